@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "platform/Errore.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Headless.h"
+
+using namespace ui;
+
+namespace {
+
+// A form that writes down every event it receives.
+class Registro : public Form {
+ public:
+  Registro() : Form("frmProva") {
+    SetCaption("Prova");
+    for (int i : {10, 20, 30}) {
+      auto& t = Crea(Tipo::TextBox, "txt", i);
+      t.SetTabIndex(i);
+    }
+    Crea(Tipo::CheckBox, "che").SetTabIndex(40);
+    Crea(Tipo::ComboBox, "cob").SetTabIndex(50);
+    Crea(Tipo::CommandButton, "cmdOk").SetTabIndex(60);
+    Crea(Tipo::Timer, "timVarie");
+  }
+  std::vector<std::string> eventi;
+  bool bloccaValidate = false;
+  bool cancellaUnload = false;
+  std::function<void(int&)> tastoForm;
+  std::function<void(Controllo&, int&)> tasto;
+
+  std::string N(Controllo& c) { return c.Name() + (c.Index() >= 0 ? "(" + std::to_string(c.Index()) + ")" : ""); }
+  void Form_Load() override { eventi.push_back("Load"); }
+  void Form_Activate() override { eventi.push_back("Activate"); }
+  void Form_QueryUnload(int& Cancel, int modo) override {
+    eventi.push_back("QueryUnload" + std::to_string(modo));
+    if (cancellaUnload) Cancel = 1;
+  }
+  void Form_Unload(int&) override { eventi.push_back("Unload"); }
+  void Form_KeyDown(int& k, int s) override { eventi.push_back("FormKeyDown" + std::to_string(k) + "/" + std::to_string(s)); }
+  void Form_KeyPress(int& k) override {
+    eventi.push_back("FormKeyPress" + std::to_string(k));
+    if (tastoForm) tastoForm(k);
+  }
+  void Change(Controllo& c) override { eventi.push_back("Change " + N(c) + "=" + c.Text()); }
+  void Click(Controllo& c) override { eventi.push_back("Click " + N(c)); }
+  void GotFocus(Controllo& c) override { eventi.push_back("GotFocus " + N(c)); }
+  void LostFocus(Controllo& c) override { eventi.push_back("LostFocus " + N(c)); }
+  void Validate(Controllo& c, bool& Cancel) override {
+    eventi.push_back("Validate " + N(c));
+    Cancel = bloccaValidate;
+  }
+  void KeyDown(Controllo& c, int& k, int) override { eventi.push_back("KeyDown " + N(c) + " " + std::to_string(k)); }
+  void KeyPress(Controllo& c, int& k) override {
+    eventi.push_back("KeyPress " + N(c) + " " + std::to_string(k));
+    if (tasto) tasto(c, k);
+  }
+  void Timer(Controllo& c) override { eventi.push_back("Timer " + N(c)); }
+};
+
+class Modello : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HeadlessAttivo().AzzeraScript();
+  }
+};
+
+}  // namespace
+
+TEST_F(Modello, LoadShowAndFocusFollowTheLegacyOrder) {
+  Registro f;
+  f.SetKeyPreview(false);
+  f.Show();
+  EXPECT_EQ(f.eventi, (std::vector<std::string>{"Load", "Activate", "GotFocus txt(10)"}));
+  f.eventi.clear();
+  utente::Premi(f, vbKeyTab);
+  EXPECT_EQ(f.eventi, (std::vector<std::string>{"KeyDown txt(10) 9", "Validate txt(10)", "LostFocus txt(10)", "GotFocus txt(20)"}));
+  f.eventi.clear();
+  f.bloccaValidate = true;
+  utente::Fuoco(f.C("txt", 30));
+  EXPECT_EQ(f.ActiveControl(), &f.C("txt", 20));  // Validate refused
+  f.bloccaValidate = false;
+  f.C("txt", 30).SetEnabled(false);
+  utente::Premi(f, vbKeyTab);
+  EXPECT_EQ(f.ActiveControl(), &f.C("che"));  // disabled controls are skipped
+  utente::Premi(f, vbKeyTab, vbShiftMask);
+  EXPECT_EQ(f.ActiveControl(), &f.C("txt", 20));
+}
+
+TEST_F(Modello, CodeAndTypingRaiseChangeAndClick) {
+  Registro f;
+  f.Show();
+  f.eventi.clear();
+  f.C("txt", 10).SetText("abc");
+  f.C("txt", 10).SetText("abc");  // same text: no event
+  f.C("che").SetValue(1);
+  f.C("cob").AddItem("Normale");
+  f.C("cob").AddItem("Stampata");
+  f.C("cob").SetItemData(1, 2);
+  f.C("cob").SetListIndex(1);
+  // Picking an item by index fires Click only, as it did.
+  EXPECT_EQ(f.eventi, (std::vector<std::string>{"Change txt(10)=abc", "Click che", "Click cob"}));
+  EXPECT_EQ(f.C("cob").Text(), "Stampata");
+  EXPECT_EQ(f.C("cob").ItemData(f.C("cob").ListIndex()), 2);
+
+  f.eventi.clear();
+  f.C("txt", 20).SetMaxLength(4);
+  utente::Digita(f.C("txt", 20), "12345");
+  EXPECT_EQ(f.C("txt", 20).Text(), "1234");
+  utente::Premi(f, vbKeyBack);
+  EXPECT_EQ(f.C("txt", 20).Text(), "123");
+}
+
+TEST_F(Modello, KeyPreviewAndKeyPressMayChangeOrCancelTheCharacter) {
+  Registro f;
+  f.SetKeyPreview(true);
+  f.Show();
+  f.tastoForm = [](int& k) { if (k == '.') k = ','; };   // the form turns the point into a comma
+  f.tasto = [](Controllo&, int& k) { if (k == 'x') k = 0; };  // the field refuses x
+  f.eventi.clear();
+  utente::Digita(f.C("txt", 10), "1.x5");
+  EXPECT_EQ(f.C("txt", 10).Text(), "1,5");
+  EXPECT_EQ(f.eventi[0], "FormKeyDown49/0");
+  EXPECT_EQ(f.eventi[1], "KeyDown txt(10) 49");
+  EXPECT_EQ(f.eventi[2], "FormKeyPress49");
+  EXPECT_EQ(f.eventi[3], "KeyPress txt(10) 49");
+  EXPECT_EQ(f.eventi[4], "Change txt(10)=1");
+}
+
+TEST_F(Modello, TimersRunOnTheFakeClock) {
+  Registro f;
+  f.Show();
+  auto& t = f.C("timVarie");
+  t.SetInterval(1);
+  t.SetEnabled(false);
+  f.eventi.clear();
+  HeadlessAttivo().Esegui();
+  EXPECT_TRUE(f.eventi.empty());
+  t.SetEnabled(true);
+  HeadlessAttivo().Esegui();
+  EXPECT_EQ(f.eventi, (std::vector<std::string>{"Timer timVarie"}));
+  t.SetInterval(100);
+  f.eventi.clear();
+  HeadlessAttivo().AvanzaTempo(350);
+  EXPECT_EQ(f.eventi.size(), 3u);
+}
+
+TEST_F(Modello, ModalFormsAreAnsweredByTheScript) {
+  Registro principale;
+  principale.Show();
+  Registro dialogo;
+  dialogo.SetCaption("Domanda");
+  dialogo.C("txt", 10).SetText("Salvare?");
+  HeadlessAttivo().Rispondi([](Form& f) {
+    EXPECT_EQ(f.Caption(), "Domanda");
+    utente::Clicca(f.C("cmdOk"));
+    f.Hide();
+  });
+  dialogo.Show(1);
+  EXPECT_EQ(dialogo.eventi.back(), "Click cmdOk");
+  EXPECT_FALSE(dialogo.Visible());
+  // Nothing scripted: the dialog fails the test with its texts.
+  try {
+    dialogo.Show(1);
+    FAIL();
+  } catch (const ModaleInattesa& e) {
+    EXPECT_NE(std::string(e.what()).find("Salvare?"), std::string::npos);
+  }
+  dialogo.Hide();
+}
+
+TEST_F(Modello, UnloadMayBeRefusedAndControlArraysGrow) {
+  Registro f;
+  f.Show();
+  f.cancellaUnload = true;
+  EXPECT_FALSE(utente::Chiudi(f));
+  EXPECT_TRUE(f.Caricata());
+  f.cancellaUnload = false;
+  auto& nuovo = f.CaricaElemento("txt", 40);
+  EXPECT_FALSE(nuovo.Visible());
+  EXPECT_EQ(f.Indici("txt"), (std::vector<int>{10, 20, 30, 40}));
+  EXPECT_THROW(f.ScaricaElemento("txt", 10), vb::Errore);
+  f.ScaricaElemento("txt", 40);
+  EXPECT_THROW(f.C("txt", 40), vb::Errore);
+  f.eventi.clear();
+  EXPECT_TRUE(f.Unload());
+  EXPECT_EQ(f.eventi, (std::vector<std::string>{"QueryUnload1", "Unload"}));
+  EXPECT_TRUE(std::find(Forms().begin(), Forms().end(), &f) == Forms().end());
+}
