@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -78,8 +80,13 @@ void AggiungiValore(std::string& out, const ValoreMenu& v) {
   for (const auto& e : v.Elementi()) Aggiungi(out, Scalare(e));
 }
 
-std::vector<std::string> Campi(std::string_view riga) {
-  std::vector<std::string> campi(1);
+// The fields of a line; false when there are more than a frame may hold.
+bool Campi(std::string_view riga, std::vector<std::string>& campi) {
+  size_t tab = 0;
+  for (char ch : riga)
+    if (ch == '\t' && ++tab >= kCampiMassimi) return false;
+  campi.assign(1, std::string());
+  campi.reserve(tab + 1);
   for (size_t i = 0; i < riga.size(); ++i) {
     char ch = riga[i];
     if (ch == '\t') {
@@ -91,7 +98,7 @@ std::vector<std::string> Campi(std::string_view riga) {
       campi.back() += ch;
     }
   }
-  return campi;
+  return true;
 }
 
 template <class T>
@@ -115,13 +122,25 @@ bool LeggiScalare(const std::string& c, vb::Variant& v) {
     case 'N': v = vb::Null; return true;
     case 'M': v = vb::Missing; return true;
     case 'B': v = r == "1"; return true;
-    case 'U': { int n; if (!Intero(r, n)) return false; v = static_cast<uint8_t>(n); return true; }
+    case 'U': { int n; if (!Intero(r, n) || n < 0 || n > 255) return false; v = static_cast<uint8_t>(n); return true; }
     case 'I': { int16_t n; if (!Intero(r, n)) return false; v = n; return true; }
     case 'L': { int32_t n; if (!Intero(r, n)) return false; v = static_cast<long>(n); return true; }
-    case 'F': { double d; if (!Decimale(r, d)) return false; v = static_cast<float>(d); return true; }
-    case 'D': { double d; if (!Decimale(r, d)) return false; v = d; return true; }
+    // Numbers a Variant holds: finite, within the range of their type.
+    case 'F': {
+      double d;
+      if (!Decimale(r, d) || !std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+      v = static_cast<float>(d);
+      return true;
+    }
+    case 'D': { double d; if (!Decimale(r, d) || !std::isfinite(d)) return false; v = d; return true; }
     case 'Y': { int64_t n; if (!Intero(r, n)) return false; v = vb::Currency::FromRaw(n); return true; }
-    case 'T': { double d; if (!Decimale(r, d)) return false; v = vb::Date::FromSerial(d); return true; }
+    case 'T': {
+      // 1 January 100 to 31 December 9999, as dates go.
+      double d;
+      if (!Decimale(r, d) || !std::isfinite(d) || d < -657434.0 || d >= 2958466.0) return false;
+      v = vb::Date::FromSerial(d);
+      return true;
+    }
     case 'S': v = r; return true;
     default: return false;
   }
@@ -132,8 +151,10 @@ bool LeggiValori(const std::vector<std::string>& campi, size_t i, std::vector<Va
   while (i < campi.size()) {
     const std::string& c = campi[i++];
     if (!c.empty() && c[0] == 'A') {
+      // The count comes from the other side: it may not reach past the
+      // fields the line holds (nor wrap around when added to i).
       size_t n;
-      if (!Intero(std::string_view(c).substr(1), n) || i + n > campi.size()) return false;
+      if (!Intero(std::string_view(c).substr(1), n) || n > campi.size() - i) return false;
       std::vector<vb::Variant> el(n);
       for (size_t k = 0; k < n; ++k)
         if (!LeggiScalare(campi[i++], el[k])) return false;
@@ -156,7 +177,7 @@ std::string Codifica(const Frame& f) {
     Aggiungi(out, "ERR");
     Aggiungi(out, std::to_string(f.errore));
     Aggiungi(out, f.descrizione);
-  } else {
+  } else if (f.tipo != 'K') {
     if (f.tipo != 'C') Aggiungi(out, f.tipo == 'R' ? std::string("OK") : f.operazione);
     for (const auto& v : f.valori) AggiungiValore(out, v);
   }
@@ -164,31 +185,100 @@ std::string Codifica(const Frame& f) {
   return out;
 }
 
-bool Decodifica(std::string_view riga, Frame& f) {
-  if (!riga.empty() && riga.back() == '\n') riga.remove_suffix(1);
-  auto campi = Campi(riga);
-  if (campi.size() < 2 || campi[0].size() != 1) return false;
+namespace {
+
+// What can be told of a frame that broke the rules: the type it claimed
+// and, when readable, its number.
+void Testa(std::string_view riga, Frame& f, std::string motivo) {
   f = Frame{};
+  f.tipo = '?';
+  f.descrizione = std::move(motivo);
+  const size_t tab = riga.find('\t');
+  const std::string_view tipo = riga.substr(0, tab);
+  if (tipo.size() == 1) f.operazione = std::string(tipo);
+  if (tab == std::string_view::npos) return;
+  std::string_view numero = riga.substr(tab + 1);
+  numero = numero.substr(0, std::min(numero.find('\t'), size_t{24}));
+  long n = 0;
+  if (Intero(numero, n) && n > 0) f.numero = n;
+}
+
+const char* Leggibile(std::string_view riga, Frame& f) {
+  if (riga.size() > kRigaMassima) return "riga troppo lunga";
+  std::vector<std::string> campi;
+  if (!Campi(riga, campi)) return "troppi campi";
+  if (campi.size() < 2 || campi[0].size() != 1) return "intestazione non valida";
   f.tipo = campi[0][0];
-  if (!Intero(campi[1], f.numero)) return false;
+  if (!Intero(campi[1], f.numero) || f.numero < 0) return "numero non valido";
   switch (f.tipo) {
     case 'Q':
-      if (campi.size() < 3) return false;
+      if (campi.size() < 3) return "richiesta senza operazione";
       f.operazione = campi[2];
-      return LeggiValori(campi, 3, f.valori);
+      return LeggiValori(campi, 3, f.valori) ? nullptr : "valori non validi";
     case 'C':
-      return LeggiValori(campi, 2, f.valori) && f.valori.size() >= 4;
+      if (!LeggiValori(campi, 2, f.valori)) return "valori non validi";
+      return f.valori.size() >= 4 ? nullptr : "comando incompleto";
     case 'R':
-      if (campi.size() < 3) return false;
+      if (campi.size() < 3) return "risposta incompleta";
       f.operazione = campi[2];
       if (f.operazione == "ERR") {
-        if (campi.size() < 5 || !Intero(campi[3], f.errore)) return false;
+        if (campi.size() < 5 || !Intero(campi[3], f.errore)) return "errore incompleto";
         f.descrizione = campi[4];
-        return true;
+        return nullptr;
       }
-      return f.operazione == "OK" && LeggiValori(campi, 3, f.valori);
+      if (f.operazione != "OK") return "risposta non valida";
+      return LeggiValori(campi, 3, f.valori) ? nullptr : "valori non validi";
+    case 'K':
+      return campi.size() == 2 ? nullptr : "annullamento non valido";
     default:
-      return false;
+      return "tipo sconosciuto";
+  }
+}
+
+}  // namespace
+
+bool Decodifica(std::string_view riga, Frame& f) {
+  if (!riga.empty() && riga.back() == '\n') riga.remove_suffix(1);
+  f = Frame{};
+  const char* motivo = nullptr;
+  try {
+    motivo = Leggibile(riga, f);
+    // What is taken must go out again the same way (an answer echoes it).
+    if (!motivo) (void)Codifica(f);
+  } catch (const std::exception&) {
+    motivo = "valori non rappresentabili";
+  }
+  if (!motivo) return true;
+  Testa(riga, f, motivo);
+  return false;
+}
+
+Frame RispostaNonValida(const Frame& nonValido) {
+  Frame r;
+  r.tipo = 'R';
+  r.numero = nonValido.numero;
+  r.operazione = "ERR";
+  r.errore = 5;
+  r.descrizione = "Messaggio non valido sul canale del menu: " + nonValido.descrizione;
+  return r;
+}
+
+void VerificaCartellaPrivata(const std::string& percorso) {
+  if (::mkdir(percorso.c_str(), 0700) != 0 && errno != EEXIST)
+    vb::Solleva(70, "Impossibile creare la cartella " + percorso + ": " + std::strerror(errno));
+  struct stat st{};
+  if (::lstat(percorso.c_str(), &st) != 0)
+    vb::Solleva(70, "Impossibile leggere la cartella " + percorso + ": " + std::strerror(errno));
+  const std::string inizio = "La cartella " + percorso + " dei collegamenti col menu non è sicura: ";
+  if (!S_ISDIR(st.st_mode)) vb::Solleva(70, inizio + "non è una cartella. Eliminarla e riprovare.");
+  if (st.st_uid != ::getuid())
+    vb::Solleva(70, inizio + "appartiene a un altro utente (uid " + std::to_string(st.st_uid) +
+                        "). Eliminarla o impostare XDG_RUNTIME_DIR.");
+  if (st.st_mode & 022) {
+    char permessi[8];
+    std::snprintf(permessi, sizeof permessi, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    vb::Solleva(70, inizio + "anche altri utenti possono scriverci (permessi " + permessi +
+                        "). Eliminarla o portarne i permessi a 0700.");
   }
 }
 
@@ -198,8 +288,9 @@ std::string CartellaRuntime() {
     struct stat st{};
     if (::stat(xdg, &st) == 0 && S_ISDIR(st.st_mode)) return xdg;
   }
+  // The shared /tmp: the folder is this user's only if it proves to be.
   std::string dir = "/tmp/ddt-" + std::to_string(::getuid());
-  ::mkdir(dir.c_str(), 0700);
+  VerificaCartellaPrivata(dir);
   return dir;
 }
 
@@ -230,33 +321,94 @@ void Canale::Chiudi() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   entrata_.clear();
+  letto_ = 0;
   uscita_.clear();
+  scarta_ = false;
+  testaScartata_.clear();
+}
+
+void Canale::Accogli(const char* dati, size_t n) {
+  std::string_view resto(dati, n);
+  while (!resto.empty()) {
+    if (scarta_) {
+      // Inside a line past the limit: its end closes it as one bad frame.
+      const size_t fine = resto.find('\n');
+      if (testaScartata_.size() < kTestaScartata)
+        testaScartata_.append(resto.substr(0, std::min(fine, kTestaScartata - testaScartata_.size())));
+      if (fine == std::string_view::npos) return;
+      entrata_ += kSegnoTroppoLunga;
+      entrata_ += testaScartata_;
+      entrata_ += '\n';
+      testaScartata_.clear();
+      scarta_ = false;
+      resto.remove_prefix(fine + 1);
+      continue;
+    }
+    entrata_.append(resto);
+    resto = {};
+    // The line still open at the end may not outgrow the limit.
+    const size_t ultima = entrata_.rfind('\n');
+    const size_t apertura = ultima == std::string::npos || ultima < letto_ ? letto_ : ultima + 1;
+    if (entrata_.size() - apertura > kRigaMassima) {
+      testaScartata_ = entrata_.substr(apertura, kTestaScartata);
+      entrata_.erase(apertura);
+      scarta_ = true;
+    }
+  }
 }
 
 bool Canale::Leggi() {
   if (fd_ < 0) return false;
-  char buf[8192];
-  while (true) {
+  char buf[65536];
+  // A few lines' worth at a time: a peer that never stops writing cannot
+  // keep this side reading (and growing) for ever.
+  size_t letti = 0;
+  while (letti < kRigaMassima) {
     ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
     if (n > 0) {
-      entrata_.append(buf, static_cast<size_t>(n));
+      Accogli(buf, static_cast<size_t>(n));
+      letti += static_cast<size_t>(n);
       continue;
     }
     if (n == 0) return false;
     if (errno == EINTR) continue;
     return errno == EAGAIN || errno == EWOULDBLOCK;
   }
+  return true;
 }
 
 std::optional<Frame> Canale::Prossimo() {
-  while (true) {
-    size_t fine = entrata_.find('\n');
-    if (fine == std::string::npos) return std::nullopt;
-    std::string riga = entrata_.substr(0, fine);
-    entrata_.erase(0, fine + 1);
-    Frame f;
-    if (Decodifica(riga, f)) return f;
+  const size_t fine = entrata_.find('\n', letto_);
+  if (fine == std::string::npos) {
+    if (letto_ > 0) {
+      entrata_.erase(0, letto_);
+      letto_ = 0;
+    }
+    return std::nullopt;
   }
+  const std::string_view riga(entrata_.data() + letto_, fine - letto_);
+  Frame f;
+  if (!riga.empty() && riga.front() == kSegnoTroppoLunga)
+    Testa(riga.substr(1), f, "riga troppo lunga (oltre " + std::to_string(kRigaMassima) + " byte)");
+  else
+    Decodifica(riga, f);
+  letto_ = fine + 1;
+  // What has been read goes now and then, not line by line.
+  if (letto_ == entrata_.size()) {
+    entrata_.clear();
+    letto_ = 0;
+  } else if (letto_ > (size_t{1} << 16) && letto_ > entrata_.size() / 2) {
+    entrata_.erase(0, letto_);
+    letto_ = 0;
+  }
+  return f;
+}
+
+void Canale::Accoda(const Frame& f) {
+  std::string riga = Codifica(f);
+  if (riga.size() > kRigaMassima + 1)
+    vb::Solleva(6, "Messaggio troppo lungo per il canale del menu (" + std::to_string(riga.size()) + " byte)");
+  uscita_ += riga;
 }
 
 bool Canale::Svuota() {
