@@ -2,8 +2,10 @@
 // on a SQLite file and on the PostgreSQL test server: exactly one restores
 // it, every progressive shows one reversal.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 
 #include <memory>
@@ -14,7 +16,10 @@
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/MotoreOdbc.h"
+#include "platform/dati/MotoreSQLite.h"
 #include "platform/dati/Schema.h"
+#include "platform/dati/Transazioni.h"
 #include "platform/dati/ServerDiProva.h"
 #include "platform/ui/Headless.h"
 #include "services/DittaProva.h"
@@ -172,9 +177,142 @@ TEST_P(RipristinoProcessi, ARestoreKilledBetweenRowsIsCompletedByASecondOne) {
                    0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Motori, RipristinoProcessi, ::testing::Values(Motore::SQLite, Motore::Server),
-                         [](const ::testing::TestParamInfo<Motore>& i) {
-                           return i.param == Motore::SQLite ? std::string("SQLite") : std::string("Server");
-                         });
+// One byte from a pipe, waiting at most `secondi`; false on time out or end.
+bool Ricevi(int fd, int secondi) {
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, secondi * 1000) != 1) return false;
+  char c;
+  return read(fd, &c, 1) == 1;
+}
+void Manda(int fd) {
+  const char c = 'x';
+  if (write(fd, &c, 1) != 1) _exit(20);
+}
+
+// The backend of a restore that, at the n-th round of events (between two
+// rows), tells another program to take its transaction and waits until it
+// has.
+class BackendInAttesa : public prova::BackendMessaggi {
+ public:
+  BackendInAttesa(int n, int avvisa, int preso) : n_(n), avvisa_(avvisa), preso_(preso) {}
+  void DoEvents() override {
+    if (--n_ == 0) {
+      Manda(avvisa_);
+      if (!Ricevi(preso_, 60)) _exit(21);
+    }
+    prova::BackendMessaggi::DoEvents();
+  }
+
+ private:
+  int n_, avvisa_, preso_;
+};
+
+// Another program holds a transaction on the progressive rows of the
+// movement's articles while a restore is half-way: the restore's row fails
+// as locked, is tried again ten times, then the question is asked. The
+// holder commits when the question appears. "Sì": the row is tried again
+// and the restore completes, the holder's change kept beside the reversal.
+// "No": that row is given up untouched, the DDT stays printed with the rest
+// reversed, and a later restore completes it.
+class RipristinoTenuto : public RipristinoProcessi {
+ protected:
+  void Prova(bool riprova) {
+    const std::string suiProg =
+        " Where Anno = 2026 And Articolo In (Select Articolo From MovMagDett Where Anno = 2026 And NumReg = " +
+        std::to_string(demo::kMovDdtStampato) + ")";
+    const double prima = Num("Select Sum(QtaScarico) as V from ArticoliProg");
+    const double ordPrima = Num("Select Sum(QtaOrdFor) as V from ArticoliProg");
+    const double righeProg = Num("Select Count(*) as V from ArticoliProg" + suiProg);
+    ASSERT_GT(righeProg, 0);
+    int riga[2], preso[2], domanda[2];
+    ASSERT_EQ(pipe(riga), 0);
+    ASSERT_EQ(pipe(preso), 0);
+    ASSERT_EQ(pipe(domanda), 0);
+
+    // The other program: its transaction updates the progressive rows and
+    // stays open until the restore asks its question.
+    const pid_t tiene = prova::Figlio([&] {
+      if (!Ricevi(riga[0], 60)) return 30;
+      AzzeraGlobali();
+      dati::GestDatabase db;
+      const std::string k = Apri(db);
+      dati::IniziaTransWorkspace();
+      db.EseguiSql(k, "Update ArticoliProg Set QtaOrdFor = QtaOrdFor + 1" + suiProg);
+      Manda(preso[1]);
+      const bool chiesto = Ricevi(domanda[0], 120);
+      dati::ConfermaTransWorkspace();
+      return chiesto ? 0 : 31;
+    });
+    const auto inizio = std::chrono::steady_clock::now();
+    const pid_t ripristina = prova::Figlio([&] {
+      AzzeraGlobali();
+      dati::ImpostaAttesaBloccoMs(100);
+      dati::ImpostaAttesaBloccoServerMs(100);
+      auto db = std::make_shared<dati::GestDatabase>();
+      G().gsConnAzienda = Apri(*db);
+      G().goDbAzienda = db;
+      G().gfLeggiParam = [](const std::string& nome, const vb::Variant& predefinito) {
+        return vb::UgualeTesto(nome, "Mag.GesTaglie") ? vb::Variant("S") : predefinito;
+      };
+      servizi::ImpostaLatoMenu({[] { return std::string("mario"); }, {}, {}});
+      BackendInAttesa backend(6, riga[1], preso[0]);
+      ui::ImpostaBackend(&backend);
+      int domande = 0;
+      bool testoGiusto = true;
+      vb::ImpostaGestoreMsgBox([&](const std::string& testo, int, const std::string&) {
+        if (++domande == 1) Manda(domanda[1]);
+        testoGiusto = testoGiusto && testo.rfind("Dati in uso da altri: RIPROVARE\r\n(In caso contrario", 0) == 0;
+        return int(riprova ? vb::vbYes : vb::vbNo);
+      });
+      RipriDdt::ParRipristinoDdt p;
+      p.piAnno = 2026;
+      p.plNumRifDa = p.plNumRifA = demo::kDdtStampato;
+      RipriDdt::RipristinoDdt(p);
+      ui::ImpostaBackend(nullptr);
+      if (!testoGiusto) return 40;
+      return domande == 1 ? 0 : 41 + std::min(domande, 9);
+    });
+    EXPECT_EQ(prova::Attendi(ripristina), 0);
+    EXPECT_EQ(prova::Attendi(tiene), 0);
+    for (int fd : {riga[0], riga[1], preso[0], preso[1], domanda[0], domanda[1]}) close(fd);
+    // Ten waits of 0.1 s and the question: nothing near a stuck program.
+    EXPECT_LT(std::chrono::steady_clock::now() - inizio, std::chrono::seconds(60));
+
+    // The other program's change survives beside the reversal.
+    EXPECT_DOUBLE_EQ(Num("Select Sum(QtaOrdFor) as V from ArticoliProg"), ordPrima + righeProg);
+    EXPECT_DOUBLE_EQ(Num("Select Count(*) as V from LockGest"), 0);
+    const std::string ddtStampato = "Select Count(*) as V from DdtTest Where Anno = 2026 And NumRif = 2 And Stato = 'S'";
+    const std::string movimento =
+        "Select Count(*) as V from MovMagTes Where NumReg = " + std::to_string(demo::kMovDdtStampato);
+    if (riprova) {
+      EXPECT_DOUBLE_EQ(Num(ddtStampato), 0);
+      EXPECT_DOUBLE_EQ(Num(movimento), 0);
+      EXPECT_DOUBLE_EQ(Num("Select Sum(QtaScarico) as V from ArticoliProg"), prima - 9);
+    } else {
+      // The row given up keeps its effect and stays with its movement.
+      const std::string rimaste =
+          " from MovMagLiv Where NumReg = " + std::to_string(demo::kMovDdtStampato);
+      EXPECT_DOUBLE_EQ(Num("Select Count(*) as V" + rimaste), 1);
+      const double lasciata = Num("Select Sum(QtaAggMag) as V" + rimaste);
+      EXPECT_GT(lasciata, 0);
+      EXPECT_DOUBLE_EQ(Num(ddtStampato), 1);
+      EXPECT_DOUBLE_EQ(Num(movimento), 1);
+      EXPECT_DOUBLE_EQ(Num("Select Sum(QtaScarico) as V from ArticoliProg"), prima - 9 + lasciata);
+      EXPECT_EQ(prova::Attendi(prova::Figlio([&] { return Programma("luigi"); })), 0);
+      EXPECT_DOUBLE_EQ(Num(ddtStampato), 0);
+      EXPECT_DOUBLE_EQ(Num(movimento), 0);
+      EXPECT_DOUBLE_EQ(Num("Select Sum(QtaScarico) as V from ArticoliProg"), prima - 9);
+    }
+  }
+};
+
+TEST_P(RipristinoTenuto, HeldProgressivesAreWaitedForAndTheRestoreCompletes) { Prova(true); }
+TEST_P(RipristinoTenuto, HeldProgressivesGivenUpLeaveTheRowWholeAndTheDdtPrinted) { Prova(false); }
+
+std::string NomeMotore(const ::testing::TestParamInfo<Motore>& i) {
+  return i.param == Motore::SQLite ? std::string("SQLite") : std::string("Server");
+}
+INSTANTIATE_TEST_SUITE_P(Motori, RipristinoProcessi, ::testing::Values(Motore::SQLite, Motore::Server), NomeMotore);
+INSTANTIATE_TEST_SUITE_P(Motori, RipristinoTenuto, ::testing::Values(Motore::SQLite, Motore::Server), NomeMotore);
 
 }  // namespace
