@@ -574,6 +574,12 @@ void frmSpeseDoc::dbgRiga_ButtonClick(int ColIndex) {
 
 void frmSpeseDoc::Change(ui::Controllo& c) {
   if (&c == &C("dbgRiga")) dbgRiga_Change();
+  else if (&c == &C("tolComlin")) tolComlin_Change();
+}
+
+void frmSpeseDoc::tolComlin_Change() {
+  Move(Left(), Top(), Width() + 20, Height());
+  Move(Left(), Top(), Width() - 20, Height());
 }
 
 void frmSpeseDoc::dbgRiga_Change() { ogComlin().Cambiato(); }
@@ -633,7 +639,9 @@ void frmSpeseDoc::Timer(ui::Controllo& c) {
     miAzioneTimer = 0;
   } else if (Uguale(c.Name(), "timResize")) {
     if (comlin_) {
+      // The toolbar stands on top across the whole form, as aligned.
       ui::Controllo& tol = C("tolComlin");
+      tol.Move(0, 0, ScaleWidth(), tol.Height());
       comlin_->Ridimensiona(false, 0, tol.Top() + tol.Height());
     }
   }

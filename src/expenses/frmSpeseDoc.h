@@ -118,6 +118,10 @@ class frmSpeseDoc : public ui::Form, public barre::ProtFormComlin {
   void dbgRiga_Error(int DataError, int& Response);
   void dbgRiga_HeadClick(int ColIndex);
   void dbgRiga_SplitChange();
+  // The toolbar's buttons changed (the control model raises no event of
+  // its own for it): the form is widened by 20 twips and narrowed back, so
+  // that the next tick of timResize lays the window out again.
+  void tolComlin_Change();
   // The cell editor of the current cell opened (the text in it and the
   // part of it selected), or closed with FineModificaCella (nothing
   // written: the text typed is written when the cell is left).

@@ -143,6 +143,38 @@ TEST_F(SpeseDocProva, ACodeTypedFillsTheRowFromTheMasterAndTheSaveWritesOnlyTheD
   EXPECT_EQ(Righe().substr(Righe().rfind("6:")), "6:inc:22:3.00:0:N;");
 }
 
+// A resized window is laid out again on the next tick: the toolbar across
+// the top, the grid filling what is left above the row counter. A change
+// of the toolbar leaves the form's size as it was and lays it out again.
+TEST_F(SpeseDocProva, AResizeOrAToolbarChangeLaysTheWindowOutOnTheNextTick) {
+  frmSpeseDoc& s = Apri();
+  ASSERT_EQ(s.oiLoadOk(), 1) << Messaggi();
+  ui::Controllo& tol = s.C("tolComlin");
+  ui::Controllo& conta = s.C("txtRiga");
+  ui::Griglia& g = s.dbgRiga();
+  struct {
+    long larghezza, altezza;
+  } misure[] = {{15000, 8000}, {9000, 4000}, {11520, 5400}};
+  for (const auto& m : misure) {
+    SCOPED_TRACE(m.larghezza);
+    s.Move(s.Left(), s.Top(), m.larghezza, m.altezza);
+    Tick();
+    EXPECT_EQ(tol.Width(), s.ScaleWidth());
+    EXPECT_EQ(g.Top(), tol.Top() + tol.Height());
+    EXPECT_EQ(g.Width(), s.ScaleWidth());
+    EXPECT_EQ(conta.Top(), g.Top() + g.Height() + 30);
+    EXPECT_LE(conta.Top() + conta.Height(), s.ScaleHeight());
+  }
+  // The toolbar changed while the grid stood elsewhere.
+  g.Move(0, 2000, 3000, 1000);
+  const long larghezza = s.Width();
+  s.Change(tol);
+  EXPECT_EQ(s.Width(), larghezza);
+  Tick();
+  EXPECT_EQ(g.Top(), tol.Top() + tol.Height());
+  EXPECT_EQ(g.Width(), s.ScaleWidth());
+}
+
 // The same on the test server: the grid's query, its join and the row
 // stored through it, in the server's dialect.
 TEST_F(SpeseDocProva, OnTheServerARowTypedIsStoredAndClosingUnlocks) {
