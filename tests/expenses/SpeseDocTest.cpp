@@ -15,6 +15,8 @@
 #include "platform/aiuti/FinestraAiuto.h"
 #include "platform/dati/Recordset.h"
 #include "platform/ui/Griglia.h"
+#include "print/FrmComlinStampa.h"
+#include "print/FrmVStampa.h"
 #include "services/ComLock.h"
 
 namespace {
@@ -173,6 +175,33 @@ TEST_F(SpeseDocProva, AResizeOrAToolbarChangeLaysTheWindowOutOnTheNextTick) {
   Tick();
   EXPECT_EQ(g.Top(), tol.Top() + tol.Height());
   EXPECT_EQ(g.Width(), s.ScaleWidth());
+}
+
+// "Stampa" opens the list-print dialog on the expense rows; its print
+// shows the preview, and the rows are left as they were.
+TEST_F(SpeseDocProva, StampaPrintsTheExpenseRowsThroughTheListPrintDialog) {
+  frmSpeseDoc& s = Apri();
+  ASSERT_EQ(s.oiLoadOk(), 1) << Messaggi();
+  const std::string prima = Righe();
+  const std::string conta = s.C("txtRiga").Text();
+  messaggi_.clear();
+  s.ButtonComando("Stampa");
+  EXPECT_TRUE(messaggi_.empty()) << Messaggi();
+  FrmComlinStampa& d = FrmComlinStampaGlob();
+  ASSERT_TRUE(d.Visible());
+  EXPECT_EQ(d.ogComlin, &s.ogComlin());
+  ui::utente::Clicca(d.C("CmdStampa"));
+  FrmVStampa& v = FrmVStampaGlob();
+  EXPECT_TRUE(v.Visible());
+  EXPECT_EQ(v.C("LabMsg").Caption(), "Stampa Terminata");
+  EXPECT_EQ(v.C("labPage").Caption(), "Pag.001");
+  EXPECT_EQ(G().giStaAtt, 0);
+  ui::utente::Clicca(v.C("ComEsci"));
+  ui::utente::Clicca(d.C("CmdEsci"));
+  EXPECT_FALSE(d.Caricata());
+  EXPECT_TRUE(messaggi_.empty()) << Messaggi();
+  EXPECT_EQ(Righe(), prima);
+  EXPECT_EQ(s.C("txtRiga").Text(), conta);
 }
 
 // The same on the test server: the grid's query, its join and the row

@@ -13,6 +13,8 @@
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/ui/Form.h"
+#include "print/FrmComlinStampa.h"
+#include "print/frmStampaInCorso.h"
 #include "services/ComLock.h"
 #include "services/Impostazioni.h"
 #include "services/UtilDocFattGest.h"
@@ -224,10 +226,10 @@ void frmDdtTest::GestSpese() {
   s.osKeyLancia = osKeyLancia;
   s.osKeySecLancia = osKeySecLancia;
   s.osParamLancia = osParamLancia;
-  // The list print belongs to the print dialogs, not here yet: the list
-  // commands say so.
-  s.ogComlin().FormStampa(nullptr);
-  s.ogComlin().FormStampaInCorso(nullptr);
+  // "Stampa" of the expense list opens the program's list-print dialog; the
+  // print shows its progress window.
+  s.ogComlin().FormStampa(&FrmComlinStampaGlob());
+  s.ogComlin().FormStampaInCorso(&FrmStampaInCorsoGlob());
   s.SetoiAbilRW(vb::UgualeTesto(txt(110).Text(), "E") ? int16_t(0) : oiAbilRW);
 }
 
