@@ -1,0 +1,122 @@
+// The restores of the program as the menu starts it, on the demo company:
+// "Ripristino" on the toolbar of the printed DDT 2 takes its movement off
+// the stock and leaves it editable; "RipEvasione" on an evaded DDT without
+// invoice takes its return movement off and leaves it printed.
+#include "startup/Banco.h"
+
+#include "ddt/header/frmDdtTest.h"
+#include "platform/dati/GestRecordset.h"
+
+using prova::Banco;
+
+namespace {
+
+namespace demo = dati::demo;
+namespace utente = ui::utente;
+
+class RipristinoDdt : public Banco {
+ protected:
+  void SetUp() override {
+    Banco::SetUp();
+    altriParametri_ =
+        "Fat.DocDdt=DDT\nFat.ElePrefDdt=AB\nFat.PrefDdt=\nFat.AspettoBene=01\nFat.CauTrasporto=01\n"
+        "Fat.Trasporto=01\nDitta.InstDiBa=N\nMag.ListinoPrincipale=02\nMag.GesTaglie=S\n";
+    avvio::RegistraFormProgramma();
+    Avvia(false);
+  }
+
+  std::string Valore(const std::string& sql) {
+    dati::GestRecordset rs;
+    const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql, false, 4);
+    const std::string v = rs.NessunRecord(k) ? std::string() : rs.LeggiCampo(k, "V").ToString();
+    rs.ChiudiRecordset(k);
+    return v;
+  }
+  double Num(const std::string& sql) {
+    const std::string v = Valore(sql);
+    return v.empty() ? 0 : vb::Variant(v).ToDouble();
+  }
+  void Sql(const std::string& sql) { G().goDbAzienda->EseguiSql(G().gsConnAzienda, sql); }
+
+  frmDdtTest& Mostra(long numRif) {
+    frmDdtTest& f = FrmDdtTest();
+    EXPECT_TRUE(f.Caricata());
+    f.txt(20).SetText("2026");
+    f.txt(10).SetText(std::to_string(numRif));
+    utente::BottoneBarra(f.C("tolComPag"), "Ricerca");
+    EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1) << vb::Join(messaggi_, " / ");
+    messaggi_.clear();
+    return f;
+  }
+  std::string Movimenti(long num) {
+    const std::string n = std::to_string(num);
+    return Valore("Select Count(*) As V From MovMagTes Where NumReg = " + n) + "/" +
+           Valore("Select Count(*) As V From MovMagDett Where NumReg = " + n) + "/" +
+           Valore("Select Count(*) As V From MovMagLiv Where NumReg = " + n);
+  }
+};
+
+TEST_F(RipristinoDdt, RipristinoLeavesThePrintedDdtEditableAndItsMovementGone) {
+  const double scarico = Num("Select Sum(QtaScarico) As V From ArticoliProg");
+  ASSERT_NE(Movimenti(demo::kMovDdtStampato), "0/0/0");
+  frmDdtTest& f = Mostra(demo::kDdtStampato);
+  EXPECT_EQ(f.txt(110).Text(), "S");
+  ASSERT_TRUE(f.C("tolComPag").Elem("Ripristino").Enabled);
+  utente::BottoneBarra(f.C("tolComPag"), "Ripristino");
+  Orologio(100);
+  ASSERT_FALSE(messaggi_.empty());
+  EXPECT_EQ(messaggi_.front(), "Confermi ripristino del DDT da stato stampato");
+  EXPECT_EQ(Valore("Select Stato As V From DdtTest Where Anno = 2026 And NumRif = 2"), "");
+  EXPECT_EQ(Valore("Select NumMovim As V From DdtTest Where Anno = 2026 And NumRif = 2"), "0");
+  EXPECT_EQ(Movimenti(demo::kMovDdtStampato), "0/0/0");
+  EXPECT_DOUBLE_EQ(Num("Select Sum(QtaScarico) As V From ArticoliProg"), scarico - 9);
+  EXPECT_EQ(Valore("Select Count(*) As V From LockGest"), "0");
+  // The window shows the DDT again as the restore left it.
+  EXPECT_EQ(f.txt(110).Text(), "");
+  EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1);
+  EXPECT_FALSE(f.C("tolComPag").Elem("Ripristino").Enabled);
+}
+
+TEST_F(RipristinoDdt, RipEvasioneTakesTheReturnMovementOffAndLeavesTheDdtPrinted) {
+  // The evaded DDT without its invoice, its return movement a copy of the
+  // printed DDT's movement (level rows of 9 pieces unloaded).
+  Sql("Delete from FatDett Where TipoProv = 'D' AND AnnoRifProv = 2026 AND NumRifProv = 1");
+  Sql("Delete from FatAccum Where DDTAnno = 2026 AND DDTNumRif = 1");
+  const std::string mov = std::to_string(demo::kMovDdtStampato);
+  Sql("Insert Into MovMagTes (Anno, NumReg, DataReg, MagCausale, MagazzinoProv, MagazzinoDest, Moneta, Cambio,"
+      " GruppoCliFor, MastroCliFor, ContoCliFor, ImportoSpese) Select Anno, 90, DataReg, MagCausale, MagazzinoProv,"
+      " MagazzinoDest, Moneta, Cambio, GruppoCliFor, MastroCliFor, ContoCliFor, ImportoSpese From MovMagTes"
+      " Where Anno = 2026 And NumReg = " + mov);
+  Sql("Insert Into MovMagDett (Anno, NumReg, RigReg, RigLiv, Articolo, Qta, QtaAggMag, UM, FatCon, ValUnitario,"
+      " ValTotale, ValLire, ValEuro, ValScarico, ValScaricoLire) Select Anno, 90, RigReg, RigLiv, Articolo, Qta,"
+      " QtaAggMag, UM, FatCon, ValUnitario, ValTotale, ValLire, ValEuro, ValScarico, ValScaricoLire From MovMagDett"
+      " Where Anno = 2026 And NumReg = " + mov);
+  Sql("Insert Into MovMagLiv (Anno, NumReg, RigLiv, Livello1, Livello2, UM, FatCon, Qta, QtaAggMag, ValUnitario,"
+      " ValTotale, ValLire, ValEuro, ValScarico, ValScaricoLire) Select Anno, 90, RigLiv, Livello1, Livello2, UM,"
+      " FatCon, Qta, QtaAggMag, ValUnitario, ValTotale, ValLire, ValEuro, ValScarico, ValScaricoLire From MovMagLiv"
+      " Where Anno = 2026 And NumReg = " + mov);
+  Sql("Update DdtTest Set NumMovimRientro = 90, AnnoMovimRientro = 2026 Where Anno = 2026 AND NumRif = 1");
+  const double scarico = Num("Select Sum(QtaScarico) As V From ArticoliProg");
+  ASSERT_NE(Movimenti(90), "0/0/0");
+
+  frmDdtTest& f = Mostra(demo::kDdtEvaso);
+  EXPECT_EQ(f.txt(110).Text(), "E");
+  // Offered on the documents page of an evaded DDT whose invoice is gone.
+  f.MostraProvenienza();
+  ASSERT_TRUE(f.C("tolComPag").Elem("RipEvasione").Visible);
+  messaggi_.clear();
+  utente::BottoneBarra(f.C("tolComPag"), "RipEvasione");
+  Orologio(100);
+  ASSERT_FALSE(messaggi_.empty());
+  EXPECT_EQ(messaggi_.front(), "Confermi ripristino del DDT da stato evaso a stato stampato");
+  EXPECT_EQ(Valore("Select Stato As V From DdtTest Where Anno = 2026 And NumRif = 1"), "S")
+      << vb::Join(messaggi_, " / ");
+  EXPECT_DOUBLE_EQ(Num("Select NumMovimRientro As V From DdtTest Where Anno = 2026 And NumRif = 1"), 0);
+  EXPECT_EQ(Movimenti(90), "0/0/0");
+  EXPECT_DOUBLE_EQ(Num("Select Sum(QtaScarico) As V From ArticoliProg"), scarico - 9);
+  EXPECT_EQ(Valore("Select Count(*) As V From LockGest"), "0");
+  EXPECT_EQ(f.txt(110).Text(), "S");
+  EXPECT_FALSE(f.C("tolComPag").Elem("RipEvasione").Visible);
+}
+
+}  // namespace
