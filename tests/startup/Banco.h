@@ -30,6 +30,7 @@
 #include "platform/Testo.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/GestRecordset.h"
 #include "platform/dati/Schema.h"
 #include "platform/menu/ClientMenu.h"
 #include "platform/menu/ServerMenu.h"
@@ -246,6 +247,21 @@ class Banco : public ::testing::Test {
     return false;
   }
   std::string Eventi() const { return vb::Join(server_->Eventi(), " / "); }
+
+  // The DDT settings every start on the demo company needs before its own.
+  static constexpr const char* kParametriDdt =
+      "Fat.DocDdt=DDT\nFat.ElePrefDdt=AB\nFat.PrefDdt=\nFat.AspettoBene=01\nFat.CauTrasporto=01\n"
+      "Fat.Trasporto=01\nDitta.InstDiBa=N\nMag.ListinoPrincipale=02\n";
+
+  // The column "V" of the first row of a query on the company the program
+  // opened; "" when there is no row.
+  static std::string Valore(const std::string& sql) {
+    dati::GestRecordset rs;
+    const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql, false, 4);
+    const std::string v = rs.NessunRecord(k) ? std::string() : rs.LeggiCampo(k, "V").ToString();
+    rs.ChiudiRecordset(k);
+    return v;
+  }
 
   // The end check runs: the fake clock on by `ms`.
   void Orologio(int ms = 1) { backend_.AvanzaTempo(ms); }

@@ -14,9 +14,7 @@ class FormProgramma : public Banco {
     Banco::SetUp();
     // The company parameters the header's load reads, as start.sh gives them.
     altriParametri_ =
-        "Fat.DocDdt=DDT\nFat.ElePrefDdt=AB\nFat.PrefDdt=\nFat.AspettoBene=01\nFat.CauTrasporto=01\n"
-        "Fat.Trasporto=01\nFat.DescLibTest1=Commessa\nFat.DescLibTest2=Reparto\nDitta.InstDiBa=N\n"
-        "Mag.ListinoPrincipale=02\n";
+        std::string(kParametriDdt) + "Fat.DescLibTest1=Commessa\nFat.DescLibTest2=Reparto\n";
     avvio::RegistraFormProgramma();
     Avvia(false);
   }

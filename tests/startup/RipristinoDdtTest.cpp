@@ -19,19 +19,11 @@ class RipristinoDdt : public Banco {
   void SetUp() override {
     Banco::SetUp();
     altriParametri_ =
-        "Fat.DocDdt=DDT\nFat.ElePrefDdt=AB\nFat.PrefDdt=\nFat.AspettoBene=01\nFat.CauTrasporto=01\n"
-        "Fat.Trasporto=01\nDitta.InstDiBa=N\nMag.ListinoPrincipale=02\nMag.GesTaglie=S\n";
+        std::string(kParametriDdt) + "Mag.GesTaglie=S\n";
     avvio::RegistraFormProgramma();
     Avvia(false);
   }
 
-  std::string Valore(const std::string& sql) {
-    dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql, false, 4);
-    const std::string v = rs.NessunRecord(k) ? std::string() : rs.LeggiCampo(k, "V").ToString();
-    rs.ChiudiRecordset(k);
-    return v;
-  }
   double Num(const std::string& sql) {
     const std::string v = Valore(sql);
     return v.empty() ? 0 : vb::Variant(v).ToDouble();

@@ -16,9 +16,7 @@ class StampaDdt : public Banco {
   void SetUp() override {
     Banco::SetUp();
     altriParametri_ =
-        "Fat.DocDdt=DDT\nFat.ElePrefDdt=AB\nFat.PrefDdt=\nFat.AspettoBene=01\nFat.CauTrasporto=01\n"
-        "Fat.Trasporto=01\nFat.DescLibTest1=Commessa\nFat.DescLibTest2=Reparto\nDitta.InstDiBa=N\n"
-        "Mag.ListinoPrincipale=02\n";
+        std::string(kParametriDdt) + "Fat.DescLibTest1=Commessa\nFat.DescLibTest2=Reparto\n";
     stampa_ = "Comando=cp %V '" + dir_.Percorso("valori.txt") + "'\n";
     avvio::RegistraFormProgramma();
     Avvia(false);

@@ -24,16 +24,8 @@ namespace {
 
 namespace demo = dati::demo;
 
-bool Ricevi(int fd, int secondi) {
-  pollfd p{fd, POLLIN, 0};
-  if (poll(&p, 1, secondi * 1000) != 1) return false;
-  char c;
-  return read(fd, &c, 1) == 1;
-}
-void Manda(int fd) {
-  const char c = 'x';
-  if (write(fd, &c, 1) != 1) _exit(20);
-}
+using prova::Manda;
+using prova::Ricevi;
 
 // The header window with its deletion hooks reached by the bar through the
 // names it calls, as its own hook dispatch does.

@@ -64,10 +64,9 @@ class RipristinoProcessi : public ::testing::TestWithParam<Motore> {
     return v.IsNull() ? 0 : v.ToDouble();
   }
 
-  // One program of the suite restoring DDT 2; a lock in use is answered
-  // "Esci". 0 when it ran through.
-  int Programma(const std::string& utente) const {
-    AzzeraGlobali();
+  // In a child: the program's globals on its own connection to the company,
+  // with levels on, working as `utente`.
+  void ApriProgramma(const std::string& utente) const {
     auto db = std::make_shared<dati::GestDatabase>();
     G().gsConnAzienda = Apri(*db);
     G().goDbAzienda = db;
@@ -75,6 +74,13 @@ class RipristinoProcessi : public ::testing::TestWithParam<Motore> {
       return vb::UgualeTesto(nome, "Mag.GesTaglie") ? vb::Variant("S") : predefinito;
     };
     servizi::ImpostaLatoMenu({[utente] { return utente; }, {}, {}});
+  }
+
+  // One program of the suite restoring DDT 2; a lock in use is answered
+  // "Esci". 0 when it ran through.
+  int Programma(const std::string& utente) const {
+    AzzeraGlobali();
+    ApriProgramma(utente);
     prova::BackendMessaggi backend;
     backend.rispondi = [](const std::string&, int& r) { r = 2; };
     ui::ImpostaBackend(&backend);
@@ -139,13 +145,7 @@ TEST_P(RipristinoProcessi, ARestoreKilledBetweenRowsIsCompletedByASecondOne) {
   const double prima = Num("Select Sum(QtaScarico) as V from ArticoliProg");
   const pid_t figlio = prova::Figlio([&] {
     AzzeraGlobali();
-    auto db = std::make_shared<dati::GestDatabase>();
-    G().gsConnAzienda = Apri(*db);
-    G().goDbAzienda = db;
-    G().gfLeggiParam = [](const std::string& nome, const vb::Variant& predefinito) {
-      return vb::UgualeTesto(nome, "Mag.GesTaglie") ? vb::Variant("S") : predefinito;
-    };
-    servizi::ImpostaLatoMenu({[] { return std::string("mario"); }, {}, {}});
+    ApriProgramma("mario");
     BackendUcciso backend(6);
     ui::ImpostaBackend(&backend);
     RipriDdt::ParRipristinoDdt p;
@@ -177,17 +177,8 @@ TEST_P(RipristinoProcessi, ARestoreKilledBetweenRowsIsCompletedByASecondOne) {
                    0);
 }
 
-// One byte from a pipe, waiting at most `secondi`; false on time out or end.
-bool Ricevi(int fd, int secondi) {
-  pollfd p{fd, POLLIN, 0};
-  if (poll(&p, 1, secondi * 1000) != 1) return false;
-  char c;
-  return read(fd, &c, 1) == 1;
-}
-void Manda(int fd) {
-  const char c = 'x';
-  if (write(fd, &c, 1) != 1) _exit(20);
-}
+using prova::Manda;
+using prova::Ricevi;
 
 // The backend of a restore that, at the n-th round of events (between two
 // rows), tells another program to take its transaction and waits until it
@@ -248,13 +239,7 @@ class RipristinoTenuto : public RipristinoProcessi {
       AzzeraGlobali();
       dati::ImpostaAttesaBloccoMs(100);
       dati::ImpostaAttesaBloccoServerMs(100);
-      auto db = std::make_shared<dati::GestDatabase>();
-      G().gsConnAzienda = Apri(*db);
-      G().goDbAzienda = db;
-      G().gfLeggiParam = [](const std::string& nome, const vb::Variant& predefinito) {
-        return vb::UgualeTesto(nome, "Mag.GesTaglie") ? vb::Variant("S") : predefinito;
-      };
-      servizi::ImpostaLatoMenu({[] { return std::string("mario"); }, {}, {}});
+      ApriProgramma("mario");
       BackendInAttesa backend(6, riga[1], preso[0]);
       ui::ImpostaBackend(&backend);
       int domande = 0;

@@ -2,6 +2,7 @@
 // Child processes for the tests that several users run at once on one
 // company database: each child works on its own connections, as another
 // program would, and answers through its exit code.
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +39,20 @@ inline int Attendi(pid_t p) {
   int st = 0;
   waitpid(p, &st, 0);
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+// Two processes keep step through a pipe: one byte is one signal. Ricevi
+// waits at most `secondi` and answers false on time out or a closed pipe;
+// a child that cannot signal leaves with 20, which its parent reports.
+inline bool Ricevi(int fd, int secondi) {
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, secondi * 1000) != 1) return false;
+  char c;
+  return read(fd, &c, 1) == 1;
+}
+inline void Manda(int fd) {
+  const char c = 'x';
+  if (write(fd, &c, 1) != 1) _exit(20);
 }
 
 }  // namespace prova
