@@ -134,7 +134,8 @@ void FrmEleLottiForn::CaricaLista() {
   Dati(*this).SetRecordset(&mgRiga->RecordsetDao(msKeyRiga));
   g.ColonneDaCampi();
   vb::FunzioniComuniUi::FormatColonneGriglia(*this, g, "M", "999/99/9999", "dd/mm/yyyy");
-  const long larghezze[] = {1500, 1500, 1000, 1600, 2500};
+  // the progressive's heading needs a little more than its figures
+  const long larghezze[] = {1500, 1500, 1100, 1600, 2500};
   for (int i = 0; i < 5 && i < g.NumColonne(); ++i) {
     ui::ColonnaGriglia& c = g.Colonna(i);
     c.Width = larghezze[i];

@@ -55,10 +55,10 @@ void frmTraccSel::CreaControlli() {
   SetMinButton(false);
   SetMaxButton(false);
   SetHelpContextID(kHelp);
-  // The header panel is display only: every field in it is locked.
+  // The header panel is display only: every field in it is locked and out
+  // of the tab order (the panel itself stays enabled, so it stays readable).
   auto& fisso = Crea(ui::Tipo::PictureBox, "picFisso");
   fisso.Move(0, 0, kLargh - 120, kTopGriglia - 60);
-  fisso.SetEnabled(false);
   auto campo = [&](int n, const char* etichetta, long xl, long wlab, long x, long y, long w) -> ui::Controllo& {
     if (etichetta) {
       auto& l = Crea(ui::Tipo::Label, "Label1", n);
@@ -79,27 +79,27 @@ void frmTraccSel::CreaControlli() {
     l.SetAlignment(2);
     return l;
   };
-  constexpr long xa = 120, xf = 1560, xb = 4700, xg = 5750, wa = 1400, wb = 1000;
-  campo(120, "Movimento Numero:", xa, wa, xf, 120, 1300);
+  constexpr long xa = 120, xf = 1860, xb = 5200, xg = 6650, wa = 1700, wb = 1400;
+  campo(120, "Movimento Numero:", xa, wa, xf, 120, 1100);
   campo(130, "Del:", 3000, 400, 3450, 120, 1100);
   campo(140, "Tipo Doc.:", xb, wb, xg, 120, 600);
-  valore(140, 6410, 120, 4900);
+  valore(140, 7310, 120, 4200);
   campo(150, "Docum.:", xa, wa, xf, 480, 500);
-  campo(160, nullptr, 0, 0, 2100, 480, 850);
+  campo(160, nullptr, 0, 0, 2400, 480, 560);
   campo(170, "Del:", 3000, 400, 3450, 480, 1100);
   campo(180, "Causale:", xb, wb, xg, 480, 600);
-  valore(180, 6410, 480, 4900);
+  valore(180, 7310, 480, 4200);
   campo(190, "Listino:", xa, wa, xf, 840, 600);
   campo(200, "Moneta:", 2700, 700, 3450, 840, 600);
   campo(210, "Cambio:", xb, wb, xg, 840, 1200);
   campo(220, "Unità da: ", xa, wa, xf, 1200, 600);
-  valore(220, 2220, 1200, 2400);
+  valore(220, 2520, 1200, 2600);
   campo(230, "Unità a: ", xb, wb, xg, 1200, 600);
-  valore(230, 6410, 1200, 4900);
+  valore(230, 7310, 1200, 4200);
   campo(20, "Articolo:", xa, wa, xf, 1560, 1500);
-  valore(20, 3120, 1560, 4000);
-  campo(21, "UM", 7250, 350, 7650, 1560, 500);
-  valore(21, 8210, 1560, 3100);
+  valore(20, 3420, 1560, 5000);
+  campo(21, "UM", 8500, 350, 8880, 1560, 500);
+  valore(21, 9440, 1560, 2000);
   auto& lq = Crea(ui::Tipo::Label, "Label1", 22);
   lq.SetCaption("Quantità:");
   lq.Move(xa, 1960, wa, 255);
@@ -109,6 +109,9 @@ void frmTraccSel::CreaControlli() {
   lm.Move(xb, 1960, wb, 255);
   valore(25, xg, 1920, 1500);
 
+  // everything above the grid lives in the panel (at its origin)
+  for (const auto& c : Controlli())
+    if (c.get() != &fisso && c->Top() < kTopGriglia - 60) c->SetContainer(&fisso);
   auto& dati = Crea<ui::DatiControllo>(ui::Tipo::Data, "DatLi");
   dati.SetVisible(false);
   const long ysta = kAlt - 405 - 330, yb = ysta - 90 - 400;
@@ -198,9 +201,9 @@ void frmTraccSel::ImpostaGriglia() {
     struct Col {
       const char* titolo;
       long larghezza;
-    } colonne[] = {{"Fornitore", 900},  {"Rag. soc. fornitore", 1800}, {"Lotto", 1300}, {"Num", 500},
-                   {"Desc. Lotto", 2000}, {"Qta_Disp.", 900},         {"Qta_Mov", 900}, {"Dt. Scad", 1000},
-                   {"Dt. Mov", 1000},   {"C_M", 300}};
+    } colonne[] = {{"Fornitore", 1100},   {"Rag. soc. fornitore", 1700}, {"Lotto", 1300}, {"Num", 550},
+                   {"Desc. Lotto", 1700}, {"Qta_Disp.", 950},           {"Qta_Mov", 900}, {"Dt. Scad", 1100},
+                   {"Dt. Mov", 1100},     {"C_M", 480}};
     for (int i = 0; i < 10 && i < gr.NumColonne(); ++i) {
       ui::ColonnaGriglia& c = gr.Colonna(i);
       c.Caption = colonne[i].titolo;
