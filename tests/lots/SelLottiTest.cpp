@@ -283,11 +283,21 @@ TEST_F(SelLotti, Refusals) {
   t.txt(50).SetText("7");
   messaggi_.clear();
   risposte_ = {1};
-  if (!vb::FunzioniComuni::Istanza().Vuoto(t.ogLinPag().VarDati(-1))) {
-    EXPECT_FALSE(t.GestSelLotti(true));
-    ASSERT_EQ(messaggi_.size(), 1u);
-    EXPECT_EQ(messaggi_[0], "Salvare i dati prima di andare nella lista selezione lotti");
-  }
+  ASSERT_EQ(t.ogLinPag().Stato(), 1);
+  EXPECT_FALSE(t.GestSelLotti(true));
+  ASSERT_EQ(messaggi_.size(), 1u);
+  EXPECT_EQ(messaggi_[0], "Salvare i dati prima di andare nella lista selezione lotti");
+  EXPECT_TRUE(t.Enabled());
+  // a new row being typed does not stop it
+  t.ButtonComando("Nuovo");
+  ASSERT_EQ(t.ogLinPag().Stato(), 2);
+  t.txt(50).SetText("7");
+  messaggi_.clear();
+  EXPECT_TRUE(t.GestSelLotti(true)) << (messaggi_.empty() ? std::string() : messaggi_[0]);
+  ASSERT_TRUE(t.FormSel());
+  risposte_ = {1};
+  t.FormSel()->Click(t.FormSel()->C("ComAnnulla"));
+  EXPECT_TRUE(t.Enabled());
 }
 
 TEST_F(SelLotti, AnEmptyListMissesTheWholeLineQuantity) {
