@@ -314,6 +314,25 @@ TEST_F(SelLotti, AnEmptyListMissesTheWholeLineQuantity) {
   EXPECT_TRUE(t.Enabled());
 }
 
+// Proposal "I": a line without lot rows gets the selection opened once
+// after the load, over the list built and spread there.
+TEST_F(SelLotti, ProposalIOpensTheSelectionAfterTheLoad) {
+  frmDDTDett& d = RigheProva::Righe(kDdtModificabile);
+  Sql("Delete From DdtRintracciaApp Where Anno = 2026 And NumReg = 3");
+  d.osModVisLotti = "I";
+  d.ButtonComando("Tracc");
+  frmMovTracc* t = d.FormTracc();
+  ASSERT_TRUE(t && t->Caricata());
+  for (int i = 0; i < 3 && t->C("timLinPag").Enabled() && !t->FormSel(); ++i) t->Timer(t->C("timLinPag"));
+  ASSERT_TRUE(t->FormSel() && t->FormSel()->Caricata()) << (messaggi_.empty() ? std::string() : messaggi_[0]);
+  frmTraccSel& s = *t->FormSel();
+  EXPECT_FALSE(t->Enabled());
+  EXPECT_NEAR(s.mdQtaMancante, 0, 1e-9);  // the line quantity spread over the lots at load
+  s.Click(s.C("comOk"));
+  EXPECT_TRUE(t->Enabled());
+  EXPECT_NE(Righe(), "");
+}
+
 // ---------------------------------------------------------------- supplier lots
 
 class EleLottiForn : public SelLotti {
