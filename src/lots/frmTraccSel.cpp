@@ -248,7 +248,23 @@ void frmTraccSel::Svuota() {
                                                       " AND IdProgramma = " + SqlT(Lista()));
 }
 
+// A quantity still being typed is stored as the grid stores it on leaving
+// the row (with its warnings); false when the user kept it back.
+bool frmTraccSel::SalvaInCorso() {
+  ui::Griglia& g = Griglia(*this);
+  if (!g.InModifica()) return true;
+  if (g.SalvaRiga()) return true;
+  SpostaFuoco(&g);
+  return false;
+}
+
+// A quantity still being typed goes with a recomputation or a cancel.
+void frmTraccSel::LasciaInCorso() {
+  if (dati::Recordset* rs = Dati(*this).Recordset(); rs && rs->InModifica()) rs->CancelUpdate();
+}
+
 void frmTraccSel::comOk_Click() {
+  if (!SalvaInCorso()) return;
   mbOk = true;
   Unload();
 }
@@ -259,12 +275,14 @@ void frmTraccSel::ComAnnulla_Click() {
 }
 
 void frmTraccSel::ComOrdina_Click() {
+  if (!SalvaInCorso()) return;
   osVisLottiOrd = Nome(osVisLottiOrd, "Q") ? "D" : "Q";
   ImpostaGriglia();
   Griglia(*this).SetFocus();
 }
 
 void frmTraccSel::ComRielabTutti_Click() {
+  LasciaInCorso();
   try {
     Svuota();
     UtilLotto::RipartQtaLotti(osTipoFileTracApp, odQtaTot, osVisLottiOrd);
@@ -276,6 +294,7 @@ void frmTraccSel::ComRielabTutti_Click() {
 }
 
 void frmTraccSel::ComRielabPrec_Click() {
+  LasciaInCorso();
   try {
     Svuota();
     UtilLotto::CaricaLottiRiga(osTipoFileTracApp, osFileTraccApp, oiAnno, olNumReg,
@@ -359,6 +378,7 @@ void frmTraccSel::Form_Unload(int& Cancel) {
       Cancel = 1;
       return;
     }
+    LasciaInCorso();
   }
   // The list stays bound until the opener has read it.
   if (ofrmTest && !mbRichiamato) {

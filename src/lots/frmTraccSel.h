@@ -82,6 +82,8 @@ class frmTraccSel : public ui::Form {
   void CreaControlli();
   std::string Lista() const;
   std::string Fmt(double pdQta) const;
+  bool SalvaInCorso();
+  void LasciaInCorso();
   double mdQtaPrec = 0;
   std::unique_ptr<dati::GestRecordset> mgLista;
   std::string msKeyLista;

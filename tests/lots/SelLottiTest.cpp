@@ -206,9 +206,12 @@ TEST_F(SelLotti, OkWritesTheChosenRowsAndEveryWayOutEnablesTheWindowAgain) {
     EXPECT_TRUE(t.Enabled());
   }
   {
+    // a quantity still being typed is stored by Ok
     frmTraccSel& s = Seleziona(t);
     ASSERT_TRUE(VaiA(s, kLotto2));
-    s.DblClick(s.C("dbgLista"));
+    Griglia(s).ScriviCella(kColQta, vb::Variant(std::string("4")));
+    ASSERT_TRUE(Griglia(s).InModifica());
+    EXPECT_NEAR(Num(Griglia(s).TestoCella(kColQta)), 4, 1e-9);
     messaggi_.clear();
     s.Click(s.C("comOk"));
     EXPECT_TRUE(messaggi_.empty()) << messaggi_.front();
