@@ -174,8 +174,8 @@ void frmTraccSel::ImpostaGriglia() {
     std::string sql = std::string("Select AppoStringa1, AppoStringa2") + ",Valorestringa, AppoInte0" +
                       ",AppoStringa3, AppoDouble0, Valorenumero" + ",Valoredata, AppoData0, AppoStringa4" +
                       // the key, hidden, so that the typed quantities can be stored
-                      ",Utente, IdProgramma, IdCampo" + " FROM AppoggioTemp" + " Where Utente = " + SqlT(utente) + " AND IdProgramma = " +
-                      SqlT(Lista());
+                      ",Utente, IdProgramma, IdCampo" + " FROM AppoggioTemp" + " Where Utente = " + SqlT(utente) +
+                      " AND IdProgramma = " + SqlT(Lista());
     // the orders of the spreading; the button offers the other one
     if (perQta) {
       sql += " Order by AppoDouble0, Valoredata, AppoData0";
@@ -329,8 +329,8 @@ void frmTraccSel::BeforeUpdate(ui::Controllo& g, int& Cancel) {
     const double nuovo = FC().ValDouble(gr.ValoreCella(kColQta), true);
     const double disp = FC().ValDouble(gr.ValoreCella(kColDisp), true);
     if (FunVarie::ArrotConfronta(vb::Variant(nuovo), vb::Variant(disp), -8) == 1 &&
-        frmMsgCom::msgCom("Attenzione: si sta richiedendo più del disponibile\r\nConfermi?", "&Sì", vb::Variant("&No"),
-                          vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 2) != 1) {
+        frmMsgCom::msgCom("Attenzione: si sta richiedendo più del disponibile\r\nConfermi?", "&Sì",
+                          vb::Variant("&No"), vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 2) != 1) {
       Cancel = 1;
       return;
     }

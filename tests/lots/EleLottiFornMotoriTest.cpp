@@ -142,7 +142,8 @@ TEST_P(EleLottiFornMotori, CancelCallsBackOnceWithNothing) {
   f_->Click(f_->C("ComAnnulla"));
   EXPECT_EQ(ritorno_.volte, 1);
   EXPECT_FALSE(ritorno_.ok);
-  EXPECT_EQ(LottiDi(demo::kLottoForm1), std::string(demo::kArticoloLottiObblig) + ":A:Stagionatura 60 giorni - caseificio 1");
+  EXPECT_EQ(LottiDi(demo::kLottoForm1),
+            std::string(demo::kArticoloLottiObblig) + ":A:Stagionatura 60 giorni - caseificio 1");
 }
 
 }  // namespace
