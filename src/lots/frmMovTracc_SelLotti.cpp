@@ -101,7 +101,8 @@ bool frmMovTracc::GestSelLotti(bool pbPrep) {
     f.Show(0);
   } catch (...) {
     SetEnabled(true);
-    throw;
+    frmMsgCom::MsgErrfrm();
+    return false;
   }
   if (!f.Caricata()) {
     SetEnabled(true);
@@ -161,7 +162,8 @@ void frmMovTracc::GestEleLottiForn() {
     f.Show(0);
   } catch (...) {
     SetEnabled(true);
-    throw;
+    frmMsgCom::MsgErrfrm();
+    return;
   }
   if (!f.Caricata()) SetEnabled(true);
 }
