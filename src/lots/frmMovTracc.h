@@ -95,6 +95,22 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
   int16_t ContrLottoQta(const std::string& psTipoOpe);
   int16_t DettNonCanc(std::string& psTesto);
 
+  // ---- lot selection and supplier lots
+  // Called back by "Selezione quantità lotti" while it unloads: enables this
+  // window again and, with pbOk, writes the chosen lots as the line's rows
+  // (one transaction) and reads the rows again.
+  void DopoGestSelLotti(bool& pbOk);
+  // "Dupl." of the lot panel: the open lots of the row's supplier, to copy
+  // one onto the line's article (FrmEleLottiForn).
+  void GestEleLottiForn();
+  void DopoGestEleLottiForn(bool pbOk, const std::string& psLotto, int16_t piNrProgLotto);
+  // A header member by its name, as the windows opened from here read it.
+  std::string DatoTestata(const std::string& psNome) const;
+  class frmTraccSel* FormSel() const { return mfrmSel.get(); }
+  class FrmEleLottiForn* FormEleForn() const { return mfrmEleForn.get(); }
+  // What the last writing of the selection answered (false: nothing written).
+  bool mbSelScritta = false;
+
   // ---- events
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
@@ -150,4 +166,12 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
   int32_t miRigLivCanc = 0;
   int miRigaColStato = 0;
   bool mbRichiamato = false;
+
+  // ---- lot selection and supplier lots (state)
+  // The windows opened from here, kept until the next opening: each calls
+  // back from inside its own unload.
+  class Ritorni;
+  std::shared_ptr<Ritorni> mpRitorni;
+  std::shared_ptr<class frmTraccSel> mfrmSel, mfrmSelChiusa;
+  std::shared_ptr<class FrmEleLottiForn> mfrmEleForn, mfrmEleFornChiusa;
 };

@@ -96,19 +96,12 @@ vb::Variant frmMovTracc::ButtonNuovo() {
 
 void frmMovTracc::ComHlp_Click(int Index) {
   if (Index == 45) {
-    frmMsgCom::msgCom("La duplicazione del lotto fornitore non è ancora disponibile in questa versione del programma.",
-                      "&Ok");
+    GestEleLottiForn();
     return;
   }
   if (!Esiste("txt", Index)) return;
   SpostaFuoco(&txt(Index));
   txt_KeyUp(Index, 113, 0);
-}
-
-bool frmMovTracc::GestSelLotti(bool) {
-  frmMsgCom::msgCom("La selezione delle quantità dei lotti non è ancora disponibile in questa versione del programma.",
-                    "&Ok");
-  return false;
 }
 
 std::string frmMovTracc::ButtonComando(const std::string& psKey) {

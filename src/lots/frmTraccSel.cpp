@@ -1,0 +1,437 @@
+#include "lots/frmTraccSel.h"
+
+#include "common/AziendaUtil.h"
+#include "common/FunVarie.h"
+#include "common/Globali.h"
+#include "common/RisVid.h"
+#include "common/frmMsgCom.h"
+#include "lots/UtilLotto.h"
+#include "platform/FunzioniComuni.h"
+#include "platform/Testo.h"
+#include "platform/dati/GestDatabase.h"
+#include "platform/ui/Griglia.h"
+#include "services/DbDitta.h"
+#include "services/LatoMenu.h"
+
+namespace {
+
+const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+bool Nome(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
+std::string SqlT(const std::string& v) { return FC().ValoreSql(vb::Variant(v), vb::vbString); }
+
+constexpr long kHelp = 21635;
+constexpr long kLargh = 11700, kAlt = 8100, kTopGriglia = 2400;
+constexpr int kColDisp = 5, kColQta = 6;
+
+ui::Griglia& Griglia(const ui::Form& f) { return static_cast<ui::Griglia&>(f.C("dbgLista")); }
+ui::DatiControllo& Dati(const ui::Form& f) { return static_cast<ui::DatiControllo&>(f.C("DatLi")); }
+
+// The header values of the opener shown in the fields (and in the labels
+// after them), by the opener's member names.
+struct DatoTestata {
+  int campo;
+  const char* nome;
+  bool etichetta;
+};
+constexpr DatoTestata kTestata[] = {
+    {140, "osFattDocum", false}, {140, "osLabFattDocum", true}, {150, "osPreDoc", false},
+    {160, "osNumDoc", false},    {170, "osDataDoc", false},     {180, "osMagCausale", false},
+    {180, "osLabMagCausale", true}, {190, "osListino", false},  {200, "osMoneta", false},
+    {210, "osCambio", false},    {220, "osUnitaDa", false},     {220, "osLabUnitaDa", true},
+    {230, "osUnitaA", false},    {230, "osLabUnitaA", true},
+};
+
+}  // namespace
+
+frmTraccSel::frmTraccSel() : ui::Form("frmTraccSel") { CreaControlli(); }
+
+frmTraccSel::~frmTraccSel() {
+  if (Esiste("DatLi")) Dati(*this).SetRecordset(nullptr);
+}
+
+void frmTraccSel::CreaControlli() {
+  SetCaption("Selezione quantità lotti");
+  Move(0, 0, kLargh, kAlt);
+  SetMinButton(false);
+  SetMaxButton(false);
+  SetHelpContextID(kHelp);
+  // The header panel is display only: every field in it is locked and out
+  // of the tab order (the panel itself stays enabled, so it stays readable).
+  auto& fisso = Crea(ui::Tipo::PictureBox, "picFisso");
+  fisso.Move(0, 0, kLargh - 120, kTopGriglia - 60);
+  auto campo = [&](int n, const char* etichetta, long xl, long wlab, long x, long y, long w) -> ui::Controllo& {
+    if (etichetta) {
+      auto& l = Crea(ui::Tipo::Label, "Label1", n);
+      l.SetCaption(etichetta);
+      l.Move(xl, y + 40, wlab, 255);
+    }
+    auto& t = Crea(ui::Tipo::TextBox, "txt", n);
+    t.Move(x, y, w, 315);
+    t.SetLocked(true);
+    t.SetTabStop(false);
+    return t;
+  };
+  auto valore = [&](int n, long x, long y, long w) -> ui::Controllo& {
+    auto& l = Crea(ui::Tipo::Label, "lab", n);
+    l.Move(x, y, w, 315);
+    l.SetForeColor(ui::vbBlue);
+    l.SetBorderStyle(1);
+    l.SetAlignment(2);
+    return l;
+  };
+  constexpr long xa = 120, xf = 1860, xb = 5200, xg = 6650, wa = 1700, wb = 1400;
+  campo(120, "Movimento Numero:", xa, wa, xf, 120, 1100);
+  campo(130, "Del:", 3000, 400, 3450, 120, 1100);
+  campo(140, "Tipo Doc.:", xb, wb, xg, 120, 600);
+  valore(140, 7310, 120, 4200);
+  campo(150, "Docum.:", xa, wa, xf, 480, 500);
+  campo(160, nullptr, 0, 0, 2400, 480, 560);
+  campo(170, "Del:", 3000, 400, 3450, 480, 1100);
+  campo(180, "Causale:", xb, wb, xg, 480, 600);
+  valore(180, 7310, 480, 4200);
+  campo(190, "Listino:", xa, wa, xf, 840, 600);
+  campo(200, "Moneta:", 2700, 700, 3450, 840, 600);
+  campo(210, "Cambio:", xb, wb, xg, 840, 1200);
+  campo(220, "Unità da: ", xa, wa, xf, 1200, 600);
+  valore(220, 2520, 1200, 2600);
+  campo(230, "Unità a: ", xb, wb, xg, 1200, 600);
+  valore(230, 7310, 1200, 4200);
+  campo(20, "Articolo:", xa, wa, xf, 1560, 1500);
+  valore(20, 3420, 1560, 5000);
+  campo(21, "UM", 8500, 350, 8880, 1560, 500);
+  valore(21, 9440, 1560, 2000);
+  auto& lq = Crea(ui::Tipo::Label, "Label1", 22);
+  lq.SetCaption("Quantità:");
+  lq.Move(xa, 1960, wa, 255);
+  valore(22, xf, 1920, 1500);
+  auto& lm = Crea(ui::Tipo::Label, "Label1", 25);
+  lm.SetCaption("Qta mancante:");
+  lm.Move(xb, 1960, wb, 255);
+  valore(25, xg, 1920, 1500);
+
+  // everything above the grid lives in the panel (at its origin)
+  for (const auto& c : Controlli())
+    if (c.get() != &fisso && c->Top() < kTopGriglia - 60) c->SetContainer(&fisso);
+  auto& dati = Crea<ui::DatiControllo>(ui::Tipo::Data, "DatLi");
+  dati.SetVisible(false);
+  const long ysta = kAlt - 405 - 330, yb = ysta - 90 - 400;
+  auto& g = Crea<ui::Griglia>(ui::Tipo::DataGrid, "dbgLista");
+  g.Move(120, kTopGriglia, kLargh - 360, yb - kTopGriglia - 90);
+  g.SetTabIndex(0);
+  // as designed: nothing editable until a list is bound
+  g.SetAllowUpdate(false);
+  g.SetAllowAddNew(false);
+  g.SetDataSource(&dati);
+  int tab = 1;
+  auto bottone = [&](const char* nome, const char* caption, long x, long w) -> ui::Controllo& {
+    auto& b = Crea(ui::Tipo::CommandButton, nome);
+    b.SetCaption(caption);
+    b.Move(x, yb, w, 400);
+    b.SetTabIndex(tab++);
+    return b;
+  };
+  bottone("ComRielabTutti", "Rielabora qta &Totale", 120, 2200);
+  bottone("ComRielabPrec", "Rielabora qta &Precedente", 2400, 2500);
+  bottone("ComOrdina", "Ordina per &quantità", 5000, 2100);
+  bottone("comOk", "&Ok", kLargh - 2 * 1215 - 360, 1215);
+  bottone("ComAnnulla", "&Annulla", kLargh - 1215 - 240, 1215);
+  auto& sta = Crea(ui::Tipo::StatusBar, "staMessaggi");
+  sta.Move(0, ysta, kLargh - 120, 330);
+  for (const char* k : {"TipOpe", "Messaggio", "Time", "Date"}) sta.AggiungiElemento(k);
+}
+
+std::string frmTraccSel::Lista() const { return UtilLotto::NomeListaLottiSel(osTipoFileTracApp); }
+
+std::string frmTraccSel::Fmt(double pdQta) const { return FC().Formatta(vb::Variant(pdQta), osNumDecQta); }
+
+void frmTraccSel::Form_Load() {
+  SetHelpContextID(kHelp);
+  mbOk = false;
+  mbRichiamato = false;
+  AziendaUtil::CaricaFormPri(*this, 0, 0, 0, 0, 0, 0, 1, 0, 1, "");
+  txt(120).SetText(std::to_string(olNumReg));
+  txt(130).SetText(osDataReg);
+  if (ofrmTest)
+    for (const DatoTestata& d : kTestata) {
+      const std::string v = ofrmTest->DatoTestata(d.nome);
+      if (d.etichetta) lab(d.campo).SetCaption(v);
+      else txt(d.campo).SetText(v);
+    }
+  txt(20).SetText(osArticolo);
+  lab(20).SetCaption(osDescArt);
+  lab(22).SetCaption(Fmt(odQtaTot));
+  txt(21).SetText(osUm);
+  lab(21).SetCaption(osDescUm);
+  AziendaUtil::CaricaFormDop(*this, 0, 0, 0, 0, 0, 0, 0, 1);
+  ImpostaGriglia();
+}
+
+void frmTraccSel::ImpostaGriglia() {
+  const Globali& g = G();
+  const std::string utente = servizi::UtenteMenu();
+  const bool perQta = Nome(osVisLottiOrd, "Q");
+  try {
+    std::string sql = std::string("Select AppoStringa1, AppoStringa2") + ",Valorestringa, AppoInte0" +
+                      ",AppoStringa3, AppoDouble0, Valorenumero" + ",Valoredata, AppoData0, AppoStringa4" +
+                      // the key, hidden, so that the typed quantities can be stored
+                      ",Utente, IdProgramma, IdCampo" + " FROM AppoggioTemp" + " Where Utente = " + SqlT(utente) +
+                      " AND IdProgramma = " + SqlT(Lista());
+    // the orders of the spreading; the button offers the other one
+    if (perQta) {
+      sql += " Order by AppoDouble0, Valoredata, AppoData0";
+      C("ComOrdina").SetCaption("Ordina per &Data");
+    } else {
+      sql += " Order by Valoredata, AppoData0, AppoDouble0";
+      C("ComOrdina").SetCaption("Ordina per &Quantità");
+    }
+    if (!mgLista) mgLista = std::make_unique<dati::GestRecordset>();
+    if (!msKeyLista.empty()) {
+      Dati(*this).SetRecordset(nullptr);
+      try {
+        if (mgLista->Esiste(msKeyLista)) mgLista->ChiudiRecordset(msKeyLista);
+      } catch (...) {
+      }
+      msKeyLista.clear();
+    }
+    msKeyLista = mgLista->ApriRecordset(servizi::DbDitta(), g.gsConnAzienda, "", sql, false, 2);
+    ui::Griglia& gr = Griglia(*this);
+    Dati(*this).SetRecordset(&mgLista->RecordsetDao(msKeyLista));
+    gr.SetAllowUpdate(true);
+    gr.ColonneDaCampi();
+    struct Col {
+      const char* titolo;
+      long larghezza;
+    } colonne[] = {{"Fornitore", 1100},   {"Rag. soc. fornitore", 1700}, {"Lotto", 1300}, {"Num", 550},
+                   {"Desc. Lotto", 1700}, {"Qta_Disp.", 950},           {"Qta_Mov", 900}, {"Dt. Scad", 1100},
+                   {"Dt. Mov", 1100},     {"C_M", 480}};
+    for (int i = 0; i < 10 && i < gr.NumColonne(); ++i) {
+      ui::ColonnaGriglia& c = gr.Colonna(i);
+      c.Caption = colonne[i].titolo;
+      c.Width = colonne[i].larghezza;
+      c.Locked = i != kColQta;
+      if (i == kColDisp || i == kColQta) {
+        c.NumberFormat = osNumDecQta;
+        c.Alignment = 1;
+      }
+    }
+    for (int i = 10; i < gr.NumColonne(); ++i) {
+      gr.Colonna(i).Visible = false;
+      gr.Colonna(i).Locked = true;
+    }
+    gr.ColonnaCambiata();
+    dati::GestRecordset rs;
+    const std::string k = rs.ApriRecordset(servizi::DbDitta(), g.gsConnAzienda, "",
+                                           std::string("Select sum(Valorenumero) as TotQta") + " FROM AppoggioTemp" +
+                                               " Where Utente = " + SqlT(utente) + " AND IdProgramma = " +
+                                               SqlT(Lista()),
+                                           false, 4);
+    vb::Variant tot;
+    try {
+      tot = rs.LeggiCampo(k, "TotQta");
+    } catch (...) {
+      rs.ChiudiRecordset(k);
+      throw;
+    }
+    rs.ChiudiRecordset(k);
+    // an empty list sums to Null: nothing is chosen, the whole line is missing
+    mdQtaMancante = odQtaTot - (tot.IsNull() || tot.IsEmpty() ? 0.0 : FC().ValDouble(tot, true));
+    lab(25).SetCaption(Fmt(mdQtaMancante));
+    if (odRisVidVal > 0 && odRisVidVal != 1) RisVid::ScalaColonne(gr, odRisVidVal);
+  } catch (...) {
+    frmMsgCom::MsgErrfrm();
+  }
+}
+
+void frmTraccSel::Svuota() {
+  servizi::DbDitta().EseguiSql(G().gsConnAzienda, std::string("Update AppoggioTemp set Valorenumero = 0") +
+                                                      " WHERE Utente = " + SqlT(servizi::UtenteMenu()) +
+                                                      " AND IdProgramma = " + SqlT(Lista()));
+}
+
+// A quantity still being typed is stored as the grid stores it on leaving
+// the row (with its warnings); false when the user kept it back.
+bool frmTraccSel::SalvaInCorso() {
+  ui::Griglia& g = Griglia(*this);
+  if (!g.InModifica()) return true;
+  if (g.SalvaRiga()) return true;
+  SpostaFuoco(&g);
+  return false;
+}
+
+// A quantity still being typed goes with a recomputation or a cancel.
+void frmTraccSel::LasciaInCorso() {
+  if (dati::Recordset* rs = Dati(*this).Recordset(); rs && rs->InModifica()) rs->CancelUpdate();
+}
+
+void frmTraccSel::comOk_Click() {
+  if (!SalvaInCorso()) return;
+  mbOk = true;
+  Unload();
+}
+
+void frmTraccSel::ComAnnulla_Click() {
+  mbOk = false;
+  Unload();
+}
+
+void frmTraccSel::ComOrdina_Click() {
+  if (!SalvaInCorso()) return;
+  osVisLottiOrd = Nome(osVisLottiOrd, "Q") ? "D" : "Q";
+  ImpostaGriglia();
+  Griglia(*this).SetFocus();
+}
+
+void frmTraccSel::ComRielabTutti_Click() {
+  LasciaInCorso();
+  try {
+    Svuota();
+    UtilLotto::RipartQtaLotti(osTipoFileTracApp, odQtaTot, osVisLottiOrd);
+  } catch (...) {
+    frmMsgCom::MsgErrfrm();
+  }
+  ImpostaGriglia();
+  Griglia(*this).SetFocus();
+}
+
+void frmTraccSel::ComRielabPrec_Click() {
+  LasciaInCorso();
+  try {
+    Svuota();
+    UtilLotto::CaricaLottiRiga(osTipoFileTracApp, osFileTraccApp, oiAnno, olNumReg,
+                               FC().ValLong(vb::Variant(osRigLiv), true));
+  } catch (...) {
+    frmMsgCom::MsgErrfrm();
+  }
+  ImpostaGriglia();
+  Griglia(*this).SetFocus();
+}
+
+// ---------------------------------------------------------------- the grid
+
+void frmTraccSel::BeforeColUpdate(ui::Controllo& g, int ColIndex, vb::Variant& OldValue, int& Cancel) {
+  if (ColIndex != kColQta) return;
+  auto& gr = static_cast<ui::Griglia&>(g);
+  // the first change of the row: the cell still holds the stored quantity
+  if (dati::Recordset* rs = Dati(*this).Recordset(); rs && !rs->InModifica())
+    mdQtaPrec = FC().ValDouble(OldValue, true);
+  const vb::Variant* nuovo = gr.ValoreInScrittura(kColQta);
+  if (!nuovo || nuovo->IsNumber()) return;
+  // What was typed is written as the number it stands for (empty: 0).
+  const std::string testo = nuovo->IsNull() || nuovo->IsEmpty() ? std::string() : nuovo->ToString();
+  const double valore = FC().ValDouble(vb::Variant(vb::Trim(testo).empty() ? std::string("0") : testo), true);
+  Cancel = 1;
+  gr.ScriviCella(kColQta, vb::Variant(valore));
+}
+
+void frmTraccSel::BeforeUpdate(ui::Controllo& g, int& Cancel) {
+  try {
+    auto& gr = static_cast<ui::Griglia&>(g);
+    const double nuovo = FC().ValDouble(gr.ValoreCella(kColQta), true);
+    const double disp = FC().ValDouble(gr.ValoreCella(kColDisp), true);
+    if (FunVarie::ArrotConfronta(vb::Variant(nuovo), vb::Variant(disp), -8) == 1 &&
+        frmMsgCom::msgCom("Attenzione: si sta richiedendo più del disponibile\r\nConfermi?", "&Sì",
+                          vb::Variant("&No"), vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 2) != 1) {
+      Cancel = 1;
+      return;
+    }
+    const double mancante = mdQtaMancante + mdQtaPrec - nuovo;
+    if (FunVarie::ArrotConfronta(vb::Variant(mancante), vb::Variant(0.0), -8) == -1 &&
+        frmMsgCom::msgCom("Attenzione: superata quantità totale richiesta\r\nConfermi?", "&Sì", vb::Variant("&No"),
+                          vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 2) != 1)
+      Cancel = 1;
+  } catch (...) {
+  }
+}
+
+void frmTraccSel::AfterUpdate(ui::Controllo& g) {
+  const double nuovo = FC().ValDouble(static_cast<ui::Griglia&>(g).ValoreCella(kColQta), true);
+  mdQtaMancante = mdQtaMancante - nuovo + mdQtaPrec;
+  lab(25).SetCaption(Fmt(mdQtaMancante));
+}
+
+void frmTraccSel::dbgLista_Error(int DataError, int& Response) {
+  if (DataError == 16389) Response = 0;
+}
+
+void frmTraccSel::dbgLista_DblClick() {
+  ui::Griglia& gr = Griglia(*this);
+  if (gr.Bookmark().empty() || !gr.AllowUpdate()) return;
+  dati::Recordset* rs = Dati(*this).Recordset();
+  if (!rs) return;
+  // tops the lot up with what is still missing, as far as the lot allows
+  const double salvata = rs->InModifica() ? mdQtaPrec : FC().ValDouble(rs->Leggi("Valorenumero"), true);
+  const double disp = FC().ValDouble(gr.ValoreCella(kColDisp), true);
+  const vb::Variant v = FC().Minimo({vb::Variant(salvata + mdQtaMancante), vb::Variant(disp)});
+  if (gr.ScriviCella(kColQta, v)) gr.SalvaRiga();
+}
+
+// ---------------------------------------------------------------- closing and keys
+
+void frmTraccSel::Form_Unload(int& Cancel) {
+  if (!mbOk) {
+    int risposta = 1;
+    try {
+      risposta = frmMsgCom::msgCom("Confermi uscita annullando l'operazione?", "&Ok", vb::Variant("&Annulla"));
+    } catch (...) {
+    }
+    if (risposta == 2) {
+      Cancel = 1;
+      return;
+    }
+    LasciaInCorso();
+  }
+  // The list stays bound until the opener has read it.
+  if (ofrmTest && !mbRichiamato) {
+    mbRichiamato = true;
+    bool ok = mbOk;
+    try {
+      ofrmTest->DopoGestSelLotti(ok);
+    } catch (...) {
+    }
+  }
+  Dati(*this).SetRecordset(nullptr);
+  try {
+    if (!msKeyLista.empty() && mgLista && mgLista->Esiste(msKeyLista)) mgLista->ChiudiRecordset(msKeyLista);
+  } catch (...) {
+  }
+  msKeyLista.clear();
+}
+
+void frmTraccSel::Form_KeyDown(int& KeyCode, int Shift) {
+  if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0, 0, false, true) > 0) return;
+  std::string tasto, tastoAlt;
+  AziendaUtil::GestTastiBarra(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0, 0, tasto, tastoAlt, false);
+}
+
+void frmTraccSel::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }
+
+void frmTraccSel::Click(ui::Controllo& c) {
+  const std::string& n = c.Name();
+  if (Nome(n, "comOk")) comOk_Click();
+  else if (Nome(n, "ComAnnulla")) ComAnnulla_Click();
+  else if (Nome(n, "ComOrdina")) ComOrdina_Click();
+  else if (Nome(n, "ComRielabTutti")) ComRielabTutti_Click();
+  else if (Nome(n, "ComRielabPrec")) ComRielabPrec_Click();
+}
+
+void frmTraccSel::DblClick(ui::Controllo& c) {
+  if (Nome(c.Name(), "dbgLista")) dbgLista_DblClick();
+}
+
+vb::Variant frmTraccSel::LeggiPerNome(const std::string& n) {
+  if (Nome(n, "odRisVidVal")) return odRisVidVal;
+  if (Nome(n, "osParam")) return osParam;
+  if (Nome(n, "osKeySec")) return osKeySec;
+  if (Nome(n, "oiAbilRW")) return oiAbilRW;
+  if (Nome(n, "oiNoHelp")) return oiNoHelp;
+  return ui::Form::LeggiPerNome(n);
+}
+
+void frmTraccSel::ScriviPerNome(const std::string& n, const vb::Variant& v) {
+  if (Nome(n, "odRisVidVal")) odRisVidVal = v.ToDouble();
+  else if (Nome(n, "osParam")) osParam = v.ToString();
+  else if (Nome(n, "osKeySec")) osKeySec = v.ToString();
+  else if (Nome(n, "oiAbilRW")) oiAbilRW = static_cast<int16_t>(v.ToInt());
+  else if (Nome(n, "oiNoHelp")) oiNoHelp = static_cast<int16_t>(v.ToInt());
+  else ui::Form::ScriviPerNome(n, v);
+}
