@@ -284,5 +284,36 @@ TEST_F(CercaMatr, ALoadListsSerialsWhoseFirstMovementComesLater) {
   c.ComAnnulla_Click();
 }
 
+
+// The same statements on the test server: the history look-ups, the
+// chooser's composite-key subqueries and its letter-set test.
+TEST_F(CercaMatr, OnTheServerTheChecksAndTheChooserRunAlike) {
+  std::unique_ptr<DatabaseServer> srv;
+  if (!ApriSuServer(srv)) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+  frmDDTDett& d = Linea();
+  d.osDataDoc = "15/11/2026";
+  frmDdtMatr& m = Apri(d);
+  EXPECT_EQ(m.TestoStato(demo::kMatricolaRiparata),
+            "Movimento precedente numero 21 in data 10/11/2026 con stato 'Scarico'\r\n"
+            "Movimento Successivo numero 22 in data 20/11/2026 con stato 'Reso da cliente in riparazione'");
+  risposte_.push_back(1);
+  Scrivi(m, demo::kMatricolaDoppia);
+  EXPECT_EQ(Serie(), "200:" + std::string(demo::kMatricolaDoppia) + ":S");
+  frmCercaMatr& c = ApriCerca(m);
+  const std::string lista = Lista(c);
+  EXPECT_NE(lista.find(demo::kMatricolaDoppia), std::string::npos) << lista;
+  EXPECT_EQ(lista.find(demo::kMatricolaRiparata), std::string::npos) << lista;
+  ui::Griglia& g = c.dbgMatr();
+  ASSERT_TRUE(g.CambiaSelezione({g.BookmarkDi(0)}));
+  c.comOk_Click();
+  EXPECT_FALSE(c.Caricata());
+  // And a load: the union of serials first moved after the date.
+  c.osTipOpe = "C";
+  c.otDataMov = vb::Date::FromYmd(2026, 11, 1);
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(*db_, conn_, "", c.PrepSql(), false, 4);
+  rs.ChiudiRecordset(k);
+}
+
 }  // namespace
 }  // namespace prova
