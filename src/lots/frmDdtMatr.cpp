@@ -78,7 +78,7 @@ ui::Griglia& frmDdtMatr::dbgRiga() const { return static_cast<ui::Griglia&>(C("d
 
 void frmDdtMatr::CreaControlli() {
   SetCaption("Matricole per articolo");
-  constexpr long kLargh = 9600;
+  constexpr long kLargh = 11400;
   Move(0, 0, kLargh, 6600);
   SetHelpContextID(21620);
 
@@ -118,24 +118,24 @@ void frmDdtMatr::CreaControlli() {
     c.Move(x, y + 30, w, 255);
     c.SetForeColor(ui::vbBlue);
   };
-  didascalia("Numero Riferimento:", 60, 60, 1560);
-  testo(120, 1640, 60, 900);
-  didascalia("Del:", 2620, 60, 400);
-  testo(130, 3040, 60, 1100);
-  didascalia("Tipo Doc.:", 4240, 60, 900);
-  testo(140, 5160, 60, 600);
-  valore(140, 5800, 60, 3600);
-  didascalia("Docum.:", 60, 400, 1560);
-  testo(150, 1640, 400, 500);
-  testo(160, 2160, 400, 800);
-  didascalia("Del:", 3040, 400, 400);
-  testo(170, 3460, 400, 1100);
-  didascalia("Riferim. Cliente:", 4640, 400, 1400);
-  testo(220, 6060, 400, 3300);
-  didascalia("Cliente/Fornit.:", 60, 740, 1560);
-  testo(180, 1640, 740, 1300);
-  valore(180, 3000, 740, 3000);
-  valore(185, 6060, 740, 3300);
+  didascalia("Numero Riferimento:", 60, 60, 1800);
+  testo(120, 1880, 60, 900);
+  didascalia("Del:", 2860, 60, 400);
+  testo(130, 3280, 60, 1100);
+  didascalia("Tipo Doc.:", 4460, 60, 900);
+  testo(140, 5380, 60, 600);
+  valore(140, 6040, 60, 3360);
+  didascalia("Docum.:", 60, 400, 1800);
+  testo(150, 1880, 400, 500);
+  testo(160, 2400, 400, 800);
+  didascalia("Del:", 3280, 400, 400);
+  testo(170, 3700, 400, 1100);
+  didascalia("Riferim. Cliente:", 4880, 400, 1500);
+  testo(220, 6400, 400, 3000);
+  didascalia("Cliente/Fornit.:", 60, 740, 1800);
+  testo(180, 1880, 740, 1300);
+  valore(180, 3240, 740, 3000);
+  valore(185, 6300, 740, 3100);
   didascalia("Listino:", 60, 1080, 700);
   testo(190, 800, 1080, 500);
   didascalia("Moneta:", 1400, 1080, 700);
@@ -177,7 +177,7 @@ void frmDdtMatr::CreaControlli() {
   auto& dat = Crea<ui::DatiControllo>(ui::Tipo::Data, "DatRiga");
   dat.SetVisible(false);
   auto& dbg = Crea<ui::Griglia>(ui::Tipo::DataGrid, "dbgRiga");
-  dbg.Move(0, 2300, 4000, 3400);
+  dbg.Move(0, 2300, kLargh - 120, 3400);
   auto& riga = Crea(ui::Tipo::TextBox, "txtRiga");
   riga.Move(0, 5760, 1500, 330);
   riga.SetText("99999 / 99999");
