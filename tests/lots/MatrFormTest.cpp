@@ -285,6 +285,23 @@ TEST_F(CercaMatr, ALoadListsSerialsWhoseFirstMovementComesLater) {
 }
 
 
+TEST_F(CercaMatr, TwoChosenSerialsAreInsertedAndShown) {
+  frmDDTDett& d = Linea();
+  frmDdtMatr& m = Apri(d);
+  frmCercaMatr& c = ApriCerca(m);
+  ui::Griglia& g = c.dbgMatr();
+  ASSERT_GE(g.NumRigheEsatto(), 2) << Lista(c);
+  const std::string prima = g.TestoCella(0, 0), seconda = g.TestoCella(1, 0);
+  ASSERT_TRUE(g.CambiaSelezione({g.BookmarkDi(1), g.BookmarkDi(0)}));
+  messaggi_.clear();
+  c.comOk_Click();
+  EXPECT_TRUE(messaggi_.empty()) << Ultimo();
+  EXPECT_EQ(Serie(), "200:" + prima + ":S 200:" + seconda + ":S");
+  EXPECT_EQ(m.C("txtRiga").Text(), "1 / 2");
+  m.ButtonComando("Chiudi");
+  EXPECT_TRUE(d.Enabled());
+}
+
 // The same statements on the test server: the history look-ups, the
 // chooser's composite-key subqueries and its letter-set test.
 TEST_F(CercaMatr, OnTheServerTheChecksAndTheChooserRunAlike) {
