@@ -12,6 +12,7 @@
 #include "common/frmMsgCom.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "ddt/lines/frmDDTDett_Util.h"
+#include "lots/frmDdtMatr.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/ui/Form.h"
 #include "services/DbDitta.h"
@@ -42,9 +43,29 @@ bool frmDDTDett::GestMatricole(bool pbMessaggi) {
     if (pbMessaggi) frmMsgCom::msgCom("Salvare i dati prima di andare nella gestione matricole", "&Ok");
     return false;
   }
-  // The serial window of the line is not part of this version yet.
-  if (pbMessaggi) NonDisponibile("La gestione delle matricole");
-  return false;
+  frmDdtMatr& f = FrmDdtMatr();
+  f.osParam = osParam;
+  f.osRigLiv = lab(15).Caption();
+  f.osArticolo = txt(20).Text();
+  f.osDescArt = txt(26).Text();
+  f.osUm = txt(140).Text();
+  f.osDescUm = lab(140).Caption();
+  f.osFileMatrApp = G().gsTabMatrApp;
+  f.osMatrUnica = osMatrUnica;
+  f.osTipOpe = osTipOpe;
+  f.oiAnnoMov = FC().ValInt(vb::Variant(osAnno));
+  const vb::Variant data = FC().ValData(vb::Variant(vb::Trim(osDataDoc).empty() ? osDataRif : osDataDoc));
+  f.otDataMov = data.IsDate() ? data.ToDate() : vb::Date();
+  f.osMatrGuastoNoScar = osMatrGuastoNoScar;
+  f.osMatrSegnTipOpe = osMatrSegnTipOpe;
+  f.SetosKeySec(osKeySec);
+  f.ofrmTest = this;
+  SetEnabled(false);
+  // A failed load calls DopoGestMatricole itself and unloads the window.
+  f.TabellaStd(f.osFileMatrApp, "", 1, true, false);
+  if (!f.Caricata() || f.oiLoadOk() != 1) return false;
+  f.SetoiAbilRW(vb::Trim(osStato).empty() ? oiAbilRW : int16_t{0});
+  return true;
 }
 
 void frmDDTDett::DopoGestMatricole() {

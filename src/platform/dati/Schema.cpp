@@ -708,6 +708,14 @@ std::vector<std::string> IstruzioniTabella(const TabellaCat& t, TipoMotore m) {
   if (!lotto.empty())
     out.push_back("CREATE INDEX IF NOT EXISTS " + Id("ix_" + base + "_lotto", m) + " ON " + tab + " " +
                   ListaColonne(lotto, m));
+  // The serial history is read serial by serial (a serial's movements)
+  // and article by article (the serials an article moved).
+  if (vb::UgualeTesto(t.nome, "MovMagMatr"))
+    out.push_back("CREATE INDEX IF NOT EXISTS " + Id("ix_" + base + "_matr", m) + " ON " + tab + " " +
+                  ListaColonne({"Matricola"}, m));
+  if (vb::UgualeTesto(t.nome, "MovMagDett"))
+    out.push_back("CREATE INDEX IF NOT EXISTS " + Id("ix_" + base + "_art", m) + " ON " + tab + " " +
+                  ListaColonne({"Articolo"}, m));
 
   if (!srv) {
     // SQLite stores whatever it is given: a text longer than its column, a

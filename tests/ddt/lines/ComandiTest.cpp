@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "lots/frmDdtMatr.h"
 #include "common/Globali.h"
 #include "ddt/lines/RigheProva.h"
 #include "levels/frmDDtDeLiv.h"
@@ -134,8 +135,13 @@ TEST_F(Comandi, CommandsWhoseWindowIsMissingChangeNothing) {
   for (const char* tasto : {"MatrGest"}) {
     SCOPED_TRACE(tasto);
     messaggi_.clear();
+    // The serial window of the line opens and, closed, gives the lines back.
     d.ButtonComando(tasto);
-    EXPECT_TRUE(MessaggioCon("non è ancora disponibile"));
+    ASSERT_TRUE(FrmDdtMatr().Caricata());
+    EXPECT_FALSE(d.Enabled());
+    FrmDdtMatr().ButtonComando("Chiudi");
+    EXPECT_FALSE(FrmDdtMatr().Caricata());
+    EXPECT_TRUE(d.Enabled());
     EXPECT_EQ(p.Stato(), 1);
     EXPECT_EQ(p.Cambiato(), 0);
     EXPECT_EQ(Lavoro(kDdtModificabile), prima);

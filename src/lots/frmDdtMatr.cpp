@@ -1,0 +1,778 @@
+#include "lots/frmDdtMatr.h"
+
+#include <algorithm>
+
+#include "common/AziendaUtil.h"
+#include "common/DatiTestataForm.h"
+#include "common/Globali.h"
+#include "common/frmMsgCom.h"
+#include "common/mainDdt.h"
+#include "lots/MatrRegole.h"
+#include "lots/frmCercaMatr.h"
+#include "platform/Errore.h"
+#include "platform/FunzioniComuni.h"
+#include "platform/FunzioniComuniUi.h"
+#include "platform/MsgBox.h"
+#include "platform/Testo.h"
+#include "platform/barre/frmImgComPag.h"
+#include "platform/dati/GestDatabase.h"
+#include "platform/dati/Recordset.h"
+#include "platform/ui/Griglia.h"
+
+namespace {
+
+const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+
+bool Uguale(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
+
+struct Bottone {
+  const char* key;
+  const char* caption;
+  const char* tooltip;
+};
+
+// The toolbar: each tooltip opens with the letter of its Alt accelerator.
+const Bottone kBottoni[] = {
+    {"Nuovo", "Nuovo", "(N) Nuovo"},
+    {"Salva", "Salva", "(S) Salva"},
+    {"Cancella", "Cancella", "(C) Cancella"},
+    {"Annulla", "Annulla", "(A) Annulla"},
+    {"-1", "", ""},
+    {"Punta", "Punta", "(B) Puntatore"},
+    {"VaiA", "Vai a", "(K) Vai a"},
+    {"Inizio", "Inizio", "(I) Inizio Archivio"},
+    {"Posiz", "", ""},
+    {"Fine", "Fine", "(F) Fine Archivio"},
+    {"Aggiorna", "Aggiorna", "(G) Aggiorna"},
+    {"Trova", "Trova", "(T) Trova"},
+    {"Stampa", "Stampa", "(P) Stampa"},
+    {"-2", "", ""},
+    {"Chiudi", "Chiudi", "(H) Chiudi"},
+    {"Menu", "Menu", "(M) Menu"},
+    {"-3", "", ""},
+    {"MostraStato", "Stato", "(O) Mostra stato Succ. e Prec"},
+    {"CercaMatr", "Ricerca", "(R) Ricerca Matricole"},
+};
+
+const char* const kNonSegnalare = "No current record.;Nessun record corrente.;";
+
+}  // namespace
+
+frmDdtMatr::frmDdtMatr() : ui::Form("frmDdtMatr") { CreaControlli(); }
+
+frmDdtMatr::~frmDdtMatr() { comlin_.reset(); }
+
+frmDdtMatr& FrmDdtMatr() {
+  static frmDdtMatr f;
+  return f;
+}
+
+barre::rowlib::ComandiLista& frmDdtMatr::ogComlin() {
+  if (!comlin_) comlin_ = std::make_unique<barre::rowlib::ComandiLista>();
+  return *comlin_;
+}
+
+ui::Griglia& frmDdtMatr::dbgRiga() const { return static_cast<ui::Griglia&>(C("dbgRiga")); }
+
+// ---------------------------------------------------------------- controls
+
+void frmDdtMatr::CreaControlli() {
+  SetCaption("Matricole per articolo");
+  constexpr long kLargh = 11400;
+  Move(0, 0, kLargh, 6600);
+  SetHelpContextID(21620);
+
+  auto& tol = Crea(ui::Tipo::Toolbar, "tolComlin");
+  tol.Move(0, 0, kLargh - 120, 420);
+  for (const Bottone& b : kBottoni) {
+    if (b.key[0] == '-') {
+      tol.AggiungiElemento(b.key, {}, ui::tbrSeparator);
+      continue;
+    }
+    ui::Elemento& e = tol.AggiungiElemento(b.key, b.caption);
+    e.ToolTipText = b.tooltip;
+    e.Image = b.key;
+    e.Visible = std::string(b.key) != "Posiz";
+  }
+
+  // The document and the line: shown, never typed into.
+  auto& pic = Crea(ui::Tipo::PictureBox, "picFisso");
+  pic.Move(0, 420, kLargh - 120, 1455);
+  pic.SetEnabled(false);
+  pic.SetBorderStyle(0);
+  int nLab = 0;
+  auto didascalia = [&](const std::string& testo, long x, long y, long w) {
+    ui::Controllo& c = Crea(ui::Tipo::Label, "label1", 100 + nLab++);
+    c.SetContainer(&pic);
+    c.Move(x, y + 30, w, 255);
+    c.SetCaption(testo);
+  };
+  auto testo = [&](int n, long x, long y, long w) {
+    ui::Controllo& c = Crea(ui::Tipo::TextBox, "txt", n);
+    c.SetContainer(&pic);
+    c.Move(x, y, w, 300);
+  };
+  auto valore = [&](int n, long x, long y, long w) {
+    ui::Controllo& c = Crea(ui::Tipo::Label, "lab", n);
+    c.SetContainer(&pic);
+    c.Move(x, y + 30, w, 255);
+    c.SetForeColor(ui::vbBlue);
+  };
+  didascalia("Numero Riferimento:", 60, 60, 1800);
+  testo(120, 1880, 60, 900);
+  didascalia("Del:", 2860, 60, 400);
+  testo(130, 3280, 60, 1100);
+  didascalia("Tipo Doc.:", 4460, 60, 900);
+  testo(140, 5380, 60, 600);
+  valore(140, 6040, 60, 3360);
+  didascalia("Docum.:", 60, 400, 1800);
+  testo(150, 1880, 400, 500);
+  testo(160, 2400, 400, 800);
+  didascalia("Del:", 3280, 400, 400);
+  testo(170, 3700, 400, 1100);
+  didascalia("Riferim. Cliente:", 4880, 400, 1500);
+  testo(220, 6400, 400, 3000);
+  didascalia("Cliente/Fornit.:", 60, 740, 1800);
+  testo(180, 1880, 740, 1300);
+  valore(180, 3240, 740, 3000);
+  valore(185, 6300, 740, 3100);
+  didascalia("Listino:", 60, 1080, 700);
+  testo(190, 800, 1080, 500);
+  didascalia("Moneta:", 1400, 1080, 700);
+  testo(200, 2120, 1080, 600);
+  didascalia("Cambio:", 2820, 1080, 700);
+  testo(210, 3540, 1080, 900);
+  didascalia("Cod.Iva", 4540, 1080, 700);
+  valore(22, 5260, 1080, 700);
+
+  auto& art = Crea(ui::Tipo::PictureBox, "picArt");
+  art.Move(0, 1875, kLargh - 120, 380);
+  art.SetEnabled(false);
+  art.SetBorderStyle(0);
+  auto inArt = [&](ui::Tipo t, const char* nome, int n, long x, long w, const std::string& cap = {}) {
+    ui::Controllo& c = Crea(t, nome, n);
+    c.SetContainer(&art);
+    c.Move(x, t == ui::Tipo::TextBox ? 30 : 60, w, t == ui::Tipo::TextBox ? 300 : 255);
+    if (!cap.empty()) c.SetCaption(cap);
+    if (t == ui::Tipo::Label && std::string(nome) == "lab") c.SetForeColor(ui::vbBlue);
+  };
+  inArt(ui::Tipo::Label, "label1", 10, 60, 800, "Articolo:");
+  inArt(ui::Tipo::TextBox, "txt", 20, 880, 1600);
+  inArt(ui::Tipo::Label, "lab", 20, 2540, 3900);
+  inArt(ui::Tipo::Label, "label1", 11, 6500, 400, "UM");
+  inArt(ui::Tipo::TextBox, "txt", 21, 6920, 500);
+  inArt(ui::Tipo::Label, "lab", 21, 7480, 1900);
+
+  // Hidden: the year and the line key written into new rows.
+  auto nascosto = [&](int n, int nLabel, const char* cap) {
+    ui::Controllo& t = Crea(ui::Tipo::TextBox, "txt", n);
+    t.SetVisible(false);
+    ui::Controllo& l = Crea(ui::Tipo::Label, "label1", nLabel);
+    l.SetCaption(cap);
+    l.SetVisible(false);
+  };
+  nascosto(240, 20, "Anno:");
+  nascosto(10, 0, "RigLiv");
+
+  auto& dat = Crea<ui::DatiControllo>(ui::Tipo::Data, "DatRiga");
+  dat.SetVisible(false);
+  auto& dbg = Crea<ui::Griglia>(ui::Tipo::DataGrid, "dbgRiga");
+  dbg.Move(0, 2300, kLargh - 120, 3400);
+  auto& riga = Crea(ui::Tipo::TextBox, "txtRiga");
+  riga.Move(0, 5760, 1500, 330);
+  riga.SetText("99999 / 99999");
+  riga.SetAlignment(2);
+  riga.SetLocked(true);
+  riga.SetTabStop(false);
+
+  Crea(ui::Tipo::ImageList, "ImagePiccole").SetVisible(false);
+  Crea(ui::Tipo::ImageList, "ImageGrandi").SetVisible(false);
+  for (const char* nome : {"timVarie", "timResize"}) {
+    auto& t = Crea(ui::Tipo::Timer, nome);
+    t.SetEnabled(false);
+    t.SetInterval(1);
+  }
+}
+
+// ---------------------------------------------------------------- opening
+
+void frmDdtMatr::TabellaStd(const std::string&, const std::string&, int16_t, bool pbAbilita, bool) {
+  const std::string& t = osFileMatrApp;
+  const auto& fc = FC();
+  const auto* testata = dynamic_cast<const DatiTestataForm*>(ofrmTest);
+  const std::string anno = testata ? testata->osAnno : std::string();
+  const std::string numRif = testata ? testata->osNumRif : std::string();
+  msSql = "SELECT " + t + ".Anno, " + t + ".NumRif, " + t + ".RigLiv, " + t + ".Matricola, " + t + ".TipOpe" +
+          " FROM " + t + " WHERE " + t + ".anno = " + fc.ValoreSql(vb::Variant(fc.ValInt(vb::Variant(anno))), vb::vbInteger) +
+          " and " + t + ".NumRif = " + fc.ValoreSql(vb::Variant(fc.ValLong(vb::Variant(numRif))), vb::vbLong) + " and " +
+          t + ".RigLiv = " + fc.ValoreSql(vb::Variant(fc.ValLong(vb::Variant(osRigLiv))), vb::vbLong);
+  miNumKey = 4;
+  if (!pbAbilita) return;
+  // Everything the load reads is set by now: showing the window loads it.
+  vb::FunzioniComuniUi::PosizForm(*this, -1, 0);
+  if (miStatoLoad == 1) {
+    const int c = Colonna("Matricola");
+    if (c >= 0) dbgRiga().SetCol(c);
+    return;
+  }
+  // The opener is never left disabled.
+  if (ofrmTest) {
+    try {
+      std::vector<vb::Variant> nessuno;
+      ofrmTest->ChiamaPerNome("DopoGestMatricole", nessuno);
+    } catch (...) {
+    }
+  }
+  if (Caricata()) Unload();
+}
+
+void frmDdtMatr::Form_Load() {
+  const Globali& g = G();
+  SetHelpContextID(21620);
+  SetCaption("Matricole per articolo" + osCaption);
+  msCaptionLoad = Caption();
+  miStatoLoad = -1;
+  mbErrNonSegnal = false;
+  try {
+    AziendaUtil::CaricaFormPri(*this, 0, -1, 0, 0, 0, 0, -1, 0, -1, "");
+    const auto* testata = dynamic_cast<const DatiTestataForm*>(ofrmTest);
+    if (testata) {
+      const DatiTestataForm& d = *testata;
+      txt(120).SetText(d.osNumRif);
+      txt(130).SetText(d.osDataRif);
+      txt(140).SetText(d.osFattDocum);
+      lab(140).SetCaption(d.osLabFattDocum);
+      txt(150).SetText(d.osPreDoc);
+      txt(160).SetText(d.osNumDoc);
+      txt(170).SetText(d.osDataDoc);
+      txt(180).SetText(d.osIntest);
+      lab(180).SetCaption(d.osIntRagSoc);
+      lab(185).SetCaption(d.osIntRagSoc2);
+      txt(220).SetText(d.osRiferimClie);
+      txt(190).SetText(d.osListino);
+      txt(200).SetText(d.osMoneta);
+      txt(210).SetText(d.osCambio);
+      lab(22).SetCaption(d.osIva);
+      txt(240).SetText(d.osAnno);
+    }
+    txt(20).SetText(osArticolo);
+    lab(20).SetCaption(osDescArt);
+    txt(21).SetText(osUm);
+    lab(21).SetCaption(osDescUm);
+    txt(10).SetText(osRigLiv);
+    SetKeyPreview(true);
+    mbInDecod = false;
+    mbAggAbil = true;
+    miTimAzione = 0;
+    msComando.clear();
+    mbInModifica = false;
+    msBookmark.clear();
+
+    auto& cl = ogComlin();
+    cl.Form(*this);
+    cl.BarraStrumenti(C("tolComlin"));
+    cl.TestoContaRighe(C("txtRiga"));
+    cl.Griglia(dbgRiga());
+    cl.ControlloDati(static_cast<ui::DatiControllo&>(C("DatRiga")));
+    if (!g.goDbAzienda) vb::Solleva(91, "Database della ditta non aperto");
+    cl.DatabaseDao(*g.goDbAzienda, g.gsConnAzienda);
+    cl.FormatoData(g.gsFormatData);
+    cl.OpzioneAvvio(0);
+    cl.LeggiImpostazioneB(false);
+    ui::Controllo& immagini = C("ImagePiccole");
+    if (immagini.NumElementi() == 0)
+      for (const Bottone& b : kBottoni)
+        if (b.key[0] != '-') immagini.AggiungiElemento(b.key).Image = barre::frmImgComPag::Immagine(b.key);
+    cl.ImpImmagini(g.gsTipoIcone, &immagini, &C("ImageGrandi"));
+    ui::Controllo& tol = C("tolComlin");
+    tol.Elem("Stampa").Visible = false;
+    tol.Elem("CercaMatr").Visible = miAbilRW == 1;
+    tol.ElementoCambiato();
+    if (g.goContesto) cl.Contesto(*g.goContesto);
+    cl.AbilScrittura(miAbilRW);
+    cl.ImpSql(msSql, vb::Variant(), false, true);
+    for (int i = 0; i < miNumKey; ++i) cl.LeggiImpostazioneA(i);
+    if (oiColFisse > 0) cl.ColonneFisse(oiColFisse);
+    std::string a, b;
+    cl.Riapri(a, b);
+    C("txtRiga").SetText(a + " / " + b);
+    PersColonne();
+    AziendaUtil::CaricaFormDop(*this, 0, -1, 0, 0, 0, 0, 0, -1);
+    miStatoLoad = 1;
+  } catch (...) {
+    frmMsgCom::MsgErrfrm(vb::Missing, vb::Missing, msCaptionLoad + "\r\n");
+    miStatoLoad = -1;
+  }
+}
+
+// ---------------------------------------------------------------- closing
+
+void frmDdtMatr::Form_Unload(int& Cancel) {
+  if (miStatoLoad == 1) {
+    if (comlin_ && !comlin_->PuoChiudere()) {
+      Cancel = 1;
+      return;
+    }
+    comlin_.reset();
+    for (const char* t : {"timVarie", "timResize"}) C(t).SetEnabled(false);
+    mainDdt::ChiudiProgramma(0);
+  } else {
+    comlin_.reset();
+  }
+  miStatoLoad = 0;
+  // The chooser still open goes with it (it calls this window back).
+  frmCercaMatr& cerca = FrmCercaMatr();
+  if (cerca.Caricata() && cerca.ofrmTest == this) {
+    cerca.ofrmTest = nullptr;
+    try {
+      cerca.Unload();
+    } catch (...) {
+    }
+  }
+  // The opener is called back only while it is still a loaded window.
+  ui::Form* apritore = ofrmTest;
+  const auto& aperte = ui::Forms();
+  if (apritore && std::find(aperte.begin(), aperte.end(), apritore) != aperte.end()) {
+    try {
+      std::vector<vb::Variant> nessuno;
+      apritore->ChiamaPerNome("DopoGestMatricole", nessuno);
+    } catch (...) {
+    }
+  }
+}
+
+void frmDdtMatr::ChiudiFrm() { Unload(); }
+
+void frmDdtMatr::MenuFrm() { mainDdt::MostraMenu(); }
+
+int frmDdtMatr::oiStaAtt() const { return G().giStaAtt; }
+
+void frmDdtMatr::SetoiStaAtt(int piStaAtt) { G().giStaAtt = static_cast<int16_t>(piStaAtt); }
+
+void frmDdtMatr::SetoiAbilRW(int16_t v) {
+  miAbilRW = v;
+  try {
+    if (comlin_) comlin_->AbilScrittura(v);
+    ui::Controllo& tol = C("tolComlin");
+    tol.Elem("CercaMatr").Visible = v == 1;
+    tol.ElementoCambiato();
+  } catch (...) {
+  }
+}
+
+void frmDdtMatr::SetovfrmBookmark(const std::string& psBookmark) {
+  msBookmark = psBookmark;
+  ui::Controllo& tol = C("tolComlin");
+  if (tol.HaElem("VaiA")) {
+    tol.Elem("VaiA").Enabled = !psBookmark.empty();
+    tol.ElementoCambiato();
+  }
+}
+
+// ---------------------------------------------------------------- columns
+
+std::string frmDdtMatr::NomeColonna(int piCol) const {
+  ui::Griglia& g = dbgRiga();
+  if (piCol < 0 || piCol >= g.NumColonne()) return {};
+  return g.Colonna(piCol).DataField;
+}
+
+int frmDdtMatr::Colonna(const std::string& psCampo) const {
+  ui::Griglia& g = dbgRiga();
+  for (int i = 0; i < g.NumColonne(); ++i)
+    if (vb::UgualeTesto(g.Colonna(i).DataField, psCampo)) return i;
+  return -1;
+}
+
+vb::Variant frmDdtMatr::ovField(int piColIndex, const std::string& psProprieta) {
+  const std::string p = vb::LCase(psProprieta);
+  auto predefinito = [&]() -> vb::Variant {
+    if (p == "type") return vb::Variant(10);
+    if (p == "name" || p == "sourcefield" || p == "sourcetable") return vb::Variant(std::string());
+    if (p == "dataupdatable") return vb::Variant(false);
+    if (p == "size" || p == "fieldsize") return vb::Variant(0);
+    return {};
+  };
+  try {
+    dati::Recordset* rs = comlin_ ? comlin_->Recordset() : nullptr;
+    const std::string campo = NomeColonna(piColIndex);
+    if (!rs || campo.empty()) return predefinito();
+    const int i = rs->Indice(campo);
+    if (i < 0) return predefinito();
+    const auto& c = rs->Campo(i);
+    if (p == "type") return vb::Variant(static_cast<int>(c.tipo));
+    if (p == "name" || p == "sourcefield") return vb::Variant(c.nome);
+    if (p == "sourcetable") return vb::Variant(c.tabellaBase);
+    if (p == "dataupdatable") return vb::Variant(rs->Aggiornabile());
+    if (p == "size") return vb::Variant(0);
+    if (p == "fieldsize") return vb::Variant(vb::FunzioniComuniUi::ValCampo(*rs, campo));
+    return {};
+  } catch (...) {
+    return predefinito();
+  }
+}
+
+std::string frmDdtMatr::ColToSourceField(int piColIndex) { return NomeColonna(piColIndex); }
+
+void frmDdtMatr::PersColonne() {
+  auto& cl = ogComlin();
+  cl.DefinisciColonna("Matricola", 2500);
+  for (const char* n : {"Anno", "NumRif", "RigLiv", "TipOpe"}) cl.ColonnaNascosta(n, 0, 0);
+  dbgRiga().ColonnaCambiata();
+}
+
+void frmDdtMatr::DatRefresh() {
+  ogComlin().FormatGriglia(true, "M", 0, "dd/mm/yyyy");
+  PersColonne();
+}
+
+// ---------------------------------------------------------------- commands
+
+std::string frmDdtMatr::MatricolaCorrente() const {
+  ui::Griglia& g = dbgRiga();
+  const int c = Colonna("Matricola");
+  if (c < 0) return {};
+  if (const vb::Variant* v = g.ValoreInScrittura(c)) return v->IsNull() ? std::string() : v->ToString();
+  if (mbInModifica && g.Col() == c) return msTestoModifica;
+  const vb::Variant v = g.ValoreCella(c);
+  return v.IsNull() || v.IsEmpty() ? std::string() : v.ToString();
+}
+
+bool frmDdtMatr::RigaInSospeso() const { return mbInModifica || (comlin_ && comlin_->InModifica()); }
+
+std::string frmDdtMatr::TestoStato(const std::string& psMatricola) {
+  if (FC().Vuoto(vb::Variant(psMatricola))) return "Inserire la matricola da cercare";
+  bool trovP = false, trovS = false;
+  std::string statoP, statoS;
+  vb::Date dataP, dataS;
+  int32_t numP = 0, numS = 0;
+  CercaStati(psMatricola, trovP, statoP, dataP, numP, trovS, statoS, dataS, numS);
+  if (!trovP && !trovS) return "Non è stato trovato nessun movimento con questa matricola";
+  std::string m;
+  if (trovP)
+    m = "Movimento precedente numero " + std::to_string(numP) + " in data " + dataP.ToDateText() + " con stato '" +
+        AziendaUtil::DecodMatrTipOpe(statoP, false) + "'";
+  if (trovS) {
+    if (!m.empty()) m += "\r\n";
+    m += "Movimento Successivo numero " + std::to_string(numS) + " in data " + dataS.ToDateText() + " con stato '" +
+         AziendaUtil::DecodMatrTipOpe(statoS, false) + "'";
+  }
+  return m;
+}
+
+void frmDdtMatr::ButtonComando(const std::string& psKey) {
+  if (Uguale(psKey, "MostraStato")) {
+    std::string testo;
+    try {
+      testo = TestoStato(MatricolaCorrente());
+    } catch (...) {
+      testo = "Non è stato trovato nessun movimento con questa matricola";
+    }
+    Messaggio(testo);
+    return;
+  }
+  if (Uguale(psKey, "CercaMatr")) {
+    CercaMatr();
+    return;
+  }
+  msComando = psKey;
+  mbAggAbil = true;
+  ui::Griglia& g = dbgRiga();
+  // A cell being typed into is stored first: its check runs and may stop
+  // the command.
+  if (mbInModifica) {
+    const int c = g.Col();
+    const vb::Variant testo(msTestoModifica);
+    mbInModifica = false;
+    if (testo.ToString() != g.TestoCella(c)) g.ScriviCella(c, testo);
+  }
+  try {
+    if (mbAggAbil && comlin_) {
+      comlin_->ScriviVarLista("ErrorNonSegnal", 12, vb::Variant(std::string(kNonSegnalare)));
+      if (Uguale(psKey, "Nuovo")) comlin_->EseguiTasto("Nuovo", Colonna("Matricola"), false);
+      else comlin_->EseguiTasto(psKey, -1, false);
+      if (comlin_) comlin_->ScriviVarLista("ErrorNonSegnal", 12, vb::Variant(std::string()));
+    }
+  } catch (...) {
+    if (comlin_) comlin_->ScriviVarLista("ErrorNonSegnal", 12, vb::Variant(std::string()));
+    msComando.clear();
+    throw;
+  }
+  msComando.clear();
+}
+
+// ---------------------------------------------------------------- the chooser
+
+void frmDdtMatr::CercaMatr() {
+  if (RigaInSospeso()) {
+    Messaggio("Salvare i dati prima di andare nella gestione matricole");
+    return;
+  }
+  const auto* testata = dynamic_cast<const DatiTestataForm*>(ofrmTest);
+  frmCercaMatr& f = FrmCercaMatr();
+  f.osArticolo = osArticolo;
+  f.osDescArt = osDescArt;
+  f.osTipOpe = osTipOpe;
+  f.osMatrGuastoNoScar = osMatrGuastoNoScar;
+  f.otDataMov = otDataMov;
+  f.osNomeTabIns = osFileMatrApp;
+  f.osNomeRegRif = "NumRif";
+  f.oiAnnoIns = FC().ValInt(vb::Variant(testata ? testata->osAnno : std::string()));
+  f.olNumRegIns = FC().ValLong(vb::Variant(testata ? testata->osNumRif : std::string()));
+  f.osRigLiv = osRigLiv;
+  f.osKeySec = msKeySec;
+  f.ofrmTest = this;
+  SetEnabled(false);
+  f.Load();
+  f.Show(0);
+}
+
+void frmDdtMatr::DopoCercaMatr(bool pbAgg) {
+  SetEnabled(true);
+  Show();
+  if (!pbAgg) return;
+  if (!RigaInSospeso()) {
+    ButtonComando("Aggiorna");
+    return;
+  }
+  try {
+    mbInModifica = false;
+    if (comlin_ && comlin_->Recordset() && comlin_->Recordset()->InModifica()) comlin_->Recordset()->CancelUpdate();
+    dbgRiga().SetFocus();
+  } catch (...) {
+  }
+}
+
+vb::Variant frmDdtMatr::ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& a) {
+  if (Uguale(nome, "ButtonComando")) {
+    ButtonComando(a.empty() ? std::string() : a[0].ToString());
+    return {};
+  }
+  if (Uguale(nome, "DopoCercaMatr")) {
+    DopoCercaMatr(!a.empty() && a[0].ToBool());
+    return {};
+  }
+  if (Uguale(nome, "ChiudiFrm")) {
+    ChiudiFrm();
+    return {};
+  }
+  if (Uguale(nome, "MenuFrm")) {
+    MenuFrm();
+    return {};
+  }
+  if (Uguale(nome, "PassaA")) return {};
+  if (Uguale(nome, "DatRefresh")) {
+    DatRefresh();
+    return {};
+  }
+  if (Uguale(nome, "PersColonne")) {
+    PersColonne();
+    return {};
+  }
+  return ui::Form::ChiamaPerNome(nome, a);
+}
+
+vb::Variant frmDdtMatr::LeggiPerNome(const std::string& n) {
+  if (Uguale(n, "osKeySec")) return msKeySec;
+  if (Uguale(n, "osParam")) return osParam;
+  if (Uguale(n, "oiAbilRW")) return miAbilRW;
+  if (Uguale(n, "osSql")) return msSql;
+  if (Uguale(n, "oiNumKey")) return miNumKey;
+  if (Uguale(n, "ovfrmBookmark")) return msBookmark;
+  if (Uguale(n, "oiStaAtt")) return static_cast<int16_t>(oiStaAtt());
+  if (Uguale(n, "oiLoadOk")) return miStatoLoad;
+  if (Uguale(n, "osKeyLancia")) return osKeyLancia;
+  if (Uguale(n, "osKeySecLancia")) return osKeySecLancia;
+  if (Uguale(n, "osParamLancia")) return osParamLancia;
+  return ui::Form::LeggiPerNome(n);
+}
+
+void frmDdtMatr::ScriviPerNome(const std::string& n, const vb::Variant& v) {
+  if (Uguale(n, "osKeySec")) msKeySec = v.ToString();
+  else if (Uguale(n, "osParam")) osParam = v.ToString();
+  else if (Uguale(n, "oiAbilRW")) SetoiAbilRW(static_cast<int16_t>(v.ToInt()));
+  else if (Uguale(n, "osSql")) msSql = v.ToString();
+  else if (Uguale(n, "oiNumKey")) miNumKey = static_cast<int16_t>(v.ToInt());
+  else if (Uguale(n, "ovfrmBookmark")) SetovfrmBookmark(v.ToString());
+  else if (Uguale(n, "oiStaAtt")) SetoiStaAtt(v.ToInt());
+  else if (Uguale(n, "osKeyLancia")) osKeyLancia = v.ToString();
+  else if (Uguale(n, "osKeySecLancia")) osKeySecLancia = v.ToString();
+  else if (Uguale(n, "osParamLancia")) osParamLancia = v.ToString();
+  else ui::Form::ScriviPerNome(n, v);
+}
+
+ui::Oggetto* frmDdtMatr::OggettoPerNome(const std::string& n) {
+  if (Uguale(n, "ogComlin")) return &ogComlin();
+  return ui::Form::OggettoPerNome(n);
+}
+
+// ---------------------------------------------------------------- keys
+
+void frmDdtMatr::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this, 0, -1); }
+
+void frmDdtMatr::Form_KeyDown(int& KeyCode, int Shift) {
+  if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, -1, 0, 0, 0, 0, 0, false, true) > 0) return;
+  if (KeyCode == 121 && Shift == 0) {
+    KeyCode = 0;
+    ButtonComando("Chiudi");
+    return;
+  }
+  if (Shift == 4 && comlin_) {
+    const std::string k = comlin_->ComandoDaTasto(KeyCode);
+    ui::Controllo& tol = C("tolComlin");
+    if (!k.empty()) {
+      KeyCode = 0;
+      if (tol.HaElem(k) && tol.Elem(k).Enabled && tol.Elem(k).Visible) ButtonComando(k);
+      return;
+    }
+  }
+  std::string tasto, tastoAlt;
+  AziendaUtil::GestTastiBarra(KeyCode, Shift, *this, 0, -1, 0, 0, 0, 0, 0, tasto, tastoAlt, true);
+}
+
+void frmDdtMatr::KeyDown(ui::Controllo& c, int& KeyCode, int Shift) {
+  if (Uguale(c.Name(), "dbgRiga")) dbgRiga_KeyDown(KeyCode, Shift);
+}
+
+void frmDdtMatr::dbgRiga_KeyDown(int& KeyCode, int) {
+  mbAggAbil = true;
+  ui::Griglia& g = dbgRiga();
+  const int col = g.Col();
+  switch (KeyCode) {
+    case 13:
+      if (mbInModifica) {
+        mbInModifica = false;
+        if (msTestoModifica != g.TestoCella(col)) g.ScriviCella(col, vb::Variant(msTestoModifica));
+      }
+      break;
+    case 113:
+    case 114:
+      // The serial grid has no look-up window.
+      mbInDecod = true;
+      DecodHelp(col, KeyCode);
+      mbInDecod = false;
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------- grid events
+
+void frmDdtMatr::BeforeColUpdate(ui::Controllo&, int ColIndex, vb::Variant& OldValue, int& Cancel) {
+  if (mbInDecod) return;
+  ogComlin().PrimaAggCol(ColIndex, OldValue, Cancel);
+  if (!Cancel && !DatiValidi(ColIndex, false, true)) Cancel = 1;
+  if (Cancel) {
+    miTimAzione = 4;
+    ArmaTimer("timVarie");
+    mbAggAbil = false;
+  }
+}
+
+void frmDdtMatr::AfterColUpdate(ui::Controllo&, int ColIndex) { ogComlin().DopoAggCol(ColIndex); }
+
+void frmDdtMatr::BeforeUpdate(ui::Controllo&, int& Cancel) {
+  if (!mbAggAbil) {
+    Cancel = 1;
+    return;
+  }
+  if (!VerifUpdate()) {
+    mbErrNonSegnal = true;
+    Cancel = 1;
+    return;
+  }
+  if (!ogComlin().PrimaAggiorna(true)) {
+    Cancel = 1;
+    return;
+  }
+  const auto& fc = FC();
+  dati::Recordset* rs = ogComlin().Recordset();
+  rs->Scrivi("Anno", vb::Variant(fc.ValInt(vb::Variant(txt(240).Text()))));
+  rs->Scrivi("NumRif", vb::Variant(fc.ValLong(vb::Variant(txt(120).Text()))));
+  rs->Scrivi("RigLiv", vb::Variant(fc.ValLong(vb::Variant(osRigLiv))));
+  rs->Scrivi("TipOpe", vb::Variant(osTipOpe));
+}
+
+void frmDdtMatr::dbgRiga_BeforeDelete(int& Cancel) {
+  if (!msComando.empty()) return;
+  if (ogComlin().EseguiTasto("Cancella", -1, true) == -1) Cancel = 1;
+}
+
+void frmDdtMatr::dbgRiga_AfterDelete() {
+  miTimAzione = 1;
+  ArmaTimer("timVarie");
+}
+
+void frmDdtMatr::dbgRiga_BeforeColEdit(int ColIndex, int KeyAscii, int& Cancel) {
+  ogComlin().PrimaModCol(ColIndex, KeyAscii, Cancel);
+}
+
+void frmDdtMatr::Change(ui::Controllo& c) {
+  if (Uguale(c.Name(), "dbgRiga")) dbgRiga_Change();
+}
+
+void frmDdtMatr::dbgRiga_Change() { ogComlin().Cambiato(); }
+
+void frmDdtMatr::dbgRiga_Error(int DataError, int& Response) {
+  // The row check told the user already; its refusal's error is silenced
+  // once, later errors are reported again.
+  if (mbErrNonSegnal) {
+    mbErrNonSegnal = false;
+    Response = 0;
+    return;
+  }
+  ogComlin().ErroreDati(DataError, Response);
+}
+
+void frmDdtMatr::dbgRiga_HeadClick(int ColIndex) {
+  int esito = 1;
+  try {
+    esito = ogComlin().OrdinaColonna(ColIndex, msSql);
+  } catch (...) {
+    esito = 1;
+  }
+  if (esito == 1) vb::MsgBox("Impossibile ordinare su questo campo", vb::vbOKOnly);
+}
+
+void frmDdtMatr::RowColChange(ui::Controllo&, const vb::Variant& LastRow, int LastCol) {
+  if (!comlin_) return;
+  std::string a, b;
+  comlin_->RigaColCambiata(LastRow, LastCol, miFlagRigaCol, a, b);
+  C("txtRiga").SetText(a + " / " + b);
+  miFlagRigaCol = 0;
+}
+
+void frmDdtMatr::dbgRiga_SplitChange() {
+  if (comlin_ && comlin_->ColonnaSplit() != 1) comlin_->SplitCambiato();
+}
+
+// ---------------------------------------------------------------- timers and layout
+
+void frmDdtMatr::ArmaTimer(const char* nome) {
+  ui::Controllo& t = C(nome);
+  t.SetEnabled(false);
+  t.SetEnabled(true);
+}
+
+void frmDdtMatr::Timer(ui::Controllo& c) {
+  c.SetEnabled(false);
+  if (Uguale(c.Name(), "timVarie")) {
+    if (miTimAzione == 1 && comlin_) comlin_->EventoTimer();
+    else if (miTimAzione == 4) mbAggAbil = true;
+    miTimAzione = 0;
+  } else if (Uguale(c.Name(), "timResize")) {
+    if (comlin_) {
+      ui::Controllo& tol = C("tolComlin");
+      comlin_->Ridimensiona(false, 0, tol.Top() + tol.Height() + 1455 + 380);
+    }
+  }
+}
+
+void frmDdtMatr::Form_Resize() { ArmaTimer("timResize"); }
+
+void frmDdtMatr::ButtonClick(ui::Controllo&, const std::string& key) { ButtonComando(key); }
+
+void frmDdtMatr::Messaggio(const std::string& psTesto) const {
+  frmMsgCom::msgCom(psTesto, "&Ok", vb::Missing, vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 1);
+}

@@ -1,0 +1,167 @@
+#pragma once
+// "Matricole per articolo": the serial numbers of one article line of a DDT,
+// rows of the working table DdtMatrApp under the DDT's Anno and NumRif and
+// the line's RigLiv, in a grid bound to its data control and edited in
+// place. The line window opens it (frmDDTDett::GestMatricole): it sets the
+// members below, disables itself and calls TabellaStd, which shows the
+// window; closing the window calls back `DopoGestMatricole` by name on
+// `ofrmTest`.
+//
+// The list commands `ogComlin` carry out the toolbar; the window adds the
+// serial rules: a row is stored only once VerifUpdate accepted it (empty
+// serial refused, a serial known under another article refused or asked,
+// a state that does not fit the serial's previous and next registered
+// movement asked), and a stored row always takes the DDT's year, number,
+// line key and state letter. "MostraStato" tells the serial's previous and
+// next movement; "CercaMatr" opens the chooser frmCercaMatr.
+//
+// The procedures are split into files by concern:
+//   frmDdtMatr.cpp          controls, load, unload, list protocol, commands,
+//                           keys, grid events, the chooser
+//   frmDdtMatr_Verifica.cpp the row check against the movement history
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Date.h"
+#include "platform/Variant.h"
+#include "platform/barre/ComandiLista.h"
+#include "platform/ui/Form.h"
+
+namespace ui {
+class Griglia;
+}
+
+class frmDdtMatr : public ui::Form, public barre::ProtFormComlin {
+ public:
+  frmDdtMatr();
+  ~frmDdtMatr() override;
+
+  // ---- set by the opener before TabellaStd
+  std::string osParam, osRigLiv, osArticolo, osDescArt, osUm, osDescUm;
+  std::string osFileMatrApp = "DdtMatrApp";
+  std::string osTipOpe, osMatrUnica, osMatrSegnTipOpe, osMatrGuastoNoScar;
+  int16_t oiAnnoMov = 0;
+  int32_t olNumReg = 0;  // never set here: no registered movement to leave out
+  vb::Date otDataMov;
+  ui::Form* ofrmTest = nullptr;
+  std::string osCaption;
+  int16_t oiColFisse = 0;
+  std::string osKeyLancia, osKeySecLancia, osParamLancia;
+
+  // ---- properties
+  const std::string& osKeySec() const { return msKeySec; }
+  void SetosKeySec(const std::string& v) { msKeySec = v; }
+  const std::string& osSql() const { return msSql; }
+  int16_t oiNumKey() const { return miNumKey; }
+  int16_t oiAbilRW() const { return miAbilRW; }
+  void SetoiAbilRW(int16_t v);
+  // 0 before the load, -1 from its start and after a failed one, 1 loaded.
+  int16_t oiLoadOk() const { return miStatoLoad; }
+  barre::rowlib::ComandiLista& ogComlin();
+
+  // ---- list protocol
+  vb::Variant ovField(int piColIndex, const std::string& psProprieta) override;
+  std::string ColToSourceField(int piColIndex) override;
+  std::string ovfrmBookmark() const override { return msBookmark; }
+  void SetovfrmBookmark(const std::string& psBookmark) override;
+  void DatRefresh() override;
+  void PersColonne() override;
+  void ChiudiFrm() override;
+  void MenuFrm() override;
+  void PassaA() {}
+  int oiStaAtt() const override;
+  void SetoiStaAtt(int piStaAtt) override;
+
+  // Builds the query of the line's serials and, with pbAbilita, shows the
+  // window (its load runs then); a failed load calls the opener back.
+  void TabellaStd(const std::string& psNomeLin, const std::string& psTabella, int16_t piNumKey = 1,
+                  bool pbAbilita = true, bool pbSql = false);
+  void ButtonComando(const std::string& psKey);
+
+  // ---- the chooser
+  void CercaMatr();
+  void DopoCercaMatr(bool pbAgg);
+
+  // ---- the row check (frmDdtMatr_Verifica.cpp)
+  bool VerifUpdate();
+  bool CercaAltroArt(const std::string& psMatr, std::string& psArt);
+  // The serial's previous (on or before otDataMov) and next movement for
+  // the line's article; the outputs of a movement not found are untouched.
+  void CercaStati(const std::string& psMatricola, bool& pbTrovPrec, std::string& psStatoPrec, vb::Date& ptDataPrec,
+                  int32_t& plNumRegPrec, bool& pbTrovSucc, std::string& psStatoSucc, vb::Date& ptDataSucc,
+                  int32_t& plNumRegSucc);
+  bool DatiValidi(int piColIndex, bool pbSoloDecod, bool pbAggDati);
+  vb::Variant DecodHelp(int piColIndex, int piKeyCode) { (void)piColIndex, (void)piKeyCode; return {}; }
+  // The text of "MostraStato" for a serial.
+  std::string TestoStato(const std::string& psMatricola);
+
+  // ---- grid events the grid model does not fire itself
+  void dbgRiga_KeyDown(int& KeyCode, int Shift);
+  void dbgRiga_BeforeDelete(int& Cancel);
+  void dbgRiga_AfterDelete();
+  void dbgRiga_BeforeColEdit(int ColIndex, int KeyAscii, int& Cancel);
+  void dbgRiga_Change();
+  void dbgRiga_Error(int DataError, int& Response);
+  void dbgRiga_HeadClick(int ColIndex);
+  void dbgRiga_SplitChange();
+  // The cell editor opened with this text, or closed.
+  void ModificaCella(const std::string& psTesto) {
+    mbInModifica = true;
+    msTestoModifica = psTesto;
+  }
+  void FineModificaCella() { mbInModifica = false; }
+
+  ui::Griglia& dbgRiga() const;
+  int Colonna(const std::string& psCampo) const;
+  bool ComandiAbilitati() const { return mbAggAbil; }
+  ui::Controllo& txt(int n) const { return C("txt", n); }
+  ui::Controllo& lab(int n) const { return C("lab", n); }
+
+  // ---- form events
+  void Form_Load() override;
+  void Form_Unload(int& Cancel) override;
+  void Form_Resize() override;
+  void Form_KeyDown(int& KeyCode, int Shift) override;
+  void Form_KeyPress(int& KeyAscii) override;
+  void Timer(ui::Controllo& c) override;
+  void ButtonClick(ui::Controllo& barra, const std::string& key) override;
+  void BeforeColUpdate(ui::Controllo& g, int ColIndex, vb::Variant& OldValue, int& Cancel) override;
+  void AfterColUpdate(ui::Controllo& g, int ColIndex) override;
+  void BeforeUpdate(ui::Controllo& g, int& Cancel) override;
+  void RowColChange(ui::Controllo& g, const vb::Variant& LastRow, int LastCol) override;
+  void KeyDown(ui::Controllo& c, int& KeyCode, int Shift) override;
+  void Change(ui::Controllo& c) override;
+  vb::Variant ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& argomenti) override;
+  vb::Variant LeggiPerNome(const std::string& nome) override;
+  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
+  ui::Oggetto* OggettoPerNome(const std::string& nome) override;
+
+ private:
+  void CreaControlli();
+  void ArmaTimer(const char* nome);
+  // The serial of the current row as the checks see it.
+  std::string MatricolaCorrente() const;
+  bool RigaInSospeso() const;
+  void Messaggio(const std::string& psTesto) const;
+  std::string NomeColonna(int piCol) const;
+
+  std::unique_ptr<barre::rowlib::ComandiLista> comlin_;
+  std::string msKeySec, msSql, msBookmark, msCaptionLoad;
+  int16_t miNumKey = 4;
+  int16_t miAbilRW = 1;
+  int16_t miStatoLoad = 0;
+  bool mbAggAbil = true;
+  std::string msComando;
+  bool mbInDecod = false;
+  int16_t miTimAzione = 0;
+  bool mbErrNonSegnal = false;
+  int miFlagRigaCol = 0;
+  int16_t miInVerifica = 0;
+  bool mbInModifica = false;
+  std::string msTestoModifica;
+};
+
+// The program's serial window.
+frmDdtMatr& FrmDdtMatr();

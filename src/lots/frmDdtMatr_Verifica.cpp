@@ -1,0 +1,170 @@
+// The check of a serial row before it is stored, against the registered
+// warehouse movements (MovMagMatr, MovMagDett, MovMagTes): a serial known
+// under another article, and the state the DDT gives it between the
+// serial's previous and next movement of the line's article. The serial
+// rows of DDTs are not part of that history.
+#include "common/Globali.h"
+#include "common/frmMsgCom.h"
+#include "lots/MatrRegole.h"
+#include "lots/frmDdtMatr.h"
+#include "platform/FunzioniComuni.h"
+#include "platform/Testo.h"
+#include "platform/dati/GestRecordset.h"
+#include "platform/ui/Griglia.h"
+#include "services/DbDitta.h"
+
+namespace {
+
+const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+bool Uguale(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
+std::string SqlT(const std::string& v) { return FC().ValoreSql(vb::Variant(v), vb::vbString); }
+std::string SqlD(const vb::Date& d) { return FC().ValoreSql(vb::Variant(d), vb::vbDate); }
+std::string Testo(const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? std::string() : v.ToString(); }
+
+bool Domanda(const std::string& testo) {
+  return frmMsgCom::msgCom(testo, "&Sì", vb::Variant(std::string("&No")), vb::Missing, vb::Missing, 80, false, 600,
+                           vb::Missing, 2) == 1;
+}
+
+void Avviso(const std::string& testo) {
+  frmMsgCom::msgCom(testo, "&Ok", vb::Missing, vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 1);
+}
+
+// The movement of the serial for the article nearest to the date: the
+// latest on or before it, or the earliest after it; the registration
+// number, then the line, break ties of one date.
+bool Movimento(const std::string& matricola, const std::string& articolo, const vb::Date& data, bool successivo,
+               std::string& stato, vb::Date& dataMov, int32_t& numReg) {
+  const std::string ordine = successivo ? "" : " desc";
+  const std::string sql =
+      std::string("SELECT TOP 1 MovMagMatr.TipOpe, MovMagTes.DataReg, MovMagTes.NumReg") +
+      " FROM ((MovMagMatr INNER JOIN MovMagDett" + " ON MovMagMatr.RigLiv = MovMagDett.RigLiv" +
+      " AND MovMagMatr.NumReg = MovMagDett.NumReg" + " AND MovMagMatr.Anno = MovMagDett.Anno)" +
+      " INNER JOIN MovMagTes" + " ON MovMagDett.NumReg = MovMagTes.NumReg" + " AND MovMagDett.Anno = MovMagTes.Anno)" +
+      " INNER JOIN Articoli" + " ON Articoli.Articolo = MovMagDett.Articolo" +
+      " Where MovMagMatr.Matricola = " + SqlT(matricola) + " AND MovMagDett.Articolo = " + SqlT(articolo) +
+      " AND MovMagTes.DataReg " + (successivo ? "> " : "<= ") + SqlD(data) + " ORDER BY MovMagTes.DataReg" + ordine +
+      ", MovMagDett.NumReg" + ordine + ", MovMagDett.Anno" + ordine + ", MovMagDett.RigLiv" + ordine;
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
+  bool trovato = false;
+  try {
+    if (!rs.NessunRecord(k)) {
+      trovato = true;
+      stato = Testo(rs.LeggiCampo(k, "TipOpe"));
+      dataMov = FC().ValData(rs.LeggiCampo(k, "DataReg")).ToDate();
+      numReg = FC().ValLong(rs.LeggiCampo(k, "NumReg"));
+    }
+  } catch (...) {
+    rs.ChiudiRecordset(k);
+    throw;
+  }
+  rs.ChiudiRecordset(k);
+  return trovato;
+}
+
+}  // namespace
+
+void frmDdtMatr::CercaStati(const std::string& psMatricola, bool& pbTrovPrec, std::string& psStatoPrec,
+                            vb::Date& ptDataPrec, int32_t& plNumRegPrec, bool& pbTrovSucc, std::string& psStatoSucc,
+                            vb::Date& ptDataSucc, int32_t& plNumRegSucc) {
+  pbTrovPrec = false;
+  pbTrovSucc = false;
+  try {
+    std::string s;
+    vb::Date d;
+    int32_t n = 0;
+    if (Movimento(psMatricola, osArticolo, otDataMov, false, s, d, n)) {
+      pbTrovPrec = true;
+      psStatoPrec = s;
+      ptDataPrec = d;
+      plNumRegPrec = n;
+    }
+    if (Movimento(psMatricola, osArticolo, otDataMov, true, s, d, n)) {
+      pbTrovSucc = true;
+      psStatoSucc = s;
+      ptDataSucc = d;
+      plNumRegSucc = n;
+    }
+  } catch (...) {
+    frmMsgCom::MsgErrfrm();
+  }
+}
+
+bool frmDdtMatr::CercaAltroArt(const std::string& psMatr, std::string& psArt) {
+  const std::string sql = std::string("SELECT MovMagDett.Articolo") + " FROM MovMagMatr INNER JOIN MovMagDett" +
+                          " ON MovMagMatr.RigLiv = MovMagDett.RigLiv" + " AND MovMagMatr.NumReg = MovMagDett.NumReg" +
+                          " AND MovMagMatr.Anno = MovMagDett.Anno" + " Where MovMagMatr.Matricola = " + SqlT(psMatr) +
+                          " and MovMagDett.Articolo <> " + SqlT(txt(20).Text());
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
+  bool trovato = false;
+  try {
+    if (!rs.NessunRecord(k)) {
+      trovato = true;
+      psArt = Testo(rs.LeggiCampo(k, "Articolo"));
+    }
+  } catch (...) {
+    rs.ChiudiRecordset(k);
+    throw;
+  }
+  rs.ChiudiRecordset(k);
+  return trovato;
+}
+
+bool frmDdtMatr::DatiValidi(int, bool, bool) {
+  if (miInVerifica == 1) return true;
+  miInVerifica = 1;
+  // No serial is refused cell by cell: the row check does the work.
+  miInVerifica = 0;
+  return true;
+}
+
+bool frmDdtMatr::VerifUpdate() {
+  ui::Griglia& g = dbgRiga();
+  const std::string matricola = MatricolaCorrente();
+  for (int c = 0; c < g.NumColonne(); ++c) {
+    if (g.Colonna(c).Locked) continue;
+    auto rifiuta = [&]() {
+      g.SetCol(c);
+      return false;
+    };
+    if (!DatiValidi(c, false, false)) return rifiuta();
+    if (!Uguale(g.Colonna(c).DataField, "Matricola")) continue;
+    if (FC().Vuoto(vb::Variant(matricola))) {
+      Avviso("Valore della matricola obbligatorio");
+      return false;
+    }
+    if (!Uguale(osMatrUnica, "N")) {
+      std::string altro;
+      if (CercaAltroArt(matricola, altro)) {
+        const std::string testo = "Matricola già usata per articolo " + altro;
+        if (Uguale(osMatrUnica, "S")) {
+          Avviso(testo);
+          return rifiuta();
+        }
+        if (!Domanda(testo + "\r\n" + "Confermi suo inserimento")) return rifiuta();
+      }
+    }
+    if (Uguale(osMatrSegnTipOpe, "S") && !matricola.empty()) {
+      bool trovP = false, trovS = false;
+      std::string statoP, statoS;
+      vb::Date dataP, dataS;
+      int32_t numP = 0, numS = 0;
+      CercaStati(matricola, trovP, statoP, dataP, numP, trovS, statoS, dataS, numS);
+      if (!trovP) statoP.clear();
+      const int16_t esito = AziendaUtil::VerifMatrTipOpe(osTipOpe, statoP, statoS, osMatrGuastoNoScar, trovS);
+      std::string m;
+      if (esito == 1 && !trovP)
+        m = "Mancano movimenti precedenti necessari per compatibilità con l'inserimento di questo movimento";
+      else if (esito == 1)
+        m = "Incompatibilità con movimento precedente numero " + std::to_string(numP) + " in data " +
+            dataP.ToDateText() + " con stato '" + AziendaUtil::DecodMatrTipOpe(statoP, false) + "'";
+      else if (esito == 2)
+        m = "Incompatibilità con movimento Successivo numero " + std::to_string(numS) + " in data " +
+            dataS.ToDateText() + " con stato '" + AziendaUtil::DecodMatrTipOpe(statoS, false) + "'";
+      if (!m.empty() && !Domanda(m + "\r\n\r\n" + "Confermi inserimento matricola")) return rifiuta();
+    }
+  }
+  return true;
+}

@@ -1,0 +1,336 @@
+// The serial window of an article line ("Gestione matricole") and its
+// chooser ("Ricerca Matricole") on the editable demo DDT: the rows of the
+// line only, a serial stored or questioned against its warehouse history,
+// the movement message, the read-only DDT, and the chosen serials inserted
+// with their duplicate message. Scripted answers stand for the user.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ddt/lines/NumeriProva.h"
+#include "lots/frmCercaMatr.h"
+#include "lots/frmDdtMatr.h"
+#include "platform/dati/Recordset.h"
+#include "platform/ui/Griglia.h"
+
+namespace prova {
+namespace {
+
+namespace demo = dati::demo;
+
+class MatrForm : public NumeriProva {
+ protected:
+  void TearDown() override {
+    frmCercaMatr& c = FrmCercaMatr();
+    if (c.Caricata()) {
+      c.ofrmTest = nullptr;
+      c.Unload();
+    }
+    frmDdtMatr& m = FrmDdtMatr();
+    if (m.Caricata()) {
+      m.ofrmTest = nullptr;
+      if (m.ogComlin().Recordset() && m.ogComlin().Recordset()->InModifica()) m.ogComlin().Recordset()->CancelUpdate();
+      m.Unload();
+    }
+    m.ofrmTest = nullptr;
+    NumeriProva::TearDown();
+  }
+
+  // The drill on line 2 (RigLiv 200) of the DDT, the line window on it,
+  // the DDT unloading serials on 25/11/2026 (after the repair return).
+  frmDDTDett& Linea(const std::string& tipOpe = "S") {
+    Linee(1);
+    Sql("Insert into DdtDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, Articolo, Descrizione, Qta, FatCon, UM, Iva,"
+        " Omaggio, CopiaTaglia) Values (2026, 3, 2, 200, 'A', '" + std::string(demo::kArticoloMatricole) +
+        "', 'Trapano', 2, 1, 'PZ', '22', 'N', 0)");
+    // Another line of the DDT with a serial of its own: never shown here.
+    Sql("Insert into DdtMatr (Anno, NumRif, RigLiv, Matricola, TipOpe) Values (2026, 3, 101, 'ALTRA-RIGA', 'S')");
+    frmDDTDett& d = Righe(kDdt);
+    d.osTipOpe = tipOpe;
+    d.osMatrSegnTipOpe = "S";
+    d.osMatrUnica = "C";
+    d.osMatrGuastoNoScar = "S";
+    d.osDataDoc = "25/11/2026";
+    VaiA(d, 2);
+    return d;
+  }
+
+  frmDdtMatr& Apri(frmDDTDett& d) {
+    messaggi_.clear();
+    EXPECT_TRUE(d.GestMatricole(true)) << (messaggi_.empty() ? "" : messaggi_.back());
+    frmDdtMatr& m = FrmDdtMatr();
+    EXPECT_EQ(m.oiLoadOk(), 1) << (messaggi_.empty() ? "" : messaggi_.back());
+    return m;
+  }
+
+  // A serial typed on a new row and saved.
+  void Scrivi(frmDdtMatr& m, const std::string& matricola) {
+    m.ButtonComando("Nuovo");
+    m.dbgRiga().ScriviCella(m.Colonna("Matricola"), vb::Variant(matricola));
+    m.ButtonComando("Salva");
+  }
+
+  std::string Serie() {
+    return Elenco("Select RigLiv, Matricola, TipOpe from DdtMatrApp Where Anno = 2026 And NumRif = 3 And RigLiv = 200 "
+                  "Order By Matricola",
+                  {"RigLiv", "Matricola", "TipOpe"});
+  }
+  std::string Ultimo() const { return messaggi_.empty() ? std::string() : messaggi_.back(); }
+};
+
+TEST_F(MatrForm, TheWindowShowsTheLineAndItsSerialsOnlyAndClosingGivesTheLinesBack) {
+  frmDDTDett& d = Linea();
+  Sql("Insert into DdtMatrApp (Anno, NumRif, RigLiv, Matricola, TipOpe) Values (2026, 3, 200, 'GIA-1', 'S')");
+  frmDdtMatr& m = Apri(d);
+  EXPECT_FALSE(d.Enabled());
+  EXPECT_EQ(m.Caption().rfind("Matricole per articolo", 0), 0u) << m.Caption();
+  EXPECT_EQ(m.txt(20).Text(), demo::kArticoloMatricole);
+  EXPECT_EQ(m.txt(120).Text(), "3");
+  EXPECT_EQ(m.txt(10).Text(), "200");
+  EXPECT_EQ(m.C("txtRiga").Text(), "1 / 1");
+  ui::Griglia& g = m.dbgRiga();
+  EXPECT_EQ(g.TestoCella(m.Colonna("Matricola")), "GIA-1");
+  for (const char* n : {"Anno", "NumRif", "RigLiv", "TipOpe"}) EXPECT_FALSE(g.Colonna(m.Colonna(n)).Visible) << n;
+  EXPECT_TRUE(m.C("tolComlin").Elem("CercaMatr").Visible);
+  EXPECT_FALSE(m.C("tolComlin").Elem("Stampa").Visible);
+  EXPECT_EQ(m.ovField(m.Colonna("Matricola"), "NAME").ToString(), "Matricola");
+  EXPECT_TRUE(m.ovField(m.Colonna("Matricola"), "altro").IsEmpty());
+  m.ButtonComando("Chiudi");
+  EXPECT_FALSE(m.Caricata());
+  EXPECT_TRUE(d.Enabled());
+}
+
+TEST_F(MatrForm, ManualLinesAndPendingEditsAreRefused) {
+  frmDDTDett& d = Linea();
+  VaiA(d, 1);  // the descriptive line
+  messaggi_.clear();
+  EXPECT_FALSE(d.GestMatricole(false));
+  EXPECT_EQ(Ultimo(), "Comando abilitato solo per righe di articolo non manuali");
+  EXPECT_FALSE(FrmDdtMatr().Caricata());
+  EXPECT_TRUE(d.Enabled());
+}
+
+// What each serial typed meets, in turn: the scripted answer, the message
+// shown last, and whether it is stored.
+TEST_F(MatrForm, EachSerialTypedIsCheckedAgainstItsHistory) {
+  frmDDTDett& d = Linea();
+  frmDdtMatr& m = Apri(d);
+  struct Caso {
+    std::string matricola;
+    int risposta;  // 0: no question expected
+    std::string messaggio;
+    bool salvata;
+  };
+  const Caso casi[] = {
+      {"", 0, "Valore della matricola obbligatorio", false},
+      {"NUOVA-1", 2,
+       "Mancano movimenti precedenti necessari per compatibilità con l'inserimento di questo movimento\r\n\r\n"
+       "Confermi inserimento matricola",
+       false},
+      {demo::kMatricolaRiparata, 2,
+       "Incompatibilità con movimento precedente numero 22 in data 20/11/2026 con stato 'Reso da cliente in "
+       "riparazione'\r\n\r\nConfermi inserimento matricola",
+       false},
+      {demo::kMatricolaDoppia, 1, std::string("Matricola già usata per articolo ") + demo::kArticoloViti +
+                                      "\r\nConfermi suo inserimento",
+       true},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.matricola);
+    messaggi_.clear();
+    if (c.risposta) risposte_.push_back(c.risposta);
+    Scrivi(m, c.matricola);
+    EXPECT_TRUE(risposte_.empty());
+    risposte_.clear();
+    ASSERT_FALSE(messaggi_.empty());
+    EXPECT_EQ(messaggi_.front(), c.messaggio);
+    if (!c.salvata) m.ButtonComando("Annulla");
+    m.ComandiAbilitati();
+  }
+  EXPECT_EQ(Serie(), "200:" + std::string(demo::kMatricolaDoppia) + ":S");
+}
+
+TEST_F(MatrForm, TheQuestionAnsweredYesStoresTheSerialWithTheDdtsKeyAndLetter) {
+  frmDDTDett& d = Linea();
+  frmDdtMatr& m = Apri(d);
+  risposte_.push_back(1);
+  // Quotes and wildcards as they are, up to the column's 30 characters.
+  Scrivi(m, "A'*?%#_" + std::string(30 - 7, 'z'));
+  EXPECT_EQ(Elenco("Select count(*) as N from DdtMatrApp Where NumRif = 3 And RigLiv = 200 And TipOpe = 'S'", {"N"}),
+            "1");
+  // "S" after "S" is no state check at all when the setting is off.
+  m.osMatrSegnTipOpe = "N";
+  messaggi_.clear();
+  Scrivi(m, "LIBERA");
+  EXPECT_TRUE(messaggi_.empty()) << Ultimo();
+  EXPECT_EQ(Elenco("Select count(*) as N from DdtMatrApp Where NumRif = 3 And RigLiv = 200", {"N"}), "2");
+}
+
+TEST_F(MatrForm, MostraStatoTellsThePreviousAndTheNextMovement) {
+  frmDDTDett& d = Linea();
+  d.osDataDoc = "15/11/2026";  // between the sale and the repair return
+  frmDdtMatr& m = Apri(d);
+  EXPECT_EQ(m.TestoStato(""), "Inserire la matricola da cercare");
+  EXPECT_EQ(m.TestoStato("NESSUNA"), "Non è stato trovato nessun movimento con questa matricola");
+  EXPECT_EQ(m.TestoStato(demo::kMatricolaRiparata),
+            "Movimento precedente numero 21 in data 10/11/2026 con stato 'Scarico'\r\n"
+            "Movimento Successivo numero 22 in data 20/11/2026 con stato 'Reso da cliente in riparazione'");
+  // A movement on the DDT date is the previous one.
+  m.otDataMov = vb::Date::FromYmd(2026, 11, 20);
+  EXPECT_EQ(m.TestoStato(demo::kMatricolaRiparata),
+            "Movimento precedente numero 22 in data 20/11/2026 con stato 'Reso da cliente in riparazione'");
+  m.otDataMov = vb::Date::FromYmd(2026, 11, 1);
+  EXPECT_EQ(m.TestoStato(demo::kMatricolaRiparata),
+            "Movimento Successivo numero 20 in data 03/11/2026 con stato 'Carico'");
+}
+
+TEST_F(MatrForm, APrintedDdtOpensReadOnlyWithoutTheChooser) {
+  frmDDTDett& d = Linea();
+  d.osStato = "S";
+  frmDdtMatr& m = Apri(d);
+  EXPECT_EQ(m.oiAbilRW(), 0);
+  EXPECT_FALSE(m.C("tolComlin").Elem("CercaMatr").Visible);
+  EXPECT_TRUE(m.C("tolComlin").Elem("MostraStato").Visible);
+  m.SetovfrmBookmark("");
+  EXPECT_FALSE(m.C("tolComlin").Elem("VaiA").Enabled);
+  m.SetovfrmBookmark("x");
+  EXPECT_TRUE(m.C("tolComlin").Elem("VaiA").Enabled);
+}
+
+// ---- the chooser
+
+class CercaMatr : public MatrForm {
+ protected:
+  frmCercaMatr& ApriCerca(frmDdtMatr& m) {
+    m.ButtonComando("CercaMatr");
+    frmCercaMatr& c = FrmCercaMatr();
+    EXPECT_TRUE(c.Caricata());
+    EXPECT_FALSE(m.Enabled());
+    return c;
+  }
+  std::string Lista(frmCercaMatr& c) {
+    ui::Griglia& g = c.dbgMatr();
+    if (!g.Visible()) return "<nessuna>";
+    std::string s;
+    g.LeggiAltre(1000);
+    for (long r = 0; r < g.NumRighe(); ++r) {
+      if (!s.empty()) s += " ";
+      s += g.TestoCella(r, 0) + "|" + g.TestoCella(r, 1) + "|" + g.TestoCella(r, 2);
+    }
+    return s;
+  }
+};
+
+TEST_F(CercaMatr, AnUnloadListsTheLoadedSerialsAndInsertsTheChosenOnes) {
+  // A serial loaded on 01/11 and sold on 30/11: S may not follow S.
+  Sql("Insert into MovMagTes (Anno, NumReg, DataReg, MagCausale, Moneta, Cambio) Values (2026, 40, '2026-11-01', '" +
+      std::string(demo::kCausaleCarico) + "', 'EUR', 1)");
+  Sql("Insert into MovMagTes (Anno, NumReg, DataReg, MagCausale, Moneta, Cambio) Values (2026, 41, '2026-11-30', '" +
+      std::string(demo::kCausaleVendita) + "', 'EUR', 1)");
+  for (int n : {40, 41})
+    Sql("Insert into MovMagDett (Anno, NumReg, RigReg, RigLiv, Articolo, Qta, QtaAggMag, UM, FatCon) Values (2026, " +
+        std::to_string(n) + ", 1, 1, '" + demo::kArticoloMatricole + "', 1, 1, 'PZ', 1)");
+  Sql("Insert into MovMagMatr (Anno, NumReg, RigLiv, Matricola, TipOpe) Values (2026, 40, 1, 'POI-VENDUTA', 'C')");
+  Sql("Insert into MovMagMatr (Anno, NumReg, RigLiv, Matricola, TipOpe) Values (2026, 41, 1, 'POI-VENDUTA', 'S')");
+  frmDDTDett& d = Linea();
+  frmDdtMatr& m = Apri(d);
+  frmCercaMatr& c = ApriCerca(m);
+  EXPECT_EQ(c.C("Lab", 20).Caption(), "Scarico");
+  const std::string lista = Lista(c);
+  EXPECT_NE(lista.find(demo::kMatricolaDoppia), std::string::npos) << lista;
+  EXPECT_EQ(lista.find(demo::kMatricolaRiparata), std::string::npos) << lista;  // back for repair
+  EXPECT_EQ(lista.find("POI-VENDUTA"), std::string::npos) << lista;
+  EXPECT_EQ(lista.find(demo::kMatricola1), std::string::npos) << lista;          // sold
+  // The first two chosen; the first is already on the line.
+  ui::Griglia& g = c.dbgMatr();
+  const std::string prima = g.TestoCella(0, 0), seconda = g.TestoCella(1, 0);
+  Sql("Insert into DdtMatrApp (Anno, NumRif, RigLiv, Matricola, TipOpe) Values (2026, 3, 200, '" + prima + "', 'S')");
+  ASSERT_TRUE(g.CambiaSelezione({g.BookmarkDi(0), g.BookmarkDi(1)}));
+  messaggi_.clear();
+  c.comOk_Click();
+  EXPECT_EQ(Ultimo(), "Matricola " + prima + " già inserita in questa riga di movimento");
+  EXPECT_FALSE(c.Caricata());
+  EXPECT_TRUE(m.Enabled());
+  EXPECT_EQ(Serie(), "200:" + std::min(prima, seconda) + ":S 200:" + std::max(prima, seconda) + ":S");
+  // The grid was read again.
+  EXPECT_EQ(m.C("txtRiga").Text(), "1 / 2");
+}
+
+TEST_F(CercaMatr, NothingCompatibleAndNothingChosen) {
+  frmDDTDett& d = Linea("G");  // back for repair: only serials sold
+  d.osDataDoc = "04/11/2026";  // before every sale of the drill
+  frmDdtMatr& m = Apri(d);
+  frmCercaMatr& c = ApriCerca(m);
+  EXPECT_EQ(Lista(c), "<nessuna>");
+  EXPECT_TRUE(c.C("LabNessuna").Visible());
+  messaggi_.clear();
+  c.comOk_Click();
+  EXPECT_EQ(Ultimo(), "Selezionare matricolare da scegliere");
+  EXPECT_TRUE(c.Caricata());
+  c.ComAnnulla_Click();
+  EXPECT_FALSE(c.Caricata());
+  EXPECT_TRUE(m.Enabled());
+  EXPECT_EQ(Serie(), "");
+}
+
+TEST_F(CercaMatr, ALoadListsSerialsWhoseFirstMovementComesLater) {
+  frmDDTDett& d = Linea("C");
+  d.osDataDoc = "01/11/2026";
+  frmDdtMatr& m = Apri(d);
+  frmCercaMatr& c = ApriCerca(m);
+  // The repaired serial's first movement is a load (C may not follow C);
+  // nothing else of the drill moves after 01/11 first with S, I or F.
+  EXPECT_EQ(Lista(c).find(demo::kMatricolaRiparata), std::string::npos) << Lista(c);
+  c.ComAnnulla_Click();
+}
+
+
+TEST_F(CercaMatr, TwoChosenSerialsAreInsertedAndShown) {
+  frmDDTDett& d = Linea();
+  frmDdtMatr& m = Apri(d);
+  frmCercaMatr& c = ApriCerca(m);
+  ui::Griglia& g = c.dbgMatr();
+  ASSERT_GE(g.NumRigheEsatto(), 2) << Lista(c);
+  const std::string prima = g.TestoCella(0, 0), seconda = g.TestoCella(1, 0);
+  ASSERT_TRUE(g.CambiaSelezione({g.BookmarkDi(1), g.BookmarkDi(0)}));
+  messaggi_.clear();
+  c.comOk_Click();
+  EXPECT_TRUE(messaggi_.empty()) << Ultimo();
+  EXPECT_EQ(Serie(), "200:" + prima + ":S 200:" + seconda + ":S");
+  EXPECT_EQ(m.C("txtRiga").Text(), "1 / 2");
+  m.ButtonComando("Chiudi");
+  EXPECT_TRUE(d.Enabled());
+}
+
+// The same statements on the test server: the history look-ups, the
+// chooser's composite-key subqueries and its letter-set test.
+TEST_F(CercaMatr, OnTheServerTheChecksAndTheChooserRunAlike) {
+  std::unique_ptr<DatabaseServer> srv;
+  if (!ApriSuServer(srv)) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+  frmDDTDett& d = Linea();
+  d.osDataDoc = "15/11/2026";
+  frmDdtMatr& m = Apri(d);
+  EXPECT_EQ(m.TestoStato(demo::kMatricolaRiparata),
+            "Movimento precedente numero 21 in data 10/11/2026 con stato 'Scarico'\r\n"
+            "Movimento Successivo numero 22 in data 20/11/2026 con stato 'Reso da cliente in riparazione'");
+  risposte_.push_back(1);
+  Scrivi(m, demo::kMatricolaDoppia);
+  EXPECT_EQ(Serie(), "200:" + std::string(demo::kMatricolaDoppia) + ":S");
+  frmCercaMatr& c = ApriCerca(m);
+  const std::string lista = Lista(c);
+  EXPECT_NE(lista.find(demo::kMatricolaDoppia), std::string::npos) << lista;
+  EXPECT_EQ(lista.find(demo::kMatricolaRiparata), std::string::npos) << lista;
+  ui::Griglia& g = c.dbgMatr();
+  ASSERT_TRUE(g.CambiaSelezione({g.BookmarkDi(0)}));
+  c.comOk_Click();
+  EXPECT_FALSE(c.Caricata());
+  // And a load: the union of serials first moved after the date.
+  c.osTipOpe = "C";
+  c.otDataMov = vb::Date::FromYmd(2026, 11, 1);
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(*db_, conn_, "", c.PrepSql(), false, 4);
+  rs.ChiudiRecordset(k);
+}
+
+}  // namespace
+}  // namespace prova
