@@ -457,6 +457,8 @@ std::string frmDDtDeLiv::ButtonComando(const std::string& psKey) {
   const bool nuova = p.Stato() == 2;
   if (Nome(psKey, "Salva") && nuova) miNuovoDopoSalva = 1;
   ris = p.EseguiTasto(psKey);
+  // A refused save starts no new row on a later tick.
+  if (Nome(psKey, "Salva") && !ris.empty()) miNuovoDopoSalva = 0;
   if (Nome(psKey, "Salva") && nuova) {
     try {
       if (ui::Controllo* c = p.CtrlIniziale()) mainDdt::DaiFocus(*c);
