@@ -215,5 +215,31 @@ TEST_F(LivelliServer, AConnectionEndedUnderTheEditorIsReportedAndWritesNothing) 
   EXPECT_TRUE(f.Caricata());
 }
 
+TEST_F(LivelliServer, ACreationStoppedHalfWayLeavesTheRowsAsBefore) {
+  Sql("Insert Into LivGruppi (LivGruppo, Descrizione) Values ('G3', 'Tre')");
+  Sql("Insert Into LivGruppi (LivGruppo, Descrizione) Values ('G4', 'Quattro')");
+  for (const char* l : {"A", "B", "C"}) Sql(std::string("Insert Into LivComp (LivGruppo, Livello) Values ('G3', '") + l + "')");
+  for (const char* l : {"W", "X", "Y", "Z"})
+    Sql(std::string("Insert Into LivComp (LivGruppo, Livello) Values ('G4', '") + l + "')");
+  frmDDTDett& d = Linea();
+  Sql("Delete From DdtLivApp Where Anno = 2026 And NumRif = 4 And RigLiv = 1");
+  Sql("Insert Into DdtLivApp (Anno, NumRif, RigLiv, Livello1, Livello2, Qta, ValUnitario, ValTotale) Values (2026, 4, 1, "
+      "'A', 'W', 2, 18.5, 37)");
+  // The rows of element C are refused: the ninth of the eleven to create.
+  Nativo("ALTER TABLE DdtLivApp ADD CONSTRAINT NoC CHECK (Livello1 <> 'C')");
+  d.osLivGruppo1 = "G3";
+  d.osLivGruppo2 = "G4";
+  d.oiLivelliCrea = 1;
+  d.obLivGestTab = false;
+  messaggi_.clear();
+  frmDDtDeLiv& f = Editor(d);
+  EXPECT_FALSE(messaggi_.empty());
+  EXPECT_FALSE(f.mbInCreazione);
+  EXPECT_EQ(Memorizzate(), "A/W:2@18,5");
+  EXPECT_EQ(f.ogLinPag().OggDati().NumRecord(f.ogLinPag().ChiaveDati()), 1);
+  Totali(f, 2, 37);
+  EXPECT_TRUE(f.Caricata());
+}
+
 }  // namespace
 }  // namespace prova
