@@ -24,6 +24,9 @@ class DemoLivelli : public LivelliProva {
 };
 
 TEST_F(DemoLivelli, LivelliListsTheRowsOfTheLineAndClosingUpdatesIt) {
+  Param("Mag.AnnoCorr", "2026");
+  Param("Mag.DataInizio", "01/01/2026");
+  Param("Mag.DataFine", "31/12/2026");
   frmDDTDett& d = Linea();
   EXPECT_EQ(Num(d.txt(30).Text()), 3);
   EXPECT_EQ(Num(d.txt(70).Text()), 55.50);
@@ -34,6 +37,10 @@ TEST_F(DemoLivelli, LivelliListsTheRowsOfTheLineAndClosingUpdatesIt) {
   EXPECT_EQ(d.oiInDeLiv, 1);
   EXPECT_EQ(f.ogLinPag().OggDati().NumRecord(f.ogLinPag().ChiaveDati()), 2);
   EXPECT_EQ(Num(f.lab(270).Caption()), 3);
+  // The stock of the row's pair in the DDT's store, in the DDT's year.
+  EXPECT_EQ(f.oiAnnoMag, 2026);
+  EXPECT_NE(f.lab(130).Caption(), "");
+  EXPECT_NE(f.lab(140).Caption(), "");
   // M/ROSSO to 4.
   ASSERT_EQ(f.txt(30).Text(), kTagliaM);
   Scrivi(f, 50, "4");
