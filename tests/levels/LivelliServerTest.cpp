@@ -243,3 +243,41 @@ TEST_F(LivelliServer, ACreationStoppedHalfWayLeavesTheRowsAsBefore) {
 
 }  // namespace
 }  // namespace prova
+
+namespace prova {
+namespace {
+using namespace dati::demo;
+
+TEST_F(LivelliServer, AClosingWhoseCleanUpIsHeldKeepsTheEditorOpenAndTheLineAsItWas) {
+  frmDDTDett& d = Linea();
+  // An empty row the closing would drop.
+  Sql("Insert Into DdtLivApp (Anno, NumRif, RigLiv, Livello1, Livello2, Qta, ValUnitario, ValTotale) Values (2026, 4, 1, "
+      "'L', 'NER', 0, 18.5, 0)");
+  frmDDtDeLiv& f = Editor(d);
+  ASSERT_EQ(f.txt(30).Text(), kTagliaL);
+  f.ogLinPag().EseguiTasto("Successiva");
+  ASSERT_EQ(f.txt(30).Text(), kTagliaM);
+  Scrivi(f, 50, "4");
+  ASSERT_EQ(f.ButtonComando("Salva"), "");
+  Tick(f);
+  Altro().IniziaTransazione();
+  Altro().Esegui("UPDATE ddtlivapp SET qta = qta WHERE anno = 2026 AND numrif = 4 AND rigliv = 1 AND livello1 = 'L'");
+  messaggi_.clear();
+  EXPECT_FALSE(f.Unload());
+  EXPECT_TRUE(MessaggioInizia("Errore(")) << (messaggi_.empty() ? "" : messaggi_.back());
+  Altro().AnnullaTransazione();
+  EXPECT_TRUE(f.Caricata());
+  EXPECT_EQ(d.oiInDeLiv, 1);
+  EXPECT_EQ(Num(d.txt(30).Text()), 3);
+  EXPECT_EQ(Memorizzate(), "L/NER:0@18,5 M/ROS:4@18,5 S/BLU:2@18,5");
+  Totali(f, 6, 111);
+  // Released: the closing drops the empty row and hands the line its sum.
+  EXPECT_TRUE(f.Unload());
+  EXPECT_EQ(d.oiInDeLiv, 0);
+  EXPECT_EQ(Memorizzate(), "M/ROS:4@18,5 S/BLU:2@18,5");
+  EXPECT_EQ(Num(d.txt(30).Text()), 6);
+  EXPECT_EQ(Num(d.txt(70).Text()), 111);
+}
+
+}  // namespace
+}  // namespace prova
