@@ -10,6 +10,7 @@
 
 #include "levels/MatriceProva.h"
 #include "platform/aiuti/FinestraAiuto.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/DittaDemo.h"
 
 namespace prova {
@@ -490,6 +491,44 @@ TEST_F(MatriceProva, F3PutsTheChosenListPriceInTheCurrentCell) {
   EXPECT_EQ(f.txt(60).Text(), "12,5");
   f.miAbilRw = 0;
   f.Unload();
+}
+
+}  // namespace
+}  // namespace prova
+
+namespace prova {
+namespace {
+
+// A row of the line held by another session: the save (delete and inserts
+// in one transaction) waits, gives up with the message and leaves the rows,
+// the cells and the totals; released, the same save goes through.
+TEST_F(MatriceProva, ASaveWhileAnotherSessionHoldsARowLeavesTheRowsAsTheyWere) {
+  const int attesa = dati::AttesaBloccoServerMs();
+  dati::ImpostaAttesaBloccoServerMs(300);
+  std::unique_ptr<DatabaseServer> server;
+  if (!ApriSuServer(server)) {
+    dati::ImpostaAttesaBloccoServerMs(attesa);
+    GTEST_SKIP() << "no PostgreSQL test server";
+  }
+  G().gsGesTaglie = "S";
+  Riga("S", "BLU", 2, 18.5);
+  frmGestLivelli& f = Apri("O");
+  Digita(f, "L", "ROS", "3");
+  auto altro = server->Apri(false);
+  altro->IniziaTransazione();
+  altro->Esegui("UPDATE ddtlivapp SET qta = qta WHERE anno = 2026 AND numrif = " + std::to_string(kNumRif));
+  messaggi_.clear();
+  EXPECT_FALSE(f.SalvaDati());
+  EXPECT_FALSE(messaggi_.empty());
+  altro->AnnullaTransazione();
+  EXPECT_TRUE(f.Caricata());
+  EXPECT_FALSE(f.mbSalvato);
+  EXPECT_EQ(Righe(), "S/BLU=2@18,5");
+  EXPECT_EQ(f.lab(270).Caption(), "5");
+  EXPECT_TRUE(f.SalvaDati());
+  EXPECT_EQ(Righe(), "L/ROS=3@0 S/BLU=2@18,5");
+  altro.reset();
+  dati::ImpostaAttesaBloccoServerMs(attesa);
 }
 
 }  // namespace
