@@ -8,8 +8,10 @@
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
+#include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "platform/Currency.h"
+#include "platform/Errore.h"
 #include "platform/FunzioniComuni.h"
 #include "platform/Testo.h"
 #include "platform/aiuti/AiutiDecodifica.h"
@@ -457,6 +459,8 @@ std::string frmDDtDeLiv::ButtonComando(const std::string& psKey) {
   const bool nuova = p.Stato() == 2;
   if (Nome(psKey, "Salva") && nuova) miNuovoDopoSalva = 1;
   ris = p.EseguiTasto(psKey);
+  // A refused save starts no new row on a later tick.
+  if (Nome(psKey, "Salva") && !ris.empty()) miNuovoDopoSalva = 0;
   if (Nome(psKey, "Salva") && nuova) {
     try {
       if (ui::Controllo* c = p.CtrlIniziale()) mainDdt::DaiFocus(*c);
@@ -710,14 +714,28 @@ void frmDDtDeLiv::Form_Unload(int& Cancel) {
     return;
   }
   if (p.Cambiato() == 1) {
-    if (!CancRecVuoti()) {
+    double qta = 0, importo = 0;
+    try {
+      if (!CancRecVuoti()) {
+        Cancel = 1;
+        return;
+      }
+      // The line takes the sum of the rows that stay: the totals are
+      // counted again after the clean-up.
+      CalcTotDocum();
+      qta = NumLab(270);
+      importo = NumLab(280);
+    } catch (const vb::Errore& e) {
+      // The clean-up could not run (rows held by another user, the
+      // connection lost): the editor stays open and the line as it was.
       Cancel = 1;
+      frmMsgCom::MsgErrfrm(e);
+      try {
+        CalcTotDocum();
+      } catch (...) {
+      }
       return;
     }
-    // The line takes the sum of the rows that stay: the totals are counted
-    // again after the clean-up.
-    CalcTotDocum();
-    const double qta = NumLab(270), importo = NumLab(280);
     ofrmRiga->AggQtaPrzLivelli(qta, importo, *this);
   }
   mbChiusura = true;

@@ -211,13 +211,25 @@ vb::Variant frmDDtDeLiv::PersLPaDop(int piOper, vb::Variant& pvRit, std::vector<
             ElaboraSconti(false, true);
           }
         }
+        // The carry-over takes the price of the row now shown: the price
+        // noted by an earlier save may be stale, or none at all (0), and
+        // would overwrite the prices of every other row.
+        mdPrezzoAgg = Num(60);
+        msLivello1Agg = txt(30).Text();
         AggPrezziAltri();
       }
       miRigaCancellata = 0;
       break;
     }
     case 17:
-      miRigaCancellata = 1;
+      if (pvRit.ToString().empty()) {
+        miRigaCancellata = 1;
+      } else {
+        // The delete failed: the before-hook 19 already took the row out of
+        // the running totals, so they are counted again from the table.
+        miRigaCancellata = 0;
+        CalcTotDocum();
+      }
       break;
     default:
       break;

@@ -243,6 +243,22 @@ TEST_F(Livelli, EmptyRowsKeepTheEditorOpenButNoRowsAtAllClose) {
   EXPECT_EQ(Num(d.txt(70).Text()), 0);
 }
 
+TEST_F(Livelli, ADeletedRowLeavesThePricesOfTheOthers) {
+  frmDDTDett& d = Linea();
+  frmDDtDeLiv& f = Editor(d);
+  ASSERT_EQ(f.txt(30).Text(), kTagliaM);
+  risposteBox_.push_back(vb::vbYes);
+  ASSERT_EQ(f.ButtonComando("Cancella"), "");
+  Tick(f);
+  EXPECT_EQ(Righe1(), "S/BLU:2");
+  EXPECT_EQ(Num(Valore("Select ValUnitario from DdtLivApp Where Anno = 2026 And NumRif = 4 And RigLiv = 1", "ValUnitario")),
+            18.50);
+  EXPECT_EQ(Num(f.lab(270).Caption()), 2);
+  EXPECT_EQ(Num(f.lab(280).Caption()), 37);
+  f.Unload();
+  EXPECT_EQ(Num(d.txt(70).Text()), 37);
+}
+
 // ---------------------------------------------------------------- creation
 
 class Creazione : public Livelli {

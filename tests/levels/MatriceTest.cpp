@@ -4,10 +4,14 @@
 // real line of the DDT line window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 
 #include "levels/MatriceProva.h"
+#include "platform/aiuti/FinestraAiuto.h"
+#include "platform/dati/MotoreOdbc.h"
+#include "platform/dati/DittaDemo.h"
 
 namespace prova {
 namespace {
@@ -403,6 +407,128 @@ TEST(MatriceLayout, EachLayoutShowsAndLoadsItsOwn) {
     EXPECT_EQ(l.prefisso, c.prefisso) << c.tipo;
     EXPECT_EQ(l.cercaListBase, c.tipo != 5) << c.tipo;
   }
+}
+
+}  // namespace
+}  // namespace prova
+
+namespace prova {
+namespace {
+using namespace dati::demo;
+
+// F3 on the price: the price chosen from the article's lists reaches the
+// current cell in the document's currency and way of pricing, as on the
+// line; only that cell takes it (one price per cell).
+TEST_F(MatriceProva, F3PutsTheChosenListPriceInTheCurrentCell) {
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  struct Caso {
+    const char* moneta;
+    const char* cambio;
+    const char* ivato;
+    const char* listino;
+    double atteso;  // 0: the euro list at the document's rate
+  } casi[] = {
+      {kEuro, "", "N", kListinoVendita, 35},
+      // The VAT-inclusive list for a document without VAT, and back.
+      {kEuro, "", "N", kListinoIvato, 35},
+      {kEuro, "", "S", kListinoVendita, 42.70},
+      {kDollaro, "1,1573", "N", kListinoVendita, 0},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.moneta) + " " + c.ivato + " " + c.listino);
+    apri_.dati.osMoneta = c.moneta;
+    apri_.dati.osCambio = c.cambio;
+    apri_.dati.osPrzIvato = c.ivato;
+    frmGestLivelli& f = Apri("O");
+    f.odPercIva = 22;
+    ui::utente::Fuoco(Box(f, "M", "BLU"));
+    Box(f, "M", "BLU").SetText("2");
+    ui::utente::Fuoco(f.txt(60));
+    std::vector<std::string> codici;
+    backend_.Rispondi([&codici, scegli = std::string(c.listino)](ui::Form& w) {
+      auto& a = static_cast<aiuti::FinestraAiuto&>(w);
+      for (int r = 0; r < a.RigheMostrate(); ++r) codici.push_back(a.CodiceMostrato(r));
+      for (int r = 0; r < a.RigheMostrate(); ++r)
+        if (a.CodiceMostrato(r) == scegli) {
+          a.VaiARiga(r);
+          a.Scegli();
+          return;
+        }
+      a.Esci();
+    });
+    int f3 = ui::vbKeyF3;
+    f.txt_KeyUp(60, f3, 0);
+    EXPECT_TRUE(backend_.ScriptFinito());
+    std::sort(codici.begin(), codici.end());
+    EXPECT_EQ(codici, (std::vector<std::string>{kListinoVendita, kListinoIvato}));
+    const double atteso =
+        c.atteso != 0 ? c.atteso
+                      : UtilDocFattGest::PrezzoInMonetaDoc(35, kListinoVendita, c.moneta, vb::Variant(std::string(c.cambio)));
+    EXPECT_NE(atteso, 0);
+    EXPECT_DOUBLE_EQ(fc.ValDouble(vb::Variant(f.txt(60).Text())), fc.ValDouble(fc.MascheraNum(vb::Variant(atteso), 2, {}, false, "#,##0", 0, {}, "0")));
+    // The cell's amount follows; leaving the price gives it to this cell only.
+    EXPECT_DOUBLE_EQ(fc.ValDouble(vb::Variant(f.txt(70).Text())), fc.ValDouble(vb::Variant(f.txt(60).Text())) * 2);
+    ui::utente::Fuoco(f.txt(80));
+    const std::string scelto = f.txt(60).Text();
+    for (int16_t e1 = 1; e1 <= f.K1(); ++e1)
+      for (int16_t e2 = 1; e2 <= f.K2(); ++e2) {
+        const bool corrente = f.Livello1Cella(e1, e2) == "M" && f.Livello2Cella(e1, e2) == "BLU";
+        EXPECT_EQ(f.msPrezzo[static_cast<size_t>(e1)][static_cast<size_t>(e2)] == scelto, corrente) << e1 << "," << e2;
+      }
+    f.miAbilRw = 0;
+    f.Unload();
+  }
+  // Left without a choice: the price stays.
+  apri_.dati.osMoneta = kEuro;
+  apri_.dati.osPrzIvato = "N";
+  frmGestLivelli& f = Apri("O");
+  ui::utente::Fuoco(Box(f, "M", "BLU"));
+  ui::utente::Fuoco(f.txt(60));
+  f.txt(60).SetText("12,5");
+  backend_.Rispondi([](ui::Form& w) { static_cast<aiuti::FinestraAiuto&>(w).Esci(); });
+  int f3 = ui::vbKeyF3;
+  f.txt_KeyUp(60, f3, 0);
+  EXPECT_EQ(f.txt(60).Text(), "12,5");
+  f.miAbilRw = 0;
+  f.Unload();
+}
+
+}  // namespace
+}  // namespace prova
+
+namespace prova {
+namespace {
+
+// A row of the line held by another session: the save (delete and inserts
+// in one transaction) waits, gives up with the message and leaves the rows,
+// the cells and the totals; released, the same save goes through.
+TEST_F(MatriceProva, ASaveWhileAnotherSessionHoldsARowLeavesTheRowsAsTheyWere) {
+  const int attesa = dati::AttesaBloccoServerMs();
+  dati::ImpostaAttesaBloccoServerMs(300);
+  std::unique_ptr<DatabaseServer> server;
+  if (!ApriSuServer(server)) {
+    dati::ImpostaAttesaBloccoServerMs(attesa);
+    GTEST_SKIP() << "no PostgreSQL test server";
+  }
+  G().gsGesTaglie = "S";
+  Riga("S", "BLU", 2, 18.5);
+  frmGestLivelli& f = Apri("O");
+  Digita(f, "L", "ROS", "3");
+  auto altro = server->Apri(false);
+  altro->IniziaTransazione();
+  altro->Esegui("UPDATE ddtlivapp SET qta = qta WHERE anno = 2026 AND numrif = " + std::to_string(kNumRif));
+  messaggi_.clear();
+  EXPECT_FALSE(f.SalvaDati());
+  EXPECT_FALSE(messaggi_.empty());
+  altro->AnnullaTransazione();
+  EXPECT_TRUE(f.Caricata());
+  EXPECT_FALSE(f.mbSalvato);
+  EXPECT_EQ(Righe(), "S/BLU=2@18,5");
+  EXPECT_EQ(f.lab(270).Caption(), "5");
+  EXPECT_TRUE(f.SalvaDati());
+  EXPECT_EQ(Righe(), "L/ROS=3@0 S/BLU=2@18,5");
+  altro.reset();
+  dati::ImpostaAttesaBloccoServerMs(attesa);
 }
 
 }  // namespace
