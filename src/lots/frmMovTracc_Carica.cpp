@@ -134,11 +134,34 @@ void frmMovTracc::Controlli() {
   // the produced lot (production movements only)
   auto& fra = Crea(ui::Tipo::Frame, "FraProd");
   fra.SetCaption("Lotto prodotto");
-  fra.Move(0, 4500, 11400, 420);
+  fra.Move(0, 4500, 11400, 400);
   fra.SetVisible(false);
-  for (int n : {400, 410, 420, 430}) {
-    campo(n, nullptr, 0, 0, 300)->SetVisible(false);
-    if (n != 430) Crea(ui::Tipo::Label, "lab", n).SetVisible(false);
+  {
+    // one row: article, owner, lot, progressive, then the copy buffer
+    struct Prod {
+      int n;
+      const char* etichetta;
+      long x, wEt, wTxt, wLab;
+    } prod[] = {{400, "Articolo:", 60, 700, 1300, 1400},
+                {410, "Fornitore:", 3560, 800, 1100, 1300},
+                {420, "Lotto:", 6880, 500, 1300, 0},
+                {430, "Progr.:", 8740, 550, 500, 0}};
+    for (const Prod& p : prod) {
+      auto& l = Crea(ui::Tipo::Label, "label1", p.n);
+      l.SetCaption(p.etichetta);
+      l.Move(p.x, 4580, p.wEt, 300);
+      auto& t = Crea(ui::Tipo::TextBox, "txt", p.n);
+      t.Move(p.x + p.wEt + 40, 4540, p.wTxt, 315);
+      auto& d = Crea(ui::Tipo::Label, "lab", p.n);
+      d.Move(p.x + p.wEt + p.wTxt + 100, 4580, p.wLab, 300);
+      d.SetVisible(p.wLab > 0);
+    }
+    auto& copia = Crea(ui::Tipo::CommandButton, "ComCopiaProd");
+    copia.SetCaption("Copia");
+    copia.Move(9900, 4540, 700, 315);
+    auto& incolla = Crea(ui::Tipo::CommandButton, "ComIncollaProd");
+    incolla.SetCaption("Incolla");
+    incolla.Move(10620, 4540, 760, 315);
   }
 
   auto& dat = Crea<ui::DatiControllo>(ui::Tipo::Data, "datRiga");
@@ -197,7 +220,7 @@ void frmMovTracc::Form_Load() {
   lab(22).SetCaption("Quantità: " + FC().MascheraNum(vb::Variant(odQtaTot), g.giNumDecQta, {}, false, "#,##0"));
   txt(21).SetText(osUm);
   lab(21).SetCaption(osDescUm);
-  if (Uguale(osNascondiLottoProd, "S")) C("FraProd").SetVisible(false);
+  if (Uguale(osNascondiLottoProd, "S")) MostraProd(false);
   C("staMessaggi").Elem("TipOpe").Caption = osLottoTipOpe;
 
   // the line page
@@ -269,6 +292,20 @@ void frmMovTracc::DefinisciCampi() {
                      -1);
 }
 
+// The produced-lot row sits between the lot panel and the grid, which
+// makes room for it only while it is shown.
+void frmMovTracc::MostraProd(bool pbVisibile) {
+  C("FraProd").SetVisible(pbVisibile);
+  for (int n : {400, 410, 420, 430}) {
+    C("label1", n).SetVisible(pbVisibile);
+    txt(n).SetVisible(pbVisibile);
+    if (n == 400 || n == 410) lab(n).SetVisible(pbVisibile);
+  }
+  C("ComCopiaProd").SetVisible(pbVisibile);
+  C("ComIncollaProd").SetVisible(pbVisibile);
+  C("dbgRiga").Move(0, pbVisibile ? 4960 : 4560, 11280, pbVisibile ? 2600 : 3000);
+}
+
 void frmMovTracc::PrepCarScar(bool) {
   const bool carico = Uguale(osLottoTipOpe, "C");
   C("PicOrigine").SetVisible(!carico);
@@ -276,8 +313,9 @@ void frmMovTracc::PrepCarScar(bool) {
   C("label1", 299).SetVisible(!carico);
   for (int n : {60, 70, 80, 90, 100, 110}) txt(n).SetEnabled(carico);
   for (int n : {80, 90, 100, 110}) C("comHlp", n).SetVisible(carico);
-  C("FraProd").SetVisible(Uguale(osCausProv, "M") && Uguale(osLottoTipOpe, "S") && Uguale(osCausDest, "N") &&
-                          (oiDistBase == 2 || oiDistBase == 3));
+  const bool prod = Uguale(osCausProv, "M") && Uguale(osLottoTipOpe, "S") && Uguale(osCausDest, "N") &&
+                    (oiDistBase == 2 || oiDistBase == 3);
+  MostraProd(prod);
 }
 
 void frmMovTracc::PropostaLotti() {
@@ -422,6 +460,8 @@ void frmMovTracc::ButtonClick(ui::Controllo&, const std::string& key) { ButtonCo
 void frmMovTracc::Click(ui::Controllo& c) {
   if (c.Name() == "comHlp") ComHlp_Click(c.Index());
   else if (c.Name() == "ComGenera") ComGenera_Click();
+  else if (c.Name() == "ComCopiaProd") ComCopiaProd_Click();
+  else if (c.Name() == "ComIncollaProd") ComIncollaProd_Click();
 }
 void frmMovTracc::GotFocus(ui::Controllo& c) {
   if (c.Name() == "txt") txt_GotFocus(c.Index());
