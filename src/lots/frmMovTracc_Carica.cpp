@@ -13,6 +13,7 @@
 #include "platform/FunzioniComuni.h"
 #include "platform/Testo.h"
 #include "platform/ui/Griglia.h"
+#include "services/Impostazioni.h"
 
 namespace {
 const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
@@ -21,7 +22,7 @@ bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto
 // answer (no menu server: the window works with the defaults).
 std::string Par(const char* nome, const char* def) {
   try {
-    return AziendaUtil::LeggiParPers("Rintraccia", nome, def).ToString();
+    return servizi::Testo(servizi::ParPers("Rintraccia", nome, vb::Variant(std::string(def))));
   } catch (...) {
     return def;
   }
