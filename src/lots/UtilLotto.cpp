@@ -380,9 +380,20 @@ void ScriviStatoLotto(const ChiaveLotto& l, const std::string& psStato) {
           " And NrProgLotto = " + Fc().ValoreSql(l.nrProg, vb::vbInteger) + " And Chiuso <> " + Tx("F"));
 }
 
+void BloccaLotto(const ChiaveLotto& l) {
+  // An update that changes nothing: the server holds the row until the
+  // transaction ends, the file database its write lock.
+  servizi::DbDitta().EseguiSql(
+      G().gsConnAzienda,
+      "Update Lotti Set Chiuso = Chiuso Where Articolo = " + Tx(l.articolo) + " And GruppoCliFor = " +
+          Tx(l.gruppo) + " And MastroCliFor = " + Tx(l.mastro) + " And ContoCliFor = " + Tx(l.conto) +
+          " And Lotto = " + Tx(l.lotto) + " And NrProgLotto = " + Fc().ValoreSql(l.nrProg, vb::vbInteger));
+}
+
 bool AggStatoLotto(const std::string& psTipOpe, const std::string& psMagaScar, const std::string& psMagaCar,
                    const ChiaveLotto& pLotto, int16_t piAnno, int32_t plNumReg, int32_t plRigLiv,
                    const std::string& psTipoFileEscl, double pdQta, const std::string& psTipoFileDoc) {
+  BloccaLotto(pLotto);
   ScriviStatoLotto(pLotto, StatoLotto(psTipOpe, psMagaScar, psMagaCar, pLotto, piAnno, plNumReg, plRigLiv,
                                       psTipoFileEscl, pdQta, psTipoFileDoc));
   return true;
@@ -391,9 +402,11 @@ bool AggStatoLotto(const std::string& psTipOpe, const std::string& psMagaScar, c
 void AggStatoLotti(const std::vector<LottoRighe>& pLotti, const std::string& psTipOpe,
                    const std::string& psMagaScar, const std::string& psMagaCar, int16_t piAnno, int32_t plNumReg,
                    int32_t plRigLiv, const std::string& psTipoFileEscl) {
-  for (const LottoRighe& r : pLotti)
+  for (const LottoRighe& r : pLotti) {
+    BloccaLotto(r.lotto);
     ScriviStatoLotto(r.lotto, StatoLotto(psTipOpe, psMagaScar, psMagaCar, r.lotto, piAnno, plNumReg, plRigLiv,
                                          psTipoFileEscl, 0, "", &r.magazzini));
+  }
 }
 
 bool AggStatoLottiRighe(const std::string& psTipOpe, const std::string& psTabTracc, int16_t piAnno,

@@ -79,6 +79,10 @@ bool CercaLottoRiga(const std::string& psArticolo1, const std::string& psArticol
                     int16_t piAnno, int32_t plNumReg, std::string& psGruppo, std::string& psMastro,
                     std::string& psConto, std::string& psLotto, int16_t& piNrProgLotto, int32_t plRigLiv);
 
+// Takes the lot's row lock for the rest of the transaction: whoever
+// evaluates its state from its stock takes it first, so that two saves
+// of the same lot never decide on each other's uncommitted rows.
+void BloccaLotto(const ChiaveLotto& pLotto);
 // Stores "A" or "C" into a lot not closed by hand.
 void ScriviStatoLotto(const ChiaveLotto& pLotto, const std::string& psStato);
 // Evaluates and stores the state of one lot: open when any warehouse it

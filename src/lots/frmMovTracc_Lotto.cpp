@@ -220,6 +220,7 @@ int16_t frmMovTracc::ContrLottoQta(const std::string& psTipoOpe) {
   auto arrot = [&](double v) { return FC().Arrotonda(vb::Variant(v), "A", 1, -g.giNumDecQta); };
   auto corto = [&](const std::string& tipo, const std::string& mag, double& a, std::string& parola) {
     UtilLotto::GiacenzaLotto gq;
+    if (mbTransAperta) UtilLotto::BloccaLotto(l);
     // a stock that cannot be read stops the save: no decision on it
     UtilLotto::GiacLotto(mag, l, gq, osTipoFileTracApp, anno, num, riga, "");
     if (tipo == "C") {
