@@ -225,6 +225,10 @@ void frmMovTracc::Form_Load() {
   lab(230).SetCaption(osLabUnitaA);
   txt(240).SetText(osAnno);
   txt(10).SetText(osRigLiv);
+  // The fixed parts of a row's key: a new row keeps them, so that the
+  // first row of a line with none has its article and lot operation.
+  txt(44).SetText(osArticolo);
+  txt(42).SetText(osLottoTipOpe);
   txt(20).SetText(osArticolo);
   lab(20).SetCaption(osDescArt);
   lab(22).SetCaption("Quantità: " + FC().MascheraNum(vb::Variant(odQtaTot), g.giNumDecQta, {}, false, "#,##0"));
