@@ -10,6 +10,7 @@
 #include "common/Globali.h"
 #include "ddt/lines/RigheProva.h"
 #include "lots/frmMovTracc.h"
+#include "platform/aiuti/FinestraAiuto.h"
 
 namespace prova {
 namespace {
@@ -252,6 +253,57 @@ TEST_F(DecodLotto, TheProducedLotCopyLivesOnAndAnIncompleteCopyKeepsIt) {
   EXPECT_EQ(f.txt(430).Text(), "1");
   EXPECT_NE(f.txt(420).BackColor(), G().glColoreErrore);
   EXPECT_EQ(f.lab(420).Caption(), "Raccolta 2026 - partita 52");
+}
+
+}  // namespace
+}  // namespace prova
+
+namespace prova {
+namespace {
+using namespace dati::demo;
+
+TEST_F(DecodLotto, LeavingTheProducedLotFillsItsOwnerArticleAndProgressive) {
+  frmMovTracc& f = Apri();
+  for (int n : {400, 410, 420, 430}) f.txt(n).SetText("");
+  f.txt_GotFocus(420);
+  f.txt(420).SetText(kLotto2);
+  f.txt_LostFocus(420);
+  EXPECT_EQ(f.txt(400).Text(), kArticoloLotti);
+  EXPECT_NE(f.lab(400).Caption(), "");
+  EXPECT_EQ(f.txt(410).Text().substr(0, 2), kGruppoFornitori);
+  EXPECT_EQ(f.txt(430).Text(), "1");
+  EXPECT_EQ(f.lab(420).Caption(), "Raccolta 2026 - partita 52");
+  // a produced lot that is not there: nothing filled, the code in error
+  for (int n : {400, 410, 430}) f.txt(n).SetText("");
+  f.txt_GotFocus(420);
+  f.txt(420).SetText("NESSUNO");
+  f.txt_LostFocus(420);
+  EXPECT_EQ(f.txt(400).Text(), "");
+  EXPECT_EQ(f.txt(430).Text(), "");
+  EXPECT_EQ(f.txt(420).BackColor(), G().glColoreErrore);
+}
+
+TEST_F(DecodLotto, SeveralLotsOfTheTypedCodeOpenTheLotLookUp) {
+  frmMovTracc& f = Apri();
+  Lotto("DUE", 1, "2027-03-31", "A");
+  Lotto("DUE", 2, "2027-04-30", "A");
+  Riga(f, "S", "", "DUE", "");
+  std::vector<std::string> finestre;
+  int righe = 0;
+  // the user picks the second of the two
+  backend_.Rispondi([&](ui::Form& w) {
+    auto& a = static_cast<aiuti::FinestraAiuto&>(w);
+    finestre.push_back(a.Caption());
+    righe = a.RigheMostrate();
+    a.VaiARiga(1);
+    a.Scegli();
+  });
+  f.DecodLotto(true, true, true, false);
+  backend_.AzzeraScript();
+  ASSERT_EQ(finestre.size(), 1u);
+  EXPECT_NE(finestre[0].find("Lotti"), std::string::npos) << finestre[0];
+  EXPECT_EQ(righe, 2);
+  EXPECT_EQ(f.txt(40).Text(), "2");
 }
 
 }  // namespace
