@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/Globali.h"
+#include "ddt/header/DittaSuMotore.h"
 #include "ddt/lines/RigheProva.h"
 #include "lots/UtilLotto.h"
 #include "lots/frmMovTracc.h"
@@ -24,6 +25,9 @@ class DemoLotti : public RigheProva {
     if (f->C("timLinPag").Enabled()) f->Timer(f->C("timLinPag"));
     return *f;
   }
+  void Carico();
+  // The server database outlives the test body; TearDown closes the connection before it goes.
+  std::unique_ptr<DatabaseServer> server_;
   std::string Righe3(const std::string& tab) {
     dati::GestRecordset rs;
     const std::string k = rs.ApriRecordset(
@@ -57,7 +61,16 @@ TEST_F(DemoLotti, AnUnloadLineGetsItsLotsProposedAndSaved) {
   EXPECT_EQ(Valore(std::string("Select Chiuso from Lotti Where Lotto = '") + kLotto1 + "'", "Chiuso"), "A");
 }
 
-TEST_F(DemoLotti, ALoadLineCreatesALotThatAnotherDdtsSelectionOffers) {
+TEST_F(DemoLotti, ALoadLineCreatesALotThatAnotherDdtsSelectionOffers) { Carico(); }
+
+// The same on the test server: the row save, the lot master and the state
+// in the server's transaction.
+TEST_F(DemoLotti, ALoadLineCreatesALotOnTheServerToo) {
+  if (!ApriSuServer(server_)) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+  Carico();
+}
+
+void DemoLotti::Carico() {
   // the DDT's document kind now moves goods back in
   Sql(std::string("Update FattDocumenti Set MagCausale = 'RES' Where FattDocumento = '") + kDocDdt + "'");
   frmDDTDett& d = Righe(kDdtModificabile);
