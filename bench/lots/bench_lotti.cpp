@@ -176,7 +176,8 @@ bool Misura(const char* nome, dati::GestDatabase& db, const std::string& k, bool
     std::cout << "FAIL: the stock of a lot takes 2 ms or more\n";
     ok = false;
   }
-  if (limiti && lista >= 1000.0) {
+  // the list is one stock statement for the article on either engine
+  if (lista >= 1000.0) {
     std::cout << "FAIL: the list of 500 open lots takes 1 s or more\n";
     ok = false;
   }

@@ -54,8 +54,11 @@ constexpr Fonte kFonti[] = {
     {6, "fa", "f", "FattRintracciaApp", "FatTest", "NumRif", "MagazzProv", "", "", "", true},
 };
 
+// pbPerArticolo: every lot of the article l.articolo at once, one row per
+// source and lot, the lot key in LGruppo, LMastro, LConto, LLotto, LNr.
 std::string SqlGiacenza(const std::string& psMagazzino, const ChiaveLotto& l, const std::string& psTipoFileEscl,
-                        int16_t piAnno, int32_t plNumReg, int32_t plRigLiv, const std::string& psTipoFileDoc) {
+                        int16_t piAnno, int32_t plNumReg, int32_t plRigLiv, const std::string& psTipoFileDoc,
+                        bool pbPerArticolo = false) {
   const std::string w = Tx(psMagazzino);
   const std::string y = Fc().ValoreSql(piAnno, vb::vbInteger);
   const std::string r = Fc().ValoreSql(plNumReg, vb::vbLong);
@@ -66,6 +69,11 @@ std::string SqlGiacenza(const std::string& psMagazzino, const ChiaveLotto& l, co
     const std::string t = f.tabella, h = f.testata;
     sql += sql.empty() ? "SELECT " : " Union SELECT ";
     sql += std::to_string(f.tipoFile) + " as tipoFile";
+    const std::string chiave = t + ".GruppoCliFor, " + t + ".MastroCliFor, " + t + ".ContoCliFor, " + t + ".Lotto, " +
+                               t + ".NrProgLotto";
+    if (pbPerArticolo)
+      sql += ", " + t + ".GruppoCliFor as LGruppo, " + t + ".MastroCliFor as LMastro, " + t +
+             ".ContoCliFor as LConto, " + t + ".Lotto as LLotto, " + t + ".NrProgLotto as LNr";
     if (f.fattura) {
       sql += ", Sum(Qta) AS QtaScarico, 0 AS QtaCarico";
     } else {
@@ -74,7 +82,8 @@ std::string SqlGiacenza(const std::string& psMagazzino, const ChiaveLotto& l, co
              w + "),Qta,0)) AS QtaCarico";
     }
     sql += " FROM " + t + " Inner Join " + h + " ON " + h + ".Anno = " + t + ".Anno AND " + h + "." + f.numTest +
-           " = " + t + ".NumReg" + " Where " + CondLotto(t, l);
+           " = " + t + ".NumReg" + " Where " +
+           (pbPerArticolo ? t + ".Articolo = " + Tx(l.articolo) : CondLotto(t, l));
     if (f.fattura) {
       sql += " And " + t + ".TipOpe = " + Tx("S") + " And " + h + ".MagazzProv = " + w + " And isNull(" + h +
              ".Stato)" + " And Riepilogativa = 'N'";
@@ -98,6 +107,7 @@ std::string SqlGiacenza(const std::string& psMagazzino, const ChiaveLotto& l, co
         sql += " AND (" + a + ".anno <> " + y + " Or " + a + "." + f.numApp + " <> " + r + ")";
       sql += ")";
     }
+    if (pbPerArticolo) sql += " Group By " + chiave;
   }
   return sql;
 }
@@ -380,9 +390,20 @@ void ScriviStatoLotto(const ChiaveLotto& l, const std::string& psStato) {
           " And NrProgLotto = " + Fc().ValoreSql(l.nrProg, vb::vbInteger) + " And Chiuso <> " + Tx("F"));
 }
 
+void BloccaLotto(const ChiaveLotto& l) {
+  // An update that changes nothing: the server holds the row until the
+  // transaction ends, the file database its write lock.
+  servizi::DbDitta().EseguiSql(
+      G().gsConnAzienda,
+      "Update Lotti Set Chiuso = Chiuso Where Articolo = " + Tx(l.articolo) + " And GruppoCliFor = " +
+          Tx(l.gruppo) + " And MastroCliFor = " + Tx(l.mastro) + " And ContoCliFor = " + Tx(l.conto) +
+          " And Lotto = " + Tx(l.lotto) + " And NrProgLotto = " + Fc().ValoreSql(l.nrProg, vb::vbInteger));
+}
+
 bool AggStatoLotto(const std::string& psTipOpe, const std::string& psMagaScar, const std::string& psMagaCar,
                    const ChiaveLotto& pLotto, int16_t piAnno, int32_t plNumReg, int32_t plRigLiv,
                    const std::string& psTipoFileEscl, double pdQta, const std::string& psTipoFileDoc) {
+  BloccaLotto(pLotto);
   ScriviStatoLotto(pLotto, StatoLotto(psTipOpe, psMagaScar, psMagaCar, pLotto, piAnno, plNumReg, plRigLiv,
                                       psTipoFileEscl, pdQta, psTipoFileDoc));
   return true;
@@ -391,9 +412,11 @@ bool AggStatoLotto(const std::string& psTipOpe, const std::string& psMagaScar, c
 void AggStatoLotti(const std::vector<LottoRighe>& pLotti, const std::string& psTipOpe,
                    const std::string& psMagaScar, const std::string& psMagaCar, int16_t piAnno, int32_t plNumReg,
                    int32_t plRigLiv, const std::string& psTipoFileEscl) {
-  for (const LottoRighe& r : pLotti)
+  for (const LottoRighe& r : pLotti) {
+    BloccaLotto(r.lotto);
     ScriviStatoLotto(r.lotto, StatoLotto(psTipOpe, psMagaScar, psMagaCar, r.lotto, piAnno, plNumReg, plRigLiv,
                                          psTipoFileEscl, 0, "", &r.magazzini));
+  }
 }
 
 bool AggStatoLottiRighe(const std::string& psTipOpe, const std::string& psTabTracc, int16_t piAnno,
@@ -407,6 +430,35 @@ bool AggStatoLottiRighe(const std::string& psTipOpe, const std::string& psTabTra
     Avvisi::MsgErrfrm(e);
     return false;
   }
+}
+
+std::map<std::string, double> GiacenzeArticolo(const std::string& psMagazzino, const std::string& psArticolo,
+                                               const std::string& psTipoFileEscl, int16_t piAnno, int32_t plNumReg,
+                                               int32_t plRigLiv) {
+  ChiaveLotto a;
+  a.articolo = psArticolo;
+  std::map<std::string, double> giac;
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(
+      servizi::DbDitta(), G().gsConnAzienda, "",
+      SqlGiacenza(psMagazzino, a, psTipoFileEscl, piAnno, plNumReg, plRigLiv, "", true), false, 4);
+  while (!rs.FineRec(k)) {
+    ChiaveLotto l{psArticolo,
+                  vb::Trim(servizi::Testo(rs.LeggiCampo(k, "LGruppo"))),
+                  vb::Trim(servizi::Testo(rs.LeggiCampo(k, "LMastro"))),
+                  vb::Trim(servizi::Testo(rs.LeggiCampo(k, "LConto"))),
+                  vb::Trim(servizi::Testo(rs.LeggiCampo(k, "LLotto"))),
+                  Fc().ValInt(rs.LeggiCampo(k, "LNr"))};
+    giac[ChiaveGiacenza(l)] += Num(rs.LeggiCampoNull(k, "QtaCarico")) - Num(rs.LeggiCampoNull(k, "QtaScarico"));
+    rs.ProssimoRec(k);
+  }
+  rs.ChiudiRecordset(k);
+  return giac;
+}
+
+std::string ChiaveGiacenza(const ChiaveLotto& l) {
+  return vb::Trim(l.gruppo) + '\x1f' + vb::Trim(l.mastro) + '\x1f' + vb::Trim(l.conto) + '\x1f' + vb::Trim(l.lotto) +
+         '\x1f' + std::to_string(l.nrProg);
 }
 
 std::string SqlGiacLotto(const std::string& psMagazzino, const ChiaveLotto& pLotto, const std::string& psTipoFileEscl,

@@ -9,6 +9,7 @@
 // DdtRintraccia, "da" DdtRintracciaApp, "f" FattRintraccia, "fa"
 // FattRintracciaApp; the number column of every one is NumReg.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,10 @@ bool CercaLottoRiga(const std::string& psArticolo1, const std::string& psArticol
                     int16_t piAnno, int32_t plNumReg, std::string& psGruppo, std::string& psMastro,
                     std::string& psConto, std::string& psLotto, int16_t& piNrProgLotto, int32_t plRigLiv);
 
+// Takes the lot's row lock for the rest of the transaction: whoever
+// evaluates its state from its stock takes it first, so that two saves
+// of the same lot never decide on each other's uncommitted rows.
+void BloccaLotto(const ChiaveLotto& pLotto);
 // Stores "A" or "C" into a lot not closed by hand.
 void ScriviStatoLotto(const ChiaveLotto& pLotto, const std::string& psStato);
 // Evaluates and stores the state of one lot: open when any warehouse it
@@ -126,6 +131,15 @@ std::string SqlGiacLotto(const std::string& psMagazzino, const ChiaveLotto& pLot
 double GiacLotto(const std::string& psMagazzino, const ChiaveLotto& pLotto, GiacenzaLotto& pgQta,
                  const std::string& psTipoFileEscl = "", int16_t piAnno = 0, int32_t plNumReg = 0,
                  int32_t plRigLiv = 0, const std::string& psTipoFileDoc = "");
+
+// The stock in a warehouse of every lot of an article with lot rows there,
+// read in one statement (the sources and exclusions of CalcGiacLotto), by
+// ChiaveGiacenza of the lot; a lot without rows is not in it. Errors reach
+// the caller.
+std::map<std::string, double> GiacenzeArticolo(const std::string& psMagazzino, const std::string& psArticolo,
+                                               const std::string& psTipoFileEscl, int16_t piAnno, int32_t plNumReg,
+                                               int32_t plRigLiv);
+std::string ChiaveGiacenza(const ChiaveLotto& pLotto);
 
 // ---- lots a document's editing touched
 

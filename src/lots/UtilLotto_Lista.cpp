@@ -182,18 +182,18 @@ int16_t CreaListaLottiSel(const std::string& psTipoFile, const std::string& psMa
         Tx(psArticolo) + " And Chiuso = " + Tx("A");
     if (!pbVisLottiScad)
       sql += " And (isNull(DataScadenza) or DataScadenza >= " + Fc().ValoreSql(pvDataRif, vb::vbDate) + ")";
+    // The stocks of all the article's lots in one statement: one query a
+    // lot costs a round trip each on a server.
+    const std::map<std::string, double> giacenze =
+        GiacenzeArticolo(psMagaScar, psArticolo, psTipoFileEscl, piAnno, plNumReg, plRigLiv);
     k = rs.ApriRecordset(Db(), Conn(), "", sql, false, 4);
     const vb::Variant mai = Fc().ValData(vb::Variant("31/12/9999"), true);
     while (!rs.FineRec(k)) {
       ChiaveLotto l{psArticolo,           Campo(rs, k, "GruppoCliFor"), Campo(rs, k, "MastroCliFor"),
                     Campo(rs, k, "ContoCliFor"), Campo(rs, k, "Lotto"), CampoInt(rs, k, "NrProgLotto")};
-      GiacenzaLotto q;
-      const vb::Variant r =
-          CalcGiacLotto(psMagaScar, l, q, psTipoFileEscl, piAnno, plNumReg, plRigLiv, "");
-      // A failure (the integer -1, already shown) lists nothing.
-      const bool fallita = r.VarType() == vb::vbInteger;
-      const double giac = r.ToDouble();
-      if (!fallita && FunVarie::ArrotConfronta(giac, 0.0, -8) == 1) {
+      const auto trovata = giacenze.find(ChiaveGiacenza(l));
+      const double giac = trovata == giacenze.end() ? 0.0 : trovata->second;
+      if (FunVarie::ArrotConfronta(giac, 0.0, -8) == 1) {
         ++n;
         const vb::Variant scad = rs.LeggiCampoNull(k, "DataScadenza");
         const vb::Variant prod = rs.LeggiCampoNull(k, "DataProduzione");

@@ -82,7 +82,8 @@ bool frmDDTDett::GestTracc(bool pbMessaggi, bool pbDaInsNonCtrl) {
   f.obTracQtaDivBloc = obTracQtaDivBloc;
   f.oiTracQtaVer = oiTracQtaVer;
   f.osTipoFileTracApp = "da";
-  f.osDefParDaClassi = osDefParDaClassi;
+  f.SetosDefParDaClassi(osDefParDaClassi);
+  f.SetosArtClassi({msClasseAttr[1], msClasseAttr[2], msClasseAttr[3], msClasseAttr[4], msClasseAttr[5]});
   f.osModVisLotti = osModVisLotti;
   f.osVisLottiOrd = osVisLottiOrd;
   f.obVisLottiScad = obVisLottiScad;

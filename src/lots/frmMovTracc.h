@@ -18,9 +18,11 @@
 //   frmMovTracc_Carica.cpp   controls, load, proposal, timer, keys, unload
 //   frmMovTracc_Righe.cpp    row hooks, commands, grid query and columns
 //   frmMovTracc_Lotto.cpp    field entry, decoding, lot master, checks
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/Variant.h"
 #include "platform/barre/PaginaRighe.h"
@@ -52,7 +54,6 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
   std::string osFileTracc = "DdtRintraccia", osFileTraccApp = "DdtRintracciaApp", osTipoFileTracApp = "da";
   bool obTracQtaDivBloc = false;
   int16_t oiTracQtaVer = 1;
-  std::string osDefParDaClassi, osArtClassi;
   std::string osModVisLotti = "P", osVisLottiOrd = "D";
   bool obVisLottiScad = true;
   std::string osFlagGestRintraccia;
@@ -133,6 +134,27 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
   ui::Controllo& txt(int n) const { return C("txt", n); }
   ui::Controllo& lab(int n) const { return C("lab", n); }
 
+  // ---- decoding and produced lots
+  // The classes of the article that propose the four codes of a new lot:
+  // a comma list whose items 1 to 4 (category, treatment, packaging,
+  // species) name a class 1 to 5; empty or out of range: no proposal.
+  void SetosDefParDaClassi(const std::string& psDefParDaClassi);
+  // The article's five class attributes, in order.
+  void SetosArtClassi(const std::vector<std::string>& pvArtClassi);
+  void DecodLottoProd(bool pbVariato, bool pbDecodDaTxtLotto, bool pbChiuso, bool pbFaiHelp);
+  // Is the typed progressive free among the load rows of the lot code?
+  // With pbAggNum, a taken one is replaced by the highest plus one and the
+  // user told. Errors reach the caller.
+  bool VerifCarLotto(bool pbAggNum);
+  bool VerCambioLotto(int piIndex) const;
+  void ComCopiaProd_Click();
+  void ComIncollaProd_Click();
+  vb::Variant ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& argomenti) override;
+  // The produced-lot block copied by "Copia", kept for the whole program
+  // so that it can be pasted into another line's window.
+  static std::string gsCopiaArtProd, gsCopiaFornProd, gsCopiaLottoProd;
+  static int16_t giCopiaNrProd;
+
   // ---- state seen by the tests
   int16_t miAzioneTimer = 0;
   int16_t miNuovoDopoSalva = 0;
@@ -174,4 +196,9 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
   std::shared_ptr<Ritorni> mpRitorni;
   std::shared_ptr<class frmTraccSel> mfrmSel, mfrmSelChiusa;
   std::shared_ptr<class FrmEleLottiForn> mfrmEleForn, mfrmEleFornChiusa;
+  // ---- decoding and produced lots (state)
+  std::array<int16_t, 5> miDefParDaClassi{};  // entries 1 to 4
+  std::array<std::string, 6> msArtClassi{};   // entries 1 to 5
+  void OrigineLotto();
+  void MostraProd(bool pbVisibile);
 };

@@ -13,6 +13,7 @@
 #include "platform/FunzioniComuni.h"
 #include "platform/Testo.h"
 #include "platform/ui/Griglia.h"
+#include "services/Impostazioni.h"
 
 namespace {
 const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
@@ -21,7 +22,7 @@ bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto
 // answer (no menu server: the window works with the defaults).
 std::string Par(const char* nome, const char* def) {
   try {
-    return AziendaUtil::LeggiParPers("Rintraccia", nome, def).ToString();
+    return servizi::Testo(servizi::ParPers("Rintraccia", nome, vb::Variant(std::string(def))));
   } catch (...) {
     return def;
   }
@@ -40,9 +41,9 @@ barre::gridlib::PaginaRighe& frmMovTracc::ogLinPag() {
 
 void frmMovTracc::Controlli() {
   SetCaption("Dati tracciabilità");
-  Move(0, 0, 11400, 8400);
+  Move(0, 0, 11400, 8700);
   auto& tb = Crea(ui::Tipo::Toolbar, "tolLinPag");
-  tb.Move(0, 0, 11400, 420);
+  tb.Move(0, 0, 11280, 420);
   const char* tasti[][2] = {{"Nuovo", "(N) Nuovo"},       {"Salva", "(S) Salva"},
                             {"Cancella", "(C) Cancella"}, {"Annulla", "(A) Annulla"},
                             {"Duplica", "(D) Duplica"},   {"VarKey", "(R) Varia campi chiave"},
@@ -58,43 +59,53 @@ void frmMovTracc::Controlli() {
   tb.Elem("SelLotti").Caption = "(E) Seleziona lotti";
   tb.Elem("VaiA").Enabled = false;
 
-  // header panel: display only
+  // header panel: display only. Controls inside a panel are placed in its
+  // own coordinates.
   auto& fisso = Crea(ui::Tipo::PictureBox, "picFisso");
-  fisso.Move(0, 450, 11400, 1380);
-  auto campo = [&](int n, const char* etichetta, long x, long y, long w, bool conLab = false, long wl = 2000) {
+  fisso.Move(0, 450, 11280, 1400);
+  auto campo = [&](int n, const char* etichetta, long x, long y, long w, ui::Controllo* cont = nullptr,
+                   long wEt = 1300, long wLab = 0) {
     if (etichetta) {
       auto& l = Crea(ui::Tipo::Label, "label1", n);
+      if (cont) l.SetContainer(cont);
       l.SetCaption(etichetta);
-      l.Move(x, y + 40, 1300, 300);
+      l.Move(x, y + 40, wEt, 300);
     }
     auto& t = Crea(ui::Tipo::TextBox, "txt", n);
-    t.Move(x + (etichetta ? 1350 : 0), y, w, 315);
-    if (conLab) Crea(ui::Tipo::Label, "lab", n).Move(x + (etichetta ? 1350 : 0) + w + 60, y + 40, wl, 300);
+    if (cont) t.SetContainer(cont);
+    const long xt = x + (etichetta ? wEt + 50 : 0);
+    t.Move(xt, y, w, 315);
+    if (wLab > 0) {
+      auto& d = Crea(ui::Tipo::Label, "lab", n);
+      if (cont) d.SetContainer(cont);
+      d.Move(xt + w + 60, y + 40, wLab, 300);
+    }
     return &t;
   };
-  campo(120, "Movimento Numero:", 60, 480, 900);
-  campo(130, "Del:", 2400, 480, 1100);
-  campo(140, "Tipo Doc.:", 5000, 480, 500, true, 3000);
-  campo(150, "Docum.:", 60, 820, 500);
-  campo(160, nullptr, 1960, 820, 800);
-  campo(170, "Del:", 2900, 820, 1100);
-  campo(180, "Causale:", 5000, 820, 500, true, 3000);
-  campo(190, "Listino:", 60, 1160, 500);
-  campo(200, "Moneta:", 2400, 1160, 600);
-  campo(210, "Cambio:", 5000, 1160, 900);
-  campo(220, "Unità da: ", 60, 1500, 500, true, 2600);
-  campo(230, "Unità a: ", 5000, 1500, 500, true, 3000);
+  campo(120, "Movimento Numero:", 60, 30, 900, &fisso, 1700);
+  campo(130, "Del:", 2900, 30, 1100, &fisso, 500);
+  campo(140, "Tipo Doc.:", 5000, 30, 500, &fisso, 1300, 3000);
+  campo(150, "Docum.:", 60, 370, 500, &fisso);
+  campo(160, nullptr, 1960, 370, 800, &fisso);
+  campo(170, "Del:", 2900, 370, 1100, &fisso, 500);
+  campo(180, "Causale:", 5000, 370, 500, &fisso, 1300, 3000);
+  campo(190, "Listino:", 60, 710, 500, &fisso);
+  campo(200, "Moneta:", 2900, 710, 600, &fisso, 800);
+  campo(210, "Cambio:", 5000, 710, 900, &fisso);
+  campo(220, "Unità da: ", 60, 1050, 500, &fisso, 1300, 2600);
+  campo(230, "Unità a: ", 5000, 1050, 500, &fisso, 1300, 3000);
   for (int n : {120, 130, 140, 150, 160, 170, 180, 190, 200, 210, 220, 230}) txt(n).SetLocked(true);
-  campo(20, "Articolo:", 60, 1880, 1500, true, 3800);
-  campo(21, "UM", 6900, 1880, 500, true, 900);
-  Crea(ui::Tipo::Label, "lab", 22).Move(9800, 1920, 1500, 300);
+  campo(20, "Articolo:", 60, 1900, 1500, nullptr, 1300, 3800);
+  campo(21, "UM", 6900, 1900, 500, nullptr, 1300, 900);
+  Crea(ui::Tipo::Label, "lab", 22).Move(9800, 1940, 1450, 300);
   txt(20).SetLocked(true);
   txt(21).SetLocked(true);
   for (int n : {10, 240, 44, 42}) campo(n, nullptr, 0, 0, 300)->SetVisible(false);
 
   // the row
-  campo(46, "Fornitore:", 60, 2260, 1200, true, 3300);
+  campo(46, "Fornitore:", 60, 2260, 1200);
   Crea(ui::Tipo::CommandButton, "comHlp", 46).Move(2660, 2260, 300, 315);
+  Crea(ui::Tipo::Label, "lab", 46).Move(3020, 2300, 3300, 300);
   campo(30, "Lotto:", 60, 2620, 1800);
   Crea(ui::Tipo::CommandButton, "comHlp", 30).Move(3260, 2620, 300, 315);
   campo(40, "Progr.:", 3700, 2620, 500);
@@ -107,38 +118,60 @@ void frmMovTracc::Controlli() {
   campo(50, "Quantità:", 7500, 2620, 1300);
   // the lot master panel
   campo(60, "Descrizione:", 60, 2980, 5200);
-  campo(70, "Data scadenza:", 7500, 2980, 1300);
+  campo(70, "Data scadenza:", 7000, 2980, 1300, nullptr, 1500);
   const char* tab[] = {"Categoria:", "Trattamento:", "Confezione:", "Specie:"};
   for (int i = 0; i < 4; ++i) {
     const int n = 80 + 10 * i;
     const long x = 60 + (i % 2) * 5600, y = 3340 + (i / 2) * 360;
-    campo(n, tab[i], x, y, 700, true, 2600);
+    campo(n, tab[i], x, y, 700);
     Crea(ui::Tipo::CommandButton, "comHlp", n).Move(x + 2060, y, 300, 315);
+    Crea(ui::Tipo::Label, "lab", n).Move(x + 2420, y + 40, 2600, 300);
   }
   // where a lot that is not loaded here comes from
   auto& ori = Crea(ui::Tipo::PictureBox, "PicOrigine");
-  ori.Move(0, 4080, 11400, 380);
+  ori.Move(0, 4080, 11280, 380);
   auto& lo = Crea(ui::Tipo::Label, "label1", 299);
+  lo.SetContainer(&ori);
   lo.SetCaption("Origine:");
-  lo.Move(60, 4120, 800, 300);
-  campo(300, "Movimento Numero:", 900, 4080, 800);
-  campo(310, "Del:", 3100, 4080, 1100);
-  campo(320, "Docum.:", 5600, 4080, 500);
-  campo(330, nullptr, 7500, 4080, 800);
-  campo(340, "Del:", 8400, 4080, 1100);
+  lo.Move(60, 70, 800, 300);
+  campo(300, "Movimento Numero:", 900, 30, 800, &ori, 1700);
+  campo(310, "Del:", 3550, 30, 1100, &ori, 500);
+  campo(320, "Docum.:", 5350, 30, 500, &ori, 800);
+  campo(330, nullptr, 6750, 30, 800, &ori);
+  campo(340, "Del:", 7650, 30, 1100, &ori, 500);
   auto& mul = Crea(ui::Tipo::Label, "LabMultiplo");
+  mul.SetContainer(&ori);
   mul.SetCaption("*");
-  mul.Move(11000, 4120, 200, 300);
+  mul.Move(9400, 70, 200, 300);
   mul.SetVisible(false);
   for (int n : {300, 310, 320, 330, 340}) txt(n).SetLocked(true);
   // the produced lot (production movements only)
   auto& fra = Crea(ui::Tipo::Frame, "FraProd");
   fra.SetCaption("Lotto prodotto");
-  fra.Move(0, 4500, 11400, 420);
+  fra.Move(0, 4500, 11280, 500);
   fra.SetVisible(false);
-  for (int n : {400, 410, 420, 430}) {
-    campo(n, nullptr, 0, 0, 300)->SetVisible(false);
-    if (n != 430) Crea(ui::Tipo::Label, "lab", n).SetVisible(false);
+  {
+    // one row: article, owner, lot, progressive, then the copy buffer
+    struct Prod {
+      int n;
+      const char* etichetta;
+      long x, wEt, wTxt, wLab;
+    } prod[] = {{400, "Articolo:", 60, 700, 1300, 1400},
+                {410, "Fornitore:", 3560, 800, 1100, 1300},
+                {420, "Lotto:", 6880, 500, 1300, 0},
+                {430, "Progr.:", 8740, 550, 500, 0}};
+    for (const Prod& p : prod) {
+      campo(p.n, p.etichetta, p.x, 150, p.wTxt, &fra, p.wEt, p.wLab);
+      if (p.wLab == 0) Crea(ui::Tipo::Label, "lab", p.n).SetVisible(false);
+    }
+    auto& copia = Crea(ui::Tipo::CommandButton, "ComCopiaProd");
+    copia.SetContainer(&fra);
+    copia.SetCaption("Copia");
+    copia.Move(9900, 150, 700, 315);
+    auto& incolla = Crea(ui::Tipo::CommandButton, "ComIncollaProd");
+    incolla.SetContainer(&fra);
+    incolla.SetCaption("Incolla");
+    incolla.Move(10620, 150, 640, 315);
   }
 
   auto& dat = Crea<ui::DatiControllo>(ui::Tipo::Data, "datRiga");
@@ -146,7 +179,7 @@ void frmMovTracc::Controlli() {
   Crea<ui::Griglia>(ui::Tipo::DataGrid, "dbgRiga").Move(0, 4560, 11280, 3000);
   Crea(ui::Tipo::TextBox, "txtRiga").Move(0, 7600, 1500, 315);
   auto& sta = Crea(ui::Tipo::StatusBar, "staMessaggi");
-  sta.Move(0, 7950, 11400, 330);
+  sta.Move(0, 7950, 11280, 330);
   for (const char* k : {"TipOpe", "Messaggio", "Time", "Date"}) sta.AggiungiElemento(k);
   auto& tim = Crea(ui::Tipo::Timer, "timLinPag");
   tim.SetInterval(1);
@@ -192,12 +225,16 @@ void frmMovTracc::Form_Load() {
   lab(230).SetCaption(osLabUnitaA);
   txt(240).SetText(osAnno);
   txt(10).SetText(osRigLiv);
+  // The fixed parts of a row's key: a new row keeps them, so that the
+  // first row of a line with none has its article and lot operation.
+  txt(44).SetText(osArticolo);
+  txt(42).SetText(osLottoTipOpe);
   txt(20).SetText(osArticolo);
   lab(20).SetCaption(osDescArt);
   lab(22).SetCaption("Quantità: " + FC().MascheraNum(vb::Variant(odQtaTot), g.giNumDecQta, {}, false, "#,##0"));
   txt(21).SetText(osUm);
   lab(21).SetCaption(osDescUm);
-  if (Uguale(osNascondiLottoProd, "S")) C("FraProd").SetVisible(false);
+  if (Uguale(osNascondiLottoProd, "S")) MostraProd(false);
   C("staMessaggi").Elem("TipOpe").Caption = osLottoTipOpe;
 
   // the line page
@@ -269,6 +306,20 @@ void frmMovTracc::DefinisciCampi() {
                      -1);
 }
 
+// The produced-lot row sits between the lot panel and the grid, which
+// makes room for it only while it is shown.
+void frmMovTracc::MostraProd(bool pbVisibile) {
+  C("FraProd").SetVisible(pbVisibile);
+  for (int n : {400, 410, 420, 430}) {
+    C("label1", n).SetVisible(pbVisibile);
+    txt(n).SetVisible(pbVisibile);
+    if (n == 400 || n == 410) lab(n).SetVisible(pbVisibile);
+  }
+  C("ComCopiaProd").SetVisible(pbVisibile);
+  C("ComIncollaProd").SetVisible(pbVisibile);
+  C("dbgRiga").Move(0, pbVisibile ? 5060 : 4560, 11280, pbVisibile ? 2500 : 3000);
+}
+
 void frmMovTracc::PrepCarScar(bool) {
   const bool carico = Uguale(osLottoTipOpe, "C");
   C("PicOrigine").SetVisible(!carico);
@@ -276,8 +327,9 @@ void frmMovTracc::PrepCarScar(bool) {
   C("label1", 299).SetVisible(!carico);
   for (int n : {60, 70, 80, 90, 100, 110}) txt(n).SetEnabled(carico);
   for (int n : {80, 90, 100, 110}) C("comHlp", n).SetVisible(carico);
-  C("FraProd").SetVisible(Uguale(osCausProv, "M") && Uguale(osLottoTipOpe, "S") && Uguale(osCausDest, "N") &&
-                          (oiDistBase == 2 || oiDistBase == 3));
+  const bool prod = Uguale(osCausProv, "M") && Uguale(osLottoTipOpe, "S") && Uguale(osCausDest, "N") &&
+                    (oiDistBase == 2 || oiDistBase == 3);
+  MostraProd(prod);
 }
 
 void frmMovTracc::PropostaLotti() {
@@ -422,6 +474,8 @@ void frmMovTracc::ButtonClick(ui::Controllo&, const std::string& key) { ButtonCo
 void frmMovTracc::Click(ui::Controllo& c) {
   if (c.Name() == "comHlp") ComHlp_Click(c.Index());
   else if (c.Name() == "ComGenera") ComGenera_Click();
+  else if (c.Name() == "ComCopiaProd") ComCopiaProd_Click();
+  else if (c.Name() == "ComIncollaProd") ComIncollaProd_Click();
 }
 void frmMovTracc::GotFocus(ui::Controllo& c) {
   if (c.Name() == "txt") txt_GotFocus(c.Index());

@@ -16,6 +16,7 @@
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "services/Impostazioni.h"
 
 namespace {
 const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
@@ -83,6 +84,28 @@ void frmMovTracc::txt_LostFocus(int Index) {
     case 90: DecodTabDec(90, "T", true); break;
     case 100: DecodTabDec(100, "Z", true); break;
     case 110: DecodTabDec(110, "S", true); break;
+    case 400:
+      AziendaUtil::DecodCodiceOpz("Articolo", t, &lab(400));
+      if (!vb::Trim(t.Text()).empty() && cambiato) {
+        if (vb::Trim(txt(410).Text()).empty()) {
+          txt(410).SetText(servizi::Testo(servizi::ParamDitta("Mag.GruppoProd")) +
+                           servizi::Testo(servizi::ParamDitta("Mag.MastroProd")) +
+                           servizi::Testo(servizi::ParamDitta("Mag.ContoProd")));
+          AziendaUtil::MostraDescConto(txt(410), &lab(410), 2, 0, 0);
+        }
+        DecodLottoProd(true, false, true, false);
+      }
+      break;
+    case 410:
+      AziendaUtil::MostraDescConto(t, &lab(410), 2, 0, 0);
+      if (!vb::Trim(t.Text()).empty() && cambiato) DecodLottoProd(true, false, true, true);
+      break;
+    case 420:
+      DecodLottoProd(cambiato, true, true, true);
+      break;
+    case 430:
+      if (cambiato) DecodLottoProd(true, true, true, true);
+      break;
     default: break;
   }
 }
@@ -111,6 +134,16 @@ void frmMovTracc::txt_KeyUp(int Index, int KeyCode, int Shift) {
         txt_LostFocus(46);
       }
     }
+  } else if (Index == 420) {
+    std::string filtro;
+    if (!vb::Trim(txt(400).Text()).empty()) filtro = "Articolo = " + Tx(txt(400).Text());
+    AziendaUtil::ApriAiuto("Lotti", txt(420), &lab(420), static_cast<int16_t>(KeyCode), agg, scelto, "", 0, filtro);
+    if (scelto && G().goZelAiuto) {
+      auto& r = G().goZelAiuto->Risultato();
+      txt(430).SetText(r.RetVal("NrProgLotto").ToString());
+    }
+  } else if (Index == 400) {
+    AziendaUtil::ApriAiuto("Articolo", txt(400), &lab(400), static_cast<int16_t>(KeyCode), agg, scelto);
   } else if (Index == 46 || Index == 410) {
     AziendaUtil::ApriAiuto("Conto", txt(Index), &lab(Index), static_cast<int16_t>(KeyCode), agg, scelto);
   } else if (Index == 80 || Index == 90 || Index == 100 || Index == 110) {
@@ -128,88 +161,6 @@ void frmMovTracc::DecodTabDec(int piCampo, const std::string& psChiaveTab, bool 
   }
   AziendaUtil::DecodCodice("TabDecod", txt(piCampo), &lab(piCampo), {}, 0, 0, "", nullptr,
                            "Chiave = " + Tx(psChiaveTab), "", 0, vb::Missing, -1, pbFaiHelp ? 1 : 0);
-}
-
-void frmMovTracc::DecodLotto(bool pbVariato, bool pbDecodDaTxtLotto, bool pbChiuso, bool pbFaiHelp) {
-  (void)pbFaiHelp;
-  Globali& g = G();
-  const int16_t p = FC().ValInt(vb::Variant(txt(40).Text()));
-  const std::string descr = txt(60).Text();
-  std::string gr, ma, co;
-  const bool conConto = !vb::Trim(txt(46).Text()).empty();
-  if (conConto) AziendaUtil::DividiConto(txt(46).Text(), gr, ma, co);
-  std::string w = "Articolo = " + Tx(osArticolo) + " And Lotto = " + Tx(txt(30).Text());
-  if (pbVariato && pbChiuso && !Uguale(osLottoTipOpe, "C")) w += " And Chiuso = " + Tx("A");
-  if (conConto) w += " And GruppoCliFor = " + Tx(gr) + " And MastroCliFor = " + Tx(ma) + " And ContoCliFor = " + Tx(co);
-  if (p > 0) w += " And NrProgLotto = " + In(txt(40).Text());
-  dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", "Select * from Lotti Where " + w, false, 4);
-  const bool trovato = !vb::Trim(txt(30).Text()).empty() && !rs.NessunRecord(k);
-  const long n = trovato ? rs.NumRecord(k) : 0;
-  auto campo = [&](const char* c) { return trovato ? vb::Trim(rs.LeggiCampo(k, c).ToString()) : std::string(); };
-  txt(60).SetText(trovato ? campo("Descrizione") : "");
-  msStatoLotto = campo("Chiuso");
-  if (!Uguale(osLottoTipOpe, "C")) {
-    // where the lot was loaded
-    const std::string& T = osFileTracc;
-    (void)T;
-    dati::GestRecordset ro;
-    const std::string ko = ro.ApriRecordset(
-        *g.goDbAzienda, g.gsConnAzienda, "",
-        "SELECT MovMagTes.Anno, MovMagTes.NumReg, MovMagTes.DataReg, MovMagTes.PreDoc, MovMagTes.NumDoc, "
-        "MovMagTes.DataDoc FROM MovMagTes INNER JOIN MovMagRintraccia ON MovMagTes.NumReg = MovMagRintraccia.NumReg "
-        "AND (MovMagTes.Anno = MovMagRintraccia.Anno) Where MovMagRintraccia.Articolo = " + Tx(txt(20).Text()) +
-            " And MovMagRintraccia.Lotto = " + Tx(txt(30).Text()) +
-            (conConto ? " And MovMagRintraccia.GruppoCliFor = " + Tx(gr) + " And MovMagRintraccia.MastroCliFor = " +
-                            Tx(ma) + " And MovMagRintraccia.ContoCliFor = " + Tx(co)
-                      : std::string()) +
-            " And MovMagRintraccia.TipOpe = 'C'",
-        false, 4);
-    const bool c = !ro.NessunRecord(ko);
-    C("LabMultiplo").SetVisible(c && ro.NumRecord(ko) > 1);
-    auto leggi = [&](const char* f) { return c ? vb::Trim(ro.LeggiCampo(ko, f).ToString()) : std::string(); };
-    txt(300).SetText(leggi("NumReg"));
-    txt(310).SetText(c ? FC().FormatTipo(ro.LeggiCampo(ko, "DataReg"), "dd/mm/yyyy") : "");
-    txt(320).SetText(leggi("PreDoc"));
-    txt(330).SetText(leggi("NumDoc"));
-    txt(340).SetText(c ? FC().FormatTipo(ro.LeggiCampo(ko, "DataDoc"), "dd/mm/yyyy") : "");
-    ro.ChiudiRecordset(ko);
-  } else if (!trovato) {
-    txt(30).SetBackColor(g.glColoreSfondo);
-    txt(60).SetText(descr);
-  }
-  if (!pbVariato || n > 1) {
-    if (n > 1 && pbDecodDaTxtLotto) SpostaFuoco(&txt(30));
-    rs.ChiudiRecordset(k);
-    return;
-  }
-  if (!conConto && trovato) {
-    txt(46).SetText(campo("GruppoCliFor") + campo("MastroCliFor") + campo("ContoCliFor"));
-    AziendaUtil::MostraDescConto(txt(46), &lab(46), 2, 0, 0);
-  }
-  if (p == 0) {
-    const int16_t nr = trovato ? FC().ValInt(rs.LeggiCampo(k, "NrProgLotto")) : 0;
-    txt(40).SetText(std::to_string(nr == 0 ? 1 : nr));
-  }
-  if (!Uguale(osLottoTipOpe, "C") || trovato) {
-    txt(80).SetText(campo("Categoria"));
-    txt(90).SetText(campo("Trattamento"));
-    txt(100).SetText(campo("Confezione"));
-    txt(110).SetText(campo("Specie"));
-  }
-  DecodTabDec(80, "C", false);
-  DecodTabDec(90, "T", false);
-  DecodTabDec(100, "Z", false);
-  DecodTabDec(110, "S", false);
-  txt(70).SetBackColor(g.glColoreSfondo);
-  const vb::Variant scad = trovato ? rs.LeggiCampo(k, "DataScadenza") : vb::Variant();
-  if (scad.IsEmpty() || scad.IsNull() || vb::Trim(scad.ToString()).empty()) {
-    txt(70).SetText("");
-  } else {
-    txt(70).SetText(FC().FormatTipo(scad, "dd/mm/yyyy"));
-    if (scad.ToDate() < g.gtDataLavoro) txt(70).SetBackColor(g.glColoreErrore);
-  }
-  rs.ChiudiRecordset(k);
 }
 
 bool frmMovTracc::SalvaLotto() {
@@ -269,6 +220,7 @@ int16_t frmMovTracc::ContrLottoQta(const std::string& psTipoOpe) {
   auto arrot = [&](double v) { return FC().Arrotonda(vb::Variant(v), "A", 1, -g.giNumDecQta); };
   auto corto = [&](const std::string& tipo, const std::string& mag, double& a, std::string& parola) {
     UtilLotto::GiacenzaLotto gq;
+    if (mbTransAperta) UtilLotto::BloccaLotto(l);
     // a stock that cannot be read stops the save: no decision on it
     UtilLotto::GiacLotto(mag, l, gq, osTipoFileTracApp, anno, num, riga, "");
     if (tipo == "C") {

@@ -1,6 +1,9 @@
 // The rows: the hooks the line page calls around its operations, with the
 // transaction of a save and of a delete; the commands, the grid query, its
 // columns, the lot total on closing, the silent cancel of a new row.
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -265,6 +268,11 @@ vb::Variant frmMovTracc::PersLPaDop(int piOper, vb::Variant& pvRit, std::vector<
         if ((k == "C" || k == "I") && ContrLottoQta("C") != 0) return fallisce();
       }
       if (k == "C" && !SalvaLotto()) return fallisce();
+      // Test hook: DDT_ARRESTO_RIGHE "Tracc" kills the program here, with
+      // the lot row, the lot master and the state written and not yet
+      // committed, so that the tests see what a crash leaves. Unset in
+      // normal runs.
+      if (const char* v = std::getenv("DDT_ARRESTO_RIGHE"); v && std::strcmp(v, "Tracc") == 0) raise(SIGKILL);
       return 0;
     }
     case 4:

@@ -408,3 +408,37 @@ TEST_P(LottiMotori, GeneraLotto) {
 }
 
 }  // namespace
+
+namespace {
+
+// The list's one statement for the article gives each lot the stock the
+// lot's own statement gives, with the same rows left out.
+TEST_P(LottiMotori, GiacenzeArticoloAgreesWithCalcGiacLotto) {
+  NuovoLotto("GA");
+  NuovoLotto("GB'*%");
+  Carico(50, "GA", 10);
+  Carico(51, "GB'*%", 4);
+  Ddt(60);
+  RigaLotto("DdtRintraccia", 60, 1, "GA", "S", 3);
+  RigaLotto("DdtRintraccia", 60, 2, "GB'*%", "S", 1);
+  Sql("Insert Into FatTest (Anno, NumRif, MagazzProv, Riepilogativa) Values (2026, 70, " + Q(W) + ", 'N')");
+  RigaLotto("FattRintraccia", 70, 1, "GA", "S", 1);
+  Sql("Insert Into DdtDettApp (Anno, NumRif, RigDet, RigLiv) Values (2026, 61, 1, 1)");
+  RigaLotto("DdtRintracciaApp", 61, 1, "GA", "S", 2);
+  struct Caso {
+    const char* escl;
+    long num, rigLiv;
+  } casi[] = {{"", 0, 0}, {"d", 60, -1}, {"d", 60, 2}, {"da", 61, 1}, {"m", 50, -1}, {"f", 70, -1}};
+  for (const Caso& c : casi) {
+    const auto tutte = UtilLotto::GiacenzeArticolo(W, demo::kArticoloLotti, c.escl, 2026, static_cast<int32_t>(c.num),
+                                                   static_cast<int32_t>(c.rigLiv));
+    for (const char* lotto : {"GA", "GB'*%", demo::kLotto1, demo::kLotto2}) {
+      const auto it = tutte.find(UtilLotto::ChiaveGiacenza(Lotto(lotto)));
+      const double g = it == tutte.end() ? 0.0 : it->second;
+      EXPECT_DOUBLE_EQ(g, Giac(lotto, c.escl, c.num, c.rigLiv)) << lotto << " " << c.escl << " " << c.num;
+    }
+  }
+  EXPECT_TRUE(messaggi_.empty());
+}
+
+}  // namespace
