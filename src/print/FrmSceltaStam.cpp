@@ -48,7 +48,7 @@ stampa::OpzioniStampa& FrmSceltaStam::Opz() const {
 
 void FrmSceltaStam::Crea() {
   SetCaption("Scelta della modalità di stampa");
-  Move(0, 0, 11280, 7500);
+  Move(0, 0, 13800, 7500);
   SetBorderStyle(3);
   SetMinButton(false);
   SetMaxButton(false);
@@ -67,7 +67,7 @@ void FrmSceltaStam::Crea() {
     return l;
   };
   // The status line across the top.
-  ui::Controllo& sta = metti(ui::Tipo::Label, "LabStaAttuale", -1, nullptr, 120, 90, 10920, 495);
+  ui::Controllo& sta = metti(ui::Tipo::Label, "LabStaAttuale", -1, nullptr, 120, 90, 13440, 495);
   sta.SetBorderStyle(1);
   sta.SetWordWrap(true);
   sta.SetAlignment(2);
@@ -91,11 +91,11 @@ void FrmSceltaStam::Crea() {
   const char* titoli[4] = {"Scelta della stampante:", "Opzioni di Visualizzazione:", "Opzioni del file:",
                            "Opzioni per la stampa / file a lunghezza fissa:"};
   ui::Controllo* pane[4];
-  for (int i = 0; i < 4; ++i) pane[i] = &metti(ui::Tipo::Frame, "FraOpz", i, nullptr, 2940, 720, 8220, 6255, titoli[i]);
+  for (int i = 0; i < 4; ++i) pane[i] = &metti(ui::Tipo::Frame, "FraOpz", i, nullptr, 2940, 720, 10620, 6255, titoli[i]);
 
   // Printer pane.
   ui::Controllo* p = pane[0];
-  metti(ui::Tipo::FlexGrid, "GriPri", -1, p, 120, 300, 7980, 2820);
+  metti(ui::Tipo::FlexGrid, "GriPri", -1, p, 120, 300, 10380, 2820);
   etichetta(p, 120, 3270, 1000, "Cassetto:");
   metti(ui::Tipo::ComboBox, "cboCassetti", -1, p, 1200, 3225, 6900, 315).SetStyle(2);
   etichetta(p, 120, 3690, 1000, "Tipo carta:");
@@ -103,10 +103,10 @@ void FrmSceltaStam::Crea() {
   ui::Controllo& fv = metti(ui::Tipo::CheckBox, "CheForzaVert", -1, p, 120, 4110, 7980, 495,
                             "Forza la stampa in verticale (Da utilizzarsi solo in caso di foglio più grande  dell' A4)");
   fv.SetWordWrap(true);
-  etichetta(p, 120, 4755, 1500, "Stampa Pagine da:");
-  metti(ui::Tipo::TextBox, "txt", 10, p, 1680, 4710, 735, 315);
-  etichetta(p, 2535, 4755, 300, "a:");
-  metti(ui::Tipo::TextBox, "txt", 20, p, 2880, 4710, 735, 315);
+  etichetta(p, 120, 4755, 1860, "Stampa Pagine da:");
+  metti(ui::Tipo::TextBox, "txt", 10, p, 2040, 4710, 735, 315);
+  etichetta(p, 2895, 4755, 300, "a:");
+  metti(ui::Tipo::TextBox, "txt", 20, p, 3240, 4710, 735, 315);
   metti(ui::Tipo::CommandButton, "ComOpz", 0, p, 6900, 4680, 1200, 375, "Opzioni").SetVisible(false);
   metti(ui::Tipo::CheckBox, "ChePdfAutom", -1, p, 120, 5220, 2640, 300, "Nome file Pdf autom.");
   metti(ui::Tipo::CheckBox, "CheInviaEmail", -1, p, 2880, 5220, 2400, 300, "Invia per Email");
@@ -118,10 +118,10 @@ void FrmSceltaStam::Crea() {
   etichetta(p, 120, 840, 2400, "Memorizza pagine:");
   metti(ui::Tipo::Label, "LabMemVid", -1, p, 2640, 840, 900, 255).SetBorderStyle(1);
   metti(ui::Tipo::CommandButton, "ComOpz", 1, p, 3780, 600, 1200, 375, "Cambia");
-  etichetta(p, 120, 1335, 1500, "Stampa Pagine da:");
-  metti(ui::Tipo::TextBox, "txt", 30, p, 1680, 1290, 735, 315);
-  etichetta(p, 2535, 1335, 300, "a:");
-  metti(ui::Tipo::TextBox, "txt", 40, p, 2880, 1290, 735, 315);
+  etichetta(p, 120, 1335, 1860, "Stampa Pagine da:");
+  metti(ui::Tipo::TextBox, "txt", 30, p, 2040, 1290, 735, 315);
+  etichetta(p, 2895, 1335, 300, "a:");
+  metti(ui::Tipo::TextBox, "txt", 40, p, 3240, 1290, 735, 315);
 
   // File pane.
   p = pane[2];
@@ -142,7 +142,7 @@ void FrmSceltaStam::Crea() {
 
   // Fixed-length pane.
   p = pane[3];
-  metti(ui::Tipo::FlexGrid, "GriPorte", -1, p, 120, 300, 7980, 2220);
+  metti(ui::Tipo::FlexGrid, "GriPorte", -1, p, 120, 300, 10380, 2220);
   etichetta(p, 120, 2670, 1300, "File di stampa:");
   ui::Controllo& ff = metti(ui::Tipo::Label, "LabFileStampaFis", -1, p, 1440, 2625, 5340, 300);
   ff.SetBorderStyle(1);

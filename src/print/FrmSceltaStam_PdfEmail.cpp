@@ -107,12 +107,12 @@ void FrmSceltaStam::CreaPdfEmail() {
   auto etichetta = [&](ui::Controllo* cont, long x, long y, long w, const std::string& t) {
     metti(ui::Tipo::Label, "lab", lab++, cont, x, y + 30, w, 255, t);
   };
-  metti(ui::Tipo::Label, "lab", lab++, &pic, 120, 60, 10900, 285, "Parametri per stampe pdf ed email").SetAlignment(2);
+  metti(ui::Tipo::Label, "lab", lab++, &pic, 120, 60, 13440, 285, "Parametri per stampe pdf ed email").SetAlignment(2);
   metti(ui::Tipo::Label, "lab", lab++, &pic, 60, 360, 700, 255, "Salvare");
   // Left column: the parameters that exist once.
-  const long xs = 180, xl = 480;
+  const long xs = 60, xl = 480;
   long y = 660;
-  auto salva = [&](int n, ui::Controllo* cont, long x, long yy) { metti(ui::Tipo::CheckBox, "ChePdfEmailSalva", n, cont, x, yy, 255, 255); };
+  auto salva = [&](int n, ui::Controllo* cont, long x, long yy) { metti(ui::Tipo::CheckBox, "ChePdfEmailSalva", n, cont, x, yy, 375, 255); };
   auto spunta = [&](int n, const char* t) {
     salva(n, &pic, xs, y);
     metti(ui::Tipo::CheckBox, "ChePdfEmailVal", n, &pic, xl, y, 4600, 285, t);
@@ -121,8 +121,8 @@ void FrmSceltaStam::CreaPdfEmail() {
   auto campo = [&](int n, int indice, const char* t, bool cerca) {
     salva(n, &pic, xs, y);
     etichetta(&pic, xl, y, 2000, t);
-    metti(ui::Tipo::TextBox, "txt", indice, &pic, 2520, y, cerca ? 1980 : 2580, 300);
-    if (cerca) metti(ui::Tipo::CommandButton, "ComCerca", indice, &pic, 4560, y, 540, 300, "Cerca");
+    metti(ui::Tipo::TextBox, "txt", indice, &pic, 2520, y, cerca ? 1800 : 2580, 300);
+    if (cerca) metti(ui::Tipo::CommandButton, "ComCerca", indice, &pic, 4380, y, 720, 300, "Cerca");
     y += 345;
   };
   spunta(1, "Usa PdfCreator");
@@ -144,8 +144,8 @@ void FrmSceltaStam::CreaPdfEmail() {
   spunta(13, "Richiedere notifica email ricevuta ");
   spunta(16, "Abilitare opzione richiesta invio email");
   salva(22, &pic, xs, y);
-  etichetta(&pic, xl, y, 2900, "Configurazione di invio email Attiva");
-  ui::Controllo& tn = metti(ui::Tipo::ComboBox, "CboEmailTipoNum", -1, &pic, 3420, y, 1680, 315);
+  etichetta(&pic, xl, y, 3180, "Configurazione di invio email Attiva");
+  ui::Controllo& tn = metti(ui::Tipo::ComboBox, "CboEmailTipoNum", -1, &pic, 3720, y, 1380, 315);
   tn.SetStyle(2);
   for (const char* v : {"Scelta 1", "Scelta 2", "Scelta 3"}) tn.AddItem(v);
   y += 420;
@@ -155,26 +155,26 @@ void FrmSceltaStam::CreaPdfEmail() {
 
   // Right: the three configurations, stacked.
   for (int k = 1; k <= 3; ++k) {
-    ui::Controllo& box = metti(ui::Tipo::PictureBox, "PicEmailAttiva", k - 1, &pic, 5280, 360, 5760, 4995);
+    ui::Controllo& box = metti(ui::Tipo::PictureBox, "PicEmailAttiva", k - 1, &pic, 5880, 360, 7680, 4995);
     box.SetBackColor(ui::vbButtonFace);
     box.SetBorderStyle(1);
     const int d = 100 * (k - 1);
-    metti(ui::Tipo::CheckBox, "ChePdfEmailSalva", 6 + d, &box, 60, 150, 255, 255);
-    ui::Controllo& fr = metti(ui::Tipo::Frame, "FraTipoInvio", k - 1, &box, 360, 30, 5280, 540, "Tipo Invio");
+    metti(ui::Tipo::CheckBox, "ChePdfEmailSalva", 6 + d, &box, 60, 150, 375, 255);
+    ui::Controllo& fr = metti(ui::Tipo::Frame, "FraTipoInvio", k - 1, &box, 480, 30, 7080, 540, "Tipo Invio");
     for (int j = 0; j < (k == 1 ? 4 : 5); ++j)
-      metti(ui::Tipo::OptionButton, "OptPETipoInvio", 5 * (k - 1) + j, &fr, 90 + j * 1030, 225, 1000, 270, kTipiInvio[j]);
+      metti(ui::Tipo::OptionButton, "OptPETipoInvio", 5 * (k - 1) + j, &fr, 120 + j * 1380, 225, 1320, 270, kTipiInvio[j]);
     long yy = 630;
     for (const auto& [b, t] : kCampiConf) {
-      metti(ui::Tipo::CheckBox, "ChePdfEmailSalva", b + d, &box, 60, yy, 255, 255);
-      etichetta(&box, 360, yy, 2500, t);
+      metti(ui::Tipo::CheckBox, "ChePdfEmailSalva", b + d, &box, 60, yy, 375, 255);
+      etichetta(&box, 480, yy, 3000, t);
       const bool cerca = b == 21;
-      ui::Controllo& c = metti(ui::Tipo::TextBox, "txt", 1000 + b + d, &box, 2880, yy, cerca ? 2160 : 2760, 300);
+      ui::Controllo& c = metti(ui::Tipo::TextBox, "txt", 1000 + b + d, &box, 3540, yy, cerca ? 3180 : 3960, 300);
       if (b == 15) c.SetPasswordChar("*");
-      if (cerca) metti(ui::Tipo::CommandButton, "ComCerca", 1000 + b + d, &box, 5100, yy, 540, 300, "Cerca");
+      if (cerca) metti(ui::Tipo::CommandButton, "ComCerca", 1000 + b + d, &box, 6780, yy, 720, 300, "Cerca");
       yy += 330;
       if (b == 19) {
-        metti(ui::Tipo::CheckBox, "ChePdfEmailSalva", 20 + d, &box, 60, yy, 255, 255);
-        metti(ui::Tipo::CheckBox, "ChePdfEmailVal", 20 + d, &box, 360, yy, 5000, 285, "Usa SSL per l'invio dell'email");
+        metti(ui::Tipo::CheckBox, "ChePdfEmailSalva", 20 + d, &box, 60, yy, 375, 255);
+        metti(ui::Tipo::CheckBox, "ChePdfEmailVal", 20 + d, &box, 480, yy, 5000, 285, "Usa SSL per l'invio dell'email");
         yy += 330;
       }
     }
@@ -185,7 +185,7 @@ void FrmSceltaStam::CreaPdfEmail() {
                            {"ComPeDatiCor", "Ri&leggi dati correnti"}, {"ComPESel", "S&eleziona tutto"},
                            {"ComPEDesel", "&Deseleziona tutto"}};
   for (int i = 0; i < 8; ++i)
-    metti(ui::Tipo::CommandButton, com[i][0], -1, &pic, 5280 + (i % 4) * 1455, 5520 + (i / 4) * 480, 1395, 420, com[i][1]);
+    metti(ui::Tipo::CommandButton, com[i][0], -1, &pic, 5880 + (i % 4) * 1935, 5520 + (i / 4) * 480, 1875, 420, com[i][1]);
 }
 
 bool FrmSceltaStam::IndInVet(int n) const {

@@ -84,22 +84,22 @@ void FrmSceltaStam::CreaSalPar() {
   for (int r = 0; r < 25; ++r) {
     const int i = kOrdine[r];
     const long y = 120 + r * 270;
-    metti(ui::Tipo::CheckBox, "Che", i, &pic, 120, y, 300, 255);
-    metti(ui::Tipo::Label, "LabDaSalvare", i, &pic, 450, y + 15, 4380, 255, kEtichette[i]);
+    metti(ui::Tipo::CheckBox, "Che", i, &pic, 120, y, 375, 255);
+    metti(ui::Tipo::Label, "LabDaSalvare", i, &pic, 540, y + 15, 4740, 255, kEtichette[i]);
     const int v = EtichettaValore(i);
-    if (v >= 0) metti(ui::Tipo::Label, "LabValParam", v, &pic, 4860, y + 15, 2880, 255).SetBorderStyle(1);
+    if (v >= 0) metti(ui::Tipo::Label, "LabValParam", v, &pic, 5340, y + 15, 4260, 255).SetBorderStyle(1);
   }
-  ui::Controllo& fq = metti(ui::Tipo::Frame, "FraQualeIni", -1, &pic, 7920, 120, 3180, 1035, "Dove salvare");
-  metti(ui::Tipo::OptionButton, "OptIniPers", -1, &fq, 120, 270, 2940, 300, "Parametri di questo terminale").SetValue(-1);
-  metti(ui::Tipo::OptionButton, "OptIniStd", -1, &fq, 120, 630, 2940, 300, "Parametri comuni a tutti i terminali");
-  ui::Controllo& fd = metti(ui::Tipo::Frame, "FraDoveSalva", -1, &pic, 7920, 1275, 3180, 1035,
+  ui::Controllo& fq = metti(ui::Tipo::Frame, "FraQualeIni", -1, &pic, 9720, 120, 3840, 1035, "Dove salvare");
+  metti(ui::Tipo::OptionButton, "OptIniPers", -1, &fq, 120, 270, 3600, 300, "Parametri di questo terminale").SetValue(-1);
+  metti(ui::Tipo::OptionButton, "OptIniStd", -1, &fq, 120, 630, 3600, 300, "Parametri comuni a tutti i terminali");
+  ui::Controllo& fd = metti(ui::Tipo::Frame, "FraDoveSalva", -1, &pic, 9720, 1275, 3840, 1035,
                             "In quale zona parametri");
-  metti(ui::Tipo::OptionButton, "OptSalInStamp", -1, &fd, 120, 270, 2940, 300, "Solo per questa stampa").SetValue(-1);
-  metti(ui::Tipo::OptionButton, "OptSalInDef", -1, &fd, 120, 630, 2940, 300, "Nei valori di default");
-  metti(ui::Tipo::CommandButton, "ComSelTutto", -1, &pic, 7920, 2520, 3180, 420, "Seleziona &tutto");
-  metti(ui::Tipo::CommandButton, "ComDeSelTutto", -1, &pic, 7920, 3060, 3180, 420, "Deseleziona t&utto");
-  metti(ui::Tipo::CommandButton, "ComOk", -1, &pic, 7920, 5640, 3180, 420, "&Salvare");
-  metti(ui::Tipo::CommandButton, "ComAnnulla", -1, &pic, 7920, 6180, 3180, 420, "Annu&lla");
+  metti(ui::Tipo::OptionButton, "OptSalInStamp", -1, &fd, 120, 270, 3600, 300, "Solo per questa stampa").SetValue(-1);
+  metti(ui::Tipo::OptionButton, "OptSalInDef", -1, &fd, 120, 630, 3600, 300, "Nei valori di default");
+  metti(ui::Tipo::CommandButton, "ComSelTutto", -1, &pic, 9720, 2520, 3840, 420, "Seleziona &tutto");
+  metti(ui::Tipo::CommandButton, "ComDeSelTutto", -1, &pic, 9720, 3060, 3840, 420, "Deseleziona t&utto");
+  metti(ui::Tipo::CommandButton, "ComOk", -1, &pic, 9720, 5640, 3840, 420, "&Salvare");
+  metti(ui::Tipo::CommandButton, "ComAnnulla", -1, &pic, 9720, 6180, 3840, 420, "Annu&lla");
 }
 
 void FrmSceltaStam::ComSalOpz_Click(bool pbCanc) {

@@ -529,3 +529,146 @@ TEST_F(SceltaStam, SelezionaStampanteOpensTheWindowWithoutTheFixedLengthDestinat
 }
 
 }  // namespace
+
+namespace {
+
+// ---- the PDF and e-mail parameter panel
+
+class PannelloPdfEmail : public SceltaStam {
+ protected:
+  void SetUp() override {
+    SceltaStam::SetUp();
+    FrmSceltaStam::Servizi& s = FrmSceltaStam::Serv();
+    s.LeggiParMenu = [this](const std::string& n) {
+      auto it = menu_.find(n);
+      return it == menu_.end() ? vb::Variant() : vb::Variant(it->second);
+    };
+    s.LeggiParEmail = s.LeggiParMenu;
+    s.ScriviParMenu = [this](const std::string& n, const vb::Variant& v) {
+      scritti_.emplace_back(n, v.ToString());
+      menu_[n] = v.ToString();
+    };
+  }
+  std::string Scritto(const std::string& n) const {
+    std::string v = "(mai)";
+    for (const auto& [k, x] : scritti_)
+      if (k == n) v = x;
+    return v;
+  }
+  std::map<std::string, std::string> menu_;
+  std::vector<std::pair<std::string, std::string>> scritti_;
+};
+
+TEST_F(PannelloPdfEmail, SingleConfigurationReadUnderThePlainNamesAndWrittenBack) {
+  menu_ = {{"UsaPdfCreator", "S"}, {"EmailTo1", "a@x.it"}, {"EmailTo2", "b@x.it"}, {"EmailToNum", "2"},
+           {"EmailTipoInvio", "E"}, {"EmailServerSMTP", "smtp.x.it"}, {"EmailNumPorta", "0"},
+           {"EmailUsaSSL", "S"}, {"EmailFlagNotifica", "True"}};
+  FrmSceltaStam& f = Apri();
+  Clicca(f.C("ComParIniPE"));
+  ASSERT_TRUE(f.C("PicPdfEmail").Visible());
+  EXPECT_EQ(f.C("ChePdfEmailVal", 1).Value(), 1);
+  EXPECT_TRUE(f.txt(1505).Visible());
+  EXPECT_FALSE(f.txt(1005).Visible());
+  EXPECT_EQ(f.C("CboEmailToNum").ListIndex(), 1);
+  // No EmailTipoNum: EmailToNum 1 is written and configuration 1 shown.
+  EXPECT_EQ(Scritto("EmailToNum"), "1");
+  EXPECT_FALSE(f.EmailPiuConf());
+  EXPECT_EQ(f.EmailTipoCor(), 1);
+  EXPECT_NE(f.C("OptPETipoInvio", 3).Value(), 0);
+  EXPECT_EQ(f.txt(1011).Text(), "smtp.x.it");
+  EXPECT_EQ(f.txt(1019).Text(), "");
+  EXPECT_EQ(f.C("ChePdfEmailVal", 13).Value(), 1);
+  // The password save boxes start unticked, every other ticked.
+  for (int i : {15, 115, 215}) EXPECT_EQ(f.C("ChePdfEmailSalva", i).Value(), 0) << i;
+  EXPECT_EQ(f.C("ChePdfEmailSalva", 14).Value(), 1);
+  // SSL without "See" is refused; with it, the stunnel folder is needed.
+  Clicca(f.C("OptPETipoInvio", 0));
+  scritti_.clear();
+  Clicca(f.C("ComPEOk"));
+  ASSERT_FALSE(backend_.messaggi.empty());
+  EXPECT_EQ(backend_.messaggi.back(), "L'uso di SSL è possibile solo usando tipo invio 'See'");
+  EXPECT_TRUE(scritti_.empty());
+  Clicca(f.C("OptPETipoInvio", 3));
+  Clicca(f.C("ComPEOk"));
+  EXPECT_EQ(backend_.messaggi.back(), "Con l'uso di SSL è obbligatorio inserire la directory stunnel");
+  f.txt(1021).SetText(dir_.Dir().string());
+  // "Scelta 2" with one configuration: only the plain names are written,
+  // and EmailTipoNum 2 makes the next opening use the numbered names.
+  ui::utente::Scegli(f.C("CboEmailTipoNum"), 1);
+  EXPECT_TRUE(f.C("PicEmailAttiva", 1).Visible());
+  Clicca(f.C("ComPEOk"));
+  EXPECT_FALSE(f.C("PicPdfEmail").Visible());
+  EXPECT_EQ(Scritto("EmailTipoInvio"), "E");
+  EXPECT_EQ(Scritto("EmailDirStunnel"), dir_.Dir().string());
+  EXPECT_EQ(Scritto("EmailUsaSSL"), "S");
+  EXPECT_EQ(Scritto("EmailTo"), "b@x.it");
+  EXPECT_EQ(Scritto("EmailDirStunnel2"), "(mai)");
+  EXPECT_EQ(scritti_.back().first, "EmailTipoNum");
+  EXPECT_EQ(scritti_.back().second, "2");
+}
+
+TEST_F(PannelloPdfEmail, TheSaveStringAndTheRequestsToTheMenuServer) {
+  menu_ = {{"EmailTipoNum", "1"}};
+  FrmSceltaStam& f = Apri();
+  Clicca(f.C("ComParIniPE"));
+  EXPECT_TRUE(f.EmailPiuConf());
+  std::string atteso = "p";
+  for (int k = 1; k <= 3; ++k)
+    for (int n = 1; n <= 22; ++n) {
+      const bool perConf = n == 6 || n == 8 || (n >= 9 && n <= 12) || n == 14 || n == 15 || (n >= 17 && n <= 21);
+      atteso += k > 1 && !perConf ? "X" : (n == 15 ? "N" : "S");
+    }
+  ASSERT_EQ(atteso.size(), 67u);
+  EXPECT_EQ(f.SalvaCancIniPE(), atteso);
+  Clicca(f.C("ComPESalva"));
+  EXPECT_EQ(Scritto("ScriviIniComuni"), "+" + atteso + "V");
+  // Several configurations: every one written under its numbered names.
+  // Nothing read: configuration 1 sends by Sendmail, 2 and 3 are unused.
+  EXPECT_EQ(Scritto("EmailTipoInvio1"), "S");
+  EXPECT_EQ(Scritto("EmailTipoInvio3"), "");
+  EXPECT_EQ(Scritto("EmailPwd2"), "");
+  Clicca(f.C("ComParIniPE"));
+  Clicca(f.C("ComPEDesel"));
+  Clicca(f.C("OptPEDove", 1));
+  Clicca(f.C("ChePdfEmailSalva", 3));
+  Clicca(f.C("ComPECanc"));
+  std::string solo(67, 'N');
+  solo[0] = 'g';
+  solo[3] = 'S';
+  for (int k = 2; k <= 3; ++k)
+    for (int n = 1; n <= 22; ++n)
+      if (!(n == 6 || n == 8 || (n >= 9 && n <= 12) || n == 14 || n == 15 || (n >= 17 && n <= 21)))
+        solo[static_cast<size_t>(1 + 22 * (k - 1) + n - 1)] = 'X';
+  EXPECT_EQ(Scritto("ScriviIniComuni"), "-" + solo + "V");
+  EXPECT_EQ(scritti_.back().first, "LeggiIniComuni");
+  EXPECT_FALSE(f.C("PicPdfEmail").Visible());
+}
+
+TEST_F(PannelloPdfEmail, AutomaticPdfBoxOffGivesBackThePrintersAndStopsTheEmail) {
+  menu_ = {{"UsaPdfCreator", "S"}, {"StampeEmail", "S"}};
+  opz_->oiStaVid = stampa::StaStampante;
+  opz_->osNomeStampante = "PDFCreator";
+  opz_->ScriviOpzione("PdfAutomAbil", 12, vb::Variant(true));
+  opz_->ScriviOpzione("EmailInvia", 12, vb::Variant(true));
+  FrmSceltaStam& f = Apri();
+  f.Form_Activate();
+  ASSERT_EQ(f.C("ChePdfAutom").Value(), 1);
+  EXPECT_EQ(f.C("CheInviaEmail").Value(), 1);
+  EXPECT_TRUE(f.C("CheInviaEmail").Enabled());
+  std::vector<bool> verifiche;
+  FrmSceltaStam::Serv().ImpostaStampanteOpz = [&](std::string& nome, stampa::OpzioniStampa& o, bool verifica) {
+    verifiche.push_back(verifica);
+    EXPECT_EQ(nome, "PDFCreator");
+    o.osNomeStampante = "Laser1";
+    return true;
+  };
+  Clicca(f.C("ChePdfAutom"));
+  EXPECT_FALSE(opz_->LeggiOpzione("PdfAutomAbil", 12).ToBool());
+  EXPECT_FALSE(opz_->LeggiOpzione("EmailInvia", 12).ToBool());
+  EXPECT_FALSE(f.C("CheInviaEmail").Enabled());
+  ASSERT_EQ(verifiche.size(), 1u);
+  EXPECT_TRUE(verifiche[0]);
+  EXPECT_EQ(opz_->osNomeStampante, "Laser1");
+}
+
+}  // namespace

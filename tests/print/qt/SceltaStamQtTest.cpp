@@ -6,6 +6,7 @@
 #include "common/Globali.h"
 #include "platform/MsgBox.h"
 #include "platform/qt/ControlliInteri.h"
+#include "platform/ui/Headless.h"
 #include "print/FrmSceltaStam.h"
 #include "support/CartellaTemp.h"
 
@@ -35,8 +36,16 @@ class SceltaStamQt : public ::testing::Test {
     s.Capacita = [](const std::string&, const std::string&) {
       return FrmSceltaStam::Cassetti{{{1, "Superiore"}, {7, "Automatico"}}, {{9, "A4"}, {1, "Letter"}}};
     };
-    s.LeggiParEmail = [](const std::string& n) { return vb::Variant(n == "StampeEmail" || n == "UsaPdfCreator" ? "S" : "N"); };
+    s.LeggiParEmail = [](const std::string& n) {
+      if (n == "StampeEmail" || n == "UsaPdfCreator") return vb::Variant("S");
+      if (n == "EmailTo1") return vb::Variant("ufficio@esempio.it");
+      return vb::Variant("");
+    };
     s.ParPers = [](const std::string&, const std::string&) { return std::string(); };
+    s.LeggiParMenu = [](const std::string& n) {
+      return vb::Variant(n == "EmailTipoNum" ? "1" : n == "EmailServerSMTP1" ? "smtp.esempio.it" : "");
+    };
+    s.ScriviParMenu = [](const std::string&, const vb::Variant&) {};
     G().gsFileIni = dir_.Percorso("t.ini");
   }
   void TearDown() override {
@@ -105,6 +114,14 @@ TEST_F(SceltaStamQt, TheWindowWithEachPaneAndTheSavingPanel) {
   NessunaSovrapposizioneIn(f, "PicSalPar");
   EXPECT_TRUE(ui::SalvaSchermata(f, FileSchermata("scelta-salva-opzioni.png")));
   ui::utente::Clicca(f.C("ComAnnulla"));
+  ui::utente::Clicca(f.C("OptStampaSu", 0));
+  ui::utente::Clicca(f.C("ComParIniPE"));
+  QApplication::processEvents();
+  EXPECT_TRUE(MostratoQt(f.C("PicPdfEmail")));
+  DidascalieIntere(f);
+  NessunaSovrapposizioneIn(f, "PicPdfEmail");
+  NessunaSovrapposizioneIn(f, "PicEmailAttiva");
+  EXPECT_TRUE(ui::SalvaSchermata(f, FileSchermata("scelta-pdf-email.png")));
 }
 
 }  // namespace
