@@ -2,6 +2,7 @@
 // with each destination's pane and the option-saving panel; captions whole,
 // nothing covering anything else.
 #include <QApplication>
+#include <QTableWidget>
 
 #include "common/Globali.h"
 #include "platform/MsgBox.h"
@@ -115,6 +116,13 @@ TEST_F(SceltaStamQt, TheWindowWithEachPaneAndTheSavingPanel) {
   EXPECT_TRUE(ui::SalvaSchermata(f, FileSchermata("scelta-salva-opzioni.png")));
   ui::utente::Clicca(f.C("ComAnnulla"));
   ui::utente::Clicca(f.C("OptStampaSu", 0));
+  // A click on a printer's row chooses it.
+  QApplication::processEvents();
+  auto* griglia = qobject_cast<QTableWidget*>(ui::BackendQt::Widget(f.GriPri()));
+  ASSERT_NE(griglia, nullptr);
+  emit griglia->cellClicked(3, 1);
+  EXPECT_EQ(opz->osNomeStampante, "Ufficio");
+  EXPECT_EQ(opz->NomePorta, "cups:Ufficio");
   ui::utente::Clicca(f.C("ComParIniPE"));
   QApplication::processEvents();
   EXPECT_TRUE(MostratoQt(f.C("PicPdfEmail")));
