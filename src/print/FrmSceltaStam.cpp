@@ -6,6 +6,7 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/ParametriMenu.h"
+#include "common/RisVid.h"
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "common/modHTMLHelp.h"
@@ -222,6 +223,14 @@ void FrmSceltaStam::Form_Load() {
     C("CheInviaEmail").SetVisible(par("StampeEmail") == "S");
   }
   osRisVidKey = "StaVid";
+  if (!mbScalata) {
+    mbScalata = true;
+    double fattore = -2;
+    try {
+      RisVid::ScalaForm(*this, 0, fattore, {});
+    } catch (...) {
+    }
+  }
   // A new loading starts from the design choices (no handler writes them
   // into the options of a previous opening).
   mbInCarica = true;
@@ -551,6 +560,20 @@ void FrmSceltaStam::Form_KeyDown(int& KeyCode, int Shift) {
 
 void FrmSceltaStam::Form_KeyPress(int& KeyAscii) {
   if (KeyAscii == ui::vbKeyEscape || KeyAscii == ui::vbKeyReturn) KeyAscii = 0;
+}
+
+vb::Variant FrmSceltaStam::LeggiPerNome(const std::string& n) {
+  if (Nome(n, "odRisVidVal")) return vb::Variant(odRisVidVal);
+  if (Nome(n, "osRisVidKey")) return vb::Variant(osRisVidKey);
+  if (Nome(n, "oiRichDatiEmail")) return vb::Variant(oiRichDatiEmail);
+  return ui::Form::LeggiPerNome(n);
+}
+
+void FrmSceltaStam::ScriviPerNome(const std::string& n, const vb::Variant& v) {
+  if (Nome(n, "odRisVidVal")) odRisVidVal = v.ToDouble();
+  else if (Nome(n, "osRisVidKey")) osRisVidKey = v.ToString();
+  else if (Nome(n, "oiRichDatiEmail")) oiRichDatiEmail = static_cast<int>(v.ToDouble());
+  else ui::Form::ScriviPerNome(n, v);
 }
 
 FrmSceltaStam& FrmSceltaStamGlob() {

@@ -75,6 +75,10 @@ class FrmSceltaStam : public ui::Form {
   std::shared_ptr<stampa::OpzioniStampa> ogOpzSta;
   int oiRichDatiEmail = 0;
   std::string osRisVidKey;
+  // The screen factor the window was scaled by.
+  double odRisVidVal = 1;
+  vb::Variant LeggiPerNome(const std::string& nome) override;
+  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
   bool VisDecodOk();
   bool RichDatiEmail();
 
@@ -163,6 +167,8 @@ class FrmSceltaStam : public ui::Form {
   std::string msNoCassetti;
   bool mbInAttivazione = false;
   bool mbInCarica = false;
+  // The controls outlive an unload: the window is scaled to the screen once.
+  bool mbScalata = false;
   int miIndEmail[13] = {6, 19, 17, 11, 10, 14, 15, 8, 12, 9, 18, 20, 21};
   int miEmailTipoCor = 1;
   int miEmailToCor = 1;
