@@ -4,10 +4,12 @@
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "common/modHTMLHelp.h"
+#include "platform/FunzioniComuniUi.h"
 #include "platform/MsgBox.h"
 #include "platform/Testo.h"
 #include "platform/ui/Backend.h"
 #include "print/AziendaUtilStampe.h"
+#include "print/FrmSceltaStam.h"
 #include "print/FrmVStampa.h"
 #include "print/frmStampaInCorso.h"
 
@@ -137,9 +139,12 @@ void FrmComlinStampa::CmdSceFont_Click() {
 }
 
 void FrmComlinStampa::comSceStam_Click() {
+  FrmSceltaStam& f = FrmSceltaStamGlob();
+  f.Load();
+  // A list is never printed to the fixed-length destination.
   OpzSta()->StampaSuEsclusa(stampa::StaFissa, true);
-  frmMsgCom::msgCom(
-      "La scelta della modalità di stampa non è ancora disponibile in questa versione del programma.", "&Ok");
+  f.ogOpzSta = OpzSta();
+  if (f.VisDecodOk()) vb::FunzioniComuniUi::PosizForm(f, -1, 1);
   VisStaAttuale();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Errore.h"
 #include "platform/Testo.h"
+#include "platform/ui/Immagini.h"
 
 namespace {
 
@@ -423,7 +424,7 @@ void frmVStaPar::Campione() {
   static stampa::OggettoStampa cartella;
   const std::string file = cartella.PercorsoFile() + "campione" + std::to_string(v) + ".png";
   std::string errore;
-  if (stampa::ScriviPng(d, 0, 72.0 / 96.0, file, errore)) C("PicProva").SetPicture(file);
+  if (stampa::ScriviPng(d, 0, 72.0 / 96.0, file, errore)) C("PicProva").SetPicture(ui::LoadPicture(file));
 }
 
 void frmVStaPar::Change(ui::Controllo& c) {

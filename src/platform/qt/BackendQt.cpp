@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -24,6 +27,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Testo.h"
 #include "platform/qt/Interno.h"
+#include "platform/ui/DialogoComune.h"
 
 namespace ui {
 
@@ -746,6 +750,36 @@ bool BackendQt::ScegliCarattere(Carattere& f) {
   f.Bold = q.bold();
   f.Italic = q.italic();
   f.Underline = q.underline();
+  return true;
+}
+
+bool BackendQt::ScegliFile(RichiestaFile& r) {
+  // The legacy filter "Descrizione|*.csv;*.txt|..." as Qt's
+  // "Descrizione (*.csv *.txt);;...".
+  QStringList filtri;
+  for (const DialogoComune::Voce& v : DialogoComune::Voci(r.Filter)) {
+    QStringList modelli;
+    for (const std::string& m : v.modelli) modelli << Q(m);
+    filtri << Q(v.descrizione) + " (" + modelli.join(' ') + ")";
+  }
+  QString scelto;
+  if (r.FilterIndex >= 1 && r.FilterIndex <= filtri.size()) scelto = filtri[r.FilterIndex - 1];
+  QString iniziale = Q(r.InitDir);
+  if (!r.FileName.empty()) {
+    const QFileInfo fi(Q(r.FileName));
+    iniziale = fi.isAbsolute() ? fi.filePath() : QDir(Q(r.InitDir)).filePath(fi.fileName());
+  }
+  QFileDialog::Options opzioni;
+  if (r.salva && !(r.Flags & cdlOFNOverwritePrompt)) opzioni |= QFileDialog::DontConfirmOverwrite;
+  QWidget* padre = QApplication::activeWindow();
+  const QString titolo = Q(r.DialogTitle);
+  const QString filtro = filtri.join(";;");
+  const QString nome = r.salva ? QFileDialog::getSaveFileName(padre, titolo, iniziale, filtro, &scelto, opzioni)
+                               : QFileDialog::getOpenFileName(padre, titolo, iniziale, filtro, &scelto, opzioni);
+  if (nome.isEmpty()) return false;
+  r.FileName = S(QDir::toNativeSeparators(nome));
+  const auto pos = filtri.indexOf(scelto);
+  if (pos >= 0) r.FilterIndex = static_cast<int>(pos) + 1;
   return true;
 }
 

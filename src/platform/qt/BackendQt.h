@@ -39,6 +39,7 @@ class BackendQt : public Backend {
 
   Misura MisuraTesto(const Carattere& f, const std::string& testo, long larghezzaMax) override;
   bool ScegliCarattere(Carattere& f) override;
+  bool ScegliFile(RichiestaFile& r) override;
   int64_t Adesso() override;
   void DoEvents() override;
   void AttendiInput(Form& f) override;

@@ -379,6 +379,20 @@ QWidget* CreaFlex(Controllo&, QWidget* p) {
       }
     });
   });
+  // A click on a cell is the grid's Click, on the row and column clicked
+  // (a printer or a port is chosen so).
+  QObject::connect(t, &QTableWidget::cellClicked, t, [t](int r, int c) {
+    if (Specchio::Attivo()) return;
+    Protetto([&] {
+      auto* f = dynamic_cast<FlexGrid*>(ControlloDi(t));
+      if (!f || !f->Attivo()) return;
+      if (r >= 0 && c >= 0 && r < f->Rows() && c < f->Cols()) {
+        f->SetRow(r);
+        f->SetCol(c);
+      }
+      f->Parent().Click(*f);
+    });
+  });
   return t;
 }
 

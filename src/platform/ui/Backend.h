@@ -14,6 +14,19 @@ namespace ui {
 
 class Form;
 
+// A file chooser the program asks for (see DialogoComune): on a choice the
+// backend leaves the path in FileName and the 1-based entry of Filter in
+// FilterIndex.
+struct RichiestaFile {
+  bool salva = true;
+  std::string Filter;
+  int FilterIndex = 1;
+  std::string FileName;
+  std::string InitDir;
+  std::string DialogTitle;
+  long Flags = 0;
+};
+
 struct Misura {
   long larghezza = 0;  // twips
   long altezza = 0;
@@ -46,6 +59,9 @@ class Backend {
   // The window system's font dialog, opened on `f`: true when the user
   // chose a font (then in `f`); without one, as if cancelled.
   virtual bool ScegliCarattere(Carattere& f) { (void)f; return false; }
+  // The window system's save or open dialog: true when the user chose a
+  // file (then in `r`); without one, as if cancelled.
+  virtual bool ScegliFile(RichiestaFile& r) { (void)r; return false; }
 
   // Milliseconds of the backend's clock (a fake one when headless).
   virtual int64_t Adesso() = 0;

@@ -30,6 +30,15 @@ void Headless::AttendiInput(Form& f) {
   p(f);
 }
 
+bool Headless::ScegliFile(RichiestaFile& r) {
+  fileChiesti_.push_back(r);
+  if (scriptFile_.empty())
+    throw ModaleInattesa("Finestra di scelta file inattesa: \"" + r.DialogTitle + "\"");
+  PassoFile p = std::move(scriptFile_.front());
+  scriptFile_.pop_front();
+  return p(r);
+}
+
 Misura Headless::MisuraTesto(const Carattere& f, const std::string& testo, long larghezzaMax) {
   // Fixed metrics: every character as wide as 60% of the font size, lines
   // 1.2 times the size (1 point = 20 twips).

@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Backend.h"
 #include "platform/ui/Form.h"
@@ -32,19 +33,34 @@ class Headless : public Backend {
   // one fails, as for a modal form).
   void AttendiInput(Form& f) override;
   void Fuoco(Controllo& c) override { ultimoFuoco_ = &c; }
+  // A file dialog is answered by the next file step of the script; a dialog
+  // nobody scripted fails with its title.
+  bool ScegliFile(RichiestaFile& r) override;
 
   // ---- the test's side
   void Rispondi(Passo p) { script_.push_back(std::move(p)); }
-  bool ScriptFinito() const { return script_.empty(); }
-  void AzzeraScript() { script_.clear(); }
+  bool ScriptFinito() const { return script_.empty() && scriptFile_.empty(); }
+  void AzzeraScript() {
+    script_.clear();
+    scriptFile_.clear();
+    fileChiesti_.clear();
+  }
   // Moves the fake clock on, firing the timers that come due in order.
   void AvanzaTempo(int64_t ms);
   // Runs the deferred steps (timers due within `ms`, default one tick).
   void Esegui(int64_t ms = 1) { AvanzaTempo(ms); }
   int ModaliMostrate() const { return modali_; }
+  // A file step: it may set FileName and FilterIndex, and answers true for
+  // a choice, false for a cancel.
+  using PassoFile = std::function<bool(RichiestaFile&)>;
+  void RispondiFile(PassoFile p) { scriptFile_.push_back(std::move(p)); }
+  // The file dialogs asked for so far, as they were asked.
+  const std::vector<RichiestaFile>& FileChiesti() const { return fileChiesti_; }
 
  private:
   std::deque<Passo> script_;
+  std::deque<PassoFile> scriptFile_;
+  std::vector<RichiestaFile> fileChiesti_;
   int64_t ora_ = 0;
   int modali_ = 0;
   Controllo* ultimoFuoco_ = nullptr;

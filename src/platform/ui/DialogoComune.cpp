@@ -1,0 +1,35 @@
+#include "platform/ui/DialogoComune.h"
+
+#include "platform/Errore.h"
+#include "platform/Testo.h"
+#include "platform/ui/Backend.h"
+
+namespace ui {
+
+std::vector<DialogoComune::Voce> DialogoComune::Voci(const std::string& filtro) {
+  std::vector<Voce> voci;
+  if (filtro.empty()) return voci;
+  const std::vector<std::string> parti = vb::Split(filtro, "|");
+  for (size_t i = 0; i < parti.size(); i += 2) {
+    Voce v;
+    v.descrizione = parti[i];
+    if (i + 1 < parti.size())
+      for (const std::string& m : vb::Split(parti[i + 1], ";"))
+        if (!vb::Trim(m).empty()) v.modelli.push_back(vb::Trim(m));
+    voci.push_back(std::move(v));
+  }
+  return voci;
+}
+
+bool DialogoComune::Mostra(bool salva) {
+  RichiestaFile r{salva, Filter, FilterIndex, FileName, InitDir, DialogTitle, Flags};
+  if (BackendAttivo().ScegliFile(r)) {
+    FileName = r.FileName;
+    FilterIndex = r.FilterIndex;
+    return true;
+  }
+  if (CancelError) vb::Solleva(cdlCancel, "Annullato");
+  return false;
+}
+
+}  // namespace ui

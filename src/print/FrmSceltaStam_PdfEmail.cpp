@@ -1,0 +1,472 @@
+// The PDF and e-mail check boxes of the print setup window: automatic PDF
+// output through the library's PDF printer, and sending the PDF by e-mail.
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "common/Globali.h"
+#include "common/frmMsgCom.h"
+#include "platform/FunzioniComuni.h"
+#include "platform/FunzioniComuniUi.h"
+#include "platform/Testo.h"
+#include "print/FrmSceltaStam.h"
+
+namespace {
+
+std::string Par(const char* nome) {
+  try {
+    return FrmSceltaStam::Serv().LeggiParEmail(nome).ToString();
+  } catch (...) {
+    return {};
+  }
+}
+
+}  // namespace
+
+void FrmSceltaStam::ChePdfAutom_Click() {
+  if (mbInAttivazione) return;
+  if (C("ChePdfAutom").Value() != 1) {
+    mbInAttivazione = true;
+    C("CheInviaEmail").SetValue(0);
+    mbInAttivazione = false;
+    C("CheInviaEmail").SetEnabled(false);
+    Opz().ScriviOpzione("EmailInvia", 12, vb::Variant(false));
+    Opz().ScriviOpzione("PdfAutomAbil", 12, vb::Variant(false));
+  }
+  ImpostaPdfAutom();
+}
+
+void FrmSceltaStam::CheInviaEmail_Click() {
+  if (mbInAttivazione) return;
+  Opz().ScriviOpzione("EmailInvia", 12, vb::Variant(C("CheInviaEmail").Value() == 1));
+}
+
+void FrmSceltaStam::ImpostaPdfAutom() {
+  stampa::OpzioniStampa& o = Opz();
+  std::string pdf;
+  if (vb::UgualeTesto(Par("UsaPdfCreator"), "S")) pdf = "PDFCreator";
+  else if (vb::UgualeTesto(Par("UsaPdf995"), "S")) pdf = "PDF995";
+  const bool spuntata = C("ChePdfAutom").Value() == 1;
+  if (!pdf.empty() && Serv().ImpostaStampanteOpz(pdf, o, !spuntata)) VisStaAttuale();
+  if (spuntata) {
+    C("CheInviaEmail").SetEnabled(true);
+    o.ScriviOpzione("PdfNomeFile", 12, vb::Variant(Par("PdfNomeFile")));
+    // The five values the library needs to name the PDF file by itself.
+    const std::vector<vb::Variant> par = {vb::Variant(G().gsFileIni), vb::Variant(G().gsFileIniDb),
+                                          vb::Variant(Par("UsaPdfCreator")), vb::Variant(Par("CreatorAutosaveStart")),
+                                          vb::Variant(Par("UsaPdf995"))};
+    std::string lista;
+    for (size_t i = 0; i < par.size(); ++i) lista += (i ? "|" : "") + par[i].ToString();
+    o.ScriviOpzione("PdfAutomImpPar", 12, vb::Variant(lista));
+  }
+}
+
+// ------------------------------------------------------------------ the parameter panel
+
+namespace {
+
+// Per-configuration text fields: base index and caption.
+constexpr std::pair<int, const char*> kCampiConf[] = {
+    {8, "Indirizzo email di chi invia"}, {9, "Descriz. email di invio(centro)"}, {10, "Tipo server (Solo per CDO)"},
+    {11, "Server SMTP"}, {12, "Indirizzo di replay"}, {14, "Login Email"}, {15, "Pwd Email"},
+    {17, "Numero testo da usare"}, {18, "Descriz. per l'oggetto email"}, {19, "Numero porta SMTP"},
+    {21, "Directory stunnel"}};
+constexpr const char* kTipiInvio[5] = {"Sendmail", "CDO", "Outlook", "See", "Non usato"};
+
+vb::Variant Menu(const std::string& n) {
+  try {
+    return FrmSceltaStam::Serv().LeggiParMenu(n);
+  } catch (...) {
+    return {};
+  }
+}
+std::string Testo(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? std::string() : v.ToString(); }
+std::string Cancelletto(const vb::Variant& v) {
+  const long n = vb::FunzioniComuni::Istanza().ValLong(v);
+  return n == 0 ? std::string() : std::to_string(n);
+}
+
+}  // namespace
+
+void FrmSceltaStam::CreaPdfEmail() {
+  ui::Controllo& pic = Form::Crea(ui::Tipo::PictureBox, "PicPdfEmail");
+  pic.Move(0, 0, ScaleWidth(), ScaleHeight());
+  pic.SetBackColor(ui::vbButtonFace);
+  pic.SetVisible(false);
+  int tab = 800;
+  auto metti = [&](ui::Tipo t, const std::string& nome, int indice, ui::Controllo* cont, long x, long y, long w,
+                   long h, const std::string& testo = {}) -> ui::Controllo& {
+    ui::Controllo& c = Form::Crea(t, nome, indice);
+    c.SetContainer(cont);
+    c.Move(x, y, w, h);
+    c.SetTabIndex(tab++);
+    if (!testo.empty()) c.SetCaption(testo);
+    return c;
+  };
+  int lab = 3000;
+  auto etichetta = [&](ui::Controllo* cont, long x, long y, long w, const std::string& t) {
+    metti(ui::Tipo::Label, "lab", lab++, cont, x, y + 30, w, 255, t);
+  };
+  metti(ui::Tipo::Label, "lab", lab++, &pic, 120, 60, 13440, 285, "Parametri per stampe pdf ed email").SetAlignment(2);
+  metti(ui::Tipo::Label, "lab", lab++, &pic, 60, 360, 700, 255, "Salvare");
+  // Left column: the parameters that exist once.
+  const long xs = 60, xl = 480;
+  long y = 660;
+  auto salva = [&](int n, ui::Controllo* cont, long x, long yy) { metti(ui::Tipo::CheckBox, "ChePdfEmailSalva", n, cont, x, yy, 375, 255); };
+  auto spunta = [&](int n, const char* t) {
+    salva(n, &pic, xs, y);
+    metti(ui::Tipo::CheckBox, "ChePdfEmailVal", n, &pic, xl, y, 4600, 285, t);
+    y += 345;
+  };
+  auto campo = [&](int n, int indice, const char* t, bool cerca) {
+    salva(n, &pic, xs, y);
+    etichetta(&pic, xl, y, 2000, t);
+    metti(ui::Tipo::TextBox, "txt", indice, &pic, 2520, y, cerca ? 1800 : 2580, 300);
+    if (cerca) metti(ui::Tipo::CommandButton, "ComCerca", indice, &pic, 4380, y, 720, 300, "Cerca");
+    y += 345;
+  };
+  spunta(1, "Usa PdfCreator");
+  spunta(2, "Usa Pdf995");
+  campo(3, 1003, "Percorso file per pdf", true);
+  spunta(4, "Apertura automatica file pdf dopo la stampa");
+  salva(5, &pic, xs, y);
+  etichetta(&pic, xl, y, 2000, "Indir. Email a cui si invia");
+  for (int i : {1005, 1505, 1515}) metti(ui::Tipo::TextBox, "txt", i, &pic, 2520, y, 1980, 300);
+  ui::Controllo& to = metti(ui::Tipo::ComboBox, "CboEmailToNum", -1, &pic, 4560, y, 540, 315);
+  to.SetStyle(2);
+  for (const char* v : {"1", "2", "3"}) to.AddItem(v);
+  y += 345;
+  etichetta(&pic, xl, y, 2000, "Indir. temporaneo");
+  metti(ui::Tipo::TextBox, "txt", 1520, &pic, 2520, y, 1980, 300);
+  metti(ui::Tipo::CommandButton, "ComHlp", 1520, &pic, 4560, y, 540, 300, "...");
+  y += 345;
+  campo(7, 1007, "File di log email", true);
+  spunta(13, "Richiedere notifica email ricevuta ");
+  spunta(16, "Abilitare opzione richiesta invio email");
+  salva(22, &pic, xs, y);
+  etichetta(&pic, xl, y, 3180, "Configurazione di invio email Attiva");
+  ui::Controllo& tn = metti(ui::Tipo::ComboBox, "CboEmailTipoNum", -1, &pic, 3720, y, 1380, 315);
+  tn.SetStyle(2);
+  for (const char* v : {"Scelta 1", "Scelta 2", "Scelta 3"}) tn.AddItem(v);
+  y += 420;
+  ui::Controllo& dove = metti(ui::Tipo::Frame, "FraPEDove", -1, &pic, 120, y, 4980, 975, "Dove salvare");
+  metti(ui::Tipo::OptionButton, "OptPEDove", 0, &dove, 120, 255, 4700, 285, "Parametri di questo terminale").SetValue(-1);
+  metti(ui::Tipo::OptionButton, "OptPEDove", 1, &dove, 120, 585, 4700, 285, "Parametri comuni a tutti i terminali");
+
+  // Right: the three configurations, stacked.
+  for (int k = 1; k <= 3; ++k) {
+    ui::Controllo& box = metti(ui::Tipo::PictureBox, "PicEmailAttiva", k - 1, &pic, 5880, 360, 7680, 4995);
+    box.SetBackColor(ui::vbButtonFace);
+    box.SetBorderStyle(1);
+    const int d = 100 * (k - 1);
+    metti(ui::Tipo::CheckBox, "ChePdfEmailSalva", 6 + d, &box, 60, 150, 375, 255);
+    ui::Controllo& fr = metti(ui::Tipo::Frame, "FraTipoInvio", k - 1, &box, 480, 30, 7080, 540, "Tipo Invio");
+    for (int j = 0; j < (k == 1 ? 4 : 5); ++j)
+      metti(ui::Tipo::OptionButton, "OptPETipoInvio", 5 * (k - 1) + j, &fr, 120 + j * 1380, 225, 1320, 270, kTipiInvio[j]);
+    long yy = 630;
+    for (const auto& [b, t] : kCampiConf) {
+      metti(ui::Tipo::CheckBox, "ChePdfEmailSalva", b + d, &box, 60, yy, 375, 255);
+      etichetta(&box, 480, yy, 3000, t);
+      const bool cerca = b == 21;
+      ui::Controllo& c = metti(ui::Tipo::TextBox, "txt", 1000 + b + d, &box, 3540, yy, cerca ? 3180 : 3960, 300);
+      if (b == 15) c.SetPasswordChar("*");
+      if (cerca) metti(ui::Tipo::CommandButton, "ComCerca", 1000 + b + d, &box, 6780, yy, 720, 300, "Cerca");
+      yy += 330;
+      if (b == 19) {
+        metti(ui::Tipo::CheckBox, "ChePdfEmailSalva", 20 + d, &box, 60, yy, 375, 255);
+        metti(ui::Tipo::CheckBox, "ChePdfEmailVal", 20 + d, &box, 480, yy, 5000, 285, "Usa SSL per l'invio dell'email");
+        yy += 330;
+      }
+    }
+  }
+  // The commands.
+  const char* com[8][2] = {{"ComPEOk", "&Ok"}, {"ComPEAnnulla", "&Annulla"}, {"ComPESalva", "&Salva su file Ini"},
+                           {"ComPECanc", "&Cancella su file Ini"}, {"ComPERileggi", "&Rileggi da file Ini"},
+                           {"ComPeDatiCor", "Ri&leggi dati correnti"}, {"ComPESel", "S&eleziona tutto"},
+                           {"ComPEDesel", "&Deseleziona tutto"}};
+  for (int i = 0; i < 8; ++i)
+    metti(ui::Tipo::CommandButton, com[i][0], -1, &pic, 5880 + (i % 4) * 1935, 5520 + (i / 4) * 480, 1875, 420, com[i][1]);
+}
+
+bool FrmSceltaStam::IndInVet(int n) const {
+  for (int i : miIndEmail)
+    if (i == n) return true;
+  return false;
+}
+
+void FrmSceltaStam::PESelDeselSalOpz(bool pbSelez) {
+  for (int i : Indici("ChePdfEmailSalva")) C("ChePdfEmailSalva", i).SetValue(pbSelez ? 1 : 0);
+  if (pbSelez)
+    for (int i : {15, 115, 215}) C("ChePdfEmailSalva", i).SetValue(0);
+}
+
+void FrmSceltaStam::MostraEmailTipoCor(bool pbAggCob) {
+  const ui::Controllo& base = C("PicEmailAttiva", 0);
+  for (int i = 0; i < 3; ++i) {
+    ui::Controllo& b = C("PicEmailAttiva", i);
+    if (i > 0) b.Move(base.Left(), base.Top(), base.Width(), base.Height());
+    b.SetVisible(i == miEmailTipoCor - 1);
+  }
+  if (pbAggCob) C("CboEmailTipoNum").SetListIndex(miEmailTipoCor - 1);
+}
+
+void FrmSceltaStam::MostraEmailToCor(bool pbAggCob) {
+  const int indici[3] = {1005, 1505, 1515};
+  const ui::Controllo& base = txt(1005);
+  for (int i = 0; i < 3; ++i) {
+    ui::Controllo& t = txt(indici[i]);
+    if (i > 0) t.Move(base.Left(), base.Top(), base.Width(), base.Height());
+    t.SetVisible(i == miEmailToCor - 1);
+  }
+  if (pbAggCob) C("CboEmailToNum").SetListIndex(miEmailToCor - 1);
+}
+
+void FrmSceltaStam::ComParIniPE_Click() {
+  ui::Controllo& pic = C("PicPdfEmail");
+  pic.SetVisible(true);
+  pic.ZOrder(0);
+  PESelDeselSalOpz(true);
+  MostraIniPE();
+}
+
+void FrmSceltaStam::MostraIniPE() {
+  const vb::FunzioniComuni& fc = vb::FunzioniComuni::Istanza();
+  auto par = [](const std::string& n) { return Par(n.c_str()); };
+  auto si = [&](const std::string& n) { return vb::UgualeTesto(par(n), "S") ? 1 : 0; };
+  mbInCarica = true;
+  C("ChePdfEmailVal", 1).SetValue(si("UsaPdfCreator"));
+  C("ChePdfEmailVal", 2).SetValue(si("UsaPdf995"));
+  C("ChePdfEmailVal", 4).SetValue(si("CreatorAutosaveStart"));
+  txt(1003).SetText(par("PdfNomeFile"));
+  txt(1005).SetText(par("EmailTo1"));
+  txt(1505).SetText(par("EmailTo2"));
+  txt(1515).SetText(par("EmailTo3"));
+  miEmailToCor = std::max(1, static_cast<int>(fc.ValInt(par("EmailToNum"))));
+  if (miEmailToCor > 3) miEmailToCor = 1;
+  MostraEmailToCor(true);
+  miEmailTipoCor = std::max(0, static_cast<int>(fc.ValInt(par("EmailTipoNum"))));
+  if (miEmailTipoCor != 0) {
+    mbEmailPiuConf = true;
+  } else {
+    Serv().ScriviParMenu("EmailToNum", vb::Variant(1));
+    miEmailTipoCor = std::max(0, static_cast<int>(fc.ValInt(Menu("EmailTipoNum"))));
+    mbEmailPiuConf = miEmailTipoCor != 0;
+    if (!mbEmailPiuConf) miEmailTipoCor = 1;
+  }
+  if (miEmailTipoCor > 3) miEmailTipoCor = 1;
+  MostraEmailTipoCor(true);
+  for (int k = 1; k <= (mbEmailPiuConf ? 3 : 1); ++k) {
+    const std::string suf = mbEmailPiuConf ? std::to_string(k) : std::string();
+    const int d = 100 * (k - 1);
+    const std::string tipo = vb::UCase(par("EmailTipoInvio" + suf));
+    int j = 0;
+    if (tipo == "C") j = 1;
+    else if (tipo == "O") j = 2;
+    else if (tipo == "E") j = 3;
+    else if (tipo.empty() && k > 1) j = 4;
+    C("OptPETipoInvio", 5 * (k - 1) + j).SetValue(-1);
+    txt(1008 + d).SetText(Testo(Menu("EmailInd" + suf)));
+    txt(1012 + d).SetText(Testo(Menu("EmailReplay" + suf)));
+    txt(1009 + d).SetText(par("EmailCentro" + suf));
+    txt(1010 + d).SetText(par("EmailSMTPtipo" + suf));
+    txt(1011 + d).SetText(par("EmailServerSMTP" + suf));
+    txt(1014 + d).SetText(par("EmailLogin" + suf));
+    txt(1015 + d).SetText(par("EmailPwd" + suf));
+    txt(1018 + d).SetText(par("EmailPersOggetto" + suf));
+    txt(1021 + d).SetText(par("EmailDirStunnel" + suf));
+    txt(1017 + d).SetText(Cancelletto(vb::Variant(par("EmailNumTesto" + suf))));
+    txt(1019 + d).SetText(Cancelletto(vb::Variant(par("EmailNumPorta" + suf))));
+    C("ChePdfEmailVal", 20 + d).SetValue(si("EmailUsaSSL" + suf));
+  }
+  txt(1007).SetText(par("EmailFileLog"));
+  const vb::Variant notifica = Serv().LeggiParEmail("EmailFlagNotifica");
+  C("ChePdfEmailVal", 13).SetValue(!notifica.IsEmpty() && !notifica.IsNull() && Testo(notifica) != "" &&
+                                           (vb::UgualeTesto(Testo(notifica), "True") || vb::UgualeTesto(Testo(notifica), "Vero") ||
+                                            Testo(notifica) == "-1")
+                                       ? 1
+                                       : 0);
+  C("ChePdfEmailVal", 16).SetValue(si("StampeEmail"));
+  txt(1017).SetBackColor(G().glColoreSfondo);
+  txt(1520).SetText(ogOpzSta ? Testo(ogOpzSta->LeggiOpzione("EmailToTemp", 12)) : std::string());
+  mbInCarica = false;
+}
+
+void FrmSceltaStam::AggIniPE() {
+  const vb::FunzioniComuni& fc = vb::FunzioniComuni::Istanza();
+  auto& scrivi = Serv().ScriviParMenu;
+  auto sn = [&](int n) { return vb::Variant(C("ChePdfEmailVal", n).Value() == 1 ? "S" : "N"); };
+  scrivi("UsaPdfCreator", sn(1));
+  scrivi("UsaPdf995", sn(2));
+  scrivi("PdfNomeFile", vb::Variant(txt(1003).Text()));
+  scrivi("CreatorAutosaveStart", sn(4));
+  scrivi("EmailTo1", vb::Variant(txt(1005).Text()));
+  scrivi("EmailTo2", vb::Variant(txt(1505).Text()));
+  scrivi("EmailTo3", vb::Variant(txt(1515).Text()));
+  scrivi("EmailToNum", vb::Variant(miEmailToCor));
+  const int to[3] = {1005, 1505, 1515};
+  scrivi("EmailTo", vb::Variant(txt(to[miEmailToCor - 1]).Text()));
+  for (int k = 1; k <= (mbEmailPiuConf ? 3 : 1); ++k) {
+    const std::string suf = mbEmailPiuConf ? std::to_string(k) : std::string();
+    const int d = 100 * (k - 1);
+    std::string tipo;
+    if (C("OptPETipoInvio", 5 * (k - 1) + 1).Value() != 0) tipo = "C";
+    else if (C("OptPETipoInvio", 5 * (k - 1) + 2).Value() != 0) tipo = "O";
+    else if (C("OptPETipoInvio", 5 * (k - 1) + 3).Value() != 0) tipo = "E";
+    else if (k == 1 || C("OptPETipoInvio", 5 * (k - 1) + 4).Value() == 0) tipo = "S";
+    scrivi("EmailTipoInvio" + suf, vb::Variant(tipo));
+    const std::pair<const char*, int> testi[] = {{"EmailInd", 8}, {"EmailCentro", 9}, {"EmailSMTPtipo", 10},
+                                                 {"EmailServerSMTP", 11}, {"EmailReplay", 12}, {"EmailLogin", 14},
+                                                 {"EmailPwd", 15}};
+    for (const auto& [nome, b] : testi) scrivi(nome + suf, vb::Variant(txt(1000 + b + d).Text()));
+    scrivi("EmailNumTesto" + suf, vb::Variant(static_cast<int>(fc.ValInt(txt(1017 + d).Text()))));
+    scrivi("EmailPersOggetto" + suf, vb::Variant(txt(1018 + d).Text()));
+    scrivi("EmailNumPorta" + suf, vb::Variant(static_cast<int>(fc.ValInt(txt(1019 + d).Text()))));
+    scrivi("EmailUsaSSL" + suf, vb::Variant(C("ChePdfEmailVal", 20 + d).Value() == 1 ? "S" : ""));
+    scrivi("EmailDirStunnel" + suf, vb::Variant(txt(1021 + d).Text()));
+  }
+  scrivi("EmailFileLog", vb::Variant(txt(1007).Text()));
+  scrivi("EmailFlagNotifica", vb::Variant(C("ChePdfEmailVal", 13).Value() == 1));
+  scrivi("StampeEmail", sn(16));
+  if (ogOpzSta) ogOpzSta->ScriviOpzione("EmailToTemp", 12, vb::Variant(txt(1520).Text()));
+  scrivi("EmailTipoNum", vb::Variant(miEmailTipoCor));
+}
+
+std::string FrmSceltaStam::SalvaCancIniPE() const {
+  std::string s = C("OptPEDove", 1).Value() != 0 ? "g" : "p";
+  for (int k = 1; k <= 3; ++k)
+    for (int n = 1; n <= 22; ++n) {
+      if (k > 1 && !IndInVet(n)) {
+        s += "X";
+        continue;
+      }
+      s += C("ChePdfEmailSalva", n + 100 * (k - 1)).Value() == 1 ? "S" : "N";
+    }
+  return s;
+}
+
+bool FrmSceltaStam::CtrlTxtValidi() {
+  std::string nome;
+  int indice = -1;
+  bool trovato = false;
+  if (vb::FunzioniComuniUi::VerifCampiTesto(*this, G().glColoreErrore, nome, indice, trovato) && trovato) {
+    frmMsgCom::msgCom("ci sono dei dati non validi", "&Ok");
+    try {
+      if (vb::UgualeTesto(nome, "txt")) txt(indice).SetFocus();
+    } catch (...) {
+    }
+    return false;
+  }
+  for (int k = 1; k <= 3; ++k) {
+    const int d = 100 * (k - 1);
+    if (C("ChePdfEmailVal", 20 + d).Value() != 1) continue;
+    std::string msg;
+    const std::string dir = vb::Trim(txt(1021 + d).Text());
+    if (C("OptPETipoInvio", 5 * (k - 1) + 3).Value() == 0) msg = "L'uso di SSL è possibile solo usando tipo invio 'See'";
+    else if (dir.empty()) msg = "Con l'uso di SSL è obbligatorio inserire la directory stunnel";
+    else if (!std::filesystem::is_directory(dir)) msg = "La directory stunnel è inesistente";
+    if (!msg.empty()) {
+      frmMsgCom::msgCom(msg, "&Ok");
+      return false;
+    }
+  }
+  return true;
+}
+
+void FrmSceltaStam::ComPEOk_Click() {
+  if (!CtrlTxtValidi()) return;
+  AggIniPE();
+  if (oiRichDatiEmail != 1000) {
+    C("PicPdfEmail").SetVisible(false);
+    return;
+  }
+  const int d = mbEmailPiuConf ? 100 * (miEmailTipoCor - 1) : 0;
+  auto vuoto = [&](int i) { return vb::Trim(txt(i).Text()).empty(); };
+  if (vuoto(1014 + d) || vuoto(1015 + d) || vuoto(1011 + d) ||
+      (vuoto(1520) && Testo(Menu("EmailTo")).empty())) {
+    frmMsgCom::msgCom("mancano dati obbligatori per l'invio dell'email", "&Ok");
+    return;
+  }
+  Hide();
+}
+
+void FrmSceltaStam::ComPEAnnulla_Click() {
+  if (oiRichDatiEmail == 1000) {
+    if (frmMsgCom::msgCom("Confermi annullamento invio email", "&Sì", vb::Variant("&No")) == 1) {
+      oiRichDatiEmail = 200;
+      Hide();
+    }
+  } else if (frmMsgCom::msgCom("Confermi uscita senza salvataggio", "&Sì", vb::Variant("&No")) == 1) {
+    C("PicPdfEmail").SetVisible(false);
+  }
+}
+
+void FrmSceltaStam::ComPESalva_Click() {
+  if (!CtrlTxtValidi()) return;
+  AggIniPE();
+  Serv().ScriviParMenu("ScriviIniComuni", vb::Variant("+" + SalvaCancIniPE() + "V"));
+  if (oiRichDatiEmail != 1000) C("PicPdfEmail").SetVisible(false);
+}
+
+void FrmSceltaStam::ComPECanc_Click() {
+  Serv().ScriviParMenu("ScriviIniComuni", vb::Variant("-" + SalvaCancIniPE() + "V"));
+  Serv().ScriviParMenu("LeggiIniComuni", vb::Variant(1));
+  if (oiRichDatiEmail != 1000) C("PicPdfEmail").SetVisible(false);
+}
+
+void FrmSceltaStam::ComCerca_Click(int index) {
+  ui::DialogoComune& d = CodFilePdfEmail;
+  if (index == 1003 || index == 1007) {
+    d.CancelError = false;
+    d.DialogTitle = index == 1003 ? "Nome del file per pdf" : "Nome del file per log";
+    if (index == 1007) d.Filter = "Testo|*.txt";
+    d.FileName = txt(index).Text();
+    d.Flags = 0x8806;
+    if (d.ShowSave()) txt(index).SetText(d.FileName);
+    return;
+  }
+  d.DialogTitle = "Directory per stunnel";
+  d.Flags = 0x8090C;
+  d.CancelError = true;
+  d.FileName = vb::FunzioniComuni::Istanza().PercorsoConFiltro(txt(index).Text(), "*.*");
+  try {
+    d.ShowOpen();
+    txt(index).SetText(vb::FunzioniComuni::Istanza().CartellaDaPercorso(d.FileName));
+  } catch (...) {
+  }
+}
+
+bool FrmSceltaStam::RichDatiEmail() {
+  ComParIniPE_Click();
+  frmMsgCom::msgCom("Login o password non valida per spedizione email", "&Ok");
+  vb::FunzioniComuniUi::PosizForm(*this, -1, 1);
+  const bool ok = oiRichDatiEmail != 200;
+  oiRichDatiEmail = 0;
+  return ok;
+}
+
+bool FrmSceltaStam::ClickPdfEmail(ui::Controllo& c) {
+  if (mbInCarica) return true;
+  const std::string& n = c.Name();
+  if (vb::UgualeTesto(n, "ComPEOk")) ComPEOk_Click();
+  else if (vb::UgualeTesto(n, "ComPEAnnulla")) ComPEAnnulla_Click();
+  else if (vb::UgualeTesto(n, "ComPESalva")) ComPESalva_Click();
+  else if (vb::UgualeTesto(n, "ComPECanc")) ComPECanc_Click();
+  else if (vb::UgualeTesto(n, "ComPERileggi")) {
+    Serv().ScriviParMenu("LeggiIniComuni", vb::Variant(1));
+    MostraIniPE();
+  } else if (vb::UgualeTesto(n, "ComPeDatiCor")) MostraIniPE();
+  else if (vb::UgualeTesto(n, "ComPESel")) PESelDeselSalOpz(true);
+  else if (vb::UgualeTesto(n, "ComPEDesel")) PESelDeselSalOpz(false);
+  else if (vb::UgualeTesto(n, "CboEmailTipoNum")) {
+    miEmailTipoCor = c.ListIndex() + 1;
+    MostraEmailTipoCor(false);
+  } else if (vb::UgualeTesto(n, "CboEmailToNum")) {
+    miEmailToCor = c.ListIndex() + 1;
+    MostraEmailToCor(false);
+  } else if (vb::UgualeTesto(n, "ComCerca")) ComCerca_Click(c.Index());
+  else if (vb::UgualeTesto(n, "ComHlp"))
+    frmMsgCom::msgCom(
+        "La ricerca dell'indirizzo email del cliente non è ancora disponibile in questa versione del programma.", "&Ok");
+  else return false;
+  return true;
+}

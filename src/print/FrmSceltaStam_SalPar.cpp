@@ -1,0 +1,232 @@
+// The option-saving panel of the print setup window: the current options of
+// the print written into, or deleted from, this terminal's ini or the one
+// common to all terminals, in the print's own section or in the defaults
+// of every print, option by option.
+#include <cstdio>
+
+#include "common/Globali.h"
+#include "common/mainDdt.h"
+#include "platform/FunzioniComuni.h"
+#include "platform/MsgBox.h"
+#include "platform/Testo.h"
+#include "print/AziendaUtilStampe.h"
+#include "print/FrmSceltaStam.h"
+
+namespace {
+
+const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+
+// Labels of the boxes 0 to 24, and the order in which they are written.
+constexpr const char* kEtichette[25] = {
+    "Dove stampare:",
+    "Forza verticale:",
+    "File di stampa per stampe su file:",
+    "Formato di stampa per stampe su file:",
+    "Path di default:",
+    "Separatore campi per stampe su file:",
+    "Qualificatore testo per stampe su file:",
+    "Tolgo il formato nei campi numerici  per stampe su file:",
+    "Fattore di visualizzazione:",
+    "Memorizza pagine per stampa a video:",
+    "Nome file per stampa fissa:",
+    "Stampa fissa su:",
+    "Righe vuote in alto per stampa fissa:",
+    "Righe vuote in basso per stampa fissa:",
+    "Numero di colonne per stampa fissa:",
+    "Righe per pagina per stampa fissa:",
+    "Sequenza inizio compresso:",
+    "Sequenza fine compresso:",
+    "Stampa in compresso per stampa fissa:",
+    "Nome stampante:",
+    "Porta stampante:",
+    "Cassetto:",
+    "Nome file Pdf autom.",
+    "Invia per Email",
+    "Tipo carta:",
+};
+constexpr int kOrdine[25] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 24, 22, 23};
+constexpr const char* kChiavi[25] = {
+    "StaVid", "ForzaVert", "FileName", "FileForm", "PathDefault", "SepCampi", "DelimStr", "NumNoForm", "Fatt",
+    "MemVid", "FisFileName", "FisStampante", "FisMrAlt", "FisMrBas", "FisColonne", "FisRighe", "FisCodIniComp",
+    "FisCodFinComp", "FisUtilComp", "NomeStampante", "NomePorta", "Cassetto", "PdfNomeAutom", "InviaEmail",
+    "TipoCarta"};
+
+std::string Vero(int v) { return v == -1 ? "-1" : "0"; }
+std::string SiNo(bool v) { return v ? "Sì" : "No"; }
+
+// A single-precision number as text, without trailing zeros.
+std::string TestoSingolo(double v) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%.6g", v);
+  return b;
+}
+
+// The label that shows the value of box i (box 24 uses the one of 22).
+int EtichettaValore(int i) { return i == 24 ? 22 : (i == 22 || i == 23 ? -1 : i); }
+
+}  // namespace
+
+void FrmSceltaStam::CreaSalPar() {
+  ui::Controllo& pic = Form::Crea(ui::Tipo::PictureBox, "PicSalPar");
+  pic.Move(0, 0, ScaleWidth(), ScaleHeight());
+  pic.SetBackColor(ui::vbButtonFace);
+  pic.SetVisible(false);
+  int tab = 500;
+  auto metti = [&](ui::Tipo t, const std::string& nome, int indice, ui::Controllo* cont, long x, long y, long w,
+                   long h, const std::string& testo = {}) -> ui::Controllo& {
+    ui::Controllo& c = Form::Crea(t, nome, indice);
+    c.SetContainer(cont);
+    c.Move(x, y, w, h);
+    c.SetTabIndex(tab++);
+    if (!testo.empty()) c.SetCaption(testo);
+    return c;
+  };
+  for (int r = 0; r < 25; ++r) {
+    const int i = kOrdine[r];
+    const long y = 120 + r * 270;
+    metti(ui::Tipo::CheckBox, "Che", i, &pic, 120, y, 375, 255);
+    metti(ui::Tipo::Label, "LabDaSalvare", i, &pic, 540, y + 15, 4740, 255, kEtichette[i]);
+    const int v = EtichettaValore(i);
+    if (v >= 0) metti(ui::Tipo::Label, "LabValParam", v, &pic, 5340, y + 15, 4260, 255).SetBorderStyle(1);
+  }
+  ui::Controllo& fq = metti(ui::Tipo::Frame, "FraQualeIni", -1, &pic, 9720, 120, 3840, 1035, "Dove salvare");
+  metti(ui::Tipo::OptionButton, "OptIniPers", -1, &fq, 120, 270, 3600, 300, "Parametri di questo terminale").SetValue(-1);
+  metti(ui::Tipo::OptionButton, "OptIniStd", -1, &fq, 120, 630, 3600, 300, "Parametri comuni a tutti i terminali");
+  ui::Controllo& fd = metti(ui::Tipo::Frame, "FraDoveSalva", -1, &pic, 9720, 1275, 3840, 1035,
+                            "In quale zona parametri");
+  metti(ui::Tipo::OptionButton, "OptSalInStamp", -1, &fd, 120, 270, 3600, 300, "Solo per questa stampa").SetValue(-1);
+  metti(ui::Tipo::OptionButton, "OptSalInDef", -1, &fd, 120, 630, 3600, 300, "Nei valori di default");
+  metti(ui::Tipo::CommandButton, "ComSelTutto", -1, &pic, 9720, 2520, 3840, 420, "Seleziona &tutto");
+  metti(ui::Tipo::CommandButton, "ComDeSelTutto", -1, &pic, 9720, 3060, 3840, 420, "Deseleziona t&utto");
+  metti(ui::Tipo::CommandButton, "ComOk", -1, &pic, 9720, 5640, 3840, 420, "&Salvare");
+  metti(ui::Tipo::CommandButton, "ComAnnulla", -1, &pic, 9720, 6180, 3840, 420, "Annu&lla");
+}
+
+void FrmSceltaStam::ComSalOpz_Click(bool pbCanc) {
+  MettiValOpz();
+  SelDeselSalOpz(true);
+  ui::Controllo& pic = C("PicSalPar");
+  pic.SetVisible(true);
+  pic.ZOrder(0);
+  mbCancOpz = pbCanc;
+  C("FraQualeIni").SetCaption(pbCanc ? "Dove cancellare" : "Dove salvare");
+  C("ComOk").SetCaption(pbCanc ? "&Cancellare" : "&Salvare");
+}
+
+void FrmSceltaStam::SelDeselSalOpz(bool pbSelez) {
+  for (int i = 0; i < 25; ++i) C("Che", i).SetValue(pbSelez ? 1 : 0);
+}
+
+namespace {
+
+// The text shown for box i and the text written under its key ("" with
+// `cancella` True: the key is deleted instead).
+struct ValoreOpz {
+  std::string mostrato, scritto;
+  bool cancella = false;
+};
+
+ValoreOpz Valore(int i, const stampa::OpzioniStampa& o, const std::string& cartella) {
+  ValoreOpz v;
+  const double s = G().gdRisVidStaVid;
+  switch (i) {
+    case 0: {
+      const char* parole[4] = {"Stampante", "Video", "File", "Fissa"};
+      v.mostrato = o.oiStaVid >= 0 && o.oiStaVid <= 3 ? parole[o.oiStaVid] : "";
+      v.scritto = std::to_string(o.oiStaVid);
+      break;
+    }
+    case 1: v.mostrato = SiNo(o.ForzaVert == -1); v.scritto = o.ForzaVert != 0 ? "-1" : "0"; break;
+    case 2: v.mostrato = v.scritto = o.FileName; v.cancella = o.FileName.empty(); break;
+    case 3: v.mostrato = stampa::OpzioniStampa::DecodOpzione(o.FileForm); v.scritto = std::to_string(o.FileForm); break;
+    case 4:
+      v.mostrato = v.scritto = cartella.empty() ? o.PathDefault : cartella;
+      v.cancella = v.scritto.empty();
+      break;
+    case 5:
+      v.mostrato = o.SepCampi == "\t" ? "Tab" : (o.SepCampi == " " ? "Spazio" : o.SepCampi);
+      if (o.SepCampi.empty()) v.cancella = true;
+      else v.scritto = std::to_string(static_cast<unsigned char>(o.SepCampi[0]));
+      break;
+    case 6:
+      v.mostrato = o.DelimStr;
+      v.scritto = o.DelimStr.empty() ? "-1" : std::to_string(static_cast<unsigned char>(o.DelimStr[0]));
+      break;
+    case 7: v.mostrato = SiNo(o.NumNoForm != 0); v.scritto = Vero(o.NumNoForm); break;
+    case 8:
+      v.mostrato = v.scritto = s > 0 ? vb::Variant(Fc().Arrotonda(o.Fatt / s, "A", 1, -2)).ToString()
+                                     : TestoSingolo(o.Fatt);
+      if (s > 0) v.scritto = TestoSingolo(Fc().Arrotonda(o.Fatt / s, "A", 1, -2));
+      break;
+    case 9: v.mostrato = v.scritto = std::to_string(o.MemVid); break;
+    case 10: v.mostrato = v.scritto = o.FisFileName; v.cancella = o.FisFileName.empty(); break;
+    case 11: v.mostrato = o.FisStampante != 0 ? "Vero" : "Falso"; v.scritto = Vero(o.FisStampante); break;
+    case 12: v.mostrato = v.scritto = std::to_string(o.FisMrAlt); break;
+    case 13: v.mostrato = v.scritto = std::to_string(o.FisMrBas); break;
+    case 14: v.mostrato = v.scritto = std::to_string(o.FisColonne); break;
+    case 15: v.mostrato = v.scritto = std::to_string(o.FisRighe); break;
+    case 16: v.mostrato = v.scritto = o.FisCodIniComp; v.cancella = o.FisCodIniComp.empty(); break;
+    case 17: v.mostrato = v.scritto = o.FisCodFinComp; v.cancella = o.FisCodFinComp.empty(); break;
+    case 18: v.mostrato = SiNo(o.FisUtilComp != 0); v.scritto = Vero(o.FisUtilComp); break;
+    case 19:
+      v.mostrato = o.osNomeStampante;
+      v.scritto = AziendaUtilStampe::NormNomeStampante(o.osNomeStampante);
+      v.cancella = o.osNomeStampante.empty();
+      break;
+    case 20: v.mostrato = v.scritto = o.NomePorta; v.cancella = o.NomePorta.empty(); break;
+    case 21:
+    case 24: {
+      const long n = Fc().ValLong(o.LeggiOpzione(i == 21 ? "NumCassetto" : "NumTipoCarta", 12));
+      v.mostrato = n > 0 ? std::to_string(n) : "Default";
+      v.scritto = std::to_string(n);
+      v.cancella = n == 0;
+      break;
+    }
+    case 22: v.scritto = o.LeggiOpzione("PdfAutomAbil", 12).ToBool() ? "S" : "N"; break;
+    case 23: v.scritto = o.LeggiOpzione("EmailInvia", 12).ToBool() ? "S" : "N"; break;
+    default: break;
+  }
+  return v;
+}
+
+}  // namespace
+
+void FrmSceltaStam::MettiValOpz() {
+  const stampa::OpzioniStampa& o = Opz();
+  for (int i = 0; i < 25; ++i) {
+    const int l = EtichettaValore(i);
+    if (l >= 0) C("LabValParam", l).SetCaption(Valore(i, o, msCartellaScelta).mostrato);
+  }
+}
+
+void FrmSceltaStam::comOk_Click() {
+  const stampa::OpzioniStampa& o = Opz();
+  const bool pers = C("OptIniPers").Value() != 0;
+  const std::string file = pers ? G().gsFileIni : G().gsFileIniDb;
+  const std::string sezione = C("OptSalInDef").Value() != 0 ? "Opzioni Stampa" : o.CodStampa;
+  if (file.empty()) {
+    // Without a company ini there is nowhere to keep the options of all
+    // terminals: say so rather than writing them somewhere else.
+    vb::MsgBox(pers ? "Il file ini di questo terminale non è configurato: nessuna opzione è stata salvata."
+                    : "Non è configurato un file ini comune a tutti i terminali (ini del database): "
+                      "nessuna opzione è stata salvata o cancellata.",
+               vb::vbOKOnly);
+    return;
+  }
+  bool tutte = true;
+  for (int i = 0; i < 25; ++i)
+    if (C("Che", i).Value() != 1) tutte = false;
+  if (pers && mbCancOpz && tutte) {
+    mainDdt::ScriviIni(sezione, "", "", vb::Variant(false), vb::Missing, 1, true, false, vb::Variant(file));
+    C("PicSalPar").SetVisible(false);
+    return;
+  }
+  for (int i : kOrdine) {
+    if (C("Che", i).Value() != 1) continue;
+    const ValoreOpz v = Valore(i, o, msCartellaScelta);
+    const bool cancella = mbCancOpz || v.cancella;
+    mainDdt::ScriviIni(sezione, kChiavi[i], cancella ? std::string() : v.scritto, vb::Variant(false), vb::Missing, 1,
+                       false, cancella, vb::Variant(file));
+  }
+  C("PicSalPar").SetVisible(false);
+}
