@@ -62,10 +62,6 @@ bool ProseguiPdf(void* dati) {
   return o->Prosegui();
 }
 
-bool StampantePdf(const std::string& nome) {
-  return vb::UgualeTesto(nome, "PDFCreator") || vb::UgualeTesto(nome, "PDF995");
-}
-
 }  // namespace
 
 OggettoStampa::~OggettoStampa() {
