@@ -20,6 +20,25 @@ FunzChiediDatiEmail gChiediDatiEmail;
 
 namespace {
 
+// The library loads the e-mail options of a print through this module.
+const bool gOpzEmailCollegate = [] {
+  stampa::OggettoStampa::CaricaOpzEmail() = [](stampa::OggettoStampa& s, std::string& errore) {
+    goStampaEmail = &s;
+    try {
+      ImpostaOpzEmail("");
+      return true;
+    } catch (const vb::Errore& e) {
+      errore = e.Description();
+      return false;
+    }
+  };
+  return true;
+}();
+
+}  // namespace
+
+namespace {
+
 const std::string kCrLf = "\r\n";
 
 std::optional<stampa::Stampante> CercaStampante(const std::string& nome) {
