@@ -54,7 +54,9 @@ void frmStampaInCorso::MostraAvanzamento(int pagina) {
 }
 
 bool frmStampaInCorso::ChiediEmailLogPwd() {
-  // The panel asks the user again and reloads the options of this print.
+  // The panel asks the user again and reloads the options of this print;
+  // with no print under way there is nothing being sent.
+  if (!ogStampa) return false;
   AziendaUtilStampe::goStampaEmail = ogStampa;
   return AziendaUtilStampe::ChiediDatiEmail(true, true);
 }
