@@ -22,6 +22,14 @@ attivo() {
   [ -f "$DIR/cupsd.pid" ] && kill -0 "$(cat "$DIR/cupsd.pid")" 2>/dev/null
 }
 
+ferma() {
+  if attivo; then
+    kill "$(cat "$DIR/cupsd.pid")"
+    for _ in $(seq 50); do attivo || break; sleep 0.1; done
+  fi
+  rm -f "$DIR/cupsd.pid"
+}
+
 configura() {
   mkdir -p -m 755 "$DIR"
   mkdir -p "$DIR"/{spool,cache,state,tmp,log,ppd,client}
@@ -86,10 +94,16 @@ case "${1:-}" in
     echo $! > "$DIR/cupsd.pid"
     eval "$(env_line)"
     for _ in $(seq 50); do
+      attivo || break
       lpstat -r >/dev/null 2>&1 && break
       sleep 0.1
     done
-    if ! lpstat -r >/dev/null 2>&1; then
+    sleep 0.2
+    # Our own server must be the one answering: another one on the port
+    # would take the queues.
+    if ! attivo || ! lpstat -r >/dev/null 2>&1; then
+      rm -f "$DIR/cupsd.pid"
+      cat "$DIR/log/error_log" >&2 2>/dev/null || true
       cat "$DIR/log/cupsd.out" >&2
       echo "cups.sh: il server CUPS di prova non è partito" >&2
       exit 1
@@ -98,16 +112,10 @@ case "${1:-}" in
       lpadmin -p "$q" -E -v "file://$DIR/out/$q.out" -P scripts/cups/ufficio.ppd 2>/dev/null
     done
     ;;
-  stop)
-    if attivo; then
-      kill "$(cat "$DIR/cupsd.pid")"
-      for _ in $(seq 50); do attivo || break; sleep 0.1; done
-    fi
-    rm -f "$DIR/cupsd.pid"
-    ;;
+  stop) ferma ;;
   env) env_line ;;
   remove)
-    "$0" stop
+    ferma
     rm -rf -- "$DIR"
     ;;
   *)

@@ -13,6 +13,10 @@ HASH=$(printf '%s' "$SORGENTI" | sha256sum | cut -c1-12)
 DIR=${DDT_SMTP_DIR_BASE:-/var/tmp/ddt-smtp-$(id -un)-$HASH-$PORT}
 
 attivo() { [ -f "$DIR/smtp.pid" ] && kill -0 "$(cat "$DIR/smtp.pid")" 2>/dev/null; }
+ferma() {
+  if attivo; then kill "$(cat "$DIR/smtp.pid")"; fi
+  rm -f "$DIR/smtp.pid"
+}
 env_line() { echo "export DDT_SMTP_HOST=127.0.0.1 DDT_SMTP_PORT=$PORT DDT_SMTP_DIR=$DIR/posta DDT_EMAIL_CA=$DIR/cert.pem"; }
 
 case "${1:-}" in
@@ -32,18 +36,17 @@ case "${1:-}" in
     "$PY" scripts/smtp/server.py "$DIR/posta" "$PORT" "$DIR/cert.pem" "$DIR/key.pem" >"$DIR/server.log" 2>&1 &
     echo $! > "$DIR/smtp.pid"
     for _ in $(seq 50); do
+      attivo || break
       (exec 3<>"/dev/tcp/127.0.0.1/$((PORT + 1))") 2>/dev/null && exit 0
       sleep 0.1
     done
+    rm -f "$DIR/smtp.pid"
     cat "$DIR/server.log" >&2
     echo "smtp.sh: il server SMTP di prova non è partito" >&2
     exit 1
     ;;
-  stop)
-    if attivo; then kill "$(cat "$DIR/smtp.pid")"; fi
-    rm -f "$DIR/smtp.pid"
-    ;;
+  stop) ferma ;;
   env) env_line ;;
-  remove) "$0" stop; rm -rf -- "$DIR" ;;
+  remove) ferma; rm -rf -- "$DIR" ;;
   *) echo "uso: smtp.sh start|stop|env|remove" >&2; exit 2 ;;
 esac
