@@ -18,6 +18,11 @@ HASH=$(printf '%s' "$SORGENTI" | sha256sum | cut -c1-12)
 DIR=${DDT_CUPS_DIR:-/var/tmp/ddt-cups-$(id -un)-$HASH-$PORT}
 CUPSD=/usr/sbin/cupsd
 
+# lpstat -r answers 0 whether or not a scheduler is there: its text tells.
+risponde() {
+  lpstat -r 2>/dev/null | grep -q "scheduler is running"
+}
+
 attivo() {
   [ -f "$DIR/cupsd.pid" ] && kill -0 "$(cat "$DIR/cupsd.pid")" 2>/dev/null
 }
@@ -95,13 +100,13 @@ case "${1:-}" in
     eval "$(env_line)"
     for _ in $(seq 50); do
       attivo || break
-      lpstat -r >/dev/null 2>&1 && break
+      risponde && break
       sleep 0.1
     done
     sleep 0.2
     # Our own server must be the one answering: another one on the port
     # would take the queues.
-    if ! attivo || ! lpstat -r >/dev/null 2>&1; then
+    if ! attivo || ! risponde; then
       rm -f "$DIR/cupsd.pid"
       cat "$DIR/log/error_log" >&2 2>/dev/null || true
       cat "$DIR/log/cupsd.out" >&2
@@ -109,7 +114,9 @@ case "${1:-}" in
       exit 1
     fi
     for q in Ufficio Magazzino; do
-      lpadmin -p "$q" -E -v "file://$DIR/out/$q.out" -P scripts/cups/ufficio.ppd 2>/dev/null
+      # (without the notice that printer drivers are deprecated)
+      lpadmin -p "$q" -E -v "file://$DIR/out/$q.out" -P scripts/cups/ufficio.ppd 2>&1 | grep -v deprecated >&2 || true
+      lpstat -p "$q" >/dev/null 2>&1 || { echo "cups.sh: coda $q non creata" >&2; exit 1; }
     done
     ;;
   stop) ferma ;;
