@@ -41,6 +41,16 @@ namespace {
 
 const std::string kCrLf = "\r\n";
 
+// The library's PDF printer is named as the PDF parameters choose:
+// "PDFCreator" unless only "UsaPdf995" is "S".
+void AggiornaNomePdf() {
+  if (!G().goMenuClient) return;
+  const auto si = [](const char* n) {
+    return vb::UgualeTesto(vb::Trim(G().goMenuClient->LeggiParam(n).ToString()), "S");
+  };
+  stampa::ImpostaNomePdf(!si("UsaPdfCreator") && si("UsaPdf995") ? "PDF995" : "PDFCreator");
+}
+
 std::optional<stampa::Stampante> CercaStampante(const std::string& nome) {
   if (nome.empty()) return std::nullopt;
   for (const stampa::Stampante& s : stampa::Printers())
@@ -135,6 +145,7 @@ bool ImpostaStampanteDef(const std::string& psNome) {
 }
 
 void LeggiListaStampanti(std::vector<std::string>& pNomi, std::vector<std::string>& pPorte) {
+  AggiornaNomePdf();
   pNomi.clear();
   pPorte.clear();
   for (const std::string& n : stampa::ProfiloNomiStampanti()) {
@@ -182,6 +193,7 @@ bool VerifStampante(const std::string& psNome, const std::string& psStampante) {
 bool ImpostaStampanteStampa(stampa::OpzioniStampa& pOpz, bool pbMsg) {
   const std::string nome = pOpz.osNomeStampante;
   if (nome.empty()) return true;
+  AggiornaNomePdf();
   bool ok = false;
   if (auto s = CercaStampante(nome)) {
     Printer() = *s;

@@ -103,6 +103,23 @@ TEST_F(ParEmail, ThePersonalSubjectIsFilledWithTheMarkersItHolds) {
   EXPECT_EQ(AziendaUtilStampe::SostituisciSegnaposti("alle §OraRid§", true).find("§"), std::string::npos);
 }
 
+TEST_F(ParEmail, ThePdfPrinterIsNamedAsTheParametersChoose) {
+  struct Caso {
+    std::string creator, pdf995, nome;
+  };
+  Avvia("");
+  for (const Caso& c : std::vector<Caso>{{"N", "S", "PDF995"}, {"S", "S", "PDFCreator"}, {"N", "N", "PDFCreator"}}) {
+    client_->ScriviParam("UsaPdfCreator", "", vb::Variant(c.creator));
+    client_->ScriviParam("UsaPdf995", "", vb::Variant(c.pdf995));
+    std::vector<std::string> nomi, porte;
+    AziendaUtilStampe::LeggiListaStampanti(nomi, porte);
+    ASSERT_FALSE(nomi.empty());
+    EXPECT_EQ(nomi.back(), c.nome);
+    EXPECT_EQ(porte.back(), "PDF:");
+  }
+  stampa::ImpostaNomePdf("PDFCreator");
+}
+
 TEST_F(ParEmail, MissingDataRaise123WithoutThePassword) {
   Avvia("EmailLogin=ddt\nEmailPwd=segretissima\nEmailServerSMTP=\nEmailTo=c@prova.test\n");
   opz_->ScriviOpzione("EmailInvia", 12, vb::Variant(true));
