@@ -1,62 +1,379 @@
 #include "print/AziendaUtilStampe.h"
 
+#include <cstdio>
+
 #include "common/Globali.h"
+#include "common/ZelOpenDbMenu.h"
 #include "common/frmMsgCom.h"
+#include "platform/Date.h"
+#include "platform/Errore.h"
 #include "platform/IniFile.h"
 #include "platform/Testo.h"
+#include "platform/menu/ClientMenu.h"
 #include "platform/stampa/Stampanti.h"
 
 namespace AziendaUtilStampe {
 
 int16_t giStampanteImp = 0;
+stampa::OggettoStampa* goStampaEmail = nullptr;
+FunzChiediDatiEmail gChiediDatiEmail;
+
+namespace {
+
+// The library loads the e-mail options of a print through this module.
+const bool gOpzEmailCollegate = [] {
+  stampa::OggettoStampa::CaricaOpzEmail() = [](stampa::OggettoStampa& s, std::string& errore) {
+    goStampaEmail = &s;
+    try {
+      ImpostaOpzEmail("");
+      return true;
+    } catch (const vb::Errore& e) {
+      errore = e.Description();
+      return false;
+    }
+  };
+  return true;
+}();
+
+}  // namespace
+
+namespace {
+
+const std::string kCrLf = "\r\n";
+
+// The library's PDF printer is named as the PDF parameters choose:
+// "PDFCreator" unless only "UsaPdf995" is "S".
+void AggiornaNomePdf() {
+  if (!G().goMenuClient) return;
+  const auto si = [](const char* n) {
+    return vb::UgualeTesto(vb::Trim(G().goMenuClient->LeggiParam(n).ToString()), "S");
+  };
+  stampa::ImpostaNomePdf(!si("UsaPdfCreator") && si("UsaPdf995") ? "PDF995" : "PDFCreator");
+}
+
+std::optional<stampa::Stampante> CercaStampante(const std::string& nome) {
+  if (nome.empty()) return std::nullopt;
+  for (const stampa::Stampante& s : stampa::Printers())
+    if (vb::UgualeTesto(s.DeviceName, nome)) return s;
+  return std::nullopt;
+}
+
+// The default printer as [windows] "device" gives it.
+void LeggiDevice(std::string& nome, std::string& porta) {
+  std::string v = stampa::ProfiloDispositivo();
+  v = v.substr(0, v.find('\0'));
+  if (v.size() > 254) v.resize(254);
+  nome.clear();
+  porta.clear();
+  const size_t a = v.find(',');
+  if (a == std::string::npos) return;
+  nome = v.substr(0, a);
+  const size_t b = v.find(',', a + 1);
+  porta = b == std::string::npos ? v.substr(a + 1) : v.substr(b + 1);
+}
+
+void MsgNonImpostabile(const std::string& su, const std::string& nome) {
+  frmMsgCom::msgCom("Impossibile impostare la stampante predefinita" + kCrLf + "La stampa verrà fatta su " + su +
+                        kCrLf + "per stampare su " + nome + " uscire dal programma e rientrare",
+                    "&Ok");
+}
+
+}  // namespace
 
 stampa::Stampante& Printer() {
   static stampa::Stampante p;
+  if (giStampanteImp == 0) {
+    // Following the default printer, as the runtime's object does.
+    std::string nome, porta;
+    LeggiDevice(nome, porta);
+    p.DeviceName = nome;
+    p.Port = porta;
+    if (auto s = CercaStampante(nome)) p.DriverName = s->DriverName;
+  }
   return p;
 }
 
-bool ImpostaStampanteStampa(const stampa::OpzioniStampa& pOpz, bool pbMsg) {
-  const std::string& nome = pOpz.osNomeStampante;
-  if (nome.empty() || vb::UgualeTesto(nome, "PDFCreator") || vb::UgualeTesto(nome, "PDF995")) {
-    Printer().DeviceName = nome;
-    Printer().Port = pOpz.NomePorta;
-    return true;
-  }
-  std::string predefinita;
-  for (const std::string& s : stampa::NomiStampanti(predefinita)) {
-    if (vb::UgualeTesto(s, nome)) {
-      Printer().DeviceName = s;
-      Printer().Port = pOpz.NomePorta;
-      giStampanteImp = 1;
-      return true;
-    }
-  }
-  if (pbMsg) frmMsgCom::msgCom("La stampante " + nome + " non è installata", "&Ok");
-  return false;
-}
-
-void LeggiStampanteDef(std::string& psNome, std::string& psMancante, std::string& psPorta) {
-  std::string predefinita;
-  stampa::NomiStampanti(predefinita);
-  psNome = predefinita;
+std::optional<stampa::Stampante> LeggiStampanteDef(std::string& psNome, std::string& psMancante,
+                                                   std::string& psPorta) {
   psMancante.clear();
-  psPorta.clear();
+  LeggiDevice(psNome, psPorta);
+  if (auto s = CercaStampante(psNome)) return s;
+  psMancante = psNome;
+  psNome.clear();
+  return std::nullopt;
 }
 
 void RipristinaStampanteDef(std::string& psNome, std::string& psMancante, std::string& psPorta) {
-  LeggiStampanteDef(psNome, psMancante, psPorta);
-  Printer().DeviceName = psNome;
-  Printer().Port = psPorta;
+  if (giStampanteImp != 1) return;
+  if (auto s = LeggiStampanteDef(psNome, psMancante, psPorta)) Printer() = *s;
+}
+
+void DividiDriverPorta(const std::string& psValore, std::string& psDriver, std::string& psPorta) {
+  psDriver.clear();
+  psPorta.clear();
+  const size_t a = psValore.find(',');
+  if (a == std::string::npos) return;
+  psDriver = psValore.substr(0, a);
+  const size_t b = psValore.find(',', a + 1);
+  if (b != std::string::npos) psPorta = psValore.substr(a + 1, b - a - 1);
+}
+
+std::string LeggiPortaStampante(const std::string& psNome, std::string& psDriver) {
+  std::string porta;
+  DividiDriverPorta(stampa::ProfiloPortaStampante(psNome), psDriver, porta);
+  return porta;
+}
+
+void ScriviStampanteDef(const std::string& psNome, const std::string&, const std::string&) {
+  // The broadcast of win.ini: the next look at Printer() reads it again.
+  std::string errore;
+  if (!stampa::ScriviPredefinita(psNome, errore)) vb::Solleva(5, errore);
+}
+
+bool ImpostaStampanteDef(const std::string& psNome) {
+  if (psNome.empty()) return false;
+  try {
+    std::string driver, porta;
+    DividiDriverPorta(stampa::ProfiloPortaStampante(psNome), driver, porta);
+    if (driver.empty() || porta.empty()) return false;
+    ScriviStampanteDef(psNome, driver, porta);
+    return true;
+  } catch (const vb::Errore& e) {
+    frmMsgCom::MsgErrfrm(e);
+    return false;
+  }
+}
+
+void LeggiListaStampanti(std::vector<std::string>& pNomi, std::vector<std::string>& pPorte) {
+  AggiornaNomePdf();
+  pNomi.clear();
+  pPorte.clear();
+  for (const std::string& n : stampa::ProfiloNomiStampanti()) {
+    if (vb::Trim(n).empty() || VerifAltraSessione(n, 0)) continue;
+    std::string driver;
+    pNomi.push_back(n);
+    pPorte.push_back(LeggiPortaStampante(n, driver));
+  }
 }
 
 bool VerifAltraSessione(const std::string&, long) { return false; }
 
+std::string NormNomeStampante(const std::string& psNome) { return psNome; }
+
 void MsgStampanteDefMancante(const std::string& psChiave, const std::string& psNome, const std::string& psSezione) {
-  frmMsgCom::msgCom("La stampante predefinita (" + psNome + ") non è disponibile", "&Ok");
-  if (!G().gsFileIni.empty() && !psSezione.empty())
-    vb::ScriviProfilo(G().gsFileIni, psSezione, psChiave, std::nullopt);
+  frmMsgCom::msgCom("Nella lista delle stampanti non è disponibile la stampante predefinita " + psNome + kCrLf +
+                        "Uscire dal programma e rientrare per avere impostato la stampante predefinita",
+                    "&Ok");
+  // Only a key already there is emptied.
+  std::string valore;
+  if (!G().gsFileIni.empty() && !psSezione.empty() && vb::LeggiProfilo(G().gsFileIni, psSezione, psChiave, valore))
+    vb::ScriviProfilo(G().gsFileIni, psSezione, psChiave, std::string_view());
 }
 
-std::string NormNomeStampante(const std::string& psNome) { return vb::Trim(psNome); }
+bool VerifStampante(const std::string& psNome, const std::string& psStampante) {
+  try {
+    if (psNome.empty()) return true;
+    if (CercaStampante(psNome)) return true;
+    bool ok = false;
+    if (giStampanteImp == 0) {
+      const std::string prima = Printer().DeviceName;
+      if (ImpostaStampanteDef(psNome)) {
+        ok = vb::UgualeTesto(Printer().DeviceName, psNome);
+        ImpostaStampanteDef(prima);
+      }
+    }
+    if (!ok) MsgNonImpostabile(psStampante.empty() ? Printer().DeviceName : psStampante, psNome);
+    return ok;
+  } catch (const vb::Errore& e) {
+    frmMsgCom::MsgErrfrm(e);
+    return false;
+  }
+}
+
+bool ImpostaStampanteStampa(stampa::OpzioniStampa& pOpz, bool pbMsg) {
+  const std::string nome = pOpz.osNomeStampante;
+  if (nome.empty()) return true;
+  AggiornaNomePdf();
+  bool ok = false;
+  if (auto s = CercaStampante(nome)) {
+    Printer() = *s;
+    giStampanteImp = 1;
+    return true;
+  }
+  if (giStampanteImp == 0) {
+    pOpz.ScriviOpzione("StampanteDefOri", 8, vb::Variant(Printer().DeviceName));
+    if (ImpostaStampanteDef(nome)) {
+      ok = vb::UgualeTesto(Printer().DeviceName, nome);
+    } else {
+      pOpz.ScriviOpzione("StampanteDefOri", 8, vb::Variant(std::string()));
+    }
+  }
+  if (!ok && pbMsg) MsgNonImpostabile(Printer().DeviceName, nome);
+  return ok;
+}
+
+bool ImpostaStampanteOpz(std::string& psNome, stampa::OpzioniStampa& pOpz, bool pbVerif) {
+  if (pbVerif) {
+    if (psNome != pOpz.osNomeStampante) return false;
+    psNome.clear();
+    if (!G().gsFileIni.empty()) vb::LeggiProfilo(G().gsFileIni, pOpz.CodStampa, "NomeStampante", psNome);
+    if (psNome.empty()) {
+      std::string nome, mancante, porta;
+      LeggiStampanteDef(nome, mancante, porta);
+      pOpz.osNomeStampante = nome.empty() ? mancante : nome;
+      pOpz.NomePorta = porta;
+      return true;
+    }
+  }
+  if (auto s = CercaStampante(psNome)) {
+    pOpz.osNomeStampante = s->DeviceName;
+    pOpz.NomePorta = s->Port;
+    pOpz.ScriviOpzione("NumCassetto", 12, vb::Variant(0));
+    pOpz.ScriviOpzione("NumTipoCarta", 12, vb::Variant(0));
+    return true;
+  }
+  std::string driver;
+  const std::string porta = LeggiPortaStampante(psNome, driver);
+  if (porta.empty()) return false;
+  pOpz.osNomeStampante = psNome;
+  pOpz.NomePorta = porta;
+  return true;
+}
+
+bool StampanteRete(const stampa::Stampante& pPrt) {
+  if (pPrt.DeviceName.rfind("\\\\", 0) != 0 || !G().goMenuClient) return false;
+  return vb::Trim(G().goMenuClient->LeggiParam("OSPlatform").ToString()) == "2";
+}
+
+// ---- E-mail options
+
+namespace {
+
+std::string Param(const std::string& nome) {
+  if (!G().goMenuClient) return {};
+  const vb::Variant v = G().goMenuClient->LeggiParam(nome, {});
+  return v.IsEmpty() || v.IsNull() ? std::string() : v.ToString();
+}
+
+std::string Opzione(const std::string& nome) {
+  const vb::Variant v = goStampaEmail->ogOpzSta()->LeggiOpzione(nome);
+  return v.IsEmpty() || v.IsNull() ? std::string() : v.ToString();
+}
+
+stampa::OpzioniStampa& Opz() {
+  if (!goStampaEmail || !goStampaEmail->ogOpzSta()) vb::Solleva(91);
+  return *goStampaEmail->ogOpzSta();
+}
+
+std::string Due(int n) {
+  char b[8];
+  std::snprintf(b, sizeof b, "%02d", n);
+  return b;
+}
+
+const char* const kMesi[] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
+                             "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
+
+std::string Vuoto(const std::string& s) { return vb::Trim(s); }
+
+}  // namespace
+
+vb::Variant LeggiParEmail(const std::string& psNome) {
+  if (vb::UgualeTesto(psNome, "EmailTesto") || vb::UgualeTesto(psNome, "EmailOggetto")) {
+    if (G().gsConnMenu.empty()) ZelOpenDbMenu::ApriDbMenu();
+    const std::string n = vb::Trim(Param("EmailNumTesto"));
+    int16_t num = 0;
+    if (!n.empty()) {
+      try {
+        num = static_cast<int16_t>(std::stoi(n));
+      } catch (...) {
+        vb::Solleva(13);
+      }
+    }
+    std::string memo, descr;
+    if (num >= 1 && num <= 5) ZelOpenDbMenu::GestMemo("PdfEmail", num, memo, descr);
+    return vb::Variant(vb::UgualeTesto(psNome, "EmailTesto") ? memo : descr);
+  }
+  std::string v = Param(psNome);
+  if ((psNome == "EmailInd" || psNome == "EmailReplay") && !v.empty()) {
+    const std::string tipo = vb::UCase(vb::Trim(Param("EmailTipoInvio")));
+    if (tipo != "S" && tipo != "E") v = "\"" + Param("EmailCentro") + "\" <" + v + ">";
+  }
+  return vb::Variant(v);
+}
+
+std::string SostituisciSegnaposti(std::string t, bool pbTesto) {
+  auto sost = [&](const std::string& marca, const std::string& valore) {
+    t = vb::Replace(t, "§" + marca + "§", valore);
+  };
+  const vb::Date ora = vb::Date::Now();
+  sost("PersOgg", Param("EmailPersOggetto"));
+  sost("Terminale", G().goMenuClient ? G().goMenuClient->Terminale() : std::string());
+  sost("Login", Param("Login"));
+  sost("Gruppo", Param("Gruppo"));
+  sost("DescAzie", Param("descazie"));
+  sost("CodiceAzie", Param("codiceazie"));
+  sost("IdAzienda", Param("idazienda"));
+  sost("DescPrg", goStampaEmail ? Opzione("StampaDescPrg") : std::string());
+  sost("Titolo", goStampaEmail ? Opzione("StampaCaption") : std::string());
+  sost("CodSta", goStampaEmail && goStampaEmail->ogOpzSta() ? goStampaEmail->ogOpzSta()->CodStampa : std::string());
+  const std::string g = Due(ora.Day()), m = Due(ora.Month()), a = std::to_string(ora.Year());
+  const std::string mese = kMesi[ora.Month() - 1];
+  sost("Data", g + "/" + m + "/" + a);
+  sost("DataRov", a + m + g);
+  sost("DataLong", g + "/" + mese + "/" + a);
+  sost("DataAbb", g + "/" + mese.substr(0, 3) + "/" + a);
+  sost("Ora", Due(ora.Hour()) + ":" + Due(ora.Minute()));
+  if (pbTesto) sost("OraRid", Due(ora.Hour()) + Due(ora.Minute()));
+  return t;
+}
+
+void ImpostaOpzEmail(const std::string& psEmailTo) {
+  stampa::OpzioniStampa& o = Opz();
+  const vb::Variant invia = o.LeggiOpzione("EmailInvia");
+  if (invia.IsEmpty() || invia.IsNull() || !invia.ToBool()) return;
+  const std::string login = Param("EmailLogin"), pwd = Param("EmailPwd"), smtp = Param("EmailServerSMTP");
+  const std::string to = Param("EmailTo"), temp = Opzione("EmailToTemp");
+  if (Vuoto(login).empty() || Vuoto(pwd).empty() || Vuoto(smtp).empty() ||
+      (Vuoto(psEmailTo).empty() && Vuoto(temp).empty() && Vuoto(to).empty())) {
+    vb::Solleva(-123, "Mancano dati necessari per l'invio dell'email" + kCrLf + " - Login: " + login +
+                          " - pwd compilata: " + (pwd.empty() ? "No" : "Sì") + " - SMTP: " + smtp +
+                          " - Emailto: " + to + " - Ind.Temp: " + temp);
+  }
+  if (psEmailTo.empty()) o.ScriviOpzione("EmailTo", 12, vb::Variant(!temp.empty() ? temp : to));
+  o.ScriviOpzione("EmailTipoInvio", 12, vb::Variant(Param("EmailTipoInvio")));
+  o.ScriviOpzione("EmailOggetto", 12, vb::Variant(SostituisciSegnaposti(LeggiParEmail("EmailOggetto").ToString(), false)));
+  o.ScriviOpzione("EmailTesto", 12, vb::Variant(SostituisciSegnaposti(LeggiParEmail("EmailTesto").ToString(), true)));
+  for (const char* k : {"EmailFileLog", "EmailInd", "EmailCentro", "EmailSMTPtipo", "EmailServerSMTP", "EmailReplay"})
+    o.ScriviOpzione(k, 12, LeggiParEmail(k));
+  const std::string notifica = vb::UCase(vb::Trim(Param("EmailFlagNotifica")));
+  bool flag = false;
+  if (notifica == "S" || notifica == "TRUE" || notifica == "VERO" || notifica == "-1" || notifica == "1") flag = true;
+  else if (notifica == "N" || notifica == "FALSE" || notifica == "FALSO" || notifica == "0") flag = false;
+  else vb::Solleva(13);
+  o.ScriviOpzione("EmailFlagNotifica", 12, vb::Variant(flag));
+  for (const char* k : {"EmailLogin", "EmailPwd", "EmailUsaSSL", "EmailDirStunnel", "EmailNumPorta", "EmailLogSee"})
+    o.ScriviOpzione(k, 12, LeggiParEmail(k));
+}
+
+bool ChiediDatiEmail(bool pbCaricaOpz, bool pbOpzDaStampa) {
+  bool risposta = false;
+  if (gChiediDatiEmail) {
+    risposta = gChiediDatiEmail(pbCaricaOpz, pbOpzDaStampa);
+  } else {
+    frmMsgCom::msgCom("Login o password non valida per spedizione email" + kCrLf +
+                          "Il pannello dei parametri email non è disponibile in questo programma",
+                      "&Ok");
+    return false;
+  }
+  if (pbCaricaOpz && risposta) {
+    try {
+      ImpostaOpzEmail("");
+    } catch (const vb::Errore&) {
+      risposta = false;
+    }
+  }
+  return risposta;
+}
 
 }  // namespace AziendaUtilStampe

@@ -4,6 +4,7 @@
 
 #include "common/RisVid.h"
 #include "common/mainDdt.h"
+#include "print/AziendaUtilStampe.h"
 #include "platform/Testo.h"
 
 frmStampaInCorso::frmStampaInCorso() : ui::Form("frmStampaInCorso") {
@@ -53,9 +54,11 @@ void frmStampaInCorso::MostraAvanzamento(int pagina) {
 }
 
 bool frmStampaInCorso::ChiediEmailLogPwd() {
-  // The PDF and e-mail panel is not part of this version: nothing to ask,
-  // the library gives up the sending.
-  return false;
+  // The panel asks the user again and reloads the options of this print;
+  // with no print under way there is nothing being sent.
+  if (!ogStampa) return false;
+  AziendaUtilStampe::goStampaEmail = ogStampa;
+  return AziendaUtilStampe::ChiediDatiEmail(true, true);
 }
 
 void frmStampaInCorso::ComSTampa_Click() {

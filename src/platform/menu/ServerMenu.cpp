@@ -191,6 +191,7 @@ void ServerMenu::Avvia() {
     connDb_ = db_->CreaDatabase(nome);
   }
   dati::CreaSchema(db_->Motore(connDb_), TabelleMenu());
+  TestiPdfEmail();
   for (const auto& [k, v] : vb::ChiaviProfilo(fileIni_, "Personali")) {
     const auto punto = k.find('.');
     if (punto == std::string::npos) continue;
@@ -801,7 +802,100 @@ vb::Variant ServerMenu::LeggiParam(const std::string& nome) {
   return vb::Variant("");
 }
 
+namespace {
+
+// The PDF and e-mail parameters by their position in the save string (1 to
+// 22); position 5 covers the recipients. Positions of the thirteen
+// per-configuration parameters take the configuration's digit in blocks 2
+// and 3.
+const std::vector<std::vector<const char*>>& ParametriPdfEmail() {
+  static const std::vector<std::vector<const char*>> p = {
+      {"UsaPdfCreator"}, {"UsaPdf995"}, {"PdfNomeFile"}, {"CreatorAutosaveStart"},
+      {"EmailTo1", "EmailTo2", "EmailTo3", "EmailToNum", "EmailTo"}, {"EmailTipoInvio"}, {"EmailFileLog"},
+      {"EmailInd"}, {"EmailCentro"}, {"EmailSMTPtipo"}, {"EmailServerSMTP"}, {"EmailReplay"},
+      {"EmailFlagNotifica"}, {"EmailLogin"}, {"EmailPwd"}, {"StampeEmail"}, {"EmailNumTesto"},
+      {"EmailPersOggetto"}, {"EmailNumPorta"}, {"EmailUsaSSL"}, {"EmailDirStunnel"}, {"EmailTipoNum"}};
+  return p;
+}
+
+const char* const kSezionePdfEmail = "PdfEmail";
+
+}  // namespace
+
+void ServerMenu::TestiPdfEmail() {
+  // The subject and body of the prints sent by e-mail, slot 1, in a common
+  // database that has none yet: the user edits them later.
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(*db_, connDb_, "",
+                                         "Select Codice from Appoggio Where Codice = " +
+                                             fc.ValoreSql(std::string("PdfEmail"), vb::vbString),
+                                         false, 4);
+  const bool presente = !rs.NessunRecord(k);
+  rs.ChiudiRecordset(k);
+  if (presente) return;
+  db_->EseguiSql(connDb_,
+                 "Insert into Appoggio (Codice, Descr1, Memo1) Values (" +
+                     fc.ValoreSql(std::string("PdfEmail"), vb::vbString) + ", " +
+                     fc.ValoreSql(std::string("§PersOgg§ §CodSta§ del §Data§ - §DescAzie§"), vb::vbString) + ", " +
+                     fc.ValoreSql(std::string("Buongiorno,\r\nin allegato il documento §Titolo§ del §DataLong§.\r\n"
+                                              "Cordiali saluti\r\n§DescAzie§"),
+                                  vb::vbString) +
+                     ")");
+}
+
+std::string ServerMenu::IniPdfEmail(char dove) const {
+  // "p" this terminal: its own ini (key IniTerminale of section Menu, or
+  // the terminal's name beside the menu's ini); "g" all terminals: the
+  // suite ini every terminal shares.
+  if (dove == 'g' || dove == 'G') return Ini("Menu", "IniSuite");
+  const std::string proprio = Ini("Menu", "IniTerminale");
+  if (!proprio.empty()) return proprio;
+  // Next to the menu's ini, which the start script writes anew.
+  return (std::filesystem::path(vb::PercorsoLocale(fileIni_)).parent_path() / (terminale_ + ".ini")).string();
+}
+
+void ServerMenu::ScriviIniComuni(const std::string& testo) {
+  // sign, place, three blocks of 22, closing "V"
+  if (testo.size() < 2 + 22 || (testo[0] != '+' && testo[0] != '-')) {
+    vb::Solleva(5, "Richiesta di salvataggio dei parametri non valida");
+  }
+  const bool salva = testo[0] == '+';
+  const std::string ini = IniPdfEmail(testo[1]);
+  if (ini.empty()) vb::Solleva(5, "Manca il file ini dei parametri comuni (chiave IniSuite della sezione Menu)");
+  const auto& par = ParametriPdfEmail();
+  for (int blocco = 0; blocco < 3; ++blocco) {
+    for (size_t n = 0; n < par.size(); ++n) {
+      const size_t pos = 2 + static_cast<size_t>(blocco) * 22 + n;
+      if (pos >= testo.size() || testo[pos] != 'S') continue;
+      for (const char* base : par[n]) {
+        const std::string nome = blocco == 0 ? std::string(base) : base + std::to_string(blocco + 1);
+        if (salva)
+          vb::ScriviProfilo(ini, kSezionePdfEmail, nome, Testo(LeggiParam(nome)));
+        else
+          vb::ScriviProfilo(ini, kSezionePdfEmail, nome, std::nullopt);
+      }
+    }
+  }
+  Evento(std::string("ScriviIniComuni ") + testo.substr(0, 2));
+}
+
+void ServerMenu::LeggiIniComuni() {
+  // All terminals first, this terminal's own values over them.
+  for (char dove : {'g', 'p'}) {
+    const std::string ini = IniPdfEmail(dove);
+    if (ini.empty() || !vb::EsisteFileLocale(ini)) continue;
+    for (const auto& [k, v] : vb::ChiaviProfilo(ini, kSezionePdfEmail)) Scrivi("MenuValori", "Nome", k, v);
+  }
+  Evento("LeggiIniComuni");
+}
+
 void ServerMenu::ScriviParam(const std::string& nome, const vb::Variant& valore) {
+  if (vb::UgualeTesto(nome, "ScriviIniComuni")) return ScriviIniComuni(Testo(valore));
+  if (vb::UgualeTesto(nome, "LeggiIniComuni")) {
+    if (vb::Trim(Testo(valore)) == "1") LeggiIniComuni();
+    return;
+  }
   if (Inizia(nome, "Personal."))
     Scrivi("MenuParPers", "Chiave", nome, Testo(valore));
   else

@@ -152,6 +152,13 @@ class ServerMenu {
 
   vb::Variant LeggiParam(const std::string& nome);
   void ScriviParam(const std::string& nome, const vb::Variant& valore);
+  // The PDF and e-mail parameters marked "S" in a save string stored ("+")
+  // in or removed ("-") from the ini of this terminal ("p") or of all ("g");
+  // read back into the named values.
+  void ScriviIniComuni(const std::string& testo);
+  void LeggiIniComuni();
+  std::string IniPdfEmail(char dove) const;
+  void TestiPdfEmail();
   std::string Ini(const std::string& sezione, const std::string& chiave, const std::string& def = {}) const;
   std::optional<std::string> Leggi(const std::string& tabella, const std::string& campo,
                                    const std::string& chiave) const;

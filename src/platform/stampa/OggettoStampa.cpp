@@ -8,6 +8,7 @@
 #include "platform/Errore.h"
 #include "platform/MsgBox.h"
 #include "platform/Testo.h"
+#include "platform/stampa/Email.h"
 #include "platform/stampa/Stampanti.h"
 #include "platform/ui/Form.h"
 
@@ -60,10 +61,6 @@ namespace {
 bool ProseguiPdf(void* dati) {
   auto* o = static_cast<OggettoStampa*>(dati);
   return o->Prosegui();
-}
-
-bool StampantePdf(const std::string& nome) {
-  return vb::UgualeTesto(nome, "PDFCreator") || vb::UgualeTesto(nome, "PDF995");
 }
 
 }  // namespace
@@ -186,6 +183,8 @@ bool OggettoStampa::StampaDocumento(std::string& errore) {
   bool ok = ScriviPdf(doc_, da, a, file, errore, ProseguiPdf, this);
   if (ok && pdf) {
     pdfScritto_ = file;
+    const vb::Variant invia = o.LeggiOpzione("EmailInvia");
+    if (!invia.IsEmpty() && !invia.IsNull() && invia.ToBool()) ok = SpedisciEmail(file, errore);
   } else if (ok && o.oiStaVid == StaStampante) {
     const int cassetto = o.LeggiOpzione("NumCassetto").IsEmpty() ? (prt_ ? prt_->PaperBin : 0)
                                                                   : o.LeggiOpzione("NumCassetto").ToInt();
@@ -203,6 +202,18 @@ bool OggettoStampa::StampaDocumento(std::string& errore) {
   }
   MostraAvanzamento(false);
   return ok;
+}
+
+std::function<bool(OggettoStampa&, std::string&)>& OggettoStampa::CaricaOpzEmail() {
+  static std::function<bool(OggettoStampa&, std::string&)> f;
+  return f;
+}
+
+bool OggettoStampa::SpedisciEmail(const std::string& pdf, std::string& errore) {
+  if (!opz_) return false;
+  if (CaricaOpzEmail() && !CaricaOpzEmail()(*this, errore)) return false;
+  auto* avanzamento = dynamic_cast<FinestraAvanzamento*>(frmStampaInCorso_);
+  return InviaEmail(*opz_, pdf, errore, [avanzamento] { return avanzamento && avanzamento->ChiediEmailLogPwd(); });
 }
 
 bool OggettoStampa::Anteprima(std::string& errore) {

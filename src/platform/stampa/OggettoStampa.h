@@ -9,6 +9,7 @@
 // corners in the object's units and colour. The page output of the library
 // is built from that list, and it lets a caller check what was drawn (a
 // barcode's bars against its module string) without a printer.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -152,6 +153,11 @@ class OggettoStampa {
   // False with the message shown to the user in `errore` when it failed or
   // was stopped. Lets window messages through between pages.
   bool StampaDocumento(std::string& errore);
+  // With "EmailInvia", the PDF just written goes by e-mail: the hook loads
+  // the e-mail options of the print first (false and a message when data
+  // are missing), a refused login asks the progress window again.
+  bool SpedisciEmail(const std::string& pdf, std::string& errore);
+  static std::function<bool(OggettoStampa&, std::string&)>& CaricaOpzEmail();
   // The page range of the options, 0-based and inclusive, within Doc().
   void Intervallo(int& da, int& a) const;
   // The picture file of page `n` (1-based) for the preview.

@@ -3,6 +3,7 @@
 #include <cups/cups.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/Testo.h"
 
@@ -81,26 +82,265 @@ DispositivoStampante LeggiDispositivo(const std::string& device) {
   return d;
 }
 
+namespace {
+
+std::string g_nomePdf = "PDFCreator";
+
+// A connection to the print service within `ms` milliseconds: libcups would
+// otherwise wait for the system's connect time-out on a host that does not
+// answer.
+http_t* Connetti(std::string& errore, int ms = 5000) {
+  const char* server = cupsServer();
+  http_t* h = httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ms, nullptr);
+  if (!h) {
+    std::string dove = server;
+    if (!dove.empty() && dove[0] != '/' && dove.find(':') == std::string::npos) dove += ":" + std::to_string(ippPort());
+    errore = "Il servizio di stampa (" + dove + ") non risponde: controllare che CUPS sia attivo";
+    return nullptr;
+  }
+  return h;
+}
+
+struct Destinazioni {
+  cups_dest_t* d = nullptr;
+  int n = 0;
+  ~Destinazioni() { cupsFreeDests(n, d); }
+};
+
+std::string Opzione(const cups_dest_t& d, const char* nome) {
+  const char* v = cupsGetOption(nome, d.num_options, d.options);
+  return v ? v : "";
+}
+
+// Legacy tray codes of the usual media-source keywords (and of the PPD
+// InputSlot names they come from).
+int CodiceSorgente(const std::string& k) {
+  const std::string s = vb::LCase(k);
+  if (s == "top" || s == "upper" || s == "tray-1") return 1;
+  if (s == "bottom" || s == "lower" || s == "tray-2") return 2;
+  if (s == "manual" || s == "by-pass-tray") return 4;
+  if (s == "auto") return 7;
+  return 0;
+}
+
+std::string NomeSorgente(const std::string& k) {
+  switch (CodiceSorgente(k)) {
+    case 1: return "Upper";
+    case 2: return "Lower";
+    case 4: return "Manual";
+    case 7: return "Auto";
+  }
+  return k;
+}
+
+}  // namespace
+
+void ImpostaNomePdf(const std::string& nome) {
+  g_nomePdf = vb::UgualeTesto(nome, "PDF995") ? "PDF995" : "PDFCreator";
+}
+
+const std::string& NomePdf() { return g_nomePdf; }
+
+bool StampantePdf(const std::string& nome) {
+  return vb::UgualeTesto(nome, "PDFCreator") || vb::UgualeTesto(nome, "PDF995");
+}
+
+bool ServizioRaggiungibile(std::string& errore, int ms) {
+  http_t* h = Connetti(errore, ms);
+  if (!h) return false;
+  httpClose(h);
+  return true;
+}
+
+std::vector<Stampante> Printers() {
+  std::vector<Stampante> v;
+  std::string errore;
+  if (http_t* h = Connetti(errore)) {
+    Destinazioni ds;
+    ds.n = cupsGetDests2(h, &ds.d);
+    for (int i = 0; i < ds.n; ++i) {
+      if (ds.d[i].instance) continue;
+      Stampante s;
+      s.DeviceName = ds.d[i].name;
+      s.Port = Opzione(ds.d[i], "device-uri");
+      s.DriverName = Opzione(ds.d[i], "printer-make-and-model");
+      v.push_back(std::move(s));
+    }
+    httpClose(h);
+  }
+  Stampante pdf;
+  pdf.DeviceName = g_nomePdf;
+  pdf.DriverName = g_nomePdf;
+  pdf.Port = "PDF:";
+  v.push_back(std::move(pdf));
+  return v;
+}
+
+std::string ProfiloDispositivo() {
+  std::string errore;
+  http_t* h = Connetti(errore);
+  if (!h) return ",,,";
+  std::string r = ",,,";
+  Destinazioni ds;
+  ds.n = cupsGetDests2(h, &ds.d);
+  httpClose(h);
+  for (int i = 0; i < ds.n; ++i) {
+    if (ds.d[i].is_default && !ds.d[i].instance) {
+      const std::string driver = Opzione(ds.d[i], "printer-make-and-model");
+      std::string porta = Opzione(ds.d[i], "device-uri");
+      if (porta.empty()) porta = "cups:";
+      r = std::string(ds.d[i].name) + "," + (driver.empty() ? "CUPS" : driver) + "," + porta;
+    }
+  }
+  return r;
+}
+
+std::vector<std::string> ProfiloNomiStampanti() {
+  std::vector<std::string> nomi;
+  for (const Stampante& s : Printers()) nomi.push_back(s.DeviceName);
+  return nomi;
+}
+
+std::string ProfiloPortaStampante(const std::string& nome) {
+  for (const Stampante& s : Printers()) {
+    if (!vb::UgualeTesto(s.DeviceName, nome)) continue;
+    // The driver must not hold the comma that ends it.
+    std::string driver = s.DriverName.empty() ? "CUPS" : s.DriverName;
+    for (char& c : driver)
+      if (c == ',') c = ' ';
+    return driver + "," + (s.Port.empty() ? "cups:" : s.Port) + ",15,45";
+  }
+  return {};
+}
+
+bool ScriviPredefinita(const std::string& nome, std::string& errore) {
+  http_t* h = Connetti(errore);
+  if (!h) return false;
+  Destinazioni ds;
+  ds.n = cupsGetDests2(h, &ds.d);
+  httpClose(h);
+  bool trovata = false;
+  for (int i = 0; i < ds.n; ++i) {
+    const bool questa = !ds.d[i].instance && vb::UgualeTesto(ds.d[i].name, nome);
+    ds.d[i].is_default = questa ? 1 : 0;
+    trovata = trovata || questa;
+  }
+  if (!trovata) {
+    errore = "La stampante " + nome + " non è installata";
+    return false;
+  }
+  if (cupsSetDests2(CUPS_HTTP_DEFAULT, ds.n, ds.d) != 0) {
+    errore = "Impossibile impostare la stampante predefinita " + nome;
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The destination and its capabilities, for the trays and papers.
+struct InfoCoda {
+  http_t* h = nullptr;
+  cups_dest_t* d = nullptr;
+  cups_dinfo_t* info = nullptr;
+  explicit InfoCoda(const std::string& coda) {
+    std::string errore;
+    h = Connetti(errore);
+    if (!h) return;
+    d = cupsGetNamedDest(h, coda.c_str(), nullptr);
+    if (d) info = cupsCopyDestInfo(h, d);
+  }
+  ~InfoCoda() {
+    if (info) cupsFreeDestInfo(info);
+    if (d) cupsFreeDests(1, d);
+    if (h) httpClose(h);
+  }
+};
+
+}  // namespace
+
+std::vector<Supporto> CassettiCoda(const std::string& coda) {
+  std::vector<Supporto> v;
+  InfoCoda c(coda);
+  if (!c.info) return v;
+  ipp_attribute_t* a = cupsFindDestSupported(c.h, c.d, c.info, "media-source");
+  const int n = a ? ippGetCount(a) : 0;
+  for (int i = 0; i < n; ++i) {
+    const char* k = ippGetString(a, i, nullptr);
+    if (!k) continue;
+    Supporto s;
+    s.chiave = k;
+    s.codice = CodiceSorgente(k);
+    if (s.codice == 0) s.codice = 256 + i + 1;
+    s.nome = NomeSorgente(k);
+    v.push_back(std::move(s));
+  }
+  return v;
+}
+
+std::vector<Supporto> CarteCoda(const std::string& coda, std::string* attuale) {
+  std::vector<Supporto> v;
+  InfoCoda c(coda);
+  if (attuale) attuale->clear();
+  if (!c.info) return v;
+  const int n = cupsGetDestMediaCount(c.h, c.d, c.info, 0);
+  for (int i = 0; i < n; ++i) {
+    cups_size_t m;
+    if (!cupsGetDestMediaByIndex(c.h, c.d, c.info, i, 0, &m)) continue;
+    Supporto s;
+    s.chiave = m.media;
+    s.codice = CodiceDaCarta(m.media);
+    if (s.codice == 0) s.codice = 256 + i + 1;
+    const char* nome = cupsLocalizeDestMedia(c.h, c.d, c.info, 0, &m);
+    s.nome = s.codice < 256 ? CartaDaCodice(s.codice) : (nome ? nome : m.media);
+    v.push_back(std::move(s));
+  }
+  cups_size_t def;
+  if (attuale && cupsGetDestMediaDefault(c.h, c.d, c.info, 0, &def)) *attuale = def.media;
+  return v;
+}
+
 bool InviaLavoro(const LavoroStampa& l, std::string& errore) {
+  http_t* h = Connetti(errore);
+  if (!h) return false;
   std::string coda = l.coda;
   if (coda.empty()) {
-    cups_dest_t* d = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    cups_dest_t* d = cupsGetNamedDest(h, nullptr, nullptr);
     if (!d) {
+      httpClose(h);
       errore = "Nessuna stampante predefinita: scegliere una stampante";
       return false;
     }
     coda = d->name;
     cupsFreeDests(1, d);
+  } else if (cups_dest_t* d = cupsGetNamedDest(h, coda.c_str(), nullptr)) {
+    cupsFreeDests(1, d);
+  } else {
+    httpClose(h);
+    errore = "La stampante " + coda + " non è più disponibile";
+    return false;
   }
   int n = 0;
   cups_option_t* opz = nullptr;
-  const std::string carta = CartaDaCodice(l.carta);
+  std::string carta = CartaDaCodice(l.carta);
+  std::string cassetto = CassettoDaCodice(l.cassetto);
+  // Codes past the legacy ones are positions in the queue's own lists.
+  if (l.carta > 256 || l.cassetto > 256) {
+    if (l.carta > 256) {
+      const auto cc = CarteCoda(coda);
+      if (static_cast<size_t>(l.carta - 257) < cc.size()) carta = cc[l.carta - 257].chiave;
+    }
+    if (l.cassetto > 256) {
+      const auto cs = CassettiCoda(coda);
+      if (static_cast<size_t>(l.cassetto - 257) < cs.size()) cassetto = cs[l.cassetto - 257].chiave;
+    }
+  }
   if (!carta.empty()) n = cupsAddOption("media", carta.c_str(), n, &opz);
-  const std::string cassetto = CassettoDaCodice(l.cassetto);
-  if (!cassetto.empty()) n = cupsAddOption("InputSlot", cassetto.c_str(), n, &opz);
+  if (!cassetto.empty()) n = cupsAddOption(l.cassetto > 256 ? "media-source" : "InputSlot", cassetto.c_str(), n, &opz);
   if (l.grezzo) n = cupsAddOption("raw", "true", n, &opz);
-  const int job = cupsPrintFile(coda.c_str(), l.file.c_str(), l.titolo.c_str(), n, opz);
+  const int job = cupsPrintFile2(h, coda.c_str(), l.file.c_str(), l.titolo.c_str(), n, opz);
   cupsFreeOptions(n, opz);
+  httpClose(h);
   if (job == 0) {
     const std::string causa = cupsLastErrorString() ? cupsLastErrorString() : "";
     if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
@@ -116,15 +356,18 @@ bool InviaLavoro(const LavoroStampa& l, std::string& errore) {
 
 std::vector<std::string> NomiStampanti(std::string& predefinita) {
   predefinita.clear();
-  cups_dest_t* dest = nullptr;
-  const int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dest);
   std::vector<std::string> nomi;
-  for (int i = 0; i < n; ++i) {
-    if (dest[i].instance) continue;
-    nomi.push_back(dest[i].name);
-    if (dest[i].is_default) predefinita = dest[i].name;
+  std::string errore;
+  http_t* h = Connetti(errore);
+  if (!h) return nomi;
+  Destinazioni ds;
+  ds.n = cupsGetDests2(h, &ds.d);
+  httpClose(h);
+  for (int i = 0; i < ds.n; ++i) {
+    if (ds.d[i].instance) continue;
+    nomi.push_back(ds.d[i].name);
+    if (ds.d[i].is_default) predefinita = ds.d[i].name;
   }
-  cupsFreeDests(n, dest);
   return nomi;
 }
 

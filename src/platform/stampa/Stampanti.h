@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/stampa/OggettoStampa.h"
+
 namespace stampa {
 
 struct LavoroStampa {
@@ -48,5 +50,42 @@ struct DispositivoStampante {
   std::string nome, driver, porta;
 };
 DispositivoStampante LeggiDispositivo(const std::string& device);
+
+// The printer collection (`Printers`): every CUPS destination (DeviceName
+// the queue, Port its device URI, DriverName its make and model) and last
+// the library's own PDF printer, whose prints cairo writes straight to the
+// PDF file. An unreachable print service gives only the PDF printer.
+std::vector<Stampante> Printers();
+// The name of the library's PDF printer: "PDFCreator" (the default) or
+// "PDF995", as the PDF parameters choose.
+void ImpostaNomePdf(const std::string& nome);
+const std::string& NomePdf();
+bool StampantePdf(const std::string& nome);
+
+// What win.ini held for the printers, answered by the print service:
+// [windows] "device" is the user's default destination as name, driver and
+// port (",,," when there is none); [PrinterPorts] has one key per printer
+// whose value is driver, port and two time-outs.
+std::string ProfiloDispositivo();
+std::vector<std::string> ProfiloNomiStampanti();
+std::string ProfiloPortaStampante(const std::string& nome);
+// Makes a destination the user's default (cupsSetDests, the lpoptions of
+// the user or, as root, of CUPS_SERVERROOT). False with an Italian message
+// when there is no such destination or the service cannot be reached.
+bool ScriviPredefinita(const std::string& nome, std::string& errore);
+
+// The trays (media sources) and papers (media sizes) of a queue, with the
+// legacy codes where one fits and 256 + position (from 1) otherwise.
+struct Supporto {
+  int codice = 0;
+  std::string nome;    // as the user sees it
+  std::string chiave;  // the keyword sent with a job
+};
+std::vector<Supporto> CassettiCoda(const std::string& coda);
+std::vector<Supporto> CarteCoda(const std::string& coda, std::string* attuale = nullptr);
+
+// Whether the print service answers, waiting at most `ms` milliseconds;
+// false with an Italian message otherwise.
+bool ServizioRaggiungibile(std::string& errore, int ms = 5000);
 
 }  // namespace stampa

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cups/cups.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 
 #include "platform/barre/ListaFormProva.h"
 #include "platform/MsgBox.h"
@@ -365,6 +369,37 @@ TEST_F(Lista, StampaHandsTheListToItsDialogWhichPrintsTheGridRowsToAFile) {
   EXPECT_EQ(righe, 61u);  // the headings and the 60 rows
   ui::Griglia& g = *f_->ogComlin.GrigliaLista();
   EXPECT_EQ(testo.substr(0, testo.find('\r')).find(g.Colonna(0).Caption), 0u);
+}
+
+TEST_F(Lista, APrintServiceThatDoesNotAnswerIsToldInBoundedTimeAndThePrintStateGoesBack) {
+  DialogoStampa d;
+  f_->ogLisPag.OggStampa().ofrmComlinSTampa = &d;
+  f_->ogLisPag.Prepara();
+  f_->ButtonComando("Ricerca");
+  f_->ButtonComando("Stampa");
+  ASSERT_NE(d.comlin, nullptr);
+  auto opz = std::make_shared<stampa::OpzioniStampa>();
+  opz->oiStaVid = stampa::StaStampante;
+  opz->osNomeStampante = "Ufficio";
+  d.comlin->ogSta().SetogOpzSta(opz);
+  // a port nobody listens on stands for a CUPS that is down
+  const char* prima = std::getenv("CUPS_SERVER");
+  const std::string vecchio = prima ? prima : "";
+  setenv("CUPS_SERVER", "127.0.0.1:1", 1);
+  cupsSetServer(nullptr);
+  ui::Carattere font;
+  font.Name = "Arial";
+  font.Size = 10;
+  const auto t0 = std::chrono::steady_clock::now();
+  d.comlin->AvviaStampa(font, 1, "T");
+  const auto trascorsi = std::chrono::steady_clock::now() - t0;
+  if (prima) setenv("CUPS_SERVER", vecchio.c_str(), 1);
+  else unsetenv("CUPS_SERVER");
+  cupsSetServer(nullptr);
+  EXPECT_LT(trascorsi, std::chrono::seconds(6));
+  ASSERT_EQ(messaggi_.size(), 1u);
+  EXPECT_EQ(messaggi_[0], "Il servizio di stampa (127.0.0.1:1) non risponde: controllare che CUPS sia attivo");
+  EXPECT_EQ(f_->oiStaAtt(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,49 @@
+"""A local SMTP server for the e-mail tests (python3-aiosmtpd).
+
+Two listeners on loopback: PORT plain, PORT+1 with STARTTLS (a self-signed
+certificate made by smtp.sh). Both ask for a login: user "ddt", password
+"ddt-posta"; any other is refused (535). Every message received is written
+to the folder given, one .eml file each.
+"""
+import os
+import ssl
+import sys
+import time
+import uuid
+
+from aiosmtpd.controller import Controller
+from aiosmtpd.smtp import AuthResult, LoginPassword
+
+cartella, porta, cert, chiave = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+
+
+class Casella:
+    async def handle_DATA(self, server, session, envelope):
+        nome = os.path.join(cartella, uuid.uuid4().hex)
+        with open(nome + ".tmp", "wb") as f:
+            f.write(b"X-Mittente: " + envelope.mail_from.encode() + b"\r\n")
+            f.write(b"X-Destinatari: " + ",".join(envelope.rcpt_tos).encode() + b"\r\n")
+            f.write(envelope.original_content)
+        os.rename(nome + ".tmp", nome + ".eml")
+        return "250 OK"
+
+
+def accesso(server, session, envelope, mechanism, auth_data):
+    ok = isinstance(auth_data, LoginPassword) and auth_data.login == b"ddt" and auth_data.password == b"ddt-posta"
+    return AuthResult(success=ok, handled=False)
+
+
+tls = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+tls.load_cert_chain(cert, chiave)
+semplice = Controller(Casella(), hostname="127.0.0.1", port=porta, authenticator=accesso,
+                      auth_required=True, auth_require_tls=False)
+cifrato = Controller(Casella(), hostname="127.0.0.1", port=porta + 1, authenticator=accesso,
+                     auth_required=True, auth_require_tls=True, tls_context=tls, require_starttls=True)
+semplice.start()
+cifrato.start()
+try:
+    while True:
+        time.sleep(3600)
+finally:
+    semplice.stop()
+    cifrato.stop()

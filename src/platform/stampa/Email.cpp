@@ -1,0 +1,199 @@
+#include "platform/stampa/Email.h"
+
+#include <curl/curl.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "platform/Testo.h"
+
+namespace stampa {
+
+namespace {
+
+std::string Opz(const OpzioniStampa& o, const char* k) {
+  const vb::Variant v = o.LeggiOpzione(k);
+  return v.IsEmpty() || v.IsNull() ? std::string() : v.ToString();
+}
+
+std::string Base64(const std::string& s) {
+  static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string r;
+  size_t i = 0;
+  for (; i + 2 < s.size(); i += 3) {
+    const unsigned v = (unsigned char)s[i] << 16 | (unsigned char)s[i + 1] << 8 | (unsigned char)s[i + 2];
+    r += t[v >> 18];
+    r += t[(v >> 12) & 63];
+    r += t[(v >> 6) & 63];
+    r += t[v & 63];
+  }
+  if (i < s.size()) {
+    unsigned v = (unsigned char)s[i] << 16;
+    if (i + 1 < s.size()) v |= (unsigned char)s[i + 1] << 8;
+    r += t[v >> 18];
+    r += t[(v >> 12) & 63];
+    r += i + 1 < s.size() ? t[(v >> 6) & 63] : '=';
+    r += '=';
+  }
+  return r;
+}
+
+// A header text outside ASCII goes as an encoded word.
+std::string Intestazione(const std::string& s) {
+  for (unsigned char c : s)
+    if (c >= 0x80 || c < 0x20) return "=?UTF-8?B?" + Base64(s) + "?=";
+  return s;
+}
+
+// The display name of "Centro" <address> encoded, the address kept.
+std::string Mittente(const std::string& s) {
+  const size_t a = s.find('<');
+  if (a == std::string::npos) return s;
+  std::string nome = vb::Trim(s.substr(0, a));
+  if (nome.size() >= 2 && nome.front() == '"' && nome.back() == '"') nome = nome.substr(1, nome.size() - 2);
+  for (unsigned char c : nome)
+    if (c >= 0x80) return Intestazione(nome) + " " + s.substr(a);
+  return s;
+}
+
+void Registra(const std::string& file, const std::string& riga) {
+  if (file.empty()) return;
+  std::ofstream f(file, std::ios::app | std::ios::binary);
+  std::time_t t = std::time(nullptr);
+  char quando[32];
+  std::strftime(quando, sizeof quando, "%d/%m/%Y %H:%M:%S", std::localtime(&t));
+  f << quando << " - " << riga << "\r\n";
+}
+
+std::once_flag g_curl;
+
+}  // namespace
+
+std::string IndirizzoNudo(const std::string& s) {
+  const size_t a = s.find('<');
+  const size_t b = s.find('>', a == std::string::npos ? 0 : a);
+  if (a != std::string::npos && b != std::string::npos) return vb::Trim(s.substr(a + 1, b - a - 1));
+  return vb::Trim(s);
+}
+
+std::vector<std::string> Destinatari(const std::string& s) {
+  std::vector<std::string> v;
+  std::string cur;
+  for (char c : s + ";") {
+    if (c == ';' || c == ',') {
+      const std::string a = IndirizzoNudo(cur);
+      if (!a.empty()) v.push_back(a);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  return v;
+}
+
+bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, const std::function<bool()>& chiedi) {
+  std::call_once(g_curl, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  const std::string log = Opz(o, "EmailFileLog");
+  if (!std::filesystem::exists(pdf)) {
+    errore = "Il file da spedire " + pdf + " non esiste";
+    return false;
+  }
+  while (true) {
+    const std::string server = vb::Trim(Opz(o, "EmailServerSMTP"));
+    const std::string porta = vb::Trim(Opz(o, "EmailNumPorta"));
+    const bool ssl = vb::UgualeTesto(vb::Trim(Opz(o, "EmailUsaSSL")), "S");
+    const std::string da = Opz(o, "EmailInd");
+    const std::vector<std::string> a = Destinatari(Opz(o, "EmailTo"));
+    const std::string oggetto = Opz(o, "EmailOggetto");
+    if (server.empty() || a.empty()) {
+      errore = "Mancano il server di posta o il destinatario dell'email";
+      Registra(log, "email non inviata: " + errore);
+      return false;
+    }
+    CURL* c = curl_easy_init();
+    if (!c) {
+      errore = "Impossibile preparare l'invio dell'email";
+      return false;
+    }
+    char errbuf[CURL_ERROR_SIZE] = "";
+    const std::string url = "smtp://" + server + (porta.empty() || porta == "0" ? "" : ":" + porta);
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 10L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, 120L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    // Never verbose: the exchange would show the login.
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 0L);
+    const std::string login = Opz(o, "EmailLogin");
+    const std::string pwd = Opz(o, "EmailPwd");
+    if (!login.empty()) {
+      curl_easy_setopt(c, CURLOPT_USERNAME, login.c_str());
+      curl_easy_setopt(c, CURLOPT_PASSWORD, pwd.c_str());
+    }
+    if (ssl) {
+      curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+      // An in-house authority (a self-signed server) named by the machine.
+      if (const char* ca = std::getenv("DDT_EMAIL_CA"); ca && *ca) curl_easy_setopt(c, CURLOPT_CAINFO, ca);
+    }
+    const std::string mailFrom = "<" + IndirizzoNudo(da) + ">";
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.c_str());
+    curl_slist* rcpt = nullptr;
+    std::string intestazioneA;
+    for (const std::string& x : a) {
+      rcpt = curl_slist_append(rcpt, ("<" + x + ">").c_str());
+      intestazioneA += (intestazioneA.empty() ? "" : ", ") + x;
+    }
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
+    curl_slist* h = nullptr;
+    h = curl_slist_append(h, ("From: " + Mittente(da)).c_str());
+    h = curl_slist_append(h, ("To: " + intestazioneA).c_str());
+    h = curl_slist_append(h, ("Subject: " + Intestazione(oggetto)).c_str());
+    const std::string risposta = Opz(o, "EmailReplay");
+    if (!risposta.empty()) h = curl_slist_append(h, ("Reply-To: " + Mittente(risposta)).c_str());
+    const vb::Variant notifica = o.LeggiOpzione("EmailFlagNotifica");
+    if (!notifica.IsEmpty() && !notifica.IsNull() && notifica.ToBool())
+      h = curl_slist_append(h, ("Disposition-Notification-To: " + IndirizzoNudo(da)).c_str());
+    char data[64];
+    std::time_t t = std::time(nullptr);
+    std::strftime(data, sizeof data, "Date: %a, %d %b %Y %H:%M:%S %z", std::localtime(&t));
+    h = curl_slist_append(h, data);
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, h);
+    curl_mime* mime = curl_mime_init(c);
+    curl_mimepart* p = curl_mime_addpart(mime);
+    const std::string testo = Opz(o, "EmailTesto");
+    curl_mime_data(p, testo.c_str(), testo.size());
+    curl_mime_type(p, "text/plain; charset=UTF-8");
+    curl_mime_encoder(p, "quoted-printable");
+    p = curl_mime_addpart(mime);
+    curl_mime_filedata(p, pdf.c_str());
+    curl_mime_type(p, "application/pdf");
+    curl_mime_encoder(p, "base64");
+    curl_easy_setopt(c, CURLOPT_MIMEPOST, mime);
+    const CURLcode rc = curl_easy_perform(c);
+    curl_mime_free(mime);
+    curl_slist_free_all(h);
+    curl_slist_free_all(rcpt);
+    curl_easy_cleanup(c);
+    if (rc == CURLE_OK) {
+      Registra(log, "email inviata a " + intestazioneA + " (" + oggetto + "), allegato " +
+                        std::filesystem::path(pdf).filename().string());
+      return true;
+    }
+    if (rc == CURLE_LOGIN_DENIED) {
+      Registra(log, "email non inviata a " + intestazioneA + ": login o password non accettati da " + server);
+      if (chiedi && chiedi()) continue;
+      errore = "Login o password non valida per spedizione email (server " + server + ")";
+      return false;
+    }
+    // The libcurl texts name the server and the cause, never the login.
+    std::string causa = errbuf[0] ? errbuf : curl_easy_strerror(rc);
+    if (!pwd.empty()) causa = vb::Replace(causa, pwd, "***");
+    errore = "Invio dell'email non riuscito (" + server + "): " + causa + "\r\nIl file PDF resta in " + pdf;
+    Registra(log, "email non inviata a " + intestazioneA + ": " + causa);
+    return false;
+  }
+}
+
+}  // namespace stampa

@@ -1,0 +1,103 @@
+// The PDF and e-mail parameters kept by the stand-in menu server: the
+// parameters marked "S" in a save string stored in ("+") or removed from
+// ("-") the ini of this terminal ("p") or of all terminals ("g"), read
+// back with "LeggiIniComuni" 1; the common database has the texts record.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+#include <thread>
+
+#include "platform/IniFile.h"
+#include "platform/dati/GestDatabase.h"
+#include "platform/dati/GestRecordset.h"
+#include "platform/menu/ClientMenu.h"
+#include "platform/menu/ServerMenu.h"
+#include "support/CartellaTemp.h"
+
+namespace {
+
+class PdfEmail : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    menu::ClientMenu::ImpostaAttesaMassima(10);
+    const std::string id = "pe" + std::to_string(::getpid());
+    dir_.Scrivi("menu.ini", "[Menu]\nId=" + id + "\nUtente=mario\nTerminale=CASSA1\nDitta=DEMO\nNomeDB=" +
+                                dir_.Percorso("menu.db") + "\nIniSuite=" + dir_.Percorso("velnor.ini") +
+                                "\n[Ditta DEMO]\nNomeDB=" + dir_.Percorso("ditta.db") +
+                                "\n[Programma]\nChiave=DDT\nForm=frmddttest\n");
+    server_ = std::make_unique<menu::ServerMenu>(dir_.Percorso("menu.ini"));
+    server_->Silenzioso(true);
+    server_->Avvia();
+    thread_ = std::thread([this] { server_->Esegui(); });
+    std::string finestra;
+    server_->PreparaLancio(&finestra);
+    client_ = std::make_shared<menu::ClientMenu>();
+    client_->Connetti(id, "DDT", finestra);
+  }
+  void TearDown() override {
+    if (client_) client_->Disconnetti();
+    client_.reset();
+    server_->Ferma();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  // The save string: sign, place, block 1 as given, blocks 2 and 3 unmarked.
+  static std::string Stringa(char segno, char dove, const std::string& blocco1) {
+    return std::string(1, segno) + dove + blocco1 + std::string(44, 'X') + "V";
+  }
+  std::string Par(const std::string& n) { return client_->LeggiParam(n).ToString(); }
+  std::string Ini(const std::string& file, const std::string& k) {
+    std::string v = "(assente)";
+    vb::LeggiProfilo(dir_.Percorso(file), "PdfEmail", k, v);
+    return v;
+  }
+
+  prova::CartellaTemp dir_{"pdfem"};
+  std::unique_ptr<menu::ServerMenu> server_;
+  std::thread thread_;
+  std::shared_ptr<menu::ClientMenu> client_;
+};
+
+TEST_F(PdfEmail, MarkedParametersAreSavedRemovedAndReadAgain) {
+  client_->ScriviParam("EmailServerSMTP", "", vb::Variant("smtp.velnor.test"));
+  client_->ScriviParam("EmailPwd", "", vb::Variant("segreta"));
+  client_->ScriviParam("EmailTo", "", vb::Variant("a@prova.test"));
+  // position 11 the server, 15 the password (not marked), 5 the recipients
+  std::string b(22, 'N');
+  b[10] = 'S';
+  b[4] = 'S';
+  struct Caso {
+    char dove;
+    std::string file;
+  };
+  for (const Caso& c : {Caso{'p', "CASSA1.ini"}, Caso{'g', "velnor.ini"}}) {
+    client_->ScriviParam("ScriviIniComuni", "", vb::Variant(Stringa('+', c.dove, b)));
+    EXPECT_EQ(Ini(c.file, "EmailServerSMTP"), "smtp.velnor.test") << c.file;
+    EXPECT_EQ(Ini(c.file, "EmailTo"), "a@prova.test") << c.file;
+    EXPECT_EQ(Ini(c.file, "EmailPwd"), "(assente)") << c.file;
+  }
+  // the values change, then are read again: this terminal's win
+  vb::ScriviProfilo(dir_.Percorso("velnor.ini"), "PdfEmail", "EmailNumPorta", "587");
+  vb::ScriviProfilo(dir_.Percorso("CASSA1.ini"), "PdfEmail", "EmailServerSMTP", "smtp.cassa1.test");
+  client_->ScriviParam("EmailServerSMTP", "", vb::Variant("cambiato"));
+  client_->ScriviParam("LeggiIniComuni", "", vb::Variant(1));
+  EXPECT_EQ(Par("EmailServerSMTP"), "smtp.cassa1.test");
+  EXPECT_EQ(Par("EmailNumPorta"), "587");
+  // removed from this terminal's ini only
+  client_->ScriviParam("ScriviIniComuni", "", vb::Variant(Stringa('-', 'p', b)));
+  EXPECT_EQ(Ini("CASSA1.ini", "EmailServerSMTP"), "(assente)");
+  EXPECT_EQ(Ini("velnor.ini", "EmailServerSMTP"), "smtp.velnor.test");
+}
+
+TEST_F(PdfEmail, TheCommonDatabaseHasTheTextsRecord) {
+  dati::GestDatabase db;
+  const std::string k = db.ApriDatabase(dir_.Percorso("menu.db"));
+  dati::GestRecordset rs;
+  const std::string r = rs.ApriRecordset(db, k, "", "Select Descr1 from Appoggio Where Codice = 'PdfEmail'", false, 4);
+  ASSERT_FALSE(rs.NessunRecord(r));
+  EXPECT_NE(rs.LeggiCampo(r, "Descr1").ToString().find("§CodSta§"), std::string::npos);
+  rs.ChiudiRecordset(r);
+}
+
+}  // namespace

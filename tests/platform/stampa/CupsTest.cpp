@@ -1,0 +1,145 @@
+// Prints on the private CUPS server the test script starts (scripts/cups.sh:
+// queues "Ufficio" and "Magazzino" writing to files, trays and papers from
+// their PPD): the job carries the tray and paper of the options, the
+// queue's trays and papers come with the legacy codes, the default printer
+// is the user's CUPS default. Without that server the tests are skipped.
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/stampa/OggettoStampa.h"
+#include "platform/stampa/OpzioniStampa.h"
+#include "platform/stampa/StampaLista.h"
+#include "platform/stampa/Stampanti.h"
+#include "support/CartellaTemp.h"
+
+namespace {
+
+class Cups : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* s = std::getenv("CUPS_SERVER");
+    if (!s || !*s || !std::getenv("DDT_CUPS_OUT")) GTEST_SKIP() << "server CUPS di prova assente (scripts/cups.sh start)";
+    std::string errore;
+    if (!stampa::ServizioRaggiungibile(errore, 2000)) GTEST_SKIP() << errore;
+    // The default printer a test sets stays in this test's folder.
+    setenv("CUPS_SERVERROOT", dir_.Dir().c_str(), 1);
+    setenv("HOME", dir_.Dir().c_str(), 1);
+  }
+
+  // The attributes of the newest job of a queue, completed or not.
+  static std::string AttributoUltimoLavoro(const std::string& coda, const char* nome) {
+    cups_job_t* lavori = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &lavori, coda.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    int id = 0;
+    for (int i = 0; i < n; ++i) id = std::max(id, lavori[i].id);
+    cupsFreeJobs(n, lavori);
+    if (id == 0) return "(nessun lavoro)";
+    ipp_t* req = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const std::string uri = "ipp://localhost/jobs/" + std::to_string(id);
+    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t* r = cupsDoRequest(CUPS_HTTP_DEFAULT, req, "/");
+    std::string v;
+    if (ipp_attribute_t* a = r ? ippFindAttribute(r, nome, IPP_TAG_ZERO) : nullptr) {
+      char buf[512];
+      ippAttributeString(a, buf, sizeof buf);
+      v = buf;
+    }
+    ippDelete(r);
+    return v;
+  }
+
+  prova::CartellaTemp dir_{"cups"};
+};
+
+stampa::TabellaStampa Tabella() {
+  stampa::TabellaStampa t;
+  t.titolo = "Lista DDT";
+  t.colonne = {{"Numero", 800, 1}, {"Cliente", 2400, 0}};
+  for (int i = 1; i <= 30; ++i) t.righe.push_back({std::to_string(i), "Cliente " + std::to_string(i)});
+  return t;
+}
+
+TEST_F(Cups, AListGoesToTheQueueWithTheTrayAndPaperOfItsOptions) {
+  struct Caso {
+    int cassetto, carta;
+    std::string slot, media;
+  };
+  const std::vector<Caso> casi = {{4, 11, "Manual", "A5"}, {1, 9, "Upper", "A4"}, {2, 1, "Lower", "Letter"}};
+  for (const Caso& c : casi) {
+    stampa::OggettoStampa o;
+    auto opz = std::make_shared<stampa::OpzioniStampa>();
+    opz->oiStaVid = stampa::StaStampante;
+    opz->osNomeStampante = "Ufficio";
+    opz->CodStampa = "StaProva";
+    opz->ScriviOpzione("NumCassetto", 12, vb::Variant(c.cassetto));
+    opz->ScriviOpzione("NumTipoCarta", 12, vb::Variant(c.carta));
+    o.SetogOpzSta(opz);
+    std::string errore;
+    ASSERT_TRUE(stampa::StampaTabella(o, Tabella(), {}, errore)) << errore;
+    EXPECT_EQ(AttributoUltimoLavoro("Ufficio", "InputSlot"), c.slot);
+    EXPECT_EQ(AttributoUltimoLavoro("Ufficio", "media"), c.media);
+    EXPECT_EQ(AttributoUltimoLavoro("Ufficio", "job-name"), "StaProva");
+  }
+}
+
+TEST_F(Cups, TheQueueTraysAndPapersCarryTheLegacyCodes) {
+  std::vector<std::pair<int, std::string>> cassetti;
+  for (const auto& s : stampa::CassettiCoda("Ufficio")) cassetti.push_back({s.codice, s.nome});
+  // the PPD's order: automatic, upper, lower, manual, then an envelope feeder
+  const std::vector<std::pair<int, std::string>> attesi = {
+      {7, "Auto"}, {1, "Upper"}, {2, "Lower"}, {4, "Manual"}, {256 + 5, "envelope"}};
+  EXPECT_EQ(cassetti, attesi);
+  std::string attuale;
+  std::vector<int> carte;
+  for (const auto& s : stampa::CarteCoda("Ufficio", &attuale)) carte.push_back(s.codice);
+  for (int c : {9, 1, 11}) EXPECT_NE(std::find(carte.begin(), carte.end(), c), carte.end()) << c;
+  EXPECT_NE(std::find(carte.begin(), carte.end(), stampa::CodiceDaCarta(attuale)), carte.end()) << attuale;
+}
+
+TEST_F(Cups, TheCollectionIsTheQueuesAndThePdfPrinterAndTheDefaultIsTheUsersOwn) {
+  std::vector<std::string> nomi;
+  for (const auto& s : stampa::Printers()) nomi.push_back(s.DeviceName);
+  ASSERT_GE(nomi.size(), 3u);
+  EXPECT_EQ(nomi.back(), "PDFCreator");
+  EXPECT_NE(std::find(nomi.begin(), nomi.end(), "Ufficio"), nomi.end());
+  // [PrinterPorts]: driver and port, then two time-outs
+  const std::string porte = stampa::ProfiloPortaStampante("ufficio");
+  EXPECT_EQ(porte.rfind("Velnor Ufficio PDF,file://", 0), 0u) << porte;
+  std::string errore;
+  ASSERT_TRUE(stampa::ScriviPredefinita("Magazzino", errore)) << errore;
+  EXPECT_EQ(stampa::LeggiDispositivo(stampa::ProfiloDispositivo()).nome, "Magazzino");
+  ASSERT_TRUE(stampa::ScriviPredefinita("Ufficio", errore)) << errore;
+  EXPECT_EQ(stampa::LeggiDispositivo(stampa::ProfiloDispositivo()).nome, "Ufficio");
+  EXPECT_FALSE(stampa::ScriviPredefinita("Sparita", errore));
+  EXPECT_EQ(errore, "La stampante Sparita non è installata");
+}
+
+TEST_F(Cups, AQueueGoneOrAServiceDownIsToldInBoundedTime) {
+  stampa::OggettoStampa o;
+  auto opz = std::make_shared<stampa::OpzioniStampa>();
+  opz->oiStaVid = stampa::StaStampante;
+  opz->osNomeStampante = "Sparita";
+  o.SetogOpzSta(opz);
+  std::string errore;
+  EXPECT_FALSE(stampa::StampaTabella(o, Tabella(), {}, errore));
+  EXPECT_EQ(errore, "La stampante Sparita non è più disponibile");
+  // a server that does not answer: a port nobody listens on
+  const std::string prima = std::getenv("CUPS_SERVER");
+  setenv("CUPS_SERVER", "127.0.0.1:1", 1);
+  cupsSetServer(nullptr);
+  opz->osNomeStampante = "Ufficio";
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_FALSE(stampa::StampaTabella(o, Tabella(), {}, errore));
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+  setenv("CUPS_SERVER", prima.c_str(), 1);
+  cupsSetServer(nullptr);
+  EXPECT_EQ(errore, "Il servizio di stampa (127.0.0.1:1) non risponde: controllare che CUPS sia attivo");
+  EXPECT_LT(ms, 6000);
+}
+
+}  // namespace

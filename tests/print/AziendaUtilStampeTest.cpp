@@ -1,0 +1,223 @@
+// The printer routines and the e-mail options of a print, against the
+// stand-in menu server (the PDF and e-mail parameters) and, where the test
+// script started it, the private CUPS server (default printer, ports).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+#include <thread>
+
+#include "common/Globali.h"
+#include "platform/Date.h"
+#include "platform/Errore.h"
+#include "platform/menu/ClientMenu.h"
+#include "platform/menu/ServerMenu.h"
+#include "platform/stampa/Stampanti.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Headless.h"
+#include "print/AziendaUtilStampe.h"
+#include "support/CartellaTemp.h"
+
+namespace {
+
+class ParEmail : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    AziendaUtilStampe::goStampaEmail = nullptr;
+    if (client_) client_->Disconnetti();
+    G().goMenuClient.reset();
+    client_.reset();
+    if (server_) {
+      server_->Ferma();
+      if (thread_.joinable()) thread_.join();
+      server_.reset();
+    }
+  }
+
+  // The menu server with these PDF and e-mail parameters.
+  void Avvia(const std::string& parametri) {
+    menu::ClientMenu::ImpostaAttesaMassima(10);
+    const std::string id = "e" + std::to_string(::getpid()) + "-" + std::to_string(++contatore_);
+    dir_.Scrivi("menu.ini", "[Menu]\nId=" + id + "\nUtente=mario\nTerminale=CASSA1\nDitta=DEMO\nNomeDB=" +
+                                dir_.Percorso("menu.db") + "\n[Ditta DEMO]\nNomeDB=" + dir_.Percorso("ditta.db") +
+                                "\n[Programma]\nChiave=DDT\nForm=frmddttest\n[Parametri DEMO]\n" + parametri);
+    server_ = std::make_unique<menu::ServerMenu>(dir_.Percorso("menu.ini"));
+    server_->Silenzioso(true);
+    server_->Avvia();
+    thread_ = std::thread([this] { server_->Esegui(); });
+    std::string finestra;
+    server_->PreparaLancio(&finestra);
+    client_ = std::make_shared<menu::ClientMenu>();
+    client_->Connetti(id, "DDT", finestra);
+    G().goMenuClient = client_;
+    opz_ = std::make_shared<stampa::OpzioniStampa>();
+    opz_->CodStampa = "StaDDT";
+    sta_.SetogOpzSta(opz_);
+    AziendaUtilStampe::goStampaEmail = &sta_;
+  }
+
+  std::string Opz(const char* k) const { return opz_->LeggiOpzione(k).ToString(); }
+
+  prova::CartellaTemp dir_{"parem"};
+  std::unique_ptr<menu::ServerMenu> server_;
+  std::thread thread_;
+  std::shared_ptr<menu::ClientMenu> client_;
+  std::shared_ptr<stampa::OpzioniStampa> opz_;
+  stampa::OggettoStampa sta_;
+  static inline int contatore_ = 0;
+};
+
+TEST_F(ParEmail, TheSenderIsDressedForEveryTypeButSendmailAndSee) {
+  struct Caso {
+    std::string tipo, ind, atteso;
+  };
+  const std::vector<Caso> casi = {{"C", "ddt@velnor.test", "\"Centro Nord\" <ddt@velnor.test>"},
+                                  {"O", "ddt@velnor.test", "\"Centro Nord\" <ddt@velnor.test>"},
+                                  {"S", "ddt@velnor.test", "ddt@velnor.test"},
+                                  {"E", "ddt@velnor.test", "ddt@velnor.test"},
+                                  {"C", "", ""}};
+  Avvia("EmailCentro=Centro Nord\n");
+  for (const Caso& c : casi) {
+    client_->ScriviParam("EmailTipoInvio", "", vb::Variant(c.tipo));
+    client_->ScriviParam("EmailInd", "", vb::Variant(c.ind));
+    EXPECT_EQ(AziendaUtilStampe::LeggiParEmail("EmailInd").ToString(), c.atteso) << c.tipo;
+  }
+}
+
+TEST_F(ParEmail, ThePersonalSubjectIsFilledWithTheMarkersItHolds) {
+  Avvia("EmailPersOggetto=stampa §CodSta§\n");
+  const vb::Date oggi = vb::Date::Today();
+  char data[16];
+  std::snprintf(data, sizeof data, "%02d/%02d/%04d", oggi.Day(), oggi.Month(), oggi.Year());
+  struct Caso {
+    std::string testo;
+    bool corpo;
+    std::string atteso;
+  };
+  const std::vector<Caso> casi = {
+      {"Invio §PersOgg§ del §Data§", false, std::string("Invio stampa StaDDT del ") + data},
+      {"§CodSta§/§CodSta§", false, "StaDDT/StaDDT"},
+      {"alle §OraRid§", false, "alle §OraRid§"},
+  };
+  for (const Caso& c : casi) EXPECT_EQ(AziendaUtilStampe::SostituisciSegnaposti(c.testo, c.corpo), c.atteso);
+  EXPECT_EQ(AziendaUtilStampe::SostituisciSegnaposti("alle §OraRid§", true).find("§"), std::string::npos);
+}
+
+TEST_F(ParEmail, ThePdfPrinterIsNamedAsTheParametersChoose) {
+  struct Caso {
+    std::string creator, pdf995, nome;
+  };
+  Avvia("");
+  for (const Caso& c : std::vector<Caso>{{"N", "S", "PDF995"}, {"S", "S", "PDFCreator"}, {"N", "N", "PDFCreator"}}) {
+    client_->ScriviParam("UsaPdfCreator", "", vb::Variant(c.creator));
+    client_->ScriviParam("UsaPdf995", "", vb::Variant(c.pdf995));
+    std::vector<std::string> nomi, porte;
+    AziendaUtilStampe::LeggiListaStampanti(nomi, porte);
+    ASSERT_FALSE(nomi.empty());
+    EXPECT_EQ(nomi.back(), c.nome);
+    EXPECT_EQ(porte.back(), "PDF:");
+  }
+  stampa::ImpostaNomePdf("PDFCreator");
+}
+
+TEST_F(ParEmail, MissingDataRaise123WithoutThePassword) {
+  Avvia("EmailLogin=ddt\nEmailPwd=segretissima\nEmailServerSMTP=\nEmailTo=c@prova.test\n");
+  opz_->ScriviOpzione("EmailInvia", 12, vb::Variant(true));
+  try {
+    AziendaUtilStampe::ImpostaOpzEmail("");
+    FAIL() << "nessun errore";
+  } catch (const vb::Errore& e) {
+    EXPECT_EQ(e.Number(), -123);
+    EXPECT_EQ(e.Description(),
+              "Mancano dati necessari per l'invio dell'email\r\n - Login: ddt - pwd compilata: Sì - SMTP:  - Emailto: "
+              "c@prova.test - Ind.Temp: ");
+  }
+  EXPECT_TRUE(opz_->LeggiOpzione("EmailTo").IsEmpty());
+  // complete: the temporary recipient wins, the sender dressed
+  client_->ScriviParam("EmailServerSMTP", "", vb::Variant("127.0.0.1"));
+  client_->ScriviParam("EmailTipoInvio", "", vb::Variant("C"));
+  client_->ScriviParam("EmailCentro", "", vb::Variant("Centro"));
+  client_->ScriviParam("EmailInd", "", vb::Variant("ddt@velnor.test"));
+  client_->ScriviParam("EmailFlagNotifica", "", vb::Variant("S"));
+  opz_->ScriviOpzione("EmailToTemp", 12, vb::Variant("tmp@prova.test"));
+  AziendaUtilStampe::ImpostaOpzEmail("");
+  EXPECT_EQ(Opz("EmailTo"), "tmp@prova.test");
+  EXPECT_EQ(Opz("EmailInd"), "\"Centro\" <ddt@velnor.test>");
+  EXPECT_TRUE(opz_->LeggiOpzione("EmailFlagNotifica").ToBool());
+  EXPECT_EQ(Opz("EmailPwd"), "segretissima");
+}
+
+TEST(ChiediDatiEmail, WithoutThePanelTheUserIsToldAndItAnswersFalse) {
+  AziendaUtilStampe::gChiediDatiEmail = nullptr;
+  std::string detto;
+  ui::HeadlessAttivo().Rispondi([&](ui::Form& f) {
+    for (const auto& c : f.Controlli())
+      if (c->Visible()) detto += c->Text() + "|";
+    f.Hide();
+  });
+  EXPECT_FALSE(AziendaUtilStampe::ChiediDatiEmail(true, true));
+  EXPECT_NE(detto.find("Login o password non valida per spedizione email"), std::string::npos) << detto;
+  int chiamate = 0;
+  AziendaUtilStampe::gChiediDatiEmail = [&](bool, bool) { return ++chiamate > 0; };
+  EXPECT_TRUE(AziendaUtilStampe::ChiediDatiEmail(false, true));
+  EXPECT_EQ(chiamate, 1);
+  AziendaUtilStampe::gChiediDatiEmail = nullptr;
+}
+
+TEST(Stampanti, DriverAndPortOfPrinterPortsAndDevice) {
+  struct Caso {
+    std::string valore, driver, porta;
+  };
+  const std::vector<Caso> casi = {{"winspool,Ne01:,15,45", "winspool", "Ne01:"},
+                                  {"winspool,Ne01:", "winspool", ""},
+                                  {"winspool", "", ""},
+                                  {"", "", ""}};
+  for (const Caso& c : casi) {
+    std::string d, p;
+    AziendaUtilStampe::DividiDriverPorta(c.valore, d, p);
+    EXPECT_EQ(d, c.driver) << c.valore;
+    EXPECT_EQ(p, c.porta) << c.valore;
+  }
+  const stampa::DispositivoStampante dev = stampa::LeggiDispositivo("HP,winspool,Ne01:");
+  EXPECT_EQ(dev.nome, "HP");
+  EXPECT_EQ(dev.porta, "Ne01:");
+}
+
+TEST(Stampanti, ThePrinterOfTheOptionsBecomesTheProgramsPrinter) {
+  const char* s = std::getenv("CUPS_SERVER");
+  std::string errore;
+  if (!s || !std::getenv("DDT_CUPS_OUT") || !stampa::ServizioRaggiungibile(errore, 2000))
+    GTEST_SKIP() << "server CUPS di prova assente (scripts/cups.sh start)";
+  prova::CartellaTemp dir("prt");
+  setenv("CUPS_SERVERROOT", dir.Dir().c_str(), 1);
+  setenv("HOME", dir.Dir().c_str(), 1);
+  AziendaUtilStampe::giStampanteImp = 0;
+  ASSERT_TRUE(stampa::ScriviPredefinita("Magazzino", errore)) << errore;
+  std::string nome, mancante, porta;
+  ASSERT_TRUE(AziendaUtilStampe::LeggiStampanteDef(nome, mancante, porta).has_value());
+  EXPECT_EQ(nome, "Magazzino");
+  EXPECT_EQ(porta.rfind("file://", 0), 0u) << porta;
+  EXPECT_EQ(AziendaUtilStampe::Printer().DeviceName, "Magazzino");
+  // the test of a printer switches the default for an instant only
+  EXPECT_TRUE(AziendaUtilStampe::VerifStampante("ufficio", ""));
+  EXPECT_EQ(AziendaUtilStampe::Printer().DeviceName, "Magazzino");
+  std::vector<std::string> nomi, porte;
+  AziendaUtilStampe::LeggiListaStampanti(nomi, porte);
+  ASSERT_EQ(nomi.size(), porte.size());
+  EXPECT_NE(std::find(nomi.begin(), nomi.end(), "PDFCreator"), nomi.end());
+  stampa::OpzioniStampa o;
+  o.osNomeStampante = "UFFICIO";
+  ASSERT_TRUE(AziendaUtilStampe::ImpostaStampanteStampa(o, false));
+  EXPECT_EQ(AziendaUtilStampe::giStampanteImp, 1);
+  EXPECT_EQ(AziendaUtilStampe::Printer().DeviceName, "Ufficio");
+  // from now on the program's printer no longer follows the default
+  ASSERT_TRUE(stampa::ScriviPredefinita("Magazzino", errore));
+  EXPECT_EQ(AziendaUtilStampe::Printer().DeviceName, "Ufficio");
+  o.osNomeStampante = "Sparita";
+  EXPECT_FALSE(AziendaUtilStampe::ImpostaStampanteStampa(o, false));
+  AziendaUtilStampe::RipristinaStampanteDef(nome, mancante, porta);
+  EXPECT_EQ(AziendaUtilStampe::Printer().DeviceName, "Magazzino");
+  AziendaUtilStampe::giStampanteImp = 0;
+}
+
+}  // namespace
