@@ -241,6 +241,36 @@ TEST_F(Importa, AnUnrelatedLineIsNeverDeletedWithAnArticleLine) {
   EXPECT_EQ(Lavoro(kDdtModificabile), "1:1:OLIO5L 2:3:BISCOTTI 3:4:CORSO01");
 }
 
+TEST_F(Importa, ACancelledPendingEcoFeeLineLeavesNoLinkBehind) {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.Show();
+  ASSERT_EQ(d.ButtonComando("Nuovo").ToString(), "");
+  ui::utente::Fuoco(d.txt(20));
+  ui::utente::Digita(d.txt(20), kArticoloViti);
+  ui::utente::Fuoco(d.txt(30));
+  ui::utente::Digita(d.txt(30), "3");
+  ui::utente::Fuoco(d.txt(60));
+  ASSERT_EQ(d.ButtonComando("Salva").ToString(), "");
+  // Stored pointing in advance at the eco-fee line still to come.
+  ASSERT_NE(Colonna(kArticoloViti, "RigLivRAEE"), "0");
+  ASSERT_TRUE(d.mbRaeeDaCreare);
+  // The row meant for it is cancelled before the timer creates it.
+  d.ButtonComando("Annulla");
+  Completa(d);
+  EXPECT_EQ(Nuove(), kArticoloViti) << Lavoro(kDdtModificabile);
+  EXPECT_EQ(Colonna(kArticoloViti, "RigLivRAEE"), "0");
+  // The next line stored is no eco-fee line of the screws.
+  d.ButtonComando("Nuovo");
+  ui::utente::Fuoco(d.txt(20));
+  ui::utente::Digita(d.txt(20), kArticoloAcqua);
+  ui::utente::Fuoco(d.txt(30));
+  ui::utente::Digita(d.txt(30), "1");
+  ui::utente::Fuoco(d.txt(60));
+  ASSERT_EQ(d.ButtonComando("Salva").ToString(), "");
+  Completa(d);
+  EXPECT_EQ(Colonna(kArticoloViti, "RigLivRAEE"), "0");
+}
+
 TEST_F(Importa, ReorderLinesFollowTheMinimumStock) {
   const std::string cartella = dir_.Percorso("ordini");
   std::filesystem::create_directories(cartella);
