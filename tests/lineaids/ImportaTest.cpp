@@ -16,6 +16,7 @@
 #include "lineaids/frmSelIniCarFile.h"
 #include "platform/InputBox.h"
 #include "platform/IniFile.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/Headless.h"
 
 namespace prova {
@@ -382,6 +383,33 @@ TEST_F(Importa, TheChooserOffersTheLayoutsAndReadsTheChoice) {
   EXPECT_EQ(messaggi_.back(), "Non ci sono parametri da selezionare");
   ui::utente::Clicca(d.mfrmSelIniCarFile->C("ComAnnulla"));
   EXPECT_TRUE(d.Enabled());
+}
+
+TEST_F(Importa, ARightClickOnAnImportCommandOpensTheChooserOfItsFamily) {
+  Layout("LettArtDafile", "FileOrigine=a.txt\nFissoSep=F\nCodInizio=1\nCodLung=8\n");
+  Layout("LettMatrDafile", "Descr=Lettore matricole\nFileOrigine=m.txt\nFissoSep=F\nCodInizio=1\nCodLung=20\n");
+  ParPers("DDT", "LettMatrDafile", "S");
+  ParPers("Tutti", "MatrGest", "S");
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.Show();
+  ui::Controllo& barra = d.tolLinPag();
+  auto aperta = [&] { return d.mfrmSelIniCarFile && d.mfrmSelIniCarFile->Caricata(); };
+  for (const char* comando : {"LetturaDaFile", "LettMatr"}) {
+    ui::Rettangolo r;
+    ASSERT_TRUE(ui::BackendAttivo().RettangoloBottone(barra, comando, r)) << comando;
+    // A left click, or a right click just past the button, opens nothing.
+    ui::utente::RilasciaMouse(barra, 1, 0, r.left, r.top);
+    ui::utente::RilasciaMouse(barra, 2, 0, r.left + r.width + 1, r.top);
+    EXPECT_FALSE(aperta()) << comando;
+    // The far corner still belongs to the button.
+    ui::utente::RilasciaMouse(barra, 2, 0, r.left + r.width, r.top + r.height);
+    ASSERT_TRUE(aperta()) << comando;
+    EXPECT_EQ(d.mfrmSelIniCarFile->osDaChi(), std::string(comando) == "LettMatr" ? "Matr" : "Bar");
+    EXPECT_EQ(d.mfrmSelIniCarFile->LisParamIni().List(0),
+              std::string(comando) == "LettMatr" ? "Lettore matricole" : "LettArtDafile");
+    ui::utente::Clicca(d.mfrmSelIniCarFile->C("ComAnnulla"));
+    EXPECT_TRUE(d.Enabled());
+  }
 }
 
 TEST_F(Importa, CtrlAltRightClickSavesTheSizeOnlyWhenBothKeysAreWritten) {

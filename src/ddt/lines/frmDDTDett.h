@@ -391,6 +391,8 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // ---- events of the control model
   void Form_Load() override;
   void Click(ui::Controllo& c) override;
+  // The toolbar's mouse-up (src/lineaids/frmDDTDett_SceIni.cpp).
+  void MouseUp(ui::Controllo& c, int Button, int Shift, float X, float Y) override;
   void DblClick(ui::Controllo& c) override;
   void GotFocus(ui::Controllo& c) override;
   void LostFocus(ui::Controllo& c) override;
