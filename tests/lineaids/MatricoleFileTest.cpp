@@ -116,6 +116,22 @@ TEST_F(MatricoleFile, NewLinesForArticlesAndForASerialWithoutLineAcrossAnEcoFeeL
   EXPECT_FALSE(std::ifstream(file).good());
 }
 
+TEST_F(MatricoleFile, TheDemoLayoutLoadsTheDrillWithItsSerialAndTheScrews) {
+  // The layout and sample file scripts/start.sh sets up, on the site's own
+  // serial settings.
+  const std::string file = File(std::string(kMatricola3) + ";1\r\n#" + kArticoloViti + ";5\r\n");
+  Layout("Descr=Matricole lette dal terminale\nFileOrigine=" + file +
+         "\nFissoSep=S\nSeparatore=;\nCodInizio=1\nQtaInizio=2\nCancFile=N\nMatrLungMin=10\nCodArtInizIdent=#\n");
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.Show();
+  d.ButtonComando("LettMatr");
+  Completa(d);
+  EXPECT_FALSE(d.mbLetturaMatr) << (messaggi_.empty() ? "" : messaggi_.back());
+  EXPECT_EQ(Nuove(), std::string(kArticoloMatricole) + ":1 " + kArticoloViti + ":5") << Lavoro(kDdtModificabile);
+  EXPECT_EQ(Matricole(), std::string(kMatricola3) + ":" + kArticoloMatricole);
+  EXPECT_TRUE(std::ifstream(file).good());
+}
+
 TEST_F(MatricoleFile, TheMinimumLengthComesFromTheLayoutOrFromTheHeader) {
   ParPers("Tutti", "MatrLungMin", "12");
   Layout("FileOrigine=x.txt\nFissoSep=F\nCodInizio=1\nCodLung=20\nSegnalNonUlt=n\nMatrSuUltRiga=U\n");
