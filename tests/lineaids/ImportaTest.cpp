@@ -12,6 +12,7 @@
 
 #include "common/Globali.h"
 #include "ddt/lines/RigheProva.h"
+#include "levels/frmDDtDeLiv.h"
 #include "lineaids/DaOrdi.h"
 #include "lineaids/frmSelIniCarFile.h"
 #include "platform/InputBox.h"
@@ -99,6 +100,48 @@ TEST_F(Importa, AThreeRecordFileYieldsItsLinesAndTheEcoFeeLine) {
   EXPECT_EQ(Colonna(kArticoloPromo, "ValTotale"), "9");
   // CancFile "S": the file is gone without asking.
   EXPECT_FALSE(std::ifstream(file).good());
+}
+
+TEST_F(Importa, AnArticleWithLevelsOpensTheLevelEditorBetweenTheLines) {
+  G().gsGesTaglie = "S";
+  Param("Mag.GesTaglie", "S");
+  G().gsQtaDef.clear();
+  const std::string file = File("lettura.txt", std::string(kArticoloViti) + ";3\n" + kArticoloTaglie + ";7\n" +
+                                                   kArticoloAcqua + ";12\n");
+  Layout("LettArtDafile", "FileOrigine=" + file + "\nFissoSep=S\nSeparatore=;\nCodInizio=1\nQtaInizio=2\nCancFile=N\n"
+                          "CodArtSeqRic=C\n");
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.Show();
+  // The level rows as a list (the matrix is the level tests' business).
+  d.obLivGestTab = false;
+  d.ButtonComando("Nuovo");
+  d.ButtonComando("LetturaDaFile");
+  // The screws and their eco-fee line, then the sweater: its levels first.
+  for (int giro = 0; giro < 50 && d.timLinPag().Enabled() && !d.mfrmDeLiv; ++giro) Tick(d);
+  ASSERT_TRUE(d.mfrmDeLiv) << Lavoro(kDdtModificabile) << (messaggi_.empty() ? "" : "\n" + messaggi_.back());
+  EXPECT_EQ(Nuove(), std::string(kArticoloViti) + " " + kArticoloCassa + " " + kArticoloTaglie);
+  EXPECT_TRUE(d.mbLetturaFile);
+  frmDDtDeLiv& f = *d.mfrmDeLiv;
+  if (f.timLinPag().Enabled()) f.Timer(f.timLinPag());
+  EXPECT_EQ(f.osArticolo, kArticoloTaglie);
+  EXPECT_FALSE(d.Enabled());
+  // Seven of the first pair.
+  if (f.ogLinPag().Stato() == 2) f.ButtonComando("Annulla");
+  f.ogLinPag().EseguiTasto("Inizio");
+  f.txt_GotFocus(50);
+  f.txt(50).SetText("7");
+  f.txt_LostFocus(50);
+  ASSERT_EQ(f.ButtonComando("Salva"), "") << (messaggi_.empty() ? "" : messaggi_.back());
+  if (f.timLinPag().Enabled()) f.Timer(f.timLinPag());
+  f.Unload();
+  EXPECT_FALSE(d.mfrmDeLiv) << (messaggi_.empty() ? "" : messaggi_.back()) << " timer " << d.timLinPag().Enabled() << " " << d.miStatoTimer;
+  // The editor's return goes on with the file.
+  Completa(d);
+  EXPECT_FALSE(d.mbLetturaFile);
+  EXPECT_EQ(Nuove(), std::string(kArticoloViti) + " " + kArticoloCassa + " " + kArticoloTaglie + " " + kArticoloAcqua)
+      << Lavoro(kDdtModificabile);
+  EXPECT_EQ(Colonna(kArticoloTaglie, "Qta"), "7");
+  EXPECT_EQ(Colonna(kArticoloAcqua, "Qta"), "12");
 }
 
 TEST_F(Importa, TheDemoFixedLayoutLoadsTheLampWithItsEcoFee) {
