@@ -168,6 +168,24 @@ TEST_F(Importa, TheDemoFixedLayoutLoadsTheLampWithItsEcoFee) {
   EXPECT_TRUE(std::ifstream(file).good());
 }
 
+TEST_F(Importa, SearchOrderCBLooksForTheCodeThenTheBarcode) {
+  // A barcode, not an article code: found by the second search and typed in
+  // the barcode mode; an article code found by the first.
+  const std::string file = File("lettura.txt", std::string(kBarCodeBiscotti) + ";2\n" + kArticoloAcqua + ";3\n");
+  Layout("LettArtDafile", "FileOrigine=" + file + "\nFissoSep=S\nSeparatore=;\nCodInizio=1\nQtaInizio=2\nCancFile=N\n"
+                          "CodArtSeqRic=CB\n");
+  G().giKeyRicDdt = 0;
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.Show();
+  d.ButtonComando("Nuovo");
+  d.ButtonComando("LetturaDaFile");
+  Completa(d);
+  EXPECT_EQ(Nuove(), std::string(kArticoloPromo) + " " + kArticoloAcqua) << Lavoro(kDdtModificabile);
+  EXPECT_EQ(Colonna(kArticoloPromo, "Qta"), "2");
+  // The user's search mode is back.
+  EXPECT_EQ(G().giKeyRicDdt, 0);
+}
+
 TEST_F(Importa, AMissingFileStartsNothing) {
   Layout("LettArtDafile", "FileOrigine=" + dir_.Percorso("manca.txt") + "\nFissoSep=F\nCodInizio=1\nCodLung=8\n");
   frmDDTDett& d = Righe(kDdtModificabile);
