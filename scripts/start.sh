@@ -51,7 +51,7 @@ mkdir -p "$DATI/Letture" "$DATI/DaOrdi"
 printf 'LAMPLED8  000004\r\nVITE0410  000010\r\nACQUA15   000024\r\n' > "$DATI/Letture/fisso.txt"
 printf 'LAMPLED8\t2\t\t23,50\r\n8001234567897\t5\t\t\r\nBISCOTTI\t12\t30,00\t\r\n' > "$DATI/Letture/tab.txt"
 printf '"LAMPLED8","1","",""\r\n"VITE0410","3","",""\r\n"ACQUA15","6","","0,45"\r\n' > "$DATI/Letture/virgolette.txt"
-printf 'TR18-000103\r\n' > "$DATI/Letture/matricole.txt"
+printf 'TR18-000103;1\r\n#VITE0410;5\r\n' > "$DATI/Letture/matricole.txt"
 if ! grep -qi '^\[LettArtDafile\]' "$DATI/velnor.ini"; then
   cat >> "$DATI/velnor.ini" <<'INI'
 [LettArtDafile]
@@ -87,10 +87,13 @@ CodArtSeqRic=C
 [LettMatrDafile]
 Descr=Matricole lette dal terminale
 FileOrigine=C:\Velnor\Letture\matricole.txt
-FissoSep=F
+FissoSep=S
+Separatore=;
 CodInizio=1
-CodLung=20
+QtaInizio=2
 CancFile=N
+MatrLungMin=10
+CodArtInizIdent=#
 INI
 fi
 if ! grep -qi '^DirDaOrdi' "$DATI/velnor.ini"; then
@@ -147,6 +150,8 @@ CoGe.DataInizCont=01/01/2026
 CoGe.DataFineCont=31/12/2026
 [Personali]
 DDT.LettArtDafile=S
+DDT.LettMatrDafile=S
+Tutti.MatrGest=S
 Ddt.DaOrdi=S
 [Programma]
 Comando=$BUILD/ddt

@@ -7,6 +7,47 @@
 
 namespace lettura {
 
+bool LeggiTracciato(const LettoreIni& psIni, bool pbDisTool, bool& pbAbil, Tracciato& t) {
+  if (!pbAbil) return false;
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  auto intero = [&](const char* chiave) { return fc.ValInt(vb::Variant(psIni(chiave, "0")), true, true); };
+  t.FileOrigine = psIni("FileOrigine", "");
+  t.CodInizio = intero("CodInizio");
+  if (t.CodInizio == 0 || (t.FileOrigine.empty() && pbDisTool)) {
+    pbAbil = false;
+    return false;
+  }
+  t.QtaInizio = intero("QtaInizio");
+  t.ImpUniInizio = intero("ImpUniInizio");
+  t.ImpTotInizio = intero("ImpTotInizio");
+  t.FissoSep = psIni("FissoSep", "F");
+  if (vb::UgualeTesto(t.FissoSep, "F")) {
+    t.CodLung = intero("CodLung");
+    t.QtaLung = intero("QtaLung");
+    t.ImpUniLung = intero("ImpUniLung");
+    t.ImpTotLung = intero("ImpTotLung");
+    if (pbDisTool && (t.CodLung == 0 || (t.QtaLung == 0 && t.QtaInizio > 0) ||
+                      (t.ImpUniLung == 0 && t.ImpUniInizio > 0) || (t.ImpTotLung == 0 && t.ImpTotInizio > 0)))
+      pbAbil = false;
+  } else if (vb::UgualeTesto(t.FissoSep, "S")) {
+    t.Separatore = psIni("Separatore", "");
+    if (t.Separatore.empty()) {
+      if (pbDisTool) pbAbil = false;
+    } else {
+      const double codice = fc.ValDouble(vb::Variant(t.Separatore), true, true);
+      if (codice > 0 && codice < 256 && codice == static_cast<int>(codice))
+        t.Separatore = vb::DaWindows1252(std::string(1, static_cast<char>(static_cast<int>(codice))));
+    }
+  }
+  t.ExePrima = psIni("ExePrima", "");
+  t.CancFile = psIni("CancFile", "");
+  t.CodArtSeqRic = vb::Trim(psIni("CodArtSeqRic", ""));
+  t.AddArtPrima = psIni("AddArtPrima", "");
+  t.AddArtDopo = psIni("AddArtDopo", "");
+  t.CodArtInizIdent = psIni("CodArtInizIdent", "");
+  return true;
+}
+
 std::string CampoSeparato(const std::string& psRiga, const std::string& psSeparatore, int piNumCampo) {
   if (piNumCampo < 1) return {};
   if (psSeparatore.empty()) return piNumCampo == 1 ? vb::Trim(psRiga) : std::string();

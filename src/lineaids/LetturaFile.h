@@ -9,6 +9,7 @@
 // free of the window, so the rules can be checked on their own.
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,16 @@ struct Tracciato {
   int16_t ImpTotInizio = 0, ImpTotLung = 0;
   std::string ExePrima, CancFile, CodArtSeqRic, AddArtPrima, AddArtDopo, CodArtInizIdent;
 };
+
+// Reads a layout from its ini section through psIni (key, default -> value)
+// into t. pbAbil is the availability of the import: cleared when the
+// layout is unusable (no code field; at the window's load also no file, a
+// fixed field without its length, a separated layout without separator);
+// while it is cleared nothing is read. pbDisTool: the window's load,
+// which applies the full checks. True when the layout passed its first
+// check (a code field, and a file at load), so the rest of it was read.
+using LettoreIni = std::function<std::string(const std::string& psChiave, const std::string& psDefault)>;
+bool LeggiTracciato(const LettoreIni& psIni, bool pbDisTool, bool& pbAbil, Tracciato& t);
 
 // Field n (from 1) of a separated record: n - 1 separators skipped (found
 // without regard to case), up to the next one; enclosing double quotes

@@ -3,9 +3,6 @@
 // so that the line's own checks, the eco-fee line and the level editor run
 // for it; each step places one record and the deferred step 5 of the
 // window's timer starts the next one once the line is stored.
-//
-// The serial-number import needs the serial routines of the line and is
-// not part of this version yet: its command says so and changes nothing.
 #include <charconv>
 #include <filesystem>
 #include <string>
@@ -26,8 +23,6 @@
 #include "platform/dati/GestRecordset.h"
 #include "platform/ui/Form.h"
 
-using DettUtil::NonDisponibile;
-
 namespace {
 
 const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
@@ -37,9 +32,6 @@ std::string Ini(const std::string& sezione, const std::string& chiave, const std
   std::string valore;
   FunVarie::LeggiParIni(sezione, chiave, def, valore);
   return valore;
-}
-int16_t IniInt(const std::string& sezione, const std::string& chiave) {
-  return FC().ValInt(vb::Variant(Ini(sezione, chiave, "0")), true, true);
 }
 
 // A number as the user types it: decimal comma, no grouping, every digit
@@ -82,45 +74,9 @@ void frmDDTDett::ImpLetDaFile(const std::string& psLettArtDafile, bool pbDisTool
   }
   msLettArtParag = psLettArtDafile;
   if (!mpLettArt) mpLettArt = std::make_shared<lettura::Tracciato>();
-  if (mbLettArtDafile) {
-    const std::string& s = psLettArtDafile;
-    lettura::Tracciato& t = *mpLettArt;
-    t.FileOrigine = Ini(s, "FileOrigine");
-    t.CodInizio = IniInt(s, "CodInizio");
-    if (t.CodInizio == 0 || (t.FileOrigine.empty() && pbDisTool)) {
-      mbLettArtDafile = false;
-    } else {
-      t.QtaInizio = IniInt(s, "QtaInizio");
-      t.ImpUniInizio = IniInt(s, "ImpUniInizio");
-      t.ImpTotInizio = IniInt(s, "ImpTotInizio");
-      t.FissoSep = Ini(s, "FissoSep", "F");
-      if (Uguale(t.FissoSep, "F")) {
-        t.CodLung = IniInt(s, "CodLung");
-        t.QtaLung = IniInt(s, "QtaLung");
-        t.ImpUniLung = IniInt(s, "ImpUniLung");
-        t.ImpTotLung = IniInt(s, "ImpTotLung");
-        if (pbDisTool && (t.CodLung == 0 || (t.QtaLung == 0 && t.QtaInizio > 0) ||
-                          (t.ImpUniLung == 0 && t.ImpUniInizio > 0) || (t.ImpTotLung == 0 && t.ImpTotInizio > 0)))
-          mbLettArtDafile = false;
-      } else if (Uguale(t.FissoSep, "S")) {
-        t.Separatore = Ini(s, "Separatore");
-        if (t.Separatore.empty()) {
-          if (pbDisTool) mbLettArtDafile = false;
-        } else {
-          const double codice = FC().ValDouble(vb::Variant(t.Separatore), true, true);
-          if (codice > 0 && codice < 256 && codice == static_cast<int>(codice))
-            t.Separatore = vb::DaWindows1252(std::string(1, static_cast<char>(static_cast<int>(codice))));
-        }
-      }
-      t.ExePrima = Ini(s, "ExePrima");
-      t.CancFile = Ini(s, "CancFile");
-      msCancFile = t.CancFile;
-      t.CodArtSeqRic = vb::Trim(Ini(s, "CodArtSeqRic"));
-      t.AddArtPrima = Ini(s, "AddArtPrima");
-      t.AddArtDopo = Ini(s, "AddArtDopo");
-      t.CodArtInizIdent = Ini(s, "CodArtInizIdent");
-    }
-  }
+  if (lettura::LeggiTracciato([&](const std::string& k, const std::string& d) { return Ini(psLettArtDafile, k, d); },
+                              pbDisTool, mbLettArtDafile, *mpLettArt))
+    msCancFile = mpLettArt->CancFile;
   if (pbDisTool && Esiste("tolLinPag")) {
     ui::Controllo& barra = tolLinPag();
     if (barra.HaElem("LetturaDaFile")) {
@@ -327,12 +283,3 @@ void frmDDTDett::FineLetCodBar() {
     frmMsgCom::MsgErrfrm(vb::Variant(testo + " - " + file), vb::Variant(ec ? 75 : 53));
   }
 }
-
-// ------------------------------------------------------------ serial numbers
-
-void frmDDTDett::ImpLetDaFileMatr(const std::string& psLettArtDafile, bool) {
-  msLettMatrParag = psLettArtDafile;
-  mbLettMatrDafile = false;
-}
-void frmDDTDett::LeggiDaFileMatricole() { NonDisponibile("La lettura delle matricole da file"); }
-void frmDDTDett::FineLetMatr(bool) {}

@@ -54,6 +54,21 @@ std::string ChiaveRaee(const frmDDTDett& f) {
          " AND NumRif = " + fc.ValoreSql(vb::Variant(f.NumRifDoc()), 3);
 }
 
+// The eco-fee line numbered plRigLiv did not get stored: the article line
+// given that number in advance points at no line rather than at whatever
+// line takes the number later.
+void ScollegaRigLivRaee(const frmDDTDett& f, int32_t plRigLiv) {
+  Globali& g = G();
+  const auto& fc = FC();
+  const std::string& t = g.gsTabDettApp;
+  g.goDbAzienda->EseguiSql(g.gsConnAzienda, "Update " + t + " Set RigLivRAEE = 0" + ChiaveRaee(f) +
+                                                " AND RigLivRAEE = " + fc.ValoreSql(vb::Variant(plRigLiv), 3) +
+                                                " AND Not Exists (Select RigLiv from " + t + " R2" +
+                                                " where R2.Anno = " + t + ".Anno AND R2.NumRif = " + t +
+                                                ".NumRif AND R2.RigLiv = " + fc.ValoreSql(vb::Variant(plRigLiv), 3) +
+                                                ")");
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ creation
@@ -126,17 +141,20 @@ void frmDDTDett::CreaRigArtRAEE() {
     Ignora([] { frmMsgCom::MsgErrfrm(); });
   }
   if (salvata || rigLivRaee <= 0) return;
-  // The eco-fee line did not get stored: the article line points at no line
-  // rather than at whatever line takes that number later.
   if (miStatoRaee == 3 || miStatoRaee == 2) miStatoRaee = 0;
-  Ignora([&] {
-    g.goDbAzienda->EseguiSql(g.gsConnAzienda, "Update " + g.gsTabDettApp + " Set RigLivRAEE = 0" + ChiaveRaee(*this) +
-                                                  " AND RigLivRAEE = " + fc.ValoreSql(vb::Variant(rigLivRaee), 3) +
-                                                  " AND Not Exists (Select RigLiv from " + g.gsTabDettApp + " R2" +
-                                                  " where R2.Anno = " + g.gsTabDettApp + ".Anno AND R2.NumRif = " +
-                                                  g.gsTabDettApp + ".NumRif AND R2.RigLiv = " +
-                                                  fc.ValoreSql(vb::Variant(rigLivRaee), 3) + ")");
-  });
+  Ignora([&] { ScollegaRigLivRaee(*this, rigLivRaee); });
+}
+
+void frmDDTDett::ScollegaRaeeSospesa() {
+  const int32_t rigLivRaee = mlRigLivRaee;
+  const bool inAttesa = mbRaeeDaCreare;
+  mbRaeeDaCreare = false;
+  msArtRaeeDaCreare.clear();
+  // Only a new article line is stored pointing in advance at the number of
+  // its eco-fee line; a stored line gets its link once the line exists.
+  if (!inAttesa || rigLivRaee <= 0) return;
+  mlRigLivRaee = 0;
+  Ignora([&] { ScollegaRigLivRaee(*this, rigLivRaee); });
 }
 
 // ------------------------------------------------------------ update

@@ -11,29 +11,21 @@
 #include "ddt/lines/frmDDTDett.h"
 #include "lineaids/frmSelIniCarFile.h"
 #include "platform/Testo.h"
+#include "platform/ui/Backend.h"
 
 namespace {
 
-// The toolbar lays its visible buttons side by side from its left edge,
-// each as wide as its own width or the standard button, as high as the
-// bar; a separator takes a narrow gap.
-constexpr long kLargBottone = 390;
-constexpr long kLargSeparatore = 120;
-
+// Bounds included, where the window system drew the button.
 bool DentroBottone(ui::Controllo& barra, const std::string& key, float X, float Y) {
-  long sinistra = 0;
-  for (int i = 1; i <= barra.NumElementi(); ++i) {
-    const ui::Elemento& e = barra.Elem(i);
-    if (!e.Visible) continue;
-    const long larg = e.Width > 0 ? e.Width : e.Style == ui::tbrSeparator ? kLargSeparatore : kLargBottone;
-    if (vb::UgualeTesto(e.Key, key))
-      return X >= sinistra && X <= sinistra + larg && Y >= 0 && Y <= barra.Height();
-    sinistra += larg;
-  }
-  return false;
+  ui::Rettangolo r;
+  return ui::BackendAttivo().RettangoloBottone(barra, key, r) && r.Contiene(X, Y);
 }
 
 }  // namespace
+
+void frmDDTDett::MouseUp(ui::Controllo& c, int Button, int Shift, float X, float Y) {
+  if (vb::UgualeTesto(c.Name(), "tolLinPag")) tolLinPag_MouseUp(Button, Shift, X, Y);
+}
 
 void frmDDTDett::tolLinPag_MouseUp(int Button, int Shift, float X, float Y) {
   ui::Controllo& barra = tolLinPag();

@@ -12,10 +12,12 @@
 
 #include "common/Globali.h"
 #include "ddt/lines/RigheProva.h"
+#include "levels/frmDDtDeLiv.h"
 #include "lineaids/DaOrdi.h"
 #include "lineaids/frmSelIniCarFile.h"
 #include "platform/InputBox.h"
 #include "platform/IniFile.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/Headless.h"
 
 namespace prova {
@@ -100,6 +102,48 @@ TEST_F(Importa, AThreeRecordFileYieldsItsLinesAndTheEcoFeeLine) {
   EXPECT_FALSE(std::ifstream(file).good());
 }
 
+TEST_F(Importa, AnArticleWithLevelsOpensTheLevelEditorBetweenTheLines) {
+  G().gsGesTaglie = "S";
+  Param("Mag.GesTaglie", "S");
+  G().gsQtaDef.clear();
+  const std::string file = File("lettura.txt", std::string(kArticoloViti) + ";3\n" + kArticoloTaglie + ";7\n" +
+                                                   kArticoloAcqua + ";12\n");
+  Layout("LettArtDafile", "FileOrigine=" + file + "\nFissoSep=S\nSeparatore=;\nCodInizio=1\nQtaInizio=2\nCancFile=N\n"
+                          "CodArtSeqRic=C\n");
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.Show();
+  // The level rows as a list (the matrix is the level tests' business).
+  d.obLivGestTab = false;
+  d.ButtonComando("Nuovo");
+  d.ButtonComando("LetturaDaFile");
+  // The screws and their eco-fee line, then the sweater: its levels first.
+  for (int giro = 0; giro < 50 && d.timLinPag().Enabled() && !d.mfrmDeLiv; ++giro) Tick(d);
+  ASSERT_TRUE(d.mfrmDeLiv) << Lavoro(kDdtModificabile) << (messaggi_.empty() ? "" : "\n" + messaggi_.back());
+  EXPECT_EQ(Nuove(), std::string(kArticoloViti) + " " + kArticoloCassa + " " + kArticoloTaglie);
+  EXPECT_TRUE(d.mbLetturaFile);
+  frmDDtDeLiv& f = *d.mfrmDeLiv;
+  if (f.timLinPag().Enabled()) f.Timer(f.timLinPag());
+  EXPECT_EQ(f.osArticolo, kArticoloTaglie);
+  EXPECT_FALSE(d.Enabled());
+  // Seven of the first pair.
+  if (f.ogLinPag().Stato() == 2) f.ButtonComando("Annulla");
+  f.ogLinPag().EseguiTasto("Inizio");
+  f.txt_GotFocus(50);
+  f.txt(50).SetText("7");
+  f.txt_LostFocus(50);
+  ASSERT_EQ(f.ButtonComando("Salva"), "") << (messaggi_.empty() ? "" : messaggi_.back());
+  if (f.timLinPag().Enabled()) f.Timer(f.timLinPag());
+  f.Unload();
+  EXPECT_FALSE(d.mfrmDeLiv) << (messaggi_.empty() ? "" : messaggi_.back()) << " timer " << d.timLinPag().Enabled() << " " << d.miStatoTimer;
+  // The editor's return goes on with the file.
+  Completa(d);
+  EXPECT_FALSE(d.mbLetturaFile);
+  EXPECT_EQ(Nuove(), std::string(kArticoloViti) + " " + kArticoloCassa + " " + kArticoloTaglie + " " + kArticoloAcqua)
+      << Lavoro(kDdtModificabile);
+  EXPECT_EQ(Colonna(kArticoloTaglie, "Qta"), "7");
+  EXPECT_EQ(Colonna(kArticoloAcqua, "Qta"), "12");
+}
+
 TEST_F(Importa, TheDemoFixedLayoutLoadsTheLampWithItsEcoFee) {
   // The layout and sample file scripts/start.sh sets up.
   const std::string file = File("fisso.txt", std::string(kArticoloRaee) + "  000004\r\n" + kArticoloViti +
@@ -122,6 +166,24 @@ TEST_F(Importa, TheDemoFixedLayoutLoadsTheLampWithItsEcoFee) {
   EXPECT_EQ(Colonna(kArticoloAcqua, "Qta"), "24");
   // Kept: CancFile "N".
   EXPECT_TRUE(std::ifstream(file).good());
+}
+
+TEST_F(Importa, SearchOrderCBLooksForTheCodeThenTheBarcode) {
+  // A barcode, not an article code: found by the second search and typed in
+  // the barcode mode; an article code found by the first.
+  const std::string file = File("lettura.txt", std::string(kBarCodeBiscotti) + ";2\n" + kArticoloAcqua + ";3\n");
+  Layout("LettArtDafile", "FileOrigine=" + file + "\nFissoSep=S\nSeparatore=;\nCodInizio=1\nQtaInizio=2\nCancFile=N\n"
+                          "CodArtSeqRic=CB\n");
+  G().giKeyRicDdt = 0;
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.Show();
+  d.ButtonComando("Nuovo");
+  d.ButtonComando("LetturaDaFile");
+  Completa(d);
+  EXPECT_EQ(Nuove(), std::string(kArticoloPromo) + " " + kArticoloAcqua) << Lavoro(kDdtModificabile);
+  EXPECT_EQ(Colonna(kArticoloPromo, "Qta"), "2");
+  // The user's search mode is back.
+  EXPECT_EQ(G().giKeyRicDdt, 0);
 }
 
 TEST_F(Importa, AMissingFileStartsNothing) {
@@ -241,6 +303,36 @@ TEST_F(Importa, AnUnrelatedLineIsNeverDeletedWithAnArticleLine) {
   EXPECT_EQ(Lavoro(kDdtModificabile), "1:1:OLIO5L 2:3:BISCOTTI 3:4:CORSO01");
 }
 
+TEST_F(Importa, ACancelledPendingEcoFeeLineLeavesNoLinkBehind) {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.Show();
+  ASSERT_EQ(d.ButtonComando("Nuovo").ToString(), "");
+  ui::utente::Fuoco(d.txt(20));
+  ui::utente::Digita(d.txt(20), kArticoloViti);
+  ui::utente::Fuoco(d.txt(30));
+  ui::utente::Digita(d.txt(30), "3");
+  ui::utente::Fuoco(d.txt(60));
+  ASSERT_EQ(d.ButtonComando("Salva").ToString(), "");
+  // Stored pointing in advance at the eco-fee line still to come.
+  ASSERT_NE(Colonna(kArticoloViti, "RigLivRAEE"), "0");
+  ASSERT_TRUE(d.mbRaeeDaCreare);
+  // The row meant for it is cancelled before the timer creates it.
+  d.ButtonComando("Annulla");
+  Completa(d);
+  EXPECT_EQ(Nuove(), kArticoloViti) << Lavoro(kDdtModificabile);
+  EXPECT_EQ(Colonna(kArticoloViti, "RigLivRAEE"), "0");
+  // The next line stored is no eco-fee line of the screws.
+  d.ButtonComando("Nuovo");
+  ui::utente::Fuoco(d.txt(20));
+  ui::utente::Digita(d.txt(20), kArticoloAcqua);
+  ui::utente::Fuoco(d.txt(30));
+  ui::utente::Digita(d.txt(30), "1");
+  ui::utente::Fuoco(d.txt(60));
+  ASSERT_EQ(d.ButtonComando("Salva").ToString(), "");
+  Completa(d);
+  EXPECT_EQ(Colonna(kArticoloViti, "RigLivRAEE"), "0");
+}
+
 TEST_F(Importa, ReorderLinesFollowTheMinimumStock) {
   const std::string cartella = dir_.Percorso("ordini");
   std::filesystem::create_directories(cartella);
@@ -352,6 +444,33 @@ TEST_F(Importa, TheChooserOffersTheLayoutsAndReadsTheChoice) {
   EXPECT_EQ(messaggi_.back(), "Non ci sono parametri da selezionare");
   ui::utente::Clicca(d.mfrmSelIniCarFile->C("ComAnnulla"));
   EXPECT_TRUE(d.Enabled());
+}
+
+TEST_F(Importa, ARightClickOnAnImportCommandOpensTheChooserOfItsFamily) {
+  Layout("LettArtDafile", "FileOrigine=a.txt\nFissoSep=F\nCodInizio=1\nCodLung=8\n");
+  Layout("LettMatrDafile", "Descr=Lettore matricole\nFileOrigine=m.txt\nFissoSep=F\nCodInizio=1\nCodLung=20\n");
+  ParPers("DDT", "LettMatrDafile", "S");
+  ParPers("Tutti", "MatrGest", "S");
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.Show();
+  ui::Controllo& barra = d.tolLinPag();
+  auto aperta = [&] { return d.mfrmSelIniCarFile && d.mfrmSelIniCarFile->Caricata(); };
+  for (const char* comando : {"LetturaDaFile", "LettMatr"}) {
+    ui::Rettangolo r;
+    ASSERT_TRUE(ui::BackendAttivo().RettangoloBottone(barra, comando, r)) << comando;
+    // A left click, or a right click just past the button, opens nothing.
+    ui::utente::RilasciaMouse(barra, 1, 0, r.left, r.top);
+    ui::utente::RilasciaMouse(barra, 2, 0, r.left + r.width + 1, r.top);
+    EXPECT_FALSE(aperta()) << comando;
+    // The far corner still belongs to the button.
+    ui::utente::RilasciaMouse(barra, 2, 0, r.left + r.width, r.top + r.height);
+    ASSERT_TRUE(aperta()) << comando;
+    EXPECT_EQ(d.mfrmSelIniCarFile->osDaChi(), std::string(comando) == "LettMatr" ? "Matr" : "Bar");
+    EXPECT_EQ(d.mfrmSelIniCarFile->LisParamIni().List(0),
+              std::string(comando) == "LettMatr" ? "Lettore matricole" : "LettArtDafile");
+    ui::utente::Clicca(d.mfrmSelIniCarFile->C("ComAnnulla"));
+    EXPECT_TRUE(d.Enabled());
+  }
 }
 
 TEST_F(Importa, CtrlAltRightClickSavesTheSizeOnlyWhenBothKeysAreWritten) {

@@ -353,6 +353,10 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   bool LeggiFileDaOrdi(std::string& psRecDat, dati::GestRecordset& pgRecDat, const std::string& psArticolo);
   void ScriviDaOrdi(const std::string& psFile, const std::string& psArticolo, const std::string& psDescr,
                     const vb::Variant& pvQta, const std::string& psNote);
+  std::string LeggiCampoMatr(const std::string& psRiga, int16_t piNumCampo);
+  // An eco-fee line still to be created for a new article line will not be:
+  // the article line stops pointing at the number it was given in advance.
+  void ScollegaRaeeSospesa();
   void tolLinPag_MouseUp(int Button, int Shift, float X, float Y);
   void MostraSceIniLetFile(const std::string& psDaChi);
   void DopoSceIniLetFile(const std::string& psDaChi);
@@ -374,10 +378,21 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   int32_t mlRigLivArtRaee = 0;
   // Set while CreaRigArtRAEE saves the eco-fee row from code.
   bool mbNoEventiRaee = false;
+  // The serial import: its layout and file, the minimum serial length in
+  // use, and the serial waiting for the new line of its article (with that
+  // article and the highest RigLiv before the line, so that it goes on that
+  // line only).
+  std::shared_ptr<lettura::Tracciato> mpLettMatr;
+  std::shared_ptr<lettura::FileRighe> mpFileLetturaMatr;
+  int16_t miMatrLungMinLett = 0;
+  std::string msMatrInSospeso, msArtMatrInSospeso;
+  int32_t mlRigLivMatrInSospeso = 0;
 
   // ---- events of the control model
   void Form_Load() override;
   void Click(ui::Controllo& c) override;
+  // The toolbar's mouse-up (src/lineaids/frmDDTDett_SceIni.cpp).
+  void MouseUp(ui::Controllo& c, int Button, int Shift, float X, float Y) override;
   void DblClick(ui::Controllo& c) override;
   void GotFocus(ui::Controllo& c) override;
   void LostFocus(ui::Controllo& c) override;

@@ -89,6 +89,8 @@ void frmDDTDett::Form_Unload(int& Cancel) {
         FineLetMatr(false);
         msCancFileMatr = prima;
       }
+      // An eco-fee line still to be created never will be.
+      if (mbRaeeDaCreare) ScollegaRaeeSospesa();
 
       // The working rows of a duplicated DDT, or of lines the header has
       // changed, are the only copy of those lines: they are committed even

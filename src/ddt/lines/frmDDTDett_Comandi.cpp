@@ -66,7 +66,8 @@ vb::Variant frmDDTDett::ButtonComando(const std::string& psKey) {
   msCtrlAttivo = attivo ? attivo->Name() : std::string();
 
   try {
-    if (Uguale(key, "Annulla")) mbRaeeDaCreare = false;
+    // A cancelled row is no eco-fee line: its article line is unlinked.
+    if (Uguale(key, "Annulla")) ScollegaRaeeSospesa();
 
     // The field being edited is finished first.
     if (Uguale(key, "Inserisci") || Uguale(key, "Nuovo")) {

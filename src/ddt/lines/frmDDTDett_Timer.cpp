@@ -10,6 +10,7 @@
 
 void frmDDTDett::timLinPag_Timer() {
   timLinPag().SetEnabled(false);
+  const int16_t statoTick = miStatoTimer;
   try {
     switch (miStatoTimer) {
       case 1:
@@ -75,5 +76,8 @@ void frmDDTDett::timLinPag_Timer() {
   } catch (...) {
     MostraErrore(std::current_exception());
   }
-  if (miStatoTimer != 5 && miStatoTimer != 6 && miStatoTimer != 9) miStatoTimer = 0;
+  // A step armed anew by this one (the level rows of a line an import step
+  // has just stored) waits for its own tick.
+  const bool nuovo = miStatoTimer != statoTick && HaPagina() && timLinPag().Enabled();
+  if (miStatoTimer != 5 && miStatoTimer != 6 && miStatoTimer != 9 && !nuovo) miStatoTimer = 0;
 }

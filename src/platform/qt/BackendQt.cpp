@@ -16,6 +16,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QToolBar>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -412,7 +413,7 @@ struct BackendQt::Impl : public QObject {
     const QEvent* evento = nullptr;
     QPointer<QWidget> destinatario;
     quint64 quando = 0;
-  } pressione;
+  } pressione, rilascio;
 
   bool GiaConsegnato(QWidget* w, const QKeyEvent* e) const {
     return consegna.evento == e && consegna.destinatario && consegna.key == e->key() &&
@@ -455,6 +456,36 @@ struct BackendQt::Impl : public QObject {
     });
     if (nativo) consegna = {e, ricevente, e->key(), e->modifiers()};
     return !nativo;
+  }
+
+  // One MouseUp per release, for the control under the pointer (the one
+  // the press went to, which keeps the mouse until then); a release the
+  // widget did not take goes on to its parents and is not raised again.
+  void Rilascio(QObject* o, QEvent* e) {
+    auto* w = qobject_cast<QWidget*>(o);
+    auto* me = static_cast<QMouseEvent*>(e);
+    if (!w) return;
+    // The parents get a copy of the event: the same time and an ancestor of
+    // the widget that had it tell the copy.
+    if (rilascio.destinatario && rilascio.quando == me->timestamp() && w != rilascio.destinatario &&
+        w->isAncestorOf(rilascio.destinatario))
+      return;
+    rilascio = {e, w, me->timestamp()};
+    QWidget* wc = nullptr;
+    Controllo* c = ControlloVicino(o, &wc);
+    if (!c || !wc || !c->Attivo()) return;
+    const int pulsante = me->button() == Qt::LeftButton    ? 1
+                         : me->button() == Qt::RightButton ? 2
+                         : me->button() == Qt::MiddleButton ? 4
+                                                            : 0;
+    if (pulsante == 0) return;
+    const Qt::KeyboardModifiers m = me->modifiers();
+    const int shift = ((m & Qt::ShiftModifier) ? vbShiftMask : 0) | ((m & Qt::ControlModifier) ? vbCtrlMask : 0) |
+                      ((m & Qt::AltModifier) ? vbAltMask : 0);
+    const QPoint p = w == wc ? me->position().toPoint() : w->mapTo(wc, me->position().toPoint());
+    const float x = static_cast<float>(p.x() * Screen().TwipsPerPixelX);
+    const float y = static_cast<float>(p.y() * Screen().TwipsPerPixelY);
+    Protetto([&] { c->Parent().MouseUp(*c, pulsante, shift, x, y); });
   }
 
   bool eventFilter(QObject* o, QEvent* e) override {
@@ -519,6 +550,7 @@ struct BackendQt::Impl : public QObject {
         return false;
       }
       case QEvent::MouseButtonRelease: {
+        Rilascio(o, e);
         if (dopoDoppio) {
           dopoDoppio = false;
           return false;
@@ -801,6 +833,22 @@ void BackendQt::AttendiInput(Form&) {
 void BackendQt::DoEvents() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   EseguiTimerScaduti();
+}
+
+bool BackendQt::RettangoloBottone(Controllo& barra, const std::string& key, Rettangolo& r) {
+  auto* b = qobject_cast<QToolBar*>(WidgetDi(barra));
+  if (!b) return Backend::RettangoloBottone(barra, key, r);
+  for (QAction* a : b->actions()) {
+    if (!a->isVisible() || !vb::UgualeTesto(S(a->data().toString()), key)) continue;
+    QWidget* t = b->widgetForAction(a);
+    if (!t || !t->isVisible()) return false;
+    const QRect g(t->mapTo(b, QPoint(0, 0)), t->size());
+    const Schermo& sc = Screen();
+    r = {g.x() * sc.TwipsPerPixelX, g.y() * sc.TwipsPerPixelY, (g.width() - 1) * sc.TwipsPerPixelX,
+         (g.height() - 1) * sc.TwipsPerPixelY};
+    return true;
+  }
+  return false;
 }
 
 void BackendQt::AggiornaSchermo() {

@@ -44,6 +44,7 @@ class BackendQt : public Backend {
   void DoEvents() override;
   void AttendiInput(Form& f) override;
   void AggiornaSchermo() override;
+  bool RettangoloBottone(Controllo& barra, const std::string& key, Rettangolo& r) override;
 
   // Runs the event loop until no form is loaded any more.
   void Ciclo();

@@ -27,6 +27,12 @@ struct RichiestaFile {
   long Flags = 0;
 };
 
+struct Rettangolo {
+  long left = 0, top = 0, width = 0, height = 0;  // twips
+  // Bounds included, as a mouse event's coordinates are compared.
+  bool Contiene(float x, float y) const { return x >= left && x <= left + width && y >= top && y <= top + height; }
+};
+
 struct Misura {
   long larghezza = 0;  // twips
   long altezza = 0;
@@ -74,6 +80,13 @@ class Backend {
   // Screen size in pixels (and the twips per pixel) as the window system
   // tells it.
   virtual void AggiornaSchermo() {}
+
+  // Where the visible toolbar button `key` stands, in twips from the bar's
+  // corner; false when the bar has no such visible button. By default the
+  // visible buttons side by side from the left edge, each as wide as its
+  // own Width or a standard button (a separator a narrow gap), as high as
+  // the bar; a window system tells where it really drew them.
+  virtual bool RettangoloBottone(Controllo& barra, const std::string& key, Rettangolo& r);
 };
 
 Backend& BackendAttivo();

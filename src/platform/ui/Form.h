@@ -166,6 +166,11 @@ class Form {
   virtual void MouseDown(Controllo& c, int Button, int Shift, float X, float Y) {
     (void)c; (void)Button; (void)Shift; (void)X; (void)Y;
   }
+  // The button released over the control it was pressed on; the same
+  // arguments as MouseDown (a toolbar's own, not its buttons').
+  virtual void MouseUp(Controllo& c, int Button, int Shift, float X, float Y) {
+    (void)c; (void)Button; (void)Shift; (void)X; (void)Y;
+  }
   virtual void Timer(Controllo& c) { (void)c; }
   virtual void Scroll(Controllo& c) { (void)c; }
   // Toolbar button by key; status bar panel by key; tab strip: Click.

@@ -123,6 +123,11 @@ void PremiMouse(Controllo& c, int pulsante, int shift) {
   c.Parent().MouseDown(c, pulsante, shift, 0, 0);
 }
 
+void RilasciaMouse(Controllo& c, int pulsante, int shift, float x, float y) {
+  if (!c.Attivo()) return;
+  c.Parent().MouseUp(c, pulsante, shift, x, y);
+}
+
 void BottoneBarra(Controllo& barra, const std::string& key) {
   Elemento& e = barra.Elem(key);
   if (!barra.Attivo() || !e.Enabled || !e.Visible || e.Style == tbrSeparator) return;

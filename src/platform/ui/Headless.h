@@ -83,6 +83,8 @@ void DoppioClic(Controllo& c);
 // A mouse button pressed on a control (1 left, 2 right, 4 middle), with
 // nothing else: no click, no focus.
 void PremiMouse(Controllo& c, int pulsante, int shift = 0);
+// The button released over the control at x, y (twips from its corner).
+void RilasciaMouse(Controllo& c, int pulsante, int shift = 0, float x = 0, float y = 0);
 // A toolbar button by key.
 void BottoneBarra(Controllo& barra, const std::string& key);
 // A combo or list item picked with the mouse.

@@ -74,6 +74,23 @@ void Backend::AttendiInput(Form&) {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
+bool Backend::RettangoloBottone(Controllo& barra, const std::string& key, Rettangolo& r) {
+  constexpr long kLargBottone = 390;
+  constexpr long kLargSeparatore = 120;
+  long sinistra = 0;
+  for (int i = 1; i <= barra.NumElementi(); ++i) {
+    const Elemento& e = barra.Elem(i);
+    if (!e.Visible) continue;
+    const long larg = e.Width > 0 ? e.Width : e.Style == tbrSeparator ? kLargSeparatore : kLargBottone;
+    if (vb::UgualeTesto(e.Key, key)) {
+      r = {sinistra, 0, larg, barra.Height()};
+      return true;
+    }
+    sinistra += larg;
+  }
+  return false;
+}
+
 namespace {
 struct Sorgente {
   int id;

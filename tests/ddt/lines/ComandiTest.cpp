@@ -110,11 +110,8 @@ TEST_F(Comandi, ImportsAreNotStartedOverARunningOne) {
     d.mbLetturaMatr = c.letturaMatr;
     messaggi_.clear();
     EXPECT_EQ(d.ButtonComando(c.tasto).ToString(), "");
-    // Starting the article import with no layout looks for its file; the
-    // serial import is not there yet and says so.
-    EXPECT_EQ(MessaggioCon(std::string(c.tasto) == "LetturaDaFile" ? "da caricare non trovato"
-                                                                   : "non è ancora disponibile"),
-              c.parte);
+    // Starting either import with no layout looks for its file.
+    EXPECT_EQ(MessaggioCon("da caricare non trovato"), c.parte);
   }
   d.mbLetturaFile = d.mbLetturaMatr = false;
 }

@@ -34,7 +34,7 @@ TEST_F(Timer, EachStateRunsItsStepOnceAndLeavesWhatComesNext) {
       {13, false, false, "", 0},
       {1, false, false, "Articolo senza gestione livelli", 0},
       {5, false, false, "File () da caricare non trovato", 5},
-      {6, false, false, "La lettura delle matricole da file non è ancora disponibile", 6},
+      {6, false, false, "File () da caricare non trovato", 6},
       // The lot steps resume the line's insertion with "Nuovo", which asks
       // about the line the previous steps left changed.
       {7, false, false, "La riga è stata modificata. Salvare le modifiche?", 0},

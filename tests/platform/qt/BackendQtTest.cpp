@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +24,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -76,6 +78,12 @@ class Prova : public Form {
     if (tasto) tasto(c, k);
   }
   void ButtonClick(Controllo& b, const std::string& key) override { eventi.push_back("ButtonClick " + N(b) + " " + key); }
+  void MouseUp(Controllo& c, int Button, int Shift, float X, float Y) override {
+    eventi.push_back("MouseUp " + N(c) + " " + std::to_string(Button) + "/" + std::to_string(Shift));
+    ultimoX = X;
+    ultimoY = Y;
+  }
+  float ultimoX = -1, ultimoY = -1;
   void RowColChange(Controllo& g, const vb::Variant&, int) override { eventi.push_back("RowColChange " + N(g)); }
   void Timer(Controllo& t) override { eventi.push_back("Timer " + N(t)); }
 
@@ -551,6 +559,43 @@ TEST_F(QtBackend, ToolbarButtonsByKey) {
   tb->actions()[4]->trigger();
   ui::utente::BottoneBarra(barra, "Sep1");
   EXPECT_EQ(f.eventi, (std::vector<std::string>{"ButtonClick tbrComandi Esci"}));
+}
+
+TEST_F(QtBackend, ARightClickOnAToolbarButtonIsAMouseUpOfTheBarWithinThatButton) {
+  Prova f;
+  auto& barra = f.Crea(Tipo::Toolbar, "tbrComandi");
+  barra.AggiungiElemento("Nuovo", "Nuovo");
+  barra.AggiungiElemento("Sep1", "", tbrSeparator);
+  barra.AggiungiElemento("Leggi", "Leggi");
+  f.Show();
+  Attendi();
+  QToolBar* tb = W<QToolBar>(barra);
+  ASSERT_NE(tb, nullptr);
+  QWidget* bottone = tb->widgetForAction(tb->actions()[2]);
+  ASSERT_NE(bottone, nullptr);
+  const QPointF dentro(bottone->width() / 2.0, bottone->height() / 2.0);
+  const QPointF globale = bottone->mapToGlobal(dentro);
+  QMouseEvent premi(QEvent::MouseButtonPress, dentro, globale, Qt::RightButton, Qt::RightButton,
+                    Qt::ControlModifier | Qt::AltModifier);
+  QCoreApplication::sendEvent(bottone, &premi);
+  QMouseEvent lascia(QEvent::MouseButtonRelease, dentro, globale, Qt::RightButton, Qt::NoButton,
+                     Qt::ControlModifier | Qt::AltModifier);
+  QCoreApplication::sendEvent(bottone, &lascia);
+  // One MouseUp, of the bar, Ctrl and Alt held; no button pressed.
+  EXPECT_EQ(std::count(f.eventi.begin(), f.eventi.end(), "MouseUp tbrComandi 2/6"), 1) << f.eventi.size();
+  EXPECT_FALSE(f.Ha("ButtonClick tbrComandi Leggi"));
+  // The point lies within the button where the window system drew it, and
+  // outside the other one.
+  Rettangolo r, altro;
+  ASSERT_TRUE(BackendAttivo().RettangoloBottone(barra, "Leggi", r));
+  ASSERT_TRUE(BackendAttivo().RettangoloBottone(barra, "Nuovo", altro));
+  EXPECT_TRUE(r.Contiene(f.ultimoX, f.ultimoY)) << f.ultimoX << "," << f.ultimoY << " in " << r.left << "," << r.top
+                                                 << " " << r.width << "x" << r.height;
+  EXPECT_FALSE(altro.Contiene(f.ultimoX, f.ultimoY));
+  // A hidden button has no place.
+  barra.Elem("Leggi").Visible = false;
+  barra.ElementoCambiato();
+  EXPECT_FALSE(BackendAttivo().RettangoloBottone(barra, "Leggi", r));
 }
 
 TEST_F(QtBackend, ABoundGridShowsTheRecordsOfASQLiteTable) {
