@@ -2,9 +2,12 @@
 // serial movements: 40,000 serials of 36 articles, five movements each
 // (load, unload, return, unload, return), the article listed with 5,000
 // serials. On a SQLite file and, when DDT_PG_CONNECT names the test
-// server, on PostgreSQL. The plan of the query is printed; on SQLite a
-// scan of MovMagMatr without an index, or a list (opened and read to its
+// server, on PostgreSQL. The plan of the query is printed; on either
+// engine a plan reading MovMagMatr whole, or a list (opened and read to its
 // last row) taking 2 s or more, fails the bench (exit 1).
+// Then, on the demo company, one serial read from a file on a line of the
+// line window (MatrTipoCod, MatrRigLiv, MatrIns together): a median of 5 ms
+// or more fails the bench.
 // `bench_matricole [movements]` (default 200000).
 #include <algorithm>
 #include <chrono>
@@ -18,14 +21,20 @@
 #include <vector>
 
 #include "common/Globali.h"
+#include "ddt/header/frmDdtTest.h"
+#include "ddt/lines/frmDDTDett.h"
 #include "lots/frmCercaMatr.h"
 #include "platform/MsgBox.h"
 #include "platform/Testo.h"
+#include "platform/aiuti/AiutiDecodifica.h"
+#include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Schema.h"
 #include "platform/ui/Headless.h"
+#include "services/ComLock.h"
 #include "services/LatoMenu.h"
+#include "services/UtilDocFattGest.h"
 
 namespace {
 
@@ -81,21 +90,42 @@ void CreaDati(dati::GestDatabase& db, const std::string& k, long movimenti) {
     }
   }
   m.ConfermaTransazione();
-  m.Esegui("ANALYZE");
+  // A settled company database: statistics taken, and on the server the
+  // visibility map its autovacuum keeps after the inserts.
+  m.Esegui(m.Tipo() == dati::TipoMotore::Server ? "VACUUM ANALYZE" : "ANALYZE");
 }
 
+// Prints the plan; false when it reads MovMagMatr whole. SQLite: a SCAN of
+// the table or of one of its indexes (only a SEARCH is bound). PostgreSQL:
+// a sequential scan of it, or an index scan of it with no index condition.
 bool MostraPiano(dati::GestDatabase& db, const std::string& k, const std::string& sql) {
   const std::string tradotta = db.Traduci(k, sql)->sql;
   const bool server = db.Motore(k).Tipo() == dati::TipoMotore::Server;
   dati::Risultato piano = db.Motore(k).Interroga((server ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + tradotta);
+  std::vector<std::string> passi;
+  for (const auto& riga : piano.righe) passi.push_back(riga.back().ToString());
   bool ok = true;
-  for (const auto& riga : piano.righe) {
-    const std::string passo = riga.back().ToString();
+  for (size_t i = 0; i < passi.size(); ++i) {
+    const std::string& passo = passi[i];
     std::cout << "   | " << passo << "\n";
-    if (server) continue;
-    if ((passo.rfind("SCAN MovMagMatr", 0) == 0 || passo.find("SCAN Matr1") != std::string::npos) &&
-        passo.find("INDEX") == std::string::npos)
+    const std::string p = vb::LCase(passo);
+    if (!server) {
+      const size_t s = p.find("scan ");
+      if (s != std::string::npos && (p.compare(s + 5, 10, "movmagmatr") == 0 || p.compare(s + 5, 5, "matr1") == 0))
+        ok = false;
+      continue;
+    }
+    if (p.find(" on movmagmatr") == std::string::npos) continue;
+    if (p.find("seq scan") != std::string::npos) {
       ok = false;
+      continue;
+    }
+    if (p.find("index") == std::string::npos || p.find("bitmap heap") != std::string::npos) continue;
+    // The node's own lines run until the next node ("->").
+    bool legato = false;
+    for (size_t j = i + 1; j < passi.size() && passi[j].find("->") == std::string::npos; ++j)
+      if (vb::LCase(passi[j]).find("index cond") != std::string::npos) legato = true;
+    if (!legato) ok = false;
   }
   return ok;
 }
@@ -143,11 +173,155 @@ bool Misura(const char* nome, dati::GestDatabase& db, const std::string& k, bool
   return ok;
 }
 
+// ------------------------------------------------ one serial read on a line
+
+// Modal windows counted and put away: a serial that fits asks nothing.
+class Utente : public ui::Headless {
+ public:
+  std::vector<std::string> finestre;
+  void AttendiModale(ui::Form& f) override {
+    finestre.push_back(f.Name());
+    if (f.Visible()) f.Hide();
+  }
+};
+
+constexpr int kSerieRiga = 300;
+constexpr double kLimiteSerieMs = 5;
+
+// The demo company on a SQLite file; the drill's load movement carries
+// kSerieRiga serials more; the line window on the editable DDT, a drill line
+// of quantity 1 in its working lines. Then for each serial, as the reading
+// of a file does it: MatrTipoCod (its history looked up and checked against
+// a sale), MatrRigLiv (the drill line found) and MatrIns (the serial stored,
+// the quantity raised and the line priced again), timed together.
+bool MisuraRiga(Utente& utente) {
+  using namespace dati::demo;
+  std::cout << "== MatrTipoCod + MatrRigLiv + MatrIns (SQLite, demo company)\n";
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("bench_matricole_riga_" + std::to_string(getpid()) + ".db");
+  std::filesystem::remove(file);
+  auto db = std::make_shared<dati::GestDatabase>();
+  const std::string k = db->CreaDatabase(file.string());
+  dati::CreaSchema(db->Motore(k), dati::SchemaDitta());
+  dati::CreaDittaDemo(*db, k);
+  auto serie = [](int i) { return "BM-" + Num(i, 6); };
+  db->Motore(k).IniziaTransazione();
+  for (int i = 0; i < kSerieRiga; ++i)
+    db->EseguiSql(k, "Insert into MovMagMatr (Anno, NumReg, RigLiv, Matricola, TipOpe) Values (2026, " +
+                         std::to_string(kMovMatrCarico) + ", 1, '" + serie(i) + "', 'C')");
+  db->Motore(k).ConfermaTransazione();
+  db->Motore(k).Esegui("ANALYZE");
+  G().goDbAzienda = db;
+  G().gsConnAzienda = k;
+  G().gtDataLavoro = vb::Date::FromYmd(2026, 12, 10);
+  G().gfLeggiParam = [](const std::string& nome, const vb::Variant& predefinito) {
+    const std::string n = vb::Piega(nome);
+    if (n == vb::Piega("Mag.AnnoCorr")) return vb::Variant("2026");
+    if (n == vb::Piega("Mag.DataInizio")) return vb::Variant("01/01/2026");
+    if (n == vb::Piega("Mag.DataFine")) return vb::Variant("31/12/2026");
+    return predefinito;
+  };
+  G().gfLeggiParPers = [](const std::string&, const std::string&, const vb::Variant& predefinito) {
+    return predefinito;
+  };
+  auto aiuti = std::make_shared<aiuti::AiutiDecodifica>();
+  std::shared_ptr<menu::ContestoProgramma> contesto;
+  aiuti->Inizializza(nullptr, nullptr, contesto, db, k, nullptr, G().glColoreSfondo, G().glColoreErrore, "p",
+                     "dd/mm/yyyy");
+  G().goZelAiuto = aiuti;
+
+  bool ok = true;
+  auto testata = std::make_unique<frmDdtTest>();
+  testata->SetosKeySec("bench");
+  testata->Load();
+  frmDDTDett* pd = nullptr;
+  if (testata->oiLoadOk() == 1) {
+    testata->Show();
+    testata->txt(20).SetText("2026");
+    testata->txt(10).SetText(std::to_string(kDdtModificabile));
+    testata->ogComPag().EseguiTasto("Ricerca");
+    if (testata->ogComPag().oiFlagOpe() == 1) testata->ButtonComando("Dettaglio");
+    if (frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) pd = &frmDDTDett::Istanza();
+  }
+  if (!pd) {
+    std::cout << "FAIL: the line window did not open on the editable DDT\n";
+    ok = false;
+  } else {
+    frmDDTDett& d = *pd;
+    if (d.timLinPag().Enabled()) d.Timer(d.timLinPag());
+    db->EseguiSql(k, std::string("Insert into DdtDettApp (Anno, NumRif, RigDet, RigLiv, TipoRiga, Articolo,"
+                                 " Descrizione, Qta, FatCon, UM, Iva, Omaggio, CopiaTaglia, ValUnitario, ValTotale)"
+                                 " Values (2026, ") +
+                         std::to_string(kDdtModificabile) + ", 90, 900, 'A', '" + kArticoloMatricole +
+                         "', 'Trapano', 1, 1, 'PZ', '22', 'N', 0, 100, 100)");
+    d.osTipOpe = "S";
+    d.osMatrSegnTipOpe = "S";
+    d.osMatrUnica = "S";
+    utente.finestre.clear();
+    dati::GestRecordset rs;
+    std::string chiave;
+    std::vector<double> tempi;
+    int fuori = 0;
+    for (int i = 0; i < kSerieRiga; ++i) {
+      std::string art, l1, l2;
+      int32_t rigLiv = -1;
+      const auto t0 = Orologio::now();
+      const std::string tipo = d.MatrTipoCod(serie(i), art, l1, l2, rigLiv);
+      const int32_t riga = tipo == "M" && !art.empty() ? d.MatrRigLiv(art, rs, chiave, rigLiv) : -1;
+      if (riga != -1) d.MatrIns(riga, serie(i), true, rs, chiave, l1, l2);
+      tempi.push_back(std::chrono::duration<double, std::milli>(Orologio::now() - t0).count());
+      if (riga != 900) ++fuori;
+    }
+    if (!chiave.empty() && rs.Esiste(chiave)) rs.ChiudiRecordset(chiave);
+    dati::GestRecordset q;
+    const std::string kq = q.ApriRecordset(*db, k, "",
+                                           "Select Qta from DdtDettApp Where Anno = 2026 And NumRif = " +
+                                               std::to_string(kDdtModificabile) + " And RigLiv = 900",
+                                           false, 4);
+    const double qta = q.NessunRecord(kq) ? 0 : q.LeggiCampo(kq, "Qta").ToDouble();
+    q.ChiudiRecordset(kq);
+    std::vector<double> ordinati = tempi;
+    std::sort(ordinati.begin(), ordinati.end());
+    const double mediana = ordinati[ordinati.size() / 2];
+    const double p90 = ordinati[ordinati.size() * 9 / 10];
+    std::printf("   %d serials on the drill line: median %.2f ms, 90th percentile %.2f ms, first %.2f ms; "
+                "line quantity %.0f, question windows %zu\n",
+                kSerieRiga, mediana, p90, tempi.front(), qta, utente.finestre.size());
+    if (mediana >= kLimiteSerieMs) {
+      std::cout << "FAIL: one serial takes 5 ms or more\n";
+      ok = false;
+    }
+    if (fuori || qta != kSerieRiga + 0.0 || !utente.finestre.empty()) {
+      std::cout << "FAIL: " << fuori << " serials missed the drill line, or a question was asked\n";
+      ok = false;
+    }
+    auto& p = d.ogLinPag();
+    if (p.Stato() == 2) {
+      p.ScriviVarPagina("MsgAnn", 12, vb::Variant("N"));
+      p.EseguiTasto("Annulla");
+    }
+    d.mbSalvaInUscita = false;
+    d.Unload();
+  }
+  frmDDTDett::Rilascia();
+  testata->Unload();
+  testata.reset();
+  UtilDocFattGest::SvuotaApp(2026, kDdtModificabile, "DdtDettApp", "DdtLivApp", vb::Missing, true, "DdtMatrApp",
+                             "DdtRintracciaApp");
+  ComLock::SbloccaDoc(nullptr, -1);
+  G().goZelAiuto.reset();
+  G().goDbAzienda.reset();
+  db.reset();
+  std::filesystem::remove(file);
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const long movimenti = argc > 1 ? std::max(30000L, std::atol(argv[1])) : 200000L;
-  ui::HeadlessAttivo();
+  Utente utente;
+  ui::ImpostaBackend(&utente);
   vb::ImpostaGestoreMsgBox([](const std::string& t, int, const std::string&) {
     std::fprintf(stderr, "messaggio: %s\n", t.c_str());
     return static_cast<int>(vb::vbOK);
@@ -171,6 +345,7 @@ int main(int argc, char** argv) {
     db.reset();
     std::filesystem::remove(file);
   }
+  ok = MisuraRiga(utente) && ok;
   if (const char* server = std::getenv("DDT_PG_CONNECT"); server && *server) {
     auto db = std::make_shared<dati::GestDatabase>();
     const std::string nome = "ddt_bench_matricole_" + std::to_string(getpid());
@@ -193,8 +368,7 @@ int main(int argc, char** argv) {
                   std::chrono::duration<double>(Orologio::now() - t0).count());
       G().goDbAzienda = dbs;
       G().gsConnAzienda = k;
-      // Timed and its plan printed; the limits are the SQLite ones.
-      if (!Misura("PostgreSQL", *dbs, k, false)) ok = false;
+      if (!Misura("PostgreSQL", *dbs, k, true)) ok = false;
       G().goDbAzienda.reset();
     }
     const std::string k0 = db->ApriDatabase("", 0, false, false, server);

@@ -101,14 +101,18 @@ std::string frmCercaMatr::PrepSql() const {
                            " AND MovMagMatr.Anno = MovMagDett.Anno)" + " INNER JOIN MovMagTes" +
                            " ON MovMagDett.NumReg = MovMagTes.NumReg" + " AND MovMagDett.Anno = MovMagTes.Anno)" +
                            " Where MovMagDett.Articolo = " + SqlT(osArticolo);
-  const std::string chiave = std::string(" and MovMagMatr.Anno & '-' & MovMagMatr.NumReg & '-' & MovMagMatr.RigLiv") +
+  // The movement's key is taken from its header and line, and the serial's
+  // history is bound to the article's literal code: the server then keeps
+  // the per-serial look-ups on the serial history's own rows and reaches
+  // them through the article's lines, never reading the whole history.
+  const std::string chiave = std::string(" and MovMagTes.Anno & '-' & MovMagTes.NumReg & '-' & MovMagDett.RigLiv") +
                              " = (SELECT top 1 Dett1.Anno & '-' & Dett1.NumReg & '-' & Dett1.RigLiv";
   const std::string interno = std::string(" FROM (MovMagMatr as Matr1 INNER JOIN MovMagDett as Dett1") +
                               " ON Matr1.RigLiv = Dett1.RigLiv" + " AND Matr1.NumReg = Dett1.NumReg" +
                               " AND Matr1.Anno = Dett1.Anno)" + " INNER JOIN MovMagTes as Tes1" +
                               " ON Dett1.NumReg = Tes1.NumReg" + " AND Dett1.Anno = Tes1.Anno" +
                               " Where Matr1.Matricola = MovMagMatr.Matricola" +
-                              " AND Dett1.Articolo = MovMagDett.Articolo";
+                              " AND Dett1.Articolo = " + SqlT(osArticolo);
   // One movement per serial on each side: the year and the line break the
   // ties of one date and number, so "top 1" never yields two rows.
   const std::string dopo = interno + " AND tes1.DataReg > " + data +

@@ -185,6 +185,11 @@ inline constexpr long kMovMatrCarico = 20;
 inline constexpr long kMovMatrVendita = 21;
 inline constexpr long kMovMatrRientro = 22;
 inline constexpr long kMovMatrViti = 23;
+// Two more drills loaded on 25/11/2026 and still in stock (movement
+// kMovMatrCarico2): serials a sale may take.
+inline constexpr const char* kMatricola4 = "TR18-000301";
+inline constexpr const char* kMatricola5 = "TR18-000302";
+inline constexpr long kMovMatrCarico2 = 24;
 
 // ---- documents
 // DDTs by reference number (NumRif) in year kAnno, one per state.

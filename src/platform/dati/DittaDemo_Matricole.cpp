@@ -1,8 +1,9 @@
 // The demo company's serial history and batch/lot pairs: a drill serial
 // loaded, sold and brought back by the customer for repair; a serial used
 // both for the drill and for the screws; two batch/lot pairs of the oil
-// loaded into the central store. Movements from number 20 on, so that the
-// company's other movements keep their numbers.
+// loaded into the central store; two more drills loaded and in stock.
+// Movements from number 20 on, so that the company's other movements keep
+// their numbers.
 #include <string>
 
 #include "platform/FunzioniComuni.h"
@@ -52,6 +53,10 @@ void DittaDemoMatricole(GestDatabase& db, const std::string& chiave) {
   testa(kMovMatrViti, "2026-11-04", kCausaleCarico, true);
   riga(kMovMatrViti, 1, kArticoloViti, 1, nullptr, nullptr);
   matricola(kMovMatrViti, 1, kMatricolaDoppia, "C");
+  testa(kMovMatrCarico2, "2026-11-25", kCausaleCarico, true);
+  riga(kMovMatrCarico2, 1, kArticoloMatricole, 2, nullptr, nullptr);
+  matricola(kMovMatrCarico2, 1, kMatricola4, "C");
+  matricola(kMovMatrCarico2, 1, kMatricola5, "C");
 }
 
 }  // namespace dati

@@ -710,9 +710,15 @@ std::vector<std::string> IstruzioniTabella(const TabellaCat& t, TipoMotore m) {
                   ListaColonne(lotto, m));
   // The serial history is read serial by serial (a serial's movements)
   // and article by article (the serials an article moved).
-  if (vb::UgualeTesto(t.nome, "MovMagMatr"))
+  // The serials of an article's movement lines, with their state, are read
+  // from the index alone: the server then reaches them line by line instead
+  // of reading the whole history.
+  if (vb::UgualeTesto(t.nome, "MovMagMatr")) {
     out.push_back("CREATE INDEX IF NOT EXISTS " + Id("ix_" + base + "_matr", m) + " ON " + tab + " " +
                   ListaColonne({"Matricola"}, m));
+    out.push_back("CREATE INDEX IF NOT EXISTS " + Id("ix_" + base + "_riga", m) + " ON " + tab + " " +
+                  ListaColonne({"Anno", "NumReg", "RigLiv", "Matricola", "TipOpe"}, m));
+  }
   if (vb::UgualeTesto(t.nome, "MovMagDett"))
     out.push_back("CREATE INDEX IF NOT EXISTS " + Id("ix_" + base + "_art", m) + " ON " + tab + " " +
                   ListaColonne({"Articolo"}, m));
