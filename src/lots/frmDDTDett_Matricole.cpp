@@ -65,10 +65,13 @@ bool frmDDTDett::GestMatricole(bool pbMessaggi) {
   f.TabellaStd(f.osFileMatrApp, "", 1, true, false);
   if (!f.Caricata() || f.oiLoadOk() != 1) return false;
   f.SetoiAbilRW(vb::Trim(osStato).empty() ? oiAbilRW : int16_t{0});
+  mbMatrAperteRW = f.oiAbilRW() != 0;
   return true;
 }
 
 void frmDDTDett::DopoGestMatricole() {
+  if (mbMatrAperteRW && HaPagina()) ogLinPag().SegnaCambiato();
+  mbMatrAperteRW = false;
   SetEnabled(true);
   Show();
 }
@@ -118,6 +121,7 @@ void frmDDTDett::MatrIns(int32_t plRigLiv, const std::string& psMatricola, bool 
                                                       SqlI(AnnoDoc()) + ", " + SqlL(NumRifDoc()) + ", " +
                                                       SqlL(plRigLiv) + ", " + SqlT(psMatricola) + ", " +
                                                       SqlT(osTipOpe) + ")");
+    if (HaPagina()) ogLinPag().SegnaCambiato();
     if (!pbAggQta) return;
     // The quantity of a level article lives in its level rows.
     if (Uguale(g.gsGesTaglie, "S") && (!Vuoto(psLivGruppo1) || !Vuoto(psLivGruppo2))) return;

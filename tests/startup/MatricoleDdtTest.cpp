@@ -153,6 +153,14 @@ TEST_F(MatricoleDdt, GestioneMatricoleStoresWhatFitsQuestionsWhatDoesNotAndRicer
   EXPECT_FALSE(m.Caricata());
   EXPECT_TRUE(d.Enabled());
   EXPECT_EQ(Serie(), vb::Join(attese, " "));
+
+  // Nothing else changed on the lines: closing them still commits the
+  // serials, which lived only in the working table.
+  EXPECT_TRUE(utente::Chiudi(d)) << vb::Join(messaggi_, " / ");
+  EXPECT_EQ(Elenco("Select Matricola from DdtMatr Where Anno = 2026 And NumRif = 3 And RigLiv = 900 "
+                   "Order By Matricola",
+                   {"Matricola"}),
+            vb::Join(attese, " "));
 }
 
 TEST_F(MatricoleDdt, F12SplitsALineIntoThreeByBatchAndLotTypedOrPicked) {

@@ -323,6 +323,9 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
     bool segnalNonUlt = true;
   };
   LayoutMatricole oLayMatr;
+  // The serial window was opened for writing: its rows live only in the
+  // working table until the lines are committed.
+  bool mbMatrAperteRW = false;
   std::shared_ptr<class frmMatrArt> mfrmMatrArt;
   std::shared_ptr<class frmPartLottoDiv> mfrmPartLottoDiv, mfrmPartLottoDivChiuso;
   std::shared_ptr<class frmLisPartLot> mfrmLisPartLot, mfrmLisPartLotChiuso;

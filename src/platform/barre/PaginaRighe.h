@@ -154,6 +154,10 @@ class PaginaRighe : public barre::PaginaRighe {
   std::string VerificaRiga(bool pbMostra = false);
   bool PuoChiudere();
   int Cambiato() const { return cambiato_ ? 1 : 0; }
+  // For windows of the line that write the working tables beside the page
+  // (serials): their rows count as changes, so closing commits them or asks
+  // before dropping them.
+  void SegnaCambiato() { cambiato_ = true; }
   dati::GestRecordset& OggDati() { return rs_; }
   const std::string& ChiaveDati() const { return chiave_; }
   dati::Recordset* Recordset() const;
