@@ -56,6 +56,12 @@ class SceltaStam : public ::testing::Test {
     AziendaUtilStampe::Printer() = stampa::Stampante{};
     FrmSceltaStam::Servizi& s = FrmSceltaStam::Serv();
     s.Stampanti = [this] { return stampanti_; };
+    // The stand-in collection is the one the check looks in.
+    s.VerifStampante = [this](const std::string& nome, const std::string&) {
+      for (const auto& p : stampanti_)
+        if (p.DeviceName == nome) return true;
+      return nome.empty();
+    };
     s.Capacita = [this](const std::string& d, const std::string&) {
       chiesti_.push_back(d);
       return capacita_;
