@@ -14,6 +14,7 @@
 #include "platform/Testo.h"
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/menu/ClientMenu.h"
+#include "services/Impostazioni.h"
 #include "platform/stampa/Stampanti.h"
 
 namespace AziendaUtilStampe {
@@ -382,7 +383,7 @@ std::string AiutoEmailCliente(ui::Form& pgForm, int piIndice, int piTasto, int, 
   piColEmail = 0;
   auto par = [](const char* sezione, const char* nome, const char* def) {
     try {
-      const vb::Variant v = AziendaUtil::LeggiParPers(sezione, nome, vb::Variant(std::string(def)));
+      const vb::Variant v = servizi::ParPers(sezione, nome, vb::Variant(std::string(def)));
       const std::string t = v.IsEmpty() || v.IsNull() ? std::string() : v.ToString();
       return t.empty() ? std::string(def) : t;
     } catch (...) {
