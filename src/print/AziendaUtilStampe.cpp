@@ -2,14 +2,19 @@
 
 #include <cstdio>
 
+#include "common/AziendaUtil.h"
+#include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/ZelOpenDbMenu.h"
 #include "common/frmMsgCom.h"
 #include "platform/Date.h"
 #include "platform/Errore.h"
+#include "platform/FunzioniComuni.h"
 #include "platform/IniFile.h"
 #include "platform/Testo.h"
+#include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/menu/ClientMenu.h"
+#include "services/Impostazioni.h"
 #include "platform/stampa/Stampanti.h"
 
 namespace AziendaUtilStampe {
@@ -215,8 +220,9 @@ bool ImpostaStampanteStampa(stampa::OpzioniStampa& pOpz, bool pbMsg) {
 bool ImpostaStampanteOpz(std::string& psNome, stampa::OpzioniStampa& pOpz, bool pbVerif) {
   if (pbVerif) {
     if (psNome != pOpz.osNomeStampante) return false;
+    // The suite ini first, then the database's: the print's saved printer.
     psNome.clear();
-    if (!G().gsFileIni.empty()) vb::LeggiProfilo(G().gsFileIni, pOpz.CodStampa, "NomeStampante", psNome);
+    FunVarie::LeggiParIni(pOpz.CodStampa, "NomeStampante", "", psNome);
     if (psNome.empty()) {
       std::string nome, mancante, porta;
       LeggiStampanteDef(nome, mancante, porta);
@@ -354,6 +360,75 @@ void ImpostaOpzEmail(const std::string& psEmailTo) {
   o.ScriviOpzione("EmailFlagNotifica", 12, vb::Variant(flag));
   for (const char* k : {"EmailLogin", "EmailPwd", "EmailUsaSSL", "EmailDirStunnel", "EmailNumPorta", "EmailLogSee"})
     o.ScriviOpzione(k, 12, LeggiParEmail(k));
+}
+
+int NumEmailPredef(const std::string& psValore) {
+  const std::string v = vb::Trim(psValore);
+  const vb::Variant n(v);
+  if (!v.empty() && n.IsNumeric()) {
+    const double d = n.ToDouble();
+    if (d > 4) return 4;
+    if (d >= 1 && d == static_cast<int>(d)) return static_cast<int>(d);
+    return 1;
+  }
+  const std::pair<const char*, int> nomi[] = {{"Principale", 1}, {"Pri", 1},   {"Amministrativo", 2}, {"Amm", 2},
+                                              {"Commerciale", 3}, {"Comm", 3}, {"Spedizione", 4},     {"Sped", 4}};
+  for (const auto& [nome, num] : nomi)
+    if (vb::UgualeTesto(v, nome)) return num;
+  return 1;
+}
+
+std::string AiutoEmailCliente(ui::Form& pgForm, int piIndice, int piTasto, int, const std::string& psFiltro,
+                              bool pbNoScrivi, int& piColEmail) {
+  piColEmail = 0;
+  auto par = [](const char* sezione, const char* nome, const char* def) {
+    try {
+      const vb::Variant v = servizi::ParPers(sezione, nome, vb::Variant(std::string(def)));
+      const std::string t = v.IsEmpty() || v.IsNull() ? std::string() : v.ToString();
+      return t.empty() ? std::string(def) : t;
+    } catch (...) {
+      return std::string(def);
+    }
+  };
+  const std::string titoli[4] = {par("Clienti", "DescEmailPri", "Principale"),
+                                 par("Clienti", "DescEmailAmm", "Amministrativo"),
+                                 par("Clienti", "DescEmailComm", "Commerciale"),
+                                 par("Clienti", "DescEmailSped", "Spedizioni")};
+  if (!G().goZelAiuto) vb::Solleva(91, "Libreria degli aiuti non inizializzata");
+  aiuti::AiutiDecodifica& lib = *G().goZelAiuto;
+  for (int c = 1; c <= 4; ++c) {
+    lib.Parametri().ovLeggiPar("NomeCol" + std::to_string(c), vb::Variant(c == 1 ? std::string("Email")
+                                                                                  : "Email" + std::to_string(c)));
+    lib.Parametri().ovLeggiPar("DescCol" + std::to_string(c), vb::Variant(titoli[c - 1]));
+  }
+  lib.Risultato().ovLeggiPar("RetField", std::string());
+  lib.Risultato().ovLeggiPar("Text", std::string());
+  if (piTasto < 113 || piTasto > 116) return {};
+  int16_t scelto = 0;
+  ui::Controllo* descr = pgForm.Esiste("lab", piIndice) ? &pgForm.C("lab", piIndice) : nullptr;
+  AziendaUtil::ApriAiuto("Conto", pgForm.C("txt", piIndice), descr, static_cast<int16_t>(piTasto),
+                         aiuti::ChiaveAgg(vb::Variant(psFiltro)), scelto, "§pri§,Email,Email2,Email3,Email4,§dop§");
+  aiuti::AiutiDecodifica& ris = lib;
+  const std::string campo = ris.Risultato().RetField();
+  if (campo.empty() && !scelto) return {};
+  const std::string testo = ris.Risultato().Text();
+  std::string indirizzo;
+  const bool email = vb::UgualeTesto(vb::Left(campo, 5), "Email");
+  if (email && !vb::Trim(testo).empty()) {
+    indirizzo = testo;
+  } else {
+    auto colonna = [&](const std::string& c) {
+      const vb::Variant v = ris.Risultato().RetVal(c);
+      return v.IsEmpty() || v.IsNull() ? std::string() : v.ToString();
+    };
+    const int n = NumEmailPredef(par("StAltro", "EmailPredef", "1"));
+    if (n > 1) indirizzo = colonna("Email" + std::to_string(n));
+    if (vb::Trim(indirizzo).empty()) indirizzo = colonna("Email");
+  }
+  if (!pbNoScrivi) pgForm.C("txt", piIndice).SetText(indirizzo);
+  if (vb::UgualeTesto(campo, "Email")) piColEmail = 1;
+  else if (email) piColEmail = static_cast<int>(vb::FunzioniComuni::Istanza().ValInt(vb::Right(campo, 1)));
+  return indirizzo;
 }
 
 bool ChiediDatiEmail(bool pbCaricaOpz, bool pbOpzDaStampa) {

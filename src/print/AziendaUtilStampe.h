@@ -20,6 +20,7 @@
 #include "platform/Variant.h"
 #include "platform/stampa/OggettoStampa.h"
 #include "platform/stampa/OpzioniStampa.h"
+#include "platform/ui/Form.h"
 
 namespace AziendaUtilStampe {
 
@@ -60,6 +61,17 @@ vb::Variant LeggiParEmail(const std::string& psNome);
 void ImpostaOpzEmail(const std::string& psEmailTo);
 // Fills the markers of a subject (pbTesto false: §OraRid§ stays) or body.
 std::string SostituisciSegnaposti(std::string psTesto, bool pbTesto);
+
+// The look-up of the customers' e-mail addresses on the form's txt(piIndice)
+// (its lab(piIndice), when there is one, as description), for keys F2 to
+// F5: the address of the e-mail cell picked, else the account's preferred
+// one ("EmailPredef" of "StAltro"), written into the field unless
+// pbNoScrivi; piColEmail the e-mail column (1 to 4) the address came from,
+// 0 otherwise. "" when no look-up ran.
+std::string AiutoEmailCliente(ui::Form& pgForm, int piIndice, int piTasto, int piShift,
+                              const std::string& psFiltro, bool pbNoScrivi, int& piColEmail);
+// The preferred kind of address: a number 1 to 4 or its name.
+int NumEmailPredef(const std::string& psValore);
 
 // The PDF/e-mail panel shown to a user whose login was refused; True when
 // confirmed. The window that has the panel sets the hook.

@@ -94,6 +94,9 @@ class FrmSceltaStam : public ui::Form {
   void GotFocus(ui::Controllo& c) override;
   void LostFocus(ui::Controllo& c) override;
   void KeyDown(ui::Controllo& c, int& KeyCode, int Shift) override;
+  void KeyUp(ui::Controllo& c, int& KeyCode, int Shift) override;
+  vb::Variant ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& argomenti) override;
+  void txt_KeyUp(int index, int KeyCode, int Shift);
 
   void OptStampaSu_Click(int index);
   void VisOpzFile();
@@ -139,6 +142,7 @@ class FrmSceltaStam : public ui::Form {
   void MostraEmailTipoCor(bool pbAggCob);
   void MostraEmailToCor(bool pbAggCob);
   void ComCerca_Click(int index);
+  void ComHlp_Click(int index);
   int EmailTipoCor() const { return miEmailTipoCor; }
   bool EmailPiuConf() const { return mbEmailPiuConf; }
   // The file dialog of the panel.
@@ -179,3 +183,9 @@ class FrmSceltaStam : public ui::Form {
 
 // The program's print setup window.
 FrmSceltaStam& FrmSceltaStamGlob();
+
+// The PDF/e-mail panel asked for by a running print whose login was
+// refused (the answerer of AziendaUtilStampe::gChiediDatiEmail): loads the
+// window, with pbOpzDaStampa on the options of the print being sent, shows
+// the panel modally and unloads the window; True when the user confirmed.
+bool ChiediDatiEmailPannello(bool pbCaricaOpz, bool pbOpzDaStampa);

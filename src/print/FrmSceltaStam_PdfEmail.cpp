@@ -4,11 +4,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
+#include "platform/Errore.h"
 #include "platform/FunzioniComuni.h"
 #include "platform/FunzioniComuniUi.h"
 #include "platform/Testo.h"
+#include "print/AziendaUtilStampe.h"
 #include "print/FrmSceltaStam.h"
 
 namespace {
@@ -444,6 +447,61 @@ bool FrmSceltaStam::RichDatiEmail() {
   return ok;
 }
 
+void FrmSceltaStam::ComHlp_Click(int index) {
+  // As F2 on the field: the look-up opens from its key handling.
+  FunVarie::SimulaTastoCampo(*this, index, 113, false);
+}
+
+void FrmSceltaStam::txt_KeyUp(int index, int KeyCode, int Shift) {
+  if (index != 1520 || Shift != 0 || KeyCode < 113 || KeyCode > 116) return;
+  try {
+    int colonna = 0;
+    AziendaUtilStampe::AiutoEmailCliente(*this, index, KeyCode, Shift, "x1", false, colonna);
+  } catch (const vb::Errore& e) {
+    frmMsgCom::MsgErrfrm(e);
+  }
+}
+
+void FrmSceltaStam::KeyUp(ui::Controllo& c, int& KeyCode, int Shift) {
+  if (vb::UgualeTesto(c.Name(), "txt")) txt_KeyUp(c.Index(), KeyCode, Shift);
+}
+
+vb::Variant FrmSceltaStam::ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& a) {
+  if (vb::UgualeTesto(nome, "txt_KeyUp")) {
+    a.resize(std::max<size_t>(a.size(), 3));
+    txt_KeyUp(static_cast<int>(a[0].ToInt()), static_cast<int>(a[1].ToInt()), static_cast<int>(a[2].ToInt()));
+    return {};
+  }
+  return ui::Form::ChiamaPerNome(nome, a);
+}
+
+bool ChiediDatiEmailPannello(bool, bool pbOpzDaStampa) {
+  FrmSceltaStam& f = FrmSceltaStamGlob();
+  f.Load();
+  if (pbOpzDaStampa) {
+    // A print not set is the caller's fault: the error reaches it.
+    if (!AziendaUtilStampe::goStampaEmail || !AziendaUtilStampe::goStampaEmail->ogOpzSta()) {
+      f.Unload();
+      vb::Solleva(91);
+    }
+    f.ogOpzSta = AziendaUtilStampe::goStampaEmail->ogOpzSta();
+  }
+  f.oiRichDatiEmail = 1000;
+  bool risposta = false;
+  try {
+    risposta = f.RichDatiEmail();
+  } catch (...) {
+    f.oiRichDatiEmail = 0;
+    f.Unload();
+    f.ogOpzSta.reset();
+    throw;
+  }
+  // A later opening starts from scratch.
+  f.Unload();
+  f.ogOpzSta.reset();
+  return risposta;
+}
+
 bool FrmSceltaStam::ClickPdfEmail(ui::Controllo& c) {
   if (mbInCarica) return true;
   const std::string& n = c.Name();
@@ -464,9 +522,7 @@ bool FrmSceltaStam::ClickPdfEmail(ui::Controllo& c) {
     miEmailToCor = c.ListIndex() + 1;
     MostraEmailToCor(false);
   } else if (vb::UgualeTesto(n, "ComCerca")) ComCerca_Click(c.Index());
-  else if (vb::UgualeTesto(n, "ComHlp"))
-    frmMsgCom::msgCom(
-        "La ricerca dell'indirizzo email del cliente non è ancora disponibile in questa versione del programma.", "&Ok");
+  else if (vb::UgualeTesto(n, "ComHlp")) ComHlp_Click(c.Index());
   else return false;
   return true;
 }

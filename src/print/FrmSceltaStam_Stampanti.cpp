@@ -32,7 +32,8 @@ int OSPlatform() {
 // The library's own PDF printer, named as the parameters choose.
 std::string NomePdf() {
   try {
-    if (vb::UgualeTesto(ComLock::LeggiParMenu("UsaPdf995").ToString(), "S")) return "PDF995";
+    const auto si = [](const char* n) { return vb::UgualeTesto(vb::Trim(ComLock::LeggiParMenu(n).ToString()), "S"); };
+    if (!si("UsaPdfCreator") && si("UsaPdf995")) return "PDF995";
   } catch (...) {
   }
   return "PDFCreator";
@@ -64,49 +65,45 @@ void AggiungiRiga(ui::FlexGrid& g, int i, const std::string& nome, const std::st
 
 void FrmSceltaStam::ServiziPredefiniti() {
   Servizi& s = Serv();
+  // The collection as the print library has it: the CUPS destinations and
+  // its own PDF printer, named as the PDF parameters choose.
   s.Stampanti = [] {
-    std::vector<stampa::Stampante> v;
-    stampa::Stampante pdf;
-    pdf.DeviceName = NomePdf();
-    pdf.Port = "PDF:";
-    v.push_back(pdf);
-    std::string predefinita;
-    for (const std::string& n : stampa::NomiStampanti(predefinita)) {
-      stampa::Stampante p;
-      p.DeviceName = n;
-      p.Port = "cups:" + n;
-      v.push_back(p);
-    }
-    return v;
+    stampa::ImpostaNomePdf(NomePdf());
+    return stampa::Printers();
   };
+  // [PrinterPorts] holds one key per printer of the collection, with its
+  // port: the list follows the collection (as the program's own routine).
   s.LeggiListaStampanti = [](std::vector<std::string>& nomi, std::vector<std::string>& porte) {
     nomi.clear();
     porte.clear();
     for (const stampa::Stampante& p : Serv().Stampanti()) {
-      if (AziendaUtilStampe::VerifAltraSessione(p.DeviceName, 0)) continue;
+      if (vb::Trim(p.DeviceName).empty() || AziendaUtilStampe::VerifAltraSessione(p.DeviceName, 0)) continue;
       nomi.push_back(p.DeviceName);
       porte.push_back(p.Port);
     }
   };
-  s.Capacita = [](const std::string&, const std::string&) {
-    // The papers the library lays pages out on; the trays are the queue's own.
+  s.Capacita = [](const std::string& device, const std::string&) {
     Cassetti c;
-    for (int codice : {9, 1, 11, 5, 8}) {
-      const std::string media = stampa::CartaDaCodice(codice);
-      if (!media.empty()) c.carte.emplace_back(codice, media);
+    if (device.empty() || stampa::StampantePdf(device)) {
+      // The PDF printer has no trays: the papers are those the library
+      // lays pages out on.
+      for (int codice : {9, 1, 11, 5, 8}) {
+        const std::string media = stampa::CartaDaCodice(codice);
+        if (!media.empty()) c.carte.emplace_back(codice, media);
+      }
+      return c;
+    }
+    for (const stampa::Supporto& t : stampa::CassettiCoda(device)) c.cassetti.emplace_back(t.codice, t.nome);
+    std::string attuale;
+    for (const stampa::Supporto& t : stampa::CarteCoda(device, &attuale)) {
+      c.carte.emplace_back(t.codice, t.nome);
+      if (!attuale.empty() && t.chiave == attuale) c.cartaAttuale = t.codice;
     }
     return c;
   };
   s.VersioneFoglio = [] { return std::string("16.0"); };
   s.VerifStampante = [](const std::string& nome, const std::string& daNominare) {
-    if (nome.empty()) return true;
-    for (const stampa::Stampante& p : Serv().Stampanti())
-      if (vb::UgualeTesto(p.DeviceName, nome)) return true;
-    const std::string x = daNominare.empty() ? AziendaUtilStampe::Printer().DeviceName : daNominare;
-    frmMsgCom::msgCom("Impossibile impostare la stampante predefinita\r\nLa stampa verrà fatta su " + x +
-                          "\r\nper stampare su " + nome + " uscire dal programma e rientrare",
-                      "&Ok");
-    return false;
+    return AziendaUtilStampe::VerifStampante(nome, daNominare);
   };
   s.LeggiParMenu = [](const std::string& n) { return ComLock::LeggiParMenu(n); };
   s.ScriviParMenu = [](const std::string& n, const vb::Variant& v) { ComLock::ScriviParMenu(n, v); };
@@ -117,28 +114,8 @@ void FrmSceltaStam::ServiziPredefiniti() {
   };
   s.OSPlatform = [] { return static_cast<int>(Fc().ValInt(AziendaUtil::LeggiOSPlatform())); };
   s.ImpostaStampanteOpz = [](std::string& nome, stampa::OpzioniStampa& o, bool verifica) {
-    if (verifica) {
-      if (!vb::UgualeTesto(nome, o.osNomeStampante)) return false;
-      std::string valore;
-      FunVarie::LeggiParIni(o.CodStampa, "NomeStampante", "", valore);
-      nome = valore;
-      if (nome.empty()) {
-        std::string def, mancante, porta;
-        AziendaUtilStampe::LeggiStampanteDef(def, mancante, porta);
-        o.osNomeStampante = def.empty() ? mancante : def;
-        o.NomePorta = porta;
-        return true;
-      }
-    }
-    for (const stampa::Stampante& p : Serv().Stampanti()) {
-      if (!vb::UgualeTesto(p.DeviceName, nome)) continue;
-      o.osNomeStampante = p.DeviceName;
-      o.NomePorta = p.Port;
-      o.ScriviOpzione("NumCassetto", 12, vb::Variant(0));
-      o.ScriviOpzione("NumTipoCarta", 12, vb::Variant(0));
-      return true;
-    }
-    return false;
+    stampa::ImpostaNomePdf(NomePdf());
+    return AziendaUtilStampe::ImpostaStampanteOpz(nome, o, verifica);
   };
 }
 
@@ -336,6 +313,8 @@ void FrmSceltaStam::ImpostaCboTipoCarta() {
         if (vb::UgualeTesto(p.DeviceName, o.osNomeStampante)) attuale = p.PaperSize;
     }
     const Cassetti cap = Serv().Capacita(device, porta);
+    // The queue's own default paper, when it tells one.
+    if (cap.cartaAttuale >= 0) attuale = cap.cartaAttuale;
     cbo.Clear();
     cbo.AddItem(kNessuna);
     int scelto = 0;

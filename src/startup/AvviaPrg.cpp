@@ -18,6 +18,8 @@
 #include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/menu/ClientMenu.h"
+#include "print/AziendaUtilStampe.h"
+#include "print/FrmSceltaStam.h"
 #include "startup/RegistroForm.h"
 #include "startup/scMenuComandiClie.h"
 
@@ -110,6 +112,9 @@ void Collega() {
     return &FrmConn();
   };
   scZelUtilPrg::ImpostaMostraMenu([] { mainDdt::MostraMenu(); });
+  // A print sent by e-mail whose login is refused asks through the print
+  // setup window's PDF/e-mail panel.
+  AziendaUtilStampe::gChiediDatiEmail = ChiediDatiEmailPannello;
 }
 
 }  // namespace

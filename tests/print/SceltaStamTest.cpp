@@ -4,6 +4,8 @@
 // panel, and the list print dialog opening it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <stdexcept>
 
@@ -56,6 +58,12 @@ class SceltaStam : public ::testing::Test {
     AziendaUtilStampe::Printer() = stampa::Stampante{};
     FrmSceltaStam::Servizi& s = FrmSceltaStam::Serv();
     s.Stampanti = [this] { return stampanti_; };
+    // The stand-in collection is the one the check looks in.
+    s.VerifStampante = [this](const std::string& nome, const std::string&) {
+      for (const auto& p : stampanti_)
+        if (p.DeviceName == nome) return true;
+      return nome.empty();
+    };
     s.Capacita = [this](const std::string& d, const std::string&) {
       chiesti_.push_back(d);
       return capacita_;
@@ -378,6 +386,71 @@ TEST_F(SceltaStam, ChoosingAPrinterResetsTrayAndPaperAndARefusedOneKeepsThePrint
   int tasto = ui::vbKeyReturn;
   f.KeyDown(f.GriPri(), tasto, 0);
   EXPECT_EQ(opz_->osNomeStampante, "Ufficio");
+}
+
+// The program's own services against the private CUPS server of the test
+// script: the queue's trays and papers carry the legacy codes, the queue's
+// default paper is marked, saved choices are found again, and choosing
+// another queue or the PDF printer lists that printer's own.
+TEST_F(SceltaStam, ARealQueueListsItsTraysAndPapersWithTheLegacyCodes) {
+  if (!std::getenv("CUPS_SERVER")) GTEST_SKIP() << "server CUPS di prova assente (scripts/cups.sh start)";
+  FrmSceltaStam::ServiziPredefiniti();
+  FrmSceltaStam::Servizi& s = FrmSceltaStam::Serv();
+  s.LeggiParEmail = [this](const std::string& n) { return vb::Variant(parEmail_[n]); };
+  s.ParPers = [this](const std::string&, const std::string& n) { return parPers_[n]; };
+  s.OSPlatform = [] { return 1; };
+  opz_->oiStaVid = stampa::StaStampante;
+  opz_->osNomeStampante = "Ufficio";
+  opz_->NomePorta = "file:";
+  opz_->ScriviOpzione("NumCassetto", 12, vb::Variant(2));
+  opz_->ScriviOpzione("NumTipoCarta", 12, vb::Variant(11));
+  FrmSceltaStam& f = Apri();
+  auto voci = [&](const char* cbo) {
+    std::vector<std::string> v;
+    for (int i = 0; i < f.C(cbo).ListCount(); ++i) v.push_back(f.C(cbo).List(i));
+    return v;
+  };
+  const std::vector<std::string> cassetti = {"Nessuna impostazione - Default", "     7 - Auto",  "     1 - Upper",
+                                             "     2 - Lower", "     4 - Manual", "   261 - envelope"};
+  EXPECT_EQ(voci("cboCassetti"), cassetti);
+  EXPECT_EQ(f.C("cboCassetti").ListIndex(), 3);
+  const std::vector<std::string> carte = voci("cboTipoCarta");
+  ASSERT_GE(carte.size(), 4u);
+  // A4, Letter and A5 by their legacy codes, the queue's default paper
+  // marked (one only); a size without a legacy code numbered 256 + its
+  // position.
+  auto c = [&](const std::string& voce) {
+    return std::find(carte.begin(), carte.end(), voce) != carte.end() ||
+           std::find(carte.begin(), carte.end(), voce + " (ATTUALE)") != carte.end();
+  };
+  EXPECT_TRUE(c("9 - A4") && c("1 - Letter") && c("11 - A5"));
+  EXPECT_EQ(std::count_if(carte.begin(), carte.end(),
+                          [](const std::string& v) { return v.find(" (ATTUALE)") != std::string::npos; }),
+            1);
+  EXPECT_GT(stampa::NumeroDaVoce(carte[1]), 256);
+  EXPECT_EQ(stampa::NumeroDaVoce(f.C("cboTipoCarta").List(f.C("cboTipoCarta").ListIndex())), 11);
+  // The grid holds every queue of the server and the PDF printer.
+  ui::FlexGrid& g = f.GriPri();
+  int magazzino = -1, pdf = -1;
+  for (int r = 1; r < g.Rows(); ++r) {
+    if (g.TextMatrix(r, 1) == "Magazzino") magazzino = r;
+    if (g.TextMatrix(r, 1) == "PDFCreator") pdf = r;
+  }
+  ASSERT_GT(magazzino, 0);
+  ASSERT_GT(pdf, 0);
+  g.SetRow(magazzino);
+  Clicca(g);
+  EXPECT_EQ(opz_->osNomeStampante, "Magazzino");
+  EXPECT_EQ(opz_->LeggiOpzione("NumCassetto", 12).ToString(), "0");
+  EXPECT_EQ(f.C("cboCassetti").ListCount(), 6);
+  f.C("cboCassetti").SetListIndex(5);
+  EXPECT_EQ(opz_->LeggiOpzione("NumCassetto", 12).ToString(), "261");
+  // The PDF printer has no trays; its papers are the library's.
+  g.SetRow(pdf);
+  Clicca(g);
+  EXPECT_EQ(opz_->osNomeStampante, "PDFCreator");
+  EXPECT_EQ(f.C("cboCassetti").ListCount(), 1);
+  EXPECT_EQ(f.C("cboTipoCarta").List(1), "9 - A4");
 }
 
 TEST_F(SceltaStam, PdfAndEmailBoxesFollowTheParameters) {

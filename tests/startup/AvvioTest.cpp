@@ -4,6 +4,7 @@
 
 #include "common/FunVarie.h"
 #include "platform/FunzioniComuni.h"
+#include "print/AziendaUtilStampe.h"
 
 using prova::Banco;
 
@@ -49,6 +50,8 @@ TEST_F(Avvio, TheProgramStartsRegistersOpensTheHeaderAndEndsOnFine) {
   EXPECT_EQ(g.gfLeggiParam("Mag.NumDecQta", vb::Variant("")).ToString(), "3");
   ASSERT_TRUE(g.gfLeggiParPers);
   EXPECT_EQ(g.gfLeggiParPers("Ddt", "NonCe", vb::Variant("N")).ToString(), "N");
+  // A refused e-mail login asks through the print setup window's panel.
+  EXPECT_TRUE(AziendaUtilStampe::gChiediDatiEmail);
   ASSERT_TRUE(g.gfrmPrincipale);
   EXPECT_TRUE(g.gfrmPrincipale->Caricata());
   EXPECT_FALSE(g.gfrmPrincipale->Visible());

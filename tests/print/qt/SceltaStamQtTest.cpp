@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QTableWidget>
 
+#include <cstdlib>
+
 #include "common/Globali.h"
 #include "platform/MsgBox.h"
 #include "platform/qt/ControlliInteri.h"
+#include "platform/stampa/Stampanti.h"
 #include "platform/ui/Headless.h"
 #include "print/FrmSceltaStam.h"
 #include "support/CartellaTemp.h"
@@ -130,6 +133,38 @@ TEST_F(SceltaStamQt, TheWindowWithEachPaneAndTheSavingPanel) {
   NessunaSovrapposizioneIn(f, "PicPdfEmail");
   NessunaSovrapposizioneIn(f, "PicEmailAttiva");
   EXPECT_TRUE(ui::SalvaSchermata(f, FileSchermata("scelta-pdf-email.png")));
+}
+
+// The program's own services on the private CUPS server of the test
+// script: the grid lists its queues and the PDF printer, the tray and
+// paper lists those of the queue with the legacy codes.
+TEST_F(SceltaStamQt, TheWindowOnARealQueueWithItsTraysAndPapers) {
+  if (!std::getenv("CUPS_SERVER")) GTEST_SKIP() << "server CUPS di prova assente (scripts/cups.sh start)";
+  FrmSceltaStam::ServiziPredefiniti();
+  FrmSceltaStam::Servizi& s = FrmSceltaStam::Serv();
+  s.LeggiParEmail = [](const std::string& n) {
+    return vb::Variant(n == "StampeEmail" || n == "UsaPdfCreator" ? "S" : "");
+  };
+  s.ParPers = [](const std::string&, const std::string&) { return std::string(); };
+  s.LeggiParMenu = [](const std::string&) { return vb::Variant(""); };
+  s.OSPlatform = [] { return 1; };
+  auto opz = std::make_shared<stampa::OpzioniStampa>();
+  opz->CodStampa = "StaProva";
+  opz->oiStaVid = stampa::StaStampante;
+  opz->osNomeStampante = "Ufficio";
+  opz->ScriviOpzione("NumCassetto", 12, vb::Variant(2));
+  opz->ScriviOpzione("NumTipoCarta", 12, vb::Variant(9));
+  FrmSceltaStam& f = FrmSceltaStamGlob();
+  f.Load();
+  f.ogOpzSta = opz;
+  ASSERT_TRUE(f.VisDecodOk());
+  f.Show();
+  QApplication::processEvents();
+  EXPECT_EQ(f.C("cboCassetti").Text(), "     2 - Lower");
+  EXPECT_EQ(stampa::NumeroDaVoce(f.C("cboTipoCarta").Text()), 9);
+  EXPECT_GE(f.GriPri().Rows(), 4);
+  NessunaSovrapposizioneIn(f, "FraOpz");
+  FotoControllata(f, "scelta-stampante-cups.png");
 }
 
 }  // namespace
