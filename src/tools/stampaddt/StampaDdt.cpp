@@ -171,7 +171,7 @@ struct Colonna {
   int allinea;
 };
 constexpr Colonna kColonne[] = {{"Articolo", 80, 0}, {"Descrizione", 190, 0}, {"UM", 30, 0},  {"Quantità", 55, 1},
-                                {"Prezzo", 60, 1},   {"Importo", 65, 1},       {"IVA", 35, 0}};
+                                {"Prezzo", 60, 1},   {"Importo", 65, 1},       {"IVA", 35, 2}};
 
 void Intestazione(Impaginatore& p) {
   double x = Impaginatore::kMargine;
