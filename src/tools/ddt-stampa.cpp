@@ -105,6 +105,13 @@ int main(int argc, char** argv) {
       if (!e.errore.empty()) {
         ++errori;
         std::cerr << "ddt-stampa: DDT " << r.anno << "/" << r.numRif << ": " << e.errore << "\n";
+        // The user learns it through the menu; the request stays queued.
+        try {
+          client->EseguiFunzione("MsgBox", "Tutti",
+                                 menu::ValoreMenu(vb::Variant("Stampa del DDT " + std::to_string(r.anno) + "/" +
+                                                              std::to_string(r.numRif) + " non riuscita: " + e.errore)));
+        } catch (const vb::Errore&) {
+        }
       } else {
         std::cout << "DDT " << r.anno << "/" << r.numRif << (e.numero > 0 ? " numero " + std::to_string(e.numero) : "")
                   << ": " << e.filePdf << "\n";

@@ -42,6 +42,21 @@ class StampaDdtProgramma : public Banco {
     return v;
   }
 
+  bool EventoDa(const std::string& inizio) const {
+    for (const auto& x : server_->Eventi())
+      if (x.rfind(inizio, 0) == 0) return true;
+    return false;
+  }
+
+  // Waits until the print program has ended (its queue row gone, or its
+  // failure told through the menu).
+  void AttendiStampa() {
+    const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Valore("Select Count(*) as N from DocDaElab", "N") != "0" && !EventoDa("MsgBox Stampa del DDT") &&
+           std::chrono::steady_clock::now() < fine)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+
   void Cerca(frmDdtTest& f) {
     f.txt(20).SetText("2026");
     f.txt(10).SetText("3");
@@ -82,5 +97,28 @@ TEST_F(StampaDdtProgramma, StampaMakesTheMenuStartThePrintProgramWhichWritesTheP
   Cerca(f);
   EXPECT_EQ(vb::UCase(f.txt(110).Text()), "S");
   EXPECT_EQ(f.txt(60).Text(), std::to_string(prossimo));
+  EXPECT_EQ(Testo(Comanda("fine")), "");
+}
+
+TEST_F(StampaDdtProgramma, TheFileSavedForStaDdtIsWrittenAndAFailureKeepsTheRequestAndTellsTheUser) {
+  frmDdtTest& f = FrmDdtTest();
+  ASSERT_TRUE(f.Caricata());
+  // Saved for all terminals: a file destination.
+  ::mkdir(dir_.Percorso("salvati").c_str(), 0777);
+  dir_.Scrivi("ditta.ini", "[Configurazioni]\nFormatData=dd/mm/yyyy\n[StaDDT]\nStaVid=2\nFileName=" +
+                               dir_.Percorso("salvati/ddt.pdf") + "\n");
+  Cerca(f);
+  f.ButtonComando("Stampa");
+  AttendiStampa();
+  ASSERT_EQ(Valore("Select Count(*) as N from DocDaElab", "N"), "0") << dir_.Leggi("stampa.err") << Eventi();
+  EXPECT_EQ(std::system(("pdftotext '" + dir_.Percorso("salvati/ddt.pdf") + "' /dev/null").c_str()), 0);
+
+  // This terminal's options over the common ones: a folder that is not there.
+  dir_.Scrivi("velnor.ini", dir_.Leggi("velnor.ini") + "[StaDDT]\nFileName=" + dir_.Percorso("manca/ddt.pdf") + "\n");
+  Cerca(f);
+  f.ButtonComando("Stampa");
+  AttendiStampa();
+  EXPECT_TRUE(EventoDa("MsgBox Stampa del DDT 2026/3 non riuscita")) << Eventi();
+  EXPECT_EQ(Valore("Select Count(*) as N from DocDaElab", "N"), "1");
   EXPECT_EQ(Testo(Comanda("fine")), "");
 }
