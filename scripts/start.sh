@@ -158,12 +158,12 @@ Comando=$BUILD/ddt
 Chiave=DDT
 Form=frmddttest
 [Stampa]
-Comando=cat %V >> '$DATI/stampe.log'
+Comando=exec '$BUILD/ddt-stampa' 2>> '$DATI/stampe.log'
 INI
 mv -f "$NUOVO" "$DATI/menu.ini"
 
 echo "Menu dimostrativo: $DATI/menu.ini"
-echo "Le stampe richieste dal programma (al posto del programma di stampa): $DATI/stampe.log"
+echo "I DDT stampati (ddt-stampa): $DATI/Stampe, o dove dicono le opzioni salvate per StaDDT; errori in $DATI/stampe.log"
 echo "Per chiudere il programma da un'altra shell: $BUILD/ddt-menu comando DDT fine"
 for a in "$@"; do
   if [ "$a" = --resta ]; then echo "Il menu resta attivo anche dopo il programma: lo si chiude con Ctrl+C"; fi

@@ -1,0 +1,127 @@
+// ddt-stampa: the suite's print program for delivery notes, as the menu
+// starts it through [Stampa] Comando. It connects to the menu (which then
+// answers "Partito" with "started"), reads the values the DDT program
+// handed over (the file named by VELNOR_VALORI, or the first argument),
+// prints the user's queued DDTs and ends.
+//
+//   ddt-stampa [file-of-values]
+//
+// Environment (set by the menu): VELNOR_MENU menu id, VELNOR_CHIAVE the
+// print program's key ("StaDDT"), VELNOR_VALORI the values file;
+// DDT_STAMPE the folder of the PDFs when the saved options name no file
+// (default: "Stampe" beside the suite ini).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "platform/Errore.h"
+#include "platform/FunzioniComuni.h"
+#include "platform/IniFile.h"
+#include "platform/Percorsi.h"
+#include "platform/Testo.h"
+#include "platform/dati/GestDatabase.h"
+#include "platform/menu/ClientMenu.h"
+#include "platform/stampa/Stampanti.h"
+#include "tools/stampaddt/StampaDdt.h"
+
+namespace {
+
+std::string Env(const char* n, const std::string& def = {}) {
+  const char* v = std::getenv(n);
+  return v && *v ? v : def;
+}
+
+std::string Testo(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? std::string() : v.ToString(); }
+
+std::string Cartella(const std::string& file) {
+  const size_t b = file.find_last_of('/');
+  return b == std::string::npos ? std::string(".") : file.substr(0, b);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string idMenu = Env("VELNOR_MENU");
+  const std::string chiave = Env("VELNOR_CHIAVE", "StaDDT");
+  const std::string fileValori = argc > 1 ? argv[1] : Env("VELNOR_VALORI");
+  if (idMenu.empty() || fileValori.empty()) {
+    std::cerr << "ddt-stampa: va avviato dal menu (mancano VELNOR_MENU o il file dei valori di lancio)\n";
+    return 2;
+  }
+  std::string programma;
+  int tipoStampa = 1;
+  {
+    std::ifstream f(fileValori);
+    if (!f) {
+      std::cerr << "ddt-stampa: file dei valori di lancio non leggibile: " << fileValori << "\n";
+      return 2;
+    }
+    std::string riga;
+    while (std::getline(f, riga)) {
+      if (!riga.empty() && riga.back() == '\r') riga.pop_back();
+      const size_t u = riga.find('=');
+      if (u == std::string::npos) continue;
+      const std::string nome = riga.substr(0, u), valore = riga.substr(u + 1);
+      if (vb::UgualeTesto(nome, "StaDdtProgramma")) programma = valore;
+      if (vb::UgualeTesto(nome, "StaDdtTipoStampa")) tipoStampa = vb::FunzioniComuni::Istanza().ValInt(vb::Variant(valore));
+    }
+  }
+  if (programma.empty()) {
+    std::cerr << "ddt-stampa: manca il valore StaDdtProgramma\n";
+    return 2;
+  }
+  auto client = std::make_shared<menu::ClientMenu>();
+  int errori = 0;
+  try {
+    client->Connetti(idMenu, chiave, "S" + std::to_string(::getpid()));
+    const std::string utente = client->Utente();
+    const vb::Variant data = client->DataLavoro();
+    const vb::Date dataLavoro = data.IsEmpty() || data.IsNull() ? vb::Date::Today() : data.ToDate();
+    const std::string nomeDb = Testo(client->LeggiParam("NomeDBAzie", ""));
+    const std::string connect = Testo(client->LeggiParam("ConnectDBAzie", ""));
+    const std::string iniSuite = vb::PercorsoLocale(client->PercorsoIni());
+    std::string iniDb;
+    if (!iniSuite.empty()) vb::LeggiProfilo(iniSuite, "Parametri Generali", "OrdIniDBase", iniDb);
+    iniDb = iniDb.empty() ? std::string() : vb::PercorsoLocale(iniDb);
+
+    dati::GestDatabase db;
+    const std::string conn = db.ApriDatabase(nomeDb, 0, false, false, vb::Trim(connect));
+    stampa::OpzioniStampa o;
+    o.CodStampa = "StaDDT";
+    o.LeggiSalvate(iniSuite, iniDb);
+    std::string cartella = Env("DDT_STAMPE");
+    if (cartella.empty()) cartella = (iniSuite.empty() ? std::string(".") : Cartella(iniSuite)) + "/Stampe";
+    ::mkdir(cartella.c_str(), 0777);
+
+    const auto coda = stampaddt::LeggiCoda(db, conn, utente, programma);
+    for (const auto& r : coda) {
+      const stampaddt::Esito e = stampaddt::StampaRichiesta(db, conn, utente, programma, tipoStampa, dataLavoro, o,
+                                                            cartella, r, coda.size() > 1);
+      if (!e.errore.empty()) {
+        ++errori;
+        std::cerr << "ddt-stampa: DDT " << r.anno << "/" << r.numRif << ": " << e.errore << "\n";
+        // The user learns it through the menu; the request stays queued.
+        try {
+          client->EseguiFunzione("MsgBox", "Tutti",
+                                 menu::ValoreMenu(vb::Variant("Stampa del DDT " + std::to_string(r.anno) + "/" +
+                                                              std::to_string(r.numRif) + " non riuscita: " + e.errore)));
+        } catch (const vb::Errore&) {
+        }
+      } else {
+        std::cout << "DDT " << r.anno << "/" << r.numRif << (e.numero > 0 ? " numero " + std::to_string(e.numero) : "")
+                  << ": " << e.filePdf << "\n";
+      }
+    }
+    db.ChiudiDatabase(conn);
+    client->Disconnetti();
+  } catch (const vb::Errore& e) {
+    std::cerr << "ddt-stampa: errore " << e.Number() << ": " << e.Description() << "\n";
+    return 1;
+  }
+  return errori ? 1 : 0;
+}

@@ -1,0 +1,412 @@
+#include "tools/stampaddt/StampaDdt.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/Currency.h"
+#include "platform/Errore.h"
+#include "platform/FunzioniComuni.h"
+#include "platform/Percorsi.h"
+#include "platform/Testo.h"
+#include "platform/dati/GestDatabase.h"
+#include "platform/dati/GestRecordset.h"
+#include "platform/stampa/Stampanti.h"
+
+namespace stampaddt {
+
+namespace {
+
+const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+
+std::string Sql(const vb::Variant& v, int tipo) { return Fc().ValoreSql(v, tipo); }
+
+std::string Testo(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? std::string() : v.ToString(); }
+
+std::string ChiaveDdt(int anno, long numRif) {
+  return " Where Anno = " + Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
+         " AND NumRif = " + Sql(vb::Variant(static_cast<int32_t>(numRif)), vb::vbLong);
+}
+
+// The claim of a printed number: a lock row nobody else uses ("N", year,
+// number), inserted as a whole so that the key decides who got it.
+const char* kTipoNumero = "N";
+
+bool Rivendica(dati::GestDatabase& db, const std::string& conn, int anno, long numero) {
+  try {
+    db.EseguiSql(conn, "Insert INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Ora, Gestione) Values (" +
+                           Sql(vb::Variant(kTipoNumero), vb::vbString) + ", " +
+                           Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) + ", " +
+                           Sql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong) + ", " +
+                           Sql(vb::Variant("ddt-stampa"), vb::vbString) + ", " + Sql(vb::Variant("S"), vb::vbString) +
+                           ", " + Sql(vb::Variant(vb::Date::Now()), vb::vbDate) + ", " +
+                           Sql(vb::Variant("StaDDT"), vb::vbString) + ")");
+    return true;
+  } catch (const vb::Errore& e) {
+    const long n = Fc().CodiceErrore(e.Number());
+    if (n == 3022 || n == 3146) return false;
+    throw;
+  }
+}
+
+void Rilascia(dati::GestDatabase& db, const std::string& conn, int anno, long numero) {
+  db.EseguiSql(conn, "Delete from LockGest Where Tipo = " + Sql(vb::Variant(kTipoNumero), vb::vbString) +
+                         " AND Anno = " + Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
+                         " AND NumReg = " + Sql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong));
+}
+
+bool Usato(dati::GestDatabase& db, const std::string& conn, int anno, long numero) {
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(
+      db, conn, "",
+      "Select Count(*) as N from DdtTest Where Anno = " + Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
+          " AND NumDoc = " + Sql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong),
+      false, 4);
+  const long n = rs.NessunRecord(k) ? 0 : Fc().ValLong(rs.LeggiCampo(k, "N"));
+  rs.ChiudiRecordset(k);
+  return n > 0;
+}
+
+long MassimoStampato(dati::GestDatabase& db, const std::string& conn, int anno) {
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(
+      db, conn, "",
+      "Select Max(NumDoc) as M from DdtTest Where Anno = " + Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger),
+      false, 4);
+  long m = 0;
+  if (!rs.NessunRecord(k)) m = Fc().ValLong(rs.LeggiCampo(k, "M"));
+  rs.ChiudiRecordset(k);
+  return m;
+}
+
+double Num(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? 0.0 : Fc().ValDouble(v); }
+
+std::string Importo(const vb::Variant& v) {
+  if (v.IsEmpty() || v.IsNull() || vb::Trim(v.ToString()).empty()) return "";
+  const double d = Num(v);
+  char b[64];
+  std::snprintf(b, sizeof b, "%.2f", d);
+  std::string s = b;
+  const size_t punto = s.find('.');
+  std::string intero = s.substr(0, punto), out;
+  const bool neg = !intero.empty() && intero[0] == '-';
+  if (neg) intero.erase(0, 1);
+  for (size_t i = 0; i < intero.size(); ++i) {
+    if (i > 0 && (intero.size() - i) % 3 == 0) out += '.';
+    out += intero[i];
+  }
+  return (neg ? "-" : "") + out + "," + s.substr(punto + 1);
+}
+
+std::string Quantita(const vb::Variant& v) {
+  if (v.IsEmpty() || v.IsNull() || vb::Trim(v.ToString()).empty()) return "";
+  const double d = Num(v);
+  if (d == 0) return "";
+  char b[64];
+  std::snprintf(b, sizeof b, "%.2f", d);
+  std::string s = b;
+  std::replace(s.begin(), s.end(), '.', ',');
+  return s;
+}
+
+std::string DataTesto(const vb::Variant& v) {
+  if (v.IsEmpty() || v.IsNull() || vb::Trim(v.ToString()).empty()) return "";
+  vb::Date d;
+  try {
+    d = v.ToDate();
+  } catch (const vb::Errore&) {
+    return v.ToString();
+  }
+  char b[16];
+  std::snprintf(b, sizeof b, "%02d/%02d/%04d", d.Day(), d.Month(), d.Year());
+  return b;
+}
+
+// Lays out text and lines on the pages, opening a new page when full.
+class Impaginatore {
+ public:
+  explicit Impaginatore(stampa::Documento& d) : d_(d) {
+    normale_ = d_.Font(stampa::FontStampa{"Arial", 9});
+    grassetto_ = d_.Font(stampa::FontStampa{"Arial", 9, true});
+    titolo_ = d_.Font(stampa::FontStampa{"Arial", 14, true});
+    NuovaPagina();
+  }
+  static constexpr double kMargine = 40;
+  double y = 0;
+  int normale_ = 0, grassetto_ = 0, titolo_ = 0;
+
+  void NuovaPagina() {
+    d_.pagine.emplace_back();
+    y = kMargine;
+  }
+  bool Spazio(double h) const { return y + h <= d_.altezza - kMargine - 20; }
+  void Testo(double x, double w, const std::string& t, int font, int allinea = 0, double h = 12) {
+    stampa::ElementoPagina e;
+    e.tipo = stampa::TipoElemento::Testo;
+    e.x = x;
+    e.y = y;
+    e.w = w;
+    e.h = h;
+    e.testo = t;
+    e.font = font;
+    e.allinea = allinea;
+    d_.pagine.back().elementi.push_back(e);
+  }
+  void Linea() {
+    stampa::ElementoPagina e;
+    e.tipo = stampa::TipoElemento::Linea;
+    e.x = kMargine;
+    e.y = y;
+    e.w = d_.larghezza - 2 * kMargine;
+    d_.pagine.back().elementi.push_back(e);
+  }
+  double Larghezza() const { return d_.larghezza - 2 * kMargine; }
+
+ private:
+  stampa::Documento& d_;
+};
+
+struct Colonna {
+  const char* titolo;
+  double larghezza;
+  int allinea;
+};
+constexpr Colonna kColonne[] = {{"Articolo", 80, 0}, {"Descrizione", 190, 0}, {"UM", 30, 0},  {"Quantità", 55, 1},
+                                {"Prezzo", 60, 1},   {"Importo", 65, 1},       {"IVA", 35, 2}};
+
+void Intestazione(Impaginatore& p) {
+  double x = Impaginatore::kMargine;
+  for (const Colonna& c : kColonne) {
+    p.Testo(x, c.larghezza - 4, c.titolo, p.grassetto_, c.allinea);
+    x += c.larghezza;
+  }
+  p.y += 13;
+  p.Linea();
+  p.y += 3;
+}
+
+}  // namespace
+
+long NumeraDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const vb::Date& dataLavoro) {
+  {
+    dati::GestRecordset rs;
+    const std::string k =
+        rs.ApriRecordset(db, conn, "", "Select Stato, NumDoc from DdtTest" + ChiaveDdt(anno, numRif), false, 4);
+    if (rs.NessunRecord(k)) {
+      rs.ChiudiRecordset(k);
+      vb::Solleva(3021, "DDT " + std::to_string(anno) + "/" + std::to_string(numRif) + " non trovato");
+    }
+    const std::string stato = vb::UCase(Testo(rs.LeggiCampo(k, "Stato")));
+    const long numero = Fc().ValLong(rs.LeggiCampo(k, "NumDoc"));
+    rs.ChiudiRecordset(k);
+    if ((stato == "S" || stato == "E") && numero > 0) return numero;
+  }
+  long candidato = 0;
+  for (int prova = 0; prova < 1000; ++prova) {
+    // The highest number printed may have grown meanwhile; a number another
+    // print program holds is skipped.
+    candidato = std::max(MassimoStampato(db, conn, anno) + 1, candidato + 1);
+    if (!Rivendica(db, conn, anno, candidato)) continue;
+    // A claim is given back only once its DDT holds the number: a program
+    // that read the highest number before that write and claims it after
+    // the release finds it taken here.
+    if (Usato(db, conn, anno, candidato)) {
+      Rilascia(db, conn, anno, candidato);
+      continue;
+    }
+    try {
+      db.EseguiSql(conn, "Update DdtTest Set Stato = " + Sql(vb::Variant("S"), vb::vbString) +
+                             ", NumDoc = " + Sql(vb::Variant(static_cast<int32_t>(candidato)), vb::vbLong) +
+                             ", DataDoc = " + Sql(vb::Variant(dataLavoro), vb::vbDate) + ChiaveDdt(anno, numRif));
+    } catch (...) {
+      Rilascia(db, conn, anno, candidato);
+      throw;
+    }
+    // Once the DDT holds the number the claim has done its work.
+    Rilascia(db, conn, anno, candidato);
+    return candidato;
+  }
+  vb::Solleva(3022, "Nessun numero di stampa libero per l'anno " + std::to_string(anno));
+  return 0;
+}
+
+stampa::Documento ComponiDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif) {
+  stampa::Documento d;
+  Impaginatore p(d);
+  dati::GestRecordset rs;
+  const std::string t = rs.ApriRecordset(db, conn, "", "Select * from DdtTest" + ChiaveDdt(anno, numRif), false, 4);
+  if (rs.NessunRecord(t)) {
+    rs.ChiudiRecordset(t);
+    vb::Solleva(3021, "DDT " + std::to_string(anno) + "/" + std::to_string(numRif) + " non trovato");
+  }
+  auto campo = [&](const char* n) { return rs.LeggiCampo(t, n); };
+  const long numDoc = Fc().ValLong(campo("NumDoc"));
+  const double w = p.Larghezza(), x0 = Impaginatore::kMargine;
+  p.Testo(x0, w, "Documento di trasporto", p.titolo_, 0, 18);
+  p.y += 22;
+  std::string numero = numDoc > 0 ? Testo(campo("PreDoc")) + std::to_string(numDoc) : std::string("(non stampato)");
+  p.Testo(x0, w / 2, "Numero " + numero + " del " + DataTesto(campo("DataDoc")), p.grassetto_);
+  p.Testo(x0 + w / 2, w / 2, "Rif. " + std::to_string(anno) + "/" + std::to_string(numRif) + " del " +
+                                  DataTesto(campo("DataRif")),
+          p.normale_, 1);
+  p.y += 16;
+  const std::string conto = Testo(campo("GruppoCli")) + "." + Testo(campo("MastroCli")) + "." + Testo(campo("ContoCli"));
+  p.Testo(x0, w, "Cliente " + conto, p.normale_);
+  p.y += 13;
+  for (const char* n : {"RagSoc", "RagSoc2", "IndirizzoSped"}) {
+    const std::string v = Testo(campo(n));
+    if (v.empty()) continue;
+    p.Testo(x0, w, v, p.normale_);
+    p.y += 13;
+  }
+  const std::string loc = vb::Trim(Testo(campo("CAPSped")) + " " + Testo(campo("LocalitaSped")) +
+                                   (Testo(campo("PrSped")).empty() ? "" : " (" + Testo(campo("PrSped")) + ")"));
+  if (!loc.empty()) {
+    p.Testo(x0, w, loc, p.normale_);
+    p.y += 13;
+  }
+  std::vector<std::string> trasporto;
+  if (!Testo(campo("DescCauTrasporto")).empty()) trasporto.push_back("Causale: " + Testo(campo("DescCauTrasporto")));
+  if (!Testo(campo("DescAspetto")).empty()) trasporto.push_back("Aspetto: " + Testo(campo("DescAspetto")));
+  if (!Testo(campo("DescTrasporto")).empty()) trasporto.push_back("Trasporto: " + Testo(campo("DescTrasporto")));
+  if (!Testo(campo("RagSocVett")).empty()) trasporto.push_back("Vettore: " + Testo(campo("RagSocVett")));
+  if (Num(campo("Colli")) != 0) trasporto.push_back("Colli: " + Quantita(campo("Colli")));
+  if (Num(campo("Peso")) != 0) trasporto.push_back("Peso: " + Quantita(campo("Peso")));
+  if (!Testo(campo("RifCli")).empty()) trasporto.push_back("Vs. rif.: " + Testo(campo("RifCli")));
+  if (!trasporto.empty()) {
+    p.Testo(x0, w, vb::Join(trasporto, "   "), p.normale_);
+    p.y += 13;
+  }
+  p.y += 8;
+  Intestazione(p);
+
+  dati::GestRecordset rr;
+  const std::string r =
+      rr.ApriRecordset(db, conn, "", "Select * from DdtDett" + ChiaveDdt(anno, numRif) + " Order By RigDet", false, 4);
+  while (!rr.NessunRecord(r) && !rr.FineRec(r)) {
+    if (!p.Spazio(13)) {
+      p.NuovaPagina();
+      Intestazione(p);
+    }
+    const std::string valori[] = {Testo(rr.LeggiCampo(r, "Articolo")),   Testo(rr.LeggiCampo(r, "Descrizione")),
+                                  Testo(rr.LeggiCampo(r, "UM")),         Quantita(rr.LeggiCampo(r, "Qta")),
+                                  Num(rr.LeggiCampo(r, "ValUnitario")) != 0
+                                      ? Importo(rr.LeggiCampo(r, "ValUnitario"))
+                                      : std::string(),
+                                  Num(rr.LeggiCampo(r, "ValTotale")) != 0
+                                      ? Importo(rr.LeggiCampo(r, "ValTotale"))
+                                      : std::string(),
+                                  Testo(rr.LeggiCampo(r, "Iva"))};
+    double x = x0;
+    for (size_t i = 0; i < std::size(kColonne); ++i) {
+      p.Testo(x, kColonne[i].larghezza - 4, valori[i], p.normale_, kColonne[i].allinea);
+      x += kColonne[i].larghezza;
+    }
+    p.y += 13;
+    rr.ProssimoRec(r);
+  }
+  rr.ChiudiRecordset(r);
+
+  if (!p.Spazio(80)) p.NuovaPagina();
+  p.y += 4;
+  p.Linea();
+  p.y += 6;
+  const std::pair<const char*, const char*> totali[] = {
+      {"Totale merce", "TotMerce"}, {"Totale spese", "TotSpese"}, {"Totale IVA", "TotIva"}, {"Totale documento", "TotDocum"}};
+  for (const auto& [etichetta, nome] : totali) {
+    p.Testo(x0 + w - 260, 150, etichetta, std::string(nome) == "TotDocum" ? p.grassetto_ : p.normale_);
+    p.Testo(x0 + w - 110, 110, Importo(campo(nome)), std::string(nome) == "TotDocum" ? p.grassetto_ : p.normale_, 1);
+    p.y += 13;
+  }
+  rs.ChiudiRecordset(t);
+  // Page numbers, once the count is known.
+  const int n = d.NumPagine();
+  for (int i = 0; i < n; ++i) {
+    stampa::ElementoPagina e;
+    e.tipo = stampa::TipoElemento::Testo;
+    e.x = x0;
+    e.y = d.altezza - Impaginatore::kMargine;
+    e.w = w;
+    e.h = 12;
+    e.testo = "Pagina " + std::to_string(i + 1) + " di " + std::to_string(n);
+    e.font = p.normale_;
+    e.allinea = 1;
+    d.pagine[static_cast<size_t>(i)].elementi.push_back(e);
+  }
+  return d;
+}
+
+std::vector<Richiesta> LeggiCoda(dati::GestDatabase& db, const std::string& conn, const std::string& utente,
+                                 const std::string& programma) {
+  std::vector<Richiesta> out;
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(db, conn, "",
+                                         "Select Anno, NumReg from DocDaElab Where Utente = " +
+                                             Sql(vb::Variant(utente), vb::vbString) + " AND Programma = " +
+                                             Sql(vb::Variant(programma), vb::vbString) +
+                                             " Order By DataOraEvas, Anno, NumReg",
+                                         false, 4);
+  while (!rs.NessunRecord(k) && !rs.FineRec(k)) {
+    out.push_back({Fc().ValInt(rs.LeggiCampo(k, "Anno")), Fc().ValLong(rs.LeggiCampo(k, "NumReg"))});
+    rs.ProssimoRec(k);
+  }
+  rs.ChiudiRecordset(k);
+  return out;
+}
+
+void CancellaRichiesta(dati::GestDatabase& db, const std::string& conn, const std::string& utente,
+                       const std::string& programma, const Richiesta& r) {
+  db.EseguiSql(conn, "Delete from DocDaElab Where Utente = " + Sql(vb::Variant(utente), vb::vbString) +
+                         " AND Programma = " + Sql(vb::Variant(programma), vb::vbString) + " AND Anno = " +
+                         Sql(vb::Variant(static_cast<int16_t>(r.anno)), vb::vbInteger) + " AND NumReg = " +
+                         Sql(vb::Variant(static_cast<int32_t>(r.numRif)), vb::vbLong));
+}
+
+std::string FilePdf(const stampa::OpzioniStampa& o, const std::string& cartella, const Richiesta& r, bool diversi) {
+  const std::string suffisso = std::to_string(r.anno) + "_" + std::to_string(r.numRif);
+  if (o.oiStaVid == stampa::StaFile && !o.FileName.empty()) {
+    std::string f = vb::PercorsoLocale(o.FileName);
+    if (!diversi) return f;
+    const size_t barra = f.find_last_of('/');
+    const size_t punto = f.find_last_of('.');
+    if (punto != std::string::npos && (barra == std::string::npos || punto > barra))
+      return f.substr(0, punto) + "_" + suffisso + f.substr(punto);
+    return f + "_" + suffisso;
+  }
+  return cartella + "/DDT_" + suffisso + ".pdf";
+}
+
+Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std::string& utente,
+                      const std::string& programma, int tipoStampa, const vb::Date& dataLavoro,
+                      stampa::OpzioniStampa& o, const std::string& cartella, const Richiesta& r, bool diversi,
+                      const std::function<bool(stampa::OpzioniStampa&, const std::string& pdf, int anno, long numRif,
+                                               std::string& errore)>& email) {
+  Esito e;
+  try {
+    // The number first: the page shows it.
+    if (tipoStampa == 1) e.numero = NumeraDdt(db, conn, r.anno, r.numRif, dataLavoro);
+    const stampa::Documento d = ComponiDdt(db, conn, r.anno, r.numRif);
+    e.filePdf = FilePdf(o, cartella, r, diversi);
+    const std::string provv = stampa::NomeProvvisorio(e.filePdf);
+    if (!stampa::ScriviPdf(d, 0, d.NumPagine() - 1, provv, e.errore) ||
+        !stampa::Completa(provv, e.filePdf, e.errore))
+      return e;
+    if (o.oiStaVid == stampa::StaStampante && !stampa::StampantePdf(o.osNomeStampante)) {
+      stampa::LavoroStampa l;
+      l.coda = o.osNomeStampante;
+      l.file = e.filePdf;
+      l.titolo = "DDT " + std::to_string(r.anno) + "/" + std::to_string(r.numRif);
+      l.cassetto = Fc().ValInt(o.LeggiOpzione("NumCassetto"));
+      l.carta = Fc().ValInt(o.LeggiOpzione("NumCarta"));
+      if (!stampa::InviaLavoro(l, e.errore)) return e;
+    }
+    if (email && vb::UgualeTesto(Testo(o.LeggiOpzione("EmailInvia")), "S") &&
+        !email(o, e.filePdf, r.anno, r.numRif, e.errore))
+      return e;
+    CancellaRichiesta(db, conn, utente, programma, r);
+  } catch (const vb::Errore& err) {
+    e.errore = "Errore " + std::to_string(err.Number()) + ": " + err.Description();
+  }
+  return e;
+}
+
+}  // namespace stampaddt

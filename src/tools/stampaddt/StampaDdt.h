@@ -1,0 +1,72 @@
+#pragma once
+// The suite's print program for delivery notes, as ddt-stampa runs it: the
+// DDT program queues its print requests in DocDaElab (user, program, year,
+// reference number) and asks the menu to start the print program, handing
+// it "StaDdtProgramma" (whose rows to take) and "StaDdtTipoStampa" (1 first
+// print, 2 reprint). Each DDT of the queue is laid out (header, lines,
+// totals) on the print library's pages and sent where the options saved
+// for print code "StaDDT" say; a first print marks the DDT printed ("S")
+// with its printed number and date; the row is then deleted. No warehouse
+// movement is touched: the DDT program made them when it saved the DDT.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Date.h"
+#include "platform/stampa/OpzioniStampa.h"
+#include "platform/stampa/Pagine.h"
+
+namespace dati {
+class GestDatabase;
+}
+
+namespace stampaddt {
+
+// The number a DDT is printed with. A DDT already printed ("S" or "E" with
+// a number) keeps its own. Otherwise it gets the highest printed number of
+// its year + 1, claimed through a row of LockGest so that two print
+// programs never give one number twice (a duplicate key, 3022, moves on to
+// the next number), and becomes printed: `Stato` "S", `NumDoc`, `DataDoc` =
+// `dataLavoro`. Raises 3021 when the DDT is not there.
+long NumeraDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const vb::Date& dataLavoro);
+
+// The DDT laid out on A4 pages: header (number, dates, addressee, shipping,
+// transport), its lines (code, description, unit, quantity, price, amount,
+// VAT) and the totals. Raises 3021 when the DDT is not there.
+stampa::Documento ComponiDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif);
+
+// One queued request.
+struct Richiesta {
+  int anno = 0;
+  long numRif = 0;
+};
+
+// The requests of `utente` for `programma`, oldest first.
+std::vector<Richiesta> LeggiCoda(dati::GestDatabase& db, const std::string& conn, const std::string& utente,
+                                 const std::string& programma);
+void CancellaRichiesta(dati::GestDatabase& db, const std::string& conn, const std::string& utente,
+                       const std::string& programma, const Richiesta& r);
+
+// Where a DDT goes.
+struct Esito {
+  std::string filePdf;   // the PDF written (kept also after a printer job)
+  std::string errore;    // "" when done
+  long numero = 0;       // printed number (0 when none yet)
+};
+
+// The file a DDT's PDF is written to: with a saved file destination its
+// FileName (the year and number added when several DDTs are printed at
+// once), else DDT_<year>_<number>.pdf in `cartella`.
+std::string FilePdf(const stampa::OpzioniStampa& o, const std::string& cartella, const Richiesta& r, bool diversi);
+
+// Prints one request: numbering (first print), layout, PDF, printer job
+// when the saved destination is a printer, e-mail through `email` when the
+// options ask for it (`email` may be empty: no mail). The queue row is
+// deleted only when the DDT was printed.
+Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std::string& utente,
+                      const std::string& programma, int tipoStampa, const vb::Date& dataLavoro,
+                      stampa::OpzioniStampa& o, const std::string& cartella, const Richiesta& r, bool diversi,
+                      const std::function<bool(stampa::OpzioniStampa&, const std::string& pdf, int anno, long numRif,
+                                               std::string& errore)>& email = {});
+
+}  // namespace stampaddt
