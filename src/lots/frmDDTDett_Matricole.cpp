@@ -66,12 +66,35 @@ bool frmDDTDett::GestMatricole(bool pbMessaggi) {
   if (!f.Caricata() || f.oiLoadOk() != 1) return false;
   f.SetoiAbilRW(vb::Trim(osStato).empty() ? oiAbilRW : int16_t{0});
   mbMatrAperteRW = f.oiAbilRW() != 0;
+  if (mbMatrAperteRW) msMatrPrima = FirmaMatricole();
   return true;
 }
 
+std::string frmDDTDett::FirmaMatricole() {
+  const std::string& m = G().gsTabMatrApp;
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
+                                         "Select RigLiv, Matricola, TipOpe from " + m + " Where Anno = " +
+                                             SqlI(AnnoDoc()) + " and NumRif = " + SqlL(NumRifDoc()) +
+                                             " Order by RigLiv, Matricola, TipOpe",
+                                         false, 4);
+  std::string firma;
+  for (; !rs.FineRec(k); rs.ProssimoRec(k))
+    firma += rs.LeggiCampo(k, "RigLiv").ToString() + '\t' + rs.LeggiCampo(k, "Matricola").ToString() + '\t' +
+             rs.LeggiCampo(k, "TipOpe").ToString() + '\n';
+  rs.ChiudiRecordset(k);
+  return firma;
+}
+
 void frmDDTDett::DopoGestMatricole() {
-  if (mbMatrAperteRW && HaPagina()) ogLinPag().SegnaCambiato();
+  try {
+    if (mbMatrAperteRW && HaPagina() && FirmaMatricole() != msMatrPrima) ogLinPag().SegnaCambiato();
+  } catch (...) {
+    // Unknown whether they changed: closing must not drop them unasked.
+    if (HaPagina()) ogLinPag().SegnaCambiato();
+  }
   mbMatrAperteRW = false;
+  msMatrPrima.clear();
   SetEnabled(true);
   Show();
 }

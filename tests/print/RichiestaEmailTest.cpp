@@ -72,7 +72,7 @@ class RichiestaEmail : public ::testing::Test {
                     dir_.Percorso("menu.db") + "\n[Ditta DEMO]\nNomeDB=" + dir_.Percorso("ditta.db") +
                     "\n[Programma]\nChiave=DDT\nForm=frmddttest\n[Parametri DEMO]\n"
                     "UsaPdfCreator=S\nStampeEmail=S\nEmailTipoInvio=C\nEmailCentro=Centro Velnor\n"
-                    "EmailInd=ddt@velnor.test\nEmailServerSMTP=" +
+                    "EmailInd=" + mittente_ + "\nEmailServerSMTP=" +
                     std::string(h) + "\nEmailNumPorta=" + std::getenv("DDT_SMTP_PORT") +
                     "\nEmailLogin=ddt\nEmailPwd=sbagliata-789\nEmailTo1=cliente@prova.test\nEmailToNum=1\n"
                     "EmailTo=cliente@prova.test\nEmailFlagNotifica=N\nEmailNumTesto=1\n"
@@ -129,7 +129,10 @@ class RichiestaEmail : public ::testing::Test {
     for (const auto& e : std::filesystem::directory_iterator(posta_)) {
       if (e.path().extension() != ".eml") continue;
       if (std::find(prima_.begin(), prima_.end(), e.path().string()) != prima_.end()) continue;
-      v.push_back(Leggi(e.path()));
+      // The tests run at once against one server: only this one's mail.
+      std::string m = Leggi(e.path());
+      if (m.find("X-Mittente: " + mittente_ + "\r\n") == std::string::npos) continue;
+      v.push_back(std::move(m));
     }
     return v;
   }
@@ -138,6 +141,8 @@ class RichiestaEmail : public ::testing::Test {
   vb::GestoreMsgBox vecchio_;
   prova::CartellaTemp dir_{"richemail"};
   std::string posta_;
+  // A sender of this test process alone.
+  const std::string mittente_ = "ddt-" + std::to_string(::getpid()) + "@velnor.test";
   std::vector<std::string> prima_;
   std::unique_ptr<menu::ServerMenu> server_;
   std::thread thread_;
@@ -168,7 +173,7 @@ TEST_F(RichiestaEmail, TheRefusedPasswordIsTypedInThePanelThenTheMailIsSent) {
             backend_.messaggi.end());
   const auto arrivati = Arrivati();
   ASSERT_EQ(arrivati.size(), 1u);
-  EXPECT_NE(arrivati[0].find("From: \"Centro Velnor\" <ddt@velnor.test>"), std::string::npos);
+  EXPECT_NE(arrivati[0].find("From: \"Centro Velnor\" <" + mittente_ + ">"), std::string::npos);
   EXPECT_NE(arrivati[0].find("Content-Type: application/pdf"), std::string::npos);
   // The window is unloaded again, and the new password holds for the session.
   EXPECT_FALSE(FrmSceltaStamGlob().Caricata());

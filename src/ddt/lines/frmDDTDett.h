@@ -323,9 +323,12 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
     bool segnalNonUlt = true;
   };
   LayoutMatricole oLayMatr;
-  // The serial window was opened for writing: its rows live only in the
-  // working table until the lines are committed.
+  // The DDT's working serial rows when the serial window opened for
+  // writing: they live only in the working table until the lines are
+  // committed, so a window that changed them changed the lines.
   bool mbMatrAperteRW = false;
+  std::string msMatrPrima;
+  std::string FirmaMatricole();
   std::shared_ptr<class frmMatrArt> mfrmMatrArt;
   std::shared_ptr<class frmPartLottoDiv> mfrmPartLottoDiv, mfrmPartLottoDivChiuso;
   std::shared_ptr<class frmLisPartLot> mfrmLisPartLot, mfrmLisPartLotChiuso;

@@ -4,6 +4,7 @@
 // asked again and then sent, a server down is told; the password appears
 // in no message and no log. Without that server the tests are skipped.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -68,7 +69,7 @@ class Email : public ::testing::Test {
     Opz("EmailNumPorta", std::to_string(porta_));
     Opz("EmailLogin", std::string("ddt"));
     Opz("EmailPwd", std::string("ddt-posta"));
-    Opz("EmailInd", std::string("\"Centro Velnor\" <ddt@velnor.test>"));
+    Opz("EmailInd", "\"Centro Velnor\" <" + mittente_ + ">");
     Opz("EmailTo", std::string("cliente@prova.test; amministrazione@prova.test"));
     Opz("EmailOggetto", std::string("DDT n. 12 – consegna"));
     Opz("EmailTesto", std::string("In allegato il documento di trasporto."));
@@ -89,13 +90,18 @@ class Email : public ::testing::Test {
     for (const auto& e : std::filesystem::directory_iterator(posta_)) {
       if (e.path().extension() != ".eml") continue;
       if (std::find(prima_.begin(), prima_.end(), e.path().string()) != prima_.end()) continue;
-      v.push_back(Leggi(e.path()));
+      // The tests run at once against one server: only this one's mail.
+      std::string m = Leggi(e.path());
+      if (m.find("X-Mittente: " + mittente_ + "\r\n") == std::string::npos) continue;
+      v.push_back(std::move(m));
     }
     return v;
   }
 
   prova::CartellaTemp dir_{"email"};
   std::string posta_;
+  // A sender of this test process alone.
+  const std::string mittente_ = "ddt-" + std::to_string(::getpid()) + "@velnor.test";
   int porta_ = 0;
   std::vector<std::string> prima_;
   std::shared_ptr<stampa::OpzioniStampa> opz_;
@@ -115,9 +121,9 @@ TEST_F(Email, ThePdfArrivesAttachedPlainAndWithStartTls) {
     ASSERT_EQ(arrivati.size(), 1u) << (tls ? "STARTTLS" : "plain");
     const std::string& m = arrivati[0];
     EXPECT_NE(m.find("X-Destinatari: cliente@prova.test,amministrazione@prova.test"), std::string::npos);
-    EXPECT_NE(m.find("X-Mittente: ddt@velnor.test"), std::string::npos);
-    EXPECT_NE(m.find("From: \"Centro Velnor\" <ddt@velnor.test>"), std::string::npos);
-    EXPECT_NE(m.find("Disposition-Notification-To: ddt@velnor.test"), std::string::npos);
+    EXPECT_NE(m.find("X-Mittente: " + mittente_), std::string::npos);
+    EXPECT_NE(m.find("From: \"Centro Velnor\" <" + mittente_ + ">"), std::string::npos);
+    EXPECT_NE(m.find("Disposition-Notification-To: " + mittente_), std::string::npos);
     EXPECT_NE(m.find("Subject: =?UTF-8?B?"), std::string::npos);
     EXPECT_NE(m.find("Content-Type: application/pdf"), std::string::npos);
     EXPECT_NE(m.find("filename=\"ddt.pdf\""), std::string::npos);
