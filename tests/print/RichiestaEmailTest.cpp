@@ -25,17 +25,11 @@
 #include "print/FrmSceltaStam.h"
 #include "print/frmStampaInCorso.h"
 #include "support/CartellaTemp.h"
+#include "support/PostaProva.h"
 
 namespace {
 
 using ui::utente::Clicca;
-
-std::string Leggi(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 // The headless backend: the common message window answered with its first
 // button (the messages kept), any other modal window by the script.
@@ -56,14 +50,14 @@ class RichiestaEmail : public ::testing::Test {
     const char* h = std::getenv("DDT_SMTP_HOST");
     const char* d = std::getenv("DDT_SMTP_DIR");
     if (!h || !d) GTEST_SKIP() << "server SMTP di prova assente (scripts/smtp.sh start)";
-    posta_ = d;
+    posta_.Apri(d);
+    presente_ = true;
     ui::ImpostaBackend(&backend_);
     vecchio_ = vb::ImpostaGestoreMsgBox([](const std::string&, int, const std::string&) {
       return static_cast<int>(vb::vbOK);
     });
     G().giStaAtt = 0;
     G().gdRisVidStaVid = 0;
-    for (const auto& e : std::filesystem::directory_iterator(posta_)) prima_.push_back(e.path().string());
     // The menu server with a password the SMTP server refuses.
     menu::ClientMenu::ImpostaAttesaMassima(10);
     const std::string id = "r" + std::to_string(::getpid());
@@ -72,7 +66,7 @@ class RichiestaEmail : public ::testing::Test {
                     dir_.Percorso("menu.db") + "\n[Ditta DEMO]\nNomeDB=" + dir_.Percorso("ditta.db") +
                     "\n[Programma]\nChiave=DDT\nForm=frmddttest\n[Parametri DEMO]\n"
                     "UsaPdfCreator=S\nStampeEmail=S\nEmailTipoInvio=C\nEmailCentro=Centro Velnor\n"
-                    "EmailInd=" + mittente_ + "\nEmailServerSMTP=" +
+                    "EmailInd=" + posta_.Mittente() + "\nEmailServerSMTP=" +
                     std::string(h) + "\nEmailNumPorta=" + std::getenv("DDT_SMTP_PORT") +
                     "\nEmailLogin=ddt\nEmailPwd=sbagliata-789\nEmailTo1=cliente@prova.test\nEmailToNum=1\n"
                     "EmailTo=cliente@prova.test\nEmailFlagNotifica=N\nEmailNumTesto=1\n"
@@ -105,7 +99,7 @@ class RichiestaEmail : public ::testing::Test {
     stampa::ImpaginaLista(t, {}, *opz_, o_.Doc());
   }
   void TearDown() override {
-    if (posta_.empty()) return;
+    if (!presente_) return;
     backend_.AzzeraScript();
     FrmSceltaStam& f = FrmSceltaStamGlob();
     if (f.Caricata()) f.Unload();
@@ -124,26 +118,11 @@ class RichiestaEmail : public ::testing::Test {
     ui::ImpostaBackend(nullptr);
   }
 
-  std::vector<std::string> Arrivati() const {
-    std::vector<std::string> v;
-    for (const auto& e : std::filesystem::directory_iterator(posta_)) {
-      if (e.path().extension() != ".eml") continue;
-      if (std::find(prima_.begin(), prima_.end(), e.path().string()) != prima_.end()) continue;
-      // The tests run at once against one server: only this one's mail.
-      std::string m = Leggi(e.path());
-      if (m.find("X-Mittente: " + mittente_ + "\r\n") == std::string::npos) continue;
-      v.push_back(std::move(m));
-    }
-    return v;
-  }
-
   BackendProva backend_;
   vb::GestoreMsgBox vecchio_;
   prova::CartellaTemp dir_{"richemail"};
-  std::string posta_;
-  // A sender of this test process alone.
-  const std::string mittente_ = "ddt-" + std::to_string(::getpid()) + "@velnor.test";
-  std::vector<std::string> prima_;
+  prova::PostaProva posta_;
+  bool presente_ = false;
   std::unique_ptr<menu::ServerMenu> server_;
   std::thread thread_;
   std::shared_ptr<menu::ClientMenu> client_;
@@ -171,14 +150,14 @@ TEST_F(RichiestaEmail, TheRefusedPasswordIsTypedInThePanelThenTheMailIsSent) {
   EXPECT_NE(std::find(backend_.messaggi.begin(), backend_.messaggi.end(),
                       "Login o password non valida per spedizione email"),
             backend_.messaggi.end());
-  const auto arrivati = Arrivati();
+  const auto arrivati = posta_.Arrivati();
   ASSERT_EQ(arrivati.size(), 1u);
-  EXPECT_NE(arrivati[0].find("From: \"Centro Velnor\" <" + mittente_ + ">"), std::string::npos);
+  EXPECT_NE(arrivati[0].find("From: \"Centro Velnor\" <" + posta_.Mittente() + ">"), std::string::npos);
   EXPECT_NE(arrivati[0].find("Content-Type: application/pdf"), std::string::npos);
   // The window is unloaded again, and the new password holds for the session.
   EXPECT_FALSE(FrmSceltaStamGlob().Caricata());
   EXPECT_EQ(client_->LeggiParam("EmailPwd").ToString(), "ddt-posta");
-  EXPECT_EQ(Leggi(dir_.Percorso("email.log")).find("sbagliata-789"), std::string::npos);
+  EXPECT_EQ(prova::LeggiFile(dir_.Percorso("email.log")).find("sbagliata-789"), std::string::npos);
 }
 
 TEST_F(RichiestaEmail, CancellingThePanelSendsNothingAndKeepsThePdf) {
@@ -191,7 +170,7 @@ TEST_F(RichiestaEmail, CancellingThePanelSendsNothingAndKeepsThePdf) {
   EXPECT_FALSE(errore.empty());
   EXPECT_EQ(errore.find("sbagliata-789"), std::string::npos) << errore;
   EXPECT_TRUE(backend_.ScriptFinito());
-  EXPECT_TRUE(Arrivati().empty());
+  EXPECT_TRUE(posta_.Arrivati().empty());
   EXPECT_TRUE(std::filesystem::exists(dir_.Percorso("ddt.pdf")));
   EXPECT_FALSE(FrmSceltaStamGlob().Caricata());
   EXPECT_EQ(FrmSceltaStamGlob().oiRichDatiEmail, 0);

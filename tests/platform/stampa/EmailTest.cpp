@@ -19,15 +19,9 @@
 #include "platform/stampa/StampaLista.h"
 #include "platform/ui/Form.h"
 #include "support/CartellaTemp.h"
+#include "support/PostaProva.h"
 
 namespace {
-
-std::string Leggi(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 // The progress window as far as the library asks it for a login again.
 class Avanzamento : public ui::Form, public stampa::FinestraAvanzamento {
@@ -52,10 +46,8 @@ class Email : public ::testing::Test {
     const char* h = std::getenv("DDT_SMTP_HOST");
     const char* d = std::getenv("DDT_SMTP_DIR");
     if (!h || !d) GTEST_SKIP() << "server SMTP di prova assente (scripts/smtp.sh start)";
-    posta_ = d;
+    posta_.Apri(d);
     porta_ = std::atoi(std::getenv("DDT_SMTP_PORT"));
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(posta_, ec)) prima_.push_back(e.path().string());
     opz_ = std::make_shared<stampa::OpzioniStampa>();
     opz_->oiStaVid = stampa::StaStampante;
     opz_->osNomeStampante = "PDFCreator";
@@ -69,7 +61,7 @@ class Email : public ::testing::Test {
     Opz("EmailNumPorta", std::to_string(porta_));
     Opz("EmailLogin", std::string("ddt"));
     Opz("EmailPwd", std::string("ddt-posta"));
-    Opz("EmailInd", "\"Centro Velnor\" <" + mittente_ + ">");
+    Opz("EmailInd", "\"Centro Velnor\" <" + posta_.Mittente() + ">");
     Opz("EmailTo", std::string("cliente@prova.test; amministrazione@prova.test"));
     Opz("EmailOggetto", std::string("DDT n. 12 – consegna"));
     Opz("EmailTesto", std::string("In allegato il documento di trasporto."));
@@ -84,26 +76,9 @@ class Email : public ::testing::Test {
 
   void Opz(const char* k, const vb::Variant& v) { opz_->ScriviOpzione(k, 12, v); }
 
-  // The messages the server received during this test.
-  std::vector<std::string> Arrivati() const {
-    std::vector<std::string> v;
-    for (const auto& e : std::filesystem::directory_iterator(posta_)) {
-      if (e.path().extension() != ".eml") continue;
-      if (std::find(prima_.begin(), prima_.end(), e.path().string()) != prima_.end()) continue;
-      // The tests run at once against one server: only this one's mail.
-      std::string m = Leggi(e.path());
-      if (m.find("X-Mittente: " + mittente_ + "\r\n") == std::string::npos) continue;
-      v.push_back(std::move(m));
-    }
-    return v;
-  }
-
   prova::CartellaTemp dir_{"email"};
-  std::string posta_;
-  // A sender of this test process alone.
-  const std::string mittente_ = "ddt-" + std::to_string(::getpid()) + "@velnor.test";
+  prova::PostaProva posta_;
   int porta_ = 0;
-  std::vector<std::string> prima_;
   std::shared_ptr<stampa::OpzioniStampa> opz_;
   stampa::OggettoStampa o_;
   Avanzamento avanzamento_;
@@ -111,25 +86,24 @@ class Email : public ::testing::Test {
 
 TEST_F(Email, ThePdfArrivesAttachedPlainAndWithStartTls) {
   for (bool tls : {false, true}) {
-    prima_.clear();
-    for (const auto& e : std::filesystem::directory_iterator(posta_)) prima_.push_back(e.path().string());
+    posta_.Segna();
     Opz("EmailUsaSSL", std::string(tls ? "S" : "N"));
     Opz("EmailNumPorta", std::to_string(porta_ + (tls ? 1 : 0)));
     std::string errore;
     ASSERT_TRUE(o_.StampaDocumento(errore)) << errore;
-    const auto arrivati = Arrivati();
+    const auto arrivati = posta_.Arrivati();
     ASSERT_EQ(arrivati.size(), 1u) << (tls ? "STARTTLS" : "plain");
     const std::string& m = arrivati[0];
     EXPECT_NE(m.find("X-Destinatari: cliente@prova.test,amministrazione@prova.test"), std::string::npos);
-    EXPECT_NE(m.find("X-Mittente: " + mittente_), std::string::npos);
-    EXPECT_NE(m.find("From: \"Centro Velnor\" <" + mittente_ + ">"), std::string::npos);
-    EXPECT_NE(m.find("Disposition-Notification-To: " + mittente_), std::string::npos);
+    EXPECT_NE(m.find("X-Mittente: " + posta_.Mittente()), std::string::npos);
+    EXPECT_NE(m.find("From: \"Centro Velnor\" <" + posta_.Mittente() + ">"), std::string::npos);
+    EXPECT_NE(m.find("Disposition-Notification-To: " + posta_.Mittente()), std::string::npos);
     EXPECT_NE(m.find("Subject: =?UTF-8?B?"), std::string::npos);
     EXPECT_NE(m.find("Content-Type: application/pdf"), std::string::npos);
     EXPECT_NE(m.find("filename=\"ddt.pdf\""), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(dir_.Percorso("ddt.pdf")));
   }
-  const std::string log = Leggi(dir_.Percorso("email.log"));
+  const std::string log = prova::LeggiFile(dir_.Percorso("email.log"));
   EXPECT_NE(log.find("email inviata a cliente@prova.test, amministrazione@prova.test"), std::string::npos) << log;
   EXPECT_EQ(log.find("ddt-posta"), std::string::npos);
 }
@@ -139,8 +113,8 @@ TEST_F(Email, ARefusedPasswordIsAskedAgainThenSent) {
   std::string errore;
   ASSERT_TRUE(o_.StampaDocumento(errore)) << errore;
   EXPECT_EQ(avanzamento_.domande, 1);
-  EXPECT_EQ(Arrivati().size(), 1u);
-  EXPECT_EQ(Leggi(dir_.Percorso("email.log")).find("sbagliata-123"), std::string::npos);
+  EXPECT_EQ(posta_.Arrivati().size(), 1u);
+  EXPECT_EQ(prova::LeggiFile(dir_.Percorso("email.log")).find("sbagliata-123"), std::string::npos);
   // The user cancels the panel: a clear message, the PDF kept.
   Opz("EmailPwd", std::string("sbagliata-456"));
   avanzamento_.risposta = false;
@@ -148,7 +122,7 @@ TEST_F(Email, ARefusedPasswordIsAskedAgainThenSent) {
   EXPECT_EQ(errore, "Login o password non valida per spedizione email (server 127.0.0.1)");
   EXPECT_EQ(avanzamento_.domande, 2);
   EXPECT_TRUE(std::filesystem::exists(dir_.Percorso("ddt.pdf")));
-  EXPECT_EQ(Leggi(dir_.Percorso("email.log")).find("sbagliata-456"), std::string::npos);
+  EXPECT_EQ(prova::LeggiFile(dir_.Percorso("email.log")).find("sbagliata-456"), std::string::npos);
 }
 
 TEST_F(Email, AServerDownIsToldInBoundedTimeAndThePdfKept) {
