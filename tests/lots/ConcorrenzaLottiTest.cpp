@@ -17,6 +17,7 @@
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
+#include "lots/DittaDemoMotori.h"
 #include "services/DittaProva.h"
 #include "support/Processi.h"
 
@@ -27,27 +28,8 @@ using UtilLotto::ChiaveLotto;
 
 const std::string W = demo::kMagCentrale;
 
-class ConcorrenzaLotti : public prova::DittaProva, public ::testing::WithParamInterface<bool> {
+class ConcorrenzaLotti : public prova::DittaDemoMotori {
  protected:
-  void SetUp() override {
-    DittaProva::SetUp();
-    if (GetParam()) {
-      if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
-      server_ = std::make_unique<prova::DatabaseServer>();
-      db_ = std::make_shared<dati::GestDatabase>();
-      conn_ = db_->ApriDatabase("", 0, false, false, server_->Connessione());
-      dati::CreaSchema(db_->Motore(conn_), dati::SchemaDitta());
-      G().goDbAzienda = db_;
-      G().gsConnAzienda = conn_;
-    }
-    dati::CreaDittaDemo(*db_, conn_);
-  }
-  void TearDown() override {
-    db_.reset();
-    G().goDbAzienda.reset();
-    DittaProva::TearDown();
-    server_.reset();
-  }
   // A connection of the child's own, as another program opens it.
   void ConnessionePropria() {
     new std::shared_ptr<dati::GestDatabase>(db_);  // the parent's handle is never closed here
@@ -97,7 +79,6 @@ class ConcorrenzaLotti : public prova::DittaProva, public ::testing::WithParamIn
     return 0;
   }
 
-  std::unique_ptr<prova::DatabaseServer> server_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Motori, ConcorrenzaLotti, ::testing::Values(false, true),

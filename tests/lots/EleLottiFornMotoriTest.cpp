@@ -14,6 +14,7 @@
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
 #include "platform/ui/Griglia.h"
+#include "lots/DittaDemoMotori.h"
 #include "services/DittaProva.h"
 
 namespace {
@@ -34,28 +35,12 @@ class Ritorno : public ProtEleLottiForn {
   int16_t nr = 0;
 };
 
-class EleLottiFornMotori : public prova::DittaProva, public ::testing::WithParamInterface<bool> {
+class EleLottiFornMotori : public prova::DittaDemoMotori {
  protected:
-  void SetUp() override {
-    DittaProva::SetUp();
-    if (GetParam()) {
-      if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
-      server_ = std::make_unique<prova::DatabaseServer>();
-      db_ = std::make_shared<dati::GestDatabase>();
-      conn_ = db_->ApriDatabase("", 0, false, false, server_->Connessione());
-      dati::CreaSchema(db_->Motore(conn_), dati::SchemaDitta());
-      G().goDbAzienda = db_;
-      G().gsConnAzienda = conn_;
-    }
-    dati::CreaDittaDemo(*db_, conn_);
-  }
   void TearDown() override {
     if (f_ && f_->Caricata()) f_->Unload();
     f_.reset();
-    db_.reset();
-    G().goDbAzienda.reset();
-    DittaProva::TearDown();
-    server_.reset();
+    DittaDemoMotori::TearDown();
   }
   static std::string Q(const std::string& s) {
     std::string out = "'";
@@ -98,7 +83,6 @@ class EleLottiFornMotori : public prova::DittaProva, public ::testing::WithParam
         Q(demo::kMastroFornitori) + ", " + Q(demo::kFornitore2) + ", " + Q("D " + lotto) + ", " + Q(chiuso) + ")");
   }
 
-  std::unique_ptr<prova::DatabaseServer> server_;
   std::unique_ptr<FrmEleLottiForn> f_;
   Ritorno ritorno_;
 };

@@ -14,6 +14,7 @@
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
+#include "lots/DittaDemoMotori.h"
 #include "services/DittaProva.h"
 
 namespace {
@@ -23,27 +24,8 @@ using UtilLotto::ChiaveLotto;
 
 const std::string W = demo::kMagCentrale;
 
-class LottiMotori : public prova::DittaProva, public ::testing::WithParamInterface<bool> {
+class LottiMotori : public prova::DittaDemoMotori {
  protected:
-  void SetUp() override {
-    DittaProva::SetUp();
-    if (GetParam()) {
-      if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
-      server_ = std::make_unique<prova::DatabaseServer>();
-      db_ = std::make_shared<dati::GestDatabase>();
-      conn_ = db_->ApriDatabase("", 0, false, false, server_->Connessione());
-      dati::CreaSchema(db_->Motore(conn_), dati::SchemaDitta());
-      G().goDbAzienda = db_;
-      G().gsConnAzienda = conn_;
-    }
-    dati::CreaDittaDemo(*db_, conn_);
-  }
-  void TearDown() override {
-    db_.reset();
-    G().goDbAzienda.reset();
-    DittaProva::TearDown();
-    server_.reset();
-  }
 
   static ChiaveLotto Lotto(const std::string& codice, int16_t nr = 1) {
     return {demo::kArticoloLotti, demo::kGruppoFornitori, demo::kMastroFornitori, demo::kFornitore2, codice, nr};
@@ -131,7 +113,6 @@ class LottiMotori : public prova::DittaProva, public ::testing::WithParamInterfa
         std::to_string(disp) + ")");
   }
 
-  std::unique_ptr<prova::DatabaseServer> server_;
 };
 
 INSTANTIATE_TEST_SUITE_P(Motori, LottiMotori, ::testing::Values(false, true),
