@@ -23,16 +23,6 @@ class PartLottiProcessi : public NumeriProva, public ::testing::WithParamInterfa
     if (GetParam() == Motore::Server && !ApriSuServer(server_))
       GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
   }
-  void ConnessionePropria() {
-    new std::shared_ptr<dati::GestDatabase>(db_);
-    new std::shared_ptr<aiuti::AiutiDecodifica>(aiuti_);
-    db_ = std::make_shared<dati::GestDatabase>();
-    conn_ = server_ ? db_->ApriDatabase("", 0, false, false, server_->Connessione())
-                    : db_->ApriDatabase(dir_.Percorso("ditta.db"));
-    G().goDbAzienda = db_;
-    G().gsConnAzienda = conn_;
-    ApriAiuti();
-  }
   std::string Lavoro() {
     return Elenco("Select RigDet, RigLiv, Descrizione, DescPers1, Qta from DdtDettApp Where Anno = 2026 And "
                   "NumRif = 3 Order By RigDet",
@@ -56,7 +46,7 @@ TEST_P(PartLottiProcessi, AProgramKilledInASplitLeavesTheWorkingLinesAsTheyWere)
   EXPECT_FALSE(prima.empty());
   Sql("Delete from LockGest");
   const pid_t p = Figlio([&] {
-    ConnessionePropria();
+    ConnessionePropria(server_);
     frmDDTDett& d = Righe(kDdt);
     VaiA(d, 2);
     d.ComPartLotti_Click();

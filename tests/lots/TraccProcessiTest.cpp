@@ -25,16 +25,6 @@ class TraccProcessi : public RigheProva, public ::testing::WithParamInterface<Mo
     if (GetParam() == Motore::Server && !ApriSuServer(server_))
       GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
   }
-  void ConnessionePropria() {
-    new std::shared_ptr<dati::GestDatabase>(db_);
-    new std::shared_ptr<aiuti::AiutiDecodifica>(aiuti_);
-    db_ = std::make_shared<dati::GestDatabase>();
-    conn_ = server_ ? db_->ApriDatabase("", 0, false, false, server_->Connessione())
-                    : db_->ApriDatabase(dir_.Percorso("ditta.db"));
-    G().goDbAzienda = db_;
-    G().gsConnAzienda = conn_;
-    ApriAiuti();
-  }
   std::string Tracce() {
     dati::GestRecordset rs;
     const std::string k = rs.ApriRecordset(
@@ -71,7 +61,7 @@ TEST_P(TraccProcessi, AProgramKilledInARowSaveLeavesNoRowNoLotAndNoState) {
     SCOPED_TRACE(c.tipo);
     Sql("Delete from LockGest");
     const pid_t p = Figlio([&] {
-      ConnessionePropria();
+      ConnessionePropria(server_);
       frmDDTDett& d = Righe(kDdtModificabile);
       d.osModVisLotti = "P";
       d.ButtonComando("Tracc");

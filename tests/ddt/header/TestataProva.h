@@ -188,6 +188,22 @@ class TestataProva : public ::testing::Test {
     return true;
   }
 
+  // In a child process: a connection of its own to the same company (on the
+  // server when `server` holds its database). The parent's connection and
+  // look-ups are left open and untouched, on purpose never released:
+  // closing them here would end the parent's session on the server, whose
+  // socket the child shares.
+  void ConnessionePropria(const std::unique_ptr<DatabaseServer>& server) {
+    new std::shared_ptr<dati::GestDatabase>(db_);
+    new std::shared_ptr<aiuti::AiutiDecodifica>(aiuti_);
+    db_ = std::make_shared<dati::GestDatabase>();
+    conn_ = server ? db_->ApriDatabase("", 0, false, false, server->Connessione())
+                   : db_->ApriDatabase(dir_.Percorso("ditta.db"));
+    G().goDbAzienda = db_;
+    G().gsConnAzienda = conn_;
+    ApriAiuti();
+  }
+
   void Sql(const std::string& sql) { db_->EseguiSql(conn_, sql); }
   void Param(const std::string& nome, const std::string& valore) { param_[vb::Piega(nome)] = valore; }
   void ParPers(const std::string& sezione, const std::string& nome, const std::string& valore) {

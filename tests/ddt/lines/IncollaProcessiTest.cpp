@@ -28,20 +28,6 @@ class IncollaProcessi : public NumeriProva, public ::testing::WithParamInterface
       GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
   }
 
-  // In the child: a connection of its own to the same company.
-  void ConnessionePropria() {
-    // The parent's connection stays open and untouched: closing it here
-    // would end the parent's session on the server (the socket is shared).
-    new std::shared_ptr<dati::GestDatabase>(db_);
-    new std::shared_ptr<aiuti::AiutiDecodifica>(aiuti_);
-    db_ = std::make_shared<dati::GestDatabase>();
-    conn_ = server_ ? db_->ApriDatabase("", 0, false, false, server_->Connessione())
-                    : db_->ApriDatabase(dir_.Percorso("ditta.db"));
-    G().goDbAzienda = db_;
-    G().gsConnAzienda = conn_;
-    ApriAiuti();
-  }
-
   std::string Committate() {
     return Elenco("Select RigDet, RigLiv, Descrizione, CopiaTaglia from DdtDett Where Anno = 2026 And NumRif = 3 "
                   "Order By RigDet",
@@ -96,7 +82,7 @@ TEST_P(IncollaProcessi, AProgramKilledWhileMovingLinesLeavesTheCommittedRowsWhol
     const std::string prima = Committate();
     const pid_t p = Figlio([&] {
       setenv("DDT_ARRESTO_RIGHE", a.punto, 1);
-      ConnessionePropria();
+      ConnessionePropria(server_);
       frmDDTDett& d = Righe(kDdt);
       a.azione(*this, d);
       return 103;  // never here: killed on the way
