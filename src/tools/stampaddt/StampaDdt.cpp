@@ -438,7 +438,7 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
       l.file = e.filePdf;
       l.titolo = "DDT " + std::to_string(r.anno) + "/" + std::to_string(r.numRif);
       l.cassetto = Fc().ValInt(o.LeggiOpzione("NumCassetto"));
-      l.carta = Fc().ValInt(o.LeggiOpzione("NumCarta"));
+      l.carta = Fc().ValInt(o.LeggiOpzione("NumTipoCarta"));
       if (!stampa::InviaLavoro(l, e.errore)) return e;
     }
     if (email && EmailRichiesta(o.LeggiOpzione("EmailInvia")) &&
