@@ -10,6 +10,10 @@
 // print program's key ("StaDDT"), VELNOR_VALORI the values file;
 // DDT_STAMPE the folder of the PDFs when the saved options name no file
 // (default: "Stampe" beside the suite ini).
+//
+// When the options saved for "StaDDT" ask for the e-mail ("EmailInvia"),
+// each DDT's PDF goes to its customer's address; a DDT whose mail could not
+// leave stays queued, its PDF kept, and the user is told through the menu.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "common/Globali.h"
 #include "platform/Errore.h"
 #include "platform/FunzioniComuni.h"
 #include "platform/IniFile.h"
@@ -27,6 +32,7 @@
 #include "platform/dati/GestDatabase.h"
 #include "platform/menu/ClientMenu.h"
 #include "platform/stampa/Stampanti.h"
+#include "tools/stampaddt/EmailDdt.h"
 #include "tools/stampaddt/StampaDdt.h"
 
 namespace {
@@ -89,8 +95,13 @@ int main(int argc, char** argv) {
     if (!iniSuite.empty()) vb::LeggiProfilo(iniSuite, "Parametri Generali", "OrdIniDBase", iniDb);
     iniDb = iniDb.empty() ? std::string() : vb::PercorsoLocale(iniDb);
 
-    dati::GestDatabase db;
+    // The e-mail options are read through the program's globals.
+    G().goMenuClient = client;
+    G().gsFileIni = iniSuite;
+    G().goDbAzienda = std::make_shared<dati::GestDatabase>();
+    dati::GestDatabase& db = *G().goDbAzienda;
     const std::string conn = db.ApriDatabase(nomeDb, 0, false, false, vb::Trim(connect));
+    G().gsConnAzienda = conn;
     stampa::OpzioniStampa o;
     o.CodStampa = "StaDDT";
     o.LeggiSalvate(iniSuite, iniDb);
@@ -101,7 +112,12 @@ int main(int argc, char** argv) {
     const auto coda = stampaddt::LeggiCoda(db, conn, utente, programma);
     for (const auto& r : coda) {
       const stampaddt::Esito e = stampaddt::StampaRichiesta(db, conn, utente, programma, tipoStampa, dataLavoro, o,
-                                                            cartella, r, coda.size() > 1);
+                                                            cartella, r, coda.size() > 1,
+                                                            [&](stampa::OpzioniStampa& op, const std::string& pdf,
+                                                                int anno, long numRif, std::string& errore) {
+                                                              return stampaddt::InviaEmailDdt(db, conn, iniSuite, op,
+                                                                                              pdf, anno, numRif, errore);
+                                                            });
       if (!e.errore.empty()) {
         ++errori;
         std::cerr << "ddt-stampa: DDT " << r.anno << "/" << r.numRif << ": " << e.errore << "\n";
@@ -117,11 +133,16 @@ int main(int argc, char** argv) {
                   << ": " << e.filePdf << "\n";
       }
     }
+    if (!G().gsConnMenu.empty()) db.ChiudiDatabase(G().gsConnMenu);
     db.ChiudiDatabase(conn);
     client->Disconnetti();
   } catch (const vb::Errore& e) {
     std::cerr << "ddt-stampa: errore " << e.Number() << ": " << e.Description() << "\n";
-    return 1;
+    errori = -1;
   }
-  return errori ? 1 : 0;
+  // The globals let go here, not at exit, where the order of teardown is
+  // nobody's.
+  G().goMenuClient.reset();
+  G().goDbAzienda.reset();
+  return errori != 0 ? 1 : 0;
 }

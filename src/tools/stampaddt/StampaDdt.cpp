@@ -335,6 +335,48 @@ stampa::Documento ComponiDdt(dati::GestDatabase& db, const std::string& conn, in
   return d;
 }
 
+namespace {
+
+// The saved options hold "EmailInvia" as a truth value; a value typed by
+// hand may be "S".
+bool EmailRichiesta(const vb::Variant& v) {
+  if (v.IsEmpty() || v.IsNull()) return false;
+  if (vb::UgualeTesto(vb::Trim(v.ToString()), "S")) return true;
+  try {
+    return v.ToBool();
+  } catch (const vb::Errore&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::string EmailClienteDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, int predef) {
+  dati::GestRecordset rs;
+  const std::string t = rs.ApriRecordset(
+      db, conn, "", "Select GruppoCli, MastroCli, ContoCli from DdtTest" + ChiaveDdt(anno, numRif), false, 4);
+  if (rs.NessunRecord(t)) {
+    rs.ChiudiRecordset(t);
+    vb::Solleva(3021, "DDT " + std::to_string(anno) + "/" + std::to_string(numRif) + " non trovato");
+  }
+  const std::string gruppo = Testo(rs.LeggiCampo(t, "GruppoCli")), mastro = Testo(rs.LeggiCampo(t, "MastroCli")),
+                    conto = Testo(rs.LeggiCampo(t, "ContoCli"));
+  rs.ChiudiRecordset(t);
+  const std::string k = rs.ApriRecordset(
+      db, conn, "",
+      "Select Email, Email2, Email3, Email4 from PianoConti Where Gruppo = " + Sql(vb::Variant(gruppo), vb::vbString) +
+          " AND Mastro = " + Sql(vb::Variant(mastro), vb::vbString) + " AND Conto = " +
+          Sql(vb::Variant(conto), vb::vbString),
+      false, 4);
+  std::string indirizzo;
+  if (!rs.NessunRecord(k)) {
+    if (predef > 1 && predef <= 4) indirizzo = vb::Trim(Testo(rs.LeggiCampo(k, "Email" + std::to_string(predef))));
+    if (indirizzo.empty()) indirizzo = vb::Trim(Testo(rs.LeggiCampo(k, "Email")));
+  }
+  rs.ChiudiRecordset(k);
+  return indirizzo;
+}
+
 std::vector<Richiesta> LeggiCoda(dati::GestDatabase& db, const std::string& conn, const std::string& utente,
                                  const std::string& programma) {
   std::vector<Richiesta> out;
@@ -396,10 +438,10 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
       l.file = e.filePdf;
       l.titolo = "DDT " + std::to_string(r.anno) + "/" + std::to_string(r.numRif);
       l.cassetto = Fc().ValInt(o.LeggiOpzione("NumCassetto"));
-      l.carta = Fc().ValInt(o.LeggiOpzione("NumCarta"));
+      l.carta = Fc().ValInt(o.LeggiOpzione("NumTipoCarta"));
       if (!stampa::InviaLavoro(l, e.errore)) return e;
     }
-    if (email && vb::UgualeTesto(Testo(o.LeggiOpzione("EmailInvia")), "S") &&
+    if (email && EmailRichiesta(o.LeggiOpzione("EmailInvia")) &&
         !email(o, e.filePdf, r.anno, r.numRif, e.errore))
       return e;
     CancellaRichiesta(db, conn, utente, programma, r);

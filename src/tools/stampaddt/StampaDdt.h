@@ -35,6 +35,12 @@ long NumeraDdt(dati::GestDatabase& db, const std::string& conn, int anno, long n
 // VAT) and the totals. Raises 3021 when the DDT is not there.
 stampa::Documento ComponiDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif);
 
+// The customer's e-mail address for a DDT: the address of kind `predef`
+// (1 to 4: Email, Email2, Email3, Email4 of the account) when it is filled,
+// else the main one (Email); "" when the account has none. Raises 3021
+// when the DDT is not there.
+std::string EmailClienteDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, int predef);
+
 // One queued request.
 struct Richiesta {
   int anno = 0;

@@ -1,0 +1,173 @@
+// The print program sending a printed DDT by e-mail when the options saved
+// for "StaDDT" ask for it: the mail reaches the local SMTP server of
+// scripts/smtp.sh addressed to the DDT's customer, the PDF attached; with
+// the server down the user gets a clear message, the PDF and the queue row
+// stay. The customer's address follows "EmailPredef" of "StAltro".
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/Globali.h"
+#include "platform/Date.h"
+#include "platform/dati/GestDatabase.h"
+#include "platform/dati/GestRecordset.h"
+#include "platform/dati/Schema.h"
+#include "platform/menu/ClientMenu.h"
+#include "platform/menu/ServerMenu.h"
+#include "support/CartellaTemp.h"
+#include "support/PostaProva.h"
+#include "tools/stampaddt/EmailDdt.h"
+#include "tools/stampaddt/StampaDdt.h"
+
+namespace {
+
+class StampaEmailDdt : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AzzeraGlobali();
+    std::vector<dati::TabellaCat> tabelle;
+    for (const auto& t : dati::SchemaDitta())
+      if (t.nome == "LockGest" || t.nome == "DdtTest" || t.nome == "DdtDett" || t.nome == "DocDaElab" ||
+          t.nome == "PianoConti")
+        tabelle.push_back(t);
+    {
+      dati::GestDatabase db;
+      dati::CreaSchema(db.Motore(db.CreaDatabase(dir_.Percorso("ditta.db"))), tabelle);
+      const std::string m = db.CreaDatabase(dir_.Percorso("menu.db"));
+      dati::CreaSchema(db.Motore(m), dati::SchemaMenu());
+      db.EseguiSql(m, "Insert into Appoggio (Codice, Descr1, Memo1) Values ('PdfEmail', 'DDT §CodSta§', "
+                      "'In allegato il documento di trasporto.')");
+      db.ChiudiDatabase(m);
+    }
+    dir_.Scrivi("velnor.ini", "[Menu]\nNomeDB=" + dir_.Percorso("menu.db") + "\n");
+    G().goDbAzienda = std::make_shared<dati::GestDatabase>();
+    chiave_ = Db().ApriDatabase(dir_.Percorso("ditta.db"));
+    Db().EseguiSql(chiave_, "Insert into PianoConti (Gruppo, Mastro, Conto, RagSoc, Email, Email3) Values "
+                            "('06', '01', '0000000001', 'Bianchi Ferramenta S.r.l.', "
+                            "'bianchi@prova.test', 'bianchi.comm@prova.test')");
+    Db().EseguiSql(chiave_, "Insert into DdtTest (Anno, NumRif, Stato, NumDoc, GruppoCli, MastroCli, ContoCli, "
+                            "RagSoc, TotMerce, TotIva, TotDocum) Values (2026, 4, '', 0, '06', '01', "
+                            "'0000000001', 'Bianchi Ferramenta S.r.l.', 120, 26.4, 146.4)");
+    Db().EseguiSql(chiave_, "Insert into DocDaElab (Utente, Programma, Anno, NumReg, Comando) Values "
+                            "('mario', 'DDTW1', 2026, 4, 'S')");
+  }
+  void TearDown() override {
+    if (client_) client_->Disconnetti();
+    if (server_) {
+      server_->Ferma();
+      if (thread_.joinable()) thread_.join();
+    }
+    client_.reset();
+    server_.reset();
+    AzzeraGlobali();
+  }
+
+  dati::GestDatabase& Db() { return *G().goDbAzienda; }
+
+  // The menu server holding the suite's e-mail parameters, the SMTP server
+  // at `porta`.
+  void AvviaMenu(const std::string& host, const std::string& porta) {
+    menu::ClientMenu::ImpostaAttesaMassima(10);
+    const std::string id = "e" + std::to_string(::getpid());
+    dir_.Scrivi("menu.ini",
+                "[Menu]\nId=" + id + "\nUtente=mario\nTerminale=CASSA1\nDitta=DEMO\nNomeDB=" +
+                    dir_.Percorso("menu.db") + "\n[Ditta DEMO]\nNomeDB=" + dir_.Percorso("ditta.db") +
+                    "\n[Programma]\nChiave=StaDDT\n[Parametri DEMO]\n"
+                    "EmailTipoInvio=C\nEmailCentro=Centro Velnor\nEmailInd=" + posta_.Mittente() +
+                    "\nEmailServerSMTP=" + host + "\nEmailNumPorta=" + porta +
+                    "\nEmailLogin=ddt\nEmailPwd=ddt-posta\nEmailFlagNotifica=N\nEmailNumTesto=1\n"
+                    "EmailFileLog=" + dir_.Percorso("email.log") + "\n");
+    server_ = std::make_unique<menu::ServerMenu>(dir_.Percorso("menu.ini"));
+    server_->Silenzioso(true);
+    server_->Avvia();
+    thread_ = std::thread([this] { server_->Esegui(); });
+    std::string finestra;
+    server_->PreparaLancio(&finestra);
+    client_ = std::make_shared<menu::ClientMenu>();
+    client_->Connetti(id, "StaDDT", finestra);
+    G().goMenuClient = client_;
+  }
+
+  stampaddt::Esito Stampa() {
+    opz_.CodStampa = "StaDDT";
+    opz_.ScriviOpzione("EmailInvia", 12, vb::Variant(true));
+    const auto coda = stampaddt::LeggiCoda(Db(), chiave_, "mario", "DDTW1");
+    EXPECT_EQ(coda.size(), 1u);
+    if (coda.empty()) return {};
+    const std::string ini = dir_.Percorso("velnor.ini");
+    return stampaddt::StampaRichiesta(
+        Db(), chiave_, "mario", "DDTW1", 1, vb::Date::FromYmd(2026, 12, 10), opz_, dir_.Percorso(""), coda[0],
+        false, [&](stampa::OpzioniStampa& o, const std::string& pdf, int anno, long numRif, std::string& errore) {
+          return stampaddt::InviaEmailDdt(Db(), chiave_, ini, o, pdf, anno, numRif, errore);
+        });
+  }
+
+  std::string Valore(const std::string& sql, const std::string& campo) {
+    dati::GestRecordset rs;
+    const std::string k = rs.ApriRecordset(Db(), chiave_, "", sql, false, 4);
+    const std::string v = rs.NessunRecord(k) ? std::string("<nessuna riga>") : rs.LeggiCampo(k, campo).ToString();
+    rs.ChiudiRecordset(k);
+    return v;
+  }
+
+  prova::CartellaTemp dir_{"emailddt"};
+  prova::PostaProva posta_;
+  std::string chiave_;
+  stampa::OpzioniStampa opz_;
+  std::unique_ptr<menu::ServerMenu> server_;
+  std::thread thread_;
+  std::shared_ptr<menu::ClientMenu> client_;
+};
+
+}  // namespace
+
+TEST_F(StampaEmailDdt, TheCustomersPreferredAddressElseTheMainOne) {
+  Db().EseguiSql(chiave_, "Update PianoConti Set Email4 = ''");
+  const struct {
+    int predef;
+    const char* atteso;
+  } casi[] = {{1, "bianchi@prova.test"}, {3, "bianchi.comm@prova.test"}, {4, "bianchi@prova.test"},
+              {2, "bianchi@prova.test"}};
+  for (const auto& c : casi)
+    EXPECT_EQ(stampaddt::EmailClienteDdt(Db(), chiave_, 2026, 4, c.predef), c.atteso) << c.predef;
+}
+
+TEST_F(StampaEmailDdt, TheQueuedDdtArrivesAtTheCustomerWithThePdfAttached) {
+  const char* h = std::getenv("DDT_SMTP_HOST");
+  const char* d = std::getenv("DDT_SMTP_DIR");
+  if (!h || !d) GTEST_SKIP() << "server SMTP di prova assente (scripts/smtp.sh start)";
+  posta_.Apri(d);
+  AvviaMenu(h, std::getenv("DDT_SMTP_PORT"));
+  const auto e = Stampa();
+  ASSERT_EQ(e.errore, "");
+  const auto arrivati = posta_.Arrivati();
+  ASSERT_EQ(arrivati.size(), 1u);
+  const std::string& m = arrivati[0];
+  EXPECT_NE(m.find("X-Destinatari: bianchi@prova.test"), std::string::npos) << m.substr(0, 600);
+  EXPECT_NE(m.find("From: \"Centro Velnor\" <" + posta_.Mittente() + ">"), std::string::npos);
+  EXPECT_NE(m.find("Content-Type: application/pdf"), std::string::npos);
+  EXPECT_NE(m.find("filename=\"DDT_2026_4.pdf\""), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(e.filePdf));
+  EXPECT_EQ(Valore("Select Count(*) as N from DocDaElab", "N"), "0");
+}
+
+TEST_F(StampaEmailDdt, WithTheMailServerDownThePdfAndTheQueueRowStay) {
+  const char* d = std::getenv("DDT_SMTP_DIR");
+  if (d) posta_.Apri(d);
+  // Nothing listens on port 1 of the loopback.
+  AvviaMenu("127.0.0.1", "1");
+  const auto e = Stampa();
+  EXPECT_NE(e.errore.find("Invio email non riuscito"), std::string::npos) << e.errore;
+  EXPECT_EQ(e.errore.find("ddt-posta"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(e.filePdf)) << e.filePdf;
+  EXPECT_EQ(Valore("Select Count(*) as N from DocDaElab", "N"), "1");
+  if (d) {
+    EXPECT_TRUE(posta_.Arrivati().empty());
+  }
+}
