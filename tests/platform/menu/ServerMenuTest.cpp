@@ -327,7 +327,7 @@ TEST_F(CanaleMenu, FuzzTheProgramAnswersEveryCommandAndFailsABrokenAnswerAtOnce)
   percorso.copy(a.sun_path, sizeof a.sun_path - 1);
   ASSERT_EQ(::bind(ascolto, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
   ASSERT_EQ(::listen(ascolto, 1), 0);
-  std::atomic<bool> finito{false};
+  std::atomic<bool> finito{false}, visto{false};
   std::atomic<long> senzaRisposta{0}, comandiInviati{0};
   std::thread menuFinto([&] {
     prova::Mutatore m(11);
@@ -384,7 +384,10 @@ TEST_F(CanaleMenu, FuzzTheProgramAnswersEveryCommandAndFailsABrokenAnswerAtOnce)
     while (!attesi.empty() && Orologio::now() < limite && leggi()) {
     }
     senzaRisposta = static_cast<long>(attesi.size());
+    // The channel stays open until the program's side has been looked at:
+    // a menu that goes away rightly disconnects the program.
     finito = true;
+    while (!visto) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   });
 
   menu::ClientMenu::ImpostaAttesaMassima(3);
@@ -411,10 +414,12 @@ TEST_F(CanaleMenu, FuzzTheProgramAnswersEveryCommandAndFailsABrokenAnswerAtOnce)
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  const bool connesso = client->Connesso();
+  visto = true;
   menuFinto.join();
   ::close(ascolto);
   ::unlink(percorso.c_str());
-  EXPECT_TRUE(client->Connesso());
+  EXPECT_TRUE(connesso);
   EXPECT_GT(comandiInviati.load(), 0);
   EXPECT_EQ(senzaRisposta.load(), 0) << "commands left unanswered";
 }
