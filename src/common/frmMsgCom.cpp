@@ -15,6 +15,7 @@
 #include "platform/FunzioniComuni.h"
 #include "platform/MsgBox.h"
 #include "platform/Testo.h"
+#include "platform/ui/Immagini.h"
 
 using ui::Controllo;
 using ui::Tipo;
@@ -28,6 +29,8 @@ constexpr long kLargBottone = 1515, kAltBottone = 435;
 // Room between the text and the buttons, below the buttons, beside each
 // button.
 constexpr long kSopraBottoni = 290, kSottoBottoni = 150, kAccantoBottone = 400;
+// The message box's icon: a 32-pixel sign and the room left of it.
+constexpr long kLatoIcona = 480, kMargineIcona = 240;
 
 std::unique_ptr<frmMsgCom>& Predefinita() {
   static std::unique_ptr<frmMsgCom> f;
@@ -204,6 +207,19 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
   if (pvCom3.IsMissing()) {
     bottoni[0]->SetDefault(true);
     if (!pvCom2.IsMissing()) bottoni[1]->SetCancel(true);
+  } else if (miBottoneAnnulla >= 1 && miBottoneAnnulla <= n) {
+    bottoni[static_cast<size_t>(miBottoneAnnulla - 1)]->SetCancel(true);
+  }
+
+  // The icon stands left of the text, which keeps its own room beside it.
+  long spazioIcona = 0;
+  if (!msIcona.empty()) {
+    Controllo& img = Esiste("imgIcona") ? C("imgIcona") : Crea(Tipo::Image, "imgIcona");
+    img.SetPicture(msIcona);
+    img.Move(kMargineIcona, kTopLabel, kLatoIcona, kLatoIcona);
+    img.SetVisible(true);
+    spazioIcona = kMargineIcona + kLatoIcona;
+    piLatiForm += spazioIcona;
   }
 
   if (!pvFontSize.IsMissing()) {
@@ -245,9 +261,9 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
       b->SetTop(ScaleHeight() - b->Height() - kSopraBottoni);
       b->SetVisible(true);
     }
-    txt.SetWidth(ScaleWidth());
+    txt.SetWidth(ScaleWidth() - spazioIcona);
     txt.SetHeight(bottoni[0]->Top() - txt.Top() - kSopraBottoni);
-    txt.SetLeft((ScaleWidth() - txt.Width()) / 2);
+    txt.SetLeft(spazioIcona + (ScaleWidth() - spazioIcona - txt.Width()) / 2);
     txt.SetText(psLabel);
   } else {
     for (Controllo* b : bottoni) {
@@ -255,7 +271,15 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
       b->SetVisible(true);
     }
     Move(Left(), Top(), -1, nonClient + bottoni[0]->Top() + bottoni[0]->Height() + kSottoBottoni);
-    lab.SetLeft((ScaleWidth() - lab.Width()) / 2);
+    // Centred in the room right of the icon.
+    lab.SetLeft(spazioIcona + (ScaleWidth() - spazioIcona - lab.Width()) / 2);
+    if (spazioIcona > 0) {
+      // A short text stands level with the middle of the icon.
+      lab.SetTop(kTopLabel + std::max(0L, (kLatoIcona - lab.Height()) / 2));
+      const long sotto = std::max(lab.Top() + lab.Height(), kTopLabel + kLatoIcona) + kSopraBottoni;
+      for (Controllo* b : bottoni) b->SetTop(sotto);
+      Move(Left(), Top(), -1, nonClient + sotto + bottoni[0]->Height() + kSottoBottoni);
+    }
   }
 
   const long spazio = bottoniDannoLarghezza ? kAccantoBottone : (ScaleWidth() - n * largBottone) / n;
@@ -312,4 +336,61 @@ int frmMsgCom::MsgErrfrm(const vb::Errore& e, const std::string& psMsgAggPri, co
   return MsgErrfrm(vb::Variant(descrizione),
                    vb::Variant(static_cast<long long>(vb::FunzioniComuni::Istanza().CodiceErrore(e.Number()))),
                    psMsgAggPri, psMsgAggDop, pvTitolo);
+}
+
+namespace {
+
+// The captions of a box's buttons, its vb answers in the same order, and the
+// answer of a refusal (the window closed, Esc without a cancel button).
+struct PulsantiBox {
+  std::vector<std::string> testi;
+  std::vector<int> risposte;
+  int rifiuto;
+};
+
+PulsantiBox Pulsanti(int tipo) {
+  switch (tipo) {
+    case vb::vbOKCancel: return {{"&Ok", "&Annulla"}, {vb::vbOK, vb::vbCancel}, vb::vbCancel};
+    case vb::vbAbortRetryIgnore:
+      return {{"&Interrompi", "&Riprova", "&Ignora"}, {vb::vbAbort, vb::vbRetry, vb::vbIgnore}, vb::vbAbort};
+    case vb::vbYesNoCancel: return {{"&Sì", "&No", "&Annulla"}, {vb::vbYes, vb::vbNo, vb::vbCancel}, vb::vbCancel};
+    case vb::vbYesNo: return {{"&Sì", "&No"}, {vb::vbYes, vb::vbNo}, vb::vbNo};
+    case vb::vbRetryCancel: return {{"&Riprova", "&Annulla"}, {vb::vbRetry, vb::vbCancel}, vb::vbCancel};
+    default: return {{"&Ok"}, {vb::vbOK}, vb::vbOK};
+  }
+}
+
+std::string IconaBox(int pulsanti) {
+  switch (pulsanti & 0x70) {
+    case vb::vbCritical: return ui::kIconaErrore;
+    case vb::vbQuestion: return ui::kIconaDomanda;
+    case vb::vbExclamation: return ui::kIconaAvviso;
+    case vb::vbInformation: return ui::kIconaInformazione;
+    default: return {};
+  }
+}
+
+}  // namespace
+
+int frmMsgCom::MsgBoxFinestra(const std::string& testo, int pulsanti, const std::string& titolo) {
+  const PulsantiBox p = Pulsanti(pulsanti & 7);
+  const int n = static_cast<int>(p.testi.size());
+  int predefinito = 1;
+  if ((pulsanti & vb::vbDefaultButton2) && n >= 2) predefinito = 2;
+  if ((pulsanti & vb::vbDefaultButton3) && n >= 3) predefinito = 3;
+  auto f = std::make_unique<frmMsgCom>();
+  struct Rilascio {
+    frmMsgCom& f;
+    ~Rilascio() { f.Unload(); }
+  } rilascio{*f};
+  f->Load();
+  f->msIcona = IconaBox(pulsanti);
+  // Among three buttons Esc presses the cancelling one, where there is one.
+  if (n == 3 && p.rifiuto == vb::vbCancel) f->miBottoneAnnulla = 3;
+  const auto bottone = [&](int i) { return i < n ? vb::Variant(p.testi[static_cast<size_t>(i)]) : vb::Variant(vb::Missing); };
+  const int scelto = f->Esegui(testo, p.testi[0], bottone(1), bottone(2),
+                               titolo.empty() ? vb::Variant(vb::Missing) : vb::Variant(titolo), 80, false, 600,
+                               vb::Missing, predefinito, vb::Missing, false);
+  if (scelto < 1 || scelto > n) return p.rifiuto;
+  return p.risposte[static_cast<size_t>(scelto - 1)];
 }

@@ -70,6 +70,14 @@ class frmMsgCom : public ui::Form {
   static int MsgErrfrm(const vb::Errore& e, const std::string& psMsgAggPri = {},
                        const std::string& psMsgAggDop = {}, const vb::Variant& pvTitolo = vb::Missing);
 
+  // The run time's plain message box (vb::MsgBox) shown in this window: the
+  // buttons, default button, icon and title the vb flags ask for, in an
+  // instance of its own, so that a box raised while another message waits
+  // is shown too. A window closed without a button answers the refusal
+  // (Cancel, No, Abort), never a consent. The program installs it with
+  // vb::ImpostaGestoreMsgBox.
+  static int MsgBoxFinestra(const std::string& testo, int pulsanti, const std::string& titolo);
+
   // The default instance while a call shows it; nullptr otherwise.
   static frmMsgCom* Istanza();
 
@@ -87,6 +95,11 @@ class frmMsgCom : public ui::Form {
 
  private:
   void ComEsegui_Click(int Index);
+  // The message box's extras: the picture of its icon (empty: none) and
+  // the button Esc presses among three (0: none, as msgCom has it).
+  std::string msIcona;
+  int miBottoneAnnulla = 0;
+
   int Esegui(const std::string& psLabel, const std::string& psCom1, const vb::Variant& pvCom2,
              const vb::Variant& pvCom3, const vb::Variant& pvTitolo, int piLargForm, bool pbSuona,
              int piLatiForm, const vb::Variant& pvFontSize, int piComDefault,

@@ -26,6 +26,19 @@ int Predefinito(const std::string& testo, int pulsanti, const std::string& titol
   }
 }
 
+}  // namespace
+
+int RispostaDiRifiuto(int pulsanti) {
+  switch (pulsanti & 7) {
+    case vbOKCancel: case vbYesNoCancel: case vbRetryCancel: return vbCancel;
+    case vbAbortRetryIgnore: return vbAbort;
+    case vbYesNo: return vbNo;
+    default: return vbOK;
+  }
+}
+
+namespace {
+
 GestoreMsgBox& Gestore() {
   static GestoreMsgBox g = Predefinito;
   return g;

@@ -23,6 +23,10 @@ int MsgBox(const std::string& testo, int pulsanti = vbOKOnly, const std::string&
 // previous one. An empty handler restores the default.
 GestoreMsgBox ImpostaGestoreMsgBox(GestoreMsgBox gestore);
 
+// The answer of a box whose question nobody could see: the cancelling or
+// refusing button (Cancel, No, Abort), OK for a plain notice.
+int RispostaDiRifiuto(int pulsanti);
+
 // The program's title (App.Title of the legacy).
 const std::string& TitoloApplicazione();
 void ImpostaTitoloApplicazione(std::string titolo);

@@ -1,6 +1,7 @@
 // The widget of each kind of control, in one place per kind: how it is made,
 // how the model's changes reach it, what the user's actions on it become.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QStyleOptionTabWidgetFrame>
@@ -30,6 +32,7 @@
 #include <vector>
 
 #include "platform/qt/Interno.h"
+#include "platform/ui/Immagini.h"
 
 namespace ui::qt {
 
@@ -46,8 +49,17 @@ Qt::Alignment Allineamento(int a) {
   }
 }
 
-// A picture named by its file; an empty one when it cannot be read.
+// A picture named by its file, or one of the window system's message icons
+// (IconaSistema); an empty one when it cannot be read.
 QPixmap Immagine(const std::string& percorso) {
+  static const std::pair<const char*, QStyle::StandardPixmap> sistema[] = {
+      {kIconaDomanda, QStyle::SP_MessageBoxQuestion},
+      {kIconaAvviso, QStyle::SP_MessageBoxWarning},
+      {kIconaErrore, QStyle::SP_MessageBoxCritical},
+      {kIconaInformazione, QStyle::SP_MessageBoxInformation},
+  };
+  for (const auto& [nome, icona] : sistema)
+    if (percorso == nome) return QApplication::style()->standardIcon(icona).pixmap(32, 32);
   if (percorso.empty() || !QFileInfo::exists(Q(percorso))) return {};
   return QPixmap(Q(percorso));
 }
