@@ -205,7 +205,8 @@ void frmSpeseDoc::Form_Unload(int& Cancel) {
     Cancel = 1;
     return;
   }
-  comlin_.reset();
+  // "Chiudi" of the toolbar unloads from inside the list's own command.
+  ui::RilasciaDopoEvento(comlin_);
   miStatoLoad = -1;
   for (const char* t : {"timVarie", "timResize"}) C(t).SetEnabled(false);
   mainDdt::ChiudiProgramma(0);

@@ -741,7 +741,8 @@ void frmDDtDeLiv::Form_Unload(int& Cancel) {
   mbChiusura = true;
   timLinPag().SetEnabled(false);
   ofrmRiga->DopoGestLivelli();
-  mpLinPag.reset();
+  // "Chiudi" of the toolbar unloads from inside the page's own command.
+  ui::RilasciaDopoEvento(mpLinPag);
 }
 
 // ------------------------------------------------------------ names

@@ -313,7 +313,8 @@ void frmDdtMatr::Form_Unload(int& Cancel) {
       Cancel = 1;
       return;
     }
-    comlin_.reset();
+    // "Chiudi" of the toolbar unloads from inside the list's own command.
+    ui::RilasciaDopoEvento(comlin_);
     for (const char* t : {"timVarie", "timResize"}) C(t).SetEnabled(false);
     mainDdt::ChiudiProgramma(0);
   } else {

@@ -64,6 +64,7 @@ bool PrendiFuoco(Controllo& c);
 void ErroreNonGestito(const std::exception* e);
 template <class F>
 void Protetto(F&& f) {
+  Evento evento;
   try {
     f();
   } catch (const std::exception& e) {

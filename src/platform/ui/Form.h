@@ -248,6 +248,31 @@ struct Schermo {
 };
 Schermo& Screen();
 
+// ---- events in progress
+// A window closed from inside one of its own handlers (a toolbar's "Chiudi",
+// a key, a timer) still has that handler, and the page or bar that called
+// it, on the stack: what its unload releases must outlive them. Every event
+// the window system, the timers or the tests' user deliver runs inside an
+// Evento; objects handed to RilasciaDopoEvento meanwhile are destroyed when
+// the outermost event has returned (at once when no event is running).
+// Nested loops (a modal window) do not count as returning.
+class Evento {
+ public:
+  Evento();
+  ~Evento();
+  Evento(const Evento&) = delete;
+  Evento& operator=(const Evento&) = delete;
+};
+void RilasciaDopoEvento(std::shared_ptr<void> oggetto);
+template <class T>
+void RilasciaDopoEvento(std::unique_ptr<T>& p) {
+  if (p) RilasciaDopoEvento(std::shared_ptr<void>(std::move(p)));
+}
+template <class T>
+void RilasciaDopoEvento(std::shared_ptr<T>& p) {
+  if (p) RilasciaDopoEvento(std::shared_ptr<void>(std::move(p)));
+}
+
 // Lets pending window messages and due timers through (the legacy DoEvents).
 void DoEvents();
 // Waits for the next input on `f` and handles it (see Backend::AttendiInput).

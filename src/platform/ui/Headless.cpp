@@ -84,12 +84,14 @@ Headless& HeadlessAttivo() {
 namespace utente {
 
 bool Fuoco(Controllo& c) {
+  Evento evento;
   if (!c.PuoFuoco()) return false;
   Screen().ActiveForm = &c.Parent();
   return c.Parent().SpostaFuoco(&c);
 }
 
 void Digita(Controllo& c, const std::string& testo) {
+  Evento evento;
   if (c.Parent().ActiveControl() != &c && !Fuoco(c)) return;
   for (char32_t ch : vb::InCodici(testo)) {
     int codice = ch < 128 ? static_cast<int>(std::toupper(static_cast<int>(ch))) : 0;
@@ -97,9 +99,13 @@ void Digita(Controllo& c, const std::string& testo) {
   }
 }
 
-void Premi(Form& f, int codice, int shift) { f.PremiTasto(codice, shift, 0); }
+void Premi(Form& f, int codice, int shift) {
+  Evento evento;
+  f.PremiTasto(codice, shift, 0);
+}
 
 void Clicca(Controllo& c) {
+  Evento evento;
   if (!c.Attivo()) return;
   if (c.PuoFuoco() && c.TabStop()) Fuoco(c);
   switch (c.tipo()) {
@@ -113,34 +119,42 @@ void Clicca(Controllo& c) {
 }
 
 void DoppioClic(Controllo& c) {
+  Evento evento;
   if (!c.Attivo()) return;
   c.Parent().Click(c);
   c.Parent().DblClick(c);
 }
 
 void PremiMouse(Controllo& c, int pulsante, int shift) {
+  Evento evento;
   if (!c.Attivo()) return;
   c.Parent().MouseDown(c, pulsante, shift, 0, 0);
 }
 
 void RilasciaMouse(Controllo& c, int pulsante, int shift, float x, float y) {
+  Evento evento;
   if (!c.Attivo()) return;
   c.Parent().MouseUp(c, pulsante, shift, x, y);
 }
 
 void BottoneBarra(Controllo& barra, const std::string& key) {
+  Evento evento;
   Elemento& e = barra.Elem(key);
   if (!barra.Attivo() || !e.Enabled || !e.Visible || e.Style == tbrSeparator) return;
   barra.Parent().ButtonClick(barra, e.Key);
 }
 
 void Scegli(Controllo& lista, int indice) {
+  Evento evento;
   if (!lista.Attivo()) return;
   if (lista.PuoFuoco()) Fuoco(lista);
   lista.SetListIndex(indice);
 }
 
-bool Chiudi(Form& f) { return f.Unload(vbFormControlMenu); }
+bool Chiudi(Form& f) {
+  Evento evento;
+  return f.Unload(vbFormControlMenu);
+}
 
 }  // namespace utente
 

@@ -135,7 +135,42 @@ std::vector<int> DescrittoriSorgenti() {
   return fd;
 }
 
+namespace {
+
+struct Eventi {
+  int profondita = 0;
+  std::vector<std::shared_ptr<void>> rilasciati;
+};
+
+Eventi& InCorso() {
+  static Eventi e;
+  return e;
+}
+
+}  // namespace
+
+Evento::Evento() { ++InCorso().profondita; }
+
+Evento::~Evento() {
+  Eventi& e = InCorso();
+  if (--e.profondita > 0) return;
+  // What a destructor releases in turn is parked again, and goes too.
+  ++e.profondita;
+  while (!e.rilasciati.empty()) {
+    std::vector<std::shared_ptr<void>> v;
+    v.swap(e.rilasciati);
+    v.clear();
+  }
+  --e.profondita;
+}
+
+void RilasciaDopoEvento(std::shared_ptr<void> oggetto) {
+  if (!oggetto) return;
+  if (InCorso().profondita > 0) InCorso().rilasciati.push_back(std::move(oggetto));
+}
+
 void EseguiTimerScaduti() {
+  Evento evento;
   ServiSorgenti();
   // One pass in time order; a handler may enable, disable or unload.
   for (int giri = 0; giri < 10000; ++giri) {
