@@ -1,0 +1,56 @@
+#pragma once
+// A scenario of the program's real windows: steps a user takes, each an
+// action (keys, clicks) and a condition that says it is done, with the
+// messages it expects on the way and the button the user presses on each.
+#include <QString>
+#include <Qt>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/Form.h"
+
+class QWidget;
+
+namespace scenario {
+
+struct Risposta {
+  Risposta(std::string t, std::string b, std::string v = {})
+      : testo(std::move(t)), bottone(std::move(b)), valore(std::move(v)) {}
+  std::string testo;    // a part of the message
+  std::string bottone;  // the caption pressed, without "&"
+  std::string valore;   // typed first, in an input box
+};
+
+struct Passo {
+  Passo(std::string n, std::function<void()> a, std::function<bool()> f = {}, std::vector<Risposta> r = {},
+        int ms = 15000)
+      : nome(std::move(n)), azione(std::move(a)), fatto(std::move(f)), attese(std::move(r)), attesaMs(ms) {}
+  std::string nome;
+  std::function<void()> azione;
+  std::function<bool()> fatto;
+  std::vector<Risposta> attese;
+  int attesaMs = 15000;
+};
+
+// The steps of a scenario by its name; none for an unknown name.
+std::vector<Passo> Scenario(const std::string& nome);
+
+// ---- what the user does, through Qt's input events
+ui::Form* Aperta(const std::string& nome);
+QWidget* W(ui::Controllo& c);
+void Clic(ui::Controllo& c);
+void Tasto(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier);
+// Clicks into the box, clears it with the keys and types the text.
+void Digita(ui::Controllo& c, const std::string& testo);
+// Clicks the toolbar's button of that key (an error when hidden or off).
+void Barra(ui::Controllo& barra, const std::string& key);
+bool BarraAbilitato(ui::Controllo& barra, const std::string& key);
+// A picture of the window, into DDT_SCENARIO_FOTO when set.
+void Foto(ui::Form& f, const std::string& nome);
+// A line of the result file: its kind, then tab-separated fields.
+void Scrivi(const std::string& tipo, const std::vector<std::string>& campi);
+
+}  // namespace scenario

@@ -1,0 +1,288 @@
+// The real program, started by the menu on the demo company, with a user at
+// the keyboard: the same start-up, windows and message routing as `ddt`
+// (ProgrammaDdt), and beside them a driver that presses keys and clicks as
+// a user does, through Qt's own input events. Every modal window that
+// appears is written down (window, title, text, buttons) and answered as
+// the scenario expects; a window nobody expected is answered with its
+// refusal and counts as a fault. The result goes, line by line and flushed
+// at once, to the file named by DDT_SCENARIO_ESITO, so that a program that
+// dies half-way leaves the steps it did and no "FINE" line.
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QWidget>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Programma.h"
+#include "platform/Testo.h"
+#include "platform/qt/BackendQt.h"
+#include "platform/ui/Form.h"
+#include "startup/qt/Scenari.h"
+
+namespace scenario {
+
+namespace {
+
+std::ofstream& Esito() {
+  static std::ofstream f;
+  return f;
+}
+
+}  // namespace
+
+void Scrivi(const std::string& tipo, const std::vector<std::string>& campi) {
+  std::string riga = tipo;
+  for (std::string c : campi) {
+    for (char& ch : c)
+      if (ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
+    riga += '\t' + c;
+  }
+  Esito() << riga << '\n';
+  Esito().flush();
+}
+
+ui::Form* Aperta(const std::string& nome) {
+  for (ui::Form* f : ui::Forms())
+    if (vb::UgualeTesto(f->Name(), nome) && f->Caricata() && f->Visible()) return f;
+  return nullptr;
+}
+
+QWidget* W(ui::Controllo& c) {
+  QWidget* w = ui::BackendQt::Widget(c);
+  if (!w) throw std::runtime_error("il controllo " + c.Name() + " non ha una finestra");
+  return w;
+}
+
+void Clic(ui::Controllo& c) {
+  QWidget* w = W(c);
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+void Tasto(Qt::Key k, Qt::KeyboardModifiers m) {
+  QWidget* w = QApplication::focusWidget();
+  if (!w) w = QApplication::activeWindow();
+  if (!w) throw std::runtime_error("nessuna finestra ha la tastiera");
+  QTest::keyClick(w, k, m);
+}
+
+void Digita(ui::Controllo& c, const std::string& testo) {
+  Clic(c);
+  QWidget* w = W(c);
+  // What the box holds goes first, as a user clears it.
+  QTest::keyClick(w, Qt::Key_End);
+  for (size_t i = 0, n = QString::fromStdString(c.Text()).size(); i < n; ++i) QTest::keyClick(w, Qt::Key_Backspace);
+  QTest::keyClicks(w, QString::fromStdString(testo));
+}
+
+void Barra(ui::Controllo& barra, const std::string& key) {
+  auto* b = qobject_cast<QToolBar*>(W(barra));
+  if (!b) throw std::runtime_error(barra.Name() + " non è una barra");
+  for (QAction* a : b->actions()) {
+    if (!vb::UgualeTesto(a->data().toString().toStdString(), key)) continue;
+    QWidget* t = b->widgetForAction(a);
+    if (!t || !t->isVisible() || !a->isVisible()) throw std::runtime_error("il comando " + key + " non si vede");
+    if (!a->isEnabled()) throw std::runtime_error("il comando " + key + " è disabilitato");
+    QTest::mouseClick(t, Qt::LeftButton, Qt::NoModifier, t->rect().center());
+    return;
+  }
+  throw std::runtime_error("la barra " + barra.Name() + " non ha il comando " + key);
+}
+
+bool BarraAbilitato(ui::Controllo& barra, const std::string& key) {
+  auto* b = qobject_cast<QToolBar*>(W(barra));
+  if (!b) return false;
+  for (QAction* a : b->actions())
+    if (vb::UgualeTesto(a->data().toString().toStdString(), key)) return a->isVisible() && a->isEnabled();
+  return false;
+}
+
+void Foto(ui::Form& f, const std::string& nome) {
+  const char* dir = std::getenv("DDT_SCENARIO_FOTO");
+  if (!dir || !*dir) return;
+  std::filesystem::create_directories(dir);
+  const std::string file = (std::filesystem::path(dir) / (nome + ".png")).string();
+  if (!ui::SalvaSchermata(f, file)) Scrivi("ERRORE", {"foto non salvata: " + file});
+}
+
+namespace {
+
+using Orologio = std::chrono::steady_clock;
+
+struct Stato {
+  std::vector<Passo> passi;
+  size_t passo = 0;
+  bool iniziato = false, inAzione = false, finito = false;
+  Orologio::time_point inizio;
+  std::deque<Risposta> attese;
+  int errori = 0;
+};
+
+Stato& S() {
+  static Stato s;
+  return s;
+}
+
+std::string SenzaAccesso(std::string s) {
+  std::string r;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i] != '&' || (i + 1 < s.size() && s[i + 1] == '&')) r += s[i];
+  return r;
+}
+
+void Errore(const std::string& testo) {
+  ++S().errori;
+  Scrivi("ERRORE", {S().passo < S().passi.size() ? S().passi[S().passo].nome : "-", testo});
+}
+
+// The program's message and input windows as the user sees them: answered
+// by the first expectation whose text they hold, else refused.
+void Modali() {
+  for (ui::Form* f : ui::Forms()) {
+    if (!f->Caricata() || !f->Visible()) continue;
+    const bool msg = vb::UgualeTesto(f->Name(), "frmMsgCom"), inp = vb::UgualeTesto(f->Name(), "frmInputBox");
+    if (!msg && !inp) continue;
+    std::string testo;
+    std::vector<ui::Controllo*> bottoni;
+    if (msg) {
+      testo = f->C("LabMessaggio").Text();
+      if (f->C("txtMessaggio").Visible()) testo = f->C("txtMessaggio").Text();
+      for (int i = 0; i < 3; ++i)
+        if (f->Esiste("ComEsegui", i) && f->C("ComEsegui", i).Visible()) bottoni.push_back(&f->C("ComEsegui", i));
+    } else {
+      testo = f->C("LabPrompt").Caption();
+      bottoni = {&f->C("ComOk"), &f->C("ComAnnulla")};
+    }
+    std::string elenco;
+    for (auto* b : bottoni) elenco += (elenco.empty() ? "" : "|") + SenzaAccesso(b->Caption());
+    auto& attese = S().attese;
+    auto it = attese.begin();
+    while (it != attese.end() && testo.find(it->testo) == std::string::npos) ++it;
+    ui::Controllo* scelto = nullptr;
+    if (it != attese.end()) {
+      for (auto* b : bottoni)
+        if (vb::UgualeTesto(SenzaAccesso(b->Caption()), it->bottone)) scelto = b;
+      if (!scelto) Errore("il messaggio \"" + testo + "\" non ha il bottone " + it->bottone + " (" + elenco + ")");
+      if (inp && scelto && !it->valore.empty()) Digita(f->C("txtValore"), it->valore);
+      attese.erase(it);
+    } else {
+      Errore("messaggio inatteso: \"" + testo + "\" [" + elenco + "]");
+    }
+    // Refused: the last button is the cancelling one of every box.
+    if (!scelto && !bottoni.empty()) scelto = bottoni.back();
+    Scrivi("MODALE", {f->Name(), f->Caption(), testo, elenco, scelto ? SenzaAccesso(scelto->Caption()) : "-"});
+    if (scelto) Clic(*scelto);
+    return;
+  }
+}
+
+void Abbandona(const std::string& perche) {
+  Errore(perche);
+  if (ui::Form* f = ui::Screen().ActiveForm) Foto(*f, "abbandono");
+  Scrivi("ABBANDONO", {perche});
+  std::fflush(nullptr);
+  std::_Exit(3);
+}
+
+// Qt never lets a timer's slot run again while it runs: the steps, whose
+// actions wait inside the windows they open, and the answers to those
+// windows therefore go on two timers. The answers never wait: a click on a
+// message's button hides it, and its loop ends once the click is handled.
+void Risposte() {
+  Stato& s = S();
+  try {
+    Modali();
+  } catch (const std::exception& e) {
+    Errore(std::string("risposta a un messaggio: ") + e.what());
+  }
+  // A step stuck inside its own action (a window nobody answers) is told
+  // with the windows then open.
+  if (s.inAzione && Orologio::now() - s.inizio > std::chrono::milliseconds(s.passi[s.passo].attesaMs)) {
+    std::string aperte;
+    for (ui::Form* f : ui::Forms())
+      if (f->Visible()) aperte += " " + f->Name() + (f->Modale() ? "(modale)" : "") + " \"" + f->Caption() + "\"";
+    Abbandona("tempo scaduto dentro l'azione di \"" + s.passi[s.passo].nome + "\"; finestre:" + aperte);
+  }
+}
+
+void Tick() {
+  Stato& s = S();
+  if (s.finito || s.passi.empty() || s.inAzione) return;
+  // A message still waiting for its answer comes first.
+  for (ui::Form* f : ui::Forms())
+    if (f->Visible() && f->Modale()) return;
+  Passo& p = s.passi[s.passo];
+  if (!s.iniziato) {
+    s.iniziato = true;
+    s.inizio = Orologio::now();
+    for (const auto& r : p.attese) s.attese.push_back(r);
+    s.inAzione = true;
+    try {
+      if (p.azione) p.azione();
+    } catch (const std::exception& e) {
+      s.inAzione = false;
+      Abbandona(std::string("azione non riuscita: ") + e.what());
+    }
+    s.inAzione = false;
+  }
+  bool fatto = true;
+  try {
+    fatto = !p.fatto || p.fatto();
+  } catch (const std::exception& e) {
+    Abbandona(std::string("verifica non riuscita: ") + e.what());
+  }
+  if (fatto) {
+    for (const auto& r : s.attese) Errore("messaggio atteso e mai comparso: \"" + r.testo + "\"");
+    s.attese.clear();
+    Scrivi("PASSO", {p.nome});
+    ++s.passo;
+    s.iniziato = false;
+    // The last step may end the program before another tick comes.
+    if (s.passo == s.passi.size()) {
+      s.finito = true;
+      Scrivi("PASSI", {std::to_string(s.passi.size()), std::to_string(s.errori)});
+    }
+  } else if (Orologio::now() - s.inizio > std::chrono::milliseconds(p.attesaMs)) {
+    Abbandona("tempo scaduto: " + p.nome);
+  }
+}
+
+}  // namespace
+
+}  // namespace scenario
+
+int main(int argc, char** argv) {
+  const char* esito = std::getenv("DDT_SCENARIO_ESITO");
+  const char* nome = std::getenv("DDT_SCENARIO");
+  if (!esito || !*esito || !nome) {
+    std::fputs("scenario_ddt: DDT_SCENARIO e DDT_SCENARIO_ESITO non impostati\n", stderr);
+    return 2;
+  }
+  scenario::Esito().open(esito, std::ios::app);
+  scenario::S().passi = scenario::Scenario(nome);
+  if (scenario::S().passi.empty()) {
+    scenario::Scrivi("ERRORE", {"-", std::string("scenario sconosciuto: ") + nome});
+    return 2;
+  }
+  ui::AvviaQt(argc, argv);
+  QTimer passi, risposte;
+  QObject::connect(&passi, &QTimer::timeout, [] { scenario::Tick(); });
+  QObject::connect(&risposte, &QTimer::timeout, [] { scenario::Risposte(); });
+  passi.start(30);
+  risposte.start(30);
+  const int codice = ProgrammaDdt(argc, argv);
+  passi.stop();
+  risposte.stop();
+  if (!scenario::S().finito) scenario::Errore("il programma è finito prima dei passi");
+  scenario::Scrivi("FINE", {std::to_string(codice)});
+  return codice;
+}
