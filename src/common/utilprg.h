@@ -56,6 +56,9 @@ bool ConnessioneOdbc(const std::string& psNome);
 // ".dsn" file through a connect text with the login; errors reach the caller.
 std::shared_ptr<DatabaseDao> ApriDbDao(const std::string& psNome, const std::string& psLogin,
                                        const std::string& psPwd);
+// A value as a connect text holds it: braced (each "}" doubled) when it
+// could otherwise add attributes of its own; a password always.
+std::string ValoreConnessione(const std::string& valore, bool sempre);
 // A connect text as it may be shown: the value of every PWD or Password
 // attribute, braced or not, replaced by "********"; the rest as it stands.
 std::string SenzaPassword(const std::string& psConnect);

@@ -33,6 +33,10 @@ void ScriviLogin(dati::GestDatabase& db) {
   db.ScriviVar("DbSqlPubPWD", 12, ParamMenu("SqlPwd"));
 }
 
+}  // namespace
+
+namespace utilprg {
+
 // A value of a connect text as the database manager writes it: between
 // braces, each "}" doubled, when it holds a separator or a brace or begins
 // or ends with a blank (a password always), so that it is read back whole
@@ -49,10 +53,6 @@ std::string ValoreConnessione(const std::string& valore, bool sempre) {
   s.push_back('}');
   return s;
 }
-
-}  // namespace
-
-namespace utilprg {
 
 std::string SenzaPassword(const std::string& psConnect) {
   const std::string& s = psConnect;

@@ -140,6 +140,15 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
       ui::DoEvents();
       if (!pgDb) vb::Solleva(91, "Variabile oggetto non impostata: goDbAzienda");
       psConnAzienda = Testo(AziendaUtil::ApriDbLogin(*pgDb, g.gsNomeDBAzie, g.gsPwdDbAzie, g.gsConnectDBAzie));
+      // The login has shown what the engine said; the user also needs to
+      // know where the name of the database is written.
+      if (vb::UgualeTesto(vb::Left(psConnAzienda, 4), "Err:") && psConnAzienda != "Err: 3031")
+        vb::MsgBox("Il database della ditta \"" + Testo(ComLock::LeggiParMenu("DescAzie")) + "\" non si apre." + crlf +
+                       "Controllare nel file del menu, sezione della ditta, " +
+                       (vb::Trim(g.gsConnectDBAzie).empty() ? std::string("il nome del database (NomeDB).")
+                                                            : std::string("il testo di connessione (ConnectDB): ") +
+                                                                  utilprg::SenzaPassword(g.gsConnectDBAzie)),
+                   vb::vbExclamation | vb::vbOKOnly);
       break;
     } catch (const vb::Errore& e) {
       const long codice = fc.CodiceErrore(e.Number());

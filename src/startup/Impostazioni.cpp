@@ -78,6 +78,25 @@ bool TerminaleMassimizzato(std::string elenco, const std::string& terminale) {
   return false;
 }
 
+// The name the direct handle opens, so that it reaches the database the
+// manager opened: the manager takes the connect text over the name when
+// there is one (a company named by its connect text alone has no name at
+// all), and adds the menu's login to a connect text that has none.
+std::string NomeDirettoAzienda(const std::string& nome, const std::string& connect, const std::string& login,
+                               const std::string& pwd) {
+  const std::string testo = vb::Trim(connect);
+  if (testo.empty()) return nome;
+  const bool odbc = vb::UgualeTesto(vb::Left(testo, 5), "ODBC;");
+  if (!odbc && vb::UgualeTesto(vb::Right(testo, 4), ".dsn")) return testo;
+  std::string conn = odbc ? testo : "ODBC;DSN=" + testo;
+  if (!login.empty() && vb::InStr(vb::UCase(conn), "UID=") == 0) {
+    if (conn.back() != ';') conn += ";";
+    conn += "UID=" + utilprg::ValoreConnessione(login, false);
+    if (!pwd.empty()) conn += ";PWD=" + utilprg::ValoreConnessione(pwd, true);
+  }
+  return conn;
+}
+
 }  // namespace
 
 namespace AziendaUtil {
@@ -145,7 +164,12 @@ void LeggiParamDitta() {
   g.gbDecodHelpPersKey = vb::UgualeTesto(Pers("Tutti", "DecodHelpPersKey", "N"), "S");
   g.giDecodInCorso = 0;
   // 10. The direct handle on the company database.
-  g.goDbDao = utilprg::ApriDbDao(g.gsNomeDBAzie, Testo(Param("SqlLogin")), Testo(Param("SqlPwd")));
+  // The direct handle reaches the database the manager opened: a company
+  // named by its connect text alone (or by a file name beside it, which the
+  // manager then ignores) is that text's database, not the file's.
+  g.goDbDao = utilprg::ApriDbDao(NomeDirettoAzienda(g.gsNomeDBAzie, g.gsConnectDBAzie, Testo(Param("SqlLogin")),
+                                                     Testo(Param("SqlPwd"))),
+                                  Testo(Param("SqlLogin")), Testo(Param("SqlPwd")));
   // 11. Date format.
   g.gsFormatData = Ini("Configurazioni", "FormatData", "dd/mm/yyyy");
   // 12. Program context.

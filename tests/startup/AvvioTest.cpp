@@ -317,6 +317,25 @@ TEST_F(Avvio, TheConfirmationOfTheParametersNeverShowsThePassword) {
   EXPECT_TRUE(Chiuso());
 }
 
+// A wrong connect text: the engine's error, then where to mend it.
+TEST_F(Avvio, ACompanyThatDoesNotOpenNamesTheSettingToMend) {
+  altraDitta_ = "ConnectDB=ODBC;DSN=nessuna_sorgente_velnor;UID=mario;PWD=segreto\n";
+  senzaNomeDb_ = true;
+  AvviaServer();
+  avvio::RegistraForm("frmddttest", [this]() -> ui::Form& { return testata_; });
+  G().gsRigaComando = server_->PreparaLancio(&finestra_);
+  AziendaUtil::AvviaPrg(40, "");
+  EXPECT_FALSE(testata_.Caricata());
+  ASSERT_FALSE(box_.empty());
+  const std::string& ultimo = box_.back();
+  EXPECT_NE(ultimo.find("Il database della ditta \"Ditta dimostrativa\" non si apre."), std::string::npos) << ultimo;
+  EXPECT_NE(ultimo.find("(ConnectDB): ODBC;DSN=nessuna_sorgente_velnor;UID=mario;PWD=********"), std::string::npos)
+      << ultimo;
+  EXPECT_EQ(ultimo.find("segreto"), std::string::npos) << ultimo;
+  Orologio();
+  EXPECT_TRUE(Chiuso());
+}
+
 TEST_F(Avvio, AnsweringNoAsksForTheParametersAgain) {
   AvviaServer();
   dir_.Scrivi("velnor.ini", "[Parametri Generali]\nOrdIniDBase=" + dir_.Percorso("ditta.ini") + "\nVisParam=DB1\n");

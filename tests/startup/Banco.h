@@ -184,7 +184,8 @@ class Banco : public ::testing::Test {
     dir_.Scrivi("menu.ini", "[Menu]\nId=" + idMenu_ + "\nUtente=mario\nTerminale=CASSA1\nDataLavoro=10/12/2026\n" +
                                 "Ditta=DEMO\nIniSuite=" + dir_.Percorso("velnor.ini") + "\nNomeDB=" +
                                 dir_.Percorso("menu.db") + "\n" + altroMenu_ + "[Ditta DEMO]\nDescrizione=Ditta dimostrativa\n" +
-                                "NomeDB=" + dir_.Percorso("ditta.db") + "\n" + altraDitta_ +
+                                (senzaNomeDb_ ? std::string() : "NomeDB=" + dir_.Percorso("ditta.db") + "\n") +
+                                altraDitta_ +
                                 "[Parametri DEMO]\nMag.NumDecQta=3\nMag.KeyRicDDT=1\nMag.GesTaglie=S\n" + altriParametri_ +
                                 "[Programma]\nChiave=DDT\nForm=frmddttest\nHelp=" + dir_.Percorso("Ddt.chm") + "\n" +
                                 "[Stampa]\n" + stampa_ + altroIni_);
@@ -274,6 +275,8 @@ class Banco : public ::testing::Test {
   std::thread thread_;
   std::string idMenu_, finestra_;
   std::string altroMenu_, altraDitta_, altriParametri_, stampa_, altroIni_, rigaAgg_;
+  // A company named by its connect text alone, as a server company may be.
+  bool senzaNomeDb_ = false;
   FormTestata testata_;
   std::vector<std::string> messaggi_, box_, input_;
   std::deque<int> risposteMsg_, risposteBox_;
