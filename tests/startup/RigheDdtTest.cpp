@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 
+#include "common/utilprg.h"
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "platform/FunzioniComuni.h"
@@ -47,8 +48,16 @@ class RigheDdt : public Banco {
 
   // The rows of a query, fields joined by ":", rows by " ".
   std::string Elenco(const std::string& sql, const std::vector<std::string>& campi) {
+    // Once the program has closed, through a connection of the test's own.
+    dati::GestDatabase proprio;
+    dati::GestDatabase* db = G().goDbAzienda.get();
+    std::string conn = G().gsConnAzienda;
+    if (!db) {
+      conn = proprio.ApriDatabase(dir_.Percorso("ditta.db"), 0, false, false, connDitta_);
+      db = &proprio;
+    }
     dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql, false, 4);
+    const std::string k = rs.ApriRecordset(*db, conn, "", sql, false, 4);
     std::string s;
     for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {
       if (!s.empty()) s += " ";
@@ -204,6 +213,8 @@ class RigheDdt : public Banco {
 
   void InserisciESposta();
   void EsciSenzaSalvare();
+  // The company's connect text when it is on the server.
+  std::string connDitta_;
   void RigaDaListino();
 };
 
@@ -220,6 +231,8 @@ class RigheDdtServer : public RigheDdt {
       dati::CreaDittaDemo(db, k);
     }
     altraDitta_ = "ConnectDB=" + server_->Connessione() + "\n";
+    connDitta_ = server_->Connessione();
+    senzaNomeDb_ = true;
     RigheDdt::SetUp();
   }
   void TearDown() override {
@@ -368,7 +381,50 @@ void RigheDdt::EsciSenzaSalvare() {
 TEST_F(RigheDdt, ALineInsertedAndALineMovedAreCommittedInTheirNewOrderAndTheHeaderFollows) { InserisciESposta(); }
 TEST_F(RigheDdtServer, ALineInsertedAndALineMovedAreCommittedInTheirNewOrderAndTheHeaderFollows) {
   ASSERT_TRUE(G().goDbAzienda->Motore(G().gsConnAzienda).Tipo() == dati::TipoMotore::Server);
+  // The company has no file name at all: the direct handle the bound grids
+  // read through reaches the same server.
+  ASSERT_TRUE(G().goDbDao && G().goDbDao->gestore);
+  EXPECT_TRUE(G().goDbDao->nome.empty());
+  EXPECT_TRUE(G().goDbDao->gestore->Motore(G().goDbDao->chiave).Tipo() == dati::TipoMotore::Server);
   InserisciESposta();
+}
+
+// The header closed while its lines are open (the menu closing the
+// program, a close box reaching a disabled window): the lines close first,
+// by their own rules, and nothing is left pointing at the closed header.
+TEST_F(RigheDdt, ClosingTheHeaderClosesItsOpenLinesFirst) {
+  frmDdtTest& f = Testata();
+  const std::string prima = Committed();
+  frmDDTDett& d = ApriRighe(f);
+  ASSERT_NE(Lock(), "");
+  // A line changed and not saved: the line window asks, and "Annulla"
+  // keeps both windows and the change.
+  utente::Premi(d, ui::vbKeyDown);
+  utente::Digita(d.txt(30), "30");
+  box_.clear();
+  messaggi_.clear();
+  risposteBox_ = {vb::vbCancel};
+  risposteMsg_ = {3};
+  EXPECT_FALSE(f.Unload(ui::vbFormControlMenu));
+  EXPECT_EQ(box_, (std::vector<std::string>{"La riga è stata modificata. Salvare le modifiche?"}));
+  EXPECT_TRUE(f.Caricata());
+  EXPECT_TRUE(d.Caricata()) << vb::Join(box_, " / ") << " | " << vb::Join(messaggi_, " / ");
+  EXPECT_EQ(d.txt(30).Text(), "30");
+  EXPECT_FALSE(f.Enabled());
+  // Asked again and the change given up: both close, the working rows go
+  // and the lock with them.
+  box_.clear();
+  messaggi_.clear();
+  risposteBox_ = {vb::vbNo};
+  risposteMsg_.clear();
+  EXPECT_TRUE(f.Unload(ui::vbFormControlMenu)) << vb::Join(box_, " / ") << " | " << vb::Join(messaggi_, " / ");
+  Orologio(100);
+  EXPECT_EQ(box_, (std::vector<std::string>{"La riga è stata modificata. Salvare le modifiche?"}));
+  EXPECT_FALSE(d.Caricata());
+  EXPECT_FALSE(f.Caricata());
+  EXPECT_EQ(Committed(), prima);
+  EXPECT_EQ(Lavoro(), "");
+  EXPECT_EQ(Lock(), "");
 }
 
 TEST_F(RigheDdt, ChangedLinesLeftWithoutSavingLeaveTheCommittedLinesAsTheyWere) { EsciSenzaSalvare(); }

@@ -10,6 +10,8 @@
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "ddt/header/frmDdtTest.h"
+#include "ddt/lines/frmDDTDett.h"
+#include "expenses/frmSpeseDoc.h"
 #include "platform/Errore.h"
 #include "platform/FunzioniComuni.h"
 #include "platform/Testo.h"
@@ -107,8 +109,32 @@ void frmDdtTest::Form_Load() {
 
 void frmDdtTest::Form_QueryUnload(int&, int UnloadMode) { modoChiusura_ = UnloadMode; }
 
+namespace {
+
+// The window the header opened over itself (lines or expenses), while it is
+// open: it holds the header as its opener and calls it back when it closes.
+ui::Form* SottoFormAperta(const frmDdtTest& f) {
+  if (f.oiInDett == 1 && frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) return &frmDDTDett::Istanza();
+  if (f.oiInDett == 2 && FrmSpeseDoc().Caricata()) return &FrmSpeseDoc();
+  return nullptr;
+}
+
+}  // namespace
+
 void frmDdtTest::Form_Unload(int& Cancel) {
+  const int modo = modoChiusura_ < 0 ? ui::vbFormCode : modoChiusura_;
   modoChiusura_ = -1;
+  // Closed while its lines or expenses are open (the menu ending the
+  // program, a close box that reached the disabled window): they close
+  // first, asking what they ask, and call the header back while it is
+  // still whole; a sub-window that stays open keeps the header open.
+  if (ui::Form* sotto = SottoFormAperta(*this)) {
+    if (!sotto->Unload(modo) || sotto->Caricata()) {
+      Cancel = -1;
+      membri::Ignora([&] { sotto->Show(); });
+      return;
+    }
+  }
   try {
     if (miLoadOk == 1) {
       if (miChiudiFrm == 0) {
