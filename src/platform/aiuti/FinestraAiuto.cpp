@@ -324,12 +324,19 @@ void FinestraAiuto::Scegli() {
   campoScelto_ = col == 0 ? dati_.campoChiave : campi_[static_cast<size_t>(col)];
   const size_t punto = campoScelto_.rfind('.');
   if (punto != std::string::npos) campoScelto_ = campoScelto_.substr(punto + 1);
-  Hide();
+  Nascondi();
 }
 
 void FinestraAiuto::Esci() {
   scelto_ = false;
+  Nascondi();
+}
+
+// Hidden between look-ups, the window goes back to the bare caption by which
+// the program's end knows a look-up window from one still at work.
+void FinestraAiuto::Nascondi() {
   Hide();
+  SetCaption("Aiuto");
 }
 
 void FinestraAiuto::Form_KeyDown(int& KeyCode, int Shift) {

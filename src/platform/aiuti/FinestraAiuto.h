@@ -85,6 +85,7 @@ class FinestraAiuto : public ui::Form {
   void Scegli();
   // Leaves without a choice (Esc, "&Annulla", the close box).
   void Esci();
+  void Nascondi();
 
   ui::Controllo& txtCerca() const { return C("txtCerca"); }
   ui::Griglia& dbgAiuto() const;

@@ -360,10 +360,14 @@ TEST_F(Aiuti, TheWindowSearchesByCodeAsTheUserTypesAndChoosesWithEnter) {
   EXPECT_EQ(lib_.Risultato().RetVal("TabIva.Descrizione").ToString(), "Aliquota 10%");
   EXPECT_EQ(lib_.Risultato().RetField(), "Iva");
   EXPECT_EQ(lib_.Risultato().Text(), "10");
-  // Kept loaded, hidden, and the same window next time.
+  // Kept loaded, hidden, and the same window next time; hidden, it bears the
+  // bare caption by which the program's end knows it for a look-up window
+  // (a titled one was taken for a window at work, and the program never
+  // ended).
   ASSERT_NE(vista, nullptr);
   EXPECT_TRUE(vista->Caricata());
   EXPECT_FALSE(vista->Visible());
+  EXPECT_EQ(vista->Caption(), "Aiuto");
   EXPECT_EQ(&lib_.FinestraAttiva(), vista);
 }
 

@@ -82,7 +82,7 @@ std::vector<Passo> Giornata() {
        [] { return !Righe() && Mostra(demo::kDdtStampato); }},
 
       // A new DDT for a customer, saved: its lines open.
-      {"lascia il DDT mostrato", [] { Barra(T().C("tolComPag"), "Annulla"); },
+      {"lascia il DDT mostrato", [] { Barra(T().C("tolComPag"), "VarKey"); },
        [] { return T().ogComPag().oiFlagOpe() == 0; }},
       {"nuovo DDT",
        [] {
@@ -97,7 +97,8 @@ std::vector<Passo> Giornata() {
          Digita(T().txt(80), demo::kContoCliente1);
          Tasto(Qt::Key_Tab);
        },
-       [] { return !T().lab(80).Caption().empty(); }},
+       [] { return !T().lab(80).Caption().empty(); },
+       {{"Dichiarazioni d'intento", "Esc"}}},
       {"salva il nuovo DDT", [] { Barra(T().C("tolComPag"), "Salva"); }, [] { return Righe() != nullptr; }},
       {"prima riga",
        [] {
@@ -116,7 +117,8 @@ std::vector<Passo> Giornata() {
          Tasto(Qt::Key_Tab);
          Barra(R().C("tolLinPag"), "Salva");
        },
-       [] { return R().ogLinPag().Stato() == 2; }},
+       [] { return R().ogLinPag().Stato() == 2; },
+       {{"Articolo con prezzo in promozione", "Ok"}}},
       {"lascia la riga nuova", [] { Tasto(Qt::Key_Escape); }, [] { return R().ogLinPag().Stato() == 1; }},
       {"cancella una riga", [] { Barra(R().C("tolLinPag"), "Cancella"); },
        [] { return R().ogLinPag().Stato() == 1; }, {{"Cancellare la riga?", "Sì"}}},
@@ -127,7 +129,7 @@ std::vector<Passo> Giornata() {
       {"cambia la data", [] { Digita(T().txt(30), "11/12/2026"); }, {}},
       {"chiude e annulla", [] { Barra(T().C("tolComPag"), "Chiudi"); }, [] { return Testata() != nullptr; },
        {{"Salvare le modifiche?", "Annulla"}}},
-      {"chiude senza salvare", [] { Barra(T().C("tolComPag"), "Chiudi"); }, {},
+      {"chiude senza salvare", [] { Barra(T().C("tolComPag"), "Chiudi"); }, [] { return !Testata(); },
        {{"Salvare le modifiche?", "No"}}},
   };
 }

@@ -16,12 +16,17 @@ class QWidget;
 
 namespace scenario {
 
+// A message (frmMsgCom, frmInputBox) is told by its text and answered by a
+// button; any other modal window by a part of its title, and answered by
+// `fai` when given, else by the key named in `bottone` ("Invio", "Esc").
 struct Risposta {
   Risposta(std::string t, std::string b, std::string v = {})
       : testo(std::move(t)), bottone(std::move(b)), valore(std::move(v)) {}
-  std::string testo;    // a part of the message
+  Risposta(std::string t, std::function<void(ui::Form&)> f) : testo(std::move(t)), fai(std::move(f)) {}
+  std::string testo;    // a part of the message, or of a window's title
   std::string bottone;  // the caption pressed, without "&"
   std::string valore;   // typed first, in an input box
+  std::function<void(ui::Form&)> fai;
 };
 
 struct Passo {

@@ -71,6 +71,9 @@ void Clic(ui::Controllo& c) {
 void Tasto(Qt::Key k, Qt::KeyboardModifiers m) {
   QWidget* w = QApplication::focusWidget();
   if (!w) w = QApplication::activeWindow();
+  // Right after a modal window closes, the platform may not have given the
+  // keyboard back yet: the program's active window takes it.
+  if (!w && ui::Screen().ActiveForm) w = ui::BackendQt::Finestra(*ui::Screen().ActiveForm);
   if (!w) throw std::runtime_error("nessuna finestra ha la tastiera");
   QTest::keyClick(w, k, m);
 }
@@ -183,6 +186,35 @@ void Modali() {
     if (scelto) Clic(*scelto);
     return;
   }
+  // Any other modal window (a look-up, a choice): answered as the step
+  // expects, else left with Esc.
+  for (ui::Form* f : ui::Forms()) {
+    if (!f->Caricata() || !f->Visible() || !f->Modale()) continue;
+    if (vb::UgualeTesto(f->Name(), "frmMsgCom") || vb::UgualeTesto(f->Name(), "frmInputBox")) continue;
+    auto& attese = S().attese;
+    auto it = attese.begin();
+    while (it != attese.end() && f->Caption().find(it->testo) == std::string::npos) ++it;
+    std::string come = "Esc";
+    std::function<void(ui::Form&)> fai;
+    if (it != attese.end()) {
+      fai = it->fai;
+      if (!it->bottone.empty()) come = it->bottone;
+      attese.erase(it);
+    } else {
+      Errore("finestra modale inattesa: " + f->Name() + " \"" + f->Caption() + "\"");
+    }
+    Scrivi("MODALE", {f->Name(), f->Caption(), "", "", fai ? "azione" : come});
+    if (fai) {
+      fai(*f);
+    } else {
+      QWidget* finestra = ui::BackendQt::Finestra(*f);
+      QWidget* w = QApplication::focusWidget();
+      if (!w || (finestra && w->window() != finestra->window())) w = finestra;
+      if (!w) return;
+      QTest::keyClick(w, come == "Invio" ? Qt::Key_Return : Qt::Key_Escape);
+    }
+    return;
+  }
 }
 
 void Abbandona(const std::string& perche) {
@@ -203,6 +235,13 @@ void Risposte() {
     Modali();
   } catch (const std::exception& e) {
     Errore(std::string("risposta a un messaggio: ") + e.what());
+  }
+  // The program still running well after the last step: what keeps it.
+  if (s.finito && Orologio::now() - s.inizio > std::chrono::seconds(20)) {
+    std::string caricate;
+    for (ui::Form* f : ui::Forms())
+      if (f->Caricata()) caricate += " " + f->Name() + (f->Visible() ? "" : "(nascosta)");
+    Abbandona("il programma non finisce dopo l'ultimo passo; finestre caricate:" + caricate);
   }
   // A step stuck inside its own action (a window nobody answers) is told
   // with the windows then open.
@@ -252,7 +291,10 @@ void Tick() {
       Scrivi("PASSI", {std::to_string(s.passi.size()), std::to_string(s.errori)});
     }
   } else if (Orologio::now() - s.inizio > std::chrono::milliseconds(p.attesaMs)) {
-    Abbandona("tempo scaduto: " + p.nome);
+    std::string caricate;
+    for (ui::Form* f : ui::Forms())
+      if (f->Caricata()) caricate += " " + f->Name() + (f->Visible() ? "" : "(nascosta)");
+    Abbandona("tempo scaduto: " + p.nome + "; finestre caricate:" + caricate);
   }
 }
 

@@ -60,7 +60,7 @@ class Scenario : public ::testing::Test {
     const std::string build = std::filesystem::path(DDT_BIN_MENU).parent_path().string();
     const std::string comando = "cd " + Citato(dir_.Percorso("")) + " && " + env + " bash " +
                                 Citato(std::string(DDT_SORGENTI) + "/scripts/demo.sh") + " " + Citato(build) +
-                                " > " + Citato(uscita_.string()) + " 2>&1 && " + env + " timeout -s KILL 300 " +
+                                " > " + Citato(uscita_.string()) + " 2>&1 && " + env + " timeout -s KILL 120 " +
                                 Citato(DDT_BIN_MENU) + " avvia --ini " +
                                 Citato((radice / "c/Velnor/menu.ini").string()) + " >> " +
                                 Citato(uscita_.string()) + " 2>&1";
