@@ -28,6 +28,9 @@ frmDDTDett& R() {
   return *f;
 }
 
+// The number the new DDT of the day takes: the next after the demo's.
+constexpr long kNuovo = demo::kDdtInterno + 1;
+
 // The header shows a stored DDT of that number.
 bool Mostra(long numero) {
   frmDdtTest* f = Testata();
@@ -66,6 +69,42 @@ std::vector<Passo> Giornata() {
        [] { return Mostra(demo::kDdtModificabile + 1); }},
       {"precedente", [] { Barra(T().C("tolComPag"), "Precedente"); },
        [] { return Mostra(demo::kDdtModificabile); }},
+
+      // The lots of the oil line of DDT 3, opened and closed.
+      {"righe del DDT 3", [] { Tasto(Qt::Key_F10); }, [] { return Righe() != nullptr && R().Enabled(); }},
+      VaiAllArticolo(demo::kArticoloLotti),
+      {"lotti della riga", [] { Tasto(Qt::Key_Z, Qt::AltModifier); },
+       [] { return Aperta("frmMovTracc") != nullptr; }},
+      {"foto dei lotti", [] { Foto(*Aperta("frmMovTracc"), "lotti"); }, {}},
+      {"chiude i lotti", [] { Barra(Aperta("frmMovTracc")->C("tolLinPag"), "Chiudi"); },
+       [] { return !Aperta("frmMovTracc") && Righe() && R().Enabled(); }},
+      {"chiude le righe del DDT 3", [] { Barra(R().C("tolLinPag"), "Chiudi"); },
+       [] { return !Righe() && Mostra(demo::kDdtModificabile); }},
+
+      // Its expenses, opened and closed.
+      {"spese", [] { Barra(T().C("tolComPag"), "Spese"); }, [] { return Aperta("frmSpeseDoc") != nullptr; }},
+      {"foto delle spese", [] { Foto(*Aperta("frmSpeseDoc"), "spese"); }, {}},
+      {"chiude le spese", [] { Barra(Aperta("frmSpeseDoc")->C("tolComlin"), "Chiudi"); },
+       [] { return !Aperta("frmSpeseDoc") && Mostra(demo::kDdtModificabile); }},
+      {"stampa", [] { Barra(T().C("tolComPag"), "Stampa"); }, [] { return Mostra(demo::kDdtModificabile); }},
+      // The print program works on its own: the user looks the DDT up again
+      // until it shows printed.
+      {"il DDT risulta stampato", [] {},
+       [] {
+         static int giri = 0;
+         if (Mostra(demo::kDdtModificabile) && BarraAbilitato(T().C("tolComPag"), "Ripristino")) return true;
+         if (++giri % 20 == 0 && Mostra(demo::kDdtModificabile)) {
+           Barra(T().C("tolComPag"), "VarKey");
+           Digita(T().txt(20), std::to_string(demo::kAnno));
+           Digita(T().txt(10), std::to_string(demo::kDdtModificabile));
+           Barra(T().C("tolComPag"), "Ricerca");
+         }
+         return false;
+       }},
+      {"foto del DDT stampato", [] { Foto(T(), "stampato"); }, {}},
+      {"ripristino", [] { Barra(T().C("tolComPag"), "Ripristino"); },
+       [] { return Mostra(demo::kDdtModificabile) && !BarraAbilitato(T().C("tolComPag"), "Ripristino"); },
+       {{"Confermi ripristino del DDT da stato stampato", "Ok"}}},
 
       // The level rows of a line of the printed DDT, opened and closed.
       {"precedente ancora", [] { Barra(T().C("tolComPag"), "Precedente"); },
@@ -119,11 +158,39 @@ std::vector<Passo> Giornata() {
        },
        [] { return R().ogLinPag().Stato() == 2; },
        {{"Articolo con prezzo in promozione", "Ok"}}},
+      {"riga del trapano",
+       [] {
+         Digita(R().txt(20), demo::kArticoloMatricole);
+         Tasto(Qt::Key_Tab);
+         Digita(R().txt(30), "1");
+         Tasto(Qt::Key_Tab);
+         Barra(R().C("tolLinPag"), "Salva");
+       },
+       [] { return R().ogLinPag().Stato() == 2; }},
       {"lascia la riga nuova", [] { Tasto(Qt::Key_Escape); }, [] { return R().ogLinPag().Stato() == 1; }},
+      VaiAllArticolo(demo::kArticoloMatricole),
+      {"matricole della riga", [] { Tasto(Qt::Key_J, Qt::AltModifier); },
+       [] { return Aperta("frmDdtMatr") != nullptr; }},
+      {"foto delle matricole", [] { Foto(*Aperta("frmDdtMatr"), "matricole"); }, {}},
+      {"chiude le matricole", [] { Barra(Aperta("frmDdtMatr")->C("tolComlin"), "Chiudi"); },
+       [] { return !Aperta("frmDdtMatr") && Righe() && R().Enabled(); }},
       {"cancella una riga", [] { Barra(R().C("tolLinPag"), "Cancella"); },
        [] { return R().ogLinPag().Stato() == 1; }, {{"Cancellare la riga?", "Sì"}}},
       {"chiude le righe del nuovo DDT", [] { Barra(R().C("tolLinPag"), "Chiudi"); },
        [] { return !Righe() && Testata() && T().Enabled(); }},
+
+      // The new DDT duplicated, the copy saved, then deleted.
+      {"duplica", [] { Barra(T().C("tolComPag"), "Duplica"); }, [] { return T().ogComPag().oiFlagOpe() == 3; },
+       {{"Confermi duplicazione del DDT", "Si"}}},
+      {"salva la copia", [] { Barra(T().C("tolComPag"), "Salva"); }, [] { return Righe() != nullptr; }},
+      {"foto delle righe della copia", [] { Foto(R(), "righe-copia"); }, {}},
+      {"chiude le righe della copia", [] { Barra(R().C("tolLinPag"), "Chiudi"); },
+       [] { return !Righe() && Mostra(kNuovo + 1); }},
+      {"foto della copia", [] { Foto(T(), "copia"); }, {}},
+      {"cancella la copia", [] { Barra(T().C("tolComPag"), "Cancella"); },
+       [] { return T().ogComPag().oiFlagOpe() == 0; },
+       {{"Confermi cancellazione di questo Ddt", "Ok"}}},
+      Cerca(kNuovo),
 
       // The header closed with a change: asked, refused, asked again.
       {"cambia la data", [] { Digita(T().txt(30), "11/12/2026"); }, {}},

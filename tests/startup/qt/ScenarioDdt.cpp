@@ -74,6 +74,12 @@ void Tasto(Qt::Key k, Qt::KeyboardModifiers m) {
   // Right after a modal window closes, the platform may not have given the
   // keyboard back yet: the program's active window takes it.
   if (!w && ui::Screen().ActiveForm) w = ui::BackendQt::Finestra(*ui::Screen().ActiveForm);
+  if (!w) {
+    const auto& forms = ui::Forms();
+    for (auto it = forms.rbegin(); it != forms.rend() && !w; ++it)
+      if ((*it)->Caricata() && (*it)->Visible() && (*it)->Enabled()) w = ui::BackendQt::Finestra(**it);
+    if (w) w->activateWindow();
+  }
   if (!w) throw std::runtime_error("nessuna finestra ha la tastiera");
   QTest::keyClick(w, k, m);
 }

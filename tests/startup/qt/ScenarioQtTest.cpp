@@ -50,6 +50,7 @@ class Scenario : public ::testing::Test {
     const std::filesystem::path fotoDir =
         (tmp && *tmp ? std::filesystem::path(tmp) : std::filesystem::temp_directory_path()) / foto;
     std::filesystem::remove_all(fotoDir);
+    fotoDir_ = fotoDir;
     esito_ = dir_.Percorso("esito.txt");
     uscita_ = dir_.Percorso("uscita.txt");
 
@@ -70,6 +71,14 @@ class Scenario : public ::testing::Test {
   // What went wrong, read from the result and the output; empty when nothing.
   void Verifica() {
     const std::string esito = Leggi(esito_), uscita = Leggi(uscita_);
+    // Kept beside the pictures, to be read after a run that passed too.
+    std::error_code ec;
+    std::filesystem::create_directories(fotoDir_, ec);
+    std::filesystem::copy_file(esito_, fotoDir_ / "esito.txt", std::filesystem::copy_options::overwrite_existing, ec);
+    std::filesystem::copy_file(uscita_, fotoDir_ / "uscita.txt", std::filesystem::copy_options::overwrite_existing,
+                               ec);
+    std::filesystem::copy_file(dir_.Percorso("velnor/c/Velnor/stampe.log"), fotoDir_ / "stampe.log",
+                               std::filesystem::copy_options::overwrite_existing, ec);
     SCOPED_TRACE("risultato dello scenario:\n" + esito + "\nuscita del menu e del programma:\n" + uscita);
     EXPECT_EQ(codice_, 0);
     EXPECT_EQ(esito.find("ERRORE\t"), std::string::npos);
@@ -93,7 +102,7 @@ class Scenario : public ::testing::Test {
 
   prova::CartellaTemp dir_;
   std::string runtime_;
-  std::filesystem::path esito_, uscita_;
+  std::filesystem::path esito_, uscita_, fotoDir_;
   int codice_ = -1;
 };
 
