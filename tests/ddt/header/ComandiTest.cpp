@@ -213,6 +213,35 @@ TEST_F(Comandi, F10AndAltEObeyTheStateOfTheLinesButton) {
   }
 }
 
+TEST_F(Comandi, RightAfterLoadingTheCommandsOfAShownDdtAreOff) {
+  frmDdtTest& f = Pronta();
+  ASSERT_EQ(f.ogComPag().oiFlagOpe(), 0);
+  ui::Controllo& barra = f.C("tolComPag");
+  for (const char* k : {"Ripristino", "Stampa", "Dettaglio", "Spese", "CalcVuoti"}) {
+    SCOPED_TRACE(k);
+    EXPECT_FALSE(barra.Elem(k).Enabled);
+  }
+  EXPECT_TRUE(f.txt(400).Enabled());
+  // The lines key of a window without a DDT opens nothing.
+  int tasto = 'E';
+  f.Form_KeyDown(tasto, ui::vbAltMask);
+  EXPECT_FALSE(RigheAperte());
+  EXPECT_FALSE(f.mbComandoInCorso);
+
+  Mostra(f, dati::demo::kDdtModificabile);
+  for (const char* k : {"Stampa", "Dettaglio", "Spese"}) EXPECT_TRUE(barra.Elem(k).Enabled) << k;
+}
+
+TEST_F(Comandi, AltKeysFindTheirButtonByTheTooltipsShapes) {
+  frmDdtTest& f = Pronta();
+  const std::pair<int, const char*> casi[] = {
+      {'S', "Salva"},        {'E', "Dettaglio"},       {ui::vbKeyF10, "Dettaglio"}, {109, "ListaInd"},
+      {0xBD, "ListaInd"},    {107, "ListaAvanti"},     {0xBB, "ListaAvanti"},       {ui::vbKeyInsert, ""},
+      {ui::vbKeyDelete, ""}, {'Q', ""},
+  };
+  for (const auto& [tasto, bottone] : casi) EXPECT_EQ(f.ogComPag().TastoPremuto(tasto), bottone) << tasto;
+}
+
 TEST_F(Comandi, WithoutDepositLinesAltZDoesNothing) {
   frmDdtTest& f = Pronta();
   Mostra(f, dati::demo::kDdtModificabile);
