@@ -1,5 +1,6 @@
 #include "ddt/header/frmDdtTestLis.h"
 
+#include <cmath>
 #include <exception>
 
 #include "common/AziendaUtil.h"
@@ -496,12 +497,9 @@ void frmDdtTestLis::dbgRiga_MouseMove(int, int, long, long Y) {
     miTastoPremuto = 0;
     return;
   }
-  // Rows of a fixed height under the headings, the first one shown at the top.
-  constexpr long kAltezzaTitoli = 285, kAltezzaRiga = 255;
-  if (Y < kAltezzaTitoli) return;
   ui::Griglia& g = dbgRiga();
-  const long riga = (Y - kAltezzaTitoli) / kAltezzaRiga + g.FirstRow();
-  if (riga < g.NumRighe()) g.VaiARiga(riga);
+  const long riga = g.RigaA(static_cast<float>(Y));
+  if (riga >= 0 && riga != g.TopRow() + g.Row()) g.VaiARiga(riga);
 }
 
 void frmDdtTestLis::dbgRiga_Error(int DataError, int& Response) {
@@ -589,6 +587,19 @@ void frmDdtTestLis::ButtonClick(ui::Controllo& barra, const std::string& key) {
 
 void frmDdtTestLis::RowColChange(ui::Controllo& g, const vb::Variant& LastRow, int LastCol) {
   if (Uguale(g.Name(), "dbgRiga")) dbgRiga_RowColChange(LastRow, LastCol);
+}
+
+void frmDdtTestLis::HeadClick(ui::Controllo& g, int ColIndex) {
+  if (Uguale(g.Name(), "dbgRiga")) Evento([&] { dbgRiga_HeadClick(ColIndex); });
+}
+
+void frmDdtTestLis::ColResize(ui::Controllo& g, int ColIndex, int&) {
+  if (Uguale(g.Name(), "dbgRiga")) dbgRiga_ColResize(ColIndex);
+}
+
+void frmDdtTestLis::MouseMove(ui::Controllo& c, int Button, int Shift, float X, float Y) {
+  if (Uguale(c.Name(), "dbgRiga"))
+    Evento([&] { dbgRiga_MouseMove(Button, Shift, std::lround(X), std::lround(Y)); });
 }
 
 // ---------------------------------------------------------------- by name

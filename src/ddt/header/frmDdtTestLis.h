@@ -145,6 +145,9 @@ class frmDdtTestLis : public ui::Form,
   void Timer(ui::Controllo& c) override;
   void ButtonClick(ui::Controllo& barra, const std::string& key) override;
   void RowColChange(ui::Controllo& g, const vb::Variant& LastRow, int LastCol) override;
+  void HeadClick(ui::Controllo& g, int ColIndex) override;
+  void ColResize(ui::Controllo& g, int ColIndex, int& Cancel) override;
+  void MouseMove(ui::Controllo& c, int Button, int Shift, float X, float Y) override;
 
   vb::Variant LeggiPerNome(const std::string& nome) override;
   void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;

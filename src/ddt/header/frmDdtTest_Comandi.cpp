@@ -144,6 +144,14 @@ void frmDdtTest::Form_KeyDown(int& KeyCode, int Shift) {
       mainDdt::CambiaRicCodice();
       return;
     }
+    // A number typed as the key and confirmed with Enter or Tab is looked
+    // for at once, as "Ricerca" looks for it (0 starts a new DDT the same way).
+    if ((KeyCode == ui::vbKeyReturn || KeyCode == ui::vbKeyTab) && Shift == 0 && HaBarra() &&
+        ogComPag().oiFlagOpe() == 0 && ActiveControl() == &txt(10) && !vb::Trim(txt(10).Text()).empty()) {
+      KeyCode = 0;
+      ButtonComando("Ricerca");
+      return;
+    }
     if (Shift == ui::vbAltMask && KeyCode >= '1' && KeyCode <= '6') {
       ui::Controllo* dati = HaBarra() ? ogComPag().PicDettaglio() : nullptr;
       if (dati && dati->Enabled()) {

@@ -62,6 +62,9 @@ void frmDdtTest::DopoDuplica(vb::Variant& pvRit, std::vector<vb::Variant>& pvArr
   RicUltNum(-1);
   txt(30).SetText(oggi.ToDateText());
   for (int n : {110, 60, 70, 126}) txt(n).SetText("");
+  // The clear of a copy keeps the descriptions of the source: its state
+  // would still read "Stampato" or "Evaso" over a copy that is neither.
+  lab(110).SetCaption("");
   for (int n : {195, 198, 1430, 1440}) lab(n).SetText("0");
   for (int n : {190, 197, 1435, 1445}) lab(n).SetText("");
   for (int n : {1190, 1200, 1220, 1230, 105}) txt(n).SetText("");

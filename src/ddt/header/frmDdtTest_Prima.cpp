@@ -198,8 +198,10 @@ void frmDdtTest::ChiediCambi() {
     pagCambiato = true;
     suffisso = " o Flag Sconto pagamento";
   } else if (Esiste("che", 235) && C("che", 235).Value() == 1) {
+    // With the box ticked the question names the payment discount even when
+    // only the customer discount moved: both reach the same lines.
     pagCambiato = !Uguale(txt(230).Text(), msScontoPagPrec);
-    if (pagCambiato) suffisso = " o Sconto pagamento";
+    suffisso = " o Sconto pagamento";
   }
   const bool cliCambiato = !Uguale(txt(240).Text(), msScontoCliPrec);
   if (cliCambiato || pagCambiato) {

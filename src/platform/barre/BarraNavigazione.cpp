@@ -1,5 +1,6 @@
 #include "platform/barre/BarraNavigazione.h"
 
+#include "platform/barre/ComandiLista.h"
 #include "platform/barre/frmImgComPag.h"
 
 #include <algorithm>
@@ -245,8 +246,9 @@ void BarraRecord::Collega(ui::Form& pForm, dati::GestDatabase& pDb, const std::s
   lista_ = pLista;
   LeggiTipi();
   if (auto* l = dynamic_cast<ListaCollegata*>(pLista)) l->impOggBase(this);
-  modo_ = 0;
-  SistemaBottoni();
+  // The window hears of the first mode like of any later one, so that its
+  // own commands start in step with a bar that shows no record.
+  CambiaModo(0);
 }
 
 void BarraRecord::LeggiTipi() {
@@ -300,17 +302,7 @@ void BarraRecord::ScriviVarBarra(const std::string& psNome, int, const vb::Varia
   variabili_[vb::Piega(psNome)] = pvValore;
 }
 
-std::string BarraRecord::TastoPremuto(int piKeyCode) {
-  if (!toolbar_) return "";
-  for (int i = 1; i <= toolbar_->NumElementi(); ++i) {
-    const ui::Elemento& e = toolbar_->Elem(i);
-    const std::string& t = e.ToolTipText;
-    if (t.size() >= 3 && t[0] == '(' && t[2] == ')' &&
-        std::toupper(static_cast<unsigned char>(t[1])) == piKeyCode)
-      return e.Key;
-  }
-  return "";
-}
+std::string BarraRecord::TastoPremuto(int piKeyCode) { return TastoDaSuggerimento(toolbar_, piKeyCode); }
 
 // ---------------------------------------------------------------- hooks
 
@@ -526,6 +518,15 @@ bool BarraRecord::ValoriDaBox(std::map<std::string, vb::Variant>& valori, std::s
     if (c.ctl->BackColor() == coloreErrore_) c.ctl->SetBackColor(c.coloreOrig);
     for (size_t i = 0; i < c.colonne.size(); ++i) valori[vb::Piega(c.colonne[i])] = v[i];
   }
+  return true;
+}
+
+bool BarraRecord::StessoValore(CampoBarra& c, const std::vector<vb::Variant>& v) const {
+  std::vector<vb::Variant> mostrati;
+  std::string perche;
+  if (!LeggiBox(c, mostrati, perche) || mostrati.size() != v.size()) return false;
+  for (size_t i = 0; i < v.size(); ++i)
+    if (!Uguali(mostrati[i], v[i])) return false;
   return true;
 }
 
@@ -1110,7 +1111,10 @@ vb::Variant BarraRecord::Salva() {
   for (CampoBarra& c : campi_) {
     std::vector<vb::Variant> v;
     for (const std::string& col : c.colonne) v.push_back(letti_[vb::Piega(col)]);
-    const std::string t = TestoDi(c, v);
+    std::string t = TestoDi(c, v);
+    // A label shows what its window wrote there (an amount with the decimals
+    // of its currency, say): the same value stored keeps the window's text.
+    if (t != c.ctl->Text() && c.ctl->tipo() == ui::Tipo::Label && StessoValore(c, v)) t = c.ctl->Text();
     if (t != c.ctl->Text()) c.ctl->SetText(t);
     c.mostrato = t;
   }

@@ -224,6 +224,8 @@ class BarraRecord : public BarraNavigazione {
   // values
   bool LeggiBox(CampoBarra& c, std::vector<vb::Variant>& out, std::string& errore) const;
   std::string TestoDi(const CampoBarra& c, const std::vector<vb::Variant>& v) const;
+  // Whether the box of `c` reads as the values `v`.
+  bool StessoValore(CampoBarra& c, const std::vector<vb::Variant>& v) const;
   bool ValoriDaBox(std::map<std::string, vb::Variant>& valori, std::string& errore);
   vb::Variant ScriviRiga(bool nuovo, const std::map<std::string, vb::Variant>& valori, bool& scritto);
   void Messaggio(const std::string& testo) const;

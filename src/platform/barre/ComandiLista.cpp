@@ -1,5 +1,6 @@
 #include "platform/barre/ComandiLista.h"
 
+#include <cctype>
 #include <limits>
 
 #include "platform/Errore.h"
@@ -14,14 +15,58 @@
 
 namespace barre {
 
+namespace {
+
+// Whether key code `codice` is the key that `nome` names in a tooltip: a
+// letter or a digit (of the row or of the keypad), "+" and "-" (of the
+// keypad or of the main keys), a function key "F1".."F24".
+bool TastoNominato(const std::string& nome, int codice) {
+  if (nome.size() == 1) {
+    const unsigned char c = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(nome[0])));
+    if (c >= 'A' && c <= 'Z') return codice == c;
+    if (c >= '0' && c <= '9') return codice == c || codice == 96 + (c - '0');
+    if (c == '+') return codice == 107 || codice == 0xBB;
+    if (c == '-') return codice == 109 || codice == 0xBD;
+    if (c == '*') return codice == 106;
+    if (c == '/') return codice == 111;
+    return false;
+  }
+  if (nome.size() >= 2 && nome.size() <= 3 && std::toupper(static_cast<unsigned char>(nome[0])) == 'F') {
+    int n = 0;
+    for (size_t i = 1; i < nome.size(); ++i) {
+      if (!std::isdigit(static_cast<unsigned char>(nome[i]))) return false;
+      n = n * 10 + (nome[i] - '0');
+    }
+    return n >= 1 && n <= 24 && codice == ui::vbKeyF1 + n - 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool SuggerimentoPerTasto(const std::string& psSuggerimento, int piKeyCode) {
+  // The keys open the tooltip in brackets, one or more joined by " - ":
+  // "(N) Nuovo", "(-) Precedente nella lista", "(E - F10) Gestione dettaglio".
+  if (psSuggerimento.empty() || psSuggerimento[0] != '(') return false;
+  const size_t fine = psSuggerimento.find(')', 2);
+  if (fine == std::string::npos) return false;
+  const std::string dentro = psSuggerimento.substr(1, fine - 1);
+  size_t da = 0;
+  while (da <= dentro.size()) {
+    size_t a = dentro.find(" - ", da);
+    if (a == std::string::npos) a = dentro.size();
+    if (TastoNominato(vb::Trim(dentro.substr(da, a - da)), piKeyCode)) return true;
+    da = a + 3;
+  }
+  return false;
+}
+
 std::string TastoDaSuggerimento(const ui::Controllo* barra, int piKeyCode) {
-  if (!barra || piKeyCode < 'A' || piKeyCode > 'Z') return {};
+  if (!barra || piKeyCode <= 0) return {};
   ui::Controllo& b = const_cast<ui::Controllo&>(*barra);
   for (int i = 1; i <= b.NumElementi(); ++i) {
     const ui::Elemento& e = b.Elem(i);
-    const std::string& t = e.ToolTipText;
-    if (t.size() >= 3 && t[0] == '(' && t[2] == ')' && std::toupper(static_cast<unsigned char>(t[1])) == piKeyCode)
-      return e.Key;
+    if (SuggerimentoPerTasto(e.ToolTipText, piKeyCode)) return e.Key;
   }
   return {};
 }

@@ -82,8 +82,11 @@ class ProtFormComlin {
   virtual void SetoiStaAtt(int piStaAtt) { (void)piStaAtt; }
 };
 
-// The button of toolbar `barra` whose tooltip opens with "(X)" for the key
-// code of letter X; "" when none.
+// Whether the tooltip opens naming the key of `piKeyCode` in brackets:
+// "(X)", "(-)", "(+)", "(E - F10)".
+bool SuggerimentoPerTasto(const std::string& psSuggerimento, int piKeyCode);
+// The button of toolbar `barra` whose tooltip names the key of `piKeyCode`;
+// "" when none.
 std::string TastoDaSuggerimento(const ui::Controllo* barra, int piKeyCode);
 
 struct BottoneStd {

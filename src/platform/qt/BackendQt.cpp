@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "platform/Testo.h"
 #include "platform/qt/Interno.h"
 #include "platform/ui/DialogoComune.h"
+#include "platform/ui/Griglia.h"
 
 namespace ui {
 
@@ -413,7 +415,7 @@ struct BackendQt::Impl : public QObject {
     const QEvent* evento = nullptr;
     QPointer<QWidget> destinatario;
     quint64 quando = 0;
-  } pressione, rilascio;
+  } pressione, rilascio, movimento;
 
   bool GiaConsegnato(QWidget* w, const QKeyEvent* e) const {
     return consegna.evento == e && consegna.destinatario && consegna.key == e->key() &&
@@ -488,6 +490,32 @@ struct BackendQt::Impl : public QObject {
     Protetto([&] { c->Parent().MouseUp(*c, pulsante, shift, x, y); });
   }
 
+  // One MouseMove per move, for the control under the pointer (widgets
+  // that track the mouse, or any while a button is held); a move the widget
+  // did not take goes on to its parents and is not raised again.
+  void Movimento(QObject* o, QEvent* e) {
+    auto* w = qobject_cast<QWidget*>(o);
+    auto* me = static_cast<QMouseEvent*>(e);
+    if (!w) return;
+    if (movimento.destinatario && movimento.quando == me->timestamp() && w != movimento.destinatario &&
+        w->isAncestorOf(movimento.destinatario))
+      return;
+    movimento = {e, w, me->timestamp()};
+    QWidget* wc = nullptr;
+    Controllo* c = ControlloVicino(o, &wc);
+    if (!c || !wc || !c->Attivo()) return;
+    const Qt::MouseButtons b = me->buttons();
+    const int pulsanti = ((b & Qt::LeftButton) ? 1 : 0) | ((b & Qt::RightButton) ? 2 : 0) |
+                         ((b & Qt::MiddleButton) ? 4 : 0);
+    const Qt::KeyboardModifiers m = me->modifiers();
+    const int shift = ((m & Qt::ShiftModifier) ? vbShiftMask : 0) | ((m & Qt::ControlModifier) ? vbCtrlMask : 0) |
+                      ((m & Qt::AltModifier) ? vbAltMask : 0);
+    const QPoint p = w == wc ? me->position().toPoint() : w->mapTo(wc, me->position().toPoint());
+    const float x = static_cast<float>(p.x() * Screen().TwipsPerPixelX);
+    const float y = static_cast<float>(p.y() * Screen().TwipsPerPixelY);
+    Protetto([&] { c->Parent().MouseMove(*c, pulsanti, shift, x, y); });
+  }
+
   bool eventFilter(QObject* o, QEvent* e) override {
     switch (e->type()) {
       case QEvent::KeyPress: {
@@ -528,11 +556,16 @@ struct BackendQt::Impl : public QObject {
         Protetto([&] { c->Parent().MouseDown(*c, pulsante, shift, x, y); });
         return false;
       }
+      case QEvent::MouseMove:
+        Movimento(o, e);
+        return false;
       case QEvent::MouseButtonDblClick: {
         ++pressioni;
         QWidget* wc = nullptr;
         Controllo* c = ControlloVicino(o, &wc);
         if (!c || !c->Attivo()) return false;
+        // A double click on a grid's headings is two heading clicks.
+        if (auto* w = qobject_cast<QWidget*>(o); w && w->property(kSoloClic).toBool()) return false;
         switch (c->tipo()) {
           case Tipo::CommandButton:
           case Tipo::CheckBox:
@@ -849,6 +882,16 @@ bool BackendQt::RettangoloBottone(Controllo& barra, const std::string& key, Rett
     return true;
   }
   return false;
+}
+
+long BackendQt::RigaGriglia(Griglia& g, float y) {
+  auto* v = qobject_cast<QTableView*>(WidgetDi(g));
+  if (!v) return Backend::RigaGriglia(g, y);
+  // The rows start under the headings, where the view's own area begins.
+  const int py = static_cast<int>(std::floor(y / static_cast<float>(Screen().TwipsPerPixelY)));
+  const QPoint p = v->viewport()->mapFrom(v, QPoint(0, py));
+  if (p.y() < 0 || p.y() >= v->viewport()->height()) return -1;
+  return v->rowAt(p.y());
 }
 
 void BackendQt::AggiornaSchermo() {

@@ -45,6 +45,7 @@ class BackendQt : public Backend {
   void AttendiInput(Form& f) override;
   void AggiornaSchermo() override;
   bool RettangoloBottone(Controllo& barra, const std::string& key, Rettangolo& r) override;
+  long RigaGriglia(Griglia& g, float y) override;
 
   // Runs the event loop until no form is loaded any more.
   void Ciclo();

@@ -200,6 +200,46 @@ class FiltroSelettori : public QObject {
   }
 };
 
+// The headings dragged by the user: the widths each column had when the
+// button went down, told to the grid as one ColResize per column when it
+// comes up.
+class FiltroTitoli : public QObject {
+ public:
+  FiltroTitoli(QTableView* v) : QObject(v), vista_(v) {}
+  bool premuto = false;
+  std::map<int, int> prima;  // column -> width in pixels at the press
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::MouseButtonPress) {
+      premuto = true;
+      prima.clear();
+    } else if (e->type() == QEvent::MouseButtonRelease && premuto) {
+      premuto = false;
+      std::map<int, int> cambiate;
+      cambiate.swap(prima);
+      for (const auto& [col, larghezza] : cambiate) Ridimensionata(col, larghezza);
+    }
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  void Ridimensionata(int col, int larghezzaPrima) {
+    Protetto([&] {
+      auto* g = dynamic_cast<Griglia*>(ControlloDi(vista_));
+      if (!g || col >= g->NumColonne()) return;
+      const int ora = vista_->columnWidth(col);
+      if (ora == larghezzaPrima) return;
+      g->Colonna(col).Width = static_cast<long>(ora) * Screen().TwipsPerPixelX;
+      int annulla = 0;
+      g->Parent().ColResize(*g, col, annulla);
+      if (!annulla || ControlloDi(vista_) != g) return;
+      g->Colonna(col).Width = static_cast<long>(larghezzaPrima) * Screen().TwipsPerPixelX;
+      Specchio s;
+      vista_->setColumnWidth(col, larghezzaPrima);
+    });
+  }
+  QTableView* vista_;
+};
+
 ModelloGriglia* ModelloDi(QTableView* v) { return static_cast<ModelloGriglia*>(v->model()); }
 
 // The current cell of the view from the grid's record and column.
@@ -276,6 +316,28 @@ QWidget* CreaGriglia(Controllo&, QWidget* p) {
       if (ControlloDi(v) == g) m->PrendiSelezione();
     });
   });
+  // The headings: a click is the grid's HeadClick (its Click comes with
+  // the release, as on the rest of the grid); a drag of an edge its
+  // ColResize. A single-cell selection keeps the header from selecting the
+  // column, so the current record stays where it is.
+  QHeaderView* titoli = v->horizontalHeader();
+  titoli->setSectionsClickable(true);
+  titoli->viewport()->setProperty(kSoloClic, true);
+  auto* trascina = new FiltroTitoli(v);
+  titoli->viewport()->installEventFilter(trascina);
+  QObject::connect(titoli, &QHeaderView::sectionClicked, v, [v](int col) {
+    if (Specchio::Attivo()) return;
+    Protetto([&] {
+      auto* g = dynamic_cast<Griglia*>(ControlloDi(v));
+      if (g && g->Attivo() && col >= 0 && col < g->NumColonne()) g->Parent().HeadClick(*g, col);
+    });
+  });
+  QObject::connect(titoli, &QHeaderView::sectionResized, v, [trascina](int col, int prima, int) {
+    if (Specchio::Attivo() || !trascina->premuto) return;
+    trascina->prima.emplace(col, prima);
+  });
+  // The rows follow the pointer for the windows that want it (MouseMove).
+  v->viewport()->setMouseTracking(true);
   // The user scrolled: the grid knows its first row in view.
   QObject::connect(v->verticalScrollBar(), &QScrollBar::valueChanged, v, [v](int valore) {
     if (Specchio::Attivo()) return;

@@ -126,5 +126,8 @@ QString CaptionDisegnata(const QWidget* bottone);
 
 // Status bar panels tell their key through this property.
 inline constexpr const char* kChiavePannello = "ddtChiave";
+// Marks a widget whose double clicks are no control's DblClick (a grid's
+// headings).
+inline constexpr const char* kSoloClic = "ddtSoloClic";
 
 }  // namespace ui::qt

@@ -13,6 +13,7 @@
 namespace ui {
 
 class Form;
+class Griglia;
 
 // A file chooser the program asks for (see DialogoComune): on a choice the
 // backend leaves the path in FileName and the 1-based entry of Filter in
@@ -87,6 +88,12 @@ class Backend {
   // own Width or a standard button (a separator a narrow gap), as high as
   // the bar; a window system tells where it really drew them.
   virtual bool RettangoloBottone(Controllo& barra, const std::string& key, Rettangolo& r);
+
+  // The record of grid `g` shown at height `y` (twips from its top edge);
+  // -1 when none is there (see Griglia::RigaA). By default the headings and
+  // the rows as high as the grid says, from its first row in view; a window
+  // system tells where it really drew them.
+  virtual long RigaGriglia(Griglia& g, float y);
 };
 
 Backend& BackendAttivo();

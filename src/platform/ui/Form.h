@@ -171,6 +171,11 @@ class Form {
   virtual void MouseUp(Controllo& c, int Button, int Shift, float X, float Y) {
     (void)c; (void)Button; (void)Shift; (void)X; (void)Y;
   }
+  // The pointer moved over a control: Button the buttons held (1 left, 2
+  // right, 4 middle, summed; 0 none), X and Y as in MouseDown.
+  virtual void MouseMove(Controllo& c, int Button, int Shift, float X, float Y) {
+    (void)c; (void)Button; (void)Shift; (void)X; (void)Y;
+  }
   virtual void Timer(Controllo& c) { (void)c; }
   virtual void Scroll(Controllo& c) { (void)c; }
   // Toolbar button by key; status bar panel by key; tab strip: Click.
@@ -187,6 +192,12 @@ class Form {
     (void)g; (void)LastRow; (void)LastCol;
   }
   virtual void SelChange(Controllo& g, int& Cancel) { (void)g; (void)Cancel; }
+  // A click on the heading of column ColIndex (0-based); the grid's Click
+  // follows, as for a click anywhere on it.
+  virtual void HeadClick(Controllo& g, int ColIndex) { (void)g; (void)ColIndex; }
+  // The user dragged the edge of column ColIndex to a new width, already in
+  // the column; Cancel gives the column back the width it had.
+  virtual void ColResize(Controllo& g, int ColIndex, int& Cancel) { (void)g; (void)ColIndex; (void)Cancel; }
   virtual void Reposition(Controllo& d) { (void)d; }
 
   // A public member called by name (the legacy CallByName): forms that are

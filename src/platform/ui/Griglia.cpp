@@ -5,6 +5,7 @@
 #include "platform/Errore.h"
 #include "platform/FunzioniComuni.h"
 #include "platform/dati/Recordset.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/Form.h"
 
 namespace ui {
@@ -132,6 +133,8 @@ int Griglia::Row() const {
   if (!dati_ || !dati_->Recordset() || dati_->Recordset()->NessunaCorrente()) return -1;
   return static_cast<int>(dati_->Recordset()->AbsolutePosition() - topRow_);
 }
+
+long Griglia::RigaA(float y) { return BackendAttivo().RigaGriglia(*this, y); }
 
 void Griglia::Scroll(long righe, long) {
   const long ultima = std::max(NumRighe() - 1, 0L);

@@ -96,6 +96,14 @@ class Griglia : public Controllo {
   void SegnaTopRow(long v) { topRow_ = std::max(v, 0L); }
   long RowHeight() const { return rowHeight_; }
   void SetRowHeight(long v) { rowHeight_ = v; Notifica(Prop::Griglia); }
+  // Height of the row of headings, in twips.
+  long HeadHeight() const { return headHeight_; }
+  void SetHeadHeight(long v) { headHeight_ = v; Notifica(Prop::Griglia); }
+  // The record shown at height `y` (twips from the grid's top edge, as a
+  // mouse event gives it): its 0-based position among the records; -1 over
+  // the headings, below the last row shown or outside the grid. The window
+  // system measures the rows as it draws them.
+  long RigaA(float y);
   // The rows the user selected, by bookmark (row selectors, Ctrl and Shift
   // with the mouse). CambiaSelezione sets them and fires SelChange, whose
   // Cancel keeps the previous ones; reading the records again clears them.
@@ -140,7 +148,7 @@ class Griglia : public Controllo {
   bool allowUpdate_ = true, allowAddNew_ = false;
   Carattere headFont_;
   std::string ultimoSegnalibro_;
-  long topRow_ = 0, rowHeight_ = 255;
+  long topRow_ = 0, rowHeight_ = 255, headHeight_ = 285;
   std::vector<std::string> selezione_;
   const vb::Variant* inScrittura_ = nullptr;
   int colScrittura_ = -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Testo.h"
+#include "platform/ui/Griglia.h"
 
 namespace ui {
 
@@ -135,6 +136,31 @@ void RilasciaMouse(Controllo& c, int pulsante, int shift, float x, float y) {
   Evento evento;
   if (!c.Attivo()) return;
   c.Parent().MouseUp(c, pulsante, shift, x, y);
+}
+
+void MuoviMouse(Controllo& c, float x, float y, int pulsanti, int shift) {
+  Evento evento;
+  if (!c.Attivo()) return;
+  c.Parent().MouseMove(c, pulsanti, shift, x, y);
+}
+
+void ClicTitolo(Griglia& g, int col) {
+  Evento evento;
+  if (!g.Attivo() || col < 0 || col >= g.NumColonne()) return;
+  g.Parent().HeadClick(g, col);
+  g.Parent().Click(g);
+}
+
+void RidimensionaColonna(Griglia& g, int col, long larghezza) {
+  Evento evento;
+  if (!g.Attivo() || col < 0 || col >= g.NumColonne()) return;
+  const long prima = g.Colonna(col).Width;
+  g.Colonna(col).Width = larghezza;
+  int annulla = 0;
+  g.Parent().ColResize(g, col, annulla);
+  if (annulla) g.Colonna(col).Width = prima;
+  g.ColonnaCambiata();
+  g.Parent().Click(g);
 }
 
 void BottoneBarra(Controllo& barra, const std::string& key) {

@@ -85,6 +85,15 @@ void DoppioClic(Controllo& c);
 void PremiMouse(Controllo& c, int pulsante, int shift = 0);
 // The button released over the control at x, y (twips from its corner).
 void RilasciaMouse(Controllo& c, int pulsante, int shift = 0, float x = 0, float y = 0);
+// The pointer moved over a control to x, y (twips from its corner), with
+// the buttons `pulsanti` held.
+void MuoviMouse(Controllo& c, float x, float y, int pulsanti = 0, int shift = 0);
+// A click on the heading of column `col` of a grid: its HeadClick, then
+// its Click.
+void ClicTitolo(Griglia& g, int col);
+// The edge of column `col` dragged to `larghezza` twips: ColResize, whose
+// Cancel puts the old width back, then the grid's Click of the release.
+void RidimensionaColonna(Griglia& g, int col, long larghezza);
 // A toolbar button by key.
 void BottoneBarra(Controllo& barra, const std::string& key);
 // A combo or list item picked with the mouse.

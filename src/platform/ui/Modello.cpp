@@ -7,6 +7,7 @@
 #include "platform/Testo.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Griglia.h"
 #include "platform/ui/Headless.h"
 
 namespace ui {
@@ -72,6 +73,12 @@ void AttendiInput(Form& f) { BackendAttivo().AttendiInput(f); }
 void Backend::AttendiInput(Form&) {
   DoEvents();
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
+
+long Backend::RigaGriglia(Griglia& g, float y) {
+  if (y < static_cast<float>(g.HeadHeight()) || y >= static_cast<float>(g.Height()) || g.RowHeight() <= 0) return -1;
+  const long riga = g.TopRow() + static_cast<long>((y - static_cast<float>(g.HeadHeight())) / static_cast<float>(g.RowHeight()));
+  return riga < g.NumRighe() ? riga : -1;
 }
 
 bool Backend::RettangoloBottone(Controllo& barra, const std::string& key, Rettangolo& r) {

@@ -213,6 +213,69 @@ TEST_F(Comandi, F10AndAltEObeyTheStateOfTheLinesButton) {
   }
 }
 
+TEST_F(Comandi, RightAfterLoadingTheCommandsOfAShownDdtAreOff) {
+  frmDdtTest& f = Pronta();
+  ASSERT_EQ(f.ogComPag().oiFlagOpe(), 0);
+  ui::Controllo& barra = f.C("tolComPag");
+  for (const char* k : {"Ripristino", "Stampa", "Dettaglio", "Spese", "CalcVuoti"}) {
+    SCOPED_TRACE(k);
+    EXPECT_FALSE(barra.Elem(k).Enabled);
+  }
+  EXPECT_TRUE(f.txt(400).Enabled());
+  // The lines key of a window without a DDT opens nothing.
+  int tasto = 'E';
+  f.Form_KeyDown(tasto, ui::vbAltMask);
+  EXPECT_FALSE(RigheAperte());
+  EXPECT_FALSE(f.mbComandoInCorso);
+
+  Mostra(f, dati::demo::kDdtModificabile);
+  for (const char* k : {"Stampa", "Dettaglio", "Spese"}) EXPECT_TRUE(barra.Elem(k).Enabled) << k;
+}
+
+TEST_F(Comandi, AltKeysFindTheirButtonByTheTooltipsShapes) {
+  frmDdtTest& f = Pronta();
+  const std::pair<int, const char*> casi[] = {
+      {'S', "Salva"},        {'E', "Dettaglio"},       {ui::vbKeyF10, "Dettaglio"}, {109, "ListaInd"},
+      {0xBD, "ListaInd"},    {107, "ListaAvanti"},     {0xBB, "ListaAvanti"},       {ui::vbKeyInsert, ""},
+      {ui::vbKeyDelete, ""}, {'Q', ""},
+  };
+  for (const auto& [tasto, bottone] : casi) EXPECT_EQ(f.ogComPag().TastoPremuto(tasto), bottone) << tasto;
+}
+
+TEST_F(Comandi, ANumberTypedAsTheKeyIsLookedForOnEnterOrTab) {
+  frmDdtTest& f = Pronta();
+  struct Caso {
+    int tasto;
+    const char* numero;
+    int modo;
+  };
+  const Caso casi[] = {{ui::vbKeyReturn, "3", 1}, {ui::vbKeyTab, "2", 1}, {ui::vbKeyReturn, "0", 2},
+                       {ui::vbKeyTab, "0", 2}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::to_string(c.tasto) + " " + c.numero);
+    ASSERT_EQ(f.ogComPag().oiFlagOpe(), 0);
+    f.txt(10).SetText("");
+    ui::utente::Digita(f.txt(10), c.numero);
+    ui::utente::Premi(f, c.tasto);
+    Tick();
+    ASSERT_EQ(f.ogComPag().oiFlagOpe(), c.modo) << (messaggi_.empty() ? "" : messaggi_.back());
+    if (c.modo == 1) {
+      EXPECT_EQ(f.txt(10).Text(), c.numero);
+    }
+    // Back to the key, whatever is pending dropped.
+    risposteBox_.assign(1, vb::vbNo);
+    f.ButtonComando("VarKey");
+    risposteBox_.clear();
+    Tick();
+  }
+  // An empty key moves on as Tab always does.
+  f.txt(10).SetText("");
+  ASSERT_TRUE(ui::utente::Fuoco(f.txt(10)));
+  ui::utente::Premi(f, ui::vbKeyTab);
+  EXPECT_EQ(f.ogComPag().oiFlagOpe(), 0);
+  EXPECT_NE(f.ActiveControl(), &f.txt(10));
+}
+
 TEST_F(Comandi, WithoutDepositLinesAltZDoesNothing) {
   frmDdtTest& f = Pronta();
   Mostra(f, dati::demo::kDdtModificabile);

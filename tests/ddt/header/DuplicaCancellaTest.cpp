@@ -399,6 +399,27 @@ TEST_F(DuplicaCancella, DuplicatesLinesLevelsAndExpensesNumberedInTheWorkingYear
   EXPECT_EQ(Conta("LockGest", Doc(2027, 1, "NumReg")), 0);
 }
 
+// The copy of a printed DDT is neither printed nor closed to changes, from
+// its first step on.
+TEST_F(DuplicaCancella, TheCopyOfAPrintedDdtShowsNoState) {
+  frmDdtTest& f = Mostra(demo::kDdtStampato);
+  ASSERT_EQ(f.lab(110).Caption(), "Stampato");
+  ASSERT_FALSE(f.txt(240).Enabled());
+  risposte_ = {1};
+  ASSERT_TRUE(f.ConfermaDupl());
+  f.ogComPag().EseguiTasto("Duplica");
+  ASSERT_EQ(f.ogComPag().oiFlagOpe(), 3);
+  EXPECT_EQ(f.lab(110).Caption(), "");
+  EXPECT_TRUE(f.txt(240).Enabled());
+  if (f.RicUltNum(0) == 0) f.txt(10).SetText("99");
+  f.C("TimDupl").SetEnabled(false);
+  f.ogComPag().EseguiTasto("Duplica");
+  ASSERT_EQ(f.ogComPag().oiFlagOpe(), 1);
+  EXPECT_EQ(f.lab(110).Caption(), "");
+  EXPECT_TRUE(f.txt(240).Enabled());
+  EXPECT_FALSE(f.C("tolComPag").Elem("Ripristino").Enabled);
+}
+
 // A copy that fails: the new header stays alone, no working row and no
 // lock of it remain, the user is told; the line window does not open on
 // lines without their levels.

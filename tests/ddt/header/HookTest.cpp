@@ -437,6 +437,15 @@ TEST_F(Ganci, TheQuestionsOfAnUpdateRecordWhatGoesToTheLines) {
        {1},
        {"Modificato Sconto Cliente o Sconto pagamento\r\nAggiorno righe di dettaglio corrispondenti"},
        [](const frmDdtTest& f) { EXPECT_TRUE(f.mbAggScoPagRighe); }},
+      {"sconto cliente con lo sconto pagamento sulle righe: la domanda li nomina entrambi",
+       [](frmDdtTest& f) {
+         f.C("che", 235).SetValue(1);
+         f.msScoPagSuDettPrec = f.txt(235).Text();
+         f.txt(240).SetText("7");
+       },
+       {1},
+       {"Modificato Sconto Cliente o Sconto pagamento\r\nAggiorno righe di dettaglio corrispondenti"},
+       [](const frmDdtTest& f) { EXPECT_TRUE(f.mbAggScoCliRighe && !f.mbAggScoPagRighe); }},
       {"contratto, si",
        [](frmDdtTest& f) { f.txt(1400).SetText("C9"); },
        {1},

@@ -194,6 +194,50 @@ TEST_F(ListaFinestra, HeadingClickSortsOnTheColumnsSource) {
   EXPECT_EQ(messaggi_, (std::vector<std::string>{"Impossibile ordinare su questo campo"}));
 }
 
+// The user's own gestures on the grid, as the window system reports them.
+TEST_F(ListaFinestra, AHeadingClickSortsAndAResizeKeepsItsWidthWithoutChoosingARow) {
+  frmDdtTestLis& l = Lista();
+  Cerca();
+  ui::Griglia& g = l.dbgRiga();
+  ui::utente::ClicTitolo(g, 6);
+  Tick();
+  EXPECT_EQ(Elenco(), (std::vector<long>{4, 1, 2, 3}));
+  EXPECT_TRUE(barra_.mostrati.empty());
+  ui::utente::RidimensionaColonna(g, 3, 2345);
+  Tick();
+  EXPECT_EQ(g.Colonna(3).Width, 2345);
+  EXPECT_TRUE(barra_.mostrati.empty());
+  // The next click is a choice again.
+  ui::utente::Clicca(g);
+  Tick();
+  EXPECT_EQ(barra_.mostrati.size(), 1u);
+  EXPECT_TRUE(messaggi_.empty()) << messaggi_.front();
+}
+
+TEST_F(ListaFinestra, TheRowUnderTheMouseIsTheOneTheGridShowsThere) {
+  frmDdtTestLis& l = Lista();
+  Cerca();
+  ui::Griglia& g = l.dbgRiga();
+  G().gbLisSpostaCurs = true;
+  // Taller rows and headings than the usual ones, and the list scrolled
+  // by one: the pointer over the second row in view is on the third DDT.
+  g.SetHeadHeight(400);
+  g.SetRowHeight(300);
+  g.Scroll(1, 0);
+  ASSERT_GT(g.Height(), 400 + 2 * 300);
+  ui::utente::MuoviMouse(g, 500, 400 + 300 + 150);
+  EXPECT_EQ(l.C("txtRiga").Text(), "3 / 4");
+  // Over the headings nothing moves.
+  ui::utente::MuoviMouse(g, 500, 399);
+  EXPECT_EQ(l.C("txtRiga").Text(), "3 / 4");
+  // Below the last row nothing moves either.
+  ui::utente::MuoviMouse(g, 500, 400 + 3 * 300 + 10);
+  EXPECT_EQ(l.C("txtRiga").Text(), "3 / 4");
+  ui::utente::MuoviMouse(g, 500, 401);
+  EXPECT_EQ(l.C("txtRiga").Text(), "2 / 4");
+  EXPECT_TRUE(barra_.mostrati.empty());
+}
+
 TEST_F(ListaFinestra, AdditionalColumnsSortByTheirOwnColumn) {
   ParPers("DDT", "ListaAggEle", "Peso,3,1500,H§DdtTest.Colli,4,800,Colli");
   frmDdtTestLis& l = Lista();

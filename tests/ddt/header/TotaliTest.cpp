@@ -131,3 +131,35 @@ TEST_F(Totali, TheWithholdingAmountFromPercentageAndBase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Totali, TheStripKeepsTheCurrencyDecimalsThroughTheSaveThatStoresIt) {
+  // 0,06 more on a line: amounts whose last decimal is a zero.
+  Sql("Update DdtDett Set ValTotale = ValTotale + 0.06, ValEuro = ValEuro + 0.06 Where Anno = 2026 And NumRif = 3 "
+      "And RigLiv = 1");
+  frmDdtTest& f = Finestra();
+  Mostra(f, demo::kDdtModificabile);
+  ASSERT_TRUE(f.AggPiede(false));
+  ASSERT_EQ(f.miNumDecMon, 2);
+  auto conDecimali = [&](int n) {
+    const std::string c = f.lab(n).Caption();
+    return c == vb::FunzioniComuni::Istanza().MascheraNum(Num(c), 2, {}, false, "#,##^", 0, "", "0");
+  };
+  bool zeroFinale = false;
+  for (int n : {130, 140, 150, 160, 170}) {
+    EXPECT_TRUE(conDecimali(n)) << n << ": " << f.lab(n).Caption();
+    zeroFinale = zeroFinale || (f.lab(n).Caption().size() > 1 && f.lab(n).Caption().back() == '0');
+  }
+  ASSERT_TRUE(zeroFinale);
+  const std::string totale = f.lab(170).Caption();
+  f.ButtonComando("Salva");
+  for (int n : {130, 140, 150, 160, 170}) EXPECT_TRUE(conDecimali(n)) << n << ": " << f.lab(n).Caption();
+  EXPECT_EQ(f.lab(170).Caption(), totale);
+  EXPECT_EQ(f.ogComPag().VarDati(-1).ToString(), "");
+  // What was stored is the amount shown.
+  EXPECT_DOUBLE_EQ(Num(Valore("Select TotDocum As V from DdtTest Where Anno = 2026 And NumRif = 3")),
+                   Num(totale));
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// The key of the header on the screen (Qt, offscreen): a number typed into
+// "Num. Rif." and confirmed with Enter or Tab shows its DDT, through the
+// keys as the window system delivers them.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "ddt/header/qt/QtTestata.h"
+
+namespace {
+
+class ChiaveQt : public prova::TestataQt {
+ protected:
+  static void Attendi() {
+    const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
+    while (std::chrono::steady_clock::now() < fine) {
+      QApplication::processEvents();
+      ui::EseguiTimerScaduti();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  static void Tasto(QWidget* w, int key, const QString& testo = {}) {
+    QKeyEvent giu(QEvent::KeyPress, key, Qt::NoModifier, testo);
+    QCoreApplication::sendEvent(w, &giu);
+    QKeyEvent su(QEvent::KeyRelease, key, Qt::NoModifier, testo);
+    QCoreApplication::sendEvent(w, &su);
+  }
+};
+
+TEST_F(ChiaveQt, ANumberTypedAndConfirmedWithEnterOrTabShowsItsDdt) {
+  frmDdtTest& f = Testata();
+  ASSERT_EQ(f.oiLoadOk(), 1);
+  Attendi();
+  auto* numero = qobject_cast<QLineEdit*>(ui::BackendQt::Widget(f.txt(10)));
+  ASSERT_NE(numero, nullptr);
+  const std::pair<int, std::string> casi[] = {{Qt::Key_Return, "3"}, {Qt::Key_Tab, "2"}, {Qt::Key_Enter, "4"}};
+  for (const auto& [tasto, cifre] : casi) {
+    SCOPED_TRACE(cifre);
+    ASSERT_EQ(f.ogComPag().oiFlagOpe(), 0);
+    f.txt(10).SetText("");
+    ASSERT_TRUE(ui::utente::Fuoco(f.txt(10)));
+    Attendi();
+    for (char c : cifre) Tasto(numero, Qt::Key_0 + (c - '0'), QString(QChar(c)));
+    ASSERT_EQ(f.txt(10).Text(), cifre);
+    Tasto(numero, tasto);
+    Attendi();
+    ASSERT_EQ(f.ogComPag().oiFlagOpe(), 1) << (qt_.messaggi.empty() ? "" : qt_.messaggi.back());
+    EXPECT_EQ(f.txt(10).Text(), cifre);
+    EXPECT_EQ(numero->text().toStdString(), cifre);
+    risposteBox_.assign(1, vb::vbNo);
+    f.ButtonComando("VarKey");
+    risposteBox_.clear();
+    Attendi();
+  }
+}
+
+}  // namespace

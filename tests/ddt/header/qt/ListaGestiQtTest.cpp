@@ -1,0 +1,122 @@
+// The DDT list on the screen (Qt, offscreen) under the user's mouse: a click
+// on a heading sorts, a dragged column edge keeps its width, neither chooses
+// a DDT; with "LisSpostaCurs" the current row is the one under the pointer.
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTableView>
+
+#include <chrono>
+#include <thread>
+
+#include "ddt/header/ListaProva.h"
+#include "ddt/header/qt/QtTestata.h"
+
+namespace {
+
+class ListaGestiQt : public prova::ListaProva {
+ protected:
+  static void SetUpTestSuite() { prova::AvviaQtProva(); }
+  void SetUp() override {
+    ListaProva::SetUp();
+    ui::ImpostaBackend(&qt_);
+  }
+  void TearDown() override {
+    ListaProva::TearDown();
+    ui::ImpostaBackend(nullptr);
+  }
+
+  // The events and deferred steps of a moment of the real screen.
+  static void Attendi() {
+    const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
+    while (std::chrono::steady_clock::now() < fine) {
+      QApplication::processEvents();
+      ui::EseguiTimerScaduti();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  static void Mouse(QWidget* w, QEvent::Type tipo, QPoint p, Qt::MouseButton b, Qt::MouseButtons tenuti) {
+    QMouseEvent e(tipo, QPointF(p), w->mapToGlobal(QPointF(p)), b, tenuti, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+  }
+  static void Clic(QWidget* w, QPoint p) {
+    Mouse(w, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+    Mouse(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+  }
+
+  QTableView* Vista() {
+    l_->Show();
+    Attendi();
+    auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(l_->dbgRiga()));
+    EXPECT_NE(v, nullptr);
+    return v;
+  }
+
+  prova::BackendQtProva qt_;
+};
+
+TEST_F(ListaGestiQt, AHeadingClickSortsInsteadOfChoosingTheDdt) {
+  Lista();
+  ASSERT_EQ(Cerca(), (std::vector<long>{1, 2, 3, 4}));
+  QTableView* v = Vista();
+  ASSERT_NE(v, nullptr);
+  QHeaderView* h = v->horizontalHeader();
+  const int col = l_->ColonnaChiave(1);
+  const QPoint centro(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2);
+  Clic(h->viewport(), centro);
+  Attendi();
+  Clic(h->viewport(), centro);  // the same heading again: descending
+  Attendi();
+  EXPECT_EQ(Elenco(), (std::vector<long>{4, 3, 2, 1}));
+  EXPECT_TRUE(barra_.mostrati.empty());
+  EXPECT_TRUE(messaggi_.empty()) << messaggi_.front();
+  // A click on a row still chooses it.
+  const QRect riga = v->visualRect(v->model()->index(1, col));
+  Clic(v->viewport(), riga.center());
+  Attendi();
+  EXPECT_EQ(barra_.mostrati, (std::vector<std::string>{"Anno=2026,NumRif=3"}));
+}
+
+TEST_F(ListaGestiQt, ADraggedColumnEdgeKeepsItsWidthAndChoosesNothing) {
+  Lista();
+  Cerca();
+  QTableView* v = Vista();
+  ASSERT_NE(v, nullptr);
+  QHeaderView* h = v->horizontalHeader();
+  const int col = l_->ColonnaChiave(1);
+  const int larga = h->sectionSize(col);
+  const int bordo = h->sectionViewportPosition(col) + larga - 1;
+  const int y = h->height() / 2;
+  Mouse(h->viewport(), QEvent::MouseButtonPress, {bordo, y}, Qt::LeftButton, Qt::LeftButton);
+  Mouse(h->viewport(), QEvent::MouseMove, {bordo + 40, y}, Qt::NoButton, Qt::LeftButton);
+  Mouse(h->viewport(), QEvent::MouseButtonRelease, {bordo + 40, y}, Qt::LeftButton, Qt::NoButton);
+  Attendi();
+  ASSERT_EQ(h->sectionSize(col), larga + 40);
+  EXPECT_EQ(l_->dbgRiga().Colonna(col).Width, (larga + 40) * ui::Screen().TwipsPerPixelX);
+  EXPECT_TRUE(barra_.mostrati.empty());
+  EXPECT_EQ(Elenco(), (std::vector<long>{1, 2, 3, 4}));
+}
+
+TEST_F(ListaGestiQt, TheRowUnderThePointerBecomesCurrentWhenAsked) {
+  Lista();
+  Cerca();
+  QTableView* v = Vista();
+  ASSERT_NE(v, nullptr);
+  const QPoint terza = v->visualRect(v->model()->index(2, 1)).center();
+  Mouse(v->viewport(), QEvent::MouseMove, terza, Qt::NoButton, Qt::NoButton);
+  Attendi();
+  EXPECT_EQ(l_->C("txtRiga").Text(), "1 / 4");
+  G().gbLisSpostaCurs = true;
+  Mouse(v->viewport(), QEvent::MouseMove, terza, Qt::NoButton, Qt::NoButton);
+  Attendi();
+  EXPECT_EQ(l_->C("txtRiga").Text(), "3 / 4");
+  // Over the headings the row stays.
+  QHeaderView* h = v->horizontalHeader();
+  Mouse(h->viewport(), QEvent::MouseMove, {10, h->height() / 2}, Qt::NoButton, Qt::NoButton);
+  Attendi();
+  EXPECT_EQ(l_->C("txtRiga").Text(), "3 / 4");
+  EXPECT_TRUE(barra_.mostrati.empty());
+}
+
+}  // namespace
