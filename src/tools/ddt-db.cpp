@@ -219,7 +219,7 @@ std::vector<Blocco> LeggiBlocchi(dati::GestDatabase& db, const std::string& k, c
     // A LockGest of the suite without the program's own columns reads them
     // empty: its locks cannot be verified.
     b.macchina = Campo(rs, r, "Macchina");
-    b.processo = rs.LeggiCampo(r, "Processo").ToLong();
+    b.processo = rs.LeggiCampo(r, "Processo", vb::vbLong).ToLong();
     b.avvio = Campo(rs, r, "AvvioProcesso");
     b.sessione = Campo(rs, r, "Sessione");
     blocchi.push_back(std::move(b));
