@@ -1,5 +1,7 @@
 #include "lots/frmCercaMatr.h"
 
+#include <algorithm>
+
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
@@ -168,10 +170,20 @@ void frmCercaMatr::Form_Load() {
   }
 }
 
+std::string frmCercaMatr::RigaCorrente() const {
+  ui::Griglia& g = dbgMatr();
+  if (msChiaveRs.empty() || !g.Visible() || !g.DataSource() || !g.DataSource()->Recordset()) return {};
+  return g.Bookmark();
+}
+
 void frmCercaMatr::comOk_Click() {
   ui::Griglia& g = dbgMatr();
-  const std::vector<std::string> scelte = msChiaveRs.empty() || !g.Visible() ? std::vector<std::string>()
-                                                                              : g.SelBookmarks();
+  std::vector<std::string> scelte = msChiaveRs.empty() || !g.Visible() ? std::vector<std::string>()
+                                                                        : g.SelBookmarks();
+  // The window shows the row the user stands on highlighted: with no row
+  // selected, that is the one chosen.
+  if (scelte.empty())
+    if (std::string riga = RigaCorrente(); !riga.empty()) scelte.push_back(std::move(riga));
   if (scelte.empty()) {
     Avviso("Selezionare matricolare da scegliere");
     return;
@@ -239,6 +251,37 @@ void frmCercaMatr::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKe
 void frmCercaMatr::Click(ui::Controllo& c) {
   if (Nome(c.Name(), "comOk")) comOk_Click();
   else if (Nome(c.Name(), "ComAnnulla")) ComAnnulla_Click();
+  else if (Nome(c.Name(), "dbgMatr")) dbgMatr_Click();
+}
+
+void frmCercaMatr::DblClick(ui::Controllo& c) {
+  if (Nome(c.Name(), "dbgMatr")) dbgMatr_Scegli();
+}
+
+void frmCercaMatr::KeyDown(ui::Controllo& c, int& KeyCode, int Shift) {
+  if (!Nome(c.Name(), "dbgMatr") || KeyCode != 13 || Shift != 0) return;
+  KeyCode = 0;
+  dbgMatr_Scegli();
+}
+
+// Rows already selected (with the row selectors) stay as they are: a
+// click adds nothing to them, the selectors do.
+void frmCercaMatr::dbgMatr_Click() {
+  ui::Griglia& g = dbgMatr();
+  if (!g.SelBookmarks().empty()) return;
+  if (std::string riga = RigaCorrente(); !riga.empty()) g.CambiaSelezione({std::move(riga)});
+}
+
+void frmCercaMatr::dbgMatr_Scegli() {
+  ui::Griglia& g = dbgMatr();
+  const std::string riga = RigaCorrente();
+  if (riga.empty()) return;
+  std::vector<std::string> scelte = g.SelBookmarks();
+  if (std::find(scelte.begin(), scelte.end(), riga) == scelte.end()) {
+    scelte.push_back(riga);
+    if (!g.CambiaSelezione(std::move(scelte))) return;
+  }
+  comOk_Click();
 }
 
 vb::Variant frmCercaMatr::LeggiPerNome(const std::string& n) {

@@ -3,7 +3,8 @@
 // registered movements allow the DDT's operation on the DDT's date (the
 // state left by the last movement up to the date allowed before it, the
 // first movement after the date allowed after it). The user selects one
-// or more and confirms: each goes as a serial row of the line into the
+// or more (the row selectors, or a click on a row; the row the user stands
+// on when none is selected) and confirms: each goes as a serial row of the line into the
 // working table, a duplicate is told and skipped. The serial window opens
 // it (frmDdtMatr::CercaMatr) and is called back by name with
 // "DopoCercaMatr" whenever this window unloads.
@@ -46,17 +47,25 @@ class frmCercaMatr : public ui::Form {
 
   void comOk_Click();
   void ComAnnulla_Click();
+  // A click on a row chooses it when no rows are selected yet; Enter or a
+  // double click on a row chooses it too and confirms.
+  void dbgMatr_Click();
+  void dbgMatr_Scegli();
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
   void Form_Resize() override;
   void Form_KeyDown(int& KeyCode, int Shift) override;
   void Form_KeyPress(int& KeyAscii) override;
   void Click(ui::Controllo& c) override;
+  void DblClick(ui::Controllo& c) override;
+  void KeyDown(ui::Controllo& c, int& KeyCode, int Shift) override;
   vb::Variant LeggiPerNome(const std::string& nome) override;
   void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
 
  private:
   void CreaControlli();
+  // The row the user stands on; "" without rows.
+  std::string RigaCorrente() const;
   bool mbAgg = false;
   std::unique_ptr<dati::GestRecordset> mgRecDat;
   std::string msChiaveRs;

@@ -9,9 +9,12 @@
 #include "platform/Errore.h"
 #include "platform/FunzioniComuni.h"
 #include "platform/MsgBox.h"
+#include "platform/ProcessoLocale.h"
 #include "platform/Testo.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
+#include "platform/dati/Recordset.h"
+#include "platform/dati/SessioneServer.h"
 #include "services/Avvisi.h"
 #include "services/DbDitta.h"
 #include "services/Impostazioni.h"
@@ -69,6 +72,26 @@ void Cancella(dati::GestRecordset& rs, const std::string& chiave, const Globali:
   const std::string k = altro.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 2);
   if (!altro.NessunRecord(k)) altro.CancellaRecord(k);
   altro.ChiudiRecordset(k);
+}
+
+// Where the holder runs: the machine, the process and, on a database
+// server, the session. The recovery utility clears a lock only when these
+// show its program gone. A table of the suite without the columns keeps
+// the lock as the suite writes it.
+void ScriviProvenienza(dati::GestRecordset& rs, const std::string& k) {
+  if (rs.RecordsetDao(k).Indice("Macchina") < 0) return;
+  namespace pr = vb::processi;
+  const long pid = pr::IdProcesso();
+  std::string sessione;
+  try {
+    sessione = dati::IdSessione(servizi::DbDitta().Motore(G().gsConnAzienda));
+  } catch (const vb::Errore&) {
+    // Without it the utility can still tell the process on its machine.
+  }
+  rs.ScriviCampo(k, "Macchina", vb::Left(pr::NomeMacchina(), 64));
+  rs.ScriviCampo(k, "Processo", vb::Variant(pid));
+  rs.ScriviCampo(k, "AvvioProcesso", pr::AvvioProcesso(pid));
+  rs.ScriviCampo(k, "Sessione", sessione);
 }
 
 }  // namespace
@@ -150,6 +173,7 @@ int16_t BloccaDoc(const std::string& psStato, const std::string& psTipo, int16_t
           rs.ScriviCampo(chiave, "PadreTipo", psPadreTipo);
           rs.ScriviCampo(chiave, "PadreAnno", piPadreAnno);
           rs.ScriviCampo(chiave, "PadreNumReg", plPadreNumReg);
+          ScriviProvenienza(rs, chiave);
           rs.SalvaRecord(chiave);
           // The row is ours from the moment it is stored, so that unlocking
           // removes it whatever happens next.

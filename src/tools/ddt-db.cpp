@@ -4,6 +4,11 @@
 //   ddt-db demo   [--menu] <database>   the same, then the demo company
 //   ddt-db sql    <database> "<SQL>"    runs one statement of the program's
 //                                      SQL and prints its rows
+//   ddt-db interrotti <database> [--sblocca <anno>/<numero>]
+//                                      the DDTs left locked (LockGest), with
+//                                      who holds them and whether the holder
+//                                      still runs; --sblocca clears one
+//                                      lock, only when its program is gone
 // <database> is a file path or a connect text ("ODBC;..."); "-" reads it
 // from the first line of standard input, and it may be left out when the
 // environment variable DDT_DB holds it: a connect text with its password
@@ -19,17 +24,22 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Errore.h"
+#include "platform/FunzioniComuni.h"
 #include "platform/Percorsi.h"
+#include "platform/ProcessoLocale.h"
 #include "platform/Testo.h"
 #include "platform/Variant.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/Schema.h"
+#include "platform/dati/SessioneServer.h"
 #include "platform/dati/Traduttore.h"
 
 namespace {
@@ -41,6 +51,10 @@ const char* const kUso =
     "  ddt-db demo   [--menu] <database>   crea le tabelle se mancano e la ditta dimostrativa\n"
     "  ddt-db sql    <database> \"<istruzione SQL>\"\n"
     "                                      esegue un'istruzione e ne stampa il risultato\n"
+    "  ddt-db interrotti <database> [--sblocca <anno>/<numero>]\n"
+    "                                      elenca i DDT rimasti bloccati (chi, quando,\n"
+    "                                      macchina, processo); --sblocca toglie il blocco\n"
+    "                                      se il programma che lo teneva non c'e' piu'\n"
     "<database> e' il percorso di un file o un testo di connessione \"ODBC;...\";\n"
     "\"-\" lo legge dalla prima riga dell'input; si puo' omettere se la variabile\n"
     "d'ambiente DDT_DB lo contiene (una password scritta sulla riga di comando e'\n"
@@ -98,8 +112,23 @@ std::string Apri(dati::GestDatabase& db, const std::string& nome, bool crea) {
   return db.ApriDatabase(nome);
 }
 
+// The columns with which the program records where a lock's holder runs
+// are added to a LockGest of the suite that lacks them.
+void CompletaLockGest(dati::Connessione& c) {
+  const dati::TabellaCat* schema = nullptr;
+  for (const auto& t : dati::SchemaDitta())
+    if (vb::UgualeTesto(t.nome, "LockGest")) schema = &t;
+  c.AzzeraCatalogo();
+  const dati::TabellaCat* esistente = c.LeggiCatalogo().Tabella("LockGest");
+  if (!schema || !esistente) return;
+  const auto istruzioni = dati::IstruzioniColonneMancanti(*schema, *esistente, c.Tipo());
+  for (const auto& sql : istruzioni) c.Esegui(sql);
+  if (!istruzioni.empty()) c.AzzeraCatalogo();
+}
+
 void CreaTabelle(dati::GestDatabase& db, const std::string& k, bool menu) {
   dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
+  CompletaLockGest(db.Motore(k));
   if (menu) dati::CreaSchema(db.Motore(k), dati::SchemaMenu());
 }
 
@@ -148,14 +177,178 @@ void Stampa(const dati::Risultato& r) {
   std::cout << "(" << r.righe.size() << (r.righe.size() == 1 ? " riga)" : " righe)") << '\n';
 }
 
+// ---- interrupted DDTs
+
+// A DDT's lock as LockGest holds it.
+struct Blocco {
+  int anno = 0;
+  long numero = 0;
+  std::string utente, stato, ora, gestione, macchina, avvio, sessione;
+  long processo = 0;
+};
+
+enum class Verdetto { InUso, Interrotto, NonVerificabile };
+
+struct Esame {
+  Verdetto verdetto = Verdetto::NonVerificabile;
+  std::string motivo;
+};
+
+std::string Campo(dati::GestRecordset& rs, const std::string& k, const char* nome) {
+  return vb::Trim(rs.LeggiCampo(k, nome).ToString());
+}
+
+std::string SelectBlocchi(const std::string& dove) {
+  return "Select * from LockGest Where Tipo = " + vb::FunzioniComuni::Istanza().ValoreSql(vb::Variant("D"), vb::vbString) +
+         dove + " Order by Anno, NumReg";
+}
+
+std::vector<Blocco> LeggiBlocchi(dati::GestDatabase& db, const std::string& k, const std::string& dove = {}) {
+  dati::GestRecordset rs;
+  const std::string r = rs.ApriRecordset(db, k, "", SelectBlocchi(dove), false, 4);
+  std::vector<Blocco> blocchi;
+  for (; !rs.NessunRecord(r) && !rs.FineRec(r); rs.ProssimoRec(r)) {
+    Blocco b;
+    b.anno = rs.LeggiCampo(r, "Anno").ToInt();
+    b.numero = rs.LeggiCampo(r, "NumReg").ToLong();
+    b.utente = Campo(rs, r, "Utente");
+    b.stato = Campo(rs, r, "Stato");
+    const vb::Variant ora = rs.LeggiCampoNull(r, "Ora");
+    b.ora = ora.IsNull() || ora.IsEmpty() ? std::string() : ora.ToString();
+    b.gestione = Campo(rs, r, "Gestione");
+    // A LockGest of the suite without the program's own columns reads them
+    // empty: its locks cannot be verified.
+    b.macchina = Campo(rs, r, "Macchina");
+    b.processo = rs.LeggiCampo(r, "Processo", vb::vbLong).ToLong();
+    b.avvio = Campo(rs, r, "AvvioProcesso");
+    b.sessione = Campo(rs, r, "Sessione");
+    blocchi.push_back(std::move(b));
+  }
+  rs.ChiudiRecordset(r);
+  return blocchi;
+}
+
+// Whether the program holding the lock still runs: its process, when it ran
+// on this machine, and its session, on a database server. Any sign of life
+// keeps the lock; a process or a session verifiably gone clears it.
+Esame Esamina(const Blocco& b, dati::Connessione& c) {
+  namespace pr = vb::processi;
+  const pr::StatoProcesso processo = pr::Verifica(b.macchina, b.processo, b.avvio);
+  std::optional<bool> sessione;
+  if (!b.sessione.empty()) {
+    try {
+      sessione = dati::SessioneConnessa(c, b.sessione);
+    } catch (const vb::Errore&) {
+      sessione.reset();
+    }
+  }
+  if (processo == pr::StatoProcesso::Vivo) return {Verdetto::InUso, "il programma e' ancora in esecuzione"};
+  if (sessione == true) return {Verdetto::InUso, "il programma e' ancora collegato al database"};
+  if (processo == pr::StatoProcesso::Finito) return {Verdetto::Interrotto, "il programma non e' piu' in esecuzione"};
+  if (sessione == false) return {Verdetto::Interrotto, "il programma non e' piu' collegato al database"};
+  if (b.macchina.empty() || b.processo <= 0 || b.avvio.empty())
+    return {Verdetto::NonVerificabile, "il blocco non dice su quale macchina e in quale processo e' stato preso"};
+  return {Verdetto::NonVerificabile,
+          "il blocco e' stato preso sulla macchina " + b.macchina + ": eseguire il comando su quella macchina"};
+}
+
+std::string NomeDdt(int anno, long numero) { return std::to_string(anno) + "/" + std::to_string(numero); }
+
+const char* TestoVerdetto(Verdetto v) {
+  switch (v) {
+    case Verdetto::InUso: return "in uso";
+    case Verdetto::Interrotto: return "interrotto";
+    case Verdetto::NonVerificabile: return "non verificabile";
+  }
+  return "";
+}
+
+// "<anno>/<numero>" (or with "-"): the DDT of the lock to clear.
+std::pair<int, long> ChiaveDdt(const std::string& testo) {
+  const size_t sep = testo.find_first_of("/-");
+  auto numero = [](const std::string& s, long massimo) -> long {
+    if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos) return -1;
+    const long v = std::stol(s);
+    return v > massimo ? -1 : v;
+  };
+  const long anno = sep == std::string::npos ? -1 : numero(testo.substr(0, sep), 9999);
+  const long num = sep == std::string::npos ? -1 : numero(testo.substr(sep + 1), 2147483647L);
+  if (anno <= 0 || num <= 0)
+    throw ErroreUso{"DDT da sbloccare non valido: \"" + testo + "\" (anno/numero, per esempio 2026/15)"};
+  return {static_cast<int>(anno), num};
+}
+
+int ElencaInterrotti(dati::GestDatabase& db, const std::string& k) {
+  const std::vector<Blocco> blocchi = LeggiBlocchi(db, k);
+  if (blocchi.empty()) {
+    std::cout << "Nessun DDT bloccato\n";
+    return 0;
+  }
+  dati::Risultato r;
+  for (const char* nome : {"DDT", "Utente", "Ora", "Stato", "Macchina", "Processo", "Sessione", "Esito"})
+    r.colonne.push_back({nome, dati::TipoCampo::Testo});
+  for (const Blocco& b : blocchi) {
+    const Esame e = Esamina(b, db.Motore(k));
+    r.righe.push_back({vb::Variant(NomeDdt(b.anno, b.numero)), vb::Variant(b.utente), vb::Variant(b.ora),
+                       vb::Variant(b.stato), vb::Variant(b.macchina),
+                       vb::Variant(b.processo > 0 ? std::to_string(b.processo) : std::string()),
+                       vb::Variant(b.sessione.substr(0, b.sessione.find('@'))),
+                       vb::Variant(std::string(TestoVerdetto(e.verdetto)))});
+  }
+  Stampa(r);
+  return 0;
+}
+
+// Clears the lock of a DDT whose program is verifiably gone. The row is
+// deleted only as it was examined: a lock taken again meanwhile stays.
+int Sblocca(dati::GestDatabase& db, const std::string& k, const std::string& testo) {
+  const auto [anno, numero] = ChiaveDdt(testo);
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  const std::string doc = " AND Anno = " + fc.ValoreSql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
+                          " AND NumReg = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong);
+  const std::vector<Blocco> blocchi = LeggiBlocchi(db, k, doc);
+  const std::string nome = NomeDdt(anno, numero);
+  if (blocchi.empty()) {
+    std::cerr << "Il DDT " << nome << " non e' bloccato\n";
+    return 1;
+  }
+  const Blocco& b = blocchi.front();
+  const Esame e = Esamina(b, db.Motore(k));
+  const std::string chi = b.utente + (b.macchina.empty() ? std::string() : " sulla macchina " + b.macchina);
+  if (e.verdetto == Verdetto::InUso) {
+    std::cerr << "Impossibile sbloccare il DDT " << nome << ": e' in uso da " << chi << " e " << e.motivo << "\n";
+    return 1;
+  }
+  if (e.verdetto == Verdetto::NonVerificabile) {
+    std::cerr << "Impossibile sbloccare il DDT " << nome << " (in uso da " << chi
+              << "): non si puo' verificare che il programma sia terminato, " << e.motivo << "\n";
+    return 1;
+  }
+  const std::string sql = "Delete from LockGest Where Tipo = " + fc.ValoreSql(vb::Variant("D"), vb::vbString) + doc +
+                          " AND Utente = " + fc.ValoreSql(vb::Variant(b.utente), vb::vbString) +
+                          " AND Processo = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(b.processo)), vb::vbLong) +
+                          " AND AvvioProcesso = " + fc.ValoreSql(vb::Variant(b.avvio), vb::vbString);
+  if (db.EseguiSql(k, sql) != 1) {
+    std::cerr << "Il blocco del DDT " << nome << " e' cambiato nel frattempo: ripetere il comando\n";
+    return 1;
+  }
+  std::cout << "DDT " << nome << " sbloccato (era in uso da " << chi << ": " << e.motivo << ")\n";
+  return 0;
+}
+
 int Esegui(const std::vector<std::string>& arg) {
   if (arg.empty()) throw ErroreUso{"manca il comando"};
   const std::string& comando = arg[0];
   // Options may stand anywhere after the command; the rest keep their order.
   bool menu = false;
+  std::optional<std::string> sblocca;
   std::vector<std::string> posizionali;
   for (size_t i = 1; i < arg.size(); ++i) {
     if (arg[i] == "--menu" && (comando == "schema" || comando == "demo")) menu = true;
+    else if (arg[i] == "--sblocca" && comando == "interrotti") {
+      if (i + 1 >= arg.size()) throw ErroreUso{"--sblocca vuole il DDT (anno/numero)"};
+      sblocca = arg[++i];
+    }
     else if (arg[i].size() > 2 && arg[i].compare(0, 2, "--") == 0) throw ErroreUso{"opzione non prevista: " + arg[i]};
     else posizionali.push_back(arg[i]);
   }
@@ -192,6 +385,13 @@ int Esegui(const std::vector<std::string>& arg) {
       std::cout << "(" << n << (n == 1 ? " riga interessata)" : " righe interessate)") << '\n';
     }
     return 0;
+  }
+
+  if (comando == "interrotti") {
+    const std::string nome = Database(posizionali, 1);
+    if (sblocca) ChiaveDdt(*sblocca);
+    const std::string k = Apri(db, nome, false);
+    return sblocca ? Sblocca(db, k, *sblocca) : ElencaInterrotti(db, k);
   }
 
   throw ErroreUso{"comando sconosciuto: " + comando};

@@ -12,6 +12,7 @@
 #include "lots/frmDdtMatr.h"
 #include "platform/dati/Recordset.h"
 #include "platform/ui/Griglia.h"
+#include "platform/ui/Headless.h"
 
 namespace prova {
 namespace {
@@ -300,6 +301,62 @@ TEST_F(CercaMatr, TwoChosenSerialsAreInsertedAndShown) {
   EXPECT_EQ(m.C("txtRiga").Text(), "1 / 2");
   m.ButtonComando("Chiudi");
   EXPECT_TRUE(d.Enabled());
+}
+
+// The row the user clicks, or stands on, is chosen without the row
+// selectors; Enter or a double click on a row chooses it and confirms.
+TEST_F(CercaMatr, ARowClickedOrStoodOnIsChosen) {
+  frmDDTDett& d = Linea();
+  frmDdtMatr& m = Apri(d);
+  const struct {
+    const char* nome;
+    void (*azione)(frmCercaMatr&);
+  } casi[] = {
+      {"clic e Ok",
+       [](frmCercaMatr& c) {
+         ui::utente::Clicca(c.dbgMatr());
+         EXPECT_EQ(c.dbgMatr().SelBookmarks().size(), 1u);
+         ui::utente::Clicca(c.C("comOk"));
+       }},
+      {"Ok sulla riga corrente", [](frmCercaMatr& c) { ui::utente::Clicca(c.C("comOk")); }},
+      {"Invio",
+       [](frmCercaMatr& c) {
+         ui::utente::Fuoco(c.dbgMatr());
+         ui::utente::Premi(c, 13);
+       }},
+      {"doppio clic", [](frmCercaMatr& c) { ui::utente::DoppioClic(c.dbgMatr()); }},
+  };
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    Sql("Delete from DdtMatrApp");
+    m.ButtonComando("Aggiorna");
+    frmCercaMatr& c = ApriCerca(m);
+    ui::Griglia& g = c.dbgMatr();
+    ASSERT_GE(g.NumRigheEsatto(), 2) << Lista(c);
+    g.VaiARiga(1);
+    const std::string seconda = g.TestoCella(1, 0);
+    messaggi_.clear();
+    caso.azione(c);
+    EXPECT_TRUE(messaggi_.empty()) << Ultimo();
+    EXPECT_FALSE(c.Caricata());
+    EXPECT_TRUE(m.Enabled());
+    EXPECT_EQ(Serie(), "200:" + seconda + ":S");
+  }
+  // Rows selected with the selectors stay the choice; Enter on another row
+  // adds it.
+  Sql("Delete from DdtMatrApp");
+  frmCercaMatr& c = ApriCerca(m);
+  ui::Griglia& g = c.dbgMatr();
+  ASSERT_GE(g.NumRigheEsatto(), 3) << Lista(c);
+  const std::string r0 = g.TestoCella(0, 0), r2 = g.TestoCella(2, 0);
+  ASSERT_TRUE(g.CambiaSelezione({g.BookmarkDi(0)}));
+  g.VaiARiga(2);
+  ui::utente::Clicca(g);
+  EXPECT_EQ(g.SelBookmarks().size(), 1u);
+  ui::utente::Fuoco(g);
+  ui::utente::Premi(c, 13);
+  EXPECT_FALSE(c.Caricata());
+  EXPECT_EQ(Serie(), "200:" + r0 + ":S 200:" + r2 + ":S");
 }
 
 // The same statements on the test server: the history look-ups, the

@@ -282,9 +282,13 @@ std::vector<TabellaCat> CostruisciDitta() {
   add(CodiceDescr("Magazzini", "Magazzino"));
 
   // ---- tables shared with the rest of the suite ----
+  // The last four columns are this program's own: where the holder runs,
+  // so that a lock left by a program that died can be told from a live one.
+  // The suite's tables may lack them (ddt-db schema adds them).
   add(Tab("LockGest",
           {"Tipo:f", "Anno:i", "NumReg:l", "Utente:t:30", "Stato:f", "Ora:dt",
-           "Gestione:cod", "Varie:t:50", "PadreTipo:f", "PadreAnno:i", "PadreNumReg:l"},
+           "Gestione:cod", "Varie:t:50", "PadreTipo:f", "PadreAnno:i", "PadreNumReg:l",
+           "Macchina:t:64", "Processo:l", "AvvioProcesso:t:80", "Sessione:t:80"},
           {"Tipo", "Anno", "NumReg"}));
   add(Tab("DocDaElab",
           {"Utente:t:30", "Programma:t:50", "Anno:i", "NumReg:l", "DataOraEvas:dt", "Comando:f"},
@@ -743,6 +747,15 @@ std::vector<std::string> IstruzioniTabella(const TabellaCat& t, TipoMotore m) {
         out.push_back("COMMENT ON COLUMN " + tab + "." + Id(c.nome, m) + " IS '" + nota + "'");
     }
   }
+  return out;
+}
+
+std::vector<std::string> IstruzioniColonneMancanti(const TabellaCat& t, const TabellaCat& esistente,
+                                                  TipoMotore m) {
+  std::vector<std::string> out;
+  for (const auto& c : t.colonne)
+    if (esistente.Colonna(c.nome) < 0)
+      out.push_back("ALTER TABLE " + Id(t.nome, m) + " ADD COLUMN " + Id(c.nome, m) + " " + TipoDichiarato(c, m));
   return out;
 }
 

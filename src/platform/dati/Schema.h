@@ -29,4 +29,9 @@ void GrafiaDelloSchema(TabellaCat& t);
 // from 16-bit integers).
 std::vector<std::string> IstruzioniTabella(const TabellaCat& t, TipoMotore motore);
 
+// The statements that add to an existing table the columns of `t` it lacks
+// (nullable, with the declared types of IstruzioniTabella).
+std::vector<std::string> IstruzioniColonneMancanti(const TabellaCat& t, const TabellaCat& esistente,
+                                                  TipoMotore motore);
+
 }  // namespace dati

@@ -3,6 +3,13 @@
 // serials of the line, the toolbar; the chooser with the compatible serials
 // and their previous and next movement. Nothing cut or covering anything.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <string>
 
@@ -17,6 +24,67 @@
 namespace prova {
 namespace {
 using namespace dati::demo;
+
+void Attendi(int ms = 20) {
+  QElapsedTimer t;
+  t.start();
+  do {
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+  } while (t.elapsed() < ms);
+}
+
+// A left click at a point of a widget, as the mouse gives it.
+void Clic(QWidget* w, QPoint p, bool doppio = false) {
+  const QPointF pf(p), globale(w->mapToGlobal(p));
+  QMouseEvent premi(QEvent::MouseButtonPress, pf, globale, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &premi);
+  QMouseEvent lascia(QEvent::MouseButtonRelease, pf, globale, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &lascia);
+  if (doppio) {
+    QMouseEvent doppio(QEvent::MouseButtonDblClick, pf, globale, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &doppio);
+    QApplication::sendEvent(w, &lascia);
+  }
+  Attendi();
+}
+
+// The toolbar's button of a command, clicked.
+void Barra(ui::Controllo& barra, const std::string& key) {
+  auto* b = qobject_cast<QToolBar*>(ui::BackendQt::Widget(barra));
+  ASSERT_NE(b, nullptr);
+  for (QAction* a : b->actions()) {
+    if (a->data().toString().toStdString() != key) continue;
+    QWidget* t = b->widgetForAction(a);
+    ASSERT_TRUE(t && t->isVisible() && a->isEnabled()) << key;
+    Clic(t, t->rect().center());
+    return;
+  }
+  FAIL() << "no button " << key;
+}
+
+// Keys typed where the keyboard is (the focused widget of the window).
+QWidget* Tastiera(QWidget* finestra) {
+  QWidget* w = QApplication::focusWidget();
+  return w && w->window() == finestra->window() ? w : finestra;
+}
+void Tasto(QWidget* finestra, int key, const QString& testo = {}) {
+  QKeyEvent giu(QEvent::KeyPress, key, Qt::NoModifier, testo);
+  QApplication::sendEvent(Tastiera(finestra), &giu);
+  QKeyEvent su(QEvent::KeyRelease, key, Qt::NoModifier, testo);
+  QApplication::sendEvent(Tastiera(finestra), &su);
+  Attendi(5);
+}
+void Digita(QWidget* finestra, const std::string& testo) {
+  for (char c : testo) {
+    const QChar q = QChar::fromLatin1(c);
+    Tasto(finestra, q.isLetter() ? q.toUpper().unicode() : (c == '-' ? Qt::Key_Minus : q.unicode()), QString(q));
+  }
+}
+
+// The middle of a cell of a table view, in its viewport.
+QPoint Cella(QTableView* v, int riga, int colonna) {
+  return v->visualRect(v->model()->index(riga, colonna)).center();
+}
 
 class MatrFormQt : public NumeriProva {
  protected:
@@ -75,6 +143,110 @@ TEST_F(MatrFormQt, TheSerialsOfADrillLineAndTheChooser) {
   EXPECT_TRUE(m.Enabled());
   m.ButtonComando("Chiudi");
   EXPECT_TRUE(d.Enabled());
+}
+
+// A serial typed into the grid's new row by the keyboard and saved with
+// the toolbar's mouse: stored, as typed.
+TEST_F(MatrFormQt, ASerialTypedIntoTheGridIsSaved) {
+  Linee(1);
+  Sql("Insert into DdtDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, Articolo, Descrizione, Qta, FatCon, UM, Iva,"
+      " Omaggio, CopiaTaglia) Values (2026, 3, 2, 200, 'A', '" + std::string(kArticoloMatricole) +
+      "', 'Trapano', 2, 1, 'PZ', '22', 'N', 0)");
+  frmDDTDett& d = Righe(kDdt);
+  d.osTipOpe = "S";
+  d.osMatrSegnTipOpe = "N";
+  d.osDataDoc = "25/11/2026";
+  VaiA(d, 2);
+  ASSERT_TRUE(d.GestMatricole(true));
+  frmDdtMatr& m = FrmDdtMatr();
+  ASSERT_EQ(m.oiLoadOk(), 1);
+  Attendi();
+  auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(m.dbgRiga()));
+  ASSERT_NE(v, nullptr);
+  const std::string elenco = "Select Matricola from DdtMatrApp Where Anno = 2026 And NumRif = 3 And RigLiv = 200"
+                             " Order By Matricola";
+  for (const std::string matricola : {"QT-SER-1", "QT-SER-2"}) {
+    SCOPED_TRACE(matricola);
+    Barra(m.C("tolComlin"), "Nuovo");
+    Digita(v, matricola);
+    if (matricola == "QT-SER-2") Tasto(v, Qt::Key_Return);
+    qt_.messaggi.clear();
+    Barra(m.C("tolComlin"), "Salva");
+    EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+  }
+  EXPECT_EQ(Elenco(elenco, {"Matricola"}), "QT-SER-1 QT-SER-2");
+  EXPECT_EQ(m.C("txtRiga").Text(), "2 / 2");
+  m.ButtonComando("Chiudi");
+}
+
+// In the chooser a click on a row, or Enter on it, chooses it; the row
+// selectors still choose several.
+TEST_F(MatrFormQt, TheChooserTakesTheRowClickedOrEntered) {
+  Linee(1);
+  Sql("Insert into DdtDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, Articolo, Descrizione, Qta, FatCon, UM, Iva,"
+      " Omaggio, CopiaTaglia) Values (2026, 3, 2, 200, 'A', '" + std::string(kArticoloMatricole) +
+      "', 'Trapano', 2, 1, 'PZ', '22', 'N', 0)");
+  frmDDTDett& d = Righe(kDdt);
+  d.osTipOpe = "S";
+  d.osMatrSegnTipOpe = "S";
+  d.osMatrGuastoNoScar = "S";
+  d.osDataDoc = "25/11/2026";
+  VaiA(d, 2);
+  ASSERT_TRUE(d.GestMatricole(true));
+  frmDdtMatr& m = FrmDdtMatr();
+  const std::string elenco = "Select Matricola from DdtMatrApp Where Anno = 2026 And NumRif = 3 And RigLiv = 200"
+                             " Order By Matricola";
+  enum class Modo { ClicEOk, Invio, DoppioClic };
+  for (const Modo modo : {Modo::ClicEOk, Modo::Invio, Modo::DoppioClic}) {
+    SCOPED_TRACE(static_cast<int>(modo));
+    Sql("Delete from DdtMatrApp");
+    m.ButtonComando("Aggiorna");
+    Barra(m.C("tolComlin"), "CercaMatr");
+    frmCercaMatr& c = FrmCercaMatr();
+    ASSERT_TRUE(c.Caricata());
+    Attendi();
+    auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(c.dbgMatr()));
+    ASSERT_NE(v, nullptr);
+    ASSERT_GE(v->model()->rowCount(), 2);
+    const std::string seconda = c.dbgMatr().TestoCella(1, 0);
+    qt_.messaggi.clear();
+    Clic(v->viewport(), Cella(v, 1, 0), modo == Modo::DoppioClic);
+    if (modo == Modo::ClicEOk) {
+      EXPECT_EQ(c.dbgMatr().SelBookmarks().size(), 1u);
+      QWidget* ok = ui::BackendQt::Widget(c.C("comOk"));
+      Clic(ok, ok->rect().center());
+    } else if (modo == Modo::Invio) {
+      Tasto(v, Qt::Key_Return);
+    }
+    EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+    EXPECT_FALSE(c.Caricata());
+    EXPECT_EQ(Elenco(elenco, {"Matricola"}), seconda);
+  }
+  // Two rows by their selectors, then Ok.
+  Sql("Delete from DdtMatrApp");
+  Barra(m.C("tolComlin"), "CercaMatr");
+  frmCercaMatr& c = FrmCercaMatr();
+  Attendi();
+  auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(c.dbgMatr()));
+  QHeaderView* h = v->verticalHeader();
+  auto selettore = [&](int riga, Qt::KeyboardModifiers tasti) {
+    const QPoint p(h->width() / 2, h->sectionViewportPosition(riga) + h->sectionSize(riga) / 2);
+    const QPointF pf(p), globale(h->viewport()->mapToGlobal(p));
+    QMouseEvent premi(QEvent::MouseButtonPress, pf, globale, Qt::LeftButton, Qt::LeftButton, tasti);
+    QApplication::sendEvent(h->viewport(), &premi);
+    QMouseEvent lascia(QEvent::MouseButtonRelease, pf, globale, Qt::LeftButton, Qt::NoButton, tasti);
+    QApplication::sendEvent(h->viewport(), &lascia);
+    Attendi();
+  };
+  selettore(0, Qt::NoModifier);
+  selettore(2, Qt::ControlModifier);
+  EXPECT_EQ(c.dbgMatr().SelBookmarks().size(), 2u);
+  const std::string attese = c.dbgMatr().TestoCella(0, 0) + " " + c.dbgMatr().TestoCella(2, 0);
+  QWidget* ok = ui::BackendQt::Widget(c.C("comOk"));
+  Clic(ok, ok->rect().center());
+  EXPECT_FALSE(c.Caricata());
+  EXPECT_EQ(Elenco(elenco, {"Matricola"}), attese);
+  m.ButtonComando("Chiudi");
 }
 
 }  // namespace

@@ -1,0 +1,337 @@
+// "ddt-db interrotti": the DDTs left locked, listed with their holder, and
+// the lock of one cleared only when the program that took it is verifiably
+// gone. The locks are taken by the program's own lock routine in a child
+// process, which the test then kills as a crash would, on a SQLite file and
+// on the test server.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/Globali.h"
+#include "platform/ProcessoLocale.h"
+#include "platform/dati/GestDatabase.h"
+#include "platform/dati/GestRecordset.h"
+#include "platform/dati/Motore.h"
+#include "platform/dati/Schema.h"
+#include "platform/dati/ServerDiProva.h"
+#include "platform/dati/SessioneServer.h"
+#include "services/ComLock.h"
+#include "services/LatoMenu.h"
+#include "support/CartellaTemp.h"
+#include "support/Processi.h"
+
+namespace {
+
+enum class Motore { SQLite, Server };
+
+struct Esito {
+  int rc = -1;
+  std::string out, err;
+};
+
+bool Contiene(const std::string& s, const std::string& parte) { return s.find(parte) != std::string::npos; }
+
+std::string Q(const std::string& s) {
+  std::string r = "'";
+  for (char c : s) r += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return r + "'";
+}
+
+class Interrotti : public ::testing::TestWithParam<Motore> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == Motore::Server) {
+      if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+      server_ = std::make_unique<prova::DatabaseServer>();
+      connessione_ = server_->Connessione();
+    } else {
+      connessione_ = dir_.Percorso("ditta.db");
+      dati::GestDatabase db;
+      db.CreaDatabase(connessione_);
+    }
+  }
+  void TearDown() override {
+    for (pid_t p : figli_) {
+      kill(p, SIGKILL);
+      prova::Attendi(p);
+    }
+    controllo_.reset();
+    AzzeraGlobali();
+  }
+
+  // The company tables as ddt-db makes them.
+  void Schema() {
+    const Esito e = DdtDb("schema");
+    ASSERT_EQ(e.rc, 0) << e.err;
+    // The columns it may have added are read afresh.
+    controllo_.reset();
+  }
+
+  // ddt-db with the database from the environment (a connect text holds a
+  // password).
+  Esito DdtDb(const std::string& argomenti) {
+    const std::string out = dir_.Percorso("out.txt"), err = dir_.Percorso("err.txt");
+    setenv("DDT_DB", connessione_.c_str(), 1);
+    const std::string riga = Q(DDT_BIN_DB) + " " + argomenti + " >" + Q(out) + " 2>" + Q(err) + " </dev/null";
+    const int s = std::system(riga.c_str());
+    unsetenv("DDT_DB");
+    Esito e;
+    e.rc = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    e.out = dir_.Leggi("out.txt");
+    e.err = dir_.Leggi("err.txt");
+    return e;
+  }
+
+  // A program of the suite on the company database, as its user.
+  void Programma(const std::string& utente) const {
+    AzzeraGlobali();
+    auto db = std::make_shared<dati::GestDatabase>();
+    G().gsConnAzienda = GetParam() == Motore::Server ? db->ApriDatabase("", 0, false, false, connessione_)
+                                                     : db->ApriDatabase(connessione_);
+    G().goDbAzienda = db;
+    servizi::ImpostaLatoMenu({[utente] { return utente; }, {}, {}});
+  }
+
+  static int16_t Blocca(int32_t numero) {
+    std::string chiave = "Standard", u, g = "D", v;
+    int16_t nuovo = -1;
+    return ComLock::BloccaDoc("M", "D", 2026, numero, nuovo, 0, chiave, "Il DDT", u, g, v);
+  }
+
+  // A program that locks DDT 2026/numero and keeps working until killed.
+  pid_t ProgrammaCheBlocca(int32_t numero, const std::string& utente = "mario") {
+    int p[2];
+    EXPECT_EQ(pipe(p), 0);
+    const pid_t figlio = prova::Figlio([&] {
+      close(p[0]);
+      Programma(utente);
+      if (Blocca(numero) != ComLock::kBloccoPreso) return 2;
+      prova::Manda(p[1]);
+      for (;;) pause();
+    });
+    close(p[1]);
+    EXPECT_TRUE(prova::Ricevi(p[0], 30)) << "il programma non ha preso il blocco";
+    close(p[0]);
+    figli_.push_back(figlio);
+    return figlio;
+  }
+
+  // The program ends as a crash or a kill ends it: nothing of its own runs.
+  void Uccidi(pid_t figlio) {
+    kill(figlio, SIGKILL);
+    prova::Attendi(figlio);
+    std::erase(figli_, figlio);
+  }
+
+  dati::GestDatabase& Controllo() {
+    if (!controllo_) {
+      controllo_ = std::make_unique<dati::GestDatabase>();
+      chiave_ = GetParam() == Motore::Server ? controllo_->ApriDatabase("", 0, false, false, connessione_)
+                                             : controllo_->ApriDatabase(connessione_);
+    }
+    return *controllo_;
+  }
+  void Sql(const std::string& sql) { Controllo().EseguiSql(chiave_, sql); }
+  long Conta(const std::string& dove = "") {
+    dati::GestRecordset rs;
+    const std::string r = rs.ApriRecordset(Controllo(), chiave_, "", "Select Count(*) As N from LockGest" + dove, false, 4);
+    const long n = rs.LeggiCampo(r, "N").ToLong();
+    rs.ChiudiRecordset(r);
+    return n;
+  }
+  std::string Leggi(int32_t numero, const char* campo) {
+    dati::GestRecordset rs;
+    const std::string r = rs.ApriRecordset(Controllo(), chiave_, "",
+                                           "Select * from LockGest Where Tipo = 'D' And Anno = 2026 And NumReg = " +
+                                               std::to_string(numero), false, 4);
+    const std::string v = rs.NessunRecord(r) ? "(nessuno)" : rs.LeggiCampo(r, campo).ToString();
+    rs.ChiudiRecordset(r);
+    return v;
+  }
+
+  prova::CartellaTemp dir_{"interrotti"};
+  std::unique_ptr<prova::DatabaseServer> server_;
+  std::string connessione_;
+  std::unique_ptr<dati::GestDatabase> controllo_;
+  std::string chiave_;
+  std::vector<pid_t> figli_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Motori, Interrotti, ::testing::Values(Motore::SQLite, Motore::Server),
+                         [](const auto& i) { return i.param == Motore::SQLite ? "SQLite" : "Server"; });
+
+}  // namespace
+
+// The lock records where its holder runs: this machine, this process and,
+// on the server, this program's session.
+TEST_P(Interrotti, ALockRecordsTheMachineProcessAndSessionOfItsHolder) {
+  Schema();
+  Programma("mario");
+  ASSERT_EQ(Blocca(3), ComLock::kBloccoPreso);
+  namespace pr = vb::processi;
+  EXPECT_EQ(Leggi(3, "Macchina"), pr::NomeMacchina());
+  EXPECT_EQ(Leggi(3, "Processo"), std::to_string(getpid()));
+  EXPECT_EQ(Leggi(3, "AvvioProcesso"), pr::AvvioProcesso(getpid()));
+  const std::string sessione = Leggi(3, "Sessione");
+  if (GetParam() == Motore::Server) {
+    EXPECT_EQ(sessione, dati::IdSessione(G().goDbAzienda->Motore(G().gsConnAzienda)));
+    EXPECT_TRUE(Contiene(sessione, "@")) << sessione;
+  } else {
+    EXPECT_EQ(sessione, "");
+  }
+}
+
+// A program holding a DDT: listed in use, never cleared. Killed: listed as
+// interrupted and cleared, the other DDTs' locks untouched.
+TEST_P(Interrotti, AKilledProgramsLockIsClearedALiveOnesNever) {
+  Schema();
+  const pid_t vivo = ProgrammaCheBlocca(5, "mario");
+  const pid_t morto = ProgrammaCheBlocca(6, "anna");
+  const Esito lista = DdtDb("interrotti");
+  ASSERT_EQ(lista.rc, 0) << lista.err;
+  EXPECT_TRUE(Contiene(lista.out, "2026/5")) << lista.out;
+  EXPECT_TRUE(Contiene(lista.out, "mario")) << lista.out;
+  EXPECT_TRUE(Contiene(lista.out, std::to_string(vivo))) << lista.out;
+  EXPECT_TRUE(Contiene(lista.out, vb::processi::NomeMacchina())) << lista.out;
+  EXPECT_FALSE(Contiene(lista.out, "interrotto")) << lista.out;
+
+  const Esito rifiuto = DdtDb("interrotti --sblocca 2026/5");
+  EXPECT_EQ(rifiuto.rc, 1);
+  EXPECT_TRUE(Contiene(rifiuto.err, "Impossibile sbloccare il DDT 2026/5: e' in uso da mario")) << rifiuto.err;
+  EXPECT_EQ(Conta(), 2);
+
+  Uccidi(morto);
+  const Esito dopo = DdtDb("interrotti");
+  ASSERT_EQ(dopo.rc, 0) << dopo.err;
+  EXPECT_TRUE(Contiene(dopo.out, "interrotto")) << dopo.out;
+  EXPECT_TRUE(Contiene(dopo.out, "in uso")) << dopo.out;
+  const Esito sblocco = DdtDb("interrotti --sblocca 2026/6");
+  EXPECT_EQ(sblocco.rc, 0) << sblocco.err;
+  EXPECT_TRUE(Contiene(sblocco.out, "DDT 2026/6 sbloccato (era in uso da anna")) << sblocco.out;
+  EXPECT_EQ(Conta(" Where NumReg = 6"), 0);
+  EXPECT_EQ(Conta(" Where NumReg = 5"), 1);
+  // Nothing left to clear.
+  const Esito ancora = DdtDb("interrotti --sblocca 2026/6");
+  EXPECT_EQ(ancora.rc, 1);
+  EXPECT_TRUE(Contiene(ancora.err, "Il DDT 2026/6 non e' bloccato")) << ancora.err;
+}
+
+// A program of another machine is told by its session on the server only:
+// connected, the lock stays; once the session is gone, it is cleared. On a
+// file database nothing can tell it.
+TEST_P(Interrotti, AProgramOfAnotherMachineIsToldByItsServerSession) {
+  Schema();
+  const pid_t figlio = ProgrammaCheBlocca(8);
+  Sql("Update LockGest Set Macchina = 'cassa-2' Where NumReg = 8");
+  const Esito vivo = DdtDb("interrotti --sblocca 2026/8");
+  EXPECT_EQ(vivo.rc, 1);
+  if (GetParam() == Motore::SQLite) {
+    EXPECT_TRUE(Contiene(vivo.err, "e' stato preso sulla macchina cassa-2: eseguire il comando su quella macchina"))
+        << vivo.err;
+    Uccidi(figlio);
+    EXPECT_EQ(DdtDb("interrotti --sblocca 2026/8").rc, 1);
+    EXPECT_EQ(Conta(), 1);
+    return;
+  }
+  EXPECT_TRUE(Contiene(vivo.err, "ancora collegato al database")) << vivo.err;
+  const std::string sessione = Leggi(8, "Sessione");
+  Uccidi(figlio);
+  // The server notices the closed connection a moment later.
+  for (int i = 0; i < 100 && dati::SessioneConnessa(Controllo().Motore(chiave_), sessione) != false; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const Esito sblocco = DdtDb("interrotti --sblocca 2026/8");
+  EXPECT_EQ(sblocco.rc, 0) << sblocco.err;
+  EXPECT_TRUE(Contiene(sblocco.out, "non e' piu' collegato al database")) << sblocco.out;
+  EXPECT_EQ(Conta(), 0);
+}
+
+// The process id alone proves nothing: a machine started again since, or
+// the id given to a later process, means the holder is gone; a lock that
+// does not say where it was taken (written by another program of the
+// suite) cannot be verified and stays.
+TEST_P(Interrotti, OnlyWhatCanBeVerifiedIsCleared) {
+  Schema();
+  namespace pr = vb::processi;
+  const std::string qui = pr::NomeMacchina();
+  const std::string avvio = pr::AvvioProcesso(getpid());
+  const std::string boot = avvio.substr(0, avvio.find('/'));
+  const struct {
+    int numero;
+    std::string macchina, processo, avvio;
+    bool sbloccato;
+    const char* messaggio;
+  } casi[] = {
+      {11, qui, std::to_string(getpid()), "00000000-0000-0000-0000-000000000000/" + avvio.substr(avvio.find('/') + 1),
+       true, "non e' piu' in esecuzione"},
+      {12, qui, std::to_string(getpid()), boot + "/1", true, "non e' piu' in esecuzione"},
+      {13, qui, std::to_string(getpid()), avvio, false, "e' ancora in esecuzione"},
+      {14, "", "", "", false, "il blocco non dice su quale macchina e in quale processo e' stato preso"},
+  };
+  for (const auto& c : casi) {
+    const std::string colonne = c.macchina.empty() ? "" : ", Macchina, Processo, AvvioProcesso";
+    const std::string valori =
+        c.macchina.empty() ? "" : ", '" + c.macchina + "', " + c.processo + ", '" + c.avvio + "'";
+    Sql("Insert into LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione" + colonne + ") Values ('D', 2026, " +
+        std::to_string(c.numero) + ", 'luigi', '0', 'D'" + valori + ")");
+  }
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.numero);
+    const Esito e = DdtDb("interrotti --sblocca 2026/" + std::to_string(c.numero));
+    EXPECT_EQ(e.rc, c.sbloccato ? 0 : 1);
+    EXPECT_TRUE(Contiene(c.sbloccato ? e.out : e.err, c.messaggio)) << e.out << e.err;
+    EXPECT_EQ(Conta(" Where NumReg = " + std::to_string(c.numero)), c.sbloccato ? 0 : 1);
+  }
+}
+
+// A LockGest of the suite without the program's columns: the program still
+// locks, its locks cannot be verified; "ddt-db schema" adds the columns,
+// and the next lock records its holder.
+TEST_P(Interrotti, TheSuitesOwnLockTableIsCompletedBySchema) {
+  for (const auto& t : dati::SchemaDitta()) {
+    if (t.nome != "LockGest") continue;
+    dati::TabellaCat suite = t;
+    suite.colonne.resize(static_cast<size_t>(suite.Colonna("PadreNumReg") + 1));
+    dati::CreaSchema(Controllo().Motore(chiave_), {suite});
+  }
+  Programma("mario");
+  ASSERT_EQ(Blocca(21), ComLock::kBloccoPreso);
+  ComLock::SbloccaDoc(nullptr, -1);
+  EXPECT_EQ(Conta(), 0);
+  ASSERT_EQ(Blocca(21), ComLock::kBloccoPreso);
+  const Esito prima = DdtDb("interrotti --sblocca 2026/21");
+  EXPECT_EQ(prima.rc, 1);
+  EXPECT_TRUE(Contiene(prima.err, "non dice su quale macchina")) << prima.err;
+  ComLock::SbloccaDoc(nullptr, -1);
+  AzzeraGlobali();
+
+  Schema();
+  Programma("mario");
+  ASSERT_EQ(Blocca(22), ComLock::kBloccoPreso);
+  EXPECT_EQ(Leggi(22, "Processo"), std::to_string(getpid()));
+  const Esito lista = DdtDb("interrotti");
+  EXPECT_TRUE(Contiene(lista.out, "in uso")) << lista.out;
+}
+
+TEST_P(Interrotti, ABadDdtOrNoLocksAreSaidPlainly) {
+  Schema();
+  const Esito vuota = DdtDb("interrotti");
+  EXPECT_EQ(vuota.rc, 0);
+  EXPECT_TRUE(Contiene(vuota.out, "Nessun DDT bloccato")) << vuota.out;
+  for (const char* chiave : {"abc", "2026/", "/5", "2026/5x", "0/5"}) {
+    SCOPED_TRACE(chiave);
+    const Esito e = DdtDb(std::string("interrotti --sblocca ") + chiave);
+    EXPECT_EQ(e.rc, 1);
+    EXPECT_TRUE(Contiene(e.err, "DDT da sbloccare non valido")) << e.err;
+  }
+  const Esito manca = DdtDb("interrotti --sblocca");
+  EXPECT_EQ(manca.rc, 1);
+  EXPECT_TRUE(Contiene(manca.err, "--sblocca vuole il DDT")) << manca.err;
+}
