@@ -150,10 +150,27 @@ void frmMsgCom::PrimoNellOrdine(Controllo& c) {
   c.SetTabIndex(0);
 }
 
+namespace {
+frmMsgCom::Raccoglitore& Raccolta() {
+  static frmMsgCom::Raccoglitore r;
+  return r;
+}
+}  // namespace
+
+frmMsgCom::Raccoglitore frmMsgCom::ImpostaRaccoglitore(Raccoglitore r) {
+  Raccoglitore prima = std::move(Raccolta());
+  Raccolta() = std::move(r);
+  return prima;
+}
+
 int frmMsgCom::msgCom(const std::string& psLabel, const std::string& psCom1, const vb::Variant& pvCom2,
                       const vb::Variant& pvCom3, const vb::Variant& pvTitolo, int piLargForm, bool pbSuona,
                       int piLatiForm, const vb::Variant& pvFontSize, int piComDefault,
                       const vb::Variant& pvWidthCom, bool pbSempreTxt) {
+  if (pvCom2.IsMissing() && Raccolta()) {
+    Raccolta()(psLabel);
+    return 1;
+  }
   // Asked again while the window waits for an answer: nothing is shown.
   if (Predefinita()) return kNessunaRisposta;
   Predefinita() = std::make_unique<frmMsgCom>();

@@ -5,6 +5,7 @@
 // scrolling read-only text box when the text is too tall for the screen.
 // Callers always use the default instance through the static members; it is
 // created, shown modally and released within each call.
+#include <functional>
 #include <string>
 
 #include "platform/Errore.h"
@@ -48,6 +49,13 @@ class frmMsgCom : public ui::Form {
                     int piLatiForm = 600, const vb::Variant& pvFontSize = vb::Missing,
                     int piComDefault = 1, const vb::Variant& pvWidthCom = vb::Missing,
                     bool pbSempreTxt = false);
+
+  // While a collector is set, a notice of msgCom with a single button is
+  // handed to it instead of shown, and answers 1 (its only button): a batch
+  // that reports its records' notices together sets one. Questions (two
+  // or three buttons) are always shown. Answers the collector it replaces.
+  using Raccoglitore = std::function<void(const std::string& testo)>;
+  static Raccoglitore ImpostaRaccoglitore(Raccoglitore r);
 
   // A question whose first button means yes: true only when button 1 was
   // pressed; the other button, a window already open (0) or a window closed

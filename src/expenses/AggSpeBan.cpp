@@ -224,9 +224,15 @@ void AggValoriSpesa(const std::string& psRecRighe, const std::string& psRecSpesa
   const char* importo = lire ? "Spese.ImportoLire" : "Spese.Importo";
   const char* massimo = lire ? "Spese.ImportoMaxLire" : "Spese.ImportoMax";
   const char* minimo = lire ? "Spese.ImportoMinLire" : "Spese.ImportoMin";
-  rs.ScriviCampo(psRecRighe, "Importo", vb::Variant(Importo(rs.LeggiCampo(psRecSpesa, importo)) * int64_t{piNumScad}));
-  rs.ScriviCampo(psRecRighe, "ImportoMax", vb::Variant(Importo(rs.LeggiCampo(psRecSpesa, massimo))));
-  rs.ScriviCampo(psRecRighe, "ImportoMin", vb::Variant(Importo(rs.LeggiCampo(psRecSpesa, minimo))));
+  // The master's amounts as they stand: a Null one stays Null in the row
+  // (a Null bound is no bound, as 0 is).
+  auto copia = [&](const char* campo, int64_t volte) {
+    const vb::Variant v = rs.LeggiCampoNull(psRecSpesa, campo);
+    return v.IsNull() ? v : vb::Variant(Importo(v) * volte);
+  };
+  rs.ScriviCampo(psRecRighe, "Importo", copia(importo, int64_t{piNumScad}));
+  rs.ScriviCampo(psRecRighe, "ImportoMax", copia(massimo, 1));
+  rs.ScriviCampo(psRecRighe, "ImportoMin", copia(minimo, 1));
 }
 
 void InsRigaSpesa(std::string& psRecRighe, const std::string& psTabSpese, int16_t piAnno, int32_t plNumRif,

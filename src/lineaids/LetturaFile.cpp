@@ -1,6 +1,8 @@
 // Cutting reader-file records and reading the files themselves.
 #include "lineaids/LetturaFile.h"
 
+#include <cstdint>
+
 #include "platform/Errore.h"
 #include "platform/FunzioniComuni.h"
 #include "platform/Testo.h"
@@ -10,10 +12,24 @@ namespace lettura {
 bool LeggiTracciato(const LettoreIni& psIni, bool pbDisTool, bool& pbAbil, Tracciato& t) {
   if (!pbAbil) return false;
   const auto& fc = vb::FunzioniComuni::Istanza();
-  auto intero = [&](const char* chiave) { return fc.ValInt(vb::Variant(psIni(chiave, "0")), true, true); };
+  t.ChiaveErrata.clear();
+  t.ValoreErrato.clear();
+  auto intero = [&](const char* chiave) -> int16_t {
+    const std::string testo = psIni(chiave, "0");
+    const double v = fc.ValDouble(vb::Variant(testo), true, true);
+    if (!(v > INT16_MIN - 0.5 && v < INT16_MAX + 0.5)) {
+      if (t.ChiaveErrata.empty()) {
+        t.ChiaveErrata = chiave;
+        t.ValoreErrato = testo;
+      }
+      return 0;
+    }
+    return fc.ValInt(vb::Variant(testo), true, true);
+  };
+  auto errato = [&] { return !t.ChiaveErrata.empty(); };
   t.FileOrigine = psIni("FileOrigine", "");
   t.CodInizio = intero("CodInizio");
-  if (t.CodInizio == 0 || (t.FileOrigine.empty() && pbDisTool)) {
+  if ((t.CodInizio == 0 && !errato()) || (t.FileOrigine.empty() && pbDisTool)) {
     pbAbil = false;
     return false;
   }
@@ -26,7 +42,7 @@ bool LeggiTracciato(const LettoreIni& psIni, bool pbDisTool, bool& pbAbil, Tracc
     t.QtaLung = intero("QtaLung");
     t.ImpUniLung = intero("ImpUniLung");
     t.ImpTotLung = intero("ImpTotLung");
-    if (pbDisTool && (t.CodLung == 0 || (t.QtaLung == 0 && t.QtaInizio > 0) ||
+    if (pbDisTool && !errato() && (t.CodLung == 0 || (t.QtaLung == 0 && t.QtaInizio > 0) ||
                       (t.ImpUniLung == 0 && t.ImpUniInizio > 0) || (t.ImpTotLung == 0 && t.ImpTotInizio > 0)))
       pbAbil = false;
   } else if (vb::UgualeTesto(t.FissoSep, "S")) {
@@ -46,6 +62,25 @@ bool LeggiTracciato(const LettoreIni& psIni, bool pbDisTool, bool& pbAbil, Tracc
   t.AddArtDopo = psIni("AddArtDopo", "");
   t.CodArtInizIdent = psIni("CodArtInizIdent", "");
   return true;
+}
+
+std::string MsgTracciatoErrato(const std::string& psSezione, const Tracciato& t) {
+  return "Parametri di caricamento da file non validi: sezione " + psSezione + ", chiave " + t.ChiaveErrata + " = " +
+         t.ValoreErrato + "\r\nIndicare un numero intero da 0 a 32767 e riprovare";
+}
+
+std::string MsgRecordScartati(const std::string& psFile, const std::vector<std::pair<long, std::string>>& pScartati) {
+  std::string s = "Caricamento da file " + psFile + " terminato: " + std::to_string(pScartati.size()) +
+                  (pScartati.size() == 1 ? " record non caricato" : " record non caricati");
+  size_t n = 0;
+  for (const auto& [riga, motivo] : pScartati) {
+    if (++n > 30) {
+      s += "\r\n..............";
+      break;
+    }
+    s += "\r\nriga " + std::to_string(riga) + (motivo.empty() ? std::string() : ": " + motivo);
+  }
+  return s;
 }
 
 std::string CampoSeparato(const std::string& psRiga, const std::string& psSeparatore, int piNumCampo) {
@@ -133,6 +168,7 @@ bool FileRighe::Apri(const std::string& psPercorso) {
   if (!in->is_open()) return false;
   in_ = std::move(in);
   primaRiga_ = true;
+  numRiga_ = 0;
   return true;
 }
 
@@ -152,6 +188,7 @@ bool FileRighe::LeggiRiga(std::string& psRiga) {
     }
     grezza += c == 0 ? ' ' : static_cast<char>(c);
   }
+  ++numRiga_;
   if (primaRiga_ && grezza.rfind("\xEF\xBB\xBF", 0) == 0) grezza.erase(0, 3);
   primaRiga_ = false;
   psRiga = vb::Utf8Valido(grezza) ? grezza : vb::DaWindows1252(grezza);

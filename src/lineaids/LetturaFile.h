@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace lettura {
 
@@ -26,7 +28,16 @@ struct Tracciato {
   int16_t ImpUniInizio = 0, ImpUniLung = 0;
   int16_t ImpTotInizio = 0, ImpTotLung = 0;
   std::string ExePrima, CancFile, CodArtSeqRic, AddArtPrima, AddArtDopo, CodArtInizIdent;
+  // The first key whose number is no 16-bit whole number (a site's typing
+  // slip such as 99999999999), with the text it holds; "" when none. Such
+  // a layout is refused when an import would use it, never at the
+  // window's load.
+  std::string ChiaveErrata, ValoreErrato;
 };
+
+// The message refusing a layout with a wrong number, naming the section
+// and the key.
+std::string MsgTracciatoErrato(const std::string& psSezione, const Tracciato& t);
 
 // Reads a layout from its ini section through psIni (key, default -> value)
 // into t. pbAbil is the availability of the import: cleared when the
@@ -35,6 +46,9 @@ struct Tracciato {
 // while it is cleared nothing is read. pbDisTool: the window's load,
 // which applies the full checks. True when the layout passed its first
 // check (a code field, and a file at load), so the rest of it was read.
+// A number out of range raises nothing: it is noted in ChiaveErrata and the
+// checks that would hide the import are skipped, so that the user who
+// starts it is told which key to mend.
 using LettoreIni = std::function<std::string(const std::string& psChiave, const std::string& psDefault)>;
 bool LeggiTracciato(const LettoreIni& psIni, bool pbDisTool, bool& pbAbil, Tracciato& t);
 
@@ -78,12 +92,26 @@ class FileRighe {
   bool Aperto() const { return in_ && in_->is_open(); }
   // The next line, without its line end; false at the end of the file.
   bool LeggiRiga(std::string& psRiga);
+  // The number (from 1) of the line LeggiRiga gave last.
+  long NumRiga() const { return numRiga_; }
   bool FineFile();
   void Chiudi();
 
  private:
   std::unique_ptr<std::ifstream> in_;
   bool primaRiga_ = true;
+  long numRiga_ = 0;
+
+ public:
+  // The import's account of the file: records met, and the lines of the
+  // records not loaded once the user chose to skip them all.
+  long record = 0;
+  bool saltaScarti = false;
+  std::vector<std::pair<long, std::string>> scartati;
 };
+
+// The end of an import that skipped records: how many and which lines, at
+// most 30 lines of them and then "..............".
+std::string MsgRecordScartati(const std::string& psFile, const std::vector<std::pair<long, std::string>>& pScartati);
 
 }  // namespace lettura

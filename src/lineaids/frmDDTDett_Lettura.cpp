@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "common/FunVarie.h"
 #include "common/Globali.h"
@@ -15,6 +17,7 @@
 #include "ddt/lines/frmDDTDett_Util.h"
 #include "lineaids/LetturaFile.h"
 #include "platform/Errore.h"
+#include "platform/MsgBox.h"
 #include "platform/FunzioniComuni.h"
 #include "platform/Percorsi.h"
 #include "platform/Processi.h"
@@ -22,6 +25,7 @@
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/ui/Form.h"
+#include "services/Impostazioni.h"
 
 namespace {
 
@@ -59,6 +63,38 @@ void MostraErr() {
   }
 }
 
+// While a record's line is filled and stored: the notices with a single
+// button (the window's and the plain message box's) are kept for the
+// import to tell with the record; questions are shown as ever.
+class RaccoltaAvvisi {
+ public:
+  explicit RaccoltaAvvisi(std::vector<std::string>& avvisi) {
+    prima_ = frmMsgCom::ImpostaRaccoglitore([&avvisi](const std::string& testo) { avvisi.push_back(testo); });
+    primaBox_ = vb::ImpostaGestoreMsgBox(
+        [&avvisi, this](const std::string& testo, int pulsanti, const std::string& titolo) -> int {
+          if ((pulsanti & 7) == vb::vbOKOnly) {
+            avvisi.push_back(testo);
+            return vb::vbOK;
+          }
+          if (primaBox_) return primaBox_(testo, pulsanti, titolo);
+          vb::GestoreMsgBox questo = vb::ImpostaGestoreMsgBox({});
+          const int r = vb::MsgBox(testo, pulsanti, titolo);
+          vb::ImpostaGestoreMsgBox(std::move(questo));
+          return r;
+        });
+  }
+  ~RaccoltaAvvisi() {
+    frmMsgCom::ImpostaRaccoglitore(std::move(prima_));
+    vb::ImpostaGestoreMsgBox(std::move(primaBox_));
+  }
+  RaccoltaAvvisi(const RaccoltaAvvisi&) = delete;
+  RaccoltaAvvisi& operator=(const RaccoltaAvvisi&) = delete;
+
+ private:
+  frmMsgCom::Raccoglitore prima_;
+  vb::GestoreMsgBox primaBox_;
+};
+
 }  // namespace
 
 // ------------------------------------------------------------ the layout
@@ -93,6 +129,10 @@ void frmDDTDett::LeggiDaFileBarCode() {
   const lettura::Tracciato& t = *mpLettArt;
   if (!HaPagina()) return;
   if (!mbLetturaFile) {
+    if (!t.ChiaveErrata.empty()) {
+      frmMsgCom::msgCom(lettura::MsgTracciatoErrato(msLettArtParag, t), "&Ok");
+      return;
+    }
     if (InVar() && ogLinPag().Stato() != 2) {
       frmMsgCom::msgCom("Salvare i dati prima di importare i dati dal file", "&Ok");
       return;
@@ -136,20 +176,26 @@ void frmDDTDett::LeggiDaFileBarCode() {
   }
 
   lettura::Record rec;
+  const std::shared_ptr<lettura::FileRighe> file = mpFileLettura;
   try {
     miStatoTimer = 0;
     std::string riga;
     bool trovata = false;
-    while (mpFileLettura && mpFileLettura->LeggiRiga(riga)) {
+    while (file && file->LeggiRiga(riga)) {
       if (!FC().Vuoto(vb::Variant(riga))) {
         trovata = true;
         break;
       }
     }
     if (!trovata) {
+      if (file && file->record == 0)
+        frmMsgCom::msgCom("Il file " + t.FileOrigine + " non contiene record da caricare", "&Ok");
+      else if (file && !file->scartati.empty())
+        frmMsgCom::msgCom(lettura::MsgRecordScartati(t.FileOrigine, file->scartati), "&Ok");
       FineLetCodBar();
       return;
     }
+    ++file->record;
     rec = lettura::TagliaRecord(t, riga);
   } catch (...) {
     // The import ends; the file stays where it is.
@@ -160,7 +206,43 @@ void frmDDTDett::LeggiDaFileBarCode() {
     miFileLettura = 0;
     return;
   }
-  AggDettArt(rec.codice, rec.qta, rec.imp, rec.qualeImp);
+  // The line's own notices are told with the record they belong to: the
+  // user of a file of many bad records must know which, and be able to
+  // let the rest go by.
+  const std::string dove = "Riga " + std::to_string(file->NumRiga()) + " del file " + t.FileOrigine;
+  std::vector<std::string> avvisi;
+  vb::Variant esito;
+  {
+    const RaccoltaAvvisi raccolta(avvisi);
+    esito = AggDettArt(rec.codice, rec.qta, rec.imp, rec.qualeImp);
+  }
+  const std::string rifiuto = servizi::Testo(esito);
+  std::string testi;
+  for (const std::string& a : avvisi) testi += (testi.empty() ? "" : "\r\n") + a;
+  if (!HaPagina() || mpFileLettura != file) {
+    if (!testi.empty()) frmMsgCom::msgCom(dove + ":\r\n" + testi, "&Ok");
+    return;
+  }
+  if (rifiuto.empty()) {
+    if (testi.empty()) return;
+    // The next record waits until the notice is read.
+    const bool armato = timLinPag().Enabled();
+    timLinPag().SetEnabled(false);
+    frmMsgCom::msgCom(dove + ":\r\n" + testi, "&Ok");
+    if (HaPagina()) timLinPag().SetEnabled(armato);
+    return;
+  }
+  const std::string motivo = avvisi.empty() ? rifiuto : avvisi.front();
+  int scelta = 1;
+  if (!file->saltaScarti)
+    scelta = frmMsgCom::msgCom(dove + " non caricata:\r\n" + (testi.empty() ? rifiuto : testi) +
+                                   "\r\n\r\nSaltare il record e proseguire con i successivi?",
+                               "&Salta", vb::Variant("Salta &tutti"), vb::Variant("&Correggi"));
+  if (scelta != 1 && scelta != 2) return;  // the import waits on the line, for the user to mend it
+  if (scelta == 2) file->saltaScarti = true;
+  file->scartati.emplace_back(file->NumRiga(), motivo);
+  // Cancelling the line goes on with the next record.
+  ButtonComando("Annulla");
 }
 
 std::string frmDDTDett::LeggiCampo(const std::string& psRiga, int16_t piNumCampo) {
@@ -245,7 +327,9 @@ vb::Variant frmDDTDett::AggDettArt(std::string& psArticolo, double pdQta, double
       else if (piQualeImp == 2) scrivi(60, pdImp);
     }
     g.giKeyRicDdt = keyPrima;
-    ButtonComando("Salva");
+    // A line the save refuses answers why: the import tells the record.
+    const vb::Variant rifiuto = ButtonComando("Salva");
+    if (!servizi::Testo(rifiuto).empty()) return rifiuto;
   } catch (...) {
     g.giKeyRicDdt = keyPrima;
     MostraErr();

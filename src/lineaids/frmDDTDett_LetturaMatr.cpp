@@ -71,8 +71,18 @@ void frmDDTDett::ImpLetDaFileMatr(const std::string& psLettArtDafile, bool pbDis
                               mbLettMatrDafile, t)) {
     msCancFileMatr = t.CancFile;
     const std::string lung = Ini(s, "MatrLungMin");
-    miMatrLungMinLett =
-        FC().Vuoto(vb::Variant(lung)) ? oiMatrLungMin : FC().ValInt(vb::Variant(lung), true, true);
+    const double lungMin = FC().ValDouble(vb::Variant(lung), true, true);
+    if (!FC().Vuoto(vb::Variant(lung)) && !(lungMin > INT16_MIN - 0.5 && lungMin < INT16_MAX + 0.5)) {
+      // Refused when the import is started, as the layout's own numbers.
+      if (t.ChiaveErrata.empty()) {
+        t.ChiaveErrata = "MatrLungMin";
+        t.ValoreErrato = lung;
+      }
+      miMatrLungMinLett = oiMatrLungMin;
+    } else {
+      miMatrLungMinLett =
+          FC().Vuoto(vb::Variant(lung)) ? oiMatrLungMin : FC().ValInt(vb::Variant(lung), true, true);
+    }
     // What the serial routines classify codes by.
     oLayMatr.codArtInizIdent = t.CodArtInizIdent;
     oLayMatr.codArtSeqRic = t.CodArtSeqRic;
@@ -106,6 +116,10 @@ void frmDDTDett::LeggiDaFileMatricole() {
   const lettura::Tracciato& t = *tracciato;
   if (!HaPagina()) return;
   if (!mbLetturaMatr) {
+    if (!t.ChiaveErrata.empty()) {
+      frmMsgCom::msgCom(lettura::MsgTracciatoErrato(msLettMatrParag, t), "&Ok");
+      return;
+    }
     if (InVar() && ogLinPag().Stato() != 2) {
       frmMsgCom::msgCom("Salvare i dati prima di importare i dati caricati dal lettore", "&Ok");
       return;

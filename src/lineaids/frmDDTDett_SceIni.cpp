@@ -39,8 +39,12 @@ void frmDDTDett::tolLinPag_MouseUp(int Button, int Shift, float X, float Y) {
     if (alto != 0) valAlt += ";" + std::to_string(alto);
     bool scritte = false;
     try {
-      const bool primo = mainDdt::ScriviIni("Configurazioni", "DdtDettLarg", valLarg).ToBool();
-      const bool secondo = mainDdt::ScriviIni("Configurazioni", "DdtDettAlt", valAlt).ToBool();
+      // Only where the site keeps the size already: a key standing in
+      // neither ini is not created.
+      const bool primo =
+          mainDdt::ScriviIni("Configurazioni", "DdtDettLarg", valLarg, vb::Variant(false), vb::Variant(false)).ToBool();
+      const bool secondo =
+          mainDdt::ScriviIni("Configurazioni", "DdtDettAlt", valAlt, vb::Variant(false), vb::Variant(false)).ToBool();
       scritte = primo && secondo;
     } catch (...) {
       scritte = false;

@@ -456,8 +456,11 @@ std::map<std::string, double> GiacenzeArticolo(const std::string& psMagazzino, c
   return giac;
 }
 
+// Without regard to case, as every lot condition compares: "l1" and "L1"
+// are one lot, and the rows the engine groups apart add up here.
 std::string ChiaveGiacenza(const ChiaveLotto& l) {
-  return vb::Trim(l.gruppo) + '\x1f' + vb::Trim(l.mastro) + '\x1f' + vb::Trim(l.conto) + '\x1f' + vb::Trim(l.lotto) +
+  return vb::Piega(vb::Trim(l.gruppo) + '\x1f' + vb::Trim(l.mastro) + '\x1f' + vb::Trim(l.conto) + '\x1f' +
+                   vb::Trim(l.lotto)) +
          '\x1f' + std::to_string(l.nrProg);
 }
 

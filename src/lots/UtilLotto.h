@@ -139,6 +139,7 @@ double GiacLotto(const std::string& psMagazzino, const ChiaveLotto& pLotto, Giac
 std::map<std::string, double> GiacenzeArticolo(const std::string& psMagazzino, const std::string& psArticolo,
                                                const std::string& psTipoFileEscl, int16_t piAnno, int32_t plNumReg,
                                                int32_t plRigLiv);
+// The key of a lot in that map: codes trimmed, letter case ignored.
 std::string ChiaveGiacenza(const ChiaveLotto& pLotto);
 
 // ---- lots a document's editing touched

@@ -11,6 +11,7 @@
 #include "lots/UtilLotto.h"
 #include "lots/frmMovTracc.h"
 #include "platform/Date.h"
+#include "platform/Errore.h"
 #include "platform/FunzioniComuni.h"
 #include "platform/Testo.h"
 #include "platform/aiuti/AiutiDecodifica.h"
@@ -163,6 +164,36 @@ void frmMovTracc::DecodTabDec(int piCampo, const std::string& psChiaveTab, bool 
                            "Chiave = " + Tx(psChiaveTab), "", 0, vb::Missing, -1, pbFaiHelp ? 1 : 0);
 }
 
+namespace {
+
+// The record of a lot stored meanwhile by another session (the insert met
+// its key): this panel's description, expiry date and codes replace its
+// own; its production date and state stay.
+bool LottoUsato(frmMovTracc& f, const std::string& psChiave) {
+  Globali& g = G();
+  dati::GestRecordset rs;
+  const std::string k =
+      rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", "Select * from Lotti" + psChiave, false, 2);
+  if (rs.NessunRecord(k)) {
+    frmMsgCom::msgCom("Problemi nell'aggiornamento della tabella lotti\r\nChiave doppia non trovata", "&Ok");
+    rs.ChiudiRecordset(k);
+    return false;
+  }
+  const std::string scadenza = vb::Trim(f.txt(70).Text());
+  rs.ModificaRecord(k);
+  rs.ScriviCampo(k, "Descrizione", vb::Variant(f.txt(60).Text()));
+  rs.ScriviCampo(k, "DataScadenza", scadenza.empty() ? vb::Variant(vb::Null) : FC().ValData(vb::Variant(scadenza)));
+  rs.ScriviCampo(k, "Categoria", vb::Variant(f.txt(80).Text()));
+  rs.ScriviCampo(k, "Trattamento", vb::Variant(f.txt(90).Text()));
+  rs.ScriviCampo(k, "Confezione", vb::Variant(f.txt(100).Text()));
+  rs.ScriviCampo(k, "Specie", vb::Variant(f.txt(110).Text()));
+  rs.SalvaRecord(k);
+  rs.ChiudiRecordset(k);
+  return true;
+}
+
+}  // namespace
+
 bool frmMovTracc::SalvaLotto() {
   Globali& g = G();
   if (txt(70).BackColor() == g.glColoreErrore) {
@@ -175,18 +206,17 @@ bool frmMovTracc::SalvaLotto() {
   const std::string chiave = " Where Articolo = " + Tx(txt(44).Text()) + " And GruppoCliFor = " + Tx(gr) +
                              " And MastroCliFor = " + Tx(ma) + " And ContoCliFor = " + Tx(co) + " And Lotto = " +
                              Tx(txt(30).Text()) + " And NrProgLotto = " + In(txt(40).Text());
-  // A new row may name a lot already in the master: it is then updated,
-  // as a duplicate key would have it, keeping its production date and state.
-  dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", "Select Lotto from Lotti" + chiave, false, 4);
-  const bool esiste = !rs.NessunRecord(k);
-  rs.ChiudiRecordset(k);
+  // A changed row rewrites its lot's record; a new one adds the record, and
+  // finds it already there only through the duplicate key (another session
+  // may store the same lot up to the last moment).
+  const bool rigaEsistente = HaPagina() && ogLinPag().Stato() == 1;
   try {
     std::string sql;
-    if (esiste) {
+    if (rigaEsistente) {
       sql = "Update Lotti Set Descrizione = " + Tx(txt(60).Text()) + ", DataScadenza = " + Dt(txt(70).Text()) +
             ", Categoria = " + Tx(txt(80).Text()) + ", Trattamento = " + Tx(txt(90).Text()) + ", Confezione = " +
-            Tx(txt(100).Text()) + ", Specie = " + Tx(txt(110).Text()) + chiave;
+            Tx(txt(100).Text()) + ", Specie = " + Tx(txt(110).Text()) + ", DataProduzione = " +
+            Dt(txt(130).Text()) + chiave;
     } else {
       sql = "Insert INTO Lotti (Lotto, NrProgLotto, Articolo, GruppoCliFor, MastroCliFor, ContoCliFor, DataScadenza, "
             "Descrizione, Categoria, Trattamento, Confezione, Specie, DataProduzione, Chiuso) Values ( " +
@@ -195,7 +225,12 @@ bool frmMovTracc::SalvaLotto() {
             Tx(txt(80).Text()) + ", " + Tx(txt(90).Text()) + ", " + Tx(txt(100).Text()) + ", " +
             Tx(txt(110).Text()) + ", " + Dt(txt(130).Text()) + ", " + Tx("A") + ")";
     }
-    g.goDbAzienda->EseguiSql(g.gsConnAzienda, sql);
+    try {
+      g.goDbAzienda->EseguiSql(g.gsConnAzienda, sql);
+    } catch (const vb::Errore& e) {
+      if (rigaEsistente || (e.Number() != 3022 && e.Number() != 3146)) throw;
+      return LottoUsato(*this, chiave);
+    }
     if (g.goDbAzienda->DbConnessione(g.gsConnAzienda).RecordsAffected == 0)
       frmMsgCom::msgCom("Attenzione: i dati lotto non sono stati salvati per un errore non identificato", "&Ok");
   } catch (...) {

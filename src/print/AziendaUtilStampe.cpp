@@ -5,6 +5,7 @@
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
+#include "common/mainDdt.h"
 #include "common/ZelOpenDbMenu.h"
 #include "common/frmMsgCom.h"
 #include "platform/Date.h"
@@ -169,10 +170,11 @@ void MsgStampanteDefMancante(const std::string& psChiave, const std::string& psN
   frmMsgCom::msgCom("Nella lista delle stampanti non è disponibile la stampante predefinita " + psNome + kCrLf +
                         "Uscire dal programma e rientrare per avere impostato la stampante predefinita",
                     "&Ok");
-  // Only a key already there is emptied.
-  std::string valore;
-  if (!G().gsFileIni.empty() && !psSezione.empty() && vb::LeggiProfilo(G().gsFileIni, psSezione, psChiave, valore))
-    vb::ScriviProfilo(G().gsFileIni, psSezione, psChiave, std::string_view());
+  // Only a key already there is emptied, in whichever ini holds it (the
+  // suite's or the database's own): otherwise the message comes back at
+  // every print.
+  if (!psSezione.empty() && !psChiave.empty())
+    mainDdt::ScriviIni(psSezione, psChiave, "", vb::Variant(false), vb::Variant(false));
 }
 
 bool VerifStampante(const std::string& psNome, const std::string& psStampante) {

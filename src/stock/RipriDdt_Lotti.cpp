@@ -64,8 +64,11 @@ bool AggInterfLotti(dati::GestRecordset& pgRecordset, const std::string& psChiav
         Fc().Vuoto(rs.LeggiCampo(kd, "DdtTest.Vettore"))
             ? vb::Left(servizi::Testo(rs.LeggiCampo(kd, "DdtTest.RagSocVett")), 20)
             : servizi::Testo(rs.LeggiCampo(k, "Vettori.CodTrascodifica"));
-    const vb::Variant targa = Fc().Vuoto(rs.LeggiCampo(kd, "DdtTest.TargaVett")) ? rs.LeggiCampo(k, "Vettori.Targa")
-                                                                                 : rs.LeggiCampo(kd, "DdtTest.TargaVett");
+    // The carrier's plate as it stands: a carrier without one (or no
+    // carrier at all) leaves the interface's plate Null, not blank.
+    const vb::Variant targa = Fc().Vuoto(rs.LeggiCampo(kd, "DdtTest.TargaVett"))
+                                  ? rs.LeggiCampoNull(k, "Vettori.Targa")
+                                  : rs.LeggiCampo(kd, "DdtTest.TargaVett");
     const std::string data = L(rs.LeggiCampo(kd, "DdtTest.DataInizioTrasp"), vb::vbDate);
     const std::string ora = L(rs.LeggiCampo(kd, "DdtTest.OraInizioTrasp"), vb::vbDate);
     const std::string comuni = "(" + num + "," + data + "," + ora + "," + L(codCliente, vb::vbString);

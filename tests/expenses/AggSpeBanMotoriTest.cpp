@@ -103,6 +103,36 @@ TEST_P(SpeseSuMotore, RowNumbersBankChargeAndReplacement) {
   EXPECT_EQ(Righe(kDoc), "1:TRA:1.00;2:TRA:1.00;5:TRA:1.00;6:RIB:4.00;7:STD:1.50;");
 }
 
+// A master row with no bounds (Null minimum and maximum) still gives its
+// rows: the standard expense and the stamp duty are added, their bounds
+// copied as they stand.
+TEST_P(SpeseSuMotore, NullBoundsInTheMasterAddTheRowAll) {
+  db_->EseguiSql(conn_, "Update Spese Set ImportoMin = Null, ImportoMax = Null, ImportoMinLire = Null,"
+                        " ImportoMaxLire = Null");
+  constexpr int32_t kDoc = 91;
+  int32_t err = -1;
+  std::string testo;
+  bool piede = false;
+  EXPECT_EQ(AggSpeBan::InsSpeseStandard("DdtSpese", kAnno, kDoc, "+", kEuro, "", piede, err, testo).ToLong(), 0)
+      << testo;
+  EXPECT_EQ(err, 0) << testo;
+  EXPECT_TRUE(piede);
+  EXPECT_EQ(Righe(kDoc), "1:STD:1.50;");
+  EXPECT_EQ(AggSpeBan::VerifSpeseBolli("DdtSpese", kAnno, kDoc, "", "+", "", kContoCliente3, "", kPagTrattaBolli, "",
+                                       kEuro, "", err, testo, vb::Variant(""), vb::Variant("S"))
+                .ToLong(),
+            0)
+      << testo;
+  EXPECT_EQ(Righe(kDoc), std::string("1:STD:1.50;2:") + kSpesaBolli + ":0.00;");
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(*db_, conn_, "",
+                                         "Select Count(*) As V From DdtSpese Where Anno = 2026 And NumRif = 91"
+                                         " And ImportoMin Is Null And ImportoMax Is Null",
+                                         false, 4);
+  EXPECT_EQ(rs.LeggiCampo(k, "V").ToLong(), 2);
+  rs.ChiudiRecordset(k);
+}
+
 INSTANTIATE_TEST_SUITE_P(Motori, SpeseSuMotore,
                          ::testing::Values(prova::Motore::SQLite, prova::Motore::Server),
                          [](const auto& i) { return i.param == prova::Motore::SQLite ? "SQLite" : "Server"; });

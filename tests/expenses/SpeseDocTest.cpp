@@ -279,6 +279,30 @@ TEST_F(SpeseDocProva, RefusedCellsShowTheirMessageAndHoldTheCommandsUntilTheNext
   s.ButtonComando("Annulla");
 }
 
+// On a dollar DDT an expense with no currency at all (Null) is taken, one
+// with a blank currency is not: the look-up tells the two apart.
+TEST_F(SpeseDocProva, ADollarDdtTakesAnExpenseWithoutCurrencyButNotABlankOne) {
+  Sql(std::string("Update DdtTest Set Moneta = '") + kDollaro + "' Where Anno = 2026 And NumRif = 3");
+  frmSpeseDoc& s = Apri();
+  ASSERT_EQ(s.oiLoadOk(), 1) << Messaggi();
+  ui::Griglia& g = s.dbgRiga();
+  struct Caso {
+    const char* moneta;  // SQL literal of the master's currency
+    bool accettata;
+  } casi[] = {{"Null", true}, {"''", false}, {"'Euro'", false}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.moneta);
+    Sql(std::string("Update Spese Set Moneta = ") + c.moneta + " Where Spesa = 'INC'");
+    s.ButtonComando("Nuovo");
+    messaggi_.clear();
+    EXPECT_EQ(g.ScriviCella(Col(s, "Spesa"), vb::Variant("INC")), c.accettata);
+    EXPECT_EQ(Messaggi(), c.accettata ? "" : "Codice Spesa con moneta non valida");
+    Tick();
+    s.ButtonComando("Annulla");
+    Tick();
+  }
+}
+
 TEST_F(SpeseDocProva, F2LooksUpOnlyABlankOrPartlySelectedCellF3Always) {
   frmSpeseDoc& s = Apri();
   ASSERT_EQ(s.oiLoadOk(), 1) << Messaggi();

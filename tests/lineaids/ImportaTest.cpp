@@ -204,6 +204,121 @@ TEST_F(Importa, AnUnusableLayoutHidesTheCommand) {
   EXPECT_FALSE(d.tolLinPag().Elem("LetturaDaFile").Visible);
 }
 
+// A number no 16-bit field can hold never stops the line window from
+// opening: the import refuses the layout when started, naming section and
+// key, and reads nothing.
+TEST_F(Importa, AnAbsurdNumberInTheLayoutIsRefusedWhenTheImportStarts) {
+  const std::string file = File("lettura.txt", std::string(kArticoloAcqua) + "   000024\r\n");
+  struct Caso {
+    const char* righe;
+    const char* chiave;
+  } casi[] = {{"CodInizio=70000\nCodLung=99999999999\n", "chiave CodInizio = 70000"},
+              {"CodInizio=1\nCodLung=99999999999\n", "chiave CodLung = 99999999999"},
+              {"CodInizio=1\nCodLung=10\nQtaInizio=-40000\nQtaLung=6\n", "chiave QtaInizio = -40000"}};
+  frmDDTDett* d = nullptr;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.chiave);
+    std::ofstream(G().gsFileIni, std::ios::trunc) << "[LettArtDafile]\nFileOrigine=" << file
+                                                  << "\nFissoSep=F\nCancFile=N\n" << c.righe;
+    if (!d) {
+      // The first at the window's load, the others as the chooser reads them.
+      d = &Righe(kDdtModificabile);
+      ASSERT_TRUE(d->Caricata());
+      d->Show();
+      d->ButtonComando("Nuovo");
+    } else {
+      d->ImpLetDaFile("LettArtDafile", false);
+    }
+    EXPECT_TRUE(d->tolLinPag().Elem("LetturaDaFile").Visible);
+    messaggi_.clear();
+    d->ButtonComando("LetturaDaFile");
+    EXPECT_FALSE(d->mbLetturaFile);
+    ASSERT_EQ(messaggi_.size(), 1u);
+    EXPECT_NE(messaggi_.back().find("sezione LettArtDafile, " + std::string(c.chiave)), std::string::npos)
+        << messaggi_.back();
+    EXPECT_EQ(Nuove(), "");
+  }
+  // Mended, the same window imports.
+  std::ofstream(G().gsFileIni, std::ios::trunc) << "[LettArtDafile]\nFileOrigine=" << file
+                                                << "\nFissoSep=F\nCancFile=N\nCodInizio=1\nCodLung=10\n"
+                                                   "QtaInizio=11\nQtaLung=6\nCodArtSeqRic=C\n";
+  d->ImpLetDaFile("LettArtDafile", false);
+  d->ButtonComando("LetturaDaFile");
+  Completa(*d);
+  EXPECT_EQ(Nuove(), kArticoloAcqua);
+}
+
+// A file of bad records: the first refusal names the file and the line and
+// offers to skip the rest; "Salta tutti" lets every other bad record go by
+// without a word, the good ones load, and the end tells which were left.
+TEST_F(Importa, BadRecordsAreNamedAndCanAllBeSkipped) {
+  std::string contenuto = "NONCE1;1\n" + std::string(kArticoloAcqua) + ";2\n";
+  for (int i = 2; i <= 40; ++i) contenuto += "NONCE" + std::to_string(i) + ";1\n";
+  const std::string file = File("lettura.txt", contenuto);
+  Layout("LettArtDafile", "FileOrigine=" + file + "\nFissoSep=S\nSeparatore=;\nCodInizio=1\nQtaInizio=2\n"
+                          "CancFile=N\nCodArtSeqRic=C\n");
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.Show();
+  d.ButtonComando("Nuovo");
+  messaggi_.clear();
+  risposte_ = {2};  // "Salta tutti"
+  d.ButtonComando("LetturaDaFile");
+  Completa(d);
+  EXPECT_FALSE(d.mbLetturaFile);
+  EXPECT_EQ(Nuove(), kArticoloAcqua) << Lavoro(kDdtModificabile);
+  ASSERT_EQ(messaggi_.size(), 2u) << vb::Join(messaggi_, " / ");
+  EXPECT_EQ(messaggi_[0].rfind("Riga 1 del file " + file + " non caricata:", 0), 0u) << messaggi_[0];
+  EXPECT_NE(messaggi_[0].find("Saltare il record"), std::string::npos);
+  EXPECT_EQ(messaggi_[1].rfind("Caricamento da file " + file + " terminato: 40 record non caricati", 0), 0u)
+      << messaggi_[1];
+  EXPECT_NE(messaggi_[1].find("\r\nriga 3: "), std::string::npos);
+  EXPECT_NE(messaggi_[1].find(".............."), std::string::npos);
+  EXPECT_TRUE(std::ifstream(file).good());
+}
+
+// "Salta" skips one record and asks again at the next; "Correggi" leaves
+// the import waiting on the line, as before.
+TEST_F(Importa, OneBadRecordSkippedTheNextWaitsForTheUser) {
+  const std::string file =
+      File("lettura.txt", "NONCE1;1\n\nNONCE2;1\n" + std::string(kArticoloAcqua) + ";2\n");
+  Layout("LettArtDafile", "FileOrigine=" + file + "\nFissoSep=S\nSeparatore=;\nCodInizio=1\nQtaInizio=2\n"
+                          "CancFile=N\nCodArtSeqRic=C\n");
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.Show();
+  d.ButtonComando("Nuovo");
+  messaggi_.clear();
+  risposte_ = {1, 3};  // "Salta", then "Correggi"
+  d.ButtonComando("LetturaDaFile");
+  Completa(d);
+  EXPECT_TRUE(d.mbLetturaFile);
+  ASSERT_EQ(messaggi_.size(), 2u) << vb::Join(messaggi_, " / ");
+  EXPECT_EQ(messaggi_[1].rfind("Riga 3 del file " + file + " non caricata:", 0), 0u) << messaggi_[1];
+  EXPECT_EQ(Nuove(), "");
+  // The user cancels the line: the import goes on with the water.
+  d.ButtonComando("Annulla");
+  Completa(d);
+  EXPECT_FALSE(d.mbLetturaFile);
+  EXPECT_EQ(Nuove(), kArticoloAcqua) << Lavoro(kDdtModificabile);
+}
+
+TEST_F(Importa, AnEmptyFileSaysSo) {
+  const std::string file = File("vuoto.txt", "");
+  Layout("LettArtDafile", "FileOrigine=" + file + "\nFissoSep=S\nSeparatore=;\nCodInizio=1\nCancFile=N\n");
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.Show();
+  d.ButtonComando("Nuovo");
+  for (const char* contenuto : {"", "\r\n  \n"}) {
+    File("vuoto.txt", contenuto);
+    messaggi_.clear();
+    d.ButtonComando("LetturaDaFile");
+    Completa(d);
+    EXPECT_FALSE(d.mbLetturaFile);
+    ASSERT_EQ(messaggi_.size(), 1u);
+    EXPECT_EQ(messaggi_.back(), "Il file " + file + " non contiene record da caricare");
+  }
+  EXPECT_EQ(Nuove(), "");
+}
+
 TEST_F(Importa, TheFileIsKeptOnNoAndDeletedOnYes) {
   const std::string file = File("lettura.txt", std::string(kArticoloAcqua) + ";1\n");
   Layout("LettArtDafile", "FileOrigine=" + file + "\nFissoSep=S\nSeparatore=;\nCodInizio=1\nQtaInizio=2\n");
@@ -476,12 +591,23 @@ TEST_F(Importa, ARightClickOnAnImportCommandOpensTheChooserOfItsFamily) {
 TEST_F(Importa, CtrlAltRightClickSavesTheSizeOnlyWhenBothKeysAreWritten) {
   frmDDTDett& d = Righe(kDdtModificabile);
   d.Show();
+  // Neither key stands in any ini: nothing is created, and the user is told.
+  d.tolLinPag_MouseUp(2, 6, 100000, 100000);
+  EXPECT_EQ(messaggi_.back().rfind("Dimensioni maschera non salvate", 0), 0u) << messaggi_.back();
+  {
+    std::string v;
+    EXPECT_FALSE(vb::LeggiProfilo(G().gsFileIni, "Configurazioni", "DdtDettLarg", v));
+    EXPECT_FALSE(vb::LeggiProfilo(G().gsFileIni, "Configurazioni", "DdtDettAlt", v));
+  }
+  // The site keeps the size: both keys are written where they stand.
+  Layout("Configurazioni", "DdtDettLarg=1\nDdtDettAlt=1\n");
   d.tolLinPag_MouseUp(2, 6, 100000, 100000);
   EXPECT_EQ(messaggi_.back(), "Dimensioni maschera salvate");
   std::string larg, alt;
   EXPECT_TRUE(vb::LeggiProfilo(G().gsFileIni, "Configurazioni", "DdtDettLarg", larg));
   EXPECT_TRUE(vb::LeggiProfilo(G().gsFileIni, "Configurazioni", "DdtDettAlt", alt));
   EXPECT_NE(larg, "");
+  EXPECT_NE(larg, "1");
   // An ini that cannot be written: the user is told the size was not saved.
   G().gsFileIni = dir_.Percorso("");
   d.tolLinPag_MouseUp(2, 6, 100000, 100000);

@@ -392,6 +392,24 @@ TEST_P(LottiMotori, GeneraLotto) {
 
 namespace {
 
+// Rows naming one lot in another letter case are that lot's rows: the
+// article's grouped read adds them up as the lot's own statement does.
+TEST_P(LottiMotori, GiacenzeArticoloJoinsLotKeysDifferingOnlyInCase) {
+  NuovoLotto("GC");
+  Carico(50, "GC", 10);
+  Carico(51, "gc", 5);
+  Ddt(60);
+  RigaLotto("DdtRintraccia", 60, 1, "Gc", "S", 3);
+  const auto tutte = UtilLotto::GiacenzeArticolo(W, demo::kArticoloLotti, "", 0, 0, 0);
+  for (const char* lotto : {"GC", "gc", "Gc"}) {
+    SCOPED_TRACE(lotto);
+    const auto it = tutte.find(UtilLotto::ChiaveGiacenza(Lotto(lotto)));
+    ASSERT_NE(it, tutte.end());
+    EXPECT_DOUBLE_EQ(it->second, Giac(lotto));
+  }
+  EXPECT_DOUBLE_EQ(Giac("GC"), 12);
+}
+
 // The list's one statement for the article gives each lot the stock the
 // lot's own statement gives, with the same rows left out.
 TEST_P(LottiMotori, GiacenzeArticoloAgreesWithCalcGiacLotto) {

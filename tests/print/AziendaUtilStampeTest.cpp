@@ -10,6 +10,7 @@
 #include "common/Globali.h"
 #include "platform/Date.h"
 #include "platform/Errore.h"
+#include "platform/IniFile.h"
 #include "platform/menu/ClientMenu.h"
 #include "platform/menu/ServerMenu.h"
 #include "platform/stampa/Stampanti.h"
@@ -162,6 +163,50 @@ TEST(ChiediDatiEmail, WithoutThePanelTheUserIsToldAndItAnswersFalse) {
   EXPECT_TRUE(AziendaUtilStampe::ChiediDatiEmail(false, true));
   EXPECT_EQ(chiamate, 1);
   AziendaUtilStampe::gChiediDatiEmail = nullptr;
+}
+
+// The printer saved for a print and missing now: the user is told, and the
+// saved name is emptied where it stands, in the suite's ini or in the
+// database's own, so the message does not come back at every print; a key
+// standing in neither ini is not created.
+TEST(StampanteDefMancante, TheSavedPrinterIsEmptiedInTheIniThatHoldsIt) {
+  prova::CartellaTemp dir("stampantemancante");
+  G().gsFileIni = dir.Percorso("velnor.ini");
+  G().gsFileIniDb = dir.Percorso("ditta.ini");
+  dir.Scrivi("velnor.ini", "[Base]\nX=1\n[StaDDT]\nFisFileName=Vecchia\n");
+  dir.Scrivi("ditta.ini", "[StaDDT]\nNomeStampante=Vecchia\n");
+  int mostrati = 0;
+  std::string detto;
+  auto rispondi = [&](ui::Form& f) {
+    ++mostrati;
+    detto = f.C("LabMessaggio").Text();
+    ui::utente::Clicca(f.C("ComEsegui", 0));
+  };
+  struct Caso {
+    const char* chiave;
+    const char* file;  // where the key stands, nullptr for nowhere
+  } casi[] = {{"NomeStampante", "ditta.ini"}, {"FisFileName", "velnor.ini"}, {"PortaStampante", nullptr}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.chiave);
+    ui::HeadlessAttivo().Rispondi(rispondi);
+    mostrati = 0;
+    AziendaUtilStampe::MsgStampanteDefMancante(c.chiave, "Vecchia", "StaDDT");
+    EXPECT_EQ(mostrati, 1);
+    EXPECT_EQ(detto.rfind("Nella lista delle stampanti non è disponibile la stampante predefinita Vecchia", 0), 0u)
+        << detto;
+    for (const char* file : {"velnor.ini", "ditta.ini"}) {
+      std::string v;
+      const bool c1 = vb::LeggiProfilo(dir.Percorso(file), "StaDDT", c.chiave, v);
+      if (c.file && std::string(c.file) == file) {
+        EXPECT_TRUE(c1) << file;
+        EXPECT_EQ(v, "") << file;
+      } else {
+        EXPECT_FALSE(c1 && v.empty()) << file << " " << v;
+      }
+    }
+  }
+  G().gsFileIni.clear();
+  G().gsFileIniDb.clear();
 }
 
 TEST(Stampanti, DriverAndPortOfPrinterPortsAndDevice) {

@@ -450,7 +450,7 @@ struct Letto {
 
 Letto Leggi(dati::GestDatabase& db, const std::string& conn, const Interrogazione& q, const std::string& filtro,
             std::vector<vb::Variant>* campi, const std::string& campoSingolo = {},
-            vb::Variant* valoreSingolo = nullptr, int tipoDato = vb::vbString) {
+            vb::Variant* valoreSingolo = nullptr, int tipoDato = vb::vbString, bool campiConNull = false) {
   Letto l;
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(db, conn, "", q.Sql(filtro), false, 4);
@@ -465,6 +465,15 @@ Letto Leggi(dati::GestDatabase& db, const std::string& conn, const Interrogazion
       return std::string();
     }
   };
+  // For the callers that tell a Null column from a blank one.
+  auto leggiConNull = [&](const std::string& nome) -> vb::Variant {
+    if (!l.trovato) return std::string();
+    try {
+      return rs.LeggiCampoNull(k, nome);
+    } catch (const vb::Errore&) {
+      return std::string();
+    }
+  };
   if (l.trovato && !q.tipo.descrizione.empty()) l.descrizione = Testo(leggi(q.tipo.descrizione));
   if (campi) {
     for (vb::Variant& c : *campi) {
@@ -472,7 +481,8 @@ Letto Leggi(dati::GestDatabase& db, const std::string& conn, const Interrogazion
       const std::string nome = Testo(c);
       if (nome.empty()) continue;
       if (nome == kRecMulti) c = static_cast<int32_t>(l.numero);
-      else c = leggi(nome);
+      else if (!campiConNull) c = leggi(nome);
+      else c = leggiConNull(nome);
     }
   }
   if (valoreSingolo && !campoSingolo.empty()) {
@@ -538,7 +548,7 @@ vb::Variant AiutiDecodifica::LeggiCampoDecod(const std::string& psTipo, const vb
     Svuota(pvCampi);
     return 1;
   }
-  const Letto l = Leggi(Db(), conn_, q, psFiltro, pvCampi, psCampo, &pvValore, piTipoDato);
+  const Letto l = Leggi(Db(), conn_, q, psFiltro, pvCampi, psCampo, &pvValore, piTipoDato, campiConNull_);
   return l.trovato ? 0 : 1;
 }
 
@@ -548,8 +558,17 @@ vb::Variant AiutiDecodifica::CercaValore(const std::string& psTabella, const std
                                          std::vector<vb::Variant>* pvCampi, const std::string& psFiltro) {
   const std::string tipo = psTabella + ":" + psCampoChiave;
   const std::string campo = vb::Trim(psCampo).empty() ? CercaTipo(tipo).descrizione : psCampo;
-  const vb::Variant esito =
-      LeggiCampoDecod(tipo, pvCodice, pvValore, ChiaveAgg(), 0, piOpz1, piTipoDato, campo, piOpz2, pvCampi, psFiltro);
+  // The values come back as the row holds them, a Null column as Null.
+  campiConNull_ = true;
+  vb::Variant esito;
+  try {
+    esito = LeggiCampoDecod(tipo, pvCodice, pvValore, ChiaveAgg(), 0, piOpz1, piTipoDato, campo, piOpz2, pvCampi,
+                            psFiltro);
+  } catch (...) {
+    campiConNull_ = false;
+    throw;
+  }
+  campiConNull_ = false;
   return esito.ToInt() == 0 ? 0 : -1;
 }
 

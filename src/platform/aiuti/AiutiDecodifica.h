@@ -214,9 +214,9 @@ class AiutiDecodifica {
   // The values of one row of a named table found by its key column:
   // `pvValore` gets the field `psCampo` (as text with piTipoDato 8; the
   // table's description when psCampo is ""), the names in `pvCampi` become
-  // the row's values (empty texts when not found). `psFiltro` narrows the
-  // row (an SQL condition without "Where"). 0 when the row exists, -1 when
-  // not or when the code is empty.
+  // the row's values, a Null column as Null (empty texts when not found).
+  // `psFiltro` narrows the row (an SQL condition without "Where"). 0 when
+  // the row exists, -1 when not or when the code is empty.
   vb::Variant CercaValore(const std::string& psTabella, const std::string& psCampoChiave,
                           const vb::Variant& pvCodice, vb::Variant& pvValore, int16_t piOpz1,
                           int16_t piTipoDato, const std::string& psCampo, int16_t piOpz2,
@@ -298,6 +298,8 @@ class AiutiDecodifica {
  private:
   std::shared_ptr<dati::GestDatabase> db_;
   std::string conn_;
+  // While CercaValore reads: the list of fields keeps Null values.
+  bool campiConNull_ = false;
   ui::Form* principale_ = nullptr;
   std::shared_ptr<menu::ClientMenu> menu_;
   std::shared_ptr<menu::ContestoProgramma> contesto_;
