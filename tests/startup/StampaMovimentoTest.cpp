@@ -409,7 +409,7 @@ TEST_P(StampaMovimento, APrintProgramKilledInsideItsTransactionLeavesNothingBehi
   bool fermo = false;
   for (int i = 0; i < 300 && !fermo; ++i) {
     ::usleep(20000);
-    const dati::Risultato r = altro->Motore(ka).Interroga(
+    const dati::Risultato r = db_->Motore(conn_).Interroga(
         "Select Count(*) from pg_stat_activity Where wait_event_type = 'Lock' And query ILike '%articoliprog%'");
     fermo = !r.righe.empty() && r.righe[0][0].ToDouble() > 0;
   }
