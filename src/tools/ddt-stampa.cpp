@@ -33,6 +33,7 @@
 #include "platform/menu/ClientMenu.h"
 #include "platform/stampa/Stampanti.h"
 #include "tools/stampaddt/EmailDdt.h"
+#include "tools/stampaddt/MovimentoDdt.h"
 #include "tools/stampaddt/StampaDdt.h"
 
 namespace {
@@ -95,13 +96,21 @@ int main(int argc, char** argv) {
     if (!iniSuite.empty()) vb::LeggiProfilo(iniSuite, "Parametri Generali", "OrdIniDBase", iniDb);
     iniDb = iniDb.empty() ? std::string() : vb::PercorsoLocale(iniDb);
 
-    // The e-mail options are read through the program's globals.
+    // The e-mail options and the warehouse engine read through the
+    // program's globals.
     G().goMenuClient = client;
+    G().gfLeggiParam = [](const std::string& nome, const vb::Variant& def) -> vb::Variant {
+      auto& c = G().goMenuClient;
+      if (!c) return def;
+      vb::Variant v = c->LeggiParam(nome, "");
+      return v.IsEmpty() ? def : v;
+    };
     G().gsFileIni = iniSuite;
     G().goDbAzienda = std::make_shared<dati::GestDatabase>();
     dati::GestDatabase& db = *G().goDbAzienda;
     const std::string conn = db.ApriDatabase(nomeDb, 0, false, false, vb::Trim(connect));
     G().gsConnAzienda = conn;
+    stampaddt::LeggiImpostazioniMagazzino();
     stampa::OpzioniStampa o;
     o.CodStampa = "StaDDT";
     o.LeggiSalvate(iniSuite, iniDb);
@@ -128,6 +137,8 @@ int main(int argc, char** argv) {
                                                               std::to_string(r.numRif) + " non riuscita: " + e.errore)));
         } catch (const vb::Errore&) {
         }
+      } else if (e.altrove) {
+        std::cout << "DDT " << r.anno << "/" << r.numRif << ": già stampato da un altro programma di stampa\n";
       } else {
         std::cout << "DDT " << r.anno << "/" << r.numRif << (e.numero > 0 ? " numero " + std::to_string(e.numero) : "")
                   << ": " << e.filePdf << "\n";

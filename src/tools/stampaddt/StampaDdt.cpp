@@ -1,7 +1,12 @@
 #include "tools/stampaddt/StampaDdt.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/Currency.h"
 #include "platform/Errore.h"
@@ -11,6 +16,8 @@
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/stampa/Stampanti.h"
+#include "services/ComLock.h"
+#include "tools/stampaddt/MovimentoDdt.h"
 
 namespace stampaddt {
 
@@ -28,18 +35,40 @@ std::string ChiaveDdt(int anno, long numRif) {
 }
 
 // The claim of a printed number: a lock row nobody else uses ("N", year,
-// number), inserted as a whole so that the key decides who got it.
+// number), inserted as a whole so that the key decides who got it. It lives
+// only inside the transaction that writes the number into its DDT and is
+// deleted there again: another print program waits on it (or never sees it)
+// and a program that dies leaves neither claim nor number behind. It is
+// signed with the program's process and host, so that a claim left by a
+// program that did commit it can be told from one still at work.
 const char* kTipoNumero = "N";
+const char* kUtenteNumero = "ddt-stampa";
+const char* kGestioneNumero = "StaDDT";
+
+std::string Host() {
+  char h[256] = {};
+  if (::gethostname(h, sizeof h - 1) != 0) return "?";
+  return h;
+}
+
+std::string Firma() { return std::string(kUtenteNumero) + " " + std::to_string(::getpid()) + "@" + Host(); }
+
+std::string ChiaveNumero(int anno, long numero) {
+  return " Where Tipo = " + Sql(vb::Variant(kTipoNumero), vb::vbString) +
+         " AND Anno = " + Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
+         " AND NumReg = " + Sql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong);
+}
 
 bool Rivendica(dati::GestDatabase& db, const std::string& conn, int anno, long numero) {
   try {
-    db.EseguiSql(conn, "Insert INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Ora, Gestione) Values (" +
+    db.EseguiSql(conn, "Insert INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Ora, Gestione, Varie) Values (" +
                            Sql(vb::Variant(kTipoNumero), vb::vbString) + ", " +
                            Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) + ", " +
                            Sql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong) + ", " +
-                           Sql(vb::Variant("ddt-stampa"), vb::vbString) + ", " + Sql(vb::Variant("S"), vb::vbString) +
+                           Sql(vb::Variant(kUtenteNumero), vb::vbString) + ", " + Sql(vb::Variant("N"), vb::vbString) +
                            ", " + Sql(vb::Variant(vb::Date::Now()), vb::vbDate) + ", " +
-                           Sql(vb::Variant("StaDDT"), vb::vbString) + ")");
+                           Sql(vb::Variant(kGestioneNumero), vb::vbString) + ", " +
+                           Sql(vb::Variant(Firma()), vb::vbString) + ")");
     return true;
   } catch (const vb::Errore& e) {
     const long n = Fc().CodiceErrore(e.Number());
@@ -49,9 +78,47 @@ bool Rivendica(dati::GestDatabase& db, const std::string& conn, int anno, long n
 }
 
 void Rilascia(dati::GestDatabase& db, const std::string& conn, int anno, long numero) {
-  db.EseguiSql(conn, "Delete from LockGest Where Tipo = " + Sql(vb::Variant(kTipoNumero), vb::vbString) +
-                         " AND Anno = " + Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
-                         " AND NumReg = " + Sql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong));
+  db.EseguiSql(conn, "Delete from LockGest" + ChiaveNumero(anno, numero));
+}
+
+// A claim that another print program committed and left: one signed by a
+// process of this host that is no longer there, or an unsigned one of this
+// print program older than any number's writing could take. Claims of
+// anyone else are respected.
+bool Abbandonata(const std::string& utente, const std::string& gestione, const std::string& varie,
+                 const vb::Variant& ora) {
+  if (!vb::UgualeTesto(utente, kUtenteNumero) || !vb::UgualeTesto(gestione, kGestioneNumero)) return false;
+  const std::string prefisso = std::string(kUtenteNumero) + " ";
+  const size_t chiocciola = varie.find('@');
+  if (varie.rfind(prefisso, 0) == 0 && chiocciola != std::string::npos) {
+    if (varie.substr(chiocciola + 1) != Host()) return false;
+    const long pid = std::atol(varie.substr(prefisso.size(), chiocciola - prefisso.size()).c_str());
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+  }
+  if (ora.IsNull() || ora.IsEmpty()) return true;
+  try {
+    return (vb::Date::Now().Serial() - ora.ToDate().Serial()) * 86400.0 > 60;
+  } catch (const vb::Errore&) {
+    return true;
+  }
+}
+
+// Takes a number: free, or held by a claim whose program is gone (then
+// taken over). False when somebody else holds it.
+bool Prendi(dati::GestDatabase& db, const std::string& conn, int anno, long numero) {
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(db, conn, "", "Select * from LockGest" + ChiaveNumero(anno, numero), false, 4);
+  bool libero = rs.NessunRecord(k);
+  bool abbandonata = false;
+  if (!libero)
+    abbandonata = Abbandonata(Testo(rs.LeggiCampo(k, "Utente")), Testo(rs.LeggiCampo(k, "Gestione")),
+                              Testo(rs.LeggiCampo(k, "Varie")), rs.LeggiCampo(k, "Ora"));
+  rs.ChiudiRecordset(k);
+  if (abbandonata) {
+    Rilascia(db, conn, anno, numero);
+    libero = true;
+  }
+  return libero && Rivendica(db, conn, anno, numero);
 }
 
 bool Usato(dati::GestDatabase& db, const std::string& conn, int anno, long numero) {
@@ -186,47 +253,146 @@ void Intestazione(Impaginatore& p) {
 
 }  // namespace
 
-long NumeraDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const vb::Date& dataLavoro) {
-  {
-    dati::GestRecordset rs;
-    const std::string k =
-        rs.ApriRecordset(db, conn, "", "Select Stato, NumDoc from DdtTest" + ChiaveDdt(anno, numRif), false, 4);
-    if (rs.NessunRecord(k)) {
-      rs.ChiudiRecordset(k);
-      vb::Solleva(3021, "DDT " + std::to_string(anno) + "/" + std::to_string(numRif) + " non trovato");
-    }
-    const std::string stato = vb::UCase(Testo(rs.LeggiCampo(k, "Stato")));
-    const long numero = Fc().ValLong(rs.LeggiCampo(k, "NumDoc"));
+namespace {
+
+struct StatoDdt {
+  std::string stato;
+  long numDoc = 0;
+};
+
+StatoDdt LeggiStato(dati::GestDatabase& db, const std::string& conn, int anno, long numRif) {
+  dati::GestRecordset rs;
+  const std::string k =
+      rs.ApriRecordset(db, conn, "", "Select Stato, NumDoc from DdtTest" + ChiaveDdt(anno, numRif), false, 4);
+  if (rs.NessunRecord(k)) {
     rs.ChiudiRecordset(k);
-    if ((stato == "S" || stato == "E") && numero > 0) return numero;
+    vb::Solleva(3021, "DDT " + std::to_string(anno) + "/" + std::to_string(numRif) + " non trovato");
   }
+  StatoDdt s{vb::UCase(vb::Trim(Testo(rs.LeggiCampo(k, "Stato")))), Fc().ValLong(rs.LeggiCampo(k, "NumDoc"))};
+  rs.ChiudiRecordset(k);
+  return s;
+}
+
+bool Stampato(const StatoDdt& s) { return (s.stato == "S" || s.stato == "E") && s.numDoc > 0; }
+
+// The condition under which a DDT may still take its number.
+std::string NonStampato() {
+  return " AND (Stato Is Null OR Stato = " + Sql(vb::Variant(""), vb::vbString) + " OR Stato = " +
+         Sql(vb::Variant(" "), vb::vbString) + ")";
+}
+
+// The DDT's lock (type "D", as the DDT program's lines, expenses and
+// restore take it) for the time of its numbering and posting, inside their
+// transaction: a DDT another user has open is refused with the lock's own
+// message (3260), and a print program that dies leaves no lock.
+void BloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const std::string& utente) {
+  const std::string tipo = Sql(vb::Variant("D"), vb::vbString);
+  try {
+    db.EseguiSql(conn, "Insert INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Ora, Gestione, Varie) Values (" +
+                           tipo + ", " + Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) + ", " +
+                           Sql(vb::Variant(static_cast<int32_t>(numRif)), vb::vbLong) + ", " +
+                           Sql(vb::Variant(utente), vb::vbString) + ", " + Sql(vb::Variant("S"), vb::vbString) +
+                           ", " + Sql(vb::Variant(vb::Date::Now()), vb::vbDate) + ", " + tipo + ", " +
+                           Sql(vb::Variant(Firma()), vb::vbString) + ")");
+    return;
+  } catch (const vb::Errore& e) {
+    const long n = Fc().CodiceErrore(e.Number());
+    if (n != 3022 && n != 3146) throw;
+  }
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(db, conn, "",
+                                         "Select Utente, Gestione from LockGest Where Tipo = " + tipo +
+                                             " AND Anno = " +
+                                             Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
+                                             " AND NumReg = " + Sql(vb::Variant(static_cast<int32_t>(numRif)), vb::vbLong),
+                                         false, 4);
+  std::string chi, gestione;
+  if (!rs.NessunRecord(k)) {
+    chi = Testo(rs.LeggiCampo(k, "Utente"));
+    gestione = Testo(rs.LeggiCampo(k, "Gestione"));
+  }
+  rs.ChiudiRecordset(k);
+  vb::Solleva(3260, "Il DDT (anno: " + std::to_string(anno) + " - Num.: " + std::to_string(numRif) +
+                        ") è in uso da:\r\n" + chi + "\r\nImpossibile effettuare variazioni\r\n" +
+                        "Se nessuno lo sta usando sbloccare con l'utility: \r\nGestione " +
+                        ComLock::TestoGestione(gestione));
+}
+
+void SbloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif) {
+  db.EseguiSql(conn, "Delete from LockGest Where Tipo = " + Sql(vb::Variant("D"), vb::vbString) + " AND Anno = " +
+                         Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) + " AND NumReg = " +
+                         Sql(vb::Variant(static_cast<int32_t>(numRif)), vb::vbLong) + " AND Varie = " +
+                         Sql(vb::Variant(Firma()), vb::vbString));
+}
+
+// The transaction of a first print: rolled back unless confirmed.
+class Transazione {
+ public:
+  Transazione() { Fc().IniziaTrans(); }
+  ~Transazione() {
+    if (!aperta_) return;
+    try {
+      Fc().AnnullaTrans();
+    } catch (...) {
+    }
+  }
+  Transazione(const Transazione&) = delete;
+  Transazione& operator=(const Transazione&) = delete;
+  void Conferma() {
+    aperta_ = false;
+    Fc().ConfermaTrans();
+  }
+
+ private:
+  bool aperta_ = true;
+};
+
+// Inside the transaction, under the DDT's lock: the number written where
+// the DDT is still unprinted. 0 when another print program printed it
+// since it was read (it then prints nothing here). A DDT restored to the
+// editable state keeps the number it was printed with.
+long Numera(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const vb::Date& dataLavoro) {
+  const StatoDdt s = LeggiStato(db, conn, anno, numRif);
+  if (!s.stato.empty()) return 0;
+  auto scrivi = [&](long numero) {
+    return db.EseguiSql(conn, "Update DdtTest Set Stato = " + Sql(vb::Variant("S"), vb::vbString) +
+                                  ", NumDoc = " + Sql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong) +
+                                  ", DataDoc = " + Sql(vb::Variant(dataLavoro), vb::vbDate) +
+                                  ChiaveDdt(anno, numRif) + NonStampato()) > 0;
+  };
+  if (s.numDoc > 0) return scrivi(s.numDoc) ? s.numDoc : 0;
   long candidato = 0;
   for (int prova = 0; prova < 1000; ++prova) {
     // The highest number printed may have grown meanwhile; a number another
     // print program holds is skipped.
     candidato = std::max(MassimoStampato(db, conn, anno) + 1, candidato + 1);
-    if (!Rivendica(db, conn, anno, candidato)) continue;
-    // A claim is given back only once its DDT holds the number: a program
-    // that read the highest number before that write and claims it after
-    // the release finds it taken here.
+    if (!Prendi(db, conn, anno, candidato)) continue;
     if (Usato(db, conn, anno, candidato)) {
       Rilascia(db, conn, anno, candidato);
       continue;
     }
-    try {
-      db.EseguiSql(conn, "Update DdtTest Set Stato = " + Sql(vb::Variant("S"), vb::vbString) +
-                             ", NumDoc = " + Sql(vb::Variant(static_cast<int32_t>(candidato)), vb::vbLong) +
-                             ", DataDoc = " + Sql(vb::Variant(dataLavoro), vb::vbDate) + ChiaveDdt(anno, numRif));
-    } catch (...) {
-      Rilascia(db, conn, anno, candidato);
-      throw;
-    }
+    const bool scritto = scrivi(candidato);
     // Once the DDT holds the number the claim has done its work.
     Rilascia(db, conn, anno, candidato);
-    return candidato;
+    return scritto ? candidato : 0;
   }
   vb::Solleva(3022, "Nessun numero di stampa libero per l'anno " + std::to_string(anno));
   return 0;
+}
+
+}  // namespace
+
+long NumeraDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const vb::Date& dataLavoro,
+               const std::string& utente) {
+  const StatoDdt s = LeggiStato(db, conn, anno, numRif);
+  if (Stampato(s)) return s.numDoc;
+  Transazione t;
+  BloccaDdt(db, conn, anno, numRif, utente);
+  const long numero = Numera(db, conn, anno, numRif, dataLavoro);
+  if (numero > 0) RegistraMovimentoDdt(db, conn, anno, numRif);
+  SbloccaDdt(db, conn, anno, numRif);
+  t.Conferma();
+  return numero;
 }
 
 stampa::Documento ComponiDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif) {
@@ -349,6 +515,14 @@ bool EmailRichiesta(const vb::Variant& v) {
   }
 }
 
+// The words that tell a DDT printed and numbered by this very print from
+// one that was not: the request stays queued and prints again with the
+// same number.
+std::string Stampato(const Esito& e, bool numerato, const std::string& seguito) {
+  if (!numerato) return {};
+  return "il DDT è stampato con il numero " + std::to_string(e.numero) + " ma " + seguito;
+}
+
 }  // namespace
 
 std::string EmailClienteDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, int predef) {
@@ -423,15 +597,48 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
                       const std::function<bool(stampa::OpzioniStampa&, const std::string& pdf, int anno, long numRif,
                                                std::string& errore)>& email) {
   Esito e;
+  // Set once the DDT holds its number for good: what fails after that
+  // fails on a printed DDT.
+  bool numerato = false;
   try {
-    // The number first: the page shows it.
-    if (tipoStampa == 1) e.numero = NumeraDdt(db, conn, r.anno, r.numRif, dataLavoro);
-    const stampa::Documento d = ComponiDdt(db, conn, r.anno, r.numRif);
     e.filePdf = FilePdf(o, cartella, r, diversi);
-    const std::string provv = stampa::NomeProvvisorio(e.filePdf);
-    if (!stampa::ScriviPdf(d, 0, d.NumPagine() - 1, provv, e.errore) ||
-        !stampa::Completa(provv, e.filePdf, e.errore))
-      return e;
+    const StatoDdt prima = LeggiStato(db, conn, r.anno, r.numRif);
+    if (tipoStampa == 1 && !Stampato(prima)) {
+      // The number, the warehouse movement and the document are one piece:
+      // the number shows on the page, and a page that cannot be written
+      // leaves the DDT as it was.
+      Transazione t;
+      BloccaDdt(db, conn, r.anno, r.numRif, utente);
+      e.numero = Numera(db, conn, r.anno, r.numRif, dataLavoro);
+      if (e.numero == 0) {
+        // Another print program printed it since it was read.
+        e.altrove = true;
+        SbloccaDdt(db, conn, r.anno, r.numRif);
+        t.Conferma();
+        CancellaRichiesta(db, conn, utente, programma, r);
+        return e;
+      }
+      RegistraMovimentoDdt(db, conn, r.anno, r.numRif);
+      const stampa::Documento d = ComponiDdt(db, conn, r.anno, r.numRif);
+      if (!stampa::ScriviPdf(d, 0, d.NumPagine() - 1, e.filePdf, e.errore)) {
+        e.numero = 0;
+        return e;
+      }
+      SbloccaDdt(db, conn, r.anno, r.numRif);
+      try {
+        t.Conferma();
+      } catch (...) {
+        std::remove(e.filePdf.c_str());
+        e.numero = 0;
+        throw;
+      }
+      numerato = true;
+    } else {
+      if (tipoStampa == 1) e.numero = prima.numDoc;
+      const stampa::Documento d = ComponiDdt(db, conn, r.anno, r.numRif);
+      if (!stampa::ScriviPdf(d, 0, d.NumPagine() - 1, e.filePdf, e.errore)) return e;
+    }
+    std::string errore;
     if (o.oiStaVid == stampa::StaStampante && !stampa::StampantePdf(o.osNomeStampante)) {
       stampa::LavoroStampa l;
       l.coda = o.osNomeStampante;
@@ -439,14 +646,21 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
       l.titolo = "DDT " + std::to_string(r.anno) + "/" + std::to_string(r.numRif);
       l.cassetto = Fc().ValInt(o.LeggiOpzione("NumCassetto"));
       l.carta = Fc().ValInt(o.LeggiOpzione("NumTipoCarta"));
-      if (!stampa::InviaLavoro(l, e.errore)) return e;
+      if (!stampa::InviaLavoro(l, errore)) {
+        e.errore = Stampato(e, numerato, "non è andato alla stampante: ") + errore;
+        return e;
+      }
     }
-    if (email && EmailRichiesta(o.LeggiOpzione("EmailInvia")) &&
-        !email(o, e.filePdf, r.anno, r.numRif, e.errore))
+    if (email && EmailRichiesta(o.LeggiOpzione("EmailInvia")) && !email(o, e.filePdf, r.anno, r.numRif, errore)) {
+      e.errore = Stampato(e, numerato, "non è stato inviato: ") + errore;
       return e;
+    }
     CancellaRichiesta(db, conn, utente, programma, r);
   } catch (const vb::Errore& err) {
-    e.errore = "Errore " + std::to_string(err.Number()) + ": " + err.Description();
+    // A DDT in use is refused with the lock's own words.
+    e.errore = err.Number() == 3260 ? err.Description()
+                                    : "Errore " + std::to_string(err.Number()) + ": " + err.Description();
+    if (numerato) e.errore = Stampato(e, true, "") + e.errore;
   }
   return e;
 }

@@ -5,9 +5,10 @@
 // it "StaDdtProgramma" (whose rows to take) and "StaDdtTipoStampa" (1 first
 // print, 2 reprint). Each DDT of the queue is laid out (header, lines,
 // totals) on the print library's pages and sent where the options saved
-// for print code "StaDDT" say; a first print marks the DDT printed ("S")
-// with its printed number and date; the row is then deleted. No warehouse
-// movement is touched: the DDT program made them when it saved the DDT.
+// for print code "StaDDT" say; the row is then deleted. A first print, in
+// one transaction under the DDT's lock, gives the DDT its printed number
+// and date ("S"), posts its warehouse movement (MovimentoDdt.h) and writes
+// the PDF: a DDT whose PDF cannot be written stays as it was.
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,12 +24,17 @@ class GestDatabase;
 namespace stampaddt {
 
 // The number a DDT is printed with. A DDT already printed ("S" or "E" with
-// a number) keeps its own. Otherwise it gets the highest printed number of
-// its year + 1, claimed through a row of LockGest so that two print
-// programs never give one number twice (a duplicate key, 3022, moves on to
-// the next number), and becomes printed: `Stato` "S", `NumDoc`, `DataDoc` =
-// `dataLavoro`. Raises 3021 when the DDT is not there.
-long NumeraDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const vb::Date& dataLavoro);
+// a number) keeps its own, and so does one restored to the editable state.
+// Otherwise it gets the highest printed number of its year + 1, claimed
+// through a row of LockGest ("N") inside the transaction that writes it,
+// so that two print programs never give one number twice, and becomes
+// printed: `Stato` "S", `NumDoc`, `DataDoc` = `dataLavoro`, with its
+// warehouse movement posted. The number is written only where the DDT is
+// still unprinted: 0 when another print program printed it meanwhile. A
+// DDT another user holds locked raises 3260 with the lock's message; one
+// that is not there raises 3021.
+long NumeraDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const vb::Date& dataLavoro,
+               const std::string& utente = "ddt-stampa");
 
 // The DDT laid out on A4 pages: header (number, dates, addressee, shipping,
 // transport), its lines (code, description, unit, quantity, price, amount,
@@ -58,6 +64,7 @@ struct Esito {
   std::string filePdf;   // the PDF written (kept also after a printer job)
   std::string errore;    // "" when done
   long numero = 0;       // printed number (0 when none yet)
+  bool altrove = false;  // printed meanwhile by another print program: nothing done here
 };
 
 // The file a DDT's PDF is written to: with a saved file destination its
@@ -65,10 +72,13 @@ struct Esito {
 // once), else DDT_<year>_<number>.pdf in `cartella`.
 std::string FilePdf(const stampa::OpzioniStampa& o, const std::string& cartella, const Richiesta& r, bool diversi);
 
-// Prints one request: numbering (first print), layout, PDF, printer job
-// when the saved destination is a printer, e-mail through `email` when the
-// options ask for it (`email` may be empty: no mail). The queue row is
-// deleted only when the DDT was printed.
+// Prints one request: numbering and movement (first print) with the PDF,
+// then the printer job when the saved destination is a printer and the
+// e-mail through `email` when the options ask for it (`email` may be empty:
+// no mail). The queue row is deleted only when all of it was done; a job or
+// mail that fails after the DDT was numbered says so in `errore`, and the
+// request prints again with the same number. Errors name the file the user
+// chose.
 Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std::string& utente,
                       const std::string& programma, int tipoStampa, const vb::Date& dataLavoro,
                       stampa::OpzioniStampa& o, const std::string& cartella, const Richiesta& r, bool diversi,

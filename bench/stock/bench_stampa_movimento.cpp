@@ -1,0 +1,264 @@
+// The first print of a DDT of 500 lines (400 plain articles, 100 by size
+// with 4 level rows each) as the print program does it: under the DDT's
+// lock and in one transaction the printed number, the warehouse movement
+// (header, 500 detail rows, 400 level rows, the progressives and costs of
+// 800 stock rows) and the PDF. Then the SQL side alone (NumeraDdt on a twin
+// DDT: lock, number, movement, commit) against the same statements run raw
+// through the engine's connection, prepared with parameters, in one
+// transaction, on a third twin. Medians of the turns; on a SQLite file and,
+// when DDT_PG_CONNECT names a server, on PostgreSQL. Fails when a print
+// takes 1 s or more or the SQL side more than 3 times the raw statements.
+//
+//   bench_stampa_movimento [turns]   (default 3)
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../BenchComune.h"
+#include "common/Globali.h"
+#include "platform/Testo.h"
+#include "platform/dati/GestDatabase.h"
+#include "platform/dati/GestRecordset.h"
+#include "platform/dati/Schema.h"
+#include "platform/ui/Headless.h"
+#include "tools/stampaddt/MovimentoDdt.h"
+#include "tools/stampaddt/StampaDdt.h"
+
+namespace {
+
+using bench::Orologio;
+constexpr int kRighe = 500;
+constexpr int kTaglia = 5;  // every fifth line is by size
+constexpr const char* kTaglie[4] = {"S", "M", "L", "XL"};
+
+std::string Art(int i) { return "ART" + std::to_string(10000 + i); }
+bool PerTaglia(int i) { return i % kTaglia == 0; }
+
+void Riempi(dati::Connessione& m, int ddt) {
+  m.IniziaTransazione();
+  m.Esegui("Insert Into MagCausali (MagCausale, Descrizione, TipoMov, CarScar, Segno, Prov, Dest, QualeProgrQta,"
+           " AggMedioCar, ValorizzScarico, AggMedioPon, AggCostoUlt, AcqVen) Values ('VEN', 'Vendita', 'N', 'S', '+',"
+           " 'M', 'C', 0, 'N', 'S', 'N', 'N', 'V')");
+  m.Esegui("Insert Into FattDocumenti (FattDocumento, Descrizione, Tipo, MagCausale, MagProposto) Values ('DDT',"
+           " 'DDT', 'B', 'VEN', 'A')");
+  for (int i = 1; i <= kRighe; ++i) {
+    const vb::Variant a(Art(i));
+    m.Esegui("Insert Into Articoli (Articolo, Descrizione, ArtMag, LivGruppo1, FlagLivLis, ArtUM) Values (?, ?, 'S',"
+             " ?, 0, 'PZ')",
+             {a, vb::Variant("Articolo " + std::to_string(i)), PerTaglia(i) ? vb::Variant("TG") : vb::Variant(vb::Null)});
+    m.Esegui("Insert Into ArticoliCosti (Anno, Articolo, Livello1, Livello2, MedioPonderale, MedioPonderaleLire,"
+             " CMPValido, QtaVenduto, ValVenduto, ValVendutoLire) Values (2026, ?, '~ç~', '~ç~', 10, 19362.7, 'S',"
+             " 100, 1000, 1936270)",
+             {a});
+    const std::vector<std::string> livelli = PerTaglia(i) ? std::vector<std::string>(kTaglie, kTaglie + 4)
+                                                          : std::vector<std::string>{"~ç~"};
+    for (const std::string& l : livelli)
+      m.Esegui("Insert Into ArticoliProg (Anno, Magazzino, Articolo, Livello1, Livello2, QtaIniziale, QtaCarico,"
+               " QtaScarico, ValScarico, ValScaricoLire, ValScaUC, ValScaUCLire, DataUltScarico) Values (2026, 'A', ?,"
+               " ?, '~ç~', 0, 5000, 200, 2000, 3872540, 1600, 3098032, '2026-12-31')",
+               {a, vb::Variant(l)});
+  }
+  for (int d = 1; d <= ddt; ++d) {
+    m.Esegui("Insert Into DdtTest (Anno, NumRif, DataRif, FattDocumento, Stato, NumDoc, NumMovim, AnnoMovim,"
+             " GruppoCli, MastroCli, ContoCli, Moneta, Cambio, MagazzProv, RagSoc, TotMerce, TotDocum) Values (2026,"
+             " ?, '2026-12-01', 'DDT', '', 0, 0, 0, '05', '01', '0001', 'Euro', 1, 'A', 'Rossi Srl', 48000, 58560)",
+             {vb::Variant(d)});
+    for (int i = 1; i <= kRighe; ++i) {
+      m.Esegui("Insert Into DdtDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, Articolo, Descrizione, Qta, UM, FatCon,"
+               " ValUnitario, ValTotale, ValLire, ValEuro, Iva) Values (2026, ?, ?, ?, 'A', ?, ?, 8, 'PZ', 1, 12, 96,"
+               " 185881.92, 96, '22')",
+               {vb::Variant(d), vb::Variant(i), vb::Variant(i), vb::Variant(Art(i)),
+                vb::Variant("Articolo " + std::to_string(i))});
+      if (PerTaglia(i))
+        for (const char* t : kTaglie)
+          m.Esegui("Insert Into DdtLiv (Anno, NumRif, RigLiv, Livello1, Livello2, UM, FatCon, Qta, ValUnitario,"
+                   " ValTotale, ValLire, ValEuro) Values (2026, ?, ?, ?, '~ç~', 'PZ', 1, 2, 12, 24, 46470.48, 24)",
+                   {vb::Variant(d), vb::Variant(i), vb::Variant(t)});
+    }
+  }
+  m.ConfermaTransazione();
+}
+
+vb::Variant Uno(dati::Connessione& m, const std::string& sql, const std::vector<vb::Variant>& p = {}) {
+  const dati::Risultato r = m.Interroga(sql, p);
+  return r.righe.empty() || r.righe[0].empty() ? vb::Variant(vb::Null) : r.righe[0][0];
+}
+
+double N(const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? 0 : v.ToDouble(); }
+
+// The statements of the print's SQL side, raw: lock, number, movement rows,
+// each stock row's progressive and cost read and written, the DDT's keys.
+void Nudo(dati::Connessione& m, int numRif) {
+  const vb::Variant anno(2026), rif(numRif);
+  m.IniziaTransazione();
+  m.Esegui("Insert Into LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione) Values ('D', ?, ?, 'mario', 'S', 'D')",
+           {anno, rif});
+  Uno(m, "Select Stato, NumDoc from DdtTest Where Anno = ? And NumRif = ?", {anno, rif});
+  const long numero = static_cast<long>(N(Uno(m, "Select Max(NumDoc) from DdtTest Where Anno = ?", {anno}))) + 1;
+  m.Esegui("Insert Into LockGest (Tipo, Anno, NumReg, Utente, Stato) Values ('N', ?, ?, 'ddt-stampa', 'N')",
+           {anno, vb::Variant(numero)});
+  Uno(m, "Select Count(*) from DdtTest Where Anno = ? And NumDoc = ?", {anno, vb::Variant(numero)});
+  m.Esegui("Update DdtTest Set Stato = 'S', NumDoc = ?, DataDoc = '2026-12-10' Where Anno = ? And NumRif = ?",
+           {vb::Variant(numero), anno, rif});
+  m.Esegui("Delete from LockGest Where Tipo = 'N' And Anno = ? And NumReg = ?", {anno, vb::Variant(numero)});
+  Uno(m, "Select FattDocumento from DdtTest Where Anno = ? And NumRif = ?", {anno, rif});
+  Uno(m, "Select MagCausale from FattDocumenti Where FattDocumento = 'DDT'");
+  Uno(m, "Select CarScar from MagCausali Where MagCausale = 'VEN'");
+  const dati::Risultato righe = m.Interroga(
+      "Select DdtDett.RigLiv, DdtDett.Articolo, DdtDett.Qta, Articoli.LivGruppo1 from DdtDett Inner Join Articoli On"
+      " DdtDett.Articolo = Articoli.Articolo Where DdtDett.Anno = ? And DdtDett.NumRif = ? Order By DdtDett.RigDet",
+      {anno, rif});
+  const long mov = static_cast<long>(N(Uno(m, "Select Max(NumReg) from MovMagTes Where Anno = ?", {anno}))) + 1;
+  const vb::Variant vm(mov);
+  m.Esegui("Insert Into MovMagTes (Anno, NumReg, DataReg, MagCausale, MagazzinoProv, Moneta, Cambio) Values (?, ?,"
+           " '2026-12-10', 'VEN', 'A', 'Euro', 1)",
+           {anno, vm});
+  for (const auto& r : righe.righe) {
+    Uno(m, "Select MedioPonderale from ArticoliCosti Where Anno = ? And Articolo = ? And Livello1 = '~ç~' And"
+           " Livello2 = '~ç~'",
+        {anno, r[1]});
+    m.Esegui("Insert Into MovMagDett (Anno, NumReg, RigReg, RigLiv, Articolo, Qta, QtaAggMag, ValUnitario, ValTotale,"
+             " ValLire, ValEuro, ValScarico, ValScaricoLire) Values (?, ?, ?, ?, ?, 8, 8, 12, 96, 185881.92, 96, 10,"
+             " 19362.7)",
+             {anno, vm, r[0], r[0], r[1]});
+  }
+  const dati::Risultato liv =
+      m.Interroga("Select RigLiv, Livello1 from DdtLiv Where Anno = ? And NumRif = ?", {anno, rif});
+  for (const auto& l : liv.righe)
+    m.Esegui("Insert Into MovMagLiv (Anno, NumReg, RigLiv, Livello1, Livello2, Qta, QtaAggMag, ValUnitario,"
+             " ValTotale, ValLire, ValEuro, ValScarico, ValScaricoLire) Values (?, ?, ?, ?, '~ç~', 2, 2, 12, 24,"
+             " 46470.48, 24, 10, 19362.7)",
+             {anno, vm, l[0], l[1]});
+  auto stock = [&](const vb::Variant& art, const vb::Variant& l1, double q) {
+    m.Interroga("Select * from ArticoliCosti Where Anno = ? And Articolo = ? And Livello1 = '~ç~' And Livello2 = '~ç~'",
+                {anno, art});
+    const dati::Risultato p = m.Interroga(
+        "Select * from ArticoliProg Where Anno = ? And Magazzino = 'A' And Articolo = ? And Livello1 = ? And"
+        " Livello2 = '~ç~'",
+        {anno, art, l1});
+    (void)p;
+    m.Esegui("Update ArticoliProg Set QtaScarico = QtaScarico + ?, ValScarico = ValScarico + ?, ValScaricoLire ="
+             " ValScaricoLire + ?, ValScaUC = ValScaUC + ?, ValScaUCLire = ValScaUCLire + ? Where Anno = ? And"
+             " Magazzino = 'A' And Articolo = ? And Livello1 = ? And Livello2 = '~ç~'",
+             {vb::Variant(q), vb::Variant(12 * q), vb::Variant(23235.24 * q), vb::Variant(10 * q),
+              vb::Variant(19362.7 * q), anno, art, l1});
+    m.Esegui("Update ArticoliCosti Set QtaVenduto = QtaVenduto + ?, ValVenduto = ValVenduto + ?, ValVendutoLire ="
+             " ValVendutoLire + ? Where Anno = ? And Articolo = ? And Livello1 = '~ç~' And Livello2 = '~ç~'",
+             {vb::Variant(q), vb::Variant(12 * q), vb::Variant(23235.24 * q), anno, art});
+  };
+  // Level rows, then the detail rows of the articles without sizes.
+  for (const auto& l : liv.righe) stock(vb::Variant(Art(l[0].ToInt())), l[1], 2);
+  for (const auto& r : righe.righe)
+    if (r[3].IsNull() || vb::Trim(r[3].ToString()).empty()) stock(r[1], vb::Variant("~ç~"), 8);
+  m.Esegui("Update DdtTest Set NumMovim = ?, AnnoMovim = ? Where Anno = ? And NumRif = ?", {vm, anno, anno, rif});
+  m.Esegui("Delete from LockGest Where Tipo = 'D' And Anno = ? And NumReg = ?", {anno, rif});
+  m.ConfermaTransazione();
+}
+
+bool Misura(const char* motore, dati::GestDatabase& db, const std::string& k, int turni) {
+  const std::string cartella =
+      (std::filesystem::temp_directory_path() / ("bench_stampa_" + std::to_string(getpid()))).string();
+  std::filesystem::create_directories(cartella);
+  std::vector<double> stampa, sql, nudo;
+  bool ok = true;
+  for (int t = 0; t < turni; ++t) {
+    stampa::OpzioniStampa o;
+    auto t0 = Orologio::now();
+    const auto e = stampaddt::StampaRichiesta(db, k, "mario", "DDTW1", 1, vb::Date::FromYmd(2026, 12, 10), o,
+                                              cartella, {2026, 3 * t + 1}, false);
+    stampa.push_back(bench::Ms(Orologio::now() - t0));
+    if (!e.errore.empty() || e.numero <= 0) {
+      std::printf("ERRORE %s: %s\n", motore, e.errore.c_str());
+      ok = false;
+    }
+    t0 = Orologio::now();
+    stampaddt::NumeraDdt(db, k, 2026, 3 * t + 2, vb::Date::FromYmd(2026, 12, 10), "mario");
+    sql.push_back(bench::Ms(Orologio::now() - t0));
+    t0 = Orologio::now();
+    Nudo(db.Motore(k), 3 * t + 3);
+    nudo.push_back(bench::Ms(Orologio::now() - t0));
+  }
+  std::filesystem::remove_all(cartella);
+  const double s = bench::Mediana(stampa), q = bench::Mediana(sql), n = bench::Mediana(nudo);
+  std::printf("%s: stampa con numero, movimento e PDF %.0f ms; lato SQL %.0f ms; istruzioni nude %.0f ms (%.2f x)\n",
+              motore, s, q, n, q / n);
+  const dati::Risultato r = db.Motore(k).Interroga("Select Count(*) from MovMagTes");
+  const long movimenti = r.righe.empty() ? 0 : static_cast<long>(r.righe[0][0].ToDouble());
+  if (movimenti != 3L * turni) {
+    std::printf("ERRORE %s: %ld movimenti, attesi %d\n", motore, movimenti, 3 * turni);
+    ok = false;
+  }
+  if (s >= 1000) {
+    std::printf("ERRORE %s: la stampa supera 1 s\n", motore);
+    ok = false;
+  }
+  if (q > 3 * n) {
+    std::printf("ERRORE %s: il lato SQL supera 3 volte le istruzioni nude\n", motore);
+    ok = false;
+  }
+  return ok;
+}
+
+void Collega(const std::shared_ptr<dati::GestDatabase>& db, const std::string& k) {
+  G().goDbAzienda = db;
+  G().gsConnAzienda = k;
+  G().gfLeggiParam = [](const std::string& nome, const vb::Variant& predefinito) {
+    if (vb::UgualeTesto(nome, "Mag.GesTaglie")) return vb::Variant("S");
+    if (vb::UgualeTesto(nome, "Mag.NumDecQta")) return vb::Variant("2");
+    return predefinito;
+  };
+  stampaddt::LeggiImpostazioniMagazzino();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int turni = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  ui::HeadlessAttivo();
+  bool ok = true;
+  {
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("bench_stampa_" + std::to_string(getpid()) + ".db")).string();
+    auto db = std::make_shared<dati::GestDatabase>();
+    const std::string k = db->CreaDatabase(file);
+    dati::CreaSchema(db->Motore(k), dati::SchemaDitta());
+    Riempi(db->Motore(k), 3 * turni);
+    Collega(db, k);
+    ok = Misura("SQLite", *db, k, turni) && ok;
+    G().goDbAzienda.reset();
+    db.reset();
+    std::filesystem::remove(file);
+  }
+  if (const char* server = std::getenv("DDT_PG_CONNECT"); server && *server) {
+    auto db = std::make_shared<dati::GestDatabase>();
+    const std::string nome = "ddt_bench_stampa_" + std::to_string(getpid());
+    {
+      const std::string k0 = db->ApriDatabase("", 0, false, false, server);
+      db->Motore(k0).Esegui("CREATE DATABASE " + nome);
+    }
+    std::string conn;
+    for (const std::string& parte : vb::Split(server, ";")) {
+      if (parte.empty() || vb::UgualeTesto(vb::Trim(parte.substr(0, parte.find('='))), "DATABASE")) continue;
+      conn += (conn.empty() ? "" : ";") + parte;
+    }
+    conn += ";DATABASE=" + nome;
+    {
+      auto dbs = std::make_shared<dati::GestDatabase>();
+      const std::string k = dbs->ApriDatabase("", 0, false, false, conn);
+      dati::CreaSchema(dbs->Motore(k), dati::SchemaDitta());
+      Riempi(dbs->Motore(k), 3 * turni);
+      Collega(dbs, k);
+      ok = Misura("PostgreSQL", *dbs, k, turni) && ok;
+      G().goDbAzienda.reset();
+    }
+    const std::string k0 = db->ApriDatabase("", 0, false, false, server);
+    db->Motore(k0).Esegui("DROP DATABASE IF EXISTS " + nome + " WITH (FORCE)");
+  }
+  std::printf(ok ? "OK\n" : "FAILED\n");
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,378 @@
+#include "tools/stampaddt/MovimentoDdt.h"
+
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "common/AziendaUtil.h"
+#include "common/Globali.h"
+#include "platform/Errore.h"
+#include "platform/FunzioniComuni.h"
+#include "platform/Testo.h"
+#include "platform/dati/GestDatabase.h"
+#include "platform/dati/GestRecordset.h"
+#include "platform/dati/Motore.h"
+#include "services/Impostazioni.h"
+#include "stock/UtilMovim.h"
+
+namespace stampaddt {
+
+namespace {
+
+const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+
+std::string Lit(const vb::Variant& v, int tipo) { return Fc().ValoreSql(v, tipo); }
+std::string Tx(const std::string& s) { return Lit(vb::Variant(s), vb::vbString); }
+std::string In(int v) { return Lit(vb::Variant(static_cast<int16_t>(v)), vb::vbInteger); }
+std::string Lg(long v) { return Lit(vb::Variant(static_cast<int32_t>(v)), vb::vbLong); }
+std::string Db(double v) { return Lit(vb::Variant(v), vb::vbDouble); }
+
+std::string Testo(const vb::Variant& v) { return servizi::Testo(v); }
+double Num(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? 0.0 : Fc().ValDouble(v); }
+bool Ug(const std::string& a, const char* b) { return vb::UgualeTesto(vb::Trim(a), b); }
+
+constexpr const char* kNessunLivello = "~ç~";
+
+// A recordset read through and closed, whatever happens.
+class Lettura {
+ public:
+  Lettura(dati::GestDatabase& db, const std::string& conn, const std::string& sql)
+      : k_(rs_.ApriRecordset(db, conn, "", sql, false, 4)) {}
+  ~Lettura() {
+    try {
+      rs_.ChiudiRecordset(k_);
+    } catch (...) {
+    }
+  }
+  Lettura(const Lettura&) = delete;
+  Lettura& operator=(const Lettura&) = delete;
+  bool Fine() { return rs_.NessunRecord(k_) || rs_.FineRec(k_); }
+  void Avanti() { rs_.ProssimoRec(k_); }
+  vb::Variant operator[](const char* campo) { return rs_.LeggiCampo(k_, campo); }
+
+ private:
+  dati::GestRecordset rs_;
+  std::string k_;
+};
+
+struct Testata {
+  std::string causale, magProv, magDest, listino, moneta, gruppo, mastro, conto, preDoc;
+  vb::Variant cambio, numDoc, dataDoc;
+};
+
+struct Causale {
+  std::string carScar, prov, dest;
+};
+
+struct Riga {
+  long rigLiv = 0;
+  std::string articolo, um;
+  int16_t flagLivLis = 0;
+  vb::Variant qta, fatCon, valUnitario, valTotale, valLire, valEuro;
+  std::vector<vb::Variant> descPers;
+};
+
+// The quantity in the stock unit: the line's quantity by its conversion
+// factor (none given: the same unit).
+double QtaMagazzino(const vb::Variant& qta, const vb::Variant& fatCon) {
+  const double f = Num(fatCon);
+  return f == 0 ? Num(qta) : Num(qta) * f;
+}
+
+// The unit cost an unload carries, of the year's cost row of the article
+// (and level pair, as far as the article keeps costs by level): the
+// weighted average when there is one, else the last cost.
+class Costi {
+ public:
+  Costi(dati::GestDatabase& db, const std::string& conn, int anno) : db_(db), conn_(conn), anno_(anno) {}
+  std::pair<vb::Variant, vb::Variant> Di(const std::string& articolo, int16_t flagLivLis, const std::string& l1,
+                                         const std::string& l2) {
+    const std::string liv1 = flagLivLis >= 1 ? l1 : kNessunLivello;
+    const std::string liv2 = flagLivLis >= 2 ? l2 : kNessunLivello;
+    const auto chiave = std::make_tuple(articolo, liv1, liv2);
+    if (auto it = cache_.find(chiave); it != cache_.end()) return it->second;
+    std::pair<vb::Variant, vb::Variant> c{vb::Variant(0.0), vb::Variant(0.0)};
+    Lettura r(db_, conn_,
+              "Select MedioPonderale, MedioPonderaleLire, CostoUltimo, CostoUltimoLire from ArticoliCosti"
+              " Where Anno = " + In(anno_) + " And Articolo = " + Tx(articolo) + " And Livello1 = " + Tx(liv1) +
+                  " And Livello2 = " + Tx(liv2));
+    if (!r.Fine()) {
+      if (Num(r["MedioPonderale"]) > 0)
+        c = {r["MedioPonderale"], r["MedioPonderaleLire"]};
+      else
+        c = {r["CostoUltimo"], r["CostoUltimoLire"]};
+    }
+    cache_[chiave] = c;
+    return c;
+  }
+
+ private:
+  dati::GestDatabase& db_;
+  std::string conn_;
+  int anno_;
+  std::map<std::tuple<std::string, std::string, std::string>, std::pair<vb::Variant, vb::Variant>> cache_;
+};
+
+// The next movement number of the year, inserted with the header: another
+// print program may take the same number at the same moment, and the key
+// decides (the statement fails alone, the transaction goes on).
+long InserisciTestata(dati::GestDatabase& db, const std::string& conn, int anno, const Testata& t,
+                      const vb::Variant& dataReg) {
+  for (int prova = 0; prova < 100; ++prova) {
+    long numero = 1;
+    {
+      Lettura r(db, conn, "Select Max(NumReg) as M from MovMagTes Where Anno = " + In(anno));
+      if (!r.Fine()) numero = Fc().ValLong(r["M"]) + 1;
+    }
+    numero += prova;
+    try {
+      db.EseguiSql(conn,
+                   "Insert Into MovMagTes (Anno, NumReg, DataReg, MagCausale, MagazzinoProv, MagazzinoDest, Listino,"
+                   " Moneta, Cambio, GruppoCliFor, MastroCliFor, ContoCliFor, PreDoc, NumDoc, DataDoc, ImportoSpese)"
+                   " Values (" +
+                       In(anno) + ", " + Lg(numero) + ", " + Lit(dataReg, vb::vbDate) + ", " + Tx(t.causale) + ", " +
+                       (t.magProv.empty() ? std::string("Null") : Tx(t.magProv)) + ", " +
+                       (t.magDest.empty() ? std::string("Null") : Tx(t.magDest)) + ", " +
+                       (t.listino.empty() ? std::string("Null") : Tx(t.listino)) + ", " + Tx(t.moneta) + ", " +
+                       (Num(t.cambio) == 0 ? Db(1) : Lit(t.cambio, vb::vbDouble)) + ", " + Tx(t.gruppo) + ", " +
+                       Tx(t.mastro) + ", " + Tx(t.conto) + ", " +
+                       (t.preDoc.empty() ? std::string("Null") : Tx(t.preDoc)) + ", " +
+                       Lit(t.numDoc, vb::vbLong) + ", " + Lit(t.dataDoc, vb::vbDate) + ", " +
+                       Lit(vb::Variant(0.0), vb::vbCurrency) + ")");
+      return numero;
+    } catch (const vb::Errore& e) {
+      const long n = Fc().CodiceErrore(e.Number());
+      if (n != dati::ErrChiaveDuplicata && n != dati::ErrOdbc) throw;
+    }
+  }
+  vb::Solleva(dati::ErrChiaveDuplicata, "Nessun numero di movimento libero per l'anno " + std::to_string(anno));
+  return 0;
+}
+
+// Every row of one kind through the engine, as the restore walks them.
+void Applica(int16_t anno, int32_t numero, const std::string& righe) {
+  dati::GestRecordset rs;
+  dati::GestDatabase& db = *G().goDbAzienda;
+  const std::string& conn = G().gsConnAzienda;
+  const std::string kt = rs.ApriRecordset(db, conn, "",
+                                          std::string("Select MovMagTes.*,MagCausali.* from ") +
+                                              " MovMagTes INNER JOIN MagCausali" +
+                                              " ON MovMagTes.MagCausale = MagCausali.MagCausale" +
+                                              " Where MovMagTes.anno = " + In(anno) +
+                                              " And MovMagTes.numreg = " + Lg(numero),
+                                          false, 2);
+  std::string kr;
+  try {
+    kr = rs.ApriRecordset(db, conn, "", UtilMovim::SqlRigheMovim(anno, numero, righe, "MovMagDett", "MovMagLiv"),
+                          false, 2);
+    while (!rs.NessunRecord(kr) && !rs.FineRec(kr)) {
+      double valScaLire = 0, valSca = 0, baseRipart = -1;
+      std::string tipoRipart;
+      UtilMovim::AggRigaMovim("A", false, rs, kt, kr, righe, true, 0, valScaLire, valSca, true, true, baseRipart,
+                              tipoRipart);
+      rs.ProssimoRec(kr);
+    }
+  } catch (...) {
+    for (const std::string& k : {kr, kt}) {
+      try {
+        if (!k.empty()) rs.ChiudiRecordset(k);
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+  rs.ChiudiRecordset(kr);
+  rs.ChiudiRecordset(kt);
+}
+
+}  // namespace
+
+void LeggiImpostazioniMagazzino() {
+  Globali& g = G();
+  auto testo = [](const char* nome, const char* def) {
+    const std::string v = Testo(servizi::ParamDitta(nome, vb::Variant(def)));
+    return v.empty() ? std::string(def) : v;
+  };
+  g.gsCodLira = testo("Ditta.CodLira", "L.");
+  g.gsCodEuro = testo("Ditta.CodEuro", "Euro");
+  g.gsMonetaDitta = testo("Ditta.Moneta", "Euro");
+  g.gsOperCambio = testo("Ditta.OperCambio", "/");
+  g.gsCambioLiraEuro = testo("Ditta.CambioLiraEuro", "1936,27");
+  std::string oper, cee;
+  int16_t gest = 2, dec = 2;
+  AziendaUtil::LeggiMoneta(g.gsCodLira, &gest, &dec, oper, cee);
+  g.giNumDecLire = dec;
+  g.giNumDecGestLire = gest;
+  gest = 2, dec = 2;
+  AziendaUtil::LeggiMoneta(g.gsCodEuro, &gest, &dec, oper, cee);
+  g.giNumDecEuro = dec;
+  g.giNumDecGestEuro = gest;
+  g.giNumDecQtaMag = Fc().ValInt(servizi::ParamDitta("Mag.NumDecQta", vb::Variant(0)));
+  g.gsGesArtFor = Testo(servizi::ParamDitta("Mag.GesArtFor"));
+  g.gsGesTaglie = Testo(servizi::ParamDitta("Mag.GesTaglie"));
+}
+
+long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif) {
+  const std::string dove = " Where Anno = " + In(anno) + " AND NumRif = " + Lg(numRif);
+  Testata t;
+  {
+    Lettura d(db, conn,
+              "Select NumMovim, FattDocumento, MagazzProv, MagazzDest, Listino, Moneta, Cambio, GruppoCli, MastroCli,"
+              " ContoCli, PreDoc, NumDoc, DataDoc from DdtTest" + dove);
+    if (d.Fine()) vb::Solleva(3021, "DDT " + std::to_string(anno) + "/" + std::to_string(numRif) + " non trovato");
+    if (Fc().ValLong(d["NumMovim"]) > 0) return 0;
+    const std::string tipoDoc = vb::Trim(Testo(d["FattDocumento"]));
+    if (tipoDoc.empty()) return 0;
+    t.magProv = vb::Trim(Testo(d["MagazzProv"]));
+    t.magDest = vb::Trim(Testo(d["MagazzDest"]));
+    t.listino = vb::Trim(Testo(d["Listino"]));
+    t.moneta = Testo(d["Moneta"]);
+    t.cambio = d["Cambio"];
+    t.gruppo = Testo(d["GruppoCli"]);
+    t.mastro = Testo(d["MastroCli"]);
+    t.conto = Testo(d["ContoCli"]);
+    t.preDoc = vb::Trim(Testo(d["PreDoc"]));
+    t.numDoc = d["NumDoc"];
+    t.dataDoc = d["DataDoc"];
+    Lettura f(db, conn, "Select MagCausale, MagProposto from FattDocumenti Where FattDocumento = " + Tx(tipoDoc));
+    if (f.Fine()) return 0;
+    t.causale = vb::Trim(Testo(f["MagCausale"]));
+    if (t.causale.empty()) return 0;
+    const std::string proposto = vb::Trim(Testo(f["MagProposto"]));
+    if (t.magProv.empty()) t.magProv = proposto;
+    if (t.magDest.empty()) t.magDest = proposto;
+  }
+  Causale c;
+  {
+    Lettura k(db, conn, "Select CarScar, Prov, Dest from MagCausali Where MagCausale = " + Tx(t.causale));
+    if (k.Fine()) return 0;
+    c.carScar = vb::UCase(vb::Trim(Testo(k["CarScar"])));
+    c.prov = Testo(k["Prov"]);
+    c.dest = Testo(k["Dest"]);
+  }
+  // Only the warehouse sides of the cause name a warehouse.
+  if (!Ug(c.prov, "M")) t.magProv.clear();
+  if (!Ug(c.dest, "M")) t.magDest.clear();
+  const std::string tipOpe = c.carScar == "C" ? "C" : "S";
+  const bool scarico = c.carScar == "S";
+
+  // The article lines, with the article master the engine reads too: a line
+  // whose article is not there would outlive the restore of its movement.
+  std::vector<Riga> righe;
+  {
+    Lettura r(db, conn,
+              "Select DdtDett.RigLiv, DdtDett.Articolo, DdtDett.UM, DdtDett.Qta, DdtDett.FatCon,"
+              " DdtDett.ValUnitario, DdtDett.ValTotale, DdtDett.ValLire, DdtDett.ValEuro, DdtDett.DescPers1,"
+              " DdtDett.DescPers2, DdtDett.DescPers3, DdtDett.DescPers4, Articoli.FlagLivLis"
+              " from DdtDett Inner Join Articoli ON DdtDett.Articolo = Articoli.Articolo"
+              " Where DdtDett.Anno = " + In(anno) + " AND DdtDett.NumRif = " + Lg(numRif) +
+                  " AND DdtDett.TipoRiga = " + Tx("A") + " Order By DdtDett.RigDet");
+    for (; !r.Fine(); r.Avanti()) {
+      Riga x;
+      x.rigLiv = Fc().ValLong(r["RigLiv"]);
+      x.articolo = Testo(r["Articolo"]);
+      x.um = Testo(r["UM"]);
+      x.flagLivLis = Fc().ValInt(r["FlagLivLis"]);
+      x.qta = r["Qta"];
+      x.fatCon = r["FatCon"];
+      x.valUnitario = r["ValUnitario"];
+      x.valTotale = r["ValTotale"];
+      x.valLire = r["ValLire"];
+      x.valEuro = r["ValEuro"];
+      for (const char* n : {"DescPers1", "DescPers2", "DescPers3", "DescPers4"}) x.descPers.push_back(r[n]);
+      righe.push_back(std::move(x));
+    }
+  }
+  const vb::Variant dataReg = t.dataDoc.IsNull() || t.dataDoc.IsEmpty() ? vb::Variant(vb::Date::Today()) : t.dataDoc;
+  const long numero = InserisciTestata(db, conn, anno, t, dataReg);
+  const std::string chiaveMov = In(anno) + ", " + Lg(numero);
+  Costi costi(db, conn, anno);
+  auto valore = [](const vb::Variant& v) {
+    return Lit(v.IsNull() || v.IsEmpty() ? vb::Variant(0.0) : v, vb::vbCurrency);
+  };
+  auto numeroSql = [](const vb::Variant& v) {
+    return Lit(v.IsNull() || v.IsEmpty() ? vb::Variant(0.0) : v, vb::vbDouble);
+  };
+
+  std::map<long, const Riga*> perRigLiv;
+  long rigReg = 0;
+  for (const Riga& x : righe) {
+    perRigLiv[x.rigLiv] = &x;
+    const auto [costo, costoLire] = scarico ? costi.Di(x.articolo, 0, kNessunLivello, kNessunLivello)
+                                            : std::pair<vb::Variant, vb::Variant>{vb::Variant(0.0), vb::Variant(0.0)};
+    std::string desc;
+    for (const auto& v : x.descPers) desc += ", " + Lit(v, vb::vbString);
+    db.EseguiSql(conn,
+                 "Insert Into MovMagDett (Anno, NumReg, RigReg, RigLiv, Articolo, DescPers1, DescPers2, DescPers3,"
+                 " DescPers4, Qta, QtaAggMag, UM, FatCon, ValUnitario, ValTotale, ValLire, ValEuro, ValScarico,"
+                 " ValScaricoLire) Values (" +
+                     chiaveMov + ", " + Lg(++rigReg) + ", " + Lg(x.rigLiv) + ", " + Tx(x.articolo) + desc + ", " +
+                     numeroSql(x.qta) + ", " + Db(QtaMagazzino(x.qta, x.fatCon)) + ", " +
+                     (x.um.empty() ? std::string("Null") : Tx(x.um)) + ", " +
+                     (Num(x.fatCon) == 0 ? Db(1) : numeroSql(x.fatCon)) + ", " + valore(x.valUnitario) + ", " +
+                     valore(x.valTotale) + ", " + valore(x.valLire) + ", " + valore(x.valEuro) + ", " +
+                     valore(costo) + ", " + valore(costoLire) + ")");
+  }
+
+  // Level rows, serial numbers and lots of the lines posted.
+  {
+    Lettura l(db, conn, "Select * from DdtLiv" + dove + " Order By RigLiv, Livello1, Livello2");
+    for (; !l.Fine(); l.Avanti()) {
+      const auto it = perRigLiv.find(Fc().ValLong(l["RigLiv"]));
+      if (it == perRigLiv.end()) continue;
+      const Riga& x = *it->second;
+      const std::string l1 = Testo(l["Livello1"]), l2 = Testo(l["Livello2"]);
+      const auto [costo, costoLire] = scarico ? costi.Di(x.articolo, x.flagLivLis, l1, l2)
+                                              : std::pair<vb::Variant, vb::Variant>{vb::Variant(0.0), vb::Variant(0.0)};
+      const vb::Variant um = Testo(l["UM"]).empty() ? vb::Variant(x.um) : l["UM"];
+      const vb::Variant fatCon = Num(l["FatCon"]) == 0 ? x.fatCon : l["FatCon"];
+      db.EseguiSql(conn,
+                   "Insert Into MovMagLiv (Anno, NumReg, RigLiv, Livello1, Livello2, UM, FatCon, Qta, QtaAggMag,"
+                   " ValUnitario, ValTotale, ValLire, ValEuro, ValScarico, ValScaricoLire) Values (" +
+                       chiaveMov + ", " + Lg(x.rigLiv) + ", " + Tx(l1) + ", " + Tx(l2) + ", " +
+                       (Testo(um).empty() ? std::string("Null") : Lit(um, vb::vbString)) + ", " +
+                       (Num(fatCon) == 0 ? Db(1) : numeroSql(fatCon)) + ", " + numeroSql(l["Qta"]) + ", " +
+                       Db(QtaMagazzino(l["Qta"], fatCon)) + ", " + valore(l["ValUnitario"]) + ", " +
+                       valore(l["ValTotale"]) + ", " + valore(l["ValLire"]) + ", " + valore(l["ValEuro"]) + ", " +
+                       valore(costo) + ", " + valore(costoLire) + ")");
+    }
+  }
+  {
+    Lettura m(db, conn, "Select RigLiv, Matricola from DdtMatr" + dove);
+    for (; !m.Fine(); m.Avanti()) {
+      const long rigLiv = Fc().ValLong(m["RigLiv"]);
+      if (!perRigLiv.count(rigLiv)) continue;
+      db.EseguiSql(conn, "Insert Into MovMagMatr (Anno, NumReg, RigLiv, Matricola, TipOpe) Values (" + chiaveMov +
+                             ", " + Lg(rigLiv) + ", " + Lit(m["Matricola"], vb::vbString) + ", " + Tx(tipOpe) + ")");
+    }
+  }
+  {
+    Lettura r(db, conn,
+              "Select * from DdtRintraccia Where Anno = " + In(anno) + " AND NumReg = " + Lg(numRif));
+    for (; !r.Fine(); r.Avanti()) {
+      const long rigLiv = Fc().ValLong(r["RigLiv"]);
+      if (!perRigLiv.count(rigLiv)) continue;
+      db.EseguiSql(conn,
+                   "Insert Into MovMagRintraccia (Anno, NumReg, RigLiv, Articolo, GruppoCliFor, MastroCliFor,"
+                   " ContoCliFor, Lotto, NrProgLotto, Qta, TipOpe, DataReg, ArticoloProd, GruppoProd, MastroProd,"
+                   " ContoProd, LottoProd, NrProgLottoProd) Values (" +
+                       chiaveMov + ", " + Lg(rigLiv) + ", " + Lit(r["Articolo"], vb::vbString) + ", " +
+                       Lit(r["GruppoCliFor"], vb::vbString) + ", " + Lit(r["MastroCliFor"], vb::vbString) + ", " +
+                       Lit(r["ContoCliFor"], vb::vbString) + ", " + Lit(r["Lotto"], vb::vbString) + ", " +
+                       Lit(r["NrProgLotto"], vb::vbInteger) + ", " + Lit(r["Qta"], vb::vbDouble) + ", " +
+                       Tx(tipOpe) + ", " + Lit(dataReg, vb::vbDate) + ", " + Lit(r["ArticoloProd"], vb::vbString) +
+                       ", " + Lit(r["GruppoProd"], vb::vbString) + ", " + Lit(r["MastroProd"], vb::vbString) + ", " +
+                       Lit(r["ContoProd"], vb::vbString) + ", " + Lit(r["LottoProd"], vb::vbString) + ", " +
+                       Lit(r["NrProgLottoProd"], vb::vbInteger) + ")");
+    }
+  }
+
+  // The stock, in the order the restore takes it off.
+  if (Ug(Testo(servizi::ParamDitta("Mag.GesTaglie")), "S")) Applica(static_cast<int16_t>(anno), numero, "L");
+  Applica(static_cast<int16_t>(anno), numero, "D");
+
+  db.EseguiSql(conn, "Update DdtTest Set NumMovim = " + Lg(numero) + ", AnnoMovim = " + In(anno) + dove);
+  return numero;
+}
+
+}  // namespace stampaddt

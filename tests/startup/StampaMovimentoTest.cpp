@@ -1,0 +1,433 @@
+// The first print of a DDT posts its warehouse movement and the restore
+// takes it off again, on a SQLite file and on the test server; the print's
+// numbering under the DDT's lock, in one transaction with the movement and
+// the PDF.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/AziendaUtil.h"
+#include "platform/dati/Schema.h"
+#include "platform/stampa/Pagine.h"
+#include "stock/DittaMagazzino.h"
+#include "stock/RipriDdt.h"
+#include "support/Processi.h"
+#include "tools/stampaddt/MovimentoDdt.h"
+#include "tools/stampaddt/StampaDdt.h"
+
+namespace {
+
+using prova::Motore;
+
+std::string Host() {
+  char h[256] = {};
+  ::gethostname(h, sizeof h - 1);
+  return h;
+}
+
+class StampaMovimento : public prova::DittaMagazzino {
+ protected:
+  void SetUp() override {
+    DittaMagazzino::SetUp();
+    if (IsSkipped()) return;
+    Param("Mag.GesTaglie", "S");
+    Param("Mag.NumDecQta", "2");
+    stampaddt::LeggiImpostazioniMagazzino();
+    Sql("Insert Into Magazzini (Magazzino, Descrizione) Values ('A', 'Centrale')");
+    Sql("Insert Into Articoli (Articolo, Descrizione, ArtMag, FlagLivLis, ArtUM, LivGruppo1) Values ('TAGLIA', "
+        "'Maglia', 'S', 1, 'PZ', 'TG')");
+    Sql("Insert Into Articoli (Articolo, Descrizione, ArtMag, FlagLivLis, ArtUM, GestRintraccia) Values ('LOTTO', "
+        "'Olio', 'S', 0, 'PZ', 'S')");
+    Sql("Insert Into Articoli (Articolo, Descrizione, ArtMag, FlagLivLis, ArtUM) Values ('MATR', 'Trapano', 'S', 0, "
+        "'PZ')");
+    Causale vendita;
+    vendita.carScar = "S";
+    vendita.prov = "M";
+    vendita.dest = "C";
+    vendita.acqVen = "V";
+    NuovaCausale("VEN", vendita);
+    Sql("Insert Into FattDocumenti (FattDocumento, Descrizione, Tipo, MagCausale, MagProposto) Values ('DDT', "
+        "'DDT di vendita', 'B', 'VEN', 'A')");
+    Sql("Insert Into FattDocumenti (FattDocumento, Descrizione, Tipo) Values ('OMA', 'DDT senza magazzino', 'B')");
+    // Every level pair on hand, its last unload after the print: the
+    // restore moves no date back.
+    for (const auto& [art, l1] : std::vector<std::pair<std::string, std::string>>{
+             {"ART", "~ç~"}, {"TAGLIA", "S"}, {"TAGLIA", "M"}, {"LOTTO", "~ç~"}, {"MATR", "~ç~"}}) {
+      Sql("Insert Into ArticoliProg (Anno, Magazzino, Articolo, Livello1, Livello2, QtaIniziale, ValIniziale,"
+          " ValInizialeLire, QtaCarico, ValCarico, ValCaricoLire, QtaScarico, ValScarico, ValScaricoLire,"
+          " DataUltCarico, DataUltScarico, ValScaUC, ValScaUCLire) Values (2026, 'A', '" +
+          art + "', '" + l1 + "', '~ç~', 0, 0, 0, 100, 1000, 1936270, 40, 400, 774508, '2026-02-01', '2026-12-31',"
+          " 320, 619606)");
+      Sql("Insert Into ArticoliCosti (Anno, Articolo, Livello1, Livello2, MedioPonderale, MedioPonderaleLire,"
+          " CMPValido, CostoUltimo, CostoUltimoLire, QtaAcquisti, ValAcquisti, ValAcquistiLire, QtaVenduto,"
+          " ValVenduto, ValVendutoLire) Values (2026, '" +
+          art + "', '" + l1 + "', '~ç~', " + (art == "MATR" ? "0, 0" : "8.25, 15972") +
+          ", 'S', 40, 77450.8, 100, 1000, 1936270, 40, 400, 774508)");
+    }
+  }
+
+  // DDT 2026/num of type `tipo`, not printed, with an article line, a line
+  // by size, a line by lot, a line with serial numbers and a descriptive
+  // line.
+  void Ddt(long num, const std::string& tipo = "DDT") {
+    const std::string n = std::to_string(num);
+    Sql("Insert Into DdtTest (Anno, NumRif, DataRif, FattDocumento, Stato, NumDoc, NumMovim, AnnoMovim, NumMovProd,"
+        " AnnoMovProd, NumMovDiBa, AnnoMovDiBa, GruppoCli, MastroCli, ContoCli, Moneta, Cambio, MagazzProv, RagSoc,"
+        " TotMerce, TotDocum) Values (2026, " +
+        n + ", '2026-12-01', '" + tipo +
+        "', '', 0, 0, 0, 0, 0, 0, 0, '05', '01', '0001', 'Euro', 1, 'A', 'Rossi Srl', 250, 305)");
+    auto riga = [&](int rig, const char* tipoRiga, const char* art, double qta, double prezzo) {
+      const std::string tot = std::to_string(qta * prezzo);
+      Sql("Insert Into DdtDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, Articolo, Descrizione, Qta, UM, FatCon,"
+          " ValUnitario, ValTotale, ValLire, ValEuro, Iva) Values (2026, " +
+          n + ", " + std::to_string(rig) + ", " + std::to_string(rig) + ", '" + tipoRiga + "', " +
+          (art ? "'" + std::string(art) + "'" : std::string("Null")) + ", 'riga', " + std::to_string(qta) +
+          ", 'PZ', 1, " + std::to_string(prezzo) + ", " + tot + ", " + std::to_string(qta * prezzo * 1936) + ", " +
+          tot + ", '22')");
+    };
+    riga(1, "A", "ART", 3, 10);
+    riga(2, "A", "TAGLIA", 5, 20);
+    riga(3, "A", "LOTTO", 4, 5);
+    riga(4, "A", "MATR", 2, 50);
+    riga(5, "D", nullptr, 0, 0);
+    for (const auto& [l1, q] : std::vector<std::pair<const char*, int>>{{"S", 2}, {"M", 3}})
+      Sql("Insert Into DdtLiv (Anno, NumRif, RigLiv, Livello1, Livello2, UM, FatCon, Qta, ValUnitario, ValTotale,"
+          " ValLire, ValEuro) Values (2026, " +
+          n + ", 2, '" + l1 + "', '~ç~', 'PZ', 1, " + std::to_string(q) + ", 20, " + std::to_string(q * 20) + ", " +
+          std::to_string(q * 20 * 1936) + ", " + std::to_string(q * 20) + ")");
+    for (const char* m : {"M-001", "M-002"})
+      Sql("Insert Into DdtMatr (Anno, NumRif, RigLiv, Matricola, TipOpe) Values (2026, " + n + ", 4, '" + m +
+          "', 'S')");
+    Sql("Insert Into DdtRintraccia (Anno, NumReg, RigLiv, Articolo, GruppoCliFor, MastroCliFor, ContoCliFor, Lotto,"
+        " NrProgLotto, Qta, TipOpe, DataReg) Values (2026, " +
+        n + ", 3, 'LOTTO', '07', '01', '0002', 'L-24', 1, 4, 'S', '2026-12-01')");
+  }
+
+  void Accoda(long num) {
+    Sql("Insert Into DocDaElab (Utente, Programma, Anno, NumReg, Comando) Values ('mario', 'DDTW1', 2026, " +
+        std::to_string(num) + ", 'S')");
+  }
+
+  stampaddt::Esito Stampa(long num, stampa::OpzioniStampa o = {},
+                          const std::function<bool(stampa::OpzioniStampa&, const std::string&, int, long,
+                                                   std::string&)>& email = {}) {
+    return stampaddt::StampaRichiesta(*db_, conn_, "mario", "DDTW1", 1, oggi_, o, dir_.Percorso(""), {2026, num},
+                                      false, email);
+  }
+
+  void Ripristina(long num) {
+    RipriDdt::ParRipristinoDdt p;
+    p.piAnno = 2026;
+    p.plNumRifDa = p.plNumRifA = num;
+    p.psInterfLotti = "N";
+    RipriDdt::RipristinoDdt(p);
+  }
+
+  // Every row of the tables a print and a restore touch, column by column.
+  std::map<std::string, std::string> Istantanea() {
+    static const std::vector<std::string> kTabelle = {
+        "DdtTest",    "DdtDett",        "DdtLiv",     "DdtMatr",    "DdtRintraccia", "MovMagTes",
+        "MovMagDett", "MovMagLiv",      "MovMagMatr", "MovMagRintraccia", "ArticoliProg",  "ArticoliCosti",
+        "ArticoliFor", "Articoli",      "LockGest",   "Lotti",      "Magazzini"};
+    std::map<std::string, std::string> out;
+    for (const auto& t : dati::SchemaDitta()) {
+      if (std::find(kTabelle.begin(), kTabelle.end(), t.nome) == kTabelle.end()) continue;
+      std::string ordine;
+      for (const auto& k : t.chiave) ordine += (ordine.empty() ? " Order By " : ", ") + k;
+      dati::GestRecordset rs;
+      const std::string k = rs.ApriRecordset(*db_, conn_, "", "Select * from " + t.nome + ordine, false, 4);
+      std::string testo;
+      for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {
+        for (const auto& c : t.colonne) {
+          // The printed number stays with a restored DDT, for its reprint.
+          if (t.nome == "DdtTest" && (c.nome == "NumDoc" || c.nome == "DataDoc")) continue;
+          const vb::Variant v = rs.LeggiCampo(k, c.nome);
+          testo += c.nome + "=" + (v.IsNull() || v.IsEmpty() ? std::string("<null>") : v.ToString()) + " ";
+        }
+        testo += "\n";
+      }
+      rs.ChiudiRecordset(k);
+      out[t.nome] = testo;
+    }
+    return out;
+  }
+
+  double Righe(const std::string& tabella) { return Num("Select Count(*) as V from " + tabella); }
+  std::string Stato(long num) {
+    const vb::Variant v = Valore("Select Stato as V from DdtTest Where Anno = 2026 And NumRif = " + std::to_string(num));
+    return v.IsNull() ? "" : vb::Trim(v.ToString());
+  }
+  double NumDoc(long num) {
+    return Num("Select NumDoc as V from DdtTest Where Anno = 2026 And NumRif = " + std::to_string(num));
+  }
+  double Scaricato(const std::string& art, const std::string& l1 = "~ç~") {
+    return Num("Select QtaScarico as V from ArticoliProg Where Articolo = '" + art + "' And Livello1 = '" + l1 + "'");
+  }
+
+  const vb::Date oggi_ = vb::Date::FromYmd(2026, 12, 10);
+};
+
+// The round trip: the print posts the movement and the stock shows it; the
+// restore leaves every table as it was before the print.
+TEST_P(StampaMovimento, APrintPostsTheMovementAndTheRestoreTakesItAllBack) {
+  Ddt(1);
+  Accoda(1);
+  const auto prima = Istantanea();
+  const auto e = Stampa(1);
+  ASSERT_EQ(e.errore, "");
+  EXPECT_EQ(e.numero, 1);
+  EXPECT_TRUE(std::filesystem::exists(e.filePdf));
+  EXPECT_EQ(Stato(1), "S");
+  EXPECT_DOUBLE_EQ(Num("Select NumMovim as V from DdtTest Where NumRif = 1"), 1);
+  EXPECT_DOUBLE_EQ(Num("Select AnnoMovim as V from DdtTest Where NumRif = 1"), 2026);
+  EXPECT_EQ(Valore("Select MagCausale as V from MovMagTes Where Anno = 2026 And NumReg = 1").ToString(), "VEN");
+  EXPECT_EQ(Valore("Select MagazzinoProv as V from MovMagTes").ToString(), "A");
+  EXPECT_DOUBLE_EQ(Num("Select NumDoc as V from MovMagTes"), 1);
+  // Four article lines (not the descriptive one), two sizes, two serial
+  // numbers, one lot.
+  EXPECT_DOUBLE_EQ(Righe("MovMagDett"), 4);
+  EXPECT_DOUBLE_EQ(Righe("MovMagLiv"), 2);
+  EXPECT_DOUBLE_EQ(Righe("MovMagMatr"), 2);
+  EXPECT_DOUBLE_EQ(Righe("MovMagRintraccia"), 1);
+  EXPECT_EQ(Valore("Select Lotto as V from MovMagRintraccia").ToString(), "L-24");
+  // The unload at its cost: the weighted average, else the last cost.
+  EXPECT_DOUBLE_EQ(Num("Select ValScarico as V from MovMagDett Where Articolo = 'ART'"), 8.25);
+  EXPECT_DOUBLE_EQ(Num("Select ValScarico as V from MovMagDett Where Articolo = 'MATR'"), 40);
+  // Stock and sales, level by level for the sizes.
+  EXPECT_DOUBLE_EQ(Scaricato("ART"), 43);
+  EXPECT_DOUBLE_EQ(Scaricato("TAGLIA", "S"), 42);
+  EXPECT_DOUBLE_EQ(Scaricato("TAGLIA", "M"), 43);
+  EXPECT_DOUBLE_EQ(Scaricato("LOTTO"), 44);
+  EXPECT_DOUBLE_EQ(Scaricato("MATR"), 42);
+  EXPECT_DOUBLE_EQ(Num("Select QtaVenduto as V from ArticoliCosti Where Articolo = 'ART'"), 43);
+  // What a line shows of the article's stock.
+  vb::Variant giac;
+  AziendaUtil::CalcGiacenza("ART", 2026, vb::Variant("A"), vb::Null, vb::Null, nullptr, &giac);
+  EXPECT_DOUBLE_EQ(giac.ToDouble(), 57);
+  EXPECT_DOUBLE_EQ(Righe("LockGest"), 0);
+
+  Ripristina(1);
+  EXPECT_EQ(RipriDdt::NumErrori(), 0);
+  const auto dopo = Istantanea();
+  for (const auto& [tabella, righe] : prima) EXPECT_EQ(dopo.at(tabella), righe) << tabella;
+  // Printed again, it keeps its number and posts its movement once more.
+  Accoda(1);
+  const auto ancora = Stampa(1);
+  ASSERT_EQ(ancora.errore, "");
+  EXPECT_EQ(ancora.numero, 1);
+  EXPECT_DOUBLE_EQ(Righe("MovMagTes"), 1);
+  EXPECT_DOUBLE_EQ(Scaricato("ART"), 43);
+}
+
+// A document type that names no warehouse cause moves no stock.
+TEST_P(StampaMovimento, ADdtWhoseTypeMovesNoStockMovesNone) {
+  Ddt(1, "OMA");
+  const auto prima = Istantanea();
+  EXPECT_EQ(stampaddt::NumeraDdt(*db_, conn_, 2026, 1, oggi_), 1);
+  EXPECT_EQ(Stato(1), "S");
+  EXPECT_DOUBLE_EQ(Righe("MovMagTes"), 0);
+  EXPECT_DOUBLE_EQ(Num("Select NumMovim as V from DdtTest"), 0);
+  const auto dopo = Istantanea();
+  EXPECT_EQ(dopo.at("ArticoliProg"), prima.at("ArticoliProg"));
+}
+
+// A DDT another user holds open is refused with the lock's message and
+// stays as it was; freed, it prints.
+TEST_P(StampaMovimento, ADdtInUseIsRefusedWithTheLocksMessage) {
+  Ddt(1);
+  Accoda(1);
+  Sql("Insert Into LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione) Values ('D', 2026, 1, 'luigi', '0', 'D')");
+  const auto e = Stampa(1);
+  EXPECT_NE(e.errore.find("Il DDT (anno: 2026 - Num.: 1) è in uso da:\r\nluigi\r\n"), std::string::npos) << e.errore;
+  EXPECT_NE(e.errore.find("Gestione DDT Interrotti"), std::string::npos) << e.errore;
+  EXPECT_EQ(e.numero, 0);
+  EXPECT_EQ(Stato(1), "");
+  EXPECT_DOUBLE_EQ(NumDoc(1), 0);
+  EXPECT_DOUBLE_EQ(Righe("MovMagTes"), 0);
+  EXPECT_DOUBLE_EQ(Scaricato("ART"), 40);
+  EXPECT_DOUBLE_EQ(Righe("DocDaElab"), 1);
+  EXPECT_DOUBLE_EQ(Righe("LockGest"), 1);
+  EXPECT_FALSE(std::filesystem::exists(e.filePdf));
+  Sql("Delete From LockGest");
+  const auto poi = Stampa(1);
+  ASSERT_EQ(poi.errore, "");
+  EXPECT_EQ(poi.numero, 1);
+  EXPECT_DOUBLE_EQ(Righe("DocDaElab"), 0);
+}
+
+// A PDF that cannot be written leaves the DDT unnumbered and unposted, and
+// the error names the file the user chose.
+TEST_P(StampaMovimento, APdfThatCannotBeWrittenLeavesTheDdtAsItWas) {
+  Ddt(1);
+  Accoda(1);
+  const auto prima = Istantanea();
+  stampa::OpzioniStampa o;
+  o.oiStaVid = stampa::StaFile;
+  o.FileName = dir_.Percorso("manca/ddt.pdf");
+  const auto e = Stampa(1, o);
+  EXPECT_NE(e.errore.find(dir_.Percorso("manca/ddt.pdf") + ":"), std::string::npos) << e.errore;
+  EXPECT_EQ(e.errore.find(stampa::NomeProvvisorio(dir_.Percorso("manca/ddt.pdf"))), std::string::npos) << e.errore;
+  EXPECT_EQ(e.numero, 0);
+  const auto dopo = Istantanea();
+  for (const auto& [tabella, righe] : prima) EXPECT_EQ(dopo.at(tabella), righe) << tabella;
+  EXPECT_DOUBLE_EQ(NumDoc(1), 0);
+  EXPECT_DOUBLE_EQ(Righe("DocDaElab"), 1);
+  ::mkdir(dir_.Percorso("manca").c_str(), 0777);
+  const auto poi = Stampa(1, o);
+  ASSERT_EQ(poi.errore, "");
+  EXPECT_EQ(poi.numero, 1);
+  EXPECT_TRUE(std::filesystem::exists(dir_.Percorso("manca/ddt.pdf")));
+}
+
+// A mail that does not leave: the DDT is printed, and the message says so;
+// the request stays and the next print sends it with the same number,
+// posting nothing twice.
+TEST_P(StampaMovimento, AMailThatFailsSaysTheDdtWasPrintedAndNotSent) {
+  Ddt(1);
+  Accoda(1);
+  stampa::OpzioniStampa o;
+  o.ScriviOpzione("EmailInvia", 12, vb::Variant(true));
+  int inviate = 0;
+  bool riesce = false;
+  auto posta = [&](stampa::OpzioniStampa&, const std::string&, int, long, std::string& errore) {
+    if (!riesce) {
+      errore = "Invio email non riuscito: server non raggiungibile";
+      return false;
+    }
+    ++inviate;
+    return true;
+  };
+  const auto e = Stampa(1, o, posta);
+  EXPECT_EQ(e.errore,
+            "il DDT è stampato con il numero 1 ma non è stato inviato: Invio email non riuscito: server non "
+            "raggiungibile");
+  EXPECT_EQ(Stato(1), "S");
+  EXPECT_TRUE(std::filesystem::exists(e.filePdf));
+  EXPECT_DOUBLE_EQ(Righe("DocDaElab"), 1);
+  riesce = true;
+  const auto poi = Stampa(1, o, posta);
+  ASSERT_EQ(poi.errore, "");
+  EXPECT_EQ(poi.numero, 1);
+  EXPECT_EQ(inviate, 1);
+  EXPECT_DOUBLE_EQ(Righe("MovMagTes"), 1);
+  EXPECT_DOUBLE_EQ(Scaricato("ART"), 43);
+  EXPECT_DOUBLE_EQ(Righe("DocDaElab"), 0);
+}
+
+// Claims of a printed number left in the table: one whose program is gone
+// is taken over; one of a program still running, or of somebody else, is
+// skipped.
+TEST_P(StampaMovimento, ALeftoverClaimOfAProgramThatIsGoneIsTakenOver) {
+  for (long i = 1; i <= 4; ++i) Ddt(i);
+  const pid_t morto = prova::Figlio([] { return 0; });
+  ASSERT_EQ(prova::Attendi(morto), 0);
+  auto claim = [&](long numero, const std::string& utente, const std::string& varie, const std::string& ora) {
+    Sql("Insert Into LockGest (Tipo, Anno, NumReg, Utente, Stato, Ora, Gestione, Varie) Values ('N', 2026, " +
+        std::to_string(numero) + ", '" + utente + "', 'N', " + ora + ", 'StaDDT', " + varie + ")");
+  };
+  claim(1, "ddt-stampa", "'ddt-stampa " + std::to_string(morto) + "@" + Host() + "'", "'2026-12-10 09:00:00'");
+  claim(2, "ddt-stampa", "'ddt-stampa " + std::to_string(::getpid()) + "@" + Host() + "'", "'2026-12-10 09:00:00'");
+  claim(4, "ddt-stampa", "Null", "'2026-01-05 09:00:00'");
+  claim(5, "anna", "Null", "Null");
+  struct Caso {
+    long numRif, atteso;
+  };
+  for (const Caso& c : {Caso{1, 1}, Caso{2, 3}, Caso{3, 4}, Caso{4, 6}})
+    EXPECT_EQ(stampaddt::NumeraDdt(*db_, conn_, 2026, c.numRif, oggi_), c.atteso) << c.numRif;
+  EXPECT_DOUBLE_EQ(Righe("LockGest"), 2);
+  EXPECT_DOUBLE_EQ(Num("Select Count(*) as V from LockGest Where NumReg = 2 Or NumReg = 5"), 2);
+}
+
+// Print programs taking the same DDTs at once: each DDT gets one number and
+// one movement, the numbers run without gaps, nothing is left claimed.
+TEST_P(StampaMovimento, PrintProgramsTakingTheSameDdtsAtOncePrintEachOnce) {
+  constexpr long kDdt = 6;
+  constexpr int kFigli = 3;
+  for (long i = 1; i <= kDdt; ++i) Ddt(i);
+  const std::string connessione = GetParam() == Motore::Server ? server_->Connessione() : dir_.Percorso("ditta.db");
+  std::vector<pid_t> figli;
+  for (int f = 0; f < kFigli; ++f) {
+    figli.push_back(prova::Figlio([&] {
+      // The parent's connections stay untouched in the child.
+      static auto* delPadre = new std::shared_ptr<dati::GestDatabase>(G().goDbAzienda);
+      (void)delPadre;
+      auto db = std::make_shared<dati::GestDatabase>();
+      const std::string k = GetParam() == Motore::Server ? db->ApriDatabase("", 0, false, false, connessione)
+                                                          : db->ApriDatabase(connessione);
+      G().goDbAzienda = db;
+      G().gsConnAzienda = k;
+      for (long i = 1; i <= kDdt; ++i) stampaddt::NumeraDdt(*db, k, 2026, i, oggi_);
+      return 0;
+    }));
+  }
+  for (pid_t p : figli) EXPECT_EQ(prova::Attendi(p), 0);
+  EXPECT_DOUBLE_EQ(Num("Select Count(Distinct NumDoc) as V from DdtTest Where Stato = 'S'"), kDdt);
+  EXPECT_DOUBLE_EQ(Num("Select Max(NumDoc) as V from DdtTest"), kDdt);
+  EXPECT_DOUBLE_EQ(Righe("MovMagTes"), kDdt);
+  EXPECT_DOUBLE_EQ(Scaricato("ART"), 40 + 3 * kDdt);
+  EXPECT_DOUBLE_EQ(Righe("LockGest"), 0);
+}
+
+// A print program killed inside its transaction, after writing the number
+// and while posting the movement (held there by a progressive another
+// session has locked): neither its claim nor its lock nor the number stay,
+// and the next print takes that number. A SQLite file is written by one
+// transaction at a time, whole or not at all; on the server a row lock
+// holds the program at the point of its death.
+TEST_P(StampaMovimento, APrintProgramKilledInsideItsTransactionLeavesNothingBehind) {
+  if (GetParam() != Motore::Server) GTEST_SKIP() << "solo sul server: serve un lock di riga per fermare il programma";
+  Ddt(1);
+  int tubo[2];
+  ASSERT_EQ(::pipe(tubo), 0);
+  const std::string connessione = server_->Connessione();
+  const pid_t figlio = prova::Figlio([&] {
+    static auto* delPadre = new std::shared_ptr<dati::GestDatabase>(G().goDbAzienda);
+    (void)delPadre;
+    auto db = std::make_shared<dati::GestDatabase>();
+    const std::string k = db->ApriDatabase("", 0, false, false, connessione);
+    G().goDbAzienda = db;
+    G().gsConnAzienda = k;
+    if (!prova::Ricevi(tubo[0], 30)) return 20;
+    stampaddt::NumeraDdt(*db, k, 2026, 1, oggi_);
+    return 0;
+  });
+  // Another session holds the progressive of the first line.
+  auto altro = std::make_shared<dati::GestDatabase>();
+  const std::string ka = altro->ApriDatabase("", 0, false, false, connessione);
+  altro->Motore(ka).IniziaTransazione();
+  altro->Motore(ka).Esegui("Update ArticoliProg Set QtaCarico = QtaCarico Where Articolo = 'TAGLIA'");
+  prova::Manda(tubo[1]);
+  // Wait until the program stands on that row with its number written.
+  bool fermo = false;
+  for (int i = 0; i < 300 && !fermo; ++i) {
+    ::usleep(20000);
+    const dati::Risultato r = db_->Motore(conn_).Interroga(
+        "Select Count(*) from pg_stat_activity Where wait_event_type = 'Lock' And query ILike '%articoliprog%'");
+    fermo = !r.righe.empty() && r.righe[0][0].ToDouble() > 0;
+  }
+  ::kill(figlio, SIGKILL);
+  prova::Attendi(figlio);
+  altro->Motore(ka).AnnullaTransazione();
+  EXPECT_TRUE(fermo);
+  EXPECT_EQ(Stato(1), "");
+  EXPECT_DOUBLE_EQ(NumDoc(1), 0);
+  EXPECT_DOUBLE_EQ(Righe("MovMagTes"), 0);
+  EXPECT_DOUBLE_EQ(Righe("LockGest"), 0);
+  EXPECT_EQ(stampaddt::NumeraDdt(*db_, conn_, 2026, 1, oggi_), 1);
+  EXPECT_DOUBLE_EQ(Righe("LockGest"), 0);
+  ::close(tubo[0]);
+  ::close(tubo[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motori, StampaMovimento, ::testing::Values(Motore::SQLite, Motore::Server),
+                         prova::NomeMotore);
+
+}  // namespace
