@@ -20,6 +20,7 @@
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Schema.h"
+#include "platform/dati/ServerDiProva.h"
 #include "platform/menu/ClientMenu.h"
 #include "platform/menu/ServerMenu.h"
 #include "support/CartellaTemp.h"
@@ -40,7 +41,8 @@ class StampaEmailDdt : public ::testing::Test {
         tabelle.push_back(t);
     {
       dati::GestDatabase db;
-      dati::CreaSchema(db.Motore(db.CreaDatabase(dir_.Percorso("ditta.db"))), tabelle);
+      if (!pg_) dati::CreaSchema(db.Motore(db.CreaDatabase(dir_.Percorso("ditta.db"))), tabelle);
+      else dati::CreaSchema(*pg_->Apri(), tabelle);
       const std::string m = db.CreaDatabase(dir_.Percorso("menu.db"));
       dati::CreaSchema(db.Motore(m), dati::SchemaMenu());
       db.EseguiSql(m, "Insert into Appoggio (Codice, Descr1, Memo1) Values ('PdfEmail', 'DDT §CodSta§', "
@@ -49,7 +51,8 @@ class StampaEmailDdt : public ::testing::Test {
     }
     dir_.Scrivi("velnor.ini", "[Menu]\nNomeDB=" + dir_.Percorso("menu.db") + "\n");
     G().goDbAzienda = std::make_shared<dati::GestDatabase>();
-    chiave_ = Db().ApriDatabase(dir_.Percorso("ditta.db"));
+    chiave_ = pg_ ? Db().ApriDatabase("", 0, false, false, pg_->Connessione())
+                      : Db().ApriDatabase(dir_.Percorso("ditta.db"));
     Db().EseguiSql(chiave_, "Insert into PianoConti (Gruppo, Mastro, Conto, RagSoc, Email, Email3) Values "
                             "('06', '01', '0000000001', 'Bianchi Ferramenta S.r.l.', "
                             "'bianchi@prova.test', 'bianchi.comm@prova.test')");
@@ -71,6 +74,10 @@ class StampaEmailDdt : public ::testing::Test {
   }
 
   dati::GestDatabase& Db() { return *G().goDbAzienda; }
+
+  // Cases run on SQLite and on the server.
+  void PreferitoDaiParametriPersonali();
+  void IndirizzoNonValido();
 
   // The menu server holding the suite's e-mail parameters, the SMTP server
   // at `porta`.
@@ -118,6 +125,7 @@ class StampaEmailDdt : public ::testing::Test {
     return v;
   }
 
+  std::unique_ptr<prova::DatabaseServer> pg_;  // the company on the test server, when set
   prova::CartellaTemp dir_{"emailddt"};
   prova::PostaProva posta_;
   std::string chiave_;
@@ -177,7 +185,7 @@ TEST_F(StampaEmailDdt, WithTheMailServerDownThePdfAndTheQueueRowStay) {
 // The preferred kind of address is the user's personal parameter, read
 // from the menu as the program reads it, though nobody wired a reader of
 // personal parameters into the print program.
-TEST_F(StampaEmailDdt, ThePreferredKindIsReadFromTheMenusPersonalParameters) {
+void StampaEmailDdt::PreferitoDaiParametriPersonali() {
   const char* d = std::getenv("DDT_SMTP_DIR");
   if (d) posta_.Apri(d);
   AvviaMenu("127.0.0.1", "1", "[Personali]\nStAltro.EmailPredef=3\n");
@@ -225,7 +233,7 @@ TEST_F(StampaEmailDdt, TheMailReachesThePreferredAddress) {
 // A customer's address that smuggles a second recipient in (a line end and
 // an SMTP command) is refused before any connection, with the account to
 // mend named; nothing leaves, the PDF and the request stay.
-TEST_F(StampaEmailDdt, ACustomersAddressThatIsNotOneAddressIsRefusedNamingTheAccount) {
+void StampaEmailDdt::IndirizzoNonValido() {
   const char* h = std::getenv("DDT_SMTP_HOST");
   const char* d = std::getenv("DDT_SMTP_DIR");
   if (d) posta_.Apri(d);
@@ -247,4 +255,32 @@ TEST_F(StampaEmailDdt, ACustomersAddressThatIsNotOneAddressIsRefusedNamingTheAcc
       EXPECT_TRUE(posta_.Arrivati().empty());
     }
   }
+}
+
+TEST_F(StampaEmailDdt, ThePreferredKindIsReadFromTheMenusPersonalParameters) { PreferitoDaiParametriPersonali(); }
+TEST_F(StampaEmailDdt, ACustomersAddressThatIsNotOneAddressIsRefusedNamingTheAccount) { IndirizzoNonValido(); }
+
+namespace {
+
+// The same on a company database on the PostgreSQL server.
+class StampaEmailDdtServer : public StampaEmailDdt {
+ protected:
+  void SetUp() override {
+    if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+    pg_ = std::make_unique<prova::DatabaseServer>();
+    StampaEmailDdt::SetUp();
+  }
+  void TearDown() override {
+    StampaEmailDdt::TearDown();
+    pg_.reset();
+  }
+};
+
+}  // namespace
+
+TEST_F(StampaEmailDdtServer, ThePreferredKindIsReadFromTheMenusPersonalParameters) {
+  PreferitoDaiParametriPersonali();
+}
+TEST_F(StampaEmailDdtServer, ACustomersAddressThatIsNotOneAddressIsRefusedNamingTheAccount) {
+  IndirizzoNonValido();
 }

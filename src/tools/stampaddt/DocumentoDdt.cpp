@@ -508,7 +508,7 @@ class Componi {
   void Stampa(const Blocco& b) {
     const double h = kRiga * static_cast<double>(b.size());
     if (y_ + h > Fondo()) {
-      Testo(kMargine, Fondo() + 2, Larghezza(), T("Segue") + " ...", corsivo_, 1);
+      Testo(kMargine, Fondo() + 2, Larghezza() / 2, T("Segue") + " ...", corsivo_);
       NuovaPagina();
     }
     for (const auto& riga : b) {
@@ -559,7 +559,7 @@ class Componi {
           const vb::Currency netto = vb::Currency::FromDouble(Numero(r.Valore("ValTotale")) / Numero(r.Valore("Qta")));
           prezzo = vb::Variant(netto);
         }
-        if (Numero(prezzo) != 0) prima.push_back({4, Importo(prezzo, decPrezzi_), normale_});
+        if (Numero(prezzo) != 0) prima.push_back({4, Prezzo(prezzo), normale_});
         if (sconti_) prima.push_back({5, r["ScontoTot"], normale_});
         if (Numero(r.Valore("ValTotale")) != 0) prima.push_back({6, Importo(r.Valore("ValTotale"), decImporti_), normale_});
         prima.push_back({7, r["Iva"], normale_});
@@ -572,6 +572,16 @@ class Componi {
       if (!r["NotaSotto"].empty() && NotaStampata(r["NotaSottoStamp"])) Sotto(b, r["NotaSotto"], corsivo_, fCorsivo_);
       Stampa(b);
     }
+  }
+
+  // A unit price with the decimals it has, at least those of the amounts.
+  std::string Prezzo(const vb::Variant& v) const {
+    std::string p = Importo(v, decPrezzi_);
+    const size_t virgola = p.find(',');
+    if (virgola == std::string::npos) return p;
+    while (p.size() > virgola + 1 + static_cast<size_t>(decImporti_) && p.back() == '0') p.pop_back();
+    if (p.back() == ',') p.pop_back();
+    return p;
   }
 
   // The line's own description, else the article's; in the customer's
@@ -666,7 +676,7 @@ class Componi {
     const double alto = 36 + (prezzi_ ? 5 * kRiga + 6 : 0) + (dichiarazione.empty() ? 0 : 2 * kRiga) +
                         (nota.empty() ? 0 : Altezza({nota}, w)) + 60;
     if (y_ + alto > Fondo()) {
-      Testo(kMargine, Fondo() + 2, Larghezza(), T("Segue") + " ...", corsivo_, 1);
+      Testo(kMargine, Fondo() + 2, Larghezza() / 2, T("Segue") + " ...", corsivo_);
       NuovaPagina();
     }
     Linea(x0, y_, w);
@@ -695,8 +705,8 @@ class Componi {
         const bool fine = std::string(campo) == "TotDocum";
         const std::string valore = Importo(testa_.Valore(campo), decImporti_);
         Testo(x0 + w - 280, y_, 160, T(etichetta), fine ? grassetto_ : normale_);
-        Testo(x0 + w - 120, y_, 80, testa_["Moneta"], fine ? grassetto_ : normale_, 1);
-        Testo(x0 + w - 110, y_, 110, valore.empty() ? "0" : valore, fine ? grassetto_ : normale_, 1);
+        Testo(x0 + w - 150, y_, 60, testa_["Moneta"], fine ? grassetto_ : normale_, 1);
+        Testo(x0 + w - 80, y_, 80, valore.empty() ? "0" : valore, fine ? grassetto_ : normale_, 1);
         y_ += kRiga;
       }
       y_ += 6;
