@@ -32,6 +32,7 @@
 #include "platform/dati/GestDatabase.h"
 #include "platform/menu/ClientMenu.h"
 #include "platform/stampa/Stampanti.h"
+#include "tools/stampaddt/DbDitta.h"
 #include "tools/stampaddt/EmailDdt.h"
 #include "tools/stampaddt/MovimentoDdt.h"
 #include "tools/stampaddt/StampaDdt.h"
@@ -42,8 +43,6 @@ std::string Env(const char* n, const std::string& def = {}) {
   const char* v = std::getenv(n);
   return v && *v ? v : def;
 }
-
-std::string Testo(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? std::string() : v.ToString(); }
 
 std::string Cartella(const std::string& file) {
   const size_t b = file.find_last_of('/');
@@ -89,8 +88,6 @@ int main(int argc, char** argv) {
     const std::string utente = client->Utente();
     const vb::Variant data = client->DataLavoro();
     const vb::Date dataLavoro = data.IsEmpty() || data.IsNull() ? vb::Date::Today() : data.ToDate();
-    const std::string nomeDb = Testo(client->LeggiParam("NomeDBAzie", ""));
-    const std::string connect = Testo(client->LeggiParam("ConnectDBAzie", ""));
     const std::string iniSuite = vb::PercorsoLocale(client->PercorsoIni());
     std::string iniDb;
     if (!iniSuite.empty()) vb::LeggiProfilo(iniSuite, "Parametri Generali", "OrdIniDBase", iniDb);
@@ -106,9 +103,10 @@ int main(int argc, char** argv) {
       return v.IsEmpty() ? def : v;
     };
     G().gsFileIni = iniSuite;
+    stampaddt::CollegaParametri();
     G().goDbAzienda = std::make_shared<dati::GestDatabase>();
     dati::GestDatabase& db = *G().goDbAzienda;
-    const std::string conn = db.ApriDatabase(nomeDb, 0, false, false, vb::Trim(connect));
+    const std::string conn = stampaddt::ApriDbDitta(db, *client);
     G().gsConnAzienda = conn;
     stampaddt::LeggiImpostazioniMagazzino();
     stampa::OpzioniStampa o;
@@ -150,6 +148,14 @@ int main(int argc, char** argv) {
   } catch (const vb::Errore& e) {
     std::cerr << "ddt-stampa: errore " << e.Number() << ": " << e.Description() << "\n";
     errori = -1;
+    // Nobody reads the print program's stderr: the user hears it from the
+    // menu, when the menu is still there.
+    try {
+      if (client->Connesso())
+        client->EseguiFunzione("MsgBox", "Tutti",
+                               menu::ValoreMenu(vb::Variant("Stampa dei DDT non riuscita: " + e.Description())));
+    } catch (const vb::Errore&) {
+    }
   }
   // The globals let go here, not at exit, where the order of teardown is
   // nobody's.

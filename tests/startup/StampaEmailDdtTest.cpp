@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,9 +16,11 @@
 
 #include "common/Globali.h"
 #include "platform/Date.h"
+#include "platform/FunzioniComuni.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Schema.h"
+#include "platform/dati/ServerDiProva.h"
 #include "platform/menu/ClientMenu.h"
 #include "platform/menu/ServerMenu.h"
 #include "support/CartellaTemp.h"
@@ -38,7 +41,8 @@ class StampaEmailDdt : public ::testing::Test {
         tabelle.push_back(t);
     {
       dati::GestDatabase db;
-      dati::CreaSchema(db.Motore(db.CreaDatabase(dir_.Percorso("ditta.db"))), tabelle);
+      if (!pg_) dati::CreaSchema(db.Motore(db.CreaDatabase(dir_.Percorso("ditta.db"))), tabelle);
+      else dati::CreaSchema(*pg_->Apri(), tabelle);
       const std::string m = db.CreaDatabase(dir_.Percorso("menu.db"));
       dati::CreaSchema(db.Motore(m), dati::SchemaMenu());
       db.EseguiSql(m, "Insert into Appoggio (Codice, Descr1, Memo1) Values ('PdfEmail', 'DDT §CodSta§', "
@@ -47,7 +51,8 @@ class StampaEmailDdt : public ::testing::Test {
     }
     dir_.Scrivi("velnor.ini", "[Menu]\nNomeDB=" + dir_.Percorso("menu.db") + "\n");
     G().goDbAzienda = std::make_shared<dati::GestDatabase>();
-    chiave_ = Db().ApriDatabase(dir_.Percorso("ditta.db"));
+    chiave_ = pg_ ? Db().ApriDatabase("", 0, false, false, pg_->Connessione())
+                      : Db().ApriDatabase(dir_.Percorso("ditta.db"));
     Db().EseguiSql(chiave_, "Insert into PianoConti (Gruppo, Mastro, Conto, RagSoc, Email, Email3) Values "
                             "('06', '01', '0000000001', 'Bianchi Ferramenta S.r.l.', "
                             "'bianchi@prova.test', 'bianchi.comm@prova.test')");
@@ -70,9 +75,13 @@ class StampaEmailDdt : public ::testing::Test {
 
   dati::GestDatabase& Db() { return *G().goDbAzienda; }
 
+  // Cases run on SQLite and on the server.
+  void PreferitoDaiParametriPersonali();
+  void IndirizzoNonValido();
+
   // The menu server holding the suite's e-mail parameters, the SMTP server
   // at `porta`.
-  void AvviaMenu(const std::string& host, const std::string& porta) {
+  void AvviaMenu(const std::string& host, const std::string& porta, const std::string& altro = "") {
     menu::ClientMenu::ImpostaAttesaMassima(10);
     const std::string id = "e" + std::to_string(::getpid());
     dir_.Scrivi("menu.ini",
@@ -82,7 +91,7 @@ class StampaEmailDdt : public ::testing::Test {
                     "EmailTipoInvio=C\nEmailCentro=Centro Velnor\nEmailInd=" + posta_.Mittente() +
                     "\nEmailServerSMTP=" + host + "\nEmailNumPorta=" + porta +
                     "\nEmailLogin=ddt\nEmailPwd=ddt-posta\nEmailFlagNotifica=N\nEmailNumTesto=1\n"
-                    "EmailFileLog=" + dir_.Percorso("email.log") + "\n");
+                    "EmailFileLog=" + dir_.Percorso("email.log") + "\n" + altro);
     server_ = std::make_unique<menu::ServerMenu>(dir_.Percorso("menu.ini"));
     server_->Silenzioso(true);
     server_->Avvia();
@@ -116,6 +125,7 @@ class StampaEmailDdt : public ::testing::Test {
     return v;
   }
 
+  std::unique_ptr<prova::DatabaseServer> pg_;  // the company on the test server, when set
   prova::CartellaTemp dir_{"emailddt"};
   prova::PostaProva posta_;
   std::string chiave_;
@@ -170,4 +180,107 @@ TEST_F(StampaEmailDdt, WithTheMailServerDownThePdfAndTheQueueRowStay) {
   if (d) {
     EXPECT_TRUE(posta_.Arrivati().empty());
   }
+}
+
+// The preferred kind of address is the user's personal parameter, read
+// from the menu as the program reads it, though nobody wired a reader of
+// personal parameters into the print program.
+void StampaEmailDdt::PreferitoDaiParametriPersonali() {
+  const char* d = std::getenv("DDT_SMTP_DIR");
+  if (d) posta_.Apri(d);
+  AvviaMenu("127.0.0.1", "1", "[Personali]\nStAltro.EmailPredef=3\n");
+  ASSERT_FALSE(G().gfLeggiParPers);
+  const struct {
+    const char* valore;  // nullptr: the one of the menu's ini
+    const char* atteso;
+  } casi[] = {{nullptr, "bianchi.comm@prova.test"},
+              {"Commerciale", "bianchi.comm@prova.test"},
+              {"1", "bianchi@prova.test"},
+              {"4", "bianchi@prova.test"}};
+  for (const auto& c : casi) {
+    if (c.valore) client_->ScriviParam("Personal.StAltro.§EmailPredef", "", vb::Variant(std::string(c.valore)));
+    opz_.ScriviOpzione("EmailTo", 12, vb::Variant(std::string()));
+    const auto e = Stampa();
+    EXPECT_NE(e.errore.find("Invio email non riuscito"), std::string::npos) << e.errore;
+    EXPECT_EQ(opz_.LeggiOpzione("EmailTo").ToString(), c.atteso) << (c.valore ? c.valore : "ini");
+  }
+}
+
+TEST_F(StampaEmailDdt, TheMailReachesThePreferredAddress) {
+  const char* h = std::getenv("DDT_SMTP_HOST");
+  const char* d = std::getenv("DDT_SMTP_DIR");
+  if (!h || !d) GTEST_SKIP() << "server SMTP di prova assente (scripts/smtp.sh start)";
+  posta_.Apri(d);
+  AvviaMenu(h, std::getenv("DDT_SMTP_PORT"), "[Personali]\nStAltro.EmailPredef=3\n");
+  // The sender's name outside ASCII reaches the mailbox as it was written.
+  const std::string centro = "Società Velnor – Spedizioni e logistica di Verona, sede di Sommacampagna";
+  client_->ScriviParam("EmailCentro", "", vb::Variant(centro));
+  const auto e = Stampa();
+  ASSERT_EQ(e.errore, "");
+  const auto arrivati = posta_.Arrivati();
+  ASSERT_EQ(arrivati.size(), 1u);
+  EXPECT_NE(arrivati[0].find("X-Destinatari: bianchi.comm@prova.test\r\n"), std::string::npos);
+  const std::string eml = dir_.Percorso("arrivato.eml"), out = dir_.Percorso("from.txt");
+  std::ofstream(eml, std::ios::binary) << arrivati[0];
+  ASSERT_EQ(std::system(("python3 -c \"import sys,email; from email import policy; "
+                         "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=policy.default); "
+                         "sys.stdout.write(str(m['From']))\" '" + eml + "' > '" + out + "'")
+                            .c_str()),
+            0);
+  EXPECT_EQ(prova::LeggiFile(out), "\"" + centro + "\" <" + posta_.Mittente() + ">");
+}
+
+// A customer's address that smuggles a second recipient in (a line end and
+// an SMTP command) is refused before any connection, with the account to
+// mend named; nothing leaves, the PDF and the request stay.
+void StampaEmailDdt::IndirizzoNonValido() {
+  const char* h = std::getenv("DDT_SMTP_HOST");
+  const char* d = std::getenv("DDT_SMTP_DIR");
+  if (d) posta_.Apri(d);
+  const std::string intruso = "intruso-" + std::to_string(::getpid()) + "@prova.test";
+  const std::string indirizzi[] = {"bianchi@prova.test\r\nRCPT TO:<" + intruso + ">",
+                                   "bianchi@prova.test>\r\nRCPT TO:<" + intruso,
+                                   "bianchi@prova.test@" + intruso};
+  AvviaMenu(h ? h : "127.0.0.1", h ? std::getenv("DDT_SMTP_PORT") : "1");
+  for (const std::string& indirizzo : indirizzi) {
+    Db().EseguiSql(chiave_, "Update PianoConti Set Email = " +
+                                vb::FunzioniComuni::Istanza().ValoreSql(vb::Variant(indirizzo), vb::vbString));
+    const auto e = Stampa();
+    EXPECT_NE(e.errore.find("06.01.0000000001 Bianchi Ferramenta S.r.l."), std::string::npos) << e.errore;
+    EXPECT_NE(e.errore.find("non è un indirizzo valido"), std::string::npos) << e.errore;
+    EXPECT_EQ(e.errore.find('\n'), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(e.filePdf));
+    EXPECT_EQ(Valore("Select Count(*) as N from DocDaElab", "N"), "1");
+    if (d) {
+      EXPECT_TRUE(posta_.Arrivati().empty());
+    }
+  }
+}
+
+TEST_F(StampaEmailDdt, ThePreferredKindIsReadFromTheMenusPersonalParameters) { PreferitoDaiParametriPersonali(); }
+TEST_F(StampaEmailDdt, ACustomersAddressThatIsNotOneAddressIsRefusedNamingTheAccount) { IndirizzoNonValido(); }
+
+namespace {
+
+// The same on a company database on the PostgreSQL server.
+class StampaEmailDdtServer : public StampaEmailDdt {
+ protected:
+  void SetUp() override {
+    if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+    pg_ = std::make_unique<prova::DatabaseServer>();
+    StampaEmailDdt::SetUp();
+  }
+  void TearDown() override {
+    StampaEmailDdt::TearDown();
+    pg_.reset();
+  }
+};
+
+}  // namespace
+
+TEST_F(StampaEmailDdtServer, ThePreferredKindIsReadFromTheMenusPersonalParameters) {
+  PreferitoDaiParametriPersonali();
+}
+TEST_F(StampaEmailDdtServer, ACustomersAddressThatIsNotOneAddressIsRefusedNamingTheAccount) {
+  IndirizzoNonValido();
 }

@@ -1517,6 +1517,7 @@ void CreaDittaDemo(GestDatabase& db, const std::string& chiave) {
     DittaDemoLotti(db, chiave);
     CreaDittaDemoAiuti(db, chiave);
     DittaDemoMatricole(db, chiave);
+    DittaDemoStampa(db, chiave);
     c.ConfermaTransazione();
   } catch (...) {
     AnnullaDopoErrore(c, livello);

@@ -119,6 +119,8 @@ inline constexpr const char* kTrasportoVettore = "03";
 inline constexpr const char* kResaFrancoDestino = "01";
 inline constexpr const char* kBanca1 = "B01";
 inline constexpr const char* kLinguaInglese = "EN";
+inline constexpr const char* kLinguaTedesco = "DE";  // customer 5's; the export type prints in it
+inline constexpr const char* kDesTrapanoTedesco = "Akku-Bohrschrauber 18 V";
 inline constexpr const char* kSpesaTrasporto = "TRA";
 inline constexpr const char* kSpesaIncasso = "INC";
 inline constexpr const char* kSpesaImballo = "IMB";   // a percentage expense, used by no DDT
@@ -338,4 +340,6 @@ inline constexpr const char* kFileDaOrdiFornitore2 = "OleificioDelGarda.doc";
 
 // The line aids' part of the demonstration company (called by CreaDittaDemo).
 void CreaDittaDemoAiuti(GestDatabase& db, const std::string& chiave);
+// What the printed DDT reads besides (DittaDemo_Stampa.cpp).
+void DittaDemoStampa(GestDatabase& db, const std::string& chiave);
 }  // namespace dati

@@ -486,7 +486,7 @@ std::vector<TabellaCat> CostruisciDitta() {
                 "Listino:cod", "TabSconti:f", "Segno:f", "RegimeMargine:f",
                 "Interno:f", "Pagamento:cod", "GgScadCli:l", "AFornitore:f",
                 "PrefBolle:f", "MagProposto:cod"} +
-              Serie("NumNota", 1, 3, "cod") + Campi{"FattDocEvasione:cod"},
+              Serie("NumNota", 1, 3, "cod") + Campi{"FattDocEvasione:cod", "StampaLingua:f"},
           {"FattDocumento"}));
   return s;
 }

@@ -820,6 +820,17 @@ const std::vector<std::vector<const char*>>& ParametriPdfEmail() {
 
 const char* const kSezionePdfEmail = "PdfEmail";
 
+// Creates `file` empty with mode 0600 unless it exists.
+void CreaPrivato(const std::string& file) {
+  std::error_code ec;
+  const std::filesystem::path cartella = std::filesystem::path(file).parent_path();
+  if (!cartella.empty()) std::filesystem::create_directories(cartella, ec);
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return;  // there already (its mode stays), or the writer will say why not
+  ::fchmod(fd, 0600);
+  ::close(fd);
+}
+
 }  // namespace
 
 void ServerMenu::TestiPdfEmail() {
@@ -864,6 +875,18 @@ void ServerMenu::ScriviIniComuni(const std::string& testo) {
   const std::string ini = IniPdfEmail(testo[1]);
   if (ini.empty()) vb::Solleva(5, "Manca il file ini dei parametri comuni (chiave IniSuite della sezione Menu)");
   const auto& par = ParametriPdfEmail();
+  if (salva) {
+    // A new ini that will hold a password is readable by its owner alone
+    // from its first byte; one already there keeps the mode it was given.
+    bool password = false;
+    for (int blocco = 0; blocco < 3; ++blocco)
+      for (size_t n = 0; n < par.size(); ++n) {
+        const size_t pos = 2 + static_cast<size_t>(blocco) * 22 + n;
+        if (pos < testo.size() && testo[pos] == 'S')
+          for (const char* base : par[n]) password = password || vb::UgualeTesto(base, "EmailPwd");
+      }
+    if (password) CreaPrivato(vb::PercorsoLocale(ini));
+  }
   for (int blocco = 0; blocco < 3; ++blocco) {
     for (size_t n = 0; n < par.size(); ++n) {
       const size_t pos = 2 + static_cast<size_t>(blocco) * 22 + n;

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -40,22 +41,62 @@ std::string Base64(const std::string& s) {
   return r;
 }
 
-// A header text outside ASCII goes as an encoded word.
-std::string Intestazione(const std::string& s) {
-  for (unsigned char c : s)
-    if (c >= 0x80 || c < 0x20) return "=?UTF-8?B?" + Base64(s) + "?=";
-  return s;
+// A header text outside printable ASCII goes as encoded words of at most
+// 75 characters each, the header folded between them; a character of UTF-8
+// is never cut in two. Nothing of the text reaches the header raw, so a
+// line end in it cannot start a header of its own.
+std::string Parole(const std::string& s) {
+  std::string out;
+  size_t i = 0;
+  while (i < s.size()) {
+    // 39 bytes make 52 of base64: with "=?UTF-8?B?" and "?=" 64 in all,
+    // which leaves room for the header's name on the first line.
+    size_t n = std::min<size_t>(39, s.size() - i);
+    while (n > 1 && i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) --n;
+    out += (out.empty() ? "" : "\r\n ") + std::string("=?UTF-8?B?") + Base64(s.substr(i, n)) + "?=";
+    i += n;
+  }
+  return out;
 }
 
-// The display name of "Centro" <address> encoded, the address kept.
+bool Stampabile(const std::string& s) {
+  for (unsigned char c : s)
+    if (c >= 0x7F || c < 0x20) return false;
+  return true;
+}
+
+std::string Intestazione(const std::string& s) {
+  // Plain words stay readable when the header stays short.
+  if (Stampabile(s) && s.size() <= 60 && s.find("=?") == std::string::npos) return s;
+  return Parole(s);
+}
+
+// The display name of "Centro" <address>: a quoted string when it is plain
+// ASCII, encoded words otherwise; the address after it in angle brackets.
 std::string Mittente(const std::string& s) {
+  const std::string indirizzo = IndirizzoNudo(s);
   const size_t a = s.find('<');
-  if (a == std::string::npos) return s;
+  if (a == std::string::npos) return indirizzo;
   std::string nome = vb::Trim(s.substr(0, a));
   if (nome.size() >= 2 && nome.front() == '"' && nome.back() == '"') nome = nome.substr(1, nome.size() - 2);
-  for (unsigned char c : nome)
-    if (c >= 0x80) return Intestazione(nome) + " " + s.substr(a);
-  return s;
+  if (nome.empty()) return "<" + indirizzo + ">";
+  if (Stampabile(nome) && nome.size() <= 60 && nome.find("=?") == std::string::npos) {
+    std::string q = "\"";
+    for (char c : nome) {
+      if (c == '"' || c == '\\') q += '\\';
+      q += c;
+    }
+    return q + "\" <" + indirizzo + ">";
+  }
+  return Parole(nome) + " <" + indirizzo + ">";
+}
+
+// What of an address may be shown in a message: its control characters
+// as blanks.
+std::string Mostrabile(const std::string& s) {
+  std::string out;
+  for (unsigned char c : s) out += c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c);
+  return vb::Trim(out);
 }
 
 void Registra(const std::string& file, const std::string& riga) {
@@ -70,6 +111,30 @@ void Registra(const std::string& file, const std::string& riga) {
 std::once_flag g_curl;
 
 }  // namespace
+
+bool UnIndirizzo(const std::string& s) {
+  if (s.empty()) return false;
+  size_t chiocciole = 0;
+  for (unsigned char c : s) {
+    if (c < 0x20 || c == 0x7F || c == ' ' || c == '<' || c == '>' || c == ',' || c == ';' || c == '"') return false;
+    if (c == '@') ++chiocciole;
+  }
+  const size_t at = s.find('@');
+  return chiocciole == 1 && at > 0 && at + 1 < s.size();
+}
+
+bool VoceIndirizzo(const std::string& voce) {
+  for (unsigned char c : voce)
+    if (c < 0x20 || c == 0x7F) return false;
+  const size_t a = voce.find('<');
+  if (a == std::string::npos) return UnIndirizzo(vb::Trim(voce));
+  const size_t b = voce.find('>', a);
+  // One pair of brackets, closing the item; the name before it holds none.
+  if (b == std::string::npos || voce.find('<', a + 1) != std::string::npos || voce.find('>', b + 1) != std::string::npos ||
+      !vb::Trim(voce.substr(b + 1)).empty() || voce.substr(0, a).find('>') != std::string::npos)
+    return false;
+  return UnIndirizzo(vb::Trim(voce.substr(a + 1, b - a - 1)));
+}
 
 std::string IndirizzoNudo(const std::string& s) {
   const size_t a = s.find('<');
@@ -107,6 +172,24 @@ bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, c
     const std::string da = Opz(o, "EmailInd");
     const std::vector<std::string> a = Destinatari(Opz(o, "EmailTo"));
     const std::string oggetto = Opz(o, "EmailOggetto");
+    const std::string risposta = Opz(o, "EmailReplay");
+    // Every address must be one address: what is not would be written into
+    // the dialogue with the server, or into the message's headers, as it
+    // stands.
+    {
+      std::string sbagliato;
+      if (!vb::Trim(da).empty() && !VoceIndirizzo(da)) sbagliato = "del mittente: " + Mostrabile(da);
+      for (const std::string& x : vb::Split(vb::Replace(Opz(o, "EmailTo"), ",", ";"), ";"))
+        if (sbagliato.empty() && !vb::Trim(x).empty() && !VoceIndirizzo(x))
+          sbagliato = "del destinatario: " + Mostrabile(x);
+      if (sbagliato.empty() && !vb::Trim(risposta).empty() && !VoceIndirizzo(risposta))
+        sbagliato = "per la risposta: " + Mostrabile(risposta);
+      if (!sbagliato.empty()) {
+        errore = "Indirizzo email non valido " + sbagliato;
+        Registra(log, "email non inviata: " + errore);
+        return false;
+      }
+    }
     if (server.empty() || a.empty()) {
       errore = "Mancano il server di posta o il destinatario dell'email";
       Registra(log, "email non inviata: " + errore);
@@ -150,8 +233,7 @@ bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, c
     h = curl_slist_append(h, ("From: " + Mittente(da)).c_str());
     h = curl_slist_append(h, ("To: " + intestazioneA).c_str());
     h = curl_slist_append(h, ("Subject: " + Intestazione(oggetto)).c_str());
-    const std::string risposta = Opz(o, "EmailReplay");
-    if (!risposta.empty()) h = curl_slist_append(h, ("Reply-To: " + Mittente(risposta)).c_str());
+    if (!vb::Trim(risposta).empty()) h = curl_slist_append(h, ("Reply-To: " + Mittente(risposta)).c_str());
     const vb::Variant notifica = o.LeggiOpzione("EmailFlagNotifica");
     if (!notifica.IsEmpty() && !notifica.IsNull() && notifica.ToBool())
       h = curl_slist_append(h, ("Disposition-Notification-To: " + IndirizzoNudo(da)).c_str());

@@ -22,6 +22,12 @@ bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore,
 // The bare address of "Centro" <address>, and the list of a recipient
 // field (separated by ";" or ",").
 std::string IndirizzoNudo(const std::string& s);
+// True when `s` is one bare address: one "@" with text on both sides, no
+// blank, control character (CR, LF, NUL...), angle bracket, quote or list
+// separator. `VoceIndirizzo`: one item of a recipient field, a bare address
+// or Name <address>.
+bool UnIndirizzo(const std::string& s);
+bool VoceIndirizzo(const std::string& voce);
 std::vector<std::string> Destinatari(const std::string& s);
 
 }  // namespace stampa

@@ -2,12 +2,15 @@
 
 #include <memory>
 
+#include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "platform/Errore.h"
+#include "platform/FunzioniComuni.h"
 #include "platform/IniFile.h"
 #include "platform/Percorsi.h"
 #include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/GestRecordset.h"
 #include "platform/stampa/Email.h"
 #include "platform/stampa/OggettoStampa.h"
 #include "print/AziendaUtilStampe.h"
@@ -31,6 +34,32 @@ void ApriDbComune(dati::GestDatabase& db, const std::string& iniSuite) {
   G().gsConnMenu = k;
 }
 
+namespace {
+
+// "04.01.0012 Ferramenta Rossi Srl": the account a DDT is addressed to.
+std::string ContoClienteDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif) {
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(
+      db, conn, "",
+      "Select GruppoCli, MastroCli, ContoCli, PianoConti.RagSoc as Nome from DdtTest Left Join PianoConti On "
+      "(DdtTest.GruppoCli = PianoConti.Gruppo AND DdtTest.MastroCli = PianoConti.Mastro AND DdtTest.ContoCli = "
+      "PianoConti.Conto) Where Anno = " +
+          fc.ValoreSql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
+          " AND NumRif = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(numRif)), vb::vbLong),
+      false, 4);
+  std::string conto;
+  if (!rs.NessunRecord(k)) {
+    auto t = [&](const char* c) { return vb::Trim(rs.LeggiCampo(k, c).ToString()); };
+    conto = t("GruppoCli") + "." + t("MastroCli") + "." + t("ContoCli");
+    if (!t("Nome").empty()) conto += " " + t("Nome");
+  }
+  rs.ChiudiRecordset(k);
+  return conto;
+}
+
+}  // namespace
+
 bool InviaEmailDdt(dati::GestDatabase& db, const std::string& conn, const std::string& iniSuite,
                    stampa::OpzioniStampa& o, const std::string& pdf, int anno, long numRif, std::string& errore) {
   stampa::OggettoStampa s;
@@ -42,9 +71,22 @@ bool InviaEmailDdt(dati::GestDatabase& db, const std::string& conn, const std::s
   } rilascia;
   try {
     ApriDbComune(db, iniSuite);
-    const int predef = AziendaUtilStampe::NumEmailPredef(
-        servizi::Testo(servizi::ParPers("StAltro", "EmailPredef", vb::Variant(std::string("1")))));
+    // The preferred kind of address is a personal parameter: read from the
+    // menu as the program reads it, also when nobody wired a reader.
+    const vb::Variant uno(std::string("1"));
+    const vb::Variant scelta = G().gfLeggiParPers ? servizi::ParPers("StAltro", "EmailPredef", uno)
+                               : G().goMenuClient  ? AziendaUtil::LeggiParPers("StAltro", "EmailPredef", uno)
+                                                   : uno;
+    const int predef = AziendaUtilStampe::NumEmailPredef(servizi::Testo(scelta));
     const std::string indirizzo = EmailClienteDdt(db, conn, anno, numRif, predef);
+    // An address that is not one address stops here, its account named:
+    // that is where the user mends it.
+    for (const std::string& voce : vb::Split(vb::Replace(indirizzo, ",", ";"), ";")) {
+      if (vb::Trim(voce).empty() || stampa::VoceIndirizzo(voce)) continue;
+      errore = "Invio email non riuscito: l'indirizzo email del cliente " + ContoClienteDdt(db, conn, anno, numRif) +
+               " non è un indirizzo valido; correggerlo nel piano dei conti";
+      return false;
+    }
     AziendaUtilStampe::goStampaEmail = &s;
     if (!indirizzo.empty()) o.ScriviOpzione("EmailTo", 12, vb::Variant(indirizzo));
     AziendaUtilStampe::ImpostaOpzEmail(indirizzo);

@@ -36,9 +36,8 @@ namespace stampaddt {
 long NumeraDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const vb::Date& dataLavoro,
                const std::string& utente = "ddt-stampa");
 
-// The DDT laid out on A4 pages: header (number, dates, addressee, shipping,
-// transport), its lines (code, description, unit, quantity, price, amount,
-// VAT) and the totals. Raises 3021 when the DDT is not there.
+// The DDT laid out on A4 pages (DocumentoDdt.h), the sender taken from the
+// company parameters. Raises 3021 when the DDT is not there.
 stampa::Documento ComponiDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif);
 
 // The customer's e-mail address for a DDT: the address of kind `predef`

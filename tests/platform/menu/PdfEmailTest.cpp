@@ -3,6 +3,7 @@
 // ("-") the ini of this terminal ("p") or of all terminals ("g"), read
 // back with "LeggiIniComuni" 1; the common database has the texts record.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <memory>
@@ -88,6 +89,45 @@ TEST_F(PdfEmail, MarkedParametersAreSavedRemovedAndReadAgain) {
   client_->ScriviParam("ScriviIniComuni", "", vb::Variant(Stringa('-', 'p', b)));
   EXPECT_EQ(Ini("CASSA1.ini", "EmailServerSMTP"), "(assente)");
   EXPECT_EQ(Ini("velnor.ini", "EmailServerSMTP"), "smtp.velnor.test");
+}
+
+// The password saved into a terminal's ini that was not there: the file is
+// its owner's alone, whatever the creation mask; an ini already there keeps
+// the mode it had; a new ini without a password is made as any file.
+TEST_F(PdfEmail, ANewIniHoldingThePasswordIsReadableByItsOwnerOnly) {
+  const mode_t prima = ::umask(022);
+  client_->ScriviParam("EmailServerSMTP", "", vb::Variant("smtp.velnor.test"));
+  client_->ScriviParam("EmailPwd", "", vb::Variant("segreta"));
+  std::string conPwd(22, 'N'), senzaPwd(22, 'N');
+  conPwd[10] = conPwd[14] = 'S';
+  senzaPwd[10] = 'S';
+  auto modo = [&](const std::string& f) {
+    struct stat st {};
+    return ::stat(dir_.Percorso(f).c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+  };
+  struct Caso {
+    const char* nome;
+    char dove;
+    const char* file;
+    int modoPrima;  // -1: the ini is not there yet
+    const std::string* blocco;
+    int atteso;
+  };
+  const Caso casi[] = {{"nuovo con password", 'p', "CASSA1.ini", -1, &conPwd, 0600},
+                       {"esistente", 'g', "velnor.ini", 0640, &conPwd, 0640},
+                       {"nuovo senza password", 'p', "CASSA1.ini", -1, &senzaPwd, 0644}};
+  for (const Caso& c : casi) {
+    ::unlink(dir_.Percorso(c.file).c_str());
+    if (c.modoPrima >= 0) {
+      dir_.Scrivi(c.file, "[Altro]\nChiave=1\n");
+      ::chmod(dir_.Percorso(c.file).c_str(), static_cast<mode_t>(c.modoPrima));
+    }
+    client_->ScriviParam("ScriviIniComuni", "", vb::Variant(Stringa('+', c.dove, *c.blocco)));
+    EXPECT_EQ(modo(c.file), c.atteso) << c.nome;
+    EXPECT_EQ(Ini(c.file, "EmailServerSMTP"), "smtp.velnor.test") << c.nome;
+  }
+  EXPECT_EQ(Ini("velnor.ini", "EmailPwd"), "segreta");
+  ::umask(prima);
 }
 
 TEST_F(PdfEmail, TheCommonDatabaseHasTheTextsRecord) {

@@ -12,7 +12,10 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "platform/Testo.h"
 #include "platform/stampa/Email.h"
 #include "platform/stampa/OggettoStampa.h"
 #include "platform/stampa/OpzioniStampa.h"
@@ -135,6 +138,105 @@ TEST_F(Email, AServerDownIsToldInBoundedTimeAndThePdfKept) {
   EXPECT_NE(errore.find("Il file PDF resta in " + dir_.Percorso("ddt.pdf")), std::string::npos);
   EXPECT_EQ(errore.find("ddt-posta"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(dir_.Percorso("ddt.pdf")));
+}
+
+// The headers as a mail reader shows them: encoded words decoded, folded
+// lines joined (python3's e-mail parser reads the message).
+std::string Decodificato(const prova::CartellaTemp& dir, const std::string& messaggio, const char* intestazione) {
+  const std::string eml = dir.Percorso("letto.eml"), out = dir.Percorso("letto.txt");
+  std::ofstream(eml, std::ios::binary) << messaggio;
+  const std::string cmd = std::string("python3 -c \"import sys,email; from email import policy; "
+                                      "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), "
+                                      "policy=policy.default); sys.stdout.write(str(m[sys.argv[2]]))\" '") +
+                          eml + "' '" + intestazione + "' > '" + out + "'";
+  if (std::system(cmd.c_str()) != 0) return "<python3 non ha letto il messaggio>";
+  return prova::LeggiFile(out);
+}
+
+TEST_F(Email, AccentedSenderNameAndSubjectArriveIntact) {
+  const std::string centro = "Società Àlfa & Figli – Consegne Èxpress, reparto spedizioni e magazzino di Verona";
+  const std::string oggetto =
+      "Documento di trasporto n. 12 – però già partito: perché è urgente, la merce è attesa entro venerdì";
+  Opz("EmailInd", "\"" + centro + "\" <" + posta_.Mittente() + ">");
+  Opz("EmailOggetto", oggetto);
+  std::string errore;
+  ASSERT_TRUE(o_.StampaDocumento(errore)) << errore;
+  const auto arrivati = posta_.Arrivati();
+  ASSERT_EQ(arrivati.size(), 1u);
+  const std::string& m = arrivati[0];
+  EXPECT_EQ(Decodificato(dir_, m, "From"), "\"" + centro + "\" <" + posta_.Mittente() + ">");
+  EXPECT_EQ(Decodificato(dir_, m, "Subject"), oggetto);
+  // Nothing outside ASCII in the header, no header line beyond 78 characters.
+  const std::string testata = m.substr(0, m.find("\r\n\r\n"));
+  for (unsigned char c : testata) EXPECT_LT(c, 0x80);
+  for (const std::string& riga : vb::Split(testata, "\r\n")) EXPECT_LE(riga.size(), 78u) << riga;
+}
+
+TEST_F(Email, AnAddressThatIsNotOneAddressIsRefusedAndNothingIsSent) {
+  struct Caso {
+    const char* opzione;
+    std::string valore;
+  };
+  const std::string intruso = "intruso-" + std::to_string(::getpid()) + "@prova.test";
+  const Caso casi[] = {{"EmailTo", "cliente@prova.test\r\nRCPT TO:<" + intruso + ">"},
+                       {"EmailTo", "cliente@prova.test>\r\nRCPT TO:<" + intruso},
+                       {"EmailReplay", "risposte@prova.test\r\nBcc: " + intruso},
+                       {"EmailReplay", "\"Risposte\r\nBcc: " + intruso + "\" <risposte@prova.test>"},
+                       {"EmailInd", "\"Centro\" <" + posta_.Mittente() + ">\r\nBcc: " + intruso}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(c.opzione) + " " + c.valore);
+    Opz("EmailTo", std::string("cliente@prova.test"));
+    Opz("EmailReplay", std::string());
+    Opz("EmailInd", "\"Centro Velnor\" <" + posta_.Mittente() + ">");
+    Opz(c.opzione, c.valore);
+    posta_.Segna();
+    std::string errore;
+    EXPECT_FALSE(o_.StampaDocumento(errore));
+    EXPECT_EQ(errore.rfind("Indirizzo email non valido ", 0), 0u) << errore;
+    EXPECT_EQ(errore.find('\r'), std::string::npos);
+    EXPECT_EQ(errore.find('\n'), std::string::npos);
+    EXPECT_TRUE(posta_.Arrivati().empty());
+  }
+}
+
+TEST(EmailIndirizzi, OneAddressOrNone) {
+  struct Caso {
+    std::string voce;
+    bool valida;
+  };
+  const Caso casi[] = {{"a@b.it", true},
+                       {" a@b.it ", true},
+                       {"\"Centro Velnor\" <a@b.it>", true},
+                       {"Centro <a@b.it>", true},
+                       {"", false},
+                       {"a@b.it\r\nRCPT TO:<c@d.it>", false},
+                       {"a@b.it\n", false},
+                       {std::string("a@b.it") + '\0' + "x", false},
+                       {"a@b@c.it", false},
+                       {"ab.it", false},
+                       {"@b.it", false},
+                       {"a@", false},
+                       {"<a@b.it> <c@d.it>", false},
+                       {"a@b.it>", false},
+                       {"Nome <a@b.it> dopo", false},
+                       {"a b@c.it", false}};
+  for (const Caso& c : casi) EXPECT_EQ(stampa::VoceIndirizzo(c.voce), c.valida) << c.voce;
+  EXPECT_TRUE(stampa::UnIndirizzo("a@b.it"));
+  EXPECT_FALSE(stampa::UnIndirizzo("Centro <a@b.it>"));
+}
+
+// The check comes before any connection: no server is needed to see it.
+TEST(EmailIndirizzi, ABadRecipientIsToldBeforeConnecting) {
+  prova::CartellaTemp dir{"emailind"};
+  stampa::OpzioniStampa o;
+  std::ofstream(dir.Percorso("ddt.pdf")) << "%PDF-1.4\n";
+  o.ScriviOpzione("EmailServerSMTP", 12, vb::Variant(std::string("127.0.0.1")));
+  o.ScriviOpzione("EmailNumPorta", 12, vb::Variant(std::string("1")));
+  o.ScriviOpzione("EmailInd", 12, vb::Variant(std::string("centro@prova.test")));
+  o.ScriviOpzione("EmailTo", 12, vb::Variant(std::string("a@prova.test\r\nRCPT TO:<b@prova.test>")));
+  std::string errore;
+  EXPECT_FALSE(stampa::InviaEmail(o, dir.Percorso("ddt.pdf"), errore));
+  EXPECT_EQ(errore, "Indirizzo email non valido del destinatario: a@prova.test  RCPT TO:<b@prova.test>");
 }
 
 TEST(EmailIndirizzi, SenderAndRecipientsAreTakenBare) {

@@ -1,0 +1,67 @@
+#include "tools/stampaddt/DbDitta.h"
+
+#include "common/AziendaUtil.h"
+#include "common/Globali.h"
+#include "platform/Errore.h"
+#include "platform/FunzioniComuni.h"
+#include "platform/Testo.h"
+#include "platform/dati/GestDatabase.h"
+#include "platform/menu/ClientMenu.h"
+
+namespace stampaddt {
+
+namespace {
+
+const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+
+std::string Testo(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? std::string() : v.ToString(); }
+
+bool Inizia(const std::string& s, const char* prefisso) {
+  return vb::UgualeTesto(vb::Left(s, vb::Len(prefisso)), prefisso);
+}
+
+}  // namespace
+
+bool DatabaseConLogin(const std::string& nome) {
+  if (Inizia(nome, "ODBC;")) return false;
+  return vb::UgualeTesto(vb::Right(nome, 4), ".dsn") || vb::InStr(nome, ".") == 0;
+}
+
+std::string ApriDbDitta(dati::GestDatabase& db, menu::ClientMenu& client) {
+  const std::string nome = Testo(client.LeggiParam("NomeDBAzie", ""));
+  const std::string connect = vb::Trim(Testo(client.LeggiParam("ConnectDBAzie", "")));
+  if (DatabaseConLogin(nome)) {
+    if (Fc().Vuoto(db.LeggiVar("DbSqlPubPWD", 12))) {
+      // The request lets the menu ask the user; the login is then found
+      // where the program finds it.
+      if (Fc().Vuoto(client.LeggiParam("SqlLogin", ""))) client.LeggiParam("ChiediPwdSql", "");
+      db.ScriviVar("DbSqlPubUID", 12, client.LeggiParam("SqlLogin", ""));
+      db.ScriviVar("DbSqlPubPWD", 12, client.LeggiParam("SqlPwd", ""));
+    }
+  } else {
+    db.ScriviVar("DbAccPWD", 12, client.LeggiParam("PwdDbAzie", ""));
+  }
+  try {
+    return db.ApriDatabase(nome, 0, false, false, connect);
+  } catch (const vb::Errore& e) {
+    if (Fc().CodiceErrore(e.Number()) == 3059)
+      vb::Solleva(e.Number(), "Utente o password non validi per SQL (database " + nome + ")");
+    vb::Solleva(e.Number(), "Apertura del database " + nome + " non riuscita: " + e.Description());
+  }
+  return {};
+}
+
+void CollegaParametri() {
+  Globali& g = G();
+  g.gfLeggiParam = [](const std::string& nome, const vb::Variant& def) -> vb::Variant {
+    auto& c = G().goMenuClient;
+    if (!c) return def;
+    vb::Variant v = c->LeggiParam(nome, "");
+    return v.IsEmpty() ? def : v;
+  };
+  g.gfLeggiParPers = [](const std::string& sezione, const std::string& nome, const vb::Variant& def) {
+    return AziendaUtil::LeggiParPers(sezione, nome, def);
+  };
+}
+
+}  // namespace stampaddt

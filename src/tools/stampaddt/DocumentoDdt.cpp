@@ -1,0 +1,859 @@
+#include "tools/stampaddt/DocumentoDdt.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <utility>
+
+#include "platform/Date.h"
+#include "platform/Errore.h"
+#include "platform/FunzioniComuni.h"
+#include "platform/Testo.h"
+#include "platform/dati/GestDatabase.h"
+#include "platform/dati/GestRecordset.h"
+#include "services/Impostazioni.h"
+#include "tools/stampaddt/StampaDdt.h"
+
+namespace stampaddt {
+
+namespace {
+
+const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+
+std::string Sql(const vb::Variant& v, int tipo) { return Fc().ValoreSql(v, tipo); }
+std::string SqlTesto(const std::string& s) { return Sql(vb::Variant(s), vb::vbString); }
+std::string SqlAnno(int anno) { return Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger); }
+std::string SqlLungo(long n) { return Sql(vb::Variant(static_cast<int32_t>(n)), vb::vbLong); }
+
+std::string Testo(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? std::string() : vb::Trim(v.ToString()); }
+
+bool Vuoto(const vb::Variant& v) { return Fc().Vuoto(v); }
+
+// One row of a query as texts by column name (the values kept as read, for
+// the numbers and dates).
+class Riga {
+ public:
+  Riga() = default;
+  bool Trovata() const { return trovata_; }
+  std::string operator[](const std::string& c) const { return Testo(Valore(c)); }
+  vb::Variant Valore(const std::string& c) const {
+    auto it = valori_.find(vb::UCase(c));
+    return it == valori_.end() ? vb::Variant() : it->second;
+  }
+  static std::vector<Riga> Leggi(dati::GestDatabase& db, const std::string& conn, const std::string& sql,
+                                 const std::vector<std::string>& colonne) {
+    std::vector<Riga> out;
+    dati::GestRecordset rs;
+    const std::string k = rs.ApriRecordset(db, conn, "", sql, false, 4);
+    while (!rs.NessunRecord(k) && !rs.FineRec(k)) {
+      Riga r;
+      r.trovata_ = true;
+      for (const auto& c : colonne) r.valori_[vb::UCase(c)] = rs.LeggiCampo(k, c);
+      out.push_back(std::move(r));
+      rs.ProssimoRec(k);
+    }
+    rs.ChiudiRecordset(k);
+    return out;
+  }
+  static Riga Prima(dati::GestDatabase& db, const std::string& conn, const std::string& sql,
+                    const std::vector<std::string>& colonne) {
+    auto v = Leggi(db, conn, sql, colonne);
+    return v.empty() ? Riga() : v.front();
+  }
+
+ private:
+  bool trovata_ = false;
+  std::map<std::string, vb::Variant> valori_;
+};
+
+std::string Data(const vb::Variant& v) {
+  if (Vuoto(v)) return "";
+  try {
+    const vb::Date d = v.ToDate();
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d/%02d/%04d", d.Day(), d.Month(), d.Year());
+    return b;
+  } catch (const vb::Errore&) {
+    return Testo(v);
+  }
+}
+
+std::string Ora(const vb::Variant& v) {
+  if (Vuoto(v)) return "";
+  try {
+    const vb::Date d = v.ToDate();
+    char b[8];
+    std::snprintf(b, sizeof b, "%02d:%02d", d.Hour(), d.Minute());
+    return b;
+  } catch (const vb::Errore&) {
+    return Testo(v);
+  }
+}
+
+// Quantities show their decimals only as far as they go; amounts always
+// show the currency's.
+std::string Quantita(const vb::Variant& v, int decimali) {
+  if (Vuoto(v)) return "";
+  return Fc().MascheraNum(v, decimali, "", false, "#,##0", 0, "", "^");
+}
+
+std::string Importo(const vb::Variant& v, int decimali) {
+  if (Vuoto(v)) return "";
+  return Fc().MascheraNum(v, decimali, "", false, "#,##0", 0, "", "0");
+}
+
+double Numero(const vb::Variant& v) { return Vuoto(v) ? 0.0 : Fc().ValDouble(v); }
+
+std::string Unisci(const std::vector<std::string>& parti, const std::string& sep) {
+  std::string out;
+  for (const auto& p : parti) {
+    if (vb::Trim(p).empty()) continue;
+    out += (out.empty() ? "" : sep) + vb::Trim(p);
+  }
+  return out;
+}
+
+// "37135 Verona (VR)".
+std::string Localita(const std::string& cap, const std::string& localita, const std::string& pr) {
+  return Unisci({cap, localita, pr.empty() ? std::string() : "(" + pr + ")"}, " ");
+}
+
+// A note is printed on this document unless it is kept off the print ("N")
+// or meant only for the invoice that evades the DDT ("E").
+bool NotaStampata(const std::string& modo) {
+  const std::string m = vb::UCase(vb::Trim(modo));
+  return m != "N" && m != "E";
+}
+
+// A level code that stands for "no such level" is not printed.
+bool LivelloVero(const std::string& l) { return !l.empty() && l != "~ç~" && l != "~ç"; }
+
+enum class Lingua { Italiano, Inglese, Tedesco };
+
+Lingua LinguaDa(const std::string& codice) {
+  const std::string c = vb::UCase(vb::Trim(codice));
+  for (const char* x : {"EN", "IN", "ING", "ENG", "UK", "GB", "US", "INGLESE", "ENGLISH"})
+    if (c == x) return Lingua::Inglese;
+  for (const char* x : {"DE", "TE", "TED", "DEU", "GER", "TEDESCO", "DEUTSCH"})
+    if (c == x) return Lingua::Tedesco;
+  return Lingua::Italiano;
+}
+
+struct Traduzione {
+  const char* it;
+  const char* en;
+  const char* de;
+};
+
+constexpr Traduzione kDidascalie[] = {
+    {"Documento di trasporto", "Delivery note", "Lieferschein"},
+    {"Numero", "Number", "Nummer"},
+    {"del", "of", "vom"},
+    {"Rif.", "Ref.", "Ref."},
+    {"Mittente", "Sender", "Absender"},
+    {"Destinatario", "Consignee", "Empfänger"},
+    {"Luogo di destinazione", "Place of delivery", "Lieferort"},
+    {"Causale del trasporto", "Reason for transport", "Transportgrund"},
+    {"Trasporto a cura del", "Transport by", "Transport durch"},
+    {"Inizio trasporto", "Start of transport", "Transportbeginn"},
+    {"Vs. riferimento", "Your reference", "Ihre Referenz"},
+    {"Vettore", "Carrier", "Frachtführer"},
+    {"Targa", "Plate", "Kennzeichen"},
+    {"ore", "at", "um"},
+    {"Codice", "Code", "Artikel"},
+    {"Descrizione", "Description", "Beschreibung"},
+    {"UM", "Unit", "ME"},
+    {"Quantità", "Quantity", "Menge"},
+    {"Prezzo", "Price", "Preis"},
+    {"Sconti", "Discounts", "Rabatt"},
+    {"Importo", "Amount", "Betrag"},
+    {"IVA", "VAT", "MwSt"},
+    {"Lotto", "Lot", "Charge"},
+    {"scad.", "exp.", "MHD"},
+    {"Matricole", "Serial numbers", "Seriennummern"},
+    {"Colli", "Packages", "Packstücke"},
+    {"Aspetto dei beni", "Outward appearance", "Äußere Beschaffenheit"},
+    {"Peso lordo kg", "Gross weight kg", "Bruttogewicht kg"},
+    {"Peso netto kg", "Net weight kg", "Nettogewicht kg"},
+    {"Porto", "Terms of delivery", "Lieferbedingung"},
+    {"Totale merce", "Goods total", "Warenwert"},
+    {"Totale spese", "Expenses", "Nebenkosten"},
+    {"Imponibile", "Taxable amount", "Nettobetrag"},
+    {"Totale IVA", "VAT total", "MwSt gesamt"},
+    {"Totale documento", "Document total", "Gesamtbetrag"},
+    {"Dichiarazione d'intento", "Declaration of intent", "Absichtserklärung"},
+    {"n.", "no.", "Nr."},
+    {"protocollo", "receipt", "Protokoll"},
+    {"Firma del conducente", "Driver's signature", "Unterschrift des Fahrers"},
+    {"Firma del destinatario", "Consignee's signature", "Unterschrift des Empfängers"},
+    {"Pagina", "Page", "Seite"},
+    {"di", "of", "von"},
+    {"P.IVA", "VAT no.", "USt-IdNr."},
+    {"C.F.", "Tax code", "Steuernummer"},
+    {"Segue", "Continued", "Fortsetzung"},
+    {"Note", "Notes", "Anmerkungen"},
+};
+
+// Column of the line table.
+struct Colonna {
+  const char* titolo;
+  double larghezza;
+  int allinea;
+};
+
+class Componi {
+ public:
+  Componi(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const DatiDitta& ditta)
+      : db_(db), conn_(conn), anno_(anno), numRif_(numRif), ditta_(ditta) {
+    normale_ = d_.Font(fNormale_);
+    grassetto_ = d_.Font(fGrassetto_);
+    piccolo_ = d_.Font(fPiccolo_);
+    corsivo_ = d_.Font(fCorsivo_);
+    titolo_ = d_.Font(stampa::FontStampa{"Arial", 13, true});
+    nome_ = d_.Font(stampa::FontStampa{"Arial", 11, true});
+  }
+
+  stampa::Documento Esegui() {
+    Leggi();
+    NuovaPagina();
+    Righe();
+    Piede();
+    NumeraPagine();
+    return std::move(d_);
+  }
+
+ private:
+  static constexpr double kMargine = 36;
+  static constexpr double kRiga = 11;
+
+  std::string T(const std::string& italiano) const { return Didascalia(italiano, lingua_); }
+  double Larghezza() const { return d_.larghezza - 2 * kMargine; }
+  double Fondo() const { return d_.altezza - kMargine - 18; }
+
+  std::string Chiave(const char* numero = "NumRif") const {
+    return " Where Anno = " + SqlAnno(anno_) + " AND " + numero + " = " + SqlLungo(numRif_);
+  }
+
+  void Leggi() {
+    testa_ = Riga::Prima(db_, conn_, "Select * from DdtTest" + Chiave(),
+                         {"PreDoc", "NumDoc", "DataDoc", "DataRif", "FattDocumento", "GruppoCli", "MastroCli",
+                          "ContoCli", "RifCli", "PrezzoDDT", "Moneta", "MagazzDest", "Lingua", "IndSped", "RagSoc",
+                          "RagSoc2", "IndirizzoSped", "CAPSped", "LocalitaSped", "PrSped", "StatoSped",
+                          "DescAspetto", "DescCauTrasporto", "DescResa", "DescTrasporto", "Trasporto", "Vettore",
+                          "RagSocVett", "IndirizzoVett", "CAPVett", "LocalitaVett", "PrVett", "TargaVett", "Nota",
+                          "StampoNota", "DataInizioTrasp", "OraInizioTrasp", "Colli", "Peso", "Interno",
+                          "TotMerce", "TotSpese", "TotImpon", "TotIva", "TotDocum", "PdcDicIntenti"});
+    if (!testa_.Trovata())
+      vb::Solleva(3021, "DDT " + std::to_string(anno_) + "/" + std::to_string(numRif_) + " non trovato");
+    const std::string contoWhere = " Where Gruppo = " + SqlTesto(testa_["GruppoCli"]) +
+                                   " AND Mastro = " + SqlTesto(testa_["MastroCli"]) +
+                                   " AND Conto = " + SqlTesto(testa_["ContoCli"]);
+    cliente_ = Riga::Prima(db_, conn_, "Select * from PianoConti" + contoWhere,
+                           {"Descrizione", "RagSoc", "RagSoc2", "Indirizzo", "CAP", "Localita", "Pr", "Stato",
+                            "PartIva", "CodFisc", "Lingua"});
+    tipo_ = Riga::Prima(db_, conn_,
+                        "Select * from FattDocumenti Where FattDocumento = " + SqlTesto(testa_["FattDocumento"]),
+                        {"Descrizione", "PrezzoDDT", "Interno", "StampaLingua"});
+    // Prices: the document type may keep them off every DDT of its kind;
+    // otherwise the DDT's own choice ("0" none, "2" prices, "3" net
+    // prices, the others prices and discounts).
+    const std::string prezzoTipo = vb::UCase(tipo_["PrezzoDDT"]);
+    modoPrezzi_ = vb::UCase(testa_["PrezzoDDT"]);
+    prezzi_ = prezzoTipo != "N" && prezzoTipo != "0" && modoPrezzi_ != "N" && modoPrezzi_ != "0";
+    sconti_ = prezzi_ && modoPrezzi_ != "2" && modoPrezzi_ != "3";
+    if (vb::UgualeTesto(tipo_["StampaLingua"], "S")) {
+      lingua_ = testa_["Lingua"].empty() ? cliente_["Lingua"] : testa_["Lingua"];
+      if (LinguaDa(lingua_) == Lingua::Italiano && !lingua_.empty()) {
+        // A code of the company's own: its name tells the language.
+        const Riga l = Riga::Prima(db_, conn_, "Select Descrizione from Lingue Where Lingua = " + SqlTesto(lingua_),
+                                   {"Descrizione"});
+        if (l.Trovata() && LinguaDa(l["Descrizione"]) != Lingua::Italiano) lingua_ = l["Descrizione"];
+      }
+    }
+    const Riga moneta = Riga::Prima(db_, conn_, "Select NumDec, NumDecGest from Monete Where Moneta = " +
+                                                    SqlTesto(testa_["Moneta"]),
+                                    {"NumDec", "NumDecGest"});
+    if (moneta.Trovata()) {
+      decImporti_ = Fc().ValInt(moneta.Valore("NumDec"));
+      decPrezzi_ = std::max(decImporti_, static_cast<int>(Fc().ValInt(moneta.Valore("NumDecGest"))));
+    }
+    const vb::Variant dq = servizi::ParamDitta("Mag.NumDecQta", vb::Variant("2"));
+    decQta_ = Vuoto(dq) ? 2 : Fc().ValInt(dq);
+
+    if (const int n = Fc().ValInt(testa_.Valore("PdcDicIntenti")); n > 0) {
+      dichiarazione_ = Riga::Prima(
+          db_, conn_,
+          "Select * from PdcDicIntenti" + contoWhere + " AND PdcDicIntenti = " +
+              Sql(vb::Variant(static_cast<int16_t>(n)), vb::vbInteger),
+          {"NrDichIntenti", "DataDichIntenti", "ProtRicezione", "NrPrgIntenti", "Descrizione"});
+    }
+    if (!testa_["MagazzDest"].empty() && vb::UgualeTesto(testa_["Interno"], "S")) {
+      const Riga m = Riga::Prima(db_, conn_,
+                                 "Select Descrizione from Magazzini Where Magazzino = " + SqlTesto(testa_["MagazzDest"]),
+                                 {"Descrizione"});
+      magazzino_ = m.Trovata() ? m["Descrizione"] : testa_["MagazzDest"];
+    }
+    vettore_ = {testa_["RagSocVett"], testa_["IndirizzoVett"], testa_["CAPVett"], testa_["LocalitaVett"],
+                testa_["PrVett"], testa_["TargaVett"]};
+    if (vettore_[0].empty() && !testa_["Vettore"].empty()) {
+      const Riga v = Riga::Prima(db_, conn_, "Select * from Vettori Where Vettore = " + SqlTesto(testa_["Vettore"]),
+                                 {"RagSoc", "Indirizzo", "CAP", "Localita", "Pr", "Targa"});
+      if (v.Trovata()) vettore_ = {v["RagSoc"], v["Indirizzo"], v["CAP"], v["Localita"], v["Pr"], v["Targa"]};
+    }
+    colonne_ = prezzi_ ? std::vector<Colonna>{{"Codice", 72, 0},  {"Descrizione", 176, 0}, {"UM", 26, 0},
+                                              {"Quantità", 52, 1}, {"Prezzo", 56, 1},      {"Sconti", 42, 1},
+                                              {"Importo", 67, 1},  {"IVA", 32, 2}}
+                       : std::vector<Colonna>{{"Codice", 90, 0}, {"Descrizione", 327, 0}, {"UM", 36, 0},
+                                              {"Quantità", 70, 1}};
+  }
+
+  // ---- drawing
+
+  void Testo(double x, double y, double w, const std::string& t, int font, int allinea = 0, double h = kRiga) {
+    if (t.empty()) return;
+    stampa::ElementoPagina e;
+    e.tipo = stampa::TipoElemento::Testo;
+    e.x = x;
+    e.y = y;
+    e.w = w;
+    e.h = h;
+    e.testo = t;
+    e.font = font;
+    e.allinea = allinea;
+    d_.pagine.back().elementi.push_back(e);
+  }
+  void Linea(double x, double y, double w, double h = 0) {
+    stampa::ElementoPagina e;
+    e.tipo = stampa::TipoElemento::Linea;
+    e.x = x;
+    e.y = y;
+    e.w = w;
+    e.h = h;
+    d_.pagine.back().elementi.push_back(e);
+  }
+  void Riquadro(double x, double y, double w, double h) {
+    stampa::ElementoPagina e;
+    e.tipo = stampa::TipoElemento::Riquadro;
+    e.x = x;
+    e.y = y;
+    e.w = w;
+    e.h = h;
+    d_.pagine.back().elementi.push_back(e);
+  }
+  // A captioned box: the caption small above, the texts below.
+  double Casella(double x, double y, double w, const std::string& didascalia, const std::vector<std::string>& righe,
+                 double h = 0) {
+    std::vector<std::string> testi;
+    for (const auto& r : righe)
+      for (const auto& s : Spezza(r, fNormale_, w - 8)) testi.push_back(s);
+    const double alto = std::max(h, 13 + kRiga * static_cast<double>(testi.size()) + 4);
+    Riquadro(x, y, w, alto);
+    Testo(x + 4, y + 2, w - 8, didascalia, piccolo_, 0, 9);
+    double yy = y + 12;
+    for (const auto& s : testi) {
+      Testo(x + 4, yy, w - 8, s, normale_);
+      yy += kRiga;
+    }
+    return alto;
+  }
+
+  // ---- the header every page repeats
+
+  void NuovaPagina() {
+    d_.pagine.emplace_back();
+    y_ = kMargine;
+    const double w = Larghezza(), x0 = kMargine, meta = (w - 12) / 2;
+    // Sender, left; title and number, right.
+    double ys = y_;
+    Testo(x0, ys, meta, ditta_.ragSoc, nome_, 0, 14);
+    ys += 15;
+    for (const std::string& r :
+         {ditta_.indirizzo, Localita(ditta_.cap, ditta_.localita, ditta_.pr),
+          Unisci({ditta_.partIva.empty() ? "" : T("P.IVA") + " " + ditta_.partIva,
+                  ditta_.codFisc.empty() ? "" : T("C.F.") + " " + ditta_.codFisc},
+                 " - ")}) {
+      if (r.empty()) continue;
+      Testo(x0, ys, meta, r, normale_);
+      ys += kRiga;
+    }
+    const double xd = x0 + meta + 12;
+    double yd = y_;
+    Testo(xd, yd, meta, T("Documento di trasporto"), titolo_, 0, 16);
+    yd += 17;
+    const long numDoc = Fc().ValLong(testa_.Valore("NumDoc"));
+    const std::string numero = numDoc > 0 ? NumeroStampato(testa_["PreDoc"], numDoc, ditta_.sepPrefisso) : "";
+    if (!numero.empty()) {
+      Testo(xd, yd, meta, T("Numero") + " " + numero + " " + T("del") + " " + Data(testa_.Valore("DataDoc")),
+            grassetto_);
+      yd += kRiga + 1;
+    }
+    Testo(xd, yd, meta,
+          T("Rif.") + " " + std::to_string(anno_) + "/" + std::to_string(numRif_) + " " + T("del") + " " +
+              Data(testa_.Valore("DataRif")),
+          normale_);
+    yd += kRiga;
+    if (lingua_.empty() && !tipo_["Descrizione"].empty()) {
+      Testo(xd, yd, meta, tipo_["Descrizione"], piccolo_, 0, 9);
+      yd += 10;
+    }
+    y_ = std::max(ys, yd) + 8;
+
+    // Addressee, left; place of delivery, right, when it is another.
+    std::vector<std::string> destinatario = {Nome(cliente_["RagSoc"], cliente_["Descrizione"]), cliente_["RagSoc2"],
+                                             cliente_["Indirizzo"],
+                                             Localita(cliente_["CAP"], cliente_["Localita"], cliente_["Pr"])};
+    if (!cliente_["Stato"].empty() && !vb::UgualeTesto(cliente_["Stato"], "IT"))
+      destinatario.back() = Unisci({destinatario.back(), cliente_["Stato"]}, " - ");
+    destinatario.push_back(Unisci({cliente_["PartIva"].empty() ? "" : T("P.IVA") + " " + cliente_["PartIva"],
+                                   cliente_["CodFisc"].empty() ? "" : T("C.F.") + " " + cliente_["CodFisc"]},
+                                  " - "));
+    const std::vector<std::string> destinazione = Destinazione();
+    const double h = std::max(Altezza(destinatario, meta), destinazione.empty() ? 0 : Altezza(destinazione, meta));
+    Casella(x0, y_, meta, T("Destinatario"), destinatario, h);
+    if (!destinazione.empty()) Casella(xd, y_, meta, T("Luogo di destinazione"), destinazione, h);
+    y_ += h + 6;
+    if (d_.NumPagine() == 1) Trasporto();
+    Intestazione();
+  }
+
+  static std::string Nome(const std::string& ragSoc, const std::string& descrizione) {
+    return ragSoc.empty() ? descrizione : ragSoc;
+  }
+
+  double Altezza(const std::vector<std::string>& righe, double w) const {
+    size_t n = 0;
+    for (const auto& r : righe) n += Spezza(r, fNormale_, w - 8).size();
+    return 13 + kRiga * static_cast<double>(n) + 4;
+  }
+
+  // The place of delivery: the destination written on the DDT, or for a
+  // transfer the company's own store; nothing when the goods go to the
+  // addressee's own address.
+  std::vector<std::string> Destinazione() const {
+    if (!magazzino_.empty())
+      return {Nome(ditta_.ragSoc, ""), magazzino_};
+    std::vector<std::string> d = {testa_["RagSoc"], testa_["RagSoc2"], testa_["IndirizzoSped"],
+                                  Localita(testa_["CAPSped"], testa_["LocalitaSped"], testa_["PrSped"])};
+    if (!testa_["StatoSped"].empty() && !vb::UgualeTesto(testa_["StatoSped"], "IT"))
+      d.back() = Unisci({d.back(), testa_["StatoSped"]}, " - ");
+    if (testa_["IndirizzoSped"].empty() && testa_["LocalitaSped"].empty()) return {};
+    const bool uguale = vb::UgualeTesto(testa_["IndirizzoSped"], cliente_["Indirizzo"]) &&
+                        vb::UgualeTesto(testa_["LocalitaSped"], cliente_["Localita"]) &&
+                        (testa_["RagSoc"].empty() || vb::UgualeTesto(testa_["RagSoc"], cliente_["RagSoc"]));
+    if (uguale) return {};
+    std::vector<std::string> out;
+    for (auto& r : d)
+      if (!r.empty()) out.push_back(r);
+    return out;
+  }
+
+  // Cause, who carries the goods and from when; the carrier.
+  void Trasporto() {
+    const double w = Larghezza(), x0 = kMargine;
+    const double c = w / 4;
+    std::string inizio = Data(testa_.Valore("DataInizioTrasp"));
+    if (!inizio.empty() && !Ora(testa_.Valore("OraInizioTrasp")).empty())
+      inizio += " " + T("ore") + " " + Ora(testa_.Valore("OraInizioTrasp"));
+    const std::string riferimento = testa_["RifCli"];
+    const double h = std::max({Altezza({testa_["DescCauTrasporto"]}, c), Altezza({testa_["DescTrasporto"]}, c),
+                               Altezza({riferimento}, c)});
+    Casella(x0, y_, c, T("Causale del trasporto"), {testa_["DescCauTrasporto"]}, h);
+    Casella(x0 + c, y_, c, T("Trasporto a cura del"), {testa_["DescTrasporto"]}, h);
+    Casella(x0 + 2 * c, y_, c, T("Inizio trasporto"), {inizio}, h);
+    Casella(x0 + 3 * c, y_, c, T("Vs. riferimento"), {riferimento}, h);
+    y_ += h;
+    if (!vettore_[0].empty()) {
+      const std::string v = Unisci({vettore_[0], vettore_[1], Localita(vettore_[2], vettore_[3], vettore_[4]),
+                                    vettore_[5].empty() ? "" : T("Targa") + " " + vettore_[5]},
+                                   " - ");
+      y_ += Casella(x0, y_, w, T("Vettore"), {v});
+    }
+    y_ += 6;
+  }
+
+  void Intestazione() {
+    double x = kMargine;
+    Linea(kMargine, y_, Larghezza());
+    y_ += 2;
+    for (const Colonna& c : colonne_) {
+      Testo(x + 2, y_, c.larghezza - 4, T(c.titolo), grassetto_, c.allinea);
+      x += c.larghezza;
+    }
+    y_ += kRiga + 2;
+    Linea(kMargine, y_, Larghezza());
+    y_ += 3;
+  }
+
+  // ---- lines
+
+  struct Cella {
+    int colonna;  // -1: from the description to the last column
+    std::string testo;
+    int font;
+  };
+  using Blocco = std::vector<std::vector<Cella>>;
+
+  double Inizio(int colonna) const {
+    double x = kMargine;
+    for (int i = 0; i < colonna; ++i) x += colonne_[static_cast<size_t>(i)].larghezza;
+    return x;
+  }
+
+  // Texts under the description, across the rest of the row.
+  void Sotto(Blocco& b, const std::string& testo, int font, const stampa::FontStampa& f) {
+    const double w = d_.larghezza - kMargine - Inizio(1) - 4;
+    for (const auto& s : Spezza(testo, f, w)) b.push_back({{-1, s, font}});
+  }
+
+  void Stampa(const Blocco& b) {
+    const double h = kRiga * static_cast<double>(b.size());
+    if (y_ + h > Fondo()) {
+      Testo(kMargine, Fondo() + 2, Larghezza() / 2, T("Segue") + " ...", corsivo_);
+      NuovaPagina();
+    }
+    for (const auto& riga : b) {
+      for (const Cella& c : riga) {
+        if (c.colonna < 0) {
+          const double x = Inizio(1);
+          Testo(x + 2, y_, d_.larghezza - kMargine - x - 4, c.testo, c.font);
+        } else {
+          const Colonna& col = colonne_[static_cast<size_t>(c.colonna)];
+          Testo(Inizio(c.colonna) + 2, y_, col.larghezza - 4, c.testo, c.font, col.allinea);
+        }
+      }
+      y_ += kRiga;
+    }
+    y_ += 2;
+  }
+
+  void Righe() {
+    const auto righe = Riga::Leggi(
+        db_, conn_, "Select * from DdtDett" + Chiave() + " Order By RigDet",
+        {"RigLiv", "TipoRiga", "Articolo", "Descrizione", "UM", "Qta", "ValUnitario", "ValTotale", "ScontoTot",
+         "Iva", "NotaSopra", "NotaSopraStamp", "NotaSotto", "NotaSottoStamp", "Comando"});
+    for (const Riga& r : righe) {
+      const std::string tipo = vb::UCase(r["TipoRiga"]);
+      if (tipo == "C") continue;
+      Blocco b;
+      if (tipo == "D") {
+        // A descriptive line says what its note says, or its description.
+        std::string t = NotaStampata(r["NotaSopraStamp"]) ? r["NotaSopra"] : std::string();
+        if (t.empty()) t = r["Descrizione"];
+        if (t.empty()) continue;
+        Sotto(b, t, normale_, fNormale_);
+        Stampa(b);
+        continue;
+      }
+      const long rigLiv = Fc().ValLong(r.Valore("RigLiv"));
+      if (!r["NotaSopra"].empty() && NotaStampata(r["NotaSopraStamp"])) Sotto(b, r["NotaSopra"], corsivo_, fCorsivo_);
+      const std::vector<std::string> descrizione =
+          Spezza(DescrizioneRiga(r), fNormale_, colonne_[1].larghezza - 4);
+      std::vector<Cella> prima = {{0, r["Articolo"], normale_},
+                                  {1, descrizione.empty() ? std::string() : descrizione[0], normale_},
+                                  {2, r["UM"], normale_},
+                                  {3, Quantita(r.Valore("Qta"), decQta_), normale_}};
+      if (prezzi_) {
+        vb::Variant prezzo = r.Valore("ValUnitario");
+        if (modoPrezzi_ == "3" && Numero(r.Valore("Qta")) != 0) {
+          // Net price: the amount over the quantity, in fixed point.
+          const vb::Currency netto = vb::Currency::FromDouble(Numero(r.Valore("ValTotale")) / Numero(r.Valore("Qta")));
+          prezzo = vb::Variant(netto);
+        }
+        if (Numero(prezzo) != 0) prima.push_back({4, Prezzo(prezzo), normale_});
+        if (sconti_) prima.push_back({5, r["ScontoTot"], normale_});
+        if (Numero(r.Valore("ValTotale")) != 0) prima.push_back({6, Importo(r.Valore("ValTotale"), decImporti_), normale_});
+        prima.push_back({7, r["Iva"], normale_});
+      }
+      b.push_back(prima);
+      for (size_t i = 1; i < descrizione.size(); ++i) b.push_back({{1, descrizione[i], normale_}});
+      Livelli(b, rigLiv);
+      Lotti(b, rigLiv);
+      Matricole(b, rigLiv);
+      if (!r["NotaSotto"].empty() && NotaStampata(r["NotaSottoStamp"])) Sotto(b, r["NotaSotto"], corsivo_, fCorsivo_);
+      Stampa(b);
+    }
+  }
+
+  // A unit price with the decimals it has, at least those of the amounts.
+  std::string Prezzo(const vb::Variant& v) const {
+    std::string p = Importo(v, decPrezzi_);
+    const size_t virgola = p.find(',');
+    if (virgola == std::string::npos) return p;
+    while (p.size() > virgola + 1 + static_cast<size_t>(decImporti_) && p.back() == '0') p.pop_back();
+    if (p.back() == ',') p.pop_back();
+    return p;
+  }
+
+  // The line's own description, else the article's; in the customer's
+  // language when the article has a text in it.
+  std::string DescrizioneRiga(const Riga& r) {
+    const std::string articolo = r["Articolo"];
+    if (!lingua_.empty() && !articolo.empty()) {
+      const Riga l = Riga::Prima(db_, conn_,
+                                 "Select DesLunga from ArtLingue Where Articolo = " + SqlTesto(articolo) +
+                                     " AND Lingua = " + SqlTesto(testa_["Lingua"].empty() ? cliente_["Lingua"]
+                                                                                          : testa_["Lingua"]),
+                                 {"DesLunga"});
+      if (!l["DesLunga"].empty()) return l["DesLunga"];
+    }
+    if (!r["Descrizione"].empty() || articolo.empty()) return r["Descrizione"];
+    const Riga a = Riga::Prima(db_, conn_, "Select Descrizione from Articoli Where Articolo = " + SqlTesto(articolo),
+                               {"Descrizione"});
+    return a["Descrizione"];
+  }
+
+  std::string NomeLivello(const std::string& codice) {
+    auto it = livelli_.find(codice);
+    if (it != livelli_.end()) return it->second;
+    const Riga l = Riga::Prima(db_, conn_, "Select Descrizione from Livelli Where Livello = " + SqlTesto(codice),
+                               {"Descrizione"});
+    const std::string n = l["Descrizione"].empty() ? codice : l["Descrizione"];
+    livelli_[codice] = n;
+    return n;
+  }
+
+  void Livelli(Blocco& b, long rigLiv) {
+    const auto liv = Riga::Leggi(db_, conn_,
+                                 "Select Livello1, Livello2, Qta from DdtLiv" + Chiave() +
+                                     " AND RigLiv = " + SqlLungo(rigLiv) + " Order By Livello1, Livello2",
+                                 {"Livello1", "Livello2", "Qta"});
+    for (const Riga& l : liv) {
+      std::vector<std::string> nomi;
+      for (const char* c : {"Livello1", "Livello2"})
+        if (LivelloVero(l[c])) nomi.push_back(NomeLivello(l[c]));
+      if (nomi.empty()) continue;
+      b.push_back({{1, "  " + Unisci(nomi, " / "), piccolo_}, {3, Quantita(l.Valore("Qta"), decQta_), piccolo_}});
+    }
+  }
+
+  void Lotti(Blocco& b, long rigLiv) {
+    const auto lotti = Riga::Leggi(db_, conn_,
+                                   "Select * from DdtRintraccia" + Chiave("NumReg") + " AND RigLiv = " +
+                                       SqlLungo(rigLiv) + " Order By Lotto, NrProgLotto",
+                                   {"Articolo", "GruppoCliFor", "MastroCliFor", "ContoCliFor", "Lotto",
+                                    "NrProgLotto", "Qta"});
+    for (const Riga& l : lotti) {
+      const Riga dati = Riga::Prima(
+          db_, conn_,
+          "Select DataScadenza from Lotti Where Articolo = " + SqlTesto(l["Articolo"]) + " AND GruppoCliFor = " +
+              SqlTesto(l["GruppoCliFor"]) + " AND MastroCliFor = " + SqlTesto(l["MastroCliFor"]) +
+              " AND ContoCliFor = " + SqlTesto(l["ContoCliFor"]) + " AND Lotto = " + SqlTesto(l["Lotto"]) +
+              " AND NrProgLotto = " + Sql(vb::Variant(static_cast<int16_t>(Fc().ValInt(l.Valore("NrProgLotto")))),
+                                          vb::vbInteger),
+          {"DataScadenza"});
+      const std::string scadenza = Data(dati.Valore("DataScadenza"));
+      b.push_back({{1, "  " + T("Lotto") + " " + l["Lotto"] + (scadenza.empty() ? "" : " " + T("scad.") + " " + scadenza),
+                    piccolo_},
+                   {3, Quantita(l.Valore("Qta"), decQta_), piccolo_}});
+    }
+  }
+
+  void Matricole(Blocco& b, long rigLiv) {
+    const auto m = Riga::Leggi(db_, conn_,
+                               "Select Matricola from DdtMatr" + Chiave() + " AND RigLiv = " + SqlLungo(rigLiv) +
+                                   " Order By Matricola",
+                               {"Matricola"});
+    std::vector<std::string> v;
+    for (const Riga& r : m) v.push_back(r["Matricola"]);
+    if (v.empty()) return;
+    const double w = d_.larghezza - kMargine - Inizio(1) - 4;
+    for (const auto& s : Spezza("  " + T("Matricole") + ": " + Unisci(v, ", "), fPiccolo_, w))
+      b.push_back({{-1, s, piccolo_}});
+  }
+
+  // ---- the foot: goods, totals, declaration, signatures
+
+  void Piede() {
+    const double w = Larghezza(), x0 = kMargine;
+    const std::string nota = vb::UgualeTesto(testa_["StampoNota"], "S") ? testa_["Nota"] : std::string();
+    std::string dichiarazione;
+    if (dichiarazione_.Trovata()) {
+      dichiarazione = T("Dichiarazione d'intento") + " " + T("n.") + " " + dichiarazione_["NrDichIntenti"] + " " +
+                      T("del") + " " + Data(dichiarazione_.Valore("DataDichIntenti"));
+      if (!dichiarazione_["ProtRicezione"].empty())
+        dichiarazione += ", " + T("protocollo") + " " + dichiarazione_["ProtRicezione"];
+    }
+    const double alto = 36 + (prezzi_ ? 5 * kRiga + 6 : 0) + (dichiarazione.empty() ? 0 : 2 * kRiga) +
+                        (nota.empty() ? 0 : Altezza({nota}, w)) + 60;
+    if (y_ + alto > Fondo()) {
+      Testo(kMargine, Fondo() + 2, Larghezza() / 2, T("Segue") + " ...", corsivo_);
+      NuovaPagina();
+    }
+    Linea(x0, y_, w);
+    y_ += 4;
+    if (!nota.empty()) y_ += Casella(x0, y_, w, T("Note"), {nota}) + 4;
+    const double c = w / 5;
+    const double pesoNetto = PesoNetto();
+    const std::pair<std::string, std::string> merce[] = {
+        {T("Colli"), Quantita(testa_.Valore("Colli"), 2)},
+        {T("Aspetto dei beni"), testa_["DescAspetto"]},
+        {T("Peso lordo kg"), Numero(testa_.Valore("Peso")) != 0 ? Quantita(testa_.Valore("Peso"), 3) : ""},
+        {T("Peso netto kg"), pesoNetto != 0 ? Quantita(vb::Variant(pesoNetto), 3) : ""},
+        {T("Porto"), testa_["DescResa"]}};
+    double h = 0;
+    for (const auto& [d, v] : merce) h = std::max(h, Altezza({v}, c));
+    for (size_t i = 0; i < std::size(merce); ++i)
+      Casella(x0 + c * static_cast<double>(i), y_, c, merce[i].first, {merce[i].second}, h);
+    y_ += h + 6;
+    if (prezzi_) {
+      const std::pair<const char*, const char*> totali[] = {{"Totale merce", "TotMerce"},
+                                                            {"Totale spese", "TotSpese"},
+                                                            {"Imponibile", "TotImpon"},
+                                                            {"Totale IVA", "TotIva"},
+                                                            {"Totale documento", "TotDocum"}};
+      for (const auto& [etichetta, campo] : totali) {
+        const bool fine = std::string(campo) == "TotDocum";
+        const std::string valore = Importo(testa_.Valore(campo), decImporti_);
+        Testo(x0 + w - 280, y_, 160, T(etichetta), fine ? grassetto_ : normale_);
+        Testo(x0 + w - 150, y_, 60, testa_["Moneta"], fine ? grassetto_ : normale_, 1);
+        Testo(x0 + w - 80, y_, 80, valore.empty() ? "0" : valore, fine ? grassetto_ : normale_, 1);
+        y_ += kRiga;
+      }
+      y_ += 6;
+    }
+    if (!dichiarazione.empty()) {
+      for (const auto& s : Spezza(dichiarazione, fNormale_, w)) {
+        Testo(x0, y_, w, s, normale_);
+        y_ += kRiga;
+      }
+      y_ += 4;
+    }
+    // The signatures: room to sign under each caption.
+    const double f = (w - 24) / 2;
+    y_ += 6;
+    Testo(x0, y_, f, T("Firma del conducente"), piccolo_, 0, 9);
+    Testo(x0 + f + 24, y_, f, T("Firma del destinatario"), piccolo_, 0, 9);
+    y_ += 34;
+    Linea(x0, y_, f);
+    Linea(x0 + f + 24, y_, f);
+    y_ += 6;
+  }
+
+  // What the goods weigh without packing: the lines sold by weight.
+  double PesoNetto() {
+    const auto r = Riga::Leggi(db_, conn_,
+                               "Select UM, Qta, FatCon from DdtDett" + Chiave() + " AND TipoRiga <> " + SqlTesto("D"),
+                               {"UM", "Qta", "FatCon"});
+    double kg = 0;
+    for (const Riga& x : r) {
+      const std::string um = vb::UCase(x["UM"]);
+      const double q = Numero(x.Valore("Qta"));
+      if (um == "KG") kg += q;
+      else if (um == "G" || um == "GR") kg += q / 1000;
+      else if (um == "T" || um == "TON" || um == "Q") kg += q * (um == "Q" ? 100 : 1000);
+    }
+    return kg;
+  }
+
+  void NumeraPagine() {
+    const int n = d_.NumPagine();
+    for (int i = 0; i < n; ++i) {
+      stampa::ElementoPagina e;
+      e.tipo = stampa::TipoElemento::Testo;
+      e.x = kMargine;
+      e.y = d_.altezza - kMargine - 10;
+      e.w = Larghezza();
+      e.h = 10;
+      e.testo = T("Pagina") + " " + std::to_string(i + 1) + " " + T("di") + " " + std::to_string(n);
+      e.font = piccolo_;
+      e.allinea = 1;
+      d_.pagine[static_cast<size_t>(i)].elementi.push_back(e);
+    }
+  }
+
+  dati::GestDatabase& db_;
+  const std::string conn_;
+  const int anno_;
+  const long numRif_;
+  const DatiDitta ditta_;
+  stampa::Documento d_;
+  const stampa::FontStampa fNormale_{"Arial", 8.5};
+  const stampa::FontStampa fGrassetto_{"Arial", 8.5, true};
+  const stampa::FontStampa fPiccolo_{"Arial", 7};
+  const stampa::FontStampa fCorsivo_{"Arial", 8, false, true};
+  int normale_ = 0, grassetto_ = 0, piccolo_ = 0, corsivo_ = 0, titolo_ = 0, nome_ = 0;
+  double y_ = 0;
+  Riga testa_, cliente_, tipo_, dichiarazione_;
+  std::string lingua_, modoPrezzi_, magazzino_;
+  std::vector<std::string> vettore_;
+  std::map<std::string, std::string> livelli_;
+  bool prezzi_ = false, sconti_ = false;
+  int decImporti_ = 2, decPrezzi_ = 2, decQta_ = 2;
+  std::vector<Colonna> colonne_;
+};
+
+}  // namespace
+
+DatiDitta LeggiDatiDitta() {
+  auto par = [](const char* nome) { return vb::Trim(servizi::Testo(servizi::ParamDitta(nome))); };
+  DatiDitta d;
+  d.ragSoc = par("Ditta.RagSoc");
+  if (d.ragSoc.empty()) d.ragSoc = par("DescAzie");
+  d.indirizzo = par("Ditta.Indirizzo");
+  d.cap = par("Ditta.CAP");
+  d.localita = par("Ditta.Localita");
+  d.pr = par("Ditta.Pr");
+  d.partIva = par("Ditta.PartIva");
+  d.codFisc = par("Ditta.CodFisc");
+  const std::string sep = servizi::Testo(servizi::ParamDitta("Fat.SepPrefDdt"));
+  if (!sep.empty()) d.sepPrefisso = sep;
+  return d;
+}
+
+std::string NumeroStampato(const std::string& prefisso, long numero, const std::string& separatore) {
+  const std::string p = vb::Trim(prefisso);
+  return p.empty() ? std::to_string(numero) : p + separatore + std::to_string(numero);
+}
+
+std::string Didascalia(const std::string& italiano, const std::string& lingua) {
+  const Lingua l = LinguaDa(lingua);
+  if (l == Lingua::Italiano) return italiano;
+  for (const auto& t : kDidascalie)
+    if (italiano == t.it) return l == Lingua::Inglese ? t.en : t.de;
+  return italiano;
+}
+
+std::vector<std::string> Spezza(const std::string& testo, const stampa::FontStampa& font, double larghezza) {
+  std::vector<std::string> out;
+  for (std::string paragrafo : vb::Split(vb::Replace(testo, "\r\n", "\n"), "\n")) {
+    paragrafo = vb::Replace(paragrafo, "\r", "");
+    if (vb::Trim(paragrafo).empty()) continue;
+    std::string riga;
+    // A word wider than the line goes on cut by characters.
+    auto emetti = [&](std::string r) {
+      while (!r.empty() && stampa::LarghezzaTesto(font, r) > larghezza) {
+        size_t n = r.size();
+        while (n > 1 && stampa::LarghezzaTesto(font, r.substr(0, n)) > larghezza) {
+          --n;
+          while (n > 1 && (static_cast<unsigned char>(r[n]) & 0xC0) == 0x80) --n;
+        }
+        out.push_back(r.substr(0, n));
+        r = r.substr(n);
+      }
+      if (!r.empty()) out.push_back(r);
+    };
+    for (const std::string& parola : vb::Split(paragrafo, " ")) {
+      if (parola.empty()) continue;
+      const std::string prova = riga.empty() ? parola : riga + " " + parola;
+      if (riga.empty() || stampa::LarghezzaTesto(font, prova) <= larghezza) {
+        riga = prova;
+        continue;
+      }
+      emetti(riga);
+      riga = parola;
+    }
+    emetti(riga);
+  }
+  return out;
+}
+
+stampa::Documento ComponiDocumentoDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif,
+                                      const DatiDitta& ditta) {
+  return Componi(db, conn, anno, numRif, ditta).Esegui();
+}
+
+stampa::Documento ComponiDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif) {
+  return ComponiDocumentoDdt(db, conn, anno, numRif, LeggiDatiDitta());
+}
+
+}  // namespace stampaddt

@@ -1,0 +1,53 @@
+#pragma once
+// The printed delivery note as the law wants it to travel with the goods:
+// sender and addressee with their tax numbers, the place of delivery when
+// it is another, the number with its prefix and date, transport cause,
+// who carries the goods and from when, the lines with their lots, serial
+// numbers and sizes, packages, aspect, weights and port, the prices only
+// when the document type prints them, the declaration of intent and room
+// for the signatures. Every page repeats the header and says "Pagina n di
+// m"; a document type that asks for it speaks the customer's language.
+#include <string>
+#include <vector>
+
+#include "platform/stampa/Pagine.h"
+
+namespace dati {
+class GestDatabase;
+}
+
+namespace stampaddt {
+
+// The company that sends the goods: the suite keeps it in the company
+// parameters ("Ditta.RagSoc", "Ditta.Indirizzo", "Ditta.CAP",
+// "Ditta.Localita", "Ditta.Pr", "Ditta.PartIva", "Ditta.CodFisc"; the
+// company's description "DescAzie" when it has no name of its own) and the
+// separator printed between a DDT's prefix and number ("Fat.SepPrefDdt",
+// "/" when not set).
+struct DatiDitta {
+  DatiDitta() = default;
+  std::string ragSoc, indirizzo, cap, localita, pr, partIva, codFisc;
+  std::string sepPrefisso = "/";
+};
+
+// The company as the program-wide parameter reader gives it.
+DatiDitta LeggiDatiDitta();
+
+// "A/3" for prefix "A" and number 3, "3" without a prefix.
+std::string NumeroStampato(const std::string& prefisso, long numero, const std::string& separatore);
+
+// A caption of the document in a language ("EN", "DE"... the codes of
+// table Lingue, also by their Italian names); the Italian text itself when
+// the language is Italian or has no translation.
+std::string Didascalia(const std::string& italiano, const std::string& lingua);
+
+// `testo` broken into lines no wider than `larghezza` points in `font`,
+// at blanks where it can, at its own line ends always.
+std::vector<std::string> Spezza(const std::string& testo, const stampa::FontStampa& font, double larghezza);
+
+// The DDT `anno`/`numRif` laid out on A4 pages. Raises 3021 when the DDT is
+// not there.
+stampa::Documento ComponiDocumentoDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif,
+                                      const DatiDitta& ditta);
+
+}  // namespace stampaddt

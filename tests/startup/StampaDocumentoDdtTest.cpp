@@ -1,0 +1,223 @@
+// The printed DDT read back from its PDF (pdftotext): what an Italian
+// delivery note must carry, on the demo company's DDTs, with the sender
+// from the company parameters; several pages repeat the header; a document
+// type that asks for it prints in the customer's language.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/Globali.h"
+#include "platform/Date.h"
+#include "platform/Errore.h"
+#include "platform/FunzioniComuni.h"
+#include "platform/Testo.h"
+#include "platform/dati/DittaDemo.h"
+#include "platform/dati/GestDatabase.h"
+#include "platform/dati/Schema.h"
+#include "support/CartellaTemp.h"
+#include "tools/stampaddt/DocumentoDdt.h"
+#include "tools/stampaddt/StampaDdt.h"
+
+using namespace dati::demo;
+
+namespace {
+
+class DocumentoDdt : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AzzeraGlobali();
+    chiave_ = db_.CreaDatabase(dir_.Percorso("ditta.db"));
+    dati::CreaSchema(db_.Motore(chiave_), dati::SchemaDitta());
+    dati::CreaDittaDemo(db_, chiave_);
+    parametri_ = {{"Ditta.RagSoc", "Velnor Demo Srl"},     {"Ditta.Indirizzo", "Via dell'Artigianato 21"},
+                  {"Ditta.CAP", "37135"},                  {"Ditta.Localita", "Verona"},
+                  {"Ditta.Pr", "VR"},                      {"Ditta.PartIva", "04567890231"},
+                  {"Ditta.CodFisc", "04567890231"},        {"Mag.NumDecQta", "2"}};
+    G().gfLeggiParam = [this](const std::string& nome, const vb::Variant& def) {
+      auto it = parametri_.find(nome);
+      return it == parametri_.end() ? def : vb::Variant(it->second);
+    };
+  }
+  void TearDown() override { AzzeraGlobali(); }
+
+  void Sql(const std::string& s) { db_.EseguiSql(chiave_, s); }
+
+  // The DDT printed as ddt-stampa prints it, as text page by page.
+  std::vector<std::string> Pagine(long numRif) {
+    const stampa::Documento d = stampaddt::ComponiDdt(db_, chiave_, kAnno, numRif);
+    const std::string pdf = dir_.Percorso("ddt" + std::to_string(numRif) + "_" + std::to_string(++stampe_) + ".pdf");
+    std::string errore;
+    EXPECT_TRUE(stampa::ScriviPdf(d, 0, d.NumPagine() - 1, pdf, errore)) << errore;
+    const std::string txt = pdf + ".txt";
+    EXPECT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").c_str()), 0);
+    std::ifstream f(txt);
+    std::stringstream s;
+    s << f.rdbuf();
+    std::vector<std::string> pagine = vb::Split(s.str(), "\f");
+    if (!pagine.empty() && vb::Trim(pagine.back()).empty()) pagine.pop_back();
+    EXPECT_EQ(static_cast<int>(pagine.size()), d.NumPagine());
+    return pagine;
+  }
+  std::string Testo(long numRif) { return vb::Join(Pagine(numRif), "\f"); }
+
+  // A line of the editable DDT.
+  void Riga(int rigDet, const std::string& articolo, const std::string& descrizione, double qta,
+            const std::string& altro = "", const std::string& valori = "") {
+    Sql("Insert into DdtDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, Articolo, Descrizione, Qta, UM, ValUnitario, "
+        "ValTotale, Iva" + altro + ") Values (2026, 3, " + std::to_string(rigDet) + ", " + std::to_string(rigDet + 100) +
+        ", 'A', '" + articolo + "', '" + descrizione + "', " + std::to_string(qta) + ", 'PZ', 10, " +
+        std::to_string(qta * 10) + ", '22'" + valori + ")");
+  }
+
+  prova::CartellaTemp dir_{"docddt"};
+  dati::GestDatabase db_;
+  std::string chiave_;
+  std::map<std::string, std::string> parametri_;
+  int stampe_ = 0;
+};
+
+struct Atteso {
+  long numRif;
+  std::vector<const char*> presenti, assenti;
+};
+
+void Verifica(const std::string& testo, const Atteso& a) {
+  for (const char* p : a.presenti) EXPECT_NE(testo.find(p), std::string::npos) << a.numRif << ": " << p << "\n" << testo;
+  for (const char* p : a.assenti) EXPECT_EQ(testo.find(p), std::string::npos) << a.numRif << ": " << p << "\n" << testo;
+}
+
+}  // namespace
+
+TEST_F(DocumentoDdt, EachDemoDdtCarriesWhatTheLawAsks) {
+  // The editable DDT printed with a prefix.
+  Sql("Update DdtTest Set PreDoc = 'A', NumDoc = 3, DataDoc = " +
+      vb::FunzioniComuni::Istanza().ValoreSql(vb::Variant(vb::Date::FromYmd(2026, 12, 10)), vb::vbDate) +
+      " Where Anno = 2026 AND NumRif = 3");
+  const Atteso casi[] = {
+      {kDdtModificabile,
+       {"Documento di trasporto", "Numero A/3 del 10/12/2026", "Velnor Demo Srl", "Via dell'Artigianato 21",
+        "37135 Verona (VR)", "P.IVA 04567890231", "Destinatario", "Alimentari Bianchi Snc", "Via Garibaldi 7",
+        "46100 Mantova (MN)", "P.IVA 03456780204", "Luogo di destinazione", "Punto vendita di Suzzara",
+        "Piazza Castello 3", "46029 Suzzara (MN)", "Causale del trasporto", "Vendita", "Trasporto a cura del",
+        "Vettore", "Trasporti Veloci Srl", "Via dell'Industria 12", "Targa FR123XY", "Inizio trasporto",
+        "05/12/2026 ore 08:30", "OLIO5L", "Olio extravergine di oliva del Garda DOP 5 l", "Lotto L2026-045",
+        "scad. 31/10/2027", "Corso HACCP per alimentaristi", "Prezzo", "Importo", "42,00", "Colli",
+        "Aspetto dei beni", "Scatole", "Peso lordo kg", "42,5", "Porto", "Franco destino", "Totale documento",
+        "520,34", "Dichiarazione d'intento n. 1 del 12/01/2026", "Firma del conducente", "Firma del destinatario",
+        "Pagina 1 di 1"},
+       {}},
+      {kDdtEvaso,
+       {"Numero 1 del 05/11/2026", "Ferramenta Rossi Srl", "Via Roma 15", "Matricole: TR18-000101, TR18-000102",
+        "Merce consegnata al piano terra", "Vs. ordine n. 118", "Magazzino", "671,61"},
+       {"Dichiarazione d'intento"}},
+      {kDdtStampato,
+       {"Numero 2 del 20/11/2026", "Boutique Eleganza", "Medium / Blu notte", "Large / Nero", "Small", "Mittente",
+        "14:30", "Corriere Espresso Nord Spa", "332,45"},
+       {"Luogo di destinazione"}},
+      // A transfer: no prices (the document type keeps them off), the store
+      // the goods go to as the place of delivery.
+      {kDdtInterno,
+       {"Trasferimento tra magazzini", "Negozio di Verona centro", "Medium / Rosso", "Quantità", "Pagina 1 di 1"},
+       {"Prezzo", "Importo", "Totale documento", "18,50"}},
+  };
+  for (const Atteso& a : casi) Verifica(Testo(a.numRif), a);
+}
+
+TEST_F(DocumentoDdt, NotesPrintAsTheirModeSaysAndALineWithoutDescriptionTakesTheArticles) {
+  Sql("Delete from DdtDett Where Anno = 2026 AND NumRif = 3");
+  Sql("Delete from DdtRintraccia Where Anno = 2026 AND NumReg = 3");
+  const struct {
+    const char* modo;
+    bool stampata;
+  } modi[] = {{"A", true}, {"S", true}, {"N", false}, {"E", false}, {"", true}};
+  int riga = 0;
+  for (const auto& m : modi) {
+    ++riga;
+    Riga(riga, kArticoloViti, "", 1, ", NotaSopra, NotaSopraStamp, NotaSotto, NotaSottoStamp",
+         ", 'Sopra " + std::to_string(riga) + "', '" + m.modo + "', 'Sotto " + std::to_string(riga) + "', '" + m.modo +
+             "'");
+  }
+  const std::string t = Testo(3);
+  riga = 0;
+  for (const auto& m : modi) {
+    ++riga;
+    for (const std::string& nota : {"Sopra " + std::to_string(riga), "Sotto " + std::to_string(riga)})
+      EXPECT_EQ(t.find(nota) != std::string::npos, m.stampata) << m.modo << " " << nota << "\n" << t;
+  }
+  EXPECT_NE(t.find("Viti inox"), std::string::npos) << t;
+}
+
+TEST_F(DocumentoDdt, ManyLinesMakeSeveralPagesEachWithTheHeader) {
+  for (int i = 1; i <= 140; ++i)
+    Riga(100 + i, kArticoloViti,
+         "Riga numero " + std::to_string(i) + " con una descrizione lunga che va a capo almeno una volta nella "
+                                              "colonna della descrizione",
+         i);
+  const std::vector<std::string> pagine = Pagine(3);
+  ASSERT_GE(pagine.size(), 3u);
+  const std::string di = " di " + std::to_string(pagine.size());
+  for (size_t i = 0; i < pagine.size(); ++i) {
+    const std::string& p = pagine[i];
+    EXPECT_NE(p.find("Documento di trasporto"), std::string::npos) << i;
+    EXPECT_NE(p.find("Velnor Demo Srl"), std::string::npos) << i;
+    EXPECT_NE(p.find("Alimentari Bianchi Snc"), std::string::npos) << i;
+    EXPECT_NE(p.find("Descrizione"), std::string::npos) << i;
+    EXPECT_NE(p.find("Pagina " + std::to_string(i + 1) + di), std::string::npos) << i << "\n" << p;
+  }
+  // Every line is there once, the last ones and the totals on the last page.
+  const std::string tutto = vb::Join(pagine, "\f");
+  for (int i : {1, 57, 140}) {
+    const std::string r = "Riga numero " + std::to_string(i) + " ";
+    EXPECT_NE(tutto.find(r), std::string::npos) << r;
+    EXPECT_EQ(tutto.find(r), tutto.rfind(r)) << r;
+  }
+  EXPECT_NE(pagine.back().find("Riga numero 140 "), std::string::npos);
+  EXPECT_NE(pagine.back().find("Totale documento"), std::string::npos);
+  EXPECT_NE(pagine.back().find("Firma del destinatario"), std::string::npos);
+  EXPECT_EQ(pagine.front().find("Firma del destinatario"), std::string::npos);
+}
+
+TEST_F(DocumentoDdt, TheExportTypePrintsInTheCustomersLanguage) {
+  // The editable DDT moved to the German customer on the export type.
+  Sql("Update DdtTest Set FattDocumento = '" + std::string(kDocDdtExport) + "', GruppoCli = '" + kGruppoClienti +
+      "', MastroCli = '" + kMastroClienti + "', ContoCli = '" + kCliente5 +
+      "', Lingua = 'DE', PdcDicIntenti = 0, IndSped = Null, RagSoc = Null, RagSoc2 = Null, IndirizzoSped = Null, "
+      "CAPSped = Null, LocalitaSped = Null, PrSped = Null Where Anno = 2026 AND NumRif = 3");
+  Riga(9, kArticoloMatricole, "Trapano avvitatore a batteria 18V", 1);
+  const Atteso tedesco{kDdtModificabile,
+                       {"Lieferschein", "Empfänger", "Alpen Handel GmbH", "München", "USt-IdNr. DE123456789",
+                        "Akku-Bohrschrauber 18 V", "Menge", "Charge L2026-045", "Unterschrift des Fahrers",
+                        "Seite 1 von 1"},
+                       {"Documento di trasporto", "Trapano avvitatore", "Pagina 1 di 1"}};
+  Verifica(Testo(3), tedesco);
+  // The same DDT on the ordinary type stays Italian.
+  Sql("Update DdtTest Set FattDocumento = '" + std::string(kDocDdt) + "' Where Anno = 2026 AND NumRif = 3");
+  const Atteso italiano{kDdtModificabile,
+                        {"Documento di trasporto", "Trapano avvitatore", "Pagina 1 di 1"},
+                        {"Lieferschein", "Akku-Bohrschrauber"}};
+  Verifica(Testo(3), italiano);
+}
+
+TEST(NumeroStampato, ThePrefixAndItsSeparator) {
+  EXPECT_EQ(stampaddt::NumeroStampato("A", 3, "/"), "A/3");
+  EXPECT_EQ(stampaddt::NumeroStampato(" B ", 12, "-"), "B-12");
+  EXPECT_EQ(stampaddt::NumeroStampato("", 7, "/"), "7");
+}
+
+TEST(Spezza, LongTextsBreakAtBlanksAndLongWordsAreCut) {
+  const stampa::FontStampa f{"Arial", 9};
+  for (const auto& r : stampaddt::Spezza("uno due tre quattro cinque sei sette otto nove dieci", f, 60))
+    EXPECT_LE(stampa::LarghezzaTesto(f, r), 60) << r;
+  const auto parti = stampaddt::Spezza(std::string(200, 'x') + "\r\nfine", f, 80);
+  ASSERT_GE(parti.size(), 3u);
+  EXPECT_EQ(parti.back(), "fine");
+  std::string unito;
+  for (size_t i = 0; i + 1 < parti.size(); ++i) unito += parti[i];
+  EXPECT_EQ(unito, std::string(200, 'x'));
+}
