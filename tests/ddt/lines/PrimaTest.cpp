@@ -219,6 +219,31 @@ void Prima::ProvaStampato() {
             "D");
 }
 
+// A level code retyped in other letters is the same level: on a printed DDT
+// the description still saves.
+TEST_F(Prima, LevelCodesRetypedInOtherLettersAreNoChange) {
+  Sql("Delete from DdtLiv Where Anno = 2026 And NumRif = 2 And RigLiv = " + std::to_string(kRigLivMaglia) +
+      " And Livello1 <> '" + kTagliaM + "'");
+  frmDDTDett& d = Righe(kDdtStampato);
+  auto& p = d.ogLinPag();
+  Vai(d, 1);
+  ASSERT_EQ(d.msLivello1Salvato, kTagliaM);
+  ASSERT_EQ(d.msLivello2Salvato, kColoreBlu);
+  d.txt(21).SetText("m");
+  d.txt(22).SetText("blu");
+  EXPECT_EQ(p.VarDati(-1).ToString(), "");
+  d.txt(23).SetText("Maglia girocollo");
+  messaggi_.clear();
+  EXPECT_EQ(d.ButtonComando("Salva").ToString(), "");
+  EXPECT_FALSE(Detto("DDT già stampato"));
+  EXPECT_EQ(Valore("Select Descrizione from DdtDettApp Where Anno = 2026 And NumRif = 2 And RigDet = 1",
+                   "Descrizione"),
+            "Maglia girocollo");
+  // Another code is a change.
+  d.txt(22).SetText("NER");
+  EXPECT_EQ(p.VarDati(-1).ToString(), "Livelli");
+}
+
 TEST_F(Prima, TheTotalsKeptByDifferenceEqualTheFullCountAfterEverySave) { ProvaTotali(); }
 TEST_F(Prima, OnAPrintedDdtAChangedArticleLineIsGivenBackInsideTheSaveAndRowsAndNumbersStay) { ProvaStampato(); }
 
