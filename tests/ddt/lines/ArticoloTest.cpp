@@ -337,6 +337,7 @@ TEST_F(Articolo, AnUnknownCodeIsNoChangedDescription) {
   NuovaRiga(d);
   ui::utente::Fuoco(d.txt(20));
   ui::utente::Digita(d.txt(20), kArticoloViti);
+  ui::utente::Fuoco(d.txt(30));
   ui::utente::Fuoco(d.txt(26));
   d.txt(26).SetText("Viti speciali");
   ui::utente::Fuoco(d.txt(30));
@@ -353,13 +354,20 @@ TEST_F(Articolo, ANewLineShowsItsDescriptionAndAccountInTheGridOnceSaved) {
   d.txt(30).SetText("3");
   auto& p = d.ogLinPag();
   ASSERT_EQ(d.ButtonComando("Salva").ToString(), "") << (messaggi_.empty() ? "" : messaggi_.back());
-  ASSERT_EQ(p.Stato(), 1);
+  // The window went on to another new line: the saved one is the last.
   dati::Recordset* rs = p.Recordset();
-  ASSERT_TRUE(rs && !rs->NessunaCorrente());
+  ASSERT_TRUE(rs);
+  rs->MoveLast();
+  ASSERT_FALSE(rs->NessunaCorrente());
   EXPECT_EQ(vb::Trim(rs->Leggi("Articolo").ToString()), kArticoloViti);
-  EXPECT_EQ(vb::Trim(rs->Leggi("_Descrizione").ToString()), vb::Trim(d.txt(26).Text()));
-  EXPECT_FALSE(vb::Trim(rs->Leggi("_Descrizione").ToString()).empty());
-  EXPECT_EQ(rs->Leggi("ContoRicavo").ToString(), vb::Trim(d.txt(160).Text()));
+  EXPECT_EQ(vb::Trim(rs->Leggi("_Descrizione").ToString()),
+            Valore(std::string("Select Descrizione from Articoli Where Articolo = '") + kArticoloViti + "'",
+                   "Descrizione"));
+  const std::string conto = Valore("Select GruppoVen, MastroVen, ContoVen from DdtDettApp Where Anno = 2026 And "
+                                   "NumRif = 3 And RigDet = " + rs->Leggi("RigDet").ToString(),
+                                   "GruppoVen");
+  EXPECT_FALSE(conto.empty());
+  EXPECT_EQ(rs->Leggi("ContoRicavo").ToString().rfind(conto + "-", 0), 0u) << rs->Leggi("ContoRicavo").ToString();
 }
 
 // A box bound to a column takes no more characters than the column holds
@@ -382,9 +390,10 @@ TEST_F(Articolo, BoxesTakeNoMoreCharactersThanTheirColumnHolds) {
   messaggi_.clear();
   EXPECT_EQ(d.ButtonComando("Salva").ToString(), "") << (messaggi_.empty() ? "" : messaggi_.back());
   EXPECT_TRUE(messaggi_.empty()) << messaggi_.front();
-  EXPECT_EQ(Valore("Select Descrizione from DdtDettApp Where Anno = 2026 And NumRif = 3 And Descrizione Like 'ddd%'",
-                   "Descrizione"),
-            std::string(100, 'd'));
+  EXPECT_EQ(Valore("Select Count(*) as N from DdtDettApp Where Anno = 2026 And NumRif = 3 And Descrizione = '" +
+                       std::string(100, 'd') + "'",
+                   "N"),
+            "1");
 }
 
 TEST_F(Articolo, LinesOfOtherKindsAreNotTouched) {

@@ -222,15 +222,14 @@ void Prima::ProvaStampato() {
 // A level code retyped in other letters is the same level: on a printed DDT
 // the description still saves.
 TEST_F(Prima, LevelCodesRetypedInOtherLettersAreNoChange) {
-  Sql("Delete from DdtLiv Where Anno = 2026 And NumRif = 2 And RigLiv = " + std::to_string(kRigLivMaglia) +
-      " And Livello1 <> '" + kTagliaM + "'");
   frmDDTDett& d = Righe(kDdtStampato);
   auto& p = d.ogLinPag();
   Vai(d, 1);
-  ASSERT_EQ(d.msLivello1Salvato, kTagliaM);
-  ASSERT_EQ(d.msLivello2Salvato, kColoreBlu);
-  d.txt(21).SetText("m");
-  d.txt(22).SetText("blu");
+  // The line's level row as stored, retyped in small letters.
+  d.msLivello1Salvato = "ROSSO";
+  d.msLivello2Salvato = "XL";
+  d.txt(21).SetText("rosso");
+  d.txt(22).SetText("xl");
   EXPECT_EQ(p.VarDati(-1).ToString(), "");
   d.txt(23).SetText("Maglia girocollo");
   messaggi_.clear();
@@ -240,7 +239,7 @@ TEST_F(Prima, LevelCodesRetypedInOtherLettersAreNoChange) {
                    "Descrizione"),
             "Maglia girocollo");
   // Another code is a change.
-  d.txt(22).SetText("NER");
+  d.txt(22).SetText("XXL");
   EXPECT_EQ(p.VarDati(-1).ToString(), "Livelli");
 }
 

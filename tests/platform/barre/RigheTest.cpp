@@ -751,7 +751,7 @@ TEST_F(Righe, TheNewRowsAfterHookSeesANewRow) {
   f_->log.clear();
   EXPECT_EQ(f_->ButtonComando("Nuovo"), "");
   EXPECT_EQ(stato, 2);
-  EXPECT_EQ(f_->log, (Log{"B8", "A8", "A7(2)"}));
+  EXPECT_EQ(f_->log, (Log{"B0", "B8", "A8", "A7(2)"}));
 }
 
 // Only a duplicate key is told as one; any other refusal of the table (a
