@@ -266,6 +266,7 @@ void frmMovTracc::Form_Load() {
 
   if (oiAbilRW == 1) PropostaLotti();
   pag.ImpPersonal(msSqlRighe);
+  pag.LimitaTesti();
   pag.SetoiAbilRW(oiAbilRW == 1 ? 1 : 0);
   const bool vuota = pag.OggDati().NessunRecord(pag.ChiaveDati());
   miAzioneTimer = (Uguale(osModVisLotti, "I") || Uguale(osModVisLotti, "R")) && !Uguale(osLottoTipOpe, "C") &&

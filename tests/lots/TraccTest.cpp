@@ -8,7 +8,10 @@
 #include "common/Globali.h"
 #include "ddt/lines/RigheProva.h"
 #include "lots/frmMovTracc.h"
+#include "platform/FunzioniComuni.h"
 #include "platform/MsgBox.h"
+#include "platform/Testo.h"
+#include "platform/dati/Recordset.h"
 #include "services/Impostazioni.h"
 
 namespace prova {
@@ -225,6 +228,80 @@ TEST_F(Tracc, F10SavesANewRowAndTheNextTickStartsAnother) {
   Tick(f);
   EXPECT_EQ(f.ogLinPag().Stato(), 2);
   EXPECT_EQ(f.txt(30).Text(), "");
+}
+
+}  // namespace
+}  // namespace prova
+
+namespace prova {
+namespace {
+using namespace dati::demo;
+
+// Started from the stored row, a new row is proposed what the line still
+// misses: a line of 10 with a row of 6 proposes 4.
+TEST_F(Tracc, ANewRowStartedFromAStoredOneIsProposedWhatTheLineStillMisses) {
+  frmDDTDett& d = RigheProva::Righe(kDdtModificabile);
+  frmMovTracc& f = Apri(d);
+  Tick(f);
+  ASSERT_EQ(f.ogLinPag().Stato(), 1);
+  f.odQtaTot = 10;
+  f.ButtonComando("Nuovo");
+  ASSERT_EQ(f.ogLinPag().Stato(), 2);
+  EXPECT_DOUBLE_EQ(vb::FunzioniComuni::Istanza().ValDouble(vb::Variant(f.txt(50).Text())), 4);
+}
+
+// The lot's description, expiry and supplier name come from the lot and
+// the accounts: a new row shows them as soon as it is saved.
+TEST_F(Tracc, ANewRowShowsTheLotsDataAsSoonAsItIsSaved) {
+  frmDDTDett& d = RigheProva::Righe(kDdtModificabile);
+  frmMovTracc& f = Apri(d);
+  Tick(f);
+  f.ButtonComando("Nuovo");
+  f.txt(46).SetText(std::string(kGruppoFornitori) + "-" + kMastroFornitori + "-" + kFornitore2);
+  f.txt(30).SetText(kLotto2);
+  f.txt(40).SetText("1");
+  f.txt(50).SetText("1");
+  messaggi_.clear();
+  f.ButtonComando("Salva");
+  EXPECT_TRUE(messaggi_.empty()) << messaggi_.front();
+  dati::Recordset* rs = f.ogLinPag().Recordset();
+  ASSERT_TRUE(rs && !rs->NessunaCorrente());
+  EXPECT_EQ(rs->Leggi("Lotto").ToString(), kLotto2);
+  const std::string descr = Valore("Select Descrizione from Lotti Where Lotto = '" + std::string(kLotto2) + "'",
+                                   "Descrizione");
+  EXPECT_EQ(rs->Leggi("Descriz").ToString(), descr);
+  EXPECT_FALSE(rs->Leggi("DataScad").IsNull());
+  EXPECT_FALSE(vb::Trim(rs->Leggi("Ragione_Sociale").ToString()).empty());
+}
+
+// The lot hook refuses the row after the page wrote it and takes the write
+// back: the page does not count it saved, and the row is still there to be
+// mended.
+TEST_F(Tracc, ARowTheLotHookTookBackIsNotCountedSaved) {
+  frmDDTDett& d = RigheProva::Righe(kDdtModificabile);
+  frmMovTracc& f = Apri(d);
+  Tick(f);
+  f.oiTracQtaVer = 1;
+  auto& p = f.ogLinPag();
+  const long righe = p.Recordset()->RecordCount();
+  f.ButtonComando("Nuovo");
+  f.txt(46).SetText(std::string(kGruppoFornitori) + "-" + kMastroFornitori + "-" + kFornitore2);
+  f.txt(30).SetText(kLotto2);
+  f.txt(40).SetText("1");
+  f.txt(50).SetText("100");
+  risposte_ = {2};  // "&Annulla"
+  EXPECT_NE(p.EseguiTasto("Salva"), "");
+  EXPECT_EQ(Righe(), std::string(kLotto1) + ":6");
+  EXPECT_EQ(p.Stato(), 2);
+  EXPECT_EQ(p.Recordset()->RecordCount(), righe);
+  EXPECT_EQ(f.txt(30).Text(), kLotto2);
+  EXPECT_EQ(f.txt(50).Text(), "100");
+  EXPECT_NE(p.VarDati(-1).ToString(), "");
+  // Mended, it saves.
+  f.txt(50).SetText("1");
+  EXPECT_EQ(p.EseguiTasto("Salva"), "") << (messaggi_.empty() ? "" : messaggi_.back());
+  EXPECT_EQ(Righe(), std::string(kLotto1) + ":6 " + kLotto2 + ":1");
+  EXPECT_EQ(p.Recordset()->RecordCount(), righe + 1);
 }
 
 }  // namespace

@@ -85,6 +85,8 @@ class FileRighe;
 
 class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormLinPag {
  public:
+  static constexpr const char* kTitolo = "Dettagli DDT";
+
   frmDDTDett();
   ~frmDDTDett() override;
 
@@ -140,6 +142,8 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
 
   // ---- numbering (frmDDTDett_Numeri.cpp)
   vb::Variant RicUltNum();
+  // Gives back the room a new line made and did not take.
+  void ChiudiRigaAperta();
   vb::Variant SpostaRighe(const std::string& psCampo, const std::string& psFile, int16_t piNumRecIni,
                           int16_t piNumMuovi, int32_t& plSpostatmp, const vb::Variant& pvCopiaTaglia = vb::Missing);
   vb::Variant RenumRighe(dati::GestRecordset& pgRecDat, const std::string& psRecDat, const std::string& psCampo,
@@ -458,6 +462,9 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   int32_t mlInsPosizSalv = 0;
   int16_t miInsRigaSalv = 0;
   int16_t miRigaIns = 0;
+  // The display number a new line not stored yet made room at (0: none):
+  // the room goes back when the line is abandoned.
+  int16_t miRigaAperta = 0;
   bool mbInsInMezzo = false;
   int16_t miRipresaTracc = 0;
   int16_t miRipresaLivelli = 0;

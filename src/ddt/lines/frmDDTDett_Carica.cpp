@@ -28,6 +28,9 @@ std::string Ditta(const std::string& nome) { return servizi::Testo(servizi::Para
 
 void frmDDTDett::Form_Load() {
   const Globali& g = G();
+  // The window outlives its openings and the load adds the company to the
+  // caption: it starts again from the designed one.
+  SetCaption(kTitolo);
   AziendaUtil::CaricaFormPri(*this, 0, 0, 1, 0, 0, 0, 1, 0, 1, "");
   SetHelpContextID(31010);
   C("PicDati", 1).SetHelpContextID(31012);
@@ -47,6 +50,7 @@ void frmDDTDett::Form_Load() {
   mlInsPosizSalv = 0;
   miInsRigaSalv = 0;
   miRigaIns = 0;
+  miRigaAperta = 0;
   miRipresaTracc = 0;
   miRipresaLivelli = 0;
   mbInsInMezzo = false;
@@ -275,6 +279,9 @@ void frmDDTDett::Form_Load() {
   miCopiaTaglia = 0;
   p.ApriRighe(msSqlRighe, {}, -1, 3);
 
+  // The description, the notes, the codes take what their column holds:
+  // a longer text would only be refused by the table at the save.
+  p.LimitaTesti();
   txt(26).SetMaxLength(txt(23).MaxLength());
   label1(23).SetLeft(label1(26).Left());
 

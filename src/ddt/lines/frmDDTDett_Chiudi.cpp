@@ -67,6 +67,8 @@ void frmDDTDett::Form_Unload(int& Cancel) {
       Cancel = -1;
       if (suTxt) txt_GotFocus(attivo->Index());
     } else {
+      // A new line left unsaved goes with the window: so does its room.
+      if (HaPagina() && ogLinPag().Stato() == 2) ChiudiRigaAperta();
       if (mbLetturaFile) {
         if (!ConfermaFineImport("Caricamento da file in corso")) {
           Cancel = -1;

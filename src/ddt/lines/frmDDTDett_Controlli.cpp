@@ -403,7 +403,7 @@ void PaginaAltro(Disegno& d) {
 }  // namespace
 
 void frmDDTDett::CreaControlli() {
-  SetCaption("Dettagli DDT");
+  SetCaption(kTitolo);
   Move(0, 0, kLargh, kAlt);
   Disegno d(*this);
   Barra(d);

@@ -76,6 +76,9 @@ void frmDDTDett::DopoCambioStato(vb::Variant& pvRit, std::vector<vb::Variant>& p
   auto& p = ogLinPag();
 
   if (stato != 2) {
+    // A new line left without being stored: the lines after it take their
+    // numbers back.
+    ChiudiRigaAperta();
     miRigaIns = 0;
     mbInsInMezzo = false;
     p.ImpInsPosizione(0);
@@ -158,6 +161,8 @@ void frmDDTDett::DopoNuovo(vb::Variant& pvRit) {
 
 void frmDDTDett::DopoSalva(vb::Variant& pvRit) {
   if (!pvRit.IsString() || !pvRit.ToString().empty()) return;
+  // Stored: the room it made is the line's.
+  miRigaAperta = 0;
   const auto& fc = Fc();
   if (!txt(21).Text().empty() && !txt(22).Text().empty() && !mbAggLivelli) SalDatiLiv();
   if (miStatoRaee >= 2) mlRigLivRaee = fc.ValLong(vb::Variant(lab(15).Caption()), true, true);

@@ -196,7 +196,8 @@ void frmDDTDett::txt_KeyUp(int Index, int& KeyCode, int Shift) {
 
 std::string frmDDTDett::TestoPrezzo(double pdValore) const {
   if (!std::isfinite(pdValore)) vb::Solleva(vb::ErrOverflow, "Overflow");
-  return FC().MascheraNum(vb::Variant(pdValore), oiNumDecMonGes, {}, false, "#,##0");
+  // Written with all its decimals, as the box shows a stored price.
+  return FC().MascheraNum(vb::Variant(pdValore), oiNumDecMonGes, {}, false, "#,##0", 0, {}, "0");
 }
 
 void frmDDTDett::PrezzoDaListini(int piTasto) {

@@ -80,6 +80,7 @@ vb::Variant frmDDTDett::RicUltNum() {
   if (miRigaIns > 0) {
     int32_t banda = 10000;
     SpostaRighe("RigDet", G().gsTabDettApp, miRigaIns, 1, banda);
+    miRigaAperta = miRigaIns;
     txt(10).SetText(std::to_string(miRigaIns));
   } else {
     txt(10).SetText(std::to_string(ultima + 1));
@@ -87,6 +88,14 @@ vb::Variant frmDDTDett::RicUltNum() {
   lab(15).SetCaption(std::to_string(mlMaxRigLiv + 1));
   ++mlMaxRigLiv;
   return std::string();
+}
+
+void frmDDTDett::ChiudiRigaAperta() {
+  if (miRigaAperta <= 0) return;
+  const int16_t riga = miRigaAperta;
+  miRigaAperta = 0;
+  int32_t banda = 10000;
+  SpostaRighe("RigDet", G().gsTabDettApp, static_cast<int16_t>(riga + 1), -1, banda);
 }
 
 vb::Variant frmDDTDett::SpostaRighe(const std::string& psCampo, const std::string& psFile, int16_t piNumRecIni,
@@ -126,7 +135,9 @@ vb::Variant frmDDTDett::SpostaRighe(const std::string& psCampo, const std::strin
 vb::Variant frmDDTDett::RenumRighe(dati::GestRecordset& pgRecDat, const std::string& psRecDat,
                                    const std::string& psCampo, int16_t piNumRecIni) {
   (void)piNumRecIni;  // numbering always starts at 1
-  if (pgRecDat.NessunRecord(psRecDat)) return {};
+  // Counted, not asked of the current row: after a deletion the current
+  // row is the one just deleted, and the rest still need their numbers.
+  if (pgRecDat.NumRecord(psRecDat) <= 0) return {};
   // One transaction: the rows are all renumbered or none is, and a long
   // DDT is not written row by row to the disk.
   utilprg::TransInizio(0, -1, nullptr, -1, "");

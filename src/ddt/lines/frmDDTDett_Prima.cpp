@@ -114,7 +114,9 @@ vb::Variant frmDDTDett::PersLPaPri(int piOper, vb::Variant& pvRit, std::vector<v
 
 vb::Variant frmDDTDett::PrimaVarDati(vb::Variant& pvRit) {
   // A changed level code is a change, though no column holds it.
-  if (txt(21).Text() != msLivello1Salvato || txt(22).Text() != msLivello2Salvato) {
+  // Codes are stored as typed but matched without regard to case: a code
+  // retyped in other letters is the same level.
+  if (!vb::UgualeTesto(txt(21).Text(), msLivello1Salvato) || !vb::UgualeTesto(txt(22).Text(), msLivello2Salvato)) {
     pvRit = std::string("Livelli");
     return int16_t(1);
   }
@@ -208,7 +210,7 @@ vb::Variant frmDDTDett::PrimaControlli(vb::Variant& pvRit) {
       return rifiuta("Codice livello non valido", "Livelli", nullptr);
     if (pannello && ((liv1.empty() && !msLivello1Salvato.empty()) || (liv2.empty() && !msLivello2Salvato.empty())))
       return rifiuta("Impossibile sbiancare il livello", "Livelli", nullptr);
-    if (pannello && ((liv1.empty() && !liv2.empty() && liv2 != "~ç~") || (liv2.empty() && !liv1.empty())))
+    if (pannello && ((liv1.empty() && !liv2.empty() && !vb::UgualeTesto(liv2, "~ç~")) || (liv2.empty() && !liv1.empty())))
       return rifiuta("Campi livello compilati parzialmente", "Livelli", nullptr);
     if (!liv1.empty() && !liv2.empty() && fc.ValDouble(vb::Variant(txt(30).Text()), true) == 0)
       return rifiuta("Quantità obbligatoria se convilati i livelli", "Livelli", nullptr);

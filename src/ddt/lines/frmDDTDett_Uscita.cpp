@@ -138,6 +138,12 @@ void frmDDTDett::UscitaCampo(int Index) {
     }
     case 26: {
       const bool articolo = !Vuoto(txt(20).Text());
+      // The box of a code that is no article shows the decoder's notice:
+      // nothing the line would keep as its own description.
+      if (articolo && !ArticoloValido()) {
+        label1(23).SetVisible(false);
+        break;
+      }
       if (articolo) {
         TracciaCampi("AbilDescArt(0)");
         AbilDescArt(false);

@@ -10,6 +10,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/Motore.h"
 #include "platform/dati/Recordset.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"
@@ -20,6 +21,12 @@ namespace gridlib {
 namespace {
 
 bool Uguale(const std::string& a, const char* b) { return vb::StrComp(a, b, vb::vbTextCompare) == 0; }
+
+// A hook's answer that lets the operation go: nothing, 0 or "0".
+bool Consenso(const vb::Variant& r) {
+  if (r.IsEmpty() || r.IsNull()) return true;
+  return r.IsString() ? (vb::Trim(r.ToString()).empty() || r.ToString() == "0") : (r.IsNumber() && r.ToDouble() == 0);
+}
 
 const std::vector<BottoneStd>& BottoniRighe() {
   static const std::vector<BottoneStd> v = {
@@ -231,21 +238,20 @@ bool PaginaRighe::Prima(int piOper, vb::Variant& pvRit, std::vector<vb::Variant>
     Messaggio(psMotivo);
     return false;
   }
-  if (r.IsEmpty() || r.IsNull()) return true;
-  if (r.IsString() ? (vb::Trim(r.ToString()).empty() || r.ToString() == "0") : (r.IsNumber() && r.ToDouble() == 0))
-    return true;
+  if (Consenso(r)) return true;
   const std::string rit = pvRit.IsEmpty() || pvRit.IsNull() ? std::string() : pvRit.ToString();
   psMotivo = rit.empty() ? "Operazione annullata" : rit;
   return false;
 }
 
-void PaginaRighe::Dopo(int piOper, vb::Variant& pvRit, std::vector<vb::Variant> pvArray) {
+bool PaginaRighe::Dopo(int piOper, vb::Variant& pvRit, std::vector<vb::Variant> pvArray) {
   ProtFormLinPag* p = Prot();
-  if (!p || !Abil(piOper)) return;
+  if (!p || !Abil(piOper)) return true;
   try {
-    p->PersLPaDop(piOper, pvRit, pvArray);
+    return Consenso(p->PersLPaDop(piOper, pvRit, pvArray));
   } catch (const vb::Errore& e) {
     Messaggio("Errore(" + std::to_string(e.Number()) + "): " + e.Description());
+    return false;
   }
 }
 
@@ -273,6 +279,27 @@ void PaginaRighe::ApriRighe(const std::string& psSql, const vb::Variant&, int, i
     Nuovo();
   }
   AggiornaContatore();
+}
+
+int PaginaRighe::LunghezzaColonna(const std::string& psColonna) const {
+  if (!db_ || tabella_.empty()) return 0;
+  const dati::TabellaCat* t = db_->Motore(conn_).LeggiCatalogo().Tabella(tabella_);
+  const int k = t ? t->Colonna(psColonna) : -1;
+  if (k < 0) return 0;
+  const dati::ColonnaCat& c = t->colonne[static_cast<size_t>(k)];
+  return c.tipo == dati::TipoCampo::Testo ? c.lunghezza : 0;
+}
+
+void PaginaRighe::LimitaTesti() {
+  for (const auto& c : campi_) {
+    if (c->parti.size() != 1 || c->oiTipoNum > 0 || !c->ctrl || c->ctrl->tipo() != ui::Tipo::TextBox) continue;
+    const int tipo = TipoColonna(c->parti[0]);
+    if (tipo != static_cast<int>(dati::TipoCampo::Testo) && tipo != static_cast<int>(dati::TipoCampo::Memo)) continue;
+    int massimo = LunghezzaColonna(c->parti[0]);
+    const double dim = c->odDim.ToDouble();
+    if (dim >= 1 && (massimo == 0 || dim < massimo)) massimo = static_cast<int>(dim);
+    if (massimo > 0) c->ctrl->SetMaxLength(massimo);
+  }
 }
 
 void PaginaRighe::FormatGriglia(int, const std::string&, int, const std::string& psFormatoData) {
@@ -733,12 +760,18 @@ std::string PaginaRighe::Nuovo() {
   if (!Prima(8, rit, arr, motivo)) return motivo;
   if (rs && stato_ == 1 && !rs->NessunaCorrente()) segnoPrimaNuovo_ = rs->Bookmark();
   Azzera();
+  // The window's after-hook sees the row it fills as the new row it is
+  // (a lot row proposes the quantity still missing only to a new row).
+  const int prima = stato_;
+  stato_ = 2;
+  chiaviAperte_ = false;
+  BloccaChiavi();
   Dopo(8, rit, {vb::Variant(0), vb::Variant(true)});
   // What the window's after-hook wrote are the new row's defaults, not the
   // user's changes: leaving an untouched new row asks nothing.
   for (auto& c : campi_) c->testoMostrato = c->ctrl->Text();
   selezione_.clear();
-  CambiaStato(2);
+  if (prima != 2) Dopo(7, "", {vb::Variant(2)});
   MettiInVista();
   if (ui::Controllo* c = CtrlIniziale(); c && c->PuoFuoco()) c->SetFocus();
   return {};
@@ -791,8 +824,9 @@ std::string PaginaRighe::Salva() {
   } catch (const vb::Errore& e) {
     if (rs->InModifica()) rs->CancelUpdate();
     switch (e.Number()) {
-      case 3022:
-      case 3146: motivo = "Riga già esistente: la chiave è duplicata"; break;
+      // A server's other refusals (a check, a foreign key) are told as
+      // the server told them.
+      case 3022: motivo = "Riga già esistente: la chiave è duplicata"; break;
       case 3197: motivo = "La riga è stata modificata da un altro utente: premere Aggiorna per rileggerla"; break;
       case 3260: motivo = "La riga è bloccata da un altro utente"; break;
       default: motivo = "Errore(" + std::to_string(e.Number()) + "): " + e.Description();
@@ -800,9 +834,14 @@ std::string PaginaRighe::Salva() {
     Messaggio(motivo);
     return fine(motivo);
   }
+  const bool eraCambiato = cambiato_;
   cambiato_ = true;
   rs->VaiUltimoMod();
-  for (auto& c : campi_) c->testoMostrato = c->ctrl->Text();
+  std::vector<std::string> mostrati;
+  for (auto& c : campi_) {
+    mostrati.push_back(c->testoMostrato);
+    c->testoMostrato = c->ctrl->Text();
+  }
   if (dati_) {
     // The grid follows the row written: the save's own move, which must
     // not show the row or end the new row before the after-hooks run.
@@ -818,9 +857,17 @@ std::string PaginaRighe::Salva() {
   chiaviAperte_ = false;
   BloccaChiavi();
   rit = "";
-  Dopo(13, rit);
-  rit = "";
-  Dopo(3, rit);
+  bool scritta = Dopo(13, rit);
+  if (scritta) {
+    rit = "";
+    scritta = Dopo(3, rit);
+  }
+  if (!scritta) {
+    cambiato_ = eraCambiato;
+    const std::string detto = rit.IsString() ? vb::Trim(rit.ToString()) : std::string();
+    RipristinaScrittura(statoIniziale, segno, mostrati);
+    return fine(detto.empty() || vb::Variant(detto).IsNumeric() ? std::string("Riga non salvata") : detto);
+  }
   fine("");
   if (stato_ == 2) {
     // Read before the change of state: the window's hook on it may switch
@@ -831,9 +878,89 @@ std::string PaginaRighe::Salva() {
       // the rows in the table's order again, the new one where it belongs
       Riposiziona();
       MettiInVista();
+    } else {
+      RileggiNuova();
     }
   }
   return {};
+}
+
+std::string PaginaRighe::CriterioChiave() const {
+  dati::Recordset* rs = Recordset();
+  std::string criterio;
+  if (!rs || (rs->NessunaCorrente() && !rs->InModifica())) return criterio;
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  for (const auto& c : campi_) {
+    if (c->oiChiave != 1 || c->parti.size() != 1 || rs->Indice(c->osNome) < 0) continue;
+    const vb::Variant v = rs->Leggi(c->osNome);
+    if (v.IsNull() || v.IsEmpty()) continue;
+    const int tipo = v.IsDate() ? vb::vbDate : v.IsNumber() ? vb::vbDouble : vb::vbString;
+    criterio += (criterio.empty() ? "" : " And ") + c->osNome + " = " + fc.ValoreSql(v, tipo);
+  }
+  return criterio;
+}
+
+void PaginaRighe::RileggiNuova() {
+  dati::Recordset* rs = Recordset();
+  if (!rs) return;
+  // The row as the table gives it: the columns the window's query joins
+  // (a description, an account, the lot's data) were not written by the
+  // page. The boxes already hold the row: nothing is shown again.
+  const std::string criterio = CriterioChiave();
+  if (criterio.empty()) return;
+  const long pos = rs->AbsolutePosition();
+  rs->Requery();
+  if (dati_) dati_->SetRecordset(rs);
+  if (rs->RecordCount() == 0) return;
+  rs->FindFirst(criterio);
+  if (rs->NoMatch()) rs->SetAbsolutePosition(std::clamp(pos, 0L, rs->RecordCount() - 1));
+  inMostra_ = true;
+  try {
+    if (dati_) dati_->Riposizionato();
+  } catch (...) {
+    inMostra_ = false;
+    throw;
+  }
+  inMostra_ = false;
+}
+
+void PaginaRighe::RipristinaScrittura(int piStato, const std::string& psSegno,
+                                      const std::vector<std::string>& pvMostrati) {
+  dati::Recordset* rs = Recordset();
+  if (!rs) return;
+  std::vector<std::string> testi;
+  for (const auto& c : campi_) testi.push_back(c->ctrl->Text());
+  if (rs->InModifica()) rs->CancelUpdate();
+  rs->Requery();
+  if (dati_) dati_->SetRecordset(rs);
+  if (ProtFormLinPag* p = Prot()) p->DatRefresh();
+  // Back on the row being saved (a stored one), or where the new one was
+  // started; the table's rows are those of before the save.
+  const std::string& segno = piStato == 1 ? psSegno : segnoPrimaNuovo_;
+  try {
+    if (!segno.empty()) rs->SetBookmark(segno);
+  } catch (const vb::Errore&) {
+  }
+  if (rs->NessunaCorrente() && rs->RecordCount() > 0) rs->MoveFirst();
+  inMostra_ = true;
+  try {
+    if (dati_) dati_->Riposizionato();
+  } catch (...) {
+    inMostra_ = false;
+    throw;
+  }
+  inMostra_ = false;
+  if (piStato == 1 && !rs->NessunaCorrente()) MostraRiga();
+  stato_ = piStato;
+  // The boxes hold what was typed; what they are compared with is the row
+  // as stored (a new row's defaults), so the edits are still pending.
+  inMostra_ = true;
+  for (size_t i = 0; i < campi_.size(); ++i) {
+    campi_[i]->ctrl->SetText(testi[i]);
+    if (piStato == 2 && i < pvMostrati.size()) campi_[i]->testoMostrato = pvMostrati[i];
+  }
+  inMostra_ = false;
+  BloccaChiavi();
 }
 
 std::string PaginaRighe::Annulla() {
@@ -948,17 +1075,7 @@ void PaginaRighe::Riposiziona() {
   dati::Recordset* rs = Recordset();
   if (!rs) return;
   // The key of the current row, to find it again.
-  std::string criterio;
-  const auto& fc = vb::FunzioniComuni::Istanza();
-  if (!rs->NessunaCorrente() || rs->InModifica()) {
-    for (const auto& c : campi_) {
-      if (c->oiChiave != 1 || c->parti.size() != 1 || rs->Indice(c->osNome) < 0) continue;
-      const vb::Variant v = rs->Leggi(c->osNome);
-      if (v.IsNull() || v.IsEmpty()) continue;
-      const int tipo = v.IsDate() ? vb::vbDate : v.IsNumber() ? vb::vbDouble : vb::vbString;
-      criterio += (criterio.empty() ? "" : " And ") + c->osNome + " = " + fc.ValoreSql(v, tipo);
-    }
-  }
+  const std::string criterio = CriterioChiave();
   const long pos = rs->AbsolutePosition();
   if (rs->InModifica()) rs->CancelUpdate();
   rs->Requery();

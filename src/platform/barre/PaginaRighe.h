@@ -7,12 +7,17 @@
 // Operations and the hooks around them (B before, A after):
 // - a row shown: A16;
 // - a new row ("Nuovo"): B8, the boxes take the defaults (fixed key parts
-//   keep their value), A8, then A7 with (0) = 2 when the page was on a
-//   stored row;
+//   keep their value), the state becomes 2, A8, then A7 with (0) = 2 when
+//   the page was on a stored row;
 // - "Salva": B10, B3, the page's own checks, B13, the write, A13, A3, A10
 //   with pvRit "" (a refused or failed save: A10 with the reason); a new row
-//   stored then gives A7 with (0) = 1. `EseguiTasto` answers "" or the
-//   reason, also when called by a hook from inside the save;
+//   stored then gives A7 with (0) = 1 and is read again from the table
+//   (without being shown again), so that the columns the window's query
+//   joins show. A13 or A3 answering a
+//   failure means the window took the write back (its transaction rolled
+//   back): the save fails, the rows are read again and the boxes keep what
+//   was typed. `EseguiTasto` answers "" or the reason, also when called by
+//   a hook from inside the save;
 // - "Cancella": the question, B17, for every selected row (the current one
 //   when none is selected) B19, the delete, A19; then A17 (pvRit "" when
 //   all went), and A16 for the row shown after it;
@@ -140,6 +145,12 @@ class PaginaRighe : public barre::PaginaRighe {
   void ImpImmagini(const std::string& psTipo, ui::Controllo* = nullptr, ui::Controllo* = nullptr) {
     SetovLeggiPar("TipoIcone", psTipo);
   }
+  // The text boxes bound to a text column take no more characters than the
+  // column holds, nor than the size declared for the field.
+  void LimitaTesti();
+  // Characters the column of the page's table holds; 0 when unbounded or
+  // unknown.
+  int LunghezzaColonna(const std::string& psColonna) const;
   // Opens the rows of `psSql` and shows the first (a new row when none).
   void ApriRighe(const std::string& psSql, const vb::Variant& = {}, int = -1, int = 3);
   void ImpPersonal(const std::string& psSql) { ApriRighe(psSql); }
@@ -240,11 +251,19 @@ class PaginaRighe : public barre::PaginaRighe {
   bool Abil(int c) const;
   // Calls a hook; false (with the reason in `psMotivo`) when it stops.
   bool Prima(int piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray, std::string& psMotivo);
-  void Dopo(int piOper, vb::Variant& pvRit, std::vector<vb::Variant> pvArray = {});
-  void Dopo(int piOper, const vb::Variant& pvRit = "", std::vector<vb::Variant> pvArray = {}) {
+  // Calls an after-hook; false when it answered a failure (not 0) or failed.
+  bool Dopo(int piOper, vb::Variant& pvRit, std::vector<vb::Variant> pvArray = {});
+  bool Dopo(int piOper, const vb::Variant& pvRit = "", std::vector<vb::Variant> pvArray = {}) {
     vb::Variant r = pvRit;
-    Dopo(piOper, r, std::move(pvArray));
+    return Dopo(piOper, r, std::move(pvArray));
   }
+  // A write the window's after-hook took back: the rows as the table holds
+  // them again, the row being saved still on the boxes as typed.
+  // The key of the current row as a criterion ("" without one).
+  std::string CriterioChiave() const;
+  // A new row just stored, read again from the table where it stands.
+  void RileggiNuova();
+  void RipristinaScrittura(int piStato, const std::string& psSegno, const std::vector<std::string>& pvMostrati);
   void MostraRiga();
   void Azzera();
   std::string Nuovo();

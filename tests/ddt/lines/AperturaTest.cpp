@@ -22,5 +22,13 @@ TEST_F(Apertura, DettaglioOpensTheWorkingCopiesUnderTheLockAndClosingGivesThemBa
             "<nessuna riga>");
 }
 
+TEST_F(Apertura, TheCaptionNamesTheCompanyOnceAtEveryOpening) {
+  for (int volta = 1; volta <= 4; ++volta) {
+    frmDDTDett& d = Righe(kDdtModificabile);
+    EXPECT_EQ(d.Caption(), std::string("Dettagli DDT - ") + G().gsDescAzie) << "opening " << volta;
+    d.Unload();
+  }
+}
+
 }  // namespace
 }  // namespace prova

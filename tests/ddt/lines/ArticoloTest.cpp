@@ -10,6 +10,9 @@
 
 #include "ddt/lines/RigheProva.h"
 #include "platform/FunzioniComuni.h"
+#include "platform/Testo.h"
+#include "platform/dati/Recordset.h"
+#include "platform/ui/Headless.h"
 
 namespace prova {
 namespace {
@@ -315,6 +318,82 @@ TEST_F(Articolo, ACodeThatIsNoArticleLeavesTheLineAlone) {
     EXPECT_EQ(dopo, prima) << modo;
     Chiudi();
   }
+}
+
+// Typed and left as the user does, through the description box: the
+// decoder's notice there is no description of the line's own.
+TEST_F(Articolo, AnUnknownCodeIsNoChangedDescription) {
+  frmDDTDett& d = Finestra();
+  NuovaRiga(d);
+  ui::utente::Fuoco(d.txt(20));
+  ui::utente::Digita(d.txt(20), "NONESISTE");
+  ui::utente::Fuoco(d.txt(26));
+  ui::utente::Fuoco(d.txt(30));
+  EXPECT_EQ(d.txt(20).BackColor(), G().glColoreErrore);
+  EXPECT_EQ(d.txt(26).Text(), "** INESISTENTE **");
+  EXPECT_FALSE(d.label1(23).Visible());
+  EXPECT_EQ(d.txt(23).Text(), "");
+  // A description typed over an article's is one.
+  NuovaRiga(d);
+  ui::utente::Fuoco(d.txt(20));
+  ui::utente::Digita(d.txt(20), kArticoloViti);
+  ui::utente::Fuoco(d.txt(30));
+  ui::utente::Fuoco(d.txt(26));
+  d.txt(26).SetText("Viti speciali");
+  ui::utente::Fuoco(d.txt(30));
+  EXPECT_TRUE(d.label1(23).Visible());
+  EXPECT_EQ(d.txt(23).Text(), "Viti speciali");
+}
+
+// The grid's description and revenue account are the query's: a new line
+// shows them as soon as it is saved.
+TEST_F(Articolo, ANewLineShowsItsDescriptionAndAccountInTheGridOnceSaved) {
+  frmDDTDett& d = Finestra();
+  NuovaRiga(d);
+  Digita(d, kArticoloViti);
+  d.txt(30).SetText("3");
+  auto& p = d.ogLinPag();
+  ASSERT_EQ(d.ButtonComando("Salva").ToString(), "") << (messaggi_.empty() ? "" : messaggi_.back());
+  // The window went on to another new line: the saved one is the last.
+  dati::Recordset* rs = p.Recordset();
+  ASSERT_TRUE(rs);
+  rs->MoveLast();
+  ASSERT_FALSE(rs->NessunaCorrente());
+  EXPECT_EQ(vb::Trim(rs->Leggi("Articolo").ToString()), kArticoloViti);
+  EXPECT_EQ(vb::Trim(rs->Leggi("_Descrizione").ToString()),
+            Valore(std::string("Select Descrizione from Articoli Where Articolo = '") + kArticoloViti + "'",
+                   "Descrizione"));
+  const std::string conto = Valore("Select GruppoVen, MastroVen, ContoVen from DdtDettApp Where Anno = 2026 And "
+                                   "NumRif = 3 And RigDet = " + rs->Leggi("RigDet").ToString(),
+                                   "GruppoVen");
+  EXPECT_FALSE(conto.empty());
+  EXPECT_EQ(rs->Leggi("ContoRicavo").ToString().rfind(conto + "-", 0), 0u) << rs->Leggi("ContoRicavo").ToString();
+}
+
+// A box bound to a column takes no more characters than the column holds
+// (the notes above the line no more than their declared 1000).
+TEST_F(Articolo, BoxesTakeNoMoreCharactersThanTheirColumnHolds) {
+  frmDDTDett& d = Finestra();
+  const std::vector<std::pair<int, int>> casi = {{20, 30}, {23, 100}, {26, 100}, {140, 10},
+                                                 {220, 50}, {420, 1000}, {900, 10}};
+  for (const auto& [n, massimo] : casi) EXPECT_EQ(d.txt(n).MaxLength(), massimo) << n;
+  // Typed: the description stops at 100 and the line saves.
+  NuovaRiga(d);
+  Digita(d, kArticoloViti);
+  ui::utente::Fuoco(d.txt(26));
+  d.txt(26).SetSelStart(0);
+  d.txt(26).SetSelLength(static_cast<int>(d.txt(26).Text().size()));
+  ui::utente::Digita(d.txt(26), std::string(300, 'd'));
+  EXPECT_EQ(d.txt(26).Text(), std::string(100, 'd'));
+  ui::utente::Fuoco(d.txt(30));
+  d.txt(30).SetText("1");
+  messaggi_.clear();
+  EXPECT_EQ(d.ButtonComando("Salva").ToString(), "") << (messaggi_.empty() ? "" : messaggi_.back());
+  EXPECT_TRUE(messaggi_.empty()) << messaggi_.front();
+  EXPECT_EQ(Valore("Select Count(*) as N from DdtDettApp Where Anno = 2026 And NumRif = 3 And Descrizione = '" +
+                       std::string(100, 'd') + "'",
+                   "N"),
+            "1");
 }
 
 TEST_F(Articolo, LinesOfOtherKindsAreNotTouched) {

@@ -249,22 +249,23 @@ TEST_F(Fuoco, F3ChoosesAListPriceAtTheDocumentsRateLessTheZoneWithTheDocumentsVa
     std::string atteso;
   };
   const std::vector<Caso> casi = {
-      {kEuro, "", 4, "N", kListinoVendita, "", 0, 0, 0, "12,5"},
+      // The price written with all the document's unit decimals.
+      {kEuro, "", 4, "N", kListinoVendita, "", 0, 0, 0, "12,5000"},
       // The VAT-inclusive list for a document without VAT, and back.
-      {kEuro, "", 4, "N", kListinoIvato, "", 0, 0, 0, "12,5"},
-      {kEuro, "", 4, "S", kListinoIvato, "", 0, 0, 0, "15,25"},
-      {kEuro, "", 4, "S", kListinoVendita, "", 0, 0, 0, "15,25"},
+      {kEuro, "", 4, "N", kListinoIvato, "", 0, 0, 0, "12,5000"},
+      {kEuro, "", 4, "S", kListinoIvato, "", 0, 0, 0, "15,2500"},
+      {kEuro, "", 4, "S", kListinoVendita, "", 0, 0, 0, "15,2500"},
       // A dollar document: the euro list at the document's rate, the dollar
       // list as it is.
       {kDollaro, "1,1573", 3, "N", kListinoVendita, "", 0, 0, 0, "="},
-      {kDollaro, "1,1573", 3, "N", kListinoDollari, "", 0, 0, 0, "13,9"},
+      {kDollaro, "1,1573", 3, "N", kListinoDollari, "", 0, 0, 0, "13,900"},
       // A lira document: the lira price and the zone in lire.
       {kLira, "", 0, "N", kListinoVendita, "", 5, 1000, 0, ""},
       // The zone's amount, never below zero unless the list price was.
-      {kEuro, "", 4, "N", kListinoVendita, "", 1.5, 0, 0, "11"},
-      {kEuro, "", 4, "N", kListinoVendita, "", 7, 0, 5, "0"},
-      {kEuro, "", 4, "N", kListinoVendita, "", 2, 0, -5, "-7"},
-      {kEuro, "", 4, "N", kListinoVendita, "n", 7, 0, 5, "5"},
+      {kEuro, "", 4, "N", kListinoVendita, "", 1.5, 0, 0, "11,0000"},
+      {kEuro, "", 4, "N", kListinoVendita, "", 7, 0, 5, "0,0000"},
+      {kEuro, "", 4, "N", kListinoVendita, "", 2, 0, -5, "-7,0000"},
+      {kEuro, "", 4, "N", kListinoVendita, "n", 7, 0, 5, "5,0000"},
   };
   for (const auto& c : casi) {
     if (c.prezzoLista != 0)
@@ -294,7 +295,7 @@ TEST_F(Fuoco, F3ChoosesAListPriceAtTheDocumentsRateLessTheZoneWithTheDocumentsVa
                                                               modo, vb::Missing, vb::Missing, vb::Missing, c.cambio);
       EXPECT_NE(cercato.ToDouble(), 12.5);
       EXPECT_EQ(d.txt(60).Text(),
-                vb::FunzioniComuni::Istanza().MascheraNum(cercato, c.decimali, {}, false, "#,##0"));
+                vb::FunzioniComuni::Istanza().MascheraNum(cercato, c.decimali, {}, false, "#,##0", 0, {}, "0"));
       Chiudi(d);
       continue;
     }
@@ -321,12 +322,18 @@ TEST_F(Fuoco, F3ChoosesAListPriceAtTheDocumentsRateLessTheZoneWithTheDocumentsVa
 
 TEST_F(Fuoco, F7TakesTheVatOutOrPutsItInEachTimeTheSameWay) {
   struct Caso {
-    const char *ivato, *prezzo, *primo, *secondo;
+    const char* ivato;
+    int16_t decimali;
+    const char *prezzo, *primo, *secondo;
   };
-  const std::vector<Caso> casi = {{"N", "122", "100", "81,9672"}, {"S", "100", "122", "148,84"}};
+  // Written with all the unit decimals, a round result included.
+  const std::vector<Caso> casi = {{"N", 4, "122", "100,0000", "81,9672"},
+                                  {"S", 4, "100", "122,0000", "148,8400"},
+                                  {"N", 3, "122", "100,000", "81,967"}};
   for (const auto& c : casi) {
     ParDettaglio p = Euro();
     p.osPrzIvato = c.ivato;
+    p.oiNumDecMonGes = c.decimali;
     frmDDTDett& d = Finestra(p);
     Articolo(d);
     d.txt(60).SetText(c.prezzo);

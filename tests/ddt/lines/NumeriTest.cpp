@@ -173,6 +173,70 @@ TEST_F(Numeri, ShiftsMoveOnlyTheSelectedLinesOfThisDdt) {
   }
 }
 
+TEST_F(Numeri, SeveralLinesDeletedTogetherLeaveTheRestNumberedOneToN) {
+  Linee(5);
+  frmDDTDett& d = Righe(kDdt);
+  auto& p = d.ogLinPag();
+  dati::Recordset* rs = p.Recordset();
+  std::vector<std::string> segni;
+  for (int r : {1, 3}) {
+    rs->SetAbsolutePosition(r);
+    segni.push_back(rs->Bookmark());
+  }
+  VaiA(d, 2);
+  p.SelBookmarks() = segni;
+  risposteBox_.push_back(vb::vbYes);
+  p.EseguiTasto("Cancella");
+  EXPECT_EQ(Ordine(), "1:L1 2:L3 3:L5");
+}
+
+// The room a new line made for itself goes with the line when it is
+// abandoned after a refused save.
+TEST_F(Numeri, ANewLineRefusedAndAbandonedGivesItsRoomBack) {
+  Linee(4);
+  frmDDTDett& d = Righe(kDdt);
+  auto& p = d.ogLinPag();
+  VaiA(d, 2);
+  d.miRigaIns = 2;
+  ASSERT_EQ(p.EseguiTasto("Nuovo"), "");
+  ASSERT_EQ(p.Stato(), 2);
+  // An article line with neither article nor description.
+  Compila(d, "");
+  d.txt(18).SetText("A");
+  messaggi_.clear();
+  EXPECT_NE(p.EseguiTasto("Salva"), "");
+  bool detto = false;
+  for (const auto& m : messaggi_) detto = detto || m.find("Manca l'articolo o descrizione non compilata") != std::string::npos;
+  EXPECT_TRUE(detto);
+  risposteBox_.push_back(vb::vbYes);
+  EXPECT_EQ(p.EseguiTasto("Annulla"), "");
+  EXPECT_EQ(p.Stato(), 1);
+  EXPECT_EQ(Ordine(), "1:L1 2:L2 3:L3 4:L4");
+  // A line inserted afterwards still takes its place.
+  VaiA(d, 3);
+  d.miRigaIns = 3;
+  ASSERT_EQ(p.EseguiTasto("Nuovo"), "");
+  Compila(d, "Nuova");
+  EXPECT_EQ(p.EseguiTasto("Salva"), "") << (messaggi_.empty() ? "" : messaggi_.back());
+  EXPECT_EQ(Ordine(), "1:L1 2:L2 3:Nuova 4:L3 5:L4");
+}
+
+// Refused once, then completed: the line keeps the room it made.
+TEST_F(Numeri, ANewLineRefusedThenCompletedTakesTheRoomItMade) {
+  Linee(4);
+  frmDDTDett& d = Righe(kDdt);
+  auto& p = d.ogLinPag();
+  VaiA(d, 2);
+  d.miRigaIns = 2;
+  ASSERT_EQ(p.EseguiTasto("Nuovo"), "");
+  Compila(d, "");
+  d.txt(18).SetText("A");
+  EXPECT_NE(p.EseguiTasto("Salva"), "");
+  Compila(d, "Nuova");
+  EXPECT_EQ(p.EseguiTasto("Salva"), "") << (messaggi_.empty() ? "" : messaggi_.back());
+  EXPECT_EQ(Ordine(), "1:L1 2:Nuova 3:L2 4:L3 5:L4");
+}
+
 TEST_F(Numeri, RenumberingWritesOneToNInTheGridsOrder) {
   Linee(3);
   frmDDTDett& d = Righe(kDdt);

@@ -219,6 +219,30 @@ void Prima::ProvaStampato() {
             "D");
 }
 
+// A level code retyped in other letters is the same level: on a printed DDT
+// the description still saves.
+TEST_F(Prima, LevelCodesRetypedInOtherLettersAreNoChange) {
+  frmDDTDett& d = Righe(kDdtStampato);
+  auto& p = d.ogLinPag();
+  Vai(d, 1);
+  // The line's level row as stored, retyped in small letters.
+  d.msLivello1Salvato = "ROSSO";
+  d.msLivello2Salvato = "XL";
+  d.txt(21).SetText("rosso");
+  d.txt(22).SetText("xl");
+  EXPECT_EQ(p.VarDati(-1).ToString(), "");
+  d.txt(23).SetText("Maglia girocollo");
+  messaggi_.clear();
+  EXPECT_EQ(d.ButtonComando("Salva").ToString(), "");
+  EXPECT_FALSE(Detto("DDT già stampato"));
+  EXPECT_EQ(Valore("Select Descrizione from DdtDettApp Where Anno = 2026 And NumRif = 2 And RigDet = 1",
+                   "Descrizione"),
+            "Maglia girocollo");
+  // Another code is a change.
+  d.txt(22).SetText("XXL");
+  EXPECT_EQ(p.VarDati(-1).ToString(), "Livelli");
+}
+
 TEST_F(Prima, TheTotalsKeptByDifferenceEqualTheFullCountAfterEverySave) { ProvaTotali(); }
 TEST_F(Prima, OnAPrintedDdtAChangedArticleLineIsGivenBackInsideTheSaveAndRowsAndNumbersStay) { ProvaStampato(); }
 

@@ -123,6 +123,11 @@ class FormRigheProva : public ui::Form, public barre::ProtFormLinPag {
     if (op == 7 && !arr.empty()) s += "(" + arr[0].ToString() + ")";
     if ((op == 10 || op == 17) && !rit.ToString().empty()) s += ":" + rit.ToString();
     log.push_back(s);
+    if (auto a = azioniDopo.find(op); a != azioniDopo.end()) a->second();
+    if (auto r = risposteDopo.find(op); r != risposteDopo.end()) {
+      rit = r->second.second;
+      return r->second.first;
+    }
     return 0;
   }
   std::string ovfrmBookmark() const override { return segnalibro_; }
@@ -138,6 +143,9 @@ class FormRigheProva : public ui::Form, public barre::ProtFormLinPag {
   std::vector<std::string> log;
   std::map<int, std::pair<vb::Variant, vb::Variant>> risposte;
   std::map<int, std::function<void()>> azioni;
+  // The same for the after-hooks.
+  std::map<int, std::pair<vb::Variant, vb::Variant>> risposteDopo;
+  std::map<int, std::function<void()>> azioniDopo;
 
  private:
   dati::GestDatabase& db_;

@@ -740,3 +740,98 @@ TEST_F(Righe, ATextLongerThanItsFieldIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's after-hook 8 fills a row the page already holds as new.
+TEST_F(Righe, TheNewRowsAfterHookSeesANewRow) {
+  Apri();
+  int stato = 0;
+  f_->azioniDopo[8] = [&] { stato = f_->ogLinPag.Stato(); };
+  f_->log.clear();
+  EXPECT_EQ(f_->ButtonComando("Nuovo"), "");
+  EXPECT_EQ(stato, 2);
+  EXPECT_EQ(f_->log, (Log{"B0", "B8", "A8", "A7(2)"}));
+}
+
+// Only a duplicate key is told as one; any other refusal of the table (a
+// check, a foreign key, a trigger) is told as the database told it.
+TEST_F(Righe, ATableRefusalOtherThanADuplicateKeyIsToldAsTheDatabaseToldIt) {
+  db_.Motore(conn_).Esegui(
+      "CREATE TRIGGER QtaPositiva BEFORE INSERT ON RigheProva WHEN NEW.Qta < 0 "
+      "BEGIN SELECT RAISE(ABORT, 'Quantità negativa non ammessa'); END");
+  struct Caso {
+    const char* nome;
+    const char* riga;
+    const char* qta;
+    const char* detto;
+    const char* nonDetto;
+  };
+  const std::vector<Caso> casi = {
+      {"refused by the table", "6", "-1", "Quantità negativa non ammessa", "duplicata"},
+      {"duplicate key", "3", "1", "Riga già esistente: la chiave è duplicata", "Quantità"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Apri();
+    f_->ButtonComando("Nuovo");
+    Scrivi(10, c.riga);
+    Scrivi(20, "NUOVO");
+    Scrivi(30, c.qta);
+    messaggi_.clear();
+    const std::string r = f_->ButtonComando("Salva");
+    EXPECT_NE(r.find(c.detto), std::string::npos) << r;
+    EXPECT_EQ(r.find(c.nonDetto), std::string::npos) << r;
+    ASSERT_EQ(messaggi_.size(), 1u);
+    EXPECT_EQ(messaggi_[0], r);
+    EXPECT_EQ(f_->ogLinPag.Stato(), 2);
+  }
+}
+
+// A13 or A3 answering a failure took the write back (its transaction rolled
+// back, here the row deleted): the save fails, the rows are those of the
+// table, and the row is still on the boxes to be mended.
+TEST_F(Righe, AWriteTheAfterHookTookBackIsNotCountedSaved) {
+  for (int codice : {13, 3}) {
+    SCOPED_TRACE(codice);
+    for (bool nuova : {true, false}) {
+      SCOPED_TRACE(nuova ? "new row" : "stored row");
+      Apri();
+      auto& p = f_->ogLinPag;
+      if (nuova) {
+        f_->ButtonComando("Nuovo");
+        Scrivi(10, "6");
+        Scrivi(20, "NUOVO");
+      } else {
+        f_->ButtonComando("Successiva");
+        Scrivi(20, "CAMBIATO");
+      }
+      f_->risposteDopo[codice] = {1, 1};
+      f_->azioniDopo[codice] = [&] {
+        if (nuova) db_.EseguiSql(conn_, "Delete From RigheProva Where NumRif = 7 And RigDet = 6");
+        else db_.EseguiSql(conn_, "Update RigheProva Set Articolo = 'ART2' Where NumRif = 7 And RigDet = 2");
+      };
+      f_->log.clear();
+      EXPECT_NE(f_->ButtonComando("Salva"), "");
+      EXPECT_EQ(f_->log.back().rfind("A10:", 0), 0u) << f_->log.back();
+      EXPECT_EQ(p.Recordset()->RecordCount(), 5);
+      EXPECT_EQ(p.Stato(), nuova ? 2 : 1);
+      EXPECT_EQ(Tx(20), nuova ? "NUOVO" : "CAMBIATO");
+      EXPECT_EQ(Tx(10), nuova ? "6" : "2");
+      EXPECT_NE(p.VarDati(-1).ToString(), "");
+      if (!nuova) {
+        EXPECT_EQ(p.Recordset()->Leggi("Articolo").ToString(), "ART2");
+      }
+      // The hook lets it go the next time: saved.
+      f_->risposteDopo.clear();
+      f_->azioniDopo.clear();
+      EXPECT_EQ(f_->ButtonComando("Salva"), "");
+      EXPECT_EQ(Conta(std::string("Articolo = '") + (nuova ? "NUOVO" : "CAMBIATO") + "'"), 1);
+      EXPECT_EQ(p.Recordset()->RecordCount(), nuova ? 6 : 5);
+      db_.EseguiSql(conn_, "Delete From RigheProva Where NumRif = 7 And RigDet = 6");
+      db_.EseguiSql(conn_, "Update RigheProva Set Articolo = 'ART2' Where NumRif = 7 And RigDet = 2");
+    }
+  }
+}
+
+}  // namespace
