@@ -62,7 +62,7 @@ QColor Colore(long legacy) {
 }
 
 QFont FontQt(const Carattere& f) {
-  QFont q(Q(f.Name));
+  QFont q(FamigliaSchermo(f.Name));
   q.setStyleHint(QFont::SansSerif);
   q.setPointSizeF(f.Size > 0 ? f.Size : 8.25);
   q.setBold(f.Bold);
