@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
+#include <QToolBar>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
@@ -57,6 +58,14 @@ QString FamigliaSchermo(const std::string& nome) {
   return scelta;
 }
 
+double ScalaCarattere(const std::string& nome, const QString& famiglia) {
+  // The legacy layouts left their texts just the room of the Windows
+  // system font, whose hinted bitmaps run a few per cent narrower than an
+  // outline font of the same size: the stand-in is drawn that much smaller.
+  if (famiglia.compare(Q(nome), Qt::CaseInsensitive) == 0) return 1.0;
+  return 0.94;
+}
+
 // ------------------------------------------------------------ texts cut at their end
 
 QString ElidiFine(const QFontMetrics& fm, const QString& testo, int larghezza, bool accesso) {
@@ -67,33 +76,70 @@ QString ElidiFine(const QFontMetrics& fm, const QString& testo, int larghezza, b
   return fm.elidedText(testo, Qt::ElideRight, larghezza, flag);
 }
 
+namespace {
+
+// The pieces a heading may be broken between: words, and in a field name
+// the parts of its camel case and after its underscores. Each piece keeps
+// what joins it to the next (a blank, or nothing).
+struct Pezzo {
+  QString testo;
+  QString giunta;
+};
+
+std::vector<Pezzo> Pezzi(const QString& testo) {
+  std::vector<Pezzo> r;
+  QString corrente;
+  for (qsizetype i = 0; i < testo.size(); ++i) {
+    const QChar c = testo[i];
+    if (c == u' ') {
+      if (!corrente.isEmpty()) r.push_back({corrente, QStringLiteral(" ")});
+      corrente.clear();
+      continue;
+    }
+    const bool cambio = !corrente.isEmpty() && c.isUpper() && corrente.back().isLower();
+    if (cambio) {
+      r.push_back({corrente, QString()});
+      corrente.clear();
+    }
+    corrente += c;
+    if (c == u'_' && i + 1 < testo.size()) {
+      r.push_back({corrente, QString()});
+      corrente.clear();
+    }
+  }
+  if (!corrente.isEmpty()) r.push_back({corrente, QString()});
+  if (!r.empty()) r.back().giunta.clear();
+  return r;
+}
+
+QString Unisci(const std::vector<Pezzo>& p, size_t da, size_t a) {
+  QString t;
+  for (size_t i = da; i < a; ++i) t += p[i].testo + (i + 1 < a ? p[i].giunta : QString());
+  return t;
+}
+
+}  // namespace
+
 QString TitoloColonna(const QFontMetrics& fm, const QString& testo, int larghezza, int righe) {
   if (larghezza <= 0) return {};
   if (fm.horizontalAdvance(testo) <= larghezza || righe <= 1) return ElidiFine(fm, testo, larghezza, false);
-  // Whole words a line; the last line takes the rest, cut at its end.
-  const QStringList parole = testo.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  QStringList linee;
-  QString corrente;
-  int i = 0;
-  for (; i < parole.size() && linee.size() < righe - 1; ++i) {
-    const QString prova = corrente.isEmpty() ? parole[i] : corrente + QLatin1Char(' ') + parole[i];
-    if (corrente.isEmpty() || fm.horizontalAdvance(prova) <= larghezza) {
-      corrente = prova;
-      continue;
-    }
-    linee << ElidiFine(fm, corrente, larghezza, false);
-    corrente = parole[i];
-  }
-  QStringList resto;
-  if (!corrente.isEmpty()) resto << corrente;
-  for (; i < parole.size(); ++i) resto << parole[i];
-  if (!resto.isEmpty()) linee << ElidiFine(fm, resto.join(QLatin1Char(' ')), larghezza, false);
-  return linee.join(QLatin1Char('\n'));
+  // Whole pieces on the first line, as many as fit; the second takes the
+  // rest, cut at its end when it is still too long.
+  const std::vector<Pezzo> p = Pezzi(testo);
+  // A break that leaves both lines whole, if there is one.
+  for (size_t k = p.size() - 1; k >= 1; --k)
+    if (fm.horizontalAdvance(Unisci(p, 0, k)) <= larghezza && fm.horizontalAdvance(Unisci(p, k, p.size())) <= larghezza)
+      return Unisci(p, 0, k) + QLatin1Char('\n') + Unisci(p, k, p.size());
+  size_t primi = 1;
+  while (primi < p.size() && fm.horizontalAdvance(Unisci(p, 0, primi + 1)) <= larghezza) ++primi;
+  if (primi >= p.size()) return ElidiFine(fm, testo, larghezza, false);
+  return ElidiFine(fm, Unisci(p, 0, primi), larghezza, false) + QLatin1Char('\n') +
+         ElidiFine(fm, Unisci(p, primi, p.size()), larghezza, false);
 }
 
 int RigheTitolo(const QFontMetrics& fm, const QString& testo, int larghezza) {
   if (fm.horizontalAdvance(testo) <= larghezza) return 1;
-  return testo.contains(QLatin1Char(' ')) ? 2 : 1;
+  return Pezzi(testo).size() > 1 ? 2 : 1;
 }
 
 bool SembraNumero(const QString& testo) {
@@ -176,6 +222,25 @@ void ImpostaTemaIcone() {
     if (haIcone()) break;
   }
   QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
+}
+
+void AdattaBarra(QToolBar* b, int altezza) {
+  // The bar keeps the height the form gave it (its controls start below
+  // it): the pictures take the biggest of the theme's sizes that fits, the
+  // captions go beside them when under them they would not.
+  if (altezza <= 0) return;
+  auto prova = [b, altezza] {
+    for (int lato : {24, 22, 20, 18, 16}) {
+      b->setIconSize(QSize(lato, lato));
+      if (b->sizeHint().height() <= altezza) return true;
+    }
+    return false;
+  };
+  if (prova()) return;
+  if (b->toolButtonStyle() == Qt::ToolButtonTextUnderIcon) {
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    prova();
+  }
 }
 
 namespace {

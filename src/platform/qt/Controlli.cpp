@@ -239,12 +239,14 @@ class EtichettaQt : public QLabel {
  public:
   using QLabel::QLabel;
 
+  // One line of room and more text than it holds (a text of several lines
+  // shows them on the one line).
   bool Tagliata() const {
-    const QString t = text();
     const QRect r = contentsRect();
     const QFontMetrics fm(font());
-    return !t.contains(u'\n') && r.height() < 2 * fm.lineSpacing() && fm.horizontalAdvance(t) > r.width();
+    return r.height() < 2 * fm.lineSpacing() && (text().contains(u'\n') || fm.horizontalAdvance(text()) > r.width());
   }
+  QString InUnaRiga() const { return text().simplified(); }
 
  protected:
   void paintEvent(QPaintEvent* e) override {
@@ -257,11 +259,11 @@ class EtichettaQt : public QLabel {
     const QRect r = contentsRect();
     const Qt::Alignment a = (alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
     style()->drawItemText(&p, r, static_cast<int>(a), palette(), isEnabled(),
-                          ElidiFine(QFontMetrics(font()), text(), r.width(), false), foregroundRole());
+                          ElidiFine(QFontMetrics(font()), InUnaRiga(), r.width(), false), foregroundRole());
   }
   bool event(QEvent* e) override {
     if (e->type() == QEvent::ToolTip && toolTip().isEmpty() && Tagliata()) {
-      QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), text(), this);
+      QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), InUnaRiga(), this);
       return true;
     }
     return QLabel::event(e);
@@ -753,7 +755,9 @@ void AggiornaBarra(Controllo& c, QWidget* w, Prop p) {
     // command of the bar; only without either does a captionless button
     // show its letter (the one in brackets opening its tooltip).
     const QPixmap img = Immagine(e.Image);
-    QIcon icona = !img.isNull() ? QIcon(img) : IconaComando(e.Key, e.Image, usate);
+    // (a hidden button leaves its picture to the shown ones)
+    std::vector<QString> proprie;
+    QIcon icona = !img.isNull() ? QIcon(img) : IconaComando(e.Key, e.Image, e.Visible ? usate : proprie);
     a->setIcon(icona);
     if (icona.isNull() && e.Caption.empty() && !e.Key.empty()) {
       const std::string& t = e.ToolTipText;
@@ -767,6 +771,7 @@ void AggiornaBarra(Controllo& c, QWidget* w, Prop p) {
   b->setToolButtonStyle(icone && testi ? Qt::ToolButtonTextUnderIcon
                         : icone        ? Qt::ToolButtonIconOnly
                                        : Qt::ToolButtonTextOnly);
+  AdattaBarra(b, PxY(c.Height()));
 }
 
 // ------------------------------------------------------------ status bar

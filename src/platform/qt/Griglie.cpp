@@ -220,7 +220,7 @@ QVariant TitoloMostrato(const QTableView* v, int s, const QString& titolo, int r
   const int righe = h->property("ddtRigheTitoli").toInt() > 1 ? 2 : 1;
   const QString mostrato = TitoloColonna(fm, titolo, spazio, righe);
   if (ruolo == Qt::DisplayRole) return mostrato;
-  if (ruolo == Qt::ToolTipRole && QString(mostrato).replace(u'\n', u' ') != titolo) return titolo;
+  if (ruolo == Qt::ToolTipRole && mostrato.contains(QChar(0x2026))) return titolo;
   return {};
 }
 

@@ -16,6 +16,7 @@
 class QAbstractItemView;
 class QFontMetrics;
 class QIcon;
+class QToolBar;
 
 #include "platform/ui/Controllo.h"
 #include "platform/ui/Form.h"
@@ -132,6 +133,8 @@ QString CaptionDisegnata(const QWidget* bottone);
 // The screen's stand-in for a Windows font family the forms name (the
 // family itself when the desktop has it).
 QString FamigliaSchermo(const std::string& nome);
+// The size the stand-in family is drawn at, against the one the form asks.
+double ScalaCarattere(const std::string& nome, const QString& famiglia);
 // A text cut at its end with "..." to `larghezza` pixels (unchanged when it
 // fits); with `accesso` the "&" of the access key is kept and not counted.
 QString ElidiFine(const QFontMetrics& fm, const QString& testo, int larghezza, bool accesso);
@@ -151,6 +154,9 @@ void ImpostaTemaIcone();
 // the command's key; none already in `usate` (the bar's others); a null
 // icon when the theme has none of them.
 QIcon IconaComando(const std::string& key, const std::string& tema, std::vector<QString>& usate);
+
+// A toolbar's pictures (and captions) sized to keep to `altezza` pixels.
+void AdattaBarra(QToolBar* b, int altezza);
 
 // Status bar panels tell their key through this property.
 inline constexpr const char* kChiavePannello = "ddtChiave";

@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -41,6 +42,12 @@ struct Impaginazione {
   // Grid columns of free text (by heading), whose long values may end in
   // "..." (their tooltip tells them whole).
   std::set<std::string> testiLiberi;
+  // Labels that show data (decoded descriptions, by control name): a value
+  // longer than its box is shown cut at its end, which is checked instead.
+  std::set<std::string> etichetteDati = {"lab"};
+  // Headings of columns the design makes narrower than one of their
+  // words: cut at their end, whole in their tooltip.
+  std::set<std::string> titoliStretti;
   std::vector<std::string> errori;
 
   static bool Mostrato(const ui::Controllo& c) {
@@ -79,6 +86,14 @@ struct Impaginazione {
       if (t.isEmpty()) return;
       const QFontMetrics fm(l->font());
       const QRect r = l->contentsRect();
+      if (etichetteDati.count(c.Name())) {
+        // drawn on one line, cut at its end: its picture holds no more
+        // than the room
+        const bool stretta = t.contains(u'\n') || fm.horizontalAdvance(t) > r.width();
+        if (stretta && r.height() < 2 * fm.lineSpacing() && !Disegnata(l))
+          Errore(f, nome, "data label", t, fm.horizontalAdvance(t), r.width());
+        return;
+      }
       if (r.height() < 2 * fm.lineSpacing() && !t.contains(u'\n')) {
         const int serve = fm.horizontalAdvance(t);
         if (serve > r.width()) Errore(f, nome, "label", t, serve, r.width());
@@ -138,7 +153,7 @@ struct Impaginazione {
       if (serve > spazio) Errore(f, nome, "combo", k->currentText(), serve, spazio);
       return;
     }
-    if (auto* t = w->findChild<QTabBar*>()) {
+    if (auto* t = w->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
       for (int i = 0; i < t->count(); ++i) {
         if (!t->isTabVisible(i)) continue;
         QStyleOptionTab o;
@@ -154,6 +169,21 @@ struct Impaginazione {
     if (auto* v = qobject_cast<QTableView*>(w)) Griglia(f, c, v);
   }
 
+  // Whether a label's picture keeps to one line: nothing drawn below its
+  // first line.
+  static bool Disegnata(QLabel* l) {
+    const QRect r = l->contentsRect();
+    const QImage img = l->grab(r).toImage();
+    const QFontMetrics fm(l->font());
+    const int da = fm.lineSpacing() + 1;
+    if (img.height() <= da) return true;
+    const QRgb sfondo = img.pixel(img.width() - 1, img.height() - 1);
+    for (int y = da; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (img.pixel(x, y) != sfondo) return false;
+    return true;
+  }
+
   void Griglia(const ui::Form& f, const ui::Controllo& c, QTableView* v) {
     QHeaderView* h = v->horizontalHeader();
     QAbstractItemModel* m = v->model();
@@ -164,10 +194,18 @@ struct Impaginazione {
       if (v->isColumnHidden(col) || v->columnWidth(col) <= 0) continue;
       const QString titolo = m->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
       const QString intero = m->headerData(col, Qt::Horizontal, Qt::ToolTipRole).toString();
-      if (h->isVisible() && (titolo.contains(QChar(0x2026)) || !intero.isEmpty()))
+      const std::string nomeTitolo = (intero.isEmpty() ? titolo : intero).toStdString();
+      if (titoliStretti.count(nomeTitolo)) {
+        if (intero.isEmpty() && QFontMetrics(h->font()).horizontalAdvance(titolo) > h->sectionSize(col))
+          Errore(f, Nome(c) + " column " + std::to_string(col), "heading without its tooltip", titolo,
+                 QFontMetrics(h->font()).horizontalAdvance(titolo), h->sectionSize(col));
+      } else if (h->isVisible() && (titolo.contains(QChar(0x2026)) || !intero.isEmpty()))
         Errore(f, Nome(c) + " column " + std::to_string(col), "heading", intero.isEmpty() ? titolo : intero,
                QFontMetrics(h->font()).horizontalAdvance(intero.isEmpty() ? titolo : intero), h->sectionSize(col));
-      const bool libera = testiLiberi.count(Senza(intero.isEmpty() ? titolo : intero).replace(u'\n', u' ').toStdString()) > 0;
+      auto* g = dynamic_cast<const ui::Griglia*>(&c);
+      const std::string caption =
+          g && col < g->NumColonne() ? const_cast<ui::Griglia*>(g)->Colonna(col).Caption : nomeTitolo;
+      const bool libera = testiLiberi.count(caption) > 0;
       const int righe = std::min(m->rowCount(), 200);
       for (int r = 0; r < righe; ++r) {
         const QString t = m->index(r, col).data(Qt::DisplayRole).toString();

@@ -26,6 +26,11 @@ namespace {
 
 using namespace dati::demo;
 
+// The line grid: free texts, and a field without a width of its own whose
+// name outgrows the grid's own column width in both its parts.
+const std::set<std::string> kLiberiRighe = {"_Descrizione", "Descrizione", "NotaSopra", "NotaSotto"};
+const std::set<std::string> kStrettiRighe = {"FattDocumentoProv"};
+
 // The offscreen platform with one screen of a real desktop's size; set
 // before the application object is made.
 void SchermoVero() {
@@ -67,10 +72,12 @@ class ImpaginazioneQt : public RigheProva {
   }
 
   // The walk and the picture of one window.
-  void Controlla(ui::Form& f, const std::string& foto, const std::set<std::string>& liberi = {}) {
+  void Controlla(ui::Form& f, const std::string& foto, const std::set<std::string>& liberi = {},
+                 const std::set<std::string>& stretti = {}) {
     QApplication::processEvents();
     Impaginazione i;
     i.testiLiberi = liberi;
+    i.titoliStretti = stretti;
     i.Verifica(f);
     EXPECT_TRUE(ui::SalvaSchermata(f, FileSchermata(foto)));
   }
@@ -148,16 +155,16 @@ TEST_F(ImpaginazioneQt, TheList) {
 TEST_F(ImpaginazioneQt, TheLinesOnEachPage) {
   frmDDTDett& d = Righe(kDdtModificabile);
   BarraConFigure(d.C("tolLinPag"));
-  Controlla(d, "layout-righe-1.png", {"_Descrizione", "Descrizione", "NotaSopra", "NotaSotto"});
+  Controlla(d, "layout-righe-1.png", kLiberiRighe, kStrettiRighe);
   d.C("TasPagine").SetSelectedTab(2);
   d.C("PicDati", 1).SetVisible(false);
   d.C("PicDati", 2).SetVisible(true);
-  Controlla(d, "layout-righe-2.png", {"_Descrizione", "Descrizione", "NotaSopra", "NotaSotto"});
+  Controlla(d, "layout-righe-2.png", kLiberiRighe, kStrettiRighe);
 }
 
 TEST_F(ImpaginazioneQt, TheLinesOfALineWithLevels) {
   frmDDTDett& d = Righe(kDdtInterno);
-  Controlla(d, "layout-righe-livelli.png", {"_Descrizione", "Descrizione", "NotaSopra", "NotaSotto"});
+  Controlla(d, "layout-righe-livelli.png", kLiberiRighe, kStrettiRighe);
 }
 
 TEST_F(ImpaginazioneQt, TheExpenses) {
@@ -165,7 +172,8 @@ TEST_F(ImpaginazioneQt, TheExpenses) {
   f.ButtonComando("Spese");
   frmSpeseDoc& s = FrmSpeseDoc();
   ASSERT_EQ(s.oiLoadOk(), 1);
-  Controlla(s, "layout-spese.png", {"Descrizione"});
+  // "TipoAddebito" holds one letter in a column of 300 twips.
+  Controlla(s, "layout-spese.png", {"Descrizione"}, {"TipoAddebito"});
   s.ButtonComando("Chiudi");
 }
 
