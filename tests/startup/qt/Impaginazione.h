@@ -189,7 +189,8 @@ struct Impaginazione {
     QAbstractItemModel* m = v->model();
     if (!m) return;
     const QFontMetrics fmCella(v->font());
-    const int margine = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
+    // the text's margins each side and the grid line
+    const int margine = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1) + 2;
     for (int col = 0; col < m->columnCount(); ++col) {
       if (v->isColumnHidden(col) || v->columnWidth(col) <= 0) continue;
       const QString titolo = m->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();

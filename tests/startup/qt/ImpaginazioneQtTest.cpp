@@ -163,7 +163,18 @@ TEST_F(ImpaginazioneQt, TheLinesOnEachPage) {
 }
 
 TEST_F(ImpaginazioneQt, TheLinesOfALineWithLevels) {
+  G().gsGesTaglie = "S";
   frmDDTDett& d = Righe(kDdtInterno);
+  // The level panel of a line with one level row, at its design place:
+  // over the grid's rows, clear of the totals and of the headings.
+  d.C("picLivelli").SetVisible(true);
+  QApplication::processEvents();
+  QWidget* pannello = ui::BackendQt::Widget(d.C("picLivelli"));
+  auto* griglia = qobject_cast<QTableView*>(ui::BackendQt::Widget(d.dbgRiga()));
+  ASSERT_NE(pannello, nullptr);
+  ASSERT_NE(griglia, nullptr);
+  EXPECT_GE(pannello->y(), griglia->y() + griglia->horizontalHeader()->height());
+  EXPECT_LE(pannello->y() + pannello->height(), griglia->y() + griglia->height());
   Controlla(d, "layout-righe-livelli.png", kLiberiRighe, kStrettiRighe);
 }
 
