@@ -22,7 +22,9 @@ void ScriviValoreBarre(ui::Form& f, int piComPag, int piComlin, int piLinPag, in
     Ignora([&] { membri::Oggetto<barre::Componente>(f, membro).SetovLeggiPar(nome, valore); });
   };
   if (piComPag == -1) scrivi("ogComPag");
-  if (piLinPag == -1) scrivi("ogLinPag");
+  // The line window passes its line-page flag as 1: any non-zero flag is
+  // true, as the legacy's If took it.
+  if (piLinPag != 0) scrivi("ogLinPag");
   if (piLisPag == -1) {
     scrivi("ogLisPag");
     scrivi("ogComlin");

@@ -118,12 +118,28 @@ void RiscalaControlli(ui::Form& pgForm, double pdFattore, const std::vector<vb::
         for (int i = 1; i <= c->NumElementi(); ++i) c->Elem(i).Width = Per(c->Elem(i).Width, pdFattore);
         c->ElementoCambiato();
         break;
+      case ui::Tipo::TabStrip:
+        // Tabs of a width of their own were sized for their captions in the
+        // design font: they grow with it, as the panels of a status bar do.
+        {
+          bool proprie = false;
+          for (int i = 1; i <= c->NumElementi(); ++i)
+            if (c->Elem(i).Width > 0) {
+              c->Elem(i).Width = Per(c->Elem(i).Width, pdFattore);
+              proprie = true;
+            }
+          if (proprie) c->ElementoCambiato();
+        }
+        break;
       case ui::Tipo::ListBox:
         AlzaLista([c] { return c->Height(); }, [c](long h) { c->SetHeight(h); });
         break;
       default: break;
     }
   }
+  // The form's own layout ran when its size changed, while its controls
+  // still had their design places: it runs again on the scaled ones.
+  Ignora([&] { pgForm.Form_Resize(); });
 }
 
 vb::Variant ScalaForm(ui::Form& pgForm, int piSoloCalc, double& pdFattore, const std::vector<vb::Variant>& pvAltriCtl) {

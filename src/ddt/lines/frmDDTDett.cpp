@@ -212,6 +212,8 @@ vb::Variant frmDDTDett::ChiamaPerNome(const std::string& n, std::vector<vb::Vari
 }
 
 ui::Oggetto* frmDDTDett::OggettoPerNome(const std::string& n) {
-  if (Nome(n, "ogLinPag")) return mpLinPag.get();
+  // Made on first use: the form framework hands the page its settings while
+  // the window loads, before anything else has asked for it.
+  if (Nome(n, "ogLinPag")) return &ogLinPag();
   return ui::Form::OggettoPerNome(n);
 }

@@ -3,6 +3,7 @@
 // are read, the header panel is filled, the line page is set up over the
 // working line table and opens the DDT's lines; the first tick of the timer
 // runs the post-load step once the opener has shown the window.
+#include <cmath>
 #include <string>
 
 #include "common/AziendaUtil.h"
@@ -285,10 +286,16 @@ void frmDDTDett::Form_Load() {
   txt(26).SetMaxLength(txt(23).MaxLength());
   label1(23).SetLeft(label1(26).Left());
 
+  const long larghezzaDisegno = Width();
   AziendaUtil::CaricaFormDop(*this, 0, 0, 1, 0, 0, 0, 0, 1);
 
+  // The design place of the level panel, on the window as rescaled to the
+  // screen: the unscaled one would put it over the totals and the grid's
+  // headings.
   ui::Controllo& liv = C("picLivelli");
-  liv.Move(mlPicLivLeftDis, mlPicLivTopDis);
+  const double scala = larghezzaDisegno > 0 ? static_cast<double>(Width()) / static_cast<double>(larghezzaDisegno) : 1.0;
+  liv.Move(std::lround(static_cast<double>(mlPicLivLeftDis) * scala),
+           std::lround(static_cast<double>(mlPicLivTopDis) * scala));
   mlPicLivTop = liv.Top();
   mlPicLivLeft = liv.Left();
   switch (oiPosPicLiv) {

@@ -295,7 +295,11 @@ void BarraRecord::SetovLeggiPar(const std::string& psNome, const vb::Variant& pv
 
 vb::Variant BarraRecord::LeggiVarBarra(const std::string& psNome, int) const {
   auto it = variabili_.find(vb::Piega(psNome));
-  return it == variabili_.end() ? vb::Variant("") : it->second;
+  if (it != variabili_.end()) return it->second;
+  // What the form framework handed the bar at load ("RisVid", the screen
+  // factor) reads as the bar's variable of that name.
+  auto p = parametri_.find(vb::Piega(psNome));
+  return p == parametri_.end() ? vb::Variant("") : p->second;
 }
 
 void BarraRecord::ScriviVarBarra(const std::string& psNome, int, const vb::Variant& pvValore) {

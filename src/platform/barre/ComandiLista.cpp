@@ -1,6 +1,7 @@
 #include "platform/barre/ComandiLista.h"
 
 #include <cctype>
+#include <cmath>
 #include <limits>
 
 #include "platform/Errore.h"
@@ -313,6 +314,10 @@ void ComandiLista::DefinisciColonna(const std::string& psCampo, long plLarg, con
   const int i = IndiceColonna(psCampo);
   if (i < 0) return;
   ui::ColonnaGriglia& c = griglia_->Colonna(i);
+  // A design width in twips, grown by the screen factor the form framework
+  // handed over ("RisVid") as the form's fonts are.
+  const double fattore = ovLeggiPar("RisVid").ToDouble();
+  if (plLarg > 0 && fattore > 0) plLarg = std::lround(static_cast<double>(plLarg) * fattore);
   if (plLarg > 0) c.Width = plLarg;
   if (!psFormato.empty()) c.NumberFormat = psFormato;
   griglia_->ColonnaCambiata();

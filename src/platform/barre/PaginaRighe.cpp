@@ -307,8 +307,11 @@ void PaginaRighe::FormatGriglia(int, const std::string&, int, const std::string&
   griglia_->ColonneDaCampi();
   dati::Recordset* rs = Recordset();
   const std::string fmt = psFormatoData.empty() ? formatoData_ : psFormatoData;
+  // The grid's own column width grows with its font, by the screen factor.
+  const double fattore = ovLeggiPar("RisVid").ToDouble();
   for (int i = 0; i < griglia_->NumColonne(); ++i) {
     ui::ColonnaGriglia& col = griglia_->Colonna(i);
+    if (fattore > 0) col.Width = std::lround(static_cast<double>(col.Width) * fattore);
     if (rs) {
       const int f = rs->Indice(col.DataField);
       if (f >= 0 && rs->Campo(f).tipo == dati::TipoCampo::Data) col.NumberFormat = fmt;
@@ -335,6 +338,10 @@ bool PaginaRighe::ColonnaNominata(int i, const vb::Variant& pvColonna) const {
 
 void PaginaRighe::LargColonna(const vb::Variant& pvColonna, long plLarg, const vb::Variant&) {
   if (!griglia_) return;
+  // The width is the design's, in twips: it grows with the screen factor
+  // the form framework handed over ("RisVid"), as the form's fonts do.
+  const double fattore = ovLeggiPar("RisVid").ToDouble();
+  if (fattore > 0) plLarg = std::lround(static_cast<double>(plLarg) * fattore);
   for (int i = 0; i < griglia_->NumColonne(); ++i)
     if (ColonnaNominata(i, pvColonna))
       griglia_->Colonna(i).Width = plLarg;

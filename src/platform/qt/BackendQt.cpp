@@ -977,6 +977,7 @@ int AvviaQt(int argc, char** argv) {
     // program reads and writes in the C form (fields, the menu channel).
     std::setlocale(LC_NUMERIC, "C");
   }
+  ImpostaTemaIcone();
   if (!istanza) istanza = new BackendQt;
   ImpostaBackend(istanza);
   istanza->AggiornaSchermo();

@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QStyleOption>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 #include <QTextCursor>
@@ -28,7 +29,10 @@
 #include <QTextOption>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 #include "platform/qt/Interno.h"
@@ -228,8 +232,46 @@ void SincronizzaTesto(Controllo& c, QWidget* w) { PrendiSelezione(c, w); }
 
 // ------------------------------------------------------------ label
 
+// A label one line high shows its line cut at the end when the words do
+// not fit, instead of wrapping them into a second line it has no room for;
+// the tooltip then tells the whole caption.
+class EtichettaQt : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+  // One line of room and more text than it holds (a text of several lines
+  // shows them on the one line).
+  bool Tagliata() const {
+    const QRect r = contentsRect();
+    const QFontMetrics fm(font());
+    return r.height() < 2 * fm.lineSpacing() && (text().contains(u'\n') || fm.horizontalAdvance(text()) > r.width());
+  }
+  QString InUnaRiga() const { return text().simplified(); }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (!Tagliata()) {
+      QLabel::paintEvent(e);
+      return;
+    }
+    QFrame::paintEvent(e);
+    QPainter p(this);
+    const QRect r = contentsRect();
+    const Qt::Alignment a = (alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+    style()->drawItemText(&p, r, static_cast<int>(a), palette(), isEnabled(),
+                          ElidiFine(QFontMetrics(font()), InUnaRiga(), r.width(), false), foregroundRole());
+  }
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ToolTip && toolTip().isEmpty() && Tagliata()) {
+      QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), InUnaRiga(), this);
+      return true;
+    }
+    return QLabel::event(e);
+  }
+};
+
 QWidget* CreaEtichetta(Controllo&, QWidget* p) {
-  auto* l = new QLabel(p);
+  auto* l = new EtichettaQt(p);
   l->setTextFormat(Qt::PlainText);
   l->setFocusPolicy(Qt::NoFocus);
   return l;
@@ -257,9 +299,42 @@ void AggiornaEtichetta(Controllo& c, QWidget* w, Prop p) {
 // ------------------------------------------------------------ check box
 // The click goes to the model (0 <-> 1, grey goes to 1), which sets the box.
 
-class CaselaQt : public QCheckBox {
+// Check boxes and option buttons: a caption wider than the room beside
+// the mark ends in "..." (its access key kept); the tooltip tells it whole.
+template <class Base>
+class ConDidascalia : public Base {
  public:
-  using QCheckBox::QCheckBox;
+  using Base::Base;
+
+  QStyleOptionButton Opzione() const {
+    QStyleOptionButton o;
+    this->initStyleOption(&o);
+    const QRect r = this->style()->subElementRect(Elemento(), &o, this);
+    o.text = ElidiFine(o.fontMetrics, o.text, std::max(r.width() - 2, 1), true);
+    return o;
+  }
+  bool Tagliata() const { return Opzione().text != this->text(); }
+
+ protected:
+  static QStyle::SubElement Elemento() {
+    return std::is_base_of_v<QCheckBox, Base> ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+  }
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter p(this);
+    p.drawControl(std::is_base_of_v<QCheckBox, Base> ? QStyle::CE_CheckBox : QStyle::CE_RadioButton, Opzione());
+  }
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ToolTip && this->toolTip().isEmpty() && Tagliata()) {
+      QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), SenzaAccesso(S(this->text())), this);
+      return true;
+    }
+    return Base::event(e);
+  }
+};
+
+class CaselaQt : public ConDidascalia<QCheckBox> {
+ public:
+  using ConDidascalia<QCheckBox>::ConDidascalia;
 
  protected:
   void nextCheckState() override {
@@ -290,9 +365,9 @@ bool TastoPulsante(Controllo&, QWidget*, QKeyEvent* e) { return e->key() == Qt::
 // ------------------------------------------------------------ option button
 // One on per container: the model switches the others off.
 
-class OpzioneQt : public QRadioButton {
+class OpzioneQt : public ConDidascalia<QRadioButton> {
  public:
-  using QRadioButton::QRadioButton;
+  using ConDidascalia<QRadioButton>::ConDidascalia;
 
  protected:
   void nextCheckState() override {
@@ -666,6 +741,7 @@ void AggiornaBarra(Controllo& c, QWidget* w, Prop p) {
     azioni = b->actions();
   }
   bool icone = false, testi = false;
+  std::vector<QString> usate;
   for (int i = 0; i < c.NumElementi(); ++i) {
     const Elemento& e = c.Elem(i + 1);
     QAction* a = azioni[i];
@@ -675,15 +751,17 @@ void AggiornaBarra(Controllo& c, QWidget* w, Prop p) {
     a->setToolTip(Q(e.ToolTipText.empty() ? e.Caption : e.ToolTipText));
     a->setEnabled(e.Enabled);
     a->setVisible(e.Visible);
-    // A picture file, else a name of the icon theme; without either a
-    // captionless button shows its letter (the one in brackets opening its
-    // tooltip).
+    // A picture file, else one of the icon theme, one of its own for each
+    // command of the bar; only without either does a captionless button
+    // show its letter (the one in brackets opening its tooltip).
     const QPixmap img = Immagine(e.Image);
-    QIcon icona = !img.isNull() ? QIcon(img) : e.Image.empty() ? QIcon() : QIcon::fromTheme(Q(e.Image));
+    // (a hidden button leaves its picture to the shown ones)
+    std::vector<QString> proprie;
+    QIcon icona = !img.isNull() ? QIcon(img) : IconaComando(e.Key, e.Image, e.Visible ? usate : proprie);
     a->setIcon(icona);
     if (icona.isNull() && e.Caption.empty() && !e.Key.empty()) {
       const std::string& t = e.ToolTipText;
-      const char l = t.size() >= 3 && t[0] == '(' && t[2] == ')' ? t[1] : e.Key[0];
+      const char l = t.size() >= 3 && t[0] == '(' && (t[2] == ')' || t[2] == ' ') ? t[1] : e.Key[0];
       a->setText(QString(QChar(l)).toUpper());
       testi = true;
     }
@@ -693,6 +771,7 @@ void AggiornaBarra(Controllo& c, QWidget* w, Prop p) {
   b->setToolButtonStyle(icone && testi ? Qt::ToolButtonTextUnderIcon
                         : icone        ? Qt::ToolButtonIconOnly
                                        : Qt::ToolButtonTextOnly);
+  AdattaBarra(b, PxY(c.Height()));
 }
 
 // ------------------------------------------------------------ status bar
@@ -755,10 +834,28 @@ void AggiornaStato(Controllo& c, QWidget* w, Prop p) {
 // the style's.
 class LinguetteQt : public QTabBar {
  public:
-  using QTabBar::QTabBar;
+  explicit LinguetteQt(QWidget* p) : QTabBar(p) {
+    // A caption wider than its tab loses its end, never both ends.
+    setElideMode(Qt::ElideRight);
+    setUsesScrollButtons(false);
+  }
   std::vector<int> larghezze;
 
  protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ToolTip) {
+      const int i = tabAt(static_cast<QHelpEvent*>(e)->pos());
+      if (i >= 0 && tabToolTip(i).isEmpty()) {
+        QStyleOptionTab o;
+        initStyleOption(&o, i);
+        if (SenzaAccesso(S(o.text)) != SenzaAccesso(S(tabText(i)))) {
+          QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), SenzaAccesso(S(tabText(i))), this);
+          return true;
+        }
+      }
+    }
+    return QTabBar::event(e);
+  }
   QSize tabSizeHint(int i) const override {
     QSize s = QTabBar::tabSizeHint(i);
     if (i >= 0 && i < static_cast<int>(larghezze.size()) && larghezze[static_cast<size_t>(i)] > 0)

@@ -62,9 +62,10 @@ QColor Colore(long legacy) {
 }
 
 QFont FontQt(const Carattere& f) {
-  QFont q(Q(f.Name));
+  const QString famiglia = FamigliaSchermo(f.Name);
+  QFont q(famiglia);
   q.setStyleHint(QFont::SansSerif);
-  q.setPointSizeF(f.Size > 0 ? f.Size : 8.25);
+  q.setPointSizeF((f.Size > 0 ? f.Size : 8.25) * ScalaCarattere(f.Name, famiglia));
   q.setBold(f.Bold);
   q.setItalic(f.Italic);
   q.setUnderline(f.Underline);

@@ -23,6 +23,8 @@ namespace {
 
 // ------------------------------------------------------------ bound grid
 
+QVariant TitoloMostrato(const QTableView* v, int s, const QString& titolo, int ruolo);
+
 long PosCorrente(const Griglia& g) {
   const DatiControllo* d = g.DataSource();
   if (!d || !d->Recordset()) return -1;
@@ -88,8 +90,8 @@ class ModelloGriglia : public QAbstractTableModel {
   }
 
   QVariant headerData(int s, Qt::Orientation o, int ruolo) const override {
-    if (o == Qt::Horizontal && ruolo == Qt::DisplayRole && s >= 0 && s < static_cast<int>(titoli_.size()))
-      return titoli_[static_cast<size_t>(s)];
+    if (o == Qt::Horizontal && s >= 0 && s < static_cast<int>(titoli_.size()))
+      return TitoloMostrato(vista_, s, titoli_[static_cast<size_t>(s)], ruolo);
     return {};
   }
 
@@ -136,6 +138,7 @@ class ModelloGriglia : public QAbstractTableModel {
   const std::set<int>& Selezionate() const { return selezionate_; }
   // The row a Shift click extends from.
   int ancora = -1;
+  const std::vector<QString>& Titoli() const { return titoli_; }
 
   // The grid changed: a new shape reads everything again, otherwise only the
   // texts (while a row is being edited, the others are kept: they cannot be
@@ -188,6 +191,53 @@ class ModelloGriglia : public QAbstractTableModel {
   unsigned generazione_ = 1;
   std::set<int> selezionate_;
 };
+
+// ------------------------------------------------------------ headings
+
+// Room a heading leaves to its text.
+int SpazioTitolo(const QHeaderView* h, int s) {
+  const int margine = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+  return h->sectionSize(s) - 2 * margine - 2;
+}
+
+// Two lines for the headings when one of them needs a second line to show
+// its words whole.
+int RigheTitoli(const QHeaderView* h, const std::vector<QString>& titoli) {
+  const QFontMetrics fm(h->font());
+  int righe = 1;
+  for (size_t s = 0; s < titoli.size(); ++s)
+    if (!h->isSectionHidden(static_cast<int>(s)))
+      righe = std::max(righe, RigheTitolo(fm, titoli[s], SpazioTitolo(h, static_cast<int>(s))));
+  return righe;
+}
+
+// A heading as shown: broken between words, cut only at its end, whole in
+// its tooltip when it had to be cut.
+QVariant TitoloMostrato(const QTableView* v, int s, const QString& titolo, int ruolo) {
+  const QHeaderView* h = v->horizontalHeader();
+  const QFontMetrics fm(h->font());
+  const int spazio = SpazioTitolo(h, s);
+  const int righe = h->property("ddtRigheTitoli").toInt() > 1 ? 2 : 1;
+  const QString mostrato = TitoloColonna(fm, titolo, spazio, righe);
+  if (ruolo == Qt::DisplayRole) return mostrato;
+  if (ruolo == Qt::ToolTipRole && mostrato.contains(QChar(0x2026))) return titolo;
+  return {};
+}
+
+// Headings laid out again after their widths, fonts or texts changed.
+void RifaiTitoli(QTableView* v, const std::vector<QString>& titoli) {
+  QHeaderView* h = v->horizontalHeader();
+  const int righe = RigheTitoli(h, titoli);
+  if (h->property("ddtRigheTitoli").toInt() != righe) h->setProperty("ddtRigheTitoli", righe);
+  if (!titoli.empty())
+    emit v->model()->headerDataChanged(Qt::Horizontal, 0, static_cast<int>(titoli.size()) - 1);
+}
+
+// Rows tall enough for the grid's font.
+void AltezzaRighe(QTableView* v) {
+  const int h = QFontMetrics(v->font()).height() + 6;
+  if (v->verticalHeader()->defaultSectionSize() != h) v->verticalHeader()->setDefaultSectionSize(h);
+}
 
 // The keys held at the last press on the row selectors (Ctrl, Shift).
 class FiltroSelettori : public QObject {
@@ -271,6 +321,9 @@ QWidget* CreaGriglia(Controllo&, QWidget* p) {
   v->verticalHeader()->setFixedWidth(14);
   v->horizontalHeader()->setHighlightSections(false);
   v->setFocusPolicy(Qt::StrongFocus);
+  AdattaCelle(v);
+  QObject::connect(v->horizontalHeader(), &QHeaderView::sectionResized, v,
+                   [v](int, int, int) { RifaiTitoli(v, ModelloDi(v)->Titoli()); });
   // The user moved to another cell: the grid moves to that record and
   // column (it may refuse to leave a row being edited).
   QObject::connect(v->selectionModel(), &QItemSelectionModel::currentChanged, v,
@@ -366,6 +419,7 @@ void AggiornaGriglia(Controllo& c, QWidget* w, Prop p) {
         v->setColumnHidden(i, !col.Visible);
         if (v->columnWidth(i) != PxX(col.Width)) v->setColumnWidth(i, PxX(col.Width));
       }
+      RifaiTitoli(v, ModelloDi(v)->Titoli());
       ModelloDi(v)->PrendiSelezione();
       MostraPosizione(*g, v);
       break;
@@ -375,7 +429,11 @@ void AggiornaGriglia(Controllo& c, QWidget* w, Prop p) {
       MostraPosizione(*g, v);
       break;
     case Prop::Locked: v->viewport()->update(); break;
-    case Prop::Font: v->horizontalHeader()->setFont(FontQt(g->HeadFont())); break;
+    case Prop::Font:
+      v->horizontalHeader()->setFont(FontQt(g->HeadFont()));
+      AltezzaRighe(v);
+      RifaiTitoli(v, ModelloDi(v)->Titoli());
+      break;
     default: break;
   }
 }
@@ -425,6 +483,7 @@ QWidget* CreaFlex(Controllo&, QWidget* p) {
   t->setEditTriggers(QAbstractItemView::NoEditTriggers);
   t->setSelectionMode(QAbstractItemView::SingleSelection);
   t->setFocusPolicy(Qt::StrongFocus);
+  AdattaCelle(t);
   QObject::connect(t, &QTableWidget::currentCellChanged, t, [t](int r, int c, int rPrima, int cPrima) {
     if (Specchio::Attivo() || r < 0 || c < 0) return;
     Protetto([&] {
@@ -462,6 +521,7 @@ void AggiornaFlex(Controllo& c, QWidget* w, Prop p) {
   auto* f = dynamic_cast<FlexGrid*>(&c);
   if (!f) return;
   auto* t = static_cast<QTableWidget*>(w);
+  if (p == Prop::Font) AltezzaRighe(t);
   if (p == Prop::Griglia) RiempiFlex(*f, t);
   if (p == Prop::Selezione) MostraCella(*f, t);
 }

@@ -11,6 +11,12 @@
 #include <QWidget>
 #include <exception>
 #include <string>
+#include <vector>
+
+class QAbstractItemView;
+class QFontMetrics;
+class QIcon;
+class QToolBar;
 
 #include "platform/ui/Controllo.h"
 #include "platform/ui/Form.h"
@@ -123,6 +129,34 @@ const Genere& GenereFlexGrid();
 // (cut with "..." when the button is too narrow, the "&" kept).
 bool BottoneSegnato(const QWidget* bottone);
 QString CaptionDisegnata(const QWidget* bottone);
+
+// The screen's stand-in for a Windows font family the forms name (the
+// family itself when the desktop has it).
+QString FamigliaSchermo(const std::string& nome);
+// The size the stand-in family is drawn at, against the one the form asks.
+double ScalaCarattere(const std::string& nome, const QString& famiglia);
+// A text cut at its end with "..." to `larghezza` pixels (unchanged when it
+// fits); with `accesso` the "&" of the access key is kept and not counted.
+QString ElidiFine(const QFontMetrics& fm, const QString& testo, int larghezza, bool accesso);
+// A grid heading in `righe` lines at most, broken between words only, the
+// last line cut at its end when the words do not fit; and how many lines
+// it wants in that width.
+QString TitoloColonna(const QFontMetrics& fm, const QString& testo, int larghezza, int righe);
+int RigheTitolo(const QFontMetrics& fm, const QString& testo, int larghezza);
+bool SembraNumero(const QString& testo);
+// "#" marks filling `larghezza` pixels: a number that cannot show whole.
+QString Cancelletti(const QFontMetrics& fm, int larghezza);
+// Cells of a grid view: texts cut at their end, numbers whole or "#".
+void AdattaCelle(QAbstractItemView* v);
+// The desktop's icon theme, named when the session names none.
+void ImpostaTemaIcone();
+// The picture of a toolbar command: the theme's `tema`, else one chosen by
+// the command's key; none already in `usate` (the bar's others); a null
+// icon when the theme has none of them.
+QIcon IconaComando(const std::string& key, const std::string& tema, std::vector<QString>& usate);
+
+// A toolbar's pictures (and captions) sized to keep to `altezza` pixels.
+void AdattaBarra(QToolBar* b, int altezza);
 
 // Status bar panels tell their key through this property.
 inline constexpr const char* kChiavePannello = "ddtChiave";

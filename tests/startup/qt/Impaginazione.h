@@ -1,0 +1,286 @@
+#pragma once
+// The layout check of a window on the screen: walked widget by widget, a
+// caption, label, tab, button, heading or box whose text does not fit its
+// rectangle, a number a grid cannot show whole, and two shown widgets that
+// cover each other where the form's own layout keeps them apart are each a
+// failure naming the form, the control and the two sizes.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidget>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/qt/BackendQt.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Griglia.h"
+
+namespace prova {
+
+struct Impaginazione {
+  // Grid columns of free text (by heading), whose long values may end in
+  // "..." (their tooltip tells them whole).
+  std::set<std::string> testiLiberi;
+  // Labels that show data (decoded descriptions, by control name): a value
+  // longer than its box is shown cut at its end, which is checked instead.
+  std::set<std::string> etichetteDati = {"lab"};
+  // Headings of columns the design makes narrower than one of their
+  // words: cut at their end, whole in their tooltip.
+  std::set<std::string> titoliStretti;
+  std::vector<std::string> errori;
+
+  static bool Mostrato(const ui::Controllo& c) {
+    QWidget* w = ui::BackendQt::Widget(c);
+    return w && w->isVisible();
+  }
+
+  static std::string Nome(const ui::Controllo& c) {
+    return c.Index() >= 0 ? c.Name() + "(" + std::to_string(c.Index()) + ")" : c.Name();
+  }
+
+  static QString Senza(const QString& t) {
+    QString r;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+      if (t[i] == u'&') {
+        if (i + 1 < t.size() && t[i + 1] == u'&') r += u'&', ++i;
+        continue;
+      }
+      r += t[i];
+    }
+    return r;
+  }
+
+  void Errore(const ui::Form& f, const std::string& controllo, const std::string& cosa, const QString& testo,
+              int serve, int ha) {
+    std::ostringstream s;
+    s << f.Name() << "." << controllo << ": " << cosa << " \"" << testo.toStdString() << "\" needs " << serve
+      << " px, has " << ha << " px";
+    errori.push_back(s.str());
+  }
+
+  void Testi(const ui::Form& f, const ui::Controllo& c, QWidget* w) {
+    const std::string nome = Nome(c);
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+      const QString t = l->text();
+      if (t.isEmpty()) return;
+      const QFontMetrics fm(l->font());
+      const QRect r = l->contentsRect();
+      if (etichetteDati.count(c.Name())) {
+        // drawn on one line, cut at its end: its picture holds no more
+        // than the room
+        const bool stretta = t.contains(u'\n') || fm.horizontalAdvance(t) > r.width();
+        if (stretta && r.height() < 2 * fm.lineSpacing() && !Disegnata(l))
+          Errore(f, nome, "data label", t, fm.horizontalAdvance(t), r.width());
+        return;
+      }
+      if (r.height() < 2 * fm.lineSpacing() && !t.contains(u'\n')) {
+        const int serve = fm.horizontalAdvance(t);
+        if (serve > r.width()) Errore(f, nome, "label", t, serve, r.width());
+      } else {
+        const QRect b = fm.boundingRect(QRect(0, 0, r.width(), 1 << 20), Qt::TextWordWrap, t);
+        if (b.height() > r.height() + 1) Errore(f, nome, "label (height)", t, b.height(), r.height());
+      }
+      return;
+    }
+    if (auto* k = qobject_cast<QCheckBox*>(w)) {
+      QStyleOptionButton o;
+      o.initFrom(k);
+      o.text = k->text();
+      const QRect r = k->style()->subElementRect(QStyle::SE_CheckBoxContents, &o, k);
+      const int serve = QFontMetrics(k->font()).horizontalAdvance(Senza(k->text()));
+      if (serve > r.width() - 2) Errore(f, nome, "check box", k->text(), serve, r.width() - 2);
+      return;
+    }
+    if (auto* k = qobject_cast<QRadioButton*>(w)) {
+      QStyleOptionButton o;
+      o.initFrom(k);
+      o.text = k->text();
+      const QRect r = k->style()->subElementRect(QStyle::SE_RadioButtonContents, &o, k);
+      const int serve = QFontMetrics(k->font()).horizontalAdvance(Senza(k->text()));
+      if (serve > r.width() - 2) Errore(f, nome, "option", k->text(), serve, r.width() - 2);
+      return;
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      if (b->text().isEmpty()) return;
+      const int serve = QFontMetrics(b->font()).horizontalAdvance(Senza(b->text())) + 8;
+      if (serve > b->width()) Errore(f, nome, "button", b->text(), serve, b->width());
+      return;
+    }
+    if (auto* g = qobject_cast<QGroupBox*>(w)) {
+      const int serve = QFontMetrics(g->font()).horizontalAdvance(g->title()) + 16;
+      if (!g->title().isEmpty() && serve > g->width()) Errore(f, nome, "frame", g->title(), serve, g->width());
+      return;
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+      if (e->echoMode() != QLineEdit::Normal || e->text().isEmpty()) return;
+      QStyleOptionFrame o;
+      o.initFrom(e);
+      const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e);
+      const int spazio = r.width() - 4;
+      const int serve = QFontMetrics(e->font()).horizontalAdvance(e->text());
+      if (serve > spazio) Errore(f, nome, "box", e->text(), serve, spazio);
+      return;
+    }
+    if (auto* k = qobject_cast<QComboBox*>(w)) {
+      if (k->currentText().isEmpty()) return;
+      QStyleOptionComboBox o;
+      o.initFrom(k);
+      o.editable = k->isEditable();
+      const QRect r = k->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, k);
+      const int spazio = r.width() - 2;
+      const int serve = QFontMetrics(k->font()).horizontalAdvance(k->currentText());
+      if (serve > spazio) Errore(f, nome, "combo", k->currentText(), serve, spazio);
+      return;
+    }
+    if (auto* t = w->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+      for (int i = 0; i < t->count(); ++i) {
+        if (!t->isTabVisible(i)) continue;
+        QStyleOptionTab o;
+        o.initFrom(t);
+        o.text = t->tabText(i);
+        o.rect = t->tabRect(i);
+        const QRect r = t->style()->subElementRect(QStyle::SE_TabBarTabText, &o, t);
+        const int serve = QFontMetrics(t->font()).horizontalAdvance(Senza(t->tabText(i)));
+        if (serve > r.width()) Errore(f, nome + " tab " + std::to_string(i + 1), "tab", t->tabText(i), serve, r.width());
+      }
+      return;
+    }
+    if (auto* v = qobject_cast<QTableView*>(w)) Griglia(f, c, v);
+  }
+
+  // Whether a label's picture keeps to one line: nothing drawn below its
+  // first line.
+  static bool Disegnata(QLabel* l) {
+    const QRect r = l->contentsRect();
+    const QImage img = l->grab(r).toImage();
+    const QFontMetrics fm(l->font());
+    const int da = fm.lineSpacing() + 1;
+    if (img.height() <= da) return true;
+    const QRgb sfondo = img.pixel(img.width() - 1, img.height() - 1);
+    for (int y = da; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (img.pixel(x, y) != sfondo) return false;
+    return true;
+  }
+
+  void Griglia(const ui::Form& f, const ui::Controllo& c, QTableView* v) {
+    QHeaderView* h = v->horizontalHeader();
+    QAbstractItemModel* m = v->model();
+    if (!m) return;
+    const QFontMetrics fmCella(v->font());
+    // the text's margins each side and the grid line
+    const int margine = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1) + 2;
+    for (int col = 0; col < m->columnCount(); ++col) {
+      if (v->isColumnHidden(col) || v->columnWidth(col) <= 0) continue;
+      const QString titolo = m->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+      const QString intero = m->headerData(col, Qt::Horizontal, Qt::ToolTipRole).toString();
+      const std::string nomeTitolo = (intero.isEmpty() ? titolo : intero).toStdString();
+      if (titoliStretti.count(nomeTitolo)) {
+        if (intero.isEmpty() && QFontMetrics(h->font()).horizontalAdvance(titolo) > h->sectionSize(col))
+          Errore(f, Nome(c) + " column " + std::to_string(col), "heading without its tooltip", titolo,
+                 QFontMetrics(h->font()).horizontalAdvance(titolo), h->sectionSize(col));
+      } else if (h->isVisible() && (titolo.contains(QChar(0x2026)) || !intero.isEmpty()))
+        Errore(f, Nome(c) + " column " + std::to_string(col), "heading", intero.isEmpty() ? titolo : intero,
+               QFontMetrics(h->font()).horizontalAdvance(intero.isEmpty() ? titolo : intero), h->sectionSize(col));
+      auto* g = dynamic_cast<const ui::Griglia*>(&c);
+      const std::string caption =
+          g && col < g->NumColonne() ? const_cast<ui::Griglia*>(g)->Colonna(col).Caption : nomeTitolo;
+      const bool libera = testiLiberi.count(caption) > 0;
+      const int righe = std::min(m->rowCount(), 200);
+      for (int r = 0; r < righe; ++r) {
+        const QString t = m->index(r, col).data(Qt::DisplayRole).toString();
+        if (t.isEmpty()) continue;
+        const int serve = fmCella.horizontalAdvance(t) + margine;
+        if (serve <= v->columnWidth(col)) continue;
+        if (libera) continue;
+        Errore(f, Nome(c) + " column " + std::to_string(col) + " row " + std::to_string(r), "cell", t, serve,
+               v->columnWidth(col));
+      }
+    }
+  }
+
+  // Rectangles of the form's layout, in the same pixels as the widgets.
+  static QRect Disegnato(const ui::Controllo& c) {
+    const ui::Schermo& s = ui::Screen();
+    const long tx = std::max(1L, s.TwipsPerPixelX), ty = std::max(1L, s.TwipsPerPixelY);
+    return QRect(static_cast<int>(c.Left() / tx), static_cast<int>(c.Top() / ty), static_cast<int>(c.Width() / tx),
+                 static_cast<int>(c.Height() / ty));
+  }
+
+  static bool Sfondo(const ui::Controllo& c) {
+    switch (c.tipo()) {
+      // a tab strip lies under its pages; a line and a frame only draw
+      case ui::Tipo::TabStrip:
+      case ui::Tipo::Line:
+      case ui::Tipo::Timer:
+      case ui::Tipo::Data:
+      case ui::Tipo::ImageList: return true;
+      default: return false;
+    }
+  }
+
+  void Sovrapposizioni(const ui::Form& f) {
+    std::vector<const ui::Controllo*> mostrati;
+    for (const auto& c : f.Controlli())
+      if (Mostrato(*c) && !Sfondo(*c)) mostrati.push_back(c.get());
+    for (size_t i = 0; i < mostrati.size(); ++i) {
+      const ui::Controllo& a = *mostrati[i];
+      QWidget* wa = ui::BackendQt::Widget(a);
+      for (size_t j = i + 1; j < mostrati.size(); ++j) {
+        const ui::Controllo& b = *mostrati[j];
+        QWidget* wb = ui::BackendQt::Widget(b);
+        if (wa->parentWidget() != wb->parentWidget()) continue;
+        // a control inside the other's rectangle on purpose (a box on a
+        // strip drawn as its background) is the layout's own
+        const QRect ga = wa->geometry().adjusted(1, 1, -1, -1), gb = wb->geometry().adjusted(1, 1, -1, -1);
+        if (!ga.intersects(gb)) continue;
+        // Both drawn there by the form: a control held whole inside the
+        // other's rectangle (a box on a strip drawn as its background) is
+        // the layout's own; a partial cover is not.
+        const QRect da = Disegnato(a).adjusted(1, 1, -1, -1), db = Disegnato(b).adjusted(1, 1, -1, -1);
+        if (da.intersects(db) && (da.contains(db) || db.contains(da))) continue;
+        std::ostringstream s;
+        s << f.Name() << ": " << Nome(a) << " " << wa->width() << "x" << wa->height() << "+" << wa->x() << "+"
+          << wa->y() << " overlaps " << Nome(b) << " " << wb->width() << "x" << wb->height() << "+" << wb->x()
+          << "+" << wb->y();
+        errori.push_back(s.str());
+      }
+    }
+  }
+
+  // Walks the window; the failures found (also reported to the test).
+  std::vector<std::string> Verifica(const ui::Form& f) {
+    QApplication::processEvents();
+    errori.clear();
+    for (const auto& c : f.Controlli()) {
+      if (!Mostrato(*c)) continue;
+      Testi(f, *c, ui::BackendQt::Widget(*c));
+    }
+    Sovrapposizioni(f);
+    for (const std::string& e : errori) ADD_FAILURE() << e;
+    return errori;
+  }
+};
+
+}  // namespace prova

@@ -1,0 +1,192 @@
+// The program's windows on a real-sized screen (1600 x 1000 at 96 dpi, the
+// offscreen platform told so), loaded on the demo company: each walked
+// widget by widget for text that does not fit and widgets that cover one
+// another, and pictured into the tests' folder to be looked at.
+#include <QApplication>
+#include <QFile>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "ddt/header/frmDdtTestLis.h"
+#include "ddt/header/qt/QtTestata.h"
+#include "ddt/lines/RigheProva.h"
+#include "expenses/frmSpeseDoc.h"
+#include "platform/qt/BackendQt.h"
+#include "platform/qt/ProvaQt.h"
+#include "startup/qt/Impaginazione.h"
+
+namespace prova {
+namespace {
+
+using namespace dati::demo;
+
+// The line grid: free texts, and a field without a width of its own whose
+// name outgrows the grid's own column width in both its parts.
+const std::set<std::string> kLiberiRighe = {"_Descrizione", "Descrizione", "NotaSopra", "NotaSotto"};
+const std::set<std::string> kStrettiRighe = {"FattDocumentoProv"};
+
+// The offscreen platform with one screen of a real desktop's size; set
+// before the application object is made.
+void SchermoVero() {
+  const std::filesystem::path json = FileSchermata("schermo-1600x1000.json");
+  QFile f(QString::fromStdString(json.string()));
+  if (f.open(QIODevice::WriteOnly)) {
+    f.write(R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false,
+ "screens": [{"name": "Schermo", "x": 0, "y": 0, "width": 1600, "height": 1000,
+              "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    f.close();
+  }
+  const std::string piattaforma = "offscreen:configfile=" + json.string();
+  setenv("QT_QPA_PLATFORM", piattaforma.c_str(), 1);
+}
+
+class ImpaginazioneQt : public RigheProva {
+ protected:
+  static void SetUpTestSuite() {
+    SchermoVero();
+    AvviaQtProva();
+  }
+  void SetUp() override {
+    RigheProva::SetUp();
+    ui::ImpostaBackend(&qt_);
+    Param("Fat.DocDdt", kDocDdt);
+    G().gsTabSpese = "DdtSpese";
+  }
+  void TearDown() override {
+    frmSpeseDoc& s = FrmSpeseDoc();
+    if (s.Caricata()) {
+      s.ofrmTest = nullptr;
+      if (s.ogComlin().Recordset() && s.ogComlin().Recordset()->InModifica()) s.ogComlin().Recordset()->CancelUpdate();
+      s.Unload();
+    }
+    s.ofrmTest = nullptr;
+    if (l_ && l_->Caricata()) l_->Unload();
+    l_.reset();
+    RigheProva::TearDown();
+  }
+
+  // The walk and the picture of one window.
+  void Controlla(ui::Form& f, const std::string& foto, const std::set<std::string>& liberi = {},
+                 const std::set<std::string>& stretti = {}) {
+    QApplication::processEvents();
+    Impaginazione i;
+    i.testiLiberi = liberi;
+    i.titoliStretti = stretti;
+    i.Verifica(f);
+    EXPECT_TRUE(ui::SalvaSchermata(f, FileSchermata(foto)));
+  }
+
+  // Every button of a toolbar shows a picture, each its own.
+  static void BarraConFigure(ui::Controllo& barra) {
+    auto* b = qobject_cast<QToolBar*>(ui::BackendQt::Widget(barra));
+    ASSERT_NE(b, nullptr);
+    std::set<qint64> viste;
+    for (QAction* a : b->actions()) {
+      if (a->isSeparator() || !a->isVisible()) continue;
+      EXPECT_FALSE(a->icon().isNull()) << barra.Name() << ": " << a->data().toString().toStdString();
+      const qint64 chiave = a->icon().pixmap(16, 16).toImage().cacheKey();
+      (void)chiave;
+      const QString nome = a->icon().name();
+      EXPECT_TRUE(viste.insert(qHash(nome)).second || nome.isEmpty())
+          << barra.Name() << ": " << a->data().toString().toStdString() << " repeats " << nome.toStdString();
+      EXPECT_FALSE(a->toolTip().isEmpty()) << a->data().toString().toStdString();
+    }
+  }
+
+  BackendQtProva qt_;
+  std::unique_ptr<frmDdtTestLis> l_;
+};
+
+TEST_F(ImpaginazioneQt, TheScreenIsADesktopOne) {
+  QScreen* s = QGuiApplication::primaryScreen();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->geometry().size(), QSize(1600, 1000));
+  EXPECT_DOUBLE_EQ(s->logicalDotsPerInchX(), 96.0);
+}
+
+TEST_F(ImpaginazioneQt, TheHeaderOnEachPage) {
+  Param("Fat.DescLibTest1", "Colore");
+  Param("Fat.DescLibTest2", "Imballo");
+  frmDdtTest& f = Mostra(kDdtModificabile);
+  ASSERT_EQ(f.oiLoadOk(), 1);
+  BarraConFigure(f.C("tolComPag"));
+  ui::Controllo& schede = f.C("TasPagine");
+  for (int tab = 1; tab <= schede.NumElementi(); ++tab) {
+    if (tab == 1) f.SistemaPagina(0, false);
+    else schede.SetSelectedTab(tab);
+    Controlla(f, "layout-testata-" + std::to_string(tab) + ".png", {"_Descrizione", "NotaSopra", "NotaSotto"});
+  }
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+}
+
+TEST_F(ImpaginazioneQt, TheHeaderMaximisedWhenItsLoadSaysSo) {
+  G().gsStatoFinestra = "2";
+  frmDdtTest& f = Testata();
+  ASSERT_EQ(f.oiLoadOk(), 1);
+  QApplication::processEvents();
+  QWidget* fin = ui::BackendQt::Finestra(f);
+  ASSERT_NE(fin, nullptr);
+  EXPECT_EQ(f.WindowState(), ui::vbMaximized);
+  EXPECT_TRUE(fin->isMaximized());
+  EXPECT_EQ(fin->size(), QGuiApplication::primaryScreen()->availableGeometry().size());
+}
+
+TEST_F(ImpaginazioneQt, TheList) {
+  l_ = std::make_unique<frmDdtTestLis>();
+  frmDdtTestLis& l = *l_;
+  l.Load();
+  l.Show();
+  l.txt(160).SetText("");
+  l.ButtonComando("AzzSel");
+  ui::utente::Scegli(l.cob(150), 3);
+  l.ButtonComando("Ricerca");
+  QApplication::processEvents();
+  ASSERT_EQ(l.dbgRiga().NumRighe(), 4);
+  BarraConFigure(l.C("tolComlin"));
+  Controlla(l, "layout-lista.png", {"Descrizione", "Rif.Cliente", "Note", "Documento"});
+}
+
+TEST_F(ImpaginazioneQt, TheLinesOnEachPage) {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  BarraConFigure(d.C("tolLinPag"));
+  Controlla(d, "layout-righe-1.png", kLiberiRighe, kStrettiRighe);
+  d.C("TasPagine").SetSelectedTab(2);
+  d.C("PicDati", 1).SetVisible(false);
+  d.C("PicDati", 2).SetVisible(true);
+  Controlla(d, "layout-righe-2.png", kLiberiRighe, kStrettiRighe);
+}
+
+TEST_F(ImpaginazioneQt, TheLinesOfALineWithLevels) {
+  G().gsGesTaglie = "S";
+  frmDDTDett& d = Righe(kDdtInterno);
+  // The level panel of a line with one level row, at its design place:
+  // over the grid's rows, clear of the totals and of the headings.
+  d.C("picLivelli").SetVisible(true);
+  QApplication::processEvents();
+  QWidget* pannello = ui::BackendQt::Widget(d.C("picLivelli"));
+  auto* griglia = qobject_cast<QTableView*>(ui::BackendQt::Widget(d.dbgRiga()));
+  ASSERT_NE(pannello, nullptr);
+  ASSERT_NE(griglia, nullptr);
+  EXPECT_GE(pannello->y(), griglia->y() + griglia->horizontalHeader()->height());
+  EXPECT_LE(pannello->y() + pannello->height(), griglia->y() + griglia->height());
+  Controlla(d, "layout-righe-livelli.png", kLiberiRighe, kStrettiRighe);
+}
+
+TEST_F(ImpaginazioneQt, TheExpenses) {
+  frmDdtTest& f = Mostra(kDdtModificabile);
+  f.ButtonComando("Spese");
+  frmSpeseDoc& s = FrmSpeseDoc();
+  ASSERT_EQ(s.oiLoadOk(), 1);
+  // "TipoAddebito" holds one letter in a column of 300 twips.
+  Controlla(s, "layout-spese.png", {"Descrizione"}, {"TipoAddebito"});
+  s.ButtonComando("Chiudi");
+}
+
+}  // namespace
+}  // namespace prova
