@@ -108,36 +108,34 @@ double QtaMagazzino(const vb::Variant& qta, const vb::Variant& fatCon) {
 
 // The unit cost an unload carries, of the year's cost row of the article
 // (and level pair, as far as the article keeps costs by level): the
-// weighted average when there is one, else the last cost.
+// weighted average when there is one, else the last cost. The cost rows of
+// all the DDT's articles are read at once.
 class Costi {
  public:
-  Costi(dati::GestDatabase& db, const std::string& conn, int anno) : db_(db), conn_(conn), anno_(anno) {}
-  std::pair<vb::Variant, vb::Variant> Di(const std::string& articolo, int16_t flagLivLis, const std::string& l1,
-                                         const std::string& l2) {
-    const std::string liv1 = flagLivLis >= 1 ? l1 : kNessunLivello;
-    const std::string liv2 = flagLivLis >= 2 ? l2 : kNessunLivello;
-    const auto chiave = std::make_tuple(articolo, liv1, liv2);
-    if (auto it = cache_.find(chiave); it != cache_.end()) return it->second;
-    std::pair<vb::Variant, vb::Variant> c{vb::Variant(0.0), vb::Variant(0.0)};
-    Lettura r(db_, conn_,
-              "Select MedioPonderale, MedioPonderaleLire, CostoUltimo, CostoUltimoLire from ArticoliCosti"
-              " Where Anno = " + In(anno_) + " And Articolo = " + Tx(articolo) + " And Livello1 = " + Tx(liv1) +
-                  " And Livello2 = " + Tx(liv2));
-    if (!r.Fine()) {
-      if (Num(r["MedioPonderale"]) > 0)
-        c = {r["MedioPonderale"], r["MedioPonderaleLire"]};
-      else
-        c = {r["CostoUltimo"], r["CostoUltimoLire"]};
+  Costi(dati::GestDatabase& db, const std::string& conn, int anno, long numRif) {
+    Lettura r(db, conn,
+              "Select Distinct ArticoliCosti.Articolo, ArticoliCosti.Livello1, ArticoliCosti.Livello2,"
+              " ArticoliCosti.MedioPonderale, ArticoliCosti.MedioPonderaleLire, ArticoliCosti.CostoUltimo,"
+              " ArticoliCosti.CostoUltimoLire from ArticoliCosti Inner Join DdtDett"
+              " ON ArticoliCosti.Articolo = DdtDett.Articolo Where ArticoliCosti.Anno = " + In(anno) +
+                  " AND DdtDett.Anno = " + In(anno) + " AND DdtDett.NumRif = " + Lg(numRif));
+    for (; !r.Fine(); r.Avanti()) {
+      const bool medio = Num(r["MedioPonderale"]) > 0;
+      costi_[std::make_tuple(Testo(r["Articolo"]), Testo(r["Livello1"]), Testo(r["Livello2"]))] =
+          medio ? std::make_pair(r["MedioPonderale"], r["MedioPonderaleLire"])
+                : std::make_pair(r["CostoUltimo"], r["CostoUltimoLire"]);
     }
-    cache_[chiave] = c;
-    return c;
+  }
+  std::pair<vb::Variant, vb::Variant> Di(const std::string& articolo, int16_t flagLivLis, const std::string& l1,
+                                         const std::string& l2) const {
+    const auto it = costi_.find(std::make_tuple(articolo, flagLivLis >= 1 ? l1 : std::string(kNessunLivello),
+                                                flagLivLis >= 2 ? l2 : std::string(kNessunLivello)));
+    if (it == costi_.end()) return {vb::Variant(0.0), vb::Variant(0.0)};
+    return it->second;
   }
 
  private:
-  dati::GestDatabase& db_;
-  std::string conn_;
-  int anno_;
-  std::map<std::tuple<std::string, std::string, std::string>, std::pair<vb::Variant, vb::Variant>> cache_;
+  std::map<std::tuple<std::string, std::string, std::string>, std::pair<vb::Variant, vb::Variant>> costi_;
 };
 
 // The next movement number of the year, inserted with the header: another
@@ -312,7 +310,7 @@ long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int a
   }
   const vb::Variant dataReg = t.dataDoc.IsNull() || t.dataDoc.IsEmpty() ? vb::Variant(vb::Date::Today()) : t.dataDoc;
   const long numero = InserisciTestata(db, conn, anno, t, dataReg);
-  Costi costi(db, conn, anno);
+  const Costi costi(db, conn, anno, numRif);
   const vb::Variant vAnno(static_cast<int16_t>(anno)), vNumero(static_cast<int32_t>(numero));
   auto zero = [](const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? vb::Variant(0.0) : v; };
   auto oNull = [](const std::string& s) { return s.empty() ? vb::Variant(vb::Null) : vb::Variant(s); };
