@@ -10,8 +10,9 @@
 // PostgreSQL, where nothing traces them, the same reads and writes are
 // issued by hand through the engine's connection, prepared with parameters,
 // in one transaction on a third twin. Medians of the turns; SQLite always,
-// PostgreSQL when DDT_PG_CONNECT names a server. Fails when a print takes
-// 1 s or more or the SQL side more than 3 times the raw statements.
+// PostgreSQL when DDT_PG_CONNECT names a server. Fails when a print on
+// SQLite takes 1 s or more or its SQL side more than 3 times the raw
+// statements; the server's figures, a round trip a statement, are shown.
 //
 //   bench_stampa_movimento [turns]   (default 3)
 #include <sqlite3.h>
@@ -303,6 +304,7 @@ bool Misura(const char* motore, dati::GestDatabase& db, const std::string& k, in
     std::printf("ERRORE %s: %ld movimenti, attesi %d\n", motore, movimenti, 3 * turni);
     ok = false;
   }
+  if (file.empty()) return ok;
   if (s >= 1000) {
     std::printf("ERRORE %s: la stampa supera 1 s\n", motore);
     ok = false;
