@@ -118,9 +118,10 @@ class StampaMovimento : public prova::DittaMagazzino {
 
   stampaddt::Esito Stampa(long num, stampa::OpzioniStampa o = {},
                           const std::function<bool(stampa::OpzioniStampa&, const std::string&, int, long,
-                                                   std::string&)>& email = {}) {
-    return stampaddt::StampaRichiesta(*db_, conn_, "mario", "DDTW1", 1, oggi_, o, dir_.Percorso(""), {2026, num},
-                                      false, email);
+                                                   std::string&)>& email = {},
+                          const vb::Date* data = nullptr) {
+    return stampaddt::StampaRichiesta(*db_, conn_, "mario", "DDTW1", 1, data ? *data : oggi_, o, dir_.Percorso(""),
+                                      {2026, num}, false, email);
   }
 
   void Ripristina(long num) {
@@ -218,11 +219,14 @@ TEST_P(StampaMovimento, APrintPostsTheMovementAndTheRestoreTakesItAllBack) {
   EXPECT_EQ(RipriDdt::NumErrori(), 0);
   const auto dopo = Istantanea();
   for (const auto& [tabella, righe] : prima) EXPECT_EQ(dopo.at(tabella), righe) << tabella;
-  // Printed again, it keeps its number and posts its movement once more.
+  // Printed again days later, it keeps its number and date and posts its
+  // movement once more.
   Accoda(1);
-  const auto ancora = Stampa(1);
+  const vb::Date poi = vb::Date::FromYmd(2026, 12, 14);
+  const auto ancora = Stampa(1, {}, {}, &poi);
   ASSERT_EQ(ancora.errore, "");
   EXPECT_EQ(ancora.numero, 1);
+  EXPECT_EQ(Valore("Select DataDoc as V from DdtTest Where NumRif = 1").ToDate().Serial(), oggi_.Serial());
   EXPECT_DOUBLE_EQ(Righe("MovMagTes"), 1);
   EXPECT_DOUBLE_EQ(Scaricato("ART"), 43);
 }

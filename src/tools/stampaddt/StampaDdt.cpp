@@ -258,17 +258,19 @@ namespace {
 struct StatoDdt {
   std::string stato;
   long numDoc = 0;
+  bool conData = false;  // DataDoc filled
 };
 
 StatoDdt LeggiStato(dati::GestDatabase& db, const std::string& conn, int anno, long numRif) {
   dati::GestRecordset rs;
   const std::string k =
-      rs.ApriRecordset(db, conn, "", "Select Stato, NumDoc from DdtTest" + ChiaveDdt(anno, numRif), false, 4);
+      rs.ApriRecordset(db, conn, "", "Select Stato, NumDoc, DataDoc from DdtTest" + ChiaveDdt(anno, numRif), false, 4);
   if (rs.NessunRecord(k)) {
     rs.ChiudiRecordset(k);
     vb::Solleva(3021, "DDT " + std::to_string(anno) + "/" + std::to_string(numRif) + " non trovato");
   }
-  StatoDdt s{vb::UCase(vb::Trim(Testo(rs.LeggiCampo(k, "Stato")))), Fc().ValLong(rs.LeggiCampo(k, "NumDoc"))};
+  StatoDdt s{vb::UCase(vb::Trim(Testo(rs.LeggiCampo(k, "Stato")))), Fc().ValLong(rs.LeggiCampo(k, "NumDoc")),
+             !Fc().Vuoto(rs.LeggiCampo(k, "DataDoc"), vb::vbDate)};
   rs.ChiudiRecordset(k);
   return s;
 }
@@ -350,17 +352,18 @@ class Transazione {
 // Inside the transaction, under the DDT's lock: the number written where
 // the DDT is still unprinted. 0 when another print program printed it
 // since it was read (it then prints nothing here). A DDT restored to the
-// editable state keeps the number it was printed with.
+// editable state keeps the number it was printed with, and its date: the
+// numbers of a year keep the order of their dates.
 long Numera(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const vb::Date& dataLavoro) {
   const StatoDdt s = LeggiStato(db, conn, anno, numRif);
   if (!s.stato.empty()) return 0;
-  auto scrivi = [&](long numero) {
+  auto scrivi = [&](long numero, bool data) {
     return db.EseguiSql(conn, "Update DdtTest Set Stato = " + Sql(vb::Variant("S"), vb::vbString) +
                                   ", NumDoc = " + Sql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong) +
-                                  ", DataDoc = " + Sql(vb::Variant(dataLavoro), vb::vbDate) +
+                                  (data ? ", DataDoc = " + Sql(vb::Variant(dataLavoro), vb::vbDate) : std::string()) +
                                   ChiaveDdt(anno, numRif) + NonStampato()) > 0;
   };
-  if (s.numDoc > 0) return scrivi(s.numDoc) ? s.numDoc : 0;
+  if (s.numDoc > 0) return scrivi(s.numDoc, !s.conData) ? s.numDoc : 0;
   long candidato = 0;
   for (int prova = 0; prova < 1000; ++prova) {
     // The highest number printed may have grown meanwhile; a number another
@@ -371,7 +374,7 @@ long Numera(dati::GestDatabase& db, const std::string& conn, int anno, long numR
       Rilascia(db, conn, anno, candidato);
       continue;
     }
-    const bool scritto = scrivi(candidato);
+    const bool scritto = scrivi(candidato, true);
     // Once the DDT holds the number the claim has done its work.
     Rilascia(db, conn, anno, candidato);
     return scritto ? candidato : 0;
