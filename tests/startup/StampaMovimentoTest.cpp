@@ -243,6 +243,18 @@ TEST_P(StampaMovimento, ADdtWhoseTypeMovesNoStockMovesNone) {
   EXPECT_EQ(dopo.at("ArticoliProg"), prima.at("ArticoliProg"));
 }
 
+// A DDT marked printed by hand without a number takes one, and its
+// movement, as an unprinted one does.
+TEST_P(StampaMovimento, ADdtMarkedPrintedWithoutANumberTakesOne) {
+  Ddt(1);
+  Ddt(2);
+  Sql("Update DdtTest Set Stato = 'S' Where NumRif = 2");
+  EXPECT_EQ(stampaddt::NumeraDdt(*db_, conn_, 2026, 2, oggi_), 1);
+  EXPECT_EQ(stampaddt::NumeraDdt(*db_, conn_, 2026, 1, oggi_), 2);
+  EXPECT_EQ(Stato(2), "S");
+  EXPECT_DOUBLE_EQ(Righe("MovMagTes"), 2);
+}
+
 // A DDT another user holds open is refused with the lock's message and
 // stays as it was; freed, it prints.
 TEST_P(StampaMovimento, ADdtInUseIsRefusedWithTheLocksMessage) {

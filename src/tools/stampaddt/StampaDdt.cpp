@@ -350,18 +350,25 @@ class Transazione {
 };
 
 // Inside the transaction, under the DDT's lock: the number written where
-// the DDT is still unprinted. 0 when another print program printed it
-// since it was read (it then prints nothing here). A DDT restored to the
+// the DDT is still as it was read before (`prima`), unprinted. 0 when
+// another print program printed it since (it then prints nothing here). A DDT restored to the
 // editable state keeps the number it was printed with, and its date: the
 // numbers of a year keep the order of their dates.
-long Numera(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const vb::Date& dataLavoro) {
+long Numera(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const vb::Date& dataLavoro,
+            const StatoDdt& prima) {
   const StatoDdt s = LeggiStato(db, conn, anno, numRif);
-  if (!s.stato.empty()) return 0;
+  if (s.stato != prima.stato || s.numDoc != prima.numDoc) return 0;
+  // Unprinted, as a rule; a DDT marked printed without a number (written
+  // so by hand) takes one as it stands.
+  const std::string ancora =
+      s.stato.empty() ? NonStampato()
+                      : " AND Stato = " + Sql(vb::Variant(s.stato), vb::vbString) + " AND (NumDoc Is Null OR NumDoc = 0)";
+  const std::string stato = s.stato.empty() ? "S" : s.stato;
   auto scrivi = [&](long numero, bool data) {
-    return db.EseguiSql(conn, "Update DdtTest Set Stato = " + Sql(vb::Variant("S"), vb::vbString) +
+    return db.EseguiSql(conn, "Update DdtTest Set Stato = " + Sql(vb::Variant(stato), vb::vbString) +
                                   ", NumDoc = " + Sql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong) +
                                   (data ? ", DataDoc = " + Sql(vb::Variant(dataLavoro), vb::vbDate) : std::string()) +
-                                  ChiaveDdt(anno, numRif) + NonStampato()) > 0;
+                                  ChiaveDdt(anno, numRif) + ancora) > 0;
   };
   if (s.numDoc > 0) return scrivi(s.numDoc, !s.conData) ? s.numDoc : 0;
   long candidato = 0;
@@ -391,7 +398,7 @@ long NumeraDdt(dati::GestDatabase& db, const std::string& conn, int anno, long n
   if (Stampato(s)) return s.numDoc;
   Transazione t;
   BloccaDdt(db, conn, anno, numRif, utente);
-  const long numero = Numera(db, conn, anno, numRif, dataLavoro);
+  const long numero = Numera(db, conn, anno, numRif, dataLavoro, s);
   if (numero > 0) RegistraMovimentoDdt(db, conn, anno, numRif);
   SbloccaDdt(db, conn, anno, numRif);
   t.Conferma();
@@ -612,7 +619,7 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
       // leaves the DDT as it was.
       Transazione t;
       BloccaDdt(db, conn, r.anno, r.numRif, utente);
-      e.numero = Numera(db, conn, r.anno, r.numRif, dataLavoro);
+      e.numero = Numera(db, conn, r.anno, r.numRif, dataLavoro, prima);
       if (e.numero == 0) {
         // Another print program printed it since it was read.
         e.altrove = true;
