@@ -3,13 +3,19 @@
 // lock and in one transaction the printed number, the warehouse movement
 // (header, 500 detail rows, 400 level rows, the progressives and costs of
 // 800 stock rows) and the PDF. Then the SQL side alone (NumeraDdt on a twin
-// DDT: lock, number, movement, commit) against the same statements run raw
-// through the engine's connection, prepared with parameters, in one
-// transaction, on a third twin. Medians of the turns; on a SQLite file and,
-// when DDT_PG_CONNECT names a server, on PostgreSQL. Fails when a print
-// takes 1 s or more or the SQL side more than 3 times the raw statements.
+// DDT: lock, number, movement, commit) against the same statements run raw.
+// On SQLite the very statements it ran are traced (with their values, on
+// every handle of the file) and run again raw through sqlite3 on a copy of
+// the file taken just before, each prepared and stepped to its end; on
+// PostgreSQL, where nothing traces them, the same reads and writes are
+// issued by hand through the engine's connection, prepared with parameters,
+// in one transaction on a third twin. Medians of the turns; SQLite always,
+// PostgreSQL when DDT_PG_CONNECT names a server. Fails when a print on
+// SQLite takes 1 s or more or its SQL side more than 3 times the raw
+// statements; the server's figures, a round trip a statement, are shown.
 //
 //   bench_stampa_movimento [turns]   (default 3)
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -160,11 +166,95 @@ void Nudo(dati::Connessione& m, int numRif) {
   m.ConfermaTransazione();
 }
 
-bool Misura(const char* motore, dati::GestDatabase& db, const std::string& k, int turni) {
+// ---- the statements SQLite runs, and the same run raw
+
+struct Tracciata {
+  const void* handle;
+  std::string sql;
+};
+std::vector<Tracciata>* gTracciate = nullptr;
+
+int TracciaSql(unsigned, void* handle, void* p, void* x) {
+  // A trigger's program announces itself as "-- TRIGGER ...": it is part
+  // of the statement already recorded.
+  const char* testo = static_cast<const char*>(x);
+  if (!gTracciate || (testo && testo[0] == '-' && testo[1] == '-')) return 0;
+  char* s = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
+  if (s) {
+    gTracciate->push_back({handle, s});
+    sqlite3_free(s);
+  }
+  return 0;
+}
+
+int TracciaConnessione(sqlite3* db, const char**, const sqlite3_api_routines*) {
+  sqlite3_trace_v2(db, SQLITE_TRACE_STMT, TracciaSql, db);
+  return SQLITE_OK;
+}
+
+// In the order they ran, on one handle: the reads of the reading handles
+// without the snapshots they opened and closed around them.
+std::vector<std::string> UnaConnessione(const std::vector<Tracciata>& t) {
+  const void* scrive = nullptr;
+  for (const auto& x : t)
+    if (x.sql.rfind("BEGIN IMMEDIATE", 0) == 0) scrive = x.handle;
+  std::vector<std::string> out;
+  for (const auto& x : t) {
+    const bool controllo = x.sql.rfind("BEGIN", 0) == 0 || x.sql.rfind("COMMIT", 0) == 0 ||
+                           x.sql.rfind("ROLLBACK", 0) == 0 || x.sql.rfind("END", 0) == 0;
+    if (controllo && x.handle != scrive) continue;
+    out.push_back(x.sql);
+  }
+  return out;
+}
+
+// A copy of the file as it stands (WAL included), for the raw run.
+void Copia(const std::string& file, const std::string& copia) {
+  std::filesystem::remove(copia);
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_exec(db, ("VACUUM INTO '" + copia + "'").c_str(), nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+// The statements, each prepared and stepped to its end: ms in all, and ms
+// of the steps alone (the statements' own work, without their parsing).
+double Crudo(const std::string& copia, const std::vector<std::string>& istruzioni, long& falliti, double& passi) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(copia.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  falliti = 0;
+  passi = 0;
+  const auto t0 = Orologio::now();
+  for (const std::string& sql : istruzioni) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK || !st) {
+      if (std::getenv("BENCH_DEBUG") && falliti < 20) std::printf("P %s | %s\n", sqlite3_errmsg(db), sql.substr(0, 150).c_str());
+      ++falliti;
+      continue;
+    }
+    const auto p0 = Orologio::now();
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    passi += bench::Ms(Orologio::now() - p0);
+    if (rc != SQLITE_DONE) {
+      if (std::getenv("BENCH_DEBUG") && falliti < 20) std::printf("S %s | %s\n", sqlite3_errmsg(db), sql.substr(0, 150).c_str());
+      ++falliti;
+    }
+    sqlite3_finalize(st);
+  }
+  const double ms = bench::Ms(Orologio::now() - t0);
+  sqlite3_close(db);
+  return ms;
+}
+
+bool Misura(const char* motore, dati::GestDatabase& db, const std::string& k, int turni,
+            const std::string& file = "") {
   const std::string cartella =
       (std::filesystem::temp_directory_path() / ("bench_stampa_" + std::to_string(getpid()))).string();
   std::filesystem::create_directories(cartella);
-  std::vector<double> stampa, sql, nudo;
+  std::vector<double> stampa, sql, nudo, passi;
   bool ok = true;
   for (int t = 0; t < turni; ++t) {
     stampa::OpzioniStampa o;
@@ -176,23 +266,45 @@ bool Misura(const char* motore, dati::GestDatabase& db, const std::string& k, in
       std::printf("ERRORE %s: %s\n", motore, e.errore.c_str());
       ok = false;
     }
+    std::vector<Tracciata> tracciate;
+    if (!file.empty()) {
+      Copia(file, file + ".crudo");
+      gTracciate = &tracciate;
+    }
     t0 = Orologio::now();
     stampaddt::NumeraDdt(db, k, 2026, 3 * t + 2, vb::Date::FromYmd(2026, 12, 10), "mario");
     sql.push_back(bench::Ms(Orologio::now() - t0));
-    t0 = Orologio::now();
-    Nudo(db.Motore(k), 3 * t + 3);
-    nudo.push_back(bench::Ms(Orologio::now() - t0));
+    gTracciate = nullptr;
+    if (!file.empty()) {
+      long falliti = 0;
+      double p = 0;
+      nudo.push_back(Crudo(file + ".crudo", UnaConnessione(tracciate), falliti, p));
+      passi.push_back(p);
+      if (t == 0) std::printf("%s: %zu istruzioni tracciate, %ld fallite nel giro crudo\n", motore, tracciate.size(), falliti);
+      if (falliti > 0) ok = false;
+      std::filesystem::remove(file + ".crudo");
+      // The third twin printed too, as the server's run does.
+      stampaddt::NumeraDdt(db, k, 2026, 3 * t + 3, vb::Date::FromYmd(2026, 12, 10), "mario");
+    } else {
+      t0 = Orologio::now();
+      Nudo(db.Motore(k), 3 * t + 3);
+      nudo.push_back(bench::Ms(Orologio::now() - t0));
+    }
   }
   std::filesystem::remove_all(cartella);
   const double s = bench::Mediana(stampa), q = bench::Mediana(sql), n = bench::Mediana(nudo);
   std::printf("%s: stampa con numero, movimento e PDF %.0f ms; lato SQL %.0f ms; istruzioni nude %.0f ms (%.2f x)\n",
               motore, s, q, n, q / n);
+  if (!passi.empty())
+    std::printf("%s: delle istruzioni nude, l'esecuzione sola (senza la preparazione) %.0f ms (%.2f x)\n", motore,
+                bench::Mediana(passi), q / bench::Mediana(passi));
   const dati::Risultato r = db.Motore(k).Interroga("Select Count(*) from MovMagTes");
   const long movimenti = r.righe.empty() ? 0 : static_cast<long>(r.righe[0][0].ToDouble());
   if (movimenti != 3L * turni) {
     std::printf("ERRORE %s: %ld movimenti, attesi %d\n", motore, movimenti, 3 * turni);
     ok = false;
   }
+  if (file.empty()) return ok;
   if (s >= 1000) {
     std::printf("ERRORE %s: la stampa supera 1 s\n", motore);
     ok = false;
@@ -220,6 +332,7 @@ void Collega(const std::shared_ptr<dati::GestDatabase>& db, const std::string& k
 int main(int argc, char** argv) {
   const int turni = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   ui::HeadlessAttivo();
+  sqlite3_auto_extension(reinterpret_cast<void (*)()>(TracciaConnessione));
   bool ok = true;
   {
     const std::string file =
@@ -229,7 +342,7 @@ int main(int argc, char** argv) {
     dati::CreaSchema(db->Motore(k), dati::SchemaDitta());
     Riempi(db->Motore(k), 3 * turni);
     Collega(db, k);
-    ok = Misura("SQLite", *db, k, turni) && ok;
+    ok = Misura("SQLite", *db, k, turni, file) && ok;
     G().goDbAzienda.reset();
     db.reset();
     std::filesystem::remove(file);

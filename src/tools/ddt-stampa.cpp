@@ -11,6 +11,10 @@
 // DDT_STAMPE the folder of the PDFs when the saved options name no file
 // (default: "Stampe" beside the suite ini).
 //
+// A first print numbers the DDT and posts its warehouse movement under the
+// DDT's lock, in one transaction with its PDF; a DDT another user has open
+// is refused with the lock's message and stays queued.
+//
 // When the options saved for "StaDDT" ask for the e-mail ("EmailInvia"),
 // each DDT's PDF goes to its customer's address; a DDT whose mail could not
 // leave stays queued, its PDF kept, and the user is told through the menu.

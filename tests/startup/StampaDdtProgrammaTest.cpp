@@ -93,6 +93,12 @@ TEST_F(StampaDdtProgramma, StampaMakesTheMenuStartThePrintProgramWhichWritesTheP
   EXPECT_NE(testo.str().find("Numero " + std::to_string(prossimo) + " del 10/12/2026"), std::string::npos)
       << testo.str();
 
+  // Printed, the DDT has posted its warehouse movement.
+  const std::string movimento = Valore("Select NumMovim from DdtTest Where Anno = 2026 AND NumRif = 3", "NumMovim");
+  EXPECT_NE(movimento, "0");
+  EXPECT_EQ(Valore("Select NumDoc from MovMagTes Where Anno = 2026 AND NumReg = " + movimento, "NumDoc"),
+            std::to_string(prossimo));
+
   // The header, searched again, shows the DDT printed with its number.
   Cerca(f);
   EXPECT_EQ(vb::UCase(f.txt(110).Text()), "S");

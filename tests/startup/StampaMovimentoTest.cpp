@@ -118,9 +118,10 @@ class StampaMovimento : public prova::DittaMagazzino {
 
   stampaddt::Esito Stampa(long num, stampa::OpzioniStampa o = {},
                           const std::function<bool(stampa::OpzioniStampa&, const std::string&, int, long,
-                                                   std::string&)>& email = {}) {
-    return stampaddt::StampaRichiesta(*db_, conn_, "mario", "DDTW1", 1, oggi_, o, dir_.Percorso(""), {2026, num},
-                                      false, email);
+                                                   std::string&)>& email = {},
+                          const vb::Date* data = nullptr) {
+    return stampaddt::StampaRichiesta(*db_, conn_, "mario", "DDTW1", 1, data ? *data : oggi_, o, dir_.Percorso(""),
+                                      {2026, num}, false, email);
   }
 
   void Ripristina(long num) {
@@ -218,13 +219,69 @@ TEST_P(StampaMovimento, APrintPostsTheMovementAndTheRestoreTakesItAllBack) {
   EXPECT_EQ(RipriDdt::NumErrori(), 0);
   const auto dopo = Istantanea();
   for (const auto& [tabella, righe] : prima) EXPECT_EQ(dopo.at(tabella), righe) << tabella;
-  // Printed again, it keeps its number and posts its movement once more.
+  // Printed again days later, it keeps its number and date and posts its
+  // movement once more.
   Accoda(1);
-  const auto ancora = Stampa(1);
+  const vb::Date poi = vb::Date::FromYmd(2026, 12, 14);
+  const auto ancora = Stampa(1, {}, {}, &poi);
   ASSERT_EQ(ancora.errore, "");
   EXPECT_EQ(ancora.numero, 1);
+  EXPECT_EQ(Valore("Select DataDoc as V from DdtTest Where NumRif = 1").ToDate().Serial(), oggi_.Serial());
   EXPECT_DOUBLE_EQ(Righe("MovMagTes"), 1);
   EXPECT_DOUBLE_EQ(Scaricato("ART"), 43);
+}
+
+// A transfer between two warehouses unloads the one and loads the other,
+// and the restore takes both back.
+TEST_P(StampaMovimento, ATransferDdtMovesBothWarehousesAndComesBack) {
+  Causale trasf;
+  trasf.carScar = "S";
+  trasf.tipoMov = "I";
+  trasf.prov = "M";
+  trasf.dest = "M";
+  NuovaCausale("TRA", trasf);
+  Sql("Insert Into FattDocumenti (FattDocumento, Descrizione, Tipo, MagCausale, MagProposto) Values ('TRA', "
+      "'Trasferimento', 'B', 'TRA', 'A')");
+  Sql("Insert Into Magazzini (Magazzino, Descrizione) Values ('B', 'Deposito')");
+  // The restore creates no progressive row and moves no date back: the
+  // destination has its rows, loaded after the print.
+  for (const auto& [art, l1] : std::vector<std::pair<std::string, std::string>>{
+           {"ART", "~ç~"}, {"TAGLIA", "S"}, {"TAGLIA", "M"}, {"LOTTO", "~ç~"}, {"MATR", "~ç~"}})
+    Sql("Insert Into ArticoliProg (Anno, Magazzino, Articolo, Livello1, Livello2, QtaIniziale, ValIniziale,"
+        " ValInizialeLire, QtaCarico, ValCarico, ValCaricoLire, QtaScarico, ValScarico, ValScaricoLire,"
+        " DataUltCarico, ValScaUC, ValScaUCLire) Values (2026, 'B', '" +
+        art + "', '" + l1 + "', '~ç~', 0, 0, 0, 10, 100, 193600, 0, 0, 0, '2026-12-31', 0, 0)");
+  Ddt(1, "TRA");
+  Sql("Update DdtTest Set MagazzDest = 'B' Where NumRif = 1");
+  const auto prima = Istantanea();
+  EXPECT_EQ(stampaddt::NumeraDdt(*db_, conn_, 2026, 1, oggi_), 1);
+  EXPECT_EQ(Valore("Select MagazzinoDest as V from MovMagTes").ToString(), "B");
+  EXPECT_DOUBLE_EQ(Scaricato("ART"), 43);
+  EXPECT_DOUBLE_EQ(Num("Select QtaCarico as V from ArticoliProg Where Magazzino = 'B'"), 13);
+  Ripristina(1);
+  EXPECT_EQ(RipriDdt::NumErrori(), 0);
+  const auto dopo = Istantanea();
+  for (const auto& [tabella, righe] : prima) EXPECT_EQ(dopo.at(tabella), righe) << tabella;
+}
+
+// A DDT to a supplier updates the supplier record of its articles when the
+// company keeps them.
+TEST_P(StampaMovimento, ADdtToASupplierWritesTheSupplierRecord) {
+  Param("Mag.GesArtFor", "S");
+  stampaddt::LeggiImpostazioniMagazzino();
+  Causale lavoro;
+  lavoro.carScar = "S";
+  lavoro.prov = "M";
+  lavoro.dest = "F";
+  NuovaCausale("CLV", lavoro);
+  Sql("Insert Into FattDocumenti (FattDocumento, Descrizione, Tipo, MagCausale, MagProposto) Values ('CLV', "
+      "'Conto lavoro', 'B', 'CLV', 'A')");
+  Ddt(1, "CLV");
+  Sql("Update DdtTest Set GruppoCli = '07', MastroCli = '01', ContoCli = '0002' Where NumRif = 1");
+  EXPECT_EQ(stampaddt::NumeraDdt(*db_, conn_, 2026, 1, oggi_), 1);
+  EXPECT_DOUBLE_EQ(Num("Select CostoUltimo as V from ArticoliFor Where Articolo = 'ART' And ContoFor = '0002'"), 10);
+  EXPECT_EQ(Valore("Select DataUltAcq as V from ArticoliFor Where Articolo = 'ART'").ToDate().Serial(),
+            oggi_.Serial());
 }
 
 // A document type that names no warehouse cause moves no stock.
@@ -237,6 +294,18 @@ TEST_P(StampaMovimento, ADdtWhoseTypeMovesNoStockMovesNone) {
   EXPECT_DOUBLE_EQ(Num("Select NumMovim as V from DdtTest"), 0);
   const auto dopo = Istantanea();
   EXPECT_EQ(dopo.at("ArticoliProg"), prima.at("ArticoliProg"));
+}
+
+// A DDT marked printed by hand without a number takes one, and its
+// movement, as an unprinted one does.
+TEST_P(StampaMovimento, ADdtMarkedPrintedWithoutANumberTakesOne) {
+  Ddt(1);
+  Ddt(2);
+  Sql("Update DdtTest Set Stato = 'S' Where NumRif = 2");
+  EXPECT_EQ(stampaddt::NumeraDdt(*db_, conn_, 2026, 2, oggi_), 1);
+  EXPECT_EQ(stampaddt::NumeraDdt(*db_, conn_, 2026, 1, oggi_), 2);
+  EXPECT_EQ(Stato(2), "S");
+  EXPECT_DOUBLE_EQ(Righe("MovMagTes"), 2);
 }
 
 // A DDT another user holds open is refused with the lock's message and

@@ -55,6 +55,33 @@ class Lettura {
   std::string k_;
 };
 
+// New rows of one table of the movement, through one updatable recordset
+// on the movement's rows (none yet): one insert statement for them all.
+class Nuove {
+ public:
+  Nuove(dati::GestDatabase& db, const std::string& conn, const std::string& tabella, int anno, long numero)
+      : k_(rs_.ApriRecordset(db, conn, "",
+                             "Select * from " + tabella + " Where Anno = " + In(anno) + " AND NumReg = " + Lg(numero),
+                             false, 2)) {}
+  ~Nuove() {
+    try {
+      rs_.ChiudiRecordset(k_);
+    } catch (...) {
+    }
+  }
+  Nuove(const Nuove&) = delete;
+  Nuove& operator=(const Nuove&) = delete;
+  void Riga(const std::vector<std::pair<const char*, vb::Variant>>& campi) {
+    rs_.NuovoRecord(k_);
+    for (const auto& [nome, valore] : campi) rs_.ScriviCampo(k_, nome, valore);
+    rs_.SalvaRecord(k_);
+  }
+
+ private:
+  dati::GestRecordset rs_;
+  std::string k_;
+};
+
 struct Testata {
   std::string causale, magProv, magDest, listino, moneta, gruppo, mastro, conto, preDoc;
   vb::Variant cambio, numDoc, dataDoc;
@@ -81,36 +108,34 @@ double QtaMagazzino(const vb::Variant& qta, const vb::Variant& fatCon) {
 
 // The unit cost an unload carries, of the year's cost row of the article
 // (and level pair, as far as the article keeps costs by level): the
-// weighted average when there is one, else the last cost.
+// weighted average when there is one, else the last cost. The cost rows of
+// all the DDT's articles are read at once.
 class Costi {
  public:
-  Costi(dati::GestDatabase& db, const std::string& conn, int anno) : db_(db), conn_(conn), anno_(anno) {}
-  std::pair<vb::Variant, vb::Variant> Di(const std::string& articolo, int16_t flagLivLis, const std::string& l1,
-                                         const std::string& l2) {
-    const std::string liv1 = flagLivLis >= 1 ? l1 : kNessunLivello;
-    const std::string liv2 = flagLivLis >= 2 ? l2 : kNessunLivello;
-    const auto chiave = std::make_tuple(articolo, liv1, liv2);
-    if (auto it = cache_.find(chiave); it != cache_.end()) return it->second;
-    std::pair<vb::Variant, vb::Variant> c{vb::Variant(0.0), vb::Variant(0.0)};
-    Lettura r(db_, conn_,
-              "Select MedioPonderale, MedioPonderaleLire, CostoUltimo, CostoUltimoLire from ArticoliCosti"
-              " Where Anno = " + In(anno_) + " And Articolo = " + Tx(articolo) + " And Livello1 = " + Tx(liv1) +
-                  " And Livello2 = " + Tx(liv2));
-    if (!r.Fine()) {
-      if (Num(r["MedioPonderale"]) > 0)
-        c = {r["MedioPonderale"], r["MedioPonderaleLire"]};
-      else
-        c = {r["CostoUltimo"], r["CostoUltimoLire"]};
+  Costi(dati::GestDatabase& db, const std::string& conn, int anno, long numRif) {
+    Lettura r(db, conn,
+              "Select Distinct ArticoliCosti.Articolo, ArticoliCosti.Livello1, ArticoliCosti.Livello2,"
+              " ArticoliCosti.MedioPonderale, ArticoliCosti.MedioPonderaleLire, ArticoliCosti.CostoUltimo,"
+              " ArticoliCosti.CostoUltimoLire from ArticoliCosti Inner Join DdtDett"
+              " ON ArticoliCosti.Articolo = DdtDett.Articolo Where ArticoliCosti.Anno = " + In(anno) +
+                  " AND DdtDett.Anno = " + In(anno) + " AND DdtDett.NumRif = " + Lg(numRif));
+    for (; !r.Fine(); r.Avanti()) {
+      const bool medio = Num(r["MedioPonderale"]) > 0;
+      costi_[std::make_tuple(Testo(r["Articolo"]), Testo(r["Livello1"]), Testo(r["Livello2"]))] =
+          medio ? std::make_pair(r["MedioPonderale"], r["MedioPonderaleLire"])
+                : std::make_pair(r["CostoUltimo"], r["CostoUltimoLire"]);
     }
-    cache_[chiave] = c;
-    return c;
+  }
+  std::pair<vb::Variant, vb::Variant> Di(const std::string& articolo, int16_t flagLivLis, const std::string& l1,
+                                         const std::string& l2) const {
+    const auto it = costi_.find(std::make_tuple(articolo, flagLivLis >= 1 ? l1 : std::string(kNessunLivello),
+                                                flagLivLis >= 2 ? l2 : std::string(kNessunLivello)));
+    if (it == costi_.end()) return {vb::Variant(0.0), vb::Variant(0.0)};
+    return it->second;
   }
 
  private:
-  dati::GestDatabase& db_;
-  std::string conn_;
-  int anno_;
-  std::map<std::tuple<std::string, std::string, std::string>, std::pair<vb::Variant, vb::Variant>> cache_;
+  std::map<std::tuple<std::string, std::string, std::string>, std::pair<vb::Variant, vb::Variant>> costi_;
 };
 
 // The next movement number of the year, inserted with the header: another
@@ -285,85 +310,96 @@ long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int a
   }
   const vb::Variant dataReg = t.dataDoc.IsNull() || t.dataDoc.IsEmpty() ? vb::Variant(vb::Date::Today()) : t.dataDoc;
   const long numero = InserisciTestata(db, conn, anno, t, dataReg);
-  const std::string chiaveMov = In(anno) + ", " + Lg(numero);
-  Costi costi(db, conn, anno);
-  auto valore = [](const vb::Variant& v) {
-    return Lit(v.IsNull() || v.IsEmpty() ? vb::Variant(0.0) : v, vb::vbCurrency);
-  };
-  auto numeroSql = [](const vb::Variant& v) {
-    return Lit(v.IsNull() || v.IsEmpty() ? vb::Variant(0.0) : v, vb::vbDouble);
-  };
+  const Costi costi(db, conn, anno, numRif);
+  const vb::Variant vAnno(static_cast<int16_t>(anno)), vNumero(static_cast<int32_t>(numero));
+  auto zero = [](const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? vb::Variant(0.0) : v; };
+  auto oNull = [](const std::string& s) { return s.empty() ? vb::Variant(vb::Null) : vb::Variant(s); };
+  const std::pair<vb::Variant, vb::Variant> senzaCosto{vb::Variant(0.0), vb::Variant(0.0)};
 
   std::map<long, const Riga*> perRigLiv;
-  long rigReg = 0;
-  for (const Riga& x : righe) {
-    perRigLiv[x.rigLiv] = &x;
-    const auto [costo, costoLire] = scarico ? costi.Di(x.articolo, 0, kNessunLivello, kNessunLivello)
-                                            : std::pair<vb::Variant, vb::Variant>{vb::Variant(0.0), vb::Variant(0.0)};
-    std::string desc;
-    for (const auto& v : x.descPers) desc += ", " + Lit(v, vb::vbString);
-    db.EseguiSql(conn,
-                 "Insert Into MovMagDett (Anno, NumReg, RigReg, RigLiv, Articolo, DescPers1, DescPers2, DescPers3,"
-                 " DescPers4, Qta, QtaAggMag, UM, FatCon, ValUnitario, ValTotale, ValLire, ValEuro, ValScarico,"
-                 " ValScaricoLire) Values (" +
-                     chiaveMov + ", " + Lg(++rigReg) + ", " + Lg(x.rigLiv) + ", " + Tx(x.articolo) + desc + ", " +
-                     numeroSql(x.qta) + ", " + Db(QtaMagazzino(x.qta, x.fatCon)) + ", " +
-                     (x.um.empty() ? std::string("Null") : Tx(x.um)) + ", " +
-                     (Num(x.fatCon) == 0 ? Db(1) : numeroSql(x.fatCon)) + ", " + valore(x.valUnitario) + ", " +
-                     valore(x.valTotale) + ", " + valore(x.valLire) + ", " + valore(x.valEuro) + ", " +
-                     valore(costo) + ", " + valore(costoLire) + ")");
+  {
+    Nuove dett(db, conn, "MovMagDett", anno, numero);
+    int32_t rigReg = 0;
+    for (const Riga& x : righe) {
+      perRigLiv[x.rigLiv] = &x;
+      const auto [costo, costoLire] = scarico ? costi.Di(x.articolo, 0, kNessunLivello, kNessunLivello) : senzaCosto;
+      dett.Riga({{"Anno", vAnno},
+                 {"NumReg", vNumero},
+                 {"RigReg", vb::Variant(++rigReg)},
+                 {"RigLiv", vb::Variant(static_cast<int32_t>(x.rigLiv))},
+                 {"Articolo", vb::Variant(x.articolo)},
+                 {"DescPers1", x.descPers[0]},
+                 {"DescPers2", x.descPers[1]},
+                 {"DescPers3", x.descPers[2]},
+                 {"DescPers4", x.descPers[3]},
+                 {"Qta", zero(x.qta)},
+                 {"QtaAggMag", vb::Variant(QtaMagazzino(x.qta, x.fatCon))},
+                 {"UM", oNull(x.um)},
+                 {"FatCon", Num(x.fatCon) == 0 ? vb::Variant(1.0) : x.fatCon},
+                 {"ValUnitario", zero(x.valUnitario)},
+                 {"ValTotale", zero(x.valTotale)},
+                 {"ValLire", zero(x.valLire)},
+                 {"ValEuro", zero(x.valEuro)},
+                 {"ValScarico", zero(costo)},
+                 {"ValScaricoLire", zero(costoLire)}});
+    }
   }
 
   // Level rows, serial numbers and lots of the lines posted.
   {
+    Nuove liv(db, conn, "MovMagLiv", anno, numero);
     Lettura l(db, conn, "Select * from DdtLiv" + dove + " Order By RigLiv, Livello1, Livello2");
     for (; !l.Fine(); l.Avanti()) {
       const auto it = perRigLiv.find(Fc().ValLong(l["RigLiv"]));
       if (it == perRigLiv.end()) continue;
       const Riga& x = *it->second;
       const std::string l1 = Testo(l["Livello1"]), l2 = Testo(l["Livello2"]);
-      const auto [costo, costoLire] = scarico ? costi.Di(x.articolo, x.flagLivLis, l1, l2)
-                                              : std::pair<vb::Variant, vb::Variant>{vb::Variant(0.0), vb::Variant(0.0)};
-      const vb::Variant um = Testo(l["UM"]).empty() ? vb::Variant(x.um) : l["UM"];
+      const auto [costo, costoLire] = scarico ? costi.Di(x.articolo, x.flagLivLis, l1, l2) : senzaCosto;
+      const std::string um = Testo(l["UM"]).empty() ? x.um : Testo(l["UM"]);
       const vb::Variant fatCon = Num(l["FatCon"]) == 0 ? x.fatCon : l["FatCon"];
-      db.EseguiSql(conn,
-                   "Insert Into MovMagLiv (Anno, NumReg, RigLiv, Livello1, Livello2, UM, FatCon, Qta, QtaAggMag,"
-                   " ValUnitario, ValTotale, ValLire, ValEuro, ValScarico, ValScaricoLire) Values (" +
-                       chiaveMov + ", " + Lg(x.rigLiv) + ", " + Tx(l1) + ", " + Tx(l2) + ", " +
-                       (Testo(um).empty() ? std::string("Null") : Lit(um, vb::vbString)) + ", " +
-                       (Num(fatCon) == 0 ? Db(1) : numeroSql(fatCon)) + ", " + numeroSql(l["Qta"]) + ", " +
-                       Db(QtaMagazzino(l["Qta"], fatCon)) + ", " + valore(l["ValUnitario"]) + ", " +
-                       valore(l["ValTotale"]) + ", " + valore(l["ValLire"]) + ", " + valore(l["ValEuro"]) + ", " +
-                       valore(costo) + ", " + valore(costoLire) + ")");
+      liv.Riga({{"Anno", vAnno},
+                {"NumReg", vNumero},
+                {"RigLiv", vb::Variant(static_cast<int32_t>(x.rigLiv))},
+                {"Livello1", vb::Variant(l1)},
+                {"Livello2", vb::Variant(l2)},
+                {"UM", oNull(um)},
+                {"FatCon", Num(fatCon) == 0 ? vb::Variant(1.0) : fatCon},
+                {"Qta", zero(l["Qta"])},
+                {"QtaAggMag", vb::Variant(QtaMagazzino(l["Qta"], fatCon))},
+                {"ValUnitario", zero(l["ValUnitario"])},
+                {"ValTotale", zero(l["ValTotale"])},
+                {"ValLire", zero(l["ValLire"])},
+                {"ValEuro", zero(l["ValEuro"])},
+                {"ValScarico", zero(costo)},
+                {"ValScaricoLire", zero(costoLire)}});
     }
   }
   {
+    Nuove matr(db, conn, "MovMagMatr", anno, numero);
     Lettura m(db, conn, "Select RigLiv, Matricola from DdtMatr" + dove);
     for (; !m.Fine(); m.Avanti()) {
       const long rigLiv = Fc().ValLong(m["RigLiv"]);
       if (!perRigLiv.count(rigLiv)) continue;
-      db.EseguiSql(conn, "Insert Into MovMagMatr (Anno, NumReg, RigLiv, Matricola, TipOpe) Values (" + chiaveMov +
-                             ", " + Lg(rigLiv) + ", " + Lit(m["Matricola"], vb::vbString) + ", " + Tx(tipOpe) + ")");
+      matr.Riga({{"Anno", vAnno},
+                 {"NumReg", vNumero},
+                 {"RigLiv", vb::Variant(static_cast<int32_t>(rigLiv))},
+                 {"Matricola", m["Matricola"]},
+                 {"TipOpe", vb::Variant(tipOpe)}});
     }
   }
   {
-    Lettura r(db, conn,
-              "Select * from DdtRintraccia Where Anno = " + In(anno) + " AND NumReg = " + Lg(numRif));
+    Nuove lotti(db, conn, "MovMagRintraccia", anno, numero);
+    Lettura r(db, conn, "Select * from DdtRintraccia Where Anno = " + In(anno) + " AND NumReg = " + Lg(numRif));
     for (; !r.Fine(); r.Avanti()) {
       const long rigLiv = Fc().ValLong(r["RigLiv"]);
       if (!perRigLiv.count(rigLiv)) continue;
-      db.EseguiSql(conn,
-                   "Insert Into MovMagRintraccia (Anno, NumReg, RigLiv, Articolo, GruppoCliFor, MastroCliFor,"
-                   " ContoCliFor, Lotto, NrProgLotto, Qta, TipOpe, DataReg, ArticoloProd, GruppoProd, MastroProd,"
-                   " ContoProd, LottoProd, NrProgLottoProd) Values (" +
-                       chiaveMov + ", " + Lg(rigLiv) + ", " + Lit(r["Articolo"], vb::vbString) + ", " +
-                       Lit(r["GruppoCliFor"], vb::vbString) + ", " + Lit(r["MastroCliFor"], vb::vbString) + ", " +
-                       Lit(r["ContoCliFor"], vb::vbString) + ", " + Lit(r["Lotto"], vb::vbString) + ", " +
-                       Lit(r["NrProgLotto"], vb::vbInteger) + ", " + Lit(r["Qta"], vb::vbDouble) + ", " +
-                       Tx(tipOpe) + ", " + Lit(dataReg, vb::vbDate) + ", " + Lit(r["ArticoloProd"], vb::vbString) +
-                       ", " + Lit(r["GruppoProd"], vb::vbString) + ", " + Lit(r["MastroProd"], vb::vbString) + ", " +
-                       Lit(r["ContoProd"], vb::vbString) + ", " + Lit(r["LottoProd"], vb::vbString) + ", " +
-                       Lit(r["NrProgLottoProd"], vb::vbInteger) + ")");
+      std::vector<std::pair<const char*, vb::Variant>> campi = {
+          {"Anno", vAnno}, {"NumReg", vNumero}, {"TipOpe", vb::Variant(tipOpe)}, {"DataReg", dataReg}};
+      for (const char* c : {"RigLiv", "Articolo", "GruppoCliFor", "MastroCliFor", "ContoCliFor", "Lotto",
+                            "NrProgLotto", "Qta", "ArticoloProd", "GruppoProd", "MastroProd", "ContoProd",
+                            "LottoProd", "NrProgLottoProd"})
+        campi.emplace_back(c, r[c]);
+      lotti.Riga(campi);
     }
   }
 

@@ -152,17 +152,19 @@ namespace {
 struct StatoDdt {
   std::string stato;
   long numDoc = 0;
+  bool conData = false;  // DataDoc filled
 };
 
 StatoDdt LeggiStato(dati::GestDatabase& db, const std::string& conn, int anno, long numRif) {
   dati::GestRecordset rs;
   const std::string k =
-      rs.ApriRecordset(db, conn, "", "Select Stato, NumDoc from DdtTest" + ChiaveDdt(anno, numRif), false, 4);
+      rs.ApriRecordset(db, conn, "", "Select Stato, NumDoc, DataDoc from DdtTest" + ChiaveDdt(anno, numRif), false, 4);
   if (rs.NessunRecord(k)) {
     rs.ChiudiRecordset(k);
     vb::Solleva(3021, "DDT " + std::to_string(anno) + "/" + std::to_string(numRif) + " non trovato");
   }
-  StatoDdt s{vb::UCase(vb::Trim(Testo(rs.LeggiCampo(k, "Stato")))), Fc().ValLong(rs.LeggiCampo(k, "NumDoc"))};
+  StatoDdt s{vb::UCase(vb::Trim(Testo(rs.LeggiCampo(k, "Stato")))), Fc().ValLong(rs.LeggiCampo(k, "NumDoc")),
+             !Fc().Vuoto(rs.LeggiCampo(k, "DataDoc"), vb::vbDate)};
   rs.ChiudiRecordset(k);
   return s;
 }
@@ -242,19 +244,27 @@ class Transazione {
 };
 
 // Inside the transaction, under the DDT's lock: the number written where
-// the DDT is still unprinted. 0 when another print program printed it
-// since it was read (it then prints nothing here). A DDT restored to the
-// editable state keeps the number it was printed with.
-long Numera(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const vb::Date& dataLavoro) {
+// the DDT is still as it was read before (`prima`), unprinted. 0 when
+// another print program printed it since (it then prints nothing here). A DDT restored to the
+// editable state keeps the number it was printed with, and its date: the
+// numbers of a year keep the order of their dates.
+long Numera(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const vb::Date& dataLavoro,
+            const StatoDdt& prima) {
   const StatoDdt s = LeggiStato(db, conn, anno, numRif);
-  if (!s.stato.empty()) return 0;
-  auto scrivi = [&](long numero) {
-    return db.EseguiSql(conn, "Update DdtTest Set Stato = " + Sql(vb::Variant("S"), vb::vbString) +
+  if (s.stato != prima.stato || s.numDoc != prima.numDoc) return 0;
+  // Unprinted, as a rule; a DDT marked printed without a number (written
+  // so by hand) takes one as it stands.
+  const std::string ancora =
+      s.stato.empty() ? NonStampato()
+                      : " AND Stato = " + Sql(vb::Variant(s.stato), vb::vbString) + " AND (NumDoc Is Null OR NumDoc = 0)";
+  const std::string stato = s.stato.empty() ? "S" : s.stato;
+  auto scrivi = [&](long numero, bool data) {
+    return db.EseguiSql(conn, "Update DdtTest Set Stato = " + Sql(vb::Variant(stato), vb::vbString) +
                                   ", NumDoc = " + Sql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong) +
-                                  ", DataDoc = " + Sql(vb::Variant(dataLavoro), vb::vbDate) +
-                                  ChiaveDdt(anno, numRif) + NonStampato()) > 0;
+                                  (data ? ", DataDoc = " + Sql(vb::Variant(dataLavoro), vb::vbDate) : std::string()) +
+                                  ChiaveDdt(anno, numRif) + ancora) > 0;
   };
-  if (s.numDoc > 0) return scrivi(s.numDoc) ? s.numDoc : 0;
+  if (s.numDoc > 0) return scrivi(s.numDoc, !s.conData) ? s.numDoc : 0;
   long candidato = 0;
   for (int prova = 0; prova < 1000; ++prova) {
     // The highest number printed may have grown meanwhile; a number another
@@ -265,7 +275,7 @@ long Numera(dati::GestDatabase& db, const std::string& conn, int anno, long numR
       Rilascia(db, conn, anno, candidato);
       continue;
     }
-    const bool scritto = scrivi(candidato);
+    const bool scritto = scrivi(candidato, true);
     // Once the DDT holds the number the claim has done its work.
     Rilascia(db, conn, anno, candidato);
     return scritto ? candidato : 0;
@@ -282,7 +292,7 @@ long NumeraDdt(dati::GestDatabase& db, const std::string& conn, int anno, long n
   if (Stampato(s)) return s.numDoc;
   Transazione t;
   BloccaDdt(db, conn, anno, numRif, utente);
-  const long numero = Numera(db, conn, anno, numRif, dataLavoro);
+  const long numero = Numera(db, conn, anno, numRif, dataLavoro, s);
   if (numero > 0) RegistraMovimentoDdt(db, conn, anno, numRif);
   SbloccaDdt(db, conn, anno, numRif);
   t.Conferma();
@@ -397,7 +407,7 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
       // leaves the DDT as it was.
       Transazione t;
       BloccaDdt(db, conn, r.anno, r.numRif, utente);
-      e.numero = Numera(db, conn, r.anno, r.numRif, dataLavoro);
+      e.numero = Numera(db, conn, r.anno, r.numRif, dataLavoro, prima);
       if (e.numero == 0) {
         // Another print program printed it since it was read.
         e.altrove = true;

@@ -24,7 +24,8 @@ class GestDatabase;
 namespace stampaddt {
 
 // The number a DDT is printed with. A DDT already printed ("S" or "E" with
-// a number) keeps its own, and so does one restored to the editable state.
+// a number) keeps its own, and so does one restored to the editable state
+// (with its date).
 // Otherwise it gets the highest printed number of its year + 1, claimed
 // through a row of LockGest ("N") inside the transaction that writes it,
 // so that two print programs never give one number twice, and becomes
