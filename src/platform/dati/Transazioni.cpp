@@ -16,9 +16,12 @@ struct Workspace {
   int livello = 0;
 };
 
+// Never destroyed: databases held by other static objects (the program's
+// globals) forget their connections here when the process ends, after a
+// static workspace would already be gone.
 Workspace& Ws() {
-  static Workspace w;
-  return w;
+  static Workspace* w = new Workspace;
+  return *w;
 }
 
 }  // namespace
