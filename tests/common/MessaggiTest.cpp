@@ -386,3 +386,59 @@ TEST_F(Messaggi, BusyWindowIsLeftOutWhileAModalWindowIsUp) {
   });
   frmMsgCom::msgCom("Ciao");
 }
+
+// The run time's message box as the program shows it: the buttons the call
+// asks, its default button and icon, and the answer of the button pressed;
+// Esc or a window closed without a button is the box's refusal, never its
+// default.
+TEST_F(Messaggi, TheRunTimesBoxShowsTheButtonsAskedAndAnswersThePressedOne) {
+  struct Caso {
+    int pulsanti;
+    std::vector<std::string> caption;
+    int premuto;  // 1-based button clicked
+    int risposta;
+  };
+  const std::vector<Caso> casi = {
+      {vb::vbOKOnly, {"&Ok"}, 1, vb::vbOK},
+      {vb::vbOKCancel, {"&Ok", "&Annulla"}, 2, vb::vbCancel},
+      {vb::vbAbortRetryIgnore, {"&Interrompi", "&Riprova", "&Ignora"}, 3, vb::vbIgnore},
+      {vb::vbYesNoCancel, {"&Sì", "&No", "&Annulla"}, 2, vb::vbNo},
+      {vb::vbYesNo, {"&Sì", "&No"}, 1, vb::vbYes},
+      {vb::vbRetryCancel, {"&Riprova", "&Annulla"}, 1, vb::vbRetry},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.pulsanti);
+    FotoEClic(c.premuto);
+    EXPECT_EQ(frmMsgCom::MsgBoxFinestra("Salvare le modifiche?", c.pulsanti, "Gestione Ddt"), c.risposta);
+    EXPECT_EQ(foto_.caption, c.caption);
+    EXPECT_EQ(foto_.titolo, "Gestione Ddt");
+    EXPECT_EQ(foto_.labTesto, "Salvare le modifiche?");
+  }
+  // The second button as default takes the focus.
+  FotoETasto(ui::vbKeyReturn);
+  EXPECT_EQ(frmMsgCom::MsgBoxFinestra("Cancellare la riga?", vb::vbYesNo | vb::vbDefaultButton2, "DDT"), vb::vbNo);
+  EXPECT_EQ(foto_.fuoco, "ComEsegui(1)");
+}
+
+TEST_F(Messaggi, TheRunTimesBoxRefusedWithEscOrClosedAnswersItsRefusal) {
+  const std::vector<std::pair<int, int>> casi = {{vb::vbYesNoCancel, vb::vbCancel},
+                                                 {vb::vbYesNo, vb::vbNo},
+                                                 {vb::vbOKCancel, vb::vbCancel},
+                                                 {vb::vbRetryCancel, vb::vbCancel}};
+  for (const auto& [pulsanti, rifiuto] : casi) {
+    SCOPED_TRACE(pulsanti);
+    EXPECT_EQ(vb::RispostaDiRifiuto(pulsanti), rifiuto);
+    FotoETasto(ui::vbKeyEscape);
+    EXPECT_EQ(frmMsgCom::MsgBoxFinestra("Salvare le modifiche?", pulsanti | vb::vbQuestion, "DDT"), rifiuto);
+    HeadlessAttivo().Rispondi([](Form& f) { f.Unload(ui::vbFormControlMenu); });
+    EXPECT_EQ(frmMsgCom::MsgBoxFinestra("Salvare le modifiche?", pulsanti, "DDT"), rifiuto);
+  }
+  // The icon the call asks is shown beside the text.
+  HeadlessAttivo().Rispondi([this](Form& f) {
+    foto_ = Fotografa(f);
+    EXPECT_TRUE(f.C("imgIcona").Visible());
+    EXPECT_GE(foto_.labLeft, f.C("imgIcona").Left() + f.C("imgIcona").Width());
+    utente::Clicca(f.C("ComEsegui", 0));
+  });
+  EXPECT_EQ(frmMsgCom::MsgBoxFinestra("Il campo Cliente è obbligatorio", vb::vbCritical, "DDT"), vb::vbOK);
+}

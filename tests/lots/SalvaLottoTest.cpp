@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "common/AziendaUtil.h"
 #include "ddt/header/DittaSuMotore.h"
 #include "ddt/lines/RigheProva.h"
 #include "lots/frmMovTracc.h"
@@ -38,26 +39,16 @@ class SalvaLotto : public RigheProva, public ::testing::WithParamInterface<Motor
   std::string Lotto(const std::string& lotto, const std::string& colonna) {
     return Valore("Select " + colonna + " from Lotti Where Lotto = '" + lotto + "'", colonna);
   }
-  // Another session stores lot CONC just before this one's insert reaches
-  // the table: a trigger adds the record, without production date, closed.
-  void AltraSessioneInserisce() {
-    dati::Connessione& c = db_->Motore(conn_);
-    if (GetParam() == Motore::Server) {
-      c.Esegui(
-          "CREATE FUNCTION altra_sessione() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
-          " IF pg_trigger_depth() = 1 AND NEW.lotto = 'CONC' THEN"
-          " INSERT INTO lotti (articolo, gruppoclifor, mastroclifor, contoclifor, lotto, nrproglotto, descrizione,"
-          " chiuso) VALUES (NEW.articolo, NEW.gruppoclifor, NEW.mastroclifor, NEW.contoclifor, NEW.lotto,"
-          " NEW.nrproglotto, 'Altra sessione', 'C'); END IF; RETURN NEW; END $$");
-      c.Esegui("CREATE TRIGGER altra_sessione BEFORE INSERT ON lotti FOR EACH ROW EXECUTE FUNCTION altra_sessione()");
-    } else {
-      c.Esegui(
-          "CREATE TRIGGER altra_sessione BEFORE INSERT ON Lotti WHEN NEW.Lotto = 'CONC' AND NOT EXISTS"
-          " (SELECT 1 FROM Lotti WHERE Lotto = 'CONC') BEGIN"
-          " INSERT INTO Lotti (Articolo, GruppoCliFor, MastroCliFor, ContoCliFor, Lotto, NrProgLotto, Descrizione,"
-          " Chiuso) VALUES (NEW.Articolo, NEW.GruppoCliFor, NEW.MastroCliFor, NEW.ContoCliFor, NEW.Lotto,"
-          " NEW.NrProgLotto, 'Altra sessione', 'C'); END");
-    }
+  // Another session stored lot CONC after this panel was filled and
+  // before its save: the record is there, without production date, closed.
+  // (A trigger on the insert itself cannot stand for it: the failed insert
+  // takes the trigger's row back with it, on both engines.)
+  void AltraSessioneInserisce(frmMovTracc& f) {
+    std::string gr, ma, co;
+    AziendaUtil::DividiConto(f.txt(46).Text(), gr, ma, co);
+    Sql("Insert INTO Lotti (Articolo, GruppoCliFor, MastroCliFor, ContoCliFor, Lotto, NrProgLotto, Descrizione, "
+        "Chiuso) Values ('" + f.txt(44).Text() + "', '" + gr + "', '" + ma + "', '" + co + "', 'CONC', 1, "
+        "'Altra sessione', 'C')");
   }
   std::unique_ptr<DatabaseServer> server_;
 };
@@ -79,7 +70,6 @@ TEST_P(SalvaLotto, AChangedRowRewritesItsLotWithTheProductionDate) {
 
 TEST_P(SalvaLotto, ALotStoredMeanwhileByAnotherSessionIsUpdated) {
   frmMovTracc& f = Tracc();
-  AltraSessioneInserisce();
   f.ButtonComando("Nuovo");
   ASSERT_EQ(f.ogLinPag().Stato(), 2);
   f.txt(46).SetText(std::string(kGruppoFornitori) + "-" + kMastroFornitori + "-" + kFornitore2);
@@ -87,6 +77,7 @@ TEST_P(SalvaLotto, ALotStoredMeanwhileByAnotherSessionIsUpdated) {
   f.txt(40).SetText("1");
   f.txt(60).SetText("Dal pannello");
   f.txt(130).SetText("15/03/2026");
+  AltraSessioneInserisce(f);
   messaggi_.clear();
   EXPECT_TRUE(f.SalvaLotto()) << vb::Join(messaggi_, " / ");
   EXPECT_TRUE(messaggi_.empty()) << vb::Join(messaggi_, " / ");

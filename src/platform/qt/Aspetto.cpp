@@ -224,23 +224,58 @@ void ImpostaTemaIcone() {
   QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
 }
 
+namespace {
+
+constexpr const char* kStileBarra = "ddtStileBarra";
+
+// Captions go only where the whole bar then still fits its width: a button
+// pushed into the bar's overflow menu is a command the user does not see,
+// so a bar too narrow for its captions shows its pictures alone (the
+// tooltip names each one).
+void AdattaLarghezza(QToolBar* b) {
+  const QVariant voluto = b->property(kStileBarra);
+  if (!voluto.isValid()) return;
+  const auto stile = static_cast<Qt::ToolButtonStyle>(voluto.toInt());
+  if (b->toolButtonStyle() != stile) b->setToolButtonStyle(stile);
+  if (stile == Qt::ToolButtonIconOnly || stile == Qt::ToolButtonTextOnly || b->width() <= 0) return;
+  if (b->sizeHint().width() > b->width()) b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+class LarghezzaBarra : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Resize)
+      if (auto* b = qobject_cast<QToolBar*>(o)) AdattaLarghezza(b);
+    return false;
+  }
+};
+
+}  // namespace
+
 void AdattaBarra(QToolBar* b, int altezza) {
   // The bar keeps the height the form gave it (its controls start below
   // it): the pictures take the biggest of the theme's sizes that fits, the
   // captions go beside them when under them they would not.
-  if (altezza <= 0) return;
-  auto prova = [b, altezza] {
-    for (int lato : {24, 22, 20, 18, 16}) {
-      b->setIconSize(QSize(lato, lato));
-      if (b->sizeHint().height() <= altezza) return true;
+  if (altezza > 0) {
+    auto prova = [b, altezza] {
+      for (int lato : {24, 22, 20, 18, 16}) {
+        b->setIconSize(QSize(lato, lato));
+        if (b->sizeHint().height() <= altezza) return true;
+      }
+      return false;
+    };
+    if (!prova() && b->toolButtonStyle() == Qt::ToolButtonTextUnderIcon) {
+      b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+      prova();
     }
-    return false;
-  };
-  if (prova()) return;
-  if (b->toolButtonStyle() == Qt::ToolButtonTextUnderIcon) {
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    prova();
   }
+  b->setProperty(kStileBarra, static_cast<int>(b->toolButtonStyle()));
+  if (!b->property("ddtLarghezzaSeguita").toBool()) {
+    b->setProperty("ddtLarghezzaSeguita", true);
+    b->installEventFilter(new LarghezzaBarra(b));
+  }
+  AdattaLarghezza(b);
 }
 
 namespace {

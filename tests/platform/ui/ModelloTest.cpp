@@ -186,3 +186,44 @@ TEST_F(Modello, UnloadMayBeRefusedAndControlArraysGrow) {
   EXPECT_EQ(f.eventi, (std::vector<std::string>{"QueryUnload1", "Unload"}));
   EXPECT_TRUE(std::find(Forms().begin(), Forms().end(), &f) == Forms().end());
 }
+
+namespace {
+
+// A window that, like a list window's "Chiudi", unloads itself from inside
+// its own command and lets go of the object still running that command.
+struct Pagina {
+  explicit Pagina(std::vector<std::string>& l) : log(l) {}
+  ~Pagina() { log.push_back("pagina rilasciata"); }
+  std::vector<std::string>& log;
+};
+
+class ChiusaDaSe : public Form {
+ public:
+  ChiusaDaSe() : Form("frmChiusaDaSe") { Crea(Tipo::CommandButton, "cmdChiudi"); }
+  std::vector<std::string> log;
+  std::unique_ptr<Pagina> pagina;
+  void Form_Load() override { pagina = std::make_unique<Pagina>(log); }
+  void Form_Unload(int&) override { RilasciaDopoEvento(pagina); }
+  void Click(Controllo&) override {
+    Pagina* corrente = pagina.get();
+    Unload();
+    // The command goes on after the unload, on the page it started from.
+    log.push_back(corrente && corrente->log.size() < 100 ? "comando finito" : "?");
+  }
+};
+
+}  // namespace
+
+TEST_F(Modello, AnObjectLetGoFromInsideAnEventLivesUntilTheEventHasReturned) {
+  ChiusaDaSe f;
+  f.Load();
+  f.Show();
+  utente::Clicca(f.C("cmdChiudi"));
+  EXPECT_EQ(f.log, (std::vector<std::string>{"comando finito", "pagina rilasciata"}));
+  EXPECT_FALSE(f.Caricata());
+  // Outside any event the object goes at once.
+  f.Load();
+  f.log.clear();
+  f.Unload();
+  EXPECT_EQ(f.log, (std::vector<std::string>{"pagina rilasciata"}));
+}

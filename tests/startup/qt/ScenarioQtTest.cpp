@@ -18,8 +18,11 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/Date.h"
+#include "platform/FunzioniComuni.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/GestRecordset.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
 #include "support/CartellaTemp.h"
@@ -100,6 +103,30 @@ class Scenario : public ::testing::Test {
     if (!runtime_.empty()) std::filesystem::remove_all(runtime_, ec);
   }
 
+  // What the day left in the company: the header closed with "No" kept its
+  // stored date, the deleted copy is gone, and no DDT is left locked.
+  void VerificaDati(const std::string& connessione) {
+    dati::GestDatabase db;
+    const std::string k = db.ApriDatabase(dir_.Percorso("velnor/c/Velnor/Ditte/demo.db"), 0, false, false, connessione);
+    auto primo = [&](const std::string& sql) {
+      dati::GestRecordset rs;
+      const std::string r = rs.ApriRecordset(db, k, "", sql, false, 4);
+      std::string v = rs.NessunRecord(r) ? std::string("<nessuno>") : rs.LeggiCampo(r, "V").ToString();
+      rs.ChiudiRecordset(r);
+      return v;
+    };
+    const std::string anno = std::to_string(dati::demo::kAnno);
+    const std::string nuovo = std::to_string(dati::demo::kDdtInterno + 1);
+    EXPECT_NE(primo("Select DataRif As V from DdtTest Where Anno = " + anno + " And NumRif = " + nuovo),
+              "<nessuno>");
+    EXPECT_EQ(primo("Select Count(*) As V from DdtTest Where Anno = " + anno + " And NumRif = " + nuovo +
+                    " And DataRif = " +
+                    vb::FunzioniComuni::Istanza().ValoreSql(vb::Variant(vb::Date::FromYmd(2026, 12, 11)), vb::vbDate)),
+              "0");
+    EXPECT_EQ(primo("Select Count(*) As V from DdtTest Where Anno = " + anno + " And NumRif > " + nuovo), "0");
+    EXPECT_EQ(primo("Select Count(*) As V from LockGest"), "0");
+  }
+
   prova::CartellaTemp dir_;
   std::string runtime_;
   std::filesystem::path esito_, uscita_, fotoDir_;
@@ -109,6 +136,7 @@ class Scenario : public ::testing::Test {
 TEST_F(Scenario, AWorkingDayOnTheDemoCompany) {
   Esegui("giornata", "", "scenario");
   Verifica();
+  VerificaDati("");
 }
 
 TEST_F(Scenario, AWorkingDayOnTheServer) {
@@ -122,6 +150,7 @@ TEST_F(Scenario, AWorkingDayOnTheServer) {
   }
   Esegui("giornata", server.Connessione(), "scenario-server");
   Verifica();
+  VerificaDati(server.Connessione());
 }
 
 }  // namespace
