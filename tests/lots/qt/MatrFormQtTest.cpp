@@ -77,7 +77,8 @@ void Tasto(QWidget* finestra, int key, const QString& testo = {}) {
 void Digita(QWidget* finestra, const std::string& testo) {
   for (char c : testo) {
     const QChar q = QChar::fromLatin1(c);
-    Tasto(finestra, q.isLetter() ? q.toUpper().unicode() : (c == '-' ? Qt::Key_Minus : q.unicode()), QString(q));
+    const int tasto = q.isLetter() ? q.toUpper().unicode() : c == '-' ? static_cast<int>(Qt::Key_Minus) : q.unicode();
+    Tasto(finestra, tasto, QString(q));
   }
 }
 
