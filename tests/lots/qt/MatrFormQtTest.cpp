@@ -77,7 +77,7 @@ void Tasto(QWidget* finestra, int key, const QString& testo = {}) {
 void Digita(QWidget* finestra, const std::string& testo) {
   for (char c : testo) {
     const QChar q = QChar::fromLatin1(c);
-    Tasto(finestra, q.isLetter() ? q.toUpper().unicode() : (c == '-' ? Qt::Key_Minus : q.unicode()), QString(q));
+    Tasto(finestra, q.isLetter() ? q.toUpper().unicode() : (c == '-' ? int(Qt::Key_Minus) : int(q.unicode())), QString(q));
   }
 }
 
