@@ -11,6 +11,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Suono.h"
 #include "platform/ui/Headless.h"
+#include "platform/ui/Immagini.h"
 
 using ui::Controllo;
 using ui::Form;
@@ -385,4 +386,61 @@ TEST_F(Messaggi, BusyWindowIsLeftOutWhileAModalWindowIsUp) {
     utente::Clicca(f.C("ComEsegui", 0));
   });
   frmMsgCom::msgCom("Ciao");
+}
+
+// The run time's message box, shown in the program's own message window:
+// the buttons, the default one, the icon and the title the call asks for,
+// and the answer of the button pressed; a window closed or left with Esc
+// answers the cancelling button, never a yes.
+TEST_F(Messaggi, TheRunTimesBoxIsTheProgramsMessageWindow) {
+  enum class Gesto { Clic2, Invio, Esc, Chiudi };
+  struct Caso {
+    int pulsanti;
+    const char* titolo;
+    Gesto gesto;
+    int risposta;
+    std::vector<std::string> bottoni;
+    const char* fuoco;
+    const char* icona;  // nullptr: none
+  };
+  const Caso casi[] = {
+      {vb::vbYesNo | vb::vbQuestion, "Conferma", Gesto::Clic2, vb::vbNo, {"&Sì", "&No"}, "ComEsegui(0)",
+       ui::kIconaDomanda},
+      {vb::vbYesNoCancel | vb::vbDefaultButton2, "", Gesto::Invio, vb::vbNo, {"&Sì", "&No", "&Annulla"},
+       "ComEsegui(1)", nullptr},
+      {vb::vbYesNoCancel, "", Gesto::Esc, vb::vbCancel, {"&Sì", "&No", "&Annulla"}, "ComEsegui(0)", nullptr},
+      {vb::vbOKCancel | vb::vbExclamation, "", Gesto::Chiudi, vb::vbCancel, {"&Ok", "&Annulla"}, "ComEsegui(0)",
+       ui::kIconaAvviso},
+      {vb::vbOKOnly | vb::vbCritical, "", Gesto::Invio, vb::vbOK, {"&Ok"}, "ComEsegui(0)", ui::kIconaErrore},
+      {vb::vbAbortRetryIgnore | vb::vbDefaultButton3, "", Gesto::Invio, vb::vbIgnore,
+       {"&Interrompi", "&Riprova", "&Ignora"}, "ComEsegui(2)", nullptr},
+      {vb::vbRetryCancel | vb::vbInformation, "", Gesto::Esc, vb::vbCancel, {"&Riprova", "&Annulla"},
+       "ComEsegui(0)", ui::kIconaInformazione},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.pulsanti);
+    std::string icona = "-";
+    HeadlessAttivo().Rispondi([&](Form& f) {
+      foto_ = Fotografa(f);
+      icona = f.Esiste("imgIcona") && f.C("imgIcona").Visible() ? f.C("imgIcona").Picture() : "-";
+      switch (c.gesto) {
+        case Gesto::Clic2: utente::Clicca(f.C("ComEsegui", 1)); break;
+        case Gesto::Invio: utente::Premi(f, ui::vbKeyReturn); break;
+        case Gesto::Esc: utente::Premi(f, ui::vbKeyEscape); break;
+        case Gesto::Chiudi: utente::Chiudi(f); break;
+      }
+    });
+    EXPECT_EQ(frmMsgCom::MsgBoxFinestra("Salvare le modifiche?", c.pulsanti, c.titolo), c.risposta);
+    EXPECT_EQ(foto_.caption, c.bottoni);
+    EXPECT_EQ(foto_.fuoco, c.fuoco);
+    EXPECT_EQ(foto_.titolo, *c.titolo ? c.titolo : "Ddt");
+    EXPECT_EQ(foto_.labTesto, "Salvare le modifiche?");
+    EXPECT_EQ(icona, c.icona ? c.icona : "-");
+    EXPECT_EQ(frmMsgCom::Istanza(), nullptr);
+  }
+  // Nobody to see it: the refusing button.
+  const std::pair<int, int> rifiuti[] = {{vb::vbYesNo, vb::vbNo},           {vb::vbYesNoCancel, vb::vbCancel},
+                                         {vb::vbOKCancel, vb::vbCancel},    {vb::vbAbortRetryIgnore, vb::vbAbort},
+                                         {vb::vbRetryCancel, vb::vbCancel}, {vb::vbOKOnly, vb::vbOK}};
+  for (const auto& [pulsanti, risposta] : rifiuti) EXPECT_EQ(vb::RispostaDiRifiuto(pulsanti), risposta) << pulsanti;
 }
