@@ -76,8 +76,8 @@ class ArchiviMovimento {
   bool TrovaProg(const std::string& psMagazzino, const std::string& psArticolo, const std::string& psLiv1,
                  const std::string& psLiv2);
   bool TrovaCosto(const std::string& psArticolo, const std::string& psLiv1, const std::string& psLiv2);
-  // After a row of that key was missing: the row just created, if any, is
-  // found by the rows that follow.
+  // After a row of that key was missing and has been created (applying):
+  // the rows that follow find it.
   void NuovoProg(const std::string& psMagazzino, const std::string& psArticolo, const std::string& psLiv1,
                  const std::string& psLiv2);
   void NuovoCosto(const std::string& psArticolo, const std::string& psLiv1, const std::string& psLiv2);

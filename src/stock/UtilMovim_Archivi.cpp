@@ -81,8 +81,8 @@ bool ArchiviMovimento::Trova(const std::string& k, const std::map<Chiave, long>&
 
 void ArchiviMovimento::Nuova(const std::string& k, std::map<Chiave, long>& righe, const Chiave& c,
                              const char* magazzino) {
-  // The row last written is the new one only when it has the key asked for:
-  // a reversal creates nothing.
+  // Called after the row was created: the row last written, checked by its
+  // key.
   rs_.VaiUltimoMod(k);
   if (rs_.NessunRecord(k)) return;
   const Chiave scritta = Piega(magazzino ? T(rs_, k, magazzino) : std::string(), T(rs_, k, "Articolo"),

@@ -173,7 +173,7 @@ int32_t AggArticoliProg(const std::string& psMagazzino, bool pbInverti, const st
   const double dopo = D(rs, kp, "QtaIniziale") + D(rs, kp, "QtaCarico") - D(rs, kp, "QtaScarico");
   pdVarGiac = R(dopo - prima, g.giNumDecQtaMag);
   rs.SalvaRecord(kp);
-  if (pArchivi && !trovata) pArchivi->NuovoProg(psMagazzino, articolo, liv.first, liv.second);
+  if (pArchivi && !trovata && applica) pArchivi->NuovoProg(psMagazzino, articolo, liv.first, liv.second);
   return 0;
 }
 

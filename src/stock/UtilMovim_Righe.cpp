@@ -151,7 +151,9 @@ int32_t AggRigaMovim(const std::string& psDirezione, bool /*pbTabArchivio*/, dat
       }
       AggArticoliCosti(psDirezione, rs, kt, kr, psRighe, tab, kc, varGiac, aggMedio, pdBaseRipart, psTipoRipart,
                        pArchivi ? &costoTrovato : nullptr);
-      if (pArchivi && !costoTrovato) pArchivi->NuovoCosto(articolo, livCosto.first, livCosto.second);
+      // Only a row being applied creates its missing cost row.
+      if (pArchivi && !costoTrovato && !Ug(psDirezione, "D"))
+        pArchivi->NuovoCosto(articolo, livCosto.first, livCosto.second);
       // The supplier record follows a movement being applied only.
       if (Ug(psDirezione, "A") && Ug(G().gsGesArtFor, "S") && (Ug(prov, "F") || Ug(dest, "F")))
         esito = AggArtFor(rs, kt, kr, psRighe, tab, pdBaseRipart, psTipoRipart);
