@@ -98,7 +98,8 @@ vb::Variant Uno(dati::Connessione& m, const std::string& sql, const std::vector<
 double N(const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? 0 : v.ToDouble(); }
 
 // The statements of the print's SQL side, raw: lock, number, movement rows,
-// each stock row's progressive and cost read and written, the DDT's keys.
+// the progressives and costs of the movement's articles read at once, each
+// stock row's progressive and cost written, the DDT's keys.
 void Nudo(dati::Connessione& m, int numRif) {
   const vb::Variant anno(2026), rif(numRif);
   m.IniziaTransazione();
@@ -140,14 +141,14 @@ void Nudo(dati::Connessione& m, int numRif) {
              " ValTotale, ValLire, ValEuro, ValScarico, ValScaricoLire) Values (?, ?, ?, ?, '~ç~', 2, 2, 12, 24,"
              " 46470.48, 24, 10, 19362.7)",
              {anno, vm, l[0], l[1]});
+  // The progressives and costs of all the movement's articles, one read each.
+  m.Interroga("Select * from ArticoliCosti Where Anno = ? And Articolo In (Select Articolo from MovMagDett Where"
+              " Anno = ? And NumReg = ?)",
+              {anno, anno, vm});
+  m.Interroga("Select * from ArticoliProg Where Anno = ? And Articolo In (Select Articolo from MovMagDett Where"
+              " Anno = ? And NumReg = ?) And Magazzino In ('A')",
+              {anno, anno, vm});
   auto stock = [&](const vb::Variant& art, const vb::Variant& l1, double q) {
-    m.Interroga("Select * from ArticoliCosti Where Anno = ? And Articolo = ? And Livello1 = '~ç~' And Livello2 = '~ç~'",
-                {anno, art});
-    const dati::Risultato p = m.Interroga(
-        "Select * from ArticoliProg Where Anno = ? And Magazzino = 'A' And Articolo = ? And Livello1 = ? And"
-        " Livello2 = '~ç~'",
-        {anno, art, l1});
-    (void)p;
     m.Esegui("Update ArticoliProg Set QtaScarico = QtaScarico + ?, ValScarico = ValScarico + ?, ValScaricoLire ="
              " ValScaricoLire + ?, ValScaUC = ValScaUC + ?, ValScaUCLire = ValScaUCLire + ? Where Anno = ? And"
              " Magazzino = 'A' And Articolo = ? And Livello1 = ? And Livello2 = '~ç~'",

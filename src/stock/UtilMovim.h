@@ -18,7 +18,10 @@
 // their working copies). Database errors are raised to the caller, which
 // runs each row in a transaction of its own.
 #include <cstdint>
+#include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "platform/Variant.h"
 
@@ -43,6 +46,57 @@ struct StatoRiga {
 };
 StatoRiga& Stato();
 
+// The progressive and cost rows of every article of one movement, read with
+// one statement each when a whole movement is posted in one go, and the
+// currencies it names, read once: the per-row routines stand these
+// recordsets on the row they need instead of reading each row alone (two
+// reads a row, which on a server are two round trips). The recordsets are
+// updatable, opened in the caller's GestRecordset and kept as long as this
+// object lives; each row is still written by the row that changes it, so a
+// row created for one movement row is found by the next one. Only for
+// callers that run the whole movement in one transaction: a row rolled back
+// alone would leave the rows read here out of step with the database.
+class ArchiviMovimento {
+ public:
+  // The movement's header recordset (ApriTestMovim) gives the year and the
+  // warehouses; psTabDett is the detail table naming its articles.
+  ArchiviMovimento(dati::GestRecordset& pgRecordset, const std::string& psChiaveTesta,
+                   const std::string& psTabDett = "MovMagDett");
+  ~ArchiviMovimento();
+  ArchiviMovimento(const ArchiviMovimento&) = delete;
+  ArchiviMovimento& operator=(const ArchiviMovimento&) = delete;
+
+  const std::string& ChiaveProg() const { return kProg_; }
+  const std::string& ChiaveCosti() const { return kCosti_; }
+  // The level pair a query of the engine would ask for (as the level
+  // condition of AziendaUtil::PrepSqlLivelli builds it).
+  std::pair<std::string, std::string> Livelli(int16_t piNumLiv, const vb::Variant& pvLiv1, const vb::Variant& pvLiv2,
+                                              bool pbNoLivelli, bool pbForza) const;
+  // Stand the recordset on the row of that key: false when there is none.
+  bool TrovaProg(const std::string& psMagazzino, const std::string& psArticolo, const std::string& psLiv1,
+                 const std::string& psLiv2);
+  bool TrovaCosto(const std::string& psArticolo, const std::string& psLiv1, const std::string& psLiv2);
+  // After a row of that key was missing and has been created (applying):
+  // the rows that follow find it.
+  void NuovoProg(const std::string& psMagazzino, const std::string& psArticolo, const std::string& psLiv1,
+                 const std::string& psLiv2);
+  void NuovoCosto(const std::string& psArticolo, const std::string& psLiv1, const std::string& psLiv2);
+  // The conversion operator of a currency (Monete), read once.
+  const std::string& Operatore(const std::string& psMoneta);
+
+ private:
+  using Chiave = std::tuple<std::string, std::string, std::string, std::string>;
+  static Chiave Piega(const std::string& a, const std::string& b, const std::string& c, const std::string& d);
+  bool Trova(const std::string& k, const std::map<Chiave, long>& righe, const Chiave& c);
+  void Nuova(const std::string& k, std::map<Chiave, long>& righe, const Chiave& c, const char* magazzino);
+
+  dati::GestRecordset& rs_;
+  std::string kProg_, kCosti_;
+  std::map<Chiave, long> prog_, costi_;  // key -> position in its recordset
+  std::map<std::string, std::string> operatori_;
+  bool livelliGestiti_ = false;
+};
+
 // ---- movement recordsets and the reversal error notice
 // Opens the movement header with its cause under psChiaveTesta, unless that
 // key is already set. 0, or the error code after showing the error.
@@ -66,27 +120,30 @@ void MostraErrAggMov(const std::string& pvMsg, const std::string& pvTitolo, dati
 int32_t AggRigaMovim(const std::string& psDirezione, bool pbTabArchivio, dati::GestRecordset& pgRecordset,
                      const std::string& psChiaveTesta, const std::string& psChiaveRighe, const std::string& psRighe,
                      bool pbAggFornAbit, int16_t piSoloCalcVal, double& pdValScaLire, double& pdValSca,
-                     bool pbAggProgr, bool pbAggCosti, double& pdBaseRipart, std::string& psTipoRipart);
+                     bool pbAggProgr, bool pbAggCosti, double& pdBaseRipart, std::string& psTipoRipart,
+                     ArchiviMovimento* pArchivi = nullptr);
 
 // The row on the progressive row of one warehouse (pbInverti: destination
 // side of a transfer, load and unload swapped). Gives the change of the
 // stock on hand and the direction of the average-of-loads update. A missing
-// progressive row is created only when applying. Always 0.
+// progressive row is created only when applying. With pArchivi the row is
+// taken from there and psChiaveProg is left alone. Always 0.
 int32_t AggArticoliProg(const std::string& psMagazzino, bool pbInverti, const std::string& psDirezione,
                         dati::GestRecordset& pgRecordset, const std::string& psChiaveTesta,
                         const std::string& psChiaveRighe, const std::string& psRighe, const std::string& psTabRighe,
                         std::string& psChiaveProg, const std::string& psChiaveCosti, double& pdVarGiac,
                         int16_t& piAggMedio, bool pbAggFornAbit, int16_t piSoloCalcVal, double& pdValScaLire,
-                        double& pdValSca);
+                        double& pdValSca, ArchiviMovimento* pArchivi = nullptr);
 
 // The article's cost row (the recordset psKeyCosti, opened by the caller)
 // for the row: weighted average, last and highest cost, purchase and sales
 // totals, average of loads. Reversing a row without a cost row writes
-// nothing.
+// nothing. pbTrovata, when given, says whether there is a cost row (the
+// recordset then stands on it); otherwise the recordset holds it or none.
 void AggArticoliCosti(const std::string& psAggDis, dati::GestRecordset& pgRecordset, const std::string& psKeyTes,
                       const std::string& psKeyRig, const std::string& psRighe, const std::string& psTabRighe,
                       const std::string& psKeyCosti, double pdVarGiac, int16_t piFattMedioC, double pdTotSpese,
-                      const std::string& psTipoSpese);
+                      const std::string& psTipoSpese, const bool* pbTrovata = nullptr);
 
 // The price of the article in a list, in force at ptData, set from a cost
 // (with the markups of psModoRic and the list's VAT). Errors are shown

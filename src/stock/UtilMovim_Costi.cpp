@@ -26,7 +26,7 @@ bool NonPrima(const vb::Variant& dataReg, const vb::Variant& memorizzata) {
 void AggArticoliCosti(const std::string& psAggDis, dati::GestRecordset& pgRecordset, const std::string& psKeyTes,
                       const std::string& psKeyRig, const std::string& psRighe, const std::string& psTabRighe,
                       const std::string& psKeyCosti, double pdVarGiac, int16_t piFattMedioC, double pdTotSpese,
-                      const std::string& psTipoSpese) {
+                      const std::string& psTipoSpese, const bool* pbTrovata) {
   dati::GestRecordset& rs = pgRecordset;
   const std::string& kt = psKeyTes;
   const std::string& kr = psKeyRig;
@@ -46,7 +46,7 @@ void AggArticoliCosti(const std::string& psAggDis, dati::GestRecordset& pgRecord
   const std::string articolo = T(rs, kr, "Articolo");
 
   // 2. The cost row: a reversal never creates one.
-  if (rs.NessunRecord(kc)) {
+  if (pbTrovata ? !*pbTrovata : rs.NessunRecord(kc)) {
     if (!applica) return;
     rs.NuovoRecord(kc);
     rs.ScriviCampo(kc, "Anno", vb::Variant(anno));

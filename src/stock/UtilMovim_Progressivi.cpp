@@ -34,7 +34,7 @@ int32_t AggArticoliProg(const std::string& psMagazzino, bool pbInverti, const st
                         const std::string& psChiaveRighe, const std::string& psRighe, const std::string& psTabRighe,
                         std::string& psChiaveProg, const std::string& /*psChiaveCosti*/, double& pdVarGiac,
                         int16_t& piAggMedio, bool pbAggFornAbit, int16_t /*piSoloCalcVal*/,
-                        double& /*pdValScaLire*/, double& /*pdValSca*/) {
+                        double& /*pdValScaLire*/, double& /*pdValSca*/, ArchiviMovimento* pArchivi) {
   dati::GestRecordset& rs = pgRecordset;
   const std::string& kt = psChiaveTesta;
   const std::string& kr = psChiaveRighe;
@@ -65,18 +65,29 @@ int32_t AggArticoliProg(const std::string& psMagazzino, bool pbInverti, const st
   const std::string articolo = T(rs, kr, "Articolo");
   const bool dettaglio = Ug(psRighe, "D");
 
-  ChiudiSilenzioso(rs, psChiaveProg);
-  const std::string livelli =
-      dettaglio ? AziendaUtil::PrepSqlLivelli(0, vb::Missing, vb::Missing, true)
-                : AziendaUtil::PrepSqlLivelli(0, rs.LeggiCampo(kr, psTabRighe + ".Livello1"),
-                                              rs.LeggiCampo(kr, psTabRighe + ".Livello2"), false, true);
-  psChiaveProg = OpenRs(rs,
-                        "Select * from ArticoliProg" + std::string(" Where Anno = ") + In(anno) +
-                            " And Magazzino = " + Tx(psMagazzino) + " And Articolo = " + Tx(articolo) + livelli,
-                        2);
-  const std::string& kp = psChiaveProg;
+  // The progressive row: of the movement's rows read at once, or read alone.
+  bool trovata = false;
+  std::pair<std::string, std::string> liv;
+  if (pArchivi) {
+    liv = dettaglio ? pArchivi->Livelli(0, vb::Missing, vb::Missing, true, false)
+                    : pArchivi->Livelli(0, rs.LeggiCampo(kr, psTabRighe + ".Livello1"),
+                                        rs.LeggiCampo(kr, psTabRighe + ".Livello2"), false, true);
+    trovata = pArchivi->TrovaProg(psMagazzino, articolo, liv.first, liv.second);
+  } else {
+    ChiudiSilenzioso(rs, psChiaveProg);
+    const std::string livelli =
+        dettaglio ? AziendaUtil::PrepSqlLivelli(0, vb::Missing, vb::Missing, true)
+                  : AziendaUtil::PrepSqlLivelli(0, rs.LeggiCampo(kr, psTabRighe + ".Livello1"),
+                                                rs.LeggiCampo(kr, psTabRighe + ".Livello2"), false, true);
+    psChiaveProg = OpenRs(rs,
+                          "Select * from ArticoliProg" + std::string(" Where Anno = ") + In(anno) +
+                              " And Magazzino = " + Tx(psMagazzino) + " And Articolo = " + Tx(articolo) + livelli,
+                          2);
+    trovata = !rs.NessunRecord(psChiaveProg);
+  }
+  const std::string& kp = pArchivi ? pArchivi->ChiaveProg() : psChiaveProg;
   double prima = 0;
-  if (rs.NessunRecord(kp)) {
+  if (!trovata) {
     // A reversal never creates a progressive row.
     if (!applica) return 0;
     rs.NuovoRecord(kp);
@@ -162,6 +173,7 @@ int32_t AggArticoliProg(const std::string& psMagazzino, bool pbInverti, const st
   const double dopo = D(rs, kp, "QtaIniziale") + D(rs, kp, "QtaCarico") - D(rs, kp, "QtaScarico");
   pdVarGiac = R(dopo - prima, g.giNumDecQtaMag);
   rs.SalvaRecord(kp);
+  if (pArchivi && !trovata && applica) pArchivi->NuovoProg(psMagazzino, articolo, liv.first, liv.second);
   return 0;
 }
 

@@ -57,7 +57,8 @@ std::string SqlRigheMovim(int16_t piAnno, int32_t plNumReg, const std::string& p
 int32_t AggRigaMovim(const std::string& psDirezione, bool /*pbTabArchivio*/, dati::GestRecordset& pgRecordset,
                      const std::string& psChiaveTesta, const std::string& psChiaveRighe, const std::string& psRighe,
                      bool pbAggFornAbit, int16_t piSoloCalcVal, double& pdValScaLire, double& pdValSca,
-                     bool pbAggProgr, bool pbAggCosti, double& pdBaseRipart, std::string& psTipoRipart) {
+                     bool pbAggProgr, bool pbAggCosti, double& pdBaseRipart, std::string& psTipoRipart,
+                     ArchiviMovimento* pArchivi) {
   dati::GestRecordset& rs = pgRecordset;
   const std::string& kt = psChiaveTesta;
   const std::string& kr = psChiaveRighe;
@@ -83,7 +84,10 @@ int32_t AggRigaMovim(const std::string& psDirezione, bool /*pbTabArchivio*/, dat
   } else {
     std::string oper, cee;
     const std::string moneta = T(rs, kt, "MovMagTes.Moneta");
-    AziendaUtil::LeggiMoneta(moneta, nullptr, nullptr, oper, cee);
+    if (pArchivi)
+      oper = pArchivi->Operatore(moneta);
+    else
+      AziendaUtil::LeggiMoneta(moneta, nullptr, nullptr, oper, cee);
     double lire = 0, euro = 0, doc = 0;
     AziendaUtil::ConvLireEuro(rs.LeggiCampo(kr, tab + ".ValUnitario"), rs.LeggiCampo(kt, "MovMagTes.Cambio"),
                               vb::Variant(oper), vb::Variant(moneta), lire, euro, doc, true, true, true,
@@ -98,17 +102,29 @@ int32_t AggRigaMovim(const std::string& psDirezione, bool /*pbTabArchivio*/, dat
   // in both queries.
   const std::string articolo = T(rs, kr, "Articolo");
   const int16_t flagLivLis = I(rs, kr, "Articoli.FlagLivLis");
-  const std::string livelli =
-      dettaglio ? AziendaUtil::PrepSqlLivelli(flagLivLis, vb::Missing, vb::Missing, true)
-                : AziendaUtil::PrepSqlLivelli(flagLivLis, rs.LeggiCampo(kr, "MovMagLiv.Livello1"),
-                                              rs.LeggiCampo(kr, "MovMagLiv.Livello2"));
   std::string kCosti, kProg;
+  // The cost row: of the movement's rows read at once, or read alone.
+  bool costoTrovato = false;
+  std::pair<std::string, std::string> livCosto;
+  if (pArchivi) {
+    livCosto = dettaglio ? pArchivi->Livelli(flagLivLis, vb::Missing, vb::Missing, true, false)
+                         : pArchivi->Livelli(flagLivLis, rs.LeggiCampo(kr, "MovMagLiv.Livello1"),
+                                             rs.LeggiCampo(kr, "MovMagLiv.Livello2"), false, false);
+    costoTrovato = pArchivi->TrovaCosto(articolo, livCosto.first, livCosto.second);
+  }
+  const std::string& kc = pArchivi ? pArchivi->ChiaveCosti() : kCosti;
   int32_t esito = 0;
   try {
-    kCosti = OpenRs(rs,
-                    "Select * from ArticoliCosti" + std::string(" Where Anno = ") + In(anno) +
-                        " And Articolo = " + Tx(articolo) + livelli,
-                    2);
+    if (!pArchivi) {
+      const std::string livelli =
+          dettaglio ? AziendaUtil::PrepSqlLivelli(flagLivLis, vb::Missing, vb::Missing, true)
+                    : AziendaUtil::PrepSqlLivelli(flagLivLis, rs.LeggiCampo(kr, "MovMagLiv.Livello1"),
+                                                  rs.LeggiCampo(kr, "MovMagLiv.Livello2"));
+      kCosti = OpenRs(rs,
+                      "Select * from ArticoliCosti" + std::string(" Where Anno = ") + In(anno) +
+                          " And Articolo = " + Tx(articolo) + livelli,
+                      2);
+    }
     const std::string prov = T(rs, kt, "MagCausali.Prov");
     const std::string dest = T(rs, kt, "MagCausali.Dest");
     double varGiac = 0;
@@ -116,13 +132,14 @@ int32_t AggRigaMovim(const std::string& psDirezione, bool /*pbTabArchivio*/, dat
     bool fine = false;
     if (pbAggProgr && Ug(prov, "M")) {
       esito = AggArticoliProg(T(rs, kt, "MovMagTes.MagazzinoProv"), false, psDirezione, rs, kt, kr, psRighe, tab,
-                              kProg, kCosti, varGiac, aggMedio, pbAggFornAbit, piSoloCalcVal, pdValScaLire, pdValSca);
+                              kProg, kc, varGiac, aggMedio, pbAggFornAbit, piSoloCalcVal, pdValScaLire, pdValSca,
+                              pArchivi);
       fine = esito != 0;
     }
     if (!fine && pbAggProgr && Ug(dest, "M")) {
       esito = AggArticoliProg(T(rs, kt, "MovMagTes.MagazzinoDest"), Ug(prov, "M"), psDirezione, rs, kt, kr, psRighe,
-                              tab, kProg, kCosti, varGiac, aggMedio, pbAggFornAbit, piSoloCalcVal, pdValScaLire,
-                              pdValSca);
+                              tab, kProg, kc, varGiac, aggMedio, pbAggFornAbit, piSoloCalcVal, pdValScaLire,
+                              pdValSca, pArchivi);
       fine = esito != 0;
     }
     if (!fine && pbAggCosti &&
@@ -132,8 +149,11 @@ int32_t AggRigaMovim(const std::string& psDirezione, bool /*pbTabArchivio*/, dat
         pdBaseRipart = 0;
         psTipoRipart.clear();
       }
-      AggArticoliCosti(psDirezione, rs, kt, kr, psRighe, tab, kCosti, varGiac, aggMedio, pdBaseRipart,
-                       psTipoRipart);
+      AggArticoliCosti(psDirezione, rs, kt, kr, psRighe, tab, kc, varGiac, aggMedio, pdBaseRipart, psTipoRipart,
+                       pArchivi ? &costoTrovato : nullptr);
+      // Only a row being applied creates its missing cost row.
+      if (pArchivi && !costoTrovato && !Ug(psDirezione, "D"))
+        pArchivi->NuovoCosto(articolo, livCosto.first, livCosto.second);
       // The supplier record follows a movement being applied only.
       if (Ug(psDirezione, "A") && Ug(G().gsGesArtFor, "S") && (Ug(prov, "F") || Ug(dest, "F")))
         esito = AggArtFor(rs, kt, kr, psRighe, tab, pdBaseRipart, psTipoRipart);

@@ -4,6 +4,7 @@
 // the PDF.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 
 #include "common/AziendaUtil.h"
 #include "platform/dati/Schema.h"
+#include "platform/dati/Transazioni.h"
 #include "platform/stampa/Pagine.h"
 #include "stock/DittaMagazzino.h"
 #include "stock/RipriDdt.h"
@@ -26,6 +28,23 @@
 namespace {
 
 using prova::Motore;
+
+// The statements SQLite runs on the handles opened while the count is on.
+std::vector<std::string>* gIstruzioni = nullptr;
+
+int ContaIstruzione(unsigned, void*, void* p, void*) {
+  if (!gIstruzioni) return 0;
+  if (char* s = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p))) {
+    gIstruzioni->push_back(s);
+    sqlite3_free(s);
+  }
+  return 0;
+}
+
+int TracciaHandle(sqlite3* db, const char**, const sqlite3_api_routines*) {
+  sqlite3_trace_v2(db, SQLITE_TRACE_STMT, ContaIstruzione, nullptr);
+  return SQLITE_OK;
+}
 
 std::string Host() {
   char h[256] = {};
@@ -229,6 +248,69 @@ TEST_P(StampaMovimento, APrintPostsTheMovementAndTheRestoreTakesItAllBack) {
   EXPECT_EQ(Valore("Select DataDoc as V from DdtTest Where NumRif = 1").ToDate().Serial(), oggi_.Serial());
   EXPECT_DOUBLE_EQ(Righe("MovMagTes"), 1);
   EXPECT_DOUBLE_EQ(Scaricato("ART"), 43);
+}
+
+// The posting reads the stock rows of its movement once, not once a row:
+// the progressives and the costs of all its articles by a statement each
+// (beside the costs the movement rows carry), the currency once. Counted on
+// the SQLite file, on a second connection the count follows.
+TEST_P(StampaMovimento, APostingReadsTheStockRowsOnceNotOnceARow) {
+  if (GetParam() != Motore::SQLite) GTEST_SKIP() << "statements counted on the SQLite file";
+  Ddt(1);
+  // Six more lines of the plain article: eleven stock rows in all.
+  for (int rig = 6; rig <= 11; ++rig)
+    Sql("Insert Into DdtDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, Articolo, Descrizione, Qta, UM, FatCon,"
+        " ValUnitario, ValTotale, ValLire, ValEuro, Iva) Values (2026, 1, " +
+        std::to_string(rig) + ", " + std::to_string(rig) + ", 'A', 'ART', 'riga', 1, 'PZ', 1, 10, 10, 19360, 10, '22')");
+  std::vector<std::string> istruzioni;
+  sqlite3_auto_extension(reinterpret_cast<void (*)()>(TracciaHandle));
+  auto db = std::make_shared<dati::GestDatabase>();
+  const std::string k = db->CreaDatabase(dir_.Percorso("ditta.db"));
+  const auto dbPrima = G().goDbAzienda;
+  const std::string connPrima = G().gsConnAzienda;
+  G().goDbAzienda = db;
+  G().gsConnAzienda = k;
+  gIstruzioni = &istruzioni;
+  long numero = 0;
+  try {
+    dati::IniziaTransWorkspace();
+    numero = stampaddt::RegistraMovimentoDdt(*db, k, 2026, 1);
+    dati::ConfermaTransWorkspace();
+  } catch (...) {
+    gIstruzioni = nullptr;
+    G().goDbAzienda = dbPrima;
+    G().gsConnAzienda = connPrima;
+    sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(TracciaHandle));
+    throw;
+  }
+  gIstruzioni = nullptr;
+  G().goDbAzienda = dbPrima;
+  G().gsConnAzienda = connPrima;
+  sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(TracciaHandle));
+  db.reset();
+  ASSERT_EQ(numero, 1);
+
+  // The reads of a table's rows (not those of its catalog).
+  auto letture = [&](const std::string& tabella) {
+    long n = 0;
+    for (const std::string& s : istruzioni) {
+      const std::string t = vb::LCase(s);
+      if (t.rfind("select", 0) == 0 && (t.find(" from " + tabella + " ") != std::string::npos ||
+                                        t.find(" from (" + tabella + " ") != std::string::npos))
+        ++n;
+    }
+    return n;
+  };
+  EXPECT_EQ(letture("articoliprog"), 1);
+  EXPECT_EQ(letture("articolicosti"), 2);
+  EXPECT_EQ(letture("monete"), 1);
+  // Every stock row posted all the same.
+  EXPECT_DOUBLE_EQ(Scaricato("ART"), 49);
+  EXPECT_DOUBLE_EQ(Scaricato("TAGLIA", "S"), 42);
+  EXPECT_DOUBLE_EQ(Scaricato("TAGLIA", "M"), 43);
+  EXPECT_DOUBLE_EQ(Scaricato("LOTTO"), 44);
+  EXPECT_DOUBLE_EQ(Scaricato("MATR"), 42);
+  EXPECT_DOUBLE_EQ(Num("Select QtaVenduto as V from ArticoliCosti Where Articolo = 'ART'"), 49);
 }
 
 // A transfer between two warehouses unloads the one and loads the other,

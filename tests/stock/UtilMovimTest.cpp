@@ -2,9 +2,15 @@
 // ("A") or taken off ("D"), on SQLite and on the PostgreSQL test server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "common/Globali.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/Transazioni.h"
 #include "services/Impostazioni.h"
 #include "stock/DittaMagazzino.h"
 #include "stock/UtilMovim.h"
@@ -218,6 +224,140 @@ TEST_P(SegniProgressivi, CodesWithQuotes) {
   EXPECT_DOUBLE_EQ(Num("Select QtaCarico as V from ArticoliProg Where Articolo = 'O''K'"), 90);
 }
 
+// A whole movement with its progressive and cost rows read at once writes
+// what its rows write reading them one by one: the same article on two rows
+// (once in another case), an article without any row (created by its first
+// row, found by the next), sizes with and without a progressive, two
+// warehouses; loads with the weighted average (which reads the stock the
+// rows before have written), unloads, transfers and initial stocks, applied
+// and taken off.
+class MovimentoIntero : public RigaMovimento {
+ protected:
+  void SetUp() override {
+    RigaMovimento::SetUp();
+    if (IsSkipped()) return;
+    Param("Mag.GesTaglie", "S");
+    Param("Mag.AggForArt", "S");
+    G().gsGesArtFor = "S";
+    Sql("Insert Into Articoli (Articolo, Descrizione, ArtMag, FlagLivLis, ArtUM) Values ('NUOVO', 'x', 'S', 0, 'PZ')");
+    Sql("Insert Into Articoli (Articolo, Descrizione, ArtMag, FlagLivLis, ArtUM, LivGruppo1) Values ('TAGLIA', 'x',"
+        " 'S', 1, 'PZ', 'TG')");
+    Progressivo("A", 5);
+    Progressivo("B");
+    for (const char* mag : {"A", "B"})
+      Sql(std::string("Insert Into ArticoliProg (Anno, Magazzino, Articolo, Livello1, Livello2, QtaCarico, QtaScarico,") +
+          " ValCarico) Values (2026, '" + mag + "', 'TAGLIA', 'S', '~ç~', 50, 10, 500)");
+    for (const char* art : {"'ART', '~ç~'", "'TAGLIA', 'S'"})
+      Sql(std::string("Insert Into ArticoliCosti (Anno, Articolo, Livello1, Livello2, MedioPonderale,") +
+          " MedioPonderaleLire, CMPValido, CostoUltimo, CostoPiu, QtaAcquisti, ValAcquisti, QtaVenduto, ValVenduto)"
+          " Values (2026, " + art + ", '~ç~', 10, 10, 'S', 11, 13, 20, 200, 5, 60)");
+  }
+
+  void Riga(long num, long rig, const std::string& art, double qta, double prezzo) {
+    const std::string q = std::to_string(qta), tot = std::to_string(qta * prezzo);
+    Sql("Insert Into MovMagDett (Anno, NumReg, RigReg, RigLiv, Articolo, Qta, QtaAggMag, UM, FatCon, ValUnitario,"
+        " ValTotale, ValLire, ValEuro, ValScarico, ValScaricoLire) Values (2026, " +
+        std::to_string(num) + ", " + std::to_string(rig) + ", " + std::to_string(rig) + ", '" + art + "', " + q +
+        ", " + q + ", 'PZ', 1, " + std::to_string(prezzo) + ", " + tot + ", " + tot + ", " + tot + ", 9, 9)");
+  }
+  void Taglia(long num, long rig, const std::string& l1, double qta, double prezzo) {
+    const std::string q = std::to_string(qta), tot = std::to_string(qta * prezzo);
+    Sql("Insert Into MovMagLiv (Anno, NumReg, RigLiv, Livello1, Livello2, UM, FatCon, Qta, QtaAggMag, ValUnitario,"
+        " ValTotale, ValLire, ValEuro, ValScarico, ValScaricoLire) Values (2026, " +
+        std::to_string(num) + ", " + std::to_string(rig) + ", '" + l1 + "', '~ç~', 'PZ', 1, " + q + ", " + q + ", " +
+        std::to_string(prezzo) + ", " + tot + ", " + tot + ", " + tot + ", 9, 9)");
+  }
+
+  // The level rows, then the detail rows, through the per-row routine; with
+  // `insieme` the rows of the movement read at once.
+  void Posta(const std::string& direzione, long num, bool insieme) {
+    dati::GestRecordset rs;
+    std::string kt;
+    ASSERT_EQ(UtilMovim::ApriTestMovim(2026, num, rs, kt), 0);
+    {
+      std::unique_ptr<UtilMovim::ArchiviMovimento> archivi;
+      if (insieme) archivi = std::make_unique<UtilMovim::ArchiviMovimento>(rs, kt);
+      for (const char* righe : {"L", "D"}) {
+        const std::string kr = rs.ApriRecordset(
+            *db_, conn_, "", UtilMovim::SqlRigheMovim(2026, num, righe, "MovMagDett", "MovMagLiv"), false, 2);
+        for (; !rs.NessunRecord(kr) && !rs.FineRec(kr); rs.ProssimoRec(kr)) {
+          double l = 0, e = 0, base = -1;
+          std::string tipo;
+          UtilMovim::AggRigaMovim(direzione, false, rs, kt, kr, righe, true, 0, l, e, true, true, base, tipo,
+                                  archivi.get());
+        }
+        rs.ChiudiRecordset(kr);
+      }
+    }
+    rs.ChiudiRecordset(kt);
+  }
+
+  // Every row of the tables the engine writes, column by column.
+  std::string Archivi() {
+    std::string testo;
+    for (const auto& t : dati::SchemaDitta()) {
+      if (t.nome != "ArticoliProg" && t.nome != "ArticoliCosti" && t.nome != "ArticoliFor" && t.nome != "Articoli")
+        continue;
+      std::string ordine;
+      for (const auto& k : t.chiave) ordine += (ordine.empty() ? " Order By " : ", ") + k;
+      dati::GestRecordset rs;
+      const std::string k = rs.ApriRecordset(*db_, conn_, "", "Select * from " + t.nome + ordine, false, 4);
+      for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {
+        testo += t.nome + ":";
+        for (const auto& c : t.colonne) {
+          const vb::Variant v = rs.LeggiCampoNull(k, c.nome);
+          testo += " " + c.nome + "=" + (v.IsNull() || v.IsEmpty() ? std::string("<null>") : v.ToString());
+        }
+        testo += "\n";
+      }
+      rs.ChiudiRecordset(k);
+    }
+    return testo;
+  }
+};
+
+TEST_P(MovimentoIntero, RowsReadAtOnceWriteWhatRowsReadOneByOneWrite) {
+  struct {
+    const char* causale;
+    Causale c;
+  } casi[] = {
+      {"VEN", [] { Causale k; k.carScar = "S"; k.prov = "M"; k.dest = "C"; k.acqVen = "V"; return k; }()},
+      {"CAR", [] { Causale k; k.aggMedioPon = "S"; k.aggCostoUlt = "S"; k.aggMedioCar = "S"; k.acqVen = "A"; return k; }()},
+      {"TRA", [] { Causale k; k.carScar = "S"; k.tipoMov = "I"; k.prov = "M"; k.dest = "M"; return k; }()},
+      {"INI", [] { Causale k; k.tipoMov = "V"; k.aggMedioPon = "S"; k.aggMedioCar = "S"; return k; }()},
+  };
+  long num = 0;
+  for (const auto& caso : casi) {
+    NuovaCausale(caso.causale, caso.c);
+    Movimento(caso.causale, ++num);
+    Riga(num, 1, "ART", 3, 12);
+    Riga(num, 2, "art", 2, 14);
+    Riga(num, 3, "NUOVO", 4, 7);
+    Riga(num, 4, "NUOVO", 1, 8);
+    Riga(num, 5, "TAGLIA", 3, 20);
+    Taglia(num, 5, "S", 2, 20);
+    Taglia(num, 5, "M", 1, 20);
+    Riga(num, 6, "TAGLIA", 3, 22);
+    Taglia(num, 6, "S", 3, 22);
+    for (const char* direzione : {"A", "D"}) {
+      SCOPED_TRACE(std::string(caso.causale) + " " + direzione);
+      const std::string prima = Archivi();
+      std::string uno, insieme;
+      for (const bool tutte : {false, true}) {
+        dati::IniziaTransWorkspace();
+        Posta(direzione, num, tutte);
+        (tutte ? insieme : uno) = Archivi();
+        dati::AnnullaTransWorkspace();
+      }
+      EXPECT_NE(uno, prima);
+      EXPECT_EQ(insieme, uno);
+      EXPECT_EQ(Archivi(), prima);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Motori, MovimentoIntero, ::testing::Values(Motore::SQLite, Motore::Server),
+                         prova::NomeMotore);
 INSTANTIATE_TEST_SUITE_P(Motori, RigaMovimento, ::testing::Values(Motore::SQLite, Motore::Server), prova::NomeMotore);
 INSTANTIATE_TEST_SUITE_P(Motori, SegniProgressivi, ::testing::Values(Motore::SQLite, Motore::Server),
                          prova::NomeMotore);

@@ -174,18 +174,13 @@ long InserisciTestata(dati::GestDatabase& db, const std::string& conn, int anno,
   return 0;
 }
 
-// Every row of one kind through the engine, as the restore walks them.
-void Applica(int16_t anno, int32_t numero, const std::string& righe) {
-  dati::GestRecordset rs;
+// Every row of one kind through the engine, as the restore walks them; the
+// progressive and cost rows of the movement's articles, and its currency,
+// read once for both kinds (all in the caller's one transaction).
+void Applica(dati::GestRecordset& rs, const std::string& kt, UtilMovim::ArchiviMovimento& archivi, int16_t anno,
+             int32_t numero, const std::string& righe) {
   dati::GestDatabase& db = *G().goDbAzienda;
   const std::string& conn = G().gsConnAzienda;
-  const std::string kt = rs.ApriRecordset(db, conn, "",
-                                          std::string("Select MovMagTes.*,MagCausali.* from ") +
-                                              " MovMagTes INNER JOIN MagCausali" +
-                                              " ON MovMagTes.MagCausale = MagCausali.MagCausale" +
-                                              " Where MovMagTes.anno = " + In(anno) +
-                                              " And MovMagTes.numreg = " + Lg(numero),
-                                          false, 2);
   std::string kr;
   try {
     kr = rs.ApriRecordset(db, conn, "", UtilMovim::SqlRigheMovim(anno, numero, righe, "MovMagDett", "MovMagLiv"),
@@ -194,19 +189,41 @@ void Applica(int16_t anno, int32_t numero, const std::string& righe) {
       double valScaLire = 0, valSca = 0, baseRipart = -1;
       std::string tipoRipart;
       UtilMovim::AggRigaMovim("A", false, rs, kt, kr, righe, true, 0, valScaLire, valSca, true, true, baseRipart,
-                              tipoRipart);
+                              tipoRipart, &archivi);
       rs.ProssimoRec(kr);
     }
   } catch (...) {
-    for (const std::string& k : {kr, kt}) {
-      try {
-        if (!k.empty()) rs.ChiudiRecordset(k);
-      } catch (...) {
-      }
+    try {
+      if (!kr.empty()) rs.ChiudiRecordset(kr);
+    } catch (...) {
     }
     throw;
   }
   rs.ChiudiRecordset(kr);
+}
+
+// The movement's stock: level rows first when sizes are kept, then the
+// detail rows, in the order the restore takes them off.
+void ApplicaMovimento(int16_t anno, int32_t numero) {
+  dati::GestRecordset rs;
+  const std::string kt = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "",
+                                          std::string("Select MovMagTes.*,MagCausali.* from ") +
+                                              " MovMagTes INNER JOIN MagCausali" +
+                                              " ON MovMagTes.MagCausale = MagCausali.MagCausale" +
+                                              " Where MovMagTes.anno = " + In(anno) +
+                                              " And MovMagTes.numreg = " + Lg(numero),
+                                          false, 2);
+  try {
+    UtilMovim::ArchiviMovimento archivi(rs, kt);
+    if (Ug(Testo(servizi::ParamDitta("Mag.GesTaglie")), "S")) Applica(rs, kt, archivi, anno, numero, "L");
+    Applica(rs, kt, archivi, anno, numero, "D");
+  } catch (...) {
+    try {
+      rs.ChiudiRecordset(kt);
+    } catch (...) {
+    }
+    throw;
+  }
   rs.ChiudiRecordset(kt);
 }
 
@@ -404,8 +421,7 @@ long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int a
   }
 
   // The stock, in the order the restore takes it off.
-  if (Ug(Testo(servizi::ParamDitta("Mag.GesTaglie")), "S")) Applica(static_cast<int16_t>(anno), numero, "L");
-  Applica(static_cast<int16_t>(anno), numero, "D");
+  ApplicaMovimento(static_cast<int16_t>(anno), static_cast<int32_t>(numero));
 
   db.EseguiSql(conn, "Update DdtTest Set NumMovim = " + Lg(numero) + ", AnnoMovim = " + In(anno) + dove);
   return numero;
