@@ -726,6 +726,14 @@ std::vector<std::string> IstruzioniTabella(const TabellaCat& t, TipoMotore m) {
   if (vb::UgualeTesto(t.nome, "MovMagDett"))
     out.push_back("CREATE INDEX IF NOT EXISTS " + Id("ix_" + base + "_art", m) + " ON " + tab + " " +
                   ListaColonne({"Articolo"}, m));
+  // The amount already used under a customer's declaration of intent is
+  // summed over the invoices, DDTs and orders of that customer and
+  // declaration at every move of the DDT header: reached by the index, it
+  // costs the customer's documents, not the company's.
+  for (const char* testata : {"DdtTest", "FatTest", "OrdVenTest"})
+    if (vb::UgualeTesto(t.nome, testata))
+      out.push_back("CREATE INDEX IF NOT EXISTS " + Id("ix_" + base + "_dich", m) + " ON " + tab + " " +
+                    ListaColonne({"GruppoCli", "MastroCli", "ContoCli", "PdcDicIntenti"}, m));
 
   if (!srv) {
     // SQLite stores whatever it is given: a text longer than its column, a
