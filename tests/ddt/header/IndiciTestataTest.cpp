@@ -1,7 +1,9 @@
-// The reads the header window makes at every move reach their rows through
-// indexes, on SQLite and on the server: the sum of the amount already used
-// under a declaration of intent (invoices, DDTs, orders of the customer and
-// declaration).
+// The reads the header window makes at every move and the DDT list's first
+// screen reach their rows through indexes, on SQLite and on the server: the
+// sum of the amount already used under a declaration of intent (invoices,
+// DDTs, orders of the customer and declaration), and the list in its
+// date and number order for the working year, alone or for one customer,
+// without reading the year's DDTs and sorting them.
 #include <functional>
 #include <memory>
 #include <string>
@@ -94,6 +96,21 @@ class IndiciTestata : public prova::ListaProva {
       Verifica(db, conn, DichIntenti::PrepSqlTotaliDich(tab, tipo, "D"), {indice.c_str(), false});
       Verifica(db, conn, DichIntenti::PrepSqlDocScontoPag(tab, tipo), {indice.c_str(), false});
     }
+    // The list as it opens (the working year), then for one customer, and
+    // the rows still those the criteria give.
+    frmDdtTestLis& l = Lista();
+    EXPECT_EQ(Cerca(), (std::vector<long>{1, 2, 3, 4}));
+    Verifica(db, conn, l.osSql(), {"ix_DdtTest_data", true});
+    l.txt(90).SetText("04-01-0013");
+    l.cob(150).SetListIndex(3);
+    EXPECT_EQ(Cerca(), (std::vector<long>{2}));
+    Verifica(db, conn, l.osSql(), {"ix_DdtTest_cli", true});
+    // A range of years keeps its rows, read and sorted.
+    l.txt(90).SetText("");
+    l.txt(10).SetText("2025");
+    EXPECT_EQ(Cerca(), (std::vector<long>{1, 2, 3, 4}));
+    EXPECT_EQ(l.osSql().find("DdtTest.Anno = "), std::string::npos) << l.osSql();
+    EXPECT_NE(l.osSql().find("Anno >= 2025 And Anno <= 2026"), std::string::npos) << l.osSql();
     EXPECT_TRUE(messaggi_.empty()) << messaggi_.front();
   }
 
@@ -102,9 +119,9 @@ class IndiciTestata : public prova::ListaProva {
   std::string connSrv_;
 };
 
-TEST_F(IndiciTestata, DeclarationSumsReadByIndexOnSQLite) { DichiarazioniELista(); }
+TEST_F(IndiciTestata, DeclarationSumsAndTheListReadByIndexOnSQLite) { DichiarazioniELista(); }
 
-TEST_F(IndiciTestata, DeclarationSumsReadByIndexOnTheServer) {
+TEST_F(IndiciTestata, DeclarationSumsAndTheListReadByIndexOnTheServer) {
   SALTA_SENZA_SERVER();
   ASSERT_TRUE(SulServer());
   DichiarazioniELista();
