@@ -296,7 +296,7 @@ void frmDDtDeLiv::Form_Load() {
   }
 
   // The page.
-  mpLinPag = std::make_unique<barre::gridlib::PaginaRighe>();
+  mpLinPag = mpLinPagCarico ? std::move(mpLinPagCarico) : std::make_unique<barre::gridlib::PaginaRighe>();
   auto& p = *mpLinPag;
   p.Form(*this);
   p.BarraStrumenti(C("tolLinPag"));
@@ -789,7 +789,11 @@ vb::Variant frmDDtDeLiv::ChiamaPerNome(const std::string& n, std::vector<vb::Var
 }
 
 ui::Oggetto* frmDDtDeLiv::OggettoPerNome(const std::string& n) {
-  if (Nome(n, "ogLinPag")) return mpLinPag.get();
+  if (Nome(n, "ogLinPag")) {
+    if (mpLinPag) return mpLinPag.get();
+    if (!mpLinPagCarico) mpLinPagCarico = std::make_unique<barre::gridlib::PaginaRighe>();
+    return mpLinPagCarico.get();
+  }
   return ui::Form::OggettoPerNome(n);
 }
 

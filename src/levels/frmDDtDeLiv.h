@@ -171,5 +171,9 @@ class frmDDtDeLiv : public ui::Form,
   int16_t FlagLiv() const;
   void MostraTotali(double pdQta, double pdTot, const char* psMascQta);
   std::unique_ptr<barre::gridlib::PaginaRighe> mpLinPag;
+  // The page as the form framework meets it while the window loads, before
+  // the page is set up: it takes the screen factor there, and becomes the
+  // window's page when the load builds it.
+  std::unique_ptr<barre::gridlib::PaginaRighe> mpLinPagCarico;
   int miFlagRigaCol = 0;
 };

@@ -241,8 +241,18 @@ void frmDDTDett::LeggiDaFileBarCode() {
   if (scelta != 1 && scelta != 2) return;  // the import waits on the line, for the user to mend it
   if (scelta == 2) file->saltaScarti = true;
   file->scartati.emplace_back(file->NumRiga(), motivo);
-  // Cancelling the line goes on with the next record.
-  ButtonComando("Annulla");
+  // Cancelling the line goes on with the next record. The user has just
+  // said to drop it: the page's own question would ask it a second time.
+  auto& p = ogLinPag();
+  const vb::Variant prima = p.LeggiVarPagina("MsgAnn");
+  p.ScriviVarPagina("MsgAnn", 12, vb::Variant("N"));
+  try {
+    ButtonComando("Annulla");
+  } catch (...) {
+    if (HaPagina()) ogLinPag().ScriviVarPagina("MsgAnn", 12, prima);
+    throw;
+  }
+  if (HaPagina()) ogLinPag().ScriviVarPagina("MsgAnn", 12, prima);
 }
 
 std::string frmDDTDett::LeggiCampo(const std::string& psRiga, int16_t piNumCampo) {

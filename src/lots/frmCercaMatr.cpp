@@ -235,7 +235,11 @@ void frmCercaMatr::Form_Unload(int&) {
 }
 
 void frmCercaMatr::Form_Resize() {
+  // The two panels are held to the top and to the bottom across the whole
+  // inner width, as aligned pictures are; the grid fills what lies between.
   const long su = C("PicAlto").Height(), giu = C("PicBasso").Height();
+  C("PicAlto").Move(0, 0, ScaleWidth(), su);
+  if (ScaleHeight() > giu) C("PicBasso").Move(0, ScaleHeight() - giu, ScaleWidth(), giu);
   const long h = ScaleHeight() - su - giu - 2;
   if (h > 0) dbgMatr().Move(0, su + 1, ScaleWidth(), h);
 }

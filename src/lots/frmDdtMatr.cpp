@@ -764,8 +764,13 @@ void frmDdtMatr::Timer(ui::Controllo& c) {
     miTimAzione = 0;
   } else if (Uguale(c.Name(), "timResize")) {
     if (comlin_) {
+      // The grid goes below the toolbar and the panels of the document and
+      // of the line, as tall as the screen factor made them.
       ui::Controllo& tol = C("tolComlin");
-      comlin_->Ridimensiona(false, 0, tol.Top() + tol.Height() + 1455 + 380);
+      long alto = tol.Top() + tol.Height();
+      for (const char* p : {"picFisso", "picArt"})
+        if (C(p).Visible()) alto = std::max(alto, C(p).Top() + C(p).Height());
+      comlin_->Ridimensiona(false, 0, alto);
     }
   }
 }

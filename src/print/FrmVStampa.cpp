@@ -428,7 +428,10 @@ void frmVStaPar::Campione() {
 }
 
 void frmVStaPar::Change(ui::Controllo& c) {
-  if (Nome(c.Name(), "VsbProp")) Campione();
+  // The design's own value, set while the dialog is being built, has no
+  // sample to draw yet: the sample follows the bar once the dialog is
+  // loaded (its showing draws the first).
+  if (Nome(c.Name(), "VsbProp") && Caricata()) Campione();
 }
 
 void frmVStaPar::DblClick(ui::Controllo& c) {

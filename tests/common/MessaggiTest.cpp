@@ -11,6 +11,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Suono.h"
 #include "platform/ui/Headless.h"
+#include "platform/ui/Immagini.h"
 
 using ui::Controllo;
 using ui::Form;
@@ -387,58 +388,59 @@ TEST_F(Messaggi, BusyWindowIsLeftOutWhileAModalWindowIsUp) {
   frmMsgCom::msgCom("Ciao");
 }
 
-// The run time's message box as the program shows it: the buttons the call
-// asks, its default button and icon, and the answer of the button pressed;
-// Esc or a window closed without a button is the box's refusal, never its
-// default.
-TEST_F(Messaggi, TheRunTimesBoxShowsTheButtonsAskedAndAnswersThePressedOne) {
+// The run time's message box, shown in the program's own message window:
+// the buttons, the default one, the icon and the title the call asks for,
+// and the answer of the button pressed; a window closed or left with Esc
+// answers the cancelling button, never a yes.
+TEST_F(Messaggi, TheRunTimesBoxIsTheProgramsMessageWindow) {
+  enum class Gesto { Clic2, Invio, Esc, Chiudi };
   struct Caso {
     int pulsanti;
-    std::vector<std::string> caption;
-    int premuto;  // 1-based button clicked
+    const char* titolo;
+    Gesto gesto;
     int risposta;
+    std::vector<std::string> bottoni;
+    const char* fuoco;
+    const char* icona;  // nullptr: none
   };
-  const std::vector<Caso> casi = {
-      {vb::vbOKOnly, {"&Ok"}, 1, vb::vbOK},
-      {vb::vbOKCancel, {"&Ok", "&Annulla"}, 2, vb::vbCancel},
-      {vb::vbAbortRetryIgnore, {"&Interrompi", "&Riprova", "&Ignora"}, 3, vb::vbIgnore},
-      {vb::vbYesNoCancel, {"&Sì", "&No", "&Annulla"}, 2, vb::vbNo},
-      {vb::vbYesNo, {"&Sì", "&No"}, 1, vb::vbYes},
-      {vb::vbRetryCancel, {"&Riprova", "&Annulla"}, 1, vb::vbRetry},
+  const Caso casi[] = {
+      {vb::vbYesNo | vb::vbQuestion, "Conferma", Gesto::Clic2, vb::vbNo, {"&Sì", "&No"}, "ComEsegui(0)",
+       ui::kIconaDomanda},
+      {vb::vbYesNoCancel | vb::vbDefaultButton2, "", Gesto::Invio, vb::vbNo, {"&Sì", "&No", "&Annulla"},
+       "ComEsegui(1)", nullptr},
+      {vb::vbYesNoCancel, "", Gesto::Esc, vb::vbCancel, {"&Sì", "&No", "&Annulla"}, "ComEsegui(0)", nullptr},
+      {vb::vbOKCancel | vb::vbExclamation, "", Gesto::Chiudi, vb::vbCancel, {"&Ok", "&Annulla"}, "ComEsegui(0)",
+       ui::kIconaAvviso},
+      {vb::vbOKOnly | vb::vbCritical, "", Gesto::Invio, vb::vbOK, {"&Ok"}, "ComEsegui(0)", ui::kIconaErrore},
+      {vb::vbAbortRetryIgnore | vb::vbDefaultButton3, "", Gesto::Invio, vb::vbIgnore,
+       {"&Interrompi", "&Riprova", "&Ignora"}, "ComEsegui(2)", nullptr},
+      {vb::vbRetryCancel | vb::vbInformation, "", Gesto::Esc, vb::vbCancel, {"&Riprova", "&Annulla"},
+       "ComEsegui(0)", ui::kIconaInformazione},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.pulsanti);
-    FotoEClic(c.premuto);
-    EXPECT_EQ(frmMsgCom::MsgBoxFinestra("Salvare le modifiche?", c.pulsanti, "Gestione Ddt"), c.risposta);
-    EXPECT_EQ(foto_.caption, c.caption);
-    EXPECT_EQ(foto_.titolo, "Gestione Ddt");
+    std::string icona = "-";
+    HeadlessAttivo().Rispondi([&](Form& f) {
+      foto_ = Fotografa(f);
+      icona = f.Esiste("imgIcona") && f.C("imgIcona").Visible() ? f.C("imgIcona").Picture() : "-";
+      switch (c.gesto) {
+        case Gesto::Clic2: utente::Clicca(f.C("ComEsegui", 1)); break;
+        case Gesto::Invio: utente::Premi(f, ui::vbKeyReturn); break;
+        case Gesto::Esc: utente::Premi(f, ui::vbKeyEscape); break;
+        case Gesto::Chiudi: utente::Chiudi(f); break;
+      }
+    });
+    EXPECT_EQ(frmMsgCom::MsgBoxFinestra("Salvare le modifiche?", c.pulsanti, c.titolo), c.risposta);
+    EXPECT_EQ(foto_.caption, c.bottoni);
+    EXPECT_EQ(foto_.fuoco, c.fuoco);
+    EXPECT_EQ(foto_.titolo, *c.titolo ? c.titolo : "Ddt");
     EXPECT_EQ(foto_.labTesto, "Salvare le modifiche?");
+    EXPECT_EQ(icona, c.icona ? c.icona : "-");
+    EXPECT_EQ(frmMsgCom::Istanza(), nullptr);
   }
-  // The second button as default takes the focus.
-  FotoETasto(ui::vbKeyReturn);
-  EXPECT_EQ(frmMsgCom::MsgBoxFinestra("Cancellare la riga?", vb::vbYesNo | vb::vbDefaultButton2, "DDT"), vb::vbNo);
-  EXPECT_EQ(foto_.fuoco, "ComEsegui(1)");
-}
-
-TEST_F(Messaggi, TheRunTimesBoxRefusedWithEscOrClosedAnswersItsRefusal) {
-  const std::vector<std::pair<int, int>> casi = {{vb::vbYesNoCancel, vb::vbCancel},
-                                                 {vb::vbYesNo, vb::vbNo},
-                                                 {vb::vbOKCancel, vb::vbCancel},
-                                                 {vb::vbRetryCancel, vb::vbCancel}};
-  for (const auto& [pulsanti, rifiuto] : casi) {
-    SCOPED_TRACE(pulsanti);
-    EXPECT_EQ(vb::RispostaDiRifiuto(pulsanti), rifiuto);
-    FotoETasto(ui::vbKeyEscape);
-    EXPECT_EQ(frmMsgCom::MsgBoxFinestra("Salvare le modifiche?", pulsanti | vb::vbQuestion, "DDT"), rifiuto);
-    HeadlessAttivo().Rispondi([](Form& f) { f.Unload(ui::vbFormControlMenu); });
-    EXPECT_EQ(frmMsgCom::MsgBoxFinestra("Salvare le modifiche?", pulsanti, "DDT"), rifiuto);
-  }
-  // The icon the call asks is shown beside the text.
-  HeadlessAttivo().Rispondi([this](Form& f) {
-    foto_ = Fotografa(f);
-    EXPECT_TRUE(f.C("imgIcona").Visible());
-    EXPECT_GE(foto_.labLeft, f.C("imgIcona").Left() + f.C("imgIcona").Width());
-    utente::Clicca(f.C("ComEsegui", 0));
-  });
-  EXPECT_EQ(frmMsgCom::MsgBoxFinestra("Il campo Cliente è obbligatorio", vb::vbCritical, "DDT"), vb::vbOK);
+  // Nobody to see it: the refusing button.
+  const std::pair<int, int> rifiuti[] = {{vb::vbYesNo, vb::vbNo},           {vb::vbYesNoCancel, vb::vbCancel},
+                                         {vb::vbOKCancel, vb::vbCancel},    {vb::vbAbortRetryIgnore, vb::vbAbort},
+                                         {vb::vbRetryCancel, vb::vbCancel}, {vb::vbOKOnly, vb::vbOK}};
+  for (const auto& [pulsanti, risposta] : rifiuti) EXPECT_EQ(vb::RispostaDiRifiuto(pulsanti), risposta) << pulsanti;
 }

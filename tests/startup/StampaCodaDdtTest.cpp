@@ -50,10 +50,9 @@ TEST(StampaCodaDdt, TheDdtGoesToTheSavedQueueWithTheSavedTrayAndPaper) {
   std::string errore;
   if (!stampa::ServizioRaggiungibile(errore, 2000)) GTEST_SKIP() << errore;
   prova::CartellaTemp dir("codaddt");
-  std::vector<dati::TabellaCat> tabelle;
-  for (const auto& t : dati::SchemaDitta())
-    if (t.nome == "LockGest" || t.nome == "DdtTest" || t.nome == "DdtDett" || t.nome == "DocDaElab")
-      tabelle.push_back(t);
+  // The whole company schema, the tables the DDT does not use empty: the
+  // print reads them as tables without rows.
+  const std::vector<dati::TabellaCat> tabelle = dati::SchemaDitta();
   dati::GestDatabase db;
   const std::string k = db.CreaDatabase(dir.Percorso("ditta.db"));
   dati::CreaSchema(db.Motore(k), tabelle);

@@ -1,6 +1,8 @@
 // "Stampa" on a DDT with the print program itself configured in the menu:
 // the menu starts ddt-stampa, which writes the DDT's PDF, numbers the DDT
-// and empties the queue; the header, searched again, shows it printed.
+// and empties the queue; the header, searched again, shows it printed. On
+// a company on the database server the menu's connect text names no login:
+// the print program gets in only with the login the menu gives the program.
 #include <sys/stat.h>
 
 #include <chrono>
@@ -13,6 +15,7 @@
 
 #include "ddt/header/frmDdtTest.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/ServerDiProva.h"
 
 using prova::Banco;
 
@@ -62,11 +65,55 @@ class StampaDdtProgramma : public Banco {
     f.txt(10).SetText("3");
     f.ButtonComando("Ricerca");
   }
+
+  void StampaENumera();
+};
+
+// The same on a company on the PostgreSQL server, named as a data source
+// whose connect text holds no login: the menu's "SqlLogin" and "SqlPwd"
+// are the only way in, for the program and for its print program.
+class StampaDdtProgrammaServer : public StampaDdtProgramma {
+ protected:
+  void SetUp() override {
+    const std::string connessione = prova::ConnessioneServer();
+    if (connessione.empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+    pg_ = std::make_unique<prova::DatabaseServer>();
+    {
+      dati::GestDatabase db;
+      const std::string k = db.ApriDatabase("", 0, false, false, pg_->Connessione());
+      dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
+      dati::CreaDittaDemo(db, k);
+    }
+    const std::string senzaLogin =
+        prova::SenzaAttributo(prova::SenzaAttributo(pg_->Connessione(), "UID"), "PWD");
+    altraDitta_ = "NomeDB=DittaServer\nConnectDB=" + senzaLogin +
+                  "\nSqlLogin=" + prova::AttributoConnessione(pg_->Connessione(), "UID") +
+                  "\nSqlPwd=" + prova::AttributoConnessione(pg_->Connessione(), "PWD") + "\n";
+    senzaNomeDb_ = true;
+    StampaDdtProgramma::SetUp();
+  }
+  void TearDown() override {
+    StampaDdtProgramma::TearDown();
+    pg_.reset();
+  }
+  std::unique_ptr<prova::DatabaseServer> pg_;
 };
 
 }  // namespace
 
 TEST_F(StampaDdtProgramma, StampaMakesTheMenuStartThePrintProgramWhichWritesThePdfAndNumbersTheDdt) {
+  StampaENumera();
+}
+
+TEST_F(StampaDdtProgrammaServer, StampaMakesTheMenuStartThePrintProgramWhichWritesThePdfAndNumbersTheDdt) {
+  ASSERT_TRUE(G().goDbAzienda && !G().gsConnAzienda.empty()) << vb::Join(messaggi_, " / ");
+  ASSERT_EQ(G().goDbAzienda->Motore(G().gsConnAzienda).Tipo(), dati::TipoMotore::Server);
+  StampaENumera();
+  // The print program said nothing of a login refused.
+  EXPECT_EQ(dir_.Leggi("stampa.err").find("non validi"), std::string::npos) << dir_.Leggi("stampa.err");
+}
+
+void StampaDdtProgramma::StampaENumera() {
   frmDdtTest& f = FrmDdtTest();
   ASSERT_TRUE(f.Caricata());
   const long prossimo = std::stol(Valore("Select Max(NumDoc) as M from DdtTest Where Anno = 2026", "M")) + 1;

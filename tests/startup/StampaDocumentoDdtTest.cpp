@@ -1,7 +1,8 @@
 // The printed DDT read back from its PDF (pdftotext): what an Italian
 // delivery note must carry, on the demo company's DDTs, with the sender
 // from the company parameters; several pages repeat the header; a document
-// type that asks for it prints in the customer's language.
+// type that asks for it prints in the customer's language. On a SQLite file
+// and on the test server.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Schema.h"
+#include "platform/dati/ServerDiProva.h"
 #include "support/CartellaTemp.h"
 #include "tools/stampaddt/DocumentoDdt.h"
 #include "tools/stampaddt/StampaDdt.h"
@@ -28,11 +30,19 @@ using namespace dati::demo;
 
 namespace {
 
-class DocumentoDdt : public ::testing::Test {
+enum class Motore { SQLite, Server };
+
+class DocumentoDdt : public ::testing::TestWithParam<Motore> {
  protected:
   void SetUp() override {
     AzzeraGlobali();
-    chiave_ = db_.CreaDatabase(dir_.Percorso("ditta.db"));
+    if (GetParam() == Motore::Server) {
+      if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+      server_ = std::make_unique<prova::DatabaseServer>();
+      chiave_ = db_.ApriDatabase("", 0, false, false, server_->Connessione());
+    } else {
+      chiave_ = db_.CreaDatabase(dir_.Percorso("ditta.db"));
+    }
     dati::CreaSchema(db_.Motore(chiave_), dati::SchemaDitta());
     dati::CreaDittaDemo(db_, chiave_);
     parametri_ = {{"Ditta.RagSoc", "Velnor Demo Srl"},     {"Ditta.Indirizzo", "Via dell'Artigianato 21"},
@@ -44,7 +54,11 @@ class DocumentoDdt : public ::testing::Test {
       return it == parametri_.end() ? def : vb::Variant(it->second);
     };
   }
-  void TearDown() override { AzzeraGlobali(); }
+  void TearDown() override {
+    if (!chiave_.empty()) db_.ChiudiDatabase(chiave_);
+    server_.reset();
+    AzzeraGlobali();
+  }
 
   void Sql(const std::string& s) { db_.EseguiSql(chiave_, s); }
 
@@ -76,6 +90,7 @@ class DocumentoDdt : public ::testing::Test {
   }
 
   prova::CartellaTemp dir_{"docddt"};
+  std::unique_ptr<prova::DatabaseServer> server_;
   dati::GestDatabase db_;
   std::string chiave_;
   std::map<std::string, std::string> parametri_;
@@ -94,7 +109,7 @@ void Verifica(const std::string& testo, const Atteso& a) {
 
 }  // namespace
 
-TEST_F(DocumentoDdt, EachDemoDdtCarriesWhatTheLawAsks) {
+TEST_P(DocumentoDdt, EachDemoDdtCarriesWhatTheLawAsks) {
   // The editable DDT printed with a prefix.
   Sql("Update DdtTest Set PreDoc = 'A', NumDoc = 3, DataDoc = " +
       vb::FunzioniComuni::Istanza().ValoreSql(vb::Variant(vb::Date::FromYmd(2026, 12, 10)), vb::vbDate) +
@@ -129,7 +144,7 @@ TEST_F(DocumentoDdt, EachDemoDdtCarriesWhatTheLawAsks) {
   for (const Atteso& a : casi) Verifica(Testo(a.numRif), a);
 }
 
-TEST_F(DocumentoDdt, NotesPrintAsTheirModeSaysAndALineWithoutDescriptionTakesTheArticles) {
+TEST_P(DocumentoDdt, NotesPrintAsTheirModeSaysAndALineWithoutDescriptionTakesTheArticles) {
   Sql("Delete from DdtDett Where Anno = 2026 AND NumRif = 3");
   Sql("Delete from DdtRintraccia Where Anno = 2026 AND NumReg = 3");
   const struct {
@@ -153,11 +168,11 @@ TEST_F(DocumentoDdt, NotesPrintAsTheirModeSaysAndALineWithoutDescriptionTakesThe
   EXPECT_NE(t.find("Viti inox"), std::string::npos) << t;
 }
 
-TEST_F(DocumentoDdt, ManyLinesMakeSeveralPagesEachWithTheHeader) {
+TEST_P(DocumentoDdt, ManyLinesMakeSeveralPagesEachWithTheHeader) {
   for (int i = 1; i <= 140; ++i)
     Riga(100 + i, kArticoloViti,
-         "Riga numero " + std::to_string(i) + " con una descrizione lunga che va a capo almeno una volta nella "
-                                              "colonna della descrizione",
+         "Riga numero " + std::to_string(i) + " con una descrizione lunga che va a capo almeno una volta "
+                                              "nella colonna",
          i);
   const std::vector<std::string> pagine = Pagine(3);
   ASSERT_GE(pagine.size(), 3u);
@@ -183,7 +198,7 @@ TEST_F(DocumentoDdt, ManyLinesMakeSeveralPagesEachWithTheHeader) {
   EXPECT_EQ(pagine.front().find("Firma del destinatario"), std::string::npos);
 }
 
-TEST_F(DocumentoDdt, TheExportTypePrintsInTheCustomersLanguage) {
+TEST_P(DocumentoDdt, TheExportTypePrintsInTheCustomersLanguage) {
   // The editable DDT moved to the German customer on the export type.
   Sql("Update DdtTest Set FattDocumento = '" + std::string(kDocDdtExport) + "', GruppoCli = '" + kGruppoClienti +
       "', MastroCli = '" + kMastroClienti + "', ContoCli = '" + kCliente5 +
@@ -203,6 +218,11 @@ TEST_F(DocumentoDdt, TheExportTypePrintsInTheCustomersLanguage) {
                         {"Lieferschein", "Akku-Bohrschrauber"}};
   Verifica(Testo(3), italiano);
 }
+
+INSTANTIATE_TEST_SUITE_P(Motori, DocumentoDdt, ::testing::Values(Motore::SQLite, Motore::Server),
+                         [](const ::testing::TestParamInfo<Motore>& i) {
+                           return std::string(i.param == Motore::SQLite ? "SQLite" : "Server");
+                         });
 
 TEST(NumeroStampato, ThePrefixAndItsSeparator) {
   EXPECT_EQ(stampaddt::NumeroStampato("A", 3, "/"), "A/3");

@@ -34,11 +34,9 @@ class StampaEmailDdt : public ::testing::Test {
  protected:
   void SetUp() override {
     AzzeraGlobali();
-    std::vector<dati::TabellaCat> tabelle;
-    for (const auto& t : dati::SchemaDitta())
-      if (t.nome == "LockGest" || t.nome == "DdtTest" || t.nome == "DdtDett" || t.nome == "DocDaElab" ||
-          t.nome == "PianoConti")
-        tabelle.push_back(t);
+    // The whole company schema, every table but the few below empty: the
+    // print reads an empty table as one without rows.
+    const std::vector<dati::TabellaCat> tabelle = dati::SchemaDitta();
     {
       dati::GestDatabase db;
       if (!pg_) dati::CreaSchema(db.Motore(db.CreaDatabase(dir_.Percorso("ditta.db"))), tabelle);
@@ -76,6 +74,8 @@ class StampaEmailDdt : public ::testing::Test {
   dati::GestDatabase& Db() { return *G().goDbAzienda; }
 
   // Cases run on SQLite and on the server.
+  void ArrivaAlCliente();
+  void IndirizzoPreferitoENomiAccentati();
   void PreferitoDaiParametriPersonali();
   void IndirizzoNonValido();
 
@@ -148,7 +148,7 @@ TEST_F(StampaEmailDdt, TheCustomersPreferredAddressElseTheMainOne) {
     EXPECT_EQ(stampaddt::EmailClienteDdt(Db(), chiave_, 2026, 4, c.predef), c.atteso) << c.predef;
 }
 
-TEST_F(StampaEmailDdt, TheQueuedDdtArrivesAtTheCustomerWithThePdfAttached) {
+void StampaEmailDdt::ArrivaAlCliente() {
   const char* h = std::getenv("DDT_SMTP_HOST");
   const char* d = std::getenv("DDT_SMTP_DIR");
   if (!h || !d) GTEST_SKIP() << "server SMTP di prova assente (scripts/smtp.sh start)";
@@ -206,13 +206,23 @@ void StampaEmailDdt::PreferitoDaiParametriPersonali() {
   }
 }
 
-TEST_F(StampaEmailDdt, TheMailReachesThePreferredAddress) {
+// The mail reaches the preferred address; the sender's name and the
+// subject outside ASCII reach the mailbox as they were written.
+void StampaEmailDdt::IndirizzoPreferitoENomiAccentati() {
   const char* h = std::getenv("DDT_SMTP_HOST");
   const char* d = std::getenv("DDT_SMTP_DIR");
   if (!h || !d) GTEST_SKIP() << "server SMTP di prova assente (scripts/smtp.sh start)";
   posta_.Apri(d);
+  const std::string oggetto = "Documento di trasporto – già partito, però è atteso entro venerdì";
+  {
+    dati::GestDatabase m;
+    const std::string k = m.ApriDatabase(dir_.Percorso("menu.db"));
+    m.EseguiSql(k, "Update Appoggio Set Descr1 = " +
+                       vb::FunzioniComuni::Istanza().ValoreSql(vb::Variant(oggetto), vb::vbString) +
+                       " Where Codice = 'PdfEmail'");
+    m.ChiudiDatabase(k);
+  }
   AvviaMenu(h, std::getenv("DDT_SMTP_PORT"), "[Personali]\nStAltro.EmailPredef=3\n");
-  // The sender's name outside ASCII reaches the mailbox as it was written.
   const std::string centro = "Società Velnor – Spedizioni e logistica di Verona, sede di Sommacampagna";
   client_->ScriviParam("EmailCentro", "", vb::Variant(centro));
   const auto e = Stampa();
@@ -220,14 +230,28 @@ TEST_F(StampaEmailDdt, TheMailReachesThePreferredAddress) {
   const auto arrivati = posta_.Arrivati();
   ASSERT_EQ(arrivati.size(), 1u);
   EXPECT_NE(arrivati[0].find("X-Destinatari: bianchi.comm@prova.test\r\n"), std::string::npos);
-  const std::string eml = dir_.Percorso("arrivato.eml"), out = dir_.Percorso("from.txt");
+  const std::string eml = dir_.Percorso("arrivato.eml");
   std::ofstream(eml, std::ios::binary) << arrivati[0];
-  ASSERT_EQ(std::system(("python3 -c \"import sys,email; from email import policy; "
-                         "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=policy.default); "
-                         "sys.stdout.write(str(m['From']))\" '" + eml + "' > '" + out + "'")
-                            .c_str()),
-            0);
-  EXPECT_EQ(prova::LeggiFile(out), "\"" + centro + "\" <" + posta_.Mittente() + ">");
+  auto intestazione = [&](const char* nome) {
+    const std::string out = dir_.Percorso(std::string(nome) + ".txt");
+    if (std::system(("python3 -c \"import sys,email; from email import policy; "
+                     "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=policy.default); "
+                     "sys.stdout.write(str(m[sys.argv[2]]))\" '" + eml + "' " + nome + " > '" + out + "'")
+                        .c_str()) != 0)
+      return std::string("<python3 non ha letto il messaggio>");
+    return prova::LeggiFile(out);
+  };
+  EXPECT_EQ(intestazione("From"), "\"" + centro + "\" <" + posta_.Mittente() + ">");
+  EXPECT_EQ(intestazione("Subject"), oggetto);
+  // The header itself is plain ASCII, our lines 78 characters at most (the
+  // mail library's Content-Type with its boundary a little longer).
+  const std::string testata = arrivati[0].substr(0, arrivati[0].find("\r\n\r\n"));
+  for (unsigned char c : testata) EXPECT_LT(c, 0x80);
+  for (const std::string& riga : vb::Split(testata, "\r\n")) {
+    if (riga.rfind("Content-Type:", 0) != 0) {
+      EXPECT_LE(riga.size(), 78u) << riga;
+    }
+  }
 }
 
 // A customer's address that smuggles a second recipient in (a line end and
@@ -257,6 +281,10 @@ void StampaEmailDdt::IndirizzoNonValido() {
   }
 }
 
+TEST_F(StampaEmailDdt, TheQueuedDdtArrivesAtTheCustomerWithThePdfAttached) { ArrivaAlCliente(); }
+TEST_F(StampaEmailDdt, TheMailReachesThePreferredAddressWithAccentedSenderAndSubjectIntact) {
+  IndirizzoPreferitoENomiAccentati();
+}
 TEST_F(StampaEmailDdt, ThePreferredKindIsReadFromTheMenusPersonalParameters) { PreferitoDaiParametriPersonali(); }
 TEST_F(StampaEmailDdt, ACustomersAddressThatIsNotOneAddressIsRefusedNamingTheAccount) { IndirizzoNonValido(); }
 
@@ -278,6 +306,10 @@ class StampaEmailDdtServer : public StampaEmailDdt {
 
 }  // namespace
 
+TEST_F(StampaEmailDdtServer, TheQueuedDdtArrivesAtTheCustomerWithThePdfAttached) { ArrivaAlCliente(); }
+TEST_F(StampaEmailDdtServer, TheMailReachesThePreferredAddressWithAccentedSenderAndSubjectIntact) {
+  IndirizzoPreferitoENomiAccentati();
+}
 TEST_F(StampaEmailDdtServer, ThePreferredKindIsReadFromTheMenusPersonalParameters) {
   PreferitoDaiParametriPersonali();
 }

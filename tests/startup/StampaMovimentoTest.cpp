@@ -296,6 +296,30 @@ TEST_P(StampaMovimento, ADdtWhoseTypeMovesNoStockMovesNone) {
   EXPECT_EQ(dopo.at("ArticoliProg"), prima.at("ArticoliProg"));
 }
 
+// A company whose stock tables are there but hold nothing yet: the first
+// print reads them as empty, writes the DDT and posts its movement, the
+// engine making the progressive and cost rows the movement needs.
+TEST_P(StampaMovimento, StockTablesThatAreThereButEmptyReadAsEmpty) {
+  for (const char* t : {"ArticoliProg", "ArticoliCosti", "ArticoliFor", "MovMagTes", "LockGest", "Magazzini"})
+    Sql(std::string("Delete From ") + t);
+  Ddt(1);
+  Accoda(1);
+  const auto e = Stampa(1);
+  ASSERT_EQ(e.errore, "");
+  EXPECT_EQ(e.numero, 1);
+  EXPECT_TRUE(std::filesystem::exists(e.filePdf));
+  EXPECT_DOUBLE_EQ(Righe("MovMagTes"), 1);
+  EXPECT_DOUBLE_EQ(Righe("MovMagDett"), 4);
+  // Nothing on hand, no cost: the unload carries none.
+  EXPECT_DOUBLE_EQ(Num("Select Sum(ValScarico) as V from MovMagDett"), 0);
+  EXPECT_DOUBLE_EQ(Righe("ArticoliProg"), 5);
+  EXPECT_DOUBLE_EQ(Scaricato("ART"), 3);
+  EXPECT_DOUBLE_EQ(Scaricato("TAGLIA", "S"), 2);
+  EXPECT_DOUBLE_EQ(Scaricato("TAGLIA", "M"), 3);
+  EXPECT_DOUBLE_EQ(Num("Select QtaVenduto as V from ArticoliCosti Where Articolo = 'LOTTO'"), 4);
+  EXPECT_DOUBLE_EQ(Righe("DocDaElab"), 0);
+}
+
 // A DDT marked printed by hand without a number takes one, and its
 // movement, as an unprinted one does.
 TEST_P(StampaMovimento, ADdtMarkedPrintedWithoutANumberTakesOne) {

@@ -30,10 +30,9 @@ enum class Motore { SQLite, Server };
 class StampaProgramma : public ::testing::TestWithParam<Motore> {
  protected:
   void SetUp() override {
-    std::vector<dati::TabellaCat> tabelle;
-    for (const auto& t : dati::SchemaDitta())
-      if (t.nome == "LockGest" || t.nome == "DdtTest" || t.nome == "DdtDett" || t.nome == "DocDaElab")
-        tabelle.push_back(t);
+    // The whole company schema, the tables the DDT does not use empty: the
+    // print reads them as tables without rows.
+    const std::vector<dati::TabellaCat> tabelle = dati::SchemaDitta();
     if (GetParam() == Motore::Server) {
       if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
       server_ = std::make_unique<prova::DatabaseServer>();

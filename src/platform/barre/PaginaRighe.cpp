@@ -916,14 +916,18 @@ void PaginaRighe::RileggiNuova() {
   const std::string criterio = CriterioChiave();
   if (criterio.empty()) return;
   const long pos = rs->AbsolutePosition();
-  rs->Requery();
-  if (dati_) dati_->SetRecordset(rs);
-  if (rs->RecordCount() == 0) return;
-  rs->FindFirst(criterio);
-  if (rs->NoMatch()) rs->SetAbsolutePosition(std::clamp(pos, 0L, rs->RecordCount() - 1));
+  // The grid's move to its first row on the new rows is no row chosen by
+  // the user: showing that row would overwrite the saved row's boxes (its
+  // line number, which the next insertion counts from).
   inMostra_ = true;
   try {
-    if (dati_) dati_->Riposizionato();
+    rs->Requery();
+    if (dati_) dati_->SetRecordset(rs);
+    if (rs->RecordCount() > 0) {
+      rs->FindFirst(criterio);
+      if (rs->NoMatch()) rs->SetAbsolutePosition(std::clamp(pos, 0L, rs->RecordCount() - 1));
+      if (dati_) dati_->Riposizionato();
+    }
   } catch (...) {
     inMostra_ = false;
     throw;

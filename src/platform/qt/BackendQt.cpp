@@ -72,7 +72,11 @@ class FinestraQt : public QWidget {
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && form_ && form_->Caricata())
       Screen().ActiveForm = form_;
     QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange) DallaFinestra();
   }
+  // What the window system made of the window (a maximise, a restore, a
+  // drag of its edge, a fit to the screen) reaches the form.
+  void DallaFinestra();
 
  private:
   Form* form_;
@@ -219,14 +223,21 @@ void FinestraQt::resizeEvent(QResizeEvent* e) {
     AllineaBarre(this);
   }
   // The user resized the window: the form learns its new size (Resize).
-  if (form_ && e->spontaneous() && !Specchio::Attivo() && !isMaximized() && !isMinimized()) {
-    if (PxX(form_->ScaleWidth()) != width() || PxY(form_->ScaleHeight()) != height()) {
-      Form* f = form_;
-      const long w = TwX(width()) + (f->Width() - f->ScaleWidth());
-      const long h = TwY(height()) + (f->Height() - f->ScaleHeight());
-      Protetto([&] { f->Move(f->Left(), f->Top(), w, h); });
-    }
-  }
+  if (e->spontaneous()) DallaFinestra();
+}
+
+void FinestraQt::DallaFinestra() {
+  if (!form_ || !form_->Caricata() || Specchio::Attivo() || !isVisible()) return;
+  Form* f = form_;
+  const int stato = isMinimized() ? vbMinimized : isMaximized() ? vbMaximized : vbNormal;
+  // A maximised window too: the form lays itself out on the room it has,
+  // as the legacy form did in its Resize.
+  const bool dimensioni =
+      stato != vbMinimized && (PxX(f->ScaleWidth()) != width() || PxY(f->ScaleHeight()) != height());
+  if (stato == f->WindowState() && !dimensioni) return;
+  const long w = dimensioni ? TwX(width()) + (f->Width() - f->ScaleWidth()) : f->Width();
+  const long h = dimensioni ? TwY(height()) + (f->Height() - f->ScaleHeight()) : f->Height();
+  Protetto([&] { f->FinestraCambiata(stato, w, h); });
 }
 
 void FinestraQt::moveEvent(QMoveEvent* e) {

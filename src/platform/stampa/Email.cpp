@@ -3,6 +3,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
+#include <vector>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -45,7 +48,7 @@ std::string Base64(const std::string& s) {
 // 75 characters each, the header folded between them; a character of UTF-8
 // is never cut in two. Nothing of the text reaches the header raw, so a
 // line end in it cannot start a header of its own.
-std::string Parole(const std::string& s) {
+std::string Parole(const std::string& s, bool aiBianchi = false) {
   std::string out;
   size_t i = 0;
   while (i < s.size()) {
@@ -53,6 +56,11 @@ std::string Parole(const std::string& s) {
     // which leaves room for the header's name on the first line.
     size_t n = std::min<size_t>(39, s.size() - i);
     while (n > 1 && i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) --n;
+    if (aiBianchi && i + n < s.size()) {
+      // A word kept whole where a blank falls in the piece: the blank ends it.
+      const size_t b = s.rfind(' ', i + n - 1);
+      if (b != std::string::npos && b > i) n = b + 1 - i;
+    }
     out += (out.empty() ? "" : "\r\n ") + std::string("=?UTF-8?B?") + Base64(s.substr(i, n)) + "?=";
     i += n;
   }
@@ -71,9 +79,67 @@ std::string Intestazione(const std::string& s) {
   return Parole(s);
 }
 
-// The display name of "Centro" <address>: a quoted string when it is plain
-// ASCII, encoded words otherwise; the address after it in angle brackets.
-std::string Mittente(const std::string& s) {
+// A word of a display name that may stand as it is: characters of an atom
+// only, and nothing a reader could take for an encoded word.
+bool Atomo(const std::string& w) {
+  if (w.empty() || w.find("=?") != std::string::npos || w.find("?=") != std::string::npos) return false;
+  for (unsigned char c : w)
+    if (!std::isalnum(c) && std::string_view("!#$%&'*+-/=?^_`{|}~").find(static_cast<char>(c)) == std::string_view::npos)
+      return false;
+  return true;
+}
+
+// The display name as a phrase of plain words and encoded words, folded so
+// that no line passes 78 characters where a word allows it (`inizio`: the
+// characters of the line before it). The words that need encoding go
+// together in encoded words of their own and the plain words between them
+// stay plain: a reader keeps the blank between a plain and an encoded word
+// and drops the one between two encoded words, and some readers keep that
+// one too, so encoded words meet only when a run of them is too long for
+// one (then cut after a blank where one falls).
+std::string Frase(const std::string& nome, size_t inizio) {
+  std::vector<std::string> parole;
+  for (const std::string& w : vb::Split(nome, " "))
+    if (!w.empty()) parole.push_back(w);
+  std::vector<std::string> pezzi;
+  std::string codificare;
+  auto chiudi = [&]() {
+    if (codificare.empty()) return;
+    const std::string p = Parole(codificare, true);
+    for (const std::string& x : vb::Split(p, "\r\n ")) pezzi.push_back(x);
+    codificare.clear();
+  };
+  for (const std::string& w : parole) {
+    if (Atomo(w)) {
+      chiudi();
+      pezzi.push_back(w);
+    } else {
+      codificare += (codificare.empty() ? "" : " ") + w;
+    }
+  }
+  chiudi();
+  std::string out;
+  size_t riga = inizio;
+  for (const std::string& p : pezzi) {
+    if (out.empty()) {
+      out = p;
+      riga += p.size();
+    } else if (riga + 1 + p.size() > 78) {
+      out += "\r\n " + p;
+      riga = 1 + p.size();
+    } else {
+      out += " " + p;
+      riga += 1 + p.size();
+    }
+  }
+  return out;
+}
+
+// "Centro" <address> after a header name of `inizio` characters: the
+// display name a quoted string when it is short plain ASCII, a phrase of
+// plain and encoded words otherwise; the address after it in angle
+// brackets, on a line of its own when the last one is full.
+std::string Mittente(const std::string& s, size_t inizio) {
   const std::string indirizzo = IndirizzoNudo(s);
   const size_t a = s.find('<');
   if (a == std::string::npos) return indirizzo;
@@ -88,7 +154,11 @@ std::string Mittente(const std::string& s) {
     }
     return q + "\" <" + indirizzo + ">";
   }
-  return Parole(nome) + " <" + indirizzo + ">";
+  std::string out = Frase(nome, inizio);
+  const size_t ultima = out.rfind("\r\n");
+  const size_t riga = ultima == std::string::npos ? inizio + out.size() : out.size() - ultima - 2;
+  const std::string a2 = "<" + indirizzo + ">";
+  return out + (riga + 1 + a2.size() > 78 ? "\r\n " : " ") + a2;
 }
 
 // What of an address may be shown in a message: its control characters
@@ -230,10 +300,10 @@ bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, c
     }
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
     curl_slist* h = nullptr;
-    h = curl_slist_append(h, ("From: " + Mittente(da)).c_str());
+    h = curl_slist_append(h, ("From: " + Mittente(da, 6)).c_str());
     h = curl_slist_append(h, ("To: " + intestazioneA).c_str());
     h = curl_slist_append(h, ("Subject: " + Intestazione(oggetto)).c_str());
-    if (!vb::Trim(risposta).empty()) h = curl_slist_append(h, ("Reply-To: " + Mittente(risposta)).c_str());
+    if (!vb::Trim(risposta).empty()) h = curl_slist_append(h, ("Reply-To: " + Mittente(risposta, 10)).c_str());
     const vb::Variant notifica = o.LeggiOpzione("EmailFlagNotifica");
     if (!notifica.IsEmpty() && !notifica.IsNull() && notifica.ToBool())
       h = curl_slist_append(h, ("Disposition-Notification-To: " + IndirizzoNudo(da)).c_str());

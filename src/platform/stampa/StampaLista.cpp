@@ -181,6 +181,77 @@ std::string NumeroSenzaFormato(const std::string& s) {
   return r;
 }
 
+namespace {
+
+// Columns wider together than the sheet: each first gives up the room its
+// heading and its texts do not use. When that is not enough, the short
+// columns (years, numbers, dates, codes: no wider than a date and a little
+// more) keep their room and the long texts (descriptions, notes) share
+// what is left, the widest narrowed first, ending in "..."; only a sheet
+// too narrow even for that narrows every column alike. Shrinking every
+// column by the same share would cut them all.
+void LarghezzeSulFoglio(const TabellaStampa& t, const FontStampa& fTitoli, const FontStampa& fCorpo, double utile,
+                        std::vector<double>& larg) {
+  // Texts measured: the heading and the rows, the first thousands of them
+  // (a list's columns hold values of one kind).
+  constexpr size_t kRigheMisurate = 2000;
+  constexpr double kBordi = 4;  // the cell's text stands 2 points in from each side
+  std::vector<double> valori(larg.size(), 0);  // the widest value of each column
+  for (size_t c = 0; c < larg.size(); ++c) {
+    for (size_t r = 0; r < t.righe.size() && r < kRigheMisurate; ++r)
+      if (c < t.righe[r].size() && !t.righe[r][c].empty())
+        valori[c] = std::max(valori[c], LarghezzaTesto(fCorpo, t.righe[r][c]));
+    const double serve = std::max(valori[c], LarghezzaTesto(fTitoli, t.colonne[c].titolo));
+    larg[c] = std::min(larg[c], std::max(12.0, std::ceil(serve + kBordi + 1)));
+  }
+  double totale = 0;
+  for (double w : larg) totale += w;
+  if (totale <= utile) return;
+  // The one width L of the narrowed columns among `quali`: the sum of
+  // min(w, L) over them is `spazio`.
+  auto tetto = [&larg](const std::vector<size_t>& quali, double spazio) {
+    std::vector<double> ordinate;
+    for (size_t c : quali) ordinate.push_back(larg[c]);
+    std::sort(ordinate.begin(), ordinate.end());
+    double sotto = 0;
+    for (size_t i = 0; i < ordinate.size(); ++i) {
+      const double l = (spazio - sotto) / static_cast<double>(ordinate.size() - i);
+      if (l <= ordinate[i]) return l;
+      sotto += ordinate[i];
+    }
+    return ordinate.empty() ? spazio : ordinate.back();
+  };
+  const double corta = std::ceil(LarghezzaTesto(fCorpo, "00/00/00000") + kBordi + 1);
+  constexpr double kMinimaLunga = 24;
+  std::vector<size_t> lunghe, tutte;
+  for (size_t c = 0; c < larg.size(); ++c) {
+    tutte.push_back(c);
+    // by its values: a long heading over dates does not make them long
+    if (valori[c] + kBordi + 1 > corta) lunghe.push_back(c);
+  }
+  // The short columns with their headings whole, else with their values
+  // whole (the heading then ends in "...").
+  for (bool titoli : {true, false}) {
+    std::vector<double> prova = larg;
+    double corte = 0;
+    for (size_t c = 0; c < prova.size(); ++c) {
+      if (std::find(lunghe.begin(), lunghe.end(), c) != lunghe.end()) continue;
+      if (!titoli) prova[c] = std::min(prova[c], std::max(12.0, std::ceil(valori[c] + kBordi + 1)));
+      corte += prova[c];
+    }
+    const double resto = utile - corte;
+    if (lunghe.empty() || resto < kMinimaLunga * static_cast<double>(lunghe.size())) continue;
+    larg = prova;
+    const double l = tetto(lunghe, resto);
+    for (size_t c : lunghe) larg[c] = std::min(larg[c], l);
+    return;
+  }
+  const double l = tetto(tutte, utile);
+  for (double& w : larg) w = std::min(w, l);
+}
+
+}  // namespace
+
 void ImpaginaLista(const TabellaStampa& t, const ImpLista& imp, const OpzioniStampa& o, Documento& doc) {
   doc.pagine.clear();
   doc.fonts.clear();
@@ -209,8 +280,7 @@ void ImpaginaLista(const TabellaStampa& t, const ImpLista& imp, const OpzioniSta
     larg.push_back(w);
     totale += w;
   }
-  if (totale > utile && totale > 0)
-    for (double& w : larg) w *= utile / totale;
+  if (totale > utile && totale > 0) LarghezzeSulFoglio(t, fTitoli, fCorpo, utile, larg);
   std::vector<double> xCol;
   double x = kMargine;
   for (double w : larg) {

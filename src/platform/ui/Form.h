@@ -78,6 +78,11 @@ class Form {
   void SetKeyPreview(bool v) { keyPreview_ = v; }
   int WindowState() const { return stato_; }
   void SetWindowState(int v);
+  // The window system changed the window (the user maximised, restored,
+  // minimised or dragged it, a window manager fitted it to the screen): the
+  // form takes its state and, unless minimised, its size as they are, with
+  // nothing sent back to the window, and runs Form_Resize when either moved.
+  void FinestraCambiata(int stato, long width, long height);
   // The window's frame, fixed before the form is shown: BorderStyle 0 none,
   // 1 fixed single, 2 sizable, 3 fixed dialog, 4 fixed tool window, 5
   // sizable tool window; ControlBox the close box (and with it the other

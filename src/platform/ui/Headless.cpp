@@ -182,6 +182,11 @@ bool Chiudi(Form& f) {
   return f.Unload(vbFormControlMenu);
 }
 
+void Finestra(Form& f, int stato, long larghezza, long altezza) {
+  Evento evento;
+  f.FinestraCambiata(stato, larghezza, altezza);
+}
+
 }  // namespace utente
 
 }  // namespace ui

@@ -100,6 +100,9 @@ void BottoneBarra(Controllo& barra, const std::string& key);
 void Scegli(Controllo& lista, int indice);
 // The window's close box.
 bool Chiudi(Form& f);
+// The window maximised, restored or minimised by its title bar, or resized
+// by its edge (a size below 0 stays), as the window system tells it.
+void Finestra(Form& f, int stato, long larghezza = -1, long altezza = -1);
 }  // namespace utente
 
 }  // namespace ui

@@ -788,6 +788,17 @@ void Form::SetWindowState(int v) {
   }
 }
 
+void Form::FinestraCambiata(int stato, long width, long height) {
+  bool cambiata = stato != stato_;
+  stato_ = stato;
+  if (stato != vbMinimized) {
+    cambiata = cambiata || (width >= 0 && width != width_) || (height >= 0 && height != height_);
+    if (width >= 0) width_ = width;
+    if (height >= 0) height_ = height;
+  }
+  if (cambiata && caricata_) Form_Resize();
+}
+
 bool Form::SpostaFuoco(Controllo* nuovo) {
   if (nuovo == attivo_) return true;
   Controllo* vecchio = attivo_;

@@ -526,7 +526,49 @@ class Componi {
     y_ += 2;
   }
 
+  // What the lines carry under them, read for the whole DDT at once (one
+  // statement a table, not one a line: on a server each is a round trip),
+  // by the line's key.
+  void LeggiSottoRighe() {
+    const std::string dove = " Where DdtDett.Anno = " + SqlAnno(anno_) + " AND DdtDett.NumRif = " + SqlLungo(numRif_);
+    for (Riga& r : Riga::Leggi(db_, conn_,
+                               "Select RigLiv, Livello1, Livello2, Qta from DdtLiv" + Chiave() +
+                                   " Order By RigLiv, Livello1, Livello2",
+                               {"RigLiv", "Livello1", "Livello2", "Qta"}))
+      livelliRiga_[Fc().ValLong(r.Valore("RigLiv"))].push_back(std::move(r));
+    for (Riga& r : Riga::Leggi(
+             db_, conn_,
+             "Select DdtRintraccia.RigLiv, DdtRintraccia.Lotto, DdtRintraccia.NrProgLotto, DdtRintraccia.Qta,"
+             " Lotti.DataScadenza from DdtRintraccia Left Join Lotti ON (Lotti.Articolo = DdtRintraccia.Articolo)"
+             " AND (Lotti.GruppoCliFor = DdtRintraccia.GruppoCliFor) AND (Lotti.MastroCliFor ="
+             " DdtRintraccia.MastroCliFor) AND (Lotti.ContoCliFor = DdtRintraccia.ContoCliFor) AND (Lotti.Lotto ="
+             " DdtRintraccia.Lotto) AND (Lotti.NrProgLotto = DdtRintraccia.NrProgLotto) Where DdtRintraccia.Anno = " +
+                 SqlAnno(anno_) + " AND DdtRintraccia.NumReg = " + SqlLungo(numRif_) +
+                 " Order By DdtRintraccia.RigLiv, DdtRintraccia.Lotto, DdtRintraccia.NrProgLotto",
+             {"RigLiv", "Lotto", "NrProgLotto", "Qta", "DataScadenza"}))
+      lottiRiga_[Fc().ValLong(r.Valore("RigLiv"))].push_back(std::move(r));
+    for (Riga& r : Riga::Leggi(db_, conn_,
+                               "Select RigLiv, Matricola from DdtMatr" + Chiave() + " Order By RigLiv, Matricola",
+                               {"RigLiv", "Matricola"}))
+      matricoleRiga_[Fc().ValLong(r.Valore("RigLiv"))].push_back(r["Matricola"]);
+    for (const Riga& r : Riga::Leggi(db_, conn_,
+                                     "Select Distinct Articoli.Articolo, Articoli.Descrizione from DdtDett Inner Join"
+                                     " Articoli ON DdtDett.Articolo = Articoli.Articolo" + dove,
+                                     {"Articolo", "Descrizione"}))
+      descArticolo_[r["Articolo"]] = r["Descrizione"];
+    if (!lingua_.empty()) {
+      const std::string lingua = testa_["Lingua"].empty() ? cliente_["Lingua"] : testa_["Lingua"];
+      for (const Riga& r : Riga::Leggi(db_, conn_,
+                                       "Select Distinct ArtLingue.Articolo, ArtLingue.DesLunga from DdtDett Inner Join"
+                                       " ArtLingue ON DdtDett.Articolo = ArtLingue.Articolo" + dove +
+                                           " AND ArtLingue.Lingua = " + SqlTesto(lingua),
+                                       {"Articolo", "DesLunga"}))
+        descLingua_[r["Articolo"]] = r["DesLunga"];
+    }
+  }
+
   void Righe() {
+    LeggiSottoRighe();
     const auto righe = Riga::Leggi(
         db_, conn_, "Select * from DdtDett" + Chiave() + " Order By RigDet",
         {"RigLiv", "TipoRiga", "Articolo", "Descrizione", "UM", "Qta", "ValUnitario", "ValTotale", "ScontoTot",
@@ -589,17 +631,12 @@ class Componi {
   std::string DescrizioneRiga(const Riga& r) {
     const std::string articolo = r["Articolo"];
     if (!lingua_.empty() && !articolo.empty()) {
-      const Riga l = Riga::Prima(db_, conn_,
-                                 "Select DesLunga from ArtLingue Where Articolo = " + SqlTesto(articolo) +
-                                     " AND Lingua = " + SqlTesto(testa_["Lingua"].empty() ? cliente_["Lingua"]
-                                                                                          : testa_["Lingua"]),
-                                 {"DesLunga"});
-      if (!l["DesLunga"].empty()) return l["DesLunga"];
+      const auto l = descLingua_.find(articolo);
+      if (l != descLingua_.end() && !l->second.empty()) return l->second;
     }
     if (!r["Descrizione"].empty() || articolo.empty()) return r["Descrizione"];
-    const Riga a = Riga::Prima(db_, conn_, "Select Descrizione from Articoli Where Articolo = " + SqlTesto(articolo),
-                               {"Descrizione"});
-    return a["Descrizione"];
+    const auto a = descArticolo_.find(articolo);
+    return a == descArticolo_.end() ? std::string() : a->second;
   }
 
   std::string NomeLivello(const std::string& codice) {
@@ -612,12 +649,15 @@ class Componi {
     return n;
   }
 
+  template <class T>
+  static const std::vector<T>& DellaRiga(const std::map<long, std::vector<T>>& m, long rigLiv) {
+    static const std::vector<T> nessuna;
+    const auto it = m.find(rigLiv);
+    return it == m.end() ? nessuna : it->second;
+  }
+
   void Livelli(Blocco& b, long rigLiv) {
-    const auto liv = Riga::Leggi(db_, conn_,
-                                 "Select Livello1, Livello2, Qta from DdtLiv" + Chiave() +
-                                     " AND RigLiv = " + SqlLungo(rigLiv) + " Order By Livello1, Livello2",
-                                 {"Livello1", "Livello2", "Qta"});
-    for (const Riga& l : liv) {
+    for (const Riga& l : DellaRiga(livelliRiga_, rigLiv)) {
       std::vector<std::string> nomi;
       for (const char* c : {"Livello1", "Livello2"})
         if (LivelloVero(l[c])) nomi.push_back(NomeLivello(l[c]));
@@ -627,21 +667,8 @@ class Componi {
   }
 
   void Lotti(Blocco& b, long rigLiv) {
-    const auto lotti = Riga::Leggi(db_, conn_,
-                                   "Select * from DdtRintraccia" + Chiave("NumReg") + " AND RigLiv = " +
-                                       SqlLungo(rigLiv) + " Order By Lotto, NrProgLotto",
-                                   {"Articolo", "GruppoCliFor", "MastroCliFor", "ContoCliFor", "Lotto",
-                                    "NrProgLotto", "Qta"});
-    for (const Riga& l : lotti) {
-      const Riga dati = Riga::Prima(
-          db_, conn_,
-          "Select DataScadenza from Lotti Where Articolo = " + SqlTesto(l["Articolo"]) + " AND GruppoCliFor = " +
-              SqlTesto(l["GruppoCliFor"]) + " AND MastroCliFor = " + SqlTesto(l["MastroCliFor"]) +
-              " AND ContoCliFor = " + SqlTesto(l["ContoCliFor"]) + " AND Lotto = " + SqlTesto(l["Lotto"]) +
-              " AND NrProgLotto = " + Sql(vb::Variant(static_cast<int16_t>(Fc().ValInt(l.Valore("NrProgLotto")))),
-                                          vb::vbInteger),
-          {"DataScadenza"});
-      const std::string scadenza = Data(dati.Valore("DataScadenza"));
+    for (const Riga& l : DellaRiga(lottiRiga_, rigLiv)) {
+      const std::string scadenza = Data(l.Valore("DataScadenza"));
       b.push_back({{1, "  " + T("Lotto") + " " + l["Lotto"] + (scadenza.empty() ? "" : " " + T("scad.") + " " + scadenza),
                     piccolo_},
                    {3, Quantita(l.Valore("Qta"), decQta_), piccolo_}});
@@ -649,12 +676,7 @@ class Componi {
   }
 
   void Matricole(Blocco& b, long rigLiv) {
-    const auto m = Riga::Leggi(db_, conn_,
-                               "Select Matricola from DdtMatr" + Chiave() + " AND RigLiv = " + SqlLungo(rigLiv) +
-                                   " Order By Matricola",
-                               {"Matricola"});
-    std::vector<std::string> v;
-    for (const Riga& r : m) v.push_back(r["Matricola"]);
+    const std::vector<std::string>& v = DellaRiga(matricoleRiga_, rigLiv);
     if (v.empty()) return;
     const double w = d_.larghezza - kMargine - Inizio(1) - 4;
     for (const auto& s : Spezza("  " + T("Matricole") + ": " + Unisci(v, ", "), fPiccolo_, w))
@@ -777,6 +799,9 @@ class Componi {
   std::string lingua_, modoPrezzi_, magazzino_;
   std::vector<std::string> vettore_;
   std::map<std::string, std::string> livelli_;
+  std::map<long, std::vector<Riga>> livelliRiga_, lottiRiga_;
+  std::map<long, std::vector<std::string>> matricoleRiga_;
+  std::map<std::string, std::string> descArticolo_, descLingua_;
   bool prezzi_ = false, sconti_ = false;
   int decImporti_ = 2, decPrezzi_ = 2, decQta_ = 2;
   std::vector<Colonna> colonne_;

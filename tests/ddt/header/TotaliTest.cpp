@@ -163,3 +163,43 @@ TEST_F(Totali, TheStripKeepsTheCurrencyDecimalsThroughTheSaveThatStoresIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Back from the lines and from the expenses the header recomputes its
+// footer and saves itself: the strip still shows the currency's decimals.
+TEST_F(Totali, TheStripKeepsTheCurrencyDecimalsBackFromTheLinesAndTheExpenses) {
+  Sql("Update DdtDett Set ValTotale = ValTotale + 0.06, ValEuro = ValEuro + 0.06 Where Anno = 2026 And NumRif = 3 "
+      "And RigLiv = 1");
+  struct Caso {
+    const char* nome;
+    void (*dopo)(frmDdtTest&);
+  };
+  const Caso casi[] = {
+      {"lines", [](frmDdtTest& f) { f.DopoGestDettaglio(true, true); }},
+      {"expenses", [](frmDdtTest& f) { f.DopoGestSpese(); }},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    frmDdtTest& f = Finestra();
+    Mostra(f, demo::kDdtModificabile);
+    ASSERT_EQ(f.miNumDecMon, 2);
+    f.oiInDett = 1;
+    f.SetEnabled(false);
+    messaggi_.clear();
+    c.dopo(f);
+    EXPECT_TRUE(messaggi_.empty()) << messaggi_.front();
+    EXPECT_EQ(f.ogComPag().VarDati(-1).ToString(), "");
+    bool zeroFinale = false;
+    for (int n : {130, 140, 150, 160, 170}) {
+      const std::string t = f.lab(n).Caption();
+      EXPECT_EQ(t, vb::FunzioniComuni::Istanza().MascheraNum(Num(t), 2, {}, false, "#,##^", 0, "", "0")) << n;
+      zeroFinale = zeroFinale || (t.size() > 1 && t.back() == '0');
+    }
+    EXPECT_TRUE(zeroFinale);
+    EXPECT_DOUBLE_EQ(Num(Valore("Select TotDocum As V from DdtTest Where Anno = 2026 And NumRif = 3")),
+                     Num(f.lab(170).Caption()));
+  }
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "ddt/lines/RigheProva.h"
 #include "platform/dati/Recordset.h"
 #include "platform/ui/Griglia.h"
+#include "platform/ui/Headless.h"
 
 namespace prova {
 namespace {
@@ -162,6 +163,38 @@ TEST_F(Griglia, ResizeKeepsThePanelOnTheStatusBarAndThreeGridRows) {
     for (int i : {1, 2}) EXPECT_EQ(d.C("PicDett", i).Top(), pannello.Top());
     // the pages follow the tab strip's client area, inside the panel
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(d.C("PicDati", i).Top(), schede.Top() + 360);
+  }
+}
+
+// Maximised, minimised and restored by the window system: the window lays
+// itself out on the room it is given, a minimised one keeps its size.
+TEST_F(Griglia, TheWindowSystemsMaximiseAndRestoreLayTheWindowOutAgain) {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  ui::Griglia& g = d.dbgRiga();
+  ui::Controllo& stato = d.C("staMessaggi");
+  ui::Controllo& pannello = d.C("PicDett", 0);
+  const long larghezza = d.Width(), altezza = d.Height();
+  struct Caso {
+    int finestra;
+    long larghezza, altezza;
+    long attesa;  // the form's height then
+  };
+  const Caso casi[] = {{ui::vbNormal, larghezza, altezza + 1000, altezza + 1000},
+                       {ui::vbMaximized, 19200, altezza + 5000, altezza + 5000},
+                       {ui::vbMinimized, 2400, 600, altezza + 5000},
+                       {ui::vbNormal, larghezza, altezza + 1000, altezza + 1000}};
+  long grigliaNormale = 0;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::to_string(c.finestra) + " " + std::to_string(c.altezza));
+    ui::utente::Finestra(d, c.finestra, c.larghezza, c.altezza);
+    EXPECT_EQ(d.WindowState(), c.finestra);
+    EXPECT_EQ(d.Height(), c.attesa);
+    EXPECT_EQ(stato.Top() + stato.Height(), d.ScaleHeight());
+    EXPECT_EQ(pannello.Top() + pannello.Height(), stato.Top());
+    EXPECT_EQ(g.Top() + g.Height(), d.C("txtRiga").Top());
+    if (grigliaNormale == 0) grigliaNormale = g.Height();
+    // the grid takes the room the window gained
+    EXPECT_EQ(g.Height(), grigliaNormale + c.attesa - (altezza + 1000));
   }
 }
 

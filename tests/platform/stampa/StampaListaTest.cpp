@@ -5,7 +5,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "platform/MsgBox.h"
 #include "platform/stampa/OggettoStampa.h"
@@ -69,6 +73,44 @@ TEST(StampaLista, AListToPdfCarriesHeadingsRowsAndPageNumbersOnEveryPage) {
   int file = 0;
   for (auto& e : std::filesystem::directory_iterator(dir.Dir())) (void)e, ++file;
   EXPECT_EQ(file, 1);
+}
+
+// A list wider than the sheet (the grid's columns as a large screen widens
+// them): the short values print whole, only the long texts are cut, and
+// every column stays on the sheet.
+TEST(StampaLista, AListWiderThanTheSheetCutsOnlyItsLongTexts) {
+  stampa::TabellaStampa t;
+  t.titolo = "Lista Testate DDT";
+  const std::vector<std::pair<std::string, long>> colonne = {
+      {"Anno", 900},         {"Num.", 900},  {"Data", 1500},     {"Tipo Doc.", 1000}, {"Documento", 1500},
+      {"DataDoc", 1500},     {"Cliente", 1500}, {"Descrizione", 5000}, {"Stato", 900}, {"Rif.Cliente", 2000},
+      {"Note", 5000},        {"S", 600}};
+  for (const auto& [titolo, w] : colonne) t.colonne.push_back({titolo, w * 5 / 3, 0});
+  for (int i = 1; i <= 30; ++i)
+    t.righe.push_back({"2026", std::to_string(i), "05/12/2026", "DDT", "ABC/12" + std::to_string(i), "20/11/2026",
+                       "04-01-0013", "Boutique Eleganza di Maria Rossi e figlie", "Stampato",
+                       "Vs. ordine 45 del 3/11/2026", "Scaricare dal retro del negozio dopo le 14", "S"});
+  const std::set<std::string> lunghe = {"Descrizione", "Rif.Cliente", "Note"};
+  stampa::OpzioniStampa o;
+  stampa::Documento d;
+  stampa::ImpaginaLista(t, {}, o, d);
+  ASSERT_GE(d.NumPagine(), 1);
+  std::map<double, std::string> colonna;  // by the text box's x
+  int tagliate = 0;
+  for (const stampa::ElementoPagina& e : d.pagine[0].elementi) {
+    if (e.tipo != stampa::TipoElemento::Testo || e.testo == t.titolo || e.testo.rfind("Pag. ", 0) == 0) continue;
+    EXPECT_LE(e.x + e.w, d.larghezza) << e.testo;
+    if (!colonna.count(e.x)) colonna[e.x] = e.testo;  // the heading comes first
+    const double serve = stampa::LarghezzaTesto(d.fonts[static_cast<size_t>(e.font)], e.testo);
+    if (lunghe.count(colonna[e.x])) {
+      tagliate += serve > e.w;
+      EXPECT_GE(e.w, 20) << colonna[e.x];
+    } else {
+      EXPECT_LE(serve, e.w) << colonna[e.x] << ": " << e.testo;
+    }
+  }
+  EXPECT_EQ(colonna.size(), colonne.size());
+  EXPECT_GT(tagliate, 0);
 }
 
 TEST(StampaLista, LandscapeUnlessForcedPortraitAndThePageRange) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/Errore.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
@@ -227,3 +232,49 @@ TEST_F(Modello, AnObjectLetGoFromInsideAnEventLivesUntilTheEventHasReturned) {
   f.Unload();
   EXPECT_EQ(f.log, (std::vector<std::string>{"pagina rilasciata"}));
 }
+
+namespace {
+
+// Written down when it goes.
+struct Traccia {
+  explicit Traccia(std::vector<std::string>& r) : registro(r) {}
+  ~Traccia() { registro.push_back("rilasciato"); }
+  std::vector<std::string>& registro;
+};
+
+// A window that closes from its own key (or click, or tick) lets its page
+// go only once that event has returned: the handler and the page that
+// called it are still on the way out. Nested events count as one; outside
+// any event the page goes at once.
+TEST_F(Modello, WhatAWindowLetsGoInsideItsOwnEventGoesWhenTheEventReturns) {
+  std::vector<std::string> registro;
+  Registro f;
+  f.SetKeyPreview(true);
+  f.Load();
+  f.Show();
+  auto pagina = std::make_unique<Traccia>(registro);
+  f.tastoForm = [&](int&) {
+    if (!pagina) return;
+    RilasciaDopoEvento(pagina);
+    registro.push_back(pagina ? "tenuto" : "consegnato");
+    {
+      Evento annidato;
+    }
+    registro.push_back("fine evento");
+  };
+  {
+    // the key as the window system delivers it
+    Evento tasto;
+    f.PremiTasto('H', 0, 'h');
+    EXPECT_EQ(registro, (std::vector<std::string>{"consegnato", "fine evento"}));
+  }
+  EXPECT_EQ(registro, (std::vector<std::string>{"consegnato", "fine evento", "rilasciato"}));
+  f.Unload();
+
+  registro.clear();
+  auto subito = std::make_unique<Traccia>(registro);
+  RilasciaDopoEvento(subito);
+  EXPECT_EQ(registro, std::vector<std::string>{"rilasciato"});
+}
+
+}  // namespace

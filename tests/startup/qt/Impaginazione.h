@@ -26,13 +26,21 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <QFile>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ddt/header/qt/QtTestata.h"
 #include "platform/qt/BackendQt.h"
+#include "platform/qt/ProvaQt.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"
 
@@ -280,6 +288,64 @@ struct Impaginazione {
     Sovrapposizioni(f);
     for (const std::string& e : errori) ADD_FAILURE() << e;
     return errori;
+  }
+};
+
+// The offscreen platform with one screen of a real desktop's size; set
+// before the application object is made.
+inline void SchermoVero() {
+  const std::filesystem::path json = FileSchermata("schermo-1600x1000.json");
+  QFile f(QString::fromStdString(json.string()));
+  if (f.open(QIODevice::WriteOnly)) {
+    f.write(R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false,
+ "screens": [{"name": "Schermo", "x": 0, "y": 0, "width": 1600, "height": 1000,
+              "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    f.close();
+  }
+  const std::string piattaforma = "offscreen:configfile=" + json.string();
+  setenv("QT_QPA_PLATFORM", piattaforma.c_str(), 1);
+}
+
+// The walk and the picture of one window, as shown now.
+inline void Impagina(ui::Form& f, const std::string& foto, const std::set<std::string>& liberi = {},
+                     const std::set<std::string>& stretti = {}) {
+  QApplication::processEvents();
+  Impaginazione i;
+  i.testiLiberi = liberi;
+  i.titoliStretti = stretti;
+  i.Verifica(f);
+  EXPECT_TRUE(ui::SalvaSchermata(f, FileSchermata(foto))) << foto;
+}
+
+// The Qt backend of the layout check: a window that waits for its user
+// (modally, or for the next input as the print preview does) is handed,
+// once, to the step the test left for it under the window's name, which
+// walks it and answers it; the common message window is otherwise answered
+// by its first button.
+class BackendImpaginazione : public BackendQtProva {
+ public:
+  std::map<std::string, std::function<void(ui::Form&)>> passi;
+  std::vector<std::string> visti;
+
+  void AttendiModale(ui::Form& f) override {
+    if (Passo(f)) return;
+    BackendQtProva::AttendiModale(f);
+  }
+  void AttendiInput(ui::Form& f) override {
+    if (Passo(f)) return;
+    BackendQtProva::AttendiInput(f);
+  }
+
+ private:
+  bool Passo(ui::Form& f) {
+    auto it = passi.find(f.Name());
+    if (it == passi.end()) return false;
+    auto p = std::move(it->second);
+    passi.erase(it);
+    visti.push_back(f.Name());
+    QApplication::processEvents();
+    p(f);
+    return true;
   }
 };
 

@@ -3,7 +3,6 @@
 // widget by widget for text that does not fit and widgets that cover one
 // another, and pictured into the tests' folder to be looked at.
 #include <QApplication>
-#include <QFile>
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
@@ -30,21 +29,6 @@ using namespace dati::demo;
 // name outgrows the grid's own column width in both its parts.
 const std::set<std::string> kLiberiRighe = {"_Descrizione", "Descrizione", "NotaSopra", "NotaSotto"};
 const std::set<std::string> kStrettiRighe = {"FattDocumentoProv"};
-
-// The offscreen platform with one screen of a real desktop's size; set
-// before the application object is made.
-void SchermoVero() {
-  const std::filesystem::path json = FileSchermata("schermo-1600x1000.json");
-  QFile f(QString::fromStdString(json.string()));
-  if (f.open(QIODevice::WriteOnly)) {
-    f.write(R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false,
- "screens": [{"name": "Schermo", "x": 0, "y": 0, "width": 1600, "height": 1000,
-              "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    f.close();
-  }
-  const std::string piattaforma = "offscreen:configfile=" + json.string();
-  setenv("QT_QPA_PLATFORM", piattaforma.c_str(), 1);
-}
 
 class ImpaginazioneQt : public RigheProva {
  protected:
@@ -74,12 +58,7 @@ class ImpaginazioneQt : public RigheProva {
   // The walk and the picture of one window.
   void Controlla(ui::Form& f, const std::string& foto, const std::set<std::string>& liberi = {},
                  const std::set<std::string>& stretti = {}) {
-    QApplication::processEvents();
-    Impaginazione i;
-    i.testiLiberi = liberi;
-    i.titoliStretti = stretti;
-    i.Verifica(f);
-    EXPECT_TRUE(ui::SalvaSchermata(f, FileSchermata(foto)));
+    Impagina(f, foto, liberi, stretti);
   }
 
   // Every button of a toolbar shows a picture, each its own.
@@ -99,7 +78,7 @@ class ImpaginazioneQt : public RigheProva {
     }
   }
 
-  BackendQtProva qt_;
+  BackendImpaginazione qt_;
   std::unique_ptr<frmDdtTestLis> l_;
 };
 

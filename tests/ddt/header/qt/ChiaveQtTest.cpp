@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QToolBar>
 
 #include <chrono>
 #include <string>
 #include <thread>
 
 #include "ddt/header/qt/QtTestata.h"
+#include "ddt/lines/frmDDTDett.h"
 
 namespace {
 
@@ -55,6 +57,53 @@ TEST_F(ChiaveQt, ANumberTypedAndConfirmedWithEnterOrTabShowsItsDdt) {
     f.ButtonComando("VarKey");
     risposteBox_.clear();
     Attendi();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The toolbar's button of a command as the screen shows it.
+QAction* Bottone(ui::Controllo& barra, const std::string& key) {
+  auto* b = qobject_cast<QToolBar*>(ui::BackendQt::Widget(barra));
+  if (!b) return nullptr;
+  for (QAction* a : b->actions())
+    if (a->data().toString().toStdString() == key) return a;
+  return nullptr;
+}
+
+// Right after its load the header shows no DDT: the commands that work on
+// one are off on the screen and F10 opens no lines; a DDT shown turns them
+// on.
+TEST_F(ChiaveQt, TheDocumentCommandsAreOffOnTheScreenUntilADdtIsShown) {
+  frmDdtTest& f = Testata();
+  ASSERT_EQ(f.oiLoadOk(), 1);
+  Attendi();
+  ui::Controllo& barra = f.C("tolComPag");
+  for (const char* k : {"Ripristino", "Stampa", "Dettaglio", "Spese", "CalcVuoti"}) {
+    SCOPED_TRACE(k);
+    QAction* a = Bottone(barra, k);
+    ASSERT_NE(a, nullptr);
+    EXPECT_FALSE(a->isEnabled());
+  }
+  QWidget* fin = ui::BackendQt::Finestra(f);
+  ASSERT_NE(fin, nullptr);
+  QWidget* w = QApplication::focusWidget();
+  Tasto(w && w->window() == fin ? w : fin, Qt::Key_F10);
+  Attendi();
+  EXPECT_FALSE(frmDDTDett::Creata() && frmDDTDett::Istanza().Visible());
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+
+  f.txt(20).SetText("2026");
+  f.txt(10).SetText(std::to_string(dati::demo::kDdtModificabile));
+  f.ogComPag().EseguiTasto("Ricerca");
+  ASSERT_EQ(f.ogComPag().oiFlagOpe(), 1);
+  Attendi();
+  for (const char* k : {"Stampa", "Dettaglio", "Spese"}) {
+    QAction* a = Bottone(barra, k);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->isEnabled()) << k;
   }
 }
 

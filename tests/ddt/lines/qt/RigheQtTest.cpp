@@ -4,19 +4,32 @@
 // controls of one container overlap; the pictures are kept in the tests'
 // folder to be looked at.
 #include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QImage>
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QToolBar>
 #include <QWidget>
+#include <QWindow>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "common/frmMsgCom.h"
 #include "ddt/header/qt/QtTestata.h"
 #include "ddt/lines/RigheProva.h"
 #include "platform/qt/BackendQt.h"
+#include "platform/MsgBox.h"
+#include "platform/Testo.h"
 #include "platform/qt/ProvaQt.h"
+#include "platform/ui/Griglia.h"
 
 namespace prova {
 namespace {
@@ -91,6 +104,134 @@ class RigheQt : public RigheProva {
     }
   }
 
+  // Events let through for a while: the window system's answers to a
+  // resize or a state change come as events of their own.
+  static void Attendi(int ms = 50) {
+    QElapsedTimer t;
+    t.start();
+    do {
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
+    } while (t.elapsed() < ms);
+  }
+
+  // A key pressed and released where the window's keyboard is.
+  static void Tasto(QWidget* finestra, int key, Qt::KeyboardModifiers tasti = Qt::NoModifier,
+                    const QString& testo = {}, int ms = 50) {
+    QWidget* w = QApplication::focusWidget();
+    if (!w || w->window() != finestra) w = finestra;
+    QKeyEvent giu(QEvent::KeyPress, key, tasti, testo);
+    QApplication::sendEvent(w, &giu);
+    QKeyEvent su(QEvent::KeyRelease, key, tasti, testo);
+    QApplication::sendEvent(w, &su);
+    if (ms > 0) Attendi(ms);
+  }
+  static void Digita(QWidget* finestra, const std::string& testo) {
+    for (char c : testo) {
+      const QChar q = QChar::fromLatin1(c);
+      const int key = q.isLetter() ? q.toUpper().unicode() : (c == '-' ? int(Qt::Key_Minus) : int(q.unicode()));
+      Tasto(finestra, key, Qt::NoModifier, QString(q), 0);
+    }
+    Attendi();
+  }
+  // Typed into a box clicked first.
+  static void Digita(ui::Controllo& c, const std::string& testo) {
+    Clic(c);
+    QWidget* w = ui::BackendQt::Widget(c);
+    ASSERT_NE(w, nullptr);
+    for (char k : testo) {
+      const QChar q = QChar::fromLatin1(k);
+      const int key = q.isLetter() ? q.toUpper().unicode() : (k == '-' ? int(Qt::Key_Minus) : int(q.unicode()));
+      QKeyEvent giu(QEvent::KeyPress, key, Qt::NoModifier, QString(q));
+      QApplication::sendEvent(w, &giu);
+      QKeyEvent su(QEvent::KeyRelease, key, Qt::NoModifier, QString(q));
+      QApplication::sendEvent(w, &su);
+    }
+    Attendi();
+  }
+
+  // A left click in the middle of a control, as the mouse gives it.
+  static void Clic(QWidget* w) {
+    const QPointF p(w->rect().center()), globale(w->mapToGlobal(w->rect().center()));
+    QMouseEvent premi(QEvent::MouseButtonPress, p, globale, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &premi);
+    QMouseEvent lascia(QEvent::MouseButtonRelease, p, globale, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &lascia);
+    Attendi();
+  }
+  static void Clic(ui::Controllo& c) {
+    QWidget* w = ui::BackendQt::Widget(c);
+    ASSERT_NE(w, nullptr) << c.Name();
+    Clic(w);
+  }
+
+  // The toolbar's button of a command, clicked.
+  static void Barra(ui::Controllo& barra, const std::string& key) {
+    auto* b = qobject_cast<QToolBar*>(ui::BackendQt::Widget(barra));
+    ASSERT_NE(b, nullptr);
+    for (QAction* a : b->actions()) {
+      if (a->data().toString().toStdString() != key) continue;
+      QWidget* t = b->widgetForAction(a);
+      ASSERT_TRUE(t && t->isVisible() && a->isEnabled()) << key;
+      Clic(t);
+      return;
+    }
+    FAIL() << "no button " << key;
+  }
+
+  // A new line of an article typed as the user types it: the code, the
+  // quantity, each box clicked.
+  static void NuovaRiga(frmDDTDett& d, const std::string& articolo, const std::string& qta) {
+    Barra(d.C("tolLinPag"), "Nuovo");
+    ASSERT_EQ(d.ogLinPag().Stato(), 2);
+    Digita(d.txt(20), articolo);
+    ASSERT_EQ(d.txt(20).Text(), articolo);
+    Digita(d.txt(30), qta);
+    ASSERT_EQ(d.txt(30).Text(), qta);
+  }
+
+  // The text the screen's grid shows in a row and a column named by field.
+  static std::string Cella(ui::Griglia& g, int riga, const std::string& campo) {
+    auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(g));
+    if (!v) return "<no table>";
+    for (int c = 0; c < g.NumColonne(); ++c)
+      if (vb::UgualeTesto(g.Colonna(c).DataField, campo))
+        return v->model()->data(v->model()->index(riga, c)).toString().toStdString();
+    return "<no column " + campo + ">";
+  }
+  static int RigaDi(ui::Griglia& g, const std::string& articolo) {
+    auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(g));
+    if (!v) return -1;
+    for (int r = 0; r < v->model()->rowCount(); ++r)
+      if (vb::Trim(Cella(g, r, "Articolo")) == articolo) return r;
+    return -1;
+  }
+
+  // Where a control's widget is, in its window.
+  static QRect Posto(const ui::Controllo& c, QWidget* finestra) {
+    QWidget* w = ui::BackendQt::Widget(c);
+    return w ? QRect(w->mapTo(finestra, QPoint(0, 0)), w->size()) : QRect();
+  }
+
+  // The line panel shows whole inside the window, the grid above it and
+  // the status bar right below it.
+  static void PannelloInVista(frmDDTDett& d) {
+    QWidget* fin = ui::BackendQt::Finestra(d);
+    ASSERT_NE(fin, nullptr);
+    const QRect pannello = Posto(d.C("PicDett", 0), fin), griglia = Posto(d.dbgRiga(), fin),
+                stato = Posto(d.C("staMessaggi"), fin);
+    EXPECT_TRUE(Mostrato(d.C("PicDett", 0)));
+    EXPECT_TRUE(Mostrato(d.txt(20)));
+    EXPECT_TRUE(Mostrato(d.txt(30)));
+    // (a narrower window cuts the panel at its right, as it always did)
+    EXPECT_TRUE(pannello.top() >= 0 && pannello.bottom() < fin->height() && pannello.left() < fin->width())
+        << "window " << fin->width() << "x" << fin->height() << ", panel bottom " << pannello.bottom();
+    EXPECT_LE(griglia.bottom(), pannello.top());
+    EXPECT_GT(griglia.height(), 0);
+    // 2 pixels of rounding between twips and pixels
+    EXPECT_LE(std::abs(stato.top() - (pannello.bottom() + 1)), 4) << stato.top() << " " << pannello.bottom();
+    EXPECT_LE(std::abs(stato.bottom() - (fin->height() - 1)), 4) << stato.bottom() << " " << fin->height();
+  }
+
   void Foto(frmDDTDett& d, const std::string& nome) {
     QApplication::processEvents();
     DidascalieIntere(d);
@@ -120,6 +261,137 @@ TEST_F(RigheQt, TheLinesOfDemoDdt3OnTheirFirstAndSecondPage) {
   EXPECT_TRUE(Mostrato(d.cob(410)));
   Foto(d, "righe-pagina2.png");
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+}
+
+// The first opening in the program's life, as the header opens it: the
+// line panel stands under the grid inside the window, and F10 there starts
+// a line instead of closing the window. Fitted to a smaller screen,
+// maximised and restored by the window system, the panel keeps to the
+// window's bottom edge and the grid takes the room.
+TEST_F(RigheQt, TheFirstOpeningShowsTheLinePanelWhereverTheWindowGoes) {
+  ASSERT_FALSE(frmDDTDett::Creata());
+  frmDDTDett& d = Righe(kDdtModificabile);
+  Attendi();
+  QWidget* fin = ui::BackendQt::Finestra(d);
+  ASSERT_NE(fin, nullptr);
+  {
+    SCOPED_TRACE("opened");
+    PannelloInVista(d);
+  }
+  auto& p = d.ogLinPag();
+  ASSERT_EQ(p.Stato(), 1);
+  Tasto(fin, Qt::Key_F10);
+  EXPECT_TRUE(d.Caricata() && d.Visible());
+  EXPECT_EQ(p.Stato(), 2);
+  {
+    SCOPED_TRACE("F10");
+    PannelloInVista(d);
+  }
+  ASSERT_EQ(p.EseguiTasto("Annulla"), "");
+
+  // (through the platform's window, as a window manager does it)
+  const QSize progetto = fin->size();
+  fin->windowHandle()->resize(progetto.width() - 60, progetto.height() - 40);
+  Attendi();
+  {
+    SCOPED_TRACE("fitted to the screen");
+    EXPECT_EQ(fin->height(), progetto.height() - 40);
+    PannelloInVista(d);
+  }
+  const int grigliaBassa = Posto(d.dbgRiga(), fin).height();
+  fin->showMaximized();
+  Attendi();
+  {
+    SCOPED_TRACE("maximised");
+    ASSERT_TRUE(fin->isMaximized());
+    EXPECT_EQ(d.WindowState(), ui::vbMaximized);
+    EXPECT_GT(fin->height(), progetto.height() - 40);
+    PannelloInVista(d);
+    EXPECT_GT(Posto(d.dbgRiga(), fin).height(), grigliaBassa);
+  }
+  fin->showNormal();
+  Attendi();
+  {
+    SCOPED_TRACE("restored");
+    EXPECT_EQ(d.WindowState(), ui::vbNormal);
+    EXPECT_EQ(fin->height(), progetto.height() - 40);
+    PannelloInVista(d);
+  }
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+}
+
+// A line typed and saved shows on the screen's grid with the description
+// and the revenue account its article brought, without opening the window
+// again.
+TEST_F(RigheQt, ANewLineShowsItsDescriptionAndAccountOnTheGridAtOnce) {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  Attendi();
+  NuovaRiga(d, kArticoloViti, "3");
+  const std::string descrizione = vb::Trim(d.txt(26).Text()), conto = vb::Trim(d.txt(160).Text());
+  ASSERT_FALSE(descrizione.empty());
+  ASSERT_FALSE(conto.empty());
+  Barra(d.C("tolLinPag"), "Salva");
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+  const int riga = RigaDi(d.dbgRiga(), kArticoloViti);
+  ASSERT_GE(riga, 0);
+  EXPECT_EQ(vb::Trim(Cella(d.dbgRiga(), riga, "_Descrizione")), descrizione);
+  EXPECT_EQ(vb::Trim(Cella(d.dbgRiga(), riga, "ContoRicavo")), conto);
+}
+
+// The description box takes no more than its column's 100 characters,
+// typed or pasted; what the table still refuses is told in a message
+// window.
+TEST_F(RigheQt, ABoxTakesWhatItsColumnHoldsAndARefusalIsAWindow) {
+  const vb::GestoreMsgBox prima = vb::ImpostaGestoreMsgBox(frmMsgCom::MsgBoxFinestra);
+  struct Ripristino {
+    vb::GestoreMsgBox g;
+    ~Ripristino() { vb::ImpostaGestoreMsgBox(g); }
+  } ripristino{prima};
+  frmDDTDett& d = Righe(kDdtModificabile);
+  Attendi();
+  NuovaRiga(d, kArticoloViti, "1");
+  auto* box = qobject_cast<QLineEdit*>(ui::BackendQt::Widget(d.txt(26)));
+  ASSERT_NE(box, nullptr);
+  auto tasto = [&](int key, Qt::KeyboardModifiers m) {
+    QKeyEvent giu(QEvent::KeyPress, key, m);
+    QApplication::sendEvent(box, &giu);
+    QKeyEvent su(QEvent::KeyRelease, key, m);
+    QApplication::sendEvent(box, &su);
+    Attendi();
+  };
+  auto digita = [&](char c, int volte) {
+    for (int i = 0; i < volte; ++i) {
+      QKeyEvent giu(QEvent::KeyPress, QChar(c).toUpper().unicode(), Qt::NoModifier, QString(QChar(c)));
+      QApplication::sendEvent(box, &giu);
+      QKeyEvent su(QEvent::KeyRelease, QChar(c).toUpper().unicode(), Qt::NoModifier, QString(QChar(c)));
+      QApplication::sendEvent(box, &su);
+    }
+    Attendi();
+  };
+  Clic(d.txt(26));
+  tasto(Qt::Key_A, Qt::ControlModifier);
+  digita('d', 300);
+  EXPECT_EQ(d.txt(26).Text(), std::string(100, 'd'));
+  EXPECT_EQ(box->text().toStdString(), std::string(100, 'd'));
+  QGuiApplication::clipboard()->setText(QString(300, QChar('e')));
+  tasto(Qt::Key_A, Qt::ControlModifier);
+  tasto(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(d.txt(26).Text(), std::string(100, 'e'));
+  EXPECT_EQ(box->text().toStdString(), std::string(100, 'e'));
+
+  // Refused by the table all the same: the user reads why.
+  db_->Motore(conn_).Esegui("CREATE TRIGGER RigaRifiutata BEFORE INSERT ON DdtDettApp WHEN NEW.Descrizione Like 'eee%' "
+      "BEGIN SELECT RAISE(ABORT, 'Descrizione non accettata dalla tabella'); END");
+  qt_.messaggi.clear();
+  Barra(d.C("tolLinPag"), "Salva");
+  bool detto = false;
+  for (const auto& m : qt_.messaggi) detto = detto || m.find("Descrizione non accettata dalla tabella") != std::string::npos;
+  EXPECT_TRUE(detto) << (qt_.messaggi.empty() ? "no message window" : qt_.messaggi.front());
+  EXPECT_EQ(d.ogLinPag().Stato(), 2);
+  // The line stays as typed, to be mended.
+  EXPECT_EQ(d.txt(30).Text(), "1");
+  EXPECT_EQ(d.txt(26).Text(), std::string(100, 'e'));
+  db_->Motore(conn_).Esegui("DROP TRIGGER RigaRifiutata");
 }
 
 TEST_F(RigheQt, TheFirstPageWithEveryOptionalFieldShown) {
