@@ -54,4 +54,20 @@ inline void Copia(dati::Connessione& m, const std::string& tabella, const std::s
            tabella + ", " + daNumeri + " WHERE " + dove);
 }
 
+// The stored table a step of SQLite's EXPLAIN QUERY PLAN reads whole: "SCAN
+// Tabella" or "SCAN Tabella AS a" without an index; empty for any other step,
+// and for a scan of rows the query made itself (a subquery's, a view's or a
+// CTE's rows, "SCAN (subquery-4)", "SCAN __u"), which are fed by the steps
+// that search the stored tables. `indici`: a scan of a whole index counts too.
+inline std::string TabellaLettaIntera(dati::Connessione& m, const std::string& passo, bool indici = false) {
+  if (passo.rfind("SCAN ", 0) != 0) return {};
+  std::string nome = passo.substr(5);
+  nome = nome.substr(0, nome.find(' '));
+  if (nome.empty() || nome[0] == '(') return {};
+  if (!indici && passo.find(" USING ") != std::string::npos && passo.find("INDEX") != std::string::npos) return {};
+  const auto r = m.Interroga("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
+                             {vb::Variant(nome)});
+  return r.righe.empty() ? std::string() : nome;
+}
+
 }  // namespace bench

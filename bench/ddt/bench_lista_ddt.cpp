@@ -1,14 +1,21 @@
-// The DDT list window over a SQLite company of 10,000 DDTs of the working
-// year and 500 customers: the time from "Ricerca" with the criteria the
-// window opens with (both year bounds on the working year) to the first
+// The DDT list window ("Lista Testate DDT") on the demo company grown twice
+// (BenchCrescita.h): a small company and one ten times larger, four years
+// of DDTs, the working year the last. The time from "Ricerca" to the first
 // screen of its grid (the first 20 rows' cells as shown, columns laid out),
-// against the bare SELECT of the same query opened through the data layer
-// with its first 20 rows read, in the same process.
+// with the criteria the window opens with (the working year) and with a
+// customer asked, against the bare SELECT of the same query through the
+// data layer with its first 20 rows read, in the same process. On SQLite,
+// and on the server of DDT_PG_CONNECT when given (its statistics gathered).
 //
-// The engine's plan of the query is printed; a table read whole (a SCAN of
-// a table) fails the run, as does a first screen slower than 0.5 s.
+// Each query's plan is printed (on the server, that of the cursor the list
+// reads through). The run fails on a table read whole (SQLite: a SCAN of a
+// stored table; server: a Seq Scan of DdtTest), on a sort of the rows
+// (SQLite: a temporary B-tree for the order; server: a Sort), on a
+// first screen of the large company costing more than twice that of the
+// small one (and 2 ms more), or on a first screen slower than 0.5 s.
 //
-//   bench_lista_ddt [runs]       (default 15)
+//   bench_lista_ddt [scale] [runs]   (default 0.25: 25,000 DDTs, 6,250 in
+//                                     the working year; 15 runs)
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,15 +23,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../BenchComune.h"
+#include "../BenchCrescita.h"
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTestLis.h"
 #include "platform/Date.h"
 #include "platform/MsgBox.h"
+#include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Schema.h"
@@ -35,76 +45,39 @@ namespace {
 
 using namespace bench;
 
-std::string Conto(long i) {
-  char s[8];
-  std::snprintf(s, sizeof s, "%04ld", i);
-  return s;
-}
-
-void CreaDitta(dati::GestDatabase& db, const std::string& conn, long ddt, long clienti) {
-  auto& m = db.Motore(conn);
-  dati::CreaSchema(m, dati::SchemaDitta());
-  m.AzzeraCatalogo();
-  m.IniziaTransazione();
-  for (long c = 1; c <= clienti; ++c)
-    m.Esegui("INSERT INTO PianoConti (Gruppo, Mastro, Conto, Tipo, Descrizione) VALUES ('04', '01', ?, '3', ?)",
-             {vb::Variant(Conto(c)), vb::Variant("Cliente numero " + std::to_string(c))});
-  for (long i = 1; i <= ddt; ++i) {
-    const vb::Date d = vb::Date::FromYmd(2026, 1, 1 + static_cast<int>((i * 7919) % 340));
-    const char* stato = i % 5 == 0 ? "E" : i % 5 == 1 ? "S" : nullptr;
-    m.Esegui(
-        "INSERT INTO DdtTest (Anno, NumRif, DataRif, FattDocumento, PreDoc, NumDoc, DataDoc, Stato, GruppoCli, "
-        "MastroCli, ContoCli, RifCli, Nota) VALUES (2026, ?, ?, 'DDT', '', ?, ?, ?, '04', '01', ?, ?, ?)",
-        {vb::Variant(static_cast<int32_t>(i)), vb::Variant(d), vb::Variant(static_cast<int32_t>(i)), vb::Variant(d),
-         stato ? vb::Variant(stato) : vb::Variant(vb::Null), vb::Variant(Conto(1 + i % clienti)),
-         vb::Variant("Vs. ordine " + std::to_string(i)), vb::Variant("Consegna al mattino")});
-  }
-  m.ConfermaTransazione();
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  const int giri = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
-  const long ddt = 10000;
-  ui::HeadlessAttivo();
-  vb::ImpostaGestoreMsgBox([](const std::string& t, int, const std::string&) {
-    std::fprintf(stderr, "messaggio: %s\n", t.c_str());
-    return static_cast<int>(vb::vbOK);
-  });
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("bench_lista_ddt_" + std::to_string(getpid()) + ".db");
-  std::filesystem::remove(file);
-  auto db = std::make_shared<dati::GestDatabase>();
-  const std::string conn = db->CreaDatabase(file.string());
-  CreaDitta(*db, conn, ddt, 500);
-  G().goDbAzienda = db;
-  G().gsConnAzienda = conn;
-  G().gtDataLavoro = vb::Date::FromYmd(2026, 12, 10);
-
-  std::vector<double> lista, nudo;
-  std::string sql;
+struct Misura {
+  double lista = 0, nudo = 0;
   long mostrate = 0;
+  std::string sql;
+};
+
+// "Ricerca" with the criteria `imposta` leaves, to the first screen, and the
+// bare SELECT of the same query, `giri` times each; medians.
+Misura Ricerca(dati::GestDatabase& db, const std::string& conn, int giri,
+               const std::function<void(frmDdtTestLis&)>& imposta) {
+  std::vector<double> lista, nudo;
+  Misura m;
   for (int g = 0; g < giri; ++g) {
     {
       frmDdtTestLis l;
       l.Load();
+      imposta(l);
       const auto t0 = Orologio::now();
       l.ButtonComando("Ricerca");
       ui::Griglia& grid = l.dbgRiga();
       size_t car = 0;
-      mostrate = std::min<long>(20, grid.NumRighe());
-      for (long r = 0; r < mostrate; ++r)
+      m.mostrate = std::min<long>(20, grid.NumRighe());
+      for (long r = 0; r < m.mostrate; ++r)
         for (int c = 0; c < grid.NumColonne(); ++c) car += grid.TestoCella(r, c).size();
       lista.push_back(Ms(Orologio::now() - t0));
-      if (car == 0) std::fprintf(stderr, "lista vuota\n");
-      sql = l.osSql();
+      if (car == 0) std::printf("empty list\n");
+      m.sql = l.osSql();
       l.Unload();
     }
     {
       const auto t0 = Orologio::now();
       dati::GestRecordset rs;
-      const std::string k = rs.ApriRecordset(*db, conn, "", sql, false, 4);
+      const std::string k = rs.ApriRecordset(db, conn, "", m.sql, false, 4);
       size_t car = 0;
       for (int r = 0; r < 20 && !rs.FineRec(k); ++r, rs.ProssimoRec(k))
         for (const char* c : {"Anno", "NumRif", "DataRif", "FattDocumento", "Documento", "DataDoc", "Cliente",
@@ -112,33 +85,162 @@ int main(int argc, char** argv) {
           car += rs.LeggiCampo(k, c).ToString().size();
       rs.ChiudiRecordset(k);
       nudo.push_back(Ms(Orologio::now() - t0));
-      if (car == 0) std::fprintf(stderr, "select vuota\n");
+      if (car == 0) std::printf("empty select\n");
+    }
+  }
+  m.lista = Mediana(lista);
+  m.nudo = Mediana(nudo);
+  return m;
+}
+
+// Prints the plan; false on a table read whole or a sort.
+bool Piano(dati::GestDatabase& db, const std::string& conn, const std::string& sql) {
+  dati::Connessione& m = db.Motore(conn);
+  const std::string motore = db.Traduci(conn, sql)->sql;
+  std::printf("    engine: %s\n", motore.c_str());
+  bool ok = true;
+  if (m.Tipo() == dati::TipoMotore::Server) {
+    // The plan of the cursor the list reads through (planned for its first
+    // rows), not that of the whole result.
+    m.IniziaTransazione();
+    const dati::Risultato piano = m.Interroga("EXPLAIN DECLARE bench_lista SCROLL CURSOR FOR " + motore);
+    m.AnnullaTransazione();
+    for (const auto& r : piano.righe) {
+      const std::string d = r.at(0).ToString();
+      const bool male = d.find("Seq Scan on ddttest") != std::string::npos || d.find("Sort") != std::string::npos;
+      std::printf("    | %s%s\n", d.c_str(), male ? "   <- FAIL" : "");
+      ok = ok && !male;
+    }
+    return ok;
+  }
+  for (const auto& r : m.Interroga("EXPLAIN QUERY PLAN " + motore).righe) {
+    const std::string d = r.back().ToString();
+    const bool male = !TabellaLettaIntera(m, d, true).empty() || d.find("TEMP B-TREE") != std::string::npos;
+    std::printf("    | %s%s\n", d.c_str(), male ? "   <- FAIL" : "");
+    ok = ok && !male;
+  }
+  return ok;
+}
+
+// The two companies of one engine, measured; false on a failure.
+bool Misura2(const char* motore, dati::GestDatabase& piccola, const std::string& cp, dati::GestDatabase& grande,
+             const std::string& cg, const Crescita& cPiccola, const Crescita& cGrande, int giri) {
+  struct Criterio {
+    const char* nome;
+    std::function<void(frmDdtTestLis&)> imposta;
+    bool cliente;
+  };
+  const std::vector<Criterio> criteri = {
+      {"working year (as it opens)", [](frmDdtTestLis&) {}, false},
+      {"working year, one customer", [](frmDdtTestLis& l) { l.txt(90).SetText("04-01-5007"); }, true},
+  };
+  bool ok = true;
+  for (const Criterio& c : criteri) {
+    std::printf("%s, %s:\n", motore, c.nome);
+    Misura mp, mg;
+    G().goDbAzienda = std::shared_ptr<dati::GestDatabase>(&piccola, [](dati::GestDatabase*) {});
+    G().gsConnAzienda = cp;
+    mp = Ricerca(piccola, cp, giri, c.imposta);
+    G().goDbAzienda = std::shared_ptr<dati::GestDatabase>(&grande, [](dati::GestDatabase*) {});
+    G().gsConnAzienda = cg;
+    mg = Ricerca(grande, cg, giri, c.imposta);
+    std::printf("  %ld DDTs: first screen %.2f ms, bare SELECT %.2f ms (ratio %.2f), %ld rows\n", cPiccola.ddt + 4,
+                mp.lista, mp.nudo, mp.lista / mp.nudo, mp.mostrate);
+    std::printf("  %ld DDTs: first screen %.2f ms, bare SELECT %.2f ms (ratio %.2f), %ld rows\n", cGrande.ddt + 4,
+                mg.lista, mg.nudo, mg.lista / mg.nudo, mg.mostrate);
+    std::printf("  query: %s\n", mg.sql.c_str());
+    if (!Piano(grande, cg, mg.sql)) {
+      std::printf("FAIL: the list's query reads a table whole or sorts\n");
+      ok = false;
+    }
+    // A customer has the screen of its own DDTs of the year.
+    const long attese = c.cliente ? 1 : 20;
+    if (mg.mostrate < attese || mp.mostrate < attese) {
+      std::printf("FAIL: the first screen shows %ld / %ld rows\n", mp.mostrate, mg.mostrate);
+      ok = false;
+    }
+    if (mg.lista > 2 * mp.lista && mg.lista > mp.lista + 2) {
+      std::printf("FAIL: the first screen grows with the company (%.2f ms against %.2f ms)\n", mg.lista, mp.lista);
+      ok = false;
+    }
+    if (mg.lista > 500) {
+      std::printf("FAIL: the first screen takes more than 0.5 s\n");
+      ok = false;
+    }
+  }
+  G().goDbAzienda.reset();
+  return ok;
+}
+
+std::string ConnessioneDatabase(const std::string& server, const std::string& nome) {
+  std::string conn;
+  for (const std::string& parte : vb::Split(server, ";")) {
+    if (parte.empty() || vb::UgualeTesto(vb::Trim(parte.substr(0, parte.find('='))), "DATABASE")) continue;
+    conn += (conn.empty() ? "" : ";") + parte;
+  }
+  return conn + ";DATABASE=" + nome;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double scala = argc > 1 ? std::max(0.001, std::atof(argv[1])) : 0.25;
+  const int giri = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
+  ui::HeadlessAttivo();
+  vb::ImpostaGestoreMsgBox([](const std::string& t, int, const std::string&) {
+    std::printf("message: %s\n", t.c_str());
+    return static_cast<int>(vb::vbOK);
+  });
+  G().gtDataLavoro = vb::Date::FromYmd(2026, 12, 10);
+  const Crescita piccola = Crescita::Scala(scala / 10), grande = Crescita::Scala(scala);
+  bool ok = true;
+
+  {
+    std::vector<std::filesystem::path> file;
+    dati::GestDatabase db[2];
+    std::string conn[2];
+    for (int i = 0; i < 2; ++i) {
+      file.push_back(std::filesystem::temp_directory_path() /
+                     ("bench_lista_ddt_" + std::to_string(getpid()) + "_" + std::to_string(i) + ".db"));
+      std::filesystem::remove(file.back());
+      conn[i] = db[i].CreaDatabase(file.back().string());
+      dati::CreaSchema(db[i].Motore(conn[i]), dati::SchemaDitta());
+      dati::CreaDittaDemo(db[i], conn[i]);
+      const auto t0 = Orologio::now();
+      CresciDitta(db[i].Motore(conn[i]), i == 0 ? piccola : grande);
+      std::printf("SQLite company of %ld DDTs grown in %.1f s\n", (i == 0 ? piccola : grande).ddt,
+                  Ms(Orologio::now() - t0) / 1000);
+    }
+    ok = Misura2("SQLite", db[0], conn[0], db[1], conn[1], piccola, grande, giri) && ok;
+    for (int i = 0; i < 2; ++i) {
+      db[i].ChiudiDatabase(conn[i]);
+      std::filesystem::remove(file[i]);
     }
   }
 
-  bool ok = true;
-  const std::string motore = db->Traduci(conn, sql)->sql;
-  std::printf("query of the list: %s\nengine: %s\nplan:\n", sql.c_str(), motore.c_str());
-  for (const auto& r : db->Motore(conn).Interroga("EXPLAIN QUERY PLAN " + motore).righe) {
-    const std::string d = r.back().ToString();
-    std::printf("  %s\n", d.c_str());
-    if (d.rfind("SCAN", 0) == 0 && d.find(" USING ") == std::string::npos) ok = false;
+  if (const char* server = std::getenv("DDT_PG_CONNECT"); server && *server) {
+    dati::GestDatabase admin;
+    const std::string ka = admin.ApriDatabase("", 0, false, false, server);
+    std::string nomi[2];
+    {
+      dati::GestDatabase db[2];
+      std::string conn[2];
+      for (int i = 0; i < 2; ++i) {
+        nomi[i] = "ddt_bench_lista_" + std::to_string(getpid()) + "_" + std::to_string(i);
+        admin.Motore(ka).Esegui("CREATE DATABASE " + nomi[i]);
+        conn[i] = db[i].ApriDatabase("", 0, false, false, ConnessioneDatabase(server, nomi[i]));
+        dati::CreaSchema(db[i].Motore(conn[i]), dati::SchemaDitta());
+        dati::CreaDittaDemo(db[i], conn[i]);
+        const auto t0 = Orologio::now();
+        CresciDitta(db[i].Motore(conn[i]), i == 0 ? piccola : grande);
+        std::printf("PostgreSQL company of %ld DDTs grown in %.1f s\n", (i == 0 ? piccola : grande).ddt,
+                    Ms(Orologio::now() - t0) / 1000);
+      }
+      ok = Misura2("PostgreSQL", db[0], conn[0], db[1], conn[1], piccola, grande, giri) && ok;
+      for (int i = 0; i < 2; ++i) db[i].ChiudiDatabase(conn[i]);
+    }
+    for (const std::string& n : nomi) admin.Motore(ka).Esegui("DROP DATABASE IF EXISTS " + n + " WITH (FORCE)");
   }
-  if (!ok) std::printf("FAIL: the list's query reads a table whole\n");
-  const double ml = Mediana(lista), mn = Mediana(nudo);
-  std::printf("%ld DDTs, %ld rows on the first screen, medians of %d runs: list %.2f ms, bare SELECT %.2f ms "
-              "(ratio %.2f)\n",
-              ddt, mostrate, giri, ml, mn, ml / mn);
-  if (mostrate != 20) {
-    std::printf("FAIL: the first screen shows %ld rows\n", mostrate);
-    ok = false;
-  }
-  if (ml > 500) {
-    std::printf("FAIL: the first screen takes more than 0.5 s\n");
-    ok = false;
-  }
-  G().goDbAzienda.reset();
-  db->ChiudiDatabase(conn);
-  std::filesystem::remove(file);
+  std::printf(ok ? "OK\n" : "FAILED\n");
   return ok ? 0 : 1;
 }

@@ -9,11 +9,18 @@
 //            against the same statements bare the other way;
 //   paste    500 lines flagged with "Copia" in the line window and pasted
 //            on line 1,000 (the flags, then the paste, timed apart);
-//   refresh  `PrepSql` then `CalcTotDocum` on the open window.
+//   refresh  `PrepSql` then `CalcTotDocum` on the open window;
+//   Duplica  the header window's copy of a DDT of 500 lines with 2,000
+//            level rows and an expense under a new number (lock, copies,
+//            the line window shown on them), and the copy alone through
+//            the services, against the same INSERT ... SELECT bare;
+//   server   with DDT_PG_CONNECT, the opening of a DDT of 500 lines with
+//            1,000 level rows on the server against its bare statements.
 //
 // The window's side and the bare side take turns, so that the load of the
-// machine falls on both alike; medians. Opening or commit above 2 s, or a
-// refresh above 50 ms, fails the run.
+// machine falls on both alike; medians. Opening or commit above 2 s, a
+// refresh above 50 ms, "Duplica" above 150 ms, or the server's opening
+// above twice its bare statements fails the run.
 //
 //   bench_righe [turns]        (default 5)
 #include <unistd.h>
@@ -28,6 +35,7 @@
 #include <vector>
 
 #include "../BenchComune.h"
+#include "../BenchCrescita.h"
 #include "common/Globali.h"
 #include "common/utilprg.h"
 #include "ddt/header/frmDdtTest.h"
@@ -49,6 +57,9 @@ using namespace bench;
 
 constexpr long kDdt = 50, kRighe = 2000, kConLivelli = 1000, kLivelli = 4, kCopiate = 500, kSu = 1000;
 constexpr double kLimiteMs = 2000, kLimiteRefreshMs = 50;
+// "Duplica": a DDT of 500 lines, each with 4 level rows, and one expense.
+constexpr long kDaDuplicare = 51, kRigheDupl = 500, kPrimoDuplicato = 1001;
+constexpr double kLimiteDuplicaMs = 150;
 
 
 struct Ditta {
@@ -63,9 +74,9 @@ struct Ditta {
   // The same statements the routines stand for, bare: the rows of the
   // document cleared in the target, then copied from the source, in one
   // transaction of the program.
-  void Nudo(const std::string& da, const std::string& a) {
-    const std::string dove = " Where Anno = 2026 AND NumRif = " + std::to_string(kDdt);
-    const std::string doveReg = " Where Anno = 2026 AND NumReg = " + std::to_string(kDdt);
+  void Nudo(const std::string& da, const std::string& a, long numero = kDdt) {
+    const std::string dove = " Where Anno = 2026 AND NumRif = " + std::to_string(numero);
+    const std::string doveReg = " Where Anno = 2026 AND NumReg = " + std::to_string(numero);
     utilprg::TransInizio(0, -1, nullptr, -1, "");
     for (const char* t : {"DdtLiv", "DdtDett", "DdtMatr"}) db->EseguiSql(conn, "Delete from " + (t + a) + dove);
     db->EseguiSql(conn, "Delete from DdtRintraccia" + a + doveReg);
@@ -74,8 +85,8 @@ struct Ditta {
     db->EseguiSql(conn, "Insert Into DdtRintraccia" + a + " Select * From DdtRintraccia" + da + doveReg);
     utilprg::TransConferma(0, -1, nullptr, -1, "");
   }
-  void SvuotaLavoro() {
-    UtilDocFattGest::SvuotaApp(2026, kDdt, "DdtDettApp", "DdtLivApp", vb::Missing, true, "DdtMatrApp",
+  void SvuotaLavoro(long numero = kDdt) {
+    UtilDocFattGest::SvuotaApp(2026, numero, "DdtDettApp", "DdtLivApp", vb::Missing, true, "DdtMatrApp",
                                "DdtRintracciaApp");
   }
 };
@@ -121,6 +132,17 @@ Ditta CreaDitta() {
            ") INSERT INTO DdtLiv (Anno, NumRif, RigLiv, Livello1, Livello2, Qta, ValUnitario, ValTotale, ScontoTot, "
            "ValLire, ValEuro) SELECT 2026, " +
            num + ", n.i, 'L' || l.j, 'BLU', 2, 10, 20, '', 38725.4, 20 FROM n, l");
+  // DDT 51: the first 500 lines of DDT 50 with their level rows.
+  Copia(m, "DdtTest", "DdtTest.Anno = 2026 AND DdtTest.NumRif = 3", {{"NumRif", "n.i"}},
+        "n(i) AS (SELECT " + std::to_string(kDaDuplicare) + ")");
+  const std::string sopra = "n(i) AS (SELECT " + std::to_string(kDaDuplicare) + ")";
+  Copia(m, "DdtDett", "DdtDett.Anno = 2026 AND DdtDett.NumRif = " + num + " AND DdtDett.RigDet <= " +
+                          std::to_string(kRigheDupl),
+        {{"NumRif", "n.i"}}, sopra);
+  Copia(m, "DdtLiv", "DdtLiv.Anno = 2026 AND DdtLiv.NumRif = " + num + " AND DdtLiv.RigLiv <= " +
+                         std::to_string(kRigheDupl),
+        {{"NumRif", "n.i"}}, sopra);
+  Copia(m, "DdtSpese", "DdtSpese.Anno = 2026 AND DdtSpese.NumRif = 3", {{"NumRif", "n.i"}}, sopra);
   m.ConfermaTransazione();
   return d;
 }
@@ -178,6 +200,170 @@ bool CopieDiLavoro(Ditta& d, long giri, Esito& apertura, Esito& conferma) {
   }
   apertura = {Mediana(ap), Mediana(apNudo)};
   conferma = {Mediana(co), Mediana(coNudo)};
+  return true;
+}
+
+// On the server of DDT_PG_CONNECT, in a database of its own with the demo
+// company: a DDT of 500 lines, 250 of them with 4 level rows; the opening
+// of its working copies (`PrepDocApp`) against the same DELETE and
+// INSERT ... SELECT bare through the data layer in one transaction, turns
+// alternated, medians. False past twice the bare statements.
+bool AperturaServer(const std::string& server, long giri) {
+  constexpr long kNum = 52, kRigheSrv = 500, kConLivSrv = 250;
+  std::string connTesto;
+  for (const std::string& parte : vb::Split(server, ";")) {
+    if (parte.empty() || vb::UgualeTesto(vb::Trim(parte.substr(0, parte.find('='))), "DATABASE")) continue;
+    connTesto += (connTesto.empty() ? "" : ";") + parte;
+  }
+  const std::string nome = "ddt_bench_righe_" + std::to_string(getpid());
+  connTesto += ";DATABASE=" + nome;
+  dati::GestDatabase admin;
+  const std::string ka = admin.ApriDatabase("", 0, false, false, server);
+  admin.Motore(ka).Esegui("CREATE DATABASE " + nome);
+  bool ok = true;
+  {
+    Ditta d;
+    d.db = std::make_shared<dati::GestDatabase>();
+    d.conn = d.db->ApriDatabase("", 0, false, false, connTesto);
+    auto& m = d.db->Motore(d.conn);
+    dati::CreaSchema(m, dati::SchemaDitta());
+    dati::CreaDittaDemo(*d.db, d.conn);
+    m.AzzeraCatalogo();
+    crescita::Numeri(m, kRigheSrv);
+    const std::string n = "BenchNumeri.n", num = std::to_string(kNum);
+    crescita::Copia(m, "DdtTest", "DdtTest s, BenchNumeri", "s.Anno = 2026 AND s.NumRif = 3 AND " + n + " = 1",
+                    {{"NumRif", num}});
+    crescita::Copia(m, "DdtDett", "DdtDett s, BenchNumeri",
+                    "s.Anno = 2026 AND s.NumRif = 3 AND s.RigDet = 1 AND " + n + " <= " + std::to_string(kRigheSrv),
+                    {{"NumRif", num}, {"RigDet", n}, {"RigLiv", n}, {"TipoRiga", "'A'"}, {"Lotto", "NULL"},
+                     {"NrProgLotto", "NULL"},
+                     {"Articolo", "CASE WHEN " + n + " <= " + std::to_string(kConLivSrv) + " THEN '" +
+                                      dati::demo::kArticoloTaglie + "' ELSE '" + dati::demo::kArticoloViti + "' END"}});
+    m.Esegui("INSERT INTO DdtLiv (Anno, NumRif, RigLiv, Livello1, Livello2, Qta, ValUnitario, ValTotale) "
+             "SELECT 2026, " + num + ", a.n, 'L' || l.n, 'BLU', 2, 10, 20 FROM BenchNumeri a, BenchNumeri l "
+             "WHERE a.n <= " + std::to_string(kConLivSrv) + " AND l.n <= 4");
+    m.Esegui("DROP TABLE BenchNumeri");
+    m.Esegui("ANALYZE");
+    m.AzzeraCatalogo();
+    G().goDbAzienda = d.db;
+    G().gsConnAzienda = d.conn;
+    std::vector<double> ap, nudo;
+    const std::string dove = " WHERE Anno = 2026 AND NumRif = " + num;
+    for (long giro = 0; giro < giri && ok; ++giro) {
+      std::string chiave = "Standard";
+      auto t0 = Orologio::now();
+      if (!UtilDocFattGest::PrepDocApp("D", "Il DDT", 2026, kNum, vb::Variant("D"), 0, chiave).ToBool()) {
+        std::printf("FAIL: PrepDocApp refused the DDT on the server\n");
+        ok = false;
+        break;
+      }
+      ap.push_back(Ms(Orologio::now() - t0));
+      if (d.Conta("SELECT count(*) FROM DdtDettApp" + dove) != kRigheSrv ||
+          d.Conta("SELECT count(*) FROM DdtLivApp" + dove) != kConLivSrv * 4) {
+        std::printf("FAIL: the working copies on the server are not whole\n");
+        ok = false;
+      }
+      d.SvuotaLavoro(kNum);
+      ComLock::SbloccaDoc(&chiave, -1);
+      t0 = Orologio::now();
+      d.Nudo("", "App", kNum);
+      nudo.push_back(Ms(Orologio::now() - t0));
+      d.SvuotaLavoro(kNum);
+    }
+    G().goDbAzienda.reset();
+    d.db->ChiudiDatabase(d.conn);
+    if (ok) {
+      const double a = Mediana(ap), b = Mediana(nudo);
+      std::printf("  server: opening (PrepDocApp) of %ld lines and %ld level rows %.1f ms, bare INSERT ... SELECT "
+                  "%.1f ms, ratio %.2f\n",
+                  kRigheSrv, kConLivSrv * 4, a, b, a / b);
+      if (a > 2 * b) {
+        std::printf("FAIL: the opening on the server takes more than twice its bare statements\n");
+        ok = false;
+      }
+    }
+  }
+  admin.Motore(ka).Esegui("DROP DATABASE IF EXISTS " + nome + " WITH (FORCE)");
+  return ok;
+}
+
+// "Duplica" of DDT 51 from the header window, its second step: the
+// header's copy stored by the bar under a new number, then the window's
+// copy of the lines, level rows and expenses under that key
+// (`DuplRigheDett`, lock and copy, then the line window shown on the
+// copies); against the same copies by bare INSERT ... SELECT statements in
+// one transaction. Each turn its own new number; the line window closed
+// without saving and the copies cleared between turns.
+bool Duplica(Ditta& d, long giri, Esito& esito, double& conFinestra) {
+  std::vector<double> copia, nudo, tutto;
+  const std::string da = " Where Anno = 2026 AND NumRif = " + std::to_string(kDaDuplicare);
+  const long righe = d.Conta("SELECT count(*) FROM DdtDett" + da), livelli = d.Conta("SELECT count(*) FROM DdtLiv" + da);
+  std::unique_ptr<frmDdtTest> testata = std::make_unique<frmDdtTest>();
+  testata->SetosKeySec("bench");
+  testata->Load();
+  if (testata->oiLoadOk() != 1) return false;
+  testata->Show();
+  for (long giro = 0; giro < giri; ++giro) {
+    const long nuovo = kPrimoDuplicato + giro;
+    const std::string a = " Where Anno = 2026 AND NumRif = " + std::to_string(nuovo);
+    // The copy alone, as the window runs it (lock, lines, level rows and
+    // expenses in one transaction), timed up to the line window.
+    testata->miAnnoDuplOrig = 2026;
+    testata->mlNumRifDuplOrig = kDaDuplicare;
+    testata->txt(20).SetText("2026");
+    testata->txt(10).SetText(std::to_string(nuovo));
+    auto t0 = Orologio::now();
+    const bool fatta = testata->DuplRigheDett();
+    tutto.push_back(Ms(Orologio::now() - t0));
+    if (!fatta || d.Conta("SELECT count(*) FROM DdtDettApp" + a) != righe ||
+        d.Conta("SELECT count(*) FROM DdtLivApp" + a) != livelli || d.Conta("SELECT count(*) FROM DdtSpese" + a) != 1) {
+      std::printf("FAIL: the duplicate %ld holds %ld lines, %ld level rows, %ld expenses\n", nuovo,
+                  d.Conta("SELECT count(*) FROM DdtDettApp" + a), d.Conta("SELECT count(*) FROM DdtLivApp" + a),
+                  d.Conta("SELECT count(*) FROM DdtSpese" + a));
+      return false;
+    }
+    if (frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) {
+      frmDDTDett::Istanza().mbSalvaInUscita = false;
+      frmDDTDett::Istanza().Unload();
+    }
+    frmDDTDett::Rilascia();
+    ComLock::SbloccaDoc(nullptr, -1);
+    for (const char* t : {"DdtLivApp", "DdtDettApp", "DdtSpese"}) d.db->EseguiSql(d.conn, std::string("Delete from ") + t + a);
+
+    // The copy through the services the window calls, in its transaction.
+    t0 = Orologio::now();
+    {
+      const UtilDocFattGest::Coppie chiave = {"Anno", int16_t(2026), "NumRif", int32_t(nuovo)};
+      utilprg::TransInizio(0, -1, nullptr, -1, "");
+      bool ok = UtilDocFattGest::CopiaRighe(2026, kDaDuplicare, "DdtDett", "DdtDettApp", true, true, chiave).ToLong() == 0;
+      ok = ok && UtilDocFattGest::CopiaRighe(2026, kDaDuplicare, "DdtLiv", "DdtLivApp", true, true, chiave).ToLong() == 0;
+      ok = ok && UtilDocFattGest::DuplRighe(2026, kDaDuplicare, 2026, nuovo, "DdtSpese", "DdtSpese").ToLong() == 0;
+      utilprg::TransConferma(0, -1, nullptr, -1, "");
+      if (!ok) return false;
+    }
+    copia.push_back(Ms(Orologio::now() - t0));
+    for (const char* t : {"DdtLivApp", "DdtDettApp", "DdtSpese"}) d.db->EseguiSql(d.conn, std::string("Delete from ") + t + a);
+
+    // Bare: the same rows by INSERT ... SELECT, the key changed.
+    t0 = Orologio::now();
+    utilprg::TransInizio(0, -1, nullptr, -1, "");
+    for (const auto& [orig, dest] : {std::pair<const char*, const char*>{"DdtDett", "DdtDettApp"},
+                                     {"DdtLiv", "DdtLivApp"}, {"DdtSpese", "DdtSpese"}}) {
+      std::string colonne, valori;
+      for (const std::string& c : Colonne(d.db->Motore(d.conn), orig)) {
+        colonne += (colonne.empty() ? "" : ", ") + c;
+        valori += (valori.empty() ? "" : ", ") + (vb::UgualeTesto(c, "NumRif") ? std::to_string(nuovo) : c);
+      }
+      d.db->EseguiSql(d.conn, std::string("Insert Into ") + dest + " (" + colonne + ") Select " + valori + " From " +
+                                  orig + da);
+    }
+    utilprg::TransConferma(0, -1, nullptr, -1, "");
+    nudo.push_back(Ms(Orologio::now() - t0));
+    for (const char* t : {"DdtLivApp", "DdtDettApp", "DdtSpese"}) d.db->EseguiSql(d.conn, std::string("Delete from ") + t + a);
+  }
+  testata->Unload();
+  esito = {Mediana(copia), Mediana(nudo)};
+  conFinestra = Mediana(tutto);
   return true;
 }
 
@@ -249,6 +435,13 @@ int main(int argc, char** argv) {
   bool ok = true;
   Esito apertura{}, conferma{};
   if (!CopieDiLavoro(ditta, giri, apertura, conferma)) ok = false;
+
+  Esito duplica{};
+  double duplicaFinestra = 0;
+  if (ok && !Duplica(ditta, giri, duplica, duplicaFinestra)) {
+    std::printf("FAIL: Duplica\n");
+    ok = false;
+  }
 
   // The window: paste and refresh, a fresh opening of the lines each turn
   // (a paste adds 500 lines).
@@ -324,6 +517,10 @@ int main(int argc, char** argv) {
               apertura.nudo, apertura.nudo > 0 ? apertura.finestra / apertura.nudo : 0.0);
   std::printf("  commit (SalvaDocApp)   %8.1f ms, bare INSERT ... SELECT %7.1f ms, ratio %.2f\n", conferma.finestra,
               conferma.nudo, conferma.nudo > 0 ? conferma.finestra / conferma.nudo : 0.0);
+  std::printf("  \"Duplica\" of %ld lines with %ld level rows and an expense: the copy %.1f ms, bare INSERT ... "
+              "SELECT %.1f ms, ratio %.2f; with the line window shown on the copy %.1f ms\n",
+              kRigheDupl, kRigheDupl * kLivelli, duplica.finestra, duplica.nudo,
+              duplica.nudo > 0 ? duplica.finestra / duplica.nudo : 0.0, duplicaFinestra);
   std::printf("  \"Dettaglio\" to the line window shown (opening included), %zu turns: %.1f ms\n", aperture.size(),
               Mediana(aperture));
   std::printf("  paste of %ld copied lines on line %ld: flags %.1f ms, paste %.1f ms (%zu turns)\n", kCopiate, kSu,
@@ -336,6 +533,15 @@ int main(int argc, char** argv) {
   if (ok && conferma.finestra > kLimiteMs) {
     std::printf("FAIL: the commit takes more than 2 s\n");
     ok = false;
+  }
+  if (ok && duplicaFinestra > kLimiteDuplicaMs) {
+    std::printf("FAIL: \"Duplica\" takes more than 150 ms\n");
+    ok = false;
+  }
+  if (const char* server = std::getenv("DDT_PG_CONNECT"); server && *server) {
+    servizi::ImpostaLatoMenu({[] { return std::string("bench"); }, {}, {}});
+    if (!AperturaServer(server, giri)) ok = false;
+    servizi::ImpostaLatoMenu({});
   }
   if (ok && Mediana(refresh) > kLimiteRefreshMs) {
     std::printf("FAIL: the refresh takes more than 50 ms\n");

@@ -1,9 +1,12 @@
 // "Successivo" of the DDT header window through a SQLite company of 10,000
-// DDTs, onto DDTs of 200 lines each: the bar's keyed read, the joined read
+// DDTs of 500 customers, onto DDTs of 200 lines each of a customer with a
+// declaration of intent: the bar's keyed read, the joined read
 // of the header with its 21 coded tables, and the line grid up to its first
 // screen (20 rows' cells as the grid shows them), against the same SELECTs
 // run bare through the data layer (opened, the first row's fields read, the
-// grid's first 20 rows read) in the same process. Then `MostraCliente`
+// grid's first 20 rows read; with them the sums of the amount already used
+// under the DDT's declaration of intent, which the header shows at each
+// move) in the same process. Then `MostraCliente`
 // with defaults on a new DDT of the demo company, under 30 ms a call.
 //
 // The engine's plans of the move's queries are printed; a table scan or a
@@ -33,6 +36,7 @@
 #include "../BenchComune.h"
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTest.h"
+#include "fiscal/DichIntenti.h"
 #include "platform/MsgBox.h"
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/aiuti/FinestraAiuto.h"
@@ -329,6 +333,14 @@ int main(int argc, char** argv) {
           {{"NumRif", std::to_string(d)}, {"RigDet", "n.i"}, {"RigLiv", "n.i"}},
           "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(righe) + ")");
   }
+  // The DDTs the moves do not reach belong to 500 other customers, as in a
+  // company's years of work: the customer of the moves (with its
+  // declaration of intent) has its own DDTs, not the company's.
+  Copia(m, "PianoConti", "PianoConti.Gruppo = '04' AND PianoConti.Mastro = '01' AND PianoConti.Conto = '0014'",
+        {{"Conto", "CAST(5000 + n.i AS TEXT)"}, {"Descrizione", "'Cliente ' || n.i"}},
+        "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)");
+  m.Esegui("UPDATE DdtTest SET ContoCli = CAST(5001 + NumRif % 500 AS TEXT) WHERE Anno = 2026 AND NumRif >= 10 AND "
+           "NOT (NumRif > " + std::to_string(primo) + " AND NumRif <= " + std::to_string(primo + mosse + 1) + ")");
   m.ConfermaTransazione();
   std::printf("company of %ld DDTs (%ld of %ld lines) built in %.1f s\n", numDdt - 9 + 4, mosse + 1, kRigheLunghe,
               Ms(Orologio::now() - tc) / 1000);
@@ -398,6 +410,9 @@ int main(int argc, char** argv) {
     tSchermo.push_back(Ms(t4 - t3));
     std::vector<std::string> q = barra.SqlUltimaMossa();
     q.push_back(f->msSqlLettura);
+    // The amounts already used under the DDT's declaration of intent, read
+    // by the header's display at each move (the keys of this move).
+    for (const char* tipo : {"F", "D", "O"}) q.push_back(DichIntenti::PrepSqlUtilizzato(tipo, "D"));
     q.push_back(f->mgRsDett.RecordsetDao(f->msKeyRsDett).Sql());
     query.push_back(std::move(q));
     if (g.NumRighe() < 20) std::printf("DDT %s: %ld rows in the grid\n", f->txt(10).Text().c_str(), g.NumRighe());

@@ -6,7 +6,11 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -127,6 +131,24 @@ void PrimaRigaServer(benchmark::State& st) {
 }
 BENCHMARK(PrimaRigaServer)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The heap an open recordset holds once walked to the end of the million
+// rows, read-only (4) or updatable (2), in MB.
+double TenutiAllaFine(int tipo, long* righe = nullptr) {
+  dati::GestDatabase db;
+  std::string k = db.ApriDatabase(Grande().file);
+  const size_t prima = mallinfo2().uordblks;
+  dati::GestRecordset rs;
+  std::string r = rs.ApriRecordset(db, k, "", "Select Id, Articolo, Qta, Prezzo, DataDoc, Nota from Grande order by Id",
+                                   false, tipo);
+  long n = 0;
+  while (!rs.FineRec(r)) {
+    ++n;
+    rs.ProssimoRec(r);
+  }
+  if (righe) *righe = n;
+  return static_cast<double>(mallinfo2().uordblks - prima) / (1 << 20);
+}
+
 // The same list walked to the end, as a report over it would.
 void TuttaLaLista(benchmark::State& st) {
   dati::GestDatabase db;
@@ -145,10 +167,17 @@ void TuttaLaLista(benchmark::State& st) {
 }
 BENCHMARK(TuttaLaLista)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void RawSQLite(benchmark::State& st) {
-  sqlite3* db;
-  sqlite3_open_v2(Dati().file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  for (auto _ : st) {
+// The same walk on an updatable recordset, with the heap it holds at the end.
+void TuttaLaListaAggiornabile(benchmark::State& st) {
+  double tenuti = 0;
+  for (auto _ : st) tenuti = TenutiAllaFine(2);
+  st.counters["MB_tenuti"] = tenuti;
+}
+BENCHMARK(TuttaLaListaAggiornabile)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One walk of the 100,000 rows by raw SQLite, reading the five columns.
+void CamminoGrezzo(sqlite3* db) {
+  {
     sqlite3_stmt* s;
     sqlite3_prepare_v2(db, "SELECT Articolo, Qta, Prezzo, DataDoc, Nota FROM Righe", -1, &s, nullptr);
     double somma = 0;
@@ -163,15 +192,20 @@ void RawSQLite(benchmark::State& st) {
     benchmark::DoNotOptimize(somma);
     benchmark::DoNotOptimize(byte);
   }
+}
+
+void RawSQLite(benchmark::State& st) {
+  sqlite3* db;
+  sqlite3_open_v2(Dati().file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  for (auto _ : st) CamminoGrezzo(db);
   sqlite3_close(db);
   st.SetItemsProcessed(st.iterations() * kRighe);
 }
 BENCHMARK(RawSQLite)->Unit(benchmark::kMillisecond);
 
-void StratoDati(benchmark::State& st) {
-  dati::GestDatabase db;
-  std::string k = db.ApriDatabase(Dati().file);
-  for (auto _ : st) {
+// The same walk through the recordset manager.
+void CamminoStrato(dati::GestDatabase& db, const std::string& k) {
+  {
     dati::GestRecordset rs;
     std::string r = rs.ApriRecordset(db, k, "", "Select Articolo, Qta, Prezzo, DataDoc, Nota from Righe", false, 4);
     double somma = 0;
@@ -186,6 +220,12 @@ void StratoDati(benchmark::State& st) {
     benchmark::DoNotOptimize(somma);
     benchmark::DoNotOptimize(byte);
   }
+}
+
+void StratoDati(benchmark::State& st) {
+  dati::GestDatabase db;
+  std::string k = db.ApriDatabase(Dati().file);
+  for (auto _ : st) CamminoStrato(db, k);
   st.SetItemsProcessed(st.iterations() * kRighe);
 }
 BENCHMARK(StratoDati)->Unit(benchmark::kMillisecond);
@@ -217,6 +257,61 @@ void TraduzioneTestata(benchmark::State& st) {
 }
 BENCHMARK(TraduzioneTestata)->Iterations(10000)->Unit(benchmark::kMicrosecond);
 
+double TempoCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The aims, after the benchmarks: the walk through the recordset manager
+// within 2.1 times raw SQLite (CPU, medians of turns taken alternately, so
+// that the load of the machine falls on both alike), and an updatable
+// recordset walked to the end of a million rows holding a bounded window,
+// as a read-only one does.
+bool Obiettivi() {
+  bool ok = true;
+  sqlite3* grezzo;
+  sqlite3_open_v2(Dati().file.c_str(), &grezzo, SQLITE_OPEN_READONLY, nullptr);
+  dati::GestDatabase db;
+  const std::string k = db.ApriDatabase(Dati().file);
+  CamminoGrezzo(grezzo);
+  CamminoStrato(db, k);
+  std::vector<double> g, s;
+  for (int i = 0; i < 15; ++i) {
+    double t0 = TempoCpuMs();
+    CamminoGrezzo(grezzo);
+    g.push_back(TempoCpuMs() - t0);
+    t0 = TempoCpuMs();
+    CamminoStrato(db, k);
+    s.push_back(TempoCpuMs() - t0);
+  }
+  sqlite3_close(grezzo);
+  std::sort(g.begin(), g.end());
+  std::sort(s.begin(), s.end());
+  const double mg = g[g.size() / 2], ms = s[s.size() / 2];
+  std::printf("walk of %d rows x 5 columns, CPU medians of 15: raw SQLite %.1f ms, recordset %.1f ms (%.2fx, aim 2.1x)\n",
+              kRighe, mg, ms, ms / mg);
+  if (ms > 2.1 * mg) {
+    std::printf("FAIL: the recordset's walk costs more than 2.1 times raw SQLite\n");
+    ok = false;
+  }
+  long righe = 0;
+  const double sola = TenutiAllaFine(4), agg = TenutiAllaFine(2, &righe);
+  std::printf("walked to the end of %ld rows, heap held: read-only %.1f MB, updatable %.1f MB (aim 64 MB)\n", righe,
+              sola, agg);
+  if (righe != 1000000 || agg > 64) {
+    std::printf("FAIL: the updatable recordset holds more than its window\n");
+    ok = false;
+  }
+  return ok;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return Obiettivi() ? 0 : 1;
+}

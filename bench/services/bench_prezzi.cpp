@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../BenchComune.h"
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "platform/FunzioniComuni.h"
@@ -195,9 +196,12 @@ bool MostraPiani(dati::GestDatabase& db, const std::string& k) {
     for (const auto& riga : piano.righe) {
       const std::string passo = riga.back().ToString();
       std::cout << "   | " << passo << "\n";
-      if (passo.rfind("SCAN ", 0) == 0 && passo.find("INDEX") == std::string::npos &&
-          passo.find("SUBQUERY") == std::string::npos)
+      // A scan of a subquery's own rows is fed by the searches above it:
+      // only a stored table read whole fails.
+      if (!bench::TabellaLettaIntera(db.Motore(k), passo).empty()) {
+        std::cout << "   ^ tabella letta per intero\n";
         ok = false;
+      }
     }
   }
   std::cout << (ok ? "Ogni ricerca usa un indice.\n" : "ATTENZIONE: una ricerca scorre una tabella intera.\n")

@@ -60,6 +60,10 @@ void CalcUtilizzatoDich(int16_t piCodDich, const std::string& psGruppo, const st
 // Used amount of one document kind ("F", "D", "O") for the keys of the
 // calculation in progress, by total kind ("D", "E", "M").
 double CalcUtilizzatoTipoDoc(const std::string& psTipoDoc, const std::string& psQualeTot);
+// The sums CalcUtilizzatoTipoDoc reads for the keys of the calculation in
+// progress: the totals of the customer's documents of the declaration, in
+// the states that count.
+std::string PrepSqlUtilizzato(const std::string& psTipoDoc, const std::string& psQualeTot);
 std::string PrepSqlTotaliDich(const std::string& psTabTesta, const std::string& psTipoDoc,
                               const std::string& psQualeTot);
 // The documents of the kind that carry a payment discount, with their

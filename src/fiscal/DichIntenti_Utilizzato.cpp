@@ -97,6 +97,11 @@ std::string PrepSqlDocScontoPag(const std::string& psTabTesta, const std::string
   return s;
 }
 
+std::string PrepSqlUtilizzato(const std::string& psTipoDoc, const std::string& psQualeTot) {
+  const std::string testa = Tabelle(psTipoDoc).testa;
+  return PrepSqlTotaliDich(testa, psTipoDoc, psQualeTot) + CondizioneStato(testa, psTipoDoc);
+}
+
 double CalcUtilizzatoTipoDoc(const std::string& psTipoDoc, const std::string& psQualeTot) {
   double importo = 0;
   dati::GestRecordset rs;
@@ -109,9 +114,7 @@ double CalcUtilizzatoTipoDoc(const std::string& psTipoDoc, const std::string& ps
     piede.osTabSpese = t.spese;
     dati::GestDatabase& db = fiscal::DbAzienda();
     const std::string& conn = G().gsConnAzienda;
-    std::string k = rs.ApriRecordset(
-        db, conn, "", PrepSqlTotaliDich(piede.osTabTesta, psTipoDoc, psQualeTot) + CondizioneStato(piede.osTabTesta, psTipoDoc),
-        false, 4);
+    std::string k = rs.ApriRecordset(db, conn, "", PrepSqlUtilizzato(psTipoDoc, psQualeTot), false, 4);
     // With no document the sums are Null: nothing used.
     // The sums are amounts: worked out as amounts, so that a half cent
     // rounds as it is and not as its nearest binary double.

@@ -6,7 +6,9 @@
 #include "platform/Errore.h"
 #include "platform/FunzioniComuni.h"
 #include "platform/Testo.h"
+#include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/Motore.h"
 #include "services/Avvisi.h"
 #include "services/ComLock.h"
 #include "services/DbDitta.h"
@@ -33,8 +35,52 @@ const vb::Variant* ValoreCoppia(const Coppie& coppie, const std::string& colonna
   return trovato;
 }
 
-void ScriviCoppie(dati::GestRecordset& rs, const std::string& k, const Coppie& coppie) {
-  for (size_t i = 0; i + 1 < coppie.size(); i += 2) rs.ScriviCampo(k, coppie[i].ToString(), coppie[i + 1]);
+// A pair's value as a literal of its column's kind, as the column would
+// take it when written: a blank is Null in a column that is not text.
+std::string Letterale(const vb::Variant& v, dati::TipoCampo tipo) {
+  if (v.IsNull() || v.IsEmpty() || v.IsMissing()) return "Null";
+  const bool testo = tipo == dati::TipoCampo::Testo || tipo == dati::TipoCampo::Memo;
+  if (!testo && v.IsString() && vb::Trim(*v.StringPtr()).empty()) return "Null";
+  switch (tipo) {
+    case dati::TipoCampo::Testo:
+    case dati::TipoCampo::Memo: return Fc().ValoreSql(vb::Variant(v.ToString()), vb::vbString);
+    case dati::TipoCampo::Byte:
+    case dati::TipoCampo::Intero:
+    case dati::TipoCampo::Lungo: return Fc().ValoreSql(v, vb::vbLong);
+    case dati::TipoCampo::Doppio: return Fc().ValoreSql(v, vb::vbDouble);
+    case dati::TipoCampo::Importo: return Fc().ValoreSql(v, vb::vbCurrency);
+    case dati::TipoCampo::Data: return Fc().ValoreSql(v, vb::vbDate);
+    case dati::TipoCampo::SiNo: return Fc().ValoreSql(v, vb::vbBoolean);
+    case dati::TipoCampo::Ignoto: break;
+  }
+  return Fc().ValoreSql(vb::Variant(v.ToString()), vb::vbString);
+}
+
+// One statement that copies the rows of `psDove` of a table into another:
+// every column of the target that the source has, the pairs' columns given
+// their values. The copy is whole or nothing, and costs one statement
+// whatever the number of rows.
+std::string SqlCopia(const std::string& psTabOrig, const std::string& psTabDest, const std::string& psDove,
+                     const Coppie& coppie) {
+  dati::Connessione& c = servizi::DbDitta().EseguiSqlDb(G().gsConnAzienda);
+  const dati::TabellaCat* orig = c.LeggiCatalogo().Tabella(vb::Trim(psTabOrig));
+  const dati::TabellaCat* dest = c.LeggiCatalogo().Tabella(vb::Trim(psTabDest));
+  if (!orig) vb::Solleva(dati::ErrTabellaInesistente, "Tabella non trovata: " + psTabOrig);
+  if (!dest) vb::Solleva(dati::ErrTabellaInesistente, "Tabella non trovata: " + psTabDest);
+  std::string colonne, valori;
+  auto aggiungi = [&](const std::string& nome, const std::string& valore) {
+    colonne += (colonne.empty() ? "" : ", ") + nome;
+    valori += (valori.empty() ? "" : ", ") + valore;
+  };
+  for (const dati::ColonnaCat& col : dest->colonne) {
+    if (const vb::Variant* v = ValoreCoppia(coppie, col.nome)) aggiungi(col.nome, Letterale(*v, col.tipo));
+    else if (orig->Colonna(col.nome) >= 0) aggiungi(col.nome, vb::Trim(psTabOrig) + "." + col.nome);
+  }
+  // A pair naming a column the target lacks fails as the field would.
+  for (size_t i = 0; i + 1 < coppie.size(); i += 2)
+    if (dest->Colonna(vb::Trim(coppie[i].ToString())) < 0)
+      vb::Solleva(3265, "Elemento non trovato in questo insieme: " + coppie[i].ToString());
+  return "Insert Into " + psTabDest + " (" + colonne + ") Select " + valori + " From " + psTabOrig + psDove;
 }
 
 }  // namespace
@@ -98,50 +144,23 @@ vb::Variant CopiaRighe(int16_t piAnno, int32_t plNumRif, const std::string& pvTa
   if (const vb::Variant* v = ValoreCoppia(pvCoppie, "Anno")) annoDest = Fc().ValInt(*v);
   if (const vb::Variant* v = ValoreCoppia(pvCoppie, colonna)) numDest = Fc().ValLong(*v);
   const std::string doveDest = Dove(annoDest, colonna, numDest);
+  const std::string doveOrig = Dove(piAnno, colonna, plNumRif);
 
-  dati::GestRecordset rs;
-  long fallita = 0;
+  dati::GestDatabase& db = servizi::DbDitta();
+  const std::string& conn = G().gsConnAzienda;
   try {
-    const std::string ko = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
-                                            "Select * from " + pvTabOrig + Dove(piAnno, colonna, plNumRif), false, 4);
-    if (rs.NessunRecord(ko)) {
-      rs.ChiudiRecordset(ko);
-      return vb::Variant(int16_t(0));
-    }
-    servizi::DbDitta().EseguiSql(G().gsConnAzienda, "Delete from " + pvTabDest + doveDest);
-    const std::string kd =
-        rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", "Select * from " + pvTabDest + doveDest, false, 2);
-    rs.PrimoRec(ko);
-    while (!rs.FineRec(ko)) {
-      const long r = rs.CopiaRecord(ko, kd, true, false, false);
-      if (r != 0) {
-        fallita = r;
-        break;
-      }
-      if (pbNumRif) rs.ScriviCampo(kd, colonna, rs.LeggiCampoNull(ko, "NumRif"));
-      ScriviCoppie(rs, kd, pvCoppie);
-      rs.SalvaRecord(kd);
-      rs.ProssimoRec(ko);
-    }
-    if (fallita == 0) {
-      rs.ChiudiRecordset(kd);
-      rs.ChiudiRecordset(ko);
-      return vb::Variant(int16_t(0));
-    }
-    try {
-      if (rs.Esiste(kd)) rs.RecordsetDao(kd).CancelUpdate();
-    } catch (const vb::Errore&) {
-    }
-    const long n = Fc().CodiceErrore(-(fallita + 100));
-    Avvisi::MsgCom("Errore " + std::to_string(n) + " nel trasferimento dati dall'archivio di appoggio" + "\r\n" +
-                   "Verificare il problema ed usare il programma di ripristino");
+    // The rows of the key go only when the source has rows to put there.
+    db.EseguiSql(conn, "Delete from " + pvTabDest + doveDest + " AND EXISTS (Select * from " + pvTabOrig +
+                           doveOrig + ")");
+    db.EseguiSql(conn, SqlCopia(pvTabOrig, pvTabDest, doveOrig, pvCoppie));
+    return vb::Variant(int16_t(0));
   } catch (const vb::Errore& e) {
     Avvisi::MsgErrfrm(e);
   }
   if (pbCancDestErr) {
     // What this copy added goes again: the target keeps no half document.
     try {
-      servizi::DbDitta().EseguiSql(G().gsConnAzienda, "Delete from " + pvTabDest + doveDest);
+      db.EseguiSql(conn, "Delete from " + pvTabDest + doveDest);
     } catch (const vb::Errore&) {
     }
   }
@@ -150,28 +169,11 @@ vb::Variant CopiaRighe(int16_t piAnno, int32_t plNumRif, const std::string& pvTa
 
 vb::Variant DuplRighe(int16_t piAnno, int32_t plNumRif, int16_t piAnnoNew, int32_t plNumRifNew,
                       const std::string& pvTabOrig, const std::string& pvTabDest, const Coppie& pvCoppie) {
-  dati::GestRecordset rs;
   try {
-    const std::string ko = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
-                                            "Select * from " + pvTabOrig + Dove(piAnno, "NumRif", plNumRif), false, 4);
-    if (rs.NessunRecord(ko)) return vb::Variant(int16_t(0));
-    const std::string kd = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
-                                            "Select * from " + pvTabDest + Dove(piAnnoNew, "NumRif", plNumRifNew),
-                                            false, 2);
-    while (!rs.FineRec(ko)) {
-      if (rs.CopiaRecord(ko, kd, true, false, true) != 0) {
-        try {
-          rs.RecordsetDao(kd).CancelUpdate();
-        } catch (const vb::Errore&) {
-        }
-        return vb::Variant(int16_t(1));
-      }
-      rs.ScriviCampo(kd, "Anno", piAnnoNew);
-      rs.ScriviCampo(kd, "NumRif", plNumRifNew);
-      ScriviCoppie(rs, kd, pvCoppie);
-      rs.SalvaRecord(kd);
-      rs.ProssimoRec(ko);
-    }
+    Coppie coppie = {"Anno", piAnnoNew, "NumRif", plNumRifNew};
+    coppie.insert(coppie.end(), pvCoppie.begin(), pvCoppie.end());
+    servizi::DbDitta().EseguiSql(G().gsConnAzienda,
+                                 SqlCopia(pvTabOrig, pvTabDest, Dove(piAnno, "NumRif", plNumRif), coppie));
     return vb::Variant(int16_t(0));
   } catch (const vb::Errore& e) {
     Avvisi::MsgErrfrm(e);

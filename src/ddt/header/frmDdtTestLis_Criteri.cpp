@@ -73,7 +73,25 @@ std::string frmDdtTestLis::PrepSql(const std::string& psWhere) {
   std::string sql = "Select" + ListaSelect().substr(1);
   sql += " FROM " + T + " LEFT JOIN Pianoconti" + " ON " + T + ".GruppoCli = Pianoconti.Gruppo" + " AND " + T +
          ".MastroCli = Pianoconti.Mastro" + " AND " + T + ".ContoCli = Pianoconti.Conto";
-  if (!psWhere.empty()) sql += " where " + psWhere;
+  std::string where = psWhere;
+  // Both year bounds on one year, as the list opens: said as that year, the
+  // engine walks the year's DDTs (of the customer, when one is asked) in the
+  // list's order on the indexes of DdtTest that lead with them, and the
+  // first screen stops after its rows; a range of years is read and sorted.
+  // The range goes: beside the year, the engine may take it for the index's
+  // bound and sort what it reads.
+  if (!where.empty() && Caricata()) {
+    const auto& fc = vb::FunzioniComuni::Istanza();
+    const std::string da = vb::Trim(txt(10).Text()), a = vb::Trim(txt(20).Text());
+    if (!da.empty() && da == a && vb::Variant(da).IsNumeric()) {
+      const std::string anno = fc.ValoreSql(fc.ValInt(da), vb::vbInteger);
+      const std::string uguale = T + ".Anno = " + anno;
+      const std::string intervallo = "Anno >= " + anno + " And Anno <= " + anno;
+      if (const size_t p = where.find(intervallo); p != std::string::npos) where.replace(p, intervallo.size(), uguale);
+      else where += " And " + uguale;
+    }
+  }
+  if (!where.empty()) sql += " where " + where;
   const std::string ordine = OrdineVerificato();
   sql += " Order by " + (ordine.empty() ? T + ".DataRif, " + T + ".NumRif" : ordine);
   msSql = sql;

@@ -17,6 +17,7 @@
 #include "platform/dati/GestDatabase.h"
 #include "services/ComLock.h"
 #include "services/UtilDocFattGest.h"
+#include "services/UtilDocFattGest_Trans.h"
 
 namespace {
 
@@ -119,18 +120,31 @@ bool frmDdtTest::DuplRigheDett() {
     const UtilDocFattGest::Coppie righe = {"Anno",        anno,     "NumRif",     numero,   "StatoRiga", "",
                                            "TipoProv",    "",       "FattDocumentoProv", "", "AnnoRifProv", vb::Null,
                                            "NumRifProv",  vb::Null, "RigaRifProv", vb::Null, "QtaProv",   vb::Null};
-    if (UtilDocFattGest::CopiaRighe(miAnnoDuplOrig, mlNumRifDuplOrig, g.gsTabDett, g.gsTabDettApp, true, true, righe)
-            .ToLong() != 0)
-      return fallita("delle righe");
     const UtilDocFattGest::Coppie livelli = {"Anno",    anno,     "NumRif",     numero,
                                              "StatoRiga", "",     "QtaProv",    vb::Null,
                                              "RigLivOrig", int32_t(0)};
-    if (UtilDocFattGest::CopiaRighe(miAnnoDuplOrig, mlNumRifDuplOrig, g.gsTabLiv, g.gsTabLivApp, true, true, livelli)
-            .ToLong() != 0)
-      return fallita("dei livelli");
-    if (UtilDocFattGest::DuplRighe(miAnnoDuplOrig, mlNumRifDuplOrig, anno, numero, g.gsTabSpese, g.gsTabSpese)
-            .ToLong() != 0)
-      Messaggio("Errore nella copia delle spese");
+    // Lines, level rows and expenses in one transaction, one statement
+    // each: the copy costs the same few statements whatever its size, and
+    // a failure leaves none of it.
+    std::string nonCopiate;
+    {
+      UtilDocFattGest::TransDocumento t;
+      if (UtilDocFattGest::CopiaRighe(miAnnoDuplOrig, mlNumRifDuplOrig, g.gsTabDett, g.gsTabDettApp, true, true,
+                                      righe)
+              .ToLong() != 0)
+        nonCopiate = "delle righe";
+      else if (UtilDocFattGest::CopiaRighe(miAnnoDuplOrig, mlNumRifDuplOrig, g.gsTabLiv, g.gsTabLivApp, true, true,
+                                           livelli)
+                   .ToLong() != 0)
+        nonCopiate = "dei livelli";
+      if (nonCopiate.empty()) {
+        if (UtilDocFattGest::DuplRighe(miAnnoDuplOrig, mlNumRifDuplOrig, anno, numero, g.gsTabSpese, g.gsTabSpese)
+                .ToLong() != 0)
+          Messaggio("Errore nella copia delle spese");
+        t.Conferma();
+      }
+    }
+    if (!nonCopiate.empty()) return fallita(nonCopiate);
     nuovo = 0;
     gestione = "M";
     if (ComLock::BloccaDoc("P", "", 0, 0, nuovo, -1, chiave, "Il movimento", utente, gestione, varie) == 0) ris = true;

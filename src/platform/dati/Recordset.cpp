@@ -102,7 +102,8 @@ void Recordset::Carica(const std::string& condizione) {
   ultimoMod_ = -1;
   finito_ = false;
   esaurito_ = false;
-  finestra_ = tipo_ != 2 && cursore_->Riavvolgibile();
+  modificate_.clear();
+  finestra_ = cursore_->Riavvolgibile();
   if (conStella) {
     // Tables the catalog does not know: the names come from the engine.
     colonne_.clear();
@@ -174,7 +175,14 @@ bool Recordset::LeggiAltre(size_t almeno) const {
       vive_ += dopo - noti_;
       noti_ = dopo;
     }
-    if (!finestra_) cancellate_.resize(righe_.size(), false);
+    if (tipo_ == 2) {
+      if (static_cast<long>(cancellate_.size()) < noti_) cancellate_.resize(static_cast<size_t>(noti_), false);
+    } else if (!finestra_) {
+      cancellate_.resize(righe_.size(), false);
+    }
+    // The rows read again that this recordset changed show its changes.
+    for (auto it = modificate_.lower_bound(prima); it != modificate_.end() && it->first < dopo; ++it)
+      Riga(it->first) = it->second;
   };
   try {
     cursore_->Leggi(almeno, righe_);
@@ -195,6 +203,9 @@ bool Recordset::LeggiAltre(size_t almeno) const {
     }
   }
   if (cursore_->Finito()) {
+    // The rows added after the engine's, when they are read again.
+    for (auto it = modificate_.lower_bound(Fine()); it != modificate_.end() && it->first == Fine(); ++it)
+      righe_.push_back(it->second);
     esaurito_ = finito_ = true;
     // The engine's resources (a statement, a snapshot, a server cursor) are
     // given back as soon as the last row is in, unless the window needs
@@ -438,6 +449,7 @@ void Recordset::Update() {
                       (colonne.empty() ? std::string(" DEFAULT VALUES") : " (" + colonne + ") VALUES (" + segni + ")");
     c.Esegui(sql, valori);
     righe_.push_back(buffer_);
+    if (finestra_) modificate_[noti_] = buffer_;
     cancellate_.push_back(false);
     ++vive_;
     ++noti_;
@@ -482,6 +494,7 @@ void Recordset::Update() {
                   "I dati sono stati modificati da un altro utente dopo la lettura: operazione annullata");
   }
   r = buffer_;
+  if (finestra_) modificate_[pos_] = buffer_;
   ultimoMod_ = pos_;
   modo_ = Modo::Nessuno;
 }

@@ -4,11 +4,12 @@
 // (open type 2) writes its rows back.
 //
 // Rows are read from the engine as the caller moves, in blocks: opening a
-// query of a million rows reads the first block only. An updatable
-// recordset keeps every row it has read (its edits and deletions live
-// there); a read-only one whose engine can read its rows again from the
-// same moment keeps a window of them, and a move back before the window
-// reads again from the first row. A move to the last row, a search that
+// query of a million rows reads the first block only. A recordset whose
+// engine can read its rows again from the same moment keeps a window of
+// them, and a move back before the window reads again from the first row;
+// an updatable one keeps beside the window the rows it changed or added
+// (written to the tables by their key) and which rows it deleted, and lays
+// them over the rows read again. Otherwise every row read is kept. A move to the last row, a search that
 // finds nothing, or a new row read the rest. The row count is exact
 // whenever asked: the engine counts the rows not read yet when it can,
 // else they are read; RigheNote() answers what is known without either.
@@ -23,6 +24,7 @@
 //   compared to the fourth decimal); otherwise 3197 and nothing is written;
 // - a new row is kept at the end of the rows, as the legacy dynaset did.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -163,9 +165,12 @@ class Recordset {
   mutable bool esaurito_ = true;  // the cursor has no more rows in this pass
   mutable std::vector<std::vector<vb::Variant>> righe_;  // rows base_ .. Fine() - 1
   mutable long base_ = 0;
-  bool finestra_ = false;           // read-only, read again when needed
+  bool finestra_ = false;           // read again when needed
+  // The rows this recordset changed or added, by place, laid over the rows
+  // as they are read (again): the window lets them go like the others.
+  std::map<long, std::vector<vb::Variant>> modificate_;
   mutable long noti_ = 0;           // rows known to exist
-  mutable std::vector<bool> cancellate_;  // by row; empty for a window
+  mutable std::vector<bool> cancellate_;  // by row; empty for a read-only window
   mutable long vive_ = 0;
   mutable long lette_ = 0;
   long cancellateN_ = 0;

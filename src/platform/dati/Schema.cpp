@@ -574,6 +574,21 @@ std::string ListaColonne(const std::vector<std::string>& colonne, TipoMotore m) 
   return s + ")";
 }
 
+// An index that gives the order of a list: on the server a column that may
+// be Null is kept with its Nulls first, as the program's ascending order
+// puts them (the server's own default puts them last, and would then sort).
+std::string ListaColonneOrdine(const TabellaCat& t, const std::vector<std::string>& colonne, TipoMotore m) {
+  if (m != TipoMotore::Server) return ListaColonne(colonne, m);
+  std::string s = "(";
+  for (size_t i = 0; i < colonne.size(); ++i) {
+    if (i) s += ", ";
+    s += Id(colonne[i], m);
+    const int k = t.Colonna(colonne[i]);
+    if (k >= 0 && !t.colonne[static_cast<size_t>(k)].obbligatoria) s += " NULLS FIRST";
+  }
+  return s + ")";
+}
+
 bool IniziaCon(const std::vector<std::string>& indice, const std::vector<std::string>& prefisso) {
   if (indice.size() < prefisso.size()) return false;
   for (size_t i = 0; i < prefisso.size(); ++i)
@@ -726,6 +741,23 @@ std::vector<std::string> IstruzioniTabella(const TabellaCat& t, TipoMotore m) {
   if (vb::UgualeTesto(t.nome, "MovMagDett"))
     out.push_back("CREATE INDEX IF NOT EXISTS " + Id("ix_" + base + "_art", m) + " ON " + tab + " " +
                   ListaColonne({"Articolo"}, m));
+  // The DDT list opens on the working year in date and number order, and is
+  // often asked for one customer: both walk an index in the list's order
+  // and stop at the first screen, whatever the size of the company.
+  if (vb::UgualeTesto(t.nome, "DdtTest")) {
+    out.push_back("CREATE INDEX IF NOT EXISTS " + Id("ix_" + base + "_data", m) + " ON " + tab + " " +
+                  ListaColonneOrdine(t, {"Anno", "DataRif", "NumRif"}, m));
+    out.push_back("CREATE INDEX IF NOT EXISTS " + Id("ix_" + base + "_cli", m) + " ON " + tab + " " +
+                  ListaColonneOrdine(t, {"GruppoCli", "MastroCli", "ContoCli", "Anno", "DataRif", "NumRif"}, m));
+  }
+  // The amount already used under a customer's declaration of intent is
+  // summed over the invoices, DDTs and orders of that customer and
+  // declaration at every move of the DDT header: reached by the index, it
+  // costs the customer's documents, not the company's.
+  for (const char* testata : {"DdtTest", "FatTest", "OrdVenTest"})
+    if (vb::UgualeTesto(t.nome, testata))
+      out.push_back("CREATE INDEX IF NOT EXISTS " + Id("ix_" + base + "_dich", m) + " ON " + tab + " " +
+                    ListaColonne({"GruppoCli", "MastroCli", "ContoCli", "PdcDicIntenti"}, m));
 
   if (!srv) {
     // SQLite stores whatever it is given: a text longer than its column, a

@@ -332,6 +332,71 @@ TEST_P(Lettura, AReadOnlyRecordsetKeepsAWindowAndReadsAgainWhatItLetGo) {
   EXPECT_EQ(rs.LeggiCampo(k, "Nota").ToString(), "cambiata");
 }
 
+// An updatable recordset keeps a window too: a walk that changes, deletes
+// and adds rows holds no more than the window, and the rows read again show
+// what it wrote, without the rows it deleted, the new row last.
+TEST_P(Lettura, AnUpdatableRecordsetKeepsAWindowAndItsChangesAcrossReadings) {
+  struct Finestra {
+    long prima = FinestraRighe();
+    ~Finestra() { ImpostaFinestraRighe(prima); }
+  } ripristino;
+  ImpostaFinestraRighe(1000);
+  GestRecordset rs;
+  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo, Nota from Righe order by Id", false, 2);
+  Recordset& r = rs.RecordsetDao(k);
+  long n = 0, massimo = 0;
+  while (!rs.FineRec(k)) {
+    const long id = rs.LeggiCampo(k, "Id").ToLong();
+    ++n;
+    if (id % 1000 == 0) {
+      rs.ModificaRecord(k);
+      rs.ScriviCampo(k, "Nota", "cambiata " + std::to_string(id));
+      rs.SalvaRecord(k);
+    }
+    if (id == 2500) rs.CancellaRecord(k);
+    rs.ProssimoRec(k);
+    if (n == 3000) {
+      rs.NuovoRecord(k);
+      rs.ScriviCampo(k, "Id", kRighe * 100 + 1);
+      rs.ScriviCampo(k, "Nota", "nuova");
+      rs.SalvaRecord(k);
+    }
+    massimo = std::max(massimo, r.RigheInMemoria());
+  }
+  EXPECT_EQ(n, kRighe + 1);
+  EXPECT_LE(massimo, 5000);
+  EXPECT_EQ(rs.NumRecord(k), kRighe);
+  // Back to the rows the window let go: read again, with the changes.
+  rs.PrimoRec(k);
+  EXPECT_EQ(rs.LeggiCampo(k, "Id").ToLong(), 1);
+  rs.VaiARec(k, 999);
+  EXPECT_EQ(rs.LeggiCampo(k, "Nota").ToString(), "cambiata 1000");
+  rs.CercaPrimo(k, "Id = 2499");
+  ASSERT_FALSE(rs.NonTrovato(k));
+  rs.ProssimoRec(k);
+  EXPECT_EQ(rs.LeggiCampo(k, "Id").ToLong(), 2501);
+  rs.CercaPrimo(k, "Nota = 'cambiata 7000'");
+  ASSERT_FALSE(rs.NonTrovato(k));
+  EXPECT_EQ(rs.PosRecord(k), 6998);  // one row before it deleted
+  // A row changed again after its reading again: by its key, from what it
+  // last wrote.
+  rs.ModificaRecord(k);
+  rs.ScriviCampo(k, "Gruppo", 42);
+  rs.SalvaRecord(k);
+  rs.UltimoRec(k);
+  EXPECT_EQ(rs.LeggiCampo(k, "Nota").ToString(), "nuova");
+  rs.PrimoRec(k);
+  rs.CercaPrimo(k, "Id = 7000");
+  EXPECT_EQ(rs.LeggiCampo(k, "Gruppo").ToLong(), 42);
+  rs.UltimoRec(k);
+  EXPECT_EQ(rs.LeggiCampo(k, "Id").ToLong(), kRighe * 100 + 1);
+  EXPECT_LE(r.RigheInMemoria(), 5000);
+  EXPECT_EQ(Conta("Nota Like 'cambiata*'"), kRighe / 1000);
+  EXPECT_EQ(Conta("Id = 7000 And Gruppo = 42 And Nota = 'cambiata 7000'"), 1);
+  EXPECT_EQ(Conta("Id = 2500"), 0);
+  EXPECT_EQ(Conta("Nota = 'nuova'"), 1);
+}
+
 // The count asked before the last row is read is that of the rows the
 // recordset gives, whatever closes the statement: an order (which counting
 // leaves out), an order that picks the rows (Top, with the rows tied with
