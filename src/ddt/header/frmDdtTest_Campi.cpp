@@ -223,4 +223,7 @@ void frmDdtTest::ImpostaBarra() {
   lista.osKeySec = msKeySec;
   b.Collega(*this, *g.goDbAzienda, g.gsConnAzienda, &lista);
   mgLista = &lista;
+  // The key starts on the working year, its default: a number typed and
+  // left then finds its DDT without the year typed first.
+  if (vb::Trim(txt(20).Text()).empty()) txt(20).SetText(std::to_string(g.gtDataLavoro.Year()));
 }

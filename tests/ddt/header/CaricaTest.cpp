@@ -115,7 +115,8 @@ TEST_F(Carica, DepositLinesShowTheirButtonAndHiddenPricesTheTotals) {
   frmDdtTest& f = Testata();
   ASSERT_EQ(f.oiLoadOk(), 1);
   EXPECT_TRUE(f.C("tolComPag").Elem("CalcVuoti").Visible);
-  EXPECT_TRUE(f.C("tolComPag").Elem("CalcVuoti").Enabled);
+  // Shown, but off until a DDT is: no DDT to add deposit lines to yet.
+  EXPECT_FALSE(f.C("tolComPag").Elem("CalcVuoti").Enabled);
   EXPECT_TRUE(G().gbDisabTermVisPrz);
   EXPECT_FALSE(G().gbDisabTermPrz);
   EXPECT_FALSE(f.C("picTotPrz").Visible());

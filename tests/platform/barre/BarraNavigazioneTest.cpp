@@ -139,6 +139,9 @@ class BarraProva : public ::testing::TestWithParam<Motore> {
 // ---------------------------------------------------------------- hook logs
 
 TEST_P(BarraProva, NewRecordClearsWithDefaultsAndKeepsTheKey) {
+  // The bar bound at load ran its after-hook 1 (mode 0) already.
+  EXPECT_EQ(f->log, (Log{"D1:0"}));
+  f->log.clear();
   Txt(1).SetText("2026");
   Txt(2).SetText("0");
   EXPECT_EQ(f->ButtonComando("Ricerca").ToString(), "");
@@ -163,6 +166,7 @@ TEST_P(BarraProva, KeyModeShowsTheHintAndSearchReadsTheTypedKey) {
   EXPECT_TRUE(f->C("picTest").Enabled());
   EXPECT_FALSE(f->C("PicDett").Enabled());
   EXPECT_EQ(f->C("staMessaggi").Elem("Messaggio").Caption, "\r\nImpostare a 0 il numero per inserire");
+  f->log.clear();
   Txt(1).SetText("2026");
   Txt(2).SetText("2");
   EXPECT_EQ(f->ButtonComando("Ricerca").ToString(), "");
