@@ -62,7 +62,8 @@ TEST_F(ListaGestiQt, AHeadingClickSortsInsteadOfChoosingTheDdt) {
   QTableView* v = Vista();
   ASSERT_NE(v, nullptr);
   QHeaderView* h = v->horizontalHeader();
-  const int col = l_->ColonnaChiave(1);
+  // The number: the year column is never shown.
+  const int col = l_->ColonnaChiave(2);
   const QPoint centro(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2);
   Clic(h->viewport(), centro);
   Attendi();
@@ -84,7 +85,8 @@ TEST_F(ListaGestiQt, ADraggedColumnEdgeKeepsItsWidthAndChoosesNothing) {
   QTableView* v = Vista();
   ASSERT_NE(v, nullptr);
   QHeaderView* h = v->horizontalHeader();
-  const int col = l_->ColonnaChiave(1);
+  // The number: the year column is never shown.
+  const int col = l_->ColonnaChiave(2);
   const int larga = h->sectionSize(col);
   const int bordo = h->sectionViewportPosition(col) + larga - 1;
   const int y = h->height() / 2;
