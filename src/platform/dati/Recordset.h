@@ -90,6 +90,9 @@ class Recordset {
   void CancelUpdate() { modo_ = Modo::Nessuno; }
   void Delete();
   bool InModifica() const { return modo_ != Modo::Nessuno; }
+  // A row being added (AddNew), not yet written: it has no place among the
+  // rows read until its Update.
+  bool InAggiunta() const { return modo_ == Modo::Nuovo; }
   // The row last added or updated.
   void VaiUltimoMod();
 

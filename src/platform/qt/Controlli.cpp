@@ -1,6 +1,8 @@
 // The widget of each kind of control, in one place per kind: how it is made,
 // how the model's changes reach it, what the user's actions on it become.
 #include <QAction>
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -703,6 +705,23 @@ QWidget* CreaBarra(Controllo&, QWidget* p) {
   return b;
 }
 
+// A toolbar button takes no focus, so a grid cell still being typed into
+// would miss the command ("Salva" finding the cell empty): what is typed in
+// the window's open cell reaches the grid first, as leaving the cell would.
+void ChiudiCellaInModifica(QWidget* barra) {
+  QWidget* editor = QApplication::focusWidget();
+  if (!editor || editor->window() != barra->window()) return;
+  for (QWidget* p = editor->parentWidget(); p; p = p->parentWidget()) {
+    auto* v = qobject_cast<QAbstractItemView*>(p);
+    if (!v) continue;
+    // (the view ignores a widget that is not one of its editors)
+    QMetaObject::invokeMethod(v, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+    QMetaObject::invokeMethod(v, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
+                              Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    return;
+  }
+}
+
 void AggiornaBarra(Controllo& c, QWidget* w, Prop p) {
   if (p != Prop::Elementi && p != Prop::Enabled) return;
   auto* b = static_cast<QToolBar*>(w);
@@ -733,6 +752,7 @@ void AggiornaBarra(Controllo& c, QWidget* w, Prop p) {
           if (!c || !c->Attivo() || !c->HaElem(k)) return;
           const Elemento& e = c->Elem(k);
           if (!e.Enabled || !e.Visible || e.Style == tbrSeparator) return;
+          ChiudiCellaInModifica(b);
           c->Parent().ButtonClick(*c, e.Key);
         });
       });

@@ -25,9 +25,17 @@ namespace {
 
 QVariant TitoloMostrato(const QTableView* v, int s, const QString& titolo, int ruolo);
 
+// A row being added shows as one more row after those read: the user types
+// into it as into the others (an empty list included).
+bool InAggiunta(const Griglia& g) {
+  const DatiControllo* d = g.DataSource();
+  return d && d->Recordset() && d->Recordset()->InAggiunta();
+}
+
 long PosCorrente(const Griglia& g) {
   const DatiControllo* d = g.DataSource();
   if (!d || !d->Recordset()) return -1;
+  if (d->Recordset()->InAggiunta()) return g.NumRighe();
   return d->Recordset()->AbsolutePosition();
 }
 
@@ -83,7 +91,9 @@ class ModelloGriglia : public QAbstractTableModel {
       r.celle.clear();
       r.generazione = generazione_;
       Protetto([&] {
-        for (int c = 0; c < g->NumColonne(); ++c) r.celle.push_back(Q(g->TestoCella(static_cast<long>(i.row()), c)));
+        const bool nuova = InAggiunta(*g) && i.row() == g->NumRighe();
+        for (int c = 0; c < g->NumColonne(); ++c)
+          r.celle.push_back(Q(nuova ? g->TestoCella(c) : g->TestoCella(static_cast<long>(i.row()), c)));
       });
     }
     return static_cast<size_t>(i.column()) < r.celle.size() ? QVariant(r.celle[static_cast<size_t>(i.column())]) : QVariant();
@@ -145,7 +155,9 @@ class ModelloGriglia : public QAbstractTableModel {
   // read without dropping the edit).
   void Ricarica() {
     Griglia* g = G();
-    const int righe = g ? static_cast<int>(std::min<long>(g->NumRighe(), std::numeric_limits<int>::max())) : 0;
+    const int righe =
+        g ? static_cast<int>(std::min<long>(g->NumRighe() + (InAggiunta(*g) ? 1 : 0), std::numeric_limits<int>::max()))
+          : 0;
     std::vector<QString> titoli;
     if (g)
       for (int c = 0; c < g->NumColonne(); ++c) titoli.push_back(Q(g->Colonna(c).Caption));

@@ -147,11 +147,7 @@ TEST_F(MatrFormQt, TheSerialsOfADrillLineAndTheChooser) {
 
 // A serial typed into the grid's new row by the keyboard and saved with
 // the toolbar's mouse: stored, as typed.
-// Off until the Qt grid shows the list's pending new row as a row of its
-// own: today the view has no row for it, so the typed keys open no editor
-// and the save finds the serial empty ("Valore della matricola
-// obbligatorio"). The headless tests of the window cover the save itself.
-TEST_F(MatrFormQt, DISABLED_ASerialTypedIntoTheGridIsSaved) {
+TEST_F(MatrFormQt, ASerialTypedIntoTheGridIsSaved) {
   Linee(1);
   Sql("Insert into DdtDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, Articolo, Descrizione, Qta, FatCon, UM, Iva,"
       " Omaggio, CopiaTaglia) Values (2026, 3, 2, 200, 'A', '" + std::string(kArticoloMatricole) +
