@@ -15,6 +15,17 @@ namespace bench {
 
 using Orologio = std::chrono::steady_clock;
 
+// The server's connect text on another database of the same server: each
+// bench works in a database of its own.
+inline std::string ConnessioneDatabase(const std::string& server, const std::string& nome) {
+  std::string conn;
+  for (const std::string& parte : vb::Split(server, ";")) {
+    if (parte.empty() || vb::UgualeTesto(vb::Trim(parte.substr(0, parte.find('='))), "DATABASE")) continue;
+    conn += (conn.empty() ? "" : ";") + parte;
+  }
+  return conn + ";DATABASE=" + nome;
+}
+
 inline double Ms(Orologio::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 inline double Mediana(std::vector<double> v) {

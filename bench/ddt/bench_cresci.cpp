@@ -51,12 +51,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "errore %ld: %s\n", e.Number(), e.Description().c_str());
       return 1;
     }
-    nome.clear();
-    for (const std::string& parte : vb::Split(server, ";")) {
-      if (parte.empty() || vb::UgualeTesto(vb::Trim(parte.substr(0, parte.find('='))), "DATABASE")) continue;
-      nome += (nome.empty() ? "" : ";") + parte;
-    }
-    nome += ";DATABASE=" + db;
+    nome = bench::ConnessioneDatabase(server, db);
     nuova = true;
   }
   const double scala = argc > a ? std::atof(argv[a]) : 1.0;

@@ -172,15 +172,6 @@ bool Misura2(const char* motore, dati::GestDatabase& piccola, const std::string&
   return ok;
 }
 
-std::string ConnessioneDatabase(const std::string& server, const std::string& nome) {
-  std::string conn;
-  for (const std::string& parte : vb::Split(server, ";")) {
-    if (parte.empty() || vb::UgualeTesto(vb::Trim(parte.substr(0, parte.find('='))), "DATABASE")) continue;
-    conn += (conn.empty() ? "" : ";") + parte;
-  }
-  return conn + ";DATABASE=" + nome;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {

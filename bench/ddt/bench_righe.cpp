@@ -210,13 +210,8 @@ bool CopieDiLavoro(Ditta& d, long giri, Esito& apertura, Esito& conferma) {
 // alternated, medians. False past twice the bare statements.
 bool AperturaServer(const std::string& server, long giri) {
   constexpr long kNum = 52, kRigheSrv = 500, kConLivSrv = 250;
-  std::string connTesto;
-  for (const std::string& parte : vb::Split(server, ";")) {
-    if (parte.empty() || vb::UgualeTesto(vb::Trim(parte.substr(0, parte.find('='))), "DATABASE")) continue;
-    connTesto += (connTesto.empty() ? "" : ";") + parte;
-  }
   const std::string nome = "ddt_bench_righe_" + std::to_string(getpid());
-  connTesto += ";DATABASE=" + nome;
+  const std::string connTesto = bench::ConnessioneDatabase(server, nome);
   dati::GestDatabase admin;
   const std::string ka = admin.ApriDatabase("", 0, false, false, server);
   admin.Motore(ka).Esegui("CREATE DATABASE " + nome);

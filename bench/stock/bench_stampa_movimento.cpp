@@ -355,12 +355,7 @@ int main(int argc, char** argv) {
       const std::string k0 = db->ApriDatabase("", 0, false, false, server);
       db->Motore(k0).Esegui("CREATE DATABASE " + nome);
     }
-    std::string conn;
-    for (const std::string& parte : vb::Split(server, ";")) {
-      if (parte.empty() || vb::UgualeTesto(vb::Trim(parte.substr(0, parte.find('='))), "DATABASE")) continue;
-      conn += (conn.empty() ? "" : ";") + parte;
-    }
-    conn += ";DATABASE=" + nome;
+    const std::string conn = bench::ConnessioneDatabase(server, nome);
     {
       auto dbs = std::make_shared<dati::GestDatabase>();
       const std::string k = dbs->ApriDatabase("", 0, false, false, conn);
