@@ -243,16 +243,7 @@ void frmDDTDett::LeggiDaFileBarCode() {
   file->scartati.emplace_back(file->NumRiga(), motivo);
   // Cancelling the line goes on with the next record. The user has just
   // said to drop it: the page's own question would ask it a second time.
-  auto& p = ogLinPag();
-  const vb::Variant prima = p.LeggiVarPagina("MsgAnn");
-  p.ScriviVarPagina("MsgAnn", 12, vb::Variant("N"));
-  try {
-    ButtonComando("Annulla");
-  } catch (...) {
-    if (HaPagina()) ogLinPag().ScriviVarPagina("MsgAnn", 12, prima);
-    throw;
-  }
-  if (HaPagina()) ogLinPag().ScriviVarPagina("MsgAnn", 12, prima);
+  AnnullaIns(true);
 }
 
 std::string frmDDTDett::LeggiCampo(const std::string& psRiga, int16_t piNumCampo) {
