@@ -263,6 +263,16 @@ void BarraRecord::LeggiTipi() {
       int k = t->Colonna(c.colonne[i]);
       if (k >= 0) c.tipi[i] = t->colonne[static_cast<size_t>(k)].tipo;
     }
+  // A box bound to a text column takes no more than the column holds: the
+  // user finds out while typing, not from a refused save after the fact.
+  for (CampoBarra& c : campi_) {
+    if (c.colonne.size() != 1 || !c.ctl || c.ctl->tipo() != ui::Tipo::TextBox) continue;
+    const int k = t->Colonna(c.colonne[0]);
+    if (k < 0) continue;
+    const dati::ColonnaCat& col = t->colonne[static_cast<size_t>(k)];
+    if (col.tipo != dati::TipoCampo::Testo || col.lunghezza <= 0) continue;
+    if (c.ctl->MaxLength() == 0 || c.ctl->MaxLength() > col.lunghezza) c.ctl->SetMaxLength(col.lunghezza);
+  }
 }
 
 int BarraRecord::TipoSql(dati::TipoCampo t) const {

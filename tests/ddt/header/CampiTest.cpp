@@ -126,6 +126,23 @@ TEST_F(Campi, TheVisibleBoxesOfPageFourReachTheirBoundBoxesOnlyWhenEnabled) {
   EXPECT_TRUE(f.ogComPag().ValoreCampo("RagSocVett").ToString() == "digitato");
 }
 
+TEST_F(Campi, BoxesBoundToATextColumnTakeNoMoreThanItHolds) {
+  frmDdtTest& f = Mostra(demo::kDdtModificabile);
+  int limitati = 0;
+  for (const barre::CampoBarra& c : f.ogComPag().Campi())
+    if (c.ctl && c.ctl->tipo() == ui::Tipo::TextBox && c.ctl->MaxLength() > 0) ++limitati;
+  EXPECT_GT(limitati, 20);
+  // The one-letter prefix, and a carrier's name (60) typed on page four's
+  // visible box that stands for the stored one.
+  f.txt(50).SetText("AB");
+  EXPECT_EQ(f.txt(50).Text(), "A");
+  f.txt(960).SetEnabled(true);
+  f.txt(960).SetText(std::string(300, 'V'));
+  f.txt_LostFocus(960);
+  EXPECT_EQ(f.txt(960).Text(), std::string(60, 'V'));
+  EXPECT_EQ(f.txt(970).Text(), std::string(60, 'V'));
+}
+
 TEST_F(Campi, DiscountChainsAndPrefixesAreCheckedOnExit) {
   frmDdtTest& f = Mostra(demo::kDdtModificabile);
   Param("Fat.ElePrefDdt", "A,B");
@@ -135,7 +152,7 @@ TEST_F(Campi, DiscountChainsAndPrefixesAreCheckedOnExit) {
     bool errore;
   };
   const Caso casi[] = {{240, "10+5-3", false}, {240, "10+-5", true}, {230, "2", false},
-                       {50, "A", false},       {50, "AB", true},     {50, "", true}};
+                       {50, "A", false},       {50, "C", true},      {50, "", true}};
   for (const Caso& c : casi) {
     SCOPED_TRACE(std::to_string(c.campo) + " " + c.testo);
     f.txt(c.campo).SetBackColor(G().glColoreSfondo);

@@ -62,7 +62,7 @@ TEST_F(Eventi, AValueThatDoesNotReadTurnsRedWithItsMessageAndNoDialog) {
       {4, 1230, 1220, "25:61", "Ora non valida"},
       {1, 240, 230, "10+-5", "Sconto non valido"},
       {1, 230, 240, "10+-5", "Sconto non valido"},
-      {1, 50, 90, "XY", "Prefisso DDT inesistente nella lista validi"},
+      {1, 50, 90, "C", "Prefisso DDT inesistente nella lista validi"},
   };
   Param("Fat.ElePrefDdt", "A;B");
   frmDdtTest& f = Mostra(demo::kDdtModificabile);
@@ -131,7 +131,9 @@ TEST_F(Eventi, CodesThatCannotExistAreUnknownWithoutAnSqlError) {
       SCOPED_TRACE(std::to_string(c.campo) + " " + codice.substr(0, 20));
       Scrivi(f, c.campo, codice, c.poi);
       EXPECT_EQ(f.lab(c.campo).Caption(), aiuti::kInesistente);
-      EXPECT_EQ(f.txt(c.campo).Text(), codice);
+      // The box takes what its column holds; the rest was never typed.
+      const int massimo = f.txt(c.campo).MaxLength();
+      EXPECT_EQ(f.txt(c.campo).Text(), massimo > 0 ? codice.substr(0, static_cast<size_t>(massimo)) : codice);
     }
   }
   EXPECT_TRUE(messaggi_.empty()) << messaggi_.front();
