@@ -3,7 +3,6 @@
 
 #include "common/Globali.h"
 #include "common/mainDdt.h"
-#include "ddt/header/frmDdtTest.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "platform/Errore.h"
 #include "platform/FunzioniComuni.h"
@@ -180,8 +179,9 @@ void frmDDTDett::TextSpost_GotFocus(int Index) {
 }
 
 void frmDDTDett::PosDoppioClick() {
-  // The line the header window that opened the lines was on.
-  const int32_t pos = Opener() ? Opener()->PosDett() : FrmDdtTest().olPosDett;
+  // The line the header window that opened the lines was on; the window is
+  // only ever opened by a header (Apri), so no opener means no line.
+  const int32_t pos = Opener() ? Opener()->PosDett() : -1;
   if (pos < 0) return;
   try {
     dati::Recordset* rs = datRiga().Recordset();

@@ -1,0 +1,214 @@
+// A library is the sources of its folder under src/, and a source includes
+// only headers of its own library or of one its library builds on (links,
+// directly or through others); no two libraries build on each other. The
+// libraries, their folders and their links come from the table the build
+// writes when it is configured; the includes are read from the sources.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/CartellaTemp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Strato {
+  std::string nome, cartella;
+  std::vector<std::string> sotto;  // the libraries it links
+};
+
+// One library a line: name, folder, the libraries it links.
+std::vector<Strato> LeggiStrati(std::istream& in) {
+  std::vector<Strato> strati;
+  std::string riga;
+  while (std::getline(in, riga)) {
+    std::istringstream r(riga);
+    Strato s;
+    if (!(r >> s.nome >> s.cartella)) continue;
+    for (std::string d; r >> d;) s.sotto.push_back(d);
+    strati.push_back(std::move(s));
+  }
+  return strati;
+}
+
+// The library of a path relative to src/: the one whose folder holds it most
+// closely (platform/qt inside platform); nullptr for a file of no library
+// (main.cpp, the tools' own programs).
+const Strato* StratoDi(const std::vector<Strato>& strati, const std::string& rel) {
+  const Strato* meglio = nullptr;
+  for (const Strato& s : strati) {
+    const std::string pre = s.cartella + "/";
+    if (rel.compare(0, pre.size(), pre) != 0) continue;
+    if (!meglio || s.cartella.size() > meglio->cartella.size()) meglio = &s;
+  }
+  return meglio;
+}
+
+// The quoted includes of a source, as written.
+std::vector<std::string> Inclusioni(const fs::path& file) {
+  std::vector<std::string> inc;
+  std::ifstream in(file);
+  std::string riga;
+  while (std::getline(in, riga)) {
+    size_t i = riga.find_first_not_of(" \t");
+    if (i == std::string::npos || riga[i] != '#') continue;
+    i = riga.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || riga.compare(i, 7, "include") != 0) continue;
+    const size_t a = riga.find('"', i + 7);
+    if (a == std::string::npos) continue;  // <...>: not ours
+    const size_t b = riga.find('"', a + 1);
+    if (b != std::string::npos) inc.push_back(riga.substr(a + 1, b - a - 1));
+  }
+  return inc;
+}
+
+// A cycle among the links, each library on it in order and the first again
+// at the end; empty when there is none.
+std::vector<std::string> Ciclo(const std::vector<Strato>& strati) {
+  std::map<std::string, const Strato*> per_nome;
+  for (const Strato& s : strati) per_nome[s.nome] = &s;
+  std::map<std::string, int> stato;  // 1 on the path, 2 done
+  std::vector<std::string> percorso, ciclo;
+  std::function<bool(const std::string&)> visita = [&](const std::string& n) {
+    stato[n] = 1;
+    percorso.push_back(n);
+    if (auto it = per_nome.find(n); it != per_nome.end()) {
+      for (const std::string& d : it->second->sotto) {
+        if (stato[d] == 1) {
+          ciclo.assign(std::find(percorso.begin(), percorso.end(), d), percorso.end());
+          ciclo.push_back(d);
+          return true;
+        }
+        if (stato[d] == 0 && visita(d)) return true;
+      }
+    }
+    percorso.pop_back();
+    stato[n] = 2;
+    return false;
+  };
+  for (const Strato& s : strati)
+    if (stato[s.nome] == 0 && visita(s.nome)) break;
+  return ciclo;
+}
+
+// The libraries a library builds on, through any number of links.
+std::set<std::string> Sotto(const std::vector<Strato>& strati, const std::string& nome) {
+  std::map<std::string, const Strato*> per_nome;
+  for (const Strato& s : strati) per_nome[s.nome] = &s;
+  std::set<std::string> visti;
+  std::vector<std::string> da_fare{nome};
+  while (!da_fare.empty()) {
+    const std::string n = da_fare.back();
+    da_fare.pop_back();
+    auto it = per_nome.find(n);
+    if (it == per_nome.end()) continue;
+    for (const std::string& d : it->second->sotto)
+      if (visti.insert(d).second) da_fare.push_back(d);
+  }
+  return visti;
+}
+
+// Every include of a source of a library that reaches a header of another
+// library it does not build on, or of no library at all: "file -> header
+// (library -> library)".
+std::vector<std::string> Violazioni(const fs::path& src, const std::vector<Strato>& strati) {
+  std::map<std::string, std::set<std::string>> sotto;
+  for (const Strato& s : strati) sotto[s.nome] = Sotto(strati, s.nome);
+  std::vector<std::string> errori;
+  for (const auto& e : fs::recursive_directory_iterator(src)) {
+    if (!e.is_regular_file()) continue;
+    const std::string ext = e.path().extension().string();
+    if (ext != ".cpp" && ext != ".h") continue;
+    const std::string rel = e.path().lexically_relative(src).generic_string();
+    const Strato* da = StratoDi(strati, rel);
+    if (!da) continue;
+    for (const std::string& inc : Inclusioni(e.path())) {
+      // As the compiler looks: beside the includer first, then from src/.
+      fs::path h = e.path().parent_path() / inc;
+      if (!fs::exists(h)) h = src / inc;
+      if (!fs::exists(h)) continue;  // not one of ours
+      const std::string hrel = h.lexically_normal().lexically_relative(src).generic_string();
+      const Strato* a = StratoDi(strati, hrel);
+      if (a == da) continue;
+      if (a && sotto[da->nome].count(a->nome)) continue;
+      errori.push_back(rel + " -> " + hrel + " (" + da->nome + " -> " + (a ? a->nome : "nessuna libreria") + ")");
+    }
+  }
+  std::sort(errori.begin(), errori.end());
+  return errori;
+}
+
+std::vector<Strato> StratiDelProgramma() {
+  std::ifstream in(DDT_STRATI);
+  return LeggiStrati(in);
+}
+
+std::string Righe(const std::vector<std::string>& v) {
+  std::string s;
+  for (const std::string& r : v) s += r + "\n";
+  return s;
+}
+
+}  // namespace
+
+TEST(Strati, TheTableHoldsEveryLibraryOverAFolderOfTheSources) {
+  const std::vector<Strato> strati = StratiDelProgramma();
+  std::set<std::string> nomi;
+  for (const Strato& s : strati) {
+    nomi.insert(s.nome);
+    EXPECT_TRUE(fs::is_directory(fs::path(DDT_SORGENTI) / "src" / s.cartella)) << s.nome << " " << s.cartella;
+  }
+  for (const char* n : {"ddt_platform", "ddt_common", "ddt_services", "ddt_levels", "ddt_lots", "ddt_lineaids",
+                        "ddt_lines", "ddt_header", "ddt_startup"})
+    EXPECT_TRUE(nomi.count(n)) << n;
+}
+
+TEST(Strati, NoTwoLibrariesBuildOnEachOther) {
+  const std::vector<std::string> ciclo = Ciclo(StratiDelProgramma());
+  std::string testo;
+  for (const std::string& n : ciclo) testo += (testo.empty() ? "" : " -> ") + n;
+  EXPECT_TRUE(ciclo.empty()) << testo;
+}
+
+TEST(Strati, EachSourceIncludesOnlyHeadersOfItsLibraryOrOfTheLibrariesItBuildsOn) {
+  const std::vector<std::string> errori = Violazioni(fs::path(DDT_SORGENTI) / "src", StratiDelProgramma());
+  EXPECT_TRUE(errori.empty()) << Righe(errori);
+}
+
+// The check itself, on a tree of its own: a procedure of the upper library
+// kept in the lower one's folder is caught, and so is a link back.
+TEST(Strati, AHeaderOfALibraryAboveAndALinkBackAreCaught) {
+  prova::CartellaTemp dir("strati");
+  const fs::path src = dir.Dir() / "src";
+  for (const char* d : {"base", "sotto", "sopra", "sopra/figlia", "strumenti"}) fs::create_directories(src / d);
+  auto scrivi = [&](const std::string& f, const std::string& testo) { std::ofstream(src / f) << testo; };
+  scrivi("base/Base.h", "#pragma once\n");
+  scrivi("sotto/Sotto.h", "#pragma once\n#include \"base/Base.h\"\n");
+  scrivi("sotto/Sotto.cpp", "#include \"sotto/Sotto.h\"\n#include <vector>\n");
+  scrivi("sopra/Sopra.h", "#pragma once\n#include \"sotto/Sotto.h\"\n");
+  scrivi("sopra/figlia/Figlia.cpp", "#include \"sopra/Sopra.h\"\n#include \"Figlia.h\"\n");
+  scrivi("sopra/figlia/Figlia.h", "#pragma once\n");
+  scrivi("strumenti/Strumento.h", "#pragma once\n");
+  std::istringstream tabella("sopra sopra sotto\nsotto sotto base\nbase base\n");
+  const std::vector<Strato> strati = LeggiStrati(tabella);
+  EXPECT_TRUE(Violazioni(src, strati).empty()) << Righe(Violazioni(src, strati));
+  EXPECT_TRUE(Ciclo(strati).empty());
+
+  scrivi("sotto/Sopra_Sotto.cpp", "// a member of the upper library\n  #  include \"sopra/Sopra.h\"\n");
+  scrivi("base/Base.cpp", "#include \"strumenti/Strumento.h\"\n");
+  EXPECT_EQ(Violazioni(src, strati),
+            (std::vector<std::string>{"base/Base.cpp -> strumenti/Strumento.h (base -> nessuna libreria)",
+                                      "sotto/Sopra_Sotto.cpp -> sopra/Sopra.h (sotto -> sopra)"}));
+
+  std::istringstream indietro("sopra sopra sotto\nsotto sotto base\nbase base sopra\n");
+  EXPECT_EQ(Ciclo(LeggiStrati(indietro)), (std::vector<std::string>{"sopra", "sotto", "base", "sopra"}));
+}
