@@ -129,7 +129,7 @@ class LetturaFile {
   template <typename F>
   void Righe(F&& riga) {
     std::string tabella;
-    std::vector<std::string> intestazione;
+    std::vector<std::string> intestazione;  // the columns of a grid
     std::vector<Cella> blocco;
     Posizione inizioBlocco;
     bool griglia = false, vuota = true;
@@ -157,7 +157,7 @@ class LetturaFile {
         vuota = false;
         griglia = l.find('=') == std::string::npos;
         if (griglia) {
-          for (const auto& c : Celle(l)) intestazione.push_back(c);
+          intestazione = Celle(l);
           continue;
         }
       }

@@ -1,22 +1,27 @@
-// The demonstration company, table by table, as it was when its rows were
-// written by hand: every row of every table of the company, each field with
-// the kind it is read with, compared with the text kept beside this test
-// (ditta_demo_sqlite.txt, ditta_demo_server.txt). A change of the demo data
-// is a change of that text too: DDT_RISCRIVI_DEMO=1 writes it anew from the
-// company just made, to be reviewed with the data.
+// The demonstration company, table by table: every row of every table of
+// the company, each field with the kind it is read with, compared with the
+// text kept beside this test (ditta_demo_sqlite.txt, ditta_demo_server.txt).
+// A change of the demo data is a change of that text too:
+// DDT_RISCRIVI_DEMO=1 writes it anew from the company just made, to be
+// reviewed with the data. And the amounts of the lines, written out in the
+// data, against their quantities, prices and discounts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/Currency.h"
 #include "platform/Date.h"
+#include "platform/Testo.h"
 #include "platform/Variant.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
@@ -142,23 +147,104 @@ void Confronta(const std::string& contenuto, const std::string& motore) {
   }
 }
 
+// Reads a field of every row of a query, the program's way.
+std::vector<std::map<std::string, vb::Variant>> Leggi(dati::GestDatabase& db, const std::string& k,
+                                                      const std::string& sql, const std::vector<std::string>& campi) {
+  dati::GestRecordset rs;
+  const std::string r = rs.ApriRecordset(db, k, "", sql, false, 4);
+  std::vector<std::map<std::string, vb::Variant>> out;
+  while (!rs.FineRec(r)) {
+    auto& riga = out.emplace_back();
+    for (const auto& c : campi) riga[c] = rs.LeggiCampo(r, c);
+    rs.ProssimoRec(r);
+  }
+  rs.ChiudiRecordset(r);
+  return out;
+}
+
+long Conta(dati::GestDatabase& db, const std::string& k, const std::string& daWhere) {
+  return Leggi(db, k, "Select Count(*) as N from " + daWhere, {"N"}).at(0).at("N").ToLong();
+}
+
+// Hundredths of an amount (the demo's amounts have two decimals).
+int64_t Cent(const vb::Variant& v) { return v.ToCurrency().Raw() / 100; }
+
+// Quantity x price less each discount of the chain ("10+5"), to the cent,
+// halves away from zero.
+int64_t Netto(int64_t centesimi, int64_t qta, const std::string& catena) {
+  __int128 num = static_cast<__int128>(centesimi) * qta, den = 1;
+  for (const std::string& s : vb::Split(catena, "+")) {
+    if (s.empty()) continue;
+    num *= 100 - std::stoi(s);
+    den *= 100;
+  }
+  return static_cast<int64_t>(num >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den));
+}
+
+// The amounts of the lines are data written by hand: each is its quantity
+// times its price less its discounts, and the euro amount is the amount.
+void VerificaImportiRighe(dati::GestDatabase& db, const std::string& k) {
+  for (const std::string tabella : {"DdtDett", "FatDett", "OrdVenDett"}) {
+    const std::string liv = tabella == "DdtDett" ? "DdtLiv" : "";
+    for (const auto& r : Leggi(db, k, "Select * from " + tabella + " Where TipoRiga = 'A'",
+                               {"NumRif", "RigLiv", "Qta", "ValUnitario", "ScontoTot", "ValTotale", "ValEuro"})) {
+      SCOPED_TRACE(tabella + " " + r.at("NumRif").ToString() + "/" + r.at("RigLiv").ToString());
+      EXPECT_EQ(Cent(r.at("ValEuro")), Cent(r.at("ValTotale")));
+      if (!liv.empty() && Conta(db, k,
+                                liv + " Where NumRif = " + r.at("NumRif").ToString() +
+                                    " And RigLiv = " + r.at("RigLiv").ToString()) > 0)
+        continue;  // the level rows add up to it (VerificaLivelli)
+      EXPECT_EQ(Cent(r.at("ValTotale")),
+                Netto(Cent(r.at("ValUnitario")), r.at("Qta").ToLong(), r.at("ScontoTot").ToString()));
+    }
+  }
+  for (const auto& r : Leggi(db, k, "Select * from DdtLiv",
+                             {"NumRif", "RigLiv", "Qta", "ValUnitario", "ScontoTot", "ValTotale", "ValEuro"})) {
+    SCOPED_TRACE("DdtLiv " + r.at("NumRif").ToString() + "/" + r.at("RigLiv").ToString());
+    EXPECT_EQ(Cent(r.at("ValEuro")), Cent(r.at("ValTotale")));
+    EXPECT_EQ(Cent(r.at("ValTotale")),
+              Netto(Cent(r.at("ValUnitario")), r.at("Qta").ToLong(), r.at("ScontoTot").ToString()));
+  }
+}
+
+// A new company database holding the demo company: a SQLite file, or a
+// database of its own on the test server when `server` is given.
+class DittaNuova {
+ public:
+  explicit DittaNuova(bool server) {
+    if (server) {
+      server_ = std::make_unique<prova::DatabaseServer>();
+      k_ = db_.ApriDatabase("", 0, false, false, server_->Connessione());
+    } else {
+      k_ = db_.CreaDatabase(dir_.Percorso("demo.db"));
+    }
+    dati::CreaSchema(db_.Motore(k_), dati::SchemaDitta());
+    dati::CreaDittaDemo(db_, k_);
+  }
+  dati::GestDatabase& Db() { return db_; }
+  const std::string& Chiave() const { return k_; }
+
+ private:
+  prova::CartellaTemp dir_{"demo"};
+  std::unique_ptr<prova::DatabaseServer> server_;
+  dati::GestDatabase db_;
+  std::string k_;
+};
+
 TEST(ContenutoDittaDemoTest, SuFileSQLite) {
-  prova::CartellaTemp dir("demo");
-  dati::GestDatabase db;
-  const std::string k = db.CreaDatabase(dir.Percorso("demo.db"));
-  dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
-  dati::CreaDittaDemo(db, k);
-  Confronta(Contenuto(db, k) + ContenutoSQLite(db.Motore(k)), "sqlite");
+  DittaNuova d(false);
+  Confronta(Contenuto(d.Db(), d.Chiave()) + ContenutoSQLite(d.Db().Motore(d.Chiave())), "sqlite");
 }
 
 TEST(ContenutoDittaDemoTest, SulServer) {
   SALTA_SENZA_SERVER();
-  prova::DatabaseServer server;
-  dati::GestDatabase db;
-  const std::string k = db.ApriDatabase("", 0, false, false, server.Connessione());
-  dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
-  dati::CreaDittaDemo(db, k);
-  Confronta(Contenuto(db, k), "server");
+  DittaNuova d(true);
+  Confronta(Contenuto(d.Db(), d.Chiave()), "server");
+}
+
+TEST(ContenutoDittaDemoTest, ImportiDelleRigheDaQuantitaPrezzoESconti) {
+  DittaNuova d(false);
+  VerificaImportiRighe(d.Db(), d.Chiave());
 }
 
 }  // namespace
