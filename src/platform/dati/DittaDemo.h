@@ -3,7 +3,10 @@
 // database, shared by the ddt-db command (a database to run the program on)
 // and by the tests of every subsystem (a known company to work against).
 //
-// Everything goes in through the legacy dialect of the data layer, in one
+// The rows are data: one text file per table under demo/ beside this
+// header, built into the program, so that adding a customer or an article
+// is an edit of those files. Each value goes into the legacy dialect of the
+// data layer as the kind its column has in the schema, all in one
 // transaction: either the whole company is there or nothing is. The codes
 // and amounts below are those the data set holds, so that a test can name
 // "the customer with the evaded DDT" or "the article with two levels"
@@ -21,7 +24,9 @@
 // cost progressives they imply, a customer order, and four DDTs: evaded into
 // an invoice, printed, editable (with a lot row, a promotion, an exempt line
 // and a line taken from the order) and an internal transfer.
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace dati {
 
@@ -32,8 +37,18 @@ class GestDatabase;
 // written) a database that already holds DDTs, accounts or articles; any
 // other failure rolls everything back and is raised to the caller.
 void CreaDittaDemo(GestDatabase& db, const std::string& chiave);
-// The serial history and the batch/lot pairs (DittaDemo_Matricole.cpp).
-void DittaDemoMatricole(GestDatabase& db, const std::string& chiave);
+
+// The data files of the demo company (demo/*.txt), by file name, as the
+// build put them into the program: the order CreaDittaDemo writes them in.
+struct FileDemo {
+  std::string_view nome;
+  std::string_view testo;
+};
+std::span<const FileDemo> FileDittaDemo();
+// Writes the rows of one data file into the company of `chiave`, in the
+// caller's transaction. A mistake in the file (unknown table or column, a
+// value its column cannot hold) raises error 5 naming the file and line.
+void ScriviFileDemo(GestDatabase& db, const std::string& chiave, const FileDemo& file);
 
 namespace demo {
 
@@ -324,7 +339,7 @@ inline constexpr int kPezziCassaAcqua = 12;
 inline constexpr int kCasseDdtModificabile = 2;
 inline constexpr int kBancaliDdtModificabile = 1;
 
-// ---- line aids (DittaDemo_Aiuti.cpp)
+// ---- line aids
 // A lamp carrying the RAEE eco-fee, bought from supplier 2, and the
 // eco-fee article on the sales list; the lamp's stock and minimum in the
 // main warehouse; the reorder file of supplier 2.
@@ -338,8 +353,4 @@ inline constexpr const char* kFileDaOrdiFornitore2 = "OleificioDelGarda.doc";
 
 }  // namespace demo
 
-// The line aids' part of the demonstration company (called by CreaDittaDemo).
-void CreaDittaDemoAiuti(GestDatabase& db, const std::string& chiave);
-// What the printed DDT reads besides (DittaDemo_Stampa.cpp).
-void DittaDemoStampa(GestDatabase& db, const std::string& chiave);
 }  // namespace dati

@@ -4,11 +4,8 @@
 // (one closed by hand), the production account that owns lots made
 // in-house, and the category, treatment, packaging and species codes of a
 // lot.
-#include <string>
 
 namespace dati {
-class GestDatabase;
-
 namespace demo {
 inline constexpr const char* kArticoloLottiObblig = "FORMAGGIO1";  // lots mandatory ("O"), VAT 4
 inline constexpr const char* kLottoForm1 = "F2026-101";  // 20 in the central store, 8 in the shop
@@ -18,8 +15,4 @@ inline constexpr const char* kGruppoProd = "09";
 inline constexpr const char* kMastroProd = "01";
 inline constexpr const char* kContoProd = "0099";  // "Produzione interna"
 }  // namespace demo
-
-// Writes it into the company of `chiave` (inside the demo's transaction).
-void DittaDemoLotti(GestDatabase& db, const std::string& chiave);
-
 }  // namespace dati
