@@ -18,6 +18,7 @@ else()
   set(_lld_default OFF)
 endif()
 option(DDT_LLD "Link with lld" ${_lld_default})
+option(DDT_TEST_DEBUG_LINES "The tests' own sources with line tables only (-g1); the program's libraries they link keep full debug information" ON)
 option(DDT_SPLIT_DWARF "Debug information in .dwo files beside the objects, not copied into the executables" ON)
 
 if(DDT_LLD)
@@ -122,6 +123,271 @@ function(_ddt_donatore name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
 endfunction()
 
+# What a source declares at namespace scope, as written in this code's
+# style (declarations start in column 0, members and locals are indented):
+#   DDT_NOMI:<file>     the types, functions, variables and aliases it defines
+#                       (a name qualified by its class, `frmX::Metodo(`,
+#                       defines nothing new; a forward declaration neither);
+#   DDT_SUITE:<file>    the test suites it names (TEST_F(Suite, ...)), whose
+#                       names the tests are known by;
+#   DDT_USING:<file>    its using-directives, which stay in force for every
+#                       source after it in a unity file;
+#   DDT_DICH:<file>     its using-declarations (`using vb::Variant;`), which
+#                       do too.
+function(_ddt_esamina file)
+  get_property(_noto GLOBAL PROPERTY "DDT_NOMI:${file}" SET)
+  if(_noto)
+    return()
+  endif()
+  file(STRINGS "${file}" _righe REGEX "^[A-Za-z_#]")
+  set(_nomi "")
+  set(_suite "")
+  set(_using "")
+  set(_dich "")
+  set(_id "[A-Za-z_][A-Za-z0-9_]*")
+  foreach(_r IN LISTS _righe)
+    set(_n "")
+    if(_r MATCHES "^(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P|INSTANTIATE_TEST_SUITE_P) *\\( *(${_id}) *, *(${_id})")
+      list(APPEND _suite ${CMAKE_MATCH_2} ${CMAKE_MATCH_3})
+    elseif(_r MATCHES "^using namespace +([A-Za-z_:]+)")
+      list(APPEND _using ${CMAKE_MATCH_1})
+    elseif(_r MATCHES "^using +([A-Za-z_][A-Za-z0-9_:]*::${_id}) *;")
+      list(APPEND _dich ${CMAKE_MATCH_1})
+    elseif(_r MATCHES "^(namespace|template|return|extern|static_assert|friend|#|[A-Z_]+ *\\()" OR _r MATCHES "operator")
+    elseif(_r MATCHES "^using +(${_id}) *=")
+      set(_n "${CMAKE_MATCH_1}")
+    elseif(_r MATCHES "^(enum class|enum struct|class|struct|union|enum) +(${_id}) *[^ ]")
+      set(_n "${CMAKE_MATCH_2}")
+    elseif(_r MATCHES "^(class|struct|union|enum|using)")
+    elseif(_r MATCHES "^[A-Za-z_][^(=]*[^A-Za-z0-9_:](${_id}) *([({[=;]|$)")
+      set(_n "${CMAKE_MATCH_1}")
+      # More variables on the line: `constexpr long kLargh = 1, kAlt = 2`.
+      if(CMAKE_MATCH_2 STREQUAL "=")
+        string(REGEX MATCHALL ", *${_id} *=" _altri "${_r}")
+        foreach(_a ${_altri})
+          string(REGEX REPLACE "[, =]" "" _a "${_a}")
+          list(APPEND _n ${_a})
+        endforeach()
+      endif()
+    endif()
+    foreach(_a ${_n})
+      if(NOT _a IN_LIST _nomi)
+        list(APPEND _nomi ${_a})
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES _suite)
+  list(SORT _using)
+  list(REMOVE_DUPLICATES _using)
+  set_property(GLOBAL PROPERTY "DDT_NOMI:${file}" "${_nomi}")
+  set_property(GLOBAL PROPERTY "DDT_SUITE:${file}" "${_suite}")
+  set_property(GLOBAL PROPERTY "DDT_USING:${file}" "${_using}")
+  set_property(GLOBAL PROPERTY "DDT_DICH:${file}" "${_dich}")
+endfunction()
+
+# A file's includes of our own headers, resolved as the compiler finds
+# them (beside the file, then under src/ and tests/).
+function(_ddt_include out file)
+  get_property(_noto GLOBAL PROPERTY "DDT_INC:${file}" SET)
+  if(NOT _noto)
+    file(STRINGS "${file}" _righe REGEX "^#include \"")
+    get_filename_component(_dir "${file}" DIRECTORY)
+    set(_inc "")
+    foreach(_r ${_righe})
+      if(_r MATCHES "^#include \"([^\"]+)\"")
+        foreach(_base "${_dir}" "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
+          if(EXISTS "${_base}/${CMAKE_MATCH_1}")
+            get_filename_component(_h "${_base}/${CMAKE_MATCH_1}" ABSOLUTE)
+            list(APPEND _inc "${_h}")
+            break()
+          endif()
+        endforeach()
+      endif()
+    endforeach()
+    set_property(GLOBAL PROPERTY "DDT_INC:${file}" "${_inc}")
+  endif()
+  get_property(_inc GLOBAL PROPERTY "DDT_INC:${file}")
+  set(${out} "${_inc}" PARENT_SCOPE)
+endfunction()
+
+# The identifiers of a file, comments and string literals left out, as
+# " a b c ".
+function(_ddt_identificatori out file)
+  get_property(_noto GLOBAL PROPERTY "DDT_ID:${file}" SET)
+  if(NOT _noto)
+    file(READ "${file}" _t)
+    string(REGEX REPLACE "\\\\." "" _t "${_t}")
+    string(REGEX REPLACE "\"[^\"\n]*\"" " " _t "${_t}")
+    string(REGEX REPLACE "//[^\n]*" " " _t "${_t}")
+    string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" " " _t "${_t}")
+    string(REGEX REPLACE "[^A-Za-z0-9_]+" " " _t " ${_t} ")
+    set_property(GLOBAL PROPERTY "DDT_ID:${file}" "${_t}")
+  endif()
+  get_property(_t GLOBAL PROPERTY "DDT_ID:${file}")
+  set(${out} "${_t}" PARENT_SCOPE)
+endfunction()
+
+# The identifiers of every header of ours a source includes, directly or
+# through other headers: a name among them is not renamed in the source,
+# since the header's declarations keep it and the source may mean them.
+function(_ddt_testo_header out file)
+  _ddt_include(_coda "${file}")
+  set(_visti "")
+  set(_testo " ")
+  while(_coda)
+    list(POP_FRONT _coda _h)
+    if(_h IN_LIST _visti)
+      continue()
+    endif()
+    list(APPEND _visti "${_h}")
+    _ddt_identificatori(_id "${_h}")
+    string(APPEND _testo "${_id}")
+    _ddt_include(_inc "${_h}")
+    list(APPEND _coda ${_inc})
+  endwhile()
+  set(${out} "${_testo}" PARENT_SCOPE)
+endfunction()
+
+# Sources kept out of the unity files, each compiled alone as before.
+set(DDT_UNITY_ALONE
+    # GCC 12 sees, in a larger file, a string concatenation writing past
+    # its buffer (a false -Warray-bounds).
+    src/services/VerifCaricoPartita.cpp
+    # Finds its data beside its own path (__FILE__), which a unity file
+    # would make relative.
+    tests/platform/dati/SchemaTest.cpp)
+
+# A target's sources in unity files of up to DDT_UNITY_BATCH, written by us
+# rather than by CMake's UNITY_BUILD so that each source can keep its own
+# names: a helper that two sources of one file both define (an
+# anonymous-namespace `FC()`, say) is renamed by a macro around the second
+# source's #include, when no header of ours names it and it names no test
+# suite. Sources that would still clash (a header's name, a suite's) go to
+# different files, and so do sources with different using-directives, which
+# would otherwise reach the sources after them. Sources are taken in the
+# target's order, so one folder's files go together.
+function(_ddt_unity target)
+  get_target_property(_sorgenti ${target} SOURCES)
+  set(_restano "")
+  set(_gruppi 0)
+  foreach(_s ${_sorgenti})
+    set(_abs "${_s}")
+    if(NOT IS_ABSOLUTE "${_abs}")
+      set(_abs "${CMAKE_SOURCE_DIR}/${_abs}")
+    endif()
+    set(_rel "")
+    if(_abs MATCHES "\\.cpp$" AND EXISTS "${_abs}")
+      file(RELATIVE_PATH _rel "${CMAKE_SOURCE_DIR}" "${_abs}")
+    endif()
+    if(NOT _rel OR _rel MATCHES "^\\.\\." OR _rel IN_LIST DDT_UNITY_ALONE)
+      list(APPEND _restano "${_s}")
+      continue()
+    endif()
+    _ddt_esamina("${_abs}")
+    get_property(_nomi GLOBAL PROPERTY "DDT_NOMI:${_abs}")
+    get_property(_suite GLOBAL PROPERTY "DDT_SUITE:${_abs}")
+    get_property(_using GLOBAL PROPERTY "DDT_USING:${_abs}")
+    get_property(_dich GLOBAL PROPERTY "DDT_DICH:${_abs}")
+    _ddt_identificatori(_testo_s "${_abs}")
+    # The names that cannot be renamed in this source.
+    set(_fissi ${_suite})
+    _ddt_testo_header(_testo_h "${_abs}")
+    foreach(_n ${_nomi})
+      string(FIND "${_testo_h}" " ${_n} " _pos)
+      if(NOT _pos EQUAL -1 OR _n IN_LIST _suite)
+        list(APPEND _fissi ${_n})
+      endif()
+    endforeach()
+    set(_scelto "")
+    set(_g 0)
+    while(_g LESS _gruppi)
+      if(_quanti_${_g} LESS DDT_UNITY_BATCH AND "${_using_${_g}}" STREQUAL "${_using}")
+        set(_libero ON)
+        foreach(_n ${_fissi})
+          if(_n IN_LIST _tutti_${_g})
+            set(_libero OFF)
+            break()
+          endif()
+        endforeach()
+        # A using-declaration of one source, not the other's, must not
+        # name what the other writes.
+        foreach(_d ${_dich})
+          if(NOT _d IN_LIST _dich_${_g})
+            string(REGEX REPLACE ".*::" "" _n "${_d}")
+            string(FIND "${_parole_${_g}}" " ${_n} " _pos)
+            if(NOT _pos EQUAL -1)
+              set(_libero OFF)
+            endif()
+          endif()
+        endforeach()
+        foreach(_d ${_dich_${_g}})
+          if(NOT _d IN_LIST _dich)
+            string(REGEX REPLACE ".*::" "" _n "${_d}")
+            string(FIND "${_testo_s}" " ${_n} " _pos)
+            if(NOT _pos EQUAL -1)
+              set(_libero OFF)
+            endif()
+          endif()
+        endforeach()
+        if(_libero)
+          set(_scelto ${_g})
+          break()
+        endif()
+      endif()
+      math(EXPR _g "${_g} + 1")
+    endwhile()
+    if(_scelto STREQUAL "")
+      set(_scelto ${_gruppi})
+      set(_quanti_${_scelto} 0)
+      set(_tutti_${_scelto} "")
+      set(_dich_${_scelto} "")
+      set(_parole_${_scelto} " ")
+      set(_testo_${_scelto} "")
+      set(_using_${_scelto} "${_using}")
+      math(EXPR _gruppi "${_gruppi} + 1")
+    endif()
+    # Renamed: the names of this source an earlier source of the file
+    # already defines.
+    set(_prima "")
+    set(_dopo "")
+    foreach(_n ${_nomi})
+      if(_n IN_LIST _tutti_${_scelto})
+        string(APPEND _prima "#define ${_n} ${_n}_ddt_unity_${_quanti_${_scelto}}\n")
+        string(APPEND _dopo "#undef ${_n}\n")
+      endif()
+    endforeach()
+    # Named from the unity file's folder: the text of a unity file, hashed
+    # by the compiler cache, is then the same in every clone.
+    file(RELATIVE_PATH _da_unity "${CMAKE_BINARY_DIR}/unity" "${_abs}")
+    string(APPEND _testo_${_scelto} "${_prima}#include \"${_da_unity}\"\n${_dopo}")
+    math(EXPR _quanti_${_scelto} "${_quanti_${_scelto}} + 1")
+    list(APPEND _tutti_${_scelto} ${_nomi})
+    list(APPEND _dich_${_scelto} ${_dich})
+    string(APPEND _parole_${_scelto} "${_testo_s}")
+  endforeach()
+  set(_g 0)
+  while(_g LESS _gruppi)
+    set(_file "${CMAKE_BINARY_DIR}/unity/${target}_${_g}.cpp")
+    # Written only when it changes, so that a configure rebuilds nothing.
+    file(CONFIGURE OUTPUT "${_file}"
+         CONTENT "// ${target}: sources compiled as one (cmake/BuildSpeed.cmake).\n${_testo_${_g}}" @ONLY)
+    # GCC spares a source's own classes the warning on a base from an
+    # anonymous namespace (a test's fixture) only in the file it compiles;
+    # here the sources are included.
+    set_source_files_properties("${_file}" TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+    list(APPEND _restano "${_file}")
+    math(EXPR _g "${_g} + 1")
+  endwhile()
+  # Unity files of an earlier grouping that this one no longer writes.
+  file(GLOB _vecchi "${CMAKE_BINARY_DIR}/unity/${target}_*.cpp")
+  foreach(_v ${_vecchi})
+    if(_v MATCHES "/${target}_([0-9]+)\\.cpp$" AND NOT CMAKE_MATCH_1 LESS _gruppi)
+      file(REMOVE "${_v}")
+    endif()
+  endforeach()
+  set_property(TARGET ${target} PROPERTY SOURCES ${_restano})
+endfunction()
+
 function(ddt_build_speed)
   get_property(_targets DIRECTORY "${CMAKE_SOURCE_DIR}" PROPERTY BUILDSYSTEM_TARGETS)
   set(_compilati "")
@@ -134,8 +400,18 @@ function(ddt_build_speed)
 
   if(DDT_UNITY)
     foreach(_t ${_compilati})
-      set_target_properties(${_t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
-                                             UNITY_BUILD_BATCH_SIZE ${DDT_UNITY_BATCH})
+      _ddt_unity(${_t})
+    endforeach()
+  endif()
+
+  # A test's backtrace keeps its lines; the test's locals are rarely what
+  # one looks at, and their debug information is a third of its compile.
+  if(DDT_TEST_DEBUG_LINES)
+    foreach(_t ${_compilati})
+      _ddt_raggiunge(_gtest ${_t} GTest::gtest)
+      if(_gtest)
+        target_compile_options(${_t} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+      endif()
     endforeach()
   endif()
 
