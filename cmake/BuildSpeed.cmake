@@ -8,7 +8,7 @@
 # launcher); ddt_build_speed() runs after them and gives each target of the
 # top folder what its kind takes.
 
-option(DDT_PCH "Precompiled headers: the standard library, GoogleTest, Qt and the legacy runtime" ON)
+option(DDT_PCH "Precompiled headers: the standard library, GoogleTest, Qt and the legacy runtime" OFF)
 option(DDT_UNITY "Unity builds: a library's or a test binary's sources compiled a few at a time in one file" ON)
 set(DDT_UNITY_BATCH 8 CACHE STRING "Sources in one unity file")
 find_program(DDT_LLD_PROGRAM ld.lld)
