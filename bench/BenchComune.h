@@ -178,10 +178,10 @@ inline void GruppiLivelli(dati::Connessione& m, const std::string& gruppo, int l
 // the test server, on a database of its own there, dropped afterwards.
 // `righe` says what `crea` wrote, told with the time it took ("200000 lot
 // rows"). False when a measure missed its targets.
-using CreaDitta = std::function<void(dati::GestDatabase& db, const std::string& conn)>;
+using ScriveDitta = std::function<void(dati::GestDatabase& db, const std::string& conn)>;
 using MisuraDitta = std::function<bool(const char* motore, dati::GestDatabase& db, const std::string& conn)>;
 
-inline bool SuSQLite(const std::string& bench, const std::string& righe, const CreaDitta& crea,
+inline bool SuSQLite(const std::string& bench, const std::string& righe, const ScriveDitta& crea,
                      const MisuraDitta& misura) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / (bench + "_" + std::to_string(getpid()) + ".db");
@@ -200,7 +200,7 @@ inline bool SuSQLite(const std::string& bench, const std::string& righe, const C
   return ok;
 }
 
-inline bool SulServer(const std::string& bench, const std::string& righe, const CreaDitta& crea,
+inline bool SulServer(const std::string& bench, const std::string& righe, const ScriveDitta& crea,
                       const MisuraDitta& misura) {
   const char* server = std::getenv("DDT_PG_CONNECT");
   if (!server || !*server) return true;
