@@ -30,6 +30,14 @@ inline std::string Ini(const std::string& sezione, const std::string& chiave, co
   return valore;
 }
 
+// The grid's columns the statement computes rather than reads from a
+// table: they go without a table's name and under no other name.
+inline bool Calcolata(const std::string& n) {
+  for (const char* c : {"_Descrizione", "ContoRicavo", "Val_Mon_Corr"})
+    if (vb::UgualeTesto(n, c)) return true;
+  return false;
+}
+
 inline bool ValidoIndice(int n) { return n >= 0 && n <= 920; }
 
 // Runs `f` ignoring its errors, as the procedures that answer nothing of
