@@ -18,6 +18,7 @@
 #include "platform/stampa/Stampanti.h"
 #include "print/AziendaUtilStampe.h"
 #include "print/FrmVStampa.h"
+#include "print/PosaControlli.h"
 
 namespace {
 
@@ -53,18 +54,9 @@ void FrmSceltaStam::Crea() {
   SetBorderStyle(3);
   SetMinButton(false);
   SetMaxButton(false);
-  int tab = 0;
-  auto metti = [&](ui::Tipo t, const std::string& nome, int indice, ui::Controllo* cont, long x, long y, long w,
-                   long h, const std::string& testo = {}) -> ui::Controllo& {
-    ui::Controllo& c = t == ui::Tipo::FlexGrid ? Form::Crea<ui::FlexGrid>(t, nome, indice) : Form::Crea(t, nome, indice);
-    if (cont) c.SetContainer(cont);
-    c.Move(x, y, w, h);
-    c.SetTabIndex(tab++);
-    if (!testo.empty()) c.SetCaption(testo);
-    return c;
-  };
+  PosaControlli metti(*this, 0);
   auto etichetta = [&](ui::Controllo* cont, long x, long y, long w, const std::string& testo) -> ui::Controllo& {
-    ui::Controllo& l = metti(ui::Tipo::Label, "lab", 2000 + tab, cont, x, y, w, 255, testo);
+    ui::Controllo& l = metti(ui::Tipo::Label, "lab", 2000 + metti.Tab(), cont, x, y, w, 255, testo);
     return l;
   };
   // The status line across the top.
