@@ -116,6 +116,9 @@ class Inseritore {
     }
     sql_ += ") VALUES (" + p + ")";
   }
+  Inseritore(dati::GestDatabase& db, const std::string& conn, const std::string& tabella,
+             const std::vector<std::string>& colonne)
+      : Inseritore(db.Motore(conn), tabella, colonne) {}
   void operator()(const std::vector<vb::Variant>& v) { m_.Esegui(sql_, v); }
 
  private:
