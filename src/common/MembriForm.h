@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/Errore.h"
+#include "platform/barre/ComandiLista.h"
+#include "platform/ui/Membri.h"
 #include "platform/ui/Form.h"
 
 namespace membri {
@@ -22,6 +24,27 @@ T& Oggetto(ui::Form& f, const std::string& nome) {
 
 inline vb::Variant Chiama(ui::Form& f, const std::string& nome, std::vector<vb::Variant> argomenti) {
   return f.ChiamaPerNome(nome, argomenti);
+}
+
+// The members by name of a grid window launched from the menu or from
+// another window: its list commands' protocol, the key and parameters it
+// was launched with, its state, its toolbar's commands. Its table takes
+// them with MembriDi::Con(membri::FinestraGriglia<F>).
+template <class F>
+void FinestraGriglia(ui::MembriDi<F>& m) {
+  m.Con(barre::MembriComlin<F>)
+      .Chiama("ButtonComando", [](F& f, ui::Argomenti& a) { f.ButtonComando(ui::Arg(a, 0).ToString()); })
+      .Chiama("PassaA", &F::PassaA)
+      .Proprieta("osKeySec", &F::osKeySec, &F::SetosKeySec)
+      .Campo("osParam", &F::osParam)
+      .Proprieta("oiAbilRW", &F::oiAbilRW, &F::SetoiAbilRW)
+      .Proprieta("osSql", &F::osSql, &F::SetosSql)
+      .Proprieta("oiNumKey", &F::oiNumKey, &F::SetoiNumKey)
+      .Leggi("oiLoadOk", &F::oiLoadOk)
+      .Campo("osKeyLancia", &F::osKeyLancia)
+      .Campo("osKeySecLancia", &F::osKeySecLancia)
+      .Campo("osParamLancia", &F::osParamLancia)
+      .Oggetto("ogComlin", &F::ogComlin);
 }
 
 // Runs a step whose run-time errors are ignored (the legacy "On Error Resume
