@@ -562,18 +562,17 @@ void FrmSceltaStam::Form_KeyPress(int& KeyAscii) {
   if (KeyAscii == ui::vbKeyEscape || KeyAscii == ui::vbKeyReturn) KeyAscii = 0;
 }
 
-vb::Variant FrmSceltaStam::LeggiPerNome(const std::string& n) {
-  if (Nome(n, "odRisVidVal")) return vb::Variant(odRisVidVal);
-  if (Nome(n, "osRisVidKey")) return vb::Variant(osRisVidKey);
-  if (Nome(n, "oiRichDatiEmail")) return vb::Variant(oiRichDatiEmail);
-  return ui::Form::LeggiPerNome(n);
-}
-
-void FrmSceltaStam::ScriviPerNome(const std::string& n, const vb::Variant& v) {
-  if (Nome(n, "odRisVidVal")) odRisVidVal = v.ToDouble();
-  else if (Nome(n, "osRisVidKey")) osRisVidKey = v.ToString();
-  else if (Nome(n, "oiRichDatiEmail")) oiRichDatiEmail = static_cast<int>(v.ToDouble());
-  else ui::Form::ScriviPerNome(n, v);
+const ui::Membri& FrmSceltaStam::MembriPerNome() const {
+  using F = FrmSceltaStam;
+  static const ui::Membri m =
+      ui::MembriDi<F>()
+          .Campo("odRisVidVal", &F::odRisVidVal)
+          .Campo("osRisVidKey", &F::osRisVidKey)
+          .Campo("oiRichDatiEmail", &F::oiRichDatiEmail, &vb::Variant::ToDouble)
+          .Chiama("txt_KeyUp", [](F& f, ui::Argomenti& a) {
+            f.txt_KeyUp(ui::Arg(a, 0).ToInt(), ui::Arg(a, 1).ToInt(), ui::Arg(a, 2).ToInt());
+          });
+  return m;
 }
 
 FrmSceltaStam& FrmSceltaStamGlob() {

@@ -466,15 +466,6 @@ void FrmSceltaStam::KeyUp(ui::Controllo& c, int& KeyCode, int Shift) {
   if (vb::UgualeTesto(c.Name(), "txt")) txt_KeyUp(c.Index(), KeyCode, Shift);
 }
 
-vb::Variant FrmSceltaStam::ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& a) {
-  if (vb::UgualeTesto(nome, "txt_KeyUp")) {
-    a.resize(std::max<size_t>(a.size(), 3));
-    txt_KeyUp(static_cast<int>(a[0].ToInt()), static_cast<int>(a[1].ToInt()), static_cast<int>(a[2].ToInt()));
-    return {};
-  }
-  return ui::Form::ChiamaPerNome(nome, a);
-}
-
 bool ChiediDatiEmailPannello(bool, bool pbOpzDaStampa) {
   FrmSceltaStam& f = FrmSceltaStamGlob();
   f.Load();
