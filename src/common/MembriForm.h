@@ -47,6 +47,34 @@ void FinestraGriglia(ui::MembriDi<F>& m) {
       .Oggetto("ogComlin", &F::ogComlin);
 }
 
+// What the form framework writes into a dialog before it shows it (RisVid,
+// the window's key) and reads back: the screen scale, its key and its
+// caption's key.
+template <class F>
+void ScalaEChiave(ui::MembriDi<F>& m) {
+  m.Campo("odRisVidVal", &F::odRisVidVal).Campo("osRisVidKey", &F::osRisVidKey).Campo("osKeySec", &F::osKeySec);
+}
+
+// The same for a dialog of the lots and serials, which has no caption key
+// and may be opened read-only.
+template <class F>
+void Dialogo(ui::MembriDi<F>& m) {
+  m.Campo("odRisVidVal", &F::odRisVidVal).Campo("osKeySec", &F::osKeySec).Campo("oiAbilRW", &F::oiAbilRW);
+}
+
+// "txt_KeyUp" of a dialog whose fields are the array txt: the key (1), with
+// Shift (2), replayed on field (0) through the form's KeyUp, as a look-up
+// button does; nothing for a field the window lacks.
+template <class F>
+void TastoSuCampo(ui::MembriDi<F>& m) {
+  m.Chiama("txt_KeyUp", [](F& f, ui::Argomenti& a) {
+    const int indice = ui::Arg(a, 0).ToInt();
+    if (!f.Esiste("txt", indice)) return;
+    int tasto = ui::Arg(a, 1).ToInt();
+    f.KeyUp(f.C("txt", indice), tasto, ui::Arg(a, 2).ToInt());
+  });
+}
+
 // Runs a step whose run-time errors are ignored (the legacy "On Error Resume
 // Next" around one statement).
 template <class F>

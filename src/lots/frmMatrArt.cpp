@@ -5,6 +5,7 @@
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
+#include "common/MembriForm.h"
 #include "platform/FunzioniComuni.h"
 #include "platform/Testo.h"
 
@@ -200,30 +201,12 @@ void frmMatrArt::KeyUp(ui::Controllo& c, int& KeyCode, int Shift) {
   if (scelto) DecodArticolo(false);
 }
 
-vb::Variant frmMatrArt::LeggiPerNome(const std::string& n) {
-  if (Nome(n, "odRisVidVal")) return odRisVidVal;
-  if (Nome(n, "osKeySec")) return osKeySec;
-  if (Nome(n, "obOk")) return obOk;
-  if (Nome(n, "oiAbilRW")) return oiAbilRW;
-  if (Nome(n, "osArticolo")) return osArticolo();
-  return ui::Form::LeggiPerNome(n);
-}
-
-void frmMatrArt::ScriviPerNome(const std::string& n, const vb::Variant& v) {
-  if (Nome(n, "odRisVidVal")) odRisVidVal = v.ToDouble();
-  else if (Nome(n, "osKeySec")) osKeySec = v.ToString();
-  else if (Nome(n, "oiAbilRW")) oiAbilRW = static_cast<int16_t>(v.ToInt());
-  else ui::Form::ScriviPerNome(n, v);
-}
-
-vb::Variant frmMatrArt::ChiamaPerNome(const std::string& n, std::vector<vb::Variant>& a) {
-  // The look-up button replays F2 on the article through here.
-  if (Nome(n, "txt_KeyUp")) {
-    a.resize(std::max<size_t>(a.size(), 3));
-    int tasto = static_cast<int>(a[1].ToInt());
-    const int indice = static_cast<int>(a[0].ToInt());
-    if (Esiste("txt", indice)) KeyUp(txt(indice), tasto, static_cast<int>(a[2].ToInt()));
-    return {};
-  }
-  return ui::Form::ChiamaPerNome(n, a);
+const ui::Membri& frmMatrArt::MembriPerNome() const {
+  static const ui::Membri m = ui::MembriDi<frmMatrArt>()
+                                  .Con(membri::Dialogo<frmMatrArt>)
+                                  .Leggi("obOk", &frmMatrArt::obOk)
+                                  .Leggi("osArticolo", &frmMatrArt::osArticolo)
+                                  // The look-up button replays F2 on the article through here.
+                                  .Con(membri::TastoSuCampo<frmMatrArt>);
+  return m;
 }

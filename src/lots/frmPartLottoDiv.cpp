@@ -5,6 +5,7 @@
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
+#include "common/MembriForm.h"
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "lots/frmLisPartLot.h"
@@ -236,33 +237,14 @@ void frmPartLottoDiv::KeyUp(ui::Controllo& c, int& KeyCode, int Shift) {
   }
 }
 
-vb::Variant frmPartLottoDiv::LeggiPerNome(const std::string& n) {
-  if (Nome(n, "odRisVidVal")) return odRisVidVal;
-  if (Nome(n, "osKeySec")) return osKeySec;
-  if (Nome(n, "oiAbilRW")) return oiAbilRW;
-  if (Nome(n, "obOk")) return obOk;
-  if (Nome(n, "oiRigaVal")) return oiRigaVal;
-  return ui::Form::LeggiPerNome(n);
-}
-
-void frmPartLottoDiv::ScriviPerNome(const std::string& n, const vb::Variant& v) {
-  if (Nome(n, "odRisVidVal")) odRisVidVal = v.ToDouble();
-  else if (Nome(n, "osKeySec")) osKeySec = v.ToString();
-  else if (Nome(n, "oiAbilRW")) oiAbilRW = static_cast<int16_t>(v.ToInt());
-  else ui::Form::ScriviPerNome(n, v);
-}
-
-vb::Variant frmPartLottoDiv::ChiamaPerNome(const std::string& n, std::vector<vb::Variant>& a) {
-  if (Nome(n, "DopoCercaPartita")) {
-    DopoCercaPartita(!a.empty() && a[0].ToBool());
-    return {};
-  }
-  if (Nome(n, "txt_KeyUp")) {
-    a.resize(std::max<size_t>(a.size(), 3));
-    int tasto = static_cast<int>(a[1].ToInt());
-    const int indice = static_cast<int>(a[0].ToInt());
-    if (Esiste("txt", indice)) KeyUp(txt(indice), tasto, static_cast<int>(a[2].ToInt()));
-    return {};
-  }
-  return ui::Form::ChiamaPerNome(n, a);
+const ui::Membri& frmPartLottoDiv::MembriPerNome() const {
+  using F = frmPartLottoDiv;
+  static const ui::Membri m =
+      ui::MembriDi<F>()
+          .Con(membri::Dialogo<F>)
+          .Leggi("obOk", &F::obOk)
+          .Leggi("oiRigaVal", &F::oiRigaVal)
+          .Chiama("DopoCercaPartita", [](F& f, ui::Argomenti& a) { f.DopoCercaPartita(ui::Arg(a, 0).ToBool()); })
+          .Con(membri::TastoSuCampo<F>);
+  return m;
 }
