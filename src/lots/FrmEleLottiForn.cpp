@@ -5,6 +5,7 @@
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
+#include "common/MembriForm.h"
 #include "common/frmMsgCom.h"
 #include "platform/FunzioniComuni.h"
 #include "platform/FunzioniComuniUi.h"
@@ -280,18 +281,9 @@ void FrmEleLottiForn::GotFocus(ui::Controllo& c) {
   if (Nome(c.Name(), "txt")) FunVarie::SelezTesto();
 }
 
-vb::Variant FrmEleLottiForn::LeggiPerNome(const std::string& n) {
-  if (Nome(n, "odRisVidVal")) return odRisVidVal;
-  if (Nome(n, "osParam")) return osParam;
-  if (Nome(n, "osKeySec")) return osKeySec;
-  if (Nome(n, "oiAbilRW")) return oiAbilRW;
-  return ui::Form::LeggiPerNome(n);
-}
-
-void FrmEleLottiForn::ScriviPerNome(const std::string& n, const vb::Variant& v) {
-  if (Nome(n, "odRisVidVal")) odRisVidVal = v.ToDouble();
-  else if (Nome(n, "osParam")) osParam = v.ToString();
-  else if (Nome(n, "osKeySec")) osKeySec = v.ToString();
-  else if (Nome(n, "oiAbilRW")) oiAbilRW = static_cast<int16_t>(v.ToInt());
-  else ui::Form::ScriviPerNome(n, v);
+const ui::Membri& FrmEleLottiForn::MembriPerNome() const {
+  static const ui::Membri m = ui::MembriDi<FrmEleLottiForn>()
+                                  .Con(membri::Dialogo<FrmEleLottiForn>)
+                                  .Campo("osParam", &FrmEleLottiForn::osParam);
+  return m;
 }

@@ -48,8 +48,6 @@ class FrmEleLottiForn : public ui::Form {
   void Form_KeyPress(int& KeyAscii) override;
   void Click(ui::Controllo& c) override;
   void GotFocus(ui::Controllo& c) override;
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
 
   ui::Controllo& txt(int n) const { return C("txt", n); }
 
@@ -59,6 +57,8 @@ class FrmEleLottiForn : public ui::Form {
   int16_t miNrProgLotto = 0;
 
  private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   void CreaControlli();
   std::unique_ptr<dati::GestRecordset> mgRiga;
   std::string msKeyRiga;

@@ -3,6 +3,7 @@
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
+#include "common/MembriForm.h"
 #include "common/frmMsgCom.h"
 #include "platform/FunzioniComuni.h"
 #include "platform/Testo.h"
@@ -185,16 +186,7 @@ void frmLisPartLot::DblClick(ui::Controllo& c) {
   if (Nome(c.Name(), "dbgLista")) comOk_Click();
 }
 
-vb::Variant frmLisPartLot::LeggiPerNome(const std::string& n) {
-  if (Nome(n, "odRisVidVal")) return odRisVidVal;
-  if (Nome(n, "osKeySec")) return osKeySec;
-  if (Nome(n, "oiAbilRW")) return oiAbilRW;
-  return ui::Form::LeggiPerNome(n);
-}
-
-void frmLisPartLot::ScriviPerNome(const std::string& n, const vb::Variant& v) {
-  if (Nome(n, "odRisVidVal")) odRisVidVal = v.ToDouble();
-  else if (Nome(n, "osKeySec")) osKeySec = v.ToString();
-  else if (Nome(n, "oiAbilRW")) oiAbilRW = static_cast<int16_t>(v.ToInt());
-  else ui::Form::ScriviPerNome(n, v);
+const ui::Membri& frmLisPartLot::MembriPerNome() const {
+  static const ui::Membri m = ui::MembriDi<frmLisPartLot>().Con(membri::Dialogo<frmLisPartLot>);
+  return m;
 }

@@ -36,12 +36,12 @@ class frmLisPartLot : public ui::Form {
   void Form_KeyPress(int& KeyAscii) override;
   void Click(ui::Controllo& c) override;
   void DblClick(ui::Controllo& c) override;
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
 
   bool mbOk = false;
 
  private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   void CreaControlli();
   std::unique_ptr<dati::GestRecordset> mgRecDat;
   std::string msRecDat;
