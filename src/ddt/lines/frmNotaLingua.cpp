@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/AziendaUtil.h"
+#include "common/MembriForm.h"
 #include "common/frmMsgCom.h"
 #include "platform/Errore.h"
 #include "platform/FunzioniComuni.h"
@@ -148,18 +149,10 @@ void frmNotaLingua::DblClick(ui::Controllo& c) {
   if (Nome(c.Name(), "GriNote")) GriNote_DblClick();
 }
 
-vb::Variant frmNotaLingua::LeggiPerNome(const std::string& n) {
-  if (Nome(n, "odRisVidVal")) return odRisVidVal;
-  if (Nome(n, "osRisVidKey")) return osRisVidKey;
-  if (Nome(n, "osKeySec")) return osKeySec;
-  if (Nome(n, "obOk")) return obOk;
-  if (Nome(n, "osNota")) return osNota;
-  return ui::Form::LeggiPerNome(n);
-}
-
-void frmNotaLingua::ScriviPerNome(const std::string& n, const vb::Variant& v) {
-  if (Nome(n, "odRisVidVal")) odRisVidVal = v.ToDouble();
-  else if (Nome(n, "osRisVidKey")) osRisVidKey = v.ToString();
-  else if (Nome(n, "osKeySec")) osKeySec = v.ToString();
-  else ui::Form::ScriviPerNome(n, v);
+const ui::Membri& frmNotaLingua::MembriPerNome() const {
+  static const ui::Membri m = ui::MembriDi<frmNotaLingua>()
+                                  .Con(membri::ScalaEChiave<frmNotaLingua>)
+                                  .Leggi("obOk", &frmNotaLingua::obOk)
+                                  .Leggi("osNota", &frmNotaLingua::osNota);
+  return m;
 }

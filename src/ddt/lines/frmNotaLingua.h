@@ -52,8 +52,6 @@ class frmNotaLingua : public ui::Form {
   void Click(ui::Controllo& c) override;
   void DblClick(ui::Controllo& c) override;
 
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
 
   ui::Controllo& txt(int n) const { return C("txt", n); }
   ui::Controllo& lab(int n) const { return C("lab", n); }
@@ -61,6 +59,8 @@ class frmNotaLingua : public ui::Form {
   ui::DatiControllo& DatNote() const;
 
  private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   // The chosen row's text confirmed, and the dialog unloaded.
   void Conferma();
 };
