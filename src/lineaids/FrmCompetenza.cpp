@@ -5,6 +5,7 @@
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
+#include "common/MembriForm.h"
 #include "common/frmMsgCom.h"
 #include "platform/Date.h"
 #include "platform/FunzioniComuni.h"
@@ -307,32 +308,15 @@ void FrmCompetenza::ComAnnulla_Click() {
 
 // ---- by name
 
-vb::Variant FrmCompetenza::LeggiPerNome(const std::string& n) {
-  if (Nome(n, "odRisVidVal")) return odRisVidVal;
-  if (Nome(n, "osRisVidKey")) return osRisVidKey;
-  if (Nome(n, "osKeySec")) return osKeySec;
-  if (Nome(n, "obOk")) return obOk;
-  if (Nome(n, "osTipoComp")) return osTipoComp;
-  if (Nome(n, "osDataCompDa")) return osDataCompDa;
-  if (Nome(n, "osDataCompA")) return osDataCompA;
-  return ui::Form::LeggiPerNome(n);
-}
-
-void FrmCompetenza::ScriviPerNome(const std::string& n, const vb::Variant& v) {
-  if (Nome(n, "odRisVidVal")) odRisVidVal = v.ToDouble();
-  else if (Nome(n, "osRisVidKey")) osRisVidKey = v.ToString();
-  else if (Nome(n, "osKeySec")) osKeySec = v.ToString();
-  else ui::Form::ScriviPerNome(n, v);
-}
-
-vb::Variant FrmCompetenza::ChiamaPerNome(const std::string& n, std::vector<vb::Variant>& a) {
-  if (Nome(n, "mostra")) {
-    mostra();
-    return {};
-  }
-  if (Nome(n, "CalcolaImp")) {
-    CalcolaImp();
-    return {};
-  }
-  return ui::Form::ChiamaPerNome(n, a);
+const ui::Membri& FrmCompetenza::MembriPerNome() const {
+  using F = FrmCompetenza;
+  static const ui::Membri m = ui::MembriDi<F>()
+                                  .Con(membri::ScalaEChiave<F>)
+                                  .Leggi("obOk", &F::obOk)
+                                  .Leggi("osTipoComp", &F::osTipoComp)
+                                  .Leggi("osDataCompDa", &F::osDataCompDa)
+                                  .Leggi("osDataCompA", &F::osDataCompA)
+                                  .Chiama("mostra", &F::mostra)
+                                  .Chiama("CalcolaImp", &F::CalcolaImp);
+  return m;
 }

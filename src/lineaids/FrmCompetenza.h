@@ -60,9 +60,6 @@ class FrmCompetenza : public ui::Form {
   void GotFocus(ui::Controllo& c) override;
   void LostFocus(ui::Controllo& c) override;
 
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
-  vb::Variant ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& argomenti) override;
 
   ui::Controllo& txt(int n) const { return C("txt", n); }
   ui::Controllo& lab(int n) const { return C("lab", n); }
@@ -70,6 +67,8 @@ class FrmCompetenza : public ui::Form {
   ui::Controllo& Opt(int n) const { return C("Opt", n); }
 
  private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   void CreaControlli();
   // The kind of the option chosen: "M", "G" or "".
   std::string TipoScelto() const;

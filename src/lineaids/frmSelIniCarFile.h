@@ -49,13 +49,12 @@ class frmSelIniCarFile : public ui::Form {
   void Click(ui::Controllo& c) override;
   void DblClick(ui::Controllo& c) override;
 
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
-  vb::Variant ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& argomenti) override;
 
   ui::Controllo& LisParamIni() const { return C("LisParamIni"); }
 
  private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   std::string msDaChi;
   std::string msPrefisso = "LettArtDafile";
   std::vector<std::string> masSezioni;
