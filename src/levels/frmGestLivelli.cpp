@@ -354,18 +354,15 @@ void frmGestLivelli::Change(ui::Controllo& c) {
   else if (Nome(c.Name(), "HScr")) HScr_Change();
 }
 
-vb::Variant frmGestLivelli::LeggiPerNome(const std::string& nome) {
-  if (Nome(nome, "osKeySec")) return vb::Variant(osKeySec);
-  if (Nome(nome, "osRisVidKey")) return vb::Variant(osRisVidKey);
-  if (Nome(nome, "odRisVidVal")) return vb::Variant(odRisVidVal);
-  if (Nome(nome, "osParam")) return vb::Variant(osParam);
-  return ui::Form::LeggiPerNome(nome);
-}
-
-void frmGestLivelli::ScriviPerNome(const std::string& nome, const vb::Variant& valore) {
-  if (Nome(nome, "osRisVidKey")) osRisVidKey = valore.ToString();
-  else if (Nome(nome, "odRisVidVal")) odRisVidVal = FC().ValDouble(valore);
-  else ui::Form::ScriviPerNome(nome, valore);
+const ui::Membri& frmGestLivelli::MembriPerNome() const {
+  using F = frmGestLivelli;
+  static const ui::Membri m =
+      ui::MembriDi<F>()
+          .Leggi("osKeySec", &F::osKeySec)
+          .Campo("osRisVidKey", &F::osRisVidKey)
+          .Proprieta("odRisVidVal", &F::odRisVidVal, [](F& f, const vb::Variant& v) { f.odRisVidVal = FC().ValDouble(v); })
+          .Leggi("osParam", &F::osParam);
+  return m;
 }
 
 std::string frmGestLivelli::Messaggio() const {
