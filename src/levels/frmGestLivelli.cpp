@@ -360,7 +360,8 @@ const ui::Membri& frmGestLivelli::MembriPerNome() const {
       ui::MembriDi<F>()
           .Leggi("osKeySec", &F::osKeySec)
           .Campo("osRisVidKey", &F::osRisVidKey)
-          .Proprieta("odRisVidVal", &F::odRisVidVal, [](F& f, const vb::Variant& v) { f.odRisVidVal = FC().ValDouble(v); })
+          .Proprieta("odRisVidVal", &F::odRisVidVal,
+                     [](F& f, const vb::Variant& v) { f.odRisVidVal = FC().ValDouble(v); })
           .Leggi("osParam", &F::osParam);
   return m;
 }
