@@ -3,13 +3,15 @@
 // the legacy did with CallByName: objects (`ogComPag`), properties
 // (`oiAbilRW`) and procedures (`ButtonComando`). A missing member raises the
 // run-time error the legacy raised (438, 91 for an object set to Nothing).
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "platform/Errore.h"
 #include "platform/barre/ComandiLista.h"
-#include "platform/ui/Membri.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Membri.h"
 
 namespace membri {
 
@@ -73,6 +75,29 @@ void TastoSuCampo(ui::MembriDi<F>& m) {
     int tasto = ui::Arg(a, 1).ToInt();
     f.KeyUp(f.C("txt", indice), tasto, ui::Arg(a, 2).ToInt());
   });
+}
+
+// "txt_KeyUp" of a window whose txt_KeyUp handles the keys of its fields:
+// the key (1), with Shift (2), on field (0), as a look-up button replays F2.
+template <class F>
+void TastoSuTxt(ui::MembriDi<F>& m) {
+  m.Chiama("txt_KeyUp", [](F& f, ui::Argomenti& a) {
+    int tasto = ui::Arg(a, 1).ToInt();
+    f.txt_KeyUp(ui::Arg(a, 0).ToInt(), tasto, ui::Arg(a, 2).ToInt());
+  });
+}
+
+// A hook of the record bar or the line page called by name (PersPagPri,
+// PersLPaDop...): the bar passes (0) the operation, (1) pvRit, then the
+// items of pvArray, and reads back what the hook wrote into them.
+template <class F, class Op>
+vb::Variant Aggancio(F& f, vb::Variant (F::*aggancio)(Op, vb::Variant&, std::vector<vb::Variant>&),
+                     ui::Argomenti& a) {
+  a.resize(std::max<size_t>(a.size(), 2));
+  std::vector<vb::Variant> arr(a.begin() + 2, a.end());
+  vb::Variant r = (f.*aggancio)(static_cast<Op>(a[0].ToInt()), a[1], arr);
+  std::copy(arr.begin(), arr.end(), a.begin() + 2);
+  return r;
 }
 
 // Runs a step whose run-time errors are ignored (the legacy "On Error Resume
