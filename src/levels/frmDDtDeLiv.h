@@ -122,7 +122,6 @@ class frmDDtDeLiv : public ui::Form,
   void ComHlp_Click(int Index);
   void timLinPag_Timer();
 
-
   ui::Controllo& txt(int n) const { return C("txt", n); }
   ui::Controllo& lab(int n) const { return C("lab", n); }
   ui::Controllo& label1(int n) const { return C("label1", n); }

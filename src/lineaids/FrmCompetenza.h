@@ -60,7 +60,6 @@ class FrmCompetenza : public ui::Form {
   void GotFocus(ui::Controllo& c) override;
   void LostFocus(ui::Controllo& c) override;
 
-
   ui::Controllo& txt(int n) const { return C("txt", n); }
   ui::Controllo& lab(int n) const { return C("lab", n); }
   ui::Controllo& label1(int n) const { return C("label1", n); }

@@ -49,7 +49,6 @@ class frmSelIniCarFile : public ui::Form {
   void Click(ui::Controllo& c) override;
   void DblClick(ui::Controllo& c) override;
 
-
   ui::Controllo& LisParamIni() const { return C("LisParamIni"); }
 
  private:

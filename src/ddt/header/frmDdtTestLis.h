@@ -149,7 +149,6 @@ class frmDdtTestLis : public ui::Form,
   void ColResize(ui::Controllo& g, int ColIndex, int& Cancel) override;
   void MouseMove(ui::Controllo& c, int Button, int Shift, float X, float Y) override;
 
-
   ui::Controllo& txt(int n) const { return C("txt", n); }
   ui::Controllo& lab(int n) const { return C("lab", n); }
   ui::Controllo& cob(int n) const { return C("cob", n); }

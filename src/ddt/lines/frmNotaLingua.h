@@ -52,7 +52,6 @@ class frmNotaLingua : public ui::Form {
   void Click(ui::Controllo& c) override;
   void DblClick(ui::Controllo& c) override;
 
-
   ui::Controllo& txt(int n) const { return C("txt", n); }
   ui::Controllo& lab(int n) const { return C("lab", n); }
   ui::Griglia& GriNote() const;
