@@ -5,6 +5,7 @@
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
+#include "common/MembriForm.h"
 #include "common/ParametriMenu.h"
 #include "common/RisVid.h"
 #include "common/frmMsgCom.h"
@@ -569,9 +570,7 @@ const ui::Membri& FrmSceltaStam::MembriPerNome() const {
           .Campo("odRisVidVal", &F::odRisVidVal)
           .Campo("osRisVidKey", &F::osRisVidKey)
           .Campo("oiRichDatiEmail", &F::oiRichDatiEmail, &vb::Variant::ToDouble)
-          .Chiama("txt_KeyUp", [](F& f, ui::Argomenti& a) {
-            f.txt_KeyUp(ui::Arg(a, 0).ToInt(), ui::Arg(a, 1).ToInt(), ui::Arg(a, 2).ToInt());
-          });
+          .Con(membri::TastoSuTxt<F>);
   return m;
 }
 

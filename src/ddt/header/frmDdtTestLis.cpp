@@ -6,6 +6,7 @@
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
+#include "common/MembriForm.h"
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "platform/Errore.h"
@@ -613,10 +614,7 @@ const ui::Membri& frmDdtTestLis::MembriPerNome() const {
           .Campo("osListaOrdin", &F::osListaOrdin)
           .Leggi("osSql", &F::osSql)
           .Chiama("ButtonComando", [](F& f, ui::Argomenti& a) { f.ButtonComando(ui::Arg(a, 0).ToString()); })
-          .Chiama("txt_KeyUp",
-                  [](F& f, ui::Argomenti& a) {
-                    f.txt_KeyUp(ui::Arg(a, 0).ToInt(), ui::Arg(a, 1).ToInt(), ui::Arg(a, 2).ToInt());
-                  })
+          .Con(membri::TastoSuTxt<F>)
           .Chiama("ListaAvanti", [](F& f) { f.ListaAvanti(); })
           .Chiama("ListaIndietro", [](F& f) { f.ListaIndietro(); })
           .Chiama("dbgRiga_HeadClick", [](F& f, ui::Argomenti& a) { f.dbgRiga_HeadClick(ui::Arg(a, 0).ToInt()); })
