@@ -100,6 +100,11 @@ vb::Variant Aggancio(F& f, vb::Variant (F::*aggancio)(Op, vb::Variant&, std::vec
   return r;
 }
 
+// Calls back by name the window that opened a dialog (none: nothing), as a
+// dialog does when it closes. The callback runs inside the dialog's own
+// event: an error of it is shown, and the dialog goes all the same.
+void Richiama(ui::Form* apritore, const std::string& nome, std::vector<vb::Variant> argomenti = {});
+
 // Runs a step whose run-time errors are ignored (the legacy "On Error Resume
 // Next" around one statement).
 template <class F>

@@ -126,11 +126,7 @@ void FrmCompetenza::Form_Load() {
   AziendaUtil::CaricaFormDop(*this, 0, 0, 0, 0, 0, 0, 1, 1);
 }
 
-void FrmCompetenza::Form_KeyDown(int& KeyCode, int Shift) {
-  if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0) > 0) return;
-  std::string tasto, tastoAlt;
-  AziendaUtil::GestTastiBarra(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0, 0, tasto, tastoAlt, false);
-}
+void FrmCompetenza::Form_KeyDown(int& KeyCode, int Shift) { AziendaUtil::TastiDialogo(KeyCode, Shift, *this); }
 
 void FrmCompetenza::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }
 
@@ -139,15 +135,7 @@ void FrmCompetenza::Form_Unload(int& Cancel) {
     Cancel = 1;
     return;
   }
-  if (!ofrmDett) return;
-  // The opener's callback runs inside this event: its failure is shown, the
-  // dialog goes all the same.
-  try {
-    std::vector<vb::Variant> nessuno;
-    ofrmDett->ChiamaPerNome("DopoCompetenza", nessuno);
-  } catch (...) {
-    frmMsgCom::MsgErrfrm();
-  }
+  membri::Richiama(ofrmDett, "DopoCompetenza");
 }
 
 // ---- filling

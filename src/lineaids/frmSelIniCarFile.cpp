@@ -94,20 +94,10 @@ void frmSelIniCarFile::Form_Load() {
 
 void frmSelIniCarFile::Form_Unload(int& Cancel) {
   (void)Cancel;
-  if (!ofrmDett) return;
-  try {
-    std::vector<vb::Variant> arg{vb::Variant(msDaChi)};
-    ofrmDett->ChiamaPerNome("DopoSceIniLetFile", arg);
-  } catch (...) {
-    frmMsgCom::MsgErrfrm();
-  }
+  membri::Richiama(ofrmDett, "DopoSceIniLetFile", {vb::Variant(msDaChi)});
 }
 
-void frmSelIniCarFile::Form_KeyDown(int& KeyCode, int Shift) {
-  if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0) > 0) return;
-  std::string tasto, tastoAlt;
-  AziendaUtil::GestTastiBarra(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0, 0, tasto, tastoAlt, false);
-}
+void frmSelIniCarFile::Form_KeyDown(int& KeyCode, int Shift) { AziendaUtil::TastiDialogo(KeyCode, Shift, *this); }
 
 void frmSelIniCarFile::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }
 

@@ -160,20 +160,10 @@ void frmLisPartLot::Form_Unload(int&) {
   } catch (...) {
   }
   msRecDat.clear();
-  if (!ofrmTest) return;
-  try {
-    std::vector<vb::Variant> a{vb::Variant(mbOk)};
-    ofrmTest->ChiamaPerNome("DopoCercaPartita", a);
-  } catch (...) {
-    frmMsgCom::MsgErrfrm();
-  }
+  membri::Richiama(ofrmTest, "DopoCercaPartita", {vb::Variant(mbOk)});
 }
 
-void frmLisPartLot::Form_KeyDown(int& KeyCode, int Shift) {
-  if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0) > 0) return;
-  std::string tasto, tastoAlt;
-  AziendaUtil::GestTastiBarra(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0, 0, tasto, tastoAlt, false);
-}
+void frmLisPartLot::Form_KeyDown(int& KeyCode, int Shift) { AziendaUtil::TastiDialogo(KeyCode, Shift, *this); }
 
 void frmLisPartLot::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }
 

@@ -136,11 +136,7 @@ void frmMatrArt::Form_Unload(int& Cancel) {
   FineAttesa();
 }
 
-void frmMatrArt::Form_KeyDown(int& KeyCode, int Shift) {
-  if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0) > 0) return;
-  std::string tasto, tastoAlt;
-  AziendaUtil::GestTastiBarra(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0, 0, tasto, tastoAlt, false);
-}
+void frmMatrArt::Form_KeyDown(int& KeyCode, int Shift) { AziendaUtil::TastiDialogo(KeyCode, Shift, *this); }
 
 void frmMatrArt::Form_KeyPress(int& KeyAscii) {
   if (KeyAscii == 27) {

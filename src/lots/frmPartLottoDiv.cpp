@@ -161,13 +161,7 @@ void frmPartLottoDiv::Form_Unload(int&) {
     } catch (...) {
     }
   }
-  if (!ofrmDett) return;
-  try {
-    std::vector<vb::Variant> nessuno;
-    ofrmDett->ChiamaPerNome("DopoPartLotti", nessuno);
-  } catch (...) {
-    frmMsgCom::MsgErrfrm();
-  }
+  membri::Richiama(ofrmDett, "DopoPartLotti");
 }
 
 void frmPartLottoDiv::CercaPartita() {
@@ -202,11 +196,7 @@ void frmPartLottoDiv::DopoCercaPartita(bool pbOk) {
   mfrmListaChiusa = std::move(mfrmLista);
 }
 
-void frmPartLottoDiv::Form_KeyDown(int& KeyCode, int Shift) {
-  if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0) > 0) return;
-  std::string tasto, tastoAlt;
-  AziendaUtil::GestTastiBarra(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0, 0, tasto, tastoAlt, false);
-}
+void frmPartLottoDiv::Form_KeyDown(int& KeyCode, int Shift) { AziendaUtil::TastiDialogo(KeyCode, Shift, *this); }
 
 void frmPartLottoDiv::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }
 

@@ -123,20 +123,10 @@ void frmNotaLingua::Form_Unload(int&) {
   // The rows belong to the opener, which closes them in its callback: the
   // grid lets go of them first.
   DatNote().SetRecordset(nullptr);
-  if (!ofrmDett) return;
-  try {
-    std::vector<vb::Variant> nessuno;
-    ofrmDett->ChiamaPerNome("DopoChiediNotaLingua", nessuno);
-  } catch (...) {
-    frmMsgCom::MsgErrfrm();
-  }
+  membri::Richiama(ofrmDett, "DopoChiediNotaLingua");
 }
 
-void frmNotaLingua::Form_KeyDown(int& KeyCode, int Shift) {
-  if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0) > 0) return;
-  std::string tasto, tastoAlt;
-  AziendaUtil::GestTastiBarra(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0, 0, tasto, tastoAlt, false);
-}
+void frmNotaLingua::Form_KeyDown(int& KeyCode, int Shift) { AziendaUtil::TastiDialogo(KeyCode, Shift, *this); }
 
 void frmNotaLingua::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }
 
