@@ -10,6 +10,7 @@
 #include "common/frmMsgCom.h"
 #include "platform/FunzioniComuni.h"
 #include "platform/Testo.h"
+#include "platform/ui/Disposizione.h"
 #include "services/Impostazioni.h"
 
 namespace {
@@ -31,15 +32,7 @@ void frmGestLivelli::CreaControlli() {
   SetBorderStyle(3);
   SetMaxButton(false);
   SetKeyPreview(true);
-  int tab = 1000;
-  auto metti = [&](ui::Tipo t, const std::string& nome, int indice, ui::Controllo* cont, long x, long y, long w,
-                   long h) -> ui::Controllo& {
-    ui::Controllo& c = Crea(t, nome, indice);
-    if (cont) c.SetContainer(cont);
-    c.Move(x, y, w, h);
-    c.SetTabIndex(tab++);
-    return c;
-  };
+  ui::Disposizione metti(*this, 1000);
   auto didascalia = [&](int n, const std::string& testo, ui::Controllo* cont, long x, long y,
                         long w) -> ui::Controllo& {
     ui::Controllo& c = metti(ui::Tipo::Label, "label1", n, cont, x, y + 30, w, kAltLab);

@@ -11,6 +11,7 @@
 #include "platform/FunzioniComuni.h"
 #include "platform/FunzioniComuniUi.h"
 #include "platform/Testo.h"
+#include "platform/ui/Disposizione.h"
 #include "services/Impostazioni.h"
 
 namespace {
@@ -40,15 +41,7 @@ void FrmCompetenza::CreaControlli() {
   SetBorderStyle(3);
   SetMinButton(false);
   SetMaxButton(false);
-  int tab = 0;
-  auto metti = [&](ui::Tipo t, const std::string& nome, int indice, ui::Controllo* cont, long x, long y, long w,
-                   long h) -> ui::Controllo& {
-    ui::Controllo& c = Crea(t, nome, indice);
-    if (cont) c.SetContainer(cont);
-    c.Move(x, y, w, h);
-    c.SetTabIndex(tab++);
-    return c;
-  };
+  ui::Disposizione metti(*this);
   auto riga = [](int r) { return 60 + r * kPasso; };
   auto didascalia = [&](int n, const std::string& testo, ui::Controllo* cont, long x, long y, long w) -> ui::Controllo& {
     ui::Controllo& c = metti(ui::Tipo::Label, "label1", n, cont, x, y + kScostaLab, w, kAltLab);

@@ -8,6 +8,7 @@
 #include "platform/FunzioniComuni.h"
 #include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/ui/Disposizione.h"
 #include "platform/ui/Griglia.h"
 #include "services/DbDitta.h"
 #include "services/Impostazioni.h"
@@ -33,13 +34,7 @@ void frmLisPartLot::CreaControlli() {
   Move(0, 0, kLargh, kAlt);
   SetMinButton(false);
   SetMaxButton(false);
-  int tab = 0;
-  auto metti = [&](ui::Tipo t, const std::string& nome, int indice, long x, long y, long w, long h) -> ui::Controllo& {
-    ui::Controllo& c = Crea(t, nome, indice);
-    c.Move(x, y, w, h);
-    c.SetTabIndex(tab++);
-    return c;
-  };
+  ui::Disposizione metti(*this);
   metti(ui::Tipo::Label, "label1", 10, 120, 150, 780, 255).SetCaption("Articolo:");
   ui::Controllo& art = metti(ui::Tipo::TextBox, "txt", 10, 900, 120, 1500, 300);
   art.SetEnabled(false);
@@ -50,7 +45,7 @@ void frmLisPartLot::CreaControlli() {
   const long yb = kAlt - 405 - 120 - 375;
   auto& g = Crea<ui::Griglia>(ui::Tipo::DataGrid, "dbgLista");
   g.Move(120, kTopGriglia, kLargh - 360, yb - kTopGriglia - 90);
-  g.SetTabIndex(tab++);
+  g.SetTabIndex(metti.tab++);
   g.SetAllowUpdate(false);
   g.SetDataSource(&dati);
   ui::Controllo& ok = metti(ui::Tipo::CommandButton, "comOk", -1, kLargh - 2 * 1215 - 360, yb, 1215, 375);

@@ -8,6 +8,7 @@
 #include "common/MembriForm.h"
 #include "platform/FunzioniComuni.h"
 #include "platform/Testo.h"
+#include "platform/ui/Disposizione.h"
 
 namespace {
 
@@ -27,15 +28,7 @@ void frmMatrArt::CreaControlli() {
   SetControlBox(false);
   SetMinButton(false);
   SetMaxButton(false);
-  int tab = 0;
-  auto metti = [&](ui::Tipo t, const std::string& nome, int indice, ui::Controllo* cont, long x, long y, long w,
-                   long h) -> ui::Controllo& {
-    ui::Controllo& c = Crea(t, nome, indice);
-    if (cont) c.SetContainer(cont);
-    c.Move(x, y, w, h);
-    c.SetTabIndex(tab++);
-    return c;
-  };
+  ui::Disposizione metti(*this);
   auto didascalia = [&](int n, const std::string& testo, ui::Controllo* cont, long x, long y,
                         long w) -> ui::Controllo& {
     ui::Controllo& c = metti(ui::Tipo::Label, "label1", n, cont, x, y + 30, w, 255);

@@ -12,6 +12,7 @@
 #include "platform/FunzioniComuni.h"
 #include "platform/FunzioniComuniUi.h"
 #include "platform/Testo.h"
+#include "platform/ui/Disposizione.h"
 
 namespace {
 
@@ -38,13 +39,7 @@ void frmPartLottoDiv::CreaControlli() {
   SetBorderStyle(3);
   SetMinButton(false);
   SetMaxButton(false);
-  int tab = 0;
-  auto metti = [&](ui::Tipo t, const std::string& nome, int indice, long x, long y, long w, long h) -> ui::Controllo& {
-    ui::Controllo& c = Crea(t, nome, indice);
-    c.Move(x, y, w, h);
-    c.SetTabIndex(tab++);
-    return c;
-  };
+  ui::Disposizione metti(*this);
   metti(ui::Tipo::Label, "label1", 1, 120, 150, 1020, 255).SetCaption("Articolo:");
   ui::Controllo& art = metti(ui::Tipo::TextBox, "txt", 1, 1200, 120, 1800, 300);
   art.SetLocked(true);

@@ -17,6 +17,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Testo.h"
 #include "platform/stampa/Stampanti.h"
+#include "platform/ui/Disposizione.h"
 #include "print/AziendaUtilStampe.h"
 #include "print/FrmVStampa.h"
 
@@ -54,18 +55,9 @@ void FrmSceltaStam::Crea() {
   SetBorderStyle(3);
   SetMinButton(false);
   SetMaxButton(false);
-  int tab = 0;
-  auto metti = [&](ui::Tipo t, const std::string& nome, int indice, ui::Controllo* cont, long x, long y, long w,
-                   long h, const std::string& testo = {}) -> ui::Controllo& {
-    ui::Controllo& c = t == ui::Tipo::FlexGrid ? Form::Crea<ui::FlexGrid>(t, nome, indice) : Form::Crea(t, nome, indice);
-    if (cont) c.SetContainer(cont);
-    c.Move(x, y, w, h);
-    c.SetTabIndex(tab++);
-    if (!testo.empty()) c.SetCaption(testo);
-    return c;
-  };
+  ui::Disposizione metti(*this);
   auto etichetta = [&](ui::Controllo* cont, long x, long y, long w, const std::string& testo) -> ui::Controllo& {
-    ui::Controllo& l = metti(ui::Tipo::Label, "lab", 2000 + tab, cont, x, y, w, 255, testo);
+    ui::Controllo& l = metti(ui::Tipo::Label, "lab", 2000 + metti.tab, cont, x, y, w, 255, testo);
     return l;
   };
   // The status line across the top.
@@ -97,7 +89,7 @@ void FrmSceltaStam::Crea() {
 
   // Printer pane.
   ui::Controllo* p = pane[0];
-  metti(ui::Tipo::FlexGrid, "GriPri", -1, p, 120, 300, 10380, 2820);
+  metti.Metti<ui::FlexGrid>(ui::Tipo::FlexGrid, "GriPri", -1, p, 120, 300, 10380, 2820);
   etichetta(p, 120, 3270, 1000, "Cassetto:");
   metti(ui::Tipo::ComboBox, "cboCassetti", -1, p, 1200, 3225, 6900, 315).SetStyle(2);
   etichetta(p, 120, 3690, 1000, "Tipo carta:");
@@ -144,7 +136,7 @@ void FrmSceltaStam::Crea() {
 
   // Fixed-length pane.
   p = pane[3];
-  metti(ui::Tipo::FlexGrid, "GriPorte", -1, p, 120, 300, 10380, 2220);
+  metti.Metti<ui::FlexGrid>(ui::Tipo::FlexGrid, "GriPorte", -1, p, 120, 300, 10380, 2220);
   etichetta(p, 120, 2670, 1300, "File di stampa:");
   ui::Controllo& ff = metti(ui::Tipo::Label, "LabFileStampaFis", -1, p, 1440, 2625, 5340, 300);
   ff.SetBorderStyle(1);

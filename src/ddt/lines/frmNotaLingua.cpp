@@ -9,6 +9,7 @@
 #include "platform/FunzioniComuni.h"
 #include "platform/Testo.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/ui/Disposizione.h"
 #include "platform/ui/Griglia.h"
 #include "services/Impostazioni.h"
 
@@ -34,13 +35,7 @@ frmNotaLingua::frmNotaLingua() : ui::Form("frmNotaLingua") {
   SetCaption("Descrizione da inserire in nota");
   Move(0, 0, kLargh, kAlt);
   SetMinButton(false);
-  int tab = 0;
-  auto metti = [&](ui::Tipo t, const std::string& nome, int indice, long x, long y, long w, long h) -> ui::Controllo& {
-    ui::Controllo& c = Crea(t, nome, indice);
-    c.Move(x, y, w, h);
-    c.SetTabIndex(tab++);
-    return c;
-  };
+  ui::Disposizione metti(*this);
   ui::Controllo& titolo = metti(ui::Tipo::Label, "labTitolo", -1, 120, 60, 6000, 285);
   titolo.SetCaption("Descrizione da inserire in nota");
   ui::Carattere grassetto = titolo.Font();
@@ -58,7 +53,7 @@ frmNotaLingua::frmNotaLingua() : ui::Form("frmNotaLingua") {
   const long yb = kAlt - 405 - 120 - kAltBottone;
   auto& g = Crea<ui::Griglia>(ui::Tipo::DataGrid, "GriNote");
   g.Move(0, kTopGriglia, kLargh - 120, yb - kTopGriglia - 50);
-  g.SetTabIndex(tab++);
+  g.SetTabIndex(metti.tab++);
   g.SetAllowUpdate(false);
   g.SetDataSource(&dati);
   ui::Controllo& ok = metti(ui::Tipo::CommandButton, "comOk", -1, kLargh - 120 - 2 * kLargBottone - 240, yb,
