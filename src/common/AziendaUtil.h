@@ -308,9 +308,6 @@ int GestKeyDown(int& piKeyCode, int piShift, ui::Form& pgForm, int piComPag, int
 int GestTastiBarra(int& piKeyCode, int piShift, ui::Form& pgForm, int piComPag, int piComlin,
                    int piLinPag, int piRis1, int piLisPag, int piRis2, int piRis3,
                    std::string& psTasto, std::string& psTastoAlt, bool pbRicercaDopoSalva);
-// Form_KeyDown of a dialog without command bars of its own: GestKeyDown,
-// then, for a key it left, GestTastiBarra.
-void TastiDialogo(int& piKeyCode, int piShift, ui::Form& pgForm);
 // The character filter of Form_KeyPress: the keypad decimal key as a comma
 // (gsTastierinoVirgola "S"), Enter swallowed unless it stays a new line of a
 // multi-line box, Esc always swallowed. Returns the new KeyAscii.

@@ -211,12 +211,6 @@ int GestKeyDown(int& piKeyCode, int piShift, ui::Form& pgForm, int, int, int, in
   return 0;
 }
 
-void TastiDialogo(int& piKeyCode, int piShift, ui::Form& pgForm) {
-  if (GestKeyDown(piKeyCode, piShift, pgForm, 0, 0, 0, 0, 0, 0) > 0) return;
-  std::string tasto, tastoAlt;
-  GestTastiBarra(piKeyCode, piShift, pgForm, 0, 0, 0, 0, 0, 0, 0, tasto, tastoAlt, false);
-}
-
 int GestTastiBarra(int& piKeyCode, int piShift, ui::Form& pgForm, int piComPag, int, int piLinPag, int,
                    int piLisPag, int, int, std::string& psTasto, std::string& psTastoAlt, bool pbRicercaDopoSalva) {
   const bool alt = piShift == ui::vbAltMask;

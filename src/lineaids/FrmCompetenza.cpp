@@ -33,7 +33,7 @@ std::string Importo(double pdValore) {
 
 }  // namespace
 
-FrmCompetenza::FrmCompetenza() : ui::Form("FrmCompetenza") { CreaControlli(); }
+FrmCompetenza::FrmCompetenza() : FinestraDialogo("FrmCompetenza") { CreaControlli(); }
 
 void FrmCompetenza::CreaControlli() {
   SetCaption("Quadro Competenza");
@@ -118,10 +118,6 @@ void FrmCompetenza::Form_Load() {
   AziendaUtil::CaricaFormPri(*this, 0, 0, 0, 0, 0, 0, 0, 1, 1, "");
   AziendaUtil::CaricaFormDop(*this, 0, 0, 0, 0, 0, 0, 1, 1);
 }
-
-void FrmCompetenza::Form_KeyDown(int& KeyCode, int Shift) { AziendaUtil::TastiDialogo(KeyCode, Shift, *this); }
-
-void FrmCompetenza::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }
 
 void FrmCompetenza::Form_Unload(int& Cancel) {
   if (!obOk && !frmMsgCom::Conferma("Confermi uscita senza salvataggio dei dati")) {

@@ -16,9 +16,10 @@
 #include <vector>
 
 #include "platform/Variant.h"
+#include "common/FinestraDialogo.h"
 #include "platform/ui/Form.h"
 
-class FrmCompetenza : public ui::Form {
+class FrmCompetenza : public FinestraDialogo {
  public:
   FrmCompetenza();
 
@@ -54,15 +55,10 @@ class FrmCompetenza : public ui::Form {
   void ComAnnulla_Click();
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
-  void Form_KeyDown(int& KeyCode, int Shift) override;
-  void Form_KeyPress(int& KeyAscii) override;
   void Click(ui::Controllo& c) override;
   void GotFocus(ui::Controllo& c) override;
   void LostFocus(ui::Controllo& c) override;
 
-  ui::Controllo& txt(int n) const { return C("txt", n); }
-  ui::Controllo& lab(int n) const { return C("lab", n); }
-  ui::Controllo& label1(int n) const { return C("label1", n); }
   ui::Controllo& Opt(int n) const { return C("Opt", n); }
 
  private:

@@ -12,7 +12,7 @@ namespace {
 bool Nome(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
 }  // namespace
 
-frmSelIniCarFile::frmSelIniCarFile() : ui::Form("frmSelIniCarFile") {
+frmSelIniCarFile::frmSelIniCarFile() : FinestraDialogo("frmSelIniCarFile") {
   SetCaption("Selezione parametri per caricamento da file");
   // The list as designed, with its bottom margin inside the frame.
   Move(0, 0, 6060, 5580);
@@ -96,10 +96,6 @@ void frmSelIniCarFile::Form_Unload(int& Cancel) {
   (void)Cancel;
   membri::Richiama(ofrmDett, "DopoSceIniLetFile", {vb::Variant(msDaChi)});
 }
-
-void frmSelIniCarFile::Form_KeyDown(int& KeyCode, int Shift) { AziendaUtil::TastiDialogo(KeyCode, Shift, *this); }
-
-void frmSelIniCarFile::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }
 
 void frmSelIniCarFile::Click(ui::Controllo& c) {
   if (Nome(c.Name(), "comOk")) comOk_Click();

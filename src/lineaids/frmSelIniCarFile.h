@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "platform/Variant.h"
+#include "common/FinestraDialogo.h"
 #include "platform/ui/Form.h"
 
-class frmSelIniCarFile : public ui::Form {
+class frmSelIniCarFile : public FinestraDialogo {
  public:
   frmSelIniCarFile();
 
@@ -44,8 +45,6 @@ class frmSelIniCarFile : public ui::Form {
   void LisParamIni_DblClick() { comOk_Click(); }
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
-  void Form_KeyDown(int& KeyCode, int Shift) override;
-  void Form_KeyPress(int& KeyAscii) override;
   void Click(ui::Controllo& c) override;
   void DblClick(ui::Controllo& c) override;
 

@@ -38,7 +38,7 @@ std::string DelFornitore(const std::string& psFornitore) {
 
 }  // namespace
 
-FrmEleLottiForn::FrmEleLottiForn() : ui::Form("FrmEleLottiForn") { CreaControlli(); }
+FrmEleLottiForn::FrmEleLottiForn() : FinestraDialogo("FrmEleLottiForn") { CreaControlli(); }
 
 FrmEleLottiForn::~FrmEleLottiForn() {
   if (Esiste("datRiga")) Dati(*this).SetRecordset(nullptr);
@@ -263,10 +263,6 @@ vb::Variant FrmEleLottiForn::VerSelez() {
   }
   return vb::FunzioniComuniUi::VerifIntervallo(txt(10), txt(20), 8);
 }
-
-void FrmEleLottiForn::Form_KeyDown(int& KeyCode, int Shift) { AziendaUtil::TastiDialogo(KeyCode, Shift, *this); }
-
-void FrmEleLottiForn::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }
 
 void FrmEleLottiForn::Click(ui::Controllo& c) {
   if (Nome(c.Name(), "ComDuplica")) ComDuplica_Click();

@@ -27,7 +27,7 @@ ui::DatiControllo& Dati(const ui::Form& f) { return static_cast<ui::DatiControll
 
 }  // namespace
 
-frmLisPartLot::frmLisPartLot() : ui::Form("frmLisPartLot") { CreaControlli(); }
+frmLisPartLot::frmLisPartLot() : FinestraDialogo("frmLisPartLot") { CreaControlli(); }
 
 void frmLisPartLot::CreaControlli() {
   SetCaption("Lista partite / lotto");
@@ -157,10 +157,6 @@ void frmLisPartLot::Form_Unload(int&) {
   msRecDat.clear();
   membri::Richiama(ofrmTest, "DopoCercaPartita", {vb::Variant(mbOk)});
 }
-
-void frmLisPartLot::Form_KeyDown(int& KeyCode, int Shift) { AziendaUtil::TastiDialogo(KeyCode, Shift, *this); }
-
-void frmLisPartLot::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }
 
 void frmLisPartLot::Click(ui::Controllo& c) {
   if (Nome(c.Name(), "comOk")) comOk_Click();

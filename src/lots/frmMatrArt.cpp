@@ -19,7 +19,7 @@ constexpr long kLargh = 7800, kAlt = 3780;
 
 }  // namespace
 
-frmMatrArt::frmMatrArt() : ui::Form("frmMatrArt") { CreaControlli(); }
+frmMatrArt::frmMatrArt() : FinestraDialogo("frmMatrArt") { CreaControlli(); }
 
 void frmMatrArt::CreaControlli() {
   SetCaption("Richiesta codice articolo abbinato alla matricola");
@@ -128,8 +128,6 @@ void frmMatrArt::Form_Unload(int& Cancel) {
   // as a cancel unless Ok was pressed.
   FineAttesa();
 }
-
-void frmMatrArt::Form_KeyDown(int& KeyCode, int Shift) { AziendaUtil::TastiDialogo(KeyCode, Shift, *this); }
 
 void frmMatrArt::Form_KeyPress(int& KeyAscii) {
   if (KeyAscii == 27) {

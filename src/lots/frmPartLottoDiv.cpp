@@ -31,7 +31,7 @@ void Avviso(const std::string& testo) {
 
 }  // namespace
 
-frmPartLottoDiv::frmPartLottoDiv() : ui::Form("frmPartLottoDiv") { CreaControlli(); }
+frmPartLottoDiv::frmPartLottoDiv() : FinestraDialogo("frmPartLottoDiv") { CreaControlli(); }
 
 void frmPartLottoDiv::CreaControlli() {
   SetCaption("Suddivisione riga per partite/lotti");
@@ -190,10 +190,6 @@ void frmPartLottoDiv::DopoCercaPartita(bool pbOk) {
   // The list is inside its own unload: released at the next opening.
   mfrmListaChiusa = std::move(mfrmLista);
 }
-
-void frmPartLottoDiv::Form_KeyDown(int& KeyCode, int Shift) { AziendaUtil::TastiDialogo(KeyCode, Shift, *this); }
-
-void frmPartLottoDiv::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }
 
 void frmPartLottoDiv::Click(ui::Controllo& c) {
   if (Nome(c.Name(), "comOk")) comOk_Click();

@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "platform/Variant.h"
+#include "common/FinestraDialogo.h"
 #include "platform/ui/Form.h"
 
 class frmLisPartLot;
 
-class frmPartLottoDiv : public ui::Form {
+class frmPartLottoDiv : public FinestraDialogo {
  public:
   frmPartLottoDiv();
 
@@ -43,16 +44,10 @@ class frmPartLottoDiv : public ui::Form {
 
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
-  void Form_KeyDown(int& KeyCode, int Shift) override;
-  void Form_KeyPress(int& KeyAscii) override;
   void Click(ui::Controllo& c) override;
   void GotFocus(ui::Controllo& c) override;
   void LostFocus(ui::Controllo& c) override;
   void KeyUp(ui::Controllo& c, int& KeyCode, int Shift) override;
-
-  ui::Controllo& txt(int n) const { return C("txt", n); }
-  ui::Controllo& lab(int n) const { return C("lab", n); }
-  ui::Controllo& label1(int n) const { return C("label1", n); }
 
  private:
   // The members others reach by name (see platform/ui/Membri.h).

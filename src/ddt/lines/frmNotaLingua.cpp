@@ -31,7 +31,7 @@ int ColonnaDi(ui::Griglia& g, const char* campo) {
 
 }  // namespace
 
-frmNotaLingua::frmNotaLingua() : ui::Form("frmNotaLingua") {
+frmNotaLingua::frmNotaLingua() : FinestraDialogo("frmNotaLingua") {
   SetCaption("Descrizione da inserire in nota");
   Move(0, 0, kLargh, kAlt);
   SetMinButton(false);
@@ -120,10 +120,6 @@ void frmNotaLingua::Form_Unload(int&) {
   DatNote().SetRecordset(nullptr);
   membri::Richiama(ofrmDett, "DopoChiediNotaLingua");
 }
-
-void frmNotaLingua::Form_KeyDown(int& KeyCode, int Shift) { AziendaUtil::TastiDialogo(KeyCode, Shift, *this); }
-
-void frmNotaLingua::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }
 
 void frmNotaLingua::Click(ui::Controllo& c) {
   if (Nome(c.Name(), "comOk")) comOk_Click();
