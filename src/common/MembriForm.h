@@ -70,10 +70,9 @@ void Dialogo(ui::MembriDi<F>& m) {
 template <class F>
 void TastoSuCampo(ui::MembriDi<F>& m) {
   m.Chiama("txt_KeyUp", [](F& f, ui::Argomenti& a) {
-    const int indice = ui::Arg(a, 0).ToInt();
-    if (!f.Esiste("txt", indice)) return;
     int tasto = ui::Arg(a, 1).ToInt();
-    f.KeyUp(f.C("txt", indice), tasto, ui::Arg(a, 2).ToInt());
+    const int indice = ui::Arg(a, 0).ToInt();
+    if (f.Esiste("txt", indice)) f.KeyUp(f.C("txt", indice), tasto, ui::Arg(a, 2).ToInt());
   });
 }
 
