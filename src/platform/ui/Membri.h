@@ -43,7 +43,7 @@ class Membri {
   using Esposto = std::function<ui::Oggetto*(Form&)>;
 
   // The member `nome` of each kind; nullptr when the table has none. A
-  // procedure declared with fewer arguments than it needs counts as none.
+  // procedure called with fewer arguments than it needs counts as none.
   const Procedura* CercaProcedura(const std::string& nome, size_t numArgomenti) const;
   const Lettura* CercaLettura(const std::string& nome) const;
   const Scrittura* CercaScrittura(const std::string& nome) const;
