@@ -1,5 +1,6 @@
 // The frame of "Dettagli Livelli del DDT": controls, field table, load,
 // keys, deferred steps of the timer, commands and closing.
+#include "common/MembriForm.h"
 #include "levels/frmDDtDeLiv.h"
 
 #include <exception>
@@ -667,54 +668,28 @@ void frmDDtDeLiv::Form_Unload(int& Cancel) {
 
 // ------------------------------------------------------------ names
 
-vb::Variant frmDDtDeLiv::LeggiPerNome(const std::string& n) {
-  if (Nome(n, "oiAbilRW")) return oiAbilRW;
-  if (Nome(n, "osParam")) return osParam;
-  if (Nome(n, "osKeySec")) return osKeySec;
-  return ui::Form::LeggiPerNome(n);
-}
-
-void frmDDtDeLiv::ScriviPerNome(const std::string& n, const vb::Variant& v) {
-  if (Nome(n, "oiAbilRW")) oiAbilRW = static_cast<int>(v.ToInt());
-  else if (Nome(n, "osParam")) osParam = v.ToString();
-  else if (Nome(n, "AbilRw")) AbilRw(static_cast<int>(v.ToInt()));
-  else ui::Form::ScriviPerNome(n, v);
-}
-
-vb::Variant frmDDtDeLiv::ChiamaPerNome(const std::string& n, std::vector<vb::Variant>& a) {
-  if (Nome(n, "PersLPaPri") || Nome(n, "PersLPaDop")) {
-    a.resize(std::max<size_t>(a.size(), 2));
-    std::vector<vb::Variant> arr(a.begin() + 2, a.end());
-    const int op = static_cast<int>(a[0].ToInt());
-    return Nome(n, "PersLPaPri") ? PersLPaPri(op, a[1], arr) : PersLPaDop(op, a[1], arr);
-  }
-  if (Nome(n, "ButtonComando")) return ButtonComando(a.empty() ? std::string() : a[0].ToString());
-  if (Nome(n, "ChiudiFrm")) {
-    ChiudiFrm();
-    return {};
-  }
-  if (Nome(n, "MenuFrm")) {
-    MenuFrm();
-    return {};
-  }
-  if (Nome(n, "CercaPrezzo")) return CercaPrezzo(a.empty() ? false : a[0].ToBool());
-  if (Nome(n, "PrepSql")) return PrepSql();
-  if (Nome(n, "txt_KeyUp")) {
-    a.resize(std::max<size_t>(a.size(), 3));
-    int tasto = static_cast<int>(a[1].ToInt());
-    txt_KeyUp(static_cast<int>(a[0].ToInt()), tasto, static_cast<int>(a[2].ToInt()));
-    return {};
-  }
-  return ui::Form::ChiamaPerNome(n, a);
-}
-
-ui::Oggetto* frmDDtDeLiv::OggettoPerNome(const std::string& n) {
-  if (Nome(n, "ogLinPag")) {
-    if (mpLinPag) return mpLinPag.get();
-    if (!mpLinPagCarico) mpLinPagCarico = std::make_unique<barre::gridlib::PaginaRighe>();
-    return mpLinPagCarico.get();
-  }
-  return ui::Form::OggettoPerNome(n);
+const ui::Membri& frmDDtDeLiv::MembriPerNome() const {
+  using F = frmDDtDeLiv;
+  static const ui::Membri m =
+      ui::MembriDi<F>()
+          .Campo("oiAbilRW", &F::oiAbilRW, &vb::Variant::ToInt)
+          .Campo("osParam", &F::osParam)
+          .Leggi("osKeySec", &F::osKeySec)
+          .Scrivi("AbilRw", &F::AbilRw, &vb::Variant::ToInt)
+          .Chiama("PersLPaPri", [](F& f, ui::Argomenti& a) { return membri::Aggancio(f, &F::PersLPaPri, a); })
+          .Chiama("PersLPaDop", [](F& f, ui::Argomenti& a) { return membri::Aggancio(f, &F::PersLPaDop, a); })
+          .Chiama("ButtonComando", [](F& f, ui::Argomenti& a) { return f.ButtonComando(ui::Arg(a, 0).ToString()); })
+          .Chiama("ChiudiFrm", &F::ChiudiFrm)
+          .Chiama("MenuFrm", &F::MenuFrm)
+          .Chiama("CercaPrezzo", [](F& f, ui::Argomenti& a) { return f.CercaPrezzo(ui::Arg(a, 0).ToBool()); })
+          .Chiama("PrepSql", &F::PrepSql)
+          .Con(membri::TastoSuTxt<F>)
+          .Oggetto("ogLinPag", [](F& f) -> ui::Oggetto* {
+            if (f.mpLinPag) return f.mpLinPag.get();
+            if (!f.mpLinPagCarico) f.mpLinPagCarico = std::make_unique<barre::gridlib::PaginaRighe>();
+            return f.mpLinPagCarico.get();
+          });
+  return m;
 }
 
 // ------------------------------------------------------------ helpers

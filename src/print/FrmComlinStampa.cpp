@@ -8,10 +8,10 @@
 #include "platform/MsgBox.h"
 #include "platform/Testo.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/Disposizione.h"
 #include "print/AziendaUtilStampe.h"
 #include "print/FrmSceltaStam.h"
 #include "print/FrmVStampa.h"
-#include "print/PosaControlli.h"
 #include "print/frmStampaInCorso.h"
 
 namespace {
@@ -33,7 +33,7 @@ FrmComlinStampa::FrmComlinStampa() : ui::Form("FrmComlinStampa") {
   SetBorderStyle(3);
   SetMinButton(false);
   SetMaxButton(false);
-  PosaControlli metti(*this, 0);
+  ui::Disposizione metti(*this);
   ui::Controllo& fo = metti(ui::Tipo::Frame, "fraOrientamento", -1, nullptr, 120, 120, 2940, 1095, "Orientamento");
   metti(ui::Tipo::OptionButton, "OptOrientamento", 1, &fo, 180, 300, 2600, 330, "Verticale").SetValue(-1);
   metti(ui::Tipo::OptionButton, "OptOrientamento", 0, &fo, 180, 660, 2600, 330, "Orizzontale");

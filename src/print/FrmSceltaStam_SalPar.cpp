@@ -9,9 +9,9 @@
 #include "platform/FunzioniComuni.h"
 #include "platform/MsgBox.h"
 #include "platform/Testo.h"
+#include "platform/ui/Disposizione.h"
 #include "print/AziendaUtilStampe.h"
 #include "print/FrmSceltaStam.h"
-#include "print/PosaControlli.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ void FrmSceltaStam::CreaSalPar() {
   pic.Move(0, 0, ScaleWidth(), ScaleHeight());
   pic.SetBackColor(ui::vbButtonFace);
   pic.SetVisible(false);
-  PosaControlli metti(*this, 500);
+  ui::Disposizione metti(*this, 500);
   for (int r = 0; r < 25; ++r) {
     const int i = kOrdine[r];
     const long y = 120 + r * 270;

@@ -423,11 +423,6 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   void RowColChange(ui::Controllo& g, const vb::Variant& LastRow, int LastCol) override;
   void SelChange(ui::Controllo& g, int& Cancel) override;
 
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
-  vb::Variant ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& argomenti) override;
-  ui::Oggetto* OggettoPerNome(const std::string& nome) override;
-
   // ---- controls by field number
   ui::Controllo& txt(int n) const { return C("txt", n); }
   ui::Controllo& lab(int n) const { return C("lab", n); }
@@ -730,6 +725,8 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   std::string msRecNote;
 
  private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   ProtSottoForm* mpOpener = nullptr;
   std::unique_ptr<barre::gridlib::PaginaRighe> mpLinPag;
 };
