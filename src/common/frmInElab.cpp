@@ -4,6 +4,7 @@
 #include <climits>
 #include <memory>
 
+#include "common/MembriForm.h"
 #include "common/RisVid.h"
 #include "common/Windll.h"
 #include "platform/Errore.h"
@@ -68,18 +69,9 @@ void frmInElab::Form_Load() {
   RisVid::ScalaForm(*this, 0, fattore);
 }
 
-vb::Variant frmInElab::LeggiPerNome(const std::string& nome) {
-  if (vb::UgualeTesto(nome, "osKeySec")) return osKeySec;
-  if (vb::UgualeTesto(nome, "osRisVidKey")) return osRisVidKey;
-  if (vb::UgualeTesto(nome, "odRisVidVal")) return odRisVidVal;
-  return Form::LeggiPerNome(nome);
-}
-
-void frmInElab::ScriviPerNome(const std::string& nome, const vb::Variant& valore) {
-  if (vb::UgualeTesto(nome, "osKeySec")) osKeySec = valore.ToString();
-  else if (vb::UgualeTesto(nome, "osRisVidKey")) osRisVidKey = valore.ToString();
-  else if (vb::UgualeTesto(nome, "odRisVidVal")) odRisVidVal = valore.ToDouble();
-  else Form::ScriviPerNome(nome, valore);
+const ui::Membri& frmInElab::MembriPerNome() const {
+  static const ui::Membri m = ui::MembriDi<frmInElab>().Con(membri::ScalaEChiave<frmInElab>);
+  return m;
 }
 
 void frmInElab::Mostra(const std::string& psMessaggio, long plDaFare) {

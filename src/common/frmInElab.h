@@ -28,6 +28,8 @@ class frmInElab : public ui::Form {
   double odRisVidVal = 1;
 
   void Form_Load() override;
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
+
+ private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
 };

@@ -129,18 +129,16 @@ void frmMsgCom::ComEsegui_Click(int Index) {
   Hide();
 }
 
-vb::Variant frmMsgCom::LeggiPerNome(const std::string& nome) {
-  if (vb::UgualeTesto(nome, "osKeySec")) return osKeySec;
-  if (vb::UgualeTesto(nome, "osRisVidKey")) return osRisVidKey;
-  if (vb::UgualeTesto(nome, "odRisVidVal")) return odRisVidVal;
-  return Form::LeggiPerNome(nome);
-}
-
-void frmMsgCom::ScriviPerNome(const std::string& nome, const vb::Variant& valore) {
-  if (vb::UgualeTesto(nome, "osKeySec")) osKeySec = Testo(valore);
-  else if (vb::UgualeTesto(nome, "osRisVidKey")) osRisVidKey = Testo(valore);
-  else if (vb::UgualeTesto(nome, "odRisVidVal")) odRisVidVal = valore.ToDouble();
-  else Form::ScriviPerNome(nome, valore);
+const ui::Membri& frmMsgCom::MembriPerNome() const {
+  using F = frmMsgCom;
+  static const ui::Membri m =
+      ui::MembriDi<F>()
+          .Leggi("osKeySec", &F::osKeySec)
+          .Scrivi("osKeySec", [](F& f, const vb::Variant& v) { f.osKeySec = Testo(v); })
+          .Leggi("osRisVidKey", &F::osRisVidKey)
+          .Scrivi("osRisVidKey", [](F& f, const vb::Variant& v) { f.osRisVidKey = Testo(v); })
+          .Campo("odRisVidVal", &F::odRisVidVal);
+  return m;
 }
 
 void frmMsgCom::PrimoNellOrdine(Controllo& c) {

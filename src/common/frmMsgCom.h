@@ -98,10 +98,10 @@ class frmMsgCom : public ui::Form {
   void Form_Load() override;
   void Form_KeyDown(int& KeyCode, int Shift) override;
   void Click(ui::Controllo& c) override;
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
 
  private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   void ComEsegui_Click(int Index);
   // The message box's extras: the picture of its icon (empty: none) and
   // the button Esc presses among three (0: none, as msgCom has it).

@@ -70,20 +70,13 @@ void frmPrincipale::timVarie_Timer() {
   oiFlagVarie = 0;
 }
 
-vb::Variant frmPrincipale::LeggiPerNome(const std::string& nome) {
-  if (nome == "oiChiudi") return oiChiudi;
-  if (nome == "oiTmpAttesa") return oiTmpAttesa;
-  if (nome == "oiFlagVarie") return oiFlagVarie;
-  if (nome == "osNomeForm") return osNomeForm;
-  return ui::Form::LeggiPerNome(nome);
-}
-
-void frmPrincipale::ScriviPerNome(const std::string& nome, const vb::Variant& v) {
-  if (nome == "oiChiudi") oiChiudi = v.ToInt();
-  else if (nome == "oiTmpAttesa") oiTmpAttesa = v.ToInt();
-  else if (nome == "oiFlagVarie") oiFlagVarie = v.ToInt();
-  else if (nome == "osNomeForm") osNomeForm = v.ToString();
-  else ui::Form::ScriviPerNome(nome, v);
+const ui::Membri& frmPrincipale::MembriPerNome() const {
+  static const ui::Membri m = ui::MembriDi<frmPrincipale>()
+                                  .Campo("oiChiudi", &frmPrincipale::oiChiudi)
+                                  .Campo("oiTmpAttesa", &frmPrincipale::oiTmpAttesa)
+                                  .Campo("oiFlagVarie", &frmPrincipale::oiFlagVarie)
+                                  .Campo("osNomeForm", &frmPrincipale::osNomeForm);
+  return m;
 }
 
 frmPrincipale& FrmPrincipale() {

@@ -25,10 +25,10 @@ class frmPrincipale : public ui::Form {
 
   void Form_Load() override;
   void Timer(ui::Controllo& c) override;
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
 
  private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   void timChiudi_Timer();
   void timVarie_Timer();
 };

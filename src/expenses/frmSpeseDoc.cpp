@@ -5,6 +5,7 @@
 
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
+#include "common/MembriForm.h"
 #include "common/UtilClient.h"
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
@@ -364,66 +365,11 @@ void frmSpeseDoc::ButtonComando(const std::string& psKey) {
   msTastoCorr.clear();
 }
 
-vb::Variant frmSpeseDoc::ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& a) {
-  if (Uguale(nome, "ButtonComando")) {
-    ButtonComando(a.empty() ? std::string() : a[0].ToString());
-    return {};
-  }
-  if (Uguale(nome, "ChiudiFrm")) {
-    ChiudiFrm();
-    return {};
-  }
-  if (Uguale(nome, "MenuFrm")) {
-    MenuFrm();
-    return {};
-  }
-  if (Uguale(nome, "PassaA")) return {};
-  if (Uguale(nome, "DatRefresh")) {
-    DatRefresh();
-    return {};
-  }
-  if (Uguale(nome, "PersColonne")) {
-    PersColonne();
-    return {};
-  }
-  return ui::Form::ChiamaPerNome(nome, a);
-}
-
-// The members the form framework reads and writes by name.
-vb::Variant frmSpeseDoc::LeggiPerNome(const std::string& n) {
-  if (Uguale(n, "osKeySec")) return msKeySec;
-  if (Uguale(n, "osParam")) return osParam;
-  if (Uguale(n, "oiAbilRW")) return miAbilRW;
-  if (Uguale(n, "osSql")) return msSql;
-  if (Uguale(n, "oiNumKey")) return miNumKey;
-  if (Uguale(n, "ovfrmBookmark")) return msBookmark;
-  if (Uguale(n, "oiStaAtt")) return static_cast<int16_t>(oiStaAtt());
-  if (Uguale(n, "oiLoadOk")) return miStatoLoad;
-  if (Uguale(n, "osKeyLancia")) return osKeyLancia;
-  if (Uguale(n, "osKeySecLancia")) return osKeySecLancia;
-  if (Uguale(n, "osParamLancia")) return osParamLancia;
-  if (Uguale(n, "osKeyAttivazione")) return osKeyAttivazione;
-  return ui::Form::LeggiPerNome(n);
-}
-
-void frmSpeseDoc::ScriviPerNome(const std::string& n, const vb::Variant& v) {
-  if (Uguale(n, "osKeySec")) msKeySec = v.ToString();
-  else if (Uguale(n, "osParam")) osParam = v.ToString();
-  else if (Uguale(n, "oiAbilRW")) SetoiAbilRW(static_cast<int16_t>(v.ToInt()));
-  else if (Uguale(n, "osSql")) msSql = v.ToString();
-  else if (Uguale(n, "oiNumKey")) miNumKey = static_cast<int16_t>(v.ToInt());
-  else if (Uguale(n, "ovfrmBookmark")) SetovfrmBookmark(v.ToString());
-  else if (Uguale(n, "oiStaAtt")) SetoiStaAtt(v.ToInt());
-  else if (Uguale(n, "osKeyLancia")) osKeyLancia = v.ToString();
-  else if (Uguale(n, "osKeySecLancia")) osKeySecLancia = v.ToString();
-  else if (Uguale(n, "osParamLancia")) osParamLancia = v.ToString();
-  else if (Uguale(n, "osKeyAttivazione")) osKeyAttivazione = v.ToString();
-  else ui::Form::ScriviPerNome(n, v);
-}
-
-ui::Oggetto* frmSpeseDoc::OggettoPerNome(const std::string& n) {
-  if (Uguale(n, "ogComlin")) return &ogComlin();
-  return ui::Form::OggettoPerNome(n);
+const ui::Membri& frmSpeseDoc::MembriPerNome() const {
+  static const ui::Membri m = ui::MembriDi<frmSpeseDoc>()
+                                  .Con(membri::FinestraGriglia<frmSpeseDoc>)
+                                  .Campo("osKeyAttivazione", &frmSpeseDoc::osKeyAttivazione);
+  return m;
 }
 
 // ---------------------------------------------------------------- keys

@@ -154,12 +154,10 @@ class frmSpeseDoc : public ui::Form, public barre::ProtFormComlin {
   void RowColChange(ui::Controllo& g, const vb::Variant& LastRow, int LastCol) override;
   void KeyDown(ui::Controllo& c, int& KeyCode, int Shift) override;
   void Change(ui::Controllo& c) override;
-  vb::Variant ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& argomenti) override;
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
-  ui::Oggetto* OggettoPerNome(const std::string& nome) override;
 
  private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   void CreaControlli();
   void Carica();
   void ArmaTimer(const char* nome);

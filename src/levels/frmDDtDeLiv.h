@@ -122,11 +122,6 @@ class frmDDtDeLiv : public ui::Form,
   void ComHlp_Click(int Index);
   void timLinPag_Timer();
 
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
-  vb::Variant ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& argomenti) override;
-  ui::Oggetto* OggettoPerNome(const std::string& nome) override;
-
   ui::Controllo& txt(int n) const { return C("txt", n); }
   ui::Controllo& lab(int n) const { return C("lab", n); }
   ui::Controllo& label1(int n) const { return C("label1", n); }
@@ -162,6 +157,8 @@ class frmDDtDeLiv : public ui::Form,
   int16_t miNumDecQta = 0;
 
  private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   void CreaControlli();
   void MsgPannello(const std::string& psTesto);
   // Text of a box as a number.

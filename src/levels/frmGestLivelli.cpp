@@ -10,6 +10,7 @@
 #include "common/frmMsgCom.h"
 #include "platform/FunzioniComuni.h"
 #include "platform/Testo.h"
+#include "platform/ui/Disposizione.h"
 #include "services/Impostazioni.h"
 
 namespace {
@@ -31,15 +32,7 @@ void frmGestLivelli::CreaControlli() {
   SetBorderStyle(3);
   SetMaxButton(false);
   SetKeyPreview(true);
-  int tab = 1000;
-  auto metti = [&](ui::Tipo t, const std::string& nome, int indice, ui::Controllo* cont, long x, long y, long w,
-                   long h) -> ui::Controllo& {
-    ui::Controllo& c = Crea(t, nome, indice);
-    if (cont) c.SetContainer(cont);
-    c.Move(x, y, w, h);
-    c.SetTabIndex(tab++);
-    return c;
-  };
+  ui::Disposizione metti(*this, 1000);
   auto didascalia = [&](int n, const std::string& testo, ui::Controllo* cont, long x, long y,
                         long w) -> ui::Controllo& {
     ui::Controllo& c = metti(ui::Tipo::Label, "label1", n, cont, x, y + 30, w, kAltLab);
@@ -354,18 +347,16 @@ void frmGestLivelli::Change(ui::Controllo& c) {
   else if (Nome(c.Name(), "HScr")) HScr_Change();
 }
 
-vb::Variant frmGestLivelli::LeggiPerNome(const std::string& nome) {
-  if (Nome(nome, "osKeySec")) return vb::Variant(osKeySec);
-  if (Nome(nome, "osRisVidKey")) return vb::Variant(osRisVidKey);
-  if (Nome(nome, "odRisVidVal")) return vb::Variant(odRisVidVal);
-  if (Nome(nome, "osParam")) return vb::Variant(osParam);
-  return ui::Form::LeggiPerNome(nome);
-}
-
-void frmGestLivelli::ScriviPerNome(const std::string& nome, const vb::Variant& valore) {
-  if (Nome(nome, "osRisVidKey")) osRisVidKey = valore.ToString();
-  else if (Nome(nome, "odRisVidVal")) odRisVidVal = FC().ValDouble(valore);
-  else ui::Form::ScriviPerNome(nome, valore);
+const ui::Membri& frmGestLivelli::MembriPerNome() const {
+  using F = frmGestLivelli;
+  static const ui::Membri m =
+      ui::MembriDi<F>()
+          .Leggi("osKeySec", &F::osKeySec)
+          .Campo("osRisVidKey", &F::osRisVidKey)
+          .Proprieta("odRisVidVal", &F::odRisVidVal,
+                     [](F& f, const vb::Variant& v) { f.odRisVidVal = FC().ValDouble(v); })
+          .Leggi("osParam", &F::osParam);
+  return m;
 }
 
 std::string frmGestLivelli::Messaggio() const {

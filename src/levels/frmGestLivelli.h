@@ -185,8 +185,6 @@ class frmGestLivelli : public ui::Form, public UtilDocFattGest::FormPrezzo {
   void LostFocus(ui::Controllo& c) override;
   void KeyUp(ui::Controllo& c, int& KeyCode, int Shift) override;
   void Change(ui::Controllo& c) override;
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
 
   ui::Controllo& txt(int n) const { return C("txt", n); }
   ui::Controllo& lab(int n) const { return C("lab", n); }
@@ -252,6 +250,8 @@ class frmGestLivelli : public ui::Form, public UtilDocFattGest::FormPrezzo {
   std::string Livello2Cella(int16_t e1, int16_t e2) const;
 
  private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   void CreaControlli();
   void Dimensiona(long k1, long k2);
   // Inner size of a picture box (inside its border).

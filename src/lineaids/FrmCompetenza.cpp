@@ -5,11 +5,13 @@
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
+#include "common/MembriForm.h"
 #include "common/frmMsgCom.h"
 #include "platform/Date.h"
 #include "platform/FunzioniComuni.h"
 #include "platform/FunzioniComuniUi.h"
 #include "platform/Testo.h"
+#include "platform/ui/Disposizione.h"
 #include "services/Impostazioni.h"
 
 namespace {
@@ -31,7 +33,7 @@ std::string Importo(double pdValore) {
 
 }  // namespace
 
-FrmCompetenza::FrmCompetenza() : ui::Form("FrmCompetenza") { CreaControlli(); }
+FrmCompetenza::FrmCompetenza() : FinestraDialogo("FrmCompetenza") { CreaControlli(); }
 
 void FrmCompetenza::CreaControlli() {
   SetCaption("Quadro Competenza");
@@ -39,15 +41,7 @@ void FrmCompetenza::CreaControlli() {
   SetBorderStyle(3);
   SetMinButton(false);
   SetMaxButton(false);
-  int tab = 0;
-  auto metti = [&](ui::Tipo t, const std::string& nome, int indice, ui::Controllo* cont, long x, long y, long w,
-                   long h) -> ui::Controllo& {
-    ui::Controllo& c = Crea(t, nome, indice);
-    if (cont) c.SetContainer(cont);
-    c.Move(x, y, w, h);
-    c.SetTabIndex(tab++);
-    return c;
-  };
+  ui::Disposizione metti(*this);
   auto riga = [](int r) { return 60 + r * kPasso; };
   auto didascalia = [&](int n, const std::string& testo, ui::Controllo* cont, long x, long y, long w) -> ui::Controllo& {
     ui::Controllo& c = metti(ui::Tipo::Label, "label1", n, cont, x, y + kScostaLab, w, kAltLab);
@@ -125,28 +119,12 @@ void FrmCompetenza::Form_Load() {
   AziendaUtil::CaricaFormDop(*this, 0, 0, 0, 0, 0, 0, 1, 1);
 }
 
-void FrmCompetenza::Form_KeyDown(int& KeyCode, int Shift) {
-  if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0) > 0) return;
-  std::string tasto, tastoAlt;
-  AziendaUtil::GestTastiBarra(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0, 0, tasto, tastoAlt, false);
-}
-
-void FrmCompetenza::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }
-
 void FrmCompetenza::Form_Unload(int& Cancel) {
   if (!obOk && !frmMsgCom::Conferma("Confermi uscita senza salvataggio dei dati")) {
     Cancel = 1;
     return;
   }
-  if (!ofrmDett) return;
-  // The opener's callback runs inside this event: its failure is shown, the
-  // dialog goes all the same.
-  try {
-    std::vector<vb::Variant> nessuno;
-    ofrmDett->ChiamaPerNome("DopoCompetenza", nessuno);
-  } catch (...) {
-    frmMsgCom::MsgErrfrm();
-  }
+  membri::Richiama(ofrmDett, "DopoCompetenza");
 }
 
 // ---- filling
@@ -307,32 +285,15 @@ void FrmCompetenza::ComAnnulla_Click() {
 
 // ---- by name
 
-vb::Variant FrmCompetenza::LeggiPerNome(const std::string& n) {
-  if (Nome(n, "odRisVidVal")) return odRisVidVal;
-  if (Nome(n, "osRisVidKey")) return osRisVidKey;
-  if (Nome(n, "osKeySec")) return osKeySec;
-  if (Nome(n, "obOk")) return obOk;
-  if (Nome(n, "osTipoComp")) return osTipoComp;
-  if (Nome(n, "osDataCompDa")) return osDataCompDa;
-  if (Nome(n, "osDataCompA")) return osDataCompA;
-  return ui::Form::LeggiPerNome(n);
-}
-
-void FrmCompetenza::ScriviPerNome(const std::string& n, const vb::Variant& v) {
-  if (Nome(n, "odRisVidVal")) odRisVidVal = v.ToDouble();
-  else if (Nome(n, "osRisVidKey")) osRisVidKey = v.ToString();
-  else if (Nome(n, "osKeySec")) osKeySec = v.ToString();
-  else ui::Form::ScriviPerNome(n, v);
-}
-
-vb::Variant FrmCompetenza::ChiamaPerNome(const std::string& n, std::vector<vb::Variant>& a) {
-  if (Nome(n, "mostra")) {
-    mostra();
-    return {};
-  }
-  if (Nome(n, "CalcolaImp")) {
-    CalcolaImp();
-    return {};
-  }
-  return ui::Form::ChiamaPerNome(n, a);
+const ui::Membri& FrmCompetenza::MembriPerNome() const {
+  using F = FrmCompetenza;
+  static const ui::Membri m = ui::MembriDi<F>()
+                                  .Con(membri::ScalaEChiave<F>)
+                                  .Leggi("obOk", &F::obOk)
+                                  .Leggi("osTipoComp", &F::osTipoComp)
+                                  .Leggi("osDataCompDa", &F::osDataCompDa)
+                                  .Leggi("osDataCompA", &F::osDataCompA)
+                                  .Chiama("mostra", &F::mostra)
+                                  .Chiama("CalcolaImp", &F::CalcolaImp);
+  return m;
 }

@@ -1,4 +1,5 @@
 // The import layout chooser.
+#include "common/MembriForm.h"
 #include "lineaids/frmSelIniCarFile.h"
 
 #include "common/AziendaUtil.h"
@@ -11,7 +12,7 @@ namespace {
 bool Nome(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
 }  // namespace
 
-frmSelIniCarFile::frmSelIniCarFile() : ui::Form("frmSelIniCarFile") {
+frmSelIniCarFile::frmSelIniCarFile() : FinestraDialogo("frmSelIniCarFile") {
   SetCaption("Selezione parametri per caricamento da file");
   // The list as designed, with its bottom margin inside the frame.
   Move(0, 0, 6060, 5580);
@@ -93,22 +94,8 @@ void frmSelIniCarFile::Form_Load() {
 
 void frmSelIniCarFile::Form_Unload(int& Cancel) {
   (void)Cancel;
-  if (!ofrmDett) return;
-  try {
-    std::vector<vb::Variant> arg{vb::Variant(msDaChi)};
-    ofrmDett->ChiamaPerNome("DopoSceIniLetFile", arg);
-  } catch (...) {
-    frmMsgCom::MsgErrfrm();
-  }
+  membri::Richiama(ofrmDett, "DopoSceIniLetFile", {vb::Variant(msDaChi)});
 }
-
-void frmSelIniCarFile::Form_KeyDown(int& KeyCode, int Shift) {
-  if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0) > 0) return;
-  std::string tasto, tastoAlt;
-  AziendaUtil::GestTastiBarra(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0, 0, tasto, tastoAlt, false);
-}
-
-void frmSelIniCarFile::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }
 
 void frmSelIniCarFile::Click(ui::Controllo& c) {
   if (Nome(c.Name(), "comOk")) comOk_Click();
@@ -119,29 +106,15 @@ void frmSelIniCarFile::DblClick(ui::Controllo& c) {
   if (Nome(c.Name(), "LisParamIni")) LisParamIni_DblClick();
 }
 
-vb::Variant frmSelIniCarFile::LeggiPerNome(const std::string& n) {
-  if (Nome(n, "odRisVidVal")) return odRisVidVal;
-  if (Nome(n, "osRisVidKey")) return osRisVidKey;
-  if (Nome(n, "osKeySec")) return osKeySec;
-  if (Nome(n, "obOk")) return obOk;
-  if (Nome(n, "osLettArtDafile")) return osLettArtDafile;
-  if (Nome(n, "osDaChi")) return msDaChi;
-  return ui::Form::LeggiPerNome(n);
-}
-
-void frmSelIniCarFile::ScriviPerNome(const std::string& n, const vb::Variant& v) {
-  if (Nome(n, "odRisVidVal")) odRisVidVal = v.ToDouble();
-  else if (Nome(n, "osRisVidKey")) osRisVidKey = v.ToString();
-  else if (Nome(n, "osKeySec")) osKeySec = v.ToString();
-  else if (Nome(n, "osDaChi")) SetosDaChi(v.ToString());
-  else ui::Form::ScriviPerNome(n, v);
-}
-
-vb::Variant frmSelIniCarFile::ChiamaPerNome(const std::string& n, std::vector<vb::Variant>& a) {
-  if (Nome(n, "mostra")) return mostra();
-  if (Nome(n, "PrepLista") && !a.empty()) {
-    PrepLista(a[0].ToString());
-    return {};
-  }
-  return ui::Form::ChiamaPerNome(n, a);
+const ui::Membri& frmSelIniCarFile::MembriPerNome() const {
+  using F = frmSelIniCarFile;
+  static const ui::Membri m =
+      ui::MembriDi<F>()
+          .Con(membri::ScalaEChiave<F>)
+          .Leggi("obOk", &F::obOk)
+          .Leggi("osLettArtDafile", &F::osLettArtDafile)
+          .Proprieta("osDaChi", &F::osDaChi, &F::SetosDaChi)
+          .Chiama("mostra", &F::mostra)
+          .Chiama("PrepLista", [](F& f, ui::Argomenti& a) { f.PrepLista(a[0].ToString()); }, 1);
+  return m;
 }

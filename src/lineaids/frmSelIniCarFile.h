@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "platform/Variant.h"
+#include "common/FinestraDialogo.h"
 #include "platform/ui/Form.h"
 
-class frmSelIniCarFile : public ui::Form {
+class frmSelIniCarFile : public FinestraDialogo {
  public:
   frmSelIniCarFile();
 
@@ -44,18 +45,14 @@ class frmSelIniCarFile : public ui::Form {
   void LisParamIni_DblClick() { comOk_Click(); }
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
-  void Form_KeyDown(int& KeyCode, int Shift) override;
-  void Form_KeyPress(int& KeyAscii) override;
   void Click(ui::Controllo& c) override;
   void DblClick(ui::Controllo& c) override;
-
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
-  vb::Variant ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& argomenti) override;
 
   ui::Controllo& LisParamIni() const { return C("LisParamIni"); }
 
  private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   std::string msDaChi;
   std::string msPrefisso = "LettArtDafile";
   std::vector<std::string> masSezioni;

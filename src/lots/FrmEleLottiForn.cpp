@@ -5,6 +5,7 @@
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
+#include "common/MembriForm.h"
 #include "common/frmMsgCom.h"
 #include "platform/FunzioniComuni.h"
 #include "platform/FunzioniComuniUi.h"
@@ -37,7 +38,7 @@ std::string DelFornitore(const std::string& psFornitore) {
 
 }  // namespace
 
-FrmEleLottiForn::FrmEleLottiForn() : ui::Form("FrmEleLottiForn") { CreaControlli(); }
+FrmEleLottiForn::FrmEleLottiForn() : FinestraDialogo("FrmEleLottiForn") { CreaControlli(); }
 
 FrmEleLottiForn::~FrmEleLottiForn() {
   if (Esiste("datRiga")) Dati(*this).SetRecordset(nullptr);
@@ -263,14 +264,6 @@ vb::Variant FrmEleLottiForn::VerSelez() {
   return vb::FunzioniComuniUi::VerifIntervallo(txt(10), txt(20), 8);
 }
 
-void FrmEleLottiForn::Form_KeyDown(int& KeyCode, int Shift) {
-  if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0) > 0) return;
-  std::string tasto, tastoAlt;
-  AziendaUtil::GestTastiBarra(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0, 0, tasto, tastoAlt, false);
-}
-
-void FrmEleLottiForn::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }
-
 void FrmEleLottiForn::Click(ui::Controllo& c) {
   if (Nome(c.Name(), "ComDuplica")) ComDuplica_Click();
   else if (Nome(c.Name(), "ComAnnulla")) ComAnnulla_Click();
@@ -280,18 +273,9 @@ void FrmEleLottiForn::GotFocus(ui::Controllo& c) {
   if (Nome(c.Name(), "txt")) FunVarie::SelezTesto();
 }
 
-vb::Variant FrmEleLottiForn::LeggiPerNome(const std::string& n) {
-  if (Nome(n, "odRisVidVal")) return odRisVidVal;
-  if (Nome(n, "osParam")) return osParam;
-  if (Nome(n, "osKeySec")) return osKeySec;
-  if (Nome(n, "oiAbilRW")) return oiAbilRW;
-  return ui::Form::LeggiPerNome(n);
-}
-
-void FrmEleLottiForn::ScriviPerNome(const std::string& n, const vb::Variant& v) {
-  if (Nome(n, "odRisVidVal")) odRisVidVal = v.ToDouble();
-  else if (Nome(n, "osParam")) osParam = v.ToString();
-  else if (Nome(n, "osKeySec")) osKeySec = v.ToString();
-  else if (Nome(n, "oiAbilRW")) oiAbilRW = static_cast<int16_t>(v.ToInt());
-  else ui::Form::ScriviPerNome(n, v);
+const ui::Membri& FrmEleLottiForn::MembriPerNome() const {
+  static const ui::Membri m = ui::MembriDi<FrmEleLottiForn>()
+                                  .Con(membri::Dialogo<FrmEleLottiForn>)
+                                  .Campo("osParam", &FrmEleLottiForn::osParam);
+  return m;
 }

@@ -14,6 +14,7 @@
 
 #include "platform/Variant.h"
 #include "platform/dati/GestRecordset.h"
+#include "common/FinestraDialogo.h"
 #include "platform/ui/Form.h"
 
 // What opens the supplier lots and is called back when they go.
@@ -23,7 +24,7 @@ class ProtEleLottiForn {
   virtual void DopoGestEleLottiForn(bool pbOk, const std::string& psLotto, int16_t piNrProgLotto) = 0;
 };
 
-class FrmEleLottiForn : public ui::Form {
+class FrmEleLottiForn : public FinestraDialogo {
  public:
   FrmEleLottiForn();
   ~FrmEleLottiForn() override;
@@ -44,14 +45,8 @@ class FrmEleLottiForn : public ui::Form {
   void Form_Load() override;
   void Form_Resize() override;
   void Form_Unload(int& Cancel) override;
-  void Form_KeyDown(int& KeyCode, int Shift) override;
-  void Form_KeyPress(int& KeyAscii) override;
   void Click(ui::Controllo& c) override;
   void GotFocus(ui::Controllo& c) override;
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
-
-  ui::Controllo& txt(int n) const { return C("txt", n); }
 
   // ---- state seen by the tests
   bool mbOk = false;
@@ -59,6 +54,8 @@ class FrmEleLottiForn : public ui::Form {
   int16_t miNrProgLotto = 0;
 
  private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   void CreaControlli();
   std::unique_ptr<dati::GestRecordset> mgRiga;
   std::string msKeyRiga;

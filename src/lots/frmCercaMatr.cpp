@@ -4,6 +4,7 @@
 
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
+#include "common/MembriForm.h"
 #include "common/frmMsgCom.h"
 #include "lots/MatrRegole.h"
 #include "platform/Errore.h"
@@ -288,16 +289,7 @@ void frmCercaMatr::dbgMatr_Scegli() {
   comOk_Click();
 }
 
-vb::Variant frmCercaMatr::LeggiPerNome(const std::string& n) {
-  if (Nome(n, "odRisVidVal")) return odRisVidVal;
-  if (Nome(n, "osKeySec")) return osKeySec;
-  if (Nome(n, "oiAbilRW")) return oiAbilRW;
-  return ui::Form::LeggiPerNome(n);
-}
-
-void frmCercaMatr::ScriviPerNome(const std::string& n, const vb::Variant& v) {
-  if (Nome(n, "odRisVidVal")) odRisVidVal = v.ToDouble();
-  else if (Nome(n, "osKeySec")) osKeySec = v.ToString();
-  else if (Nome(n, "oiAbilRW")) oiAbilRW = static_cast<int16_t>(v.ToInt());
-  else ui::Form::ScriviPerNome(n, v);
+const ui::Membri& frmCercaMatr::MembriPerNome() const {
+  static const ui::Membri m = ui::MembriDi<frmCercaMatr>().Con(membri::Dialogo<frmCercaMatr>);
+  return m;
 }

@@ -59,10 +59,10 @@ class frmCercaMatr : public ui::Form {
   void Click(ui::Controllo& c) override;
   void DblClick(ui::Controllo& c) override;
   void KeyDown(ui::Controllo& c, int& KeyCode, int Shift) override;
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
 
  private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   void CreaControlli();
   // The row the user stands on; "" without rows.
   std::string RigaCorrente() const;

@@ -54,7 +54,9 @@ class frmDdtMatr : public ui::Form, public barre::ProtFormComlin {
   const std::string& osKeySec() const { return msKeySec; }
   void SetosKeySec(const std::string& v) { msKeySec = v; }
   const std::string& osSql() const { return msSql; }
+  void SetosSql(const std::string& v) { msSql = v; }
   int16_t oiNumKey() const { return miNumKey; }
+  void SetoiNumKey(int16_t v) { miNumKey = v; }
   int16_t oiAbilRW() const { return miAbilRW; }
   void SetoiAbilRW(int16_t v);
   // 0 before the load, -1 from its start and after a failed one, 1 loaded.
@@ -133,12 +135,10 @@ class frmDdtMatr : public ui::Form, public barre::ProtFormComlin {
   void RowColChange(ui::Controllo& g, const vb::Variant& LastRow, int LastCol) override;
   void KeyDown(ui::Controllo& c, int& KeyCode, int Shift) override;
   void Change(ui::Controllo& c) override;
-  vb::Variant ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& argomenti) override;
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
-  ui::Oggetto* OggettoPerNome(const std::string& nome) override;
 
  private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   void CreaControlli();
   void ArmaTimer(const char* nome);
   // The serial of the current row as the checks see it.

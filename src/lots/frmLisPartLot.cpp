@@ -3,10 +3,12 @@
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
+#include "common/MembriForm.h"
 #include "common/frmMsgCom.h"
 #include "platform/FunzioniComuni.h"
 #include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/ui/Disposizione.h"
 #include "platform/ui/Griglia.h"
 #include "services/DbDitta.h"
 #include "services/Impostazioni.h"
@@ -25,20 +27,14 @@ ui::DatiControllo& Dati(const ui::Form& f) { return static_cast<ui::DatiControll
 
 }  // namespace
 
-frmLisPartLot::frmLisPartLot() : ui::Form("frmLisPartLot") { CreaControlli(); }
+frmLisPartLot::frmLisPartLot() : FinestraDialogo("frmLisPartLot") { CreaControlli(); }
 
 void frmLisPartLot::CreaControlli() {
   SetCaption("Lista partite / lotto");
   Move(0, 0, kLargh, kAlt);
   SetMinButton(false);
   SetMaxButton(false);
-  int tab = 0;
-  auto metti = [&](ui::Tipo t, const std::string& nome, int indice, long x, long y, long w, long h) -> ui::Controllo& {
-    ui::Controllo& c = Crea(t, nome, indice);
-    c.Move(x, y, w, h);
-    c.SetTabIndex(tab++);
-    return c;
-  };
+  ui::Disposizione metti(*this);
   metti(ui::Tipo::Label, "label1", 10, 120, 150, 780, 255).SetCaption("Articolo:");
   ui::Controllo& art = metti(ui::Tipo::TextBox, "txt", 10, 900, 120, 1500, 300);
   art.SetEnabled(false);
@@ -49,7 +45,7 @@ void frmLisPartLot::CreaControlli() {
   const long yb = kAlt - 405 - 120 - 375;
   auto& g = Crea<ui::Griglia>(ui::Tipo::DataGrid, "dbgLista");
   g.Move(120, kTopGriglia, kLargh - 360, yb - kTopGriglia - 90);
-  g.SetTabIndex(tab++);
+  g.SetTabIndex(metti.tab++);
   g.SetAllowUpdate(false);
   g.SetDataSource(&dati);
   ui::Controllo& ok = metti(ui::Tipo::CommandButton, "comOk", -1, kLargh - 2 * 1215 - 360, yb, 1215, 375);
@@ -159,22 +155,8 @@ void frmLisPartLot::Form_Unload(int&) {
   } catch (...) {
   }
   msRecDat.clear();
-  if (!ofrmTest) return;
-  try {
-    std::vector<vb::Variant> a{vb::Variant(mbOk)};
-    ofrmTest->ChiamaPerNome("DopoCercaPartita", a);
-  } catch (...) {
-    frmMsgCom::MsgErrfrm();
-  }
+  membri::Richiama(ofrmTest, "DopoCercaPartita", {vb::Variant(mbOk)});
 }
-
-void frmLisPartLot::Form_KeyDown(int& KeyCode, int Shift) {
-  if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0) > 0) return;
-  std::string tasto, tastoAlt;
-  AziendaUtil::GestTastiBarra(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0, 0, tasto, tastoAlt, false);
-}
-
-void frmLisPartLot::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }
 
 void frmLisPartLot::Click(ui::Controllo& c) {
   if (Nome(c.Name(), "comOk")) comOk_Click();
@@ -185,16 +167,7 @@ void frmLisPartLot::DblClick(ui::Controllo& c) {
   if (Nome(c.Name(), "dbgLista")) comOk_Click();
 }
 
-vb::Variant frmLisPartLot::LeggiPerNome(const std::string& n) {
-  if (Nome(n, "odRisVidVal")) return odRisVidVal;
-  if (Nome(n, "osKeySec")) return osKeySec;
-  if (Nome(n, "oiAbilRW")) return oiAbilRW;
-  return ui::Form::LeggiPerNome(n);
-}
-
-void frmLisPartLot::ScriviPerNome(const std::string& n, const vb::Variant& v) {
-  if (Nome(n, "odRisVidVal")) odRisVidVal = v.ToDouble();
-  else if (Nome(n, "osKeySec")) osKeySec = v.ToString();
-  else if (Nome(n, "oiAbilRW")) oiAbilRW = static_cast<int16_t>(v.ToInt());
-  else ui::Form::ScriviPerNome(n, v);
+const ui::Membri& frmLisPartLot::MembriPerNome() const {
+  static const ui::Membri m = ui::MembriDi<frmLisPartLot>().Con(membri::Dialogo<frmLisPartLot>);
+  return m;
 }

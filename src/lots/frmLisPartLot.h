@@ -12,9 +12,10 @@
 
 #include "platform/Variant.h"
 #include "platform/dati/GestRecordset.h"
+#include "common/FinestraDialogo.h"
 #include "platform/ui/Form.h"
 
-class frmLisPartLot : public ui::Form {
+class frmLisPartLot : public FinestraDialogo {
  public:
   frmLisPartLot();
 
@@ -32,16 +33,14 @@ class frmLisPartLot : public ui::Form {
 
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
-  void Form_KeyDown(int& KeyCode, int Shift) override;
-  void Form_KeyPress(int& KeyAscii) override;
   void Click(ui::Controllo& c) override;
   void DblClick(ui::Controllo& c) override;
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
 
   bool mbOk = false;
 
  private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   void CreaControlli();
   std::unique_ptr<dati::GestRecordset> mgRecDat;
   std::string msRecDat;

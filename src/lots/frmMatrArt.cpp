@@ -5,8 +5,10 @@
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
+#include "common/MembriForm.h"
 #include "platform/FunzioniComuni.h"
 #include "platform/Testo.h"
+#include "platform/ui/Disposizione.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ constexpr long kLargh = 7800, kAlt = 3780;
 
 }  // namespace
 
-frmMatrArt::frmMatrArt() : ui::Form("frmMatrArt") { CreaControlli(); }
+frmMatrArt::frmMatrArt() : FinestraDialogo("frmMatrArt") { CreaControlli(); }
 
 void frmMatrArt::CreaControlli() {
   SetCaption("Richiesta codice articolo abbinato alla matricola");
@@ -26,15 +28,7 @@ void frmMatrArt::CreaControlli() {
   SetControlBox(false);
   SetMinButton(false);
   SetMaxButton(false);
-  int tab = 0;
-  auto metti = [&](ui::Tipo t, const std::string& nome, int indice, ui::Controllo* cont, long x, long y, long w,
-                   long h) -> ui::Controllo& {
-    ui::Controllo& c = Crea(t, nome, indice);
-    if (cont) c.SetContainer(cont);
-    c.Move(x, y, w, h);
-    c.SetTabIndex(tab++);
-    return c;
-  };
+  ui::Disposizione metti(*this);
   auto didascalia = [&](int n, const std::string& testo, ui::Controllo* cont, long x, long y,
                         long w) -> ui::Controllo& {
     ui::Controllo& c = metti(ui::Tipo::Label, "label1", n, cont, x, y + 30, w, 255);
@@ -135,12 +129,6 @@ void frmMatrArt::Form_Unload(int& Cancel) {
   FineAttesa();
 }
 
-void frmMatrArt::Form_KeyDown(int& KeyCode, int Shift) {
-  if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0) > 0) return;
-  std::string tasto, tastoAlt;
-  AziendaUtil::GestTastiBarra(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0, 0, tasto, tastoAlt, false);
-}
-
 void frmMatrArt::Form_KeyPress(int& KeyAscii) {
   if (KeyAscii == 27) {
     ComAnnulla_Click();
@@ -200,30 +188,12 @@ void frmMatrArt::KeyUp(ui::Controllo& c, int& KeyCode, int Shift) {
   if (scelto) DecodArticolo(false);
 }
 
-vb::Variant frmMatrArt::LeggiPerNome(const std::string& n) {
-  if (Nome(n, "odRisVidVal")) return odRisVidVal;
-  if (Nome(n, "osKeySec")) return osKeySec;
-  if (Nome(n, "obOk")) return obOk;
-  if (Nome(n, "oiAbilRW")) return oiAbilRW;
-  if (Nome(n, "osArticolo")) return osArticolo();
-  return ui::Form::LeggiPerNome(n);
-}
-
-void frmMatrArt::ScriviPerNome(const std::string& n, const vb::Variant& v) {
-  if (Nome(n, "odRisVidVal")) odRisVidVal = v.ToDouble();
-  else if (Nome(n, "osKeySec")) osKeySec = v.ToString();
-  else if (Nome(n, "oiAbilRW")) oiAbilRW = static_cast<int16_t>(v.ToInt());
-  else ui::Form::ScriviPerNome(n, v);
-}
-
-vb::Variant frmMatrArt::ChiamaPerNome(const std::string& n, std::vector<vb::Variant>& a) {
-  // The look-up button replays F2 on the article through here.
-  if (Nome(n, "txt_KeyUp")) {
-    a.resize(std::max<size_t>(a.size(), 3));
-    int tasto = static_cast<int>(a[1].ToInt());
-    const int indice = static_cast<int>(a[0].ToInt());
-    if (Esiste("txt", indice)) KeyUp(txt(indice), tasto, static_cast<int>(a[2].ToInt()));
-    return {};
-  }
-  return ui::Form::ChiamaPerNome(n, a);
+const ui::Membri& frmMatrArt::MembriPerNome() const {
+  static const ui::Membri m = ui::MembriDi<frmMatrArt>()
+                                  .Con(membri::Dialogo<frmMatrArt>)
+                                  .Leggi("obOk", &frmMatrArt::obOk)
+                                  .Leggi("osArticolo", &frmMatrArt::osArticolo)
+                                  // The look-up button replays F2 on the article through here.
+                                  .Con(membri::TastoSuCampo<frmMatrArt>);
+  return m;
 }

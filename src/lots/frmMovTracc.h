@@ -129,7 +129,6 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
   void ButtonClick(ui::Controllo& barra, const std::string& key) override;
   void RowColChange(ui::Controllo& g, const vb::Variant& LastRow, int LastCol) override;
   void SelChange(ui::Controllo& g, int& Cancel) override;
-  ui::Oggetto* OggettoPerNome(const std::string& nome) override;
 
   ui::Controllo& txt(int n) const { return C("txt", n); }
   ui::Controllo& lab(int n) const { return C("lab", n); }
@@ -149,7 +148,6 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
   bool VerCambioLotto(int piIndex) const;
   void ComCopiaProd_Click();
   void ComIncollaProd_Click();
-  vb::Variant ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& argomenti) override;
   // The produced-lot block copied by "Copia", kept for the whole program
   // so that it can be pasted into another line's window.
   static std::string gsCopiaArtProd, gsCopiaFornProd, gsCopiaLottoProd;
@@ -164,6 +162,8 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
   bool mbInChiusura = false;
 
  private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   void Controlli();
   void DefinisciCampi();
   void PropostaLotti();

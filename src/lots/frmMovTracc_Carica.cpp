@@ -498,7 +498,15 @@ void frmMovTracc::RowColChange(ui::Controllo&, const vb::Variant& LastRow, int L
 void frmMovTracc::SelChange(ui::Controllo&, int& Cancel) {
   if (HaPagina()) ogLinPag().SelCambiata(Cancel);
 }
-ui::Oggetto* frmMovTracc::OggettoPerNome(const std::string& nome) {
-  if (vb::UgualeTesto(nome, "ogLinPag")) return &ogLinPag();
-  return ui::Form::OggettoPerNome(nome);
+const ui::Membri& frmMovTracc::MembriPerNome() const {
+  static const ui::Membri m =
+      ui::MembriDi<frmMovTracc>()
+          .Oggetto("ogLinPag", &frmMovTracc::ogLinPag)
+          // A look-up replayed on a field (several lots fit the typed code).
+          .Chiama("txt_KeyUp", [](frmMovTracc& f, ui::Argomenti& a) {
+            const int indice = ui::Arg(a, 0).ToInt();
+            if (f.Esiste("txt", indice)) f.txt_KeyUp(indice, ui::Arg(a, 1).ToInt(), ui::Arg(a, 2).ToInt());
+          });
+  return m;
 }
+

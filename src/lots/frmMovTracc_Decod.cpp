@@ -55,17 +55,6 @@ void frmMovTracc::SetosArtClassi(const std::vector<std::string>& pvArtClassi) {
 
 bool frmMovTracc::VerCambioLotto(int) const { return false; }
 
-vb::Variant frmMovTracc::ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& a) {
-  // A look-up replayed on a field (several lots fit the typed code).
-  if (vb::UgualeTesto(nome, "txt_KeyUp")) {
-    a.resize(std::max<size_t>(a.size(), 3));
-    const int indice = static_cast<int>(a[0].ToInt());
-    if (Esiste("txt", indice)) txt_KeyUp(indice, static_cast<int>(a[1].ToInt()), static_cast<int>(a[2].ToInt()));
-    return {};
-  }
-  return ui::Form::ChiamaPerNome(nome, a);
-}
-
 void frmMovTracc::DecodLotto(bool pbVariato, bool pbDecodDaTxtLotto, bool pbChiuso, bool pbFaiHelp) {
   Globali& g = G();
   const int16_t p = FC().ValInt(vb::Variant(txt(40).Text()));

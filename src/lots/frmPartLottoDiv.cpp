@@ -5,12 +5,14 @@
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
+#include "common/MembriForm.h"
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "lots/frmLisPartLot.h"
 #include "platform/FunzioniComuni.h"
 #include "platform/FunzioniComuniUi.h"
 #include "platform/Testo.h"
+#include "platform/ui/Disposizione.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ void Avviso(const std::string& testo) {
 
 }  // namespace
 
-frmPartLottoDiv::frmPartLottoDiv() : ui::Form("frmPartLottoDiv") { CreaControlli(); }
+frmPartLottoDiv::frmPartLottoDiv() : FinestraDialogo("frmPartLottoDiv") { CreaControlli(); }
 
 void frmPartLottoDiv::CreaControlli() {
   SetCaption("Suddivisione riga per partite/lotti");
@@ -37,13 +39,7 @@ void frmPartLottoDiv::CreaControlli() {
   SetBorderStyle(3);
   SetMinButton(false);
   SetMaxButton(false);
-  int tab = 0;
-  auto metti = [&](ui::Tipo t, const std::string& nome, int indice, long x, long y, long w, long h) -> ui::Controllo& {
-    ui::Controllo& c = Crea(t, nome, indice);
-    c.Move(x, y, w, h);
-    c.SetTabIndex(tab++);
-    return c;
-  };
+  ui::Disposizione metti(*this);
   metti(ui::Tipo::Label, "label1", 1, 120, 150, 1020, 255).SetCaption("Articolo:");
   ui::Controllo& art = metti(ui::Tipo::TextBox, "txt", 1, 1200, 120, 1800, 300);
   art.SetLocked(true);
@@ -160,13 +156,7 @@ void frmPartLottoDiv::Form_Unload(int&) {
     } catch (...) {
     }
   }
-  if (!ofrmDett) return;
-  try {
-    std::vector<vb::Variant> nessuno;
-    ofrmDett->ChiamaPerNome("DopoPartLotti", nessuno);
-  } catch (...) {
-    frmMsgCom::MsgErrfrm();
-  }
+  membri::Richiama(ofrmDett, "DopoPartLotti");
 }
 
 void frmPartLottoDiv::CercaPartita() {
@@ -201,14 +191,6 @@ void frmPartLottoDiv::DopoCercaPartita(bool pbOk) {
   mfrmListaChiusa = std::move(mfrmLista);
 }
 
-void frmPartLottoDiv::Form_KeyDown(int& KeyCode, int Shift) {
-  if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0) > 0) return;
-  std::string tasto, tastoAlt;
-  AziendaUtil::GestTastiBarra(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0, 0, tasto, tastoAlt, false);
-}
-
-void frmPartLottoDiv::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }
-
 void frmPartLottoDiv::Click(ui::Controllo& c) {
   if (Nome(c.Name(), "comOk")) comOk_Click();
   else if (Nome(c.Name(), "ComAnnulla")) ComAnnulla_Click();
@@ -236,33 +218,14 @@ void frmPartLottoDiv::KeyUp(ui::Controllo& c, int& KeyCode, int Shift) {
   }
 }
 
-vb::Variant frmPartLottoDiv::LeggiPerNome(const std::string& n) {
-  if (Nome(n, "odRisVidVal")) return odRisVidVal;
-  if (Nome(n, "osKeySec")) return osKeySec;
-  if (Nome(n, "oiAbilRW")) return oiAbilRW;
-  if (Nome(n, "obOk")) return obOk;
-  if (Nome(n, "oiRigaVal")) return oiRigaVal;
-  return ui::Form::LeggiPerNome(n);
-}
-
-void frmPartLottoDiv::ScriviPerNome(const std::string& n, const vb::Variant& v) {
-  if (Nome(n, "odRisVidVal")) odRisVidVal = v.ToDouble();
-  else if (Nome(n, "osKeySec")) osKeySec = v.ToString();
-  else if (Nome(n, "oiAbilRW")) oiAbilRW = static_cast<int16_t>(v.ToInt());
-  else ui::Form::ScriviPerNome(n, v);
-}
-
-vb::Variant frmPartLottoDiv::ChiamaPerNome(const std::string& n, std::vector<vb::Variant>& a) {
-  if (Nome(n, "DopoCercaPartita")) {
-    DopoCercaPartita(!a.empty() && a[0].ToBool());
-    return {};
-  }
-  if (Nome(n, "txt_KeyUp")) {
-    a.resize(std::max<size_t>(a.size(), 3));
-    int tasto = static_cast<int>(a[1].ToInt());
-    const int indice = static_cast<int>(a[0].ToInt());
-    if (Esiste("txt", indice)) KeyUp(txt(indice), tasto, static_cast<int>(a[2].ToInt()));
-    return {};
-  }
-  return ui::Form::ChiamaPerNome(n, a);
+const ui::Membri& frmPartLottoDiv::MembriPerNome() const {
+  using F = frmPartLottoDiv;
+  static const ui::Membri m =
+      ui::MembriDi<F>()
+          .Con(membri::Dialogo<F>)
+          .Leggi("obOk", &F::obOk)
+          .Leggi("oiRigaVal", &F::oiRigaVal)
+          .Chiama("DopoCercaPartita", [](F& f, ui::Argomenti& a) { f.DopoCercaPartita(ui::Arg(a, 0).ToBool()); })
+          .Con(membri::TastoSuCampo<F>);
+  return m;
 }

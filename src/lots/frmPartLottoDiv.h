@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "platform/Variant.h"
+#include "common/FinestraDialogo.h"
 #include "platform/ui/Form.h"
 
 class frmLisPartLot;
 
-class frmPartLottoDiv : public ui::Form {
+class frmPartLottoDiv : public FinestraDialogo {
  public:
   frmPartLottoDiv();
 
@@ -43,21 +44,14 @@ class frmPartLottoDiv : public ui::Form {
 
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
-  void Form_KeyDown(int& KeyCode, int Shift) override;
-  void Form_KeyPress(int& KeyAscii) override;
   void Click(ui::Controllo& c) override;
   void GotFocus(ui::Controllo& c) override;
   void LostFocus(ui::Controllo& c) override;
   void KeyUp(ui::Controllo& c, int& KeyCode, int Shift) override;
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
-  vb::Variant ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& argomenti) override;
-
-  ui::Controllo& txt(int n) const { return C("txt", n); }
-  ui::Controllo& lab(int n) const { return C("lab", n); }
-  ui::Controllo& label1(int n) const { return C("label1", n); }
 
  private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   void CreaControlli();
   std::shared_ptr<frmLisPartLot> mfrmLista, mfrmListaChiusa;
 };

@@ -3,6 +3,7 @@
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
+#include "common/MembriForm.h"
 #include "common/RisVid.h"
 #include "common/frmMsgCom.h"
 #include "lots/UtilLotto.h"
@@ -418,20 +419,10 @@ void frmTraccSel::DblClick(ui::Controllo& c) {
   if (Nome(c.Name(), "dbgLista")) dbgLista_DblClick();
 }
 
-vb::Variant frmTraccSel::LeggiPerNome(const std::string& n) {
-  if (Nome(n, "odRisVidVal")) return odRisVidVal;
-  if (Nome(n, "osParam")) return osParam;
-  if (Nome(n, "osKeySec")) return osKeySec;
-  if (Nome(n, "oiAbilRW")) return oiAbilRW;
-  if (Nome(n, "oiNoHelp")) return oiNoHelp;
-  return ui::Form::LeggiPerNome(n);
-}
-
-void frmTraccSel::ScriviPerNome(const std::string& n, const vb::Variant& v) {
-  if (Nome(n, "odRisVidVal")) odRisVidVal = v.ToDouble();
-  else if (Nome(n, "osParam")) osParam = v.ToString();
-  else if (Nome(n, "osKeySec")) osKeySec = v.ToString();
-  else if (Nome(n, "oiAbilRW")) oiAbilRW = static_cast<int16_t>(v.ToInt());
-  else if (Nome(n, "oiNoHelp")) oiNoHelp = static_cast<int16_t>(v.ToInt());
-  else ui::Form::ScriviPerNome(n, v);
+const ui::Membri& frmTraccSel::MembriPerNome() const {
+  static const ui::Membri m = ui::MembriDi<frmTraccSel>()
+                                  .Con(membri::Dialogo<frmTraccSel>)
+                                  .Campo("osParam", &frmTraccSel::osParam)
+                                  .Campo("oiNoHelp", &frmTraccSel::oiNoHelp);
+  return m;
 }

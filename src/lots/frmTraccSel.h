@@ -68,8 +68,6 @@ class frmTraccSel : public ui::Form {
   void BeforeColUpdate(ui::Controllo& g, int ColIndex, vb::Variant& OldValue, int& Cancel) override;
   void BeforeUpdate(ui::Controllo& g, int& Cancel) override;
   void AfterUpdate(ui::Controllo& g) override;
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
 
   ui::Controllo& txt(int n) const { return C("txt", n); }
   ui::Controllo& lab(int n) const { return C("lab", n); }
@@ -79,6 +77,8 @@ class frmTraccSel : public ui::Form {
   bool mbOk = false;
 
  private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   void CreaControlli();
   std::string Lista() const;
   std::string Fmt(double pdQta) const;

@@ -8,6 +8,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Testo.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/Disposizione.h"
 #include "print/AziendaUtilStampe.h"
 #include "print/FrmSceltaStam.h"
 #include "print/FrmVStampa.h"
@@ -32,16 +33,7 @@ FrmComlinStampa::FrmComlinStampa() : ui::Form("FrmComlinStampa") {
   SetBorderStyle(3);
   SetMinButton(false);
   SetMaxButton(false);
-  int tab = 0;
-  auto metti = [&](ui::Tipo t, const std::string& nome, int indice, ui::Controllo* cont, long x, long y, long w,
-                   long h, const std::string& testo) -> ui::Controllo& {
-    ui::Controllo& c = Crea(t, nome, indice);
-    if (cont) c.SetContainer(cont);
-    c.Move(x, y, w, h);
-    c.SetTabIndex(tab++);
-    if (!testo.empty()) c.SetCaption(testo);
-    return c;
-  };
+  ui::Disposizione metti(*this);
   ui::Controllo& fo = metti(ui::Tipo::Frame, "fraOrientamento", -1, nullptr, 120, 120, 2940, 1095, "Orientamento");
   metti(ui::Tipo::OptionButton, "OptOrientamento", 1, &fo, 180, 300, 2600, 330, "Verticale").SetValue(-1);
   metti(ui::Tipo::OptionButton, "OptOrientamento", 0, &fo, 180, 660, 2600, 330, "Orizzontale");

@@ -5,6 +5,7 @@
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
+#include "common/MembriForm.h"
 #include "common/ParametriMenu.h"
 #include "common/RisVid.h"
 #include "common/frmMsgCom.h"
@@ -16,6 +17,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Testo.h"
 #include "platform/stampa/Stampanti.h"
+#include "platform/ui/Disposizione.h"
 #include "print/AziendaUtilStampe.h"
 #include "print/FrmVStampa.h"
 
@@ -53,18 +55,9 @@ void FrmSceltaStam::Crea() {
   SetBorderStyle(3);
   SetMinButton(false);
   SetMaxButton(false);
-  int tab = 0;
-  auto metti = [&](ui::Tipo t, const std::string& nome, int indice, ui::Controllo* cont, long x, long y, long w,
-                   long h, const std::string& testo = {}) -> ui::Controllo& {
-    ui::Controllo& c = t == ui::Tipo::FlexGrid ? Form::Crea<ui::FlexGrid>(t, nome, indice) : Form::Crea(t, nome, indice);
-    if (cont) c.SetContainer(cont);
-    c.Move(x, y, w, h);
-    c.SetTabIndex(tab++);
-    if (!testo.empty()) c.SetCaption(testo);
-    return c;
-  };
+  ui::Disposizione metti(*this);
   auto etichetta = [&](ui::Controllo* cont, long x, long y, long w, const std::string& testo) -> ui::Controllo& {
-    ui::Controllo& l = metti(ui::Tipo::Label, "lab", 2000 + tab, cont, x, y, w, 255, testo);
+    ui::Controllo& l = metti(ui::Tipo::Label, "lab", 2000 + metti.tab, cont, x, y, w, 255, testo);
     return l;
   };
   // The status line across the top.
@@ -96,7 +89,7 @@ void FrmSceltaStam::Crea() {
 
   // Printer pane.
   ui::Controllo* p = pane[0];
-  metti(ui::Tipo::FlexGrid, "GriPri", -1, p, 120, 300, 10380, 2820);
+  metti.Metti<ui::FlexGrid>(ui::Tipo::FlexGrid, "GriPri", -1, p, 120, 300, 10380, 2820);
   etichetta(p, 120, 3270, 1000, "Cassetto:");
   metti(ui::Tipo::ComboBox, "cboCassetti", -1, p, 1200, 3225, 6900, 315).SetStyle(2);
   etichetta(p, 120, 3690, 1000, "Tipo carta:");
@@ -143,7 +136,7 @@ void FrmSceltaStam::Crea() {
 
   // Fixed-length pane.
   p = pane[3];
-  metti(ui::Tipo::FlexGrid, "GriPorte", -1, p, 120, 300, 10380, 2220);
+  metti.Metti<ui::FlexGrid>(ui::Tipo::FlexGrid, "GriPorte", -1, p, 120, 300, 10380, 2220);
   etichetta(p, 120, 2670, 1300, "File di stampa:");
   ui::Controllo& ff = metti(ui::Tipo::Label, "LabFileStampaFis", -1, p, 1440, 2625, 5340, 300);
   ff.SetBorderStyle(1);
@@ -562,18 +555,15 @@ void FrmSceltaStam::Form_KeyPress(int& KeyAscii) {
   if (KeyAscii == ui::vbKeyEscape || KeyAscii == ui::vbKeyReturn) KeyAscii = 0;
 }
 
-vb::Variant FrmSceltaStam::LeggiPerNome(const std::string& n) {
-  if (Nome(n, "odRisVidVal")) return vb::Variant(odRisVidVal);
-  if (Nome(n, "osRisVidKey")) return vb::Variant(osRisVidKey);
-  if (Nome(n, "oiRichDatiEmail")) return vb::Variant(oiRichDatiEmail);
-  return ui::Form::LeggiPerNome(n);
-}
-
-void FrmSceltaStam::ScriviPerNome(const std::string& n, const vb::Variant& v) {
-  if (Nome(n, "odRisVidVal")) odRisVidVal = v.ToDouble();
-  else if (Nome(n, "osRisVidKey")) osRisVidKey = v.ToString();
-  else if (Nome(n, "oiRichDatiEmail")) oiRichDatiEmail = static_cast<int>(v.ToDouble());
-  else ui::Form::ScriviPerNome(n, v);
+const ui::Membri& FrmSceltaStam::MembriPerNome() const {
+  using F = FrmSceltaStam;
+  static const ui::Membri m =
+      ui::MembriDi<F>()
+          .Campo("odRisVidVal", &F::odRisVidVal)
+          .Campo("osRisVidKey", &F::osRisVidKey)
+          .Campo("oiRichDatiEmail", &F::oiRichDatiEmail, &vb::Variant::ToDouble)
+          .Con(membri::TastoSuTxt<F>);
+  return m;
 }
 
 FrmSceltaStam& FrmSceltaStamGlob() {

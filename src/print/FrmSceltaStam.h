@@ -77,8 +77,6 @@ class FrmSceltaStam : public ui::Form {
   std::string osRisVidKey;
   // The screen factor the window was scaled by.
   double odRisVidVal = 1;
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
   bool VisDecodOk();
   bool RichDatiEmail();
 
@@ -95,7 +93,6 @@ class FrmSceltaStam : public ui::Form {
   void LostFocus(ui::Controllo& c) override;
   void KeyDown(ui::Controllo& c, int& KeyCode, int Shift) override;
   void KeyUp(ui::Controllo& c, int& KeyCode, int Shift) override;
-  vb::Variant ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& argomenti) override;
   void txt_KeyUp(int index, int KeyCode, int Shift);
 
   void OptStampaSu_Click(int index);
@@ -158,6 +155,8 @@ class FrmSceltaStam : public ui::Form {
   bool CancOpz() const { return mbCancOpz; }
 
  private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   void Crea();
   void CreaSalPar();
   void CreaPdfEmail();

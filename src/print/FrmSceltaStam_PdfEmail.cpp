@@ -11,6 +11,7 @@
 #include "platform/FunzioniComuni.h"
 #include "platform/FunzioniComuniUi.h"
 #include "platform/Testo.h"
+#include "platform/ui/Disposizione.h"
 #include "print/AziendaUtilStampe.h"
 #include "print/FrmSceltaStam.h"
 
@@ -96,16 +97,7 @@ void FrmSceltaStam::CreaPdfEmail() {
   pic.Move(0, 0, ScaleWidth(), ScaleHeight());
   pic.SetBackColor(ui::vbButtonFace);
   pic.SetVisible(false);
-  int tab = 800;
-  auto metti = [&](ui::Tipo t, const std::string& nome, int indice, ui::Controllo* cont, long x, long y, long w,
-                   long h, const std::string& testo = {}) -> ui::Controllo& {
-    ui::Controllo& c = Form::Crea(t, nome, indice);
-    c.SetContainer(cont);
-    c.Move(x, y, w, h);
-    c.SetTabIndex(tab++);
-    if (!testo.empty()) c.SetCaption(testo);
-    return c;
-  };
+  ui::Disposizione metti(*this, 800);
   int lab = 3000;
   auto etichetta = [&](ui::Controllo* cont, long x, long y, long w, const std::string& t) {
     metti(ui::Tipo::Label, "lab", lab++, cont, x, y + 30, w, 255, t);
@@ -464,15 +456,6 @@ void FrmSceltaStam::txt_KeyUp(int index, int KeyCode, int Shift) {
 
 void FrmSceltaStam::KeyUp(ui::Controllo& c, int& KeyCode, int Shift) {
   if (vb::UgualeTesto(c.Name(), "txt")) txt_KeyUp(c.Index(), KeyCode, Shift);
-}
-
-vb::Variant FrmSceltaStam::ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& a) {
-  if (vb::UgualeTesto(nome, "txt_KeyUp")) {
-    a.resize(std::max<size_t>(a.size(), 3));
-    txt_KeyUp(static_cast<int>(a[0].ToInt()), static_cast<int>(a[1].ToInt()), static_cast<int>(a[2].ToInt()));
-    return {};
-  }
-  return ui::Form::ChiamaPerNome(nome, a);
 }
 
 bool ChiediDatiEmailPannello(bool, bool pbOpzDaStampa) {

@@ -9,6 +9,7 @@
 #include "platform/FunzioniComuni.h"
 #include "platform/MsgBox.h"
 #include "platform/Testo.h"
+#include "platform/ui/Disposizione.h"
 #include "print/AziendaUtilStampe.h"
 #include "print/FrmSceltaStam.h"
 
@@ -71,16 +72,7 @@ void FrmSceltaStam::CreaSalPar() {
   pic.Move(0, 0, ScaleWidth(), ScaleHeight());
   pic.SetBackColor(ui::vbButtonFace);
   pic.SetVisible(false);
-  int tab = 500;
-  auto metti = [&](ui::Tipo t, const std::string& nome, int indice, ui::Controllo* cont, long x, long y, long w,
-                   long h, const std::string& testo = {}) -> ui::Controllo& {
-    ui::Controllo& c = Form::Crea(t, nome, indice);
-    c.SetContainer(cont);
-    c.Move(x, y, w, h);
-    c.SetTabIndex(tab++);
-    if (!testo.empty()) c.SetCaption(testo);
-    return c;
-  };
+  ui::Disposizione metti(*this, 500);
   for (int r = 0; r < 25; ++r) {
     const int i = kOrdine[r];
     const long y = 120 + r * 270;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/Globali.h"
+#include "common/MembriForm.h"
 #include "common/RisVid.h"
 #include "common/mainDdt.h"
 #include "common/modHTMLHelp.h"
@@ -344,19 +345,10 @@ void FrmVStampa::Change(ui::Controllo& c) {
 
 void FrmVStampa::Scroll(ui::Controllo& c) { Change(c); }
 
-vb::Variant FrmVStampa::LeggiPerNome(const std::string& n) {
-  if (Nome(n, "odRisVidVal")) return odRisVidVal;
-  if (Nome(n, "osRisVidKey")) return osRisVidKey;
-  if (Nome(n, "osKeySec")) return osKeySec;
-  if (Nome(n, "obAttivo")) return obAttivo;
-  return ui::Form::LeggiPerNome(n);
-}
-
-void FrmVStampa::ScriviPerNome(const std::string& n, const vb::Variant& v) {
-  if (Nome(n, "odRisVidVal")) odRisVidVal = v.ToDouble();
-  else if (Nome(n, "osRisVidKey")) osRisVidKey = v.ToString();
-  else if (Nome(n, "osKeySec")) osKeySec = v.ToString();
-  else ui::Form::ScriviPerNome(n, v);
+const ui::Membri& FrmVStampa::MembriPerNome() const {
+  static const ui::Membri m =
+      ui::MembriDi<FrmVStampa>().Con(membri::ScalaEChiave<FrmVStampa>).Leggi("obAttivo", &FrmVStampa::obAttivo);
+  return m;
 }
 
 FrmVStampa& FrmVStampaGlob() {

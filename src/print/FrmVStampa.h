@@ -52,10 +52,10 @@ class FrmVStampa : public ui::Form, public stampa::FinestraAnteprima {
   void Click(ui::Controllo& c) override;
   void Change(ui::Controllo& c) override;
   void Scroll(ui::Controllo& c) override;
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
 
  private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   void MostraPag(int n);
   void LabPagina(int n);
   stampa::OggettoStampa* ogStampa_ = nullptr;

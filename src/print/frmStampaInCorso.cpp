@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/MembriForm.h"
 #include "common/RisVid.h"
 #include "common/mainDdt.h"
 #include "print/AziendaUtilStampe.h"
@@ -83,18 +84,9 @@ void frmStampaInCorso::Click(ui::Controllo& c) {
   if (vb::UgualeTesto(c.Name(), "ComSTampa")) ComSTampa_Click();
 }
 
-vb::Variant frmStampaInCorso::LeggiPerNome(const std::string& n) {
-  if (vb::UgualeTesto(n, "odRisVidVal")) return odRisVidVal;
-  if (vb::UgualeTesto(n, "osRisVidKey")) return osRisVidKey;
-  if (vb::UgualeTesto(n, "osKeySec")) return osKeySec;
-  return ui::Form::LeggiPerNome(n);
-}
-
-void frmStampaInCorso::ScriviPerNome(const std::string& n, const vb::Variant& v) {
-  if (vb::UgualeTesto(n, "odRisVidVal")) odRisVidVal = v.ToDouble();
-  else if (vb::UgualeTesto(n, "osRisVidKey")) osRisVidKey = v.ToString();
-  else if (vb::UgualeTesto(n, "osKeySec")) osKeySec = v.ToString();
-  else ui::Form::ScriviPerNome(n, v);
+const ui::Membri& frmStampaInCorso::MembriPerNome() const {
+  static const ui::Membri m = ui::MembriDi<frmStampaInCorso>().Con(membri::ScalaEChiave<frmStampaInCorso>);
+  return m;
 }
 
 frmStampaInCorso& FrmStampaInCorsoGlob() {

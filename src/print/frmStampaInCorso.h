@@ -27,8 +27,10 @@ class frmStampaInCorso : public ui::Form, public stampa::FinestraAvanzamento {
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
   void Click(ui::Controllo& c) override;
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
+
+ private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
 };
 
 // The program's progress window.

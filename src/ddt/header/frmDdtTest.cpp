@@ -1,5 +1,6 @@
 #include "ddt/header/frmDdtTest.h"
 
+#include "common/MembriForm.h"
 #include "platform/Testo.h"
 
 frmDdtTest::frmDdtTest() : ui::Form("frmDdtTest") { CreaControlli(); }
@@ -13,91 +14,45 @@ barre::BarraRecord& frmDdtTest::ogComPag() {
 
 void frmDdtTest::RilasciaBarra() { barra_.reset(); }
 
-vb::Variant frmDdtTest::LeggiPerNome(const std::string& n) {
-  if (vb::UgualeTesto(n, "osKeySec")) return msKeySec;
-  if (vb::UgualeTesto(n, "osKeyLancia")) return osKeyLancia;
-  if (vb::UgualeTesto(n, "osKeySecLancia")) return osKeySecLancia;
-  if (vb::UgualeTesto(n, "osParamLancia")) return osParamLancia;
-  if (vb::UgualeTesto(n, "osParam")) return osParam;
-  if (vb::UgualeTesto(n, "oiLoadOk")) return oiLoadOk();
-  if (vb::UgualeTesto(n, "oiInDett")) return oiInDett;
-  if (vb::UgualeTesto(n, "oiAbilRW")) return oiAbilRW;
-  if (vb::UgualeTesto(n, "olPosDett")) return olPosDett;
-  if (vb::UgualeTesto(n, "osZona")) return osZona;
-  if (vb::UgualeTesto(n, "odZonaSconto")) return odZonaSconto;
-  if (vb::UgualeTesto(n, "odZonaScontoLire")) return odZonaScontoLire;
-  if (vb::UgualeTesto(n, "olFormDettHeight")) return olFormDettHeight;
-  if (vb::UgualeTesto(n, "olFormDettWidth")) return olFormDettWidth;
-  if (vb::UgualeTesto(n, "olFormDettTop")) return olFormDettTop;
-  if (vb::UgualeTesto(n, "olFormDettLeft")) return olFormDettLeft;
-  return ui::Form::LeggiPerNome(n);
-}
-
-void frmDdtTest::ScriviPerNome(const std::string& n, const vb::Variant& v) {
-  if (vb::UgualeTesto(n, "osKeySec")) msKeySec = v.ToString();
-  else if (vb::UgualeTesto(n, "osKeyLancia")) osKeyLancia = v.ToString();
-  else if (vb::UgualeTesto(n, "osKeySecLancia")) osKeySecLancia = v.ToString();
-  else if (vb::UgualeTesto(n, "osParamLancia")) osParamLancia = v.ToString();
-  else if (vb::UgualeTesto(n, "osParam")) osParam = v.ToString();
-  else if (vb::UgualeTesto(n, "oiAbilRW")) oiAbilRW = static_cast<int16_t>(v.ToInt());
-  else if (vb::UgualeTesto(n, "oiInDett")) oiInDett = static_cast<int16_t>(v.ToInt());
-  else if (vb::UgualeTesto(n, "olPosDett")) olPosDett = static_cast<int32_t>(v.ToLong());
-  else if (vb::UgualeTesto(n, "olFormDettHeight")) olFormDettHeight = static_cast<int32_t>(v.ToLong());
-  else if (vb::UgualeTesto(n, "olFormDettWidth")) olFormDettWidth = static_cast<int32_t>(v.ToLong());
-  else if (vb::UgualeTesto(n, "olFormDettTop")) olFormDettTop = static_cast<int32_t>(v.ToLong());
-  else if (vb::UgualeTesto(n, "olFormDettLeft")) olFormDettLeft = static_cast<int32_t>(v.ToLong());
-  else ui::Form::ScriviPerNome(n, v);
-}
-
-vb::Variant frmDdtTest::ChiamaPerNome(const std::string& n, std::vector<vb::Variant>& a) {
-  // The bar passes (0) the code, (1) pvRit, then pvArray.
-  if (vb::UgualeTesto(n, "PersPagPri") || vb::UgualeTesto(n, "PersPagDop")) {
-    a.resize(std::max<size_t>(a.size(), 2));
-    std::vector<vb::Variant> arr(a.begin() + 2, a.end());
-    const int16_t op = static_cast<int16_t>(a[0].ToInt());
-    vb::Variant r = vb::UgualeTesto(n, "PersPagPri") ? PersPagPri(op, a[1], arr) : PersPagDop(op, a[1], arr);
-    std::copy(arr.begin(), arr.end(), a.begin() + 2);
-    // The deletion's transaction ends with its after hook, in every case.
-    if (op == 16 && vb::UgualeTesto(n, "PersPagDop")) DopoCancella(a[1]);
-    return r;
-  }
-  if (vb::UgualeTesto(n, "ButtonComando")) {
-    ButtonComando(a.empty() ? std::string() : a[0].ToString());
-    return {};
-  }
-  if (vb::UgualeTesto(n, "PassaA")) {
-    PassaA();
-    return {};
-  }
-  if (vb::UgualeTesto(n, "ChiudiFrm")) {
-    ChiudiFrm();
-    return {};
-  }
-  if (vb::UgualeTesto(n, "MenuFrm")) {
-    MenuFrm();
-    return {};
-  }
-  if (vb::UgualeTesto(n, "DopoGestDettaglio")) {
-    DopoGestDettaglio(a.size() > 0 && a[0].ToBool(), a.size() > 1 && a[1].ToBool());
-    return {};
-  }
-  if (vb::UgualeTesto(n, "DopoGestSpese")) {
-    DopoGestSpese();
-    return {};
-  }
-  if (vb::UgualeTesto(n, "txt_KeyUp")) {
-    // The simulated key of a field button: (0) the field, (1) the key, (2) Shift.
-    a.resize(std::max<size_t>(a.size(), 3));
-    int tasto = a[1].ToInt();
-    txt_KeyUp(a[0].ToInt(), tasto, a[2].ToInt());
-    return {};
-  }
-  return ui::Form::ChiamaPerNome(n, a);
-}
-
-ui::Oggetto* frmDdtTest::OggettoPerNome(const std::string& n) {
-  if (vb::UgualeTesto(n, "ogComPag")) return &ogComPag();
-  return ui::Form::OggettoPerNome(n);
+const ui::Membri& frmDdtTest::MembriPerNome() const {
+  using F = frmDdtTest;
+  static const ui::Membri m =
+      ui::MembriDi<F>()
+          .Proprieta("osKeySec", &F::osKeySec, &F::SetosKeySec)
+          .Campo("osKeyLancia", &F::osKeyLancia)
+          .Campo("osKeySecLancia", &F::osKeySecLancia)
+          .Campo("osParamLancia", &F::osParamLancia)
+          .Campo("osParam", &F::osParam)
+          .Leggi("oiLoadOk", &F::oiLoadOk)
+          .Campo("oiInDett", &F::oiInDett)
+          .Campo("oiAbilRW", &F::oiAbilRW)
+          .Campo("olPosDett", &F::olPosDett)
+          .Leggi("osZona", &F::osZona)
+          .Leggi("odZonaSconto", &F::odZonaSconto)
+          .Leggi("odZonaScontoLire", &F::odZonaScontoLire)
+          .Campo("olFormDettHeight", &F::olFormDettHeight)
+          .Campo("olFormDettWidth", &F::olFormDettWidth)
+          .Campo("olFormDettTop", &F::olFormDettTop)
+          .Campo("olFormDettLeft", &F::olFormDettLeft)
+          .Chiama("PersPagPri", [](F& f, ui::Argomenti& a) { return membri::Aggancio(f, &F::PersPagPri, a); })
+          .Chiama("PersPagDop",
+                  [](F& f, ui::Argomenti& a) {
+                    vb::Variant r = membri::Aggancio(f, &F::PersPagDop, a);
+                    // The deletion's transaction ends with its after hook, in every case.
+                    if (static_cast<int16_t>(a[0].ToInt()) == 16) f.DopoCancella(a[1]);
+                    return r;
+                  })
+          .Chiama("ButtonComando", [](F& f, ui::Argomenti& a) { f.ButtonComando(ui::Arg(a, 0).ToString()); })
+          .Chiama("PassaA", &F::PassaA)
+          .Chiama("ChiudiFrm", &F::ChiudiFrm)
+          .Chiama("MenuFrm", &F::MenuFrm)
+          .Chiama("DopoGestDettaglio",
+                  [](F& f, ui::Argomenti& a) { f.DopoGestDettaglio(ui::Arg(a, 0).ToBool(), ui::Arg(a, 1).ToBool()); })
+          .Chiama("DopoGestSpese", &F::DopoGestSpese)
+          // The simulated key of a field button.
+          .Con(membri::TastoSuTxt<F>)
+          .Oggetto("ogComPag", &F::ogComPag);
+  return m;
 }
 
 frmDdtTest& FrmDdtTest() {

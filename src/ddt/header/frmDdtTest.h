@@ -352,11 +352,6 @@ class frmDdtTest : public ui::Form {
   void Timer(ui::Controllo& c) override;
   void ButtonClick(ui::Controllo& barra, const std::string& key) override;
 
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
-  vb::Variant ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& argomenti) override;
-  ui::Oggetto* OggettoPerNome(const std::string& nome) override;
-
   // ---- controls by field number
   ui::Controllo& txt(int n) const { return C("txt", n); }
   ui::Controllo& lab(int n) const { return C("lab", n); }
@@ -479,6 +474,8 @@ class frmDdtTest : public ui::Form {
   std::string msMonOper = "/";
 
  private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   std::unique_ptr<barre::BarraRecord> barra_;
   // Why the window is closing (QueryUnload's UnloadMode), -1 none.
   int modoChiusura_ = -1;

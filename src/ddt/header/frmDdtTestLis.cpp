@@ -6,6 +6,7 @@
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
+#include "common/MembriForm.h"
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "platform/Errore.h"
@@ -604,70 +605,21 @@ void frmDdtTestLis::MouseMove(ui::Controllo& c, int Button, int Shift, float X, 
 
 // ---------------------------------------------------------------- by name
 
-vb::Variant frmDdtTestLis::LeggiPerNome(const std::string& n) {
-  if (Uguale(n, "osKeySec")) return osKeySec;
-  if (Uguale(n, "osListaOrdin")) return osListaOrdin;
-  if (Uguale(n, "osSql")) return msSql;
-  if (Uguale(n, "ovfrmBookmark")) return msBookmark;
-  if (Uguale(n, "oiStaAtt")) return static_cast<int16_t>(oiStaAtt());
-  return ui::Form::LeggiPerNome(n);
-}
-
-void frmDdtTestLis::ScriviPerNome(const std::string& n, const vb::Variant& v) {
-  if (Uguale(n, "osKeySec")) osKeySec = v.ToString();
-  else if (Uguale(n, "osListaOrdin")) osListaOrdin = v.ToString();
-  else if (Uguale(n, "ovfrmBookmark")) SetovfrmBookmark(v.ToString());
-  else if (Uguale(n, "oiStaAtt")) SetoiStaAtt(v.ToInt());
-  else ui::Form::ScriviPerNome(n, v);
-}
-
-vb::Variant frmDdtTestLis::ChiamaPerNome(const std::string& n, std::vector<vb::Variant>& a) {
-  auto arg = [&a](size_t i) { return i < a.size() ? a[i] : vb::Variant(); };
-  if (Uguale(n, "ButtonComando")) {
-    ButtonComando(arg(0).ToString());
-    return {};
-  }
-  if (Uguale(n, "txt_KeyUp")) {
-    txt_KeyUp(arg(0).ToInt(), arg(1).ToInt(), arg(2).ToInt());
-    return {};
-  }
-  if (Uguale(n, "ChiudiFrm")) {
-    ChiudiFrm();
-    return {};
-  }
-  if (Uguale(n, "MenuFrm")) {
-    MenuFrm();
-    return {};
-  }
-  if (Uguale(n, "PersColonne")) {
-    PersColonne();
-    return {};
-  }
-  if (Uguale(n, "DatRefresh")) {
-    DatRefresh();
-    return {};
-  }
-  if (Uguale(n, "ListaAvanti")) {
-    ListaAvanti();
-    return {};
-  }
-  if (Uguale(n, "ListaIndietro")) {
-    ListaIndietro();
-    return {};
-  }
-  if (Uguale(n, "dbgRiga_HeadClick")) {
-    dbgRiga_HeadClick(arg(0).ToInt());
-    return {};
-  }
-  if (Uguale(n, "dbgRiga_ColResize")) {
-    dbgRiga_ColResize(arg(0).ToInt());
-    return {};
-  }
-  return ui::Form::ChiamaPerNome(n, a);
-}
-
-ui::Oggetto* frmDdtTestLis::OggettoPerNome(const std::string& n) {
-  if (Uguale(n, "ogLisPag")) return &ogLisPag();
-  if (Uguale(n, "ogComlin")) return &ogComlin();
-  return ui::Form::OggettoPerNome(n);
+const ui::Membri& frmDdtTestLis::MembriPerNome() const {
+  using F = frmDdtTestLis;
+  static const ui::Membri m =
+      ui::MembriDi<F>()
+          .Con(barre::MembriComlin<F>)
+          .Campo("osKeySec", &F::osKeySec)
+          .Campo("osListaOrdin", &F::osListaOrdin)
+          .Leggi("osSql", &F::osSql)
+          .Chiama("ButtonComando", [](F& f, ui::Argomenti& a) { f.ButtonComando(ui::Arg(a, 0).ToString()); })
+          .Con(membri::TastoSuTxt<F>)
+          .Chiama("ListaAvanti", [](F& f) { f.ListaAvanti(); })
+          .Chiama("ListaIndietro", [](F& f) { f.ListaIndietro(); })
+          .Chiama("dbgRiga_HeadClick", [](F& f, ui::Argomenti& a) { f.dbgRiga_HeadClick(ui::Arg(a, 0).ToInt()); })
+          .Chiama("dbgRiga_ColResize", [](F& f, ui::Argomenti& a) { f.dbgRiga_ColResize(ui::Arg(a, 0).ToInt()); })
+          .Oggetto("ogLisPag", &F::ogLisPag)
+          .Oggetto("ogComlin", &F::ogComlin);
+  return m;
 }

@@ -149,11 +149,6 @@ class frmDdtTestLis : public ui::Form,
   void ColResize(ui::Controllo& g, int ColIndex, int& Cancel) override;
   void MouseMove(ui::Controllo& c, int Button, int Shift, float X, float Y) override;
 
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
-  vb::Variant ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& argomenti) override;
-  ui::Oggetto* OggettoPerNome(const std::string& nome) override;
-
   ui::Controllo& txt(int n) const { return C("txt", n); }
   ui::Controllo& lab(int n) const { return C("lab", n); }
   ui::Controllo& cob(int n) const { return C("cob", n); }
@@ -182,6 +177,8 @@ class frmDdtTestLis : public ui::Form,
   barre::navlib::PaginaLista& PaginaCollegata() override { return ogLisPag(); }
 
  private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   void CreaControlli();
   template <class F>
   void Evento(F&& f);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "common/MembriForm.h"
 #include "platform/FunzioniComuni.h"
 #include "platform/Testo.h"
 #include "platform/ui/Griglia.h"
@@ -121,99 +122,40 @@ void frmDDTDett::SelChange(ui::Controllo& g, int& Cancel) {
 
 // ---- by name: the page and the keyboard framework call these
 
-vb::Variant frmDDTDett::LeggiPerNome(const std::string& n) {
-  if (Nome(n, "oiAbilRW")) return oiAbilRW;
-  if (Nome(n, "osParam")) return osParam;
-  if (Nome(n, "oiLivelliCrea")) return oiLivelliCrea;
-  if (Nome(n, "osSegnalGiac")) return osSegnalGiac;
-  if (Nome(n, "oiInDeLiv")) return oiInDeLiv;
-  if (Nome(n, "obInRichMatr")) return obInRichMatr;
-  return ui::Form::LeggiPerNome(n);
-}
-
-void frmDDTDett::ScriviPerNome(const std::string& n, const vb::Variant& v) {
-  if (Nome(n, "oiAbilRW")) SetoiAbilRW(static_cast<int16_t>(v.ToInt()));
-  else if (Nome(n, "osParam")) osParam = v.ToString();
-  else if (Nome(n, "oiLivelliCrea")) oiLivelliCrea = static_cast<int16_t>(v.ToInt());
-  else if (Nome(n, "osSegnalGiac")) osSegnalGiac = v.ToString();
-  // The serial question ends the line window's wait by this name.
-  else if (Nome(n, "obInRichMatr")) obInRichMatr = v.ToBool();
-  else ui::Form::ScriviPerNome(n, v);
-}
-
-vb::Variant frmDDTDett::ChiamaPerNome(const std::string& n, std::vector<vb::Variant>& a) {
-  if (Nome(n, "PersLPaPri") || Nome(n, "PersLPaDop")) {
-    a.resize(std::max<size_t>(a.size(), 2));
-    std::vector<vb::Variant> arr(a.begin() + 2, a.end());
-    const int op = static_cast<int>(a[0].ToInt());
-    vb::Variant r = Nome(n, "PersLPaPri") ? PersLPaPri(op, a[1], arr) : PersLPaDop(op, a[1], arr);
-    std::copy(arr.begin(), arr.end(), a.begin() + 2);
-    return r;
-  }
-  if (Nome(n, "ButtonComando")) return ButtonComando(a.empty() ? std::string() : a[0].ToString());
-  if (Nome(n, "ChiudiFrm")) {
-    ChiudiFrm();
-    return {};
-  }
-  if (Nome(n, "MenuFrm")) {
-    MenuFrm();
-    return {};
-  }
-  // The discount rules re-read the list price of the line by this name.
-  if (Nome(n, "CercaPrezzo")) {
-    CercaPrezzo();
-    return {};
-  }
-  if (Nome(n, "RicUltNum")) return RicUltNum();
-  if (Nome(n, "txt_KeyUp")) {
-    // The look-up buttons replay F2 on their field through here.
-    a.resize(std::max<size_t>(a.size(), 3));
-    int tasto = static_cast<int>(a[1].ToInt());
-    txt_KeyUp(static_cast<int>(a[0].ToInt()), tasto, static_cast<int>(a[2].ToInt()));
-    return {};
-  }
-  if (Nome(n, "PrepSql")) return PrepSql();
-  if (Nome(n, "DatRefresh")) {
-    DatRefresh();
-    return {};
-  }
-  if (Nome(n, "PersColonne")) {
-    PersColonne();
-    return {};
-  }
-  // The callbacks of the accrual and language-note dialogs.
-  if (Nome(n, "DopoCompetenza")) {
-    DopoCompetenza();
-    return {};
-  }
-  if (Nome(n, "DopoChiediNotaLingua")) {
-    DopoChiediNotaLingua();
-    return {};
-  }
-  // The layout chooser's callback.
-  if (Nome(n, "DopoSceIniLetFile")) {
-    DopoSceIniLetFile(a.empty() ? std::string() : a[0].ToString());
-    return {};
-  }
-  // The callbacks of the serial, split and batch/lot windows.
-  if (Nome(n, "DopoGestMatricole")) {
-    DopoGestMatricole();
-    return {};
-  }
-  if (Nome(n, "DopoPartLotti")) {
-    DopoPartLotti();
-    return {};
-  }
-  if (Nome(n, "DopoCercaPartita")) {
-    DopoCercaPartita(!a.empty() && a[0].ToBool());
-    return {};
-  }
-  return ui::Form::ChiamaPerNome(n, a);
-}
-
-ui::Oggetto* frmDDTDett::OggettoPerNome(const std::string& n) {
-  // Made on first use: the form framework hands the page its settings while
-  // the window loads, before anything else has asked for it.
-  if (Nome(n, "ogLinPag")) return &ogLinPag();
-  return ui::Form::OggettoPerNome(n);
+const ui::Membri& frmDDTDett::MembriPerNome() const {
+  using F = frmDDTDett;
+  static const ui::Membri m =
+      ui::MembriDi<F>()
+          .Proprieta("oiAbilRW", &F::oiAbilRW, &F::SetoiAbilRW)
+          .Campo("osParam", &F::osParam)
+          .Campo("oiLivelliCrea", &F::oiLivelliCrea)
+          .Campo("osSegnalGiac", &F::osSegnalGiac)
+          .Leggi("oiInDeLiv", &F::oiInDeLiv)
+          // The serial question ends the line window's wait by this name.
+          .Campo("obInRichMatr", &F::obInRichMatr)
+          .Chiama("PersLPaPri", [](F& f, ui::Argomenti& a) { return membri::Aggancio(f, &F::PersLPaPri, a); })
+          .Chiama("PersLPaDop", [](F& f, ui::Argomenti& a) { return membri::Aggancio(f, &F::PersLPaDop, a); })
+          .Chiama("ButtonComando", [](F& f, ui::Argomenti& a) { return f.ButtonComando(ui::Arg(a, 0).ToString()); })
+          .Chiama("ChiudiFrm", &F::ChiudiFrm)
+          .Chiama("MenuFrm", &F::MenuFrm)
+          // The discount rules re-read the list price of the line by this name.
+          .Chiama("CercaPrezzo", [](F& f) { f.CercaPrezzo(); })
+          .Chiama("RicUltNum", &F::RicUltNum)
+          // The look-up buttons replay F2 on their field through here.
+          .Con(membri::TastoSuTxt<F>)
+          .Chiama("PrepSql", &F::PrepSql)
+          .Chiama("DatRefresh", &F::DatRefresh)
+          .Chiama("PersColonne", &F::PersColonne)
+          // The callbacks of the accrual and language-note dialogs, of the
+          // layout chooser and of the serial, split and batch/lot windows.
+          .Chiama("DopoCompetenza", &F::DopoCompetenza)
+          .Chiama("DopoChiediNotaLingua", &F::DopoChiediNotaLingua)
+          .Chiama("DopoSceIniLetFile", [](F& f, ui::Argomenti& a) { f.DopoSceIniLetFile(ui::Arg(a, 0).ToString()); })
+          .Chiama("DopoGestMatricole", &F::DopoGestMatricole)
+          .Chiama("DopoPartLotti", &F::DopoPartLotti)
+          .Chiama("DopoCercaPartita", [](F& f, ui::Argomenti& a) { f.DopoCercaPartita(ui::Arg(a, 0).ToBool()); })
+          // Made on first use: the form framework hands the page its settings
+          // while the window loads, before anything else has asked for it.
+          .Oggetto("ogLinPag", &F::ogLinPag);
+  return m;
 }

@@ -57,6 +57,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -364,6 +365,16 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   void ScriviDaOrdi(const std::string& psFile, const std::string& psArticolo, const std::string& psDescr,
                     const vb::Variant& pvQta, const std::string& psNote);
   std::string LeggiCampoMatr(const std::string& psRiga, int16_t piNumCampo);
+  // What the two reader-file imports do alike. The start of an import: the
+  // layout's wrong key told, the line's changes to be saved first
+  // (psMsgSalva), the layout's program run before, `pfPrima` (false: the
+  // import does not start), then the file opened; nullptr when the import
+  // does not start (errors are shown here).
+  std::shared_ptr<lettura::FileRighe> ApriFileLettura(const lettura::Tracciato& t, const std::string& psSezione,
+                                                      const std::string& psMsgSalva,
+                                                      const std::function<bool()>& pfPrima);
+  // The toolbar button of an import shown only while its layout is usable.
+  void BottoneLettura(const char* psChiave, bool pbVisibile);
   // An eco-fee line still to be created for a new article line will not be:
   // the article line stops pointing at the number it was given in advance.
   void ScollegaRaeeSospesa();
@@ -411,11 +422,6 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   void ButtonClick(ui::Controllo& barra, const std::string& key) override;
   void RowColChange(ui::Controllo& g, const vb::Variant& LastRow, int LastCol) override;
   void SelChange(ui::Controllo& g, int& Cancel) override;
-
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
-  vb::Variant ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& argomenti) override;
-  ui::Oggetto* OggettoPerNome(const std::string& nome) override;
 
   // ---- controls by field number
   ui::Controllo& txt(int n) const { return C("txt", n); }
@@ -719,6 +725,8 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   std::string msRecNote;
 
  private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   ProtSottoForm* mpOpener = nullptr;
   std::unique_ptr<barre::gridlib::PaginaRighe> mpLinPag;
 };

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "common/AziendaUtil.h"
+#include "common/MembriForm.h"
 #include "common/frmMsgCom.h"
 #include "platform/Errore.h"
 #include "platform/FunzioniComuni.h"
 #include "platform/Testo.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/ui/Disposizione.h"
 #include "platform/ui/Griglia.h"
 #include "services/Impostazioni.h"
 
@@ -29,17 +31,11 @@ int ColonnaDi(ui::Griglia& g, const char* campo) {
 
 }  // namespace
 
-frmNotaLingua::frmNotaLingua() : ui::Form("frmNotaLingua") {
+frmNotaLingua::frmNotaLingua() : FinestraDialogo("frmNotaLingua") {
   SetCaption("Descrizione da inserire in nota");
   Move(0, 0, kLargh, kAlt);
   SetMinButton(false);
-  int tab = 0;
-  auto metti = [&](ui::Tipo t, const std::string& nome, int indice, long x, long y, long w, long h) -> ui::Controllo& {
-    ui::Controllo& c = Crea(t, nome, indice);
-    c.Move(x, y, w, h);
-    c.SetTabIndex(tab++);
-    return c;
-  };
+  ui::Disposizione metti(*this);
   ui::Controllo& titolo = metti(ui::Tipo::Label, "labTitolo", -1, 120, 60, 6000, 285);
   titolo.SetCaption("Descrizione da inserire in nota");
   ui::Carattere grassetto = titolo.Font();
@@ -57,7 +53,7 @@ frmNotaLingua::frmNotaLingua() : ui::Form("frmNotaLingua") {
   const long yb = kAlt - 405 - 120 - kAltBottone;
   auto& g = Crea<ui::Griglia>(ui::Tipo::DataGrid, "GriNote");
   g.Move(0, kTopGriglia, kLargh - 120, yb - kTopGriglia - 50);
-  g.SetTabIndex(tab++);
+  g.SetTabIndex(metti.tab++);
   g.SetAllowUpdate(false);
   g.SetDataSource(&dati);
   ui::Controllo& ok = metti(ui::Tipo::CommandButton, "comOk", -1, kLargh - 120 - 2 * kLargBottone - 240, yb,
@@ -122,22 +118,8 @@ void frmNotaLingua::Form_Unload(int&) {
   // The rows belong to the opener, which closes them in its callback: the
   // grid lets go of them first.
   DatNote().SetRecordset(nullptr);
-  if (!ofrmDett) return;
-  try {
-    std::vector<vb::Variant> nessuno;
-    ofrmDett->ChiamaPerNome("DopoChiediNotaLingua", nessuno);
-  } catch (...) {
-    frmMsgCom::MsgErrfrm();
-  }
+  membri::Richiama(ofrmDett, "DopoChiediNotaLingua");
 }
-
-void frmNotaLingua::Form_KeyDown(int& KeyCode, int Shift) {
-  if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0) > 0) return;
-  std::string tasto, tastoAlt;
-  AziendaUtil::GestTastiBarra(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0, 0, tasto, tastoAlt, false);
-}
-
-void frmNotaLingua::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }
 
 void frmNotaLingua::Click(ui::Controllo& c) {
   if (Nome(c.Name(), "comOk")) comOk_Click();
@@ -148,18 +130,10 @@ void frmNotaLingua::DblClick(ui::Controllo& c) {
   if (Nome(c.Name(), "GriNote")) GriNote_DblClick();
 }
 
-vb::Variant frmNotaLingua::LeggiPerNome(const std::string& n) {
-  if (Nome(n, "odRisVidVal")) return odRisVidVal;
-  if (Nome(n, "osRisVidKey")) return osRisVidKey;
-  if (Nome(n, "osKeySec")) return osKeySec;
-  if (Nome(n, "obOk")) return obOk;
-  if (Nome(n, "osNota")) return osNota;
-  return ui::Form::LeggiPerNome(n);
-}
-
-void frmNotaLingua::ScriviPerNome(const std::string& n, const vb::Variant& v) {
-  if (Nome(n, "odRisVidVal")) odRisVidVal = v.ToDouble();
-  else if (Nome(n, "osRisVidKey")) osRisVidKey = v.ToString();
-  else if (Nome(n, "osKeySec")) osKeySec = v.ToString();
-  else ui::Form::ScriviPerNome(n, v);
+const ui::Membri& frmNotaLingua::MembriPerNome() const {
+  static const ui::Membri m = ui::MembriDi<frmNotaLingua>()
+                                  .Con(membri::ScalaEChiave<frmNotaLingua>)
+                                  .Leggi("obOk", &frmNotaLingua::obOk)
+                                  .Leggi("osNota", &frmNotaLingua::osNota);
+  return m;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Variant.h"
+#include "common/FinestraDialogo.h"
 #include "platform/ui/Form.h"
 
 namespace dati {
@@ -23,7 +24,7 @@ class Griglia;
 class DatiControllo;
 }  // namespace ui
 
-class frmNotaLingua : public ui::Form {
+class frmNotaLingua : public FinestraDialogo {
  public:
   frmNotaLingua();
 
@@ -47,20 +48,15 @@ class frmNotaLingua : public ui::Form {
   void Form_Load() override;
   void Form_Resize() override;
   void Form_Unload(int& Cancel) override;
-  void Form_KeyDown(int& KeyCode, int Shift) override;
-  void Form_KeyPress(int& KeyAscii) override;
   void Click(ui::Controllo& c) override;
   void DblClick(ui::Controllo& c) override;
 
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
-
-  ui::Controllo& txt(int n) const { return C("txt", n); }
-  ui::Controllo& lab(int n) const { return C("lab", n); }
   ui::Griglia& GriNote() const;
   ui::DatiControllo& DatNote() const;
 
  private:
+  // The members others reach by name (see platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   // The chosen row's text confirmed, and the dialog unloaded.
   void Conferma();
 };

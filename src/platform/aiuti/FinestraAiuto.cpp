@@ -95,18 +95,12 @@ void FinestraAiuto::Rilascia() {
   chiave_.clear();
 }
 
-vb::Variant FinestraAiuto::LeggiPerNome(const std::string& nome) {
-  if (vb::UgualeTesto(nome, "odRisVid")) return odRisVid;
-  if (vb::UgualeTesto(nome, "obLockSpostaCurs")) return obLockSpostaCurs;
-  if (vb::UgualeTesto(nome, "oiSpostaCurs")) return oiSpostaCurs;
-  return ui::Form::LeggiPerNome(nome);
-}
-
-void FinestraAiuto::ScriviPerNome(const std::string& nome, const vb::Variant& valore) {
-  if (vb::UgualeTesto(nome, "odRisVid")) odRisVid = valore.ToDouble();
-  else if (vb::UgualeTesto(nome, "obLockSpostaCurs")) obLockSpostaCurs = valore.ToBool();
-  else if (vb::UgualeTesto(nome, "oiSpostaCurs")) oiSpostaCurs = valore.ToInt();
-  else ui::Form::ScriviPerNome(nome, valore);
+const ui::Membri& FinestraAiuto::MembriPerNome() const {
+  static const ui::Membri m = ui::MembriDi<FinestraAiuto>()
+                                  .Campo("odRisVid", &FinestraAiuto::odRisVid)
+                                  .Campo("obLockSpostaCurs", &FinestraAiuto::obLockSpostaCurs)
+                                  .Campo("oiSpostaCurs", &FinestraAiuto::oiSpostaCurs);
+  return m;
 }
 
 void FinestraAiuto::Disponi() {

@@ -90,10 +90,6 @@ class FinestraAiuto : public ui::Form {
   ui::Controllo& txtCerca() const { return C("txtCerca"); }
   ui::Griglia& dbgAiuto() const;
 
-  // The public members by name, as start-up and the screen scaling reach them.
-  vb::Variant LeggiPerNome(const std::string& nome) override;
-  void ScriviPerNome(const std::string& nome, const vb::Variant& valore) override;
-
  protected:
   void Form_Load() override;
   void Form_KeyDown(int& KeyCode, int Shift) override;
@@ -106,6 +102,9 @@ class FinestraAiuto : public ui::Form {
   void RowColChange(ui::Controllo& g, const vb::Variant& LastRow, int LastCol) override;
 
  private:
+  // The members by name, as start-up and the screen scaling reach them (see
+  // platform/ui/Membri.h).
+  const ui::Membri& MembriPerNome() const override;
   // Reads the rows that fit the search text of the search column.
   void Filtra();
   void Colonne();

@@ -41,6 +41,7 @@
 #include "platform/dati/GestRecordset.h"
 #include "platform/stampa/OggettoStampa.h"
 #include "platform/ui/Controllo.h"
+#include "platform/ui/Membri.h"
 
 namespace dati {
 class GestDatabase;
@@ -81,6 +82,20 @@ class ProtFormComlin {
   virtual int oiStaAtt() const { return 0; }
   virtual void SetoiStaAtt(int piStaAtt) { (void)piStaAtt; }
 };
+
+// The members of the protocol above that a list window answers by name;
+// its table takes them with MembriDi::Con(MembriComlin<F>).
+template <class F>
+void MembriComlin(ui::MembriDi<F>& m) {
+  m.Chiama("ChiudiFrm", &ProtFormComlin::ChiudiFrm)
+      .Chiama("MenuFrm", &ProtFormComlin::MenuFrm)
+      .Chiama("DatRefresh", &ProtFormComlin::DatRefresh)
+      .Chiama("PersColonne", &ProtFormComlin::PersColonne)
+      .Proprieta("ovfrmBookmark", &ProtFormComlin::ovfrmBookmark, &ProtFormComlin::SetovfrmBookmark)
+      // Read as the legacy Integer it was, written through CInt.
+      .Proprieta("oiStaAtt", [](F& f) { return static_cast<int16_t>(f.oiStaAtt()); }, &ProtFormComlin::SetoiStaAtt,
+                 &vb::Variant::ToInt);
+}
 
 // Whether the tooltip opens naming the key of `piKeyCode` in brackets:
 // "(X)", "(-)", "(+)", "(E - F10)".

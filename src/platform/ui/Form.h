@@ -12,6 +12,7 @@
 
 #include "platform/Variant.h"
 #include "platform/ui/Controllo.h"
+#include "platform/ui/Membri.h"
 
 namespace ui {
 
@@ -205,19 +206,25 @@ class Form {
   virtual void ColResize(Controllo& g, int ColIndex, int& Cancel) { (void)g; (void)ColIndex; (void)Cancel; }
   virtual void Reposition(Controllo& d) { (void)d; }
 
-  // A public member called by name (the legacy CallByName): forms that are
-  // called so override it; unknown names raise 438.
+  // A public member called by name (the legacy CallByName), public
+  // properties read and written by name (CallByName with VbGet and VbLet:
+  // `oiAbilRW`, `osParam`, `odRisVidVal`) and public object members
+  // (`ogComPag`; nullptr for one set to Nothing). They look the name up in
+  // the form's table (MembriPerNome); a name it lacks raises 438.
   virtual vb::Variant ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& argomenti);
-  // Public properties read and written by name (CallByName with VbGet and
-  // VbLet: `oiAbilRW`, `osParam`, `odRisVidVal`) and public object members
-  // (`ogComPag`; nullptr for one set to Nothing): forms reached so override
-  // them; unknown names raise 438.
   virtual vb::Variant LeggiPerNome(const std::string& nome);
   virtual void ScriviPerNome(const std::string& nome, const vb::Variant& valore);
   virtual Oggetto* OggettoPerNome(const std::string& nome);
 
   // ---- for the backend
   std::shared_ptr<void> datiBackend;
+
+ protected:
+  // The members this form lets others reach by name (see Membri.h); the
+  // base has none.
+  virtual const Membri& MembriPerNome() const;
+  // Raises 438, the error of a member the form does not have.
+  [[noreturn]] void MembroMancante(const std::string& nome) const;
 
  private:
   friend class Controllo;

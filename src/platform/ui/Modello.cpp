@@ -903,20 +903,33 @@ bool Form::PremiTasto(int codice, int shift, int carattere) {
   return kc != 0;
 }
 
-vb::Variant Form::ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>&) {
+const Membri& Form::MembriPerNome() const {
+  static const Membri nessuno;
+  return nessuno;
+}
+
+void Form::MembroMancante(const std::string& nome) const {
   vb::Solleva(438, "Proprietà o metodo non supportati dall'oggetto: " + nome_ + "." + nome);
+}
+
+vb::Variant Form::ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& argomenti) {
+  if (const Membri::Procedura* p = MembriPerNome().CercaProcedura(nome, argomenti.size())) return (*p)(*this, argomenti);
+  MembroMancante(nome);
 }
 
 vb::Variant Form::LeggiPerNome(const std::string& nome) {
-  vb::Solleva(438, "Proprietà o metodo non supportati dall'oggetto: " + nome_ + "." + nome);
+  if (const Membri::Lettura* l = MembriPerNome().CercaLettura(nome)) return (*l)(*this);
+  MembroMancante(nome);
 }
 
-void Form::ScriviPerNome(const std::string& nome, const vb::Variant&) {
-  vb::Solleva(438, "Proprietà o metodo non supportati dall'oggetto: " + nome_ + "." + nome);
+void Form::ScriviPerNome(const std::string& nome, const vb::Variant& valore) {
+  if (const Membri::Scrittura* s = MembriPerNome().CercaScrittura(nome)) return (*s)(*this, valore);
+  MembroMancante(nome);
 }
 
 Oggetto* Form::OggettoPerNome(const std::string& nome) {
-  vb::Solleva(438, "Proprietà o metodo non supportati dall'oggetto: " + nome_ + "." + nome);
+  if (const Membri::Esposto* o = MembriPerNome().CercaOggetto(nome)) return (*o)(*this);
+  MembroMancante(nome);
 }
 
 }  // namespace ui
