@@ -1,15 +1,32 @@
 #pragma once
 // What every benchmark does the same way: time in milliseconds, the median
-// and a percentile of the samples, and big companies made by copying demo
-// rows inside the database rather than row by row from here.
+// and a percentile of the samples, big companies made by copying demo rows
+// inside the database rather than row by row from here, and the companies
+// a bench measures: the demo company on a file of its own, or one it writes
+// itself on SQLite and on the test server.
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/Globali.h"
+#include "platform/MsgBox.h"
 #include "platform/Testo.h"
+#include "platform/aiuti/AiutiDecodifica.h"
+#include "platform/dati/DittaDemo.h"
+#include "platform/dati/GestDatabase.h"
 #include "platform/dati/Motore.h"
+#include "platform/dati/Schema.h"
+#include "platform/menu/ContestoProgramma.h"
+#include "services/LatoMenu.h"
 
 namespace bench {
 
@@ -79,6 +96,149 @@ inline std::string TabellaLettaIntera(dati::Connessione& m, const std::string& p
   const auto r = m.Interroga("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
                              {vb::Variant(nome)});
   return r.righe.empty() ? std::string() : nome;
+}
+
+// n written with at least `cifre` digits, zeros in front.
+inline std::string Num(long n, int cifre) {
+  std::string s = std::to_string(n);
+  return std::string(cifre > static_cast<int>(s.size()) ? cifre - static_cast<int>(s.size()) : 0, '0') + s;
+}
+
+// One INSERT of the named columns, run once per row of values.
+class Inseritore {
+ public:
+  Inseritore(dati::Connessione& m, const std::string& tabella, const std::vector<std::string>& colonne) : m_(m) {
+    sql_ = "INSERT INTO " + tabella + " (";
+    std::string p;
+    for (size_t i = 0; i < colonne.size(); ++i) {
+      sql_ += (i ? ", " : "") + colonne[i];
+      p += i ? ", ?" : "?";
+    }
+    sql_ += ") VALUES (" + p + ")";
+  }
+  Inseritore(dati::GestDatabase& db, const std::string& conn, const std::string& tabella,
+             const std::vector<std::string>& colonne)
+      : Inseritore(db.Motore(conn), tabella, colonne) {}
+  void operator()(const std::vector<vb::Variant>& v) { m_.Esegui(sql_, v); }
+
+ private:
+  dati::Connessione& m_;
+  std::string sql_;
+};
+
+// The look-up library as the start-up sets it up, made the program's: the
+// windows decode their codes through it.
+inline std::shared_ptr<aiuti::AiutiDecodifica> Aiuti(std::shared_ptr<dati::GestDatabase> db, const std::string& conn) {
+  auto aiuti = std::make_shared<aiuti::AiutiDecodifica>();
+  std::shared_ptr<menu::ContestoProgramma> contesto;
+  aiuti->Inizializza(nullptr, nullptr, contesto, std::move(db), conn, nullptr, G().glColoreSfondo,
+                     G().glColoreErrore, "p", "dd/mm/yyyy");
+  G().goZelAiuto = aiuti;
+  return aiuti;
+}
+
+// The demo company on a SQLite file of the temporary folder named after
+// the bench and this process, made the program's company; the file goes
+// with the object.
+struct DittaDemoFile {
+  std::filesystem::path file;
+  std::shared_ptr<dati::GestDatabase> db;
+  std::string conn;
+
+  explicit DittaDemoFile(const std::string& bench)
+      : file(std::filesystem::temp_directory_path() / (bench + "_" + std::to_string(getpid()) + ".db")),
+        db(std::make_shared<dati::GestDatabase>()) {
+    std::filesystem::remove(file);
+    conn = db->CreaDatabase(file.string());
+    dati::CreaSchema(db->Motore(conn), dati::SchemaDitta());
+    dati::CreaDittaDemo(*db, conn);
+    G().goDbAzienda = db;
+    G().gsConnAzienda = conn;
+  }
+  ~DittaDemoFile() {
+    G().goDbAzienda.reset();
+    db.reset();
+    std::filesystem::remove(file);
+  }
+  DittaDemoFile(const DittaDemoFile&) = delete;
+  DittaDemoFile& operator=(const DittaDemoFile&) = delete;
+};
+
+// Two level groups, `gruppo` + "A" (Altezza) and `gruppo` + "B"
+// (Larghezza), of `lato` elements each: A001, A002... and B001, B002...
+inline void GruppiLivelli(dati::Connessione& m, const std::string& gruppo, int lato) {
+  m.Esegui("Insert into LivGruppi (LivGruppo, Descrizione) Values ('" + gruppo + "A', 'Altezza')");
+  m.Esegui("Insert into LivGruppi (LivGruppo, Descrizione) Values ('" + gruppo + "B', 'Larghezza')");
+  for (int i = 1; i <= lato; ++i)
+    for (const char* lettera : {"A", "B"})
+      m.Esegui("Insert into LivComp (LivGruppo, Livello) Values ('" + gruppo + lettera + "', '" + lettera +
+               Num(i, 3) + "')");
+}
+
+// A bench's own company on each engine: `crea` writes it, `misura` measures
+// it while it is the program's company (true: the targets were met). First
+// on a SQLite file of the temporary folder, then, when DDT_PG_CONNECT names
+// the test server, on a database of its own there, dropped afterwards.
+// `righe` says what `crea` wrote, told with the time it took ("200000 lot
+// rows"). False when a measure missed its targets.
+using ScriveDitta = std::function<void(dati::GestDatabase& db, const std::string& conn)>;
+using MisuraDitta = std::function<bool(const char* motore, dati::GestDatabase& db, const std::string& conn)>;
+
+inline bool SuSQLite(const std::string& bench, const std::string& righe, const ScriveDitta& crea,
+                     const MisuraDitta& misura) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / (bench + "_" + std::to_string(getpid()) + ".db");
+  std::filesystem::remove(file);
+  auto db = std::make_shared<dati::GestDatabase>();
+  const std::string k = db->CreaDatabase(file.string());
+  const auto t0 = Orologio::now();
+  crea(*db, k);
+  std::printf("SQLite: %s written in %.1f s\n", righe.c_str(), std::chrono::duration<double>(Orologio::now() - t0).count());
+  G().goDbAzienda = db;
+  G().gsConnAzienda = k;
+  const bool ok = misura("SQLite", *db, k);
+  G().goDbAzienda.reset();
+  db.reset();
+  std::filesystem::remove(file);
+  return ok;
+}
+
+inline bool SulServer(const std::string& bench, const std::string& righe, const ScriveDitta& crea,
+                      const MisuraDitta& misura) {
+  const char* server = std::getenv("DDT_PG_CONNECT");
+  if (!server || !*server) return true;
+  auto db = std::make_shared<dati::GestDatabase>();
+  const std::string nome = "ddt_" + bench + "_" + std::to_string(getpid());
+  {
+    const std::string k0 = db->ApriDatabase("", 0, false, false, server);
+    db->Motore(k0).Esegui("CREATE DATABASE " + nome);
+  }
+  const std::string conn = ConnessioneDatabase(server, nome);
+  bool ok = true;
+  {
+    auto dbs = std::make_shared<dati::GestDatabase>();
+    const std::string k = dbs->ApriDatabase("", 0, false, false, conn);
+    const auto t0 = Orologio::now();
+    crea(*dbs, k);
+    std::printf("PostgreSQL: %s written in %.1f s\n", righe.c_str(),
+                std::chrono::duration<double>(Orologio::now() - t0).count());
+    G().goDbAzienda = dbs;
+    G().gsConnAzienda = k;
+    ok = misura("PostgreSQL", *dbs, k);
+    G().goDbAzienda.reset();
+  }
+  const std::string k0 = db->ApriDatabase("", 0, false, false, server);
+  db->Motore(k0).Esegui("DROP DATABASE IF EXISTS " + nome + " WITH (FORCE)");
+  return ok;
+}
+
+// Messages go to the standard error, answered Ok; the menu is the bench.
+inline void SenzaUtente() {
+  vb::ImpostaGestoreMsgBox([](const std::string& t, int, const std::string&) {
+    std::fprintf(stderr, "messaggio: %s\n", t.c_str());
+    return static_cast<int>(vb::vbOK);
+  });
+  servizi::ImpostaLatoMenu({[] { return std::string("bench"); }, {}, {}});
 }
 
 }  // namespace bench

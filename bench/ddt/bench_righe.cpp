@@ -421,11 +421,7 @@ int main(int argc, char** argv) {
     return predefinito;
   };
   servizi::ImpostaLatoMenu({[] { return std::string("bench"); }, {}, {}});
-  auto aiuti = std::make_shared<aiuti::AiutiDecodifica>();
-  std::shared_ptr<menu::ContestoProgramma> contesto;
-  aiuti->Inizializza(nullptr, nullptr, contesto, ditta.db, ditta.conn, nullptr, G().glColoreSfondo,
-                     G().glColoreErrore, "p", "dd/mm/yyyy");
-  G().goZelAiuto = aiuti;
+  auto aiuti = bench::Aiuti(ditta.db, ditta.conn);
 
   bool ok = true;
   Esito apertura{}, conferma{};

@@ -67,11 +67,7 @@ bool MostraClienteDemo(long chiamate) {
   dati::CreaDittaDemo(*db, conn);
   G().goDbAzienda = db;
   G().gsConnAzienda = conn;
-  auto aiuti = std::make_shared<aiuti::AiutiDecodifica>();
-  std::shared_ptr<menu::ContestoProgramma> contesto;
-  aiuti->Inizializza(nullptr, nullptr, contesto, db, conn, nullptr, G().glColoreSfondo, G().glColoreErrore, "p",
-                     "dd/mm/yyyy");
-  G().goZelAiuto = aiuti;
+  auto aiuti = bench::Aiuti(db, conn);
   auto f = std::make_unique<frmDdtTest>();
   f->SetosKeySec("bench");
   f->Load();
@@ -165,11 +161,7 @@ bool CasoSalva() {
   G().goDbAzienda = db;
   G().gsConnAzienda = conn;
   G().gsGesTaglie = "S";
-  auto aiuti = std::make_shared<aiuti::AiutiDecodifica>();
-  std::shared_ptr<menu::ContestoProgramma> contesto;
-  aiuti->Inizializza(nullptr, nullptr, contesto, db, conn, nullptr, G().glColoreSfondo, G().glColoreErrore, "p",
-                     "dd/mm/yyyy");
-  G().goZelAiuto = aiuti;
+  auto aiuti = bench::Aiuti(db, conn);
   auto conta = [&](const std::string& sql) -> long { return m.Interroga(sql).righe.at(0).at(0).ToLong(); };
   const auto& fc = vb::FunzioniComuni::Istanza();
   std::vector<double> finestre, nudi;
@@ -351,11 +343,7 @@ int main(int argc, char** argv) {
   G().gtDataLavoro = vb::Date::FromYmd(2026, 12, 10);
   G().gsGesTaglie = "S";
   // The look-up library on the company, as the start-up sets it up.
-  auto aiuti = std::make_shared<aiuti::AiutiDecodifica>();
-  std::shared_ptr<menu::ContestoProgramma> contesto;
-  aiuti->Inizializza(nullptr, nullptr, contesto, db, conn, nullptr, G().glColoreSfondo, G().glColoreErrore, "p",
-                     "dd/mm/yyyy");
-  G().goZelAiuto = aiuti;
+  auto aiuti = bench::Aiuti(db, conn);
   G().gfLeggiParam = [](const std::string&, const vb::Variant& predefinito) { return predefinito; };
   G().gfLeggiParPers = [](const std::string&, const std::string&, const vb::Variant& predefinito) {
     return predefinito;

@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "../BenchComune.h"
 #include "common/Globali.h"
 #include "fiscal/scCalcPiedeFat.h"
 #include "platform/dati/GestDatabase.h"
@@ -33,25 +34,7 @@ constexpr int kRighe = 2000;
 constexpr int kSpese = 20;
 constexpr int16_t kAnno = 2026;
 
-class Inseritore {
- public:
-  Inseritore(dati::GestDatabase& db, const std::string& k, const std::string& tabella,
-             const std::vector<std::string>& colonne)
-      : m_(db.Motore(k)) {
-    sql_ = "INSERT INTO " + tabella + " (";
-    std::string segnaposti;
-    for (size_t i = 0; i < colonne.size(); ++i) {
-      sql_ += (i ? ", " : "") + colonne[i];
-      segnaposti += i ? ", ?" : "?";
-    }
-    sql_ += ") VALUES (" + segnaposti + ")";
-  }
-  void operator()(const std::vector<V>& valori) { m_.Esegui(sql_, valori); }
-
- private:
-  dati::Connessione& m_;
-  std::string sql_;
-};
+using bench::Inseritore;
 
 vb::Currency Cur(int64_t centesimi) { return vb::Currency::FromRaw(centesimi * 100); }
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "../BenchComune.h"
 #include "common/Globali.h"
 #include "levels/frmDDtDeLiv.h"
 #include "platform/aiuti/AiutiDecodifica.h"
@@ -50,7 +51,7 @@ class Riga : public ProtRigaLivelli {
   void DopoGestLivelli() override {}
 };
 
-double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+using bench::Ms;
 
 long Righe(dati::GestDatabase& db, const std::string& conn, long rigLiv) {
   dati::GestRecordset rs;
@@ -68,33 +69,16 @@ long Righe(dati::GestDatabase& db, const std::string& conn, long rigLiv) {
 int main(int argc, char** argv) {
   const int giri = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   AzzeraGlobali();
-  const auto file = std::filesystem::temp_directory_path() / ("bench_crealivelli_" + std::to_string(getpid()) + ".db");
-  auto db = std::make_shared<dati::GestDatabase>();
-  const std::string conn = db->CreaDatabase(file.string());
-  dati::CreaSchema(db->Motore(conn), dati::SchemaDitta());
-  dati::CreaDittaDemo(*db, conn);
-  G().goDbAzienda = db;
-  G().gsConnAzienda = conn;
+  bench::DittaDemoFile ditta("bench_crealivelli");
+  dati::GestDatabase& db = *ditta.db;
+  const std::string& conn = ditta.conn;
   G().gsGesTaglie = "S";
   ui::HeadlessAttivo();
-  // The look-up library, as the start-up sets it up: the editor decodes
-  // the level codes through it.
-  auto aiuti = std::make_shared<aiuti::AiutiDecodifica>();
-  std::shared_ptr<menu::ContestoProgramma> contesto;
-  aiuti->Inizializza(nullptr, nullptr, contesto, db, conn, nullptr, G().glColoreSfondo, G().glColoreErrore, "p",
-                     "dd/mm/yyyy");
-  G().goZelAiuto = aiuti;
-  auto& m = db->Motore(conn);
+  // The editor decodes the level codes through the look-up library.
+  auto aiuti = bench::Aiuti(ditta.db, conn);
+  auto& m = db.Motore(conn);
   m.Esegui("Begin");
-  m.Esegui("Insert into LivGruppi (LivGruppo, Descrizione) Values ('B20A', 'Altezza')");
-  m.Esegui("Insert into LivGruppi (LivGruppo, Descrizione) Values ('B20B', 'Larghezza')");
-  for (int i = 1; i <= kLato; ++i) {
-    char a[8], b[8];
-    std::snprintf(a, sizeof a, "A%03d", i);
-    std::snprintf(b, sizeof b, "B%03d", i);
-    m.Esegui(std::string("Insert into LivComp (LivGruppo, Livello) Values ('B20A', '") + a + "')");
-    m.Esegui(std::string("Insert into LivComp (LivGruppo, Livello) Values ('B20B', '") + b + "')");
-  }
+  bench::GruppiLivelli(m, "B20", kLato);
   m.Esegui("Commit");
 
   Riga riga;
@@ -122,7 +106,7 @@ int main(int argc, char** argv) {
     f->Load();
     const auto t1 = std::chrono::steady_clock::now();
     tempi.push_back(Ms(t1 - t0));
-    const long n = Righe(*db, conn, rigLiv);
+    const long n = Righe(db, conn, rigLiv);
     std::printf("turn %d: %ld rows, %.2f ms\n", g + 1, n, tempi.back());
     if (n != kLato * kLato) {
       std::printf("turn %d: %ld rows created\n", g + 1, n);
@@ -138,9 +122,6 @@ int main(int argc, char** argv) {
   aiuti->ChiudiFinestre();
   G().goZelAiuto.reset();
   aiuti.reset();
-  db.reset();
-  G().goDbAzienda.reset();
-  std::filesystem::remove(file);
   std::sort(tempi.begin(), tempi.end());
   const double med = tempi[tempi.size() / 2];
   std::printf("20 x 20 levels, %d rows created per turn, %d turns\n", kLato * kLato, giri);

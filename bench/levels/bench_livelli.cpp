@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "../BenchComune.h"
 #include "common/Globali.h"
 #include "levels/frmGestLivelli.h"
 #include "platform/FunzioniComuni.h"
@@ -41,42 +42,21 @@ class Apri : public ApriLivelli {
   void DopoGestLivelli() override {}
 };
 
-double Ms(std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double Mediana(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::Mediana;
+using bench::Ms;
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int giri = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   AzzeraGlobali();
-  const auto file = std::filesystem::temp_directory_path() / ("bench_livelli_" + std::to_string(getpid()) + ".db");
-  auto db = std::make_shared<dati::GestDatabase>();
-  const std::string conn = db->CreaDatabase(file.string());
-  dati::CreaSchema(db->Motore(conn), dati::SchemaDitta());
-  dati::CreaDittaDemo(*db, conn);
-  G().goDbAzienda = db;
-  G().gsConnAzienda = conn;
+  bench::DittaDemoFile ditta("bench_livelli");
   G().gsGesTaglie = "S";
   ui::HeadlessAttivo();
-  auto& m = db->Motore(conn);
+  auto& m = ditta.db->Motore(ditta.conn);
   m.Esegui("Begin");
-  m.Esegui("Insert into LivGruppi (LivGruppo, Descrizione) Values ('B30A', 'Altezza')");
-  m.Esegui("Insert into LivGruppi (LivGruppo, Descrizione) Values ('B30B', 'Larghezza')");
-  auto codice = [](char p, int i) {
-    char s[8];
-    std::snprintf(s, sizeof s, "%c%03d", p, i);
-    return std::string(s);
-  };
-  for (int i = 1; i <= 30; ++i) {
-    m.Esegui("Insert into LivComp (LivGruppo, Livello) Values ('B30A', '" + codice('A', i) + "')");
-    m.Esegui("Insert into LivComp (LivGruppo, Livello) Values ('B30B', '" + codice('B', i) + "')");
-  }
+  bench::GruppiLivelli(m, "B30", 30);
+  auto codice = [](char p, int i) { return p + bench::Num(i, 3); };
   for (int i = 1; i <= 30; ++i)
     for (int j = 1; j <= 30; ++j)
       m.Esegui("Insert into DdtLivApp (Anno, NumRif, RigLiv, Livello1, Livello2, RigLivOrig, UM, FatCon, Qta,"
@@ -125,9 +105,6 @@ int main(int argc, char** argv) {
     f->miAbilRw = 0;
     f->Unload();
   }
-  db.reset();
-  G().goDbAzienda.reset();
-  std::filesystem::remove(file);
   const double mc = Mediana(carica), mu = Mediana(uscita);
   std::printf("30 x 30 matrix, 900 stored rows, %d turns\n", giri);
   std::printf("  load + PrepMask  median %8.2f ms (target < 1000 ms)\n", mc);

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "../BenchComune.h"
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/lines/frmDDTDett.h"
@@ -94,11 +95,7 @@ int main(int argc, char** argv) {
     return predefinito;
   };
   servizi::ImpostaLatoMenu({[] { return std::string("bench"); }, {}, {}});
-  auto aiuti = std::make_shared<aiuti::AiutiDecodifica>();
-  std::shared_ptr<menu::ContestoProgramma> contesto;
-  aiuti->Inizializza(nullptr, nullptr, contesto, db, conn, nullptr, g.glColoreSfondo, g.glColoreErrore, "p",
-                     "dd/mm/yyyy");
-  g.goZelAiuto = aiuti;
+  auto aiuti = bench::Aiuti(db, conn);
 
   // The file: codes, barcodes, quantities and unit values in turn.
   const std::string file = (dir / "lettura.txt").string();

@@ -27,38 +27,18 @@
 
 namespace {
 
+using bench::Inseritore;
+using bench::Num;
 using Orologio = std::chrono::steady_clock;
 constexpr int kArticoli = 10;
 constexpr int kLottiPerArticolo = 500;  // 5,000 lots
 const char* const kMag[] = {"01", "02"};
 
-std::string Num(long n, int cifre) {
-  std::string s = std::to_string(n);
-  return std::string(cifre > static_cast<int>(s.size()) ? cifre - static_cast<int>(s.size()) : 0, '0') + s;
-}
 std::string Articolo(int a) { return "ART" + Num(a, 3); }
 std::string Lotto(int l) { return "L" + Num(l, 5); }
 // The rows of lot l fall on documents of this store (the headers' numbers
 // alternate the two stores; a lot's rows land on numbers of one parity).
 const char* Magazzino(int l) { return kMag[(1 + l) % 2]; }
-
-class Inseritore {
- public:
-  Inseritore(dati::Connessione& m, const std::string& tabella, const std::vector<std::string>& colonne) : m_(m) {
-    sql_ = "INSERT INTO " + tabella + " (";
-    std::string p;
-    for (size_t i = 0; i < colonne.size(); ++i) {
-      sql_ += (i ? ", " : "") + colonne[i];
-      p += i ? ", ?" : "?";
-    }
-    sql_ += ") VALUES (" + p + ")";
-  }
-  void operator()(const std::vector<vb::Variant>& v) { m_.Esegui(sql_, v); }
-
- private:
-  dati::Connessione& m_;
-  std::string sql_;
-};
 
 // 5,000 lots, their rows spread over the six lot-row tables: per lot a
 // tenth loads by movement, the rest unloads of DDTs (some open for
@@ -133,11 +113,6 @@ bool MostraPiano(dati::GestDatabase& db, const std::string& k) {
   return ok;
 }
 
-double Mediana(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // Times the stock of 500 lots and the list of one article; false when a
 // target is missed (checked only when `limiti`).
 bool Misura(const char* nome, dati::GestDatabase& db, const std::string& k, bool limiti) {
@@ -155,7 +130,7 @@ bool Misura(const char* nome, dati::GestDatabase& db, const std::string& k, bool
     tempi.push_back(std::chrono::duration<double, std::milli>(Orologio::now() - t0).count());
     somma += g.ToDouble();
   }
-  const double giac = Mediana(tempi);
+  const double giac = bench::Mediana(tempi);
   std::printf("   CalcGiacLotto: median %.3f ms a lot (500 lots; sum of stocks %.0f)\n", giac, somma);
   std::vector<double> liste;
   int16_t n = 0;
@@ -165,7 +140,7 @@ bool Misura(const char* nome, dati::GestDatabase& db, const std::string& k, bool
                                      4, 4);
     liste.push_back(std::chrono::duration<double, std::milli>(Orologio::now() - t0).count());
   }
-  const double lista = Mediana(liste);
+  const double lista = bench::Mediana(liste);
   std::printf("   CreaListaLottiSel: %d lots listed of %d open, median %.1f ms (3 runs)\n", n, kLottiPerArticolo,
               lista);
   bool ok = true;
@@ -190,52 +165,18 @@ bool Misura(const char* nome, dati::GestDatabase& db, const std::string& k, bool
 int main(int argc, char** argv) {
   const long righe = argc > 1 ? std::max(1000L, std::atol(argv[1])) : 200000L;
   ui::HeadlessAttivo();
-  vb::ImpostaGestoreMsgBox([](const std::string& t, int, const std::string&) {
-    std::fprintf(stderr, "messaggio: %s\n", t.c_str());
-    return static_cast<int>(vb::vbOK);
+  bench::SenzaUtente();
+  const std::string scritte = std::to_string(righe) + " lot rows";
+  auto crea = [&](dati::GestDatabase& db, const std::string& k) { CreaDati(db, k, righe); };
+  const bool ok = bench::SuSQLite("bench_lotti", scritte, crea,
+                                  [](const char* motore, dati::GestDatabase& db, const std::string& k) {
+                                    return Misura(motore, db, k, true);
+                                  });
+  // The server's times are told, not held to the targets.
+  bench::SulServer("bench_lotti", scritte, crea, [](const char* motore, dati::GestDatabase& db, const std::string& k) {
+    Misura(motore, db, k, false);
+    return true;
   });
-  servizi::ImpostaLatoMenu({[] { return std::string("bench"); }, {}, {}});
-  bool ok = true;
-  {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("bench_lotti_" + std::to_string(getpid()) + ".db");
-    std::filesystem::remove(file);
-    auto db = std::make_shared<dati::GestDatabase>();
-    const std::string k = db->CreaDatabase(file.string());
-    const auto t0 = Orologio::now();
-    CreaDati(*db, k, righe);
-    std::printf("SQLite: %ld lot rows written in %.1f s\n", righe,
-                std::chrono::duration<double>(Orologio::now() - t0).count());
-    G().goDbAzienda = db;
-    G().gsConnAzienda = k;
-    ok = Misura("SQLite", *db, k, true) && ok;
-    G().goDbAzienda.reset();
-    db.reset();
-    std::filesystem::remove(file);
-  }
-  if (const char* server = std::getenv("DDT_PG_CONNECT"); server && *server) {
-    auto db = std::make_shared<dati::GestDatabase>();
-    const std::string nome = "ddt_bench_lotti_" + std::to_string(getpid());
-    {
-      const std::string k0 = db->ApriDatabase("", 0, false, false, server);
-      db->Motore(k0).Esegui("CREATE DATABASE " + nome);
-    }
-    const std::string conn = bench::ConnessioneDatabase(server, nome);
-    {
-      auto dbs = std::make_shared<dati::GestDatabase>();
-      const std::string k = dbs->ApriDatabase("", 0, false, false, conn);
-      const auto t0 = Orologio::now();
-      CreaDati(*dbs, k, righe);
-      std::printf("PostgreSQL: %ld lot rows written in %.1f s\n", righe,
-                  std::chrono::duration<double>(Orologio::now() - t0).count());
-      G().goDbAzienda = dbs;
-      G().gsConnAzienda = k;
-      Misura("PostgreSQL", *dbs, k, false);
-      G().goDbAzienda.reset();
-    }
-    const std::string k0 = db->ApriDatabase("", 0, false, false, server);
-    db->Motore(k0).Esegui("DROP DATABASE IF EXISTS " + nome + " WITH (FORCE)");
-  }
   std::cout << (ok ? "OK\n" : "FAILED\n");
   return ok ? 0 : 1;
 }

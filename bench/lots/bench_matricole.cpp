@@ -39,35 +39,15 @@
 
 namespace {
 
+using bench::Inseritore;
+using bench::Num;
 using Orologio = std::chrono::steady_clock;
 constexpr int kArticoli = 36;
 constexpr long kTestate = 2000;
 constexpr int kMovPerMatr = 5;
 const char* const kStati[kMovPerMatr] = {"C", "S", "R", "S", "R"};
 
-std::string Num(long n, int cifre) {
-  std::string s = std::to_string(n);
-  return std::string(cifre > static_cast<int>(s.size()) ? cifre - static_cast<int>(s.size()) : 0, '0') + s;
-}
 std::string Articolo(int a) { return "ART" + Num(a, 3); }
-
-class Inseritore {
- public:
-  Inseritore(dati::Connessione& m, const std::string& tabella, const std::vector<std::string>& colonne) : m_(m) {
-    sql_ = "INSERT INTO " + tabella + " (";
-    std::string p;
-    for (size_t i = 0; i < colonne.size(); ++i) {
-      sql_ += (i ? ", " : "") + colonne[i];
-      p += i ? ", ?" : "?";
-    }
-    sql_ += ") VALUES (" + p + ")";
-  }
-  void operator()(const std::vector<vb::Variant>& v) { m_.Esegui(sql_, v); }
-
- private:
-  dati::Connessione& m_;
-  std::string sql_;
-};
 
 // Article 0 has 5,000 serials, the others share the rest. Serial s moves
 // on headers that follow in time, on the line of its article.
@@ -198,13 +178,9 @@ constexpr double kLimiteSerieMs = 5;
 bool MisuraRiga(Utente& utente) {
   using namespace dati::demo;
   std::cout << "== MatrTipoCod + MatrRigLiv + MatrIns (SQLite, demo company)\n";
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("bench_matricole_riga_" + std::to_string(getpid()) + ".db");
-  std::filesystem::remove(file);
-  auto db = std::make_shared<dati::GestDatabase>();
-  const std::string k = db->CreaDatabase(file.string());
-  dati::CreaSchema(db->Motore(k), dati::SchemaDitta());
-  dati::CreaDittaDemo(*db, k);
+  bench::DittaDemoFile ditta("bench_matricole_riga");
+  const std::shared_ptr<dati::GestDatabase>& db = ditta.db;
+  const std::string& k = ditta.conn;
   auto serie = [](int i) { return "BM-" + Num(i, 6); };
   db->Motore(k).IniziaTransazione();
   for (int i = 0; i < kSerieRiga; ++i)
@@ -212,8 +188,6 @@ bool MisuraRiga(Utente& utente) {
                          std::to_string(kMovMatrCarico) + ", 1, '" + serie(i) + "', 'C')");
   db->Motore(k).ConfermaTransazione();
   db->Motore(k).Esegui("ANALYZE");
-  G().goDbAzienda = db;
-  G().gsConnAzienda = k;
   G().gtDataLavoro = vb::Date::FromYmd(2026, 12, 10);
   G().gfLeggiParam = [](const std::string& nome, const vb::Variant& predefinito) {
     const std::string n = vb::Piega(nome);
@@ -225,11 +199,7 @@ bool MisuraRiga(Utente& utente) {
   G().gfLeggiParPers = [](const std::string&, const std::string&, const vb::Variant& predefinito) {
     return predefinito;
   };
-  auto aiuti = std::make_shared<aiuti::AiutiDecodifica>();
-  std::shared_ptr<menu::ContestoProgramma> contesto;
-  aiuti->Inizializza(nullptr, nullptr, contesto, db, k, nullptr, G().glColoreSfondo, G().glColoreErrore, "p",
-                     "dd/mm/yyyy");
-  G().goZelAiuto = aiuti;
+  bench::Aiuti(db, k);
 
   bool ok = true;
   auto testata = std::make_unique<frmDdtTest>();
@@ -311,9 +281,6 @@ bool MisuraRiga(Utente& utente) {
                              "DdtRintracciaApp");
   ComLock::SbloccaDoc(nullptr, -1);
   G().goZelAiuto.reset();
-  G().goDbAzienda.reset();
-  db.reset();
-  std::filesystem::remove(file);
   return ok;
 }
 
@@ -323,53 +290,15 @@ int main(int argc, char** argv) {
   const long movimenti = argc > 1 ? std::max(30000L, std::atol(argv[1])) : 200000L;
   Utente utente;
   ui::ImpostaBackend(&utente);
-  vb::ImpostaGestoreMsgBox([](const std::string& t, int, const std::string&) {
-    std::fprintf(stderr, "messaggio: %s\n", t.c_str());
-    return static_cast<int>(vb::vbOK);
-  });
-  servizi::ImpostaLatoMenu({[] { return std::string("bench"); }, {}, {}});
-  bool ok = true;
-  {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("bench_matricole_" + std::to_string(getpid()) + ".db");
-    std::filesystem::remove(file);
-    auto db = std::make_shared<dati::GestDatabase>();
-    const std::string k = db->CreaDatabase(file.string());
-    const auto t0 = Orologio::now();
-    CreaDati(*db, k, movimenti);
-    std::printf("SQLite: %ld serial movements written in %.1f s\n", movimenti,
-                std::chrono::duration<double>(Orologio::now() - t0).count());
-    G().goDbAzienda = db;
-    G().gsConnAzienda = k;
-    ok = Misura("SQLite", *db, k, true) && ok;
-    G().goDbAzienda.reset();
-    db.reset();
-    std::filesystem::remove(file);
-  }
+  bench::SenzaUtente();
+  const std::string scritte = std::to_string(movimenti) + " serial movements";
+  auto crea = [&](dati::GestDatabase& db, const std::string& k) { CreaDati(db, k, movimenti); };
+  auto misura = [](const char* motore, dati::GestDatabase& db, const std::string& k) {
+    return Misura(motore, db, k, true);
+  };
+  bool ok = bench::SuSQLite("bench_matricole", scritte, crea, misura);
   ok = MisuraRiga(utente) && ok;
-  if (const char* server = std::getenv("DDT_PG_CONNECT"); server && *server) {
-    auto db = std::make_shared<dati::GestDatabase>();
-    const std::string nome = "ddt_bench_matricole_" + std::to_string(getpid());
-    {
-      const std::string k0 = db->ApriDatabase("", 0, false, false, server);
-      db->Motore(k0).Esegui("CREATE DATABASE " + nome);
-    }
-    const std::string conn = bench::ConnessioneDatabase(server, nome);
-    {
-      auto dbs = std::make_shared<dati::GestDatabase>();
-      const std::string k = dbs->ApriDatabase("", 0, false, false, conn);
-      const auto t0 = Orologio::now();
-      CreaDati(*dbs, k, movimenti);
-      std::printf("PostgreSQL: %ld serial movements written in %.1f s\n", movimenti,
-                  std::chrono::duration<double>(Orologio::now() - t0).count());
-      G().goDbAzienda = dbs;
-      G().gsConnAzienda = k;
-      if (!Misura("PostgreSQL", *dbs, k, true)) ok = false;
-      G().goDbAzienda.reset();
-    }
-    const std::string k0 = db->ApriDatabase("", 0, false, false, server);
-    db->Motore(k0).Esegui("DROP DATABASE IF EXISTS " + nome + " WITH (FORCE)");
-  }
+  ok = bench::SulServer("bench_matricole", scritte, crea, misura) && ok;
   std::cout << (ok ? "OK\n" : "FAILED\n");
   return ok ? 0 : 1;
 }

@@ -44,25 +44,7 @@ std::string Categoria(int c) { return "C" + std::to_string(c % kCategorie); }
 // Rows go in through the engine with bound values (the layer's own storage
 // of texts, amounts and dates), all in one transaction: the translation of
 // a hundred thousand distinct statements would only time the translator.
-class Inseritore {
- public:
-  Inseritore(dati::GestDatabase& db, const std::string& k, const std::string& tabella,
-             const std::vector<std::string>& colonne)
-      : m_(db.Motore(k)) {
-    sql_ = "INSERT INTO " + tabella + " (";
-    std::string segnaposti;
-    for (size_t i = 0; i < colonne.size(); ++i) {
-      sql_ += (i ? ", " : "") + colonne[i];
-      segnaposti += i ? ", ?" : "?";
-    }
-    sql_ += ") VALUES (" + segnaposti + ")";
-  }
-  void operator()(const std::vector<vb::Variant>& valori) { m_.Esegui(sql_, valori); }
-
- private:
-  dati::Connessione& m_;
-  std::string sql_;
-};
+using bench::Inseritore;
 
 using V = vb::Variant;
 const V kNoLiv("~ç~");

@@ -8,7 +8,9 @@
 
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
+#include "common/DisegnoForm.h"
 #include "common/Globali.h"
+#include "common/TestataFissa.h"
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "platform/Currency.h"
@@ -25,54 +27,10 @@ const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
 bool Nome(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
 
 constexpr long kLargh = 11400;
-constexpr long kPasso = 345;
-constexpr long kAltTesto = 300;
+constexpr long kPasso = DisegnoForm::kPasso;
+constexpr long kAltTesto = DisegnoForm::kAltTesto;
 
-class Disegno {
- public:
-  explicit Disegno(frmDDtDeLiv& f) : f_(f) {}
-  ui::Controllo* cont = nullptr;
-  template <class T = ui::Controllo>
-  T& Metti(ui::Tipo t, const std::string& nome, int indice, long x, long y, long w, long h) {
-    T& c = f_.Crea<T>(t, nome, indice);
-    if (cont) {
-      c.SetContainer(cont);
-      x += 45;
-      y += 15;
-    }
-    c.Move(x, y, w, h);
-    c.SetTabIndex(tab_++);
-    return c;
-  }
-  long Riga(int r) const { return 30 + r * kPasso; }
-  ui::Controllo& Cap(int n, const std::string& testo, long x, int r, long w) {
-    auto& c = Metti(ui::Tipo::Label, "label1", n, x, Riga(r) + 30, w, 255);
-    c.SetCaption(testo);
-    return c;
-  }
-  ui::Controllo& Txt(int n, long x, int r, long w) { return Metti(ui::Tipo::TextBox, "txt", n, x, Riga(r), w, kAltTesto); }
-  ui::Controllo& Lab(int n, long x, int r, long w) {
-    auto& c = Metti(ui::Tipo::Label, "lab", n, x, Riga(r) + 15, w, kAltTesto - 30);
-    c.SetForeColor(ui::vbBlue);
-    return c;
-  }
-  ui::Controllo& Hlp(int n, long x, int r) {
-    auto& c = Metti(ui::Tipo::CommandButton, "ComHlp", n, x, Riga(r), 300, kAltTesto);
-    c.SetCaption("..");
-    c.SetTabStop(false);
-    return c;
-  }
-  ui::Controllo& Contenitore(const std::string& nome, int indice, long x, long y, long w, long h) {
-    auto& c = Metti(ui::Tipo::PictureBox, nome, indice, x, y, w, h);
-    c.SetBorderStyle(0);
-    c.SetTabStop(false);
-    return c;
-  }
-
- private:
-  frmDDtDeLiv& f_;
-  int tab_ = 0;
-};
+using Disegno = DisegnoForm;
 
 }  // namespace
 
@@ -104,43 +62,19 @@ void frmDDtDeLiv::CreaControlli() {
   tb.Elem("VaiA").Enabled = false;
   tb.ElementoCambiato();
 
-  // The document and the line, read-only.
-  auto& fisso = d.Contenitore("picFisso", -1, 60, 480, kLargh - 240, 4 * kPasso + 30);
+  // The document and, under it, the line, read-only.
+  auto& fisso = TestataFissa::Crea(d, kLargh - 240, TestataFissa::kRighe + 1);
   d.cont = &fisso;
-  d.Cap(610, "Numero Riferimento:", 0, 0, 1740);
-  d.Txt(610, 1800, 0, 960);
-  d.Cap(620, "Del:", 2880, 0, 420);
-  d.Txt(620, 3360, 0, 1140);
-  d.Cap(630, "Tipo Doc.:", 4620, 0, 900);
-  d.Txt(630, 5580, 0, 660);
-  d.Lab(630, 6300, 0, 4620);
-  d.Cap(640, "Docum.:", 0, 1, 1680);
-  d.Txt(640, 1740, 1, 420);
-  d.Txt(650, 2220, 1, 900);
-  d.Cap(660, "Del:", 3240, 1, 420);
-  d.Txt(660, 3720, 1, 1140);
-  d.Cap(670, "Cliente/Fornit.:", 4980, 1, 1320);
-  d.Txt(670, 6360, 1, 1200);
-  d.Lab(670, 7620, 1, 3300);
-  d.Lab(680, 7620, 2, 3300);
-  d.Cap(690, "Riferim. Cliente:", 0, 2, 1680);
-  d.Txt(690, 1740, 2, 1800);
-  d.Cap(700, "Listino:", 3660, 2, 720);
-  d.Txt(700, 4440, 2, 600);
-  d.Cap(710, "Moneta:", 5160, 2, 720);
-  d.Txt(710, 5940, 2, 600);
-  d.Cap(720, "Cambio:", 0, 3, 720);
-  d.Txt(720, 780, 3, 1200);
-  d.Cap(20, "Articolo:", 2100, 3, 840);
-  d.Txt(20, 3000, 3, 1500);
-  d.Lab(20, 4560, 3, 3000);
-  d.Cap(21, "UM", 7620, 3, 360);
-  d.Txt(21, 8040, 3, 480);
-  d.Lab(21, 8580, 3, 1200);
-  d.Cap(22, "Cod.Iva:", 9840, 3, 720);
-  d.Lab(22, 10560, 3, 480);
+  const int r = TestataFissa::kRighe;
+  d.Cap(20, "Articolo:", 0, r, 840);
+  d.Txt(20, 900, r, 1500);
+  d.Lab(20, 2460, r, 3000);
+  d.Cap(21, "UM", 5520, r, 360);
+  d.Txt(21, 5940, r, 480);
+  d.Lab(21, 6480, r, 1200);
+  d.Cap(22, "Cod.Iva:", 7740, r, 720);
+  d.Lab(22, 8460, r, 480);
   d.cont = nullptr;
-  fisso.SetEnabled(false);
 
   // Totals.
   const long yTot = 480 + 4 * kPasso + 90;
@@ -220,8 +154,8 @@ void frmDDtDeLiv::CreaControlli() {
   d.cont = nullptr;
 
   // Bound but never seen.
-  for (int n : {600, 10}) {
-    auto& c = d.Txt(n, 0, 0, 600);
+  {
+    auto& c = d.Txt(10, 0, 0, 600);
     c.SetVisible(false);
     c.SetTabStop(false);
   }
@@ -260,21 +194,7 @@ void frmDDtDeLiv::Form_Load() {
   miNumDecQta = FC().ValInt(servizi::ParamDitta("Mag.NumDecQta"));
 
   // The header.
-  txt(600).SetText(par.osAnno);
-  txt(610).SetText(par.osNumRif);
-  txt(620).SetText(par.osDataRif);
-  txt(630).SetText(par.osFattDocum);
-  lab(630).SetCaption(par.osLabFattDocum);
-  txt(640).SetText(par.osPreDoc);
-  txt(650).SetText(par.osNumDoc);
-  txt(660).SetText(par.osDataDoc);
-  txt(670).SetText(par.osIntest);
-  lab(670).SetCaption(par.osIntRagSoc);
-  lab(680).SetCaption(par.osIntRagSoc2);
-  txt(690).SetText(par.osRiferimClie);
-  txt(700).SetText(par.osListino);
-  txt(710).SetText(par.osMoneta);
-  txt(720).SetText(par.osCambio);
+  TestataFissa::Mostra(*this, par);
   MostraScontiDet();
   txt(10).SetText(osRigLiv);
   txt(20).SetText(osArticolo);

@@ -133,6 +133,11 @@ std::string CampoApici(const std::string& psRiga, int piNumCampo) {
   return {};
 }
 
+std::string CampoNumerato(const Tracciato& t, const std::string& psRiga, int piNumCampo) {
+  if (vb::UgualeTesto(t.FissoSep, "S")) return CampoSeparato(psRiga, t.Separatore, piNumCampo);
+  return CampoApici(psRiga, piNumCampo);
+}
+
 std::string CampoFisso(const std::string& psRiga, int piInizio, int piLung) {
   if (piInizio < 1) throw vb::Errore(5, "Posizione del campo non valida (" + std::to_string(piInizio) + ")");
   if (piLung < 0) throw vb::Errore(5, "Lunghezza del campo non valida (" + std::to_string(piLung) + ")");
@@ -144,8 +149,7 @@ Record TagliaRecord(const Tracciato& t, const std::string& psRiga) {
   const bool fisso = vb::UgualeTesto(t.FissoSep, "F");
   auto campo = [&](int16_t inizio, int16_t lung) -> std::string {
     if (fisso) return inizio > 0 ? CampoFisso(psRiga, inizio, lung) : std::string();
-    if (vb::UgualeTesto(t.FissoSep, "S")) return CampoSeparato(psRiga, t.Separatore, inizio);
-    return CampoApici(psRiga, inizio);
+    return CampoNumerato(t, psRiga, inizio);
   };
   Record r;
   r.codice = vb::Trim(fisso ? CampoFisso(psRiga, t.CodInizio, t.CodLung) : campo(t.CodInizio, 0));
@@ -193,6 +197,13 @@ bool FileRighe::LeggiRiga(std::string& psRiga) {
   primaRiga_ = false;
   psRiga = vb::Utf8Valido(grezza) ? grezza : vb::DaWindows1252(grezza);
   return true;
+}
+
+bool FileRighe::LeggiRecord(std::string& psRiga) {
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  while (LeggiRiga(psRiga))
+    if (!fc.Vuoto(vb::Variant(psRiga))) return true;
+  return false;
 }
 
 void FileRighe::Chiudi() {

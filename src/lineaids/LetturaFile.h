@@ -65,6 +65,10 @@ std::string CampoSeparato(const std::string& psRiga, const std::string& psSepara
 // past the last field.
 std::string CampoApici(const std::string& psRiga, int piNumCampo);
 
+// Field n (from 1) of a record of a layout that is not fixed: separated
+// when the layout says "S", quoted otherwise.
+std::string CampoNumerato(const Tracciato& t, const std::string& psRiga, int piNumCampo);
+
 // The characters from position piInizio (from 1) for piLung, trimmed; ""
 // past the end. A position below 1 raises error 5, as the reading of a
 // record with a wrong layout must end the import.
@@ -92,6 +96,9 @@ class FileRighe {
   bool Aperto() const { return in_ && in_->is_open(); }
   // The next line, without its line end; false at the end of the file.
   bool LeggiRiga(std::string& psRiga);
+  // The next line that holds a record (blank lines are passed over); false
+  // at the end of the file.
+  bool LeggiRecord(std::string& psRiga);
   // The number (from 1) of the line LeggiRiga gave last.
   long NumRiga() const { return numRiga_; }
   bool FineFile();

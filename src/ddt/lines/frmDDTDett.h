@@ -57,6 +57,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -364,6 +365,16 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   void ScriviDaOrdi(const std::string& psFile, const std::string& psArticolo, const std::string& psDescr,
                     const vb::Variant& pvQta, const std::string& psNote);
   std::string LeggiCampoMatr(const std::string& psRiga, int16_t piNumCampo);
+  // What the two reader-file imports do alike. The start of an import: the
+  // layout's wrong key told, the line's changes to be saved first
+  // (psMsgSalva), the layout's program run before, `pfPrima` (false: the
+  // import does not start), then the file opened; nullptr when the import
+  // does not start (errors are shown here).
+  std::shared_ptr<lettura::FileRighe> ApriFileLettura(const lettura::Tracciato& t, const std::string& psSezione,
+                                                      const std::string& psMsgSalva,
+                                                      const std::function<bool()>& pfPrima);
+  // The toolbar button of an import shown only while its layout is usable.
+  void BottoneLettura(const char* psChiave, bool pbVisibile);
   // An eco-fee line still to be created for a new article line will not be:
   // the article line stops pointing at the number it was given in advance.
   void ScollegaRaeeSospesa();

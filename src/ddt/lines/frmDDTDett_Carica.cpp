@@ -8,6 +8,7 @@
 
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
+#include "common/TestataFissa.h"
 #include "common/mainDdt.h"
 #include "common/utilprg.h"
 #include "ddt/lines/frmDDTDett.h"
@@ -172,27 +173,13 @@ void frmDDTDett::Form_Load() {
   msLivello2Salvato.clear();
 
   // ---- header panel
-  txt(600).SetText(osAnno);
-  txt(610).SetText(osNumRif);
-  txt(620).SetText(osDataRif);
+  TestataFissa::Mostra(*this, *this);
   {
     int16_t anno = 0;
     std::string msg;
     AziendaUtil::CalcAnnoEsercizio(FC().ValData(vb::Variant(osDataRif)), anno, msg);
     miAnnoMag = anno;
   }
-  txt(630).SetText(osFattDocum);
-  lab(630).SetCaption(osLabFattDocum);
-  txt(640).SetText(osPreDoc);
-  txt(650).SetText(osNumDoc);
-  txt(660).SetText(osDataDoc);
-  txt(670).SetText(osIntest);
-  lab(670).SetCaption(osIntRagSoc);
-  lab(680).SetCaption(osIntRagSoc2);
-  txt(690).SetText(osRiferimClie);
-  txt(700).SetText(osListino);
-  txt(710).SetText(osMoneta);
-  txt(720).SetText(osCambio);
   label1(832).SetVisible(obContrDiversi);
 
   const bool lire = !Uguale(osMoneta, g.gsCodLira) &&

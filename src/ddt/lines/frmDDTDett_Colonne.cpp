@@ -18,6 +18,7 @@
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Util.h"
 #include "platform/Errore.h"
 #include "platform/FunzioniComuni.h"
 #include "platform/Testo.h"
@@ -26,13 +27,7 @@ namespace {
 
 const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
 
-const char* const kCalcolate[] = {"_Descrizione", "ContoRicavo", "Val_Mon_Corr"};
-
-bool Calcolata(const std::string& n) {
-  for (const char* c : kCalcolate)
-    if (vb::UgualeTesto(n, c)) return true;
-  return false;
-}
+using DettUtil::Calcolata;
 
 // Words of the statement's language that cannot stand as a name.
 bool Riservata(const std::string& n) {

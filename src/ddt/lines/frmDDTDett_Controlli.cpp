@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "common/DisegnoForm.h"
+#include "common/TestataFissa.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "platform/ui/Griglia.h"
 
@@ -19,10 +21,10 @@ namespace {
 
 constexpr long kLargh = 12000;
 constexpr long kAlt = 9000;
-constexpr long kPasso = 345;
-constexpr long kAltTesto = 300;
-constexpr long kScostaLab = 30;
-constexpr long kAltLab = 255;
+constexpr long kPasso = DisegnoForm::kPasso;
+constexpr long kAltTesto = DisegnoForm::kAltTesto;
+constexpr long kScostaLab = DisegnoForm::kScostaLab;
+constexpr long kAltLab = DisegnoForm::kAltLab;
 // Width of the usable area and of the line panels.
 constexpr long kUtile = kLargh - 240;
 // Places of the line panels and of the pages inside the article panel.
@@ -31,76 +33,7 @@ constexpr long kTopPannelli = 4080, kAltPannelli = 4050;
 constexpr long kTopSotto = kTopPannelli - kPasso;
 constexpr long kTopSchede = 690, kTopPagine = kTopSchede + 375, kAltPagine = kAltPannelli - kTopPagine - 30;
 
-class Disegno {
- public:
-  explicit Disegno(frmDDTDett& f) : f_(f) {}
-  ui::Controllo* cont = nullptr;
-
-  template <class T = ui::Controllo>
-  T& Metti(ui::Tipo t, const std::string& nome, int indice, long x, long y, long w, long h) {
-    T& c = f_.Crea<T>(t, nome, indice);
-    // Inside a container the contents keep clear of its sunken frame.
-    if (cont) {
-      c.SetContainer(cont);
-      x += 45;
-      y += 15;
-    }
-    c.Move(x, y, w, h);
-    c.SetTabIndex(tab_++);
-    return c;
-  }
-  long Riga(int r) const { return 30 + r * kPasso; }
-  ui::Controllo& Cap(int n, const std::string& testo, long x, int r, long w) {
-    auto& c = Metti(ui::Tipo::Label, "label1", n, x, Riga(r) + kScostaLab, w, kAltLab);
-    c.SetCaption(testo);
-    return c;
-  }
-  ui::Controllo& Txt(int n, long x, int r, long w) { return Metti(ui::Tipo::TextBox, "txt", n, x, Riga(r), w, kAltTesto); }
-  ui::Controllo& Lab(int n, long x, int r, long w) {
-    auto& c = Metti(ui::Tipo::Label, "lab", n, x, Riga(r) + 15, w, kAltTesto - 30);
-    c.SetForeColor(ui::vbBlue);
-    return c;
-  }
-  ui::Controllo& Hlp(int n, long x, int r) {
-    auto& c = Metti(ui::Tipo::CommandButton, "ComHlp", n, x, Riga(r), 300, kAltTesto);
-    c.SetCaption("..");
-    c.SetTabStop(false);
-    return c;
-  }
-  // A bound box the user never sees: a check or combo box shows it.
-  ui::Controllo& Nascosto(int n, const char* nome = "txt") {
-    auto& c = Metti(ui::Tipo::TextBox, nome, n, 0, 0, 600, kAltTesto);
-    c.SetVisible(false);
-    c.SetTabStop(false);
-    return c;
-  }
-  ui::Controllo& Bottone(const std::string& nome, int indice, const std::string& testo, long x, int r, long w) {
-    auto& c = Metti(ui::Tipo::CommandButton, nome, indice, x, Riga(r), w, kAltTesto);
-    c.SetCaption(testo);
-    c.SetTabStop(false);
-    return c;
-  }
-  ui::Controllo& Casella(int n, const std::string& testo, long x, int r, long w) {
-    auto& c = Metti(ui::Tipo::CheckBox, "che", n, x, Riga(r), w, kAltTesto);
-    c.SetCaption(testo);
-    return c;
-  }
-  ui::Controllo& Combo(int n, long x, int r, long w) {
-    auto& c = Metti(ui::Tipo::ComboBox, "cob", n, x, Riga(r), w, kAltTesto);
-    c.SetStyle(2);
-    return c;
-  }
-  ui::Controllo& Contenitore(const std::string& nome, int indice, long x, long y, long w, long h) {
-    auto& c = Metti(ui::Tipo::PictureBox, nome, indice, x, y, w, h);
-    c.SetBorderStyle(0);
-    c.SetTabStop(false);
-    return c;
-  }
-
- private:
-  frmDDTDett& f_;
-  int tab_ = 0;
-};
+using Disegno = DisegnoForm;
 
 struct Bottone {
   const char* key;
@@ -148,39 +81,6 @@ void Barra(Disegno& d) {
   tb.Elem("Posiz").Visible = false;
   tb.ElementoCambiato();
   d.Metti(ui::Tipo::ImageList, "ImagePiccole", -1, 0, 0, 0, 0);
-}
-
-void Testata(Disegno& d) {
-  auto& p = d.Contenitore("picFisso", -1, 60, 480, kUtile, 3 * kPasso + 30);
-  p.SetEnabled(false);
-  d.cont = &p;
-  d.Cap(600, "Anno:", 0, 0, 0).SetVisible(false);
-  d.Txt(600, 0, 0, 0).SetVisible(false);
-  d.Cap(610, "Numero Riferimento:", 0, 0, 1800);
-  d.Txt(610, 1860, 0, 900);
-  d.Cap(620, "Del:", 2880, 0, 420);
-  d.Txt(620, 3300, 0, 1200);
-  d.Cap(630, "Tipo Doc.:", 4620, 0, 960);
-  d.Txt(630, 5640, 0, 720);
-  d.Lab(630, 6420, 0, 5280);
-  d.Cap(640, "Docum.:", 0, 1, 1800);
-  d.Txt(640, 1860, 1, 420);
-  d.Txt(650, 2340, 1, 900);
-  d.Cap(660, "Del:", 3360, 1, 420);
-  d.Txt(660, 3780, 1, 1200);
-  d.Cap(670, "Cliente/Fornit.:", 5100, 1, 1380);
-  d.Txt(670, 6480, 1, 1200);
-  d.Lab(670, 7740, 1, 3960);
-  d.Lab(680, 7740, 2, 3960);
-  d.Cap(690, "Riferim. Cliente:", 0, 2, 1800);
-  d.Txt(690, 1860, 2, 1200);
-  d.Cap(701, "Listino:", 3180, 2, 660);
-  d.Txt(700, 3900, 2, 480);
-  d.Cap(711, "Moneta:", 4500, 2, 720);
-  d.Txt(710, 5280, 2, 600);
-  d.Cap(721, "Cambio:", 6000, 2, 720);
-  d.Txt(720, 6780, 2, 900);
-  d.cont = nullptr;
 }
 
 void Totali(Disegno& d) {
@@ -407,7 +307,7 @@ void frmDDTDett::CreaControlli() {
   Move(0, 0, kLargh, kAlt);
   Disegno d(*this);
   Barra(d);
-  Testata(d);
+  TestataFissa::Crea(d, kUtile);
   Totali(d);
   Griglia(d);
 

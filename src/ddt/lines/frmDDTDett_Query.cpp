@@ -16,6 +16,7 @@
 
 #include "common/Globali.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Util.h"
 #include "platform/FunzioniComuni.h"
 #include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
@@ -27,13 +28,7 @@ namespace {
 
 const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
 
-const char* const kCalcolate[] = {"_Descrizione", "ContoRicavo", "Val_Mon_Corr"};
-
-bool Calcolata(const std::string& n) {
-  for (const char* c : kCalcolate)
-    if (vb::UgualeTesto(n, c)) return true;
-  return false;
-}
+using DettUtil::Calcolata;
 
 // The standard columns of the grid, in their order ("*" marks a computed
 // one); BeneUsato is added after ValTotale on a margin-scheme document.

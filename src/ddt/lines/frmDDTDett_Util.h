@@ -9,6 +9,7 @@
 #include "platform/FunzioniComuni.h"
 #include "platform/Testo.h"
 #include "platform/Variant.h"
+#include "common/FunVarie.h"
 #include "common/frmMsgCom.h"
 
 namespace DettUtil {
@@ -21,6 +22,21 @@ inline bool Vuoto(const std::string& s) { return FC().Vuoto(vb::Variant(s)); }
 // The entry value of a field shown in the error colour: no text equals it,
 // so the field's exit always runs its own step.
 inline constexpr const char* kInErrore = "~ç§@*+";
+
+// A key of a section of the personal settings, `def` when it is missing.
+inline std::string Ini(const std::string& sezione, const std::string& chiave, const std::string& def = "") {
+  std::string valore;
+  FunVarie::LeggiParIni(sezione, chiave, def, valore);
+  return valore;
+}
+
+// The grid's columns the statement computes rather than reads from a
+// table: they go without a table's name and under no other name.
+inline bool Calcolata(const std::string& n) {
+  for (const char* c : {"_Descrizione", "ContoRicavo", "Val_Mon_Corr"})
+    if (vb::UgualeTesto(n, c)) return true;
+  return false;
+}
 
 inline bool ValidoIndice(int n) { return n >= 0 && n <= 920; }
 

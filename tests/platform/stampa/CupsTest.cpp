@@ -3,7 +3,6 @@
 // their PPD): the job carries the tray and paper of the options, the
 // queue's trays and papers come with the legacy codes, the default printer
 // is the user's CUPS default. Without that server the tests are skipped.
-#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,42 +14,19 @@
 #include "platform/stampa/StampaLista.h"
 #include "platform/stampa/Stampanti.h"
 #include "support/CartellaTemp.h"
+#include "support/LavoriCups.h"
 
 namespace {
+
+using prova::AttributoUltimoLavoro;
 
 class Cups : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* s = std::getenv("CUPS_SERVER");
-    if (!s || !*s || !std::getenv("DDT_CUPS_OUT")) GTEST_SKIP() << "server CUPS di prova assente (scripts/cups.sh start)";
-    std::string errore;
-    if (!stampa::ServizioRaggiungibile(errore, 2000)) GTEST_SKIP() << errore;
+    if (const std::string assente = prova::CupsAssente(); !assente.empty()) GTEST_SKIP() << assente;
     // The default printer a test sets stays in this test's folder.
     setenv("CUPS_SERVERROOT", dir_.Dir().c_str(), 1);
     setenv("HOME", dir_.Dir().c_str(), 1);
-  }
-
-  // The attributes of the newest job of a queue, completed or not.
-  static std::string AttributoUltimoLavoro(const std::string& coda, const char* nome) {
-    cups_job_t* lavori = nullptr;
-    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &lavori, coda.c_str(), 0, CUPS_WHICHJOBS_ALL);
-    int id = 0;
-    for (int i = 0; i < n; ++i) id = std::max(id, lavori[i].id);
-    cupsFreeJobs(n, lavori);
-    if (id == 0) return "(nessun lavoro)";
-    ipp_t* req = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    const std::string uri = "ipp://localhost/jobs/" + std::to_string(id);
-    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
-    ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ipp_t* r = cupsDoRequest(CUPS_HTTP_DEFAULT, req, "/");
-    std::string v;
-    if (ipp_attribute_t* a = r ? ippFindAttribute(r, nome, IPP_TAG_ZERO) : nullptr) {
-      char buf[512];
-      ippAttributeString(a, buf, sizeof buf);
-      v = buf;
-    }
-    ippDelete(r);
-    return v;
   }
 
   prova::CartellaTemp dir_{"cups"};

@@ -29,14 +29,9 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
-bool Uguale(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
-
-std::string Ini(const std::string& sezione, const std::string& chiave, const std::string& def = "") {
-  std::string valore;
-  FunVarie::LeggiParIni(sezione, chiave, def, valore);
-  return valore;
-}
+using DettUtil::FC;
+using DettUtil::Ini;
+using DettUtil::Uguale;
 
 // A number as the user types it: decimal comma, no grouping, every digit
 // the file gave (the field's own exit applies the line's rules).
@@ -48,19 +43,6 @@ std::string NumeroDigitato(double v) {
   for (char& c : s)
     if (c == '.') c = ',';
   return s;
-}
-
-// Any error reaching a step of the import: shown in the common window.
-void MostraErr() {
-  try {
-    throw;
-  } catch (const vb::Errore& e) {
-    frmMsgCom::MsgErrfrm(e);
-  } catch (const std::exception& e) {
-    frmMsgCom::MsgErrfrm(vb::Variant(std::string(e.what())), vb::Variant(5));
-  } catch (...) {
-    frmMsgCom::MsgErrfrm(vb::Variant("errore imprevisto"), vb::Variant(5));
-  }
 }
 
 // While a record's line is filled and stored: the notices with a single
@@ -113,12 +95,52 @@ void frmDDTDett::ImpLetDaFile(const std::string& psLettArtDafile, bool pbDisTool
   if (lettura::LeggiTracciato([&](const std::string& k, const std::string& d) { return Ini(psLettArtDafile, k, d); },
                               pbDisTool, mbLettArtDafile, *mpLettArt))
     msCancFile = mpLettArt->CancFile;
-  if (pbDisTool && Esiste("tolLinPag")) {
-    ui::Controllo& barra = tolLinPag();
-    if (barra.HaElem("LetturaDaFile")) {
-      barra.Elem("LetturaDaFile").Visible = mbLettArtDafile;
-      barra.ElementoCambiato();
+  if (pbDisTool) BottoneLettura("LetturaDaFile", mbLettArtDafile);
+}
+
+void frmDDTDett::BottoneLettura(const char* psChiave, bool pbVisibile) {
+  if (!Esiste("tolLinPag")) return;
+  ui::Controllo& barra = tolLinPag();
+  if (!barra.HaElem(psChiave)) return;
+  barra.Elem(psChiave).Visible = pbVisibile;
+  barra.ElementoCambiato();
+}
+
+// ------------------------------------------------------------ the start
+
+std::shared_ptr<lettura::FileRighe> frmDDTDett::ApriFileLettura(const lettura::Tracciato& t,
+                                                                 const std::string& psSezione,
+                                                                 const std::string& psMsgSalva,
+                                                                 const std::function<bool()>& pfPrima) {
+  if (!t.ChiaveErrata.empty()) {
+    frmMsgCom::msgCom(lettura::MsgTracciatoErrato(psSezione, t), "&Ok");
+    return nullptr;
+  }
+  if (InVar() && ogLinPag().Stato() != 2) {
+    frmMsgCom::msgCom(psMsgSalva, "&Ok");
+    return nullptr;
+  }
+  try {
+    if (!t.ExePrima.empty()) {
+      // The shell's "Open": the desktop's opener for the program or
+      // document; nothing waits for it but the user's answer.
+      vb::processi::Avvia({"xdg-open", vb::PercorsoLocale(t.ExePrima)});
+      if (frmMsgCom::msgCom("Premere Ok dopo che lo scaricamento dei dati è stato completato", "&Ok",
+                            vb::Variant("&Annulla")) == 2)
+        return nullptr;
     }
+    if (!pfPrima()) return nullptr;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(vb::PercorsoLocale(t.FileOrigine), ec)) {
+      frmMsgCom::msgCom("File (" + t.FileOrigine + ") da caricare non trovato", "&Ok");
+      return nullptr;
+    }
+    auto file = std::make_shared<lettura::FileRighe>();
+    if (!file->Apri(vb::PercorsoLocale(t.FileOrigine))) throw vb::Errore(75, "Errore di accesso al percorso/file");
+    return file;
+  } catch (...) {
+    MostraErrore(std::current_exception());
+    return nullptr;
   }
 }
 
@@ -129,48 +151,25 @@ void frmDDTDett::LeggiDaFileBarCode() {
   const lettura::Tracciato& t = *mpLettArt;
   if (!HaPagina()) return;
   if (!mbLetturaFile) {
-    if (!t.ChiaveErrata.empty()) {
-      frmMsgCom::msgCom(lettura::MsgTracciatoErrato(msLettArtParag, t), "&Ok");
-      return;
-    }
-    if (InVar() && ogLinPag().Stato() != 2) {
-      frmMsgCom::msgCom("Salvare i dati prima di importare i dati dal file", "&Ok");
-      return;
-    }
-    try {
-      if (!t.ExePrima.empty()) {
-        // The shell's "Open": the desktop's opener for the program or
-        // document; nothing waits for it but the user's answer.
-        vb::processi::Avvia({"xdg-open", vb::PercorsoLocale(t.ExePrima)});
-        if (frmMsgCom::msgCom("Premere Ok dopo che lo scaricamento dei dati è stato completato", "&Ok",
-                              vb::Variant("&Annulla")) == 2)
-          return;
-      }
+    // Each record is typed into a new line: the first one is opened here.
+    auto file = ApriFileLettura(t, msLettArtParag, "Salvare i dati prima di importare i dati dal file", [this] {
       if (ogLinPag().Stato() != 2) {
         ButtonComando("Inserisci");
         ui::DoEvents();
-        if (!HaPagina()) return;
+        if (!HaPagina()) return false;
       }
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(vb::PercorsoLocale(t.FileOrigine), ec)) {
-        frmMsgCom::msgCom("File (" + t.FileOrigine + ") da caricare non trovato", "&Ok");
-        return;
-      }
-      auto file = std::make_shared<lettura::FileRighe>();
-      if (!file->Apri(vb::PercorsoLocale(t.FileOrigine))) throw vb::Errore(75, "Errore di accesso al percorso/file");
-      mpFileLettura = file;
-      miFileLettura = 1;
-      mbLetturaFile = true;
-    } catch (...) {
-      MostraErr();
-      return;
-    }
+      return true;
+    });
+    if (!file) return;
+    mpFileLettura = file;
+    miFileLettura = 1;
+    mbLetturaFile = true;
   } else if (ogLinPag().Stato() != 2) {
     try {
       ButtonComando("Inserisci");
       ui::DoEvents();
     } catch (...) {
-      MostraErr();
+      MostraErrore(std::current_exception());
     }
     if (!HaPagina() || !mbLetturaFile) return;
   }
@@ -180,14 +179,7 @@ void frmDDTDett::LeggiDaFileBarCode() {
   try {
     miStatoTimer = 0;
     std::string riga;
-    bool trovata = false;
-    while (file && file->LeggiRiga(riga)) {
-      if (!FC().Vuoto(vb::Variant(riga))) {
-        trovata = true;
-        break;
-      }
-    }
-    if (!trovata) {
+    if (!file || !file->LeggiRecord(riga)) {
       if (file && file->record == 0)
         frmMsgCom::msgCom("Il file " + t.FileOrigine + " non contiene record da caricare", "&Ok");
       else if (file && !file->scartati.empty())
@@ -199,7 +191,7 @@ void frmDDTDett::LeggiDaFileBarCode() {
     rec = lettura::TagliaRecord(t, riga);
   } catch (...) {
     // The import ends; the file stays where it is.
-    MostraErr();
+    MostraErrore(std::current_exception());
     mbLetturaFile = false;
     if (mpFileLettura) mpFileLettura->Chiudi();
     mpFileLettura.reset();
@@ -247,9 +239,8 @@ void frmDDTDett::LeggiDaFileBarCode() {
 }
 
 std::string frmDDTDett::LeggiCampo(const std::string& psRiga, int16_t piNumCampo) {
-  if (mpLettArt && Uguale(mpLettArt->FissoSep, "S"))
-    return lettura::CampoSeparato(psRiga, mpLettArt->Separatore, piNumCampo);
-  return LeggiCampoApici(psRiga, piNumCampo);
+  static const lettura::Tracciato nessuno;
+  return lettura::CampoNumerato(mpLettArt ? *mpLettArt : nessuno, psRiga, piNumCampo);
 }
 
 std::string frmDDTDett::LeggiCampoApici(const std::string& psRiga, int16_t piNumCampo) {
@@ -333,7 +324,7 @@ vb::Variant frmDDTDett::AggDettArt(std::string& psArticolo, double pdQta, double
     if (!servizi::Testo(rifiuto).empty()) return rifiuto;
   } catch (...) {
     g.giKeyRicDdt = keyPrima;
-    MostraErr();
+    MostraErrore(std::current_exception());
     try {
       throw;
     } catch (const std::exception& e) {

@@ -17,6 +17,7 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Util.h"
 #include "lineaids/LetturaFile.h"
 #include "platform/Errore.h"
 #include "platform/FunzioniComuni.h"
@@ -29,26 +30,9 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
-bool Uguale(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
-
-std::string Ini(const std::string& sezione, const std::string& chiave, const std::string& def = "") {
-  std::string valore;
-  FunVarie::LeggiParIni(sezione, chiave, def, valore);
-  return valore;
-}
-
-void MostraErr() {
-  try {
-    throw;
-  } catch (const vb::Errore& e) {
-    frmMsgCom::MsgErrfrm(e);
-  } catch (const std::exception& e) {
-    frmMsgCom::MsgErrfrm(vb::Variant(std::string(e.what())), vb::Variant(5));
-  } catch (...) {
-    frmMsgCom::MsgErrfrm(vb::Variant("errore imprevisto"), vb::Variant(5));
-  }
-}
+using DettUtil::FC;
+using DettUtil::Ini;
+using DettUtil::Uguale;
 
 }  // namespace
 
@@ -92,19 +76,12 @@ void frmDDTDett::ImpLetDaFileMatr(const std::string& psLettArtDafile, bool pbDis
     oLayMatr.segnalNonUlt = Uguale(Ini(s, "SegnalNonUlt", "S"), "S");
     oLayMatr.matrSuUltRiga = Ini(s, "MatrSuUltRiga");
   }
-  if (pbDisTool && Esiste("tolLinPag")) {
-    ui::Controllo& barra = tolLinPag();
-    if (barra.HaElem("LettMatr")) {
-      barra.Elem("LettMatr").Visible = mbLettMatrDafile;
-      barra.ElementoCambiato();
-    }
-  }
+  if (pbDisTool) BottoneLettura("LettMatr", mbLettMatrDafile);
 }
 
 std::string frmDDTDett::LeggiCampoMatr(const std::string& psRiga, int16_t piNumCampo) {
-  if (mpLettMatr && Uguale(mpLettMatr->FissoSep, "S"))
-    return lettura::CampoSeparato(psRiga, mpLettMatr->Separatore, piNumCampo);
-  return LeggiCampoApici(psRiga, piNumCampo);
+  static const lettura::Tracciato nessuno;
+  return lettura::CampoNumerato(mpLettMatr ? *mpLettMatr : nessuno, psRiga, piNumCampo);
 }
 
 // ------------------------------------------------------------ one step
@@ -116,38 +93,18 @@ void frmDDTDett::LeggiDaFileMatricole() {
   const lettura::Tracciato& t = *tracciato;
   if (!HaPagina()) return;
   if (!mbLetturaMatr) {
-    if (!t.ChiaveErrata.empty()) {
-      frmMsgCom::msgCom(lettura::MsgTracciatoErrato(msLettMatrParag, t), "&Ok");
-      return;
-    }
-    if (InVar() && ogLinPag().Stato() != 2) {
-      frmMsgCom::msgCom("Salvare i dati prima di importare i dati caricati dal lettore", "&Ok");
-      return;
-    }
-    try {
-      if (!t.ExePrima.empty()) {
-        vb::processi::Avvia({"xdg-open", vb::PercorsoLocale(t.ExePrima)});
-        if (frmMsgCom::msgCom("Premere Ok dopo che lo scaricamento dei dati è stato completato", "&Ok",
-                              vb::Variant("&Annulla")) == 2)
-          return;
-      }
-      msMatrInSospeso.clear();
-      msArtMatrInSospeso.clear();
-      mlRigLivMatrInSospeso = 0;
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(vb::PercorsoLocale(t.FileOrigine), ec)) {
-        frmMsgCom::msgCom("File (" + t.FileOrigine + ") da caricare non trovato", "&Ok");
-        return;
-      }
-      auto file = std::make_shared<lettura::FileRighe>();
-      if (!file->Apri(vb::PercorsoLocale(t.FileOrigine))) throw vb::Errore(75, "Errore di accesso al percorso/file");
-      mpFileLetturaMatr = file;
-      miFileLetturaMatr = 1;
-      mbLetturaMatr = true;
-    } catch (...) {
-      MostraErr();
-      return;
-    }
+    // No serial waits from an earlier import.
+    auto file = ApriFileLettura(t, msLettMatrParag, "Salvare i dati prima di importare i dati caricati dal lettore",
+                                [this] {
+                                  msMatrInSospeso.clear();
+                                  msArtMatrInSospeso.clear();
+                                  mlRigLivMatrInSospeso = 0;
+                                  return true;
+                                });
+    if (!file) return;
+    mpFileLetturaMatr = file;
+    miFileLetturaMatr = 1;
+    mbLetturaMatr = true;
   }
 
   Globali& g = G();
@@ -211,14 +168,7 @@ void frmDDTDett::LeggiDaFileMatricole() {
 
     for (;;) {
       std::string linea;
-      bool trovata = false;
-      while (mpFileLetturaMatr && mpFileLetturaMatr->LeggiRiga(linea)) {
-        if (!FC().Vuoto(vb::Variant(linea))) {
-          trovata = true;
-          break;
-        }
-      }
-      if (!trovata) {
+      if (!mpFileLetturaMatr || !mpFileLetturaMatr->LeggiRecord(linea)) {
         chiudiRs();
         FineLetMatr(true);
         return;
@@ -274,7 +224,7 @@ void frmDDTDett::LeggiDaFileMatricole() {
     }
   } catch (...) {
     chiudiRs();
-    MostraErr();
+    MostraErrore(std::current_exception());
     interrompi();
   }
 }
@@ -311,6 +261,6 @@ void frmDDTDett::FineLetMatr(bool pbAgg) {
       if (HaPagina()) ButtonComando("Aggiorna");
     }
   } catch (...) {
-    MostraErr();
+    MostraErrore(std::current_exception());
   }
 }
