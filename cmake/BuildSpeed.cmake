@@ -51,13 +51,13 @@ set(DDT_PCH_STD
     <filesystem> <fstream> <functional> <map> <memory> <optional> <set> <sstream> <string>
     <string_view> <unordered_map> <utility> <vector> <unistd.h>)
 set(DDT_PCH_RUNTIME
-    "${CMAKE_SOURCE_DIR}/src/platform/Variant.h"
-    "${CMAKE_SOURCE_DIR}/src/platform/Currency.h"
-    "${CMAKE_SOURCE_DIR}/src/platform/Date.h"
-    "${CMAKE_SOURCE_DIR}/src/platform/Testo.h"
-    "${CMAKE_SOURCE_DIR}/src/platform/Errore.h"
-    "${CMAKE_SOURCE_DIR}/src/platform/FunzioniComuni.h"
-    "${CMAKE_SOURCE_DIR}/src/platform/MsgBox.h"
+    "${CMAKE_SOURCE_DIR}/src/platform/linguaggio/Variant.h"
+    "${CMAKE_SOURCE_DIR}/src/platform/linguaggio/Currency.h"
+    "${CMAKE_SOURCE_DIR}/src/platform/linguaggio/Date.h"
+    "${CMAKE_SOURCE_DIR}/src/platform/linguaggio/Testo.h"
+    "${CMAKE_SOURCE_DIR}/src/platform/linguaggio/Errore.h"
+    "${CMAKE_SOURCE_DIR}/src/platform/funzioni/FunzioniComuni.h"
+    "${CMAKE_SOURCE_DIR}/src/platform/linguaggio/MsgBox.h"
     "${CMAKE_SOURCE_DIR}/src/platform/dati/GestDatabase.h"
     "${CMAKE_SOURCE_DIR}/src/platform/dati/GestRecordset.h"
     "${CMAKE_SOURCE_DIR}/src/platform/ui/Form.h")

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "common/Globali.h"
-#include "platform/MsgBox.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/qt/ControlliInteri.h"
 #include "platform/stampa/Stampanti.h"
 #include "platform/ui/Headless.h"
