@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "common/Globali.h"
-#include "platform/MsgBox.h"
-#include "platform/Testo.h"
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/Schema.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/menu/ContestoProgramma.h"
 #include "services/LatoMenu.h"
 

@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Testo.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/Motore.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace bench {
 

@@ -17,8 +17,8 @@
 #ifdef DDT_QT
 #include "platform/qt/BackendQt.h"
 #endif
-#include "platform/InputBox.h"
-#include "platform/MsgBox.h"
+#include "platform/linguaggio/InputBox.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
 #include "startup/RegistroForm.h"

@@ -19,12 +19,12 @@
 
 #include "../BenchComune.h"
 #include "../BenchCrescita.h"
-#include "platform/Errore.h"
-#include "platform/Percorsi.h"
-#include "platform/Testo.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Schema.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
+#include "platform/sistema/Percorsi.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

@@ -26,10 +26,10 @@
 #include "../BenchComune.h"
 #include "common/Globali.h"
 #include "levels/frmGestLivelli.h"
-#include "platform/FunzioniComuni.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Schema.h"
+#include "platform/funzioni/FunzioniComuni.h"
 #include "platform/ui/Headless.h"
 
 namespace {

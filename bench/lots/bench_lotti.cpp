@@ -18,10 +18,10 @@
 #include "../BenchComune.h"
 #include "common/Globali.h"
 #include "lots/UtilLotto.h"
-#include "platform/MsgBox.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Schema.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Headless.h"
 #include "services/LatoMenu.h"
 

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/MsgBox.h"
 #include "platform/barre/BarraFormProva.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/ui/Headless.h"
 
 namespace {

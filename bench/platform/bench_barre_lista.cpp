@@ -18,9 +18,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/MsgBox.h"
 #include "platform/barre/ListaFormProva.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/ui/Headless.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/IniFile.h"
+#include "platform/sistema/IniFile.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "../BenchComune.h"
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
-#include "platform/FunzioniComuni.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Schema.h"
+#include "platform/funzioni/FunzioniComuni.h"
 #include "services/UtilDocFattGest.h"
 
 namespace {

@@ -18,10 +18,10 @@
 
 #include "common/Globali.h"
 #include "common/utilprg.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Schema.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Headless.h"
 #include "stock/RipriDdt.h"
 

@@ -27,10 +27,10 @@
 
 #include "../BenchComune.h"
 #include "common/Globali.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Schema.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Headless.h"
 #include "tools/stampaddt/MovimentoDdt.h"
 #include "tools/stampaddt/StampaDdt.h"

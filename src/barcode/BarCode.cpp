@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/Errore.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace BarCode {
 

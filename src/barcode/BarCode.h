@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 #include "platform/stampa/OggettoStampa.h"
 
 namespace BarCode {

@@ -6,12 +6,12 @@
 #include "barcode/ZelCodBar.h"
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
 #include "common/frmMsgCom.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace {
 

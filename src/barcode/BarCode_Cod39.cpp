@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "barcode/BarCode.h"
-#include "platform/Errore.h"
+#include "platform/linguaggio/Errore.h"
 
 namespace BarCode {
 

@@ -1,6 +1,6 @@
 // EAN-13, EAN-8 and UPC-A, with the code tables of ISO/IEC 15420.
 #include "barcode/BarCode.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace BarCode {
 

@@ -2,7 +2,7 @@
 // Decoding of the level parts of a scanned level barcode.
 #include <string>
 
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace ZelCodBar {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Variant.h"
 #include "platform/aiuti/AiutiDecodifica.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace dati {
 class GestDatabase;

@@ -2,7 +2,7 @@
 // field painted in the error colour by a check keeps it unless forced.
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 
 namespace AziendaUtil {

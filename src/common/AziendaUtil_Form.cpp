@@ -4,9 +4,9 @@
 #include "common/Globali.h"
 #include "common/MembriForm.h"
 #include "common/RisVid.h"
-#include "platform/Barre.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "platform/barre/Barre.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 
 namespace AziendaUtil {

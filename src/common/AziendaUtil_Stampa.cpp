@@ -6,10 +6,10 @@
 #include "common/Globali.h"
 #include "common/MembriForm.h"
 #include "common/frmMsgCom.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
 #include "platform/menu/ClientMenu.h"
 #include "platform/ui/Form.h"
 

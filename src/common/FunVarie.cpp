@@ -1,8 +1,8 @@
 #include "common/FunVarie.h"
 
 #include "common/Globali.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace FunVarie {
 

@@ -1,10 +1,10 @@
 // The signal the messages and stock warnings play, as "BeepCome" sets it.
 #include "common/FunVarie.h"
 #include "common/Globali.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Suono.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
+#include "platform/sistema/Suono.h"
 
 namespace FunVarie {
 

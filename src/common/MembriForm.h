@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Errore.h"
 #include "platform/barre/ComandiLista.h"
+#include "platform/linguaggio/Errore.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Membri.h"
 

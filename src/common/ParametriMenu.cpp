@@ -3,8 +3,8 @@
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "common/frmConn.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
 #include "platform/menu/ClientMenu.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // AziendaUtil::LeggiParPers.)
 #include <string>
 
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace ComLock {
 

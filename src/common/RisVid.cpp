@@ -6,8 +6,8 @@
 #include "common/Globali.h"
 #include "common/MembriForm.h"
 #include "common/Windll.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace ui {
 class Form;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace ZelOpenDbMenu {
 

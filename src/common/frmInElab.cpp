@@ -7,8 +7,8 @@
 #include "common/MembriForm.h"
 #include "common/RisVid.h"
 #include "common/Windll.h"
-#include "platform/Errore.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 
 using ui::Controllo;
 using ui::Tipo;

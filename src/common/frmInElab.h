@@ -4,7 +4,7 @@
 // close it through the static members, on a default instance.
 #include <string>
 
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
 
 class frmInElab : public ui::Form {

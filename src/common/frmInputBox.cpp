@@ -6,8 +6,8 @@
 #include "common/Globali.h"
 #include "common/RisVid.h"
 #include "common/Windll.h"
-#include "platform/MsgBox.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/linguaggio/Testo.h"
 
 using ui::Tipo;
 

@@ -12,9 +12,9 @@
 #include "common/RisVid.h"
 #include "common/Windll.h"
 #include "common/modHTMLHelp.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/MsgBox.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Immagini.h"
 
 using ui::Controllo;

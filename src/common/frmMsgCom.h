@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Errore.h"
-#include "platform/Variant.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
 
 class frmMsgCom : public ui::Form {

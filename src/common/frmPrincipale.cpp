@@ -4,8 +4,8 @@
 #include "common/Globali.h"
 #include "common/UtilClient.h"
 #include "common/mainDdt.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
 
 frmPrincipale::frmPrincipale() : ui::Form("frmPrincipale") {
   SetCaption("Form Principale del programma");

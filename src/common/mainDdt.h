@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace ui {
 class Controllo;

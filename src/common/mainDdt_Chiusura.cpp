@@ -5,8 +5,8 @@
 #include "common/UtilClient.h"
 #include "common/frmPrincipale.h"
 #include "common/mainDdt.h"
-#include "platform/Errore.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 
 namespace mainDdt {

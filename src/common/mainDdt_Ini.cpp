@@ -2,10 +2,10 @@
 
 #include "common/Globali.h"
 #include "common/mainDdt.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/IniFile.h"
-#include "platform/MsgBox.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/linguaggio/Testo.h"
+#include "platform/sistema/IniFile.h"
 
 namespace mainDdt {
 

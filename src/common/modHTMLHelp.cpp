@@ -2,11 +2,11 @@
 
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
-#include "platform/Aiuto.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/MsgBox.h"
-#include "platform/Percorsi.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/linguaggio/Testo.h"
+#include "platform/sistema/Aiuto.h"
+#include "platform/sistema/Percorsi.h"
 #include "platform/ui/Form.h"
 
 namespace modHTMLHelp {

@@ -1,7 +1,7 @@
 #pragma once
 // Help on F1: the topic of the field that has the focus, the contents
 // (Ctrl+F1) or the index (Alt+F1) of the program's compiled help file,
-// shown by the desktop's help viewer (platform/Aiuto.h). Every form reaches
+// shown by the desktop's help viewer (platform/sistema/Aiuto.h). Every form reaches
 // it through the key framework; the message window calls it itself.
 #include <string>
 

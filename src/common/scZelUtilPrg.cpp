@@ -3,8 +3,8 @@
 #include "common/Globali.h"
 #include "common/frmPrincipale.h"
 #include "common/mainDdt.h"
-#include "platform/FunzioniComuni.h"
 #include "platform/aiuti/FinestraAiuto.h"
+#include "platform/funzioni/FunzioniComuni.h"
 #include "platform/menu/ClientMenu.h"
 
 namespace {

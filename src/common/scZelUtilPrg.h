@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Variant.h"
 #include "platform/aiuti/AiutiDecodifica.h"
+#include "platform/linguaggio/Variant.h"
 
 class scZelUtilPrg {
  public:

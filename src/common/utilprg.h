@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace dati {
 class GestDatabase;

@@ -2,12 +2,12 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Percorsi.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/menu/ClientMenu.h"
+#include "platform/sistema/Percorsi.h"
 
 namespace {
 

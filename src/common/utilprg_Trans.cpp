@@ -1,7 +1,7 @@
 #include "common/Globali.h"
 #include "common/utilprg.h"
-#include "platform/FunzioniComuni.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/funzioni/FunzioniComuni.h"
 
 namespace utilprg {
 

@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace AggSpeBan {
 

@@ -33,8 +33,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Variant.h"
 #include "platform/barre/ComandiLista.h"
+#include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
 
 namespace ui {

@@ -8,9 +8,9 @@
 
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
-#include "platform/Errore.h"
-#include "platform/Variant.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Variant.h"
 #include "services/DbDitta.h"
 #include "services/Impostazioni.h"
 

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Errore.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace fiscal {
 

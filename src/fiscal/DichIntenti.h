@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace dati {
 class GestRecordset;

@@ -5,9 +5,9 @@
 #include "common/Globali.h"
 #include "fiscal/Ambiente.h"
 #include "fiscal/DichIntenti.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Avvisi.h"
 
 namespace DichIntenti {

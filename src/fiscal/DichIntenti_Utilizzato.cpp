@@ -3,9 +3,9 @@
 #include "fiscal/Ambiente.h"
 #include "fiscal/DichIntenti.h"
 #include "fiscal/scCalcPiedeFat.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Avvisi.h"
 
 namespace DichIntenti {

@@ -6,10 +6,10 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "fiscal/Ambiente.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Calcolo.h"
 
 namespace ScadUtil {

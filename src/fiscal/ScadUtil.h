@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Currency.h"
-#include "platform/Date.h"
+#include "platform/linguaggio/Currency.h"
+#include "platform/linguaggio/Date.h"
 
 namespace ScadUtil {
 

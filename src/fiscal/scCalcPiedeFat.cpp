@@ -8,9 +8,9 @@
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "fiscal/Ambiente.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Calcolo.h"
 
 namespace {

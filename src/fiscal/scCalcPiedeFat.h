@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "fiscal/scIve.h"
-#include "platform/CollezioneVettori.h"
-#include "platform/Currency.h"
-#include "platform/Variant.h"
+#include "platform/linguaggio/CollezioneVettori.h"
+#include "platform/linguaggio/Currency.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace dati {
 class GestRecordset;

@@ -3,7 +3,7 @@
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
 #include "fiscal/scCalcPiedeFat.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Calcolo.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "common/Globali.h"
 #include "fiscal/Ambiente.h"
 #include "fiscal/scCalcPiedeFat.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Calcolo.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "fiscal/Ambiente.h"
 #include "fiscal/ScadUtil.h"
 #include "fiscal/scCalcPiedeFat.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Calcolo.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "fiscal/Ambiente.h"
-#include "platform/Errore.h"
+#include "platform/linguaggio/Errore.h"
 
 // ---- scControP
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fiscal/Collezione.h"
-#include "platform/Currency.h"
+#include "platform/linguaggio/Currency.h"
 
 // The amounts shared by the three levels.
 struct ImportiRiepilogo {

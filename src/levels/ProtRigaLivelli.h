@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/DatiTestataForm.h"
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace ui {
 class Form;

@@ -7,17 +7,17 @@
 #include <string>
 
 #include "common/AziendaUtil.h"
-#include "common/FunVarie.h"
 #include "common/DisegnoForm.h"
+#include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/TestataFissa.h"
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
-#include "platform/Currency.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/aiuti/AiutiDecodifica.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Currency.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
 #include "services/Impostazioni.h"
 

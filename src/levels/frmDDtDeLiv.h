@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "levels/ProtRigaLivelli.h"
-#include "platform/Variant.h"
 #include "platform/barre/PaginaRighe.h"
+#include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
 #include "services/UtilDocFattGest.h"
 

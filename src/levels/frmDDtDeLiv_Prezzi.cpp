@@ -11,9 +11,9 @@
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
 #include "levels/frmDDtDeLiv.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 #include "services/Impostazioni.h"
 

@@ -11,11 +11,11 @@
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
 #include "levels/frmDDtDeLiv.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/barre/Avanzamento.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
 
 namespace {

@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
 #include "services/UtilDocFattGest.h"
 

@@ -6,9 +6,9 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "levels/frmGestLivelli.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/FunzioniComuniUi.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuniUi.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/UtilDocFattGest.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "levels/frmGestLivelli.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/FunzioniComuniUi.h"
-#include "platform/Testo.h"
-#include "services/Impostazioni.h"
 #include "platform/aiuti/AiutiDecodifica.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuniUi.h"
+#include "platform/linguaggio/Testo.h"
+#include "services/Impostazioni.h"
 
 namespace {
 const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }

@@ -5,9 +5,9 @@
 
 #include "common/Globali.h"
 #include "levels/frmGestLivelli.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Errore.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace {
 const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }

@@ -5,9 +5,9 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "levels/frmGestLivelli.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
 #include "services/LatoMenu.h"
 

@@ -5,8 +5,8 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "levels/frmGestLivelli.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace {
 const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }

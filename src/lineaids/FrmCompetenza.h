@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Variant.h"
 #include "common/FinestraDialogo.h"
+#include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
 
 class FrmCompetenza : public FinestraDialogo {

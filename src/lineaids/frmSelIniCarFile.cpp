@@ -5,8 +5,8 @@
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
-#include "platform/IniFile.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Testo.h"
+#include "platform/sistema/IniFile.h"
 
 namespace {
 bool Nome(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }

@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Variant.h"
-#include "platform/dati/GestRecordset.h"
 #include "common/FinestraDialogo.h"
+#include "platform/dati/GestRecordset.h"
+#include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
 
 // What opens the supplier lots and is called back when they go.

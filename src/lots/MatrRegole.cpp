@@ -1,8 +1,8 @@
 // The serial-number states and their successions.
 #include "lots/MatrRegole.h"
 
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace AziendaUtil {
 

@@ -3,9 +3,9 @@
 
 #include "common/Globali.h"
 #include "lots/UtilLotto.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/DbDitta.h"
 #include "services/Impostazioni.h"
 

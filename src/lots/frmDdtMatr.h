@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Date.h"
-#include "platform/Variant.h"
 #include "platform/barre/ComandiLista.h"
+#include "platform/linguaggio/Date.h"
+#include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
 
 namespace ui {

@@ -7,9 +7,9 @@
 #include "common/frmMsgCom.h"
 #include "lots/MatrRegole.h"
 #include "lots/frmDdtMatr.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
 #include "services/DbDitta.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Variant.h"
-#include "platform/dati/GestRecordset.h"
 #include "common/FinestraDialogo.h"
+#include "platform/dati/GestRecordset.h"
+#include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
 
 class frmLisPartLot : public FinestraDialogo {

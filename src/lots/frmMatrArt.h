@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Date.h"
-#include "platform/Variant.h"
 #include "common/FinestraDialogo.h"
+#include "platform/linguaggio/Date.h"
+#include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
 
 class frmMatrArt : public FinestraDialogo {

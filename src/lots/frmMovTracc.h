@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Variant.h"
 #include "platform/barre/PaginaRighe.h"
+#include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
 
 // What opens the traceability window and is called back when it goes.

@@ -9,9 +9,9 @@
 #include "common/mainDdt.h"
 #include "lots/UtilLotto.h"
 #include "lots/frmMovTracc.h"
-#include "platform/Currency.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Currency.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
 #include "services/Impostazioni.h"
 

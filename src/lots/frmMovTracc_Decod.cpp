@@ -9,11 +9,11 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "lots/frmMovTracc.h"
-#include "platform/Date.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Date.h"
+#include "platform/linguaggio/Testo.h"
 
 std::string frmMovTracc::gsCopiaArtProd;
 std::string frmMovTracc::gsCopiaFornProd;

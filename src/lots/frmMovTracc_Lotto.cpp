@@ -10,13 +10,13 @@
 #include "common/frmMsgCom.h"
 #include "lots/UtilLotto.h"
 #include "lots/frmMovTracc.h"
-#include "platform/Date.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Date.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
 
 namespace {

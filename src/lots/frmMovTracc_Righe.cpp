@@ -15,9 +15,9 @@
 #include "common/utilprg.h"
 #include "lots/UtilLotto.h"
 #include "lots/frmMovTracc.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/dati/Recordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "lots/UtilLotto.h"
 #include "lots/frmMovTracc.h"
 #include "lots/frmTraccSel.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace {
 

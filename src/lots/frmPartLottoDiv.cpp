@@ -9,9 +9,9 @@
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "lots/frmLisPartLot.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/FunzioniComuniUi.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuniUi.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Disposizione.h"
 
 namespace {

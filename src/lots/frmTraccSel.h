@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Variant.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
 
 // What opens the lot selection and is called back when it goes.

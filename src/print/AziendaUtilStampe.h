@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 #include "platform/stampa/OggettoStampa.h"
 #include "platform/stampa/OpzioniStampa.h"
 #include "platform/ui/Form.h"

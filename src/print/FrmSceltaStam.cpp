@@ -11,11 +11,11 @@
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "common/modHTMLHelp.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/FunzioniComuniUi.h"
-#include "platform/MsgBox.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuniUi.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/stampa/Stampanti.h"
 #include "platform/ui/Disposizione.h"
 #include "print/AziendaUtilStampe.h"
@@ -89,7 +89,7 @@ void FrmSceltaStam::Crea() {
 
   // Printer pane.
   ui::Controllo* p = pane[0];
-  metti.Metti<ui::FlexGrid>(ui::Tipo::FlexGrid, "GriPri", -1, p, 120, 300, 10380, 2820);
+  metti(ui::Tipo::FlexGrid, "GriPri", -1, p, 120, 300, 10380, 2820);
   etichetta(p, 120, 3270, 1000, "Cassetto:");
   metti(ui::Tipo::ComboBox, "cboCassetti", -1, p, 1200, 3225, 6900, 315).SetStyle(2);
   etichetta(p, 120, 3690, 1000, "Tipo carta:");
@@ -136,7 +136,7 @@ void FrmSceltaStam::Crea() {
 
   // Fixed-length pane.
   p = pane[3];
-  metti.Metti<ui::FlexGrid>(ui::Tipo::FlexGrid, "GriPorte", -1, p, 120, 300, 10380, 2220);
+  metti(ui::Tipo::FlexGrid, "GriPorte", -1, p, 120, 300, 10380, 2220);
   etichetta(p, 120, 2670, 1300, "File di stampa:");
   ui::Controllo& ff = metti(ui::Tipo::Label, "LabFileStampaFis", -1, p, 1440, 2625, 5340, 300);
   ff.SetBorderStyle(1);

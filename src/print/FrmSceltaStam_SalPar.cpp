@@ -6,9 +6,9 @@
 
 #include "common/Globali.h"
 #include "common/mainDdt.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/MsgBox.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Disposizione.h"
 #include "print/AziendaUtilStampe.h"
 #include "print/FrmSceltaStam.h"

@@ -9,9 +9,9 @@
 #include "common/RisVid.h"
 #include "common/mainDdt.h"
 #include "common/modHTMLHelp.h"
-#include "platform/MsgBox.h"
-#include "platform/Errore.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Immagini.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "common/MembriForm.h"
 #include "common/RisVid.h"
 #include "common/mainDdt.h"
+#include "platform/linguaggio/Testo.h"
 #include "print/AziendaUtilStampe.h"
-#include "platform/Testo.h"
 
 frmStampaInCorso::frmStampaInCorso() : ui::Form("frmStampaInCorso") {
   SetCaption("Stampa ordini in corso");

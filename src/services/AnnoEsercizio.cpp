@@ -1,7 +1,7 @@
 // The warehouse fiscal year of a print date.
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
-#include "platform/Errore.h"
+#include "platform/linguaggio/Errore.h"
 #include "services/Impostazioni.h"
 
 namespace AziendaUtil {

@@ -1,8 +1,8 @@
 // How the discount sources of a line (price list, header customer
 // discount, quantity rule, table rule) fill its four discount fields.
 #include "common/AziendaUtil.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/UtilDocFattGest.h"
 
 namespace UtilDocFattGest {

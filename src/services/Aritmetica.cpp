@@ -6,7 +6,7 @@
 
 #include "common/FunVarie.h"
 #include "common/Globali.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Calcolo.h"
 
 namespace AziendaUtil {

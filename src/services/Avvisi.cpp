@@ -2,7 +2,7 @@
 
 #include "common/FunVarie.h"
 #include "common/frmMsgCom.h"
-#include "platform/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuni.h"
 
 namespace Avvisi {
 

@@ -5,8 +5,8 @@
 // reach them through here.
 #include <string>
 
-#include "platform/Errore.h"
-#include "platform/Variant.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace Avvisi {
 

@@ -1,6 +1,6 @@
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace AziendaUtil {
 

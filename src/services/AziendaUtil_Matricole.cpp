@@ -1,7 +1,7 @@
 // The serial-number operation of a warehouse causal, and the whole-item
 // test of the causal lists the settings hold.
 #include "common/AziendaUtil.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace AziendaUtil {
 

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Numeri.h"
-#include "platform/Variant.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Numeri.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace calcolo {
 

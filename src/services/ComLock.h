@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Currency.h"
+#include "platform/linguaggio/Currency.h"
 
 namespace ComLock {
 

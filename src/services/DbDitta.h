@@ -1,8 +1,8 @@
 #pragma once
 // The company database as the services open their recordsets on it.
 #include "common/Globali.h"
-#include "platform/Errore.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/linguaggio/Errore.h"
 
 namespace servizi {
 

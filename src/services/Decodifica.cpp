@@ -3,10 +3,10 @@
 // thin wrappers of the look-up library.
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/aiuti/AiutiDecodifica.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"
 #include "services/Avvisi.h"

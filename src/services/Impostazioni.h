@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/Globali.h"
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace servizi {
 

@@ -1,7 +1,7 @@
 #include "services/LatoMenu.h"
 
 #include "common/Globali.h"
-#include "platform/Errore.h"
+#include "platform/linguaggio/Errore.h"
 #include "platform/menu/ClientMenu.h"
 
 namespace servizi {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace servizi {
 

@@ -2,9 +2,9 @@
 // the level groups and captions of an article; and the title of a window.
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Controllo.h"
 #include "services/DbDitta.h"
 #include "services/Impostazioni.h"

@@ -1,12 +1,12 @@
 // Re-pricing the level rows of a line after its price or discount changed.
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
-#include "platform/Currency.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestRecordset.h"
-#include "services/DbDitta.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Currency.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Calcolo.h"
+#include "services/DbDitta.h"
 #include "services/UtilDocFattGest.h"
 
 namespace UtilDocFattGest {

@@ -5,10 +5,10 @@
 // that could match in one ranked union and takes its first row.
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Avvisi.h"
 #include "services/DbDitta.h"
 #include "services/UtilDocFattGest.h"

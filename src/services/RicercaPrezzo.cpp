@@ -1,12 +1,12 @@
 // The price search of a document line and the last-cost notice.
 #include "common/AziendaUtil.h"
-#include "services/Calcolo.h"
 #include "common/Globali.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Avvisi.h"
+#include "services/Calcolo.h"
 #include "services/DbDitta.h"
 #include "services/UtilDocFattGest.h"
 

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "common/FunVarie.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Calcolo.h"
 #include "services/ComLock.h"
 

@@ -2,8 +2,8 @@
 // percentage and the join of several discount fields into one chain.
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Calcolo.h"
 
 namespace AziendaUtil {

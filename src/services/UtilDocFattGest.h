@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace dati {
 class GestRecordset;

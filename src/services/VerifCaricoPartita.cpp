@@ -2,9 +2,9 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
 #include "services/DbDitta.h"
 
 namespace mainDdt {

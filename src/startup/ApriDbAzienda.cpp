@@ -11,11 +11,11 @@
 #include "common/frmConn.h"
 #include "common/mainDdt.h"
 #include "common/utilprg.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/InputBox.h"
-#include "platform/MsgBox.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/InputBox.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "common/Globali.h"
 #include "common/mainDdt.h"
 #include "common/utilprg.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/menu/ClientMenu.h"
 #include "platform/menu/ContestoProgramma.h"
 

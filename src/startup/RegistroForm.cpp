@@ -3,7 +3,7 @@
 #include <map>
 
 #include "ddt/header/frmDdtTest.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace avvio {
 

@@ -6,9 +6,9 @@
 #include "common/UtilClient.h"
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 
 namespace {

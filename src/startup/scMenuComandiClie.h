@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 #include "platform/menu/ClientMenu.h"
 
 class scMenuComandiClie {

@@ -5,9 +5,9 @@
 
 #include "common/AziendaUtil.h"
 #include "common/frmMsgCom.h"
-#include "platform/Errore.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "stock/UtilMovim_Interno.h"
 
 namespace OrdEvaUt {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Currency.h"
-#include "platform/Variant.h"
+#include "platform/linguaggio/Currency.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace OrdEvaUt {
 

@@ -3,10 +3,10 @@
 // it is restored; active rows are taken away, or cancelled rows written
 // when there were none.
 #include "common/Globali.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/DbDitta.h"
 #include "services/Impostazioni.h"
 #include "stock/RipriDdt.h"

@@ -23,7 +23,7 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace dati {
 class GestRecordset;

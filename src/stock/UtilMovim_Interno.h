@@ -4,10 +4,10 @@
 #include <string>
 
 #include "common/Globali.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
-#include "platform/Variant.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
+#include "platform/linguaggio/Variant.h"
 #include "services/DbDitta.h"
 #include "services/Impostazioni.h"
 

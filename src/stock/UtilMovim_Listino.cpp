@@ -2,7 +2,7 @@
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
 #include "common/frmMsgCom.h"
-#include "platform/Errore.h"
+#include "platform/linguaggio/Errore.h"
 #include "stock/UtilMovim.h"
 #include "stock/UtilMovim_Interno.h"
 

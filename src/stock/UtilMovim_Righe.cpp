@@ -1,7 +1,7 @@
 // The movement recordsets and the per-row driver of the warehouse engine.
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
-#include "platform/Errore.h"
+#include "platform/linguaggio/Errore.h"
 #include "stock/UtilMovim.h"
 #include "stock/UtilMovim_Interno.h"
 

@@ -1,11 +1,11 @@
 // The reversal error notice and the routine that fills and shows it.
 #include "stock/frmErrAggMov.h"
 
-#include "common/RisVid.h"
 #include "common/Globali.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "common/RisVid.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
 #include "stock/UtilMovim.h"
 

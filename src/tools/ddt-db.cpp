@@ -28,12 +28,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Percorsi.h"
-#include "platform/ProcessoLocale.h"
-#include "platform/Testo.h"
-#include "platform/Variant.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
@@ -41,6 +35,12 @@
 #include "platform/dati/Schema.h"
 #include "platform/dati/SessioneServer.h"
 #include "platform/dati/Traduttore.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
+#include "platform/linguaggio/Variant.h"
+#include "platform/sistema/Percorsi.h"
+#include "platform/sistema/ProcessoLocale.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
-#include "platform/Errore.h"
-#include "platform/MsgBox.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/qt/BackendQt.h"
 #include "platform/ui/Form.h"
 

@@ -28,13 +28,13 @@
 #include <string>
 
 #include "common/Globali.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/IniFile.h"
-#include "platform/Percorsi.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/menu/ClientMenu.h"
+#include "platform/sistema/IniFile.h"
+#include "platform/sistema/Percorsi.h"
 #include "platform/stampa/Stampanti.h"
 #include "tools/stampaddt/DbDitta.h"
 #include "tools/stampaddt/EmailDdt.h"

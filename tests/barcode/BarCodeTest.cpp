@@ -10,7 +10,7 @@
 
 #include "Disegnati.h"
 #include "barcode/BarCode.h"
-#include "platform/Errore.h"
+#include "platform/linguaggio/Errore.h"
 
 using prova::kAlt;
 using prova::kX;

@@ -8,11 +8,11 @@
 #include "barcode/BarCode.h"
 #include "barcode/ZelCodBar.h"
 #include "common/Globali.h"
-#include "platform/Errore.h"
-#include "platform/MsgBox.h"
-#include "services/DittaProva.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Schema.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "services/DittaProva.h"
 #include "support/CartellaTemp.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "common/Globali.h"
 #include "common/modHTMLHelp.h"
-#include "platform/Aiuto.h"
+#include "platform/sistema/Aiuto.h"
 #include "platform/ui/Headless.h"
 #include "support/CartellaTemp.h"
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "common/utilprg.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/ServerDiProva.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
 #include "support/CartellaTemp.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
-#include "platform/Errore.h"
-#include "platform/MsgBox.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/ui/Headless.h"
 
 using namespace ui;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/AziendaUtil.h"
-#include "platform/Barre.h"
-#include "platform/Testo.h"
+#include "platform/barre/Barre.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 
 namespace prova {

@@ -3,7 +3,7 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/mainDdt.h"
-#include "platform/MsgBox.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "support/CartellaTemp.h"
 
 using vb::Variant;

@@ -7,9 +7,9 @@
 #include "common/Globali.h"
 #include "common/frmInElab.h"
 #include "common/frmMsgCom.h"
-#include "platform/Errore.h"
-#include "platform/MsgBox.h"
-#include "platform/Suono.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/sistema/Suono.h"
 #include "platform/ui/Headless.h"
 #include "platform/ui/Immagini.h"
 

@@ -12,7 +12,7 @@
 
 #include "common/FunVarie.h"
 #include "common/Globali.h"
-#include "platform/Suono.h"
+#include "platform/sistema/Suono.h"
 #include "support/CartellaTemp.h"
 
 using vb::suono::Richiesta;

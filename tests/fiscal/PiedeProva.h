@@ -19,12 +19,12 @@
 #include "common/Globali.h"
 #include "fiscal/DichIntenti.h"
 #include "fiscal/scCalcPiedeFat.h"
-#include "platform/Currency.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/MsgBox.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Schema.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Currency.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/linguaggio/Testo.h"
 #include "support/CartellaTemp.h"
 
 namespace vb {

@@ -1,15 +1,15 @@
 // The VAT summary classes and the expense collection, without a database.
 #include <gtest/gtest.h>
 
-#include "platform/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuni.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "fiscal/scIve.h"
-#include "platform/CollezioneVettori.h"
-#include "platform/Errore.h"
+#include "platform/linguaggio/CollezioneVettori.h"
+#include "platform/linguaggio/Errore.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "ddt/lines/RigheProva.h"
 #include "levels/frmDDtDeLiv.h"
-#include "platform/FunzioniComuni.h"
 #include "platform/dati/DittaDemo.h"
+#include "platform/funzioni/FunzioniComuni.h"
 
 namespace prova {
 

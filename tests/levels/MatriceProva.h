@@ -12,7 +12,7 @@
 
 #include "ddt/lines/RigheProva.h"
 #include "levels/frmGestLivelli.h"
-#include "platform/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuni.h"
 #include "platform/ui/Headless.h"
 
 namespace prova {

@@ -14,9 +14,9 @@
 
 #include "common/Globali.h"
 #include "lineaids/FrmCompetenza.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/MsgBox.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "lineaids/LetturaFile.h"
-#include "platform/Errore.h"
+#include "platform/linguaggio/Errore.h"
 #include "support/CartellaTemp.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "common/Globali.h"
 #include "ddt/lines/RigheProva.h"
 #include "lots/FrmEleLottiForn.h"
-#include "platform/dati/DittaDemo_Lotti.h"
 #include "lots/frmMovTracc.h"
 #include "lots/frmTraccSel.h"
-#include "platform/FunzioniComuni.h"
+#include "platform/dati/DittaDemo_Lotti.h"
+#include "platform/funzioni/FunzioniComuni.h"
 #include "platform/ui/Griglia.h"
 
 namespace prova {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ddt/lines/RigheProva.h"
-#include "platform/MsgBox.h"
+#include "platform/linguaggio/MsgBox.h"
 
 namespace prova {
 namespace {

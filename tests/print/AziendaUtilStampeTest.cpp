@@ -8,11 +8,11 @@
 #include <thread>
 
 #include "common/Globali.h"
-#include "platform/Date.h"
-#include "platform/Errore.h"
-#include "platform/IniFile.h"
+#include "platform/linguaggio/Date.h"
+#include "platform/linguaggio/Errore.h"
 #include "platform/menu/ClientMenu.h"
 #include "platform/menu/ServerMenu.h"
+#include "platform/sistema/IniFile.h"
 #include "platform/stampa/Stampanti.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"

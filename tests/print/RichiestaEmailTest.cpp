@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "common/Globali.h"
-#include "platform/MsgBox.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/menu/ClientMenu.h"
 #include "platform/menu/ServerMenu.h"
 #include "platform/stampa/OggettoStampa.h"

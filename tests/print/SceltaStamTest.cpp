@@ -10,8 +10,8 @@
 #include <stdexcept>
 
 #include "common/Globali.h"
-#include "platform/IniFile.h"
-#include "platform/MsgBox.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/sistema/IniFile.h"
 #include "platform/stampa/Stampanti.h"
 #include "platform/ui/Headless.h"
 #include "print/AziendaUtilStampe.h"

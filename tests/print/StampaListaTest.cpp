@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "common/Globali.h"
-#include "platform/MsgBox.h"
 #include "platform/barre/ListaFormProva.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/Headless.h"
 #include "print/FrmComlinStampa.h"

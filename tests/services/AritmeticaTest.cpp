@@ -4,7 +4,7 @@
 
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
-#include "platform/Errore.h"
+#include "platform/linguaggio/Errore.h"
 
 using namespace AziendaUtil;
 using vb::Variant;

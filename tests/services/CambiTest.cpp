@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/Errore.h"
+#include "platform/linguaggio/Errore.h"
 #include "services/DittaProva.h"
 
 using namespace AziendaUtil;

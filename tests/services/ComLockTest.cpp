@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "common/Globali.h"
-#include "platform/Errore.h"
-#include "platform/MsgBox.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "services/ComLock.h"
 #include "services/DittaProva.h"
 

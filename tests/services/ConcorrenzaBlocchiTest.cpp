@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "common/Globali.h"
-#include "platform/Errore.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
+#include "platform/linguaggio/Errore.h"
 #include "services/ComLock.h"
 #include "services/LatoMenu.h"
 #include "support/CartellaTemp.h"

@@ -8,9 +8,9 @@
 
 #include "common/Globali.h"
 #include "common/utilprg.h"
-#include "platform/Testo.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/ComLock.h"
 #include "services/DittaProva.h"
 #include "services/UtilDocFattGest.h"

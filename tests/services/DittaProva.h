@@ -15,10 +15,10 @@
 
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
-#include "platform/MsgBox.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Schema.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
 #include "services/LatoMenu.h"

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "platform/Errore.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/linguaggio/Errore.h"
 #include "services/DittaProva.h"
 #include "services/UtilDocFattGest.h"
 

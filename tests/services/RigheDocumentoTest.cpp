@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/Globali.h"
-#include "platform/Testo.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/ComLock.h"
 #include "services/DittaProva.h"
 #include "services/Impostazioni.h"

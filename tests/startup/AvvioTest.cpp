@@ -3,7 +3,7 @@
 #include "startup/Banco.h"
 
 #include "common/FunVarie.h"
-#include "platform/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuni.h"
 #include "print/AziendaUtilStampe.h"
 
 using prova::Banco;

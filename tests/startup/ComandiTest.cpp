@@ -1,7 +1,7 @@
 // The menu server's commands to a running program, through the socket.
 #include "startup/Banco.h"
 
-#include "platform/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuni.h"
 #include "startup/scMenuComandiClie.h"
 
 using prova::Banco;

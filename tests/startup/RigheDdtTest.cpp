@@ -12,10 +12,10 @@
 #include "common/utilprg.h"
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/lines/frmDDTDett.h"
-#include "platform/FunzioniComuni.h"
 #include "platform/aiuti/FinestraAiuto.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/ServerDiProva.h"
+#include "platform/funzioni/FunzioniComuni.h"
 #include "platform/ui/Griglia.h"
 
 using prova::Banco;

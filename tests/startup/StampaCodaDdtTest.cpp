@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Date.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Schema.h"
+#include "platform/linguaggio/Date.h"
 #include "platform/stampa/Stampanti.h"
 #include "support/CartellaTemp.h"
 #include "support/LavoriCups.h"

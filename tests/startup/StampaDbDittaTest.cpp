@@ -12,11 +12,11 @@
 #include <thread>
 
 #include "common/Globali.h"
-#include "platform/Errore.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
+#include "platform/linguaggio/Errore.h"
 #include "platform/menu/ClientMenu.h"
 #include "platform/menu/ServerMenu.h"
 #include "services/Impostazioni.h"

@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "common/Globali.h"
-#include "platform/Date.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Date.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "support/CartellaTemp.h"
 #include "tools/stampaddt/DocumentoDdt.h"
 #include "tools/stampaddt/StampaDdt.h"

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "common/Globali.h"
-#include "platform/Date.h"
-#include "platform/FunzioniComuni.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Date.h"
 #include "platform/menu/ClientMenu.h"
 #include "platform/menu/ServerMenu.h"
 #include "support/CartellaTemp.h"

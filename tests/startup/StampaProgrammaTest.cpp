@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Date.h"
-#include "platform/Errore.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
+#include "platform/linguaggio/Date.h"
+#include "platform/linguaggio/Errore.h"
 #include "support/CartellaTemp.h"
 #include "support/Processi.h"
 #include "tools/stampaddt/StampaDdt.h"

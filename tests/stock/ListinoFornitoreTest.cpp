@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/Date.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/linguaggio/Date.h"
 #include "stock/DittaMagazzino.h"
 #include "stock/UtilMovim.h"
 

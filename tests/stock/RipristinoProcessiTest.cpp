@@ -12,15 +12,15 @@
 #include <string>
 
 #include "common/Globali.h"
-#include "platform/MsgBox.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/MotoreSQLite.h"
 #include "platform/dati/Schema.h"
-#include "platform/dati/Transazioni.h"
 #include "platform/dati/ServerDiProva.h"
+#include "platform/dati/Transazioni.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/ui/Headless.h"
 #include "services/DittaProva.h"
 #include "services/LatoMenu.h"

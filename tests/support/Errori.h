@@ -2,7 +2,7 @@
 // The legacy error a piece of code raises, for tests that expect one.
 #include <string>
 
-#include "platform/Errore.h"
+#include "platform/linguaggio/Errore.h"
 
 namespace prova {
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "platform/Errore.h"
+#include "platform/linguaggio/Errore.h"
 
 namespace prova {
 

@@ -16,13 +16,13 @@
 #include <vector>
 
 #include "common/Globali.h"
-#include "platform/ProcessoLocale.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
 #include "platform/dati/SessioneServer.h"
+#include "platform/sistema/ProcessoLocale.h"
 #include "services/ComLock.h"
 #include "services/LatoMenu.h"
 #include "support/CartellaTemp.h"

@@ -1,7 +1,7 @@
 #include "ddt/header/frmDdtTest.h"
 
 #include "common/MembriForm.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Testo.h"
 
 frmDdtTest::frmDdtTest() : ui::Form("frmDdtTest") { CreaControlli(); }
 

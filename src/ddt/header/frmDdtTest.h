@@ -58,9 +58,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Variant.h"
 #include "platform/barre/BarraNavigazione.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
 
 class frmDdtTestLis;

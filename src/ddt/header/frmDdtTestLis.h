@@ -30,10 +30,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Barre.h"
-#include "platform/Variant.h"
+#include "platform/barre/Barre.h"
 #include "platform/barre/ComandiLista.h"
 #include "platform/barre/PaginaLista.h"
+#include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
 
 namespace ui {

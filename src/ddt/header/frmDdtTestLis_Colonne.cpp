@@ -7,13 +7,13 @@
 
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTestLis.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/FunzioniComuniUi.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Recordset.h"
 #include "platform/dati/Schema.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuniUi.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Griglia.h"
 

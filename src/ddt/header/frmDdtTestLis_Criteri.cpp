@@ -6,11 +6,11 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTestLis.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/FunzioniComuniUi.h"
-#include "platform/Testo.h"
 #include "platform/aiuti/AiutiDecodifica.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuniUi.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 // that show them.
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTest.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/FunzioniComuniUi.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuniUi.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace {
 

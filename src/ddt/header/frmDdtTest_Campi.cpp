@@ -9,8 +9,8 @@
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/header/frmDdtTestLis.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
 
 namespace {

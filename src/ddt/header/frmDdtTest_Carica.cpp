@@ -12,9 +12,9 @@
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "expenses/frmSpeseDoc.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/menu/ClientMenu.h"
 
 namespace {

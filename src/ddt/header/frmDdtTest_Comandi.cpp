@@ -12,10 +12,10 @@
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "ddt/header/frmDdtTest.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/barre/frmImgComPag.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTest.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/aiuti/AiutiDecodifica.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include "common/frmMsgCom.h"
 #include "ddt/header/frmDdtTest.h"
 #include "fiscal/DichIntenti.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
 
 namespace {

@@ -10,23 +10,23 @@
 #include <cstdlib>
 
 #include "common/AziendaUtil.h"
+#include "common/DatiTestataForm.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
-#include "common/DatiTestataForm.h"
 #include "ddt/header/frmDdtTest.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "ddt/lines/frmDDTDett.h"
+#include "platform/barre/BarraNavigazione.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 #include "services/ComLock.h"
 #include "services/Impostazioni.h"
 #include "services/UtilDocFattGest.h"
 #include "stock/RipriDdt.h"
-#include "platform/dati/GestRecordset.h"
-#include "platform/barre/BarraNavigazione.h"
-#include "ddt/lines/frmDDTDett.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
 #include "ddt/header/frmDdtTest.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace {
 

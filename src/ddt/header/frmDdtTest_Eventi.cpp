@@ -15,9 +15,9 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "ddt/header/frmDdtTest.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/FunzioniComuniUi.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuniUi.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "common/Globali.h"
 #include "common/ParametriMenu.h"
 #include "ddt/header/frmDdtTest.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
 #include "services/LatoMenu.h"
 

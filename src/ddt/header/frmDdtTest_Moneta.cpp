@@ -7,10 +7,10 @@
 #include "ddt/header/frmDdtTest.h"
 #include "fiscal/DichIntenti.h"
 #include "lots/UtilLotto.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
 
 namespace {

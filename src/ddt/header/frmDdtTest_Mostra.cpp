@@ -12,9 +12,9 @@
 #include "common/frmMsgCom.h"
 #include "ddt/header/frmDdtTest.h"
 #include "lots/UtilLotto.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace {
 

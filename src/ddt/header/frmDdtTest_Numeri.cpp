@@ -7,11 +7,11 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "ddt/header/frmDdtTest.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/ComLock.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTest.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Griglia.h"
 

@@ -9,9 +9,9 @@
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
 #include "ddt/header/frmDdtTest.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/aiuti/AiutiDecodifica.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace {
 

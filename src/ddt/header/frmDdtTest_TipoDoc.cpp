@@ -4,9 +4,9 @@
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTest.h"
 #include "lots/UtilLotto.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/FunzioniComuniUi.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuniUi.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
 
 namespace {

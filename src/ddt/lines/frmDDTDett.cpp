@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "common/MembriForm.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
 
 namespace {

@@ -63,9 +63,9 @@
 #include <vector>
 
 #include "common/DatiTestataForm.h"
-#include "platform/Variant.h"
 #include "platform/barre/PaginaRighe.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
 
 namespace ui {

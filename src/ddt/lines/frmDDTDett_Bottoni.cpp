@@ -8,8 +8,8 @@
 #include "common/mainDdt.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "ddt/lines/frmDDTDett_Util.h"
-#include "platform/FunzioniComuniUi.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuniUi.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 #include "services/Impostazioni.h"
 

@@ -8,9 +8,9 @@
 
 #include "common/Globali.h"
 #include "ddt/lines/frmDDTDett.h"
-#include "platform/Currency.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Currency.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "common/mainDdt.h"
 #include "common/utilprg.h"
 #include "ddt/lines/frmDDTDett.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
 #include "services/Impostazioni.h"
 

@@ -11,9 +11,9 @@
 #include "common/utilprg.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "lots/UtilLotto.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/MsgBox.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Avvisi.h"
 #include "services/UtilDocFattGest.h"
 

@@ -7,9 +7,9 @@
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "ddt/lines/frmDDTDett.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
 #include "services/Impostazioni.h"
 

@@ -13,7 +13,7 @@
 #include "ddt/lines/frmDDTDett_Util.h"
 #include "ddt/lines/frmNotaLingua.h"
 #include "lineaids/FrmCompetenza.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/DbDitta.h"
 
 using namespace DettUtil;

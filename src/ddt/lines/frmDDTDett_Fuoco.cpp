@@ -11,9 +11,9 @@
 #include "common/Globali.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "ddt/lines/frmDDTDett_Util.h"
-#include "platform/FunzioniComuniUi.h"
-#include "platform/Testo.h"
 #include "platform/aiuti/AiutiDecodifica.h"
+#include "platform/funzioni/FunzioniComuniUi.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
 #include "services/UtilDocFattGest.h"
 

@@ -12,8 +12,8 @@
 #include "common/Globali.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "ddt/lines/frmDDTDett_Util.h"
-#include "platform/Numeri.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Numeri.h"
+#include "platform/linguaggio/Testo.h"
 
 using namespace DettUtil;
 

@@ -4,10 +4,10 @@
 #include "common/Globali.h"
 #include "common/mainDdt.h"
 #include "ddt/lines/frmDDTDett.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/FunzioniComuniUi.h"
 #include "platform/dati/Recordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuniUi.h"
+#include "platform/linguaggio/Errore.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"
 

@@ -16,9 +16,9 @@
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
 #include "ddt/lines/frmDDTDett.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"
 

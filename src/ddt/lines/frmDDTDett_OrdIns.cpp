@@ -17,9 +17,9 @@
 
 #include "common/AziendaUtil.h"
 #include "ddt/lines/frmDDTDett.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/FunzioniComuniUi.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuniUi.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "common/Globali.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "ddt/lines/frmDDTDett_Util.h"
-#include "platform/Currency.h"
-#include "platform/Errore.h"
-#include "platform/Numeri.h"
+#include "platform/linguaggio/Currency.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Numeri.h"
 #include "services/UtilDocFattGest.h"
 
 using namespace DettUtil;

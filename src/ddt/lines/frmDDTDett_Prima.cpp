@@ -16,9 +16,9 @@
 #include "common/mainDdt.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "lots/UtilLotto.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/dati/Recordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
 #include "services/UtilDocFattGest.h"
 

@@ -17,10 +17,10 @@
 #include "common/Globali.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "ddt/lines/frmDDTDett_Util.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Recordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
 #include "services/Impostazioni.h"
 

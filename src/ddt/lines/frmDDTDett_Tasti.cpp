@@ -5,8 +5,8 @@
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "ddt/lines/frmDDTDett.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
 
 namespace {

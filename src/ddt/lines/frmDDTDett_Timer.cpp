@@ -5,8 +5,8 @@
 // display to turn it into 2.
 #include "common/Globali.h"
 #include "ddt/lines/frmDDTDett.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 
 void frmDDTDett::timLinPag_Timer() {
   timLinPag().SetEnabled(false);

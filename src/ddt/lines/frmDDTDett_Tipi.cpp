@@ -8,7 +8,7 @@
 #include "common/Globali.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "ddt/lines/frmDDTDett_Util.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Testo.h"
 
 using namespace DettUtil;
 

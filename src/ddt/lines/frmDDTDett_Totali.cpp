@@ -11,10 +11,10 @@
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "ddt/lines/frmDDTDett.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 
 void frmDDTDett::CalcTotDocum() {
   const Globali& g = G();

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
-#include "platform/Variant.h"
 #include "common/FunVarie.h"
 #include "common/frmMsgCom.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace DettUtil {
 

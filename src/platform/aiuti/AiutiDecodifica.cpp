@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/aiuti/FinestraAiuto.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Recordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/menu/ClientMenu.h"
 #include "platform/menu/ContestoProgramma.h"
 #include "platform/ui/Form.h"

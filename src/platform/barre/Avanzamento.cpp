@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/Errore.h"
+#include "platform/linguaggio/Errore.h"
 
 namespace barre {
 

@@ -9,7 +9,7 @@
 // the job.
 #include <string>
 
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
 
 namespace barre {

@@ -7,14 +7,14 @@
 #include <cctype>
 #include <cmath>
 
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/FunzioniComuniUi.h"
-#include "platform/MsgBox.h"
-#include "platform/Numeri.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Transazioni.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuniUi.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/linguaggio/Numeri.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace barre {
 

@@ -35,10 +35,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Barre.h"
-#include "platform/Variant.h"
+#include "platform/barre/Barre.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
+#include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
 
 namespace dati {

@@ -19,7 +19,7 @@
 //   matched as themselves; "pers" leaves the condition to the window.
 #include <string>
 
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace ui {
 class Controllo;

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/MsgBox.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Recordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/stampa/StampaLista.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"

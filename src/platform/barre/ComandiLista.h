@@ -36,9 +36,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Barre.h"
-#include "platform/Variant.h"
+#include "platform/barre/Barre.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/linguaggio/Variant.h"
 #include "platform/stampa/OggettoStampa.h"
 #include "platform/ui/Controllo.h"
 #include "platform/ui/Membri.h"

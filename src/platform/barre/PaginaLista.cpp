@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/Errore.h"
-#include "platform/MsgBox.h"
-#include "platform/Testo.h"
 #include "platform/barre/ComandiLista.h"
 #include "platform/dati/Recordset.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"
 

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Barre.h"
-#include "platform/Variant.h"
+#include "platform/barre/Barre.h"
 #include "platform/barre/CampoLista.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace ui {
 class Controllo;

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Date.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/InputBox.h"
-#include "platform/MsgBox.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/Recordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Date.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/InputBox.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"
 

@@ -45,11 +45,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Barre.h"
-#include "platform/Currency.h"
-#include "platform/Variant.h"
+#include "platform/barre/Barre.h"
 #include "platform/barre/ComandiLista.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/linguaggio/Currency.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace dati {
 class GestDatabase;

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Testo.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace barre {
 

@@ -1,7 +1,7 @@
 #include <iterator>
 
-#include "platform/Testo.h"
 #include "platform/dati/Motore.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace dati {
 

@@ -1,9 +1,9 @@
 #include "platform/dati/GestDatabase.h"
 
-#include "platform/Errore.h"
-#include "platform/Percorsi.h"
-#include "platform/Testo.h"
 #include "platform/dati/Transazioni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
+#include "platform/sistema/Percorsi.h"
 
 namespace dati {
 

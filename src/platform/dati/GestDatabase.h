@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Variant.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/Traduttore.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace dati {
 

@@ -1,8 +1,8 @@
 #include "platform/dati/GestRecordset.h"
 
-#include "platform/Errore.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace dati {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Variant.h"
 #include "platform/dati/Recordset.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace dati {
 

@@ -26,10 +26,10 @@
 #include <functional>
 #include <iterator>
 
-#include "platform/Errore.h"
-#include "platform/Numeri.h"
-#include "platform/Testo.h"
 #include "platform/dati/Schema.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Numeri.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace dati {
 

@@ -27,9 +27,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/Errore.h"
-#include "platform/Testo.h"
 #include "platform/dati/RuntimeSQLite.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace dati {
 

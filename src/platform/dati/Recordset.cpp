@@ -5,12 +5,12 @@
 #include <cmath>
 #include <map>
 
-#include "platform/Errore.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Transazioni.h"
 #include "platform/dati/Valutatore.h"
 #include "platform/dati/sql/Albero.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace dati {
 

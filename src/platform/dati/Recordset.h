@@ -32,9 +32,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Variant.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/Traduttore.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace dati {
 

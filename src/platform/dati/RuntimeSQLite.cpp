@@ -8,11 +8,11 @@
 #include <new>
 #include <vector>
 
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Numeri.h"
-#include "platform/Testo.h"
-#include "platform/Variant.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Numeri.h"
+#include "platform/linguaggio/Testo.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace dati::sqlite {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Date.h"
+#include "platform/linguaggio/Date.h"
 
 namespace dati::sqlite {
 

@@ -28,8 +28,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/Errore.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace dati {
 

@@ -7,9 +7,9 @@
 #include <unordered_set>
 #include <utility>
 
-#include "platform/Errore.h"
-#include "platform/Testo.h"
 #include "platform/dati/RuntimeServer.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace dati {
 

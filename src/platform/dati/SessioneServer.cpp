@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/Errore.h"
+#include "platform/linguaggio/Errore.h"
 
 namespace dati {
 

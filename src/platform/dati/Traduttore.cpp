@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/Errore.h"
-#include "platform/Testo.h"
 #include "platform/dati/sql/Albero.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace dati {
 

@@ -4,8 +4,8 @@
 #include <exception>
 #include <vector>
 
-#include "platform/Errore.h"
 #include "platform/dati/Motore.h"
+#include "platform/linguaggio/Errore.h"
 
 namespace dati {
 

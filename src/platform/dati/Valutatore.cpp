@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Numeri.h"
-#include "platform/Testo.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/RuntimeSQLite.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Numeri.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace dati {
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Variant.h"
 #include "platform/dati/sql/Albero.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace dati {
 

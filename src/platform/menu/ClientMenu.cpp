@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "platform/Errore.h"
+#include "platform/linguaggio/Errore.h"
 #include "platform/ui/Backend.h"
 
 namespace menu {

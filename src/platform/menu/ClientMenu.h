@@ -25,7 +25,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 #include "platform/menu/Protocollo.h"
 
 namespace menu {

@@ -17,7 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 
-#include "platform/Errore.h"
+#include "platform/linguaggio/Errore.h"
 
 namespace menu {
 

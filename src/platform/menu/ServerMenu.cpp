@@ -17,14 +17,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/IniFile.h"
-#include "platform/Percorsi.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Schema.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
+#include "platform/sistema/IniFile.h"
+#include "platform/sistema/Percorsi.h"
 
 extern char** environ;
 

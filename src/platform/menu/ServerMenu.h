@@ -58,7 +58,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 #include "platform/menu/Protocollo.h"
 
 namespace dati {

@@ -17,7 +17,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/Testo.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/qt/Interno.h"
 
 namespace ui::qt {

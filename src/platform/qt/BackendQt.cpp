@@ -25,9 +25,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/Errore.h"
-#include "platform/MsgBox.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/qt/Interno.h"
 #include "platform/ui/DialogoComune.h"
 #include "platform/ui/Griglia.h"

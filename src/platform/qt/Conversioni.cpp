@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Testo.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/qt/Interno.h"
 
 namespace ui::qt {

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <mutex>
 
-#include "platform/Testo.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace stampa {
 

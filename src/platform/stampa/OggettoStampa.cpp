@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/Errore.h"
-#include "platform/MsgBox.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/stampa/Email.h"
 #include "platform/stampa/Stampanti.h"
 #include "platform/ui/Form.h"

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/IniFile.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Testo.h"
+#include "platform/sistema/IniFile.h"
 
 namespace stampa {
 

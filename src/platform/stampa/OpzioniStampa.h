@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace stampa {
 

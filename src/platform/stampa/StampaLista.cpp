@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/Testo.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/stampa/Stampanti.h"
 
 namespace stampa {

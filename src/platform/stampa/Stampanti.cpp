@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/Testo.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace stampa {
 

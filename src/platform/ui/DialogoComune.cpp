@@ -1,7 +1,7 @@
 #include "platform/ui/DialogoComune.h"
 
-#include "platform/Errore.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Backend.h"
 
 namespace ui {

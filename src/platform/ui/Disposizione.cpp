@@ -1,6 +1,13 @@
 #include "platform/ui/Disposizione.h"
 
+#include "platform/ui/Griglia.h"
+
 namespace ui {
+
+Controllo& Disposizione::Crea(Tipo t, const std::string& nome, int indice) {
+  if (t == Tipo::FlexGrid) return form_.Crea<FlexGrid>(t, nome, indice);
+  return form_.Crea(t, nome, indice);
+}
 
 void Disposizione::Colloca(Controllo& c, Controllo* cont, long x, long y, long w, long h, const std::string& testo) {
   if (cont) c.SetContainer(cont);

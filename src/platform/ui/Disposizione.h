@@ -3,6 +3,7 @@
 // the order the user tabs through them: each one created, put in its
 // container, moved and given the next tab index.
 #include <string>
+#include <type_traits>
 
 #include "platform/ui/Controllo.h"
 #include "platform/ui/Form.h"
@@ -15,14 +16,17 @@ class Disposizione {
   explicit Disposizione(Form& f, int primoTab = 0) : tab(primoTab), form_(f) {}
 
   // Control `nome` (element `indice` of its array; -1 none) of kind `t`, a
-  // T for the kinds with a class of their own, in container `cont`
-  // (nullptr: the form) at x, y, w, h, with caption `testo` unless empty.
+  // T for the kinds with a class of their own (a FlexGrid is made as one
+  // all the same), in container `cont` (nullptr: the form) at x, y, w, h,
+  // with caption `testo` unless empty.
   template <class T = Controllo>
   T& Metti(Tipo t, const std::string& nome, int indice, Controllo* cont, long x, long y, long w, long h,
            const std::string& testo = {}) {
-    T& c = form_.Crea<T>(t, nome, indice);
-    Colloca(c, cont, x, y, w, h, testo);
-    return c;
+    T* c;
+    if constexpr (std::is_same_v<T, Controllo>) c = &Crea(t, nome, indice);
+    else c = &form_.Crea<T>(t, nome, indice);
+    Colloca(*c, cont, x, y, w, h, testo);
+    return *c;
   }
   // The same, straight on the form.
   Controllo& operator()(Tipo t, const std::string& nome, int indice, long x, long y, long w, long h) {
@@ -37,6 +41,7 @@ class Disposizione {
   int tab;
 
  private:
+  Controllo& Crea(Tipo t, const std::string& nome, int indice);
   void Colloca(Controllo& c, Controllo* cont, long x, long y, long w, long h, const std::string& testo);
   Form& form_;
 };

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 #include "platform/ui/Controllo.h"
 #include "platform/ui/Membri.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
 #include "platform/dati/Recordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Form.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 #include "platform/ui/Controllo.h"
 
 namespace dati {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Testo.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
 
 namespace ui {

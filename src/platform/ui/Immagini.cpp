@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/Errore.h"
+#include "platform/linguaggio/Errore.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/Membri.h"
 
-#include "platform/Testo.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace ui {
 

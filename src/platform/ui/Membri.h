@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Variant.h"
+#include "platform/linguaggio/Variant.h"
 
 namespace ui {
 

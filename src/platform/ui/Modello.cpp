@@ -3,8 +3,8 @@
 #include <map>
 #include <thread>
 
-#include "platform/Errore.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Errore.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/menu/ServerMenu.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/menu/ClientMenu.h"
 
 namespace stampaddt {

@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/Currency.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Percorsi.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Currency.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
+#include "platform/sistema/Percorsi.h"
 #include "platform/stampa/Stampanti.h"
 #include "services/ComLock.h"
 #include "tools/stampaddt/MovimentoDdt.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Date.h"
+#include "platform/linguaggio/Date.h"
 #include "platform/stampa/OpzioniStampa.h"
 #include "platform/stampa/Pagine.h"
 

@@ -6,7 +6,7 @@
 
 #include "common/Globali.h"
 #include "ddt/header/TestataProva.h"
-#include "platform/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuni.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 #include <filesystem>
 
 #include "common/Globali.h"
-#include "ddt/header/TestataProva.h"
-#include "expenses/frmSpeseDoc.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/dati/GestRecordset.h"
 #include "common/utilprg.h"
-#include "platform/aiuti/AiutiDecodifica.h"
-#include "platform/dati/Schema.h"
-#include "platform/menu/ContestoProgramma.h"
+#include "ddt/header/TestataProva.h"
 #include "ddt/lines/frmDDTDett.h"
-#include "services/ComLock.h"
+#include "expenses/frmSpeseDoc.h"
+#include "platform/aiuti/AiutiDecodifica.h"
+#include "platform/dati/GestRecordset.h"
+#include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/menu/ContestoProgramma.h"
+#include "services/ComLock.h"
 
 namespace {
 

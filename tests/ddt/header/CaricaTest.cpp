@@ -5,7 +5,7 @@
 #include "common/FunVarie.h"
 #include "common/UtilClient.h"
 #include "ddt/header/TestataProva.h"
-#include "platform/Errore.h"
+#include "platform/linguaggio/Errore.h"
 #include "services/LatoMenu.h"
 
 namespace {

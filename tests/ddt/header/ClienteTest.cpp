@@ -8,8 +8,8 @@
 
 #include "common/Globali.h"
 #include "ddt/header/TestataProva.h"
-#include "platform/FunzioniComuni.h"
 #include "platform/aiuti/FinestraAiuto.h"
+#include "platform/funzioni/FunzioniComuni.h"
 
 namespace {
 

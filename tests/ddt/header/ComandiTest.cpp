@@ -3,7 +3,7 @@
 
 #include "ddt/header/TestataProva.h"
 #include "ddt/lines/frmDDTDett.h"
-#include "platform/Errore.h"
+#include "platform/linguaggio/Errore.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "ddt/header/TestataProva.h"
-#include "platform/FunzioniComuni.h"
 #include "platform/dati/ServerDiProva.h"
+#include "platform/funzioni/FunzioniComuni.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "ddt/header/TestataProva.h"
 #include "fiscal/DichIntenti.h"
-#include "platform/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuni.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "common/Globali.h"
 #include "common/DatiTestataForm.h"
+#include "common/Globali.h"
 #include "ddt/header/TestataProva.h"
 #include "ddt/lines/frmDDTDett.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
 #include "services/ComLock.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // stored one.
 #include "common/Globali.h"
 #include "ddt/header/TestataProva.h"
-#include "platform/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuni.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // printed number typed by hand checked against the numerator and the other
 // DDTs.
 #include "ddt/header/GanciProva.h"
-#include "platform/Errore.h"
+#include "platform/linguaggio/Errore.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "ddt/header/TestataProva.h"
-#include "platform/FunzioniComuni.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Transazioni.h"
+#include "platform/funzioni/FunzioniComuni.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "ddt/header/GanciProva.h"
 #include "expenses/AggSpeBan.h"
-#include "platform/FunzioniComuni.h"
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/dati/Transazioni.h"
+#include "platform/funzioni/FunzioniComuni.h"
 #include "platform/ui/Headless.h"
 
 namespace {

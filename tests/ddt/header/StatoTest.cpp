@@ -1,8 +1,8 @@
 // The header window kept in step with the bar: the toolbar and fields by
 // mode, the insert order of a new DDT, a record shown, the area cleared.
 #include "ddt/header/GanciProva.h"
-#include "platform/Errore.h"
 #include "platform/dati/Recordset.h"
+#include "platform/linguaggio/Errore.h"
 #include "platform/ui/Griglia.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ddt/header/GanciProva.h"
-#include "platform/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuni.h"
 
 namespace {
 

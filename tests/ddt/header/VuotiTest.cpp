@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ddt/header/GanciProva.h"
-#include "platform/FunzioniComuni.h"
 #include "platform/dati/Transazioni.h"
+#include "platform/funzioni/FunzioniComuni.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "ddt/lines/AperturaDiretta.h"
 #include "ddt/lines/frmNotaLingua.h"
 #include "lineaids/FrmCompetenza.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/Headless.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "ddt/lines/RigheProva.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/dati/Recordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Headless.h"
 
 namespace prova {

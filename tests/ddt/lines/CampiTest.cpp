@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ddt/lines/AperturaDiretta.h"
-#include "platform/Currency.h"
+#include "platform/linguaggio/Currency.h"
 
 namespace prova {
 namespace {

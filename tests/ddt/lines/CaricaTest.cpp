@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ddt/lines/AperturaDiretta.h"
-#include "platform/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuni.h"
 
 namespace prova {
 namespace {

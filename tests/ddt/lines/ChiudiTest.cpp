@@ -7,9 +7,9 @@
 
 #include "common/Globali.h"
 #include "ddt/lines/RigheProva.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/MsgBox.h"
 #include "platform/dati/ServerDiProva.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "services/UtilDocFattGest.h"
 
 namespace prova {

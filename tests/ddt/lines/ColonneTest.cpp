@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ddt/lines/RigheProva.h"
-#include "platform/FunzioniComuni.h"
 #include "platform/dati/Recordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
 
 namespace prova {
 namespace {

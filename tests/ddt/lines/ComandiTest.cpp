@@ -4,12 +4,12 @@
 
 #include <stdexcept>
 
-#include "lots/frmDdtMatr.h"
 #include "common/Globali.h"
 #include "ddt/lines/RigheProva.h"
 #include "levels/frmDDtDeLiv.h"
-#include "platform/MsgBox.h"
+#include "lots/frmDdtMatr.h"
 #include "platform/dati/Recordset.h"
+#include "platform/linguaggio/MsgBox.h"
 
 namespace prova {
 namespace {

@@ -16,9 +16,9 @@
 
 #include "common/Globali.h"
 #include "ddt/header/DittaSuMotore.h"
-#include "platform/MsgBox.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "services/ComLock.h"
 #include "services/DittaProva.h"
 #include "services/LatoMenu.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ddt/lines/RigheProva.h"
-#include "platform/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuni.h"
 
 namespace prova {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ddt/lines/RigheProva.h"
-#include "platform/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuni.h"
 
 namespace prova {
 namespace {

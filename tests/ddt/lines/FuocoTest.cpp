@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "common/Globali.h"
-#include "lots/frmLisPartLot.h"
 #include "ddt/lines/AperturaDiretta.h"
-#include "platform/FunzioniComuni.h"
+#include "lots/frmLisPartLot.h"
 #include "platform/aiuti/FinestraAiuto.h"
+#include "platform/funzioni/FunzioniComuni.h"
 #include "platform/ui/Headless.h"
 #include "services/UtilDocFattGest.h"
 

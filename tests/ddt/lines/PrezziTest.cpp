@@ -10,7 +10,7 @@
 #include "common/Globali.h"
 #include "ddt/lines/AperturaDiretta.h"
 #include "ddt/lines/frmDDTDett_Util.h"
-#include "platform/Errore.h"
+#include "platform/linguaggio/Errore.h"
 
 namespace prova {
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ddt/lines/RigheProva.h"
-#include "platform/FunzioniComuni.h"
 #include "platform/dati/Recordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
 
 namespace prova {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "common/Globali.h"
 #include "ddt/lines/RigheProva.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/MsgBox.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/ui/Headless.h"
 
 namespace prova {

@@ -1,12 +1,12 @@
 // The keyboard map of the line window.
 #include <gtest/gtest.h>
 
-#include "platform/InputBox.h"
+#include "platform/linguaggio/InputBox.h"
 
 #include "common/Globali.h"
-#include "lots/frmPartLottoDiv.h"
 #include "ddt/lines/RigheProva.h"
-#include "platform/MsgBox.h"
+#include "lots/frmPartLottoDiv.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/ui/Headless.h"
 
 namespace prova {

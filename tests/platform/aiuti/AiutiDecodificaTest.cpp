@@ -4,16 +4,16 @@
 
 #include <memory>
 
-#include "platform/Errore.h"
-#include "platform/Testo.h"
+#include "platform/aiuti/DatiAiuti.h"
 #include "platform/aiuti/FinestraAiuto.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/menu/ContestoProgramma.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
-#include "platform/aiuti/DatiAiuti.h"
 #include "support/CartellaTemp.h"
 
 using aiuti::AiutiDecodifica;

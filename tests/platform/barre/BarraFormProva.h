@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
 #include "platform/barre/BarraNavigazione.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 
 namespace prova {

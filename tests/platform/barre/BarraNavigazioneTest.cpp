@@ -9,12 +9,12 @@
 #include <deque>
 
 #include "platform/barre/BarraFormProva.h"
-#include "platform/Errore.h"
-#include "platform/MsgBox.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/ServerDiProva.h"
 #include "platform/dati/Transazioni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/ui/Headless.h"
 #include "support/CartellaTemp.h"
 #include "support/Processi.h"

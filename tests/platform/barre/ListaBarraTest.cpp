@@ -5,9 +5,9 @@
 
 #include <tuple>
 
-#include "platform/MsgBox.h"
 #include "platform/barre/BarraFormProva.h"
 #include "platform/barre/ListaFormProva.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/ui/Headless.h"
 #include "support/CartellaTemp.h"
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Barre.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "platform/barre/Barre.h"
 #include "platform/barre/ComandiLista.h"
 #include "platform/barre/PaginaLista.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"
 

@@ -3,10 +3,10 @@
 // wildcards never become SQL.
 #include <gtest/gtest.h>
 
-#include "platform/MsgBox.h"
 #include "platform/barre/ListaFormProva.h"
 #include "platform/dati/Recordset.h"
 #include "platform/dati/ServerDiProva.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/ui/Headless.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "platform/barre/ListaFormProva.h"
-#include "platform/MsgBox.h"
 #include "platform/dati/Recordset.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/stampa/OpzioniStampa.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/Headless.h"

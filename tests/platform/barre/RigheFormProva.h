@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Testo.h"
 #include "platform/barre/PaginaRighe.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"
 

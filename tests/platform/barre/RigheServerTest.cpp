@@ -3,10 +3,10 @@
 // values kept, nothing half-written; after "Aggiorna" it saves.
 #include <gtest/gtest.h>
 
-#include "platform/MsgBox.h"
 #include "platform/barre/RigheFormProva.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/ServerDiProva.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/ui/Headless.h"
 #include "support/CartellaTemp.h"
 

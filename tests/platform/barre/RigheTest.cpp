@@ -2,12 +2,12 @@
 
 #include <deque>
 
-#include "platform/Errore.h"
-#include "platform/InputBox.h"
-#include "platform/MsgBox.h"
 #include "platform/barre/RigheFormProva.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Recordset.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/InputBox.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/ui/Headless.h"
 #include "support/CartellaTemp.h"
 

@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
 #include "support/CartellaTemp.h"
 #include "support/Errori.h"
 #include "support/Processi.h"

@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <set>
 
-#include "platform/Errore.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/MotoreSQLite.h"
 #include "platform/dati/Transazioni.h"
+#include "platform/linguaggio/Errore.h"
 #include "support/CartellaTemp.h"
 #include "support/Processi.h"
 

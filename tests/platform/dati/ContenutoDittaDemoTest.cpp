@@ -19,16 +19,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/Currency.h"
-#include "platform/Date.h"
-#include "platform/Testo.h"
-#include "platform/Variant.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
+#include "platform/linguaggio/Currency.h"
+#include "platform/linguaggio/Date.h"
+#include "platform/linguaggio/Testo.h"
+#include "platform/linguaggio/Variant.h"
 #include "support/CartellaTemp.h"
 
 namespace {

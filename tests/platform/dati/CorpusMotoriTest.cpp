@@ -5,11 +5,11 @@
 
 #include "CorpusSql.h"
 #include "ServerDiProva.h"
-#include "platform/Errore.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/Transazioni.h"
+#include "platform/linguaggio/Errore.h"
 #include "support/CartellaTemp.h"
 
 using namespace dati;

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "ServerDiProva.h"
-#include "platform/Errore.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/Valutatore.h"
 #include "platform/dati/sql/Albero.h"
+#include "platform/linguaggio/Errore.h"
 #include "support/CartellaTemp.h"
 #include "support/Errori.h"
 

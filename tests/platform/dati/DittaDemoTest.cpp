@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Currency.h"
-#include "platform/Errore.h"
-#include "platform/Testo.h"
-#include "platform/Variant.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
+#include "platform/linguaggio/Currency.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
+#include "platform/linguaggio/Variant.h"
 #include "support/CartellaTemp.h"
 
 namespace {

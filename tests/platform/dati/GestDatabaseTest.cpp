@@ -2,11 +2,11 @@
 
 #include <random>
 
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Transazioni.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
 #include "support/CartellaTemp.h"
 #include "support/Errori.h"
 

@@ -7,12 +7,12 @@
 #include <memory>
 #include <set>
 
-#include "platform/Errore.h"
+#include "ServerDiProva.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/RuntimeServer.h"
 #include "platform/dati/Transazioni.h"
-#include "ServerDiProva.h"
+#include "platform/linguaggio/Errore.h"
 #include "support/CartellaTemp.h"
 #include "support/Errori.h"
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <fstream>
 
-#include "platform/dati/ServerDiProva.h"
-#include "platform/Errore.h"
 #include "platform/dati/MotoreOdbc.h"
+#include "platform/dati/ServerDiProva.h"
+#include "platform/linguaggio/Errore.h"
 #include "support/CartellaTemp.h"
 
 using namespace dati;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Currency.h"
-#include "platform/Date.h"
-#include "platform/Errore.h"
-#include "platform/Variant.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/MotoreSQLite.h"
+#include "platform/linguaggio/Currency.h"
+#include "platform/linguaggio/Date.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Variant.h"
 #include "support/CartellaTemp.h"
 
 using dati::TipoCampo;

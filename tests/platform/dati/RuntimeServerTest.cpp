@@ -5,12 +5,12 @@
 #include <chrono>
 #include <cmath>
 
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Numeri.h"
 #include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/RuntimeServer.h"
 #include "platform/dati/ServerDiProva.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Numeri.h"
 
 using namespace dati;
 using prova::NumeroErrore;

@@ -16,9 +16,9 @@
 
 #include <unistd.h>
 
-#include "platform/Errore.h"
-#include "platform/Testo.h"
 #include "platform/dati/Motore.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace {
 

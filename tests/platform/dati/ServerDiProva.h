@@ -11,10 +11,10 @@
 #include <string>
 #include <thread>
 
-#include "platform/Errore.h"
-#include "platform/Testo.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/RuntimeServer.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "support/Errori.h"
 
 namespace prova {

@@ -5,10 +5,10 @@
 #include <random>
 #include <sstream>
 
-#include "platform/Errore.h"
-#include "platform/dati/Traduttore.h"
 #include "CorpusSql.h"
+#include "platform/dati/Traduttore.h"
 #include "platform/dati/sql/Albero.h"
+#include "platform/linguaggio/Errore.h"
 #include "support/Errori.h"
 
 using namespace dati;

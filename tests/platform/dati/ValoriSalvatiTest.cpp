@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Variant.h"
+#include "ServerDiProva.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Schema.h"
-#include "ServerDiProva.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Variant.h"
 #include "support/CartellaTemp.h"
 #include "support/Errori.h"
 

@@ -9,11 +9,11 @@
 #include <memory>
 #include <thread>
 
-#include "platform/IniFile.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/menu/ClientMenu.h"
 #include "platform/menu/ServerMenu.h"
+#include "platform/sistema/IniFile.h"
 #include "support/CartellaTemp.h"
 
 namespace {

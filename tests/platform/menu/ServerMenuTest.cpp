@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Errore.h"
+#include "platform/linguaggio/Errore.h"
 #include "platform/menu/ClientMenu.h"
 #include "platform/menu/Mutazioni.h"
 #include "platform/menu/ServerMenu.h"

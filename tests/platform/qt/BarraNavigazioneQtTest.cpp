@@ -13,10 +13,10 @@
 
 #include "ProvaQt.h"
 #include "common/frmInElab.h"
-#include "platform/MsgBox.h"
 #include "platform/barre/Avanzamento.h"
 #include "platform/barre/BarraFormProva.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/qt/BackendQt.h"
 #include "platform/ui/Headless.h"
 #include "support/CartellaTemp.h"

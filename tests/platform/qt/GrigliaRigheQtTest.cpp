@@ -10,8 +10,8 @@
 #include <QTableView>
 
 #include "ProvaQt.h"
-#include "platform/MsgBox.h"
 #include "platform/barre/RigheFormProva.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/qt/BackendQt.h"
 #include "support/CartellaTemp.h"
 

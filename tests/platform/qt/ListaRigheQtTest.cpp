@@ -14,10 +14,10 @@
 #include <filesystem>
 
 #include "ProvaQt.h"
-#include "platform/MsgBox.h"
 #include "platform/barre/ListaFormProva.h"
 #include "platform/barre/RigheFormProva.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/qt/BackendQt.h"
 #include "support/CartellaTemp.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Testo.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/stampa/Email.h"
 #include "platform/stampa/OggettoStampa.h"
 #include "platform/stampa/OpzioniStampa.h"

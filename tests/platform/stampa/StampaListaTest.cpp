@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/MsgBox.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/stampa/OggettoStampa.h"
 #include "platform/stampa/OpzioniStampa.h"
 #include "platform/stampa/StampaLista.h"

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "platform/Errore.h"
+#include "platform/linguaggio/Errore.h"
 #include "platform/ui/DialogoComune.h"
 #include "platform/ui/Headless.h"
 #include "platform/ui/Immagini.h"

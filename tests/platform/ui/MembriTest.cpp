@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Errore.h"
+#include "platform/linguaggio/Errore.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Membri.h"
 

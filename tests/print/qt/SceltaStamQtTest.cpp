@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "common/Globali.h"
-#include "platform/MsgBox.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/qt/ControlliInteri.h"
 #include "platform/stampa/Stampanti.h"
 #include "platform/ui/Headless.h"
@@ -46,6 +46,9 @@ class SceltaStamQt : public ::testing::Test {
       return vb::Variant("");
     };
     s.ParPers = [](const std::string&, const std::string&) { return std::string(); };
+    // The window's look, not this machine's printers: without a CUPS server
+    // the check would stop on its message window.
+    s.VerifStampante = [](const std::string&, const std::string&) { return true; };
     s.LeggiParMenu = [](const std::string& n) {
       return vb::Variant(n == "EmailTipoNum" ? "1" : n == "EmailServerSMTP1" ? "smtp.esempio.it" : "");
     };

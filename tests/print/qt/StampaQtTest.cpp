@@ -4,8 +4,8 @@
 #include <QApplication>
 
 #include "common/Globali.h"
-#include "platform/MsgBox.h"
 #include "platform/barre/ListaFormProva.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/qt/ControlliInteri.h"
 #include "platform/ui/Headless.h"
 #include "print/FrmComlinStampa.h"

@@ -28,7 +28,7 @@
 #include "lots/frmMovTracc.h"
 #include "lots/frmPartLottoDiv.h"
 #include "lots/frmTraccSel.h"
-#include "platform/MsgBox.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/stampa/Stampanti.h"
 #include "print/FrmComlinStampa.h"
 #include "print/FrmSceltaStam.h"

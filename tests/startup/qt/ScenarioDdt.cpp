@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "Programma.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/qt/BackendQt.h"
 #include "platform/ui/Form.h"
 #include "startup/qt/Scenari.h"

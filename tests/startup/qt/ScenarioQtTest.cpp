@@ -18,13 +18,13 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "platform/Date.h"
-#include "platform/FunzioniComuni.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Date.h"
 #include "support/CartellaTemp.h"
 
 namespace {

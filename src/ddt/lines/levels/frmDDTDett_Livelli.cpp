@@ -12,13 +12,13 @@
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "ddt/lines/frmDDTDett.h"
-#include "levels/frmGestLivelli.h"
 #include "ddt/lines/frmDDTDett_Util.h"
 #include "levels/ProtRigaLivelli.h"
 #include "levels/frmDDtDeLiv.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "levels/frmGestLivelli.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
 
 using DettUtil::NonDisponibile;

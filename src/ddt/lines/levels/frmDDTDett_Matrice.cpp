@@ -8,8 +8,8 @@
 #include "ddt/lines/frmDDTDett.h"
 #include "levels/ProtRigaLivelli.h"
 #include "levels/frmGestLivelli.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace {
 

@@ -19,13 +19,13 @@
 #include "ddt/lines/frmDDTDett.h"
 #include "ddt/lines/frmDDTDett_Util.h"
 #include "lineaids/LetturaFile.h"
-#include "platform/Errore.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Percorsi.h"
-#include "platform/Processi.h"
-#include "platform/Testo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
+#include "platform/sistema/Percorsi.h"
+#include "platform/sistema/Processi.h"
 #include "platform/ui/Form.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "common/utilprg.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "lineaids/frmSelIniCarFile.h"
-#include "platform/Testo.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Backend.h"
 
 namespace {

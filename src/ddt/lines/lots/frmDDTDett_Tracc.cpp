@@ -9,8 +9,8 @@
 #include "ddt/lines/frmDDTDett.h"
 #include "lots/UtilLotto.h"
 #include "lots/frmMovTracc.h"
-#include "platform/FunzioniComuni.h"
-#include "platform/Testo.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace {
 // The line form as the traceability window's opener.

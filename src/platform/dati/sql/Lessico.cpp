@@ -1,7 +1,7 @@
 #include "platform/dati/sql/Lessico.h"
 
-#include "platform/Errore.h"
 #include "platform/dati/Motore.h"
+#include "platform/linguaggio/Errore.h"
 
 namespace dati::sql {
 

@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <unordered_set>
 
-#include "platform/Date.h"
-#include "platform/Errore.h"
-#include "platform/Testo.h"
 #include "platform/dati/sql/Albero.h"
 #include "platform/dati/sql/Lessico.h"
+#include "platform/linguaggio/Date.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace dati::sql {
 

@@ -15,8 +15,8 @@
 #include "levels/frmDDtDeLiv.h"
 #include "lineaids/DaOrdi.h"
 #include "lineaids/frmSelIniCarFile.h"
-#include "platform/InputBox.h"
-#include "platform/IniFile.h"
+#include "platform/linguaggio/InputBox.h"
+#include "platform/sistema/IniFile.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Headless.h"
 

@@ -25,9 +25,9 @@
 #include "common/frmMsgCom.h"
 #include "ddt/header/qt/QtTestata.h"
 #include "ddt/lines/RigheProva.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/qt/BackendQt.h"
-#include "platform/MsgBox.h"
-#include "platform/Testo.h"
 #include "platform/qt/ProvaQt.h"
 #include "platform/ui/Griglia.h"
 
