@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -27,6 +28,7 @@
 #include <QWidget>
 
 #include <QFile>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdlib>
@@ -294,13 +296,20 @@ struct Impaginazione {
 // The offscreen platform with one screen of a real desktop's size; set
 // before the application object is made.
 inline void SchermoVero() {
-  const std::filesystem::path json = FileSchermata("schermo-1600x1000.json");
-  QFile f(QString::fromStdString(json.string()));
+  // Each test runs as a process of its own, several at once: the file is
+  // never removed (as a picture's name is before it is written) but
+  // replaced whole, QSaveFile renaming it into place, so that a process
+  // starting the toolkit always finds it, and finds it whole.
+  const char* base = std::getenv("DDT_TEST_TMP");
+  const std::filesystem::path dir = base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path json = dir / "schermo-1600x1000.json";
+  QSaveFile f(QString::fromStdString(json.string()));
   if (f.open(QIODevice::WriteOnly)) {
     f.write(R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false,
  "screens": [{"name": "Schermo", "x": 0, "y": 0, "width": 1600, "height": 1000,
               "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    f.close();
+    f.commit();
   }
   const std::string piattaforma = "offscreen:configfile=" + json.string();
   setenv("QT_QPA_PLATFORM", piattaforma.c_str(), 1);
