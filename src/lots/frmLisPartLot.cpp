@@ -7,6 +7,7 @@
 #include "common/frmMsgCom.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Disposizione.h"
 #include "platform/ui/Griglia.h"
@@ -131,7 +132,9 @@ void frmLisPartLot::ImpostaGriglia() {
 void frmLisPartLot::comOk_Click() {
   try {
     ui::Griglia& g = Lista(*this);
-    if (g.Bookmark().empty()) return;
+    // No row current (an empty list, or none chosen): the user is told,
+    // and the list stays open for a choice or "Annulla".
+    if (g.Bookmark().empty()) throw vb::Errore(3021, "Nessuna partita / lotto selezionata");
     osPartita = g.TestoCella(0);
     osLotto = g.TestoCella(1);
     mbOk = true;

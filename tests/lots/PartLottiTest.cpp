@@ -197,6 +197,33 @@ TEST_F(PartLotti, TheListOfPairsLoaded) {
   EXPECT_EQ(d.txt(220).Text(), "P2");
 }
 
+// "Ok" with no row current (an article with no pair loaded): the user is
+// told, the list stays open and the line is still waiting for it; the
+// batch and lot typed are left alone.
+TEST_F(PartLotti, OkWithNoRowCurrentSaysSoAndKeepsTheList) {
+  Linee(1);
+  frmDDTDett& d = Righe(kDdt);
+  d.txt(20).SetText(demo::kArticoloViti);
+  d.txt(220).SetText("PX");
+  d.miAnnoMag = 2026;
+  d.CercaPartita();
+  ASSERT_NE(d.mfrmLisPartLot, nullptr);
+  frmLisPartLot& l = *d.mfrmLisPartLot;
+  auto& g = static_cast<ui::Griglia&>(l.C("dbgLista"));
+  ASSERT_EQ(g.NumRigheEsatto(), 0);
+  messaggi_.clear();
+  l.Click(l.C("comOk"));
+  ASSERT_EQ(messaggi_.size(), 1u);
+  EXPECT_NE(messaggi_[0].find("Nessuna partita / lotto selezionata"), std::string::npos) << messaggi_[0];
+  EXPECT_TRUE(l.Caricata());
+  EXPECT_FALSE(d.Enabled());
+  EXPECT_FALSE(l.mbOk);
+  // The user gives up: the line gets its window back, its fields as typed.
+  l.Click(l.C("ComAnnulla"));
+  EXPECT_TRUE(d.Enabled());
+  EXPECT_EQ(d.txt(220).Text(), "PX");
+}
+
 }  // namespace
 }  // namespace prova
 
