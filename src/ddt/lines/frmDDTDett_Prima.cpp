@@ -176,7 +176,11 @@ vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
     return int16_t(1);
   }
 
-  if (obRicPartLotti && Tipo(tipo, "A")) {
+  // The load of a batch and lot is looked for only on a line that names
+  // one: a line of an article kept without lots, or the eco-fee line the
+  // window adds by itself, has nothing to confirm.
+  if (obRicPartLotti && Tipo(tipo, "A") &&
+      !(fc.Vuoto(vb::Variant(txt(220).Text())) && fc.Vuoto(vb::Variant(txt(265).Text())))) {
     int16_t anno = miAnnoMag;
     std::string articolo = txt(20).Text(), partita = txt(220).Text(), lotto = txt(265).Text();
     const vb::Variant ok = mainDdt::VerifCaricoPartita(anno, articolo, partita, lotto);

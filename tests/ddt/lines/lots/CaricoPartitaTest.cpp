@@ -1,0 +1,105 @@
+// With batch and lot entry on ("RicPartLotti"), an article line that names
+// a batch or a lot is checked against the stock loads before it is stored,
+// and the user is asked, in one whole question, whether to keep a pair
+// never loaded. A line that names neither (an article kept without lots,
+// or the eco-fee line the window adds by itself) is stored without it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/Globali.h"
+#include "ddt/lines/RigheProva.h"
+#include "platform/linguaggio/Testo.h"
+#include "platform/ui/Headless.h"
+
+namespace prova {
+namespace {
+using namespace dati::demo;
+
+class CaricoPartita : public RigheProva {
+ protected:
+  void SetUp() override {
+    RigheProva::SetUp();
+    ParPers("DDT", "RicPartLotti", "S");
+    Param("Mag.AnnoCorr", "2026");
+    Param("Mag.DataInizio", "01/01/2026");
+    Param("Mag.DataFine", "31/12/2026");
+    Param("Mag.ListinoPrincipale", kListinoVendita);
+  }
+  // A new line of the article typed as the user types it, with the batch
+  // and the lot given, then "Salva"; answers what the save answered.
+  std::string Salva(frmDDTDett& d, const std::string& articolo, const std::string& partita,
+                    const std::string& lotto) {
+    EXPECT_EQ(d.ButtonComando("Nuovo").ToString(), "");
+    ui::utente::Fuoco(d.txt(20));
+    ui::utente::Digita(d.txt(20), articolo);
+    ui::utente::Fuoco(d.txt(30));
+    ui::utente::Digita(d.txt(30), "2");
+    ui::utente::Fuoco(d.txt(60));
+    d.txt(220).SetText(partita);
+    d.txt(265).SetText(lotto);
+    return d.ButtonComando("Salva").ToString();
+  }
+  std::string Conta(const std::string& articolo) {
+    return Valore("Select Count(*) as N from DdtDettApp Where Anno = 2026 And NumRif = 3 And Articolo = '" +
+                      articolo + "'",
+                  "N");
+  }
+  std::string Domande() const {
+    std::string s;
+    for (const std::string& m : messaggi_)
+      if (m.find("Manca caricamento") != std::string::npos) s += (s.empty() ? "" : " / ") + m;
+    return s;
+  }
+};
+
+TEST_F(CaricoPartita, ALineWithNoBatchNorLotAndItsEcoFeeLineAreStoredWithoutAsking) {
+  // The screws carry the crate as their eco-fee article.
+  Sql(std::string("Update Articoli Set ArtRAEE = '") + kArticoloCassa + "' Where Articolo = '" + kArticoloViti + "'");
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.Show();
+  ASSERT_TRUE(d.obRicPartLotti);
+  messaggi_.clear();
+  // Whoever is asked says "No": a question would keep the line out.
+  risposte_ = {2, 2, 2};
+  ASSERT_EQ(Salva(d, kArticoloViti, "", ""), "") << vb::Join(messaggi_, " / ");
+  for (int giro = 0; giro < 50 && d.timLinPag().Enabled(); ++giro) Tick(d);
+  EXPECT_EQ(Domande(), "");
+  EXPECT_EQ(Conta(kArticoloViti), "1");
+  EXPECT_EQ(Conta(kArticoloCassa), "1") << Lavoro(kDdtModificabile);
+}
+
+TEST_F(CaricoPartita, APairNeverLoadedIsAskedAboutInOneWholeQuestion) {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.Show();
+  const std::string prima = Conta(kArticoloLotti);
+  messaggi_.clear();
+  risposte_ = {2};  // "No": the line is not stored, the batch takes the focus
+  EXPECT_NE(Salva(d, kArticoloLotti, "PZ", "LZ"), "");
+  EXPECT_EQ(Domande(), "Manca caricamento per partita 'PZ' e lotto 'LZ'\r\nConfermi i dati inseriti");
+  EXPECT_EQ(Conta(kArticoloLotti), prima);
+  EXPECT_EQ(d.ogLinPag().Stato(), 2);
+  // A batch alone is asked about too; "Sì" keeps the line.
+  messaggi_.clear();
+  d.txt(265).SetText("");
+  risposte_ = {1};
+  EXPECT_EQ(d.ButtonComando("Salva").ToString(), "") << vb::Join(messaggi_, " / ");
+  EXPECT_EQ(Domande(), "Manca caricamento per partita 'PZ' e lotto ''\r\nConfermi i dati inseriti");
+  EXPECT_EQ(Conta(kArticoloLotti), std::to_string(std::stoi(prima) + 1));
+}
+
+TEST_F(CaricoPartita, APairLoadedIntoStockIsNotAskedAbout) {
+  Sql("Insert into MovMagTes (Anno, NumReg, DataReg, MagCausale, MagazzinoDest) Values (2026, 90, '2026-11-02', "
+      "'CAR', '" + std::string(kMagCentrale) + "')");
+  Sql("Insert into MovMagDett (Anno, NumReg, RigReg, RigLiv, Articolo, Qta, DescPers1, DescPers3) Values (2026, 90, "
+      "1, 1, '" + std::string(kArticoloLotti) + "', 5, 'PC', 'LC')");
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.Show();
+  messaggi_.clear();
+  risposte_ = {2};
+  EXPECT_EQ(Salva(d, kArticoloLotti, "PC", "LC"), "") << vb::Join(messaggi_, " / ");
+  EXPECT_EQ(Domande(), "");
+}
+
+}  // namespace
+}  // namespace prova
