@@ -202,6 +202,9 @@ void frmSpeseDoc::Form_Unload(int& Cancel) {
     comlin_.reset();
     return;
   }
+  // What is being typed into a cell is an edit like any other: the row is
+  // offered for saving before the window goes, never dropped in silence.
+  LasciaCella();
   if (comlin_ && !comlin_->PuoChiudere()) {
     Cancel = 1;
     return;
@@ -330,22 +333,9 @@ void frmSpeseDoc::DatRefresh() {
 void frmSpeseDoc::ButtonComando(const std::string& psKey) {
   msTastoCorr = psKey;
   mbComandiAbil = true;
-  ui::Griglia& g = dbgRiga();
   // A cell being typed into is left first: its check runs and may stop the
   // command.
-  if (mbInModifica) {
-    const int c = g.Col();
-    const int n = g.NumColonne();
-    int primaVisibile = 0;
-    while (primaVisibile < n && !g.Colonna(primaVisibile).Visible) ++primaVisibile;
-    const vb::Variant testo(msTestoModifica);
-    mbInModifica = false;
-    if (DatoCambiato(c) || testo.ToString() != g.TestoCella(c)) g.ScriviCella(c, testo);
-    const int altra = (c >= n - 1 || primaVisibile < c) ? FC().Massimo({vb::Variant(c - 1), vb::Variant(0)}).ToInt()
-                                                        : FC().Minimo({vb::Variant(c + 1), vb::Variant(n - 1)}).ToInt();
-    if (altra >= 0 && altra < n) g.SetCol(altra);
-    if (c >= 0 && c < n) g.SetCol(c);
-  }
+  LasciaCella();
   try {
     if (mbComandiAbil) {
       if (Uguale(psKey, "SpeseClie")) {
@@ -363,6 +353,22 @@ void frmSpeseDoc::ButtonComando(const std::string& psKey) {
     throw;
   }
   msTastoCorr.clear();
+}
+
+void frmSpeseDoc::LasciaCella() {
+  if (!mbInModifica) return;
+  ui::Griglia& g = dbgRiga();
+  const int c = g.Col();
+  const int n = g.NumColonne();
+  int primaVisibile = 0;
+  while (primaVisibile < n && !g.Colonna(primaVisibile).Visible) ++primaVisibile;
+  const vb::Variant testo(msTestoModifica);
+  mbInModifica = false;
+  if (DatoCambiato(c) || testo.ToString() != g.TestoCella(c)) g.ScriviCella(c, testo);
+  const int altra = (c >= n - 1 || primaVisibile < c) ? FC().Massimo({vb::Variant(c - 1), vb::Variant(0)}).ToInt()
+                                                      : FC().Minimo({vb::Variant(c + 1), vb::Variant(n - 1)}).ToInt();
+  if (altra >= 0 && altra < n) g.SetCol(altra);
+  if (c >= 0 && c < n) g.SetCol(c);
 }
 
 const ui::Membri& frmSpeseDoc::MembriPerNome() const {

@@ -169,6 +169,9 @@ class frmSpeseDoc : public ui::Form, public barre::ProtFormComlin {
   // a column the user may not type into takes it all the same.
   void ScriviCellaProg(int piCol, const vb::Variant& pvValore);
   void ScriviCellaProg(const std::string& psCampo, const vb::Variant& pvValore);
+  // The cell being typed into is left: the text typed is written (its check
+  // runs) and the grid stays on that cell.
+  void LasciaCella();
   // The row being edited was stored, dropped or left.
   void DimenticaRiga();
   void Messaggio(const std::string& psTesto) const;

@@ -422,6 +422,29 @@ TEST_F(SpeseDocProva, ClosingWithARowTheUserKeepsLeavesTheWindowOpenAndCallsNobo
   EXPECT_EQ(Righe(), "1:TRA:22:10.00:0:N;");
 }
 
+// A figure still being typed into its cell when the window's close box is
+// used: the user is asked as for any changed row. "Annulla" keeps the
+// window with the typing; "Sì" stores it and the header's total follows.
+TEST_F(SpeseDocProva, TheCloseBoxAsksAboutACellStillBeingTyped) {
+  frmSpeseDoc& s = Apri();
+  ASSERT_EQ(s.oiLoadOk(), 1) << Messaggi();
+  s.dbgRiga().SetCol(Col(s, "Importo"));
+  s.ModificaCella("20", "");
+  risposteBox_.assign(1, vb::vbCancel);
+  s.Unload(ui::vbFormControlMenu);
+  EXPECT_TRUE(s.Caricata());
+  ASSERT_EQ(messaggi_.size(), 1u) << Messaggi();
+  EXPECT_EQ(messaggi_[0], "La riga corrente è stata modificata. Salvare le modifiche?");
+  EXPECT_EQ(Righe(), "1:TRA:22:10.00:0:N;");
+  EXPECT_EQ(s.dbgRiga().TestoCella(Col(s, "Importo")), "20,00");
+  risposteBox_.assign(1, vb::vbYes);
+  s.Unload(ui::vbFormControlMenu);
+  EXPECT_FALSE(s.Caricata()) << Messaggi();
+  EXPECT_EQ(Righe(), "1:TRA:22:20.00:0:N;");
+  EXPECT_EQ(Valore("Select TotSpese As V From DdtTest Where Anno = 2026 And NumRif = 3"), "20");
+  EXPECT_EQ(Valore("Select Count(*) As V From LockGest"), "0");
+}
+
 TEST_F(SpeseDocProva, AFailedLoadGivesTheDdtBackWithoutRecomputingOrSaving) {
   // The rows cannot be read: the expense table is gone.
   G().gsTabSpese = "DdtSpeseSparita";

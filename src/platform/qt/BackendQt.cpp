@@ -64,6 +64,9 @@ class FinestraQt : public QWidget {
     }
     e->ignore();
     Form* f = form_;
+    // A grid cell still being typed into is the user's edit: the form,
+    // asked whether it may close, must see it.
+    ChiudiCellaInModifica(this);
     Protetto([&] { f->Unload(vbFormControlMenu); });
   }
   void resizeEvent(QResizeEvent* e) override;

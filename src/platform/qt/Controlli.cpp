@@ -705,9 +705,12 @@ QWidget* CreaBarra(Controllo&, QWidget* p) {
   return b;
 }
 
+}  // namespace
+
 // A toolbar button takes no focus, so a grid cell still being typed into
 // would miss the command ("Salva" finding the cell empty): what is typed in
 // the window's open cell reaches the grid first, as leaving the cell would.
+// The close box of the window does the same before the form is asked.
 void ChiudiCellaInModifica(QWidget* barra) {
   QWidget* editor = QApplication::focusWidget();
   if (!editor || editor->window() != barra->window()) return;
@@ -721,6 +724,8 @@ void ChiudiCellaInModifica(QWidget* barra) {
     return;
   }
 }
+
+namespace {
 
 void AggiornaBarra(Controllo& c, QWidget* w, Prop p) {
   if (p != Prop::Elementi && p != Prop::Enabled) return;

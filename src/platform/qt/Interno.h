@@ -148,6 +148,8 @@ bool SembraNumero(const QString& testo);
 QString Cancelletti(const QFontMetrics& fm, int larghezza);
 // Cells of a grid view: texts cut at their end, numbers whole or "#".
 void AdattaCelle(QAbstractItemView* v);
+// What is typed in the open grid cell of the window of `w` reaches the grid.
+void ChiudiCellaInModifica(QWidget* w);
 // The desktop's icon theme, named when the session names none.
 void ImpostaTemaIcone();
 // The picture of a toolbar command: the theme's `tema`, else one chosen by

@@ -205,7 +205,7 @@ std::vector<Passo> Giornata() {
 
 std::vector<Passo> Scenario(const std::string& nome) {
   if (nome == "giornata") return Giornata();
-  return {};
+  return ScenarioFinestre(nome);
 }
 
 }  // namespace scenario

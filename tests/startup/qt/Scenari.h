@@ -42,6 +42,8 @@ struct Passo {
 
 // The steps of a scenario by its name; none for an unknown name.
 std::vector<Passo> Scenario(const std::string& nome);
+// Those of the line aids and the expense window (ScenariFinestre.cpp).
+std::vector<Passo> ScenarioFinestre(const std::string& nome);
 
 // ---- what the user does, through Qt's input events
 ui::Form* Aperta(const std::string& nome);

@@ -153,4 +153,87 @@ TEST_F(Scenario, AWorkingDayOnTheServer) {
   VerificaDati(server.Connessione());
 }
 
+// The expense window and the reader-file import on demo DDT 3, each on the
+// SQLite company and, when the test server is up, on PostgreSQL; what they
+// leave in the company is read back after the program has ended.
+class ScenarioFinestre : public Scenario {
+ protected:
+  // Runs the scenario on the SQLite company, or on a company of its own on
+  // the test server; the connect text used, for the checks.
+  bool Avvia(const std::string& nome, bool server) {
+    if (!server) {
+      Esegui(nome, "", "scenario-" + nome);
+      return true;
+    }
+    if (prova::ConnessioneServer().empty()) return false;
+    server_ = std::make_unique<prova::DatabaseServer>();
+    {
+      dati::GestDatabase db;
+      const std::string k = db.ApriDatabase("", 0, false, false, server_->Connessione());
+      dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
+      dati::CreaDittaDemo(db, k);
+    }
+    connessione_ = server_->Connessione();
+    Esegui(nome, connessione_, "scenario-" + nome + "-server");
+    return true;
+  }
+  std::string Primo(const std::string& sql) {
+    dati::GestDatabase db;
+    const std::string k = db.ApriDatabase(dir_.Percorso("velnor/c/Velnor/Ditte/demo.db"), 0, false, false, connessione_);
+    dati::GestRecordset rs;
+    const std::string r = rs.ApriRecordset(db, k, "", sql, false, 4);
+    std::string v = rs.NessunRecord(r) ? std::string("<nessuno>") : rs.LeggiCampo(r, "V").ToString();
+    rs.ChiudiRecordset(r);
+    return v;
+  }
+  // The figure typed over the transport expense, kept by "Sì" at the close
+  // box, and the header's expense total with it.
+  void VerificaSpese() {
+    const std::string ddt = "Anno = " + std::to_string(dati::demo::kAnno) +
+                            " And NumRif = " + std::to_string(dati::demo::kDdtModificabile);
+    EXPECT_EQ(Primo("Select Importo As V from DdtSpese Where " + ddt + " And Riga = 1"), "20");
+    EXPECT_EQ(Primo("Select TotSpese As V from DdtTest Where " + ddt), "20");
+    EXPECT_EQ(Primo("Select Count(*) As V from LockGest"), "0");
+  }
+  // The two good records of the file became two lines after the DDT's
+  // three; the bad ones left no line and touched none.
+  void VerificaLettura() {
+    const std::string ddt = "Anno = " + std::to_string(dati::demo::kAnno) +
+                            " And NumRif = " + std::to_string(dati::demo::kDdtModificabile);
+    EXPECT_EQ(Primo("Select Count(*) As V from DdtDett Where " + ddt), "5");
+    EXPECT_EQ(Primo("Select Count(*) As V from DdtDett Where " + ddt + " And Articolo Like 'NO%'"), "0");
+    EXPECT_EQ(Primo("Select Qta As V from DdtDett Where " + ddt + " And Articolo = 'VITE0410'"), "2");
+    EXPECT_EQ(Primo("Select Count(*) As V from DdtDett Where " + ddt + " And Articolo = 'BISCOTTI'"), "2");
+    for (const char* a : {"OLIO5L", "CORSO01"})
+      EXPECT_EQ(Primo("Select Count(*) As V from DdtDett Where " + ddt + " And Articolo = '" + a + "'"), "1") << a;
+    EXPECT_EQ(Primo("Select Count(*) As V from LockGest"), "0");
+  }
+  std::unique_ptr<prova::DatabaseServer> server_;
+  std::string connessione_;
+};
+
+TEST_F(ScenarioFinestre, TheExpenseCloseBoxAsksAboutTheFigureTyped) {
+  Avvia("spese-chiuse", false);
+  Verifica();
+  VerificaSpese();
+}
+
+TEST_F(ScenarioFinestre, TheExpenseCloseBoxAsksAboutTheFigureTypedOnTheServer) {
+  if (!Avvia("spese-chiuse", true)) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
+  Verifica();
+  VerificaSpese();
+}
+
+TEST_F(ScenarioFinestre, AReaderFileWithBadRecordsSkippedTouchesNoStoredLine) {
+  Avvia("lettura-scarti", false);
+  Verifica();
+  VerificaLettura();
+}
+
+TEST_F(ScenarioFinestre, AReaderFileWithBadRecordsSkippedTouchesNoStoredLineOnTheServer) {
+  if (!Avvia("lettura-scarti", true)) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
+  Verifica();
+  VerificaLettura();
+}
+
 }  // namespace
