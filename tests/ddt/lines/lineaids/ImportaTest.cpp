@@ -276,6 +276,44 @@ TEST_F(Importa, BadRecordsAreNamedAndCanAllBeSkipped) {
   EXPECT_TRUE(std::ifstream(file).good());
 }
 
+// The demo's fixed layout, a good record, then bad ones: "Salta" on the
+// first bad one, "Salta tutti" on the second; the third goes by without a
+// word and without touching any stored line, the last good one loads, and
+// the summary names the three records left out.
+TEST_F(Importa, AfterSkipAllNoStoredLineIsEverTouched) {
+  Sql(std::string("Update Articoli Set ArtRAEE = Null Where Articolo = '") + kArticoloViti + "'");
+  const std::string file = File("fisso.txt", std::string(kArticoloViti) + "  000002\r\nNONESISTE 000001\r\n"
+                                                 "NOPE2     000001\r\nNOPE3     000001\r\n" +
+                                                 kArticoloPromo + "  000001\r\n");
+  Layout("LettArtDafile", "FileOrigine=" + file +
+                              "\nFissoSep=F\nCodInizio=1\nCodLung=10\nQtaInizio=11\nQtaLung=6\nCancFile=N\n"
+                              "CodArtSeqRic=CB\n");
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.Show();
+  const std::string prima = Lavoro(kDdtModificabile);
+  messaggi_.clear();
+  risposte_ = {1, 2};  // "Salta", then "Salta tutti"
+  d.ButtonComando("LetturaDaFile");
+  Completa(d);
+  EXPECT_FALSE(d.mbLetturaFile);
+  // Started on a stored line: the records go before it, the last first.
+  EXPECT_EQ(Nuove(), std::string(kArticoloPromo) + " " + kArticoloViti) << Lavoro(kDdtModificabile);
+  EXPECT_EQ(Colonna(kArticoloViti, "Qta"), "2");
+  EXPECT_EQ(Colonna(kArticoloPromo, "Qta"), "1");
+  EXPECT_EQ(Valore("Select Count(*) as N from DdtDettApp Where Anno = 2026 And NumRif = 3 And Articolo Like 'NO%'",
+                   "N"),
+            "0");
+  ASSERT_FALSE(messaggi_.empty());
+  const std::string& fine = messaggi_.back();
+  EXPECT_EQ(fine.rfind("Caricamento da file " + file + " terminato: 3 record non caricati", 0), 0u)
+      << vb::Join(messaggi_, " / ");
+  for (const char* riga : {"\r\nriga 2", "\r\nriga 3", "\r\nriga 4"})
+    EXPECT_NE(fine.find(riga), std::string::npos) << riga << " in " << fine;
+  // The lines the DDT had are all still there.
+  for (const char* voce : {"OLIO5L", "BISCOTTI", "CORSO01"})
+    EXPECT_NE(Lavoro(kDdtModificabile).find(voce), std::string::npos) << prima;
+}
+
 // "Salta" skips one record and asks again at the next; "Correggi" leaves
 // the import waiting on the line, as before.
 TEST_F(Importa, OneBadRecordSkippedTheNextWaitsForTheUser) {
