@@ -164,6 +164,7 @@ std::vector<Passo> LetturaScarti() {
         {"terminato: 3 record non caricati", "Ok"}},
        30000},
       {"foto delle righe lette", [] { Foto(R(), "righe-lette"); }, {}},
+      {"lascia la riga nuova", [] { Tasto(Qt::Key_Escape); }, [] { return R().ogLinPag().Stato() == 1; }},
       {"chiude le righe", [] { Barra(R().C("tolLinPag"), "Chiudi"); }, [] { return !Righe() && MostraDdt3(); }},
       ChiudeTestata(),
   };

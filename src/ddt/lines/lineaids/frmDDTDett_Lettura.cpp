@@ -77,6 +77,26 @@ class RaccoltaAvvisi {
   vb::GestoreMsgBox primaBox_;
 };
 
+// One record at a time. Placing a record lets the window's events through
+// (a field left, the focus moved), and among them may come the next tick of
+// the window's timer: a step that starts while another is placing its
+// record would type into the line the first has not finished.
+bool gbRecordInCorso = false;
+
+// A record is typed only into a new line of its own. Opening it lets the
+// window's pending events through, and those may still move the grid to a
+// stored line, which leaves the new line: it is opened again, a few times
+// at most. False when the window keeps no new line open.
+bool RigaNuovaAperta(frmDDTDett& f) {
+  for (int prova = 0; prova < 3; ++prova) {
+    if (!f.HaPagina()) return false;
+    if (f.ogLinPag().Stato() == 2) return true;
+    f.ButtonComando("Inserisci");
+    ui::DoEvents();
+  }
+  return f.HaPagina() && f.ogLinPag().Stato() == 2;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ the layout
@@ -147,31 +167,46 @@ std::shared_ptr<lettura::FileRighe> frmDDTDett::ApriFileLettura(const lettura::T
 // ------------------------------------------------------------ one step
 
 void frmDDTDett::LeggiDaFileBarCode() {
+  // The step placing its record goes on with the next one itself.
+  if (gbRecordInCorso) return;
+  gbRecordInCorso = true;
+  struct Fine {
+    ~Fine() { gbRecordInCorso = false; }
+  } fine;
   if (!mpLettArt) mpLettArt = std::make_shared<lettura::Tracciato>();
   const lettura::Tracciato& t = *mpLettArt;
   if (!HaPagina()) return;
   if (!mbLetturaFile) {
     // Each record is typed into a new line: the first one is opened here.
     auto file = ApriFileLettura(t, msLettArtParag, "Salvare i dati prima di importare i dati dal file", [this] {
-      if (ogLinPag().Stato() != 2) {
-        ButtonComando("Inserisci");
-        ui::DoEvents();
-        if (!HaPagina()) return false;
-      }
-      return true;
+      if (RigaNuovaAperta(*this)) return true;
+      if (HaPagina()) frmMsgCom::msgCom("Impossibile aprire una riga nuova per i dati del file", "&Ok");
+      return false;
     });
     if (!file) return;
     mpFileLettura = file;
     miFileLettura = 1;
     mbLetturaFile = true;
   } else if (ogLinPag().Stato() != 2) {
+    bool aperta = false;
     try {
-      ButtonComando("Inserisci");
-      ui::DoEvents();
+      aperta = RigaNuovaAperta(*this);
     } catch (...) {
       MostraErrore(std::current_exception());
     }
     if (!HaPagina() || !mbLetturaFile) return;
+    if (!aperta) {
+      // No stored line ever takes a record: the import stops here, and
+      // says what it left out so far.
+      std::string testo = "Caricamento da file " + t.FileOrigine +
+                          " interrotto: impossibile aprire una riga nuova per la riga " +
+                          std::to_string(mpFileLettura ? mpFileLettura->NumRiga() + 1 : 0);
+      if (mpFileLettura && !mpFileLettura->scartati.empty())
+        testo += "\r\n" + lettura::MsgRecordScartati(t.FileOrigine, mpFileLettura->scartati);
+      frmMsgCom::msgCom(testo, "&Ok");
+      FineLetCodBar();
+      return;
+    }
   }
 
   lettura::Record rec;
@@ -295,6 +330,10 @@ vb::Variant frmDDTDett::AggDettArt(std::string& psArticolo, double pdQta, double
 
     SpostaFuoco(&txt(20));
     ui::DoEvents();
+    if (!RigaNuovaAperta(*this)) {
+      g.giKeyRicDdt = keyPrima;
+      return std::string(HaPagina() ? "riga nuova non disponibile" : "");
+    }
     txt(20).SetText(psArticolo);
     txt_LostFocus(20);
     ui::DoEvents();
@@ -319,6 +358,9 @@ vb::Variant frmDDTDett::AggDettArt(std::string& psArticolo, double pdQta, double
       else if (piQualeImp == 2) scrivi(60, pdImp);
     }
     g.giKeyRicDdt = keyPrima;
+    // The line typed must still be the new one: a stored line the grid
+    // moved to meanwhile is never written with the record.
+    if (ogLinPag().Stato() != 2) return std::string("riga nuova lasciata prima del salvataggio");
     // A line the save refuses answers why: the import tells the record.
     const vb::Variant rifiuto = ButtonComando("Salva");
     if (!servizi::Testo(rifiuto).empty()) return rifiuto;
