@@ -30,6 +30,7 @@ namespace {
 
 const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
 vb::Variant V(const std::string& s) { return vb::Variant(s); }
+int32_t ValoreNumero(const std::string& s) { return FC().ValLong(V(s), true, true); }
 vb::Variant Facoltativo(const std::string& s) { return FC().Vuoto(V(s)) ? vb::Missing : V(s); }
 
 template <class F>
@@ -69,6 +70,18 @@ void ScollegaRigLivRaee(const frmDDTDett& f, int32_t plRigLiv) {
                                                 ")");
 }
 
+// The RigDet of the DDT's working line that `condizione` picks; 0 when none.
+int32_t RigDetDove(const frmDDTDett& f, const std::string& condizione) {
+  Globali& g = G();
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
+                                         "Select RigDet from " + g.gsTabDettApp + ChiaveRaee(f) + " AND " + condizione,
+                                         false, 4);
+  const int32_t r = rs.NessunRecord(k) ? 0 : FC().ValLong(rs.LeggiCampo(k, "RigDet"), true, true);
+  rs.ChiudiRecordset(k);
+  return r;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ creation
@@ -85,6 +98,17 @@ void frmDDTDett::CreaRigArtRAEE() {
     if (!HaPagina() || codice.empty()) {
       g.giKeyRicDdt = keyPrima;
       return;
+    }
+    // Inserted in the middle, a new line takes the number of the line it
+    // goes before, and the one after a stored line takes that line's own:
+    // the eco-fee line would land above its article. It goes right below.
+    const std::string dellArticolo = "RigLivRAEE = " + fc.ValoreSql(vb::Variant(rigLivRaee), 3) +
+                                     " AND TipoRiga = " + fc.ValoreSql(V("A"), 8);
+    const bool nuovoArticolo = miStatoRaee != 2 && rigLivRaee > 0;
+    int32_t rigDetArt = 0;
+    if (nuovoArticolo && miRigaIns > 0 && ogLinPag().Stato() == 2 && ValoreNumero(txt(10).Text()) == 0) {
+      rigDetArt = RigDetDove(*this, dellArticolo);
+      if (rigDetArt > 0) miRigaIns = static_cast<int16_t>(rigDetArt + 1);
     }
     SpostaFuoco(&txt(20));
     ui::DoEvents();
@@ -134,6 +158,12 @@ void frmDDTDett::CreaRigArtRAEE() {
     const std::string rifiuto = servizi::Testo(ButtonComando("Salva"));
     miNoEventiGriglia = 0;
     salvata = rifiuto.empty();
+    // The next line inserted in the middle goes before the pair, not
+    // between the article and its eco-fee line.
+    if (salvata && rigDetArt > 0 && HaPagina() && miRigaIns > 0 && ogLinPag().Stato() == 2) {
+      const int32_t articolo = RigDetDove(*this, dellArticolo);
+      if (articolo > 0 && miRigaIns == articolo + 1) miRigaIns = static_cast<int16_t>(articolo);
+    }
     ui::DoEvents();
   } catch (...) {
     miNoEventiGriglia = 0;

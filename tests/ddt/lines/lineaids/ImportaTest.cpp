@@ -6,9 +6,11 @@
 // reorder lists get their lines, and the layout chooser reads its choice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/Globali.h"
 #include "ddt/lines/RigheProva.h"
@@ -166,6 +168,72 @@ TEST_F(Importa, TheDemoFixedLayoutLoadsTheLampWithItsEcoFee) {
   EXPECT_EQ(Colonna(kArticoloAcqua, "Qta"), "24");
   // Kept: CancFile "N".
   EXPECT_TRUE(std::ifstream(file).good());
+}
+
+// Started on a stored line, the records go before it, the last first; the
+// eco-fee line of the lamp still comes right after the lamp's line.
+TEST_F(Importa, InsertedBeforeAStoredLineTheEcoFeeLineFollowsItsArticle) {
+  const std::string file = File("fisso.txt", std::string(kArticoloRaee) + "  000004\r\n" + kArticoloAcqua +
+                                                 "   000024\r\n");
+  Sql(std::string("Update Articoli Set ArtRAEE = Null Where Articolo = '") + kArticoloViti + "'");
+  Layout("LettArtDafile", "FileOrigine=" + file +
+                              "\nFissoSep=F\nCodInizio=1\nCodLung=10\nQtaInizio=11\nQtaLung=6\nCancFile=N\n"
+                              "CodArtSeqRic=CB\n");
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.Show();
+  ASSERT_EQ(d.ogLinPag().Stato(), 1);
+  d.ButtonComando("LetturaDaFile");
+  Completa(d);
+  EXPECT_FALSE(d.mbLetturaFile);
+  // The display order of the lines: each eco-fee line right below its article.
+  std::istringstream in(Lavoro(kDdtModificabile));
+  std::vector<std::string> articoli;
+  for (std::string voce; in >> voce;) articoli.push_back(voce.substr(voce.rfind(':') + 1));
+  const auto lampada = std::find(articoli.begin(), articoli.end(), kArticoloRaee);
+  ASSERT_NE(lampada, articoli.end()) << Lavoro(kDdtModificabile);
+  ASSERT_NE(lampada + 1, articoli.end()) << Lavoro(kDdtModificabile);
+  EXPECT_EQ(*(lampada + 1), kArticoloContributoRaee) << Lavoro(kDdtModificabile);
+  EXPECT_EQ(Colonna(kArticoloRaee, "RigLivRAEE"), Colonna(kArticoloContributoRaee, "RigLiv"));
+  EXPECT_EQ(Colonna(kArticoloContributoRaee, "Qta"), "4");
+  EXPECT_EQ(Colonna(kArticoloAcqua, "Qta"), "24");
+  // The file's records before the line that was current, the last first,
+  // the pair kept together; numbered from 1 without a gap.
+  EXPECT_EQ(Lavoro(kDdtModificabile), "1:7:ACQUA15 2:5:LAMPLED8 3:6:RAEE01 4:1:OLIO5L 5:3:BISCOTTI 6:4:CORSO01");
+}
+
+// Inserted by hand before a stored line, the same.
+TEST_F(Importa, InsertedByHandTheEcoFeeLineFollowsItsArticle) {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.Show();
+  ASSERT_EQ(d.ogLinPag().Stato(), 1);
+  ASSERT_EQ(d.ButtonComando("Inserisci").ToString(), "");
+  ui::utente::Fuoco(d.txt(20));
+  ui::utente::Digita(d.txt(20), kArticoloRaee);
+  ui::utente::Fuoco(d.txt(30));
+  ui::utente::Digita(d.txt(30), "4");
+  ui::utente::Fuoco(d.txt(60));
+  ASSERT_EQ(d.ButtonComando("Salva").ToString(), "");
+  Completa(d);
+  std::istringstream in(Lavoro(kDdtModificabile));
+  std::vector<std::string> articoli;
+  for (std::string voce; in >> voce;) articoli.push_back(voce.substr(voce.rfind(':') + 1));
+  const auto lampada = std::find(articoli.begin(), articoli.end(), kArticoloRaee);
+  ASSERT_NE(lampada, articoli.end()) << Lavoro(kDdtModificabile);
+  ASSERT_NE(lampada + 1, articoli.end()) << Lavoro(kDdtModificabile);
+  EXPECT_EQ(*(lampada + 1), kArticoloContributoRaee) << Lavoro(kDdtModificabile);
+  EXPECT_EQ(Lavoro(kDdtModificabile), "1:5:LAMPLED8 2:6:RAEE01 3:1:OLIO5L 4:3:BISCOTTI 5:4:CORSO01");
+  // The next line typed goes before the pair, never between its two lines.
+  if (d.ogLinPag().Stato() != 2) {
+    ASSERT_EQ(d.ButtonComando("Inserisci").ToString(), "");
+  }
+  ui::utente::Fuoco(d.txt(20));
+  ui::utente::Digita(d.txt(20), kArticoloAcqua);
+  ui::utente::Fuoco(d.txt(30));
+  ui::utente::Digita(d.txt(30), "2");
+  ui::utente::Fuoco(d.txt(60));
+  ASSERT_EQ(d.ButtonComando("Salva").ToString(), "");
+  Completa(d);
+  EXPECT_EQ(Lavoro(kDdtModificabile), "1:7:ACQUA15 2:5:LAMPLED8 3:6:RAEE01 4:1:OLIO5L 5:3:BISCOTTI 6:4:CORSO01");
 }
 
 TEST_F(Importa, SearchOrderCBLooksForTheCodeThenTheBarcode) {
