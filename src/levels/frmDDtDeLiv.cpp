@@ -382,9 +382,15 @@ std::string frmDDtDeLiv::ButtonComando(const std::string& psKey) {
   ris = p.EseguiTasto(psKey);
   // A refused save starts no new row on a later tick.
   if (Nome(psKey, "Salva") && !ris.empty()) miNuovoDopoSalva = 0;
-  if (Nome(psKey, "Salva") && nuova) {
+  // A row's entry begins at its first level code: a new row opened puts
+  // the cursor there, and a new row saved leads to the next new row, so
+  // that a size typed at once never goes into the quantity.
+  const bool apertaNuova = Nome(psKey, "Nuovo") && ris.empty() && p.Stato() == 2;
+  const bool salvataNuova = Nome(psKey, "Salva") && nuova;
+  if (apertaNuova || salvataNuova) {
     try {
-      if (ui::Controllo* c = p.CtrlIniziale()) mainDdt::DaiFocus(*c);
+      if (txt(30).PuoFuoco()) mainDdt::DaiFocus(txt(30));
+      else if (ui::Controllo* c = p.CtrlIniziale()) mainDdt::DaiFocus(*c);
     } catch (...) {
     }
   }

@@ -4,7 +4,13 @@
 // whole, nothing covering anything else; the picture is kept in the
 // tests' folder.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QToolBar>
 
+#include <functional>
 #include <string>
 
 #include "ddt/header/qt/QtTestata.h"
@@ -27,6 +33,75 @@ class LivelliQt : public LivelliProva {
     ui::ImpostaBackend(nullptr);
   }
   BackendQtProva qt_;
+
+  // Events let through until `fatto`, for five seconds at most.
+  static bool Attendi(const std::function<bool()>& fatto) {
+    QElapsedTimer t;
+    t.start();
+    while (!fatto()) {
+      if (t.elapsed() > 5000) return false;
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+  }
+  static void Clic(QWidget* w) {
+    const QPointF p(w->rect().center()), globale(w->mapToGlobal(w->rect().center()));
+    QMouseEvent premi(QEvent::MouseButtonPress, p, globale, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &premi);
+    QMouseEvent lascia(QEvent::MouseButtonRelease, p, globale, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &lascia);
+    QApplication::processEvents();
+  }
+  // The toolbar's button of a command, clicked.
+  static void Barra(ui::Controllo& barra, const std::string& key) {
+    auto* b = qobject_cast<QToolBar*>(ui::BackendQt::Widget(barra));
+    ASSERT_NE(b, nullptr);
+    for (QAction* a : b->actions()) {
+      if (a->data().toString().toStdString() != key) continue;
+      QWidget* w = b->widgetForAction(a);
+      ASSERT_TRUE(w && w->isVisible() && a->isEnabled()) << key;
+      Clic(w);
+      return;
+    }
+    FAIL() << "no button " << key;
+  }
+  // Keys typed where the keyboard is.
+  static void Digita(const std::string& testo) {
+    for (char c : testo) {
+      QWidget* w = QApplication::focusWidget();
+      ASSERT_NE(w, nullptr);
+      const QChar q = QChar::fromLatin1(c);
+      const int key = q.isLetter() ? q.toUpper().unicode() : int(q.unicode());
+      QKeyEvent giu(QEvent::KeyPress, key, Qt::NoModifier, QString(q));
+      QApplication::sendEvent(w, &giu);
+      QKeyEvent su(QEvent::KeyRelease, key, Qt::NoModifier, QString(q));
+      QApplication::sendEvent(w, &su);
+    }
+    QApplication::processEvents();
+  }
+  static void Tasto(int key) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    QKeyEvent giu(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &giu);
+    QKeyEvent su(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &su);
+    QApplication::processEvents();
+  }
+  // What the box holds cleared with the keys, as a user clears it.
+  static void Svuota(const ui::Controllo& c) {
+    Tasto(Qt::Key_End);
+    for (size_t i = 0, n = QString::fromStdString(c.Text()).size(); i < n; ++i) Tasto(Qt::Key_Backspace);
+  }
+  static bool HaFuoco(const ui::Controllo& c) {
+    QWidget* w = ui::BackendQt::Widget(c);
+    return w && QApplication::focusWidget() == w;
+  }
+  static std::string Fuoco(frmDDtDeLiv& f) {
+    for (const auto& c : f.Controlli())
+      if (HaFuoco(*c)) return c->Name() + "(" + std::to_string(c->Index()) + ")";
+    return "<none>";
+  }
 };
 
 TEST_F(LivelliQt, TheRowsOfAShirtBySizeAndColour) {
@@ -41,6 +116,83 @@ TEST_F(LivelliQt, TheRowsOfAShirtBySizeAndColour) {
   FotoControllata(f, "livelli-lista.png");
   f.Unload();
   EXPECT_TRUE(d.Enabled());
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+}
+
+// "Nuovo" and "Salva" of a new row leave the cursor in the first level
+// code, where a row's entry begins: the size typed goes into it, never into
+// the quantity.
+TEST_F(LivelliQt, EntryOfANewRowBeginsAtTheFirstLevelCode) {
+  frmDDTDett& d = Linea();
+  frmDDtDeLiv& f = Editor(d);
+  ui::BackendQt::Finestra(f)->activateWindow();
+  ASSERT_TRUE(Attendi([&] { return QApplication::activeWindow() == ui::BackendQt::Finestra(f); }));
+  Barra(f.C("tolLinPag"), "Nuovo");
+  ASSERT_EQ(f.ogLinPag().Stato(), 2);
+  ASSERT_TRUE(Attendi([&] { return !f.timLinPag().Enabled() && HaFuoco(f.txt(30)); })) << Fuoco(f);
+  Digita(kTagliaL);
+  EXPECT_EQ(f.txt(30).Text(), kTagliaL);
+  EXPECT_EQ(f.txt(50).Text(), "");
+  Tasto(Qt::Key_Tab);
+  ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(40)); })) << Fuoco(f);
+  Digita(kColoreNero);
+  Tasto(Qt::Key_Tab);
+  ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(50)); })) << Fuoco(f);
+  Digita("4");
+  Barra(f.C("tolLinPag"), "Salva");
+  EXPECT_EQ(Righe1(), "L/NER:4 M/ROS:1 S/BLU:2");
+  // The next row starts on the timer's tick, its entry at the first level.
+  ASSERT_TRUE(Attendi([&] { return f.ogLinPag().Stato() == 2 && !f.timLinPag().Enabled() && HaFuoco(f.txt(30)); }))
+      << Fuoco(f);
+  Digita(kTagliaS);
+  EXPECT_EQ(f.txt(30).Text(), kTagliaS);
+  EXPECT_EQ(f.txt(50).Text(), "");
+  FotoControllata(f, "livelli-nuova-riga.png");
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+}
+
+// A price refused (the box turns red) and then typed right: the box is no
+// longer marked.
+TEST_F(LivelliQt, AValidPriceTypedOverARefusedOneClearsTheMark) {
+  frmDDTDett& d = Linea();
+  frmDDtDeLiv& f = Editor(d);
+  ui::BackendQt::Finestra(f)->activateWindow();
+  ASSERT_TRUE(Attendi([&] { return QApplication::activeWindow() == ui::BackendQt::Finestra(f); }));
+  ASSERT_TRUE(Attendi([&] { return !f.timLinPag().Enabled(); }));
+  const long normale = f.txt(60).BackColor();
+  // From the quantity, where the stored row's entry is, to the price.
+  ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(50)); })) << Fuoco(f);
+  Tasto(Qt::Key_Tab);
+  ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(60)); })) << Fuoco(f);
+  Svuota(f.txt(60));
+  Digita("1,2,3");
+  Tasto(Qt::Key_Tab);
+  ASSERT_TRUE(Attendi([&] { return !HaFuoco(f.txt(60)); })) << Fuoco(f);
+  ASSERT_EQ(f.txt(60).BackColor(), G().glColoreErrore) << f.txt(60).Text();
+  {
+    const long rosso = G().glColoreErrore;
+    const QImage vista = ui::BackendQt::Widget(f.txt(60))->grab().toImage();
+    ASSERT_EQ(vista.pixelColor(4, vista.height() / 2), QColor(rosso & 0xFF, (rosso >> 8) & 0xFF, (rosso >> 16) & 0xFF));
+  }
+  // Back to the price with Shift+Tab.
+  QWidget* ora = QApplication::focusWidget();
+  ASSERT_NE(ora, nullptr);
+  QKeyEvent indietro(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+  QApplication::sendEvent(ora, &indietro);
+  QApplication::processEvents();
+  ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(60)); })) << Fuoco(f);
+  Svuota(f.txt(60));
+  Digita("12");
+  Tasto(Qt::Key_Tab);
+  ASSERT_TRUE(Attendi([&] { return !HaFuoco(f.txt(60)); })) << Fuoco(f);
+  EXPECT_NE(f.txt(60).BackColor(), G().glColoreErrore) << f.txt(60).Text();
+  EXPECT_EQ(f.txt(60).BackColor(), normale);
+  // And so the screen shows it.
+  const long rosso = G().glColoreErrore;
+  const QColor errore(rosso & 0xFF, (rosso >> 8) & 0xFF, (rosso >> 16) & 0xFF);
+  const QImage vista = ui::BackendQt::Widget(f.txt(60))->grab().toImage();
+  EXPECT_NE(vista.pixelColor(4, vista.height() / 2), errore);
+  EXPECT_EQ(Num(f.txt(60).Text()), 12);
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
 }
 
