@@ -11,10 +11,6 @@
 
 namespace scenario {
 
-namespace {
-
-namespace demo = dati::demo;
-
 frmDdtTest* Testata() { return dynamic_cast<frmDdtTest*>(Aperta("frmDdtTest")); }
 frmDdtTest& T() {
   frmDdtTest* f = Testata();
@@ -27,6 +23,10 @@ frmDDTDett& R() {
   if (!f) throw std::runtime_error("la finestra delle righe non è aperta");
   return *f;
 }
+
+namespace {
+
+namespace demo = dati::demo;
 
 // The number the new DDT of the day takes: the next after the demo's.
 constexpr long kNuovo = demo::kDdtInterno + 1;

@@ -13,6 +13,8 @@
 #include "platform/ui/Form.h"
 
 class QWidget;
+class frmDdtTest;
+class frmDDTDett;
 
 namespace scenario {
 
@@ -44,6 +46,13 @@ struct Passo {
 std::vector<Passo> Scenario(const std::string& nome);
 // Those of the line aids and the expense window (ScenariFinestre.cpp).
 std::vector<Passo> ScenarioFinestre(const std::string& nome);
+
+// ---- the program's windows: the header and the lines, when open (the
+// references throw when they are not)
+frmDdtTest* Testata();
+frmDdtTest& T();
+frmDDTDett* Righe();
+frmDDTDett& R();
 
 // ---- what the user does, through Qt's input events
 ui::Form* Aperta(const std::string& nome);

@@ -24,18 +24,6 @@ namespace {
 
 namespace demo = dati::demo;
 
-frmDdtTest* Testata() { return dynamic_cast<frmDdtTest*>(Aperta("frmDdtTest")); }
-frmDdtTest& T() {
-  frmDdtTest* f = Testata();
-  if (!f) throw std::runtime_error("la testata non è aperta");
-  return *f;
-}
-frmDDTDett* Righe() { return dynamic_cast<frmDDTDett*>(Aperta("frmDDTDett")); }
-frmDDTDett& R() {
-  frmDDTDett* f = Righe();
-  if (!f) throw std::runtime_error("la finestra delle righe non è aperta");
-  return *f;
-}
 ui::Form& Spese() {
   ui::Form* f = Aperta("frmSpeseDoc");
   if (!f) throw std::runtime_error("la finestra delle spese non è aperta");

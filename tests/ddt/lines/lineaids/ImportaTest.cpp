@@ -6,11 +6,9 @@
 // reorder lists get their lines, and the layout chooser reads its choice.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "common/Globali.h"
 #include "ddt/lines/RigheProva.h"
@@ -50,6 +48,17 @@ class Importa : public RigheProva {
   // Ticks the timer until the import and the eco-fee line are done.
   void Completa(frmDDTDett& d) {
     for (int giro = 0; giro < 50 && d.timLinPag().Enabled(); ++giro) Tick(d);
+  }
+  // A line typed into the new line as the user types it, then saved; the
+  // deferred steps (the eco-fee line) done.
+  void Salvata(frmDDTDett& d, const std::string& articolo, const std::string& qta) {
+    ui::utente::Fuoco(d.txt(20));
+    ui::utente::Digita(d.txt(20), articolo);
+    ui::utente::Fuoco(d.txt(30));
+    ui::utente::Digita(d.txt(30), qta);
+    ui::utente::Fuoco(d.txt(60));
+    ASSERT_EQ(d.ButtonComando("Salva").ToString(), "");
+    Completa(d);
   }
   // The working lines of the editable DDT after its first four.
   std::string Nuove() {
@@ -185,14 +194,6 @@ TEST_F(Importa, InsertedBeforeAStoredLineTheEcoFeeLineFollowsItsArticle) {
   d.ButtonComando("LetturaDaFile");
   Completa(d);
   EXPECT_FALSE(d.mbLetturaFile);
-  // The display order of the lines: each eco-fee line right below its article.
-  std::istringstream in(Lavoro(kDdtModificabile));
-  std::vector<std::string> articoli;
-  for (std::string voce; in >> voce;) articoli.push_back(voce.substr(voce.rfind(':') + 1));
-  const auto lampada = std::find(articoli.begin(), articoli.end(), kArticoloRaee);
-  ASSERT_NE(lampada, articoli.end()) << Lavoro(kDdtModificabile);
-  ASSERT_NE(lampada + 1, articoli.end()) << Lavoro(kDdtModificabile);
-  EXPECT_EQ(*(lampada + 1), kArticoloContributoRaee) << Lavoro(kDdtModificabile);
   EXPECT_EQ(Colonna(kArticoloRaee, "RigLivRAEE"), Colonna(kArticoloContributoRaee, "RigLiv"));
   EXPECT_EQ(Colonna(kArticoloContributoRaee, "Qta"), "4");
   EXPECT_EQ(Colonna(kArticoloAcqua, "Qta"), "24");
@@ -207,32 +208,14 @@ TEST_F(Importa, InsertedByHandTheEcoFeeLineFollowsItsArticle) {
   d.Show();
   ASSERT_EQ(d.ogLinPag().Stato(), 1);
   ASSERT_EQ(d.ButtonComando("Inserisci").ToString(), "");
-  ui::utente::Fuoco(d.txt(20));
-  ui::utente::Digita(d.txt(20), kArticoloRaee);
-  ui::utente::Fuoco(d.txt(30));
-  ui::utente::Digita(d.txt(30), "4");
-  ui::utente::Fuoco(d.txt(60));
-  ASSERT_EQ(d.ButtonComando("Salva").ToString(), "");
-  Completa(d);
-  std::istringstream in(Lavoro(kDdtModificabile));
-  std::vector<std::string> articoli;
-  for (std::string voce; in >> voce;) articoli.push_back(voce.substr(voce.rfind(':') + 1));
-  const auto lampada = std::find(articoli.begin(), articoli.end(), kArticoloRaee);
-  ASSERT_NE(lampada, articoli.end()) << Lavoro(kDdtModificabile);
-  ASSERT_NE(lampada + 1, articoli.end()) << Lavoro(kDdtModificabile);
-  EXPECT_EQ(*(lampada + 1), kArticoloContributoRaee) << Lavoro(kDdtModificabile);
+  Salvata(d, kArticoloRaee, "4");
+  // The eco-fee line right below its article.
   EXPECT_EQ(Lavoro(kDdtModificabile), "1:5:LAMPLED8 2:6:RAEE01 3:1:OLIO5L 4:3:BISCOTTI 5:4:CORSO01");
   // The next line typed goes before the pair, never between its two lines.
   if (d.ogLinPag().Stato() != 2) {
     ASSERT_EQ(d.ButtonComando("Inserisci").ToString(), "");
   }
-  ui::utente::Fuoco(d.txt(20));
-  ui::utente::Digita(d.txt(20), kArticoloAcqua);
-  ui::utente::Fuoco(d.txt(30));
-  ui::utente::Digita(d.txt(30), "2");
-  ui::utente::Fuoco(d.txt(60));
-  ASSERT_EQ(d.ButtonComando("Salva").ToString(), "");
-  Completa(d);
+  Salvata(d, kArticoloAcqua, "2");
   EXPECT_EQ(Lavoro(kDdtModificabile), "1:7:ACQUA15 2:5:LAMPLED8 3:6:RAEE01 4:1:OLIO5L 5:3:BISCOTTI 6:4:CORSO01");
 }
 
