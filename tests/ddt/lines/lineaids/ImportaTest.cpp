@@ -459,13 +459,7 @@ TEST_F(Importa, AStoredArticleLineMovesItsEcoFeeLineAlong) {
   // line goes, a pallet line follows the article line, linked.
   Sql(std::string("Update Articoli Set ArtRAEE = '") + kArticoloBancale + "' Where Articolo = '" + kArticoloAcqua + "'");
   vaiA(kArticoloViti);
-  ui::utente::Fuoco(d.txt(20));
-  ui::utente::Digita(d.txt(20), kArticoloAcqua);
-  ui::utente::Fuoco(d.txt(30));
-  ui::utente::Digita(d.txt(30), "4");
-  ui::utente::Fuoco(d.txt(60));
-  ASSERT_EQ(d.ButtonComando("Salva").ToString(), "");
-  Completa(d);
+  Salvata(d, kArticoloAcqua, "4");
   EXPECT_EQ(Nuove(), std::string(kArticoloAcqua) + " " + kArticoloBancale) << Lavoro(kDdtModificabile);
   EXPECT_EQ(Colonna(kArticoloBancale, "Qta"), "4");
   EXPECT_EQ(Colonna(kArticoloAcqua, "RigLivRAEE"), Colonna(kArticoloBancale, "RigLiv"));
@@ -527,13 +521,7 @@ TEST_F(Importa, ACancelledPendingEcoFeeLineLeavesNoLinkBehind) {
   EXPECT_EQ(Colonna(kArticoloViti, "RigLivRAEE"), "0");
   // The next line stored is no eco-fee line of the screws.
   d.ButtonComando("Nuovo");
-  ui::utente::Fuoco(d.txt(20));
-  ui::utente::Digita(d.txt(20), kArticoloAcqua);
-  ui::utente::Fuoco(d.txt(30));
-  ui::utente::Digita(d.txt(30), "1");
-  ui::utente::Fuoco(d.txt(60));
-  ASSERT_EQ(d.ButtonComando("Salva").ToString(), "");
-  Completa(d);
+  Salvata(d, kArticoloAcqua, "1");
   EXPECT_EQ(Colonna(kArticoloViti, "RigLivRAEE"), "0");
 }
 
