@@ -204,7 +204,12 @@ void frmSpeseDoc::Form_Unload(int& Cancel) {
   }
   // What is being typed into a cell is an edit like any other: the row is
   // offered for saving before the window goes, never dropped in silence.
-  LasciaCella();
+  // A figure the cell refused (the user has just been told why) keeps the
+  // window open, for the user to mend it or cancel the row.
+  if (!LasciaCella()) {
+    Cancel = 1;
+    return;
+  }
   if (comlin_ && !comlin_->PuoChiudere()) {
     Cancel = 1;
     return;
@@ -355,8 +360,8 @@ void frmSpeseDoc::ButtonComando(const std::string& psKey) {
   msTastoCorr.clear();
 }
 
-void frmSpeseDoc::LasciaCella() {
-  if (!mbInModifica) return;
+bool frmSpeseDoc::LasciaCella() {
+  if (!mbInModifica) return true;
   ui::Griglia& g = dbgRiga();
   const int c = g.Col();
   const int n = g.NumColonne();
@@ -364,11 +369,13 @@ void frmSpeseDoc::LasciaCella() {
   while (primaVisibile < n && !g.Colonna(primaVisibile).Visible) ++primaVisibile;
   const vb::Variant testo(msTestoModifica);
   mbInModifica = false;
-  if (DatoCambiato(c) || testo.ToString() != g.TestoCella(c)) g.ScriviCella(c, testo);
+  bool scritta = true;
+  if (DatoCambiato(c) || testo.ToString() != g.TestoCella(c)) scritta = g.ScriviCella(c, testo);
   const int altra = (c >= n - 1 || primaVisibile < c) ? FC().Massimo({vb::Variant(c - 1), vb::Variant(0)}).ToInt()
                                                       : FC().Minimo({vb::Variant(c + 1), vb::Variant(n - 1)}).ToInt();
   if (altra >= 0 && altra < n) g.SetCol(altra);
   if (c >= 0 && c < n) g.SetCol(c);
+  return scritta;
 }
 
 const ui::Membri& frmSpeseDoc::MembriPerNome() const {

@@ -170,8 +170,8 @@ class frmSpeseDoc : public ui::Form, public barre::ProtFormComlin {
   void ScriviCellaProg(int piCol, const vb::Variant& pvValore);
   void ScriviCellaProg(const std::string& psCampo, const vb::Variant& pvValore);
   // The cell being typed into is left: the text typed is written (its check
-  // runs) and the grid stays on that cell.
-  void LasciaCella();
+  // runs) and the grid stays on that cell. False when the check refused it.
+  bool LasciaCella();
   // The row being edited was stored, dropped or left.
   void DimenticaRiga();
   void Messaggio(const std::string& psTesto) const;

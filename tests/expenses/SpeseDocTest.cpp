@@ -445,6 +445,25 @@ TEST_F(SpeseDocProva, TheCloseBoxAsksAboutACellStillBeingTyped) {
   EXPECT_EQ(Valore("Select Count(*) As V From LockGest"), "0");
 }
 
+// A figure the cell refuses, still in its editor at the close box: the
+// user reads why and the window stays for it to be mended.
+TEST_F(SpeseDocProva, TheCloseBoxKeepsTheWindowOnACellItRefuses) {
+  frmSpeseDoc& s = Apri();
+  ASSERT_EQ(s.oiLoadOk(), 1) << Messaggi();
+  s.dbgRiga().SetCol(Col(s, "Percentuale"));
+  s.ModificaCella("5", "");
+  s.Unload(ui::vbFormControlMenu);
+  EXPECT_TRUE(s.Caricata());
+  ASSERT_EQ(messaggi_.size(), 1u) << Messaggi();
+  EXPECT_EQ(messaggi_[0], "Addebito NON in percentuale: inserire soltanto l'importo spesa");
+  EXPECT_EQ(Testata().oiInDett, 2);
+  // Closed again with nothing typed: it goes, the row as it was.
+  Tick();
+  s.Unload(ui::vbFormControlMenu);
+  EXPECT_FALSE(s.Caricata()) << Messaggi();
+  EXPECT_EQ(Righe(), "1:TRA:22:10.00:0:N;");
+}
+
 TEST_F(SpeseDocProva, AFailedLoadGivesTheDdtBackWithoutRecomputingOrSaving) {
   // The rows cannot be read: the expense table is gone.
   G().gsTabSpese = "DdtSpeseSparita";
