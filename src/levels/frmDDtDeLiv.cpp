@@ -389,7 +389,7 @@ std::string frmDDtDeLiv::ButtonComando(const std::string& psKey) {
   const bool salvataNuova = Nome(psKey, "Salva") && nuova;
   if (apertaNuova || salvataNuova) {
     try {
-      if (txt(30).PuoFuoco()) mainDdt::DaiFocus(txt(30));
+      if (ris.empty() && txt(30).PuoFuoco()) mainDdt::DaiFocus(txt(30));
       else if (ui::Controllo* c = p.CtrlIniziale()) mainDdt::DaiFocus(*c);
     } catch (...) {
     }
