@@ -151,6 +151,32 @@ TEST_F(LivelliQt, EntryOfANewRowBeginsAtTheFirstLevelCode) {
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
 }
 
+// A new row whose save is refused keeps the user on it: the cursor goes
+// where the page puts a row's entry, not to a next row's first level.
+TEST_F(LivelliQt, ARefusedSaveOfANewRowLeavesTheFirstLevelAlone) {
+  frmDDTDett& d = Linea();
+  frmDDtDeLiv& f = Editor(d);
+  ui::BackendQt::Finestra(f)->activateWindow();
+  ASSERT_TRUE(Attendi([&] { return QApplication::activeWindow() == ui::BackendQt::Finestra(f); }));
+  Barra(f.C("tolLinPag"), "Nuovo");
+  ASSERT_TRUE(Attendi([&] { return !f.timLinPag().Enabled() && HaFuoco(f.txt(30)); })) << Fuoco(f);
+  Digita(kTagliaL);
+  Tasto(Qt::Key_Tab);
+  Digita(kColoreNero);
+  Tasto(Qt::Key_Tab);
+  Digita("2");
+  Tasto(Qt::Key_Tab);
+  ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(60)); })) << Fuoco(f);
+  Svuota(f.txt(60));
+  Digita("abc");
+  Barra(f.C("tolLinPag"), "Salva");
+  ASSERT_TRUE(Attendi([&] { return !f.timLinPag().Enabled(); }));
+  EXPECT_EQ(f.ogLinPag().Stato(), 2);
+  EXPECT_EQ(f.txt(30).Text(), kTagliaL);
+  EXPECT_FALSE(HaFuoco(f.txt(30))) << Fuoco(f);
+  EXPECT_EQ(Righe1(), "M/ROS:1 S/BLU:2");
+}
+
 // A price refused (the box turns red) and then typed right: the box is no
 // longer marked.
 TEST_F(LivelliQt, AValidPriceTypedOverARefusedOneClearsTheMark) {
