@@ -133,7 +133,8 @@ void ScriviFileFisso() {
     << "NONESISTE 000001\r\n"
     << "NOPE2     000001\r\n"
     << "NOPE3     000001\r\n"
-    << "BISCOTTI  000001\r\n";
+    << "BISCOTTI  000001\r\n"
+    << demo::kArticoloRaee << "  000004\r\n";
 }
 
 std::vector<Passo> LetturaScarti() {

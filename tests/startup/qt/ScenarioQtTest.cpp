@@ -195,12 +195,20 @@ class ScenarioFinestre : public Scenario {
     EXPECT_EQ(Primo("Select TotSpese As V from DdtTest Where " + ddt), "20");
     EXPECT_EQ(Primo("Select Count(*) As V from LockGest"), "0");
   }
-  // The two good records of the file became two lines after the DDT's
-  // three; the bad ones left no line and touched none.
+  // The three good records of the file became three lines, and the lamp's
+  // its eco-fee line right below it, before the DDT's three; the bad ones
+  // left no line and touched none.
   void VerificaLettura() {
     const std::string ddt = "Anno = " + std::to_string(dati::demo::kAnno) +
                             " And NumRif = " + std::to_string(dati::demo::kDdtModificabile);
-    EXPECT_EQ(Primo("Select Count(*) As V from DdtDett Where " + ddt), "5");
+    EXPECT_EQ(Primo("Select Count(*) As V from DdtDett Where " + ddt), "7");
+    const std::string lampada = Primo("Select RigDet As V from DdtDett Where " + ddt + " And Articolo = '" +
+                                      dati::demo::kArticoloRaee + "'");
+    const std::string raee = Primo("Select RigDet As V from DdtDett Where " + ddt + " And Articolo = '" +
+                                   dati::demo::kArticoloContributoRaee + "'");
+    ASSERT_NE(lampada, "<nessuno>");
+    ASSERT_NE(raee, "<nessuno>");
+    EXPECT_EQ(std::stoi(raee), std::stoi(lampada) + 1);
     EXPECT_EQ(Primo("Select Count(*) As V from DdtDett Where " + ddt + " And Articolo Like 'NO%'"), "0");
     EXPECT_EQ(Primo("Select Qta As V from DdtDett Where " + ddt + " And Articolo = 'VITE0410'"), "2");
     EXPECT_EQ(Primo("Select Count(*) As V from DdtDett Where " + ddt + " And Articolo = 'BISCOTTI'"), "2");

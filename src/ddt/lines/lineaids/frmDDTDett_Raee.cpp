@@ -123,9 +123,12 @@ void frmDDTDett::CreaRigArtRAEE() {
     txt(30).SetText(Semplice(mdQtaRaee));
     txt_LostFocus(30);
 
-    // No payment discount, no discounts, no commissions.
+    // No payment discount, no discounts, no commissions. The flag is the
+    // check box's own "N": left empty, the line stored would read as
+    // changed whenever it is shown again.
     che(75).SetValue(0);
-    for (int n : {75, 80, 100, 110, 120, 90, 180, 190}) txt(n).SetText("");
+    txt(75).SetText("N");
+    for (int n : {80, 100, 110, 120, 90, 180, 190}) txt(n).SetText("");
     lab(80).SetCaption("");
 
     std::string sconto = osArtLisSconto, modSconto = osArtLisModSconto;

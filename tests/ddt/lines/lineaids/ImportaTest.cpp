@@ -219,6 +219,28 @@ TEST_F(Importa, InsertedByHandTheEcoFeeLineFollowsItsArticle) {
   EXPECT_EQ(Lavoro(kDdtModificabile), "1:7:ACQUA15 2:5:LAMPLED8 3:6:RAEE01 4:1:OLIO5L 5:3:BISCOTTI 6:4:CORSO01");
 }
 
+// The eco-fee line stored with no payment discount reads as it was stored:
+// leaving the new line that follows it shows it unchanged, and closing
+// asks nothing.
+TEST_F(Importa, TheEcoFeeLineShownAgainIsUnchanged) {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.Show();
+  ASSERT_EQ(d.ButtonComando("Inserisci").ToString(), "");
+  Salvata(d, kArticoloRaee, "4");
+  ASSERT_EQ(d.ogLinPag().Stato(), 2);
+  int esc = 27;
+  d.Form_KeyDown(esc, 0);
+  ASSERT_EQ(d.ogLinPag().Stato(), 1);
+  EXPECT_EQ(d.txt(20).Text(), kArticoloContributoRaee);
+  EXPECT_EQ(servizi::Testo(d.ogLinPag().VarDati(-1)), "");
+  EXPECT_EQ(d.che(75).Value(), 0);
+  EXPECT_EQ(Colonna(kArticoloContributoRaee, "FlScontoPag"), "N");
+  messaggi_.clear();
+  d.ButtonComando("Chiudi");
+  EXPECT_FALSE(frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) << vb::Join(messaggi_, " / ");
+  EXPECT_TRUE(messaggi_.empty()) << vb::Join(messaggi_, " / ");
+}
+
 TEST_F(Importa, SearchOrderCBLooksForTheCodeThenTheBarcode) {
   // A barcode, not an article code: found by the second search and typed in
   // the barcode mode; an article code found by the first.
