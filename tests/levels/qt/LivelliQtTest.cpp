@@ -93,6 +93,11 @@ class LivelliQt : public LivelliProva {
     Tasto(Qt::Key_End);
     for (size_t i = 0, n = QString::fromStdString(c.Text()).size(); i < n; ++i) Tasto(Qt::Key_Backspace);
   }
+  // The editor's window made the active one, as the user's click does.
+  static bool InPrimoPiano(frmDDtDeLiv& f) {
+    ui::BackendQt::Finestra(f)->activateWindow();
+    return Attendi([&] { return QApplication::activeWindow() == ui::BackendQt::Finestra(f); });
+  }
   static bool HaFuoco(const ui::Controllo& c) {
     QWidget* w = ui::BackendQt::Widget(c);
     return w && QApplication::focusWidget() == w;
@@ -125,8 +130,7 @@ TEST_F(LivelliQt, TheRowsOfAShirtBySizeAndColour) {
 TEST_F(LivelliQt, EntryOfANewRowBeginsAtTheFirstLevelCode) {
   frmDDTDett& d = Linea();
   frmDDtDeLiv& f = Editor(d);
-  ui::BackendQt::Finestra(f)->activateWindow();
-  ASSERT_TRUE(Attendi([&] { return QApplication::activeWindow() == ui::BackendQt::Finestra(f); }));
+  ASSERT_TRUE(InPrimoPiano(f));
   Barra(f.C("tolLinPag"), "Nuovo");
   ASSERT_EQ(f.ogLinPag().Stato(), 2);
   ASSERT_TRUE(Attendi([&] { return !f.timLinPag().Enabled() && HaFuoco(f.txt(30)); })) << Fuoco(f);
@@ -156,8 +160,7 @@ TEST_F(LivelliQt, EntryOfANewRowBeginsAtTheFirstLevelCode) {
 TEST_F(LivelliQt, ARefusedSaveOfANewRowLeavesTheFirstLevelAlone) {
   frmDDTDett& d = Linea();
   frmDDtDeLiv& f = Editor(d);
-  ui::BackendQt::Finestra(f)->activateWindow();
-  ASSERT_TRUE(Attendi([&] { return QApplication::activeWindow() == ui::BackendQt::Finestra(f); }));
+  ASSERT_TRUE(InPrimoPiano(f));
   Barra(f.C("tolLinPag"), "Nuovo");
   ASSERT_TRUE(Attendi([&] { return !f.timLinPag().Enabled() && HaFuoco(f.txt(30)); })) << Fuoco(f);
   Digita(kTagliaL);
@@ -182,8 +185,7 @@ TEST_F(LivelliQt, ARefusedSaveOfANewRowLeavesTheFirstLevelAlone) {
 TEST_F(LivelliQt, AValidPriceTypedOverARefusedOneClearsTheMark) {
   frmDDTDett& d = Linea();
   frmDDtDeLiv& f = Editor(d);
-  ui::BackendQt::Finestra(f)->activateWindow();
-  ASSERT_TRUE(Attendi([&] { return QApplication::activeWindow() == ui::BackendQt::Finestra(f); }));
+  ASSERT_TRUE(InPrimoPiano(f));
   ASSERT_TRUE(Attendi([&] { return !f.timLinPag().Enabled(); }));
   const long normale = f.txt(60).BackColor();
   // From the quantity, where the stored row's entry is, to the price.
