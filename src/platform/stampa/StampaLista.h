@@ -27,6 +27,11 @@ struct ImpLista {
   int orientamento = 1;  // 1 portrait, 2 landscape, -1 the printer's
 };
 
+// The lines a column heading prints on within `spazio` points: whole; else
+// on two lines at a natural break ("Data" "Documento", "Tipo_" "Doc.");
+// else shortened with a full stop ("Num."); never "..." alone.
+std::vector<std::string> RigheTitolo(const FontStampa& f, const std::string& titolo, double spazio);
+
 // Lays the table out into `doc` (replacing its pages). ForzaVert of `o`
 // keeps the page portrait.
 void ImpaginaLista(const TabellaStampa& t, const ImpLista& imp, const OpzioniStampa& o, Documento& doc);
