@@ -417,7 +417,7 @@ stampa::TabellaStampa ListaDdt(bool tutte) {
   const std::vector<std::pair<std::string, long>> colonne = {
       {"Anno", 1000},       {"Numero", 800},       {"Data_Ins.", 950}, {"Tipo_Doc.", 300},
       {"Documento", 1000},  {"DataDocumento", 1300}, {"Cliente", 1200}, {"Descrizione", 3500},
-      {"Stato", 800},       {"StatoSel", 1000}};
+      {"Stato", 800},       {"Rif.Cliente", 1500},   {"Note", 5000},     {"StatoSel", 1000}};
   const std::vector<std::string> nomi = {"Boutique Eleganza di Maria Rossi", "Ferramenta Bianchi Giuseppe & C.",
                                          "Ristorante Al Vecchio Mulino"};
   for (const auto& [titolo, w] : colonne)
@@ -425,9 +425,10 @@ stampa::TabellaStampa ListaDdt(bool tutte) {
   for (int i = 1; i <= 40; ++i) {
     std::vector<std::string> r = {"2026", std::to_string(i), "05/12/2026", "D", "DDT",
                                   "20/11/2026", "04-01-00" + std::to_string(10 + i % 3), nomi[static_cast<size_t>(i) % 3],
-                                  i % 2 ? "Stampato" : "Inserito", "1"};
+                                  i % 2 ? "Stampato" : "Inserito", "Ord. " + std::to_string(i) + "/2026",
+                                  i % 4 ? "" : "Consegna al mattino", "1"};
     if (!tutte) {
-      r.erase(r.begin() + 9);
+      r.erase(r.begin() + 11);
       r.erase(r.begin());
     }
     t.righe.push_back(r);
@@ -481,9 +482,8 @@ TEST(StampaLista, ThePrintedDdtListKeepsItsHeadingsApartAndItsNamesWhole) {
       EXPECT_EQ(testa.find("\u2026"), std::string::npos) << testa;
       for (const stampa::ColonnaStampa& c : t.colonne)
         EXPECT_TRUE(TitoloRiconoscibile(testa, c.titolo)) << c.titolo << " in:\n" << testa;
-      // with the year and the selection state the portrait sheet is full:
-      // the names may be cut there, nowhere else
-      if (!tutte || orientamento == 2) {
+      // the portrait sheet is full: the names may be cut there only
+      if (orientamento == 2) {
         for (const char* nome : {"Boutique Eleganza di Maria Rossi", "Ferramenta Bianchi Giuseppe & C.",
                                  "Ristorante Al Vecchio Mulino"}) {
           EXPECT_NE(pagina.find(nome), std::string::npos) << nome << " in:\n" << pagina;
@@ -565,6 +565,27 @@ TEST(StampaLista, ThePdfPrinterAsksForItsFileAndTellsWhereItIs) {
   EXPECT_TRUE(h.ScriptFinito());
   h.AzzeraScript();
   vb::ImpostaGestoreMsgBox(prima);
+}
+
+// A text cut to its box reads back from the PDF as it is printed: its
+// first letters and "…", not the whole text hidden behind the dots.
+TEST(StampaLista, ACutTextReadsBackAsPrinted) {
+  prova::CartellaTemp dir("sta");
+  stampa::Documento d;
+  const int f = d.Font({});
+  stampa::Pagina p;
+  const std::string nome = "Boutique Eleganza di Maria Rossi";
+  const double w = stampa::LarghezzaTesto({}, "Boutique Ele");
+  p.elementi.push_back({stampa::TipoElemento::Testo, 40, 40, w, 14, nome, f, 0, 0});
+  p.elementi.push_back({stampa::TipoElemento::Testo, 40, 80, 400, 14, "Ferramenta Bianchi", f, 1, 0});
+  d.pagine.push_back(p);
+  std::string errore;
+  ASSERT_TRUE(stampa::ScriviPdf(d, 0, 0, dir.Percorso("t.pdf"), errore)) << errore;
+  const std::string testo = Esegui("pdftotext '" + dir.Percorso("t.pdf") + "' -");
+  EXPECT_EQ(testo.find(nome), std::string::npos) << testo;
+  EXPECT_NE(testo.find("Boutique"), std::string::npos) << testo;
+  EXPECT_NE(testo.find("\u2026"), std::string::npos) << testo;
+  EXPECT_NE(testo.find("Ferramenta Bianchi"), std::string::npos) << testo;
 }
 
 }  // namespace
