@@ -281,8 +281,9 @@ namespace {
 // (never to "..." alone) and the room left widens them back, the narrowest
 // need first; then the long texts (descriptions, names, notes: values wider
 // than a date) share what the short columns leave, the widest narrowed
-// first, ending in "..."; only a sheet too narrow even for that narrows
-// every column alike. The grid's widths do not count: a column narrow on
+// first and a column empty on most rows (notes) before one filled on every
+// row (the customers' names), ending in "..."; only a sheet too narrow even
+// for that narrows every column alike. The grid's widths do not count: a column narrow on
 // the screen still prints whole when the sheet has room.
 void LarghezzeSulFoglio(const TabellaStampa& t, const FontStampa& fTitoli, const FontStampa& fCorpo, double utile,
                         std::vector<double>& larg) {
@@ -292,11 +293,20 @@ void LarghezzeSulFoglio(const TabellaStampa& t, const FontStampa& fTitoli, const
   const size_t n = t.colonne.size();
   larg.assign(n, kColonnaMinima);
   std::vector<double> valori(n, 0), titolo(n, 0), dueTitolo(n, 0), minTitolo(n, 0);
+  // How much a column's room counts when the long texts share the sheet:
+  // the share of rows that have a value (never below a quarter).
+  std::vector<double> peso(n, 1);
+  const size_t misurate = std::min(t.righe.size(), kRigheMisurate);
   for (size_t c = 0; c < n; ++c) {
     std::set<std::string> visti;
-    for (size_t r = 0; r < t.righe.size() && r < kRigheMisurate; ++r)
-      if (c < t.righe[r].size() && !t.righe[r][c].empty() && visti.insert(t.righe[r][c]).second)
+    size_t piene = 0;
+    for (size_t r = 0; r < misurate; ++r) {
+      if (c >= t.righe[r].size() || vb::Trim(t.righe[r][c]).empty()) continue;
+      ++piene;
+      if (visti.insert(t.righe[r][c]).second)
         valori[c] = std::max(valori[c], std::ceil(LarghezzaTesto(fCorpo, t.righe[r][c]) + kBordi + 1));
+    }
+    if (misurate > 0) peso[c] = std::max(0.25, static_cast<double>(piene) / static_cast<double>(misurate));
     titolo[c] = std::ceil(LarghezzaTesto(fTitoli, t.colonne[c].titolo) + kBordi + 1);
     minTitolo[c] = std::ceil(MinimoTitolo(fTitoli, t.colonne[c].titolo) + kBordi + 1);
     std::string a, b;
@@ -338,15 +348,20 @@ void LarghezzeSulFoglio(const TabellaStampa& t, const FontStampa& fTitoli, const
     }
     return;
   }
-  // The one width L of the narrowed columns among `quali`, each kept within
-  // [minimo, base]: the sum of their widths is `spazio`.
-  auto livello = [&base](const std::vector<size_t>& quali, const std::vector<double>& minimo, double spazio) {
+  // The level L of the narrowed columns among `quali`, each column as wide
+  // as L times its weight, kept within [minimo, base]: the sum of their
+  // widths is `spazio`.
+  auto larghezza = [&base](size_t c, double l, const std::vector<double>& minimo, const std::vector<double>& pesi) {
+    return std::max(minimo[c], std::min(base[c], l * pesi[c]));
+  };
+  auto livello = [&](const std::vector<size_t>& quali, const std::vector<double>& minimo,
+                     const std::vector<double>& pesi, double spazio) {
     double basso = 0, alto = 0;
-    for (size_t c : quali) alto = std::max(alto, base[c]);
+    for (size_t c : quali) alto = std::max(alto, base[c] / pesi[c]);
     for (int i = 0; i < 60; ++i) {
       const double l = (basso + alto) / 2;
       double s = 0;
-      for (size_t c : quali) s += std::max(minimo[c], std::min(base[c], l));
+      for (size_t c : quali) s += larghezza(c, l, minimo, pesi);
       (s > spazio ? alto : basso) = l;
     }
     return basso;
@@ -369,13 +384,13 @@ void LarghezzeSulFoglio(const TabellaStampa& t, const FontStampa& fTitoli, const
   }
   larg = base;
   if (!lunghe.empty() && minimoLunghe <= utile - corte) {
-    const double l = livello(lunghe, minimo, utile - corte);
-    for (size_t c : lunghe) larg[c] = std::max(minimo[c], std::min(base[c], l));
+    const double l = livello(lunghe, minimo, peso, utile - corte);
+    for (size_t c : lunghe) larg[c] = larghezza(c, l, minimo, peso);
     return;
   }
-  const std::vector<double> zero(n, 0);
-  const double l = livello(tutte, zero, utile);
-  for (double& w : larg) w = std::max(1.0, std::min(w, l));
+  const std::vector<double> zero(n, 0), uno(n, 1);
+  const double l = livello(tutte, zero, uno, utile);
+  for (size_t c = 0; c < n; ++c) larg[c] = std::max(1.0, larghezza(c, l, zero, uno));
 }
 
 }  // namespace

@@ -425,7 +425,7 @@ stampa::TabellaStampa ListaDdt(bool tutte) {
   for (int i = 1; i <= 40; ++i) {
     std::vector<std::string> r = {"2026", std::to_string(i), "05/12/2026", "D", "DDT",
                                   "20/11/2026", "04-01-00" + std::to_string(10 + i % 3), nomi[static_cast<size_t>(i) % 3],
-                                  i % 2 ? "Stampato" : "Inserito", "Ord. " + std::to_string(i) + "/2026",
+                                  i % 2 ? "Stampato" : "Inserito", i % 3 ? "" : "Vs. ordine " + std::to_string(i) + "/2026",
                                   i % 4 ? "" : "Consegna al mattino", "1"};
     if (!tutte) {
       r.erase(r.begin() + 11);
@@ -482,12 +482,13 @@ TEST(StampaLista, ThePrintedDdtListKeepsItsHeadingsApartAndItsNamesWhole) {
       EXPECT_EQ(testa.find("\u2026"), std::string::npos) << testa;
       for (const stampa::ColonnaStampa& c : t.colonne)
         EXPECT_TRUE(TitoloRiconoscibile(testa, c.titolo)) << c.titolo << " in:\n" << testa;
-      // the portrait sheet is full: the names may be cut there only
-      if (orientamento == 2) {
-        for (const char* nome : {"Boutique Eleganza di Maria Rossi", "Ferramenta Bianchi Giuseppe & C.",
-                                 "Ristorante Al Vecchio Mulino"}) {
-          EXPECT_NE(pagina.find(nome), std::string::npos) << nome << " in:\n" << pagina;
-        }
+      // the references and the notes, empty on most rows, give up their
+      // room first: the names print whole across the sheet, and keep most
+      // of their letters even on a full portrait one
+      for (const std::string nome : {"Boutique Eleganza di Maria Rossi", "Ferramenta Bianchi Giuseppe & C.",
+                                     "Ristorante Al Vecchio Mulino"}) {
+        const std::string atteso = orientamento == 2 ? nome : nome.substr(0, 18);
+        EXPECT_NE(pagina.find(atteso), std::string::npos) << atteso << " in:\n" << pagina;
       }
       EXPECT_NE(pagina.find("04-01-0011"), std::string::npos);
     }
