@@ -49,6 +49,22 @@ void Esc(ui::Controllo& c) {
   QApplication::processEvents();
 }
 
+// The toolkit's own modal dialog of kind D, answered by `risposta` as soon
+// as it shows (checked at each turn of the event loop, the dialog's too).
+template <class D>
+void RispondiAlDialogo(std::function<void(D*)> risposta) {
+  auto prova = std::make_shared<std::function<void()>>();
+  *prova = [prova, risposta] {
+    if (auto* f = qobject_cast<D*>(QApplication::activeModalWidget())) {
+      risposta(f);
+      *prova = nullptr;  // the cycle through the captured pointer ends here
+      return;
+    }
+    QTimer::singleShot(0, *prova);
+  };
+  QTimer::singleShot(0, *prova);
+}
+
 // The user's next input while the preview waits is the test's step.
 class BackendStampaQt : public ui::BackendQt {
  public:
@@ -172,19 +188,11 @@ TEST_F(StampaQt, TheFontDialogIsTitledForThePrint) {
   FrmComlinStampa& d = FrmComlinStampaGlob();
   QApplication::processEvents();
   QString titolo;
-  QString famiglia;
-  // Answered as soon as it shows: its title read, then cancelled.
-  std::function<void()> rispondi = [&] {
-    auto* f = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
-    if (!f) {
-      QTimer::singleShot(0, rispondi);
-      return;
-    }
+  // its title read, then cancelled
+  RispondiAlDialogo<QFontDialog>([&](QFontDialog* f) {
     titolo = f->windowTitle();
-    famiglia = f->currentFont().family();
     f->reject();
-  };
-  QTimer::singleShot(0, rispondi);
+  });
   Clic(d.C("CmdSceFont"));
   EXPECT_EQ(titolo.toStdString(), "Scegliere il font per la stampa");
   EXPECT_EQ(d.Font().Name, "Arial");
@@ -205,17 +213,11 @@ TEST_F(StampaQt, ThePdfPrinterAsksWhereToSaveTheList) {
   opz->PathDefault = dir_.Percorso("");
   const std::string pdf = dir_.Percorso("elenco.pdf");
   QString titolo;
-  std::function<void()> rispondi = [&] {
-    auto* f = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!f) {
-      QTimer::singleShot(0, rispondi);
-      return;
-    }
+  RispondiAlDialogo<QFileDialog>([&](QFileDialog* f) {
     titolo = f->windowTitle();
     f->selectFile(QString::fromStdString(pdf));
     static_cast<QDialog*>(f)->accept();
-  };
-  QTimer::singleShot(0, rispondi);
+  });
   Clic(d.C("CmdStampa"));
   EXPECT_EQ(titolo.toStdString(), "Nome del file pdf della stampa");
   EXPECT_TRUE(dir_.Esiste("elenco.pdf"));
