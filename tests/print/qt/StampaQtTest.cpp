@@ -170,6 +170,8 @@ TEST_F(StampaQt, AfterAPdfTheSameDialogPreviewsTheListAndEscClosesBoth) {
     ASSERT_EQ(&f, &v);
     QApplication::processEvents();
     visto = MostratoQt(v.C("PicSec")) && v.C("labPage").Caption() == "Pag.001";
+    DidascalieIntere(v);
+    EXPECT_TRUE(ui::SalvaSchermata(v, FileSchermata("stampa-anteprima-dopo-pdf.png")));
     Esc(v.C("ComEsci"));
     uscita = !v.Caricata();
   };
@@ -178,6 +180,7 @@ TEST_F(StampaQt, AfterAPdfTheSameDialogPreviewsTheListAndEscClosesBoth) {
   EXPECT_TRUE(uscita);
   EXPECT_TRUE(messaggi_.empty());
   ASSERT_TRUE(d.Visible());
+  FotoControllata(d, "stampa-dialogo-dopo-anteprima.png");
   Esc(d.C("CmdEsci"));
   EXPECT_FALSE(d.Caricata());
 }
