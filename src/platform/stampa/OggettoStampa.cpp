@@ -168,6 +168,11 @@ bool OggettoStampa::StampaDocumento(std::string& errore) {
       if (pdf) {
         const vb::Variant nome = o.LeggiOpzione("PdfNomeFile");
         file = nome.IsString() ? nome.ToString() : std::string();
+        // A folder given as the PDF's path holds the file named after the print.
+        std::error_code ec;
+        if (!file.empty() && std::filesystem::is_directory(file, ec))
+          file = (std::filesystem::path(file) / ((o.CodStampa.empty() ? std::string("Stampa") : o.CodStampa) + ".pdf"))
+                     .string();
         // The file of the file destination only when it is a PDF: a list
         // saved as text is not overwritten by its pages.
         if (file.empty() && vb::UgualeTesto(std::filesystem::path(o.FileName).extension().string(), ".pdf"))

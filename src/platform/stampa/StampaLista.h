@@ -12,7 +12,9 @@ namespace stampa {
 
 struct ColonnaStampa {
   std::string titolo;
-  long larghezza = 1000;  // twips, as the grid shows it
+  // Twips, as the grid shows it: the files' columns (spreadsheet, fixed
+  // length); the pages measure the heading and the values instead.
+  long larghezza = 1000;
   int allinea = 0;        // 0 left, 1 right, 2 centre
 };
 

@@ -563,6 +563,13 @@ TEST(StampaLista, ThePdfPrinterAsksForItsFileAndTellsWhereItIs) {
   EXPECT_EQ(h.FileChiesti().size(), 2u);
   EXPECT_TRUE(dir.Esiste("automatico.pdf"));
   EXPECT_EQ(messaggi, std::vector<std::string>{"La stampa è stata salvata nel file PDF\r\n" + dir.Percorso("automatico.pdf")});
+  // a folder named for it holds the file named after the print
+  messaggi.clear();
+  std::filesystem::create_directory(dir.Percorso("pdf"));
+  opz->ScriviOpzione("PdfNomeFile", 12, vb::Variant(dir.Percorso("pdf")));
+  ASSERT_TRUE(o.StampaDocumento(errore)) << errore;
+  EXPECT_EQ(PaginePdf(dir.Percorso("pdf/StampaLista.pdf")), 1);
+  EXPECT_EQ(messaggi, std::vector<std::string>{"La stampa è stata salvata nel file PDF\r\n" + dir.Percorso("pdf/StampaLista.pdf")});
   EXPECT_TRUE(h.ScriptFinito());
   h.AzzeraScript();
   vb::ImpostaGestoreMsgBox(prima);
