@@ -42,6 +42,8 @@ struct Passo {
 
 // The steps of a scenario by its name; none for an unknown name.
 std::vector<Passo> Scenario(const std::string& nome);
+// The DDT list printed on the screen twice from one showing of its dialog.
+std::vector<Passo> StampaDellaLista();
 
 // ---- what the user does, through Qt's input events
 ui::Form* Aperta(const std::string& nome);
