@@ -48,9 +48,17 @@ FrmComlinStampa::FrmComlinStampa() : ui::Form("FrmComlinStampa") {
   lab.SetAlignment(2);
   lab.SetWordWrap(true);
   metti(ui::Tipo::CommandButton, "CmdStampa", -1, nullptr, 120, 2835, 2940, 555, "&STAMPA");
-  metti(ui::Tipo::CommandButton, "CmdEsci", -1, nullptr, 3240, 2835, 3000, 555, "&ESCI");
+  metti(ui::Tipo::CommandButton, "CmdEsci", -1, nullptr, 3240, 2835, 3000, 555, "&ESCI").SetCancel(true);
   mgFont = Arial10();
 }
+
+void FrmComlinStampa::ImpostaComlin(barre::rowlib::ComandiLista* c) {
+  ogComlin = c;
+  mgLista = c;
+  mgVitaLista = c ? c->Vita() : std::weak_ptr<const void>();
+}
+
+bool FrmComlinStampa::ListaAperta() const { return mgLista && !mgVitaLista.expired(); }
 
 std::shared_ptr<stampa::OpzioniStampa> FrmComlinStampa::OpzSta() {
   if (!mgOpzSta) {
@@ -89,9 +97,16 @@ void FrmComlinStampa::CmdStampa_Click() {
     vb::MsgBox("Si può lanciare solo una stampa alla volta", vb::vbOKOnly);
     return;
   }
-  // The print was handed over and the list commands released: only showing
-  // the dialog again from the list starts another one.
-  if (!ogComlin) return;
+  // The list commands were released after the last print: the list that
+  // showed the dialog hands itself over again while it is open. A list
+  // closed meanwhile is never touched.
+  if (ogComlin == mgLista && !ListaAperta()) ogComlin = nullptr;
+  if (!ogComlin && ListaAperta()) ogComlin = mgLista;
+  if (!ogComlin) {
+    mgLista = nullptr;
+    vb::MsgBox("La lista da stampare è stata chiusa: avviare la stampa dalla lista", vb::vbOKOnly);
+    return;
+  }
   stampa::OggettoStampa& sta = ogComlin->ogSta();
   sta.SetofrmVStampa(&FrmVStampaGlob());
   sta.SetofrmStampaInCorso(&FrmStampaInCorsoGlob());
@@ -127,7 +142,7 @@ void FrmComlinStampa::CmdStampa_Click() {
 void FrmComlinStampa::CmdSceFont_Click() {
   ui::Carattere f = Arial10();
   // Cancelling keeps the font chosen before.
-  if (ui::BackendAttivo().ScegliCarattere(f)) mgFont = f;
+  if (ui::BackendAttivo().ScegliCarattere(f, "Scegliere il font per la stampa")) mgFont = f;
 }
 
 void FrmComlinStampa::comSceStam_Click() {

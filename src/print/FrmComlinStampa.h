@@ -8,8 +8,10 @@
 //
 // The options object lives as long as the dialog object: loading the dialog
 // again keeps it; option buttons and font start again from their defaults.
-// A second "&STAMPA" after the print was handed over (the list commands
-// released) does nothing: they must show the dialog again.
+// The list commands are released once the print is handed over; the dialog
+// still remembers the list that showed it, so that "&STAMPA" pressed again
+// (say to the screen after a PDF) prints that list again, for as long as
+// the list is open. Esc is "&ESCI".
 #include <memory>
 #include <string>
 
@@ -22,7 +24,7 @@ class FrmComlinStampa : public ui::Form, public barre::DialogoStampaLista {
   FrmComlinStampa();
 
   barre::rowlib::ComandiLista* ogComlin = nullptr;
-  void ImpostaComlin(barre::rowlib::ComandiLista* c) override { ogComlin = c; }
+  void ImpostaComlin(barre::rowlib::ComandiLista* c) override;
 
   // The current printer in `labStaAttuale`.
   void VisStaAttuale();
@@ -45,8 +47,13 @@ class FrmComlinStampa : public ui::Form, public barre::DialogoStampaLista {
   ui::Controllo& OptTipsta(int i) const { return C("OptTipsta", i); }
 
  private:
+  // The list commands that showed the dialog last, and their lifetime.
+  bool ListaAperta() const;
+
   ui::Carattere mgFont;
   std::shared_ptr<stampa::OpzioniStampa> mgOpzSta;
+  barre::rowlib::ComandiLista* mgLista = nullptr;
+  std::weak_ptr<const void> mgVitaLista;
 };
 
 // The program's list-print dialog.

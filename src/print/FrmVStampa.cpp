@@ -40,6 +40,8 @@ FrmVStampa::FrmVStampa() : ui::Form("FrmVStampa") {
   esci.Move(120, 90, 1095, 420);
   esci.SetCaption("&Esci");
   esci.SetEnabled(false);
+  // Esc leaves as "&Esci" does, once the print library has enabled it.
+  esci.SetCancel(true);
   const long xs[] = {0, 1440, 1920, 3840, 4320};
   for (int i = 1; i <= 4; ++i) {
     ui::Controllo& f = Crea(ui::Tipo::Image, "imaMuovi", i);

@@ -83,10 +83,11 @@ TEST_F(StampaLista, AllColumnsOrOnlyTheVisibleOnesAndTheListObjectReleasedAfterT
   ui::utente::Clicca(d.C("CmdStampa"));
   EXPECT_EQ(Campi(), tutte);
   EXPECT_EQ(d.ogComlin, nullptr);
-  // pressed again after the print was handed over: nothing happens
+  // pressed again after the print was handed over: the same list again
   std::filesystem::remove(dir_.Percorso("lista.txt"));
   ui::utente::Clicca(d.C("CmdStampa"));
-  EXPECT_FALSE(dir_.Esiste("lista.txt"));
+  EXPECT_TRUE(dir_.Esiste("lista.txt"));
+  EXPECT_EQ(d.ogComlin, nullptr);
   EXPECT_TRUE(messaggi_.empty());
   // shown again from the list, only the visible columns
   Dialogo();
@@ -94,6 +95,79 @@ TEST_F(StampaLista, AllColumnsOrOnlyTheVisibleOnesAndTheListObjectReleasedAfterT
   ui::utente::Clicca(d.C("CmdStampa"));
   EXPECT_EQ(Campi(), tutte - 1);
   EXPECT_EQ(G().giStaAtt, 0);
+}
+
+TEST_F(StampaLista, AfterAPrintToAFileTheSameShowingPreviewsTheListOnTheScreen) {
+  FrmComlinStampa& d = Dialogo();
+  AFile(d);
+  ui::utente::Clicca(d.C("CmdStampa"));
+  ASSERT_TRUE(dir_.Esiste("lista.txt"));
+  ASSERT_TRUE(d.Visible());
+  // the destination changed to the screen, the dialog still up
+  d.OpzSta()->oiStaVid = stampa::StaVideo;
+  FrmVStampa& v = FrmVStampaGlob();
+  std::string pagina;
+  ui::HeadlessAttivo().Rispondi([&](ui::Form& f) {
+    ASSERT_EQ(&f, &v);
+    pagina = v.C("labPage").Caption();
+    ui::utente::Clicca(v.C("ComEsci"));
+  });
+  ui::utente::Clicca(d.C("CmdStampa"));
+  EXPECT_TRUE(ui::HeadlessAttivo().ScriptFinito());
+  EXPECT_EQ(pagina, "Pag.001");
+  EXPECT_TRUE(messaggi_.empty());
+}
+
+TEST_F(StampaLista, AListClosedUnderTheDialogIsNeverPrintedAndTheUserIsTold) {
+  FrmComlinStampa& d = Dialogo();
+  AFile(d);
+  ui::utente::Clicca(d.C("CmdStampa"));
+  ASSERT_TRUE(dir_.Esiste("lista.txt"));
+  std::filesystem::remove(dir_.Percorso("lista.txt"));
+  f_.reset();
+  ui::utente::Clicca(d.C("CmdStampa"));
+  EXPECT_FALSE(dir_.Esiste("lista.txt"));
+  EXPECT_EQ(messaggi_, std::vector<std::string>{"La lista da stampare è stata chiusa: avviare la stampa dalla lista"});
+}
+
+TEST_F(StampaLista, EscClosesTheDialogAndLeavesThePreview) {
+  FrmComlinStampa& d = Dialogo();
+  d.OpzSta()->oiStaVid = stampa::StaVideo;
+  FrmVStampa& v = FrmVStampaGlob();
+  bool chiusa = false;
+  ui::HeadlessAttivo().Rispondi([&](ui::Form&) {
+    ui::utente::Premi(v, ui::vbKeyEscape);
+    chiusa = !v.Caricata();
+  });
+  ui::utente::Clicca(d.C("CmdStampa"));
+  EXPECT_TRUE(chiusa);
+  EXPECT_TRUE(d.Caricata());
+  ui::utente::Premi(d, ui::vbKeyEscape);
+  EXPECT_FALSE(d.Caricata());
+  EXPECT_TRUE(messaggi_.empty());
+}
+
+namespace {
+// The font dialog of the window system: its title kept, then cancelled.
+class DialogoCaratteri : public ui::Headless {
+ public:
+  bool ScegliCarattere(ui::Carattere& f, const std::string& t) override {
+    titolo = t;
+    nome = f.Name;
+    return false;
+  }
+  std::string titolo, nome;
+};
+}  // namespace
+
+TEST_F(StampaLista, TheFontDialogCarriesItsOwnTitle) {
+  FrmComlinStampa& d = Dialogo();
+  DialogoCaratteri b;
+  ui::ImpostaBackend(&b);
+  ui::utente::Clicca(d.C("CmdSceFont"));
+  ui::ImpostaBackend(nullptr);
+  EXPECT_EQ(b.titolo, "Scegliere il font per la stampa");
+  EXPECT_EQ(b.nome, "Arial");
 }
 
 TEST_F(StampaLista, OnePrintAtATimeAndNoChoiceNoPrint) {

@@ -162,6 +162,9 @@ class ComandiLista : public barre::ComandiLista {
   // ---- printing
   // The print object of the list.
   stampa::OggettoStampa& ogSta() { return *ogSta_; }
+  // Expires with this object: a print dialog that outlives the list it was
+  // shown from can tell it is gone.
+  std::weak_ptr<const void> Vita() const { return vita_; }
   // Prints the grid's rows: orientation 1 portrait, 2 landscape, -1 as the
   // options say; columns "T" all, "V" the visible ones ("" all). The font
   // may come back changed. Problems are told to the user.
@@ -275,6 +278,7 @@ class ComandiLista : public barre::ComandiLista {
   bool cambiato_ = false;
   long posCancellata_ = 0;
   std::map<std::string, vb::Variant> variabili_;
+  std::shared_ptr<const int> vita_ = std::make_shared<const int>(0);
 };
 
 }  // namespace rowlib

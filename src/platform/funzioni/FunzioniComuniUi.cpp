@@ -359,9 +359,9 @@ bool FormAperte(const std::vector<ui::Form*>& pgForms) {
   return false;
 }
 
-ui::Carattere ScegliCarattere(ui::Carattere& codFont) {
+ui::Carattere ScegliCarattere(ui::Carattere& codFont, const std::string& psTitolo) {
   ui::Carattere scelto = codFont;
-  if (ui::BackendAttivo().ScegliCarattere(scelto)) codFont = scelto;
+  if (ui::BackendAttivo().ScegliCarattere(scelto, psTitolo)) codFont = scelto;
   return codFont;
 }
 

@@ -130,9 +130,10 @@ long PosizForm(ui::Form& pgForm, int piStato = -1, int piModale = 0, bool pbCent
 // Is any form of the collection open, that is loaded and visible? The
 // program's hidden main form and a hidden look-up window never count.
 bool FormAperte(const std::vector<ui::Form*>& pgForms = ui::Forms());
-// The window system's font dialog opened on codFont: the font chosen (also
-// left in codFont), or codFont unchanged when cancelled.
-ui::Carattere ScegliCarattere(ui::Carattere& codFont);
+// The window system's font dialog opened on codFont, titled `psTitolo`
+// (the window system's own title when empty): the font chosen (also left
+// in codFont), or codFont unchanged when cancelled.
+ui::Carattere ScegliCarattere(ui::Carattere& codFont, const std::string& psTitolo = {});
 
 // ---- grids
 

@@ -820,9 +820,10 @@ Misura BackendQt::MisuraTesto(const Carattere& f, const std::string& testo, long
   return {TwX(r.width()), TwY(std::max(r.height(), riga))};
 }
 
-bool BackendQt::ScegliCarattere(Carattere& f) {
+bool BackendQt::ScegliCarattere(Carattere& f, const std::string& titolo) {
   bool scelto = false;
-  const QFont q = QFontDialog::getFont(&scelto, FontQt(f), QApplication::activeWindow());
+  const QFont q = titolo.empty() ? QFontDialog::getFont(&scelto, FontQt(f), QApplication::activeWindow())
+                                 : QFontDialog::getFont(&scelto, FontQt(f), QApplication::activeWindow(), Q(titolo));
   if (!scelto) return false;
   f.Name = S(QFontInfo(q).family());
   f.Size = q.pointSizeF();

@@ -38,7 +38,7 @@ class BackendQt : public Backend {
   void Fuoco(Controllo& c) override;
 
   Misura MisuraTesto(const Carattere& f, const std::string& testo, long larghezzaMax) override;
-  bool ScegliCarattere(Carattere& f) override;
+  bool ScegliCarattere(Carattere& f, const std::string& titolo) override;
   bool ScegliFile(RichiestaFile& r) override;
   int64_t Adesso() override;
   void DoEvents() override;

@@ -10,6 +10,7 @@
 #include "platform/linguaggio/Testo.h"
 #include "platform/stampa/Email.h"
 #include "platform/stampa/Stampanti.h"
+#include "platform/ui/DialogoComune.h"
 #include "platform/ui/Form.h"
 
 namespace stampa {
@@ -167,8 +168,19 @@ bool OggettoStampa::StampaDocumento(std::string& errore) {
       if (pdf) {
         const vb::Variant nome = o.LeggiOpzione("PdfNomeFile");
         file = nome.IsString() ? nome.ToString() : std::string();
-        if (file.empty()) file = o.FileName;
-        if (file.empty()) file = PercorsoFile() + "Stampa.pdf";
+        // A folder given as the PDF's path holds the file named after the print.
+        std::error_code ec;
+        if (!file.empty() && std::filesystem::is_directory(file, ec))
+          file = (std::filesystem::path(file) / ((o.CodStampa.empty() ? std::string("Stampa") : o.CodStampa) + ".pdf"))
+                     .string();
+        // The file of the file destination only when it is a PDF: a list
+        // saved as text is not overwritten by its pages.
+        if (file.empty() && vb::UgualeTesto(std::filesystem::path(o.FileName).extension().string(), ".pdf"))
+          file = o.FileName;
+        if (file.empty() && !ChiediFilePdf(file)) {
+          errore = "Stampa annullata";
+          return false;
+        }
         coda.clear();
       } else {
         file = PercorsoFile() + "Lavoro.pdf";
@@ -184,7 +196,12 @@ bool OggettoStampa::StampaDocumento(std::string& errore) {
   if (ok && pdf) {
     pdfScritto_ = file;
     const vb::Variant invia = o.LeggiOpzione("EmailInvia");
-    if (!invia.IsEmpty() && !invia.IsNull() && invia.ToBool()) ok = SpedisciEmail(file, errore);
+    if (!invia.IsEmpty() && !invia.IsNull() && invia.ToBool()) {
+      ok = SpedisciEmail(file, errore);
+    } else {
+      MostraAvanzamento(false);
+      vb::MsgBox("La stampa è stata salvata nel file PDF\r\n" + file, vb::vbOKOnly | vb::vbInformation, "Stampa");
+    }
   } else if (ok && o.oiStaVid == StaStampante) {
     const int cassetto = o.LeggiOpzione("NumCassetto").IsEmpty() ? (prt_ ? prt_->PaperBin : 0)
                                                                   : o.LeggiOpzione("NumCassetto").ToInt();
@@ -202,6 +219,20 @@ bool OggettoStampa::StampaDocumento(std::string& errore) {
   }
   MostraAvanzamento(false);
   return ok;
+}
+
+bool OggettoStampa::ChiediFilePdf(std::string& file) const {
+  const OpzioniStampa& o = *opz_;
+  ui::DialogoComune d;
+  d.DialogTitle = "Nome del file pdf della stampa";
+  d.Filter = "Pdf|*.pdf";
+  d.InitDir = o.PathDefault;
+  d.FileName = (o.CodStampa.empty() ? std::string("Stampa") : o.CodStampa) + ".pdf";
+  d.Flags = ui::cdlOFNOverwritePrompt | ui::cdlOFNHideReadOnly | ui::cdlOFNPathMustExist;
+  if (!d.ShowSave() || vb::Trim(d.FileName).empty()) return false;
+  file = d.FileName;
+  if (std::filesystem::path(file).extension().empty()) file += ".pdf";
+  return true;
 }
 
 std::function<bool(OggettoStampa&, std::string&)>& OggettoStampa::CaricaOpzEmail() {

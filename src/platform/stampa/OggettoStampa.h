@@ -149,7 +149,9 @@ class OggettoStampa {
   const Documento& Doc() const { return doc_; }
 
   // Prints Doc() where the options say (printer, screen; a file or the
-  // fixed-length destination get a PDF under FileName / FisFileName).
+  // fixed-length destination get a PDF under FileName / FisFileName). The
+  // PDF printer writes to "PdfNomeFile", else asks the user for the file,
+  // and tells where the file is unless it goes by e-mail.
   // False with the message shown to the user in `errore` when it failed or
   // was stopped. Lets window messages through between pages.
   bool StampaDocumento(std::string& errore);
@@ -173,6 +175,8 @@ class OggettoStampa {
  private:
   bool Anteprima(std::string& errore);
   void MostraAvanzamento(bool mostra);
+  // The save dialog for the PDF printer's file; false when cancelled.
+  bool ChiediFilePdf(std::string& file) const;
 
  protected:
   // Where a subclass that renders a page receives each operation as drawn.

@@ -51,10 +51,38 @@ void ImpColore(cairo_t* cr, long c) {
   cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
 }
 
+// Leaves in the layout (unbounded, left-aligned) the text as it fits `w`
+// points: whole, else cut at a character and ended with "…"; answers its
+// width. Cut here rather than by pango, so that the PDF holds the text as
+// printed (pango keeps the whole text behind its ellipsis, and a reader of
+// the file would find what nobody sees).
+double Adatta(PangoLayout* lay, const std::string& testo, double w) {
+  auto larghezza = [lay](const std::string& s) {
+    pango_layout_set_text(lay, s.data(), static_cast<int>(s.size()));
+    int lw = 0, lh = 0;
+    pango_layout_get_size(lay, &lw, &lh);
+    return static_cast<double>(lw) / PANGO_SCALE;
+  };
+  const double intero = larghezza(testo);
+  if (w <= 0 || intero <= w) return intero;
+  // The character boundaries of the text.
+  std::vector<size_t> confini;
+  for (size_t i = 1; i < testo.size(); ++i)
+    if ((static_cast<unsigned char>(testo[i]) & 0xC0) != 0x80) confini.push_back(i);
+  const std::string puntini = "\u2026";
+  size_t basso = 0, alto = confini.size();  // how many boundaries in: the answer lies in [basso, alto]
+  while (basso < alto) {
+    const size_t m = (basso + alto + 1) / 2;
+    if (larghezza(testo.substr(0, confini[m - 1]) + puntini) <= w) basso = m;
+    else alto = m - 1;
+  }
+  return larghezza(basso == 0 ? puntini : testo.substr(0, confini[basso - 1]) + puntini);
+}
+
 void Disegna(cairo_t* cr, const Documento& d, const Pagina& p) {
   PangoLayout* lay = pango_cairo_create_layout(cr);
-  pango_layout_set_ellipsize(lay, PANGO_ELLIPSIZE_END);
   pango_layout_set_single_paragraph_mode(lay, TRUE);
+  pango_layout_set_width(lay, -1);
   std::vector<PangoFontDescription*> desc;
   for (const FontStampa& f : d.fonts) desc.push_back(Descrizione(f));
   int fontAttuale = -1;
@@ -73,12 +101,12 @@ void Disegna(cairo_t* cr, const Documento& d, const Pagina& p) {
           pango_layout_set_attributes(lay, att);
           pango_attr_list_unref(att);
         }
-        pango_layout_set_width(lay, e.w > 0 ? static_cast<int>(e.w * PANGO_SCALE) : -1);
-        pango_layout_set_alignment(lay, e.allinea == 1   ? PANGO_ALIGN_RIGHT
-                                        : e.allinea == 2 ? PANGO_ALIGN_CENTER
-                                                         : PANGO_ALIGN_LEFT);
-        pango_layout_set_text(lay, e.testo.data(), static_cast<int>(e.testo.size()));
-        cairo_move_to(cr, e.x, e.y);
+        // Laid out once: the alignment within the box is the position.
+        const double lw = Adatta(lay, e.testo, e.w);
+        double x = e.x;
+        if (e.w > 0 && e.allinea == 1) x += e.w - lw;
+        else if (e.w > 0 && e.allinea == 2) x += (e.w - lw) / 2;
+        cairo_move_to(cr, x, e.y);
         pango_cairo_show_layout(cr, lay);
         break;
       }

@@ -3,9 +3,11 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <set>
 
 #include "platform/linguaggio/Testo.h"
 #include "platform/stampa/Stampanti.h"
@@ -183,71 +185,212 @@ std::string NumeroSenzaFormato(const std::string& s) {
 
 namespace {
 
-// Columns wider together than the sheet: each first gives up the room its
-// heading and its texts do not use. When that is not enough, the short
-// columns (years, numbers, dates, codes: no wider than a date and a little
-// more) keep their room and the long texts (descriptions, notes) share
-// what is left, the widest narrowed first, ending in "..."; only a sheet
-// too narrow even for that narrows every column alike. Shrinking every
-// column by the same share would cut them all.
+constexpr double kBordi = 4;  // the cell's text stands 2 points in from each side
+constexpr double kColonnaMinima = 12;
+
+size_t Caratteri(const std::string& s) {
+  size_t n = 0;
+  for (char ch : s)
+    if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// The first `n` characters of a UTF-8 text.
+std::string Prefisso(const std::string& s, size_t n) {
+  size_t byte = 0;
+  for (size_t car = 0; byte < s.size() && car < n; ++car) {
+    const unsigned char c = static_cast<unsigned char>(s[byte]);
+    byte += c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+  }
+  return s.substr(0, std::min(byte, s.size()));
+}
+
+bool Lettera(char c) { return std::isalnum(static_cast<unsigned char>(c)) || (static_cast<unsigned char>(c) & 0x80); }
+
+// A heading on two lines, at the break that makes the wider line narrowest:
+// after a blank, '_', '.', '-' or '/', or where a capital follows a small
+// letter ("Data" "Documento"). False when the heading has no such break.
+bool DueRighe(const FontStampa& f, const std::string& t, std::string& prima, std::string& seconda, double& larg) {
+  bool trovato = false;
+  for (size_t i = 1; i < t.size(); ++i) {
+    const char a = t[i - 1], b = t[i];
+    const bool rottura = a == ' ' || a == '_' || a == '.' || a == '-' || a == '/' ||
+                         (std::islower(static_cast<unsigned char>(a)) && std::isupper(static_cast<unsigned char>(b)));
+    if (!rottura) continue;
+    const std::string p = vb::Trim(t.substr(0, i)), s = vb::Trim(t.substr(i));
+    if (p.empty() || s.empty()) continue;
+    const double w = std::max(LarghezzaTesto(f, p), LarghezzaTesto(f, s));
+    if (!trovato || w < larg) {
+      prima = p;
+      seconda = s;
+      larg = w;
+      trovato = true;
+    }
+  }
+  return trovato;
+}
+
+// The heading cut short with a full stop ("Num."): the longest such form
+// within `spazio`, at least `minimo` characters before the stop; "" when
+// none fits.
+std::string Abbreviato(const FontStampa& f, const std::string& t, double spazio, size_t minimo) {
+  const size_t n = Caratteri(t);
+  for (size_t k = n > 1 ? n - 1 : 0; k >= minimo && k > 0; --k) {
+    std::string p = Prefisso(t, k);
+    while (!p.empty() && !Lettera(p.back())) p.pop_back();
+    if (Caratteri(p) < minimo) continue;
+    p += ".";
+    if (LarghezzaTesto(f, p) <= spazio) return p;
+  }
+  return {};
+}
+
+// The narrowest room a heading may be given and still be told from the
+// others: on two lines, or cut to three letters and a full stop, whichever
+// is narrower (never wider than the heading on one line).
+double MinimoTitolo(const FontStampa& f, const std::string& t) {
+  double minimo = LarghezzaTesto(f, t);
+  std::string a, b;
+  double due = 0;
+  if (DueRighe(f, t, a, b, due)) minimo = std::min(minimo, due);
+  if (Caratteri(t) > 4) {
+    std::string p = Prefisso(t, 3);
+    while (!p.empty() && !Lettera(p.back())) p.pop_back();
+    if (!p.empty()) minimo = std::min(minimo, LarghezzaTesto(f, p + "."));
+  }
+  return minimo;
+}
+
+}  // namespace
+
+std::vector<std::string> RigheTitolo(const FontStampa& f, const std::string& t, double spazio) {
+  if (t.empty() || LarghezzaTesto(f, t) <= spazio) return {t};
+  std::string a, b;
+  double due = 0;
+  if (DueRighe(f, t, a, b, due) && due <= spazio) return {a, b};
+  const std::string abbreviato = Abbreviato(f, t, spazio, 1);
+  if (!abbreviato.empty()) return {abbreviato};
+  // Not even one letter and its stop: the first letter alone.
+  return {Prefisso(t, 1)};
+}
+
+namespace {
+
+// Each column as wide as its heading and its values need. When the sheet is
+// narrower than that, first the headings go on two lines or are shortened
+// (never to "..." alone) and the room left widens them back, the narrowest
+// need first; then the long texts (descriptions, names, notes: values wider
+// than a date) share what the short columns leave, the widest narrowed
+// first and a column empty on most rows (notes) before one filled on every
+// row (the customers' names), ending in "..."; only a sheet too narrow even
+// for that narrows every column alike. The grid's widths do not count: a column narrow on
+// the screen still prints whole when the sheet has room.
 void LarghezzeSulFoglio(const TabellaStampa& t, const FontStampa& fTitoli, const FontStampa& fCorpo, double utile,
                         std::vector<double>& larg) {
   // Texts measured: the heading and the rows, the first thousands of them
   // (a list's columns hold values of one kind).
   constexpr size_t kRigheMisurate = 2000;
-  constexpr double kBordi = 4;  // the cell's text stands 2 points in from each side
-  std::vector<double> valori(larg.size(), 0);  // the widest value of each column
-  for (size_t c = 0; c < larg.size(); ++c) {
-    for (size_t r = 0; r < t.righe.size() && r < kRigheMisurate; ++r)
-      if (c < t.righe[r].size() && !t.righe[r][c].empty())
-        valori[c] = std::max(valori[c], LarghezzaTesto(fCorpo, t.righe[r][c]));
-    const double serve = std::max(valori[c], LarghezzaTesto(fTitoli, t.colonne[c].titolo));
-    larg[c] = std::min(larg[c], std::max(12.0, std::ceil(serve + kBordi + 1)));
-  }
-  double totale = 0;
-  for (double w : larg) totale += w;
-  if (totale <= utile) return;
-  // The one width L of the narrowed columns among `quali`: the sum of
-  // min(w, L) over them is `spazio`.
-  auto tetto = [&larg](const std::vector<size_t>& quali, double spazio) {
-    std::vector<double> ordinate;
-    for (size_t c : quali) ordinate.push_back(larg[c]);
-    std::sort(ordinate.begin(), ordinate.end());
-    double sotto = 0;
-    for (size_t i = 0; i < ordinate.size(); ++i) {
-      const double l = (spazio - sotto) / static_cast<double>(ordinate.size() - i);
-      if (l <= ordinate[i]) return l;
-      sotto += ordinate[i];
+  const size_t n = t.colonne.size();
+  larg.assign(n, kColonnaMinima);
+  std::vector<double> valori(n, 0), titolo(n, 0), dueTitolo(n, 0), minTitolo(n, 0);
+  // How much a column's room counts when the long texts share the sheet:
+  // the share of rows that have a value (never below a quarter).
+  std::vector<double> peso(n, 1);
+  const size_t misurate = std::min(t.righe.size(), kRigheMisurate);
+  for (size_t c = 0; c < n; ++c) {
+    std::set<std::string> visti;
+    size_t piene = 0;
+    for (size_t r = 0; r < misurate; ++r) {
+      if (c >= t.righe[r].size() || vb::Trim(t.righe[r][c]).empty()) continue;
+      ++piene;
+      if (visti.insert(t.righe[r][c]).second)
+        valori[c] = std::max(valori[c], std::ceil(LarghezzaTesto(fCorpo, t.righe[r][c]) + kBordi + 1));
     }
-    return ordinate.empty() ? spazio : ordinate.back();
+    if (misurate > 0) peso[c] = std::max(0.25, static_cast<double>(piene) / static_cast<double>(misurate));
+    titolo[c] = std::ceil(LarghezzaTesto(fTitoli, t.colonne[c].titolo) + kBordi + 1);
+    minTitolo[c] = std::ceil(MinimoTitolo(fTitoli, t.colonne[c].titolo) + kBordi + 1);
+    std::string a, b;
+    double due = 0;
+    dueTitolo[c] = DueRighe(fTitoli, t.colonne[c].titolo, a, b, due) ? std::ceil(due + kBordi + 1) : titolo[c];
+  }
+  auto somma = [](const std::vector<double>& v) {
+    double s = 0;
+    for (double x : v) s += x;
+    return s;
+  };
+  std::vector<double> intere(n), due(n), base(n);
+  for (size_t c = 0; c < n; ++c) {
+    intere[c] = std::max({kColonnaMinima, valori[c], titolo[c]});
+    due[c] = std::max({kColonnaMinima, valori[c], std::min(titolo[c], dueTitolo[c])});
+    base[c] = std::max({kColonnaMinima, valori[c], minTitolo[c]});
+  }
+  if (somma(intere) <= utile) {
+    larg = intere;
+    return;
+  }
+  if (somma(base) <= utile) {
+    // The room left gives the shortened headings their two lines back,
+    // then their one line, the cheapest first.
+    larg = base;
+    double resto = utile - somma(base);
+    for (const std::vector<double>* meta : {&due, &intere}) {
+      std::vector<size_t> ordine;
+      for (size_t c = 0; c < n; ++c)
+        if ((*meta)[c] > larg[c]) ordine.push_back(c);
+      std::sort(ordine.begin(), ordine.end(),
+                [&](size_t a, size_t b) { return (*meta)[a] - larg[a] < (*meta)[b] - larg[b]; });
+      for (size_t c : ordine) {
+        const double serve = (*meta)[c] - larg[c];
+        if (serve > resto) break;
+        larg[c] = (*meta)[c];
+        resto -= serve;
+      }
+    }
+    return;
+  }
+  // The level L of the narrowed columns among `quali`, each column as wide
+  // as L times its weight, kept within [minimo, base]: the sum of their
+  // widths is `spazio`.
+  auto larghezza = [&base](size_t c, double l, const std::vector<double>& minimo, const std::vector<double>& pesi) {
+    return std::max(minimo[c], std::min(base[c], l * pesi[c]));
+  };
+  auto livello = [&](const std::vector<size_t>& quali, const std::vector<double>& minimo,
+                     const std::vector<double>& pesi, double spazio) {
+    double basso = 0, alto = 0;
+    for (size_t c : quali) alto = std::max(alto, base[c] / pesi[c]);
+    for (int i = 0; i < 60; ++i) {
+      const double l = (basso + alto) / 2;
+      double s = 0;
+      for (size_t c : quali) s += larghezza(c, l, minimo, pesi);
+      (s > spazio ? alto : basso) = l;
+    }
+    return basso;
   };
   const double corta = std::ceil(LarghezzaTesto(fCorpo, "00/00/00000") + kBordi + 1);
   constexpr double kMinimaLunga = 24;
   std::vector<size_t> lunghe, tutte;
-  for (size_t c = 0; c < larg.size(); ++c) {
+  std::vector<double> minimo(n, 0);
+  double corte = 0, minimoLunghe = 0;
+  for (size_t c = 0; c < n; ++c) {
     tutte.push_back(c);
     // by its values: a long heading over dates does not make them long
-    if (valori[c] + kBordi + 1 > corta) lunghe.push_back(c);
-  }
-  // The short columns with their headings whole, else with their values
-  // whole (the heading then ends in "...").
-  for (bool titoli : {true, false}) {
-    std::vector<double> prova = larg;
-    double corte = 0;
-    for (size_t c = 0; c < prova.size(); ++c) {
-      if (std::find(lunghe.begin(), lunghe.end(), c) != lunghe.end()) continue;
-      if (!titoli) prova[c] = std::min(prova[c], std::max(12.0, std::ceil(valori[c] + kBordi + 1)));
-      corte += prova[c];
+    if (valori[c] > corta) {
+      lunghe.push_back(c);
+      minimo[c] = std::min(base[c], std::max(kMinimaLunga, minTitolo[c]));
+      minimoLunghe += minimo[c];
+    } else {
+      corte += base[c];
     }
-    const double resto = utile - corte;
-    if (lunghe.empty() || resto < kMinimaLunga * static_cast<double>(lunghe.size())) continue;
-    larg = prova;
-    const double l = tetto(lunghe, resto);
-    for (size_t c : lunghe) larg[c] = std::min(larg[c], l);
+  }
+  larg = base;
+  if (!lunghe.empty() && minimoLunghe <= utile - corte) {
+    const double l = livello(lunghe, minimo, peso, utile - corte);
+    for (size_t c : lunghe) larg[c] = larghezza(c, l, minimo, peso);
     return;
   }
-  const double l = tetto(tutte, utile);
-  for (double& w : larg) w = std::min(w, l);
+  const std::vector<double> zero(n, 0), uno(n, 1);
+  const double l = livello(tutte, zero, uno, utile);
+  for (size_t c = 0; c < n; ++c) larg[c] = std::max(1.0, larghezza(c, l, zero, uno));
 }
 
 }  // namespace
@@ -272,15 +415,16 @@ void ImpaginaLista(const TabellaStampa& t, const ImpLista& imp, const OpzioniSta
   const double altIntest = std::ceil(AltezzaRiga(fIntest) * 1.3);
   const double utile = doc.larghezza - 2 * kMargine;
 
-  // Column widths follow the grid's, at the print font's size.
   std::vector<double> larg;
-  double totale = 0;
-  for (const ColonnaStampa& c : t.colonne) {
-    const double w = std::max(12.0, c.larghezza / 20.0 * fCorpo.punti / 8.25);
-    larg.push_back(w);
-    totale += w;
+  LarghezzeSulFoglio(t, fTitoli, fCorpo, utile, larg);
+  // The headings as they fit their columns: all of them stand on as many
+  // lines as the tallest.
+  std::vector<std::vector<std::string>> titoli;
+  size_t righeTitolo = 1;
+  for (size_t c = 0; c < t.colonne.size(); ++c) {
+    titoli.push_back(RigheTitolo(fTitoli, t.colonne[c].titolo, larg[c] - kBordi));
+    righeTitolo = std::max(righeTitolo, titoli.back().size());
   }
-  if (totale > utile && totale > 0) LarghezzeSulFoglio(t, fTitoli, fCorpo, utile, larg);
   std::vector<double> xCol;
   double x = kMargine;
   for (double w : larg) {
@@ -300,9 +444,13 @@ void ImpaginaLista(const TabellaStampa& t, const ImpLista& imp, const OpzioniSta
       y += altIntest;
     }
     for (size_t c = 0; c < t.colonne.size(); ++c)
-      p.elementi.push_back({TipoElemento::Testo, xCol[c] + 2, y, larg[c] - 4, altRiga, t.colonne[c].titolo, iTitoli,
-                            t.colonne[c].allinea, 0});
-    y += altRiga + 1;
+      for (size_t i = 0; i < titoli[c].size(); ++i) {
+        // A letter wider than its column overflows rather than turn to "...".
+        const double w = std::max(larg[c] - kBordi, std::ceil(LarghezzaTesto(fTitoli, titoli[c][i])));
+        p.elementi.push_back({TipoElemento::Testo, xCol[c] + 2, y + altRiga * static_cast<double>(i), w, altRiga,
+                              titoli[c][i], iTitoli, t.colonne[c].allinea, 0});
+      }
+    y += altRiga * static_cast<double>(righeTitolo) + 1;
     p.elementi.push_back({TipoElemento::Linea, kMargine, y, fineRighe - kMargine, 0, {}, 0, 0, 0});
     y += 2;
     const double fondo = doc.altezza - kMargine - kPiede;

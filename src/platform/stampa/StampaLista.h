@@ -12,7 +12,9 @@ namespace stampa {
 
 struct ColonnaStampa {
   std::string titolo;
-  long larghezza = 1000;  // twips, as the grid shows it
+  // Twips, as the grid shows it: the files' columns (spreadsheet, fixed
+  // length); the pages measure the heading and the values instead.
+  long larghezza = 1000;
   int allinea = 0;        // 0 left, 1 right, 2 centre
 };
 
@@ -26,6 +28,11 @@ struct ImpLista {
   FontStampa font;
   int orientamento = 1;  // 1 portrait, 2 landscape, -1 the printer's
 };
+
+// The lines a column heading prints on within `spazio` points: whole; else
+// on two lines at a natural break ("Data" "Documento", "Tipo_" "Doc.");
+// else shortened with a full stop ("Num."); never "..." alone.
+std::vector<std::string> RigheTitolo(const FontStampa& f, const std::string& titolo, double spazio);
 
 // Lays the table out into `doc` (replacing its pages). ForzaVert of `o`
 // keeps the page portrait.

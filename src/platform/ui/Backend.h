@@ -63,9 +63,14 @@ class Backend {
   // width.
   virtual Misura MisuraTesto(const Carattere& f, const std::string& testo, long larghezzaMax) = 0;
 
-  // The window system's font dialog, opened on `f`: true when the user
-  // chose a font (then in `f`); without one, as if cancelled.
-  virtual bool ScegliCarattere(Carattere& f) { (void)f; return false; }
+  // The window system's font dialog, opened on `f` under `titolo` (the
+  // window system's own title when empty): true when the user chose a font
+  // (then in `f`); without one, as if cancelled.
+  virtual bool ScegliCarattere(Carattere& f, const std::string& titolo) {
+    (void)f;
+    (void)titolo;
+    return false;
+  }
   // The window system's save or open dialog: true when the user chose a
   // file (then in `r`); without one, as if cancelled.
   virtual bool ScegliFile(RichiestaFile& r) { (void)r; return false; }

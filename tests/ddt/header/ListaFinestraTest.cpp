@@ -303,9 +303,10 @@ TEST_F(ListaFinestra, StampaOpensTheListPrintDialogWhosePrintShowsThePreviewAndA
   EXPECT_EQ(v.C("labPage").Caption(), "Pag.001");
   EXPECT_FALSE(v.C("PicSec").Picture().empty());
   EXPECT_EQ(G().giStaAtt, 0);
-  // the print was handed over: pressing again does nothing
+  // pressed again on the same showing: the same list again
   ui::utente::Clicca(d.C("CmdStampa"));
   EXPECT_TRUE(messaggi_.empty());
+  EXPECT_EQ(v.C("labPage").Caption(), "Pag.001");
   ui::utente::Clicca(v.C("ComEsci"));
   EXPECT_FALSE(v.Caricata());
   ui::utente::Clicca(d.C("CmdEsci"));

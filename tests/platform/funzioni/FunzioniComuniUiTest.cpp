@@ -239,7 +239,7 @@ TEST_F(UtilitaCampi, ValuesOfControlsAndDateAndTimeChecks) {
 namespace {
 class ConDialogoCaratteri : public Headless {
  public:
-  bool ScegliCarattere(Carattere& f) override {
+  bool ScegliCarattere(Carattere& f, const std::string&) override {
     ++aperto;
     if (annulla) return false;
     f.Name = "Arial";

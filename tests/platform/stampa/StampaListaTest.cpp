@@ -17,6 +17,7 @@
 #include "platform/stampa/StampaLista.h"
 #include "platform/stampa/Stampanti.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Headless.h"
 #include "support/CartellaTemp.h"
 
 namespace {
@@ -100,7 +101,8 @@ TEST(StampaLista, AListWiderThanTheSheetCutsOnlyItsLongTexts) {
   for (const stampa::ElementoPagina& e : d.pagine[0].elementi) {
     if (e.tipo != stampa::TipoElemento::Testo || e.testo == t.titolo || e.testo.rfind("Pag. ", 0) == 0) continue;
     EXPECT_LE(e.x + e.w, d.larghezza) << e.testo;
-    if (!colonna.count(e.x)) colonna[e.x] = e.testo;  // the heading comes first
+    // the headings come first, in the columns' order
+    if (!colonna.count(e.x)) colonna[e.x] = t.colonne[colonna.size()].titolo;
     const double serve = stampa::LarghezzaTesto(d.fonts[static_cast<size_t>(e.font)], e.testo);
     if (lunghe.count(colonna[e.x])) {
       tagliate += serve > e.w;
@@ -402,6 +404,196 @@ TEST(StampaLista, PageCountMessageCanCancel) {
   EXPECT_FALSE(ogg.StampaDocumento(errore));
   EXPECT_FALSE(dir.Esiste("lista.pdf"));
   vb::ImpostaGestoreMsgBox(prima);
+}
+
+// The DDT list as the list window hands it over: its headings, the grid's
+// narrow widths (the hidden year and selection state at the default), real
+// values. Printed to PDF and read back, every heading can be told apart
+// (whole, on two lines or shortened with a full stop, never "..." alone),
+// and the customers' names print whole on a sheet with room for them.
+stampa::TabellaStampa ListaDdt(bool tutte) {
+  stampa::TabellaStampa t;
+  t.titolo = "Lista documenti di trasporto";
+  const std::vector<std::pair<std::string, long>> colonne = {
+      {"Anno", 1000},       {"Numero", 800},       {"Data_Ins.", 950}, {"Tipo_Doc.", 300},
+      {"Documento", 1000},  {"DataDocumento", 1300}, {"Cliente", 1200}, {"Descrizione", 3500},
+      {"Stato", 800},       {"Rif.Cliente", 1500},   {"Note", 5000},     {"StatoSel", 1000}};
+  const std::vector<std::string> nomi = {"Boutique Eleganza di Maria Rossi", "Ferramenta Bianchi Giuseppe & C.",
+                                         "Ristorante Al Vecchio Mulino"};
+  for (const auto& [titolo, w] : colonne)
+    if (tutte || (titolo != "Anno" && titolo != "StatoSel")) t.colonne.push_back({titolo, w, 0});
+  for (int i = 1; i <= 40; ++i) {
+    std::vector<std::string> r = {"2026", std::to_string(i), "05/12/2026", "D", "DDT",
+                                  "20/11/2026", "04-01-00" + std::to_string(10 + i % 3), nomi[static_cast<size_t>(i) % 3],
+                                  i % 2 ? "Stampato" : "Inserito", i % 3 ? "" : "Vs. ordine " + std::to_string(i) + "/2026",
+                                  i % 4 ? "" : "Consegna al mattino", "1"};
+    if (!tutte) {
+      r.erase(r.begin() + 11);
+      r.erase(r.begin());
+    }
+    t.righe.push_back(r);
+  }
+  return t;
+}
+
+// The text of the page above the first row of values.
+std::string Intestazione(const std::string& pagina) {
+  const size_t fine = pagina.find("05/12/2026");
+  return pagina.substr(0, fine == std::string::npos ? pagina.size() : pagina.rfind('\n', fine));
+}
+
+// A heading can be told apart in the text read back: whole, its two lines
+// in order, or its first three letters and a full stop.
+bool TitoloRiconoscibile(const std::string& testo, const std::string& titolo) {
+  if (testo.find(titolo) != std::string::npos) return true;
+  for (size_t i = 1; i < titolo.size(); ++i) {
+    const std::string a = titolo.substr(0, i), b = titolo.substr(i);
+    if (a.back() != '_' && a.back() != '.' && !(std::islower(static_cast<unsigned char>(a.back())) &&
+                                                  std::isupper(static_cast<unsigned char>(b[0]))))
+      continue;
+    const size_t pa = testo.find(a);
+    if (pa != std::string::npos && testo.find(b, pa) != std::string::npos) return true;
+  }
+  for (size_t k = titolo.size() - 1; k >= 3; --k)
+    if (testo.find(titolo.substr(0, k) + ".") != std::string::npos) return true;
+  return false;
+}
+
+TEST(StampaLista, ThePrintedDdtListKeepsItsHeadingsApartAndItsNamesWhole) {
+  for (const bool tutte : {false, true}) {
+    for (const int orientamento : {1, 2}) {
+      SCOPED_TRACE(std::string(tutte ? "tutte le colonne" : "colonne visibili") +
+                   (orientamento == 1 ? ", verticale" : ", orizzontale"));
+      prova::CartellaTemp dir("sta");
+      stampa::OggettoStampa o;
+      auto opz = std::make_shared<stampa::OpzioniStampa>();
+      opz->oiStaVid = stampa::StaFile;
+      opz->FileName = dir.Percorso("lista.pdf");
+      o.SetogOpzSta(opz);
+      const stampa::TabellaStampa t = ListaDdt(tutte);
+      stampa::ImpLista imp;
+      imp.orientamento = orientamento;
+      stampa::ImpaginaLista(t, imp, *opz, o.Doc());
+      std::string errore;
+      ASSERT_TRUE(o.StampaDocumento(errore)) << errore;
+      const std::string pagina = Esegui("pdftotext -f 1 -l 1 -layout '" + opz->FileName + "' -");
+      const std::string testa = Intestazione(pagina);
+      EXPECT_EQ(testa.find("..."), std::string::npos) << testa;
+      EXPECT_EQ(testa.find("\u2026"), std::string::npos) << testa;
+      for (const stampa::ColonnaStampa& c : t.colonne)
+        EXPECT_TRUE(TitoloRiconoscibile(testa, c.titolo)) << c.titolo << " in:\n" << testa;
+      // the references and the notes, empty on most rows, give up their
+      // room first: the names print whole across the sheet, and keep most
+      // of their letters even on a full portrait one
+      for (const std::string nome : {"Boutique Eleganza di Maria Rossi", "Ferramenta Bianchi Giuseppe & C.",
+                                     "Ristorante Al Vecchio Mulino"}) {
+        const std::string atteso = orientamento == 2 ? nome : nome.substr(0, 18);
+        EXPECT_NE(pagina.find(atteso), std::string::npos) << atteso << " in:\n" << pagina;
+      }
+      EXPECT_NE(pagina.find("04-01-0011"), std::string::npos);
+    }
+  }
+}
+
+TEST(StampaLista, AHeadingTooWideGoesOnTwoLinesOrShortensButNeverToDotsAlone) {
+  stampa::FontStampa f;
+  f.grassetto = true;
+  const double due = std::max(stampa::LarghezzaTesto(f, "Data"), stampa::LarghezzaTesto(f, "Documento"));
+  EXPECT_EQ(stampa::RigheTitolo(f, "DataDocumento", 500), std::vector<std::string>{"DataDocumento"});
+  EXPECT_EQ(stampa::RigheTitolo(f, "DataDocumento", due + 1), (std::vector<std::string>{"Data", "Documento"}));
+  EXPECT_EQ(stampa::RigheTitolo(f, "Tipo_Doc.", stampa::LarghezzaTesto(f, "Tipo_") + 1),
+            (std::vector<std::string>{"Tipo_", "Doc."}));
+  const std::vector<std::string> numero = stampa::RigheTitolo(f, "Numero", stampa::LarghezzaTesto(f, "Num.") + 1);
+  ASSERT_EQ(numero.size(), 1u);
+  EXPECT_EQ(numero[0].rfind("Num", 0), 0u);
+  EXPECT_EQ(numero[0].back(), '.');
+  EXPECT_LE(stampa::LarghezzaTesto(f, numero[0]), stampa::LarghezzaTesto(f, "Num.") + 1);
+  // no room at all: a letter, not "..."
+  EXPECT_EQ(stampa::RigheTitolo(f, "Numero", 1), std::vector<std::string>{"N"});
+}
+
+// The PDF printer without a file named for it: the user chooses the file
+// (a cancel prints nothing) and is told where the PDF is. A text file chosen
+// earlier for the file destination is never overwritten by the pages.
+TEST(StampaLista, ThePdfPrinterAsksForItsFileAndTellsWhereItIs) {
+  prova::CartellaTemp dir("sta");
+  std::vector<std::string> messaggi;
+  auto prima = vb::ImpostaGestoreMsgBox([&](const std::string& t, int, const std::string&) {
+    messaggi.push_back(t);
+    return static_cast<int>(vb::vbOK);
+  });
+  ui::Headless& h = ui::HeadlessAttivo();
+  h.AzzeraScript();
+  stampa::OggettoStampa o;
+  auto opz = std::make_shared<stampa::OpzioniStampa>();
+  opz->oiStaVid = stampa::StaStampante;
+  opz->osNomeStampante = "PDFCreator";
+  opz->CodStampa = "StampaLista";
+  opz->PathDefault = dir.Dir().string();
+  opz->FileName = dir.Percorso("lista.csv");
+  dir.Scrivi("lista.csv", "Numero;Cliente\r\n");
+  o.SetogOpzSta(opz);
+  stampa::ImpaginaLista(Tabella(10), {}, *opz, o.Doc());
+  h.RispondiFile([&](ui::RichiestaFile& r) {
+    r.FileName = dir.Percorso("elenco");
+    return true;
+  });
+  std::string errore;
+  ASSERT_TRUE(o.StampaDocumento(errore)) << errore;
+  ASSERT_EQ(h.FileChiesti().size(), 1u);
+  EXPECT_EQ(h.FileChiesti()[0].DialogTitle, "Nome del file pdf della stampa");
+  EXPECT_EQ(h.FileChiesti()[0].FileName, "StampaLista.pdf");
+  EXPECT_EQ(h.FileChiesti()[0].InitDir, dir.Dir().string());
+  const std::string pdf = dir.Percorso("elenco.pdf");
+  EXPECT_EQ(o.PdfScritto(), pdf);
+  EXPECT_EQ(PaginePdf(pdf), 1);
+  EXPECT_EQ(messaggi, std::vector<std::string>{"La stampa è stata salvata nel file PDF\r\n" + pdf});
+  EXPECT_EQ(dir.Leggi("lista.csv"), "Numero;Cliente\r\n");
+  // cancelled: nothing written, nothing said
+  messaggi.clear();
+  std::filesystem::remove(pdf);
+  h.RispondiFile([](ui::RichiestaFile&) { return false; });
+  EXPECT_FALSE(o.StampaDocumento(errore));
+  EXPECT_EQ(errore, "Stampa annullata");
+  EXPECT_FALSE(std::filesystem::exists(pdf));
+  EXPECT_TRUE(messaggi.empty());
+  // a file named for the PDF printer is written without asking, and told
+  opz->ScriviOpzione("PdfNomeFile", 12, vb::Variant(dir.Percorso("automatico.pdf")));
+  ASSERT_TRUE(o.StampaDocumento(errore)) << errore;
+  EXPECT_EQ(h.FileChiesti().size(), 2u);
+  EXPECT_TRUE(dir.Esiste("automatico.pdf"));
+  EXPECT_EQ(messaggi, std::vector<std::string>{"La stampa è stata salvata nel file PDF\r\n" + dir.Percorso("automatico.pdf")});
+  // a folder named for it holds the file named after the print
+  messaggi.clear();
+  std::filesystem::create_directory(dir.Percorso("pdf"));
+  opz->ScriviOpzione("PdfNomeFile", 12, vb::Variant(dir.Percorso("pdf")));
+  ASSERT_TRUE(o.StampaDocumento(errore)) << errore;
+  EXPECT_EQ(PaginePdf(dir.Percorso("pdf/StampaLista.pdf")), 1);
+  EXPECT_EQ(messaggi, std::vector<std::string>{"La stampa è stata salvata nel file PDF\r\n" + dir.Percorso("pdf/StampaLista.pdf")});
+  EXPECT_TRUE(h.ScriptFinito());
+  h.AzzeraScript();
+  vb::ImpostaGestoreMsgBox(prima);
+}
+
+// A text cut to its box reads back from the PDF as it is printed: its
+// first letters and "…", not the whole text hidden behind the dots.
+TEST(StampaLista, ACutTextReadsBackAsPrinted) {
+  prova::CartellaTemp dir("sta");
+  stampa::Documento d;
+  const int f = d.Font({});
+  stampa::Pagina p;
+  const std::string nome = "Boutique Eleganza di Maria Rossi";
+  const double w = stampa::LarghezzaTesto({}, "Boutique Ele");
+  p.elementi.push_back({stampa::TipoElemento::Testo, 40, 40, w, 14, nome, f, 0, 0});
+  p.elementi.push_back({stampa::TipoElemento::Testo, 40, 80, 400, 14, "Ferramenta Bianchi", f, 1, 0});
+  d.pagine.push_back(p);
+  std::string errore;
+  ASSERT_TRUE(stampa::ScriviPdf(d, 0, 0, dir.Percorso("t.pdf"), errore)) << errore;
+  const std::string testo = Esegui("pdftotext '" + dir.Percorso("t.pdf") + "' -");
+  EXPECT_EQ(testo.find(nome), std::string::npos) << testo;
+  EXPECT_NE(testo.find("Boutique"), std::string::npos) << testo;
+  EXPECT_NE(testo.find("\u2026"), std::string::npos) << testo;
+  EXPECT_NE(testo.find("Ferramenta Bianchi"), std::string::npos) << testo;
 }
 
 }  // namespace

@@ -2,6 +2,12 @@
 // della lista" and the preview showing the first page of a list of 200
 // rows; captions whole, nothing covering anything else.
 #include <QApplication>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 
 #include "common/Globali.h"
 #include "platform/barre/ListaFormProva.h"
@@ -15,6 +21,49 @@
 
 namespace prova {
 namespace {
+
+// A left click in the middle of a control's widget, as the mouse gives it.
+void Clic(ui::Controllo& c) {
+  QWidget* w = ui::BackendQt::Widget(c);
+  ASSERT_TRUE(w && w->isVisible() && w->isEnabled()) << c.Name();
+  const QPointF p(w->rect().center()), globale(w->mapToGlobal(w->rect().center()));
+  QMouseEvent premi(QEvent::MouseButtonPress, p, globale, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QPointer<QWidget> vivo = w;
+  QApplication::sendEvent(w, &premi);
+  QMouseEvent lascia(QEvent::MouseButtonRelease, p, globale, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  if (vivo) QApplication::sendEvent(w, &lascia);
+  QApplication::processEvents();
+}
+
+// Esc where the keyboard of the window holding `c` is (its focused widget).
+void Esc(ui::Controllo& c) {
+  QApplication::processEvents();
+  QWidget* finestra = ui::BackendQt::Widget(c)->window();
+  QPointer<QWidget> w = QApplication::focusWidget();
+  if (!w || w->window() != finestra) w = finestra;
+  QKeyEvent giu(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(w, &giu);
+  // the window may be gone with the key
+  QKeyEvent su(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  if (w) QApplication::sendEvent(w, &su);
+  QApplication::processEvents();
+}
+
+// The toolkit's own modal dialog of kind D, answered by `risposta` as soon
+// as it shows (checked at each turn of the event loop, the dialog's too).
+template <class D>
+void RispondiAlDialogo(std::function<void(D*)> risposta) {
+  auto prova = std::make_shared<std::function<void()>>();
+  *prova = [prova, risposta] {
+    if (auto* f = qobject_cast<D*>(QApplication::activeModalWidget())) {
+      risposta(f);
+      *prova = nullptr;  // the cycle through the captured pointer ends here
+      return;
+    }
+    QTimer::singleShot(0, *prova);
+  };
+  QTimer::singleShot(0, *prova);
+}
 
 // The user's next input while the preview waits is the test's step.
 class BackendStampaQt : public ui::BackendQt {
@@ -95,6 +144,87 @@ TEST_F(StampaQt, TheDialogAndThePreviewOfTheFirstPage) {
   ui::utente::Clicca(d.C("CmdStampa"));
   EXPECT_TRUE(visto);
   EXPECT_TRUE(messaggi_.empty());
+}
+
+// The dialog prints to a PDF, the destination goes to the screen, STAMPA is
+// clicked again on the same showing: the preview comes up with the list;
+// Esc leaves the preview, then closes the dialog.
+TEST_F(StampaQt, AfterAPdfTheSameDialogPreviewsTheListAndEscClosesBoth) {
+  f_->ButtonComando("Stampa");
+  FrmComlinStampa& d = FrmComlinStampaGlob();
+  ASSERT_TRUE(d.Visible());
+  QApplication::processEvents();
+  auto opz = d.OpzSta();
+  opz->oiStaVid = stampa::StaStampante;
+  opz->osNomeStampante = "PDFCreator";
+  opz->ScriviOpzione("PdfNomeFile", 12, vb::Variant(dir_.Percorso("lista.pdf")));
+  Clic(d.C("CmdStampa"));
+  ASSERT_TRUE(dir_.Esiste("lista.pdf"));
+  EXPECT_EQ(messaggi_, std::vector<std::string>{"La stampa è stata salvata nel file PDF\r\n" + dir_.Percorso("lista.pdf")});
+  messaggi_.clear();
+  ASSERT_TRUE(d.Visible());
+  opz->oiStaVid = stampa::StaVideo;
+  FrmVStampa& v = FrmVStampaGlob();
+  bool visto = false, uscita = false;
+  qt_.passo = [&](ui::Form& f) {
+    ASSERT_EQ(&f, &v);
+    QApplication::processEvents();
+    visto = MostratoQt(v.C("PicSec")) && v.C("labPage").Caption() == "Pag.001";
+    DidascalieIntere(v);
+    EXPECT_TRUE(ui::SalvaSchermata(v, FileSchermata("stampa-anteprima-dopo-pdf.png")));
+    Esc(v.C("ComEsci"));
+    uscita = !v.Caricata();
+  };
+  Clic(d.C("CmdStampa"));
+  EXPECT_TRUE(visto);
+  EXPECT_TRUE(uscita);
+  EXPECT_TRUE(messaggi_.empty());
+  ASSERT_TRUE(d.Visible());
+  FotoControllata(d, "stampa-dialogo-dopo-anteprima.png");
+  Esc(d.C("CmdEsci"));
+  EXPECT_FALSE(d.Caricata());
+}
+
+// "Scegli Font" opens the toolkit's font dialog under the dialog's own title.
+TEST_F(StampaQt, TheFontDialogIsTitledForThePrint) {
+  f_->ButtonComando("Stampa");
+  FrmComlinStampa& d = FrmComlinStampaGlob();
+  QApplication::processEvents();
+  QString titolo;
+  // its title read, then cancelled
+  RispondiAlDialogo<QFontDialog>([&](QFontDialog* f) {
+    titolo = f->windowTitle();
+    f->reject();
+  });
+  Clic(d.C("CmdSceFont"));
+  EXPECT_EQ(titolo.toStdString(), "Scegliere il font per la stampa");
+  EXPECT_EQ(d.Font().Name, "Arial");
+  EXPECT_TRUE(messaggi_.empty());
+}
+
+// The PDF printer with no file named for it: the toolkit's save dialog
+// asks for the file; the list goes there and the user is told so.
+TEST_F(StampaQt, ThePdfPrinterAsksWhereToSaveTheList) {
+  f_->ButtonComando("Stampa");
+  FrmComlinStampa& d = FrmComlinStampaGlob();
+  QApplication::processEvents();
+  auto opz = d.OpzSta();
+  opz->oiStaVid = stampa::StaStampante;
+  opz->osNomeStampante = "PDFCreator";
+  opz->ScriviOpzione("PdfNomeFile", 12, vb::Variant(""));
+  opz->FileName.clear();
+  opz->PathDefault = dir_.Percorso("");
+  const std::string pdf = dir_.Percorso("elenco.pdf");
+  QString titolo;
+  RispondiAlDialogo<QFileDialog>([&](QFileDialog* f) {
+    titolo = f->windowTitle();
+    f->selectFile(QString::fromStdString(pdf));
+    static_cast<QDialog*>(f)->accept();
+  });
+  Clic(d.C("CmdStampa"));
+  EXPECT_EQ(titolo.toStdString(), "Nome del file pdf della stampa");
+  EXPECT_TRUE(dir_.Esiste("elenco.pdf"));
+  EXPECT_EQ(messaggi_, std::vector<std::string>{"La stampa è stata salvata nel file PDF\r\n" + pdf});
 }
 
 }  // namespace

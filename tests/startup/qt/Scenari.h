@@ -53,6 +53,8 @@ frmDdtTest* Testata();
 frmDdtTest& T();
 frmDDTDett* Righe();
 frmDDTDett& R();
+// The DDT list printed on the screen twice from one showing of its dialog.
+std::vector<Passo> StampaDellaLista();
 
 // ---- what the user does, through Qt's input events
 ui::Form* Aperta(const std::string& nome);

@@ -139,6 +139,14 @@ TEST_F(Scenario, AWorkingDayOnTheDemoCompany) {
   VerificaDati("");
 }
 
+// The DDT list printed on the screen, then again from the same showing of
+// its print dialog; Esc leaves the preview and closes the dialog.
+TEST_F(Scenario, TheListPrintedTwiceFromOneShowingOfItsDialog) {
+  Esegui("stampalista", "", "scenario-stampa-lista");
+  Verifica();
+  EXPECT_NE(Leggi(fotoDir_ / "esito.txt").find("PASSO\tSTAMPA di nuovo"), std::string::npos);
+}
+
 TEST_F(Scenario, AWorkingDayOnTheServer) {
   if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
   prova::DatabaseServer server;
