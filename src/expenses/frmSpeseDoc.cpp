@@ -270,31 +270,8 @@ int frmSpeseDoc::Colonna(const std::string& psCampo) const {
 }
 
 vb::Variant frmSpeseDoc::ovField(int piColIndex, const std::string& psProprieta) {
-  const std::string p = vb::LCase(psProprieta);
-  auto predefinito = [&]() -> vb::Variant {
-    if (p == "type") return vb::Variant(10);
-    if (p == "name" || p == "sourcefield" || p == "sourcetable") return vb::Variant(std::string());
-    if (p == "dataupdatable") return vb::Variant(false);
-    if (p == "size" || p == "fieldsize") return vb::Variant(0);
-    return {};
-  };
-  try {
-    dati::Recordset* rs = comlin_ ? comlin_->Recordset() : nullptr;
-    const std::string campo = NomeColonna(piColIndex);
-    if (!rs || campo.empty()) return predefinito();
-    const int i = rs->Indice(campo);
-    if (i < 0) return predefinito();
-    const auto& c = rs->Campo(i);
-    if (p == "type") return vb::Variant(static_cast<int>(c.tipo));
-    if (p == "name" || p == "sourcefield") return vb::Variant(c.nome);
-    if (p == "sourcetable") return vb::Variant(c.tabellaBase);
-    if (p == "dataupdatable") return vb::Variant(rs->Aggiornabile() && vb::UgualeTesto(c.tabellaBase, G().gsTabSpese));
-    if (p == "size") return vb::Variant(0);
-    if (p == "fieldsize") return vb::Variant(vb::FunzioniComuniUi::ValCampo(*rs, campo));
-    return {};
-  } catch (...) {
-    return predefinito();
-  }
+  return barre::ProprietaCampo(dbgRiga(), comlin_ ? comlin_->Recordset() : nullptr, piColIndex, psProprieta,
+                               G().gsTabSpese);
 }
 
 std::string frmSpeseDoc::ColToSourceField(int piColIndex) { return NomeColonna(piColIndex); }

@@ -600,21 +600,9 @@ void frmDDtDeLiv::DatRefresh() {
 }
 
 vb::Variant frmDDtDeLiv::ovField(int piColIndex, const std::string& psProprieta) {
-  const std::string p = vb::LCase(psProprieta);
-  vb::Variant def;
-  if (p == "type") def = 10;
-  else if (p == "name" || p == "sourcefield" || p == "sourcetable") def = std::string();
-  else if (p == "dataupdatable") def = false;
-  else if (p == "size" || p == "fieldsize") def = 0;
-  try {
-    auto& g = static_cast<ui::Griglia&>(C("dbgRiga"));
-    const std::string campo = g.Colonna(piColIndex).DataField;
-    if (p == "name" || p == "sourcefield") return campo;
-    if (p == "sourcetable") return std::string("DDtLivApp");
-    if (p == "dataupdatable") return true;
-  } catch (...) {
-  }
-  return def;
+  return barre::ProprietaCampo(static_cast<ui::Griglia&>(C("dbgRiga")),
+                               static_cast<ui::DatiControllo&>(C("DatRiga")).Recordset(), piColIndex, psProprieta,
+                               G().gsTabLivApp);
 }
 
 void frmDDtDeLiv::SetovfrmBookmark(const std::string& psBookmark) {

@@ -228,28 +228,7 @@ void FrmEleLottiForn::Form_Unload(int&) {
 }
 
 vb::Variant FrmEleLottiForn::ovField(int piColIndex, const std::string& psProprieta) {
-  const std::string p = vb::LCase(psProprieta);
-  vb::Variant r;
-  if (p == "type") r = int32_t{10};
-  else if (p == "name" || p == "sourcefield" || p == "sourcetable") r = std::string();
-  else if (p == "dataupdatable") r = false;
-  else if (p == "size" || p == "fieldsize") r = int32_t{0};
-  else return r;
-  try {
-    dati::Recordset* rs = Dati(*this).Recordset();
-    if (!rs) return r;
-    const std::string campo = Riga(*this).Colonna(piColIndex).DataField;
-    const int f = rs->Indice(campo);
-    if (f < 0) return r;
-    const dati::ColonnaUscita& c = rs->Campo(f);
-    if (p == "type") r = static_cast<int32_t>(dati::CodiceTipo(c.tipo));
-    else if (p == "name") r = c.nome;
-    else if (p == "sourcefield") r = c.colonnaBase;
-    else if (p == "sourcetable") r = c.tabellaBase;
-    else if (p == "fieldsize") r = vb::FunzioniComuniUi::ValCampo(*rs, campo);
-  } catch (...) {
-  }
-  return r;
+  return barre::ProprietaCampo(Riga(*this), Dati(*this).Recordset(), piColIndex, psProprieta);
 }
 
 vb::Variant FrmEleLottiForn::VerSelez() {

@@ -303,28 +303,9 @@ vb::Variant frmMovTracc::PersLPaDop(int piOper, vb::Variant& pvRit, std::vector<
 }
 
 vb::Variant frmMovTracc::ovField(int piColIndex, const std::string& psProprieta) {
-  const std::string p = vb::LCase(psProprieta);
-  vb::Variant r;
-  if (p == "type") r = int16_t{10};
-  else if (p == "name" || p == "sourcefield" || p == "sourcetable") r = std::string();
-  else if (p == "dataupdatable") r = false;
-  else if (p == "size" || p == "fieldsize") r = int32_t{0};
-  else return r;
-  try {
-    auto& dat = static_cast<ui::DatiControllo&>(C("datRiga"));
-    dati::Recordset* rs = dat.Recordset();
-    if (!rs) return r;
-    const int f = rs->Indice(static_cast<ui::Griglia&>(C("dbgRiga")).Colonna(piColIndex).DataField);
-    if (f < 0) return r;
-    const dati::ColonnaUscita& c = rs->Campo(f);
-    if (p == "type") r = dati::CodiceTipo(c.tipo);
-    else if (p == "name") r = c.nome;
-    else if (p == "sourcefield") r = c.colonnaBase;
-    else if (p == "sourcetable") r = c.tabellaBase;
-    else if (p == "dataupdatable") r = rs->Aggiornabile() && vb::UgualeTesto(c.tabellaBase, osFileTraccApp);
-  } catch (...) {
-  }
-  return r;
+  return barre::ProprietaCampo(static_cast<ui::Griglia&>(C("dbgRiga")),
+                               static_cast<ui::DatiControllo&>(C("datRiga")).Recordset(), piColIndex, psProprieta,
+                               osFileTraccApp);
 }
 
 void frmMovTracc::SetovfrmBookmark(const std::string& psBookmark) {

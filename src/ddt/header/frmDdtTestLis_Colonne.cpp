@@ -330,56 +330,7 @@ namespace {
 }  // namespace
 
 vb::Variant frmDdtTestLis::ovField(int piColIndex, const std::string& psProprieta) {
-  const std::string prop = vb::LCase(vb::Trim(psProprieta));
-  dati::Recordset* rs = comlin_ ? comlin_->Recordset() : nullptr;
-  std::string campoDati;
-  const dati::ColonnaUscita* campo = nullptr;
-  try {
-    ui::Griglia& g = dbgRiga();
-    if (piColIndex >= 0 && piColIndex < g.NumColonne()) {
-      campoDati = g.Colonna(piColIndex).DataField;
-      if (rs) {
-        const int i = rs->Indice(campoDati);
-        if (i >= 0) campo = &rs->Campo(i);
-      }
-    }
-  } catch (const vb::Errore&) {
-    campo = nullptr;
-  }
-  if (prop == "type") return static_cast<int16_t>(campo ? dati::CodiceTipo(campo->tipo) : 10);
-  if (prop == "name") return campo ? campo->nome : std::string();
-  if (prop == "sourcefield") return campo ? campo->colonnaBase : std::string();
-  if (prop == "sourcetable") return campo ? campo->tabellaBase : std::string();
-  // The list is a read-only snapshot.
-  if (prop == "dataupdatable") return campo && rs && rs->Aggiornabile() && !campo->colonnaBase.empty();
-  if (prop == "size") {
-    if (!campo) return int32_t{0};
-    switch (campo->tipo) {
-      case dati::TipoCampo::SiNo:
-      case dati::TipoCampo::Byte: return int32_t{1};
-      case dati::TipoCampo::Intero: return int32_t{2};
-      case dati::TipoCampo::Lungo: return int32_t{4};
-      case dati::TipoCampo::Importo:
-      case dati::TipoCampo::Doppio:
-      case dati::TipoCampo::Data: return int32_t{8};
-      case dati::TipoCampo::Memo:
-      case dati::TipoCampo::Ignoto: return int32_t{0};
-      case dati::TipoCampo::Testo: break;
-    }
-    if (campo->tabellaBase.empty()) return int32_t{0};
-    const dati::TabellaCat* t = TabellaLista(campo->tabellaBase);
-    const int c = t ? t->Colonna(campo->colonnaBase) : -1;
-    return int32_t{c >= 0 ? t->colonne[static_cast<size_t>(c)].lunghezza : 0};
-  }
-  if (prop == "fieldsize") {
-    if (!rs || campoDati.empty()) return int32_t{0};
-    try {
-      return vb::FunzioniComuniUi::ValCampo(*rs, campoDati);
-    } catch (const vb::Errore&) {
-      return int32_t{0};
-    }
-  }
-  return {};
+  return barre::ProprietaCampo(dbgRiga(), comlin_ ? comlin_->Recordset() : nullptr, piColIndex, psProprieta);
 }
 
 std::string frmDdtTestLis::ColToSourceField(int piColIndex) {

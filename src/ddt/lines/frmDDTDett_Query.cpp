@@ -44,28 +44,6 @@ const char* const kStandard[] = {
     "DescPers2",    "DescPers3",       "DescPers4",      "CopiaTaglia",   "TipoProv",       "CompGiornMens",
     "DataCompDa",   "DataCompA",       "SoggRitAcc",     "RigLivRAEE",    "Contratto"};
 
-// The defined size of a field: the length of a text column, the bytes of
-// the other kinds, 0 for a memo or an expression.
-int32_t Dimensione(const dati::ColonnaUscita& c) {
-  switch (c.tipo) {
-    case dati::TipoCampo::SiNo:
-    case dati::TipoCampo::Byte: return 1;
-    case dati::TipoCampo::Intero: return 2;
-    case dati::TipoCampo::Lungo: return 4;
-    case dati::TipoCampo::Importo:
-    case dati::TipoCampo::Doppio:
-    case dati::TipoCampo::Data: return 8;
-    case dati::TipoCampo::Testo: {
-      const Globali& g = G();
-      if (!g.goDbAzienda || c.tabellaBase.empty()) return 0;
-      const dati::TabellaCat* t = g.goDbAzienda->Motore(g.gsConnAzienda).LeggiCatalogo().Tabella(c.tabellaBase);
-      const int k = t ? t->Colonna(c.colonnaBase) : -1;
-      return k < 0 ? 0 : t->colonne[static_cast<size_t>(k)].lunghezza;
-    }
-    default: return 0;
-  }
-}
-
 }  // namespace
 
 vb::Variant frmDDTDett::NomeColEspr(const std::string& psNomeCampo) {
@@ -127,40 +105,7 @@ vb::Variant frmDDTDett::PrepSql() {
 }
 
 vb::Variant frmDDTDett::ovField(int piColIndex, const std::string& psProprieta) {
-  const std::string p = vb::LCase(psProprieta);
-  vb::Variant r;
-  if (p == "type") r = int16_t{10};
-  else if (p == "name" || p == "sourcefield" || p == "sourcetable") r = std::string();
-  else if (p == "dataupdatable") r = false;
-  else if (p == "size" || p == "fieldsize") r = int32_t{0};
-  else return r;
-  try {
-    dati::Recordset* rs = datRiga().Recordset();
-    if (!rs) return r;
-    const int f = rs->Indice(dbgRiga().Colonna(piColIndex).DataField);
-    if (f < 0) return r;
-    const dati::ColonnaUscita& c = rs->Campo(f);
-    if (p == "type") {
-      r = dati::CodiceTipo(c.tipo);
-    } else if (p == "name") {
-      r = c.nome;
-    } else if (p == "sourcefield") {
-      r = c.colonnaBase;
-    } else if (p == "sourcetable") {
-      r = c.tabellaBase;
-    } else if (p == "dataupdatable") {
-      r = rs->Aggiornabile() && vb::UgualeTesto(c.tabellaBase, G().gsTabDettApp);
-    } else if (p == "size") {
-      r = Dimensione(c);
-    } else {
-      // The length of what the current row holds in the field.
-      const vb::Variant& v = rs->Valore(f);
-      r = static_cast<int32_t>(v.IsNull() || v.IsEmpty() ? 0 : vb::Len(v.ToString()));
-    }
-  } catch (...) {
-    // A column the grid lacks, a field the rows lack: the default stands.
-  }
-  return r;
+  return barre::ProprietaCampo(dbgRiga(), datRiga().Recordset(), piColIndex, psProprieta, G().gsTabDettApp);
 }
 
 void frmDDTDett::SetovfrmBookmark(const std::string& psBookmark) {

@@ -7,6 +7,7 @@
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Recordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
@@ -15,6 +16,31 @@
 #include "platform/ui/Griglia.h"
 
 namespace barre {
+
+vb::Variant ProprietaCampo(ui::Griglia& pgGriglia, const dati::Recordset* pgRs, int piColIndex,
+                           const std::string& psProprieta, const std::string& psTabModificabile) {
+  const std::string p = vb::LCase(vb::Trim(psProprieta));
+  vb::Variant r;
+  if (p == "type") r = int16_t{10};
+  else if (p == "name" || p == "sourcefield" || p == "sourcetable") r = std::string();
+  else if (p == "dataupdatable") r = false;
+  else if (p == "size" || p == "fieldsize") r = int32_t{0};
+  else return r;
+  if (!pgRs || piColIndex < 0 || piColIndex >= pgGriglia.NumColonne()) return r;
+  const std::string& campo = pgGriglia.Colonna(piColIndex).DataField;
+  const int f = campo.empty() ? -1 : pgRs->Indice(campo);
+  if (f < 0) return r;
+  const dati::ColonnaUscita& c = pgRs->Campo(f);
+  if (p == "type") return dati::CodiceTipo(c.tipo);
+  if (p == "name") return c.nome;
+  if (p == "sourcefield") return c.colonnaBase;
+  if (p == "sourcetable") return c.tabellaBase;
+  if (p == "dataupdatable")
+    return pgRs->Aggiornabile() && !c.tabellaBase.empty() &&
+           (psTabModificabile.empty() || vb::UgualeTesto(c.tabellaBase, psTabModificabile));
+  if (p == "size") return pgRs->Dimensione(f);
+  return static_cast<int32_t>(vb::FunzioniComuniUi::ValCampo(*pgRs, campo).ToLong());
+}
 
 namespace {
 

@@ -59,6 +59,24 @@ class ContestoProgramma;
 
 namespace barre {
 
+// The answer of every grid window to `ovField`: a property of the field
+// behind grid column `piColIndex`, read from the recordset's own column.
+//   "Type"           the legacy type code (dati::CodiceTipo), 10 by default
+//   "Name"           the name the query gives the field
+//   "SourceField"    the stored column behind it ("" for an expression)
+//   "SourceTable"    the stored table behind it ("" for an expression)
+//   "DataUpdatable"  the recordset writes and the field is a column of the
+//                    table the window edits (`psTabModificabile`; "" for
+//                    any stored table)
+//   "Size"           the field's defined size (Recordset::Dimensione)
+//   "FieldSize"      the characters the current row holds in it
+// Letter case of the property is ignored; another property answers Empty.
+// A column out of the grid, or a field the rows lack, gives the defaults
+// (10, "", False, 0), never an error: the list components ask about every
+// column, the hidden and the unbound ones too.
+vb::Variant ProprietaCampo(ui::Griglia& pgGriglia, const dati::Recordset* pgRs, int piColIndex,
+                           const std::string& psProprieta, const std::string& psTabModificabile = {});
+
 // What a window with a grid answers the components that drive it.
 class ProtFormComlin {
  public:

@@ -68,6 +68,26 @@ void Recordset::ControllaLunghezza(const std::string& testo, const ColonnaUscita
                                      "aggiungere (al massimo " + std::to_string(massimo) + " caratteri)");
 }
 
+int32_t Recordset::Dimensione(int campo) const {
+  const ColonnaUscita& c = Campo(campo);
+  switch (c.tipo) {
+    case TipoCampo::SiNo:
+    case TipoCampo::Byte: return 1;
+    case TipoCampo::Intero: return 2;
+    case TipoCampo::Lungo: return 4;
+    case TipoCampo::Importo:
+    case TipoCampo::Doppio:
+    case TipoCampo::Data: return 8;
+    case TipoCampo::Testo: break;
+    case TipoCampo::Memo:
+    case TipoCampo::Ignoto: return 0;
+  }
+  if (c.tabellaBase.empty()) return 0;
+  const TabellaCat* t = db_.Motore(conn_).LeggiCatalogo().Tabella(c.tabellaBase);
+  const int k = t ? t->Colonna(c.colonnaBase) : -1;
+  return k < 0 ? 0 : t->colonne[static_cast<size_t>(k)].lunghezza;
+}
+
 Recordset::Recordset(GestDatabase& db, std::string connessione, std::string sql, int tipo)
     : db_(db), conn_(std::move(connessione)), sql_(std::move(sql)), tipo_(tipo) {
   Carica({});

@@ -106,6 +106,10 @@ class Recordset {
   bool NoMatch() const { return nonTrovato_; }
 
   bool Aggiornabile() const { return tipo_ == 2 && !principale_.empty(); }
+  // The defined size of field `campo`, as the legacy library gave it: the
+  // length of a stored text column, the bytes of the other kinds, 0 for a
+  // memo, an expression or a column the catalogue does not know.
+  int32_t Dimensione(int campo) const;
   const std::string& Sql() const { return sql_; }
 
  private:
