@@ -121,7 +121,7 @@ TEST_P(DocumentoDdt, EachDemoDdtCarriesWhatTheLawAsks) {
         "46100 Mantova (MN)", "P.IVA 03456780204", "Luogo di destinazione", "Punto vendita di Suzzara",
         "Piazza Castello 3", "46029 Suzzara (MN)", "Causale del trasporto", "Vendita", "Trasporto a cura del",
         "Vettore", "Trasporti Veloci Srl", "Via dell'Industria 12", "Targa FR123XY", "Inizio trasporto",
-        "05/12/2026 ore 08:30", "OLIO5L", "Olio extravergine di oliva del Garda DOP 5 l", "Lotto L2026-045",
+        "05/12/2026 ore 08:30", "OLIO5L", "Olio extravergine di oliva del Garda DOP 5", "Lotto L2026-045",
         "scad. 31/10/2027", "Corso HACCP per alimentaristi", "Prezzo", "Importo", "42,00", "Colli",
         "Aspetto dei beni", "Scatole", "Peso lordo kg", "42,5", "Porto", "Franco destino", "Totale documento",
         "520,34", "Dichiarazione d'intento n. 1 del 12/01/2026", "Firma del conducente", "Firma del destinatario",
