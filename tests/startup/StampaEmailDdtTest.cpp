@@ -125,6 +125,22 @@ class StampaEmailDdt : public ::testing::Test {
     return v;
   }
 
+  // A header of a message read back by python's mail library, decoded.
+  std::string Intestazione(const std::string& messaggio, const char* nome) {
+    const std::string eml = dir_.Percorso("letto.eml"), out = dir_.Percorso(std::string(nome) + ".txt");
+    std::ofstream(eml, std::ios::binary) << messaggio;
+    if (std::system(("python3 -c \"import sys,email; from email import policy; "
+                     "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=policy.default); "
+                     "b = m.get_body(('plain',)); "
+                     "sys.stdout.write(str(m[sys.argv[2]]) if sys.argv[2] != 'corpo' else b.get_content())\" '" +
+                     eml + "' " + nome + " > '" + out + "'")
+                        .c_str()) != 0)
+      return "<python3 non ha letto il messaggio>";
+    return prova::LeggiFile(out);
+  }
+
+  void NominaIlDdt();
+
   std::unique_ptr<prova::DatabaseServer> pg_;  // the company on the test server, when set
   prova::CartellaTemp dir_{"emailddt"};
   prova::PostaProva posta_;
@@ -281,7 +297,35 @@ void StampaEmailDdt::IndirizzoNonValido() {
   }
 }
 
+// With the suite's own texts (those the menu writes into a common database
+// that has none) the mail names the DDT it carries by its printed number
+// and date, and the firm by its name.
+void StampaEmailDdt::NominaIlDdt() {
+  const char* h = std::getenv("DDT_SMTP_HOST");
+  const char* d = std::getenv("DDT_SMTP_DIR");
+  if (!h || !d) GTEST_SKIP() << "server SMTP di prova assente (scripts/smtp.sh start)";
+  posta_.Apri(d);
+  {
+    dati::GestDatabase m;
+    const std::string k = m.ApriDatabase(dir_.Percorso("menu.db"));
+    m.EseguiSql(k, "Delete from Appoggio Where Codice = 'PdfEmail'");
+    m.ChiudiDatabase(k);
+  }
+  Db().EseguiSql(chiave_, "Update DdtTest Set PreDoc = 'A' Where Anno = 2026 AND NumRif = 4");
+  AvviaMenu(h, std::getenv("DDT_SMTP_PORT"),
+            "EmailPersOggetto=Spedizione:\nDitta.RagSoc=Velnor Demo Srl\nFat.SepPrefDdt=/\n");
+  const auto e = Stampa();
+  ASSERT_EQ(e.errore, "");
+  const auto arrivati = posta_.Arrivati();
+  ASSERT_EQ(arrivati.size(), 1u);
+  EXPECT_EQ(Intestazione(arrivati[0], "Subject"), "Spedizione: DDT A/1 del 10/12/2026 - Velnor Demo Srl");
+  const std::string corpo = Intestazione(arrivati[0], "corpo");
+  EXPECT_NE(corpo.find("il documento DDT A/1 del 10/12/2026."), std::string::npos) << corpo;
+  EXPECT_NE(corpo.find("Velnor Demo Srl"), std::string::npos) << corpo;
+}
+
 TEST_F(StampaEmailDdt, TheQueuedDdtArrivesAtTheCustomerWithThePdfAttached) { ArrivaAlCliente(); }
+TEST_F(StampaEmailDdt, TheMailNamesTheDdtItCarriesAndTheFirm) { NominaIlDdt(); }
 TEST_F(StampaEmailDdt, TheMailReachesThePreferredAddressWithAccentedSenderAndSubjectIntact) {
   IndirizzoPreferitoENomiAccentati();
 }
@@ -307,6 +351,7 @@ class StampaEmailDdtServer : public StampaEmailDdt {
 }  // namespace
 
 TEST_F(StampaEmailDdtServer, TheQueuedDdtArrivesAtTheCustomerWithThePdfAttached) { ArrivaAlCliente(); }
+TEST_F(StampaEmailDdtServer, TheMailNamesTheDdtItCarriesAndTheFirm) { NominaIlDdt(); }
 TEST_F(StampaEmailDdtServer, TheMailReachesThePreferredAddressWithAccentedSenderAndSubjectIntact) {
   IndirizzoPreferitoENomiAccentati();
 }
