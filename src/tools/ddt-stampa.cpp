@@ -17,7 +17,14 @@
 //
 // When the options saved for "StaDDT" ask for the e-mail ("EmailInvia"),
 // each DDT's PDF goes to its customer's address; a DDT whose mail could not
-// leave stays queued, its PDF kept, and the user is told through the menu.
+// leave stays queued, its PDF kept.
+//
+// A print that fails (the mail, the PDF, the printer, a DDT in use) is told
+// to the user in the program's own message window, naming the DDT and what
+// to do, when there is a desktop (DISPLAY or WAYLAND_DISPLAY); without one
+// through the menu and on the standard error, as a log. The request stays
+// queued for the next print. DDT_STAMPA_SCHERMATA=<file.png> draws that
+// window off screen into the picture and closes it (to check its look).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +33,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/Globali.h"
 #include "platform/dati/GestDatabase.h"
@@ -41,6 +49,13 @@
 #include "tools/stampaddt/MovimentoDdt.h"
 #include "tools/stampaddt/StampaDdt.h"
 
+#ifdef DDT_QT
+#include "common/frmMsgCom.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/qt/BackendQt.h"
+#include "platform/ui/Form.h"
+#endif
+
 namespace {
 
 std::string Env(const char* n, const std::string& def = {}) {
@@ -51,6 +66,62 @@ std::string Env(const char* n, const std::string& def = {}) {
 std::string Cartella(const std::string& file) {
   const size_t b = file.find_last_of('/');
   return b == std::string::npos ? std::string(".") : file.substr(0, b);
+}
+
+#ifdef DDT_QT
+// Takes the picture once the message window is up, then closes it.
+class Fotografo : public ui::Form {
+ public:
+  explicit Fotografo(std::string file) : Form("frmFotografo"), file_(std::move(file)) {
+    Crea(ui::Tipo::Timer, "timFoto").SetInterval(300);
+  }
+  bool riuscita = false;
+  void Timer(ui::Controllo& t) override {
+    frmMsgCom* m = frmMsgCom::Istanza();
+    if (!m || !m->Visible()) return;
+    t.SetEnabled(false);
+    riuscita = ui::SalvaSchermata(*m, file_);
+    m->Hide();
+  }
+
+ private:
+  std::string file_;
+};
+#endif
+
+// The failures shown in the program's message window; false when there is
+// no desktop to show it on (the caller then logs them).
+bool MostraFallimenti(int argc, char** argv, const std::string& testo) {
+#ifdef DDT_QT
+  const std::string schermata = Env("DDT_STAMPA_SCHERMATA");
+  const bool desktop = !Env("DISPLAY").empty() || !Env("WAYLAND_DISPLAY").empty();
+  // Off screen nobody could answer the window: only for a picture.
+  if (schermata.empty() && (!desktop || Env("QT_QPA_PLATFORM") == "offscreen")) return false;
+  if (!schermata.empty()) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (ui::AvviaQt(argc, argv) != 0) return false;
+  vb::ImpostaTitoloApplicazione("Stampa DDT");
+  std::unique_ptr<Fotografo> fotografo;
+  if (!schermata.empty()) {
+    fotografo = std::make_unique<Fotografo>(schermata);
+    fotografo->Load();
+  }
+  try {
+    frmMsgCom::msgCom(testo, "&Ok", vb::Missing, vb::Missing, vb::Variant(std::string("Stampa DDT")));
+  } catch (const vb::Errore& e) {
+    std::cerr << "ddt-stampa: finestra dei messaggi non mostrata: " << e.Description() << "\n";
+    return false;
+  }
+  if (fotografo) {
+    if (!fotografo->riuscita) std::cerr << "ddt-stampa: immagine non salvata in " << schermata << "\n";
+    fotografo->Unload();
+  }
+  return true;
+#else
+  (void)argc;
+  (void)argv;
+  (void)testo;
+  return false;
+#endif
 }
 
 }  // namespace
@@ -87,6 +158,7 @@ int main(int argc, char** argv) {
   }
   auto client = std::make_shared<menu::ClientMenu>();
   int errori = 0;
+  std::vector<std::string> fallite;
   try {
     client->Connetti(idMenu, chiave, "S" + std::to_string(::getpid()));
     const std::string utente = client->Utente();
@@ -132,13 +204,7 @@ int main(int argc, char** argv) {
       if (!e.errore.empty()) {
         ++errori;
         std::cerr << "ddt-stampa: DDT " << r.anno << "/" << r.numRif << ": " << e.errore << "\n";
-        // The user learns it through the menu; the request stays queued.
-        try {
-          client->EseguiFunzione("MsgBox", "Tutti",
-                                 menu::ValoreMenu(vb::Variant("Stampa del DDT " + std::to_string(r.anno) + "/" +
-                                                              std::to_string(r.numRif) + " non riuscita: " + e.errore)));
-        } catch (const vb::Errore&) {
-        }
+        fallite.push_back(stampaddt::MessaggioStampaFallita(r, e));
       } else if (e.altrove) {
         std::cout << "DDT " << r.anno << "/" << r.numRif << ": già stampato da un altro programma di stampa\n";
       } else {
@@ -148,18 +214,28 @@ int main(int argc, char** argv) {
     }
     if (!G().gsConnMenu.empty()) db.ChiudiDatabase(G().gsConnMenu);
     db.ChiudiDatabase(conn);
-    client->Disconnetti();
   } catch (const vb::Errore& e) {
     std::cerr << "ddt-stampa: errore " << e.Number() << ": " << e.Description() << "\n";
     errori = -1;
-    // Nobody reads the print program's stderr: the user hears it from the
-    // menu, when the menu is still there.
-    try {
-      if (client->Connesso())
-        client->EseguiFunzione("MsgBox", "Tutti",
-                               menu::ValoreMenu(vb::Variant("Stampa dei DDT non riuscita: " + e.Description())));
-    } catch (const vb::Errore&) {
+    fallite.push_back("Stampa dei DDT non riuscita:\r\n" + e.Description() +
+                      "\r\n\r\nRisolto il problema, stampare di nuovo: le richieste restano in coda.");
+  }
+  // Nobody reads the print program's standard error: the user at the
+  // window is told in a window of the print program's own, else through
+  // the menu, when the menu is still there.
+  if (!fallite.empty()) {
+    std::string testo;
+    for (const auto& f : fallite) testo += (testo.empty() ? "" : "\r\n\r\n") + f;
+    if (!MostraFallimenti(argc, argv, testo)) {
+      try {
+        if (client->Connesso()) client->EseguiFunzione("MsgBox", "Tutti", menu::ValoreMenu(vb::Variant(testo)));
+      } catch (const vb::Errore&) {
+      }
     }
+  }
+  try {
+    if (client->Connesso()) client->Disconnetti();
+  } catch (const vb::Errore&) {
   }
   // The globals let go here, not at exit, where the order of teardown is
   // nobody's.
