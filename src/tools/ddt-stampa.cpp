@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     std::cerr << "ddt-stampa: va avviato dal menu (mancano VELNOR_MENU o il file dei valori di lancio)\n";
     return 2;
   }
-  std::string programma;
+  std::string programma, fatAnno, fatNumRif;
   int tipoStampa = 1;
   {
     std::ifstream f(fileValori);
@@ -150,13 +150,40 @@ int main(int argc, char** argv) {
       const std::string nome = riga.substr(0, u), valore = riga.substr(u + 1);
       if (vb::UgualeTesto(nome, "StaDdtProgramma")) programma = valore;
       if (vb::UgualeTesto(nome, "StaDdtTipoStampa")) tipoStampa = vb::FunzioniComuni::Istanza().ValInt(vb::Variant(valore));
+      if (vb::UgualeTesto(nome, "FatAnno")) fatAnno = valore;
+      if (vb::UgualeTesto(nome, "FatNumRif")) fatNumRif = valore;
     }
+  }
+  auto client = std::make_shared<menu::ClientMenu>();
+  if (vb::UgualeTesto(chiave, "Fatture")) {
+    // "Apri Fattura" of an evaded DDT: invoices are another program of the
+    // suite, not this one. The user is told so, not left waiting.
+    const std::string fattura = fatAnno.empty() ? std::string() : " " + fatAnno + "/" + fatNumRif;
+    const std::string testo = "La fattura" + fattura +
+                              " che ha evaso il DDT non si apre da qui: le fatture si aprono e si stampano con il "
+                              "programma Fatture della suite, dal menu.";
+    std::cerr << "ddt-stampa: " << testo << "\n";
+    try {
+      client->Connetti(idMenu, chiave, "S" + std::to_string(::getpid()));
+    } catch (const vb::Errore& e) {
+      std::cerr << "ddt-stampa: menu non raggiungibile: " << e.Description() << "\n";
+    }
+    if (!MostraFallimenti(argc, argv, testo)) {
+      try {
+        if (client->Connesso()) client->EseguiFunzione("MsgBox", "Tutti", menu::ValoreMenu(vb::Variant(testo)));
+      } catch (const vb::Errore&) {
+      }
+    }
+    try {
+      if (client->Connesso()) client->Disconnetti();
+    } catch (const vb::Errore&) {
+    }
+    return 0;
   }
   if (programma.empty()) {
     std::cerr << "ddt-stampa: manca il valore StaDdtProgramma\n";
     return 2;
   }
-  auto client = std::make_shared<menu::ClientMenu>();
   int errori = 0;
   std::vector<std::string> fallite;
   try {

@@ -234,3 +234,21 @@ TEST(StampaFallita, TheMessageNamesTheDdtAndWhatToDo) {
     EXPECT_NE(m.find("resta in coda"), std::string::npos) << m;
   }
 }
+
+// "Apri Fattura" of an evaded DDT reaches the print program with the
+// invoice's keys: it says plainly that invoices belong to another program
+// of the suite, and does not end in an error.
+TEST_F(StampaDdtProgramma, OpeningTheInvoiceSaysItBelongsToTheInvoicingProgram) {
+  frmDdtTest& f = FrmDdtTest();
+  ASSERT_TRUE(f.Caricata());
+  int16_t anno = 2026;
+  int32_t numero = 1;
+  AziendaUtil::ApriFatturaCollegata(anno, numero);
+  const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!EventoDa("MsgBox La fattura") && std::chrono::steady_clock::now() < fine)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(EventoDa("MsgBox La fattura 2026/1 che ha evaso il DDT non si apre da qui")) << Eventi();
+  EXPECT_NE(Eventi().find("programma Fatture della suite"), std::string::npos) << Eventi();
+  EXPECT_EQ(dir_.Leggi("stampa.err").find("manca il valore"), std::string::npos) << dir_.Leggi("stampa.err");
+  EXPECT_EQ(Testo(Comanda("fine")), "");
+}
