@@ -215,6 +215,17 @@ int main(int argc, char** argv) {
     stampa::OpzioniStampa o;
     o.CodStampa = "StaDDT";
     o.LeggiSalvate(iniSuite, iniDb);
+    // The e-mail parameters saved in the ini files ([PdfEmail] of the suite
+    // ini, then of this terminal's) are the menu's values from here on, as
+    // the print options window loads them.
+    if (const vb::Variant invia = o.LeggiOpzione("EmailInvia");
+        !invia.IsEmpty() && !invia.IsNull() && invia.ToBool()) {
+      try {
+        client->ScriviParam("LeggiIniComuni", "", vb::Variant(1));
+      } catch (const vb::Errore& e) {
+        std::cerr << "ddt-stampa: parametri email dei file ini non letti: " << e.Description() << "\n";
+      }
+    }
     std::string cartella = Env("DDT_STAMPE");
     if (cartella.empty()) cartella = (iniSuite.empty() ? std::string(".") : Cartella(iniSuite)) + "/Stampe";
     ::mkdir(cartella.c_str(), 0777);

@@ -16,6 +16,7 @@
 #include "ddt/header/frmDdtTest.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/ServerDiProva.h"
+#include "support/PostaProva.h"
 #include "tools/stampaddt/StampaDdt.h"
 
 using prova::Banco;
@@ -250,5 +251,37 @@ TEST_F(StampaDdtProgramma, OpeningTheInvoiceSaysItBelongsToTheInvoicingProgram) 
   EXPECT_TRUE(EventoDa("MsgBox La fattura 2026/1 che ha evaso il DDT non si apre da qui")) << Eventi();
   EXPECT_NE(Eventi().find("programma Fatture della suite"), std::string::npos) << Eventi();
   EXPECT_EQ(dir_.Leggi("stampa.err").find("manca il valore"), std::string::npos) << dir_.Leggi("stampa.err");
+  EXPECT_EQ(Testo(Comanda("fine")), "");
+}
+
+// The e-mail as the README sets it up: "InviaEmail=S" in the options of
+// "StaDDT", the mail parameters in [PdfEmail] of the suite ini, the local
+// SMTP server of scripts/smtp.sh. "Stampa" sends the DDT to its customer
+// and the log the parameters name is written.
+TEST_F(StampaDdtProgramma, TheEmailSetUpAsTheReadmeSaysReachesTheCustomer) {
+  const char* h = std::getenv("DDT_SMTP_HOST");
+  const char* d = std::getenv("DDT_SMTP_DIR");
+  if (!h || !d) GTEST_SKIP() << "server SMTP di prova assente (scripts/smtp.sh start)";
+  prova::PostaProva posta;
+  posta.Apri(d);
+  frmDdtTest& f = FrmDdtTest();
+  ASSERT_TRUE(f.Caricata());
+  dir_.Scrivi("velnor.ini", dir_.Leggi("velnor.ini") + "[StaDDT]\nInviaEmail=S\n[PdfEmail]\nEmailServerSMTP=" + h +
+                                "\nEmailNumPorta=" + std::getenv("DDT_SMTP_PORT") +
+                                "\nEmailLogin=ddt\nEmailPwd=ddt-posta\nEmailInd=" + posta.Mittente() +
+                                "\nEmailTipoInvio=S\nEmailFlagNotifica=N\nEmailNumTesto=1\nEmailFileLog=" +
+                                dir_.Percorso("log/email.log") + "\n");
+  // The demo customer of DDT 3 with an address of its own.
+  G().goDbAzienda->EseguiSql(G().gsConnAzienda,
+                             "Update PianoConti Set Email = 'bianchi@prova.test' Where Gruppo = '04' And Mastro = '01' "
+                             "And Conto = '0014'");
+  Cerca(f);
+  f.ButtonComando("Stampa");
+  AttendiStampa();
+  ASSERT_EQ(Valore("Select Count(*) as N from DocDaElab", "N"), "0") << dir_.Leggi("stampa.err") << Eventi();
+  const auto arrivati = posta.Arrivati();
+  ASSERT_EQ(arrivati.size(), 1u) << dir_.Leggi("stampa.err");
+  EXPECT_NE(arrivati[0].find("X-Destinatari: bianchi@prova.test"), std::string::npos);
+  EXPECT_NE(dir_.Leggi("log/email.log").find("email inviata a"), std::string::npos) << dir_.Leggi("stampa.err");
   EXPECT_EQ(Testo(Comanda("fine")), "");
 }

@@ -23,6 +23,7 @@
 #include "platform/linguaggio/Date.h"
 #include "platform/menu/ClientMenu.h"
 #include "platform/menu/ServerMenu.h"
+#include "platform/sistema/Percorsi.h"
 #include "support/CartellaTemp.h"
 #include "support/PostaProva.h"
 #include "tools/stampaddt/EmailDdt.h"
@@ -90,8 +91,11 @@ class StampaEmailDdt : public ::testing::Test {
                     "\n[Programma]\nChiave=StaDDT\n[Parametri DEMO]\n"
                     "EmailTipoInvio=C\nEmailCentro=Centro Velnor\nEmailInd=" + posta_.Mittente() +
                     "\nEmailServerSMTP=" + host + "\nEmailNumPorta=" + porta +
-                    "\nEmailLogin=ddt\nEmailPwd=ddt-posta\nEmailFlagNotifica=N\nEmailNumTesto=1\n"
-                    "EmailFileLog=" + dir_.Percorso("email.log") + "\n" + altro);
+                    "\nEmailLogin=ddt\nEmailPwd=ddt-posta\nEmailFlagNotifica=N\nEmailNumTesto=1\n" +
+                    (altro.find("EmailFileLog=") == std::string::npos
+                         ? "EmailFileLog=" + dir_.Percorso("email.log") + "\n"
+                         : std::string()) +
+                    altro);
     server_ = std::make_unique<menu::ServerMenu>(dir_.Percorso("menu.ini"));
     server_->Silenzioso(true);
     server_->Avvia();
@@ -312,8 +316,11 @@ void StampaEmailDdt::NominaIlDdt() {
     m.ChiudiDatabase(k);
   }
   Db().EseguiSql(chiave_, "Update DdtTest Set PreDoc = 'A' Where Anno = 2026 AND NumRif = 4");
+  // The log named by a Windows path, as the suite's parameters name it.
+  ::setenv("VELNOR_ROOT", dir_.Percorso("radice").c_str(), 1);
   AvviaMenu(h, std::getenv("DDT_SMTP_PORT"),
-            "EmailPersOggetto=Spedizione:\nDitta.RagSoc=Velnor Demo Srl\nFat.SepPrefDdt=/\n");
+            "EmailPersOggetto=Spedizione:\nDitta.RagSoc=Velnor Demo Srl\nFat.SepPrefDdt=/\n"
+            "EmailFileLog=C:\\Velnor\\Log\\email.log\n");
   const auto e = Stampa();
   ASSERT_EQ(e.errore, "");
   const auto arrivati = posta_.Arrivati();
@@ -322,6 +329,10 @@ void StampaEmailDdt::NominaIlDdt() {
   const std::string corpo = Intestazione(arrivati[0], "corpo");
   EXPECT_NE(corpo.find("il documento DDT A/1 del 10/12/2026."), std::string::npos) << corpo;
   EXPECT_NE(corpo.find("Velnor Demo Srl"), std::string::npos) << corpo;
+  const std::string log = prova::LeggiFile(vb::PercorsoLocale("C:\\Velnor\\Log\\email.log"));
+  ::unsetenv("VELNOR_ROOT");
+  EXPECT_NE(log.find("email inviata a"), std::string::npos) << log;
+  EXPECT_NE(log.find("DDT A/1 del 10/12/2026"), std::string::npos) << log;
 }
 
 TEST_F(StampaEmailDdt, TheQueuedDdtArrivesAtTheCustomerWithThePdfAttached) { ArrivaAlCliente(); }

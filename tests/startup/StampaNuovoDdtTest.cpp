@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -37,7 +38,9 @@ class StampaNuovoDdt : public Banco {
  protected:
   void SetUp() override {
     Banco::SetUp();
-    altriParametri_ = std::string(kParametriDdt);
+    altriParametri_ = std::string(kParametriDdt) +
+                      "Ditta.RagSoc=Velnor Demo Srl\nDitta.Indirizzo=Via dell'Artigianato 21\nDitta.CAP=37135\n"
+                      "Ditta.Localita=Verona\nDitta.Pr=VR\nDitta.PartIva=04567890231\nDitta.CodFisc=04567890231\n";
     altroIni_ = "[Personali]\nDDT.RicPartLotti=S\n";
     avvio::RegistraFormProgramma();
     Avvia(false);
@@ -249,4 +252,29 @@ TEST_F(StampaNuovoDdt, TheFootKeepsTheLastLineAndEveryPageItsTransportData) {
       EXPECT_NE(p[i].find("Causale del trasporto"), std::string::npos) << ultima << " righe, pagina " << i + 1;
   }
   EXPECT_GT(conUnSalto, 0);
+}
+
+// The DDT of the README's picture: made in the windows as above, three
+// lines, printed; kept in the tests' folder (stampa-ddt/ddt-stampato.pdf).
+TEST_F(StampaNuovoDdt, TheReadmesPrintedDdt) {
+  const long n = NuovoDdt(demo::kContoCliente3);
+  Riga(demo::kArticoloViti, "10");
+  Riga(demo::kArticoloLotti, "2");
+  Riga(demo::kArticoloEsente, "1");
+  ChiudiRighe();
+  // Numbered as its first print numbers it.
+  EXPECT_GT(stampaddt::NumeraDdt(*G().goDbAzienda, G().gsConnAzienda, demo::kAnno, n, vb::Date::FromYmd(2026, 12, 10)),
+            0);
+  const std::string pdf = Pdf(n);
+  const char* tmp = std::getenv("DDT_TEST_TMP");
+  if (tmp && *tmp) {
+    std::filesystem::create_directories(std::string(tmp) + "/stampa-ddt");
+    std::filesystem::copy_file(pdf, std::string(tmp) + "/stampa-ddt/ddt-stampato.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  EXPECT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + pdf + ".txt'").c_str()), 0);
+  const std::string t = Leggi(pdf + ".txt");
+  for (const char* atteso : {"Velnor Demo Srl", "Vendita", "Franco destino", "Trasporti Veloci Srl", "OLIO5L",
+                             "CORSO01", "Firma del destinatario", "Pagina 1 di 1", "del 10/12/2026"})
+    EXPECT_NE(t.find(atteso), std::string::npos) << atteso << "\n" << t;
 }

@@ -1,6 +1,7 @@
 #include "tools/stampaddt/EmailDdt.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "common/AziendaUtil.h"
@@ -125,6 +126,18 @@ bool InviaEmailDdt(dati::GestDatabase& db, const std::string& conn, const std::s
     AziendaUtilStampe::goStampaEmail = &s;
     if (!indirizzo.empty()) o.ScriviOpzione("EmailTo", 12, vb::Variant(indirizzo));
     AziendaUtilStampe::ImpostaOpzEmail(indirizzo);
+    // The log the parameters name is a Windows path as often as not
+    // ("C:\Velnor\email.log"): written where that path lives here, its
+    // folder made when missing, not as a file named after the whole text
+    // in the current folder.
+    const std::string log = vb::Trim(servizi::Testo(o.LeggiOpzione("EmailFileLog")));
+    if (!log.empty()) {
+      const std::string locale = vb::PercorsoLocale(log);
+      std::error_code ec;
+      const std::filesystem::path cartella = std::filesystem::path(locale).parent_path();
+      if (!cartella.empty()) std::filesystem::create_directories(cartella, ec);
+      o.ScriviOpzione("EmailFileLog", 12, vb::Variant(locale));
+    }
   } catch (const vb::Errore& e) {
     errore = "Invio email non riuscito: " + e.Description();
     return false;
