@@ -675,3 +675,28 @@ INSTANTIATE_TEST_SUITE_P(Motori, StampaMovimentoIvato, ::testing::Values(Motore:
                          prova::NomeMotore);
 
 }  // namespace
+
+namespace {
+
+// The print and its posting work on the database handed in: a program
+// whose company handle is unset (or another) neither crashes nor posts
+// elsewhere, and finds its handle as it left it.
+TEST_P(StampaMovimentoIvato, ThePostingWorksOnTheDatabaseHandedInNotOnTheProgramsHandle) {
+  Ddt(1);
+  Accoda(1);
+  const auto proprio = G().goDbAzienda;
+  const std::string conn = G().gsConnAzienda;
+  G().goDbAzienda.reset();
+  G().gsConnAzienda.clear();
+  const auto e = Stampa(1);
+  EXPECT_FALSE(G().goDbAzienda);
+  EXPECT_EQ(G().gsConnAzienda, "");
+  G().goDbAzienda = proprio;
+  G().gsConnAzienda = conn;
+  ASSERT_EQ(e.errore, "");
+  EXPECT_EQ(Stato(1), "S");
+  EXPECT_DOUBLE_EQ(Righe("MovMagDett"), 4);
+  EXPECT_DOUBLE_EQ(Scaricato("ART"), 43);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -278,7 +279,35 @@ void LeggiImpostazioniMagazzino() {
   g.gsGesTaglie = Testo(servizi::ParamDitta("Mag.GesTaglie"));
 }
 
+namespace {
+
+// The warehouse engine opens its recordsets on the program's company
+// database (G()): for the length of a posting that is the database handed
+// in, whatever the program-wide handle holds (or does not hold); the
+// handle is given back as it was.
+class DatabaseDelMovimento {
+ public:
+  DatabaseDelMovimento(dati::GestDatabase& db, const std::string& conn)
+      : db_(G().goDbAzienda), conn_(G().gsConnAzienda) {
+    G().goDbAzienda = std::shared_ptr<dati::GestDatabase>(std::shared_ptr<void>(), &db);
+    G().gsConnAzienda = conn;
+  }
+  ~DatabaseDelMovimento() {
+    G().goDbAzienda = db_;
+    G().gsConnAzienda = conn_;
+  }
+  DatabaseDelMovimento(const DatabaseDelMovimento&) = delete;
+  DatabaseDelMovimento& operator=(const DatabaseDelMovimento&) = delete;
+
+ private:
+  std::shared_ptr<dati::GestDatabase> db_;
+  std::string conn_;
+};
+
+}  // namespace
+
 long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif) {
+  const DatabaseDelMovimento usa(db, conn);
   const std::string dove = " Where Anno = " + In(anno) + " AND NumRif = " + Lg(numRif);
   Testata t;
   {
