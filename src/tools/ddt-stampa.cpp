@@ -54,6 +54,7 @@
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/qt/BackendQt.h"
 #include "platform/ui/Form.h"
+#include "tools/FotoMessaggio.h"
 #endif
 
 namespace {
@@ -68,26 +69,6 @@ std::string Cartella(const std::string& file) {
   return b == std::string::npos ? std::string(".") : file.substr(0, b);
 }
 
-#ifdef DDT_QT
-// Takes the picture once the message window is up, then closes it.
-class Fotografo : public ui::Form {
- public:
-  explicit Fotografo(std::string file) : Form("frmFotografo"), file_(std::move(file)) {
-    Crea(ui::Tipo::Timer, "timFoto").SetInterval(300);
-  }
-  bool riuscita = false;
-  void Timer(ui::Controllo& t) override {
-    frmMsgCom* m = frmMsgCom::Istanza();
-    if (!m || !m->Visible()) return;
-    t.SetEnabled(false);
-    riuscita = ui::SalvaSchermata(*m, file_);
-    m->Hide();
-  }
-
- private:
-  std::string file_;
-};
-#endif
 
 // The failures shown in the program's message window; false when there is
 // no desktop to show it on (the caller then logs them).
@@ -100,9 +81,9 @@ bool MostraFallimenti(int argc, char** argv, const std::string& testo) {
   if (!schermata.empty()) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (ui::AvviaQt(argc, argv) != 0) return false;
   vb::ImpostaTitoloApplicazione("Stampa DDT");
-  std::unique_ptr<Fotografo> fotografo;
+  std::unique_ptr<strumenti::FotoMessaggio> fotografo;
   if (!schermata.empty()) {
-    fotografo = std::make_unique<Fotografo>(schermata);
+    fotografo = std::make_unique<strumenti::FotoMessaggio>(schermata);
     fotografo->Load();
   }
   try {
@@ -122,6 +103,23 @@ bool MostraFallimenti(int argc, char** argv, const std::string& testo) {
   (void)testo;
   return false;
 #endif
+}
+
+// The user told: in the message window where there is a desktop, else
+// through the menu, when the menu is still there.
+void Comunica(int argc, char** argv, menu::ClientMenu& client, const std::string& testo) {
+  if (MostraFallimenti(argc, argv, testo)) return;
+  try {
+    if (client.Connesso()) client.EseguiFunzione("MsgBox", "Tutti", menu::ValoreMenu(vb::Variant(testo)));
+  } catch (const vb::Errore&) {
+  }
+}
+
+void Congeda(menu::ClientMenu& client) {
+  try {
+    if (client.Connesso()) client.Disconnetti();
+  } catch (const vb::Errore&) {
+  }
 }
 
 }  // namespace
@@ -168,16 +166,8 @@ int main(int argc, char** argv) {
     } catch (const vb::Errore& e) {
       std::cerr << "ddt-stampa: menu non raggiungibile: " << e.Description() << "\n";
     }
-    if (!MostraFallimenti(argc, argv, testo)) {
-      try {
-        if (client->Connesso()) client->EseguiFunzione("MsgBox", "Tutti", menu::ValoreMenu(vb::Variant(testo)));
-      } catch (const vb::Errore&) {
-      }
-    }
-    try {
-      if (client->Connesso()) client->Disconnetti();
-    } catch (const vb::Errore&) {
-    }
+    Comunica(argc, argv, *client, testo);
+    Congeda(*client);
     return 0;
   }
   if (programma.empty()) {
@@ -264,17 +254,9 @@ int main(int argc, char** argv) {
   if (!fallite.empty()) {
     std::string testo;
     for (const auto& f : fallite) testo += (testo.empty() ? "" : "\r\n\r\n") + f;
-    if (!MostraFallimenti(argc, argv, testo)) {
-      try {
-        if (client->Connesso()) client->EseguiFunzione("MsgBox", "Tutti", menu::ValoreMenu(vb::Variant(testo)));
-      } catch (const vb::Errore&) {
-      }
-    }
+    Comunica(argc, argv, *client, testo);
   }
-  try {
-    if (client->Connesso()) client->Disconnetti();
-  } catch (const vb::Errore&) {
-  }
+  Congeda(*client);
   // The globals let go here, not at exit, where the order of teardown is
   // nobody's.
   G().goMenuClient.reset();

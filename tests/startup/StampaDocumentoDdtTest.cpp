@@ -245,6 +245,28 @@ TEST_P(DocumentoDdt, CommandLinesAndBatchLotPairsPrintWhatTheyAsk) {
   EXPECT_EQ(Pagine(3).size(), 1u);
 }
 
+// The print's numbering (the year's highest printed number, whether a
+// number is taken) reaches its rows through the index on (Anno, NumDoc):
+// its cost stays the same however many DDTs the year holds.
+TEST_P(DocumentoDdt, TheNumberingReadsByTheIndexOnYearAndNumber) {
+  dati::Connessione& m = db_.Motore(chiave_);
+  for (const std::string sql : {"Select Max(NumDoc) as M from DdtTest Where Anno = 2026",
+                                "Select Count(*) as N from DdtTest Where Anno = 2026 AND NumDoc = 7"}) {
+    const std::string tradotta = db_.Traduci(chiave_, sql)->sql;
+    std::string piano;
+    if (m.Tipo() == dati::TipoMotore::Server) {
+      // A test company is small: told not to read the table whole, the
+      // server shows which index can serve.
+      m.Esegui("SET enable_seqscan = off");
+      for (const auto& r : m.Interroga("EXPLAIN " + tradotta).righe) piano += r.at(0).ToString() + "\n";
+      m.Esegui("RESET enable_seqscan");
+    } else {
+      for (const auto& r : m.Interroga("EXPLAIN QUERY PLAN " + tradotta).righe) piano += r.back().ToString() + "\n";
+    }
+    EXPECT_NE(vb::LCase(piano).find("ix_ddttest_numdoc"), std::string::npos) << sql << "\n" << piano;
+  }
+}
+
 TEST_P(DocumentoDdt, TheExportTypePrintsInTheCustomersLanguage) {
   // The editable DDT moved to the German customer on the export type.
   Sql("Update DdtTest Set FattDocumento = '" + std::string(kDocDdtExport) + "', GruppoCli = '" + kGruppoClienti +
