@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -254,9 +253,9 @@ TEST_F(StampaNuovoDdt, TheFootKeepsTheLastLineAndEveryPageItsTransportData) {
   EXPECT_GT(conUnSalto, 0);
 }
 
-// The DDT of the README's picture: made in the windows as above, three
-// lines, printed; kept in the tests' folder (stampa-ddt/ddt-stampato.pdf).
-TEST_F(StampaNuovoDdt, TheReadmesPrintedDdt) {
+// A DDT made in the windows as above with three lines (one lot traced),
+// numbered as its first print numbers it: the whole page reads right.
+TEST_F(StampaNuovoDdt, ANumberedDdtOfThreeLines) {
   const long n = NuovoDdt(demo::kContoCliente3);
   Riga(demo::kArticoloViti, "10");
   Riga(demo::kArticoloLotti, "2");
@@ -266,12 +265,6 @@ TEST_F(StampaNuovoDdt, TheReadmesPrintedDdt) {
   EXPECT_GT(stampaddt::NumeraDdt(*G().goDbAzienda, G().gsConnAzienda, demo::kAnno, n, vb::Date::FromYmd(2026, 12, 10)),
             0);
   const std::string pdf = Pdf(n);
-  const char* tmp = std::getenv("DDT_TEST_TMP");
-  if (tmp && *tmp) {
-    std::filesystem::create_directories(std::string(tmp) + "/stampa-ddt");
-    std::filesystem::copy_file(pdf, std::string(tmp) + "/stampa-ddt/ddt-stampato.pdf",
-                               std::filesystem::copy_options::overwrite_existing);
-  }
   EXPECT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + pdf + ".txt'").c_str()), 0);
   const std::string t = Leggi(pdf + ".txt");
   for (const char* atteso : {"Velnor Demo Srl", "Vendita", "Franco destino", "Trasporti Veloci Srl", "OLIO5L",

@@ -42,6 +42,11 @@ struct Passo {
 
 // The steps of a scenario by its name; none for an unknown name.
 std::vector<Passo> Scenario(const std::string& nome);
+// "stampa-nuovo": a new DDT made in the windows and printed.
+std::vector<Passo> StampaNuovo();
+// A new DDT begun on the header (reference 0, "Ricerca"), its document type
+// and customer typed, saved: its lines open.
+std::vector<Passo> NuovoDdt(const std::string& conto);
 
 // ---- what the user does, through Qt's input events
 ui::Form* Aperta(const std::string& nome);
