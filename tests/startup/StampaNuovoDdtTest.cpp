@@ -182,6 +182,9 @@ TEST_F(StampaNuovoDdt, OnlyBoxesWithSomethingInThemAndDiscountsInPercent) {
   EXPECT_EQ(t.find("Peso netto kg"), std::string::npos) << t;
   EXPECT_EQ(t.find("Vs. riferimento"), std::string::npos) << t;
   EXPECT_EQ(Conta(vb::LCase(t), "documento di trasporto"), 1u) << t;
+  // A document type named as the title does not say it twice.
+  Sql("Update FattDocumenti Set Descrizione = 'Documento di Trasporto' Where FattDocumento = 'DDT'");
+  EXPECT_EQ(Conta(vb::LCase(vb::Join(Pagine(n), "\f")), "documento di trasporto"), 1u);
 
   // A discount chain on the line.
   Sql("Update DdtDett Set ScontoTot = '10+5' Where Anno = 2026 And NumRif = " + std::to_string(n));
