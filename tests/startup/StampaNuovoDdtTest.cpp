@@ -33,9 +33,24 @@ struct Parola {
   std::string testo;
 };
 
-class StampaNuovoDdt : public Banco {
+enum class Archivio { SQLite, Server };
+
+// On a SQLite company, and on one on the PostgreSQL test server.
+class StampaNuovoDdt : public Banco, public ::testing::WithParamInterface<Archivio> {
  protected:
   void SetUp() override {
+    if (GetParam() == Archivio::Server) {
+      if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+      pg_ = std::make_unique<prova::DatabaseServer>();
+      {
+        dati::GestDatabase db;
+        const std::string k = db.ApriDatabase("", 0, false, false, pg_->Connessione());
+        dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
+        dati::CreaDittaDemo(db, k);
+      }
+      altraDitta_ = "ConnectDB=" + pg_->Connessione() + "\n";
+      senzaNomeDb_ = true;
+    }
     Banco::SetUp();
     altriParametri_ = std::string(kParametriDdt) +
                       "Ditta.RagSoc=Velnor Demo Srl\nDitta.Indirizzo=Via dell'Artigianato 21\nDitta.CAP=37135\n"
@@ -47,7 +62,9 @@ class StampaNuovoDdt : public Banco {
   void TearDown() override {
     frmDDTDett::Rilascia();
     Banco::TearDown();
+    pg_.reset();
   }
+  std::unique_ptr<prova::DatabaseServer> pg_;
 
   void Sql(const std::string& s) { G().goDbAzienda->EseguiSql(G().gsConnAzienda, s); }
 
@@ -153,7 +170,7 @@ class StampaNuovoDdt : public Banco {
 
 // The transport data are stored as codes by the header: the paper shows the
 // masters' descriptions, the destination and the carrier of their codes.
-TEST_F(StampaNuovoDdt, CodedTransportDataPrintAsTheHeaderShowsThem) {
+TEST_P(StampaNuovoDdt, CodedTransportDataPrintAsTheHeaderShowsThem) {
   const long n = NuovoDdt(demo::kContoCliente3);
   Riga(demo::kArticoloViti, "10");
   ChiudiRighe();
@@ -174,7 +191,7 @@ TEST_F(StampaNuovoDdt, CodedTransportDataPrintAsTheHeaderShowsThem) {
 }
 
 // No empty box, the title once, discounts with their sign.
-TEST_F(StampaNuovoDdt, OnlyBoxesWithSomethingInThemAndDiscountsInPercent) {
+TEST_P(StampaNuovoDdt, OnlyBoxesWithSomethingInThemAndDiscountsInPercent) {
   const long n = NuovoDdt(demo::kContoCliente3);
   Riga(demo::kArticoloViti, "10");
   ChiudiRighe();
@@ -203,7 +220,7 @@ TEST_F(StampaNuovoDdt, OnlyBoxesWithSomethingInThemAndDiscountsInPercent) {
 // A long description wraps inside its column: none of its words comes
 // near the unit of measure beside it: a clear gutter between columns, as
 // the eye (and pdftotext) reads two columns.
-TEST_F(StampaNuovoDdt, ALongDescriptionStaysInItsColumn) {
+TEST_P(StampaNuovoDdt, ALongDescriptionStaysInItsColumn) {
   const long n = NuovoDdt(demo::kContoCliente3);
   Riga(demo::kArticoloLotti, "2");
   ChiudiRighe();
@@ -229,7 +246,7 @@ TEST_F(StampaNuovoDdt, ALongDescriptionStaysInItsColumn) {
 
 // Whatever the number of lines, the foot never stands alone on a page and
 // every page of goods carries the transport data.
-TEST_F(StampaNuovoDdt, TheFootKeepsTheLastLineAndEveryPageItsTransportData) {
+TEST_P(StampaNuovoDdt, TheFootKeepsTheLastLineAndEveryPageItsTransportData) {
   const long n = NuovoDdt(demo::kContoCliente3);
   for (int i = 0; i < 8; ++i) Riga(demo::kArticoloViti, std::to_string(i + 1));
   ChiudiRighe();
@@ -258,7 +275,7 @@ TEST_F(StampaNuovoDdt, TheFootKeepsTheLastLineAndEveryPageItsTransportData) {
 
 // A DDT made in the windows as above with three lines (one lot traced),
 // numbered as its first print numbers it: the whole page reads right.
-TEST_F(StampaNuovoDdt, ANumberedDdtOfThreeLines) {
+TEST_P(StampaNuovoDdt, ANumberedDdtOfThreeLines) {
   const long n = NuovoDdt(demo::kContoCliente3);
   Riga(demo::kArticoloViti, "10");
   Riga(demo::kArticoloLotti, "2");
@@ -274,3 +291,8 @@ TEST_F(StampaNuovoDdt, ANumberedDdtOfThreeLines) {
                              "CORSO01", "Firma del destinatario", "Pagina 1 di 1", "del 10/12/2026"})
     EXPECT_NE(t.find(atteso), std::string::npos) << atteso << "\n" << t;
 }
+
+INSTANTIATE_TEST_SUITE_P(Motori, StampaNuovoDdt, ::testing::Values(Archivio::SQLite, Archivio::Server),
+                         [](const ::testing::TestParamInfo<Archivio>& i) {
+                           return std::string(i.param == Archivio::SQLite ? "SQLite" : "Server");
+                         });
