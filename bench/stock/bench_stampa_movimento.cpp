@@ -13,6 +13,8 @@
 // PostgreSQL when DDT_PG_CONNECT names a server. Fails when a print on
 // SQLite takes 1 s or more or its SQL side more than 3 times the raw
 // statements; the server's figures, a round trip a statement, are shown.
+// On SQLite the year holds 100 printed DDTs, then 25,000: the same limits
+// hold for both.
 //
 //   bench_stampa_movimento [turns]   (default 3)
 #include <sqlite3.h>
@@ -87,6 +89,21 @@ void Riempi(dati::Connessione& m, int ddt) {
                    {vb::Variant(d), vb::Variant(i), vb::Variant(t)});
     }
   }
+  m.ConfermaTransazione();
+}
+
+// The year's other DDTs, printed: the numbering reads the highest printed
+// number and whether a number is taken among them.
+void AltriDdt(dati::Connessione& m, int quanti) {
+  m.IniziaTransazione();
+  for (int d = 1; d <= quanti; ++d)
+    m.Esegui("Insert Into DdtTest (Anno, NumRif, DataRif, FattDocumento, Stato, NumDoc, DataDoc, NumMovim, AnnoMovim,"
+             " GruppoCli, MastroCli, ContoCli, Moneta, Cambio, MagazzProv, RagSoc, TotMerce, TotDocum) Values (2026,"
+             " ?, ?, 'DDT', 'S', ?, ?, 0, 0, '05', '01', '0001', 'Euro', 1, 'A', 'Rossi Srl', 100, 122)",
+             {vb::Variant(100000 + d), vb::Variant("2026-" + std::string(d % 12 < 9 ? "0" : "") +
+                                                   std::to_string(d % 12 + 1) + "-15"),
+              vb::Variant(d), vb::Variant("2026-" + std::string(d % 12 < 9 ? "0" : "") + std::to_string(d % 12 + 1) +
+                                          "-15")});
   m.ConfermaTransazione();
 }
 
@@ -336,17 +353,23 @@ int main(int argc, char** argv) {
   sqlite3_auto_extension(reinterpret_cast<void (*)()>(TracciaConnessione));
   bool ok = true;
   {
-    const std::string file =
-        (std::filesystem::temp_directory_path() / ("bench_stampa_" + std::to_string(getpid()) + ".db")).string();
-    auto db = std::make_shared<dati::GestDatabase>();
-    const std::string k = db->CreaDatabase(file);
-    dati::CreaSchema(db->Motore(k), dati::SchemaDitta());
-    Riempi(db->Motore(k), 3 * turni);
-    Collega(db, k);
-    ok = Misura("SQLite", *db, k, turni, file) && ok;
-    G().goDbAzienda.reset();
-    db.reset();
-    std::filesystem::remove(file);
+    // The same print in a year of 100 DDTs and in one of 25,000: the
+    // numbering's cost must not grow with the year.
+    for (const int anno : {100, 25000}) {
+      const std::string file =
+          (std::filesystem::temp_directory_path() / ("bench_stampa_" + std::to_string(getpid()) + ".db")).string();
+      auto db = std::make_shared<dati::GestDatabase>();
+      const std::string k = db->CreaDatabase(file);
+      dati::CreaSchema(db->Motore(k), dati::SchemaDitta());
+      Riempi(db->Motore(k), 3 * turni);
+      AltriDdt(db->Motore(k), anno);
+      Collega(db, k);
+      std::printf("-- %d DDT nell'anno\n", anno);
+      ok = Misura("SQLite", *db, k, turni, file) && ok;
+      G().goDbAzienda.reset();
+      db.reset();
+      std::filesystem::remove(file);
+    }
   }
   if (const char* server = std::getenv("DDT_PG_CONNECT"); server && *server) {
     auto db = std::make_shared<dati::GestDatabase>();

@@ -319,7 +319,9 @@ std::string SostituisciSegnaposti(std::string t, bool pbTesto) {
   sost("Terminale", G().goMenuClient ? G().goMenuClient->Terminale() : std::string());
   sost("Login", Param("Login"));
   sost("Gruppo", Param("Gruppo"));
-  sost("DescAzie", Param("descazie"));
+  // The firm by its name, where the company has one.
+  const std::string ragSoc = vb::Trim(Param("Ditta.RagSoc"));
+  sost("DescAzie", ragSoc.empty() ? Param("descazie") : ragSoc);
   sost("CodiceAzie", Param("codiceazie"));
   sost("IdAzienda", Param("idazienda"));
   sost("DescPrg", goStampaEmail ? Opzione("StampaDescPrg") : std::string());

@@ -102,7 +102,16 @@ int32_t AggArticoliProg(const std::string& psMagazzino, bool pbInverti, const st
     }
     rs.ScriviCampo(kp, "Livello1", vb::Variant(l1));
     rs.ScriviCampo(kp, "Livello2", vb::Variant(l2));
-    for (const char* c : {"QtaIniziale", "QtaCarico", "QtaScarico"}) rs.ScriviCampo(kp, c, vb::Variant(0.0));
+    // A new row holds 0 in every amount, not Null: the availability a
+    // line shows and the reports add them up.
+    for (const char* c : {"QtaIniziale", "QtaCarico", "QtaScarico", "QtaImpCli", "QtaOrdFor", "ProgrQta1", "ProgrQta2",
+                          "ProgrQta3", "ProgrQta4", "ProgrQta5", "ProgrQtaIniz1", "ProgrQtaIniz2", "ProgrQtaIniz3",
+                          "ProgrQtaIniz4", "ProgrQtaIniz5"})
+      rs.ScriviCampo(kp, c, vb::Variant(0.0));
+    for (const char* c : {"ValIniziale", "ValInizialeLire", "ValCarico", "ValCaricoLire", "ValScarico",
+                          "ValScaricoLire", "ValScaUC", "ValScaUCLire", "ValImpCli", "ValImpCliLire", "ValOrdFor",
+                          "ValOrdForLire"})
+      rs.ScriviCampo(kp, c, vb::Variant(vb::Currency()));
   } else {
     prima = D(rs, kp, "QtaIniziale") + D(rs, kp, "QtaCarico") - D(rs, kp, "QtaScarico");
     rs.ModificaRecord(kp);

@@ -18,6 +18,7 @@
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/qt/BackendQt.h"
 #include "platform/ui/Form.h"
+#include "tools/FotoMessaggio.h"
 
 namespace {
 
@@ -76,27 +77,6 @@ bool DesktopPresente() {
   return false;
 }
 
-// Takes the picture once the window is up, then closes it: a timer on a
-// hidden form runs while the message window waits.
-class Fotografo : public ui::Form {
- public:
-  explicit Fotografo(std::string file) : Form("frmFotografo"), file_(std::move(file)) {
-    auto& t = Crea(ui::Tipo::Timer, "timFoto");
-    t.SetInterval(300);
-  }
-  bool riuscita = false;
-
-  void Timer(ui::Controllo& t) override {
-    frmMsgCom* m = frmMsgCom::Istanza();
-    if (!m || !m->Visible()) return;
-    t.SetEnabled(false);
-    riuscita = ui::SalvaSchermata(*m, file_);
-    m->Hide();
-  }
-
- private:
-  std::string file_;
-};
 
 }  // namespace
 
@@ -171,9 +151,9 @@ int main(int argc, char** argv) {
   G().gdRisVidGenerale = -1;
   G().gdRisVidMsgCom = -1;
 
-  std::unique_ptr<Fotografo> fotografo;
+  std::unique_ptr<strumenti::FotoMessaggio> fotografo;
   if (!schermata.empty()) {
-    fotografo = std::make_unique<Fotografo>(schermata);
+    fotografo = std::make_unique<strumenti::FotoMessaggio>(schermata);
     fotografo->Load();
   }
 

@@ -17,7 +17,14 @@
 //
 // When the options saved for "StaDDT" ask for the e-mail ("EmailInvia"),
 // each DDT's PDF goes to its customer's address; a DDT whose mail could not
-// leave stays queued, its PDF kept, and the user is told through the menu.
+// leave stays queued, its PDF kept.
+//
+// A print that fails (the mail, the PDF, the printer, a DDT in use) is told
+// to the user in the program's own message window, naming the DDT and what
+// to do, when there is a desktop (DISPLAY or WAYLAND_DISPLAY); without one
+// through the menu and on the standard error, as a log. The request stays
+// queued for the next print. DDT_STAMPA_SCHERMATA=<file.png> draws that
+// window off screen into the picture and closes it (to check its look).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +33,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/Globali.h"
 #include "platform/dati/GestDatabase.h"
@@ -41,6 +49,14 @@
 #include "tools/stampaddt/MovimentoDdt.h"
 #include "tools/stampaddt/StampaDdt.h"
 
+#ifdef DDT_QT
+#include "common/frmMsgCom.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/qt/BackendQt.h"
+#include "platform/ui/Form.h"
+#include "tools/FotoMessaggio.h"
+#endif
+
 namespace {
 
 std::string Env(const char* n, const std::string& def = {}) {
@@ -53,6 +69,59 @@ std::string Cartella(const std::string& file) {
   return b == std::string::npos ? std::string(".") : file.substr(0, b);
 }
 
+
+// The failures shown in the program's message window; false when there is
+// no desktop to show it on (the caller then logs them).
+bool MostraFallimenti(int argc, char** argv, const std::string& testo) {
+#ifdef DDT_QT
+  const std::string schermata = Env("DDT_STAMPA_SCHERMATA");
+  const bool desktop = !Env("DISPLAY").empty() || !Env("WAYLAND_DISPLAY").empty();
+  // Off screen nobody could answer the window: only for a picture.
+  if (schermata.empty() && (!desktop || Env("QT_QPA_PLATFORM") == "offscreen")) return false;
+  if (!schermata.empty()) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (ui::AvviaQt(argc, argv) != 0) return false;
+  vb::ImpostaTitoloApplicazione("Stampa DDT");
+  std::unique_ptr<strumenti::FotoMessaggio> fotografo;
+  if (!schermata.empty()) {
+    fotografo = std::make_unique<strumenti::FotoMessaggio>(schermata);
+    fotografo->Load();
+  }
+  try {
+    frmMsgCom::msgCom(testo, "&Ok", vb::Missing, vb::Missing, vb::Variant(std::string("Stampa DDT")));
+  } catch (const vb::Errore& e) {
+    std::cerr << "ddt-stampa: finestra dei messaggi non mostrata: " << e.Description() << "\n";
+    return false;
+  }
+  if (fotografo) {
+    if (!fotografo->riuscita) std::cerr << "ddt-stampa: immagine non salvata in " << schermata << "\n";
+    fotografo->Unload();
+  }
+  return true;
+#else
+  (void)argc;
+  (void)argv;
+  (void)testo;
+  return false;
+#endif
+}
+
+// The user told: in the message window where there is a desktop, else
+// through the menu, when the menu is still there.
+void Comunica(int argc, char** argv, menu::ClientMenu& client, const std::string& testo) {
+  if (MostraFallimenti(argc, argv, testo)) return;
+  try {
+    if (client.Connesso()) client.EseguiFunzione("MsgBox", "Tutti", menu::ValoreMenu(vb::Variant(testo)));
+  } catch (const vb::Errore&) {
+  }
+}
+
+void Congeda(menu::ClientMenu& client) {
+  try {
+    if (client.Connesso()) client.Disconnetti();
+  } catch (const vb::Errore&) {
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,7 +132,7 @@ int main(int argc, char** argv) {
     std::cerr << "ddt-stampa: va avviato dal menu (mancano VELNOR_MENU o il file dei valori di lancio)\n";
     return 2;
   }
-  std::string programma;
+  std::string programma, fatAnno, fatNumRif;
   int tipoStampa = 1;
   {
     std::ifstream f(fileValori);
@@ -79,14 +148,34 @@ int main(int argc, char** argv) {
       const std::string nome = riga.substr(0, u), valore = riga.substr(u + 1);
       if (vb::UgualeTesto(nome, "StaDdtProgramma")) programma = valore;
       if (vb::UgualeTesto(nome, "StaDdtTipoStampa")) tipoStampa = vb::FunzioniComuni::Istanza().ValInt(vb::Variant(valore));
+      if (vb::UgualeTesto(nome, "FatAnno")) fatAnno = valore;
+      if (vb::UgualeTesto(nome, "FatNumRif")) fatNumRif = valore;
     }
+  }
+  auto client = std::make_shared<menu::ClientMenu>();
+  if (vb::UgualeTesto(chiave, "Fatture")) {
+    // "Apri Fattura" of an evaded DDT: invoices are another program of the
+    // suite, not this one. The user is told so, not left waiting.
+    const std::string fattura = fatAnno.empty() ? std::string() : " " + fatAnno + "/" + fatNumRif;
+    const std::string testo = "La fattura" + fattura +
+                              " che ha evaso il DDT non si apre da qui: le fatture si aprono e si stampano con il "
+                              "programma Fatture della suite, dal menu.";
+    std::cerr << "ddt-stampa: " << testo << "\n";
+    try {
+      client->Connetti(idMenu, chiave, "S" + std::to_string(::getpid()));
+    } catch (const vb::Errore& e) {
+      std::cerr << "ddt-stampa: menu non raggiungibile: " << e.Description() << "\n";
+    }
+    Comunica(argc, argv, *client, testo);
+    Congeda(*client);
+    return 0;
   }
   if (programma.empty()) {
     std::cerr << "ddt-stampa: manca il valore StaDdtProgramma\n";
     return 2;
   }
-  auto client = std::make_shared<menu::ClientMenu>();
   int errori = 0;
+  std::vector<std::string> fallite;
   try {
     client->Connetti(idMenu, chiave, "S" + std::to_string(::getpid()));
     const std::string utente = client->Utente();
@@ -116,6 +205,17 @@ int main(int argc, char** argv) {
     stampa::OpzioniStampa o;
     o.CodStampa = "StaDDT";
     o.LeggiSalvate(iniSuite, iniDb);
+    // The e-mail parameters saved in the ini files ([PdfEmail] of the suite
+    // ini, then of this terminal's) are the menu's values from here on, as
+    // the print options window loads them.
+    if (const vb::Variant invia = o.LeggiOpzione("EmailInvia");
+        !invia.IsEmpty() && !invia.IsNull() && invia.ToBool()) {
+      try {
+        client->ScriviParam("LeggiIniComuni", "", vb::Variant(1));
+      } catch (const vb::Errore& e) {
+        std::cerr << "ddt-stampa: parametri email dei file ini non letti: " << e.Description() << "\n";
+      }
+    }
     std::string cartella = Env("DDT_STAMPE");
     if (cartella.empty()) cartella = (iniSuite.empty() ? std::string(".") : Cartella(iniSuite)) + "/Stampe";
     ::mkdir(cartella.c_str(), 0777);
@@ -132,13 +232,7 @@ int main(int argc, char** argv) {
       if (!e.errore.empty()) {
         ++errori;
         std::cerr << "ddt-stampa: DDT " << r.anno << "/" << r.numRif << ": " << e.errore << "\n";
-        // The user learns it through the menu; the request stays queued.
-        try {
-          client->EseguiFunzione("MsgBox", "Tutti",
-                                 menu::ValoreMenu(vb::Variant("Stampa del DDT " + std::to_string(r.anno) + "/" +
-                                                              std::to_string(r.numRif) + " non riuscita: " + e.errore)));
-        } catch (const vb::Errore&) {
-        }
+        fallite.push_back(stampaddt::MessaggioStampaFallita(r, e));
       } else if (e.altrove) {
         std::cout << "DDT " << r.anno << "/" << r.numRif << ": già stampato da un altro programma di stampa\n";
       } else {
@@ -148,19 +242,21 @@ int main(int argc, char** argv) {
     }
     if (!G().gsConnMenu.empty()) db.ChiudiDatabase(G().gsConnMenu);
     db.ChiudiDatabase(conn);
-    client->Disconnetti();
   } catch (const vb::Errore& e) {
     std::cerr << "ddt-stampa: errore " << e.Number() << ": " << e.Description() << "\n";
     errori = -1;
-    // Nobody reads the print program's stderr: the user hears it from the
-    // menu, when the menu is still there.
-    try {
-      if (client->Connesso())
-        client->EseguiFunzione("MsgBox", "Tutti",
-                               menu::ValoreMenu(vb::Variant("Stampa dei DDT non riuscita: " + e.Description())));
-    } catch (const vb::Errore&) {
-    }
+    fallite.push_back("Stampa dei DDT non riuscita:\r\n" + e.Description() +
+                      "\r\n\r\nRisolto il problema, stampare di nuovo: le richieste restano in coda.");
   }
+  // Nobody reads the print program's standard error: the user at the
+  // window is told in a window of the print program's own, else through
+  // the menu, when the menu is still there.
+  if (!fallite.empty()) {
+    std::string testo;
+    for (const auto& f : fallite) testo += (testo.empty() ? "" : "\r\n\r\n") + f;
+    Comunica(argc, argv, *client, testo);
+  }
+  Congeda(*client);
   // The globals let go here, not at exit, where the order of teardown is
   // nobody's.
   G().goMenuClient.reset();

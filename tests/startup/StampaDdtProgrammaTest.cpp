@@ -16,6 +16,8 @@
 #include "ddt/header/frmDdtTest.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/ServerDiProva.h"
+#include "support/PostaProva.h"
+#include "tools/stampaddt/StampaDdt.h"
 
 using prova::Banco;
 
@@ -173,5 +175,113 @@ TEST_F(StampaDdtProgramma, TheFileSavedForStaDdtIsWrittenAndAFailureKeepsTheRequ
   AttendiStampa();
   EXPECT_TRUE(EventoDa("MsgBox Stampa del DDT 2026/3 non riuscita")) << Eventi();
   EXPECT_EQ(Valore("Select Count(*) as N from DocDaElab", "N"), "1");
+  EXPECT_EQ(Testo(Comanda("fine")), "");
+}
+
+// A print that fails with a desktop there: the print program tells the
+// user in its own message window (drawn off screen into a picture here),
+// not through the menu; the request stays queued.
+TEST_F(StampaDdtProgramma, AFailureIsShownInThePrintProgramsOwnMessageWindow) {
+  frmDdtTest& f = FrmDdtTest();
+  ASSERT_TRUE(f.Caricata());
+  dir_.Scrivi("ditta.ini", "[Configurazioni]\nFormatData=dd/mm/yyyy\n[StaDDT]\nStaVid=2\nFileName=" +
+                               dir_.Percorso("manca/ddt.pdf") + "\n");
+  const char* tmp = std::getenv("DDT_TEST_TMP");
+  const std::string cartella = (tmp && *tmp ? std::string(tmp) : dir_.Percorso("")) + "/stampa-ddt";
+  ::mkdir(cartella.c_str(), 0777);
+  const std::string png = cartella + "/stampa-non-riuscita.png";
+  std::remove(png.c_str());
+  ::setenv("DDT_STAMPA_SCHERMATA", png.c_str(), 1);
+  Cerca(f);
+  f.ButtonComando("Stampa");
+  const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  struct stat st {};
+  while (!(::stat(png.c_str(), &st) == 0 && st.st_size > 0 &&
+           dir_.Leggi("stampa.err").find("DDT 2026/3") != std::string::npos) &&
+         std::chrono::steady_clock::now() < fine)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ::unsetenv("DDT_STAMPA_SCHERMATA");
+  ASSERT_EQ(::stat(png.c_str(), &st), 0) << dir_.Leggi("stampa.err") << Eventi();
+  EXPECT_GT(st.st_size, 1000);
+  EXPECT_NE(dir_.Leggi("stampa.err").find("DDT 2026/3"), std::string::npos) << dir_.Leggi("stampa.err");
+  EXPECT_EQ(dir_.Leggi("stampa.err").find("immagine non salvata"), std::string::npos) << dir_.Leggi("stampa.err");
+  // Not through the menu: the window told it.
+  EXPECT_FALSE(EventoDa("MsgBox Stampa del DDT")) << Eventi();
+  EXPECT_EQ(Valore("Select Count(*) as N from DocDaElab", "N"), "1");
+  EXPECT_EQ(Testo(Comanda("fine")), "");
+}
+
+// What the window says: the DDT, what went wrong, what to do, and that the
+// request waits for the next print.
+TEST(StampaFallita, TheMessageNamesTheDdtAndWhatToDo) {
+  stampaddt::Richiesta r;
+  r.anno = 2026;
+  r.numRif = 3;
+  const struct {
+    stampaddt::Motivo motivo;
+    const char* consiglio;
+  } casi[] = {{stampaddt::Motivo::InUso, "chiuderlo"},
+              {stampaddt::Motivo::Pdf, "cartella del file PDF"},
+              {stampaddt::Motivo::Stampante, "stampante"},
+              {stampaddt::Motivo::Email, "indirizzo email del cliente"}};
+  for (const auto& c : casi) {
+    stampaddt::Esito e;
+    e.errore = "qualcosa non va";
+    e.motivo = c.motivo;
+    const std::string m = stampaddt::MessaggioStampaFallita(r, e);
+    EXPECT_EQ(m.rfind("Stampa del DDT 2026/3 non riuscita:", 0), 0u) << m;
+    EXPECT_NE(m.find("qualcosa non va"), std::string::npos) << m;
+    EXPECT_NE(m.find(c.consiglio), std::string::npos) << m;
+    EXPECT_NE(m.find("resta in coda"), std::string::npos) << m;
+  }
+}
+
+// "Apri Fattura" of an evaded DDT reaches the print program with the
+// invoice's keys: it says plainly that invoices belong to another program
+// of the suite, and does not end in an error.
+TEST_F(StampaDdtProgramma, OpeningTheInvoiceSaysItBelongsToTheInvoicingProgram) {
+  frmDdtTest& f = FrmDdtTest();
+  ASSERT_TRUE(f.Caricata());
+  int16_t anno = 2026;
+  int32_t numero = 1;
+  AziendaUtil::ApriFatturaCollegata(anno, numero);
+  const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!EventoDa("MsgBox La fattura") && std::chrono::steady_clock::now() < fine)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(EventoDa("MsgBox La fattura 2026/1 che ha evaso il DDT non si apre da qui")) << Eventi();
+  EXPECT_NE(Eventi().find("programma Fatture della suite"), std::string::npos) << Eventi();
+  EXPECT_EQ(dir_.Leggi("stampa.err").find("manca il valore"), std::string::npos) << dir_.Leggi("stampa.err");
+  EXPECT_EQ(Testo(Comanda("fine")), "");
+}
+
+// The e-mail as the README sets it up: "InviaEmail=S" in the options of
+// "StaDDT", the mail parameters in [PdfEmail] of the suite ini, the local
+// SMTP server of scripts/smtp.sh. "Stampa" sends the DDT to its customer
+// and the log the parameters name is written.
+TEST_F(StampaDdtProgramma, TheEmailSetUpAsTheReadmeSaysReachesTheCustomer) {
+  const char* h = std::getenv("DDT_SMTP_HOST");
+  const char* d = std::getenv("DDT_SMTP_DIR");
+  if (!h || !d) GTEST_SKIP() << "server SMTP di prova assente (scripts/smtp.sh start)";
+  prova::PostaProva posta;
+  posta.Apri(d);
+  frmDdtTest& f = FrmDdtTest();
+  ASSERT_TRUE(f.Caricata());
+  dir_.Scrivi("velnor.ini", dir_.Leggi("velnor.ini") + "[StaDDT]\nInviaEmail=S\n[PdfEmail]\nEmailServerSMTP=" + h +
+                                "\nEmailNumPorta=" + std::getenv("DDT_SMTP_PORT") +
+                                "\nEmailLogin=ddt\nEmailPwd=ddt-posta\nEmailInd=" + posta.Mittente() +
+                                "\nEmailTipoInvio=S\nEmailFlagNotifica=N\nEmailNumTesto=1\nEmailFileLog=" +
+                                dir_.Percorso("log/email.log") + "\n");
+  // The demo customer of DDT 3 with an address of its own.
+  G().goDbAzienda->EseguiSql(G().gsConnAzienda,
+                             "Update PianoConti Set Email = 'bianchi@prova.test' Where Gruppo = '04' And Mastro = '01' "
+                             "And Conto = '0014'");
+  Cerca(f);
+  f.ButtonComando("Stampa");
+  AttendiStampa();
+  ASSERT_EQ(Valore("Select Count(*) as N from DocDaElab", "N"), "0") << dir_.Leggi("stampa.err") << Eventi();
+  const auto arrivati = posta.Arrivati();
+  ASSERT_EQ(arrivati.size(), 1u) << dir_.Leggi("stampa.err");
+  EXPECT_NE(arrivati[0].find("X-Destinatari: bianchi@prova.test"), std::string::npos);
+  EXPECT_NE(dir_.Leggi("log/email.log").find("email inviata a"), std::string::npos) << dir_.Leggi("stampa.err");
   EXPECT_EQ(Testo(Comanda("fine")), "");
 }

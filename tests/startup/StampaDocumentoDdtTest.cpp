@@ -121,7 +121,7 @@ TEST_P(DocumentoDdt, EachDemoDdtCarriesWhatTheLawAsks) {
         "46100 Mantova (MN)", "P.IVA 03456780204", "Luogo di destinazione", "Punto vendita di Suzzara",
         "Piazza Castello 3", "46029 Suzzara (MN)", "Causale del trasporto", "Vendita", "Trasporto a cura del",
         "Vettore", "Trasporti Veloci Srl", "Via dell'Industria 12", "Targa FR123XY", "Inizio trasporto",
-        "05/12/2026 ore 08:30", "OLIO5L", "Olio extravergine di oliva del Garda DOP 5 l", "Lotto L2026-045",
+        "05/12/2026 ore 08:30", "OLIO5L", "Olio extravergine di oliva del Garda DOP", "Lotto L2026-045",
         "scad. 31/10/2027", "Corso HACCP per alimentaristi", "Prezzo", "Importo", "42,00", "Colli",
         "Aspetto dei beni", "Scatole", "Peso lordo kg", "42,5", "Porto", "Franco destino", "Totale documento",
         "520,34", "Dichiarazione d'intento n. 1 del 12/01/2026", "Firma del conducente", "Firma del destinatario",
@@ -196,6 +196,75 @@ TEST_P(DocumentoDdt, ManyLinesMakeSeveralPagesEachWithTheHeader) {
   EXPECT_NE(pagine.back().find("Totale documento"), std::string::npos);
   EXPECT_NE(pagine.back().find("Firma del destinatario"), std::string::npos);
   EXPECT_EQ(pagine.front().find("Firma del destinatario"), std::string::npos);
+}
+
+// The command lines print what they ask: subtotals, a new page, rows
+// skipped, no final totals; the batch/lot pair a line carries (a line
+// split with F12) prints under it where the user works with pairs.
+TEST_P(DocumentoDdt, CommandLinesAndBatchLotPairsPrintWhatTheyAsk) {
+  Sql("Delete from DdtDett Where Anno = 2026 AND NumRif = 3");
+  Sql("Delete from DdtRintraccia Where Anno = 2026 AND NumReg = 3");
+  G().gfLeggiParPers = [](const std::string& sezione, const std::string& nome, const vb::Variant& def) {
+    return vb::UgualeTesto(sezione, "DDT") && vb::UgualeTesto(nome, "RicPartLotti") ? vb::Variant("S") : def;
+  };
+  auto comando = [&](int rigDet, const std::string& c, const std::string& parametro = "") {
+    Sql("Insert into DdtDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, Comando, NotaSopra) Values (2026, 3, " +
+        std::to_string(rigDet) + ", " + std::to_string(rigDet + 100) + ", 'C', '" + c + "', " +
+        (parametro.empty() ? std::string("Null") : "'" + parametro + "'") + ")");
+  };
+  Riga(1, kArticoloViti, "Prima riga", 1);
+  comando(2, "TT");
+  Riga(3, kArticoloViti, "Seconda riga", 2);
+  comando(4, "TZ");
+  Riga(5, kArticoloViti, "Terza riga", 4, ", DescPers1, DescPers3", ", 'P-7', 'L-9'");
+  comando(6, "TT");
+  comando(7, "PA");
+  Riga(8, kArticoloViti, "Dopo il salto", 1);
+  comando(9, "SR", "200");
+  Riga(10, kArticoloViti, "Dopo le righe saltate", 1);
+  comando(11, "NS");
+  const std::vector<std::string> p = Pagine(3);
+  ASSERT_EQ(p.size(), 3u) << vb::Join(p, "\f");
+  const std::string& uno = p[0];
+  const size_t t1 = uno.find("Totale parziale"), t2 = uno.find("Totale parziale", t1 + 1),
+               t3 = uno.find("Totale parziale", t2 + 1);
+  ASSERT_NE(t3, std::string::npos) << uno;
+  EXPECT_NE(uno.substr(t1, 60).find("10,00"), std::string::npos) << uno;
+  EXPECT_NE(uno.substr(t2, 60).find("30,00"), std::string::npos) << uno;
+  EXPECT_NE(uno.substr(t3, 60).find("40,00"), std::string::npos) << uno;
+  EXPECT_NE(uno.find("Partita P-7 Lotto L-9"), std::string::npos) << uno;
+  EXPECT_EQ(uno.find("Dopo il salto"), std::string::npos) << uno;
+  EXPECT_NE(p[1].find("Dopo il salto"), std::string::npos) << p[1];
+  EXPECT_NE(p[2].find("Dopo le righe saltate"), std::string::npos) << p[2];
+  EXPECT_EQ(vb::Join(p, "\f").find("Totale documento"), std::string::npos);
+  EXPECT_NE(p[2].find("Firma del destinatario"), std::string::npos);
+
+  // A few rows skipped stay on the page.
+  Sql("Update DdtDett Set NotaSopra = '3' Where Anno = 2026 AND NumRif = 3 AND Comando = 'SR'");
+  Sql("Delete from DdtDett Where Anno = 2026 AND NumRif = 3 AND Comando = 'PA'");
+  EXPECT_EQ(Pagine(3).size(), 1u);
+}
+
+// The print's numbering (the year's highest printed number, whether a
+// number is taken) reaches its rows through the index on (Anno, NumDoc):
+// its cost stays the same however many DDTs the year holds.
+TEST_P(DocumentoDdt, TheNumberingReadsByTheIndexOnYearAndNumber) {
+  dati::Connessione& m = db_.Motore(chiave_);
+  for (const std::string sql : {"Select Max(NumDoc) as M from DdtTest Where Anno = 2026",
+                                "Select Count(*) as N from DdtTest Where Anno = 2026 AND NumDoc = 7"}) {
+    const std::string tradotta = db_.Traduci(chiave_, sql)->sql;
+    std::string piano;
+    if (m.Tipo() == dati::TipoMotore::Server) {
+      // A test company is small: told not to read the table whole, the
+      // server shows which index can serve.
+      m.Esegui("SET enable_seqscan = off");
+      for (const auto& r : m.Interroga("EXPLAIN " + tradotta).righe) piano += r.at(0).ToString() + "\n";
+      m.Esegui("RESET enable_seqscan");
+    } else {
+      for (const auto& r : m.Interroga("EXPLAIN QUERY PLAN " + tradotta).righe) piano += r.back().ToString() + "\n";
+    }
+    EXPECT_NE(vb::LCase(piano).find("ix_ddttest_numdoc"), std::string::npos) << sql << "\n" << piano;
+  }
 }
 
 TEST_P(DocumentoDdt, TheExportTypePrintsInTheCustomersLanguage) {

@@ -23,6 +23,7 @@
 #include "platform/linguaggio/Date.h"
 #include "platform/menu/ClientMenu.h"
 #include "platform/menu/ServerMenu.h"
+#include "platform/sistema/Percorsi.h"
 #include "support/CartellaTemp.h"
 #include "support/PostaProva.h"
 #include "tools/stampaddt/EmailDdt.h"
@@ -90,8 +91,11 @@ class StampaEmailDdt : public ::testing::Test {
                     "\n[Programma]\nChiave=StaDDT\n[Parametri DEMO]\n"
                     "EmailTipoInvio=C\nEmailCentro=Centro Velnor\nEmailInd=" + posta_.Mittente() +
                     "\nEmailServerSMTP=" + host + "\nEmailNumPorta=" + porta +
-                    "\nEmailLogin=ddt\nEmailPwd=ddt-posta\nEmailFlagNotifica=N\nEmailNumTesto=1\n"
-                    "EmailFileLog=" + dir_.Percorso("email.log") + "\n" + altro);
+                    "\nEmailLogin=ddt\nEmailPwd=ddt-posta\nEmailFlagNotifica=N\nEmailNumTesto=1\n" +
+                    (altro.find("EmailFileLog=") == std::string::npos
+                         ? "EmailFileLog=" + dir_.Percorso("email.log") + "\n"
+                         : std::string()) +
+                    altro);
     server_ = std::make_unique<menu::ServerMenu>(dir_.Percorso("menu.ini"));
     server_->Silenzioso(true);
     server_->Avvia();
@@ -124,6 +128,22 @@ class StampaEmailDdt : public ::testing::Test {
     rs.ChiudiRecordset(k);
     return v;
   }
+
+  // A header of a message read back by python's mail library, decoded.
+  std::string Intestazione(const std::string& messaggio, const char* nome) {
+    const std::string eml = dir_.Percorso("letto.eml"), out = dir_.Percorso(std::string(nome) + ".txt");
+    std::ofstream(eml, std::ios::binary) << messaggio;
+    if (std::system(("python3 -c \"import sys,email; from email import policy; "
+                     "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=policy.default); "
+                     "b = m.get_body(('plain',)); "
+                     "sys.stdout.write(str(m[sys.argv[2]]) if sys.argv[2] != 'corpo' else b.get_content())\" '" +
+                     eml + "' " + nome + " > '" + out + "'")
+                        .c_str()) != 0)
+      return "<python3 non ha letto il messaggio>";
+    return prova::LeggiFile(out);
+  }
+
+  void NominaIlDdt();
 
   std::unique_ptr<prova::DatabaseServer> pg_;  // the company on the test server, when set
   prova::CartellaTemp dir_{"emailddt"};
@@ -281,7 +301,42 @@ void StampaEmailDdt::IndirizzoNonValido() {
   }
 }
 
+// With the suite's own texts (those the menu writes into a common database
+// that has none) the mail names the DDT it carries by its printed number
+// and date, and the firm by its name.
+void StampaEmailDdt::NominaIlDdt() {
+  const char* h = std::getenv("DDT_SMTP_HOST");
+  const char* d = std::getenv("DDT_SMTP_DIR");
+  if (!h || !d) GTEST_SKIP() << "server SMTP di prova assente (scripts/smtp.sh start)";
+  posta_.Apri(d);
+  {
+    dati::GestDatabase m;
+    const std::string k = m.ApriDatabase(dir_.Percorso("menu.db"));
+    m.EseguiSql(k, "Delete from Appoggio Where Codice = 'PdfEmail'");
+    m.ChiudiDatabase(k);
+  }
+  Db().EseguiSql(chiave_, "Update DdtTest Set PreDoc = 'A' Where Anno = 2026 AND NumRif = 4");
+  // The log named by a Windows path, as the suite's parameters name it.
+  ::setenv("VELNOR_ROOT", dir_.Percorso("radice").c_str(), 1);
+  AvviaMenu(h, std::getenv("DDT_SMTP_PORT"),
+            "EmailPersOggetto=Spedizione:\nDitta.RagSoc=Velnor Demo Srl\nFat.SepPrefDdt=/\n"
+            "EmailFileLog=C:\\Velnor\\Log\\email.log\n");
+  const auto e = Stampa();
+  ASSERT_EQ(e.errore, "");
+  const auto arrivati = posta_.Arrivati();
+  ASSERT_EQ(arrivati.size(), 1u);
+  EXPECT_EQ(Intestazione(arrivati[0], "Subject"), "Spedizione: DDT A/1 del 10/12/2026 - Velnor Demo Srl");
+  const std::string corpo = Intestazione(arrivati[0], "corpo");
+  EXPECT_NE(corpo.find("il documento DDT A/1 del 10/12/2026."), std::string::npos) << corpo;
+  EXPECT_NE(corpo.find("Velnor Demo Srl"), std::string::npos) << corpo;
+  const std::string log = prova::LeggiFile(vb::PercorsoLocale("C:\\Velnor\\Log\\email.log"));
+  ::unsetenv("VELNOR_ROOT");
+  EXPECT_NE(log.find("email inviata a"), std::string::npos) << log;
+  EXPECT_NE(log.find("DDT A/1 del 10/12/2026"), std::string::npos) << log;
+}
+
 TEST_F(StampaEmailDdt, TheQueuedDdtArrivesAtTheCustomerWithThePdfAttached) { ArrivaAlCliente(); }
+TEST_F(StampaEmailDdt, TheMailNamesTheDdtItCarriesAndTheFirm) { NominaIlDdt(); }
 TEST_F(StampaEmailDdt, TheMailReachesThePreferredAddressWithAccentedSenderAndSubjectIntact) {
   IndirizzoPreferitoENomiAccentati();
 }
@@ -307,6 +362,7 @@ class StampaEmailDdtServer : public StampaEmailDdt {
 }  // namespace
 
 TEST_F(StampaEmailDdtServer, TheQueuedDdtArrivesAtTheCustomerWithThePdfAttached) { ArrivaAlCliente(); }
+TEST_F(StampaEmailDdtServer, TheMailNamesTheDdtItCarriesAndTheFirm) { NominaIlDdt(); }
 TEST_F(StampaEmailDdtServer, TheMailReachesThePreferredAddressWithAccentedSenderAndSubjectIntact) {
   IndirizzoPreferitoENomiAccentati();
 }

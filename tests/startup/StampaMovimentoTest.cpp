@@ -606,3 +606,97 @@ INSTANTIATE_TEST_SUITE_P(Motori, StampaMovimento, ::testing::Values(Motore::SQLi
                          prova::NomeMotore);
 
 }  // namespace
+
+namespace {
+
+// A DDT whose prices include VAT, in dollars, with a discount chain: the
+// warehouse takes its values net of VAT, as the footer's taxable amount
+// (125,00 dollars, 113,64 euro), not the 152,50 the line shows.
+class StampaMovimentoIvato : public StampaMovimento {};
+
+TEST_P(StampaMovimentoIvato, PricesWithVatPostTheirValuesNetOfVat) {
+  Sql("Insert Into TabIva (Iva, Descrizione, Aliquota, TipoIva) Values ('22', 'Iva 22%', 22, '0')");
+  Sql("Insert Into Monete (Moneta, Descrizione, NumDec, NumDecGest) Values ('USD', 'Dollaro', 2, 4)");
+  // The lira without decimals, as the company keeps it.
+  Sql("Insert Into Monete (Moneta, Descrizione, NumDec, NumDecGest) Values ('L.', 'Lira', 0, 0)");
+  stampaddt::LeggiImpostazioniMagazzino();
+  Sql("Insert Into DdtTest (Anno, NumRif, DataRif, FattDocumento, Stato, NumDoc, NumMovim, AnnoMovim, GruppoCli,"
+      " MastroCli, ContoCli, Moneta, Cambio, MagazzProv, PrezziIvati, TotMerce, TotImpon, TotDocum) Values (2026, 7,"
+      " '2026-12-01', 'DDT', '', 0, 0, 0, '05', '01', '0001', 'USD', 1.1, 'A', 'S', 152.5, 125, 152.5)");
+  // 10 at 17,8363 less 10+5 %: 152,50 dollars with VAT; 138,64 euro;
+  // 268.444 lire.
+  Sql("Insert Into DdtDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, Articolo, Descrizione, Qta, UM, FatCon,"
+      " ValUnitario, ScontoTot, ValTotale, ValLire, ValEuro, Iva) Values (2026, 7, 1, 1, 'A', 'ART', 'riga', 10,"
+      " 'PZ', 1, 17.8363, '10+5', 152.5, 268444, 138.64, '22')");
+  Accoda(7);
+  const double scaricoPrima = Num("Select ValScarico as V from ArticoliProg Where Articolo = 'ART'");
+  const double lirePrima = Num("Select ValScaricoLire as V from ArticoliProg Where Articolo = 'ART'");
+  const auto e = Stampa(7);
+  ASSERT_EQ(e.errore, "");
+  EXPECT_NEAR(Num("Select ValTotale as V from MovMagDett Where Articolo = 'ART'"), 125.00, 1e-9);
+  EXPECT_NEAR(Num("Select ValEuro as V from MovMagDett Where Articolo = 'ART'"), 113.64, 1e-9);
+  EXPECT_NEAR(Num("Select ValLire as V from MovMagDett Where Articolo = 'ART'"), 220036, 1e-9);
+  EXPECT_NEAR(Num("Select ValUnitario as V from MovMagDett Where Articolo = 'ART'"), 14.6199, 1e-9);
+  EXPECT_NEAR(Num("Select ValScarico as V from ArticoliProg Where Articolo = 'ART'") - scaricoPrima, 113.64, 1e-9);
+  EXPECT_NEAR(Num("Select ValScaricoLire as V from ArticoliProg Where Articolo = 'ART'") - lirePrima, 220036, 1e-9);
+  // Taken back whole by the restore.
+  Ripristina(7);
+  EXPECT_EQ(RipriDdt::NumErrori(), 0);
+  EXPECT_NEAR(Num("Select ValScarico as V from ArticoliProg Where Articolo = 'ART'"), scaricoPrima, 1e-9);
+}
+
+// A warehouse with no progressive row of the article: the row the posting
+// creates holds 0 in every amount, never Null.
+TEST_P(StampaMovimentoIvato, ANewProgressiveRowHoldsZeroInEveryAmount) {
+  Sql("Insert Into Articoli (Articolo, Descrizione, ArtMag, FlagLivLis, ArtUM) Values ('NUOVO', 'Nuovo', 'S', 0, "
+      "'PZ')");
+  Sql("Insert Into DdtTest (Anno, NumRif, DataRif, FattDocumento, Stato, NumDoc, NumMovim, AnnoMovim, GruppoCli,"
+      " MastroCli, ContoCli, Moneta, Cambio, MagazzProv) Values (2026, 8, '2026-12-01', 'DDT', '', 0, 0, 0, '05',"
+      " '01', '0001', 'Euro', 1, 'A')");
+  Sql("Insert Into DdtDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, Articolo, Descrizione, Qta, UM, FatCon,"
+      " ValUnitario, ValTotale, ValLire, ValEuro, Iva) Values (2026, 8, 1, 1, 'A', 'NUOVO', 'riga', 2, 'PZ', 1, 5,"
+      " 10, 19363, 10, '22')");
+  Accoda(8);
+  ASSERT_EQ(Stampa(8).errore, "");
+  ASSERT_DOUBLE_EQ(Num("Select Count(*) as V from ArticoliProg Where Articolo = 'NUOVO'"), 1);
+  for (const char* c : {"QtaIniziale", "ValIniziale", "ValInizialeLire", "QtaCarico", "ValCarico", "ValCaricoLire",
+                        "ValScaUC", "ValScaUCLire", "QtaImpCli", "ValImpCli", "ValImpCliLire", "QtaOrdFor",
+                        "ValOrdFor", "ValOrdForLire", "ProgrQta1", "ProgrQta5", "ProgrQtaIniz1", "ProgrQtaIniz5"}) {
+    const vb::Variant v = Valore(std::string("Select ") + c + " as V from ArticoliProg Where Articolo = 'NUOVO'");
+    EXPECT_FALSE(v.IsNull()) << c;
+    if (!v.IsNull()) {
+      EXPECT_DOUBLE_EQ(v.ToDouble(), 0) << c;
+    }
+  }
+  EXPECT_DOUBLE_EQ(Num("Select QtaScarico as V from ArticoliProg Where Articolo = 'NUOVO'"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Motori, StampaMovimentoIvato, ::testing::Values(Motore::SQLite, Motore::Server),
+                         prova::NomeMotore);
+
+}  // namespace
+
+namespace {
+
+// The print and its posting work on the database handed in: a program
+// whose company handle is unset (or another) neither crashes nor posts
+// elsewhere, and finds its handle as it left it.
+TEST_P(StampaMovimentoIvato, ThePostingWorksOnTheDatabaseHandedInNotOnTheProgramsHandle) {
+  Ddt(1);
+  Accoda(1);
+  const auto proprio = G().goDbAzienda;
+  const std::string conn = G().gsConnAzienda;
+  G().goDbAzienda.reset();
+  G().gsConnAzienda.clear();
+  const auto e = Stampa(1);
+  EXPECT_FALSE(G().goDbAzienda);
+  EXPECT_EQ(G().gsConnAzienda, "");
+  G().goDbAzienda = proprio;
+  G().gsConnAzienda = conn;
+  ASSERT_EQ(e.errore, "");
+  EXPECT_EQ(Stato(1), "S");
+  EXPECT_DOUBLE_EQ(Righe("MovMagDett"), 4);
+  EXPECT_DOUBLE_EQ(Scaricato("ART"), 43);
+}
+
+}  // namespace

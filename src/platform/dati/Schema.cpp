@@ -749,6 +749,11 @@ std::vector<std::string> IstruzioniTabella(const TabellaCat& t, TipoMotore m) {
                   ListaColonneOrdine(t, {"Anno", "DataRif", "NumRif"}, m));
     out.push_back("CREATE INDEX IF NOT EXISTS " + Id("ix_" + base + "_cli", m) + " ON " + tab + " " +
                   ListaColonneOrdine(t, {"GruppoCli", "MastroCli", "ContoCli", "Anno", "DataRif", "NumRif"}, m));
+    // The print's numbering asks the year's highest printed number and
+    // whether a number is taken: by this index, at the cost of one row
+    // however many DDTs the year holds.
+    out.push_back("CREATE INDEX IF NOT EXISTS " + Id("ix_" + base + "_numdoc", m) + " ON " + tab + " " +
+                  ListaColonne({"Anno", "NumDoc"}, m));
   }
   // The amount already used under a customer's declaration of intent is
   // summed over the invoices, DDTs and orders of that customer and

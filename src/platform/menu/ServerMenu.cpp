@@ -848,8 +848,8 @@ void ServerMenu::TestiPdfEmail() {
   db_->EseguiSql(connDb_,
                  "Insert into Appoggio (Codice, Descr1, Memo1) Values (" +
                      fc.ValoreSql(std::string("PdfEmail"), vb::vbString) + ", " +
-                     fc.ValoreSql(std::string("§PersOgg§ §CodSta§ del §Data§ - §DescAzie§"), vb::vbString) + ", " +
-                     fc.ValoreSql(std::string("Buongiorno,\r\nin allegato il documento §Titolo§ del §DataLong§.\r\n"
+                     fc.ValoreSql(std::string("§PersOgg§ §Titolo§ - §DescAzie§"), vb::vbString) + ", " +
+                     fc.ValoreSql(std::string("Buongiorno,\r\nin allegato il documento §Titolo§.\r\n"
                                               "Cordiali saluti\r\n§DescAzie§"),
                                   vb::vbString) +
                      ")");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "platform/dati/GestDatabase.h"
@@ -192,6 +193,8 @@ constexpr Traduzione kDidascalie[] = {
     {"C.F.", "Tax code", "Steuernummer"},
     {"Segue", "Continued", "Fortsetzung"},
     {"Note", "Notes", "Anmerkungen"},
+    {"Totale parziale", "Subtotal", "Zwischensumme"},
+    {"Partita", "Batch", "Partie"},
 };
 
 // Column of the line table.
@@ -240,6 +243,7 @@ class Componi {
                           "ContoCli", "RifCli", "PrezzoDDT", "Moneta", "MagazzDest", "Lingua", "IndSped", "RagSoc",
                           "RagSoc2", "IndirizzoSped", "CAPSped", "LocalitaSped", "PrSped", "StatoSped",
                           "DescAspetto", "DescCauTrasporto", "DescResa", "DescTrasporto", "Trasporto", "Vettore",
+                          "CauTrasporto", "AspettoBene", "Resa",
                           "RagSocVett", "IndirizzoVett", "CAPVett", "LocalitaVett", "PrVett", "TargaVett", "Nota",
                           "StampoNota", "DataInizioTrasp", "OraInizioTrasp", "Colli", "Peso", "Interno",
                           "TotMerce", "TotSpese", "TotImpon", "TotIva", "TotDocum", "PdcDicIntenti"});
@@ -293,18 +297,52 @@ class Componi {
                                  {"Descrizione"});
       magazzino_ = m.Trovata() ? m["Descrizione"] : testa_["MagazzDest"];
     }
-    vettore_ = {testa_["RagSocVett"], testa_["IndirizzoVett"], testa_["CAPVett"], testa_["LocalitaVett"],
-                testa_["PrVett"], testa_["TargaVett"]};
-    if (vettore_[0].empty() && !testa_["Vettore"].empty()) {
-      const Riga v = Riga::Prima(db_, conn_, "Select * from Vettori Where Vettore = " + SqlTesto(testa_["Vettore"]),
-                                 {"RagSoc", "Indirizzo", "CAP", "Localita", "Pr", "Targa"});
-      if (v.Trovata()) vettore_ = {v["RagSoc"], v["Indirizzo"], v["CAP"], v["Localita"], v["Pr"], v["Targa"]};
-    }
+    LeggiTrasporto(contoWhere);
     colonne_ = prezzi_ ? std::vector<Colonna>{{"Codice", 72, 0},  {"Descrizione", 176, 0}, {"UM", 26, 0},
                                               {"Quantità", 52, 1}, {"Prezzo", 56, 1},      {"Sconti", 42, 1},
                                               {"Importo", 67, 1},  {"IVA", 32, 2}}
                        : std::vector<Colonna>{{"Codice", 90, 0}, {"Descrizione", 327, 0}, {"UM", 36, 0},
                                               {"Quantità", 70, 1}};
+  }
+
+  // The transport data as the header shows them: a group with a code shows
+  // its master's data (nothing when the master has no such row), a group
+  // without one the DDT's own texts.
+  std::vector<std::string> Gruppo(const std::string& codice, const std::string& sql,
+                                  const std::vector<std::string>& master, const std::vector<std::string>& propri) {
+    std::vector<std::string> out;
+    if (codice.empty()) {
+      for (const auto& c : propri) out.push_back(testa_[c]);
+      return out;
+    }
+    const Riga r = Riga::Prima(db_, conn_, sql, master);
+    for (const auto& c : master) out.push_back(r.Trovata() ? r[c] : std::string());
+    return out;
+  }
+  std::string Descritto(const char* colCodice, const char* tabella, const char* colDesc) {
+    const std::string codice = testa_[colCodice];
+    return Gruppo(codice,
+                  std::string("Select Descrizione from ") + tabella + " Where " + colCodice + " = " + SqlTesto(codice),
+                  {"Descrizione"}, {colDesc})[0];
+  }
+
+  void LeggiTrasporto(const std::string& contoWhere) {
+    causale_ = Descritto("CauTrasporto", "CauTrasporti", "DescCauTrasporto");
+    aspetto_ = Descritto("AspettoBene", "AspettoBeni", "DescAspetto");
+    resa_ = Descritto("Resa", "Rese", "DescResa");
+    trasporto_ = Descritto("Trasporto", "Trasporti", "DescTrasporto");
+    // A destination belongs to the DDT's own customer.
+    destinazione_ = Gruppo(testa_["IndSped"],
+                           "Select * from IndSped" + contoWhere + " AND IndSped = " + SqlTesto(testa_["IndSped"]),
+                           {"RagSoc", "RagSoc2", "Indirizzo", "CAP", "Localita", "Pr", "Stato"},
+                           {"RagSoc", "RagSoc2", "IndirizzoSped", "CAPSped", "LocalitaSped", "PrSped", "StatoSped"});
+    vettore_ = Gruppo(testa_["Vettore"], "Select * from Vettori Where Vettore = " + SqlTesto(testa_["Vettore"]),
+                      {"RagSoc", "Indirizzo", "CAP", "Localita", "Pr", "Targa"},
+                      {"RagSocVett", "IndirizzoVett", "CAPVett", "LocalitaVett", "PrVett", "TargaVett"});
+    // The plate typed on the DDT stands when the user keeps plates per DDT.
+    if (!testa_["Vettore"].empty() &&
+        vb::UgualeTesto(vb::Trim(servizi::Testo(servizi::ParPers("DDT", "MemTargaVet", vb::Variant("")))), "S"))
+      vettore_[5] = testa_["TargaVett"];
   }
 
   // ---- drawing
@@ -392,7 +430,9 @@ class Componi {
               Data(testa_.Valore("DataRif")),
           normale_);
     yd += kRiga;
-    if (lingua_.empty() && !tipo_["Descrizione"].empty()) {
+    // The document type's own name, when it says more than the title.
+    if (lingua_.empty() && !tipo_["Descrizione"].empty() &&
+        !vb::UgualeTesto(tipo_["Descrizione"], T("Documento di trasporto"))) {
       Testo(xd, yd, meta, tipo_["Descrizione"], piccolo_, 0, 9);
       yd += 10;
     }
@@ -412,7 +452,7 @@ class Componi {
     Casella(x0, y_, meta, T("Destinatario"), destinatario, h);
     if (!destinazione.empty()) Casella(xd, y_, meta, T("Luogo di destinazione"), destinazione, h);
     y_ += h + 6;
-    if (d_.NumPagine() == 1) Trasporto();
+    Trasporto();
     Intestazione();
   }
 
@@ -432,14 +472,12 @@ class Componi {
   std::vector<std::string> Destinazione() const {
     if (!magazzino_.empty())
       return {Nome(ditta_.ragSoc, ""), magazzino_};
-    std::vector<std::string> d = {testa_["RagSoc"], testa_["RagSoc2"], testa_["IndirizzoSped"],
-                                  Localita(testa_["CAPSped"], testa_["LocalitaSped"], testa_["PrSped"])};
-    if (!testa_["StatoSped"].empty() && !vb::UgualeTesto(testa_["StatoSped"], "IT"))
-      d.back() = Unisci({d.back(), testa_["StatoSped"]}, " - ");
-    if (testa_["IndirizzoSped"].empty() && testa_["LocalitaSped"].empty()) return {};
-    const bool uguale = vb::UgualeTesto(testa_["IndirizzoSped"], cliente_["Indirizzo"]) &&
-                        vb::UgualeTesto(testa_["LocalitaSped"], cliente_["Localita"]) &&
-                        (testa_["RagSoc"].empty() || vb::UgualeTesto(testa_["RagSoc"], cliente_["RagSoc"]));
+    const std::vector<std::string>& s = destinazione_;  // RagSoc, RagSoc2, address, CAP, place, Pr, country
+    std::vector<std::string> d = {s[0], s[1], s[2], Localita(s[3], s[4], s[5])};
+    if (!s[6].empty() && !vb::UgualeTesto(s[6], "IT")) d.back() = Unisci({d.back(), s[6]}, " - ");
+    if (s[2].empty() && s[4].empty()) return {};
+    const bool uguale = vb::UgualeTesto(s[2], cliente_["Indirizzo"]) && vb::UgualeTesto(s[4], cliente_["Localita"]) &&
+                        (s[0].empty() || vb::UgualeTesto(s[0], cliente_["RagSoc"]));
     if (uguale) return {};
     std::vector<std::string> out;
     for (auto& r : d)
@@ -447,26 +485,36 @@ class Componi {
     return out;
   }
 
-  // Cause, who carries the goods and from when; the carrier.
+  // A row of captioned boxes across the page: only those with something in
+  // them, sharing the width. Its height; 0 when every box is empty.
+  double Caselle(const std::vector<std::pair<std::string, std::string>>& caselle) {
+    std::vector<std::pair<std::string, std::string>> piene;
+    for (const auto& c : caselle)
+      if (!vb::Trim(c.second).empty()) piene.push_back(c);
+    if (piene.empty()) return 0;
+    const double c = Larghezza() / static_cast<double>(piene.size());
+    double h = 0;
+    for (const auto& [d, v] : piene) h = std::max(h, Altezza({v}, c));
+    for (size_t i = 0; i < piene.size(); ++i)
+      Casella(kMargine + c * static_cast<double>(i), y_, c, piene[i].first, {piene[i].second}, h);
+    return h;
+  }
+
+  // Cause, who carries the goods and from when; the carrier. On every page,
+  // so that each sheet travels with its transport data.
   void Trasporto() {
-    const double w = Larghezza(), x0 = kMargine;
-    const double c = w / 4;
     std::string inizio = Data(testa_.Valore("DataInizioTrasp"));
     if (!inizio.empty() && !Ora(testa_.Valore("OraInizioTrasp")).empty())
       inizio += " " + T("ore") + " " + Ora(testa_.Valore("OraInizioTrasp"));
-    const std::string riferimento = testa_["RifCli"];
-    const double h = std::max({Altezza({testa_["DescCauTrasporto"]}, c), Altezza({testa_["DescTrasporto"]}, c),
-                               Altezza({riferimento}, c)});
-    Casella(x0, y_, c, T("Causale del trasporto"), {testa_["DescCauTrasporto"]}, h);
-    Casella(x0 + c, y_, c, T("Trasporto a cura del"), {testa_["DescTrasporto"]}, h);
-    Casella(x0 + 2 * c, y_, c, T("Inizio trasporto"), {inizio}, h);
-    Casella(x0 + 3 * c, y_, c, T("Vs. riferimento"), {riferimento}, h);
-    y_ += h;
+    y_ += Caselle({{T("Causale del trasporto"), causale_},
+                   {T("Trasporto a cura del"), trasporto_},
+                   {T("Inizio trasporto"), inizio},
+                   {T("Vs. riferimento"), testa_["RifCli"]}});
     if (!vettore_[0].empty()) {
       const std::string v = Unisci({vettore_[0], vettore_[1], Localita(vettore_[2], vettore_[3], vettore_[4]),
                                     vettore_[5].empty() ? "" : T("Targa") + " " + vettore_[5]},
                                    " - ");
-      y_ += Casella(x0, y_, w, T("Vettore"), {v});
+      y_ += Casella(kMargine, y_, Larghezza(), T("Vettore"), {v});
     }
     y_ += 6;
   }
@@ -499,18 +547,48 @@ class Componi {
     return x;
   }
 
+  const stampa::FontStampa& FontDi(int font) const {
+    if (font == grassetto_) return fGrassetto_;
+    if (font == piccolo_) return fPiccolo_;
+    if (font == corsivo_) return fCorsivo_;
+    return fNormale_;
+  }
+
+  // One row of cells, each text wrapped inside its own column and clear of
+  // the next one by a gutter: as many printed rows as the longest cell
+  // needs.
+  void Incolonna(Blocco& b, const std::vector<Cella>& riga) {
+    constexpr double kStacco = 10;
+    std::vector<std::vector<Cella>> righe;
+    for (const Cella& c : riga) {
+      const double w = c.colonna < 0 ? d_.larghezza - kMargine - Inizio(1) - 4
+                                     : colonne_[static_cast<size_t>(c.colonna)].larghezza - 4 - kStacco;
+      // An indent (the rows under a line) stays on the first piece.
+      const std::string rientro = c.testo.substr(0, c.testo.find_first_not_of(' ') == std::string::npos
+                                                        ? 0
+                                                        : c.testo.find_first_not_of(' '));
+      std::vector<std::string> pezzi = Spezza(c.testo, FontDi(c.font), w - stampa::LarghezzaTesto(FontDi(c.font), rientro));
+      if (!pezzi.empty()) pezzi[0] = rientro + pezzi[0];
+      for (size_t i = 0; i < pezzi.size(); ++i) {
+        if (righe.size() <= i) righe.emplace_back();
+        righe[i].push_back({c.colonna, pezzi[i], c.font});
+      }
+    }
+    if (righe.empty()) righe.emplace_back();
+    for (auto& r : righe) b.push_back(std::move(r));
+  }
+
   // Texts under the description, across the rest of the row.
   void Sotto(Blocco& b, const std::string& testo, int font, const stampa::FontStampa& f) {
     const double w = d_.larghezza - kMargine - Inizio(1) - 4;
     for (const auto& s : Spezza(testo, f, w)) b.push_back({{-1, s, font}});
   }
 
-  void Stampa(const Blocco& b) {
+  // A block on this page, or on a new one when it does not fit (with
+  // `riserva` points more below it).
+  void Stampa(const Blocco& b, double riserva = 0) {
     const double h = kRiga * static_cast<double>(b.size());
-    if (y_ + h > Fondo()) {
-      Testo(kMargine, Fondo() + 2, Larghezza() / 2, T("Segue") + " ...", corsivo_);
-      NuovaPagina();
-    }
+    if (y_ + h + riserva > Fondo()) Salto();
     for (const auto& riga : b) {
       for (const Cella& c : riga) {
         if (c.colonna < 0) {
@@ -572,10 +650,16 @@ class Componi {
     const auto righe = Riga::Leggi(
         db_, conn_, "Select * from DdtDett" + Chiave() + " Order By RigDet",
         {"RigLiv", "TipoRiga", "Articolo", "Descrizione", "UM", "Qta", "ValUnitario", "ValTotale", "ScontoTot",
-         "Iva", "NotaSopra", "NotaSopraStamp", "NotaSotto", "NotaSottoStamp", "Comando"});
+         "Iva", "NotaSopra", "NotaSopraStamp", "NotaSotto", "NotaSottoStamp", "Comando", "DescPers1", "DescPers3"});
+    const bool partite =
+        vb::UgualeTesto(vb::Trim(servizi::Testo(servizi::ParPers("DDT", "RicPartLotti", vb::Variant("")))), "S");
     for (const Riga& r : righe) {
       const std::string tipo = vb::UCase(r["TipoRiga"]);
-      if (tipo == "C") continue;
+      if (tipo == "C") {
+        Comando(vb::UCase(r["Comando"]), r["NotaSopra"]);
+        continue;
+      }
+      if (tipo != "D") parziale_ += Numero(r.Valore("ValTotale"));
       Blocco b;
       if (tipo == "D") {
         // A descriptive line says what its note says, or its description.
@@ -583,15 +667,13 @@ class Componi {
         if (t.empty()) t = r["Descrizione"];
         if (t.empty()) continue;
         Sotto(b, t, normale_, fNormale_);
-        Stampa(b);
+        Accoda(std::move(b));
         continue;
       }
       const long rigLiv = Fc().ValLong(r.Valore("RigLiv"));
       if (!r["NotaSopra"].empty() && NotaStampata(r["NotaSopraStamp"])) Sotto(b, r["NotaSopra"], corsivo_, fCorsivo_);
-      const std::vector<std::string> descrizione =
-          Spezza(DescrizioneRiga(r), fNormale_, colonne_[1].larghezza - 4);
       std::vector<Cella> prima = {{0, r["Articolo"], normale_},
-                                  {1, descrizione.empty() ? std::string() : descrizione[0], normale_},
+                                  {1, DescrizioneRiga(r), normale_},
                                   {2, r["UM"], normale_},
                                   {3, Quantita(r.Valore("Qta"), decQta_), normale_}};
       if (prezzi_) {
@@ -602,18 +684,81 @@ class Componi {
           prezzo = vb::Variant(netto);
         }
         if (Numero(prezzo) != 0) prima.push_back({4, Prezzo(prezzo), normale_});
-        if (sconti_) prima.push_back({5, r["ScontoTot"], normale_});
+        if (sconti_) prima.push_back({5, Sconto(r["ScontoTot"]), normale_});
         if (Numero(r.Valore("ValTotale")) != 0) prima.push_back({6, Importo(r.Valore("ValTotale"), decImporti_), normale_});
         prima.push_back({7, r["Iva"], normale_});
       }
-      b.push_back(prima);
-      for (size_t i = 1; i < descrizione.size(); ++i) b.push_back({{1, descrizione[i], normale_}});
+      Incolonna(b, prima);
+      if (partite && (!r["DescPers1"].empty() || !r["DescPers3"].empty()))
+        Incolonna(b, {{1,
+                       "  " + Unisci({r["DescPers1"].empty() ? "" : T("Partita") + " " + r["DescPers1"],
+                                      r["DescPers3"].empty() ? "" : T("Lotto") + " " + r["DescPers3"]},
+                                     " "),
+                       piccolo_}});
       Livelli(b, rigLiv);
       Lotti(b, rigLiv);
       Matricole(b, rigLiv);
       if (!r["NotaSotto"].empty() && NotaStampata(r["NotaSottoStamp"])) Sotto(b, r["NotaSotto"], corsivo_, fCorsivo_);
-      Stampa(b);
+      Accoda(std::move(b));
     }
+    // The last line goes on the page of the foot: never a foot alone.
+    if (sospeso_) Stampa(*sospeso_, AltezzaPiede());
+    sospeso_.reset();
+  }
+
+  // A line's block is printed when the next one comes (or a command): the
+  // last one waits to see whether the foot fits with it.
+  void Accoda(Blocco b) {
+    if (sospeso_) Stampa(*sospeso_);
+    sospeso_ = std::move(b);
+  }
+
+  // What a command line asks of the print: the column headings again
+  // ("TD"), a new page ("PA"), n empty rows ("SR"), no totals at the foot
+  // ("NS"), the subtotal of the lines since the last reset printed ("TT"),
+  // then a new page ("PT"), then reset ("TZ"), reset and a new page ("PZ"),
+  // or only reset ("AZ").
+  void Comando(const std::string& comando, const std::string& parametro) {
+    const std::string c = vb::Trim(comando);
+    if (sospeso_) Stampa(*sospeso_);
+    sospeso_.reset();
+    if (c == "NS") {
+      senzaTotali_ = true;
+    } else if (c == "TD") {
+      if (y_ + 2 * kRiga + 7 > Fondo()) Salto();
+      Intestazione();
+    } else if (c == "PA") {
+      Salto();
+    } else if (c == "SR") {
+      const double n = std::max(0.0, Numero(vb::Variant(parametro)));
+      if (y_ + n * kRiga > Fondo()) Salto();
+      else y_ += n * kRiga;
+    } else if (c == "TT" || c == "PT" || c == "TZ" || c == "PZ") {
+      if (prezzi_) {
+        Blocco b;
+        b.push_back({{-1, T("Totale parziale") + " " + testa_["Moneta"] + " " +
+                               Importo(vb::Variant(vb::Currency::FromDouble(parziale_)), decImporti_),
+                      grassetto_}});
+        Stampa(b);
+      }
+      if (c == "TZ" || c == "PZ") parziale_ = 0;
+      if (c == "PT" || c == "PZ") Salto();
+    } else if (c == "AZ") {
+      parziale_ = 0;
+    }
+  }
+
+  // The rest on a new page.
+  void Salto() {
+    Testo(kMargine, Fondo() + 2, Larghezza() / 2, T("Segue") + " ...", corsivo_);
+    NuovaPagina();
+  }
+
+  // A discount chain as the user reads it: "10+5%"; nothing for none.
+  static std::string Sconto(const std::string& catena) {
+    const std::string c = vb::Replace(vb::Trim(catena), " ", "");
+    if (c.empty() || c == "0") return "";
+    return c.back() == '%' ? c : c + "%";
   }
 
   // A unit price with the decimals it has, at least those of the amounts.
@@ -662,14 +807,14 @@ class Componi {
       for (const char* c : {"Livello1", "Livello2"})
         if (LivelloVero(l[c])) nomi.push_back(NomeLivello(l[c]));
       if (nomi.empty()) continue;
-      b.push_back({{1, "  " + Unisci(nomi, " / "), piccolo_}, {3, Quantita(l.Valore("Qta"), decQta_), piccolo_}});
+      Incolonna(b, {{1, "  " + Unisci(nomi, " / "), piccolo_}, {3, Quantita(l.Valore("Qta"), decQta_), piccolo_}});
     }
   }
 
   void Lotti(Blocco& b, long rigLiv) {
     for (const Riga& l : DellaRiga(lottiRiga_, rigLiv)) {
       const std::string scadenza = Data(l.Valore("DataScadenza"));
-      b.push_back({{1, "  " + T("Lotto") + " " + l["Lotto"] + (scadenza.empty() ? "" : " " + T("scad.") + " " + scadenza),
+      Incolonna(b, {{1, "  " + T("Lotto") + " " + l["Lotto"] + (scadenza.empty() ? "" : " " + T("scad.") + " " + scadenza),
                     piccolo_},
                    {3, Quantita(l.Valore("Qta"), decQta_), piccolo_}});
     }
@@ -687,37 +832,19 @@ class Componi {
 
   void Piede() {
     const double w = Larghezza(), x0 = kMargine;
-    const std::string nota = vb::UgualeTesto(testa_["StampoNota"], "S") ? testa_["Nota"] : std::string();
-    std::string dichiarazione;
-    if (dichiarazione_.Trovata()) {
-      dichiarazione = T("Dichiarazione d'intento") + " " + T("n.") + " " + dichiarazione_["NrDichIntenti"] + " " +
-                      T("del") + " " + Data(dichiarazione_.Valore("DataDichIntenti"));
-      if (!dichiarazione_["ProtRicezione"].empty())
-        dichiarazione += ", " + T("protocollo") + " " + dichiarazione_["ProtRicezione"];
-    }
-    const double alto = 36 + (prezzi_ ? 5 * kRiga + 6 : 0) + (dichiarazione.empty() ? 0 : 2 * kRiga) +
-                        (nota.empty() ? 0 : Altezza({nota}, w)) + 60;
-    if (y_ + alto > Fondo()) {
-      Testo(kMargine, Fondo() + 2, Larghezza() / 2, T("Segue") + " ...", corsivo_);
-      NuovaPagina();
-    }
+    const std::string nota = NotaPiede(), dichiarazione = Dichiarazione();
+    if (y_ + AltezzaPiede() > Fondo()) Salto();
     Linea(x0, y_, w);
     y_ += 4;
     if (!nota.empty()) y_ += Casella(x0, y_, w, T("Note"), {nota}) + 4;
-    const double c = w / 5;
     const double pesoNetto = PesoNetto();
-    const std::pair<std::string, std::string> merce[] = {
-        {T("Colli"), Quantita(testa_.Valore("Colli"), 2)},
-        {T("Aspetto dei beni"), testa_["DescAspetto"]},
-        {T("Peso lordo kg"), Numero(testa_.Valore("Peso")) != 0 ? Quantita(testa_.Valore("Peso"), 3) : ""},
-        {T("Peso netto kg"), pesoNetto != 0 ? Quantita(vb::Variant(pesoNetto), 3) : ""},
-        {T("Porto"), testa_["DescResa"]}};
-    double h = 0;
-    for (const auto& [d, v] : merce) h = std::max(h, Altezza({v}, c));
-    for (size_t i = 0; i < std::size(merce); ++i)
-      Casella(x0 + c * static_cast<double>(i), y_, c, merce[i].first, {merce[i].second}, h);
-    y_ += h + 6;
-    if (prezzi_) {
+    const double h = Caselle({{T("Colli"), Numero(testa_.Valore("Colli")) != 0 ? Quantita(testa_.Valore("Colli"), 2) : ""},
+                              {T("Aspetto dei beni"), aspetto_},
+                              {T("Peso lordo kg"), Numero(testa_.Valore("Peso")) != 0 ? Quantita(testa_.Valore("Peso"), 3) : ""},
+                              {T("Peso netto kg"), pesoNetto != 0 ? Quantita(vb::Variant(pesoNetto), 3) : ""},
+                              {T("Porto"), resa_}});
+    if (h > 0) y_ += h + 6;
+    if (prezzi_ && !senzaTotali_) {
       const std::pair<const char*, const char*> totali[] = {{"Totale merce", "TotMerce"},
                                                             {"Totale spese", "TotSpese"},
                                                             {"Imponibile", "TotImpon"},
@@ -749,6 +876,25 @@ class Componi {
     Linea(x0, y_, f);
     Linea(x0 + f + 24, y_, f);
     y_ += 6;
+  }
+
+  std::string NotaPiede() const {
+    return vb::UgualeTesto(testa_["StampoNota"], "S") ? testa_["Nota"] : std::string();
+  }
+  std::string Dichiarazione() const {
+    if (!dichiarazione_.Trovata()) return "";
+    std::string d = T("Dichiarazione d'intento") + " " + T("n.") + " " + dichiarazione_["NrDichIntenti"] + " " +
+                    T("del") + " " + Data(dichiarazione_.Valore("DataDichIntenti"));
+    if (!dichiarazione_["ProtRicezione"].empty()) d += ", " + T("protocollo") + " " + dichiarazione_["ProtRicezione"];
+    return d;
+  }
+  // The room the foot takes (the goods boxes counted at their usual three
+  // rows of text).
+  double AltezzaPiede() const {
+    const std::string nota = NotaPiede(), dichiarazione = Dichiarazione();
+    return 13 + 3 * kRiga + 10 + (prezzi_ && !senzaTotali_ ? 5 * kRiga + 6 : 0) +
+           (dichiarazione.empty() ? 0 : kRiga * static_cast<double>(Spezza(dichiarazione, fNormale_, Larghezza()).size()) + 4) +
+           (nota.empty() ? 0 : Altezza({nota}, Larghezza()) + 4) + 4 + 52;
   }
 
   // What the goods weigh without packing: the lines sold by weight.
@@ -797,12 +943,15 @@ class Componi {
   double y_ = 0;
   Riga testa_, cliente_, tipo_, dichiarazione_;
   std::string lingua_, modoPrezzi_, magazzino_;
-  std::vector<std::string> vettore_;
+  std::vector<std::string> vettore_, destinazione_;
+  std::string causale_, aspetto_, resa_, trasporto_;
   std::map<std::string, std::string> livelli_;
   std::map<long, std::vector<Riga>> livelliRiga_, lottiRiga_;
   std::map<long, std::vector<std::string>> matricoleRiga_;
   std::map<std::string, std::string> descArticolo_, descLingua_;
-  bool prezzi_ = false, sconti_ = false;
+  bool prezzi_ = false, sconti_ = false, senzaTotali_ = false;
+  double parziale_ = 0;
+  std::optional<Blocco> sospeso_;
   int decImporti_ = 2, decPrezzi_ = 2, decQta_ = 2;
   std::vector<Colonna> colonne_;
 };

@@ -1,5 +1,7 @@
 #include "tools/stampaddt/EmailDdt.h"
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "common/AziendaUtil.h"
@@ -15,6 +17,7 @@
 #include "platform/stampa/OggettoStampa.h"
 #include "print/AziendaUtilStampe.h"
 #include "services/Impostazioni.h"
+#include "tools/stampaddt/DocumentoDdt.h"
 #include "tools/stampaddt/StampaDdt.h"
 
 namespace stampaddt {
@@ -58,6 +61,37 @@ std::string ContoClienteDdt(dati::GestDatabase& db, const std::string& conn, int
   return conto;
 }
 
+// "DDT A/3 del 12/12/2026": the DDT as the mail names it (§Titolo§), by
+// its printed number, or by its reference while it has none.
+std::string TitoloDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif) {
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(
+      db, conn, "",
+      "Select PreDoc, NumDoc, DataDoc, DataRif from DdtTest Where Anno = " +
+          fc.ValoreSql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
+          " AND NumRif = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(numRif)), vb::vbLong),
+      false, 4);
+  std::string titolo = "DDT rif. " + std::to_string(anno) + "/" + std::to_string(numRif);
+  if (!rs.NessunRecord(k)) {
+    auto data = [&](const char* c) {
+      const vb::Variant v = rs.LeggiCampo(k, c);
+      if (fc.Vuoto(v)) return std::string();
+      const vb::Date d = v.ToDate();
+      char b[16];
+      std::snprintf(b, sizeof b, "%02d/%02d/%04d", d.Day(), d.Month(), d.Year());
+      return std::string(b);
+    };
+    const long numero = fc.ValLong(rs.LeggiCampo(k, "NumDoc"));
+    const std::string quando = numero > 0 ? data("DataDoc") : data("DataRif");
+    if (numero > 0)
+      titolo = "DDT " + NumeroStampato(servizi::Testo(rs.LeggiCampo(k, "PreDoc")), numero, LeggiDatiDitta().sepPrefisso);
+    if (!quando.empty()) titolo += " del " + quando;
+  }
+  rs.ChiudiRecordset(k);
+  return titolo;
+}
+
 }  // namespace
 
 bool InviaEmailDdt(dati::GestDatabase& db, const std::string& conn, const std::string& iniSuite,
@@ -87,9 +121,23 @@ bool InviaEmailDdt(dati::GestDatabase& db, const std::string& conn, const std::s
                " non è un indirizzo valido; correggerlo nel piano dei conti";
       return false;
     }
+    // The templates name the document through the print's caption.
+    o.ScriviOpzione("StampaCaption", 12, vb::Variant(TitoloDdt(db, conn, anno, numRif)));
     AziendaUtilStampe::goStampaEmail = &s;
     if (!indirizzo.empty()) o.ScriviOpzione("EmailTo", 12, vb::Variant(indirizzo));
     AziendaUtilStampe::ImpostaOpzEmail(indirizzo);
+    // The log the parameters name is a Windows path as often as not
+    // ("C:\Velnor\email.log"): written where that path lives here, its
+    // folder made when missing, not as a file named after the whole text
+    // in the current folder.
+    const std::string log = vb::Trim(servizi::Testo(o.LeggiOpzione("EmailFileLog")));
+    if (!log.empty()) {
+      const std::string locale = vb::PercorsoLocale(log);
+      std::error_code ec;
+      const std::filesystem::path cartella = std::filesystem::path(locale).parent_path();
+      if (!cartella.empty()) std::filesystem::create_directories(cartella, ec);
+      o.ScriviOpzione("EmailFileLog", 12, vb::Variant(locale));
+    }
   } catch (const vb::Errore& e) {
     errore = "Invio email non riuscito: " + e.Description();
     return false;

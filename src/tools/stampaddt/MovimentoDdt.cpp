@@ -1,6 +1,8 @@
 #include "tools/stampaddt/MovimentoDdt.h"
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -85,7 +87,29 @@ class Nuove {
 struct Testata {
   std::string causale, magProv, magDest, listino, moneta, gruppo, mastro, conto, preDoc;
   vb::Variant cambio, numDoc, dataDoc;
+  bool prezziIvati = false;
+  int16_t decMoneta = 2, decPrezzi = 2;
 };
+
+// The values a movement row carries: the warehouse keeps them net of VAT.
+// A DDT whose prices include VAT has the VAT taken out of each of them,
+// as the footer takes it out of the taxable amounts: the document's amount
+// and unit price in its currency's decimals, the euro and lira twins in
+// theirs.
+struct Valori {
+  vb::Variant unitario, totale, lire, euro;
+};
+Valori ValoriNetti(const Testata& t, double aliquota, const vb::Variant& unitario, const vb::Variant& totale,
+                   const vb::Variant& lire, const vb::Variant& euro) {
+  auto zero = [](const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? vb::Variant(0.0) : v; };
+  if (!t.prezziIvati || aliquota == 0) return {zero(unitario), zero(totale), zero(lire), zero(euro)};
+  auto netto = [&](const vb::Variant& v, int16_t dec) {
+    return vb::Variant(vb::Currency::FromDouble(AziendaUtil::ScorporaIva(zero(v), vb::Variant(aliquota), dec)));
+  };
+  const Globali& g = G();
+  return {netto(unitario, t.decPrezzi), netto(totale, t.decMoneta), netto(lire, g.giNumDecLire),
+          netto(euro, g.giNumDecEuro)};
+}
 
 struct Causale {
   std::string carScar, prov, dest;
@@ -95,6 +119,7 @@ struct Riga {
   long rigLiv = 0;
   std::string articolo, um;
   int16_t flagLivLis = 0;
+  double aliquota = 0;  // the line's VAT rate, for the values of a DDT whose prices include VAT
   vb::Variant qta, fatCon, valUnitario, valTotale, valLire, valEuro;
   std::vector<vb::Variant> descPers;
 };
@@ -254,13 +279,41 @@ void LeggiImpostazioniMagazzino() {
   g.gsGesTaglie = Testo(servizi::ParamDitta("Mag.GesTaglie"));
 }
 
+namespace {
+
+// The warehouse engine opens its recordsets on the program's company
+// database (G()): for the length of a posting that is the database handed
+// in, whatever the program-wide handle holds (or does not hold); the
+// handle is given back as it was.
+class DatabaseDelMovimento {
+ public:
+  DatabaseDelMovimento(dati::GestDatabase& db, const std::string& conn)
+      : db_(G().goDbAzienda), conn_(G().gsConnAzienda) {
+    G().goDbAzienda = std::shared_ptr<dati::GestDatabase>(std::shared_ptr<void>(), &db);
+    G().gsConnAzienda = conn;
+  }
+  ~DatabaseDelMovimento() {
+    G().goDbAzienda = db_;
+    G().gsConnAzienda = conn_;
+  }
+  DatabaseDelMovimento(const DatabaseDelMovimento&) = delete;
+  DatabaseDelMovimento& operator=(const DatabaseDelMovimento&) = delete;
+
+ private:
+  std::shared_ptr<dati::GestDatabase> db_;
+  std::string conn_;
+};
+
+}  // namespace
+
 long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif) {
+  const DatabaseDelMovimento usa(db, conn);
   const std::string dove = " Where Anno = " + In(anno) + " AND NumRif = " + Lg(numRif);
   Testata t;
   {
     Lettura d(db, conn,
               "Select NumMovim, FattDocumento, MagazzProv, MagazzDest, Listino, Moneta, Cambio, GruppoCli, MastroCli,"
-              " ContoCli, PreDoc, NumDoc, DataDoc from DdtTest" + dove);
+              " ContoCli, PreDoc, NumDoc, DataDoc, PrezziIvati from DdtTest" + dove);
     if (d.Fine()) vb::Solleva(3021, "DDT " + std::to_string(anno) + "/" + std::to_string(numRif) + " non trovato");
     if (Fc().ValLong(d["NumMovim"]) > 0) return 0;
     const std::string tipoDoc = vb::Trim(Testo(d["FattDocumento"]));
@@ -276,6 +329,7 @@ long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int a
     t.preDoc = vb::Trim(Testo(d["PreDoc"]));
     t.numDoc = d["NumDoc"];
     t.dataDoc = d["DataDoc"];
+    t.prezziIvati = Ug(Testo(d["PrezziIvati"]), "S");
     Lettura f(db, conn, "Select MagCausale, MagProposto from FattDocumenti Where FattDocumento = " + Tx(tipoDoc));
     if (f.Fine()) return 0;
     t.causale = vb::Trim(Testo(f["MagCausale"]));
@@ -283,6 +337,13 @@ long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int a
     const std::string proposto = vb::Trim(Testo(f["MagProposto"]));
     if (t.magProv.empty()) t.magProv = proposto;
     if (t.magDest.empty()) t.magDest = proposto;
+  }
+  if (t.prezziIvati) {
+    Lettura m(db, conn, "Select NumDec, NumDecGest from Monete Where Moneta = " + Tx(t.moneta));
+    if (!m.Fine()) {
+      t.decMoneta = Fc().ValInt(m["NumDec"]);
+      t.decPrezzi = std::max(t.decMoneta, Fc().ValInt(m["NumDecGest"]));
+    }
   }
   Causale c;
   {
@@ -305,8 +366,9 @@ long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int a
     Lettura r(db, conn,
               "Select DdtDett.RigLiv, DdtDett.Articolo, DdtDett.UM, DdtDett.Qta, DdtDett.FatCon,"
               " DdtDett.ValUnitario, DdtDett.ValTotale, DdtDett.ValLire, DdtDett.ValEuro, DdtDett.DescPers1,"
-              " DdtDett.DescPers2, DdtDett.DescPers3, DdtDett.DescPers4, Articoli.FlagLivLis"
-              " from DdtDett Inner Join Articoli ON DdtDett.Articolo = Articoli.Articolo"
+              " DdtDett.DescPers2, DdtDett.DescPers3, DdtDett.DescPers4, Articoli.FlagLivLis, TabIva.Aliquota"
+              " from (DdtDett Inner Join Articoli ON DdtDett.Articolo = Articoli.Articolo)"
+              " Left Join TabIva ON DdtDett.Iva = TabIva.Iva"
               " Where DdtDett.Anno = " + In(anno) + " AND DdtDett.NumRif = " + Lg(numRif) +
                   " AND DdtDett.TipoRiga = " + Tx("A") + " Order By DdtDett.RigDet");
     for (; !r.Fine(); r.Avanti()) {
@@ -315,6 +377,7 @@ long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int a
       x.articolo = Testo(r["Articolo"]);
       x.um = Testo(r["UM"]);
       x.flagLivLis = Fc().ValInt(r["FlagLivLis"]);
+      x.aliquota = Num(r["Aliquota"]);
       x.qta = r["Qta"];
       x.fatCon = r["FatCon"];
       x.valUnitario = r["ValUnitario"];
@@ -340,6 +403,7 @@ long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int a
     for (const Riga& x : righe) {
       perRigLiv[x.rigLiv] = &x;
       const auto [costo, costoLire] = scarico ? costi.Di(x.articolo, 0, kNessunLivello, kNessunLivello) : senzaCosto;
+      const Valori v = ValoriNetti(t, x.aliquota, x.valUnitario, x.valTotale, x.valLire, x.valEuro);
       dett.Riga({{"Anno", vAnno},
                  {"NumReg", vNumero},
                  {"RigReg", vb::Variant(++rigReg)},
@@ -353,10 +417,10 @@ long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int a
                  {"QtaAggMag", vb::Variant(QtaMagazzino(x.qta, x.fatCon))},
                  {"UM", oNull(x.um)},
                  {"FatCon", Num(x.fatCon) == 0 ? vb::Variant(1.0) : x.fatCon},
-                 {"ValUnitario", zero(x.valUnitario)},
-                 {"ValTotale", zero(x.valTotale)},
-                 {"ValLire", zero(x.valLire)},
-                 {"ValEuro", zero(x.valEuro)},
+                 {"ValUnitario", v.unitario},
+                 {"ValTotale", v.totale},
+                 {"ValLire", v.lire},
+                 {"ValEuro", v.euro},
                  {"ValScarico", zero(costo)},
                  {"ValScaricoLire", zero(costoLire)}});
     }
@@ -374,6 +438,7 @@ long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int a
       const auto [costo, costoLire] = scarico ? costi.Di(x.articolo, x.flagLivLis, l1, l2) : senzaCosto;
       const std::string um = Testo(l["UM"]).empty() ? x.um : Testo(l["UM"]);
       const vb::Variant fatCon = Num(l["FatCon"]) == 0 ? x.fatCon : l["FatCon"];
+      const Valori v = ValoriNetti(t, x.aliquota, l["ValUnitario"], l["ValTotale"], l["ValLire"], l["ValEuro"]);
       liv.Riga({{"Anno", vAnno},
                 {"NumReg", vNumero},
                 {"RigLiv", vb::Variant(static_cast<int32_t>(x.rigLiv))},
@@ -383,10 +448,10 @@ long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int a
                 {"FatCon", Num(fatCon) == 0 ? vb::Variant(1.0) : fatCon},
                 {"Qta", zero(l["Qta"])},
                 {"QtaAggMag", vb::Variant(QtaMagazzino(l["Qta"], fatCon))},
-                {"ValUnitario", zero(l["ValUnitario"])},
-                {"ValTotale", zero(l["ValTotale"])},
-                {"ValLire", zero(l["ValLire"])},
-                {"ValEuro", zero(l["ValEuro"])},
+                {"ValUnitario", v.unitario},
+                {"ValTotale", v.totale},
+                {"ValLire", v.lire},
+                {"ValEuro", v.euro},
                 {"ValScarico", zero(costo)},
                 {"ValScaricoLire", zero(costoLire)}});
     }

@@ -28,8 +28,9 @@ void LeggiImpostazioniMagazzino();
 // Posts the movement of DDT `anno`/`numRif` and stores its keys in the DDT.
 // Nothing when the DDT has a movement already or its document type names
 // no warehouse cause (0 then); else the movement's number. To be run inside
-// the caller's transaction on the program's company database (G()), where
-// the engine opens its recordsets; errors are raised.
+// the caller's transaction; the engine works on `db`/`conn` whatever the
+// program-wide company handle (G()) holds, which is given back as it was.
+// Errors are raised.
 long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif);
 
 }  // namespace stampaddt

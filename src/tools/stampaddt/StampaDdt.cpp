@@ -420,6 +420,7 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
       const stampa::Documento d = ComponiDdt(db, conn, r.anno, r.numRif);
       if (!stampa::ScriviPdf(d, 0, d.NumPagine() - 1, e.filePdf, e.errore)) {
         e.numero = 0;
+        e.motivo = Motivo::Pdf;
         return e;
       }
       SbloccaDdt(db, conn, r.anno, r.numRif);
@@ -434,7 +435,10 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
     } else {
       if (tipoStampa == 1) e.numero = prima.numDoc;
       const stampa::Documento d = ComponiDdt(db, conn, r.anno, r.numRif);
-      if (!stampa::ScriviPdf(d, 0, d.NumPagine() - 1, e.filePdf, e.errore)) return e;
+      if (!stampa::ScriviPdf(d, 0, d.NumPagine() - 1, e.filePdf, e.errore)) {
+        e.motivo = Motivo::Pdf;
+        return e;
+      }
     }
     std::string errore;
     if (o.oiStaVid == stampa::StaStampante && !stampa::StampantePdf(o.osNomeStampante)) {
@@ -446,21 +450,49 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
       l.carta = Fc().ValInt(o.LeggiOpzione("NumTipoCarta"));
       if (!stampa::InviaLavoro(l, errore)) {
         e.errore = Stampato(e, numerato, "non è andato alla stampante: ") + errore;
+        e.motivo = Motivo::Stampante;
         return e;
       }
     }
     if (email && EmailRichiesta(o.LeggiOpzione("EmailInvia")) && !email(o, e.filePdf, r.anno, r.numRif, errore)) {
       e.errore = Stampato(e, numerato, "non è stato inviato: ") + errore;
+      e.motivo = Motivo::Email;
       return e;
     }
     CancellaRichiesta(db, conn, utente, programma, r);
   } catch (const vb::Errore& err) {
     // A DDT in use is refused with the lock's own words.
+    e.motivo = err.Number() == 3260 ? Motivo::InUso : Motivo::Altro;
     e.errore = err.Number() == 3260 ? err.Description()
                                     : "Errore " + std::to_string(err.Number()) + ": " + err.Description();
     if (numerato) e.errore = Stampato(e, true, "") + e.errore;
   }
   return e;
+}
+
+std::string MessaggioStampaFallita(const Richiesta& r, const Esito& e) {
+  std::string cosaFare;
+  switch (e.motivo) {
+    case Motivo::InUso:
+      cosaFare = "Chiedere a chi lo sta usando di chiuderlo, poi stampare di nuovo.";
+      break;
+    case Motivo::Pdf:
+      cosaFare = "Controllare che la cartella del file PDF esista e sia scrivibile (opzioni di stampa), poi stampare "
+                 "di nuovo.";
+      break;
+    case Motivo::Stampante:
+      cosaFare = "Controllare che la stampante sia accesa e accetti lavori, poi stampare di nuovo.";
+      break;
+    case Motivo::Email:
+      cosaFare = "Controllare l'indirizzo email del cliente e i parametri di posta, poi stampare di nuovo.";
+      break;
+    default:
+      cosaFare = "Risolto il problema, stampare di nuovo.";
+      break;
+  }
+  std::string errore = vb::Trim(e.errore);
+  return "Stampa del DDT " + std::to_string(r.anno) + "/" + std::to_string(r.numRif) + " non riuscita:\r\n" +
+         errore + "\r\n\r\n" + cosaFare + "\r\nLa richiesta resta in coda e sarà ripresa alla prossima stampa.";
 }
 
 }  // namespace stampaddt

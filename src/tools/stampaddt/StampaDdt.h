@@ -59,10 +59,14 @@ std::vector<Richiesta> LeggiCoda(dati::GestDatabase& db, const std::string& conn
 void CancellaRichiesta(dati::GestDatabase& db, const std::string& conn, const std::string& utente,
                        const std::string& programma, const Richiesta& r);
 
+// Why a request was not done.
+enum class Motivo { Nessuno, InUso, Pdf, Stampante, Email, Altro };
+
 // Where a DDT goes.
 struct Esito {
   std::string filePdf;   // the PDF written (kept also after a printer job)
   std::string errore;    // "" when done
+  Motivo motivo = Motivo::Nessuno;
   long numero = 0;       // printed number (0 when none yet)
   bool altrove = false;  // printed meanwhile by another print program: nothing done here
 };
@@ -84,5 +88,9 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
                       stampa::OpzioniStampa& o, const std::string& cartella, const Richiesta& r, bool diversi,
                       const std::function<bool(stampa::OpzioniStampa&, const std::string& pdf, int anno, long numRif,
                                                std::string& errore)>& email = {});
+
+// What the user at the window reads of a request that failed: the DDT,
+// what went wrong, what to do, and that the request waits in the queue.
+std::string MessaggioStampaFallita(const Richiesta& r, const Esito& e);
 
 }  // namespace stampaddt

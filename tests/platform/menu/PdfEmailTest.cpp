@@ -136,7 +136,7 @@ TEST_F(PdfEmail, TheCommonDatabaseHasTheTextsRecord) {
   dati::GestRecordset rs;
   const std::string r = rs.ApriRecordset(db, k, "", "Select Descr1 from Appoggio Where Codice = 'PdfEmail'", false, 4);
   ASSERT_FALSE(rs.NessunRecord(r));
-  EXPECT_NE(rs.LeggiCampo(r, "Descr1").ToString().find("§CodSta§"), std::string::npos);
+  EXPECT_NE(rs.LeggiCampo(r, "Descr1").ToString().find("§Titolo§"), std::string::npos);
   rs.ChiudiRecordset(r);
 }
 

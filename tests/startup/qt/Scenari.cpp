@@ -60,8 +60,33 @@ Passo VaiAllArticolo(const std::string& articolo) {
           5000};
 }
 
-std::vector<Passo> Giornata() {
+}  // namespace
+
+std::vector<Passo> NuovoDdt(const std::string& conto) {
   return {
+      {"nuovo DDT",
+       [] {
+         Digita(T().txt(10), "0");
+         Barra(T().C("tolComPag"), "Ricerca");
+       },
+       [] { return T().ogComPag().oiFlagOpe() == 2; }},
+      {"tipo e cliente",
+       [conto] {
+         Digita(T().txt(40), demo::kDocDdt);
+         Tasto(Qt::Key_Tab);
+         Digita(T().txt(80), conto);
+         Tasto(Qt::Key_Tab);
+       },
+       [] { return !T().lab(80).Caption().empty(); },
+       {{"Dichiarazioni d'intento", "Esc"}}},
+      {"salva il nuovo DDT", [] { Barra(T().C("tolComPag"), "Salva"); }, [] { return Righe() != nullptr; }},
+  };
+}
+
+namespace {
+
+std::vector<Passo> Giornata() {
+  std::vector<Passo> passi = {
       {"avvio", {}, [] { return Testata() && Testata()->oiLoadOk() == 1; }},
       {"foto della testata", [] { Foto(T(), "testata"); }, {}},
       Cerca(demo::kDdtModificabile),
@@ -123,22 +148,9 @@ std::vector<Passo> Giornata() {
       // A new DDT for a customer, saved: its lines open.
       {"lascia il DDT mostrato", [] { Barra(T().C("tolComPag"), "VarKey"); },
        [] { return T().ogComPag().oiFlagOpe() == 0; }},
-      {"nuovo DDT",
-       [] {
-         Digita(T().txt(10), "0");
-         Barra(T().C("tolComPag"), "Ricerca");
-       },
-       [] { return T().ogComPag().oiFlagOpe() == 2; }},
-      {"tipo e cliente",
-       [] {
-         Digita(T().txt(40), demo::kDocDdt);
-         Tasto(Qt::Key_Tab);
-         Digita(T().txt(80), demo::kContoCliente1);
-         Tasto(Qt::Key_Tab);
-       },
-       [] { return !T().lab(80).Caption().empty(); },
-       {{"Dichiarazioni d'intento", "Esc"}}},
-      {"salva il nuovo DDT", [] { Barra(T().C("tolComPag"), "Salva"); }, [] { return Righe() != nullptr; }},
+  };
+  for (Passo& p : NuovoDdt(demo::kContoCliente1)) passi.push_back(std::move(p));
+  for (Passo& p : std::vector<Passo>{
       {"prima riga",
        [] {
          Digita(R().txt(20), demo::kArticoloViti);
@@ -198,13 +210,16 @@ std::vector<Passo> Giornata() {
        {{"Salvare le modifiche?", "Annulla"}}},
       {"chiude senza salvare", [] { Barra(T().C("tolComPag"), "Chiudi"); }, [] { return !Testata(); },
        {{"Salvare le modifiche?", "No"}}},
-  };
+  })
+    passi.push_back(std::move(p));
+  return passi;
 }
 
 }  // namespace
 
 std::vector<Passo> Scenario(const std::string& nome) {
   if (nome == "giornata") return Giornata();
+  if (nome == "stampa-nuovo") return StampaNuovo();
   if (nome == "stampalista") return StampaDellaLista();
   return ScenarioFinestre(nome);
 }

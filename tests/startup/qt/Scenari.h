@@ -55,6 +55,11 @@ frmDDTDett* Righe();
 frmDDTDett& R();
 // The DDT list printed on the screen twice from one showing of its dialog.
 std::vector<Passo> StampaDellaLista();
+// "stampa-nuovo": a new DDT made in the windows and printed.
+std::vector<Passo> StampaNuovo();
+// A new DDT begun on the header (reference 0, "Ricerca"), its document type
+// and customer typed, saved: its lines open.
+std::vector<Passo> NuovoDdt(const std::string& conto);
 
 // ---- what the user does, through Qt's input events
 ui::Form* Aperta(const std::string& nome);

@@ -252,4 +252,27 @@ TEST_F(ScenarioFinestre, AReaderFileWithBadRecordsSkippedTouchesNoStoredLineOnTh
   VerificaLettura();
 }
 
+// A new DDT made in the real windows and printed by the print program the
+// menu starts: read back from its PDF, the paper shows the transport data
+// of the codes the header stored, the title once and no empty box.
+TEST_F(Scenario, ANewDdtMadeInTheWindowsIsPrintedAsTheHeaderShowsIt) {
+  Esegui("stampa-nuovo", "", "scenario-stampa");
+  Verifica();
+  const std::string pdf =
+      dir_.Percorso("velnor/c/Velnor/Stampe/DDT_" + std::to_string(dati::demo::kAnno) + "_" +
+                    std::to_string(dati::demo::kDdtInterno + 1) + ".pdf");
+  ASSERT_EQ(std::system(("pdftotext -layout " + Citato(pdf) + " " + Citato(pdf + ".txt")).c_str()), 0);
+  const std::string t = Leggi(pdf + ".txt");
+  std::error_code ec;
+  std::filesystem::copy_file(pdf, fotoDir_ / "ddt-stampato.pdf", std::filesystem::copy_options::overwrite_existing,
+                             ec);
+  for (const char* atteso : {"Alimentari Bianchi Snc", "Causale del trasporto", "Vendita", "Trasporto a cura del",
+                             "Mittente", "Aspetto dei beni", "Scatole", "VITE0410", "CORSO01",
+                             "Firma del destinatario"})
+    EXPECT_NE(t.find(atteso), std::string::npos) << atteso << "\n" << t;
+  for (const char* assente : {"Peso netto kg", "Vs. riferimento"})
+    EXPECT_EQ(t.find(assente), std::string::npos) << assente << "\n" << t;
+  EXPECT_EQ(t.find("Documento di trasporto"), t.rfind("Documento di trasporto")) << t;
+}
+
 }  // namespace

@@ -1,0 +1,83 @@
+// A new DDT made and printed as a new user does it in the real windows:
+// "Nuovo" (reference 0), the document type and the customer typed, the
+// header saved, two lines typed in the line window, the lines closed,
+// "Stampa", the DDT looked up again until it shows printed, the header
+// closed. The test then reads the PDF the print program wrote.
+#include "ddt/header/frmDdtTest.h"
+#include "ddt/lines/frmDDTDett.h"
+#include "platform/dati/DittaDemo.h"
+#include "startup/qt/Scenari.h"
+
+#include <stdexcept>
+
+namespace scenario {
+
+namespace {
+
+namespace demo = dati::demo;
+
+frmDdtTest* Testata() { return dynamic_cast<frmDdtTest*>(Aperta("frmDdtTest")); }
+frmDdtTest& T() {
+  if (frmDdtTest* f = Testata()) return *f;
+  throw std::runtime_error("la testata non è aperta");
+}
+frmDDTDett* Righe() { return dynamic_cast<frmDDTDett*>(Aperta("frmDDTDett")); }
+frmDDTDett& R() {
+  if (frmDDTDett* f = Righe()) return *f;
+  throw std::runtime_error("la finestra delle righe non è aperta");
+}
+
+// The number the new DDT takes: the next after the demo's.
+constexpr long kNuovo = demo::kDdtInterno + 1;
+
+bool Mostra(long numero) {
+  frmDdtTest* f = Testata();
+  return f && f->Enabled() && f->ogComPag().oiFlagOpe() == 1 && f->txt(10).Text() == std::to_string(numero);
+}
+
+Passo Riga(const std::string& articolo, const std::string& qta) {
+  return {"riga di " + articolo,
+          [articolo, qta] {
+            Digita(R().txt(20), articolo);
+            Tasto(Qt::Key_Tab);
+            Digita(R().txt(30), qta);
+            Tasto(Qt::Key_Tab);
+            Barra(R().C("tolLinPag"), "Salva");
+          },
+          [] { return R().ogLinPag().Stato() == 2; }};
+}
+
+}  // namespace
+
+std::vector<Passo> StampaNuovo() {
+  std::vector<Passo> passi = {{"avvio", {}, [] { return Testata() && Testata()->oiLoadOk() == 1; }}};
+  for (Passo& p : NuovoDdt(demo::kContoCliente3)) passi.push_back(std::move(p));
+  for (Passo& p : std::vector<Passo>{
+      Riga(demo::kArticoloViti, "10"),
+      Riga(demo::kArticoloEsente, "1"),
+      {"lascia la riga nuova", [] { Tasto(Qt::Key_Escape); }, [] { return R().ogLinPag().Stato() == 1; }},
+      {"chiude le righe", [] { Barra(R().C("tolLinPag"), "Chiudi"); },
+       [] { return !Righe() && Testata() && T().Enabled(); }},
+      {"stampa", [] { Barra(T().C("tolComPag"), "Stampa"); }, [] { return Testata() && T().Enabled(); }},
+      // The print program works on its own: the user looks the DDT up
+      // again until it shows printed.
+      {"il DDT risulta stampato", [] {},
+       [] {
+         static int giri = 0;
+         if (Mostra(kNuovo) && BarraAbilitato(T().C("tolComPag"), "Ripristino")) return true;
+         if (++giri % 20 == 0 && Testata() && T().Enabled()) {
+           Barra(T().C("tolComPag"), "VarKey");
+           Digita(T().txt(20), std::to_string(demo::kAnno));
+           Digita(T().txt(10), std::to_string(kNuovo));
+           Barra(T().C("tolComPag"), "Ricerca");
+         }
+         return false;
+       }},
+      {"foto del nuovo DDT stampato", [] { Foto(T(), "nuovo-stampato"); }, {}},
+      {"chiude", [] { Barra(T().C("tolComPag"), "Chiudi"); }, [] { return !Testata(); }},
+  })
+    passi.push_back(std::move(p));
+  return passi;
+}
+
+}  // namespace scenario
