@@ -13,6 +13,7 @@
 // retry of rows held by others through the message box, a failed row
 // through the notice frmErrAggMov; progress on frmInElab.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/linguaggio/Variant.h"
@@ -59,6 +60,12 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
                     int16_t& piModoErrore);
 // Rows left by DisAggMovim since the program started.
 long RigheNonStornate();
+// Run by DisAggMovim before each row is chosen (after the previous row's
+// transaction), where an error of the data layer must leave that row and the
+// ones after it recorded as not reversed; the fault tests raise their
+// errors here. Returns the one it replaces.
+using TraRighe = std::function<void()>;
+TraRighe ImpostaTraRighe(TraRighe pfTraRighe);
 
 // The lot-interface rows of the DDT standing on psChiaveDdt (the restore's
 // selection): its printed number into psNumDdt; true when the DDT has
