@@ -349,18 +349,25 @@ std::vector<Attributo> AttributiConnessione(const std::string& connessione, cons
     TestoNonValido("manca DSN, FILEDSN o DRIVER");
   // psqlODBC: flags as SQL_BIT rather than "1"/"0" texts, and a failing
   // statement inside a transaction undone alone (the driver sends its
-  // savepoint in the same round trip as the statement).
+  // savepoint in the same round trip as the statement). The parameters
+  // are written into the statement by the driver rather than prepared on
+  // the server: a prepared statement with parameters cannot carry the
+  // driver's savepoint, which then costs a round trip of its own before
+  // every such statement inside a transaction (two where one would do,
+  // for every row a recordset saves).
   if (!Trova(a, "BOOLSASCHAR")) a.push_back({"BOOLSASCHAR", "0"});
   if (!Trova(a, "PROTOCOL")) a.push_back({"PROTOCOL", "7.4-2"});
+  if (!Trova(a, "USESERVERSIDEPREPARE")) a.push_back({"USESERVERSIDEPREPARE", "0"});
   return a;
 }
 
 std::string ComponiTesto(const std::vector<Attributo>& a) {
   std::string out;
   auto scrivi = [&](const Attributo& x) {
-    std::string chiave = x.chiave == "BOOLSASCHAR" ? "BoolsAsChar"
-                         : x.chiave == "PROTOCOL"  ? "Protocol"
-                                                   : x.chiave;
+    std::string chiave = x.chiave == "BOOLSASCHAR"            ? "BoolsAsChar"
+                         : x.chiave == "PROTOCOL"             ? "Protocol"
+                         : x.chiave == "USESERVERSIDEPREPARE" ? "UseServerSidePrepare"
+                                                              : x.chiave;
     bool graffe = x.chiave == "DRIVER" || x.chiave == "PWD" ||
                   x.valore.find_first_of(";{}") != std::string::npos ||
                   (!x.valore.empty() && (x.valore.front() == ' ' || x.valore.back() == ' '));
@@ -568,6 +575,11 @@ std::string Lega(const Istruzione& st, const std::string& sql, const std::vector
         p.ind = static_cast<SQLLEN>(p.ascii.size());
         r = SQLBindParameter(st.h(), k, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_NUMERIC, 19, 4, p.ascii.data(),
                              p.ind, &p.ind);
+        // Typed in the text too: a value the driver writes into the
+        // statement would otherwise meet the text overloads.
+        testo.append(sql, copiato, pos[i] + 1 - copiato);
+        testo += "::numeric";
+        copiato = pos[i] + 1;
         break;
       case vb::vbDate:
         p.ascii = TestoTimestamp(v.ToDate());
