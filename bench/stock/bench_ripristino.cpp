@@ -143,96 +143,103 @@ int main(int argc, char** argv) {
   const int turni = argc > 2 ? std::max(1, std::atoi(argv[2])) : 6;
   const int perTurno = std::max(4, (argc > 1 ? std::atoi(argv[1]) : 1000) / turni / 4 * 4);
   const int righe = perTurno * turni;
-  const std::string file =
-      (std::filesystem::temp_directory_path() / ("bench_ripristino_" + std::to_string(getpid()) + ".db")).string();
   ui::HeadlessAttivo();
-  auto db = std::make_shared<dati::GestDatabase>();
-  const std::string k = db->CreaDatabase(file);
-  dati::CreaSchema(db->Motore(k), dati::SchemaDitta());
-  Riempi(db->Motore(k), perTurno, 2 * (turni + 1));
-  G().goDbAzienda = db;
-  G().gsConnAzienda = k;
+  bench::SenzaUtente();
   G().gfLeggiParam = [](const std::string& nome, const vb::Variant& predefinito) {
     return vb::UgualeTesto(nome, "Mag.GesTaglie") ? vb::Variant("S") : predefinito;
   };
-
-  // Turn t: the engine on movement 2t + 1 (level rows, then the detail rows
-  // of the same movement), the bare twin on 2t + 2; the first of the two
-  // alternates. Turn 0 is not counted: it prepares what both sides use
-  // (statements, the catalog, the file's pages).
-  double motore = 0, nudo = 0, cpuMotore = 0, cpuNudo = 0;
-  std::vector<double> rapporti, rapportiCpu;
-  for (int t = 0; t <= turni; ++t) {
-    double m = 0, n = 0, cm = 0, cn = 0;
-    for (int lato = 0; lato < 2; ++lato) {
-      const bool delMotore = (lato == 0) == (t % 2 == 0);
-      const auto t0 = Orologio::now();
-      const double c0 = TempoCpuMs();
-      if (delMotore) {
-        dati::GestRecordset rs;
-        std::string testa, rl, rd;
-        int16_t anno = 2026, modo = 0;
-        int32_t num = 2 * t + 1;
-        RipriDdt::DisAggMovim(anno, num, rs, rl, "L", vb::Variant(true), testa, true, "2", modo);
-        RipriDdt::DisAggMovim(anno, num, rs, rd, "D", vb::Variant(true), testa, true, "2", modo);
-        m = Ms(t0, Orologio::now());
-        cm = TempoCpuMs() - c0;
-      } else {
-        Nudo(*db, k, 2 * t + 2);
-        n = Ms(t0, Orologio::now());
-        cn = TempoCpuMs() - c0;
+  auto crea = [&](dati::GestDatabase& db, const std::string& k) {
+    dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
+    Riempi(db.Motore(k), perTurno, 2 * (turni + 1));
+  };
+  auto misura = [&](const char* nomeMotore, dati::GestDatabase& db, const std::string& k) {
+    const bool server = db.Motore(k).Tipo() == dati::TipoMotore::Server;
+    // Turn t: the engine on movement 2t + 1 (level rows, then the detail
+    // rows of the same movement), the bare twin on 2t + 2; the first of the
+    // two alternates. Turn 0 is not counted: it prepares what both sides
+    // use (statements, the catalog, the file's pages).
+    double motore = 0, nudo = 0, cpuMotore = 0, cpuNudo = 0;
+    std::vector<double> rapporti, rapportiCpu;
+    for (int t = 0; t <= turni; ++t) {
+      double m = 0, n = 0, cm = 0, cn = 0;
+      for (int lato = 0; lato < 2; ++lato) {
+        const bool delMotore = (lato == 0) == (t % 2 == 0);
+        const auto t0 = Orologio::now();
+        const double c0 = TempoCpuMs();
+        if (delMotore) {
+          dati::GestRecordset rs;
+          std::string testa, rl, rd;
+          int16_t anno = 2026, modo = 0;
+          int32_t num = 2 * t + 1;
+          RipriDdt::DisAggMovim(anno, num, rs, rl, "L", vb::Variant(true), testa, true, "2", modo);
+          RipriDdt::DisAggMovim(anno, num, rs, rd, "D", vb::Variant(true), testa, true, "2", modo);
+          m = Ms(t0, Orologio::now());
+          cm = TempoCpuMs() - c0;
+        } else {
+          Nudo(db, k, 2 * t + 2);
+          n = Ms(t0, Orologio::now());
+          cn = TempoCpuMs() - c0;
+        }
       }
+      if (t == 0) continue;
+      motore += m;
+      nudo += n;
+      cpuMotore += cm;
+      cpuNudo += cn;
+      rapporti.push_back(m / n);
+      rapportiCpu.push_back(cm / cn);
     }
-    if (t == 0) continue;
-    motore += m;
-    nudo += n;
-    cpuMotore += cm;
-    cpuNudo += cn;
-    rapporti.push_back(m / n);
-    rapportiCpu.push_back(cm / cn);
-  }
-  const double mediana = Mediana(rapporti), medianaCpu = Mediana(rapportiCpu);
+    const double mediana = Mediana(rapporti), medianaCpu = Mediana(rapportiCpu);
 
-  auto conta = [&](const char* sql) {
-    dati::GestRecordset rs;
-    const std::string r = rs.ApriRecordset(*db, k, "", sql, false, 4);
-    const long n = rs.LeggiCampo(r, "N").ToLong();
-    rs.ChiudiRecordset(r);
-    return n;
+    auto conta = [&](const char* sql) {
+      dati::GestRecordset rs;
+      const std::string r = rs.ApriRecordset(db, k, "", sql, false, 4);
+      const long n = rs.LeggiCampo(r, "N").ToLong();
+      rs.ChiudiRecordset(r);
+      return n;
+    };
+    const long rimaste = conta("Select Count(*) as N from MovMagLiv");
+    const long scarico = conta("Select Sum(QtaScarico) as N from ArticoliProg");
+    std::printf("%s: righe dei livelli: %d (e %d righe di dettaglio) per lato, in %d turni alterni\n", nomeMotore,
+                righe, righe / 4, turni);
+    std::printf("%s: storno del motore: %.1f ms, %.2f ms per riga dei livelli\n", nomeMotore, motore,
+                motore / righe);
+    std::printf("%s: stesse letture e scritture nude: %.1f ms, %.2f ms per riga\n", nomeMotore, nudo, nudo / righe);
+    auto elenco = [](const std::vector<double>& v) {
+      std::string e;
+      for (double r : v) e += (e.empty() ? "" : " ") + std::to_string(r).substr(0, 4);
+      return e;
+    };
+    std::printf("%s: rapporto del tempo: %.2f x in tutto, mediana dei turni %.2f x (%s)\n", nomeMotore,
+                motore / nudo, mediana, elenco(rapporti).c_str());
+    std::printf("%s: CPU: motore %.1f ms, nude %.1f ms; rapporto %.2f x in tutto, mediana dei turni %.2f x (%s)\n",
+                nomeMotore, cpuMotore, cpuNudo, cpuMotore / cpuNudo, medianaCpu, elenco(rapportiCpu).c_str());
+    bool ok = true;
+    if (rimaste != 0) {
+      std::printf("ERRORE: %ld righe dei livelli rimaste\n", rimaste);
+      ok = false;
+    }
+    const long atteso = static_cast<long>(perTurno) / 4 * 4 * 200 - 2L * 2 * (righe + perTurno);
+    if (scarico != atteso) {
+      std::printf("ERRORE: scaricato %ld, atteso %ld\n", scarico, atteso);
+      ok = false;
+    }
+    if (motore / righe > 20) {
+      std::printf("ERRORE: oltre 20 ms per riga\n");
+      ok = false;
+    }
+    // On the server the work is the server's and the round trips: the
+    // client's CPU tells nothing, the time does.
+    if ((server ? mediana : medianaCpu) > 2) {
+      std::printf("ERRORE: oltre il doppio delle istruzioni nude\n");
+      ok = false;
+    }
+    return ok;
   };
-  const long rimaste = conta("Select Count(*) as N from MovMagLiv");
-  const long scarico = conta("Select Sum(QtaScarico) as N from ArticoliProg");
-  std::printf("righe dei livelli: %d (e %d righe di dettaglio) per lato, in %d turni alterni\n", righe, righe / 4,
-              turni);
-  std::printf("storno del motore: %.1f ms, %.2f ms per riga dei livelli\n", motore, motore / righe);
-  std::printf("stesse letture e scritture nude: %.1f ms, %.2f ms per riga\n", nudo, nudo / righe);
-  auto elenco = [](const std::vector<double>& v) {
-    std::string e;
-    for (double r : v) e += (e.empty() ? "" : " ") + std::to_string(r).substr(0, 4);
-    return e;
-  };
-  std::printf("rapporto del tempo: %.2f x in tutto, mediana dei turni %.2f x (%s)\n", motore / nudo, mediana,
-              elenco(rapporti).c_str());
-  std::printf("CPU: motore %.1f ms, nude %.1f ms; rapporto %.2f x in tutto, mediana dei turni %.2f x (%s)\n",
-              cpuMotore, cpuNudo, cpuMotore / cpuNudo, medianaCpu, elenco(rapportiCpu).c_str());
-  std::filesystem::remove(file);
-  bool ok = true;
-  if (rimaste != 0) {
-    std::printf("ERRORE: %ld righe dei livelli rimaste\n", rimaste);
-    ok = false;
-  }
-  const long atteso = static_cast<long>(perTurno) / 4 * 4 * 200 - 2L * 2 * (righe + perTurno);
-  if (scarico != atteso) {
-    std::printf("ERRORE: scaricato %ld, atteso %ld\n", scarico, atteso);
-    ok = false;
-  }
-  if (motore / righe > 20) {
-    std::printf("ERRORE: oltre 20 ms per riga\n");
-    ok = false;
-  }
-  if (medianaCpu > 2) {
-    std::printf("ERRORE: oltre il doppio delle istruzioni nude\n");
-    ok = false;
-  }
+  const std::string scritte = std::to_string(2 * (turni + 1)) + " movements of " + std::to_string(perTurno) +
+                              " level rows";
+  bool ok = bench::SuSQLite("bench_ripristino", scritte, crea, misura);
+  ok = bench::SulServer("bench_ripristino", scritte, crea, misura) && ok;
+  std::printf("%s\n", ok ? "OK" : "FAILED");
   return ok ? 0 : 1;
 }
