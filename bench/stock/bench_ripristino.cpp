@@ -159,6 +159,7 @@ int main(int argc, char** argv) {
     // two alternates. Turn 0 is not counted: it prepares what both sides
     // use (statements, the catalog, the file's pages).
     double motore = 0, nudo = 0, cpuMotore = 0, cpuNudo = 0;
+    long inviiMotore = 0, inviiNudo = 0;
     std::vector<double> rapporti, rapportiCpu;
     for (int t = 0; t <= turni; ++t) {
       double m = 0, n = 0, cm = 0, cn = 0;
@@ -166,6 +167,7 @@ int main(int argc, char** argv) {
         const bool delMotore = (lato == 0) == (t % 2 == 0);
         const auto t0 = Orologio::now();
         const double c0 = TempoCpuMs();
+        const long i0 = db.Motore(k).IstruzioniInviate();
         if (delMotore) {
           dati::GestRecordset rs;
           std::string testa, rl, rd;
@@ -175,10 +177,12 @@ int main(int argc, char** argv) {
           RipriDdt::DisAggMovim(anno, num, rs, rd, "D", vb::Variant(true), testa, true, "2", modo);
           m = Ms(t0, Orologio::now());
           cm = TempoCpuMs() - c0;
+          if (t > 0) inviiMotore += db.Motore(k).IstruzioniInviate() - i0;
         } else {
           Nudo(db, k, 2 * t + 2);
           n = Ms(t0, Orologio::now());
           cn = TempoCpuMs() - c0;
+          if (t > 0) inviiNudo += db.Motore(k).IstruzioniInviate() - i0;
         }
       }
       if (t == 0) continue;
@@ -210,6 +214,9 @@ int main(int argc, char** argv) {
       for (double r : v) e += (e.empty() ? "" : " ") + std::to_string(r).substr(0, 4);
       return e;
     };
+    if (server)
+      std::printf("%s: istruzioni mandate al server: motore %ld, nude %ld (%.1f e %.1f per riga, livelli e dettaglio)\n",
+                  nomeMotore, inviiMotore, inviiNudo, inviiMotore / (righe * 1.25), inviiNudo / (righe * 1.25));
     std::printf("%s: rapporto del tempo: %.2f x in tutto, mediana dei turni %.2f x (%s)\n", nomeMotore,
                 motore / nudo, mediana, elenco(rapporti).c_str());
     std::printf("%s: CPU: motore %.1f ms, nude %.1f ms; rapporto %.2f x in tutto, mediana dei turni %.2f x (%s)\n",

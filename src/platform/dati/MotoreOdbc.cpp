@@ -899,6 +899,7 @@ class ConnessioneOdbc final : public Connessione {
 
   TipoMotore Tipo() const override { return TipoMotore::Server; }
   long Esegui(const std::string& sql, const std::vector<vb::Variant>& parametri) override;
+  long IstruzioniInviate() const override { return inviate_; }
   Risultato Interroga(const std::string& sql, const std::vector<vb::Variant>& parametri,
                       const std::vector<TipoCampo>* tipi) override;
   std::unique_ptr<Cursore> ApriCursore(const std::string& sql, const std::vector<TipoCampo>* tipi) override;
@@ -952,6 +953,7 @@ class ConnessioneOdbc final : public Connessione {
   // savepoint); otherwise this layer wraps each statement in one.
   bool rollbackDelDriver_ = false;
   bool savepointAperto_ = false;
+  long inviate_ = 0;
   Catalogo catalogo_;
   bool catalogoLetto_ = false;
 };
@@ -1026,6 +1028,7 @@ ConnessioneOdbc::~ConnessioneOdbc() {
 void ConnessioneOdbc::Diretta(const std::string& sql) {
   Istruzione st(dbc_);
   std::u16string w = Utf16(sql);
+  ++inviate_;
   st.Verifica(SQLExecDirectW(st.h(), W(w), static_cast<SQLINTEGER>(w.size())));
   // Several statements in one text: run through every result so that an
   // error in a later one is not lost.
@@ -1055,7 +1058,20 @@ auto ConnessioneOdbc::Protetta(F&& f) -> decltype(f()) {
   }
 }
 
+// "SET TRANSACTION ..." outside a transaction: the server only warns
+// that it takes effect in a transaction block, and the program runs one
+// after each commit and rollback of its row-by-row work (a round trip a
+// row for nothing).
+static bool SoloPerLaTransazione(const std::string& sql) {
+  size_t i = 0;
+  while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+  const std::string inizio = Maiuscolo(sql.substr(i, 16));
+  if (inizio.rfind("SET TRANSACTION", 0) != 0) return false;
+  return sql.find(';') == std::string::npos;
+}
+
 long ConnessioneOdbc::Esegui(const std::string& sql, const std::vector<vb::Variant>& parametri) {
+  if (livello_ == 0 && parametri.empty() && SoloPerLaTransazione(sql)) return 0;
   if (!cursori_.empty() && BloccaLettori(sql)) {
     const std::vector<CursoreOdbc*> aperti = cursori_;
     for (CursoreOdbc* c : aperti) c->Scarica();
@@ -1064,6 +1080,7 @@ long ConnessioneOdbc::Esegui(const std::string& sql, const std::vector<vb::Varia
     Istruzione st(dbc_);
     std::vector<Parametro> buf;
     std::u16string w = Utf16(Lega(st, sql, parametri, buf));
+    ++inviate_;
     const SQLRETURN r = SQLExecDirectW(st.h(), W(w), static_cast<SQLINTEGER>(w.size()));
     if (r == SQL_NO_DATA) return 0;
     st.Verifica(r);
@@ -1082,6 +1099,7 @@ Risultato ConnessioneOdbc::Interroga(const std::string& sql, const std::vector<v
     Istruzione st(dbc_);
     std::vector<Parametro> buf;
     std::u16string w = Utf16(Lega(st, sql, parametri, buf));
+    ++inviate_;
     const SQLRETURN r = SQLExecDirectW(st.h(), W(w), static_cast<SQLINTEGER>(w.size()));
     if (r == SQL_NO_DATA) return Risultato{};
     st.Verifica(r);
@@ -1466,6 +1484,7 @@ void ConnessioneOdbc::IniziaTransazione() {
 }
 
 void ConnessioneOdbc::FineTransazione(SQLSMALLINT come) {
+  ++inviate_;
   const SQLRETURN r = SQLEndTran(SQL_HANDLE_DBC, dbc_, come);
   const Diagnosi d = SQL_SUCCEEDED(r) ? Diagnosi{} : LeggiDiagnosi(SQL_HANDLE_DBC, dbc_);
   livello_ = 0;

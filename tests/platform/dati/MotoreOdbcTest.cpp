@@ -342,6 +342,30 @@ TEST(MotoreOdbc, CommittedWorkIsSeenByOthersOnlyAfterCommit) {
   EXPECT_EQ(b->Interroga("SELECT count(*) FROM t").righe[0][0], vb::Variant(1));
 }
 
+// The isolation level set after a commit or a rollback, outside any
+// transaction, would only draw the server's warning: it costs no round
+// trip. Inside a transaction it is sent and holds for that transaction;
+// every other statement counts one.
+TEST(MotoreOdbc, ASetTransactionOutsideATransactionCostsNoRoundTrip) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer db;
+  auto c = db.Apri(false);
+  c->Esegui("CREATE TABLE t (id integer)");
+  const long prima = c->IstruzioniInviate();
+  EXPECT_GT(prima, 0);
+  c->Esegui("SET TRANSACTION ISOLATION LEVEL READ COMMITTED");
+  c->Esegui("  set transaction isolation level read uncommitted");
+  EXPECT_EQ(c->IstruzioniInviate(), prima);
+  c->IniziaTransazione();
+  c->Esegui("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
+  EXPECT_EQ(c->Interroga("SHOW transaction_isolation").righe.at(0).at(0), vb::Variant("repeatable read"));
+  c->Esegui("INSERT INTO t VALUES (1)");
+  c->ConfermaTransazione();
+  EXPECT_EQ(c->IstruzioniInviate(), prima + 4);
+  EXPECT_EQ(c->Interroga("SHOW transaction_isolation").righe.at(0).at(0), vb::Variant("read committed"));
+  EXPECT_EQ(c->Interroga("SELECT count(*) FROM t").righe[0][0], vb::Variant(1));
+}
+
 TEST(MotoreOdbc, WriterWaitingForALockedRowGetsThe3260) {
   SALTA_SENZA_SERVER();
   prova::DatabaseServer db;
