@@ -342,6 +342,29 @@ TEST(MotoreOdbc, CommittedWorkIsSeenByOthersOnlyAfterCommit) {
   EXPECT_EQ(b->Interroga("SELECT count(*) FROM t").righe[0][0], vb::Variant(1));
 }
 
+// Parameters the driver writes into the statement travel as they are:
+// quotes, backslashes, markers and comment signs stay text, inside a
+// transaction and out of it.
+TEST(MotoreOdbc, ParameterTextsWithQuotesAndMarkersTravelAsTheyAre) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer db;
+  auto c = db.Apri();
+  c->Esegui("CREATE TABLE t (id integer PRIMARY KEY, x text)");
+  const std::vector<std::string> testi = {"O'Brien", "a\\b\\", "? $1 :x", "'; DROP TABLE t; --", "/* x */ E'\\n'",
+                                          "\\'", "Perché ''"};
+  c->IniziaTransazione();
+  for (size_t i = 0; i < testi.size(); ++i) c->Esegui("INSERT INTO t VALUES (?, ?)", {static_cast<int>(i), testi[i]});
+  c->ConfermaTransazione();
+  c->Esegui("UPDATE t SET x = x || ? WHERE id = ?", {std::string("'\\"), 0});
+  for (size_t i = 0; i < testi.size(); ++i) {
+    const Risultato r = c->Interroga("SELECT x FROM t WHERE id = ? AND strpos(x, ?) > 0",
+                                     {static_cast<int>(i), testi[i]});
+    ASSERT_EQ(r.righe.size(), 1u) << testi[i];
+    EXPECT_EQ(r.righe[0][0], vb::Variant(i == 0 ? testi[i] + "'\\" : testi[i])) << testi[i];
+  }
+  EXPECT_EQ(c->Interroga("SELECT count(*) FROM t").righe[0][0], vb::Variant(static_cast<int>(testi.size())));
+}
+
 // The isolation level set after a commit or a rollback, outside any
 // transaction, would only draw the server's warning: it costs no round
 // trip. Inside a transaction it is sent and holds for that transaction;
