@@ -52,8 +52,10 @@ void CancMovim(int16_t& piAnno, int32_t& plNumReg, std::string& psChiaveLock, bo
 // Reverses and deletes the detail ("D") or level (other) rows of one
 // movement, each in a transaction of its own. 0, or the error code of a
 // failure before the first row. A row that could not be reversed (an
-// error, or "No" to the retry question) is left in place and counted in
-// RigheNonStornate; the failure is recorded.
+// error, or "No" to the retry question) or not reached (an error of the
+// data layer between two rows; failing again at once, every row still to
+// do) is left in place and counted in RigheNonStornate; the failure is
+// recorded.
 int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgRecordset,
                     std::string& psChiaveRighe, const std::string& psRighe, const vb::Variant& pvAvanzamento,
                     std::string& psChiaveTesta, bool pbCancella, const std::string& psFlagStato,
