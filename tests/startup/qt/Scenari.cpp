@@ -31,10 +31,16 @@ frmDDTDett& R() {
 // The number the new DDT of the day takes: the next after the demo's.
 constexpr long kNuovo = demo::kDdtInterno + 1;
 
+// The header's last command has finished: the window re-enters the box
+// that had the focus one tick of its timer later, and until then takes the
+// exit of a box for part of the command. Keys typed before that tick (it
+// comes late on a loaded machine) would lose their box's check.
+bool Quieta(frmDdtTest& f) { return f.Enabled() && !f.C("timComPag").Enabled(); }
+
 // The header shows a stored DDT of that number.
 bool Mostra(long numero) {
   frmDdtTest* f = Testata();
-  return f && f->Enabled() && f->ogComPag().oiFlagOpe() == 1 && f->txt(10).Text() == std::to_string(numero);
+  return f && Quieta(*f) && f->ogComPag().oiFlagOpe() == 1 && f->txt(10).Text() == std::to_string(numero);
 }
 
 // A DDT found as the user finds it: year and number typed, "Ricerca".
@@ -122,13 +128,13 @@ std::vector<Passo> Giornata() {
 
       // A new DDT for a customer, saved: its lines open.
       {"lascia il DDT mostrato", [] { Barra(T().C("tolComPag"), "VarKey"); },
-       [] { return T().ogComPag().oiFlagOpe() == 0; }},
+       [] { return Quieta(T()) && T().ogComPag().oiFlagOpe() == 0; }},
       {"nuovo DDT",
        [] {
          Digita(T().txt(10), "0");
          Barra(T().C("tolComPag"), "Ricerca");
        },
-       [] { return T().ogComPag().oiFlagOpe() == 2; }},
+       [] { return Quieta(T()) && T().ogComPag().oiFlagOpe() == 2; }},
       {"tipo e cliente",
        [] {
          Digita(T().txt(40), demo::kDocDdt);
