@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +45,14 @@ inline std::string ConnessioneDatabase(const std::string& server, const std::str
 }
 
 inline double Ms(Orologio::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The CPU time the process has used: what a bench compares when the wall
+// time carries the load of the machine (other builds, others' disk syncs).
+inline double TempoCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 inline double Mediana(std::vector<double> v) {
   if (v.empty()) return 0;

@@ -5,8 +5,9 @@
 //
 // It times the whole footer, then the same SELECTs the footer issued, run
 // bare through the data layer (opened and walked row by row), in the same
-// process, and prints both and their ratio: the footer's own arithmetic is
-// the difference.
+// process, turns alternated, and prints the medians and their ratio: the
+// footer's own arithmetic is the difference. On a SQLite file and, when
+// DDT_PG_CONNECT names the test server, on PostgreSQL.
 //
 //   bench_piede [runs]       (default 30)
 #include <algorithm>
@@ -103,78 +104,84 @@ double Ms(Orologio::duration d) { return std::chrono::duration<double, std::mill
 
 int main(int argc, char** argv) {
   const int giri = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
-  const auto file = std::filesystem::temp_directory_path() / ("bench_piede_" + std::to_string(getpid()) + ".db");
-  std::filesystem::remove(file);
-  auto db = std::make_shared<dati::GestDatabase>();
-  const std::string k = db->CreaDatabase(file.string());
-  CreaDocumento(*db, k);
-  G().goDbAzienda = db;
-  G().gsConnAzienda = k;
-
-  auto piede = [&] {
-    scCalcPiedeFat p;
-    p.osTabTesta = "DdtTest";
-    p.osTabDett = "DdtDett";
-    p.osTabLiv = "DdtLiv";
-    p.osTabSpese = "DdtSpese";
-    p.obErrNoDett = false;
-    p.CalcPiedeFat(kAnno, 1, false, -1, V("S"));
-    return p.odTotPagare;
-  };
-  // The queries of one footer, and a check that it is a good one.
-  std::vector<std::string> interrogazioni;
-  {
-    scCalcPiedeFat p;
-    p.osTabTesta = "DdtTest";
-    p.osTabDett = "DdtDett";
-    p.osTabLiv = "DdtLiv";
-    p.osTabSpese = "DdtSpese";
-    p.CalcPiedeFat(kAnno, 1, false, -1, V("S"));
-    if (p.oiNumErrori != 0) {
-      std::fprintf(stderr, "footer failed: %s\n", p.osErrori.c_str());
-      return 1;
+  bench::SenzaUtente();
+  auto misura = [&](const char* motore, dati::GestDatabase& db, const std::string& k) {
+    auto piede = [&] {
+      scCalcPiedeFat p;
+      p.osTabTesta = "DdtTest";
+      p.osTabDett = "DdtDett";
+      p.osTabLiv = "DdtLiv";
+      p.osTabSpese = "DdtSpese";
+      p.obErrNoDett = false;
+      p.CalcPiedeFat(kAnno, 1, false, -1, V("S"));
+      return p.odTotPagare;
+    };
+    // The queries of one footer, and a check that it is a good one.
+    std::vector<std::string> interrogazioni;
+    {
+      scCalcPiedeFat p;
+      p.osTabTesta = "DdtTest";
+      p.osTabDett = "DdtDett";
+      p.osTabLiv = "DdtLiv";
+      p.osTabSpese = "DdtSpese";
+      p.CalcPiedeFat(kAnno, 1, false, -1, V("S"));
+      if (p.oiNumErrori != 0) {
+        std::fprintf(stderr, "%s: footer failed: %s\n", motore, p.osErrori.c_str());
+        return false;
+      }
+      interrogazioni = p.SqlUltimoCalcolo();
+      std::printf("%s: footer: goods %s, taxable %s, VAT %s, expenses %s, stamps %s, to pay %s; %ld VAT keys\n",
+                  motore, p.odTotMerce.ToString().c_str(), p.odTotImponibile.ToString().c_str(),
+                  p.odTotIva.ToString().c_str(), p.odTotSpese.ToString().c_str(), p.odTotBolli.ToString().c_str(),
+                  p.odTotPagare.ToString().c_str(), p.ogIve.ocCollIva.Count());
     }
-    interrogazioni = p.SqlUltimoCalcolo();
-    std::printf("footer: goods %s, taxable %s, VAT %s, expenses %s, stamps %s, to pay %s; %ld VAT keys\n",
-                p.odTotMerce.ToString().c_str(), p.odTotImponibile.ToString().c_str(), p.odTotIva.ToString().c_str(),
-                p.odTotSpese.ToString().c_str(), p.odTotBolli.ToString().c_str(), p.odTotPagare.ToString().c_str(),
-                p.ogIve.ocCollIva.Count());
-  }
-  auto soloSelect = [&] {
-    dati::GestRecordset rs;
-    long campi = 0;
-    for (const auto& sql : interrogazioni) {
-      const std::string kr = rs.ApriRecordset(*db, k, "", sql, false, 4);
-      dati::Recordset& r = rs.RecordsetDao(kr);
-      for (; !rs.FineRec(kr); rs.ProssimoRec(kr))
-        for (int i = 0; i < r.NumCampi(); ++i) campi += r.Valore(i).IsNull() ? 0 : 1;
-      rs.ChiudiRecordset(kr);
-    }
-    return campi;
-  };
+    auto soloSelect = [&] {
+      dati::GestRecordset rs;
+      long campi = 0;
+      for (const auto& sql : interrogazioni) {
+        const std::string kr = rs.ApriRecordset(db, k, "", sql, false, 4);
+        dati::Recordset& r = rs.RecordsetDao(kr);
+        for (; !rs.FineRec(kr); rs.ProssimoRec(kr))
+          for (int i = 0; i < r.NumCampi(); ++i) campi += r.Valore(i).IsNull() ? 0 : 1;
+        rs.ChiudiRecordset(kr);
+      }
+      return campi;
+    };
 
-  for (int i = 0; i < 3; ++i) {
-    piede();
-    soloSelect();
-  }
-  Orologio::duration tPiede{}, tSelect{};
-  for (int i = 0; i < giri; ++i) {
-    auto t0 = Orologio::now();
-    piede();
-    auto t1 = Orologio::now();
-    soloSelect();
-    auto t2 = Orologio::now();
-    tPiede += t1 - t0;
-    tSelect += t2 - t1;
-  }
-  const double msPiede = Ms(tPiede) / giri, msSelect = Ms(tSelect) / giri;
-  std::printf("%d lines, %d expense rows, %zu queries per footer, %d runs\n", kRighe, kSpese,
-              interrogazioni.size(), giri);
-  std::printf("footer:            %8.2f ms\n", msPiede);
-  std::printf("its SELECTs alone: %8.2f ms\n", msSelect);
-  std::printf("ratio footer / SELECTs: %.2f; the engine's own work: %.2f ms (%.0f %% of the footer)\n",
-              msPiede / msSelect, msPiede - msSelect, 100 * (msPiede - msSelect) / msPiede);
-  db->ChiudiDatabase(k);
-  std::filesystem::remove(file);
-  return 0;
+    for (int i = 0; i < 3; ++i) {
+      piede();
+      soloSelect();
+    }
+    // Alternated, the first of the two changing turn by turn; medians.
+    std::vector<double> tPiede, tSelect, rapporti;
+    for (int i = 0; i < giri; ++i) {
+      double a = 0, b = 0;
+      for (int lato = 0; lato < 2; ++lato) {
+        const auto t0 = Orologio::now();
+        if ((lato == 0) == (i % 2 == 0)) {
+          piede();
+          a = Ms(Orologio::now() - t0);
+        } else {
+          soloSelect();
+          b = Ms(Orologio::now() - t0);
+        }
+      }
+      tPiede.push_back(a);
+      tSelect.push_back(b);
+      rapporti.push_back(a / b);
+    }
+    const double msPiede = bench::Mediana(tPiede), msSelect = bench::Mediana(tSelect);
+    std::printf("%s: %d lines, %d expense rows, %zu queries per footer, %d runs\n", motore, kRighe, kSpese,
+                interrogazioni.size(), giri);
+    std::printf("%s: footer:            %8.2f ms (median)\n", motore, msPiede);
+    std::printf("%s: its SELECTs alone: %8.2f ms (median)\n", motore, msSelect);
+    std::printf("%s: ratio footer / SELECTs: median of the turns %.2f; the engine's own work: %.2f ms (%.0f %% of the "
+                "footer)\n",
+                motore, bench::Mediana(rapporti), msPiede - msSelect, 100 * (msPiede - msSelect) / msPiede);
+    return true;
+  };
+  const std::string scritte = "a DDT of " + std::to_string(kRighe) + " lines";
+  bool ok = bench::SuSQLite("bench_piede", scritte, CreaDocumento, misura);
+  ok = bench::SulServer("bench_piede", scritte, CreaDocumento, misura) && ok;
+  return ok ? 0 : 1;
 }

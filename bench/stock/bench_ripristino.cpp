@@ -1,21 +1,31 @@
-// The reversal of one warehouse movement of 1,000 level rows (250 detail
-// rows of 250 articles with 4 sizes each) on a SQLite company file: every
-// row taken off the progressives and costs and deleted in a transaction of
-// its own (RipriDdt::DisAggMovim, level rows then detail rows). In the same
-// run a twin movement is taken off bare through the data layer: per level
-// row a transaction, the progressive and cost rows opened, edited and
-// saved, the row deleted. Prints time per level row and the ratio; fails
-// above 20 ms per row or twice the bare statements.
+// The reversal of warehouse movements of 1,000 level rows in all (detail
+// rows of articles with 4 sizes each) on a SQLite company file: every row
+// taken off the progressives and costs and deleted in a transaction of its
+// own (RipriDdt::DisAggMovim, level rows then detail rows). In the same run
+// twin movements are taken off bare through the data layer: per level row
+// a transaction, the progressive and cost rows opened, edited and saved,
+// the row deleted; per detail row (whose article has sizes: nothing to
+// take off) a transaction deleting it, as the engine does. The rows are
+// split into turns, an engine's movement and a twin each, taken in
+// alternate order, so that a disk busy with others' syncs falls on both
+// alike. Prints time per level row and the turns' ratios, of the wall
+// time and of the CPU time; fails above 20 ms per row or when the median of
+// the turns' CPU ratios passes twice the bare statements (the wall time is
+// mostly the commits' syncs, the same number on both sides, and swings
+// with the disk's other work).
 //
-//   bench_ripristino [level rows]   (default 1000)
+//   bench_ripristino [level rows] [turns]   (default 1000, 6)
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
+#include "../BenchComune.h"
 #include "common/Globali.h"
 #include "common/utilprg.h"
 #include "platform/dati/GestDatabase.h"
@@ -27,10 +37,14 @@
 
 namespace {
 
+using bench::Mediana;
+using bench::TempoCpuMs;
 using Orologio = std::chrono::steady_clock;
 constexpr const char* kTaglie[4] = {"S", "M", "L", "XL"};
 
-void Riempi(dati::Connessione& m, int righe) {
+// Movements 1 to `movimenti`, each of `righe` level rows on the same
+// articles.
+void Riempi(dati::Connessione& m, int righe, int movimenti) {
   m.Esegui("Insert Into MagCausali (MagCausale, Descrizione, TipoMov, CarScar, Segno, Prov, Dest, QualeProgrQta,"
            " AggMedioCar, ValorizzScarico, AggMedioPon, AggCostoUlt, AcqVen) Values ('V', 'Vendita', 'N', 'S', '+',"
            " 'M', 'C', 0, 'N', 'S', 'S', 'N', 'V')");
@@ -48,7 +62,7 @@ void Riempi(dati::Connessione& m, int righe) {
                " QtaScarico, ValScarico, ValScaricoLire, ValScaUC, ValScaUCLire) Values (2026, 'A', ?, ?, '~ç~', 0,"
                " 500, 200, 2000, 2000, 1600, 1600)",
                {vb::Variant(art), vb::Variant(t)});
-    for (int mov = 1; mov <= 2; ++mov) {
+    for (int mov = 1; mov <= movimenti; ++mov) {
       m.Esegui("Insert Into MovMagDett (Anno, NumReg, RigReg, RigLiv, Articolo, Qta, QtaAggMag, ValUnitario,"
                " ValTotale, ValLire, ValEuro, ValScarico, ValScaricoLire) Values (2026, ?, ?, ?, ?, 8, 8, 12, 96, 96,"
                " 96, 8, 8)",
@@ -60,7 +74,7 @@ void Riempi(dati::Connessione& m, int righe) {
                  {vb::Variant(mov), vb::Variant(a + 1), vb::Variant(t)});
     }
   }
-  for (int mov = 1; mov <= 2; ++mov)
+  for (int mov = 1; mov <= movimenti; ++mov)
     m.Esegui("Insert Into MovMagTes (Anno, NumReg, DataReg, MagCausale, MagazzinoProv, MagazzinoDest, Moneta, Cambio)"
              " Values (2026, ?, '2026-05-01', 'V', 'A', 'C', 'Euro', 1)",
              {vb::Variant(mov)});
@@ -71,15 +85,16 @@ double Ms(Orologio::time_point a, Orologio::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-// The twin movement 2 taken off bare: per level row one transaction, the
-// progressive and the cost row opened, edited and saved, the row deleted.
-void Nudo(dati::GestDatabase& db, const std::string& k) {
+// The twin movement taken off bare: per level row one transaction, the
+// progressive and the cost row opened, edited and saved, the row deleted;
+// then per detail row one transaction deleting it.
+void Nudo(dati::GestDatabase& db, const std::string& k, int mov) {
   dati::GestRecordset rs;
   const std::string kr = rs.ApriRecordset(
       db, k, "",
       "Select MovMagLiv.*, MovMagDett.Articolo from MovMagLiv Inner Join MovMagDett On MovMagDett.Anno = MovMagLiv.Anno"
       " And MovMagDett.NumReg = MovMagLiv.NumReg And MovMagDett.RigLiv = MovMagLiv.RigLiv Where MovMagDett.Anno = 2026"
-      " And MovMagDett.NumReg = 2",
+      " And MovMagDett.NumReg = " + std::to_string(mov),
       false, 2);
   while (!rs.FineRec(kr)) {
     utilprg::TransInizio();
@@ -111,71 +126,127 @@ void Nudo(dati::GestDatabase& db, const std::string& k) {
     if (rs.NumRecord(kr) > 0) rs.PrimoRec(kr);
   }
   rs.ChiudiRecordset(kr);
+  const std::string kd = rs.ApriRecordset(
+      db, k, "", "Select * from MovMagDett Where Anno = 2026 And NumReg = " + std::to_string(mov), false, 2);
+  while (!rs.FineRec(kd)) {
+    utilprg::TransInizio();
+    rs.CancellaRecord(kd);
+    utilprg::TransConferma();
+    if (rs.NumRecord(kd) > 0) rs.PrimoRec(kd);
+  }
+  rs.ChiudiRecordset(kd);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int righe = argc > 1 ? std::max(4, std::atoi(argv[1])) : 1000;
-  const std::string file =
-      (std::filesystem::temp_directory_path() / ("bench_ripristino_" + std::to_string(getpid()) + ".db")).string();
+  const int turni = argc > 2 ? std::max(1, std::atoi(argv[2])) : 6;
+  const int perTurno = std::max(4, (argc > 1 ? std::atoi(argv[1]) : 1000) / turni / 4 * 4);
+  const int righe = perTurno * turni;
   ui::HeadlessAttivo();
-  auto db = std::make_shared<dati::GestDatabase>();
-  const std::string k = db->CreaDatabase(file);
-  dati::CreaSchema(db->Motore(k), dati::SchemaDitta());
-  Riempi(db->Motore(k), righe);
-  G().goDbAzienda = db;
-  G().gsConnAzienda = k;
+  bench::SenzaUtente();
   G().gfLeggiParam = [](const std::string& nome, const vb::Variant& predefinito) {
     return vb::UgualeTesto(nome, "Mag.GesTaglie") ? vb::Variant("S") : predefinito;
   };
-
-  // The engine: level rows, then the detail rows of the same movement.
-  const auto t0 = Orologio::now();
-  {
-    dati::GestRecordset rs;
-    std::string testa, rl, rd;
-    int16_t anno = 2026, modo = 0;
-    int32_t num = 1;
-    RipriDdt::DisAggMovim(anno, num, rs, rl, "L", vb::Variant(true), testa, true, "2", modo);
-    RipriDdt::DisAggMovim(anno, num, rs, rd, "D", vb::Variant(true), testa, true, "2", modo);
-  }
-  const auto t1 = Orologio::now();
-  Nudo(*db, k);
-  const auto t2 = Orologio::now();
-
-  auto conta = [&](const char* sql) {
-    dati::GestRecordset rs;
-    const std::string r = rs.ApriRecordset(*db, k, "", sql, false, 4);
-    const long n = rs.LeggiCampo(r, "N").ToLong();
-    rs.ChiudiRecordset(r);
-    return n;
+  auto crea = [&](dati::GestDatabase& db, const std::string& k) {
+    dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
+    Riempi(db.Motore(k), perTurno, 2 * (turni + 1));
   };
-  const long rimaste = conta("Select Count(*) as N from MovMagLiv");
-  const long scarico = conta("Select Sum(QtaScarico) as N from ArticoliProg");
-  const double motore = Ms(t0, t1), nudo = Ms(t1, t2);
-  std::printf("righe dei livelli: %d (e %d righe di dettaglio)\n", righe, righe / 4);
-  std::printf("storno del motore: %.1f ms, %.2f ms per riga dei livelli\n", motore, motore / righe);
-  std::printf("stesse letture e scritture nude: %.1f ms, %.2f ms per riga\n", nudo, nudo / righe);
-  std::printf("rapporto: %.2f x\n", motore / nudo);
-  std::filesystem::remove(file);
-  bool ok = true;
-  if (rimaste != 0) {
-    std::printf("ERRORE: %ld righe dei livelli rimaste\n", rimaste);
-    ok = false;
-  }
-  const long atteso = static_cast<long>(righe) / 4 * 4 * 200 - 2L * 2 * righe;
-  if (scarico != atteso) {
-    std::printf("ERRORE: scaricato %ld, atteso %ld\n", scarico, atteso);
-    ok = false;
-  }
-  if (motore / righe > 20) {
-    std::printf("ERRORE: oltre 20 ms per riga\n");
-    ok = false;
-  }
-  if (motore > 2 * nudo) {
-    std::printf("ERRORE: oltre il doppio delle istruzioni nude\n");
-    ok = false;
-  }
+  auto misura = [&](const char* nomeMotore, dati::GestDatabase& db, const std::string& k) {
+    const bool server = db.Motore(k).Tipo() == dati::TipoMotore::Server;
+    // Turn t: the engine on movement 2t + 1 (level rows, then the detail
+    // rows of the same movement), the bare twin on 2t + 2; the first of the
+    // two alternates. Turn 0 is not counted: it prepares what both sides
+    // use (statements, the catalog, the file's pages).
+    double motore = 0, nudo = 0, cpuMotore = 0, cpuNudo = 0;
+    long inviiMotore = 0, inviiNudo = 0;
+    std::vector<double> rapporti, rapportiCpu;
+    for (int t = 0; t <= turni; ++t) {
+      double m = 0, n = 0, cm = 0, cn = 0;
+      for (int lato = 0; lato < 2; ++lato) {
+        const bool delMotore = (lato == 0) == (t % 2 == 0);
+        const auto t0 = Orologio::now();
+        const double c0 = TempoCpuMs();
+        const long i0 = db.Motore(k).IstruzioniInviate();
+        if (delMotore) {
+          dati::GestRecordset rs;
+          std::string testa, rl, rd;
+          int16_t anno = 2026, modo = 0;
+          int32_t num = 2 * t + 1;
+          RipriDdt::DisAggMovim(anno, num, rs, rl, "L", vb::Variant(true), testa, true, "2", modo);
+          RipriDdt::DisAggMovim(anno, num, rs, rd, "D", vb::Variant(true), testa, true, "2", modo);
+          m = Ms(t0, Orologio::now());
+          cm = TempoCpuMs() - c0;
+          if (t > 0) inviiMotore += db.Motore(k).IstruzioniInviate() - i0;
+        } else {
+          Nudo(db, k, 2 * t + 2);
+          n = Ms(t0, Orologio::now());
+          cn = TempoCpuMs() - c0;
+          if (t > 0) inviiNudo += db.Motore(k).IstruzioniInviate() - i0;
+        }
+      }
+      if (t == 0) continue;
+      motore += m;
+      nudo += n;
+      cpuMotore += cm;
+      cpuNudo += cn;
+      rapporti.push_back(m / n);
+      rapportiCpu.push_back(cm / cn);
+    }
+    const double mediana = Mediana(rapporti), medianaCpu = Mediana(rapportiCpu);
+
+    auto conta = [&](const char* sql) {
+      dati::GestRecordset rs;
+      const std::string r = rs.ApriRecordset(db, k, "", sql, false, 4);
+      const long n = rs.LeggiCampo(r, "N").ToLong();
+      rs.ChiudiRecordset(r);
+      return n;
+    };
+    const long rimaste = conta("Select Count(*) as N from MovMagLiv");
+    const long scarico = conta("Select Sum(QtaScarico) as N from ArticoliProg");
+    std::printf("%s: righe dei livelli: %d (e %d righe di dettaglio) per lato, in %d turni alterni\n", nomeMotore,
+                righe, righe / 4, turni);
+    std::printf("%s: storno del motore: %.1f ms, %.2f ms per riga dei livelli\n", nomeMotore, motore,
+                motore / righe);
+    std::printf("%s: stesse letture e scritture nude: %.1f ms, %.2f ms per riga\n", nomeMotore, nudo, nudo / righe);
+    auto elenco = [](const std::vector<double>& v) {
+      std::string e;
+      for (double r : v) e += (e.empty() ? "" : " ") + std::to_string(r).substr(0, 4);
+      return e;
+    };
+    if (server)
+      std::printf("%s: istruzioni mandate al server: motore %ld, nude %ld (%.1f e %.1f per riga, livelli e dettaglio)\n",
+                  nomeMotore, inviiMotore, inviiNudo, inviiMotore / (righe * 1.25), inviiNudo / (righe * 1.25));
+    std::printf("%s: rapporto del tempo: %.2f x in tutto, mediana dei turni %.2f x (%s)\n", nomeMotore,
+                motore / nudo, mediana, elenco(rapporti).c_str());
+    std::printf("%s: CPU: motore %.1f ms, nude %.1f ms; rapporto %.2f x in tutto, mediana dei turni %.2f x (%s)\n",
+                nomeMotore, cpuMotore, cpuNudo, cpuMotore / cpuNudo, medianaCpu, elenco(rapportiCpu).c_str());
+    bool ok = true;
+    if (rimaste != 0) {
+      std::printf("ERRORE: %ld righe dei livelli rimaste\n", rimaste);
+      ok = false;
+    }
+    const long atteso = static_cast<long>(perTurno) / 4 * 4 * 200 - 2L * 2 * (righe + perTurno);
+    if (scarico != atteso) {
+      std::printf("ERRORE: scaricato %ld, atteso %ld\n", scarico, atteso);
+      ok = false;
+    }
+    if (motore / righe > 20) {
+      std::printf("ERRORE: oltre 20 ms per riga\n");
+      ok = false;
+    }
+    // On the server the work is the server's and the round trips: the
+    // client's CPU tells nothing, the time does.
+    if ((server ? mediana : medianaCpu) > 2) {
+      std::printf("ERRORE: oltre il doppio delle istruzioni nude\n");
+      ok = false;
+    }
+    return ok;
+  };
+  const std::string scritte = std::to_string(2 * (turni + 1)) + " movements of " + std::to_string(perTurno) +
+                              " level rows";
+  bool ok = bench::SuSQLite("bench_ripristino", scritte, crea, misura);
+  ok = bench::SulServer("bench_ripristino", scritte, crea, misura) && ok;
+  std::printf("%s\n", ok ? "OK" : "FAILED");
   return ok ? 0 : 1;
 }

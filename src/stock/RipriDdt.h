@@ -13,6 +13,7 @@
 // retry of rows held by others through the message box, a failed row
 // through the notice frmErrAggMov; progress on frmInElab.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/linguaggio/Variant.h"
@@ -51,14 +52,22 @@ void CancMovim(int16_t& piAnno, int32_t& plNumReg, std::string& psChiaveLock, bo
 // Reverses and deletes the detail ("D") or level (other) rows of one
 // movement, each in a transaction of its own. 0, or the error code of a
 // failure before the first row. A row that could not be reversed (an
-// error, or "No" to the retry question) is left in place and counted in
-// RigheNonStornate; the failure is recorded.
+// error, or "No" to the retry question) or not reached (an error of the
+// data layer between two rows; failing again at once, every row still to
+// do) is left in place and counted in RigheNonStornate; the failure is
+// recorded.
 int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgRecordset,
                     std::string& psChiaveRighe, const std::string& psRighe, const vb::Variant& pvAvanzamento,
                     std::string& psChiaveTesta, bool pbCancella, const std::string& psFlagStato,
                     int16_t& piModoErrore);
 // Rows left by DisAggMovim since the program started.
 long RigheNonStornate();
+// Run by DisAggMovim before each row is chosen (after the previous row's
+// transaction), where an error of the data layer must leave that row and the
+// ones after it recorded as not reversed; the fault tests raise their
+// errors here. Returns the one it replaces.
+using TraRighe = std::function<void()>;
+TraRighe ImpostaTraRighe(TraRighe pfTraRighe);
 
 // The lot-interface rows of the DDT standing on psChiaveDdt (the restore's
 // selection): its printed number into psNumDdt; true when the DDT has

@@ -41,6 +41,11 @@ Progresso& Prog() {
   return *p;
 }
 
+TraRighe& Tra() {
+  static TraRighe f;
+  return f;
+}
+
 void Trans(void (*f)(const vb::Variant&, int, dati::GestDatabase*, int, const std::string&)) {
   f(vb::Variant(0), -1, nullptr, -1, "");
 }
@@ -48,6 +53,12 @@ void Trans(void (*f)(const vb::Variant&, int, dati::GestDatabase*, int, const st
 }  // namespace
 
 long RigheNonStornate() { return NonStornate(); }
+
+TraRighe ImpostaTraRighe(TraRighe pfTraRighe) {
+  TraRighe prima = std::move(Tra());
+  Tra() = std::move(pfTraRighe);
+  return prima;
+}
 
 int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgRecordset,
                     std::string& psChiaveRighe, const std::string& psRighe, const vb::Variant& /*pvAvanzamento*/,
@@ -80,9 +91,16 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
   // Rows left behind stand before the ones still to do: the next row to do
   // is always at this position.
   long lasciate = 0;
+  long fatte = 0;
+  // Failures to reach the next row with no row reached since.
+  int guasti = 0;
   const std::string tabella = dettaglio ? "MovMagDett" : "MovMagLiv";
-  for (;;) {
+  // Every row of the count taken at the start ends reversed or left: the
+  // caller keeps the movement, and the DDT its printed state, whenever one
+  // is left, so that no row not reached can outlive its deleted movement.
+  while (fatte + lasciate < totale) {
     try {
+      if (Tra()) Tra()();
       if (lasciate >= rs.NumRecord(kr)) break;
       rs.VaiARec(kr, lasciate);
       if (rs.FineRec(kr)) break;
@@ -90,8 +108,16 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
       p.avanz.Avanza(totale - rs.NumRecord(kr) + lasciate + 1);
     } catch (const vb::Errore& e) {
       FunVarie::MsgErr(e);
-      break;
+      // The row could not be reached: it is left as a row given up, and the
+      // walk goes on with the next one. Failing again at once, the rows
+      // still to do are all left, rather than one message each.
+      const long quante = ++guasti > 1 ? totale - fatte - lasciate : 1;
+      lasciate += quante;
+      NonStornate() += quante;
+      AggErrore();
+      continue;
     }
+    guasti = 0;
     int tentativi = 0;
     bool fatta = false;
     for (;;) {
@@ -139,7 +165,9 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
         break;
       }
     }
-    if (!fatta) {
+    if (fatta) {
+      ++fatte;
+    } else {
       // Given up: the row keeps its effect and stays with its movement;
       // the DDT keeps its printed state.
       ++lasciate;

@@ -53,13 +53,21 @@ class StampaDdtProgramma : public Banco {
     return false;
   }
 
-  // Waits until the print program has ended (its queue row gone, or its
-  // failure told through the menu).
+  // Waits until the print program has done its work (its queue row gone,
+  // or its failure told through the menu) and has ended: the program
+  // refuses another print while the last one still runs, and a print
+  // program closing its connections takes long on a loaded machine.
   void AttendiStampa() {
-    const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (Valore("Select Count(*) as N from DocDaElab", "N") != "0" && !EventoDa("MsgBox Stampa del DDT") &&
-           std::chrono::steady_clock::now() < fine)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto gira = [] { return G().goMenuClient && G().goMenuClient->InEsecuzione("menuprginesec|StaDDT~TuttiSec"); };
+    while ((Valore("Select Count(*) as N from DocDaElab", "N") != "0" && !EventoDa("MsgBox Stampa del DDT")) ||
+           gira()) {
+      if (std::chrono::steady_clock::now() > fine) {
+        ADD_FAILURE() << "il programma di stampa non finisce: " << Eventi();
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
   }
 
   void Cerca(frmDdtTest& f) {
@@ -164,6 +172,7 @@ TEST_F(StampaDdtProgramma, TheFileSavedForStaDdtIsWrittenAndAFailureKeepsTheRequ
                                dir_.Percorso("salvati/ddt.pdf") + "\n");
   Cerca(f);
   f.ButtonComando("Stampa");
+  EXPECT_TRUE(messaggi_.empty()) << vb::Join(messaggi_, " / ");
   AttendiStampa();
   ASSERT_EQ(Valore("Select Count(*) as N from DocDaElab", "N"), "0") << dir_.Leggi("stampa.err") << Eventi();
   EXPECT_EQ(std::system(("pdftotext '" + dir_.Percorso("salvati/ddt.pdf") + "' /dev/null").c_str()), 0);
@@ -172,6 +181,11 @@ TEST_F(StampaDdtProgramma, TheFileSavedForStaDdtIsWrittenAndAFailureKeepsTheRequ
   dir_.Scrivi("velnor.ini", dir_.Leggi("velnor.ini") + "[StaDDT]\nFileName=" + dir_.Percorso("manca/ddt.pdf") + "\n");
   Cerca(f);
   f.ButtonComando("Stampa");
+  // Not refused as a print still running. (A print program that has
+  // already ended with its failure when the program asks whether it
+  // started draws "non è partito correttamente": its exit code, not its
+  // start, is what the menu tells.)
+  for (const auto& m : messaggi_) EXPECT_EQ(m.find("già in esecuzione"), std::string::npos) << m;
   AttendiStampa();
   EXPECT_TRUE(EventoDa("MsgBox Stampa del DDT 2026/3 non riuscita")) << Eventi();
   EXPECT_EQ(Valore("Select Count(*) as N from DocDaElab", "N"), "1");

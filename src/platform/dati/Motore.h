@@ -184,6 +184,12 @@ class Connessione {
   // The schema as the engine holds it (read on first use).
   virtual const Catalogo& LeggiCatalogo() = 0;
   virtual void AzzeraCatalogo() = 0;
+
+  // The statement texts this connection has handed to a database server
+  // (its own statements, transaction ends, savepoints; not the reading
+  // sessions' fetches): what an action costs in round trips, for the
+  // benches and the tests. 0 for an engine in the process.
+  virtual long IstruzioniInviate() const { return 0; }
 };
 
 // A cursor over a result already read whole.

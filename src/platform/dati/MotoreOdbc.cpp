@@ -349,18 +349,25 @@ std::vector<Attributo> AttributiConnessione(const std::string& connessione, cons
     TestoNonValido("manca DSN, FILEDSN o DRIVER");
   // psqlODBC: flags as SQL_BIT rather than "1"/"0" texts, and a failing
   // statement inside a transaction undone alone (the driver sends its
-  // savepoint in the same round trip as the statement).
+  // savepoint in the same round trip as the statement). The parameters
+  // are written into the statement by the driver rather than prepared on
+  // the server: a prepared statement with parameters cannot carry the
+  // driver's savepoint, which then costs a round trip of its own before
+  // every such statement inside a transaction (two where one would do,
+  // for every row a recordset saves).
   if (!Trova(a, "BOOLSASCHAR")) a.push_back({"BOOLSASCHAR", "0"});
   if (!Trova(a, "PROTOCOL")) a.push_back({"PROTOCOL", "7.4-2"});
+  if (!Trova(a, "USESERVERSIDEPREPARE")) a.push_back({"USESERVERSIDEPREPARE", "0"});
   return a;
 }
 
 std::string ComponiTesto(const std::vector<Attributo>& a) {
   std::string out;
   auto scrivi = [&](const Attributo& x) {
-    std::string chiave = x.chiave == "BOOLSASCHAR" ? "BoolsAsChar"
-                         : x.chiave == "PROTOCOL"  ? "Protocol"
-                                                   : x.chiave;
+    std::string chiave = x.chiave == "BOOLSASCHAR"            ? "BoolsAsChar"
+                         : x.chiave == "PROTOCOL"             ? "Protocol"
+                         : x.chiave == "USESERVERSIDEPREPARE" ? "UseServerSidePrepare"
+                                                              : x.chiave;
     bool graffe = x.chiave == "DRIVER" || x.chiave == "PWD" ||
                   x.valore.find_first_of(";{}") != std::string::npos ||
                   (!x.valore.empty() && (x.valore.front() == ' ' || x.valore.back() == ' '));
@@ -568,6 +575,11 @@ std::string Lega(const Istruzione& st, const std::string& sql, const std::vector
         p.ind = static_cast<SQLLEN>(p.ascii.size());
         r = SQLBindParameter(st.h(), k, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_NUMERIC, 19, 4, p.ascii.data(),
                              p.ind, &p.ind);
+        // Typed in the text too: a value the driver writes into the
+        // statement would otherwise meet the text overloads.
+        testo.append(sql, copiato, pos[i] + 1 - copiato);
+        testo += "::numeric";
+        copiato = pos[i] + 1;
         break;
       case vb::vbDate:
         p.ascii = TestoTimestamp(v.ToDate());
@@ -887,6 +899,7 @@ class ConnessioneOdbc final : public Connessione {
 
   TipoMotore Tipo() const override { return TipoMotore::Server; }
   long Esegui(const std::string& sql, const std::vector<vb::Variant>& parametri) override;
+  long IstruzioniInviate() const override { return inviate_; }
   Risultato Interroga(const std::string& sql, const std::vector<vb::Variant>& parametri,
                       const std::vector<TipoCampo>* tipi) override;
   std::unique_ptr<Cursore> ApriCursore(const std::string& sql, const std::vector<TipoCampo>* tipi) override;
@@ -940,6 +953,7 @@ class ConnessioneOdbc final : public Connessione {
   // savepoint); otherwise this layer wraps each statement in one.
   bool rollbackDelDriver_ = false;
   bool savepointAperto_ = false;
+  long inviate_ = 0;
   Catalogo catalogo_;
   bool catalogoLetto_ = false;
 };
@@ -1014,6 +1028,7 @@ ConnessioneOdbc::~ConnessioneOdbc() {
 void ConnessioneOdbc::Diretta(const std::string& sql) {
   Istruzione st(dbc_);
   std::u16string w = Utf16(sql);
+  ++inviate_;
   st.Verifica(SQLExecDirectW(st.h(), W(w), static_cast<SQLINTEGER>(w.size())));
   // Several statements in one text: run through every result so that an
   // error in a later one is not lost.
@@ -1043,7 +1058,20 @@ auto ConnessioneOdbc::Protetta(F&& f) -> decltype(f()) {
   }
 }
 
+// "SET TRANSACTION ..." outside a transaction: the server only warns
+// that it takes effect in a transaction block, and the program runs one
+// after each commit and rollback of its row-by-row work (a round trip a
+// row for nothing).
+static bool SoloPerLaTransazione(const std::string& sql) {
+  size_t i = 0;
+  while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+  const std::string inizio = Maiuscolo(sql.substr(i, 16));
+  if (inizio.rfind("SET TRANSACTION", 0) != 0) return false;
+  return sql.find(';') == std::string::npos;
+}
+
 long ConnessioneOdbc::Esegui(const std::string& sql, const std::vector<vb::Variant>& parametri) {
+  if (livello_ == 0 && parametri.empty() && SoloPerLaTransazione(sql)) return 0;
   if (!cursori_.empty() && BloccaLettori(sql)) {
     const std::vector<CursoreOdbc*> aperti = cursori_;
     for (CursoreOdbc* c : aperti) c->Scarica();
@@ -1052,6 +1080,7 @@ long ConnessioneOdbc::Esegui(const std::string& sql, const std::vector<vb::Varia
     Istruzione st(dbc_);
     std::vector<Parametro> buf;
     std::u16string w = Utf16(Lega(st, sql, parametri, buf));
+    ++inviate_;
     const SQLRETURN r = SQLExecDirectW(st.h(), W(w), static_cast<SQLINTEGER>(w.size()));
     if (r == SQL_NO_DATA) return 0;
     st.Verifica(r);
@@ -1070,6 +1099,7 @@ Risultato ConnessioneOdbc::Interroga(const std::string& sql, const std::vector<v
     Istruzione st(dbc_);
     std::vector<Parametro> buf;
     std::u16string w = Utf16(Lega(st, sql, parametri, buf));
+    ++inviate_;
     const SQLRETURN r = SQLExecDirectW(st.h(), W(w), static_cast<SQLINTEGER>(w.size()));
     if (r == SQL_NO_DATA) return Risultato{};
     st.Verifica(r);
@@ -1454,6 +1484,7 @@ void ConnessioneOdbc::IniziaTransazione() {
 }
 
 void ConnessioneOdbc::FineTransazione(SQLSMALLINT come) {
+  ++inviate_;
   const SQLRETURN r = SQLEndTran(SQL_HANDLE_DBC, dbc_, come);
   const Diagnosi d = SQL_SUCCEEDED(r) ? Diagnosi{} : LeggiDiagnosi(SQL_HANDLE_DBC, dbc_);
   livello_ = 0;

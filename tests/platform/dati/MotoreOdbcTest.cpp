@@ -38,18 +38,19 @@ std::string MemoLungo() {
 
 TEST(MotoreOdbc, ConnectTextIsRebuiltWithQuotedValues) {
   EXPECT_EQ(TestoConnessioneOdbc("ODBC;DSN=ditta;UID=mario;PWD=segreta"),
-            "DSN=ditta;UID=mario;PWD={segreta};BoolsAsChar=0;Protocol=7.4-2");
+            "DSN=ditta;UID=mario;PWD={segreta};BoolsAsChar=0;Protocol=7.4-2;UseServerSidePrepare=0");
   // Without the prefix, a bare data-source name, login and password apart.
   EXPECT_EQ(TestoConnessioneOdbc("ditta", "mario", "p;w}x"),
-            "DSN=ditta;UID=mario;PWD={p;w}}x};BoolsAsChar=0;Protocol=7.4-2");
+            "DSN=ditta;UID=mario;PWD={p;w}}x};BoolsAsChar=0;Protocol=7.4-2;UseServerSidePrepare=0");
   EXPECT_EQ(TestoConnessioneOdbc("DRIVER={PostgreSQL Unicode};Server=h;Port=5432;Database=d;UID=u;Pwd={a;b}}c}"),
             "DRIVER={PostgreSQL Unicode};SERVER=h;PORT=5432;DATABASE=d;UID=u;PWD={a;b}}c};BoolsAsChar=0;"
-            "Protocol=7.4-2");
+            "Protocol=7.4-2;UseServerSidePrepare=0");
   // What the text says wins over the values given apart.
   EXPECT_EQ(TestoConnessioneOdbc("ODBC;DSN=x;UID=a;PWD=b", "c", "d"),
-            "DSN=x;UID=a;PWD={b};BoolsAsChar=0;Protocol=7.4-2");
+            "DSN=x;UID=a;PWD={b};BoolsAsChar=0;Protocol=7.4-2;UseServerSidePrepare=0");
   // Driver options given by the caller are kept.
-  EXPECT_EQ(TestoConnessioneOdbc("ODBC;DSN=x;Protocol=7.4-0;BoolsAsChar=1"), "DSN=x;Protocol=7.4-0;BoolsAsChar=1");
+  EXPECT_EQ(TestoConnessioneOdbc("ODBC;DSN=x;Protocol=7.4-0;BoolsAsChar=1;UseServerSidePrepare=1"),
+            "DSN=x;Protocol=7.4-0;BoolsAsChar=1;UseServerSidePrepare=1");
   EXPECT_EQ(NumeroErrore([] { TestoConnessioneOdbc("ODBC;DSN=x;PWD={aperta"); }), ErrOdbc);
   EXPECT_EQ(NumeroErrore([] { TestoConnessioneOdbc("ODBC;UID=x"); }), ErrOdbc);
 }
@@ -58,10 +59,10 @@ TEST(MotoreOdbc, PasswordCannotInjectAttributes) {
   // The separator and the braces travel inside the password's own braces:
   // no second UID, no DATABASE for the driver to read.
   const std::string t = TestoConnessioneOdbc("ODBC;DSN=ditta", "mario", "x};UID=postgres;DATABASE=altro;PWD={y");
-  EXPECT_EQ(t, "DSN=ditta;UID=mario;PWD={x}};UID=postgres;DATABASE=altro;PWD={y};BoolsAsChar=0;Protocol=7.4-2");
+  EXPECT_EQ(t, "DSN=ditta;UID=mario;PWD={x}};UID=postgres;DATABASE=altro;PWD={y};BoolsAsChar=0;Protocol=7.4-2;UseServerSidePrepare=0");
   // A value with a separator in another attribute is braced as well.
   EXPECT_EQ(TestoConnessioneOdbc("ODBC;DSN=ditta;UID={a;DATABASE=b}"),
-            "DSN=ditta;UID={a;DATABASE=b};BoolsAsChar=0;Protocol=7.4-2");
+            "DSN=ditta;UID={a;DATABASE=b};BoolsAsChar=0;Protocol=7.4-2;UseServerSidePrepare=0");
 }
 
 // ---------------------------------------------------------------- login
@@ -339,6 +340,53 @@ TEST(MotoreOdbc, CommittedWorkIsSeenByOthersOnlyAfterCommit) {
   EXPECT_EQ(b->Interroga("SELECT count(*) FROM t").righe[0][0], vb::Variant(0));
   a->ConfermaTransazione();
   EXPECT_EQ(b->Interroga("SELECT count(*) FROM t").righe[0][0], vb::Variant(1));
+}
+
+// Parameters the driver writes into the statement travel as they are:
+// quotes, backslashes, markers and comment signs stay text, inside a
+// transaction and out of it.
+TEST(MotoreOdbc, ParameterTextsWithQuotesAndMarkersTravelAsTheyAre) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer db;
+  auto c = db.Apri();
+  c->Esegui("CREATE TABLE t (id integer PRIMARY KEY, x text)");
+  const std::vector<std::string> testi = {"O'Brien", "a\\b\\", "? $1 :x", "'; DROP TABLE t; --", "/* x */ E'\\n'",
+                                          "\\'", "Perché ''"};
+  c->IniziaTransazione();
+  for (size_t i = 0; i < testi.size(); ++i) c->Esegui("INSERT INTO t VALUES (?, ?)", {static_cast<int>(i), testi[i]});
+  c->ConfermaTransazione();
+  c->Esegui("UPDATE t SET x = x || ? WHERE id = ?", {std::string("'\\"), 0});
+  for (size_t i = 0; i < testi.size(); ++i) {
+    const Risultato r = c->Interroga("SELECT x FROM t WHERE id = ? AND strpos(x, ?) > 0",
+                                     {static_cast<int>(i), testi[i]});
+    ASSERT_EQ(r.righe.size(), 1u) << testi[i];
+    EXPECT_EQ(r.righe[0][0], vb::Variant(i == 0 ? testi[i] + "'\\" : testi[i])) << testi[i];
+  }
+  EXPECT_EQ(c->Interroga("SELECT count(*) FROM t").righe[0][0], vb::Variant(static_cast<int>(testi.size())));
+}
+
+// The isolation level set after a commit or a rollback, outside any
+// transaction, would only draw the server's warning: it costs no round
+// trip. Inside a transaction it is sent and holds for that transaction;
+// every other statement counts one.
+TEST(MotoreOdbc, ASetTransactionOutsideATransactionCostsNoRoundTrip) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer db;
+  auto c = db.Apri(false);
+  c->Esegui("CREATE TABLE t (id integer)");
+  const long prima = c->IstruzioniInviate();
+  EXPECT_GT(prima, 0);
+  c->Esegui("SET TRANSACTION ISOLATION LEVEL READ COMMITTED");
+  c->Esegui("  set transaction isolation level read uncommitted");
+  EXPECT_EQ(c->IstruzioniInviate(), prima);
+  c->IniziaTransazione();
+  c->Esegui("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
+  EXPECT_EQ(c->Interroga("SHOW transaction_isolation").righe.at(0).at(0), vb::Variant("repeatable read"));
+  c->Esegui("INSERT INTO t VALUES (1)");
+  c->ConfermaTransazione();
+  EXPECT_EQ(c->IstruzioniInviate(), prima + 4);
+  EXPECT_EQ(c->Interroga("SHOW transaction_isolation").righe.at(0).at(0), vb::Variant("read committed"));
+  EXPECT_EQ(c->Interroga("SELECT count(*) FROM t").righe[0][0], vb::Variant(1));
 }
 
 TEST(MotoreOdbc, WriterWaitingForALockedRowGetsThe3260) {

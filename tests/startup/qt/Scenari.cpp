@@ -31,10 +31,16 @@ namespace demo = dati::demo;
 // The number the new DDT of the day takes: the next after the demo's.
 constexpr long kNuovo = demo::kDdtInterno + 1;
 
+// The header's last command has finished: the window re-enters the box
+// that had the focus one tick of its timer later, and until then takes the
+// exit of a box for part of the command. Keys typed before that tick (it
+// comes late on a loaded machine) would lose their box's check.
+bool Quieta(frmDdtTest& f) { return f.Enabled() && !f.C("timComPag").Enabled(); }
+
 // The header shows a stored DDT of that number.
 bool Mostra(long numero) {
   frmDdtTest* f = Testata();
-  return f && f->Enabled() && f->ogComPag().oiFlagOpe() == 1 && f->txt(10).Text() == std::to_string(numero);
+  return f && Quieta(*f) && f->ogComPag().oiFlagOpe() == 1 && f->txt(10).Text() == std::to_string(numero);
 }
 
 // A DDT found as the user finds it: year and number typed, "Ricerca".
@@ -69,7 +75,7 @@ std::vector<Passo> NuovoDdt(const std::string& conto) {
          Digita(T().txt(10), "0");
          Barra(T().C("tolComPag"), "Ricerca");
        },
-       [] { return T().ogComPag().oiFlagOpe() == 2; }},
+       [] { return Quieta(T()) && T().ogComPag().oiFlagOpe() == 2; }},
       {"tipo e cliente",
        [conto] {
          Digita(T().txt(40), demo::kDocDdt);
@@ -147,7 +153,7 @@ std::vector<Passo> Giornata() {
 
       // A new DDT for a customer, saved: its lines open.
       {"lascia il DDT mostrato", [] { Barra(T().C("tolComPag"), "VarKey"); },
-       [] { return T().ogComPag().oiFlagOpe() == 0; }},
+       [] { return Quieta(T()) && T().ogComPag().oiFlagOpe() == 0; }},
   };
   for (Passo& p : NuovoDdt(demo::kContoCliente1)) passi.push_back(std::move(p));
   for (Passo& p : std::vector<Passo>{

@@ -131,7 +131,15 @@ struct Stato {
   std::vector<Passo> passi;
   size_t passo = 0;
   bool iniziato = false, inAzione = false, finito = false;
-  Orologio::time_point inizio;
+  // From the start of the step's action, and from the end of it: the check
+  // waits from the moment the action has returned.
+  Orologio::time_point inizio, attesa;
+  // The turns the program gave the driver since: the action's, while it
+  // waits inside a window, and the check's. On a loaded machine the turns
+  // come late; a step gives up only after its time and as many turns as
+  // an idle program gives in that time, so that waiting on the machine is
+  // never taken for a program that does not do its part.
+  long giriAzione = 0, giriVerifica = 0;
   std::deque<Risposta> attese;
   int errori = 0;
 };
@@ -223,6 +231,12 @@ void Modali() {
   }
 }
 
+// A step's time is up: its time gone by and its turns taken (one a timer's
+// period, 30 ms).
+bool Scaduto(Orologio::time_point da, long giri, int ms) {
+  return Orologio::now() - da > std::chrono::milliseconds(ms) && giri > ms / 30;
+}
+
 void Abbandona(const std::string& perche) {
   Errore(perche);
   if (ui::Form* f = ui::Screen().ActiveForm) Foto(*f, "abbandono");
@@ -243,7 +257,7 @@ void Risposte() {
     Errore(std::string("risposta a un messaggio: ") + e.what());
   }
   // The program still running well after the last step: what keeps it.
-  if (s.finito && Orologio::now() - s.inizio > std::chrono::seconds(20)) {
+  if (s.finito && Scaduto(s.inizio, ++s.giriAzione, 20000)) {
     std::string caricate;
     for (ui::Form* f : ui::Forms())
       if (f->Caricata()) caricate += " " + f->Name() + (f->Visible() ? "" : "(nascosta)");
@@ -251,7 +265,7 @@ void Risposte() {
   }
   // A step stuck inside its own action (a window nobody answers) is told
   // with the windows then open.
-  if (s.inAzione && Orologio::now() - s.inizio > std::chrono::milliseconds(s.passi[s.passo].attesaMs)) {
+  if (s.inAzione && Scaduto(s.inizio, ++s.giriAzione, s.passi[s.passo].attesaMs)) {
     std::string aperte;
     for (ui::Form* f : ui::Forms())
       if (f->Visible()) aperte += " " + f->Name() + (f->Modale() ? "(modale)" : "") + " \"" + f->Caption() + "\"";
@@ -269,6 +283,7 @@ void Tick() {
   if (!s.iniziato) {
     s.iniziato = true;
     s.inizio = Orologio::now();
+    s.giriAzione = 0;
     for (const auto& r : p.attese) s.attese.push_back(r);
     s.inAzione = true;
     try {
@@ -278,6 +293,8 @@ void Tick() {
       Abbandona(std::string("azione non riuscita: ") + e.what());
     }
     s.inAzione = false;
+    s.attesa = Orologio::now();
+    s.giriVerifica = 0;
   }
   bool fatto = true;
   try {
@@ -294,9 +311,11 @@ void Tick() {
     // The last step may end the program before another tick comes.
     if (s.passo == s.passi.size()) {
       s.finito = true;
+      s.inizio = Orologio::now();
+      s.giriAzione = 0;
       Scrivi("PASSI", {std::to_string(s.passi.size()), std::to_string(s.errori)});
     }
-  } else if (Orologio::now() - s.inizio > std::chrono::milliseconds(p.attesaMs)) {
+  } else if (Scaduto(s.attesa, ++s.giriVerifica, p.attesaMs)) {
     std::string caricate;
     for (ui::Form* f : ui::Forms())
       if (f->Caricata()) caricate += " " + f->Name() + (f->Visible() ? "" : "(nascosta)");
