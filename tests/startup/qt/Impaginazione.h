@@ -104,9 +104,12 @@ struct Impaginazione {
           Errore(f, nome, "data label", t, fm.horizontalAdvance(t), r.width());
         return;
       }
-      if (r.height() < 2 * fm.lineSpacing() && !t.contains(u'\n')) {
+      if (r.height() < 2 * fm.lineSpacing()) {
+        // less than two lines of room: the label draws one line, a second
+        // joined to the first and the whole cut at its end
         const int serve = fm.horizontalAdvance(t);
-        if (serve > r.width()) Errore(f, nome, "label", t, serve, r.width());
+        if (t.contains(u'\n')) Errore(f, nome, "label of one line holding more", t, 2 * fm.lineSpacing(), r.height());
+        else if (serve > r.width()) Errore(f, nome, "label", t, serve, r.width());
       } else {
         const QRect b = fm.boundingRect(QRect(0, 0, r.width(), 1 << 20), Qt::TextWordWrap, t);
         if (b.height() > r.height() + 1) Errore(f, nome, "label (height)", t, b.height(), r.height());
