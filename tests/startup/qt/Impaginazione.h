@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -282,6 +283,21 @@ struct Impaginazione {
     }
   }
 
+  // The window, its frame included, within the room of the screen it opens
+  // on.
+  void Schermo(const ui::Form& f) {
+    QWidget* fin = ui::BackendQt::Finestra(f);
+    if (!fin || !fin->isVisible() || !fin->screen()) return;
+    const QRect spazio = fin->screen()->availableGeometry();
+    const QRect g = fin->frameGeometry();
+    if (spazio.contains(g)) return;
+    std::ostringstream s;
+    s << f.Name() << ": the window " << g.width() << "x" << g.height() << "+" << g.x() << "+" << g.y()
+      << " runs out of the screen " << spazio.width() << "x" << spazio.height() << "+" << spazio.x() << "+"
+      << spazio.y();
+    errori.push_back(s.str());
+  }
+
   // Walks the window; the failures found (also reported to the test).
   std::vector<std::string> Verifica(const ui::Form& f) {
     QApplication::processEvents();
@@ -291,6 +307,7 @@ struct Impaginazione {
       Testi(f, *c, ui::BackendQt::Widget(*c));
     }
     Sovrapposizioni(f);
+    Schermo(f);
     for (const std::string& e : errori) ADD_FAILURE() << e;
     return errori;
   }
