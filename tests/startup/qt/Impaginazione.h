@@ -32,6 +32,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -283,13 +284,19 @@ struct Impaginazione {
     }
   }
 
-  // The window, its frame included, within the room of the screen it opens
-  // on.
+  // The window, with the frame the form keeps for its title and borders
+  // (the offscreen screen draws none), within the room of the screen it
+  // opens on.
   void Schermo(const ui::Form& f) {
     QWidget* fin = ui::BackendQt::Finestra(f);
     if (!fin || !fin->isVisible() || !fin->screen()) return;
     const QRect spazio = fin->screen()->availableGeometry();
-    const QRect g = fin->frameGeometry();
+    const ui::Schermo& sc = ui::Screen();
+    const long tx = std::max(1L, sc.TwipsPerPixelX), ty = std::max(1L, sc.TwipsPerPixelY);
+    const int cornice = static_cast<int>((f.Width() - f.ScaleWidth()) / tx);
+    const int titolo = static_cast<int>((f.Height() - f.ScaleHeight()) / ty);
+    const QRect g = fin->isMaximized() ? fin->geometry()
+                                       : QRect(fin->x(), fin->y(), fin->width() + cornice, fin->height() + titolo);
     if (spazio.contains(g)) return;
     std::ostringstream s;
     s << f.Name() << ": the window " << g.width() << "x" << g.height() << "+" << g.x() << "+" << g.y()
@@ -313,6 +320,15 @@ struct Impaginazione {
   }
 };
 
+// The size of the desktop the layout tests run on: DDT_SCHERMO
+// ("1280x800"), else 1600 x 1000.
+inline QSize DimensioniSchermo() {
+  const char* e = std::getenv("DDT_SCHERMO");
+  int w = 0, h = 0;
+  if (e && std::sscanf(e, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) return QSize(w, h);
+  return QSize(1600, 1000);
+}
+
 // The offscreen platform with one screen of a real desktop's size; set
 // before the application object is made.
 inline void SchermoVero() {
@@ -323,12 +339,17 @@ inline void SchermoVero() {
   const char* base = std::getenv("DDT_TEST_TMP");
   const std::filesystem::path dir = base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
   std::filesystem::create_directories(dir);
-  const std::filesystem::path json = dir / "schermo-1600x1000.json";
+  const QSize dim = DimensioniSchermo();
+  const std::string misura = std::to_string(dim.width()) + "x" + std::to_string(dim.height());
+  const std::filesystem::path json = dir / ("schermo-" + misura + ".json");
   QSaveFile f(QString::fromStdString(json.string()));
   if (f.open(QIODevice::WriteOnly)) {
-    f.write(R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false,
- "screens": [{"name": "Schermo", "x": 0, "y": 0, "width": 1600, "height": 1000,
-              "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    f.write(QStringLiteral(R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false,
+ "screens": [{"name": "Schermo", "x": 0, "y": 0, "width": %1, "height": %2,
+              "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                .arg(dim.width())
+                .arg(dim.height())
+                .toUtf8());
     f.commit();
   }
   const std::string piattaforma = "offscreen:configfile=" + json.string();

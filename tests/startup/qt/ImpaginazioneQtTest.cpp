@@ -85,7 +85,7 @@ class ImpaginazioneQt : public RigheProva {
 TEST_F(ImpaginazioneQt, TheScreenIsADesktopOne) {
   QScreen* s = QGuiApplication::primaryScreen();
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->geometry().size(), QSize(1600, 1000));
+  EXPECT_EQ(s->geometry().size(), DimensioniSchermo());
   EXPECT_DOUBLE_EQ(s->logicalDotsPerInchX(), 96.0);
 }
 
