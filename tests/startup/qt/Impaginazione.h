@@ -32,6 +32,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,8 +43,10 @@
 #include <string>
 #include <vector>
 
+#include "common/FunVarie.h"
 #include "ddt/header/qt/QtTestata.h"
 #include "platform/qt/BackendQt.h"
+#include "platform/qt/Interno.h"
 #include "platform/qt/ProvaQt.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"
@@ -284,6 +287,53 @@ struct Impaginazione {
     }
   }
 
+  // The program's text font on this screen: the design font enlarged by
+  // the factor the program's forms take on it. Zero: not known.
+  double caratterePrevisto = 0;
+
+  // A widget that shows text in the form's font (not a picture, a bar or
+  // a container).
+  static bool DiTesto(QWidget* w) {
+    if (auto* l = qobject_cast<QLabel*>(w)) return !l->text().isEmpty();
+    if (qobject_cast<QToolButton*>(w)) return false;
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w) ||
+           qobject_cast<QComboBox*>(w) || qobject_cast<QTableView*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+           w->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+  }
+
+  // One font throughout: the text the window shows most is in the
+  // program's font, and no text is smaller than that.
+  void Caratteri(const ui::Form& f) {
+    if (caratterePrevisto <= 0) return;
+    std::map<double, int> quanti;
+    for (const auto& c : f.Controlli()) {
+      if (!Mostrato(*c)) continue;
+      QWidget* w = ui::BackendQt::Widget(*c);
+      if (DiTesto(w)) ++quanti[std::round(w->font().pointSizeF() * 100) / 100];
+    }
+    if (quanti.empty()) return;
+    const auto corpo = std::max_element(quanti.begin(), quanti.end(),
+                                        [](const auto& a, const auto& b) { return a.second < b.second; });
+    const auto diverso = [&](double punti) { return std::abs(punti - caratterePrevisto) > caratterePrevisto * 0.03; };
+    std::ostringstream s;
+    if (diverso(corpo->first)) {
+      s << f.Name() << ": its text is in a font of " << corpo->first << " points, the program's is "
+        << caratterePrevisto;
+      errori.push_back(s.str());
+      return;
+    }
+    for (const auto& c : f.Controlli()) {
+      if (!Mostrato(*c)) continue;
+      QWidget* w = ui::BackendQt::Widget(*c);
+      const double punti = w->font().pointSizeF();
+      if (!DiTesto(w) || punti >= caratterePrevisto * 0.97) continue;
+      std::ostringstream e;
+      e << f.Name() << "." << Nome(*c) << ": a font of " << punti << " points, smaller than the program's "
+        << caratterePrevisto;
+      errori.push_back(e.str());
+    }
+  }
+
   // The window, with the frame the form keeps for its title and borders
   // (the offscreen screen draws none), within the room of the screen it
   // opens on.
@@ -315,6 +365,7 @@ struct Impaginazione {
     }
     Sovrapposizioni(f);
     Schermo(f);
+    Caratteri(f);
     for (const std::string& e : errori) ADD_FAILURE() << e;
     return errori;
   }
@@ -356,11 +407,20 @@ inline void SchermoVero() {
   setenv("QT_QPA_PLATFORM", piattaforma.c_str(), 1);
 }
 
+// The program's text font on the screen: its design font as the toolkit
+// draws it, times the factor the forms are scaled by there.
+inline double CarattereDelProgramma() {
+  int larghezza = 0, altezza = 0;
+  const double fattore = FunVarie::CalcFattVideo(larghezza, altezza).ToDouble();
+  return ui::qt::FontQt(ui::Carattere{}).pointSizeF() * (fattore > 0 ? fattore : 1);
+}
+
 // The walk and the picture of one window, as shown now.
 inline void Impagina(ui::Form& f, const std::string& foto, const std::set<std::string>& liberi = {},
                      const std::set<std::string>& stretti = {}) {
   QApplication::processEvents();
   Impaginazione i;
+  i.caratterePrevisto = CarattereDelProgramma();
   i.testiLiberi = liberi;
   i.titoliStretti = stretti;
   i.Verifica(f);
