@@ -28,6 +28,7 @@
 #include "lots/frmMovTracc.h"
 #include "lots/frmPartLottoDiv.h"
 #include "lots/frmTraccSel.h"
+#include "platform/aiuti/FinestraAiuto.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/stampa/Stampanti.h"
 #include "print/FrmComlinStampa.h"
@@ -255,6 +256,11 @@ TEST_F(ImpaginazioneFinestre, TheReaderLayouts) {
 
 TEST_F(ImpaginazioneFinestre, ALookUpOfTheHeader) {
   frmDdtTest& f = Mostra(kDdtModificabile);
+  // The factor start-up hands the look-up window: the screen's, with no
+  // setting of its own.
+  int larghezza = 0, altezza = 0;
+  ASSERT_TRUE(G().goZelAiuto);
+  G().goZelAiuto->FinestraAttiva().odRisVid = FunVarie::CalcFattVideo(larghezza, altezza).ToDouble();
   Aspetta("frmAiuto", "layout-aiuto.png", [](ui::Form& a) { ui::utente::Clicca(a.C("cmdAnnulla")); },
           {"Descrizione"});
   f.ComHlp_Click(220);
