@@ -1,6 +1,7 @@
 #include "print/FrmComlinStampa.h"
 
 #include "common/Globali.h"
+#include "common/RisVid.h"
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "common/modHTMLHelp.h"
@@ -78,6 +79,15 @@ void FrmComlinStampa::Form_Load() {
   OptTipsta(1).SetValue(-1);
   mgFont = Arial10();
   VisStaAttuale();
+  // In the program's font at the screen's factor, as the printer choice.
+  if (!mbScalata) {
+    mbScalata = true;
+    double fattore = -2;
+    try {
+      RisVid::ScalaForm(*this, 0, fattore, {});
+    } catch (...) {
+    }
+  }
 }
 
 void FrmComlinStampa::Form_Unload(int&) { mainDdt::ChiudiProgramma(0); }

@@ -304,7 +304,10 @@ struct Impaginazione {
   // One font throughout: the text the window shows most is in the
   // program's font, and no text is smaller than that.
   void Caratteri(const ui::Form& f) {
-    if (caratterePrevisto <= 0) return;
+    // The windows whose design sets fonts of their own: the busy window's
+    // large counters, the start-up splash, the preview's size sample.
+    static const std::set<std::string> propri = {"frmInElab", "frmConn", "frmVStaPar"};
+    if (caratterePrevisto <= 0 || propri.count(f.Name())) return;
     std::map<double, int> quanti;
     for (const auto& c : f.Controlli()) {
       if (!Mostrato(*c)) continue;
