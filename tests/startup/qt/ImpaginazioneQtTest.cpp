@@ -25,10 +25,9 @@ namespace {
 
 using namespace dati::demo;
 
-// The line grid: free texts, and a field without a width of its own whose
-// name outgrows the grid's own column width in both its parts.
+// The line grid: free texts.
 const std::set<std::string> kLiberiRighe = {"_Descrizione", "Descrizione", "NotaSopra", "NotaSotto"};
-const std::set<std::string> kStrettiRighe = {"FattDocumentoProv"};
+const std::set<std::string> kStrettiRighe = {};
 
 class ImpaginazioneQt : public RigheProva {
  protected:
@@ -162,8 +161,9 @@ TEST_F(ImpaginazioneQt, TheExpenses) {
   f.ButtonComando("Spese");
   frmSpeseDoc& s = FrmSpeseDoc();
   ASSERT_EQ(s.oiLoadOk(), 1);
-  // "TipoAddebito" holds one letter in a column of 300 twips.
-  Controlla(s, "layout-spese.png", {"Descrizione"}, {"TipoAddebito"});
+  // "TipoAddebito" holds one letter in a column of 300 twips: the column
+  // still shows its heading whole.
+  Controlla(s, "layout-spese.png", {"Descrizione"});
   s.ButtonComando("Chiudi");
 }
 
