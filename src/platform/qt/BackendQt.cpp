@@ -152,6 +152,7 @@ void ApplicaGeometria(const Controllo& c, QWidget* w) {
     altezza = std::max(altezza, 1);
   }
   w->setGeometry(PxX(c.Left()), PxY(c.Top()), larghezza, altezza);
+  AdattaSchedeVicine(w);
 }
 
 void ApplicaColori(const Controllo& c, QWidget* w) {

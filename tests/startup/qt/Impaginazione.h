@@ -181,6 +181,17 @@ struct Impaginazione {
         const QRect r = t->style()->subElementRect(QStyle::SE_TabBarTabText, &o, t);
         const int serve = QFontMetrics(t->font()).horizontalAdvance(Senza(t->tabText(i)));
         if (serve > r.width()) Errore(f, nome + " tab " + std::to_string(i + 1), "tab", t->tabText(i), serve, r.width());
+        // the caption's lower strokes too: nothing shown over the tab
+        const QRect tab = QRect(t->mapTo(w->parentWidget(), t->tabRect(i).topLeft()), t->tabRect(i).size());
+        for (const auto& altro : f.Controlli()) {
+          if (altro.get() == &c || !Mostrato(*altro)) continue;
+          QWidget* wa = ui::BackendQt::Widget(*altro);
+          if (wa->parentWidget() != w->parentWidget()) continue;
+          const QRect sopra = wa->geometry().intersected(tab);
+          if (sopra.height() > 1 && sopra.width() > 1)
+            Errore(f, nome + " tab " + std::to_string(i + 1), "tab covered by " + Nome(*altro), t->tabText(i),
+                   tab.height(), tab.height() - sopra.height());
+        }
       }
       return;
     }
