@@ -29,6 +29,7 @@
 #include "lots/frmPartLottoDiv.h"
 #include "lots/frmTraccSel.h"
 #include "platform/aiuti/FinestraAiuto.h"
+#include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/stampa/Stampanti.h"
 #include "print/FrmComlinStampa.h"
@@ -124,12 +125,34 @@ class ImpaginazioneFinestre : public NumeriProva {
 };
 
 TEST_F(ImpaginazioneFinestre, TheLevelRowsOfALine) {
+  // The amount masks of a two-decimal currency, as start-up makes them.
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  G().gsMascMonetaVar = fc.MascheraNum(0, 2, "#", true, "#,###", 0, "", "^");
+  G().gsMascMonetaZero = fc.MascheraNum(0, 2, {}, true, "#,##0", 0, "", "0");
   frmDDTDett& d = LineaTaglie();
   ASSERT_TRUE(d.GestLivelli(true)) << (messaggi_.empty() ? std::string() : messaggi_.back());
   frmDDtDeLiv& f = *d.mfrmDeLiv;
   if (f.timLinPag().Enabled()) f.Timer(f.timLinPag());
   ASSERT_TRUE(f.Visible());
   Impagina(f, "layout-livelli-righe.png", {"Descrizione"});
+  // The stock value is an amount: as many decimals as the row's total.
+  ui::Griglia& g = static_cast<ui::Griglia&>(f.C("dbgRiga"));
+  int valore = -1, totale = -1;
+  for (int c = 0; c < g.NumColonne(); ++c) {
+    if (g.Colonna(c).DataField == "ValAggMag") valore = c;
+    if (g.Colonna(c).DataField == "ValTotale") totale = c;
+  }
+  ASSERT_GE(valore, 0);
+  ASSERT_GE(totale, 0);
+  ASSERT_GT(g.NumRighe(), 0);
+  const auto decimali = [](const std::string& t) {
+    const auto v = t.find(',');
+    return v == std::string::npos ? 0 : static_cast<int>(t.size() - v - 1);
+  };
+  for (long r = 0; r < g.NumRighe(); ++r) {
+    const std::string t = g.TestoCella(r, totale), v = g.TestoCella(r, valore);
+    EXPECT_EQ(decimali(v), decimali(t)) << "ValAggMag \"" << v << "\" beside ValTotale \"" << t << "\"";
+  }
   f.Unload();
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
 }
