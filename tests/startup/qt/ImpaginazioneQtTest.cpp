@@ -130,6 +130,28 @@ TEST_F(ImpaginazioneQt, TheList) {
   Controlla(l, "layout-lista.png", {"Descrizione", "Rif.Cliente", "Note", "Documento"});
 }
 
+TEST_F(ImpaginazioneQt, TheListOpenedAgainKeepsItsTitleAndCountsNothingBeforeASearch) {
+  l_ = std::make_unique<frmDdtTestLis>();
+  frmDdtTestLis& l = *l_;
+  const std::string titolo = "Lista Testate DDT - " + G().gsDescAzie;
+  for (int volta = 1; volta <= 2; ++volta) {
+    l.Load();
+    l.Show();
+    QApplication::processEvents();
+    EXPECT_EQ(l.Caption(), titolo) << "opening " << volta;
+    EXPECT_EQ(l.C("txtRiga").Text(), "") << "opening " << volta;
+    if (volta == 1) {
+      l.txt(160).SetText("");
+      l.ButtonComando("AzzSel");
+      ui::utente::Scegli(l.cob(150), 3);
+      l.ButtonComando("Ricerca");
+      EXPECT_EQ(l.C("txtRiga").Text(), "1 / 4");
+      l.Unload();
+    }
+  }
+  Controlla(l, "layout-lista-prima-della-ricerca.png");
+}
+
 TEST_F(ImpaginazioneQt, TheLinesOnEachPage) {
   frmDDTDett& d = Righe(kDdtModificabile);
   BarraConFigure(d.C("tolLinPag"));
