@@ -95,6 +95,12 @@ class ImpaginazioneFinestre : public NumeriProva {
       rispondi(f);
     };
   }
+  // A chooser opens in the middle of the screen, not against an edge.
+  static void Centrata(const ui::Form& f) {
+    const ui::Schermo& s = ui::Screen();
+    EXPECT_GT(f.Left(), 0) << f.Name();
+    EXPECT_NEAR(static_cast<double>(f.Left() + f.Width() / 2), static_cast<double>(s.Width / 2), 30.0) << f.Name();
+  }
   bool Visto(const std::string& nome) const {
     return std::find(qt_.visti.begin(), qt_.visti.end(), nome) != qt_.visti.end();
   }
@@ -193,6 +199,7 @@ TEST_F(ImpaginazioneFinestre, TheBatchLotSplitAndThePairsLoaded) {
   f.txt(120).SetText(kLotto2);
   f.txt(220).SetText("4");
   Impagina(f, "layout-partite-suddivisione.png");
+  Centrata(f);
   f.osArticolo = kArticoloLotti;
   f.miIndCerca = 30;
   f.CercaPartita();
@@ -251,7 +258,13 @@ TEST_F(ImpaginazioneFinestre, TheLanguageNoteAndTheAccrualOfALine) {
   int f11 = ui::vbKeyF11;
   d.Form_KeyDown(f11, 0);
   ASSERT_TRUE(d.mfrmNotaLingua && d.mfrmNotaLingua->Visible());
-  Impagina(*d.mfrmNotaLingua, "layout-nota-lingua.png", {"DesLunga"});
+  Impagina(*d.mfrmNotaLingua, "layout-nota-lingua.png", {"Descrizione"});
+  Centrata(*d.mfrmNotaLingua);
+  {
+    ui::Griglia& g = d.mfrmNotaLingua->GriNote();
+    for (int c = 0; c < g.NumColonne(); ++c)
+      EXPECT_NE(g.Colonna(c).Caption, "DesLunga");
+  }
   ui::utente::Clicca(d.mfrmNotaLingua->C("comOk"));
   d.msCompGiornMens = "M";
   d.txt(117).SetText("01/10/2026");

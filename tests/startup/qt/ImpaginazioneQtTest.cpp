@@ -100,6 +100,11 @@ TEST_F(ImpaginazioneQt, TheHeaderOnEachPage) {
     else schede.SetSelectedTab(tab);
     Controlla(f, "layout-testata-" + std::to_string(tab) + ".png", {"_Descrizione", "NotaSopra", "NotaSotto"});
   }
+  // The documents of origin headed by captions a user reads.
+  auto& prov = static_cast<ui::Griglia&>(f.C("dbgProvenienza"));
+  for (int c = 0; c < prov.NumColonne(); ++c)
+    for (const char* campo : {"AnnoRiferim", "NumRiferim", "NumDoc", "DataDoc"})
+      EXPECT_NE(prov.Colonna(c).Caption, campo);
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
 }
 
@@ -160,6 +165,14 @@ TEST_F(ImpaginazioneQt, TheLinesOnEachPage) {
   d.C("PicDati", 1).SetVisible(false);
   d.C("PicDati", 2).SetVisible(true);
   Controlla(d, "layout-righe-2.png", kLiberiRighe, kStrettiRighe);
+}
+
+TEST_F(ImpaginazioneQt, TheLinesWithTheBarcodeSearch) {
+  G().giKeyRicDdt = 1;
+  frmDDTDett& d = Righe(kDdtModificabile);
+  EXPECT_EQ(d.C("ComTipoRic").Caption(), "Ricerca per Codice a Barre (F9)");
+  Controlla(d, "layout-righe-codice-a-barre.png", kLiberiRighe, kStrettiRighe);
+  G().giKeyRicDdt = 0;
 }
 
 TEST_F(ImpaginazioneQt, TheLinesOfALineWithLevels) {
