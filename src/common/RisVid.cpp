@@ -62,15 +62,14 @@ bool ConCarattere(ui::Tipo t) {
 bool SenzaGeometria(ui::Tipo t) { return t == ui::Tipo::Timer || t == ui::Tipo::ImageList; }
 
 // A window kept from one opening to the next keeps the sizes the last
-// scaling gave it: scaled again, it would grow at every opening. What a
-// scaling found and what it left are remembered per window; the next
-// scaling first puts back what is still where it left it (what the
-// window's own code changed since stays as that code left it).
+// scaling gave it (and those its own layout derived from them): scaled
+// again, it would grow at every opening. What a scaling found is
+// remembered per window, and the next scaling of the window starts from
+// it again.
 struct Misure {
   long left = 0, top = 0, width = 0, height = 0;
   double font = 0, titoli = 0;
   std::vector<long> elementi;
-  bool operator==(const Misure&) const = default;
 };
 
 Misure Leggi(ui::Controllo& c) {
@@ -101,12 +100,12 @@ void Rimetti(ui::Controllo& c, const Misure& m) {
 
 struct Scalatura {
   std::string form;
-  long width = 0, height = 0, widthDopo = 0, heightDopo = 0;
-  double font = 0, fontDopo = 0;
+  long width = 0, height = 0;
+  double font = 0;
   struct Voce {
     std::string nome;
     int indice;
-    Misure prima, dopo;
+    Misure prima;
   };
   std::map<const ui::Controllo*, Voce> controlli;
 };
@@ -123,17 +122,11 @@ Scalatura Fotografa(ui::Form& f) {
   s.height = f.Height();
   s.font = f.Font().Size;
   for (const auto& c : f.Controlli())
-    if (!SenzaGeometria(c->tipo())) s.controlli[c.get()] = {c->Name(), c->Index(), Leggi(*c), {}};
+    if (!SenzaGeometria(c->tipo())) s.controlli[c.get()] = {c->Name(), c->Index(), Leggi(*c)};
   return s;
 }
 
-void Annota(ui::Form& f, Scalatura s) {
-  s.widthDopo = f.Width();
-  s.heightDopo = f.Height();
-  s.fontDopo = f.Font().Size;
-  for (auto& [c, v] : s.controlli) v.dopo = Leggi(*const_cast<ui::Controllo*>(c));
-  Scalature()[&f] = std::move(s);
-}
+void Annota(ui::Form& f, Scalatura s) { Scalature()[&f] = std::move(s); }
 
 void RimettiDisegno(ui::Form& f) {
   auto it = Scalature().find(&f);
@@ -141,17 +134,16 @@ void RimettiDisegno(ui::Form& f) {
   const Scalatura s = std::move(it->second);
   Scalature().erase(it);
   if (s.form != f.Name()) return;
-  if (f.Width() == s.widthDopo && f.Height() == s.heightDopo) Ignora([&] { f.Move(f.Left(), f.Top(), s.width, s.height); });
-  if (f.Font().Size == s.fontDopo)
-    Ignora([&] {
-      ui::Carattere car = f.Font();
-      car.Size = s.font;
-      f.SetFont(car);
-    });
+  Ignora([&] { f.Move(f.Left(), f.Top(), s.width, s.height); });
+  Ignora([&] {
+    ui::Carattere car = f.Font();
+    car.Size = s.font;
+    f.SetFont(car);
+  });
   for (const auto& c : f.Controlli()) {
     auto v = s.controlli.find(c.get());
     if (v == s.controlli.end() || v->second.nome != c->Name() || v->second.indice != c->Index()) continue;
-    if (Leggi(*c) == v->second.dopo) Rimetti(*c, v->second.prima);
+    Rimetti(*c, v->second.prima);
   }
 }
 

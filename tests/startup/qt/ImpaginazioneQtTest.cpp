@@ -167,6 +167,19 @@ TEST_F(ImpaginazioneQt, TheLinesOnEachPage) {
   Controlla(d, "layout-righe-2.png", kLiberiRighe, kStrettiRighe);
 }
 
+TEST_F(ImpaginazioneQt, TheLinesOpenedAgainAtTheSameSize) {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  const long larghezza = d.Width(), altezza = d.Height();
+  const double carattere = d.txt(20).Font().Size;
+  d.Unload();
+  ASSERT_FALSE(frmDDTDett::Istanza().Caricata());
+  frmDDTDett& e = Righe(kDdtModificabile);
+  EXPECT_EQ(e.Width(), larghezza);
+  EXPECT_EQ(e.Height(), altezza);
+  EXPECT_DOUBLE_EQ(e.txt(20).Font().Size, carattere);
+  Controlla(e, "layout-righe-di-nuovo.png", kLiberiRighe, kStrettiRighe);
+}
+
 TEST_F(ImpaginazioneQt, TheLinesWithTheBarcodeSearch) {
   G().giKeyRicDdt = 1;
   frmDDTDett& d = Righe(kDdtModificabile);
