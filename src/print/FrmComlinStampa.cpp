@@ -79,15 +79,10 @@ void FrmComlinStampa::Form_Load() {
   OptTipsta(1).SetValue(-1);
   mgFont = Arial10();
   VisStaAttuale();
-  // In the program's font at the screen's factor, as the printer choice.
-  if (!mbScalata) {
-    mbScalata = true;
-    double fattore = -2;
-    try {
-      RisVid::ScalaForm(*this, 0, fattore, {});
-    } catch (...) {
-    }
-  }
+  // In the program's font at the screen's factor, as the printer choice
+  // (opened again, from the sizes it had before).
+  double fattore = -2;
+  RisVid::ScalaForm(*this, 0, fattore);
 }
 
 void FrmComlinStampa::Form_Unload(int&) { mainDdt::ChiudiProgramma(0); }

@@ -47,9 +47,6 @@ class FrmComlinStampa : public ui::Form, public barre::DialogoStampaLista {
  private:
   ui::Carattere mgFont;
   std::shared_ptr<stampa::OpzioniStampa> mgOpzSta;
-  // Scaled to the screen once: the controls keep their scaled sizes from
-  // one loading to the next.
-  bool mbScalata = false;
 };
 
 // The program's list-print dialog.
