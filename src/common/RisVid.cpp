@@ -1,6 +1,9 @@
 #include "common/RisVid.h"
 
 #include <cmath>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "common/FunVarie.h"
 #include "common/Globali.h"
@@ -57,6 +60,92 @@ bool ConCarattere(ui::Tipo t) {
 
 // Kinds without a place or size of their own (a timer, an image list).
 bool SenzaGeometria(ui::Tipo t) { return t == ui::Tipo::Timer || t == ui::Tipo::ImageList; }
+
+// A window kept from one opening to the next keeps the sizes the last
+// scaling gave it (and those its own layout derived from them): scaled
+// again, it would grow at every opening. What a scaling found is
+// remembered per window, and the next scaling of the window starts from
+// it again.
+struct Misure {
+  long left = 0, top = 0, width = 0, height = 0;
+  double font = 0, titoli = 0;
+  std::vector<long> elementi;
+};
+
+Misure Leggi(ui::Controllo& c) {
+  Misure m{c.Left(), c.Top(), c.Width(), c.Height(), c.Font().Size, 0, {}};
+  if (auto* g = dynamic_cast<ui::Griglia*>(&c)) m.titoli = g->HeadFont().Size;
+  if (c.tipo() == ui::Tipo::StatusBar || c.tipo() == ui::Tipo::TabStrip)
+    for (int i = 1; i <= c.NumElementi(); ++i) m.elementi.push_back(c.Elem(i).Width);
+  return m;
+}
+
+void Rimetti(ui::Controllo& c, const Misure& m) {
+  Ignora([&] { c.Move(m.left, m.top, m.width, m.height); });
+  Ignora([&] {
+    ui::Carattere f = c.Font();
+    f.Size = m.font;
+    c.SetFont(f);
+  });
+  if (auto* g = dynamic_cast<ui::Griglia*>(&c)) {
+    ui::Carattere f = g->HeadFont();
+    f.Size = m.titoli;
+    g->SetHeadFont(f);
+  }
+  if (!m.elementi.empty() && static_cast<int>(m.elementi.size()) == c.NumElementi()) {
+    for (int i = 1; i <= c.NumElementi(); ++i) c.Elem(i).Width = m.elementi[static_cast<size_t>(i - 1)];
+    c.ElementoCambiato();
+  }
+}
+
+struct Scalatura {
+  std::string form;
+  long width = 0, height = 0;
+  double font = 0;
+  struct Voce {
+    std::string nome;
+    int indice;
+    Misure prima;
+  };
+  std::map<const ui::Controllo*, Voce> controlli;
+};
+
+std::map<const ui::Form*, Scalatura>& Scalature() {
+  static std::map<const ui::Form*, Scalatura> m;
+  return m;
+}
+
+Scalatura Fotografa(ui::Form& f) {
+  Scalatura s;
+  s.form = f.Name();
+  s.width = f.Width();
+  s.height = f.Height();
+  s.font = f.Font().Size;
+  for (const auto& c : f.Controlli())
+    if (!SenzaGeometria(c->tipo())) s.controlli[c.get()] = {c->Name(), c->Index(), Leggi(*c)};
+  return s;
+}
+
+void Annota(ui::Form& f, Scalatura s) { Scalature()[&f] = std::move(s); }
+
+void RimettiDisegno(ui::Form& f) {
+  auto it = Scalature().find(&f);
+  if (it == Scalature().end()) return;
+  const Scalatura s = std::move(it->second);
+  Scalature().erase(it);
+  if (s.form != f.Name()) return;
+  Ignora([&] { f.Move(f.Left(), f.Top(), s.width, s.height); });
+  Ignora([&] {
+    ui::Carattere car = f.Font();
+    car.Size = s.font;
+    f.SetFont(car);
+  });
+  for (const auto& c : f.Controlli()) {
+    auto v = s.controlli.find(c.get());
+    if (v == s.controlli.end() || v->second.nome != c->Name() || v->second.indice != c->Index()) continue;
+    Rimetti(*c, v->second.prima);
+  }
+}
 
 }  // namespace
 
@@ -182,6 +271,8 @@ vb::Variant ScalaForm(ui::Form& pgForm, int piSoloCalc, double& pdFattore, const
   }
   if (!(pdFattore > 0)) pdFattore = 1;
 
+  // Scaled before, in an earlier opening: from the design again.
+  if (piSoloCalc == 0) RimettiDisegno(pgForm);
   if (piSoloCalc == 0 && pdFattore != 1) {
     // Keep the form above a panel docked at the bottom; an automatic factor
     // also within the screen's width.
@@ -203,7 +294,11 @@ vb::Variant ScalaForm(ui::Form& pgForm, int piSoloCalc, double& pdFattore, const
       pdFattore = static_cast<double>(s.Width) / destra;
   }
   Ignora([&] { pgForm.ScriviPerNome("odRisVidVal", pdFattore); });
-  if (piSoloCalc == 0) Ignora([&] { RiscalaControlli(pgForm, pdFattore, pvAltriCtl); });
+  if (piSoloCalc == 0) {
+    Scalatura prima = Fotografa(pgForm);
+    Ignora([&] { RiscalaControlli(pgForm, pdFattore, pvAltriCtl); });
+    Annota(pgForm, std::move(prima));
+  }
   risultato = pdFattore;
   return risultato;
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <utmpx.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -190,6 +191,12 @@ long AltezzaUtileSchermo() {
   if (!StatoBarraApp(lato, sopra, alto, sinistra, destra, basso) && lato == 3)
     altezza = alto * ui::Screen().TwipsPerPixelX;
   return altezza;
+}
+
+void CentraSulloSchermo(ui::Form& f) {
+  if (f.WindowState() != ui::vbNormal) return;
+  const long larghezza = ui::Screen().Width;
+  f.Move(std::max(0L, (larghezza - f.Width()) / 2), std::max(0L, (AltezzaUtileSchermo() - f.Height()) / 2));
 }
 
 }  // namespace Windll

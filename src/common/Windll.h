@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace ui {
+class Form;
+}
+
 namespace Windll {
 
 // One session of the local system.
@@ -47,5 +51,9 @@ bool StatoBarraApp(int& piLato, int& piSempreSopra, long& plAlto, long& plSinist
 // The usable screen height in twips: the screen's, or the top of a panel
 // docked at the bottom that does not hide itself.
 long AltezzaUtileSchermo();
+
+// A window in its normal state moved to the middle of the usable screen
+// (above a panel docked at the bottom), never past its left or top edge.
+void CentraSulloSchermo(ui::Form& f);
 
 }  // namespace Windll

@@ -313,8 +313,7 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
   if (piComDefault >= 1 && piComDefault <= n) PrimoNellOrdine(*bottoni[static_cast<size_t>(piComDefault - 1)]);
 
   // Centred on the screen, above a panel docked at the bottom.
-  const long utile = Windll::AltezzaUtileSchermo();
-  Move(std::max(0L, (schermo.Width - Width()) / 2), std::max(0L, (utile - Height()) / 2), -1, -1);
+  Windll::CentraSulloSchermo(*this);
   Show(1);
 
   if (puntatore >= 0) schermo.MousePointer = puntatore;

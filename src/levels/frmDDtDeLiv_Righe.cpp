@@ -73,7 +73,9 @@ void frmDDtDeLiv::PersColonne() {
   ignora([&] { p.LargColonna("Qta", 800); });
   for (const char* c : {"ValUnitario", "ValTotale", "ScontoTot", "ValAggMag"})
     ignora([&] { p.LargColonna(c, 1000); });
-  ignora([&] { p.FormatColonna("ValAggMag", G().gsMascMonetaVar); });
+  // An amount: as many decimals as the currency has, as the row total shows
+  // (the variable mask dropped them: "42,7").
+  ignora([&] { p.FormatColonna("ValAggMag", G().gsMascMonetaZero); });
   if (!G().gbDisabTermVisPrz) return;
   for (const char* c : {"ValUnitario", "ValTotale", "ScontoTot", "ValAggMag"})
     ignora([&] { p.NascondiColonna(c); });

@@ -312,6 +312,10 @@ void frmGestLivelli::Form_Load() {
   MostraScontoTot(false);
   PrepVetLiv();
   (void)g;
+  // The framework's last step: the window and its fonts scaled to the
+  // screen as the program's other windows are, before the matrix is laid
+  // out on the scaled design.
+  AziendaUtil::CaricaFormDop(*this, 0, 0, 0, 0, 0, 0, 1, 1);
   if (msRifiuto.empty()) {
     PrepMask();
     CalcTotDocum();

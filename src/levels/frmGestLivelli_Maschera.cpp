@@ -136,8 +136,11 @@ void frmGestLivelli::PrepMask() {
   C("PicVert").Move(0, 0, Interno(maVert, true), labLivVert(k2).Top() + labLivVert(k2).Height());
   ui::Controllo& maLiv = C("PicMaLiv");
   maLiv.Move(sx, sy, std::max(0L, Interno(main, true) - sx), std::max(0L, Interno(main, false) - sy));
-  C("PicLivelli").Move(0, 0, t1.Left() + k1 * t1.Width() + (k1 - 1) * kSpazio,
-                       t1.Top() + k2 * t1.Height() + (k2 - 1) * kSpazio);
+  // As far as the last cell reaches: the cells follow the headings' places,
+  // which the screen scaling may have rounded apart from the design's.
+  const ui::Controllo& angolo = txtLiv(IndDaEle(k1, k2));
+  C("PicLivelli").Move(0, 0, std::max(t1.Left() + k1 * t1.Width() + (k1 - 1) * kSpazio, angolo.Left() + angolo.Width()),
+                       std::max(t1.Top() + k2 * t1.Height() + (k2 - 1) * kSpazio, angolo.Top() + angolo.Height()));
   // 10. The bars, placed whether shown or not.
   vs.Move(main.Left() + main.Width(), main.Top() + maLiv.Top(), vs.Width(), main.Height() - maLiv.Top());
   hs.Move(main.Left() + maLiv.Left(), main.Top() + main.Height(), main.Width() - maLiv.Left(), hs.Height());

@@ -5,6 +5,7 @@
 
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
+#include "common/RisVid.h"
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "lots/UtilLotto.h"
@@ -188,6 +189,13 @@ void frmMovTracc::Controlli() {
 
 void frmMovTracc::Form_Load() {
   Globali& g = G();
+  // The screen factor, handed to the line page first: it sizes its
+  // columns by it.
+  {
+    double richiesto = -2;
+    const double fattore = RisVid::ScalaForm(*this, -1, richiesto).ToDouble();
+    if (fattore > 0) ogLinPag().SetovLeggiPar("RisVid", fattore);
+  }
   miCampoSospeso = -1;
   mbChiudiDaPagina = mbInChiusura = mbTransAperta = false;
   miAzioneTimer = miNuovoDopoSalva = 0;
@@ -274,6 +282,9 @@ void frmMovTracc::Form_Load() {
                       ? 6
                       : -1;
   DatRefresh();
+  // The framework's last step: the window, its fonts and its grid scaled to
+  // the screen as the program's other windows are.
+  AziendaUtil::CaricaFormDop(*this, 0, 0, 1, 0, 0, 0, 0, 1);
   C("timLinPag").SetEnabled(true);
 }
 

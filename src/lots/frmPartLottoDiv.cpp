@@ -6,6 +6,7 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/MembriForm.h"
+#include "common/Windll.h"
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "lots/frmLisPartLot.h"
@@ -87,6 +88,8 @@ void frmPartLottoDiv::Form_Load() {
     txt(oiPuntQta + 10 * i).SetText("");
   }
   AziendaUtil::CaricaFormDop(*this, 0, 0, 0, 0, 0, 0, 1, 1);
+  // In the middle of the screen, not against its left edge.
+  Windll::CentraSulloSchermo(*this);
 }
 
 void frmPartLottoDiv::comOk_Click() {

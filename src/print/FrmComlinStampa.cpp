@@ -1,6 +1,7 @@
 #include "print/FrmComlinStampa.h"
 
 #include "common/Globali.h"
+#include "common/RisVid.h"
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "common/modHTMLHelp.h"
@@ -86,6 +87,10 @@ void FrmComlinStampa::Form_Load() {
   OptTipsta(1).SetValue(-1);
   mgFont = Arial10();
   VisStaAttuale();
+  // In the program's font at the screen's factor, as the printer choice
+  // (opened again, from the sizes it had before).
+  double fattore = -2;
+  RisVid::ScalaForm(*this, 0, fattore);
 }
 
 void FrmComlinStampa::Form_Unload(int&) { mainDdt::ChiudiProgramma(0); }

@@ -171,6 +171,9 @@ class frmDdtTest : public ui::Form {
   void MostraDett();
   std::string AggCampoNonPers(const std::string& psNomeCampo, const std::string& psCampoAs);
   std::string NomeColEspr(const std::string& psNome);
+  // The condition of a line without values of its own (descriptive,
+  // command), for the grid's query.
+  static std::string SenzaValori();
   std::string SottoQueryLiv(const std::string& psCampo);
   void FormatColDett();
   void MostraProvenienza();

@@ -266,6 +266,11 @@ void frmDdtTestLis::Form_Load() {
   for (int n : Indici("cob")) cob(n).SetListIndex(-1);
   msBookmark.clear();
   msSql.clear();
+  // No rows counted before a search; and the design's title, which the
+  // framework follows with the company's name (once, however many times
+  // the window is opened).
+  C("txtRiga").SetText("");
+  SetCaption("Lista Testate DDT");
   AziendaUtil::CaricaFormPri(*this, 0, 0, 0, 0, -1, 0, 0, 0, -1, "");
   miTastoPremuto = 0;
   miAzioneTimer = 0;

@@ -172,10 +172,18 @@ std::string frmDdtTest::NomeColEspr(const std::string& psNomeCampo) {
            ".NotaSopra, iif(not isnull(" + d + ".Descrizione)," + d + ".Descrizione, Articoli.Descrizione))) as "
            "_Descrizione";
   if (vb::UgualeTesto(psNomeCampo, "ContoRicavo"))
-    return d + ".GruppoVen & '-' & " + d + ".MastroVen & '-' & " + d + ".ContoVen as ContoRicavo";
+    return "iif(" + SenzaValori() + " Or " + d + ".GruppoVen Is Null, Null, " + d + ".GruppoVen & '-' & " + d +
+           ".MastroVen & '-' & " + d + ".ContoVen) as ContoRicavo";
   if (vb::UgualeTesto(psNomeCampo, "Liv1")) return SottoQueryLiv("1");
   if (vb::UgualeTesto(psNomeCampo, "Liv2")) return SottoQueryLiv("2");
   return "";
+}
+
+std::string frmDdtTest::SenzaValori() {
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  const std::string d = G().gsTabDett;
+  return "(" + d + ".TipoRiga = " + fc.ValoreSql("D", vb::vbString) + " Or " + d +
+         ".TipoRiga = " + fc.ValoreSql("C", vb::vbString) + ")";
 }
 
 std::string frmDdtTest::SottoQueryLiv(const std::string& psQualeLiv) {
@@ -212,9 +220,15 @@ void frmDdtTest::MostraDett() {
   l += AggCampoNonPers(d + ".Articolo", "");
   l += AggCampoNonPers("_Descrizione", "");
   l += AggCampoNonPers(d + ".UM", "UM");
-  l += AggCampoNonPers(d + ".Qta", "Quantità");
-  l += AggCampoNonPers(d + ".ValUnitario", "Prz_Unitario");
-  l += AggCampoNonPers(d + ".ValTotale", "Prz_Totale");
+  // A descriptive or command line has no quantity, price or amount: its
+  // cells stay empty instead of showing zeros.
+  const auto valore = [&](const std::string& campo, const std::string& nome) {
+    if (AggCampoNonPers(d + "." + campo, nome).empty()) return std::string();
+    return ", iif(" + SenzaValori() + ", Null, " + d + "." + campo + ") as " + nome;
+  };
+  l += valore("Qta", "Quantità");
+  l += valore("ValUnitario", "Prz_Unitario");
+  l += valore("ValTotale", "Prz_Totale");
   l += AggCampoNonPers(d + ".Iva", "");
   l += AggCampoNonPers(d + ".ScontoTot", "Sconto");
   l += AggCampoNonPers("ContoRicavo", "");

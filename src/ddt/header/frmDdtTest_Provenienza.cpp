@@ -21,15 +21,21 @@ constexpr long kMargineColonna = 300;
 // Each column of the documents of origin holds its heading and its widest
 // value whole in the grid's fonts, never less than the width it has.
 void LarghezzeProvenienza(ui::Griglia& g) {
+  // The headings the user reads, for the query's field names.
   struct Campione {
     const char* nome;
     const char* valore;
+    const char* titolo;
   };
-  const Campione campioni[] = {
-      {"AnnoRiferim", "9999"}, {"NumRiferim", "9999999"}, {"NumDoc", "9999999"}, {"DataDoc", "00/00/0000"}};
+  const Campione campioni[] = {{"AnnoRiferim", "9999", "Anno"},
+                               {"NumRiferim", "9999999", "Numero"},
+                               {"NumDoc", "9999999", "Num. Doc."},
+                               {"DataDoc", "00/00/0000", "Data Doc."}};
   ui::Backend& b = ui::BackendAttivo();
   for (int i = 0; i < g.NumColonne(); ++i) {
     ui::ColonnaGriglia& c = g.Colonna(i);
+    for (const Campione& k : campioni)
+      if (vb::UgualeTesto(c.DataField, k.nome)) c.Caption = k.titolo;
     long w = std::max(c.Width, b.MisuraTesto(g.HeadFont(), c.Caption, 0).larghezza + kMargineColonna);
     for (const Campione& k : campioni)
       if (vb::UgualeTesto(c.DataField, k.nome))

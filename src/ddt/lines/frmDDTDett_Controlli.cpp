@@ -123,8 +123,10 @@ void StrisciaArticolo(Disegno& d) {
   d.Cap(19, "Articolo", 0, 0, 900);
   d.Txt(20, 960, 0, 1800);
   d.Hlp(20, 2760, 0);
-  d.Txt(26, 3120, 0, 4320);
-  d.Bottone("ComTipoRic", -1, "Codice", 7500, 0, 2100);
+  // The search button room for its longer caption, "Ricerca per Codice a
+  // Barre (F9)", taken from the description.
+  d.Txt(26, 3120, 0, 3620);
+  d.Bottone("ComTipoRic", -1, "Codice", 6800, 0, 2800);
   d.Bottone("ComTipoRiga", 0, "Riga Descrittiva (F8)", 9660, 0, kUtile - 9660 - 180);
   d.cont = nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include "common/AziendaUtil.h"
 #include "common/MembriForm.h"
+#include "common/Windll.h"
 #include "common/frmMsgCom.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -71,6 +72,9 @@ void frmNotaLingua::Form_Load() {
   obOk = false;
   AziendaUtil::CaricaFormPri(*this, 0, 0, 0, 0, 0, 0, 0, 1, 1, "");
   AziendaUtil::CaricaFormDop(*this, 0, 0, 0, 0, 0, 0, 1, 1);
+  // In the middle of the screen, as the program's other choosers, not
+  // against its left edge.
+  Windll::CentraSulloSchermo(*this);
 }
 
 void frmNotaLingua::ImpGriglia(dati::GestRecordset& pgRecDat, const std::string& psRecDat) {
@@ -82,7 +86,11 @@ void frmNotaLingua::ImpGriglia(dati::GestRecordset& pgRecDat, const std::string&
   ui::DoEvents();
   const int tipo = ColonnaDi(g, "Tipo"), des = ColonnaDi(g, "DesLunga");
   if (tipo >= 0) g.Colonna(tipo).Width = static_cast<long>(2000 * odRisVidVal);
-  if (des >= 0) g.Colonna(des).Width = static_cast<long>(6500 * odRisVidVal);
+  // A heading the user reads, not the field's name.
+  if (des >= 0) {
+    g.Colonna(des).Width = static_cast<long>(6500 * odRisVidVal);
+    g.Colonna(des).Caption = "Descrizione";
+  }
   g.ColonnaCambiata();
 }
 

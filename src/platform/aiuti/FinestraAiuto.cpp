@@ -1,6 +1,7 @@
 #include "platform/aiuti/FinestraAiuto.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/dati/Recordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -103,32 +104,57 @@ const ui::Membri& FinestraAiuto::MembriPerNome() const {
   return m;
 }
 
+long FinestraAiuto::Px(long twips) const { return std::lround(static_cast<double>(twips) * fattore_); }
+
+void FinestraAiuto::Scala() {
+  const double f = odRisVid > 0 ? odRisVid : 1;
+  if (f == fattore_) return;
+  const double cambio = f / fattore_;
+  fattore_ = f;
+  for (const auto& c : Controlli()) {
+    ui::Carattere car = c->Font();
+    car.Size = std::round(car.Size * cambio * 100) / 100;
+    c->SetFont(car);
+  }
+  ui::Griglia& g = dbgAiuto();
+  ui::Carattere titoli = g.HeadFont();
+  titoli.Size = std::round(titoli.Size * cambio * 100) / 100;
+  g.SetHeadFont(titoli);
+  // Within the screen, whatever the factor.
+  const ui::Schermo& s = ui::Screen();
+  const long larg = std::min(Px(kLarghezza), s.Width > 0 ? s.Width : Px(kLarghezza));
+  const long alt = std::min(Px(kAltezza), s.Height > 0 ? s.Height : Px(kAltezza));
+  Move(std::max(0L, (s.Width - larg) / 2), std::max(0L, (s.Height - alt) / 2), larg, alt);
+}
+
 void FinestraAiuto::Disponi() {
   // The picture of an article takes the margin on its side; the list the rest.
-  const long w = std::max(3000L, ScaleWidth()), h = std::max(2400L, ScaleHeight());
+  const long margine = Px(kMargine), altRiga = Px(kAltRiga), altBottone = Px(kAltBottone),
+             largBottone = Px(kLargBottone);
+  const long w = std::max(Px(3000), ScaleWidth()), h = std::max(Px(2400), ScaleHeight());
   const long sopra = dati_.mostraImmagine ? dati_.margSopra : 0;
   const long sotto = dati_.mostraImmagine ? dati_.margSotto : 0;
   const long sin = dati_.mostraImmagine ? dati_.margSin : 0;
   const long des = dati_.mostraImmagine ? dati_.margDestra : 0;
-  const long x0 = kMargine + sin, larg = std::max(1500L, w - 2 * kMargine - sin - des);
-  long y = kMargine + sopra;
-  C("labCerca").Move(x0, y + 60, 2400, kAltRiga);
-  C("txtCerca").Move(x0 + 2460, y, std::max(600L, larg - 2460), kAltRiga);
-  y += kAltRiga + kMargine;
-  const long fondo = h - kMargine - kAltBottone - kMargine - sotto;
-  C("dbgAiuto").Move(x0, y, larg, std::max(600L, fondo - y));
-  const long yb = h - kMargine - kAltBottone;
-  C("labStato").Move(kMargine, yb + 60, 2400, kAltRiga);
-  C("cmdGestione").Move(w - kMargine - 4 * kLargBottone - 3 * kMargine, yb, kLargBottone, kAltBottone);
-  C("cmdMenu").Move(w - kMargine - 3 * kLargBottone - 2 * kMargine, yb, kLargBottone, kAltBottone);
-  C("cmdOk").Move(w - kMargine - 2 * kLargBottone - kMargine, yb, kLargBottone, kAltBottone);
-  C("cmdAnnulla").Move(w - kMargine - kLargBottone, yb, kLargBottone, kAltBottone);
+  const long x0 = margine + sin, larg = std::max(Px(1500), w - 2 * margine - sin - des);
+  long y = margine + sopra;
+  C("labCerca").Move(x0, y + Px(60), Px(2400), altRiga);
+  C("txtCerca").Move(x0 + Px(2460), y, std::max(Px(600), larg - Px(2460)), altRiga);
+  y += altRiga + margine;
+  const long fondo = h - margine - altBottone - margine - sotto;
+  C("dbgAiuto").Move(x0, y, larg, std::max(Px(600), fondo - y));
+  const long yb = h - margine - altBottone;
+  C("labStato").Move(margine, yb + Px(60), Px(2400), altRiga);
+  C("cmdGestione").Move(w - margine - 4 * largBottone - 3 * margine, yb, largBottone, altBottone);
+  C("cmdMenu").Move(w - margine - 3 * largBottone - 2 * margine, yb, largBottone, altBottone);
+  C("cmdOk").Move(w - margine - 2 * largBottone - margine, yb, largBottone, altBottone);
+  C("cmdAnnulla").Move(w - margine - largBottone, yb, largBottone, altBottone);
   auto& img = C("imgArticolo");
   const std::string& lato = dati_.latoImmagine;
-  if (vb::UgualeTesto(lato, "A")) img.Move(kMargine, kMargine, w - 2 * kMargine, std::max(0L, sopra - kMargine));
-  else if (vb::UgualeTesto(lato, "B")) img.Move(kMargine, fondo + kMargine, w - 2 * kMargine, std::max(0L, sotto - kMargine));
-  else if (vb::UgualeTesto(lato, "S")) img.Move(kMargine, kMargine, std::max(0L, sin - kMargine), h - 2 * kMargine);
-  else img.Move(w - des, kMargine, std::max(0L, des - kMargine), h - 2 * kMargine);
+  if (vb::UgualeTesto(lato, "A")) img.Move(margine, margine, w - 2 * margine, std::max(0L, sopra - margine));
+  else if (vb::UgualeTesto(lato, "B")) img.Move(margine, fondo + margine, w - 2 * margine, std::max(0L, sotto - margine));
+  else if (vb::UgualeTesto(lato, "S")) img.Move(margine, margine, std::max(0L, sin - margine), h - 2 * margine);
+  else img.Move(w - des, margine, std::max(0L, des - margine), h - 2 * margine);
 }
 
 int FinestraAiuto::Apri(const DatiRicerca& dati, bool ritornaSeVuota) {
@@ -140,6 +166,7 @@ int FinestraAiuto::Apri(const DatiRicerca& dati, bool ritornaSeVuota) {
   testoScelto_.clear();
   rigaScelta_.clear();
   SetCaption(dati_.titolo.empty() ? "Aiuto" : "Aiuto - " + dati_.titolo);
+  Scala();
   Colonne();
   colonnaRicerca_ = std::clamp(dati_.colonnaRicerca, 0, static_cast<int>(campi_.size()) - 1);
   if (campi_[static_cast<size_t>(colonnaRicerca_)].empty()) colonnaRicerca_ = 0;
@@ -196,7 +223,7 @@ void FinestraAiuto::Colonne() {
       continue;
     }
     auto& c = g.AggiungiColonna(campi_[i], titoli_[i]);
-    c.Width = i == 1 ? 4200 : 1500;
+    c.Width = Px(i == 1 ? 4200 : 1500);
     c.Locked = true;
   }
   g.ColonnaCambiata();
@@ -335,7 +362,7 @@ void FinestraAiuto::Nascondi() {
 
 void FinestraAiuto::Form_KeyDown(int& KeyCode, int Shift) {
   const int corrente = std::max(0, RigaCorrente());
-  const int pagina = std::max(1, static_cast<int>(dbgAiuto().Height() / kAltRiga) - 1);
+  const int pagina = std::max(1, static_cast<int>(dbgAiuto().Height() / Px(kAltRiga)) - 1);
   switch (KeyCode) {
     case ui::vbKeyReturn: Scegli(); break;
     case ui::vbKeyEscape: Esci(); break;

@@ -109,6 +109,11 @@ class FinestraAiuto : public ui::Form {
   void Filtra();
   void Colonne();
   void Disponi();
+  // The window, its fonts and its columns enlarged by odRisVid (when above
+  // 0) as the program's other windows are by their screen factor.
+  void Scala();
+  // A design size in twips at the factor applied.
+  long Px(long twips) const;
   void MostraImmagine();
   std::string CondizioneRicerca() const;
   std::string TitoloRicerca() const;
@@ -122,6 +127,7 @@ class FinestraAiuto : public ui::Form {
   dati::GestRecordset rs_;
   std::string chiave_;
   int colonnaRicerca_ = 0;
+  double fattore_ = 1;  // the screen factor applied
   bool scelto_ = false;
   bool inAggiornamento_ = false;
   std::string codiceScelto_, campoScelto_, testoScelto_;

@@ -137,6 +137,14 @@ QString TitoloColonna(const QFontMetrics& fm, const QString& testo, int larghezz
          ElidiFine(fm, Unisci(p, primi, p.size()), larghezza, false);
 }
 
+int LarghezzaMinimaTitolo(const QFontMetrics& fm, const QString& testo) {
+  const std::vector<Pezzo> p = Pezzi(testo);
+  int minima = fm.horizontalAdvance(testo);
+  for (size_t k = 1; k < p.size(); ++k)
+    minima = std::min(minima, std::max(fm.horizontalAdvance(Unisci(p, 0, k)), fm.horizontalAdvance(Unisci(p, k, p.size()))));
+  return minima;
+}
+
 int RigheTitolo(const QFontMetrics& fm, const QString& testo, int larghezza) {
   if (fm.horizontalAdvance(testo) <= larghezza) return 1;
   return Pezzi(testo).size() > 1 ? 2 : 1;

@@ -155,6 +155,7 @@ void ApplicaGeometria(const Controllo& c, QWidget* w) {
     altezza = std::max(altezza, 1);
   }
   w->setGeometry(PxX(c.Left()), PxY(c.Top()), larghezza, altezza);
+  AdattaSchedeVicine(w);
 }
 
 void ApplicaColori(const Controllo& c, QWidget* w) {
@@ -817,7 +818,10 @@ Misura BackendQt::MisuraTesto(const Carattere& f, const std::string& testo, long
     r = fm.boundingRect(QRect(0, 0, std::max(PxX(larghezzaMax), 1), 1 << 20), Qt::TextWordWrap | Qt::TextExpandTabs, t);
   else
     r = fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::TextExpandTabs, t);
-  return {TwX(r.width()), TwY(std::max(r.height(), riga))};
+  // Whole line spacings, as a one-line text has: a label drawn with less
+  // room than two of them takes its text for one line and cuts it.
+  const int righe = std::max(1, (r.height() + riga - 1) / riga);
+  return {TwX(r.width()), TwY(righe * riga)};
 }
 
 bool BackendQt::ScegliCarattere(Carattere& f, const std::string& titolo) {

@@ -885,8 +885,15 @@ class LinguetteQt : public QTabBar {
     QSize s = QTabBar::tabSizeHint(i);
     if (i >= 0 && i < static_cast<int>(larghezze.size()) && larghezze[static_cast<size_t>(i)] > 0)
       s.setWidth(larghezze[static_cast<size_t>(i)]);
+    if (massima > 0 && s.height() > massima) s.setHeight(massima);
     return s;
   }
+
+ public:
+  // The most height the form leaves the tabs above its pages (0: no
+  // limit), and the height they would take of themselves.
+  int massima = 0;
+  int Naturale() const { return count() > 0 ? QTabBar::tabSizeHint(0).height() : 0; }
 };
 
 class SchedeQt : public QWidget {
@@ -894,10 +901,40 @@ class SchedeQt : public QWidget {
   explicit SchedeQt(QWidget* p) : QWidget(p), barra(new LinguetteQt(this)) {}
   LinguetteQt* barra;
 
+  // The tabs keep above the pages the form places under them: a page's
+  // panel laid over their lower part would cut their captions' lower
+  // strokes. The row gives up its padding first, never the text's height.
+  void Adatta() {
+    QWidget* p = parentWidget();
+    if (!p) return;
+    const int naturale = barra->Naturale();
+    const int testo = barra->fontMetrics().height() + 4;
+    const QRect io = geometry();
+    int stanza = 0;
+    for (QObject* o : p->children()) {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (!w || w == this || !ControlloDi(w)) continue;
+      const QRect g = w->geometry();
+      if (g.left() < io.left() - 2 || g.right() > io.right() + 2) continue;
+      if (g.top() <= io.top() + testo / 2 || g.top() >= io.top() + naturale) continue;
+      const int qui = g.top() - io.top();
+      stanza = stanza == 0 ? qui : std::min(stanza, qui);
+    }
+    const int massima = stanza > 0 ? std::max(stanza, testo) : 0;
+    if (massima == barra->massima) return;
+    barra->massima = massima;
+    // The bar works its tabs' sizes out again.
+    QEvent e(QEvent::FontChange);
+    QApplication::sendEvent(barra, &e);
+    barra->setGeometry(0, 0, width(), barra->sizeHint().height());
+    update();
+  }
+
  protected:
   void resizeEvent(QResizeEvent* e) override {
     QWidget::resizeEvent(e);
     barra->setGeometry(0, 0, width(), barra->sizeHint().height());
+    Adatta();
   }
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
@@ -930,6 +967,7 @@ void MostraSchede(const Controllo& c, SchedeQt* s) {
   }
   if (c.SelectedTab() - 1 != b->currentIndex() && c.SelectedTab() <= b->count()) b->setCurrentIndex(c.SelectedTab() - 1);
   b->setGeometry(0, 0, s->width(), b->sizeHint().height());
+  s->Adatta();
 }
 
 QWidget* CreaSchede(Controllo&, QWidget* p) {
@@ -1107,6 +1145,13 @@ Genere Genere_(Tipo t) {
 }
 
 }  // namespace
+
+void AdattaSchedeVicine(QWidget* w) {
+  QWidget* p = w ? w->parentWidget() : nullptr;
+  if (!p) return;
+  for (QObject* o : p->children())
+    if (auto* s = dynamic_cast<SchedeQt*>(o); s && s != w) s->Adatta();
+}
 
 const Genere& GenereDi(Tipo t) {
   static const std::vector<Genere> tabella = [] {

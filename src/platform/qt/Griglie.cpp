@@ -419,6 +419,24 @@ QWidget* CreaGriglia(Controllo&, QWidget* p) {
   return v;
 }
 
+// The columns at the widths of the model, each at least as wide as its
+// heading needs to show whole on two lines: a heading cut to its first
+// letter tells the user nothing.
+void LarghezzeColonne(Griglia& g, QTableView* v) {
+  const QHeaderView* h = v->horizontalHeader();
+  const QFontMetrics fm(h->font());
+  const int margine = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 2;
+  const std::vector<QString>& titoli = ModelloDi(v)->Titoli();
+  for (int i = 0; i < g.NumColonne(); ++i) {
+    const ColonnaGriglia& col = g.Colonna(i);
+    v->setColumnHidden(i, !col.Visible);
+    int larghezza = PxX(col.Width);
+    if (col.Visible && larghezza > 0 && static_cast<size_t>(i) < titoli.size() && !titoli[static_cast<size_t>(i)].isEmpty())
+      larghezza = std::max(larghezza, LarghezzaMinimaTitolo(fm, titoli[static_cast<size_t>(i)]) + margine);
+    if (v->columnWidth(i) != larghezza) v->setColumnWidth(i, larghezza);
+  }
+}
+
 void AggiornaGriglia(Controllo& c, QWidget* w, Prop p) {
   auto* v = static_cast<QTableView*>(w);
   auto* g = dynamic_cast<Griglia*>(&c);
@@ -426,11 +444,7 @@ void AggiornaGriglia(Controllo& c, QWidget* w, Prop p) {
   switch (p) {
     case Prop::Griglia: {
       ModelloDi(v)->Ricarica();
-      for (int i = 0; i < g->NumColonne(); ++i) {
-        const ColonnaGriglia& col = g->Colonna(i);
-        v->setColumnHidden(i, !col.Visible);
-        if (v->columnWidth(i) != PxX(col.Width)) v->setColumnWidth(i, PxX(col.Width));
-      }
+      LarghezzeColonne(*g, v);
       RifaiTitoli(v, ModelloDi(v)->Titoli());
       ModelloDi(v)->PrendiSelezione();
       MostraPosizione(*g, v);
@@ -444,6 +458,7 @@ void AggiornaGriglia(Controllo& c, QWidget* w, Prop p) {
     case Prop::Font:
       v->horizontalHeader()->setFont(FontQt(g->HeadFont()));
       AltezzaRighe(v);
+      LarghezzeColonne(*g, v);
       RifaiTitoli(v, ModelloDi(v)->Titoli());
       break;
     default: break;

@@ -143,6 +143,11 @@ QString ElidiFine(const QFontMetrics& fm, const QString& testo, int larghezza, b
 // it wants in that width.
 QString TitoloColonna(const QFontMetrics& fm, const QString& testo, int larghezza, int righe);
 int RigheTitolo(const QFontMetrics& fm, const QString& testo, int larghezza);
+// After a control moved: the tab rows beside it keep clear of it.
+void AdattaSchedeVicine(QWidget* w);
+// The narrowest width that shows a heading whole on at most two lines,
+// broken between its words (or the parts of a field name).
+int LarghezzaMinimaTitolo(const QFontMetrics& fm, const QString& testo);
 bool SembraNumero(const QString& testo);
 // "#" marks filling `larghezza` pixels: a number that cannot show whole.
 QString Cancelletti(const QFontMetrics& fm, int larghezza);

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -31,6 +32,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -40,8 +43,10 @@
 #include <string>
 #include <vector>
 
+#include "common/FunVarie.h"
 #include "ddt/header/qt/QtTestata.h"
 #include "platform/qt/BackendQt.h"
+#include "platform/qt/Interno.h"
 #include "platform/qt/ProvaQt.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"
@@ -104,9 +109,12 @@ struct Impaginazione {
           Errore(f, nome, "data label", t, fm.horizontalAdvance(t), r.width());
         return;
       }
-      if (r.height() < 2 * fm.lineSpacing() && !t.contains(u'\n')) {
+      if (r.height() < 2 * fm.lineSpacing()) {
+        // less than two lines of room: the label draws one line, a second
+        // joined to the first and the whole cut at its end
         const int serve = fm.horizontalAdvance(t);
-        if (serve > r.width()) Errore(f, nome, "label", t, serve, r.width());
+        if (t.contains(u'\n')) Errore(f, nome, "label of one line holding more", t, 2 * fm.lineSpacing(), r.height());
+        else if (serve > r.width()) Errore(f, nome, "label", t, serve, r.width());
       } else {
         const QRect b = fm.boundingRect(QRect(0, 0, r.width(), 1 << 20), Qt::TextWordWrap, t);
         if (b.height() > r.height() + 1) Errore(f, nome, "label (height)", t, b.height(), r.height());
@@ -173,6 +181,17 @@ struct Impaginazione {
         const QRect r = t->style()->subElementRect(QStyle::SE_TabBarTabText, &o, t);
         const int serve = QFontMetrics(t->font()).horizontalAdvance(Senza(t->tabText(i)));
         if (serve > r.width()) Errore(f, nome + " tab " + std::to_string(i + 1), "tab", t->tabText(i), serve, r.width());
+        // the caption's lower strokes too: nothing shown over the tab
+        const QRect tab = QRect(t->mapTo(w->parentWidget(), t->tabRect(i).topLeft()), t->tabRect(i).size());
+        for (const auto& altro : f.Controlli()) {
+          if (altro.get() == &c || !Mostrato(*altro)) continue;
+          QWidget* wa = ui::BackendQt::Widget(*altro);
+          if (wa->parentWidget() != w->parentWidget()) continue;
+          const QRect sopra = wa->geometry().intersected(tab);
+          if (sopra.height() > 1 && sopra.width() > 1)
+            Errore(f, nome + " tab " + std::to_string(i + 1), "tab covered by " + Nome(*altro), t->tabText(i),
+                   tab.height(), tab.height() - sopra.height());
+        }
       }
       return;
     }
@@ -279,6 +298,77 @@ struct Impaginazione {
     }
   }
 
+  // The program's text font on this screen: the design font enlarged by
+  // the factor the program's forms take on it. Zero: not known.
+  double caratterePrevisto = 0;
+
+  // A widget that shows text in the form's font (not a picture, a bar or
+  // a container).
+  static bool DiTesto(QWidget* w) {
+    if (auto* l = qobject_cast<QLabel*>(w)) return !l->text().isEmpty();
+    if (qobject_cast<QToolButton*>(w)) return false;
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w) || qobject_cast<QGroupBox*>(w) ||
+           qobject_cast<QComboBox*>(w) || qobject_cast<QTableView*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+           w->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+  }
+
+  // One font throughout: the text the window shows most is in the
+  // program's font, and no text is smaller than that.
+  void Caratteri(const ui::Form& f) {
+    // The windows whose design sets fonts of their own: the busy window's
+    // large counters, the start-up splash, the preview's size sample.
+    static const std::set<std::string> propri = {"frmInElab", "frmConn", "frmVStaPar"};
+    if (caratterePrevisto <= 0 || propri.count(f.Name())) return;
+    std::map<double, int> quanti;
+    for (const auto& c : f.Controlli()) {
+      if (!Mostrato(*c)) continue;
+      QWidget* w = ui::BackendQt::Widget(*c);
+      if (DiTesto(w)) ++quanti[std::round(w->font().pointSizeF() * 100) / 100];
+    }
+    if (quanti.empty()) return;
+    const auto corpo = std::max_element(quanti.begin(), quanti.end(),
+                                        [](const auto& a, const auto& b) { return a.second < b.second; });
+    const auto diverso = [&](double punti) { return std::abs(punti - caratterePrevisto) > caratterePrevisto * 0.03; };
+    std::ostringstream s;
+    if (diverso(corpo->first)) {
+      s << f.Name() << ": its text is in a font of " << corpo->first << " points, the program's is "
+        << caratterePrevisto;
+      errori.push_back(s.str());
+      return;
+    }
+    for (const auto& c : f.Controlli()) {
+      if (!Mostrato(*c)) continue;
+      QWidget* w = ui::BackendQt::Widget(*c);
+      const double punti = w->font().pointSizeF();
+      if (!DiTesto(w) || punti >= caratterePrevisto * 0.97) continue;
+      std::ostringstream e;
+      e << f.Name() << "." << Nome(*c) << ": a font of " << punti << " points, smaller than the program's "
+        << caratterePrevisto;
+      errori.push_back(e.str());
+    }
+  }
+
+  // The window, with the frame the form keeps for its title and borders
+  // (the offscreen screen draws none), within the room of the screen it
+  // opens on.
+  void Schermo(const ui::Form& f) {
+    QWidget* fin = ui::BackendQt::Finestra(f);
+    if (!fin || !fin->isVisible() || !fin->screen()) return;
+    const QRect spazio = fin->screen()->availableGeometry();
+    const ui::Schermo& sc = ui::Screen();
+    const long tx = std::max(1L, sc.TwipsPerPixelX), ty = std::max(1L, sc.TwipsPerPixelY);
+    const int cornice = static_cast<int>((f.Width() - f.ScaleWidth()) / tx);
+    const int titolo = static_cast<int>((f.Height() - f.ScaleHeight()) / ty);
+    const QRect g = fin->isMaximized() ? fin->geometry()
+                                       : QRect(fin->x(), fin->y(), fin->width() + cornice, fin->height() + titolo);
+    if (spazio.contains(g)) return;
+    std::ostringstream s;
+    s << f.Name() << ": the window " << g.width() << "x" << g.height() << "+" << g.x() << "+" << g.y()
+      << " runs out of the screen " << spazio.width() << "x" << spazio.height() << "+" << spazio.x() << "+"
+      << spazio.y();
+    errori.push_back(s.str());
+  }
+
   // Walks the window; the failures found (also reported to the test).
   std::vector<std::string> Verifica(const ui::Form& f) {
     QApplication::processEvents();
@@ -288,10 +378,21 @@ struct Impaginazione {
       Testi(f, *c, ui::BackendQt::Widget(*c));
     }
     Sovrapposizioni(f);
+    Schermo(f);
+    Caratteri(f);
     for (const std::string& e : errori) ADD_FAILURE() << e;
     return errori;
   }
 };
+
+// The size of the desktop the layout tests run on: DDT_SCHERMO
+// ("1280x800"), else 1600 x 1000.
+inline QSize DimensioniSchermo() {
+  const char* e = std::getenv("DDT_SCHERMO");
+  int w = 0, h = 0;
+  if (e && std::sscanf(e, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) return QSize(w, h);
+  return QSize(1600, 1000);
+}
 
 // The offscreen platform with one screen of a real desktop's size; set
 // before the application object is made.
@@ -303,16 +404,29 @@ inline void SchermoVero() {
   const char* base = std::getenv("DDT_TEST_TMP");
   const std::filesystem::path dir = base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
   std::filesystem::create_directories(dir);
-  const std::filesystem::path json = dir / "schermo-1600x1000.json";
+  const QSize dim = DimensioniSchermo();
+  const std::string misura = std::to_string(dim.width()) + "x" + std::to_string(dim.height());
+  const std::filesystem::path json = dir / ("schermo-" + misura + ".json");
   QSaveFile f(QString::fromStdString(json.string()));
   if (f.open(QIODevice::WriteOnly)) {
-    f.write(R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false,
- "screens": [{"name": "Schermo", "x": 0, "y": 0, "width": 1600, "height": 1000,
-              "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    f.write(QStringLiteral(R"({"synchronousWindowSystemEvents": true, "windowFrameMargins": false,
+ "screens": [{"name": "Schermo", "x": 0, "y": 0, "width": %1, "height": %2,
+              "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                .arg(dim.width())
+                .arg(dim.height())
+                .toUtf8());
     f.commit();
   }
   const std::string piattaforma = "offscreen:configfile=" + json.string();
   setenv("QT_QPA_PLATFORM", piattaforma.c_str(), 1);
+}
+
+// The program's text font on the screen: its design font as the toolkit
+// draws it, times the factor the forms are scaled by there.
+inline double CarattereDelProgramma() {
+  int larghezza = 0, altezza = 0;
+  const double fattore = FunVarie::CalcFattVideo(larghezza, altezza).ToDouble();
+  return ui::qt::FontQt(ui::Carattere{}).pointSizeF() * (fattore > 0 ? fattore : 1);
 }
 
 // The walk and the picture of one window, as shown now.
@@ -320,6 +434,7 @@ inline void Impagina(ui::Form& f, const std::string& foto, const std::set<std::s
                      const std::set<std::string>& stretti = {}) {
   QApplication::processEvents();
   Impaginazione i;
+  i.caratterePrevisto = CarattereDelProgramma();
   i.testiLiberi = liberi;
   i.titoliStretti = stretti;
   i.Verifica(f);

@@ -28,6 +28,8 @@
 #include "lots/frmMovTracc.h"
 #include "lots/frmPartLottoDiv.h"
 #include "lots/frmTraccSel.h"
+#include "platform/aiuti/FinestraAiuto.h"
+#include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/stampa/Stampanti.h"
 #include "print/FrmComlinStampa.h"
@@ -93,6 +95,12 @@ class ImpaginazioneFinestre : public NumeriProva {
       rispondi(f);
     };
   }
+  // A chooser opens in the middle of the screen, not against an edge.
+  static void Centrata(const ui::Form& f) {
+    const ui::Schermo& s = ui::Screen();
+    EXPECT_GT(f.Left(), 0) << f.Name();
+    EXPECT_NEAR(static_cast<double>(f.Left() + f.Width() / 2), static_cast<double>(s.Width / 2), 30.0) << f.Name();
+  }
   bool Visto(const std::string& nome) const {
     return std::find(qt_.visti.begin(), qt_.visti.end(), nome) != qt_.visti.end();
   }
@@ -123,12 +131,34 @@ class ImpaginazioneFinestre : public NumeriProva {
 };
 
 TEST_F(ImpaginazioneFinestre, TheLevelRowsOfALine) {
+  // The amount masks of a two-decimal currency, as start-up makes them.
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  G().gsMascMonetaVar = fc.MascheraNum(0, 2, "#", true, "#,###", 0, "", "^");
+  G().gsMascMonetaZero = fc.MascheraNum(0, 2, {}, true, "#,##0", 0, "", "0");
   frmDDTDett& d = LineaTaglie();
   ASSERT_TRUE(d.GestLivelli(true)) << (messaggi_.empty() ? std::string() : messaggi_.back());
   frmDDtDeLiv& f = *d.mfrmDeLiv;
   if (f.timLinPag().Enabled()) f.Timer(f.timLinPag());
   ASSERT_TRUE(f.Visible());
   Impagina(f, "layout-livelli-righe.png", {"Descrizione"});
+  // The stock value is an amount: as many decimals as the row's total.
+  ui::Griglia& g = static_cast<ui::Griglia&>(f.C("dbgRiga"));
+  int valore = -1, totale = -1;
+  for (int c = 0; c < g.NumColonne(); ++c) {
+    if (g.Colonna(c).DataField == "ValAggMag") valore = c;
+    if (g.Colonna(c).DataField == "ValTotale") totale = c;
+  }
+  ASSERT_GE(valore, 0);
+  ASSERT_GE(totale, 0);
+  ASSERT_GT(g.NumRighe(), 0);
+  const auto decimali = [](const std::string& t) {
+    const auto v = t.find(',');
+    return v == std::string::npos ? 0 : static_cast<int>(t.size() - v - 1);
+  };
+  for (long r = 0; r < g.NumRighe(); ++r) {
+    const std::string t = g.TestoCella(r, totale), v = g.TestoCella(r, valore);
+    EXPECT_EQ(decimali(v), decimali(t)) << "ValAggMag \"" << v << "\" beside ValTotale \"" << t << "\"";
+  }
   f.Unload();
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
 }
@@ -169,6 +199,7 @@ TEST_F(ImpaginazioneFinestre, TheBatchLotSplitAndThePairsLoaded) {
   f.txt(120).SetText(kLotto2);
   f.txt(220).SetText("4");
   Impagina(f, "layout-partite-suddivisione.png");
+  Centrata(f);
   f.osArticolo = kArticoloLotti;
   f.miIndCerca = 30;
   f.CercaPartita();
@@ -227,7 +258,13 @@ TEST_F(ImpaginazioneFinestre, TheLanguageNoteAndTheAccrualOfALine) {
   int f11 = ui::vbKeyF11;
   d.Form_KeyDown(f11, 0);
   ASSERT_TRUE(d.mfrmNotaLingua && d.mfrmNotaLingua->Visible());
-  Impagina(*d.mfrmNotaLingua, "layout-nota-lingua.png", {"DesLunga"});
+  Impagina(*d.mfrmNotaLingua, "layout-nota-lingua.png", {"Descrizione"});
+  Centrata(*d.mfrmNotaLingua);
+  {
+    ui::Griglia& g = d.mfrmNotaLingua->GriNote();
+    for (int c = 0; c < g.NumColonne(); ++c)
+      EXPECT_NE(g.Colonna(c).Caption, "DesLunga");
+  }
   ui::utente::Clicca(d.mfrmNotaLingua->C("comOk"));
   d.msCompGiornMens = "M";
   d.txt(117).SetText("01/10/2026");
@@ -255,6 +292,11 @@ TEST_F(ImpaginazioneFinestre, TheReaderLayouts) {
 
 TEST_F(ImpaginazioneFinestre, ALookUpOfTheHeader) {
   frmDdtTest& f = Mostra(kDdtModificabile);
+  // The factor start-up hands the look-up window: the screen's, with no
+  // setting of its own.
+  int larghezza = 0, altezza = 0;
+  ASSERT_TRUE(G().goZelAiuto);
+  G().goZelAiuto->FinestraAttiva().odRisVid = FunVarie::CalcFattVideo(larghezza, altezza).ToDouble();
   Aspetta("frmAiuto", "layout-aiuto.png", [](ui::Form& a) { ui::utente::Clicca(a.C("cmdAnnulla")); },
           {"Descrizione"});
   f.ComHlp_Click(220);

@@ -25,10 +25,9 @@ namespace {
 
 using namespace dati::demo;
 
-// The line grid: free texts, and a field without a width of its own whose
-// name outgrows the grid's own column width in both its parts.
+// The line grid: free texts.
 const std::set<std::string> kLiberiRighe = {"_Descrizione", "Descrizione", "NotaSopra", "NotaSotto"};
-const std::set<std::string> kStrettiRighe = {"FattDocumentoProv"};
+const std::set<std::string> kStrettiRighe = {};
 
 class ImpaginazioneQt : public RigheProva {
  protected:
@@ -85,7 +84,7 @@ class ImpaginazioneQt : public RigheProva {
 TEST_F(ImpaginazioneQt, TheScreenIsADesktopOne) {
   QScreen* s = QGuiApplication::primaryScreen();
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->geometry().size(), QSize(1600, 1000));
+  EXPECT_EQ(s->geometry().size(), DimensioniSchermo());
   EXPECT_DOUBLE_EQ(s->logicalDotsPerInchX(), 96.0);
 }
 
@@ -101,7 +100,38 @@ TEST_F(ImpaginazioneQt, TheHeaderOnEachPage) {
     else schede.SetSelectedTab(tab);
     Controlla(f, "layout-testata-" + std::to_string(tab) + ".png", {"_Descrizione", "NotaSopra", "NotaSotto"});
   }
+  // The documents of origin headed by captions a user reads.
+  auto& prov = static_cast<ui::Griglia&>(f.C("dbgProvenienza"));
+  for (int c = 0; c < prov.NumColonne(); ++c)
+    for (const char* campo : {"AnnoRiferim", "NumRiferim", "NumDoc", "DataDoc"})
+      EXPECT_NE(prov.Colonna(c).Caption, campo);
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+}
+
+TEST_F(ImpaginazioneQt, TheHeaderGridLeavesEmptyWhatADescriptiveLineHasNot) {
+  Sql("Insert into DdtDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, NotaSopra, Qta, ValUnitario, ValTotale)"
+      " Values (2026, " + std::to_string(kDdtModificabile) + ", 90, 900, 'D', 'Consegna al piano', 0, 0, 0)");
+  frmDdtTest& f = Mostra(kDdtModificabile);
+  ui::Griglia& g = f.GrigliaDett();
+  long riga = -1;
+  int descrizione = -1;
+  for (int c = 0; c < g.NumColonne(); ++c)
+    if (g.Colonna(c).Caption == "_Descrizione") descrizione = c;
+  ASSERT_GE(descrizione, 0);
+  for (long r = 0; r < g.NumRighe(); ++r)
+    if (g.TestoCella(r, descrizione) == "Consegna al piano") riga = r;
+  ASSERT_GE(riga, 0);
+  for (int c = 0; c < g.NumColonne(); ++c) {
+    const std::string titolo = g.Colonna(c).Caption;
+    if (titolo == "Quantità" || titolo == "Prz_Unitario" || titolo == "Prz_Totale" || titolo == "ContoRicavo") {
+      EXPECT_EQ(g.TestoCella(riga, c), "") << titolo;
+    }
+  }
+  // An article line keeps its values and its account.
+  for (int c = 0; c < g.NumColonne(); ++c)
+    if (g.Colonna(c).Caption == "ContoRicavo") {
+      EXPECT_EQ(g.TestoCella(0, c), "60-01-0001");
+    }
 }
 
 TEST_F(ImpaginazioneQt, TheHeaderMaximisedWhenItsLoadSaysSo) {
@@ -131,6 +161,28 @@ TEST_F(ImpaginazioneQt, TheList) {
   Controlla(l, "layout-lista.png", {"Descrizione", "Rif.Cliente", "Note", "Documento"});
 }
 
+TEST_F(ImpaginazioneQt, TheListOpenedAgainKeepsItsTitleAndCountsNothingBeforeASearch) {
+  l_ = std::make_unique<frmDdtTestLis>();
+  frmDdtTestLis& l = *l_;
+  const std::string titolo = "Lista Testate DDT - " + G().gsDescAzie;
+  for (int volta = 1; volta <= 2; ++volta) {
+    l.Load();
+    l.Show();
+    QApplication::processEvents();
+    EXPECT_EQ(l.Caption(), titolo) << "opening " << volta;
+    EXPECT_EQ(l.C("txtRiga").Text(), "") << "opening " << volta;
+    if (volta == 1) {
+      l.txt(160).SetText("");
+      l.ButtonComando("AzzSel");
+      ui::utente::Scegli(l.cob(150), 3);
+      l.ButtonComando("Ricerca");
+      EXPECT_EQ(l.C("txtRiga").Text(), "1 / 4");
+      l.Unload();
+    }
+  }
+  Controlla(l, "layout-lista-prima-della-ricerca.png");
+}
+
 TEST_F(ImpaginazioneQt, TheLinesOnEachPage) {
   frmDDTDett& d = Righe(kDdtModificabile);
   BarraConFigure(d.C("tolLinPag"));
@@ -139,6 +191,27 @@ TEST_F(ImpaginazioneQt, TheLinesOnEachPage) {
   d.C("PicDati", 1).SetVisible(false);
   d.C("PicDati", 2).SetVisible(true);
   Controlla(d, "layout-righe-2.png", kLiberiRighe, kStrettiRighe);
+}
+
+TEST_F(ImpaginazioneQt, TheLinesOpenedAgainAtTheSameSize) {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  const long larghezza = d.Width(), altezza = d.Height();
+  const double carattere = d.txt(20).Font().Size;
+  d.Unload();
+  ASSERT_FALSE(frmDDTDett::Istanza().Caricata());
+  frmDDTDett& e = Righe(kDdtModificabile);
+  EXPECT_EQ(e.Width(), larghezza);
+  EXPECT_EQ(e.Height(), altezza);
+  EXPECT_DOUBLE_EQ(e.txt(20).Font().Size, carattere);
+  Controlla(e, "layout-righe-di-nuovo.png", kLiberiRighe, kStrettiRighe);
+}
+
+TEST_F(ImpaginazioneQt, TheLinesWithTheBarcodeSearch) {
+  G().giKeyRicDdt = 1;
+  frmDDTDett& d = Righe(kDdtModificabile);
+  EXPECT_EQ(d.C("ComTipoRic").Caption(), "Ricerca per Codice a Barre (F9)");
+  Controlla(d, "layout-righe-codice-a-barre.png", kLiberiRighe, kStrettiRighe);
+  G().giKeyRicDdt = 0;
 }
 
 TEST_F(ImpaginazioneQt, TheLinesOfALineWithLevels) {
@@ -162,8 +235,9 @@ TEST_F(ImpaginazioneQt, TheExpenses) {
   f.ButtonComando("Spese");
   frmSpeseDoc& s = FrmSpeseDoc();
   ASSERT_EQ(s.oiLoadOk(), 1);
-  // "TipoAddebito" holds one letter in a column of 300 twips.
-  Controlla(s, "layout-spese.png", {"Descrizione"}, {"TipoAddebito"});
+  // "TipoAddebito" holds one letter in a column of 300 twips: the column
+  // still shows its heading whole.
+  Controlla(s, "layout-spese.png", {"Descrizione"});
   s.ButtonComando("Chiudi");
 }
 

@@ -1,0 +1,531 @@
+// Every message the program's sources show, in the real message window on a
+// real-sized screen (1600 x 1000 at 96 dpi) and at the program's font: the
+// texts are read from the sources themselves (the literal first argument of
+// each call of msgCom, Conferma, MsgBox and of the small helpers that hand
+// their text on to them, a variable part standing in as a sample value),
+// each shown with its buttons and sizes and walked widget by widget: a
+// line joined to another, a text cut at its end or below, a window out of
+// the screen is a failure naming the source line.
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QScreen>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/frmMsgCom.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/ui/Headless.h"
+#include "startup/qt/Impaginazione.h"
+
+namespace prova {
+namespace {
+
+// ------------------------------------------------------------ reading the sources
+
+// A variable part of a message, as long as a code or a short description.
+const std::string kCampione = "ABC123XYZ";
+
+std::string LeggiFile(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// Comments blanked out (kept as blanks, so that positions and lines stay).
+std::string SenzaCommenti(const std::string& s) {
+  std::string r = s;
+  for (size_t i = 0; i < r.size(); ++i) {
+    if (r[i] == '"' || r[i] == '\'') {
+      const char q = r[i];
+      for (++i; i < r.size() && r[i] != q; ++i)
+        if (r[i] == '\\') ++i;
+    } else if (r.compare(i, 2, "//") == 0) {
+      while (i < r.size() && r[i] != '\n') r[i++] = ' ';
+    } else if (r.compare(i, 2, "/*") == 0) {
+      const size_t fine = r.find("*/", i + 2);
+      const size_t a = fine == std::string::npos ? r.size() : fine + 2;
+      for (; i < a; ++i)
+        if (r[i] != '\n') r[i] = ' ';
+      --i;
+    }
+  }
+  return r;
+}
+
+// From just after an opening parenthesis: the arguments up to the closing
+// one, split at the commas outside brackets and literals; `fine` gets the
+// position after the closing parenthesis.
+std::vector<std::string> Argomenti(const std::string& s, size_t da, size_t& fine) {
+  std::vector<std::string> r;
+  std::string corrente;
+  int livello = 0;
+  for (size_t i = da; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '"' || c == '\'') {
+      const size_t inizio = i;
+      for (++i; i < s.size() && s[i] != c; ++i)
+        if (s[i] == '\\') ++i;
+      corrente += s.substr(inizio, i - inizio + 1);
+      continue;
+    }
+    if (c == '(' || c == '[' || c == '{') ++livello;
+    if (c == ')' || c == ']' || c == '}') {
+      if (livello == 0) {
+        if (!corrente.empty() || !r.empty()) r.push_back(corrente);
+        fine = i + 1;
+        return r;
+      }
+      --livello;
+    }
+    if (c == ',' && livello == 0) {
+      r.push_back(corrente);
+      corrente.clear();
+      continue;
+    }
+    corrente += c;
+  }
+  fine = s.size();
+  return r;
+}
+
+std::string Pulito(std::string s) {
+  const auto spazio = [](unsigned char c) { return std::isspace(c) != 0; };
+  while (!s.empty() && spazio(static_cast<unsigned char>(s.front()))) s.erase(s.begin());
+  while (!s.empty() && spazio(static_cast<unsigned char>(s.back()))) s.pop_back();
+  return s;
+}
+
+// The operands of a sum, split at the "+" outside brackets and literals.
+std::vector<std::string> Addendi(const std::string& e) {
+  std::vector<std::string> r;
+  std::string corrente;
+  int livello = 0;
+  for (size_t i = 0; i < e.size(); ++i) {
+    const char c = e[i];
+    if (c == '"' || c == '\'') {
+      const size_t inizio = i;
+      for (++i; i < e.size() && e[i] != c; ++i)
+        if (e[i] == '\\') ++i;
+      corrente += e.substr(inizio, i - inizio + 1);
+      continue;
+    }
+    if (c == '(' || c == '[' || c == '{') ++livello;
+    if (c == ')' || c == ']' || c == '}') --livello;
+    if (c == '+' && livello == 0) {
+      r.push_back(Pulito(corrente));
+      corrente.clear();
+      continue;
+    }
+    corrente += c;
+  }
+  r.push_back(Pulito(corrente));
+  return r;
+}
+
+// An operand made of literals only ("a" "b", std::string("a"),
+// vb::Variant("a")): their text; nothing otherwise.
+std::optional<std::string> Letterale(std::string o) {
+  for (const char* involucro : {"std::string(", "vb::Variant(", "Variant("}) {
+    const std::string v = involucro;
+    if (o.rfind(v, 0) == 0 && !o.empty() && o.back() == ')') o = Pulito(o.substr(v.size(), o.size() - v.size() - 1));
+  }
+  std::string r;
+  size_t i = 0;
+  bool visto = false;
+  while (i < o.size()) {
+    if (std::isspace(static_cast<unsigned char>(o[i]))) {
+      ++i;
+      continue;
+    }
+    if (o[i] != '"') return std::nullopt;
+    visto = true;
+    for (++i; i < o.size() && o[i] != '"'; ++i) {
+      if (o[i] != '\\') {
+        r += o[i];
+        continue;
+      }
+      ++i;
+      switch (o[i]) {
+        case 'r': r += '\r'; break;
+        case 'n': r += '\n'; break;
+        case 't': r += '\t'; break;
+        default: r += o[i]; break;
+      }
+    }
+    ++i;
+  }
+  if (!visto) return std::nullopt;
+  return r;
+}
+
+bool ContieneLetterale(const std::string& e) { return e.find('"') != std::string::npos; }
+
+// The text of an expression: literals as they stand, the parameters of a
+// helper as its caller passed them, line breaks by their names, any other
+// part as a sample value.
+std::string Valuta(const std::string& e, const std::map<std::string, std::string>& ambiente) {
+  std::string r;
+  for (const std::string& o : Addendi(e)) {
+    if (auto l = Letterale(o)) {
+      r += *l;
+      continue;
+    }
+    std::string nome = o;
+    if (nome.size() > 2 && nome[0] == '(' && nome.back() == ')') nome = Pulito(nome.substr(1, nome.size() - 2));
+    auto it = ambiente.find(nome);
+    if (it != ambiente.end()) r += it->second;
+    else if (nome == "crlf" || nome == "vbCrLf" || nome == "vb::vbCrLf" || nome == "kCrLf") r += "\r\n";
+    else r += kCampione;
+  }
+  return r;
+}
+
+// A message as the program shows it.
+struct Messaggio {
+  std::string dove;  // source file and line
+  bool box = false;  // vb::MsgBox rather than msgCom
+  std::string testo;
+  std::string com1 = "&Ok";
+  vb::Variant com2 = vb::Missing, com3 = vb::Missing;
+  int largForm = 80, latiForm = 600;
+  vb::Variant fontSize = vb::Missing, widthCom = vb::Missing;
+  bool sempreTxt = false;
+  int pulsanti = vb::vbOKOnly;
+};
+
+int Flag(const std::string& e) {
+  static const std::map<std::string, int> nomi = {
+      {"vbOKOnly", vb::vbOKOnly},       {"vbOKCancel", vb::vbOKCancel},       {"vbAbortRetryIgnore", vb::vbAbortRetryIgnore},
+      {"vbYesNoCancel", vb::vbYesNoCancel}, {"vbYesNo", vb::vbYesNo},         {"vbRetryCancel", vb::vbRetryCancel},
+      {"vbCritical", vb::vbCritical},   {"vbQuestion", vb::vbQuestion},     {"vbExclamation", vb::vbExclamation},
+      {"vbInformation", vb::vbInformation}, {"vbDefaultButton2", vb::vbDefaultButton2},
+      {"vbDefaultButton3", vb::vbDefaultButton3}};
+  int r = 0;
+  static const std::regex id("[A-Za-z_][A-Za-z_0-9]*");
+  for (auto it = std::sregex_iterator(e.begin(), e.end(), id); it != std::sregex_iterator(); ++it) {
+    auto n = nomi.find(it->str());
+    if (n != nomi.end()) r |= n->second;
+  }
+  return r;
+}
+
+std::optional<int> Intero(const std::string& e) {
+  const std::string t = Pulito(e);
+  if (t.empty() || !std::all_of(t.begin(), t.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    return std::nullopt;
+  return std::stoi(t);
+}
+
+// The message of a call of msgCom, Conferma or MsgBox, its arguments read
+// in `ambiente`.
+Messaggio DaChiamata(const std::string& nome, const std::vector<std::string>& a,
+                     const std::map<std::string, std::string>& ambiente) {
+  Messaggio m;
+  m.testo = Valuta(a[0], ambiente);
+  const auto arg = [&](size_t i) { return i < a.size() ? Pulito(a[i]) : std::string(); };
+  const auto bottone = [&](size_t i, const char* altrimenti) -> vb::Variant {
+    const std::string e = arg(i);
+    if (e.empty() || e.find("Missing") != std::string::npos) return vb::Missing;
+    if (auto l = Letterale(e)) return vb::Variant(*l);
+    auto it = ambiente.find(e);
+    return vb::Variant(it != ambiente.end() ? it->second : std::string(altrimenti));
+  };
+  if (nome == "MsgBox") {
+    m.box = true;
+    m.pulsanti = Flag(arg(1));
+    return m;
+  }
+  if (nome == "Conferma") {
+    m.com1 = "&Sì";
+    m.com2 = vb::Variant("&No");
+    if (auto l = Letterale(arg(1))) m.com1 = *l;
+    if (auto l = Letterale(arg(2))) m.com2 = vb::Variant(*l);
+    return m;
+  }
+  const vb::Variant b1 = bottone(1, "&Ok");
+  if (!b1.IsMissing()) m.com1 = b1.ToString();
+  m.com2 = bottone(2, "&Annulla");
+  m.com3 = bottone(3, "&Annulla");
+  if (auto n = Intero(arg(5))) m.largForm = *n;
+  if (auto n = Intero(arg(7))) m.latiForm = *n;
+  if (auto n = Intero(arg(8))) m.fontSize = vb::Variant(static_cast<long long>(*n));
+  if (auto n = Intero(arg(10))) m.widthCom = vb::Variant(static_cast<long long>(*n));
+  m.sempreTxt = arg(11) == "true";
+  return m;
+}
+
+// A function that hands its own parameters on to a message: its
+// parameters and the call it makes.
+struct Aiutante {
+  std::vector<std::string> parametri;
+  std::string chiamato;
+  std::vector<std::string> argomenti;
+};
+
+std::vector<std::string> NomiParametri(const std::vector<std::string>& p) {
+  std::vector<std::string> r;
+  static const std::regex ultimo("([A-Za-z_][A-Za-z_0-9]*)\\s*(=.*)?$");
+  for (const std::string& x : p) {
+    std::smatch m;
+    const std::string t = Pulito(x);
+    r.push_back(std::regex_search(t, m, ultimo) ? m[1].str() : std::string());
+  }
+  return r;
+}
+
+const std::set<std::string> kDirette = {"msgCom", "Conferma", "MsgBox"};
+
+struct Sorgente {
+  std::string percorso;
+  std::string testo;  // without comments
+};
+
+bool CarattereNome(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The position after the opening parenthesis of every call of `nome` in
+// the text.
+std::vector<size_t> Chiamate(const std::string& s, const std::string& nome) {
+  std::vector<size_t> r;
+  for (size_t p = s.find(nome); p != std::string::npos; p = s.find(nome, p + 1)) {
+    if (p > 0 && CarattereNome(s[p - 1])) continue;
+    size_t q = p + nome.size();
+    while (q < s.size() && (s[q] == ' ' || s[q] == '\n')) ++q;
+    if (q < s.size() && s[q] == '(') r.push_back(q + 1);
+  }
+  return r;
+}
+
+// The functions defined in the text with a text among their parameters:
+// name, position after the opening parenthesis, position of the body's
+// opening brace.
+struct Definizione {
+  std::string nome;
+  size_t parametri, corpo;
+};
+
+std::vector<Definizione> Definizioni(const std::string& s) {
+  std::vector<Definizione> r;
+  for (size_t p = s.find('('); p != std::string::npos; p = s.find('(', p + 1)) {
+    size_t i = p;
+    while (i > 0 && s[i - 1] == ' ') --i;
+    size_t inizio = i;
+    while (inizio > 0 && CarattereNome(s[inizio - 1])) --inizio;
+    if (inizio == i) continue;
+    size_t fine = 0;
+    const std::vector<std::string> a = Argomenti(s, p + 1, fine);
+    if (std::none_of(a.begin(), a.end(), [](const std::string& x) { return x.find("std::string") != std::string::npos; }))
+      continue;
+    size_t q = fine;
+    while (q < s.size() && std::isspace(static_cast<unsigned char>(s[q]))) ++q;
+    if (s.compare(q, 5, "const") == 0) q += 5;
+    while (q < s.size() && std::isspace(static_cast<unsigned char>(s[q]))) ++q;
+    if (q < s.size() && s[q] == '{') r.push_back({s.substr(inizio, i - inizio), p + 1, q});
+  }
+  return r;
+}
+
+int Riga(const std::string& s, size_t pos) { return 1 + static_cast<int>(std::count(s.begin(), s.begin() + static_cast<long>(pos), '\n')); }
+
+std::vector<Messaggio> MessaggiDeiSorgenti(const std::filesystem::path& radice) {
+  std::vector<Sorgente> sorgenti;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(radice)) {
+    const std::string ext = e.path().extension().string();
+    if (ext != ".cpp" && ext != ".h") continue;
+    sorgenti.push_back({std::filesystem::relative(e.path(), radice.parent_path()).string(), SenzaCommenti(LeggiFile(e.path()))});
+  }
+  // The helpers: a function with a text parameter whose body passes it on
+  // (alone or joined to literals) to a message, or to another helper.
+  std::map<std::string, Aiutante> aiutanti;
+  std::vector<std::vector<Definizione>> definizioni;
+  for (const Sorgente& f : sorgenti) definizioni.push_back(Definizioni(f.testo));
+  for (int giro = 0; giro < 3; ++giro) {
+    for (size_t k = 0; k < sorgenti.size(); ++k) {
+      const std::string& s = sorgenti[k].testo;
+      for (const Definizione& d : definizioni[k]) {
+        const std::string& nome = d.nome;
+        if (kDirette.count(nome) || aiutanti.count(nome)) continue;
+        size_t fineParam = 0;
+        const std::vector<std::string> param = NomiParametri(Argomenti(s, d.parametri, fineParam));
+        // The body, up to its closing brace.
+        const size_t inizio = d.corpo + 1;
+        size_t fine = inizio;
+        for (int livello = 1; fine < s.size() && livello > 0; ++fine) {
+          if (s[fine] == '"') {
+            for (++fine; fine < s.size() && s[fine] != '"'; ++fine)
+              if (s[fine] == '\\') ++fine;
+          } else if (s[fine] == '{') ++livello;
+          else if (s[fine] == '}') --livello;
+        }
+        const std::string corpo = s.substr(inizio, fine - inizio);
+        std::set<std::string> chiamabili = kDirette;
+        for (const auto& [n, a] : aiutanti) chiamabili.insert(n);
+        for (const std::string& c : chiamabili) {
+          bool preso = false;
+          for (size_t p : Chiamate(corpo, c)) {
+            size_t dopo = 0;
+            const std::vector<std::string> a = Argomenti(corpo, p, dopo);
+            if (a.empty()) continue;
+            bool usaParametro = false;
+            for (const std::string& o : Addendi(a[0]))
+              if (std::find(param.begin(), param.end(), o) != param.end()) usaParametro = true;
+            if (!usaParametro) continue;
+            aiutanti[nome] = {param, c, a};
+            preso = true;
+            break;
+          }
+          if (preso) break;
+        }
+      }
+    }
+  }
+  // The calls with a literal in their text.
+  std::vector<Messaggio> r;
+  std::set<std::string> chiamabili = kDirette;
+  for (const auto& [n, a] : aiutanti) chiamabili.insert(n);
+  for (const Sorgente& f : sorgenti) {
+    for (const std::string& nome : chiamabili) {
+      for (size_t p : Chiamate(f.testo, nome)) {
+        size_t dopo = 0;
+        const std::vector<std::string> a = Argomenti(f.testo, p, dopo);
+        if (a.empty() || !ContieneLetterale(a[0])) continue;
+        // A declaration's default values are no message.
+        if (a[0].find("std::string&") != std::string::npos) continue;
+        std::map<std::string, std::string> ambiente;
+        std::string chiamato = nome;
+        std::vector<std::string> argomenti = a;
+        // Through the helpers down to the message itself.
+        for (int passi = 0; passi < 4 && !kDirette.count(chiamato); ++passi) {
+          const Aiutante& h = aiutanti.at(chiamato);
+          std::map<std::string, std::string> interno;
+          for (size_t i = 0; i < h.parametri.size(); ++i)
+            interno[h.parametri[i]] = i < argomenti.size() ? Valuta(argomenti[i], ambiente) : std::string();
+          ambiente = std::move(interno);
+          chiamato = h.chiamato;
+          argomenti = h.argomenti;
+        }
+        if (!kDirette.count(chiamato)) continue;
+        Messaggio m = DaChiamata(chiamato, argomenti, ambiente);
+        m.dove = f.percorso + ":" + std::to_string(Riga(f.testo, p));
+        r.push_back(std::move(m));
+      }
+    }
+  }
+  return r;
+}
+
+std::filesystem::path RadiceSorgenti() {
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "src";
+}
+
+// ------------------------------------------------------------ showing them
+
+class ImpaginazioneMessaggi : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    SchermoVero();
+    AvviaQtProva();
+  }
+  void SetUp() override { ui::ImpostaBackend(&qt_); }
+  void TearDown() override { ui::ImpostaBackend(nullptr); }
+
+  // Shows the message, walks its window while it waits and answers it with
+  // its first button; the failures found.
+  std::vector<std::string> Mostra(const Messaggio& m, const std::string& foto = {}) {
+    std::vector<std::string> errori;
+    bool visto = false;
+    qt_.passi["frmMsgCom"] = [&](ui::Form& f) {
+      visto = true;
+      Impaginazione i;
+      errori = i.Verifica(f);
+      // The text is in the window whole: the label's caption or the
+      // scrolling box's text.
+      const bool scorre = f.C("txtMessaggio").Visible();
+      std::string mostrato = scorre ? f.C("txtMessaggio").Text() : f.C("LabMessaggio").Caption();
+      if (mostrato != m.testo) errori.push_back("the window holds \"" + mostrato + "\"");
+      if (!foto.empty()) {
+        EXPECT_TRUE(ui::SalvaSchermata(f, FileSchermata(foto))) << foto;
+      }
+      ui::utente::Clicca(f.C("ComEsegui", 0));
+    };
+    if (m.box)
+      frmMsgCom::MsgBoxFinestra(m.testo, m.pulsanti, "");
+    else
+      frmMsgCom::msgCom(m.testo, m.com1, m.com2, m.com3, vb::Missing, m.largForm, false, m.latiForm, m.fontSize, 1,
+                        m.widthCom, m.sempreTxt);
+    qt_.passi.erase("frmMsgCom");
+    if (!visto) errori.push_back("no window was shown");
+    return errori;
+  }
+
+  BackendImpaginazione qt_;
+};
+
+TEST_F(ImpaginazioneMessaggi, TheSourcesAreRead) {
+  const std::vector<Messaggio> tutti = MessaggiDeiSorgenti(RadiceSorgenti());
+  // Plenty of them, among which those passed on by helpers.
+  EXPECT_GT(tutti.size(), 200u);
+  const auto trovato = [&](const std::string& parte) {
+    return std::any_of(tutti.begin(), tutti.end(), [&](const Messaggio& m) { return m.testo.find(parte) != std::string::npos; });
+  };
+  EXPECT_TRUE(trovato("Confermi cancellazione di questo Ddt\r\nE di tutti i relativi dettagli"));
+  EXPECT_TRUE(trovato("Il menu principale non è in esecuzione\r\nQuesto programma non può essere eseguito autonomamente"));
+  EXPECT_TRUE(trovato("Manca caricamento per partita '" + kCampione + "' e lotto '" + kCampione + "'\r\nConfermi i dati inseriti"));
+  EXPECT_TRUE(trovato("La lista è in sola lettura: la riga non può essere cancellata"));
+}
+
+TEST_F(ImpaginazioneMessaggi, EveryMessageOfTheProgramShowsWhole) {
+  const std::vector<Messaggio> tutti = MessaggiDeiSorgenti(RadiceSorgenti());
+  ASSERT_FALSE(tutti.empty());
+  std::set<std::string> fatti;
+  for (const Messaggio& m : tutti) {
+    const std::string chiave = m.testo + "|" + m.com1 + "|" + std::to_string(m.box) + "|" + std::to_string(m.pulsanti) +
+                               "|" + std::to_string(m.largForm) + "|" + (m.com2.IsMissing() ? "" : m.com2.ToString()) +
+                               "|" + (m.com3.IsMissing() ? "" : m.com3.ToString());
+    if (!fatti.insert(chiave).second) continue;
+    SCOPED_TRACE(m.dove);
+    Mostra(m);
+  }
+}
+
+// The questions and notices once cut, pictured to be looked at.
+TEST_F(ImpaginazioneMessaggi, TheTwoLineQuestionsAndNotices) {
+  Messaggio cancella;
+  cancella.testo = "Confermi cancellazione di questo Ddt\r\nE di tutti i relativi dettagli";
+  cancella.com2 = vb::Variant("&Annulla");
+  EXPECT_TRUE(Mostra(cancella, "messaggio-cancellazione.png").empty());
+  Messaggio menu;
+  menu.box = true;
+  menu.pulsanti = vb::vbCritical | vb::vbOKOnly;
+  menu.testo = "Il menu principale non è in esecuzione\r\nQuesto programma non può essere eseguito autonomamente";
+  EXPECT_TRUE(Mostra(menu, "messaggio-menu-assente.png").empty());
+  Messaggio partita;
+  partita.testo = "Manca caricamento per partita 'P2026/118' e lotto 'L-0045-B'\r\nConfermi i dati inseriti";
+  partita.com1 = "&Sì";
+  partita.com2 = vb::Variant("&No");
+  EXPECT_TRUE(Mostra(partita, "messaggio-partita.png").empty());
+}
+
+// A text longer than the window wraps at words and grows downwards; one
+// taller than the screen scrolls, whole, in the text box.
+TEST_F(ImpaginazioneMessaggi, ALongTextWrapsAndATallOneScrolls) {
+  Messaggio lungo;
+  for (int i = 0; i < 12; ++i) lungo.testo += "Una frase piuttosto lunga del messaggio, che da sola non sta in una riga. ";
+  EXPECT_TRUE(Mostra(lungo, "messaggio-lungo.png").empty());
+  Messaggio alto;
+  for (int i = 1; i <= 80; ++i) alto.testo += "Riga " + std::to_string(i) + " del messaggio\r\n";
+  EXPECT_TRUE(Mostra(alto, "messaggio-alto.png").empty());
+}
+
+}  // namespace
+}  // namespace prova
