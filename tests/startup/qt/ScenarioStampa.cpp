@@ -16,17 +16,6 @@ namespace {
 
 namespace demo = dati::demo;
 
-frmDdtTest* Testata() { return dynamic_cast<frmDdtTest*>(Aperta("frmDdtTest")); }
-frmDdtTest& T() {
-  if (frmDdtTest* f = Testata()) return *f;
-  throw std::runtime_error("la testata non è aperta");
-}
-frmDDTDett* Righe() { return dynamic_cast<frmDDTDett*>(Aperta("frmDDTDett")); }
-frmDDTDett& R() {
-  if (frmDDTDett* f = Righe()) return *f;
-  throw std::runtime_error("la finestra delle righe non è aperta");
-}
-
 // The number the new DDT takes: the next after the demo's.
 constexpr long kNuovo = demo::kDdtInterno + 1;
 
