@@ -131,6 +131,7 @@ class frmDdtTest : public ui::Form {
   // True when the header holds changes not saved.
   bool InVar();
   bool VerifCambioLotti();
+  bool CampiInErrore();
   // The change snapshot; pbDopoIns: right after the first save of a new DDT.
   void SalDatiBase(bool pbDopoIns = false);
   // The questions of an update (which changes go to the lines).
