@@ -528,6 +528,13 @@ bool BarraRecord::LeggiBox(CampoBarra& c, std::vector<vb::Variant>& out, std::st
         return false;
       }
     } else {
+      // Bytes that are no UTF-8 text (put there by code or an import) would
+      // be stored altered by one engine and as they are by the other: they
+      // never reach a statement.
+      if (!vb::Utf8Valido(p)) {
+        errore = "il testo contiene caratteri non validi";
+        return false;
+      }
       out[i] = vb::Variant(p);
     }
   }
