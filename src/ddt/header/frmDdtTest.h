@@ -132,6 +132,7 @@ class frmDdtTest : public ui::Form {
   bool InVar();
   bool VerifCambioLotti();
   bool CampiInErrore();
+  bool FineTransDupl(bool pbConferma);
   // The change snapshot; pbDopoIns: right after the first save of a new DDT.
   void SalDatiBase(bool pbDopoIns = false);
   // The questions of an update (which changes go to the lines).
@@ -406,6 +407,7 @@ class frmDdtTest : public ui::Form {
   // True from the update's transaction begun before the write (code 27)
   // until the after hook of the save ends it.
   bool mbTransSalva = false;
+  bool mbTransDupl = false;  // the copy of a duplicate: header and rows in one transaction
 
   // ---- duplication
   int16_t miDuplInCorso = 0;

@@ -167,6 +167,14 @@ vb::Variant frmDdtTest::PersPagPri(int16_t piOper, vb::Variant& pvRit, std::vect
 
     case 25:
       miNumTentIns = 1;
+      // The copy of a duplicate is stored whole or not at all: its header
+      // waits uncommitted for its lines, expenses and levels, which the
+      // duplicate's after hook writes and commits with it.
+      if (barra.InDuplica() && !mbTransDupl) {
+        utilprg::TransInizio(0, -1, nullptr, -1, "");
+        mbTransDupl = true;
+        barra.SetTransPropria(0);
+      }
       return kNo;
 
     case 27:
