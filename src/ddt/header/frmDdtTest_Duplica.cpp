@@ -77,6 +77,9 @@ void frmDdtTest::DopoDuplica(vb::Variant& pvRit, std::vector<vb::Variant>& pvArr
   }
   const vb::Variant& passo = pvArray.size() > 1 ? pvArray[1] : vb::Variant();
   if (!(passo.IsNumeric() && passo.ToDouble() == 1)) {
+    // The bar has shown the stored copy as plain numbers: the strip gets
+    // its currency's decimals back.
+    AggTotali(false);
     DuplRigheDett();
     return;
   }
