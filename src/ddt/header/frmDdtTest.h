@@ -111,6 +111,7 @@ class frmDdtTest : public ui::Form {
   // The steps of one command; True when it went to the line or expense
   // window (which ends it when it closes).
   bool EseguiComando(const std::string& psKey);
+  bool RileggiSeCambiato();
   // The end of a command: default pointer, the deferred step armed.
   void FineComando();
   // The toolbar and the framework's last step, at the end of the load.
@@ -340,6 +341,7 @@ class frmDdtTest : public ui::Form {
   // ---- events of the control model
   void Form_Load() override;
   void Form_KeyDown(int& KeyCode, int Shift) override;
+  void Form_Activate() override;
   void Form_KeyPress(int& KeyAscii) override;
   void Form_QueryUnload(int& Cancel, int UnloadMode) override;
   void Form_Unload(int& Cancel) override;

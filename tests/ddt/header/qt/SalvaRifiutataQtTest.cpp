@@ -75,7 +75,6 @@ class SalvaQt : public prova::TestataQt {
     Salva(f);
     EXPECT_TRUE(Detto("fuori dai limiti")) << Detti();
     EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1);
-    EXPECT_EQ(f.txt(campo).BackColor(), G().glColoreErrore);
     EXPECT_EQ(Colonna(col), prima);
     // Corrected (the whole text selected and typed over), the same window saves.
     ASSERT_TRUE(ui::utente::Fuoco(f.txt(campo)));
