@@ -253,8 +253,9 @@ void frmDdtTest::ChiediCambi() {
 
 // A box still in the error colour holds what the save would store
 // unresolved: a code no master row has (its description reads
-// "** INESISTENTE **", or stays empty beside the code), a date, time,
-// discount or prefix refused on exit. The save stops at the first one,
+// "** INESISTENTE **", or stays empty beside the code), a date, time or
+// discount refused on exit. (The printed-document prefix is the print's
+// matter: a new DDT leaves it empty and red.) The save stops at the first one,
 // says which, and puts the focus on it, its page in front. A code that
 // exists but is red for another reason (a currency other than the list's)
 // is the decoders' matter, not this check's.
@@ -268,7 +269,6 @@ bool frmDdtTest::CampiInErrore() {
       {80, 0, "Codice Cliente non valido"},
       {40, 0, "Codice Documento non valido"},
       {30, -1, "Data non valida"},
-      {50, -1, "Prefisso DDT inesistente nella lista validi"},
       {70, -1, "Data non valida"},
       {200, 0, "Codice Listino non valido"},
       {220, 0, "Codice Pagamento non valido"},

@@ -13,6 +13,19 @@ using Totali = prova::GanciProva;
 
 double Num(const std::string& s) { return vb::FunzioniComuni::Istanza().ValDouble(vb::Variant(s)); }
 
+// Every amount of the strip with the currency's two decimals, at least one
+// of them ending in 0 (so that a plain number would differ).
+void ConDecimali(frmDdtTest& f, const std::string& dove) {
+  SCOPED_TRACE(dove);
+  bool zeroFinale = false;
+  for (int n : {130, 140, 150, 160, 170}) {
+    const std::string t = f.lab(n).Caption();
+    EXPECT_EQ(t, vb::FunzioniComuni::Istanza().MascheraNum(Num(t), 2, {}, false, "#,##^", 0, "", "0")) << n;
+    zeroFinale = zeroFinale || (t.size() > 1 && t.back() == '0');
+  }
+  EXPECT_TRUE(zeroFinale);
+}
+
 TEST_F(Totali, TheFooterOfTheStoredRowsIsShownWithTheCurrencyDecimals) {
   frmDdtTest& f = Finestra();
   Mostra(f, demo::kDdtModificabile);
@@ -190,13 +203,7 @@ TEST_F(Totali, TheStripKeepsTheCurrencyDecimalsBackFromTheLinesAndTheExpenses) {
     c.dopo(f);
     EXPECT_TRUE(messaggi_.empty()) << messaggi_.front();
     EXPECT_EQ(f.ogComPag().VarDati(-1).ToString(), "");
-    bool zeroFinale = false;
-    for (int n : {130, 140, 150, 160, 170}) {
-      const std::string t = f.lab(n).Caption();
-      EXPECT_EQ(t, vb::FunzioniComuni::Istanza().MascheraNum(Num(t), 2, {}, false, "#,##^", 0, "", "0")) << n;
-      zeroFinale = zeroFinale || (t.size() > 1 && t.back() == '0');
-    }
-    EXPECT_TRUE(zeroFinale);
+    ConDecimali(f, c.nome);
     EXPECT_DOUBLE_EQ(Num(Valore("Select TotDocum As V from DdtTest Where Anno = 2026 And NumRif = 3")),
                      Num(f.lab(170).Caption()));
   }
@@ -222,18 +229,6 @@ class TotaliPercorsi : public prova::GanciProva {
     prova::GanciProva::TearDown();
   }
 
-  // Every amount of the strip with the currency's two decimals, at least
-  // one of them ending in 0 (so that a plain number would differ).
-  static void ConDecimali(frmDdtTest& f, const std::string& dove) {
-    SCOPED_TRACE(dove);
-    bool zeroFinale = false;
-    for (int n : {130, 140, 150, 160, 170}) {
-      const std::string t = f.lab(n).Caption();
-      EXPECT_EQ(t, vb::FunzioniComuni::Istanza().MascheraNum(Num(t), 2, {}, false, "#,##^", 0, "", "0")) << n;
-      zeroFinale = zeroFinale || (t.size() > 1 && t.back() == '0');
-    }
-    EXPECT_TRUE(zeroFinale);
-  }
 };
 
 // The search, both steps of "Duplica", the copy's lines closed and the
