@@ -30,7 +30,8 @@ bool HaDichiarazioni(const std::string& conto) {
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(
       *G().goDbAzienda, G().gsConnAzienda, "",
-      "Select Count(*) As Quante from PdcDicIntenti Where Gruppo = " + FC().ValoreSql(vb::Variant(gruppo), vb::vbString) +
+      "Select Count(*) As Quante from PdcDicIntenti Where Gruppo = " +
+          FC().ValoreSql(vb::Variant(gruppo), vb::vbString) +
           " And Mastro = " + FC().ValoreSql(vb::Variant(mastro), vb::vbString) +
           " And Conto = " + FC().ValoreSql(vb::Variant(conto3), vb::vbString),
       false, 4);
