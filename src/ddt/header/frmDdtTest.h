@@ -111,6 +111,7 @@ class frmDdtTest : public ui::Form {
   // The steps of one command; True when it went to the line or expense
   // window (which ends it when it closes).
   bool EseguiComando(const std::string& psKey);
+  bool RileggiSeCambiato();
   // The end of a command: default pointer, the deferred step armed.
   void FineComando();
   // The toolbar and the framework's last step, at the end of the load.
@@ -131,6 +132,8 @@ class frmDdtTest : public ui::Form {
   // True when the header holds changes not saved.
   bool InVar();
   bool VerifCambioLotti();
+  bool CampiInErrore();
+  bool FineTransDupl(bool pbConferma);
   // The change snapshot; pbDopoIns: right after the first save of a new DDT.
   void SalDatiBase(bool pbDopoIns = false);
   // The questions of an update (which changes go to the lines).
@@ -341,6 +344,7 @@ class frmDdtTest : public ui::Form {
   // ---- events of the control model
   void Form_Load() override;
   void Form_KeyDown(int& KeyCode, int Shift) override;
+  void Form_Activate() override;
   void Form_KeyPress(int& KeyAscii) override;
   void Form_QueryUnload(int& Cancel, int UnloadMode) override;
   void Form_Unload(int& Cancel) override;
@@ -408,6 +412,7 @@ class frmDdtTest : public ui::Form {
   // True from the update's transaction begun before the write (code 27)
   // until the after hook of the save ends it.
   bool mbTransSalva = false;
+  bool mbTransDupl = false;  // the copy of a duplicate: header and rows in one transaction
 
   // ---- duplication
   int16_t miDuplInCorso = 0;

@@ -9,6 +9,8 @@
 #include "common/frmMsgCom.h"
 #include "ddt/header/frmDdtTest.h"
 #include "platform/aiuti/AiutiDecodifica.h"
+#include "platform/dati/GestDatabase.h"
+#include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
@@ -20,6 +22,23 @@ constexpr long kBlu = 0xFF0000;    // &H00FF0000&
 constexpr int16_t kTastoF2 = 113;
 
 const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+
+// Has the account typed any declaration of intent on file?
+bool HaDichiarazioni(const std::string& conto) {
+  std::string gruppo, mastro, conto3;
+  AziendaUtil::DividiConto(conto, gruppo, mastro, conto3);
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(
+      *G().goDbAzienda, G().gsConnAzienda, "",
+      "Select Count(*) As Quante from PdcDicIntenti Where Gruppo = " +
+          FC().ValoreSql(vb::Variant(gruppo), vb::vbString) +
+          " And Mastro = " + FC().ValoreSql(vb::Variant(mastro), vb::vbString) +
+          " And Conto = " + FC().ValoreSql(vb::Variant(conto3), vb::vbString),
+      false, 4);
+  const bool ci = !rs.NessunRecord(k) && FC().ValLong(rs.LeggiCampoNull(k, "Quante"), true) > 0;
+  rs.ChiudiRecordset(k);
+  return ci;
+}
 
 std::string Txt(const vb::Variant& v) { return servizi::Testo(v); }
 
@@ -189,7 +208,9 @@ void frmDdtTest::MostraCliente(bool pbModif, bool pbCalcScad, bool pbFaiHelp, co
   // dropped, and the new customer's are offered at once.
   txt(310).SetText("");
   txt(310).SetBackColor(g.glColoreSfondo);
-  if (mbDicIntentiTest && mbDicIntentiValDef) {
+  // Offered only when there is something to choose: a customer without
+  // declarations would get an empty look-up to close.
+  if (mbDicIntentiTest && mbDicIntentiValDef && HaDichiarazioni(conto.Text())) {
     int16_t scelto = 0;
     AziendaUtil::ApriAiuto("PdcDicIntenti", txt(310), &lab(310), kTastoF2,
                            aiuti::ChiaveAgg(FC().FormatTipo(vb::Variant(conto.Text()), "conto")), scelto);

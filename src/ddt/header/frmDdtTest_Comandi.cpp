@@ -13,6 +13,8 @@
 #include "common/mainDdt.h"
 #include "ddt/header/frmDdtTest.h"
 #include "platform/barre/frmImgComPag.h"
+#include "platform/dati/GestDatabase.h"
+#include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -58,8 +60,63 @@ void frmDdtTest::ButtonComando(const std::string& psKey) {
   if (sottoFinestra && oiInDett <= 0) FineComando();
 }
 
+// The state of the DDT shown against the database: another program (the
+// print program above all, which ends after the header has already read
+// the DDT again) may have printed, evaded or restored it meanwhile. A
+// window with nothing unsaved reads it again and answers true; one with
+// edits keeps them and is told. Nothing to do outside a shown DDT.
+bool frmDdtTest::RileggiSeCambiato() {
+  if (!HaBarra() || mbScaricato) return false;
+  barre::BarraRecord& barra = ogComPag();
+  if (barra.oiFlagOpe() != 1) return false;
+  const vb::Variant anno = Fc().ValInt(txt(20).Text(), true, true);
+  const vb::Variant numero = Fc().ValLong(txt(10).Text(), true, true);
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "",
+                                         "Select Stato from DdtTest Where Anno = " +
+                                             Fc().ValoreSql(anno, vb::vbInteger) +
+                                             " And NumRif = " + Fc().ValoreSql(numero, vb::vbLong),
+                                         false, 4);
+  const bool riga = !rs.NessunRecord(k);
+  const vb::Variant v = riga ? rs.LeggiCampoNull(k, "Stato") : vb::Variant();
+  rs.ChiudiRecordset(k);
+  if (!riga) return false;
+  const std::string memorizzato = v.IsNull() || v.IsEmpty() ? std::string() : vb::Trim(v.ToString());
+  if (vb::UgualeTesto(memorizzato, vb::Trim(txt(110).Text()))) return false;
+  if (InVar()) {
+    frmMsgCom::msgCom("Lo stato del DDT è cambiato nel frattempo: annullare le modifiche per rileggerlo", "&Ok");
+    return false;
+  }
+  barra.EseguiTasto("Aggiorna");
+  return true;
+}
+
+void frmDdtTest::Form_Activate() {
+  try {
+    RileggiSeCambiato();
+  } catch (...) {
+    MostraErrore(std::current_exception());
+  }
+}
+
 bool frmDdtTest::EseguiComando(const std::string& psKey) {
   barre::BarraRecord& barra = ogComPag();
+  // A command that depends on the DDT's state acts on the state stored:
+  // read again when it moved, and refused when the command no longer
+  // applies to it.
+  static const char* const kSuStato[] = {"Stampa", "Ripristino", "RipEvasione", "Dettaglio",
+                                         "Spese",  "Duplica",    "Cancella",    "CalcVuoti"};
+  for (const char* c : kSuStato) {
+    if (!vb::UgualeTesto(psKey, c) || barra.oiFlagOpe() != 1) continue;
+    if (RileggiSeCambiato()) {
+      ui::Controllo& tb = C("tolComPag");
+      if (tb.HaElem(psKey) && !(tb.Elem(psKey).Enabled && tb.Elem(psKey).Visible)) {
+        frmMsgCom::msgCom("Lo stato del DDT è cambiato nel frattempo: il comando non è più possibile", "&Ok");
+        return false;
+      }
+    }
+    break;
+  }
   // A duplicate asks first; in mode 3 its second step goes on without it.
   if (barra.oiFlagOpe() != 3 && vb::UgualeTesto(psKey, "Duplica")) {
     if (!ConfermaDupl()) return false;
@@ -152,6 +209,9 @@ void frmDdtTest::Form_KeyDown(int& KeyCode, int Shift) {
       ButtonComando("Ricerca");
       return;
     }
+    // A command key acts on the state stored, not on a stale one: a
+    // button the stored state enables (or disables) is found so.
+    if (Shift == ui::vbAltMask && KeyCode > 18 && !(KeyCode >= '1' && KeyCode <= '6')) RileggiSeCambiato();
     if (Shift == ui::vbAltMask && KeyCode >= '1' && KeyCode <= '6') {
       ui::Controllo* dati = HaBarra() ? ogComPag().PicDettaglio() : nullptr;
       if (dati && dati->Enabled()) {

@@ -1,10 +1,12 @@
 // Duplication of the DDT shown. The bar copies the header (first step of
 // "Duplica", code 17 with element 1 = 1): the copy gets the next number of
 // the working year, the working date, and loses what belonged to the old
-// document only. The timer TimDupl gives "Duplica" again, the bar stores the
-// new header (second step), and the lines, level rows and expenses of the
-// source are copied under the new key: lines and levels into the working
-// tables, for the line window that opens on them, expenses at once.
+// document only. The timer TimDupl gives "Duplica" again and the bar
+// inserts the new header (second step) inside a transaction the before
+// hook opens; the lines, level rows and expenses of the source are then
+// copied under the new key in that same transaction, which commits the
+// whole copy or nothing. Only then do the working rows of the line window
+// take the copy's lines, and the window opens on them.
 #include <string>
 
 #include "common/FunVarie.h"
@@ -50,10 +52,34 @@ bool frmDdtTest::ConfermaDupl() {
   return true;
 }
 
+// Ends the transaction of the copy, committed or rolled back; false when
+// the commit did not go through (the copy is then not stored).
+bool frmDdtTest::FineTransDupl(bool pbConferma) {
+  if (!mbTransDupl) return pbConferma;
+  mbTransDupl = false;
+  bool ok = pbConferma;
+  try {
+    if (pbConferma) utilprg::TransConferma(0, -1, nullptr, -1, "");
+    else utilprg::TransAnnulla(0, -1, nullptr, -1, "");
+  } catch (const vb::Errore& e) {
+    frmMsgCom::MsgErrfrm(e);
+    ok = false;
+  }
+  if (HaBarra()) ogComPag().SetTransPropria(-1);
+  return ok;
+}
+
 void frmDdtTest::DopoDuplica(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
-  if (!Fc().Vuoto(pvRit, vb::vbString, 1, false)) return;
+  if (!Fc().Vuoto(pvRit, vb::vbString, 1, false)) {
+    // The header of the copy was not inserted: nothing of it stays.
+    FineTransDupl(false);
+    return;
+  }
   const vb::Variant& passo = pvArray.size() > 1 ? pvArray[1] : vb::Variant();
   if (!(passo.IsNumeric() && passo.ToDouble() == 1)) {
+    // The bar has shown the stored copy as plain numbers: the strip gets
+    // its currency's decimals back.
+    AggTotali(false);
     DuplRigheDett();
     return;
   }
@@ -83,6 +109,9 @@ void frmDdtTest::TimDupl_Timer() {
   } catch (const vb::Errore& e) {
     frmMsgCom::MsgErrfrm(e);
   }
+  // A second step that stopped before the rows were copied: its header is
+  // not left half-stored.
+  FineTransDupl(false);
   try {
     if (C("TasPagine").SelectedTab() == 6) {
       miProvCaricata = 0;
@@ -98,14 +127,33 @@ bool frmDdtTest::DuplRigheDett() {
   bool ris = false;
   const int16_t anno = Fc().ValInt(txt(20).Text());
   const int32_t numero = Fc().ValLong(txt(10).Text());
-  // A copy that did not go through: the new DDT stays with its header only,
-  // no working row and no lock of it is left, and the user is told.
+  const bool intera = mbTransDupl;
+  // A copy that did not go through: nothing of the new DDT stays (its
+  // header goes back with its rows), no working row and no lock of it is
+  // left, the window goes back to the key, and the user is told.
   auto fallita = [&](const std::string& cosa) {
+    const bool conTestata = intera;
+    FineTransDupl(false);
     SvuotaCopie(anno, numero);
     ComLock::SbloccaDoc(nullptr, -1);
     FunVarie::Clessidra(0);
-    Messaggio("Copia " + cosa + " non riuscita: il nuovo DDT " + std::to_string(numero) + "/" +
-              std::to_string(anno) + " è stato salvato senza righe");
+    if (conTestata) {
+      Messaggio("Copia " + cosa + " non riuscita: il nuovo DDT " + std::to_string(numero) + "/" +
+                std::to_string(anno) + " non è stato salvato");
+      if (HaBarra() && ogComPag().oiFlagOpe() == 1) {
+        barre::BarraRecord& barra = ogComPag();
+        const vb::Variant msgAnn = barra.LeggiVarBarra("MsgAnn", vb::vbString);
+        barra.ScriviVarBarra("MsgAnn", vb::vbString, vb::Variant("N"));
+        try {
+          barra.EseguiTasto("Annulla");
+        } catch (const vb::Errore&) {
+        }
+        barra.ScriviVarBarra("MsgAnn", vb::vbString, msgAnn);
+      }
+    } else {
+      Messaggio("Copia " + cosa + " non riuscita: il nuovo DDT " + std::to_string(numero) + "/" +
+                std::to_string(anno) + " è stato salvato senza righe");
+    }
     return false;
   };
   try {
@@ -113,6 +161,8 @@ bool frmDdtTest::DuplRigheDett() {
     std::string chiave = "Standard", utente, gestione = g.gsTipoDoc, varie;
     if (ComLock::BloccaDoc("U", g.gsTipoDoc, anno, numero, nuovo, -1, chiave, g.gsNomeDoc, utente, gestione,
                            varie) > 0) {
+      // In use by another: the lock's own message has told who.
+      if (intera) return fallita("delle righe");
       ComLock::SbloccaDoc(nullptr, -1);
       FunVarie::Clessidra(0);
       return false;
@@ -123,28 +173,37 @@ bool frmDdtTest::DuplRigheDett() {
     const UtilDocFattGest::Coppie livelli = {"Anno",    anno,     "NumRif",     numero,
                                              "StatoRiga", "",     "QtaProv",    vb::Null,
                                              "RigLivOrig", int32_t(0)};
-    // Lines, level rows and expenses in one transaction, one statement
-    // each: the copy costs the same few statements whatever its size, and
-    // a failure leaves none of it.
+    // Lines, level rows and expenses in one transaction with the header,
+    // one statement each: the copy costs the same few statements whatever
+    // its size, and a failure leaves none of it. The stored rows first,
+    // then the working rows the line window opens on.
     std::string nonCopiate;
     {
       UtilDocFattGest::TransDocumento t;
-      if (UtilDocFattGest::CopiaRighe(miAnnoDuplOrig, mlNumRifDuplOrig, g.gsTabDett, g.gsTabDettApp, true, true,
+      if (UtilDocFattGest::CopiaRighe(miAnnoDuplOrig, mlNumRifDuplOrig, g.gsTabDett, g.gsTabDett, true, true,
                                       righe)
               .ToLong() != 0)
+        nonCopiate = "delle righe";
+      else if (UtilDocFattGest::CopiaRighe(miAnnoDuplOrig, mlNumRifDuplOrig, g.gsTabLiv, g.gsTabLiv, true, true,
+                                           livelli)
+                   .ToLong() != 0)
+        nonCopiate = "dei livelli";
+      else if (UtilDocFattGest::CopiaRighe(miAnnoDuplOrig, mlNumRifDuplOrig, g.gsTabDett, g.gsTabDettApp, true,
+                                           true, righe)
+                   .ToLong() != 0)
         nonCopiate = "delle righe";
       else if (UtilDocFattGest::CopiaRighe(miAnnoDuplOrig, mlNumRifDuplOrig, g.gsTabLiv, g.gsTabLivApp, true, true,
                                            livelli)
                    .ToLong() != 0)
         nonCopiate = "dei livelli";
-      if (nonCopiate.empty()) {
-        if (UtilDocFattGest::DuplRighe(miAnnoDuplOrig, mlNumRifDuplOrig, anno, numero, g.gsTabSpese, g.gsTabSpese)
-                .ToLong() != 0)
-          Messaggio("Errore nella copia delle spese");
-        t.Conferma();
-      }
+      else if (UtilDocFattGest::DuplRighe(miAnnoDuplOrig, mlNumRifDuplOrig, anno, numero, g.gsTabSpese,
+                                          g.gsTabSpese)
+                   .ToLong() != 0)
+        nonCopiate = "delle spese";
+      if (nonCopiate.empty()) t.Conferma();
     }
     if (!nonCopiate.empty()) return fallita(nonCopiate);
+    if (!FineTransDupl(true)) return fallita("del DDT");
     nuovo = 0;
     gestione = "M";
     if (ComLock::BloccaDoc("P", "", 0, 0, nuovo, -1, chiave, "Il movimento", utente, gestione, varie) == 0) ris = true;

@@ -12,6 +12,7 @@
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 
@@ -140,6 +141,10 @@ vb::Variant frmDdtTest::PersPagPri(int16_t piOper, vb::Variant& pvRit, std::vect
         pvRit = kSi;
         return kSi;
       }
+      if (CampiInErrore()) {
+        pvRit = kSi;
+        return kSi;
+      }
       if (Uguale(msDdtInterno, "S")) {
         if (Fc().Vuoto(txt(88).Text(), vb::vbString, 1, false))
           return rifiuta("Per i DDT interni il magazzino di destinazione è obbligatorio");
@@ -162,6 +167,14 @@ vb::Variant frmDdtTest::PersPagPri(int16_t piOper, vb::Variant& pvRit, std::vect
 
     case 25:
       miNumTentIns = 1;
+      // The copy of a duplicate is stored whole or not at all: its header
+      // waits uncommitted for its lines, expenses and levels, which the
+      // duplicate's after hook writes and commits with it.
+      if (barra.InDuplica() && !mbTransDupl) {
+        utilprg::TransInizio(0, -1, nullptr, -1, "");
+        mbTransDupl = true;
+        barra.SetTransPropria(0);
+      }
       return kNo;
 
     case 27:
@@ -236,6 +249,85 @@ void frmDdtTest::ChiediCambi() {
   mbVerSpesePerc = spese;
   mbAggSpesaCli = clienteCambiato;
   mbPesoCambiato = FunVarie::ArrotConfronta(mdPesoPrec, Fc().ValDouble(txt(1210).Text(), true), -8) != 0;
+}
+
+// A box still in the error colour holds what the save would store
+// unresolved: a code no master row has (its description reads
+// "** INESISTENTE **", or stays empty beside the code), a date, time or
+// discount refused on exit. (The printed-document prefix is the print's
+// matter: a new DDT leaves it empty and red.) The save stops at the first one,
+// says which, and puts the focus on it, its page in front. A code that
+// exists but is red for another reason (a currency other than the list's)
+// is the decoders' matter, not this check's.
+bool frmDdtTest::CampiInErrore() {
+  struct Campo {
+    int n;
+    int descr;  // the description control: lab(n) when 0, else txt(descr)
+    const char* messaggio;
+  };
+  static const Campo kCampi[] = {
+      {80, 0, "Codice Cliente non valido"},
+      {40, 0, "Codice Documento non valido"},
+      {30, -1, "Data non valida"},
+      {70, -1, "Data non valida"},
+      {200, 0, "Codice Listino non valido"},
+      {220, 0, "Codice Pagamento non valido"},
+      {250, 0, "Codice Banca non valido"},
+      {270, 0, "Codice Iva non valido"},
+      {290, 0, "Codice Magazzino non valido"},
+      {88, 0, "Codice Magazzino di destinazione non valido"},
+      {240, -1, "Sconto non valido"},
+      {230, -1, "Sconto non valido"},
+      {310, 0, "Codice Dichiarazione d'intento non valido"},
+      {400, 0, "Codice Moneta non valido"},
+      {480, 0, "Codice Agente 1 non valido"},
+      {500, 0, "Codice Agente 2 non valido"},
+      {530, 0, "Codice Nota fissa non valido"},
+      {540, 0, "Codice Nota fissa non valido"},
+      {550, 0, "Codice Nota fissa non valido"},
+      {560, 0, "Codice Lingua non valido"},
+      {800, 810, "Codice Destinazione non valido"},
+      {950, 960, "Codice Vettore non valido"},
+      {1060, 1070, "Codice Causale trasporto non valido"},
+      {1090, 1100, "Codice Aspetto beni non valido"},
+      {1120, 1130, "Codice Resa non valido"},
+      {1150, 1160, "Codice Trasporto non valido"},
+      {1190, -1, "Data non valida"},
+      {1200, -1, "Ora non valida"},
+      {1220, -1, "Data non valida"},
+      {1230, -1, "Ora non valida"},
+      {1400, 0, "Codice Contratto non valido"},
+  };
+  for (const Campo& c : kCampi) {
+    if (!Esiste("txt", c.n)) continue;
+    ui::Controllo& t = txt(c.n);
+    if (t.BackColor() != G().glColoreErrore || !t.Visible()) continue;
+    if (c.descr >= 0) {
+      if (vb::Trim(t.Text()).empty()) continue;
+      ui::Controllo* d = nullptr;
+      if (c.descr == 0 && Esiste("lab", c.n)) d = &lab(c.n);
+      if (c.descr > 0 && Esiste("txt", c.descr)) d = &txt(c.descr);
+      const std::string descr = d ? vb::Trim(d->Caption().empty() ? d->Text() : d->Caption()) : std::string();
+      if (!descr.empty() && !Uguale(descr, "** INESISTENTE **")) continue;
+    }
+    Avviso(c.messaggio);
+    if (Esiste("staMessaggi") && C("staMessaggi").HaElem("Messaggio")) {
+      C("staMessaggi").Elem("Messaggio").Caption = c.messaggio;
+      C("staMessaggi").ElementoCambiato();
+    }
+    for (int p = 0; p <= 5; ++p) {
+      if (!Esiste("PicPagine", p)) continue;
+      ui::Controllo* pagina = &C("PicPagine", p);
+      bool dentro = false;
+      for (ui::Controllo* x = t.Container(); x && !dentro; x = x->Container()) dentro = x == pagina;
+      if (dentro && C("TasPagine").SelectedTab() != p + 1) C("TasPagine").SetSelectedTab(p + 1);
+    }
+    vb::FunzioniComuniUi::ImpostaFuoco(t, true);
+    // The deferred step after the command enters the box as the user would.
+    if (vb::UgualeTesto(msCtlAttivo, "txt")) miTxtRientro = static_cast<int16_t>(c.n);
+    return true;
+  }
+  return false;
 }
 
 bool frmDdtTest::InVar() {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Transazioni.h"
@@ -142,7 +143,21 @@ bool LeggiOra(const std::string& t, vb::Date& out) {
   return true;
 }
 
+// The largest magnitude a numeric column of this kind stores: a 32-bit
+// long, the fixed-point amount, or a Double with room left for rounding
+// to any number of decimals a box shows.
+double LimiteColonna(dati::TipoCampo tipo) {
+  switch (tipo) {
+    case dati::TipoCampo::Byte: return 255;
+    case dati::TipoCampo::Intero: return 32768;
+    case dati::TipoCampo::Lungo: return 2147483648.0;
+    case dati::TipoCampo::Importo: return 9e14;
+    default: return 1e300;
+  }
+}
+
 int CifreIntere(double v) {
+  if (!std::isfinite(v)) return std::numeric_limits<int>::max();
   double a = std::floor(std::fabs(v));
   int n = 0;
   while (a >= 1) {
@@ -459,7 +474,17 @@ bool BarraRecord::LeggiBox(CampoBarra& c, std::vector<vb::Variant>& out, std::st
         errore = "non sono ammessi valori negativi";
         return false;
       }
+      // A magnitude the column cannot hold is refused before any rounding:
+      // rounding 1e308 to two decimals overflows to infinity.
+      if (std::fabs(d) > LimiteColonna(tipo)) {
+        errore = "numero fuori dai limiti";
+        return false;
+      }
       if (c.decimali > 0) d = vb::ArrotondaDouble(d, vb::ModoArrot::Vicino, 1, -c.decimali);
+      if (!std::isfinite(d)) {
+        errore = "numero fuori dai limiti";
+        return false;
+      }
       const int maxIntere = c.cifre > 0 ? c.cifre - (c.decimali > 0 ? c.decimali : 0) : 0;
       if (maxIntere > 0 && CifreIntere(d) > maxIntere) {
         errore = "il valore ha più di " + std::to_string(maxIntere) + " cifre intere";
@@ -503,6 +528,13 @@ bool BarraRecord::LeggiBox(CampoBarra& c, std::vector<vb::Variant>& out, std::st
         return false;
       }
     } else {
+      // Bytes that are no UTF-8 text (put there by code or an import) would
+      // be stored altered by one engine and as they are by the other: they
+      // never reach a statement.
+      if (!vb::Utf8Valido(p)) {
+        errore = "il testo contiene caratteri non validi";
+        return false;
+      }
       out[i] = vb::Variant(p);
     }
   }

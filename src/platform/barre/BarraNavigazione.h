@@ -151,6 +151,8 @@ class BarraRecord : public BarraNavigazione {
   void ScriviVarBarra(const std::string& psNome, int piTipo, const vb::Variant& pvValore);
   void ImpModo(int piModo);
   int TransPropria() const { return transPropria_; }
+  // The copy of "Duplica" is being inserted (the hooks see mode 2).
+  bool InDuplica() const { return inScrittura_; }
   void SetTransPropria(int v) { transPropria_ = v ? -1 : 0; }
   // Below 0 when the last write did not reach the table (-1 lost by a
   // rollback, -2 the row is gone); 0 when it stands.

@@ -84,6 +84,10 @@ std::shared_ptr<const Traduzione> GestDatabase::Traduci(const std::string& chiav
 
 long GestDatabase::EseguiSql(const std::string& chiave, const std::string& sql, int opzioni) {
   Conn& c = Trova(chiave);
+  // Bytes that are no UTF-8 text never reach an engine: the server would
+  // store them altered, SQLite as they are.
+  if (!vb::Utf8Valido(sql))
+    vb::Solleva(ErrTipoDati, "Istruzione non eseguita: contiene un testo con caratteri non validi (non UTF-8)");
   PartecipaTransazione(*c.motore);
   long n;
   if (opzioni & 64) {

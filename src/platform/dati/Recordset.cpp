@@ -433,6 +433,10 @@ void Recordset::Scrivi(std::string_view nome, const vb::Variant& valore) {
   if (!t || (modo_ == Modo::Nuovo && !vb::UgualeTesto(t->nome, principale_)))
     vb::Solleva(ErrCampoNonAggiornabile, "Impossibile aggiornare il campo " + std::string(nome));
   vb::Variant v = Conforma(valore, colonne_[static_cast<size_t>(i)].tipo);
+  // A text that is not UTF-8 is refused here, before any statement: the
+  // server would store it with replacement characters, SQLite as it is.
+  if (v.IsString() && !vb::Utf8Valido(*v.StringPtr()))
+    vb::Solleva(ErrTipoDati, "Il campo " + std::string(nome) + " contiene caratteri non validi (testo non UTF-8)");
   if (v.IsString()) ControllaLunghezza(*v.StringPtr(), colonne_[static_cast<size_t>(i)]);
   buffer_[static_cast<size_t>(i)] = std::move(v);
   scritto_[static_cast<size_t>(i)] = true;

@@ -159,3 +159,26 @@ TEST_F(DicIntenti, OnlyANumberOtherThanTheStoredOneAddsTheDdtsTotal) {
 }
 
 }  // namespace
+
+namespace {
+
+// The customer's declarations are offered as soon as the customer is typed
+// on a new DDT, but only when there are some: a customer without any opens
+// no look-up (an empty one would only have to be closed), and the number
+// stays empty.
+TEST_F(DicIntenti, ACustomerWithoutDeclarationsOpensNoLookUp) {
+  frmDdtTest& f = Nuovo();
+  ui::utente::Digita(f.txt(40), demo::kDocDdt);
+  ui::utente::Premi(f, ui::vbKeyTab);
+  // The headless bench throws on any window it is not told to expect.
+  ASSERT_NO_THROW({
+    ui::utente::Digita(f.txt(80), demo::kContoCliente1);
+    ui::utente::Premi(f, ui::vbKeyTab);
+  });
+  EXPECT_FALSE(f.lab(80).Caption().empty());
+  EXPECT_EQ(f.txt(310).Text(), "");
+  EXPECT_EQ(f.lab(310).Caption(), "");
+  for (const auto& m : messaggi_) EXPECT_EQ(m.find("Errore"), std::string::npos) << m;
+}
+
+}  // namespace

@@ -13,6 +13,19 @@ using Totali = prova::GanciProva;
 
 double Num(const std::string& s) { return vb::FunzioniComuni::Istanza().ValDouble(vb::Variant(s)); }
 
+// Every amount of the strip with the currency's two decimals, at least one
+// of them ending in 0 (so that a plain number would differ).
+void ConDecimali(frmDdtTest& f, const std::string& dove) {
+  SCOPED_TRACE(dove);
+  bool zeroFinale = false;
+  for (int n : {130, 140, 150, 160, 170}) {
+    const std::string t = f.lab(n).Caption();
+    EXPECT_EQ(t, vb::FunzioniComuni::Istanza().MascheraNum(Num(t), 2, {}, false, "#,##^", 0, "", "0")) << n;
+    zeroFinale = zeroFinale || (t.size() > 1 && t.back() == '0');
+  }
+  EXPECT_TRUE(zeroFinale);
+}
+
 TEST_F(Totali, TheFooterOfTheStoredRowsIsShownWithTheCurrencyDecimals) {
   frmDdtTest& f = Finestra();
   Mostra(f, demo::kDdtModificabile);
@@ -190,16 +203,58 @@ TEST_F(Totali, TheStripKeepsTheCurrencyDecimalsBackFromTheLinesAndTheExpenses) {
     c.dopo(f);
     EXPECT_TRUE(messaggi_.empty()) << messaggi_.front();
     EXPECT_EQ(f.ogComPag().VarDati(-1).ToString(), "");
-    bool zeroFinale = false;
-    for (int n : {130, 140, 150, 160, 170}) {
-      const std::string t = f.lab(n).Caption();
-      EXPECT_EQ(t, vb::FunzioniComuni::Istanza().MascheraNum(Num(t), 2, {}, false, "#,##^", 0, "", "0")) << n;
-      zeroFinale = zeroFinale || (t.size() > 1 && t.back() == '0');
-    }
-    EXPECT_TRUE(zeroFinale);
+    ConDecimali(f, c.nome);
     EXPECT_DOUBLE_EQ(Num(Valore("Select TotDocum As V from DdtTest Where Anno = 2026 And NumRif = 3")),
                      Num(f.lab(170).Caption()));
   }
+}
+
+}  // namespace
+
+#include "ddt/lines/frmDDTDett.h"
+#include "platform/dati/Transazioni.h"
+#include "services/ComLock.h"
+
+namespace {
+
+// The header whose line window a duplicate opens: the line window goes
+// first, and nothing of the copy stays locked or in a transaction.
+class TotaliPercorsi : public prova::GanciProva {
+ protected:
+  void TearDown() override {
+    if (frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) frmDDTDett::Istanza().Unload();
+    frmDDTDett::Rilascia();
+    while (dati::LivelloTransWorkspace() > 0) dati::AnnullaTransWorkspace();
+    ComLock::SbloccaDoc(nullptr, -1);
+    prova::GanciProva::TearDown();
+  }
+
+};
+
+// The search, both steps of "Duplica", the copy's lines closed and the
+// save after them: the strip shows the currency's decimals all along.
+TEST_F(TotaliPercorsi, EveryPathThatWritesTheStripKeepsTheCurrencyDecimals) {
+  Sql("Update DdtDett Set ValTotale = ValTotale + 0.06, ValEuro = ValEuro + 0.06 Where Anno = 2026 And NumRif = 3 "
+      "And RigLiv = 1");
+  frmDdtTest& f = Finestra();
+  Mostra(f, demo::kDdtModificabile);
+  ASSERT_TRUE(f.AggPiede(false));
+  f.ButtonComando("Salva");
+  ConDecimali(f, "search and save");
+  risposte_.assign(8, 1);
+  f.ButtonComando("Duplica");
+  ASSERT_EQ(f.ogComPag().oiFlagOpe(), 3);
+  ConDecimali(f, "duplicate, first step");
+  f.TimDupl_Timer();
+  ASSERT_EQ(f.ogComPag().oiFlagOpe(), 1);
+  ConDecimali(f, "duplicate, copy stored");
+  ASSERT_TRUE(frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata());
+  frmDDTDett::Istanza().Unload();
+  ConDecimali(f, "the copy's lines closed");
+  f.ButtonComando("Salva");
+  ConDecimali(f, "the copy saved");
+  Mostra(f, demo::kDdtModificabile);
+  ConDecimali(f, "the source searched again");
 }
 
 }  // namespace

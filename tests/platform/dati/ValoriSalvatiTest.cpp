@@ -175,6 +175,33 @@ TEST_P(Ditta, ATextWithTheNulCharacterIsStoredWholeOrRefused) {
   }
 }
 
+// A text that is not UTF-8 (a byte 0xFF, a sequence cut short) is refused
+// before any statement, with the same error on both engines, through a
+// recordset (naming the field) as through a statement: the server would
+// otherwise store replacement characters and SQLite the bytes as they are.
+TEST_P(Ditta, ATextThatIsNotUtf8IsRefusedAlikeOnBothEngines) {
+  const std::string guasti[] = {std::string("Ordine \xff 12"), std::string("caff\xc3"), std::string("\xe8 qui")};
+  GestRecordset rs;
+  const std::string r = rs.ApriRecordset(db_, k_, "", "Select * from DdtTest", false, 2);
+  for (const std::string& g : guasti) {
+    rs.NuovoRecord(r);
+    rs.ScriviCampo(r, "Anno", Variant(2026));
+    rs.ScriviCampo(r, "NumRif", Variant(1));
+    std::string descrizione;
+    EXPECT_EQ(NumeroErrore([&] { rs.ScriviCampo(r, "RifCli", Variant(g)); }, &descrizione), dati::ErrTipoDati);
+    EXPECT_NE(descrizione.find("RifCli"), std::string::npos) << descrizione;
+    rs.RecordsetDao(r).CancelUpdate();
+    const std::string sql = "Insert into DdtTest (Anno, NumRif, RifCli) Values (2026, 2, " +
+                            vb::FunzioniComuni::Istanza().ValoreSql(Variant(g), 8) + ")";
+    EXPECT_EQ(NumeroErrore([&] { db_.EseguiSql(k_, sql); }), dati::ErrTipoDati);
+  }
+  EXPECT_EQ(Conta("DdtTest"), 0);
+  // Accented letters written right go through unchanged.
+  db_.EseguiSql(k_, "Insert into DdtTest (Anno, NumRif, RifCli) Values (2026, 3, 'caffè però')");
+  const std::string l = rs.ApriRecordset(db_, k_, "", "Select RifCli from DdtTest", false, 4);
+  EXPECT_EQ(rs.LeggiCampo(l, "RifCli").ToString(), "caffè però");
+}
+
 // Field names, and so grid headings and the listing of a query, as the
 // schema spells its columns, or as the statement spells an alias.
 TEST_P(Ditta, FieldNamesAreSpeltAsTheSchemaOrTheStatementSpellsThem) {

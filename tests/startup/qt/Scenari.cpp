@@ -83,8 +83,8 @@ std::vector<Passo> NuovoDdt(const std::string& conto) {
          Digita(T().txt(80), conto);
          Tasto(Qt::Key_Tab);
        },
-       [] { return !T().lab(80).Caption().empty(); },
-       {{"Dichiarazioni d'intento", "Esc"}}},
+       // A customer without declarations of intent: no look-up opens.
+       [] { return !T().lab(80).Caption().empty(); }},
       {"salva il nuovo DDT", [] { Barra(T().C("tolComPag"), "Salva"); }, [] { return Righe() != nullptr; }},
   };
 }

@@ -1,0 +1,41 @@
+// A command of the header on a DDT whose state another program changed
+// meanwhile (printed behind the window's back): the DDT is read again, and
+// a command its stored state no longer allows is refused with a message,
+// on a SQLite file and on the test server.
+#include <memory>
+#include <string>
+
+#include "ddt/header/TestataProva.h"
+
+namespace {
+
+namespace demo = dati::demo;
+
+class StatoCambiato : public prova::TestataProva {
+ protected:
+  void Prova(bool server) {
+    std::unique_ptr<prova::DatabaseServer> srv;
+    if (server && !ApriSuServer(srv)) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+    frmDdtTest& f = Mostra(demo::kDdtModificabile);
+    ASSERT_EQ(f.txt(110).Text(), "");
+    ASSERT_TRUE(f.C("tolComPag").Elem("CalcVuoti").Enabled);
+    const std::string dove = " from DdtDett Where Anno = 2026 And NumRif = " + std::to_string(demo::kDdtModificabile);
+    const std::string righe = Valore("Select Count(*) As N" + dove, "N");
+    Sql("Update DdtTest Set Stato = 'S' Where Anno = 2026 And NumRif = " + std::to_string(demo::kDdtModificabile));
+    messaggi_.clear();
+    risposte_.assign(4, 1);
+    f.ButtonComando("CalcVuoti");
+    EXPECT_TRUE(MessaggioCon("Lo stato del DDT è cambiato nel frattempo"))
+        << (messaggi_.empty() ? "" : messaggi_.front());
+    // The window shows the DDT as stored: printed, its commands set by it.
+    EXPECT_EQ(f.txt(110).Text(), "S");
+    EXPECT_FALSE(f.C("tolComPag").Elem("CalcVuoti").Enabled);
+    EXPECT_TRUE(f.C("tolComPag").Elem("Ripristino").Enabled);
+    EXPECT_EQ(Valore("Select Count(*) As N" + dove, "N"), righe);
+  }
+};
+
+TEST_F(StatoCambiato, ACommandTheStoredStateNoLongerAllowsIsRefusedOnSQLite) { Prova(false); }
+TEST_F(StatoCambiato, ACommandTheStoredStateNoLongerAllowsIsRefusedOnTheServer) { Prova(true); }
+
+}  // namespace
