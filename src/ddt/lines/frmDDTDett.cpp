@@ -65,6 +65,8 @@ int32_t frmDDTDett::NumRifDoc() const {
 
 void frmDDTDett::Click(ui::Controllo& c) {
   const std::string& n = c.Name();
+  // The buttons and lists of the lines wait for the window they opened.
+  if (AttendeFiglio()) return;
   // An error of a click is shown here: it never leaves the event (a list or
   // a box set by code clicks too, inside the procedure that set it).
   try {
@@ -87,6 +89,7 @@ void frmDDTDett::KeyDown(ui::Controllo& c, int& KeyCode, int Shift) {
 }
 
 void frmDDTDett::DblClick(ui::Controllo& c) {
+  if (AttendeFiglio()) return;
   if (Nome(c.Name(), "dbgRiga")) dbgRiga_DblClick();
 }
 
@@ -109,6 +112,7 @@ void frmDDTDett::Timer(ui::Controllo& c) {
 }
 
 void frmDDTDett::ButtonClick(ui::Controllo& barra, const std::string& key) {
+  if (AttendeFiglio()) return;
   if (Nome(barra.Name(), "tolLinPag")) tollinPag_ButtonClick(key);
 }
 
@@ -117,6 +121,10 @@ void frmDDTDett::RowColChange(ui::Controllo& g, const vb::Variant& LastRow, int 
 }
 
 void frmDDTDett::SelChange(ui::Controllo& g, int& Cancel) {
+  if (AttendeFiglio()) {
+    Cancel = 1;
+    return;
+  }
   if (Nome(g.Name(), "dbgRiga")) dbgRiga_SelChange(Cancel);
 }
 

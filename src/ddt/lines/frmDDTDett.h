@@ -599,6 +599,14 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   bool mbInsInMezzoRich = false;
   // Whether the current article has variant levels.
   bool ArtConLivelli() const;
+  // A window this one opened and waits for, while it is up: the level list
+  // or matrix, lots, serials, the batch split, the layout chooser, the
+  // accrual dates, the language note, or a modal window (a look-up, a
+  // question) over it. nullptr when none.
+  ui::Form* FiglioAperto() const;
+  // The user's command or close while a child is up: refused, the child
+  // brought to the front. True when refused.
+  bool AttendeFiglio();
   // Shows an unexpected error as "Errore(n): ..." and answers its text.
   static std::string MostraErrore(const std::exception_ptr& e);
   // Commands under way (nested); a page released by a close inside one is

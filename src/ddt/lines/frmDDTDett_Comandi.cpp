@@ -7,6 +7,15 @@
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmNotaLingua.h"
+#include "levels/frmDDtDeLiv.h"
+#include "levels/frmGestLivelli.h"
+#include "lineaids/FrmCompetenza.h"
+#include "lineaids/frmSelIniCarFile.h"
+#include "lots/frmLisPartLot.h"
+#include "lots/frmMatrArt.h"
+#include "lots/frmMovTracc.h"
+#include "lots/frmPartLottoDiv.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -24,6 +33,30 @@ void Avviso(const std::string& testo) { frmMsgCom::msgCom(testo, "&Ok"); }
 
 bool frmDDTDett::ArtConLivelli() const {
   return Uguale(G().gsGesTaglie, "S") && (!Vuoto(osLivGruppo1) || !Vuoto(osLivGruppo2));
+}
+
+ui::Form* frmDDTDett::FiglioAperto() const {
+  // Each child leaves its member for the "closed" one when it calls the
+  // lines back: from then on it no longer holds them.
+  auto aperta = [](const auto& f) -> ui::Form* { return f && f->Caricata() ? f.get() : nullptr; };
+  for (ui::Form* f : {aperta(mfrmDeLiv), aperta(mfrmMatrice), aperta(mfrmTracc), aperta(mfrmMatrArt),
+                      aperta(mfrmPartLottoDiv), aperta(mfrmLisPartLot), aperta(mfrmSelIniCarFile),
+                      aperta(mfrmCompetenza), aperta(mfrmNotaLingua)})
+    if (f) return f;
+  for (ui::Form* f : ui::Forms())
+    if (f != this && f->Caricata() && f->Visible() && f->Modale()) return f;
+  return nullptr;
+}
+
+bool frmDDTDett::AttendeFiglio() {
+  ui::Form* f = FiglioAperto();
+  if (!f) return false;
+  try {
+    if (f->Visible() && f->Enabled()) f->SetFocus();
+  } catch (const vb::Errore&) {
+    // The child stays where it is: the refusal holds all the same.
+  }
+  return true;
 }
 
 std::string frmDDTDett::MostraErrore(const std::exception_ptr& e) {
