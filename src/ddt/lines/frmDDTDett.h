@@ -579,6 +579,8 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // width in twips (0 none); entries that name no column are left out.
   std::vector<std::string> masColPers, masAliasColPers;
   std::vector<int16_t> maiLargColPers;
+  // The list whose left-out entries the user has been told of.
+  std::string msColPersAvvisate;
   // Personal entry order: the design tab index of each listed field, and
   // positions into maiOrdIns from the highest design place down.
   std::vector<int16_t> maiOrdInsTab, maiOrdInsPrec;
