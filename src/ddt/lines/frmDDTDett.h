@@ -189,6 +189,14 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   void dbgRiga_DblClick();
   void dbgRiga_RowColChange(const vb::Variant& LastRow, int LastCol);
   void dbgRiga_SelChange(int& Cancel);
+  // A row clicked while the panel's line holds changes, seen after the
+  // click's event: when the panel still shows that line, the grid goes back
+  // on it and the page leaves it (asking) for the row clicked, as the keys
+  // do. RigaCliccata runs what is pending.
+  void RigaCliccata();
+  void LasciaPerRigaCliccata(const std::string& psPrima, const std::string& psCliccata);
+  bool mbRigaCliccata = false;
+  std::string msRigaCliccataDa, msRigaCliccata;
   void Form_Resize() override;
   void TasPagine_Click();
   void SistemaPagina(int16_t piCorrente, bool pbSetFocus);

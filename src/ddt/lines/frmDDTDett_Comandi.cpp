@@ -86,6 +86,13 @@ vb::Variant frmDDTDett::ButtonComando(const std::string& psKey) {
   } livello(*this);
   // A window that has finished with its lines has no page left to command.
   if (!HaPagina()) return ris;
+  // A row clicked just before: the line on the panel is left for it first,
+  // so that the command acts on the line the grid shows.
+  try {
+    RigaCliccata();
+  } catch (...) {
+    return MostraErrore(std::current_exception());
+  }
   // One import at a time: neither import starts while a line import runs,
   // and a serial import is not started again while it runs.
   if (Uguale(key, "LetturaDaFile") && mbLetturaFile) return ris;
