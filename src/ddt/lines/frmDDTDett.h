@@ -194,6 +194,10 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // on it and the page leaves it (asking) for the row clicked, as the keys
   // do. RigaCliccata runs what is pending.
   void RigaCliccata();
+  // A left click released at height Y of the grid: on the row it marks
+  // while a new line is on the panel (which moves no record), the panel
+  // goes to that row as after a click on any other.
+  void dbgRiga_MouseUp(float Y);
   void LasciaPerRigaCliccata(const std::string& psPrima, const std::string& psCliccata);
   bool mbRigaCliccata = false;
   std::string msRigaCliccataDa, msRigaCliccata;

@@ -111,6 +111,22 @@ void frmDDTDett::RigaCliccata() {
   C("txtRiga").SetText(corr + " / " + tot);
 }
 
+void frmDDTDett::dbgRiga_MouseUp(float Y) {
+  if (!HaPagina() || ogLinPag().Stato() != 2 || miNoEventiGriglia != 0 || mbRigaCliccata) return;
+  dati::Recordset* rs = ogLinPag().Recordset();
+  const long riga = dbgRiga().RigaA(Y);
+  if (riga < 0 || !rs || rs->NessunaCorrente() || rs->AbsolutePosition() != riga) return;
+  try {
+    const std::string segno = rs->Bookmark();
+    LasciaPerRigaCliccata(segno, segno);
+    std::string corr, tot;
+    ogLinPag().RecCorrSuTot(corr, tot);
+    C("txtRiga").SetText(corr + " / " + tot);
+  } catch (...) {
+    MostraErrore(std::current_exception());
+  }
+}
+
 void frmDDTDett::LasciaPerRigaCliccata(const std::string& psPrima, const std::string& psCliccata) {
   auto& p = ogLinPag();
   // The moves below are the page's own: the grid's events wait meanwhile.

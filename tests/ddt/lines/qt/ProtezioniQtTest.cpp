@@ -105,6 +105,7 @@ class ProtezioniQt : public LivelliProva {
 
   void ProvaArticoloSconosciuto();
   void ProvaListaLivelli();
+  void ProvaRigaCliccata();
 
   bool server_ = false;
   std::unique_ptr<DatabaseServer> db_server_;
@@ -214,7 +215,68 @@ void ProtezioniQt::ProvaListaLivelli() {
   EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
 }
 
+// An article line saved goes on with an empty new line; a click into its
+// article box, then on another row: the panel follows the grid, nothing is
+// asked about the line nobody typed in, and the window closes at once with
+// the saved line. A new line typed, then another row clicked: the question
+// comes as a window, and "Sì" stores it.
+void ProtezioniQt::ProvaRigaCliccata() {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  Attendi();
+  NuovaRiga(d, kArticoloViti, "3");
+  Barra(d.tolLinPag(), "Salva");
+  ASSERT_EQ(d.ogLinPag().Stato(), 2) << (qt_.messaggi.empty() ? "" : qt_.messaggi.back());
+  Clic(d.txt(20));
+  qt_.messaggi.clear();
+  ClicRiga(d.dbgRiga(), 0);
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+  EXPECT_EQ(d.ogLinPag().Stato(), 1);
+  EXPECT_EQ(d.txt(10).Text(), "1");
+  EXPECT_EQ(vb::Trim(d.txt(20).Text()), vb::Trim(Cella(d.dbgRiga(), 0, "Articolo")));
+  EXPECT_FALSE(d.label1(26).Visible());
+  EXPECT_EQ(d.ogLinPag().VarDati(-1).ToString(), "");
+
+  // After a save the grid marks the row saved: a click on it, the same
+  // cell as marked, from the new line.
+  Barra(d.tolLinPag(), "Nuovo");
+  ASSERT_EQ(d.ogLinPag().Stato(), 2);
+  ClicRiga(d.dbgRiga(), 0);
+  EXPECT_EQ(d.ogLinPag().Stato(), 1);
+  EXPECT_EQ(d.txt(10).Text(), "1");
+  Barra(d.tolLinPag(), "Fine");
+  Barra(d.tolLinPag(), "Nuovo");
+  Clic(d.txt(20));
+  qt_.messaggi.clear();
+  ClicRiga(d.dbgRiga(), 3);
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+  EXPECT_EQ(d.ogLinPag().Stato(), 1);
+  EXPECT_EQ(d.txt(10).Text(), "4");
+  EXPECT_EQ(vb::Trim(d.txt(20).Text()), kArticoloViti);
+
+  // A line typed on a new line, then a row clicked.
+  Barra(d.tolLinPag(), "Nuovo");
+  Riscrivi(d.txt(20), kArticoloViti);
+  Riscrivi(d.txt(30), "4");
+  qt_.messaggi.clear();
+  qt_.bottoni = {"Sì"};
+  ClicRiga(d.dbgRiga(), 1);
+  EXPECT_TRUE(Detto("La riga è stata modificata. Salvare le modifiche?"));
+  EXPECT_FALSE(Detto("chiave è duplicata"));
+  EXPECT_EQ(d.ogLinPag().Stato(), 1);
+  EXPECT_EQ(d.txt(10).Text(), "2");
+  EXPECT_EQ(vb::Trim(d.txt(20).Text()), vb::Trim(Cella(d.dbgRiga(), 1, "Articolo")));
+  EXPECT_EQ(Lavoro(kDdtModificabile), "1:1:OLIO5L 2:3:BISCOTTI 3:4:CORSO01 4:5:VITE0410 5:6:VITE0410");
+
+  qt_.messaggi.clear();
+  Barra(d.tolLinPag(), "Chiudi");
+  EXPECT_FALSE(d.Caricata());
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+  EXPECT_EQ(Lavoro(kDdtModificabile, "DdtDett"), "1:1:OLIO5L 2:3:BISCOTTI 3:4:CORSO01 4:5:VITE0410 5:6:VITE0410");
+  EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
+}
+
 TEST_F(ProtezioniQt, AnUnknownArticleTypedOverAStoredLineIsNeverSaved) { ProvaArticoloSconosciuto(); }
+TEST_F(ProtezioniQt, ARowClickedDuringANewLineIsShownOnThePanel) { ProvaRigaCliccata(); }
 TEST_F(ProtezioniQt, TheLinesDoNotCloseUnderTheirLevelList) { ProvaListaLivelli(); }
 
 class ProtezioniQtServer : public ProtezioniQt {
@@ -224,6 +286,7 @@ class ProtezioniQtServer : public ProtezioniQt {
 
 TEST_F(ProtezioniQtServer, AnUnknownArticleTypedOverAStoredLineIsNeverSaved) { ProvaArticoloSconosciuto(); }
 TEST_F(ProtezioniQtServer, TheLinesDoNotCloseUnderTheirLevelList) { ProvaListaLivelli(); }
+TEST_F(ProtezioniQtServer, ARowClickedDuringANewLineIsShownOnThePanel) { ProvaRigaCliccata(); }
 
 }  // namespace
 }  // namespace prova
