@@ -28,7 +28,24 @@ frmDDTDett& frmDDTDett::Istanza() {
 bool frmDDTDett::Creata() { return Unica() != nullptr; }
 
 void frmDDTDett::Rilascia() {
-  if (Unica() && Unica()->Caricata()) Unica()->Unload();
+  if (Unica() && Unica()->Caricata()) {
+    frmDDTDett& f = *Unica();
+    // The windows it opened go first, as at the program's end (one that
+    // will not go stays as it is), then the window itself, waiting for
+    // nothing: it is being dropped.
+    for (int giro = 0; giro < 10; ++giro) {
+      ui::Form* figlio = f.FiglioProprio();
+      if (!figlio || !figlio->Unload()) break;
+    }
+    f.mbRilascio = true;
+    try {
+      f.Unload();
+    } catch (...) {
+      f.mbRilascio = false;
+      throw;
+    }
+    f.mbRilascio = false;
+  }
   Unica().reset();
 }
 

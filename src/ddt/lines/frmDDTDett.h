@@ -618,6 +618,10 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // accrual dates, the language note, or a modal window (a look-up, a
   // question) over it. nullptr when none.
   ui::Form* FiglioAperto() const;
+  // The same among the windows this one opened itself (no modal other).
+  ui::Form* FiglioProprio() const;
+  // Set while Rilascia drops the window: nothing is waited for.
+  bool mbRilascio = false;
   // The user's command or close while a child is up: refused, the child
   // brought to the front. True when refused.
   bool AttendeFiglio();

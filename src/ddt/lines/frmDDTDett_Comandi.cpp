@@ -35,7 +35,7 @@ bool frmDDTDett::ArtConLivelli() const {
   return Uguale(G().gsGesTaglie, "S") && (!Vuoto(osLivGruppo1) || !Vuoto(osLivGruppo2));
 }
 
-ui::Form* frmDDTDett::FiglioAperto() const {
+ui::Form* frmDDTDett::FiglioProprio() const {
   // Each child leaves its member for the "closed" one when it calls the
   // lines back: from then on it no longer holds them.
   auto aperta = [](const auto& f) -> ui::Form* { return f && f->Caricata() ? f.get() : nullptr; };
@@ -43,12 +43,18 @@ ui::Form* frmDDTDett::FiglioAperto() const {
                       aperta(mfrmPartLottoDiv), aperta(mfrmLisPartLot), aperta(mfrmSelIniCarFile),
                       aperta(mfrmCompetenza), aperta(mfrmNotaLingua)})
     if (f) return f;
+  return nullptr;
+}
+
+ui::Form* frmDDTDett::FiglioAperto() const {
+  if (ui::Form* f = FiglioProprio()) return f;
   for (ui::Form* f : ui::Forms())
     if (f != this && f->Caricata() && f->Visible() && f->Modale()) return f;
   return nullptr;
 }
 
 bool frmDDTDett::AttendeFiglio() {
+  if (mbRilascio) return false;
   ui::Form* f = FiglioAperto();
   if (!f) return false;
   try {

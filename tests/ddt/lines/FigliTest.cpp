@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "ddt/lines/Modale.h"
 #include "ddt/lines/RigheProva.h"
 #include "levels/LivelliProva.h"
 #include "levels/frmGestLivelli.h"
@@ -116,27 +117,12 @@ TEST_F(Figli, AModalWindowOverTheLinesIsWaitedFor) {
   modale.Load();
   bool chiusa = false;
   // Shown modal: the wait runs what the test does meanwhile.
-  struct Attesa : BackendTestata {
-    std::function<void()> durante;
-    void AttendiModale(ui::Form& f) override {
-      if (f.Name() == "frmProvaModale" && durante) {
-        durante();
-        f.Hide();
-        return;
-      }
-      BackendTestata::AttendiModale(f);
-    }
-  } attesa;
-  attesa.rispondi = backend_.rispondi;
-  attesa.durante = [&] {
+  DuranteModale(modale, backend_, [&] {
     EXPECT_EQ(d.FiglioAperto(), &modale);
     EXPECT_FALSE(ui::utente::Chiudi(d));
     d.ButtonClick(d.tolLinPag(), "Chiudi");
     chiusa = !d.Caricata();
-  };
-  ui::ImpostaBackend(&attesa);
-  modale.Show(1);
-  ui::ImpostaBackend(&backend_);
+  });
   EXPECT_FALSE(chiusa);
   EXPECT_TRUE(d.Caricata());
   modale.Unload();

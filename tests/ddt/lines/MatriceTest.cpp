@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "ddt/lines/Modale.h"
 #include "levels/LivelliProva.h"
 #include "levels/frmGestLivelli.h"
 
@@ -41,25 +42,10 @@ TEST_F(Matrice, AnErrorWhileTheMatrixOpensReachesTheCommand) {
   ui::Form modale("frmProvaModale");
   modale.Load();
   std::string r;
-  struct Attesa : BackendTestata {
-    std::function<void()> durante;
-    void AttendiModale(ui::Form& f) override {
-      if (f.Name() == "frmProvaModale" && durante) {
-        durante();
-        f.Hide();
-        return;
-      }
-      BackendTestata::AttendiModale(f);
-    }
-  } attesa;
-  attesa.rispondi = backend_.rispondi;
-  attesa.durante = [&] {
+  DuranteModale(modale, backend_, [&] {
     messaggi_.clear();
     r = d.ButtonComando("LivelliCrea").ToString();
-  };
-  ui::ImpostaBackend(&attesa);
-  modale.Show(1);
-  ui::ImpostaBackend(&backend_);
+  });
   modale.Unload();
   EXPECT_NE(r, "");
   ASSERT_FALSE(messaggi_.empty());
