@@ -82,8 +82,10 @@ int32_t frmDDTDett::NumRifDoc() const {
 
 void frmDDTDett::Click(ui::Controllo& c) {
   const std::string& n = c.Name();
-  // The buttons and lists of the lines wait for the window they opened.
-  if (AttendeFiglio()) return;
+  // The buttons of the lines wait for the window they opened. Lists and
+  // check boxes click also when a procedure sets them, the child's own
+  // callback among them: theirs is no command.
+  if (!Nome(n, "cob") && !Nome(n, "che") && AttendeFiglio()) return;
   // An error of a click is shown here: it never leaves the event (a list or
   // a box set by code clicks too, inside the procedure that set it).
   try {
