@@ -73,8 +73,9 @@ class ApriLivelli {
 
 // Opens the matrix on the current line of the DDT line window (layout 2,
 // the line's levels, prices and discounts); the window is disabled and its
-// `oiInDeLiv` is 2 until the matrix closes. False when it could not open
-// (no article with levels, levels not managed, or an error already shown).
+// `oiInDeLiv` is 2 until the matrix closes. False when it does not open (no
+// article with levels, levels not managed, a refusal already shown); an
+// error while opening leaves the window as it was and goes on to the caller.
 bool ApriMatriceLivelli(frmDDTDett& dett);
 
 class frmGestLivelli : public ui::Form, public UtilDocFattGest::FormPrezzo {

@@ -28,7 +28,24 @@ frmDDTDett& frmDDTDett::Istanza() {
 bool frmDDTDett::Creata() { return Unica() != nullptr; }
 
 void frmDDTDett::Rilascia() {
-  if (Unica() && Unica()->Caricata()) Unica()->Unload();
+  if (Unica() && Unica()->Caricata()) {
+    frmDDTDett& f = *Unica();
+    // The windows it opened go first, as at the program's end (one that
+    // will not go stays as it is), then the window itself, waiting for
+    // nothing: it is being dropped.
+    for (int giro = 0; giro < 10; ++giro) {
+      ui::Form* figlio = f.FiglioProprio();
+      if (!figlio || !figlio->Unload()) break;
+    }
+    f.mbRilascio = true;
+    try {
+      f.Unload();
+    } catch (...) {
+      f.mbRilascio = false;
+      throw;
+    }
+    f.mbRilascio = false;
+  }
   Unica().reset();
 }
 
@@ -65,6 +82,10 @@ int32_t frmDDTDett::NumRifDoc() const {
 
 void frmDDTDett::Click(ui::Controllo& c) {
   const std::string& n = c.Name();
+  // The buttons of the lines wait for the window they opened. Lists and
+  // check boxes click also when a procedure sets them, the child's own
+  // callback among them: theirs is no command.
+  if (!Nome(n, "cob") && !Nome(n, "che") && AttendeFiglio()) return;
   // An error of a click is shown here: it never leaves the event (a list or
   // a box set by code clicks too, inside the procedure that set it).
   try {
@@ -87,6 +108,7 @@ void frmDDTDett::KeyDown(ui::Controllo& c, int& KeyCode, int Shift) {
 }
 
 void frmDDTDett::DblClick(ui::Controllo& c) {
+  if (AttendeFiglio()) return;
   if (Nome(c.Name(), "dbgRiga")) dbgRiga_DblClick();
 }
 
@@ -109,6 +131,7 @@ void frmDDTDett::Timer(ui::Controllo& c) {
 }
 
 void frmDDTDett::ButtonClick(ui::Controllo& barra, const std::string& key) {
+  if (AttendeFiglio()) return;
   if (Nome(barra.Name(), "tolLinPag")) tollinPag_ButtonClick(key);
 }
 
@@ -117,6 +140,10 @@ void frmDDTDett::RowColChange(ui::Controllo& g, const vb::Variant& LastRow, int 
 }
 
 void frmDDTDett::SelChange(ui::Controllo& g, int& Cancel) {
+  if (AttendeFiglio()) {
+    Cancel = 1;
+    return;
+  }
   if (Nome(g.Name(), "dbgRiga")) dbgRiga_SelChange(Cancel);
 }
 

@@ -189,6 +189,18 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   void dbgRiga_DblClick();
   void dbgRiga_RowColChange(const vb::Variant& LastRow, int LastCol);
   void dbgRiga_SelChange(int& Cancel);
+  // A row clicked while the panel's line holds changes, seen after the
+  // click's event: when the panel still shows that line, the grid goes back
+  // on it and the page leaves it (asking) for the row clicked, as the keys
+  // do. RigaCliccata runs what is pending.
+  void RigaCliccata();
+  // A left click released at height Y of the grid: on the row it marks
+  // while a new line is on the panel (which moves no record), the panel
+  // goes to that row as after a click on any other.
+  void dbgRiga_MouseUp(float Y);
+  void LasciaPerRigaCliccata(const std::string& psPrima, const std::string& psCliccata);
+  bool mbRigaCliccata = false;
+  std::string msRigaCliccataDa, msRigaCliccata;
   void Form_Resize() override;
   void TasPagine_Click();
   void SistemaPagina(int16_t piCorrente, bool pbSetFocus);
@@ -579,6 +591,8 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // width in twips (0 none); entries that name no column are left out.
   std::vector<std::string> masColPers, masAliasColPers;
   std::vector<int16_t> maiLargColPers;
+  // The list whose left-out entries the user has been told of.
+  std::string msColPersAvvisate;
   // Personal entry order: the design tab index of each listed field, and
   // positions into maiOrdIns from the highest design place down.
   std::vector<int16_t> maiOrdInsTab, maiOrdInsPrec;
@@ -599,6 +613,18 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   bool mbInsInMezzoRich = false;
   // Whether the current article has variant levels.
   bool ArtConLivelli() const;
+  // A window this one opened and waits for, while it is up: the level list
+  // or matrix, lots, serials, the batch split, the layout chooser, the
+  // accrual dates, the language note, or a modal window (a look-up, a
+  // question) over it. nullptr when none.
+  ui::Form* FiglioAperto() const;
+  // The same among the windows this one opened itself (no modal other).
+  ui::Form* FiglioProprio() const;
+  // Set while Rilascia drops the window: nothing is waited for.
+  bool mbRilascio = false;
+  // The user's command or close while a child is up: refused, the child
+  // brought to the front. True when refused.
+  bool AttendeFiglio();
   // Shows an unexpected error as "Errore(n): ..." and answers its text.
   static std::string MostraErrore(const std::exception_ptr& e);
   // Commands under way (nested); a page released by a close inside one is

@@ -63,6 +63,15 @@ void frmDDTDett::Form_Load() {
   mdValTotalePrec = 0;
   mdQtaPrec = 0;
   miNoEventiGriglia = 0;
+  mbRigaCliccata = false;
+  // The grid opens on its first columns ("Articolo", the description): the
+  // column left current at the last closing is where the screen's view
+  // would go.
+  if (dbgRiga().NumColonne() > 0 && dbgRiga().Col() != 0) {
+    miNoEventiGriglia = 1;
+    dbgRiga().SetCol(0);
+    miNoEventiGriglia = 0;
+  }
   mbCodBarSalvato = false;
   miRigaCanc = 0;
   mlMaxRigLiv = 0;

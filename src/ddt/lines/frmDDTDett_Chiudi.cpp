@@ -31,8 +31,12 @@ bool ConfermaFineImport(const std::string& psRiga1) {
 }  // namespace
 
 void frmDDTDett::Form_QueryUnload(int& Cancel, int UnloadMode) {
-  (void)Cancel;
   (void)UnloadMode;
+  // The lines stay while a window they opened is up: that window still
+  // works on them (their working rows, the lock the opener holds), and
+  // closing them under it would commit what it has not finished. Whoever
+  // closes (the user, a command, the program's end) closes it first.
+  if (AttendeFiglio()) Cancel = -1;
 }
 
 void frmDDTDett::Form_Unload(int& Cancel) {

@@ -9,14 +9,17 @@
 // The list is the user's text and goes into a statement: an entry reaches
 // it only when it names a column the statement can read (of the working
 // lines, of the article master, of the header, or one of the computed
-// columns) under a plain name. Anything else (a blank entry, a typing
-// error, punctuation) is left out, and the rest of the list still counts.
+// columns) under a plain name. Anything else (a typing error, punctuation,
+// a word of the statement's language, another table, an entry repeated) is
+// left out, the user told once which and why, and the rest of the list
+// still counts.
 #include <cctype>
 #include <string>
 #include <vector>
 
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
+#include "common/frmMsgCom.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "ddt/lines/frmDDTDett_Util.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -56,18 +59,22 @@ std::string NomeUscita(const std::string& colonna) {
   return p == std::string::npos ? colonna : colonna.substr(p + 1);
 }
 
-// Is `nome` (qualified by its table, or computed) a column the grid's
-// statement can read?
-bool ColonnaNota(const std::string& nome) {
-  if (Calcolata(nome)) return true;
+// Why `nome` (qualified by its table, or computed) is no column the grid's
+// statement can read; "" when it is one.
+std::string MotivoColonna(const std::string& nome) {
+  if (Calcolata(nome)) return {};
   const size_t p = nome.find('.');
-  if (p == std::string::npos || nome.find('.', p + 1) != std::string::npos) return false;
+  if (p == std::string::npos || nome.find('.', p + 1) != std::string::npos) return "nome non valido";
   const std::string tabella = nome.substr(0, p), colonna = nome.substr(p + 1);
   const Globali& g = G();
   if (!vb::UgualeTesto(tabella, g.gsTabDettApp) && !vb::UgualeTesto(tabella, "Articoli") &&
       !vb::UgualeTesto(tabella, g.gsTabTest))
-    return false;
-  return NomeSemplice(colonna) && AziendaUtil::EsisteCampo(vb::Variant(tabella), vb::Variant(colonna));
+    return "la tabella " + tabella + " non è tra quelle delle righe";
+  if (Riservata(colonna)) return colonna + " è una parola del linguaggio SQL";
+  if (!NomeSemplice(colonna)) return "nome non valido";
+  if (!AziendaUtil::EsisteCampo(vb::Variant(tabella), vb::Variant(colonna)))
+    return "la colonna non esiste";
+  return {};
 }
 
 // The names of the standard columns of the grid (those a personal alias
@@ -110,6 +117,7 @@ void frmDDTDett::DettOrdCol() {
   std::vector<std::string> voci;
   const long n = FC().Dividi(testo, ",", voci);
   std::vector<std::string> usciti;  // the names the kept entries are read by
+  std::vector<std::string> scartate;  // the entries left out, each with why
   for (long i = 1; i <= n && i < static_cast<long>(voci.size()); ++i) {
     std::string voce = voci[static_cast<size_t>(i)];
     std::string alias;
@@ -131,23 +139,47 @@ void frmDDTDett::DettOrdCol() {
     }
     if (nome.empty()) continue;
     if (!Calcolata(nome) && nome.find('.') == std::string::npos) nome = g.gsTabDettApp + "." + nome;
-    if (!ColonnaNota(nome)) continue;
+    auto scarta = [&](const std::string& motivo) {
+      scartate.push_back("\"" + vb::Trim(voci[static_cast<size_t>(i)]) + "\": " + motivo);
+    };
+    if (const std::string motivo = MotivoColonna(nome); !motivo.empty()) {
+      scarta(motivo);
+      continue;
+    }
     // A computed column keeps its own name whatever the entry calls it.
     if (Calcolata(nome)) alias.clear();
-    if (!alias.empty() && !NomeSemplice(alias)) continue;
+    if (!alias.empty() && !NomeSemplice(alias)) {
+      scarta(Riservata(alias) ? "il nome " + alias + " è una parola del linguaggio SQL"
+                              : "il nome " + alias + " non è valido");
+      continue;
+    }
     const std::string uscita = alias.empty() ? NomeUscita(nome) : alias;
-    if (!alias.empty() && NomeStandard(alias) && !vb::UgualeTesto(alias, NomeUscita(nome))) continue;
+    if (!alias.empty() && NomeStandard(alias) && !vb::UgualeTesto(alias, NomeUscita(nome))) {
+      scarta("il nome " + alias + " è già di un'altra colonna della griglia");
+      continue;
+    }
     bool doppia = false;
     for (size_t k = 0; k < masColPers.size(); ++k)
       if (vb::UgualeTesto(masColPers[k], nome) || (!alias.empty() && vb::UgualeTesto(usciti[k], uscita)))
         doppia = true;
-    if (doppia) continue;
+    if (doppia) {
+      scarta("colonna o nome già nell'elenco");
+      continue;
+    }
     masColPers.push_back(nome);
     masAliasColPers.push_back(alias.empty() ? std::string() : " as " + alias);
     maiLargColPers.push_back(larghezza);
     usciti.push_back(uscita);
   }
   if (masColPers.empty()) mbColPers = false;
+  // Told once per list: the window reads it at every opening.
+  if (!scartate.empty() && osDettOrdCol != msColPersAvvisate) {
+    msColPersAvvisate = osDettOrdCol;
+    std::string testo = "Impostazione personale \"DettOrdCol\" delle colonne delle righe: ";
+    testo += scartate.size() == 1 ? "questa voce è stata ignorata:" : "queste voci sono state ignorate:";
+    for (const std::string& v : scartate) testo += "\r\n" + v;
+    frmMsgCom::msgCom(testo, "&Ok");
+  }
 }
 
 void frmDDTDett::PersColonne() {

@@ -7,6 +7,15 @@
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmNotaLingua.h"
+#include "levels/frmDDtDeLiv.h"
+#include "levels/frmGestLivelli.h"
+#include "lineaids/FrmCompetenza.h"
+#include "lineaids/frmSelIniCarFile.h"
+#include "lots/frmLisPartLot.h"
+#include "lots/frmMatrArt.h"
+#include "lots/frmMovTracc.h"
+#include "lots/frmPartLottoDiv.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -24,6 +33,36 @@ void Avviso(const std::string& testo) { frmMsgCom::msgCom(testo, "&Ok"); }
 
 bool frmDDTDett::ArtConLivelli() const {
   return Uguale(G().gsGesTaglie, "S") && (!Vuoto(osLivGruppo1) || !Vuoto(osLivGruppo2));
+}
+
+ui::Form* frmDDTDett::FiglioProprio() const {
+  // Each child leaves its member for the "closed" one when it calls the
+  // lines back: from then on it no longer holds them.
+  auto aperta = [](const auto& f) -> ui::Form* { return f && f->Caricata() ? f.get() : nullptr; };
+  for (ui::Form* f : {aperta(mfrmDeLiv), aperta(mfrmMatrice), aperta(mfrmTracc), aperta(mfrmMatrArt),
+                      aperta(mfrmPartLottoDiv), aperta(mfrmLisPartLot), aperta(mfrmSelIniCarFile),
+                      aperta(mfrmCompetenza), aperta(mfrmNotaLingua)})
+    if (f) return f;
+  return nullptr;
+}
+
+ui::Form* frmDDTDett::FiglioAperto() const {
+  if (ui::Form* f = FiglioProprio()) return f;
+  for (ui::Form* f : ui::Forms())
+    if (f != this && f->Caricata() && f->Visible() && f->Modale()) return f;
+  return nullptr;
+}
+
+bool frmDDTDett::AttendeFiglio() {
+  if (mbRilascio) return false;
+  ui::Form* f = FiglioAperto();
+  if (!f) return false;
+  try {
+    if (f->Visible() && f->Enabled()) f->SetFocus();
+  } catch (const vb::Errore&) {
+    // The child stays where it is: the refusal holds all the same.
+  }
+  return true;
 }
 
 std::string frmDDTDett::MostraErrore(const std::exception_ptr& e) {
@@ -53,6 +92,13 @@ vb::Variant frmDDTDett::ButtonComando(const std::string& psKey) {
   } livello(*this);
   // A window that has finished with its lines has no page left to command.
   if (!HaPagina()) return ris;
+  // A row clicked just before: the line on the panel is left for it first,
+  // so that the command acts on the line the grid shows.
+  try {
+    RigaCliccata();
+  } catch (...) {
+    return MostraErrore(std::current_exception());
+  }
   // One import at a time: neither import starts while a line import runs,
   // and a serial import is not started again while it runs.
   if (Uguale(key, "LetturaDaFile") && mbLetturaFile) return ris;

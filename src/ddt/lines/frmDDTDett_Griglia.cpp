@@ -8,6 +8,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"
 
@@ -69,9 +70,88 @@ void frmDDTDett::dbgRiga_RowColChange(const vb::Variant& LastRow, int LastCol) {
   }
   if (!HaPagina()) return;
   std::string corr, tot;
+  // The grid moved while the line on the panel holds changes (a new line
+  // typed, a stored one edited). The page's own moves ("Successiva", "Vai
+  // a") have asked about the line already and show the new row right after
+  // this event; a click on a row has not, and the page would show the old
+  // line over the row clicked (and save it there) or drop the new line
+  // unasked. Which of the two it was is seen once the event is over: the
+  // next tick of the timer leaves the line for the row clicked as the keys
+  // do, when the panel still shows it. A new line is on no row of the
+  // grid: a click on the row the grid still marks counts as well.
+  const std::string prima = LastRow.IsNull() || LastRow.IsEmpty() ? std::string() : LastRow.ToString();
+  const std::string ora = dbgRiga().Bookmark();
+  const bool altra = prima != ora || ogLinPag().Stato() == 2;
+  if (!prima.empty() && !ora.empty() && altra && !servizi::Testo(ogLinPag().VarDati(-1)).empty()) {
+    if (!mbRigaCliccata) msRigaCliccataDa = prima;
+    msRigaCliccata = ora;
+    mbRigaCliccata = true;
+    timLinPag().SetEnabled(true);
+    miFlagRigaCol = 0;
+    return;
+  }
   ogLinPag().RigaColCambiata(LastRow, LastCol, miFlagRigaCol, corr, tot);
   C("txtRiga").SetText(corr + " / " + tot);
   miFlagRigaCol = 0;
+}
+
+void frmDDTDett::RigaCliccata() {
+  if (!mbRigaCliccata) return;
+  mbRigaCliccata = false;
+  if (!HaPagina()) return;
+  auto& p = ogLinPag();
+  dati::Recordset* rs = p.Recordset();
+  // The grid has gone on since, or the page followed it.
+  if (!rs || rs->NessunaCorrente() || rs->Bookmark() != msRigaCliccata) return;
+  if (servizi::Testo(p.VarDati(-1)).empty()) return;
+  if (p.Stato() == 1 && vb::UgualeTesto(servizi::Testo(CampoRigaPag("RigLiv")), lab(15).Caption())) return;
+  LasciaPerRigaCliccata(msRigaCliccataDa, msRigaCliccata);
+  std::string corr, tot;
+  p.RecCorrSuTot(corr, tot);
+  C("txtRiga").SetText(corr + " / " + tot);
+}
+
+void frmDDTDett::dbgRiga_MouseUp(float Y) {
+  if (!HaPagina() || ogLinPag().Stato() != 2 || miNoEventiGriglia != 0 || mbRigaCliccata) return;
+  dati::Recordset* rs = ogLinPag().Recordset();
+  const long riga = dbgRiga().RigaA(Y);
+  if (riga < 0 || !rs || rs->NessunaCorrente() || rs->AbsolutePosition() != riga) return;
+  try {
+    const std::string segno = rs->Bookmark();
+    LasciaPerRigaCliccata(segno, segno);
+    std::string corr, tot;
+    ogLinPag().RecCorrSuTot(corr, tot);
+    C("txtRiga").SetText(corr + " / " + tot);
+  } catch (...) {
+    MostraErrore(std::current_exception());
+  }
+}
+
+void frmDDTDett::LasciaPerRigaCliccata(const std::string& psPrima, const std::string& psCliccata) {
+  auto& p = ogLinPag();
+  // The moves below are the page's own: the grid's events wait meanwhile.
+  struct SenzaEventi {
+    int16_t& n;
+    int16_t prima;
+    explicit SenzaEventi(int16_t& pn) : n(pn), prima(pn) { n = 1; }
+    ~SenzaEventi() { n = prima; }
+  } senza(miNoEventiGriglia);
+  // The grid goes back to the line the panel shows, which a save writes.
+  dati::Recordset* rs = p.Recordset();
+  if (!rs) return;
+  if (psPrima != psCliccata) {
+    rs->SetBookmark(psPrima);
+    datRiga().Riposizionato();
+  }
+  // Then the page leaves that line as "Vai a" does, asking about it, and
+  // goes to the row clicked; answered "Annulla" (or refused) it stays.
+  struct Segno {
+    std::string& s;
+    std::string prima;
+    Segno(std::string& ps, const std::string& nuovo) : s(ps), prima(ps) { s = nuovo; }
+    ~Segno() { s = prima; }
+  } segno(msBookmark, psCliccata);
+  p.EseguiTasto("VaiA");
 }
 
 void frmDDTDett::dbgRiga_SelChange(int& Cancel) {

@@ -160,6 +160,39 @@ vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
     }
   }
 
+  // A coded box its decoder left in the error colour holds a code its table
+  // does not have: the line would be stored with it and with what the
+  // previous code brought (price, VAT, unit). It is refused before it takes
+  // a number or anything is written.
+  if (Tipo(tipo, "A") || Tipo(tipo, "M")) {
+    struct Codificato {
+      int campo;
+      const char* messaggio;
+    };
+    static const Codificato codificati[] = {
+        {20, "Codice Articolo non valido"},         {140, "Codice Unità di Misura non valido"},
+        {130, "Codice Iva non valido"},             {160, "Codice Conto non valido"},
+        {165, "Codice Centro di Costo non valido"}, {195, "Codice Bene Usato non valido"},
+        {830, "Codice Contratto non valido"},
+    };
+    for (const Codificato& c : codificati) {
+      if (c.campo == 20 && !Tipo(tipo, "A")) continue;
+      if (!Esiste("txt", c.campo) || txt(c.campo).BackColor() != G().glColoreErrore) continue;
+      frmMsgCom::msgCom(c.messaggio, "&Ok");
+      MsgStato(c.messaggio);
+      // The box may be on a page behind another: its page comes in front.
+      for (ui::Controllo* k = txt(c.campo).Container(); k; k = k->Container())
+        if (k->Name() == "PicDati" && k->Index() >= 1 && k->Index() <= 4) {
+          if (!k->Visible()) C("TasPagine").SetSelectedTab(k->Index());
+          break;
+        }
+      if (txt(c.campo).PuoFuoco()) txt(c.campo).SetFocus();
+      const std::string& colonna = NomeCampo(c.campo);
+      pvRit = colonna.empty() ? std::string("Articolo") : colonna;
+      return int16_t(1);
+    }
+  }
+
   if (fc.ValInt(vb::Variant(txt(10).Text()), false, true) == 0) {
     const std::string r = servizi::Testo(RicUltNum());
     if (!r.empty()) {

@@ -18,6 +18,11 @@ bool Vuoto(const std::string& s) { return vb::FunzioniComuni::Istanza().Vuoto(vb
 
 void frmDDTDett::Form_KeyDown(int& KeyCode, int Shift) {
   try {
+    // No key of the lines while a window they opened is up.
+    if (AttendeFiglio()) {
+      KeyCode = 0;
+      return;
+    }
     const std::string tipo = txt(18).Text();
     const bool nuova = HaPagina() && ogLinPag().Stato() == 2;
     if (Shift == 0) {
@@ -140,6 +145,10 @@ void frmDDTDett::Form_KeyDown(int& KeyCode, int Shift) {
 
 void frmDDTDett::Form_KeyPress(int& KeyAscii) {
   try {
+    if (FiglioAperto()) {
+      KeyAscii = 0;
+      return;
+    }
     KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this, 0, 0, -1);
   } catch (...) {
     MostraErrore(std::current_exception());

@@ -12,6 +12,8 @@ void frmDDTDett::timLinPag_Timer() {
   timLinPag().SetEnabled(false);
   const int16_t statoTick = miStatoTimer;
   try {
+    // A row clicked while the line held changes comes before any step.
+    RigaCliccata();
     switch (miStatoTimer) {
       case 1:
         miRipresaLivelli = 4;

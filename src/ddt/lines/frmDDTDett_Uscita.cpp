@@ -304,6 +304,11 @@ void frmDDTDett::UscitaArticolo(bool pbCambiato) {
   }
 
   const bool inErrore = !ArticoloValido();
+  // A new line nobody has typed in, its blank article only passed through:
+  // what the display gives it as a manual line (kind, factor, VAT, account,
+  // commissions) is where it starts, no change of the user's.
+  const bool intatta = stato == 2 && !pbCambiato && vb::Trim(t.Text()).empty() && !inErrore &&
+                       servizi::Testo(ogLinPag().VarDati(-1)).empty();
   if (miArtMostrato != 1 || inErrore || (vb::Trim(t.Text()).empty() && !txt(26).Enabled() && Enabled()) ||
       pbCambiato) {
     TracciaCampi(std::string("MostraArticolo(1,") + (mbArtDaAiuto ? "1" : "0") + ",1," + (pbCambiato ? "1" : "0") +
@@ -313,6 +318,8 @@ void frmDDTDett::UscitaArticolo(bool pbCambiato) {
     TracciaCampi("DisabSeLivelli(1,1)");
     DisabSeLivelli(true, true);
   }
+  if (intatta && HaPagina() && ogLinPag().Stato() == 2)
+    for (const auto& c : ogLinPag().Elenco()) c->testoMostrato = c->ctrl->Text();
 
   // Typing a new code and leaving for the description goes on to the
   // levels, or to the quantity.

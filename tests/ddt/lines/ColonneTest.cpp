@@ -113,6 +113,44 @@ TEST_F(ColonneProva, TwoHundredEntriesAreReadAndTheGridOpens) {
   EXPECT_EQ(d.dbgRiga().Colonna(4).Width, 4000);
 }
 
+// The entries left out are told in one message, each with its reason, and
+// only once for the same list, however often the lines are opened.
+TEST_F(ColonneProva, TheUserIsToldOnceWhichEntriesWereLeftOutAndWhy) {
+  frmDDTDett& d = ConLista("Qta,Pippo,Qta^From,UM^Articolo,qta,Clienti.RagSoc,Iva,Articoli.Select,x'--");
+  EXPECT_EQ(Voci(d), "DdtDettApp.Qta||0;DdtDettApp.Iva||0");
+  std::vector<std::string> avvisi;
+  for (const auto& m : messaggi_)
+    if (m.find("\"DettOrdCol\"") != std::string::npos) avvisi.push_back(m);
+  ASSERT_EQ(avvisi.size(), 1u);
+  EXPECT_EQ(avvisi[0],
+            "Impostazione personale \"DettOrdCol\" delle colonne delle righe: queste voci sono state ignorate:"
+            "\r\n\"Pippo\": la colonna non esiste"
+            "\r\n\"Qta^From\": il nome From è una parola del linguaggio SQL"
+            "\r\n\"UM^Articolo\": il nome Articolo è già di un'altra colonna della griglia"
+            "\r\n\"qta\": colonna o nome già nell'elenco"
+            "\r\n\"Clienti.RagSoc\": la tabella Clienti non è tra quelle delle righe"
+            "\r\n\"Articoli.Select\": Select è una parola del linguaggio SQL"
+            "\r\n\"x'--\": nome non valido");
+  // Opened again: nothing more to tell.
+  d.ButtonComando("Chiudi");
+  ASSERT_FALSE(d.Caricata());
+  messaggi_.clear();
+  f_->ButtonComando("Dettaglio");
+  ASSERT_TRUE(d.Caricata());
+  for (const auto& m : messaggi_) EXPECT_EQ(m.find("DettOrdCol"), std::string::npos) << m;
+}
+
+TEST_F(ColonneProva, AListWithOneEntryLeftOutSaysSo) {
+  ConLista("Qta,Pippo");
+  EXPECT_TRUE(MessaggioCon("Impostazione personale \"DettOrdCol\" delle colonne delle righe: questa voce è stata "
+                           "ignorata:\r\n\"Pippo\": la colonna non esiste"));
+}
+
+TEST_F(ColonneProva, AListWithNothingLeftOutSaysNothing) {
+  ConLista(",Qta§900, UM ,Iva^Aliquota,Articoli.Descrizione,");
+  EXPECT_FALSE(MessaggioCon("DettOrdCol"));
+}
+
 TEST_F(ColonneProva, AWidthInTheListReplacesTheStandardWidth) {
   frmDDTDett& d = ConLista("Qta§1200");
   ASSERT_EQ(d.masColPers.size(), 1u);

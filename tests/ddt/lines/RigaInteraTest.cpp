@@ -147,27 +147,18 @@ TEST_F(RigaIntera, AnArticleCodeTypedOnANewLineFillsTheWholeLine) {
 // The window closed on a new line nobody typed on. Closing leaves the field
 // being edited as the user would (the window is not yet closing while that
 // exit runs): leaving the empty article of a line never shown makes it a
-// manual line, which the page then holds as changed and asks about. "No"
-// closes without keeping it; "Annulla" keeps the window open.
-TEST_F(RigaIntera, AnUntouchedNewLineIsAskedAboutAtTheCloseAndNotKept) {
+// manual line, whose defaults are where the line starts, no change: the
+// window closes without a question and keeps nothing of it.
+TEST_F(RigaIntera, AnUntouchedNewLineIsNotAskedAboutAtTheCloseAndNotKept) {
   const std::string prima = Lavoro(kDdtModificabile, "DdtDett");
   frmDDTDett& d = Righe(kDdtModificabile);
   d.Show();
   ASSERT_EQ(d.ButtonComando("Nuovo").ToString(), "");
   ASSERT_EQ(d.ActiveControl(), &d.txt(20));
   messaggi_.clear();
-  risposteBox_.push_back(vb::vbCancel);
-  d.Unload();
-  ASSERT_TRUE(d.Caricata());
-  ASSERT_EQ(messaggi_.size(), 1u);
-  EXPECT_EQ(messaggi_[0], "La riga è stata modificata. Salvare le modifiche?");
-  EXPECT_EQ(d.txt(18).Text(), "M");
-  EXPECT_EQ(d.ogLinPag().Stato(), 2);
-  messaggi_.clear();
-  risposteBox_.push_back(vb::vbNo);
   d.Unload();
   EXPECT_FALSE(d.Caricata());
-  ASSERT_EQ(messaggi_.size(), 1u) << messaggi_.back();
+  EXPECT_TRUE(messaggi_.empty()) << messaggi_.front();
   EXPECT_EQ(Lavoro(kDdtModificabile, "DdtDett"), prima);
   EXPECT_EQ(Lavoro(kDdtModificabile), "");
 }

@@ -35,10 +35,10 @@ TEST_F(Timer, EachStateRunsItsStepOnceAndLeavesWhatComesNext) {
       {1, false, false, "Articolo senza gestione livelli", 0},
       {5, false, false, "File () da caricare non trovato", 5},
       {6, false, false, "File () da caricare non trovato", 6},
-      // The lot steps resume the line's insertion with "Nuovo", which asks
-      // about the line the previous steps left changed.
-      {7, false, false, "La riga è stata modificata. Salvare le modifiche?", 0},
-      {8, false, false, "La riga è stata modificata. Salvare le modifiche?", 0},
+      // The lot steps resume the line's insertion with "Nuovo": the new
+      // line the previous steps left nobody typed in, and nothing is asked.
+      {7, false, false, "", 0},
+      {8, false, false, "", 0},
       {9, false, false, "", 0},
       {9, true, false, "", 5},
       {9, false, true, "", 6},

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "common/Globali.h"
-#include "common/frmMsgCom.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "levels/ProtRigaLivelli.h"
 #include "levels/frmGestLivelli.h"
@@ -95,15 +94,18 @@ class MatriceDaRiga : public ApriLivelli {
 bool ApriMatriceLivelli(frmDDTDett& dett) {
   const Globali& g = G();
   if (dett.mfrmMatrice || !dett.ArtConLivelli()) return false;
+  std::shared_ptr<frmGestLivelli> f;
   try {
-    auto f = std::make_shared<frmGestLivelli>();
+    f = std::make_shared<frmGestLivelli>();
     if (!dett.mpApriMatrice) dett.mpApriMatrice = std::make_shared<MatriceDaRiga>(dett);
     f->ofrmMain = dett.mpApriMatrice.get();
     f->osParam = dett.osParam;
     f->oiAnnoMag = dett.miAnnoMag;
     f->osRigLiv = dett.lab(15).Caption();
     f->osArticolo = vb::Trim(dett.txt(20).Text());
-    f->osDescArt = dett.txt(23).Text();
+    // The description as the line shows it: the stored one is empty on a
+    // new line or one whose article was just chosen.
+    f->osDescArt = dett.txt(26).Text();
     f->osUm = dett.txt(140).Text();
     f->osDescUm = dett.Esiste("lab", 140) ? dett.lab(140).Caption() : std::string();
     f->odPercIva = dett.odPercIva;
@@ -136,9 +138,22 @@ bool ApriMatriceLivelli(frmDDTDett& dett) {
     f->Show(0);
     return true;
   } catch (...) {
-    frmMsgCom::MsgErrfrm();
+    // The lines are given back as they were; the error goes on to the
+    // command that opened the matrix, which tells it and stops there.
+    if (f && f->Caricata()) {
+      // Released as a matrix refused at load: nothing to ask, nothing to
+      // hand back.
+      if (f->msRifiuto.empty()) f->msRifiuto = "non aperta";
+      f->ofrmMain = nullptr;
+      try {
+        f->Unload();
+      } catch (...) {
+        // The error being handed on is the one the user reads.
+      }
+    }
+    dett.mfrmMatrice.reset();
     dett.oiInDeLiv = 0;
     dett.SetEnabled(true);
-    return false;
+    throw;
   }
 }

@@ -25,6 +25,7 @@ bool DentroBottone(ui::Controllo& barra, const std::string& key, float X, float 
 
 void frmDDTDett::MouseUp(ui::Controllo& c, int Button, int Shift, float X, float Y) {
   if (vb::UgualeTesto(c.Name(), "tolLinPag")) tolLinPag_MouseUp(Button, Shift, X, Y);
+  else if (vb::UgualeTesto(c.Name(), "dbgRiga") && Button == 1) dbgRiga_MouseUp(Y);
 }
 
 void frmDDTDett::tolLinPag_MouseUp(int Button, int Shift, float X, float Y) {

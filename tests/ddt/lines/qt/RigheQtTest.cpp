@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolBar>
 #include <QWidget>
@@ -25,6 +26,7 @@
 #include "common/frmMsgCom.h"
 #include "ddt/header/qt/QtTestata.h"
 #include "ddt/lines/RigheProva.h"
+#include "ddt/lines/qt/UtenteQt.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/qt/BackendQt.h"
@@ -104,108 +106,6 @@ class RigheQt : public RigheProva {
     }
   }
 
-  // Events let through for a while: the window system's answers to a
-  // resize or a state change come as events of their own.
-  static void Attendi(int ms = 50) {
-    QElapsedTimer t;
-    t.start();
-    do {
-      QApplication::processEvents(QEventLoop::AllEvents, 5);
-    } while (t.elapsed() < ms);
-  }
-
-  // A key pressed and released where the window's keyboard is.
-  static void Tasto(QWidget* finestra, int key, Qt::KeyboardModifiers tasti = Qt::NoModifier,
-                    const QString& testo = {}, int ms = 50) {
-    QWidget* w = QApplication::focusWidget();
-    if (!w || w->window() != finestra) w = finestra;
-    QKeyEvent giu(QEvent::KeyPress, key, tasti, testo);
-    QApplication::sendEvent(w, &giu);
-    QKeyEvent su(QEvent::KeyRelease, key, tasti, testo);
-    QApplication::sendEvent(w, &su);
-    if (ms > 0) Attendi(ms);
-  }
-  static void Digita(QWidget* finestra, const std::string& testo) {
-    for (char c : testo) {
-      const QChar q = QChar::fromLatin1(c);
-      const int key = q.isLetter() ? q.toUpper().unicode() : (c == '-' ? int(Qt::Key_Minus) : int(q.unicode()));
-      Tasto(finestra, key, Qt::NoModifier, QString(q), 0);
-    }
-    Attendi();
-  }
-  // Typed into a box clicked first.
-  static void Digita(ui::Controllo& c, const std::string& testo) {
-    Clic(c);
-    QWidget* w = ui::BackendQt::Widget(c);
-    ASSERT_NE(w, nullptr);
-    for (char k : testo) {
-      const QChar q = QChar::fromLatin1(k);
-      const int key = q.isLetter() ? q.toUpper().unicode() : (k == '-' ? int(Qt::Key_Minus) : int(q.unicode()));
-      QKeyEvent giu(QEvent::KeyPress, key, Qt::NoModifier, QString(q));
-      QApplication::sendEvent(w, &giu);
-      QKeyEvent su(QEvent::KeyRelease, key, Qt::NoModifier, QString(q));
-      QApplication::sendEvent(w, &su);
-    }
-    Attendi();
-  }
-
-  // A left click in the middle of a control, as the mouse gives it.
-  static void Clic(QWidget* w) {
-    const QPointF p(w->rect().center()), globale(w->mapToGlobal(w->rect().center()));
-    QMouseEvent premi(QEvent::MouseButtonPress, p, globale, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &premi);
-    QMouseEvent lascia(QEvent::MouseButtonRelease, p, globale, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &lascia);
-    Attendi();
-  }
-  static void Clic(ui::Controllo& c) {
-    QWidget* w = ui::BackendQt::Widget(c);
-    ASSERT_NE(w, nullptr) << c.Name();
-    Clic(w);
-  }
-
-  // The toolbar's button of a command, clicked.
-  static void Barra(ui::Controllo& barra, const std::string& key) {
-    auto* b = qobject_cast<QToolBar*>(ui::BackendQt::Widget(barra));
-    ASSERT_NE(b, nullptr);
-    for (QAction* a : b->actions()) {
-      if (a->data().toString().toStdString() != key) continue;
-      QWidget* t = b->widgetForAction(a);
-      ASSERT_TRUE(t && t->isVisible() && a->isEnabled()) << key;
-      Clic(t);
-      return;
-    }
-    FAIL() << "no button " << key;
-  }
-
-  // A new line of an article typed as the user types it: the code, the
-  // quantity, each box clicked.
-  static void NuovaRiga(frmDDTDett& d, const std::string& articolo, const std::string& qta) {
-    Barra(d.C("tolLinPag"), "Nuovo");
-    ASSERT_EQ(d.ogLinPag().Stato(), 2);
-    Digita(d.txt(20), articolo);
-    ASSERT_EQ(d.txt(20).Text(), articolo);
-    Digita(d.txt(30), qta);
-    ASSERT_EQ(d.txt(30).Text(), qta);
-  }
-
-  // The text the screen's grid shows in a row and a column named by field.
-  static std::string Cella(ui::Griglia& g, int riga, const std::string& campo) {
-    auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(g));
-    if (!v) return "<no table>";
-    for (int c = 0; c < g.NumColonne(); ++c)
-      if (vb::UgualeTesto(g.Colonna(c).DataField, campo))
-        return v->model()->data(v->model()->index(riga, c)).toString().toStdString();
-    return "<no column " + campo + ">";
-  }
-  static int RigaDi(ui::Griglia& g, const std::string& articolo) {
-    auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(g));
-    if (!v) return -1;
-    for (int r = 0; r < v->model()->rowCount(); ++r)
-      if (vb::Trim(Cella(g, r, "Articolo")) == articolo) return r;
-    return -1;
-  }
-
   // Where a control's widget is, in its window.
   static QRect Posto(const ui::Controllo& c, QWidget* finestra) {
     QWidget* w = ui::BackendQt::Widget(c);
@@ -241,6 +141,19 @@ class RigheQt : public RigheProva {
     EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
   }
 
+  static QTableView* Vista(frmDDTDett& d) { return qobject_cast<QTableView*>(ui::BackendQt::Widget(d.dbgRiga())); }
+  // The column of that field shows, whole, inside the grid's view.
+  static bool InVista(frmDDTDett& d, const std::string& campo) {
+    QTableView* v = Vista(d);
+    ui::Griglia& g = d.dbgRiga();
+    for (int c = 0; c < g.NumColonne(); ++c)
+      if (vb::UgualeTesto(g.Colonna(c).DataField, campo)) {
+        if (v->isColumnHidden(c)) return false;
+        const int x = v->columnViewportPosition(c);
+        return x >= 0 && x + v->columnWidth(c) <= v->viewport()->width();
+      }
+    return false;
+  }
   BackendQtProva qt_;
 };
 
@@ -433,6 +346,47 @@ TEST_F(RigheQt, ADescriptiveLineShowsItsOwnPanel) {
   QApplication::processEvents();
   EXPECT_TRUE(Mostrato(d.cob(900)));
   Foto(d, "righe-comando.png");
+}
+
+// A grid the user took to its right-hand columns opens again on its first
+// ones, "Articolo" and "_Descrizione" in view.
+TEST_F(RigheQt, AGridLeftOnItsLastColumnsOpensAgainOnItsFirst) {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  Attendi();
+  QTableView* v = Vista(d);
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(InVista(d, "Articolo"));
+  // A click on the last shown column of the first row.
+  int ultima = v->model()->columnCount() - 1;
+  while (ultima > 0 && v->isColumnHidden(ultima)) --ultima;
+  const QModelIndex i = v->model()->index(0, ultima);
+  v->scrollTo(i);
+  Attendi();
+  const QRect r = v->visualRect(i);
+  const QPointF p(r.center()), globale(v->viewport()->mapToGlobal(r.center()));
+  QMouseEvent premi(QEvent::MouseButtonPress, p, globale, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(v->viewport(), &premi);
+  QMouseEvent lascia(QEvent::MouseButtonRelease, p, globale, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(v->viewport(), &lascia);
+  Attendi();
+  ASSERT_EQ(d.dbgRiga().Col(), ultima);
+  ASSERT_GT(v->horizontalScrollBar()->value(), 0);
+  ASSERT_FALSE(InVista(d, "Articolo"));
+
+  Barra(d.tolLinPag(), "Chiudi");
+  ASSERT_FALSE(d.Caricata()) << (qt_.messaggi.empty() ? "" : qt_.messaggi.back());
+  f_->ButtonComando("Dettaglio");
+  ASSERT_TRUE(d.Caricata());
+  Tick(d);
+  Attendi();
+  v = Vista(d);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->horizontalScrollBar()->value(), 0);
+  EXPECT_TRUE(InVista(d, "Articolo"));
+  EXPECT_TRUE(InVista(d, "_Descrizione"));
+  const std::string png = FileSchermata("righe-riaperte.png");
+  ASSERT_TRUE(ui::SalvaSchermata(d, png));
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
 }
 
 }  // namespace
