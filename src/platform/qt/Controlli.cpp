@@ -705,12 +705,14 @@ QWidget* CreaBarra(Controllo&, QWidget* p) {
   return b;
 }
 
+}  // namespace
+
 // A toolbar button takes no focus, so a grid cell still being typed into
 // would miss the command ("Salva" finding the cell empty): what is typed in
 // the window's open cell reaches the grid first, as leaving the cell would.
-void ChiudiCellaInModifica(QWidget* barra) {
+void ChiudiCellaInModifica(QWidget* nellaFinestra) {
   QWidget* editor = QApplication::focusWidget();
-  if (!editor || editor->window() != barra->window()) return;
+  if (!editor || editor->window() != nellaFinestra->window()) return;
   for (QWidget* p = editor->parentWidget(); p; p = p->parentWidget()) {
     auto* v = qobject_cast<QAbstractItemView*>(p);
     if (!v) continue;
@@ -721,6 +723,8 @@ void ChiudiCellaInModifica(QWidget* barra) {
     return;
   }
 }
+
+namespace {
 
 void AggiornaBarra(Controllo& c, QWidget* w, Prop p) {
   if (p != Prop::Elementi && p != Prop::Enabled) return;

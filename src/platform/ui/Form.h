@@ -142,6 +142,8 @@ class Form {
   // it, and which then edits the focused text box), then KeyUp. False when
   // KeyDown cancelled the key (or Tab moved the focus): a window system then
   // skips the control's own handling of it (caret moves, clipboard keys).
+  // A disabled form (one whose child window is up) takes no key: false,
+  // and nothing runs.
   bool PremiTasto(int codice, int shift = 0, int carattere = 0);
 
   // ---- event handlers (defaults do nothing)
@@ -253,6 +255,9 @@ class Form {
 
 // The loaded forms, in load order (the legacy Forms collection).
 const std::vector<Form*>& Forms();
+// A modal window is up: a form shown modal, or a dialog of the window
+// system's own. Nothing else may then be shown modeless (error 401).
+bool ModaleAperta();
 
 struct Schermo {
   long Width = 12000, Height = 9000;  // twips

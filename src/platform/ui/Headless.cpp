@@ -179,6 +179,8 @@ void Scegli(Controllo& lista, int indice) {
 
 bool Chiudi(Form& f) {
   Evento evento;
+  // The close box of a disabled window does nothing while its child is up.
+  if (!f.Enabled()) return false;
   return f.Unload(vbFormControlMenu);
 }
 

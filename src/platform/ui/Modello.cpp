@@ -52,6 +52,12 @@ void DimenticaTimer(Controllo& t) {
 
 const std::vector<Form*>& Forms() { return ElencoForm(); }
 
+bool ModaleAperta() {
+  for (const Form* f : ElencoForm())
+    if (f->Caricata() && f->Visible() && f->Modale()) return true;
+  return BackendAttivo().DialogoModale();
+}
+
 Schermo& Screen() {
   static Schermo s;
   return s;
@@ -713,9 +719,11 @@ bool Form::Unload(int modo) {
 void Form::Show(int modale) {
   Load();
   if (!caricata_) return;
+  bool bloccata = false;
   for (Form* f : ElencoForm())
-    if (f != this && f->modale_ && f->visibile_ && !modale && !visibile_)
-      vb::Solleva(401, "Impossibile visualizzare una form non a scelta obbligatoria quando è visualizzata una form a scelta obbligatoria");
+    if (f != this && f->modale_ && f->visibile_) bloccata = true;
+  if (!modale && !visibile_ && (bloccata || BackendAttivo().DialogoModale()))
+    vb::Solleva(401, "Impossibile visualizzare una form non a scelta obbligatoria quando è visualizzata una form a scelta obbligatoria");
   const bool eraVisibile = visibile_;
   visibile_ = true;
   modale_ = modale != 0;
@@ -841,6 +849,9 @@ Controllo* Form::Successivo(Controllo* da, bool indietro) const {
 }
 
 bool Form::PremiTasto(int codice, int shift, int carattere) {
+  // A disabled window (its child window is up) takes no key at all: not its
+  // preview, not its controls', not the default or cancel button.
+  if (!enabled_ || !caricata_) return false;
   Controllo* c = attivo_;
   int kc = codice;
   if (keyPreview_) Form_KeyDown(kc, shift);

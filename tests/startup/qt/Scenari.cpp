@@ -205,6 +205,7 @@ std::vector<Passo> Giornata() {
 
 std::vector<Passo> Scenario(const std::string& nome) {
   if (nome == "giornata") return Giornata();
+  if (nome == "figlie") return FinestreFiglie();
   return {};
 }
 

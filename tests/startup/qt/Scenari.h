@@ -23,6 +23,9 @@ struct Risposta {
   Risposta(std::string t, std::string b, std::string v = {})
       : testo(std::move(t)), bottone(std::move(b)), valore(std::move(v)) {}
   Risposta(std::string t, std::function<void(ui::Form&)> f) : testo(std::move(t)), fai(std::move(f)) {}
+  // A message answered by its button after `f` has run while it waits.
+  Risposta(std::string t, std::string b, std::function<void(ui::Form&)> f)
+      : testo(std::move(t)), bottone(std::move(b)), fai(std::move(f)) {}
   std::string testo;    // a part of the message, or of a window's title
   std::string bottone;  // the caption pressed, without "&"
   std::string valore;   // typed first, in an input box
@@ -42,6 +45,9 @@ struct Passo {
 
 // The steps of a scenario by its name; none for an unknown name.
 std::vector<Passo> Scenario(const std::string& nome);
+// The windows the header and the lines open, and what their openers take
+// from the user meanwhile ("figlie").
+std::vector<Passo> FinestreFiglie();
 
 // ---- what the user does, through Qt's input events
 ui::Form* Aperta(const std::string& nome);

@@ -139,6 +139,11 @@ TEST_F(Scenario, AWorkingDayOnTheDemoCompany) {
   VerificaDati("");
 }
 
+TEST_F(Scenario, WindowsUnderTheirChildTakeNothingFromTheUserOrTheMenu) {
+  Esegui("figlie", "", "scenario-figlie");
+  Verifica();
+}
+
 TEST_F(Scenario, AWorkingDayOnTheServer) {
   if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
   prova::DatabaseServer server;

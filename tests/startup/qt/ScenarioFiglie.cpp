@@ -1,0 +1,228 @@
+// The windows the header and the lines open over themselves, on the demo
+// company: while a child window is up, the window that opened it is
+// disabled and takes nothing from the user (its Alt keys, F10, Esc, its
+// close box), and the menu's close request is answered at once while a
+// message waits; a grid cell typed into and saved with its Alt key is
+// stored at the first try.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+
+#include <stdexcept>
+#include <string>
+
+#include "ddt/header/frmDdtTest.h"
+#include "ddt/lines/frmDDTDett.h"
+#include "platform/dati/DittaDemo.h"
+#include "platform/qt/BackendQt.h"
+#include "platform/ui/Griglia.h"
+#include "startup/qt/Scenari.h"
+
+namespace scenario {
+
+namespace {
+
+namespace demo = dati::demo;
+
+frmDdtTest* Testata() { return dynamic_cast<frmDdtTest*>(Aperta("frmDdtTest")); }
+frmDdtTest& T() {
+  frmDdtTest* f = Testata();
+  if (!f) throw std::runtime_error("la testata non è aperta");
+  return *f;
+}
+frmDDTDett* Righe() { return dynamic_cast<frmDDTDett*>(Aperta("frmDDTDett")); }
+frmDDTDett& R() {
+  frmDDTDett* f = Righe();
+  if (!f) throw std::runtime_error("la finestra delle righe non è aperta");
+  return *f;
+}
+ui::Form& A(const std::string& nome) {
+  ui::Form* f = Aperta(nome);
+  if (!f) throw std::runtime_error("la finestra " + nome + " non è aperta");
+  return *f;
+}
+
+bool Mostra(long numero) {
+  frmDdtTest* f = Testata();
+  return f && f->Enabled() && f->ogComPag().oiFlagOpe() == 1 && f->txt(10).Text() == std::to_string(numero);
+}
+
+Passo Cerca(long numero) {
+  return {"cerca il DDT " + std::to_string(numero),
+          [numero] {
+            Digita(T().txt(20), std::to_string(demo::kAnno));
+            Digita(T().txt(10), std::to_string(numero));
+            Barra(T().C("tolComPag"), "Ricerca");
+          },
+          [numero] { return Mostra(numero); }};
+}
+
+Passo VaiAllArticolo(const std::string& articolo) {
+  return {"la riga di " + articolo, [] {},
+          [articolo] {
+            if (R().txt(20).Text() == articolo) return true;
+            Tasto(Qt::Key_Down);
+            return false;
+          },
+          {},
+          5000};
+}
+
+// What a user does to a window the program disabled under its child: the
+// keys of its commands (sent to the widget that had its keyboard and to
+// the window), Esc, and its close box. Any message they brought up would
+// be one nobody expected; `figlia` must still be the window in front.
+Passo Bloccata(const std::string& nome, std::function<ui::Form&()> madre, std::string figlia,
+               std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> tasti) {
+  return {"ignorata: " + nome,
+          [madre, tasti] {
+            ui::Form& m = madre();
+            if (m.Enabled()) throw std::runtime_error(m.Name() + " è abilitata sotto la sua finestra figlia");
+            QWidget* fin = ui::BackendQt::Finestra(m);
+            if (!fin) throw std::runtime_error(m.Name() + " non ha una finestra");
+            for (QWidget* w : {fin->focusWidget(), fin}) {
+              if (!w) continue;
+              for (const auto& [k, mod] : tasti) QTest::keyClick(w, k, mod);
+            }
+            fin->close();
+          },
+          [madre, figlia] {
+            ui::Form& m = madre();
+            ui::Form* f = Aperta(figlia);
+            return m.Caricata() && m.Visible() && !m.Enabled() && f && f->Enabled() &&
+                   ui::Screen().ActiveForm != &m;
+          }};
+}
+
+// The menu's request `comando` to this program, as `ddt-menu comando`
+// sends it, waited for here while the program keeps serving its windows;
+// its answer, and how long it took, go to the result file.
+struct RispostaMenu {
+  std::string testo;
+  long ms = -1;
+};
+RispostaMenu& UltimaRisposta() {
+  static RispostaMenu r;
+  return r;
+}
+
+void ChiediAlMenu(const std::string& comando) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(QCoreApplication::applicationDirPath() + "/ddt-menu",
+          {"comando", QString::number(QCoreApplication::applicationPid()), QString::fromStdString(comando)});
+  QElapsedTimer t;
+  t.start();
+  // Bounded well below the menu's own wait: a request left unanswered
+  // shows as a failure here, not as a test that hangs.
+  while (p.state() != QProcess::NotRunning && t.elapsed() < 30000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  if (p.state() != QProcess::NotRunning) {
+    p.kill();
+    p.waitForFinished(2000);
+  }
+  UltimaRisposta() = {QString::fromUtf8(p.readAll()).trimmed().toStdString(), static_cast<long>(t.elapsed())};
+  Scrivi("MENU", {comando, UltimaRisposta().testo, std::to_string(UltimaRisposta().ms)});
+}
+
+// The expense row of that code, with its description read from the table.
+bool SpesaSalvata(const std::string& codice) {
+  ui::Form* s = Aperta("frmSpeseDoc");
+  if (!s) return false;
+  auto& g = dynamic_cast<ui::Griglia&>(s->C("dbgRiga"));
+  int colSpesa = -1, colDescr = -1;
+  for (int c = 0; c < g.NumColonne(); ++c) {
+    const std::string campo = g.Colonna(c).DataField;
+    if (campo.size() >= 5 && campo.compare(campo.size() - 5, 5, "Spesa") == 0) colSpesa = c;
+    if (campo.size() >= 11 && campo.compare(campo.size() - 11, 11, "Descrizione") == 0) colDescr = c;
+  }
+  if (colSpesa < 0 || colDescr < 0 || g.InModifica()) return false;
+  for (long r = 0; r < g.NumRighe(); ++r)
+    if (g.TestoCella(r, colSpesa) == codice) return !g.TestoCella(r, colDescr).empty();
+  return false;
+}
+
+const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> kTastiTestata = {
+    {Qt::Key_C, Qt::AltModifier}, {Qt::Key_X, Qt::AltModifier}, {Qt::Key_E, Qt::AltModifier},
+    {Qt::Key_H, Qt::AltModifier}, {Qt::Key_F10, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}};
+const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> kTastiRighe = {
+    {Qt::Key_C, Qt::AltModifier}, {Qt::Key_N, Qt::AltModifier}, {Qt::Key_H, Qt::AltModifier},
+    {Qt::Key_Z, Qt::AltModifier}, {Qt::Key_L, Qt::AltModifier}, {Qt::Key_Escape, Qt::NoModifier}};
+
+}  // namespace
+
+std::vector<Passo> FinestreFiglie() {
+  return {
+      {"avvio", {}, [] { return Testata() && Testata()->oiLoadOk() == 1; }},
+      Cerca(demo::kDdtModificabile),
+
+      // Header -> lines; lines -> lots.
+      {"righe", [] { Tasto(Qt::Key_F10); }, [] { return Righe() != nullptr && R().Enabled(); }},
+      Bloccata("testata sotto le righe", []() -> ui::Form& { return T(); }, "frmDDTDett", kTastiTestata),
+      VaiAllArticolo(demo::kArticoloLotti),
+      {"lotti della riga", [] { Tasto(Qt::Key_Z, Qt::AltModifier); },
+       [] { return Aperta("frmMovTracc") != nullptr; }},
+      Bloccata("righe sotto i lotti", []() -> ui::Form& { return R(); }, "frmMovTracc", kTastiRighe),
+      Bloccata("testata sotto i lotti", []() -> ui::Form& { return T(); }, "frmMovTracc", kTastiTestata),
+      {"chiude i lotti", [] { Barra(A("frmMovTracc").C("tolLinPag"), "Chiudi"); },
+       [] { return !Aperta("frmMovTracc") && Righe() && R().Enabled(); }},
+
+      // A message of the lines waits: the menu's close request is answered
+      // at once, without a question stacked over it.
+      {"fine mentre un messaggio aspetta", [] { Barra(R().C("tolLinPag"), "Cancella"); },
+       [] { return R().ogLinPag().Stato() != 0 && UltimaRisposta().ms >= 0; },
+       {{"Cancellare la riga?", "No", [](ui::Form&) { ChiediAlMenu("fine"); }}}},
+      {"il menu ha la risposta subito",
+       [] {
+         const RispostaMenu& r = UltimaRisposta();
+         if (r.testo != "Maschera Modal" || r.ms > 10000)
+           throw std::runtime_error("risposta del menu: \"" + r.testo + "\" dopo " + std::to_string(r.ms) + " ms");
+       },
+       [] { return Righe() && R().Enabled() && Testata(); }},
+
+      {"chiude le righe", [] { Barra(R().C("tolLinPag"), "Chiudi"); },
+       [] { return !Righe() && Mostra(demo::kDdtModificabile); }},
+
+      // Header -> expenses; a new expense typed and saved by its keys.
+      {"spese", [] { Barra(T().C("tolComPag"), "Spese"); }, [] { return Aperta("frmSpeseDoc") != nullptr; }},
+      Bloccata("testata sotto le spese", []() -> ui::Form& { return T(); }, "frmSpeseDoc", kTastiTestata),
+      {"nuova spesa con i tasti",
+       [] {
+         Tasto(Qt::Key_N, Qt::AltModifier);
+         // Key by key to the widget that has the keyboard: the first key
+         // opens the cell's editor, which takes the others.
+         for (const char ch : std::string(demo::kSpesaImballo))
+           QTest::keyClick(QApplication::focusWidget(), ch);
+         Tasto(Qt::Key_Tab);
+         Tasto(Qt::Key_S, Qt::AltModifier);
+       },
+       [] { return SpesaSalvata(demo::kSpesaImballo); }},
+      {"chiude le spese", [] { Barra(A("frmSpeseDoc").C("tolComlin"), "Chiudi"); },
+       [] { return !Aperta("frmSpeseDoc") && Testata() && T().Enabled(); }},
+
+      // Lines -> the level rows of a printed DDT's line, once the header
+      // has kept the totals its new expense changed.
+      {"salva i nuovi totali",
+       [] {
+         if (BarraAbilitato(T().C("tolComPag"), "Salva")) Barra(T().C("tolComPag"), "Salva");
+       },
+       [] { return Mostra(demo::kDdtModificabile); }},
+      {"precedente", [] { Barra(T().C("tolComPag"), "Precedente"); },
+       [] { return Mostra(demo::kDdtStampato); }},
+      {"righe del DDT stampato", [] { Tasto(Qt::Key_F10); }, [] { return Righe() != nullptr && R().Enabled(); }},
+      VaiAllArticolo(demo::kArticoloTaglie),
+      {"elenco livelli", [] { Tasto(Qt::Key_L, Qt::AltModifier); },
+       [] { return Aperta("frmDDtDeLiv") != nullptr; }},
+      Bloccata("righe sotto i livelli", []() -> ui::Form& { return R(); }, "frmDDtDeLiv", kTastiRighe),
+      Bloccata("testata sotto i livelli", []() -> ui::Form& { return T(); }, "frmDDtDeLiv", kTastiTestata),
+      {"chiude i livelli", [] { Barra(A("frmDDtDeLiv").C("tolLinPag"), "Chiudi"); },
+       [] { return !Aperta("frmDDtDeLiv") && Righe() && R().Enabled(); }},
+      {"chiude le righe del DDT stampato", [] { Barra(R().C("tolLinPag"), "Chiudi"); },
+       [] { return !Righe() && Mostra(demo::kDdtStampato); }},
+
+      {"chiude la testata", [] { Barra(T().C("tolComPag"), "Chiudi"); }, [] { return !Testata(); }},
+  };
+}
+
+}  // namespace scenario
