@@ -126,6 +126,21 @@ void ChiediAlMenu(const std::string& comando) {
   Scrivi("MENU", {comando, UltimaRisposta().testo, std::to_string(UltimaRisposta().ms)});
 }
 
+// The grid `dbgRiga` of window `nome` holds `valore` in its column of
+// field `campo`, no row being edited.
+bool CellaSalvata(const std::string& nome, const std::string& campo, const std::string& valore) {
+  ui::Form* f = Aperta(nome);
+  if (!f) return false;
+  auto& g = dynamic_cast<ui::Griglia&>(f->C("dbgRiga"));
+  if (g.InModifica()) return false;
+  for (int c = 0; c < g.NumColonne(); ++c) {
+    if (g.Colonna(c).DataField != campo) continue;
+    for (long r = 0; r < g.NumRighe(); ++r)
+      if (g.TestoCella(r, c) == valore) return true;
+  }
+  return false;
+}
+
 // The expense row of that code, with its description read from the table.
 bool SpesaSalvata(const std::string& codice) {
   ui::Form* s = Aperta("frmSpeseDoc");
@@ -180,6 +195,34 @@ std::vector<Passo> FinestreFiglie() {
            throw std::runtime_error("risposta del menu: \"" + r.testo + "\" dopo " + std::to_string(r.ms) + " ms");
        },
        [] { return Righe() && R().Enabled() && Testata(); }},
+
+      // Lines -> the serial numbers of a new drill line; one typed and
+      // saved by its keys.
+      {"riga del trapano",
+       [] {
+         Barra(R().C("tolLinPag"), "Nuovo");
+         Digita(R().txt(20), demo::kArticoloMatricole);
+         Tasto(Qt::Key_Tab);
+         Digita(R().txt(30), "1");
+         Tasto(Qt::Key_Tab);
+         Barra(R().C("tolLinPag"), "Salva");
+       },
+       [] { return R().ogLinPag().Stato() == 2; }},
+      {"lascia la riga nuova", [] { Tasto(Qt::Key_Escape); }, [] { return R().ogLinPag().Stato() == 1; }},
+      VaiAllArticolo(demo::kArticoloMatricole),
+      {"matricole della riga", [] { Tasto(Qt::Key_J, Qt::AltModifier); },
+       [] { return Aperta("frmDdtMatr") != nullptr; }},
+      Bloccata("righe sotto le matricole", []() -> ui::Form& { return R(); }, "frmDdtMatr", kTastiRighe),
+      Bloccata("testata sotto le matricole", []() -> ui::Form& { return T(); }, "frmDdtMatr", kTastiTestata),
+      {"nuova matricola con i tasti",
+       [] {
+         Tasto(Qt::Key_N, Qt::AltModifier);
+         for (const char ch : std::string(demo::kMatricola4)) QTest::keyClick(QApplication::focusWidget(), ch);
+         Tasto(Qt::Key_S, Qt::AltModifier);
+       },
+       [] { return CellaSalvata("frmDdtMatr", "Matricola", demo::kMatricola4); }},
+      {"chiude le matricole", [] { Barra(A("frmDdtMatr").C("tolComlin"), "Chiudi"); },
+       [] { return !Aperta("frmDdtMatr") && Righe() && R().Enabled(); }},
 
       {"chiude le righe", [] { Barra(R().C("tolLinPag"), "Chiudi"); },
        [] { return !Righe() && Mostra(demo::kDdtModificabile); }},
