@@ -30,6 +30,13 @@ struct Risposta {
   std::string bottone;  // the caption pressed, without "&"
   std::string valore;   // typed first, in an input box
   std::function<void(ui::Form&)> fai;
+  // A message the step may meet or not: answered when it comes, not
+  // missed when it does not.
+  bool facoltativa = false;
+  Risposta&& Facoltativa() && {
+    facoltativa = true;
+    return std::move(*this);
+  }
 };
 
 struct Passo {

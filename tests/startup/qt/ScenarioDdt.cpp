@@ -293,7 +293,8 @@ void Tick() {
     Abbandona(std::string("verifica non riuscita: ") + e.what());
   }
   if (fatto) {
-    for (const auto& r : s.attese) Errore("messaggio atteso e mai comparso: \"" + r.testo + "\"");
+    for (const auto& r : s.attese)
+      if (!r.facoltativa) Errore("messaggio atteso e mai comparso: \"" + r.testo + "\"");
     s.attese.clear();
     Scrivi("PASSO", {p.nome});
     ++s.passo;

@@ -224,6 +224,26 @@ std::vector<Passo> FinestreFiglie() {
       {"chiude le matricole", [] { Barra(A("frmDdtMatr").C("tolComlin"), "Chiudi"); },
        [] { return !Aperta("frmDdtMatr") && Righe() && R().Enabled(); }},
 
+      // Lines -> the level matrix of a new line of an article in sizes.
+      {"riga della maglia",
+       [] {
+         Barra(R().C("tolLinPag"), "Nuovo");
+         Digita(R().txt(20), demo::kArticoloTaglie);
+         Tasto(Qt::Key_Tab);
+       },
+       [] { return BarraAbilitato(R().C("tolLinPag"), "LivelliCrea"); }},
+      {"matrice dei livelli", [] { Tasto(Qt::Key_K, Qt::AltModifier); },
+       [] { return Aperta("frmGestLivelli") != nullptr; }},
+      Bloccata("righe sotto la matrice", []() -> ui::Form& { return R(); }, "frmGestLivelli", kTastiRighe),
+      Bloccata("testata sotto la matrice", []() -> ui::Form& { return T(); }, "frmGestLivelli", kTastiTestata),
+      {"esce dalla matrice senza salvare", [] { Clic(A("frmGestLivelli").C("ComAnnulla")); },
+       [] { return !Aperta("frmGestLivelli") && Righe() && R().Enabled(); },
+       // (what the matrix tells of the quantities it did not get is its
+       // own business here)
+       {{"Confermi uscita senza salvataggio dei dati", "Ok"},
+        Risposta("Impossibile salvare senza inserire delle quantità", "Ok").Facoltativa()}},
+      {"lascia la riga della maglia", [] { Tasto(Qt::Key_Escape); }, [] { return R().ogLinPag().Stato() == 1; }},
+
       {"chiude le righe", [] { Barra(R().C("tolLinPag"), "Chiudi"); },
        [] { return !Righe() && Mostra(demo::kDdtModificabile); }},
 
