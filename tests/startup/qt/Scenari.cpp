@@ -11,8 +11,6 @@
 
 namespace scenario {
 
-namespace {
-
 namespace demo = dati::demo;
 
 frmDdtTest* Testata() { return dynamic_cast<frmDdtTest*>(Aperta("frmDdtTest")); }
@@ -27,9 +25,6 @@ frmDDTDett& R() {
   if (!f) throw std::runtime_error("la finestra delle righe non è aperta");
   return *f;
 }
-
-// The number the new DDT of the day takes: the next after the demo's.
-constexpr long kNuovo = demo::kDdtInterno + 1;
 
 // The header shows a stored DDT of that number.
 bool Mostra(long numero) {
@@ -59,6 +54,11 @@ Passo VaiAllArticolo(const std::string& articolo) {
           {},
           5000};
 }
+
+namespace {
+
+// The number the new DDT of the day takes: the next after the demo's.
+constexpr long kNuovo = demo::kDdtInterno + 1;
 
 std::vector<Passo> Giornata() {
   return {

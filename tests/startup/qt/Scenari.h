@@ -13,6 +13,8 @@
 #include "platform/ui/Form.h"
 
 class QWidget;
+class frmDdtTest;
+class frmDDTDett;
 
 namespace scenario {
 
@@ -70,5 +72,17 @@ bool BarraAbilitato(ui::Controllo& barra, const std::string& key);
 void Foto(ui::Form& f, const std::string& nome);
 // A line of the result file: its kind, then tab-separated fields.
 void Scrivi(const std::string& tipo, const std::vector<std::string>& campi);
+
+// ---- the header and the lines as the steps find them
+frmDdtTest* Testata();
+frmDdtTest& T();  // raises when the header is not open
+frmDDTDett* Righe();
+frmDDTDett& R();  // raises when the lines are not open
+// The header shows a stored DDT of that number.
+bool Mostra(long numero);
+// A DDT found as the user finds it: year and number typed, "Ricerca".
+Passo Cerca(long numero);
+// Down the lines until the current one is of that article.
+Passo VaiAllArticolo(const std::string& articolo);
 
 }  // namespace scenario

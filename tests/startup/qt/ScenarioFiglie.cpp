@@ -25,48 +25,10 @@ namespace {
 
 namespace demo = dati::demo;
 
-frmDdtTest* Testata() { return dynamic_cast<frmDdtTest*>(Aperta("frmDdtTest")); }
-frmDdtTest& T() {
-  frmDdtTest* f = Testata();
-  if (!f) throw std::runtime_error("la testata non è aperta");
-  return *f;
-}
-frmDDTDett* Righe() { return dynamic_cast<frmDDTDett*>(Aperta("frmDDTDett")); }
-frmDDTDett& R() {
-  frmDDTDett* f = Righe();
-  if (!f) throw std::runtime_error("la finestra delle righe non è aperta");
-  return *f;
-}
 ui::Form& A(const std::string& nome) {
   ui::Form* f = Aperta(nome);
   if (!f) throw std::runtime_error("la finestra " + nome + " non è aperta");
   return *f;
-}
-
-bool Mostra(long numero) {
-  frmDdtTest* f = Testata();
-  return f && f->Enabled() && f->ogComPag().oiFlagOpe() == 1 && f->txt(10).Text() == std::to_string(numero);
-}
-
-Passo Cerca(long numero) {
-  return {"cerca il DDT " + std::to_string(numero),
-          [numero] {
-            Digita(T().txt(20), std::to_string(demo::kAnno));
-            Digita(T().txt(10), std::to_string(numero));
-            Barra(T().C("tolComPag"), "Ricerca");
-          },
-          [numero] { return Mostra(numero); }};
-}
-
-Passo VaiAllArticolo(const std::string& articolo) {
-  return {"la riga di " + articolo, [] {},
-          [articolo] {
-            if (R().txt(20).Text() == articolo) return true;
-            Tasto(Qt::Key_Down);
-            return false;
-          },
-          {},
-          5000};
 }
 
 // What a user does to a window the program disabled under its child: the
