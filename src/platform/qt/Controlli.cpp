@@ -757,7 +757,7 @@ void AggiornaBarra(Controllo& c, QWidget* w, Prop p) {
           const Elemento& e = c->Elem(k);
           if (!e.Enabled || !e.Visible || e.Style == tbrSeparator) return;
           ChiudiCellaInModifica(b);
-          c->Parent().ButtonClick(*c, e.Key);
+          c->Parent().EseguiBottone(*c, e.Key);
         });
       });
       if (QWidget* t = b->widgetForAction(a)) t->setFocusPolicy(Qt::NoFocus);

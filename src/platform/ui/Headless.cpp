@@ -167,7 +167,7 @@ void BottoneBarra(Controllo& barra, const std::string& key) {
   Evento evento;
   Elemento& e = barra.Elem(key);
   if (!barra.Attivo() || !e.Enabled || !e.Visible || e.Style == tbrSeparator) return;
-  barra.Parent().ButtonClick(barra, e.Key);
+  barra.Parent().EseguiBottone(barra, e.Key);
 }
 
 void Scegli(Controllo& lista, int indice) {

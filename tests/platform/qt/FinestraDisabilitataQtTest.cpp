@@ -129,8 +129,9 @@ TEST_F(FinestraDisabilitataQt, KeysSentToItRunNothing) {
   ASSERT_TRUE(Attendi([&] { return fin->isActiveWindow(); }));
   Tasto(casella, Qt::Key_C, Qt::AltModifier);
   Pausa();
-  ASSERT_FALSE(madre.eventi.empty());
-  EXPECT_EQ(madre.eventi.front(), "Form_KeyDown 67/4");
+  Tasto(casella, Qt::Key_F10);
+  Pausa();
+  EXPECT_EQ(madre.eventi, (std::vector<std::string>{"ButtonClick Cancella", "Form_KeyDown 121/0"}));
 }
 
 TEST_F(FinestraDisabilitataQt, ItsCloseBoxAndToolbarDoNothingAndAClickBringsTheChildBack) {

@@ -62,8 +62,8 @@ TEST_F(FinestraDisabilitata, TakesNoKeyNotEvenThroughItsKeyPreview) {
   figlia.Unload();
   madre.SetEnabled(true);
   utente::Premi(madre, 'C', vbAltMask);
-  ASSERT_FALSE(madre.eventi.empty());
-  EXPECT_EQ(madre.eventi.front(), "Form_KeyDown 67/4");
+  utente::Premi(madre, vbKeyF10);
+  EXPECT_EQ(madre.eventi, (std::vector<std::string>{"ButtonClick Cancella", "Form_KeyDown 121/0", "KeyDown txt 121"}));
 }
 
 TEST_F(FinestraDisabilitata, ItsCloseBoxAndToolbarDoNothing) {

@@ -9,12 +9,14 @@
 #include <QProcess>
 #include <QTest>
 
+#include <cctype>
 #include <stdexcept>
 #include <string>
 
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "platform/dati/DittaDemo.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/qt/BackendQt.h"
 #include "platform/ui/Griglia.h"
 #include "startup/qt/Scenari.h"
@@ -55,6 +57,63 @@ Passo Bloccata(const std::string& nome, std::function<ui::Form&()> madre, std::s
             return m.Caricata() && m.Visible() && !m.Enabled() && f && f->Enabled() &&
                    ui::Screen().ActiveForm != &m;
           }};
+}
+
+// Every toolbar button of window `nome` that names a key in its tooltip
+// ("(H) Chiudi") answers that key with Alt, pressed where the window has
+// its keyboard: the key runs that very command and nothing else. The
+// commands are only watched, not run, so the window stays as it is.
+Passo TastiDellaBarra(const std::string& nome) {
+  return {"tasti della barra: " + nome,
+          [nome] {
+            ui::Form& f = A(nome);
+            QWidget* fin = ui::BackendQt::Finestra(f);
+            if (!fin) throw std::runtime_error(nome + " non ha una finestra");
+            std::vector<std::string> eseguiti;
+            ui::FiltroComandi prima =
+                ui::ImpostaFiltroComandi([&](ui::Form& g, ui::Controllo& b, const std::string& k) {
+                  eseguiti.push_back(g.Name() + "." + b.Name() + "." + k);
+                  return true;
+                });
+            std::string errori;
+            int provati = 0;
+            for (const auto& c : f.Controlli()) {
+              if (c->tipo() != ui::Tipo::Toolbar || !c->Attivo()) continue;
+              for (int i = 1; i <= c->NumElementi(); ++i) {
+                const ui::Elemento& e = c->Elem(i);
+                const std::string& t = e.ToolTipText;
+                if (e.Style == ui::tbrSeparator || !e.Visible || !e.Enabled || t.size() < 3 || t[0] != '(') continue;
+                // The keys in brackets, joined by " - ": "(E - F10) ...";
+                // a function key alone is the form's, without Alt.
+                const size_t fine = t.find(')', 2);
+                if (fine == std::string::npos) continue;
+                for (const std::string& parte : vb::Split(t.substr(1, fine - 1), " - ")) {
+                const std::string p = vb::Trim(parte);
+                if (p.size() != 1) continue;
+                const char l = static_cast<char>(std::toupper(static_cast<unsigned char>(p[0])));
+                Qt::Key k;
+                if (l >= 'A' && l <= 'Z') k = static_cast<Qt::Key>(Qt::Key_A + (l - 'A'));
+                else if (l >= '0' && l <= '9') k = static_cast<Qt::Key>(Qt::Key_0 + (l - '0'));
+                else if (l == '-') k = Qt::Key_Minus;
+                else if (l == '+') k = Qt::Key_Plus;
+                else continue;
+                eseguiti.clear();
+                QWidget* w = fin->focusWidget() ? fin->focusWidget() : fin;
+                QTest::keyClick(w, k, Qt::AltModifier);
+                ++provati;
+                const std::string atteso = f.Name() + "." + c->Name() + "." + e.Key;
+                if (eseguiti.size() != 1 || eseguiti.front() != atteso)
+                  errori += "\n  Alt+" + std::string(1, l) + " (\"" + t + "\") ha eseguito: " +
+                            (eseguiti.empty() ? std::string("niente") : eseguiti.front());
+                }
+              }
+            }
+            ui::ImpostaFiltroComandi(prima);
+            Scrivi("TASTI", {nome, std::to_string(provati)});
+            if (provati == 0) errori += "\n  nessun bottone con il suo tasto";
+            if (!errori.empty()) throw std::runtime_error(nome + ":" + errori);
+          },
+          {}};
 }
 
 // The menu's request `comando` to this program, as `ddt-menu comando`
@@ -133,15 +192,18 @@ std::vector<Passo> FinestreFiglie() {
   return {
       {"avvio", {}, [] { return Testata() && Testata()->oiLoadOk() == 1; }},
       Cerca(demo::kDdtModificabile),
+      TastiDellaBarra("frmDdtTest"),
 
       // Header -> lines; lines -> lots.
       {"righe", [] { Tasto(Qt::Key_F10); }, [] { return Righe() != nullptr && R().Enabled(); }},
       Bloccata("testata sotto le righe", []() -> ui::Form& { return T(); }, "frmDDTDett", kTastiTestata),
+      TastiDellaBarra("frmDDTDett"),
       VaiAllArticolo(demo::kArticoloLotti),
       {"lotti della riga", [] { Tasto(Qt::Key_Z, Qt::AltModifier); },
        [] { return Aperta("frmMovTracc") != nullptr; }},
       Bloccata("righe sotto i lotti", []() -> ui::Form& { return R(); }, "frmMovTracc", kTastiRighe),
       Bloccata("testata sotto i lotti", []() -> ui::Form& { return T(); }, "frmMovTracc", kTastiTestata),
+      TastiDellaBarra("frmMovTracc"),
       {"chiude i lotti", [] { Barra(A("frmMovTracc").C("tolLinPag"), "Chiudi"); },
        [] { return !Aperta("frmMovTracc") && Righe() && R().Enabled(); }},
 
@@ -176,6 +238,7 @@ std::vector<Passo> FinestreFiglie() {
        [] { return Aperta("frmDdtMatr") != nullptr; }},
       Bloccata("righe sotto le matricole", []() -> ui::Form& { return R(); }, "frmDdtMatr", kTastiRighe),
       Bloccata("testata sotto le matricole", []() -> ui::Form& { return T(); }, "frmDdtMatr", kTastiTestata),
+      TastiDellaBarra("frmDdtMatr"),
       {"nuova matricola con i tasti",
        [] {
          Tasto(Qt::Key_N, Qt::AltModifier);
@@ -212,6 +275,7 @@ std::vector<Passo> FinestreFiglie() {
       // Header -> expenses; a new expense typed and saved by its keys.
       {"spese", [] { Barra(T().C("tolComPag"), "Spese"); }, [] { return Aperta("frmSpeseDoc") != nullptr; }},
       Bloccata("testata sotto le spese", []() -> ui::Form& { return T(); }, "frmSpeseDoc", kTastiTestata),
+      TastiDellaBarra("frmSpeseDoc"),
       {"nuova spesa con i tasti",
        [] {
          Tasto(Qt::Key_N, Qt::AltModifier);
@@ -241,6 +305,7 @@ std::vector<Passo> FinestreFiglie() {
        [] { return Aperta("frmDDtDeLiv") != nullptr; }},
       Bloccata("righe sotto i livelli", []() -> ui::Form& { return R(); }, "frmDDtDeLiv", kTastiRighe),
       Bloccata("testata sotto i livelli", []() -> ui::Form& { return T(); }, "frmDDtDeLiv", kTastiTestata),
+      TastiDellaBarra("frmDDtDeLiv"),
       {"chiude i livelli", [] { Barra(A("frmDDtDeLiv").C("tolLinPag"), "Chiudi"); },
        [] { return !Aperta("frmDDtDeLiv") && Righe() && R().Enabled(); }},
       {"chiude le righe del DDT stampato", [] { Barra(R().C("tolLinPag"), "Chiudi"); },
