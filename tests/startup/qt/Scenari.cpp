@@ -43,6 +43,14 @@ Passo Cerca(long numero) {
           [numero] { return Mostra(numero); }};
 }
 
+void ScriviRiga(const std::string& articolo, const std::string& quantita) {
+  Digita(R().txt(20), articolo);
+  Tasto(Qt::Key_Tab);
+  Digita(R().txt(30), quantita);
+  Tasto(Qt::Key_Tab);
+  Barra(R().C("tolLinPag"), "Salva");
+}
+
 // Down the lines until the current one is of that article.
 Passo VaiAllArticolo(const std::string& articolo) {
   return {"la riga di " + articolo, [] {},
@@ -140,32 +148,14 @@ std::vector<Passo> Giornata() {
        {{"Dichiarazioni d'intento", "Esc"}}},
       {"salva il nuovo DDT", [] { Barra(T().C("tolComPag"), "Salva"); }, [] { return Righe() != nullptr; }},
       {"prima riga",
-       [] {
-         Digita(R().txt(20), demo::kArticoloViti);
-         Tasto(Qt::Key_Tab);
-         Digita(R().txt(30), "10");
-         Tasto(Qt::Key_Tab);
-         Barra(R().C("tolLinPag"), "Salva");
-       },
+       [] { ScriviRiga(demo::kArticoloViti, "10"); },
        [] { return R().ogLinPag().Stato() == 2; }},
       {"seconda riga",
-       [] {
-         Digita(R().txt(20), demo::kArticoloPromo);
-         Tasto(Qt::Key_Tab);
-         Digita(R().txt(30), "2");
-         Tasto(Qt::Key_Tab);
-         Barra(R().C("tolLinPag"), "Salva");
-       },
+       [] { ScriviRiga(demo::kArticoloPromo, "2"); },
        [] { return R().ogLinPag().Stato() == 2; },
        {{"Articolo con prezzo in promozione", "Ok"}}},
       {"riga del trapano",
-       [] {
-         Digita(R().txt(20), demo::kArticoloMatricole);
-         Tasto(Qt::Key_Tab);
-         Digita(R().txt(30), "1");
-         Tasto(Qt::Key_Tab);
-         Barra(R().C("tolLinPag"), "Salva");
-       },
+       [] { ScriviRiga(demo::kArticoloMatricole, "1"); },
        [] { return R().ogLinPag().Stato() == 2; }},
       {"lascia la riga nuova", [] { Tasto(Qt::Key_Escape); }, [] { return R().ogLinPag().Stato() == 1; }},
       VaiAllArticolo(demo::kArticoloMatricole),

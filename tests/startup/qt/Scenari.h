@@ -84,5 +84,8 @@ bool Mostra(long numero);
 Passo Cerca(long numero);
 // Down the lines until the current one is of that article.
 Passo VaiAllArticolo(const std::string& articolo);
+// The article and the quantity typed into the line window's new line, then
+// "Salva".
+void ScriviRiga(const std::string& articolo, const std::string& quantita);
 
 }  // namespace scenario

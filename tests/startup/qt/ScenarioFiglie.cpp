@@ -225,11 +225,7 @@ std::vector<Passo> FinestreFiglie() {
       {"riga del trapano",
        [] {
          Barra(R().C("tolLinPag"), "Nuovo");
-         Digita(R().txt(20), demo::kArticoloMatricole);
-         Tasto(Qt::Key_Tab);
-         Digita(R().txt(30), "1");
-         Tasto(Qt::Key_Tab);
-         Barra(R().C("tolLinPag"), "Salva");
+         ScriviRiga(demo::kArticoloMatricole, "1");
        },
        [] { return R().ogLinPag().Stato() == 2; }},
       {"lascia la riga nuova", [] { Tasto(Qt::Key_Escape); }, [] { return R().ogLinPag().Stato() == 1; }},
