@@ -221,7 +221,8 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
 
   if (pvCom3.IsMissing()) {
     bottoni[0]->SetDefault(true);
-    if (!pvCom2.IsMissing()) bottoni[1]->SetCancel(true);
+    // A lone button answers Esc too: a notice is dismissed either way.
+    bottoni[pvCom2.IsMissing() ? 0 : 1]->SetCancel(true);
   } else if (miBottoneAnnulla >= 1 && miBottoneAnnulla <= n) {
     bottoni[static_cast<size_t>(miBottoneAnnulla - 1)]->SetCancel(true);
   }

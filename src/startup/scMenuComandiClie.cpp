@@ -76,6 +76,14 @@ void GestComandoMenu(const std::string& psIdMenu, const std::string& psKeySec, c
         inDett = -1;
       }
     }
+    if (inDett != -1 && ui::ModaleAperta()) {
+      // A modal window waits for the user: the question would stack over
+      // it and the menu wait for an answer nobody gives. Refused at once,
+      // with the reason the close itself gives for a modal window.
+      g.gsMotivoNoChiudi = "Maschera Modal";
+      pvRitComando = g.gsMotivoNoChiudi;
+      return;
+    }
     if (inDett != -1) {
       std::string sotto = "frmSpeseDoc";
       if (inDett == 1) {

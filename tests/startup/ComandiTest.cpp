@@ -192,6 +192,33 @@ TEST_F(Comandi, AModalWindowBlocksTheCloseOnlyWhileItIsOpen) {
   EXPECT_TRUE(Chiuso());
 }
 
+TEST_F(Comandi, FineWithTheLinesAndAModalWindowOpenIsRefusedAtOnceWithoutAsking) {
+  FormAltra righe("frmDDTDett");
+  righe.Show(0);
+  testata_.oiInDett = 1;
+  ui::Form modale("frmModale");
+  std::string durante;
+  backend_.Rispondi([&](ui::Form& f) {
+    durante = Testo(Comanda("fine"));
+    f.Hide();
+  });
+  modale.Show(1);
+  EXPECT_EQ(durante, "Maschera Modal");
+  EXPECT_EQ(G().gsMotivoNoChiudi, "Maschera Modal");
+  // No question stacked over the modal window.
+  EXPECT_TRUE(messaggi_.empty()) << messaggi_.front();
+  EXPECT_TRUE(testata_.Caricata());
+  EXPECT_TRUE(righe.Caricata());
+  // Once it has closed, the close request asks as before.
+  risposteMsg_ = {2};
+  EXPECT_EQ(Testo(Comanda("fine")), "No Chiudi");
+  ASSERT_EQ(messaggi_.size(), 1u);
+  EXPECT_EQ(messaggi_[0], "Richiesta di chiusura del programma");
+  testata_.oiInDett = -1;
+  modale.Unload();
+  righe.Unload();
+}
+
 TEST_F(Comandi, AFormThatRefusesToUnloadKeepsTheProgramOpen) {
   struct Ostinata : FormAltra {
     Ostinata() : FormAltra("frmOstinata") {}

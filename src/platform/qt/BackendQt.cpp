@@ -1,6 +1,7 @@
 #include "platform/qt/BackendQt.h"
 
 #include <clocale>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -42,6 +43,8 @@ using namespace qt;
 
 namespace {
 
+void AttivaAbilitata();
+
 // The window of a form. Closing it from its close box asks the form
 // (QueryUnload with vbFormControlMenu); the window goes only when the form
 // unloads.
@@ -64,6 +67,12 @@ class FinestraQt : public QWidget {
     }
     e->ignore();
     Form* f = form_;
+    // A window disabled while a child it opened is up is not closed from
+    // its close box: the child comes to the front instead.
+    if (!f->Enabled()) {
+      AttivaAbilitata();
+      return;
+    }
     // A grid cell still being typed into is the user's edit: the form,
     // asked whether it may close, must see it.
     ChiudiCellaInModifica(this);
@@ -72,8 +81,12 @@ class FinestraQt : public QWidget {
   void resizeEvent(QResizeEvent* e) override;
   void moveEvent(QMoveEvent* e) override;
   void changeEvent(QEvent* e) override {
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && form_ && form_->Caricata())
-      Screen().ActiveForm = form_;
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && form_ && form_->Caricata()) {
+      // A disabled window never becomes the program's active form (menu
+      // commands and keys go to the active one): its child takes over.
+      if (form_->Enabled()) Screen().ActiveForm = form_;
+      else AttivaAbilitata();
+    }
     QWidget::changeEvent(e);
     if (e->type() == QEvent::WindowStateChange) DallaFinestra();
   }
@@ -84,6 +97,25 @@ class FinestraQt : public QWidget {
  private:
   Form* form_;
 };
+
+// The window that takes the keyboard in place of a disabled one the user
+// reached (a click on it, its close box): the newest visible, enabled form,
+// brought to the front once the current event is over.
+void AttivaAbilitata() {
+  QTimer::singleShot(0, qApp, [] {
+    const auto& forms = Forms();
+    for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+      Form* f = *it;
+      if (!f->Caricata() || !f->Visible() || !f->Enabled()) continue;
+      QWidget* fin = BackendQt::Finestra(*f);
+      if (!fin || !fin->isVisible()) continue;
+      Screen().ActiveForm = f;
+      fin->raise();
+      fin->activateWindow();
+      return;
+    }
+  });
+}
 
 // What the backend keeps on a form (Form::datiBackend).
 struct DatiForm {
@@ -454,6 +486,21 @@ struct BackendQt::Impl : public QObject {
     if (!f || !f->Caricata()) return false;
     int codice = 0, shift = 0, carattere = 0;
     if (!TastoLegacy(e, codice, shift, carattere)) return false;
+    // A window disabled while its child is up swallows every key: none
+    // reaches the form, its controls or the widget.
+    if (!f->Enabled()) {
+      e->accept();
+      return true;
+    }
+    // A command key (Alt with a key, a function key) typed in a grid's open
+    // cell runs a command of the window ("Salva" on Alt+S): the cell's text
+    // reaches the grid first, as it does before a toolbar click.
+    const bool comando = ((e->modifiers() & Qt::AltModifier) && e->key() != Qt::Key_Alt) ||
+                         (e->key() >= Qt::Key_F1 && e->key() <= Qt::Key_F12);
+    if (comando && wc && ricevente != wc && qobject_cast<QAbstractItemView*>(wc)) {
+      Protetto([&] { ChiudiCellaInModifica(ricevente); });
+      if (!f->Caricata() || !f->Enabled()) return true;
+    }
     QPointer<QWidget> vivo = wc;
     bool nativo = false;
     Protetto([&] {
@@ -865,6 +912,12 @@ bool BackendQt::ScegliFile(RichiestaFile& r) {
   const auto pos = filtri.indexOf(scelto);
   if (pos >= 0) r.FilterIndex = static_cast<int>(pos) + 1;
   return true;
+}
+
+bool BackendQt::DialogoModale() {
+  // A modal widget that is no form's window: a file or font chooser.
+  QWidget* m = QApplication::activeModalWidget();
+  return m && !dynamic_cast<FinestraQt*>(m);
 }
 
 int64_t BackendQt::Adesso() {

@@ -40,6 +40,7 @@ class BackendQt : public Backend {
   Misura MisuraTesto(const Carattere& f, const std::string& testo, long larghezzaMax) override;
   bool ScegliCarattere(Carattere& f, const std::string& titolo) override;
   bool ScegliFile(RichiestaFile& r) override;
+  bool DialogoModale() override;
   int64_t Adesso() override;
   void DoEvents() override;
   void AttendiInput(Form& f) override;

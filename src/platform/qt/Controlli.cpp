@@ -711,9 +711,9 @@ QWidget* CreaBarra(Controllo&, QWidget* p) {
 // would miss the command ("Salva" finding the cell empty): what is typed in
 // the window's open cell reaches the grid first, as leaving the cell would.
 // The close box of the window does the same before the form is asked.
-void ChiudiCellaInModifica(QWidget* barra) {
+void ChiudiCellaInModifica(QWidget* nellaFinestra) {
   QWidget* editor = QApplication::focusWidget();
-  if (!editor || editor->window() != barra->window()) return;
+  if (!editor || editor->window() != nellaFinestra->window()) return;
   for (QWidget* p = editor->parentWidget(); p; p = p->parentWidget()) {
     auto* v = qobject_cast<QAbstractItemView*>(p);
     if (!v) continue;
@@ -758,7 +758,7 @@ void AggiornaBarra(Controllo& c, QWidget* w, Prop p) {
           const Elemento& e = c->Elem(k);
           if (!e.Enabled || !e.Visible || e.Style == tbrSeparator) return;
           ChiudiCellaInModifica(b);
-          c->Parent().ButtonClick(*c, e.Key);
+          c->Parent().EseguiBottone(*c, e.Key);
         });
       });
       if (QWidget* t = b->widgetForAction(a)) t->setFocusPolicy(Qt::NoFocus);

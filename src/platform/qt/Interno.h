@@ -162,6 +162,11 @@ void ImpostaTemaIcone();
 // icon when the theme has none of them.
 QIcon IconaComando(const std::string& key, const std::string& tema, std::vector<QString>& usate);
 
+// The grid cell being typed into in the window of `nellaFinestra`, if any,
+// hands its text to the grid and closes, as leaving the cell would: before
+// a command that did not come through the cell (a toolbar button, a key).
+void ChiudiCellaInModifica(QWidget* nellaFinestra);
+
 // A toolbar's pictures (and captions) sized to keep to `altezza` pixels.
 void AdattaBarra(QToolBar* b, int altezza);
 

@@ -83,6 +83,10 @@ class Backend {
   // for a flag its handlers set), without spinning.
   virtual void AttendiInput(Form& f);
 
+  // A modal dialog of the window system's own (a file or font chooser) is
+  // up: no form may be shown modeless meanwhile.
+  virtual bool DialogoModale() { return false; }
+
   // Screen size in pixels (and the twips per pixel) as the window system
   // tells it.
   virtual void AggiornaSchermo() {}

@@ -142,7 +142,18 @@ class Form {
   // it, and which then edits the focused text box), then KeyUp. False when
   // KeyDown cancelled the key (or Tab moved the focus): a window system then
   // skips the control's own handling of it (caret moves, clipboard keys).
+  // A disabled form (one whose child window is up) takes no key: false,
+  // and nothing runs.
   bool PremiTasto(int codice, int shift = 0, int carattere = 0);
+  // A toolbar command as the user gives it, by a click on the button or by
+  // the Alt key its tooltip names ("(S) Salva": Alt+S): ButtonClick, unless
+  // the program-wide command filter takes it (see ImpostaFiltroComandi).
+  void EseguiBottone(Controllo& barra, const std::string& key);
+  // The toolbar button whose tooltip names, in brackets at its start, the
+  // letter, digit, "-" or "+" of key code `codice` ("(S) Salva"): true when
+  // a visible toolbar has one, with `barra` and `key` the first that is
+  // visible and enabled (nullptr when every one named is off or hidden).
+  bool BottoneDelTasto(int codice, Controllo*& barra, std::string& key) const;
 
   // ---- event handlers (defaults do nothing)
   virtual void Form_Initialize() {}
@@ -253,6 +264,15 @@ class Form {
 
 // The loaded forms, in load order (the legacy Forms collection).
 const std::vector<Form*>& Forms();
+// A filter every toolbar command passes before it runs (for tools and
+// tests that watch them): true keeps the command from running. Empty (the
+// default) lets all run. Answers the filter it replaced.
+using FiltroComandi = std::function<bool(Form& f, Controllo& barra, const std::string& key)>;
+FiltroComandi ImpostaFiltroComandi(FiltroComandi filtro);
+
+// A modal window is up: a form shown modal, or a dialog of the window
+// system's own. Nothing else may then be shown modeless (error 401).
+bool ModaleAperta();
 
 struct Schermo {
   long Width = 12000, Height = 9000;  // twips

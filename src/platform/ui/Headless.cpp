@@ -167,7 +167,7 @@ void BottoneBarra(Controllo& barra, const std::string& key) {
   Evento evento;
   Elemento& e = barra.Elem(key);
   if (!barra.Attivo() || !e.Enabled || !e.Visible || e.Style == tbrSeparator) return;
-  barra.Parent().ButtonClick(barra, e.Key);
+  barra.Parent().EseguiBottone(barra, e.Key);
 }
 
 void Scegli(Controllo& lista, int indice) {
@@ -179,6 +179,8 @@ void Scegli(Controllo& lista, int indice) {
 
 bool Chiudi(Form& f) {
   Evento evento;
+  // The close box of a disabled window does nothing while its child is up.
+  if (!f.Enabled()) return false;
   return f.Unload(vbFormControlMenu);
 }
 

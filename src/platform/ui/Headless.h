@@ -98,7 +98,7 @@ void RidimensionaColonna(Griglia& g, int col, long larghezza);
 void BottoneBarra(Controllo& barra, const std::string& key);
 // A combo or list item picked with the mouse.
 void Scegli(Controllo& lista, int indice);
-// The window's close box.
+// The window's close box: nothing on a disabled window (false).
 bool Chiudi(Form& f);
 // The window maximised, restored or minimised by its title bar, or resized
 // by its edge (a size below 0 stays), as the window system tells it.

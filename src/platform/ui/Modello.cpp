@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <map>
 #include <thread>
@@ -51,6 +52,12 @@ void DimenticaTimer(Controllo& t) {
 }  // namespace
 
 const std::vector<Form*>& Forms() { return ElencoForm(); }
+
+bool ModaleAperta() {
+  for (const Form* f : ElencoForm())
+    if (f->Caricata() && f->Visible() && f->Modale()) return true;
+  return BackendAttivo().DialogoModale();
+}
 
 Schermo& Screen() {
   static Schermo s;
@@ -713,9 +720,11 @@ bool Form::Unload(int modo) {
 void Form::Show(int modale) {
   Load();
   if (!caricata_) return;
+  bool bloccata = false;
   for (Form* f : ElencoForm())
-    if (f != this && f->modale_ && f->visibile_ && !modale && !visibile_)
-      vb::Solleva(401, "Impossibile visualizzare una form non a scelta obbligatoria quando è visualizzata una form a scelta obbligatoria");
+    if (f != this && f->modale_ && f->visibile_) bloccata = true;
+  if (!modale && !visibile_ && (bloccata || BackendAttivo().DialogoModale()))
+    vb::Solleva(401, "Impossibile visualizzare una form non a scelta obbligatoria quando è visualizzata una form a scelta obbligatoria");
   const bool eraVisibile = visibile_;
   visibile_ = true;
   modale_ = modale != 0;
@@ -840,7 +849,88 @@ Controllo* Form::Successivo(Controllo* da, bool indietro) const {
   return (it + 1) == ordine.end() ? ordine.front() : *(it + 1);
 }
 
+namespace {
+FiltroComandi& Filtro() {
+  static FiltroComandi f;
+  return f;
+}
+}  // namespace
+
+FiltroComandi ImpostaFiltroComandi(FiltroComandi filtro) {
+  FiltroComandi prima = std::move(Filtro());
+  Filtro() = std::move(filtro);
+  return prima;
+}
+
+void Form::EseguiBottone(Controllo& barra, const std::string& key) {
+  if (Filtro() && Filtro()(*this, barra, key)) return;
+  ButtonClick(barra, key);
+}
+
+namespace {
+
+// The character key code `codice` stands for with Alt held: a letter, a
+// digit, "-" or "+" (main keyboard or keypad); 0 for any other key.
+char SegnoDelTasto(int codice) {
+  if ((codice >= vbKeyA && codice <= vbKeyA + 25) || (codice >= vbKey0 && codice <= vbKey0 + 9))
+    return static_cast<char>(codice);
+  if (codice == 109 || codice == 0xBD) return '-';
+  if (codice == 107 || codice == 0xBB) return '+';
+  return 0;
+}
+
+// The tooltip names its keys in brackets at its start, joined by " - ":
+// "(S) Salva", "(-) Precedente nella lista", "(E - F10) Gestione dettaglio".
+bool SuggerimentoNomina(const std::string& t, char segno) {
+  if (t.empty() || t[0] != '(') return false;
+  const size_t fine = t.find(')', 2);
+  if (fine == std::string::npos) return false;
+  for (const std::string& parte : vb::Split(t.substr(1, fine - 1), " - ")) {
+    const std::string p = vb::Trim(parte);
+    if (p.size() == 1 && std::toupper(static_cast<unsigned char>(p[0])) == segno) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Form::BottoneDelTasto(int codice, Controllo*& barra, std::string& key) const {
+  const char segno = SegnoDelTasto(codice);
+  if (!segno) return false;
+  bool nominato = false;
+  for (const auto& c : controlli_) {
+    if (c->tipo() != Tipo::Toolbar || !c->Visible()) continue;
+    for (int i = 1; i <= c->NumElementi(); ++i) {
+      const Elemento& e = c->Elem(i);
+      if (e.Style == tbrSeparator || !SuggerimentoNomina(e.ToolTipText, segno)) continue;
+      nominato = true;
+      if (!c->Attivo() || !e.Visible || !e.Enabled) continue;
+      barra = c.get();
+      key = e.Key;
+      return true;
+    }
+  }
+  // A button that names the key but is off or hidden: the key does nothing.
+  barra = nullptr;
+  key.clear();
+  return nominato;
+}
+
 bool Form::PremiTasto(int codice, int shift, int carattere) {
+  // A disabled window (its child window is up) takes no key at all: not its
+  // preview, not its controls', not the default or cancel button.
+  if (!enabled_ || !caricata_) return false;
+  // Alt with the letter a toolbar button's tooltip names runs that button,
+  // as its click does, before the form sees the key: every button answers
+  // the key it shows, whatever the form's own key handling.
+  if (shift == vbAltMask) {
+    Controllo* barra = nullptr;
+    std::string key;
+    if (BottoneDelTasto(codice, barra, key)) {
+      if (barra) EseguiBottone(*barra, key);
+      return false;
+    }
+  }
   Controllo* c = attivo_;
   int kc = codice;
   if (keyPreview_) Form_KeyDown(kc, shift);

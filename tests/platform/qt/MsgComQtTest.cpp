@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -193,5 +194,46 @@ TEST(MsgComQt, TheButtonEnterPressesIsMarked) {
     for (int i = 0; i < c.bottoni; ++i) EXPECT_EQ(segnati[static_cast<size_t>(i)], i == c.segnato) << "bottone " << i + 1;
     EXPECT_EQ(risposta, c.segnato + 1);
   }
+  ui::ImpostaBackend(nullptr);
+}
+
+// Esc answers a message of one button with that button, as Enter does; a
+// message of two keeps Esc for its second.
+TEST(MsgComQt, EscAnswersAOneButtonMessageWithItsButton) {
+  AvviaQtProva();
+  bool mostrata = false, eraModale = false;
+  auto esc = [&] {
+    frmMsgCom* f = frmMsgCom::Istanza();
+    if (!f || !f->Visible()) return;
+    mostrata = true;
+    QWidget* fin = ui::BackendQt::Finestra(*f);
+    eraModale = QApplication::activeModalWidget() == fin;
+    QWidget* w = QApplication::focusWidget() && QApplication::focusWidget()->window() == fin ? QApplication::focusWidget()
+                                                                                              : fin;
+    QKeyEvent giu(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    QCoreApplication::sendEvent(w, &giu);
+    QKeyEvent su(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    QCoreApplication::sendEvent(w, &su);
+  };
+  // A safety net, bound to a local object: a message Esc left open.
+  QObject rete;
+  bool scaduto = false;
+  QTimer::singleShot(150, esc);
+  QTimer::singleShot(3000, &rete, [&] {
+    if (frmMsgCom* f = frmMsgCom::Istanza(); f && f->Visible()) {
+      scaduto = true;
+      ui::utente::Clicca(f->C("ComEsegui", 0));
+    }
+  });
+  const int risposta = frmMsgCom::msgCom("Inserire la matricola da cercare", "&Ok");
+  EXPECT_TRUE(mostrata);
+  EXPECT_TRUE(eraModale);
+  EXPECT_EQ(risposta, 1);
+  EXPECT_FALSE(scaduto) << "Esc did not answer the message";
+
+  mostrata = false;
+  QTimer::singleShot(150, esc);
+  EXPECT_EQ(frmMsgCom::msgCom("Cancellare la riga?", "&Sì", vb::Variant("&No")), 2);
+  EXPECT_TRUE(mostrata);
   ui::ImpostaBackend(nullptr);
 }

@@ -11,6 +11,8 @@
 
 namespace scenario {
 
+namespace demo = dati::demo;
+
 frmDdtTest* Testata() { return dynamic_cast<frmDdtTest*>(Aperta("frmDdtTest")); }
 frmDdtTest& T() {
   frmDdtTest* f = Testata();
@@ -26,8 +28,6 @@ frmDDTDett& R() {
 
 namespace {
 
-namespace demo = dati::demo;
-
 // The number the new DDT of the day takes: the next after the demo's.
 constexpr long kNuovo = demo::kDdtInterno + 1;
 
@@ -36,6 +36,8 @@ constexpr long kNuovo = demo::kDdtInterno + 1;
 // exit of a box for part of the command. Keys typed before that tick (it
 // comes late on a loaded machine) would lose their box's check.
 bool Quieta(frmDdtTest& f) { return f.Enabled() && !f.C("timComPag").Enabled(); }
+
+}  // namespace
 
 // The header shows a stored DDT of that number.
 bool Mostra(long numero) {
@@ -54,6 +56,14 @@ Passo Cerca(long numero) {
           [numero] { return Mostra(numero); }};
 }
 
+void ScriviRiga(const std::string& articolo, const std::string& quantita) {
+  Digita(R().txt(20), articolo);
+  Tasto(Qt::Key_Tab);
+  Digita(R().txt(30), quantita);
+  Tasto(Qt::Key_Tab);
+  Barra(R().C("tolLinPag"), "Salva");
+}
+
 // Down the lines until the current one is of that article.
 Passo VaiAllArticolo(const std::string& articolo) {
   return {"la riga di " + articolo, [] {},
@@ -65,8 +75,6 @@ Passo VaiAllArticolo(const std::string& articolo) {
           {},
           5000};
 }
-
-}  // namespace
 
 std::vector<Passo> NuovoDdt(const std::string& conto) {
   return {
@@ -158,32 +166,14 @@ std::vector<Passo> Giornata() {
   for (Passo& p : NuovoDdt(demo::kContoCliente1)) passi.push_back(std::move(p));
   for (Passo& p : std::vector<Passo>{
       {"prima riga",
-       [] {
-         Digita(R().txt(20), demo::kArticoloViti);
-         Tasto(Qt::Key_Tab);
-         Digita(R().txt(30), "10");
-         Tasto(Qt::Key_Tab);
-         Barra(R().C("tolLinPag"), "Salva");
-       },
+       [] { ScriviRiga(demo::kArticoloViti, "10"); },
        [] { return R().ogLinPag().Stato() == 2; }},
       {"seconda riga",
-       [] {
-         Digita(R().txt(20), demo::kArticoloPromo);
-         Tasto(Qt::Key_Tab);
-         Digita(R().txt(30), "2");
-         Tasto(Qt::Key_Tab);
-         Barra(R().C("tolLinPag"), "Salva");
-       },
+       [] { ScriviRiga(demo::kArticoloPromo, "2"); },
        [] { return R().ogLinPag().Stato() == 2; },
        {{"Articolo con prezzo in promozione", "Ok"}}},
       {"riga del trapano",
-       [] {
-         Digita(R().txt(20), demo::kArticoloMatricole);
-         Tasto(Qt::Key_Tab);
-         Digita(R().txt(30), "1");
-         Tasto(Qt::Key_Tab);
-         Barra(R().C("tolLinPag"), "Salva");
-       },
+       [] { ScriviRiga(demo::kArticoloMatricole, "1"); },
        [] { return R().ogLinPag().Stato() == 2; }},
       {"lascia la riga nuova", [] { Tasto(Qt::Key_Escape); }, [] { return R().ogLinPag().Stato() == 1; }},
       VaiAllArticolo(demo::kArticoloMatricole),
@@ -225,6 +215,7 @@ std::vector<Passo> Giornata() {
 
 std::vector<Passo> Scenario(const std::string& nome) {
   if (nome == "giornata") return Giornata();
+  if (nome == "figlie") return FinestreFiglie();
   if (nome == "stampa-nuovo") return StampaNuovo();
   if (nome == "stampalista") return StampaDellaLista();
   return ScenarioFinestre(nome);

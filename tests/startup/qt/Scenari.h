@@ -25,10 +25,20 @@ struct Risposta {
   Risposta(std::string t, std::string b, std::string v = {})
       : testo(std::move(t)), bottone(std::move(b)), valore(std::move(v)) {}
   Risposta(std::string t, std::function<void(ui::Form&)> f) : testo(std::move(t)), fai(std::move(f)) {}
+  // A message answered by its button after `f` has run while it waits.
+  Risposta(std::string t, std::string b, std::function<void(ui::Form&)> f)
+      : testo(std::move(t)), bottone(std::move(b)), fai(std::move(f)) {}
   std::string testo;    // a part of the message, or of a window's title
   std::string bottone;  // the caption pressed, without "&"
   std::string valore;   // typed first, in an input box
   std::function<void(ui::Form&)> fai;
+  // A message the step may meet or not: answered when it comes, not
+  // missed when it does not.
+  bool facoltativa = false;
+  Risposta&& Facoltativa() && {
+    facoltativa = true;
+    return std::move(*this);
+  }
 };
 
 struct Passo {
@@ -60,6 +70,9 @@ std::vector<Passo> StampaNuovo();
 // A new DDT begun on the header (reference 0, "Ricerca"), its document type
 // and customer typed, saved: its lines open.
 std::vector<Passo> NuovoDdt(const std::string& conto);
+// The windows the header and the lines open, and what their openers take
+// from the user meanwhile ("figlie").
+std::vector<Passo> FinestreFiglie();
 
 // ---- what the user does, through Qt's input events
 ui::Form* Aperta(const std::string& nome);
@@ -75,5 +88,20 @@ bool BarraAbilitato(ui::Controllo& barra, const std::string& key);
 void Foto(ui::Form& f, const std::string& nome);
 // A line of the result file: its kind, then tab-separated fields.
 void Scrivi(const std::string& tipo, const std::vector<std::string>& campi);
+
+// ---- the header and the lines as the steps find them
+frmDdtTest* Testata();
+frmDdtTest& T();  // raises when the header is not open
+frmDDTDett* Righe();
+frmDDTDett& R();  // raises when the lines are not open
+// The header shows a stored DDT of that number.
+bool Mostra(long numero);
+// A DDT found as the user finds it: year and number typed, "Ricerca".
+Passo Cerca(long numero);
+// Down the lines until the current one is of that article.
+Passo VaiAllArticolo(const std::string& articolo);
+// The article and the quantity typed into the line window's new line, then
+// "Salva".
+void ScriviRiga(const std::string& articolo, const std::string& quantita);
 
 }  // namespace scenario

@@ -190,7 +190,14 @@ void Modali() {
         if (vb::UgualeTesto(SenzaAccesso(b->Caption()), it->bottone)) scelto = b;
       if (!scelto) Errore("il messaggio \"" + testo + "\" non ha il bottone " + it->bottone + " (" + elenco + ")");
       if (inp && scelto && !it->valore.empty()) Digita(f->C("txtValore"), it->valore);
-      attese.erase(it);
+      // What the step does while the message waits, before its answer.
+      if (auto fai = it->fai) {
+        attese.erase(it);
+        fai(*f);
+        if (!f->Caricata() || !f->Visible()) return;
+      } else {
+        attese.erase(it);
+      }
     } else {
       Errore("messaggio inatteso: \"" + testo + "\" [" + elenco + "]");
     }
@@ -303,7 +310,8 @@ void Tick() {
     Abbandona(std::string("verifica non riuscita: ") + e.what());
   }
   if (fatto) {
-    for (const auto& r : s.attese) Errore("messaggio atteso e mai comparso: \"" + r.testo + "\"");
+    for (const auto& r : s.attese)
+      if (!r.facoltativa) Errore("messaggio atteso e mai comparso: \"" + r.testo + "\"");
     s.attese.clear();
     Scrivi("PASSO", {p.nome});
     ++s.passo;

@@ -127,6 +127,14 @@ class Scenario : public ::testing::Test {
     EXPECT_EQ(primo("Select Count(*) As V from LockGest"), "0");
   }
 
+  // The demo company written on a database of the test server.
+  static void CreaDemo(prova::DatabaseServer& server) {
+    dati::GestDatabase db;
+    const std::string k = db.ApriDatabase("", 0, false, false, server.Connessione());
+    dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
+    dati::CreaDittaDemo(db, k);
+  }
+
   prova::CartellaTemp dir_;
   std::string runtime_;
   std::filesystem::path esito_, uscita_, fotoDir_;
@@ -147,15 +155,23 @@ TEST_F(Scenario, TheListPrintedTwiceFromOneShowingOfItsDialog) {
   EXPECT_NE(Leggi(fotoDir_ / "esito.txt").find("PASSO\tSTAMPA di nuovo"), std::string::npos);
 }
 
+TEST_F(Scenario, WindowsUnderTheirChildTakeNothingFromTheUserOrTheMenu) {
+  Esegui("figlie", "", "scenario-figlie");
+  Verifica();
+}
+
+TEST_F(Scenario, WindowsUnderTheirChildOnTheServer) {
+  if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
+  prova::DatabaseServer server;
+  CreaDemo(server);
+  Esegui("figlie", server.Connessione(), "scenario-figlie-server");
+  Verifica();
+}
+
 TEST_F(Scenario, AWorkingDayOnTheServer) {
   if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
   prova::DatabaseServer server;
-  {
-    dati::GestDatabase db;
-    const std::string k = db.ApriDatabase("", 0, false, false, server.Connessione());
-    dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
-    dati::CreaDittaDemo(db, k);
-  }
+  CreaDemo(server);
   Esegui("giornata", server.Connessione(), "scenario-server");
   Verifica();
   VerificaDati(server.Connessione());

@@ -1,0 +1,165 @@
+// A window the program disabled while a child window it opened is up, in
+// real windows: keys sent to it (its own shortcuts with Alt, F10, Enter,
+// Esc, text), its close box and its toolbar reach nothing; clicking it
+// brings the child back to the front; once enabled again it works as before.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QToolBar>
+#include <string>
+#include <vector>
+
+#include "ProvaQt.h"
+#include "platform/qt/BackendQt.h"
+#include "platform/ui/Form.h"
+
+using namespace ui;
+
+namespace {
+
+class Madre : public Form {
+ public:
+  Madre() : Form("frmMadre") {
+    SetCaption("Madre");
+    SetKeyPreview(true);
+    Move(600, 600, 6000, 3000);
+    Crea(Tipo::TextBox, "txt", 10).Move(120, 720, 2400, 315);
+    Crea(Tipo::CommandButton, "cmdOk").SetDefault(true);
+    C("cmdOk").Move(3000, 720, 1200, 400);
+    C("cmdOk").SetCaption("Ok");
+    Controllo& barra = Crea(Tipo::Toolbar, "tolComPag");
+    barra.AggiungiElemento("Cancella", "Cancella").ToolTipText = "(C) Cancella";
+  }
+  std::vector<std::string> eventi;
+  void Form_KeyDown(int& k, int s) override { eventi.push_back("Form_KeyDown " + std::to_string(k) + "/" + std::to_string(s)); }
+  void Click(Controllo& c) override { eventi.push_back("Click " + c.Name()); }
+  void ButtonClick(Controllo&, const std::string& key) override { eventi.push_back("ButtonClick " + key); }
+  void Form_QueryUnload(int&, int modo) override { eventi.push_back("QueryUnload " + std::to_string(modo)); }
+};
+
+class Figlia : public Form {
+ public:
+  Figlia() : Form("frmFiglia") {
+    SetCaption("Figlia");
+    Move(2400, 2400, 5000, 2500);
+    Crea(Tipo::TextBox, "txt", 1).Move(120, 720, 2400, 315);
+  }
+};
+
+template <class F>
+bool Attendi(F condizione, int ms = 3000) {
+  QElapsedTimer t;
+  t.start();
+  while (!condizione() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return condizione();
+}
+
+void Tasto(QWidget* w, int key, Qt::KeyboardModifiers m = Qt::NoModifier, const QString& testo = {}) {
+  QKeyEvent giu(QEvent::KeyPress, key, m, testo);
+  QCoreApplication::sendEvent(w, &giu);
+  QKeyEvent su(QEvent::KeyRelease, key, m, testo);
+  QCoreApplication::sendEvent(w, &su);
+}
+
+void Clic(QWidget* w) {
+  const QPointF p = QRectF(w->rect()).center();
+  QMouseEvent giu(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &giu);
+  QMouseEvent su(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &su);
+}
+
+void Pausa(int ms = 50) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+class FinestraDisabilitataQt : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { prova::AvviaQtProva(); }
+  void SetUp() override {
+    ImpostaBackend(BackendQtAttivo());
+    madre.Show();
+    ASSERT_TRUE(Attendi([&] { return BackendQt::Finestra(madre)->isActiveWindow(); }));
+    madre.C("txt", 10).SetFocus();
+    // As the header does when it opens its lines.
+    madre.SetEnabled(false);
+    figlia.Show();
+    ASSERT_TRUE(Attendi([&] { return BackendQt::Finestra(figlia)->isActiveWindow(); }));
+  }
+  void TearDown() override {
+    for (Form* f : std::vector<Form*>(Forms())) {
+      f->SetEnabled(true);
+      f->Unload();
+    }
+    Pausa(5);
+  }
+  Madre madre;
+  Figlia figlia;
+};
+
+}  // namespace
+
+TEST_F(FinestraDisabilitataQt, KeysSentToItRunNothing) {
+  QWidget* casella = BackendQt::Widget(madre.C("txt", 10));
+  QWidget* fin = BackendQt::Finestra(madre);
+  ASSERT_NE(casella, nullptr);
+  for (QWidget* w : {casella, fin}) {
+    Tasto(w, Qt::Key_C, Qt::AltModifier);
+    Tasto(w, Qt::Key_F10);
+    Tasto(w, Qt::Key_Return, Qt::NoModifier, "\r");
+    Tasto(w, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    Tasto(w, Qt::Key_A, Qt::NoModifier, "a");
+  }
+  Pausa();
+  EXPECT_TRUE(madre.eventi.empty()) << madre.eventi.front();
+  EXPECT_EQ(madre.C("txt", 10).Text(), "");
+  EXPECT_EQ(Screen().ActiveForm, &figlia);
+
+  // The child closed and the window enabled: its keys work again.
+  figlia.Unload();
+  madre.SetEnabled(true);
+  madre.SetFocus();
+  ASSERT_TRUE(Attendi([&] { return fin->isActiveWindow(); }));
+  Tasto(casella, Qt::Key_C, Qt::AltModifier);
+  Pausa();
+  Tasto(casella, Qt::Key_F10);
+  Pausa();
+  EXPECT_EQ(madre.eventi, (std::vector<std::string>{"ButtonClick Cancella", "Form_KeyDown 121/0"}));
+}
+
+TEST_F(FinestraDisabilitataQt, ItsCloseBoxAndToolbarDoNothingAndAClickBringsTheChildBack) {
+  QWidget* fin = BackendQt::Finestra(madre);
+  fin->close();
+  Pausa();
+  EXPECT_TRUE(madre.Caricata());
+  EXPECT_TRUE(fin->isVisible());
+
+  auto* barra = qobject_cast<QToolBar*>(BackendQt::Widget(madre.C("tolComPag")));
+  ASSERT_NE(barra, nullptr);
+  QWidget* bottone = barra->widgetForAction(barra->actions().front());
+  ASSERT_NE(bottone, nullptr);
+  Clic(bottone);
+  barra->actions().front()->trigger();
+  Pausa();
+  EXPECT_TRUE(madre.eventi.empty()) << madre.eventi.front();
+
+  // The user reaches the disabled window: the child takes the keyboard.
+  fin->activateWindow();
+  EXPECT_TRUE(Attendi([&] { return BackendQt::Finestra(figlia)->isActiveWindow(); }));
+  EXPECT_EQ(Screen().ActiveForm, &figlia);
+
+  figlia.Unload();
+  madre.SetEnabled(true);
+  Pausa();
+  fin->close();
+  Pausa();
+  EXPECT_FALSE(madre.Caricata());
+  EXPECT_EQ(madre.eventi, (std::vector<std::string>{"QueryUnload 0"}));
+}
