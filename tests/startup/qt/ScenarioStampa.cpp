@@ -19,20 +19,9 @@ namespace demo = dati::demo;
 // The number the new DDT takes: the next after the demo's.
 constexpr long kNuovo = demo::kDdtInterno + 1;
 
-bool Mostra(long numero) {
-  frmDdtTest* f = Testata();
-  return f && f->Enabled() && f->ogComPag().oiFlagOpe() == 1 && f->txt(10).Text() == std::to_string(numero);
-}
-
 Passo Riga(const std::string& articolo, const std::string& qta) {
   return {"riga di " + articolo,
-          [articolo, qta] {
-            Digita(R().txt(20), articolo);
-            Tasto(Qt::Key_Tab);
-            Digita(R().txt(30), qta);
-            Tasto(Qt::Key_Tab);
-            Barra(R().C("tolLinPag"), "Salva");
-          },
+          [articolo, qta] { ScriviRiga(articolo, qta); },
           [] { return R().ogLinPag().Stato() == 2; }};
 }
 
