@@ -181,11 +181,13 @@ TEST_F(StampaDdtProgramma, TheFileSavedForStaDdtIsWrittenAndAFailureKeepsTheRequ
   dir_.Scrivi("velnor.ini", dir_.Leggi("velnor.ini") + "[StaDDT]\nFileName=" + dir_.Percorso("manca/ddt.pdf") + "\n");
   Cerca(f);
   f.ButtonComando("Stampa");
-  // Not refused as a print still running. (A print program that has
-  // already ended with its failure when the program asks whether it
-  // started draws "non è partito correttamente": its exit code, not its
-  // start, is what the menu tells.)
-  for (const auto& m : messaggi_) EXPECT_EQ(m.find("già in esecuzione"), std::string::npos) << m;
+  // Not refused as a print still running, and not told as a program that
+  // never started: one that reached the menu and ended with its failure
+  // before the program asked has started all the same.
+  for (const auto& m : messaggi_) {
+    EXPECT_EQ(m.find("già in esecuzione"), std::string::npos) << m;
+    EXPECT_EQ(m.find("non è partito correttamente"), std::string::npos) << m;
+  }
   AttendiStampa();
   EXPECT_TRUE(EventoDa("MsgBox Stampa del DDT 2026/3 non riuscita")) << Eventi();
   EXPECT_EQ(Valore("Select Count(*) as N from DocDaElab", "N"), "1");

@@ -983,7 +983,10 @@ int ServerMenu::StatoPartito(const std::string&) {
   for (auto it = lanci_.rbegin(); it != lanci_.rend() && !l; ++it)
     if ((*it)->stampa) l = it->get();
   if (!l || !l->errore.empty()) return 2;
-  if (l->terminato) return l->codice == 0 ? 0 : 2;
+  // A program that reached the menu has started, whatever its end: its
+  // failure is the print program's own to tell (its message window), and a
+  // fast failure must not read as a program that never came up.
+  if (l->terminato) return (l->codice == 0 || l->pidConnesso != 0) ? 0 : 2;
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - l->inizio);
   const long attesa = vb::FunzioniComuni::Istanza().ValLong(vb::Variant(Ini("Stampa", "AttesaAvvio", "500")));
   if (l->connesso || ms.count() >= attesa) return 0;

@@ -91,8 +91,11 @@ std::vector<Passo> NuovoDdt(const std::string& conto) {
          Digita(T().txt(80), conto);
          Tasto(Qt::Key_Tab);
        },
-       // A customer without declarations of intent: no look-up opens.
-       [] { return !T().lab(80).Caption().empty(); }},
+       [] { return !T().lab(80).Caption().empty(); },
+       // Only the demo's customer with declarations of intent opens their
+       // look-up; for the others none opens.
+       conto == demo::kContoCliente3 ? std::vector<Risposta>{{"Dichiarazioni d'intento", "Esc"}}
+                                     : std::vector<Risposta>{}},
       {"salva il nuovo DDT", [] { Barra(T().C("tolComPag"), "Salva"); }, [] { return Righe() != nullptr; }},
   };
 }
