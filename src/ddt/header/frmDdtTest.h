@@ -112,6 +112,8 @@ class frmDdtTest : public ui::Form {
   // window (which ends it when it closes).
   bool EseguiComando(const std::string& psKey);
   bool RileggiSeCambiato();
+  // The deferred step of the last command, run now when it is still due.
+  void PassoRinviato();
   // The end of a command: default pointer, the deferred step armed.
   void FineComando();
   // The toolbar and the framework's last step, at the end of the load.
@@ -344,6 +346,7 @@ class frmDdtTest : public ui::Form {
   // ---- events of the control model
   void Form_Load() override;
   void Form_KeyDown(int& KeyCode, int Shift) override;
+  void Form_PrimaDelTasto(int KeyCode, int Shift) override;
   void Form_Activate() override;
   void Form_KeyPress(int& KeyAscii) override;
   void Form_QueryUnload(int& Cancel, int UnloadMode) override;
@@ -381,6 +384,9 @@ class frmDdtTest : public ui::Form {
   int16_t miChiudiFrm = 0;
   std::string msCtlAttivo;
   int16_t miTxtRientro = -1;
+  // A box the user entered while a command's deferred step was still due
+  // (its entry left alone then): entered at that step, -1 none.
+  int16_t miFuocoRinviato = -1;
   bool mbScaricato = false;
   bool mbComandoInCorso = false;
   std::string msTastoInCorso;

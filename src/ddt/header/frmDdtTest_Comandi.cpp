@@ -100,6 +100,9 @@ void frmDdtTest::Form_Activate() {
 }
 
 bool frmDdtTest::EseguiComando(const std::string& psKey) {
+  // A click that came before the last command's deferred step: the step
+  // first, so that the box the user went into is checked as it is left.
+  PassoRinviato();
   barre::BarraRecord& barra = ogComPag();
   // A command that depends on the DDT's state acts on the state stored:
   // read again when it moved, and refused when the command no longer
@@ -177,20 +180,50 @@ void frmDdtTest::FineComando() {
 }
 
 void frmDdtTest::timComPag_Timer() {
+  const int16_t rinviato = miFuocoRinviato;
+  miFuocoRinviato = -1;
   try {
     mbComandoInCorso = false;
     C("timComPag").SetEnabled(false);
-    if (miTxtRientro < 0) return;
-    if (vb::UgualeTesto(msCtlAttivo, "txt") && ui::Screen().ActiveForm == this) {
-      ui::Controllo* attivo = ActiveControl();
-      if (attivo && vb::UgualeTesto(attivo->Name(), msCtlAttivo) && attivo->Index() == miTxtRientro)
-        txt_GotFocus(attivo->Index());
+    bool rientrato = false;
+    if (miTxtRientro >= 0) {
+      if (vb::UgualeTesto(msCtlAttivo, "txt") && ui::Screen().ActiveForm == this) {
+        ui::Controllo* attivo = ActiveControl();
+        if (attivo && vb::UgualeTesto(attivo->Name(), msCtlAttivo) && attivo->Index() == miTxtRientro) {
+          txt_GotFocus(attivo->Index());
+          rientrato = true;
+        }
+      }
+      msCtlAttivo.clear();
+      miTxtRientro = -1;
     }
-    msCtlAttivo.clear();
-    miTxtRientro = -1;
+    // The user went into another box before this step (on a loaded machine
+    // the tick comes late): it is entered now, so that its exit checks what
+    // is typed there instead of finding no entry to compare with.
+    if (!rientrato && rinviato >= 0 && ui::Screen().ActiveForm == this) {
+      ui::Controllo* attivo = ActiveControl();
+      if (attivo && vb::UgualeTesto(attivo->Name(), "txt") && attivo->Index() == rinviato) txt_GotFocus(rinviato);
+    }
   } catch (...) {
     msCtlAttivo.clear();
     miTxtRientro = -1;
+    MostraErrore(std::current_exception());
+  }
+}
+
+void frmDdtTest::PassoRinviato() {
+  if (ui::Controllo* t = Trova("timComPag"); t && t->Enabled() && !mbScaricato) timComPag_Timer();
+}
+
+void frmDdtTest::Form_PrimaDelTasto(int KeyCode, int Shift) {
+  try {
+    // A key typed before the last command's deferred step finds the command
+    // over: the step runs first, as it would have on an idle machine.
+    PassoRinviato();
+    // A command key acts on the state stored, not on a stale one: a
+    // button the stored state enables (or disables) is found so.
+    if (Shift == ui::vbAltMask && KeyCode > 18 && !(KeyCode >= '1' && KeyCode <= '6')) RileggiSeCambiato();
+  } catch (...) {
     MostraErrore(std::current_exception());
   }
 }
@@ -209,9 +242,6 @@ void frmDdtTest::Form_KeyDown(int& KeyCode, int Shift) {
       ButtonComando("Ricerca");
       return;
     }
-    // A command key acts on the state stored, not on a stale one: a
-    // button the stored state enables (or disables) is found so.
-    if (Shift == ui::vbAltMask && KeyCode > 18 && !(KeyCode >= '1' && KeyCode <= '6')) RileggiSeCambiato();
     if (Shift == ui::vbAltMask && KeyCode >= '1' && KeyCode <= '6') {
       ui::Controllo* dati = HaBarra() ? ogComPag().PicDettaglio() : nullptr;
       if (dati && dati->Enabled()) {

@@ -89,7 +89,10 @@ void frmDdtTest::txt_GotFocus(int Index) {
   const bool statoVuoto = FC().Vuoto(vb::Variant(txt(110).Text()));
   const int primoDato = statoVuoto ? 30 : 220;
   // A box that takes the focus in the middle of a command is left alone.
-  if (mbComandoInCorso && Index != 10 && Index != primoDato) return;
+  if (mbComandoInCorso && Index != 10 && Index != primoDato) {
+    miFuocoRinviato = static_cast<int16_t>(Index);
+    return;
+  }
 
   ui::Controllo& t = txt(Index);
   // The number of a new DDT is typed over a blank box.

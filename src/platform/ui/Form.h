@@ -165,6 +165,10 @@ class Form {
   virtual void Form_Terminate() {}
   virtual void Form_Resize() {}
   virtual void Form_KeyDown(int& KeyCode, int Shift) { (void)KeyCode; (void)Shift; }
+  // Before every key the window takes, its toolbar's keys included (they
+  // run their button before Form_KeyDown sees them): a window with a step
+  // still due, or a state to check against the database, does it here.
+  virtual void Form_PrimaDelTasto(int KeyCode, int Shift) { (void)KeyCode; (void)Shift; }
   virtual void Form_KeyPress(int& KeyAscii) { (void)KeyAscii; }
   virtual void Form_KeyUp(int& KeyCode, int Shift) { (void)KeyCode; (void)Shift; }
   virtual void Form_Click() {}

@@ -920,6 +920,8 @@ bool Form::PremiTasto(int codice, int shift, int carattere) {
   // A disabled window (its child window is up) takes no key at all: not its
   // preview, not its controls', not the default or cancel button.
   if (!enabled_ || !caricata_) return false;
+  Form_PrimaDelTasto(codice, shift);
+  if (!enabled_ || !caricata_) return false;
   // Alt with the letter a toolbar button's tooltip names runs that button,
   // as its click does, before the form sees the key: every button answers
   // the key it shows, whatever the form's own key handling.

@@ -369,3 +369,30 @@ TEST_F(Comandi, F9SwitchesTheArticleSearchOfTheLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// A user faster than the command's deferred step (a loaded machine delays
+// its tick): the document type and customer typed and left before the tick
+// are checked and decoded all the same, as on an idle machine.
+TEST_F(Comandi, BoxesTypedBeforeTheDeferredStepAreCheckedAllTheSame) {
+  frmDdtTest& f = Pronta();
+  ASSERT_TRUE(ui::utente::Fuoco(f.txt(10)));
+  ui::utente::Digita(f.txt(10), "0");
+  f.ButtonComando("Ricerca");
+  ASSERT_EQ(f.ogComPag().oiFlagOpe(), 2);
+  ASSERT_TRUE(Armato(f));
+  // No tick: the user clicks into the type and types on.
+  ASSERT_TRUE(ui::utente::Fuoco(f.txt(40)));
+  ui::utente::Digita(f.txt(40), dati::demo::kDocDdt);
+  ui::utente::Premi(f, ui::vbKeyTab);
+  ASSERT_TRUE(ui::utente::Fuoco(f.txt(80)));
+  ui::utente::Digita(f.txt(80), dati::demo::kContoCliente1);
+  ui::utente::Premi(f, ui::vbKeyTab);
+  EXPECT_FALSE(Armato(f));
+  EXPECT_FALSE(f.lab(40).Caption().empty());
+  EXPECT_FALSE(f.lab(80).Caption().empty());
+  EXPECT_NE(f.lab(80).Caption(), "** INESISTENTE **");
+}
+
+}  // namespace
