@@ -169,6 +169,7 @@ int MsgErr(const vb::Variant& pvError, const vb::Variant& pverr, const std::stri
       descrizione = e.Description();
       origine = e.Source();
     } catch (...) {
+      // Not one of ours: number 0, no description, as the caller expects.
     }
   }
   std::string errore = pvError.IsMissing() ? descrizione + (origine.empty() ? "" : " - " + origine)

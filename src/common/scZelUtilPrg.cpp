@@ -82,6 +82,7 @@ void PreparaAiuti(double pdRisVidHelp) {
   try {
     lib.FinestraAttiva().odRisVid = pdRisVidHelp;
   } catch (...) {
+    // No help window yet: it takes the scale when it opens.
   }
   std::shared_ptr<void> dao = g.goDbDao;
   lib.Inizializza(g.gfrmPrincipale, g.goMenuClient, g.goContesto, g.goDbAzienda,
@@ -96,5 +97,6 @@ void PreparaAiuti(double pdRisVidHelp) {
       f.oiSpostaCurs = vb::FunzioniComuni::Istanza().ValInt(sposta, true, true);
     }
   } catch (...) {
+    // Personal settings unreadable: the help keeps its defaults.
   }
 }

@@ -41,6 +41,8 @@ void ChiudiSilenzioso(std::string& k) {
   try {
     if (gRs && gRs->Esiste(k)) gRs->ChiudiRecordset(k);
   } catch (...) {
+    // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+    // release.
   }
   k.clear();
 }

@@ -242,6 +242,7 @@ void frmSpeseDoc::SetoiAbilRW(int16_t v) {
   try {
     if (comlin_) comlin_->NumChiave(v);
   } catch (...) {
+    // The command bar may not be built yet (before Load); the mode is kept in miAbilRW.
   }
 }
 

@@ -392,6 +392,8 @@ std::string frmDDtDeLiv::ButtonComando(const std::string& psKey) {
       if (ris.empty() && txt(30).PuoFuoco()) mainDdt::DaiFocus(txt(30));
       else if (ui::Controllo* c = p.CtrlIniziale()) mainDdt::DaiFocus(*c);
     } catch (...) {
+      // Focus only: a box that cannot take it now (hidden, disabled, the window closing) leaves it
+      // where it is.
     }
   }
   if (!mbChiusura && Caricata()) timLinPag().SetEnabled(true);
@@ -648,6 +650,7 @@ void frmDDtDeLiv::Form_Unload(int& Cancel) {
       try {
         CalcTotDocum();
       } catch (...) {
+        // The totals strip only; the error that kept the editor open is the one shown.
       }
       return;
     }

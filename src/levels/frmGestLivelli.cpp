@@ -417,6 +417,8 @@ void frmGestLivelli::Form_KeyDown(int& KeyCode, int Shift) {
       if (a && Nome(a->Name(), "txt")) txt_LostFocus(a->Index());
       else if (a && Nome(a->Name(), "txtLiv")) txtLiv_LostFocus(a->Index());
     } catch (...) {
+      // Focus only: a box that cannot take it now (hidden, disabled, the window closing) leaves it
+      // where it is.
     }
     KeyCode = 0;
     comOk_Click();

@@ -159,6 +159,8 @@ void frmGestLivelli::PrepMask() {
   try {
     if (t1.PuoFuoco()) t1.SetFocus();
   } catch (...) {
+    // Focus only: a box that cannot take it now (hidden, disabled, the window closing) leaves it
+    // where it is.
   }
   miRigaCor = 1;
   miColCor = 1;

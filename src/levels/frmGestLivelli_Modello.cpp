@@ -175,6 +175,8 @@ void frmGestLivelli::PrepVetLiv() {
     try {
       if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
     if (msQta.empty()) Dimensiona(K1(), K2());
   }

@@ -123,6 +123,8 @@ void FrmEleLottiForn::CaricaLista() {
     try {
       if (mgRiga->Esiste(msKeyRiga)) mgRiga->ChiudiRecordset(msKeyRiga);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
     msKeyRiga.clear();
   }
@@ -155,6 +157,8 @@ void FrmEleLottiForn::ComDuplica_Click() {
         try {
           if (rs.Esiste(*k)) rs.ChiudiRecordset(*k);
         } catch (...) {
+          // Tidying up: a recordset already closed, or whose connection is lost, has nothing left
+          // to release.
         }
         k->clear();
       }
@@ -217,6 +221,8 @@ void FrmEleLottiForn::Form_Unload(int&) {
   try {
     if (!msKeyRiga.empty() && mgRiga && mgRiga->Esiste(msKeyRiga)) mgRiga->ChiudiRecordset(msKeyRiga);
   } catch (...) {
+    // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+    // release.
   }
   msKeyRiga.clear();
   if (!ofrmTest || mbRichiamato) return;
@@ -224,6 +230,7 @@ void FrmEleLottiForn::Form_Unload(int&) {
   try {
     ofrmTest->DopoGestEleLottiForn(mbOk, msLotto, miNrProgLotto);
   } catch (...) {
+    // The other window may be going already; this one's own closing must still finish.
   }
 }
 

@@ -223,6 +223,8 @@ void frmCercaMatr::Form_Unload(int&) {
     Dati(*this).SetRecordset(nullptr);
     if (!msChiaveRs.empty() && mgRecDat && mgRecDat->Esiste(msChiaveRs)) mgRecDat->ChiudiRecordset(msChiaveRs);
   } catch (...) {
+    // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+    // release.
   }
   msChiaveRs.clear();
   ui::Form* apritore = ofrmTest;
@@ -232,6 +234,7 @@ void frmCercaMatr::Form_Unload(int&) {
     std::vector<vb::Variant> a{vb::Variant(mbAgg)};
     apritore->ChiamaPerNome("DopoCercaMatr", a);
   } catch (...) {
+    // The other window may be going already; this one's own closing must still finish.
   }
 }
 

@@ -102,6 +102,8 @@ void frmLisPartLot::ImpostaGriglia() {
       try {
         if (mgRecDat->Esiste(msRecDat)) mgRecDat->ChiudiRecordset(msRecDat);
       } catch (...) {
+        // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+        // release.
       }
       msRecDat.clear();
     }
@@ -156,6 +158,8 @@ void frmLisPartLot::Form_Unload(int&) {
   try {
     if (!msRecDat.empty() && mgRecDat && mgRecDat->Esiste(msRecDat)) mgRecDat->ChiudiRecordset(msRecDat);
   } catch (...) {
+    // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+    // release.
   }
   msRecDat.clear();
   membri::Richiama(ofrmTest, "DopoCercaPartita", {vb::Variant(mbOk)});

@@ -143,6 +143,7 @@ void frmMatrArt::FineAttesa() {
     try {
       ofrm->ScriviPerNome("obInRichMatr", vb::Variant(false));
     } catch (...) {
+      // The other window may be going already; this one's own closing must still finish.
     }
   }
   // The waiting window waits on this one being shown.

@@ -152,6 +152,8 @@ void frmMovTracc::ChiudiTrans(bool pbConferma) {
   try {
     utilprg::TransAnnulla(0, -1, nullptr, -1, "");
   } catch (...) {
+    // On an error's way out: that error is the one reported; a transaction that cannot be rolled
+    // back either is dropped with its connection.
   }
 }
 
@@ -331,6 +333,7 @@ void frmMovTracc::PersColonne() {
     try {
       pag.LargColonna(std::string(c), l);
     } catch (...) {
+      // A column the query lacks keeps its default width.
     }
   }
   for (const char* c : {"GruppoCliFor", "MastroCliFor", "ContoCliFor", "GruppoProd", "MastroProd", "ContoProd",
@@ -339,6 +342,7 @@ void frmMovTracc::PersColonne() {
     try {
       pag.NascondiColonna(std::string(c));
     } catch (...) {
+      // A column the query lacks has nothing to hide.
     }
   }
 }

@@ -154,6 +154,7 @@ void frmPartLottoDiv::Form_Unload(int&) {
       mfrmLista->ofrmTest = nullptr;
       mfrmLista->Unload();
     } catch (...) {
+      // The other window may be going already; this one's own closing must still finish.
     }
   }
   membri::Richiama(ofrmDett, "DopoPartLotti");

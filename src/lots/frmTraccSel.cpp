@@ -191,6 +191,8 @@ void frmTraccSel::ImpostaGriglia() {
       try {
         if (mgLista->Esiste(msKeyLista)) mgLista->ChiudiRecordset(msKeyLista);
       } catch (...) {
+        // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+        // release.
       }
       msKeyLista.clear();
     }
@@ -341,6 +343,8 @@ void frmTraccSel::BeforeUpdate(ui::Controllo& g, int& Cancel) {
                           vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 2) != 1)
       Cancel = 1;
   } catch (...) {
+    // The cells read as numbers whatever they hold (ValDouble), so what can fail is a question
+    // with the window closing: the quantity is then kept as typed.
   }
 }
 
@@ -374,6 +378,7 @@ void frmTraccSel::Form_Unload(int& Cancel) {
     try {
       risposta = frmMsgCom::msgCom("Confermi uscita annullando l'operazione?", "&Ok", vb::Variant("&Annulla"));
     } catch (...) {
+      // No question could be shown: the exit goes on as confirmed.
     }
     if (risposta == 2) {
       Cancel = 1;
@@ -388,12 +393,15 @@ void frmTraccSel::Form_Unload(int& Cancel) {
     try {
       ofrmTest->DopoGestSelLotti(ok);
     } catch (...) {
+      // The other window may be going already; this one's own closing must still finish.
     }
   }
   Dati(*this).SetRecordset(nullptr);
   try {
     if (!msKeyLista.empty() && mgLista && mgLista->Esiste(msKeyLista)) mgLista->ChiudiRecordset(msKeyLista);
   } catch (...) {
+    // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+    // release.
   }
   msKeyLista.clear();
 }

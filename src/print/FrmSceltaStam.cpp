@@ -222,6 +222,7 @@ void FrmSceltaStam::Form_Load() {
     try {
       RisVid::ScalaForm(*this, 0, fattore, {});
     } catch (...) {
+      // Scaling is cosmetic: without it the window keeps its designed sizes.
     }
   }
   // A new loading starts from the design choices (no handler writes them
@@ -548,6 +549,7 @@ void FrmSceltaStam::Form_KeyDown(int& KeyCode, int Shift) {
       KeyCode = 0;
     }
   } catch (...) {
+    // Enter moves the focus only; a box that cannot take it leaves it where it is.
   }
 }
 

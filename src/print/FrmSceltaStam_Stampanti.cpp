@@ -35,6 +35,7 @@ std::string NomePdf() {
     const auto si = [](const char* n) { return vb::UgualeTesto(vb::Trim(ComLock::LeggiParMenu(n).ToString()), "S"); };
     if (!si("UsaPdfCreator") && si("UsaPdf995")) return "PDF995";
   } catch (...) {
+    // Parameters unreadable: the default PDF printer.
   }
   return "PDFCreator";
 }
@@ -131,6 +132,7 @@ void FrmSceltaStam::RiempiGriglie() {
   try {
     sistema = Serv().Stampanti();
   } catch (...) {
+    // No printer list from the system: the grid shows only the company's printers.
   }
   ui::FlexGrid& g = GriPri();
   LarghezzeGriglia(g, 45, 15);
@@ -164,6 +166,7 @@ void FrmSceltaStam::SelStampante(bool pbUsaDef) {
     try {
       AziendaUtilStampe::LeggiStampanteDef(nome, mancante, porta);
     } catch (...) {
+      // No default printer stored: the choice stays empty and is asked below.
     }
   }
   o.ScriviOpzione("NumCassetto", 12, vb::Variant(0));
@@ -184,6 +187,7 @@ void FrmSceltaStam::SelStampante(bool pbUsaDef) {
     try {
       if (vb::UgualeTesto(Serv().LeggiParEmail("UsaPdf995").ToString(), "S")) pdf = "PDF995";
     } catch (...) {
+      // Parameters unreadable: the default PDF printer.
     }
     bool installata = false;
     for (const stampa::Stampante& p : Serv().Stampanti())
@@ -228,6 +232,7 @@ void FrmSceltaStam::ComUsaDef_Click() {
       }
       SelStampante(true);
     } catch (...) {
+      // The choice stays as it was; the user picks the printer by hand.
     }
   } else if (C("OptStampaSu", 3).Value() != 0) {
     std::string nome, mancante, porta;

@@ -159,6 +159,7 @@ void FrmVStampa::imaMuovi_Click(int Index) {
     C("vscPosVert").SetValue(0);
     C("hscPosOri").SetValue(0);
   } catch (...) {
+    // The scroll bars only; the page still moves below.
   }
   try {
     // The newest page is kept the moment the user moves away from it.
@@ -293,6 +294,7 @@ void FrmVStampa::Form_Load() {
   try {
     RisVid::ScalaForm(*this, 0, fattore, {});
   } catch (...) {
+    // Scaling is cosmetic: without it the window keeps its designed sizes.
   }
 }
 

@@ -72,6 +72,7 @@ void frmStampaInCorso::Form_Load() {
   try {
     RisVid::ScalaForm(*this, 0, fattore, {vb::Variant("picLogo"), vb::Variant(-1), vb::Variant(2)});
   } catch (...) {
+    // Scaling is cosmetic: without it the window keeps its designed sizes.
   }
 }
 

@@ -34,6 +34,7 @@ struct Clessidra {
     try {
       FunVarie::Clessidra(0);
     } catch (...) {
+      // The hourglass is cosmetic, and a destructor must not throw.
     }
   }
   Clessidra(const Clessidra&) = delete;
@@ -103,6 +104,8 @@ vb::Variant PrepDocApp(const std::string& psTipo, const std::string& psTestoDoc,
   try {
     SvuotaTutte(piAnno, plNumRif);
   } catch (...) {
+    // Working rows left over are emptied again when the document is next opened; the lock must go
+    // regardless.
   }
   ComLock::SbloccaDoc(&psChiaveLock, -1);
   return false;

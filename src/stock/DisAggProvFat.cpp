@@ -233,6 +233,8 @@ void RestituisciOrdine(const Fonte& o, int16_t piAnno, int32_t plNumRif, bool pb
     try {
       utilprg::TransAnnulla(0, -1, nullptr, -1, "");
     } catch (...) {
+      // On an error's way out: that error is the one reported; a transaction that cannot be rolled
+      // back either is dropped with its connection.
     }
     throw;
   }
@@ -307,6 +309,8 @@ int16_t DisAggOrdVen(const std::vector<Fonte>& fonti, const std::string& psTipoD
       try {
         if (G().goRecLock) G().goRecLock->ChiudiRecordset(chiave);
       } catch (...) {
+        // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+        // release.
       }
       chiavi.erase(chiavi.begin() + static_cast<long>(i - 1));
       sblocca();

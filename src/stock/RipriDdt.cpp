@@ -205,6 +205,7 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
     if (aperto) avanz.Chiudi(true);
     if (!ks.empty()) m.rs.ChiudiRecordset(ks);
   } catch (...) {
+    // Tidying up at the end: the hourglass, the progress bar and the recordset hold no data.
   }
 }
 

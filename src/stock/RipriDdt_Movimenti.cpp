@@ -113,6 +113,8 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
           try {
             Trans(utilprg::TransAnnulla);
           } catch (...) {
+            // On an error's way out: that error is the one reported; a transaction that cannot be
+            // rolled back either is dropped with its connection.
           }
         }
         const long codice = Fc().CodiceErrore(err.Number());
@@ -170,6 +172,8 @@ void CancMovim(int16_t& piAnno, int32_t& plNumReg, std::string& psChiaveLock, bo
       try {
         m.rs.ChiudiRecordset(*k);
       } catch (...) {
+        // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+        // release.
       }
       k->clear();
     }

@@ -42,6 +42,8 @@ inline void ChiudiSilenzioso(dati::GestRecordset& rs, std::string& k) {
   try {
     rs.ChiudiRecordset(k);
   } catch (...) {
+    // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+    // release.
   }
   k.clear();
 }

@@ -460,6 +460,8 @@ bool frmDdtTest::CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMov
           try {
             if (!k->empty()) rs.ChiudiRecordset(*k);
           } catch (...) {
+            // Tidying up: a recordset already closed, or whose connection is lost, has nothing left
+            // to release.
           }
         }
         if (esito != 0) return esito;

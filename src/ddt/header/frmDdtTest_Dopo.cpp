@@ -153,6 +153,8 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
         try {
           utilprg::TransAnnulla(0, -1, nullptr, -1, "");
         } catch (...) {
+          // On an error's way out: that error is the one reported; a transaction that cannot be
+          // rolled back either is dropped with its connection.
         }
       }
       barra.SetTransPropria(-1);

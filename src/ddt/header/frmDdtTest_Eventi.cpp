@@ -109,6 +109,7 @@ void frmDdtTest::txt_GotFocus(int Index) {
         ogComPag().CampoGotFocusDati(col, vb::Variant(""), vb::Variant(""), true);
         preparato = true;
       } catch (...) {
+        // The bar does not bind this box: the plain entry below prepares it.
       }
     }
     // A box the bar does not bind (the visible copies of page 4).
@@ -116,6 +117,8 @@ void frmDdtTest::txt_GotFocus(int Index) {
       try {
         vb::FunzioniComuniUi::EntraCampo(t, 10, {}, vb::Missing, ui::vbWindowBackground);
       } catch (...) {
+        // Focus only: a box that cannot take it now (hidden, disabled, the window closing) leaves
+        // it where it is.
       }
     }
   }
@@ -194,6 +197,7 @@ void frmDdtTest::txt_LostFocus(int Index) {
       const std::string col = ogComPag().CampoGotFocus(t);
       ogComPag().CampoLostFocus(col, vb::Variant(""), vb::Variant(""));
     } catch (...) {
+      // A box the bar does not bind has no exit of its own.
     }
   }
 
@@ -330,6 +334,7 @@ void frmDdtTest::Cob_Click(int Index) {
       default: break;
     }
   } catch (...) {
+    // A combo whose hidden box is missing: nothing to copy the choice to.
   }
 }
 

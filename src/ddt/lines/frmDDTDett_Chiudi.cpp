@@ -153,6 +153,8 @@ void frmDDTDett::Form_Unload(int& Cancel) {
           UtilDocFattGest::SvuotaApp(AnnoDoc(), NumRifDoc(), g.gsTabDettApp, g.gsTabLivApp, vb::Missing, true,
                                      g.gsTabMatrApp, g.gsTabRintracciaApp);
         } catch (...) {
+          // The commit went through; working rows left over are emptied again when the DDT is next
+          // opened.
         }
       if (!richiamato)
         if (ProtSottoForm* o = mpOpener) try {

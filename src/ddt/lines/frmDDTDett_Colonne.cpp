@@ -95,6 +95,7 @@ void Passo(F&& f) {
   try {
     f();
   } catch (...) {
+    // See above: a column the grid lacks is skipped.
   }
 }
 

@@ -27,6 +27,7 @@ void Ignora(F&& f) {
   try {
     f();
   } catch (...) {
+    // See above: the steps after it still run.
   }
 }
 

@@ -229,21 +229,25 @@ void frmDDTDett::IncollaDett() {
     if (ui::DatiControllo& d = datRiga(); d.Recordset() && d.Recordset()->RecordCount() > 0)
       d.Recordset()->SetAbsolutePosition(std::min<long>(t, d.Recordset()->RecordCount() - 1));
   } catch (...) {
+    // The pasted rows are saved; only the grid's position is lost.
   }
   try {
     AzzeraCopiaTaglia();
   } catch (...) {
+    // The pasted rows are saved; a copy buffer not cleared is cleared by the next copy.
   }
   miCopiaTaglia = 0;
   try {
     AbilitaIncolla(*this, false);
   } catch (...) {
+    // The pasted rows are saved; only the command's state is stale.
   }
   miNoEventiGriglia = 0;
   try {
     ui::DoEvents();
     p.Rileggi();
   } catch (...) {
+    // The pasted rows are saved; the grid shows them at its next reading.
   }
   FunVarie::Clessidra(0);
 }

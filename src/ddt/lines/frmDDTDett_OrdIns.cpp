@@ -140,6 +140,8 @@ void frmDDTDett::OrdInsNuovaRiga() {
       if (HaPagina())
         if (ui::Controllo* c = ogLinPag().CtrlFuoco()) vb::FunzioniComuniUi::ImpostaFuoco(*c, true);
     } catch (...) {
+      // Focus only: a box that cannot take it now (hidden, disabled, the window closing) leaves it
+      // where it is.
     }
     return;
   }

@@ -144,6 +144,8 @@ ComandiLista::~ComandiLista() {
     try {
       rs_.ChiudiRecordset(chiave_);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
   }
 }
@@ -249,6 +251,8 @@ void ComandiLista::Apri() {
     try {
       rs_.ChiudiRecordset(chiave_);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
     chiave_.clear();
   }
@@ -646,6 +650,7 @@ int ComandiLista::OrdinaColonna(int piColonna, std::string& psSql) {
     try {
       Apri();
     } catch (...) {
+      // The old query back as far as it goes; the caller is told through the return value.
     }
     return 1;
   }

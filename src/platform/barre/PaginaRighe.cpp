@@ -88,6 +88,8 @@ PaginaRighe::~PaginaRighe() {
     try {
       rs_.ChiudiRecordset(chiave_);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
   }
 }

@@ -96,6 +96,7 @@ void OggettoStampa::Intervallo(int& da, int& a) const {
     if (!vda.IsEmpty() && !vda.IsNull()) pda = vda.ToInt();
     if (!va.IsEmpty() && !va.IsNull()) pa = va.ToInt();
   } catch (...) {
+    // A page bound that reads as no number is no bound: the whole range prints.
   }
   if (pda > 0) da = pda - 1;
   if (pa > 0 && pa - 1 < a) a = pa - 1;

@@ -42,6 +42,8 @@ class Lettura {
     try {
       rs_.ChiudiRecordset(k_);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
   }
   Lettura(const Lettura&) = delete;
@@ -67,6 +69,8 @@ class Nuove {
     try {
       rs_.ChiudiRecordset(k_);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
   }
   Nuove(const Nuove&) = delete;
@@ -196,6 +200,8 @@ void Applica(dati::GestRecordset& rs, const std::string& kt, UtilMovim::ArchiviM
     try {
       if (!kr.empty()) rs.ChiudiRecordset(kr);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
     throw;
   }
@@ -221,6 +227,8 @@ void ApplicaMovimento(int16_t anno, int32_t numero) {
     try {
       rs.ChiudiRecordset(kt);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
     throw;
   }

@@ -230,6 +230,8 @@ class Transazione {
     try {
       Fc().AnnullaTrans();
     } catch (...) {
+      // On an error's way out: that error is the one reported; a transaction that cannot be rolled
+      // back either is dropped with its connection.
     }
   }
   Transazione(const Transazione&) = delete;

@@ -269,6 +269,8 @@ bool frmDDTDett::SalDatiLiv() {
     try {
       if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
     frmMsgCom::MsgErrfrm(e, "Attenzione livello non creato correttamente");
     return false;
@@ -346,6 +348,8 @@ bool frmDDTDett::LivelloUnico() {
     try {
       if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
     return false;
   }

@@ -38,6 +38,8 @@ void Ignora(F f) {
   try {
     f();
   } catch (...) {
+    // Focus moves and the clean-up after an error already reported: their
+    // failure changes nothing the line keeps.
   }
 }
 
