@@ -10,6 +10,7 @@
 #include "common/mainDdt.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
+#include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/menu/ClientMenu.h"

@@ -100,7 +100,7 @@ vb::Variant ScaricaForms(const vb::Variant& pvCaptionEsclusa) {
           f->ChiamaPerNome("ChiudiAiuto", nessuno);
         } catch (const vb::Errore& e) {
           // A look-up window without its own close is simply unloaded.
-          if (e.Number() != 438) throw;
+          if (e.Number() != vb::ErrProprietaNonSupportata) throw;
           f->Unload();
         }
         if (ui::Forms().size() >= prima) {

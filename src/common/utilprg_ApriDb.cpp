@@ -155,7 +155,7 @@ vb::Variant ApriDbLogin(dati::GestDatabase& pgDb, std::string& psNome, std::stri
         ScriviLogin(pgDb);
         continue;
       }
-      if (codice == 3031) {
+      if (codice == dati::ErrPasswordDb) {
         risultato = "Err: 3031";
         frmMsgCom::msgCom("Password non valida per questo database", "&Ok");
         return vb::Variant(risultato);

@@ -262,7 +262,7 @@ bool frmDDtDeLiv::MancaLivello(const std::string& psLiv1, const std::string& psL
       }
     }
   } catch (const vb::Errore& e) {
-    if (e.Number() != 3021) frmMsgCom::MsgErrfrm(e);
+    if (e.Number() != dati::ErrNessunRecordCorrente) frmMsgCom::MsgErrfrm(e);
   }
   try {
     if (!k.empty()) rs.ChiudiRecordset(k);

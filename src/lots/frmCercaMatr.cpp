@@ -206,7 +206,7 @@ void frmCercaMatr::comOk_Click() {
                 ", " + SqlT(osTipOpe) + ")");
       } catch (const vb::Errore& e) {
         const long n = fc.CodiceErrore(e.Number());
-        if (n != 3022 && n != 3146) throw;
+        if (n != dati::ErrChiaveDuplicata && n != dati::ErrOdbc) throw;
         Avviso("Matricola " + matricola + " già inserita in questa riga di movimento");
       }
     }

@@ -228,7 +228,7 @@ bool frmMovTracc::SalvaLotto() {
     try {
       g.goDbAzienda->EseguiSql(g.gsConnAzienda, sql);
     } catch (const vb::Errore& e) {
-      if (rigaEsistente || (e.Number() != 3022 && e.Number() != 3146)) throw;
+      if (rigaEsistente || (e.Number() != dati::ErrChiaveDuplicata && e.Number() != dati::ErrOdbc)) throw;
       return LottoUsato(*this, chiave);
     }
     if (g.goDbAzienda->DbConnessione(g.gsConnAzienda).RecordsAffected == 0)

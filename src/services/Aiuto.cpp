@@ -45,7 +45,7 @@ void IgnoraMenu(const std::function<void()>& f) {
   try {
     f();
   } catch (const vb::Errore& e) {
-    if (e.Number() == 5) MenuMuto() = true;
+    if (e.Number() == vb::ErrChiamataNonValida) MenuMuto() = true;
   } catch (...) {
     // Anything else the menu could not give: the window opens without it.
   }

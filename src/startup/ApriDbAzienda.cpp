@@ -11,6 +11,7 @@
 #include "common/frmConn.h"
 #include "common/mainDdt.h"
 #include "common/utilprg.h"
+#include "platform/dati/Motore.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/InputBox.h"
@@ -152,7 +153,7 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
       break;
     } catch (const vb::Errore& e) {
       const long codice = fc.CodiceErrore(e.Number());
-      if (codice == 3343) {
+      if (codice == dati::ErrFileDbIllegibile) {
         const int r = vb::MsgBox("Errore nell'apertura del database " + g.gsNomeDBAzie + crlf +
                                      "Vuoi tentare di recuperarlo",
                                  vb::vbOKCancel | vb::vbQuestion);

@@ -35,7 +35,7 @@ void Ripeti(F&& passo) {
       passo();
       return;
     } catch (const vb::Errore& e) {
-      if (e.Number() != 3197 || tentativo >= 3) throw;
+      if (e.Number() != dati::ErrRigaCambiata || tentativo >= 3) throw;
     }
   }
 }

@@ -675,9 +675,9 @@ void ComandiLista::ErroreDati(int piErrore, int& piRisposta, dati::Recordset*) {
   piRisposta = 0;
   const std::string ignora = ovLeggiPar("ErrorNonSegnal").ToString();
   std::string testo = "Errore(" + std::to_string(piErrore) + ")";
-  if (piErrore == 3022 || piErrore == 3146) testo = "La riga esiste già: i valori della chiave sono duplicati";
-  else if (piErrore == 3197) testo = "I dati sono stati modificati da un altro utente";
-  else if (piErrore == 3260) testo = "I dati sono bloccati da un altro utente";
+  if (piErrore == dati::ErrChiaveDuplicata || piErrore == dati::ErrOdbc) testo = "La riga esiste già: i valori della chiave sono duplicati";
+  else if (piErrore == dati::ErrRigaCambiata) testo = "I dati sono stati modificati da un altro utente";
+  else if (piErrore == dati::ErrBloccato) testo = "I dati sono bloccati da un altro utente";
   if (!ignora.empty() && ignora.find(testo + ";") != std::string::npos) return;
   Messaggio(testo);
 }

@@ -458,7 +458,7 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
     CancellaRichiesta(db, conn, utente, programma, r);
   } catch (const vb::Errore& err) {
     // A DDT in use is refused with the lock's own words.
-    e.errore = err.Number() == 3260 ? err.Description()
+    e.errore = err.Number() == dati::ErrBloccato ? err.Description()
                                     : "Errore " + std::to_string(err.Number()) + ": " + err.Description();
     if (numerato) e.errore = Stampato(e, true, "") + e.errore;
   }
