@@ -19,7 +19,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 bool Vuoto(const std::string& s) { return FC().Vuoto(vb::Variant(s)); }
 vb::Variant Facoltativo(const std::string& s) { return Vuoto(s) ? vb::Missing : vb::Variant(s); }
 

@@ -10,7 +10,7 @@
 #include "platform/linguaggio/Testo.h"
 
 namespace {
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 constexpr long kSpazio = 60;
 }  // namespace
 

@@ -12,7 +12,7 @@
 #include "services/LatoMenu.h"
 
 namespace {
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 }  // namespace
 
 void frmGestLivelli::SqlEleLiv(const std::string& psLivello, int16_t piNumLiv) {

@@ -20,7 +20,7 @@
 #include "services/UtilDocFattGest_Trans.h"
 
 namespace {
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 std::string Sql(const vb::Variant& v, int tipo) { return FC().ValoreSql(v, tipo); }
 }  // namespace
 

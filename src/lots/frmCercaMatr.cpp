@@ -17,7 +17,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 bool Nome(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
 std::string SqlT(const std::string& v) { return FC().ValoreSql(vb::Variant(v), vb::vbString); }
 

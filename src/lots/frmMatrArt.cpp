@@ -12,7 +12,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 bool Nome(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
 
 constexpr long kLargh = 7800, kAlt = 3780;

@@ -20,7 +20,7 @@
 #include "services/Impostazioni.h"
 
 namespace {
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto(vb::Trim(a), b); }
 std::string Tx(const std::string& s) { return FC().ValoreSql(vb::Variant(s), vb::vbString); }
 std::string In(const std::string& s) { return FC().ValoreSql(vb::Variant(FC().ValInt(vb::Variant(s))), vb::vbInteger); }

@@ -21,7 +21,7 @@
 #include "platform/ui/Griglia.h"
 
 namespace {
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto(vb::Trim(a), b); }
 int Msg(const std::string& testo) { return frmMsgCom::msgCom(testo, "&Ok", vb::Missing, vb::Missing, vb::Missing, 80, false, 600); }
 }  // namespace

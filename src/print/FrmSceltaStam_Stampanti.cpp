@@ -17,7 +17,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 constexpr const char* kNessuna = "Nessuna impostazione - Default";
 
@@ -113,7 +113,7 @@ void FrmSceltaStam::ServiziPredefiniti() {
     const vb::Variant v = AziendaUtil::LeggiParPers(sezione, nome, vb::Variant(std::string()));
     return v.IsNull() || v.IsEmpty() ? std::string() : v.ToString();
   };
-  s.OSPlatform = [] { return static_cast<int>(Fc().ValInt(AziendaUtil::LeggiOSPlatform())); };
+  s.OSPlatform = [] { return static_cast<int>(FC().ValInt(AziendaUtil::LeggiOSPlatform())); };
   s.ImpostaStampanteOpz = [](std::string& nome, stampa::OpzioniStampa& o, bool verifica) {
     stampa::ImpostaNomePdf(NomePdf());
     return AziendaUtilStampe::ImpostaStampanteOpz(nome, o, verifica);
@@ -253,7 +253,7 @@ void FrmSceltaStam::griPorte_Click() {
   ui::FlexGrid& g = GriPorte();
   if (g.Rows() <= 1 || g.Row() < 1) return;
   g.SetCol(0);
-  const int i = Fc().ValInt(g.TextMatrix(g.Row(), 0));
+  const int i = FC().ValInt(g.TextMatrix(g.Row(), 0));
   const std::vector<stampa::Stampante> sistema = Serv().Stampanti();
   if (i < 0 || i >= static_cast<int>(sistema.size())) return;
   const stampa::Stampante& p = sistema[static_cast<size_t>(i)];
@@ -288,7 +288,7 @@ void FrmSceltaStam::ImpostaCboCassetti() {
     const bool esclusa = vb::LCase(msNoCassetti) == "tutte" ||
                          vb::LCase(msNoCassetti).find("," + vb::LCase(device) + ",") != std::string::npos;
     if (!esclusa) {
-      const long salvato = Fc().ValLong(Opz().LeggiOpzione("NumCassetto", 12));
+      const long salvato = FC().ValLong(Opz().LeggiOpzione("NumCassetto", 12));
       for (const auto& [numero, nome] : Serv().Capacita(device, porta).cassetti) {
         cbo.AddItem(stampa::VoceCassetto(numero, nome));
         if (salvato == numero) scelto = cbo.ListCount() - 1;
@@ -323,7 +323,7 @@ void FrmSceltaStam::ImpostaCboTipoCarta() {
     cbo.Clear();
     cbo.AddItem(kNessuna);
     int scelto = 0;
-    const long salvato = Fc().ValLong(o.LeggiOpzione("NumTipoCarta", 12));
+    const long salvato = FC().ValLong(o.LeggiOpzione("NumTipoCarta", 12));
     for (const auto& [numero, nome] : cap.carte) {
       cbo.AddItem(stampa::VoceCarta(numero, nome, numero == attuale));
       if (salvato == numero) scelto = cbo.ListCount() - 1;

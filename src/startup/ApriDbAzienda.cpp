@@ -21,13 +21,13 @@
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 std::string Testo(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? std::string() : v.ToString(); }
 
 std::string IniSuite(const std::string& sezione, const std::string& chiave) {
   std::string v;
-  Fc().LeggiIniFile(sezione, chiave, vb::Variant(""), v, G().gsFileIni);
+  FC().LeggiIniFile(sezione, chiave, vb::Variant(""), v, G().gsFileIni);
   return v;
 }
 
@@ -35,7 +35,7 @@ std::string IniSuite(const std::string& sezione, const std::string& chiave) {
 // the key is absent.
 long IntIni(const std::string& sezione, const std::string& chiave, long def) {
   std::string v;
-  if (Fc().LeggiIniFile(sezione, chiave, vb::Variant(""), v, G().gsFileIni) == 0) return def;
+  if (FC().LeggiIniFile(sezione, chiave, vb::Variant(""), v, G().gsFileIni) == 0) return def;
   return static_cast<long>(vb::Val(v));
 }
 
@@ -63,7 +63,7 @@ namespace utilprg {
 int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDatabase>& pgDb,
                       std::string& psConnAzienda, const std::string& psFileInst) {
   Globali& g = G();
-  const auto& fc = Fc();
+  const auto& fc = FC();
   const std::string crlf = "\r\n";
   // 1.
   g.gsPwdDbAzie = Testo(ComLock::LeggiParMenu("PwdDbAzie"));

@@ -30,7 +30,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto(a, b); }
 

@@ -31,7 +31,7 @@ int ValoreFlag(const std::string& codice) {
 // An item by position; none when the list does not hold it.
 void Scegli(ui::Controllo& c, int i) { c.SetListIndex(i >= 0 && i < c.ListCount() ? i : -1); }
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 // The visible boxes of page 4 and the hidden boxes bound to their columns;
 // the load fills miCampoLegato with the same pairs.

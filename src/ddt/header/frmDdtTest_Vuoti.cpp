@@ -24,7 +24,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 std::string Anno(const frmDdtTest& f) { return FC().ValoreSql(vb::Variant(f.txt(20).Text()), vb::vbInteger); }
 std::string Numero(const frmDdtTest& f) { return FC().ValoreSql(vb::Variant(f.txt(10).Text()), vb::vbLong); }

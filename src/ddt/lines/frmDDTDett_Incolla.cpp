@@ -24,7 +24,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 // Error 3197 (the row changed under us) is worth a few more tries; then,
 // like any other error, it reaches the caller.

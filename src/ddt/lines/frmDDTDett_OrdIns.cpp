@@ -24,7 +24,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 // An item of the list as a whole number (blanks around it allowed).
 bool Numero(const std::string& voce, int16_t& n) {

@@ -25,7 +25,7 @@ using DettUtil::NonDisponibile;
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 // The line window as the level editors read it.
 class RigaLivelliDett : public ProtRigaLivelli {
