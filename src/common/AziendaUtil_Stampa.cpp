@@ -1,3 +1,7 @@
+// AziendaUtil (common/AziendaUtil.h): launching the print program of a
+// document through the menu server and waiting until it has started. The
+// module's forms, colours and keys are in AziendaUtil_Form.cpp,
+// AziendaUtil_Colora.cpp and AziendaUtil_Tasti.cpp.
 #include <chrono>
 #include <thread>
 

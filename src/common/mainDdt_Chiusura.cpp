@@ -1,3 +1,8 @@
+// mainDdt (common/mainDdt.h): closing the program and its forms, releasing
+// the shared objects, going back to the menu, and the focus and
+// code-search helpers the forms share. The ini writing is in mainDdt_Ini.cpp, the look-up library's
+// decode hook in mainDdt_PrepDecod.cpp; the close protocol itself is
+// UtilClient's.
 #include <algorithm>
 
 #include "common/Globali.h"

@@ -1,3 +1,7 @@
+// utilprg (common/utilprg.h): the opening of the company database with
+// its login (ApriDbLogin) and the connection strings read from the menu's
+// parameters. The transactions are in utilprg_Trans.cpp, the form sizes in
+// utilprg_DimForm.cpp.
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
