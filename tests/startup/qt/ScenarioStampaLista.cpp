@@ -23,7 +23,6 @@ ui::Form& Finestra(const char* nome) {
   if (!f) throw std::runtime_error(std::string("la finestra ") + nome + " non è aperta");
   return *f;
 }
-frmDdtTest& T() { return dynamic_cast<frmDdtTest&>(Finestra("frmDdtTest")); }
 frmDdtTestLis& L() { return dynamic_cast<frmDdtTestLis&>(Finestra("frmDdtTestLis")); }
 
 // Esc pressed on a window, which takes the keyboard first.
