@@ -1,3 +1,7 @@
+// Forms opened on request of the menu server and their close protocol, the two
+// ways of telling an error outside the program's forms, and the steps of the
+// end check that close the program: the code behind UtilClient.h, where its
+// purpose is told.
 #include "common/UtilClient.h"
 
 #include <exception>

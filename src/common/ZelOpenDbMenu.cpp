@@ -1,3 +1,6 @@
+// The suite's common (menu) database, opened on first need as a second
+// connection of the company database manager, and its memo records (table
+// Appoggio): the code behind ZelOpenDbMenu.h, where its purpose is told.
 #include "common/ZelOpenDbMenu.h"
 
 #include <functional>

@@ -1,3 +1,5 @@
+// The holder of the look-up library and the receiver of its events: the code
+// behind scZelUtilPrg.h, where its purpose is told.
 #include "common/scZelUtilPrg.h"
 
 #include "common/Globali.h"

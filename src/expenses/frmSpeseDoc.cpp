@@ -1,3 +1,5 @@
+// "Spese": the code behind frmSpeseDoc.h, where its purpose is told. Its other
+// parts: frmSpeseDoc_Righe.cpp.
 #include "expenses/frmSpeseDoc.h"
 
 #include <algorithm>

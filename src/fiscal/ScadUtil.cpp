@@ -1,3 +1,5 @@
+// The due-date schedule of a document: the code behind ScadUtil.h, where its
+// purpose is told.
 #include "fiscal/ScadUtil.h"
 
 #include <exception>

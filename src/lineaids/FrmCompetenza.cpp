@@ -1,3 +1,5 @@
+// "Quadro Competenza": the code behind FrmCompetenza.h, where its purpose is
+// told.
 #include "lineaids/FrmCompetenza.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// "Duplicazione lotto fornitore": the code behind FrmEleLottiForn.h, where its
+// purpose is told.
 #include "lots/FrmEleLottiForn.h"
 
 #include <algorithm>

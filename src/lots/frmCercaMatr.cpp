@@ -1,3 +1,5 @@
+// "Cerca matricole per articolo": the code behind frmCercaMatr.h, where its
+// purpose is told.
 #include "lots/frmCercaMatr.h"
 
 #include <algorithm>

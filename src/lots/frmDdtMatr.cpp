@@ -1,3 +1,5 @@
+// "Matricole per articolo": the code behind frmDdtMatr.h, where its purpose is
+// told. Its other parts: frmDdtMatr_Verifica.cpp.
 #include "lots/frmDdtMatr.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// "Lista partite / lotto": the code behind frmLisPartLot.h, where its purpose
+// is told.
 #include "lots/frmLisPartLot.h"
 
 #include "common/AziendaUtil.h"

@@ -1,3 +1,5 @@
+// "Richiesta codice articolo abbinato alla matricola": the code behind
+// frmMatrArt.h, where its purpose is told.
 #include "lots/frmMatrArt.h"
 
 #include <algorithm>

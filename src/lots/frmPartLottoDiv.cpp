@@ -1,3 +1,5 @@
+// "Suddivisione riga per partite/lotti": the code behind frmPartLottoDiv.h,
+// where its purpose is told.
 #include "lots/frmPartLottoDiv.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// "Selezione quantità lotti": the code behind frmTraccSel.h, where its purpose
+// is told.
 #include "lots/frmTraccSel.h"
 
 #include "common/AziendaUtil.h"

@@ -1,3 +1,6 @@
+// "Scelta della modalità di stampa": the code behind FrmSceltaStam.h, where its
+// purpose is told. Its other parts: FrmSceltaStam_PdfEmail.cpp,
+// FrmSceltaStam_SalPar.cpp, FrmSceltaStam_Stampanti.cpp.
 #include "print/FrmSceltaStam.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// "Visualizzazione Stampa": the code behind FrmVStampa.h, where its purpose is
+// told.
 #include "print/FrmVStampa.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// "Stampa ordini in corso": the code behind frmStampaInCorso.h, where its
+// purpose is told.
 #include "print/frmStampaInCorso.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The members of the utility object FunzioniComuni that work on forms and
+// controls: the code behind FunzioniComuniUi.h, where its purpose is told.
 #include "platform/funzioni/FunzioniComuniUi.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The print object of the print library: the code behind OggettoStampa.h, where
+// its purpose is told.
 #include "platform/stampa/OggettoStampa.h"
 
 #include <unistd.h>
