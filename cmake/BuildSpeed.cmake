@@ -144,31 +144,6 @@ function(_ddt_esamina file)
   set_property(GLOBAL PROPERTY "DDT_DICH:${file}" "${_dich}")
 endfunction()
 
-# A file's includes of our own headers, resolved as the compiler finds
-# them (beside the file, then under src/ and tests/).
-function(_ddt_include out file)
-  get_property(_noto GLOBAL PROPERTY "DDT_INC:${file}" SET)
-  if(NOT _noto)
-    file(STRINGS "${file}" _righe REGEX "^#include \"")
-    get_filename_component(_dir "${file}" DIRECTORY)
-    set(_inc "")
-    foreach(_r ${_righe})
-      if(_r MATCHES "^#include \"([^\"]+)\"")
-        foreach(_base "${_dir}" "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
-          if(EXISTS "${_base}/${CMAKE_MATCH_1}")
-            get_filename_component(_h "${_base}/${CMAKE_MATCH_1}" ABSOLUTE)
-            list(APPEND _inc "${_h}")
-            break()
-          endif()
-        endforeach()
-      endif()
-    endforeach()
-    set_property(GLOBAL PROPERTY "DDT_INC:${file}" "${_inc}")
-  endif()
-  get_property(_inc GLOBAL PROPERTY "DDT_INC:${file}")
-  set(${out} "${_inc}" PARENT_SCOPE)
-endfunction()
-
 # The identifiers of a file, comments and string literals left out, as
 # " a b c ".
 function(_ddt_identificatori out file)
@@ -186,27 +161,6 @@ function(_ddt_identificatori out file)
   set(${out} "${_t}" PARENT_SCOPE)
 endfunction()
 
-# The identifiers of every header of ours a source includes, directly or
-# through other headers: a name among them is not renamed in the source,
-# since the header's declarations keep it and the source may mean them.
-function(_ddt_testo_header out file)
-  _ddt_include(_coda "${file}")
-  set(_visti "")
-  set(_testo " ")
-  while(_coda)
-    list(POP_FRONT _coda _h)
-    if(_h IN_LIST _visti)
-      continue()
-    endif()
-    list(APPEND _visti "${_h}")
-    _ddt_identificatori(_id "${_h}")
-    string(APPEND _testo "${_id}")
-    _ddt_include(_inc "${_h}")
-    list(APPEND _coda ${_inc})
-  endwhile()
-  set(${out} "${_testo}" PARENT_SCOPE)
-endfunction()
-
 # Sources compiled alone as before.
 set(DDT_UNITY_ALONE
     # GCC 12 sees, in a larger file, a string concatenation writing past
@@ -217,14 +171,14 @@ set(DDT_UNITY_ALONE
     tests/platform/dati/SchemaTest.cpp)
 
 # A target's sources in unity files of up to DDT_UNITY_BATCH, written by us
-# rather than by CMake's UNITY_BUILD so that each source can keep its own
-# names: a helper that two sources of one file both define (an
-# anonymous-namespace `FC()`, say) is renamed by a macro around the second
-# source's #include, when no header of ours names it and it names no test
-# suite. Sources that would still clash (a header's name, a suite's) go to
-# different files, and so do sources with different using-directives, which
-# would otherwise reach the sources after them. Sources are taken in the
-# target's order, so one folder's files go together.
+# rather than by CMake's UNITY_BUILD so that no source has to change for
+# it: two sources that define the same name at namespace scope (in an
+# anonymous namespace or not) or name the same test suite go to different
+# files, and so do sources with different using-directives, which would
+# otherwise reach the sources after them. A helper every source wants (the
+# `FC()` of FunzioniComuni.h) is therefore declared once in its header, not
+# copied into each source. Sources are taken in the target's order, so one
+# folder's files go together.
 function(_ddt_unity target)
   get_target_property(_sorgenti ${target} SOURCES)
   set(_restano "")
@@ -248,15 +202,8 @@ function(_ddt_unity target)
     get_property(_using GLOBAL PROPERTY "DDT_USING:${_abs}")
     get_property(_dich GLOBAL PROPERTY "DDT_DICH:${_abs}")
     _ddt_identificatori(_testo_s "${_abs}")
-    # The names that cannot be renamed in this source.
-    set(_fissi ${_suite})
-    _ddt_testo_header(_testo_h "${_abs}")
-    foreach(_n ${_nomi})
-      string(FIND "${_testo_h}" " ${_n} " _pos)
-      if(NOT _pos EQUAL -1 OR _n IN_LIST _suite)
-        list(APPEND _fissi ${_n})
-      endif()
-    endforeach()
+    # The names no other source of its file may define.
+    set(_fissi ${_nomi} ${_suite})
     set(_scelto "")
     set(_g 0)
     while(_g LESS _gruppi)
@@ -305,20 +252,10 @@ function(_ddt_unity target)
       set(_using_${_scelto} "${_using}")
       math(EXPR _gruppi "${_gruppi} + 1")
     endif()
-    # Renamed: the names of this source an earlier source of the file
-    # already defines.
-    set(_prima "")
-    set(_dopo "")
-    foreach(_n ${_nomi})
-      if(_n IN_LIST _tutti_${_scelto})
-        string(APPEND _prima "#define ${_n} ${_n}_ddt_unity_${_quanti_${_scelto}}\n")
-        string(APPEND _dopo "#undef ${_n}\n")
-      endif()
-    endforeach()
     # Named from the unity file's folder: the text of a unity file, hashed
     # by the compiler cache, is then the same in every clone.
     file(RELATIVE_PATH _da_unity "${CMAKE_BINARY_DIR}/unity" "${_abs}")
-    string(APPEND _testo_${_scelto} "${_prima}#include \"${_da_unity}\"\n${_dopo}")
+    string(APPEND _testo_${_scelto} "#include \"${_da_unity}\"\n")
     math(EXPR _quanti_${_scelto} "${_quanti_${_scelto}} + 1")
     list(APPEND _tutti_${_scelto} ${_nomi})
     list(APPEND _dich_${_scelto} ${_dich})

@@ -1,3 +1,6 @@
+// Barcodes: the code behind BarCode.h, where its purpose is told. Its other
+// parts: BarCode_CercaArt.cpp, BarCode_Cod128.cpp, BarCode_Cod39.cpp,
+// BarCode_DueDiCinque.cpp, BarCode_Ean.cpp.
 #include "barcode/BarCode.h"
 
 #include <cstdio>

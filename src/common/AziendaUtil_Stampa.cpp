@@ -1,3 +1,7 @@
+// AziendaUtil (common/AziendaUtil.h): launching the print program of a
+// document through the menu server and waiting until it has started. The
+// module's forms, colours and keys are in AziendaUtil_Form.cpp,
+// AziendaUtil_Colora.cpp and AziendaUtil_Tasti.cpp.
 #include <chrono>
 #include <thread>
 
@@ -17,7 +21,7 @@ namespace AziendaUtil {
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 menu::ClientMenu& Client() {
   auto& c = G().goMenuClient;
@@ -66,9 +70,9 @@ int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySe
       const std::string utente = client.Utente();
       const std::string programma = psProg1 + psProg2;
       k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
-                           "Select * from DocDaElab Where Utente = " + Fc().ValoreSql(vb::Variant(utente), vb::vbString) +
-                               " AND Programma = " + Fc().ValoreSql(vb::Variant(programma), vb::vbString) +
-                               " AND Anno = " + Fc().ValoreSql(vb::Variant(piAnno), vb::vbInteger),
+                           "Select * from DocDaElab Where Utente = " + FC().ValoreSql(vb::Variant(utente), vb::vbString) +
+                               " AND Programma = " + FC().ValoreSql(vb::Variant(programma), vb::vbString) +
+                               " AND Anno = " + FC().ValoreSql(vb::Variant(piAnno), vb::vbInteger),
                            false, 2);
       if (!rs.NessunRecord(k)) {
         const int r = frmMsgCom::msgCom(
@@ -87,7 +91,7 @@ int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySe
           }
         } catch (const vb::Errore& e) {
           // Another user finished those prints meanwhile: nothing left to delete.
-          if (Fc().CodiceErrore(e.Number()) != 3197) throw;
+          if (FC().CodiceErrore(e.Number()) != dati::ErrRigaCambiata) throw;
         }
       }
       rs.NuovoRecord(k);
@@ -105,7 +109,7 @@ int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySe
     if (!k.empty()) rs.ChiudiRecordset(k);
     return 0;
   } catch (const vb::Errore& e) {
-    Avviso("(Lancio Stampa Doc) Errore n°" + std::to_string(Fc().CodiceErrore(e.Number())) + " :" + e.Description());
+    Avviso("(Lancio Stampa Doc) Errore n°" + std::to_string(FC().CodiceErrore(e.Number())) + " :" + e.Description());
     membri::Ignora([&] {
       if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k);
     });
@@ -124,7 +128,7 @@ int16_t AttendiAvvioStampa(const std::string& psProgramma) {
     }
     std::string testo;
     FunVarie::LeggiParIni("Base", "TempoMaxCarStampa", "10", testo);
-    float limite = Fc().ValSingle(vb::Variant(testo), false);
+    float limite = FC().ValSingle(vb::Variant(testo), false);
     if (limite < 1) limite = 1;
     passo = "aspetto ... ";
     int16_t stato = 1;
@@ -154,7 +158,7 @@ int16_t AttendiAvvioStampa(const std::string& psProgramma) {
     membri::Ignora([&] { client.LeggiParam("ID:" + G().gsLanciaKeyPrim, ""); });
     return 0;
   } catch (const vb::Errore& e) {
-    Avviso("(PostLancioStampaDoc) Errore n°" + std::to_string(Fc().CodiceErrore(e.Number())) + " :" + e.Description() +
+    Avviso("(PostLancioStampaDoc) Errore n°" + std::to_string(FC().CodiceErrore(e.Number())) + " :" + e.Description() +
            " in: " + passo);
     return 0;
   }

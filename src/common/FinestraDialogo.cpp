@@ -1,3 +1,5 @@
+// A dialog of the program: the code behind FinestraDialogo.h, where its purpose
+// is told.
 #include "common/FinestraDialogo.h"
 
 #include "common/AziendaUtil.h"

@@ -1,3 +1,5 @@
+// Small routines shared by every form: the code behind FunVarie.h, where its
+// purpose is told. Its other parts: FunVarie_Campi.cpp, FunVarie_Suoni.cpp.
 #include "common/FunVarie.h"
 
 #include "common/Globali.h"

@@ -19,7 +19,7 @@ namespace {
 
 using membri::Ignora;
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 // Kinds that have no tab index in the legacy platform, and kinds that have
 // one but no tab stop.
@@ -46,8 +46,8 @@ vb::Variant CalcFattVideo(int& piLargh, int& piAlt) {
   piAlt = static_cast<int>(s.Height / s.TwipsPerPixelY);
   const float orizzontale = static_cast<float>(piLargh) / 800.0f;
   const float verticale = static_cast<float>(piAlt) / 600.0f;
-  const double minimo = Fc().Minimo({vb::Variant(orizzontale), vb::Variant(verticale)}).ToDouble();
-  double fattore = Fc().Arrotonda(minimo, "A", 1, -2);
+  const double minimo = FC().Minimo({vb::Variant(orizzontale), vb::Variant(verticale)}).ToDouble();
+  double fattore = FC().Arrotonda(minimo, "A", 1, -2);
   if (fattore == 0) fattore = 1;
   return fattore;
 }
@@ -106,7 +106,7 @@ vb::Variant VerifOra(ui::Controllo& pgCtl, const std::string& psFormato, const v
                      std::string* pvMsgErr, bool pbMsg, const vb::Variant& pvOpz4) {
   const long ok = Colore(pvColoreOk, G().glColoreSfondo);
   const vb::Variant r = vb::FunzioniComuniUi::ControllaOra(pgCtl, psFormato, pvOpz1, pvOpz2, pvOpz3, pvOpz4);
-  const vb::Variant d = Fc().ValData(r, true);
+  const vb::Variant d = FC().ValData(r, true);
   const double n = d.IsEmpty() ? 0.5 : d.ToDate().Serial();
   std::string errore;
   if (n == -3) errore = "Ora Obbligatoria";
@@ -132,8 +132,8 @@ long VerifData(ui::Controllo& pgCtl, const vb::Variant& pvModo, int piAzione, st
     Ignora([&] {
       const std::string testo = pgCtl.Text();
       const std::string& minima = G().gsDataMinima;
-      if (!Fc().Vuoto(testo, vb::vbDate) && !Fc().Vuoto(minima, vb::vbString)) {
-        const vb::Variant data = Fc().ValData(testo, true), limite = Fc().ValData(minima, true);
+      if (!FC().Vuoto(testo, vb::vbDate) && !FC().Vuoto(minima, vb::vbString)) {
+        const vb::Variant data = FC().ValData(testo, true), limite = FC().ValData(minima, true);
         if (!data.IsEmpty() && !limite.IsEmpty() && data.ToDate() < limite.ToDate()) {
           if (pbMsg) vb::MsgBox("Data troppo piccola", vb::vbOKOnly);
           if (pvMsgErr) *pvMsgErr = "Data troppo piccola";
@@ -152,7 +152,7 @@ long VerifData(ui::Controllo& pgCtl, const vb::Variant& pvModo, int piAzione, st
 int MsgErr(const vb::Errore& pErr, const std::string& psMsgAggPri, const std::string& psMsgAggDop) {
   std::string descrizione = pErr.Description();
   if (!pErr.Source().empty()) descrizione += " - " + pErr.Source();
-  return MsgErr(vb::Variant(descrizione), vb::Variant(static_cast<long long>(Fc().CodiceErrore(pErr.Number()))),
+  return MsgErr(vb::Variant(descrizione), vb::Variant(static_cast<long long>(FC().CodiceErrore(pErr.Number()))),
                 psMsgAggPri, psMsgAggDop);
 }
 
@@ -169,11 +169,12 @@ int MsgErr(const vb::Variant& pvError, const vb::Variant& pverr, const std::stri
       descrizione = e.Description();
       origine = e.Source();
     } catch (...) {
+      // Not one of ours: number 0, no description, as the caller expects.
     }
   }
   std::string errore = pvError.IsMissing() ? descrizione + (origine.empty() ? "" : " - " + origine)
                                            : (pvError.IsNull() ? std::string() : pvError.ToString());
-  std::string codice = pverr.IsMissing() ? std::to_string(Fc().CodiceErrore(numero))
+  std::string codice = pverr.IsMissing() ? std::to_string(FC().CodiceErrore(numero))
                                          : (pverr.IsNull() ? std::string() : pverr.ToString());
   const std::string testo = psMsgAggPri + "Errore(" + codice + "): " + errore + psMsgAggDop;
   return vb::MsgBox(testo, vb::vbOKOnly | vb::vbExclamation);

@@ -1,3 +1,4 @@
+// Program-wide variables: the code behind Globali.h, where its purpose is told.
 #include "common/Globali.h"
 
 Globali& G() {

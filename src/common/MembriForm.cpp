@@ -1,3 +1,6 @@
+// How the form framework reaches the public members of a form by name, as the
+// legacy did with CallByName: the code behind MembriForm.h, where its purpose
+// is told.
 #include "common/MembriForm.h"
 
 #include "common/frmMsgCom.h"

@@ -1,3 +1,5 @@
+// Named values kept by the menu server, and the terminal lists of the personal
+// parameters: the code behind ParametriMenu.h, where its purpose is told.
 #include "common/ParametriMenu.h"
 
 #include "common/AziendaUtil.h"

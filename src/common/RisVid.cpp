@@ -1,3 +1,4 @@
+// Screen scaling: the code behind RisVid.h, where its purpose is told.
 #include "common/RisVid.h"
 
 #include <cmath>

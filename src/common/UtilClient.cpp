@@ -1,3 +1,7 @@
+// Forms opened on request of the menu server and their close protocol, the two
+// ways of telling an error outside the program's forms, and the steps of the
+// end check that close the program: the code behind UtilClient.h, where its
+// purpose is told.
 #include "common/UtilClient.h"
 
 #include <exception>
@@ -10,6 +14,7 @@
 #include "common/mainDdt.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
+#include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/menu/ClientMenu.h"
@@ -20,12 +25,12 @@ namespace UtilClient {
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
-bool Vuoto(const std::string& s) { return Fc().Vuoto(vb::Variant(s), vb::vbString); }
+bool Vuoto(const std::string& s) { return FC().Vuoto(vb::Variant(s), vb::vbString); }
 
 long Indice(const std::string& nome, const vb::Variant& caption = vb::Missing) {
-  return Fc().ValLong(FunVarie::IndiceForm(nome, caption));
+  return FC().ValLong(FunVarie::IndiceForm(nome, caption));
 }
 
 // The look-up window, when there is one.
@@ -207,8 +212,8 @@ vb::Variant ApriForm(ui::Form*& pgForm, const std::string& psNomeForm, int16_t p
       aiutoNascosto = true;
     }
     vb::Variant statoFin(g.gsStatoFinestra);
-    int16_t stato = statoFin.IsNumeric() ? Fc().ValInt(statoFin)
-                                          : Fc().ValInt(vb::Variant(g.goMenuClient ? g.goMenuClient->InfoLancio().osTipoForm
+    int16_t stato = statoFin.IsNumeric() ? FC().ValInt(statoFin)
+                                          : FC().ValInt(vb::Variant(g.goMenuClient ? g.goMenuClient->InfoLancio().osTipoForm
                                                                                    : std::string()));
     SpingiChiavi(*daAprire, psKeySec, psKeyLancia, psKeySecLancia, psParamLancia);
     daAprire->Load();
@@ -220,7 +225,7 @@ vb::Variant ApriForm(ui::Form*& pgForm, const std::string& psNomeForm, int16_t p
     pgForm = daAprire;
     if (piPosiz == -1) {
       long n = vb::FunzioniComuniUi::PosizForm(*daAprire, piMostra == 0 ? -1 : stato, 0, true);
-      long codice = Fc().CodiceErrore(n);
+      long codice = FC().CodiceErrore(n);
       if (codice < 0) {
         MsgErrMenu(vb::Variant("Impossibile aprire il programma richiesto"), vb::Variant(-(codice + 100)));
         daAprire->Unload();
@@ -235,8 +240,8 @@ vb::Variant ApriForm(ui::Form*& pgForm, const std::string& psNomeForm, int16_t p
     }
     return true;
   } catch (const vb::Errore& e) {
-    const long n = Fc().CodiceErrore(e.Number());
-    if (n == 364 || n == 91) return false;
+    const long n = FC().CodiceErrore(e.Number());
+    if (n == vb::ErrOggettoScaricato || n == vb::ErrOggettoNonImpostato) return false;
     MsgErrMenu();
     mainDdt::ChiudiProgramma(0);
     return false;
@@ -260,7 +265,7 @@ void ChiudiFormLancio(ui::Form& pgForm, int16_t pbTorna) {
       else
         TornaAChiLancia(keyLancia, keySecLancia, paramLancia);
     } catch (const vb::Errore& e) {
-      MsgErrMenu(vb::Variant(e.Description()), vb::Variant(static_cast<long long>(Fc().CodiceErrore(e.Number()))));
+      MsgErrMenu(vb::Variant(e.Description()), vb::Variant(static_cast<long long>(FC().CodiceErrore(e.Number()))));
     }
   }
   g.gbNoRitornoMenu = false;
@@ -308,7 +313,7 @@ void MsgErrMenu(const vb::Variant& pvError, const vb::Variant& pverr, const std:
   if (!pverr.IsMissing())
     num = pverr.IsNull() ? std::string() : pverr.ToString();
   else
-    num = std::to_string(Fc().CodiceErrore(numero));
+    num = std::to_string(FC().CodiceErrore(numero));
   const std::string testo = psMsgAggPri + "Errore(" + num + "): " + descr + psMsgAggDop;
   try {
     auto& client = G().goMenuClient;
@@ -333,7 +338,7 @@ void MsgEChiudi(const std::string& psMsg, const vb::Variant& pvBottoni, int16_t 
     FrmPrincipale().Hide();
     if (piChiudi == -1) mainDdt::ChiudiProgramma(0);
   } catch (const vb::Errore& e) {
-    MsgErrMenu(vb::Variant(psMsg), vb::Variant(static_cast<long>(Fc().CodiceErrore(e.Number()))));
+    MsgErrMenu(vb::Variant(psMsg), vb::Variant(static_cast<long>(FC().CodiceErrore(e.Number()))));
     mainDdt::ChiudiProgramma(0);
   }
 }
@@ -367,7 +372,7 @@ vb::Variant ChiudiTutto() {
   try {
     p.Show(0);
   } catch (const vb::Errore& e) {
-    if (Fc().CodiceErrore(e.Number()) == vb::ErrFormModale) {
+    if (FC().CodiceErrore(e.Number()) == vb::ErrFormModale) {
       g.gsMotivoNoChiudi = "Maschera Modal";
       return false;
     }

@@ -1,3 +1,5 @@
+// The session the program runs in and the desktop's panel: the code behind
+// Windll.h, where its purpose is told.
 #include "common/Windll.h"
 
 #include <arpa/inet.h>

@@ -1,3 +1,6 @@
+// The suite's common (menu) database, opened on first need as a second
+// connection of the company database manager, and its memo records (table
+// Appoggio): the code behind ZelOpenDbMenu.h, where its purpose is told.
 #include "common/ZelOpenDbMenu.h"
 
 #include <functional>
@@ -22,7 +25,7 @@ namespace ZelOpenDbMenu {
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 std::string Ini(const std::string& sezione, const std::string& chiave, std::string& valore) {
   return FunVarie::LeggiParIni(sezione, chiave, "", valore);
@@ -43,12 +46,12 @@ bool Passo(const std::function<void()>& passo) {
       passo();
       return true;
     } catch (const vb::Errore& e) {
-      const long codice = Fc().CodiceErrore(e.Number());
-      if (codice == 3343) {
+      const long codice = FC().CodiceErrore(e.Number());
+      if (codice == dati::ErrFileDbIllegibile) {
         const int r = vb::MsgBox("Errore nell'apertura del database " + g.gsNomeDbMenu + "\r\n" +
                                      "Vuoi tentare di recuperarlo",
                                  vb::vbOKCancel | vb::vbQuestion);
-        if (r == vb::vbOK && Fc().VerifFile(g.gsNomeDbMenu) == 0) continue;
+        if (r == vb::vbOK && FC().VerifFile(g.gsNomeDbMenu) == 0) continue;
         return false;
       }
       vb::MsgBox("Errore " + std::to_string(e.Number()) + " nell'apertura del database." + "\n" +
@@ -95,7 +98,7 @@ vb::Variant ApriDbMenu() {
          chiave = AziendaUtil::ApriDbLogin(*g.goDbAzienda, g.gsNomeDbMenu, g.gsAccMenuPwd, g.gsConnectDbMenu).ToString();
        });
   // The login has told its own failure; a key that is no key is one.
-  if (ok && (Fc().Vuoto(vb::Variant(chiave)) || vb::UgualeTesto(vb::Left(chiave, 4), "Err:"))) ok = false;
+  if (ok && (FC().Vuoto(vb::Variant(chiave)) || vb::UgualeTesto(vb::Left(chiave, 4), "Err:"))) ok = false;
   if (ok) {
     g.gsConnMenu = chiave;
     std::string login, pwd;
@@ -128,7 +131,7 @@ vb::Variant GestMemo(const std::string& psCodice, int16_t piNum, std::string& ps
   try {
     if (!g.goDbAzienda) vb::Solleva(91, "Variabile oggetto non impostata: goDbAzienda");
     k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnMenu, "",
-                         "Select * from Appoggio Where Codice = " + Fc().ValoreSql(vb::Variant(psCodice), vb::vbString),
+                         "Select * from Appoggio Where Codice = " + FC().ValoreSql(vb::Variant(psCodice), vb::vbString),
                          false, 2);
     if (rs.NessunRecord(k)) {
       psMemo.clear();

@@ -1,3 +1,5 @@
+// The splash window "Connessione al database": the code behind frmConn.h, where
+// its purpose is told.
 #include "common/frmConn.h"
 
 #include <algorithm>

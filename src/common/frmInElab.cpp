@@ -1,3 +1,5 @@
+// The busy window ("In Elaborazione") of long jobs: the code behind
+// frmInElab.h, where its purpose is told.
 #include "common/frmInElab.h"
 
 #include <algorithm>

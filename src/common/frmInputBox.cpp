@@ -1,3 +1,5 @@
+// The run time's input box in a window of the program: the code behind
+// frmInputBox.h, where its purpose is told.
 #include "common/frmInputBox.h"
 
 #include <algorithm>

@@ -66,6 +66,7 @@ ErroreCorrente LeggiErroreCorrente() {
   } catch (const std::exception& x) {
     e.descrizione = x.what();
   } catch (...) {
+    // Not one of ours and no std::exception: an error with no number and no text.
   }
   return e;
 }

@@ -1,3 +1,5 @@
+// The hidden main form of the program: the code behind frmPrincipale.h, where
+// its purpose is told.
 #include "common/frmPrincipale.h"
 
 #include "common/FunVarie.h"

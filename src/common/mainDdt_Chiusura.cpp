@@ -1,3 +1,8 @@
+// mainDdt (common/mainDdt.h): closing the program and its forms, releasing
+// the shared objects, going back to the menu, and the focus and
+// code-search helpers the forms share. The ini writing is in mainDdt_Ini.cpp, the look-up library's
+// decode hook in mainDdt_PrepDecod.cpp; the close protocol itself is
+// UtilClient's.
 #include <algorithm>
 
 #include "common/Globali.h"
@@ -100,7 +105,7 @@ vb::Variant ScaricaForms(const vb::Variant& pvCaptionEsclusa) {
           f->ChiamaPerNome("ChiudiAiuto", nessuno);
         } catch (const vb::Errore& e) {
           // A look-up window without its own close is simply unloaded.
-          if (e.Number() != 438) throw;
+          if (e.Number() != vb::ErrProprietaNonSupportata) throw;
           f->Unload();
         }
         if (ui::Forms().size() >= prima) {

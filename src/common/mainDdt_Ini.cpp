@@ -1,3 +1,7 @@
+// mainDdt (common/mainDdt.h): writing a key into the ini file that holds
+// it (the program's or the database's), or deleting a key or a section.
+// The closing routines are in mainDdt_Chiusura.cpp, the decode hook in
+// mainDdt_PrepDecod.cpp.
 #include <exception>
 
 #include "common/Globali.h"

@@ -1,3 +1,6 @@
+// mainDdt (common/mainDdt.h): the hook the look-up library calls before a
+// decode runs (scZelUtilPrg forwards it). The closing routines are in
+// mainDdt_Chiusura.cpp, the ini writing in mainDdt_Ini.cpp.
 #include "common/mainDdt.h"
 
 namespace mainDdt {

@@ -1,3 +1,4 @@
+// Help on F1: the code behind modHTMLHelp.h, where its purpose is told.
 #include "common/modHTMLHelp.h"
 
 #include "common/Globali.h"

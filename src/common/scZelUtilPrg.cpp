@@ -1,3 +1,5 @@
+// The holder of the look-up library and the receiver of its events: the code
+// behind scZelUtilPrg.h, where its purpose is told.
 #include "common/scZelUtilPrg.h"
 
 #include "common/Globali.h"
@@ -82,6 +84,7 @@ void PreparaAiuti(double pdRisVidHelp) {
   try {
     lib.FinestraAttiva().odRisVid = pdRisVidHelp;
   } catch (...) {
+    // No help window yet: it takes the scale when it opens.
   }
   std::shared_ptr<void> dao = g.goDbDao;
   lib.Inizializza(g.gfrmPrincipale, g.goMenuClient, g.goContesto, g.goDbAzienda,
@@ -96,5 +99,6 @@ void PreparaAiuti(double pdRisVidHelp) {
       f.oiSpostaCurs = vb::FunzioniComuni::Istanza().ValInt(sposta, true, true);
     }
   } catch (...) {
+    // Personal settings unreadable: the help keeps its defaults.
   }
 }

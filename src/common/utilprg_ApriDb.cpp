@@ -1,3 +1,7 @@
+// utilprg (common/utilprg.h): the opening of the company database with
+// its login (ApriDbLogin) and the connection strings read from the menu's
+// parameters. The transactions are in utilprg_Trans.cpp, the form sizes in
+// utilprg_DimForm.cpp.
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
@@ -11,7 +15,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 bool Inizia(const std::string& s, const char* prefisso) {
   return vb::UgualeTesto(vb::Left(s, vb::Len(prefisso)), prefisso);
@@ -133,10 +137,10 @@ vb::Variant ApriDbLogin(dati::GestDatabase& pgDb, std::string& psNome, std::stri
   std::string risultato;
   const bool server = utilprg::ConnessioneOdbc(psNome) && !Inizia(psNome, "ODBC;");
   if (server) {
-    if (Fc().Vuoto(pgDb.LeggiVar("DbSqlPubPWD", 12))) {
+    if (FC().Vuoto(pgDb.LeggiVar("DbSqlPubPWD", 12))) {
       // The request lets the menu ask the user; the login is then found
       // under "SqlLogin" and "SqlPwd".
-      if (Fc().Vuoto(ParamMenu("SqlLogin"))) ParamMenu("ChiediPwdSql");
+      if (FC().Vuoto(ParamMenu("SqlLogin"))) ParamMenu("ChiediPwdSql");
       ScriviLogin(pgDb);
     }
   } else {
@@ -147,15 +151,15 @@ vb::Variant ApriDbLogin(dati::GestDatabase& pgDb, std::string& psNome, std::stri
       const std::string connect = vb::Trim(psConnect).empty() ? std::string() : psConnect;
       return vb::Variant(pgDb.ApriDatabase(psNome, 0, false, false, connect));
     } catch (const vb::Errore& e) {
-      const long codice = Fc().CodiceErrore(e.Number());
-      if (codice == 3059 && server) {
+      const long codice = FC().CodiceErrore(e.Number());
+      if (codice == dati::ErrLoginServer && server) {
         if (frmMsgCom::msgCom("Utente o password non validi per SQL", "&Riprovare", "&Annulla") != 1)
           return vb::Variant(risultato);
         ParamMenu("ChiediPwdSql");
         ScriviLogin(pgDb);
         continue;
       }
-      if (codice == 3031) {
+      if (codice == dati::ErrPasswordDb) {
         risultato = "Err: 3031";
         frmMsgCom::msgCom("Password non valida per questo database", "&Ok");
         return vb::Variant(risultato);

@@ -1,3 +1,7 @@
+// utilprg (common/utilprg.h): the transaction calls (TransInizio,
+// TransConferma, TransAnnulla) and the isolation statement around them.
+// The database opening is in utilprg_ApriDb.cpp, the form sizes in
+// utilprg_DimForm.cpp.
 #include "common/Globali.h"
 #include "common/utilprg.h"
 #include "platform/dati/GestDatabase.h"

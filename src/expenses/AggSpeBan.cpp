@@ -28,7 +28,7 @@ dati::GestRecordset& Rs() {
   return *gRs;
 }
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 std::string Apri(const std::string& sql, int tipo) {
   return Rs().ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql, false, tipo);
@@ -41,20 +41,22 @@ void ChiudiSilenzioso(std::string& k) {
   try {
     if (gRs && gRs->Esiste(k)) gRs->ChiudiRecordset(k);
   } catch (...) {
+    // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+    // release.
   }
   k.clear();
 }
 
-std::string Anno(int16_t a) { return Fc().ValoreSql(vb::Variant(a), vb::vbInteger); }
-std::string Numero(int32_t n) { return Fc().ValoreSql(vb::Variant(static_cast<int>(n)), vb::vbLong); }
-std::string TestoSql(const std::string& s) { return Fc().ValoreSql(vb::Variant(s), vb::vbString); }
+std::string Anno(int16_t a) { return FC().ValoreSql(vb::Variant(a), vb::vbInteger); }
+std::string Numero(int32_t n) { return FC().ValoreSql(vb::Variant(static_cast<int>(n)), vb::vbLong); }
+std::string TestoSql(const std::string& s) { return FC().ValoreSql(vb::Variant(s), vb::vbString); }
 
 std::string Testo(const vb::Variant& v) {
   if (v.IsEmpty() || v.IsNull() || v.IsMissing()) return {};
   return v.ToString();
 }
 
-bool Vuoto(const std::string& s) { return Fc().Vuoto(vb::Variant(s), vb::vbString); }
+bool Vuoto(const std::string& s) { return FC().Vuoto(vb::Variant(s), vb::vbString); }
 
 // A sign that lets the document take automatic rows.
 bool SegnoValido(const std::string& psSegno) { return !Vuoto(psSegno) && !vb::UgualeTesto(psSegno, "-"); }
@@ -127,12 +129,12 @@ void ValutaLato(Lato& l, const Gemello& g, bool pbFlagDati) {
   if (Vuoto(spesa)) return;
   if (!vb::UgualeTesto(Testo(rs.LeggiCampo(l.recPag, "Spese.TipoAddebito")), g.tipoAddebito)) return;
   const vb::Variant numScad = rs.LeggiCampo(l.recPag, "Pagamenti.NumScad");
-  if (Fc().ValDouble(numScad) == 0) return;
-  if (Fc().ValDouble(rs.LeggiCampo(l.recPag, g.valoreSpesa)) == 0) return;
+  if (FC().ValDouble(numScad) == 0) return;
+  if (FC().ValDouble(rs.LeggiCampo(l.recPag, g.valoreSpesa)) == 0) return;
   if (Vuoto(l.moneta) || !MonetaAdatta(Testo(rs.LeggiCampo(l.recPag, "Spese.Moneta")), l.moneta)) return;
   l.vuoleRiga = true;
   l.spesa = spesa;
-  l.numScad = Fc().ValInt(numScad);
+  l.numScad = FC().ValInt(numScad);
 }
 
 vb::Variant Ricontrolla(const Gemello& g, const std::string& psTabSpese, int16_t piAnno, int32_t plNumRif,
@@ -219,7 +221,7 @@ void AggValoriSpesa(const std::string& psRecRighe, const std::string& psRecSpesa
   rs.ScriviCampo(psRecRighe, "Iva",
                  Vuoto(vb::Trim(psIva)) ? vb::Variant(Testo(rs.LeggiCampo(psRecSpesa, "Spese.Iva")))
                                         : vb::Variant(psIva));
-  rs.ScriviCampo(psRecRighe, "Percentuale", vb::Variant(Fc().ValDouble(rs.LeggiCampo(psRecSpesa, "Spese.Percentuale"))));
+  rs.ScriviCampo(psRecRighe, "Percentuale", vb::Variant(FC().ValDouble(rs.LeggiCampo(psRecSpesa, "Spese.Percentuale"))));
   const bool lire = ColonneLire(psMoneta);
   const char* importo = lire ? "Spese.ImportoLire" : "Spese.Importo";
   const char* massimo = lire ? "Spese.ImportoMaxLire" : "Spese.ImportoMax";

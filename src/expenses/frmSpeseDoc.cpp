@@ -1,3 +1,5 @@
+// "Spese": the code behind frmSpeseDoc.h, where its purpose is told. Its other
+// parts: frmSpeseDoc_Righe.cpp.
 #include "expenses/frmSpeseDoc.h"
 
 #include <algorithm>
@@ -22,7 +24,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 bool Uguale(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
 
@@ -242,6 +244,7 @@ void frmSpeseDoc::SetoiAbilRW(int16_t v) {
   try {
     if (comlin_) comlin_->NumChiave(v);
   } catch (...) {
+    // The command bar may not be built yet (before Load); the mode is kept in miAbilRW.
   }
 }
 

@@ -14,7 +14,7 @@ namespace DichIntenti {
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 const std::string kIniRiga = "§RigIni§";
 const std::string kFinRiga = "§RigFin§";

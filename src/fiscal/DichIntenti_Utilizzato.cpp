@@ -12,7 +12,7 @@ namespace DichIntenti {
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 // The keys and amounts of the last calculation, kept for the program run.
 std::string msGruppoDich, msMastroDich, msContoDich;

@@ -1,3 +1,5 @@
+// The due-date schedule of a document: the code behind ScadUtil.h, where its
+// purpose is told.
 #include "fiscal/ScadUtil.h"
 
 #include <exception>
@@ -21,7 +23,7 @@ int16_t giNumErrScad = 0;
 std::string gsErroriScad;
 std::string gsFaseScad = "Calcolo scadenze";
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 // The terms of one run and the running date of the due dates.
 struct Termini {

@@ -15,7 +15,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 constexpr int kMaxRigheLog = 30;
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 std::string TestoData(const vb::Variant& v) {
   vb::Variant d = FC().ValData(v);

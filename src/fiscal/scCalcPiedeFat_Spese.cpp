@@ -14,7 +14,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 // The rounding mode of a per-instalment stamp expense travels in the
 // code's SoggScontoPagam. A letter that is no rounding mode ("N", the

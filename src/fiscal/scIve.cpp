@@ -1,3 +1,5 @@
+// The VAT summary of one footer calculation, on three nested levels: the code
+// behind scIve.h, where its purpose is told.
 #include "fiscal/scIve.h"
 
 #include <memory>

@@ -23,7 +23,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 bool Nome(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
 
 constexpr long kLargh = 11400;
@@ -392,6 +392,8 @@ std::string frmDDtDeLiv::ButtonComando(const std::string& psKey) {
       if (ris.empty() && txt(30).PuoFuoco()) mainDdt::DaiFocus(txt(30));
       else if (ui::Controllo* c = p.CtrlIniziale()) mainDdt::DaiFocus(*c);
     } catch (...) {
+      // Focus only: a box that cannot take it now (hidden, disabled, the window closing) leaves it
+      // where it is.
     }
   }
   if (!mbChiusura && Caricata()) timLinPag().SetEnabled(true);
@@ -648,6 +650,7 @@ void frmDDtDeLiv::Form_Unload(int& Cancel) {
       try {
         CalcTotDocum();
       } catch (...) {
+        // The totals strip only; the error that kept the editor open is the one shown.
       }
       return;
     }

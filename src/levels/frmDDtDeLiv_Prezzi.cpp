@@ -19,7 +19,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 bool Vuoto(const std::string& s) { return FC().Vuoto(vb::Variant(s)); }
 vb::Variant Facoltativo(const std::string& s) { return Vuoto(s) ? vb::Missing : vb::Variant(s); }
 
@@ -121,6 +121,8 @@ bool frmDDtDeLiv::LeggiPrezzo(double& pdPrezzo) {
     try {
       if (!k.empty()) rs.ChiudiRecordset(k);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
     frmMsgCom::MsgErrfrm(e);
     return false;
@@ -290,6 +292,8 @@ void frmDDtDeLiv::AggPrezziAltri() {
       try {
         utilprg::TransAnnulla(0, -1, nullptr, -1, "");
       } catch (...) {
+        // On an error's way out: that error is the one reported; a transaction that cannot be
+        // rolled back either is dropped with its connection.
       }
     }
     FunVarie::Clessidra(false);
@@ -299,6 +303,7 @@ void frmDDtDeLiv::AggPrezziAltri() {
       ogLinPag().Riposiziona();
       CalcTotDocum();
     } catch (...) {
+      // Display only, after the rollback: the error reported above is the one that counts.
     }
     try {
       std::rethrow_exception(e);
@@ -335,6 +340,7 @@ void frmDDtDeLiv::DisabCampiTerminale() {
     try {
       cont = c->Container();
     } catch (...) {
+      // A control on no container is no box of the panel: it is skipped.
     }
     if (!cont || !vb::UgualeTesto(cont->Name(), "picdett")) continue;
     if (c->tipo() == ui::Tipo::Label) continue;

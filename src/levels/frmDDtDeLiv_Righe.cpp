@@ -20,7 +20,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 const char* const kTab = "DDtLivApp";
 
 }  // namespace
@@ -54,6 +54,7 @@ void frmDDtDeLiv::PersColonne() {
     try {
       f();
     } catch (...) {
+      // A column the grid lacks is skipped; the others still get their layout.
     }
   };
   const std::string c1 = label1(30).Caption(), c2 = label1(40).Caption();
@@ -263,11 +264,13 @@ bool frmDDtDeLiv::MancaLivello(const std::string& psLiv1, const std::string& psL
       }
     }
   } catch (const vb::Errore& e) {
-    if (e.Number() != 3021) frmMsgCom::MsgErrfrm(e);
+    if (e.Number() != dati::ErrNessunRecordCorrente) frmMsgCom::MsgErrfrm(e);
   }
   try {
     if (!k.empty()) rs.ChiudiRecordset(k);
   } catch (...) {
+    // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+    // release.
   }
   return manca;
 }
@@ -321,17 +324,22 @@ void frmDDtDeLiv::CreaRigheLivelli() {
       if (aperta) av.Chiudi(false);
       if (!k.empty()) rs.ChiudiRecordset(k);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
     FunVarie::Clessidra(false);
     try {
       utilprg::TransAnnulla(0, -1, nullptr, -1, "");
     } catch (...) {
+      // On an error's way out: that error is the one reported; a transaction that cannot be rolled
+      // back either is dropped with its connection.
     }
     // The grid and the totals show the rows as they are again.
     try {
       ogLinPag().Riposiziona();
       CalcTotDocum();
     } catch (...) {
+      // Display only, after the rollback: the error reported above is the one that counts.
     }
     try {
       std::rethrow_exception(e);

@@ -15,7 +15,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 bool Nome(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
 
 constexpr long kLargh = 11040, kAlt = 8700;
@@ -421,6 +421,8 @@ void frmGestLivelli::Form_KeyDown(int& KeyCode, int Shift) {
       if (a && Nome(a->Name(), "txt")) txt_LostFocus(a->Index());
       else if (a && Nome(a->Name(), "txtLiv")) txtLiv_LostFocus(a->Index());
     } catch (...) {
+      // Focus only: a box that cannot take it now (hidden, disabled, the window closing) leaves it
+      // where it is.
     }
     KeyCode = 0;
     comOk_Click();

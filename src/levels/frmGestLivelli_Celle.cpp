@@ -12,7 +12,7 @@
 #include "services/UtilDocFattGest.h"
 
 namespace {
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 constexpr long kSpazio = 60;
 const char* const kErrato = "~ç§@*+";
 }  // namespace

@@ -12,7 +12,7 @@
 #include "services/Impostazioni.h"
 
 namespace {
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 const char* const kErrato = "~ç§@*+";
 }  // namespace
 

@@ -10,7 +10,7 @@
 #include "platform/linguaggio/Testo.h"
 
 namespace {
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 constexpr long kSpazio = 60;
 }  // namespace
 
@@ -162,6 +162,8 @@ void frmGestLivelli::PrepMask() {
   try {
     if (t1.PuoFuoco()) t1.SetFocus();
   } catch (...) {
+    // Focus only: a box that cannot take it now (hidden, disabled, the window closing) leaves it
+    // where it is.
   }
   miRigaCor = 1;
   miColCor = 1;

@@ -12,7 +12,7 @@
 #include "services/LatoMenu.h"
 
 namespace {
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 }  // namespace
 
 void frmGestLivelli::SqlEleLiv(const std::string& psLivello, int16_t piNumLiv) {
@@ -175,6 +175,8 @@ void frmGestLivelli::PrepVetLiv() {
     try {
       if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
     if (msQta.empty()) Dimensiona(K1(), K2());
   }

@@ -9,7 +9,7 @@
 #include "platform/linguaggio/Testo.h"
 
 namespace {
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 }  // namespace
 
 std::string frmGestLivelli::TestoQta(const vb::Variant& pvValore, const std::string& psMaschera) {

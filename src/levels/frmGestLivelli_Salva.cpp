@@ -20,7 +20,7 @@
 #include "services/UtilDocFattGest_Trans.h"
 
 namespace {
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 std::string Sql(const vb::Variant& v, int tipo) { return FC().ValoreSql(v, tipo); }
 }  // namespace
 
@@ -50,6 +50,8 @@ bool frmGestLivelli::SalvaDati() {
         if (vb::UgualeTesto(nome, "txt") && !(obDisabTermPrz && obDisabTermVisPrz)) txt(indice).SetFocus();
         else if (vb::UgualeTesto(nome, "txtliv")) txtLiv(indice).SetFocus();
       } catch (...) {
+        // Focus only: a box that cannot take it now (hidden, disabled, the window closing) leaves
+        // it where it is.
       }
       return false;
     }
@@ -70,6 +72,8 @@ bool frmGestLivelli::SalvaDati() {
             txtLiv(IndDaEle(miRigaCor, miColCor)).SetBackColor(g.glColBackGotFocus);
           }
         } catch (...) {
+          // Focus only: a box that cannot take it now (hidden, disabled, the window closing) leaves
+          // it where it is.
         }
         return false;
       }
@@ -177,6 +181,8 @@ bool frmGestLivelli::NoDatiMem() {
     try {
       if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
     return false;
   }

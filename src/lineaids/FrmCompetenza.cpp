@@ -1,3 +1,5 @@
+// "Quadro Competenza": the code behind FrmCompetenza.h, where its purpose is
+// told.
 #include "lineaids/FrmCompetenza.h"
 
 #include <cmath>
@@ -16,7 +18,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 bool Nome(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
 
 // Layout in twips.

@@ -1,3 +1,5 @@
+// "Duplicazione lotto fornitore": the code behind FrmEleLottiForn.h, where its
+// purpose is told.
 #include "lots/FrmEleLottiForn.h"
 
 #include <algorithm>
@@ -17,7 +19,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 bool Nome(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
 std::string SqlT(const std::string& v) { return FC().ValoreSql(vb::Variant(v), vb::vbString); }
 
@@ -123,6 +125,8 @@ void FrmEleLottiForn::CaricaLista() {
     try {
       if (mgRiga->Esiste(msKeyRiga)) mgRiga->ChiudiRecordset(msKeyRiga);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
     msKeyRiga.clear();
   }
@@ -155,6 +159,8 @@ void FrmEleLottiForn::ComDuplica_Click() {
         try {
           if (rs.Esiste(*k)) rs.ChiudiRecordset(*k);
         } catch (...) {
+          // Tidying up: a recordset already closed, or whose connection is lost, has nothing left
+          // to release.
         }
         k->clear();
       }
@@ -217,6 +223,8 @@ void FrmEleLottiForn::Form_Unload(int&) {
   try {
     if (!msKeyRiga.empty() && mgRiga && mgRiga->Esiste(msKeyRiga)) mgRiga->ChiudiRecordset(msKeyRiga);
   } catch (...) {
+    // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+    // release.
   }
   msKeyRiga.clear();
   if (!ofrmTest || mbRichiamato) return;
@@ -224,6 +232,7 @@ void FrmEleLottiForn::Form_Unload(int&) {
   try {
     ofrmTest->DopoGestEleLottiForn(mbOk, msLotto, miNrProgLotto);
   } catch (...) {
+    // The other window may be going already; this one's own closing must still finish.
   }
 }
 

@@ -16,15 +16,15 @@ namespace UtilLotto {
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 bool Eq(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
-std::string Tx(const std::string& v) { return Fc().ValoreSql(v, vb::vbString); }
+std::string Tx(const std::string& v) { return FC().ValoreSql(v, vb::vbString); }
 
 double Num(const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? 0.0 : v.ToDouble(); }
 
 // The six lot conditions on table T.
 std::string CondLotto(const std::string& t, const ChiaveLotto& l) {
-  return t + ".Lotto = " + Tx(l.lotto) + " And " + t + ".NrProgLotto = " + Fc().ValoreSql(l.nrProg, vb::vbInteger) +
+  return t + ".Lotto = " + Tx(l.lotto) + " And " + t + ".NrProgLotto = " + FC().ValoreSql(l.nrProg, vb::vbInteger) +
          " And " + t + ".Articolo = " + Tx(l.articolo) + " And " + t + ".GruppoCliFor = " + Tx(l.gruppo) + " And " +
          t + ".MastroCliFor = " + Tx(l.mastro) + " And " + t + ".ContoCliFor = " + Tx(l.conto);
 }
@@ -60,9 +60,9 @@ std::string SqlGiacenza(const std::string& psMagazzino, const ChiaveLotto& l, co
                         int16_t piAnno, int32_t plNumReg, int32_t plRigLiv, const std::string& psTipoFileDoc,
                         bool pbPerArticolo = false) {
   const std::string w = Tx(psMagazzino);
-  const std::string y = Fc().ValoreSql(piAnno, vb::vbInteger);
-  const std::string r = Fc().ValoreSql(plNumReg, vb::vbLong);
-  const std::string v = Fc().ValoreSql(plRigLiv, vb::vbLong);
+  const std::string y = FC().ValoreSql(piAnno, vb::vbInteger);
+  const std::string r = FC().ValoreSql(plNumReg, vb::vbLong);
+  const std::string v = FC().ValoreSql(plRigLiv, vb::vbLong);
   const bool documento = piAnno > 0 && plNumReg > 0;
   std::string sql;
   for (const Fonte& f : kFonti) {
@@ -212,8 +212,8 @@ std::string StatoLotto(const std::string& psTipOpe, const std::string& psMagaSca
     }
     if (HaGiacenza(s)) aperto = true;
   }
-  if (carica && !Fc().Vuoto(caricoPend) && HaGiacenza(stock(caricoPend) + pdQta)) aperto = true;
-  if (scarica && !Fc().Vuoto(scaricoPend) && HaGiacenza(stock(scaricoPend) - pdQta)) aperto = true;
+  if (carica && !FC().Vuoto(caricoPend) && HaGiacenza(stock(caricoPend) + pdQta)) aperto = true;
+  if (scarica && !FC().Vuoto(scaricoPend) && HaGiacenza(stock(scaricoPend) - pdQta)) aperto = true;
   return aperto ? "A" : "C";
 }
 
@@ -286,7 +286,7 @@ int16_t VerifCancLotto(const std::string& psTipOpe, const std::string& psMagaSca
     GiacenzaLotto q;
     const double g = CalcGiacLotto(mag, pLotto, q, psTipoFileEscl, piAnno, plNumReg, plRigLiv, "").ToDouble();
     scarso = FunVarie::ArrotConfronta(g, 0.0, -8) == -1;
-    qta = Fc().Arrotonda(g, "A", 1, -decQta);
+    qta = FC().Arrotonda(g, "A", 1, -decQta);
   };
   std::string etichetta = "disponibile dopo la cancellazione";
   if (Eq(psTipOpe, "C") || Eq(psTipOpe, "S")) {
@@ -302,7 +302,7 @@ int16_t VerifCancLotto(const std::string& psTipOpe, const std::string& psMagaSca
   if (!scarso) return 0;
   psTesto = std::string("Quantità caricata insufficiente per gli scarichi richiesti") + "\r\n" + "Articolo: " +
             pLotto.articolo + " - Lotto: " + pLotto.lotto + "\r\n" + "Quantità " + etichetta + ": " +
-            Fc().MascheraNum(qta, decQta, {}, false, "#,##0", 0, {}, "^");
+            FC().MascheraNum(qta, decQta, {}, false, "#,##0", 0, {}, "^");
   return 1;
 }
 
@@ -311,9 +311,9 @@ bool CercaLottoRiga(const std::string& psArticolo1, const std::string& psArticol
                     std::string& psConto, std::string& psLotto, int16_t& piNrProgLotto, int32_t plRigLiv) {
   if (vb::UgualeTesto(vb::Trim(psArticolo1), vb::Trim(psArticolo2))) return false;
   std::string sql = "Select GruppoCliFor, MastroCliFor, ContoCliFor, Lotto, NrProgLotto from " + psTabTracc +
-                    " Where Anno = " + Fc().ValoreSql(piAnno, vb::vbInteger) +
-                    " And NumReg = " + Fc().ValoreSql(plNumReg, vb::vbLong);
-  if (plRigLiv > 0) sql += " And RigLiv = " + Fc().ValoreSql(plRigLiv, vb::vbLong);
+                    " Where Anno = " + FC().ValoreSql(piAnno, vb::vbInteger) +
+                    " And NumReg = " + FC().ValoreSql(plNumReg, vb::vbLong);
+  if (plRigLiv > 0) sql += " And RigLiv = " + FC().ValoreSql(plRigLiv, vb::vbLong);
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
   const bool trovato = !rs.NessunRecord(k);
@@ -322,7 +322,7 @@ bool CercaLottoRiga(const std::string& psArticolo1, const std::string& psArticol
     psMastro = servizi::Testo(rs.LeggiCampo(k, "MastroCliFor"));
     psConto = servizi::Testo(rs.LeggiCampo(k, "ContoCliFor"));
     psLotto = servizi::Testo(rs.LeggiCampo(k, "Lotto"));
-    piNrProgLotto = Fc().ValInt(rs.LeggiCampo(k, "NrProgLotto"));
+    piNrProgLotto = FC().ValInt(rs.LeggiCampo(k, "NrProgLotto"));
   }
   rs.ChiudiRecordset(k);
   return trovato;
@@ -334,9 +334,9 @@ namespace {
 std::vector<ChiaveLotto> RigheLotti(const std::string& psTabTracc, int16_t piAnno, int32_t plNumReg,
                                     int32_t plRigLiv) {
   std::string sql = "Select Articolo, GruppoCliFor, MastroCliFor, ContoCliFor ,Lotto, NrProgLotto from " +
-                    psTabTracc + " Where Anno = " + Fc().ValoreSql(piAnno, vb::vbInteger) +
-                    " And NumReg = " + Fc().ValoreSql(plNumReg, vb::vbLong);
-  if (plRigLiv > 0) sql += " And RigLiv = " + Fc().ValoreSql(plRigLiv, vb::vbLong);
+                    psTabTracc + " Where Anno = " + FC().ValoreSql(piAnno, vb::vbInteger) +
+                    " And NumReg = " + FC().ValoreSql(plNumReg, vb::vbLong);
+  if (plRigLiv > 0) sql += " And RigLiv = " + FC().ValoreSql(plRigLiv, vb::vbLong);
   std::vector<ChiaveLotto> v;
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
@@ -387,7 +387,7 @@ void ScriviStatoLotto(const ChiaveLotto& l, const std::string& psStato) {
       "Update Lotti Set Chiuso = " + Tx(psStato) + " Where Articolo = " + Tx(l.articolo) +
           " And GruppoCliFor = " + Tx(l.gruppo) + " And MastroCliFor = " + Tx(l.mastro) +
           " And ContoCliFor = " + Tx(l.conto) + " And Lotto = " + Tx(l.lotto) +
-          " And NrProgLotto = " + Fc().ValoreSql(l.nrProg, vb::vbInteger) + " And Chiuso <> " + Tx("F"));
+          " And NrProgLotto = " + FC().ValoreSql(l.nrProg, vb::vbInteger) + " And Chiuso <> " + Tx("F"));
 }
 
 void BloccaLotto(const ChiaveLotto& l) {
@@ -397,7 +397,7 @@ void BloccaLotto(const ChiaveLotto& l) {
       G().gsConnAzienda,
       "Update Lotti Set Chiuso = Chiuso Where Articolo = " + Tx(l.articolo) + " And GruppoCliFor = " +
           Tx(l.gruppo) + " And MastroCliFor = " + Tx(l.mastro) + " And ContoCliFor = " + Tx(l.conto) +
-          " And Lotto = " + Tx(l.lotto) + " And NrProgLotto = " + Fc().ValoreSql(l.nrProg, vb::vbInteger));
+          " And Lotto = " + Tx(l.lotto) + " And NrProgLotto = " + FC().ValoreSql(l.nrProg, vb::vbInteger));
 }
 
 bool AggStatoLotto(const std::string& psTipOpe, const std::string& psMagaScar, const std::string& psMagaCar,
@@ -448,7 +448,7 @@ std::map<std::string, double> GiacenzeArticolo(const std::string& psMagazzino, c
                   vb::Trim(servizi::Testo(rs.LeggiCampo(k, "LMastro"))),
                   vb::Trim(servizi::Testo(rs.LeggiCampo(k, "LConto"))),
                   vb::Trim(servizi::Testo(rs.LeggiCampo(k, "LLotto"))),
-                  Fc().ValInt(rs.LeggiCampo(k, "LNr"))};
+                  FC().ValInt(rs.LeggiCampo(k, "LNr"))};
     giac[ChiaveGiacenza(l)] += Num(rs.LeggiCampoNull(k, "QtaCarico")) - Num(rs.LeggiCampoNull(k, "QtaScarico"));
     rs.ProssimoRec(k);
   }

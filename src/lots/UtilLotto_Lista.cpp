@@ -23,11 +23,11 @@ namespace UtilLotto {
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
-std::string Tx(const std::string& v) { return Fc().ValoreSql(v, vb::vbString); }
-std::string In(int16_t v) { return Fc().ValoreSql(v, vb::vbInteger); }
-std::string Lo(int32_t v) { return Fc().ValoreSql(v, vb::vbLong); }
-std::string Dbl(double v) { return Fc().ValoreSql(v, vb::vbDouble); }
+using vb::FC;
+std::string Tx(const std::string& v) { return FC().ValoreSql(v, vb::vbString); }
+std::string In(int16_t v) { return FC().ValoreSql(v, vb::vbInteger); }
+std::string Lo(int32_t v) { return FC().ValoreSql(v, vb::vbLong); }
+std::string Dbl(double v) { return FC().ValoreSql(v, vb::vbDouble); }
 double Num(const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? 0.0 : v.ToDouble(); }
 std::string Campo(dati::GestRecordset& rs, const std::string& k, const std::string& nome) {
   return servizi::Testo(rs.LeggiCampo(k, nome));
@@ -106,7 +106,7 @@ void CaricaLottiMod(LottiMod& pcLotti, int16_t piAnno, int32_t plNumReg, const s
           trovato = true;
           break;
         }
-        chiave = Fc().ValLong(vb::Variant(m.osKey), false, true) + 1L;
+        chiave = FC().ValLong(vb::Variant(m.osKey), false, true) + 1L;
       }
       if (!trovato)
         AggiungiLottoMod(riga.osArticolo, riga.osGruppo, riga.osMastro, riga.osConto, riga.osLotto,
@@ -181,13 +181,13 @@ int16_t CreaListaLottiSel(const std::string& psTipoFile, const std::string& psMa
         " And Pianoconti.Conto = lotti.ContoCliFor Where Articolo = " +
         Tx(psArticolo) + " And Chiuso = " + Tx("A");
     if (!pbVisLottiScad)
-      sql += " And (isNull(DataScadenza) or DataScadenza >= " + Fc().ValoreSql(pvDataRif, vb::vbDate) + ")";
+      sql += " And (isNull(DataScadenza) or DataScadenza >= " + FC().ValoreSql(pvDataRif, vb::vbDate) + ")";
     // The stocks of all the article's lots in one statement: one query a
     // lot costs a round trip each on a server.
     const std::map<std::string, double> giacenze =
         GiacenzeArticolo(psMagaScar, psArticolo, psTipoFileEscl, piAnno, plNumReg, plRigLiv);
     k = rs.ApriRecordset(Db(), Conn(), "", sql, false, 4);
-    const vb::Variant mai = Fc().ValData(vb::Variant("31/12/9999"), true);
+    const vb::Variant mai = FC().ValData(vb::Variant("31/12/9999"), true);
     while (!rs.FineRec(k)) {
       ChiaveLotto l{psArticolo,           Campo(rs, k, "GruppoCliFor"), Campo(rs, k, "MastroCliFor"),
                     Campo(rs, k, "ContoCliFor"), Campo(rs, k, "Lotto"), CampoInt(rs, k, "NrProgLotto")};
@@ -201,10 +201,10 @@ int16_t CreaListaLottiSel(const std::string& psTipoFile, const std::string& psMa
             "INSERT INTO AppoggioTemp(Utente,IdProgramma,IdCampo,Valorestringa,Valorenumero,Valoredata,"
             "AppoStringa0,AppoStringa1,AppoStringa2,AppoStringa3,AppoInte0,AppoDouble0,AppoData0) VALUES (" +
             Tx(utente) + "," + Tx(lista) + "," + Tx(std::to_string(n)) + "," + Tx(l.lotto) + "," + Dbl(0.0) + "," +
-            Fc().ValoreSql(Fc().Vuoto(scad, vb::vbDate, 1, false) ? mai : scad, vb::vbDate) + "," +
+            FC().ValoreSql(FC().Vuoto(scad, vb::vbDate, 1, false) ? mai : scad, vb::vbDate) + "," +
             Tx(psArticolo) + "," + Tx(l.gruppo + "-" + l.mastro + "-" + l.conto) + "," +
             Tx(Campo(rs, k, "RagSocForn")) + "," + Tx(Campo(rs, k, "Lotti.Descrizione")) + "," + In(l.nrProg) +
-            "," + Dbl(giac) + (prod.IsNull() ? ",Null" : "," + Fc().ValoreSql(prod, vb::vbDate)) + ")";
+            "," + Dbl(giac) + (prod.IsNull() ? ",Null" : "," + FC().ValoreSql(prod, vb::vbDate)) + ")";
         Db().EseguiSql(Conn(), ins);
       }
       rs.ProssimoRec(k);
@@ -267,7 +267,7 @@ bool CaricaLottiRiga(const std::string& psTipoFile, const std::string& psTabTrac
         rs.ScriviCampo(kl, "IdCampo", std::to_string(prossimo));
         const vb::Variant scad = rs.LeggiCampoNull(k, "Lotti.DataScadenza");
         rs.ScriviCampo(kl, "Valoredata",
-                       Fc().Vuoto(scad, vb::vbDate, 1, false) ? Fc().ValData(vb::Variant("31/12/9999"), true) : scad);
+                       FC().Vuoto(scad, vb::vbDate, 1, false) ? FC().ValData(vb::Variant("31/12/9999"), true) : scad);
         rs.ScriviCampo(kl, "AppoStringa2", Campo(rs, k, "RagForn"));
         rs.ScriviCampo(kl, "AppoStringa3", Campo(rs, k, "Lotti.Descrizione"));
         const vb::Variant prod = rs.LeggiCampoNull(k, "Lotti.DataProduzione");

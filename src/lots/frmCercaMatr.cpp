@@ -1,3 +1,5 @@
+// "Cerca matricole per articolo": the code behind frmCercaMatr.h, where its
+// purpose is told.
 #include "lots/frmCercaMatr.h"
 
 #include <algorithm>
@@ -17,7 +19,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 bool Nome(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
 std::string SqlT(const std::string& v) { return FC().ValoreSql(vb::Variant(v), vb::vbString); }
 
@@ -206,7 +208,7 @@ void frmCercaMatr::comOk_Click() {
                 ", " + SqlT(osTipOpe) + ")");
       } catch (const vb::Errore& e) {
         const long n = fc.CodiceErrore(e.Number());
-        if (n != 3022 && n != 3146) throw;
+        if (n != dati::ErrChiaveDuplicata && n != dati::ErrOdbc) throw;
         Avviso("Matricola " + matricola + " già inserita in questa riga di movimento");
       }
     }
@@ -223,6 +225,8 @@ void frmCercaMatr::Form_Unload(int&) {
     Dati(*this).SetRecordset(nullptr);
     if (!msChiaveRs.empty() && mgRecDat && mgRecDat->Esiste(msChiaveRs)) mgRecDat->ChiudiRecordset(msChiaveRs);
   } catch (...) {
+    // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+    // release.
   }
   msChiaveRs.clear();
   ui::Form* apritore = ofrmTest;
@@ -232,6 +236,7 @@ void frmCercaMatr::Form_Unload(int&) {
     std::vector<vb::Variant> a{vb::Variant(mbAgg)};
     apritore->ChiamaPerNome("DopoCercaMatr", a);
   } catch (...) {
+    // The other window may be going already; this one's own closing must still finish.
   }
 }
 

@@ -1,3 +1,5 @@
+// "Matricole per articolo": the code behind frmDdtMatr.h, where its purpose is
+// told. Its other parts: frmDdtMatr_Verifica.cpp.
 #include "lots/frmDdtMatr.h"
 
 #include <algorithm>
@@ -22,7 +24,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 bool Uguale(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
 
@@ -222,6 +224,7 @@ void frmDdtMatr::TabellaStd(const std::string&, const std::string&, int16_t, boo
       std::vector<vb::Variant> nessuno;
       ofrmTest->ChiamaPerNome("DopoGestMatricole", nessuno);
     } catch (...) {
+      // The other window may be going already; this one's own closing must still finish.
     }
   }
   if (Caricata()) Unload();
@@ -329,6 +332,7 @@ void frmDdtMatr::Form_Unload(int& Cancel) {
     try {
       cerca.Unload();
     } catch (...) {
+      // The other window may be going already; this one's own closing must still finish.
     }
   }
   // The opener is called back only while it is still a loaded window.
@@ -339,6 +343,7 @@ void frmDdtMatr::Form_Unload(int& Cancel) {
       std::vector<vb::Variant> nessuno;
       apritore->ChiamaPerNome("DopoGestMatricole", nessuno);
     } catch (...) {
+      // The other window may be going already; this one's own closing must still finish.
     }
   }
 }
@@ -359,6 +364,7 @@ void frmDdtMatr::SetoiAbilRW(int16_t v) {
     tol.Elem("CercaMatr").Visible = v == 1;
     tol.ElementoCambiato();
   } catch (...) {
+    // The toolbar may not be built yet (before Load); the mode is kept in miAbilRW.
   }
 }
 
@@ -518,6 +524,7 @@ void frmDdtMatr::DopoCercaMatr(bool pbAgg) {
     if (comlin_ && comlin_->Recordset() && comlin_->Recordset()->InModifica()) comlin_->Recordset()->CancelUpdate();
     dbgRiga().SetFocus();
   } catch (...) {
+    // The grid may be gone with the window; the edit is dropped all the same.
   }
 }
 

@@ -1,3 +1,5 @@
+// "Lista partite / lotto": the code behind frmLisPartLot.h, where its purpose
+// is told.
 #include "lots/frmLisPartLot.h"
 
 #include "common/AziendaUtil.h"
@@ -17,7 +19,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 bool Nome(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
 std::string SqlT(const std::string& v) { return FC().ValoreSql(vb::Variant(v), vb::vbString); }
 
@@ -102,6 +104,8 @@ void frmLisPartLot::ImpostaGriglia() {
       try {
         if (mgRecDat->Esiste(msRecDat)) mgRecDat->ChiudiRecordset(msRecDat);
       } catch (...) {
+        // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+        // release.
       }
       msRecDat.clear();
     }
@@ -156,6 +160,8 @@ void frmLisPartLot::Form_Unload(int&) {
   try {
     if (!msRecDat.empty() && mgRecDat && mgRecDat->Esiste(msRecDat)) mgRecDat->ChiudiRecordset(msRecDat);
   } catch (...) {
+    // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+    // release.
   }
   msRecDat.clear();
   membri::Richiama(ofrmTest, "DopoCercaPartita", {vb::Variant(mbOk)});

@@ -1,3 +1,5 @@
+// "Richiesta codice articolo abbinato alla matricola": the code behind
+// frmMatrArt.h, where its purpose is told.
 #include "lots/frmMatrArt.h"
 
 #include <algorithm>
@@ -12,7 +14,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 bool Nome(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
 
 constexpr long kLargh = 7800, kAlt = 3780;
@@ -143,6 +145,7 @@ void frmMatrArt::FineAttesa() {
     try {
       ofrm->ScriviPerNome("obInRichMatr", vb::Variant(false));
     } catch (...) {
+      // The other window may be going already; this one's own closing must still finish.
     }
   }
   // The waiting window waits on this one being shown.

@@ -17,7 +17,7 @@
 #include "services/Impostazioni.h"
 
 namespace {
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto(vb::Trim(a), b); }
 // A personal setting of "Rintraccia"; its default when the menu cannot
 // answer (no menu server: the window works with the defaults).

@@ -21,7 +21,7 @@ std::string frmMovTracc::gsCopiaLottoProd;
 int16_t frmMovTracc::giCopiaNrProd = 0;
 
 namespace {
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto(vb::Trim(a), b); }
 bool Vuoto(const std::string& s) { return vb::Trim(s).empty(); }
 std::string Tx(const std::string& s) { return FC().ValoreSql(vb::Variant(s), vb::vbString); }

@@ -20,7 +20,7 @@
 #include "services/Impostazioni.h"
 
 namespace {
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto(vb::Trim(a), b); }
 std::string Tx(const std::string& s) { return FC().ValoreSql(vb::Variant(s), vb::vbString); }
 std::string In(const std::string& s) { return FC().ValoreSql(vb::Variant(FC().ValInt(vb::Variant(s))), vb::vbInteger); }
@@ -228,7 +228,7 @@ bool frmMovTracc::SalvaLotto() {
     try {
       g.goDbAzienda->EseguiSql(g.gsConnAzienda, sql);
     } catch (const vb::Errore& e) {
-      if (rigaEsistente || (e.Number() != 3022 && e.Number() != 3146)) throw;
+      if (rigaEsistente || (e.Number() != dati::ErrChiaveDuplicata && e.Number() != dati::ErrOdbc)) throw;
       return LottoUsato(*this, chiave);
     }
     if (g.goDbAzienda->DbConnessione(g.gsConnAzienda).RecordsAffected == 0)

@@ -21,7 +21,7 @@
 #include "platform/ui/Griglia.h"
 
 namespace {
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto(vb::Trim(a), b); }
 int Msg(const std::string& testo) { return frmMsgCom::msgCom(testo, "&Ok", vb::Missing, vb::Missing, vb::Missing, 80, false, 600); }
 }  // namespace
@@ -152,6 +152,8 @@ void frmMovTracc::ChiudiTrans(bool pbConferma) {
   try {
     utilprg::TransAnnulla(0, -1, nullptr, -1, "");
   } catch (...) {
+    // On an error's way out: that error is the one reported; a transaction that cannot be rolled
+    // back either is dropped with its connection.
   }
 }
 
@@ -331,6 +333,7 @@ void frmMovTracc::PersColonne() {
     try {
       pag.LargColonna(std::string(c), l);
     } catch (...) {
+      // A column the query lacks keeps its default width.
     }
   }
   for (const char* c : {"GruppoCliFor", "MastroCliFor", "ContoCliFor", "GruppoProd", "MastroProd", "ContoProd",
@@ -339,6 +342,7 @@ void frmMovTracc::PersColonne() {
     try {
       pag.NascondiColonna(std::string(c));
     } catch (...) {
+      // A column the query lacks has nothing to hide.
     }
   }
 }

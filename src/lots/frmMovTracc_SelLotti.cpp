@@ -14,7 +14,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 bool Uguale(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
 
 }  // namespace

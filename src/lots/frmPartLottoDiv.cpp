@@ -1,3 +1,5 @@
+// "Suddivisione riga per partite/lotti": the code behind frmPartLottoDiv.h,
+// where its purpose is told.
 #include "lots/frmPartLottoDiv.h"
 
 #include <algorithm>
@@ -17,7 +19,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 bool Nome(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
 
 constexpr long kLargh = 7620, kAlt = 4500;
@@ -157,6 +159,7 @@ void frmPartLottoDiv::Form_Unload(int&) {
       mfrmLista->ofrmTest = nullptr;
       mfrmLista->Unload();
     } catch (...) {
+      // The other window may be going already; this one's own closing must still finish.
     }
   }
   membri::Richiama(ofrmDett, "DopoPartLotti");

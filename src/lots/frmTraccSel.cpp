@@ -1,3 +1,5 @@
+// "Selezione quantità lotti": the code behind frmTraccSel.h, where its purpose
+// is told.
 #include "lots/frmTraccSel.h"
 
 #include "common/AziendaUtil.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 bool Nome(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
 std::string SqlT(const std::string& v) { return FC().ValoreSql(vb::Variant(v), vb::vbString); }
 
@@ -191,6 +193,8 @@ void frmTraccSel::ImpostaGriglia() {
       try {
         if (mgLista->Esiste(msKeyLista)) mgLista->ChiudiRecordset(msKeyLista);
       } catch (...) {
+        // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+        // release.
       }
       msKeyLista.clear();
     }
@@ -341,6 +345,8 @@ void frmTraccSel::BeforeUpdate(ui::Controllo& g, int& Cancel) {
                           vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 2) != 1)
       Cancel = 1;
   } catch (...) {
+    // The cells read as numbers whatever they hold (ValDouble), so what can fail is a question
+    // with the window closing: the quantity is then kept as typed.
   }
 }
 
@@ -374,6 +380,7 @@ void frmTraccSel::Form_Unload(int& Cancel) {
     try {
       risposta = frmMsgCom::msgCom("Confermi uscita annullando l'operazione?", "&Ok", vb::Variant("&Annulla"));
     } catch (...) {
+      // No question could be shown: the exit goes on as confirmed.
     }
     if (risposta == 2) {
       Cancel = 1;
@@ -388,12 +395,15 @@ void frmTraccSel::Form_Unload(int& Cancel) {
     try {
       ofrmTest->DopoGestSelLotti(ok);
     } catch (...) {
+      // The other window may be going already; this one's own closing must still finish.
     }
   }
   Dati(*this).SetRecordset(nullptr);
   try {
     if (!msKeyLista.empty() && mgLista && mgLista->Esiste(msKeyLista)) mgLista->ChiudiRecordset(msKeyLista);
   } catch (...) {
+    // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+    // release.
   }
   msKeyLista.clear();
 }

@@ -1,3 +1,5 @@
+// The program's printer routines and the e-mail options of a print: the code
+// behind AziendaUtilStampe.h, where its purpose is told.
 #include "print/AziendaUtilStampe.h"
 
 #include <cstdio>

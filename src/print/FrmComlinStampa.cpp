@@ -1,3 +1,5 @@
+// "Stampa dati della lista": the code behind FrmComlinStampa.h, where its
+// purpose is told.
 #include "print/FrmComlinStampa.h"
 
 #include "common/Globali.h"

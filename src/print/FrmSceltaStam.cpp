@@ -1,3 +1,6 @@
+// "Scelta della modalità di stampa": the code behind FrmSceltaStam.h, where its
+// purpose is told. Its other parts: FrmSceltaStam_PdfEmail.cpp,
+// FrmSceltaStam_SalPar.cpp, FrmSceltaStam_Stampanti.cpp.
 #include "print/FrmSceltaStam.h"
 
 #include <cmath>
@@ -23,12 +26,12 @@
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 bool Nome(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
 
 // A number as the mask "#" shows it: 0 is an empty box.
 std::string Cancelletto(const vb::Variant& v) {
-  const long n = Fc().ValLong(v);
+  const long n = FC().ValLong(v);
   return n == 0 ? std::string() : std::to_string(n);
 }
 
@@ -222,6 +225,7 @@ void FrmSceltaStam::Form_Load() {
     try {
       RisVid::ScalaForm(*this, 0, fattore, {});
     } catch (...) {
+      // Scaling is cosmetic: without it the window keeps its designed sizes.
     }
   }
   // A new loading starts from the design choices (no handler writes them
@@ -285,7 +289,7 @@ void FrmSceltaStam::Form_Unload(int& Cancel) {
       Cancel = 1;
       return;
     }
-    if (Fc().ValLong(o.LeggiOpzione("PaginaDa", 12)) > Fc().ValLong(o.LeggiOpzione("PaginaA", 12))) {
+    if (FC().ValLong(o.LeggiOpzione("PaginaDa", 12)) > FC().ValLong(o.LeggiOpzione("PaginaA", 12))) {
       vb::MsgBox("Selezione Pagina Da maggiore di Pagina A", vb::vbOKOnly);
       Cancel = 1;
       return;
@@ -342,7 +346,7 @@ void FrmSceltaStam::VisOpzFissa() {
 
 void FrmSceltaStam::VisOpzVideo() {
   const stampa::OpzioniStampa& o = Opz();
-  C("labFatt").SetCaption(vb::Variant(Fc().Arrotonda(static_cast<double>(o.Fatt) * 100, "A", 1)).ToString());
+  C("labFatt").SetCaption(vb::Variant(FC().Arrotonda(static_cast<double>(o.Fatt) * 100, "A", 1)).ToString());
   C("LabMemVid").SetCaption(o.MemVid == 1 ? "Si" : "No");
   txt(30).SetText(Cancelletto(o.LeggiOpzione("PaginaDa", 12)));
   txt(40).SetText(Cancelletto(o.LeggiOpzione("PaginaA", 12)));
@@ -352,7 +356,7 @@ int FrmSceltaStam::LeggiVersExcel() {
   try {
     const std::string v = Serv().VersioneFoglio();
     const auto punto = v.find('.');
-    return Fc().ValInt(punto == std::string::npos ? v : v.substr(0, punto));
+    return FC().ValInt(punto == std::string::npos ? v : v.substr(0, punto));
   } catch (...) {
     return -1;
   }
@@ -371,13 +375,13 @@ void FrmSceltaStam::ComOpz_Click(int index) {
       const double s = G().gdRisVidStaVid;
       auto par = std::make_unique<frmVStaPar>();
       par->Load();
-      const int inizio = s > 0 ? static_cast<int>(Fc().Arrotonda(o.Fatt / s * 100, "A", 1))
+      const int inizio = s > 0 ? static_cast<int>(FC().Arrotonda(o.Fatt / s * 100, "A", 1))
                                : static_cast<int>(std::floor(o.Fatt * 100));
       par->C("VsbProp").SetValue(inizio);
       par->C("CheMemVid").SetValue(o.MemVid);
       vb::FunzioniComuniUi::PosizForm(*par, -1, 1);
       const int v = par->C("VsbProp").Value();
-      o.Fatt = s > 0 ? static_cast<float>(Fc().Arrotonda(v / 100.0 * s, "A", 1, -4)) : static_cast<float>(v / 100.0);
+      o.Fatt = s > 0 ? static_cast<float>(FC().Arrotonda(v / 100.0 * s, "A", 1, -4)) : static_cast<float>(v / 100.0);
       o.MemVid = par->C("CheMemVid").Value();
       if (par->Caricata()) par->Unload();
       o.ImpProporzione(true);
@@ -399,7 +403,7 @@ void FrmSceltaStam::ComOpz_Click(int index) {
       // A cancelled dialog leaves the file and its format as they were.
       if (!codFile.ShowSave()) break;
       o.FileName = codFile.FileName;
-      msCartellaScelta = Fc().CartellaDaPercorso(codFile.FileName);
+      msCartellaScelta = FC().CartellaDaPercorso(codFile.FileName);
       if (v < 0) o.FileForm = codFile.FilterIndex - 1;
       else o.FileForm = codFile.FilterIndex == 1 ? stampa::FormExcel : codFile.FilterIndex - 2;
       VisOpzFile();
@@ -417,7 +421,7 @@ void FrmSceltaStam::ComOpz_Click(int index) {
       // A cancelled dialog leaves the target (file or port) as it was.
       if (!codFile.ShowSave()) break;
       o.FisFileName = codFile.FileName;
-      msCartellaScelta = Fc().CartellaDaPercorso(codFile.FileName);
+      msCartellaScelta = FC().CartellaDaPercorso(codFile.FileName);
       C("LabFileStampaFis").SetCaption(o.FisFileName);
       o.FisStampante = 0;
       VisStaAttuale();
@@ -435,7 +439,7 @@ void FrmSceltaStam::txt_LostFocus(int index) {
   }
   ui::Controllo& t = txt(index);
   vb::FunzioniComuniUi::EsceCampo(t, 5, "#");
-  Opz().ScriviOpzione(index == 10 || index == 30 ? "PaginaDa" : "PaginaA", 12, vb::Variant(static_cast<int>(Fc().ValInt(t.Text()))));
+  Opz().ScriviOpzione(index == 10 || index == 30 ? "PaginaDa" : "PaginaA", 12, vb::Variant(static_cast<int>(FC().ValInt(t.Text()))));
   const int gemello = index > 29 ? index - 20 : index + 20;
   if (Esiste("txt", gemello)) {
     txt(gemello).SetText(t.Text());
@@ -524,10 +528,10 @@ void FrmSceltaStam::LostFocus(ui::Controllo& c) {
   const std::string& n = c.Name();
   stampa::OpzioniStampa& o = *ogOpzSta;
   if (Nome(n, "txt")) txt_LostFocus(c.Index());
-  else if (Nome(n, "TxtFisMrAlt")) o.FisMrAlt = Fc().ValInt(c.Text());
-  else if (Nome(n, "TxtFisMrBas")) o.FisMrBas = Fc().ValInt(c.Text());
-  else if (Nome(n, "TxtFisColonne")) o.FisColonne = Fc().ValInt(c.Text());
-  else if (Nome(n, "TxtFisRighe")) o.FisRighe = Fc().ValInt(c.Text());
+  else if (Nome(n, "TxtFisMrAlt")) o.FisMrAlt = FC().ValInt(c.Text());
+  else if (Nome(n, "TxtFisMrBas")) o.FisMrBas = FC().ValInt(c.Text());
+  else if (Nome(n, "TxtFisColonne")) o.FisColonne = FC().ValInt(c.Text());
+  else if (Nome(n, "TxtFisRighe")) o.FisRighe = FC().ValInt(c.Text());
   else if (Nome(n, "TxtFisCodIniComp")) o.FisCodIniComp = c.Text();
   else if (Nome(n, "TxtFisCodFinComp")) o.FisCodFinComp = c.Text();
 }
@@ -548,6 +552,7 @@ void FrmSceltaStam::Form_KeyDown(int& KeyCode, int Shift) {
       KeyCode = 0;
     }
   } catch (...) {
+    // Enter moves the focus only; a box that cannot take it leaves it where it is.
   }
 }
 

@@ -348,6 +348,8 @@ bool FrmSceltaStam::CtrlTxtValidi() {
     try {
       if (vb::UgualeTesto(nome, "txt")) txt(indice).SetFocus();
     } catch (...) {
+      // Focus only: a box that cannot take it now (hidden, disabled, the window closing) leaves it
+      // where it is.
     }
     return false;
   }
@@ -427,6 +429,7 @@ void FrmSceltaStam::ComCerca_Click(int index) {
     d.ShowOpen();
     txt(index).SetText(vb::FunzioniComuni::Istanza().CartellaDaPercorso(d.FileName));
   } catch (...) {
+    // Cancel in the dialog (CancelError) raises: the folder stays as it was.
   }
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 // Labels of the boxes 0 to 24, and the order in which they are written.
 constexpr const char* kEtichette[25] = {
@@ -146,9 +146,9 @@ ValoreOpz Valore(int i, const stampa::OpzioniStampa& o, const std::string& carte
       break;
     case 7: v.mostrato = SiNo(o.NumNoForm != 0); v.scritto = Vero(o.NumNoForm); break;
     case 8:
-      v.mostrato = v.scritto = s > 0 ? vb::Variant(Fc().Arrotonda(o.Fatt / s, "A", 1, -2)).ToString()
+      v.mostrato = v.scritto = s > 0 ? vb::Variant(FC().Arrotonda(o.Fatt / s, "A", 1, -2)).ToString()
                                      : TestoSingolo(o.Fatt);
-      if (s > 0) v.scritto = TestoSingolo(Fc().Arrotonda(o.Fatt / s, "A", 1, -2));
+      if (s > 0) v.scritto = TestoSingolo(FC().Arrotonda(o.Fatt / s, "A", 1, -2));
       break;
     case 9: v.mostrato = v.scritto = std::to_string(o.MemVid); break;
     case 10: v.mostrato = v.scritto = o.FisFileName; v.cancella = o.FisFileName.empty(); break;
@@ -168,7 +168,7 @@ ValoreOpz Valore(int i, const stampa::OpzioniStampa& o, const std::string& carte
     case 20: v.mostrato = v.scritto = o.NomePorta; v.cancella = o.NomePorta.empty(); break;
     case 21:
     case 24: {
-      const long n = Fc().ValLong(o.LeggiOpzione(i == 21 ? "NumCassetto" : "NumTipoCarta", 12));
+      const long n = FC().ValLong(o.LeggiOpzione(i == 21 ? "NumCassetto" : "NumTipoCarta", 12));
       v.mostrato = n > 0 ? std::to_string(n) : "Default";
       v.scritto = std::to_string(n);
       v.cancella = n == 0;

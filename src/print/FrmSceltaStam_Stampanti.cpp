@@ -17,7 +17,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 constexpr const char* kNessuna = "Nessuna impostazione - Default";
 
@@ -35,6 +35,7 @@ std::string NomePdf() {
     const auto si = [](const char* n) { return vb::UgualeTesto(vb::Trim(ComLock::LeggiParMenu(n).ToString()), "S"); };
     if (!si("UsaPdfCreator") && si("UsaPdf995")) return "PDF995";
   } catch (...) {
+    // Parameters unreadable: the default PDF printer.
   }
   return "PDFCreator";
 }
@@ -112,7 +113,7 @@ void FrmSceltaStam::ServiziPredefiniti() {
     const vb::Variant v = AziendaUtil::LeggiParPers(sezione, nome, vb::Variant(std::string()));
     return v.IsNull() || v.IsEmpty() ? std::string() : v.ToString();
   };
-  s.OSPlatform = [] { return static_cast<int>(Fc().ValInt(AziendaUtil::LeggiOSPlatform())); };
+  s.OSPlatform = [] { return static_cast<int>(FC().ValInt(AziendaUtil::LeggiOSPlatform())); };
   s.ImpostaStampanteOpz = [](std::string& nome, stampa::OpzioniStampa& o, bool verifica) {
     stampa::ImpostaNomePdf(NomePdf());
     return AziendaUtilStampe::ImpostaStampanteOpz(nome, o, verifica);
@@ -131,6 +132,7 @@ void FrmSceltaStam::RiempiGriglie() {
   try {
     sistema = Serv().Stampanti();
   } catch (...) {
+    // No printer list from the system: the grid shows only the company's printers.
   }
   ui::FlexGrid& g = GriPri();
   LarghezzeGriglia(g, 45, 15);
@@ -164,6 +166,7 @@ void FrmSceltaStam::SelStampante(bool pbUsaDef) {
     try {
       AziendaUtilStampe::LeggiStampanteDef(nome, mancante, porta);
     } catch (...) {
+      // No default printer stored: the choice stays empty and is asked below.
     }
   }
   o.ScriviOpzione("NumCassetto", 12, vb::Variant(0));
@@ -184,6 +187,7 @@ void FrmSceltaStam::SelStampante(bool pbUsaDef) {
     try {
       if (vb::UgualeTesto(Serv().LeggiParEmail("UsaPdf995").ToString(), "S")) pdf = "PDF995";
     } catch (...) {
+      // Parameters unreadable: the default PDF printer.
     }
     bool installata = false;
     for (const stampa::Stampante& p : Serv().Stampanti())
@@ -228,6 +232,7 @@ void FrmSceltaStam::ComUsaDef_Click() {
       }
       SelStampante(true);
     } catch (...) {
+      // The choice stays as it was; the user picks the printer by hand.
     }
   } else if (C("OptStampaSu", 3).Value() != 0) {
     std::string nome, mancante, porta;
@@ -248,7 +253,7 @@ void FrmSceltaStam::griPorte_Click() {
   ui::FlexGrid& g = GriPorte();
   if (g.Rows() <= 1 || g.Row() < 1) return;
   g.SetCol(0);
-  const int i = Fc().ValInt(g.TextMatrix(g.Row(), 0));
+  const int i = FC().ValInt(g.TextMatrix(g.Row(), 0));
   const std::vector<stampa::Stampante> sistema = Serv().Stampanti();
   if (i < 0 || i >= static_cast<int>(sistema.size())) return;
   const stampa::Stampante& p = sistema[static_cast<size_t>(i)];
@@ -283,7 +288,7 @@ void FrmSceltaStam::ImpostaCboCassetti() {
     const bool esclusa = vb::LCase(msNoCassetti) == "tutte" ||
                          vb::LCase(msNoCassetti).find("," + vb::LCase(device) + ",") != std::string::npos;
     if (!esclusa) {
-      const long salvato = Fc().ValLong(Opz().LeggiOpzione("NumCassetto", 12));
+      const long salvato = FC().ValLong(Opz().LeggiOpzione("NumCassetto", 12));
       for (const auto& [numero, nome] : Serv().Capacita(device, porta).cassetti) {
         cbo.AddItem(stampa::VoceCassetto(numero, nome));
         if (salvato == numero) scelto = cbo.ListCount() - 1;
@@ -318,7 +323,7 @@ void FrmSceltaStam::ImpostaCboTipoCarta() {
     cbo.Clear();
     cbo.AddItem(kNessuna);
     int scelto = 0;
-    const long salvato = Fc().ValLong(o.LeggiOpzione("NumTipoCarta", 12));
+    const long salvato = FC().ValLong(o.LeggiOpzione("NumTipoCarta", 12));
     for (const auto& [numero, nome] : cap.carte) {
       cbo.AddItem(stampa::VoceCarta(numero, nome, numero == attuale));
       if (salvato == numero) scelto = cbo.ListCount() - 1;

@@ -1,3 +1,5 @@
+// "Visualizzazione Stampa": the code behind FrmVStampa.h, where its purpose is
+// told.
 #include "print/FrmVStampa.h"
 
 #include <cstdio>
@@ -159,6 +161,7 @@ void FrmVStampa::imaMuovi_Click(int Index) {
     C("vscPosVert").SetValue(0);
     C("hscPosOri").SetValue(0);
   } catch (...) {
+    // The scroll bars only; the page still moves below.
   }
   try {
     // The newest page is kept the moment the user moves away from it.
@@ -293,6 +296,7 @@ void FrmVStampa::Form_Load() {
   try {
     RisVid::ScalaForm(*this, 0, fattore, {});
   } catch (...) {
+    // Scaling is cosmetic: without it the window keeps its designed sizes.
   }
 }
 

@@ -1,3 +1,5 @@
+// "Stampa ordini in corso": the code behind frmStampaInCorso.h, where its
+// purpose is told.
 #include "print/frmStampaInCorso.h"
 
 #include <cstdio>
@@ -72,6 +74,7 @@ void frmStampaInCorso::Form_Load() {
   try {
     RisVid::ScalaForm(*this, 0, fattore, {vb::Variant("picLogo"), vb::Variant(-1), vb::Variant(2)});
   } catch (...) {
+    // Scaling is cosmetic: without it the window keeps its designed sizes.
   }
 }
 

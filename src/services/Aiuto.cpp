@@ -28,6 +28,7 @@ void Ignora(const std::function<void()>& f) {
   try {
     f();
   } catch (...) {
+    // See above: the window opens with what could be set.
   }
 }
 
@@ -44,8 +45,9 @@ void IgnoraMenu(const std::function<void()>& f) {
   try {
     f();
   } catch (const vb::Errore& e) {
-    if (e.Number() == 5) MenuMuto() = true;
+    if (e.Number() == vb::ErrChiamataNonValida) MenuMuto() = true;
   } catch (...) {
+    // Anything else the menu could not give: the window opens without it.
   }
 }
 

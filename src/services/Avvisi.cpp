@@ -1,3 +1,5 @@
+// The message windows the shared services show: the code behind Avvisi.h, where
+// its purpose is told.
 #include "services/Avvisi.h"
 
 #include "common/FunVarie.h"

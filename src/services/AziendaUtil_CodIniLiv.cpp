@@ -1,3 +1,6 @@
+// AziendaUtil (common/AziendaUtil.h): the level-code prefix of a barcode
+// kind, read once from the company's tables and kept in Globali. The
+// serial-number helpers of the same module are in AziendaUtil_Matricole.cpp.
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "platform/linguaggio/Testo.h"

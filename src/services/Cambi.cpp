@@ -18,7 +18,7 @@ using calcolo::Pulisci;
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 std::string Testo(const vb::Variant& v) { return v.IsMissing() || v.IsNull() ? std::string() : v.ToString(); }
 

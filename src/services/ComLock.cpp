@@ -234,12 +234,16 @@ void SbloccaDoc(std::string* psKey, int16_t piChiudi) {
     try {
       Cancella(rs, chiave, t);
     } catch (...) {
+      // A lock row already gone (or its connection lost) holds nothing; the others are still
+      // released.
     }
   }
   if (piChiudi == -1) {
     try {
       if (rs.Esiste(chiave)) rs.ChiudiRecordset(chiave);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
     variabile.clear();
   }

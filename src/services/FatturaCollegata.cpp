@@ -20,6 +20,8 @@ void Ignora(const std::function<void()>& f) {
   try {
     f();
   } catch (...) {
+    // A menu that does not answer (see below) is no reason to stop; the
+    // recordset's close at the end is tidying up.
   }
 }
 

@@ -1,3 +1,5 @@
+// What the shared services ask the menu server beside the parameters: the code
+// behind LatoMenu.h, where its purpose is told.
 #include "services/LatoMenu.h"
 
 #include "common/Globali.h"

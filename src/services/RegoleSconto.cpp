@@ -17,7 +17,7 @@ namespace UtilDocFattGest {
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 std::string L(const std::string& s) { return FC().ValoreSql(vb::Variant(s), vb::vbString); }
 
 constexpr const char* kAperto = "~ç~";

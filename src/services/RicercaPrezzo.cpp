@@ -12,7 +12,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 std::string L(const std::string& s) { return FC().ValoreSql(vb::Variant(s), vb::vbString); }
 
 constexpr const char* kNessunLivello = "~ç~";

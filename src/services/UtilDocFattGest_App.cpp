@@ -25,7 +25,7 @@ namespace UtilDocFattGest {
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 // The hourglass for the length of a routine, off on every way out.
 struct Clessidra {
@@ -34,6 +34,7 @@ struct Clessidra {
     try {
       FunVarie::Clessidra(0);
     } catch (...) {
+      // The hourglass is cosmetic, and a destructor must not throw.
     }
   }
   Clessidra(const Clessidra&) = delete;
@@ -87,9 +88,9 @@ vb::Variant PrepDocApp(const std::string& psTipo, const std::string& psTestoDoc,
     TransDocumento t;
     SvuotaTutte(piAnno, plNumRif);
     bool copiate = CopiaRighe(piAnno, plNumRif, g.gsTabDett, g.gsTabDettApp, true, true).ToInt() == 0;
-    if (copiate && !Fc().Vuoto(g.gsTabMatr))
+    if (copiate && !FC().Vuoto(g.gsTabMatr))
       copiate = CopiaRighe(piAnno, plNumRif, g.gsTabMatr, g.gsTabMatrApp, true, true).ToInt() == 0;
-    if (copiate && !Fc().Vuoto(g.gsTabRintraccia))
+    if (copiate && !FC().Vuoto(g.gsTabRintraccia))
       copiate = CopiaRighe(piAnno, plNumRif, g.gsTabRintraccia, g.gsTabRintracciaApp, true, false).ToInt() == 0;
     if (copiate) copiate = CopiaRighe(piAnno, plNumRif, g.gsTabLiv, g.gsTabLivApp, true, true).ToInt() == 0;
     if (copiate) {
@@ -103,6 +104,8 @@ vb::Variant PrepDocApp(const std::string& psTipo, const std::string& psTestoDoc,
   try {
     SvuotaTutte(piAnno, plNumRif);
   } catch (...) {
+    // Working rows left over are emptied again when the document is next opened; the lock must go
+    // regardless.
   }
   ComLock::SbloccaDoc(&psChiaveLock, -1);
   return false;
@@ -113,9 +116,9 @@ void SvuotaApp(int16_t piAnno, int32_t plNumRif, const vb::Variant& pvTabRighe, 
                const vb::Variant& pvTabRintraccia) {
   const bool riga = Dato(pvRigLiv);
   auto canc = [&](const std::string& tabella, const char* colonna, bool perRiga) {
-    std::string sql = "Delete from " + tabella + " Where Anno = " + Fc().ValoreSql(piAnno, vb::vbInteger) + " AND " +
-                      colonna + " = " + Fc().ValoreSql(plNumRif, vb::vbLong);
-    if (perRiga) sql += " AND RigLiv = " + Fc().ValoreSql(Fc().ValLong(pvRigLiv), vb::vbLong);
+    std::string sql = "Delete from " + tabella + " Where Anno = " + FC().ValoreSql(piAnno, vb::vbInteger) + " AND " +
+                      colonna + " = " + FC().ValoreSql(plNumRif, vb::vbLong);
+    if (perRiga) sql += " AND RigLiv = " + FC().ValoreSql(FC().ValLong(pvRigLiv), vb::vbLong);
     servizi::DbDitta().EseguiSql(G().gsConnAzienda, sql);
   };
   // The level rows before the lines: a lines table refused by its name
@@ -135,13 +138,13 @@ void SvuotaApp(int16_t piAnno, int32_t plNumRif, const vb::Variant& pvTabRighe, 
   // Serial numbers and lots are only ever cleared in their working tables.
   if (!pvTabMatr.IsMissing()) {
     const std::string t = servizi::Testo(pvTabMatr);
-    if (Fc().Vuoto(t)) return;
+    if (FC().Vuoto(t)) return;
     if (!NomeApp(t)) return NomeNonValido();
     canc(t, "NumRif", riga);
   }
   if (!pvTabRintraccia.IsMissing()) {
     const std::string t = servizi::Testo(pvTabRintraccia);
-    if (Fc().Vuoto(t)) return;
+    if (FC().Vuoto(t)) return;
     if (!NomeApp(t)) return NomeNonValido();
     canc(t, "NumReg", riga);
   }
@@ -159,20 +162,20 @@ vb::Variant SalvaDocApp(int16_t piAnno, int32_t plNumRif, std::string& psChiaveL
     // a program stopped half-way (an error, killed) leaves it as it was.
     TransDocumento t;
     SvuotaApp(piAnno, plNumRif, g.gsTabDett, g.gsTabLiv, vb::Missing, false);
-    const std::string anno = Fc().ValoreSql(piAnno, vb::vbInteger), numero = Fc().ValoreSql(plNumRif, vb::vbLong);
-    if (!Fc().Vuoto(g.gsTabMatr))
+    const std::string anno = FC().ValoreSql(piAnno, vb::vbInteger), numero = FC().ValoreSql(plNumRif, vb::vbLong);
+    if (!FC().Vuoto(g.gsTabMatr))
       servizi::DbDitta().EseguiSql(g.gsConnAzienda,
                                    "Delete from " + g.gsTabMatr + " Where anno = " + anno + " And NumRif = " + numero);
-    if (!Fc().Vuoto(g.gsTabRintraccia))
+    if (!FC().Vuoto(g.gsTabRintraccia))
       servizi::DbDitta().EseguiSql(
           g.gsConnAzienda, "Delete from " + g.gsTabRintraccia + " Where anno = " + anno + " And NumReg = " + numero);
     if (CopiaRighe(piAnno, plNumRif, g.gsTabDettApp, g.gsTabDett, true, true).ToInt() != 0) return false;
     if (CopiaRighe(piAnno, plNumRif, g.gsTabLivApp, g.gsTabLiv, true, true).ToInt() != 0) return false;
-    if (!Fc().Vuoto(g.gsTabMatr)) {
+    if (!FC().Vuoto(g.gsTabMatr)) {
       if (CopiaRighe(piAnno, plNumRif, g.gsTabMatrApp, g.gsTabMatr, true, true).ToInt() != 0) return false;
       SvuotaApp(piAnno, plNumRif, vb::Missing, vb::Missing, vb::Missing, true, g.gsTabMatrApp);
     }
-    if (!Fc().Vuoto(g.gsTabRintraccia)) {
+    if (!FC().Vuoto(g.gsTabRintraccia)) {
       if (CopiaRighe(piAnno, plNumRif, g.gsTabRintracciaApp, g.gsTabRintraccia, true, false).ToInt() != 0)
         return false;
       SvuotaApp(piAnno, plNumRif, vb::Missing, vb::Missing, vb::Missing, true, vb::Missing, g.gsTabRintracciaApp);

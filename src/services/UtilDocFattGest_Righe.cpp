@@ -20,11 +20,11 @@ namespace UtilDocFattGest {
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 std::string Dove(int16_t piAnno, const std::string& psColonna, int32_t plNum) {
-  return " Where Anno = " + Fc().ValoreSql(piAnno, vb::vbInteger) + " AND " + psColonna + " = " +
-         Fc().ValoreSql(plNum, vb::vbLong);
+  return " Where Anno = " + FC().ValoreSql(piAnno, vb::vbInteger) + " AND " + psColonna + " = " +
+         FC().ValoreSql(plNum, vb::vbLong);
 }
 
 // The value a pair gives to a column, when a pair names it.
@@ -43,17 +43,17 @@ std::string Letterale(const vb::Variant& v, dati::TipoCampo tipo) {
   if (!testo && v.IsString() && vb::Trim(*v.StringPtr()).empty()) return "Null";
   switch (tipo) {
     case dati::TipoCampo::Testo:
-    case dati::TipoCampo::Memo: return Fc().ValoreSql(vb::Variant(v.ToString()), vb::vbString);
+    case dati::TipoCampo::Memo: return FC().ValoreSql(vb::Variant(v.ToString()), vb::vbString);
     case dati::TipoCampo::Byte:
     case dati::TipoCampo::Intero:
-    case dati::TipoCampo::Lungo: return Fc().ValoreSql(v, vb::vbLong);
-    case dati::TipoCampo::Doppio: return Fc().ValoreSql(v, vb::vbDouble);
-    case dati::TipoCampo::Importo: return Fc().ValoreSql(v, vb::vbCurrency);
-    case dati::TipoCampo::Data: return Fc().ValoreSql(v, vb::vbDate);
-    case dati::TipoCampo::SiNo: return Fc().ValoreSql(v, vb::vbBoolean);
+    case dati::TipoCampo::Lungo: return FC().ValoreSql(v, vb::vbLong);
+    case dati::TipoCampo::Doppio: return FC().ValoreSql(v, vb::vbDouble);
+    case dati::TipoCampo::Importo: return FC().ValoreSql(v, vb::vbCurrency);
+    case dati::TipoCampo::Data: return FC().ValoreSql(v, vb::vbDate);
+    case dati::TipoCampo::SiNo: return FC().ValoreSql(v, vb::vbBoolean);
     case dati::TipoCampo::Ignoto: break;
   }
-  return Fc().ValoreSql(vb::Variant(v.ToString()), vb::vbString);
+  return FC().ValoreSql(vb::Variant(v.ToString()), vb::vbString);
 }
 
 // One statement that copies the rows of `psDove` of a table into another:
@@ -92,7 +92,7 @@ vb::Variant CancRigheTab(const std::string& psTabella, int16_t piAnno, int32_t p
     return vb::Variant(int16_t(0));
   } catch (const vb::Errore& e) {
     Avvisi::MsgErrfrm(e);
-    return vb::Variant(static_cast<int32_t>(Fc().CodiceErrore(e.Number())));
+    return vb::Variant(static_cast<int32_t>(FC().CodiceErrore(e.Number())));
   }
 }
 
@@ -122,7 +122,7 @@ vb::Variant CancDoc(const std::string& psTipo, int16_t piAnno, int32_t plNumRif,
     // document whole (under its lock in "6", for the caller to release).
     TransDocumento trans;
     for (const Tabella& t : tabelle) {
-      if (Fc().Vuoto(t.nome)) continue;
+      if (FC().Vuoto(t.nome)) continue;
       vb::Variant r = CancRigheTab(t.nome, piAnno, plNumRif, t.colonna);
       if (r.ToLong() != 0) return r;
     }
@@ -130,7 +130,7 @@ vb::Variant CancDoc(const std::string& psTipo, int16_t piAnno, int32_t plNumRif,
     return vb::Variant(int16_t(0));
   } catch (const vb::Errore& e) {
     Avvisi::MsgErrfrm(e);
-    const long n = Fc().CodiceErrore(e.Number());
+    const long n = FC().CodiceErrore(e.Number());
     return vb::Variant(static_cast<int32_t>(n != 0 ? n : 1));
   }
 }
@@ -141,8 +141,8 @@ vb::Variant CopiaRighe(int16_t piAnno, int32_t plNumRif, const std::string& pvTa
   // The key the copies will carry: a pair may give them another document's.
   int16_t annoDest = piAnno;
   int32_t numDest = plNumRif;
-  if (const vb::Variant* v = ValoreCoppia(pvCoppie, "Anno")) annoDest = Fc().ValInt(*v);
-  if (const vb::Variant* v = ValoreCoppia(pvCoppie, colonna)) numDest = Fc().ValLong(*v);
+  if (const vb::Variant* v = ValoreCoppia(pvCoppie, "Anno")) annoDest = FC().ValInt(*v);
+  if (const vb::Variant* v = ValoreCoppia(pvCoppie, colonna)) numDest = FC().ValLong(*v);
   const std::string doveDest = Dove(annoDest, colonna, numDest);
   const std::string doveOrig = Dove(piAnno, colonna, plNumRif);
 

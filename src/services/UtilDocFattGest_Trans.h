@@ -18,6 +18,8 @@ class TransDocumento {
     try {
       utilprg::TransAnnulla(0, -1, nullptr, -1, "");
     } catch (...) {
+      // On an error's way out: that error is the one reported; a transaction that cannot be rolled
+      // back either is dropped with its connection.
     }
   }
   TransDocumento(const TransDocumento&) = delete;

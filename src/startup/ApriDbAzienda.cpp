@@ -11,6 +11,7 @@
 #include "common/frmConn.h"
 #include "common/mainDdt.h"
 #include "common/utilprg.h"
+#include "platform/dati/Motore.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/InputBox.h"
@@ -20,13 +21,13 @@
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 std::string Testo(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? std::string() : v.ToString(); }
 
 std::string IniSuite(const std::string& sezione, const std::string& chiave) {
   std::string v;
-  Fc().LeggiIniFile(sezione, chiave, vb::Variant(""), v, G().gsFileIni);
+  FC().LeggiIniFile(sezione, chiave, vb::Variant(""), v, G().gsFileIni);
   return v;
 }
 
@@ -34,7 +35,7 @@ std::string IniSuite(const std::string& sezione, const std::string& chiave) {
 // the key is absent.
 long IntIni(const std::string& sezione, const std::string& chiave, long def) {
   std::string v;
-  if (Fc().LeggiIniFile(sezione, chiave, vb::Variant(""), v, G().gsFileIni) == 0) return def;
+  if (FC().LeggiIniFile(sezione, chiave, vb::Variant(""), v, G().gsFileIni) == 0) return def;
   return static_cast<long>(vb::Val(v));
 }
 
@@ -62,7 +63,7 @@ namespace utilprg {
 int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDatabase>& pgDb,
                       std::string& psConnAzienda, const std::string& psFileInst) {
   Globali& g = G();
-  const auto& fc = Fc();
+  const auto& fc = FC();
   const std::string crlf = "\r\n";
   // 1.
   g.gsPwdDbAzie = Testo(ComLock::LeggiParMenu("PwdDbAzie"));
@@ -152,7 +153,7 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
       break;
     } catch (const vb::Errore& e) {
       const long codice = fc.CodiceErrore(e.Number());
-      if (codice == 3343) {
+      if (codice == dati::ErrFileDbIllegibile) {
         const int r = vb::MsgBox("Errore nell'apertura del database " + g.gsNomeDBAzie + crlf +
                                      "Vuoi tentare di recuperarlo",
                                  vb::vbOKCancel | vb::vbQuestion);

@@ -25,7 +25,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 std::string Testo(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? std::string() : v.ToString(); }
 
@@ -43,11 +43,11 @@ void Avviso(const std::string& riga1, const std::string& riga2) {
 
 // Failure C: a plain message box by the kind of error.
 void ErroreAvvio(long numero, const std::string& descrizione) {
-  const long n = Fc().CodiceErrore(numero);
-  if (n == Fc().CodiceErrore(5)) {
+  const long n = FC().CodiceErrore(numero);
+  if (n == FC().CodiceErrore(5)) {
     vb::MsgBox("Il menu principale non è in esecuzione\r\nQuesto programma non può essere eseguito autonomamente",
                vb::vbCritical | vb::vbOKOnly);
-  } else if (n == Fc().CodiceErrore(7)) {
+  } else if (n == FC().CodiceErrore(7)) {
     vb::MsgBox("Memoria esaurita\r\nChiudere qualche programma e riprovare", vb::vbCritical | vb::vbOKOnly);
   } else {
     vb::MsgBox("Errore (" + std::to_string(n) + "): " + descrizione +
@@ -74,7 +74,7 @@ menu::ClientMenu& Client() {
 double FattoriVideo() {
   Globali& g = G();
   auto leggi = [](const char* chiave, const char* def) {
-    return Fc().ValDouble(vb::Variant(Ini("Risoluzione Video", chiave, def)), true);
+    return FC().ValDouble(vb::Variant(Ini("Risoluzione Video", chiave, def)), true);
   };
   g.gdRisVidGenerale = leggi("Generale", "0");
   g.gdRisVidBase = g.gdRisVidGenerale == -2 ? leggi("PersBase", "0") : g.gdRisVidGenerale;
@@ -83,7 +83,7 @@ double FattoriVideo() {
     if (v == -2) v = g.gdRisVidGenerale != -2 ? g.gdRisVidGenerale : g.gdRisVidBase;
     if (v == -2 || v == 0) {
       int larg = 0, alt = 0;
-      v = Fc().ValDouble(FunVarie::CalcFattVideo(larg, alt), true);
+      v = FC().ValDouble(FunVarie::CalcFattVideo(larg, alt), true);
     }
     return v;
   };
@@ -144,7 +144,7 @@ namespace AziendaUtil {
 
 void AvviaPrg(long piNumPrg, const std::string& psNomePrg) {
   Globali& g = G();
-  const auto& fc = Fc();
+  const auto& fc = FC();
   // 1-3. Settings of the run and the switches M and P.
   g.gsTipoIcone = "p";
   g.gbSuona = false;

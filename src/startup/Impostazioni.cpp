@@ -15,7 +15,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 menu::ClientMenu& Client() {
   auto& c = G().goMenuClient;
@@ -29,7 +29,7 @@ std::string Testo(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? std
 
 std::string ParamODefault(const std::string& nome, const std::string& def) {
   const vb::Variant v = Param(nome);
-  return Fc().Vuoto(v) ? def : Testo(v);
+  return FC().Vuoto(v) ? def : Testo(v);
 }
 
 std::string Pers(const std::string& sezione, const std::string& nome, const std::string& def) {
@@ -48,7 +48,7 @@ struct Maschere {
   std::string semplice, var, zero;
 };
 Maschere Maschera(int decimali) {
-  const auto& fc = Fc();
+  const auto& fc = FC();
   return {fc.MascheraNum(0, decimali, {}, true, "#,###", 0, "", "^"),
           fc.MascheraNum(0, decimali, "#", true, "#,###", 0, "", "^"),
           fc.MascheraNum(0, decimali, {}, true, "#,##0", 0, "", "0")};
@@ -146,7 +146,7 @@ void LeggiParamDitta() {
     g.gsMascMonetaGestZero = g.gsMascEuroGestZero;
   }
   // 6. Quantity decimals for the stock and price services.
-  g.giNumDecQtaMag = Fc().ValInt(Param("Mag.NumDecQta"));
+  g.giNumDecQtaMag = FC().ValInt(Param("Mag.NumDecQta"));
   // 7. Colours.
   g.glColoreErrore = 255;
   g.glColoreSfondo = 0x80000005L;
@@ -154,7 +154,7 @@ void LeggiParamDitta() {
   g.glColoreTestoDisab = 0x80000011L;
   g.glColBackGotFocus = Colore("ColBackGotFocus", 0xFFFF80L);
   g.glColBacklostFocus = Colore("ColBacklostFocus", 0x80000005L);
-  g.glColBackForm = std::lround(Fc().ValDouble(vb::Variant(Pers("Tutti", "ColBackForm", "0"))));
+  g.glColBackForm = std::lround(FC().ValDouble(vb::Variant(Pers("Tutti", "ColBackForm", "0"))));
   // 8. Window state of this terminal.
   g.gsStatoFinestra = TerminaleMassimizzato(Pers("Tutti", "Massimizzato", ""), client.Terminale()) ? "2" : "";
   // 9. Personal options.
@@ -203,10 +203,10 @@ void PrepParamDdt() {
   g.gsTabNumer = "NumerDdt";
   g.gsTipoDoc = "D";
   g.gsNomeDoc = "Il DDT";
-  g.giNumDecQta = Fc().ValInt(Param("Mag.NumDecQta"));
-  g.gsMascQtaVar = Fc().MascheraNum(0, g.giNumDecQta, "#", true, "#,##0", 0, "", "^");
-  g.gsMascQta = Fc().MascheraNum(0, g.giNumDecQta, {}, true, "#,###", 0, "", "^");
-  g.giKeyRicDdt = Fc().ValInt(Param("Mag.KeyRicDDT"));
+  g.giNumDecQta = FC().ValInt(Param("Mag.NumDecQta"));
+  g.gsMascQtaVar = FC().MascheraNum(0, g.giNumDecQta, "#", true, "#,##0", 0, "", "^");
+  g.gsMascQta = FC().MascheraNum(0, g.giNumDecQta, {}, true, "#,###", 0, "", "^");
+  g.giKeyRicDdt = FC().ValInt(Param("Mag.KeyRicDDT"));
   g.gsGesArtFor = Testo(Param("Mag.GesArtFor"));
   g.gsGesTaglie = Testo(Param("Mag.GesTaglie"));
   // Reorder files, only when a folder is configured.

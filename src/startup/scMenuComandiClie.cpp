@@ -13,7 +13,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 ui::Form* Caricata(const std::string& nome) {
   for (ui::Form* f : ui::Forms())
@@ -111,7 +111,7 @@ namespace UtilClient {
 namespace {
 
 void Ritornoa(const std::string& s) {
-  const bool aperta = !Fc().Vuoto(vb::Variant(s)) && FunVarie::FormAperta(s).ToBool();
+  const bool aperta = !FC().Vuoto(vb::Variant(s)) && FunVarie::FormAperta(s).ToBool();
   if (!aperta) {
     membri::Ignora([] {
       ui::Form* aiuto = G().gfrmAiuto;
@@ -122,7 +122,7 @@ void Ritornoa(const std::string& s) {
       if (ui::Form* attiva = ui::Screen().ActiveForm) FuocoForm(*attiva);
     });
   }
-  if (!Fc().Vuoto(vb::Variant(s)) && FunVarie::FormAperta(s).ToBool())
+  if (!FC().Vuoto(vb::Variant(s)) && FunVarie::FormAperta(s).ToBool())
     mainDdt::ApriFormRichiesta(s, 0, "", "", "", "");
 }
 
@@ -131,7 +131,7 @@ void FatturaElettronica(const std::string& com, const menu::ValoreMenu& p) {
   const vb::Variant testo = p.Elemento(3);
   const std::string t3 = Testo(testo);
   const std::string crlf = "\r\n";
-  if (Fc().ValLong(codice) != 0) {
+  if (FC().ValLong(codice) != 0) {
     const std::string prima = com == "feinvio"    ? "Errore nell'invio delle fatture"
                               : com == "feattesa" ? "Errore nella richiesta di fatture in attesa"
                                                   : "Errore nella richiesta informazioni";
@@ -139,11 +139,11 @@ void FatturaElettronica(const std::string& com, const menu::ValoreMenu& p) {
     return;
   }
   if (com == "feinvio") {
-    std::string msg = "Inviate " + vb::Trim(Fc().Formatta(p.Elemento(6), "#,##0")) + " fatture";
+    std::string msg = "Inviate " + vb::Trim(FC().Formatta(p.Elemento(6), "#,##0")) + " fatture";
     if (!t3.empty()) msg += crlf + "Fatture non inviate per errori" + t3;
     Avviso(msg);
   } else if (com == "feattesa") {
-    if (Fc().ValDouble(testo) > 0) Avviso("Ci sono " + t3 + " fatture in attesa");
+    if (FC().ValDouble(testo) > 0) Avviso("Ci sono " + t3 + " fatture in attesa");
   } else if (!t3.empty()) {
     membri::Ignora([&] {
       ui::Form* ricevente = G().goFeInfo;
@@ -177,7 +177,7 @@ void EseguiComandoMenu(const std::string&, const std::string& psKeySec, const st
     if (!client) vb::Solleva(91, "Variabile oggetto non impostata: goMenuClient");
     client->PrendiInfoLancio(psKeySec);
     const menu::InfoLancio info = client->InfoLancio();
-    const std::string form = vb::Trim(Fc().LeggiSwitch(info.osParam, "F"));
+    const std::string form = vb::Trim(FC().LeggiSwitch(info.osParam, "F"));
     mainDdt::ApriFormRichiesta(form, -1, psKeySec, info.osChiLancia, info.osKeySecLancia, info.osParamLancia);
   } else if (com == "preppassaa") {
     std::vector<ui::Form*> forms = ui::Forms();

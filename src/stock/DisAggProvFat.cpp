@@ -22,10 +22,10 @@ namespace DisAggProvFat {
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
-std::string Tx(const std::string& v) { return Fc().ValoreSql(v, vb::vbString); }
-std::string In(int16_t v) { return Fc().ValoreSql(v, vb::vbInteger); }
-std::string Lg(int32_t v) { return Fc().ValoreSql(v, vb::vbLong); }
+using vb::FC;
+std::string Tx(const std::string& v) { return FC().ValoreSql(v, vb::vbString); }
+std::string In(int16_t v) { return FC().ValoreSql(v, vb::vbInteger); }
+std::string Lg(int32_t v) { return FC().ValoreSql(v, vb::vbLong); }
 
 // A source document as the DDT's lines name it, and what was found of it.
 struct Fonte {
@@ -52,10 +52,10 @@ std::vector<Fonte> LeggiFonti(const std::string& psTestata, const std::string& p
   const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
   while (!rs.FineRec(k)) {
     Fonte f;
-    f.anno = Fc().ValInt(rs.LeggiCampo(k, "AnnoRiferim"));
-    f.numRif = Fc().ValLong(rs.LeggiCampo(k, "NumRiferim"));
-    f.esiste = Fc().ValInt(rs.LeggiCampo(k, "AnnoDocOrg")) != 0;
-    f.numDoc = Fc().ValLong(rs.LeggiCampo(k, "NumDoc"));
+    f.anno = FC().ValInt(rs.LeggiCampo(k, "AnnoRiferim"));
+    f.numRif = FC().ValLong(rs.LeggiCampo(k, "NumRiferim"));
+    f.esiste = FC().ValInt(rs.LeggiCampo(k, "AnnoDocOrg")) != 0;
+    f.numDoc = FC().ValLong(rs.LeggiCampo(k, "NumDoc"));
     v.push_back(f);
     rs.ProssimoRec(k);
   }
@@ -171,8 +171,8 @@ void RestituisciOrdine(const Fonte& o, int16_t piAnno, int32_t plNumRif, bool pb
   utilprg::TransInizio(0, -1, nullptr, -1, "");
   try {
     while (!rs.FineRec(kd)) {
-      const int32_t rigLiv = Fc().ValLong(rs.LeggiCampo(kd, "RigLiv"));
-      const int32_t rigaOrd = Fc().ValLong(rs.LeggiCampo(kd, "RigaRifProv"));
+      const int32_t rigLiv = FC().ValLong(rs.LeggiCampo(kd, "RigLiv"));
+      const int32_t rigaOrd = FC().ValLong(rs.LeggiCampo(kd, "RigaRifProv"));
       const std::string kr = rs.ApriRecordset(db, g.gsConnAzienda, "",
                                               "Select * from OrdVenDett" + chiaveOrd + " And RigLiv = " + Lg(rigaOrd),
                                               false, 2);
@@ -233,6 +233,8 @@ void RestituisciOrdine(const Fonte& o, int16_t piAnno, int32_t plNumRif, bool pb
     try {
       utilprg::TransAnnulla(0, -1, nullptr, -1, "");
     } catch (...) {
+      // On an error's way out: that error is the one reported; a transaction that cannot be rolled
+      // back either is dropped with its connection.
     }
     throw;
   }
@@ -307,6 +309,8 @@ int16_t DisAggOrdVen(const std::vector<Fonte>& fonti, const std::string& psTipoD
       try {
         if (G().goRecLock) G().goRecLock->ChiudiRecordset(chiave);
       } catch (...) {
+        // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+        // release.
       }
       chiavi.erase(chiavi.begin() + static_cast<long>(i - 1));
       sblocca();

@@ -77,11 +77,11 @@ void AggImpegni(int16_t pbEvasione, int16_t piAnno, const std::string& psMagazzi
     else d = pvQtaMov;
     double ve = 0, vli = 0;
     if (d == qta) {
-      ve = Fc().ValDouble(pvValEuro);
-      vli = Fc().ValDouble(pvValLire);
+      ve = FC().ValDouble(pvValEuro);
+      vli = FC().ValDouble(pvValLire);
     } else if (qta.ToDouble() != 0) {
-      ve = d.ToDouble() * Fc().ValDouble(pvValEuro) / qta.ToDouble();
-      vli = d.ToDouble() * Fc().ValDouble(pvValLire) / qta.ToDouble();
+      ve = d.ToDouble() * FC().ValDouble(pvValEuro) / qta.ToDouble();
+      vli = d.ToDouble() * FC().ValDouble(pvValLire) / qta.ToDouble();
     }
     // A line without quantity moves no value: nothing to share it by.
     if ((Ug(psTipoIva, "0") || Ug(psTipoIva, "1")) && Ug(psPrezziIvati, "S")) {
@@ -112,7 +112,7 @@ void AggImpegni(int16_t pbEvasione, int16_t piAnno, const std::string& psMagazzi
       rs.SalvaRecord(k);
       rs.ProssimoRec(k);
     }
-    if (!fornitore && !conLiv && !Fc().Vuoto(vb::Variant(psCausaleDiBa)) &&
+    if (!fornitore && !conLiv && !FC().Vuoto(vb::Variant(psCausaleDiBa)) &&
         Ug(servizi::Testo(servizi::ParamDitta("Ditta.InstDiBa")), "S")) {
       EsplodiDiBa(pbEvasione, psSaldo, pbEvasa, piAnno, psArticolo, evasa.ToDouble(), evasaPrec.ToDouble(),
                   qta.ToDouble(), vb::Trim(psMagComp).empty() ? psMagazzino : psMagComp, pbCreaProg, false);

@@ -22,10 +22,10 @@ namespace RipriDdt {
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
-std::string Tx(const std::string& v) { return Fc().ValoreSql(vb::Variant(v), vb::vbString); }
-std::string In(int16_t v) { return Fc().ValoreSql(vb::Variant(v), vb::vbInteger); }
-std::string Lg(int32_t v) { return Fc().ValoreSql(vb::Variant(static_cast<long>(v)), vb::vbLong); }
+using vb::FC;
+std::string Tx(const std::string& v) { return FC().ValoreSql(vb::Variant(v), vb::vbString); }
+std::string In(int16_t v) { return FC().ValoreSql(vb::Variant(v), vb::vbInteger); }
+std::string Lg(int32_t v) { return FC().ValoreSql(vb::Variant(static_cast<long>(v)), vb::vbLong); }
 
 // A new lock of the restore ("Gestione" 1). True when taken; false when the
 // user chose "Esci" or the lock failed (a failure is then recorded).
@@ -122,8 +122,8 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
         ++m.contatore;
         avanz.Avanza(m.contatore);
         const int16_t erroriPrima = m.errori;
-        int32_t numRif = Fc().ValLong(m.rs.LeggiCampo(ks, "DdtTest.NumRif"));
-        int16_t anno = Fc().ValInt(m.rs.LeggiCampo(ks, "DdtTest.Anno"));
+        int32_t numRif = FC().ValLong(m.rs.LeggiCampo(ks, "DdtTest.NumRif"));
+        int16_t anno = FC().ValInt(m.rs.LeggiCampo(ks, "DdtTest.Anno"));
 
         if (!Blocca("D", anno, numRif, "Il Ddt", "Ddt in uso da ", "", 0, 0, chiaveDdt)) break;
         // The state and references as they stand once the DDT is ours: the
@@ -147,11 +147,11 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
           int16_t anno;
           int32_t num;
         };
-        const Mov movim{Fc().ValInt(letto.LeggiCampo(kl, "AnnoMovim")), Fc().ValLong(letto.LeggiCampo(kl, "NumMovim"))};
-        const Mov diBa{Fc().ValInt(letto.LeggiCampo(kl, "AnnoMovDiBa")),
-                       Fc().ValLong(letto.LeggiCampo(kl, "NumMovDiBa"))};
-        const Mov prod{Fc().ValInt(letto.LeggiCampo(kl, "AnnoMovProd")),
-                       Fc().ValLong(letto.LeggiCampo(kl, "NumMovProd"))};
+        const Mov movim{FC().ValInt(letto.LeggiCampo(kl, "AnnoMovim")), FC().ValLong(letto.LeggiCampo(kl, "NumMovim"))};
+        const Mov diBa{FC().ValInt(letto.LeggiCampo(kl, "AnnoMovDiBa")),
+                       FC().ValLong(letto.LeggiCampo(kl, "NumMovDiBa"))};
+        const Mov prod{FC().ValInt(letto.LeggiCampo(kl, "AnnoMovProd")),
+                       FC().ValLong(letto.LeggiCampo(kl, "NumMovProd"))};
         letto.ChiudiRecordset(kl);
 
         bool lotti = false;
@@ -205,6 +205,7 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
     if (aperto) avanz.Chiudi(true);
     if (!ks.empty()) m.rs.ChiudiRecordset(ks);
   } catch (...) {
+    // Tidying up at the end: the hourglass, the progress bar and the recordset hold no data.
   }
 }
 

@@ -15,8 +15,8 @@ namespace RipriDdt {
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
-std::string L(const vb::Variant& v, int tipo) { return Fc().ValoreSql(v, tipo); }
+using vb::FC;
+std::string L(const vb::Variant& v, int tipo) { return FC().ValoreSql(v, tipo); }
 constexpr const char* kSegnaposto = "zzzzzzzzzz";
 
 const char* const kInsert = "INSERT INTO 0_RigheDdt (NUM_DDT, DATA, ORA, COD_cliente, Partita, Lotto, Peso_netto,"
@@ -31,7 +31,7 @@ bool AggInterfLotti(dati::GestRecordset& pgRecordset, const std::string& psChiav
   dati::GestRecordset& rs = pgRecordset;
   const std::string& kd = psChiaveDdt;
   psNumDdt = servizi::Testo(rs.LeggiCampo(kd, "DdtTest.PreDoc")) +
-             vb::Trim(std::to_string(Fc().ValLong(rs.LeggiCampo(kd, "DdtTest.NumDoc"))));
+             vb::Trim(std::to_string(FC().ValLong(rs.LeggiCampo(kd, "DdtTest.NumDoc"))));
   const std::string num = L(vb::Variant(psNumDdt), vb::vbString);
 
   std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
@@ -40,8 +40,8 @@ bool AggInterfLotti(dati::GestRecordset& pgRecordset, const std::string& psChiav
   const bool attive = !rs.NessunRecord(k);
   rs.ChiudiRecordset(k);
 
-  const int16_t anno = Fc().ValInt(rs.LeggiCampo(kd, "DdtTest.Anno"));
-  const int32_t numRif = Fc().ValLong(rs.LeggiCampo(kd, "DdtTest.NumRif"));
+  const int16_t anno = FC().ValInt(rs.LeggiCampo(kd, "DdtTest.Anno"));
+  const int32_t numRif = FC().ValLong(rs.LeggiCampo(kd, "DdtTest.NumRif"));
   const std::string sql =
       std::string("SELECT DdtDett.*, DdtTest.DataInizioTrasp, DdtTest.OraInizioTrasp") +
       ", PianoConti.CodTrascodifica" + ", Vettori.CodTrascodifica, Vettori.Targa" + " FROM (DdtDett INNER JOIN" +
@@ -61,12 +61,12 @@ bool AggInterfLotti(dati::GestRecordset& pgRecordset, const std::string& psChiav
   try {
     const vb::Variant codCliente = rs.LeggiCampo(k, "PianoConti.CodTrascodifica");
     const std::string trasporti =
-        Fc().Vuoto(rs.LeggiCampo(kd, "DdtTest.Vettore"))
+        FC().Vuoto(rs.LeggiCampo(kd, "DdtTest.Vettore"))
             ? vb::Left(servizi::Testo(rs.LeggiCampo(kd, "DdtTest.RagSocVett")), 20)
             : servizi::Testo(rs.LeggiCampo(k, "Vettori.CodTrascodifica"));
     // The carrier's plate as it stands: a carrier without one (or no
     // carrier at all) leaves the interface's plate Null, not blank.
-    const vb::Variant targa = Fc().Vuoto(rs.LeggiCampo(kd, "DdtTest.TargaVett"))
+    const vb::Variant targa = FC().Vuoto(rs.LeggiCampo(kd, "DdtTest.TargaVett"))
                                   ? rs.LeggiCampoNull(k, "Vettori.Targa")
                                   : rs.LeggiCampo(kd, "DdtTest.TargaVett");
     const std::string data = L(rs.LeggiCampo(kd, "DdtTest.DataInizioTrasp"), vb::vbDate);

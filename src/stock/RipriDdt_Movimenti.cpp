@@ -22,7 +22,7 @@ namespace RipriDdt {
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 long& NonStornate() {
   static long n = 0;
@@ -84,7 +84,7 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
   } catch (const vb::Errore& e) {
     FunVarie::MsgErr(e);
     if (aperto) p.avanz.Chiudi(true);
-    return Fc().CodiceErrore(e.Number());
+    return FC().CodiceErrore(e.Number());
   }
 
   const std::string& kr = psChiaveRighe;
@@ -139,11 +139,13 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
           try {
             Trans(utilprg::TransAnnulla);
           } catch (...) {
+            // On an error's way out: that error is the one reported; a transaction that cannot be
+            // rolled back either is dropped with its connection.
           }
         }
-        const long codice = Fc().CodiceErrore(err.Number());
-        if (codice == 3260 || codice == 3197) {
-          const bool bloccati = codice == 3260;
+        const long codice = FC().CodiceErrore(err.Number());
+        if (codice == dati::ErrBloccato || codice == dati::ErrRigaCambiata) {
+          const bool bloccati = codice == dati::ErrBloccato;
           if (tentativi < 10) {
             ++tentativi;
           } else {
@@ -198,14 +200,16 @@ void CancMovim(int16_t& piAnno, int32_t& plNumReg, std::string& psChiaveLock, bo
       try {
         m.rs.ChiudiRecordset(*k);
       } catch (...) {
+        // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+        // release.
       }
       k->clear();
     }
   };
   try {
     const long primaFallite = NonStornate();
-    const std::string anno = Fc().ValoreSql(vb::Variant(piAnno), vb::vbInteger);
-    const std::string num = Fc().ValoreSql(vb::Variant(static_cast<long>(plNumReg)), vb::vbLong);
+    const std::string anno = FC().ValoreSql(vb::Variant(piAnno), vb::vbInteger);
+    const std::string num = FC().ValoreSql(vb::Variant(static_cast<long>(plNumReg)), vb::vbLong);
     int16_t modo = 0;
     int32_t esitoLiv = 0;
     if (m.livelli == "S") esitoLiv = DisAggMovim(piAnno, plNumReg, m.rs, krLiv, "L", vb::Variant(true), kt, true, "2", modo);

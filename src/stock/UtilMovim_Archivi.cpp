@@ -23,7 +23,7 @@ ArchiviMovimento::ArchiviMovimento(dati::GestRecordset& pgRecordset, const std::
 
   const int16_t anno = I(rs, kt, "MovMagTes.Anno");
   const std::string articoli = " And Articolo In (Select Articolo from " + psTabDett + " Where Anno = " + In(anno) +
-                               " And NumReg = " + Lg(Fc().ValLong(rs.LeggiCampo(kt, "MovMagTes.NumReg"))) + ")";
+                               " And NumReg = " + Lg(FC().ValLong(rs.LeggiCampo(kt, "MovMagTes.NumReg"))) + ")";
   // Only the warehouse sides of the cause touch a progressive.
   std::string magazzini;
   for (const auto& [lato, magazzino] : {std::pair<const char*, const char*>{"MagCausali.Prov", "MovMagTes.MagazzinoProv"},

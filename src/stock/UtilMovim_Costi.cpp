@@ -82,7 +82,7 @@ void AggArticoliCosti(const std::string& psAggDis, dati::GestRecordset& pgRecord
       vb::Variant giac;
       AziendaUtil::CalcGiacenza(articolo, anno, vb::Missing, vb::Variant(l1), vb::Variant(l2), nullptr, &giac,
                                 nullptr, vb::Variant("G"));
-      const double gq = Fc().ValDouble(giac);
+      const double gq = FC().ValDouble(giac);
       struct Lato {
         const char* colonna;
         double unit, val;

@@ -13,13 +13,13 @@
 
 namespace UtilMovim::interno {
 
-inline const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
-inline std::string Tx(const std::string& v) { return Fc().ValoreSql(vb::Variant(v), vb::vbString); }
-inline std::string In(int16_t v) { return Fc().ValoreSql(vb::Variant(v), vb::vbInteger); }
-inline std::string Lg(int32_t v) { return Fc().ValoreSql(vb::Variant(static_cast<long>(v)), vb::vbLong); }
-inline std::string Lit(const vb::Variant& v, int tipo) { return Fc().ValoreSql(v, tipo); }
+using vb::FC;
+inline std::string Tx(const std::string& v) { return FC().ValoreSql(vb::Variant(v), vb::vbString); }
+inline std::string In(int16_t v) { return FC().ValoreSql(vb::Variant(v), vb::vbInteger); }
+inline std::string Lg(int32_t v) { return FC().ValoreSql(vb::Variant(static_cast<long>(v)), vb::vbLong); }
+inline std::string Lit(const vb::Variant& v, int tipo) { return FC().ValoreSql(v, tipo); }
 
-inline double R(double x, int16_t decimali) { return Fc().Arrotonda(vb::Variant(x), "A", 1, -decimali); }
+inline double R(double x, int16_t decimali) { return FC().Arrotonda(vb::Variant(x), "A", 1, -decimali); }
 inline bool Ug(const std::string& a, const char* b) { return vb::UgualeTesto(vb::Trim(a), b); }
 
 // A column of a recordset as text, number, integer.
@@ -27,10 +27,10 @@ inline std::string T(dati::GestRecordset& rs, const std::string& k, const std::s
   return servizi::Testo(rs.LeggiCampo(k, campo));
 }
 inline double D(dati::GestRecordset& rs, const std::string& k, const std::string& campo) {
-  return Fc().ValDouble(rs.LeggiCampo(k, campo));
+  return FC().ValDouble(rs.LeggiCampo(k, campo));
 }
 inline int16_t I(dati::GestRecordset& rs, const std::string& k, const std::string& campo) {
-  return Fc().ValInt(rs.LeggiCampo(k, campo));
+  return FC().ValInt(rs.LeggiCampo(k, campo));
 }
 
 inline std::string OpenRs(dati::GestRecordset& rs, const std::string& sql, int tipo) {
@@ -42,6 +42,8 @@ inline void ChiudiSilenzioso(dati::GestRecordset& rs, std::string& k) {
   try {
     rs.ChiudiRecordset(k);
   } catch (...) {
+    // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+    // release.
   }
   k.clear();
 }

@@ -119,7 +119,7 @@ void AggListinoDaCosto(const std::string& psArticolo, const std::string& psLivel
     // 11. The validity periods laid out again after a new row.
     if (nuova) {
       std::string art = psArticolo, l1 = psLivello1, l2 = psLivello2, lis = psListino;
-      std::string data = Fc().Formatta(inizio, "dd/mm/yyyy");
+      std::string data = FC().Formatta(inizio, "dd/mm/yyyy");
       AziendaUtil::AggDateListini(art, l1, l2, lis, data);
     }
   } catch (const vb::Errore& e) {

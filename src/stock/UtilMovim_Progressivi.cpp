@@ -60,7 +60,7 @@ int32_t AggArticoliProg(const std::string& psMagazzino, bool pbInverti, const st
   const std::string tipoMov = T(rs, kt, "MagCausali.TipoMov");
   const bool iniziale = Ug(tipoMov, "V");
   const bool aggMedioCar = Ug(T(rs, kt, "MagCausali.AggMedioCar"), "S");
-  const int16_t qualeProgr = Fc().ValInt(rs.LeggiCampo(kt, "MagCausali.QualeProgrQta"));
+  const int16_t qualeProgr = FC().ValInt(rs.LeggiCampo(kt, "MagCausali.QualeProgrQta"));
   const int16_t anno = I(rs, kt, "MovMagTes.Anno");
   const std::string articolo = T(rs, kr, "Articolo");
   const bool dettaglio = Ug(psRighe, "D");

@@ -25,7 +25,7 @@ int32_t ApriTestMovim(int16_t piAnno, int32_t plNumReg, dati::GestRecordset& pgR
     return 0;
   } catch (const vb::Errore& e) {
     FunVarie::MsgErr(e);
-    return Fc().CodiceErrore(e.Number());
+    return FC().CodiceErrore(e.Number());
   }
 }
 
@@ -68,7 +68,7 @@ int32_t AggRigaMovim(const std::string& psDirezione, bool /*pbTabArchivio*/, dat
   if (!Ug(T(rs, kr, "Articoli.ArtMag"), "S")) return 0;
   const std::string tipoMov = T(rs, kt, "MagCausali.TipoMov");
   if (Ug(tipoMov, "O") || Ug(tipoMov, "D")) return 0;
-  if (!Fc().Vuoto(rs.LeggiCampo(kr, "Articoli.LivGruppo1")) && dettaglio) return 0;
+  if (!FC().Vuoto(rs.LeggiCampo(kr, "Articoli.LivGruppo1")) && dettaglio) return 0;
 
   const Globali& g = G();
   const std::string tab = dettaglio ? "MovMagDett" : "MovMagLiv";
@@ -143,7 +143,7 @@ int32_t AggRigaMovim(const std::string& psDirezione, bool /*pbTabArchivio*/, dat
       fine = esito != 0;
     }
     if (!fine && pbAggCosti &&
-        (Fc().ValInt(rs.LeggiCampo(kt, "MagCausali.QualeProgrQta")) == 0 || !Ug(tipoMov, "V")) &&
+        (FC().ValInt(rs.LeggiCampo(kt, "MagCausali.QualeProgrQta")) == 0 || !Ug(tipoMov, "V")) &&
         !Ug(T(rs, kt, "MagCausali.CarScar"), "N") && !Ug(tipoMov, "I")) {
       if (pdBaseRipart == -1) {
         pdBaseRipart = 0;

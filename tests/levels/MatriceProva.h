@@ -64,6 +64,8 @@ class MatriceProva : public RigheProva {
       try {
         m_->Unload();
       } catch (...) {
+        // Teardown: whatever the test left goes as far as it can; a failure here is not this test's
+        // finding.
       }
     }
     m_.reset();

@@ -157,6 +157,8 @@ class Banco : public ::testing::Test {
         try {
           (*it)->Unload();
         } catch (...) {
+          // Teardown: whatever the test left goes as far as it can; a failure here is not this
+          // test's finding.
         }
       }
     }

@@ -334,6 +334,7 @@ void frmDdtTestLis::Form_Unload(int&) {
     if (lisPag_)
       if (barre::BarraNavigazione* b = lisPag_->BarraOrigine()) b->ChiudiLista(0);
   } catch (...) {
+    // The list's bar may be gone first; the window closes regardless.
   }
   // A command that closed the window is still running inside the
   // components: they go when it ends.
@@ -391,6 +392,7 @@ void frmDdtTestLis::ButtonComando(const std::string& psKey) {
       }
     }
   } catch (...) {
+    // Leaving the box is only its display: the command below runs either way.
   }
   const bool stampa = Uguale(psKey, "Stampa");
   bool fatto = true;

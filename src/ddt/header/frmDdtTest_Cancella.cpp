@@ -23,7 +23,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 int Messaggio(const std::string& testo, const std::string& com1 = "&Ok", const vb::Variant& com2 = vb::Missing) {
   return frmMsgCom::msgCom(testo, com1, com2, vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 1);
@@ -44,7 +44,7 @@ vb::Variant frmDdtTest::Cancella(vb::Variant& pvRit) {
 
   // A printed or evaded DDT is not deleted.
   const std::string stato = txt(110).Text();
-  if (!Fc().Vuoto(stato)) {
+  if (!FC().Vuoto(stato)) {
     std::string didascalia = lab(110).Caption();
     if (didascalia.empty()) didascalia = Eq(stato, "E") ? "Evaso" : Eq(stato, "S") ? "Stampato" : vb::Trim(stato);
     std::string testo = "Impossibile Cancellare Ddt con stato " + didascalia;
@@ -54,8 +54,8 @@ vb::Variant frmDdtTest::Cancella(vb::Variant& pvRit) {
     return rifiuto;
   }
 
-  const int16_t anno = Fc().ValInt(txt(20).Text());
-  const int32_t numero = Fc().ValLong(txt(10).Text());
+  const int16_t anno = FC().ValInt(txt(20).Text());
+  const int32_t numero = FC().ValLong(txt(10).Text());
   const std::string magProv = txt(290).Text(), magDest = txt(88).Text();
   std::string magScar, magCar, gruppo, mastro, conto;
   if (!msLottoTipOpe.empty())
@@ -140,7 +140,7 @@ vb::Variant frmDdtTest::Cancella(vb::Variant& pvRit) {
 void frmDdtTest::DopoCancella(vb::Variant& pvRit) {
   barre::BarraRecord& barra = ogComPag();
   if (barra.TransPropria() == 0) {
-    const bool cancellato = Fc().Vuoto(pvRit, vb::vbString, 1, false);
+    const bool cancellato = FC().Vuoto(pvRit, vb::vbString, 1, false);
     try {
       if (cancellato) utilprg::TransConferma(0, -1, nullptr, -1, "");
       else utilprg::TransAnnulla(0, -1, nullptr, -1, "");

@@ -19,7 +19,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 }  // namespace
 
@@ -27,10 +27,10 @@ void frmDdtTest::LeggiDimDett(const std::string& psValore, int32_t& plDim, int32
   const long sep = vb::InStr(psValore, ";");
   if (sep == 0) {
     plPos = 0;
-    plDim = Fc().ValLong(vb::Variant(psValore));
+    plDim = FC().ValLong(vb::Variant(psValore));
   } else {
-    plPos = Fc().ValLong(vb::Variant(vb::Trim(vb::Mid(psValore, sep + 1))));
-    plDim = Fc().ValLong(vb::Variant(vb::Trim(vb::Left(psValore, sep - 1))));
+    plPos = FC().ValLong(vb::Variant(vb::Trim(vb::Mid(psValore, sep + 1))));
+    plDim = FC().ValLong(vb::Variant(vb::Trim(vb::Left(psValore, sep - 1))));
   }
 }
 

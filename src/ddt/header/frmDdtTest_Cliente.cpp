@@ -21,7 +21,7 @@ constexpr long kRosso = 0x0000FF;  // &H000000FF&
 constexpr long kBlu = 0xFF0000;    // &H00FF0000&
 constexpr int16_t kTastoF2 = 113;
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 // Has the account typed any declaration of intent on file?
 bool HaDichiarazioni(const std::string& conto) {

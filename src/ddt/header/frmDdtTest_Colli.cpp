@@ -11,7 +11,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 // "Anno = <year> AND NumRif = <number>" of the shown DDT for the alias given.
 std::string ChiaveDdt(const frmDdtTest& f, const std::string& psAlias, const std::string& psAnd) {

@@ -21,7 +21,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 // Shows an error caught at the edge of an event: the program goes on.
 void MostraErrore(const std::exception_ptr& e) {
@@ -283,7 +283,7 @@ void frmDdtTest::Form_KeyPress(int& KeyAscii) {
 
 void frmDdtTest::ComAnno_Click(int Index) {
   ui::Controllo& anno = txt(20);
-  if (Fc().Vuoto(vb::Variant(anno.Text()), vb::vbString, 1, false) || anno.BackColor() == G().glColoreErrore) {
+  if (FC().Vuoto(vb::Variant(anno.Text()), vb::vbString, 1, false) || anno.BackColor() == G().glColoreErrore) {
     membri::Ignora([&] { anno.SetFocus(); });
     return;
   }

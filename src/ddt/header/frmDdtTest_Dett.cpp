@@ -254,6 +254,8 @@ void frmDdtTest::MostraDett() {
     try {
       mgRsDett.ChiudiRecordset(msKeyRsDett);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
     msKeyRsDett.clear();
   }
@@ -321,6 +323,7 @@ void frmDdtTest::FormatColDett() {
     double fattore = HaBarra() ? ogComPag().LeggiVarBarra("RisVid", 12).ToDouble() : 0;
     if (fattore > 0 && fattore != 1) RisVid::ScalaColonne(g, fattore);
   } catch (...) {
+    // Scaling is cosmetic: without it the columns keep their designed widths.
   }
   g.ColonnaCambiata();
 }
@@ -330,6 +333,7 @@ void frmDdtTest::dbgdett_DblClick() {
   try {
     rs = DatiDett().Recordset();
   } catch (...) {
+    // No rows bound: the position is left as it was.
   }
   if (rs && !rs->EOF_() && !rs->BOF()) olPosDett = rs->AbsolutePosition();
   ButtonComando("Dettaglio");

@@ -30,7 +30,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto(a, b); }
 
@@ -460,6 +460,8 @@ bool frmDdtTest::CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMov
           try {
             if (!k->empty()) rs.ChiudiRecordset(*k);
           } catch (...) {
+            // Tidying up: a recordset already closed, or whose connection is lost, has nothing left
+            // to release.
           }
         }
         if (esito != 0) return esito;

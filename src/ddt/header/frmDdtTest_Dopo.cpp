@@ -16,10 +16,10 @@
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 // pvRit as the bar hands it: empty when the operation ran without a stop.
-bool RitVuoto(const vb::Variant& v) { return Fc().Vuoto(v, vb::vbString, 1, false); }
+bool RitVuoto(const vb::Variant& v) { return FC().Vuoto(v, vb::vbString, 1, false); }
 
 bool Falso(const vb::Variant& v) {
   if (v.IsEmpty() || v.IsNull() || v.IsMissing()) return false;
@@ -153,6 +153,8 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
         try {
           utilprg::TransAnnulla(0, -1, nullptr, -1, "");
         } catch (...) {
+          // On an error's way out: that error is the one reported; a transaction that cannot be
+          // rolled back either is dropped with its connection.
         }
       }
       barra.SetTransPropria(-1);
@@ -187,7 +189,7 @@ void frmDdtTest::DopoInsFallito(vb::Variant& pvRit, std::vector<vb::Variant>& pv
                       vb::Missing, 1);
   } else if (miNumTentIns % 10 != 0) {
     ++miNumTentIns;
-    const double numero = Fc().ValDouble(txt(10).Text(), true) + 1;
+    const double numero = FC().ValDouble(txt(10).Text(), true) + 1;
     txt(10).SetText(std::to_string(static_cast<long long>(std::llround(numero))));
     pvRit = vb::Variant(int16_t(4));
   } else {
@@ -222,8 +224,8 @@ void frmDdtTest::SalDatiBase(bool pbDopoIns) {
     msMagazzProvPrec = txt(290).Text();
     msMagazzDestPrec = txt(88).Text();
     msMagCausalePrec = msMagCausale;
-    mdPercRitAccPrec = Fc().ValDouble(txt(275).Text(), true);
-    mdPesoPrec = Fc().ValDouble(txt(1210).Text(), true);
+    mdPercRitAccPrec = FC().ValDouble(txt(275).Text(), true);
+    mdPesoPrec = FC().ValDouble(txt(1210).Text(), true);
   } else {
     msIvaPrec = msScontoCliPrec = msContrattoPrec = msPercProvv1Prec = msPercProvv2Prec = msCambioPrec = "";
     msPreDocPrec = msNumDocPrec = msDataDocPrec = msScontoPagPrec = msScoPagSuDettPrec = msSpesaCliPrec = "";

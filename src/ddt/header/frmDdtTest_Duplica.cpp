@@ -23,7 +23,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 int Messaggio(const std::string& testo, const std::string& com1 = "&Ok", const vb::Variant& com2 = vb::Missing) {
   return frmMsgCom::msgCom(testo, com1, com2, vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 1);
@@ -32,8 +32,8 @@ int Messaggio(const std::string& testo, const std::string& com1 = "&Ok", const v
 // The working rows a duplicate wrote under the new key, deleted again.
 void SvuotaCopie(int16_t anno, int32_t numero) {
   const Globali& g = G();
-  const std::string dove = " Where Anno = " + Fc().ValoreSql(anno, vb::vbInteger) +
-                           " AND NumRif = " + Fc().ValoreSql(numero, vb::vbLong);
+  const std::string dove = " Where Anno = " + FC().ValoreSql(anno, vb::vbInteger) +
+                           " AND NumRif = " + FC().ValoreSql(numero, vb::vbLong);
   for (const std::string& t : {g.gsTabLivApp, g.gsTabDettApp}) {
     try {
       g.goDbAzienda->EseguiSql(g.gsConnAzienda, "Delete from " + t + dove);
@@ -47,8 +47,8 @@ void SvuotaCopie(int16_t anno, int32_t numero) {
 bool frmDdtTest::ConfermaDupl() {
   // Only "&Si" goes on: a message window already open answers 0, no yes.
   if (Messaggio("Confermi duplicazione del DDT", "&Si", vb::Variant("&Annulla")) != 1) return false;
-  miAnnoDuplOrig = Fc().ValInt(txt(20).Text());
-  mlNumRifDuplOrig = Fc().ValLong(txt(10).Text());
+  miAnnoDuplOrig = FC().ValInt(txt(20).Text());
+  mlNumRifDuplOrig = FC().ValLong(txt(10).Text());
   return true;
 }
 
@@ -70,7 +70,7 @@ bool frmDdtTest::FineTransDupl(bool pbConferma) {
 }
 
 void frmDdtTest::DopoDuplica(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
-  if (!Fc().Vuoto(pvRit, vb::vbString, 1, false)) {
+  if (!FC().Vuoto(pvRit, vb::vbString, 1, false)) {
     // The header of the copy was not inserted: nothing of it stays.
     FineTransDupl(false);
     return;
@@ -125,8 +125,8 @@ bool frmDdtTest::DuplRigheDett() {
   Globali& g = G();
   FunVarie::Clessidra(-1);
   bool ris = false;
-  const int16_t anno = Fc().ValInt(txt(20).Text());
-  const int32_t numero = Fc().ValLong(txt(10).Text());
+  const int16_t anno = FC().ValInt(txt(20).Text());
+  const int32_t numero = FC().ValLong(txt(10).Text());
   const bool intera = mbTransDupl;
   // A copy that did not go through: nothing of the new DDT stays (its
   // header goes back with its rows), no working row and no lock of it is

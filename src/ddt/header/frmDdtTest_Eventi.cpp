@@ -31,7 +31,7 @@ int ValoreFlag(const std::string& codice) {
 // An item by position; none when the list does not hold it.
 void Scegli(ui::Controllo& c, int i) { c.SetListIndex(i >= 0 && i < c.ListCount() ? i : -1); }
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 // The visible boxes of page 4 and the hidden boxes bound to their columns;
 // the load fills miCampoLegato with the same pairs.
@@ -112,6 +112,7 @@ void frmDdtTest::txt_GotFocus(int Index) {
         ogComPag().CampoGotFocusDati(col, vb::Variant(""), vb::Variant(""), true);
         preparato = true;
       } catch (...) {
+        // The bar does not bind this box: the plain entry below prepares it.
       }
     }
     // A box the bar does not bind (the visible copies of page 4).
@@ -119,6 +120,8 @@ void frmDdtTest::txt_GotFocus(int Index) {
       try {
         vb::FunzioniComuniUi::EntraCampo(t, 10, {}, vb::Missing, ui::vbWindowBackground);
       } catch (...) {
+        // Focus only: a box that cannot take it now (hidden, disabled, the window closing) leaves
+        // it where it is.
       }
     }
   }
@@ -197,6 +200,7 @@ void frmDdtTest::txt_LostFocus(int Index) {
       const std::string col = ogComPag().CampoGotFocus(t);
       ogComPag().CampoLostFocus(col, vb::Variant(""), vb::Variant(""));
     } catch (...) {
+      // A box the bar does not bind has no exit of its own.
     }
   }
 
@@ -333,6 +337,7 @@ void frmDdtTest::Cob_Click(int Index) {
       default: break;
     }
   } catch (...) {
+    // A combo whose hidden box is missing: nothing to copy the choice to.
   }
 }
 

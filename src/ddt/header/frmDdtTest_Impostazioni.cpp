@@ -15,7 +15,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 vb::Variant Pers(const std::string& psSezione, const std::string& psNome, const vb::Variant& pvDefault) {
   return servizi::ParPers(psSezione, psNome, pvDefault);
@@ -26,7 +26,7 @@ std::string PersTesto(const std::string& psSezione, const std::string& psNome, c
 }
 
 int16_t PersNumero(const std::string& psSezione, const std::string& psNome, const vb::Variant& pvDefault) {
-  return Fc().ValInt(Pers(psSezione, psNome, pvDefault));
+  return FC().ValInt(Pers(psSezione, psNome, pvDefault));
 }
 
 bool FlagS(const std::string& psValore) { return vb::UgualeTesto(psValore, "S"); }
@@ -74,7 +74,7 @@ void frmDdtTest::LeggiImpostazioni() {
   msInibCliAttr.clear();
   msInibClienti = PersTesto("Ddt", "InibClienti", "");
   msInibCliValori.clear();
-  Fc().Dividi(msInibClienti, ",", msInibCliValori);
+  FC().Dividi(msInibClienti, ",", msInibCliValori);
   if (msInibCliValori.size() > 1 && vb::Mid(msInibCliValori[1], 2, 1) == "/") {
     msInibCliAttr = vb::Left(msInibCliValori[1], 1);
     msInibCliValori[1] = vb::Mid(msInibCliValori[1], 3);
@@ -90,7 +90,7 @@ void frmDdtTest::LeggiImpostazioni() {
   miRidPercAgenti = Pers("Tutti", "RidPercAgenti", vb::Variant(int16_t{-1})).ToInt();
   mbRicPartLotti = FlagS(PersTesto("DDT", "RicPartLotti", ""));
   msCauzAttNoCalc = PersTesto("Articoli", "CauzAttNoCalc", "N");
-  msMascQtaDett = Fc().MascheraNum(vb::Variant(0), g.giNumDecQta, "0", true, "#,##0", 0, "", "^");
+  msMascQtaDett = FC().MascheraNum(vb::Variant(0), g.giNumDecQta, "0", true, "#,##0", 0, "", "^");
   msRicalcColli = PersTesto("Vendite", "RicalcColli", "N");
 
   // ---- serial numbers
@@ -137,7 +137,7 @@ void frmDdtTest::LeggiImpostazioni() {
   msListinoPrinc = servizi::Testo(servizi::ParamDitta("Mag.ListinoPrincipale", vb::Variant("")));
   msListinoPrincIvato.clear();
   // An empty code has no row to read.
-  if (!Fc().Vuoto(vb::Variant(msListinoPrinc))) {
+  if (!FC().Vuoto(vb::Variant(msListinoPrinc))) {
     vb::Variant ivato;
     AziendaUtil::LeggiCampoDecod("Listino", vb::Variant(msListinoPrinc), ivato, {}, 0, 8, "Ivato");
     msListinoPrincIvato = servizi::Testo(ivato);
@@ -180,8 +180,8 @@ void frmDdtTest::LeggiOrdIns() {
   std::vector<std::string> voci;
   const std::string ordine = PersTesto("Ddt", "GestOrdIns", "");
   if (!ordine.empty()) {
-    const long n = Fc().Dividi(ordine, ",", voci);
-    for (long i = 1; i <= n; ++i) miOrdInsCampi.push_back(Fc().ValInt(vb::Variant(voci[static_cast<size_t>(i)])));
+    const long n = FC().Dividi(ordine, ",", voci);
+    for (long i = 1; i <= n; ++i) miOrdInsCampi.push_back(FC().ValInt(vb::Variant(voci[static_cast<size_t>(i)])));
     mbOrdIns = true;
   } else {
     const std::string ordineTab = PersTesto("Ddt", "GestOrdInsTab", "");
@@ -190,9 +190,9 @@ void frmDdtTest::LeggiOrdIns() {
       return;
     }
     mbOrdIns = true;
-    const long n = Fc().Dividi(ordineTab, ",", voci);
+    const long n = FC().Dividi(ordineTab, ",", voci);
     for (long i = 1; i <= n; ++i) {
-      const int16_t tab = Fc().ValInt(vb::Variant(voci[static_cast<size_t>(i)]));
+      const int16_t tab = FC().ValInt(vb::Variant(voci[static_cast<size_t>(i)]));
       int16_t campo = tab;
       for (int indice : Indici("txt")) {
         if (C("txt", indice).TabIndex() == tab) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 std::string Txt(const vb::Variant& v) { return servizi::Testo(v); }
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 const vb::Variant kNo = vb::Variant(int16_t(0));
 const vb::Variant kSi = vb::Variant(int16_t(1));
@@ -54,7 +54,7 @@ vb::Variant frmDdtTest::PersPagPri(int16_t piOper, vb::Variant& pvRit, std::vect
       // working year when none is.
       if (modo != 0) return kNo;
       if (txt(10).Text() == "0") {
-        if (Fc().Vuoto(txt(20).Text(), vb::vbString, 1, false))
+        if (FC().Vuoto(txt(20).Text(), vb::vbString, 1, false))
           txt(20).SetText(std::to_string(G().gtDataLavoro.Year()));
         barra.ImpModo(1);
       }
@@ -70,8 +70,8 @@ vb::Variant frmDdtTest::PersPagPri(int16_t piOper, vb::Variant& pvRit, std::vect
         return kSi;
       }
       const std::string testo = txt(30).Text();
-      const bool boxVuoto = Fc().Vuoto(testo, vb::vbDate, 1, false);
-      const vb::Variant digitata = Fc().ValData(testo, true);
+      const bool boxVuoto = FC().Vuoto(testo, vb::vbDate, 1, false);
+      const vb::Variant digitata = FC().ValData(testo, true);
       bool cambiata = modo == 2;
       if (!cambiata) {
         const vb::Variant memorizzata = barra.OggDati().LeggiCampoNull(barra.ChiaveDati(), "DataRif");
@@ -80,7 +80,7 @@ vb::Variant frmDdtTest::PersPagPri(int16_t piOper, vb::Variant& pvRit, std::vect
         } else if (boxVuoto) {
           cambiata = true;
         } else {
-          const vb::Variant prima = Fc().ValData(memorizzata, true);
+          const vb::Variant prima = FC().ValData(memorizzata, true);
           cambiata = prima.IsEmpty() || digitata.IsEmpty() ||
                      prima.ToDate().Serial() != digitata.ToDate().Serial();
         }
@@ -100,8 +100,8 @@ vb::Variant frmDdtTest::PersPagPri(int16_t piOper, vb::Variant& pvRit, std::vect
 
     case 7: {
       if (modo == 0) return kNo;
-      const bool numVuoto = Fc().Vuoto(txt(60).Text(), vb::vbString, 1, false);
-      const bool dataVuota = Fc().Vuoto(txt(70).Text(), vb::vbDate, 1, false);
+      const bool numVuoto = FC().Vuoto(txt(60).Text(), vb::vbString, 1, false);
+      const bool dataVuota = FC().Vuoto(txt(70).Text(), vb::vbDate, 1, false);
       if (numVuoto != dataVuota) {
         Avviso("Compilare sia il numero che la data del documento oppure nessuno dei due");
         pvRit = kSi;
@@ -146,13 +146,13 @@ vb::Variant frmDdtTest::PersPagPri(int16_t piOper, vb::Variant& pvRit, std::vect
         return kSi;
       }
       if (Uguale(msDdtInterno, "S")) {
-        if (Fc().Vuoto(txt(88).Text(), vb::vbString, 1, false))
+        if (FC().Vuoto(txt(88).Text(), vb::vbString, 1, false))
           return rifiuta("Per i DDT interni il magazzino di destinazione è obbligatorio");
         if (Uguale(txt(88).Text(), txt(290).Text()))
           return rifiuta("Per i DDT interni il magazzino di destinazione deve essere diverso da quello di origine");
       }
       if (txt(10).Text() == "0") RicUltNum(-1);
-      if (modo != 2 && FunVarie::ArrotConfronta(mdPercRitAccPrec, Fc().ValDouble(txt(275).Text(), true), -8) != 0) {
+      if (modo != 2 && FunVarie::ArrotConfronta(mdPercRitAccPrec, FC().ValDouble(txt(275).Text(), true), -8) != 0) {
         AggPiede(true);
         MostraRitAcc();
       }
@@ -200,7 +200,7 @@ void frmDdtTest::ChiediCambi() {
 
   mbAggIvaRighe = false;
   const std::string iva = txt(270).Text();
-  if (!Uguale(iva, msIvaPrec) && !Fc().Vuoto(iva, vb::vbString, 1, false))
+  if (!Uguale(iva, msIvaPrec) && !FC().Vuoto(iva, vb::vbString, 1, false))
     mbAggIvaRighe = Domanda("Modificato codice Iva", riga2);
 
   mbAggScoCliRighe = false;
@@ -236,9 +236,9 @@ void frmDdtTest::ChiediCambi() {
                                          "Aggiorno tutte le righe di dettaglio, o solo quelle con provvigione uguale",
                                          "&Tutte", vb::Variant("&Uguali")));
     };
-    if (NeANeN(tipo1) && Fc().ValDouble(txt(490).Text(), true) != Fc().ValDouble(msPercProvv1Prec, true))
+    if (NeANeN(tipo1) && FC().ValDouble(txt(490).Text(), true) != FC().ValDouble(msPercProvv1Prec, true))
       miAggProvv1Righe = chiedi();
-    if (NeANeN(tipo2) && Fc().ValDouble(txt(510).Text(), true) != Fc().ValDouble(msPercProvv2Prec, true))
+    if (NeANeN(tipo2) && FC().ValDouble(txt(510).Text(), true) != FC().ValDouble(msPercProvv2Prec, true))
       miAggProvv2Righe = miAggProvv1Righe < 1 ? chiedi() : miAggProvv1Righe;
   }
 
@@ -248,7 +248,7 @@ void frmDdtTest::ChiediCambi() {
   mbVerSpesePag = spese;
   mbVerSpesePerc = spese;
   mbAggSpesaCli = clienteCambiato;
-  mbPesoCambiato = FunVarie::ArrotConfronta(mdPesoPrec, Fc().ValDouble(txt(1210).Text(), true), -8) != 0;
+  mbPesoCambiato = FunVarie::ArrotConfronta(mdPesoPrec, FC().ValDouble(txt(1210).Text(), true), -8) != 0;
 }
 
 // A box still in the error colour holds what the save would store
@@ -348,8 +348,8 @@ bool frmDdtTest::VerifCambioLotti() {
     dati::GestRecordset rs;
     const std::string k = rs.ApriRecordset(
         *G().goDbAzienda, G().gsConnAzienda, "",
-        "Select * from DdtRintraccia Where anno = " + Fc().ValoreSql(Fc().ValInt(txt(20).Text()), vb::vbInteger) +
-            " And numreg = " + Fc().ValoreSql(Fc().ValLong(txt(10).Text()), vb::vbLong),
+        "Select * from DdtRintraccia Where anno = " + FC().ValoreSql(FC().ValInt(txt(20).Text()), vb::vbInteger) +
+            " And numreg = " + FC().ValoreSql(FC().ValLong(txt(10).Text()), vb::vbLong),
         false, 4);
     if (!rs.NessunRecord(k)) {
       Avviso(

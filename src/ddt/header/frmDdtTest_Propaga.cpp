@@ -21,7 +21,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 std::string Lit(const std::string& valore, int tipo) { return FC().ValoreSql(vb::Variant(valore), tipo); }
 

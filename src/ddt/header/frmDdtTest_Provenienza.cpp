@@ -64,6 +64,8 @@ void frmDdtTest::MostraProvenienza() {
     try {
       mgRsProv.ChiudiRecordset(msKeyRsProv);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
   }
 

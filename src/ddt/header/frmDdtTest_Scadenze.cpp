@@ -78,6 +78,8 @@ void frmDdtTest::MostraScad(bool pbMostraScad) {
     try {
       rs.ChiudiRecordset(k);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
   }
 }

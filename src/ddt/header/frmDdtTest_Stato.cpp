@@ -18,7 +18,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto(a, b); }
 
@@ -27,7 +27,7 @@ bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto
 void frmDdtTest::DopoCambioModo(int16_t piModo) {
   const int m = piModo;
   const std::string stato = txt(110).Text();
-  const bool statoVuoto = Fc().Vuoto(stato, vb::vbString, 1, false);
+  const bool statoVuoto = FC().Vuoto(stato, vb::vbString, 1, false);
   ui::Controllo& tb = C("tolComPag");
   auto abil = [&](const char* key, bool v) {
     if (tb.HaElem(key)) tb.Elem(key).Enabled = v;
@@ -121,7 +121,7 @@ void frmDdtTest::DopoMostra() {
 
   const std::string stato = txt(110).Text();
   passo([&] {
-    bool vuoto = Fc().Vuoto(stato, vb::vbString, 1, false), nonStampato = !Uguale(stato, "S");
+    bool vuoto = FC().Vuoto(stato, vb::vbString, 1, false), nonStampato = !Uguale(stato, "S");
     AbilDisabVariaz(vuoto, nonStampato);
   });
 
@@ -136,7 +136,7 @@ void frmDdtTest::DopoMostra() {
                         (!Uguale(attivo, "txt") && Uguale(stato, "S") && campoAttivo > 0);
     if (!sposta) return;
     ui::Controllo* dove = nullptr;
-    if (Uguale(attivo, "picdett") && Fc().Vuoto(stato, vb::vbString, 1, false)) {
+    if (Uguale(attivo, "picdett") && FC().Vuoto(stato, vb::vbString, 1, false)) {
       dove = &txt(30);
     } else {
       switch (C("TasPagine").SelectedTab()) {

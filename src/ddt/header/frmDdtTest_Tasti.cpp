@@ -15,7 +15,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 // The look-up of a field: its kind and where its description goes (a
 // label, or the visible box of a code that may also be free text).

@@ -18,7 +18,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 double Numero(const std::string& testo) { return FC().ValDouble(vb::Variant(testo), true); }
 

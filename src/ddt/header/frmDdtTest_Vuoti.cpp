@@ -24,7 +24,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 std::string Anno(const frmDdtTest& f) { return FC().ValoreSql(vb::Variant(f.txt(20).Text()), vb::vbInteger); }
 std::string Numero(const frmDdtTest& f) { return FC().ValoreSql(vb::Variant(f.txt(10).Text()), vb::vbLong); }
@@ -166,6 +166,8 @@ void frmDdtTest::CalcVuoti() {
       try {
         utilprg::TransAnnulla(0, -1, nullptr, -1, "");
       } catch (...) {
+        // On an error's way out: that error is the one reported; a transaction that cannot be
+        // rolled back either is dropped with its connection.
       }
     }
     sblocca();
@@ -205,6 +207,8 @@ void frmDdtTest::CalcVuoti() {
     if (ui::Controllo* attivo = ActiveControl(); attivo && vb::UgualeTesto(attivo->Name(), "txt"))
       txt_GotFocus(attivo->Index());
   } catch (...) {
+    // Focus only: a box that cannot take it now (hidden, disabled, the window closing) leaves it
+    // where it is.
   }
 }
 

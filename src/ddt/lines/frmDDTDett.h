@@ -40,9 +40,13 @@
 //   frmDDTDett_Incolla.cpp    cut, copy and paste
 //   frmDDTDett_Griglia.cpp    grid events, tab pages, resizing
 //   frmDDTDett_Chiudi.cpp     the unload: commit or discard
-//   src/levels/frmDDTDett_*.cpp    the line's variant levels
-//   src/lots/frmDDTDett_*.cpp      its lots, serial numbers, batch/lot split
-//   src/lineaids/frmDDTDett_*.cpp  reader-file imports, eco-fee lines, reorder
+//   levels/frmDDTDett_*.cpp   the line's variant levels and level matrix
+//   lots/frmDDTDett_*.cpp     its serial numbers, lot traceability, batch/lot
+//                             split
+//   lineaids/frmDDTDett_*.cpp reader-file imports, eco-fee lines, reorder,
+//                             the import layout chooser
+// (the level, lot and import windows these open live in src/levels/,
+// src/lots/ and src/lineaids/).
 //   frmDDTDett_Uscita.cpp     the exit hub of the line fields
 //   frmDDTDett_Fuoco.cpp      field entry, function keys, look-ups
 //   frmDDTDett_Articolo.cpp   the article shown and the line's defaults

@@ -19,7 +19,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto(a, b); }
 std::string Pers(const std::string& sez, const std::string& nome, const std::string& def = "") {
   return servizi::Testo(servizi::ParPers(sez, nome, vb::Variant(def)));

@@ -19,7 +19,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 bool Uguale(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
 
 // An import from a reader file under way: true when the user confirms
@@ -157,6 +157,8 @@ void frmDDTDett::Form_Unload(int& Cancel) {
           UtilDocFattGest::SvuotaApp(AnnoDoc(), NumRifDoc(), g.gsTabDettApp, g.gsTabLivApp, vb::Missing, true,
                                      g.gsTabMatrApp, g.gsTabRintracciaApp);
         } catch (...) {
+          // The commit went through; working rows left over are emptied again when the DDT is next
+          // opened.
         }
       if (!richiamato)
         if (ProtSottoForm* o = mpOpener) try {

@@ -28,7 +28,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 using DettUtil::Calcolata;
 
@@ -102,6 +102,7 @@ void Passo(F&& f) {
   try {
     f();
   } catch (...) {
+    // See above: a column the grid lacks is skipped.
   }
 }
 

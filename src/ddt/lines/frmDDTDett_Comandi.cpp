@@ -24,7 +24,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 bool Uguale(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
 bool Vuoto(const std::string& s) { return FC().Vuoto(vb::Variant(s)); }
 void Avviso(const std::string& testo) { frmMsgCom::msgCom(testo, "&Ok"); }

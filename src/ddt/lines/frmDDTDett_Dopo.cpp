@@ -17,7 +17,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 bool Tipo(const std::string& psTipo, const char* psCodice) { return vb::UgualeTesto(vb::Trim(psTipo), psCodice); }
 
@@ -27,6 +27,7 @@ void Ignora(F&& f) {
   try {
     f();
   } catch (...) {
+    // See above: the steps after it still run.
   }
 }
 
@@ -125,7 +126,7 @@ void frmDDTDett::DopoCambioStato(vb::Variant& pvRit, std::vector<vb::Variant>& p
 void frmDDTDett::DopoNuovo(vb::Variant& pvRit) {
   (void)pvRit;
   auto& p = ogLinPag();
-  if (Fc().Vuoto(vb::Variant(osStato))) {
+  if (FC().Vuoto(vb::Variant(osStato))) {
     txt(18).SetText("A");
   } else {
     // On a printed or evaded DDT only descriptive lines may be added.
@@ -163,7 +164,7 @@ void frmDDTDett::DopoSalva(vb::Variant& pvRit) {
   if (!pvRit.IsString() || !pvRit.ToString().empty()) return;
   // Stored: the room it made is the line's.
   miRigaAperta = 0;
-  const auto& fc = Fc();
+  const auto& fc = FC();
   if (!txt(21).Text().empty() && !txt(22).Text().empty() && !mbAggLivelli) SalDatiLiv();
   if (miStatoRaee >= 2) mlRigLivRaee = fc.ValLong(vb::Variant(lab(15).Caption()), true, true);
   if (mbRinumera) {
@@ -182,7 +183,7 @@ void frmDDTDett::DopoSalva(vb::Variant& pvRit) {
 void frmDDTDett::DopoScrivi(vb::Variant& pvRit) {
   (void)pvRit;
   const Globali& g = G();
-  const auto& fc = Fc();
+  const auto& fc = FC();
   auto& p = ogLinPag();
   // The row as written: the old amount goes in every case (a line that
   // stops counting takes it off), the new one only when the row counts.

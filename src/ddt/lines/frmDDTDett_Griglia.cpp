@@ -30,6 +30,8 @@ void frmDDTDett::ComTipoRic_Click() {
   try {
     mainDdt::DaiFocus(txt(20));
   } catch (...) {
+    // Focus only: a box that cannot take it now (hidden, disabled, the window closing) leaves it
+    // where it is.
   }
   ColBackAutoSalva();
 }
@@ -208,6 +210,7 @@ void frmDDTDett::Form_Resize() {
       if (Esiste("PicDati", i)) C("PicDati", i).Move(schede.Left() + 60, schede.Top() + 360, schede.Width() - 120, schede.Height() - 420);
     SistemaPagina(static_cast<int16_t>(schede.SelectedTab()), false);
   } catch (...) {
+    // Layout only: a control missing from this arrangement keeps its place.
   }
 }
 
@@ -244,6 +247,8 @@ void frmDDTDett::TextSpost_Click(int Index) {
   try {
     mainDdt::DaiFocus(che(75));
   } catch (...) {
+    // Focus only: a box that cannot take it now (hidden, disabled, the window closing) leaves it
+    // where it is.
   }
 }
 
@@ -255,6 +260,8 @@ void frmDDTDett::TextSpost_GotFocus(int Index) {
     int tasto = Index == 0 ? 38 : 40;
     Form_KeyDown(tasto, 0);
   } catch (...) {
+    // Focus only: a box that cannot take it now (hidden, disabled, the window closing) leaves it
+    // where it is.
   }
 }
 
@@ -272,6 +279,7 @@ void frmDDTDett::PosDoppioClick() {
     else rs->SetAbsolutePosition(pos);
     datRiga().Riposizionato();
   } catch (...) {
+    // The grid stays on the row it had; nothing is written here.
   }
 }
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 // Error 3197 (the row changed under us) is worth a few more tries; then,
 // like any other error, it reaches the caller.
@@ -35,7 +35,7 @@ void Ripeti(F&& passo) {
       passo();
       return;
     } catch (const vb::Errore& e) {
-      if (e.Number() != 3197 || tentativo >= 3) throw;
+      if (e.Number() != dati::ErrRigaCambiata || tentativo >= 3) throw;
     }
   }
 }
@@ -229,21 +229,25 @@ void frmDDTDett::IncollaDett() {
     if (ui::DatiControllo& d = datRiga(); d.Recordset() && d.Recordset()->RecordCount() > 0)
       d.Recordset()->SetAbsolutePosition(std::min<long>(t, d.Recordset()->RecordCount() - 1));
   } catch (...) {
+    // The pasted rows are saved; only the grid's position is lost.
   }
   try {
     AzzeraCopiaTaglia();
   } catch (...) {
+    // The pasted rows are saved; a copy buffer not cleared is cleared by the next copy.
   }
   miCopiaTaglia = 0;
   try {
     AbilitaIncolla(*this, false);
   } catch (...) {
+    // The pasted rows are saved; only the command's state is stale.
   }
   miNoEventiGriglia = 0;
   try {
     ui::DoEvents();
     p.Rileggi();
   } catch (...) {
+    // The pasted rows are saved; the grid shows them at its next reading.
   }
   FunVarie::Clessidra(0);
 }

@@ -24,7 +24,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 // An item of the list as a whole number (blanks around it allowed).
 bool Numero(const std::string& voce, int16_t& n) {
@@ -140,6 +140,8 @@ void frmDDTDett::OrdInsNuovaRiga() {
       if (HaPagina())
         if (ui::Controllo* c = ogLinPag().CtrlFuoco()) vb::FunzioniComuniUi::ImpostaFuoco(*c, true);
     } catch (...) {
+      // Focus only: a box that cannot take it now (hidden, disabled, the window closing) leaves it
+      // where it is.
     }
     return;
   }

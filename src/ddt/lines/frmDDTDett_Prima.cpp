@@ -24,7 +24,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 bool Tipo(const std::string& psTipo, const char* psCodice) { return vb::UgualeTesto(vb::Trim(psTipo), psCodice); }
 
@@ -52,7 +52,7 @@ bool frmDDTDett::RigaContata(const vb::Variant& pvTipoRiga, const vb::Variant& p
 
 void frmDDTDett::AggTotaliDiff(double pdValDiff, double pdQtaDiff) {
   const Globali& g = G();
-  const auto& fc = Fc();
+  const auto& fc = FC();
   if (pdValDiff != 0) {
     const double merce = fc.ValDouble(vb::Variant(lab(280).Caption()), true) + pdValDiff;
     lab(280).SetCaption(fc.MascheraNum(vb::Variant(merce), oiNumDecMon, {}, false, "#,##^", 0, "", "0"));
@@ -131,7 +131,7 @@ vb::Variant frmDDTDett::PrimaVarDati(vb::Variant& pvRit) {
 // ------------------------------------------------------------ code 10
 
 vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
-  const auto& fc = Fc();
+  const auto& fc = FC();
   const std::string tipo = txt(18).Text();
   const bool descrOComando = Tipo(tipo, "D") || Tipo(tipo, "C");
 
@@ -235,7 +235,7 @@ vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
 
 vb::Variant frmDDTDett::PrimaControlli(vb::Variant& pvRit) {
   const Globali& g = G();
-  const auto& fc = Fc();
+  const auto& fc = FC();
   const std::string tipo = txt(18).Text();
   auto rifiuta = [&](const std::string& msg, const char* colonna, ui::Controllo* fuoco) {
     frmMsgCom::msgCom(msg, "&Ok");
@@ -278,7 +278,7 @@ vb::Variant frmDDTDett::PrimaControlli(vb::Variant& pvRit) {
 vb::Variant frmDDTDett::PrimaScrivi(vb::Variant& pvRit) {
   (void)pvRit;
   const Globali& g = G();
-  const auto& fc = Fc();
+  const auto& fc = FC();
   auto& p = ogLinPag();
   const bool memorizzata = p.Stato() == 1;
   const int16_t anno = fc.ValInt(vb::Variant(txt(600).Text()), false, true);
@@ -358,7 +358,7 @@ vb::Variant frmDDTDett::PrimaNuovo(vb::Variant& pvRit) {
 // ------------------------------------------------------------ code 17
 
 vb::Variant frmDDTDett::PrimaCancSel(vb::Variant& pvRit) {
-  const auto& fc = Fc();
+  const auto& fc = FC();
   auto& p = ogLinPag();
   if (p.SelBookmarks().size() > 1) miRigaCanc = 0;
   else miRigaCanc = fc.ValInt(CampoRigaPag("RigDet"), false, true);
@@ -388,7 +388,7 @@ vb::Variant frmDDTDett::PrimaCancSel(vb::Variant& pvRit) {
 vb::Variant frmDDTDett::PrimaCancRiga(vb::Variant& pvRit) {
   (void)pvRit;
   const Globali& g = G();
-  const auto& fc = Fc();
+  const auto& fc = FC();
   // Kind and free-goods flag of the row going, not of the boxes: with
   // several rows selected the boxes show another line.
   const vb::Variant tipoRiga = CampoRigaPag("TipoRiga");

@@ -14,7 +14,7 @@
 
 namespace DettUtil {
 
-inline const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 // Codes, flags and kinds compare as text without regard to case.
 inline bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto(a, b); }
 inline bool Vuoto(const std::string& s) { return FC().Vuoto(vb::Variant(s)); }

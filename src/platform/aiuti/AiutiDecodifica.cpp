@@ -1,3 +1,5 @@
+// The suite's look-up library: the code behind AiutiDecodifica.h, where its
+// purpose is told.
 #include "platform/aiuti/AiutiDecodifica.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The look-up window "Aiuto": the code behind FinestraAiuto.h, where its
+// purpose is told.
 #include "platform/aiuti/FinestraAiuto.h"
 
 #include <algorithm>

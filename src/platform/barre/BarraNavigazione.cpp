@@ -21,7 +21,7 @@ namespace barre {
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 const char* const kChiaveDati = "BarraNav.Dati";
 const char* const kChiaveNuovo = "BarraNav.Nuovo";
@@ -434,9 +434,9 @@ std::string BarraRecord::TestoDi(const CampoBarra& c, const std::vector<vb::Vari
   if (x.IsNull() || x.IsEmpty()) return "";
   const dati::TipoCampo t = c.tipi[0];
   if (t == dati::TipoCampo::Data || x.IsDate())
-    return Fc().Formatta(x, c.maschera.empty() ? "dd/mm/yyyy" : c.maschera);
+    return FC().Formatta(x, c.maschera.empty() ? "dd/mm/yyyy" : c.maschera);
   if (Numerico(t) && (x.IsNumber() || x.IsNumeric())) {
-    if (!c.maschera.empty()) return Fc().Formatta(x, c.maschera);
+    if (!c.maschera.empty()) return FC().Formatta(x, c.maschera);
     if (Intero(t)) return std::to_string(static_cast<long long>(std::llround(x.ToDouble())));
     return vb::TestoDouble(x.ToDouble());
   }
@@ -623,7 +623,7 @@ std::string BarraRecord::CondizioneChiave(const std::map<std::string, vb::Varian
       auto it = valori.find(vb::Piega(c.colonne[i]));
       vb::Variant v = it == valori.end() ? vb::Variant(vb::Null) : it->second;
       dove += (dove.empty() ? "" : " And ") + tabella_ + "." + c.colonne[i];
-      dove += Vuoto(v) ? std::string(" Is Null") : " = " + Fc().ValoreSql(v, TipoSql(c.tipi[i]));
+      dove += Vuoto(v) ? std::string(" Is Null") : " = " + FC().ValoreSql(v, TipoSql(c.tipi[i]));
     }
   }
   return dove;
@@ -971,7 +971,7 @@ bool BarraRecord::RiprovaErrore(long n) const {
 vb::Variant BarraRecord::ScriviRiga(bool nuovo, const std::map<std::string, vb::Variant>& valori, bool& scritto) {
   scritto = false;
   const bool propria = transPropria_ != 0;
-  if (propria) Fc().IniziaTrans();
+  if (propria) FC().IniziaTrans();
   try {
     std::string k;
     if (nuovo) {
@@ -989,13 +989,13 @@ vb::Variant BarraRecord::ScriviRiga(bool nuovo, const std::map<std::string, vb::
       for (const std::string& col : c.colonne) rs_.ScriviCampo(k, col, valori.at(vb::Piega(col)));
     }
     rs_.SalvaRecord(k);
-    if (propria) Fc().ConfermaTrans();
+    if (propria) FC().ConfermaTrans();
     scritto = true;
     return vb::Variant("");
   } catch (const vb::Errore& e) {
     if (propria) {
       try {
-        Fc().AnnullaTrans();
+        FC().AnnullaTrans();
       } catch (const vb::Errore&) {
       }
     }
@@ -1126,7 +1126,7 @@ vb::Variant BarraRecord::Salva() {
       transPropria_ == 0) {
     while (dati::LivelloTransWorkspace() > livello0) {
       try {
-        Fc().AnnullaTrans();
+        FC().AnnullaTrans();
       } catch (const vb::Errore&) {
         break;
       }
@@ -1223,15 +1223,15 @@ vb::Variant BarraRecord::Cancella() {
   if (Fermata(r)) return r;
   const bool propria = transPropria_ != 0;
   vb::Variant esito = "";
-  if (propria) Fc().IniziaTrans();
+  if (propria) FC().IniziaTrans();
   try {
     if (!Cerca(CondizioneChiave(letti_))) vb::Solleva(dati::ErrRigaCambiata, "Il record non esiste più");
     rs_.CancellaRecord(chiaveDati_);
-    if (propria) Fc().ConfermaTrans();
+    if (propria) FC().ConfermaTrans();
   } catch (const vb::Errore& e) {
     if (propria) {
       try {
-        Fc().AnnullaTrans();
+        FC().AnnullaTrans();
       } catch (const vb::Errore&) {
       }
     }
@@ -1358,7 +1358,7 @@ vb::Variant BarraRecord::Muovi(const std::string& verso) {
       const std::string col = tabella_ + "." + c.colonne[i];
       const vb::Variant v = att.count(vb::Piega(c.colonne[i])) ? att[vb::Piega(c.colonne[i])] : vb::Variant(vb::Null);
       if (c.oiKeyFisso == 2 && !Vuoto(v)) {
-        fissi += (fissi.empty() ? "" : " And ") + col + " = " + Fc().ValoreSql(v, TipoSql(c.tipi[i]));
+        fissi += (fissi.empty() ? "" : " And ") + col + " = " + FC().ValoreSql(v, TipoSql(c.tipi[i]));
       } else {
         ordine += (ordine.empty() ? "" : ", ") + col + (avanti ? "" : " Desc");
         liberi.emplace_back(col, v);
@@ -1376,9 +1376,9 @@ vb::Variant BarraRecord::Muovi(const std::string& verso) {
     for (size_t i = liberi.size(); i-- > 0;) {
       std::string c = fissi;
       for (size_t j = 0; j < i; ++j)
-        c += (c.empty() ? "" : " And ") + liberi[j].first + " = " + Fc().ValoreSql(liberi[j].second, tipi[j]);
+        c += (c.empty() ? "" : " And ") + liberi[j].first + " = " + FC().ValoreSql(liberi[j].second, tipi[j]);
       c += (c.empty() ? "" : " And ") + liberi[i].first + (avanti ? " > " : " < ") +
-           Fc().ValoreSql(liberi[i].second, tipi[i]);
+           FC().ValoreSql(liberi[i].second, tipi[i]);
       condizioni.push_back(c);
     }
   } else {

@@ -144,6 +144,8 @@ ComandiLista::~ComandiLista() {
     try {
       rs_.ChiudiRecordset(chiave_);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
   }
 }
@@ -249,6 +251,8 @@ void ComandiLista::Apri() {
     try {
       rs_.ChiudiRecordset(chiave_);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
     chiave_.clear();
   }
@@ -646,6 +650,7 @@ int ComandiLista::OrdinaColonna(int piColonna, std::string& psSql) {
     try {
       Apri();
     } catch (...) {
+      // The old query back as far as it goes; the caller is told through the return value.
     }
     return 1;
   }
@@ -670,9 +675,9 @@ void ComandiLista::ErroreDati(int piErrore, int& piRisposta, dati::Recordset*) {
   piRisposta = 0;
   const std::string ignora = ovLeggiPar("ErrorNonSegnal").ToString();
   std::string testo = "Errore(" + std::to_string(piErrore) + ")";
-  if (piErrore == 3022 || piErrore == 3146) testo = "La riga esiste già: i valori della chiave sono duplicati";
-  else if (piErrore == 3197) testo = "I dati sono stati modificati da un altro utente";
-  else if (piErrore == 3260) testo = "I dati sono bloccati da un altro utente";
+  if (piErrore == dati::ErrChiaveDuplicata || piErrore == dati::ErrOdbc) testo = "La riga esiste già: i valori della chiave sono duplicati";
+  else if (piErrore == dati::ErrRigaCambiata) testo = "I dati sono stati modificati da un altro utente";
+  else if (piErrore == dati::ErrBloccato) testo = "I dati sono bloccati da un altro utente";
   if (!ignora.empty() && ignora.find(testo + ";") != std::string::npos) return;
   Messaggio(testo);
 }

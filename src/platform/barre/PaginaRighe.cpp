@@ -88,6 +88,8 @@ PaginaRighe::~PaginaRighe() {
     try {
       rs_.ChiudiRecordset(chiave_);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
   }
 }
@@ -833,9 +835,9 @@ std::string PaginaRighe::Salva() {
     switch (e.Number()) {
       // A server's other refusals (a check, a foreign key) are told as
       // the server told them.
-      case 3022: motivo = "Riga già esistente: la chiave è duplicata"; break;
-      case 3197: motivo = "La riga è stata modificata da un altro utente: premere Aggiorna per rileggerla"; break;
-      case 3260: motivo = "La riga è bloccata da un altro utente"; break;
+      case dati::ErrChiaveDuplicata: motivo = "Riga già esistente: la chiave è duplicata"; break;
+      case dati::ErrRigaCambiata: motivo = "La riga è stata modificata da un altro utente: premere Aggiorna per rileggerla"; break;
+      case dati::ErrBloccato: motivo = "La riga è bloccata da un altro utente"; break;
       default: motivo = "Errore(" + std::to_string(e.Number()) + "): " + e.Description();
     }
     Messaggio(motivo);

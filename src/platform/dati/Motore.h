@@ -206,6 +206,7 @@ inline void AnnullaDopoErrore(Connessione& c, int livello) noexcept {
     try {
       c.AnnullaTransazione();
     } catch (...) {
+      // The level check below tells whether it went.
     }
     if (c.LivelloTransazione() >= prima) break;
   }

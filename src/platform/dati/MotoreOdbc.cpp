@@ -1053,6 +1053,8 @@ auto ConnessioneOdbc::Protetta(F&& f) -> decltype(f()) {
     try {
       Diretta("ROLLBACK TO SAVEPOINT ddt_istr");
     } catch (...) {
+      // On an error's way out: that error is the one reported; a transaction that cannot be rolled
+      // back either is dropped with its connection.
     }
     throw;
   }

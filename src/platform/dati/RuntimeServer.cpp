@@ -878,6 +878,8 @@ void InstallaRuntimeServer(Connessione& c) {
       try {
         c.AnnullaTransazione();
       } catch (...) {
+        // On an error's way out: that error is the one reported; a transaction that cannot be
+        // rolled back either is dropped with its connection.
       }
     }
     throw;

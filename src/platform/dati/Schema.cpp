@@ -1,3 +1,9 @@
+// The company and menu schemas of Schema.h written out: each table as
+// compact column strings ("Name:kind", read by Colonna below) with its key
+// and indexes, and CreaSchema, which turns them into each engine's DDL.
+// The catalog types it fills (TabellaCat, ColonnaCat) are in Motore.h; the
+// engines beside this file (MotoreSQLite, MotoreOdbc) run the DDL, and
+// DittaDemo fills the tables of the demo company.
 #include "platform/dati/Schema.h"
 
 #include <cctype>

@@ -57,6 +57,8 @@ void ConfermaTransWorkspace() {
       try {
         c->AnnullaTransazione();
       } catch (...) {
+        // On an error's way out: that error is the one reported; a transaction that cannot be
+        // rolled back either is dropped with its connection.
       }
       continue;
     }
@@ -80,6 +82,9 @@ void AnnullaTransWorkspace() {
       try {
         c->AnnullaTransazione();
       } catch (...) {
+        // Every connection is rolled back even if one refuses: a rollback is
+        // mostly an error's way out, whose error is the one reported, and a
+        // transaction the engine will not roll back goes with its connection.
       }
     }
   }

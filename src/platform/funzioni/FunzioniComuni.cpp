@@ -1,3 +1,5 @@
+// The application-wide utility object: the code behind FunzioniComuni.h, where
+// its purpose is told.
 #include "platform/funzioni/FunzioniComuni.h"
 
 #include "platform/dati/Recordset.h"

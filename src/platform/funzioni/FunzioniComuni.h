@@ -171,4 +171,8 @@ class FunzioniComuni {
                 std::string& valore, std::string_view file1, const std::string& file2) const;
 };
 
+// The program-wide instance as its readers take it, the one spelling every
+// source uses (no file keeps its own copy of this helper).
+inline const FunzioniComuni& FC() { return FunzioniComuni::Istanza(); }
+
 }  // namespace vb

@@ -1,3 +1,5 @@
+// The members of the utility object FunzioniComuni that work on forms and
+// controls: the code behind FunzioniComuniUi.h, where its purpose is told.
 #include "platform/funzioni/FunzioniComuniUi.h"
 
 #include <algorithm>
@@ -17,8 +19,6 @@
 namespace vb::FunzioniComuniUi {
 
 namespace {
-
-const FunzioniComuni& Fc() { return FunzioniComuni::Istanza(); }
 
 bool TipoNumero(int tipo) { return tipo >= vbInteger && tipo <= vbDate; }
 
@@ -86,7 +86,7 @@ bool EsceCampo(ui::Controllo& pgCtl, int piTipo, const std::string& psMaschera, 
     pgCtl.SetBackColor(ColoreErrore);
     return false;
   }
-  std::string nuovo = psMaschera.empty() ? TestoModifica(v) : Fc().Formatta(Variant(v), psMaschera);
+  std::string nuovo = psMaschera.empty() ? TestoModifica(v) : FC().Formatta(Variant(v), psMaschera);
   if (nuovo != pgCtl.Text()) pgCtl.SetText(nuovo);
   TogliErrore(pgCtl);
   return true;
@@ -123,16 +123,16 @@ bool VerifIntervallo(const ui::Controllo& pgDa, const ui::Controllo& pgA, int pi
                      int piConfronto, bool pbMsg, bool, int* piRisultato) {
   if (piRisultato) *piRisultato = 0;
   const std::string da = Trim(pgDa.Text()), a = Trim(pgA.Text());
-  const bool vuoto = Fc().Vuoto(da, piTipo == vbDate ? vbDate : vbString) ||
-                     Fc().Vuoto(a, piTipo == vbDate ? vbDate : vbString);
+  const bool vuoto = FC().Vuoto(da, piTipo == vbDate ? vbDate : vbString) ||
+                     FC().Vuoto(a, piTipo == vbDate ? vbDate : vbString);
   if (vuoto) return !pbObbligatori;
   int cmp = 0;
   if (piTipo == vbDate) {
-    Variant x = Fc().ValData(da), y = Fc().ValData(a);
+    Variant x = FC().ValData(da), y = FC().ValData(a);
     if (x.IsEmpty() || y.IsEmpty()) return true;  // the fields' own checks tell bad dates
     cmp = x.ToDate() < y.ToDate() ? -1 : x.ToDate() == y.ToDate() ? 0 : 1;
   } else if (TipoNumero(piTipo)) {
-    const double x = Fc().ValDouble(da), y = Fc().ValDouble(a);
+    const double x = FC().ValDouble(da), y = FC().ValDouble(a);
     cmp = x < y ? -1 : x == y ? 0 : 1;
   } else {
     cmp = StrComp(da, a, piConfronto == 1 ? vbTextCompare : vbBinaryCompare);
@@ -153,21 +153,21 @@ Variant ValoreControllo(const ui::Controllo& pgCtl, int piTipo, Variant* pvValor
     case ui::Tipo::ProgressBar: v = pgCtl.Value(); break;
     default: v = pgCtl.Text(); break;
   }
-  if (v.IsString() && Fc().Vuoto(v, piTipo == vbDate ? vbDate : vbString)) {
+  if (v.IsString() && FC().Vuoto(v, piTipo == vbDate ? vbDate : vbString)) {
     v = Variant(Null);
   } else {
     switch (piTipo) {
-      case vbInteger: v = Fc().ValInt(v); break;
-      case vbLong: v = Fc().ValLong(v); break;
-      case vbSingle: v = Fc().ValSingle(v); break;
-      case vbDouble: v = Fc().ValDouble(v); break;
-      case vbCurrency: v = Currency::FromDouble(Fc().ValDouble(v)); break;
+      case vbInteger: v = FC().ValInt(v); break;
+      case vbLong: v = FC().ValLong(v); break;
+      case vbSingle: v = FC().ValSingle(v); break;
+      case vbDouble: v = FC().ValDouble(v); break;
+      case vbCurrency: v = Currency::FromDouble(FC().ValDouble(v)); break;
       case vbDate: {
-        Variant d = Fc().ValData(v);
+        Variant d = FC().ValData(v);
         v = d.IsEmpty() ? Variant(Null) : d;
         break;
       }
-      case vbBoolean: v = Fc().ValDouble(v) != 0; break;
+      case vbBoolean: v = FC().ValDouble(v) != 0; break;
       case vbString: v = v.ToString(); break;
       default: break;
     }
@@ -188,8 +188,8 @@ long ControllaData(ui::Controllo& pgCtl, const Variant& pvModo, bool pbMsg, std:
   } catch (const Errore&) {
     return rifiuta("Data non valida", -2);
   }
-  if (Fc().Vuoto(t, vbDate)) {
-    const bool ammesso = pvModo.IsMissing() || pvModo.IsEmpty() || Fc().ValDouble(pvModo) < 0;
+  if (FC().Vuoto(t, vbDate)) {
+    const bool ammesso = pvModo.IsMissing() || pvModo.IsEmpty() || FC().ValDouble(pvModo) < 0;
     if (ammesso) {
       if (!t.empty()) pgCtl.SetText("");
       return 0;
@@ -207,7 +207,7 @@ Variant ControllaOra(const ui::Controllo& pgCtl, const std::string& psFormato, c
                      const Variant&, const Variant&) {
   std::string t = Trim(pgCtl.Text());
   if (t.empty()) {
-    const bool obbligatoria = !pvOpz1.IsMissing() && !pvOpz1.IsEmpty() && Fc().ValDouble(pvOpz1) != 0;
+    const bool obbligatoria = !pvOpz1.IsMissing() && !pvOpz1.IsEmpty() && FC().ValDouble(pvOpz1) != 0;
     return obbligatoria ? -3 : -1;
   }
   // Parts separated by ":", "." or ","; a run of digits alone is hmm or hhmm.
@@ -349,7 +349,7 @@ long PosizForm(ui::Form& pgForm, int piStato, int piModale, bool pbCentra) {
     pgForm.Show(piModale ? 1 : 0);
     return 0;
   } catch (const Errore& e) {
-    return -(Fc().CodiceErrore(e.Number()) + 100);
+    return -(FC().CodiceErrore(e.Number()) + 100);
   }
 }
 

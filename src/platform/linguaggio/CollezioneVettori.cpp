@@ -1,3 +1,5 @@
+// The in-house collection library: the code behind CollezioneVettori.h, where
+// its purpose is told.
 #include "platform/linguaggio/CollezioneVettori.h"
 
 #include "platform/linguaggio/Testo.h"

@@ -1,3 +1,5 @@
+// Fixed-point amount with four decimals, the legacy Currency: the code behind
+// Currency.h, where its purpose is told.
 #include "platform/linguaggio/Currency.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The legacy Date: the code behind Date.h, where its purpose is told.
 #include "platform/linguaggio/Date.h"
 
 #include <algorithm>

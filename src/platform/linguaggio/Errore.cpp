@@ -1,3 +1,5 @@
+// The legacy run-time error: the code behind Errore.h, where its purpose is
+// told.
 #include "platform/linguaggio/Errore.h"
 
 namespace vb {

@@ -18,7 +18,9 @@ enum CodiceErr : long {
   ErrFileGiaAperto = 55,
   ErrOggettoNonImpostato = 91,
   ErrUsoNull = 94,
+  ErrOggettoScaricato = 364,
   ErrFormModale = 401,
+  ErrProprietaNonSupportata = 438,
   ErrArgomentoMancante = 449,
 };
 

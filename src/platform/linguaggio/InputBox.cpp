@@ -1,3 +1,5 @@
+// The run time's input box: the code behind InputBox.h, where its purpose is
+// told.
 #include "platform/linguaggio/InputBox.h"
 
 #include <cstdio>

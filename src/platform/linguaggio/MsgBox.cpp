@@ -1,3 +1,5 @@
+// The run time's plain message box: the code behind MsgBox.h, where its purpose
+// is told.
 #include "platform/linguaggio/MsgBox.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// Exact decimal reading and rounding of numbers, independent of any global
+// locale: the code behind Numeri.h, where its purpose is told.
 #include "platform/linguaggio/Numeri.h"
 
 #include <algorithm>

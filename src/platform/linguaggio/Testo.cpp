@@ -1,3 +1,5 @@
+// Text routines of the legacy run time over UTF-8 strings: the code behind
+// Testo.h, where its purpose is told.
 #include "platform/linguaggio/Testo.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The legacy Variant: the code behind Variant.h, where its purpose is told.
 #include "platform/linguaggio/Variant.h"
 
 #include <cctype>

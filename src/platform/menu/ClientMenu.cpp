@@ -69,7 +69,7 @@ ValoreMenu ClientMenu::Chiama(const std::string& operazione, std::vector<ValoreM
     canale_.Invia(q);
   } catch (const vb::Errore& e) {
     // A request too long for the channel fails alone; anything else lost it.
-    if (e.Number() != 6) Chiudi();
+    if (e.Number() != vb::ErrOverflow) Chiudi();
     throw;
   }
   inAttesa_.insert(q.numero);
@@ -171,7 +171,7 @@ void ClientMenu::Rispondi(const Frame& r) {
   try {
     canale_.Invia(r);
   } catch (const vb::Errore& e) {
-    if (e.Number() != 6 || !canale_.Aperto()) {
+    if (e.Number() != vb::ErrOverflow || !canale_.Aperto()) {
       Chiudi();
       return;
     }

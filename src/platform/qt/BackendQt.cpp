@@ -396,6 +396,7 @@ void ErroreNonGestito(const std::exception* e) {
   try {
     vb::MsgBox(testo, vb::vbCritical);
   } catch (...) {
+    // The message box itself failed: the text is already on standard error above.
   }
   inCorso = false;
 }

@@ -1,3 +1,4 @@
+// The program's help: the code behind Aiuto.h, where its purpose is told.
 #include "platform/sistema/Aiuto.h"
 
 #include <chrono>

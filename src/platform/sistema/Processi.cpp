@@ -1,3 +1,6 @@
+// Outside programs the desktop offers (sound players, help viewers), found on
+// the PATH when they are needed and started in the background: the code behind
+// Processi.h, where its purpose is told.
 #include "platform/sistema/Processi.h"
 
 #include <fcntl.h>

@@ -1,3 +1,6 @@
+// Who this program is on its machine, written where others must later tell
+// whether it is still running (the document locks): the code behind
+// ProcessoLocale.h, where its purpose is told.
 #include "platform/sistema/ProcessoLocale.h"
 
 #include <sys/types.h>

@@ -1,3 +1,5 @@
+// Signal sounds through the desktop's sound system: the code behind Suono.h,
+// where its purpose is told.
 #include "platform/sistema/Suono.h"
 
 #include <unistd.h>

@@ -1,3 +1,5 @@
+// Sends a finished print by e-mail: the code behind Email.h, where its purpose
+// is told.
 #include "platform/stampa/Email.h"
 
 #include <curl/curl.h>

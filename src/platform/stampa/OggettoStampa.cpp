@@ -1,3 +1,5 @@
+// The print object of the print library: the code behind OggettoStampa.h, where
+// its purpose is told.
 #include "platform/stampa/OggettoStampa.h"
 
 #include <unistd.h>
@@ -96,6 +98,7 @@ void OggettoStampa::Intervallo(int& da, int& a) const {
     if (!vda.IsEmpty() && !vda.IsNull()) pda = vda.ToInt();
     if (!va.IsEmpty() && !va.IsNull()) pa = va.ToInt();
   } catch (...) {
+    // A page bound that reads as no number is no bound: the whole range prints.
   }
   if (pda > 0) da = pda - 1;
   if (pa > 0 && pa - 1 < a) a = pa - 1;

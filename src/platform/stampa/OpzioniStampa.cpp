@@ -1,3 +1,5 @@
+// The options of one print: the code behind OpzioniStampa.h, where its purpose
+// is told.
 #include "platform/stampa/OpzioniStampa.h"
 
 #include <cstdlib>

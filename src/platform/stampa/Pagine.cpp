@@ -1,3 +1,5 @@
+// Pages of a print, laid out once and drawn on demand: the code behind
+// Pagine.h, where its purpose is told.
 #include "platform/stampa/Pagine.h"
 
 #include <cairo-pdf.h>

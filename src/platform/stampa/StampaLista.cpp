@@ -1,3 +1,5 @@
+// The print of a list: the code behind StampaLista.h, where its purpose is
+// told.
 #include "platform/stampa/StampaLista.h"
 
 #include <xlsxwriter.h>

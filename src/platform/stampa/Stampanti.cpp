@@ -1,3 +1,5 @@
+// The printers of the print library: the code behind Stampanti.h, where its
+// purpose is told.
 #include "platform/stampa/Stampanti.h"
 
 #include <cups/cups.h>

@@ -683,6 +683,7 @@ void Form::Load() {
     try {
       Form_Unload(annulla);
     } catch (...) {
+      // The other window may be going already; this one's own closing must still finish.
     }
     inScarico_ = false;
     caricata_ = false;

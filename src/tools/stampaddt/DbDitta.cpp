@@ -12,7 +12,7 @@ namespace stampaddt {
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 std::string Testo(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? std::string() : v.ToString(); }
 
@@ -31,10 +31,10 @@ std::string ApriDbDitta(dati::GestDatabase& db, menu::ClientMenu& client) {
   const std::string nome = Testo(client.LeggiParam("NomeDBAzie", ""));
   const std::string connect = vb::Trim(Testo(client.LeggiParam("ConnectDBAzie", "")));
   if (DatabaseConLogin(nome)) {
-    if (Fc().Vuoto(db.LeggiVar("DbSqlPubPWD", 12))) {
+    if (FC().Vuoto(db.LeggiVar("DbSqlPubPWD", 12))) {
       // The request lets the menu ask the user; the login is then found
       // where the program finds it.
-      if (Fc().Vuoto(client.LeggiParam("SqlLogin", ""))) client.LeggiParam("ChiediPwdSql", "");
+      if (FC().Vuoto(client.LeggiParam("SqlLogin", ""))) client.LeggiParam("ChiediPwdSql", "");
       db.ScriviVar("DbSqlPubUID", 12, client.LeggiParam("SqlLogin", ""));
       db.ScriviVar("DbSqlPubPWD", 12, client.LeggiParam("SqlPwd", ""));
     }
@@ -44,7 +44,7 @@ std::string ApriDbDitta(dati::GestDatabase& db, menu::ClientMenu& client) {
   try {
     return db.ApriDatabase(nome, 0, false, false, connect);
   } catch (const vb::Errore& e) {
-    if (Fc().CodiceErrore(e.Number()) == 3059)
+    if (FC().CodiceErrore(e.Number()) == dati::ErrLoginServer)
       vb::Solleva(e.Number(), "Utente o password non validi per SQL (database " + nome + ")");
     vb::Solleva(e.Number(), "Apertura del database " + nome + " non riuscita: " + e.Description());
   }

@@ -19,16 +19,16 @@ namespace stampaddt {
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
-std::string Sql(const vb::Variant& v, int tipo) { return Fc().ValoreSql(v, tipo); }
+std::string Sql(const vb::Variant& v, int tipo) { return FC().ValoreSql(v, tipo); }
 std::string SqlTesto(const std::string& s) { return Sql(vb::Variant(s), vb::vbString); }
 std::string SqlAnno(int anno) { return Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger); }
 std::string SqlLungo(long n) { return Sql(vb::Variant(static_cast<int32_t>(n)), vb::vbLong); }
 
 std::string Testo(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? std::string() : vb::Trim(v.ToString()); }
 
-bool Vuoto(const vb::Variant& v) { return Fc().Vuoto(v); }
+bool Vuoto(const vb::Variant& v) { return FC().Vuoto(v); }
 
 // One row of a query as texts by column name (the values kept as read, for
 // the numbers and dates).
@@ -95,15 +95,15 @@ std::string Ora(const vb::Variant& v) {
 // show the currency's.
 std::string Quantita(const vb::Variant& v, int decimali) {
   if (Vuoto(v)) return "";
-  return Fc().MascheraNum(v, decimali, "", false, "#,##0", 0, "", "^");
+  return FC().MascheraNum(v, decimali, "", false, "#,##0", 0, "", "^");
 }
 
 std::string Importo(const vb::Variant& v, int decimali) {
   if (Vuoto(v)) return "";
-  return Fc().MascheraNum(v, decimali, "", false, "#,##0", 0, "", "0");
+  return FC().MascheraNum(v, decimali, "", false, "#,##0", 0, "", "0");
 }
 
-double Numero(const vb::Variant& v) { return Vuoto(v) ? 0.0 : Fc().ValDouble(v); }
+double Numero(const vb::Variant& v) { return Vuoto(v) ? 0.0 : FC().ValDouble(v); }
 
 std::string Unisci(const std::vector<std::string>& parti, const std::string& sep) {
   std::string out;
@@ -278,13 +278,13 @@ class Componi {
                                                     SqlTesto(testa_["Moneta"]),
                                     {"NumDec", "NumDecGest"});
     if (moneta.Trovata()) {
-      decImporti_ = Fc().ValInt(moneta.Valore("NumDec"));
-      decPrezzi_ = std::max(decImporti_, static_cast<int>(Fc().ValInt(moneta.Valore("NumDecGest"))));
+      decImporti_ = FC().ValInt(moneta.Valore("NumDec"));
+      decPrezzi_ = std::max(decImporti_, static_cast<int>(FC().ValInt(moneta.Valore("NumDecGest"))));
     }
     const vb::Variant dq = servizi::ParamDitta("Mag.NumDecQta", vb::Variant("2"));
-    decQta_ = Vuoto(dq) ? 2 : Fc().ValInt(dq);
+    decQta_ = Vuoto(dq) ? 2 : FC().ValInt(dq);
 
-    if (const int n = Fc().ValInt(testa_.Valore("PdcDicIntenti")); n > 0) {
+    if (const int n = FC().ValInt(testa_.Valore("PdcDicIntenti")); n > 0) {
       dichiarazione_ = Riga::Prima(
           db_, conn_,
           "Select * from PdcDicIntenti" + contoWhere + " AND PdcDicIntenti = " +
@@ -418,7 +418,7 @@ class Componi {
     double yd = y_;
     Testo(xd, yd, meta, T("Documento di trasporto"), titolo_, 0, 16);
     yd += 17;
-    const long numDoc = Fc().ValLong(testa_.Valore("NumDoc"));
+    const long numDoc = FC().ValLong(testa_.Valore("NumDoc"));
     const std::string numero = numDoc > 0 ? NumeroStampato(testa_["PreDoc"], numDoc, ditta_.sepPrefisso) : "";
     if (!numero.empty()) {
       Testo(xd, yd, meta, T("Numero") + " " + numero + " " + T("del") + " " + Data(testa_.Valore("DataDoc")),
@@ -613,7 +613,7 @@ class Componi {
                                "Select RigLiv, Livello1, Livello2, Qta from DdtLiv" + Chiave() +
                                    " Order By RigLiv, Livello1, Livello2",
                                {"RigLiv", "Livello1", "Livello2", "Qta"}))
-      livelliRiga_[Fc().ValLong(r.Valore("RigLiv"))].push_back(std::move(r));
+      livelliRiga_[FC().ValLong(r.Valore("RigLiv"))].push_back(std::move(r));
     for (Riga& r : Riga::Leggi(
              db_, conn_,
              "Select DdtRintraccia.RigLiv, DdtRintraccia.Lotto, DdtRintraccia.NrProgLotto, DdtRintraccia.Qta,"
@@ -624,11 +624,11 @@ class Componi {
                  SqlAnno(anno_) + " AND DdtRintraccia.NumReg = " + SqlLungo(numRif_) +
                  " Order By DdtRintraccia.RigLiv, DdtRintraccia.Lotto, DdtRintraccia.NrProgLotto",
              {"RigLiv", "Lotto", "NrProgLotto", "Qta", "DataScadenza"}))
-      lottiRiga_[Fc().ValLong(r.Valore("RigLiv"))].push_back(std::move(r));
+      lottiRiga_[FC().ValLong(r.Valore("RigLiv"))].push_back(std::move(r));
     for (Riga& r : Riga::Leggi(db_, conn_,
                                "Select RigLiv, Matricola from DdtMatr" + Chiave() + " Order By RigLiv, Matricola",
                                {"RigLiv", "Matricola"}))
-      matricoleRiga_[Fc().ValLong(r.Valore("RigLiv"))].push_back(r["Matricola"]);
+      matricoleRiga_[FC().ValLong(r.Valore("RigLiv"))].push_back(r["Matricola"]);
     for (const Riga& r : Riga::Leggi(db_, conn_,
                                      "Select Distinct Articoli.Articolo, Articoli.Descrizione from DdtDett Inner Join"
                                      " Articoli ON DdtDett.Articolo = Articoli.Articolo" + dove,
@@ -670,7 +670,7 @@ class Componi {
         Accoda(std::move(b));
         continue;
       }
-      const long rigLiv = Fc().ValLong(r.Valore("RigLiv"));
+      const long rigLiv = FC().ValLong(r.Valore("RigLiv"));
       if (!r["NotaSopra"].empty() && NotaStampata(r["NotaSopraStamp"])) Sotto(b, r["NotaSopra"], corsivo_, fCorsivo_);
       std::vector<Cella> prima = {{0, r["Articolo"], normale_},
                                   {1, DescrizioneRiga(r), normale_},

@@ -21,16 +21,16 @@ namespace stampaddt {
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
-std::string Lit(const vb::Variant& v, int tipo) { return Fc().ValoreSql(v, tipo); }
+std::string Lit(const vb::Variant& v, int tipo) { return FC().ValoreSql(v, tipo); }
 std::string Tx(const std::string& s) { return Lit(vb::Variant(s), vb::vbString); }
 std::string In(int v) { return Lit(vb::Variant(static_cast<int16_t>(v)), vb::vbInteger); }
 std::string Lg(long v) { return Lit(vb::Variant(static_cast<int32_t>(v)), vb::vbLong); }
 std::string Db(double v) { return Lit(vb::Variant(v), vb::vbDouble); }
 
 std::string Testo(const vb::Variant& v) { return servizi::Testo(v); }
-double Num(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? 0.0 : Fc().ValDouble(v); }
+double Num(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? 0.0 : FC().ValDouble(v); }
 bool Ug(const std::string& a, const char* b) { return vb::UgualeTesto(vb::Trim(a), b); }
 
 constexpr const char* kNessunLivello = "~ç~";
@@ -44,6 +44,8 @@ class Lettura {
     try {
       rs_.ChiudiRecordset(k_);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
   }
   Lettura(const Lettura&) = delete;
@@ -69,6 +71,8 @@ class Nuove {
     try {
       rs_.ChiudiRecordset(k_);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
   }
   Nuove(const Nuove&) = delete;
@@ -172,7 +176,7 @@ long InserisciTestata(dati::GestDatabase& db, const std::string& conn, int anno,
     long numero = 1;
     {
       Lettura r(db, conn, "Select Max(NumReg) as M from MovMagTes Where Anno = " + In(anno));
-      if (!r.Fine()) numero = Fc().ValLong(r["M"]) + 1;
+      if (!r.Fine()) numero = FC().ValLong(r["M"]) + 1;
     }
     numero += prova;
     try {
@@ -191,7 +195,7 @@ long InserisciTestata(dati::GestDatabase& db, const std::string& conn, int anno,
                        Lit(vb::Variant(0.0), vb::vbCurrency) + ")");
       return numero;
     } catch (const vb::Errore& e) {
-      const long n = Fc().CodiceErrore(e.Number());
+      const long n = FC().CodiceErrore(e.Number());
       if (n != dati::ErrChiaveDuplicata && n != dati::ErrOdbc) throw;
     }
   }
@@ -221,6 +225,8 @@ void Applica(dati::GestRecordset& rs, const std::string& kt, UtilMovim::ArchiviM
     try {
       if (!kr.empty()) rs.ChiudiRecordset(kr);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
     throw;
   }
@@ -246,6 +252,8 @@ void ApplicaMovimento(int16_t anno, int32_t numero) {
     try {
       rs.ChiudiRecordset(kt);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
     throw;
   }
@@ -274,7 +282,7 @@ void LeggiImpostazioniMagazzino() {
   AziendaUtil::LeggiMoneta(g.gsCodEuro, &gest, &dec, oper, cee);
   g.giNumDecEuro = dec;
   g.giNumDecGestEuro = gest;
-  g.giNumDecQtaMag = Fc().ValInt(servizi::ParamDitta("Mag.NumDecQta", vb::Variant(0)));
+  g.giNumDecQtaMag = FC().ValInt(servizi::ParamDitta("Mag.NumDecQta", vb::Variant(0)));
   g.gsGesArtFor = Testo(servizi::ParamDitta("Mag.GesArtFor"));
   g.gsGesTaglie = Testo(servizi::ParamDitta("Mag.GesTaglie"));
 }
@@ -315,7 +323,7 @@ long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int a
               "Select NumMovim, FattDocumento, MagazzProv, MagazzDest, Listino, Moneta, Cambio, GruppoCli, MastroCli,"
               " ContoCli, PreDoc, NumDoc, DataDoc, PrezziIvati from DdtTest" + dove);
     if (d.Fine()) vb::Solleva(3021, "DDT " + std::to_string(anno) + "/" + std::to_string(numRif) + " non trovato");
-    if (Fc().ValLong(d["NumMovim"]) > 0) return 0;
+    if (FC().ValLong(d["NumMovim"]) > 0) return 0;
     const std::string tipoDoc = vb::Trim(Testo(d["FattDocumento"]));
     if (tipoDoc.empty()) return 0;
     t.magProv = vb::Trim(Testo(d["MagazzProv"]));
@@ -341,8 +349,8 @@ long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int a
   if (t.prezziIvati) {
     Lettura m(db, conn, "Select NumDec, NumDecGest from Monete Where Moneta = " + Tx(t.moneta));
     if (!m.Fine()) {
-      t.decMoneta = Fc().ValInt(m["NumDec"]);
-      t.decPrezzi = std::max(t.decMoneta, Fc().ValInt(m["NumDecGest"]));
+      t.decMoneta = FC().ValInt(m["NumDec"]);
+      t.decPrezzi = std::max(t.decMoneta, FC().ValInt(m["NumDecGest"]));
     }
   }
   Causale c;
@@ -373,10 +381,10 @@ long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int a
                   " AND DdtDett.TipoRiga = " + Tx("A") + " Order By DdtDett.RigDet");
     for (; !r.Fine(); r.Avanti()) {
       Riga x;
-      x.rigLiv = Fc().ValLong(r["RigLiv"]);
+      x.rigLiv = FC().ValLong(r["RigLiv"]);
       x.articolo = Testo(r["Articolo"]);
       x.um = Testo(r["UM"]);
-      x.flagLivLis = Fc().ValInt(r["FlagLivLis"]);
+      x.flagLivLis = FC().ValInt(r["FlagLivLis"]);
       x.aliquota = Num(r["Aliquota"]);
       x.qta = r["Qta"];
       x.fatCon = r["FatCon"];
@@ -431,7 +439,7 @@ long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int a
     Nuove liv(db, conn, "MovMagLiv", anno, numero);
     Lettura l(db, conn, "Select * from DdtLiv" + dove + " Order By RigLiv, Livello1, Livello2");
     for (; !l.Fine(); l.Avanti()) {
-      const auto it = perRigLiv.find(Fc().ValLong(l["RigLiv"]));
+      const auto it = perRigLiv.find(FC().ValLong(l["RigLiv"]));
       if (it == perRigLiv.end()) continue;
       const Riga& x = *it->second;
       const std::string l1 = Testo(l["Livello1"]), l2 = Testo(l["Livello2"]);
@@ -460,7 +468,7 @@ long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int a
     Nuove matr(db, conn, "MovMagMatr", anno, numero);
     Lettura m(db, conn, "Select RigLiv, Matricola from DdtMatr" + dove);
     for (; !m.Fine(); m.Avanti()) {
-      const long rigLiv = Fc().ValLong(m["RigLiv"]);
+      const long rigLiv = FC().ValLong(m["RigLiv"]);
       if (!perRigLiv.count(rigLiv)) continue;
       matr.Riga({{"Anno", vAnno},
                  {"NumReg", vNumero},
@@ -473,7 +481,7 @@ long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int a
     Nuove lotti(db, conn, "MovMagRintraccia", anno, numero);
     Lettura r(db, conn, "Select * from DdtRintraccia Where Anno = " + In(anno) + " AND NumReg = " + Lg(numRif));
     for (; !r.Fine(); r.Avanti()) {
-      const long rigLiv = Fc().ValLong(r["RigLiv"]);
+      const long rigLiv = FC().ValLong(r["RigLiv"]);
       if (!perRigLiv.count(rigLiv)) continue;
       std::vector<std::pair<const char*, vb::Variant>> campi = {
           {"Anno", vAnno}, {"NumReg", vNumero}, {"TipOpe", vb::Variant(tipOpe)}, {"DataReg", dataReg}};

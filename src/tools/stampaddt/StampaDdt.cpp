@@ -23,9 +23,9 @@ namespace stampaddt {
 
 namespace {
 
-const vb::FunzioniComuni& Fc() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
-std::string Sql(const vb::Variant& v, int tipo) { return Fc().ValoreSql(v, tipo); }
+std::string Sql(const vb::Variant& v, int tipo) { return FC().ValoreSql(v, tipo); }
 
 std::string Testo(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? std::string() : v.ToString(); }
 
@@ -71,8 +71,8 @@ bool Rivendica(dati::GestDatabase& db, const std::string& conn, int anno, long n
                            Sql(vb::Variant(Firma()), vb::vbString) + ")");
     return true;
   } catch (const vb::Errore& e) {
-    const long n = Fc().CodiceErrore(e.Number());
-    if (n == 3022 || n == 3146) return false;
+    const long n = FC().CodiceErrore(e.Number());
+    if (n == dati::ErrChiaveDuplicata || n == dati::ErrOdbc) return false;
     throw;
   }
 }
@@ -128,7 +128,7 @@ bool Usato(dati::GestDatabase& db, const std::string& conn, int anno, long numer
       "Select Count(*) as N from DdtTest Where Anno = " + Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
           " AND NumDoc = " + Sql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong),
       false, 4);
-  const long n = rs.NessunRecord(k) ? 0 : Fc().ValLong(rs.LeggiCampo(k, "N"));
+  const long n = rs.NessunRecord(k) ? 0 : FC().ValLong(rs.LeggiCampo(k, "N"));
   rs.ChiudiRecordset(k);
   return n > 0;
 }
@@ -140,7 +140,7 @@ long MassimoStampato(dati::GestDatabase& db, const std::string& conn, int anno) 
       "Select Max(NumDoc) as M from DdtTest Where Anno = " + Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger),
       false, 4);
   long m = 0;
-  if (!rs.NessunRecord(k)) m = Fc().ValLong(rs.LeggiCampo(k, "M"));
+  if (!rs.NessunRecord(k)) m = FC().ValLong(rs.LeggiCampo(k, "M"));
   rs.ChiudiRecordset(k);
   return m;
 }
@@ -163,8 +163,8 @@ StatoDdt LeggiStato(dati::GestDatabase& db, const std::string& conn, int anno, l
     rs.ChiudiRecordset(k);
     vb::Solleva(3021, "DDT " + std::to_string(anno) + "/" + std::to_string(numRif) + " non trovato");
   }
-  StatoDdt s{vb::UCase(vb::Trim(Testo(rs.LeggiCampo(k, "Stato")))), Fc().ValLong(rs.LeggiCampo(k, "NumDoc")),
-             !Fc().Vuoto(rs.LeggiCampo(k, "DataDoc"), vb::vbDate)};
+  StatoDdt s{vb::UCase(vb::Trim(Testo(rs.LeggiCampo(k, "Stato")))), FC().ValLong(rs.LeggiCampo(k, "NumDoc")),
+             !FC().Vuoto(rs.LeggiCampo(k, "DataDoc"), vb::vbDate)};
   rs.ChiudiRecordset(k);
   return s;
 }
@@ -192,8 +192,8 @@ void BloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long n
                            Sql(vb::Variant(Firma()), vb::vbString) + ")");
     return;
   } catch (const vb::Errore& e) {
-    const long n = Fc().CodiceErrore(e.Number());
-    if (n != 3022 && n != 3146) throw;
+    const long n = FC().CodiceErrore(e.Number());
+    if (n != dati::ErrChiaveDuplicata && n != dati::ErrOdbc) throw;
   }
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(db, conn, "",
@@ -224,19 +224,21 @@ void SbloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long 
 // The transaction of a first print: rolled back unless confirmed.
 class Transazione {
  public:
-  Transazione() { Fc().IniziaTrans(); }
+  Transazione() { FC().IniziaTrans(); }
   ~Transazione() {
     if (!aperta_) return;
     try {
-      Fc().AnnullaTrans();
+      FC().AnnullaTrans();
     } catch (...) {
+      // On an error's way out: that error is the one reported; a transaction that cannot be rolled
+      // back either is dropped with its connection.
     }
   }
   Transazione(const Transazione&) = delete;
   Transazione& operator=(const Transazione&) = delete;
   void Conferma() {
     aperta_ = false;
-    Fc().ConfermaTrans();
+    FC().ConfermaTrans();
   }
 
  private:
@@ -360,7 +362,7 @@ std::vector<Richiesta> LeggiCoda(dati::GestDatabase& db, const std::string& conn
                                              " Order By DataOraEvas, Anno, NumReg",
                                          false, 4);
   while (!rs.NessunRecord(k) && !rs.FineRec(k)) {
-    out.push_back({Fc().ValInt(rs.LeggiCampo(k, "Anno")), Fc().ValLong(rs.LeggiCampo(k, "NumReg"))});
+    out.push_back({FC().ValInt(rs.LeggiCampo(k, "Anno")), FC().ValLong(rs.LeggiCampo(k, "NumReg"))});
     rs.ProssimoRec(k);
   }
   rs.ChiudiRecordset(k);
@@ -446,8 +448,8 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
       l.coda = o.osNomeStampante;
       l.file = e.filePdf;
       l.titolo = "DDT " + std::to_string(r.anno) + "/" + std::to_string(r.numRif);
-      l.cassetto = Fc().ValInt(o.LeggiOpzione("NumCassetto"));
-      l.carta = Fc().ValInt(o.LeggiOpzione("NumTipoCarta"));
+      l.cassetto = FC().ValInt(o.LeggiOpzione("NumCassetto"));
+      l.carta = FC().ValInt(o.LeggiOpzione("NumTipoCarta"));
       if (!stampa::InviaLavoro(l, errore)) {
         e.errore = Stampato(e, numerato, "non è andato alla stampante: ") + errore;
         e.motivo = Motivo::Stampante;

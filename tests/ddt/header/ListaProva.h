@@ -41,6 +41,8 @@ class ListaProva : public TestataProva {
       try {
         l_->Unload();
       } catch (...) {
+        // Teardown: whatever the test left goes as far as it can; a failure here is not this test's
+        // finding.
       }
     }
     l_.reset();

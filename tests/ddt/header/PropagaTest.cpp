@@ -478,12 +478,16 @@ class PropagaTransazione : public Propagazione, public ::testing::WithParamInter
       try {
         altra_->AnnullaTransazione();
       } catch (...) {
+        // Teardown: whatever the test left goes as far as it can; a failure here is not this test's
+        // finding.
       }
       altra_.reset();
     } else if (db_ && GetParam() == Motore::SQLite) {
       try {
         db_->Motore(conn_).Esegui("DROP TRIGGER IF EXISTS blocco");
       } catch (...) {
+        // Teardown: whatever the test left goes as far as it can; a failure here is not this test's
+        // finding.
       }
     }
   }

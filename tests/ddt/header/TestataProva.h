@@ -98,6 +98,8 @@ class TestataProva : public ::testing::Test {
       try {
         f_->Unload();
       } catch (...) {
+        // Teardown: whatever the test left goes as far as it can; a failure here is not this test's
+        // finding.
       }
     }
     f_.reset();
@@ -107,6 +109,8 @@ class TestataProva : public ::testing::Test {
         try {
           (*it)->Unload();
         } catch (...) {
+          // Teardown: whatever the test left goes as far as it can; a failure here is not this
+          // test's finding.
         }
       }
     }

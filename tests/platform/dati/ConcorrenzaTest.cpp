@@ -50,6 +50,8 @@ class Concorrenza : public ::testing::TestWithParam<Motore> {
       GestDatabase db;
       db.EseguiSql(Apri(db), "DROP TABLE " + tabella_, 64);
     } catch (...) {
+      // Teardown: whatever the test left goes as far as it can; a failure here is not this test's
+      // finding.
     }
   }
 

@@ -25,7 +25,7 @@ using DettUtil::NonDisponibile;
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 // The line window as the level editors read it.
 class RigaLivelliDett : public ProtRigaLivelli {
@@ -269,6 +269,8 @@ bool frmDDTDett::SalDatiLiv() {
     try {
       if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
     frmMsgCom::MsgErrfrm(e, "Attenzione livello non creato correttamente");
     return false;
@@ -346,6 +348,8 @@ bool frmDDTDett::LivelloUnico() {
     try {
       if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
     return false;
   }

@@ -12,7 +12,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 
 class MatriceDaRiga : public ApriLivelli {
  public:

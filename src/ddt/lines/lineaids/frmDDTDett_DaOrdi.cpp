@@ -24,7 +24,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 vb::Variant V(const std::string& s) { return vb::Variant(s); }
 
 void MostraErr() {

@@ -347,6 +347,7 @@ vb::Variant frmDDTDett::AggDettArt(std::string& psArticolo, double pdQta, double
         try {
           SpostaFuoco(&txt(n));
         } catch (...) {
+          // Focus only: the value is written below whether the box took it or not.
         }
         masValIngresso[static_cast<size_t>(n)].clear();
         ui::DoEvents();
@@ -385,6 +386,7 @@ void frmDDTDett::FineLetCodBar() {
   try {
     if (mpFileLettura) mpFileLettura->Chiudi();
   } catch (...) {
+    // The reader file is only read: closing it cannot lose anything.
   }
   mpFileLettura.reset();
   miFileLettura = 0;

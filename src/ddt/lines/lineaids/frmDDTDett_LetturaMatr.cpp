@@ -114,6 +114,8 @@ void frmDDTDett::LeggiDaFileMatricole() {
     try {
       if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k);
     } catch (...) {
+      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
+      // release.
     }
     k.clear();
   };
@@ -124,6 +126,7 @@ void frmDDTDett::LeggiDaFileMatricole() {
     try {
       if (mpFileLetturaMatr) mpFileLetturaMatr->Chiudi();
     } catch (...) {
+      // The reader file is only read: closing it cannot lose anything.
     }
     mpFileLetturaMatr.reset();
     miFileLetturaMatr = 0;
@@ -236,6 +239,7 @@ void frmDDTDett::FineLetMatr(bool pbAgg) {
   try {
     if (mpFileLetturaMatr) mpFileLetturaMatr->Chiudi();
   } catch (...) {
+    // The reader file is only read: closing it cannot lose anything.
   }
   mpFileLetturaMatr.reset();
   miFileLetturaMatr = 0;

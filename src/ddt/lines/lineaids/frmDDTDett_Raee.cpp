@@ -28,7 +28,7 @@
 
 namespace {
 
-const vb::FunzioniComuni& FC() { return vb::FunzioniComuni::Istanza(); }
+using vb::FC;
 vb::Variant V(const std::string& s) { return vb::Variant(s); }
 int32_t ValoreNumero(const std::string& s) { return FC().ValLong(V(s), true, true); }
 vb::Variant Facoltativo(const std::string& s) { return FC().Vuoto(V(s)) ? vb::Missing : V(s); }
@@ -38,6 +38,8 @@ void Ignora(F f) {
   try {
     f();
   } catch (...) {
+    // Focus moves and the clean-up after an error already reported: their
+    // failure changes nothing the line keeps.
   }
 }
 

@@ -180,7 +180,7 @@ void frmDDTDett::MatrIns(int32_t plRigLiv, const std::string& psMatricola, bool 
     }
     servizi::DbDitta().EseguiSql(g.gsConnAzienda, sql + chiave);
   } catch (const vb::Errore& e) {
-    if (e.Number() == 3022 || e.Number() == 3146) frmMsgCom::msgCom("Matricola già inserita", "&Ok");
+    if (e.Number() == dati::ErrChiaveDuplicata || e.Number() == dati::ErrOdbc) frmMsgCom::msgCom("Matricola già inserita", "&Ok");
     else frmMsgCom::MsgErrfrm(e);
   } catch (...) {
     frmMsgCom::MsgErrfrm();
