@@ -954,6 +954,10 @@ class ConnessioneOdbc final : public Connessione {
   bool rollbackDelDriver_ = false;
   bool savepointAperto_ = false;
   long inviate_ = 0;
+  // A reading session counts its statements on the connection it reads
+  // for: a read costs its round trips there too.
+  ConnessioneOdbc* perConto_ = nullptr;
+  void Conta() { ++(perConto_ ? perConto_->inviate_ : inviate_); }
   Catalogo catalogo_;
   bool catalogoLetto_ = false;
 };
@@ -1028,7 +1032,7 @@ ConnessioneOdbc::~ConnessioneOdbc() {
 void ConnessioneOdbc::Diretta(const std::string& sql) {
   Istruzione st(dbc_);
   std::u16string w = Utf16(sql);
-  ++inviate_;
+  Conta();
   st.Verifica(SQLExecDirectW(st.h(), W(w), static_cast<SQLINTEGER>(w.size())));
   // Several statements in one text: run through every result so that an
   // error in a later one is not lost.
@@ -1080,7 +1084,7 @@ long ConnessioneOdbc::Esegui(const std::string& sql, const std::vector<vb::Varia
     Istruzione st(dbc_);
     std::vector<Parametro> buf;
     std::u16string w = Utf16(Lega(st, sql, parametri, buf));
-    ++inviate_;
+    Conta();
     const SQLRETURN r = SQLExecDirectW(st.h(), W(w), static_cast<SQLINTEGER>(w.size()));
     if (r == SQL_NO_DATA) return 0;
     st.Verifica(r);
@@ -1099,7 +1103,7 @@ Risultato ConnessioneOdbc::Interroga(const std::string& sql, const std::vector<v
     Istruzione st(dbc_);
     std::vector<Parametro> buf;
     std::u16string w = Utf16(Lega(st, sql, parametri, buf));
-    ++inviate_;
+    Conta();
     const SQLRETURN r = SQLExecDirectW(st.h(), W(w), static_cast<SQLINTEGER>(w.size()));
     if (r == SQL_NO_DATA) return Risultato{};
     st.Verifica(r);
@@ -1236,6 +1240,7 @@ std::unique_ptr<Cursore> ConnessioneOdbc::ApriSuLettore(const std::string& sql, 
   } else {
     try {
       l = std::make_unique<ConnessioneOdbc>(connessione_, utente_, password_);
+      l->perConto_ = this;
       // Every transaction of the session reads one snapshot and writes
       // nothing; the driver opens one with the cursor's first statement.
       l->Diretta("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY");
@@ -1267,6 +1272,7 @@ std::unique_ptr<Cursore> ConnessioneOdbc::ApriSuLettore(const std::string& sql, 
 
 bool ConnessioneOdbc::FineLettura() {
   // Ends the session's transaction, its cursor and its snapshot with it.
+  Conta();
   return SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK));
 }
 
@@ -1484,7 +1490,7 @@ void ConnessioneOdbc::IniziaTransazione() {
 }
 
 void ConnessioneOdbc::FineTransazione(SQLSMALLINT come) {
-  ++inviate_;
+  Conta();
   const SQLRETURN r = SQLEndTran(SQL_HANDLE_DBC, dbc_, come);
   const Diagnosi d = SQL_SUCCEEDED(r) ? Diagnosi{} : LeggiDiagnosi(SQL_HANDLE_DBC, dbc_);
   livello_ = 0;

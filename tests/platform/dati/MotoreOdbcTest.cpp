@@ -389,6 +389,26 @@ TEST(MotoreOdbc, ASetTransactionOutsideATransactionCostsNoRoundTrip) {
   EXPECT_EQ(c->Interroga("SELECT count(*) FROM t").righe[0][0], vb::Variant(1));
 }
 
+// A read outside a transaction runs on a reading session of its own: its
+// cursor, its rows and the end of its snapshot are round trips of the
+// connection's reading all the same, and are counted there.
+TEST(MotoreOdbc, AReadOnASessionCountsItsRoundTripsOnTheConnection) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer db;
+  auto c = db.Apri(false);
+  c->Esegui("CREATE TABLE t (id integer)");
+  c->Esegui("INSERT INTO t VALUES (1), (2), (3)");
+  const long prima = c->IstruzioniInviate();
+  {
+    auto cur = c->ApriCursore("SELECT id FROM t ORDER BY id");
+    std::vector<std::vector<vb::Variant>> righe;
+    while (!cur->Finito()) cur->Leggi(64, righe);
+    ASSERT_EQ(righe.size(), 3u);
+  }
+  // The cursor declared, its rows fetched, the snapshot ended.
+  EXPECT_GE(c->IstruzioniInviate() - prima, 3);
+}
+
 TEST(MotoreOdbc, WriterWaitingForALockedRowGetsThe3260) {
   SALTA_SENZA_SERVER();
   prova::DatabaseServer db;
