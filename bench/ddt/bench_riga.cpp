@@ -632,20 +632,11 @@ void ChiudiRighe(Ditta& ditta, frmDDTDett& d, std::unique_ptr<frmDdtTest>& testa
 // the discount rules (the line is checked without them). Prints the median
 // line and the statements handed to the server for one; false past the
 // same 30 ms or on a line not whole.
-bool SulServer(const std::string& server, long righe, std::vector<std::string>& messaggi, Backend& utente) {
-  const std::string nome = "ddt_bench_riga_" + std::to_string(getpid());
-  dati::GestDatabase admin;
-  const std::string ka = admin.ApriDatabase("", 0, false, false, server);
-  admin.Motore(ka).Esegui("CREATE DATABASE " + nome);
-  bool ok = true;
-  {
-    Ditta d;
-    d.db = std::make_shared<dati::GestDatabase>();
-    d.conn = d.db->ApriDatabase("", 0, false, false, ConnessioneDatabase(server, nome));
-    auto& m = d.db->Motore(d.conn);
-    const auto tc = Orologio::now();
+bool SulServer(long righe, std::vector<std::string>& messaggi, Backend& utente) {
+  auto crea = [](dati::GestDatabase& db, const std::string& conn) {
+    auto& m = db.Motore(conn);
     dati::CreaSchema(m, dati::SchemaDitta());
-    dati::CreaDittaDemo(*d.db, d.conn);
+    dati::CreaDittaDemo(db, conn);
     m.AzzeraCatalogo();
     crescita::Numeri(m, kArticoli);
     const std::string n = "BenchNumeri.n", fino = std::to_string(kArticoli), viti = Lit(kArticoloViti);
@@ -666,11 +657,11 @@ bool SulServer(const std::string& server, long righe, std::vector<std::string>& 
     m.Esegui("DROP TABLE BenchNumeri");
     m.Esegui("ANALYZE");
     m.AzzeraCatalogo();
-    std::printf("\nPostgreSQL: demo company grown to %ld articles in %.1f s\n", kArticoli,
-                Ms(Orologio::now() - tc) / 1000);
-    G().goDbAzienda = d.db;
-    G().gsConnAzienda = d.conn;
-    auto aiuti = bench::Aiuti(d.db, d.conn);
+  };
+  auto misura = [&](const char*, dati::GestDatabase& db, const std::string& conn) {
+    auto& m = db.Motore(conn);
+    bool ok = true;
+    auto aiuti = bench::Aiuti(G().goDbAzienda, conn);
     std::unique_ptr<frmDdtTest> testata;
     frmDDTDett* pd = ApriRighe(testata);
     if (!pd) {
@@ -696,7 +687,8 @@ bool SulServer(const std::string& server, long righe, std::vector<std::string>& 
         if (!difetto.empty() && ++difettose <= 5)
           std::printf("line of %s on the server: %s\n", Codice(articolo(k)).c_str(), difetto.c_str());
       }
-      ChiudiRighe(d, *pd, testata);
+      Ditta nessuna;
+      ChiudiRighe(nessuna, *pd, testata);
       std::sort(inviate.begin(), inviate.end());
       const double mediana = Mediana(tempi.riga);
       std::printf("line typed on the server, %ld articles: median %.2f ms (p90 %.2f ms; article's exit %.2f ms, "
@@ -714,11 +706,9 @@ bool SulServer(const std::string& server, long righe, std::vector<std::string>& 
     }
     aiuti->ChiudiFinestre();
     G().goZelAiuto.reset();
-    aiuti.reset();
-    G().goDbAzienda.reset();
-  }
-  admin.Motore(ka).Esegui("DROP DATABASE IF EXISTS " + nome + " WITH (FORCE)");
-  return ok;
+    return ok;
+  };
+  return bench::SulServer("riga", std::to_string(kArticoli) + " articles", crea, misura);
 }
 
 }  // namespace
@@ -847,10 +837,8 @@ int main(int argc, char** argv) {
   ditta.db.reset();
   std::filesystem::remove(ditta.file);
   for (const char* coda : {"-wal", "-shm"}) std::filesystem::remove(ditta.file.string() + coda);
-  if (const char* server = std::getenv("DDT_PG_CONNECT"); server && *server) {
-    messaggi.clear();
-    if (!SulServer(server, righe, messaggi, utente)) ok = false;
-  }
+  messaggi.clear();
+  if (!SulServer(righe, messaggi, utente)) ok = false;
   servizi::ImpostaLatoMenu({});
   ui::ImpostaBackend(nullptr);
 
