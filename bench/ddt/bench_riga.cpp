@@ -61,6 +61,7 @@
 #include <vector>
 
 #include "../BenchComune.h"
+#include "../BenchCrescita.h"
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/lines/frmDDTDett.h"
@@ -565,7 +566,7 @@ struct Tempi {
 // quantity, the quantity typed and left for the price. "" when the line
 // came out whole, else what is wrong.
 std::string Riga(frmDDTDett& d, long i, Tempi& t, std::vector<std::string>& messaggi, Backend& utente,
-                 std::vector<std::string>* lette) {
+                 std::vector<std::string>* lette, bool regole = true) {
   if (!NuovaRiga(d)) return "no new line";
   const std::string codice = Codice(i);
   messaggi.clear();
@@ -600,7 +601,7 @@ std::string Riga(frmDDTDett& d, long i, Tempi& t, std::vector<std::string>& mess
   if (d.lab(200).Caption().empty()) return "no stock shown";
   // Off promotion, every group has a table rule and one article in five a
   // quantity rule from 10 (the article's own discount gives way to both).
-  if (!promozione) {
+  if (!promozione && regole) {
     if (d.txt(90).Text().empty()) return "no table discount";
     if ((i % 5 == 0) != !d.txt(120).Text().empty()) return "quantity discount \"" + d.txt(120).Text() + "\"";
   }
@@ -622,6 +623,92 @@ void ChiudiRighe(Ditta& ditta, frmDDTDett& d, std::unique_ptr<frmDdtTest>& testa
                              "DdtRintracciaApp");
   ComLock::SbloccaDoc(nullptr, -1);
   (void)ditta;
+}
+
+// The same lines on the server of DDT_PG_CONNECT, in a database of its own:
+// the demo company with its articles grown from the screws as on SQLite
+// (codes, descriptions, the demo's price lists on both dates, a promotion
+// on one article in ten, stock in the demo's warehouses, costs), without
+// the discount rules (the line is checked without them). Prints the median
+// line and the statements handed to the server for one; false past the
+// same 30 ms or on a line not whole.
+bool SulServer(long righe, std::vector<std::string>& messaggi, Backend& utente) {
+  auto crea = [](dati::GestDatabase& db, const std::string& conn) {
+    auto& m = db.Motore(conn);
+    dati::CreaSchema(m, dati::SchemaDitta());
+    dati::CreaDittaDemo(db, conn);
+    m.AzzeraCatalogo();
+    crescita::Numeri(m, kArticoli);
+    const std::string n = "BenchNumeri.n", fino = std::to_string(kArticoli), viti = Lit(kArticoloViti);
+    const std::string codice = "'ART' || " + crescita::Cifre(m, n + " - 1", 5);
+    m.IniziaTransazione();
+    crescita::Copia(m, "Articoli", "Articoli s, BenchNumeri", "s.Articolo = " + viti + " AND " + n + " <= " + fino,
+                    {{"Articolo", codice},
+                     {"Descrizione", "'Articolo ' || (" + n + " - 1)"},
+                     {"BarCode", "Null"}});
+    for (const char* t : {"ArtListini", "ArticoliProg", "ArticoliCosti"})
+      crescita::Copia(m, t, std::string(t) + " s, BenchNumeri",
+                      "s.Articolo = " + viti + " AND " + n + " <= " + fino, {{"Articolo", codice}});
+    crescita::Copia(m, "ArtLisPromozioni", "ArtLisPromozioni s, BenchNumeri",
+                    "s.Articolo = " + Lit(kArticoloPromo) + " AND " + n + " <= " + fino + " AND (" + n +
+                        " - 1) % 10 = 5",
+                    {{"Articolo", codice}, {"Descrizione", "'Promozione ' || (" + n + " - 1)"}});
+    m.ConfermaTransazione();
+    m.Esegui("DROP TABLE BenchNumeri");
+    m.Esegui("ANALYZE");
+    m.AzzeraCatalogo();
+  };
+  auto misura = [&](const char*, dati::GestDatabase& db, const std::string& conn) {
+    auto& m = db.Motore(conn);
+    bool ok = true;
+    auto aiuti = bench::Aiuti(G().goDbAzienda, conn);
+    std::unique_ptr<frmDdtTest> testata;
+    frmDDTDett* pd = ApriRighe(testata);
+    if (!pd) {
+      std::printf("FAIL: the line window did not open on the server%s%s\n", messaggi.empty() ? "" : ": ",
+                  messaggi.empty() ? "" : messaggi.front().c_str());
+      ok = false;
+    } else {
+      auto articolo = [&](long k) { return (k * 7919 + 13) % kArticoli; };
+      Tempi tempi;
+      std::vector<long> inviate;
+      long difettose = 0;
+      // The first lines warm the connection's statements and catalog.
+      for (long k = 0; k < righe + 5; ++k) {
+        Tempi scarto;
+        const long i0 = m.IstruzioniInviate();
+        std::string difetto;
+        try {
+          difetto = Riga(*pd, articolo(k), k < 5 ? scarto : tempi, messaggi, utente, nullptr, false);
+        } catch (const std::exception& e) {
+          difetto = std::string("error: ") + e.what();
+        }
+        if (k >= 5) inviate.push_back(m.IstruzioniInviate() - i0);
+        if (!difetto.empty() && ++difettose <= 5)
+          std::printf("line of %s on the server: %s\n", Codice(articolo(k)).c_str(), difetto.c_str());
+      }
+      Ditta nessuna;
+      ChiudiRighe(nessuna, *pd, testata);
+      std::sort(inviate.begin(), inviate.end());
+      const double mediana = Mediana(tempi.riga);
+      std::printf("line typed on the server, %ld articles: median %.2f ms (p90 %.2f ms; article's exit %.2f ms, "
+                  "quantity's %.2f ms), statements handed to the server for a line: median %ld\n",
+                  righe, mediana, Percentile(tempi.riga, 0.9), Mediana(tempi.articolo), Mediana(tempi.quantita),
+                  inviate.empty() ? 0L : inviate[inviate.size() / 2]);
+      if (difettose) {
+        std::printf("FAIL: %ld lines on the server did not come out whole\n", difettose);
+        ok = false;
+      }
+      if (mediana >= kLimiteRigaMs) {
+        std::printf("FAIL: a line on the server takes %.1f ms, the aim is under %.0f ms\n", mediana, kLimiteRigaMs);
+        ok = false;
+      }
+    }
+    aiuti->ChiudiFinestre();
+    G().goZelAiuto.reset();
+    return ok;
+  };
+  return bench::SulServer("riga", std::to_string(kArticoli) + " articles", crea, misura);
 }
 
 }  // namespace
@@ -746,12 +833,14 @@ int main(int argc, char** argv) {
   aiuti->ChiudiFinestre();
   G().goZelAiuto.reset();
   aiuti.reset();
-  servizi::ImpostaLatoMenu({});
   G().goDbAzienda.reset();
   ditta.db.reset();
-  ui::ImpostaBackend(nullptr);
   std::filesystem::remove(ditta.file);
   for (const char* coda : {"-wal", "-shm"}) std::filesystem::remove(ditta.file.string() + coda);
+  messaggi.clear();
+  if (!SulServer(righe, messaggi, utente)) ok = false;
+  servizi::ImpostaLatoMenu({});
+  ui::ImpostaBackend(nullptr);
 
   if (ok && mediana >= kLimiteRigaMs) {
     std::printf("FAIL: a line takes %.1f ms, the aim is under %.0f ms\n", mediana, kLimiteRigaMs);

@@ -276,22 +276,36 @@ bool Obiettivi() {
   const std::string k = db.ApriDatabase(Dati().file);
   CamminoGrezzo(grezzo);
   CamminoStrato(db, k);
-  std::vector<double> g, s;
-  for (int i = 0; i < 15; ++i) {
-    double t0 = TempoCpuMs();
-    CamminoGrezzo(grezzo);
-    g.push_back(TempoCpuMs() - t0);
-    t0 = TempoCpuMs();
-    CamminoStrato(db, k);
-    s.push_back(TempoCpuMs() - t0);
+  // Each turn walks both, in alternate order, and its ratio is taken on
+  // its own: a change of load between turns falls on both sides of the
+  // same ratio, and the median drops the turns a burst fell on alone.
+  constexpr int kTurni = 21;
+  std::vector<double> g, s, r;
+  for (int i = 0; i < kTurni; ++i) {
+    double tg = 0, ts = 0;
+    for (int lato = 0; lato < 2; ++lato) {
+      const double t0 = TempoCpuMs();
+      if ((lato == 0) == (i % 2 == 0)) {
+        CamminoGrezzo(grezzo);
+        tg = TempoCpuMs() - t0;
+      } else {
+        CamminoStrato(db, k);
+        ts = TempoCpuMs() - t0;
+      }
+    }
+    g.push_back(tg);
+    s.push_back(ts);
+    r.push_back(ts / tg);
   }
   sqlite3_close(grezzo);
   std::sort(g.begin(), g.end());
   std::sort(s.begin(), s.end());
-  const double mg = g[g.size() / 2], ms = s[s.size() / 2];
-  std::printf("walk of %d rows x 5 columns, CPU medians of 15: raw SQLite %.1f ms, recordset %.1f ms (%.2fx, aim 2.1x)\n",
-              kRighe, mg, ms, ms / mg);
-  if (ms > 2.1 * mg) {
+  std::sort(r.begin(), r.end());
+  const double mg = g[g.size() / 2], ms = s[s.size() / 2], mr = r[r.size() / 2];
+  std::printf("walk of %d rows x 5 columns, CPU medians of %d alternated turns: raw SQLite %.1f ms, recordset %.1f ms; "
+              "median of the turns' ratios %.2fx (quartiles %.2f-%.2f, aim 2.1x)\n",
+              kRighe, kTurni, mg, ms, mr, r[r.size() / 4], r[r.size() * 3 / 4]);
+  if (mr > 2.1) {
     std::printf("FAIL: the recordset's walk costs more than 2.1 times raw SQLite\n");
     ok = false;
   }

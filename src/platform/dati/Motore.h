@@ -186,9 +186,10 @@ class Connessione {
   virtual void AzzeraCatalogo() = 0;
 
   // The statement texts this connection has handed to a database server
-  // (its own statements, transaction ends, savepoints; not the reading
-  // sessions' fetches): what an action costs in round trips, for the
-  // benches and the tests. 0 for an engine in the process.
+  // (its own statements, transaction ends, savepoints, and those of the
+  // reading sessions it opened: their cursors, fetches and snapshots' ends):
+  // what an action costs in round trips, for the benches and the tests. 0
+  // for an engine in the process.
   virtual long IstruzioniInviate() const { return 0; }
 };
 

@@ -852,7 +852,7 @@ bool BloccaLettori(std::string_view sql);
 class CursoreOdbc final : public Cursore {
  public:
   CursoreOdbc(ConnessioneOdbc* conn, std::unique_ptr<ConnessioneOdbc> lettore, std::string nome, std::string sql,
-              const std::vector<TipoCampo>* tipi);
+              const std::vector<TipoCampo>* tipi, std::string dichiara = {});
   ~CursoreOdbc() override;
   void Leggi(size_t almeno, std::vector<std::vector<vb::Variant>>& righe) override;
   bool Finito() const override {
@@ -878,6 +878,8 @@ class CursoreOdbc final : public Cursore {
   std::unique_ptr<ConnessioneOdbc> lettore_;  // the reading session, when the cursor has one
   std::string nome_;
   std::string sql_;
+  // The cursor's declaration, when it travels with the first fetch.
+  std::string dichiara_;
   // After Scarica: the whole result, and how many rows were handed out.
   bool inMemoria_ = false;
   std::vector<std::vector<vb::Variant>> memoria_;
@@ -954,6 +956,10 @@ class ConnessioneOdbc final : public Connessione {
   bool rollbackDelDriver_ = false;
   bool savepointAperto_ = false;
   long inviate_ = 0;
+  // A reading session counts its statements on the connection it reads
+  // for: a read costs its round trips there too.
+  ConnessioneOdbc* perConto_ = nullptr;
+  void Conta() { ++(perConto_ ? perConto_->inviate_ : inviate_); }
   Catalogo catalogo_;
   bool catalogoLetto_ = false;
 };
@@ -1028,7 +1034,7 @@ ConnessioneOdbc::~ConnessioneOdbc() {
 void ConnessioneOdbc::Diretta(const std::string& sql) {
   Istruzione st(dbc_);
   std::u16string w = Utf16(sql);
-  ++inviate_;
+  Conta();
   st.Verifica(SQLExecDirectW(st.h(), W(w), static_cast<SQLINTEGER>(w.size())));
   // Several statements in one text: run through every result so that an
   // error in a later one is not lost.
@@ -1082,7 +1088,7 @@ long ConnessioneOdbc::Esegui(const std::string& sql, const std::vector<vb::Varia
     Istruzione st(dbc_);
     std::vector<Parametro> buf;
     std::u16string w = Utf16(Lega(st, sql, parametri, buf));
-    ++inviate_;
+    Conta();
     const SQLRETURN r = SQLExecDirectW(st.h(), W(w), static_cast<SQLINTEGER>(w.size()));
     if (r == SQL_NO_DATA) return 0;
     st.Verifica(r);
@@ -1101,10 +1107,21 @@ Risultato ConnessioneOdbc::Interroga(const std::string& sql, const std::vector<v
     Istruzione st(dbc_);
     std::vector<Parametro> buf;
     std::u16string w = Utf16(Lega(st, sql, parametri, buf));
-    ++inviate_;
+    Conta();
     const SQLRETURN r = SQLExecDirectW(st.h(), W(w), static_cast<SQLINTEGER>(w.size()));
     if (r == SQL_NO_DATA) return Risultato{};
     st.Verifica(r);
+    // A text of several statements (a cursor declared, then its first
+    // rows fetched): the rows are those of the first result that has
+    // columns; a later statement's failure is raised.
+    SQLSMALLINT nc = 0;
+    st.Verifica(SQLNumResultCols(st.h(), &nc));
+    while (nc == 0) {
+      const SQLRETURN m = SQLMoreResults(st.h());
+      if (m == SQL_NO_DATA) break;
+      st.Verifica(m);
+      st.Verifica(SQLNumResultCols(st.h(), &nc));
+    }
     return Leggi(st, tipi);
   });
 }
@@ -1238,6 +1255,7 @@ std::unique_ptr<Cursore> ConnessioneOdbc::ApriSuLettore(const std::string& sql, 
   } else {
     try {
       l = std::make_unique<ConnessioneOdbc>(connessione_, utente_, password_);
+      l->perConto_ = this;
       // Every transaction of the session reads one snapshot and writes
       // nothing; the driver opens one with the cursor's first statement.
       l->Diretta("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY");
@@ -1249,16 +1267,36 @@ std::unique_ptr<Cursore> ConnessioneOdbc::ApriSuLettore(const std::string& sql, 
     }
   }
   const std::string nome = "ddt_cur" + std::to_string(++prossimoCursore_);
-  try {
-    l->Diretta("DECLARE " + nome + " SCROLL CURSOR FOR " + sql);
-  } catch (const vb::Errore&) {
-    // A text the session will not read (one that writes or takes locks):
-    // the connection itself tries it.
-    Restituisci(std::move(l));
-    return nullptr;
+  // A read of a few rows is most of what a window does: the declaration
+  // travels in the same message as the first fetch, one round trip less.
+  // A text of several statements is declared alone, so that only its
+  // declaration fails.
+  bool insieme = true;
+  char virgolette = 0;
+  for (const char ch : sql) {
+    if (virgolette) {
+      if (ch == virgolette) virgolette = 0;
+    } else if (ch == '\'' || ch == '"') {
+      virgolette = ch;
+    } else if (ch == ';') {
+      insieme = false;
+      break;
+    }
+  }
+  if (!insieme) {
+    try {
+      l->Diretta("DECLARE " + nome + " SCROLL CURSOR FOR " + sql);
+    } catch (const vb::Errore&) {
+      // A text the session will not read (one that writes or takes locks):
+      // the connection itself tries it.
+      Restituisci(std::move(l));
+      return nullptr;
+    }
   }
   try {
-    return std::make_unique<CursoreOdbc>(this, std::move(l), nome, sql, tipi);
+    return std::make_unique<CursoreOdbc>(this, std::move(l), nome, sql, tipi,
+                                         insieme ? "DECLARE " + nome + " SCROLL CURSOR FOR " + sql + "\n; "
+                                                 : std::string());
   } catch (const vb::Errore&) {
     // A failure at the first rows (a query that writes, which the session
     // refuses): the session went back with the cursor, and the connection
@@ -1269,6 +1307,7 @@ std::unique_ptr<Cursore> ConnessioneOdbc::ApriSuLettore(const std::string& sql, 
 
 bool ConnessioneOdbc::FineLettura() {
   // Ends the session's transaction, its cursor and its snapshot with it.
+  Conta();
   return SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK));
 }
 
@@ -1290,8 +1329,9 @@ void ConnessioneOdbc::ChiudiCursore(CursoreOdbc* c, const std::string& nome) {
 }
 
 CursoreOdbc::CursoreOdbc(ConnessioneOdbc* conn, std::unique_ptr<ConnessioneOdbc> lettore, std::string nome,
-                         std::string sql, const std::vector<TipoCampo>* tipi)
-    : conn_(conn), lettore_(std::move(lettore)), nome_(std::move(nome)), sql_(std::move(sql)) {
+                         std::string sql, const std::vector<TipoCampo>* tipi, std::string dichiara)
+    : conn_(conn), lettore_(std::move(lettore)), nome_(std::move(nome)), sql_(std::move(sql)),
+      dichiara_(std::move(dichiara)) {
   if (tipi) {
     tipi_ = *tipi;
     conTipi_ = true;
@@ -1340,7 +1380,9 @@ void CursoreOdbc::Prendi(size_t quante) {
   Risultato r;
   if (lettore_) {
     try {
-      r = lettore_->Interroga("FETCH FORWARD " + std::to_string(quante) + " FROM " + nome_, {},
+      const std::string prima = std::move(dichiara_);
+      dichiara_.clear();
+      r = lettore_->Interroga(prima + "FETCH FORWARD " + std::to_string(quante) + " FROM " + nome_, {},
                               conTipi_ ? &tipi_ : nullptr);
     } catch (const vb::Errore& e) {
       if (e.Number() != ErrOdbc || !lettore_->Persa()) throw;
@@ -1486,7 +1528,7 @@ void ConnessioneOdbc::IniziaTransazione() {
 }
 
 void ConnessioneOdbc::FineTransazione(SQLSMALLINT come) {
-  ++inviate_;
+  Conta();
   const SQLRETURN r = SQLEndTran(SQL_HANDLE_DBC, dbc_, come);
   const Diagnosi d = SQL_SUCCEEDED(r) ? Diagnosi{} : LeggiDiagnosi(SQL_HANDLE_DBC, dbc_);
   livello_ = 0;

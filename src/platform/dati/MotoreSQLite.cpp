@@ -208,26 +208,32 @@ void Lega(sqlite3_stmt* st, const std::vector<vb::Variant>& par) {
   }
 }
 
-inline std::string_view TestoColonna(sqlite3_stmt* st, int i) {
-  const unsigned char* p = sqlite3_column_text(st, i);
-  const int n = sqlite3_column_bytes(st, i);
+inline std::string_view TestoValore(sqlite3_value* v) {
+  const unsigned char* p = sqlite3_value_text(v);
+  const int n = sqlite3_value_bytes(v);
   return p ? std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(n))
            : std::string_view();
 }
 
-inline void Naturale(sqlite3_stmt* st, int i, std::vector<vb::Variant>& riga) {
-  switch (sqlite3_column_type(st, i)) {
+inline std::string_view TestoColonna(sqlite3_stmt* st, int i) { return TestoValore(sqlite3_column_value(st, i)); }
+
+// A row's columns are read through their values: each sqlite3_column_*
+// call looks the column up and checks the handle again, and a walk of a
+// large result makes several of them per field. The values stay the
+// statement's until its next step, on the thread that steps it.
+inline void Naturale(sqlite3_value* c, std::vector<vb::Variant>& riga) {
+  switch (sqlite3_value_type(c)) {
     case SQLITE_INTEGER: {
-      const sqlite3_int64 v = sqlite3_column_int64(st, i);
+      const sqlite3_int64 v = sqlite3_value_int64(c);
       if (v >= INT32_MIN && v <= INT32_MAX) riga.emplace_back(static_cast<int>(v));
       else riga.emplace_back(static_cast<double>(v));
       break;
     }
-    case SQLITE_FLOAT: riga.emplace_back(sqlite3_column_double(st, i)); break;
-    case SQLITE_TEXT: riga.emplace_back(TestoColonna(st, i)); break;
+    case SQLITE_FLOAT: riga.emplace_back(sqlite3_value_double(c)); break;
+    case SQLITE_TEXT: riga.emplace_back(TestoValore(c)); break;
     case SQLITE_BLOB: {
-      const void* p = sqlite3_column_blob(st, i);
-      const int n = sqlite3_column_bytes(st, i);
+      const void* p = sqlite3_value_blob(c);
+      const int n = sqlite3_value_bytes(c);
       riga.emplace_back(p ? std::string_view(static_cast<const char*>(p), static_cast<size_t>(n))
                           : std::string_view());
       break;
@@ -238,14 +244,14 @@ inline void Naturale(sqlite3_stmt* st, int i, std::vector<vb::Variant>& riga) {
 
 // A stored value that is no number of the kind asked: convert it the
 // legacy way (Italian text), raising 13 or 6 as CInt and friends would.
-vb::Variant NaturaleSingolo(sqlite3_stmt* st, int i) {
+vb::Variant NaturaleSingolo(sqlite3_value* c) {
   std::vector<vb::Variant> v;
-  Naturale(st, i, v);
+  Naturale(c, v);
   return v.front();
 }
 
-inline void Convertita(sqlite3_stmt* st, int i, TipoCampo tipo, std::vector<vb::Variant>& riga) {
-  const int t = sqlite3_column_type(st, i);
+inline void Convertita(sqlite3_value* c, TipoCampo tipo, std::vector<vb::Variant>& riga) {
+  const int t = sqlite3_value_type(c);
   if (t == SQLITE_NULL) {
     riga.emplace_back(vb::Null);
     return;
@@ -253,50 +259,50 @@ inline void Convertita(sqlite3_stmt* st, int i, TipoCampo tipo, std::vector<vb::
   switch (tipo) {
     case TipoCampo::Testo:
     case TipoCampo::Memo:
-      if (t == SQLITE_FLOAT) riga.emplace_back(vb::Variant(sqlite3_column_double(st, i)).ToString());
-      else riga.emplace_back(TestoColonna(st, i));
+      if (t == SQLITE_FLOAT) riga.emplace_back(vb::Variant(sqlite3_value_double(c)).ToString());
+      else riga.emplace_back(TestoValore(c));
       return;
     case TipoCampo::Lungo:
       if (t == SQLITE_INTEGER) {
-        const sqlite3_int64 v = sqlite3_column_int64(st, i);
+        const sqlite3_int64 v = sqlite3_value_int64(c);
         if (v < INT32_MIN || v > INT32_MAX) vb::Solleva(vb::ErrOverflow);
         riga.emplace_back(static_cast<int>(v));
       } else {
-        riga.emplace_back(NaturaleSingolo(st, i).ToLong());
+        riga.emplace_back(NaturaleSingolo(c).ToLong());
       }
       return;
     case TipoCampo::Intero:
       if (t == SQLITE_INTEGER) {
-        const sqlite3_int64 v = sqlite3_column_int64(st, i);
+        const sqlite3_int64 v = sqlite3_value_int64(c);
         if (v < INT16_MIN || v > INT16_MAX) vb::Solleva(vb::ErrOverflow);
         riga.emplace_back(static_cast<int16_t>(v));
       } else {
-        riga.emplace_back(NaturaleSingolo(st, i).ToInt());
+        riga.emplace_back(NaturaleSingolo(c).ToInt());
       }
       return;
     case TipoCampo::Byte:
       if (t == SQLITE_INTEGER) {
-        const sqlite3_int64 v = sqlite3_column_int64(st, i);
+        const sqlite3_int64 v = sqlite3_value_int64(c);
         if (v < 0 || v > 255) vb::Solleva(vb::ErrOverflow);
         riga.emplace_back(static_cast<uint8_t>(v));
       } else {
-        riga.emplace_back(NaturaleSingolo(st, i).ToByte());
+        riga.emplace_back(NaturaleSingolo(c).ToByte());
       }
       return;
     case TipoCampo::Doppio:
-      if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) riga.emplace_back(sqlite3_column_double(st, i));
-      else riga.emplace_back(NaturaleSingolo(st, i).ToDouble());
+      if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) riga.emplace_back(sqlite3_value_double(c));
+      else riga.emplace_back(NaturaleSingolo(c).ToDouble());
       return;
     case TipoCampo::Importo:
-      if (t == SQLITE_INTEGER) riga.emplace_back(vb::Currency::FromLong(sqlite3_column_int64(st, i)));
-      else if (t == SQLITE_FLOAT) riga.emplace_back(vb::Currency::FromDouble(sqlite3_column_double(st, i)));
-      else riga.emplace_back(NaturaleSingolo(st, i).ToCurrency());
+      if (t == SQLITE_INTEGER) riga.emplace_back(vb::Currency::FromLong(sqlite3_value_int64(c)));
+      else if (t == SQLITE_FLOAT) riga.emplace_back(vb::Currency::FromDouble(sqlite3_value_double(c)));
+      else riga.emplace_back(NaturaleSingolo(c).ToCurrency());
       return;
     case TipoCampo::Data:
       if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) {
-        riga.emplace_back(vb::Variant(sqlite3_column_double(st, i)).ToDate());
+        riga.emplace_back(vb::Variant(sqlite3_value_double(c)).ToDate());
       } else {
-        const std::string_view s = TestoColonna(st, i);
+        const std::string_view s = TestoValore(c);
         vb::Date d;
         // Something that is no date stays the text it is rather than
         // failing the whole result.
@@ -305,13 +311,21 @@ inline void Convertita(sqlite3_stmt* st, int i, TipoCampo tipo, std::vector<vb::
       }
       return;
     case TipoCampo::SiNo:
-      if (t == SQLITE_INTEGER) riga.emplace_back(sqlite3_column_int64(st, i) != 0);
-      else if (t == SQLITE_FLOAT) riga.emplace_back(sqlite3_column_double(st, i) != 0);
-      else riga.emplace_back(NaturaleSingolo(st, i).ToBool());
+      if (t == SQLITE_INTEGER) riga.emplace_back(sqlite3_value_int64(c) != 0);
+      else if (t == SQLITE_FLOAT) riga.emplace_back(sqlite3_value_double(c) != 0);
+      else riga.emplace_back(NaturaleSingolo(c).ToBool());
       return;
     case TipoCampo::Ignoto: break;
   }
-  Naturale(st, i, riga);
+  Naturale(c, riga);
+}
+
+inline void Naturale(sqlite3_stmt* st, int i, std::vector<vb::Variant>& riga) {
+  Naturale(sqlite3_column_value(st, i), riga);
+}
+
+inline void Convertita(sqlite3_stmt* st, int i, TipoCampo tipo, std::vector<vb::Variant>& riga) {
+  Convertita(sqlite3_column_value(st, i), tipo, riga);
 }
 
 // ---------------------------------------------------------------- catalog

@@ -389,6 +389,54 @@ TEST(MotoreOdbc, ASetTransactionOutsideATransactionCostsNoRoundTrip) {
   EXPECT_EQ(c->Interroga("SELECT count(*) FROM t").righe[0][0], vb::Variant(1));
 }
 
+// A read outside a transaction runs on a reading session of its own: its
+// cursor, its rows and the end of its snapshot are round trips of the
+// connection's reading all the same, and are counted there.
+TEST(MotoreOdbc, AReadOnASessionCountsItsRoundTripsOnTheConnection) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer db;
+  auto c = db.Apri(false);
+  c->Esegui("CREATE TABLE t (id integer)");
+  c->Esegui("INSERT INTO t VALUES (1), (2), (3)");
+  const long prima = c->IstruzioniInviate();
+  {
+    auto cur = c->ApriCursore("SELECT id FROM t ORDER BY id");
+    std::vector<std::vector<vb::Variant>> righe;
+    while (!cur->Finito()) cur->Leggi(64, righe);
+    ASSERT_EQ(righe.size(), 3u);
+  }
+  // The cursor declared, its rows fetched, the snapshot ended.
+  EXPECT_GE(c->IstruzioniInviate() - prima, 3);
+}
+
+// A read of a few rows on a session already open costs two round trips:
+// the cursor declared together with its first fetch, then the end of its
+// snapshot. The rows and a failing query are what they were.
+TEST(MotoreOdbc, AShortReadDeclaresItsCursorWithItsFirstFetch) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer db;
+  auto c = db.Apri(false);
+  c->Esegui("CREATE TABLE t (id integer, x varchar(10))");
+  c->Esegui("INSERT INTO t VALUES (1, 'a;b'), (2, '--'), (3, NULL)");
+  auto leggi = [&](const std::string& sql) {
+    std::vector<std::vector<vb::Variant>> righe;
+    auto cur = c->ApriCursore(sql);
+    while (!cur->Finito()) cur->Leggi(64, righe);
+    return righe;
+  };
+  ASSERT_EQ(leggi("SELECT id FROM t").size(), 3u);  // the session opened and back in the pool
+  const long prima = c->IstruzioniInviate();
+  const auto righe = leggi("SELECT id, x FROM t WHERE x <> ';' ORDER BY id -- last");
+  EXPECT_EQ(c->IstruzioniInviate() - prima, 2);
+  ASSERT_EQ(righe.size(), 2u);
+  EXPECT_EQ(righe[0][1], vb::Variant("a;b"));
+  EXPECT_EQ(righe[1][1], vb::Variant("--"));
+  // A query failing at its first rows still fails, and the session is fit
+  // for the next read.
+  EXPECT_THROW(leggi("SELECT 1 / (id - 1) FROM t"), vb::Errore);
+  EXPECT_EQ(leggi("SELECT id FROM t WHERE id = 2").size(), 1u);
+}
+
 TEST(MotoreOdbc, WriterWaitingForALockedRowGetsThe3260) {
   SALTA_SENZA_SERVER();
   prova::DatabaseServer db;
