@@ -69,13 +69,13 @@ bool frmDdtTest::RileggiSeCambiato() {
   if (!HaBarra() || mbScaricato) return false;
   barre::BarraRecord& barra = ogComPag();
   if (barra.oiFlagOpe() != 1) return false;
-  const vb::Variant anno = Fc().ValInt(txt(20).Text(), true, true);
-  const vb::Variant numero = Fc().ValLong(txt(10).Text(), true, true);
+  const vb::Variant anno = FC().ValInt(txt(20).Text(), true, true);
+  const vb::Variant numero = FC().ValLong(txt(10).Text(), true, true);
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "",
                                          "Select Stato from DdtTest Where Anno = " +
-                                             Fc().ValoreSql(anno, vb::vbInteger) +
-                                             " And NumRif = " + Fc().ValoreSql(numero, vb::vbLong),
+                                             FC().ValoreSql(anno, vb::vbInteger) +
+                                             " And NumRif = " + FC().ValoreSql(numero, vb::vbLong),
                                          false, 4);
   const bool riga = !rs.NessunRecord(k);
   const vb::Variant v = riga ? rs.LeggiCampoNull(k, "Stato") : vb::Variant();
