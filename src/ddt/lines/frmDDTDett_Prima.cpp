@@ -178,13 +178,8 @@ vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
     for (const Codificato& c : codificati) {
       if (c.campo == 20 && !Tipo(tipo, "A")) continue;
       if (!Esiste("txt", c.campo) || txt(c.campo).BackColor() != G().glColoreErrore) continue;
-      // An account red for its hyphens is a known code written the wrong
-      // way: the user is told what the box said when it was left.
-      const std::string messaggio = c.campo == 160 && txt(160).Text().find('-') != std::string::npos
-                                        ? std::string("Non usare - nel campo conto")
-                                        : std::string(c.messaggio);
-      frmMsgCom::msgCom(messaggio, "&Ok");
-      MsgStato(messaggio);
+      frmMsgCom::msgCom(c.messaggio, "&Ok");
+      MsgStato(c.messaggio);
       // The box may be on a page behind another: its page comes in front.
       for (ui::Controllo* k = txt(c.campo).Container(); k; k = k->Container())
         if (k->Name() == "PicDati" && k->Index() >= 1 && k->Index() <= 4) {

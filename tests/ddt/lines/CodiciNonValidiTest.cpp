@@ -90,8 +90,6 @@ TEST_F(CodiciNonValidi, EveryCodedBoxOfTheLineInErrorStopsTheSave) {
       {140, "ZZ", "Codice Unità di Misura non valido", "UM"},
       {130, "99", "Codice Iva non valido", "Iva"},
       {160, "99999999", "Codice Conto non valido", "|-|GruppoVen|MastroVen|ContoVen"},
-      // a known account typed with its hyphens: the box's own reason
-      {160, nullptr, "Non usare - nel campo conto", "|-|GruppoVen|MastroVen|ContoVen"},
       {165, "ZZZ", "Codice Centro di Costo non valido", "CentroDiCosto"},
       {830, "ZZZ", "Codice Contratto non valido", "Contratto"},
   };
@@ -103,14 +101,14 @@ TEST_F(CodiciNonValidi, EveryCodedBoxOfTheLineInErrorStopsTheSave) {
     // (an account is typed without its hyphens)
     std::string prima = d.txt(c.campo).Text();
     if (c.campo == 160) prima.erase(std::remove(prima.begin(), prima.end(), '-'), prima.end());
-    Scrivi(d, c.campo, c.scritto ? std::string(c.scritto) : d.txt(c.campo).Text());
+    Scrivi(d, c.campo, c.scritto);
     ASSERT_TRUE(Rosso(d, c.campo)) << d.txt(c.campo).Text();
     messaggi_.clear();
     vb::Variant rit = "";
     std::vector<vb::Variant> arr;
     EXPECT_EQ(d.PersLPaPri(10, rit, arr).ToInt(), 1);
     EXPECT_EQ(rit.ToString(), c.colonna);
-    EXPECT_TRUE(MessaggioCon(c.messaggio));
+    EXPECT_TRUE(MessaggioCon(c.messaggio)) << (messaggi_.empty() ? std::string("-") : messaggi_.back()) << " / " << d.txt(c.campo).Text();
     EXPECT_EQ(d.ActiveControl(), &d.txt(c.campo));
     EXPECT_NE(d.ButtonComando("Salva").ToString(), "");
     EXPECT_EQ(Lavoro(kDdtModificabile), righe);
