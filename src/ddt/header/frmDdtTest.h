@@ -348,6 +348,7 @@ class frmDdtTest : public ui::Form {
   void Form_KeyDown(int& KeyCode, int Shift) override;
   void Form_PrimaDelTasto(int KeyCode, int Shift) override;
   void Form_Activate() override;
+  void Form_Riattivata() override;
   void Form_KeyPress(int& KeyAscii) override;
   void Form_QueryUnload(int& Cancel, int UnloadMode) override;
   void Form_Unload(int& Cancel) override;
@@ -389,6 +390,8 @@ class frmDdtTest : public ui::Form {
   int16_t miFuocoRinviato = -1;
   bool mbScaricato = false;
   bool mbComandoInCorso = false;
+  // The DDT is being read again because the window came back to the front.
+  bool mbRiattivando = false;
   std::string msTastoInCorso;
   int16_t miPagCorrente = 0;
   // The list window the bar is bound to.

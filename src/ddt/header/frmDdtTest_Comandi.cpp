@@ -99,6 +99,23 @@ void frmDdtTest::Form_Activate() {
   }
 }
 
+// Back at the front (from the print program, whose end comes after the
+// header has read the DDT again): the DDT shown is read again when it moved.
+// Quietly: with edits under way or a command still running nothing is
+// done here, and the next command compares the state and tells the user.
+void frmDdtTest::Form_Riattivata() {
+  if (mbRiattivando || mbComandoInCorso || mbScaricato || !Enabled() || !HaBarra() || InVar()) return;
+  mbRiattivando = true;
+  try {
+    RileggiSeCambiato();
+  } catch (const vb::Errore&) {
+    // A reading that fails here (the connection lost, the row held) is not
+    // shown: a message would take the front and bring the window back here
+    // again; the next command reads the DDT again and shows its error.
+  }
+  mbRiattivando = false;
+}
+
 bool frmDdtTest::EseguiComando(const std::string& psKey) {
   // A click that came before the last command's deferred step: the step
   // first, so that the box the user went into is checked as it is left.

@@ -84,8 +84,13 @@ class FinestraQt : public QWidget {
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && form_ && form_->Caricata()) {
       // A disabled window never becomes the program's active form (menu
       // commands and keys go to the active one): its child takes over.
-      if (form_->Enabled()) Screen().ActiveForm = form_;
-      else AttivaAbilitata();
+      if (form_->Enabled()) {
+        Screen().ActiveForm = form_;
+        Form* f = form_;
+        Protetto([f] { f->Form_Riattivata(); });
+      } else {
+        AttivaAbilitata();
+      }
     }
     QWidget::changeEvent(e);
     if (e->type() == QEvent::WindowStateChange) DallaFinestra();

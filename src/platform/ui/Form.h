@@ -159,6 +159,11 @@ class Form {
   virtual void Form_Initialize() {}
   virtual void Form_Load() {}
   virtual void Form_Activate() {}
+  // The window system gave the window the keyboard back, from another
+  // window of the program or from another program (the print program's
+  // above all): a window that shows what others may change meanwhile
+  // looks at it again here. Not a legacy event: no window must rely on it.
+  virtual void Form_Riattivata() {}
   virtual void Form_Deactivate() {}
   virtual void Form_QueryUnload(int& Cancel, int UnloadMode) { (void)Cancel; (void)UnloadMode; }
   virtual void Form_Unload(int& Cancel) { (void)Cancel; }

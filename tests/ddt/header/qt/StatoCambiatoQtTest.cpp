@@ -4,12 +4,14 @@
 // "Ripristino" (Alt+N) reads the DDT again and goes on, and Alt+V leaves
 // the key ready for a new number, the payment box untouched.
 #include <QApplication>
+#include <QWidget>
 
 #include <memory>
 #include <string>
 
 #include "ddt/header/qt/QtTestata.h"
 #include "platform/dati/DittaDemo.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/qt/BackendQt.h"
 #include "platform/qt/ProvaQt.h"
 
@@ -67,11 +69,33 @@ class StatoCambiatoQt : public prova::TestataQt {
     EXPECT_EQ(Valore("Select Pagamento from DdtTest" + Dove(), "Pagamento"), pagamento);
   }
 
+  // The user goes to another window (the print program's) and comes back:
+  // the header shows the DDT printed without a key being pressed.
+  void Riattivata(bool server) {
+    if (!Motore(server)) GTEST_SKIP() << "nessun server di prova";
+    frmDdtTest& f = StampatoAltrove();
+    QWidget* testata = ui::BackendQt::Finestra(f);
+    ASSERT_NE(testata, nullptr);
+    QWidget altra;
+    altra.setWindowTitle("Stampa");
+    altra.show();
+    altra.activateWindow();
+    QApplication::processEvents();
+    testata->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(testata->isActiveWindow());
+    EXPECT_EQ(vb::UCase(f.txt(110).Text()), "S");
+    EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1);
+    EXPECT_FALSE(Chiesto("cambiato"));
+  }
+
   std::unique_ptr<prova::DatabaseServer> server_;
 };
 
 TEST_F(StatoCambiatoQt, RestoreReadsThePrintedDdtAgainOnSQLite) { Ripristino(false); }
 TEST_F(StatoCambiatoQt, RestoreReadsThePrintedDdtAgainOnTheServer) { Ripristino(true); }
+TEST_F(StatoCambiatoQt, BackAtTheFrontTheHeaderShowsTheDdtPrintedOnSQLite) { Riattivata(false); }
+TEST_F(StatoCambiatoQt, BackAtTheFrontTheHeaderShowsTheDdtPrintedOnTheServer) { Riattivata(true); }
 TEST_F(StatoCambiatoQt, AltVAfterThePrintLeavesTheKeyReadyOnSQLite) { NuovaChiave(false); }
 TEST_F(StatoCambiatoQt, AltVAfterThePrintLeavesTheKeyReadyOnTheServer) { NuovaChiave(true); }
 
