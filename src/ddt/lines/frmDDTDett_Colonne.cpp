@@ -80,20 +80,9 @@ std::string MotivoColonna(const std::string& nome) {
 // The names of the standard columns of the grid (those a personal alias
 // must not take, lest the grid show two columns under one name).
 bool NomeStandard(const std::string& n) {
-  static const char* const nomi[] = {
-      "Anno",       "NumRif",         "RigDet",        "RigLiv",        "TipoRiga",         "Articolo",
-      "Comando",    "Descrizione",    "UM",            "Qta",           "ValUnitario",      "ValTotale",
-      "BeneUsato",  "ScontoTot",      "Iva",           "GruppoVen",     "MastroVen",        "ContoVen",
-      "CentroDiCosto", "ScontoCli",   "ScontoArt",     "ScontoTab",     "ScontoQuant",      "FlScontoPag",
-      "Promozione", "FatCon",         "Colli",         "Omaggio",       "PercProvv1",       "PercProvv2",
-      "DoveStampoDesLung", "NotaSopraStamp", "NotaSopra", "NotaSottoStamp", "NotaSotto", "FattDocumentoProv",
-      "AnnoRifProv", "NumRifProv",    "RigaRifProv",   "QtaProv",       "Lunghezza",        "Larghezza",
-      "Altezza",    "ValLire",        "ValEuro",       "DescPers1",     "DescPers2",        "DescPers3",
-      "DescPers4",  "CopiaTaglia",    "TipoProv",      "CompGiornMens", "DataCompDa",       "DataCompA",
-      "SoggRitAcc", "RigLivRAEE",     "Contratto"};
-  for (const char* s : nomi)
-    if (vb::UgualeTesto(n, s)) return true;
-  return Calcolata(n);
+  for (const DettUtil::ColonnaStandard& c : DettUtil::kColonneStandard)
+    if (vb::UgualeTesto(n, c.colonna)) return true;
+  return false;
 }
 
 // Runs one step of the layout: a column the grid lacks only skips it.
@@ -186,18 +175,8 @@ void frmDDTDett::DettOrdCol() {
 void frmDDTDett::PersColonne() {
   const Globali& g = G();
   auto& p = ogLinPag();
-  const struct {
-    int campo;  // field number, 0 for a computed column
-    const char* calcolata;
-    long larghezza;
-  } larghezze[] = {{20, "", 1700},  {0, "_Descrizione", 3700}, {140, "", 350},  {30, "", 800},
-                   {60, "", 1000},  {70, "", 1000},            {80, "", 800},   {165, "", 1300},
-                   {0, "ContoRicavo", 1000}, {150, "", 800},   {830, "", 800}};
-  for (const auto& l : larghezze) {
-    const std::string nome = l.campo ? NomeCampo(l.campo) : std::string(l.calcolata);
-    if (nome.empty()) continue;
-    Passo([&] { p.LargColonna(vb::Variant(nome), l.larghezza); });
-  }
+  for (const DettUtil::ColonnaStandard& c : DettUtil::kColonneStandard)
+    if (c.larghezza > 0) Passo([&] { p.LargColonna(vb::Variant(std::string(c.colonna)), c.larghezza); });
   if (mbColPers)
     for (size_t i = 0; i < maiLargColPers.size(); ++i)
       if (maiLargColPers[i] > 0)

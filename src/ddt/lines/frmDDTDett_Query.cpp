@@ -30,20 +30,6 @@ using vb::FC;
 
 using DettUtil::Calcolata;
 
-// The standard columns of the grid, in their order ("*" marks a computed
-// one); BeneUsato is added after ValTotale on a margin-scheme document.
-const char* const kStandard[] = {
-    "Anno",         "NumRif",          "RigDet",         "RigLiv",        "TipoRiga",       "Articolo",
-    "Comando",      "*_Descrizione",   "Descrizione",    "UM",            "Qta",            "ValUnitario",
-    "ValTotale",    "ScontoTot",       "Iva",            "*ContoRicavo",  "GruppoVen",      "MastroVen",
-    "ContoVen",     "CentroDiCosto",   "ScontoCli",      "ScontoArt",     "ScontoTab",      "ScontoQuant",
-    "FlScontoPag",  "Promozione",      "FatCon",         "Colli",         "Omaggio",        "PercProvv1",
-    "PercProvv2",   "*Val_Mon_Corr",   "DoveStampoDesLung", "NotaSopraStamp", "NotaSopra",  "NotaSottoStamp",
-    "NotaSotto",    "FattDocumentoProv", "AnnoRifProv",  "NumRifProv",    "RigaRifProv",    "QtaProv",
-    "Lunghezza",    "Larghezza",       "Altezza",        "ValLire",       "ValEuro",        "DescPers1",
-    "DescPers2",    "DescPers3",       "DescPers4",      "CopiaTaglia",   "TipoProv",       "CompGiornMens",
-    "DataCompDa",   "DataCompA",       "SoggRitAcc",     "RigLivRAEE",    "Contratto"};
-
 }  // namespace
 
 vb::Variant frmDDTDett::NomeColEspr(const std::string& psNomeCampo) {
@@ -86,13 +72,9 @@ vb::Variant frmDDTDett::PrepSql() {
     }
   }
   const bool margine = vb::UgualeTesto(osRegimeMargine, "S");
-  for (const char* c : kStandard) {
-    if (*c == '*') {
-      l += servizi::Testo(AggCampoNonPers(c + 1, ""));
-      continue;
-    }
-    l += servizi::Testo(AggCampoNonPers(t + "." + c, ""));
-    if (margine && vb::UgualeTesto(c, "ValTotale")) l += servizi::Testo(AggCampoNonPers(t + ".BeneUsato", ""));
+  for (const DettUtil::ColonnaStandard& c : DettUtil::kColonneStandard) {
+    if (c.soloMargine && !margine) continue;
+    l += servizi::Testo(AggCampoNonPers(c.calcolata ? std::string(c.colonna) : t + "." + c.colonna, ""));
   }
   const std::string sql = "Select " + l.substr(1) + " FROM (" + t + " LEFT JOIN Articoli ON Articoli.Articolo = " + t +
                           ".Articolo)" + " INNER JOIN " + h + " ON (" + t + ".Anno = " + h + ".Anno)" + " AND (" + t +

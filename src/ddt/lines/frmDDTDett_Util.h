@@ -30,11 +30,84 @@ inline std::string Ini(const std::string& sezione, const std::string& chiave, co
   return valore;
 }
 
+// One standard column of the line grid.
+struct ColonnaStandard {
+  const char* colonna;        // the name the statement reads it by
+  bool calcolata = false;     // computed by the statement, not a column of the lines
+  bool soloMargine = false;   // only on a margin-scheme document
+  long larghezza = 0;         // its width in twips; 0 leaves the grid's own
+};
+
+// The standard columns of the grid, in their order. The statement, the
+// names a personal alias must not take and the standard widths all come
+// from here, so a new column of the line is added once.
+inline constexpr ColonnaStandard kColonneStandard[] = {
+    {.colonna = "Anno"},
+    {.colonna = "NumRif"},
+    {.colonna = "RigDet"},
+    {.colonna = "RigLiv"},
+    {.colonna = "TipoRiga"},
+    {.colonna = "Articolo", .larghezza = 1700},
+    {.colonna = "Comando"},
+    {.colonna = "_Descrizione", .calcolata = true, .larghezza = 3700},
+    {.colonna = "Descrizione"},
+    {.colonna = "UM", .larghezza = 350},
+    {.colonna = "Qta", .larghezza = 800},
+    {.colonna = "ValUnitario", .larghezza = 1000},
+    {.colonna = "ValTotale", .larghezza = 1000},
+    {.colonna = "BeneUsato", .soloMargine = true},
+    {.colonna = "ScontoTot", .larghezza = 800},
+    {.colonna = "Iva"},
+    {.colonna = "ContoRicavo", .calcolata = true, .larghezza = 1000},
+    {.colonna = "GruppoVen"},
+    {.colonna = "MastroVen"},
+    {.colonna = "ContoVen"},
+    {.colonna = "CentroDiCosto", .larghezza = 1300},
+    {.colonna = "ScontoCli"},
+    {.colonna = "ScontoArt"},
+    {.colonna = "ScontoTab"},
+    {.colonna = "ScontoQuant"},
+    {.colonna = "FlScontoPag"},
+    {.colonna = "Promozione"},
+    {.colonna = "FatCon", .larghezza = 800},
+    {.colonna = "Colli"},
+    {.colonna = "Omaggio"},
+    {.colonna = "PercProvv1"},
+    {.colonna = "PercProvv2"},
+    {.colonna = "Val_Mon_Corr", .calcolata = true},
+    {.colonna = "DoveStampoDesLung"},
+    {.colonna = "NotaSopraStamp"},
+    {.colonna = "NotaSopra"},
+    {.colonna = "NotaSottoStamp"},
+    {.colonna = "NotaSotto"},
+    {.colonna = "FattDocumentoProv"},
+    {.colonna = "AnnoRifProv"},
+    {.colonna = "NumRifProv"},
+    {.colonna = "RigaRifProv"},
+    {.colonna = "QtaProv"},
+    {.colonna = "Lunghezza"},
+    {.colonna = "Larghezza"},
+    {.colonna = "Altezza"},
+    {.colonna = "ValLire"},
+    {.colonna = "ValEuro"},
+    {.colonna = "DescPers1"},
+    {.colonna = "DescPers2"},
+    {.colonna = "DescPers3"},
+    {.colonna = "DescPers4"},
+    {.colonna = "CopiaTaglia"},
+    {.colonna = "TipoProv"},
+    {.colonna = "CompGiornMens"},
+    {.colonna = "DataCompDa"},
+    {.colonna = "DataCompA"},
+    {.colonna = "SoggRitAcc"},
+    {.colonna = "RigLivRAEE"},
+    {.colonna = "Contratto", .larghezza = 800}};
+
 // The grid's columns the statement computes rather than reads from a
 // table: they go without a table's name and under no other name.
 inline bool Calcolata(const std::string& n) {
-  for (const char* c : {"_Descrizione", "ContoRicavo", "Val_Mon_Corr"})
-    if (vb::UgualeTesto(n, c)) return true;
+  for (const ColonnaStandard& c : kColonneStandard)
+    if (c.calcolata && vb::UgualeTesto(n, c.colonna)) return true;
   return false;
 }
 

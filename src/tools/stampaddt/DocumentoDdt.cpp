@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <utility>
@@ -649,8 +650,7 @@ class Componi {
     LeggiSottoRighe();
     const auto righe = Riga::Leggi(
         db_, conn_, "Select * from DdtDett" + Chiave() + " Order By RigDet",
-        {"RigLiv", "TipoRiga", "Articolo", "Descrizione", "UM", "Qta", "ValUnitario", "ValTotale", "ScontoTot",
-         "Iva", "NotaSopra", "NotaSopraStamp", "NotaSotto", "NotaSottoStamp", "Comando", "DescPers1", "DescPers3"});
+        std::vector<std::string>(std::begin(kColonneRighe), std::end(kColonneRighe)));
     const bool partite =
         vb::UgualeTesto(vb::Trim(servizi::Testo(servizi::ParPers("DDT", "RicPartLotti", vb::Variant("")))), "S");
     for (const Riga& r : righe) {

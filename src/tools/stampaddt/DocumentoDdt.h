@@ -45,6 +45,13 @@ std::string Didascalia(const std::string& italiano, const std::string& lingua);
 // at blanks where it can, at its own line ends always.
 std::vector<std::string> Spezza(const std::string& testo, const stampa::FontStampa& font, double larghezza);
 
+// The columns of the DDT's lines (table DdtDett) the printed document
+// reads.
+inline constexpr const char* kColonneRighe[] = {
+    "RigLiv",    "TipoRiga",  "Articolo",  "Descrizione",    "UM",        "Qta",     "ValUnitario",
+    "ValTotale", "ScontoTot", "Iva",       "NotaSopra",      "NotaSopraStamp", "NotaSotto", "NotaSottoStamp",
+    "Comando",   "DescPers1", "DescPers3"};
+
 // The DDT `anno`/`numRif` laid out on A4 pages. Raises 3021 when the DDT is
 // not there.
 stampa::Documento ComponiDocumentoDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif,
