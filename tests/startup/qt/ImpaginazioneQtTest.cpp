@@ -191,6 +191,11 @@ TEST_F(ImpaginazioneQt, TheLinesOnEachPage) {
   d.C("PicDati", 1).SetVisible(false);
   d.C("PicDati", 2).SetVisible(true);
   Controlla(d, "layout-righe-2.png", kLiberiRighe, kStrettiRighe);
+  for (int pagina : {3, 4}) {
+    d.C("TasPagine").SetSelectedTab(pagina);
+    for (int p = 1; p <= 4; ++p) d.C("PicDati", p).SetVisible(p == pagina);
+    Controlla(d, "layout-righe-" + std::to_string(pagina) + ".png", kLiberiRighe, kStrettiRighe);
+  }
 }
 
 TEST_F(ImpaginazioneQt, TheLinesOpenedAgainAtTheSameSize) {
