@@ -52,7 +52,9 @@ frmInElab::frmInElab() : Form("frmInElab") {
   SetMinButton(false);
   SetMaxButton(false);
   Controllo& pic = Crea(Tipo::PictureBox, "PicMsgElab");
-  pic.Move(0, 0, 8715, 2895);
+  // As wide as the window's inside, not its outer size: its right border
+  // would fall under the window's frame.
+  pic.Move(0, 0, ScaleWidth(), 2895);
   pic.SetVisible(false);
   Etichetta(*this, pic, "LabMsgElab", "in Elaborazione", 360, 180, 7980, 1035, FontEtichetta(18));
   Etichetta(*this, pic, "LabFatti", "1", 2400, 1500, 1320, 375, FontEtichetta(12, true));

@@ -257,4 +257,30 @@ TEST_F(TotaliPercorsi, EveryPathThatWritesTheStripKeepsTheCurrencyDecimals) {
   ConDecimali(f, "the source searched again");
 }
 
+// "Ripristino" of a printed DDT shows it again from the database: the strip
+// it writes back keeps the decimals too, and its amounts are the stored ones.
+TEST_F(TotaliPercorsi, TheRestoreOfAPrintedDdtWritesTheStripWithTheCurrencyDecimals) {
+  frmDdtTest& f = Finestra();
+  Mostra(f, demo::kDdtStampato);
+  ASSERT_EQ(f.txt(110).Text(), "S");
+  ConDecimali(f, "the printed DDT searched");
+  // Expenses changed under the window: the strip shown after the restore
+  // is the one read again, not the one left on the screen.
+  Sql("Update DdtTest Set TotSpese = 3.5, TotImpon = 273.5, TotDocum = 333.45 Where Anno = 2026 And NumRif = 2");
+  risposte_ = {1};
+  messaggi_.clear();
+  f.Ripristino();
+  ASSERT_FALSE(messaggi_.empty());
+  EXPECT_EQ(messaggi_.front(), "Confermi ripristino del DDT da stato stampato");
+  EXPECT_EQ(messaggi_.size(), 1u) << messaggi_.back();
+  ASSERT_EQ(f.txt(110).Text(), "");
+  ConDecimali(f, "the DDT restored");
+  EXPECT_EQ(f.lab(130).Caption(), "3,50");
+  EXPECT_EQ(f.lab(140).Caption(), "270,00");
+  EXPECT_EQ(f.lab(170).Caption(), "333,45");
+  // Searched again after the restore: the same strip.
+  Mostra(f, demo::kDdtStampato);
+  ConDecimali(f, "the restored DDT searched again");
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The layout check of a window on the screen: walked widget by widget, a
 // caption, label, tab, button, heading or box whose text does not fit its
-// rectangle, a number a grid cannot show whole, and two shown widgets that
+// rectangle, a number a grid cannot show whole, a control cut by the right
+// edge of its container, and two shown widgets that
 // cover each other where the form's own layout keeps them apart are each a
 // failure naming the form, the control and the two sizes.
 #include <gtest/gtest.h>
@@ -298,6 +299,28 @@ struct Impaginazione {
     }
   }
 
+  // A control runs past the right edge of what holds it (its frame, its
+  // page or the window) and is drawn cut there.
+  void Bordi(const ui::Form& f) {
+    QWidget* fin = ui::BackendQt::Finestra(f);
+    for (const auto& c : f.Controlli()) {
+      if (!Mostrato(*c)) continue;
+      QWidget* w = ui::BackendQt::Widget(*c);
+      if (!w) continue;
+      QWidget* p = w->parentWidget();
+      if (!p) continue;
+      const int destra = w->x() + w->width();
+      int spazio = p->width();
+      if (fin && fin != p && fin->isAncestorOf(p)) spazio = std::min(spazio, fin->width() - p->mapTo(fin, QPoint()).x());
+      // one pixel is the rounding of twips to pixels, not a cut
+      if (destra <= spazio + 1) continue;
+      std::ostringstream s;
+      s << f.Name() << "." << Nome(*c) << ": " << w->width() << "x" << w->height() << "+" << w->x() << "+" << w->y()
+        << " is cut by the right edge at " << spazio << " px, " << destra - spazio << " px lost";
+      errori.push_back(s.str());
+    }
+  }
+
   // The program's text font on this screen: the design font enlarged by
   // the factor the program's forms take on it. Zero: not known.
   double caratterePrevisto = 0;
@@ -378,6 +401,7 @@ struct Impaginazione {
       Testi(f, *c, ui::BackendQt::Widget(*c));
     }
     Sovrapposizioni(f);
+    Bordi(f);
     Schermo(f);
     Caratteri(f);
     for (const std::string& e : errori) ADD_FAILURE() << e;

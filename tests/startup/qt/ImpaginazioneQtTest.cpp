@@ -191,6 +191,18 @@ TEST_F(ImpaginazioneQt, TheLinesOnEachPage) {
   d.C("PicDati", 1).SetVisible(false);
   d.C("PicDati", 2).SetVisible(true);
   Controlla(d, "layout-righe-2.png", kLiberiRighe, kStrettiRighe);
+  for (int pagina : {3, 4}) {
+    d.C("TasPagine").SetSelectedTab(pagina);
+    for (int p = 1; p <= 4; ++p) d.C("PicDati", p).SetVisible(p == pagina);
+    Controlla(d, "layout-righe-" + std::to_string(pagina) + ".png", kLiberiRighe, kStrettiRighe);
+  }
+  // The panels of a descriptive line and of a command line, each alone in
+  // the article panel's place.
+  for (int pannello : {1, 2}) {
+    for (int p = 0; p <= 2; ++p) d.C("PicDett", p).SetVisible(p == pannello);
+    Controlla(d, pannello == 1 ? "layout-righe-descrittiva.png" : "layout-righe-comando.png", kLiberiRighe,
+              kStrettiRighe);
+  }
 }
 
 TEST_F(ImpaginazioneQt, TheLinesOpenedAgainAtTheSameSize) {
