@@ -1,3 +1,8 @@
+// The engine-independent pieces of Motore.h: the catalog's lookups by table
+// and column name (letter case ignored, as the legacy engine did) and the
+// cursor that hands out a result read whole, for an engine that cannot read
+// its rows as the caller moves. The engines themselves are MotoreSQLite and
+// MotoreOdbc beside this file.
 #include <iterator>
 
 #include "platform/dati/Motore.h"

@@ -1,3 +1,8 @@
+// The demonstration company of DittaDemo.h written into an empty company
+// database: the data files under demo/ read (two layouts, see below), each
+// value turned into a literal of the legacy dialect by its column's kind in
+// Schema.h, and every row inserted through GestDatabase in one transaction.
+// The codes the tests name are in DittaDemo.h and DittaDemo_Lotti.h.
 #include "platform/dati/DittaDemo.h"
 
 #include <algorithm>

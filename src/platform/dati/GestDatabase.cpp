@@ -1,3 +1,10 @@
+// The database manager of GestDatabase.h: which engine a name opens (a file
+// path is SQLite, a connect text or data-source name the server), the
+// connections by key with their named values, and action statements
+// translated by Traduttore (the translations kept per connection, dropped
+// when a statement changes the schema) before they reach the engine.
+// Transactions across connections are in Transazioni.cpp; the recordsets
+// opened on a connection in GestRecordset.cpp and Recordset.cpp.
 #include "platform/dati/GestDatabase.h"
 
 #include "platform/dati/Transazioni.h"

@@ -1,3 +1,7 @@
+// The recordset manager of GestRecordset.h: each call finds the recordset of
+// its key (the last one used is remembered, since a procedure mostly works one
+// recordset at a time) and hands over to Recordset.cpp, where rows, moves,
+// edits and searches live. A key that is not open is the legacy error 3420.
 #include "platform/dati/GestRecordset.h"
 
 #include "platform/dati/GestDatabase.h"

@@ -1,3 +1,7 @@
+// One open recordset (Recordset.h): reading the engine's cursor in blocks,
+// the window of rows kept and read again, moves and bookmarks, fields, the
+// edit buffer written back by key, and Find over the rows held in memory
+// (criteria evaluated by Valutatore). Sections below follow that order.
 #include "platform/dati/Recordset.h"
 
 #include <algorithm>

@@ -1,3 +1,8 @@
+// The run time every SQLite connection carries (RuntimeSQLite.h): dates in
+// their stored form, the legacy division and Mod, the accent-aware
+// case-insensitive collation, and the vb_* functions the translated SQL calls,
+// Like with its "*" and "?" included. The server's versions of the same
+// functions are written in SQL in RuntimeServer.cpp, with the same meaning.
 #include "platform/dati/RuntimeSQLite.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// The server session of a connection (SessioneServer.h): its id as the
+// server's backend process and the start of the session, and whether a
+// recorded id still names a live session. A SQLite file has no sessions. The
+// document locks of services/ComLock.cpp record and test these ids.
 #include "platform/dati/SessioneServer.h"
 
 #include <cstdlib>

@@ -1,3 +1,8 @@
+// The translator of Traduttore.h: the statement parsed (sql/Parser.cpp),
+// every name resolved against the catalog of the connection, the kinds of the
+// expressions worked out, and the statement written anew in the dialect of
+// the engine, SQLite or the server. Sections below: functions, scopes, the
+// writer, typing, expressions, FROM, SELECT, whole statements.
 #include "platform/dati/Traduttore.h"
 
 #include <algorithm>

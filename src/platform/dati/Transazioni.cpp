@@ -1,3 +1,7 @@
+// The process-wide workspace of Transazioni.h: the connections of the
+// process, the nesting depth of the open transaction, and the commit or
+// rollback of every connection that joined it. Kept outside any one
+// GestDatabase because the legacy transaction spanned all of them.
 #include "platform/dati/Transazioni.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// The evaluator of Valutatore.h: a parsed criterion (sql/Albero.h) worked out
+// over one row held in memory, with the legacy semantics of Null, Like and
+// comparisons that ignore letter case. Recordset.cpp uses it for FindFirst
+// and FindNext over the rows it holds, its own unsaved changes included.
 #include "platform/dati/Valutatore.h"
 
 #include <cmath>

@@ -1,3 +1,6 @@
+// The tokenizer of Lessico.h: names, [bracketed] names, numbers, quoted texts,
+// #date# literals and operators of the legacy dialect. Parser.cpp beside it
+// builds the tree of Albero.h from these tokens.
 #include "platform/dati/sql/Lessico.h"
 
 #include "platform/dati/Motore.h"

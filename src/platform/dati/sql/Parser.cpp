@@ -1,3 +1,7 @@
+// The parser of the legacy dialect: statements (Select with joins, unions and
+// subqueries, Insert, Update, Delete and Drop) and lone expressions,
+// into the tree of Albero.h from the tokens of Lessico.cpp. What it cannot
+// read is the legacy error 3075 with the place where reading stopped.
 #include <algorithm>
 #include <cstdio>
 #include <unordered_set>
