@@ -1,3 +1,7 @@
+// The progress object of Avanzamento.h on the busy window it was given (the
+// program's is common/frmInElab.h): each step written into the named controls
+// that are there. Every window call is guarded, so that a window that cannot
+// be shown costs the job its progress display and never the job itself.
 #include "platform/barre/Avanzamento.h"
 
 #include <algorithm>

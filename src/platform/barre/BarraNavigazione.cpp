@@ -1,3 +1,8 @@
+// The record bar of BarraNavigazione.h, in sections: reading what the user
+// typed by the column's kind, set-up and binding to the window, the status
+// messages, the four modes, the record shown and its snapshot, the commands
+// (search, save with its retries, delete, cancel, duplicate, moves). The list
+// window the bar opens is a PaginaLista over ComandiLista, beside this file.
 #include "platform/barre/BarraNavigazione.h"
 
 #include "platform/barre/ComandiLista.h"

@@ -1,3 +1,6 @@
+// One criterion of a list page (CampoLista.h): its value read by the kind of
+// its column, integers and Italian decimals and dates checked as the user
+// wrote them, before PaginaLista.cpp turns the criteria into a WHERE.
 #include "platform/barre/CampoLista.h"
 
 #include <cstdint>

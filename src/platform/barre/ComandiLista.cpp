@@ -1,3 +1,8 @@
+// The list commands of ComandiLista.h: the field properties the grid's
+// columns report, the toolbar keys named in tooltips, then in sections the
+// query of the list, its columns, the commands and the grid's events. The
+// criteria above the list are in PaginaLista.cpp; the record bar a chosen row
+// goes back to is BarraNavigazione.cpp.
 #include "platform/barre/ComandiLista.h"
 
 #include <cctype>

@@ -1,3 +1,7 @@
+// The list page of PaginaLista.h: its toolbar, its criteria (CampoLista.cpp)
+// checked and turned into the list's query through the window's callbacks,
+// and the chosen row handed back to the record bar of the window it serves.
+// The grid and its commands under the page are ComandiLista.cpp.
 #include "platform/barre/PaginaLista.h"
 
 #include <algorithm>

@@ -1,3 +1,8 @@
+// The line page of PaginaRighe.h: binding the grid, the data control and the
+// window's boxes to the rows of one table, then the rows (opening, showing,
+// the state of the page, the values the boxes give back) and the commands
+// (new, save, delete, cancel, moves), each between the window's before and
+// after hooks in the order PaginaRighe.h lists.
 #include "platform/barre/PaginaRighe.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The picture list of the command bars (frmImgComPag.h): the table from a
+// command key to its icon-theme name, one instance shared by every bar and
+// kept to the end of the process, and the letter a backend shows where the theme has no picture.
 #include "platform/barre/frmImgComPag.h"
 
 #include <cctype>

@@ -1,3 +1,7 @@
+// The common dialog of DialogoComune.h: the legacy filter text split into its
+// entries, and the choice asked of the active backend (Backend.h), which shows
+// the window system's chooser or, headless, the test's answer. A cancel raises
+// only when the form asked for it with CancelError, as the legacy control did.
 #include "platform/ui/DialogoComune.h"
 
 #include "platform/linguaggio/Errore.h"

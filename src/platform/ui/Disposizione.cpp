@@ -1,3 +1,7 @@
+// The layout helper of Disposizione.h: a control created on the form (a
+// flexible grid as its own class, see Griglia.h), then put in its container,
+// moved and given the next tab index, so that the order the constructor
+// writes is the order the user tabs through.
 #include "platform/ui/Disposizione.h"
 
 #include "platform/ui/Griglia.h"

@@ -1,3 +1,7 @@
+// The grids of Griglia.h: the data control over a recordset of the data layer,
+// the bound grid that shows its records and follows its moves, and the
+// flexible grid of plain cells. Each change is told to the backend through
+// Notifica, as every control of Modello.cpp does.
 #include "platform/ui/Griglia.h"
 
 #include <algorithm>

@@ -1,3 +1,8 @@
+// The backend without windows of Headless.h: a modal form or a wait for input
+// served by the next step of the test's script (none left is a failure naming
+// the window, never a silent answer), fixed text metrics, a clock the test
+// moves, and the user's actions (namespace utente) as calls that fire the
+// events a real click or key would.
 #include "platform/ui/Headless.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// Pictures (Immagini.h) as files: loading checks the file is there and keeps
+// its absolute path, saving copies it. The legacy error numbers (53, 380, 75)
+// are raised where the legacy LoadPicture and SavePicture raised them.
 #include "platform/ui/Immagini.h"
 
 #include <filesystem>

@@ -1,3 +1,6 @@
+// The lookup behind Membri.h: a member found by name without regard to case,
+// and only for the use the caller wants (call, read, write or object), so
+// that a name the form lists only as a property is not called by mistake.
 #include "platform/ui/Membri.h"
 
 #include "platform/linguaggio/Testo.h"

@@ -1,3 +1,8 @@
+// The body of the control model (Controllo.h, Form.h): the program-wide state
+// (open forms, the active backend, timers, the file descriptors served while
+// waiting), the controls with their setters and the events they fire, and the
+// forms with load, show, unload and focus. Grids are in Griglia.cpp, the
+// backends in Headless.cpp and under platform/qt/.
 #include <algorithm>
 #include <cctype>
 #include <chrono>
