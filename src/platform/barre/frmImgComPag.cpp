@@ -1,6 +1,7 @@
 // The picture list of the command bars (frmImgComPag.h): the table from a
 // command key to its icon-theme name, one instance shared by every bar and
-// kept to the end of the process, and the letter a backend shows where the theme has no picture.
+// kept to the end of the process, and the letter a backend shows where the
+// theme has no picture.
 #include "platform/barre/frmImgComPag.h"
 
 #include <cctype>
