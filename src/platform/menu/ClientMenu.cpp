@@ -1,3 +1,8 @@
+// The menu client of ClientMenu.h: a request sent and its answer awaited
+// while the commands that arrive meanwhile are served, the commands handed to
+// the program as EseguiComando and answered, and the socket served between
+// requests as an input source of the control model. The frames and the socket
+// itself are Protocollo.cpp; the server at the other end, ServerMenu.cpp.
 #include "platform/menu/ClientMenu.h"
 
 #include <poll.h>

@@ -1,3 +1,8 @@
+// The channel of Protocollo.h: values written into and read from the
+// escaped, TAB-separated fields of a frame (a frame that does not read is
+// answered, never dropped in silence), the private runtime folder and the
+// socket of a menu, and the buffered, non-blocking reading and writing of
+// frames. ClientMenu.cpp and ServerMenu.cpp are its two ends.
 #include "platform/menu/Protocollo.h"
 
 #include <chrono>

@@ -1,3 +1,9 @@
+// The Qt backend of BackendQt.h: the window of each form and what the backend
+// keeps on forms and controls, the backend's answers to the control model
+// (forms loaded, shown, hidden, modal waits, focus, text metrics, the file
+// and font choosers), and the start-up of the application object. Each kind
+// of control's widget is in Controlli.cpp, the grids in Griglie.cpp, units
+// and keys in Conversioni.cpp, the desktop's look in Aspetto.cpp.
 #include "platform/qt/BackendQt.h"
 
 #include <clocale>

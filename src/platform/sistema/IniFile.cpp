@@ -1,3 +1,7 @@
+// The settings files of IniFile.h: a file parsed into lines kept as stored,
+// so that a write changes only the line it means and leaves the others byte
+// for byte as they were, and written back through a temporary file renamed
+// over the old one, so that another process never reads half a file.
 #include "platform/sistema/IniFile.h"
 
 #include <fcntl.h>

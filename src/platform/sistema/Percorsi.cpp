@@ -1,3 +1,7 @@
+// The path mapping of Percorsi.h: drive letters and shares under the one
+// root, separators made Linux ones, and each part of the path matched
+// ignoring case against what is on disk, the same spelling chosen whatever
+// order the folder lists its entries in.
 #include "platform/sistema/Percorsi.h"
 
 #include <algorithm>
