@@ -1,3 +1,8 @@
+// The message window of frmMsgCom.h: its controls, the one instance created
+// and released around each call (a call while it waits shows nothing), the
+// layout of text and buttons to the screen, the error texts of MsgErrfrm, and
+// the window behind the run time's MsgBox. A notice with one button may be
+// collected instead of shown, where a caller set a collector for a batch job.
 #include "common/frmMsgCom.h"
 
 #include <algorithm>

@@ -1,3 +1,8 @@
+// The registry of RegistroForm.h: names trimmed and folded to lower case,
+// each with the function that gives its form's program-wide instance (the
+// menu reaches the form the program already has, never a copy). The start-up
+// in Programma.cpp registers the program's forms; AvviaPrg.cpp looks up the
+// form the menu names.
 #include "startup/RegistroForm.h"
 
 #include <map>

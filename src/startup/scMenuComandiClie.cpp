@@ -1,3 +1,9 @@
+// The menu commands as the program answers them (scMenuComandiClie.h): the
+// holder hooks itself to the client's EseguiComando; mainDdt::GestComandoMenu
+// asks before a close while a DDT's sub-window is open, and refuses it at
+// once under a modal window; UtilClient::EseguiComandoMenu then serves every
+// command ("fine", "attiva", "passaa", "ritornoa", the launch keys, the
+// electronic-invoice notices). The client itself is platform/menu/ClientMenu.h.
 #include "startup/scMenuComandiClie.h"
 
 #include "common/FunVarie.h"
