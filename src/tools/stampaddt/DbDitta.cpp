@@ -1,3 +1,7 @@
+// The company database of the print program (DbDitta.h): the name and
+// connect text asked of the menu, the server login or the file password set
+// the way the DDT program sets them, a refused login told as such, and the
+// readers of company and personal parameters pointed at the menu client.
 #include "tools/stampaddt/DbDitta.h"
 
 #include "common/AziendaUtil.h"

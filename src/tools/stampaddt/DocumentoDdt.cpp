@@ -1,3 +1,8 @@
+// The printed delivery note of DocumentoDdt.h: the DDT read from its header,
+// lines, levels, serials and lots, the captions in the customer's language
+// where the document type asks, and Componi, which lays out header, lines,
+// totals and signatures on the print library's pages, repeating the header on
+// each page. StampaDdt.cpp decides when and where a DDT is printed.
 #include "tools/stampaddt/DocumentoDdt.h"
 
 #include <algorithm>

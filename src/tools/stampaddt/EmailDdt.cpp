@@ -1,3 +1,7 @@
+// The e-mail of a printed DDT (EmailDdt.h): the suite's common database
+// opened for the subject and body texts, the account and the title the mail
+// names the DDT by, and the sending through the print library. StampaDdt.cpp
+// calls it once the PDF is written, when the saved options ask for it.
 #include "tools/stampaddt/EmailDdt.h"
 
 #include <cstdio>

@@ -1,3 +1,8 @@
+// The warehouse movement of a first print (MovimentoDdt.h): the movement's
+// header and rows written from the DDT's lines with their values net of VAT
+// and their unit costs, then the rows applied to progressives and costs by
+// the warehouse engine of stock/UtilMovim.h, levels first, as the restore of
+// stock/RipriDdt.h expects to find them.
 #include "tools/stampaddt/MovimentoDdt.h"
 
 #include <algorithm>

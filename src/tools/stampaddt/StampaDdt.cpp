@@ -1,3 +1,8 @@
+// The print program of StampaDdt.h: the claim of a printed number (a lock
+// row that lives only inside the numbering transaction, see below), the
+// DDT's lock and state, the numbering of a first print, then each request of
+// the queue printed, turned into a PDF, mailed, and its outcome told. The
+// page layout is DocumentoDdt.cpp; the movement, MovimentoDdt.cpp.
 #include "tools/stampaddt/StampaDdt.h"
 
 #include <signal.h>
