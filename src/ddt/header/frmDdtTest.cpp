@@ -1,3 +1,8 @@
+// "Gestione Ddt" (frmDdtTest.h): the window's program-wide instance, its
+// record bar created on first use, the table of members the menu and the bar
+// reach by name, and the control model's events handed to the procedure of
+// each control array. The procedures themselves are in the frmDdtTest_*.cpp
+// files the header's map lists.
 #include "ddt/header/frmDdtTest.h"
 
 #include "common/MembriForm.h"

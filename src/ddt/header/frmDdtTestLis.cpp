@@ -1,3 +1,8 @@
+// "Lista Testate DDT" (frmDdtTestLis.h): the controls and toolbar, the load
+// that sets up the list page and the list commands and binds them to the
+// header's record bar, the unload, the commands and timers, and the grid's
+// and fields' events. The columns are in frmDdtTestLis_Colonne.cpp, the
+// criteria and their SQL in frmDdtTestLis_Criteri.cpp.
 #include "ddt/header/frmDdtTestLis.h"
 
 #include <cmath>

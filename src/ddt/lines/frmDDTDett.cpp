@@ -1,3 +1,8 @@
+// "Dettagli DDT" (frmDDTDett.h): the one instance and its release (the windows
+// it opened unloaded first), the opening with the opener's inputs, the control
+// model's events sent to the procedure of each control array, and the table of
+// members the line page and the keyboard framework reach by name. The rest is
+// in the frmDDTDett_*.cpp files the header's map lists.
 #include "ddt/lines/frmDDTDett.h"
 
 #include <algorithm>

@@ -21,12 +21,13 @@
 // the hidden box `txt`(n). `masNomeCampo`(n) is the column of field n.
 //
 // The procedures are split into files by concern:
-//   frmDDTDett.cpp            members, by-name access, read/write mode
+//   frmDDTDett.cpp            the instance, the opening, events, by-name access
 //   frmDDTDett_Controlli.cpp  the controls and their places
 //   frmDDTDett_Carica.cpp     load: settings, header panel, toolbar
 //   frmDDTDett_Campi.cpp      the field table and its code tables
-//   frmDDTDett_Voce.cpp       line-kind, entry and exit of the fields the
-//                             grid needs (completed by the line entry)
+//   frmDDTDett_Voce.cpp       read/write mode, line kind, entry and exit of
+//                             the fields the grid needs (completed by the
+//                             line entry)
 //   frmDDTDett_Prima.cpp      before-hooks: changes, save, new line, delete
 //   frmDDTDett_Dopo.cpp       after-hooks
 //   frmDDTDett_Numeri.cpp     line numbering
@@ -45,8 +46,6 @@
 //                             split
 //   lineaids/frmDDTDett_*.cpp reader-file imports, eco-fee lines, reorder,
 //                             the import layout chooser
-// (the level, lot and import windows these open live in src/levels/,
-// src/lots/ and src/lineaids/).
 //   frmDDTDett_Uscita.cpp     the exit hub of the line fields
 //   frmDDTDett_Fuoco.cpp      field entry, function keys, look-ups
 //   frmDDTDett_Articolo.cpp   the article shown and the line's defaults
@@ -58,6 +57,9 @@
 //   frmDDTDett_Dimensioni.cpp quantity from dimensions
 //   frmDDTDett_Giacenza.cpp   stock and availability
 //   frmDDTDett_Competenza.cpp accrual dates and notes in other languages
+// The level, lot and import windows the files of the three subfolders open
+// are forms of their own, in src/levels/, src/lots/ and src/lineaids/; the
+// notes dialog is frmNotaLingua.h beside this file.
 #include <array>
 #include <cstdint>
 #include <exception>

@@ -1,3 +1,7 @@
+// "Descrizione da inserire in nota" (frmNotaLingua.h): the grid over the
+// opener's recordset of descriptions, the chosen one confirmed into `osNota`,
+// and the call back to the line window when the dialog unloads, whichever
+// way it was closed. The line window's side is frmDDTDett_Competenza.cpp.
 #include "ddt/lines/frmNotaLingua.h"
 
 #include <algorithm>
