@@ -246,7 +246,7 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   void AzzMemSconti();
   void ChiediNotaLingua();
 
-  // ---- variant levels (src/levels/frmDDTDett_*.cpp)
+  // ---- variant levels (levels/frmDDTDett_*.cpp)
   bool GestLivelli(bool pbMessaggi);
   void DopoGestLivelli();
   void NascondiPicLiv();
@@ -277,7 +277,7 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   std::shared_ptr<frmGestLivelli> mfrmMatrice, mfrmMatriceChiusa;
   std::shared_ptr<ApriLivelli> mpApriMatrice;
 
-  // ---- lot traceability (src/lots/frmDDTDett_Tracc*.cpp)
+  // ---- lot traceability (lots/frmDDTDett_Tracc*.cpp)
   bool GestTracc(bool pbMessaggi, bool pbDaInsNonCtrl);
   void DopoGestTracc();
   // The traceability window while it is open (or last closed), for tests.
@@ -287,7 +287,7 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   std::shared_ptr<frmMovTracc> mfrmTracc, mfrmTraccChiusa;
   std::shared_ptr<ProtApreTracc> mpApreTracc;
 
-  // ---- serial numbers, batch/lot split (src/lots/frmDDTDett_Matr*.cpp, _Part*.cpp)
+  // ---- serial numbers, batch/lot split (lots/frmDDTDett_Matr*.cpp, _Part*.cpp)
   bool GestMatricole(bool pbMessaggi);
   void DopoGestMatricole();
   // Serials read from a reader file. The line of article psNewArt that
@@ -356,7 +356,7 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   std::shared_ptr<class frmPartLottoDiv> mfrmPartLottoDiv, mfrmPartLottoDivChiuso;
   std::shared_ptr<class frmLisPartLot> mfrmLisPartLot, mfrmLisPartLotChiuso;
 
-  // ---- line aids: reader files, eco-fee lines, reorder lists (src/lineaids/frmDDTDett_*.cpp)
+  // ---- line aids: reader files, eco-fee lines, reorder lists (lineaids/frmDDTDett_*.cpp)
   void ImpLetDaFile(const std::string& psLettArtDafile, bool pbDisTool);
   void ImpLetDaFileMatr(const std::string& psLettArtDafile, bool pbDisTool);
   void LeggiDaFileBarCode();
@@ -430,7 +430,7 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // ---- events of the control model
   void Form_Load() override;
   void Click(ui::Controllo& c) override;
-  // The toolbar's mouse-up (src/lineaids/frmDDTDett_SceIni.cpp).
+  // The toolbar's mouse-up (lineaids/frmDDTDett_SceIni.cpp).
   void MouseUp(ui::Controllo& c, int Button, int Shift, float X, float Y) override;
   void DblClick(ui::Controllo& c) override;
   void GotFocus(ui::Controllo& c) override;
