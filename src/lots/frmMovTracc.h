@@ -18,6 +18,10 @@
 //   frmMovTracc_Carica.cpp   controls, load, proposal, timer, keys, unload
 //   frmMovTracc_Righe.cpp    row hooks, commands, grid query and columns
 //   frmMovTracc_Lotto.cpp    field entry, decoding, lot master, checks
+//   frmMovTracc_Decod.cpp    the row's lot key brought in line with the lot
+//                            master, class proposals of a new lot
+//   frmMovTracc_SelLotti.cpp the lot selection and supplier-lot duplication
+//                            windows it opens, and their callbacks
 #include <array>
 #include <cstdint>
 #include <map>
