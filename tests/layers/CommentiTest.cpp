@@ -148,14 +148,40 @@ bool FinisceCon(const std::string& s, const std::string& fine) {
   return s.size() >= fine.size() && s.compare(s.size() - fine.size(), fine.size(), fine) == 0;
 }
 
-// The words of a comment that name a path of the tree, each with whether it
-// exists. A word names a path when it ends in ".h" or ".cpp" (a '*' allowed
-// for a family of files), or when its first part is src, tests, bench or
-// scripts, or a folder of src/ and it ends in '/'. Words such as
-// "batch/lot" or "dd/mm/yyyy" are prose, not paths, and are left alone; so
-// are the short forms "_Colonne.cpp" of a form's family. A path is looked
-// for beside the source, from src/ and from the root; a bare file name
-// anywhere under the read folders, tests and scripts.
+// The path-looking words of a comment (letters, digits and "_.*-/"), each
+// with the offset just past it; a trailing full stop or dash is not part of
+// the word.
+std::vector<std::pair<size_t, std::string>> Parole(const std::string& commento) {
+  auto di_percorso = [](unsigned char c) {
+    return std::isalnum(c) || c == '_' || c == '.' || c == '*' || c == '-' || c == '/';
+  };
+  std::vector<std::pair<size_t, std::string>> v;
+  size_t i = 0;
+  while (i < commento.size()) {
+    if (!di_percorso(static_cast<unsigned char>(commento[i]))) {
+      ++i;
+      continue;
+    }
+    size_t f = i;
+    while (f < commento.size() && di_percorso(static_cast<unsigned char>(commento[f]))) ++f;
+    std::string w = commento.substr(i, f - i);
+    i = f;
+    while (!w.empty() && (w.back() == '.' || w.back() == '-')) w.pop_back();
+    if (!w.empty()) v.emplace_back(f, std::move(w));
+  }
+  return v;
+}
+
+bool NomeDiSorgente(const std::string& w) { return FinisceCon(w, ".h") || FinisceCon(w, ".cpp"); }
+
+// The words of the comments that name a path of the tree and are not there.
+// A word names a path when it ends in ".h" or ".cpp" (a '*' allowed for a
+// family of files), or when its first part is src, tests, bench or scripts,
+// or a folder of src/ and it ends in '/'. Words such as "batch/lot" or
+// "dd/mm/yyyy" are prose, not paths, and are left alone; so are the short
+// forms "_Colonne.cpp" of a form's family. A path is looked for beside the
+// source, from src/ and from the root; a bare file name anywhere under the
+// read folders, tests and scripts.
 std::vector<std::string> PercorsiInesistenti(const fs::path& radice) {
   std::set<std::string> cartelle_src;
   if (fs::is_directory(radice / "src"))
@@ -171,20 +197,9 @@ std::vector<std::string> PercorsiInesistenti(const fs::path& radice) {
   for (const std::string& rel : Sorgenti(radice)) {
     const fs::path accanto = (radice / rel).parent_path();
     for (const auto& [riga, commento] : Commenti(Testo(radice / rel))) {
-      size_t i = 0;
-      while (i < commento.size()) {
-        auto di_percorso = [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '.' || c == '*' || c == '-' || c == '/'; };
-        if (!di_percorso(static_cast<unsigned char>(commento[i]))) {
-          ++i;
-          continue;
-        }
-        size_t f = i;
-        while (f < commento.size() && di_percorso(static_cast<unsigned char>(commento[f]))) ++f;
-        std::string w = commento.substr(i, f - i);
-        i = f;
-        while (!w.empty() && (w.back() == '.' || w.back() == '-')) w.pop_back();
-        if (w.empty() || w[0] == '_' || w[0] == '/' || w[0] == '.' || w[0] == '*') continue;
-        const bool sorgente = FinisceCon(w, ".h") || FinisceCon(w, ".cpp");
+      for (const auto& [fine, w] : Parole(commento)) {
+        if (w[0] == '_' || w[0] == '/' || w[0] == '.' || w[0] == '*') continue;
+        const bool sorgente = NomeDiSorgente(w);
         const size_t barra = w.find('/');
         bool esiste = true;
         if (barra == std::string::npos) {
@@ -199,10 +214,69 @@ std::vector<std::string> PercorsiInesistenti(const fs::path& radice) {
           esiste = Esiste(accanto, w) || Esiste(radice / "src", w) || Esiste(radice, w);
         }
         if (!esiste) {
-          const int qui = riga + static_cast<int>(std::count(commento.begin(), commento.begin() + static_cast<long>(f), '\n'));
+          const long dove = static_cast<long>(fine);
+          const int qui = riga + static_cast<int>(std::count(commento.begin(), commento.begin() + dove, '\n'));
           errori.push_back(rel + ":" + std::to_string(qui) + ": " + w);
         }
       }
+    }
+  }
+  return errori;
+}
+
+// The opening comment of a source: the comments before its first line of
+// code (`#pragma once` aside).
+std::string CommentoIniziale(const std::string& testo) {
+  std::string s;
+  size_t i = 0;
+  bool blocco = false;
+  while (i < testo.size()) {
+    size_t f = testo.find('\n', i);
+    if (f == std::string::npos) f = testo.size();
+    const std::string riga = Spoglia(testo.substr(i, f - i));
+    i = f + 1;
+    if (blocco) {
+      s += riga + "\n";
+      blocco = riga.find("*/") == std::string::npos;
+    } else if (riga.empty() || riga == "#pragma once") {
+      if (!s.empty()) break;
+    } else if (riga.compare(0, 2, "//") == 0) {
+      s += riga + "\n";
+    } else if (riga.compare(0, 2, "/*") == 0) {
+      s += riga + "\n";
+      blocco = riga.find("*/", 2) == std::string::npos;
+    } else {
+      break;
+    }
+  }
+  return s;
+}
+
+// A module or form split by concern is X.h with X_*.cpp in its folder or
+// below it. When the opening comment of X.h maps those files (it names at
+// least one of them), it names every one, by its name or by a pattern with
+// '*' ("levels/X_*.cpp"): "header: file left out".
+std::vector<std::string> FuoriDallaMappa(const fs::path& radice) {
+  std::vector<std::string> errori;
+  for (const std::string& rel : Sorgenti(radice)) {
+    const fs::path h = radice / rel;
+    if (h.extension() != ".h") continue;
+    const std::string prefisso = h.stem().string() + "_";
+    std::vector<std::string> famiglia;  // relative to the header's folder
+    for (const auto& e : fs::recursive_directory_iterator(h.parent_path()))
+      if (e.is_regular_file() && e.path().extension() == ".cpp" &&
+          e.path().filename().string().compare(0, prefisso.size(), prefisso) == 0)
+        famiglia.push_back(e.path().lexically_relative(h.parent_path()).generic_string());
+    if (famiglia.empty()) continue;
+    std::vector<std::string> mappa;
+    for (const auto& [fine, w] : Parole(CommentoIniziale(Testo(h))))
+      if (NomeDiSorgente(w) && w.find(prefisso) != std::string::npos) mappa.push_back(w);
+    if (mappa.empty()) continue;
+    std::sort(famiglia.begin(), famiglia.end());
+    for (const std::string& f : famiglia) {
+      const std::string nome = fs::path(f).filename().string();
+      if (std::none_of(mappa.begin(), mappa.end(), [&](const std::string& w) { return Combacia(w, f) || Combacia(w, nome); }))
+        errori.push_back(rel + ": " + f);
     }
   }
   return errori;
@@ -227,6 +301,11 @@ TEST(Commenti, EverySourceOpensWithACommentSayingWhatItIsFor) {
 TEST(Commenti, EveryFileOrFolderACommentNamesIsThere) {
   const std::vector<std::string> errori = PercorsiInesistenti(kRadice);
   EXPECT_TRUE(errori.empty()) << "percorsi che non esistono:\n" << Elenco(errori);
+}
+
+TEST(Commenti, AFileMapInAHeaderNamesEveryFileOfItsFamily) {
+  const std::vector<std::string> fuori = FuoriDallaMappa(kRadice);
+  EXPECT_TRUE(fuori.empty()) << "file che la mappa della loro testata non nomina:\n" << Elenco(fuori);
 }
 
 // The checks themselves, on a tree of their own.
@@ -268,4 +347,26 @@ TEST(Commenti, APathInACommentThatIsNotThereIsCaught) {
             (std::vector<std::string>{"src/uno/Uno.cpp:1: src/tre/Uno_*.cpp", "src/uno/Uno.cpp:1: figli/Uno_Altro*.cpp",
                                       "src/uno/Uno.cpp:3: src/vecchia/", "src/uno/Uno.cpp:3: due/Manca.h",
                                       "src/uno/Uno.cpp:3: Sparito.h"}));
+}
+
+TEST(Commenti, AFileLeftOutOfItsHeadersMapIsCaught) {
+  prova::CartellaTemp dir("commenti");
+  fs::create_directories(dir.Dir() / "src" / "uno" / "parte");
+  dir.Scrivi("src/uno/Modulo.h",
+             "#pragma once\n"
+             "// A module split by concern:\n"
+             "//   Modulo_Uno.cpp   one concern\n"
+             "//   parte/Modulo_*.cpp  the part's\n"
+             "#include <string>\n"
+             "// Modulo_Due.cpp named after the opening comment does not count.\n");
+  dir.Scrivi("src/uno/Modulo_Uno.cpp", "// One.\n");
+  dir.Scrivi("src/uno/parte/Modulo_Tre.cpp", "// Three.\n");
+  dir.Scrivi("src/uno/Altro.h", "#pragma once\n// No map: its files are not listed.\n");
+  dir.Scrivi("src/uno/Altro_Uno.cpp", "// One.\n");
+  dir.Scrivi("src/uno/ModuloLista.h", "#pragma once\n// Another module.\n");
+  EXPECT_TRUE(FuoriDallaMappa(dir.Dir()).empty()) << Elenco(FuoriDallaMappa(dir.Dir()));
+
+  dir.Scrivi("src/uno/Modulo_Due.cpp", "// Two.\n");
+  dir.Scrivi("src/uno/ModuloLista_Uno.cpp", "// Its own family.\n");
+  EXPECT_EQ(FuoriDallaMappa(dir.Dir()), (std::vector<std::string>{"src/uno/Modulo.h: Modulo_Due.cpp"}));
 }
