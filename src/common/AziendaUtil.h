@@ -1,6 +1,28 @@
 #pragma once
 // The suite's company module: settings, decoding and the small data
-// services every form shares.
+// services every form shares. Declared here, in common/, so that every form
+// reaches it; defined beside the services each part belongs to:
+//   LeggiCodIniLiv                     services/AziendaUtil_CodIniLiv.cpp
+//   prices, discounts, VAT, currencies services/Aritmetica.cpp, Sconti.cpp,
+//                                      Cambi.cpp, Provvigioni.cpp,
+//                                      RicercaPrezzo.cpp
+//   accounts, levels, promotions       services/Decodifica.cpp, Livelli.cpp,
+//                                      ServiziDati.cpp, Listini.cpp
+//   decoding and look-ups              services/Decodifica.cpp, Aiuto.cpp
+//   stock, levels and titles           services/Giacenze.cpp, Livelli.cpp
+//   price-list validity                services/Listini.cpp
+//   linked invoice                     services/FatturaCollegata.cpp
+//   small data services                services/ServiziDati.cpp
+//   fiscal year                        services/AnnoEsercizio.cpp
+//   form framework                     AziendaUtil_Form.cpp,
+//                                      AziendaUtil_Tasti.cpp,
+//                                      AziendaUtil_Colora.cpp
+//   start-up, settings, menu server    startup/AvviaPrg.cpp,
+//                                      startup/Impostazioni.cpp,
+//                                      ParametriMenu.cpp, utilprg_ApriDb.cpp,
+//                                      AziendaUtil_Stampa.cpp
+//   serial numbers of a causal         services/AziendaUtil_Matricole.cpp
+// The serial-number rules of lots/MatrRegole.h belong to the same module.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -1,5 +1,17 @@
 #pragma once
-// The program's main module.
+// The program's main module: its start, the form the menu asks for, the
+// delivery-note settings, the end of the program and the hooks the shared
+// libraries call back. Declared here, in common/, so that every form can
+// call it; defined where each concern lives:
+//   common/mainDdt_Ini.cpp           ScriviIni
+//   common/mainDdt_Chiusura.cpp      the end check and closing, release,
+//                                    back to the menu, focus, search key
+//   common/mainDdt_PrepDecod.cpp     the decode-preparation hook
+//   startup/AvviaPrg.cpp             Main, ApriFormRichiesta
+//   startup/Impostazioni.cpp         PrepParamDdt
+//   services/VerifCaricoPartita.cpp  VerifCaricoPartita
+// GestComandoMenu, the program's guard on the menu's commands, is declared
+// in startup/scMenuComandiClie.h.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -254,8 +254,9 @@ std::string CommentoIniziale(const std::string& testo) {
 
 // A module or form split by concern is X.h with X_*.cpp in its folder or
 // below it. When the opening comment of X.h maps those files (it names at
-// least one of them), it names every one, by its name or by a pattern with
-// '*' ("levels/X_*.cpp"): "header: file left out".
+// least one of them), it names every one, by its name or path (from the
+// header's folder, from src/ or from the root) or by a pattern with '*'
+// ("levels/X_*.cpp"): "header: file left out".
 std::vector<std::string> FuoriDallaMappa(const fs::path& radice) {
   std::vector<std::string> errori;
   for (const std::string& rel : Sorgenti(radice)) {
@@ -274,9 +275,14 @@ std::vector<std::string> FuoriDallaMappa(const fs::path& radice) {
     if (mappa.empty()) continue;
     std::sort(famiglia.begin(), famiglia.end());
     for (const std::string& f : famiglia) {
-      const std::string nome = fs::path(f).filename().string();
-      if (std::none_of(mappa.begin(), mappa.end(), [&](const std::string& w) { return Combacia(w, f) || Combacia(w, nome); }))
-        errori.push_back(rel + ": " + f);
+      // Named from the header's folder, from src/ or from the root.
+      const fs::path file = h.parent_path() / f;
+      const std::string nomi[] = {f, file.filename().string(), file.lexically_relative(radice / "src").generic_string(),
+                                  file.lexically_relative(radice).generic_string()};
+      auto nomina = [&](const std::string& w) {
+        return std::any_of(std::begin(nomi), std::end(nomi), [&](const std::string& n) { return Combacia(w, n); });
+      };
+      if (std::none_of(mappa.begin(), mappa.end(), nomina)) errori.push_back(rel + ": " + f);
     }
   }
   return errori;
@@ -356,10 +362,13 @@ TEST(Commenti, AFileLeftOutOfItsHeadersMapIsCaught) {
              "#pragma once\n"
              "// A module split by concern:\n"
              "//   Modulo_Uno.cpp   one concern\n"
+             "//   uno/Modulo_Quattro.cpp, src/uno/Modulo_Cinque.cpp  two more\n"
              "//   parte/Modulo_*.cpp  the part's\n"
              "#include <string>\n"
              "// Modulo_Due.cpp named after the opening comment does not count.\n");
   dir.Scrivi("src/uno/Modulo_Uno.cpp", "// One.\n");
+  dir.Scrivi("src/uno/Modulo_Quattro.cpp", "// Four.\n");
+  dir.Scrivi("src/uno/Modulo_Cinque.cpp", "// Five.\n");
   dir.Scrivi("src/uno/parte/Modulo_Tre.cpp", "// Three.\n");
   dir.Scrivi("src/uno/Altro.h", "#pragma once\n// No map: its files are not listed.\n");
   dir.Scrivi("src/uno/Altro_Uno.cpp", "// One.\n");
