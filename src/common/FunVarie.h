@@ -1,6 +1,8 @@
 #pragma once
 // Small routines shared by every form: ini reading and the rounded
-// comparison of amounts.
+// comparison of amounts (FunVarie.cpp); focus, selection, the date and time
+// checks of a box, error messages, open forms, combos and the automatic
+// screen factor (FunVarie_Campi.cpp); the signal sounds (FunVarie_Suoni.cpp).
 #include <cstdint>
 #include <optional>
 #include <string>

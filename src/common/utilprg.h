@@ -1,5 +1,9 @@
 #pragma once
 // Program utilities of the start-up: database opening and transactions.
+//   utilprg_ApriDb.cpp    opening a database with its login, connect texts
+//   utilprg_Trans.cpp     TransInizio, TransConferma, TransAnnulla
+//   utilprg_DimForm.cpp   a form's saved geometry
+//   startup/ApriDbAzienda.cpp  ApriDbAzienda, the company database at start
 #include <cstdint>
 #include <memory>
 #include <string>
