@@ -12,6 +12,8 @@
 // ("§NrDich§", "§DtDich§", ...) are filled per declaration. A customer
 // without rows in PdcDicIntenti answers from the single declaration kept
 // on its PianoConti row.
+//
+// The text is DichIntenti_Testo.cpp; the amounts used, DichIntenti_Utilizzato.cpp.
 #include <cstdint>
 #include <string>
 

@@ -10,6 +10,14 @@
 // set with the same columns), calls CalcPiedeFat and reads oiNumErrori
 // first: 0 means every result is complete; otherwise osErrori tells why,
 // one line per error. Nothing is ever shown from inside a run.
+//
+// The run goes in phases, one concern a file: scCalcPiedeFat.cpp the run, its
+// reset and error log, the queries and the header; scCalcPiedeFat_Righe.cpp
+// the lines into the VAT summary; scCalcPiedeFat_Spese.cpp the expense rows
+// and their apportionment; scCalcPiedeFat_Iva.cpp the VAT of every key, the
+// payment discount and the expenses with VAT; scCalcPiedeFat_Ritenuta.cpp the
+// withholding tax and pension fund; scCalcPiedeFat_Totali.cpp the totals, the
+// stamp duty and the amount to be paid. The summary itself is scIve.h.
 #include <cstdint>
 #include <memory>
 #include <string>
