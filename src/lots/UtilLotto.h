@@ -8,6 +8,10 @@
 // Lot-row tables by code: "m" MovMagRintraccia, "ma" its working copy, "d"
 // DdtRintraccia, "da" DdtRintracciaApp, "f" FattRintraccia, "fa"
 // FattRintracciaApp; the number column of every one is NumReg.
+//
+// Files: UtilLotto.cpp operation kinds, lot stock, the deletion check and the
+// lot states; UtilLotto_Genera.cpp the next lot code of a load;
+// UtilLotto_Lista.cpp the lots an edit touched and a line's lot selection list.
 #include <cstdint>
 #include <map>
 #include <string>
