@@ -16,6 +16,10 @@
 // papers of a printer, the spreadsheet probe, the check of a printer) come
 // through the replaceable functions of `Servizi`, so that tests and other
 // back-ends can stand in for them.
+//
+// Files: FrmSceltaStam.cpp the controls, load, destination and pages;
+// FrmSceltaStam_Stampanti.cpp the printer pane; FrmSceltaStam_SalPar.cpp the
+// option-saving panel; FrmSceltaStam_PdfEmail.cpp the PDF/e-mail boxes.
 #include <functional>
 #include <memory>
 #include <string>
