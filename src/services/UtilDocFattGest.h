@@ -6,6 +6,12 @@
 // Fields of the caller's window (the discount and unit-price boxes) are
 // passed as their text, by reference: a routine that fills a field writes
 // the text the box shows.
+//
+// Files: RicercaPrezzo.cpp the price search; RegoleSconto.cpp the discount
+// rules and ApplicaSconti.cpp their application to a line; PrezziLivelli.cpp
+// the level rows re-priced; UtilDocFattGest_App.cpp the working copies of a
+// document's rows and UtilDocFattGest_Righe.cpp its rows as a whole, both run
+// in the transaction of UtilDocFattGest_Trans.h.
 #include <cstdint>
 #include <string>
 #include <vector>
