@@ -12,6 +12,10 @@
 // Questions ("Riprova"/"Esci", " Già evasa. ") go through frmMsgCom, the
 // retry of rows held by others through the message box, a failed row
 // through the notice frmErrAggMov; progress on frmInElab.
+//
+// Files: RipriDdt.cpp the selection, locks and states; RipriDdt_Movimenti.cpp
+// a movement removed and its rows reversed (through UtilMovim.h);
+// RipriDdt_Lotti.cpp the lot-interface table; RipriDdt_Stato.h what they share.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -17,6 +17,14 @@
 // are read through the qualifier psTabRighe ("MovMagDett", "MovMagLiv" or
 // their working copies). Database errors are raised to the caller, which
 // runs each row in a transaction of its own.
+//
+// Files: UtilMovim_Righe.cpp the movement recordsets and the per-row driver;
+// UtilMovim_Archivi.cpp the progressive and cost rows of a whole movement;
+// UtilMovim_Progressivi.cpp, UtilMovim_Costi.cpp and UtilMovim_Listino.cpp
+// a row on the progressives, on the costs and supplier, on a price list;
+// UtilMovim_Interno.h their shared helpers; frmErrAggMov.cpp the notice of a
+// row whose reversal failed. Direction "A" runs in the print program, on a
+// DDT's first print (tools/stampaddt/MovimentoDdt.cpp).
 #include <cstdint>
 #include <map>
 #include <string>
