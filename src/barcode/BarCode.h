@@ -16,11 +16,11 @@
 // "E8" EAN-8, "3BarMatrix", "5Bar", "Compress", "Datalogic", "Industrial",
 // "Interleaved" (two-of-five family).
 //
-// Files: BarCode.cpp the entry point and the module drawing, BarCode_Cod128.cpp,
-// BarCode_Cod39.cpp (with Code 32), BarCode_Ean.cpp (EAN-13, EAN-8, UPC-A),
-// BarCode_DueDiCinque.cpp (the two-of-five family and the BCD matrix), and
-// BarCode_CercaArt.cpp the article behind a scanned level barcode, whose
-// level parts ZelCodBar.h decodes.
+// Files: BarCode.cpp the entry point and the module drawing;
+// BarCode_Cod128.cpp; BarCode_Cod39.cpp (with Code 32); BarCode_Ean.cpp
+// (EAN-13, EAN-8, UPC-A); BarCode_DueDiCinque.cpp (the two-of-five family
+// and the BCD matrix); BarCode_CercaArt.cpp the article behind a scanned
+// level barcode, whose level parts ZelCodBar.h decodes.
 #include <string>
 #include <string_view>
 

@@ -13,7 +13,8 @@
 // without rows in PdcDicIntenti answers from the single declaration kept
 // on its PianoConti row.
 //
-// The text is DichIntenti_Testo.cpp; the amounts used, DichIntenti_Utilizzato.cpp.
+// The text is in DichIntenti_Testo.cpp; the amounts used, in
+// DichIntenti_Utilizzato.cpp.
 #include <cstdint>
 #include <string>
 
