@@ -2,8 +2,9 @@
 // connections, the requests of the programs (parameters, launch information,
 // launches, the running-program checks), the parameters answered from its
 // ini and kept in its own tables, the common ini of the PDF and e-mail
-// options, the commands sent to a program and their answers. The client side is ClientMenu.cpp; the
-// executable around this is tools/menuserver/main.cpp.
+// options, the commands sent to a program and their answers. The client
+// side is ClientMenu.cpp; the executable around this is
+// tools/menuserver/main.cpp.
 #include "platform/menu/ServerMenu.h"
 
 #include <dirent.h>
