@@ -259,10 +259,8 @@ std::vector<Passo> FinestreFiglie() {
       Bloccata("testata sotto la matrice", []() -> ui::Form& { return T(); }, "frmGestLivelli", kTastiTestata),
       {"esce dalla matrice senza salvare", [] { Clic(A("frmGestLivelli").C("ComAnnulla")); },
        [] { return !Aperta("frmGestLivelli") && Righe() && R().Enabled(); },
-       // (what the matrix tells of the quantities it did not get is its
-       // own business here)
-       {{"Confermi uscita senza salvataggio dei dati", "Ok"},
-        Risposta("Impossibile salvare senza inserire delle quantità", "Ok").Facoltativa()}},
+       // Its one question: leaving runs nothing of the save's.
+       {{"Confermi uscita senza salvataggio dei dati", "Ok"}}},
       {"lascia la riga della maglia", [] { Tasto(Qt::Key_Escape); }, [] { return R().ogLinPag().Stato() == 1; }},
 
       {"chiude le righe", [] { Barra(R().C("tolLinPag"), "Chiudi"); },
