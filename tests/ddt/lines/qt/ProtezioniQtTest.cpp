@@ -1,8 +1,9 @@
 // What the real line window (Qt, offscreen) must not let a user damage,
 // driven by keys and clicks, every question a message window the test
-// answers by its button: an unknown article typed over a stored line is
-// never saved, and the lines do not close under the level list they
-// opened. On the SQLite company and on the test PostgreSQL server.
+// answers by its button: an unknown article, a price or a discount chain
+// the line cannot take typed over a stored line are never saved, and the
+// lines do not close under the level list they opened. On the SQLite
+// company and on the test PostgreSQL server.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -53,6 +54,10 @@ class ProtezioniQt : public LivelliProva {
                   colonna);
   }
   void ProvaArticoloSconosciuto();
+  void ProvaNumeroNonValido();
+  // The box typed over and left with Tab, then Alt+S answered with Ok: the
+  // box's message, the focus back on it, the line as stored.
+  void SalvaRifiutato(frmDDTDett& d, QWidget* fin, int campo, const std::string& testo, const std::string& messaggio);
   void ProvaListaLivelli();
   void ProvaRigaCliccata();
 
@@ -105,6 +110,57 @@ void ProtezioniQt::ProvaArticoloSconosciuto() {
   EXPECT_FALSE(d.Caricata());
   EXPECT_EQ(Colonna("DdtDett", "Articolo", kDdtModificabile, 2), articolo);
   EXPECT_EQ(Valore("Select Count(*) as N from DdtDett Where Articolo = 'NER'", "N"), "0");
+  EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
+}
+
+void ProtezioniQt::SalvaRifiutato(frmDDTDett& d, QWidget* fin, int campo, const std::string& testo,
+                                  const std::string& messaggio) {
+  SCOPED_TRACE(campo);
+  const std::string righe = Lavoro(kDdtModificabile);
+  const std::string prezzo = Colonna("DdtDettApp", "ValUnitario", kDdtModificabile, 2);
+  const std::string sconto = Colonna("DdtDettApp", "ScontoTot", kDdtModificabile, 2);
+  Riscrivi(d.txt(campo), testo);
+  Tasto(fin, Qt::Key_Tab);
+  ASSERT_EQ(d.txt(campo).Text(), testo);
+  ASSERT_EQ(d.txt(campo).BackColor(), G().glColoreErrore) << d.TestoPannello();
+  qt_.messaggi.clear();
+  qt_.bottoni = {"Ok"};
+  Tasto(fin, Qt::Key_S, Qt::AltModifier);
+  ASSERT_EQ(qt_.messaggi.size(), 1u);
+  EXPECT_EQ(qt_.messaggi.front(), messaggio);
+  EXPECT_EQ(d.ActiveControl(), &d.txt(campo));
+  EXPECT_EQ(QApplication::focusWidget(), ui::BackendQt::Widget(d.txt(campo)));
+  EXPECT_EQ(d.ogLinPag().Stato(), 1);
+  EXPECT_EQ(Lavoro(kDdtModificabile), righe);
+  EXPECT_EQ(Colonna("DdtDettApp", "ValUnitario", kDdtModificabile, 2), prezzo);
+  EXPECT_EQ(Colonna("DdtDettApp", "ScontoTot", kDdtModificabile, 2), sconto);
+  EXPECT_EQ(d.txt(campo).Text(), testo);
+}
+
+// A price the line cannot take, typed over stored line 2: "Salva" (Alt+S)
+// says why in the message window and puts the focus back on the price;
+// put right, the line saves without a word. Then a discount chain that
+// does not read, refused the same way.
+void ProtezioniQt::ProvaNumeroNonValido() {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  Attendi();
+  QWidget* fin = ui::BackendQt::Finestra(d);
+  ASSERT_NE(fin, nullptr);
+  ClicRiga(d.dbgRiga(), 1);
+  ASSERT_EQ(d.txt(10).Text(), "2");
+  SalvaRifiutato(d, fin, 60, "12a", "Campo numerico: valore non valido");
+  Riscrivi(d.txt(60), "7");
+  Tasto(fin, Qt::Key_Tab);
+  qt_.messaggi.clear();
+  Tasto(fin, Qt::Key_S, Qt::AltModifier);
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+  EXPECT_EQ(Num(Colonna("DdtDettApp", "ValUnitario", kDdtModificabile, 2)), 7);
+
+  ClicRiga(d.dbgRiga(), 1);
+  SalvaRifiutato(d, fin, 80, "10+-5", "Sconto non valido");
+  qt_.bottoni = {"No"};
+  Barra(d.tolLinPag(), "Chiudi");
+  EXPECT_FALSE(d.Caricata());
   EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
 }
 
@@ -225,6 +281,7 @@ void ProtezioniQt::ProvaRigaCliccata() {
 }
 
 TEST_F(ProtezioniQt, AnUnknownArticleTypedOverAStoredLineIsNeverSaved) { ProvaArticoloSconosciuto(); }
+TEST_F(ProtezioniQt, ABadPriceOrDiscountIsRefusedWithItsMessageAndTheFocusOnTheBox) { ProvaNumeroNonValido(); }
 TEST_F(ProtezioniQt, ARowClickedDuringANewLineIsShownOnThePanel) { ProvaRigaCliccata(); }
 TEST_F(ProtezioniQt, TheLinesDoNotCloseUnderTheirLevelList) { ProvaListaLivelli(); }
 
