@@ -55,6 +55,14 @@ class ProtezioniQt : public LivelliProva {
   }
   void ProvaArticoloSconosciuto();
   void ProvaNumeroNonValido();
+  // The lines of the editable DDT shown, stored line 2 clicked in the grid.
+  void SullaRiga2(frmDDTDett& d, QWidget*& fin) {
+    Attendi();
+    fin = ui::BackendQt::Finestra(d);
+    ASSERT_NE(fin, nullptr);
+    ClicRiga(d.dbgRiga(), 1);
+    ASSERT_EQ(d.txt(10).Text(), "2");
+  }
   // The box typed over and left with Tab, then Alt+S answered with Ok: the
   // box's message, the focus back on it, the line as stored.
   void SalvaRifiutato(frmDDTDett& d, QWidget* fin, int campo, const std::string& testo, const std::string& messaggio);
@@ -72,11 +80,8 @@ class ProtezioniQt : public LivelliProva {
 // message; "Chiudi" without them leaves the DDT as it was.
 void ProtezioniQt::ProvaArticoloSconosciuto() {
   frmDDTDett& d = Righe(kDdtModificabile);
-  Attendi();
-  QWidget* fin = ui::BackendQt::Finestra(d);
-  ASSERT_NE(fin, nullptr);
-  ClicRiga(d.dbgRiga(), 1);
-  ASSERT_EQ(d.txt(10).Text(), "2");
+  QWidget* fin = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SullaRiga2(d, fin));
   const std::string articolo = d.txt(20).Text();
   const std::string righe = Lavoro(kDdtModificabile);
   const std::string iva = Colonna("DdtDettApp", "Iva", kDdtModificabile, 2);
@@ -143,11 +148,8 @@ void ProtezioniQt::SalvaRifiutato(frmDDTDett& d, QWidget* fin, int campo, const 
 // does not read, refused the same way.
 void ProtezioniQt::ProvaNumeroNonValido() {
   frmDDTDett& d = Righe(kDdtModificabile);
-  Attendi();
-  QWidget* fin = ui::BackendQt::Finestra(d);
-  ASSERT_NE(fin, nullptr);
-  ClicRiga(d.dbgRiga(), 1);
-  ASSERT_EQ(d.txt(10).Text(), "2");
+  QWidget* fin = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SullaRiga2(d, fin));
   SalvaRifiutato(d, fin, 60, "12a", "Campo numerico: valore non valido");
   Riscrivi(d.txt(60), "7");
   Tasto(fin, Qt::Key_Tab);
