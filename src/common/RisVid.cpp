@@ -101,6 +101,7 @@ void Rimetti(ui::Controllo& c, const Misure& m) {
 
 struct Scalatura {
   std::string form;
+  uint64_t serie = 0;  // the form's, not another's later at its address
   long width = 0, height = 0;
   double font = 0;
   struct Voce {
@@ -119,6 +120,7 @@ std::map<const ui::Form*, Scalatura>& Scalature() {
 Scalatura Fotografa(ui::Form& f) {
   Scalatura s;
   s.form = f.Name();
+  s.serie = f.Serie();
   s.width = f.Width();
   s.height = f.Height();
   s.font = f.Font().Size;
@@ -134,7 +136,8 @@ void RimettiDisegno(ui::Form& f) {
   if (it == Scalature().end()) return;
   const Scalatura s = std::move(it->second);
   Scalature().erase(it);
-  if (s.form != f.Name()) return;
+  // A form gone, and another made at its address: nothing of it was scaled.
+  if (s.form != f.Name() || s.serie != f.Serie()) return;
   Ignora([&] { f.Move(f.Left(), f.Top(), s.width, s.height); });
   Ignora([&] {
     ui::Carattere car = f.Font();

@@ -345,8 +345,25 @@ void frmTraccSel::BeforeUpdate(ui::Controllo& g, int& Cancel) {
                           vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 2) != 1)
       Cancel = 1;
   } catch (...) {
-    // The cells read as numbers whatever they hold (ValDouble), so what can fail is a question
-    // with the window closing: the quantity is then kept as typed.
+    // The cells read as numbers whatever they hold (ValDouble), so what
+    // can fail is a question: one nobody answered is no "yes", and the
+    // quantity is refused. The user is told why in the status bar and in
+    // the plain error box, which does not go through the message window
+    // that could not be shown.
+    Cancel = 1;
+    const std::string perche = "Quantità non accettata: non è stato possibile chiedere la conferma";
+    try {
+      auto& sta = C("staMessaggi");
+      sta.Elem("Messaggio").Caption = perche;
+      sta.ElementoCambiato();
+    } catch (...) {
+      // The window is closing: the box below still tells it.
+    }
+    try {
+      FunVarie::MsgErr(vb::Missing, vb::Missing, perche + "\r\n");
+    } catch (...) {
+      // Nothing left to show it with; the quantity is refused all the same.
+    }
   }
 }
 

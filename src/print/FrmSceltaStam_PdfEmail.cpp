@@ -428,8 +428,13 @@ void FrmSceltaStam::ComCerca_Click(int index) {
   try {
     d.ShowOpen();
     txt(index).SetText(vb::FunzioniComuni::Istanza().CartellaDaPercorso(d.FileName));
+  } catch (const vb::Errore& e) {
+    // Cancel in the dialog (CancelError) raises: the folder stays as it
+    // was, and nothing is said. Any other failure leaves it too, but the
+    // user is told the chooser did not work.
+    if (e.Number() != ui::cdlCancel) frmMsgCom::MsgErrfrm(e, "Impossibile scegliere la cartella per stunnel\r\n");
   } catch (...) {
-    // Cancel in the dialog (CancelError) raises: the folder stays as it was.
+    frmMsgCom::MsgErrfrm(vb::Missing, vb::Missing, "Impossibile scegliere la cartella per stunnel\r\n");
   }
 }
 

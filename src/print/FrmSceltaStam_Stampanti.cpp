@@ -232,7 +232,10 @@ void FrmSceltaStam::ComUsaDef_Click() {
       }
       SelStampante(true);
     } catch (...) {
-      // The choice stays as it was; the user picks the printer by hand.
+      // What failed is told: the print keeps what it had got so far, and
+      // the user picks the printer by hand knowing the default one was not
+      // taken.
+      frmMsgCom::MsgErrfrm(vb::Missing, vb::Missing, "Impossibile usare la stampante predefinita\r\n");
     }
   } else if (C("OptStampaSu", 3).Value() != 0) {
     std::string nome, mancante, porta;

@@ -15,7 +15,7 @@ std::string TestoErrore(const vb::Errore& e) {
          "): " + desc;
 }
 
-void MsgErrfrm(const vb::Errore& e) { frmMsgCom::MsgErrfrm(e); }
+void MsgErrfrm(const vb::Errore& e, const std::string& psMsgAggPri) { frmMsgCom::MsgErrfrm(e, psMsgAggPri); }
 
 void MsgErr(const vb::Errore& e) { FunVarie::MsgErr(e); }
 

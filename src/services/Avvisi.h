@@ -13,7 +13,8 @@ namespace Avvisi {
 // "Errore(" number "): " description, with " - " source when there is one.
 std::string TestoErrore(const vb::Errore& e);
 
-void MsgErrfrm(const vb::Errore& e);
+// psMsgAggPri goes before the error line (what was being done).
+void MsgErrfrm(const vb::Errore& e, const std::string& psMsgAggPri = {});
 void MsgErr(const vb::Errore& e);
 // piLargForm: width in percent of the screen; piLatiForm: margin in twips.
 void MsgOk(const std::string& psTesto, int piLargForm = 80, int piLatiForm = 600);

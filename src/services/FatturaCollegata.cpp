@@ -1,5 +1,7 @@
 // The invoice a DDT was evaded into, opened in the invoicing program.
+#include <exception>
 #include <functional>
+#include <string>
 
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
@@ -20,9 +22,24 @@ void Ignora(const std::function<void()>& f) {
   try {
     f();
   } catch (...) {
-    // A menu that does not answer (see below) is no reason to stop; the
-    // recordset's close at the end is tidying up.
+    // The kind of the invoice read as best it can be (another form than
+    // the right one still opens the invoice); the recordset's close at the
+    // end is tidying up.
   }
+}
+
+// A request to the menu: true when it went; else the user reads what was
+// being asked (psCosa, before the error's line) and why it failed.
+bool AlMenu(const std::function<void()>& f, const std::string& psCosa) {
+  try {
+    f();
+    return true;
+  } catch (const vb::Errore& e) {
+    Avvisi::MsgErrfrm(e, psCosa + "\r\n");
+  } catch (const std::exception& e) {
+    Avvisi::MsgErrfrm(vb::Errore(5, e.what()), psCosa + "\r\n");
+  }
+  return false;
 }
 
 }  // namespace
@@ -39,16 +56,28 @@ void ApriFatturaCollegata(int16_t& piAnno, int32_t& plNumRif) {
                          false, 4);
     if (!rs.NessunRecord(k)) {
       // The server asks for the keys and the values while it launches:
-      // everything is in place before the request. A menu that does not
-      // answer is no reason to stop here.
-      Ignora([&] { servizi::ScriviValoreLancio("FatAnno", 12, true, piAnno); });
-      Ignora([&] { servizi::ScriviValoreLancio("FatNumRif", 12, true, plNumRif); });
+      // everything is in place before the request. A menu that cannot take
+      // them, or cannot start the program, is told to the user: the button
+      // would otherwise seem to do nothing. Without the invoice's key the
+      // program would open on no invoice, so nothing is launched then.
+      const std::string fattura =
+          "Impossibile aprire la fattura " + std::to_string(plNumRif) + "/" + std::to_string(piAnno) + ": ";
+      if (!AlMenu(
+              [&] {
+                servizi::ScriviValoreLancio("FatAnno", 12, true, piAnno);
+                servizi::ScriviValoreLancio("FatNumRif", 12, true, plNumRif);
+              },
+              fattura + "il menu non ha ricevuto i suoi riferimenti")) {
+        Ignora([&] { rs.ChiudiRecordset(k); });
+        return;
+      }
       G().gsLanciaKeyPrim = "Fatture";
       Ignora([&] {
         const std::string tipo = servizi::Testo(rs.LeggiCampo(k, "FattAccomp"));
         G().gsLanciaKeySec = vb::UgualeTesto(tipo, "D") ? "Dett" : vb::UgualeTesto(tipo, "S") ? "Acc" : "Dir";
       });
-      Ignora([] { servizi::LanciaProgramma("Tutti", ""); });
+      AlMenu([] { servizi::LanciaProgramma("Tutti", ""); },
+             fattura + "il programma delle fatture non è stato avviato");
     }
   } catch (const vb::Errore& e) {
     Avvisi::MsgErrfrm(e);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "FormLavoro.h"
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
@@ -294,6 +296,28 @@ TEST_F(CaricaForm, AnExplicitFactorIsNotFittedToATaskBarAtTheLeft) {
   double fattore = 1.5;
   EXPECT_DOUBLE_EQ(RisVid::ScalaForm(f, 0, fattore).ToDouble(), 1.5);
   EXPECT_EQ(f.Height(), 13500);
+}
+
+// The design a scaled form leaves behind belongs to that form only: a form
+// made later at the same address (as the allocator often gives it) starts
+// from its own size, not from the design of the one that went.
+TEST_F(CaricaForm, ALaterFormAtTheAddressOfOneGoneIsScaledFromItsOwnSize) {
+  Pixel(1024, 768);
+  alignas(FormLavoro) unsigned char posto[sizeof(FormLavoro)];
+  auto* prima = new (posto) FormLavoro;
+  prima->Move(0, 0, 6000, 4000);
+  double fattore = 1.5;
+  RisVid::ScalaForm(*prima, 0, fattore);
+  EXPECT_EQ(prima->Height(), 6000);
+  prima->~FormLavoro();
+  auto* dopo = new (posto) FormLavoro;
+  ASSERT_EQ(static_cast<void*>(dopo), static_cast<void*>(prima));
+  dopo->Move(0, 600, 9000, 9000);
+  fattore = 1.5;
+  EXPECT_DOUBLE_EQ(RisVid::ScalaForm(*dopo, 0, fattore).ToDouble(), 1.5);
+  EXPECT_EQ(dopo->Width(), 13500);
+  EXPECT_EQ(dopo->Height(), 13500);
+  dopo->~FormLavoro();
 }
 
 TEST_F(CaricaForm, ControlsScaleByKindAndTheExclusionsHold) {

@@ -189,6 +189,26 @@ TEST_F(MatriceProva, ALineWithoutRowsClosesWithoutSavingAndStaysAsItWas) {
   EXPECT_EQ(apri_.chiamateDopo, 1);
 }
 
+// Leaving without saving a matrix whose quantities were all taken away:
+// only the question of the exit, never the save's check of the quantities,
+// and the stored rows stay.
+TEST_F(MatriceProva, LeavingWithoutSavingRunsNoCheckOfTheSave) {
+  Riga("S", "BLU", 2, 18.5);
+  Riga("M", "BLU", 1, 18.5);
+  frmGestLivelli& f = Apri("O");
+  Digita(f, "S", "BLU", "0");
+  Digita(f, "M", "BLU", "");
+  ASSERT_EQ(f.lab(270).Caption(), "0");
+  messaggi_.clear();
+  risposte_.push_back(1);  // "Confermi uscita senza salvataggio dei dati": Ok
+  ui::utente::Clicca(f.C("ComAnnulla"));
+  EXPECT_FALSE(f.Caricata());
+  EXPECT_EQ(messaggi_, std::vector<std::string>{"Confermi uscita senza salvataggio dei dati"});
+  EXPECT_EQ(Righe(), "M/BLU=1@18,5 S/BLU=2@18,5");
+  EXPECT_EQ(apri_.chiamateAgg, 0);
+  EXPECT_EQ(apri_.chiamateDopo, 1);
+}
+
 TEST_F(MatriceProva, ClosingWithoutSavingCanBeCancelled) {
   Riga("S", "BLU", 2, 18.5);
   frmGestLivelli& f = Apri("O");

@@ -142,6 +142,36 @@ TEST_F(SelLotti, TypedQuantitiesWarnAboveTheLotAndBeyondTheLine) {
   }
 }
 
+// The warning's question cannot be shown (the message window fails): the
+// quantity is not taken as confirmed. The row is refused, the list keeps
+// what it had, and the user reads why in the status bar and in the plain
+// error box.
+TEST_F(SelLotti, AWarningNobodyCouldAnswerRefusesTheQuantity) {
+  frmMovTracc& t = Apri();
+  t.odQtaTot = 10;
+  frmTraccSel& s = Seleziona(t);
+  ASSERT_TRUE(VaiA(s, kLotto2));
+  const double prima = s.mdQtaMancante;
+  const std::string qta = Griglia(s).TestoCella(kColQta);
+  backend_.rispondi = [this](const std::string& testo, int&) {
+    messaggi_.push_back(testo);
+    throw vb::Errore(5, "finestra dei messaggi non disponibile");
+  };
+  messaggi_.clear();
+  ui::Griglia& g = Griglia(s);
+  ASSERT_TRUE(g.ScriviCella(kColQta, vb::Variant("5")) || g.InModifica());  // beyond the line: asked
+  EXPECT_FALSE(g.SalvaRiga());
+  if (g.DataSource()->Recordset()->InModifica()) g.DataSource()->Recordset()->CancelUpdate();
+  ASSERT_EQ(messaggi_.size(), 2u);
+  EXPECT_EQ(messaggi_[0], "Attenzione: superata quantità totale richiesta\r\nConfermi?");
+  EXPECT_NE(messaggi_[1].find("Quantità non accettata"), std::string::npos) << messaggi_[1];
+  EXPECT_NE(messaggi_[1].find("finestra dei messaggi non disponibile"), std::string::npos) << messaggi_[1];
+  EXPECT_EQ(s.C("staMessaggi").Elem("Messaggio").Caption,
+            "Quantità non accettata: non è stato possibile chiedere la conferma");
+  EXPECT_NEAR(s.mdQtaMancante, prima, 1e-9);
+  EXPECT_EQ(Griglia(s).TestoCella(kColQta), qta);
+}
+
 TEST_F(SelLotti, DoubleClickTopsUpAndRecomputationsAndOrder) {
   frmMovTracc& t = Apri();
   t.odQtaTot = 10;

@@ -12,6 +12,7 @@
 #include "common/Globali.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/sistema/IniFile.h"
+#include "platform/linguaggio/Errore.h"
 #include "platform/stampa/Stampanti.h"
 #include "platform/ui/Headless.h"
 #include "print/AziendaUtilStampe.h"
@@ -388,6 +389,25 @@ TEST_F(SceltaStam, ChoosingAPrinterResetsTrayAndPaperAndARefusedOneKeepsThePrint
   EXPECT_EQ(opz_->osNomeStampante, "Ufficio");
 }
 
+// "Stampante predefinita" that fails on the way (the queue cannot be
+// asked for its trays): the user is told the default printer was not
+// taken, with the reason.
+TEST_F(SceltaStam, ADefaultPrinterThatCannotBeTakenIsTold) {
+  opz_->oiStaVid = stampa::StaStampante;
+  opz_->osNomeStampante = "Laser1";
+  opz_->NomePorta = "cups:Laser1";
+  FrmSceltaStam& f = Apri();
+  ASSERT_NE(f.C("OptStampaSu", 0).Value(), 0);
+  FrmSceltaStam::Serv().Capacita = [](const std::string&, const std::string&) -> FrmSceltaStam::Cassetti {
+    throw std::runtime_error("coda di stampa non raggiungibile");
+  };
+  backend_.messaggi.clear();
+  f.ComUsaDef_Click();
+  ASSERT_EQ(backend_.messaggi.size(), 1u);
+  EXPECT_EQ(backend_.messaggi[0],
+            "Impossibile usare la stampante predefinita\r\nErrore(0): coda di stampa non raggiungibile");
+}
+
 // The program's own services against the private CUPS server of the test
 // script: the queue's trays and papers carry the legacy codes, the queue's
 // default paper is marked, saved choices are found again, and choosing
@@ -678,6 +698,23 @@ TEST_F(PannelloPdfEmail, SingleConfigurationReadUnderThePlainNamesAndWrittenBack
   EXPECT_EQ(Scritto("EmailDirStunnel2"), "(mai)");
   EXPECT_EQ(scritti_.back().first, "EmailTipoNum");
   EXPECT_EQ(scritti_.back().second, "2");
+}
+
+// The stunnel folder's chooser: Cancel changes nothing and says nothing; a
+// chooser that fails says so, and the folder stays.
+TEST_F(PannelloPdfEmail, TheFolderChooserThatFailsIsToldAndCancelIsNot) {
+  FrmSceltaStam& f = Apri();
+  f.txt(1021).SetText("/opt/stunnel");
+  backend_.RispondiFile([](ui::RichiestaFile&) { return false; });
+  backend_.messaggi.clear();
+  f.ComCerca_Click(1021);
+  EXPECT_TRUE(backend_.messaggi.empty()) << backend_.messaggi.front();
+  EXPECT_EQ(f.txt(1021).Text(), "/opt/stunnel");
+  backend_.RispondiFile([](ui::RichiestaFile&) -> bool { throw vb::Errore(76, "Percorso non trovato"); });
+  f.ComCerca_Click(1021);
+  ASSERT_EQ(backend_.messaggi.size(), 1u);
+  EXPECT_EQ(backend_.messaggi[0], "Impossibile scegliere la cartella per stunnel\r\nErrore(76): Percorso non trovato");
+  EXPECT_EQ(f.txt(1021).Text(), "/opt/stunnel");
 }
 
 TEST_F(PannelloPdfEmail, TheSaveStringAndTheRequestsToTheMenuServer) {

@@ -207,15 +207,43 @@ TEST_F(Servizi, TheLinkedInvoiceOpensInTheFormItsKindNames) {
   EXPECT_TRUE(passi.empty());
   EXPECT_EQ(G().gsLanciaKeyPrim, "prima");
   EXPECT_EQ(G().gsLanciaKeySec, "seconda");
-  // A menu that does not answer stops nothing.
+}
+
+// A menu that cannot take the invoice's key, or cannot start the invoicing
+// program: the user is told which invoice did not open and why, once; the
+// program is not started on no invoice.
+TEST_F(Servizi, ALinkedInvoiceThatCannotBeOpenedIsTold) {
+  Sql("Insert into FatTest (Anno, NumRif, FattAccomp) Values (2026, 1, 'D')");
+  bool lanciato = false;
   servizi::ImpostaLatoMenu({[] { return std::string("mario"); },
-                            [](const std::string&, int, bool, const vb::Variant&) { vb::Solleva(5); },
-                            [](const std::string&, const std::string&) { vb::Solleva(5); }});
-  anno = 2026;
-  numero = 1;
+                            [](const std::string&, int, bool, const vb::Variant&) {
+                              vb::Solleva(5, "il menu non risponde");
+                            },
+                            [&](const std::string&, const std::string&) { lanciato = true; }});
+  G().gsLanciaKeySec = "prima";
+  int16_t anno = 2026;
+  int32_t numero = 1;
+  messaggi_.clear();
+  ApriFatturaCollegata(anno, numero);
+  EXPECT_FALSE(lanciato);
+  EXPECT_EQ(G().gsLanciaKeySec, "prima");
+  ASSERT_EQ(messaggi_.size(), 1u);
+  EXPECT_EQ(messaggi_[0].rfind("Impossibile aprire la fattura 1/2026: il menu non ha ricevuto i suoi riferimenti", 0),
+            0u)
+      << messaggi_[0];
+  EXPECT_NE(messaggi_[0].find("il menu non risponde"), std::string::npos) << messaggi_[0];
+
+  // The values taken, the launch refused.
+  servizi::ImpostaLatoMenu({[] { return std::string("mario"); }, [](const std::string&, int, bool, const vb::Variant&) {},
+                            [](const std::string&, const std::string&) { vb::Solleva(5, "programma non trovato"); }});
+  messaggi_.clear();
   ApriFatturaCollegata(anno, numero);
   EXPECT_EQ(G().gsLanciaKeySec, "Dett");
-  EXPECT_TRUE(messaggi_.empty());
+  ASSERT_EQ(messaggi_.size(), 1u);
+  EXPECT_EQ(messaggi_[0].rfind("Impossibile aprire la fattura 1/2026: il programma delle fatture non è stato avviato", 0),
+            0u)
+      << messaggi_[0];
+  EXPECT_NE(messaggi_[0].find("programma non trovato"), std::string::npos) << messaggi_[0];
 }
 
 TEST_F(Servizi, TheFiscalYearOfAPrintDate) {

@@ -103,7 +103,13 @@ void frmDdtTest::TimDupl_Timer() {
   // Off before the command: a message shown by the second step lets the
   // timer fire again, and the header must not be stored twice.
   C("TimDupl").SetEnabled(false);
-  if (miDuplInCorso != 1) return;
+  // The second step is for the copy the first one made, still unsaved on
+  // the bar: a copy the user abandoned meanwhile, or a duplicate already
+  // ended, leaves nothing to store (the command would otherwise start a
+  // duplicate of whatever the window shows).
+  const bool copia = miDuplInCorso == 1 && HaBarra() && ogComPag().oiFlagOpe() == 3;
+  miDuplInCorso = 0;
+  if (!copia) return;
   try {
     ButtonComando("Duplica");
   } catch (const vb::Errore& e) {

@@ -162,24 +162,44 @@ vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
 
   // A coded box its decoder left in the error colour holds a code its table
   // does not have: the line would be stored with it and with what the
-  // previous code brought (price, VAT, unit). It is refused before it takes
-  // a number or anything is written.
+  // previous code brought (price, VAT, unit). A number box in that colour
+  // holds a text the line cannot take (its amounts were worked out from
+  // what could be read of it), and a discount chain in it was left out of
+  // the price. Either is refused before the line takes a number or anything
+  // is written, with the box's own message, in the order of the boxes on
+  // the page.
   if (Tipo(tipo, "A") || Tipo(tipo, "M")) {
     struct Codificato {
       int campo;
       const char* messaggio;
     };
+    static const char* const numero = "Campo numerico: valore non valido";
     static const Codificato codificati[] = {
-        {20, "Codice Articolo non valido"},         {140, "Codice Unità di Misura non valido"},
-        {130, "Codice Iva non valido"},             {160, "Codice Conto non valido"},
-        {165, "Codice Centro di Costo non valido"}, {195, "Codice Bene Usato non valido"},
+        {20, "Codice Articolo non valido"},
+        {30, numero},
+        {40, numero},
+        {60, numero},
+        {70, numero},
+        {80, "Sconto non valido"},
+        {140, "Codice Unità di Misura non valido"},
+        {130, "Codice Iva non valido"},
+        {160, "Codice Conto non valido"},
+        {165, "Codice Centro di Costo non valido"},
+        {180, numero},
+        {190, numero},
+        {195, "Codice Bene Usato non valido"},
+        {250, numero},
+        {260, numero},
+        {270, numero},
+        {800, numero},
+        {810, numero},
+        {820, numero},
         {830, "Codice Contratto non valido"},
     };
     for (const Codificato& c : codificati) {
       if (c.campo == 20 && !Tipo(tipo, "A")) continue;
       if (!Esiste("txt", c.campo) || txt(c.campo).BackColor() != G().glColoreErrore) continue;
       frmMsgCom::msgCom(c.messaggio, "&Ok");
-      MsgStato(c.messaggio);
       // The box may be on a page behind another: its page comes in front.
       for (ui::Controllo* k = txt(c.campo).Container(); k; k = k->Container())
         if (k->Name() == "PicDati" && k->Index() >= 1 && k->Index() <= 4) {
@@ -187,6 +207,8 @@ vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
           break;
         }
       if (txt(c.campo).PuoFuoco()) txt(c.campo).SetFocus();
+      // After the focus, whose entry puts the box's hint in the panel.
+      MsgStato(c.messaggio);
       const std::string& colonna = NomeCampo(c.campo);
       pvRit = colonna.empty() ? std::string("Articolo") : colonna;
       return int16_t(1);

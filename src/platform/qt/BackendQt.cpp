@@ -592,6 +592,23 @@ struct BackendQt::Impl : public QObject {
 
   bool eventFilter(QObject* o, QEvent* e) override {
     switch (e->type()) {
+      case QEvent::ShortcutOverride: {
+        // Before a key press Qt tries the shortcuts of the active window,
+        // whatever window the key came to: a key for a window disabled
+        // under its child would press a button of the child by its access
+        // key ("Salva ed &Esci" on Alt+E). Taken here, the key goes on as a
+        // plain press, which that window swallows.
+        QWidget* wc = nullptr;
+        Controllo* c = ControlloVicino(o, &wc);
+        Form* f = c ? &c->Parent() : nullptr;
+        if (!f)
+          if (auto* fin = dynamic_cast<FinestraQt*>(o)) f = fin->form();
+        if (f && f->Caricata() && !f->Enabled()) {
+          e->accept();
+          return true;
+        }
+        return false;
+      }
       case QEvent::KeyPress: {
         auto* w = qobject_cast<QWidget*>(o);
         if (!w) return false;

@@ -4,6 +4,7 @@
 // index, the field number) and overrides the event handlers it needs: one
 // handler per event kind, receiving the control (its Name and Index tell
 // which), as the legacy event procedures received their Index.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,6 +46,9 @@ class Form {
   Form& operator=(const Form&) = delete;
 
   const std::string& Name() const { return nome_; }
+  // A number no other form of the run has: what outlives a form (a record
+  // kept by its address) tells it from a later form at the same address.
+  uint64_t Serie() const { return serie_; }
 
   // ---- life: Load runs Form_Load once; Unload asks QueryUnload and Unload
   // (either may cancel) and answers whether the form went.
@@ -253,6 +257,7 @@ class Form {
   void ControlloCambiato(Controllo& c, Prop p);
 
   std::string nome_;
+  uint64_t serie_;
   std::string caption_;
   long left_ = 0, top_ = 0, width_ = 4800, height_ = 3600;
   long back_ = vbButtonFace;

@@ -581,7 +581,14 @@ void Controllo::SetFocus() {
 
 // ------------------------------------------------------------ Form
 
-Form::Form(std::string nome) : nome_(std::move(nome)), caption_(nome_) {}
+namespace {
+uint64_t ProssimaSerieForm() {
+  static uint64_t ultima = 0;
+  return ++ultima;
+}
+}  // namespace
+
+Form::Form(std::string nome) : nome_(std::move(nome)), serie_(ProssimaSerieForm()), caption_(nome_) {}
 
 Form::~Form() {
   auto& v = ElencoForm();

@@ -467,6 +467,65 @@ TEST_F(DuplicaCancella, TheNewDdtInUseCopiesNothing) {
   EXPECT_EQ(Conta("LockGest", "1 = 1"), 1);
 }
 
+// A duplicate ends with its second step: a later tick of its timer (armed
+// again by anything) runs nothing, and neither does one that comes after
+// the user abandoned the copy before it was stored. No question comes up,
+// no DDT is stored, the window shows what it showed.
+TEST_F(DuplicaCancella, TheDuplicateEndsWithItsSecondStepOrWhenItsCopyIsAbandoned) {
+  frmDdtTest& f = Mostra(demo::kDdtStampato);
+  risposte_ = {1};
+  ASSERT_TRUE(f.ConfermaDupl());
+  f.ogComPag().EseguiTasto("Duplica");
+  ASSERT_EQ(f.ogComPag().oiFlagOpe(), 3);
+  if (f.RicUltNum(0) == 0) f.txt(10).SetText("9");
+  const std::string numero = f.txt(10).Text();
+  f.TimDupl_Timer();
+  ASSERT_EQ(f.ogComPag().oiFlagOpe(), 1);
+  ASSERT_TRUE(frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata());
+  frmDDTDett::Istanza().Unload();
+  EXPECT_EQ(f.miDuplInCorso, 0);
+  const long ddt = Conta("DdtTest", "1 = 1");
+  messaggi_.clear();
+  f.C("TimDupl").SetEnabled(true);
+  f.TimDupl_Timer();
+  EXPECT_TRUE(messaggi_.empty()) << messaggi_.front();
+  EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1);
+  EXPECT_EQ(f.txt(10).Text(), numero);
+  EXPECT_EQ(Conta("DdtTest", "1 = 1"), ddt);
+
+  // Another duplicate, its copy abandoned before the timer's tick.
+  Mostra(demo::kDdtStampato);
+  risposte_ = {1};
+  ASSERT_TRUE(f.ConfermaDupl());
+  f.ogComPag().EseguiTasto("Duplica");
+  ASSERT_EQ(f.ogComPag().oiFlagOpe(), 3);
+  ASSERT_TRUE(f.C("TimDupl").Enabled());
+  risposte_ = {1, 1};
+  risposteBox_ = {vb::vbYes};
+  f.ogComPag().EseguiTasto("Annulla");
+  ASSERT_NE(f.ogComPag().oiFlagOpe(), 3);
+  const int stato = f.ogComPag().oiFlagOpe();
+  messaggi_.clear();
+  f.TimDupl_Timer();
+  EXPECT_TRUE(messaggi_.empty()) << messaggi_.front();
+  EXPECT_EQ(f.ogComPag().oiFlagOpe(), stato);
+  EXPECT_EQ(Conta("DdtTest", "1 = 1"), ddt);
+  EXPECT_FALSE(frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata());
+  EXPECT_EQ(f.miDuplInCorso, 0);
+
+  // And a third one still goes through.
+  Mostra(demo::kDdtStampato);
+  risposte_ = {1};
+  ASSERT_TRUE(f.ConfermaDupl());
+  f.ogComPag().EseguiTasto("Duplica");
+  ASSERT_EQ(f.ogComPag().oiFlagOpe(), 3);
+  if (f.RicUltNum(0) == 0) f.txt(10).SetText("10");
+  f.TimDupl_Timer();
+  EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1);
+  EXPECT_EQ(Conta("DdtTest", "1 = 1"), ddt + 1);
+  EXPECT_TRUE(frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata());
+}
+
 TEST_F(DuplicaCancella, TheTimerActsOnlyForADuplicateAndOnce) {
   frmDdtTest& f = Mostra(demo::kDdtStampato);
   f.C("TimDupl").SetEnabled(true);

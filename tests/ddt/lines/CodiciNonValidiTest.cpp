@@ -1,7 +1,9 @@
 // A coded box of a line left in the error colour (a code its table does
 // not have) stops the save: the line is refused with the box's own message,
 // the focus goes to the box, and neither the working copy nor, at the
-// close, the DDT holds the unknown code.
+// close, the DDT holds the unknown code. So does a number box in that
+// colour (a quantity, price, amount or commission the box cannot take) and
+// a discount chain that does not read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,9 +77,9 @@ void CodiciNonValidi::ProvaArticolo() {
 
 TEST_F(CodiciNonValidi, AnUnknownArticleCodeIsNeverStored) { ProvaArticolo(); }
 
-// Each coded box of a stored line in its turn: the save stops on it with
-// its message and column, and the line stays as stored.
-TEST_F(CodiciNonValidi, EveryCodedBoxOfTheLineInErrorStopsTheSave) {
+// Each coded or number box of a stored line in its turn: the save stops on
+// it with its message and column, and the line stays as stored.
+TEST_F(CodiciNonValidi, EveryCodedOrNumberBoxOfTheLineInErrorStopsTheSave) {
   frmDDTDett& d = Righe(kDdtModificabile);
   auto& p = d.ogLinPag();
   struct Caso {
@@ -92,12 +94,20 @@ TEST_F(CodiciNonValidi, EveryCodedBoxOfTheLineInErrorStopsTheSave) {
       {160, "99999999", "Codice Conto non valido", "|-|GruppoVen|MastroVen|ContoVen"},
       {165, "ZZZ", "Codice Centro di Costo non valido", "CentroDiCosto"},
       {830, "ZZZ", "Codice Contratto non valido", "Contratto"},
+      {60, "12a", "Campo numerico: valore non valido", "ValUnitario"},
+      {60, "1.2.3", "Campo numerico: valore non valido", "ValUnitario"},
+      {30, "123456789012345678", "Campo numerico: valore non valido", "Qta"},
+      {70, "abc", "Campo numerico: valore non valido", "ValTotale"},
+      {180, "1x", "Campo numerico: valore non valido", "PercProvv1"},
+      {190, "1x", "Campo numerico: valore non valido", "PercProvv2"},
+      {80, "10+-5", "Sconto non valido", "ScontoTot"},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.campo);
     p.EseguiTasto("Inizio");
     p.EseguiTasto("Successiva");
     const std::string righe = Lavoro(kDdtModificabile);
+    const std::string prezzo = Colonna("DdtDettApp", "ValUnitario", 2);
     // (an account is typed without its hyphens)
     std::string prima = d.txt(c.campo).Text();
     if (c.campo == 160) prima.erase(std::remove(prima.begin(), prima.end(), '-'), prima.end());
@@ -110,8 +120,10 @@ TEST_F(CodiciNonValidi, EveryCodedBoxOfTheLineInErrorStopsTheSave) {
     EXPECT_EQ(rit.ToString(), c.colonna);
     EXPECT_TRUE(MessaggioCon(c.messaggio)) << (messaggi_.empty() ? std::string("-") : messaggi_.back()) << " / " << d.txt(c.campo).Text();
     EXPECT_EQ(d.ActiveControl(), &d.txt(c.campo));
+    EXPECT_EQ(d.TestoPannello(), c.messaggio);
     EXPECT_NE(d.ButtonComando("Salva").ToString(), "");
     EXPECT_EQ(Lavoro(kDdtModificabile), righe);
+    EXPECT_EQ(Colonna("DdtDettApp", "ValUnitario", 2), prezzo);
     EXPECT_EQ(p.Stato(), 1);
     // Put right, the line saves.
     Scrivi(d, c.campo, prima);
@@ -120,21 +132,36 @@ TEST_F(CodiciNonValidi, EveryCodedBoxOfTheLineInErrorStopsTheSave) {
   }
 }
 
-// A new line typed with an unknown article takes no number and no row.
-TEST_F(CodiciNonValidi, ANewLineWithAnUnknownArticleTakesNoRow) {
+// A new line typed with an unknown article, or with a price the box cannot
+// take, takes no number and no row.
+TEST_F(CodiciNonValidi, ANewLineWithAnUnknownArticleOrABadPriceTakesNoRow) {
   frmDDTDett& d = Righe(kDdtModificabile);
   auto& p = d.ogLinPag();
   const std::string righe = Lavoro(kDdtModificabile);
-  ASSERT_EQ(p.EseguiTasto("Nuovo"), "");
-  Scrivi(d, 20, "NER");
-  ASSERT_TRUE(Rosso(d, 20));
-  Scrivi(d, 30, "2");
-  messaggi_.clear();
-  EXPECT_NE(d.ButtonComando("Salva").ToString(), "");
-  EXPECT_TRUE(MessaggioCon("Codice Articolo non valido"));
-  EXPECT_EQ(p.Stato(), 2);
-  EXPECT_EQ(d.txt(10).Text(), "");
-  EXPECT_EQ(Lavoro(kDdtModificabile), righe);
+  struct Caso {
+    std::string articolo, prezzo;
+    int campo;
+    const char* messaggio;
+  };
+  const Caso casi[] = {{"NER", "", 20, "Codice Articolo non valido"},
+                       {kArticoloViti, "3,5,1", 60, "Campo numerico: valore non valido"}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.campo);
+    ASSERT_EQ(p.EseguiTasto("Nuovo"), "");
+    Scrivi(d, 20, c.articolo);
+    Scrivi(d, 30, "2");
+    if (!c.prezzo.empty()) Scrivi(d, 60, c.prezzo);
+    ASSERT_TRUE(Rosso(d, c.campo));
+    messaggi_.clear();
+    EXPECT_NE(d.ButtonComando("Salva").ToString(), "");
+    EXPECT_TRUE(MessaggioCon(c.messaggio));
+    EXPECT_EQ(d.ActiveControl(), &d.txt(c.campo));
+    EXPECT_EQ(p.Stato(), 2);
+    EXPECT_EQ(d.txt(10).Text(), "");
+    EXPECT_EQ(Lavoro(kDdtModificabile), righe);
+    risposteBox_ = {vb::vbNo};
+    p.EseguiTasto("Annulla");
+  }
 }
 
 class CodiciNonValidiServer : public CodiciNonValidi {

@@ -1,13 +1,17 @@
 // The expense window on the screen (Qt, offscreen), opened from the
 // header's "Spese" on the demo DDT: its toolbar, the rows of the DDT with
 // a row just typed, the counter; nothing cut or covering anything else.
+// Closed, it leaves a header that has stored the totals its new expense
+// changed.
 #include <QApplication>
 #include <QThread>
 
 #include "ddt/header/qt/QtTestata.h"
+#include "ddt/lines/qt/UtenteQt.h"
 #include "expenses/frmSpeseDoc.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/Recordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
 #include "platform/qt/ControlliInteri.h"
 #include "platform/ui/Griglia.h"
 
@@ -60,6 +64,41 @@ TEST_F(SpeseDocQt, TheRowsOfTheDemoDdtWithARowTyped) {
   s.ButtonComando("Chiudi");
   EXPECT_FALSE(s.Caricata());
   EXPECT_TRUE(f.Enabled());
+}
+
+// Back from the expenses by the toolbar's "Chiudi": the header has nothing
+// left to save, the stored footer holds the new expense, the DDT is no
+// longer locked, and moving to another DDT asks nothing.
+TEST_F(SpeseDocQt, TheHeaderStoresTheNewTotalsWhenTheExpensesClose) {
+  frmDdtTest& f = Mostra(kDdtModificabile);
+  Attendi();
+  const std::string dove = " From DdtTest Where Anno = 2026 And NumRif = 3";
+  auto num = [&](const std::string& sql) {
+    return vb::FunzioniComuni::Istanza().ValDouble(vb::Variant(Valore(sql, "V")), true);
+  };
+  const double spese = num("Select TotSpese As V" + dove);
+  Barra(f.C("tolComPag"), "Spese");
+  frmSpeseDoc& s = FrmSpeseDoc();
+  ASSERT_EQ(s.oiLoadOk(), 1) << (qt_.messaggi.empty() ? "" : qt_.messaggi.front());
+  ASSERT_FALSE(f.Enabled());
+  Attendi();
+  Barra(s.C("tolComlin"), "Nuovo");
+  ASSERT_TRUE(s.dbgRiga().ScriviCella(s.Colonna("Spesa"), vb::Variant(kSpesaIncasso)));
+  Barra(s.C("tolComlin"), "Salva");
+  Attendi();
+  qt_.messaggi.clear();
+  Barra(s.C("tolComlin"), "Chiudi");
+  Attendi();
+  EXPECT_FALSE(s.Caricata());
+  EXPECT_TRUE(f.Enabled());
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+  EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1);
+  EXPECT_EQ(f.ogComPag().VarDati(-1).ToString(), "");
+  EXPECT_GT(num("Select TotSpese As V" + dove), spese);
+  EXPECT_EQ(Valore("Select Count(*) As V From LockGest", "V"), "0");
+  Barra(f.C("tolComPag"), "Precedente");
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+  EXPECT_NE(f.txt(10).Text(), "3");
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 // close box), and the menu's close request is answered at once while a
 // message waits; a grid cell typed into and saved with its Alt key is
 // stored at the first try.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeySequence>
 #include <QProcess>
 #include <QTest>
 
@@ -40,14 +42,26 @@ ui::Form& A(const std::string& nome) {
 Passo Bloccata(const std::string& nome, std::function<ui::Form&()> madre, std::string figlia,
                std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> tasti) {
   return {"ignorata: " + nome,
-          [madre, tasti] {
+          [madre, tasti, figlia] {
             ui::Form& m = madre();
             if (m.Enabled()) throw std::runtime_error(m.Name() + " è abilitata sotto la sua finestra figlia");
             QWidget* fin = ui::BackendQt::Finestra(m);
             if (!fin) throw std::runtime_error(m.Name() + " non ha una finestra");
+            // Nor may they reach the child by its buttons' access keys: a
+            // button pressed by one clicks a moment later (and would do it
+            // under the steps that follow).
+            ui::Form* f = Aperta(figlia);
+            QWidget* finFiglia = f ? ui::BackendQt::Finestra(*f) : nullptr;
             for (QWidget* w : {fin->focusWidget(), fin}) {
               if (!w) continue;
-              for (const auto& [k, mod] : tasti) QTest::keyClick(w, k, mod);
+              for (const auto& [k, mod] : tasti) {
+                QTest::keyClick(w, k, mod);
+                if (!finFiglia) continue;
+                for (QAbstractButton* b : finFiglia->findChildren<QAbstractButton*>())
+                  if (b->isDown())
+                    throw std::runtime_error(QKeySequence(k | mod).toString().toStdString() + " a " + m.Name() +
+                                             " ha premuto \"" + b->text().toStdString() + "\" di " + figlia);
+              }
             }
             fin->close();
           },
@@ -259,10 +273,8 @@ std::vector<Passo> FinestreFiglie() {
       Bloccata("testata sotto la matrice", []() -> ui::Form& { return T(); }, "frmGestLivelli", kTastiTestata),
       {"esce dalla matrice senza salvare", [] { Clic(A("frmGestLivelli").C("ComAnnulla")); },
        [] { return !Aperta("frmGestLivelli") && Righe() && R().Enabled(); },
-       // (what the matrix tells of the quantities it did not get is its
-       // own business here)
-       {{"Confermi uscita senza salvataggio dei dati", "Ok"},
-        Risposta("Impossibile salvare senza inserire delle quantità", "Ok").Facoltativa()}},
+       // Its one question: leaving runs nothing of the save's.
+       {{"Confermi uscita senza salvataggio dei dati", "Ok"}}},
       {"lascia la riga della maglia", [] { Tasto(Qt::Key_Escape); }, [] { return R().ogLinPag().Stato() == 1; }},
 
       {"chiude le righe", [] { Barra(R().C("tolLinPag"), "Chiudi"); },
@@ -286,13 +298,15 @@ std::vector<Passo> FinestreFiglie() {
       {"chiude le spese", [] { Barra(A("frmSpeseDoc").C("tolComlin"), "Chiudi"); },
        [] { return !Aperta("frmSpeseDoc") && Testata() && T().Enabled(); }},
 
-      // Lines -> the level rows of a printed DDT's line, once the header
-      // has kept the totals its new expense changed.
-      {"salva i nuovi totali",
+      // Back from the expenses the header has stored the totals its new
+      // expense changed: nothing of it is left to save.
+      {"i nuovi totali già salvati",
        [] {
-         if (BarraAbilitato(T().C("tolComPag"), "Salva")) Barra(T().C("tolComPag"), "Salva");
+         const std::string cambi = T().ogComPag().VarDati(-1).ToString();
+         if (!cambi.empty()) throw std::runtime_error("testata non salvata dopo le spese: " + cambi);
        },
        [] { return Mostra(demo::kDdtModificabile); }},
+      // Lines -> the level rows of a printed DDT's line.
       {"precedente", [] { Barra(T().C("tolComPag"), "Precedente"); },
        [] { return Mostra(demo::kDdtStampato); }},
       {"righe del DDT stampato", [] { Tasto(Qt::Key_F10); }, [] { return Righe() != nullptr && R().Enabled(); }},

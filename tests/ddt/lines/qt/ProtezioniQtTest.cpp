@@ -1,8 +1,9 @@
 // What the real line window (Qt, offscreen) must not let a user damage,
 // driven by keys and clicks, every question a message window the test
-// answers by its button: an unknown article typed over a stored line is
-// never saved, and the lines do not close under the level list they
-// opened. On the SQLite company and on the test PostgreSQL server.
+// answers by its button: an unknown article, a price or a discount chain
+// the line cannot take typed over a stored line are never saved, and the
+// lines do not close under the level list they opened. On the SQLite
+// company and on the test PostgreSQL server.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 
 #include "common/frmMsgCom.h"
 #include "ddt/header/qt/QtTestata.h"
+#include "ddt/lines/qt/RisposteQt.h"
 #include "ddt/lines/qt/UtenteQt.h"
 #include "levels/LivelliProva.h"
 #include "platform/linguaggio/MsgBox.h"
@@ -23,39 +25,6 @@
 namespace prova {
 namespace {
 using namespace dati::demo;
-
-// The message window answered by the button whose caption comes next in
-// `bottoni` (without "&"), clicked on the screen; an unscripted one by its
-// first button, and noted.
-class BackendRisposte : public BackendQtProva {
- public:
-  std::deque<std::string> bottoni;
-  std::vector<std::string> nonPreviste;
-  void AttendiModale(ui::Form& f) override {
-    if (f.Name() != "frmMsgCom") return BackendQtProva::AttendiModale(f);
-    const std::string testo = f.C("LabMessaggio").Text();
-    messaggi.push_back(testo);
-    std::string voluto;
-    if (!bottoni.empty()) {
-      voluto = bottoni.front();
-      bottoni.pop_front();
-    } else {
-      nonPreviste.push_back(testo);
-    }
-    ui::Controllo* scelto = f.Esiste("ComEsegui", 0) ? &f.C("ComEsegui", 0) : nullptr;
-    for (int i : f.Indici("ComEsegui")) {
-      std::string c = f.C("ComEsegui", i).Caption();
-      c.erase(std::remove(c.begin(), c.end(), '&'), c.end());
-      if (!voluto.empty() && c == voluto) scelto = &f.C("ComEsegui", i);
-    }
-    if (scelto) {
-      QWidget* w = ui::BackendQt::Widget(*scelto);
-      if (w && w->isVisible()) Clic(w);
-      else ui::utente::Clicca(*scelto);
-    }
-    if (f.Visible()) f.Hide();
-  }
-};
 
 class ProtezioniQt : public LivelliProva {
  protected:
@@ -84,26 +53,19 @@ class ProtezioniQt : public LivelliProva {
                       std::to_string(numRif) + " And RigDet = " + std::to_string(rigDet),
                   colonna);
   }
-  // A box emptied with the keys, then typed into.
-  static void Riscrivi(ui::Controllo& c, const std::string& testo) {
-    Clic(c);
-    QWidget* w = ui::BackendQt::Widget(c);
-    ASSERT_NE(w, nullptr);
-    auto tasto = [&](int key, Qt::KeyboardModifiers m, const QString& t) {
-      QKeyEvent giu(QEvent::KeyPress, key, m, t);
-      QApplication::sendEvent(w, &giu);
-      QKeyEvent su(QEvent::KeyRelease, key, m, t);
-      QApplication::sendEvent(w, &su);
-    };
-    tasto(Qt::Key_A, Qt::ControlModifier, {});
-    for (char k : testo) {
-      const QChar q = QChar::fromLatin1(k);
-      tasto(q.isLetter() ? q.toUpper().unicode() : q.unicode(), Qt::NoModifier, QString(q));
-    }
-    Attendi();
-  }
-
   void ProvaArticoloSconosciuto();
+  void ProvaNumeroNonValido();
+  // The lines of the editable DDT shown, stored line 2 clicked in the grid.
+  void SullaRiga2(frmDDTDett& d, QWidget*& fin) {
+    Attendi();
+    fin = ui::BackendQt::Finestra(d);
+    ASSERT_NE(fin, nullptr);
+    ClicRiga(d.dbgRiga(), 1);
+    ASSERT_EQ(d.txt(10).Text(), "2");
+  }
+  // The box typed over and left with Tab, then Alt+S answered with Ok: the
+  // box's message, the focus back on it, the line as stored.
+  void SalvaRifiutato(frmDDTDett& d, QWidget* fin, int campo, const std::string& testo, const std::string& messaggio);
   void ProvaListaLivelli();
   void ProvaRigaCliccata();
 
@@ -118,11 +80,8 @@ class ProtezioniQt : public LivelliProva {
 // message; "Chiudi" without them leaves the DDT as it was.
 void ProtezioniQt::ProvaArticoloSconosciuto() {
   frmDDTDett& d = Righe(kDdtModificabile);
-  Attendi();
-  QWidget* fin = ui::BackendQt::Finestra(d);
-  ASSERT_NE(fin, nullptr);
-  ClicRiga(d.dbgRiga(), 1);
-  ASSERT_EQ(d.txt(10).Text(), "2");
+  QWidget* fin = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SullaRiga2(d, fin));
   const std::string articolo = d.txt(20).Text();
   const std::string righe = Lavoro(kDdtModificabile);
   const std::string iva = Colonna("DdtDettApp", "Iva", kDdtModificabile, 2);
@@ -156,6 +115,54 @@ void ProtezioniQt::ProvaArticoloSconosciuto() {
   EXPECT_FALSE(d.Caricata());
   EXPECT_EQ(Colonna("DdtDett", "Articolo", kDdtModificabile, 2), articolo);
   EXPECT_EQ(Valore("Select Count(*) as N from DdtDett Where Articolo = 'NER'", "N"), "0");
+  EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
+}
+
+void ProtezioniQt::SalvaRifiutato(frmDDTDett& d, QWidget* fin, int campo, const std::string& testo,
+                                  const std::string& messaggio) {
+  SCOPED_TRACE(campo);
+  const std::string righe = Lavoro(kDdtModificabile);
+  const std::string prezzo = Colonna("DdtDettApp", "ValUnitario", kDdtModificabile, 2);
+  const std::string sconto = Colonna("DdtDettApp", "ScontoTot", kDdtModificabile, 2);
+  Riscrivi(d.txt(campo), testo);
+  Tasto(fin, Qt::Key_Tab);
+  ASSERT_EQ(d.txt(campo).Text(), testo);
+  ASSERT_EQ(d.txt(campo).BackColor(), G().glColoreErrore) << d.TestoPannello();
+  qt_.messaggi.clear();
+  qt_.bottoni = {"Ok"};
+  Tasto(fin, Qt::Key_S, Qt::AltModifier);
+  ASSERT_EQ(qt_.messaggi.size(), 1u);
+  EXPECT_EQ(qt_.messaggi.front(), messaggio);
+  EXPECT_EQ(d.ActiveControl(), &d.txt(campo));
+  EXPECT_EQ(QApplication::focusWidget(), ui::BackendQt::Widget(d.txt(campo)));
+  EXPECT_EQ(d.ogLinPag().Stato(), 1);
+  EXPECT_EQ(Lavoro(kDdtModificabile), righe);
+  EXPECT_EQ(Colonna("DdtDettApp", "ValUnitario", kDdtModificabile, 2), prezzo);
+  EXPECT_EQ(Colonna("DdtDettApp", "ScontoTot", kDdtModificabile, 2), sconto);
+  EXPECT_EQ(d.txt(campo).Text(), testo);
+}
+
+// A price the line cannot take, typed over stored line 2: "Salva" (Alt+S)
+// says why in the message window and puts the focus back on the price;
+// put right, the line saves without a word. Then a discount chain that
+// does not read, refused the same way.
+void ProtezioniQt::ProvaNumeroNonValido() {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  QWidget* fin = nullptr;
+  ASSERT_NO_FATAL_FAILURE(SullaRiga2(d, fin));
+  SalvaRifiutato(d, fin, 60, "12a", "Campo numerico: valore non valido");
+  Riscrivi(d.txt(60), "7");
+  Tasto(fin, Qt::Key_Tab);
+  qt_.messaggi.clear();
+  Tasto(fin, Qt::Key_S, Qt::AltModifier);
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+  EXPECT_EQ(Num(Colonna("DdtDettApp", "ValUnitario", kDdtModificabile, 2)), 7);
+
+  ClicRiga(d.dbgRiga(), 1);
+  SalvaRifiutato(d, fin, 80, "10+-5", "Sconto non valido");
+  qt_.bottoni = {"No"};
+  Barra(d.tolLinPag(), "Chiudi");
+  EXPECT_FALSE(d.Caricata());
   EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
 }
 
@@ -276,6 +283,7 @@ void ProtezioniQt::ProvaRigaCliccata() {
 }
 
 TEST_F(ProtezioniQt, AnUnknownArticleTypedOverAStoredLineIsNeverSaved) { ProvaArticoloSconosciuto(); }
+TEST_F(ProtezioniQt, ABadPriceOrDiscountIsRefusedWithItsMessageAndTheFocusOnTheBox) { ProvaNumeroNonValido(); }
 TEST_F(ProtezioniQt, ARowClickedDuringANewLineIsShownOnThePanel) { ProvaRigaCliccata(); }
 TEST_F(ProtezioniQt, TheLinesDoNotCloseUnderTheirLevelList) { ProvaListaLivelli(); }
 

@@ -1,0 +1,120 @@
+// Leaving the level matrix without saving, on the real windows (Qt,
+// offscreen): "Esci senza salvare" asks its one question, answered "Ok" by
+// the keyboard in the message window's own loop, and the matrix goes
+// without anything of the save's: no check of the quantities, no row
+// written, nothing handed to the line.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include <string>
+
+#include "common/frmMsgCom.h"
+#include "ddt/header/qt/QtTestata.h"
+#include "ddt/lines/qt/RisposteQt.h"
+#include "ddt/lines/qt/UtenteQt.h"
+#include "levels/LivelliProva.h"
+#include "levels/frmGestLivelli.h"
+#include "platform/linguaggio/MsgBox.h"
+
+namespace prova {
+namespace {
+using namespace dati::demo;
+
+// The message window shown in its own loop and answered by Enter, pressed
+// where the keyboard is once the window is up.
+class BackendInvio : public BackendQtProva {
+ public:
+  void AttendiModale(ui::Form& f) override {
+    if (f.Name() != "frmMsgCom") return BackendQtProva::AttendiModale(f);
+    messaggi.push_back(f.C("LabMessaggio").Text());
+    // Pressed once the window is up and has the keyboard.
+    auto* t = new QTimer;
+    QObject::connect(t, &QTimer::timeout, [t, &f] {
+      QWidget* fin = ui::BackendQt::Finestra(f);
+      QWidget* w = QApplication::focusWidget();
+      if (!fin || !fin->isVisible() || !w || w->window() != fin->window()) return;
+      t->stop();
+      t->deleteLater();
+      QKeyEvent giu(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(w, &giu);
+      QKeyEvent su(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+      QApplication::sendEvent(w, &su);
+    });
+    t->start(10);
+    ui::BackendQt::AttendiModale(f);
+  }
+};
+
+class UscitaMatriceQt : public LivelliProva {
+ protected:
+  static void SetUpTestSuite() { AvviaQtProva(); }
+  void SetUp() override {
+    LivelliProva::SetUp();
+    ui::ImpostaBackend(&qt_);
+    msgPrima_ = vb::ImpostaGestoreMsgBox(frmMsgCom::MsgBoxFinestra);
+  }
+  void TearDown() override {
+    vb::ImpostaGestoreMsgBox(msgPrima_);
+    LivelliProva::TearDown();
+    ui::ImpostaBackend(nullptr);
+  }
+  // "Esci senza salvare" clicked; only the question came, the matrix went
+  // and the lines are back.
+  void Esci(frmDDTDett& d) {
+    ASSERT_TRUE(d.mfrmMatrice);
+    frmGestLivelli& f = *d.mfrmMatrice;
+    Attendi();
+    qt_.messaggi.clear();
+    Clic(f.C("ComAnnulla"));
+    Attendi();
+    ASSERT_EQ(qt_.messaggi.size(), 1u) << qt_.messaggi.back();
+    EXPECT_EQ(qt_.messaggi.front(), "Confermi uscita senza salvataggio dei dati");
+    EXPECT_FALSE(d.mfrmMatrice);
+    EXPECT_TRUE(d.Enabled());
+  }
+  vb::GestoreMsgBox msgPrima_;
+  BackendInvio qt_;
+};
+
+// A new line of MAGLIA01: its matrix (Alt+K) left with one cell typed to 0.
+TEST_F(UscitaMatriceQt, ANewLinesMatrixLeftWithoutQuantitiesAsksOnlyItsQuestion) {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  Attendi();
+  QWidget* fin = ui::BackendQt::Finestra(d);
+  ASSERT_NE(fin, nullptr);
+  Barra(d.tolLinPag(), "Nuovo");
+  Riscrivi(d.txt(20), kArticoloTaglie);
+  Tasto(fin, Qt::Key_Tab);
+  Tasto(fin, Qt::Key_K, Qt::AltModifier);
+  ASSERT_TRUE(d.mfrmMatrice) << (qt_.messaggi.empty() ? "" : qt_.messaggi.back());
+  // (the line itself is stored as the matrix opens)
+  const std::string righe = Lavoro(kDdtModificabile);
+  Riscrivi(d.mfrmMatrice->txtLiv(2), "0");
+  Esci(d);
+  EXPECT_EQ(Lavoro(kDdtModificabile), righe);
+  EXPECT_EQ(Valore("Select Count(*) as N from DdtLivApp Where Anno = 2026 And NumRif = 3", "N"), "0");
+}
+
+// The stored MAGLIA01 line of the transfer DDT: its cells typed to 0, then
+// left without saving; its level rows stay as stored.
+TEST_F(UscitaMatriceQt, AStoredLinesMatrixEmptiedAndLeftKeepsItsRows) {
+  frmDDTDett& d = Linea();
+  Attendi();
+  const std::string prima = Righe1();
+  ASSERT_FALSE(prima.empty());
+  ASSERT_TRUE(ApriMatriceLivelli(d));
+  frmGestLivelli& f = *d.mfrmMatrice;
+  Attendi();
+  for (int k : f.Indici("txtLiv"))
+    if (!f.txtLiv(k).Text().empty()) {
+      Riscrivi(f.txtLiv(k), "0");
+      Tasto(ui::BackendQt::Finestra(f), Qt::Key_Tab);
+    }
+  Esci(d);
+  EXPECT_EQ(Righe1(), prima);
+}
+
+}  // namespace
+}  // namespace prova
