@@ -164,10 +164,11 @@ vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
   // does not have: the line would be stored with it and with what the
   // previous code brought (price, VAT, unit). A number box in that colour
   // holds a text the line cannot take (its amounts were worked out from
-  // what could be read of it), and a discount chain in it was left out of
-  // the price. Either is refused before the line takes a number or anything
-  // is written, with the box's own message, in the order of the boxes on
-  // the page.
+  // what could be read of it): it is refused before the line takes a number
+  // or anything is written, with the box's own message, in the order of the
+  // boxes on the page. A discount chain that does not read is the one red
+  // box the line keeps as typed: the user sees it red with its message in
+  // the panel, and the amounts carry no discount until it is put right.
   if (Tipo(tipo, "A") || Tipo(tipo, "M")) {
     struct Codificato {
       int campo;
@@ -180,7 +181,6 @@ vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
         {40, numero},
         {60, numero},
         {70, numero},
-        {80, "Sconto non valido"},
         {140, "Codice Unità di Misura non valido"},
         {130, "Codice Iva non valido"},
         {160, "Codice Conto non valido"},

@@ -100,7 +100,6 @@ TEST_F(CodiciNonValidi, EveryCodedOrNumberBoxOfTheLineInErrorStopsTheSave) {
       {70, "abc", "Campo numerico: valore non valido", "ValTotale"},
       {180, "1x", "Campo numerico: valore non valido", "PercProvv1"},
       {190, "1x", "Campo numerico: valore non valido", "PercProvv2"},
-      {80, "10+-5", "Sconto non valido", "ScontoTot"},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.campo);

@@ -144,8 +144,8 @@ void ProtezioniQt::SalvaRifiutato(frmDDTDett& d, QWidget* fin, int campo, const 
 
 // A price the line cannot take, typed over stored line 2: "Salva" (Alt+S)
 // says why in the message window and puts the focus back on the price;
-// put right, the line saves without a word. Then a discount chain that
-// does not read, refused the same way.
+// put right, the line saves without a word. A discount chain that does
+// not read stays red with its message in the panel, and is kept as typed.
 void ProtezioniQt::ProvaNumeroNonValido() {
   frmDDTDett& d = Righe(kDdtModificabile);
   QWidget* fin = nullptr;
@@ -159,7 +159,14 @@ void ProtezioniQt::ProvaNumeroNonValido() {
   EXPECT_EQ(Num(Colonna("DdtDettApp", "ValUnitario", kDdtModificabile, 2)), 7);
 
   ClicRiga(d.dbgRiga(), 1);
-  SalvaRifiutato(d, fin, 80, "10+-5", "Sconto non valido");
+  Riscrivi(d.txt(80), "10+-5");
+  Tasto(fin, Qt::Key_Tab);
+  EXPECT_EQ(d.txt(80).BackColor(), G().glColoreErrore);
+  EXPECT_EQ(d.TestoPannello(), "Sconto non valido");
+  qt_.messaggi.clear();
+  Tasto(fin, Qt::Key_S, Qt::AltModifier);
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+  EXPECT_EQ(Colonna("DdtDettApp", "ScontoTot", kDdtModificabile, 2), "10+-5");
   qt_.bottoni = {"No"};
   Barra(d.tolLinPag(), "Chiudi");
   EXPECT_FALSE(d.Caricata());
@@ -283,7 +290,7 @@ void ProtezioniQt::ProvaRigaCliccata() {
 }
 
 TEST_F(ProtezioniQt, AnUnknownArticleTypedOverAStoredLineIsNeverSaved) { ProvaArticoloSconosciuto(); }
-TEST_F(ProtezioniQt, ABadPriceOrDiscountIsRefusedWithItsMessageAndTheFocusOnTheBox) { ProvaNumeroNonValido(); }
+TEST_F(ProtezioniQt, ABadPriceIsRefusedWithItsMessageAndABadDiscountKeptRed) { ProvaNumeroNonValido(); }
 TEST_F(ProtezioniQt, ARowClickedDuringANewLineIsShownOnThePanel) { ProvaRigaCliccata(); }
 TEST_F(ProtezioniQt, TheLinesDoNotCloseUnderTheirLevelList) { ProvaListaLivelli(); }
 
