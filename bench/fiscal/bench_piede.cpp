@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
       soloSelect();
     }
     // Alternated, the first of the two changing turn by turn; medians.
-    std::vector<double> tPiede, tSelect, rapporti, tServer, suServer;
+    std::vector<double> tPiede, tSelect, rapporti, tServer, suServer, nudeSuServer;
     long messaggiServer = 0;
     bench::SegnoRegistro registro;
     for (int i = 0; i < giri; ++i) {
@@ -202,6 +202,8 @@ int main(int argc, char** argv) {
         } else {
           soloSelect();
           b = Ms(Orologio::now() - t0);
+          const bench::TempoIstruzioni t = registro.Leggi();
+          if (t.ms > 0) nudeSuServer.push_back(b / t.ms);
         }
       }
       tPiede.push_back(a);
@@ -222,6 +224,8 @@ int main(int argc, char** argv) {
                   "(median); footer / server time: median of the turns %.2f (quartiles %.2f-%.2f)\n",
                   motore, bench::Mediana(tServer), messaggiServer, r, bench::Percentile(suServer, 0.25),
                   bench::Percentile(suServer, 0.75));
+      std::printf("%s: its SELECTs bare / the server's time for them: median of the turns %.2f\n", motore,
+                  bench::Mediana(nudeSuServer));
       if (r > kLimiteServer) {
         std::printf("FAIL: the footer takes %.2f times the server's time for its statements, the aim is %.0f\n", r,
                     kLimiteServer);

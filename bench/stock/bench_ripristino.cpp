@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     // use (statements, the catalog, the file's pages).
     double motore = 0, nudo = 0, cpuMotore = 0, cpuNudo = 0;
     long inviiMotore = 0, inviiNudo = 0;
-    std::vector<double> rapporti, rapportiCpu, suServer, msServer;
+    std::vector<double> rapporti, rapportiCpu, suServer, msServer, nudoSuServer;
     long messaggiServer = 0;
     bench::SegnoRegistro registro;
     for (int t = 0; t <= turni; ++t) {
@@ -198,6 +198,10 @@ int main(int argc, char** argv) {
           n = Ms(t0, Orologio::now());
           cn = TempoCpuMs() - c0;
           if (t > 0) inviiNudo += db.Motore(k).IstruzioniInviate() - i0;
+          if (server && registro.Attivo() && t > 0) {
+            const bench::TempoIstruzioni ts = registro.Leggi();
+            if (ts.ms > 0) nudoSuServer.push_back(n / ts.ms);
+          }
         }
       }
       if (t == 0) continue;
@@ -243,6 +247,8 @@ int main(int argc, char** argv) {
                   "%ld messaggi in tutto (%.1f per riga); storno / tempo del server: mediana dei turni %.2f x (%s)\n",
                   nomeMotore, Mediana(msServer), messaggiServer, messaggiServer / (righe * 1.25), r,
                   elenco(suServer).c_str());
+      std::printf("%s: il gemello nudo / tempo del server per le sue istruzioni: mediana dei turni %.2f x (%s)\n",
+                  nomeMotore, Mediana(nudoSuServer), elenco(nudoSuServer).c_str());
       if (r > 2) {
         std::printf("ERRORE: oltre il doppio del tempo del server per le sue istruzioni\n");
         ok = false;
