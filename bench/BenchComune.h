@@ -28,6 +28,7 @@
 #include "platform/linguaggio/Testo.h"
 #include "platform/menu/ContestoProgramma.h"
 #include "services/LatoMenu.h"
+#include "TempoServer.h"
 
 namespace bench {
 
@@ -187,7 +188,8 @@ inline void GruppiLivelli(dati::Connessione& m, const std::string& gruppo, int l
 // A bench's own company on each engine: `crea` writes it, `misura` measures
 // it while it is the program's company (true: the targets were met). First
 // on a SQLite file of the temporary folder, then, when DDT_PG_CONNECT names
-// the test server, on a database of its own there, dropped afterwards.
+// the test server, on a database of its own there, dropped afterwards, whose
+// statements the server logs (TempoServer.h).
 // `righe` says what `crea` wrote, told with the time it took ("200000 lot
 // rows"). False when a measure missed its targets.
 using ScriveDitta = std::function<void(dati::GestDatabase& db, const std::string& conn)>;
@@ -221,6 +223,7 @@ inline bool SulServer(const std::string& bench, const std::string& righe, const 
   {
     const std::string k0 = db->ApriDatabase("", 0, false, false, server);
     db->Motore(k0).Esegui("CREATE DATABASE " + nome);
+    RegistraIstruzioni(db->Motore(k0), nome);
   }
   const std::string conn = ConnessioneDatabase(server, nome);
   bool ok = true;

@@ -2,7 +2,8 @@
 # A private PostgreSQL 15 server for the tests of the server engine.
 #   pg.sh start    initialise the cluster (first time only) and start it
 #   pg.sh stop     stop it
-#   pg.sh env      print the export line giving the tests the connect text
+#   pg.sh env      print the export lines giving the tests the connect text
+#                  and the benches the server's log (DDT_PG_LOG)
 #   pg.sh dir      print the folder of the cluster
 #   pg.sh remove   stop it and delete the cluster
 # The cluster listens only on 127.0.0.1:${DDT_PG_PORT:-54329} and lets the
@@ -11,6 +12,9 @@
 # port ($DDT_PG_DIR chooses another): the server's owner ("postgres" when run
 # as root) must be able to enter it, and a clone in a private home (/root, a
 # 0700 folder) is out of its reach.
+# The role may turn the statement log on for a database of its own
+# (log_min_duration_statement): the benches weigh an action against the
+# server's own time for its statements, read back from that log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -116,6 +120,7 @@ SELECT format('CREATE ROLE %I LOGIN CREATEDB CREATEROLE PASSWORD %L', '$ROLE', '
  WHERE NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = '$ROLE') \gexec
 SELECT format('CREATE DATABASE %I OWNER %I', '$DATABASE', '$ROLE')
  WHERE NOT EXISTS (SELECT 1 FROM pg_database WHERE datname = '$DATABASE') \gexec
+GRANT SET ON PARAMETER log_min_duration_statement TO $ROLE;
 EOF
 }
 
@@ -167,6 +172,7 @@ case "${1:-}" in
   remove) remove ;;
   env)
     echo "export DDT_PG_CONNECT='ODBC;DRIVER={$DRIVER};SERVER=127.0.0.1;PORT=$PORT;DATABASE=$DATABASE;UID=$ROLE;PWD=$PASSWORD'"
+    echo "export DDT_PG_LOG='$LOG'"
     ;;
   *)
     echo "usage: $0 start|stop|env|dir|remove" >&2

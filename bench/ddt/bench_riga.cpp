@@ -30,7 +30,13 @@
 // Fails when the median line takes 30 ms or more, when the form's share is
 // half of the line or more, or when a line does not come out whole.
 //
-//   bench_riga [righe]        (default 200)
+// With `scala`, both companies are also grown as by bench_cresci (at 1:
+// 100,000 DDTs, 2,000,000 lines, 50,000 more articles). On the server the
+// statements of each line are weighed against the server's own time for
+// them (its statement log, TempoServer.h): fails when the median line
+// passes twice that.
+//
+//   bench_riga [righe] [scala]        (default 200, 0)
 #include <dlfcn.h>
 #include <elf.h>
 #include <execinfo.h>
@@ -83,7 +89,7 @@ using namespace bench;
 using namespace dati::demo;
 
 constexpr long kArticoli = 10000, kListini = 5, kDate = 2, kMagazzini = 3, kClienti = 200, kGruppi = 20;
-constexpr double kLimiteRigaMs = 30, kLimiteQuota = 0.5;
+constexpr double kLimiteRigaMs = 30, kLimiteQuota = 0.5, kLimiteRapportoServer = 2;
 constexpr long kRigheTracciate = 3;  // lines whose statements are traced and planned
 constexpr const char* kQta = "12";
 
@@ -118,7 +124,7 @@ struct Ditta {
 // ten, stock in three warehouses over two years, costs of the year, rules of
 // 200 customers (the DDT's one among them) on groups and articles, of the
 // categories on the groups, and quantity rules on one article in five.
-Ditta CreaDitta() {
+Ditta CreaDitta(double scala) {
   Ditta d;
   d.file = std::filesystem::temp_directory_path() / ("bench_riga_" + std::to_string(getpid()) + ".db");
   d.db = std::make_shared<dati::GestDatabase>();
@@ -192,6 +198,7 @@ Ditta CreaDitta() {
         {{"Articolo", kCodiceSql}, {"DaQuantita", "ScoQua.DaQuantita / 5"}},
         "n(i) AS (SELECT 0 UNION ALL SELECT i + 5 FROM n WHERE i < " + std::to_string(kArticoli - 5) + ")");
   m.ConfermaTransazione();
+  if (scala > 0) bench::CresciDitta(m, bench::Crescita::Scala(scala));
   if (std::getenv("BENCH_RIGA_ANALYZE")) m.Esegui("ANALYZE");
   return d;
 }
@@ -632,8 +639,8 @@ void ChiudiRighe(Ditta& ditta, frmDDTDett& d, std::unique_ptr<frmDdtTest>& testa
 // the discount rules (the line is checked without them). Prints the median
 // line and the statements handed to the server for one; false past the
 // same 30 ms or on a line not whole.
-bool SulServer(long righe, std::vector<std::string>& messaggi, Backend& utente) {
-  auto crea = [](dati::GestDatabase& db, const std::string& conn) {
+bool SulServer(long righe, double scala, std::vector<std::string>& messaggi, Backend& utente) {
+  auto crea = [scala](dati::GestDatabase& db, const std::string& conn) {
     auto& m = db.Motore(conn);
     dati::CreaSchema(m, dati::SchemaDitta());
     dati::CreaDittaDemo(db, conn);
@@ -655,6 +662,7 @@ bool SulServer(long righe, std::vector<std::string>& messaggi, Backend& utente) 
                     {{"Articolo", codice}, {"Descrizione", "'Promozione ' || (" + n + " - 1)"}});
     m.ConfermaTransazione();
     m.Esegui("DROP TABLE BenchNumeri");
+    if (scala > 0) bench::CresciDitta(m, bench::Crescita::Scala(scala));
     m.Esegui("ANALYZE");
     m.AzzeraCatalogo();
   };
@@ -671,19 +679,30 @@ bool SulServer(long righe, std::vector<std::string>& messaggi, Backend& utente) 
     } else {
       auto articolo = [&](long k) { return (k * 7919 + 13) % kArticoli; };
       Tempi tempi;
-      std::vector<long> inviate;
+      std::vector<long> inviate, messaggiServer;
+      std::vector<double> msServer, rapporti;
+      bench::SegnoRegistro registro;
       long difettose = 0;
       // The first lines warm the connection's statements and catalog.
       for (long k = 0; k < righe + 5; ++k) {
         Tempi scarto;
         const long i0 = m.IstruzioniInviate();
+        registro.Segna();
         std::string difetto;
         try {
           difetto = Riga(*pd, articolo(k), k < 5 ? scarto : tempi, messaggi, utente, nullptr, false);
         } catch (const std::exception& e) {
           difetto = std::string("error: ") + e.what();
         }
-        if (k >= 5) inviate.push_back(m.IstruzioniInviate() - i0);
+        if (k >= 5) {
+          inviate.push_back(m.IstruzioniInviate() - i0);
+          if (registro.Attivo() && !tempi.riga.empty()) {
+            const bench::TempoIstruzioni t = registro.Leggi();
+            msServer.push_back(t.ms);
+            messaggiServer.push_back(t.messaggi);
+            if (t.ms > 0) rapporti.push_back(tempi.riga.back() / t.ms);
+          }
+        }
         if (!difetto.empty() && ++difettose <= 5)
           std::printf("line of %s on the server: %s\n", Codice(articolo(k)).c_str(), difetto.c_str());
       }
@@ -695,6 +714,19 @@ bool SulServer(long righe, std::vector<std::string>& messaggi, Backend& utente) 
                   "quantity's %.2f ms), statements handed to the server for a line: median %ld\n",
                   righe, mediana, Percentile(tempi.riga, 0.9), Mediana(tempi.articolo), Mediana(tempi.quantita),
                   inviate.empty() ? 0L : inviate[inviate.size() / 2]);
+      if (!rapporti.empty()) {
+        std::sort(messaggiServer.begin(), messaggiServer.end());
+        std::printf("the server's own time for a line's statements (its log): median %.2f ms over %ld messages; "
+                    "line / server time: median of the lines %.2f (quartiles %.2f-%.2f)\n",
+                    Mediana(msServer), messaggiServer[messaggiServer.size() / 2], Mediana(rapporti),
+                    Percentile(rapporti, 0.25), Percentile(rapporti, 0.75));
+        if (Mediana(rapporti) > kLimiteRapportoServer) {
+          std::printf("FAIL: a line on the server takes %.2f times the server's time for its statements, the aim is "
+                      "%.0f\n",
+                      Mediana(rapporti), kLimiteRapportoServer);
+          ok = false;
+        }
+      }
       if (difettose) {
         std::printf("FAIL: %ld lines on the server did not come out whole\n", difettose);
         ok = false;
@@ -708,13 +740,14 @@ bool SulServer(long righe, std::vector<std::string>& messaggi, Backend& utente) 
     G().goZelAiuto.reset();
     return ok;
   };
-  return bench::SulServer("riga", std::to_string(kArticoli) + " articles", crea, misura);
+  return bench::SulServer("riga", std::to_string(kArticoli) + " articles" + (scala > 0 ? ", grown to scale " + std::to_string(scala) : std::string()), crea, misura);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const long righe = argc > 1 ? std::max(5L, std::atol(argv[1])) : 200;
+  const double scala = argc > 2 ? std::max(0.0, std::atof(argv[2])) : 0;
   Backend utente;
   ui::ImpostaBackend(&utente);
   std::vector<std::string> messaggi;
@@ -725,7 +758,7 @@ int main(int argc, char** argv) {
   sqlite3_auto_extension(reinterpret_cast<void (*)()>(TracciaConnessione));
 
   const auto tc = Orologio::now();
-  Ditta ditta = CreaDitta();
+  Ditta ditta = CreaDitta(scala);
   std::printf("demo company grown to %ld articles and %ld price-list rows in %.1f s\n", kArticoli,
               kArticoli * kListini * kDate, Ms(Orologio::now() - tc) / 1000);
 
@@ -838,7 +871,7 @@ int main(int argc, char** argv) {
   std::filesystem::remove(ditta.file);
   for (const char* coda : {"-wal", "-shm"}) std::filesystem::remove(ditta.file.string() + coda);
   messaggi.clear();
-  if (!SulServer(righe, messaggi, utente)) ok = false;
+  if (!SulServer(righe, scala, messaggi, utente)) ok = false;
   servizi::ImpostaLatoMenu({});
   ui::ImpostaBackend(nullptr);
 

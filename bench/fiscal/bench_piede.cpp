@@ -9,7 +9,12 @@
 // footer's own arithmetic is the difference. On a SQLite file and, when
 // DDT_PG_CONNECT names the test server, on PostgreSQL.
 //
-//   bench_piede [runs]       (default 30)
+// On the server each footer is also weighed against the server's own time
+// for its statements (its statement log, TempoServer.h): fails above twice.
+// With `scale`, the company around the DDT is grown first (at 1, 100,000
+// DDTs of 20 lines).
+//
+//   bench_piede [runs] [scale]       (default 30, 0)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +25,7 @@
 #include <vector>
 
 #include "../BenchComune.h"
+#include "../BenchCrescita.h"
 #include "common/Globali.h"
 #include "fiscal/scCalcPiedeFat.h"
 #include "platform/dati/GestDatabase.h"
@@ -34,6 +40,7 @@ using Orologio = std::chrono::steady_clock;
 constexpr int kRighe = 2000;
 constexpr int kSpese = 20;
 constexpr int16_t kAnno = 2026;
+constexpr double kLimiteServer = 2;  // footer / the server's own time for its statements
 
 using bench::Inseritore;
 
@@ -98,12 +105,34 @@ void CreaDocumento(dati::GestDatabase& db, const std::string& k) {
   m.ConfermaTransazione();
 }
 
+// The company grown around the DDT as bench_cresci grows one (at scale 1,
+// 100,000 other DDTs of 20 lines each): copies of the DDT's header and of
+// its first 20 lines, made inside the database.
+void Cresci(dati::GestDatabase& db, const std::string& k, double scala) {
+  namespace cr = bench::crescita;
+  const bench::Crescita c = bench::Crescita::Scala(scala);
+  auto& m = db.Motore(k);
+  m.AzzeraCatalogo();
+  cr::Numeri(m, c.ddt);
+  m.IniziaTransazione();
+  cr::Copia(m, "DdtTest", "DdtTest s, BenchNumeri",
+            "s.NumRif = 1 AND BenchNumeri.n <= " + std::to_string(c.ddt), {{"NumRif", "1 + BenchNumeri.n"}});
+  cr::Copia(m, "DdtDett", "DdtTest t, DdtDett s",
+            "t.Anno = s.Anno AND t.NumRif > 1 AND s.NumRif = 1 AND s.RigDet <= " + std::to_string(c.righePerDdt),
+            {{"NumRif", "t.NumRif"}});
+  m.ConfermaTransazione();
+  m.Esegui("DROP TABLE BenchNumeri");
+  if (cr::Server(m)) m.Esegui("ANALYZE");
+  m.AzzeraCatalogo();
+}
+
 double Ms(Orologio::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int giri = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+  const double scala = argc > 2 ? std::max(0.0, std::atof(argv[2])) : 0;
   bench::SenzaUtente();
   auto misura = [&](const char* motore, dati::GestDatabase& db, const std::string& k) {
     auto piede = [&] {
@@ -153,17 +182,28 @@ int main(int argc, char** argv) {
       soloSelect();
     }
     // Alternated, the first of the two changing turn by turn; medians.
-    std::vector<double> tPiede, tSelect, rapporti;
+    std::vector<double> tPiede, tSelect, rapporti, tServer, suServer, nudeSuServer;
+    long messaggiServer = 0;
+    bench::SegnoRegistro registro;
     for (int i = 0; i < giri; ++i) {
       double a = 0, b = 0;
       for (int lato = 0; lato < 2; ++lato) {
+        registro.Segna();
         const auto t0 = Orologio::now();
         if ((lato == 0) == (i % 2 == 0)) {
           piede();
           a = Ms(Orologio::now() - t0);
+          const bench::TempoIstruzioni t = registro.Leggi();
+          if (t.ms > 0) {
+            tServer.push_back(t.ms);
+            suServer.push_back(a / t.ms);
+            messaggiServer = t.messaggi;
+          }
         } else {
           soloSelect();
           b = Ms(Orologio::now() - t0);
+          const bench::TempoIstruzioni t = registro.Leggi();
+          if (t.ms > 0) nudeSuServer.push_back(b / t.ms);
         }
       }
       tPiede.push_back(a);
@@ -178,10 +218,29 @@ int main(int argc, char** argv) {
     std::printf("%s: ratio footer / SELECTs: median of the turns %.2f; the engine's own work: %.2f ms (%.0f %% of the "
                 "footer)\n",
                 motore, bench::Mediana(rapporti), msPiede - msSelect, 100 * (msPiede - msSelect) / msPiede);
+    if (!suServer.empty()) {
+      const double r = bench::Mediana(suServer);
+      std::printf("%s: the server's own time for the footer's statements (its log): %.2f ms over %ld messages "
+                  "(median); footer / server time: median of the turns %.2f (quartiles %.2f-%.2f)\n",
+                  motore, bench::Mediana(tServer), messaggiServer, r, bench::Percentile(suServer, 0.25),
+                  bench::Percentile(suServer, 0.75));
+      std::printf("%s: its SELECTs bare / the server's time for them: median of the turns %.2f\n", motore,
+                  bench::Mediana(nudeSuServer));
+      if (r > kLimiteServer) {
+        std::printf("FAIL: the footer takes %.2f times the server's time for its statements, the aim is %.0f\n", r,
+                    kLimiteServer);
+        return false;
+      }
+    }
     return true;
   };
-  const std::string scritte = "a DDT of " + std::to_string(kRighe) + " lines";
-  bool ok = bench::SuSQLite("bench_piede", scritte, CreaDocumento, misura);
-  ok = bench::SulServer("bench_piede", scritte, CreaDocumento, misura) && ok;
+  std::string scritte = "a DDT of " + std::to_string(kRighe) + " lines";
+  if (scala > 0) scritte += ", the company grown to scale " + std::to_string(scala);
+  auto crea = [scala](dati::GestDatabase& db, const std::string& k) {
+    CreaDocumento(db, k);
+    if (scala > 0) Cresci(db, k, scala);
+  };
+  bool ok = bench::SuSQLite("bench_piede", scritte, crea, misura);
+  ok = bench::SulServer("bench_piede", scritte, crea, misura) && ok;
   return ok ? 0 : 1;
 }

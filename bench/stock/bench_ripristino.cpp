@@ -14,6 +14,10 @@
 // mostly the commits' syncs, the same number on both sides, and swings
 // with the disk's other work).
 //
+// On the server the engine's turns are also weighed against the server's
+// own time for their statements (its statement log, TempoServer.h): fails
+// above twice.
+//
 //   bench_ripristino [level rows] [turns]   (default 1000, 6)
 #include <algorithm>
 #include <chrono>
@@ -160,7 +164,9 @@ int main(int argc, char** argv) {
     // use (statements, the catalog, the file's pages).
     double motore = 0, nudo = 0, cpuMotore = 0, cpuNudo = 0;
     long inviiMotore = 0, inviiNudo = 0;
-    std::vector<double> rapporti, rapportiCpu;
+    std::vector<double> rapporti, rapportiCpu, suServer, msServer, nudoSuServer;
+    long messaggiServer = 0;
+    bench::SegnoRegistro registro;
     for (int t = 0; t <= turni; ++t) {
       double m = 0, n = 0, cm = 0, cn = 0;
       for (int lato = 0; lato < 2; ++lato) {
@@ -168,6 +174,7 @@ int main(int argc, char** argv) {
         const auto t0 = Orologio::now();
         const double c0 = TempoCpuMs();
         const long i0 = db.Motore(k).IstruzioniInviate();
+        registro.Segna();
         if (delMotore) {
           dati::GestRecordset rs;
           std::string testa, rl, rd;
@@ -178,11 +185,23 @@ int main(int argc, char** argv) {
           m = Ms(t0, Orologio::now());
           cm = TempoCpuMs() - c0;
           if (t > 0) inviiMotore += db.Motore(k).IstruzioniInviate() - i0;
+          if (server && registro.Attivo() && t > 0) {
+            const bench::TempoIstruzioni ts = registro.Leggi();
+            if (ts.ms > 0) {
+              msServer.push_back(ts.ms);
+              suServer.push_back(m / ts.ms);
+              messaggiServer += ts.messaggi;
+            }
+          }
         } else {
           Nudo(db, k, 2 * t + 2);
           n = Ms(t0, Orologio::now());
           cn = TempoCpuMs() - c0;
           if (t > 0) inviiNudo += db.Motore(k).IstruzioniInviate() - i0;
+          if (server && registro.Attivo() && t > 0) {
+            const bench::TempoIstruzioni ts = registro.Leggi();
+            if (ts.ms > 0) nudoSuServer.push_back(n / ts.ms);
+          }
         }
       }
       if (t == 0) continue;
@@ -222,6 +241,19 @@ int main(int argc, char** argv) {
     std::printf("%s: CPU: motore %.1f ms, nude %.1f ms; rapporto %.2f x in tutto, mediana dei turni %.2f x (%s)\n",
                 nomeMotore, cpuMotore, cpuNudo, cpuMotore / cpuNudo, medianaCpu, elenco(rapportiCpu).c_str());
     bool ok = true;
+    if (!suServer.empty()) {
+      const double r = Mediana(suServer);
+      std::printf("%s: tempo del server per le istruzioni del motore (dal suo registro): %.1f ms a turno (mediana), "
+                  "%ld messaggi in tutto (%.1f per riga); storno / tempo del server: mediana dei turni %.2f x (%s)\n",
+                  nomeMotore, Mediana(msServer), messaggiServer, messaggiServer / (righe * 1.25), r,
+                  elenco(suServer).c_str());
+      std::printf("%s: il gemello nudo / tempo del server per le sue istruzioni: mediana dei turni %.2f x (%s)\n",
+                  nomeMotore, Mediana(nudoSuServer), elenco(nudoSuServer).c_str());
+      if (r > 2) {
+        std::printf("ERRORE: oltre il doppio del tempo del server per le sue istruzioni\n");
+        ok = false;
+      }
+    }
     if (rimaste != 0) {
       std::printf("ERRORE: %ld righe dei livelli rimaste\n", rimaste);
       ok = false;

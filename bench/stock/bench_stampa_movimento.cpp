@@ -14,7 +14,9 @@
 // SQLite takes 1 s or more or its SQL side more than 3 times the raw
 // statements; the server's figures, a round trip a statement, are shown.
 // On SQLite the year holds 100 printed DDTs, then 25,000: the same limits
-// hold for both.
+// hold for both. On the server the SQL side is also weighed against the
+// server's own time for its statements (its statement log, TempoServer.h):
+// fails above twice.
 //
 //   bench_stampa_movimento [turns]   (default 3)
 #include <sqlite3.h>
@@ -272,7 +274,10 @@ bool Misura(const char* motore, dati::GestDatabase& db, const std::string& k, in
   const std::string cartella =
       (std::filesystem::temp_directory_path() / ("bench_stampa_" + std::to_string(getpid()))).string();
   std::filesystem::create_directories(cartella);
-  std::vector<double> stampa, sql, nudo, passi;
+  std::vector<double> stampa, sql, nudo, passi, msServer, suServer;
+  long messaggiServer = 0;
+  bench::SegnoRegistro registro;
+  const bool server = db.Motore(k).Tipo() == dati::TipoMotore::Server;
   bool ok = true;
   for (int t = 0; t < turni; ++t) {
     stampa::OpzioniStampa o;
@@ -289,9 +294,18 @@ bool Misura(const char* motore, dati::GestDatabase& db, const std::string& k, in
       Copia(file, file + ".crudo");
       gTracciate = &tracciate;
     }
+    registro.Segna();
     t0 = Orologio::now();
     stampaddt::NumeraDdt(db, k, 2026, 3 * t + 2, vb::Date::FromYmd(2026, 12, 10), "mario");
     sql.push_back(bench::Ms(Orologio::now() - t0));
+    if (server && registro.Attivo()) {
+      const bench::TempoIstruzioni ts = registro.Leggi();
+      if (ts.ms > 0) {
+        msServer.push_back(ts.ms);
+        suServer.push_back(sql.back() / ts.ms);
+        messaggiServer = ts.messaggi;
+      }
+    }
     gTracciate = nullptr;
     if (!file.empty()) {
       long falliti = 0;
@@ -316,6 +330,16 @@ bool Misura(const char* motore, dati::GestDatabase& db, const std::string& k, in
   if (!passi.empty())
     std::printf("%s: delle istruzioni nude, l'esecuzione sola (senza la preparazione) %.0f ms (%.2f x)\n", motore,
                 bench::Mediana(passi), q / bench::Mediana(passi));
+  if (!suServer.empty()) {
+    const double r = bench::Mediana(suServer);
+    std::printf("%s: tempo del server per le istruzioni del lato SQL (dal suo registro): %.0f ms in %ld messaggi "
+                "(mediana); lato SQL / tempo del server: mediana dei turni %.2f x\n",
+                motore, bench::Mediana(msServer), messaggiServer, r);
+    if (r > 2) {
+      std::printf("ERRORE %s: il lato SQL supera 2 volte il tempo del server per le sue istruzioni\n", motore);
+      ok = false;
+    }
+  }
   const dati::Risultato r = db.Motore(k).Interroga("Select Count(*) from MovMagTes");
   const long movimenti = r.righe.empty() ? 0 : static_cast<long>(r.righe[0][0].ToDouble());
   if (movimenti != 3L * turni) {
@@ -377,6 +401,7 @@ int main(int argc, char** argv) {
     {
       const std::string k0 = db->ApriDatabase("", 0, false, false, server);
       db->Motore(k0).Esegui("CREATE DATABASE " + nome);
+      bench::RegistraIstruzioni(db->Motore(k0), nome);
     }
     const std::string conn = bench::ConnessioneDatabase(server, nome);
     {

@@ -45,6 +45,7 @@ void scCalcPiedeFat::CalcPiedeFat(int16_t piAnno, int32_t plNumRif, bool pbCalcR
   mkTesta.clear();
   mkBolli.clear();
   mkDett.clear();
+  mmRileggibili.clear();
   msSqlEseguite.clear();
   mmPercSconto.clear();
 
@@ -196,9 +197,26 @@ std::string scCalcPiedeFat::PrepSqlSpese() const {
 // ---------------------------------------------------- reading the rows
 
 std::string scCalcPiedeFat::Apri(const std::string& psSql) {
-  if (!moRs) moRs = std::make_unique<dati::GestRecordset>();
+  // The nested withholding run asks for the very rows of the outer run's
+  // header, stamps and lines, which stay open there: it walks them again
+  // from the first row instead of reading them from the database twice.
+  if (mpEsterno && moRs && moRs == mpEsterno->moRs) {
+    const auto it = mpEsterno->mmRileggibili.find(psSql);
+    if (it != mpEsterno->mmRileggibili.end()) {
+      // Empty, it is at both ends and stays so.
+      if (!(moRs->InizioRec(it->second) && moRs->FineRec(it->second))) moRs->PrimoRec(it->second);
+      return it->second;
+    }
+  }
+  if (!moRs) moRs = std::make_shared<dati::GestRecordset>();
   msSqlEseguite.push_back(psSql);
   return moRs->ApriRecordset(fiscal::DbAzienda(), G().gsConnAzienda, "", psSql, false, 4);
+}
+
+std::string scCalcPiedeFat::ApriRileggibile(const std::string& psSql) {
+  const std::string k = Apri(psSql);
+  mmRileggibili[psSql] = k;
+  return k;
 }
 
 // A column the query does not hold reads as empty: the header query, for
@@ -259,7 +277,7 @@ bool scCalcPiedeFat::LeggiTestata() {
   mbGestVuotiCauz = vb::UCase(fiscal::LeggiParPers("Fatture", "GestVuotiCauz", "")) == "S";
   obCassaPrevNoImpon = vb::UCase(fiscal::LeggiParPers("Tutti", "CassaPrevNoImpon", "")) == "S";
 
-  mkTesta = Apri(PrepSqlTesta());
+  mkTesta = ApriRileggibile(PrepSqlTesta());
   if (moRs->NessunRecord(mkTesta)) {
     AggErrore(0, "Non è stata trovata la testata del doc. " + std::to_string(mlNumRif) + " " +
                      std::to_string(miAnno));
@@ -292,7 +310,8 @@ void scCalcPiedeFat::LeggiBolli() {
   msFase = "Lettura bolli";
   const bool lira = vb::UgualeTesto(msMoneta, G().gsCodLira);
   if (!lira && !vb::UgualeTesto(msMoneta, G().gsCodEuro)) return;
-  mkBolli = Apri("Select TaBolli.* , Tabiva.* FROM TaBolli left join Tabiva on TaBolli.CodEseBollo = TabIva.Iva");
+  mkBolli = ApriRileggibile(
+      "Select TaBolli.* , Tabiva.* FROM TaBolli left join Tabiva on TaBolli.CodEseBollo = TabIva.Iva");
   if (moRs->NessunRecord(mkBolli)) return;
   mbBolli = true;
   msIvaBolli = Testo(mkBolli, "TaBolli.CodEseBollo");

@@ -149,7 +149,7 @@ bool scCalcPiedeFat::LeggiDettagli() {
   const std::string& D = osTabDett;
   const std::string& L = osTabLiv;
   const bool livelli = !FC().Vuoto(vb::Variant(L)) && mbGesTaglie;
-  mkDett = Apri(PrepSqlDett(mbGestVuotiCauz));
+  mkDett = ApriRileggibile(PrepSqlDett(mbGestVuotiCauz));
   if (moRs->NessunRecord(mkDett)) {
     if (obErrNoDett) {
       AggErrore(0, "Documento senza dettagli: " + std::to_string(mlNumRif) + " " + std::to_string(miAnno));

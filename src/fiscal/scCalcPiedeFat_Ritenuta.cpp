@@ -26,6 +26,8 @@ void scCalcPiedeFat::CalcRitAcc(double pdPercRitAcc, int16_t piNumDec) {
   annidato.osTabSpese = osTabSpese;
   annidato.osTipoGest = osTipoGest;
   annidato.obErrNoDett = obErrNoDett;
+  annidato.moRs = moRs;
+  annidato.mpEsterno = this;
   annidato.CalcPiedeFat(miAnno, mlNumRif, true, -1);
   const auto& sql = annidato.SqlUltimoCalcolo();
   msSqlEseguite.insert(msSqlEseguite.end(), sql.begin(), sql.end());

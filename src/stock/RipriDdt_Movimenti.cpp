@@ -1,4 +1,5 @@
 // The removal of a locked warehouse movement and the reversal of its rows.
+#include <map>
 #include <memory>
 
 #include "common/FunVarie.h"
@@ -95,6 +96,9 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
   // Failures to reach the next row with no row reached since.
   int guasti = 0;
   const std::string tabella = dettaglio ? "MovMagDett" : "MovMagLiv";
+  // The movement's currency is the same on every row: its exchange operator
+  // is read once for the walk, not once in each row's transaction.
+  std::map<std::string, std::string> operatori;
   // Every row of the count taken at the start ends reversed or left: the
   // caller keeps the movement, and the DDT its printed state, whenever one
   // is left, so that no row not reached can outlive its deleted movement.
@@ -127,7 +131,8 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
         inTrans = true;
         double l = 0, e = 0, base = -1;
         std::string tipo;
-        UtilMovim::AggRigaMovim("D", false, rs, psChiaveTesta, kr, psRighe, true, 0, l, e, true, true, base, tipo);
+        UtilMovim::AggRigaMovim("D", false, rs, psChiaveTesta, kr, psRighe, true, 0, l, e, true, true, base, tipo,
+                                nullptr, &operatori);
         const long prima = rs.NumRecord(kr);
         rs.CancellaRecord(kr);
         if (rs.NumRecord(kr) >= prima) vb::Solleva(3021, "La riga non è stata cancellata");

@@ -124,12 +124,15 @@ void MostraErrAggMov(const std::string& pvMsg, const std::string& pvTitolo, dati
 // of origin and of destination and the article's costs. Rows of an article
 // not kept in stock, of causes of kind "O" or "D", and detail rows of an
 // article with levels are left alone. A pdBaseRipart of -1 becomes 0 with
-// an empty kind. 0, or the first non-zero answer of a step.
+// an empty kind. 0, or the first non-zero answer of a step. pOperatori:
+// the currencies' exchange operators already read by the caller's walk
+// (read once, then taken from there), when there are no pArchivi.
 int32_t AggRigaMovim(const std::string& psDirezione, bool pbTabArchivio, dati::GestRecordset& pgRecordset,
                      const std::string& psChiaveTesta, const std::string& psChiaveRighe, const std::string& psRighe,
                      bool pbAggFornAbit, int16_t piSoloCalcVal, double& pdValScaLire, double& pdValSca,
                      bool pbAggProgr, bool pbAggCosti, double& pdBaseRipart, std::string& psTipoRipart,
-                     ArchiviMovimento* pArchivi = nullptr);
+                     ArchiviMovimento* pArchivi = nullptr,
+                     std::map<std::string, std::string>* pOperatori = nullptr);
 
 // The row on the progressive row of one warehouse (pbInverti: destination
 // side of a transfer, load and unload swapped). Gives the change of the

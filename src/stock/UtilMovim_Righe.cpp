@@ -58,7 +58,7 @@ int32_t AggRigaMovim(const std::string& psDirezione, bool /*pbTabArchivio*/, dat
                      const std::string& psChiaveTesta, const std::string& psChiaveRighe, const std::string& psRighe,
                      bool pbAggFornAbit, int16_t piSoloCalcVal, double& pdValScaLire, double& pdValSca,
                      bool pbAggProgr, bool pbAggCosti, double& pdBaseRipart, std::string& psTipoRipart,
-                     ArchiviMovimento* pArchivi) {
+                     ArchiviMovimento* pArchivi, std::map<std::string, std::string>* pOperatori) {
   dati::GestRecordset& rs = pgRecordset;
   const std::string& kt = psChiaveTesta;
   const std::string& kr = psChiaveRighe;
@@ -84,10 +84,14 @@ int32_t AggRigaMovim(const std::string& psDirezione, bool /*pbTabArchivio*/, dat
   } else {
     std::string oper, cee;
     const std::string moneta = T(rs, kt, "MovMagTes.Moneta");
-    if (pArchivi)
+    if (pArchivi) {
       oper = pArchivi->Operatore(moneta);
-    else
+    } else if (pOperatori && pOperatori->count(moneta)) {
+      oper = (*pOperatori)[moneta];
+    } else {
       AziendaUtil::LeggiMoneta(moneta, nullptr, nullptr, oper, cee);
+      if (pOperatori) (*pOperatori)[moneta] = oper;
+    }
     double lire = 0, euro = 0, doc = 0;
     AziendaUtil::ConvLireEuro(rs.LeggiCampo(kr, tab + ".ValUnitario"), rs.LeggiCampo(kt, "MovMagTes.Cambio"),
                               vb::Variant(oper), vb::Variant(moneta), lire, euro, doc, true, true, true,

@@ -144,6 +144,34 @@ TEST_F(CalcoloPiede, WithholdingPercentages) {
   }
 }
 
+// The withholding run goes over the rows the run has just read: the header,
+// the stamp table and the lines are read from the database once, and the
+// figures are those of two separate readings.
+TEST_F(CalcoloPiede, TheWithholdingRunReadsTheLinesOnce) {
+  Testata(1, {{"PercRitAcc", 4.0}});
+  Riga(1, 1, "22", "800", {{"SoggRitAcc", "S"}});
+  Riga(1, 2, "22", "500");
+  Riga(1, 3, "10", "300", {{"SoggRitAcc", "S"}});
+  CodiceSpesa("CP", "P", {{"CassaPrev", "S"}, {"Percentuale", 2.0}});
+  Spesa(1, 1, "CP", {{"Percentuale", 2.0}});
+  for (int giro = 0; giro < 2; ++giro) {
+    auto p = Piede(1);
+    ASSERT_EQ(p->oiNumErrori, 0) << p->osErrori;
+    long righe = 0, testate = 0;
+    for (const std::string& sql : p->SqlUltimoCalcolo()) {
+      const std::string q = vb::LCase(sql);
+      if (q.find("from ddtdett") != std::string::npos || q.find("from (ddtdett") != std::string::npos) ++righe;
+      if (q.find("ddttest.acconto") != std::string::npos) ++testate;
+    }
+    EXPECT_EQ(righe, 1);
+    EXPECT_EQ(testate, 1);
+    EXPECT_EQ(p->odTotImpRitAcc, C("1100"));
+    EXPECT_EQ(p->odRitAcc, C("44"));
+    EXPECT_EQ(p->ouTotCassaPrev, C("22"));
+    EXPECT_EQ(p->odTotMerce, C("1600"));
+  }
+}
+
 // ------------------------------------------------------- line buckets
 
 TEST_F(CalcoloPiede, LineBuckets) {

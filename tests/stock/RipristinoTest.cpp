@@ -1,12 +1,16 @@
 // The restore of the demo company's printed DDT 2 (movement 5: six shirts by
 // size and colour, three trousers by size), on a real SQLite file.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "common/Globali.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/ui/Headless.h"
 #include "services/ComLock.h"
 #include "services/DittaProva.h"
@@ -15,6 +19,20 @@
 namespace {
 
 namespace demo = dati::demo;
+
+// The statements SQLite runs on the handles opened while the count is on.
+std::vector<std::string>* gIstruzioni = nullptr;
+
+int ContaIstruzione(unsigned, void*, void* p, void*) {
+  if (!gIstruzioni) return 0;
+  if (const char* s = sqlite3_sql(static_cast<sqlite3_stmt*>(p))) gIstruzioni->push_back(s);
+  return 0;
+}
+
+int TracciaHandle(sqlite3* db, const char**, const sqlite3_api_routines*) {
+  sqlite3_trace_v2(db, SQLITE_TRACE_STMT, ContaIstruzione, nullptr);
+  return SQLITE_OK;
+}
 
 class Ripristino : public prova::DittaProva {
  protected:
@@ -138,6 +156,40 @@ TEST_F(Ripristino, LotInterfaceRowsOfTheRestoredDdt) {
             "Trasporti Rapidissim");
   EXPECT_EQ(Valore("Select TARGA as V from [0_RigheDdt] Where NUM_DDT = 'A123'").ToString(), "AB123CD");
   EXPECT_DOUBLE_EQ(Num("Select Count(*) as V from [0_RigheDdt] Where Partita = 'zzzzzzzzzz'"), 0);
+}
+
+// Every row of the movement is in the movement's currency: its exchange
+// operator is read once for the walk of the level rows, not once in each
+// row's transaction; the stock comes back the same.
+TEST_F(Ripristino, TheCurrencyIsReadOncePerWalkNotOnceARow) {
+  const double prima = Scaricato();
+  const double livelli = Num("Select Count(*) as V from MovMagLiv Where Anno = 2026 And NumReg = " +
+                             std::to_string(demo::kMovDdtStampato));
+  ASSERT_GE(livelli, 4);
+  std::vector<std::string> istruzioni;
+  sqlite3_auto_extension(reinterpret_cast<void (*)()>(TracciaHandle));
+  auto db = std::make_shared<dati::GestDatabase>();
+  const std::string k = db->ApriDatabase(dir_.Percorso("ditta.db"), 0, false, false, "");
+  G().goDbAzienda = db;
+  G().gsConnAzienda = k;
+  gIstruzioni = &istruzioni;
+  Ripristina();
+  gIstruzioni = nullptr;
+  sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(TracciaHandle));
+  G().goDbAzienda = db_;
+  G().gsConnAzienda = conn_;
+  db.reset();
+  long monete = 0;
+  for (const std::string& sql : istruzioni) {
+    const std::string t = vb::LCase(sql);
+    if (t.rfind("select", 0) == 0 && t.find(" from monete") != std::string::npos) ++monete;
+  }
+  EXPECT_EQ(Stato(), "");
+  EXPECT_EQ(Righe("MovMagLiv"), 0);
+  EXPECT_LT(Scaricato(), prima);
+  // The level rows' walk and the detail rows' walk: once each at most.
+  EXPECT_GE(monete, 1);
+  EXPECT_LE(monete, 2);
 }
 
 }  // namespace

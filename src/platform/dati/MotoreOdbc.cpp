@@ -25,6 +25,7 @@
 #include <exception>
 #include <functional>
 #include <iterator>
+#include <unordered_set>
 
 #include "platform/dati/Schema.h"
 #include "platform/linguaggio/Errore.h"
@@ -832,6 +833,78 @@ vb::Variant Converti(vb::Variant v, TipoCampo tipo, const ColonnaLetta& c, size_
 class ConnessioneOdbc;
 bool BloccaLettori(std::string_view sql);
 
+// One statement: no ';' outside quotes.
+bool UnaIstruzione(std::string_view sql) {
+  char virgolette = 0;
+  for (const char ch : sql) {
+    if (virgolette) {
+      if (ch == virgolette) virgolette = 0;
+    } else if (ch == '\'' || ch == '"') {
+      virgolette = ch;
+    } else if (ch == ';') {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The shape of a query: its text with every quoted literal and every
+// number made one mark, so that the look-up of one code and of the next
+// are one shape.
+std::string Forma(std::string_view sql) {
+  std::string f;
+  f.reserve(sql.size());
+  size_t i = 0;
+  const size_t n = sql.size();
+  auto parola = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; };
+  while (i < n) {
+    const char c = sql[i];
+    if (c == '\'') {
+      ++i;
+      while (i < n) {
+        if (sql[i] == '\'' && i + 1 < n && sql[i + 1] == '\'') {
+          i += 2;
+        } else if (sql[i] == '\'') {
+          ++i;
+          break;
+        } else {
+          ++i;
+        }
+      }
+      f += '?';
+    } else if (std::isdigit(static_cast<unsigned char>(c)) && (f.empty() || !parola(f.back()))) {
+      while (i < n && (std::isdigit(static_cast<unsigned char>(sql[i])) || sql[i] == '.')) ++i;
+      f += '?';
+    } else {
+      f += c;
+      ++i;
+    }
+  }
+  return f;
+}
+
+// A short result read whole by one plain statement: handed out from
+// memory, counted and read again from its first row as a session's
+// cursor would be.
+class CursoreBreve final : public Cursore {
+ public:
+  explicit CursoreBreve(Risultato r) : righe_(std::move(r.righe)) { colonne_ = std::move(r.colonne); }
+  void Leggi(size_t, std::vector<std::vector<vb::Variant>>& righe) override {
+    for (; consegnate_ < righe_.size(); ++consegnate_) righe.push_back(righe_[consegnate_]);
+  }
+  bool Finito() const override { return consegnate_ >= righe_.size(); }
+  std::optional<long> Conta() override { return static_cast<long>(righe_.size()); }
+  bool Riavvolgibile() const override { return true; }
+  bool Riavvolgi() override {
+    consegnate_ = 0;
+    return true;
+  }
+
+ private:
+  std::vector<std::vector<vb::Variant>> righe_;
+  size_t consegnate_ = 0;
+};
+
 // A server cursor read in blocks, in one of two ways.
 //
 // On a reading session of its own (a second connection with the same
@@ -859,6 +932,8 @@ class CursoreOdbc final : public Cursore {
     return inMemoria_ ? consegnate_ >= memoria_.size() : finito_ && pronte_.empty();
   }
   std::optional<long> Conta() override;
+  // The whole result came in the first block.
+  bool InteroNelPrimoBlocco() const { return finito_; }
   bool Riavvolgibile() const override { return lettore_ != nullptr || inMemoria_; }
   bool Riavvolgi() override;
   // The connection closes: the reading session goes with it.
@@ -929,6 +1004,10 @@ class ConnessioneOdbc final : public Connessione {
   friend class CursoreOdbc;
   void ChiudiCursore(CursoreOdbc* c, const std::string& nome);
   std::unique_ptr<Cursore> ApriSuLettore(const std::string& sql, const std::vector<TipoCampo>* tipi);
+  std::unique_ptr<Cursore> ApriBreve(const std::string& sql, const std::string& forma,
+                                     const std::vector<TipoCampo>* tipi);
+  // The shapes of the reads that came whole in their first block.
+  std::unordered_set<std::string> brevi_;
   void Restituisci(std::unique_ptr<ConnessioneOdbc> l);
   bool FineLettura();
   bool Persa() const {
@@ -959,7 +1038,14 @@ class ConnessioneOdbc final : public Connessione {
   // A reading session counts its statements on the connection it reads
   // for: a read costs its round trips there too.
   ConnessioneOdbc* perConto_ = nullptr;
-  void Conta() { ++(perConto_ ? perConto_->inviate_ : inviate_); }
+  void Conta() {
+    ++(perConto_ ? perConto_->inviate_ : inviate_);
+    transazioneVuota_ = false;
+  }
+  // A transaction begun that has sent nothing yet, and a session whose
+  // transactions read committed rows unless told otherwise.
+  bool transazioneVuota_ = false;
+  bool leggeConfermato_ = false;
   Catalogo catalogo_;
   bool catalogoLetto_ = false;
 };
@@ -999,7 +1085,13 @@ ConnessioneOdbc::ConnessioneOdbc(const std::string& connessione, const std::stri
     SQLGetInfoW(dbc_, SQL_DRIVER_NAME, nome, sizeof nome, &lung);
     const std::string driver = vb::LCase(Utf8(nome, std::char_traits<char16_t>::length(nome)));
     rollbackDelDriver_ = driver.find("psqlodbc") != std::string::npos && LivelloRollbackDriver(attr) == 2;
-    Diretta("SET client_encoding TO 'UTF8'; SET lock_timeout = " + std::to_string(gAttesaMs.load()));
+    // The session's own isolation level comes back in the same message.
+    const Risultato ris = Interroga(
+        "SET client_encoding TO 'UTF8'; SET lock_timeout = " + std::to_string(gAttesaMs.load()) +
+            "; SHOW default_transaction_isolation",
+        {}, nullptr);
+    leggeConfermato_ = ris.righe.size() == 1 && !ris.righe[0].empty() &&
+                       vb::UgualeTesto(ris.righe[0][0].ToString(), "read committed");
     if (const std::string fuso = FusoLocale(); !fuso.empty()) {
       try {
         Diretta("SET TimeZone TO '" + fuso + "'");
@@ -1078,8 +1170,27 @@ static bool SoloPerLaTransazione(const std::string& sql) {
   return sql.find(';') == std::string::npos;
 }
 
+// "SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED" or "... READ
+// COMMITTED": on the server both are READ COMMITTED (it has no dirty
+// reads).
+static bool LetturaConfermata(const std::string& sql) {
+  if (!SoloPerLaTransazione(sql)) return false;
+  std::string parole;
+  for (const std::string& p : vb::Split(vb::Trim(Maiuscolo(sql)), " "))
+    if (!p.empty()) parole += (parole.empty() ? "" : " ") + p;
+  return parole == "SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED" ||
+         parole == "SET TRANSACTION ISOLATION LEVEL READ COMMITTED";
+}
+
 long ConnessioneOdbc::Esegui(const std::string& sql, const std::vector<vb::Variant>& parametri) {
   if (livello_ == 0 && parametri.empty() && SoloPerLaTransazione(sql)) return 0;
+  // The program opens each row's transaction of its row-by-row work with
+  // the level the session already has: the statement would cost a round
+  // trip of its own (the driver sends it alone, with the BEGIN) and change
+  // nothing. Sent after another statement it is the server's error, as
+  // it stands.
+  if (livello_ == 1 && transazioneVuota_ && leggeConfermato_ && parametri.empty() && LetturaConfermata(sql))
+    return 0;
   if (!cursori_.empty() && BloccaLettori(sql)) {
     const std::vector<CursoreOdbc*> aperti = cursori_;
     for (CursoreOdbc* c : aperti) c->Scarica();
@@ -1149,8 +1260,13 @@ Risultato ConnessioneOdbc::Leggi(const Istruzione& st, const std::vector<TipoCam
     larghezzaRiga += col[i].larghezza + static_cast<SQLLEN>(sizeof(SQLLEN));
   }
   // Rows fetched in blocks into column-wise buffers: one driver call per
-  // block rather than one per cell.
-  const SQLULEN blocco = static_cast<SQLULEN>(std::clamp<SQLLEN>((SQLLEN{1} << 20) / std::max<SQLLEN>(larghezzaRiga, 1), 1, 256));
+  // block rather than one per cell. The driver holds the whole result and
+  // tells its rows: a read of one row gets buffers of one row, not of a
+  // full block (most reads are of a row or a few, and the buffers of a
+  // block of a wide table run to a megabyte to clear).
+  SQLULEN blocco = static_cast<SQLULEN>(std::clamp<SQLLEN>((SQLLEN{1} << 20) / std::max<SQLLEN>(larghezzaRiga, 1), 1, 256));
+  if (SQLLEN quante = -1; SQL_SUCCEEDED(SQLRowCount(st.h(), &quante)) && quante >= 0)
+    blocco = std::min<SQLULEN>(blocco, static_cast<SQLULEN>(std::max<SQLLEN>(quante, 1)));
   SQLULEN lette = 0;
   std::vector<SQLUSMALLINT> stato(blocco);
   st.Verifica(SQLSetStmtAttr(st.h(), SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0));
@@ -1205,6 +1321,8 @@ Risultato ConnessioneOdbc::Leggi(const Istruzione& st, const std::vector<TipoCam
 }
 
 constexpr size_t kLettoriAperti = 4;    // reading sessions held by cursors of one connection
+constexpr size_t kRigheBreve = 64;      // rows of a read taken whole by one plain statement
+constexpr size_t kFormeBrevi = 1024;    // shapes of such reads remembered
 constexpr size_t kLettoriInAttesa = 2;  // idle ones kept for the next cursor
 
 // Statements that take a lock a reading session's own share lock would
@@ -1231,7 +1349,19 @@ std::unique_ptr<Cursore> ConnessioneOdbc::ApriCursore(const std::string& sql, co
   // which only this connection sees; a held cursor would also be computed
   // at its commit, and dropped by its rollback: the rows are read whole.
   if (livello_ > 0) return Connessione::ApriCursore(sql, tipi);
-  if (auto c = ApriSuLettore(sql, tipi)) return c;
+  const bool una = UnaIstruzione(sql);
+  const std::string forma = una ? Forma(sql) : std::string();
+  if (una && brevi_.count(forma))
+    if (auto c = ApriBreve(sql, forma, tipi)) return c;
+  if (auto c = ApriSuLettore(sql, tipi)) {
+    // A read that came whole in its first block: the next of its shape is
+    // read in one plain statement.
+    if (una && static_cast<CursoreOdbc*>(c.get())->InteroNelPrimoBlocco()) {
+      if (brevi_.size() >= kFormeBrevi) brevi_.clear();
+      brevi_.insert(forma);
+    }
+    return c;
+  }
   const std::string nome = "ddt_cur" + std::to_string(++prossimoCursore_);
   try {
     Diretta("DECLARE " + nome + " NO SCROLL CURSOR WITH HOLD FOR " + sql);
@@ -1259,6 +1389,7 @@ std::unique_ptr<Cursore> ConnessioneOdbc::ApriSuLettore(const std::string& sql, 
       // Every transaction of the session reads one snapshot and writes
       // nothing; the driver opens one with the cursor's first statement.
       l->Diretta("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY");
+      l->leggeConfermato_ = false;
       l->Autocommit(false);
     } catch (const vb::Errore&) {
       // The server takes no more connections, say: cursors are held here.
@@ -1271,18 +1402,7 @@ std::unique_ptr<Cursore> ConnessioneOdbc::ApriSuLettore(const std::string& sql, 
   // travels in the same message as the first fetch, one round trip less.
   // A text of several statements is declared alone, so that only its
   // declaration fails.
-  bool insieme = true;
-  char virgolette = 0;
-  for (const char ch : sql) {
-    if (virgolette) {
-      if (ch == virgolette) virgolette = 0;
-    } else if (ch == '\'' || ch == '"') {
-      virgolette = ch;
-    } else if (ch == ';') {
-      insieme = false;
-      break;
-    }
-  }
+  const bool insieme = UnaIstruzione(sql);
   if (!insieme) {
     try {
       l->Diretta("DECLARE " + nome + " SCROLL CURSOR FOR " + sql);
@@ -1303,6 +1423,26 @@ std::unique_ptr<Cursore> ConnessioneOdbc::ApriSuLettore(const std::string& sql, 
     // itself runs the query, raising its error if it has one.
     return nullptr;
   }
+}
+
+// A read whose shape came whole in its first block before, run as one
+// plain statement in the connection's own autocommit: one round trip, and
+// no session's transaction to end after it (a single statement reads one
+// snapshot all the same). The limit tells a result that has grown: one of
+// more rows goes back to a session's cursor, and its shape is forgotten; a
+// text the wrapping does not take goes the same way, where it raises its
+// own error if it has one.
+std::unique_ptr<Cursore> ConnessioneOdbc::ApriBreve(const std::string& sql, const std::string& forma,
+                                                    const std::vector<TipoCampo>* tipi) {
+  try {
+    Risultato r = Interroga("SELECT * FROM (" + sql + "\n) ddt_breve LIMIT " + std::to_string(kRigheBreve + 1), {},
+                            tipi);
+    if (r.righe.size() <= kRigheBreve) return std::make_unique<CursoreBreve>(std::move(r));
+  } catch (const vb::Errore&) {
+    // Read again below, through a cursor.
+  }
+  brevi_.erase(forma);
+  return nullptr;
 }
 
 bool ConnessioneOdbc::FineLettura() {
@@ -1517,6 +1657,7 @@ void ConnessioneOdbc::IniziaTransazione() {
     // The driver opens the server's transaction with the next statement.
     Autocommit(false);
     savepointAperto_ = false;
+    transazioneVuota_ = true;
   } else {
     // The statement savepoint goes first: released later, it would take
     // this one with it.

@@ -437,6 +437,79 @@ TEST(MotoreOdbc, AShortReadDeclaresItsCursorWithItsFirstFetch) {
   EXPECT_EQ(leggi("SELECT id FROM t WHERE id = 2").size(), 1u);
 }
 
+// A read of a few rows costs one round trip once its shape has come whole
+// in its first block: the look-up of the next code is one plain statement,
+// with the same rows, count and rewind as a session's cursor. A result
+// grown past the first block goes back to the cursor, rows all there.
+TEST(MotoreOdbc, AShortReadOfAKnownShapeIsOneRoundTrip) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer db;
+  auto c = db.Apri(false);
+  c->Esegui("CREATE TABLE t (id integer, x varchar(10))");
+  c->Esegui("INSERT INTO t SELECT n, 'v' || n FROM generate_series(1, 300) n");
+  auto leggi = [&](const std::string& sql) {
+    std::vector<std::vector<vb::Variant>> righe;
+    auto cur = c->ApriCursore(sql);
+    while (!cur->Finito()) cur->Leggi(64, righe);
+    return righe;
+  };
+  ASSERT_EQ(leggi("SELECT id, x FROM t WHERE id <= 3 ORDER BY id DESC").size(), 3u);
+  long prima = c->IstruzioniInviate();
+  auto righe = leggi("SELECT id, x FROM t WHERE id <= 5 ORDER BY id DESC");
+  EXPECT_EQ(c->IstruzioniInviate() - prima, 1);
+  ASSERT_EQ(righe.size(), 5u);
+  EXPECT_EQ(righe[0][0], vb::Variant(5));
+  EXPECT_EQ(righe[4][1], vb::Variant("v1"));
+  // Counted and read again from the first row without the server.
+  {
+    auto cur = c->ApriCursore("SELECT id, x FROM t WHERE id <= 2 ORDER BY id DESC");
+    prima = c->IstruzioniInviate();
+    EXPECT_EQ(cur->Conta(), std::optional<long>(2));
+    std::vector<std::vector<vb::Variant>> a, b;
+    while (!cur->Finito()) cur->Leggi(64, a);
+    ASSERT_TRUE(cur->Riavvolgibile());
+    ASSERT_TRUE(cur->Riavvolgi());
+    while (!cur->Finito()) cur->Leggi(64, b);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(c->IstruzioniInviate(), prima);
+  }
+  // A text of the shape that fails still fails, and the next read is whole.
+  EXPECT_THROW(leggi("SELECT id, x FROM t WHERE id <= 'x' ORDER BY id DESC"), vb::Errore);
+  EXPECT_EQ(leggi("SELECT id, x FROM t WHERE id <= 4 ORDER BY id DESC").size(), 4u);
+  // Grown past the first block: every row, in order.
+  righe = leggi("SELECT id, x FROM t WHERE id <= 200 ORDER BY id DESC");
+  ASSERT_EQ(righe.size(), 200u);
+  EXPECT_EQ(righe.front()[0], vb::Variant(200));
+  EXPECT_EQ(righe.back()[0], vb::Variant(1));
+}
+
+// The program opens each row's transaction with READ UNCOMMITTED or READ
+// COMMITTED, which the server holds for one and the same and the session
+// has already: not sent. After a statement of the transaction it is sent
+// as it stands.
+TEST(MotoreOdbc, AReadCommittedLevelAtATransactionsStartCostsNoRoundTrip) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer db;
+  auto c = db.Apri(false);
+  c->Esegui("CREATE TABLE t (id integer)");
+  long prima = c->IstruzioniInviate();
+  c->IniziaTransazione();
+  c->Esegui("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED");
+  c->Esegui("INSERT INTO t VALUES (1)");
+  c->ConfermaTransazione();
+  EXPECT_EQ(c->IstruzioniInviate(), prima + 2);  // the insert and the commit
+  c->IniziaTransazione();
+  c->Esegui("set transaction isolation level  read committed");
+  EXPECT_EQ(c->Interroga("SHOW transaction_isolation").righe.at(0).at(0), vb::Variant("read committed"));
+  c->Esegui("INSERT INTO t VALUES (2)");
+  prima = c->IstruzioniInviate();
+  c->Esegui("SET TRANSACTION ISOLATION LEVEL READ COMMITTED");
+  EXPECT_EQ(c->IstruzioniInviate(), prima + 1);
+  EXPECT_THROW(c->Esegui("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"), vb::Errore);
+  c->AnnullaTransazione();
+  EXPECT_EQ(c->Interroga("SELECT count(*) FROM t").righe[0][0], vb::Variant(1));
+}
+
 TEST(MotoreOdbc, WriterWaitingForALockedRowGetsThe3260) {
   SALTA_SENZA_SERVER();
   prova::DatabaseServer db;
