@@ -242,6 +242,44 @@ TEST_F(ImpaginazioneQt, TheLinesOfALineWithLevels) {
   Controlla(d, "layout-righe-livelli.png", kLiberiRighe, kStrettiRighe);
 }
 
+// A new line of an article kept in sizes and colours: the level panel the
+// article brings up stands over the grid's rows, clear of the totals strip
+// and of the grid's headings, and covers no other control.
+TEST_F(ImpaginazioneQt, TheLevelPanelOfANewLineOfAnArticleWithLevels) {
+  G().gsGesTaglie = "S";
+  Param("Mag.GesTaglie", "S");
+  frmDDTDett& d = Righe(kDdtInterno);
+  ASSERT_EQ(d.ButtonComando("Nuovo").ToString(), "");
+  QApplication::processEvents();
+  ui::utente::Digita(d.txt(20), kArticoloTaglie);
+  ui::utente::Premi(d, ui::vbKeyTab);
+  QApplication::processEvents();
+  ASSERT_TRUE(d.C("picLivelli").Visible()) << d.txt(20).Text();
+  QWidget* pannello = ui::BackendQt::Widget(d.C("picLivelli"));
+  auto* griglia = qobject_cast<QTableView*>(ui::BackendQt::Widget(d.dbgRiga()));
+  ASSERT_NE(pannello, nullptr);
+  ASSERT_NE(griglia, nullptr);
+  ASSERT_TRUE(pannello->isVisible());
+  EXPECT_GE(pannello->y(), griglia->y() + griglia->horizontalHeader()->height());
+  EXPECT_LE(pannello->y() + pannello->height(), griglia->y() + griglia->height());
+  // nothing else of the window under it but the grid it floats over
+  QWidget* fin = ui::BackendQt::Finestra(d);
+  const QRect posto(pannello->mapTo(fin, QPoint()), pannello->size());
+  for (const auto& c : d.Controlli()) {
+    QWidget* w = ui::BackendQt::Widget(*c);
+    if (!w || w == pannello || w == griglia || !w->isVisible() || pannello->isAncestorOf(w) ||
+        w->isAncestorOf(pannello) || c->tipo() == ui::Tipo::Timer)
+      continue;
+    const QRect altro(w->mapTo(fin, QPoint()), w->size());
+    EXPECT_FALSE(posto.adjusted(1, 1, -1, -1).intersects(altro.adjusted(1, 1, -1, -1)))
+        << c->Name() << "(" << c->Index() << ") " << altro.x() << "," << altro.y() << " " << altro.width() << "x"
+        << altro.height() << " under the panel " << posto.x() << "," << posto.y() << " " << posto.width() << "x"
+        << posto.height();
+  }
+  Controlla(d, "layout-righe-livelli-nuova.png", kLiberiRighe, kStrettiRighe);
+  d.ButtonComando("Annulla");
+}
+
 TEST_F(ImpaginazioneQt, TheExpenses) {
   frmDdtTest& f = Mostra(kDdtModificabile);
   f.ButtonComando("Spese");
