@@ -111,21 +111,29 @@ TEST_F(ImpaginazioneQt, TheHeaderOnEachPage) {
 TEST_F(ImpaginazioneQt, TheHeaderGridLeavesEmptyWhatADescriptiveLineHasNot) {
   Sql("Insert into DdtDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, NotaSopra, Qta, ValUnitario, ValTotale)"
       " Values (2026, " + std::to_string(kDdtModificabile) + ", 90, 900, 'D', 'Consegna al piano', 0, 0, 0)");
+  // and a command line, with no values and no account either
+  Sql("Insert into DdtDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, Comando, NotaSopra, Qta, ValUnitario, ValTotale)"
+      " Values (2026, " + std::to_string(kDdtModificabile) + ", 91, 910, 'C', 'SALTO', 'pagina', 0, 0, 0)");
   frmDdtTest& f = Mostra(kDdtModificabile);
   ui::Griglia& g = f.GrigliaDett();
-  long riga = -1;
   int descrizione = -1;
   for (int c = 0; c < g.NumColonne(); ++c)
     if (g.Colonna(c).Caption == "_Descrizione") descrizione = c;
   ASSERT_GE(descrizione, 0);
-  for (long r = 0; r < g.NumRighe(); ++r)
-    if (g.TestoCella(r, descrizione) == "Consegna al piano") riga = r;
-  ASSERT_GE(riga, 0);
-  for (int c = 0; c < g.NumColonne(); ++c) {
-    const std::string titolo = g.Colonna(c).Caption;
-    if (titolo == "Quantità" || titolo == "Prz_Unitario" || titolo == "Prz_Totale" || titolo == "ContoRicavo") {
-      EXPECT_EQ(g.TestoCella(riga, c), "") << titolo;
+  for (const char* testo : {"Consegna al piano", "SALTO pagina"}) {
+    long riga = -1;
+    for (long r = 0; r < g.NumRighe(); ++r)
+      if (g.TestoCella(r, descrizione) == testo) riga = r;
+    ASSERT_GE(riga, 0) << testo;
+    int vuote = 0;
+    for (int c = 0; c < g.NumColonne(); ++c) {
+      const std::string titolo = g.Colonna(c).Caption;
+      if (titolo == "Quantità" || titolo == "Prz_Unitario" || titolo == "Prz_Totale" || titolo == "ContoRicavo") {
+        EXPECT_EQ(g.TestoCella(riga, c), "") << testo << ": " << titolo;
+        ++vuote;
+      }
     }
+    EXPECT_EQ(vuote, 4) << "the columns looked at";
   }
   // An article line keeps its values and its account.
   for (int c = 0; c < g.NumColonne(); ++c)
