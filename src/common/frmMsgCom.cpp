@@ -259,8 +259,10 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
   } else if (spazioTesto <= ScaleWidth()) {
     Move(Left(), Top(), spazioTesto + bordo, -1);
   } else {
+    // Wrapped in the window's inside less its sides (the icon's room
+    // among them), as a text that fits keeps them.
     lab.SetCaption("");
-    lab.SetWidth(ScaleWidth());
+    lab.SetWidth(std::max(1L, ScaleWidth() - piLatiForm));
     lab.SetWordWrap(true);
     lab.SetCaption(psLabel);
   }
