@@ -102,6 +102,15 @@ class LivelliQt : public LivelliProva {
     QWidget* w = ui::BackendQt::Widget(c);
     return w && QApplication::focusWidget() == w;
   }
+  // The editor in front, its steps done, the keyboard taken from the
+  // quantity (where the stored row's entry is) to the price.
+  static void AlPrezzo(frmDDtDeLiv& f) {
+    ASSERT_TRUE(InPrimoPiano(f));
+    ASSERT_TRUE(Attendi([&] { return !f.timLinPag().Enabled(); }));
+    ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(50)); })) << Fuoco(f);
+    Tasto(Qt::Key_Tab);
+    ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(60)); })) << Fuoco(f);
+  }
   static std::string Fuoco(frmDDtDeLiv& f) {
     for (const auto& c : f.Controlli())
       if (HaFuoco(*c)) return c->Name() + "(" + std::to_string(c->Index()) + ")";
@@ -185,13 +194,8 @@ TEST_F(LivelliQt, ARefusedSaveOfANewRowLeavesTheFirstLevelAlone) {
 TEST_F(LivelliQt, AValidPriceTypedOverARefusedOneClearsTheMark) {
   frmDDTDett& d = Linea();
   frmDDtDeLiv& f = Editor(d);
-  ASSERT_TRUE(InPrimoPiano(f));
-  ASSERT_TRUE(Attendi([&] { return !f.timLinPag().Enabled(); }));
   const long normale = f.txt(60).BackColor();
-  // From the quantity, where the stored row's entry is, to the price.
-  ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(50)); })) << Fuoco(f);
-  Tasto(Qt::Key_Tab);
-  ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(60)); })) << Fuoco(f);
+  ASSERT_NO_FATAL_FAILURE(AlPrezzo(f));
   Svuota(f.txt(60));
   Digita("1,2,3");
   Tasto(Qt::Key_Tab);
@@ -260,12 +264,8 @@ TEST_F(LivelliQt, AValidPriceClearsTheMarkHoweverTheBoxIsLeft) {
     SCOPED_TRACE(m.nome);
     frmDDTDett& d = Linea();
     frmDDtDeLiv& f = Editor(d);
-    ASSERT_TRUE(InPrimoPiano(f));
-    ASSERT_TRUE(Attendi([&] { return !f.timLinPag().Enabled(); }));
     const long normale = f.txt(60).BackColor();
-    ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(50)); })) << Fuoco(f);
-    Tasto(Qt::Key_Tab);
-    ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(60)); })) << Fuoco(f);
+    ASSERT_NO_FATAL_FAILURE(AlPrezzo(f));
     Svuota(f.txt(60));
     Digita("1,2,3");
     if (m.rifiutoConClic) Clic(ui::BackendQt::Widget(f.txt(50)));
