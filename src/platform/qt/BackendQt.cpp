@@ -168,9 +168,6 @@ void ImparaCornice(FinestraQt* fin) {
   if (!fin || !fin->isVisible() || !fin->form() || !fin->form()->Caricata()) return;
   const Form& f = *fin->form();
   if (f.BorderStyle() == 0 || f.BorderStyle() >= 4 || fin->isMaximized() || fin->isFullScreen()) return;
-  // (the offscreen platform's margins are no desktop's: the style's
-  // allowance stands for one there)
-  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
   const QRect esterno = fin->frameGeometry(), interno = fin->geometry();
   if (esterno == interno) return;
   const QMargins m(interno.left() - esterno.left(), interno.top() - esterno.top(), esterno.right() - interno.right(),
