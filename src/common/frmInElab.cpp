@@ -45,7 +45,9 @@ Controllo& Etichetta(ui::Form& f, Controllo& pic, const std::string& nome, const
 
 frmInElab::frmInElab() : Form("frmInElab") {
   SetCaption("In Elaborazione");
-  Move(0, 0, 8715, 2910);
+  // The inside holds the panel whole: the window is the panel and the
+  // frame (title bar and borders) round it.
+  Move(0, 0, 8715, 2895 + 405);
   // A fixed window without title buttons: the job it shows ends it.
   SetBorderStyle(1);
   SetControlBox(false);
@@ -54,7 +56,7 @@ frmInElab::frmInElab() : Form("frmInElab") {
   Controllo& pic = Crea(Tipo::PictureBox, "PicMsgElab");
   // As wide as the window's inside, not its outer size: its right border
   // would fall under the window's frame.
-  pic.Move(0, 0, ScaleWidth(), 2895);
+  pic.Move(0, 0, ScaleWidth(), ScaleHeight());
   pic.SetVisible(false);
   Etichetta(*this, pic, "LabMsgElab", "in Elaborazione", 360, 180, 7980, 1035, FontEtichetta(18));
   Etichetta(*this, pic, "LabFatti", "1", 2400, 1500, 1320, 375, FontEtichetta(12, true));

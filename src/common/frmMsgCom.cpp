@@ -264,8 +264,10 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
   } else if (spazioTesto <= ScaleWidth()) {
     Move(Left(), Top(), spazioTesto + bordo, -1);
   } else {
+    // Wrapped across the window's inside, right of the icon's room (with
+    // a margin to the icon and one to the edge, when there is an icon).
     lab.SetCaption("");
-    lab.SetWidth(ScaleWidth());
+    lab.SetWidth(std::max(1L, ScaleWidth() - spazioIcona - (spazioIcona > 0 ? kMargineIcona : 0)));
     lab.SetWordWrap(true);
     lab.SetCaption(psLabel);
   }

@@ -105,10 +105,13 @@ void frmMovTracc::Controlli() {
 
   // the row
   campo(46, "Fornitore:", 60, 2260, 1200);
+  // The look-up buttons show "..", as everywhere in the program.
   Crea(ui::Tipo::CommandButton, "comHlp", 46).Move(2660, 2260, 300, 315);
+  C("comHlp", 46).SetCaption("..");
   Crea(ui::Tipo::Label, "lab", 46).Move(3020, 2300, 3300, 300);
   campo(30, "Lotto:", 60, 2620, 1800);
   Crea(ui::Tipo::CommandButton, "comHlp", 30).Move(3260, 2620, 300, 315);
+  C("comHlp", 30).SetCaption("..");
   campo(40, "Progr.:", 3700, 2620, 500);
   auto& dupl = Crea(ui::Tipo::CommandButton, "comHlp", 45);
   dupl.SetCaption("Dupl.");
@@ -126,6 +129,7 @@ void frmMovTracc::Controlli() {
     const long x = 60 + (i % 2) * 5600, y = 3340 + (i / 2) * 360;
     campo(n, tab[i], x, y, 700);
     Crea(ui::Tipo::CommandButton, "comHlp", n).Move(x + 2060, y, 300, 315);
+    C("comHlp", n).SetCaption("..");
     Crea(ui::Tipo::Label, "lab", n).Move(x + 2420, y + 40, 2600, 300);
   }
   // where a lot that is not loaded here comes from

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -50,6 +51,9 @@ using namespace qt;
 namespace {
 
 void AttivaAbilitata();
+class FinestraQt;
+void ImparaCornice(FinestraQt* fin);
+void ApplicaForm(const Form& f, FinestraQt* fin);
 
 // The window of a form. Closing it from its close box asks the form
 // (QueryUnload with vbFormControlMenu); the window goes only when the form
@@ -149,12 +153,39 @@ long rifiutoAllaPressione = -1;
 long pressioni = 0;
 
 BackendQt* istanza = nullptr;
+// The frame of the desktop's windows, once a window has shown it.
+bool corniceImparata = false;
+QMargins corniceDesktop;
 
 DatiForm* Dati(const Form& f) { return static_cast<DatiForm*>(f.datiBackend.get()); }
 
 FinestraQt* FinestraDi(const Form& f) {
   DatiForm* d = Dati(f);
   return d ? d->finestra.data() : nullptr;
+}
+
+// The frame a window of the program turned out to have (a window manager's
+// title bar and borders, larger or smaller than the style's allowance):
+// the screen the forms see is measured against it from then on, and the
+// windows already up come back inside the room where they run past it.
+// Only windows with the full frame teach it (a tool window's title is
+// thinner).
+void ImparaCornice(FinestraQt* fin) {
+  if (!fin || !fin->isVisible() || !fin->form() || !fin->form()->Caricata()) return;
+  const Form& f = *fin->form();
+  if (f.BorderStyle() == 0 || f.BorderStyle() >= 4 || fin->isMaximized() || fin->isFullScreen()) return;
+  const QRect esterno = fin->frameGeometry(), interno = fin->geometry();
+  if (esterno == interno) return;
+  const QMargins m(interno.left() - esterno.left(), interno.top() - esterno.top(), esterno.right() - interno.right(),
+                   esterno.bottom() - interno.bottom());
+  if (corniceImparata && m == corniceDesktop) return;
+  corniceDesktop = m;
+  corniceImparata = true;
+  if (istanza) istanza->AggiornaSchermo();
+  for (Form* altra : Forms()) {
+    FinestraQt* w = FinestraDi(*altra);
+    if (w && altra->Caricata() && altra->WindowState() == vbNormal) ApplicaForm(*altra, w);
+  }
 }
 
 // Detaches every widget of a window from the model, so that nothing the
@@ -289,6 +320,9 @@ void FinestraQt::DallaFinestra() {
 
 void FinestraQt::moveEvent(QMoveEvent* e) {
   QWidget::moveEvent(e);
+  // A window manager that has just framed the window moves it: the frame
+  // is known from here on.
+  if (e->spontaneous()) ImparaCornice(this);
   if (form_ && e->spontaneous() && !Specchio::Attivo() && !isMaximized() && !isMinimized()) {
     if (PxX(form_->Left()) != x() || PxY(form_->Top()) != y()) {
       Form* f = form_;
@@ -313,6 +347,22 @@ Qt::WindowFlags Cornice(const Form& f) {
   return fl;
 }
 
+// Where a window of inside `dim` placed at `pos` (its frame's corner) goes
+// so that its frame keeps within the room of the screen it opens on: a
+// window the form placed partly past an edge comes back in, by no more than
+// it runs past (one larger than the room keeps to its top left corner).
+QPoint DentroLoSchermo(const QWidget* fin, QPoint pos, const QSize& dim) {
+  QScreen* s = QGuiApplication::screenAt(pos);
+  if (!s) s = fin->screen();
+  if (!s) return pos;
+  const QRect spazio = s->availableGeometry();
+  const QMargins m = CorniceFinestra(fin);
+  const int larga = dim.width() + m.left() + m.right(), alta = dim.height() + m.top() + m.bottom();
+  pos.setX(std::max(spazio.left(), std::min(pos.x(), spazio.left() + spazio.width() - larga)));
+  pos.setY(std::max(spazio.top(), std::min(pos.y(), spazio.top() + spazio.height() - alta)));
+  return pos;
+}
+
 // The window's title, place, size, colour and enabled state from the form.
 void ApplicaForm(const Form& f, FinestraQt* fin) {
   Specchio s;
@@ -321,7 +371,7 @@ void ApplicaForm(const Form& f, FinestraQt* fin) {
     const QSize dim(std::max(PxX(f.ScaleWidth()), 1), std::max(PxY(f.ScaleHeight()), 1));
     if (!f.Ridimensionabile()) fin->setFixedSize(dim);
     if (fin->size() != dim) fin->resize(dim);
-    const QPoint pos(PxX(f.Left()), PxY(f.Top()));
+    const QPoint pos = DentroLoSchermo(fin, QPoint(PxX(f.Left()), PxY(f.Top())), dim);
     if (fin->pos() != pos) fin->move(pos);
   }
   QPalette pal = fin->palette();
@@ -376,6 +426,26 @@ Controllo* ControlloVicino(QObject* o, QWidget** widget) {
     if (w->isWindow()) break;
   }
   return nullptr;
+}
+
+QMargins CorniceStile() {
+  QStyle* st = QApplication::style();
+  const int bordo = st ? st->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth) : 0;
+  const int titolo = st ? st->pixelMetric(QStyle::PM_TitleBarHeight) : 0;
+  // the legacy desktop's: 120 twips across, 405 down
+  const int largo = std::max(2 * bordo, PxX(120)), alto = std::max(titolo + 2 * bordo, PxY(405));
+  return QMargins(largo / 2, alto - largo / 2, largo - largo / 2, largo / 2);
+}
+
+QMargins CorniceFinestra(const QWidget* finestra) {
+  if (finestra && (finestra->windowFlags() & Qt::FramelessWindowHint)) return QMargins();
+  if (finestra && finestra->isVisible()) {
+    const QRect esterno = finestra->frameGeometry(), interno = finestra->geometry();
+    if (esterno != interno)
+      return QMargins(interno.left() - esterno.left(), interno.top() - esterno.top(),
+                      esterno.right() - interno.right(), esterno.bottom() - interno.bottom());
+  }
+  return corniceImparata ? corniceDesktop : CorniceStile();
 }
 
 QWidget* WidgetDi(const Controllo& c) {
@@ -786,6 +856,7 @@ void BackendQt::FormMostrata(Form& f) {
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) fin->raise();
   fin->activateWindow();
   AllineaBarre(fin);
+  ImparaCornice(fin);
 }
 
 void BackendQt::FormNascosta(Form& f) {
@@ -1002,14 +1073,24 @@ void BackendQt::AggiornaSchermo() {
   // 1440 twips to the inch.
   sc.TwipsPerPixelX = std::max(1L, std::lround(1440.0 / std::max(s->logicalDotsPerInchX(), 1.0)));
   sc.TwipsPerPixelY = std::max(1L, std::lround(1440.0 / std::max(s->logicalDotsPerInchY(), 1.0)));
+  // The forms size and place their windows with the legacy desktop's frame
+  // (120 twips across, 405 down: Form::ScaleWidth, ScaleHeight). What this
+  // desktop's frame takes beyond that is kept off the screen they see, at
+  // its right and bottom, so that a window they fit to the screen fits it
+  // with its real frame.
+  const QMargins cornice = CorniceFinestra(nullptr);
+  const int oltreX = std::max(0, cornice.left() + cornice.right() - PxX(120));
+  const int oltreY = std::max(0, cornice.top() + cornice.bottom() - PxY(405));
   const QRect tutto = s->geometry(), utile = s->availableGeometry();
-  sc.Width = tutto.width() * sc.TwipsPerPixelX;
-  sc.Height = tutto.height() * sc.TwipsPerPixelY;
+  sc.Width = (tutto.width() - oltreX) * sc.TwipsPerPixelX;
+  sc.Height = (tutto.height() - oltreY) * sc.TwipsPerPixelY;
   // The desktop's panel is what the usable area leaves of the screen, on
   // the side where it is missing.
   Schermo::Barra b;
-  const long sx = tutto.x(), su = tutto.y(), dx = tutto.x() + tutto.width(), giu = tutto.y() + tutto.height();
-  const long usx = utile.x(), usu = utile.y(), udx = utile.x() + utile.width(), ugiu = utile.y() + utile.height();
+  const long sx = tutto.x(), su = tutto.y(), dx = tutto.x() + tutto.width() - oltreX,
+             giu = tutto.y() + tutto.height() - oltreY;
+  const long usx = utile.x(), usu = utile.y(), udx = utile.x() + utile.width() - oltreX,
+             ugiu = utile.y() + utile.height() - oltreY;
   if (ugiu < giu) b = {3, false, true, ugiu, sx, dx, giu};
   else if (usu > su) b = {1, false, true, su, sx, dx, usu};
   else if (usx > sx) b = {0, false, true, su, sx, usx, giu};

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QKeyEvent>
+#include <QMargins>
 #include <QPalette>
 #include <QString>
 #include <QWidget>
@@ -129,6 +130,13 @@ const Genere& GenereFlexGrid();
 // (cut with "..." when the button is too narrow, the "&" kept).
 bool BottoneSegnato(const QWidget* bottone);
 QString CaptionDisegnata(const QWidget* bottone);
+
+// The frame the window system draws round a top-level window (title bar
+// and borders): the one it reports once the window is up, else the
+// allowance the style gives (a platform that draws none, a window not yet
+// shown), never less than the legacy desktop's.
+QMargins CorniceStile();
+QMargins CorniceFinestra(const QWidget* finestra);
 
 // The screen's stand-in for a Windows font family the forms name (the
 // family itself when the desktop has it).

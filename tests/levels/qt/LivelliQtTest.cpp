@@ -102,6 +102,15 @@ class LivelliQt : public LivelliProva {
     QWidget* w = ui::BackendQt::Widget(c);
     return w && QApplication::focusWidget() == w;
   }
+  // The editor in front, its steps done, the keyboard taken from the
+  // quantity (where the stored row's entry is) to the price.
+  static void AlPrezzo(frmDDtDeLiv& f) {
+    ASSERT_TRUE(InPrimoPiano(f));
+    ASSERT_TRUE(Attendi([&] { return !f.timLinPag().Enabled(); }));
+    ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(50)); })) << Fuoco(f);
+    Tasto(Qt::Key_Tab);
+    ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(60)); })) << Fuoco(f);
+  }
   static std::string Fuoco(frmDDtDeLiv& f) {
     for (const auto& c : f.Controlli())
       if (HaFuoco(*c)) return c->Name() + "(" + std::to_string(c->Index()) + ")";
@@ -185,13 +194,8 @@ TEST_F(LivelliQt, ARefusedSaveOfANewRowLeavesTheFirstLevelAlone) {
 TEST_F(LivelliQt, AValidPriceTypedOverARefusedOneClearsTheMark) {
   frmDDTDett& d = Linea();
   frmDDtDeLiv& f = Editor(d);
-  ASSERT_TRUE(InPrimoPiano(f));
-  ASSERT_TRUE(Attendi([&] { return !f.timLinPag().Enabled(); }));
   const long normale = f.txt(60).BackColor();
-  // From the quantity, where the stored row's entry is, to the price.
-  ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(50)); })) << Fuoco(f);
-  Tasto(Qt::Key_Tab);
-  ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(60)); })) << Fuoco(f);
+  ASSERT_NO_FATAL_FAILURE(AlPrezzo(f));
   Svuota(f.txt(60));
   Digita("1,2,3");
   Tasto(Qt::Key_Tab);
@@ -221,6 +225,76 @@ TEST_F(LivelliQt, AValidPriceTypedOverARefusedOneClearsTheMark) {
   const QImage vista = ui::BackendQt::Widget(f.txt(60))->grab().toImage();
   EXPECT_NE(vista.pixelColor(4, vista.height() / 2), errore);
   EXPECT_EQ(Num(f.txt(60).Text()), 12);
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+}
+
+// The same, the valid price leaving its box each way a user leaves it: a
+// click on another box, Enter, the save's Alt+S; and the refused one left by
+// a click too.
+TEST_F(LivelliQt, AValidPriceClearsTheMarkHoweverTheBoxIsLeft) {
+  // A click of the window system gives the box the keyboard before the
+  // press reaches it (an event sent by hand does not).
+  const auto Clic = [](QWidget* w) {
+    if (w->focusPolicy() & Qt::ClickFocus) w->setFocus(Qt::MouseFocusReason);
+    LivelliQt::Clic(w);
+  };
+  const long rosso = G().glColoreErrore;
+  const QColor errore(rosso & 0xFF, (rosso >> 8) & 0xFF, (rosso >> 16) & 0xFF);
+  struct Modo {
+    const char* nome;
+    bool rifiutoConClic;
+    std::function<void(frmDDtDeLiv&)> esci;
+  };
+  const auto tasti = [](int key, Qt::KeyboardModifiers m, const QString& t) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    QKeyEvent giu(QEvent::KeyPress, key, m, t);
+    QApplication::sendEvent(w, &giu);
+    QKeyEvent su(QEvent::KeyRelease, key, m, t);
+    QApplication::sendEvent(w, &su);
+    QApplication::processEvents();
+  };
+  const std::vector<Modo> modi = {
+      {"click", false, [&](frmDDtDeLiv& f) { Clic(ui::BackendQt::Widget(f.txt(50))); }},
+      {"Enter", false, [&](frmDDtDeLiv&) { tasti(Qt::Key_Return, Qt::NoModifier, "\r"); }},
+      {"Alt+S", false, [&](frmDDtDeLiv&) { tasti(Qt::Key_S, Qt::AltModifier, "s"); }},
+      {"click after a click", true, [&](frmDDtDeLiv& f) { Clic(ui::BackendQt::Widget(f.txt(50))); }},
+  };
+  for (const Modo& m : modi) {
+    SCOPED_TRACE(m.nome);
+    frmDDTDett& d = Linea();
+    frmDDtDeLiv& f = Editor(d);
+    const long normale = f.txt(60).BackColor();
+    ASSERT_NO_FATAL_FAILURE(AlPrezzo(f));
+    Svuota(f.txt(60));
+    Digita("1,2,3");
+    if (m.rifiutoConClic) Clic(ui::BackendQt::Widget(f.txt(50)));
+    else Tasto(Qt::Key_Tab);
+    ASSERT_EQ(f.txt(60).BackColor(), rosso) << f.txt(60).Text();
+    // back into the price with a click, the refused text typed over
+    Clic(ui::BackendQt::Widget(f.txt(60)));
+    ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(60)); })) << Fuoco(f);
+    Svuota(f.txt(60));
+    Digita("12");
+    m.esci(f);
+    // (the save may leave the keyboard where it was: its steps are done)
+    ASSERT_TRUE(Attendi([&] { return !HaFuoco(f.txt(60)) || !f.Visible() || !f.timLinPag().Enabled(); }))
+        << Fuoco(f);
+    QApplication::processEvents();
+    EXPECT_NE(f.txt(60).BackColor(), rosso) << f.txt(60).Text() << " in " << Fuoco(f) << ", state "
+                                            << f.ogLinPag().Stato();
+    // (a box that keeps the keyboard shows the colour of the one being typed in)
+    if (!HaFuoco(f.txt(60))) {
+      EXPECT_EQ(f.txt(60).BackColor(), normale) << f.txt(60).Text();
+    }
+    if (f.Visible()) {
+      const QImage vista = ui::BackendQt::Widget(f.txt(60))->grab().toImage();
+      EXPECT_NE(vista.pixelColor(4, vista.height() / 2), errore);
+    }
+    if (f.Caricata()) f.Unload();
+    if (d.Caricata()) d.Unload();
+    QApplication::processEvents();
+  }
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
 }
 

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QScreen>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTableView>
@@ -155,6 +157,46 @@ TEST_F(QtBackend, ScreenComesFromTheDisplayResolution) {
   Carattere grande;
   grande.Size = 16;
   EXPECT_GT(BackendQtAttivo()->MisuraTesto(grande, "Ok", 0).altezza, corta.altezza);
+}
+
+// A window fitted to the screen the forms see keeps its frame (the one the
+// platform reports once the window is up, else the style's title bar and
+// borders, more than the legacy frame the forms count) inside the screen's
+// room; one placed past the bottom edge comes back in. The screen the forms
+// see is measured against the frame a window showed.
+TEST_F(QtBackend, AWindowFittedToTheScreenKeepsItsFrameOnIt) {
+  QScreen* s = QGuiApplication::primaryScreen();
+  ASSERT_NE(s, nullptr);
+  QStyle* st = QApplication::style();
+  const int bordo = st->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+  const int titolo = st->pixelMetric(QStyle::PM_TitleBarHeight);
+  ASSERT_GT(titolo + 2 * bordo, Px(405)) << "the style's frame is no taller than the legacy one";
+  const QRect spazio = s->availableGeometry();
+  const auto conCornice = [&](QWidget* fin) {
+    if (fin->frameGeometry() != fin->geometry()) return fin->frameGeometry();
+    return QRect(fin->x(), fin->y(), fin->width() + 2 * bordo, fin->height() + titolo + 2 * bordo);
+  };
+  const auto oltre = [&](QWidget* fin) {
+    return std::max(0, conCornice(fin).height() - fin->height() - Px(405));
+  };
+  Prova alta("Alta");
+  alta.Load();
+  alta.Move(0, 0, Screen().Width / 2, Screen().Height);
+  alta.Show();
+  Attendi();
+  QWidget* fin = BackendQt::Finestra(alta);
+  ASSERT_NE(fin, nullptr);
+  EXPECT_TRUE(spazio.contains(conCornice(fin))) << fin->height() << " of " << spazio.height();
+  EXPECT_EQ(Screen().Height, (s->geometry().height() - oltre(fin)) * Screen().TwipsPerPixelY);
+  Prova bassa("Bassa");
+  bassa.Load();
+  bassa.Move(600, Screen().Height - 1000, 3000, 1500);
+  bassa.Show();
+  Attendi();
+  QWidget* giu = BackendQt::Finestra(bassa);
+  ASSERT_NE(giu, nullptr);
+  EXPECT_TRUE(spazio.contains(conCornice(giu))) << giu->y() + giu->height() << " of " << spazio.height();
+  EXPECT_EQ(giu->x(), Px(600));
 }
 
 TEST_F(QtBackend, AFormBecomesAWindowWithItsWidgetsInPlace) {

@@ -299,7 +299,7 @@ struct Impaginazione {
     }
   }
 
-  // A control runs past the right edge of what holds it (its frame, its
+  // A control runs past the right or the bottom edge of what holds it (its frame, its
   // page or the window) and is drawn cut there.
   void Bordi(const ui::Form& f) {
     QWidget* fin = ui::BackendQt::Finestra(f);
@@ -309,15 +309,27 @@ struct Impaginazione {
       if (!w) continue;
       QWidget* p = w->parentWidget();
       if (!p) continue;
-      const int destra = w->x() + w->width();
-      int spazio = p->width();
-      if (fin && fin != p && fin->isAncestorOf(p)) spazio = std::min(spazio, fin->width() - p->mapTo(fin, QPoint()).x());
+      const int destra = w->x() + w->width(), basso = w->y() + w->height();
+      int spazio = p->width(), sotto = p->height();
+      if (fin && fin != p && fin->isAncestorOf(p)) {
+        spazio = std::min(spazio, fin->width() - p->mapTo(fin, QPoint()).x());
+        sotto = std::min(sotto, fin->height() - p->mapTo(fin, QPoint()).y());
+      }
       // one pixel is the rounding of twips to pixels, not a cut
-      if (destra <= spazio + 1) continue;
-      std::ostringstream s;
-      s << f.Name() << "." << Nome(*c) << ": " << w->width() << "x" << w->height() << "+" << w->x() << "+" << w->y()
-        << " is cut by the right edge at " << spazio << " px, " << destra - spazio << " px lost";
-      errori.push_back(s.str());
+      if (destra > spazio + 1) {
+        std::ostringstream s;
+        s << f.Name() << "." << Nome(*c) << ": " << w->width() << "x" << w->height() << "+" << w->x() << "+"
+          << w->y() << " is cut by the right edge at " << spazio << " px, " << destra - spazio << " px lost";
+        errori.push_back(s.str());
+      }
+      // (a control wholly below the edge is one the form keeps out of
+      // sight; a sheet taller than what holds it is scrolled there)
+      if (basso > sotto + 1 && w->y() < sotto && w->height() <= sotto) {
+        std::ostringstream s;
+        s << f.Name() << "." << Nome(*c) << ": " << w->width() << "x" << w->height() << "+" << w->x() << "+"
+          << w->y() << " is cut by the bottom edge at " << sotto << " px, " << basso - sotto << " px lost";
+        errori.push_back(s.str());
+      }
     }
   }
 
@@ -371,19 +383,20 @@ struct Impaginazione {
     }
   }
 
-  // The window, with the frame the form keeps for its title and borders
-  // (the offscreen screen draws none), within the room of the screen it
-  // opens on.
+  // The window with its frame (title bar and borders: the style's, as a
+  // desktop draws at least as much; the offscreen screen draws none) within
+  // the room of the screen it opens on.
   void Schermo(const ui::Form& f) {
     QWidget* fin = ui::BackendQt::Finestra(f);
     if (!fin || !fin->isVisible() || !fin->screen()) return;
     const QRect spazio = fin->screen()->availableGeometry();
-    const ui::Schermo& sc = ui::Screen();
-    const long tx = std::max(1L, sc.TwipsPerPixelX), ty = std::max(1L, sc.TwipsPerPixelY);
-    const int cornice = static_cast<int>((f.Width() - f.ScaleWidth()) / tx);
-    const int titolo = static_cast<int>((f.Height() - f.ScaleHeight()) / ty);
-    const QRect g = fin->isMaximized() ? fin->geometry()
-                                       : QRect(fin->x(), fin->y(), fin->width() + cornice, fin->height() + titolo);
+    QStyle* st = QApplication::style();
+    const int bordo = st->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const int titolo = st->pixelMetric(QStyle::PM_TitleBarHeight);
+    const bool senza = fin->windowFlags() & Qt::FramelessWindowHint;
+    const QRect g = fin->isMaximized() || senza
+                        ? fin->geometry()
+                        : QRect(fin->x(), fin->y(), fin->width() + 2 * bordo, fin->height() + titolo + 2 * bordo);
     if (spazio.contains(g)) return;
     std::ostringstream s;
     s << f.Name() << ": the window " << g.width() << "x" << g.height() << "+" << g.x() << "+" << g.y()

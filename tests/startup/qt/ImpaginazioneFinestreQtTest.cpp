@@ -175,6 +175,8 @@ TEST_F(ImpaginazioneFinestre, TheTraceabilityWithTheLotSelectionAndTheSupplierLo
   ParPers("Rintraccia", "hlpLottoForn", "S");
   frmMovTracc& t = Tracciabilita();
   Impagina(t, "layout-tracciabilita.png");
+  // its look-up buttons say what they are, as everywhere else
+  for (int n : {46, 30, 80, 90, 100, 110}) EXPECT_EQ(t.C("comHlp", n).Caption(), "..") << n;
   t.odQtaTot = 10;
   t.ButtonComando("SelLotti");
   ASSERT_TRUE(t.FormSel() && t.FormSel()->Caricata());

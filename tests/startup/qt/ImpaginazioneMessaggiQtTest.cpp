@@ -522,6 +522,12 @@ TEST_F(ImpaginazioneMessaggi, ALongTextWrapsAndATallOneScrolls) {
   Messaggio lungo;
   for (int i = 0; i < 12; ++i) lungo.testo += "Una frase piuttosto lunga del messaggio, che da sola non sta in una riga. ";
   EXPECT_TRUE(Mostra(lungo, "messaggio-lungo.png").empty());
+  // wrapped beside its icon, clear of it
+  Messaggio avviso;
+  avviso.box = true;
+  avviso.pulsanti = vb::vbExclamation | vb::vbOKOnly;
+  avviso.testo = lungo.testo;
+  EXPECT_TRUE(Mostra(avviso, "messaggio-lungo-icona.png").empty());
   Messaggio alto;
   for (int i = 1; i <= 80; ++i) alto.testo += "Riga " + std::to_string(i) + " del messaggio\r\n";
   EXPECT_TRUE(Mostra(alto, "messaggio-alto.png").empty());

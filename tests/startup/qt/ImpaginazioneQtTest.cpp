@@ -111,21 +111,29 @@ TEST_F(ImpaginazioneQt, TheHeaderOnEachPage) {
 TEST_F(ImpaginazioneQt, TheHeaderGridLeavesEmptyWhatADescriptiveLineHasNot) {
   Sql("Insert into DdtDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, NotaSopra, Qta, ValUnitario, ValTotale)"
       " Values (2026, " + std::to_string(kDdtModificabile) + ", 90, 900, 'D', 'Consegna al piano', 0, 0, 0)");
+  // and a command line, with no values and no account either
+  Sql("Insert into DdtDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, Comando, NotaSopra, Qta, ValUnitario, ValTotale)"
+      " Values (2026, " + std::to_string(kDdtModificabile) + ", 91, 910, 'C', 'SALTO', 'pagina', 0, 0, 0)");
   frmDdtTest& f = Mostra(kDdtModificabile);
   ui::Griglia& g = f.GrigliaDett();
-  long riga = -1;
   int descrizione = -1;
   for (int c = 0; c < g.NumColonne(); ++c)
     if (g.Colonna(c).Caption == "_Descrizione") descrizione = c;
   ASSERT_GE(descrizione, 0);
-  for (long r = 0; r < g.NumRighe(); ++r)
-    if (g.TestoCella(r, descrizione) == "Consegna al piano") riga = r;
-  ASSERT_GE(riga, 0);
-  for (int c = 0; c < g.NumColonne(); ++c) {
-    const std::string titolo = g.Colonna(c).Caption;
-    if (titolo == "Quantità" || titolo == "Prz_Unitario" || titolo == "Prz_Totale" || titolo == "ContoRicavo") {
-      EXPECT_EQ(g.TestoCella(riga, c), "") << titolo;
+  for (const char* testo : {"Consegna al piano", "SALTO pagina"}) {
+    long riga = -1;
+    for (long r = 0; r < g.NumRighe(); ++r)
+      if (g.TestoCella(r, descrizione) == testo) riga = r;
+    ASSERT_GE(riga, 0) << testo;
+    int vuote = 0;
+    for (int c = 0; c < g.NumColonne(); ++c) {
+      const std::string titolo = g.Colonna(c).Caption;
+      if (titolo == "Quantità" || titolo == "Prz_Unitario" || titolo == "Prz_Totale" || titolo == "ContoRicavo") {
+        EXPECT_EQ(g.TestoCella(riga, c), "") << testo << ": " << titolo;
+        ++vuote;
+      }
     }
+    EXPECT_EQ(vuote, 4) << "the columns looked at";
   }
   // An article line keeps its values and its account.
   for (int c = 0; c < g.NumColonne(); ++c)
@@ -240,6 +248,44 @@ TEST_F(ImpaginazioneQt, TheLinesOfALineWithLevels) {
   EXPECT_GE(pannello->y(), griglia->y() + griglia->horizontalHeader()->height());
   EXPECT_LE(pannello->y() + pannello->height(), griglia->y() + griglia->height());
   Controlla(d, "layout-righe-livelli.png", kLiberiRighe, kStrettiRighe);
+}
+
+// A new line of an article kept in sizes and colours: the level panel the
+// article brings up stands over the grid's rows, clear of the totals strip
+// and of the grid's headings, and covers no other control.
+TEST_F(ImpaginazioneQt, TheLevelPanelOfANewLineOfAnArticleWithLevels) {
+  G().gsGesTaglie = "S";
+  Param("Mag.GesTaglie", "S");
+  frmDDTDett& d = Righe(kDdtInterno);
+  ASSERT_EQ(d.ButtonComando("Nuovo").ToString(), "");
+  QApplication::processEvents();
+  ui::utente::Digita(d.txt(20), kArticoloTaglie);
+  ui::utente::Premi(d, ui::vbKeyTab);
+  QApplication::processEvents();
+  ASSERT_TRUE(d.C("picLivelli").Visible()) << d.txt(20).Text();
+  QWidget* pannello = ui::BackendQt::Widget(d.C("picLivelli"));
+  auto* griglia = qobject_cast<QTableView*>(ui::BackendQt::Widget(d.dbgRiga()));
+  ASSERT_NE(pannello, nullptr);
+  ASSERT_NE(griglia, nullptr);
+  ASSERT_TRUE(pannello->isVisible());
+  EXPECT_GE(pannello->y(), griglia->y() + griglia->horizontalHeader()->height());
+  EXPECT_LE(pannello->y() + pannello->height(), griglia->y() + griglia->height());
+  // nothing else of the window under it but the grid it floats over
+  QWidget* fin = ui::BackendQt::Finestra(d);
+  const QRect posto(pannello->mapTo(fin, QPoint()), pannello->size());
+  for (const auto& c : d.Controlli()) {
+    QWidget* w = ui::BackendQt::Widget(*c);
+    if (!w || w == pannello || w == griglia || !w->isVisible() || pannello->isAncestorOf(w) ||
+        w->isAncestorOf(pannello) || c->tipo() == ui::Tipo::Timer)
+      continue;
+    const QRect altro(w->mapTo(fin, QPoint()), w->size());
+    EXPECT_FALSE(posto.adjusted(1, 1, -1, -1).intersects(altro.adjusted(1, 1, -1, -1)))
+        << c->Name() << "(" << c->Index() << ") " << altro.x() << "," << altro.y() << " " << altro.width() << "x"
+        << altro.height() << " under the panel " << posto.x() << "," << posto.y() << " " << posto.width() << "x"
+        << posto.height();
+  }
+  Controlla(d, "layout-righe-livelli-nuova.png", kLiberiRighe, kStrettiRighe);
+  d.ButtonComando("Annulla");
 }
 
 TEST_F(ImpaginazioneQt, TheExpenses) {

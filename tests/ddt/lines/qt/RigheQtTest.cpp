@@ -20,6 +20,7 @@
 #include <QWindow>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -386,6 +387,70 @@ TEST_F(RigheQt, AGridLeftOnItsLastColumnsOpensAgainOnItsFirst) {
   EXPECT_TRUE(InVista(d, "_Descrizione"));
   const std::string png = FileSchermata("righe-riaperte.png");
   ASSERT_TRUE(ui::SalvaSchermata(d, png));
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+}
+
+// A price refused turns the box red; a valid one typed over it takes the
+// colour away, however the user leaves the box.
+TEST_F(RigheQt, AValidPriceTypedOverARefusedOneClearsTheMarkHoweverTheBoxIsLeft) {
+  // A click of the window system: the box takes the keyboard before the
+  // press reaches it (an event sent by hand does not give it).
+  const auto ClicConFuoco = [](ui::Controllo& c) {
+    QWidget* w = ui::BackendQt::Widget(c);
+    ASSERT_NE(w, nullptr);
+    if (w->focusPolicy() & Qt::ClickFocus) w->setFocus(Qt::MouseFocusReason);
+    Clic(w);
+  };
+  const auto HaFuoco = [](const ui::Controllo& c) {
+    QWidget* w = ui::BackendQt::Widget(c);
+    return w && QApplication::focusWidget() == w;
+  };
+  // What the box holds cleared with the keys, then `testo` typed.
+  const auto Riscrivi = [](QWidget* fin, const ui::Controllo& c, const std::string& testo) {
+    Tasto(fin, Qt::Key_End);
+    for (size_t i = 0, n = QString::fromStdString(c.Text()).size(); i < n; ++i) Tasto(fin, Qt::Key_Backspace, {}, {}, 0);
+    Digita(fin, testo);
+  };
+  const long rosso = G().glColoreErrore;
+  const QColor errore(rosso & 0xFF, (rosso >> 8) & 0xFF, (rosso >> 16) & 0xFF);
+  struct Modo {
+    const char* nome;
+    std::function<void(frmDDTDett&, QWidget*)> esci;
+  };
+  const std::vector<Modo> modi = {
+      {"Tab", [](frmDDTDett&, QWidget* fin) { Tasto(fin, Qt::Key_Tab); }},
+      {"click", [&](frmDDTDett& d, QWidget*) { ClicConFuoco(d.txt(30)); }},
+      {"Enter", [](frmDDTDett&, QWidget* fin) { Tasto(fin, Qt::Key_Return, Qt::NoModifier, "\r"); }},
+      {"Alt+S", [](frmDDTDett&, QWidget* fin) { Tasto(fin, Qt::Key_S, Qt::AltModifier, "s", 200); }},
+  };
+  for (const Modo& m : modi) {
+    SCOPED_TRACE(m.nome);
+    frmDDTDett& d = Righe(kDdtModificabile);
+    Attendi();
+    QWidget* fin = ui::BackendQt::Finestra(d);
+    ASSERT_NE(fin, nullptr);
+    ClicRiga(d.dbgRiga(), 0);
+    const long normale = d.txt(60).BackColor();
+    ClicConFuoco(d.txt(60));
+    ASSERT_TRUE(HaFuoco(d.txt(60)));
+    Riscrivi(fin, d.txt(60), "1,2,3");
+    Tasto(fin, Qt::Key_Tab);
+    ASSERT_EQ(d.txt(60).BackColor(), rosso) << d.txt(60).Text();
+    ClicConFuoco(d.txt(60));
+    ASSERT_TRUE(HaFuoco(d.txt(60)));
+    Riscrivi(fin, d.txt(60), "12");
+    m.esci(d, fin);
+    Attendi(100);
+    EXPECT_NE(d.txt(60).BackColor(), rosso) << d.txt(60).Text();
+    if (!HaFuoco(d.txt(60))) {
+      EXPECT_EQ(d.txt(60).BackColor(), normale) << d.txt(60).Text();
+    }
+    const QImage vista = ui::BackendQt::Widget(d.txt(60))->grab().toImage();
+    EXPECT_NE(vista.pixelColor(4, vista.height() / 2), errore);
+    d.ogLinPag().EseguiTasto("Annulla");
+    d.Unload();
+    Attendi();
+  }
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
 }
 
