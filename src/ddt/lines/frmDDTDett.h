@@ -24,6 +24,7 @@
 //   frmDDTDett.cpp            the instance, the opening, events, by-name access
 //   frmDDTDett_Controlli.cpp  the controls and their places
 //   frmDDTDett_Carica.cpp     load: settings, header panel, toolbar
+//   frmDDTDett_Campi.h        the field numbers by name
 //   frmDDTDett_Campi.cpp      the field table and its code tables
 //   frmDDTDett_Voce.cpp       read/write mode, line kind, entry and exit of
 //                             the fields the grid needs (completed by the
@@ -69,6 +70,7 @@
 #include <vector>
 
 #include "common/DatiTestataForm.h"
+#include "ddt/lines/frmDDTDett_Campi.h"
 #include "platform/barre/PaginaRighe.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/linguaggio/Variant.h"
@@ -93,6 +95,10 @@ class FileRighe;
 class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormLinPag {
  public:
   static constexpr const char* kTitolo = "Dettagli DDT";
+  // The field numbers by name (kArticolo, kQta, kContratto...) and the
+  // captions that are markers (kMarcaLivelli...).
+  using enum CampiDett::Campo;
+  using enum CampiDett::Didascalia;
 
   frmDDTDett();
   ~frmDDTDett() override;
@@ -469,9 +475,9 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // it as the window's own code does.
 
   // ---- field table
-  std::array<std::string, 921> masNomeCampo{};
+  std::array<std::string, kUltimoCampo + 1> masNomeCampo{};
   // Per field, the text on entry; "~ç§@*+" when the box was in error.
-  std::array<std::string, 921> masValIngresso{};
+  std::array<std::string, kUltimoCampo + 1> masValIngresso{};
   std::array<vb::Variant, 4> mavStampaNota{};
   std::array<vb::Variant, 9> mavComandiRiga{};
 

@@ -19,6 +19,11 @@
 
 namespace {
 
+// The line's field numbers and captions by name, for the helpers outside
+// the window.
+using enum CampiDett::Campo;
+using enum CampiDett::Didascalia;
+
 constexpr long kLargh = 12000;
 constexpr long kAlt = 9000;
 constexpr long kPasso = DisegnoForm::kPasso;

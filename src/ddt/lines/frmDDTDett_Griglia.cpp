@@ -14,6 +14,9 @@
 
 namespace {
 
+// The line's field numbers by name, for the helpers outside the window.
+using enum CampiDett::Campo;
+
 // The focus control of each tab page: the article code for the main page
 // and for the page of read-only references, the long-description print
 // mode, the length.

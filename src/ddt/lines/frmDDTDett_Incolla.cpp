@@ -24,6 +24,9 @@
 
 namespace {
 
+// The line's field numbers by name, for the helpers outside the window.
+using enum CampiDett::Campo;
+
 using vb::FC;
 
 // Error 3197 (the row changed under us) is worth a few more tries; then,

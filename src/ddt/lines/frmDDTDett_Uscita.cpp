@@ -25,6 +25,9 @@ using namespace DettUtil;
 
 namespace {
 
+// The line's field numbers by name, for the helpers outside the window.
+using enum CampiDett::Campo;
+
 bool Numerico(int n) { return n == 30 || n == 60 || n == 70 || n == 180 || n == 190; }
 bool Dimensione(int n) { return n == 250 || n == 260 || n == 270 || n == 800 || n == 810 || n == 820; }
 int Gemello(int n) { return n < 800 ? n + 550 : n - 550; }

@@ -7,6 +7,7 @@
 
 #include "common/FunVarie.h"
 #include "common/frmMsgCom.h"
+#include "ddt/lines/frmDDTDett_Campi.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -111,7 +112,7 @@ inline bool Calcolata(const std::string& n) {
   return false;
 }
 
-inline bool ValidoIndice(int n) { return n >= 0 && n <= 920; }
+inline bool ValidoIndice(int n) { return n >= 0 && n <= CampiDett::kUltimoCampo; }
 
 // Runs `f` ignoring its errors, as the procedures that answer nothing of
 // their failures do.

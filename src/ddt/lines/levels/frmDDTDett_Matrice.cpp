@@ -12,6 +12,9 @@
 
 namespace {
 
+// The line's field numbers by name, for the helpers outside the window.
+using enum CampiDett::Campo;
+
 using vb::FC;
 
 class MatriceDaRiga : public ApriLivelli {
