@@ -155,5 +155,58 @@ TEST_F(CampiRiga, TheCombosCodeTables) {
   EXPECT_EQ(e.cob(410).ListCount(), 4);
 }
 
+// The names the code reads the fields by: each bound one is the field of
+// the column it is named after, the others are bound to none, and every
+// name is a box or caption the window has.
+TEST_F(CampiRiga, TheNamesOfTheFieldsAreTheirColumnsAndTheirBoxes) {
+  using F = frmDDTDett;
+  frmDDTDett& d = Apri(Base());
+  const std::vector<std::pair<int, std::string>> legati = {
+      {F::kAnno, "Anno"}, {F::kNumRif, "NumRif"}, {F::kRigDet, "RigDet"}, {F::kRigLiv, "RigLiv"},
+      {F::kArticolo, "Articolo"}, {F::kTipoRiga, "TipoRiga"}, {F::kDescrizione, "Descrizione"},
+      {F::kComando, "Comando"}, {F::kQta, "Qta"}, {F::kColli, "Colli"}, {F::kValUnitario, "ValUnitario"},
+      {F::kValTotale, "ValTotale"}, {F::kValLire, "ValLire"}, {F::kValEuro, "ValEuro"},
+      {F::kFlScontoPag, "FlScontoPag"}, {F::kScontoTot, "ScontoTot"}, {F::kScontoTab, "ScontoTab"},
+      {F::kScontoCli, "ScontoCli"}, {F::kScontoArt, "ScontoArt"}, {F::kScontoQuant, "ScontoQuant"},
+      {F::kIva, "Iva"}, {F::kUM, "UM"}, {F::kFatCon, "FatCon"},
+      {F::kContoRicavo, "|-|GruppoVen|MastroVen|ContoVen"}, {F::kCentroDiCosto, "CentroDiCosto"},
+      {F::kOmaggio, "Omaggio"}, {F::kPromozione, "Promozione"}, {F::kPercProvv1, "PercProvv1"},
+      {F::kPercProvv2, "PercProvv2"}, {F::kDoveStampoDesLung, "DoveStampoDesLung"},
+      {F::kNotaSopraStamp, "NotaSopraStamp"}, {F::kNotaSopra, "NotaSopra"},
+      {F::kNotaSottoStamp, "NotaSottoStamp"}, {F::kNotaSotto, "NotaSotto"},
+      {F::kFattDocumentoProv, "FattDocumentoProv"}, {F::kAnnoRifProv, "AnnoRifProv"},
+      {F::kNumRifProv, "NumRifProv"}, {F::kRigaRifProv, "RigaRifProv"}, {F::kQtaProv, "QtaProv"},
+      {F::kCompGiornMens, "CompGiornMens"}, {F::kDataCompDa, "DataCompDa"}, {F::kDataCompA, "DataCompA"},
+      {F::kDescPers1, "DescPers1"}, {F::kDescPers2, "DescPers2"}, {F::kDescPers3, "DescPers3"},
+      {F::kDescPers4, "DescPers4"}, {F::kTipoProv, "TipoProv"}, {F::kSoggRitAcc, "SoggRitAcc"},
+      {F::kRigLivRAEE, "RigLivRAEE"}, {F::kContratto, "Contratto"},
+      // Not a margin-scheme document; the dimensions on page "Altro".
+      {F::kBeneUsato, ""}, {F::kLunghezza, ""}, {F::kLarghezza, ""}, {F::kAltezza, ""},
+      {F::kLunghezzaAltro, "Lunghezza"}, {F::kLarghezzaAltro, "Larghezza"}, {F::kAltezzaAltro, "Altezza"},
+  };
+  const std::vector<int> liberi = {F::kGruppoLiv1,    F::kGruppoLiv2,   F::kDescrMostrata,   F::kPezziPerConf,
+                                   F::kDisponibilita, F::kGiacenza,     F::kTotaleValuta,    F::kTotaleMerce,
+                                   F::kTotaleQta,     F::kRigaDescrittiva, F::kDoveStampaDescr, F::kParametro,
+                                   F::kSottosezione,  F::kIntestatario, F::kListino};
+  for (const auto& [n, colonna] : legati) EXPECT_EQ(d.NomeCampo(n), colonna) << n;
+  // Every column of the table has its name above.
+  EXPECT_EQ(d.ogLinPag().Elenco().size(), legati.size() - 4);
+  auto haBox = [&](int n) {
+    for (const char* nome : {"txt", "lab", "cob", "che"})
+      if (d.Esiste(nome, n)) return true;
+    return false;
+  };
+  for (const auto& [n, colonna] : legati) EXPECT_TRUE(haBox(n)) << n;
+  for (int n : liberi) {
+    EXPECT_EQ(d.NomeCampo(n), "") << n;
+    EXPECT_TRUE(haBox(n)) << n;
+  }
+  for (int n : {F::kDidascaliaArticolo, F::kMarcaLivelli, F::kMarcaDescrModificata, F::kMarcaRaee,
+                F::kMarcaArtManuale, F::kMarcaSolaLettura, F::kMarcaGiacNegativa, F::kMarcaPrezziIvati,
+                F::kMarcaContratto})
+    EXPECT_TRUE(d.Esiste("label1", n)) << n;
+  EXPECT_EQ(d.masNomeCampo.size(), static_cast<size_t>(F::kUltimoCampo) + 1);
+}
+
 }  // namespace
 }  // namespace prova
