@@ -24,6 +24,7 @@
 //   frmDdtTest_Controlli.cpp    the controls and their places
 //   frmDdtTest_Carica.cpp       load, failed load, unload, close protocol
 //   frmDdtTest_Impostazioni.cpp the settings read by the load
+//   frmDdtTest_Campi.h          the field numbers by name
 //   frmDdtTest_Campi.cpp        the bar's set-up and the field table
 //   frmDdtTest_Comandi.cpp      commands, keys, timers, year buttons
 //   frmDdtTest_Pagine.cpp       the six pages and the marker
@@ -58,6 +59,7 @@
 #include <string>
 #include <vector>
 
+#include "ddt/header/frmDdtTest_Campi.h"
 #include "platform/barre/BarraNavigazione.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/linguaggio/Variant.h"
@@ -74,6 +76,10 @@ class DatiControllo;
 
 class frmDdtTest : public ui::Form {
  public:
+  // The field numbers by name (kNumRif, kIntestatario, kColli...).
+  using enum CampiTest::Campo;
+  using enum CampiTest::Didascalia;
+
   frmDdtTest();
   ~frmDdtTest() override;
 
@@ -149,7 +155,7 @@ class frmDdtTest : public ui::Form {
   void DopoSvuota(bool pbPredefiniti);
 
   // ---- numbers
-  // The next reference number of the year in txt(20); written into txt(10)
+  // The next reference number of the year in txt(kAnno); written into txt(kNumRif)
   // when pbImpTxt is not 0.
   int32_t RicUltNum(int16_t pbImpTxt);
   // True (after its message) when the typed document number is not valid.

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The header's field numbers by name, for the helpers outside the window.
+using enum CampiTest::Campo;
+
 using vb::FC;
 
 // "Anno = <year> AND NumRif = <number>" of the shown DDT for the alias given.

@@ -21,6 +21,11 @@
 
 namespace {
 
+// The header's field numbers and captions by name, for the helpers outside
+// the window.
+using enum CampiTest::Campo;
+using enum CampiTest::Didascalia;
+
 // Rows of fields: a text box of kAltTesto on a pitch of kPasso; captions and
 // value labels sit a little lower so that their text lines up with the box.
 constexpr long kPasso = 350;

@@ -30,6 +30,9 @@
 
 namespace {
 
+// The header's field numbers by name, for the helpers outside the window.
+using enum CampiTest::Campo;
+
 using vb::FC;
 
 bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto(a, b); }

@@ -21,6 +21,9 @@
 
 namespace {
 
+// The header's field numbers by name, for the helpers outside the window.
+using enum CampiTest::Campo;
+
 // Check box value of a hidden flag: 1 "S", 0 "N", grayed for anything else.
 int ValoreFlag(const std::string& codice) {
   if (vb::UgualeTesto(codice, "S")) return 1;

@@ -15,6 +15,9 @@
 
 namespace {
 
+// The header's field numbers by name, for the helpers outside the window.
+using enum CampiTest::Campo;
+
 using vb::FC;
 
 std::string Txt(const vb::Variant& v) { return servizi::Testo(v); }

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The header's field numbers by name, for the helpers outside the window.
+using enum CampiTest::Campo;
+
 // The row of tabs over the client area, and the thin edge around it.
 constexpr long kAltLinguette = 375;
 constexpr long kBordo = 45;

@@ -21,6 +21,9 @@
 
 namespace {
 
+// The header's field numbers by name, for the helpers outside the window.
+using enum CampiTest::Campo;
+
 using vb::FC;
 
 [[maybe_unused]] void NonDisponibile(const std::string& psFunzione) {

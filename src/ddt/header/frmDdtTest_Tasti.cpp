@@ -15,6 +15,9 @@
 
 namespace {
 
+// The header's field numbers by name, for the helpers outside the window.
+using enum CampiTest::Campo;
+
 using vb::FC;
 
 // The look-up of a field: its kind and where its description goes (a

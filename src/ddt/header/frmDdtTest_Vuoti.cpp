@@ -24,6 +24,9 @@
 
 namespace {
 
+// The header's field numbers by name, for the helpers outside the window.
+using enum CampiTest::Campo;
+
 using vb::FC;
 
 std::string Anno(const frmDdtTest& f) { return FC().ValoreSql(vb::Variant(f.txt(20).Text()), vb::vbInteger); }
