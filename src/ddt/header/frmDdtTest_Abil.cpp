@@ -20,32 +20,32 @@ void Abilita(const ui::Form& f, const char* nome, int indice, bool abil) {
 
 void frmDdtTest::AbilDisabVariaz(bool& pbStatoVuoto, bool& pbNonStampato) {
   Abilita(*this, "PicMain", -1, pbStatoVuoto);
-  if (HaBarra()) ogComPag().CtrlPrimoDato(txt(pbStatoVuoto ? 30 : 220));
+  if (HaBarra()) ogComPag().CtrlPrimoDato(txt(pbStatoVuoto ? kDataRif : kPagamento));
   int k = -1;
   if (ui::Controllo* tas = Trova("TasPagine")) k = tas->SelectedTab() - 1;
   for (int p = 1; p <= 4; ++p) Abilita(*this, "PicPagine", p, p == k && pbStatoVuoto);
-  if (vb::UgualeTesto(txt(110).Text(), "E")) {
+  if (vb::UgualeTesto(txt(kStato).Text(), "E")) {
     Abilita(*this, "PicPagine", 0, false);
     return;
   }
   Abilita(*this, "PicPagine", 0, k == 0);
   AbilListino(false, pbNonStampato);
-  for (int n : {240, 270, 290, 88}) Abilita(*this, "txt", n, pbNonStampato);
-  Abilita(*this, "ComHlp", 270, pbNonStampato);
+  for (int n : {kScontoCli, kIva, kMagazzProv, kMagazzDest}) Abilita(*this, "txt", n, pbNonStampato);
+  Abilita(*this, "ComHlp", kIva, pbNonStampato);
 }
 
 void frmDdtTest::AbilListino(bool pbModifica, bool pbNonStampato) {
   if (vb::UgualeTesto(msQualeImporto, "L")) {
-    Abilita(*this, "txt", 200, pbNonStampato);
-    Abilita(*this, "ComHlp", 200, pbNonStampato);
+    Abilita(*this, "txt", kListino, pbNonStampato);
+    Abilita(*this, "ComHlp", kListino, pbNonStampato);
     return;
   }
-  Abilita(*this, "txt", 200, false);
-  Abilita(*this, "ComHlp", 200, false);
+  Abilita(*this, "txt", kListino, false);
+  Abilita(*this, "ComHlp", kListino, false);
   msMonetaListino.clear();
   if (pbModifica) {
-    txt(200).SetText("");
-    lab(200).SetCaption("");
+    txt(kListino).SetText("");
+    lab(kListino).SetCaption("");
   }
 }
 

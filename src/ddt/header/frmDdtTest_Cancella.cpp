@@ -43,9 +43,9 @@ vb::Variant frmDdtTest::Cancella(vb::Variant& pvRit) {
   const vb::Variant rifiuto(int16_t(1));
 
   // A printed or evaded DDT is not deleted.
-  const std::string stato = txt(110).Text();
+  const std::string stato = txt(kStato).Text();
   if (!FC().Vuoto(stato)) {
-    std::string didascalia = lab(110).Caption();
+    std::string didascalia = lab(kStato).Caption();
     if (didascalia.empty()) didascalia = Eq(stato, "E") ? "Evaso" : Eq(stato, "S") ? "Stampato" : vb::Trim(stato);
     std::string testo = "Impossibile Cancellare Ddt con stato " + didascalia;
     if (Eq(stato, "S")) testo += "\r\nPrima annullare la stampa con l'apposito comando";
@@ -54,9 +54,9 @@ vb::Variant frmDdtTest::Cancella(vb::Variant& pvRit) {
     return rifiuto;
   }
 
-  const int16_t anno = FC().ValInt(txt(20).Text());
-  const int32_t numero = FC().ValLong(txt(10).Text());
-  const std::string magProv = txt(290).Text(), magDest = txt(88).Text();
+  const int16_t anno = FC().ValInt(txt(kAnno).Text());
+  const int32_t numero = FC().ValLong(txt(kNumRif).Text());
+  const std::string magProv = txt(kMagazzProv).Text(), magDest = txt(kMagazzDest).Text();
   std::string magScar, magCar, gruppo, mastro, conto;
   if (!msLottoTipOpe.empty())
     UtilLotto::CalcMagaScarCar(msLottoTipOpe, "M", "C", magProv, magDest, magScar, magCar, gruppo, mastro, conto);
@@ -84,7 +84,7 @@ vb::Variant frmDdtTest::Cancella(vb::Variant& pvRit) {
   // A lock the window still holds here is left over (a duplicate whose
   // line window did not open): with the header in use no sub-window needs
   // it, and kept it would stand for this DDT's lock or refuse it as in use.
-  const std::string provenienza = txt(126).Text();
+  const std::string provenienza = txt(kProvenienza).Text();
   if (!g.gsKeyRecLock.empty()) ComLock::SbloccaDoc(nullptr, -1);
   int16_t nuovo = -1;
   std::string chiave = "Standard", utente, gestione = vb::Trim(g.gsTipoDoc), varie;
@@ -115,7 +115,7 @@ vb::Variant frmDdtTest::Cancella(vb::Variant& pvRit) {
     if (!msLottoTipOpe.empty()) lotti = UtilLotto::LottiRighe(g.gsTabRintraccia, anno, numero, -1);
 
     std::string msg;
-    const int16_t resa = DisAggProvFat::DisAggDocProv(txt(450).Text(), provenienza, anno, numero, g.gsKeyRecLock,
+    const int16_t resa = DisAggProvFat::DisAggDocProv(txt(kRagDDT).Text(), provenienza, anno, numero, g.gsKeyRecLock,
                                                       g.gsTipoDoc, g.gsTipoDoc, false, msg, vb::Variant(int16_t(0)),
                                                       "", false, false);
     if (resa == DisAggProvFat::kInUso || resa == DisAggProvFat::kNonProseguire) {

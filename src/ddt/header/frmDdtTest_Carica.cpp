@@ -79,8 +79,8 @@ void frmDdtTest::Form_Load() {
     miTxtRientro = -1;
     olPosDett = -1;
     msMonetaListino.clear();
-    mlColSfondoLab = lab(190).BackColor();
-    mlColSfondoLabel1 = label1(310).BackColor();
+    mlColSfondoLab = lab(kNumMovim).BackColor();
+    mlColSfondoLabel1 = label1(kPdcDicIntenti).BackColor();
     oiInDett = -1;
     mbAggIvaRighe = mbAggScoCliRighe = mbAggScoPagRighe = mbAggContrattoRighe = false;
     mbVerSpesePag = mbVerSpesePerc = mbAggSpesaCli = mbAggPiedeDopo = mbPesoCambiato = false;
@@ -89,8 +89,9 @@ void frmDdtTest::Form_Load() {
 
     const Globali& g = G();
     // The caption of the totals strip (the layout may still lack it).
-    if (!Esiste("label1", 180)) Crea(ui::Tipo::Label, "label1", 180).SetContainer(&C("picTotPrz"));
-    label1(180).SetCaption(vb::UgualeTesto(g.gsMonetaDitta, g.gsCodLira) ? "Totale in Lire:" : "Totale in Euro:");
+    if (!Esiste("label1", kTotaleMonRif)) Crea(ui::Tipo::Label, "label1", kTotaleMonRif).SetContainer(&C("picTotPrz"));
+    label1(kTotaleMonRif)
+        .SetCaption(vb::UgualeTesto(g.gsMonetaDitta, g.gsCodLira) ? "Totale in Lire:" : "Totale in Euro:");
 
     miProvCaricata = 0;
     mbScaricato = false;

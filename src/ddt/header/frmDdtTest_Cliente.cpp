@@ -66,9 +66,9 @@ constexpr const char* kColonne[kNumPos] = {
 
 // The source order's year and number belong to grouping by order only.
 void frmDdtTest::MostraOrdProv() {
-  const bool vis = vb::UgualeTesto(txt(450).Text(), "O");
+  const bool vis = vb::UgualeTesto(txt(kRagDDT).Text(), "O");
   for (const char* nome : {"lab", "label1"})
-    for (int n : {452, 454})
+    for (int n : {kOrdAnno, kOrdNumRif})
       if (ui::Controllo* l = Trova(nome, n)) l->SetVisible(vis);
 }
 
@@ -83,11 +83,11 @@ void frmDdtTest::MostraCliente(bool pbModif, bool pbCalcScad, bool pbFaiHelp, co
   v[pClasseSocio] = VerifClasseRegConf() ? "PdcClasseAttr" + msClasseRegConf : std::string("1");
 
   // With the DDT's account kind known, only accounts of that kind decode.
-  ui::Controllo& conto = txt(80);
-  const bool conTipo = !Vuoto(txt(86).Text());
-  const vb::Variant esito =
-      AziendaUtil::DecodCodice("Conto", conto, &lab(80), conTipo ? aiuti::ChiaveAgg(txt(86)) : aiuti::ChiaveAgg(), 0,
-                               0, "", &v, "", "", 0, vb::Missing, -1, pbFaiHelp ? -1 : 0, psTxtHelp);
+  ui::Controllo& conto = txt(kIntestatario);
+  const bool conTipo = !Vuoto(txt(kTipo).Text());
+  const vb::Variant esito = AziendaUtil::DecodCodice("Conto", conto, &lab(kIntestatario),
+                                                     conTipo ? aiuti::ChiaveAgg(txt(kTipo)) : aiuti::ChiaveAgg(), 0, 0,
+                                                     "", &v, "", "", 0, vb::Missing, -1, pbFaiHelp ? -1 : 0, psTxtHelp);
   const int modo = HaBarra() ? ogComPag().oiFlagOpe() : 0;
   if (modo == 0 || !esito.ToBool()) return;
   v.resize(kNumPos);
@@ -95,9 +95,9 @@ void frmDdtTest::MostraCliente(bool pbModif, bool pbCalcScad, bool pbFaiHelp, co
   auto Si = [&V](Pos p) { return vb::UgualeTesto(vb::Trim(V(p)), "S"); };
 
   // ---- what the header shows of the customer
-  if (Vuoto(txt(86).Text())) txt(86).SetText(V(pTipo));
+  if (Vuoto(txt(kTipo).Text())) txt(kTipo).SetText(V(pTipo));
   const std::string note = V(pNoteCF);
-  txt(1600).SetText(note);
+  txt(kNoteCliente).SetText(note);
   if (!msInizioAvvisoCliente.empty()) {
     const bool avviso = vb::UgualeTesto(msInizioAvvisoCliente, "Tutti")
                             ? !Vuoto(note)
@@ -108,13 +108,13 @@ void frmDdtTest::MostraCliente(bool pbModif, bool pbCalcScad, bool pbFaiHelp, co
   msGruppoContr = V(pGruppoContr);
   msMastroContr = V(pMastroContr);
   msContoContr = V(pContoContr);
-  lab(80).SetCaption(Vuoto(V(pRagSoc)) ? V(pDescrizione) : V(pRagSoc));
-  lab(81).SetCaption(V(pRagSoc2));
-  lab(82).SetCaption(V(pIndirizzo));
-  lab(83).SetCaption(V(pCap) + " " + V(pLocalita) + " " + V(pPr) + " " + V(pStato));
-  lab(84).SetCaption(Vuoto(V(pPartIva)) ? V(pCodFisc) : V(pPartIva));
+  lab(kIntestatario).SetCaption(Vuoto(V(pRagSoc)) ? V(pDescrizione) : V(pRagSoc));
+  lab(kRagSoc2Cli).SetCaption(V(pRagSoc2));
+  lab(kIndirizzoCli).SetCaption(V(pIndirizzo));
+  lab(kLocalitaCli).SetCaption(V(pCap) + " " + V(pLocalita) + " " + V(pPr) + " " + V(pStato));
+  lab(kPIvaCodFisc).SetCaption(Vuoto(V(pPartIva)) ? V(pCodFisc) : V(pPartIva));
   MostraStato(v[pStato], true, false);
-  lab(85).SetCaption(V(pTelefono));
+  lab(kTelefono).SetCaption(V(pTelefono));
   if (ui::Controllo* c = Trova("che", 430)) c->SetValue(Si(pBolli) ? 1 : 0);
   if (ui::Controllo* c = Trova("che", 460)) c->SetValue(Si(pSpeseBan) ? 1 : 0);
   msPagamentoCli = V(pPagamento);
@@ -125,66 +125,66 @@ void frmDdtTest::MostraCliente(bool pbModif, bool pbCalcScad, bool pbFaiHelp, co
   bool si = true, no = false;
   msListinoCli = V(pListino);
   const std::string listino = QualeListino();
-  if (!vb::UgualeTesto(listino, txt(200).Text())) {
-    txt(200).SetText(listino);
+  if (!vb::UgualeTesto(listino, txt(kListino).Text())) {
+    txt(kListino).SetText(listino);
     MostraListino(true, false);
   }
   QualePagam();
-  txt(240).SetText(V(pSconto));
-  txt(250).SetText(V(pBanca));
-  txt(260).SetText(V(pRagRb));
-  txt(265).SetText(V(pRagOrd));
+  txt(kScontoCli).SetText(V(pSconto));
+  txt(kBanca).SetText(V(pBanca));
+  txt(kRagRB).SetText(V(pRagRb));
+  txt(kRagOrd).SetText(V(pRagOrd));
   MostraBanca(si, no);
-  txt(270).SetText(Vuoto(V(pIva)) ? msCodIvaDef : V(pIva));
+  txt(kIva).SetText(Vuoto(V(pIva)) ? msCodIvaDef : V(pIva));
   MostraIva(si, no);
-  txt(280).SetText(V(pIvaSosp));
-  txt(560).SetText(V(pLingua));
+  txt(kIvaSosp).SetText(V(pIvaSosp));
+  txt(kLingua).SetText(V(pLingua));
   MostraLingua(si, no);
   msSpesaCli = V(pSpesa);
 
-  txt(470).SetText(V(pTipoProvv));
-  txt(480).SetText(V(pAgente1));
+  txt(kTipoProvv).SetText(V(pTipoProvv));
+  txt(kAgente1).SetText(V(pAgente1));
   msProvv1Cli = V(pProvv1);
-  MostraAgente(480, 481, 490, si, no);
-  txt(500).SetText(V(pAgente2));
+  MostraAgente(kAgente1, kProvvAgente1, kPercProvv1, si, no);
+  txt(kAgente2).SetText(V(pAgente2));
   msProvv2Cli = V(pProvv2);
-  txt(515).SetText(Vuoto(txt(500).Text()) ? std::string("N") : V(pTipoProvv2));
-  MostraAgente(500, 501, 510, si, no);
+  txt(kTipoProvv2).SetText(Vuoto(txt(kAgente2).Text()) ? std::string("N") : V(pTipoProvv2));
+  MostraAgente(kAgente2, kProvvAgente2, kPercProvv2, si, no);
 
-  txt(450).SetText(vb::UgualeTesto(vb::Trim(V(pRagDdt)), "T") ? Txt(servizi::ParamDitta("Fat.RagDDT"))
+  txt(kRagDDT).SetText(vb::UgualeTesto(vb::Trim(V(pRagDdt)), "T") ? Txt(servizi::ParamDitta("Fat.RagDDT"))
                                                                : V(pRagDdt));
   msPrezzoDdtCli = V(pPrezzoDdt);
-  txt(440).SetText(vb::UgualeTesto(vb::Trim(msPrezzoDdtCli), "T") ? msPrezzoDdtDoc : msPrezzoDdtCli);
+  txt(kPrezzoDDT).SetText(vb::UgualeTesto(vb::Trim(msPrezzoDdtCli), "T") ? msPrezzoDdtDoc : msPrezzoDdtCli);
   msDicIntentiCli = V(pDicIntenti);
 
   // Risk and credit limit: the limit is shown only for a customer at risk.
   const std::string rischio = V(pRischio);
-  lab(1650).SetCaption(rischio);
-  lab(92).SetCaption(lab(1650).Caption());
-  lab(1655).SetCaption(V(pFido));
-  lab(91).SetCaption(V(pFido));
-  const bool aRischio = vb::UgualeTesto(lab(1650).Caption(), "S");
-  lab(91).SetVisible(aRischio);
-  label1(91).SetVisible(aRischio);
+  lab(kRischioNote).SetCaption(rischio);
+  lab(kRischio).SetCaption(lab(kRischioNote).Caption());
+  lab(kFidoNote).SetCaption(V(pFido));
+  lab(kFido).SetCaption(V(pFido));
+  const bool aRischio = vb::UgualeTesto(lab(kRischioNote).Caption(), "S");
+  lab(kFido).SetVisible(aRischio);
+  label1(kFido).SetVisible(aRischio);
   // A closed account is marked, not refused.
   const bool chiuso = !FC().Vuoto(v[pDataChiu]);
-  lab(89).SetVisible(chiuso);
-  lab(80).SetForeColor(chiuso ? kRosso : kBlu);
-  lab(81).SetForeColor(chiuso ? kRosso : kBlu);
+  lab(kChiuso).SetVisible(chiuso);
+  lab(kIntestatario).SetForeColor(chiuso ? kRosso : kBlu);
+  lab(kRagSoc2Cli).SetForeColor(chiuso ? kRosso : kBlu);
 
   // A destination already there keeps what the user may have typed over it.
-  if (!vb::UgualeTesto(V(pIndSped), txt(800).Text())) {
-    txt(800).SetText(V(pIndSped));
+  if (!vb::UgualeTesto(V(pIndSped), txt(kIndSped).Text())) {
+    txt(kIndSped).SetText(V(pIndSped));
     MostraDestinazione(si, no, no);
   }
-  txt(950).SetText(V(pVettore));
+  txt(kVettore).SetText(V(pVettore));
   MostraVettore(si, no, no);
-  txt(1120).SetText(V(pResa));
+  txt(kResa).SetText(V(pResa));
   msCategoriaCli = V(pCategoria);
   MostraResa(si, no, no);
-  if (vb::UgualeTesto(g.gsScoZona, "S")) txt(570).SetText(V(pZona));
+  if (vb::UgualeTesto(g.gsScoZona, "S")) txt(kDescPers1).SetText(V(pZona));
   msZonaCli = V(pZona);
-  txt(275).SetText(FC().Formatta(v[pPercRitAcc], "#,###.^^^"));
+  txt(kPercRitAcc).SetText(FC().Formatta(v[pPercRitAcc], "#,###.^^^"));
   mbCassaPrev = Si(pCassaPrev);
 
   AggNonText();
@@ -206,13 +206,13 @@ void frmDdtTest::MostraCliente(bool pbModif, bool pbCalcScad, bool pbFaiHelp, co
 
   // The declaration of intent belongs to the previous customer: it is
   // dropped, and the new customer's are offered at once.
-  txt(310).SetText("");
-  txt(310).SetBackColor(g.glColoreSfondo);
+  txt(kPdcDicIntenti).SetText("");
+  txt(kPdcDicIntenti).SetBackColor(g.glColoreSfondo);
   // Offered only when there is something to choose: a customer without
   // declarations would get an empty look-up to close.
   if (mbDicIntentiTest && mbDicIntentiValDef && HaDichiarazioni(conto.Text())) {
     int16_t scelto = 0;
-    AziendaUtil::ApriAiuto("PdcDicIntenti", txt(310), &lab(310), kTastoF2,
+    AziendaUtil::ApriAiuto("PdcDicIntenti", txt(kPdcDicIntenti), &lab(kPdcDicIntenti), kTastoF2,
                            aiuti::ChiaveAgg(FC().FormatTipo(vb::Variant(conto.Text()), "conto")), scelto);
   }
   MostraPdcDicIntenti(true, true);
@@ -226,7 +226,7 @@ std::string frmDdtTest::QualeListino() {
 }
 
 void frmDdtTest::QualePagam() {
-  if (Vuoto(txt(80).Text())) return;
+  if (Vuoto(txt(kIntestatario).Text())) return;
   // The document type's rule: "$1" (or none) the customer's payment, "$2"
   // its second one when it has it, anything else a fixed payment code.
   const std::string regola = vb::Trim(msPagamentoDoc);
@@ -237,14 +237,14 @@ void frmDdtTest::QualePagam() {
     codice = Vuoto(msPagamento2Cli) ? msPagamentoCli : msPagamento2Cli;
   else
     codice = msPagamentoDoc;
-  txt(220).SetText(codice);
+  txt(kPagamento).SetText(codice);
   MostraPagamento(true, true);
 }
 
 // The country's ISO code in front of the VAT number or fiscal code.
 void frmDdtTest::MostraStato(const vb::Variant& pvStato, bool pbModif, bool pbFaiHelp) {
   (void)pbModif;
-  ui::Controllo& l = lab(84);
+  ui::Controllo& l = lab(kPIvaCodFisc);
   const std::string numero = l.Caption();
   // The label lends itself to the decoder as its code box: its colour is
   // the label's, whatever the decode makes of the country.

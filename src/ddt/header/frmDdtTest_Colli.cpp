@@ -18,8 +18,8 @@ using vb::FC;
 
 // "Anno = <year> AND NumRif = <number>" of the shown DDT for the alias given.
 std::string ChiaveDdt(const frmDdtTest& f, const std::string& psAlias, const std::string& psAnd) {
-  return psAlias + ".Anno = " + FC().ValoreSql(vb::Variant(f.txt(20).Text()), vb::vbInteger) + psAnd + psAlias +
-         ".NumRif = " + FC().ValoreSql(vb::Variant(f.txt(10).Text()), vb::vbLong);
+  return psAlias + ".Anno = " + FC().ValoreSql(vb::Variant(f.txt(kAnno).Text()), vb::vbInteger) + psAnd + psAlias +
+         ".NumRif = " + FC().ValoreSql(vb::Variant(f.txt(kNumRif).Text()), vb::vbLong);
 }
 
 }  // namespace
@@ -90,5 +90,5 @@ void frmDdtTest::CalcolaPeso() {
   rs.ChiudiRecordset(k);
   // No line that counts: no weight.
   if (valore.IsNull()) valore = vb::Variant(0.0);
-  txt(1210).SetText(FC().MascheraNum(valore, g.giNumDecQtaMag, {}, false, "#,##0", 0, "", "^"));
+  txt(kPeso).SetText(FC().MascheraNum(valore, g.giNumDecQtaMag, {}, false, "#,##0", 0, "", "^"));
 }

@@ -69,8 +69,8 @@ bool frmDdtTest::RileggiSeCambiato() {
   if (!HaBarra() || mbScaricato) return false;
   barre::BarraRecord& barra = ogComPag();
   if (barra.oiFlagOpe() != 1) return false;
-  const vb::Variant anno = FC().ValInt(txt(20).Text(), true, true);
-  const vb::Variant numero = FC().ValLong(txt(10).Text(), true, true);
+  const vb::Variant anno = FC().ValInt(txt(kAnno).Text(), true, true);
+  const vb::Variant numero = FC().ValLong(txt(kNumRif).Text(), true, true);
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "",
                                          "Select Stato from DdtTest Where Anno = " +
@@ -82,7 +82,7 @@ bool frmDdtTest::RileggiSeCambiato() {
   rs.ChiudiRecordset(k);
   if (!riga) return false;
   const std::string memorizzato = v.IsNull() || v.IsEmpty() ? std::string() : vb::Trim(v.ToString());
-  if (vb::UgualeTesto(memorizzato, vb::Trim(txt(110).Text()))) return false;
+  if (vb::UgualeTesto(memorizzato, vb::Trim(txt(kStato).Text()))) return false;
   if (InVar()) {
     frmMsgCom::msgCom("Lo stato del DDT è cambiato nel frattempo: annullare le modifiche per rileggerlo", "&Ok");
     return false;
@@ -254,7 +254,7 @@ void frmDdtTest::Form_KeyDown(int& KeyCode, int Shift) {
     // A number typed as the key and confirmed with Enter or Tab is looked
     // for at once, as "Ricerca" looks for it (0 starts a new DDT the same way).
     if ((KeyCode == ui::vbKeyReturn || KeyCode == ui::vbKeyTab) && Shift == 0 && HaBarra() &&
-        ogComPag().oiFlagOpe() == 0 && ActiveControl() == &txt(10) && !vb::Trim(txt(10).Text()).empty()) {
+        ogComPag().oiFlagOpe() == 0 && ActiveControl() == &txt(kNumRif) && !vb::Trim(txt(kNumRif).Text()).empty()) {
       KeyCode = 0;
       ButtonComando("Ricerca");
       return;
@@ -299,7 +299,7 @@ void frmDdtTest::Form_KeyPress(int& KeyAscii) {
 }
 
 void frmDdtTest::ComAnno_Click(int Index) {
-  ui::Controllo& anno = txt(20);
+  ui::Controllo& anno = txt(kAnno);
   if (FC().Vuoto(vb::Variant(anno.Text()), vb::vbString, 1, false) || anno.BackColor() == G().glColoreErrore) {
     membri::Ignora([&] { anno.SetFocus(); });
     return;
@@ -328,7 +328,7 @@ void frmDdtTest::FineCaricamento() {
     ui::Controllo& visibile = txt(n);
     if (visibile.Visible()) visibile.SetMaxLength(txt(legato).MaxLength());
   }
-  txt(50).SetToolTipText("Prefissi: " + AziendaUtil::LeggiPrefDdt());
+  txt(kPreDoc).SetToolTipText("Prefissi: " + AziendaUtil::LeggiPrefDdt());
 
   barre::BarraRecord& barra = ogComPag();
   barra.OpzioneAvvioD(0);

@@ -207,10 +207,10 @@ void Immagini(Disegno& d) {
 void StrisciaChiave(Disegno& d) {
   d.cont = &d.Contenitore(ui::Tipo::PictureBox, "picTest", -1, kMargine, 480, 3510, 435);
   // The strip is one row high: its boxes sit at its top margin.
-  d.Cap(20, "Anno Rif.:", 60, 0, 870).SetTop(105);
-  d.Txt(20, 960, 0, 600).SetTop(45);
-  d.Cap(10, "Num. Rif.:", 1650, 0, 870).SetTop(105);
-  d.Txt(10, 2550, 0, 900).SetTop(45);
+  d.Cap(kAnno, "Anno Rif.:", 60, 0, 870).SetTop(105);
+  d.Txt(kAnno, 960, 0, 600).SetTop(45);
+  d.Cap(kNumRif, "Num. Rif.:", 1650, 0, 870).SetTop(105);
+  d.Txt(kNumRif, 2550, 0, 900).SetTop(45);
   d.cont = nullptr;
 
   // First and last DDT of the year typed in the key strip.
@@ -237,31 +237,31 @@ void StrisciaChiave(Disegno& d) {
 void StrisciaTestata(Disegno& d, long larghezza) {
   d.cont = &d.Contenitore(ui::Tipo::PictureBox, "PicMain", -1, kMargine, 0, larghezza, 790);
   // Row 0: date, document type, printed number and date, warehouse movement.
-  d.Cap(30, "Data Rif.:", 60, 0, 870);
-  d.Txt(30, 960, 0, 1110);
-  d.Codice(40, "Tipo Doc.:", 2130, 0, 870, 600, 2310);
-  d.Cap(50, "Documento:", 6300, 0, 1050);
-  d.Txt(50, 7380, 0, 450);
-  d.Txt(60, 7860, 0, 690);
-  d.Cap(70, "del", 8610, 0, 300);
-  d.Txt(70, 8940, 0, 1110);
-  d.Cap(190, "Mov.:", 10110, 0, 420);
-  d.Num(195, 10560, 0, 480);
-  d.Num(190, 11070, 0, 630);
+  d.Cap(kDataRif, "Data Rif.:", 60, 0, 870);
+  d.Txt(kDataRif, 960, 0, 1110);
+  d.Codice(kFattDocumento, "Tipo Doc.:", 2130, 0, 870, 600, 2310);
+  d.Cap(kPreDoc, "Documento:", 6300, 0, 1050);
+  d.Txt(kPreDoc, 7380, 0, 450);
+  d.Txt(kNumDoc, 7860, 0, 690);
+  d.Cap(kDataDoc, "del", 8610, 0, 300);
+  d.Txt(kDataDoc, 8940, 0, 1110);
+  d.Cap(kNumMovim, "Mov.:", 10110, 0, 420);
+  d.Num(kAnnoMovim, 10560, 0, 480);
+  d.Num(kNumMovim, 11070, 0, 630);
   // Row 1: addressee, customer's order reference, state.
-  d.Codice(80, "Cliente/Fornit.:", 60, 1, 1290, 1200, 3090);
-  auto& chiuso = d.Metti(ui::Tipo::Label, "lab", 89, 6060, Riga(1) + kScostaLab, 600, kAltLab);
+  d.Codice(kIntestatario, "Cliente/Fornit.:", 60, 1, 1290, 1200, 3090);
+  auto& chiuso = d.Metti(ui::Tipo::Label, "lab", kChiuso, 6060, Riga(1) + kScostaLab, 600, kAltLab);
   chiuso.SetCaption("Chiuso");
   chiuso.SetFont(kGrassetto);
   chiuso.SetForeColor(ui::vbRed);
   chiuso.SetVisible(false);
-  d.Cap(90, "Rif. Ord. Cliente:", 6720, 1, 1410);
-  d.Txt(90, 8160, 1, 1830);
-  auto& stato = d.Metti(ui::Tipo::Label, "lab", 110, 10080, Riga(1) + kScostaValore, 1620, kAltValore);
+  d.Cap(kRifCli, "Rif. Ord. Cliente:", 6720, 1, 1410);
+  d.Txt(kRifCli, 8160, 1, 1830);
+  auto& stato = d.Metti(ui::Tipo::Label, "lab", kStato, 10080, Riga(1) + kScostaValore, 1620, kAltValore);
   stato.SetFont(kGrassetto);
   stato.SetForeColor(ui::vbRed);
   stato.SetAlignment(2);
-  for (int n : {86, 110, 126}) d.Nascosto(n);
+  for (int n : {kTipo, kStato, kProvenienza}) d.Nascosto(n);
 }
 
 // ---------------------------------------------------------------- pages
@@ -271,21 +271,21 @@ void StrisciaTestata(Disegno& d, long larghezza) {
 void PaginaCliente(Disegno& d) {
   // The customer, as the display of the addressee fills it.
   constexpr long wCapA = 1500, xvA = 60 + wCapA + kSpazio, wValA = 3450 - xvA;
-  d.Lab(81, 60, 0, 3390);
-  d.Cap(82, "Indirizzo:", 60, 1, wCapA);
-  d.Lab(82, xvA, 1, wValA);
-  d.Lab(83, xvA, 2, wValA);
-  d.Cap(84, "P.Iva / Cod. Fisc.:", 60, 3, wCapA);
-  d.Lab(84, xvA, 3, wValA);
-  d.Cap(85, "Telefono:", 60, 4, wCapA);
-  d.Lab(85, xvA, 4, wValA);
-  d.Cap(92, "Cliente a Rischio:", 60, 5, wCapA);
-  d.Lab(92, xvA, 5, 420);
-  d.Cap(91, "Fido:", 2100, 5, 450).SetVisible(false);
-  d.Num(91, 2580, 5, 870).SetVisible(false);
-  d.Che(210, "Prezzi Ivati:", 60, 6, 1020);
-  d.Che(280, "Iva Sospesa:", 1620, 6, 1110);
-  auto& scaduti = d.Metti(ui::Tipo::Label, "lab", 87, 60, Riga(7), 3390, kAltTesto);
+  d.Lab(kRagSoc2Cli, 60, 0, 3390);
+  d.Cap(kIndirizzoCli, "Indirizzo:", 60, 1, wCapA);
+  d.Lab(kIndirizzoCli, xvA, 1, wValA);
+  d.Lab(kLocalitaCli, xvA, 2, wValA);
+  d.Cap(kPIvaCodFisc, "P.Iva / Cod. Fisc.:", 60, 3, wCapA);
+  d.Lab(kPIvaCodFisc, xvA, 3, wValA);
+  d.Cap(kTelefono, "Telefono:", 60, 4, wCapA);
+  d.Lab(kTelefono, xvA, 4, wValA);
+  d.Cap(kRischio, "Cliente a Rischio:", 60, 5, wCapA);
+  d.Lab(kRischio, xvA, 5, 420);
+  d.Cap(kFido, "Fido:", 2100, 5, 450).SetVisible(false);
+  d.Num(kFido, 2580, 5, 870).SetVisible(false);
+  d.Che(kPrezziIvati, "Prezzi Ivati:", 60, 6, 1020);
+  d.Che(kIvaSosp, "Iva Sospesa:", 1620, 6, 1110);
+  auto& scaduti = d.Metti(ui::Tipo::Label, "lab", kScaduti, 60, Riga(7), 3390, kAltTesto);
   scaduti.SetCaption("Pagamenti Scaduti da 999 giorni");
   scaduti.SetFont(kGrassetto);
   scaduti.SetForeColor(ui::vbRed);
@@ -295,22 +295,22 @@ void PaginaCliente(Disegno& d) {
 
   // Prices, payment, bank, VAT, warehouses, discounts.
   constexpr long x = 3540, wCap = 1620, wTxt = 600, wLab = 1710;
-  d.Codice(200, "Listino:", x, 0, wCap, wTxt, wLab);
-  d.Codice(220, "Cond. di Pag.:", x, 1, wCap, wTxt, wLab);
-  d.Codice(250, "Banca:", x, 2, wCap, wTxt, wLab);
-  d.Codice(270, "Iva:", x, 3, wCap, wTxt, wLab);
-  d.Codice(290, "Mag.Movimentato:", x, 4, wCap, wTxt, wLab);
-  d.Codice(88, "Mag.Destinazione:", x, 5, wCap, wTxt, wLab);
-  for (const char* nome : {"label1", "txt", "ComHlp", "lab"}) d.cont->Parent().C(nome, 88).SetVisible(false);
+  d.Codice(kListino, "Listino:", x, 0, wCap, wTxt, wLab);
+  d.Codice(kPagamento, "Cond. di Pag.:", x, 1, wCap, wTxt, wLab);
+  d.Codice(kBanca, "Banca:", x, 2, wCap, wTxt, wLab);
+  d.Codice(kIva, "Iva:", x, 3, wCap, wTxt, wLab);
+  d.Codice(kMagazzProv, "Mag.Movimentato:", x, 4, wCap, wTxt, wLab);
+  d.Codice(kMagazzDest, "Mag.Destinazione:", x, 5, wCap, wTxt, wLab);
+  for (const char* nome : {"label1", "txt", "ComHlp", "lab"}) d.cont->Parent().C(nome, kMagazzDest).SetVisible(false);
   // Two pairs a row.
-  d.Cap(240, "Sconto cliente:", x, 6, 1290);
-  d.Txt(240, 4860, 6, 720);
-  d.Cap(230, "Sconto pag.:", 5640, 6, 1140);
-  d.Txt(230, 6810, 6, 660);
-  d.Cap(420, "Acconto:", x, 7, 1290);
-  d.Txt(420, 4860, 7, 720);
-  d.Cap(275, "Perc.Rit.Acc.:", 5640, 7, 1140);
-  d.Txt(275, 6810, 7, 660);
+  d.Cap(kScontoCli, "Sconto cliente:", x, 6, 1290);
+  d.Txt(kScontoCli, 4860, 6, 720);
+  d.Cap(kScontoPag, "Sconto pag.:", 5640, 6, 1140);
+  d.Txt(kScontoPag, 6810, 6, 660);
+  d.Cap(kAcconto, "Acconto:", x, 7, 1290);
+  d.Txt(kAcconto, 4860, 7, 720);
+  d.Cap(kPercRitAcc, "Perc.Rit.Acc.:", 5640, 7, 1140);
+  d.Txt(kPercRitAcc, 6810, 7, 660);
 
   // The declaration of intent of the addressee.
   constexpr long xd = 7920, wd = 11640 - xd;
@@ -320,118 +320,121 @@ void PaginaCliente(Disegno& d) {
   d.cont = &cornice;
   // Tighter rows inside the frame, under its title.
   auto riga = [](int r) { return 300 + r * 300L; };
-  d.Cap(310, "Codice:", 90, 0, 600).SetTop(riga(0) + kScostaLab);
-  d.Txt(310, 720, 0, 750).SetTop(riga(0));
-  d.Hlp(310, 1500, 0).SetTop(riga(0));
+  d.Cap(kPdcDicIntenti, "Codice:", 90, 0, 600).SetTop(riga(0) + kScostaLab);
+  d.Txt(kPdcDicIntenti, 720, 0, 750).SetTop(riga(0));
+  d.Hlp(kPdcDicIntenti, 1500, 0).SetTop(riga(0));
   // The description has the frame's width on a row of its own: beside the
   // code it would be cut after a dozen letters.
-  d.Lab(310, 90, 0, wd - 180).SetTop(riga(1) + kScostaLab);
+  d.Lab(kPdcDicIntenti, 90, 0, wd - 180).SetTop(riga(1) + kScostaLab);
   const long meta = wd / 2;
-  const std::vector<std::tuple<int, const char*, long, int>> importi = {
-      {312, "Fatture:", 90, 2}, {314, "Ddt:", meta, 2}, {316, "Ordini:", 90, 3}, {318, "Importo:", meta, 3},
-      {319, "Residuo:", 90, 4}};
+  const std::vector<std::tuple<int, const char*, long, int>> importi = {{kDicFatture, "Fatture:", 90, 2},
+                                                                        {kDicDdt, "Ddt:", meta, 2},
+                                                                        {kDicOrdini, "Ordini:", 90, 3},
+                                                                        {kDicImporto, "Importo:", meta, 3},
+                                                                        {kDicResiduo, "Residuo:", 90, 4}};
   for (const auto& [n, testo, xi, r] : importi) {
     d.Cap(n, testo, xi, 0, 720).SetTop(riga(r) + kScostaLab);
     auto& valore = d.Lab(n, xi + 750, 0, meta - 900);
     valore.SetTop(riga(r) + kScostaLab);
     valore.SetAlignment(1);
   }
-  d.Cap(520, "Lettera d'intenti:", 90, 0, 1440).SetTop(riga(5) + kScostaLab);
-  d.Lab(520, 1560, 0, wd - 1650).SetTop(riga(5) + kScostaLab);
+  d.Cap(kLetteraIntenti, "Lettera d'intenti:", 90, 0, 1440).SetTop(riga(5) + kScostaLab);
+  d.Lab(kLetteraIntenti, 1560, 0, wd - 1650).SetTop(riga(5) + kScostaLab);
   d.cont = pagina;
 
-  d.Che(300, "Da Fatturare:", xd, 6, 1140);
-  d.Che(260, "Raggr. Ricevute:", xd + 1560, 6, 1410).SetEnabled(false);
-  d.Che(235, "Sconto pag. su dett.:", xd, 7, 1770);
+  d.Che(kDaFatturare, "Da Fatturare:", xd, 6, 1140);
+  d.Che(kRagRB, "Raggr. Ricevute:", xd + 1560, 6, 1410).SetEnabled(false);
+  d.Che(kScoPagSuDett, "Sconto pag. su dett.:", xd, 7, 1770);
 
-  for (int n : {210, 235, 260, 265, 280, 300, 120, 105}) d.Nascosto(n);
+  for (int n : {kPrezziIvati, kScoPagSuDett, kRagRB, kRagOrd, kIvaSosp, kDaFatturare, kInterno, kTrasferito})
+    d.Nascosto(n);
 }
 
 // (2) Altri Dati: currency and rate, DDT options, contract, agents,
 // language, fixed notes, movements, personalised descriptions.
 void PaginaAltri(Disegno& d) {
   constexpr long wCap = 1200, xa = 60, xv = xa + wCap + kSpazio;
-  d.Codice(400, "Moneta:", xa, 0, wCap, 600, 1800);
-  const long dopoCambio = d.Codice(410, "Cambio:", xa, 1, wCap, 1500, 0);
-  d.Lab(410, dopoCambio + kSpazio, 1, 1200).SetVisible(false);
-  auto& prezzi = d.Cob(440, "Prezzi in Ddt:", xa, 2, wCap, 2400,
+  d.Codice(kMoneta, "Moneta:", xa, 0, wCap, 600, 1800);
+  const long dopoCambio = d.Codice(kCambio, "Cambio:", xa, 1, wCap, 1500, 0);
+  d.Lab(kCambio, dopoCambio + kSpazio, 1, 1200).SetVisible(false);
+  auto& prezzi = d.Cob(kPrezzoDDT, "Prezzi in Ddt:", xa, 2, wCap, 2400,
                        {"0 No", "1 Prezzi e Sconti ", "2 Prezzi", "3 Prezzi Netti", "4 Prezzi,Sc.,Tot.Ivato",
                         "5 Prezzi+iva,Sc.,Tot.Ivato", "6 Prezzi, Sconti e Totale"});
   for (int i = 0; i < prezzi.ListCount(); ++i) prezzi.SetItemData(i, i);
-  auto& ragg = d.Cob(450, "Raggr. Doc.:", xa, 3, wCap, 3630,
+  auto& ragg = d.Cob(kRagDDT, "Raggr. Doc.:", xa, 3, wCap, 3630,
                      {"Si", "No", "Si Una riga sola per Articolo", "Si Una fatt. per ogni dest.",
                       "Si Una riga per Art. e una fatt. per dest.", "Si A parità di Ordine",
                       "Si A parità di Contratto"});
   for (int i = 0; i < ragg.ListCount(); ++i) ragg.SetItemData(i, i);
   // The source order, shown only for the grouping "by order".
-  d.Cap(452, "Ord. Prov.:", xa, 4, wCap).SetVisible(false);
-  d.Num(452, xv, 4, 480).SetVisible(false);
-  d.Cap(454, "/", xv + 510, 4, 150).SetVisible(false);
-  d.Num(454, xv + 690, 4, 750).SetVisible(false);
+  d.Cap(kOrdAnno, "Ord. Prov.:", xa, 4, wCap).SetVisible(false);
+  d.Num(kOrdAnno, xv, 4, 480).SetVisible(false);
+  d.Cap(kOrdNumRif, "/", xv + 510, 4, 150).SetVisible(false);
+  d.Num(kOrdNumRif, xv + 690, 4, 750).SetVisible(false);
   d.Che(430, "Addebito Bolli:", 3060, 4, 1380).SetEnabled(false);
-  const long fine = d.Codice(1400, "Contratto:", xa, 5, wCap, 900, 2280);
-  auto& segno = d.Metti(ui::Tipo::Label, "label1", 1402, fine + kSpazio, Riga(5), 180, kAltTesto);
+  const long fine = d.Codice(kContratto, "Contratto:", xa, 5, wCap, 900, 2280);
+  auto& segno = d.Metti(ui::Tipo::Label, "label1", kMarcaContratto, fine + kSpazio, Riga(5), 180, kAltTesto);
   segno.SetCaption("*");
   ui::Carattere grande;
   grande.Size = 9.75;
   segno.SetFont(grande);
   segno.SetForeColor(ui::vbRed);
   segno.SetVisible(false);
-  d.Cap(1410, "CIG:", xa, 6, wCap);
-  d.Txt(1410, xv, 6, 1500);
-  d.Cap(1420, "CUP:", 2880, 6, 480);
-  d.Txt(1420, 3390, 6, 1650);
-  d.Cap(198, "Mov. Rientro:", xa, 7, wCap);
-  d.Num(198, xv, 7, 480);
-  d.Num(197, xv + 510, 7, 750);
+  d.Cap(kCIG, "CIG:", xa, 6, wCap);
+  d.Txt(kCIG, xv, 6, 1500);
+  d.Cap(kCUP, "CUP:", 2880, 6, 480);
+  d.Txt(kCUP, 3390, 6, 1650);
+  d.Cap(kAnnoMovimRientro, "Mov. Rientro:", xa, 7, wCap);
+  d.Num(kAnnoMovimRientro, xv, 7, 480);
+  d.Num(kNumMovimRientro, xv + 510, 7, 750);
   d.Che(460, "Addebito Spese:", 3060, 7, 1380).SetEnabled(false);
 
   constexpr long xb = 5160, wCapB = 1080, xvb = xb + wCapB + kSpazio;
   const std::vector<std::string> provv = {"N No", "A Articolo", "C Cliente", "G Agente"};
-  d.Codice(480, "Agente:", xb, 0, wCapB, 660, 3300);
-  d.Num(481, 10620, 0, 1020);
-  d.Cap(490, "% Provv.:", xb, 1, wCapB);
-  d.Txt(490, xvb, 1, 900);
-  d.Cob(470, "Estraz.Provv.:", 7290, 1, 1200, 1500, provv);
-  d.Codice(500, "2' Agente:", xb, 2, wCapB, 660, 3300);
-  d.Num(501, 10620, 2, 1020);
-  d.Cap(510, "% Provv.:", xb, 3, wCapB);
-  d.Txt(510, xvb, 3, 900);
-  d.Cob(515, "Estraz.Provv.:", 7290, 3, 1200, 1500, provv);
-  d.Codice(560, "Lingua:", xb, 4, wCapB, 660, 3300);
-  d.Cap(530, "Note Fisse:", xb, 5, wCapB);
+  d.Codice(kAgente1, "Agente:", xb, 0, wCapB, 660, 3300);
+  d.Num(kProvvAgente1, 10620, 0, 1020);
+  d.Cap(kPercProvv1, "% Provv.:", xb, 1, wCapB);
+  d.Txt(kPercProvv1, xvb, 1, 900);
+  d.Cob(kTipoProvv, "Estraz.Provv.:", 7290, 1, 1200, 1500, provv);
+  d.Codice(kAgente2, "2' Agente:", xb, 2, wCapB, 660, 3300);
+  d.Num(kProvvAgente2, 10620, 2, 1020);
+  d.Cap(kPercProvv2, "% Provv.:", xb, 3, wCapB);
+  d.Txt(kPercProvv2, xvb, 3, 900);
+  d.Cob(kTipoProvv2, "Estraz.Provv.:", 7290, 3, 1200, 1500, provv);
+  d.Codice(kLingua, "Lingua:", xb, 4, wCapB, 660, 3300);
+  d.Cap(kNumNota1, "Note Fisse:", xb, 5, wCapB);
   long x = xvb;
-  for (int n : {530, 540, 550}) {
+  for (int n : {kNumNota1, kNumNota2, kNumNota3}) {
     d.Txt(n, x, 5, 450);
     d.Hlp(n, x + 450 + kSpazio, 5);
     d.Lab(n, x + 450 + kLargHlp + 2 * kSpazio, 5, 930);
     x += 450 + kLargHlp + 930 + 5 * kSpazio;
   }
-  d.Cap(1430, "Mov. Prod.:", xb, 6, wCapB);
-  d.Num(1430, xvb, 6, 480);
-  d.Num(1435, xvb + 510, 6, 750);
-  d.Cap(1440, "Mov. DiBa:", 7860, 6, 960);
-  d.Num(1440, 8850, 6, 480);
-  d.Num(1445, 9360, 6, 750);
+  d.Cap(kAnnoMovProd, "Mov. Prod.:", xb, 6, wCapB);
+  d.Num(kAnnoMovProd, xvb, 6, 480);
+  d.Num(kNumMovProd, xvb + 510, 6, 750);
+  d.Cap(kAnnoMovDiBa, "Mov. DiBa:", 7860, 6, 960);
+  d.Num(kAnnoMovDiBa, 8850, 6, 480);
+  d.Num(kNumMovDiBa, 9360, 6, 750);
   // Captioned at load from the personal texts; hidden without one.
   x = xb;
-  for (int n : {570, 580, 590}) {
+  for (int n : {kDescPers1, kDescPers2, kDescPers3}) {
     d.Cap(n, "", x, 7, 900).SetVisible(false);
     d.Txt(n, x + 900 + kSpazio, 7, 1200).SetVisible(false);
     x += 2190;
   }
-  for (int n : {440, 450, 470, 515}) d.Nascosto(n);
+  for (int n : {kPrezzoDDT, kRagDDT, kTipoProvv, kTipoProvv2}) d.Nascosto(n);
 }
 
 // (3) Note Testata: the header's note and how it is printed and evaded.
 void PaginaNote(Disegno& d, long larghezza, long altezza) {
-  d.Che(600, "Stampa Note sul documento:", 60, 0, 2490);
-  d.Cob(620, "Tipo evasione nota:", 3120, 0, 1680, 4320,
+  d.Che(kStampoNota, "Stampa Note sul documento:", 60, 0, 2490);
+  d.Cob(kEvasioneNota, "Tipo evasione nota:", 3120, 0, 1680, 4320,
         {"Non evade", "Evasione con Stampa Note nella destinazione", "Evasione senza Stampa Note nella destinazione"});
-  auto& nota = d.Txt(610, 60, 1, larghezza - 120);
+  auto& nota = d.Txt(kNota, 60, 1, larghezza - 120);
   nota.SetMultiLine(true);
   nota.SetHeight(altezza - Riga(1) - kMargine);
-  for (int n : {600, 620}) d.Nascosto(n);
+  for (int n : {kStampoNota, kEvasioneNota}) d.Nascosto(n);
 }
 
 // (4) Dati Accompagnamento: destination, carrier, transport data. The
@@ -456,16 +459,21 @@ void PaginaAccompagnamento(Disegno& d) {
     d.Txt(pr, xv + 2040, r, 420);
     return r + 1;
   };
-  int r = indirizzo(60, 800, 810, 820, 850, 860, 870, 880, "Destinazione:");
-  d.Cap(890, "Stato:", 60, r, wCap);
-  d.Txt(890, 60 + wCap + kSpazio, r, wTxt);
-  r = indirizzo(3780, 950, 960, 0, 980, 990, 1000, 1010, "Vettore:");
-  d.Cap(1015, "Targa:", 3780, r, wCap);
-  d.Txt(1015, 3780 + wCap + kSpazio, r, 1380);
+  int r = indirizzo(60, kIndSped, kRagSocVis, kRagSoc2Vis, kIndirizzoSpedVis, kCAPSpedVis, kLocalitaSpedVis, kPrSpedVis,
+                    "Destinazione:");
+  d.Cap(kStatoSpedVis, "Stato:", 60, r, wCap);
+  d.Txt(kStatoSpedVis, 60 + wCap + kSpazio, r, wTxt);
+  r = indirizzo(3780, kVettore, kRagSocVettVis, 0, kIndirizzoVettVis, kCAPVettVis, kLocalitaVettVis, kPrVettVis,
+                "Vettore:");
+  d.Cap(kTargaVettVis, "Targa:", 3780, r, wCap);
+  d.Txt(kTargaVettVis, 3780 + wCap + kSpazio, r, 1380);
 
   constexpr long xc = 7500, wCapC = 1410, xvc = xc + wCapC + kSpazio;
   const std::vector<std::tuple<int, int, const char*>> codici = {
-      {1060, 1070, "Caus. Trasporto:"}, {1090, 1100, "Aspetto Beni:"}, {1120, 1130, "Resa:"}, {1150, 1160, "Trasporto:"}};
+      {kCauTrasporto, kDescCauTrasportoVis, "Caus. Trasporto:"},
+      {kAspettoBene, kDescAspettoVis, "Aspetto Beni:"},
+      {kResa, kDescResaVis, "Resa:"},
+      {kTrasporto, kDescTrasportoVis, "Trasporto:"}};
   r = 0;
   for (const auto& [codice, testo, titolo] : codici) {
     d.Cap(codice, titolo, xc, r, wCapC);
@@ -474,50 +482,52 @@ void PaginaAccompagnamento(Disegno& d) {
     d.Txt(testo, xvc + 600 + kLargHlp + 2 * kSpazio, r, 11640 - (xvc + 600 + kLargHlp + 2 * kSpazio));
     ++r;
   }
-  d.Cap(1180, "Colli:", xc, 4, wCapC);
-  d.Txt(1180, xvc, 4, 660);
-  d.Hlp(1180, xvc + 660 + kSpazio, 4);
-  d.Cap(1210, "Peso:", 9960, 4, 450);
-  d.Txt(1210, 10440, 4, 900);
-  d.Hlp(1210, 11370, 4);
-  d.Cap(1190, "Ritiro merce:", xc, 5, wCapC);
-  d.Txt(1190, xvc, 5, 1200);
-  d.Txt(1200, xvc + 1200 + kSpazio, 5, 600);
-  d.Cap(1220, "Inizio trasp.:", xc, 6, wCapC);
-  d.Txt(1220, xvc, 6, 1200);
-  d.Txt(1230, xvc + 1200 + kSpazio, 6, 600);
-  for (int n : {830, 840, 900, 910, 920, 930, 940, 970, 1020, 1030, 1040, 1050, 1055, 1080, 1110, 1140, 1170})
+  d.Cap(kColli, "Colli:", xc, 4, wCapC);
+  d.Txt(kColli, xvc, 4, 660);
+  d.Hlp(kColli, xvc + 660 + kSpazio, 4);
+  d.Cap(kPeso, "Peso:", 9960, 4, 450);
+  d.Txt(kPeso, 10440, 4, 900);
+  d.Hlp(kPeso, 11370, 4);
+  d.Cap(kDataRitiroMerce, "Ritiro merce:", xc, 5, wCapC);
+  d.Txt(kDataRitiroMerce, xvc, 5, 1200);
+  d.Txt(kOraRitiroMerce, xvc + 1200 + kSpazio, 5, 600);
+  d.Cap(kDataInizioTrasp, "Inizio trasp.:", xc, 6, wCapC);
+  d.Txt(kDataInizioTrasp, xvc, 6, 1200);
+  d.Txt(kOraInizioTrasp, xvc + 1200 + kSpazio, 6, 600);
+  for (int n :
+       {kRagSoc, kRagSoc2, kIndirizzoSped, kCAPSped, kLocalitaSped, kPrSped, kStatoSped, kRagSocVett, kIndirizzoVett,
+        kCAPVett, kLocalitaVett, kPrVett, kTargaVett, kDescCauTrasporto, kDescAspetto, kDescResa, kDescTrasporto})
     d.Nascosto(n);
 }
 
 // (5) Nota Cliente: the customer's notes, risk, free descriptions, overdue
 // payments.
 void PaginaNotaCliente(Disegno& d) {
-  d.Cap(1600, "Note Cliente:", 60, 0, 1500);
-  auto& note = d.Txt(1600, 60, 1, 5400);
+  d.Cap(kNoteCliente, "Note Cliente:", 60, 0, 1500);
+  auto& note = d.Txt(kNoteCliente, 60, 1, 5400);
   note.SetMultiLine(true);
   note.SetLocked(true);
   note.SetHeight(Riga(6) - Riga(1) - kSpazio);
-  d.Cap(1650, "Cliente a Rischio:", 60, 6, 1500);
-  d.Lab(1650, 1590, 6, 420);
-  d.Cap(1655, "Fido:", 2130, 6, 450);
-  d.Num(1655, 2610, 6, 1200);
+  d.Cap(kRischioNote, "Cliente a Rischio:", 60, 6, 1500);
+  d.Lab(kRischioNote, 1590, 6, 420);
+  d.Cap(kFidoNote, "Fido:", 2130, 6, 450);
+  d.Num(kFidoNote, 2610, 6, 1200);
 
   constexpr long xb = 5640, wCap = 1050, xv = xb + wCap + kSpazio;
   for (int k = 1; k <= 4; ++k) {
-    const int n = 1650 + 10 * k;
+    const int n = kLiberoTest1 + 10 * (k - 1);
     d.Cap(n, "Desc. Lib." + std::to_string(k) + ":", xb, k - 1, wCap);
     d.Txt(n, xv, k - 1, 11640 - xv);
   }
   constexpr long wCapS = 1680, xs = xb + wCapS + kSpazio;
   d.Cap(14, "Pagamenti Scaduti:", xb, 4, wCapS);
-  d.Hlp(1610, xs, 4);
+  d.Hlp(kGgScaduti, xs, 4);
   d.Cap(15, "da", xs + 330, 4, 240);
-  d.Num(1610, xs + 600, 4, 600);
+  d.Num(kGgScaduti, xs + 600, 4, 600);
   d.Cap(16, "giorni", xs + 1260, 4, 540);
   const std::vector<std::pair<int, const char*>> figure = {
       {26, "Numero scadenze:"}, {27, "Importo in Lire:"}, {28, "Importo in Euro:"}};
-  int r = 5, n = 1620;
+  int r = 5, n = kNumScadenze;
   for (const auto& [cap, testo] : figure) {
     d.Cap(cap, testo, xb, r, wCapS);
     d.Num(n, xs, r, 1500);
@@ -530,14 +540,14 @@ void PaginaNotaCliente(Disegno& d) {
 // documents it came from.
 void PaginaProvenienza(Disegno& d, long larghezza, long altezza) {
   d.Cap(52, "Documento di Evasione:    Anno / Numero Riferimento:", 60, 0, 4620);
-  d.Num(2000, 4710, 0, 600);
+  d.Num(kAnnoEvas, 4710, 0, 600);
   d.Cap(53, "/", 5340, 0, 150);
-  d.Num(2010, 5520, 0, 900);
+  d.Num(kNumRifEvas, 5520, 0, 900);
   d.Cap(54, "Documento:", 60, 1, 1080);
-  d.Lab(2020, 1170, 1, 600, false);
-  d.Num(2030, 1800, 1, 900);
+  d.Lab(kPreDocEvas, 1170, 1, 600, false);
+  d.Num(kNumDocEvas, 1800, 1, 900);
   d.Cap(55, "Del", 2760, 1, 330);
-  d.Lab(2040, 3120, 1, 1200, false);
+  d.Lab(kDataDocEvas, 3120, 1, 1200, false);
   auto& apri = d.Metti(ui::Tipo::CommandButton, "ComPosizFat", -1, 6600, Riga(0), 1500, kAltTesto);
   apri.SetCaption("Apri Fattura");
   apri.SetVisible(false);
@@ -556,8 +566,10 @@ void StrisciaTotali(Disegno& d, long larghezza) {
   d.cont = &d.Contenitore(ui::Tipo::PictureBox, "picTotPrz", -1, kMargine, 4230, larghezza, 630);
   // Caption above value, one column per total.
   const std::vector<std::pair<int, const char*>> totali = {
-      {140, "Totale Merce"},      {130, "Totale Spese"},       {150, "Totale Imponibile"}, {160, "Totale Iva"},
-      {170, "Totale Documento"},  {278, "Ritenuta d'Acconto"}, {180, "Totale Mon. Rif."},
+      {kTotMerce, "Totale Merce"},         {kTotSpese, "Totale Spese"},
+      {kTotImpon, "Totale Imponibile"},    {kTotIva, "Totale Iva"},
+      {kTotDocum, "Totale Documento"},     {kImponRitAcc, "Ritenuta d'Acconto"},
+      {kTotaleMonRif, "Totale Mon. Rif."},
   };
   const long passo = (larghezza - 60) / static_cast<long>(totali.size());
   long x = 60;
@@ -567,14 +579,14 @@ void StrisciaTotali(Disegno& d, long larghezza) {
     cap.SetAlignment(2);
     auto& val = d.Num(n, x, 0, passo - 60);
     val.SetTop(300);
-    if (n == 170) val.SetFont(kGrassetto);
-    if (n == 180) {
+    if (n == kTotDocum) val.SetFont(kGrassetto);
+    if (n == kTotaleMonRif) {
       cap.SetVisible(false);
       val.SetVisible(false);
     }
     x += passo;
   }
-  d.Nascosto(278);
+  d.Nascosto(kImponRitAcc);
   d.cont = nullptr;
 }
 
@@ -582,77 +594,77 @@ void StrisciaTotali(Disegno& d, long larghezza) {
 // while it has the focus, in the status bar.
 const std::vector<std::pair<int, const char*>>& Descrizioni() {
   static const std::vector<std::pair<int, const char*>> t = {
-      {20, "Anno Riferimento"},
-      {10, "Numero Riferimento"},
-      {30, "Data Riferimento"},
-      {40, "Tipo Documento DDT"},
-      {50, "Prefisso Documento"},
-      {60, "Numero Documento"},
-      {70, "Data Documento"},
-      {80, "Intestatario"},
-      {90, "Rif.all'ord.del cliente"},
-      {200, "Listino"},
-      {220, "Condizione di Pagamento"},
-      {230, "Sconto pagamento"},
-      {240, "Sconto cliente"},
-      {250, "Banca"},
-      {270, "Codice Iva"},
-      {275, "Percentuale ritenuta d'acconto"},
-      {290, "Magazzino di carico"},
-      {88, "Magazzino di destinazione (solo per doc. interni)"},
-      {310, "Dic. Intenti"},
-      {400, "Moneta"},
-      {410, "Cambio"},
-      {420, "Acconto"},
-      {480, "Agente principale"},
-      {490, "% prov. agente princ."},
-      {500, "Secondo Agente"},
-      {510, "% prov. secondo agente"},
-      {530, "Nota fissa 1"},
-      {540, "Nota fissa 2"},
-      {550, "Nota fissa 3"},
-      {560, "Lingua"},
-      {570, "Descrizione personalizzata 1"},
-      {580, "Descrizione personalizzata 2"},
-      {590, "Descrizione personalizzata 3"},
-      {610, "Nota di Testata"},
-      {800, "Codice Indirizzo Spedizione"},
-      {810, "Rag.Soc. Spedizione"},
-      {820, "Rag.Soc2.  Spedizione"},
-      {850, "Indirizzo Spedizione"},
-      {860, "CAP Spedizione"},
-      {870, "Località Spedizione"},
-      {880, "Prov. Spedizione"},
-      {890, "Stato Spedizione"},
-      {950, "Vettore"},
-      {960, "Rag.Soc. Vettore"},
-      {980, "Indirizzo Vettore"},
-      {990, "CAP Vettore"},
-      {1000, "Localita Vettore"},
-      {1010, "Prov. Vettore"},
-      {1015, "Targa Vettore"},
-      {1060, "Causale Trasporto"},
-      {1070, "Descr. Causale Trasporto"},
-      {1090, "Aspetto Bene"},
-      {1100, "Descr. Aspetto Bene"},
-      {1120, "Resa"},
-      {1130, "Descr. Resa"},
-      {1150, "Trasporto"},
-      {1160, "Descr. Trasporto"},
-      {1180, "Colli"},
-      {1190, "Data ritiro merce"},
-      {1200, "Ora ritiro merce"},
-      {1210, "Peso"},
-      {1220, "Data inizio trasporto"},
-      {1230, "Ora inizio trasporto"},
-      {1400, "Contratto"},
-      {1410, "CIG"},
-      {1420, "CUP"},
-      {1600, "Note Cliente"},
-      {1660, "Descrizione libera 1"},
-      {1670, "Descrizione libera 2"},
-      {1680, "Descrizione libera 3"},
-      {1690, "Descrizione libera 4"},
+      {kAnno, "Anno Riferimento"},
+      {kNumRif, "Numero Riferimento"},
+      {kDataRif, "Data Riferimento"},
+      {kFattDocumento, "Tipo Documento DDT"},
+      {kPreDoc, "Prefisso Documento"},
+      {kNumDoc, "Numero Documento"},
+      {kDataDoc, "Data Documento"},
+      {kIntestatario, "Intestatario"},
+      {kRifCli, "Rif.all'ord.del cliente"},
+      {kListino, "Listino"},
+      {kPagamento, "Condizione di Pagamento"},
+      {kScontoPag, "Sconto pagamento"},
+      {kScontoCli, "Sconto cliente"},
+      {kBanca, "Banca"},
+      {kIva, "Codice Iva"},
+      {kPercRitAcc, "Percentuale ritenuta d'acconto"},
+      {kMagazzProv, "Magazzino di carico"},
+      {kMagazzDest, "Magazzino di destinazione (solo per doc. interni)"},
+      {kPdcDicIntenti, "Dic. Intenti"},
+      {kMoneta, "Moneta"},
+      {kCambio, "Cambio"},
+      {kAcconto, "Acconto"},
+      {kAgente1, "Agente principale"},
+      {kPercProvv1, "% prov. agente princ."},
+      {kAgente2, "Secondo Agente"},
+      {kPercProvv2, "% prov. secondo agente"},
+      {kNumNota1, "Nota fissa 1"},
+      {kNumNota2, "Nota fissa 2"},
+      {kNumNota3, "Nota fissa 3"},
+      {kLingua, "Lingua"},
+      {kDescPers1, "Descrizione personalizzata 1"},
+      {kDescPers2, "Descrizione personalizzata 2"},
+      {kDescPers3, "Descrizione personalizzata 3"},
+      {kNota, "Nota di Testata"},
+      {kIndSped, "Codice Indirizzo Spedizione"},
+      {kRagSocVis, "Rag.Soc. Spedizione"},
+      {kRagSoc2Vis, "Rag.Soc2.  Spedizione"},
+      {kIndirizzoSpedVis, "Indirizzo Spedizione"},
+      {kCAPSpedVis, "CAP Spedizione"},
+      {kLocalitaSpedVis, "Località Spedizione"},
+      {kPrSpedVis, "Prov. Spedizione"},
+      {kStatoSpedVis, "Stato Spedizione"},
+      {kVettore, "Vettore"},
+      {kRagSocVettVis, "Rag.Soc. Vettore"},
+      {kIndirizzoVettVis, "Indirizzo Vettore"},
+      {kCAPVettVis, "CAP Vettore"},
+      {kLocalitaVettVis, "Localita Vettore"},
+      {kPrVettVis, "Prov. Vettore"},
+      {kTargaVettVis, "Targa Vettore"},
+      {kCauTrasporto, "Causale Trasporto"},
+      {kDescCauTrasportoVis, "Descr. Causale Trasporto"},
+      {kAspettoBene, "Aspetto Bene"},
+      {kDescAspettoVis, "Descr. Aspetto Bene"},
+      {kResa, "Resa"},
+      {kDescResaVis, "Descr. Resa"},
+      {kTrasporto, "Trasporto"},
+      {kDescTrasportoVis, "Descr. Trasporto"},
+      {kColli, "Colli"},
+      {kDataRitiroMerce, "Data ritiro merce"},
+      {kOraRitiroMerce, "Ora ritiro merce"},
+      {kPeso, "Peso"},
+      {kDataInizioTrasp, "Data inizio trasporto"},
+      {kOraInizioTrasp, "Ora inizio trasporto"},
+      {kContratto, "Contratto"},
+      {kCIG, "CIG"},
+      {kCUP, "CUP"},
+      {kNoteCliente, "Note Cliente"},
+      {kLiberoTest1, "Descrizione libera 1"},
+      {kLiberoTest2, "Descrizione libera 2"},
+      {kLiberoTest3, "Descrizione libera 3"},
+      {kLiberoTest4, "Descrizione libera 4"},
   };
   return t;
 }

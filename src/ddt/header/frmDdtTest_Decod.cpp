@@ -49,26 +49,28 @@ struct TestoLibero {
 };
 
 const TestoLibero& Definizione(int piCodice) {
-  static const TestoLibero destinazione{"IndSped",
-                                        800,
-                                        {810, 820, 850, 860, 870, 880, 890},
-                                        {830, 840, 900, 910, 920, 930, 940},
-                                        {"Ragsoc", "RagSoc2", "Indirizzo", "CAP", "Localita", "Pr", "Stato"}};
-  static const TestoLibero vettore{"Vettore",
-                                   950,
-                                   {960, 980, 990, 1000, 1010, 1015},
-                                   {970, 1020, 1030, 1040, 1050, 1055},
-                                   {"Indirizzo", "CAP", "Localita", "Pr", "Targa"}};
-  static const TestoLibero causale{"CauTrasporto", 1060, {1070}, {1080}, {}};
-  static const TestoLibero aspetto{"AspettoBene", 1090, {1100}, {1110}, {}};
-  static const TestoLibero resa{"Resa", 1120, {1130}, {1140}, {}};
-  static const TestoLibero trasporto{"Trasporto", 1150, {1160}, {1170}, {}};
+  static const TestoLibero destinazione{
+      "IndSped",
+      kIndSped,
+      {kRagSocVis, kRagSoc2Vis, kIndirizzoSpedVis, kCAPSpedVis, kLocalitaSpedVis, kPrSpedVis, kStatoSpedVis},
+      {kRagSoc, kRagSoc2, kIndirizzoSped, kCAPSped, kLocalitaSped, kPrSped, kStatoSped},
+      {"Ragsoc", "RagSoc2", "Indirizzo", "CAP", "Localita", "Pr", "Stato"}};
+  static const TestoLibero vettore{
+      "Vettore",
+      kVettore,
+      {kRagSocVettVis, kIndirizzoVettVis, kCAPVettVis, kLocalitaVettVis, kPrVettVis, kTargaVettVis},
+      {kRagSocVett, kIndirizzoVett, kCAPVett, kLocalitaVett, kPrVett, kTargaVett},
+      {"Indirizzo", "CAP", "Localita", "Pr", "Targa"}};
+  static const TestoLibero causale{"CauTrasporto", kCauTrasporto, {kDescCauTrasportoVis}, {kDescCauTrasporto}, {}};
+  static const TestoLibero aspetto{"AspettoBene", kAspettoBene, {kDescAspettoVis}, {kDescAspetto}, {}};
+  static const TestoLibero resa{"Resa", kResa, {kDescResaVis}, {kDescResa}, {}};
+  static const TestoLibero trasporto{"Trasporto", kTrasporto, {kDescTrasportoVis}, {kDescTrasporto}, {}};
   switch (piCodice) {
-    case 800: return destinazione;
-    case 950: return vettore;
-    case 1060: return causale;
-    case 1090: return aspetto;
-    case 1120: return resa;
+    case kIndSped: return destinazione;
+    case kVettore: return vettore;
+    case kCauTrasporto: return causale;
+    case kAspettoBene: return aspetto;
+    case kResa: return resa;
     default: return trasporto;
   }
 }
@@ -88,11 +90,11 @@ namespace {
 void DecodificaTestoLibero(frmDdtTest& f, const TestoLibero& d, bool pbModif, bool pbFocus, bool pbFaiHelp) {
   auto abilita = [&](bool abil) {
     switch (d.codice) {
-      case 800: f.AbilDestin(abil); break;
-      case 950: f.AbilVettore(abil); break;
-      case 1060: f.AbilCauTras(abil); break;
-      case 1090: f.AbilAspetto(abil); break;
-      case 1120: f.AbilResi(abil); break;
+      case kIndSped: f.AbilDestin(abil); break;
+      case kVettore: f.AbilVettore(abil); break;
+      case kCauTrasporto: f.AbilCauTras(abil); break;
+      case kAspettoBene: f.AbilAspetto(abil); break;
+      case kResa: f.AbilResi(abil); break;
       default: f.AbilTrasporto(abil); break;
     }
   };
@@ -113,9 +115,10 @@ void DecodificaTestoLibero(frmDdtTest& f, const TestoLibero& d, bool pbModif, bo
   // A destination belongs to an account: the account kind when there is
   // one, then the account.
   aiuti::ChiaveAgg chiave;
-  if (d.codice == 800)
-    chiave = Vuoto(f.txt(86).Text()) ? aiuti::ChiaveAgg(f.txt(80))
-                                     : aiuti::ChiaveAgg{aiuti::ChiaveAgg(f.txt(86)), aiuti::ChiaveAgg(f.txt(80))};
+  if (d.codice == kIndSped)
+    chiave = Vuoto(f.txt(kTipo).Text())
+                 ? aiuti::ChiaveAgg(f.txt(kIntestatario))
+                 : aiuti::ChiaveAgg{aiuti::ChiaveAgg(f.txt(kTipo)), aiuti::ChiaveAgg(f.txt(kIntestatario))};
   std::vector<vb::Variant> colonne;
   for (const char* c : d.colonne) colonne.emplace_back(c);
   const vb::Variant trovato =
@@ -132,69 +135,71 @@ void DecodificaTestoLibero(frmDdtTest& f, const TestoLibero& d, bool pbModif, bo
   }
   for (int n : d.nascosti) f.txt(n).SetText("");
   // The carrier's plate may be kept on the DDT beside the code.
-  if (d.codice == 950 && f.mbMemTargaVet) f.txt(1055).SetText(f.txt(1015).Text());
+  if (d.codice == kVettore && f.mbMemTargaVet) f.txt(kTargaVett).SetText(f.txt(kTargaVettVis).Text());
   abilita(false);
 }
 
 }  // namespace
 
 void frmDdtTest::MostraDestinazione(bool& pbModif, bool& pbFocus, bool& pbFaiHelp) {
-  DecodificaTestoLibero(*this, Definizione(800), pbModif, pbFocus, pbFaiHelp);
+  DecodificaTestoLibero(*this, Definizione(kIndSped), pbModif, pbFocus, pbFaiHelp);
 }
 
 void frmDdtTest::MostraVettore(bool& pbModif, bool& pbFocus, bool& pbFaiHelp) {
-  DecodificaTestoLibero(*this, Definizione(950), pbModif, pbFocus, pbFaiHelp);
+  DecodificaTestoLibero(*this, Definizione(kVettore), pbModif, pbFocus, pbFaiHelp);
 }
 
 void frmDdtTest::MostraCauTrasp(bool& pbModif, bool& pbFocus, bool& pbFaiHelp) {
-  DecodificaTestoLibero(*this, Definizione(1060), pbModif, pbFocus, pbFaiHelp);
+  DecodificaTestoLibero(*this, Definizione(kCauTrasporto), pbModif, pbFocus, pbFaiHelp);
 }
 
 void frmDdtTest::MostraAspetto(bool& pbModif, bool& pbFocus, bool& pbFaiHelp) {
-  DecodificaTestoLibero(*this, Definizione(1090), pbModif, pbFocus, pbFaiHelp);
+  DecodificaTestoLibero(*this, Definizione(kAspettoBene), pbModif, pbFocus, pbFaiHelp);
 }
 
 void frmDdtTest::MostraResa(bool& pbModif, bool& pbFocus, bool& pbFaiHelp) {
-  DecodificaTestoLibero(*this, Definizione(1120), pbModif, pbFocus, pbFaiHelp);
+  DecodificaTestoLibero(*this, Definizione(kResa), pbModif, pbFocus, pbFaiHelp);
 }
 
 void frmDdtTest::MostraTrasporto(bool& pbModif, bool& pbFocus, bool& pbFaiHelp) {
-  DecodificaTestoLibero(*this, Definizione(1150), pbModif, pbFocus, pbFaiHelp);
+  DecodificaTestoLibero(*this, Definizione(kTrasporto), pbModif, pbFocus, pbFaiHelp);
 }
 
 void frmDdtTest::AbilDestin(bool pbAbil) {
-  for (int n : {810, 820, 850, 860, 870, 880, 890}) Abilita(*this, "txt", n, pbAbil);
+  for (int n : {kRagSocVis, kRagSoc2Vis, kIndirizzoSpedVis, kCAPSpedVis, kLocalitaSpedVis, kPrSpedVis, kStatoSpedVis})
+    Abilita(*this, "txt", n, pbAbil);
 }
 
 void frmDdtTest::AbilVettore(bool& pbAbil) {
-  for (int n : {960, 980, 990, 1000, 1010}) Abilita(*this, "txt", n, pbAbil);
+  for (int n : {kRagSocVettVis, kIndirizzoVettVis, kCAPVettVis, kLocalitaVettVis, kPrVettVis})
+    Abilita(*this, "txt", n, pbAbil);
   // With the plate kept on the DDT it stays editable beside a carrier code.
-  Abilita(*this, "txt", 1015, mbMemTargaVet || pbAbil);
+  Abilita(*this, "txt", kTargaVettVis, mbMemTargaVet || pbAbil);
 }
 
-void frmDdtTest::AbilCauTras(bool pbAbil) { Abilita(*this, "txt", 1070, pbAbil); }
+void frmDdtTest::AbilCauTras(bool pbAbil) { Abilita(*this, "txt", kDescCauTrasportoVis, pbAbil); }
 
-void frmDdtTest::AbilAspetto(bool& pbAbil) { Abilita(*this, "txt", 1100, pbAbil); }
+void frmDdtTest::AbilAspetto(bool& pbAbil) { Abilita(*this, "txt", kDescAspettoVis, pbAbil); }
 
-void frmDdtTest::AbilResi(bool pbAbil) { Abilita(*this, "txt", 1130, pbAbil); }
+void frmDdtTest::AbilResi(bool pbAbil) { Abilita(*this, "txt", kDescResaVis, pbAbil); }
 
-void frmDdtTest::AbilTrasporto(bool pbAbil) { Abilita(*this, "txt", 1160, pbAbil); }
+void frmDdtTest::AbilTrasporto(bool pbAbil) { Abilita(*this, "txt", kDescTrasportoVis, pbAbil); }
 
 // ---- decode only: the description and nothing else
 
 void frmDdtTest::MostraBanca(bool& pbModif, bool& pbFaiHelp) {
   (void)pbModif;
-  DecodSoloCodice("Banca", 250, pbFaiHelp);
+  DecodSoloCodice("Banca", kBanca, pbFaiHelp);
 }
 
 void frmDdtTest::MostraIva(bool& pbModif, bool& pbFaiHelp) {
   (void)pbModif;
-  DecodSoloCodice("Iva", 270, pbFaiHelp);
+  DecodSoloCodice("Iva", kIva, pbFaiHelp);
 }
 
 void frmDdtTest::MostraLingua(bool& pbModif, bool& pbFaiHelp) {
   (void)pbModif;
-  DecodSoloCodice("Lingua", 560, pbFaiHelp);
+  DecodSoloCodice("Lingua", kLingua, pbFaiHelp);
 }
 
 // The warehouse of the goods movement (290) or, for an internal DDT, the
@@ -213,8 +218,8 @@ void frmDdtTest::MostraBeneUsato(bool& pbModif, bool& pbFaiHelp) { (void)pbModif
 // sets the DDT's commission by the commission kind: the customer's ("C"),
 // the agent's ("G"), none otherwise; an emptied code empties it.
 void frmDdtTest::MostraAgente(int piIndex, int piProvv, int piTxtProvv, bool& pbModif, bool& pbFaiHelp) {
-  const bool primo = piTxtProvv == 490;
-  const std::string tipoProvv = vb::Trim(txt(primo ? 470 : 515).Text());
+  const bool primo = piTxtProvv == kPercProvv1;
+  const std::string tipoProvv = vb::Trim(txt(primo ? kTipoProvv : kTipoProvv2).Text());
   const std::string provvCliente = primo ? msProvv1Cli : msProvv2Cli;
 
   std::vector<vb::Variant> colonne{vb::Variant("Provv")};
@@ -241,10 +246,10 @@ void frmDdtTest::MostraAgente(int piIndex, int piProvv, int piTxtProvv, bool& pb
 // beside the contract is refreshed.
 void frmDdtTest::MostraContratto(bool& pbModif) {
   std::vector<vb::Variant> colonne{vb::Variant("CIG"), vb::Variant("CUP")};
-  AziendaUtil::DecodCodiceOpz("Contratti", txt(1400), &lab(1400), {}, 0, 0, "", &colonne);
+  AziendaUtil::DecodCodiceOpz("Contratti", txt(kContratto), &lab(kContratto), {}, 0, 0, "", &colonne);
   if (!pbModif) return;
   const std::string cig = Txt(colonne[0]), cup = Txt(colonne[1]);
-  if (!Vuoto(cig)) txt(1410).SetText(cig);
-  if (!Vuoto(cup)) txt(1420).SetText(cup);
+  if (!Vuoto(cig)) txt(kCIG).SetText(cig);
+  if (!Vuoto(cup)) txt(kCUP).SetText(cup);
   VerContrDoppio();
 }

@@ -245,8 +245,8 @@ void frmDdtTest::MostraDett() {
   const std::string sql = "Select" + l.substr(1) + " FROM (" + d + " LEFT JOIN Articoli ON Articoli.Articolo = " +
                           d + ".Articolo) INNER JOIN " + t + " ON (" + d + ".Anno = " + t + ".Anno) AND (" + d +
                           ".NumRif = " + t + ".NumRif) where " + d + ".Anno = " +
-                          fc.ValoreSql(txt(20).Text(), vb::vbInteger) + " AND " + d +
-                          ".NumRif = " + fc.ValoreSql(txt(10).Text(), vb::vbLong) + " ORDER BY " + d + ".RigDet";
+                          fc.ValoreSql(txt(kAnno).Text(), vb::vbInteger) + " AND " + d +
+                          ".NumRif = " + fc.ValoreSql(txt(kNumRif).Text(), vb::vbLong) + " ORDER BY " + d + ".RigDet";
 
   // The grid lets go of the old rows before they are closed.
   DatiDett().SetRecordset(nullptr);

@@ -42,8 +42,8 @@ std::string Testo(const vb::Variant& v) {
   return v.ToString();
 }
 
-int16_t AnnoDdt(const frmDdtTest& f) { return FC().ValInt(vb::Variant(f.txt(20).Text()), true, true); }
-int32_t NumRifDdt(const frmDdtTest& f) { return FC().ValLong(vb::Variant(f.txt(10).Text()), true, true); }
+int16_t AnnoDdt(const frmDdtTest& f) { return FC().ValInt(vb::Variant(f.txt(kAnno).Text()), true, true); }
+int32_t NumRifDdt(const frmDdtTest& f) { return FC().ValLong(vb::Variant(f.txt(kNumRif).Text()), true, true); }
 
 // Saves a header with pending changes; false when the command must stop:
 // a new DDT (its first save opens its lines by itself) or changes still
@@ -96,20 +96,20 @@ ProtSottoForm& frmDdtTest::ProtDettaglio() {
 
 DatiTestataForm frmDdtTest::DatiTestata() const {
   DatiTestataForm d;
-  d.osAnno = txt(20).Text();
-  d.osNumRif = txt(10).Text();
-  d.osDataRif = txt(30).Text();
-  d.osFattDocum = txt(40).Text();
-  d.osLabFattDocum = lab(40).Caption();
-  d.osPreDoc = txt(50).Text();
-  d.osNumDoc = txt(60).Text();
-  d.osDataDoc = txt(70).Text();
-  d.osIntest = txt(80).Text();
-  d.osIntRagSoc = lab(80).Caption();
-  d.osIntRagSoc2 = lab(81).Caption();
-  d.osListino = txt(200).Text();
-  d.osMoneta = txt(400).Text();
-  d.osCambio = txt(410).Text();
+  d.osAnno = txt(kAnno).Text();
+  d.osNumRif = txt(kNumRif).Text();
+  d.osDataRif = txt(kDataRif).Text();
+  d.osFattDocum = txt(kFattDocumento).Text();
+  d.osLabFattDocum = lab(kFattDocumento).Caption();
+  d.osPreDoc = txt(kPreDoc).Text();
+  d.osNumDoc = txt(kNumDoc).Text();
+  d.osDataDoc = txt(kDataDoc).Text();
+  d.osIntest = txt(kIntestatario).Text();
+  d.osIntRagSoc = lab(kIntestatario).Caption();
+  d.osIntRagSoc2 = lab(kRagSoc2Cli).Caption();
+  d.osListino = txt(kListino).Text();
+  d.osMoneta = txt(kMoneta).Text();
+  d.osCambio = txt(kCambio).Text();
   return d;
 }
 
@@ -123,7 +123,7 @@ ParDettaglio frmDdtTest::PreparaParDettaglio(int16_t piGestDupl) {
   p.osParam = osParam;
   p.oiAggTest = 0;
   p.oiGestDupl = piGestDupl;
-  p.osIntTipo = txt(86).Text();
+  p.osIntTipo = txt(kTipo).Text();
   p.osCategoria = msCategoriaCli;
   p.osZonaCli = msZonaCli;
   p.osGruppoMer = msGruppoContr;
@@ -134,21 +134,21 @@ ParDettaglio frmDdtTest::PreparaParDettaglio(int16_t piGestDupl) {
   p.osListIvato = msListIvato;
   p.osListSconto = msScontoListino;
   p.osListModSconto = msScoSomSost;
-  p.obCercaListBase = mbCercaListBase && !Uguale(msListinoPrinc, txt(200).Text());
+  p.obCercaListBase = mbCercaListBase && !Uguale(msListinoPrinc, txt(kListino).Text());
   p.osListBase = msListinoPrinc;
   p.osListBaseIvato = msListinoPrincIvato;
-  p.osScontoClie = txt(240).Text();
-  p.osScontoPag = txt(230).Text();
-  const ui::Controllo* scoPag = Trova("che", 235);
-  p.obScontoPagInDet = scoPag ? scoPag->Value() == 1 : Uguale(txt(235).Text(), "S");
-  p.osMagazzino = txt(290).Text();
-  p.osDescMagaz = lab(290).Caption();
-  p.osMagazzDest = txt(88).Text();
-  p.osStato = txt(110).Text();
-  p.osLingua = txt(560).Text();
+  p.osScontoClie = txt(kScontoCli).Text();
+  p.osScontoPag = txt(kScontoPag).Text();
+  const ui::Controllo* scoPag = Trova("che", kScoPagSuDett);
+  p.obScontoPagInDet = scoPag ? scoPag->Value() == 1 : Uguale(txt(kScoPagSuDett).Text(), "S");
+  p.osMagazzino = txt(kMagazzProv).Text();
+  p.osDescMagaz = lab(kMagazzProv).Caption();
+  p.osMagazzDest = txt(kMagazzDest).Text();
+  p.osStato = txt(kStato).Text();
+  p.osLingua = txt(kLingua).Text();
   p.oiRidPercAgenti = miRidPercAgenti;
-  p.osIvaTest = txt(270).Text();
-  p.osPrzIvato = txt(210).Text();
+  p.osIvaTest = txt(kIva).Text();
+  p.osPrzIvato = txt(kPrezziIvati).Text();
   p.oiNumDecMon = miNumDecMon;
   p.osNumDecMon = fc.MascheraNum(0, miNumDecMon, "0", true, "#,##0", 0, "", "^");
   p.osNumDecMonPers = fc.MascheraNum(0, miNumDecMon, "0", true, "#,###", 0, "", "^");
@@ -157,18 +157,18 @@ ParDettaglio frmDdtTest::PreparaParDettaglio(int16_t piGestDupl) {
   p.osNumDecMonGesPers = fc.MascheraNum(0, miNumDecMonGes, "0", true, "#,###", 0, "", "^");
   p.osNumDecQta = msMascQtaDett;
   p.osMonOper = msMonOper;
-  p.osEstrProv = txt(470).Text();
-  p.osEstrProv2 = txt(515).Text();
-  p.odPercProvv1 = fc.ValDouble(vb::Variant(txt(490).Text()), true, true);
-  p.odPercProvv2 = fc.ValDouble(vb::Variant(txt(510).Text()), true, true);
+  p.osEstrProv = txt(kTipoProvv).Text();
+  p.osEstrProv2 = txt(kTipoProvv2).Text();
+  p.odPercProvv1 = fc.ValDouble(vb::Variant(txt(kPercProvv1).Text()), true, true);
+  p.odPercProvv2 = fc.ValDouble(vb::Variant(txt(kPercProvv2).Text()), true, true);
   p.osDoveStampoDesLung = msDoveStampoDesLung;
-  p.osProvenienza = txt(126).Text();
+  p.osProvenienza = txt(kProvenienza).Text();
   p.osRegimeMargine = msRegimeMargine;
 
   // The customer's zone and its discounts, when discounts by zone are on.
   odZonaSconto = 0;
   odZonaScontoLire = 0;
-  osZona = txt(570).Text();
+  osZona = txt(kDescPers1).Text();
   if (Uguale(G().gsScoZona, "S") && !fc.Vuoto(vb::Variant(osZona))) {
     vb::Variant sconto;
     std::vector<vb::Variant> altri{vb::Variant("ScontoLire")};
@@ -203,14 +203,14 @@ ParDettaglio frmDdtTest::PreparaParDettaglio(int16_t piGestDupl) {
   p.osModVisLotti = msModVisLotti;
   p.osVisLottiOrd = msVisLottiOrd;
   p.obVisLottiScad = mbVisLottiScad;
-  p.osSoggRitAcc = fc.ValDouble(vb::Variant(txt(275).Text()), true, true) > 0 ? "S" : "N";
+  p.osSoggRitAcc = fc.ValDouble(vb::Variant(txt(kPercRitAcc).Text()), true, true) > 0 ? "S" : "N";
   p.obNoRaeeAutom = InElenco(msNoRaeeAutom, msMagCausale);
   p.osMagaNoGiac = msMagaNoGiac;
   p.osDettOrdIns = msDettOrdIns;
   p.osDettOrdInsTab = msDettOrdInsTab;
   p.osDettOrdCol = msDettOrdCol;
-  p.osContratto = txt(1400).Text();
-  p.obContrDiversi = label1(1402).Visible();
+  p.osContratto = txt(kContratto).Text();
+  p.obContrDiversi = label1(kMarcaContratto).Visible();
   p.obColliDec = mbColliDec;
   p.obLivGestTab = mbLivGestTab;
   p.obLivelliInsGest = mbLivelliInsGest;
@@ -220,7 +220,7 @@ ParDettaglio frmDdtTest::PreparaParDettaglio(int16_t piGestDupl) {
   p.osLiv1VertOriz = msLiv1VertOriz;
   p.oiCodBarLunArt = miCodBarLunArt;
   // An evaded DDT's lines are only shown.
-  p.oiAbilRW = Uguale(txt(110).Text(), "E") ? int16_t(0) : oiAbilRW;
+  p.oiAbilRW = Uguale(txt(kStato).Text(), "E") ? int16_t(0) : oiAbilRW;
   p.olFormDettWidth = olFormDettWidth;
   p.olFormDettHeight = olFormDettHeight;
   p.olFormDettLeft = olFormDettLeft;
@@ -259,7 +259,7 @@ void frmDdtTest::DopoGestDettaglio(bool pbAgg, bool pbOk) {
       if (pbAgg || mbAggPiedeDopo) {
         if (AggPiede(false)) {
           if (Uguale(msCalcolaPeso, "S")) CalcolaPeso();
-          if (Uguale(msRicalcColli, "Q") || Uguale(msRicalcColli, "C")) txt(1180).SetText(Testo(CalcTotColli()));
+          if (Uguale(msRicalcColli, "Q") || Uguale(msRicalcColli, "C")) txt(kColli).SetText(Testo(CalcTotColli()));
           ButtonComando("Salva");
         }
         MostraPdcDicIntenti(true, true);
@@ -304,7 +304,7 @@ void frmDdtTest::StampaDoc() {
   try {
     if (!SalvaPrima(*this)) return;
     const auto& g = G();
-    const std::string stato = txt(110).Text();
+    const std::string stato = txt(kStato).Text();
     const int16_t tipoStampa = Uguale(stato, "S") || Uguale(stato, "E") ? 2 : 1;
     const std::vector<std::string> nomi{"StaDdtProgramma", "StaDdtTipoStampa"};
     const std::vector<vb::Variant> valori{vb::Variant(g.gsKeyPrg + g.gsParamPrg), vb::Variant(tipoStampa)};
@@ -331,9 +331,9 @@ void frmDdtTest::Ripristino() {
   FunVarie::Clessidra(-1);
   RipriDdt::ParRipristinoDdt par;
   par.piAnno = AnnoDdt(*this);
-  par.psFattDocumento = txt(40).Text();
+  par.psFattDocumento = txt(kFattDocumento).Text();
   par.plNumRifDa = par.plNumRifA = NumRifDdt(*this);
-  par.psPreDoc = txt(50).Text();
+  par.psPreDoc = txt(kPreDoc).Text();
   par.plNumDocDa = par.plNumDocA = 0;
   par.piDaElab = 0;
   par.psInterfLotti = mbRicPartLotti ? "S" : "N";
@@ -371,20 +371,20 @@ void frmDdtTest::RipEvasione() {
   // The invoice is looked for now, not taken from a page that may not have
   // been shown: an invoiced DDT never goes back.
   MostraProvenienza();
-  const ui::Controllo* evasione = Trova("lab", 2000);
+  const ui::Controllo* evasione = Trova("lab", kAnnoEvas);
   const bool conFattura = evasione && !vb::Trim(evasione->Caption()).empty();
   const int modo = HaBarra() ? ogComPag().oiFlagOpe() : 0;
-  if (conFattura || !Uguale(txt(110).Text(), "E") || modo != 1) {
+  if (conFattura || !Uguale(txt(kStato).Text(), "E") || modo != 1) {
     frmMsgCom::msgCom("Non è possibile annullare l'evasione", "&Ok");
     return;
   }
-  int32_t numMov = FC().ValLong(vb::Variant(lab(197).Caption()), true, true);
-  int16_t annoMov = FC().ValInt(vb::Variant(lab(198).Caption()), true, true);
+  int32_t numMov = FC().ValLong(vb::Variant(lab(kNumMovimRientro).Caption()), true, true);
+  int16_t annoMov = FC().ValInt(vb::Variant(lab(kAnnoMovimRientro).Caption()), true, true);
   if (numMov > 0 && annoMov > 0 && !CancMovimRientro(annoMov, numMov)) return;
-  lab(198).SetCaption("0");
-  lab(197).SetCaption("");
-  txt(110).SetText("S");
-  lab(110).SetCaption("Stampato");
+  lab(kAnnoMovimRientro).SetCaption("0");
+  lab(kNumMovimRientro).SetCaption("");
+  txt(kStato).SetText("S");
+  lab(kStato).SetCaption("Stampato");
   mbInRipEvasione = true;
   try {
     ButtonComando("Salva");

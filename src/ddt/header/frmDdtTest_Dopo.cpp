@@ -169,8 +169,8 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
     return;
   }
   if (!confermato) return;
-  const bool scontoCambiato =
-      !vb::UgualeTesto(txt(235).Text(), msScoPagSuDettPrec) || !vb::UgualeTesto(txt(230).Text(), msScontoPagPrec);
+  const bool scontoCambiato = !vb::UgualeTesto(txt(kScoPagSuDett).Text(), msScoPagSuDettPrec) ||
+                              !vb::UgualeTesto(txt(kScontoPag).Text(), msScontoPagPrec);
   SalDatiBase(false);
   if (scontoCambiato || piede) {
     if (AggPiede(false)) ButtonComando("Salva");
@@ -189,8 +189,8 @@ void frmDdtTest::DopoInsFallito(vb::Variant& pvRit, std::vector<vb::Variant>& pv
                       vb::Missing, 1);
   } else if (miNumTentIns % 10 != 0) {
     ++miNumTentIns;
-    const double numero = FC().ValDouble(txt(10).Text(), true) + 1;
-    txt(10).SetText(std::to_string(static_cast<long long>(std::llround(numero))));
+    const double numero = FC().ValDouble(txt(kNumRif).Text(), true) + 1;
+    txt(kNumRif).SetText(std::to_string(static_cast<long long>(std::llround(numero))));
     pvRit = vb::Variant(int16_t(4));
   } else {
     RicUltNum(-1);
@@ -204,28 +204,28 @@ void frmDdtTest::DopoInsFallito(vb::Variant& pvRit, std::vector<vb::Variant>& pv
 void frmDdtTest::SalDatiBase(bool pbDopoIns) {
   const int modo = ogComPag().oiFlagOpe();
   if (pbDopoIns || modo != 2) {
-    msIvaPrec = txt(270).Text();
-    msScontoCliPrec = txt(240).Text();
-    msContrattoPrec = txt(1400).Text();
-    msPercProvv1Prec = txt(490).Text();
-    msPercProvv2Prec = txt(510).Text();
-    msCambioPrec = txt(410).Text();
-    msPreDocPrec = txt(50).Text();
-    msNumDocPrec = txt(60).Text();
-    msDataDocPrec = txt(70).Text();
-    msScontoPagPrec = txt(230).Text();
-    msScoPagSuDettPrec = txt(235).Text();
+    msIvaPrec = txt(kIva).Text();
+    msScontoCliPrec = txt(kScontoCli).Text();
+    msContrattoPrec = txt(kContratto).Text();
+    msPercProvv1Prec = txt(kPercProvv1).Text();
+    msPercProvv2Prec = txt(kPercProvv2).Text();
+    msCambioPrec = txt(kCambio).Text();
+    msPreDocPrec = txt(kPreDoc).Text();
+    msNumDocPrec = txt(kNumDoc).Text();
+    msDataDocPrec = txt(kDataDoc).Text();
+    msScontoPagPrec = txt(kScontoPag).Text();
+    msScoPagSuDettPrec = txt(kScoPagSuDett).Text();
     msSpesaCliPrec = msSpesaCli;
-    msClientePrec = txt(80).Text();
+    msClientePrec = txt(kIntestatario).Text();
     msSegnoDocPrec = msSegnoDoc;
-    msPagamentoPrec = txt(220).Text();
-    msMonetaPrec = txt(400).Text();
+    msPagamentoPrec = txt(kPagamento).Text();
+    msMonetaPrec = txt(kMoneta).Text();
     msAddebitoBolliPrec = Esiste("che", 430) && C("che", 430).Value() == 1 ? "S" : "N";
-    msMagazzProvPrec = txt(290).Text();
-    msMagazzDestPrec = txt(88).Text();
+    msMagazzProvPrec = txt(kMagazzProv).Text();
+    msMagazzDestPrec = txt(kMagazzDest).Text();
     msMagCausalePrec = msMagCausale;
-    mdPercRitAccPrec = FC().ValDouble(txt(275).Text(), true);
-    mdPesoPrec = FC().ValDouble(txt(1210).Text(), true);
+    mdPercRitAccPrec = FC().ValDouble(txt(kPercRitAcc).Text(), true);
+    mdPesoPrec = FC().ValDouble(txt(kPeso).Text(), true);
   } else {
     msIvaPrec = msScontoCliPrec = msContrattoPrec = msPercProvv1Prec = msPercProvv2Prec = msCambioPrec = "";
     msPreDocPrec = msNumDocPrec = msDataDocPrec = msScontoPagPrec = msScoPagSuDettPrec = msSpesaCliPrec = "";

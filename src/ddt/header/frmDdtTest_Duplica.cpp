@@ -47,8 +47,8 @@ void SvuotaCopie(int16_t anno, int32_t numero) {
 bool frmDdtTest::ConfermaDupl() {
   // Only "&Si" goes on: a message window already open answers 0, no yes.
   if (Messaggio("Confermi duplicazione del DDT", "&Si", vb::Variant("&Annulla")) != 1) return false;
-  miAnnoDuplOrig = FC().ValInt(txt(20).Text());
-  mlNumRifDuplOrig = FC().ValLong(txt(10).Text());
+  miAnnoDuplOrig = FC().ValInt(txt(kAnno).Text());
+  mlNumRifDuplOrig = FC().ValLong(txt(kNumRif).Text());
   return true;
 }
 
@@ -85,16 +85,16 @@ void frmDdtTest::DopoDuplica(vb::Variant& pvRit, std::vector<vb::Variant>& pvArr
   }
   // The copy belongs to the working year and is numbered within it.
   const vb::Date& oggi = G().gtDataLavoro;
-  txt(20).SetText(std::to_string(oggi.Year()));
+  txt(kAnno).SetText(std::to_string(oggi.Year()));
   RicUltNum(-1);
-  txt(30).SetText(oggi.ToDateText());
-  for (int n : {110, 60, 70, 126}) txt(n).SetText("");
+  txt(kDataRif).SetText(oggi.ToDateText());
+  for (int n : {kStato, kNumDoc, kDataDoc, kProvenienza}) txt(n).SetText("");
   // The clear of a copy keeps the descriptions of the source: its state
   // would still read "Stampato" or "Evaso" over a copy that is neither.
-  lab(110).SetCaption("");
-  for (int n : {195, 198, 1430, 1440}) lab(n).SetText("0");
-  for (int n : {190, 197, 1435, 1445}) lab(n).SetText("");
-  for (int n : {1190, 1200, 1220, 1230, 105}) txt(n).SetText("");
+  lab(kStato).SetCaption("");
+  for (int n : {kAnnoMovim, kAnnoMovimRientro, kAnnoMovProd, kAnnoMovDiBa}) lab(n).SetText("0");
+  for (int n : {kNumMovim, kNumMovimRientro, kNumMovProd, kNumMovDiBa}) lab(n).SetText("");
+  for (int n : {kDataRitiroMerce, kOraRitiroMerce, kDataInizioTrasp, kOraInizioTrasp, kTrasferito}) txt(n).SetText("");
   miDuplInCorso = 1;
   C("TimDupl").SetEnabled(true);
 }
@@ -131,8 +131,8 @@ bool frmDdtTest::DuplRigheDett() {
   Globali& g = G();
   FunVarie::Clessidra(-1);
   bool ris = false;
-  const int16_t anno = FC().ValInt(txt(20).Text());
-  const int32_t numero = FC().ValLong(txt(10).Text());
+  const int16_t anno = FC().ValInt(txt(kAnno).Text());
+  const int32_t numero = FC().ValLong(txt(kNumRif).Text());
   const bool intera = mbTransDupl;
   // A copy that did not go through: nothing of the new DDT stays (its
   // header goes back with its rows), no working row and no lock of it is

@@ -38,23 +38,23 @@ using vb::FC;
 
 // The visible boxes of page 4 and the hidden boxes bound to their columns;
 // the load fills miCampoLegato with the same pairs.
-constexpr std::array<std::pair<int, int>, 17> kCopie{{{810, 830},
-                                                      {820, 840},
-                                                      {850, 900},
-                                                      {860, 910},
-                                                      {870, 920},
-                                                      {880, 930},
-                                                      {890, 940},
-                                                      {960, 970},
-                                                      {980, 1020},
-                                                      {990, 1030},
-                                                      {1000, 1040},
-                                                      {1010, 1050},
-                                                      {1015, 1055},
-                                                      {1070, 1080},
-                                                      {1100, 1110},
-                                                      {1130, 1140},
-                                                      {1160, 1170}}};
+constexpr std::array<std::pair<int, int>, 17> kCopie{{{kRagSocVis, kRagSoc},
+                                                      {kRagSoc2Vis, kRagSoc2},
+                                                      {kIndirizzoSpedVis, kIndirizzoSped},
+                                                      {kCAPSpedVis, kCAPSped},
+                                                      {kLocalitaSpedVis, kLocalitaSped},
+                                                      {kPrSpedVis, kPrSped},
+                                                      {kStatoSpedVis, kStatoSped},
+                                                      {kRagSocVettVis, kRagSocVett},
+                                                      {kIndirizzoVettVis, kIndirizzoVett},
+                                                      {kCAPVettVis, kCAPVett},
+                                                      {kLocalitaVettVis, kLocalitaVett},
+                                                      {kPrVettVis, kPrVett},
+                                                      {kTargaVettVis, kTargaVett},
+                                                      {kDescCauTrasportoVis, kDescCauTrasporto},
+                                                      {kDescAspettoVis, kDescAspetto},
+                                                      {kDescResaVis, kDescResa},
+                                                      {kDescTrasportoVis, kDescTrasporto}}};
 
 int CampoLegatoFisso(int n) {
   for (const auto& [vis, nasc] : kCopie)
@@ -89,22 +89,22 @@ void frmDdtTest::txt_Change(int) {
 
 void frmDdtTest::txt_GotFocus(int Index) {
   if (Index < 0 || Index >= static_cast<int>(msValEntrata.size()) || !Esiste("txt", Index)) return;
-  const bool statoVuoto = FC().Vuoto(vb::Variant(txt(110).Text()));
-  const int primoDato = statoVuoto ? 30 : 220;
+  const bool statoVuoto = FC().Vuoto(vb::Variant(txt(kStato).Text()));
+  const int primoDato = statoVuoto ? kDataRif : kPagamento;
   // A box that takes the focus in the middle of a command is left alone.
-  if (mbComandoInCorso && Index != 10 && Index != primoDato) {
+  if (mbComandoInCorso && Index != kNumRif && Index != primoDato) {
     miFuocoRinviato = static_cast<int16_t>(Index);
     return;
   }
 
   ui::Controllo& t = txt(Index);
   // The number of a new DDT is typed over a blank box.
-  if (Index == 10 && t.Text() == "0") t.SetText("");
+  if (Index == kNumRif && t.Text() == "0") t.SetText("");
   ScriviPannello(*this, "DescrCampo", t.ToolTipText());
-  if (Index == 20 && txt(10).Text() == "0") return;
+  if (Index == kAnno && txt(kNumRif).Text() == "0") return;
 
   msValEntrata[Index] = t.BackColor() == G().glColoreErrore ? std::string(kSentinellaErrore) : t.Text();
-  if (Index == 80) {
+  if (Index == kIntestatario) {
     t.SetText(FC().FormatTipo(vb::Variant(t.Text()), "Conto"));
     t.SetBackColor(G().glColoreSfondo);
   } else {
@@ -129,7 +129,7 @@ void frmDdtTest::txt_GotFocus(int Index) {
     }
   }
   FunVarie::SelezTesto();
-  if (!vb::UgualeTesto(txt(110).Text(), "E")) AziendaUtil::ColoraGotFocus(t, -1);
+  if (!vb::UgualeTesto(txt(kStato).Text(), "E")) AziendaUtil::ColoraGotFocus(t, -1);
 }
 
 void frmDdtTest::txt_LostFocus(int Index) {
@@ -140,7 +140,7 @@ void frmDdtTest::txt_LostFocus(int Index) {
   AziendaUtil::ColoraLostFocus(t, 0);
   const int modo = HaBarra() ? ogComPag().oiFlagOpe() : 0;
 
-  if (Tra(Index, {30, 70, 1190, 1220})) {
+  if (Tra(Index, {kDataRif, kDataDoc, kDataRitiroMerce, kDataInizioTrasp})) {
     std::string msg;
     FunVarie::VerifData(t, -2, 1, G().glColoreSfondo, &msg, false);
     if (!msg.empty()) {
@@ -148,27 +148,27 @@ void frmDdtTest::txt_LostFocus(int Index) {
       t.SetBackColor(G().glColoreErrore);
       ScriviPannello(*this, "Messaggio", msg);
     } else {
-      if (Index == 30 && t.Text() != msValEntrata[30] && !FC().Vuoto(vb::Variant(t.Text()))) {
+      if (Index == kDataRif && t.Text() != msValEntrata[kDataRif] && !FC().Vuoto(vb::Variant(t.Text()))) {
         const vb::Variant data = FC().ValData(vb::Variant(t.Text()), true);
         if (data.IsDate()) {
           const int anno = data.ToDate().Year();
-          if (anno != FC().ValInt(vb::Variant(txt(20).Text()), true, true)) {
+          if (anno != FC().ValInt(vb::Variant(txt(kAnno).Text()), true, true)) {
             // A stored DDT cannot move to another year by its date.
             if (modo != 2 && modo != 0) t.SetBackColor(G().glColoreErrore);
-            else txt(20).SetText(std::to_string(anno));
+            else txt(kAnno).SetText(std::to_string(anno));
           }
         }
       }
-      if (txt(30).BackColor() != G().glColoreErrore) VerificaCambiati(Index, "");
+      if (txt(kDataRif).BackColor() != G().glColoreErrore) VerificaCambiati(Index, "");
     }
-  } else if (Tra(Index, {1200, 1230})) {
+  } else if (Tra(Index, {kOraRitiroMerce, kOraInizioTrasp})) {
     std::string msg;
     FunVarie::VerifOra(t, "hh:mm", 0, 1, 2, 0, G().glColoreSfondo, &msg, false, 0);
     if (!msg.empty()) {
       t.SetBackColor(G().glColoreErrore);
       ScriviPannello(*this, "Messaggio", msg);
     }
-  } else if (Tra(Index, {230, 240})) {
+  } else if (Tra(Index, {kScontoPag, kScontoCli})) {
     bool errore = false;
     AziendaUtil::CalcPercSconto(t.Text(), errore, 0, 6);
     if (errore) {
@@ -177,22 +177,23 @@ void frmDdtTest::txt_LostFocus(int Index) {
     } else {
       t.SetBackColor(G().glColoreSfondo);
     }
-  } else if (Index == 80) {
+  } else if (Index == kIntestatario) {
     const std::string digitato = t.Text();
     if (vb::InStr(digitato, "-") > 0) {
       t.SetBackColor(G().glColoreErrore);
-      lab(80).SetCaption("");
+      lab(kIntestatario).SetCaption("");
     } else {
       t.SetText(FC().Formatta(vb::Variant(digitato), "conto"));
     }
-    VerificaCambiati(80, digitato);
+    VerificaCambiati(kIntestatario, digitato);
     // Outside internal DDTs the destination column carries the customer.
-    if (t.BackColor() != G().glColoreErrore && !vb::UgualeTesto(msDdtInterno, "S") && Esiste("txt", 88))
-      txt(88).SetText(FC().FormatTipo(vb::Variant(t.Text()), "Conto"));
-  } else if (Tra(Index, {530, 540, 550})) {
+    if (t.BackColor() != G().glColoreErrore && !vb::UgualeTesto(msDdtInterno, "S") && Esiste("txt", kMagazzDest))
+      txt(kMagazzDest).SetText(FC().FormatTipo(vb::Variant(t.Text()), "Conto"));
+  } else if (Tra(Index, {kNumNota1, kNumNota2, kNumNota3})) {
     AziendaUtil::DecodCodice("NotaFissa", t, &lab(Index), {}, 0, 0, "", nullptr, "", "", 0, vb::Missing, -1, -1);
-  } else if (Tra(Index, {40, 88, 200, 220, 250, 270, 290, 310, 400, 480, 500, 560, 800, 950, 1060, 1090, 1120,
-                         1150, 1400})) {
+  } else if (Tra(Index, {kFattDocumento, kMagazzDest, kListino, kPagamento, kBanca, kIva, kMagazzProv, kPdcDicIntenti,
+                         kMoneta, kAgente1, kAgente2, kLingua, kIndSped, kVettore, kCauTrasporto, kAspettoBene, kResa,
+                         kTrasporto, kContratto})) {
     VerificaCambiati(Index, "");
   } else if (CampoLegatoFisso(Index) > 0) {
     // A disabled copy shows the master's data: it stores nothing.
@@ -207,7 +208,7 @@ void frmDdtTest::txt_LostFocus(int Index) {
     }
   }
 
-  if (Index == 10) {
+  if (Index == kNumRif) {
     const std::string n = vb::Trim(t.Text());
     if (n != t.Text()) t.SetText(n);
     if (n == "0" && modo != 2 && (msComandoCorrente.empty() || vb::UgualeTesto(msComandoCorrente, "Ricerca"))) {
@@ -220,15 +221,15 @@ void frmDdtTest::txt_LostFocus(int Index) {
       b.ScriviVarBarra("InMuovi", vb::vbString, vb::Variant("N"));
       if (avvia) ButtonComando("Ricerca");
     }
-  } else if (Index == 275) {
-    if (t.Text() != msValEntrata[275]) MostraRitAcc();
-  } else if (Index == 50) {
+  } else if (Index == kPercRitAcc) {
+    if (t.Text() != msValEntrata[kPercRitAcc]) MostraRitAcc();
+  } else if (Index == kPreDoc) {
     std::string prefisso = t.Text();
     if (!AziendaUtil::VerifPrefDdt(prefisso, modo == 0 ? -1 : 0)) {
       t.SetBackColor(G().glColoreErrore);
       ScriviPannello(*this, "Messaggio", "Prefisso DDT inesistente nella lista validi");
     }
-  } else if (Index == 410) {
+  } else if (Index == kCambio) {
     MostraTotMon();
   }
 }
@@ -243,27 +244,27 @@ void frmDdtTest::VerificaCambiati(int Index, const std::string& psTxtHelp) {
   bool pbFaiHelp = true;
   bool pbFocus = true;
   switch (Index) {
-    case 30: MostraScad(true); break;
-    case 40: MostraFattDoc(pbModif, pbFaiHelp); break;
-    case 80: MostraCliente(pbModif, true, pbFaiHelp, psTxtHelp); break;
-    case 88:
-    case 290: MostraMagazzino(Index, pbModif, pbFaiHelp); break;
-    case 200: MostraListino(pbModif, pbFaiHelp); break;
-    case 220: MostraPagamento(pbModif, pbFaiHelp); break;
-    case 250: MostraBanca(pbModif, pbFaiHelp); break;
-    case 270: MostraIva(pbModif, pbFaiHelp); break;
-    case 310: MostraPdcDicIntenti(pbModif, pbFaiHelp); break;
-    case 400: MostraMoneta(pbModif, pbModif, false, pbFaiHelp); break;
-    case 480: MostraAgente(480, 481, 490, pbModif, pbFaiHelp); break;
-    case 500: MostraAgente(500, 501, 510, pbModif, pbFaiHelp); break;
-    case 560: MostraLingua(pbModif, pbFaiHelp); break;
-    case 800: MostraDestinazione(pbModif, pbFocus, pbFaiHelp); break;
-    case 950: MostraVettore(pbModif, pbFocus, pbFaiHelp); break;
-    case 1060: MostraCauTrasp(pbModif, pbFocus, pbFaiHelp); break;
-    case 1090: MostraAspetto(pbModif, pbFocus, pbFaiHelp); break;
-    case 1120: MostraResa(pbModif, pbFocus, pbFaiHelp); break;
-    case 1150: MostraTrasporto(pbModif, pbFocus, pbFaiHelp); break;
-    case 1400: MostraContratto(pbModif); break;
+    case kDataRif: MostraScad(true); break;
+    case kFattDocumento: MostraFattDoc(pbModif, pbFaiHelp); break;
+    case kIntestatario: MostraCliente(pbModif, true, pbFaiHelp, psTxtHelp); break;
+    case kMagazzDest:
+    case kMagazzProv: MostraMagazzino(Index, pbModif, pbFaiHelp); break;
+    case kListino: MostraListino(pbModif, pbFaiHelp); break;
+    case kPagamento: MostraPagamento(pbModif, pbFaiHelp); break;
+    case kBanca: MostraBanca(pbModif, pbFaiHelp); break;
+    case kIva: MostraIva(pbModif, pbFaiHelp); break;
+    case kPdcDicIntenti: MostraPdcDicIntenti(pbModif, pbFaiHelp); break;
+    case kMoneta: MostraMoneta(pbModif, pbModif, false, pbFaiHelp); break;
+    case kAgente1: MostraAgente(kAgente1, kProvvAgente1, kPercProvv1, pbModif, pbFaiHelp); break;
+    case kAgente2: MostraAgente(kAgente2, kProvvAgente2, kPercProvv2, pbModif, pbFaiHelp); break;
+    case kLingua: MostraLingua(pbModif, pbFaiHelp); break;
+    case kIndSped: MostraDestinazione(pbModif, pbFocus, pbFaiHelp); break;
+    case kVettore: MostraVettore(pbModif, pbFocus, pbFaiHelp); break;
+    case kCauTrasporto: MostraCauTrasp(pbModif, pbFocus, pbFaiHelp); break;
+    case kAspettoBene: MostraAspetto(pbModif, pbFocus, pbFaiHelp); break;
+    case kResa: MostraResa(pbModif, pbFocus, pbFaiHelp); break;
+    case kTrasporto: MostraTrasporto(pbModif, pbFocus, pbFaiHelp); break;
+    case kContratto: MostraContratto(pbModif); break;
     default: break;
   }
 }
@@ -275,14 +276,14 @@ void frmDdtTest::che_Click(int Index) {
   // answers the user's tick only (the box has the focus and no copy into
   // the controls is running): a stored DDT shown as it is neither warns
   // nor loses its flag.
-  if (Index == 300 && c.Value() == 1 && !vb::Trim(msMagCausaleRientro).empty() && miEventiSospesi < 0 &&
+  if (Index == kDaFatturare && c.Value() == 1 && !vb::Trim(msMagCausaleRientro).empty() && miEventiSospesi < 0 &&
       ActiveControl() == &c) {
     frmMsgCom::msgCom("Non si puo' impostare da fatturare un DDT con questo tipo di documento", "&Ok");
     c.SetValue(0);
-    txt(300).SetText("N");
+    txt(kDaFatturare).SetText("N");
     return;
   }
-  if (!Tra(Index, {210, 235, 260, 280, 300, 600})) return;
+  if (!Tra(Index, {kPrezziIvati, kScoPagSuDett, kRagRB, kIvaSosp, kDaFatturare, kStampoNota})) return;
   const int v = c.Value();
   const std::string codice = v == 1 ? "S" : v == 2 ? "" : "N";
   // "s" already says "S": rewriting it would only look like a change.
@@ -317,25 +318,26 @@ void frmDdtTest::Cob_Click(int Index) {
   try {
     const int i = c.ListIndex();
     switch (Index) {
-      case 440: txt(440).SetText(i >= 0 ? std::to_string(c.ItemData(i)) : std::string()); break;
-      case 450:
+      case kPrezzoDDT: txt(kPrezzoDDT).SetText(i >= 0 ? std::to_string(c.ItemData(i)) : std::string()); break;
+      case kRagDDT:
         if (i >= 0) {
           const long d = c.ItemData(i);
-          if (d >= 0 && d < static_cast<long>(kCodiciRagDdt.size())) txt(450).SetText(kCodiciRagDdt[d]);
+          if (d >= 0 && d < static_cast<long>(kCodiciRagDdt.size())) txt(kRagDDT).SetText(kCodiciRagDdt[d]);
         }
         MostraOrdProv();
         break;
-      case 470:
-      case 515: {
+      case kTipoProvv:
+      case kTipoProvv2: {
         txt(Index).SetText(i >= 0 ? vb::Left(c.List(i), 1) : std::string());
         // The commission follows where it is now taken from.
         bool modif = true, aiuto = false;
-        if (Index == 470) MostraAgente(480, 481, 490, modif, aiuto);
-        else MostraAgente(500, 501, 510, modif, aiuto);
+        if (Index == kTipoProvv) MostraAgente(kAgente1, kProvvAgente1, kPercProvv1, modif, aiuto);
+        else MostraAgente(kAgente2, kProvvAgente2, kPercProvv2, modif, aiuto);
         break;
       }
-      case 620:
-        if (i >= 0 && i < static_cast<int>(kCodiciEvasioneNota.size())) txt(620).SetText(kCodiciEvasioneNota[i]);
+      case kEvasioneNota:
+        if (i >= 0 && i < static_cast<int>(kCodiciEvasioneNota.size()))
+          txt(kEvasioneNota).SetText(kCodiciEvasioneNota[i]);
         break;
       default: break;
     }
@@ -345,7 +347,8 @@ void frmDdtTest::Cob_Click(int Index) {
 }
 
 void frmDdtTest::cob_KeyDown(int Index, int& KeyCode, int Shift) {
-  if (KeyCode == ui::vbKeyDelete && Shift == 0 && Tra(Index, {440, 450, 470, 515, 620}) && Esiste("cob", Index) &&
+  if (KeyCode == ui::vbKeyDelete && Shift == 0 &&
+      Tra(Index, {kPrezzoDDT, kRagDDT, kTipoProvv, kTipoProvv2, kEvasioneNota}) && Esiste("cob", Index) &&
       Esiste("txt", Index)) {
     C("cob", Index).SetListIndex(-1);
     txt(Index).SetText("");
@@ -365,25 +368,26 @@ void frmDdtTest::AggNonText() {
     }
   } ripristina{miEventiSospesi, sospendo};
 
-  const std::string stato = txt(110).Text();
-  lab(110).SetCaption(vb::UgualeTesto(stato, "E") ? "Evaso" : vb::UgualeTesto(stato, "S") ? "Stampato" : "");
-  for (int n : {210, 260, 280, 300, 235})
+  const std::string stato = txt(kStato).Text();
+  lab(kStato).SetCaption(vb::UgualeTesto(stato, "E") ? "Evaso" : vb::UgualeTesto(stato, "S") ? "Stampato" : "");
+  for (int n : {kPrezziIvati, kRagRB, kIvaSosp, kDaFatturare, kScoPagSuDett})
     if (ui::Controllo* c = Trova("che", n)) c->SetValue(ValoreFlag(txt(n).Text()));
-  if (ui::Controllo* c = Trova("cob", 440)) vb::FunzioniComuniUi::SelezComboCtrl(*c, txt(440), true, true);
-  if (ui::Controllo* c = Trova("cob", 450)) {
+  if (ui::Controllo* c = Trova("cob", kPrezzoDDT))
+    vb::FunzioniComuniUi::SelezComboCtrl(*c, txt(kPrezzoDDT), true, true);
+  if (ui::Controllo* c = Trova("cob", kRagDDT)) {
     int scelto = -1;
     for (size_t i = 0; i < kCodiciRagDdt.size(); ++i)
-      if (vb::UgualeTesto(txt(450).Text(), kCodiciRagDdt[i])) scelto = static_cast<int>(i);
+      if (vb::UgualeTesto(txt(kRagDDT).Text(), kCodiciRagDdt[i])) scelto = static_cast<int>(i);
     Scegli(*c, scelto);
   }
   MostraOrdProv();
-  for (int n : {470, 515})
+  for (int n : {kTipoProvv, kTipoProvv2})
     if (ui::Controllo* c = Trova("cob", n)) {
       if (!vb::FunzioniComuniUi::SelezCombo(*c, vb::Variant(txt(n).Text()))) c->SetListIndex(-1);
     }
-  if (ui::Controllo* c = Trova("che", 600)) c->SetValue(ValoreFlag(txt(600).Text()));
-  if (ui::Controllo* c = Trova("cob", 620)) {
-    const std::string v = txt(620).Text();
+  if (ui::Controllo* c = Trova("che", kStampoNota)) c->SetValue(ValoreFlag(txt(kStampoNota).Text()));
+  if (ui::Controllo* c = Trova("cob", kEvasioneNota)) {
+    const std::string v = txt(kEvasioneNota).Text();
     Scegli(*c, vb::UgualeTesto(v, "N") ? 0 : vb::UgualeTesto(v, "S") ? 1 : vb::UgualeTesto(v, "E") ? 2 : -1);
   }
   if (sospendo) miEventiSospesi = -1;

@@ -150,7 +150,7 @@ void frmDdtTest::LeggiImpostazioni() {
   mbColliDec = FlagS(PersTesto("Tutti", "ColliDec", ""));
   const bool diBa = vb::UgualeTesto(servizi::Testo(servizi::ParamDitta("Ditta.InstDiBa", vb::Variant(""))), "S");
   if (!diBa) {
-    for (int n : {1430, 1435, 1440, 1445}) {
+    for (int n : {kAnnoMovProd, kNumMovProd, kAnnoMovDiBa, kNumMovDiBa}) {
       label1(n).SetVisible(false);
       lab(n).SetVisible(false);
     }

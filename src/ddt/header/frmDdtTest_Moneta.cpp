@@ -33,8 +33,8 @@ void ScriviPannello(const ui::Form& f, const std::string& psKey, const std::stri
 }
 
 void AbilitaCambio(const ui::Form& f, bool abil) {
-  if (ui::Controllo* t = f.Trova("txt", 410)) t->SetEnabled(abil);
-  if (ui::Controllo* b = f.Trova("ComHlp", 410)) b->SetEnabled(abil);
+  if (ui::Controllo* t = f.Trova("txt", kCambio)) t->SetEnabled(abil);
+  if (ui::Controllo* b = f.Trova("ComHlp", kCambio)) b->SetEnabled(abil);
 }
 
 }  // namespace
@@ -42,21 +42,21 @@ void AbilitaCambio(const ui::Form& f, bool abil) {
 void frmDdtTest::MostraListino(bool pbModif, bool pbFaiHelp) {
   std::vector<vb::Variant> v{vb::Variant("moneta"), vb::Variant("ivato"), vb::Variant("Sconto"),
                              vb::Variant("ScoSomSost")};
-  const vb::Variant r = AziendaUtil::DecodCodice("Listino", txt(200), &lab(200), {}, 0, 0, "", &v, "", "", 0,
+  const vb::Variant r = AziendaUtil::DecodCodice("Listino", txt(kListino), &lab(kListino), {}, 0, 0, "", &v, "", "", 0,
                                                  vb::Missing, -1, pbFaiHelp ? -1 : 0);
   // Only a list that exists brings anything; no list at all is a choice
   // too (the decode finds nothing to read for an empty code).
-  if (r.ToInt() != -1 && !Vuoto(txt(200).Text())) return;
+  if (r.ToInt() != -1 && !Vuoto(txt(kListino).Text())) return;
   if (!HaBarra() || !pbModif) return;
   const int16_t modo = ogComPag().oiFlagOpe();
   if (modo == 0) return;
   v.resize(4);
-  ui::Controllo& listino = txt(200);
-  ui::Controllo& moneta = txt(400);
+  ui::Controllo& listino = txt(kListino);
+  ui::Controllo& moneta = txt(kMoneta);
   const long errore = G().glColoreErrore;
   if (Vuoto(listino.Text())) {
     if (modo == 2) {
-      txt(210).SetText("N");
+      txt(kPrezziIvati).SetText("N");
       msListIvato = "N";
     }
     msScontoListino.clear();
@@ -66,9 +66,9 @@ void frmDdtTest::MostraListino(bool pbModif, bool pbFaiHelp) {
   } else {
     const std::string ivato = vb::UCase(Txt(v[1]));
     if (modo == 2) {
-      txt(210).SetText(ivato);
+      txt(kPrezziIvati).SetText(ivato);
       msListIvato = ivato;
-    } else if (!vb::UgualeTesto(ivato, txt(210).Text())) {
+    } else if (!vb::UgualeTesto(ivato, txt(kPrezziIvati).Text())) {
       // The prices of a stored DDT were entered with or without VAT: the
       // list must agree, the flag is not turned round under the lines.
       listino.SetBackColor(errore);
@@ -91,12 +91,12 @@ void frmDdtTest::MostraListino(bool pbModif, bool pbFaiHelp) {
 void frmDdtTest::MostraMoneta(bool pbModif, bool pbMostraCambio, bool pbDataOggi, bool pbFaiHelp) {
   std::vector<vb::Variant> v{vb::Variant("NumDec"), vb::Variant("NumDecGest"), vb::Variant("Operatore"),
                              vb::Variant("Cee")};
-  const vb::Variant r = AziendaUtil::DecodCodice("Moneta", txt(400), &lab(400), {}, 0, 0, "", &v, "", "", 0,
+  const vb::Variant r = AziendaUtil::DecodCodice("Moneta", txt(kMoneta), &lab(kMoneta), {}, 0, 0, "", &v, "", "", 0,
                                                  vb::Missing, -1, pbFaiHelp ? -1 : 0);
   if (r.ToInt() == 0) return;
   if (!HaBarra() || ogComPag().oiFlagOpe() == 0 || !pbModif) return;
   v.resize(4);
-  ui::Controllo& moneta = txt(400);
+  ui::Controllo& moneta = txt(kMoneta);
   const Globali& g = G();
   const std::string listino = vb::Trim(msMonetaListino);
   const std::string codice = moneta.Text();
@@ -127,7 +127,7 @@ void frmDdtTest::MostraMoneta(bool pbModif, bool pbMostraCambio, bool pbDataOggi
 }
 
 void frmDdtTest::MostraCambioMoneta(bool pbDataOggi) {
-  ui::Controllo& data = txt(30);
+  ui::Controllo& data = txt(kDataRif);
   vb::Variant quando = vb::Variant(G().gtDataLavoro);
   if (!pbDataOggi && data.BackColor() != G().glColoreErrore && !FC().Vuoto(vb::Variant(data.Text()))) {
     const vb::Variant d = FC().ValData(vb::Variant(data.Text()), true);
@@ -135,9 +135,9 @@ void frmDdtTest::MostraCambioMoneta(bool pbDataOggi) {
   }
   vb::Variant dataCambio;
   const vb::Variant r =
-      AziendaUtil::LeggiCambio(txt(400).Text(), quando, txt(410), dataCambio, "#,###.^^^^^^", true, false);
-  if (!r.ToBool()) txt(410).SetText("");
-  if (ui::Controllo* l = Trova("lab", 410)) {
+      AziendaUtil::LeggiCambio(txt(kMoneta).Text(), quando, txt(kCambio), dataCambio, "#,###.^^^^^^", true, false);
+  if (!r.ToBool()) txt(kCambio).SetText("");
+  if (ui::Controllo* l = Trova("lab", kCambio)) {
     const bool nessuna = !dataCambio.IsDate() || dataCambio.ToDate().Year() <= 100;
     l->SetCaption(nessuna ? std::string() : FC().Formatta(dataCambio, "dd/mm/yyyy"));
   }
@@ -145,13 +145,13 @@ void frmDdtTest::MostraCambioMoneta(bool pbDataOggi) {
 void frmDdtTest::MostraPagamento(bool pbModif, bool pbFaiHelp) {
   std::vector<vb::Variant> v{vb::Variant("Sconto"), vb::Variant("NotaFissa")};
   // A payment that does not exist brings the empty values of the decode.
-  AziendaUtil::DecodCodice("Pagamento", txt(220), &lab(220), {}, 0, 0, "", &v, "", "", 0, vb::Missing, -1,
+  AziendaUtil::DecodCodice("Pagamento", txt(kPagamento), &lab(kPagamento), {}, 0, 0, "", &v, "", "", 0, vb::Missing, -1,
                            pbFaiHelp ? -1 : 0);
   if (!pbModif) return;
   v.resize(2);
-  txt(230).SetText(Txt(v[0]));
+  txt(kScontoPag).SetText(Txt(v[0]));
   const std::string nota = Txt(v[1]);
-  ui::Controllo& nota3 = txt(550);
+  ui::Controllo& nota3 = txt(kNumNota3);
   // Only the previous payment's own note is taken out: a note the user
   // typed stays.
   const bool notaPrecedente = vb::UgualeTesto(nota3.Text(), msNotaFissaPag);

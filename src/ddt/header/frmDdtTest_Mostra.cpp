@@ -106,8 +106,8 @@ void frmDdtTest::MostraTutto() {
   join("Magazzini AS MagazziniCar", T + ".MagazzDest = MagazziniCar.Magazzino");
   join("Contratti", T + ".Contratto = Contratti.Contratto");
   join("Lingue", "DdtTest.lingua = lingue.lingua");
-  sql += " Where " + T + ".Anno = " + fc.ValoreSql(txt(20).Text(), vb::vbInteger) + " And " + T +
-         ".NumRif = " + fc.ValoreSql(txt(10).Text(), vb::vbLong);
+  sql += " Where " + T + ".Anno = " + fc.ValoreSql(txt(kAnno).Text(), vb::vbInteger) + " And " + T +
+         ".NumRif = " + fc.ValoreSql(txt(kNumRif).Text(), vb::vbLong);
 
   msSqlLettura = sql;
   {
@@ -116,7 +116,7 @@ void frmDdtTest::MostraTutto() {
     auto L = [&](std::string_view col) { return Testo(rs.LeggiCampoNull(k, col)); };
 
     // ---- document type
-    lab(40).SetCaption(L("FattDocumenti.Descrizione"));
+    lab(kFattDocumento).SetCaption(L("FattDocumenti.Descrizione"));
     msMagCausale = L("FattDocumenti.MagCausale");
     msDdtInterno = L("FattDocumenti.Interno");
     AbilDdtInterno(Si(msDdtInterno));
@@ -129,7 +129,7 @@ void frmDdtTest::MostraTutto() {
     msMagCausaleRientro = L("FattDocumenti.MagCausaleRientro");
 
     // ---- price list
-    lab(200).SetCaption(L("Listini.Descrizione"));
+    lab(kListino).SetCaption(L("Listini.Descrizione"));
     msListIvato = L("Listini.Ivato");
     msMonetaListino = L("Listini.Moneta");
     msScontoListino = L("Listini.Sconto");
@@ -152,23 +152,23 @@ void frmDdtTest::MostraTutto() {
 
     // ---- customer
     const std::string ragSoc = L("PianoConti.RagSoc");
-    lab(80).SetCaption(fc.Vuoto(ragSoc, vb::vbString) ? L("PianoConti.Descrizione") : ragSoc);
-    lab(81).SetCaption(L("PianoConti.RagSoc2"));
-    lab(82).SetCaption(L("PianoConti.Indirizzo"));
-    lab(83).SetCaption(L("PianoConti.CAP") + " " + L("PianoConti.Localita") + " " + L("PianoConti.Pr") + " " +
+    lab(kIntestatario).SetCaption(fc.Vuoto(ragSoc, vb::vbString) ? L("PianoConti.Descrizione") : ragSoc);
+    lab(kRagSoc2Cli).SetCaption(L("PianoConti.RagSoc2"));
+    lab(kIndirizzoCli).SetCaption(L("PianoConti.Indirizzo"));
+    lab(kLocalitaCli).SetCaption(L("PianoConti.CAP") + " " + L("PianoConti.Localita") + " " + L("PianoConti.Pr") + " " +
                        L("PianoConti.Stato"));
     const std::string partIva = L("PianoConti.PartIva");
     std::string fiscale = fc.Vuoto(partIva, vb::vbString) ? L("PianoConti.CodFisc") : partIva;
     const std::string rischio = L("PianoConti.Rischio");
-    lab(1650).SetCaption(rischio);
-    lab(92).SetCaption(rischio);
+    lab(kRischioNote).SetCaption(rischio);
+    lab(kRischio).SetCaption(rischio);
     const std::string fido = L("PianoConti.Fido");
-    lab(1655).SetCaption(fido);
-    lab(91).SetCaption(fido);
-    lab(91).SetVisible(Si(rischio));
-    label1(91).SetVisible(Si(rischio));
+    lab(kFidoNote).SetCaption(fido);
+    lab(kFido).SetCaption(fido);
+    lab(kFido).SetVisible(Si(rischio));
+    label1(kFido).SetVisible(Si(rischio));
     const std::string note = L("PianoConti.NoteCF");
-    txt(1600).SetText(note);
+    txt(kNoteCliente).SetText(note);
     bool avviso = false;
     if (!msInizioAvvisoCliente.empty()) {
       if (vb::UgualeTesto(msInizioAvvisoCliente, "Tutti"))
@@ -181,8 +181,8 @@ void frmDdtTest::MostraTutto() {
     msListinoCli = L("PianoConti.Listino");
     msProvv1Cli = L("PianoConti.Provv1");
     msProvv2Cli = L("PianoConti.Provv2");
-    lab(84).SetCaption(vb::Trim(L("Stati.Iso") + " " + fiscale));
-    lab(85).SetCaption(L("PianoConti.Telefono"));
+    lab(kPIvaCodFisc).SetCaption(vb::Trim(L("Stati.Iso") + " " + fiscale));
+    lab(kTelefono).SetCaption(L("PianoConti.Telefono"));
     msSpesaCli = L("PianoConti.Spesa");
     msCategoriaCli = L("PianoConti.Categoria");
     msZonaCli = L("PianoConti.Zona");
@@ -190,25 +190,25 @@ void frmDdtTest::MostraTutto() {
     msMastroContr = L("PianoConti.MastroContr");
     msContoContr = L("PianoConti.ContoContr");
     const bool chiuso = !fc.Vuoto(rs.LeggiCampoNull(k, "PianoConti.DataChiu"), vb::vbString);
-    lab(89).SetVisible(chiuso);
-    lab(80).SetForeColor(chiuso ? kRosso : kBlu);
-    lab(81).SetForeColor(chiuso ? kRosso : kBlu);
+    lab(kChiuso).SetVisible(chiuso);
+    lab(kIntestatario).SetForeColor(chiuso ? kRosso : kBlu);
+    lab(kRagSoc2Cli).SetForeColor(chiuso ? kRosso : kBlu);
     msClasseAttrCli = classe ? L(colClasse) : std::string();
     msPagamentoCli = L("PianoConti.Pagamento");
     msPagamento2Cli = L("PianoConti.Pagamento2");
 
     // ---- descriptions of the other codes
-    lab(220).SetCaption(L("Pagamenti.Descrizione"));
+    lab(kPagamento).SetCaption(L("Pagamenti.Descrizione"));
     msNotaFissaPag = L("Pagamenti.NotaFissa");
-    lab(250).SetCaption(L("Banche.Descrizione"));
-    lab(270).SetCaption(L("TabIva.Descrizione"));
-    lab(290).SetCaption(L("Magazzini.Descrizione"));
-    lab(88).SetCaption(L("MagazziniCar.Descrizione"));
-    lab(400).SetCaption(L("Monete.Descrizione"));
-    lab(480).SetCaption(L("Agenti.RagSoc"));
-    lab(481).SetCaption(L("Agenti.Provv"));
-    lab(500).SetCaption(L("AgentiBis.RagSoc"));
-    lab(501).SetCaption(L("AgentiBis.Provv"));
+    lab(kBanca).SetCaption(L("Banche.Descrizione"));
+    lab(kIva).SetCaption(L("TabIva.Descrizione"));
+    lab(kMagazzProv).SetCaption(L("Magazzini.Descrizione"));
+    lab(kMagazzDest).SetCaption(L("MagazziniCar.Descrizione"));
+    lab(kMoneta).SetCaption(L("Monete.Descrizione"));
+    lab(kAgente1).SetCaption(L("Agenti.RagSoc"));
+    lab(kProvvAgente1).SetCaption(L("Agenti.Provv"));
+    lab(kAgente2).SetCaption(L("AgentiBis.RagSoc"));
+    lab(kProvvAgente2).SetCaption(L("AgentiBis.Provv"));
     msDicIntentiCli = L("PianoConti.DicIntenti");
     msPagamentoDoc = L("FattDocumenti.Pagamento");
     C("che", 430).SetValue(Si(L("PianoConti.Bolli")) ? 1 : 0);
@@ -223,25 +223,25 @@ void frmDdtTest::MostraTutto() {
       std::vector<int> propri;
     };
     const Gruppo gruppi[] = {
-        {800,
-         {810, 820, 850, 860, 870, 880, 890},
+        {kIndSped,
+         {kRagSocVis, kRagSoc2Vis, kIndirizzoSpedVis, kCAPSpedVis, kLocalitaSpedVis, kPrSpedVis, kStatoSpedVis},
          {"IndSped.RagSoc", "IndSped.RagSoc2", "IndSped.Indirizzo", "IndSped.CAP", "IndSped.Localita", "IndSped.Pr",
           "IndSped.Stato"},
-         {830, 840, 900, 910, 920, 930, 940}},
-        {950,
-         {960, 980, 990, 1000, 1010, 1015},
+         {kRagSoc, kRagSoc2, kIndirizzoSped, kCAPSped, kLocalitaSped, kPrSped, kStatoSped}},
+        {kVettore,
+         {kRagSocVettVis, kIndirizzoVettVis, kCAPVettVis, kLocalitaVettVis, kPrVettVis, kTargaVettVis},
          {"Vettori.RagSoc", "Vettori.Indirizzo", "Vettori.CAP", "Vettori.Localita", "Vettori.Pr", "Vettori.Targa"},
-         {970, 1020, 1030, 1040, 1050, 1055}},
-        {1060, {1070}, {"CauTrasporti.Descrizione"}, {1080}},
-        {1090, {1100}, {"AspettoBeni.Descrizione"}, {1110}},
-        {1120, {1130}, {"Rese.Descrizione"}, {1140}},
-        {1150, {1160}, {"Trasporti.Descrizione"}, {1170}},
+         {kRagSocVett, kIndirizzoVett, kCAPVett, kLocalitaVett, kPrVett, kTargaVett}},
+        {kCauTrasporto, {kDescCauTrasportoVis}, {"CauTrasporti.Descrizione"}, {kDescCauTrasporto}},
+        {kAspettoBene, {kDescAspettoVis}, {"AspettoBeni.Descrizione"}, {kDescAspetto}},
+        {kResa, {kDescResaVis}, {"Rese.Descrizione"}, {kDescResa}},
+        {kTrasporto, {kDescTrasportoVis}, {"Trasporti.Descrizione"}, {kDescTrasporto}},
     };
     for (const Gruppo& g : gruppi) {
       const bool senzaCodice = fc.Vuoto(txt(g.codice).Text(), vb::vbString);
       for (size_t i = 0; i < g.mostra.size(); ++i) {
         std::string v;
-        if (senzaCodice || (g.mostra[i] == 1015 && mbMemTargaVet))
+        if (senzaCodice || (g.mostra[i] == kTargaVettVis && mbMemTargaVet))
           v = txt(g.propri[i]).Text();
         else
           v = L(g.master[i]);
@@ -249,17 +249,17 @@ void frmDdtTest::MostraTutto() {
       }
       bool abil = senzaCodice;
       switch (g.codice) {
-        case 800: AbilDestin(abil); break;
-        case 950: AbilVettore(abil); break;
-        case 1060: AbilCauTras(abil); break;
-        case 1090: AbilAspetto(abil); break;
-        case 1120: AbilResi(abil); break;
+        case kIndSped: AbilDestin(abil); break;
+        case kVettore: AbilVettore(abil); break;
+        case kCauTrasporto: AbilCauTras(abil); break;
+        case kAspettoBene: AbilAspetto(abil); break;
+        case kResa: AbilResi(abil); break;
         default: AbilTrasporto(abil); break;
       }
     }
 
-    lab(560).SetCaption(L("Lingue.Descrizione"));
-    lab(1400).SetCaption(L("Contratti.Descrizione"));
+    lab(kLingua).SetCaption(L("Lingue.Descrizione"));
+    lab(kContratto).SetCaption(L("Contratti.Descrizione"));
     VerContrDoppio();
     mbCassaPrev = Si(L("PianoConti.CassaPrev"));
   }  // the recordset goes with its manager
@@ -270,5 +270,7 @@ void frmDdtTest::MostraTutto() {
 }
 
 void frmDdtTest::SetLabBackColor() {
-  for (int n : {190, 195, 130, 140, 150, 160, 170, 1435, 1430, 1445, 1440}) lab(n).SetBackColor(mlColSfondoLab);
+  for (int n : {kNumMovim, kAnnoMovim, kTotSpese, kTotMerce, kTotImpon, kTotIva, kTotDocum, kNumMovProd, kAnnoMovProd,
+                kNumMovDiBa, kAnnoMovDiBa})
+    lab(n).SetBackColor(mlColSfondoLab);
 }

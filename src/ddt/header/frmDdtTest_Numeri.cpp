@@ -33,11 +33,11 @@ std::string CondPrefisso(const std::string& colonna, const std::string& prefisso
 }  // namespace
 
 int32_t frmDdtTest::RicUltNum(int16_t pbImpTxt) {
-  const std::string anno = vb::Trim(txt(20).Text());
+  const std::string anno = vb::Trim(txt(kAnno).Text());
   const vb::Variant v(anno);
   if (anno.empty() || !v.IsNumeric()) vb::Solleva(13, "Anno non valido: \"" + anno + "\"");
   const int32_t numero = ComLock::CalcProssNum(FC().ValInt(anno), G().gsTabTest, "numrif", 0, -1);
-  if (pbImpTxt != 0) txt(10).SetText(std::to_string(numero));
+  if (pbImpTxt != 0) txt(kNumRif).SetText(std::to_string(numero));
   return numero;
 }
 
@@ -45,9 +45,9 @@ bool frmDdtTest::NonValeNumDoc() {
   bool risposta = true;
   dati::GestRecordset rs;
   try {
-    const std::string prefisso = txt(50).Text();
-    const std::string numDoc = txt(60).Text();
-    const std::string dataDoc = txt(70).Text();
+    const std::string prefisso = txt(kPreDoc).Text();
+    const std::string numDoc = txt(kNumDoc).Text();
+    const std::string dataDoc = txt(kDataDoc).Text();
     if (FC().Vuoto(numDoc, vb::vbString, 1, false) && FC().Vuoto(dataDoc, vb::vbDate, 1, false)) return false;
     const vb::Variant data = FC().ValData(dataDoc, true);
     if (data.IsEmpty()) vb::Solleva(13, "Data documento non valida: \"" + dataDoc + "\"");
@@ -84,8 +84,8 @@ bool frmDdtTest::NonValeNumDoc() {
         "Select count(*) as DocUguale from " + G().gsTabTest + " Where " + CondPrefisso("PreDoc", prefisso) +
             " and NumDoc = " + FC().ValoreSql(numero, vb::vbLong) +
             " and year(DataDoc) = " + FC().ValoreSql(annoDoc, vb::vbInteger) +
-            " and (Anno <> " + FC().ValoreSql(FC().ValInt(txt(20).Text()), vb::vbInteger) +
-            " or NumRif <> " + FC().ValoreSql(FC().ValLong(txt(10).Text()), vb::vbLong) + ")",
+            " and (Anno <> " + FC().ValoreSql(FC().ValInt(txt(kAnno).Text()), vb::vbInteger) +
+            " or NumRif <> " + FC().ValoreSql(FC().ValLong(txt(kNumRif).Text()), vb::vbLong) + ")",
         false, 4);
     const long uguali = rs.NessunRecord(k) ? 0 : rs.LeggiCampo(k, "DocUguale").ToLong();
     rs.ChiudiRecordset(k);

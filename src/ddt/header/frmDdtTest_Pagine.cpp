@@ -23,11 +23,11 @@ constexpr long kAltSegno = 50;
 // The field a tab click puts the focus on, page by page; -1 none.
 int CampoFuoco(const frmDdtTest& f, int pagina) {
   switch (pagina) {
-    case 0: return f.txt(200).Enabled() ? 200 : 220;
-    case 1: return 400;
-    case 2: return 600;
-    case 3: return 800;
-    case 4: return 1660;
+    case 0: return f.txt(kListino).Enabled() ? kListino : kPagamento;
+    case 1: return kMoneta;
+    case 2: return kStampoNota;
+    case 3: return kIndSped;
+    case 4: return kLiberoTest1;
     default: return -1;
   }
 }
@@ -79,7 +79,7 @@ void frmDdtTest::SistemaPagina(int16_t piCorrente, bool pbSetFocus) {
   const auto& fc = vb::FunzioniComuni::Istanza();
   ui::Controllo& pagina = C("PicPagine", piCorrente);
   ui::Controllo& schede = C("TasPagine");
-  const std::string stato = txt(110).Text();
+  const std::string stato = txt(kStato).Text();
   bool statoVuoto = fc.Vuoto(stato, vb::vbString, 1, false);
 
   // 1. An editable DDT: the page on, and the focus on its first field.
@@ -94,9 +94,9 @@ void frmDdtTest::SistemaPagina(int16_t piCorrente, bool pbSetFocus) {
   // 2. Restore from evasion: offered on the documents page of a stored,
   // evaded DDT whose invoice is not on show (the labels as they stand now).
   ui::Controllo& barra = C("tolComPag");
-  const bool ripEvasione = vb::UgualeTesto(stato, "E") && fc.Vuoto(lab(2010).Caption(), vb::vbString, 1, false) &&
-                           fc.Vuoto(lab(2000).Caption(), vb::vbString, 1, false) && ogComPag().oiFlagOpe() == 1 &&
-                           piCorrente == 5;
+  const bool ripEvasione =
+      vb::UgualeTesto(stato, "E") && fc.Vuoto(lab(kNumRifEvas).Caption(), vb::vbString, 1, false) &&
+      fc.Vuoto(lab(kAnnoEvas).Caption(), vb::vbString, 1, false) && ogComPag().oiFlagOpe() == 1 && piCorrente == 5;
   if (barra.HaElem("RipEvasione")) {
     barra.Elem("RipEvasione").Visible = ripEvasione;
     barra.ElementoCambiato();

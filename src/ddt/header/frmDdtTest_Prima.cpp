@@ -53,9 +53,9 @@ vb::Variant frmDdtTest::PersPagPri(int16_t piOper, vb::Variant& pvRit, std::vect
       // The key typed: "0" asks for a new DDT of the year typed, or of the
       // working year when none is.
       if (modo != 0) return kNo;
-      if (txt(10).Text() == "0") {
-        if (FC().Vuoto(txt(20).Text(), vb::vbString, 1, false))
-          txt(20).SetText(std::to_string(G().gtDataLavoro.Year()));
+      if (txt(kNumRif).Text() == "0") {
+        if (FC().Vuoto(txt(kAnno).Text(), vb::vbString, 1, false))
+          txt(kAnno).SetText(std::to_string(G().gtDataLavoro.Year()));
         barra.ImpModo(1);
       }
       return kNo;
@@ -69,7 +69,7 @@ vb::Variant frmDdtTest::PersPagPri(int16_t piOper, vb::Variant& pvRit, std::vect
         ImpostaElemento(pvArray, 1, vb::Variant("CambioLotti"));
         return kSi;
       }
-      const std::string testo = txt(30).Text();
+      const std::string testo = txt(kDataRif).Text();
       const bool boxVuoto = FC().Vuoto(testo, vb::vbDate, 1, false);
       const vb::Variant digitata = FC().ValData(testo, true);
       bool cambiata = modo == 2;
@@ -100,15 +100,16 @@ vb::Variant frmDdtTest::PersPagPri(int16_t piOper, vb::Variant& pvRit, std::vect
 
     case 7: {
       if (modo == 0) return kNo;
-      const bool numVuoto = FC().Vuoto(txt(60).Text(), vb::vbString, 1, false);
-      const bool dataVuota = FC().Vuoto(txt(70).Text(), vb::vbDate, 1, false);
+      const bool numVuoto = FC().Vuoto(txt(kNumDoc).Text(), vb::vbString, 1, false);
+      const bool dataVuota = FC().Vuoto(txt(kDataDoc).Text(), vb::vbDate, 1, false);
       if (numVuoto != dataVuota) {
         Avviso("Compilare sia il numero che la data del documento oppure nessuno dei due");
         pvRit = kSi;
         return kSi;
       }
-      const bool cambiato = !Uguale(txt(70).Text(), msDataDocPrec) || !Uguale(txt(60).Text(), msNumDocPrec) ||
-                            ((!numVuoto || !dataVuota) && !Uguale(txt(50).Text(), msPreDocPrec));
+      const bool cambiato = !Uguale(txt(kDataDoc).Text(), msDataDocPrec) ||
+                            !Uguale(txt(kNumDoc).Text(), msNumDocPrec) ||
+                            ((!numVuoto || !dataVuota) && !Uguale(txt(kPreDoc).Text(), msPreDocPrec));
       if (cambiato && NonValeNumDoc()) {
         pvRit = kSi;
         return kSi;
@@ -122,11 +123,11 @@ vb::Variant frmDdtTest::PersPagPri(int16_t piOper, vb::Variant& pvRit, std::vect
         pvRit = kSi;
         return kSi;
       };
-      if (Uguale(txt(110).Text(), "E")) return rifiuta("Impossibile Salvare Ddt con stato " + lab(110).Caption());
+      if (Uguale(txt(kStato).Text(), "E")) return rifiuta("Impossibile Salvare Ddt con stato " + lab(kStato).Caption());
       // Another user printed or evaded the DDT since it was shown: what is
       // on screen can no longer be written over it.
       const vb::Variant memorizzato = barra.OggDati().LeggiCampoNull(barra.ChiaveDati(), "Stato");
-      if (!memorizzato.IsNull() && !memorizzato.IsEmpty() && !Uguale(memorizzato.ToString(), txt(110).Text()) &&
+      if (!memorizzato.IsNull() && !memorizzato.IsEmpty() && !Uguale(memorizzato.ToString(), txt(kStato).Text()) &&
           !mbInRipEvasione) {
         Avviso("Cambiato lo stato, impossibile salvare");
         const vb::Variant msgAnn = barra.LeggiVarBarra("MsgAnn", vb::vbString);
@@ -146,17 +147,18 @@ vb::Variant frmDdtTest::PersPagPri(int16_t piOper, vb::Variant& pvRit, std::vect
         return kSi;
       }
       if (Uguale(msDdtInterno, "S")) {
-        if (FC().Vuoto(txt(88).Text(), vb::vbString, 1, false))
+        if (FC().Vuoto(txt(kMagazzDest).Text(), vb::vbString, 1, false))
           return rifiuta("Per i DDT interni il magazzino di destinazione è obbligatorio");
-        if (Uguale(txt(88).Text(), txt(290).Text()))
+        if (Uguale(txt(kMagazzDest).Text(), txt(kMagazzProv).Text()))
           return rifiuta("Per i DDT interni il magazzino di destinazione deve essere diverso da quello di origine");
       }
-      if (txt(10).Text() == "0") RicUltNum(-1);
-      if (modo != 2 && FunVarie::ArrotConfronta(mdPercRitAccPrec, FC().ValDouble(txt(275).Text(), true), -8) != 0) {
+      if (txt(kNumRif).Text() == "0") RicUltNum(-1);
+      if (modo != 2 &&
+          FunVarie::ArrotConfronta(mdPercRitAccPrec, FC().ValDouble(txt(kPercRitAcc).Text(), true), -8) != 0) {
         AggPiede(true);
         MostraRitAcc();
       }
-      const std::string agente1 = vb::Trim(txt(480).Text()), agente2 = vb::Trim(txt(500).Text());
+      const std::string agente1 = vb::Trim(txt(kAgente1).Text()), agente2 = vb::Trim(txt(kAgente2).Text());
       if (!agente1.empty() && !agente2.empty() && Uguale(agente1, agente2))
         return rifiuta("ATTENZIONE: Nel quadro '(2)Altri Dati', i codici Agente 1 e 2 sono UGUALI");
       return kNo;
@@ -199,7 +201,7 @@ void frmDdtTest::ChiediCambi() {
   const std::string riga2 = "Aggiorno righe di dettaglio corrispondenti";
 
   mbAggIvaRighe = false;
-  const std::string iva = txt(270).Text();
+  const std::string iva = txt(kIva).Text();
   if (!Uguale(iva, msIvaPrec) && !FC().Vuoto(iva, vb::vbString, 1, false))
     mbAggIvaRighe = Domanda("Modificato codice Iva", riga2);
 
@@ -207,16 +209,16 @@ void frmDdtTest::ChiediCambi() {
   mbAggScoPagRighe = false;
   bool pagCambiato = false;
   std::string suffisso;
-  if (!Uguale(txt(235).Text(), msScoPagSuDettPrec)) {
+  if (!Uguale(txt(kScoPagSuDett).Text(), msScoPagSuDettPrec)) {
     pagCambiato = true;
     suffisso = " o Flag Sconto pagamento";
-  } else if (Esiste("che", 235) && C("che", 235).Value() == 1) {
+  } else if (Esiste("che", kScoPagSuDett) && C("che", kScoPagSuDett).Value() == 1) {
     // With the box ticked the question names the payment discount even when
     // only the customer discount moved: both reach the same lines.
-    pagCambiato = !Uguale(txt(230).Text(), msScontoPagPrec);
+    pagCambiato = !Uguale(txt(kScontoPag).Text(), msScontoPagPrec);
     suffisso = " o Sconto pagamento";
   }
-  const bool cliCambiato = !Uguale(txt(240).Text(), msScontoCliPrec);
+  const bool cliCambiato = !Uguale(txt(kScontoCli).Text(), msScontoCliPrec);
   if (cliCambiato || pagCambiato) {
     if (Domanda("Modificato Sconto Cliente" + suffisso, riga2)) {
       mbAggScoCliRighe = cliCambiato;
@@ -225,30 +227,30 @@ void frmDdtTest::ChiediCambi() {
   }
 
   mbAggContrattoRighe = false;
-  if (!Uguale(txt(1400).Text(), msContrattoPrec)) mbAggContrattoRighe = Domanda("Modificato Contratto", riga2);
+  if (!Uguale(txt(kContratto).Text(), msContrattoPrec)) mbAggContrattoRighe = Domanda("Modificato Contratto", riga2);
 
   miAggProvv1Righe = 0;
   miAggProvv2Righe = 0;
-  const std::string tipo1 = txt(470).Text(), tipo2 = txt(515).Text();
+  const std::string tipo1 = txt(kTipoProvv).Text(), tipo2 = txt(kTipoProvv2).Text();
   if (NeANeN(tipo1) || NeANeN(tipo2)) {
     auto chiedi = [] {
       return static_cast<int16_t>(Avviso("Modificato Provvigione",
                                          "Aggiorno tutte le righe di dettaglio, o solo quelle con provvigione uguale",
                                          "&Tutte", vb::Variant("&Uguali")));
     };
-    if (NeANeN(tipo1) && FC().ValDouble(txt(490).Text(), true) != FC().ValDouble(msPercProvv1Prec, true))
+    if (NeANeN(tipo1) && FC().ValDouble(txt(kPercProvv1).Text(), true) != FC().ValDouble(msPercProvv1Prec, true))
       miAggProvv1Righe = chiedi();
-    if (NeANeN(tipo2) && FC().ValDouble(txt(510).Text(), true) != FC().ValDouble(msPercProvv2Prec, true))
+    if (NeANeN(tipo2) && FC().ValDouble(txt(kPercProvv2).Text(), true) != FC().ValDouble(msPercProvv2Prec, true))
       miAggProvv2Righe = miAggProvv1Righe < 1 ? chiedi() : miAggProvv1Righe;
   }
 
-  const bool clienteCambiato = !Uguale(txt(80).Text(), msClientePrec);
-  const bool spese = !Uguale(txt(220).Text(), msPagamentoPrec) || clienteCambiato ||
-                     !Uguale(txt(400).Text(), msMonetaPrec) || !Uguale(msSegnoDoc, msSegnoDocPrec);
+  const bool clienteCambiato = !Uguale(txt(kIntestatario).Text(), msClientePrec);
+  const bool spese = !Uguale(txt(kPagamento).Text(), msPagamentoPrec) || clienteCambiato ||
+                     !Uguale(txt(kMoneta).Text(), msMonetaPrec) || !Uguale(msSegnoDoc, msSegnoDocPrec);
   mbVerSpesePag = spese;
   mbVerSpesePerc = spese;
   mbAggSpesaCli = clienteCambiato;
-  mbPesoCambiato = FunVarie::ArrotConfronta(mdPesoPrec, FC().ValDouble(txt(1210).Text(), true), -8) != 0;
+  mbPesoCambiato = FunVarie::ArrotConfronta(mdPesoPrec, FC().ValDouble(txt(kPeso).Text(), true), -8) != 0;
 }
 
 // A box still in the error colour holds what the save would store
@@ -266,37 +268,37 @@ bool frmDdtTest::CampiInErrore() {
     const char* messaggio;
   };
   static const Campo kCampi[] = {
-      {80, 0, "Codice Cliente non valido"},
-      {40, 0, "Codice Documento non valido"},
-      {30, -1, "Data non valida"},
-      {70, -1, "Data non valida"},
-      {200, 0, "Codice Listino non valido"},
-      {220, 0, "Codice Pagamento non valido"},
-      {250, 0, "Codice Banca non valido"},
-      {270, 0, "Codice Iva non valido"},
-      {290, 0, "Codice Magazzino non valido"},
-      {88, 0, "Codice Magazzino di destinazione non valido"},
-      {240, -1, "Sconto non valido"},
-      {230, -1, "Sconto non valido"},
-      {310, 0, "Codice Dichiarazione d'intento non valido"},
-      {400, 0, "Codice Moneta non valido"},
-      {480, 0, "Codice Agente 1 non valido"},
-      {500, 0, "Codice Agente 2 non valido"},
-      {530, 0, "Codice Nota fissa non valido"},
-      {540, 0, "Codice Nota fissa non valido"},
-      {550, 0, "Codice Nota fissa non valido"},
-      {560, 0, "Codice Lingua non valido"},
-      {800, 810, "Codice Destinazione non valido"},
-      {950, 960, "Codice Vettore non valido"},
-      {1060, 1070, "Codice Causale trasporto non valido"},
-      {1090, 1100, "Codice Aspetto beni non valido"},
-      {1120, 1130, "Codice Resa non valido"},
-      {1150, 1160, "Codice Trasporto non valido"},
-      {1190, -1, "Data non valida"},
-      {1200, -1, "Ora non valida"},
-      {1220, -1, "Data non valida"},
-      {1230, -1, "Ora non valida"},
-      {1400, 0, "Codice Contratto non valido"},
+      {kIntestatario, 0, "Codice Cliente non valido"},
+      {kFattDocumento, 0, "Codice Documento non valido"},
+      {kDataRif, -1, "Data non valida"},
+      {kDataDoc, -1, "Data non valida"},
+      {kListino, 0, "Codice Listino non valido"},
+      {kPagamento, 0, "Codice Pagamento non valido"},
+      {kBanca, 0, "Codice Banca non valido"},
+      {kIva, 0, "Codice Iva non valido"},
+      {kMagazzProv, 0, "Codice Magazzino non valido"},
+      {kMagazzDest, 0, "Codice Magazzino di destinazione non valido"},
+      {kScontoCli, -1, "Sconto non valido"},
+      {kScontoPag, -1, "Sconto non valido"},
+      {kPdcDicIntenti, 0, "Codice Dichiarazione d'intento non valido"},
+      {kMoneta, 0, "Codice Moneta non valido"},
+      {kAgente1, 0, "Codice Agente 1 non valido"},
+      {kAgente2, 0, "Codice Agente 2 non valido"},
+      {kNumNota1, 0, "Codice Nota fissa non valido"},
+      {kNumNota2, 0, "Codice Nota fissa non valido"},
+      {kNumNota3, 0, "Codice Nota fissa non valido"},
+      {kLingua, 0, "Codice Lingua non valido"},
+      {kIndSped, kRagSocVis, "Codice Destinazione non valido"},
+      {kVettore, kRagSocVettVis, "Codice Vettore non valido"},
+      {kCauTrasporto, kDescCauTrasportoVis, "Codice Causale trasporto non valido"},
+      {kAspettoBene, kDescAspettoVis, "Codice Aspetto beni non valido"},
+      {kResa, kDescResaVis, "Codice Resa non valido"},
+      {kTrasporto, kDescTrasportoVis, "Codice Trasporto non valido"},
+      {kDataRitiroMerce, -1, "Data non valida"},
+      {kOraRitiroMerce, -1, "Ora non valida"},
+      {kDataInizioTrasp, -1, "Data non valida"},
+      {kOraInizioTrasp, -1, "Ora non valida"},
+      {kContratto, 0, "Codice Contratto non valido"},
   };
   for (const Campo& c : kCampi) {
     if (!Esiste("txt", c.n)) continue;
@@ -341,15 +343,15 @@ bool frmDdtTest::VerifCambioLotti() {
   bool risposta = true;
   try {
     if (msLottoTipOpe.empty()) return true;
-    const bool cambiati = !Uguale(txt(290).Text(), msMagazzProvPrec) ||
-                          (Uguale(msDdtInterno, "S") && !Uguale(txt(88).Text(), msMagazzDestPrec)) ||
+    const bool cambiati = !Uguale(txt(kMagazzProv).Text(), msMagazzProvPrec) ||
+                          (Uguale(msDdtInterno, "S") && !Uguale(txt(kMagazzDest).Text(), msMagazzDestPrec)) ||
                           !Uguale(msMagCausale, msMagCausalePrec);
     if (!cambiati) return true;
     dati::GestRecordset rs;
     const std::string k = rs.ApriRecordset(
         *G().goDbAzienda, G().gsConnAzienda, "",
-        "Select * from DdtRintraccia Where anno = " + FC().ValoreSql(FC().ValInt(txt(20).Text()), vb::vbInteger) +
-            " And numreg = " + FC().ValoreSql(FC().ValLong(txt(10).Text()), vb::vbLong),
+        "Select * from DdtRintraccia Where anno = " + FC().ValoreSql(FC().ValInt(txt(kAnno).Text()), vb::vbInteger) +
+            " And numreg = " + FC().ValoreSql(FC().ValLong(txt(kNumRif).Text()), vb::vbLong),
         false, 4);
     if (!rs.NessunRecord(k)) {
       Avviso(

@@ -36,9 +36,9 @@ std::string Testo(const vb::Variant& v) { return v.IsNull() || v.IsEmpty() || v.
 bool frmDdtTest::VerAggCambioIva(bool& pbRigheCambiate, bool& pbPiede) {
   if (!mbAggIvaRighe) return true;
   try {
-    const std::string iva = Lit(txt(270).Text(), vb::vbString);
-    const std::string anno = Lit(txt(20).Text(), vb::vbInteger);
-    const std::string num = Lit(txt(10).Text(), vb::vbLong);
+    const std::string iva = Lit(txt(kIva).Text(), vb::vbString);
+    const std::string anno = Lit(txt(kAnno).Text(), vb::vbInteger);
+    const std::string num = Lit(txt(kNumRif).Text(), vb::vbLong);
     // With an old code only the rows that carried it follow; without one
     // every line but the descriptive ones takes the new code.
     std::string sql = "Update " + G().gsTabDett + " Set iva = " + iva + " Where Anno = " + anno +
@@ -73,7 +73,7 @@ bool frmDdtTest::VerAggCambioScoCli(bool& pbRigheCambiate, bool& pbPiede) {
     const std::string t = g.gsTabDett;
     std::string sql = "Select " + t + ".*, Articoli.LivGruppo1, Articoli.LivGruppo2 from " + t +
                       " LEFT JOIN Articoli On " + t + ".Articolo = Articoli.Articolo Where Anno = " +
-                      Lit(txt(20).Text(), vb::vbInteger) + " AND NumRif = " + Lit(txt(10).Text(), vb::vbLong) +
+                      Lit(txt(kAnno).Text(), vb::vbInteger) + " AND NumRif = " + Lit(txt(kNumRif).Text(), vb::vbLong) +
                       " AND TipoRiga <> " + Lit("D", vb::vbString) + " AND (";
     if (mbAggScoCliRighe) {
       sql += Vuoto(msScontoCliPrec) ? " ScontoCli is null" : " ScontoCli = " + Lit(msScontoCliPrec, vb::vbString);
@@ -82,17 +82,17 @@ bool frmDdtTest::VerAggCambioScoCli(bool& pbRigheCambiate, bool& pbPiede) {
     if (mbAggScoPagRighe) sql += " FlScontoPag = 'S'";
     sql += ")";
     const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql, false, 2);
-    const ui::Controllo* che235 = Trova("che", 235);
-    const bool scoPagSuDett = che235 ? che235->Value() == 1 : vb::UgualeTesto(txt(235).Text(), "S");
+    const ui::Controllo* che235 = Trova("che", kScoPagSuDett);
+    const bool scoPagSuDett = che235 ? che235->Value() == 1 : vb::UgualeTesto(txt(kScoPagSuDett).Text(), "S");
     const bool taglie = vb::UgualeTesto(g.gsGesTaglie, "S");
     while (!rs.FineRec(k)) {
       rs.ModificaRecord(k);
       if (mbAggScoCliRighe && vb::UgualeTesto(Testo(rs.LeggiCampo(k, "ScontoCli")), msScontoCliPrec))
-        rs.ScriviCampo(k, "ScontoCli", vb::Variant(txt(240).Text()));
+        rs.ScriviCampo(k, "ScontoCli", vb::Variant(txt(kScontoCli).Text()));
       std::vector<vb::Variant> sconti{rs.LeggiCampo(k, "ScontoArt"), rs.LeggiCampo(k, "ScontoCli"),
                                       rs.LeggiCampo(k, "ScontoQuant"), rs.LeggiCampo(k, "ScontoTab")};
       if (vb::UgualeTesto(Testo(rs.LeggiCampoNull(k, "FlScontoPag")), "S") && scoPagSuDett)
-        sconti.emplace_back(txt(230).Text());
+        sconti.emplace_back(txt(kScontoPag).Text());
       const std::string scontoTot = AziendaUtil::UnisciSconti(sconti);
       rs.ScriviCampo(k, "ScontoTot", vb::Variant(scontoTot));
       bool errore = false;
@@ -102,13 +102,13 @@ bool frmDdtTest::VerAggCambioScoCli(bool& pbRigheCambiate, bool& pbPiede) {
         const int32_t numRif = FC().ValLong(rs.LeggiCampo(k, "NumRif"), true);
         const int32_t rigLiv = FC().ValLong(rs.LeggiCampo(k, "RigLiv"), true);
         UtilDocFattGest::AggPrezziLivelli(g.gsTabLiv, anno, numRif, rigLiv, "2", true, "", 0, scontoTot,
-                                          vb::Variant(perc), miNumDecMon, txt(410).Text(), msMonOper,
-                                          txt(400).Text(), false);
+                                          vb::Variant(perc), miNumDecMon, txt(kCambio).Text(), msMonOper,
+                                          txt(kMoneta).Text(), false);
         dati::GestRecordset somma;
         const std::string ks = somma.ApriRecordset(
             *g.goDbAzienda, g.gsConnAzienda, "",
             "SELECT Sum(ValTotale) AS Totale From " + g.gsTabLiv + " GROUP BY Anno , NumRif , RigLiv HAVING Anno = " +
-                Lit(txt(20).Text(), vb::vbInteger) + " AND NumRif = " + Lit(txt(10).Text(), vb::vbLong) +
+                Lit(txt(kAnno).Text(), vb::vbInteger) + " AND NumRif = " + Lit(txt(kNumRif).Text(), vb::vbLong) +
                 " AND RigLiv = " + FC().ValoreSql(vb::Variant(rigLiv), vb::vbLong),
             false, 4);
         // A line whose level rows are all gone keeps its amount.
@@ -128,8 +128,8 @@ bool frmDdtTest::VerAggCambioScoCli(bool& pbRigheCambiate, bool& pbPiede) {
         }
       }
       double lire = 0, euro = 0, doc = 0;
-      AziendaUtil::ConvLireEuro(rs.LeggiCampo(k, "ValTotale"), vb::Variant(txt(410).Text()), msMonOper,
-                                vb::Variant(txt(400).Text()), lire, euro, doc, true, true, true, vb::Missing,
+      AziendaUtil::ConvLireEuro(rs.LeggiCampo(k, "ValTotale"), vb::Variant(txt(kCambio).Text()), msMonOper,
+                                vb::Variant(txt(kMoneta).Text()), lire, euro, doc, true, true, true, vb::Missing,
                                 vb::Missing, vb::Missing, false, false, "E", "E", false);
       rs.ScriviCampo(k, "ValLire", vb::Variant(vb::Currency::FromDouble(lire)));
       rs.ScriviCampo(k, "ValEuro", vb::Variant(vb::Currency::FromDouble(euro)));
@@ -156,10 +156,11 @@ bool frmDdtTest::VerAggCambioContratto(bool& pbRigheCambiate, bool& pbPiede) {
     // to the contract warning. A line with "" from before counts as one
     // without a contract. Lines of every kind take part; a line with
     // another contract keeps it.
-    const std::string nuovo = Vuoto(txt(1400).Text()) ? std::string("Null") : Lit(txt(1400).Text(), vb::vbString);
+    const std::string nuovo =
+        Vuoto(txt(kContratto).Text()) ? std::string("Null") : Lit(txt(kContratto).Text(), vb::vbString);
     std::string sql = "Update " + G().gsTabDett + " Set Contratto = " + nuovo +
-                      " Where Anno = " + Lit(txt(20).Text(), vb::vbInteger) +
-                      " AND NumRif = " + Lit(txt(10).Text(), vb::vbLong);
+                      " Where Anno = " + Lit(txt(kAnno).Text(), vb::vbInteger) +
+                      " AND NumRif = " + Lit(txt(kNumRif).Text(), vb::vbLong);
     sql += Vuoto(msContrattoPrec) ? " AND (IsNull(Contratto) OR Contratto = " + Lit("", vb::vbString) + ")"
                                   : " AND Contratto = " + Lit(msContrattoPrec, vb::vbString);
     Esegui(sql);
@@ -174,11 +175,11 @@ bool frmDdtTest::VerAggCambioContratto(bool& pbRigheCambiate, bool& pbPiede) {
 bool frmDdtTest::VerAggCambioProvv(bool& pbRigheCambiate) {
   try {
     if (miAggProvv1Righe > 0) {
-      AggCambioProvv("1", msPercProvv1Prec, txt(490).Text(), miAggProvv1Righe);
+      AggCambioProvv("1", msPercProvv1Prec, txt(kPercProvv1).Text(), miAggProvv1Righe);
       pbRigheCambiate = true;
     }
     if (miAggProvv2Righe > 0) {
-      AggCambioProvv("2", msPercProvv2Prec, txt(510).Text(), miAggProvv2Righe);
+      AggCambioProvv("2", msPercProvv2Prec, txt(kPercProvv2).Text(), miAggProvv2Righe);
       pbRigheCambiate = true;
     }
     return true;
@@ -193,8 +194,8 @@ void frmDdtTest::AggCambioProvv(const std::string& psNumProv, const std::string&
   // A percentage the user emptied is written as no percentage at all.
   const std::string nuovo = vb::Trim(psNewVal).empty() ? std::string() : psNewVal;
   std::string sql = "Update " + G().gsTabDett + " Set PercProvv" + psNumProv + " = " + Lit(nuovo, vb::vbDouble) +
-                    " Where Anno = " + Lit(txt(20).Text(), vb::vbInteger) +
-                    " AND NumRif = " + Lit(txt(10).Text(), vb::vbLong);
+                    " Where Anno = " + Lit(txt(kAnno).Text(), vb::vbInteger) +
+                    " AND NumRif = " + Lit(txt(kNumRif).Text(), vb::vbLong);
   if (piAggProvAg != 1) {
     // The question compared the percentages as numbers, an empty one as 0:
     // the lines without a percentage carry that same old value.
@@ -211,12 +212,12 @@ bool frmDdtTest::AggModCambio(bool& pbRigheCambiate) {
   try {
     // Only the rate's value counts: a new currency at the same rate, or the
     // same rate typed otherwise, re-values nothing.
-    const double cambio = FC().ValDouble(vb::Variant(txt(410).Text()), true);
+    const double cambio = FC().ValDouble(vb::Variant(txt(kCambio).Text()), true);
     if (cambio == FC().ValDouble(vb::Variant(msCambioPrec), true)) return true;
     const Globali& g = G();
-    const std::string anno = Lit(txt(20).Text(), vb::vbInteger);
-    const std::string num = Lit(txt(10).Text(), vb::vbLong);
-    const vb::Variant moneta(txt(400).Text());
+    const std::string anno = Lit(txt(kAnno).Text(), vb::vbInteger);
+    const std::string num = Lit(txt(kNumRif).Text(), vb::vbLong);
+    const vb::Variant moneta(txt(kMoneta).Text());
     // The busy window is the progress object's: released with it, also when
     // a row fails.
     frmInElab elab;

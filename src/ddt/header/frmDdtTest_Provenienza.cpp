@@ -69,10 +69,10 @@ void frmDdtTest::MostraProvenienza() {
     }
   }
 
-  const std::string y = fc.ValoreSql(txt(20).Text(), vb::vbInteger);
-  const std::string n = fc.ValoreSql(txt(10).Text(), vb::vbLong);
+  const std::string y = fc.ValoreSql(txt(kAnno).Text(), vb::vbInteger);
+  const std::string n = fc.ValoreSql(txt(kNumRif).Text(), vb::vbLong);
   std::string sql = "Select FatTest.Anno, FatTest.NumRif, FatTest.PreDoc, FatTest.NumDoc, FatTest.DataDoc FROM ";
-  const std::string rag = txt(450).Text();
+  const std::string rag = txt(kRagDDT).Text();
   if (vb::UgualeTesto(rag, "E") || vb::UgualeTesto(rag, "A"))
     sql += "(" + T + " INNER JOIN FatAccum ON (" + T + ".NumRif = FatAccum.DDTNumRif) AND (" + T +
            ".Anno = FatAccum.DDTAnno)) INNER JOIN FatTest ON (FatAccum.FatNumRif = FatTest.NumRif) AND "
@@ -86,27 +86,27 @@ void frmDdtTest::MostraProvenienza() {
   msKeyRsProv = mgRsProv.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql, false, 4);
   ui::Controllo& apri = C("ComPosizFat");
   if (mgRsProv.NessunRecord(msKeyRsProv)) {
-    if (vb::UgualeTesto(txt(110).Text(), "E")) {
+    if (vb::UgualeTesto(txt(kStato).Text(), "E")) {
       ui::Controllo& barra = C("tolComPag");
       if (barra.HaElem("RipEvasione")) {
         barra.Elem("RipEvasione").Visible = true;
         barra.ElementoCambiato();
       }
     }
-    for (int l : {2000, 2010, 2020, 2030, 2040}) lab(l).SetCaption("");
+    for (int l : {kAnnoEvas, kNumRifEvas, kPreDocEvas, kNumDocEvas, kDataDocEvas}) lab(l).SetCaption("");
     apri.SetVisible(false);
   } else {
-    lab(2000).SetCaption(Testo(mgRsProv.LeggiCampoNull(msKeyRsProv, "Anno")));
-    lab(2010).SetCaption(Testo(mgRsProv.LeggiCampoNull(msKeyRsProv, "Numrif")));
-    lab(2020).SetCaption(Testo(mgRsProv.LeggiCampoNull(msKeyRsProv, "PreDoc")));
-    lab(2030).SetCaption(Testo(mgRsProv.LeggiCampoNull(msKeyRsProv, "NumDoc")));
-    lab(2040).SetCaption(Testo(mgRsProv.LeggiCampoNull(msKeyRsProv, "DataDoc")));
+    lab(kAnnoEvas).SetCaption(Testo(mgRsProv.LeggiCampoNull(msKeyRsProv, "Anno")));
+    lab(kNumRifEvas).SetCaption(Testo(mgRsProv.LeggiCampoNull(msKeyRsProv, "Numrif")));
+    lab(kPreDocEvas).SetCaption(Testo(mgRsProv.LeggiCampoNull(msKeyRsProv, "PreDoc")));
+    lab(kNumDocEvas).SetCaption(Testo(mgRsProv.LeggiCampoNull(msKeyRsProv, "NumDoc")));
+    lab(kDataDocEvas).SetCaption(Testo(mgRsProv.LeggiCampoNull(msKeyRsProv, "DataDoc")));
     apri.SetVisible(true);
   }
   mgRsProv.ChiudiRecordset(msKeyRsProv);
 
   ui::Controllo& nessuno = C("labProv");
-  const std::string prov = txt(126).Text();
+  const std::string prov = txt(kProvenienza).Text();
   std::string origine;
   if (vb::UgualeTesto(prov, "O")) origine = "OrdVenTest";
   else if (vb::UgualeTesto(prov, "P")) origine = "PreVenTest";
@@ -133,7 +133,7 @@ void frmDdtTest::MostraProvenienza() {
 
 void frmDdtTest::ComPosizFat_Click() {
   const auto& fc = vb::FunzioniComuni::Istanza();
-  int16_t anno = fc.ValInt(lab(2000).Caption(), true, true);
-  int32_t numero = fc.ValLong(lab(2010).Caption(), true);
+  int16_t anno = fc.ValInt(lab(kAnnoEvas).Caption(), true, true);
+  int32_t numero = fc.ValLong(lab(kNumRifEvas).Caption(), true);
   AziendaUtil::ApriFatturaCollegata(anno, numero);
 }

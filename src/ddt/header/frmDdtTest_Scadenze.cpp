@@ -18,16 +18,16 @@ void frmDdtTest::MostraScad(bool pbMostraScad) {
   const auto& fc = vb::FunzioniComuni::Istanza();
   const int modo = HaBarra() ? ogComPag().oiFlagOpe() : 0;
   if (modo != 2 && pbMostraScad) {
-    lab(87).SetVisible(false);
+    lab(kScaduti).SetVisible(false);
     return;
   }
   ScadenzeVis(false);
-  ui::Controllo &data = txt(30), &conto = txt(80), &tipoDoc = txt(40);
+  ui::Controllo &data = txt(kDataRif), &conto = txt(kIntestatario), &tipoDoc = txt(kFattDocumento);
   for (const ui::Controllo* c : {&data, &conto, &tipoDoc}) {
     if (fc.Vuoto(c->Text(), vb::vbString)) return;
     if (c->BackColor() == G().glColoreErrore) return;
   }
-  const std::string tipo = txt(86).Text();
+  const std::string tipo = txt(kTipo).Text();
   if (tipo != "3" && tipo != "2") return;
 
   dati::GestRecordset rs;
@@ -65,10 +65,10 @@ void frmDdtTest::MostraScad(bool pbMostraScad) {
           lire = -lire;
           euro = -euro;
         }
-        lab(1610).SetCaption(std::to_string(giorni));
-        lab(1620).SetCaption(std::to_string(quanti));
-        lab(1630).SetCaption(fc.MascheraNum(lire, G().giNumDecLire, {}, false, "#,###", 0, "", "^"));
-        lab(1640).SetCaption(fc.MascheraNum(euro, G().giNumDecEuro, {}, false, "#,##^", 0, "", "0"));
+        lab(kGgScaduti).SetCaption(std::to_string(giorni));
+        lab(kNumScadenze).SetCaption(std::to_string(quanti));
+        lab(kScadutoLire).SetCaption(fc.MascheraNum(lire, G().giNumDecLire, {}, false, "#,###", 0, "", "^"));
+        lab(kScadutoEuro).SetCaption(fc.MascheraNum(euro, G().giNumDecEuro, {}, false, "#,##^", 0, "", "0"));
       }
     }
   } catch (const vb::Errore& e) {
@@ -86,11 +86,11 @@ void frmDdtTest::MostraScad(bool pbMostraScad) {
 
 void frmDdtTest::ScadenzeVis(bool pbVis) {
   if (pbVis) {
-    lab(87).SetCaption("Pagamenti scaduti da +" + (mlGgScadCli ? std::to_string(mlGgScadCli) : std::string()) +
+    lab(kScaduti).SetCaption("Pagamenti scaduti da +" + (mlGgScadCli ? std::to_string(mlGgScadCli) : std::string()) +
                        " giorni");
-    lab(87).SetVisible(true);
+    lab(kScaduti).SetVisible(true);
   } else {
-    lab(87).SetVisible(false);
-    for (int n : {1610, 1620, 1630, 1640}) lab(n).SetCaption("");
+    lab(kScaduti).SetVisible(false);
+    for (int n : {kGgScaduti, kNumScadenze, kScadutoLire, kScadutoEuro}) lab(n).SetCaption("");
   }
 }

@@ -35,8 +35,8 @@ using vb::FC;
 // routine's message and answers false.
 [[maybe_unused]] bool DdtLibero(const frmDdtTest& f) {
   const auto& fc = FC();
-  const int16_t anno = fc.ValInt(vb::Variant(f.txt(20).Text()), true, true);
-  const int32_t numRif = static_cast<int32_t>(fc.ValDouble(vb::Variant(f.txt(10).Text()), true));
+  const int16_t anno = fc.ValInt(vb::Variant(f.txt(kAnno).Text()), true, true);
+  const int32_t numRif = static_cast<int32_t>(fc.ValDouble(vb::Variant(f.txt(kNumRif).Text()), true));
   std::string chiave, utente, varie;
   std::string gestione = G().gsTipoDoc;
   int16_t nuovo = -1;
@@ -58,9 +58,9 @@ using vb::FC;
 }
 
 // Year and number of the shown DDT, as the expense routines key its rows.
-int16_t AnnoDdt(const frmDdtTest& f) { return FC().ValInt(vb::Variant(f.txt(20).Text()), true, true); }
+int16_t AnnoDdt(const frmDdtTest& f) { return FC().ValInt(vb::Variant(f.txt(kAnno).Text()), true, true); }
 int32_t NumRifDdt(const frmDdtTest& f) {
-  return static_cast<int32_t>(FC().ValDouble(vb::Variant(f.txt(10).Text()), true));
+  return static_cast<int32_t>(FC().ValDouble(vb::Variant(f.txt(kNumRif).Text()), true));
 }
 
 // An expense routine's failure, as the header shows it.
@@ -99,9 +99,10 @@ bool frmDdtTest::VerAggCambioSpesePag(bool& pbRigheCambiate, bool& pbPiede) {
   if (!mbVerSpesePag) return true;
   int32_t err = 0;
   std::string testo;
-  const vb::Variant esito = AggSpeBan::VerifSpeseBanPag(
-      G().gsTabSpese, AnnoDdt(*this), NumRifDdt(*this), msSegnoDocPrec, msSegnoDoc, msClientePrec, txt(80).Text(),
-      msPagamentoPrec, txt(220).Text(), msMonetaPrec, txt(400).Text(), txt(270).Text(), err, testo);
+  const vb::Variant esito =
+      AggSpeBan::VerifSpeseBanPag(G().gsTabSpese, AnnoDdt(*this), NumRifDdt(*this), msSegnoDocPrec, msSegnoDoc,
+                                  msClientePrec, txt(kIntestatario).Text(), msPagamentoPrec, txt(kPagamento).Text(),
+                                  msMonetaPrec, txt(kMoneta).Text(), txt(kIva).Text(), err, testo);
   return EsitoVerifica(esito, err, testo, pbRigheCambiate, pbPiede);
 }
 
@@ -113,9 +114,9 @@ bool frmDdtTest::VerAggCambioSpesePerc(bool& pbRigheCambiate, bool& pbPiede) {
   int32_t err = 0;
   std::string testo;
   const vb::Variant esito = AggSpeBan::VerifSpeseBolli(
-      G().gsTabSpese, AnnoDdt(*this), NumRifDdt(*this), msSegnoDocPrec, msSegnoDoc, msClientePrec, txt(80).Text(),
-      msPagamentoPrec, txt(220).Text(), msMonetaPrec, txt(400).Text(), "", err, testo,
-      vb::Variant(msAddebitoBolliPrec), vb::Variant(bolli));
+      G().gsTabSpese, AnnoDdt(*this), NumRifDdt(*this), msSegnoDocPrec, msSegnoDoc, msClientePrec,
+      txt(kIntestatario).Text(), msPagamentoPrec, txt(kPagamento).Text(), msMonetaPrec, txt(kMoneta).Text(), "", err,
+      testo, vb::Variant(msAddebitoBolliPrec), vb::Variant(bolli));
   return EsitoVerifica(esito, err, testo, pbRigheCambiate, pbPiede);
 }
 
@@ -125,7 +126,7 @@ bool frmDdtTest::AggSpesaClie(bool& pbRigheCambiate, bool& pbPiede) {
   bool cambiate = false;
   const int16_t anno = AnnoDdt(*this);
   const int32_t numRif = NumRifDdt(*this);
-  const std::string moneta = txt(400).Text(), iva = txt(270).Text();
+  const std::string moneta = txt(kMoneta).Text(), iva = txt(kIva).Text();
   int32_t err = 0;
   std::string testo;
   if (!vb::UgualeTesto(msSpesaCli, msSpesaCliPrec) && mbSpesaClieAutom) {
@@ -166,7 +167,7 @@ bool frmDdtTest::AggSpeseStandard(bool& pbPiede) {
   bool ok = true;
   const int16_t anno = AnnoDdt(*this);
   const int32_t numRif = NumRifDdt(*this);
-  const std::string moneta = txt(400).Text(), iva = txt(270).Text();
+  const std::string moneta = txt(kMoneta).Text(), iva = txt(kIva).Text();
   auto inserisci = [&](const std::string& filtro) {
     int32_t err = 0;
     std::string testo;
@@ -205,14 +206,14 @@ void frmDdtTest::GestSpese() {
   s.osCaption = " DDT";
   s.osKeyAttivazione = vb::Trim(fc.LeggiSwitch(g.gsRigaComando, "F"));
   s.osParam = osParam;
-  s.osAnnoRif = txt(20).Text();
-  s.osNumRif = txt(10).Text();
-  s.osIvaTest = txt(270).Text();
-  s.osMoneta = txt(400).Text();
+  s.osAnnoRif = txt(kAnno).Text();
+  s.osNumRif = txt(kNumRif).Text();
+  s.osIvaTest = txt(kIva).Text();
+  s.osMoneta = txt(kMoneta).Text();
   s.osSpesa = msSpesaCli;
   s.oiNumDecMon = miNumDecMon;
   s.osNumDecMon = fc.MascheraNum(0, miNumDecMon, "0", true, "#,##0", 0, "", "^");
-  s.osSoggRitAcc = fc.ValDouble(vb::Variant(txt(275).Text()), true, true) > 0 ? "S" : "N";
+  s.osSoggRitAcc = fc.ValDouble(vb::Variant(txt(kPercRitAcc).Text()), true, true) > 0 ? "S" : "N";
   oiInDett = 2;
   SetEnabled(false);
   s.SetosKeySec(msKeySec);
@@ -233,14 +234,14 @@ void frmDdtTest::GestSpese() {
   // print shows its progress window.
   s.ogComlin().FormStampa(&FrmComlinStampaGlob());
   s.ogComlin().FormStampaInCorso(&FrmStampaInCorsoGlob());
-  s.SetoiAbilRW(vb::UgualeTesto(txt(110).Text(), "E") ? int16_t(0) : oiAbilRW);
+  s.SetoiAbilRW(vb::UgualeTesto(txt(kStato).Text(), "E") ? int16_t(0) : oiAbilRW);
 }
 
 void frmDdtTest::DopoGestSpese() {
   SetEnabled(true);
   Show();
   olPosDett = -1;
-  if (!vb::UgualeTesto(txt(110).Text(), "E") && AggPiede(false)) ButtonComando("Salva");
+  if (!vb::UgualeTesto(txt(kStato).Text(), "E") && AggPiede(false)) ButtonComando("Salva");
   ComLock::SbloccaDoc(nullptr, -1);
   ui::Screen().MousePointer = 0;
   if (!mbScaricato)

@@ -26,7 +26,7 @@ bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto
 
 void frmDdtTest::DopoCambioModo(int16_t piModo) {
   const int m = piModo;
-  const std::string stato = txt(110).Text();
+  const std::string stato = txt(kStato).Text();
   const bool statoVuoto = FC().Vuoto(stato, vb::vbString, 1, false);
   ui::Controllo& tb = C("tolComPag");
   auto abil = [&](const char* key, bool v) {
@@ -47,9 +47,9 @@ void frmDdtTest::DopoCambioModo(int16_t piModo) {
   }
   // Currency and VAT-inclusive prices are chosen before a stored DDT exists.
   const bool prima = m == 0 || m == 2;
-  txt(400).SetEnabled(prima);
-  if (ui::Controllo* c = Trova("ComHlp", 400)) c->SetEnabled(prima);
-  if (ui::Controllo* c = Trova("che", 210)) c->SetEnabled(prima);
+  txt(kMoneta).SetEnabled(prima);
+  if (ui::Controllo* c = Trova("ComHlp", kMoneta)) c->SetEnabled(prima);
+  if (ui::Controllo* c = Trova("che", kPrezziIvati)) c->SetEnabled(prima);
   if (Uguale(stato, "E")) {
     abil("Salva", false);
     abil("Cancella", false);
@@ -114,12 +114,12 @@ void frmDdtTest::DopoMostra() {
   passo([&] { SetLabBackColor(); });
   if (modo == 1) {
     passo([&] { MostraDett(); });
-  } else if (ui::Controllo* c = Trova("lab", 180)) {
+  } else if (ui::Controllo* c = Trova("lab", kTotaleMonRif)) {
     c->SetVisible(false);
   }
-  if (ui::Controllo* c = Trova("lab", 410)) c->SetVisible(modo == 2);
+  if (ui::Controllo* c = Trova("lab", kCambio)) c->SetVisible(modo == 2);
 
-  const std::string stato = txt(110).Text();
+  const std::string stato = txt(kStato).Text();
   passo([&] {
     bool vuoto = FC().Vuoto(stato, vb::vbString, 1, false), nonStampato = !Uguale(stato, "S");
     AbilDisabVariaz(vuoto, nonStampato);
@@ -137,14 +137,14 @@ void frmDdtTest::DopoMostra() {
     if (!sposta) return;
     ui::Controllo* dove = nullptr;
     if (Uguale(attivo, "picdett") && FC().Vuoto(stato, vb::vbString, 1, false)) {
-      dove = &txt(30);
+      dove = &txt(kDataRif);
     } else {
       switch (C("TasPagine").SelectedTab()) {
-        case 1: dove = txt(200).Enabled() ? &txt(200) : &txt(220); break;
-        case 2: dove = &txt(400); break;
-        case 3: dove = &txt(600); break;
-        case 4: dove = &txt(800); break;
-        case 5: dove = &txt(1660); break;
+        case 1: dove = txt(kListino).Enabled() ? &txt(kListino) : &txt(kPagamento); break;
+        case 2: dove = &txt(kMoneta); break;
+        case 3: dove = &txt(kStampoNota); break;
+        case 4: dove = &txt(kIndSped); break;
+        case 5: dove = &txt(kLiberoTest1); break;
         default: break;
       }
     }
@@ -169,8 +169,8 @@ void frmDdtTest::DopoSvuota(bool pbPredefiniti) {
   auto& barra = ogComPag();
   const int modo = barra.oiFlagOpe();
   if (!Uguale(barra.LeggiVarBarra("InMuovi", vb::vbString).ToString(), "S")) {
-    if (modo == 0) txt(10).SetText("");
-    txt(20).SetText(std::to_string(G().gtDataLavoro.Year()));
+    if (modo == 0) txt(kNumRif).SetText("");
+    txt(kAnno).SetText(std::to_string(G().gtDataLavoro.Year()));
   }
   {
     bool vuoto = true, nonStampato = true;
@@ -189,25 +189,28 @@ void frmDdtTest::DopoSvuota(bool pbPredefiniti) {
     AbilTrasporto(true);
     AbilVettore(si);
 
-    svuota({40, 80, 81, 82, 83, 84, 85});
-    if (ui::Controllo* c = Trova("lab", 87)) c->SetVisible(false);
-    svuota({110});
+    svuota({kFattDocumento, kIntestatario, kRagSoc2Cli, kIndirizzoCli, kLocalitaCli, kPIvaCodFisc, kTelefono});
+    if (ui::Controllo* c = Trova("lab", kScaduti)) c->SetVisible(false);
+    svuota({kStato});
     if (ui::Controllo* c = Trova("labNoteCliente")) c->SetVisible(false);
     SetLabBackColor();
 
-    svuota({180, 200, 220, 250, 270, 290, 88, 400, 410, 480, 481, 500, 501, 520});
-    for (int n : {810, 820, 850, 860, 870, 880, 890, 960, 980, 990, 1000, 1010, 1015, 1070, 1100, 1130, 1160})
+    svuota({kTotaleMonRif, kListino, kPagamento, kBanca, kIva, kMagazzProv, kMagazzDest, kMoneta, kCambio, kAgente1,
+            kProvvAgente1, kAgente2, kProvvAgente2, kLetteraIntenti});
+    for (int n : {kRagSocVis, kRagSoc2Vis, kIndirizzoSpedVis, kCAPSpedVis, kLocalitaSpedVis, kPrSpedVis, kStatoSpedVis,
+                  kRagSocVettVis, kIndirizzoVettVis, kCAPVettVis, kLocalitaVettVis, kPrVettVis, kTargaVettVis,
+                  kDescCauTrasportoVis, kDescAspettoVis, kDescResaVis, kDescTrasportoVis})
       if (ui::Controllo* c = Trova("txt", n)) c->SetText("");
 
-    svuota({1610, 1620, 1630, 1640, 1650, 92, 1400});
-    if (ui::Controllo* c = Trova("label1", 1402)) c->SetVisible(false);
-    svuota({310});
-    if (ui::Controllo* c = Trova("label1", 310)) c->SetBackColor(mlColSfondoLabel1);
-    svuota({312, 314, 316, 318, 319});
+    svuota({kGgScaduti, kNumScadenze, kScadutoLire, kScadutoEuro, kRischioNote, kRischio, kContratto});
+    if (ui::Controllo* c = Trova("label1", kMarcaContratto)) c->SetVisible(false);
+    svuota({kPdcDicIntenti});
+    if (ui::Controllo* c = Trova("label1", kPdcDicIntenti)) c->SetBackColor(mlColSfondoLabel1);
+    svuota({kDicFatture, kDicDdt, kDicOrdini, kDicImporto, kDicResiduo});
 
     if (ui::Controllo* c = Trova("che", 430)) c->SetValue(0);
     if (ui::Controllo* c = Trova("che", 460)) c->SetValue(0);
-    if (ui::Controllo* c = Trova("che", 260)) c->SetValue(2);
+    if (ui::Controllo* c = Trova("che", kRagRB)) c->SetValue(2);
 
     msRegimeMargine.clear();
     AggNonText();
@@ -229,8 +232,8 @@ void frmDdtTest::DopoSvuota(bool pbPredefiniti) {
     msClasseAttrCli.clear();
     mlGgScadCli = 0;
 
-    if (ui::Controllo* c = Trova("lab", 89)) c->SetVisible(false);
-    for (int n : {80, 81})
+    if (ui::Controllo* c = Trova("lab", kChiuso)) c->SetVisible(false);
+    for (int n : {kIntestatario, kRagSoc2Cli})
       if (ui::Controllo* c = Trova("lab", n)) c->SetForeColor(0x00FF0000);
 
     miProvCaricata = 0;

@@ -30,14 +30,29 @@ struct Aiuto {
 };
 
 constexpr Aiuto kAiuti[] = {
-    {40, "FattDocumento", "lab", 40},  {80, "Conto", "lab", 80},          {88, "Magazzino", "lab", 88},
-    {200, "Listino", "lab", 200},      {220, "Pagamento", "lab", 220},    {250, "Banca", "lab", 250},
-    {270, "Iva", "lab", 270},          {290, "Magazzino", "lab", 290},    {310, "PdcDicIntenti", "lab", 310},
-    {400, "Moneta", "lab", 400},       {480, "Agente", "lab", 480},       {500, "Agente", "lab", 500},
-    {530, "NotaFissa", "lab", 530},    {540, "NotaFissa", "lab", 540},    {550, "NotaFissa", "lab", 550},
-    {560, "Lingua", "lab", 560},       {800, "IndSped", "txt", 810},      {950, "Vettore", "txt", 960},
-    {1060, "CauTrasporto", "txt", 1070}, {1090, "AspettoBene", "txt", 1100}, {1120, "Resa", "txt", 1130},
-    {1150, "Trasporto", "txt", 1160},  {1400, "Contratti", "lab", 1400},
+    {kFattDocumento, "FattDocumento", "lab", kFattDocumento},
+    {kIntestatario, "Conto", "lab", kIntestatario},
+    {kMagazzDest, "Magazzino", "lab", kMagazzDest},
+    {kListino, "Listino", "lab", kListino},
+    {kPagamento, "Pagamento", "lab", kPagamento},
+    {kBanca, "Banca", "lab", kBanca},
+    {kIva, "Iva", "lab", kIva},
+    {kMagazzProv, "Magazzino", "lab", kMagazzProv},
+    {kPdcDicIntenti, "PdcDicIntenti", "lab", kPdcDicIntenti},
+    {kMoneta, "Moneta", "lab", kMoneta},
+    {kAgente1, "Agente", "lab", kAgente1},
+    {kAgente2, "Agente", "lab", kAgente2},
+    {kNumNota1, "NotaFissa", "lab", kNumNota1},
+    {kNumNota2, "NotaFissa", "lab", kNumNota2},
+    {kNumNota3, "NotaFissa", "lab", kNumNota3},
+    {kLingua, "Lingua", "lab", kLingua},
+    {kIndSped, "IndSped", "txt", kRagSocVis},
+    {kVettore, "Vettore", "txt", kRagSocVettVis},
+    {kCauTrasporto, "CauTrasporto", "txt", kDescCauTrasportoVis},
+    {kAspettoBene, "AspettoBene", "txt", kDescAspettoVis},
+    {kResa, "Resa", "txt", kDescResaVis},
+    {kTrasporto, "Trasporto", "txt", kDescTrasportoVis},
+    {kContratto, "Contratti", "lab", kContratto},
 };
 
 const Aiuto* AiutoDi(int campo) {
@@ -53,7 +68,7 @@ void frmDdtTest::txt_KeyUp(int Index, int& KeyCode, int Shift) {
   const bool tasto = (KeyCode >= ui::vbKeyF2 && KeyCode <= ui::vbKeyF5 && !conModifica) || KeyCode == ui::vbKeyF11 ||
                      KeyCode == ui::vbKeyF12;
   if (!tasto) return;
-  if (Index == 410) {
+  if (Index == kCambio) {
     MostraCambioMoneta(false);
     return;
   }
@@ -63,13 +78,13 @@ void frmDdtTest::txt_KeyUp(int Index, int& KeyCode, int Shift) {
   aiuti::ChiaveAgg chiave;
   std::string colonneAgg, filtro;
   switch (Index) {
-    case 40:
+    case kFattDocumento:
       // Only the document types of kind B, the delivery notes.
       filtro = std::string(" Tipo = '") + "B" + "'";
       break;
-    case 80:
-      if (!FC().Vuoto(vb::Variant(txt(86).Text()))) {
-        chiave = aiuti::ChiaveAgg(txt(86));
+    case kIntestatario:
+      if (!FC().Vuoto(vb::Variant(txt(kTipo).Text()))) {
+        chiave = aiuti::ChiaveAgg(txt(kTipo));
       } else {
         // Without an account type: F2 and F3 customers, F4 and F5 the same
         // searches among suppliers; F11 and F12 nothing.
@@ -88,15 +103,15 @@ void frmDdtTest::txt_KeyUp(int Index, int& KeyCode, int Shift) {
         }
       }
       break;
-    case 310:
+    case kPdcDicIntenti:
       // Only where the header stores the declaration.
       if (!mbDicIntentiTest) return;
-      chiave = aiuti::ChiaveAgg(FC().FormatTipo(vb::Variant(txt(80).Text()), "conto"));
+      chiave = aiuti::ChiaveAgg(FC().FormatTipo(vb::Variant(txt(kIntestatario).Text()), "conto"));
       break;
-    case 800:
-      chiave = FC().Vuoto(vb::Variant(txt(86).Text()))
-                   ? aiuti::ChiaveAgg(txt(80))
-                   : aiuti::ChiaveAgg{aiuti::ChiaveAgg(txt(86)), aiuti::ChiaveAgg(txt(80))};
+    case kIndSped:
+      chiave = FC().Vuoto(vb::Variant(txt(kTipo).Text()))
+                   ? aiuti::ChiaveAgg(txt(kIntestatario))
+                   : aiuti::ChiaveAgg{aiuti::ChiaveAgg(txt(kTipo)), aiuti::ChiaveAgg(txt(kIntestatario))};
       colonneAgg = "RagSoc";
       break;
     default: break;
@@ -108,16 +123,16 @@ void frmDdtTest::txt_KeyUp(int Index, int& KeyCode, int Shift) {
 
 void frmDdtTest::ComHlp_Click(int Index) {
   switch (Index) {
-    case 1180: {
+    case kColli: {
       // The packages of the stored lines; a failed count (its own message)
       // leaves what was typed.
       const vb::Variant colli = CalcTotColli();
-      if (!colli.IsEmpty()) txt(1180).SetText(colli.ToString());
-      if (txt(1180).PuoFuoco()) txt(1180).SetFocus();
+      if (!colli.IsEmpty()) txt(kColli).SetText(colli.ToString());
+      if (txt(kColli).PuoFuoco()) txt(kColli).SetFocus();
       return;
     }
-    case 1210: CalcolaPeso(); return;
-    case 1610: MostraScad(false); return;
+    case kPeso: CalcolaPeso(); return;
+    case kGgScaduti: MostraScad(false); return;
     default: break;
   }
   // The button beside a field: the field takes the focus and F2 opens its

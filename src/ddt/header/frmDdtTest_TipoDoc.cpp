@@ -28,12 +28,12 @@ void Mostra(const ui::Form& f, const char* nome, int indice, bool vis) {
 }  // namespace
 
 void frmDdtTest::AbilDdtInterno(bool pbInterno) {
-  Mostra(*this, "txt", 88, pbInterno);
-  Mostra(*this, "ComHlp", 88, pbInterno);
-  Mostra(*this, "label1", 88, pbInterno);
-  Mostra(*this, "lab", 88, pbInterno);
+  Mostra(*this, "txt", kMagazzDest, pbInterno);
+  Mostra(*this, "ComHlp", kMagazzDest, pbInterno);
+  Mostra(*this, "label1", kMagazzDest, pbInterno);
+  Mostra(*this, "lab", kMagazzDest, pbInterno);
   // An internal transfer is never invoiced.
-  Abilita(*this, "che", 300, !pbInterno);
+  Abilita(*this, "che", kDaFatturare, !pbInterno);
 }
 
 void frmDdtTest::MostraFattDoc(bool pbModif, bool pbFaiHelp) {
@@ -43,12 +43,12 @@ void frmDdtTest::MostraFattDoc(bool pbModif, bool pbFaiHelp) {
                                          "Segno", "RegimeMargine", "Interno", "Pagamento"};
   // The kind of account before the change: a new kind makes the account
   // entered doubtful.
-  const std::string tipoPrima = txt(86).Text();
+  const std::string tipoPrima = txt(kTipo).Text();
   std::vector<vb::Variant> v;
   for (const char* c : kColonne) v.emplace_back(c);
-  const vb::Variant r = AziendaUtil::DecodCodice("FattDocumento", txt(40), &lab(40), {}, 0, 0, "", &v,
-                                                 " Tipo = '" + std::string("B") + "'", "", 0, vb::Missing, -1,
-                                                 pbFaiHelp ? -1 : 0);
+  const vb::Variant r =
+      AziendaUtil::DecodCodice("FattDocumento", txt(kFattDocumento), &lab(kFattDocumento), {}, 0, 0, "", &v,
+                               " Tipo = '" + std::string("B") + "'", "", 0, vb::Missing, -1, pbFaiHelp ? -1 : 0);
   // A type not found, or a look-up closed without a choice, changes nothing.
   if (r.ToInt() == 0) return;
   v.resize(std::size(kColonne));
@@ -56,8 +56,8 @@ void frmDdtTest::MostraFattDoc(bool pbModif, bool pbFaiHelp) {
   AbilDdtInterno(interno);
   if (!pbModif || !HaBarra() || ogComPag().oiFlagOpe() == 0) return;
   if (interno) {
-    if (ui::Controllo* c = Trova("che", 300)) c->SetValue(0);
-    txt(300).SetText("N");
+    if (ui::Controllo* c = Trova("che", kDaFatturare)) c->SetValue(0);
+    txt(kDaFatturare).SetText("N");
   }
   msMagCausale = Txt(v[0]);
   msDdtInterno = Txt(v[16]);
@@ -65,11 +65,11 @@ void frmDdtTest::MostraFattDoc(bool pbModif, bool pbFaiHelp) {
   msTabSconti = Txt(v[10]);
   mlGgScadCli = vb::Variant(FC().ValDouble(v[13], true)).ToLong();
   msSegnoDoc = Txt(v[14]);
-  if (vb::UgualeTesto(msPrezzoDdtCli, "T")) txt(440).SetText(msPrezzoDdtDoc);
+  if (vb::UgualeTesto(msPrezzoDdtCli, "T")) txt(kPrezzoDDT).SetText(msPrezzoDdtDoc);
   // The payment discount goes on the lines for the types the user lists.
-  const bool scoPagSuDett = AziendaUtil::VerifScontoPagInDet(txt(40).Text(), "DDT");
-  if (ui::Controllo* c = Trova("che", 235)) c->SetValue(scoPagSuDett ? 1 : 0);
-  txt(235).SetText(scoPagSuDett ? "S" : "N");
+  const bool scoPagSuDett = AziendaUtil::VerifScontoPagInDet(txt(kFattDocumento).Text(), "DDT");
+  if (ui::Controllo* c = Trova("che", kScoPagSuDett)) c->SetValue(scoPagSuDett ? 1 : 0);
+  txt(kScoPagSuDett).SetText(scoPagSuDett ? "S" : "N");
   vb::Variant qualeImporto;
   std::vector<vb::Variant> causale{vb::Variant("TipoMov"), vb::Variant("CarScar"), vb::Variant("Segno"),
                                    vb::Variant("Prov"),    vb::Variant("Dest"),    vb::Variant("Descrizione")};
@@ -89,13 +89,13 @@ void frmDdtTest::MostraFattDoc(bool pbModif, bool pbFaiHelp) {
                                              msMatrCausaliRientro, msMagCausale, msMatrCausaliNoMovCar);
   msLottoTipOpe =
       UtilLotto::CalcLottoTipOpe(msTipoMov, msCarScar, msSegnoCausale, msMagCausale, msLottiCausaliNoMovCar);
-  txt(86).SetText(Txt(v[2]));
+  txt(kTipo).SetText(Txt(v[2]));
   // An account of the old kind is no longer sure to be one of the new: a
   // field already in error is decoded again, a valid one is only marked.
   // With the same kind the type's payment rule applies to the account.
-  ui::Controllo& conto = txt(80);
+  ui::Controllo& conto = txt(kIntestatario);
   if (!Vuoto(conto.Text())) {
-    if (!vb::UgualeTesto(txt(86).Text(), tipoPrima)) {
+    if (!vb::UgualeTesto(txt(kTipo).Text(), tipoPrima)) {
       if (conto.BackColor() == G().glColoreErrore)
         MostraCliente(true, false, true, "");
       else
@@ -105,26 +105,26 @@ void frmDdtTest::MostraFattDoc(bool pbModif, bool pbFaiHelp) {
     }
   }
   const std::string pref = Txt(v[3]);
-  txt(50).SetText(Vuoto(pref) ? Txt(servizi::ParamDitta("Fat.PrefDdt")) : pref);
+  txt(kPreDoc).SetText(Vuoto(pref) ? Txt(servizi::ParamDitta("Fat.PrefDdt")) : pref);
   msListinoDoc = Txt(v[4]);
   const std::string listino = QualeListino();
-  if (!vb::UgualeTesto(listino, txt(200).Text())) {
-    txt(200).SetText(listino);
+  if (!vb::UgualeTesto(listino, txt(kListino).Text())) {
+    txt(kListino).SetText(listino);
     MostraListino(true, false);
   }
   AbilListino(pbModif, true);
   const std::string mag = Txt(v[5]);
-  txt(290).SetText(Vuoto(mag) ? Txt(servizi::ParamDitta("Mag.MagPrincipale")) : mag);
+  txt(kMagazzProv).SetText(Vuoto(mag) ? Txt(servizi::ParamDitta("Mag.MagPrincipale")) : mag);
   bool modif = true, aiuto = false;
-  MostraMagazzino(290, modif, aiuto);
-  txt(530).SetText(Txt(v[6]));
-  txt(540).SetText(Txt(v[7]));
-  txt(550).SetText(Txt(v[8]));
-  txt(300).SetText(Vuoto(Txt(v[9])) ? "N" : "S");
+  MostraMagazzino(kMagazzProv, modif, aiuto);
+  txt(kNumNota1).SetText(Txt(v[6]));
+  txt(kNumNota2).SetText(Txt(v[7]));
+  txt(kNumNota3).SetText(Txt(v[8]));
+  txt(kDaFatturare).SetText(Vuoto(Txt(v[9])) ? "N" : "S");
   msDoveStampoDesLung = Txt(v[11]);
   msMagCausaleRientro = Txt(v[12]);
   // Goods that come back on a return cause are not invoiced.
-  if (!Vuoto(msMagCausaleRientro)) txt(300).SetText("N");
+  if (!Vuoto(msMagCausaleRientro)) txt(kDaFatturare).SetText("N");
   msRegimeMargine = Txt(v[15]);
   ImpTilToopIntest();
   AggNonText();
@@ -133,7 +133,7 @@ void frmDdtTest::MostraFattDoc(bool pbModif, bool pbFaiHelp) {
 
 // The account field says what it expects after the type's kind of account.
 void frmDdtTest::ImpTilToopIntest() {
-  const std::string tipo = vb::Trim(txt(86).Text());
+  const std::string tipo = vb::Trim(txt(kTipo).Text());
   const char* chi = tipo == "3" ? "Cliente" : tipo == "2" ? "Fornitore" : "Destinatario";
-  txt(80).SetToolTipText(std::string("Inserire il ") + chi);
+  txt(kIntestatario).SetToolTipText(std::string("Inserire il ") + chi);
 }

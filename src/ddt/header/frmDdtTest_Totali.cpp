@@ -37,9 +37,9 @@ bool frmDdtTest::AggPiede(bool pbSoloImpRitAcc) {
     // The stamp duty follows the box, not the stored header flag.
     const ui::Controllo* bolli = Trova("che", 430);
     const std::string addBolli = bolli && bolli->Value() == 1 ? "S" : "N";
-    const int16_t anno = FC().ValInt(vb::Variant(txt(20).Text()), true, true);
-    const int32_t numRif = static_cast<int32_t>(Numero(txt(10).Text()));
-    const double perc = pbSoloImpRitAcc ? Numero(txt(275).Text()) : -1;
+    const int16_t anno = FC().ValInt(vb::Variant(txt(kAnno).Text()), true, true);
+    const int32_t numRif = static_cast<int32_t>(Numero(txt(kNumRif).Text()));
+    const double perc = pbSoloImpRitAcc ? Numero(txt(kPercRitAcc).Text()) : -1;
     piede.CalcPiedeFat(anno, numRif, false, perc, vb::Variant(addBolli));
     if (piede.oiNumErrori >= 1) {
       frmMsgCom::msgCom(piede.osErrori + "Totali non aggiornati", "&Ok", vb::Missing, vb::Missing, vb::Missing, 80,
@@ -47,14 +47,14 @@ bool frmDdtTest::AggPiede(bool pbSoloImpRitAcc) {
       return false;
     }
     if (!pbSoloImpRitAcc) {
-      lab(170).SetCaption(vb::Variant(piede.odTotFattura).ToString());
-      lab(150).SetCaption(vb::Variant(piede.odTotImponibile).ToString());
-      lab(160).SetCaption(vb::Variant(piede.odTotIva).ToString());
-      lab(140).SetCaption(vb::Variant(piede.odTotMerce).ToString());
-      lab(130).SetCaption(vb::Variant(piede.odTotSpese).ToString());
+      lab(kTotDocum).SetCaption(vb::Variant(piede.odTotFattura).ToString());
+      lab(kTotImpon).SetCaption(vb::Variant(piede.odTotImponibile).ToString());
+      lab(kTotIva).SetCaption(vb::Variant(piede.odTotIva).ToString());
+      lab(kTotMerce).SetCaption(vb::Variant(piede.odTotMerce).ToString());
+      lab(kTotSpese).SetCaption(vb::Variant(piede.odTotSpese).ToString());
     }
-    txt(278).SetText(vb::Variant(piede.odTotImpRitAcc).ToString());
-    lab(278).SetCaption(vb::Variant(piede.odRitAcc).ToString());
+    txt(kImponRitAcc).SetText(vb::Variant(piede.odTotImpRitAcc).ToString());
+    lab(kImponRitAcc).SetCaption(vb::Variant(piede.odRitAcc).ToString());
     AggTotali(pbSoloImpRitAcc);
     return true;
   } catch (const vb::Errore& e) {
@@ -81,16 +81,16 @@ void frmDdtTest::AggTotali(bool pbSoloImpRitAcc) {
       if (campo.ctl == &c && campo.mostrato == prima && Numero(dopo) == valore) campo.mostrato = dopo;
   };
   if (!pbSoloImpRitAcc) {
-    for (int n : {170, 150, 160, 140, 130}) rimaschera(lab(n));
+    for (int n : {kTotDocum, kTotImpon, kTotIva, kTotMerce, kTotSpese}) rimaschera(lab(n));
     MostraTotMon();
   }
-  rimaschera(txt(278));
-  rimaschera(lab(278));
+  rimaschera(txt(kImponRitAcc));
+  rimaschera(lab(kImponRitAcc));
 }
 
 void frmDdtTest::MostraTotMon() {
   const Globali& g = G();
-  const bool stessa = vb::UgualeTesto(txt(400).Text(), g.gsMonetaDitta);
+  const bool stessa = vb::UgualeTesto(txt(kMoneta).Text(), g.gsMonetaDitta);
   if (!stessa) {
     // A currency without a usable rate (none typed yet, or 0) has no total
     // to show: the conversion refuses it, and leaving the rate field must
@@ -98,33 +98,33 @@ void frmDdtTest::MostraTotMon() {
     std::string testo;
     try {
       double lire = 0, euro = 0, doc = 0;
-      const double tot = AziendaUtil::ConvLireEuro(Numero(lab(170).Caption()), Numero(txt(410).Text()), msMonOper,
-                                                   txt(400).Text(), lire, euro, doc, true, true, true, vb::Missing,
-                                                   vb::Missing, vb::Missing, false, false, "E", "E", false);
+      const double tot = AziendaUtil::ConvLireEuro(
+          Numero(lab(kTotDocum).Caption()), Numero(txt(kCambio).Text()), msMonOper, txt(kMoneta).Text(), lire, euro,
+          doc, true, true, true, vb::Missing, vb::Missing, vb::Missing, false, false, "E", "E", false);
       testo = FC().MascheraNum(tot, g.giNumDecMoneta, {}, false, "#,##^", 0, "", "0");
     } catch (const vb::Errore&) {
     }
-    lab(180).SetCaption(testo);
+    lab(kTotaleMonRif).SetCaption(testo);
   }
-  if (ui::Controllo* c = Trova("label1", 180)) c->SetVisible(!stessa);
-  lab(180).SetVisible(!stessa);
+  if (ui::Controllo* c = Trova("label1", kTotaleMonRif)) c->SetVisible(!stessa);
+  lab(kTotaleMonRif).SetVisible(!stessa);
 }
 
 void frmDdtTest::MostraRitAcc() {
-  const double perc = FC().ValDouble(vb::Variant(txt(275).Text()), false);
+  const double perc = FC().ValDouble(vb::Variant(txt(kPercRitAcc).Text()), false);
   if (FunVarie::ArrotConfronta(perc, 0.0, -8) == 0) {
-    lab(278).SetCaption("");
+    lab(kImponRitAcc).SetCaption("");
     return;
   }
   // The routine may replace the base by its share: it works on a copy.
-  vb::Currency base = vb::Currency::FromDouble(FC().ValDouble(vb::Variant(txt(278).Text()), false));
+  vb::Currency base = vb::Currency::FromDouble(FC().ValDouble(vb::Variant(txt(kImponRitAcc).Text()), false));
   const double importo = ComLock::CalcImportoRit(base, perc, miNumDecMon);
   const double arr = FC().Arrotonda(importo, "A", 1, -miNumDecMon);
   if (FunVarie::ArrotConfronta(arr, 0.0, -8) == 0) {
-    lab(278).SetCaption("");
+    lab(kImponRitAcc).SetCaption("");
     return;
   }
   const std::string maschera =
       msMascImpMon.empty() ? FC().MascheraNum(0, miNumDecMon, "0", true, "#,##0", 0, "", "^") : msMascImpMon;
-  lab(278).SetCaption(FC().Formatta(arr, maschera));
+  lab(kImponRitAcc).SetCaption(FC().Formatta(arr, maschera));
 }

@@ -29,8 +29,8 @@ using enum CampiTest::Campo;
 
 using vb::FC;
 
-std::string Anno(const frmDdtTest& f) { return FC().ValoreSql(vb::Variant(f.txt(20).Text()), vb::vbInteger); }
-std::string Numero(const frmDdtTest& f) { return FC().ValoreSql(vb::Variant(f.txt(10).Text()), vb::vbLong); }
+std::string Anno(const frmDdtTest& f) { return FC().ValoreSql(vb::Variant(f.txt(kAnno).Text()), vb::vbInteger); }
+std::string Numero(const frmDdtTest& f) { return FC().ValoreSql(vb::Variant(f.txt(kNumRif).Text()), vb::vbLong); }
 std::string Tx(const std::string& s) { return FC().ValoreSql(vb::Variant(s), vb::vbString); }
 std::string Nu(double d) { return FC().ValoreSql(vb::Variant(d), vb::vbDouble); }
 
@@ -83,8 +83,8 @@ void frmDdtTest::CalcVuoti() {
   FunVarie::Clessidra(-1);
 
   const Globali& g = G();
-  const int16_t anno = FC().ValInt(vb::Variant(txt(20).Text()), true, true);
-  const int32_t numRif = static_cast<int32_t>(FC().ValDouble(vb::Variant(txt(10).Text()), true));
+  const int16_t anno = FC().ValInt(vb::Variant(txt(kAnno).Text()), true, true);
+  const int32_t numRif = static_cast<int32_t>(FC().ValDouble(vb::Variant(txt(kNumRif).Text()), true));
   // The lock first, outside the transaction, so that the others see it at
   // once: a DDT whose lines or expenses are open elsewhere is refused (the
   // lock routine says by whom) and nothing is written.
@@ -278,7 +278,7 @@ void frmDdtTest::CreoArtVuoto(const std::string& psArticolo, double pdQta, int32
 
   int16_t annoEs = 0;
   std::string msg;
-  AziendaUtil::CalcAnnoEsercizio(FC().ValData(vb::Variant(txt(30).Text()), true), annoEs, msg);
+  AziendaUtil::CalcAnnoEsercizio(FC().ValData(vb::Variant(txt(kDataRif).Text()), true), annoEs, msg);
 
   double aliquota = 0;
   {
@@ -290,37 +290,37 @@ void frmDdtTest::CreoArtVuoto(const std::string& psArticolo, double pdQta, int32
 
   // A list kept in another currency than the DDT's is brought into it by
   // the search at the header's rate.
-  const double cambio = FC().ValDouble(vb::Variant(txt(410).Text()), true);
+  const double cambio = FC().ValDouble(vb::Variant(txt(kCambio).Text()), true);
   // The price of the header's list; else the base list's, which is in
   // euro and goes into the document currency.
   auto cerca = [&](const std::string& listino, const std::string& ivato, const std::string& moneta) {
     std::string sconto, modo;
-    const vb::Variant p = UtilDocFattGest::RicPrezzo("L", txt(86).Text(), txt(80).Text(), annoEs, psArticolo, listino,
-                                                     ivato, txt(210).Text(), txt(30).Text(), moneta,
-                                                     miNumDecMonGes, fatCon, um, aliquota, sconto, modo, vb::Missing,
-                                                     vb::Missing, vb::Missing, vb::Variant(cambio), vb::Variant(msMonOper));
+    const vb::Variant p = UtilDocFattGest::RicPrezzo(
+        "L", txt(kTipo).Text(), txt(kIntestatario).Text(), annoEs, psArticolo, listino, ivato, txt(kPrezziIvati).Text(),
+        txt(kDataRif).Text(), moneta, miNumDecMonGes, fatCon, um, aliquota, sconto, modo, vb::Missing, vb::Missing,
+        vb::Missing, vb::Variant(cambio), vb::Variant(msMonOper));
     // A failed search has shown why and gives no number: the command stops.
     if (p.IsEmpty() || p.IsNull() || (p.IsString() && vb::Trim(p.ToString()).empty()))
       vb::Solleva(vb::ErrTipoNonCorrisp, "Prezzo dell'articolo cauzione " + psArticolo + " non trovato");
     return FC().ValDouble(p);
   };
-  double prezzo = cerca(txt(200).Text(), msListIvato, txt(400).Text());
+  double prezzo = cerca(txt(kListino).Text(), msListIvato, txt(kMoneta).Text());
   if (prezzo == 0) {
     // Asked in the company currency, then converted once.
     prezzo = cerca(msListinoPrinc, msListinoPrincIvato, g.gsMonetaDitta);
-    if (!vb::UgualeTesto(txt(400).Text(), g.gsMonetaDitta)) {
+    if (!vb::UgualeTesto(txt(kMoneta).Text(), g.gsMonetaDitta)) {
       double lire = 0, euro = 0, doc = 0;
-      prezzo = AziendaUtil::ConvLireEuro(prezzo, FC().ValDouble(vb::Variant(txt(410).Text()), true), msMonOper,
-                                         txt(400).Text(), lire, euro, doc, true, true, true, vb::Missing, vb::Missing,
-                                         vb::Missing, false, false, "M", "E", vb::Missing);
+      prezzo = AziendaUtil::ConvLireEuro(prezzo, FC().ValDouble(vb::Variant(txt(kCambio).Text()), true), msMonOper,
+                                         txt(kMoneta).Text(), lire, euro, doc, true, true, true, vb::Missing,
+                                         vb::Missing, vb::Missing, false, false, "M", "E", vb::Missing);
     }
   }
 
   const double totale = FC().Arrotonda(pdQta * prezzo, "A", 1, -miNumDecMon);
   double lire = 0, euro = 0, doc = 0;
-  AziendaUtil::ConvLireEuro(totale, FC().ValDouble(vb::Variant(txt(410).Text()), true), msMonOper, txt(400).Text(),
-                            lire, euro, doc, true, true, true, vb::Missing, vb::Missing, vb::Missing, false, false, "E",
-                            "E", vb::Missing);
+  AziendaUtil::ConvLireEuro(totale, FC().ValDouble(vb::Variant(txt(kCambio).Text()), true), msMonOper,
+                            txt(kMoneta).Text(), lire, euro, doc, true, true, true, vb::Missing, vb::Missing,
+                            vb::Missing, false, false, "E", "E", vb::Missing);
 
   std::string cdc = "Null";
   {

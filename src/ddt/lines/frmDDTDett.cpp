@@ -77,10 +77,10 @@ const std::string& frmDDTDett::NomeCampo(int n) const {
 }
 
 int16_t frmDDTDett::AnnoDoc() const {
-  return vb::FunzioniComuni::Istanza().ValInt(vb::Variant(txt(600).Text()), true, true);
+  return vb::FunzioniComuni::Istanza().ValInt(vb::Variant(txt(kAnno).Text()), true, true);
 }
 int32_t frmDDTDett::NumRifDoc() const {
-  return vb::FunzioniComuni::Istanza().ValLong(vb::Variant(txt(610).Text()), true, true);
+  return vb::FunzioniComuni::Istanza().ValLong(vb::Variant(txt(kNumRif).Text()), true, true);
 }
 
 // ---- events of the control model

@@ -62,7 +62,7 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
   const auto& fc = FC();
   miArtMostrato = 1;
   {
-    const std::string tipo = vb::Trim(txt(18).Text());
+    const std::string tipo = vb::Trim(txt(kTipoRiga).Text());
     if (!Uguale(tipo, "A") && !Uguale(tipo, "M")) return;
   }
   AzzMemSconti();
@@ -79,12 +79,12 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
   bool daCodBar = false;
   std::string liv1, descLiv1, liv2, descLiv2;
 
-  if (Vuoto(txt(20).Text())) {
+  if (Vuoto(txt(kArticolo).Text())) {
     // A manual article: the line keeps what is typed on it.
-    txt(20).SetBackColor(g.glColoreSfondo);
+    txt(kArticolo).SetBackColor(g.glColoreSfondo);
     msDescrArt.clear();
-    label1(26).SetVisible(true);
-    label1(23).SetVisible(false);
+    label1(kMarcaArtManuale).SetVisible(true);
+    label1(kMarcaDescrModificata).SetVisible(false);
     AbilDescArt(true);
     osFlagLivLis = "0";
     osLivGruppo1.clear();
@@ -92,10 +92,10 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
     msFatConAcq = msFatConVen = "1";
     mvDesLunga = std::string();
     msArtRaee.clear();
-    label1(24).SetVisible(false);
-    txt(26).SetText(txt(23).Text());
-    txt(150).SetText("1");
-    lab(50).SetCaption("");
+    label1(kMarcaRaee).SetVisible(false);
+    txt(kDescrMostrata).SetText(txt(kDescrizione).Text());
+    txt(kFatCon).SetText("1");
+    lab(kPezziPerConf).SetCaption("");
     osArtGruppo.clear();
     osArtSottoGru.clear();
     osArtLisModSconto = "0";
@@ -103,34 +103,36 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
     for (auto& a : msClasseAttr) a.clear();
     msGestRintraccia.clear();
     if (pbRicArt) {
-      txt(18).SetText("M");
-      che(175).SetValue(0);
-      txt(175).SetText("N");
-      msArtUM = msArtUMAcq = msArtUMVen = txt(140).Text();
-      if (!Vuoto(osIvaTest)) txt(130).SetText(osIvaTest);
+      txt(kTipoRiga).SetText("M");
+      che(kPromozione).SetValue(0);
+      txt(kPromozione).SetText("N");
+      msArtUM = msArtUMAcq = msArtUMVen = txt(kUM).Text();
+      if (!Vuoto(osIvaTest)) txt(kIva).SetText(osIvaTest);
       osIva.clear();
       MostraIva(false);
       MostraUM(false);
       msCauzioneArt.clear();
-      txt(160).SetText(!Vuoto(osGruppoMer) ? contoTestata() : contoDef);
-      txt(100).SetText(osScontoClie);
-      for (int n : {110, 90, 120}) txt(n).SetText("");
+      txt(kContoRicavo).SetText(!Vuoto(osGruppoMer) ? contoTestata() : contoDef);
+      txt(kScontoCli).SetText(osScontoClie);
+      for (int n : {kScontoArt, kScontoTab, kScontoQuant}) txt(n).SetText("");
       CalcScontoTot(true);
-      for (int n : {60, 70, 800, 810, 820, 250, 260, 270}) txt(n).SetText("");
+      for (int n : {kValUnitario, kValTotale, kLunghezzaAltro, kLarghezzaAltro, kAltezzaAltro, kLunghezza, kLarghezza,
+                    kAltezza})
+        txt(n).SetText("");
     }
-    lab(200).SetCaption("");
-    lab(210).SetCaption("");
-    label1(210).SetVisible(false);
+    lab(kDisponibilita).SetCaption("");
+    lab(kGiacenza).SetCaption("");
+    label1(kMarcaGiacNegativa).SetVisible(false);
     if (p.Stato() == 1) Abilita(barra(), {"LivelliCrea", "Livelli"}, false);
   } else {
-    label1(26).SetVisible(false);
+    label1(kMarcaArtManuale).SetVisible(false);
     AbilDescArt(false);
     std::vector<vb::Variant> col = Colonne(fornitore, soci);
     const std::vector<vb::Variant> nomi = col;
     const int16_t aiuto = pbFaiHelp ? -1 : 0;
     auto decodArticolo = [&] {
-      return AziendaUtil::DecodCodice("Articolo", txt(20), &txt(26), {}, 0, 0, "", &col, "", "", 0, vb::Missing, -1,
-                                      aiuto, "", nullptr, -1, &dbgRiga());
+      return AziendaUtil::DecodCodice("Articolo", txt(kArticolo), &txt(kDescrMostrata), {}, 0, 0, "", &col, "", "", 0,
+                                      vb::Missing, -1, aiuto, "", nullptr, -1, &dbgRiga());
     };
     if (!pbRicArt || pbHelp) {
       const vb::Variant r = decodArticolo();
@@ -139,22 +141,22 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
       // nothing of the line.
       if (pbRicArt && !r.ToBool()) return;
     } else {
-      const vb::Variant r = AziendaUtil::DecodCodice("ArticoloCod", txt(20), &txt(26), vb::Variant(g.giKeyRicDdt), 0,
-                                                     0, "", &col, "", "", 0, vb::Missing, -1, aiuto, "", nullptr, -1,
-                                                     &dbgRiga());
+      const vb::Variant r =
+          AziendaUtil::DecodCodice("ArticoloCod", txt(kArticolo), &txt(kDescrMostrata), vb::Variant(g.giKeyRicDdt), 0,
+                                   0, "", &col, "", "", 0, vb::Missing, -1, aiuto, "", nullptr, -1, &dbgRiga());
       if (r.ToBool()) {
         // Found by another of its codes: the line holds the article code.
-        txt(20).SetText(T(col[cArticolo]));
+        txt(kArticolo).SetText(T(col[cArticolo]));
       } else {
         const bool provaCodBar = livelliGestiti && g.giKeyRicDdt == 1 &&
                                  (p.Stato() == 2 || C("picLivelli").Visible());
         if (!provaCodBar) return;
-        std::string codice = txt(20).Text(), descr;
+        std::string codice = txt(kArticolo).Text(), descr;
         if (!BarCode::CercaArtCodBar(oiCodBarLunArt, codice, descr, liv1, descLiv1, liv2, descLiv2).ToBool())
           return;
-        txt(20).SetBackColor(g.glColoreSfondo);
-        txt(20).SetText(codice);
-        txt(26).SetText(descr);
+        txt(kArticolo).SetBackColor(g.glColoreSfondo);
+        txt(kArticolo).SetText(codice);
+        txt(kDescrMostrata).SetText(descr);
         col = nomi;
         decodArticolo();
         daCodBar = true;
@@ -166,12 +168,13 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
     if (Uguale(g.gsPartitaEnse, "S")) {
       vb::Variant descrAttr;
       AziendaUtil::LeggiCampoDecod("ArtClasseAttr", col[cAttr1], descrAttr, {}, 0, 8, "Descrizione");
-      txt(26).SetText(txt(26).Text() + "-" + vb::Left(T(descrAttr), 5) + "-" + vb::Left(T(col[cAttr4]), 3));
+      txt(kDescrMostrata)
+          .SetText(txt(kDescrMostrata).Text() + "-" + vb::Left(T(descrAttr), 5) + "-" + vb::Left(T(col[cAttr4]), 3));
     }
-    msDescrArt = txt(26).Text();
-    if (pbRicArt) txt(23).SetText("");
-    else if (!Vuoto(txt(23).Text())) txt(26).SetText(txt(23).Text());
-    label1(23).SetVisible(!Vuoto(txt(23).Text()));
+    msDescrArt = txt(kDescrMostrata).Text();
+    if (pbRicArt) txt(kDescrizione).SetText("");
+    else if (!Vuoto(txt(kDescrizione).Text())) txt(kDescrMostrata).SetText(txt(kDescrizione).Text());
+    label1(kMarcaDescrModificata).SetVisible(!Vuoto(txt(kDescrizione).Text()));
 
     msSettore = T(col[cSettore]);
     msArtUM = T(col[cArtUM]);
@@ -191,7 +194,7 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
     {
       // A divisor of 0 would give no number: the pieces are shown undivided.
       const double pezzi = fc.ValLong(col[cPezziPerConf]);
-      lab(50).SetCaption(T(vb::Variant(mdDivPezziConf != 0 ? pezzi / mdDivPezziConf : pezzi)));
+      lab(kPezziPerConf).SetCaption(T(vb::Variant(mdDivPezziConf != 0 ? pezzi / mdDivPezziConf : pezzi)));
     }
 
     mvDesLunga = col[cDesLunga];
@@ -199,8 +202,8 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
       dati::GestRecordset rs;
       const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
                                              std::string("Select deslunga from ArtLingue") + " Where Articolo = " +
-                                                 fc.ValoreSql(vb::Variant(txt(20).Text()), 8) + " And Lingua = " +
-                                                 fc.ValoreSql(vb::Variant(osLingua), 8),
+                                                 fc.ValoreSql(vb::Variant(txt(kArticolo).Text()), 8) +
+                                                 " And Lingua = " + fc.ValoreSql(vb::Variant(osLingua), 8),
                                              false, 4);
       if (!rs.NessunRecord(k)) mvDesLunga = rs.LeggiCampo(k, "DesLunga");
       rs.ChiudiRecordset(k);
@@ -208,7 +211,7 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
     if (mvDesLunga.IsNull()) mvDesLunga = std::string();
 
     msArtRaee = obNoRaeeAutom ? std::string() : T(col[cArtRAEE]);
-    label1(24).SetVisible(!msArtRaee.empty());
+    label1(kMarcaRaee).SetVisible(!msArtRaee.empty());
 
     if (!pbRicArt && Vuoto(osListino)) osArtLisModSconto = "0";
     if (conLivelli && livelliGestiti) {
@@ -222,34 +225,35 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
     if (pbRicArt) {
       if (Uguale(osCauzAttNoCalc, "S") || Uguale(osCauzAttNoSconti, "S")) {
         const bool cauzione = Uguale(msCauzioneArt, "S");
-        che(75).SetValue(cauzione ? 0 : 1);
-        txt(75).SetText(cauzione ? "N" : "S");
+        che(kFlScontoPag).SetValue(cauzione ? 0 : 1);
+        txt(kFlScontoPag).SetText(cauzione ? "N" : "S");
       }
-      txt(18).SetText("A");
-      txt(130).SetText(!Vuoto(osIvaTest) ? osIvaTest : osIva);
+      txt(kTipoRiga).SetText("A");
+      txt(kIva).SetText(!Vuoto(osIvaTest) ? osIvaTest : osIva);
       MostraIva(false);
       if (conLivelli && livelliGestiti)
-        for (int n : {30, 40, 60, 70}) txt(n).SetText("");
-      txt(140).SetText(cliente ? msArtUMVen : msArtUMAcq);
-      txt(150).SetText(cliente ? msFatConVen : msFatConAcq);
-      txt(140).SetBackColor(g.glColoreSfondo);
-      txt(150).SetBackColor(g.glColoreSfondo);
+        for (int n : {kQta, kColli, kValUnitario, kValTotale}) txt(n).SetText("");
+      txt(kUM).SetText(cliente ? msArtUMVen : msArtUMAcq);
+      txt(kFatCon).SetText(cliente ? msFatConVen : msFatConAcq);
+      txt(kUM).SetBackColor(g.glColoreSfondo);
+      txt(kFatCon).SetBackColor(g.glColoreSfondo);
       MostraUM(false);
       if (conLivelli && livelliGestiti) {
         VerificaPromozione();
         ElaboraSconti(false, true, true, true);
       } else {
         CercaListino();
-        txt(70).SetText("");
+        txt(kValTotale).SetText("");
         ElaboraSconti(true, true, true, false);
         CalcPrezzo(1);
       }
       auto provvArticolo = [&](int campo) {
-        txt(campo).SetText(T(AziendaUtil::CalcProvvRidotta(txt(80).Text(), col[cProvvigione], vb::Variant(oiRidPercAgenti),
-                                                           mdPercRidProvvTab, mdPercRidProvvQta, osModScontoQta)));
+        txt(campo).SetText(
+            T(AziendaUtil::CalcProvvRidotta(txt(kScontoTot).Text(), col[cProvvigione], vb::Variant(oiRidPercAgenti),
+                                            mdPercRidProvvTab, mdPercRidProvvQta, osModScontoQta)));
       };
-      if (Uguale(osEstrProv, "A")) provvArticolo(180);
-      if (Uguale(osEstrProv2, "A")) provvArticolo(190);
+      if (Uguale(osEstrProv, "A")) provvArticolo(kPercProvv1);
+      if (Uguale(osEstrProv2, "A")) provvArticolo(kPercProvv2);
 
       std::string gruppo = T(col[cGruppoLato]), mastro = T(col[cMastroLato]), conto = T(col[cContoLato]);
       if (soci && Vuoto(gruppo)) {
@@ -258,38 +262,38 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
         mastro = T(col[cMastroVen]);
         conto = T(col[cContoVen]);
       }
-      if (!Vuoto(osGruppoMer)) txt(160).SetText(contoTestata());
-      else if (!Vuoto(gruppo)) txt(160).SetText(fc.Formatta(vb::Variant(gruppo + mastro + conto), "Conto"));
-      else txt(160).SetText(contoDef);
+      if (!Vuoto(osGruppoMer)) txt(kContoRicavo).SetText(contoTestata());
+      else if (!Vuoto(gruppo)) txt(kContoRicavo).SetText(fc.Formatta(vb::Variant(gruppo + mastro + conto), "Conto"));
+      else txt(kContoRicavo).SetText(contoDef);
       if (!Vuoto(msZonaCliSoci) && Uguale(msZonaCliSoci, osZonaCli)) {
         const std::string zona = T(servizi::ParPers("KervoDF", osArtGruppo, vb::Variant("")));
-        if (!Vuoto(zona)) txt(160).SetText(zona);
+        if (!Vuoto(zona)) txt(kContoRicavo).SetText(zona);
       }
 
-      txt(440).SetText("");
+      txt(kNotaSotto).SetText("");
       const auto stampa = Vettore(mavStampaNota);
       auto nota = [&](int testo, int modo) {
         txt(testo).SetText(T(mvDesLunga));
         txt(modo).SetText("S");
         FunVarie::PosizCombo(cob(modo), vb::Variant("S"), stampa, true, false);
       };
-      if (osDoveStampoDesLung == "3") nota(420, 410);
-      else if (osDoveStampoDesLung == "4") nota(440, 430);
+      if (osDoveStampoDesLung == "3") nota(kNotaSopra, kNotaSopraStamp);
+      else if (osDoveStampoDesLung == "4") nota(kNotaSotto, kNotaSottoStamp);
 
       if (Uguale(g.gsPartitaEnse, "S")) {
-        txt(220).SetText(T(col[cTempoConsegna]));
-        txt(230).SetText(msClasseAttr[2]);
+        txt(kDescPers1).SetText(T(col[cTempoConsegna]));
+        txt(kDescPers2).SetText(msClasseAttr[2]);
       }
 
       const std::string dim[3] = {T(col[cLunghezza]), T(col[cLarghezza]), T(col[cAltezza])};
       for (int i = 0; i < 3; ++i) {
-        txt(800 + 10 * i).SetText(dim[i]);
-        txt(250 + 10 * i).SetText(dim[i]);
+        txt(kLunghezzaAltro + 10 * i).SetText(dim[i]);
+        txt(kLunghezza + 10 * i).SetText(dim[i]);
       }
-      for (int i = 0; i < 3; ++i) txt_LostFocus((mbQtaDaDimen ? 250 : 800) + 10 * i);
+      for (int i = 0; i < 3; ++i) txt_LostFocus((mbQtaDaDimen ? kLunghezza : kLunghezzaAltro) + 10 * i);
     }
 
-    const std::string& colQta = NomeCampo(30);
+    const std::string& colQta = NomeCampo(kQta);
     if (conLivelli) {
       if (p.HaCampo(colQta)) p.Campi(colQta).oiObblig = 0;
       Abilita(barra(), {"Livelli"}, true);
@@ -300,7 +304,7 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
     }
     DisabSeLivelli(false, pbMostraLiv);
     osSegnalGiac = T(col[cSegnalazione]);
-    if (txt(20).BackColor() == g.glColoreSfondo && !Vuoto(txt(20).Text())) MostraDispGiac();
+    if (txt(kArticolo).BackColor() == g.glColoreSfondo && !Vuoto(txt(kArticolo).Text())) MostraDispGiac();
   }
 
   if (pbRicArt) {
@@ -309,13 +313,13 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
       if (Uguale(estr, "N")) {
         txt(campo).SetText("");
       } else if (!Uguale(estr, "A")) {
-        txt(campo).SetText(T(AziendaUtil::CalcProvvRidotta(txt(80).Text(), vb::Variant(perc),
+        txt(campo).SetText(T(AziendaUtil::CalcProvvRidotta(txt(kScontoTot).Text(), vb::Variant(perc),
                                                            vb::Variant(oiRidPercAgenti), mdPercRidProvvTab,
                                                            mdPercRidProvvQta, osModScontoQta)));
       }
     };
-    provvTestata(osEstrProv, odPercProvv1, 180);
-    provvTestata(osEstrProv2, odPercProvv2, 190);
+    provvTestata(osEstrProv, odPercProvv1, kPercProvv1);
+    provvTestata(osEstrProv2, odPercProvv2, kPercProvv2);
   }
   auto base = [&](const std::string& estr, double perc, std::string& dest) {
     if (Uguale(estr, "N")) dest.clear();
@@ -332,15 +336,15 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
     if (a && Uguale(a->Name(), "txt") && ValidoIndice(a->Index()))
       masValIngresso[static_cast<size_t>(a->Index())] = a->Text();
   });
-  SenzaErrori([&] { miRigaArtMostrata = fc.ValInt(vb::Variant(txt(10).Text())); });
+  SenzaErrori([&] { miRigaArtMostrata = fc.ValInt(vb::Variant(txt(kRigDet).Text())); });
   if (daCodBar) {
     SenzaErrori([&] {
-      txt(21).SetBackColor(g.glColoreSfondo);
-      txt(21).SetText(liv1);
-      lab(21).SetCaption(descLiv1);
-      txt(22).SetBackColor(g.glColoreSfondo);
-      txt(22).SetText(liv2);
-      lab(22).SetCaption(descLiv2);
+      txt(kGruppoLiv1).SetBackColor(g.glColoreSfondo);
+      txt(kGruppoLiv1).SetText(liv1);
+      lab(kGruppoLiv1).SetCaption(descLiv1);
+      txt(kGruppoLiv2).SetBackColor(g.glColoreSfondo);
+      txt(kGruppoLiv2).SetText(liv2);
+      lab(kGruppoLiv2).SetCaption(descLiv2);
     });
     SenzaErrori([&] { MostraDispGiac(); });
     SenzaErrori([&] { CercaListino(); });
@@ -351,5 +355,5 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
 }
 
 bool frmDDTDett::ArtDescrToApp() {
-  return Vuoto(txt(20).Text()) || !Uguale(txt(26).Text(), msDescrArt);
+  return Vuoto(txt(kArticolo).Text()) || !Uguale(txt(kDescrMostrata).Text(), msDescrArt);
 }

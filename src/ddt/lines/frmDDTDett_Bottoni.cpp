@@ -26,33 +26,38 @@ void frmDDTDett::Cob_Click(int Index) {
     }
   };
   switch (Index) {
-    case 170:
-      passo([&] { txt(170).SetText(fcu::CodiceCombo(cob(170))); });
+    case kOmaggio:
+      passo([&] { txt(kOmaggio).SetText(fcu::CodiceCombo(cob(kOmaggio))); });
       break;
-    case 400:
-      passo([&] { txt(400).SetText(servizi::Testo(fcu::ValoreCombo(cob(400)))); });
+    case kDoveStampoDesLung:
+      passo([&] { txt(kDoveStampoDesLung).SetText(servizi::Testo(fcu::ValoreCombo(cob(kDoveStampoDesLung)))); });
       break;
-    case 410:
-    case 430:
+    case kNotaSopraStamp:
+    case kNotaSottoStamp:
       passo([&] { txt(Index).SetText(servizi::Testo(FunVarie::ElemCombo(cob(Index), Vettore(mavStampaNota)))); });
       break;
-    case 435:
-      passo([&] { txt(410).SetText(servizi::Testo(FunVarie::ElemCombo(cob(435), Vettore(mavStampaNota)))); });
+    case kDoveStampaDescr:
+      passo([&] {
+        txt(kNotaSopraStamp)
+            .SetText(servizi::Testo(FunVarie::ElemCombo(cob(kDoveStampaDescr), Vettore(mavStampaNota))));
+      });
       break;
-    case 900:
+    case kComando:
       // AggNonText positions the list from the line's own command: there is
       // nothing to write back, and a command outside the list ("SS") must
       // survive the positioning.
       if (miInAggNonText == 1) return;
-      passo([&] { txt(900).SetText(servizi::Testo(FunVarie::ElemCombo(cob(900), Vettore(mavComandiRiga)))); });
+      passo(
+          [&] { txt(kComando).SetText(servizi::Testo(FunVarie::ElemCombo(cob(kComando), Vettore(mavComandiRiga)))); });
       passo([&] { ImpParamCom(true); });
       break;
-    case 920:
+    case kSottosezione:
       // The same for the sub-section: a stored value outside the list keeps
       // the line's parameter.
       if (miInAggNonText == 1) return;
       passo([&] {
-        if (Uguale(vb::Trim(txt(900).Text()), "SS")) txt(420).SetText(servizi::Testo(fcu::ValoreCombo(cob(920))));
+        if (Uguale(vb::Trim(txt(kComando).Text()), "SS"))
+          txt(kNotaSopra).SetText(servizi::Testo(fcu::ValoreCombo(cob(kSottosezione))));
       });
       break;
     default:
@@ -60,7 +65,7 @@ void frmDDTDett::Cob_Click(int Index) {
   }
   // A choice that could not be read leaves its own box empty (435 and 920
   // have none).
-  if (errore && Index != 435 && Index != 920) SenzaErrori([&] {
+  if (errore && Index != kDoveStampaDescr && Index != kSottosezione) SenzaErrori([&] {
       if (Esiste("txt", Index)) txt(Index).SetText("");
     });
 }
@@ -76,12 +81,12 @@ void frmDDTDett::cob_KeyDown(int Index, int& KeyCode, int Shift) {
 
 void frmDDTDett::che_Click(int Index) {
   switch (Index) {
-    case 75:
-      txt(75).SetText(che(75).Value() == 1 ? "S" : "N");
+    case kFlScontoPag:
+      txt(kFlScontoPag).SetText(che(kFlScontoPag).Value() == 1 ? "S" : "N");
       if (obScontoPagInDet) CalcScontoTot(true);
       break;
-    case 205:
-      txt(205).SetText(che(205).Value() == 1 ? "S" : "N");
+    case kSoggRitAcc:
+      txt(kSoggRitAcc).SetText(che(kSoggRitAcc).Value() == 1 ? "S" : "N");
       break;
     default:
       break;
@@ -89,7 +94,7 @@ void frmDDTDett::che_Click(int Index) {
 }
 
 void frmDDTDett::com_Click(int Index) {
-  if (Index == 117) MostraCompetenza();
+  if (Index == kDataCompDa) MostraCompetenza();
 }
 
 bool frmDDTDett::InVar() {
@@ -102,13 +107,13 @@ bool frmDDTDett::InVar() {
 
 void frmDDTDett::DisabSeLivelli(bool pbFocus, bool pbModArt) {
   const bool livelli = (!Vuoto(osLivGruppo1) || !Vuoto(osLivGruppo2)) && Uguale(G().gsGesTaglie, "S");
-  const bool errore = txt(20).BackColor() == G().glColoreErrore;
+  const bool errore = txt(kArticolo).BackColor() == G().glColoreErrore;
   // The fields come back; the quantity takes the focus only when they had
   // been locked.
   auto abilita = [&] {
     const bool prima = mbCampiLivAbil;
     DisCampiLiv(true);
-    if (pbFocus && !prima) mainDdt::DaiFocus(txt(30));
+    if (pbFocus && !prima) mainDdt::DaiFocus(txt(kQta));
   };
   if (livelli || errore) {
     if (pbModArt) {
@@ -121,22 +126,22 @@ void frmDDTDett::DisabSeLivelli(bool pbFocus, bool pbModArt) {
         NascondiPicLiv();
       }
     }
-    label1(20).SetVisible(!errore);
+    label1(kMarcaLivelli).SetVisible(!errore);
     return;
   }
   NascondiPicLiv();
-  for (int n : {21, 22}) {
+  for (int n : {kGruppoLiv1, kGruppoLiv2}) {
     txt(n).SetText("");
     lab(n).SetCaption("");
   }
-  label1(20).SetVisible(false);
+  label1(kMarcaLivelli).SetVisible(false);
   abilita();
 }
 
 void frmDDTDett::AbilDescArt(bool pbAbil) { NoObblManuale(!pbAbil); }
 
 void frmDDTDett::AbilDisabArtRiepil(bool pbAbilDisab) {
-  txt(20).SetEnabled(pbAbilDisab);
-  C("ComHlp", 20).SetEnabled(pbAbilDisab);
+  txt(kArticolo).SetEnabled(pbAbilDisab);
+  C("ComHlp", kArticolo).SetEnabled(pbAbilDisab);
   C("ComTipoRiga", 0).SetEnabled(pbAbilDisab);
 }

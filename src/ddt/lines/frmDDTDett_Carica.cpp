@@ -101,7 +101,7 @@ void frmDDTDett::Form_Load() {
   mdDivPezziConf = FC().ValDouble(vb::Variant(Pers("Articoli", "DivPezziConf", "1")), true, true);
 
   // ---- display settings
-  label1(700).SetVisible(Uguale(osPrzIvato, "S"));
+  label1(kMarcaPrezziIvati).SetVisible(Uguale(osPrzIvato, "S"));
   msLabLarg = Pers("Articoli", "LabLarg");
   msLabAlt = Pers("Articoli", "LabAlt");
   msLabLung = Pers("Articoli", "LabLung");
@@ -112,14 +112,14 @@ void frmDDTDett::Form_Load() {
     label1(a).SetCaption(c);
     label1(b).SetCaption(c);
   };
-  didascalia(msLabLarg, "Larghezza:", 810, 260);
-  didascalia(msLabAlt, "Altezza:", 820, 270);
-  didascalia(msLabLung, "Lunghezza:", 800, 250);
+  didascalia(msLabLarg, "Larghezza:", kLarghezzaAltro, kLarghezza);
+  didascalia(msLabAlt, "Altezza:", kAltezzaAltro, kAltezza);
+  didascalia(msLabLung, "Lunghezza:", kLunghezzaAltro, kLunghezza);
   msDoveStampoSopra = Pers("DDT", "DoveStampoSopra");
   msDoveStampoSotto = Pers("DDT", "DoveStampoSotto");
   mbQtaDaDimen = Uguale(Pers("Vendite", "QtaDaDimen"), "S");
   C("ComPartLotti").SetVisible(obRicPartLotti);
-  C("ComHlp", 220).SetVisible(obRicPartLotti);
+  C("ComHlp", kDescPers1).SetVisible(obRicPartLotti);
   // What only the quantity from dimensions reads keeps no value of an
   // earlier opening.
   msQtaDaDimUML.clear();
@@ -140,11 +140,11 @@ void frmDDTDett::Form_Load() {
     mdQtaDimenRapp = FC().ValDouble(vb::Variant(Pers("Vendite", "QtaDimenRapp", "1000#")), true, true);
     if (mdQtaDimenRapp == 0) mdQtaDimenRapp = 1000;
   }
-  for (int n : {250, 260, 270}) {
+  for (int n : {kLunghezza, kLarghezza, kAltezza}) {
     label1(n).SetVisible(mbQtaDaDimen);
     txt(n).SetVisible(mbQtaDaDimen);
   }
-  label1(40).SetCaption(mbQtaDaDimen ? "Nr.Pezzi" : "Colli:");
+  label1(kColli).SetCaption(mbQtaDaDimen ? "Nr.Pezzi" : "Colli:");
   msSegnSottoScorta = Pers("MagaVen", "SegnSottoScorta", "N");
   osSegnalGiac.clear();
   mbMostraCostoUltimo = Uguale(Pers("DDT", "MostraCostoUltimo"), "S");
@@ -189,11 +189,11 @@ void frmDDTDett::Form_Load() {
     AziendaUtil::CalcAnnoEsercizio(FC().ValData(vb::Variant(osDataRif)), anno, msg);
     miAnnoMag = anno;
   }
-  label1(832).SetVisible(obContrDiversi);
+  label1(kMarcaContratto).SetVisible(obContrDiversi);
 
   const bool lire = !Uguale(osMoneta, g.gsCodLira) &&
                     (Uguale(osMoneta, g.gsCodEuro) || !Uguale(g.gsCodEuro, g.gsMonetaDitta));
-  label1(275).SetCaption(lire ? "Totale in Lire:" : "Totale in Euro:");
+  label1(kTotaleValuta).SetCaption(lire ? "Totale in Lire:" : "Totale in Euro:");
 
   // ---- the line page over the working line table
   datRiga().SetRecordset(nullptr);
@@ -210,7 +210,7 @@ void frmDDTDett::Form_Load() {
   p.FormatoData(g.gsFormatData);
   DefinisciCampi();
 
-  const int pers[] = {220, 230, 265, 267};
+  const int pers[] = {kDescPers1, kDescPers2, kDescPers3, kDescPers4};
   const std::string* desc[] = {&g.gsDescPersDet1, &g.gsDescPersDet2, &g.gsDescPersDet3, &g.gsDescPersDet4};
   for (int i = 0; i < 4; ++i) {
     const bool vis = !desc[i]->empty();
@@ -222,19 +222,19 @@ void frmDDTDett::Form_Load() {
 
   // A terminal barred from prices sees none; the fields stay declared.
   const bool prezzi = !g.gbDisabTermVisPrz;
-  for (int n : {60, 70, 80, 90, 100, 110, 120}) {
+  for (int n : {kValUnitario, kValTotale, kScontoTot, kScontoTab, kScontoCli, kScontoArt, kScontoQuant}) {
     txt(n).SetVisible(prezzi);
     label1(n).SetVisible(prezzi);
   }
-  C("ComHlp", 60).SetVisible(prezzi);
-  C("ComHlp", 80).SetVisible(prezzi);
-  lab(80).SetVisible(prezzi);
-  che(75).SetVisible(prezzi);
+  C("ComHlp", kValUnitario).SetVisible(prezzi);
+  C("ComHlp", kScontoTot).SetVisible(prezzi);
+  lab(kScontoTot).SetVisible(prezzi);
+  che(kFlScontoPag).SetVisible(prezzi);
   C("picTotPrz").SetVisible(prezzi);
 
   p.Contesto(g.goContesto.get());
-  p.CtrlPrimoCampo(txt(10));
-  p.CtrlSecondoCampo(txt(20));
+  p.CtrlPrimoCampo(txt(kRigDet));
+  p.CtrlSecondoCampo(txt(kArticolo));
   msTipoRigaPrec = "A";
   p.ColoreTesto(g.glColoreTesto);
   p.ColoreTestoDisab(g.glColoreTestoDisab);
@@ -279,8 +279,8 @@ void frmDDTDett::Form_Load() {
   // The description, the notes, the codes take what their column holds:
   // a longer text would only be refused by the table at the save.
   p.LimitaTesti();
-  txt(26).SetMaxLength(txt(23).MaxLength());
-  label1(23).SetLeft(label1(26).Left());
+  txt(kDescrMostrata).SetMaxLength(txt(kDescrizione).MaxLength());
+  label1(kMarcaDescrModificata).SetLeft(label1(kMarcaArtManuale).Left());
 
   const long larghezzaDisegno = Width();
   AziendaUtil::CaricaFormDop(*this, 0, 0, 1, 0, 0, 0, 0, 1);

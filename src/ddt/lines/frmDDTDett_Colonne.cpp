@@ -218,7 +218,8 @@ void frmDDTDett::PersColonne() {
     }
   }
 
-  if (!NomeCampo(119).empty()) Passo([&] { p.TitoloColonna(vb::Variant(NomeCampo(119)), "TipoCompetenza"); });
+  if (!NomeCampo(kCompGiornMens).empty())
+    Passo([&] { p.TitoloColonna(vb::Variant(NomeCampo(kCompGiornMens)), "TipoCompetenza"); });
   for (const char* col : {"GruppoVen", "MastroVen", "ContoVen", "CopiaTaglia", "TipoProv"})
     Passo([&] { p.NascondiColonna(vb::Variant(std::string(col))); });
 }

@@ -133,7 +133,7 @@ vb::Variant frmDDTDett::ButtonComando(const std::string& psKey) {
     }
 
     if (Uguale(key, "Inserisci")) {
-      const int16_t numero = FC().ValInt(vb::Variant(txt(10).Text()), true, true);
+      const int16_t numero = FC().ValInt(vb::Variant(txt(kRigDet).Text()), true, true);
       if (pag.Stato() == 1) {
         if (!mbInComando) {
           const std::string var = servizi::Testo(pag.VarDati(-1));
@@ -160,12 +160,12 @@ vb::Variant frmDDTDett::ButtonComando(const std::string& psKey) {
         mbInComando = false;
         mbInsInMezzo = true;
         mbInsInMezzoRich = true;
-        miRigaIns = FC().ValInt(vb::Variant(txt(10).Text()), true, true);
+        miRigaIns = FC().ValInt(vb::Variant(txt(kRigDet).Text()), true, true);
       } else if (pag.Stato() == 2) {
         mbInsInMezzoRich = mbInsInMezzo;
-        const std::string liv2 = txt(22).Text();
-        const bool livelli =
-            ArtConLivelli() && (oiLivelliCrea != 0 || (Vuoto(txt(21).Text()) && (Vuoto(liv2) || liv2 == "~ç~")));
+        const std::string liv2 = txt(kGruppoLiv2).Text();
+        const bool livelli = ArtConLivelli() &&
+                             (oiLivelliCrea != 0 || (Vuoto(txt(kGruppoLiv1).Text()) && (Vuoto(liv2) || liv2 == "~ç~")));
         const bool lotti = Uguale(msGestRintraccia, "O");
         const std::string rifiuto = pag.EseguiTasto("Salva");
         if (!rifiuto.empty()) return rifiuto;
@@ -173,7 +173,7 @@ vb::Variant frmDDTDett::ButtonComando(const std::string& psKey) {
         // The after-hooks open the level or lot rows of the line just
         // stored; their closing goes on with the insertion.
         if (livelli || lotti) return ris;
-        const int16_t dopo = FC().ValInt(vb::Variant(txt(10).Text()), true, true);
+        const int16_t dopo = FC().ValInt(vb::Variant(txt(kRigDet).Text()), true, true);
         miRigaIns = static_cast<int16_t>(mbInsInMezzoRich ? dopo : dopo + 1);
       } else {
         mbInsInMezzo = true;

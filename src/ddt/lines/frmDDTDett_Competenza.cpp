@@ -27,23 +27,23 @@ void frmDDTDett::MostraCompetenza() {
   if (!mfrmCompetenza) mfrmCompetenza = std::make_shared<FrmCompetenza>();
   FrmCompetenza& f = *mfrmCompetenza;
   f.Load();
-  f.oiAnno = FC().ValInt(vb::Variant(txt(600).Text()));
+  f.oiAnno = FC().ValInt(vb::Variant(txt(kAnno).Text()));
   f.osNumRif = osNumRif;
   f.osDataRif = osDataRif;
   f.osIntest = osIntest;
   f.osIntRagSoc = osIntRagSoc;
   f.osIntRagSoc2 = osIntRagSoc2;
-  f.osArticolo = txt(20).Text();
-  f.osLabArticolo = txt(26).Text();
-  f.osImporto = txt(70).Text();
+  f.osArticolo = txt(kArticolo).Text();
+  f.osLabArticolo = txt(kDescrMostrata).Text();
+  f.osImporto = txt(kValTotale).Text();
   // A supplier's document names its account "Fornitore:".
   f.obClieForn = !Uguale(vb::Trim(osIntTipo), "2");
   f.obOk = false;
   // A line without a kind of its own starts from its revenue account's.
-  const std::string tipo = vb::Trim(txt(119).Text());
+  const std::string tipo = vb::Trim(txt(kCompGiornMens).Text());
   f.osTipoComp = tipo.empty() ? msCompGiornMens : tipo;
-  f.osDataCompDa = txt(117).Text();
-  f.osDataCompA = txt(118).Text();
+  f.osDataCompDa = txt(kDataCompDa).Text();
+  f.osDataCompA = txt(kDataCompA).Text();
   f.osKeySec = osKeySec;
   f.ofrmDett = this;
   f.mostra();
@@ -54,9 +54,9 @@ void frmDDTDett::MostraCompetenza() {
 void frmDDTDett::DopoCompetenza() {
   if (mfrmCompetenza && mfrmCompetenza->obOk) {
     const FrmCompetenza& f = *mfrmCompetenza;
-    txt(119).SetText(f.osTipoComp);
-    txt(117).SetText(f.osDataCompDa);
-    txt(118).SetText(f.osDataCompA);
+    txt(kCompGiornMens).SetText(f.osTipoComp);
+    txt(kDataCompDa).SetText(f.osDataCompDa);
+    txt(kDataCompA).SetText(f.osDataCompA);
   }
   SetEnabled(true);
   Show();
@@ -70,9 +70,10 @@ void frmDDTDett::DopoCompetenza() {
 void frmDDTDett::ChiediNotaLingua() {
   if (mfrmNotaLingua && mfrmNotaLingua->Caricata()) return;
   try {
-    const std::string sql = std::string("SELECT Lingue.Descrizione as Tipo, ArtLingue.DesLunga") +
-                            " FROM ArtLingue INNER JOIN Lingue" + " ON ArtLingue.Lingua = Lingue.Lingua" +
-                            " WHERE ArtLingue.Articolo = " + FC().ValoreSql(vb::Variant(txt(20).Text()), vb::vbString);
+    const std::string sql =
+        std::string("SELECT Lingue.Descrizione as Tipo, ArtLingue.DesLunga") + " FROM ArtLingue INNER JOIN Lingue" +
+        " ON ArtLingue.Lingua = Lingue.Lingua" +
+        " WHERE ArtLingue.Articolo = " + FC().ValoreSql(vb::Variant(txt(kArticolo).Text()), vb::vbString);
     if (!mgRecNote) mgRecNote = std::make_unique<dati::GestRecordset>();
     msRecNote = mgRecNote->ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
     if (mgRecNote->NessunRecord(msRecNote)) {
@@ -84,8 +85,8 @@ void frmDDTDett::ChiediNotaLingua() {
     mfrmNotaLingua = std::make_shared<frmNotaLingua>();
     frmNotaLingua& f = *mfrmNotaLingua;
     f.Load();
-    f.osArticolo = txt(20).Text();
-    f.osLabArticolo = txt(26).Text();
+    f.osArticolo = txt(kArticolo).Text();
+    f.osLabArticolo = txt(kDescrMostrata).Text();
     f.obOk = false;
     f.osKeySec = osKeySec;
     f.ofrmDett = this;
@@ -116,7 +117,8 @@ void frmDDTDett::DopoChiediNotaLingua() {
     if (!mfrmNotaLingua || !mfrmNotaLingua->obOk) return;
     // The chosen text replaces the whole note; its print mode is always
     // the configured one.
-    const int nota = mbNotaLinguaSotto ? 440 : 420, modo = mbNotaLinguaSotto ? 430 : 410;
+    const int nota = mbNotaLinguaSotto ? kNotaSotto : kNotaSopra,
+              modo = mbNotaLinguaSotto ? kNotaSottoStamp : kNotaSopraStamp;
     txt(nota).SetText(mfrmNotaLingua->osNota);
     // Positioning the list raises its click, which would write back ""
     // for a configured code the list does not hold: the code goes in after.

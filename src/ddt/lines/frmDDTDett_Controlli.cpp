@@ -92,12 +92,12 @@ void Totali(Disegno& d) {
   auto& p = d.Contenitore("picTotPrz", -1, 60, 1575, kUtile, kPasso);
   d.cont = &p;
   d.Cap(8, "Totale Quantità:", 0, 0, 1380);
-  d.Lab(285, 1440, 0, 1800).SetAlignment(1);
-  d.Cap(280, "Totale Merce:", 3420, 0, 1200);
-  d.Lab(280, 4680, 0, 1800).SetAlignment(1);
-  d.Cap(275, "Totale in Lire:", 6660, 0, 1260);
-  d.Lab(275, 7980, 0, 1800).SetAlignment(1);
-  auto& ivati = d.Cap(700, "Prezzi Ivati", 9960, 0, 1200);
+  d.Lab(kTotaleQta, 1440, 0, 1800).SetAlignment(1);
+  d.Cap(kTotaleMerce, "Totale Merce:", 3420, 0, 1200);
+  d.Lab(kTotaleMerce, 4680, 0, 1800).SetAlignment(1);
+  d.Cap(kTotaleValuta, "Totale in Lire:", 6660, 0, 1260);
+  d.Lab(kTotaleValuta, 7980, 0, 1800).SetAlignment(1);
+  auto& ivati = d.Cap(kMarcaPrezziIvati, "Prezzi Ivati", 9960, 0, 1200);
   ivati.SetForeColor(ui::vbRed);
   ivati.SetVisible(false);
   d.cont = nullptr;
@@ -111,7 +111,7 @@ void Griglia(Disegno& d) {
   g.SetAllowUpdate(false);
   g.SetAllowAddNew(false);
   // Under the grid: the read-only marker and the row counter.
-  auto& sola = d.Metti(ui::Tipo::Label, "label1", 28, 60, kTopSotto + kScostaLab, 3600, kAltLab);
+  auto& sola = d.Metti(ui::Tipo::Label, "label1", kMarcaSolaLettura, 60, kTopSotto + kScostaLab, 3600, kAltLab);
   sola.SetCaption("Solo Visualizzazione");
   sola.SetForeColor(ui::vbRed);
   sola.SetVisible(false);
@@ -125,12 +125,12 @@ void Griglia(Disegno& d) {
 void StrisciaArticolo(Disegno& d) {
   auto& p = d.Contenitore("PicDati", 0, 0, 0, kUtile - 90, kPasso);
   d.cont = &p;
-  d.Cap(19, "Articolo", 0, 0, 900);
-  d.Txt(20, 960, 0, 1800);
-  d.Hlp(20, 2760, 0);
+  d.Cap(kDidascaliaArticolo, "Articolo", 0, 0, 900);
+  d.Txt(kArticolo, 960, 0, 1800);
+  d.Hlp(kArticolo, 2760, 0);
   // The search button room for its longer caption, "Ricerca per Codice a
   // Barre (F9)", taken from the description.
-  d.Txt(26, 3120, 0, 3620);
+  d.Txt(kDescrMostrata, 3120, 0, 3620);
   d.Bottone("ComTipoRic", -1, "Codice", 6800, 0, 2800);
   d.Bottone("ComTipoRiga", 0, "Riga Descrittiva (F8)", 9660, 0, kUtile - 9660 - 180);
   d.cont = nullptr;
@@ -146,11 +146,11 @@ void Marcatori(Disegno& d, ui::Controllo& pannello) {
     c.SetVisible(false);
   };
   // "Descr.Modificata" takes the place of "Articolo Manuale" at load.
-  marca(26, "Articolo Manuale", 960, 1500);
-  marca(23, "Descr.Modificata", 2520, 1500);
-  marca(24, "RAEE", 4080, 600);
-  // The level marker is label1(20), beside the article it speaks of.
-  marca(20, "Livelli", 4740, 720);
+  marca(kMarcaArtManuale, "Articolo Manuale", 960, 1500);
+  marca(kMarcaDescrModificata, "Descr.Modificata", 2520, 1500);
+  marca(kMarcaRaee, "RAEE", 4080, 600);
+  // The level marker is label1(kMarcaLivelli), beside the article it speaks of.
+  marca(kMarcaLivelli, "Livelli", 4740, 720);
   auto& pl = d.Bottone("ComPartLotti", -1, "Partite/Lotto (F12)", 7500, 0, 2100);
   pl.SetVisible(false);
   d.Bottone("ComTipoRiga", 2, "Riga Comando (F5)", 9660, 0, kUtile - 9660 - 180);
@@ -159,150 +159,152 @@ void Marcatori(Disegno& d, ui::Controllo& pannello) {
 
 void PaginaPrincipale(Disegno& d) {
   constexpr long kCampo = 1140, kCap = 1080;
-  d.Cap(30, "Quantità:", 0, 0, kCap);
-  d.Txt(30, kCampo, 0, 1200);
-  d.Cap(40, "Colli:", 2460, 0, 840);
-  d.Txt(40, 3360, 0, 780);
-  d.Cap(50, "Pezzi x Conf.:", 4260, 0, 1320);
-  d.Lab(50, 5640, 0, 600);
-  d.Cap(140, "U.M.:", 6360, 0, 480);
-  d.Txt(140, 6900, 0, 540);
-  d.Hlp(140, 7440, 0);
-  d.Lab(140, 7800, 0, 1140);
-  d.Cap(150, "Fatt. di Conv.:", 9000, 0, 1140);
-  d.Txt(150, 10200, 0, 1200);
+  d.Cap(kQta, "Quantità:", 0, 0, kCap);
+  d.Txt(kQta, kCampo, 0, 1200);
+  d.Cap(kColli, "Colli:", 2460, 0, 840);
+  d.Txt(kColli, 3360, 0, 780);
+  d.Cap(kPezziPerConf, "Pezzi x Conf.:", 4260, 0, 1320);
+  d.Lab(kPezziPerConf, 5640, 0, 600);
+  d.Cap(kUM, "U.M.:", 6360, 0, 480);
+  d.Txt(kUM, 6900, 0, 540);
+  d.Hlp(kUM, 7440, 0);
+  d.Lab(kUM, 7800, 0, 1140);
+  d.Cap(kFatCon, "Fatt. di Conv.:", 9000, 0, 1140);
+  d.Txt(kFatCon, 10200, 0, 1200);
 
-  d.Cap(60, "Prezzo:", 0, 1, kCap);
-  d.Txt(60, kCampo, 1, 1200);
-  d.Hlp(60, 2340, 1);
-  d.Cap(70, "Importo:", 2760, 1, 720);
-  d.Txt(70, 3540, 1, 1440);
-  d.Casella(75, "Sogg. Sconto Pagamento", 5100, 1, 2580);
-  d.Cap(130, "Iva:", 7740, 1, 360);
-  d.Txt(130, 8160, 1, 540);
-  d.Hlp(130, 8700, 1);
-  d.Lab(130, 9060, 1, 2340);
+  d.Cap(kValUnitario, "Prezzo:", 0, 1, kCap);
+  d.Txt(kValUnitario, kCampo, 1, 1200);
+  d.Hlp(kValUnitario, 2340, 1);
+  d.Cap(kValTotale, "Importo:", 2760, 1, 720);
+  d.Txt(kValTotale, 3540, 1, 1440);
+  d.Casella(kFlScontoPag, "Sogg. Sconto Pagamento", 5100, 1, 2580);
+  d.Cap(kIva, "Iva:", 7740, 1, 360);
+  d.Txt(kIva, 8160, 1, 540);
+  d.Hlp(kIva, 8700, 1);
+  d.Lab(kIva, 9060, 1, 2340);
 
-  d.Cap(80, "Sconto Tot.:", 0, 2, kCap);
-  d.Txt(80, kCampo, 2, 1200);
-  d.Hlp(80, 2340, 2);
-  d.Lab(80, 2700, 2, 900);
-  d.Cap(90, "Tab.:", 3720, 2, 420);
-  d.Txt(90, 4200, 2, 960);
-  d.Cap(100, "Cli.:", 5280, 2, 360);
-  d.Txt(100, 5700, 2, 960);
-  d.Cap(110, "Art.:", 6780, 2, 420);
-  d.Txt(110, 7260, 2, 960);
-  d.Cap(120, "Qta:", 8340, 2, 360);
-  d.Txt(120, 8760, 2, 960);
+  d.Cap(kScontoTot, "Sconto Tot.:", 0, 2, kCap);
+  d.Txt(kScontoTot, kCampo, 2, 1200);
+  d.Hlp(kScontoTot, 2340, 2);
+  d.Lab(kScontoTot, 2700, 2, 900);
+  d.Cap(kScontoTab, "Tab.:", 3720, 2, 420);
+  d.Txt(kScontoTab, 4200, 2, 960);
+  d.Cap(kScontoCli, "Cli.:", 5280, 2, 360);
+  d.Txt(kScontoCli, 5700, 2, 960);
+  d.Cap(kScontoArt, "Art.:", 6780, 2, 420);
+  d.Txt(kScontoArt, 7260, 2, 960);
+  d.Cap(kScontoQuant, "Qta:", 8340, 2, 360);
+  d.Txt(kScontoQuant, 8760, 2, 960);
 
-  d.Cap(160, "C/merce:", 0, 3, kCap);
-  d.Txt(160, kCampo, 3, 1200);
-  d.Hlp(160, 2340, 3);
-  d.Lab(160, 2700, 3, 2580);
-  d.Cap(165, "C.di Costo:", 5400, 3, 960);
-  d.Txt(165, 6420, 3, 900);
-  d.Hlp(165, 7320, 3);
-  d.Lab(165, 7680, 3, 3720);
+  d.Cap(kContoRicavo, "C/merce:", 0, 3, kCap);
+  d.Txt(kContoRicavo, kCampo, 3, 1200);
+  d.Hlp(kContoRicavo, 2340, 3);
+  d.Lab(kContoRicavo, 2700, 3, 2580);
+  d.Cap(kCentroDiCosto, "C.di Costo:", 5400, 3, 960);
+  d.Txt(kCentroDiCosto, 6420, 3, 900);
+  d.Hlp(kCentroDiCosto, 7320, 3);
+  d.Lab(kCentroDiCosto, 7680, 3, 3720);
 
-  d.Cap(170, "Omaggio:", 0, 4, kCap);
-  auto& om = d.Combo(170, kCampo, 4, 1560);
+  d.Cap(kOmaggio, "Omaggio:", 0, 4, kCap);
+  auto& om = d.Combo(kOmaggio, kCampo, 4, 1560);
   for (const char* v : {"N-No", "S-Omaggio", "I-Add.solo Iva"}) om.AddItem(v);
-  d.Casella(175, "Promozione", 2820, 4, 1320).SetEnabled(false);
-  d.Cap(180, "% provv Ag.1:", 4260, 4, 1200);
-  d.Txt(180, 5520, 4, 780);
-  d.Cap(190, "% provv Ag.2:", 6420, 4, 1200);
-  d.Txt(190, 7680, 4, 780);
-  d.Casella(205, "Sogg. Ritenuta d'acconto", 8580, 4, 2820);
+  d.Casella(kPromozione, "Promozione", 2820, 4, 1320).SetEnabled(false);
+  d.Cap(kPercProvv1, "% provv Ag.1:", 4260, 4, 1200);
+  d.Txt(kPercProvv1, 5520, 4, 780);
+  d.Cap(kPercProvv2, "% provv Ag.2:", 6420, 4, 1200);
+  d.Txt(kPercProvv2, 7680, 4, 780);
+  d.Casella(kSoggRitAcc, "Sogg. Ritenuta d'acconto", 8580, 4, 2820);
 
   // Stock and availability of the article, and its warning.
-  d.Cap(200, "Disponib.:", 0, 5, kCap);
-  d.Lab(200, kCampo, 5, 1800);
+  d.Cap(kDisponibilita, "Disponib.:", 0, 5, kCap);
+  d.Lab(kDisponibilita, kCampo, 5, 1800);
   d.Cap(212, "Giacenza:", 3060, 5, 900);
-  d.Lab(210, 4020, 5, 1800);
-  auto& neg = d.Cap(210, "Giacenza negativa", 5940, 5, 1800);
+  d.Lab(kGiacenza, 4020, 5, 1800);
+  auto& neg = d.Cap(kMarcaGiacNegativa, "Giacenza negativa", 5940, 5, 1800);
   neg.SetForeColor(ui::vbRed);
   neg.SetVisible(false);
-  d.Bottone("com", 117, "Date competenza", 9660, 5, 1740).SetVisible(false);
+  d.Bottone("com", kDataCompDa, "Date competenza", 9660, 5, 1740).SetVisible(false);
 
   // Personal descriptions, shown when the terminal names them.
-  const int pers[] = {220, 230, 265, 267};
+  const int pers[] = {kDescPers1, kDescPers2, kDescPers3, kDescPers4};
   for (int i = 0; i < 4; ++i) {
     const long x = i * 2940;
     d.Cap(pers[i], "", x, 6, kCap).SetVisible(false);
     d.Txt(pers[i], x + kCampo, 6, 1440).SetVisible(false);
   }
-  d.Hlp(220, kCampo + 1440, 6).SetVisible(false);
+  d.Hlp(kDescPers1, kCampo + 1440, 6).SetVisible(false);
   // Quantity from dimensions: the load shows these when it is on.
-  d.Cap(250, "Lunghezza:", 0, 7, kCap).SetVisible(false);
-  d.Txt(250, kCampo, 7, 1000).SetVisible(false);
-  d.Cap(260, "Larghezza:", 2280, 7, kCap).SetVisible(false);
-  d.Txt(260, 3420, 7, 1000).SetVisible(false);
-  d.Cap(270, "Altezza:", 4560, 7, kCap).SetVisible(false);
-  d.Txt(270, 5700, 7, 1000).SetVisible(false);
+  d.Cap(kLunghezza, "Lunghezza:", 0, 7, kCap).SetVisible(false);
+  d.Txt(kLunghezza, kCampo, 7, 1000).SetVisible(false);
+  d.Cap(kLarghezza, "Larghezza:", 2280, 7, kCap).SetVisible(false);
+  d.Txt(kLarghezza, 3420, 7, 1000).SetVisible(false);
+  d.Cap(kAltezza, "Altezza:", 4560, 7, kCap).SetVisible(false);
+  d.Txt(kAltezza, 5700, 7, 1000).SetVisible(false);
 
   auto& bu = d.Contenitore("PicBeneUsato", -1, 6840, d.Riga(7), 4560, kPasso);
   bu.SetVisible(false);
   ui::Controllo* prima = d.cont;
   d.cont = &bu;
-  d.Cap(195, "Bene usato:", 0, 0, kCap);
-  d.Txt(195, kCampo, 0, 720);
-  d.Hlp(195, 1860, 0);
-  d.Lab(195, 2220, 0, 2280);
+  d.Cap(kBeneUsato, "Bene usato:", 0, 0, kCap);
+  d.Txt(kBeneUsato, kCampo, 0, 720);
+  d.Hlp(kBeneUsato, 1860, 0);
+  d.Lab(kBeneUsato, 2220, 0, 2280);
   d.cont = prima;
 
   // Accrual dates and the other bound boxes the user does not type into.
-  for (int n : {117, 118, 119, 240, 215, 18, 23, 75, 170, 175, 205}) d.Nascosto(n);
+  for (int n : {kDataCompDa, kDataCompA, kCompGiornMens, kTipoProv, kRigLivRAEE, kTipoRiga, kDescrizione, kFlScontoPag,
+                kOmaggio, kPromozione, kSoggRitAcc})
+    d.Nascosto(n);
 }
 
 void PaginaDescrizione(Disegno& d) {
-  d.Cap(400, "Dove Stampo Descrizione Lunga:", 0, 0, 2820);
-  auto& dl = d.Combo(400, 2880, 0, 1500);
+  d.Cap(kDoveStampoDesLung, "Dove Stampo Descrizione Lunga:", 0, 0, 2820);
+  auto& dl = d.Combo(kDoveStampoDesLung, 2880, 0, 1500);
   dl.AddItem("No");
   dl.AddItem("Sopra");
   dl.AddItem("Sotto");
   for (int i = 0; i < 3; ++i) dl.SetItemData(i, i);
-  d.Nascosto(400);
-  d.Cap(420, "Nota Sopra:", 0, 1, 1080);
-  d.Combo(410, 1140, 1, 2700);
-  d.Nascosto(410);
-  auto& ns = d.Metti(ui::Tipo::TextBox, "txt", 420, 0, d.Riga(2), 11400, 2 * kPasso + kAltTesto);
+  d.Nascosto(kDoveStampoDesLung);
+  d.Cap(kNotaSopra, "Nota Sopra:", 0, 1, 1080);
+  d.Combo(kNotaSopraStamp, 1140, 1, 2700);
+  d.Nascosto(kNotaSopraStamp);
+  auto& ns = d.Metti(ui::Tipo::TextBox, "txt", kNotaSopra, 0, d.Riga(2), 11400, 2 * kPasso + kAltTesto);
   ns.SetMultiLine(true);
-  d.Cap(440, "Nota Sotto:", 0, 5, 1080);
-  d.Combo(430, 1140, 5, 2700);
-  d.Nascosto(430);
-  auto& nt = d.Metti(ui::Tipo::TextBox, "txt", 440, 0, d.Riga(6), 11400, kPasso + kAltTesto);
+  d.Cap(kNotaSotto, "Nota Sotto:", 0, 5, 1080);
+  d.Combo(kNotaSottoStamp, 1140, 5, 2700);
+  d.Nascosto(kNotaSottoStamp);
+  auto& nt = d.Metti(ui::Tipo::TextBox, "txt", kNotaSotto, 0, d.Riga(6), 11400, kPasso + kAltTesto);
   nt.SetMultiLine(true);
 }
 
 void PaginaProvenienza(Disegno& d) {
-  d.Cap(540, "Tipo Doc.:", 0, 0, 1080);
-  d.Lab(540, 1140, 0, 900);
+  d.Cap(kFattDocumentoProv, "Tipo Doc.:", 0, 0, 1080);
+  d.Lab(kFattDocumentoProv, 1140, 0, 900);
   // The source document type's description.
-  auto& tipoDoc = d.Metti(ui::Tipo::Label, "labdec", 540, 2100, d.Riga(0) + 15, 4500, kAltTesto - 30);
+  auto& tipoDoc = d.Metti(ui::Tipo::Label, "labdec", kFattDocumentoProv, 2100, d.Riga(0) + 15, 4500, kAltTesto - 30);
   tipoDoc.SetForeColor(ui::vbBlue);
-  d.Cap(500, "Anno:", 0, 1, 1080);
-  d.Lab(500, 1140, 1, 900);
-  d.Cap(510, "Numero:", 0, 2, 1080);
-  d.Lab(510, 1140, 2, 900);
-  d.Cap(520, "Riga:", 0, 3, 1080).SetVisible(false);
-  d.Lab(520, 1140, 3, 900).SetVisible(false);
-  d.Cap(530, "Quantità:", 0, 3, 1080);
-  d.Lab(530, 1140, 3, 1500);
+  d.Cap(kAnnoRifProv, "Anno:", 0, 1, 1080);
+  d.Lab(kAnnoRifProv, 1140, 1, 900);
+  d.Cap(kNumRifProv, "Numero:", 0, 2, 1080);
+  d.Lab(kNumRifProv, 1140, 2, 900);
+  d.Cap(kRigaRifProv, "Riga:", 0, 3, 1080).SetVisible(false);
+  d.Lab(kRigaRifProv, 1140, 3, 900).SetVisible(false);
+  d.Cap(kQtaProv, "Quantità:", 0, 3, 1080);
+  d.Lab(kQtaProv, 1140, 3, 1500);
 }
 
 void PaginaAltro(Disegno& d) {
-  d.Cap(800, "Lunghezza:", 0, 0, 1080);
-  d.Txt(800, 1140, 0, 1200);
-  d.Cap(810, "Larghezza:", 0, 1, 1080);
-  d.Txt(810, 1140, 1, 1200);
-  d.Cap(820, "Altezza:", 0, 2, 1080);
-  d.Txt(820, 1140, 2, 1200);
-  d.Cap(830, "Contratto:", 0, 3, 1080);
-  d.Txt(830, 1140, 3, 1200);
-  d.Hlp(830, 2340, 3);
-  d.Lab(830, 2700, 3, 4200);
-  auto& stella = d.Cap(832, "*", 6960, 3, 200);
+  d.Cap(kLunghezzaAltro, "Lunghezza:", 0, 0, 1080);
+  d.Txt(kLunghezzaAltro, 1140, 0, 1200);
+  d.Cap(kLarghezzaAltro, "Larghezza:", 0, 1, 1080);
+  d.Txt(kLarghezzaAltro, 1140, 1, 1200);
+  d.Cap(kAltezzaAltro, "Altezza:", 0, 2, 1080);
+  d.Txt(kAltezzaAltro, 1140, 2, 1200);
+  d.Cap(kContratto, "Contratto:", 0, 3, 1080);
+  d.Txt(kContratto, 1140, 3, 1200);
+  d.Hlp(kContratto, 2340, 3);
+  d.Lab(kContratto, 2700, 3, 4200);
+  auto& stella = d.Cap(kMarcaContratto, "*", 6960, 3, 200);
   stella.SetForeColor(ui::vbRed);
   stella.SetVisible(false);
 }
@@ -320,9 +322,9 @@ void frmDDTDett::CreaControlli() {
 
   // Hidden bound fields of the line: its number, stable key, values in
   // lire and euro, the command of a command line.
-  d.Nascosto(10);
-  for (int n : {15, 290, 300}) d.Nascosto(n, "lab");
-  d.Nascosto(900);
+  d.Nascosto(kRigDet);
+  for (int n : {kRigLiv, kValLire, kValEuro}) d.Nascosto(n, "lab");
+  d.Nascosto(kComando);
 
   // The panel of an article line: the article strip, its markers, the
   // four pages under their tabs.
@@ -367,13 +369,13 @@ void frmDDTDett::CreaControlli() {
   d.cont = &descr;
   auto& pd = d.Contenitore("PicDati", 5, 0, 0, kUtile - 90, kAltPannelli - 30);
   d.cont = &pd;
-  d.Cap(425, "Riga Descrittiva:", 60, 0, 1500);
+  d.Cap(kRigaDescrittiva, "Riga Descrittiva:", 60, 0, 1500);
   d.Bottone("ComTipoRiga", 1, "Riga di Articolo (F8)", 7440, 0, 2160);
   d.Bottone("ComTipoRiga", 5, "Riga Comando (F5)", 9660, 0, kUtile - 9660 - 180);
-  auto& dt = d.Metti(ui::Tipo::TextBox, "txt", 425, 60, d.Riga(1), kUtile - 240, 7 * kPasso + kAltTesto);
+  auto& dt = d.Metti(ui::Tipo::TextBox, "txt", kRigaDescrittiva, 60, d.Riga(1), kUtile - 240, 7 * kPasso + kAltTesto);
   dt.SetMultiLine(true);
-  d.Cap(435, "Dove viene stampata:", 60, 9, 2040);
-  d.Combo(435, 2160, 9, 2700);
+  d.Cap(kDoveStampaDescr, "Dove viene stampata:", 60, 9, 2040);
+  d.Combo(kDoveStampaDescr, 2160, 9, 2700);
 
   d.cont = nullptr;
   auto& com = d.Contenitore("PicDett", 2, 60, kTopPannelli, kUtile, kAltPannelli);
@@ -385,11 +387,11 @@ void frmDDTDett::CreaControlli() {
   d.Bottone("ComTipoRiga", 3, "Riga Descrittiva (F5)", 7440, 0, 2160);
   d.Bottone("ComTipoRiga", 4, "Riga di Articolo (F8)", 9660, 0, kUtile - 9660 - 180);
   d.Cap(901, "Comando:", 60, 1, 1380);
-  d.Combo(900, 1500, 1, 5400);
-  d.Cap(910, "Parametro:", 60, 2, 1380);
-  d.Txt(910, 1500, 2, 1200);
-  d.Cap(920, "Tipo Sottosezine:", 60, 2, 1380).SetVisible(false);
-  auto& sotto = d.Combo(920, 1500, 2, 3000);
+  d.Combo(kComando, 1500, 1, 5400);
+  d.Cap(kParametro, "Parametro:", 60, 2, 1380);
+  d.Txt(kParametro, 1500, 2, 1200);
+  d.Cap(kSottosezione, "Tipo Sottosezine:", 60, 2, 1380).SetVisible(false);
+  auto& sotto = d.Combo(kSottosezione, 1500, 2, 3000);
   sotto.SetVisible(false);
   {
     const std::vector<std::pair<const char*, long>> voci = {
@@ -414,16 +416,16 @@ void frmDDTDett::CreaControlli() {
   mlPicLivTopDis = liv.Top();
   mlPicLivLeftDis = liv.Left();
   d.cont = &liv;
-  d.Cap(21, "Gruppo Liv.1", 60, 0, 1020);
-  d.Txt(21, 1140, 0, 900);
-  d.Hlp(21, 2040, 0);
-  d.Lab(21, 2400, 0, 3540);
-  d.Cap(22, "Gruppo Liv.2", 60, 1, 1020);
-  d.Txt(22, 1140, 1, 900);
-  d.Hlp(22, 2040, 1);
-  d.Lab(22, 2400, 1, 3540);
+  d.Cap(kGruppoLiv1, "Gruppo Liv.1", 60, 0, 1020);
+  d.Txt(kGruppoLiv1, 1140, 0, 900);
+  d.Hlp(kGruppoLiv1, 2040, 0);
+  d.Lab(kGruppoLiv1, 2400, 0, 3540);
+  d.Cap(kGruppoLiv2, "Gruppo Liv.2", 60, 1, 1020);
+  d.Txt(kGruppoLiv2, 1140, 1, 900);
+  d.Hlp(kGruppoLiv2, 2040, 1);
+  d.Lab(kGruppoLiv2, 2400, 1, 3540);
 
-  mlColoreArticoloDis = label1(19).ForeColor();
+  mlColoreArticoloDis = label1(kDidascaliaArticolo).ForeColor();
 
   d.cont = nullptr;
   auto& stato = d.Metti(ui::Tipo::StatusBar, "staMessaggi", -1, 0, kAlt - 405 - 420, kLargh, 420);
@@ -452,7 +454,7 @@ void frmDDTDett::CreaControlli() {
   // Up or Down would.
   {
     int ultimo = 0;
-    for (int n : {265, 267})
+    for (int n : {kDescPers3, kDescPers4})
       if (Esiste("txt", n)) ultimo = std::max(ultimo, C("txt", n).TabIndex());
     for (const auto& c : Controlli())
       if (c->TabIndex() > ultimo) c->SetTabIndex(c->TabIndex() + 2);

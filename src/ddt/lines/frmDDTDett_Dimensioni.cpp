@@ -17,9 +17,9 @@
 using namespace DettUtil;
 
 void frmDDTDett::CalcQtaDaDimens() {
-  const std::string um = vb::Trim(txt(140).Text());
-  if (um.empty() || txt(140).BackColor() == G().glColoreErrore) return;
-  if (FC().Vuoto(vb::Variant(txt(40).Text()), vb::vbDouble)) return;
+  const std::string um = vb::Trim(txt(kUM).Text());
+  if (um.empty() || txt(kUM).BackColor() == G().glColoreErrore) return;
+  if (FC().Vuoto(vb::Variant(txt(kColli).Text()), vb::vbDouble)) return;
   // How many dimensions count: the first list that names the unit.
   const std::string cerca = ";" + um + ";";
   int n = 0;
@@ -29,7 +29,7 @@ void frmDDTDett::CalcQtaDaDimens() {
   if (n == 0) return;
 
   auto numero = [&](int campo) { return FC().ValDouble(vb::Variant(txt(campo).Text())); };
-  const double colli = numero(40), lun = numero(250), lar = numero(260), alt = numero(270);
+  const double colli = numero(kColli), lun = numero(kLunghezza), lar = numero(kLarghezza), alt = numero(kAltezza);
   const double r = mdQtaDimenRapp;
   double q = 0;
   if (n == 1) q = colli * lun / r;
@@ -44,23 +44,23 @@ void frmDDTDett::CalcQtaDaDimens() {
   const std::string& modello = n == 1 ? msNotaDimensioniUML : n == 2 ? msNotaDimensioniUMQ : msNotaDimensioniUMC;
   std::string nota;
   if (!Vuoto(modello)) {
-    nota = FC().Sostituisci(modello, "§Lun§", txt(250).Text());
-    if (n >= 2) nota = FC().Sostituisci(nota, "§Lar§", txt(260).Text());
-    if (n == 3) nota = FC().Sostituisci(nota, "§Alt§", txt(270).Text());
-    nota = FC().Sostituisci(nota, "§UM§", txt(140).Text());
-    nota = FC().Sostituisci(nota, "§Colli§", txt(40).Text());
+    nota = FC().Sostituisci(modello, "§Lun§", txt(kLunghezza).Text());
+    if (n >= 2) nota = FC().Sostituisci(nota, "§Lar§", txt(kLarghezza).Text());
+    if (n == 3) nota = FC().Sostituisci(nota, "§Alt§", txt(kAltezza).Text());
+    nota = FC().Sostituisci(nota, "§UM§", txt(kUM).Text());
+    nota = FC().Sostituisci(nota, "§Colli§", txt(kColli).Text());
   } else {
-    nota = txt(40).Text() + " x " + txt(250).Text();
-    if (n >= 2) nota += " x " + txt(260).Text();
-    if (n == 3) nota += " x " + txt(270).Text();
+    nota = txt(kColli).Text() + " x " + txt(kLunghezza).Text();
+    if (n >= 2) nota += " x " + txt(kLarghezza).Text();
+    if (n == 3) nota += " x " + txt(kAltezza).Text();
   }
-  txt(440).SetText(nota);
+  txt(kNotaSotto).SetText(nota);
   // A note that would not be printed is printed on the evading document too.
-  if (Uguale(vb::Trim(txt(430).Text()), "N")) {
-    txt(430).SetText("S");
-    FunVarie::PosizCombo(cob(430), vb::Variant("S"), Vettore(mavStampaNota), true, true);
+  if (Uguale(vb::Trim(txt(kNotaSottoStamp).Text()), "N")) {
+    txt(kNotaSottoStamp).SetText("S");
+    FunVarie::PosizCombo(cob(kNotaSottoStamp), vb::Variant("S"), Vettore(mavStampaNota), true, true);
   }
-  txt(30).SetText(vb::TestoDouble(q));
+  txt(kQta).SetText(vb::TestoDouble(q));
   // The quantity goes through its own exit: check, format, price, amount.
-  txt_LostFocus(30);
+  txt_LostFocus(kQta);
 }

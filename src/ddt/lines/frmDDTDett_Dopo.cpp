@@ -65,7 +65,7 @@ vb::Variant frmDDTDett::PersLPaDop(int piOper, vb::Variant& pvRit, std::vector<v
 
 void frmDDTDett::DopoAnnulla(vb::Variant& pvRit) {
   (void)pvRit;
-  txt(10).SetBackColor(G().glColoreSfondo);
+  txt(kRigDet).SetBackColor(G().glColoreSfondo);
 }
 
 // ------------------------------------------------------------ code 7
@@ -104,7 +104,7 @@ void frmDDTDett::DopoCambioStato(vb::Variant& pvRit, std::vector<vb::Variant>& p
       abil("Taglia", true);
       abil("Inserisci", true);
       abil("Incolla", miCopiaTaglia != 0);
-      abil("Tracc", Tipo(txt(18).Text(), "A") && tol.HaElem("Tracc") && tol.Elem("Tracc").Visible);
+      abil("Tracc", Tipo(txt(kTipoRiga).Text(), "A") && tol.HaElem("Tracc") && tol.Elem("Tracc").Visible);
     } else {
       abil("Inserisci", stato == 2);
       for (const char* k : {"Copia", "Taglia", "Incolla", "Tracc"}) abil(k, false);
@@ -127,31 +127,31 @@ void frmDDTDett::DopoNuovo(vb::Variant& pvRit) {
   (void)pvRit;
   auto& p = ogLinPag();
   if (FC().Vuoto(vb::Variant(osStato))) {
-    txt(18).SetText("A");
+    txt(kTipoRiga).SetText("A");
   } else {
     // On a printed or evaded DDT only descriptive lines may be added.
-    txt(18).SetText("D");
-    txt(100).SetText("");
-    txt(160).SetText("");
-    txt(410).SetText("S");
+    txt(kTipoRiga).SetText("D");
+    txt(kScontoCli).SetText("");
+    txt(kContoRicavo).SetText("");
+    txt(kNotaSopraStamp).SetText("S");
     if (p.HaCampo("CentroDiCosto")) p.Campi("CentroDiCosto").oiObblig = 0;
   }
-  if (Esiste("lab", 195)) lab(195).SetCaption("");
+  if (Esiste("lab", kBeneUsato)) lab(kBeneUsato).SetCaption("");
   mvDesLunga = std::string();
-  if (osDoveStampoDesLung == "3" || osDoveStampoDesLung == "4") txt(400).SetText("0");
+  if (osDoveStampoDesLung == "3" || osDoveStampoDesLung == "4") txt(kDoveStampoDesLung).SetText("0");
   msCdcObblig.clear();
   AggNonText();
   VisualDettDescr(true);
   AbilDescArt(true);
   miArtMostrato = -1;
-  for (int n : {20, 26, 23})
+  for (int n : {kArticolo, kDescrMostrata, kDescrizione})
     if (Esiste("label1", n)) label1(n).SetVisible(false);
   AbilDisabArtRiepil(true);
   // A new line is typed from the start of its page, also after a line taken
   // from another document (whose entry began at the quantity): the focus
   // the page gives it next stays on the article, which a hop to the
   // quantity would leave, making the untouched line a manual one.
-  p.CtrlSecondoCampo(Tipo(txt(18).Text(), "D") ? txt(425) : txt(20));
+  p.CtrlSecondoCampo(Tipo(txt(kTipoRiga).Text(), "D") ? txt(kRigaDescrittiva) : txt(kArticolo));
   msPercProvvArt1.clear();
   msPercProvvArt2.clear();
   msCauzioneArt.clear();
@@ -165,13 +165,13 @@ void frmDDTDett::DopoSalva(vb::Variant& pvRit) {
   // Stored: the room it made is the line's.
   miRigaAperta = 0;
   const auto& fc = FC();
-  if (!txt(21).Text().empty() && !txt(22).Text().empty() && !mbAggLivelli) SalDatiLiv();
-  if (miStatoRaee >= 2) mlRigLivRaee = fc.ValLong(vb::Variant(lab(15).Caption()), true, true);
+  if (!txt(kGruppoLiv1).Text().empty() && !txt(kGruppoLiv2).Text().empty() && !mbAggLivelli) SalDatiLiv();
+  if (miStatoRaee >= 2) mlRigLivRaee = fc.ValLong(vb::Variant(lab(kRigLiv).Caption()), true, true);
   if (mbRinumera) {
     mbRinumera = false;
     int32_t riga = -1;
     Ignora([&] { AggVisRighe(riga); });
-    Ignora([&] { RenumRighe(ogLinPag().OggDati(), ogLinPag().ChiaveDati(), masNomeCampo[10], 1); });
+    Ignora([&] { RenumRighe(ogLinPag().OggDati(), ogLinPag().ChiaveDati(), masNomeCampo[kRigDet], 1); });
     miNoEventiGriglia = 0;
     riga = -1;
     Ignora([&] { AggVisRighe(riga); });
@@ -198,10 +198,10 @@ void frmDDTDett::DopoScrivi(vb::Variant& pvRit) {
   AggTotaliDiff(val - prec, qta - qtaPrec);
 
   const bool nuova = p.Stato() == 2;
-  if (!((!mbAggLivelli && txt(21).Text().empty() && C("picLivelli").Visible()) || nuova)) return;
-  const std::string liv2 = txt(22).Text();
+  if (!((!mbAggLivelli && txt(kGruppoLiv1).Text().empty() && C("picLivelli").Visible()) || nuova)) return;
+  const std::string liv2 = txt(kGruppoLiv2).Text();
   const bool livelli = vb::UgualeTesto(g.gsGesTaglie, "S") && (!osLivGruppo1.empty() || !osLivGruppo2.empty()) &&
-                       (oiLivelliCrea != 0 || (txt(21).Text().empty() && (liv2.empty() || liv2 == "~ç~")));
+                       (oiLivelliCrea != 0 || (txt(kGruppoLiv1).Text().empty() && (liv2.empty() || liv2 == "~ç~")));
   if (livelli) {
     if (p.PosInserimento() > 0) {
       mlInsPosizSalv = static_cast<int32_t>(p.PosInserimento());
@@ -234,7 +234,7 @@ void frmDDTDett::DopoMostra(vb::Variant& pvRit) {
   NascondiPicLiv();
   AggNonText();
   msArtRaeeRiga.clear();
-  const std::string tipo = txt(18).Text();
+  const std::string tipo = txt(kTipoRiga).Text();
   auto obbligCdc = [&](int v) {
     if (p.HaCampo("CentroDiCosto")) p.Campi("CentroDiCosto").oiObblig = v;
   };
@@ -249,21 +249,21 @@ void frmDDTDett::DopoMostra(vb::Variant& pvRit) {
       MostraScontoTot(false, false);
       MostraTipoDocProv(false);
       msArtRaeeRiga = msArtRaee;
-      AziendaUtil::DecodCodice("Contratti", txt(830), Esiste("lab", 830) ? &lab(830) : nullptr, {}, 0, 0, "", nullptr, "", "", 0, vb::Missing, -1,
-                               0, "", nullptr, 0, &dbgRiga());
+      AziendaUtil::DecodCodice("Contratti", txt(kContratto), Esiste("lab", kContratto) ? &lab(kContratto) : nullptr, {},
+                               0, 0, "", nullptr, "", "", 0, vb::Missing, -1, 0, "", nullptr, 0, &dbgRiga());
     }
-    if (!lab(540).Caption().empty()) {
+    if (!lab(kFattDocumentoProv).Caption().empty()) {
       AbilDisabArtRiepil(false);
-      p.CtrlSecondoCampo(txt(30));
+      p.CtrlSecondoCampo(txt(kQta));
     } else {
       AbilDisabArtRiepil(true);
-      p.CtrlSecondoCampo(txt(20));
+      p.CtrlSecondoCampo(txt(kArticolo));
     }
   } else if (!Tipo(tipo, "D")) {
-    p.CtrlSecondoCampo(cob(900));
+    p.CtrlSecondoCampo(cob(kComando));
     obbligCdc(0);
   } else {
-    p.CtrlSecondoCampo(txt(425));
+    p.CtrlSecondoCampo(txt(kRigaDescrittiva));
     ui::Controllo& tol = tolLinPag();
     for (const char* k : {"LivelliCrea", "Livelli"})
       if (tol.HaElem(k)) tol.Elem(k).Enabled = false;
@@ -282,9 +282,9 @@ void frmDDTDett::DopoCancSel(vb::Variant& pvRit) {
   if (!pvRit.IsString() || !pvRit.ToString().empty()) return;
   if (miRigaCanc > 0) {
     int32_t banda = 10000;
-    SpostaRighe(masNomeCampo[10], G().gsTabDettApp, miRigaCanc, -1, banda);
+    SpostaRighe(masNomeCampo[kRigDet], G().gsTabDettApp, miRigaCanc, -1, banda);
     miRigaCanc = 0;
   } else {
-    RenumRighe(ogLinPag().OggDati(), ogLinPag().ChiaveDati(), masNomeCampo[10], 1);
+    RenumRighe(ogLinPag().OggDati(), ogLinPag().ChiaveDati(), masNomeCampo[kRigDet], 1);
   }
 }

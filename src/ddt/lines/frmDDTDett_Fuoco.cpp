@@ -40,22 +40,22 @@ void frmDDTDett::txt_GotFocus(int Index) {
     const std::string& col = NomeCampo(Index);
     const bool legato = HaPagina() && !col.empty() && ogLinPag().HaCampo(col);
     switch (Index) {
-      case 20:
+      case kArticolo:
         TracciaCampi("DisCampiLiv(1)");
         DisCampiLiv(true);
         break;
-      case 30: case 40: case 60: case 70: case 150: case 180: case 190:
-      case 250: case 260: case 270: case 800: case 810: case 820:
-        if (Index >= 800 && mbQtaDaDimen) vb::FunzioniComuniUi::EntraCampo(t, 5);
+      case kQta: case kColli: case kValUnitario: case kValTotale: case kFatCon: case kPercProvv1: case kPercProvv2:
+      case kLunghezza: case kLarghezza: case kAltezza: case kLunghezzaAltro: case kLarghezzaAltro: case kAltezzaAltro:
+        if (Index >= kLunghezzaAltro && mbQtaDaDimen) vb::FunzioniComuniUi::EntraCampo(t, 5);
         else if (legato) ogLinPag().CampoGotFocus(col, col);
-        if (Index == 60)
+        if (Index == kValUnitario)
           MsgPannello(std::string("F2=rileggi prezzo; F3=cerca listini; F7=Scorpora/iva prezzo unitario") +
                       (mbMostraCostoUltimo ? "; F4=Mostra costo ultimo" : ""));
         break;
-      case 160:
+      case kContoRicavo:
         t.SetText(FC().FormatTipo(vb::Variant(t.Text()), "Conto"));
         break;
-      case 420: case 440:
+      case kNotaSopra: case kNotaSotto:
         MsgPannello("F7=Inserisce nella nota la descrizione lunga");
         break;
       default:
@@ -82,7 +82,7 @@ void frmDDTDett::GotTxtActive() {
 void frmDDTDett::txt_KeyUp(int Index, int& KeyCode, int Shift) {
   if (KeyCode < kF2 || KeyCode > kF7) return;
   if (!ValidoIndice(Index) || !Esiste("txt", Index)) return;
-  if (Shift != 0 && Index != 20) return;
+  if (Shift != 0 && Index != kArticolo) return;
   const int16_t tasto = static_cast<int16_t>(KeyCode);
   int16_t scelto = 0;
   try {
@@ -91,7 +91,7 @@ void frmDDTDett::txt_KeyUp(int Index, int& KeyCode, int Shift) {
       AziendaUtil::ApriAiuto(tipo, txt(n), Esiste("lab", n) ? &lab(n) : nullptr, tasto, agg, scelto, "", opzione);
     };
     switch (Index) {
-      case 20: {
+      case kArticolo: {
         if (Shift == 0 && KeyCode > kF4) break;
         // The article look-up is under way until it has closed, whatever
         // happens inside it.
@@ -102,7 +102,7 @@ void frmDDTDett::txt_KeyUp(int Index, int& KeyCode, int Shift) {
         } inCorso(mbArtDaAiuto);
         if (Shift == 0) {
           TracciaCampi("ApriAiuto(Articolo)");
-          AziendaUtil::ApriAiuto("Articolo", txt(20), &txt(26), tasto, {}, scelto);
+          AziendaUtil::ApriAiuto("Articolo", txt(kArticolo), &txt(kDescrMostrata), tasto, {}, scelto);
         } else {
           // Shifted: the look-up three keys up, with the addressee and its
           // price list, without pictures.
@@ -111,8 +111,8 @@ void frmDDTDett::txt_KeyUp(int Index, int& KeyCode, int Shift) {
           g.gsImmaginiArt = "N";
           try {
             TracciaCampi("ApriAiuto(Articolo," + std::to_string(tasto + 3) + ")");
-            AziendaUtil::ApriAiuto("Articolo", txt(20), &txt(26), static_cast<int16_t>(tasto + 3), {}, scelto,
-                                   txt(670).Text() + "^|" + txt(700).Text());
+            AziendaUtil::ApriAiuto("Articolo", txt(kArticolo), &txt(kDescrMostrata), static_cast<int16_t>(tasto + 3),
+                                   {}, scelto, txt(kIntestatario).Text() + "^|" + txt(kListino).Text());
           } catch (...) {
             g.gsImmaginiArt = immagini;
             throw;
@@ -123,17 +123,17 @@ void frmDDTDett::txt_KeyUp(int Index, int& KeyCode, int Shift) {
         // an article without a barcode keeps its code rather than none.
         if (G().giKeyRicDdt == 1 && scelto != 0) {
           const std::string codBar = vb::Trim(servizi::Testo(Risultato().RetVal("BarCode")));
-          if (!codBar.empty()) txt(20).SetText(codBar);
+          if (!codBar.empty()) txt(kArticolo).SetText(codBar);
         }
         break;
       }
-      case 21:
-      case 22:
-        aiuto("Livello", Index, {aiuti::ChiaveAgg(txt(20)), aiuti::ChiaveAgg(Index == 21 ? 1 : 2)});
+      case kGruppoLiv1:
+      case kGruppoLiv2:
+        aiuto("Livello", Index, {aiuti::ChiaveAgg(txt(kArticolo)), aiuti::ChiaveAgg(Index == kGruppoLiv1 ? 1 : 2)});
         break;
-      case 60:
+      case kValUnitario:
         if (KeyCode == kF2) {
-          txt(70).SetText("");
+          txt(kValTotale).SetText("");
           TracciaCampi("AzzRicSconto");
           AzzRicSconto();
           TracciaCampi("CercaListino");
@@ -144,12 +144,12 @@ void frmDDTDett::txt_KeyUp(int Index, int& KeyCode, int Shift) {
           PrezzoDaListini(tasto);
         } else if (KeyCode == kF7) {
           IvaPrezzo();
-        } else if (KeyCode == kF4 && mbMostraCostoUltimo && !Vuoto(txt(20).Text())) {
+        } else if (KeyCode == kF4 && mbMostraCostoUltimo && !Vuoto(txt(kArticolo).Text())) {
           TracciaCampi("MostraUltCosto");
-          AziendaUtil::MostraUltCosto(vb::Trim(txt(20).Text()), FC().ValInt(vb::Variant(txt(600).Text())));
+          AziendaUtil::MostraUltCosto(vb::Trim(txt(kArticolo).Text()), FC().ValInt(vb::Variant(txt(kAnno).Text())));
         }
         break;
-      case 80:
+      case kScontoTot:
         if (KeyCode == kF2) {
           TracciaCampi("AzzRicSconto");
           AzzRicSconto();
@@ -157,34 +157,34 @@ void frmDDTDett::txt_KeyUp(int Index, int& KeyCode, int Shift) {
           ElaboraSconti(true, true, true, false);
         }
         break;
-      case 130:
-        aiuto("Iva", 130);
+      case kIva:
+        aiuto("Iva", kIva);
         break;
-      case 140:
-        aiuto("ArtUm", 140, {}, -1);
+      case kUM:
+        aiuto("ArtUm", kUM, {}, -1);
         break;
-      case 160:
-        aiuto("Conto", 160, aiuti::ChiaveAgg("1"), -1);
+      case kContoRicavo:
+        aiuto("Conto", kContoRicavo, aiuti::ChiaveAgg("1"), -1);
         break;
-      case 165:
-        aiuto("CentroDiCosto", 165);
+      case kCentroDiCosto:
+        aiuto("CentroDiCosto", kCentroDiCosto);
         break;
-      case 195:
-        aiuto("BeniUsati:BeneUsato", 195);
+      case kBeneUsato:
+        aiuto("BeniUsati:BeneUsato", kBeneUsato);
         break;
-      case 220:
+      case kDescPers1:
         if (KeyCode == kF2 && obRicPartLotti) {
           TracciaCampi("CercaPartita");
           CercaPartita();
         }
         break;
-      case 420:
-      case 440:
+      case kNotaSopra:
+      case kNotaSotto:
         // The selection (the whole note right after entering it) gives way.
         if (KeyCode == kF7) txt(Index).SetSelText(servizi::Testo(mvDesLunga));
         break;
-      case 830:
-        aiuto("Contratti", 830, {}, -1);
+      case kContratto:
+        aiuto("Contratti", kContratto, {}, -1);
         break;
       default:
         break;
@@ -204,7 +204,7 @@ void frmDDTDett::PrezzoDaListini(int piTasto) {
   const Globali& g = G();
   int16_t scelto = 0;
   TracciaCampi("ApriAiuto(ArtListino)");
-  AziendaUtil::ApriAiuto("ArtListino", txt(20), &txt(60), static_cast<int16_t>(piTasto),
+  AziendaUtil::ApriAiuto("ArtListino", txt(kArticolo), &txt(kValUnitario), static_cast<int16_t>(piTasto),
                          {aiuti::ChiaveAgg(vb::Missing), aiuti::ChiaveAgg(vb::Missing), aiuti::ChiaveAgg(vb::Missing),
                           aiuti::ChiaveAgg(osDataRif)},
                          scelto);
@@ -234,15 +234,15 @@ void frmDDTDett::PrezzoDaListini(int piTasto) {
     testo = TestoPrezzo(Uguale(osPrzIvato, "S") ? AziendaUtil::AggiungiIva(p, perc, oiNumDecMonGes, "A")
                                                 : AziendaUtil::ScorporaIva(p, perc, oiNumDecMonGes));
   }
-  txt(60).SetText(testo);
+  txt(kValUnitario).SetText(testo);
   TracciaCampi("CalcPrezzo(1)");
   CalcPrezzo(1);
 }
 
 void frmDDTDett::IvaPrezzo() {
-  const double p = FC().ValDouble(vb::Variant(txt(60).Text()));
+  const double p = FC().ValDouble(vb::Variant(txt(kValUnitario).Text()));
   const double perc = odPercIva;
-  txt(60).SetText(TestoPrezzo(Uguale(osPrzIvato, "S") ? AziendaUtil::AggiungiIva(p, perc, oiNumDecMonGes, "A")
+  txt(kValUnitario).SetText(TestoPrezzo(Uguale(osPrzIvato, "S") ? AziendaUtil::AggiungiIva(p, perc, oiNumDecMonGes, "A")
                                                        : AziendaUtil::ScorporaIva(p, perc, oiNumDecMonGes)));
   TracciaCampi("CalcPrezzo(1)");
   CalcPrezzo(1);
@@ -255,7 +255,7 @@ void frmDDTDett::ComHlp_Click(int Index) {
     FunVarie::SimulaTastoCampo(*this, Index, kF2, false);
     // The price and the discounts were read again: their hints and entry
     // values follow.
-    if (Index == 60 || Index == 80) txt_GotFocus(Index);
+    if (Index == kValUnitario || Index == kScontoTot) txt_GotFocus(Index);
   } catch (...) {
     MostraErrore(std::current_exception());
   }

@@ -29,20 +29,20 @@ void Carattere(ui::Controllo& c, const char* nome) {
 
 void frmDDTDett::MostraDispGiac() {
   const Globali& g = G();
-  const std::string articolo = txt(20).Text();
+  const std::string articolo = txt(kArticolo).Text();
   // The single level row of the line, when levels are managed; else every
   // level row of the article.
   vb::Variant liv1 = vb::Null, liv2 = vb::Null;
-  if (Uguale(g.gsGesTaglie, "S") && !Vuoto(txt(21).Text()) && !Vuoto(txt(22).Text())) {
-    liv1 = vb::Variant(txt(21).Text());
-    liv2 = vb::Variant(txt(22).Text());
+  if (Uguale(g.gsGesTaglie, "S") && !Vuoto(txt(kGruppoLiv1).Text()) && !Vuoto(txt(kGruppoLiv2).Text())) {
+    liv1 = vb::Variant(txt(kGruppoLiv1).Text());
+    liv2 = vb::Variant(txt(kGruppoLiv2).Text());
   }
-  ui::Controllo& avviso = label1(210);
-  const double qta = FC().ValDouble(vb::Variant(txt(30).Text()));
+  ui::Controllo& avviso = label1(kMarcaGiacNegativa);
+  const double qta = FC().ValDouble(vb::Variant(txt(kQta).Text()));
   double giacPropria = 0;
   if (miAnnoMag < 1) {
-    lab(200).SetCaption("");
-    lab(210).SetCaption("");
+    lab(kDisponibilita).SetCaption("");
+    lab(kGiacenza).SetCaption("");
     avviso.SetVisible(false);
   } else {
     vb::Variant dispPropria, giacPropriaV, dispTot, giacTot;
@@ -89,8 +89,8 @@ void frmDDTDett::MostraDispGiac() {
         l.SetCaption(vb::TestoDouble(propria));
       }
     };
-    mostra(lab(200), dO, propriaEsclusa ? dO : 0, dT);
-    mostra(lab(210), giacPropria, propriaEsclusa ? giacPropria : 0, gT);
+    mostra(lab(kDisponibilita), dO, propriaEsclusa ? dO : 0, dT);
+    mostra(lab(kGiacenza), giacPropria, propriaEsclusa ? giacPropria : 0, gT);
 
     const bool segnala = Uguale(osSegnalGiac, "B") || Uguale(osSegnalGiac, "S");
     if (giacPropria - qta < 0 && segnala && Vuoto(osStato)) {

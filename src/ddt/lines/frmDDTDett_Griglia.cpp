@@ -24,14 +24,15 @@ struct Pagina {
   const char* nome;
   int indice;
 };
-const Pagina kFuocoPagina[] = {{"txt", 20}, {"cob", 400}, {"txt", 20}, {"txt", 800}};
+const Pagina kFuocoPagina[] = {
+    {"txt", kArticolo}, {"cob", kDoveStampoDesLung}, {"txt", kArticolo}, {"txt", kLunghezzaAltro}};
 
 }  // namespace
 
 void frmDDTDett::ComTipoRic_Click() {
   C("ComTipoRic").SetCaption(mainDdt::CambiaRicCodice().ToString());
   try {
-    mainDdt::DaiFocus(txt(20));
+    mainDdt::DaiFocus(txt(kArticolo));
   } catch (...) {
     // Focus only: a box that cannot take it now (hidden, disabled, the window closing) leaves it
     // where it is.
@@ -42,13 +43,13 @@ void frmDDTDett::ComTipoRic_Click() {
 // A red "Articolo" says that the code field reads barcodes and that the
 // line is saved as soon as that field is left.
 void frmDDTDett::ColBackAutoSalva() {
-  label1(19).SetForeColor(mlColoreArticolo);
-  if (G().giKeyRicDdt == 1 && obCodBarLostFocusSalva) label1(19).SetForeColor(G().glColoreErrore);
+  label1(kDidascaliaArticolo).SetForeColor(mlColoreArticolo);
+  if (G().giKeyRicDdt == 1 && obCodBarLostFocusSalva) label1(kDidascaliaArticolo).SetForeColor(G().glColoreErrore);
 }
 
 void frmDDTDett::dbgRiga_DblClick() {
   if (!HaPagina() || ogLinPag().Stato() != 1) return;
-  if (vb::FunzioniComuni::Istanza().ValInt(txt(10).Text()) == miRigaArtMostrata) {
+  if (vb::FunzioniComuni::Istanza().ValInt(txt(kRigDet).Text()) == miRigaArtMostrata) {
     ArmaTimer(2);
   } else {
     // The article display of the clicked line turns it into 2 and starts
@@ -109,7 +110,7 @@ void frmDDTDett::RigaCliccata() {
   // The grid has gone on since, or the page followed it.
   if (!rs || rs->NessunaCorrente() || rs->Bookmark() != msRigaCliccata) return;
   if (servizi::Testo(p.VarDati(-1)).empty()) return;
-  if (p.Stato() == 1 && vb::UgualeTesto(servizi::Testo(CampoRigaPag("RigLiv")), lab(15).Caption())) return;
+  if (p.Stato() == 1 && vb::UgualeTesto(servizi::Testo(CampoRigaPag("RigLiv")), lab(kRigLiv).Caption())) return;
   LasciaPerRigaCliccata(msRigaCliccataDa, msRigaCliccata);
   std::string corr, tot;
   p.RecCorrSuTot(corr, tot);
@@ -248,7 +249,7 @@ void frmDDTDett::SistemaPagina(int16_t piCorrente, bool pbSetFocus) {
 void frmDDTDett::TextSpost_Click(int Index) {
   (void)Index;
   try {
-    mainDdt::DaiFocus(che(75));
+    mainDdt::DaiFocus(che(kFlScontoPag));
   } catch (...) {
     // Focus only: a box that cannot take it now (hidden, disabled, the window closing) leaves it
     // where it is.
@@ -259,7 +260,7 @@ void frmDDTDett::TextSpost_Click(int Index) {
 // back to the page and the line moves as Up or Down would move it.
 void frmDDTDett::TextSpost_GotFocus(int Index) {
   try {
-    mainDdt::DaiFocus(che(75));
+    mainDdt::DaiFocus(che(kFlScontoPag));
     int tasto = Index == 0 ? 38 : 40;
     Form_KeyDown(tasto, 0);
   } catch (...) {
@@ -287,7 +288,7 @@ void frmDDTDett::PosDoppioClick() {
 }
 
 void frmDDTDett::AggVisRighe(int32_t& plRipoRiga) {
-  const int32_t riga = plRipoRiga == -1 ? vb::FunzioniComuni::Istanza().ValInt(txt(10).Text()) : plRipoRiga;
+  const int32_t riga = plRipoRiga == -1 ? vb::FunzioniComuni::Istanza().ValInt(txt(kRigDet).Text()) : plRipoRiga;
   const long indice = dbgRiga().Row();
   ogLinPag().Riposiziona(false, true, 0, true, true);
   if (dati::Recordset* rs = datRiga().Recordset(); rs && riga >= 1 && rs->LeggiFinoA(riga) >= riga) {

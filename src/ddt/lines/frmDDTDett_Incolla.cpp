@@ -54,8 +54,8 @@ void AbilitaIncolla(frmDDTDett& f, bool pbAbil) {
 
 // "year AND number" of the statements below.
 static std::string ChiaveDoc(const frmDDTDett& f) {
-  return " where Anno = " + FC().ValoreSql(vb::Variant(f.txt(600).Text()), vb::vbInteger) +
-         " AND NumRif = " + FC().ValoreSql(vb::Variant(f.txt(610).Text()), vb::vbLong);
+  return " where Anno = " + FC().ValoreSql(vb::Variant(f.txt(kAnno).Text()), vb::vbInteger) +
+         " AND NumRif = " + FC().ValoreSql(vb::Variant(f.txt(kNumRif).Text()), vb::vbLong);
 }
 
 void frmDDTDett::CopiaTagliaDett(int16_t piCopiaTaglia) {
@@ -178,7 +178,7 @@ void frmDDTDett::IncollaDett() {
       // On a new line the block goes after the last line.
       pos = UltimaRigDet() + 1;
     } else {
-      pos = FC().ValInt(vb::Variant(txt(10).Text()), false, true);
+      pos = FC().ValInt(vb::Variant(txt(kRigDet).Text()), false, true);
       if (o.NumRecord(k) == o.PosizioneRec(k) + 1 &&
           frmMsgCom::msgCom("Ultima riga dei movimenti\r\nVuoi incollare sopra o sotto questa riga", "Sopra",
                             std::string("Sotto"), vb::Missing, std::string("Incollare sopra o sotto")) == 2)
@@ -321,8 +321,8 @@ vb::Variant frmDDTDett::IncollaDaCopia(const std::string& psCampo, const std::st
   const std::string livOrig = rs.ApriRecordset(
       *g.goDbAzienda, g.gsConnAzienda, "",
       "Select " + l + ".*, " + psFile + ".CopiaTaglia From " + l + ", " + psFile + " Where " + l + ".Anno = " +
-          FC().ValoreSql(vb::Variant(txt(600).Text()), vb::vbInteger) + " AND " + l + ".NumRif = " +
-          FC().ValoreSql(vb::Variant(txt(610).Text()), vb::vbLong) + " AND CopiaTaglia > 100000 AND " + l +
+          FC().ValoreSql(vb::Variant(txt(kAnno).Text()), vb::vbInteger) + " AND " + l + ".NumRif = " +
+          FC().ValoreSql(vb::Variant(txt(kNumRif).Text()), vb::vbLong) + " AND CopiaTaglia > 100000 AND " + l +
           ".Anno = " + psFile + ".Anno AND " + l + ".NumRif = " + psFile + ".NumRif AND " + l + ".RigLiv = " +
           psFile + ".RigLiv",
       false, 2);

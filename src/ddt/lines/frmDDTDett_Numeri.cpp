@@ -38,9 +38,9 @@ int32_t frmDDTDett::UltimaRigDet() {
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
                                          "Select top 1 * from " + g.gsTabDettApp + " where anno = " +
-                                             FC().ValoreSql(vb::Variant(txt(600).Text()), vb::vbInteger) +
+                                             FC().ValoreSql(vb::Variant(txt(kAnno).Text()), vb::vbInteger) +
                                              " AND NumRif = " +
-                                             FC().ValoreSql(vb::Variant(txt(610).Text()), vb::vbLong) +
+                                             FC().ValoreSql(vb::Variant(txt(kNumRif).Text()), vb::vbLong) +
                                              " order by RigDet DESC",
                                          false, 4);
   if (rs.NessunRecord(k)) return 0;
@@ -50,22 +50,22 @@ int32_t frmDDTDett::UltimaRigDet() {
 vb::Variant frmDDTDett::RicUltNum() {
   // The two number boxes hold "1" during the page's check, so that the
   // numbers still missing do not fail it.
-  const std::string rigDetPrima = txt(10).Text();
-  const std::string rigLivPrima = lab(15).Caption();
-  txt(10).SetText("1");
-  lab(15).SetCaption("1");
+  const std::string rigDetPrima = txt(kRigDet).Text();
+  const std::string rigLivPrima = lab(kRigLiv).Caption();
+  txt(kRigDet).SetText("1");
+  lab(kRigLiv).SetCaption("1");
   std::string esito;
   try {
     // Shown as the page's own check shows it: the save stops here, and
     // the hook's refusal reaches the user no other way.
     esito = ogLinPag().VerificaRiga(true);
   } catch (...) {
-    txt(10).SetText(rigDetPrima);
-    lab(15).SetCaption(rigLivPrima);
+    txt(kRigDet).SetText(rigDetPrima);
+    lab(kRigLiv).SetCaption(rigLivPrima);
     throw;
   }
-  txt(10).SetText(rigDetPrima);
-  lab(15).SetCaption(rigLivPrima);
+  txt(kRigDet).SetText(rigDetPrima);
+  lab(kRigLiv).SetCaption(rigLivPrima);
   if (!esito.empty()) return esito;
 
   // Inserted or appended, the DDT gets one more line: the last would have
@@ -81,11 +81,11 @@ vb::Variant frmDDTDett::RicUltNum() {
     int32_t banda = 10000;
     SpostaRighe("RigDet", G().gsTabDettApp, miRigaIns, 1, banda);
     miRigaAperta = miRigaIns;
-    txt(10).SetText(std::to_string(miRigaIns));
+    txt(kRigDet).SetText(std::to_string(miRigaIns));
   } else {
-    txt(10).SetText(std::to_string(ultima + 1));
+    txt(kRigDet).SetText(std::to_string(ultima + 1));
   }
-  lab(15).SetCaption(std::to_string(mlMaxRigLiv + 1));
+  lab(kRigLiv).SetCaption(std::to_string(mlMaxRigLiv + 1));
   ++mlMaxRigLiv;
   return std::string();
 }
@@ -101,8 +101,8 @@ void frmDDTDett::ChiudiRigaAperta() {
 vb::Variant frmDDTDett::SpostaRighe(const std::string& psCampo, const std::string& psFile, int16_t piNumRecIni,
                                     int16_t piNumMuovi, int32_t& plSpostatmp, const vb::Variant& pvCopiaTaglia) {
   const Globali& g = G();
-  const std::string chiave = " AND NumRif = " + FC().ValoreSql(vb::Variant(txt(610).Text()), vb::vbLong);
-  const std::string anno = FC().ValoreSql(vb::Variant(txt(600).Text()), vb::vbInteger);
+  const std::string chiave = " AND NumRif = " + FC().ValoreSql(vb::Variant(txt(kNumRif).Text()), vb::vbLong);
+  const std::string anno = FC().ValoreSql(vb::Variant(txt(kAnno).Text()), vb::vbInteger);
   const std::string o = std::to_string(plSpostatmp);
   std::string primo = "Update " + psFile + " Set " + psCampo + " = " + psCampo + " + " + o + " where Anno = " + anno +
                       chiave + " AND " + psCampo + " >= " + FC().ValoreSql(vb::Variant(int32_t(piNumRecIni)), vb::vbLong);

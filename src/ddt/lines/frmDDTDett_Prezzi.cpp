@@ -55,8 +55,8 @@ vb::Variant Facoltativo(const std::string& s) { return Vuoto(s) ? vb::Missing : 
 }  // namespace
 
 bool frmDDTDett::PrezzoSospeso() const {
-  if (txt(20).BackColor() == G().glColoreErrore) return true;
-  return ArtConLivelli() && (Vuoto(txt(21).Text()) || Vuoto(txt(22).Text()));
+  if (txt(kArticolo).BackColor() == G().glColoreErrore) return true;
+  return ArtConLivelli() && (Vuoto(txt(kGruppoLiv1).Text()) || Vuoto(txt(kGruppoLiv2).Text()));
 }
 
 void frmDDTDett::LireEuroRiga(double pdImporto, std::string& psLire, std::string& psEuro) const {
@@ -74,7 +74,7 @@ void frmDDTDett::CercaListino() {
     CercaPrezzo();
     // A search that failed has shown its error and found nothing to show.
     if (msPrezzoTrovato.empty()) return;
-    txt(60).SetText(TestoValuta(FC().ValDouble(vb::Variant(msPrezzoTrovato)), oiNumDecMonGes));
+    txt(kValUnitario).SetText(TestoValuta(FC().ValDouble(vb::Variant(msPrezzoTrovato)), oiNumDecMonGes));
   } catch (...) {
     MostraErrore(std::current_exception());
   }
@@ -86,11 +86,11 @@ void frmDDTDett::CercaPrezzo() {
   // Without levels to price by, the search takes the rows of no level.
   const int16_t flagLiv = ArtConLivelli() ? FC().ValInt(vb::Variant(osFlagLivLis)) : int16_t(-1);
   auto cerca = [&](const std::string& listino, const std::string& ivato) {
-    return UtilDocFattGest::RicPrezzo(osQualeImporto, osIntTipo, txt(670).Text(), miAnnoMag, txt(20).Text(),
-                                      listino, ivato, osPrzIvato, osDataRif, osMoneta, oiNumDecMonGes,
-                                      Valore(txt(150)), txt(140).Text(), odPercIva, osArtLisSconto,
-                                      osArtLisModSconto, vb::Variant(flagLiv), vb::Variant(txt(21).Text()),
-                                      vb::Variant(txt(22).Text()), Facoltativo(osCambio), Facoltativo(osMonOper));
+    return UtilDocFattGest::RicPrezzo(
+        osQualeImporto, osIntTipo, txt(kIntestatario).Text(), miAnnoMag, txt(kArticolo).Text(), listino, ivato,
+        osPrzIvato, osDataRif, osMoneta, oiNumDecMonGes, Valore(txt(kFatCon)), txt(kUM).Text(), odPercIva,
+        osArtLisSconto, osArtLisModSconto, vb::Variant(flagLiv), vb::Variant(txt(kGruppoLiv1).Text()),
+        vb::Variant(txt(kGruppoLiv2).Text()), Facoltativo(osCambio), Facoltativo(osMonOper));
   };
   // "" is a search stopped by an error it has already shown.
   auto testo = [](const vb::Variant& v) { return v.IsEmpty() || v.ToString().empty() ? std::string() : v.ToString(); };
@@ -114,58 +114,58 @@ void frmDDTDett::CercaPrezzo() {
   msPrezzoTrovato = prezzo.ToString();
 
   const bool promozione = Uguale(osArtLisModSconto, "P") || Uguale(osArtLisModSconto, "Q");
-  txt(175).SetText(promozione ? "S" : "N");
-  che(175).SetValue(promozione ? 1 : 0);
+  txt(kPromozione).SetText(promozione ? "S" : "N");
+  che(kPromozione).SetValue(promozione ? 1 : 0);
 }
 
 void frmDDTDett::CalcPrezzo(int16_t piBaseCalc) {
-  const double prezzo = Valore(txt(60));
+  const double prezzo = Valore(txt(kValUnitario));
   if (piBaseCalc != 2 && (piBaseCalc == 1 || prezzo != 0))
     CalcDaUnitario();
   else
     CalcDaTotale();
   std::string lire, euro;
-  LireEuroRiga(Valore(txt(70)), lire, euro);
-  lab(290).SetCaption(lire);
-  lab(300).SetCaption(euro);
+  LireEuroRiga(Valore(txt(kValTotale)), lire, euro);
+  lab(kValLire).SetCaption(lire);
+  lab(kValEuro).SetCaption(euro);
 }
 
 void frmDDTDett::CalcDaUnitario() {
   const Globali& g = G();
-  const double qta = Valore(txt(30));
-  const double prezzo = Valore(txt(60));
-  const double sconto = Valore(lab(80));
-  const double importo = Valore(txt(70));
+  const double qta = Valore(txt(kQta));
+  const double prezzo = Valore(txt(kValUnitario));
+  const double sconto = Valore(lab(kScontoTot));
+  const double importo = Valore(txt(kValTotale));
   if (qta != 0) {
     const double nuovo = AziendaUtil::CalcImporto(prezzo, qta, sconto, g.gbArrUnitIntermedio, oiNumDecMonGes);
     const std::string testo = TestoValuta(nuovo, oiNumDecMon);
     // The amount must also have a value in lire and euro.
     std::string lire, euro;
     LireEuroRiga(FC().ValDouble(vb::Variant(testo)), lire, euro);
-    txt(70).SetText(testo);
+    txt(kValTotale).SetText(testo);
     return;
   }
   const double netto = AziendaUtil::CalcPrzNetto(prezzo, sconto, false, 0);
   if (netto == 0 || importo == 0) return;
   const double nuova = AziendaUtil::CalcQtaDaImporto(prezzo, importo, sconto, g.gbArrUnitIntermedio, oiNumDecMonGes);
-  txt(30).SetText(TestoQta(nuova, g.giNumDecQta));
+  txt(kQta).SetText(TestoQta(nuova, g.giNumDecQta));
 }
 
 void frmDDTDett::CalcDaTotale() {
   const Globali& g = G();
-  const double qta = Valore(txt(30));
-  const double prezzo = Valore(txt(60));
-  const double sconto = Valore(lab(80));
-  const double importo = Valore(txt(70));
+  const double qta = Valore(txt(kQta));
+  const double prezzo = Valore(txt(kValUnitario));
+  const double sconto = Valore(lab(kScontoTot));
+  const double importo = Valore(txt(kValTotale));
   // The amount typed must have a value in lire and euro as well.
   std::string lire, euro;
   LireEuroRiga(importo, lire, euro);
   if (qta != 0) {
     const double nuovo = AziendaUtil::CalcPrzLordo(importo, qta, sconto, false, 0);
-    txt(60).SetText(TestoValuta(nuovo, oiNumDecMonGes));
+    txt(kValUnitario).SetText(TestoValuta(nuovo, oiNumDecMonGes));
     return;
   }
   if (prezzo == 0 || AziendaUtil::CalcPrzNetto(prezzo, sconto, false, 0) == 0) return;
   const double nuova = AziendaUtil::CalcQtaDaImporto(prezzo, importo, sconto, g.gbArrUnitIntermedio, oiNumDecMonGes);
-  txt(30).SetText(TestoQta(nuova, g.giNumDecQta));
+  txt(kQta).SetText(TestoQta(nuova, g.giNumDecQta));
 }

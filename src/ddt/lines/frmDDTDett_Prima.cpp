@@ -54,22 +54,23 @@ void frmDDTDett::AggTotaliDiff(double pdValDiff, double pdQtaDiff) {
   const Globali& g = G();
   const auto& fc = FC();
   if (pdValDiff != 0) {
-    const double merce = fc.ValDouble(vb::Variant(lab(280).Caption()), true) + pdValDiff;
-    lab(280).SetCaption(fc.MascheraNum(vb::Variant(merce), oiNumDecMon, {}, false, "#,##^", 0, "", "0"));
+    const double merce = fc.ValDouble(vb::Variant(lab(kTotaleMerce).Caption()), true) + pdValDiff;
+    lab(kTotaleMerce).SetCaption(fc.MascheraNum(vb::Variant(merce), oiNumDecMon, {}, false, "#,##^", 0, "", "0"));
     // The other currency converts the total as it is shown.
     double lire = 0, euro = 0, doc = 0;
-    AziendaUtil::ConvLireEuro(vb::Variant(fc.ValDouble(vb::Variant(lab(280).Caption()), true)),
+    AziendaUtil::ConvLireEuro(vb::Variant(fc.ValDouble(vb::Variant(lab(kTotaleMerce).Caption()), true)),
                               vb::Variant(fc.ValDouble(vb::Variant(osCambio), true)), vb::Variant(osMonOper),
                               vb::Variant(osMoneta), lire, euro, doc, true, true, true, vb::Missing, vb::Missing,
                               vb::Missing, false, false, "E", "E", vb::Variant(int16_t(0)));
     const bool inLire = !vb::UgualeTesto(osMoneta, g.gsCodLira) &&
                         (vb::UgualeTesto(osMoneta, g.gsCodEuro) || !vb::UgualeTesto(g.gsMonetaDitta, g.gsCodEuro));
-    lab(275).SetCaption(inLire ? fc.MascheraNum(vb::Variant(lire), g.giNumDecLire, {}, false, "#,###", 0, "", "^")
-                               : fc.MascheraNum(vb::Variant(euro), g.giNumDecEuro, {}, false, "#,##^", 0, "", "0"));
+    lab(kTotaleValuta)
+        .SetCaption(inLire ? fc.MascheraNum(vb::Variant(lire), g.giNumDecLire, {}, false, "#,###", 0, "", "^")
+                           : fc.MascheraNum(vb::Variant(euro), g.giNumDecEuro, {}, false, "#,##^", 0, "", "0"));
   }
   if (pdQtaDiff != 0) {
-    const double qta = fc.ValDouble(vb::Variant(lab(285).Caption()), true) + pdQtaDiff;
-    lab(285).SetCaption(fc.MascheraNum(vb::Variant(qta), g.giNumDecQtaMag, {}, false, "#,##0", 0, "", "^"));
+    const double qta = fc.ValDouble(vb::Variant(lab(kTotaleQta).Caption()), true) + pdQtaDiff;
+    lab(kTotaleQta).SetCaption(fc.MascheraNum(vb::Variant(qta), g.giNumDecQtaMag, {}, false, "#,##0", 0, "", "^"));
   }
 }
 
@@ -116,7 +117,8 @@ vb::Variant frmDDTDett::PrimaVarDati(vb::Variant& pvRit) {
   // A changed level code is a change, though no column holds it.
   // Codes are stored as typed but matched without regard to case: a code
   // retyped in other letters is the same level.
-  if (!vb::UgualeTesto(txt(21).Text(), msLivello1Salvato) || !vb::UgualeTesto(txt(22).Text(), msLivello2Salvato)) {
+  if (!vb::UgualeTesto(txt(kGruppoLiv1).Text(), msLivello1Salvato) ||
+      !vb::UgualeTesto(txt(kGruppoLiv2).Text(), msLivello2Salvato)) {
     pvRit = std::string("Livelli");
     return int16_t(1);
   }
@@ -132,7 +134,7 @@ vb::Variant frmDDTDett::PrimaVarDati(vb::Variant& pvRit) {
 
 vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
   const auto& fc = FC();
-  const std::string tipo = txt(18).Text();
+  const std::string tipo = txt(kTipoRiga).Text();
   const bool descrOComando = Tipo(tipo, "D") || Tipo(tipo, "C");
 
   if (!fc.Vuoto(vb::Variant(osStato)) && !descrOComando) {
@@ -176,28 +178,28 @@ vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
     };
     static const char* const numero = "Campo numerico: valore non valido";
     static const Codificato codificati[] = {
-        {20, "Codice Articolo non valido"},
-        {30, numero},
-        {40, numero},
-        {60, numero},
-        {70, numero},
-        {140, "Codice Unità di Misura non valido"},
-        {130, "Codice Iva non valido"},
-        {160, "Codice Conto non valido"},
-        {165, "Codice Centro di Costo non valido"},
-        {180, numero},
-        {190, numero},
-        {195, "Codice Bene Usato non valido"},
-        {250, numero},
-        {260, numero},
-        {270, numero},
-        {800, numero},
-        {810, numero},
-        {820, numero},
-        {830, "Codice Contratto non valido"},
+        {kArticolo, "Codice Articolo non valido"},
+        {kQta, numero},
+        {kColli, numero},
+        {kValUnitario, numero},
+        {kValTotale, numero},
+        {kUM, "Codice Unità di Misura non valido"},
+        {kIva, "Codice Iva non valido"},
+        {kContoRicavo, "Codice Conto non valido"},
+        {kCentroDiCosto, "Codice Centro di Costo non valido"},
+        {kPercProvv1, numero},
+        {kPercProvv2, numero},
+        {kBeneUsato, "Codice Bene Usato non valido"},
+        {kLunghezza, numero},
+        {kLarghezza, numero},
+        {kAltezza, numero},
+        {kLunghezzaAltro, numero},
+        {kLarghezzaAltro, numero},
+        {kAltezzaAltro, numero},
+        {kContratto, "Codice Contratto non valido"},
     };
     for (const Codificato& c : codificati) {
-      if (c.campo == 20 && !Tipo(tipo, "A")) continue;
+      if (c.campo == kArticolo && !Tipo(tipo, "A")) continue;
       if (!Esiste("txt", c.campo) || txt(c.campo).BackColor() != G().glColoreErrore) continue;
       frmMsgCom::msgCom(c.messaggio, "&Ok");
       // The box may be on a page behind another: its page comes in front.
@@ -215,7 +217,7 @@ vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
     }
   }
 
-  if (fc.ValInt(vb::Variant(txt(10).Text()), false, true) == 0) {
+  if (fc.ValInt(vb::Variant(txt(kRigDet).Text()), false, true) == 0) {
     const std::string r = servizi::Testo(RicUltNum());
     if (!r.empty()) {
       pvRit = r;
@@ -223,10 +225,10 @@ vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
     }
   }
 
-  if (fc.Vuoto(vb::Variant(txt(20).Text()), vb::vbString, 1, false) &&
-      fc.Vuoto(vb::Variant(txt(23).Text()), vb::vbString, 1, false) && !descrOComando) {
+  if (fc.Vuoto(vb::Variant(txt(kArticolo).Text()), vb::vbString, 1, false) &&
+      fc.Vuoto(vb::Variant(txt(kDescrizione).Text()), vb::vbString, 1, false) && !descrOComando) {
     frmMsgCom::msgCom("Manca l'articolo o descrizione non compilata", "&Ok");
-    if (txt(20).PuoFuoco()) txt(20).SetFocus();
+    if (txt(kArticolo).PuoFuoco()) txt(kArticolo).SetFocus();
     pvRit = std::string("Articolo");
     return int16_t(1);
   }
@@ -235,12 +237,12 @@ vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
   // one: a line of an article kept without lots, or the eco-fee line the
   // window adds by itself, has nothing to confirm.
   if (obRicPartLotti && Tipo(tipo, "A") &&
-      !(fc.Vuoto(vb::Variant(txt(220).Text())) && fc.Vuoto(vb::Variant(txt(265).Text())))) {
+      !(fc.Vuoto(vb::Variant(txt(kDescPers1).Text())) && fc.Vuoto(vb::Variant(txt(kDescPers3).Text())))) {
     int16_t anno = miAnnoMag;
-    std::string articolo = txt(20).Text(), partita = txt(220).Text(), lotto = txt(265).Text();
+    std::string articolo = txt(kArticolo).Text(), partita = txt(kDescPers1).Text(), lotto = txt(kDescPers3).Text();
     const vb::Variant ok = mainDdt::VerifCaricoPartita(anno, articolo, partita, lotto);
     if (!ok.IsEmpty() && !ok.IsNull() && !ok.ToBool()) {
-      if (txt(220).PuoFuoco()) txt(220).SetFocus();
+      if (txt(kDescPers1).PuoFuoco()) txt(kDescPers1).SetFocus();
       pvRit = std::string("DescPers1");
       return int16_t(1);
     }
@@ -253,7 +255,7 @@ vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
 vb::Variant frmDDTDett::PrimaControlli(vb::Variant& pvRit) {
   const Globali& g = G();
   const auto& fc = FC();
-  const std::string tipo = txt(18).Text();
+  const std::string tipo = txt(kTipoRiga).Text();
   auto rifiuta = [&](const std::string& msg, const char* colonna, ui::Controllo* fuoco) {
     frmMsgCom::msgCom(msg, "&Ok");
     MsgStato(msg);
@@ -261,30 +263,32 @@ vb::Variant frmDDTDett::PrimaControlli(vb::Variant& pvRit) {
     pvRit = std::string(colonna);
     return vb::Variant(int16_t(1));
   };
-  const std::string liv1 = txt(21).Text(), liv2 = txt(22).Text();
+  const std::string liv1 = txt(kGruppoLiv1).Text(), liv2 = txt(kGruppoLiv2).Text();
   const bool pannello = C("picLivelli").Visible();
 
   if (Tipo(tipo, "A")) {
-    if (pannello && (txt(21).BackColor() == g.glColoreErrore || txt(22).BackColor() == g.glColoreErrore))
+    if (pannello &&
+        (txt(kGruppoLiv1).BackColor() == g.glColoreErrore || txt(kGruppoLiv2).BackColor() == g.glColoreErrore))
       return rifiuta("Codice livello non valido", "Livelli", nullptr);
     if (pannello && ((liv1.empty() && !msLivello1Salvato.empty()) || (liv2.empty() && !msLivello2Salvato.empty())))
       return rifiuta("Impossibile sbiancare il livello", "Livelli", nullptr);
     if (pannello && ((liv1.empty() && !liv2.empty() && !vb::UgualeTesto(liv2, "~ç~")) || (liv2.empty() && !liv1.empty())))
       return rifiuta("Campi livello compilati parzialmente", "Livelli", nullptr);
-    if (!liv1.empty() && !liv2.empty() && fc.ValDouble(vb::Variant(txt(30).Text()), true) == 0)
+    if (!liv1.empty() && !liv2.empty() && fc.ValDouble(vb::Variant(txt(kQta).Text()), true) == 0)
       return rifiuta("Quantità obbligatoria se convilati i livelli", "Livelli", nullptr);
   }
   if (Tipo(tipo, "A") || Tipo(tipo, "M")) {
-    if (vb::UgualeTesto(osRegimeMargine, "S") && Esiste("txt", 195) && fc.Vuoto(vb::Variant(txt(195).Text())))
-      return rifiuta("Campo Bene Usato obbligatorio", "BeneUsato", &txt(195));
+    if (vb::UgualeTesto(osRegimeMargine, "S") && Esiste("txt", kBeneUsato) &&
+        fc.Vuoto(vb::Variant(txt(kBeneUsato).Text())))
+      return rifiuta("Campo Bene Usato obbligatorio", "BeneUsato", &txt(kBeneUsato));
   } else if (Tipo(tipo, "C")) {
-    if (fc.Vuoto(vb::Variant(txt(900).Text())))
-      return rifiuta("Non è stato scelto il tipo di comando", "Comando", &cob(900));
-    if (vb::UgualeTesto(vb::Trim(txt(900).Text()), "SR")) {
-      const std::string par = vb::Trim(txt(910).Text());
-      if (par.empty()) return rifiuta("Inserire il numero di righe da saltare", "Comando", &txt(910));
+    if (fc.Vuoto(vb::Variant(txt(kComando).Text())))
+      return rifiuta("Non è stato scelto il tipo di comando", "Comando", &cob(kComando));
+    if (vb::UgualeTesto(vb::Trim(txt(kComando).Text()), "SR")) {
+      const std::string par = vb::Trim(txt(kParametro).Text());
+      if (par.empty()) return rifiuta("Inserire il numero di righe da saltare", "Comando", &txt(kParametro));
       if (!vb::Variant(par).IsNumeric())
-        return rifiuta("Il parametro per questo comando deve essere un numero", "Comando", &txt(910));
+        return rifiuta("Il parametro per questo comando deve essere un numero", "Comando", &txt(kParametro));
     }
   }
   return int16_t(0);
@@ -298,15 +302,15 @@ vb::Variant frmDDTDett::PrimaScrivi(vb::Variant& pvRit) {
   const auto& fc = FC();
   auto& p = ogLinPag();
   const bool memorizzata = p.Stato() == 1;
-  const int16_t anno = fc.ValInt(vb::Variant(txt(600).Text()), false, true);
-  const int32_t numRif = fc.ValLong(vb::Variant(txt(610).Text()), true, true);
+  const int16_t anno = fc.ValInt(vb::Variant(txt(kAnno).Text()), false, true);
+  const int32_t numRif = fc.ValLong(vb::Variant(txt(kNumRif).Text()), true, true);
 
   // A stored line that takes another article loses the rows that belonged
   // to the old one: its level rows and its serial numbers.
   if (memorizzata &&
-      !vb::UgualeTesto(vb::Trim(txt(20).Text()), vb::Trim(servizi::Testo(CampoRigaPag("Articolo"))))) {
+      !vb::UgualeTesto(vb::Trim(txt(kArticolo).Text()), vb::Trim(servizi::Testo(CampoRigaPag("Articolo"))))) {
     UtilDocFattGest::SvuotaApp(anno, numRif, vb::Missing, vb::Variant(g.gsTabLivApp),
-                               vb::Variant(fc.ValLong(vb::Variant(lab(15).Caption()), true, true)), true,
+                               vb::Variant(fc.ValLong(vb::Variant(lab(kRigLiv).Caption()), true, true)), true,
                                vb::Variant(g.gsTabMatrApp));
   }
 
@@ -321,7 +325,7 @@ vb::Variant frmDDTDett::PrimaScrivi(vb::Variant& pvRit) {
 
   // The eco-fee line that follows an article line.
   if (mbAggLivelli && mbRaeeDaCreare) {
-    mdQtaRaee = fc.ValDouble(vb::Variant(txt(30).Text()), true);
+    mdQtaRaee = fc.ValDouble(vb::Variant(txt(kQta).Text()), true);
     return int16_t(0);
   }
   mdQtaRaee = 0;
@@ -331,9 +335,9 @@ vb::Variant frmDDTDett::PrimaScrivi(vb::Variant& pvRit) {
   if (!memorizzata) {
     if (!msArtRaee.empty()) {
       mbRaeeDaCreare = true;
-      mdQtaRaee = fc.ValDouble(vb::Variant(txt(30).Text()), true);
-      mlRigLivRaee = fc.ValLong(vb::Variant(lab(15).Caption()), true, true) + 1;
-      txt(215).SetText(std::to_string(mlRigLivRaee));
+      mdQtaRaee = fc.ValDouble(vb::Variant(txt(kQta).Text()), true);
+      mlRigLivRaee = fc.ValLong(vb::Variant(lab(kRigLiv).Caption()), true, true) + 1;
+      txt(kRigLivRAEE).SetText(std::to_string(mlRigLivRaee));
       msArtRaeeDaCreare = msArtRaee;
     }
   } else if (!vb::UgualeTesto(msArtRaeeRiga, msArtRaee)) {
@@ -352,10 +356,11 @@ vb::Variant frmDDTDett::PrimaScrivi(vb::Variant& pvRit) {
 
 vb::Variant frmDDTDett::PrimaNuovo(vb::Variant& pvRit) {
   (void)pvRit;
-  if (Esiste("txt", 26)) txt(26).SetText("");
-  for (int n : {50, 80, 130, 140, 160, 165, 200, 210, 830})
+  if (Esiste("txt", kDescrMostrata)) txt(kDescrMostrata).SetText("");
+  for (int n :
+       {kPezziPerConf, kScontoTot, kIva, kUM, kContoRicavo, kCentroDiCosto, kDisponibilita, kGiacenza, kContratto})
     if (Esiste("lab", n)) lab(n).SetCaption("");
-  for (int n : {210, 24})
+  for (int n : {kMarcaGiacNegativa, kMarcaRaee})
     if (Esiste("label1", n)) label1(n).SetVisible(false);
   NascondiPicLiv();
   AzzMemSconti();

@@ -79,8 +79,8 @@ vb::Variant frmDDTDett::PrepSql() {
   const std::string sql = "Select " + l.substr(1) + " FROM (" + t + " LEFT JOIN Articoli ON Articoli.Articolo = " + t +
                           ".Articolo)" + " INNER JOIN " + h + " ON (" + t + ".Anno = " + h + ".Anno)" + " AND (" + t +
                           ".NumRif = " + h + ".NumRif)" + " where " + t + ".Anno = " +
-                          FC().ValoreSql(vb::Variant(txt(600).Text()), vb::vbInteger) + " AND " + t +
-                          ".NumRif = " + FC().ValoreSql(vb::Variant(txt(610).Text()), vb::vbLong) + " Order BY " +
+                          FC().ValoreSql(vb::Variant(txt(kAnno).Text()), vb::vbInteger) + " AND " + t +
+                          ".NumRif = " + FC().ValoreSql(vb::Variant(txt(kNumRif).Text()), vb::vbLong) + " Order BY " +
                           t + ".RigDet";
   CalcTotDocum();
   return sql;

@@ -46,37 +46,39 @@ void frmDDTDett::ElaboraSconti(bool pbAzzSconti, bool pbAggPrezzi, bool pbRicalc
   }
   if (pbAzzSconti) SbiancaSconti();
 
-  std::string cli = txt(100).Text(), art = txt(110).Text(), qta = txt(120).Text(), tab = txt(90).Text();
-  std::string prezzo = txt(60).Text();
-  const std::string articolo = txt(20).Text();
+  std::string cli = txt(kScontoCli).Text(), art = txt(kScontoArt).Text(), qta = txt(kScontoQuant).Text(),
+              tab = txt(kScontoTab).Text();
+  std::string prezzo = txt(kValUnitario).Text();
+  const std::string articolo = txt(kArticolo).Text();
   PrezzoPerNome forma(*this);
-  UtilDocFattGest::ApplicaSconti(forma, cli, art, qta, tab, prezzo, articolo, vb::Variant(txt(30).Text()), osMoneta,
+  UtilDocFattGest::ApplicaSconti(forma, cli, art, qta, tab, prezzo, articolo, vb::Variant(txt(kQta).Text()), osMoneta,
                                  odQtaPrezzo, osModScontoQta, osScontoQta, odTabPrezzo, osModScontoTab, osScontoTab,
                                  osArtSconto, osArtLisModSconto, osArtLisSconto, osListModSconto, osListSconto,
                                  osScontoClie, oiNumDecMonGes, osIntest, osIntTipo, osCategoria, osArtGruppo,
                                  osArtSottoGru, osTabSconti, pbRicalcSconti, true, mdPercRidProvvTab,
                                  mdPercRidProvvQta);
-  Scrivi(txt(100), cli);
-  Scrivi(txt(110), art);
-  Scrivi(txt(120), qta);
-  Scrivi(txt(90), tab);
-  Scrivi(txt(60), prezzo);
+  Scrivi(txt(kScontoCli), cli);
+  Scrivi(txt(kScontoArt), art);
+  Scrivi(txt(kScontoQuant), qta);
+  Scrivi(txt(kScontoTab), tab);
+  Scrivi(txt(kValUnitario), prezzo);
   CalcScontoTot(pbAggPrezzi);
 }
 
 void frmDDTDett::SbiancaSconti() {
-  for (int n : {110, 120, 90, 80}) txt(n).SetText("");
-  txt(100).SetText(osScontoClie);
+  for (int n : {kScontoArt, kScontoQuant, kScontoTab, kScontoTot}) txt(n).SetText("");
+  txt(kScontoCli).SetText(osScontoClie);
 }
 
 void frmDDTDett::CalcScontoTot(bool pbAggPrezzo) {
   if (Uguale(osCauzAttNoSconti, "S") && Uguale(msCauzioneArt, "S")) {
     // A deposit takes no discount.
-    txt(80).SetText("");
+    txt(kScontoTot).SetText("");
   } else {
-    std::vector<vb::Variant> sconti = {txt(110).Text(), txt(100).Text(), txt(120).Text(), txt(90).Text()};
-    if (che(75).Value() == 1 && obScontoPagInDet) sconti.emplace_back(osScontoPag);
-    txt(80).SetText(AziendaUtil::UnisciSconti(sconti));
+    std::vector<vb::Variant> sconti = {txt(kScontoArt).Text(), txt(kScontoCli).Text(), txt(kScontoQuant).Text(),
+                                       txt(kScontoTab).Text()};
+    if (che(kFlScontoPag).Value() == 1 && obScontoPagInDet) sconti.emplace_back(osScontoPag);
+    txt(kScontoTot).SetText(AziendaUtil::UnisciSconti(sconti));
   }
   MostraScontoTot(pbAggPrezzo, true);
 }
@@ -84,13 +86,13 @@ void frmDDTDett::CalcScontoTot(bool pbAggPrezzo) {
 void frmDDTDett::MostraScontoTot(bool pbAggPrezzo, bool pbAggProvvAge) {
   const Globali& g = G();
   bool errato = false;
-  const double perc = AziendaUtil::CalcPercSconto(txt(80).Text(), errato, 0, 6);
-  lab(80).SetCaption(vb::Variant(perc).ToString());
+  const double perc = AziendaUtil::CalcPercSconto(txt(kScontoTot).Text(), errato, 0, 6);
+  lab(kScontoTot).SetCaption(vb::Variant(perc).ToString());
   if (errato) {
     MsgPannello("Sconto non valido");
-    txt(80).SetBackColor(g.glColoreErrore);
+    txt(kScontoTot).SetBackColor(g.glColoreErrore);
   } else {
-    txt(80).SetBackColor(g.glColoreSfondo);
+    txt(kScontoTot).SetBackColor(g.glColoreSfondo);
   }
   if (pbAggPrezzo) CalcPrezzo(0);
   if (!pbAggProvvAge) return;
@@ -98,15 +100,15 @@ void frmDDTDett::MostraScontoTot(bool pbAggPrezzo, bool pbAggProvvAge) {
     // Only the table rule's commission reduction is wanted here.
     double prezzoTab = odTabPrezzo;
     std::string modoTab = osModScontoTab, scontoTab = osScontoTab;
-    UtilDocFattGest::RicScontoTab(txt(20).Text(), osMoneta, prezzoTab, modoTab, scontoTab, "", osIntest, osIntTipo,
-                                  osCategoria, osArtGruppo, osArtSottoGru, osTabSconti, mdPercRidProvvTab);
+    UtilDocFattGest::RicScontoTab(txt(kArticolo).Text(), osMoneta, prezzoTab, modoTab, scontoTab, "", osIntest,
+                                  osIntTipo, osCategoria, osArtGruppo, osArtSottoGru, osTabSconti, mdPercRidProvvTab);
   }
-  const std::string catena = txt(80).Text();
+  const std::string catena = txt(kScontoTot).Text();
   const vb::Variant rid = vb::Variant(oiRidPercAgenti);
-  txt(180).SetText(AziendaUtil::CalcProvvRidotta(catena, vb::Variant(msPercProvvArt1), rid, mdPercRidProvvTab,
+  txt(kPercProvv1).SetText(AziendaUtil::CalcProvvRidotta(catena, vb::Variant(msPercProvvArt1), rid, mdPercRidProvvTab,
                                                  mdPercRidProvvQta, osModScontoQta)
                        .ToString());
-  txt(190).SetText(AziendaUtil::CalcProvvRidotta(catena, vb::Variant(msPercProvvArt2), rid, mdPercRidProvvTab,
+  txt(kPercProvv2).SetText(AziendaUtil::CalcProvvRidotta(catena, vb::Variant(msPercProvvArt2), rid, mdPercRidProvvTab,
                                                  mdPercRidProvvQta, osModScontoQta)
                        .ToString());
 }
@@ -126,7 +128,7 @@ void frmDDTDett::AzzMemSconti() {
 void frmDDTDett::AzzRicSconto() {
   AzzMemSconti();
   vb::Variant sconto;
-  AziendaUtil::LeggiCampoDecod("Articolo", vb::Variant(txt(20).Text()), sconto, {}, 0, 8, "Sconto");
+  AziendaUtil::LeggiCampoDecod("Articolo", vb::Variant(txt(kArticolo).Text()), sconto, {}, 0, 8, "Sconto");
   osArtSconto = sconto.IsNull() || sconto.IsEmpty() || sconto.IsMissing() ? std::string() : sconto.ToString();
 }
 
@@ -134,8 +136,8 @@ void frmDDTDett::VerificaPromozione() {
   const Globali& g = G();
   const std::string data = FC().ValoreSql(vb::Variant(osDataRif), vb::vbDate);
   const std::string sql = std::string("Select top 1 * from ArtLisPromozioni") +
-                          " Where Articolo = " + FC().ValoreSql(vb::Variant(txt(20).Text()), vb::vbString) +
-                          " AND Listino = " + FC().ValoreSql(vb::Variant(txt(700).Text()), vb::vbString) +
+                          " Where Articolo = " + FC().ValoreSql(vb::Variant(txt(kArticolo).Text()), vb::vbString) +
+                          " AND Listino = " + FC().ValoreSql(vb::Variant(txt(kListino).Text()), vb::vbString) +
                           " AND DataInizioProm <= " + data + " AND DataFineProm >= " + data +
                           " ORDER BY DataInizioProm Desc";
   dati::GestRecordset rs;
@@ -147,7 +149,7 @@ void frmDDTDett::VerificaPromozione() {
                         vb::Variant("No"), vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 1) != 1)
     return;
   // A promotional line takes no customer discount.
-  txt(175).SetText("S");
-  che(175).SetValue(1);
-  txt(100).SetText("");
+  txt(kPromozione).SetText("S");
+  che(kPromozione).SetValue(1);
+  txt(kScontoCli).SetText("");
 }

@@ -23,7 +23,7 @@ void frmDDTDett::Form_KeyDown(int& KeyCode, int Shift) {
       KeyCode = 0;
       return;
     }
-    const std::string tipo = txt(18).Text();
+    const std::string tipo = txt(kTipoRiga).Text();
     const bool nuova = HaPagina() && ogLinPag().Stato() == 2;
     if (Shift == 0) {
       switch (KeyCode) {
@@ -93,7 +93,7 @@ void frmDDTDett::Form_KeyDown(int& KeyCode, int Shift) {
 
     std::string comando;
     if (Shift == 0 && KeyCode == ui::vbKeyF10 && nuova && (Uguale(tipo, "A") || Uguale(tipo, "M")) &&
-        Vuoto(txt(20).Text()) && Vuoto(txt(26).Text())) {
+        Vuoto(txt(kArticolo).Text()) && Vuoto(txt(kDescrMostrata).Text())) {
       // F10 on an empty new article line ends the entry.
       AnnullaIns(false);
       KeyCode = 'H';
@@ -129,7 +129,7 @@ void frmDDTDett::Form_KeyDown(int& KeyCode, int Shift) {
     // Up and Down inside the notes move inside the text, never to a line.
     bool navigazione = true;
     ui::Controllo* attivo = ActiveControl();
-    if (!attivo || (Uguale(attivo->Name(), "txt") && (attivo->Index() == 420 || attivo->Index() == 440)))
+    if (!attivo || (Uguale(attivo->Name(), "txt") && (attivo->Index() == kNotaSopra || attivo->Index() == kNotaSotto)))
       navigazione = false;
     const bool freccia = KeyCode == ui::vbKeyPageUp || KeyCode == ui::vbKeyPageDown || KeyCode == ui::vbKeyUp ||
                          KeyCode == ui::vbKeyDown;

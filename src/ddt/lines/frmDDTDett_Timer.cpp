@@ -35,8 +35,8 @@ void frmDDTDett::timLinPag_Timer() {
         break;
       case 3: {
         if (!vb::FunzioniComuni::Istanza().Vuoto(vb::Variant(osIvaTest))) {
-          txt(130).SetEnabled(false);
-          if (ui::Controllo* h = Trova("ComHlp", 130)) h->SetEnabled(false);
+          txt(kIva).SetEnabled(false);
+          if (ui::Controllo* h = Trova("ComHlp", kIva)) h->SetEnabled(false);
         }
         ui::Controllo& barra = tolLinPag();
         if (barra.HaElem("Duplica")) {

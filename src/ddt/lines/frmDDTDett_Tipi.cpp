@@ -21,7 +21,7 @@ void frmDDTDett::DisabCampiTerminale() {
     if (c->tipo() == ui::Tipo::Label) continue;
     if (Uguale(c->Name(), "txt")) {
       const int n = c->Index();
-      if (n == 20 || n == 26 || n == 30 || n == 40) continue;
+      if (n == kArticolo || n == kDescrMostrata || n == kQta || n == kColli) continue;
     }
     c->SetEnabled(false);
   }
@@ -33,9 +33,10 @@ void frmDDTDett::DisCampiLiv(bool pbAbilDisab) {
   static const struct {
     const char* nome;
     int n;
-  } kCampi[] = {{"txt", 30},  {"txt", 40},  {"txt", 60},  {"ComHlp", 60},  {"txt", 70},
-                {"txt", 100}, {"txt", 90},  {"txt", 110}, {"txt", 120},    {"txt", 80},
-                {"ComHlp", 80}, {"txt", 140}, {"ComHlp", 140}, {"txt", 150}};
+  } kCampi[] = {{"txt", kQta},         {"txt", kColli},     {"txt", kValUnitario},  {"ComHlp", kValUnitario},
+                {"txt", kValTotale},   {"txt", kScontoCli}, {"txt", kScontoTab},    {"txt", kScontoArt},
+                {"txt", kScontoQuant}, {"txt", kScontoTot}, {"ComHlp", kScontoTot}, {"txt", kUM},
+                {"ComHlp", kUM},       {"txt", kFatCon}};
   for (const auto& k : kCampi) C(k.nome, k.n).SetEnabled(pbAbilDisab);
   mbCampiLivAbil = pbAbilDisab;
   // Enabling them again must not give prices back to a barred terminal.
@@ -43,6 +44,6 @@ void frmDDTDett::DisCampiLiv(bool pbAbilDisab) {
 }
 
 void frmDDTDett::LivQtaDef() {
-  if (Vuoto(txt(21).Text()) || Vuoto(txt(22).Text()) || !Vuoto(txt(30).Text())) return;
-  txt(30).SetText(Vuoto(G().gsQtaDef) ? std::string("1") : G().gsQtaDef);
+  if (Vuoto(txt(kGruppoLiv1).Text()) || Vuoto(txt(kGruppoLiv2).Text()) || !Vuoto(txt(kQta).Text())) return;
+  txt(kQta).SetText(Vuoto(G().gsQtaDef) ? std::string("1") : G().gsQtaDef);
 }

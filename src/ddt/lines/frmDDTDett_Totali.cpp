@@ -20,8 +20,8 @@ void frmDDTDett::CalcTotDocum() {
   const Globali& g = G();
   if (!g.goDbAzienda) return;
   const auto& fc = vb::FunzioniComuni::Istanza();
-  const std::string dove = " where anno = " + fc.ValoreSql(vb::Variant(txt(600).Text()), vb::vbInteger) +
-                           " AND NumRif = " + fc.ValoreSql(vb::Variant(txt(610).Text()), vb::vbLong);
+  const std::string dove = " where anno = " + fc.ValoreSql(vb::Variant(txt(kAnno).Text()), vb::vbInteger) +
+                           " AND NumRif = " + fc.ValoreSql(vb::Variant(txt(kNumRif).Text()), vb::vbLong);
   dati::GestRecordset rs;
 
   // Every line takes part in the highest key, whatever its kind.
@@ -35,11 +35,12 @@ void frmDDTDett::CalcTotDocum() {
           " AND Omaggio = 'N' AND (TipoRiga = " + fc.ValoreSql(vb::Variant("A"), vb::vbString) +
           " OR TipoRiga = " + fc.ValoreSql(vb::Variant("M"), vb::vbString) + ")",
       false, 4);
-  lab(280).SetCaption(fc.MascheraNum(rs.LeggiCampo(kSomme, "TotDocum"), oiNumDecMon, {}, false, "#,##^", 0, "", "0"));
+  lab(kTotaleMerce)
+      .SetCaption(fc.MascheraNum(rs.LeggiCampo(kSomme, "TotDocum"), oiNumDecMon, {}, false, "#,##^", 0, "", "0"));
 
   // The other currency is converted from the total as shown, rounded to
   // the document's decimals.
-  const double totale = fc.ValDouble(vb::Variant(lab(280).Caption()), true, true);
+  const double totale = fc.ValDouble(vb::Variant(lab(kTotaleMerce).Caption()), true, true);
   double lire = 0, euro = 0, doc = 0;
   bool convertito = true;
   if (totale != 0) {
@@ -56,12 +57,12 @@ void frmDDTDett::CalcTotDocum() {
   const bool inLire = !vb::UgualeTesto(osMoneta, g.gsCodLira) &&
                       (vb::UgualeTesto(osMoneta, g.gsCodEuro) || !vb::UgualeTesto(g.gsMonetaDitta, g.gsCodEuro));
   if (!convertito)
-    lab(275).SetCaption("");
+    lab(kTotaleValuta).SetCaption("");
   else if (inLire)
-    lab(275).SetCaption(fc.MascheraNum(vb::Variant(lire), g.giNumDecLire, {}, false, "#,###", 0, "", "^"));
+    lab(kTotaleValuta).SetCaption(fc.MascheraNum(vb::Variant(lire), g.giNumDecLire, {}, false, "#,###", 0, "", "^"));
   else
-    lab(275).SetCaption(fc.MascheraNum(vb::Variant(euro), g.giNumDecEuro, {}, false, "#,##^", 0, "", "0"));
+    lab(kTotaleValuta).SetCaption(fc.MascheraNum(vb::Variant(euro), g.giNumDecEuro, {}, false, "#,##^", 0, "", "0"));
 
-  lab(285).SetCaption(
+  lab(kTotaleQta).SetCaption(
       fc.MascheraNum(rs.LeggiCampo(kSomme, "TotQta"), g.giNumDecQtaMag, {}, false, "#,##0", 0, "", "^"));
 }

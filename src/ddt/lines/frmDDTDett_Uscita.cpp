@@ -28,9 +28,17 @@ namespace {
 // The line's field numbers by name, for the helpers outside the window.
 using enum CampiDett::Campo;
 
-bool Numerico(int n) { return n == 30 || n == 60 || n == 70 || n == 180 || n == 190; }
-bool Dimensione(int n) { return n == 250 || n == 260 || n == 270 || n == 800 || n == 810 || n == 820; }
-int Gemello(int n) { return n < 800 ? n + 550 : n - 550; }
+bool Numerico(int n) {
+  return n == kQta || n == kValUnitario || n == kValTotale || n == kPercProvv1 || n == kPercProvv2;
+}
+bool Dimensione(int n) {
+  return n == kLunghezza || n == kLarghezza || n == kAltezza || n == kLunghezzaAltro || n == kLarghezzaAltro ||
+         n == kAltezzaAltro;
+}
+int Gemello(int n) {
+  constexpr int kPasso = kLunghezzaAltro - kLunghezza;
+  return n < kLunghezzaAltro ? n + kPasso : n - kPasso;
+}
 
 }  // namespace
 
@@ -40,7 +48,7 @@ void frmDDTDett::TracciaCampi(const std::string& psVoce) {
   if (mpTracciaCampi) mpTracciaCampi->push_back(psVoce);
 }
 
-bool frmDDTDett::ArticoloValido() const { return txt(20).BackColor() != G().glColoreErrore; }
+bool frmDDTDett::ArticoloValido() const { return txt(kArticolo).BackColor() != G().glColoreErrore; }
 
 std::string frmDDTDett::TestoPannello() const {
   if (!Esiste("staMessaggi")) return {};
@@ -95,7 +103,7 @@ void frmDDTDett::UscitaCampo(int Index) {
   // The check and format of the page, or of the utility object for a
   // dimension shown on the other page while quantities come from them.
   auto controllaNumero = [&] {
-    if (Dimensione(Index) && (Index >= 800 ? mbQtaDaDimen : !legato)) {
+    if (Dimensione(Index) && (Index >= kLunghezzaAltro ? mbQtaDaDimen : !legato)) {
       const std::string& colGemello = NomeCampo(Gemello(Index));
       std::string maschera = "#,###.####";
       if (HaPagina() && !colGemello.empty() && ogLinPag().HaCampo(colGemello))
@@ -108,19 +116,19 @@ void frmDDTDett::UscitaCampo(int Index) {
 
   // Unchanged, with the article not in error: only the format. The article
   // and the packages always run their step.
-  if (t.Text() == ingresso && ArticoloValido() && Index != 20 && Index != 40) {
+  if (t.Text() == ingresso && ArticoloValido() && Index != kArticolo && Index != kColli) {
     if (Numerico(Index) || Dimensione(Index)) controllaNumero();
-    else if (Index == 160) t.SetText(FC().Formatta(vb::Variant(t.Text()), "Conto"));
+    else if (Index == kContoRicavo) t.SetText(FC().Formatta(vb::Variant(t.Text()), "Conto"));
     return;
   }
   const bool cambiato = !Uguale(t.Text(), ingresso);
 
   switch (Index) {
-    case 20:
+    case kArticolo:
       UscitaArticolo(cambiato);
       break;
-    case 21:
-    case 22: {
+    case kGruppoLiv1:
+    case kGruppoLiv2: {
       if (cambiato) {
         TracciaCampi("MostraDispGiac");
         MostraDispGiac();
@@ -134,59 +142,60 @@ void frmDDTDett::UscitaCampo(int Index) {
         CalcPrezzo(1);
       }
       TracciaCampi("DecodCodice(Livello)");
-      AziendaUtil::DecodCodice("Livello", t, &lab(Index), {aiuti::ChiaveAgg(txt(20)), aiuti::ChiaveAgg(Index == 21 ? 1 : 2)},
-                               0, 0, "", nullptr, "", "", 0, vb::Missing, -1, -1);
-      if (Index == 22 && inErrore(t)) MsgPannello("Codice Livello non valido");
+      AziendaUtil::DecodCodice("Livello", t, &lab(Index),
+                               {aiuti::ChiaveAgg(txt(kArticolo)), aiuti::ChiaveAgg(Index == kGruppoLiv1 ? 1 : 2)}, 0, 0,
+                               "", nullptr, "", "", 0, vb::Missing, -1, -1);
+      if (Index == kGruppoLiv2 && inErrore(t)) MsgPannello("Codice Livello non valido");
       break;
     }
-    case 26: {
-      const bool articolo = !Vuoto(txt(20).Text());
+    case kDescrMostrata: {
+      const bool articolo = !Vuoto(txt(kArticolo).Text());
       // The box of a code that is no article shows the decoder's notice:
       // nothing the line would keep as its own description.
       if (articolo && !ArticoloValido()) {
-        label1(23).SetVisible(false);
+        label1(kMarcaDescrModificata).SetVisible(false);
         break;
       }
       if (articolo) {
         TracciaCampi("AbilDescArt(0)");
         AbilDescArt(false);
       }
-      label1(23).SetVisible(false);
+      label1(kMarcaDescrModificata).SetVisible(false);
       TracciaCampi("ArtDescrToApp");
       if (ArtDescrToApp()) {
-        txt(23).SetText(t.Text());
-        if (articolo) label1(23).SetVisible(true);
+        txt(kDescrizione).SetText(t.Text());
+        if (articolo) label1(kMarcaDescrModificata).SetVisible(true);
       } else {
-        txt(23).SetText("");
+        txt(kDescrizione).SetText("");
       }
       break;
     }
-    case 30:
-    case 60:
-    case 70:
+    case kQta:
+    case kValUnitario:
+    case kValTotale:
       UscitaNumero(Index, cambiato);
       break;
-    case 40:
+    case kColli:
       UscitaColli();
       break;
-    case 80:
+    case kScontoTot:
       TracciaCampi("MostraScontoTot(1,1)");
       MostraScontoTot(true, true);
       break;
-    case 90:
-    case 100:
-    case 110:
-    case 120:
+    case kScontoTab:
+    case kScontoCli:
+    case kScontoArt:
+    case kScontoQuant:
       TracciaCampi("CalcScontoTot(1)");
       CalcScontoTot(true);
       break;
-    case 130:
+    case kIva:
       if (cambiato || inErrore(t)) {
         TracciaCampi("MostraIva(1)");
         MostraIva(true);
       }
       break;
-    case 140: {
+    case kUM: {
       TracciaCampi("MostraUM(1)");
       MostraUM(true);
       if (inErrore(t)) {
@@ -194,8 +203,8 @@ void frmDDTDett::UscitaCampo(int Index) {
         break;
       }
       if (cambiato) {
-        ui::Controllo& fattore = txt(150);
-        masValIngresso[150] = fattore.Text();
+        ui::Controllo& fattore = txt(kFatCon);
+        masValIngresso[kFatCon] = fattore.Text();
         const std::string um = t.Text();
         if (Uguale(um, msArtUMVen)) fattore.SetText(msFatConVen);
         else if (Uguale(um, msArtUMAcq)) fattore.SetText(msFatConAcq);
@@ -208,7 +217,7 @@ void frmDDTDett::UscitaCampo(int Index) {
       }
       break;
     }
-    case 160: {
+    case kContoRicavo: {
       const bool trattino = t.Text().find('-') != std::string::npos;
       t.SetBackColor(trattino ? g.glColoreErrore : g.glColoreSfondo);
       if (trattino) MsgPannello("Non usare - nel campo conto");
@@ -221,25 +230,25 @@ void frmDDTDett::UscitaCampo(int Index) {
       if (trattino) t.SetBackColor(g.glColoreErrore);
       break;
     }
-    case 165:
+    case kCentroDiCosto:
       TracciaCampi("MostraCentroDiCosto(1)");
       MostraCentroDiCosto(true);
       break;
-    case 180:
-    case 190:
+    case kPercProvv1:
+    case kPercProvv2:
       controllaNumero();
       if (inErrore(t)) MsgPannello("Campo numerico: valore non valido");
       break;
-    case 195:
+    case kBeneUsato:
       TracciaCampi("MostraBeneUsato");
       MostraBeneUsato();
       break;
-    case 250:
-    case 260:
-    case 270:
-    case 800:
-    case 810:
-    case 820: {
+    case kLunghezza:
+    case kLarghezza:
+    case kAltezza:
+    case kLunghezzaAltro:
+    case kLarghezzaAltro:
+    case kAltezzaAltro: {
       controllaNumero();
       if (inErrore(t)) MsgPannello("Campo numerico: valore non valido");
       txt(Gemello(Index)).SetText(t.Text());
@@ -249,11 +258,11 @@ void frmDDTDett::UscitaCampo(int Index) {
       }
       break;
     }
-    case 420:
-    case 440: {
-      const int nModo = Index == 420 ? 410 : 430;
+    case kNotaSopra:
+    case kNotaSotto: {
+      const int nModo = Index == kNotaSopra ? kNotaSopraStamp : kNotaSottoStamp;
       ui::Controllo& modo = txt(nModo);
-      const std::string& def = Index == 420 ? msDoveStampoSopra : msDoveStampoSotto;
+      const std::string& def = Index == kNotaSopra ? msDoveStampoSopra : msDoveStampoSotto;
       if (!Vuoto(t.Text()) && Uguale(vb::Trim(modo.Text()), "N") && !Vuoto(def)) {
         // The list first: its choice writes the code it shows into the
         // field, and a default it does not list must stay there all the same.
@@ -262,15 +271,15 @@ void frmDDTDett::UscitaCampo(int Index) {
       }
       break;
     }
-    case 425:
-    case 910:
+    case kRigaDescrittiva:
+    case kParametro:
       // Both kinds of line keep their text in the note above.
-      txt(420).SetText(t.Text());
+      txt(kNotaSopra).SetText(t.Text());
       break;
-    case 830:
+    case kContratto:
       TracciaCampi("DecodCodice(Contratti)");
-      AziendaUtil::DecodCodice("Contratti", t, Esiste("lab", 830) ? &lab(830) : nullptr, {}, 0, 0, "", nullptr, "",
-                               "", 0, vb::Missing, -1, -1, "", nullptr, -1, &dbgRiga());
+      AziendaUtil::DecodCodice("Contratti", t, Esiste("lab", kContratto) ? &lab(kContratto) : nullptr, {}, 0, 0, "",
+                               nullptr, "", "", 0, vb::Missing, -1, -1, "", nullptr, -1, &dbgRiga());
       break;
     default:
       break;
@@ -279,8 +288,8 @@ void frmDDTDett::UscitaCampo(int Index) {
 
 void frmDDTDett::UscitaArticolo(bool pbCambiato) {
   const Globali& g = G();
-  ui::Controllo& t = txt(20);
-  std::string ingresso = masValIngresso[20];
+  ui::Controllo& t = txt(kArticolo);
+  std::string ingresso = masValIngresso[kArticolo];
   // Without its page (before the load has made it) the line is no stored one.
   const int stato = HaPagina() ? ogLinPag().Stato() : 0;
   if (stato == 1) {
@@ -292,9 +301,9 @@ void frmDDTDett::UscitaArticolo(bool pbCambiato) {
     }
     std::string gruppo, mastro, conto, lotto;
     int16_t nrProg = 0;
-    if (UtilLotto::CercaLottoRiga(ingresso, t.Text(), g.gsTabRintracciaApp, FC().ValInt(vb::Variant(txt(600).Text())),
-                                  FC().ValLong(vb::Variant(txt(610).Text())), gruppo, mastro, conto, lotto, nrProg,
-                                  FC().ValLong(vb::Variant(lab(15).Caption())))) {
+    if (UtilLotto::CercaLottoRiga(ingresso, t.Text(), g.gsTabRintracciaApp, FC().ValInt(vb::Variant(txt(kAnno).Text())),
+                                  FC().ValLong(vb::Variant(txt(kNumRif).Text())), gruppo, mastro, conto, lotto, nrProg,
+                                  FC().ValLong(vb::Variant(lab(kRigLiv).Caption())))) {
       std::string testo = "In questa riga è stato inserito il lotto del fornitore " + gruppo + "-" + mastro + "-" +
                           conto + "\r\nCodice lotto: " + lotto;
       if (nrProg > 1) testo += " nr. " + std::to_string(nrProg);
@@ -312,7 +321,7 @@ void frmDDTDett::UscitaArticolo(bool pbCambiato) {
   // commissions) is where it starts, no change of the user's.
   const bool intatta = stato == 2 && !pbCambiato && vb::Trim(t.Text()).empty() && !inErrore &&
                        servizi::Testo(ogLinPag().VarDati(-1)).empty();
-  if (miArtMostrato != 1 || inErrore || (vb::Trim(t.Text()).empty() && !txt(26).Enabled() && Enabled()) ||
+  if (miArtMostrato != 1 || inErrore || (vb::Trim(t.Text()).empty() && !txt(kDescrMostrata).Enabled() && Enabled()) ||
       pbCambiato) {
     TracciaCampi(std::string("MostraArticolo(1,") + (mbArtDaAiuto ? "1" : "0") + ",1," + (pbCambiato ? "1" : "0") +
                  ")");
@@ -326,14 +335,14 @@ void frmDDTDett::UscitaArticolo(bool pbCambiato) {
 
   // Typing a new code and leaving for the description goes on to the
   // levels, or to the quantity.
-  if (pbCambiato && !Vuoto(t.Text()) && ActiveControl() == &txt(26))
-    mainDdt::DaiFocus(C("picLivelli").Visible() ? txt(21) : txt(30));
+  if (pbCambiato && !Vuoto(t.Text()) && ActiveControl() == &txt(kDescrMostrata))
+    mainDdt::DaiFocus(C("picLivelli").Visible() ? txt(kGruppoLiv1) : txt(kQta));
 
   if (!ArticoloValido() && !Uguale(vb::Left(TestoPannello(), 8), "Articolo")) MsgPannello("Codice Articolo non valido");
 
   // A barcode read on a new line with its price stores the line at once.
   if (HaPagina() && ogLinPag().Stato() == 2 && g.giKeyRicDdt == 1 && obCodBarLostFocusSalva && !mbCodBarSalvato &&
-      !FC().Vuoto(vb::Variant(txt(60).Text()), vb::vbDate) && ArticoloValido()) {
+      !FC().Vuoto(vb::Variant(txt(kValUnitario).Text()), vb::vbDate) && ArticoloValido()) {
     mbCodBarSalvato = true;
     TracciaCampi("ButtonComando(Salva)");
     ButtonComando("Salva");
@@ -342,23 +351,23 @@ void frmDDTDett::UscitaArticolo(bool pbCambiato) {
 
 void frmDDTDett::UscitaNumero(int Index, bool pbCambiato) {
   ui::Controllo& t = txt(Index);
-  const std::string articolo = vb::Trim(txt(20).Text());
-  if (Index == 30 && pbCambiato) {
-    if (!articolo.empty() && !Uguale(vb::Trim(txt(175).Text()), "S")) {
+  const std::string articolo = vb::Trim(txt(kArticolo).Text());
+  if (Index == kQta && pbCambiato) {
+    if (!articolo.empty() && !Uguale(vb::Trim(txt(kPromozione).Text()), "S")) {
       TracciaCampi("RicScontoQta");
       if (UtilDocFattGest::RicScontoQta(articolo, vb::Variant(t.Text()), osMoneta, odQtaPrezzo, osModScontoQta,
-                                        osScontoQta, txt(120).Text(), osIntTipo, osIntest, osCategoria, osArtGruppo,
-                                        osArtSottoGru, osTabSconti, mdPercRidProvvQta)) {
+                                        osScontoQta, txt(kScontoQuant).Text(), osIntTipo, osIntest, osCategoria,
+                                        osArtGruppo, osArtSottoGru, osTabSconti, mdPercRidProvvQta)) {
         TracciaCampi("ElaboraSconti(1,0,0,0)");
         ElaboraSconti(true, false, false, false);
       }
     }
     // The packages follow the quantity while nobody filled them.
-    const double pezzi = FC().ValDouble(vb::Variant(lab(50).Caption()));
-    if (pezzi > 0 && !mbQtaDaDimen && Vuoto(txt(40).Text())) {
+    const double pezzi = FC().ValDouble(vb::Variant(lab(kPezziPerConf).Caption()));
+    if (pezzi > 0 && !mbQtaDaDimen && Vuoto(txt(kColli).Text())) {
       const double colli = FC().Arrotonda(vb::Variant(FC().ValDouble(vb::Variant(t.Text())) / pezzi), "S", 1,
                                           obColliDec ? std::optional<int>(-2) : std::nullopt);
-      txt(40).SetText(TestoCampoNum(40, colli));
+      txt(kColli).SetText(TestoCampoNum(kColli, colli));
     }
     if (Uguale(msSegnSottoScorta, "S") && !articolo.empty() && ArticoloValido()) {
       TracciaCampi("MostraDispGiac");
@@ -372,38 +381,38 @@ void frmDDTDett::UscitaNumero(int Index, bool pbCambiato) {
     return;
   }
   if (!pbCambiato) return;
-  if (Index == 30) {
+  if (Index == kQta) {
     if (FC().ValDouble(vb::Variant(t.Text())) != 0) {
       TracciaCampi("CalcPrezzo(0)");
       CalcPrezzo(0);
     }
   } else {
-    TracciaCampi(Index == 60 ? "CalcPrezzo(1)" : "CalcPrezzo(2)");
-    CalcPrezzo(Index == 60 ? 1 : 2);
+    TracciaCampi(Index == kValUnitario ? "CalcPrezzo(1)" : "CalcPrezzo(2)");
+    CalcPrezzo(Index == kValUnitario ? 1 : 2);
   }
 }
 
 void frmDDTDett::UscitaColli() {
-  ui::Controllo& t = txt(40);
-  const std::string& col = NomeCampo(40);
+  ui::Controllo& t = txt(kColli);
+  const std::string& col = NomeCampo(kColli);
   if (HaPagina() && !col.empty() && ogLinPag().HaCampo(col)) ogLinPag().CampoLostFocus(col, col);
   if (t.BackColor() == G().glColoreErrore) {
     MsgPannello("Campo numerico: valore non valido");
     return;
   }
-  const std::string ingresso = masValIngresso[40];
-  const double pezzi = FC().ValDouble(vb::Variant(lab(50).Caption()));
+  const std::string ingresso = masValIngresso[kColli];
+  const double pezzi = FC().ValDouble(vb::Variant(lab(kPezziPerConf).Caption()));
   if (pezzi > 0 && !mbQtaDaDimen) {
     // The quantity follows the packages only while it is still the one the
     // old packages gave (or none): a quantity typed otherwise stays.
     const double vecchia =
-        FC().ValDouble(vb::Variant(TestoCampoNum(30, FC().ValDouble(vb::Variant(ingresso)) * pezzi)));
-    const double qta = FC().ValDouble(vb::Variant(txt(30).Text()));
+        FC().ValDouble(vb::Variant(TestoCampoNum(kQta, FC().ValDouble(vb::Variant(ingresso)) * pezzi)));
+    const double qta = FC().ValDouble(vb::Variant(txt(kQta).Text()));
     if (FunVarie::ArrotConfronta(vb::Variant(qta), vb::Variant(vecchia), -8) == 0 || qta == 0) {
-      const std::string nuova = TestoCampoNum(30, FC().ValDouble(vb::Variant(t.Text())) * pezzi);
-      masValIngresso[30] = txt(30).Text();
-      txt(30).SetText(nuova);
-      txt_LostFocus(30);
+      const std::string nuova = TestoCampoNum(kQta, FC().ValDouble(vb::Variant(t.Text())) * pezzi);
+      masValIngresso[kQta] = txt(kQta).Text();
+      txt(kQta).SetText(nuova);
+      txt_LostFocus(kQta);
     }
   }
   if (t.Text() != ingresso && mbQtaDaDimen) {

@@ -38,7 +38,7 @@ void frmDDTDett::SetoiAbilRW(int16_t piValore) {
     tb.ElementoCambiato();
   });
   SenzaErrori([&] {
-    ui::Controllo& sola = label1(28);
+    ui::Controllo& sola = label1(kMarcaSolaLettura);
     if (stampato || oiAbilRW == 0) {
       sola.SetCaption(stampato ? "Modif.solo righe descr." : "Solo Visualizzazione");
       sola.SetVisible(true);
@@ -60,21 +60,21 @@ void frmDDTDett::SetoiAbilRW(int16_t piValore) {
 // ---- line kinds and mandatory fields
 
 void frmDDTDett::VisualDettDescr(bool pbFocus) {
-  const std::string tipo = vb::Trim(txt(18).Text());
+  const std::string tipo = vb::Trim(txt(kTipoRiga).Text());
   const int pannello = Uguale(tipo, "D") ? 1 : Uguale(tipo, "C") ? 2 : 0;
   for (int i = 0; i < 3; ++i) C("PicDett", i).SetVisible(i == pannello);
   CampiObblig(pannello == 0);
   if (!pbFocus) return;
   // The first field of the page, with its containers, enabled and shown,
   // and the focus on it when it can take it.
-  ui::Controllo& primo = pannello == 1 ? txt(425) : pannello == 2 ? cob(900) : txt(20);
+  ui::Controllo& primo = pannello == 1 ? txt(kRigaDescrittiva) : pannello == 2 ? cob(kComando) : txt(kArticolo);
   fcu::AbilContenitore(primo, true);
 }
 
 void frmDDTDett::CampiObblig(bool pbObbl) {
   if (!HaPagina()) return;
   auto& p = ogLinPag();
-  for (int n : {30, 130})
+  for (int n : {kQta, kIva})
     if (p.HaCampo(NomeCampo(n))) p.Campi(NomeCampo(n)).oiObblig = pbObbl ? -1 : 0;
   NoObblManuale(pbObbl);
 }
@@ -83,29 +83,29 @@ void frmDDTDett::NoObblManuale(bool pbObbl) {
   if (!HaPagina()) return;
   auto& p = ogLinPag();
   // A line without an article code needs neither unit nor factor.
-  const bool obbl = !Vuoto(txt(20).Text()) && pbObbl;
-  for (int n : {140, 150})
+  const bool obbl = !Vuoto(txt(kArticolo).Text()) && pbObbl;
+  for (int n : {kUM, kFatCon})
     if (p.HaCampo(NomeCampo(n))) p.Campi(NomeCampo(n)).oiObblig = obbl ? -1 : 0;
 }
 
 void frmDDTDett::ImpParamCom(bool pbAgg) {
   if (miInAggNonText == 1) return;
   if (pbAgg) {
-    txt(910).SetText("");
-    txt(420).SetText("");
+    txt(kParametro).SetText("");
+    txt(kNotaSopra).SetText("");
   }
-  const std::string comando = vb::Trim(txt(900).Text());
+  const std::string comando = vb::Trim(txt(kComando).Text());
   const bool ss = Uguale(comando, "SS");
-  txt(910).SetVisible(!ss);
-  label1(910).SetVisible(!ss);
-  cob(920).SetVisible(ss);
-  label1(920).SetVisible(ss);
+  txt(kParametro).SetVisible(!ss);
+  label1(kParametro).SetVisible(!ss);
+  cob(kSottosezione).SetVisible(ss);
+  label1(kSottosezione).SetVisible(ss);
   if (!ss) {
     bool senza = false;
     for (const char* c : {"TD", "PA", "NS", "AZ"}) senza = senza || Uguale(comando, c);
-    txt(910).SetEnabled(!senza);
-  } else if (pbAgg && cob(920).ListCount() > 0) {
-    cob(920).SetListIndex(0);
+    txt(kParametro).SetEnabled(!senza);
+  } else if (pbAgg && cob(kSottosezione).ListCount() > 0) {
+    cob(kSottosezione).SetListIndex(0);
   }
 }
 
@@ -115,37 +115,37 @@ void frmDDTDett::AggNonText() {
   // Positioning a list clicks it: the click writes the same code back into
   // the bound box (a code outside the list leaves it empty, as a choice of
   // nothing would).
-  txt(425).SetText(txt(420).Text());
-  fcu::SelezCombo(cob(170), vb::Variant(txt(170).Text()));
-  fcu::SelezComboCtrl(cob(400), txt(400));
+  txt(kRigaDescrittiva).SetText(txt(kNotaSopra).Text());
+  fcu::SelezCombo(cob(kOmaggio), vb::Variant(txt(kOmaggio).Text()));
+  fcu::SelezComboCtrl(cob(kDoveStampoDesLung), txt(kDoveStampoDesLung));
   const auto stampa = Vettore(mavStampaNota);
-  FunVarie::PosizCombo(cob(410), vb::Variant(txt(410).Text()), stampa, true, true);
-  FunVarie::PosizCombo(cob(430), vb::Variant(txt(430).Text()), stampa, true, true);
-  FunVarie::PosizCombo(cob(435), vb::Variant(txt(410).Text()), stampa, true, true);
+  FunVarie::PosizCombo(cob(kNotaSopraStamp), vb::Variant(txt(kNotaSopraStamp).Text()), stampa, true, true);
+  FunVarie::PosizCombo(cob(kNotaSottoStamp), vb::Variant(txt(kNotaSottoStamp).Text()), stampa, true, true);
+  FunVarie::PosizCombo(cob(kDoveStampaDescr), vb::Variant(txt(kNotaSopraStamp).Text()), stampa, true, true);
   // Positioning the command list would clear the parameter of the line
   // shown: ImpParamCom, and the clicks of the two command lists, wait until
   // the end.
   miInAggNonText = 1;
   try {
-    FunVarie::PosizCombo(cob(900), vb::Variant(txt(900).Text()), Vettore(mavComandiRiga), true, true);
-    if (!Uguale(vb::Trim(txt(900).Text()), "SS"))
-      txt(910).SetText(txt(420).Text());
+    FunVarie::PosizCombo(cob(kComando), vb::Variant(txt(kComando).Text()), Vettore(mavComandiRiga), true, true);
+    if (!Uguale(vb::Trim(txt(kComando).Text()), "SS"))
+      txt(kParametro).SetText(txt(kNotaSopra).Text());
     else
-      fcu::SelezComboCtrl(cob(920), txt(420));
+      fcu::SelezComboCtrl(cob(kSottosezione), txt(kNotaSopra));
   } catch (...) {
     miInAggNonText = 0;
     throw;
   }
   miInAggNonText = 0;
   ImpParamCom(false);
-  che(75).SetValue(Uguale(vb::Trim(txt(75).Text()), "S") ? 1 : 0);
-  che(175).SetValue(Uguale(vb::Trim(txt(175).Text()), "S") ? 1 : 0);
+  che(kFlScontoPag).SetValue(Uguale(vb::Trim(txt(kFlScontoPag).Text()), "S") ? 1 : 0);
+  che(kPromozione).SetValue(Uguale(vb::Trim(txt(kPromozione).Text()), "S") ? 1 : 0);
   if (mbQtaDaDimen) {
-    txt(800).SetText(txt(250).Text());
-    txt(810).SetText(txt(260).Text());
-    txt(820).SetText(txt(270).Text());
+    txt(kLunghezzaAltro).SetText(txt(kLunghezza).Text());
+    txt(kLarghezzaAltro).SetText(txt(kLarghezza).Text());
+    txt(kAltezzaAltro).SetText(txt(kAltezza).Text());
   }
-  che(205).SetValue(Uguale(vb::Trim(txt(205).Text()), "S") ? 1 : 0);
+  che(kSoggRitAcc).SetValue(Uguale(vb::Trim(txt(kSoggRitAcc).Text()), "S") ? 1 : 0);
   // The commission reductions of the line's rules are read again.
   mdPercRidProvvTab = -2;
   mdPercRidProvvQta = -2;
@@ -163,7 +163,7 @@ void frmDDTDett::ComTipoRiga_Click(int Index) {
   auto& p = ogLinPag();
   // The line keeps its key: its number and its stable key survive the
   // clearing of its fields.
-  const std::string rigLiv = lab(15).Caption();
+  const std::string rigLiv = lab(kRigLiv).Caption();
   std::vector<std::pair<ui::Controllo*, std::string>> chiave;
   for (const auto& c : p.Elenco())
     if (c->oiChiave == 1 && c->ctrl) chiave.emplace_back(c->ctrl, c->ctrl->Text());
@@ -173,18 +173,18 @@ void frmDDTDett::ComTipoRiga_Click(int Index) {
     if (p.HaCampo(NomeCampo(n))) p.Campi(NomeCampo(n)).oiObblig = 0;
   };
   if (tipo[0] == 'A') {
-    txt(18).SetText("A");
-    txt(30).SetText(G().gsQtaDef);
+    txt(kTipoRiga).SetText("A");
+    txt(kQta).SetText(G().gsQtaDef);
     MostraCRicavi(false, false, "");
   } else {
-    txt(18).SetText(tipo);
-    txt(100).SetText("");
-    txt(160).SetText("");
-    if (tipo[0] == 'D') txt(410).SetText("S");
-    txt(30).SetText("");
-    nonObblig(165);
+    txt(kTipoRiga).SetText(tipo);
+    txt(kScontoCli).SetText("");
+    txt(kContoRicavo).SetText("");
+    if (tipo[0] == 'D') txt(kNotaSopraStamp).SetText("S");
+    txt(kQta).SetText("");
+    nonObblig(kCentroDiCosto);
   }
-  lab(15).SetCaption(rigLiv);
+  lab(kRigLiv).SetCaption(rigLiv);
   AggNonText();
   VisualDettDescr(true);
 }
@@ -241,13 +241,15 @@ int16_t frmDDTDett::DettNonCanc(std::string& psTesto) {
     if (!torna.empty()) dao.SetBookmark(torna);
     return ris;
   }
-  const std::string tipo = vb::Trim(txt(18).Text());
+  const std::string tipo = vb::Trim(txt(kTipoRiga).Text());
   if (Uguale(tipo, "A") || Uguale(tipo, "M")) {
     if (stampato) return 1;
-    if (FC().ValLong(vb::Variant(lab(500).Caption())) != 0 || FC().ValLong(vb::Variant(lab(510).Caption())) != 0)
+    if (FC().ValLong(vb::Variant(lab(kAnnoRifProv).Caption())) != 0 ||
+        FC().ValLong(vb::Variant(lab(kNumRifProv).Caption())) != 0)
       return 2;
   }
-  if (!Uguale(msGestRintraccia, "N") && verifica) return lottiScoperti(FC().ValLong(vb::Variant(lab(15).Caption())));
+  if (!Uguale(msGestRintraccia, "N") && verifica)
+    return lottiScoperti(FC().ValLong(vb::Variant(lab(kRigLiv).Caption())));
   return 0;
 }
 
@@ -280,8 +282,9 @@ void frmDDTDett::CompletaInserisci(std::string& psKey) {
 }
 
 void frmDDTDett::AnnullaIns(bool pbSempre) {
-  const std::string tipo = vb::Trim(txt(18).Text());
-  const bool vuota = (Uguale(tipo, "A") || Uguale(tipo, "M")) && Vuoto(txt(20).Text()) && Vuoto(txt(26).Text());
+  const std::string tipo = vb::Trim(txt(kTipoRiga).Text());
+  const bool vuota =
+      (Uguale(tipo, "A") || Uguale(tipo, "M")) && Vuoto(txt(kArticolo).Text()) && Vuoto(txt(kDescrMostrata).Text());
   if (!pbSempre && !vuota) return;
   auto& p = ogLinPag();
   const vb::Variant prima = p.LeggiVarPagina("MsgAnn", 12);

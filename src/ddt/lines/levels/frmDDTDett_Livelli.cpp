@@ -79,20 +79,20 @@ bool frmDDTDett::GestLivelli(bool pbMessaggi) {
   f->ofrmRiga = &RigaLivelli();
   f->osParam = osParam;
   f->oiAnnoMag = miAnnoMag;
-  f->osRigLiv = lab(15).Caption();
-  f->osArticolo = txt(20).Text();
-  f->osDescArt = txt(26).Text();
-  f->osUm = txt(140).Text();
-  f->osDescUm = lab(140).Caption();
+  f->osRigLiv = lab(kRigLiv).Caption();
+  f->osArticolo = txt(kArticolo).Text();
+  f->osDescArt = txt(kDescrMostrata).Text();
+  f->osUm = txt(kUM).Text();
+  f->osDescUm = lab(kUM).Caption();
   f->odPercIva = odPercIva;
-  f->odFatCon = fc.ValDouble(vb::Variant(txt(150).Text()), true);
+  f->odFatCon = fc.ValDouble(vb::Variant(txt(kFatCon).Text()), true);
   if (f->odFatCon == 0) f->odFatCon = 1;
-  f->osDetScontoClie = txt(100).Text();
-  f->osDetScontoTab = txt(90).Text();
-  f->osDetScontoArt = txt(110).Text();
-  f->osDetScontoQta = txt(120).Text();
-  f->osDetScontoTot = txt(80).Text();
-  f->osPromozione = txt(175).Text();
+  f->osDetScontoClie = txt(kScontoCli).Text();
+  f->osDetScontoTab = txt(kScontoTab).Text();
+  f->osDetScontoArt = txt(kScontoArt).Text();
+  f->osDetScontoQta = txt(kScontoQuant).Text();
+  f->osDetScontoTot = txt(kScontoTot).Text();
+  f->osPromozione = txt(kPromozione).Text();
   f->odPercRidProvv = mdPercRidProvvTab;
   f->odPercRidProvvQta = mdPercRidProvvQta;
   DisabilitaPerLivelli();
@@ -124,13 +124,13 @@ vb::Variant frmDDTDett::AggQtaPrzLivelli(double pdQta, double pdPrezzo, const Sc
   const Globali& g = G();
   const auto& fc = FC();
   mbAggLivelli = true;
-  txt(30).SetText(fc.MascheraNum(vb::Variant(pdQta), g.giNumDecQta, {}, false, "#,##0", 0, {}, "^"));
-  txt(70).SetText(fc.MascheraNum(vb::Variant(pdPrezzo), oiNumDecMon, {}, false, "#,##0", 0, {}, "0"));
-  txt(110).SetText(pfrm.osDetScontoArt);
-  txt(100).SetText(pfrm.osDetScontoClie);
-  txt(120).SetText(pfrm.osDetScontoQta);
-  txt(90).SetText(pfrm.osDetScontoTab);
-  txt(80).SetText(pfrm.osDetScontoTot);
+  txt(kQta).SetText(fc.MascheraNum(vb::Variant(pdQta), g.giNumDecQta, {}, false, "#,##0", 0, {}, "^"));
+  txt(kValTotale).SetText(fc.MascheraNum(vb::Variant(pdPrezzo), oiNumDecMon, {}, false, "#,##0", 0, {}, "0"));
+  txt(kScontoArt).SetText(pfrm.osDetScontoArt);
+  txt(kScontoCli).SetText(pfrm.osDetScontoClie);
+  txt(kScontoQuant).SetText(pfrm.osDetScontoQta);
+  txt(kScontoTab).SetText(pfrm.osDetScontoTab);
+  txt(kScontoTot).SetText(pfrm.osDetScontoTot);
   mdPercRidProvvTab = pfrm.odPercRidProvv;
   mdPercRidProvvQta = pfrm.odPercRidProvvQta;
   vb::Variant ris;
@@ -177,7 +177,7 @@ void frmDDTDett::DopoGestLivelli() {
       break;
     case 1:
     case 4: {
-      const int16_t numero = FC().ValInt(vb::Variant(txt(10).Text()), true, true);
+      const int16_t numero = FC().ValInt(vb::Variant(txt(kRigDet).Text()), true, true);
       miRigaIns = static_cast<int16_t>(mbInsInMezzo ? numero : numero + 1);
       key = "Nuovo";
       CompletaInserisci(key);
@@ -212,7 +212,7 @@ void frmDDTDett::DopoGestLivelli() {
 
 void frmDDTDett::NascondiPicLiv() {
   C("picLivelli").SetVisible(false);
-  for (int n : {21, 22}) {
+  for (int n : {kGruppoLiv1, kGruppoLiv2}) {
     txt(n).SetBackColor(G().glColoreSfondo);
     txt(n).SetText("");
     lab(n).SetCaption("");
@@ -237,33 +237,33 @@ bool frmDDTDett::SalDatiLiv() {
     const std::string& t = g.gsTabLivApp;
     k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
                          "Select * from " + t + " where " + t + ".Anno = " +
-                             fc.ValoreSql(vb::Variant(txt(600).Text()), vb::vbInteger) + " AND " + t + ".NumRif = " +
-                             fc.ValoreSql(vb::Variant(txt(610).Text()), vb::vbLong) + " AND " + t + ".RigLiv = " +
-                             fc.ValoreSql(vb::Variant(lab(15).Caption()), vb::vbLong) + " Order By " + t +
+                             fc.ValoreSql(vb::Variant(txt(kAnno).Text()), vb::vbInteger) + " AND " + t + ".NumRif = " +
+                             fc.ValoreSql(vb::Variant(txt(kNumRif).Text()), vb::vbLong) + " AND " + t + ".RigLiv = " +
+                             fc.ValoreSql(vb::Variant(lab(kRigLiv).Caption()), vb::vbLong) + " Order By " + t +
                              ".Livello1, " + t + ".Livello2",
                          false, 2);
     if (rs.NessunRecord(k)) {
       rs.NuovoRecord(k);
-      rs.ScriviCampo(k, "Anno", fc.ValInt(vb::Variant(txt(600).Text())));
-      rs.ScriviCampo(k, "NumRif", fc.ValLong(vb::Variant(txt(610).Text())));
-      rs.ScriviCampo(k, "RigLiv", fc.ValLong(vb::Variant(lab(15).Caption())));
+      rs.ScriviCampo(k, "Anno", fc.ValInt(vb::Variant(txt(kAnno).Text())));
+      rs.ScriviCampo(k, "NumRif", fc.ValLong(vb::Variant(txt(kNumRif).Text())));
+      rs.ScriviCampo(k, "RigLiv", fc.ValLong(vb::Variant(lab(kRigLiv).Caption())));
     } else {
       rs.ModificaRecord(k);
     }
-    rs.ScriviCampo(k, "Livello1", txt(21).Text());
-    rs.ScriviCampo(k, "Livello2", txt(22).Text());
-    rs.ScriviCampo(k, "UM", txt(140).Text());
-    rs.ScriviCampo(k, "FatCon", fc.ValDouble(vb::Variant(txt(150).Text()), true));
-    rs.ScriviCampo(k, "Qta", fc.ValDouble(vb::Variant(txt(30).Text()), true));
-    rs.ScriviCampo(k, "ValUnitario", fc.ValDouble(vb::Variant(txt(60).Text()), true));
-    rs.ScriviCampo(k, "ValTotale", fc.ValDouble(vb::Variant(txt(70).Text()), true));
-    rs.ScriviCampo(k, "ScontoTot", txt(80).Text());
-    rs.ScriviCampo(k, "ValLire", fc.ValDouble(vb::Variant(lab(290).Caption()), true));
-    rs.ScriviCampo(k, "ValEuro", fc.ValDouble(vb::Variant(lab(300).Caption()), true));
+    rs.ScriviCampo(k, "Livello1", txt(kGruppoLiv1).Text());
+    rs.ScriviCampo(k, "Livello2", txt(kGruppoLiv2).Text());
+    rs.ScriviCampo(k, "UM", txt(kUM).Text());
+    rs.ScriviCampo(k, "FatCon", fc.ValDouble(vb::Variant(txt(kFatCon).Text()), true));
+    rs.ScriviCampo(k, "Qta", fc.ValDouble(vb::Variant(txt(kQta).Text()), true));
+    rs.ScriviCampo(k, "ValUnitario", fc.ValDouble(vb::Variant(txt(kValUnitario).Text()), true));
+    rs.ScriviCampo(k, "ValTotale", fc.ValDouble(vb::Variant(txt(kValTotale).Text()), true));
+    rs.ScriviCampo(k, "ScontoTot", txt(kScontoTot).Text());
+    rs.ScriviCampo(k, "ValLire", fc.ValDouble(vb::Variant(lab(kValLire).Caption()), true));
+    rs.ScriviCampo(k, "ValEuro", fc.ValDouble(vb::Variant(lab(kValEuro).Caption()), true));
     rs.SalvaRecord(k);
     rs.ChiudiRecordset(k);
-    msLivello1Salvato = txt(21).Text();
-    msLivello2Salvato = txt(22).Text();
+    msLivello1Salvato = txt(kGruppoLiv1).Text();
+    msLivello2Salvato = txt(kGruppoLiv2).Text();
     return true;
   } catch (const vb::Errore& e) {
     try {
@@ -284,7 +284,7 @@ bool frmDDTDett::LivelloUnico() {
   const Globali& g = G();
   const auto& fc = vb::FunzioniComuni::Istanza();
   auto svuota = [&] {
-    for (int n : {21, 22}) {
+    for (int n : {kGruppoLiv1, kGruppoLiv2}) {
       txt(n).SetText("");
       lab(n).SetCaption("");
     }
@@ -292,15 +292,15 @@ bool frmDDTDett::LivelloUnico() {
   dati::GestRecordset rs;
   std::string k;
   try {
-    if (txt(20).BackColor() == g.glColoreErrore || oiPosPicLiv == 0) {
+    if (txt(kArticolo).BackColor() == g.glColoreErrore || oiPosPicLiv == 0) {
       svuota();
-      msLivello1Salvato = txt(21).Text();
-      msLivello2Salvato = txt(22).Text();
+      msLivello1Salvato = txt(kGruppoLiv1).Text();
+      msLivello2Salvato = txt(kGruppoLiv2).Text();
       return false;
     }
     auto& p = ogLinPag();
     const std::string memorizzato = vb::Trim(servizi::Testo(CampoRigaPag("Articolo")));
-    if (p.Stato() != 2 && vb::UgualeTesto(memorizzato, vb::Trim(txt(20).Text()))) {
+    if (p.Stato() != 2 && vb::UgualeTesto(memorizzato, vb::Trim(txt(kArticolo).Text()))) {
       const std::string& t = g.gsTabLivApp;
       k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
                            "Select " + t + ".Livello1, Livelli1.Descrizione as DescrLiv1, " + t +
@@ -308,9 +308,9 @@ bool frmDDTDett::LivelloUnico() {
                                " LEFT JOIN Livelli as Livelli1 ON Livelli1.Livello = " + t +
                                ".Livello1) LEFT JOIN Livelli as Livelli2 ON Livelli2.Livello = " + t +
                                ".Livello2 where " + t + ".Anno = " +
-                               fc.ValoreSql(vb::Variant(txt(600).Text()), vb::vbInteger) + " AND " + t +
-                               ".NumRif = " + fc.ValoreSql(vb::Variant(txt(610).Text()), vb::vbLong) + " AND " + t +
-                               ".RigLiv = " + fc.ValoreSql(vb::Variant(lab(15).Caption()), vb::vbLong),
+                               fc.ValoreSql(vb::Variant(txt(kAnno).Text()), vb::vbInteger) + " AND " + t +
+                               ".NumRif = " + fc.ValoreSql(vb::Variant(txt(kNumRif).Text()), vb::vbLong) + " AND " + t +
+                               ".RigLiv = " + fc.ValoreSql(vb::Variant(lab(kRigLiv).Caption()), vb::vbLong),
                            false, 4);
       if (rs.NumRecord(k) > 1) {
         rs.ChiudiRecordset(k);
@@ -319,27 +319,27 @@ bool frmDDTDett::LivelloUnico() {
       if (rs.NessunRecord(k)) {
         svuota();
       } else {
-        txt(21).SetText(servizi::Testo(rs.LeggiCampo(k, "Livello1")));
-        lab(21).SetCaption(servizi::Testo(rs.LeggiCampo(k, "DescrLiv1")));
-        txt(22).SetText(servizi::Testo(rs.LeggiCampo(k, "Livello2")));
-        lab(22).SetCaption(servizi::Testo(rs.LeggiCampo(k, "DescrLiv2")));
+        txt(kGruppoLiv1).SetText(servizi::Testo(rs.LeggiCampo(k, "Livello1")));
+        lab(kGruppoLiv1).SetCaption(servizi::Testo(rs.LeggiCampo(k, "DescrLiv1")));
+        txt(kGruppoLiv2).SetText(servizi::Testo(rs.LeggiCampo(k, "Livello2")));
+        lab(kGruppoLiv2).SetCaption(servizi::Testo(rs.LeggiCampo(k, "DescrLiv2")));
       }
     } else {
       svuota();
     }
-    std::string articolo = txt(20).Text();
+    std::string articolo = txt(kArticolo).Text();
     int16_t gruppi = 0;
-    AziendaUtil::LeggiGruppiLiv(articolo, label1(21), label1(22), gruppi);
+    AziendaUtil::LeggiGruppiLiv(articolo, label1(kGruppoLiv1), label1(kGruppoLiv2), gruppi);
     // An article without a second level group stores "~ç~" as its level 2.
     const bool secondo = !fc.Vuoto(vb::Variant(osLivGruppo2));
-    if (!secondo) txt(22).SetText("~ç~");
-    label1(22).SetVisible(secondo);
-    txt(22).SetVisible(secondo);
-    lab(22).SetVisible(secondo);
-    C("ComHlp", 22).SetVisible(secondo);
+    if (!secondo) txt(kGruppoLiv2).SetText("~ç~");
+    label1(kGruppoLiv2).SetVisible(secondo);
+    txt(kGruppoLiv2).SetVisible(secondo);
+    lab(kGruppoLiv2).SetVisible(secondo);
+    C("ComHlp", kGruppoLiv2).SetVisible(secondo);
     if (!k.empty()) rs.ChiudiRecordset(k);
-    msLivello1Salvato = txt(21).Text();
-    msLivello2Salvato = txt(22).Text();
+    msLivello1Salvato = txt(kGruppoLiv1).Text();
+    msLivello2Salvato = txt(kGruppoLiv2).Text();
     return true;
   } catch (...) {
     MostraErrore(std::current_exception());

@@ -104,22 +104,22 @@ bool ApriMatriceLivelli(frmDDTDett& dett) {
     f->ofrmMain = dett.mpApriMatrice.get();
     f->osParam = dett.osParam;
     f->oiAnnoMag = dett.miAnnoMag;
-    f->osRigLiv = dett.lab(15).Caption();
-    f->osArticolo = vb::Trim(dett.txt(20).Text());
+    f->osRigLiv = dett.lab(kRigLiv).Caption();
+    f->osArticolo = vb::Trim(dett.txt(kArticolo).Text());
     // The description as the line shows it: the stored one is empty on a
     // new line or one whose article was just chosen.
-    f->osDescArt = dett.txt(26).Text();
-    f->osUm = dett.txt(140).Text();
-    f->osDescUm = dett.Esiste("lab", 140) ? dett.lab(140).Caption() : std::string();
+    f->osDescArt = dett.txt(kDescrMostrata).Text();
+    f->osUm = dett.txt(kUM).Text();
+    f->osDescUm = dett.Esiste("lab", kUM) ? dett.lab(kUM).Caption() : std::string();
     f->odPercIva = dett.odPercIva;
-    const double fatCon = FC().ValDouble(vb::Variant(dett.txt(150).Text()));
+    const double fatCon = FC().ValDouble(vb::Variant(dett.txt(kFatCon).Text()));
     f->odFatCon = fatCon == 0 ? 1 : fatCon;
-    f->osDetScontoClie = dett.txt(100).Text();
-    f->osDetScontoTab = dett.txt(90).Text();
-    f->osDetScontoArt = dett.txt(110).Text();
-    f->osDetScontoQta = dett.txt(120).Text();
-    f->osDetScontoTot = dett.txt(80).Text();
-    f->osPromozione = dett.txt(175).Text();
+    f->osDetScontoClie = dett.txt(kScontoCli).Text();
+    f->osDetScontoTab = dett.txt(kScontoTab).Text();
+    f->osDetScontoArt = dett.txt(kScontoArt).Text();
+    f->osDetScontoQta = dett.txt(kScontoQuant).Text();
+    f->osDetScontoTot = dett.txt(kScontoTot).Text();
+    f->osPromozione = dett.txt(kPromozione).Text();
     f->odPercRidProvv = dett.mdPercRidProvvTab;
     f->odPercRidProvvQta = dett.mdPercRidProvvQta;
     f->osKeySec = dett.osKeySec;

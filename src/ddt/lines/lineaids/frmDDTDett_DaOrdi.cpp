@@ -133,7 +133,8 @@ void frmDDTDett::AggDaOrdi() {
 
 void frmDDTDett::RicDaOrdi() {
   try {
-    if (FC().Vuoto(V(txt(20).Text())) || FC().Vuoto(V(txt(26).Text())) || !vb::UgualeTesto(txt(18).Text(), "A"))
+    if (FC().Vuoto(V(txt(kArticolo).Text())) || FC().Vuoto(V(txt(kDescrMostrata).Text())) ||
+        !vb::UgualeTesto(txt(kTipoRiga).Text(), "A"))
       return;
     const std::string titolo = "Memorizza Articoli da Ordinare";
     std::string risposta;
@@ -147,9 +148,9 @@ void frmDDTDett::RicDaOrdi() {
     const std::string nota = vb::InputBox("Nota per articolo da ordinare", titolo);
     dati::GestRecordset forn;
     std::string kf;
-    if (LeggiFileDaOrdi(kf, forn, txt(20).Text())) {
+    if (LeggiFileDaOrdi(kf, forn, txt(kArticolo).Text())) {
       const std::string file = forn.NessunRecord(kf) ? std::string() : servizi::Testo(forn.LeggiCampo(kf, "File"));
-      ScriviDaOrdi(file, txt(20).Text(), txt(26).Text(), vb::Variant(qta), nota);
+      ScriviDaOrdi(file, txt(kArticolo).Text(), txt(kDescrMostrata).Text(), vb::Variant(qta), nota);
       forn.ChiudiRecordset(kf);
     }
   } catch (...) {

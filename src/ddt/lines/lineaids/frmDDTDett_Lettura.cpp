@@ -328,14 +328,14 @@ vb::Variant frmDDTDett::AggDettArt(std::string& psArticolo, double pdQta, double
     if (trovato == 2) psArticolo = t.AddArtPrima + psArticolo + t.AddArtDopo;
     if (trovato != 0) g.giKeyRicDdt = trovato == 1 ? 1 : 0;
 
-    SpostaFuoco(&txt(20));
+    SpostaFuoco(&txt(kArticolo));
     ui::DoEvents();
     if (!RigaNuovaAperta(*this)) {
       g.giKeyRicDdt = keyPrima;
       return std::string(HaPagina() ? "riga nuova non disponibile" : "");
     }
-    txt(20).SetText(psArticolo);
-    txt_LostFocus(20);
+    txt(kArticolo).SetText(psArticolo);
+    txt_LostFocus(kArticolo);
     ui::DoEvents();
     if (!HaPagina()) {
       g.giKeyRicDdt = keyPrima;
@@ -354,9 +354,9 @@ vb::Variant frmDDTDett::AggDettArt(std::string& psArticolo, double pdQta, double
         txt(n).SetText(NumeroDigitato(v));
         txt_LostFocus(n);
       };
-      scrivi(30, pdQta);
-      if (piQualeImp == 1) scrivi(70, pdImp);
-      else if (piQualeImp == 2) scrivi(60, pdImp);
+      scrivi(kQta, pdQta);
+      if (piQualeImp == 1) scrivi(kValTotale, pdImp);
+      else if (piQualeImp == 2) scrivi(kValUnitario, pdImp);
     }
     g.giKeyRicDdt = keyPrima;
     // The line typed must still be the new one: a stored line the grid

@@ -108,36 +108,37 @@ void frmDDTDett::CreaRigArtRAEE() {
                                      " AND TipoRiga = " + fc.ValoreSql(V("A"), 8);
     const bool nuovoArticolo = miStatoRaee != 2 && rigLivRaee > 0;
     int32_t rigDetArt = 0;
-    if (nuovoArticolo && miRigaIns > 0 && ogLinPag().Stato() == 2 && ValoreNumero(txt(10).Text()) == 0) {
+    if (nuovoArticolo && miRigaIns > 0 && ogLinPag().Stato() == 2 && ValoreNumero(txt(kRigDet).Text()) == 0) {
       rigDetArt = RigDetDove(*this, dellArticolo);
       if (rigDetArt > 0) miRigaIns = static_cast<int16_t>(rigDetArt + 1);
     }
-    SpostaFuoco(&txt(20));
+    SpostaFuoco(&txt(kArticolo));
     ui::DoEvents();
-    txt(20).SetText(codice);
+    txt(kArticolo).SetText(codice);
     msArtRaeeDaCreare.clear();
-    txt_LostFocus(20);
+    txt_LostFocus(kArticolo);
     ui::DoEvents();
 
-    masValIngresso[30].clear();
-    Ignora([&] { SpostaFuoco(&txt(30)); });
+    masValIngresso[kQta].clear();
+    Ignora([&] { SpostaFuoco(&txt(kQta)); });
     ui::DoEvents();
-    txt(30).SetText(Semplice(mdQtaRaee));
-    txt_LostFocus(30);
+    txt(kQta).SetText(Semplice(mdQtaRaee));
+    txt_LostFocus(kQta);
 
     // No payment discount, no discounts, no commissions. The flag is the
     // check box's own "N": left empty, the line stored would read as
     // changed whenever it is shown again.
-    che(75).SetValue(0);
-    txt(75).SetText("N");
-    for (int n : {80, 100, 110, 120, 90, 180, 190}) txt(n).SetText("");
-    lab(80).SetCaption("");
+    che(kFlScontoPag).SetValue(0);
+    txt(kFlScontoPag).SetText("N");
+    for (int n : {kScontoTot, kScontoCli, kScontoArt, kScontoQuant, kScontoTab, kPercProvv1, kPercProvv2})
+      txt(n).SetText("");
+    lab(kScontoTot).SetCaption("");
 
     std::string sconto = osArtLisSconto, modSconto = osArtLisModSconto;
-    const vb::Variant trovato =
-        UtilDocFattGest::RicPrezzo("L", osIntTipo, txt(670).Text(), miAnnoMag, txt(20).Text(), osListBase, osListBaseIvato,
-                                   osPrzIvato, osDataRif, osMoneta, oiNumDecMonGes, fc.ValDouble(V(txt(150).Text()), true),
-                                   txt(140).Text(), odPercIva, sconto, modSconto);
+    const vb::Variant trovato = UtilDocFattGest::RicPrezzo(
+        "L", osIntTipo, txt(kIntestatario).Text(), miAnnoMag, txt(kArticolo).Text(), osListBase, osListBaseIvato,
+        osPrzIvato, osDataRif, osMoneta, oiNumDecMonGes, fc.ValDouble(V(txt(kFatCon).Text()), true), txt(kUM).Text(),
+        odPercIva, sconto, modSconto);
     osArtLisSconto = sconto;
     osArtLisModSconto = modSconto;
     double prezzo = fc.ValDouble(trovato, true);
@@ -149,13 +150,13 @@ void frmDDTDett::CreaRigArtRAEE() {
       prezzo = doc;
     }
     Ignora([&] {
-      txt(60).SetText("");
-      SpostaFuoco(&txt(60));
+      txt(kValUnitario).SetText("");
+      SpostaFuoco(&txt(kValUnitario));
     });
     ui::DoEvents();
-    masValIngresso[60].clear();
-    txt(60).SetText(fc.MascheraNum(vb::Variant(prezzo), oiNumDecMonGes, {}, false, "#,##0", 0, "", "0"));
-    txt_LostFocus(60);
+    masValIngresso[kValUnitario].clear();
+    txt(kValUnitario).SetText(fc.MascheraNum(vb::Variant(prezzo), oiNumDecMonGes, {}, false, "#,##0", 0, "", "0"));
+    txt_LostFocus(kValUnitario);
 
     g.giKeyRicDdt = keyPrima;
     if (miStatoRaee == 2) miStatoRaee = 3;
@@ -202,14 +203,14 @@ void frmDDTDett::AggRigaRAEE() {
   try {
     k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
                          "Select * from " + g.gsTabDettApp + ChiaveRaee(*this) +
-                             " AND RigLiv = " + fc.ValoreSql(V(txt(215).Text()), 3) +
+                             " AND RigLiv = " + fc.ValoreSql(V(txt(kRigLivRAEE).Text()), 3) +
                              " AND Articolo = " + fc.ValoreSql(V(msArtRaee), 8),
                          false, 2);
     if (rs.NessunRecord(k)) {
       frmMsgCom::msgCom("Attenzione: record corrispondente per importo RAEE non aggiornato correttamente", "&Ok");
     } else {
       rs.ModificaRecord(k);
-      const double qta = fc.ValDouble(V(txt(30).Text()), true);
+      const double qta = fc.ValDouble(V(txt(kQta).Text()), true);
       rs.ScriviCampo(k, "Qta", vb::Variant(qta));
       const double unitario = fc.ValDouble(rs.LeggiCampo(k, "ValUnitario"), true);
       if (unitario != 0) {
@@ -238,7 +239,7 @@ void frmDDTDett::CancRigaRAEE(const std::string& psArtRaee) {
   const auto& fc = FC();
   mbRinumera = true;
   g.goDbAzienda->EseguiSql(g.gsConnAzienda, "Delete from " + g.gsTabDettApp + ChiaveRaee(*this) +
-                                                " AND RigLiv = " + fc.ValoreSql(V(txt(215).Text()), 3) +
+                                                " AND RigLiv = " + fc.ValoreSql(V(txt(kRigLivRAEE).Text()), 3) +
                                                 " AND Articolo = " + fc.ValoreSql(V(psArtRaee), 8));
 }
 
@@ -274,7 +275,7 @@ void frmDDTDett::AggSelRAEE() {
   std::vector<std::string>& sel = ogLinPag().SelBookmarks();
   if (miRigaCanc >= 1) {
     if (msArtRaee.empty()) return;
-    if (AggSelRigLivArt(FC().ValLong(V(txt(215).Text()), true, true), msArtRaee)) {
+    if (AggSelRigLivArt(FC().ValLong(V(txt(kRigLivRAEE).Text()), true, true), msArtRaee)) {
       if (!rs->NessunaCorrente()) {
         const std::string b = rs->Bookmark();
         if (std::find(sel.begin(), sel.end(), b) == sel.end()) sel.push_back(b);
@@ -312,8 +313,8 @@ void frmDDTDett::InsVarRigaRAEE() {
   try {
     miStatoRaee = 2;
     mbRaeeDaCreare = true;
-    mlRigDetArtRaee = fc.ValLong(V(txt(10).Text()), true, true);
-    mdQtaRaee = fc.ValDouble(V(txt(30).Text()), true);
+    mlRigDetArtRaee = fc.ValLong(V(txt(kRigDet).Text()), true, true);
+    mdQtaRaee = fc.ValDouble(V(txt(kQta).Text()), true);
     mlRigLivRaee = -1;
     msArtRaeeDaCreare = msArtRaee;
     dati::Recordset* rs = HaPagina() ? ogLinPag().Recordset() : nullptr;

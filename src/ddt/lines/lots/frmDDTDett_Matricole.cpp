@@ -34,7 +34,7 @@ std::string SqlD(double v) { return FC().ValoreSql(vb::Variant(v), vb::vbDouble)
 bool frmDDTDett::GestMatricole(bool pbMessaggi) {
   // Manual articles, descriptions and commands carry no serials: said even
   // when no messages are asked for.
-  if (!Uguale(vb::Trim(txt(18).Text()), "A")) {
+  if (!Uguale(vb::Trim(txt(kTipoRiga).Text()), "A")) {
     frmMsgCom::msgCom("Comando abilitato solo per righe di articolo non manuali", "&Ok");
     return false;
   }
@@ -45,11 +45,11 @@ bool frmDDTDett::GestMatricole(bool pbMessaggi) {
   }
   frmDdtMatr& f = FrmDdtMatr();
   f.osParam = osParam;
-  f.osRigLiv = lab(15).Caption();
-  f.osArticolo = txt(20).Text();
-  f.osDescArt = txt(26).Text();
-  f.osUm = txt(140).Text();
-  f.osDescUm = lab(140).Caption();
+  f.osRigLiv = lab(kRigLiv).Caption();
+  f.osArticolo = txt(kArticolo).Text();
+  f.osDescArt = txt(kDescrMostrata).Text();
+  f.osUm = txt(kUM).Text();
+  f.osDescUm = lab(kUM).Caption();
   f.osFileMatrApp = G().gsTabMatrApp;
   f.osMatrUnica = osMatrUnica;
   f.osTipOpe = osTipOpe;
@@ -207,11 +207,11 @@ vb::Variant frmDDTDett::InsDettArt(const std::string& psArticolo, const std::str
       txt_LostFocus(n);
       ui::DoEvents();
     };
-    comeDigitato(20, codice);
+    comeDigitato(kArticolo, codice);
     if (!(Uguale(g.gsGesTaglie, "S") && (!Vuoto(osLivGruppo1) || !Vuoto(osLivGruppo2)))) {
-      comeDigitato(30, TestoCampoNum(30, pdQta));
-      if (piQualeImp == 1) comeDigitato(70, TestoCampoNum(70, pdImp));
-      else if (piQualeImp == 2) comeDigitato(60, TestoPrezzo(pdImp));
+      comeDigitato(kQta, TestoCampoNum(kQta, pdQta));
+      if (piQualeImp == 1) comeDigitato(kValTotale, TestoCampoNum(kValTotale, pdImp));
+      else if (piQualeImp == 2) comeDigitato(kValUnitario, TestoPrezzo(pdImp));
     }
     g.giKeyRicDdt = ricerca;
     ButtonComando("Salva");

@@ -81,11 +81,11 @@ std::string frmDDTDett::ArtUltRiga(const std::string& psMatricola, const std::st
     }
     return articolo;
   }
-  plRigLiv = FC().ValLong(vb::Variant(lab(15).Caption()));
+  plRigLiv = FC().ValLong(vb::Variant(lab(kRigLiv).Caption()));
   if (plRigLiv == 0) plRigLiv = -1;
   psLivGruppo1 = osLivGruppo1;
   psLivGruppo2 = osLivGruppo2;
-  return txt(20).Text();
+  return txt(kArticolo).Text();
 }
 
 std::string frmDDTDett::MatrTipoCod(const std::string& psArticolo, std::string& psNewArt, std::string& psLivGruppo1,

@@ -45,12 +45,12 @@ void frmDDTDett::ComPartLotti_Click() {
   frmPartLottoDiv& f = *mfrmPartLottoDiv;
   f.ofrmDett = this;
   f.obOk = false;
-  f.osArticolo = txt(20).Text();
-  f.osDescArt = txt(26).Text();
+  f.osArticolo = txt(kArticolo).Text();
+  f.osDescArt = txt(kDescrMostrata).Text();
   f.oiAnno = miAnnoMag;
   f.osMagazzino = osMagazzino;
-  f.osPartita = txt(220).Text();
-  f.odQta = FC().ValDouble(vb::Variant(txt(30).Text()), true);
+  f.osPartita = txt(kDescPers1).Text();
+  f.odQta = FC().ValDouble(vb::Variant(txt(kQta).Text()), true);
   f.osKeySec = osKeySec;
   SetEnabled(false);
   f.Load();
@@ -70,7 +70,7 @@ void frmDDTDett::DopoPartLotti() {
   miNoEventiGriglia = 1;
   mfrmPartLottoDiv = dlg;  // read by the rows while they are written
   const int32_t maxRigLiv = mlMaxRigLiv;
-  const int16_t a = FC().ValInt(vb::Variant(txt(10).Text()), false, true);
+  const int16_t a = FC().ValInt(vb::Variant(txt(kRigDet).Text()), false, true);
   int r = 0;
   SenzaErrori([&] { r = dbgRiga().Row(); });
   bool fatto = false;
@@ -115,9 +115,9 @@ vb::Variant frmDDTDett::AddPartLotti(const std::string& psCampo, const std::stri
                                              "Select * From " + psFile + " Where Anno = -1", false, 2);
   const std::string riga = rs.ApriRecordset(
       servizi::DbDitta(), g.gsConnAzienda, "",
-      "Select * From " + psFile + " where Anno = " + FC().ValoreSql(vb::Variant(txt(600).Text()), vb::vbInteger) +
-          " AND NumRif = " + FC().ValoreSql(vb::Variant(txt(610).Text()), vb::vbLong) + " AND " + psCampo + " = " +
-          FC().ValoreSql(vb::Variant(txt(10).Text()), vb::vbLong),
+      "Select * From " + psFile + " where Anno = " + FC().ValoreSql(vb::Variant(txt(kAnno).Text()), vb::vbInteger) +
+          " AND NumRif = " + FC().ValoreSql(vb::Variant(txt(kNumRif).Text()), vb::vbLong) + " AND " + psCampo + " = " +
+          FC().ValoreSql(vb::Variant(txt(kRigDet).Text()), vb::vbLong),
       false, 2);
   if (rs.NessunRecord(riga)) throw vb::Errore(3021, "Riga da suddividere non trovata");
   const double ordTot = FC().ValDouble(rs.LeggiCampo(riga, "QtaProv"));
@@ -149,11 +149,11 @@ void frmDDTDett::AggRecPartLott(dati::GestRecordset& pgRecDat, const std::string
   const double q = FC().ValDouble(vb::Variant(f.C("txt", f.oiPuntQta + 10 * i).Text()), true);
   const int16_t n = f.oiRigaVal;
   pgRecDat.ScriviCampo(psRecDat, "Qta", vb::Variant(q));
-  const double pezzi = FC().ValDouble(vb::Variant(lab(50).Caption()));
+  const double pezzi = FC().ValDouble(vb::Variant(lab(kPezziPerConf).Caption()));
   if (pezzi > 0 && !mbQtaDaDimen) pgRecDat.ScriviCampo(psRecDat, "Colli", vb::Variant(FC().Arrotonda(vb::Variant(q / pezzi), "S", 1)));
-  const double importo = AziendaUtil::CalcImporto(vb::Variant(FC().ValDouble(vb::Variant(txt(60).Text()))),
+  const double importo = AziendaUtil::CalcImporto(vb::Variant(FC().ValDouble(vb::Variant(txt(kValUnitario).Text()))),
                                                   vb::Variant(q),
-                                                  vb::Variant(FC().ValDouble(vb::Variant(lab(80).Caption()))),
+                                                  vb::Variant(FC().ValDouble(vb::Variant(lab(kScontoTot).Caption()))),
                                                   g.gbArrUnitIntermedio, oiNumDecMonGes);
   pgRecDat.ScriviCampo(psRecDat, "ValTotale", vb::Variant(FC().Arrotonda(vb::Variant(importo), "A", 1, -oiNumDecMon)));
   const vb::Variant totale = pgRecDat.LeggiCampoNull(psRecDat, "ValTotale");
@@ -192,8 +192,8 @@ void frmDDTDett::CercaPartita() {
     mfrmLisPartLot = std::make_shared<frmLisPartLot>();
     frmLisPartLot& f = *mfrmLisPartLot;
     f.oiAnno = miAnnoMag;
-    f.osArticolo = txt(20).Text();
-    f.osDescArt = txt(26).Text();
+    f.osArticolo = txt(kArticolo).Text();
+    f.osDescArt = txt(kDescrMostrata).Text();
     f.osMagazzino = osMagazzino;
     f.osKeySec = osKeySec;
     f.ofrmTest = this;
@@ -210,8 +210,8 @@ void frmDDTDett::DopoCercaPartita(bool pbOk) {
   SetEnabled(true);
   Show();
   if (pbOk && mfrmLisPartLot) {
-    txt(220).SetText(mfrmLisPartLot->osPartita);
-    txt(265).SetText(mfrmLisPartLot->osLotto);
+    txt(kDescPers1).SetText(mfrmLisPartLot->osPartita);
+    txt(kDescPers3).SetText(mfrmLisPartLot->osLotto);
   }
   mfrmLisPartLotChiuso = std::move(mfrmLisPartLot);
 }
