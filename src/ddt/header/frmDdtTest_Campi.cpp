@@ -36,27 +36,6 @@ struct Campo {
 
 using enum CampiTest::Campo;
 
-// The pairs of page 4: the box the user types in, the hidden box bound.
-constexpr int kLegati[][2] = {
-    {kRagSocVis, kRagSoc},
-    {kRagSoc2Vis, kRagSoc2},
-    {kIndirizzoSpedVis, kIndirizzoSped},
-    {kCAPSpedVis, kCAPSped},
-    {kLocalitaSpedVis, kLocalitaSped},
-    {kPrSpedVis, kPrSped},
-    {kStatoSpedVis, kStatoSped},
-    {kRagSocVettVis, kRagSocVett},
-    {kIndirizzoVettVis, kIndirizzoVett},
-    {kCAPVettVis, kCAPVett},
-    {kLocalitaVettVis, kLocalitaVett},
-    {kPrVettVis, kPrVett},
-    {kTargaVettVis, kTargaVett},
-    {kDescCauTrasportoVis, kDescCauTrasporto},
-    {kDescAspettoVis, kDescAspetto},
-    {kDescResaVis, kDescResa},
-    {kDescTrasportoVis, kDescTrasporto},
-};
-
 }  // namespace
 
 void frmDdtTest::ImpostaBarra() {
@@ -226,7 +205,7 @@ void frmDdtTest::ImpostaBarra() {
   }
 
   miCampoLegato.fill(0);
-  for (const auto& p : kLegati) miCampoLegato[p[0]] = static_cast<int16_t>(p[1]);
+  for (const auto& [vis, nasc] : CampiTest::kCampiLegati) miCampoLegato[vis] = static_cast<int16_t>(nasc);
 
   b.CtrlChiave(txt(10));
   b.CtrlPrimoDato(txt(30));

@@ -9,6 +9,9 @@
 //
 // The window takes the names into its own scope (frmDdtTest::kNumRif); a
 // helper outside it says `using enum CampiTest::Campo;`.
+#include <array>
+#include <utility>
+
 namespace CampiTest {
 
 enum Campo : int {
@@ -174,5 +177,27 @@ enum Campo : int {
 enum Didascalia : int {
   kMarcaContratto = 1402,   // "*": a line's contract differs from the header's
 };
+
+// The pairs of page 4: the box the user types in, the hidden box bound to
+// its column. The load binds them and the events copy one into the other.
+inline constexpr std::array<std::pair<int, int>, 17> kCampiLegati{{
+    {kRagSocVis, kRagSoc},
+    {kRagSoc2Vis, kRagSoc2},
+    {kIndirizzoSpedVis, kIndirizzoSped},
+    {kCAPSpedVis, kCAPSped},
+    {kLocalitaSpedVis, kLocalitaSped},
+    {kPrSpedVis, kPrSped},
+    {kStatoSpedVis, kStatoSped},
+    {kRagSocVettVis, kRagSocVett},
+    {kIndirizzoVettVis, kIndirizzoVett},
+    {kCAPVettVis, kCAPVett},
+    {kLocalitaVettVis, kLocalitaVett},
+    {kPrVettVis, kPrVett},
+    {kTargaVettVis, kTargaVett},
+    {kDescCauTrasportoVis, kDescCauTrasporto},
+    {kDescAspettoVis, kDescAspetto},
+    {kDescResaVis, kDescResa},
+    {kDescTrasportoVis, kDescTrasporto},
+}};
 
 }  // namespace CampiTest

@@ -36,28 +36,9 @@ void Scegli(ui::Controllo& c, int i) { c.SetListIndex(i >= 0 && i < c.ListCount(
 
 using vb::FC;
 
-// The visible boxes of page 4 and the hidden boxes bound to their columns;
-// the load fills miCampoLegato with the same pairs.
-constexpr std::array<std::pair<int, int>, 17> kCopie{{{kRagSocVis, kRagSoc},
-                                                      {kRagSoc2Vis, kRagSoc2},
-                                                      {kIndirizzoSpedVis, kIndirizzoSped},
-                                                      {kCAPSpedVis, kCAPSped},
-                                                      {kLocalitaSpedVis, kLocalitaSped},
-                                                      {kPrSpedVis, kPrSped},
-                                                      {kStatoSpedVis, kStatoSped},
-                                                      {kRagSocVettVis, kRagSocVett},
-                                                      {kIndirizzoVettVis, kIndirizzoVett},
-                                                      {kCAPVettVis, kCAPVett},
-                                                      {kLocalitaVettVis, kLocalitaVett},
-                                                      {kPrVettVis, kPrVett},
-                                                      {kTargaVettVis, kTargaVett},
-                                                      {kDescCauTrasportoVis, kDescCauTrasporto},
-                                                      {kDescAspettoVis, kDescAspetto},
-                                                      {kDescResaVis, kDescResa},
-                                                      {kDescTrasportoVis, kDescTrasporto}}};
-
+// The hidden box bound to a visible box of page 4; 0 for any other box.
 int CampoLegatoFisso(int n) {
-  for (const auto& [vis, nasc] : kCopie)
+  for (const auto& [vis, nasc] : CampiTest::kCampiLegati)
     if (vis == n) return nasc;
   return 0;
 }
