@@ -223,6 +223,32 @@ TEST(MotoreOdbc, ManyRowsAndLongTextsComeBackWhole) {
   EXPECT_EQ(c->Interroga("SELECT 1 WHERE false").righe.size(), 0u);
 }
 
+TEST(MotoreOdbc, BoundedTextsOfWideCharactersComeBackWholeInABlock) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer db;
+  auto c = db.Apri();
+  c->Esegui("CREATE TABLE corti (id integer PRIMARY KEY, t varchar(5), b bytea)");
+  // Full to the declared length with characters of three and four bytes,
+  // among short, empty and missing values, in one block of rows.
+  const std::vector<std::string> testi = {"€€€€€", "😀😀😀😀😀", "ab", "", "àèìòù", "a€😀ß"};
+  for (int i = 0; i < 300; ++i) {
+    const size_t k = static_cast<size_t>(i) % (testi.size() + 1);
+    c->Esegui("INSERT INTO corti VALUES (?, ?, decode('00ff80', 'hex'))",
+              {i, k < testi.size() ? vb::Variant(testi[k]) : vb::Variant(vb::Null)});
+  }
+  const Risultato r = c->Interroga("SELECT id, t, b FROM corti ORDER BY id");
+  ASSERT_EQ(r.righe.size(), 300u);
+  for (size_t i = 0; i < r.righe.size(); ++i) {
+    const size_t k = i % (testi.size() + 1);
+    if (k < testi.size()) EXPECT_EQ(r.righe[i][1], vb::Variant(testi[k])) << i;
+    else EXPECT_TRUE(r.righe[i][1].IsNull()) << i;
+    EXPECT_EQ(r.righe[i][2], vb::Variant(std::string("\x00\xff\x80", 3))) << i;
+  }
+  // Lengths are of characters, as the program counts them.
+  EXPECT_EQ(c->Interroga("SELECT length(t) FROM corti WHERE id = 1").righe[0][0], vb::Variant(5));
+  EXPECT_EQ(vb::Len(*r.righe[1][1].StringPtr()), 5);
+}
+
 // ---------------------------------------------------------------- keys and errors
 
 TEST(MotoreOdbc, TextKeysIgnoreCaseButNotAccents) {
