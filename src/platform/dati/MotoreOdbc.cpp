@@ -604,6 +604,59 @@ void Prepara(ColonnaLetta& c, SQLSMALLINT tipoSql, SQLULEN dimensione, SQLSMALLI
   }
 }
 
+// What the caller binds a result column by: its name, SQL type, size in
+// characters (texts) or bytes (binary) and decimals.
+struct Descrizione {
+  std::string nome;
+  SQLSMALLINT tipo = SQL_UNKNOWN_TYPE;
+  SQLULEN dimensione = 0;
+  SQLSMALLINT decimali = 0;
+};
+
+// psqlODBC works out a result's concise types and nullability afresh at
+// each SQLDescribeCol (some 2 microseconds a column, the most of a one-row
+// read of a wide table on the client), while the descriptor's plain fields
+// come straight from the result: those are read. A date and time kind is
+// told by its code or, where the driver leaves that out, by its length in
+// characters (8 a time, 10 a date, 19 and more a timestamp); a column the
+// plain fields leave in doubt is described in full.
+Descrizione Descrivi(const Istruzione& st, SQLUSMALLINT col) {
+  Descrizione d;
+  SQLLEN tipo = 0, lunghezza = 0, scala = 0;
+  st.Verifica(SQLColAttribute(st.h(), col, SQL_DESC_TYPE, nullptr, 0, nullptr, &tipo));
+  st.Verifica(SQLColAttribute(st.h(), col, SQL_DESC_LENGTH, nullptr, 0, nullptr, &lunghezza));
+  if (tipo == SQL_DATETIME) {
+    // psqlODBC refuses this field: its length tells then.
+    SQLLEN codice = 0;
+    if (!SQL_SUCCEEDED(SQLColAttribute(st.h(), col, SQL_DESC_DATETIME_INTERVAL_CODE, nullptr, 0, nullptr, &codice)))
+      codice = 0;
+    if (codice == SQL_CODE_DATE || (codice == 0 && lunghezza == 10)) tipo = SQL_TYPE_DATE;
+    else if (codice == SQL_CODE_TIME || (codice == 0 && lunghezza == 8)) tipo = SQL_TYPE_TIME;
+    else if (codice == SQL_CODE_TIMESTAMP || (codice == 0 && lunghezza >= 19)) tipo = SQL_TYPE_TIMESTAMP;
+    else tipo = SQL_UNKNOWN_TYPE;
+  }
+  if (tipo == SQL_UNKNOWN_TYPE || tipo == SQL_INTERVAL) {
+    SQLCHAR nome[256] = {};
+    SQLSMALLINT lnome = 0, t = 0, decimali = 0, nullabile = 0;
+    SQLULEN dimensione = 0;
+    st.Verifica(SQLDescribeCol(st.h(), col, nome, 256, &lnome, &t, &dimensione, &decimali, &nullabile));
+    d.nome.assign(reinterpret_cast<const char*>(nome), static_cast<size_t>(std::clamp<SQLSMALLINT>(lnome, 0, 255)));
+    d.tipo = t;
+    d.dimensione = dimensione;
+    d.decimali = decimali;
+    return d;
+  }
+  char nome[256] = {};
+  SQLSMALLINT lnome = 0;
+  st.Verifica(SQLColAttribute(st.h(), col, SQL_DESC_NAME, nome, 256, &lnome, nullptr));
+  st.Verifica(SQLColAttribute(st.h(), col, SQL_DESC_SCALE, nullptr, 0, nullptr, &scala));
+  d.nome.assign(nome, static_cast<size_t>(std::clamp<SQLSMALLINT>(lnome, 0, 255)));
+  d.tipo = static_cast<SQLSMALLINT>(tipo);
+  d.dimensione = lunghezza > 0 ? static_cast<SQLULEN>(lunghezza) : 0;
+  d.decimali = static_cast<SQLSMALLINT>(scala);
+  return d;
+}
+
 bool Troncato(const ColonnaLetta& c, SQLLEN ind) {
   if (ind == SQL_NULL_DATA) return false;
   if (ind == SQL_NO_TOTAL) return true;
@@ -1173,12 +1226,11 @@ Risultato ConnessioneOdbc::Leggi(const Istruzione& st, const std::vector<TipoCam
   SQLLEN larghezzaRiga = 0;
   bool tuttiNaturali = true;
   for (size_t i = 0; i < n; ++i) {
-    SQLCHAR nome[256] = {};
-    SQLSMALLINT lnome = 0, tipoSql = 0, decimali = 0, nullabile = 0;
-    SQLULEN dimensione = 0;
-    st.Verifica(SQLDescribeCol(st.h(), static_cast<SQLUSMALLINT>(i + 1), nome, 256, &lnome, &tipoSql, &dimensione,
-                               &decimali, &nullabile));
-    ris.colonne[i].nome.assign(reinterpret_cast<const char*>(nome), static_cast<size_t>(std::clamp<SQLSMALLINT>(lnome, 0, 255)));
+    const Descrizione d = Descrivi(st, static_cast<SQLUSMALLINT>(i + 1));
+    ris.colonne[i].nome = d.nome;
+    const SQLSMALLINT tipoSql = d.tipo;
+    const SQLULEN dimensione = d.dimensione;
+    const SQLSMALLINT decimali = d.decimali;
     if (tipi && i < tipi->size()) ris.colonne[i].tipo = (*tipi)[i];
     if (ris.colonne[i].tipo != TipoCampo::Ignoto) tuttiNaturali = false;
     Prepara(col[i], tipoSql, dimensione, decimali);

@@ -249,6 +249,29 @@ TEST(MotoreOdbc, BoundedTextsOfWideCharactersComeBackWholeInABlock) {
   EXPECT_EQ(vb::Len(*r.righe[1][1].StringPtr()), 5);
 }
 
+TEST(MotoreOdbc, DatesTimesAndTimestampsAreToldApartByTheirKind) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer db;
+  auto c = db.Apri(false);
+  const Risultato r = c->Interroga(
+      "SELECT TIME '09:30:15', TIME '09:30:15.5'::time(3), DATE '2026-12-10', "
+      "TIMESTAMP '2026-12-10 09:30:15'::timestamp(0), TIMESTAMP '2026-12-10 09:30:15.25', "
+      "INTERVAL '1 day', 12.5::numeric(19,4), 'x'::varchar(3) AS corto, NULL::date");
+  ASSERT_EQ(r.righe.size(), 1u);
+  const auto& v = r.righe[0];
+  const double ora = (9 * 3600.0 + 30 * 60 + 15) / 86400.0;
+  EXPECT_EQ(v[0], vb::Variant(vb::Date::FromSerial(ora)));
+  EXPECT_EQ(v[1], vb::Variant(vb::Date::FromSerial(ora)));
+  EXPECT_EQ(v[2], vb::Variant(vb::Date::FromYmd(2026, 12, 10)));
+  EXPECT_EQ(v[3], vb::Variant(vb::Date::FromYmdHms(2026, 12, 10, 9, 30, 15)));
+  EXPECT_EQ(v[4], vb::Variant(vb::Date::FromYmdHms(2026, 12, 10, 9, 30, 15)));
+  EXPECT_EQ(v[5], vb::Variant("1 day"));
+  EXPECT_EQ(v[6], vb::Variant(vb::Currency::FromText("12,5")));
+  EXPECT_EQ(v[7], vb::Variant("x"));
+  EXPECT_EQ(r.colonne[7].nome, "corto");
+  EXPECT_TRUE(v[8].IsNull());
+}
+
 // ---------------------------------------------------------------- keys and errors
 
 TEST(MotoreOdbc, TextKeysIgnoreCaseButNotAccents) {
