@@ -272,6 +272,32 @@ TEST(MotoreOdbc, DatesTimesAndTimestampsAreToldApartByTheirKind) {
   EXPECT_TRUE(v[8].IsNull());
 }
 
+TEST(MotoreOdbc, BothPsqlOdbcDriversCarryTextsByteForByte) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer db;
+  // Whichever driver the company's connect text names, the texts travel as
+  // the program's UTF-8, whatever the process locale.
+  for (const char* driver : {"{PostgreSQL ANSI}", "{PostgreSQL Unicode}"}) {
+    SCOPED_TRACE(driver);
+    auto c = ApriOdbc(prova::ConAttributo(db.Connessione(), "DRIVER", driver));
+    const std::string testo = "Perché È già così — 10 € 😀";
+    const Risultato r = c->Interroga("SELECT ?::varchar(40), 'àé€😀', length(?), octet_length(?)",
+                                     {testo, testo, testo});
+    ASSERT_EQ(r.righe.size(), 1u);
+    EXPECT_EQ(r.righe[0][0], vb::Variant(testo));
+    EXPECT_EQ(r.righe[0][1], vb::Variant("àé€😀"));
+    EXPECT_EQ(r.righe[0][2], vb::Variant(static_cast<int>(vb::Len(testo))));
+    EXPECT_EQ(r.righe[0][3], vb::Variant(static_cast<int>(testo.size())));
+    // The server's words about a text come back as it wrote them.
+    try {
+      c->Esegui("SELECT 'è€'::integer");
+      ADD_FAILURE() << "no error";
+    } catch (const vb::Errore& e) {
+      EXPECT_NE(e.Description().find("è€"), std::string::npos) << e.Description();
+    }
+  }
+}
+
 // ---------------------------------------------------------------- keys and errors
 
 TEST(MotoreOdbc, TextKeysIgnoreCaseButNotAccents) {
