@@ -45,7 +45,11 @@ ROLE=ddt
 PASSWORD=ddt-test
 DATABASE=ddt_test
 # Driver name as Debian's odbc-postgresql registers it in /etc/odbcinst.ini.
-DRIVER="PostgreSQL Unicode"
+# The ANSI one: the program hands the driver UTF-8 bytes under the session's
+# client encoding UTF8, which it passes through as they stand, where the
+# Unicode one looks up the process locale's encoding for every text value
+# it hands back (DDT_PG_DRIVER picks another, e.g. "PostgreSQL Unicode").
+DRIVER="${DDT_PG_DRIVER:-PostgreSQL ANSI}"
 
 running() {
   [ -f "$DATA/PG_VERSION" ] && as_owner "$BIN/pg_ctl" status -D "$DATA" >/dev/null 2>&1

@@ -4,9 +4,12 @@
 // transactions with savepoints and turns the server's SQLSTATEs into the
 // legacy error numbers the program compares.
 //
-// Everything crosses the driver manager as UTF-16 (the "W" calls and
-// SQL_C_WCHAR values): the Unicode driver then never depends on the
-// process locale, and texts come back as the UTF-8 the program uses.
+// Everything crosses the driver manager as the program's own UTF-8 bytes
+// (the narrow calls and SQL_C_CHAR values, the session's client encoding
+// UTF8). A connection opened by the narrow call is an ANSI application's
+// for either psqlODBC driver, which then hands texts through as they
+// stand, whatever the process locale: no conversion to UTF-16 and back
+// for every value read.
 #include "platform/dati/MotoreOdbc.h"
 
 #include <sql.h>
@@ -36,82 +39,13 @@ namespace dati {
 
 namespace {
 
-static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC with 16-bit SQLWCHAR expected");
-
 std::atomic<int> gAttesaMs{10000};
 
 constexpr long kErrSenzaTransazione = 3034;
 constexpr long kErrCampoObbligatorio = 3314;
 constexpr const char* kOrigine = "ODBC";
 
-// ---------------------------------------------------------------- UTF-16
-
-std::u16string Utf16(std::string_view s) {
-  std::u16string out;
-  out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      out.push_back(c);
-      ++i;
-      continue;
-    }
-    // Rare path: decode one character through the shared UTF-8 reader.
-    size_t j = i + 1;
-    while (j < s.size() && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80 && j - i < 4) ++j;
-    for (char32_t cp : vb::InCodici(s.substr(i, j - i))) {
-      if (cp >= 0x10000) {
-        cp -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-      } else {
-        out.push_back(static_cast<char16_t>(cp));
-      }
-    }
-    i = j;
-  }
-  return out;
-}
-
-void Utf8(const char16_t* p, size_t n, std::string& out) {
-  out.clear();
-  out.reserve(n);
-  for (size_t i = 0; i < n; ++i) {
-    char32_t c = p[i];
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-      continue;
-    }
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (p[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c < 0xE000) {
-      c = 0xFFFD;
-    }
-    if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-}
-
-std::string Utf8(const char16_t* p, size_t n) {
-  std::string s;
-  Utf8(p, n, s);
-  return s;
-}
-
-SQLWCHAR* W(std::u16string& s) { return reinterpret_cast<SQLWCHAR*>(s.data()); }
+SQLCHAR* C(std::string& s) { return reinterpret_cast<SQLCHAR*>(s.data()); }
 
 // ---------------------------------------------------------------- errors
 
@@ -124,21 +58,19 @@ Diagnosi LeggiDiagnosi(SQLSMALLINT tipo, SQLHANDLE h) {
   Diagnosi d;
   if (!h) return d;
   for (SQLSMALLINT rec = 1; rec < 20; ++rec) {
-    char16_t stato[6] = {};
+    SQLCHAR stato[6] = {};
     SQLINTEGER nativo = 0;
-    std::u16string msg(1024, u'\0');
+    std::string msg(1024, '\0');
     SQLSMALLINT lung = 0;
-    SQLRETURN r = SQLGetDiagRecW(tipo, h, rec, reinterpret_cast<SQLWCHAR*>(stato), &nativo, W(msg),
-                                 static_cast<SQLSMALLINT>(msg.size()), &lung);
+    SQLRETURN r = SQLGetDiagRec(tipo, h, rec, stato, &nativo, C(msg), static_cast<SQLSMALLINT>(msg.size()), &lung);
     if (r == SQL_SUCCESS_WITH_INFO && lung >= static_cast<SQLSMALLINT>(msg.size())) {
-      msg.assign(static_cast<size_t>(lung) + 1, u'\0');
-      r = SQLGetDiagRecW(tipo, h, rec, reinterpret_cast<SQLWCHAR*>(stato), &nativo, W(msg),
-                         static_cast<SQLSMALLINT>(msg.size()), &lung);
+      msg.assign(static_cast<size_t>(lung) + 1, '\0');
+      r = SQLGetDiagRec(tipo, h, rec, stato, &nativo, C(msg), static_cast<SQLSMALLINT>(msg.size()), &lung);
     }
     if (!SQL_SUCCEEDED(r)) break;
-    if (d.stato.empty()) d.stato = Utf8(stato, 5);
-    msg.resize(std::min<size_t>(static_cast<size_t>(std::max<SQLSMALLINT>(lung, 0)), msg.size()));
-    std::string m = Utf8(msg.data(), msg.size());
+    if (d.stato.empty()) d.stato = std::string(reinterpret_cast<const char*>(stato), 5);
+    msg.resize(std::min<size_t>(static_cast<size_t>(std::max<SQLSMALLINT>(lung, 0)), msg.size() - 1));
+    std::string m = std::move(msg);
     if (!d.messaggio.empty()) d.messaggio += " / ";
     d.messaggio += m;
   }
@@ -499,7 +431,7 @@ std::vector<size_t> Segnaposti(std::string_view s) {
 
 // One bound parameter: its buffer lives until the statement has run.
 struct Parametro {
-  std::u16string testo;
+  std::string testo;
   std::string ascii;
   SQLINTEGER intero = 0;
   double doppio = 0;
@@ -592,11 +524,11 @@ std::string Lega(const Istruzione& st, const std::string& sql, const std::vector
         // Untyped for the server, which reads it as the column or the
         // function argument it meets.
         if (v.StringPtr()->find('\0') != std::string::npos) SollevaNul();
-        p.testo = Utf16(*v.StringPtr());
-        p.ind = static_cast<SQLLEN>(p.testo.size() * sizeof(char16_t));
+        p.testo = *v.StringPtr();
+        p.ind = static_cast<SQLLEN>(p.testo.size());
         const SQLULEN dim = std::max<SQLULEN>(1, p.testo.size());
-        r = SQLBindParameter(st.h(), k, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, dim, 0,
-                             W(p.testo), p.ind, &p.ind);
+        r = SQLBindParameter(st.h(), k, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, dim, 0, C(p.testo), p.ind,
+                             &p.ind);
         break;
       }
       default:  // Null, Empty, Missing
@@ -617,7 +549,7 @@ enum class Lettura : uint8_t { Bit, Corto, Lungo, Grande, Reale, Doppio, Numeric
 
 struct ColonnaLetta {
   Lettura modo = Lettura::Testo;
-  SQLSMALLINT tipoC = SQL_C_WCHAR;
+  SQLSMALLINT tipoC = SQL_C_CHAR;
   SQLSMALLINT decimali = 0;
   SQLLEN larghezza = 0;  // bytes per row in the buffer
   std::vector<char> dati;
@@ -625,6 +557,10 @@ struct ColonnaLetta {
 };
 
 constexpr SQLLEN kTestoInRiga = 256;  // characters bound per row for long texts
+// Bytes bound per character of a text: a letter of the Latin alphabets
+// takes one or two; a value of wider characters that does not fit is read
+// whole from its row.
+constexpr SQLLEN kByteACarattere = 2;
 
 void Prepara(ColonnaLetta& c, SQLSMALLINT tipoSql, SQLULEN dimensione, SQLSMALLINT decimali) {
   c.decimali = decimali;
@@ -660,19 +596,71 @@ void Prepara(ColonnaLetta& c, SQLSMALLINT tipoSql, SQLULEN dimensione, SQLSMALLI
       // Every text kind, and whatever else the server has (uuid, interval):
       // its text. Bounded columns get room for their whole declared length.
       c.modo = Lettura::Testo;
-      c.tipoC = SQL_C_WCHAR;
+      c.tipoC = SQL_C_CHAR;
       const SQLLEN car = dimensione > 0 && dimensione <= 2000 ? static_cast<SQLLEN>(dimensione) : kTestoInRiga;
-      c.larghezza = (car + 1) * static_cast<SQLLEN>(sizeof(char16_t));
+      c.larghezza = car * kByteACarattere + 1;
       break;
     }
   }
 }
 
+// What the caller binds a result column by: its name, SQL type, size in
+// characters (texts) or bytes (binary) and decimals.
+struct Descrizione {
+  std::string nome;
+  SQLSMALLINT tipo = SQL_UNKNOWN_TYPE;
+  SQLULEN dimensione = 0;
+  SQLSMALLINT decimali = 0;
+};
+
+// psqlODBC works out a result's concise types and nullability afresh at
+// each SQLDescribeCol (some 2 microseconds a column, the most of a one-row
+// read of a wide table on the client), while the descriptor's plain fields
+// come straight from the result: those are read. A date and time kind is
+// told by its code or, where the driver leaves that out, by its length in
+// characters (8 a time, 10 a date, 19 and more a timestamp); a column the
+// plain fields leave in doubt is described in full.
+Descrizione Descrivi(const Istruzione& st, SQLUSMALLINT col) {
+  Descrizione d;
+  SQLLEN tipo = 0, lunghezza = 0, scala = 0;
+  st.Verifica(SQLColAttribute(st.h(), col, SQL_DESC_TYPE, nullptr, 0, nullptr, &tipo));
+  st.Verifica(SQLColAttribute(st.h(), col, SQL_DESC_LENGTH, nullptr, 0, nullptr, &lunghezza));
+  if (tipo == SQL_DATETIME) {
+    // psqlODBC refuses this field: its length tells then.
+    SQLLEN codice = 0;
+    if (!SQL_SUCCEEDED(SQLColAttribute(st.h(), col, SQL_DESC_DATETIME_INTERVAL_CODE, nullptr, 0, nullptr, &codice)))
+      codice = 0;
+    if (codice == SQL_CODE_DATE || (codice == 0 && lunghezza == 10)) tipo = SQL_TYPE_DATE;
+    else if (codice == SQL_CODE_TIME || (codice == 0 && lunghezza == 8)) tipo = SQL_TYPE_TIME;
+    else if (codice == SQL_CODE_TIMESTAMP || (codice == 0 && lunghezza >= 19)) tipo = SQL_TYPE_TIMESTAMP;
+    else tipo = SQL_UNKNOWN_TYPE;
+  }
+  if (tipo == SQL_UNKNOWN_TYPE || tipo == SQL_INTERVAL) {
+    SQLCHAR nome[256] = {};
+    SQLSMALLINT lnome = 0, t = 0, decimali = 0, nullabile = 0;
+    SQLULEN dimensione = 0;
+    st.Verifica(SQLDescribeCol(st.h(), col, nome, 256, &lnome, &t, &dimensione, &decimali, &nullabile));
+    d.nome.assign(reinterpret_cast<const char*>(nome), static_cast<size_t>(std::clamp<SQLSMALLINT>(lnome, 0, 255)));
+    d.tipo = t;
+    d.dimensione = dimensione;
+    d.decimali = decimali;
+    return d;
+  }
+  char nome[256] = {};
+  SQLSMALLINT lnome = 0;
+  st.Verifica(SQLColAttribute(st.h(), col, SQL_DESC_NAME, nome, 256, &lnome, nullptr));
+  st.Verifica(SQLColAttribute(st.h(), col, SQL_DESC_SCALE, nullptr, 0, nullptr, &scala));
+  d.nome.assign(nome, static_cast<size_t>(std::clamp<SQLSMALLINT>(lnome, 0, 255)));
+  d.tipo = static_cast<SQLSMALLINT>(tipo);
+  d.dimensione = lunghezza > 0 ? static_cast<SQLULEN>(lunghezza) : 0;
+  d.decimali = static_cast<SQLSMALLINT>(scala);
+  return d;
+}
+
 bool Troncato(const ColonnaLetta& c, SQLLEN ind) {
   if (ind == SQL_NULL_DATA) return false;
   if (ind == SQL_NO_TOTAL) return true;
-  if (c.modo == Lettura::Testo) return ind > c.larghezza - static_cast<SQLLEN>(sizeof(char16_t));
-  if (c.modo == Lettura::Numerico) return ind > c.larghezza - 1;
+  if (c.modo == Lettura::Testo || c.modo == Lettura::Numerico) return ind > c.larghezza - 1;
   if (c.modo == Lettura::Binario) return ind > c.larghezza;
   return false;
 }
@@ -682,7 +670,6 @@ std::string LeggiIntero(const Istruzione& st, SQLUSMALLINT col, SQLSMALLINT tipo
   std::string out;
   nullo = false;
   std::vector<char> pezzo(16384);
-  std::u16string w;
   for (;;) {
     SQLLEN ind = 0;
     const SQLRETURN r = SQLGetData(st.h(), col, tipoC, pezzo.data(), static_cast<SQLLEN>(pezzo.size()), &ind);
@@ -693,18 +680,12 @@ std::string LeggiIntero(const Istruzione& st, SQLUSMALLINT col, SQLSMALLINT tipo
       return {};
     }
     size_t n;
-    const size_t term = tipoC == SQL_C_WCHAR ? sizeof(char16_t) : tipoC == SQL_C_CHAR ? 1 : 0;
+    const size_t term = tipoC == SQL_C_CHAR ? 1 : 0;
     if (ind == SQL_NO_TOTAL || ind > static_cast<SQLLEN>(pezzo.size() - term)) n = pezzo.size() - term;
     else n = static_cast<size_t>(ind);
-    if (tipoC == SQL_C_WCHAR) {
-      n -= n % sizeof(char16_t);
-      w.append(reinterpret_cast<const char16_t*>(pezzo.data()), n / sizeof(char16_t));
-    } else {
-      out.append(pezzo.data(), n);
-    }
+    out.append(pezzo.data(), n);
     if (r == SQL_SUCCESS) break;
   }
-  if (tipoC == SQL_C_WCHAR) Utf8(w.data(), w.size(), out);
   return out;
 }
 
@@ -780,12 +761,9 @@ vb::Variant Naturale(const ColonnaLetta& c, size_t riga, const std::string* inte
     case Lettura::Binario:
       if (intero) return *intero;
       return std::string(p, static_cast<size_t>(ind));
-    case Lettura::Testo: {
+    case Lettura::Testo:
       if (intero) return *intero;
-      std::string s;
-      Utf8(reinterpret_cast<const char16_t*>(p), static_cast<size_t>(ind) / sizeof(char16_t), s);
-      return vb::Variant(std::move(s));
-    }
+      return std::string(p, static_cast<size_t>(ind));
   }
   return vb::Null;
 }
@@ -1054,7 +1032,7 @@ ConnessioneOdbc::ConnessioneOdbc(const std::string& connessione, const std::stri
                                  const std::string& password)
     : connessione_(connessione), utente_(utente), password_(password) {
   const std::vector<Attributo> attr = AttributiConnessione(connessione, utente, password);
-  std::u16string testo = Utf16(ComponiTesto(attr));
+  std::string testo = ComponiTesto(attr);
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_)))
     vb::Solleva(ErrOdbc, "Impossibile inizializzare il gestore ODBC", kOrigine);
   SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
@@ -1063,10 +1041,10 @@ ConnessioneOdbc::ConnessioneOdbc(const std::string& connessione, const std::stri
     vb::Solleva(ErrOdbc, "Impossibile inizializzare il gestore ODBC", kOrigine);
   }
   SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(20), 0);
-  const SQLRETURN r = SQLDriverConnectW(dbc_, nullptr, W(testo), static_cast<SQLSMALLINT>(testo.size()),
-                                        nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+  const SQLRETURN r = SQLDriverConnect(dbc_, nullptr, C(testo), static_cast<SQLSMALLINT>(testo.size()), nullptr,
+                                       0, nullptr, SQL_DRIVER_NOPROMPT);
   // The password must not linger in memory longer than needed.
-  std::fill(testo.begin(), testo.end(), u'\0');
+  std::fill(testo.begin(), testo.end(), '\0');
   if (!SQL_SUCCEEDED(r)) {
     const Diagnosi d = LeggiDiagnosi(SQL_HANDLE_DBC, dbc_);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
@@ -1080,10 +1058,10 @@ ConnessioneOdbc::ConnessioneOdbc(const std::string& connessione, const std::stri
   }
   connessa_ = true;
   try {
-    char16_t nome[128] = {};
+    char nome[128] = {};
     SQLSMALLINT lung = 0;
-    SQLGetInfoW(dbc_, SQL_DRIVER_NAME, nome, sizeof nome, &lung);
-    const std::string driver = vb::LCase(Utf8(nome, std::char_traits<char16_t>::length(nome)));
+    SQLGetInfo(dbc_, SQL_DRIVER_NAME, nome, sizeof nome - 1, &lung);
+    const std::string driver = vb::LCase(std::string(nome));
     rollbackDelDriver_ = driver.find("psqlodbc") != std::string::npos && LivelloRollbackDriver(attr) == 2;
     // The session's own isolation level comes back in the same message.
     const Risultato ris = Interroga(
@@ -1125,9 +1103,9 @@ ConnessioneOdbc::~ConnessioneOdbc() {
 
 void ConnessioneOdbc::Diretta(const std::string& sql) {
   Istruzione st(dbc_);
-  std::u16string w = Utf16(sql);
+  std::string w = sql;
   Conta();
-  st.Verifica(SQLExecDirectW(st.h(), W(w), static_cast<SQLINTEGER>(w.size())));
+  st.Verifica(SQLExecDirect(st.h(), C(w), static_cast<SQLINTEGER>(w.size())));
   // Several statements in one text: run through every result so that an
   // error in a later one is not lost.
   while (true) {
@@ -1198,9 +1176,9 @@ long ConnessioneOdbc::Esegui(const std::string& sql, const std::vector<vb::Varia
   return Protetta([&]() -> long {
     Istruzione st(dbc_);
     std::vector<Parametro> buf;
-    std::u16string w = Utf16(Lega(st, sql, parametri, buf));
+    std::string w = Lega(st, sql, parametri, buf);
     Conta();
-    const SQLRETURN r = SQLExecDirectW(st.h(), W(w), static_cast<SQLINTEGER>(w.size()));
+    const SQLRETURN r = SQLExecDirect(st.h(), C(w), static_cast<SQLINTEGER>(w.size()));
     if (r == SQL_NO_DATA) return 0;
     st.Verifica(r);
     SQLSMALLINT colonne = 0;
@@ -1217,9 +1195,9 @@ Risultato ConnessioneOdbc::Interroga(const std::string& sql, const std::vector<v
   return Protetta([&]() -> Risultato {
     Istruzione st(dbc_);
     std::vector<Parametro> buf;
-    std::u16string w = Utf16(Lega(st, sql, parametri, buf));
+    std::string w = Lega(st, sql, parametri, buf);
     Conta();
-    const SQLRETURN r = SQLExecDirectW(st.h(), W(w), static_cast<SQLINTEGER>(w.size()));
+    const SQLRETURN r = SQLExecDirect(st.h(), C(w), static_cast<SQLINTEGER>(w.size()));
     if (r == SQL_NO_DATA) return Risultato{};
     st.Verifica(r);
     // A text of several statements (a cursor declared, then its first
@@ -1248,12 +1226,11 @@ Risultato ConnessioneOdbc::Leggi(const Istruzione& st, const std::vector<TipoCam
   SQLLEN larghezzaRiga = 0;
   bool tuttiNaturali = true;
   for (size_t i = 0; i < n; ++i) {
-    char16_t nome[256] = {};
-    SQLSMALLINT lnome = 0, tipoSql = 0, decimali = 0, nullabile = 0;
-    SQLULEN dimensione = 0;
-    st.Verifica(SQLDescribeColW(st.h(), static_cast<SQLUSMALLINT>(i + 1), reinterpret_cast<SQLWCHAR*>(nome), 256,
-                                &lnome, &tipoSql, &dimensione, &decimali, &nullabile));
-    ris.colonne[i].nome = Utf8(nome, static_cast<size_t>(std::clamp<SQLSMALLINT>(lnome, 0, 255)));
+    const Descrizione d = Descrivi(st, static_cast<SQLUSMALLINT>(i + 1));
+    ris.colonne[i].nome = d.nome;
+    const SQLSMALLINT tipoSql = d.tipo;
+    const SQLULEN dimensione = d.dimensione;
+    const SQLSMALLINT decimali = d.decimali;
     if (tipi && i < tipi->size()) ris.colonne[i].tipo = (*tipi)[i];
     if (ris.colonne[i].tipo != TipoCampo::Ignoto) tuttiNaturali = false;
     Prepara(col[i], tipoSql, dimensione, decimali);

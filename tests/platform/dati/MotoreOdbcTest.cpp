@@ -223,6 +223,81 @@ TEST(MotoreOdbc, ManyRowsAndLongTextsComeBackWhole) {
   EXPECT_EQ(c->Interroga("SELECT 1 WHERE false").righe.size(), 0u);
 }
 
+TEST(MotoreOdbc, BoundedTextsOfWideCharactersComeBackWholeInABlock) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer db;
+  auto c = db.Apri();
+  c->Esegui("CREATE TABLE corti (id integer PRIMARY KEY, t varchar(5), b bytea)");
+  // Full to the declared length with characters of three and four bytes,
+  // among short, empty and missing values, in one block of rows.
+  const std::vector<std::string> testi = {"€€€€€", "😀😀😀😀😀", "ab", "", "àèìòù", "a€😀ß"};
+  for (int i = 0; i < 300; ++i) {
+    const size_t k = static_cast<size_t>(i) % (testi.size() + 1);
+    c->Esegui("INSERT INTO corti VALUES (?, ?, decode('00ff80', 'hex'))",
+              {i, k < testi.size() ? vb::Variant(testi[k]) : vb::Variant(vb::Null)});
+  }
+  const Risultato r = c->Interroga("SELECT id, t, b FROM corti ORDER BY id");
+  ASSERT_EQ(r.righe.size(), 300u);
+  for (size_t i = 0; i < r.righe.size(); ++i) {
+    const size_t k = i % (testi.size() + 1);
+    if (k < testi.size()) EXPECT_EQ(r.righe[i][1], vb::Variant(testi[k])) << i;
+    else EXPECT_TRUE(r.righe[i][1].IsNull()) << i;
+    EXPECT_EQ(r.righe[i][2], vb::Variant(std::string("\x00\xff\x80", 3))) << i;
+  }
+  // Lengths are of characters, as the program counts them.
+  EXPECT_EQ(c->Interroga("SELECT length(t) FROM corti WHERE id = 1").righe[0][0], vb::Variant(5));
+  EXPECT_EQ(vb::Len(*r.righe[1][1].StringPtr()), 5);
+}
+
+TEST(MotoreOdbc, DatesTimesAndTimestampsAreToldApartByTheirKind) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer db;
+  auto c = db.Apri(false);
+  const Risultato r = c->Interroga(
+      "SELECT TIME '09:30:15', TIME '09:30:15.5'::time(3), DATE '2026-12-10', "
+      "TIMESTAMP '2026-12-10 09:30:15'::timestamp(0), TIMESTAMP '2026-12-10 09:30:15.25', "
+      "INTERVAL '1 day', 12.5::numeric(19,4), 'x'::varchar(3) AS corto, NULL::date");
+  ASSERT_EQ(r.righe.size(), 1u);
+  const auto& v = r.righe[0];
+  const double ora = (9 * 3600.0 + 30 * 60 + 15) / 86400.0;
+  EXPECT_EQ(v[0], vb::Variant(vb::Date::FromSerial(ora)));
+  EXPECT_EQ(v[1], vb::Variant(vb::Date::FromSerial(ora)));
+  EXPECT_EQ(v[2], vb::Variant(vb::Date::FromYmd(2026, 12, 10)));
+  EXPECT_EQ(v[3], vb::Variant(vb::Date::FromYmdHms(2026, 12, 10, 9, 30, 15)));
+  EXPECT_EQ(v[4], vb::Variant(vb::Date::FromYmdHms(2026, 12, 10, 9, 30, 15)));
+  EXPECT_EQ(v[5], vb::Variant("1 day"));
+  EXPECT_EQ(v[6], vb::Variant(vb::Currency::FromText("12,5")));
+  EXPECT_EQ(v[7], vb::Variant("x"));
+  EXPECT_EQ(r.colonne[7].nome, "corto");
+  EXPECT_TRUE(v[8].IsNull());
+}
+
+TEST(MotoreOdbc, BothPsqlOdbcDriversCarryTextsByteForByte) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer db;
+  // Whichever driver the company's connect text names, the texts travel as
+  // the program's UTF-8, whatever the process locale.
+  for (const char* driver : {"{PostgreSQL ANSI}", "{PostgreSQL Unicode}"}) {
+    SCOPED_TRACE(driver);
+    auto c = ApriOdbc(prova::ConAttributo(db.Connessione(), "DRIVER", driver));
+    const std::string testo = "Perché È già così — 10 € 😀";
+    const Risultato r = c->Interroga("SELECT ?::varchar(40), 'àé€😀', length(?), octet_length(?)",
+                                     {testo, testo, testo});
+    ASSERT_EQ(r.righe.size(), 1u);
+    EXPECT_EQ(r.righe[0][0], vb::Variant(testo));
+    EXPECT_EQ(r.righe[0][1], vb::Variant("àé€😀"));
+    EXPECT_EQ(r.righe[0][2], vb::Variant(static_cast<int>(vb::Len(testo))));
+    EXPECT_EQ(r.righe[0][3], vb::Variant(static_cast<int>(testo.size())));
+    // The server's words about a text come back as it wrote them.
+    try {
+      c->Esegui("SELECT 'è€'::integer");
+      ADD_FAILURE() << "no error";
+    } catch (const vb::Errore& e) {
+      EXPECT_NE(e.Description().find("è€"), std::string::npos) << e.Description();
+    }
+  }
+}
+
 // ---------------------------------------------------------------- keys and errors
 
 TEST(MotoreOdbc, TextKeysIgnoreCaseButNotAccents) {
