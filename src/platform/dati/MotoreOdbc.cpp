@@ -291,10 +291,6 @@ std::vector<Attributo> AttributiConnessione(const std::string& connessione, cons
   if (!Trova(a, "BOOLSASCHAR")) a.push_back({"BOOLSASCHAR", "0"});
   if (!Trova(a, "PROTOCOL")) a.push_back({"PROTOCOL", "7.4-2"});
   if (!Trova(a, "USESERVERSIDEPREPARE")) a.push_back({"USESERVERSIDEPREPARE", "0"});
-  // Debian registers the driver with its communication log on, which
-  // leaves a file in /tmp for every connection the program opens; the
-  // user who wants that log asks for it in the connect text.
-  if (!Trova(a, "COMMLOG")) a.push_back({"COMMLOG", "0"});
   return a;
 }
 
@@ -304,7 +300,6 @@ std::string ComponiTesto(const std::vector<Attributo>& a) {
     std::string chiave = x.chiave == "BOOLSASCHAR"            ? "BoolsAsChar"
                          : x.chiave == "PROTOCOL"             ? "Protocol"
                          : x.chiave == "USESERVERSIDEPREPARE" ? "UseServerSidePrepare"
-                         : x.chiave == "COMMLOG"              ? "CommLog"
                                                               : x.chiave;
     bool graffe = x.chiave == "DRIVER" || x.chiave == "PWD" ||
                   x.valore.find_first_of(";{}") != std::string::npos ||

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
-#include <pwd.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 
 #include "platform/dati/MotoreOdbc.h"
@@ -41,19 +38,19 @@ std::string MemoLungo() {
 
 TEST(MotoreOdbc, ConnectTextIsRebuiltWithQuotedValues) {
   EXPECT_EQ(TestoConnessioneOdbc("ODBC;DSN=ditta;UID=mario;PWD=segreta"),
-            "DSN=ditta;UID=mario;PWD={segreta};BoolsAsChar=0;Protocol=7.4-2;UseServerSidePrepare=0;CommLog=0");
+            "DSN=ditta;UID=mario;PWD={segreta};BoolsAsChar=0;Protocol=7.4-2;UseServerSidePrepare=0");
   // Without the prefix, a bare data-source name, login and password apart.
   EXPECT_EQ(TestoConnessioneOdbc("ditta", "mario", "p;w}x"),
-            "DSN=ditta;UID=mario;PWD={p;w}}x};BoolsAsChar=0;Protocol=7.4-2;UseServerSidePrepare=0;CommLog=0");
+            "DSN=ditta;UID=mario;PWD={p;w}}x};BoolsAsChar=0;Protocol=7.4-2;UseServerSidePrepare=0");
   EXPECT_EQ(TestoConnessioneOdbc("DRIVER={PostgreSQL Unicode};Server=h;Port=5432;Database=d;UID=u;Pwd={a;b}}c}"),
             "DRIVER={PostgreSQL Unicode};SERVER=h;PORT=5432;DATABASE=d;UID=u;PWD={a;b}}c};BoolsAsChar=0;"
-            "Protocol=7.4-2;UseServerSidePrepare=0;CommLog=0");
+            "Protocol=7.4-2;UseServerSidePrepare=0");
   // What the text says wins over the values given apart.
   EXPECT_EQ(TestoConnessioneOdbc("ODBC;DSN=x;UID=a;PWD=b", "c", "d"),
-            "DSN=x;UID=a;PWD={b};BoolsAsChar=0;Protocol=7.4-2;UseServerSidePrepare=0;CommLog=0");
+            "DSN=x;UID=a;PWD={b};BoolsAsChar=0;Protocol=7.4-2;UseServerSidePrepare=0");
   // Driver options given by the caller are kept.
-  EXPECT_EQ(TestoConnessioneOdbc("ODBC;DSN=x;Protocol=7.4-0;BoolsAsChar=1;UseServerSidePrepare=1;CommLog=1"),
-            "DSN=x;Protocol=7.4-0;BoolsAsChar=1;UseServerSidePrepare=1;CommLog=1");
+  EXPECT_EQ(TestoConnessioneOdbc("ODBC;DSN=x;Protocol=7.4-0;BoolsAsChar=1;UseServerSidePrepare=1"),
+            "DSN=x;Protocol=7.4-0;BoolsAsChar=1;UseServerSidePrepare=1");
   EXPECT_EQ(NumeroErrore([] { TestoConnessioneOdbc("ODBC;DSN=x;PWD={aperta"); }), ErrOdbc);
   EXPECT_EQ(NumeroErrore([] { TestoConnessioneOdbc("ODBC;UID=x"); }), ErrOdbc);
 }
@@ -62,10 +59,10 @@ TEST(MotoreOdbc, PasswordCannotInjectAttributes) {
   // The separator and the braces travel inside the password's own braces:
   // no second UID, no DATABASE for the driver to read.
   const std::string t = TestoConnessioneOdbc("ODBC;DSN=ditta", "mario", "x};UID=postgres;DATABASE=altro;PWD={y");
-  EXPECT_EQ(t, "DSN=ditta;UID=mario;PWD={x}};UID=postgres;DATABASE=altro;PWD={y};BoolsAsChar=0;Protocol=7.4-2;UseServerSidePrepare=0;CommLog=0");
+  EXPECT_EQ(t, "DSN=ditta;UID=mario;PWD={x}};UID=postgres;DATABASE=altro;PWD={y};BoolsAsChar=0;Protocol=7.4-2;UseServerSidePrepare=0");
   // A value with a separator in another attribute is braced as well.
   EXPECT_EQ(TestoConnessioneOdbc("ODBC;DSN=ditta;UID={a;DATABASE=b}"),
-            "DSN=ditta;UID={a;DATABASE=b};BoolsAsChar=0;Protocol=7.4-2;UseServerSidePrepare=0;CommLog=0");
+            "DSN=ditta;UID={a;DATABASE=b};BoolsAsChar=0;Protocol=7.4-2;UseServerSidePrepare=0");
 }
 
 // ---------------------------------------------------------------- login
@@ -299,35 +296,6 @@ TEST(MotoreOdbc, BothPsqlOdbcDriversCarryTextsByteForByte) {
       EXPECT_NE(e.Description().find("è€"), std::string::npos) << e.Description();
     }
   }
-}
-
-// Debian registers psqlODBC with its communication log on: without a word
-// in the connect text every connection left a log file in /tmp, named
-// after the user and the process.
-TEST(MotoreOdbc, AConnectionLeavesNoDriverLogBehind) {
-  SALTA_SENZA_SERVER();
-  prova::DatabaseServer db;
-  const passwd* pw = ::getpwuid(::getuid());
-  ASSERT_NE(pw, nullptr);
-  const std::string coda = std::string(pw->pw_name) + std::to_string(::getpid()) + ".log";
-  // The bytes of this process's logs (a file left by an earlier process of
-  // the same number counts too: the driver would append to it).
-  auto registrato = [&] {
-    std::uintmax_t n = 0;
-    for (const auto& e : std::filesystem::directory_iterator("/tmp")) {
-      const std::string nome = e.path().filename().string();
-      if (nome.rfind("psqlodbc_", 0) == 0 && nome.size() >= coda.size() &&
-          nome.compare(nome.size() - coda.size(), coda.size(), coda) == 0)
-        n += 1 + e.file_size();
-    }
-    return n;
-  };
-  const std::uintmax_t prima = registrato();
-  {
-    auto c = ApriOdbc(db.Connessione());
-    c->Esegui("SELECT 1");
-  }
-  EXPECT_EQ(registrato(), prima);
 }
 
 // ---------------------------------------------------------------- keys and errors
