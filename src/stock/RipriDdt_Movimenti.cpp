@@ -99,6 +99,21 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
   // The movement's currency is the same on every row: its exchange operator
   // is read once for the walk, not once in each row's transaction.
   std::map<std::string, std::string> operatori;
+  // A row's writes go to the server together, with its delete: any failure
+  // undoes the row's transaction whole.
+  const dati::ScrittureRaccolte raccolte(servizi::DbDitta().Motore(G().gsConnAzienda));
+  // The progressive and cost rows of the movement's articles, read once
+  // for the walk rather than twice in every row's transaction. Each row
+  // writes them only where they still hold what was read (another user's
+  // change in between is error 3197): a row that meets one, and every row
+  // after a row given up or undone, reads its own inside its transaction.
+  std::unique_ptr<UtilMovim::ArchiviMovimento> archivi;
+  try {
+    archivi = std::make_unique<UtilMovim::ArchiviMovimento>(rs, psChiaveTesta);
+  } catch (const vb::Errore&) {
+    // Nothing lost: each row reads its own, as it always may.
+    archivi.reset();
+  }
   // Every row of the count taken at the start ends reversed or left: the
   // caller keeps the movement, and the DDT its printed state, whenever one
   // is left, so that no row not reached can outlive its deleted movement.
@@ -124,28 +139,46 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
     guasti = 0;
     int tentativi = 0;
     bool fatta = false;
+    // The walk's rows could not be read again after a row undone: the rows
+    // still to do are all left.
+    bool perse = false;
     for (;;) {
       bool inTrans = false;
+      long prima = -1;
       try {
         Trans(utilprg::TransInizio);
         inTrans = true;
         double l = 0, e = 0, base = -1;
         std::string tipo;
         UtilMovim::AggRigaMovim("D", false, rs, psChiaveTesta, kr, psRighe, true, 0, l, e, true, true, base, tipo,
-                                nullptr, &operatori);
-        const long prima = rs.NumRecord(kr);
+                                tentativi == 0 ? archivi.get() : nullptr, &operatori);
+        prima = rs.NumRecord(kr);
         rs.CancellaRecord(kr);
         if (rs.NumRecord(kr) >= prima) vb::Solleva(3021, "La riga non è stata cancellata");
         Trans(utilprg::TransConferma);
         fatta = true;
         break;
       } catch (const vb::Errore& err) {
+        // What the walk read may no longer be what the server holds.
+        archivi.reset();
         if (inTrans) {
           try {
             Trans(utilprg::TransAnnulla);
           } catch (...) {
             // On an error's way out: that error is the one reported; a transaction that cannot be
             // rolled back either is dropped with its connection.
+          }
+        }
+        // A row gone from the walk's rows whose transaction did not commit is
+        // still on the server, and so are its effects: the rows are read
+        // again, so that it is tried again or left, never passed over.
+        if (prima >= 0 && rs.NumRecord(kr) < prima) {
+          try {
+            rs.Riapri(kr);
+          } catch (const vb::Errore& e) {
+            FunVarie::MsgErr(e);
+            perse = true;
+            break;
           }
         }
         const long codice = FC().CodiceErrore(err.Number());
@@ -171,6 +204,13 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
         }
         break;
       }
+    }
+    if (perse) {
+      const long quante = totale - fatte - lasciate;
+      lasciate += quante;
+      NonStornate() += quante;
+      AggErrore();
+      break;
     }
     if (fatta) {
       ++fatte;

@@ -15,6 +15,9 @@ void AggListinoDaCosto(const std::string& psArticolo, const std::string& psLivel
                        double pdCostoLire, const std::string& psSconto, const std::string& psScoSomSost,
                        const std::string& psModoRic, const std::string& psGruppo, const std::string& psMastro,
                        const std::string& psConto) {
+  // A list that cannot be updated is told and passed over, inside the
+  // movement's own transaction: its statements are undone alone.
+  const dati::ScrittureSingole singole(servizi::DbDitta().Motore(G().gsConnAzienda));
   dati::GestRecordset rs;
   std::string k, kl;
   try {

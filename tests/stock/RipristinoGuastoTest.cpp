@@ -13,6 +13,7 @@
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
 #include "platform/linguaggio/Errore.h"
+#include "platform/ui/Headless.h"
 #include "services/DittaProva.h"
 #include "stock/DittaMagazzino.h"
 #include "stock/RipriDdt.h"
@@ -135,6 +136,62 @@ TEST_P(RipristinoGuasto, ALastingErrorLeavesEveryRowNotReachedWithOneNoticeMore)
   EXPECT_DOUBLE_EQ(Stampato(), 0);
   EXPECT_DOUBLE_EQ(Righe("MovMagTes"), 0);
   EXPECT_DOUBLE_EQ(Scaricato(), prima - 9);
+}
+
+// The database refuses to delete one level row, at its delete or, on the
+// server, where the row's writes travel with its commit: that row is left
+// with its stock and its movement, never passed over as done; the others
+// are reversed and the DDT stays printed.
+TEST_P(RipristinoGuasto, ARowTheDatabaseRefusesToDeleteIsLeftNotPassedOver) {
+  const double prima = Scaricato();
+  const double livelli = Righe("MovMagLiv");
+  ASSERT_GE(livelli, 3);
+  const std::string dove = "Anno = 2026 And NumReg = " + std::to_string(demo::kMovDdtStampato);
+  long rigLiv = 0;
+  std::string livello;
+  {
+    dati::GestRecordset rs;
+    const std::string k = rs.ApriRecordset(*db_, conn_, "",
+                                           "Select RigLiv, Livello1 from MovMagLiv Where " + dove +
+                                               " Order By RigLiv, Livello1, Livello2",
+                                           false, 4);
+    rs.ProssimoRec(k);
+    rigLiv = rs.LeggiCampo(k, "RigLiv").ToLong();
+    livello = rs.LeggiCampo(k, "Livello1").ToString();
+    rs.ChiudiRecordset(k);
+  }
+  const std::string riga = "RigLiv = " + std::to_string(rigLiv) + " AND Livello1 = '" + livello + "'";
+  const std::string vecchia = "old.rigliv = " + std::to_string(rigLiv) + " AND old.livello1 = '" + livello + "'";
+  dati::Connessione& c = db_->Motore(conn_);
+  if (GetParam() == Motore::Server) {
+    c.Esegui("CREATE FUNCTION ddt_prova_protetta() RETURNS trigger LANGUAGE plpgsql AS "
+             "$$ BEGIN RAISE EXCEPTION 'riga protetta'; END $$");
+    c.Esegui("CREATE TRIGGER ddt_prova_protetta BEFORE DELETE ON movmagliv FOR EACH ROW WHEN (" + vecchia +
+             ") EXECUTE FUNCTION ddt_prova_protetta()");
+  } else {
+    c.Esegui("CREATE TRIGGER ddt_prova_protetta BEFORE DELETE ON MovMagLiv WHEN " + vecchia +
+             " BEGIN SELECT RAISE(ABORT, 'riga protetta'); END");
+  }
+  int avvisi = 0;
+  backend_.Rispondi([&avvisi](ui::Form& f) {
+    ++avvisi;
+    EXPECT_EQ(f.Name(), "frmErrAggMov");
+    EXPECT_NE(f.C("LabMsgErr").Caption().find("riga protetta"), std::string::npos);
+    ui::utente::Clicca(f.C("comPresegui"));
+  });
+  const long nonStornate = RipriDdt::RigheNonStornate();
+  Ripristina();
+  EXPECT_EQ(avvisi, 1);
+  EXPECT_GT(RipriDdt::NumErrori(), 0);
+  EXPECT_EQ(RipriDdt::RigheNonStornate(), nonStornate + 1);
+  EXPECT_DOUBLE_EQ(Stampato(), 1);
+  EXPECT_DOUBLE_EQ(Righe("MovMagTes"), 1);
+  EXPECT_DOUBLE_EQ(Num("Select Count(*) as V from MovMagLiv Where " + dove + " AND " + riga), 1);
+  EXPECT_DOUBLE_EQ(Righe("MovMagLiv"), 1);
+  const double lasciata = Righe("MovMagLiv", "Sum(QtaAggMag)");
+  EXPECT_GT(lasciata, 0);
+  EXPECT_DOUBLE_EQ(Scaricato(), prima - 9 + lasciata);
+  EXPECT_DOUBLE_EQ(Num("Select Count(*) as V from LockGest"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, RipristinoGuasto, ::testing::Values(Motore::SQLite, Motore::Server),

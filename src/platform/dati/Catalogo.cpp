@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/dati/Motore.h"
+#include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 
 namespace dati {
@@ -57,6 +58,15 @@ class CursoreIntero final : public Cursore {
 
 std::unique_ptr<Cursore> Connessione::ApriCursore(const std::string& sql, const std::vector<TipoCampo>* tipi) {
   return std::make_unique<CursoreIntero>(Interroga(sql, {}, tipi));
+}
+
+void Connessione::EseguiScrittura(const std::string& sql, const std::vector<vb::Variant>& parametri,
+                                  bool almenoUnaRiga) {
+  if (Esegui(sql, parametri) == 0 && almenoUnaRiga) SollevaRigaCambiata();
+}
+
+void SollevaRigaCambiata() {
+  vb::Solleva(ErrRigaCambiata, "I dati sono stati modificati da un altro utente dopo la lettura: operazione annullata");
 }
 
 std::unique_ptr<Cursore> CursoreDa(Risultato r) { return std::make_unique<CursoreIntero>(std::move(r)); }

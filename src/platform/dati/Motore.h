@@ -181,6 +181,28 @@ class Connessione {
   virtual void AnnullaTransazione() = 0;
   virtual int LivelloTransazione() const = 0;
 
+  // A write whose caller needs nothing back but its success: an INSERT, a
+  // DELETE, or an UPDATE that must touch a row (`almenoUnaRiga`: 3197 when
+  // it touches none). Run at once, unless the connection gathers writes
+  // (RaccogliScritture) and a transaction is open: then it may travel with
+  // the transaction's next statement, its next savepoint or its end, and a
+  // failure is raised there.
+  virtual void EseguiScrittura(const std::string& sql, const std::vector<vb::Variant>& parametri,
+                               bool almenoUnaRiga);
+  // Whether the writes of this connection's transactions may be gathered
+  // (see EseguiScrittura); gives back the previous setting. Only for work
+  // that undoes its transaction whole on any error: a write gathered with
+  // another statement fails with it, and a transaction in which a gathered
+  // write failed can only be rolled back (its commit raises that failure
+  // again). Writes already gathered still go with the next statement when
+  // gathering stops. Engines that send nothing ahead ignore it.
+  virtual bool RaccogliScritture(bool si) {
+    (void)si;
+    return false;
+  }
+  // Sends the writes gathered so far, raising a failure of theirs here.
+  virtual void InviaScritture() {}
+
   // The schema as the engine holds it (read on first use).
   virtual const Catalogo& LeggiCatalogo() = 0;
   virtual void AzzeraCatalogo() = 0;
@@ -192,6 +214,46 @@ class Connessione {
   // for an engine in the process.
   virtual long IstruzioniInviate() const { return 0; }
 };
+
+// Writes gathered while it lives (Connessione::RaccogliScritture): one
+// unit of work that a failure undoes whole, such as a row of the stock
+// reversal or the posting of a printed DDT.
+class ScrittureRaccolte {
+ public:
+  explicit ScrittureRaccolte(Connessione& c) : c_(c), prima_(c.RaccogliScritture(true)) {}
+  ~ScrittureRaccolte() { c_.RaccogliScritture(prima_); }
+  ScrittureRaccolte(const ScrittureRaccolte&) = delete;
+  ScrittureRaccolte& operator=(const ScrittureRaccolte&) = delete;
+
+ private:
+  Connessione& c_;
+  bool prima_;
+};
+
+// Writes one at a time while it lives, inside work that gathers them: for
+// a step whose own failure is shown and then passed over, which must be
+// undone alone. What was gathered before it is sent first.
+class ScrittureSingole {
+ public:
+  explicit ScrittureSingole(Connessione& c) : c_(c), prima_(c.RaccogliScritture(false)) {
+    try {
+      c.InviaScritture();
+    } catch (...) {
+      c.RaccogliScritture(prima_);
+      throw;
+    }
+  }
+  ~ScrittureSingole() { c_.RaccogliScritture(prima_); }
+  ScrittureSingole(const ScrittureSingole&) = delete;
+  ScrittureSingole& operator=(const ScrittureSingole&) = delete;
+
+ private:
+  Connessione& c_;
+  bool prima_;
+};
+
+// 3197: the row a write was to touch is no longer as it was read.
+[[noreturn]] void SollevaRigaCambiata();
 
 // A cursor over a result already read whole.
 std::unique_ptr<Cursore> CursoreDa(Risultato r);

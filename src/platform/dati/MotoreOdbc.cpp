@@ -947,6 +947,9 @@ class CursoreOdbc final : public Cursore {
   std::exception_ptr errore_;
 };
 
+constexpr size_t kScrittureRaccolte = 256;      // gathered writes sent in one message at most
+constexpr size_t kTestoRaccolto = 256 * 1024;   // and the length of their texts
+
 class ConnessioneOdbc final : public Connessione {
  public:
   ConnessioneOdbc(const std::string& connessione, const std::string& utente, const std::string& password);
@@ -954,6 +957,13 @@ class ConnessioneOdbc final : public Connessione {
 
   TipoMotore Tipo() const override { return TipoMotore::Server; }
   long Esegui(const std::string& sql, const std::vector<vb::Variant>& parametri) override;
+  void EseguiScrittura(const std::string& sql, const std::vector<vb::Variant>& parametri,
+                       bool almenoUnaRiga) override;
+  bool RaccogliScritture(bool si) override {
+    std::swap(si, raccogli_);
+    return si;
+  }
+  void InviaScritture() override { Svuota(); }
   long IstruzioniInviate() const override { return inviate_; }
   Risultato Interroga(const std::string& sql, const std::vector<vb::Variant>& parametri,
                       const std::vector<TipoCampo>* tipi) override;
@@ -974,7 +984,8 @@ class ConnessioneOdbc final : public Connessione {
     if (r == SQL_ERROR || r == SQL_INVALID_HANDLE) SollevaDiagnosi(LeggiDiagnosi(SQL_HANDLE_DBC, dbc_));
   }
   void Autocommit(bool si);
-  void FineTransazione(SQLSMALLINT come);
+  // `giaInviata`: the end travelled in a message of ours, the driver has none to send.
+  void FineTransazione(SQLSMALLINT come, bool giaInviata = false);
   template <class F>
   auto Protetta(F&& f) -> decltype(f());
   Risultato Leggi(const Istruzione& st, const std::vector<TipoCampo>* tipi);
@@ -1026,6 +1037,32 @@ class ConnessioneOdbc final : public Connessione {
   bool leggeConfermato_ = false;
   Catalogo catalogo_;
   bool catalogoLetto_ = false;
+
+  // Writes gathered for the transaction's next message: their texts one
+  // after the other, their parameters in order, and for each whether it
+  // must touch a row.
+  struct Raccolte {
+    std::string testo;
+    std::vector<vb::Variant> parametri;
+    std::vector<bool> almenoUna;
+  };
+  Raccolte raccolte_;
+  bool raccogli_ = false;
+  // The first failure of a gathered write, and the transaction level it
+  // happened at: until a rollback to below that level, the transaction
+  // can only be undone (the driver's savepoint took the message's other
+  // statements away with it).
+  std::optional<vb::Errore> guasto_;
+  int livelloGuasto_ = 0;
+  // Sends what is gathered, followed by `sql` when given, as one message;
+  // gives back the rows `sql`'s first statement touched.
+  long InviaRaccolte(const std::string* sql, const std::vector<vb::Variant>& parametri);
+  void Svuota() {
+    if (!raccolte_.almenoUna.empty()) InviaRaccolte(nullptr, {});
+  }
+  void ControllaGuasto() const {
+    if (guasto_) throw *guasto_;
+  }
 };
 
 ConnessioneOdbc::ConnessioneOdbc(const std::string& connessione, const std::string& utente,
@@ -1173,6 +1210,7 @@ long ConnessioneOdbc::Esegui(const std::string& sql, const std::vector<vb::Varia
     const std::vector<CursoreOdbc*> aperti = cursori_;
     for (CursoreOdbc* c : aperti) c->Scarica();
   }
+  if (!raccolte_.almenoUna.empty()) return InviaRaccolte(&sql, parametri);
   return Protetta([&]() -> long {
     Istruzione st(dbc_);
     std::vector<Parametro> buf;
@@ -1190,8 +1228,80 @@ long ConnessioneOdbc::Esegui(const std::string& sql, const std::vector<vb::Varia
   });
 }
 
+void ConnessioneOdbc::EseguiScrittura(const std::string& sql, const std::vector<vb::Variant>& parametri,
+                                      bool almenoUnaRiga) {
+  // Only where the driver undoes a failing message alone: its savepoint
+  // then covers the gathered statements together.
+  if (!raccogli_ || livello_ == 0 || !rollbackDelDriver_) {
+    Connessione::EseguiScrittura(sql, parametri, almenoUnaRiga);
+    return;
+  }
+  if (sql.find('\0') != std::string::npos) SollevaNul();
+  const size_t segni = Segnaposti(sql).size();
+  if (segni != parametri.size())
+    vb::Solleva(ErrParametri,
+                "Parametri non corrispondenti: previsti " + std::to_string(segni) + ", forniti " +
+                    std::to_string(parametri.size()),
+                kOrigine);
+  std::string_view t = sql;
+  while (!t.empty() && (t.back() == ';' || std::isspace(static_cast<unsigned char>(t.back())))) t.remove_suffix(1);
+  Raccolte& r = raccolte_;
+  // On lines of their own: a comment closing one text cannot swallow the next.
+  if (!r.testo.empty()) r.testo += ";\n";
+  r.testo += t;
+  r.parametri.insert(r.parametri.end(), parametri.begin(), parametri.end());
+  r.almenoUna.push_back(almenoUnaRiga);
+  transazioneVuota_ = false;
+  // A message of a bounded size: the rest waits for the next one.
+  if (r.almenoUna.size() >= kScrittureRaccolte || r.testo.size() >= kTestoRaccolto) Svuota();
+}
+
+long ConnessioneOdbc::InviaRaccolte(const std::string* sql, const std::vector<vb::Variant>& parametri) {
+  Raccolte r = std::move(raccolte_);
+  raccolte_ = Raccolte{};
+  const size_t raccolte = r.almenoUna.size();
+  if (sql) {
+    r.testo += ";\n";
+    r.testo += *sql;
+    r.parametri.insert(r.parametri.end(), parametri.begin(), parametri.end());
+  }
+  const int livello = livello_;
+  try {
+    Istruzione st(dbc_);
+    std::vector<Parametro> buf;
+    std::string w = Lega(st, r.testo, r.parametri, buf);
+    Conta();
+    SQLRETURN esito = SQLExecDirect(st.h(), C(w), static_cast<SQLINTEGER>(w.size()));
+    long righe = 0;
+    // Each gathered statement's result in turn, then the first of `sql`.
+    // The first result's SQL_NO_DATA is a write that touched no row; the
+    // later ones come as results of 0 rows, and SQL_NO_DATA ends them.
+    for (size_t i = 0;; ++i) {
+      SQLLEN n = 0;
+      if (esito != SQL_NO_DATA) {
+        st.Verifica(esito);
+        SQLSMALLINT colonne = 0;
+        SQLNumResultCols(st.h(), &colonne);
+        if (colonne > 0 || !SQL_SUCCEEDED(SQLRowCount(st.h(), &n)) || n < 0) n = 0;
+      }
+      if (i < raccolte && r.almenoUna[i] && n == 0) SollevaRigaCambiata();
+      if (i == raccolte) righe = static_cast<long>(n);
+      esito = SQLMoreResults(st.h());
+      if (esito == SQL_NO_DATA) break;
+    }
+    return righe;
+  } catch (const vb::Errore& e) {
+    if (!guasto_ || livello < livelloGuasto_) {
+      guasto_ = e;
+      livelloGuasto_ = livello;
+    }
+    throw;
+  }
+}
+
 Risultato ConnessioneOdbc::Interroga(const std::string& sql, const std::vector<vb::Variant>& parametri,
                                      const std::vector<TipoCampo>* tipi) {
+  Svuota();
   return Protetta([&]() -> Risultato {
     Istruzione st(dbc_);
     std::vector<Parametro> buf;
@@ -1630,6 +1740,9 @@ void ConnessioneOdbc::Autocommit(bool si) {
 }
 
 void ConnessioneOdbc::IniziaTransazione() {
+  // Writes gathered belong below the new level: a rollback of it must not
+  // take them.
+  Svuota();
   if (livello_ == 0) {
     // The driver opens the server's transaction with the next statement.
     Autocommit(false);
@@ -1645,8 +1758,10 @@ void ConnessioneOdbc::IniziaTransazione() {
   ++livello_;
 }
 
-void ConnessioneOdbc::FineTransazione(SQLSMALLINT come) {
-  Conta();
+void ConnessioneOdbc::FineTransazione(SQLSMALLINT come, bool giaInviata) {
+  if (!giaInviata) Conta();
+  raccolte_ = Raccolte{};
+  guasto_.reset();
   const SQLRETURN r = SQLEndTran(SQL_HANDLE_DBC, dbc_, come);
   const Diagnosi d = SQL_SUCCEEDED(r) ? Diagnosi{} : LeggiDiagnosi(SQL_HANDLE_DBC, dbc_);
   livello_ = 0;
@@ -1663,6 +1778,31 @@ void ConnessioneOdbc::FineTransazione(SQLSMALLINT come) {
 
 void ConnessioneOdbc::ConfermaTransazione() {
   if (livello_ == 0) vb::Solleva(kErrSenzaTransazione, "Commit o rollback senza BeginTrans", kOrigine);
+  try {
+    if (livello_ == 1 && !raccolte_.almenoUna.empty() && !guasto_) {
+      // The commit travels with the writes gathered: the driver follows the
+      // transaction's end in its result and has nothing left to send.
+      static const std::string commit = "COMMIT";
+      InviaRaccolte(&commit, {});
+      FineTransazione(SQL_COMMIT, true);
+      return;
+    }
+    Svuota();
+    ControllaGuasto();
+  } catch (...) {
+    // A transaction a gathered write failed in is never committed: it ends
+    // undone, and the failure is the commit's.
+    if (livello_ == 1) {
+      raccolte_ = Raccolte{};
+      guasto_.reset();
+      try {
+        FineTransazione(SQL_ROLLBACK);
+      } catch (...) {
+        // On an error's way out: that error is the one reported.
+      }
+    }
+    throw;
+  }
   if (livello_ > 1) {
     Diretta("RELEASE SAVEPOINT " + Savepoint(livello_ - 1));
     savepointAperto_ = false;
@@ -1674,6 +1814,10 @@ void ConnessioneOdbc::ConfermaTransazione() {
 
 void ConnessioneOdbc::AnnullaTransazione() {
   if (livello_ == 0) vb::Solleva(kErrSenzaTransazione, "Commit o rollback senza BeginTrans", kOrigine);
+  // Writes gathered since the level opened are undone by not being sent;
+  // a failure at this level or above goes with it.
+  raccolte_ = Raccolte{};
+  if (guasto_ && livelloGuasto_ >= livello_) guasto_.reset();
   if (livello_ > 1) {
     const std::string sp = Savepoint(livello_ - 1);
     Diretta("ROLLBACK TO SAVEPOINT " + sp + "; RELEASE SAVEPOINT " + sp);

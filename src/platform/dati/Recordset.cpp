@@ -475,7 +475,7 @@ void Recordset::Update() {
     }
     std::string sql = "INSERT INTO " + id(t->nome) +
                       (colonne.empty() ? std::string(" DEFAULT VALUES") : " (" + colonne + ") VALUES (" + segni + ")");
-    c.Esegui(sql, valori);
+    c.EseguiScrittura(sql, valori, false);
     righe_.push_back(buffer_);
     if (finestra_) modificate_[noti_] = buffer_;
     cancellate_.push_back(false);
@@ -516,10 +516,7 @@ void Recordset::Update() {
         valori.push_back(v);
       }
     }
-    long n = c.Esegui("UPDATE " + id(t.nome) + " SET " + set + " WHERE " + dove, valori);
-    if (n == 0)
-      vb::Solleva(ErrRigaCambiata,
-                  "I dati sono stati modificati da un altro utente dopo la lettura: operazione annullata");
+    c.EseguiScrittura("UPDATE " + id(t.nome) + " SET " + set + " WHERE " + dove, valori, true);
   }
   r = buffer_;
   if (finestra_) modificate_[pos_] = buffer_;
@@ -544,7 +541,7 @@ void Recordset::Delete() {
       dove += id(colonne_[static_cast<size_t>(i)].colonnaBase) + " = ?";
       valori.push_back(r[static_cast<size_t>(i)]);
     }
-    c.Esegui("DELETE FROM " + id(t.nome) + " WHERE " + dove, valori);
+    c.EseguiScrittura("DELETE FROM " + id(t.nome) + " WHERE " + dove, valori, false);
   }
   cancellate_[static_cast<size_t>(pos_)] = true;
   --vive_;

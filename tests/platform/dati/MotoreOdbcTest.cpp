@@ -585,6 +585,110 @@ TEST(MotoreOdbc, AReadCommittedLevelAtATransactionsStartCostsNoRoundTrip) {
   EXPECT_EQ(c->Interroga("SELECT count(*) FROM t").righe[0][0], vb::Variant(1));
 }
 
+// Writes gathered in a transaction travel with its next statement and its
+// commit: a row's three writes and its commit are one round trip, and
+// what a later read sees includes them.
+TEST(MotoreOdbc, GatheredWritesTravelWithTheNextStatementAndTheCommit) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer db;
+  auto c = db.Apri(false);
+  c->Esegui("CREATE TABLE t (id integer PRIMARY KEY, v integer)");
+  c->Esegui("INSERT INTO t VALUES (1, 10), (2, 20)");
+  const ScrittureRaccolte raccolte(*c);
+  long prima = c->IstruzioniInviate();
+  c->IniziaTransazione();
+  c->EseguiScrittura("UPDATE t SET v = ? WHERE id = ?", {vb::Variant(11), vb::Variant(1)}, true);
+  c->EseguiScrittura("INSERT INTO t VALUES (?, ?)", {vb::Variant(3), vb::Variant(30)}, false);
+  c->EseguiScrittura("DELETE FROM t WHERE id = 2;", {}, false);
+  EXPECT_EQ(c->IstruzioniInviate(), prima);
+  c->ConfermaTransazione();
+  EXPECT_EQ(c->IstruzioniInviate(), prima + 1);
+  EXPECT_EQ(c->LivelloTransazione(), 0);
+  const Risultato r = c->Interroga("SELECT id, v FROM t ORDER BY id");
+  ASSERT_EQ(r.righe.size(), 2u);
+  EXPECT_EQ(r.righe[0][1], vb::Variant(11));
+  EXPECT_EQ(r.righe[1][1], vb::Variant(30));
+  // A read in the transaction sees what was gathered before it; a
+  // statement of the caller carries them in its own message.
+  c->IniziaTransazione();
+  c->EseguiScrittura("UPDATE t SET v = 12 WHERE id = 1", {}, true);
+  EXPECT_EQ(c->Interroga("SELECT v FROM t WHERE id = 1").righe.at(0).at(0), vb::Variant(12));
+  c->EseguiScrittura("UPDATE t SET v = 13 WHERE id = 1", {}, true);
+  prima = c->IstruzioniInviate();
+  EXPECT_EQ(c->Esegui("UPDATE t SET v = 31 WHERE id = 3"), 1);
+  EXPECT_EQ(c->IstruzioniInviate(), prima + 1);
+  c->ConfermaTransazione();
+  EXPECT_EQ(c->Interroga("SELECT sum(v) FROM t").righe.at(0).at(0).ToLong(), 13 + 31);
+  // The next transaction starts clean: the driver followed the commit.
+  c->IniziaTransazione();
+  c->Esegui("UPDATE t SET v = 1 WHERE id = 1");
+  c->AnnullaTransazione();
+  EXPECT_EQ(c->Interroga("SELECT v FROM t WHERE id = 1").righe.at(0).at(0), vb::Variant(13));
+}
+
+// A gathered write that fails, or an update that finds its row changed
+// (3197), is raised where it is sent, and its transaction can no longer
+// commit: a caller that passes over the error and commits gets it again,
+// and nothing of the transaction stays. Outside gathering, the same
+// statements fail alone, as before.
+TEST(MotoreOdbc, AFailedGatheredWriteLeavesATransactionThatCannotCommit) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer db;
+  auto c = db.Apri(false);
+  c->Esegui("CREATE TABLE t (id integer PRIMARY KEY, v integer)");
+  c->Esegui("INSERT INTO t VALUES (1, 10)");
+  {
+    const ScrittureRaccolte raccolte(*c);
+    c->IniziaTransazione();
+    c->EseguiScrittura("UPDATE t SET v = 11 WHERE id = 1", {}, true);
+    c->EseguiScrittura("UPDATE t SET v = 0 WHERE id = 99", {}, true);
+    c->EseguiScrittura("INSERT INTO t VALUES (2, 20)", {}, false);
+    EXPECT_EQ(NumeroErrore([&] { c->Interroga("SELECT count(*) FROM t"); }), ErrRigaCambiata);
+    c->Esegui("INSERT INTO t VALUES (5, 50)");
+    EXPECT_EQ(NumeroErrore([&] { c->ConfermaTransazione(); }), ErrRigaCambiata);
+    EXPECT_EQ(c->LivelloTransazione(), 0);
+    EXPECT_EQ(c->Interroga("SELECT count(*), sum(v) FROM t").righe.at(0),
+              (std::vector<vb::Variant>{vb::Variant(1), vb::Variant(10)}));
+    // A duplicate key met with the commit itself.
+    c->IniziaTransazione();
+    c->EseguiScrittura("UPDATE t SET v = 11 WHERE id = 1", {}, true);
+    c->EseguiScrittura("INSERT INTO t VALUES (1, 0)", {}, false);
+    EXPECT_EQ(NumeroErrore([&] { c->ConfermaTransazione(); }), ErrChiaveDuplicata);
+    EXPECT_EQ(c->LivelloTransazione(), 0);
+    EXPECT_EQ(c->Interroga("SELECT v FROM t WHERE id = 1").righe.at(0).at(0), vb::Variant(10));
+    // A step that fails alone inside gathering work: undone alone, the
+    // rest commits.
+    c->IniziaTransazione();
+    c->EseguiScrittura("UPDATE t SET v = 12 WHERE id = 1", {}, true);
+    {
+      const ScrittureSingole singole(*c);
+      EXPECT_EQ(NumeroErrore([&] { c->EseguiScrittura("INSERT INTO t VALUES (1, 0)", {}, false); }),
+                ErrChiaveDuplicata);
+    }
+    c->EseguiScrittura("INSERT INTO t VALUES (3, 30)", {}, false);
+    c->ConfermaTransazione();
+    EXPECT_EQ(c->Interroga("SELECT sum(v) FROM t").righe.at(0).at(0).ToLong(), 42);
+    // A rolled-back inner level takes its gathered writes and its failure
+    // with it.
+    c->IniziaTransazione();
+    c->EseguiScrittura("UPDATE t SET v = 13 WHERE id = 1", {}, true);
+    c->IniziaTransazione();
+    c->EseguiScrittura("UPDATE t SET v = 0 WHERE id = 99", {}, true);
+    EXPECT_EQ(NumeroErrore([&] { c->ConfermaTransazione(); }), ErrRigaCambiata);
+    c->AnnullaTransazione();
+    c->ConfermaTransazione();
+    EXPECT_EQ(c->Interroga("SELECT v FROM t WHERE id = 1").righe.at(0).at(0), vb::Variant(13));
+  }
+  // Not gathering: the row not found is raised at once, the transaction
+  // goes on.
+  c->IniziaTransazione();
+  EXPECT_EQ(NumeroErrore([&] { c->EseguiScrittura("UPDATE t SET v = 0 WHERE id = 99", {}, true); }),
+            ErrRigaCambiata);
+  c->EseguiScrittura("UPDATE t SET v = 14 WHERE id = 1", {}, true);
+  c->ConfermaTransazione();
+  EXPECT_EQ(c->Interroga("SELECT v FROM t WHERE id = 1").righe.at(0).at(0), vb::Variant(14));
+}
+
 TEST(MotoreOdbc, WriterWaitingForALockedRowGetsThe3260) {
   SALTA_SENZA_SERVER();
   prova::DatabaseServer db;
