@@ -947,6 +947,18 @@ class CursoreOdbc final : public Cursore {
   std::exception_ptr errore_;
 };
 
+// What the server's check of a gathered update raises when its row has
+// changed since it was read (as an integer that does not read).
+constexpr const char* kRigaCambiata = "ddt_riga_cambiata";
+
+// "UPDATE ... SET ... WHERE ..." with nothing after it that a RETURNING
+// clause could not follow.
+bool AggiornamentoSemplice(std::string_view t) {
+  if (t.size() < 7 || Maiuscolo(std::string(t.substr(0, 7))) != "UPDATE ") return false;
+  const std::string m = Maiuscolo(std::string(t));
+  return m.find("RETURNING") == std::string::npos && m.find(';') == std::string::npos;
+}
+
 constexpr size_t kScrittureRaccolte = 256;      // gathered writes sent in one message at most
 constexpr size_t kTestoRaccolto = 256 * 1024;   // and the length of their texts
 
@@ -1248,9 +1260,19 @@ void ConnessioneOdbc::EseguiScrittura(const std::string& sql, const std::vector<
   Raccolte& r = raccolte_;
   // On lines of their own: a comment closing one text cannot swallow the next.
   if (!r.testo.empty()) r.testo += ";\n";
-  r.testo += t;
+  // An update that must touch a row is checked by the server itself, so
+  // that a row found changed stops the message before the statements after
+  // it and the commit that may travel with them: a count read afterwards
+  // would come too late, with the rest already committed.
+  const bool controllata = almenoUnaRiga && AggiornamentoSemplice(t);
+  if (controllata)
+    r.testo += std::string("WITH ddt_scritta AS (") + std::string(t) +
+               " RETURNING 1) SELECT CAST(CASE WHEN count(*) = 0 THEN '" + kRigaCambiata +
+               "' END AS integer) FROM ddt_scritta";
+  else
+    r.testo += t;
   r.parametri.insert(r.parametri.end(), parametri.begin(), parametri.end());
-  r.almenoUna.push_back(almenoUnaRiga);
+  r.almenoUna.push_back(almenoUnaRiga && !controllata);
   transazioneVuota_ = false;
   // A message of a bounded size: the rest waits for the next one.
   if (r.almenoUna.size() >= kScrittureRaccolte || r.testo.size() >= kTestoRaccolto) Svuota();
@@ -1291,10 +1313,17 @@ long ConnessioneOdbc::InviaRaccolte(const std::string* sql, const std::vector<vb
     }
     return righe;
   } catch (const vb::Errore& e) {
+    // The server's own check of an update that found its row changed.
+    const bool cambiata = e.Description().find(kRigaCambiata) != std::string::npos;
     if (!guasto_ || livello < livelloGuasto_) {
-      guasto_ = e;
+      guasto_ = cambiata ? vb::Errore(ErrRigaCambiata,
+                                      "I dati sono stati modificati da un altro utente dopo la lettura: "
+                                      "operazione annullata",
+                                      kOrigine)
+                         : e;
       livelloGuasto_ = livello;
     }
+    if (cambiata) throw *guasto_;
     throw;
   }
 }
@@ -1779,7 +1808,8 @@ void ConnessioneOdbc::FineTransazione(SQLSMALLINT come, bool giaInviata) {
 void ConnessioneOdbc::ConfermaTransazione() {
   if (livello_ == 0) vb::Solleva(kErrSenzaTransazione, "Commit o rollback senza BeginTrans", kOrigine);
   try {
-    if (livello_ == 1 && !raccolte_.almenoUna.empty() && !guasto_) {
+    if (livello_ == 1 && !raccolte_.almenoUna.empty() && !guasto_ &&
+        std::none_of(raccolte_.almenoUna.begin(), raccolte_.almenoUna.end(), [](bool b) { return b; })) {
       // The commit travels with the writes gathered: the driver follows the
       // transaction's end in its result and has nothing left to send.
       static const std::string commit = "COMMIT";

@@ -679,6 +679,21 @@ TEST(MotoreOdbc, AFailedGatheredWriteLeavesATransactionThatCannotCommit) {
     c->ConfermaTransazione();
     EXPECT_EQ(c->Interroga("SELECT v FROM t WHERE id = 1").righe.at(0).at(0), vb::Variant(13));
   }
+  // A row changed by another user after it was read, with the commit in
+  // the same message: the writes after the update and the commit never run.
+  {
+    auto altra = db.Apri(false);
+    const ScrittureRaccolte raccolte(*c);
+    c->IniziaTransazione();
+    c->EseguiScrittura("UPDATE t SET v = 20 WHERE id = 1 AND v = ?", {vb::Variant(13)}, true);
+    c->EseguiScrittura("DELETE FROM t WHERE id = 3", {}, false);
+    altra->Esegui("UPDATE t SET v = 15 WHERE id = 1");
+    EXPECT_EQ(NumeroErrore([&] { c->ConfermaTransazione(); }), ErrRigaCambiata);
+    EXPECT_EQ(c->LivelloTransazione(), 0);
+    EXPECT_EQ(c->Interroga("SELECT count(*), sum(v) FROM t").righe.at(0),
+              (std::vector<vb::Variant>{vb::Variant(2), vb::Variant(45)}));
+    altra->Esegui("UPDATE t SET v = 13 WHERE id = 1");
+  }
   // Not gathering: the row not found is raised at once, the transaction
   // goes on.
   c->IniziaTransazione();
