@@ -147,12 +147,15 @@ double QtaMagazzino(const vb::Variant& qta, const vb::Variant& fatCon) {
 class Costi {
  public:
   Costi(dati::GestDatabase& db, const std::string& conn, int anno, long numRif) {
+    // By the DDT's articles, as the progressives are read: joined, a file
+    // without statistics walked the year's cost rows and the DDT's lines
+    // for each of them (seconds at 50,000 articles).
     Lettura r(db, conn,
-              "Select Distinct ArticoliCosti.Articolo, ArticoliCosti.Livello1, ArticoliCosti.Livello2,"
+              "Select ArticoliCosti.Articolo, ArticoliCosti.Livello1, ArticoliCosti.Livello2,"
               " ArticoliCosti.MedioPonderale, ArticoliCosti.MedioPonderaleLire, ArticoliCosti.CostoUltimo,"
-              " ArticoliCosti.CostoUltimoLire from ArticoliCosti Inner Join DdtDett"
-              " ON ArticoliCosti.Articolo = DdtDett.Articolo Where ArticoliCosti.Anno = " + In(anno) +
-                  " AND DdtDett.Anno = " + In(anno) + " AND DdtDett.NumRif = " + Lg(numRif));
+              " ArticoliCosti.CostoUltimoLire from ArticoliCosti Where ArticoliCosti.Anno = " + In(anno) +
+                  " AND ArticoliCosti.Articolo In (Select Articolo from DdtDett Where Anno = " + In(anno) +
+                  " AND NumRif = " + Lg(numRif) + ")");
     for (; !r.Fine(); r.Avanti()) {
       const bool medio = Num(r["MedioPonderale"]) > 0;
       costi_[std::make_tuple(Testo(r["Articolo"]), Testo(r["Livello1"]), Testo(r["Livello2"]))] =
