@@ -12,6 +12,7 @@
 // articles "CR" + six digits, customers 5001 to 5500 in the demo's
 // customer group and ledger.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -159,6 +160,213 @@ inline void CresciDitta(dati::Connessione& m, const Crescita& c, bool mostra = f
     m.Esegui("ANALYZE");
   }
   m.AzzeraCatalogo();
+}
+
+// ---- a bench's own warehouse company, grown the same way
+
+// The rows a bench's own company is grown from, all of year `anno`: an
+// article (its row, its costs and progressives), a warehouse movement and
+// a DDT (header, the first lines, the level rows of one line in five of
+// them). A movement or DDT of 0 is not grown.
+struct ModelliMagazzino {
+  int anno = 2026;
+  std::string articolo;
+  long movimento = 0;
+  long ddt = 0;
+};
+
+// Grows a bench's own company around what it measures: `c.articoli`
+// articles "CR" + six digits, each with the model's costs and progressives
+// in each of the four years; `c.ddt` movements over the four years,
+// numbered from `c.primoNumero` on, each of the model's first
+// `c.righePerDdt` detail rows (one in five with its level rows) on grown
+// articles; as many DDTs, printed (a number within their year), each with
+// the movement of its own number and the same articles. The grown rows
+// share no article, movement or DDT with the bench's own, so its own work
+// stays what it was but for the size of the tables it reads.
+inline void CresciMagazzino(dati::Connessione& m, const Crescita& c, const ModelliMagazzino& mod) {
+  using namespace crescita;
+  const std::string N = "BenchNumeri.n", anno = std::to_string(mod.anno);
+  const std::string perAnno = std::to_string(c.DdtPerAnno()), articoli = std::to_string(c.articoli);
+  const std::string primo = std::to_string(c.primoNumero), righe = std::to_string(c.righePerDdt);
+  // The grown document n: its year, its number, its date, and the article
+  // of its line `riga` (the same on a DDT and on its movement).
+  const std::string annoDoc = "(" + std::to_string(c.primoAnno) + " + (" + N + " - 1) / " + perAnno + ")";
+  const std::string numero = std::to_string(c.primoNumero - 1) + " + " + N;
+  const std::string data = Data(m, annoDoc, "((" + N + " - 1) % " + perAnno + ") * 340 / " + perAnno);
+  auto articolo = [&](const std::string& doc, const std::string& riga) {
+    return "'CR' || " + Cifre(m, "1 + (" + doc + " * 7 + " + riga + ") % " + articoli, 6);
+  };
+  m.AzzeraCatalogo();
+  Numeri(m, std::max(c.ddt, c.articoli));
+  m.IniziaTransazione();
+  try {
+    const std::string art = "'" + mod.articolo + "'";
+    Copia(m, "Articoli", "Articoli s, BenchNumeri", "s.Articolo = " + art + " AND " + N + " <= " + articoli,
+          {{"Articolo", "'CR' || " + Cifre(m, N, 6)}, {"Descrizione", "'Articolo cresciuto ' || " + N}});
+    for (const char* tabella : {"ArticoliCosti", "ArticoliProg"})
+      Copia(m, tabella, std::string(tabella) + " s, BenchNumeri a, BenchNumeri k",
+            "s.Anno = " + anno + " AND s.Articolo = " + art + " AND a.n <= " + articoli + " AND k.n <= 4",
+            {{"Anno", std::to_string(c.primoAnno - 1) + " + k.n"}, {"Articolo", "'CR' || " + Cifre(m, "a.n", 6)}});
+    if (mod.movimento > 0) {
+      const std::string mov = std::to_string(mod.movimento);
+      Copia(m, "MovMagTes", "MovMagTes s, BenchNumeri",
+            "s.Anno = " + anno + " AND s.NumReg = " + mov + " AND " + N + " <= " + std::to_string(c.ddt),
+            {{"Anno", annoDoc}, {"NumReg", numero}, {"DataReg", data}});
+      Copia(m, "MovMagDett", "MovMagTes t, MovMagDett s",
+            "t.NumReg >= " + primo + " AND s.Anno = " + anno + " AND s.NumReg = " + mov + " AND s.RigLiv <= " + righe,
+            {{"Anno", "t.Anno"}, {"NumReg", "t.NumReg"}, {"Articolo", articolo("t.NumReg", "s.RigLiv")}});
+      Copia(m, "MovMagLiv", "MovMagTes t, MovMagLiv s",
+            "t.NumReg >= " + primo + " AND s.Anno = " + anno + " AND s.NumReg = " + mov + " AND s.RigLiv <= " +
+                righe + " AND s.RigLiv % 5 = 0",
+            {{"Anno", "t.Anno"}, {"NumReg", "t.NumReg"}});
+    }
+    if (mod.ddt > 0) {
+      const std::string ddt = std::to_string(mod.ddt);
+      Copia(m, "DdtTest", "DdtTest s, BenchNumeri",
+            "s.Anno = " + anno + " AND s.NumRif = " + ddt + " AND " + N + " <= " + std::to_string(c.ddt),
+            {{"Anno", annoDoc},
+             {"NumRif", numero},
+             {"DataRif", data},
+             {"Stato", "'S'"},
+             {"NumDoc", "1 + (" + N + " - 1) % " + perAnno},
+             {"DataDoc", data},
+             {"NumMovim", mod.movimento > 0 ? numero : "0"},
+             {"AnnoMovim", mod.movimento > 0 ? annoDoc : "0"},
+             {"ContoCli", Cifre(m, "5001 + " + N + " % " + std::to_string(c.clienti), 4)}});
+      Copia(m, "DdtDett", "DdtTest t, DdtDett s",
+            "t.NumRif >= " + primo + " AND s.Anno = " + anno + " AND s.NumRif = " + ddt + " AND s.RigDet <= " + righe,
+            {{"Anno", "t.Anno"}, {"NumRif", "t.NumRif"}, {"Articolo", articolo("t.NumRif", "s.RigLiv")}});
+      Copia(m, "DdtLiv", "DdtTest t, DdtLiv s",
+            "t.NumRif >= " + primo + " AND s.Anno = " + anno + " AND s.NumRif = " + ddt + " AND s.RigLiv <= " +
+                righe + " AND s.RigLiv % 5 = 0",
+            {{"Anno", "t.Anno"}, {"NumRif", "t.NumRif"}});
+    }
+    m.ConfermaTransazione();
+  } catch (...) {
+    dati::AnnullaDopoErrore(m, 0);
+    throw;
+  }
+  m.Esegui("DROP TABLE BenchNumeri");
+  if (Server(m)) m.Esegui("ANALYZE");
+  m.AzzeraCatalogo();
+}
+
+// The tables CresciMagazzino grows.
+inline const std::vector<std::string>& TabelleCresciute() {
+  static const std::vector<std::string> t = {"Articoli",  "ArticoliCosti", "ArticoliProg", "MovMagTes", "MovMagDett",
+                                             "MovMagLiv", "DdtTest",       "DdtDett",      "DdtLiv"};
+  return t;
+}
+
+// ---- whether an action's reads stay by key on a grown company
+
+namespace crescita {
+
+// The statements of one message as a server logged it or SQLite ran it,
+// without the transaction and savepoint orders around them, a cursor's
+// declaration reduced to its query: split at the semicolons outside quotes.
+inline std::vector<std::string> Parti(const std::string& messaggio) {
+  std::vector<std::string> out;
+  std::string parte;
+  bool virgolette = false;
+  auto chiudi = [&] {
+    std::string p = vb::Trim(parte);
+    parte.clear();
+    const std::string l = vb::LCase(p.substr(0, 8));
+    if (l.rfind("declare", 0) == 0) {
+      const size_t f = vb::LCase(p).find(" cursor for ");
+      p = f == std::string::npos ? std::string() : p.substr(f + 12);
+    }
+    const std::string inizio = vb::LCase(p.substr(0, 7));
+    if (inizio.rfind("select", 0) == 0 || inizio.rfind("with", 0) == 0 || inizio.rfind("update", 0) == 0 ||
+        inizio.rfind("delete", 0) == 0 || inizio.rfind("insert", 0) == 0)
+      out.push_back(p);
+  };
+  for (char ch : messaggio) {
+    if (ch == '\'') virgolette = !virgolette;
+    if (ch == ';' && !virgolette) {
+      chiudi();
+      continue;
+    }
+    parte += ch;
+  }
+  chiudi();
+  return out;
+}
+
+// A statement with its values blanked (texts, numbers not part of a
+// name): the same read of another row has the same shape.
+inline std::string Forma(const std::string& sql) {
+  std::string f;
+  bool virgolette = false;
+  for (size_t i = 0; i < sql.size(); ++i) {
+    const char ch = sql[i];
+    if (ch == '\'') {
+      virgolette = !virgolette;
+      if (virgolette) f += "''";
+      continue;
+    }
+    if (virgolette) continue;
+    const bool nome = i > 0 && (std::isalnum(static_cast<unsigned char>(sql[i - 1])) || sql[i - 1] == '_');
+    if (std::isdigit(static_cast<unsigned char>(ch)) && !nome) {
+      while (i + 1 < sql.size() && (std::isdigit(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '.')) ++i;
+      f += '0';
+      continue;
+    }
+    f += ch;
+  }
+  return f;
+}
+
+}  // namespace crescita
+
+// The statements among `messaggi` (as the server logged them or SQLite ran
+// them, values in) whose plan reads one of `tabelle` whole, each shape
+// asked once: "table: statement". SQLite: a SCAN of the table or of one of
+// its indexes (a SEARCH is bound by a key). PostgreSQL: a sequential scan,
+// or an index scan without an index condition. Each line names the table
+// and the plan's step. `forme` is told how many shapes were asked.
+inline std::vector<std::string> LettureIntere(dati::Connessione& m, const std::vector<std::string>& messaggi,
+                                              const std::vector<std::string>& tabelle, long* forme = nullptr) {
+  using namespace crescita;
+  const bool server = Server(m);
+  std::vector<std::string> viste, out;
+  for (const std::string& messaggio : messaggi)
+    for (const std::string& sql : Parti(messaggio)) {
+      const std::string forma = Forma(sql);
+      if (std::find(viste.begin(), viste.end(), forma) != viste.end()) continue;
+      viste.push_back(forma);
+      std::vector<std::string> passi;
+      for (const auto& r : m.Interroga((server ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql).righe)
+        passi.push_back(vb::LCase(r.back().ToString()));
+      for (size_t i = 0; i < passi.size(); ++i)
+        for (const std::string& t : tabelle) {
+          const std::string tab = vb::LCase(t);
+          bool intera = false;
+          if (!server) {
+            const std::string& p = passi[i];
+            intera = p.rfind("scan " + tab, 0) == 0 && (p.size() == 5 + tab.size() || p[5 + tab.size()] == ' ');
+          } else {
+            const std::string& p = passi[i];
+            const size_t su = p.find(" on " + tab);
+            if (su == std::string::npos) continue;
+            const size_t dopo = su + 4 + tab.size();
+            if (dopo < p.size() && p[dopo] != ' ') continue;
+            if (p.find("seq scan") != std::string::npos) intera = true;
+            else if (p.find("index") != std::string::npos && p.find("bitmap heap") == std::string::npos) {
+              // The node's own lines run until the next node ("->").
+              bool legato = false;
+              for (size_t j = i + 1; j < passi.size() && passi[j].find("->") == std::string::npos; ++j)
+                if (passi[j].find("index cond") != std::string::npos) legato = true;
+              intera = !legato;
+            }
+          }
+          if (intera) out.push_back(t + " (" + vb::Trim(passi[i]) + "): " + sql.substr(0, 300));
+        }
+    }
+  if (forme) *forme = static_cast<long>(viste.size());
+  return out;
 }
 
 }  // namespace bench
