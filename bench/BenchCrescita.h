@@ -322,11 +322,13 @@ inline std::string Forma(const std::string& sql) {
 }  // namespace crescita
 
 // The statements among `messaggi` (as the server logged them or SQLite ran
-// them, values in) whose plan reads one of `tabelle` whole, each shape
-// asked once: "table: statement". SQLite: a SCAN of the table or of one of
-// its indexes (a SEARCH is bound by a key). PostgreSQL: a sequential scan,
-// or an index scan without an index condition. Each line names the table
-// and the plan's step. `forme` is told how many shapes were asked.
+// them, values in) whose plan reads one of `tabelle` whole, or a whole year
+// of it, each shape asked once. SQLite: a SCAN of the table or of one of
+// its indexes, or a SEARCH bound by the year alone. PostgreSQL: a
+// sequential scan, an index scan without an index condition, or one whose
+// condition is the year alone. A year's highest or lowest value (max(),
+// min()) is one index entry, not the year. Each line names the table and
+// the plan's step. `forme` is told how many shapes were asked.
 inline std::vector<std::string> LettureIntere(dati::Connessione& m, const std::vector<std::string>& messaggi,
                                               const std::vector<std::string>& tabelle, long* forme = nullptr) {
   using namespace crescita;
@@ -337,32 +339,44 @@ inline std::vector<std::string> LettureIntere(dati::Connessione& m, const std::v
       const std::string forma = Forma(sql);
       if (std::find(viste.begin(), viste.end(), forma) != viste.end()) continue;
       viste.push_back(forma);
+      const std::string l = vb::LCase(forma);
+      const bool estremo = l.find("max(") != std::string::npos || l.find("min(") != std::string::npos;
       std::vector<std::string> passi;
       for (const auto& r : m.Interroga((server ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql).righe)
-        passi.push_back(vb::LCase(r.back().ToString()));
+        passi.push_back(vb::LCase(vb::Trim(r.back().ToString())));
       for (size_t i = 0; i < passi.size(); ++i)
         for (const std::string& t : tabelle) {
           const std::string tab = vb::LCase(t);
+          const std::string& p = passi[i];
           bool intera = false;
           if (!server) {
-            const std::string& p = passi[i];
-            intera = p.rfind("scan " + tab, 0) == 0 && (p.size() == 5 + tab.size() || p[5 + tab.size()] == ' ');
+            for (const char* verbo : {"scan ", "search "}) {
+              const std::string v = verbo + tab;
+              if (p.rfind(v, 0) != 0 || (p.size() > v.size() && p[v.size()] != ' ')) continue;
+              static const std::string kAnno = "(anno=?)";
+              const bool soloAnno = p.size() >= kAnno.size() && p.compare(p.size() - kAnno.size(), kAnno.size(), kAnno) == 0;
+              intera = verbo[1] == 'c' || (soloAnno && !estremo);
+            }
           } else {
-            const std::string& p = passi[i];
             const size_t su = p.find(" on " + tab);
             if (su == std::string::npos) continue;
             const size_t dopo = su + 4 + tab.size();
             if (dopo < p.size() && p[dopo] != ' ') continue;
-            if (p.find("seq scan") != std::string::npos) intera = true;
-            else if (p.find("index") != std::string::npos && p.find("bitmap heap") == std::string::npos) {
+            if (p.find("seq scan") != std::string::npos) {
+              intera = true;
+            } else if (p.find("index") != std::string::npos || p.find("bitmap heap") != std::string::npos) {
               // The node's own lines run until the next node ("->").
-              bool legato = false;
+              std::vector<std::string> condizioni;
               for (size_t j = i + 1; j < passi.size() && passi[j].find("->") == std::string::npos; ++j)
-                if (passi[j].find("index cond") != std::string::npos) legato = true;
-              intera = !legato;
+                if (passi[j].rfind("index cond:", 0) == 0 || passi[j].rfind("recheck cond:", 0) == 0)
+                  condizioni.push_back(vb::Trim(passi[j].substr(passi[j].find(':') + 1)));
+              bool soloAnno = false;
+              for (const std::string& c : condizioni)
+                if (c.rfind("(anno = ", 0) == 0 && c.find(" and ") == std::string::npos) soloAnno = true;
+              intera = condizioni.empty() || (soloAnno && !estremo);
             }
           }
-          if (intera) out.push_back(t + " (" + vb::Trim(passi[i]) + "): " + sql.substr(0, 300));
+          if (intera) out.push_back(t + " (" + p + "): " + sql.substr(0, 300));
         }
     }
   if (forme) *forme = static_cast<long>(viste.size());

@@ -29,6 +29,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -262,7 +263,16 @@ void Copia(const std::string& file, const std::string& copia) {
 
 // The statements, each prepared and stepped to its end: ms in all, and ms
 // of the steps alone (the statements' own work, without their parsing).
-double Crudo(const std::string& copia, const std::vector<std::string>& istruzioni, long& falliti, double& passi) {
+// `costose`, when given, gets the five shapes whose steps cost most, each
+// with its time, its count and its plan.
+double Crudo(const std::string& copia, const std::vector<std::string>& istruzioni, long& falliti, double& passi,
+             std::vector<std::string>* costose = nullptr) {
+  struct Forma {
+    std::string forma, esempio;
+    double ms = 0;
+    long volte = 0;
+  };
+  std::vector<Forma> forme;
   sqlite3* db = nullptr;
   sqlite3_open_v2(copia.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -280,7 +290,15 @@ double Crudo(const std::string& copia, const std::vector<std::string>& istruzion
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
-    passi += bench::Ms(Orologio::now() - p0);
+    const double ms = bench::Ms(Orologio::now() - p0);
+    passi += ms;
+    if (costose) {
+      const std::string f = bench::crescita::Forma(sql);
+      auto it = std::find_if(forme.begin(), forme.end(), [&](const Forma& x) { return x.forma == f; });
+      if (it == forme.end()) it = forme.insert(forme.end(), Forma{f, sql});
+      it->ms += ms;
+      ++it->volte;
+    }
     if (rc != SQLITE_DONE) {
       if (std::getenv("BENCH_DEBUG") && falliti < 20) std::printf("S %s | %s\n", sqlite3_errmsg(db), sql.substr(0, 150).c_str());
       ++falliti;
@@ -288,6 +306,21 @@ double Crudo(const std::string& copia, const std::vector<std::string>& istruzion
     sqlite3_finalize(st);
   }
   const double ms = bench::Ms(Orologio::now() - t0);
+  if (costose) {
+    std::sort(forme.begin(), forme.end(), [](const Forma& a, const Forma& b) { return a.ms > b.ms; });
+    for (size_t i = 0; i < forme.size() && i < 5; ++i) {
+      std::string piano;
+      sqlite3_stmt* st = nullptr;
+      const std::string e = "EXPLAIN QUERY PLAN " + forme[i].esempio;
+      if (sqlite3_prepare_v2(db, e.c_str(), static_cast<int>(e.size()), &st, nullptr) == SQLITE_OK && st)
+        while (sqlite3_step(st) == SQLITE_ROW)
+          piano += std::string(piano.empty() ? "" : "; ") + reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
+      sqlite3_finalize(st);
+      char testa[64];
+      std::snprintf(testa, sizeof testa, "%.1f ms in %ld: ", forme[i].ms, forme[i].volte);
+      costose->push_back(testa + forme[i].forma.substr(0, 200) + " [" + piano + "]");
+    }
+  }
   sqlite3_close(db);
   return ms;
 }
@@ -353,9 +386,14 @@ bool Misura(const char* motore, dati::GestDatabase& db, const std::string& k, in
     if (!file.empty()) {
       long falliti = 0;
       double p = 0;
-      nudo.push_back(Crudo(file + ".crudo", UnaConnessione(tracciate), falliti, p));
+      std::vector<std::string> costose;
+      nudo.push_back(Crudo(file + ".crudo", UnaConnessione(tracciate), falliti, p, t == 0 ? &costose : nullptr));
       passi.push_back(p);
-      if (t == 0) std::printf("%s: %zu istruzioni tracciate, %ld fallite nel giro crudo\n", motore, tracciate.size(), falliti);
+      if (t == 0) {
+        std::printf("%s: %zu istruzioni tracciate, %ld fallite nel giro crudo; le forme che vi costano di piu:\n",
+                    motore, tracciate.size(), falliti);
+        for (const std::string& c : costose) std::printf("   %s\n", c.c_str());
+      }
       if (falliti > 0) ok = false;
       std::filesystem::remove(file + ".crudo");
       // The third twin printed too, as the server's run does.
