@@ -208,40 +208,33 @@ inline void CresciMagazzino(dati::Connessione& m, const Crescita& c, const Model
       Copia(m, tabella, std::string(tabella) + " s, BenchNumeri a, BenchNumeri k",
             "s.Anno = " + anno + " AND s.Articolo = " + art + " AND a.n <= " + articoli + " AND k.n <= 4",
             {{"Anno", std::to_string(c.primoAnno - 1) + " + k.n"}, {"Articolo", "'CR' || " + Cifre(m, "a.n", 6)}});
-    if (mod.movimento > 0) {
-      const std::string mov = std::to_string(mod.movimento);
-      Copia(m, "MovMagTes", "MovMagTes s, BenchNumeri",
-            "s.Anno = " + anno + " AND s.NumReg = " + mov + " AND " + N + " <= " + std::to_string(c.ddt),
-            {{"Anno", annoDoc}, {"NumReg", numero}, {"DataReg", data}});
-      Copia(m, "MovMagDett", "MovMagTes t, MovMagDett s",
-            "t.NumReg >= " + primo + " AND s.Anno = " + anno + " AND s.NumReg = " + mov + " AND s.RigLiv <= " + righe,
-            {{"Anno", "t.Anno"}, {"NumReg", "t.NumReg"}, {"Articolo", articolo("t.NumReg", "s.RigLiv")}});
-      Copia(m, "MovMagLiv", "MovMagTes t, MovMagLiv s",
-            "t.NumReg >= " + primo + " AND s.Anno = " + anno + " AND s.NumReg = " + mov + " AND s.RigLiv <= " +
-                righe + " AND s.RigLiv % 5 = 0",
-            {{"Anno", "t.Anno"}, {"NumReg", "t.NumReg"}});
-    }
-    if (mod.ddt > 0) {
-      const std::string ddt = std::to_string(mod.ddt);
-      Copia(m, "DdtTest", "DdtTest s, BenchNumeri",
-            "s.Anno = " + anno + " AND s.NumRif = " + ddt + " AND " + N + " <= " + std::to_string(c.ddt),
-            {{"Anno", annoDoc},
-             {"NumRif", numero},
-             {"DataRif", data},
-             {"Stato", "'S'"},
-             {"NumDoc", "1 + (" + N + " - 1) % " + perAnno},
-             {"DataDoc", data},
-             {"NumMovim", mod.movimento > 0 ? numero : "0"},
-             {"AnnoMovim", mod.movimento > 0 ? annoDoc : "0"},
-             {"ContoCli", Cifre(m, "5001 + " + N + " % " + std::to_string(c.clienti), 4)}});
-      Copia(m, "DdtDett", "DdtTest t, DdtDett s",
-            "t.NumRif >= " + primo + " AND s.Anno = " + anno + " AND s.NumRif = " + ddt + " AND s.RigDet <= " + righe,
-            {{"Anno", "t.Anno"}, {"NumRif", "t.NumRif"}, {"Articolo", articolo("t.NumRif", "s.RigLiv")}});
-      Copia(m, "DdtLiv", "DdtTest t, DdtLiv s",
-            "t.NumRif >= " + primo + " AND s.Anno = " + anno + " AND s.NumRif = " + ddt + " AND s.RigLiv <= " +
-                righe + " AND s.RigLiv % 5 = 0",
-            {{"Anno", "t.Anno"}, {"NumRif", "t.NumRif"}});
-    }
+    // A family of documents (header, lines, level rows) copied from the
+    // model numbered `modello` by `chiave`, the header's columns of
+    // `cambia` computed.
+    using Cambi = std::vector<std::pair<std::string, std::string>>;
+    auto documenti = [&](const std::string& testa, const std::string& righeDoc, const std::string& livelli,
+                         const std::string& chiave, long modello, Cambi cambia) {
+      const std::string dalModello = "s.Anno = " + anno + " AND s." + chiave + " = " + std::to_string(modello);
+      cambia.insert(cambia.begin(), {{"Anno", annoDoc}, {chiave, numero}});
+      Copia(m, testa, testa + " s, BenchNumeri", dalModello + " AND " + N + " <= " + std::to_string(c.ddt), cambia);
+      const std::string dove = "t." + chiave + " >= " + primo + " AND " + dalModello + " AND s.RigLiv <= " + righe;
+      const Cambi chiavi = {{"Anno", "t.Anno"}, {chiave, "t." + chiave}};
+      Cambi conArticolo = chiavi;
+      conArticolo.push_back({"Articolo", articolo("t." + chiave, "s.RigLiv")});
+      Copia(m, righeDoc, testa + " t, " + righeDoc + " s", dove, conArticolo);
+      Copia(m, livelli, testa + " t, " + livelli + " s", dove + " AND s.RigLiv % 5 = 0", chiavi);
+    };
+    if (mod.movimento > 0)
+      documenti("MovMagTes", "MovMagDett", "MovMagLiv", "NumReg", mod.movimento, {{"DataReg", data}});
+    if (mod.ddt > 0)
+      documenti("DdtTest", "DdtDett", "DdtLiv", "NumRif", mod.ddt,
+                {{"DataRif", data},
+                 {"Stato", "'S'"},
+                 {"NumDoc", "1 + (" + N + " - 1) % " + perAnno},
+                 {"DataDoc", data},
+                 {"NumMovim", mod.movimento > 0 ? numero : "0"},
+                 {"AnnoMovim", mod.movimento > 0 ? annoDoc : "0"},
+                 {"ContoCli", Cifre(m, "5001 + " + N + " % " + std::to_string(c.clienti), 4)}});
     m.ConfermaTransazione();
   } catch (...) {
     dati::AnnullaDopoErrore(m, 0);
@@ -381,6 +374,23 @@ inline std::vector<std::string> LettureIntere(dati::Connessione& m, const std::v
     }
   if (forme) *forme = static_cast<long>(viste.size());
   return out;
+}
+
+// Prints whether the statements of `messaggi` (`cosa`, on the engine named
+// `motore`) read the grown tables by key; false when one reads a grown
+// table whole or a year of it, or when there was nothing to explain. The
+// server's planner rightly reads a small table whole: below scale 0.5
+// (a grown table of fewer than some 25,000 rows) its whole reads are told,
+// not failed.
+inline bool LettePerChiave(dati::Connessione& m, const std::vector<std::string>& messaggi, double scala,
+                           const char* motore, const char* cosa) {
+  long forme = 0;
+  const std::vector<std::string> intere = LettureIntere(m, messaggi, TabelleCresciute(), &forme);
+  std::printf("%s: piani delle istruzioni %s (%ld forme): %s\n", motore, cosa, forme,
+              intere.empty() ? "ogni tabella cresciuta letta per chiave" : "tabelle cresciute lette intere");
+  const bool tollerate = crescita::Server(m) && scala < 0.5;
+  for (const std::string& l : intere) std::printf("%s %s: letta intera: %s\n", tollerate ? "nota" : "ERRORE", motore, l.c_str());
+  return forme > 0 && (intere.empty() || tollerate);
 }
 
 }  // namespace bench

@@ -277,15 +277,9 @@ int main(int argc, char** argv) {
     std::printf("%s: CPU: motore %.1f ms, nude %.1f ms; rapporto %.2f x in tutto, mediana dei turni %.2f x (%s)\n",
                 nomeMotore, cpuMotore, cpuNudo, cpuMotore / cpuNudo, medianaCpu, elenco(rapportiCpu).c_str());
     bool ok = true;
-    if (scala > 0) {
-      long forme = 0;
-      const std::vector<std::string> intere = bench::LettureIntere(
-          db.Motore(k), server ? istruzioniServer : bench::Testi(tracciate), bench::TabelleCresciute(), &forme);
-      std::printf("%s: piani delle istruzioni del motore (%ld forme, primo turno): %s\n", nomeMotore, forme,
-                  intere.empty() ? "ogni tabella cresciuta letta per chiave" : "tabelle cresciute lette intere");
-      for (const std::string& l : intere) std::printf("ERRORE: letta intera: %s\n", l.c_str());
-      if (forme == 0 || !intere.empty()) ok = false;
-    }
+    if (scala > 0 && !bench::LettePerChiave(db.Motore(k), server ? istruzioniServer : bench::Testi(tracciate), scala,
+                                            nomeMotore, "del motore, primo turno"))
+      ok = false;
     if (!suServer.empty()) {
       const double r = Mediana(suServer);
       std::printf("%s: tempo del server per le istruzioni del motore (dal suo registro): %.1f ms a turno (mediana), "

@@ -330,9 +330,9 @@ long Movimenti(dati::Connessione& m) {
   return r.righe.empty() ? 0 : static_cast<long>(r.righe[0][0].ToDouble());
 }
 
-// `cresciuta`: the company was grown, and the plans of the first print's
-// and numbering's statements are checked.
-bool Misura(const char* motore, dati::GestDatabase& db, const std::string& k, int turni, bool cresciuta,
+// `scala` above 0: the company was grown, and the plans of the first
+// print's and numbering's statements are checked.
+bool Misura(const char* motore, dati::GestDatabase& db, const std::string& k, int turni, double scala,
             const std::string& file = "") {
   const std::string cartella =
       (std::filesystem::temp_directory_path() / ("bench_stampa_" + std::to_string(getpid()))).string();
@@ -349,7 +349,7 @@ bool Misura(const char* motore, dati::GestDatabase& db, const std::string& k, in
   bool ok = true;
   for (int t = 0; t < turni; ++t) {
     stampa::OpzioniStampa o;
-    const bool piani = cresciuta && t == 0;
+    const bool piani = scala > 0 && t == 0;
     if (piani && !server) bench::Tracciate() = &tracciateStampa;
     if (piani) primoTurno.Segna();
     auto t0 = Orologio::now();
@@ -421,15 +421,8 @@ bool Misura(const char* motore, dati::GestDatabase& db, const std::string& k, in
       ok = false;
     }
   }
-  if (cresciuta) {
-    long forme = 0;
-    const std::vector<std::string> intere =
-        bench::LettureIntere(db.Motore(k), perPiani, bench::TabelleCresciute(), &forme);
-    std::printf("%s: piani delle istruzioni della prima stampa e numerazione (%ld forme): %s\n", motore, forme,
-                intere.empty() ? "ogni tabella cresciuta letta per chiave" : "tabelle cresciute lette intere");
-    for (const std::string& l : intere) std::printf("ERRORE %s: letta intera: %s\n", motore, l.c_str());
-    if (forme == 0 || !intere.empty()) ok = false;
-  }
+  if (scala > 0 && !bench::LettePerChiave(db.Motore(k), perPiani, scala, motore, "della prima stampa e numerazione"))
+    ok = false;
   const long movimenti = Movimenti(db.Motore(k)) - movimentiPrima;
   if (movimenti != 3L * turni) {
     std::printf("ERRORE %s: %ld movimenti, attesi %d\n", motore, movimenti, 3 * turni);
@@ -487,7 +480,7 @@ int main(int argc, char** argv) {
         std::printf("-- %d DDT nell'anno\n", anno);
       }
       Collega(db, k);
-      ok = Misura("SQLite", *db, k, turni, scala > 0, file) && ok;
+      ok = Misura("SQLite", *db, k, turni, scala, file) && ok;
       G().goDbAzienda.reset();
       db.reset();
       std::filesystem::remove(file);
@@ -514,7 +507,7 @@ int main(int argc, char** argv) {
                     std::chrono::duration<double>(Orologio::now() - t0).count());
       }
       Collega(dbs, k);
-      ok = Misura("PostgreSQL", *dbs, k, turni, scala > 0) && ok;
+      ok = Misura("PostgreSQL", *dbs, k, turni, scala) && ok;
       G().goDbAzienda.reset();
     }
     const std::string k0 = db->ApriDatabase("", 0, false, false, server);
