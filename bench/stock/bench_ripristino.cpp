@@ -23,7 +23,7 @@
 // progressives over four years, 100,000 other movements of 20 detail
 // rows); the engine's statements of the first turn (not counted) are then
 // explained on each engine, and the bench fails on one that reads a grown
-// table whole.
+// table whole or a whole year of it (BenchCrescita.h, LettureIntere).
 //
 //   bench_ripristino [level rows] [turns] [scale]   (default 1000, 6, 0)
 #include <algorithm>

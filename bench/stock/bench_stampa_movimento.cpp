@@ -23,7 +23,8 @@
 // each with its movement of 20 detail rows, and 50,000 more articles with
 // their costs and progressives), and SQLite runs once, on it; the
 // statements of the first print and numbering are then explained on each
-// engine, and the bench fails on one that reads a grown table whole.
+// engine, and the bench fails on one that reads a grown table whole or a
+// whole year of it (BenchCrescita.h, LettureIntere).
 //
 //   bench_stampa_movimento [turns] [scale]   (default 3, 0)
 #include <sqlite3.h>
