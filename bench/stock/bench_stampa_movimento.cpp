@@ -268,12 +268,8 @@ void Copia(const std::string& file, const std::string& copia) {
 // with its time, its count and its plan.
 double Crudo(const std::string& copia, const std::vector<std::string>& istruzioni, long& falliti, double& passi,
              std::vector<std::string>* costose = nullptr) {
-  struct Forma {
-    std::string forma, esempio;
-    double ms = 0;
-    long volte = 0;
-  };
-  std::vector<Forma> forme;
+  std::vector<double> msIstruzione;  // each statement's steps, summed by shape after the run
+  if (costose) msIstruzione.reserve(istruzioni.size());
   sqlite3* db = nullptr;
   sqlite3_open_v2(copia.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -285,6 +281,7 @@ double Crudo(const std::string& copia, const std::vector<std::string>& istruzion
     if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK || !st) {
       if (std::getenv("BENCH_DEBUG") && falliti < 20) std::printf("P %s | %s\n", sqlite3_errmsg(db), sql.substr(0, 150).c_str());
       ++falliti;
+      if (costose) msIstruzione.push_back(0);
       continue;
     }
     const auto p0 = Orologio::now();
@@ -293,13 +290,7 @@ double Crudo(const std::string& copia, const std::vector<std::string>& istruzion
     }
     const double ms = bench::Ms(Orologio::now() - p0);
     passi += ms;
-    if (costose) {
-      const std::string f = bench::crescita::Forma(sql);
-      auto it = std::find_if(forme.begin(), forme.end(), [&](const Forma& x) { return x.forma == f; });
-      if (it == forme.end()) it = forme.insert(forme.end(), Forma{f, sql});
-      it->ms += ms;
-      ++it->volte;
-    }
+    if (costose) msIstruzione.push_back(ms);
     if (rc != SQLITE_DONE) {
       if (std::getenv("BENCH_DEBUG") && falliti < 20) std::printf("S %s | %s\n", sqlite3_errmsg(db), sql.substr(0, 150).c_str());
       ++falliti;
@@ -308,6 +299,19 @@ double Crudo(const std::string& copia, const std::vector<std::string>& istruzion
   }
   const double ms = bench::Ms(Orologio::now() - t0);
   if (costose) {
+    struct Forma {
+      std::string forma, esempio;
+      double ms = 0;
+      long volte = 0;
+    };
+    std::vector<Forma> forme;
+    for (size_t i = 0; i < msIstruzione.size(); ++i) {
+      const std::string f = bench::crescita::Forma(istruzioni[i]);
+      auto it = std::find_if(forme.begin(), forme.end(), [&](const Forma& x) { return x.forma == f; });
+      if (it == forme.end()) it = forme.insert(forme.end(), Forma{f, istruzioni[i]});
+      it->ms += msIstruzione[i];
+      ++it->volte;
+    }
     std::sort(forme.begin(), forme.end(), [](const Forma& a, const Forma& b) { return a.ms > b.ms; });
     for (size_t i = 0; i < forme.size() && i < 5; ++i) {
       std::string piano;
