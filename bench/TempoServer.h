@@ -91,6 +91,31 @@ class SegnoRegistro {
     return t;
   }
 
+  // The texts of the messages logged from the mark to the log's present
+  // end ("... statement: <text>", a text of several lines going on in
+  // lines that begin with a tab).
+  std::vector<std::string> Istruzioni() const {
+    std::vector<std::string> out;
+    if (file_.empty()) return out;
+    std::ifstream in(file_, std::ios::binary);
+    in.seekg(inizio_);
+    std::string riga;
+    static const std::string kDurata = "LOG:  duration: ", kTesto = "  statement: ";
+    bool dentro = false;
+    while (std::getline(in, riga)) {
+      const size_t p = riga.find(kTesto);
+      if (riga.find(kDurata) != std::string::npos && p != std::string::npos) {
+        out.push_back(riga.substr(p + kTesto.size()));
+        dentro = true;
+      } else if (dentro && !riga.empty() && riga[0] == '\t') {
+        out.back() += "\n" + riga.substr(1);
+      } else {
+        dentro = false;
+      }
+    }
+    return out;
+  }
+
  private:
   std::string file_;
   long long inizio_ = 0;

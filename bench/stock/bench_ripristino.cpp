@@ -18,7 +18,14 @@
 // own time for their statements (its statement log, TempoServer.h): fails
 // above twice.
 //
-//   bench_ripristino [level rows] [turns]   (default 1000, 6)
+// With a scale the company is first grown around the movements
+// (BenchCrescita.h: at 1, 50,000 more articles with their costs and
+// progressives over four years, 100,000 other movements of 20 detail
+// rows); the engine's statements of the first turn (not counted) are then
+// explained on each engine, and the bench fails on one that reads a grown
+// table whole or a whole year of it (BenchCrescita.h, LettureIntere).
+//
+//   bench_ripristino [level rows] [turns] [scale]   (default 1000, 6, 0)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -30,6 +37,8 @@
 #include <unistd.h>
 
 #include "../BenchComune.h"
+#include "../BenchCrescita.h"
+#include "../TracciaSQLite.h"
 #include "common/Globali.h"
 #include "common/utilprg.h"
 #include "platform/dati/GestDatabase.h"
@@ -145,16 +154,25 @@ void Nudo(dati::GestDatabase& db, const std::string& k, int mov) {
 
 int main(int argc, char** argv) {
   const int turni = argc > 2 ? std::max(1, std::atoi(argv[2])) : 6;
+  const double scala = argc > 3 ? std::max(0.0, std::atof(argv[3])) : 0;
+  const bench::Crescita crescita = bench::Crescita::Scala(scala);
+  // The bench's own movements are numbered 1 to `movimenti`, the grown
+  // ones from crescita.primoNumero on.
+  const int movimenti = 2 * (turni + 1);
   const int perTurno = std::max(4, (argc > 1 ? std::atoi(argv[1]) : 1000) / turni / 4 * 4);
   const int righe = perTurno * turni;
   ui::HeadlessAttivo();
   bench::SenzaUtente();
+  if (scala > 0) bench::TracciaOgniConnessione();
   G().gfLeggiParam = [](const std::string& nome, const vb::Variant& predefinito) {
     return vb::UgualeTesto(nome, "Mag.GesTaglie") ? vb::Variant("S") : predefinito;
   };
   auto crea = [&](dati::GestDatabase& db, const std::string& k) {
     dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
-    Riempi(db.Motore(k), perTurno, 2 * (turni + 1));
+    Riempi(db.Motore(k), perTurno, movimenti);
+    // Grown from the first movement and its first article: the same
+    // shapes of rows, on articles and movements of their own.
+    if (scala > 0) bench::CresciMagazzino(db.Motore(k), crescita, {2026, "ART10000", 1, 0});
   };
   auto misura = [&](const char* nomeMotore, dati::GestDatabase& db, const std::string& k) {
     const bool server = db.Motore(k).Tipo() == dati::TipoMotore::Server;
@@ -167,6 +185,20 @@ int main(int argc, char** argv) {
     std::vector<double> rapporti, rapportiCpu, suServer, msServer, nudoSuServer;
     long messaggiServer = 0;
     bench::SegnoRegistro registro;
+    auto conta = [&](const std::string& sql) {
+      dati::GestRecordset rs;
+      const std::string r = rs.ApriRecordset(db, k, "", sql, false, 4);
+      const long n = rs.LeggiCampo(r, "N").ToLong();
+      rs.ChiudiRecordset(r);
+      return n;
+    };
+    const long livelliCresciuti =
+        scala > 0 ? conta("Select Count(*) as N from MovMagLiv Where NumReg >= " + std::to_string(crescita.primoNumero))
+                  : 0;
+    // The engine's statements of the first turn, for their plans.
+    std::vector<bench::Tracciata> tracciate;
+    std::vector<std::string> istruzioniServer;
+    bench::SegnoRegistro primoTurno;
     for (int t = 0; t <= turni; ++t) {
       double m = 0, n = 0, cm = 0, cn = 0;
       for (int lato = 0; lato < 2; ++lato) {
@@ -176,6 +208,9 @@ int main(int argc, char** argv) {
         const long i0 = db.Motore(k).IstruzioniInviate();
         registro.Segna();
         if (delMotore) {
+          const bool piani = scala > 0 && t == 0;
+          if (piani && !server) bench::Tracciate() = &tracciate;
+          if (piani) primoTurno.Segna();
           dati::GestRecordset rs;
           std::string testa, rl, rd;
           int16_t anno = 2026, modo = 0;
@@ -184,6 +219,8 @@ int main(int argc, char** argv) {
           RipriDdt::DisAggMovim(anno, num, rs, rd, "D", vb::Variant(true), testa, true, "2", modo);
           m = Ms(t0, Orologio::now());
           cm = TempoCpuMs() - c0;
+          bench::Tracciate() = nullptr;
+          if (piani && server) istruzioniServer = primoTurno.Istruzioni();
           if (t > 0) inviiMotore += db.Motore(k).IstruzioniInviate() - i0;
           if (server && registro.Attivo() && t > 0) {
             const bench::TempoIstruzioni ts = registro.Leggi();
@@ -214,15 +251,14 @@ int main(int argc, char** argv) {
     }
     const double mediana = Mediana(rapporti), medianaCpu = Mediana(rapportiCpu);
 
-    auto conta = [&](const char* sql) {
-      dati::GestRecordset rs;
-      const std::string r = rs.ApriRecordset(db, k, "", sql, false, 4);
-      const long n = rs.LeggiCampo(r, "N").ToLong();
-      rs.ChiudiRecordset(r);
-      return n;
-    };
-    const long rimaste = conta("Select Count(*) as N from MovMagLiv");
-    const long scarico = conta("Select Sum(QtaScarico) as N from ArticoliProg");
+    // The bench's own rows: its movements' level rows are all gone, the
+    // grown ones all there; its articles ("ART...") sort before the grown
+    // ones ("CR...").
+    const std::string primoCresciuto = std::to_string(crescita.primoNumero);
+    const long rimaste = conta("Select Count(*) as N from MovMagLiv Where NumReg < " + primoCresciuto);
+    const long cresciute =
+        scala > 0 ? conta("Select Count(*) as N from MovMagLiv Where NumReg >= " + primoCresciuto) : 0;
+    const long scarico = conta("Select Sum(QtaScarico) as N from ArticoliProg Where Articolo < 'CR'");
     std::printf("%s: righe dei livelli: %d (e %d righe di dettaglio) per lato, in %d turni alterni\n", nomeMotore,
                 righe, righe / 4, turni);
     std::printf("%s: storno del motore: %.1f ms, %.2f ms per riga dei livelli\n", nomeMotore, motore,
@@ -241,6 +277,9 @@ int main(int argc, char** argv) {
     std::printf("%s: CPU: motore %.1f ms, nude %.1f ms; rapporto %.2f x in tutto, mediana dei turni %.2f x (%s)\n",
                 nomeMotore, cpuMotore, cpuNudo, cpuMotore / cpuNudo, medianaCpu, elenco(rapportiCpu).c_str());
     bool ok = true;
+    if (scala > 0 && !bench::LettePerChiave(db.Motore(k), server ? istruzioniServer : bench::Testi(tracciate), scala,
+                                            nomeMotore, "del motore, primo turno"))
+      ok = false;
     if (!suServer.empty()) {
       const double r = Mediana(suServer);
       std::printf("%s: tempo del server per le istruzioni del motore (dal suo registro): %.1f ms a turno (mediana), "
@@ -253,6 +292,10 @@ int main(int argc, char** argv) {
         std::printf("ERRORE: oltre il doppio del tempo del server per le sue istruzioni\n");
         ok = false;
       }
+    }
+    if (cresciute != livelliCresciuti) {
+      std::printf("ERRORE: %ld righe dei livelli dei movimenti cresciuti, erano %ld\n", cresciute, livelliCresciuti);
+      ok = false;
     }
     if (rimaste != 0) {
       std::printf("ERRORE: %ld righe dei livelli rimaste\n", rimaste);
@@ -275,8 +318,10 @@ int main(int argc, char** argv) {
     }
     return ok;
   };
-  const std::string scritte = std::to_string(2 * (turni + 1)) + " movements of " + std::to_string(perTurno) +
-                              " level rows";
+  std::string scritte = std::to_string(movimenti) + " movements of " + std::to_string(perTurno) + " level rows";
+  if (scala > 0)
+    scritte += ", grown by " + std::to_string(crescita.ddt) + " movements and " + std::to_string(crescita.articoli) +
+               " articles";
   bool ok = bench::SuSQLite("bench_ripristino", scritte, crea, misura);
   ok = bench::SulServer("bench_ripristino", scritte, crea, misura) && ok;
   std::printf("%s\n", ok ? "OK" : "FAILED");

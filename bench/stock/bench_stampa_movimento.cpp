@@ -18,10 +18,20 @@
 // server's own time for its statements (its statement log, TempoServer.h):
 // fails above twice.
 //
-//   bench_stampa_movimento [turns]   (default 3)
+// With a scale the company is grown around the DDTs (BenchCrescita.h: at
+// 1, 100,000 other DDTs printed over four years, 25,000 in the DDTs' own,
+// each with its movement of 20 detail rows, and 50,000 more articles with
+// their costs and progressives), and SQLite runs once, on it; the
+// statements of the first print and numbering are then explained on each
+// engine, and the bench fails on one that reads a grown table whole or a
+// whole year of it (BenchCrescita.h, LettureIntere).
+//
+//   bench_stampa_movimento [turns] [scale]   (default 3, 0)
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +40,8 @@
 #include <vector>
 
 #include "../BenchComune.h"
+#include "../BenchCrescita.h"
+#include "../TracciaSQLite.h"
 #include "common/Globali.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
@@ -107,6 +119,41 @@ void AltriDdt(dati::Connessione& m, int quanti) {
               vb::Variant(d), vb::Variant("2026-" + std::string(d % 12 < 9 ? "0" : "") + std::to_string(d % 12 + 1) +
                                           "-15")});
   m.ConfermaTransazione();
+}
+
+// A movement as the print of one of the DDTs writes it, of its first 20
+// lines: the model the grown movements are copied from (number `numero`,
+// taken away once they are written).
+void ModelloMovimento(dati::Connessione& m, long numero) {
+  const vb::Variant n(numero);
+  m.IniziaTransazione();
+  m.Esegui("Insert Into MovMagTes (Anno, NumReg, DataReg, MagCausale, MagazzinoProv, Moneta, Cambio) Values (2026, ?,"
+           " '2026-12-10', 'VEN', 'A', 'Euro', 1)",
+           {n});
+  for (int i = 1; i <= 20; ++i) {
+    m.Esegui("Insert Into MovMagDett (Anno, NumReg, RigReg, RigLiv, Articolo, Qta, QtaAggMag, ValUnitario, ValTotale,"
+             " ValLire, ValEuro, ValScarico, ValScaricoLire) Values (2026, ?, ?, ?, ?, 8, 8, 12, 96, 185881.92, 96, 10,"
+             " 19362.7)",
+             {n, vb::Variant(i), vb::Variant(i), vb::Variant(Art(i))});
+    if (PerTaglia(i))
+      for (const char* t : kTaglie)
+        m.Esegui("Insert Into MovMagLiv (Anno, NumReg, RigLiv, Livello1, Livello2, Qta, QtaAggMag, ValUnitario,"
+                 " ValTotale, ValLire, ValEuro, ValScarico, ValScaricoLire) Values (2026, ?, ?, ?, '~ç~', 2, 2, 12,"
+                 " 24, 46470.48, 24, 10, 19362.7)",
+                 {n, vb::Variant(i), vb::Variant(t)});
+  }
+  m.ConfermaTransazione();
+}
+
+// The company grown around the bench's DDTs, from its first DDT, its first
+// article and a model movement.
+void Cresci(dati::Connessione& m, double scala) {
+  const bench::Crescita c = bench::Crescita::Scala(scala);
+  const long modello = c.primoNumero - 1;
+  ModelloMovimento(m, modello);
+  bench::CresciMagazzino(m, c, {2026, Art(1), modello, 1});
+  for (const char* tabella : {"MovMagLiv", "MovMagDett", "MovMagTes"})
+    m.Esegui(std::string("Delete from ") + tabella + " Where Anno = 2026 And NumReg = " + std::to_string(modello));
 }
 
 vb::Variant Uno(dati::Connessione& m, const std::string& sql, const std::vector<vb::Variant>& p = {}) {
@@ -188,29 +235,7 @@ void Nudo(dati::Connessione& m, int numRif) {
 
 // ---- the statements SQLite runs, and the same run raw
 
-struct Tracciata {
-  const void* handle;
-  std::string sql;
-};
-std::vector<Tracciata>* gTracciate = nullptr;
-
-int TracciaSql(unsigned, void* handle, void* p, void* x) {
-  // A trigger's program announces itself as "-- TRIGGER ...": it is part
-  // of the statement already recorded.
-  const char* testo = static_cast<const char*>(x);
-  if (!gTracciate || (testo && testo[0] == '-' && testo[1] == '-')) return 0;
-  char* s = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
-  if (s) {
-    gTracciate->push_back({handle, s});
-    sqlite3_free(s);
-  }
-  return 0;
-}
-
-int TracciaConnessione(sqlite3* db, const char**, const sqlite3_api_routines*) {
-  sqlite3_trace_v2(db, SQLITE_TRACE_STMT, TracciaSql, db);
-  return SQLITE_OK;
-}
+using bench::Tracciata;
 
 // In the order they ran, on one handle: the reads of the reading handles
 // without the snapshots they opened and closed around them.
@@ -239,7 +264,12 @@ void Copia(const std::string& file, const std::string& copia) {
 
 // The statements, each prepared and stepped to its end: ms in all, and ms
 // of the steps alone (the statements' own work, without their parsing).
-double Crudo(const std::string& copia, const std::vector<std::string>& istruzioni, long& falliti, double& passi) {
+// `costose`, when given, gets the five shapes whose steps cost most, each
+// with its time, its count and its plan.
+double Crudo(const std::string& copia, const std::vector<std::string>& istruzioni, long& falliti, double& passi,
+             std::vector<std::string>* costose = nullptr) {
+  std::vector<double> msIstruzione;  // each statement's steps, summed by shape after the run
+  if (costose) msIstruzione.reserve(istruzioni.size());
   sqlite3* db = nullptr;
   sqlite3_open_v2(copia.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -251,13 +281,16 @@ double Crudo(const std::string& copia, const std::vector<std::string>& istruzion
     if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK || !st) {
       if (std::getenv("BENCH_DEBUG") && falliti < 20) std::printf("P %s | %s\n", sqlite3_errmsg(db), sql.substr(0, 150).c_str());
       ++falliti;
+      if (costose) msIstruzione.push_back(0);
       continue;
     }
     const auto p0 = Orologio::now();
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
-    passi += bench::Ms(Orologio::now() - p0);
+    const double ms = bench::Ms(Orologio::now() - p0);
+    passi += ms;
+    if (costose) msIstruzione.push_back(ms);
     if (rc != SQLITE_DONE) {
       if (std::getenv("BENCH_DEBUG") && falliti < 20) std::printf("S %s | %s\n", sqlite3_errmsg(db), sql.substr(0, 150).c_str());
       ++falliti;
@@ -265,11 +298,46 @@ double Crudo(const std::string& copia, const std::vector<std::string>& istruzion
     sqlite3_finalize(st);
   }
   const double ms = bench::Ms(Orologio::now() - t0);
+  if (costose) {
+    struct Forma {
+      std::string forma, esempio;
+      double ms = 0;
+      long volte = 0;
+    };
+    std::vector<Forma> forme;
+    for (size_t i = 0; i < msIstruzione.size(); ++i) {
+      const std::string f = bench::crescita::Forma(istruzioni[i]);
+      auto it = std::find_if(forme.begin(), forme.end(), [&](const Forma& x) { return x.forma == f; });
+      if (it == forme.end()) it = forme.insert(forme.end(), Forma{f, istruzioni[i]});
+      it->ms += msIstruzione[i];
+      ++it->volte;
+    }
+    std::sort(forme.begin(), forme.end(), [](const Forma& a, const Forma& b) { return a.ms > b.ms; });
+    for (size_t i = 0; i < forme.size() && i < 5; ++i) {
+      std::string piano;
+      sqlite3_stmt* st = nullptr;
+      const std::string e = "EXPLAIN QUERY PLAN " + forme[i].esempio;
+      if (sqlite3_prepare_v2(db, e.c_str(), static_cast<int>(e.size()), &st, nullptr) == SQLITE_OK && st)
+        while (sqlite3_step(st) == SQLITE_ROW)
+          piano += std::string(piano.empty() ? "" : "; ") + reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
+      sqlite3_finalize(st);
+      char testa[64];
+      std::snprintf(testa, sizeof testa, "%.1f ms in %ld: ", forme[i].ms, forme[i].volte);
+      costose->push_back(testa + forme[i].forma.substr(0, 200) + " [" + piano + "]");
+    }
+  }
   sqlite3_close(db);
   return ms;
 }
 
-bool Misura(const char* motore, dati::GestDatabase& db, const std::string& k, int turni,
+long Movimenti(dati::Connessione& m) {
+  const dati::Risultato r = m.Interroga("Select Count(*) from MovMagTes");
+  return r.righe.empty() ? 0 : static_cast<long>(r.righe[0][0].ToDouble());
+}
+
+// `scala` above 0: the company was grown, and the plans of the first
+// print's and numbering's statements are checked.
+bool Misura(const char* motore, dati::GestDatabase& db, const std::string& k, int turni, double scala,
             const std::string& file = "") {
   const std::string cartella =
       (std::filesystem::temp_directory_path() / ("bench_stampa_" + std::to_string(getpid()))).string();
@@ -278,13 +346,22 @@ bool Misura(const char* motore, dati::GestDatabase& db, const std::string& k, in
   long messaggiServer = 0;
   bench::SegnoRegistro registro;
   const bool server = db.Motore(k).Tipo() == dati::TipoMotore::Server;
+  const long movimentiPrima = Movimenti(db.Motore(k));
+  // The statements of the first print and numbering, for their plans.
+  std::vector<std::string> perPiani;
+  std::vector<Tracciata> tracciateStampa;
+  bench::SegnoRegistro primoTurno;
   bool ok = true;
   for (int t = 0; t < turni; ++t) {
     stampa::OpzioniStampa o;
+    const bool piani = scala > 0 && t == 0;
+    if (piani && !server) bench::Tracciate() = &tracciateStampa;
+    if (piani) primoTurno.Segna();
     auto t0 = Orologio::now();
     const auto e = stampaddt::StampaRichiesta(db, k, "mario", "DDTW1", 1, vb::Date::FromYmd(2026, 12, 10), o,
                                               cartella, {2026, 3 * t + 1}, false);
     stampa.push_back(bench::Ms(Orologio::now() - t0));
+    bench::Tracciate() = nullptr;
     if (!e.errore.empty() || e.numero <= 0) {
       std::printf("ERRORE %s: %s\n", motore, e.errore.c_str());
       ok = false;
@@ -292,7 +369,7 @@ bool Misura(const char* motore, dati::GestDatabase& db, const std::string& k, in
     std::vector<Tracciata> tracciate;
     if (!file.empty()) {
       Copia(file, file + ".crudo");
-      gTracciate = &tracciate;
+      bench::Tracciate() = &tracciate;
     }
     registro.Segna();
     t0 = Orologio::now();
@@ -306,13 +383,22 @@ bool Misura(const char* motore, dati::GestDatabase& db, const std::string& k, in
         messaggiServer = ts.messaggi;
       }
     }
-    gTracciate = nullptr;
+    bench::Tracciate() = nullptr;
+    if (piani) {
+      perPiani = server ? primoTurno.Istruzioni() : bench::Testi(tracciateStampa);
+      for (const auto& x : tracciate) perPiani.push_back(x.sql);
+    }
     if (!file.empty()) {
       long falliti = 0;
       double p = 0;
-      nudo.push_back(Crudo(file + ".crudo", UnaConnessione(tracciate), falliti, p));
+      std::vector<std::string> costose;
+      nudo.push_back(Crudo(file + ".crudo", UnaConnessione(tracciate), falliti, p, t == 0 ? &costose : nullptr));
       passi.push_back(p);
-      if (t == 0) std::printf("%s: %zu istruzioni tracciate, %ld fallite nel giro crudo\n", motore, tracciate.size(), falliti);
+      if (t == 0) {
+        std::printf("%s: %zu istruzioni tracciate, %ld fallite nel giro crudo; le forme che vi costano di piu:\n",
+                    motore, tracciate.size(), falliti);
+        for (const std::string& c : costose) std::printf("   %s\n", c.c_str());
+      }
       if (falliti > 0) ok = false;
       std::filesystem::remove(file + ".crudo");
       // The third twin printed too, as the server's run does.
@@ -340,8 +426,9 @@ bool Misura(const char* motore, dati::GestDatabase& db, const std::string& k, in
       ok = false;
     }
   }
-  const dati::Risultato r = db.Motore(k).Interroga("Select Count(*) from MovMagTes");
-  const long movimenti = r.righe.empty() ? 0 : static_cast<long>(r.righe[0][0].ToDouble());
+  if (scala > 0 && !bench::LettePerChiave(db.Motore(k), perPiani, scala, motore, "della prima stampa e numerazione"))
+    ok = false;
+  const long movimenti = Movimenti(db.Motore(k)) - movimentiPrima;
   if (movimenti != 3L * turni) {
     std::printf("ERRORE %s: %ld movimenti, attesi %d\n", motore, movimenti, 3 * turni);
     ok = false;
@@ -373,23 +460,32 @@ void Collega(const std::shared_ptr<dati::GestDatabase>& db, const std::string& k
 
 int main(int argc, char** argv) {
   const int turni = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const double scala = argc > 2 ? std::max(0.0, std::atof(argv[2])) : 0;
   ui::HeadlessAttivo();
-  sqlite3_auto_extension(reinterpret_cast<void (*)()>(TracciaConnessione));
+  bench::TracciaOgniConnessione();
   bool ok = true;
   {
     // The same print in a year of 100 DDTs and in one of 25,000: the
-    // numbering's cost must not grow with the year.
-    for (const int anno : {100, 25000}) {
+    // numbering's cost must not grow with the year. A grown company holds
+    // its own printed DDTs (25,000 in the year at scale 1).
+    for (const int anno : scala > 0 ? std::vector<int>{0} : std::vector<int>{100, 25000}) {
       const std::string file =
           (std::filesystem::temp_directory_path() / ("bench_stampa_" + std::to_string(getpid()) + ".db")).string();
       auto db = std::make_shared<dati::GestDatabase>();
       const std::string k = db->CreaDatabase(file);
       dati::CreaSchema(db->Motore(k), dati::SchemaDitta());
       Riempi(db->Motore(k), 3 * turni);
-      AltriDdt(db->Motore(k), anno);
+      if (scala > 0) {
+        const auto t0 = Orologio::now();
+        Cresci(db->Motore(k), scala);
+        std::printf("-- azienda cresciuta (scala %g) in %.1f s\n", scala,
+                    std::chrono::duration<double>(Orologio::now() - t0).count());
+      } else {
+        AltriDdt(db->Motore(k), anno);
+        std::printf("-- %d DDT nell'anno\n", anno);
+      }
       Collega(db, k);
-      std::printf("-- %d DDT nell'anno\n", anno);
-      ok = Misura("SQLite", *db, k, turni, file) && ok;
+      ok = Misura("SQLite", *db, k, turni, scala, file) && ok;
       G().goDbAzienda.reset();
       db.reset();
       std::filesystem::remove(file);
@@ -409,8 +505,14 @@ int main(int argc, char** argv) {
       const std::string k = dbs->ApriDatabase("", 0, false, false, conn);
       dati::CreaSchema(dbs->Motore(k), dati::SchemaDitta());
       Riempi(dbs->Motore(k), 3 * turni);
+      if (scala > 0) {
+        const auto t0 = Orologio::now();
+        Cresci(dbs->Motore(k), scala);
+        std::printf("-- PostgreSQL: azienda cresciuta (scala %g) in %.1f s\n", scala,
+                    std::chrono::duration<double>(Orologio::now() - t0).count());
+      }
       Collega(dbs, k);
-      ok = Misura("PostgreSQL", *dbs, k, turni) && ok;
+      ok = Misura("PostgreSQL", *dbs, k, turni, scala) && ok;
       G().goDbAzienda.reset();
     }
     const std::string k0 = db->ApriDatabase("", 0, false, false, server);
