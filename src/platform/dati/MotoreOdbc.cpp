@@ -28,6 +28,7 @@
 #include <exception>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <unordered_set>
 
 #include "platform/dati/Schema.h"
@@ -552,7 +553,10 @@ struct ColonnaLetta {
   SQLSMALLINT tipoC = SQL_C_CHAR;
   SQLSMALLINT decimali = 0;
   SQLLEN larghezza = 0;  // bytes per row in the buffer
-  std::vector<char> dati;
+  // The driver writes each fetched cell whole (its length in `ind`), so the
+  // buffer is not cleared first: for a block of a wide table that was a
+  // megabyte to zero at every fetch.
+  std::unique_ptr<char[]> dati;
   std::vector<SQLLEN> ind;
 };
 
@@ -710,7 +714,7 @@ vb::Variant DataDa(const SQL_TIMESTAMP_STRUCT& ts) {
 
 // The engine's natural value of one cell.
 vb::Variant Naturale(const ColonnaLetta& c, size_t riga, const std::string* intero) {
-  const char* p = c.dati.data() + riga * static_cast<size_t>(c.larghezza);
+  const char* p = c.dati.get() + riga * static_cast<size_t>(c.larghezza);
   const SQLLEN ind = c.ind[riga];
   switch (c.modo) {
     case Lettura::Bit: return *reinterpret_cast<const unsigned char*>(p) != 0;
@@ -776,7 +780,10 @@ vb::Variant Converti(vb::Variant v, TipoCampo tipo, const ColonnaLetta& c, size_
   switch (tipo) {
     case TipoCampo::Ignoto: return v;
     case TipoCampo::Testo:
-    case TipoCampo::Memo: return v.IsString() ? v : vb::Variant(v.ToString());
+    case TipoCampo::Memo:
+      // A text stays the value it is, moved: most of a wide result's cells.
+      if (v.IsString()) return v;
+      return vb::Variant(v.ToString());
     case TipoCampo::Byte: return v.ToByte();
     case TipoCampo::Intero: return v.ToInt();
     case TipoCampo::Lungo: return v.ToLong();
@@ -784,7 +791,7 @@ vb::Variant Converti(vb::Variant v, TipoCampo tipo, const ColonnaLetta& c, size_
     case TipoCampo::Importo:
       if (c.modo == Lettura::Numerico) {
         // Exactly the decimal the server holds, rounded to four places.
-        const char* p = c.dati.data() + riga * static_cast<size_t>(c.larghezza);
+        const char* p = c.dati.get() + riga * static_cast<size_t>(c.larghezza);
         const std::string_view t =
             intero ? std::string_view(*intero) : std::string_view(p, static_cast<size_t>(c.ind[riga]));
         vb::Decimale d;
@@ -1252,9 +1259,9 @@ Risultato ConnessioneOdbc::Leggi(const Istruzione& st, const std::vector<TipoCam
   st.Verifica(SQLSetStmtAttr(st.h(), SQL_ATTR_ROW_STATUS_PTR, stato.data(), 0));
   for (size_t i = 0; i < n; ++i) {
     ColonnaLetta& c = col[i];
-    c.dati.assign(static_cast<size_t>(c.larghezza) * blocco, 0);
+    c.dati.reset(new char[static_cast<size_t>(c.larghezza) * blocco]);
     c.ind.assign(blocco, 0);
-    st.Verifica(SQLBindCol(st.h(), static_cast<SQLUSMALLINT>(i + 1), c.tipoC, c.dati.data(), c.larghezza, c.ind.data()));
+    st.Verifica(SQLBindCol(st.h(), static_cast<SQLUSMALLINT>(i + 1), c.tipoC, c.dati.get(), c.larghezza, c.ind.data()));
   }
   std::string intero;
   for (;;) {
