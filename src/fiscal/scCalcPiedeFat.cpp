@@ -151,6 +151,22 @@ std::string scCalcPiedeFat::PrepSqlTesta() const {
   return s;
 }
 
+// The columns of `psTabella` the line walk reads, or all of them for a table
+// the catalogue does not know. A document of thousands of lines is read
+// whole: the other columns of its lines would be fetched, converted and
+// dropped, most of the footer's reading cost on a server.
+std::string scCalcPiedeFat::ColonneLette(const std::string& psTabella, std::initializer_list<const char*> pNomi) {
+  if (!AziendaUtil::EsisteTabella(vb::Variant(psTabella))) return psTabella + ".*";
+  std::string s;
+  for (const char* nome : pNomi) {
+    if (!AziendaUtil::EsisteCampo(vb::Variant(psTabella), vb::Variant(nome))) continue;
+    if (!s.empty()) s += ",";
+    s += psTabella + "." + nome;
+  }
+  // A table with none of them still gives its rows.
+  return s.empty() ? psTabella + ".*" : s;
+}
+
 std::string scCalcPiedeFat::PrepSqlDett(bool pbGestVuotiCauz) const {
   const std::string& D = osTabDett;
   const std::string& L = osTabLiv;
@@ -159,9 +175,16 @@ std::string scCalcPiedeFat::PrepSqlDett(bool pbGestVuotiCauz) const {
   const std::string conto = D + ".gruppoven & " + D + ".MastroVen & " + D + ".contoVen";
   const std::string numero = FC().ValoreSql(vb::Variant(mlNumRif), vb::vbLong);
   const std::string anno = FC().ValoreSql(vb::Variant(miAnno), vb::vbInteger);
+  const std::string riga =
+      ColonneLette(D, {"TipoRiga", "SoggRitAcc", "Omaggio", "CentroDiCosto", "CompGiornMens", "DataCompDa",
+                       "DataCompA", "Iva", "BeneUsato", "FlScontoPag", "ValTotale", "ValUnitario", "Qta",
+                       "ScontoTot"});
+  const std::string iva =
+      ColonneLette("TabIva", {"DescrizioneBreve", "Descrizione", "DescrMemo", "TipoIva", "Aliquota", "ApplBolloEse"});
   std::string s;
   if (!FC().Vuoto(vb::Variant(L)) && mbGesTaglie) {
-    s = "SELECT " + D + ".* " + "," + conto + " AS Conto" + "," + L + ".* " + ",TabIva.*" + cauzione;
+    const std::string livello = ColonneLette(L, {"Livello1", "ValTotale", "ValUnitario", "Qta", "ScontoTot"});
+    s = "SELECT " + riga + " ," + conto + " AS Conto" + "," + livello + " ," + iva + cauzione;
     s += " FROM ";
     if (pbGestVuotiCauz) s += "(";
     s += "(" + D + "  " + " LEFT JOIN TabIva ON " + D + ".Iva = TabIva.Iva)";
@@ -172,7 +195,7 @@ std::string scCalcPiedeFat::PrepSqlDett(bool pbGestVuotiCauz) const {
     s += " and (" + D + ".TipoRiga = " + FC().ValoreSql(vb::Variant("M"), vb::vbString) + " or " + D +
          ".TipoRiga = " + FC().ValoreSql(vb::Variant("A"), vb::vbString) + ")";
   } else {
-    s = "SELECT " + D + ".*" + "," + conto + " AS Conto" + ",TabIva.*" + cauzione;
+    s = "SELECT " + riga + "," + conto + " AS Conto," + iva + cauzione;
     s += " FROM ";
     if (pbGestVuotiCauz) s += "(";
     s += D + " LEFT JOIN TabIva ON " + D + ".Iva = TabIva.Iva";
@@ -229,20 +252,29 @@ vb::Variant scCalcPiedeFat::Campo(const std::string& k, const std::string& psNom
 }
 
 std::string scCalcPiedeFat::Testo(const std::string& k, const std::string& psNome) const {
-  vb::Variant v = Campo(k, psNome);
+  return TestoDi(Campo(k, psNome));
+}
+
+double scCalcPiedeFat::Numero(const std::string& k, const std::string& psNome) const {
+  return NumeroDi(Campo(k, psNome));
+}
+
+vb::Currency scCalcPiedeFat::Importo(const std::string& k, const std::string& psNome) const {
+  return ImportoDi(Campo(k, psNome));
+}
+
+std::string scCalcPiedeFat::TestoDi(const vb::Variant& v) {
   if (v.IsNull() || v.IsEmpty()) return {};
   if (const std::string* s = v.StringPtr()) return *s;
   return v.ToString();
 }
 
-double scCalcPiedeFat::Numero(const std::string& k, const std::string& psNome) const {
-  vb::Variant v = Campo(k, psNome);
+double scCalcPiedeFat::NumeroDi(const vb::Variant& v) {
   if (v.IsNull() || v.IsEmpty()) return 0;
   return FC().ValDouble(v, true);
 }
 
-vb::Currency scCalcPiedeFat::Importo(const std::string& k, const std::string& psNome) const {
-  vb::Variant v = Campo(k, psNome);
+vb::Currency scCalcPiedeFat::ImportoDi(const vb::Variant& v) {
   if (v.IsNull() || v.IsEmpty()) return vb::Currency();
   if (v.IsString()) return vb::Currency::FromDouble(FC().ValDouble(v, true));
   return v.ToCurrency();

@@ -19,6 +19,7 @@
 // withholding tax and pension fund; scCalcPiedeFat_Totali.cpp the totals, the
 // stamp duty and the amount to be paid. The summary itself is scIve.h.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -127,6 +128,7 @@ class scCalcPiedeFat {
   std::string PrepSqlTesta() const;
   std::string PrepSqlDett(bool pbGestVuotiCauz) const;
   std::string PrepSqlSpese() const;
+  static std::string ColonneLette(const std::string& psTabella, std::initializer_list<const char*> pNomi);
   void AggErrore(long plNumErr, const std::string& psDescr);
   void AggRigaLog(const std::string& psRiga);
   void CalcScontoPag(const std::string& psPrezziIvati, int16_t piNumDec);
@@ -159,6 +161,10 @@ class scCalcPiedeFat {
   std::string Testo(const std::string& k, const std::string& psNome) const;
   double Numero(const std::string& k, const std::string& psNome) const;
   vb::Currency Importo(const std::string& k, const std::string& psNome) const;
+  // The same readings of a value in hand (Null and Empty: "", 0, 0).
+  static std::string TestoDi(const vb::Variant& v);
+  static double NumeroDi(const vb::Variant& v);
+  static vb::Currency ImportoDi(const vb::Variant& v);
 
   vb::Currency Arr(vb::Currency c) const;
   vb::Currency ArrDouble(double d) const;

@@ -101,7 +101,21 @@ __int128 DividiArr(__int128 n, __int128 d) {
   return neg ? -q : q;
 }
 
+// The amount n / 10^decimali cleaned to 15 significant digits. Of at most
+// 15 digits (its trailing zeros dropped) it is that already: n and the power
+// of ten are exact doubles, their quotient the double nearest the decimal,
+// which the 15 digits give back. Only a longer one goes the long way,
+// through its text.
 double InDouble(__int128 n, int decimali) {
+  constexpr __int128 kQuindiciCifre = 1000000000000000;  // 10^15
+  __int128 corto = n;
+  int dec = decimali;
+  while (dec > 0 && corto % 10 == 0) {
+    corto /= 10;
+    --dec;
+  }
+  if (corto > -kQuindiciCifre && corto < kQuindiciCifre && dec <= 22)
+    return static_cast<double>(corto) / static_cast<double>(Potenza10(dec));
   return calcolo::Pulisci(static_cast<double>(n) / static_cast<double>(Potenza10(decimali)));
 }
 
@@ -161,51 +175,58 @@ bool scCalcPiedeFat::LeggiDettagli() {
     return true;
   }
 
-  // Names asked once: the walk asks the same ones for every row. Line and
-  // level-row tables share several column names, so both are qualified.
-  const std::string nTipoRiga = D + ".TipoRiga", nSoggRitAcc = D + ".SoggRitAcc",
-                    nOmaggio = D + ".Omaggio", nCdc = D + ".CentroDiCosto",
-                    nCompGM = D + ".CompGiornMens", nDataDa = D + ".DataCompDa",
-                    nDataA = D + ".DataCompA", nIva = D + ".Iva", nBeneUsato = D + ".BeneUsato",
-                    nFlScontoPag = D + ".FlScontoPag", nDValTot = D + ".ValTotale",
-                    nDValUnit = D + ".ValUnitario", nDQta = D + ".Qta", nDSconto = D + ".ScontoTot",
-                    nLivello1 = L + ".Livello1", nLValTot = L + ".ValTotale",
-                    nLValUnit = L + ".ValUnitario", nLQta = L + ".Qta", nLSconto = L + ".ScontoTot";
+  // Columns resolved once: the walk reads the same ones on every row, by
+  // reference. Line and level-row tables share several column names, so
+  // both are qualified.
+  dati::Recordset& rs = moRs->RecordsetDao(mkDett);
+  auto indice = [&](const std::string& nome) { return rs.Indice(nome); };
+  const int iTipoRiga = indice(D + ".TipoRiga"), iSoggRitAcc = indice(D + ".SoggRitAcc"),
+            iOmaggio = indice(D + ".Omaggio"), iConto = indice("Conto"), iCdc = indice(D + ".CentroDiCosto"),
+            iCompGM = indice(D + ".CompGiornMens"), iDataDa = indice(D + ".DataCompDa"),
+            iDataA = indice(D + ".DataCompA"), iIva = indice(D + ".Iva"), iBeneUsato = indice(D + ".BeneUsato"),
+            iFlScontoPag = indice(D + ".FlScontoPag"), iDValTot = indice(D + ".ValTotale"),
+            iDValUnit = indice(D + ".ValUnitario"), iDQta = indice(D + ".Qta"), iDSconto = indice(D + ".ScontoTot"),
+            iLivello1 = indice(L + ".Livello1"), iLValTot = indice(L + ".ValTotale"),
+            iLValUnit = indice(L + ".ValUnitario"), iLQta = indice(L + ".Qta"), iLSconto = indice(L + ".ScontoTot"),
+            iCauzione = indice("ArtCauzione");
+  static const vb::Variant kAssente;
+  auto valore = [&](int i) -> const vb::Variant& { return i < 0 ? kAssente : rs.Valore(i); };
+  auto testo = [&](int i) { return TestoDi(valore(i)); };
   const bool margine = vb::UgualeTesto(msRegimeMargine, "S");
   oiNumSconti = 0;
 
-  for (; !moRs->FineRec(mkDett); moRs->ProssimoRec(mkDett)) {
-    const std::string tipoRiga = Testo(mkDett, nTipoRiga);
+  for (; !rs.EOF_(); rs.MoveNext()) {
+    const std::string tipoRiga = testo(iTipoRiga);
     if (!vb::UgualeTesto(tipoRiga, "M") && !vb::UgualeTesto(tipoRiga, "A")) continue;
-    if (mbCalcRitAcc && !vb::UgualeTesto(Testo(mkDett, nSoggRitAcc), "S")) continue;
+    if (mbCalcRitAcc && !vb::UgualeTesto(testo(iSoggRitAcc), "S")) continue;
 
-    const std::string omaggio = Testo(mkDett, nOmaggio);
+    const std::string omaggio = testo(iOmaggio);
     const bool omaggioI = vb::UgualeTesto(omaggio, "I");
     const bool omaggioS = vb::UgualeTesto(omaggio, "S");
     if (omaggioI) obOmaSIvaPres = true;
     else if (omaggioS) obOmaTotPres = true;
 
-    std::string conto = Testo(mkDett, "Conto");
+    std::string conto = testo(iConto);
     if (FC().Vuoto(vb::Variant(conto))) conto = msContoVenDef;
-    const std::string cdc = Testo(mkDett, nCdc);
+    const std::string cdc = testo(iCdc);
     std::string competenza;
-    const std::string compGM = Testo(mkDett, nCompGM);
-    const vb::Variant dataDa = Campo(mkDett, nDataDa);
+    const std::string compGM = testo(iCompGM);
+    const vb::Variant& dataDa = valore(iDataDa);
     if (!FC().Vuoto(vb::Variant(compGM)) && !FC().Vuoto(dataDa, vb::vbDate))
-      competenza = compGM + TestoData(dataDa) + TestoData(Campo(mkDett, nDataA));
+      competenza = compGM + TestoData(dataDa) + TestoData(valore(iDataA));
 
-    std::string iva = Testo(mkDett, nIva);
-    const std::string beneUsato = Testo(mkDett, nBeneUsato);
+    std::string iva = testo(iIva);
+    const std::string beneUsato = testo(iBeneUsato);
     if (margine && !FC().Vuoto(vb::Variant(beneUsato))) iva += "~§" + beneUsato;
 
-    const bool daLivello = livelli && vb::Len(Testo(mkDett, nLivello1)) > 0;
-    const vb::Currency importo = Arr(Importo(mkDett, daLivello ? nLValTot : nDValTot));
+    const bool daLivello = livelli && vb::Len(testo(iLivello1)) > 0;
+    const vb::Currency importo = Arr(ImportoDi(valore(daLivello ? iLValTot : iDValTot)));
 
     scIva& v = VoceIva(iva, mkDett, false);
     AssicuraConto(v, conto, cdc, competenza);
 
     const bool perSconto = odScontoPag != vb::Currency() &&
-                           vb::UgualeTesto(Testo(mkDett, nFlScontoPag), "S") && !mbScoPagSuDett;
+                           vb::UgualeTesto(testo(iFlScontoPag), "S") && !mbScoPagSuDett;
     if (omaggioI) {
       Somma(v, perSconto ? &ImportiRiepilogo::odSValOmaggioPerSco : &ImportiRiepilogo::odSValOmaggio,
             conto, cdc, competenza, importo);
@@ -217,15 +238,15 @@ bool scCalcPiedeFat::LeggiDettagli() {
     }
     Somma(v, perSconto ? &ImportiRiepilogo::odSValPerSco : &ImportiRiepilogo::odSVal, conto, cdc,
           competenza, importo);
-    const bool cauzione = vb::UgualeTesto(Testo(mkDett, "ArtCauzione"), "S") && mbGestVuotiCauz;
+    const bool cauzione = vb::UgualeTesto(testo(iCauzione), "S") && mbGestVuotiCauz;
     if (!vb::UgualeTesto(omaggio, "N") || cauzione) continue;
 
     Somma(v, &ImportiRiepilogo::odMerce, conto, cdc, competenza, importo);
     // A withholding run is read for its taxable amounts alone.
     if (mbCalcRitAcc) continue;
-    const vb::Currency prezzo = Importo(mkDett, daLivello ? nLValUnit : nDValUnit);
-    const double qta = Numero(mkDett, daLivello ? nLQta : nDQta);
-    const std::string sconto = Testo(mkDett, daLivello ? nLSconto : nDSconto);
+    const vb::Currency prezzo = ImportoDi(valore(daLivello ? iLValUnit : iDValUnit));
+    const double qta = NumeroDi(valore(daLivello ? iLQta : iDQta));
+    const std::string sconto = testo(daLivello ? iLSconto : iDSconto);
 
     // Goods after each step of the discount chain (index 1: full price).
     const double pieno = ImportoScontato(prezzo, qta, 0, false, false);

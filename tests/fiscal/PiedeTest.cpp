@@ -172,6 +172,58 @@ TEST_F(CalcoloPiede, TheWithholdingRunReadsTheLinesOnce) {
   }
 }
 
+// The lines of a large document are read whole: the query names the
+// columns the walk reads rather than every column of the line, level-row
+// and VAT tables, and the figures are those of the lines.
+TEST_F(CalcoloPiede, TheLinesAreReadWithTheirUsedColumnsOnly) {
+  Testata(1);
+  Riga(1, 1, "22", "80", {{"Qta", 5.0}, {"ValUnitario", C("16")}});
+  Inserisci("DdtLiv", {{"Anno", kAnno}, {"NumRif", 1}, {"RigLiv", 1}, {"Livello1", "S"}, {"Livello2", "BLU"},
+                       {"Qta", 2.0}, {"ValUnitario", C("10")}, {"ValTotale", C("20")}, {"ScontoTot", "10"}});
+  Riga(1, 2, "10", "5", {{"RigLiv", 2}, {"CentroDiCosto", "CC1"}});
+  for (const bool livelli : {false, true}) {
+    SCOPED_TRACE(livelli);
+    param_.clear();
+    if (livelli) Param("Mag.GesTaglie", "S");
+    auto p = Piede(1);
+    ASSERT_EQ(p->oiNumErrori, 0) << p->osErrori;
+    long righe = 0;
+    for (const std::string& sql : p->SqlUltimoCalcolo()) {
+      const std::string q = vb::LCase(sql);
+      if (q.find("from ddtdett") == std::string::npos && q.find("from (ddtdett") == std::string::npos) continue;
+      ++righe;
+      EXPECT_EQ(q.find("ddtdett.*"), std::string::npos) << sql;
+      EXPECT_EQ(q.find("ddtliv.*"), std::string::npos) << sql;
+      EXPECT_EQ(q.find("tabiva.*"), std::string::npos) << sql;
+      EXPECT_NE(q.find("ddtdett.valtotale"), std::string::npos) << sql;
+      EXPECT_EQ(q.find("ddtliv.livello1") != std::string::npos, livelli) << sql;
+    }
+    EXPECT_EQ(righe, 1);
+    EXPECT_EQ(p->ogIve.odMerce("22"), C(livelli ? "20" : "80"));
+    EXPECT_EQ(p->ogIve.odMerce("10"), C("5"));
+    EXPECT_EQ(p->ogIve.ogIva("10").osDescrLunga, "Iva 10%");
+    EXPECT_EQ(p->ogIve.ogIva("10").osDescrMemo, "memo 10");
+    EXPECT_EQ(p->ogIve.ogIva("22").odAliquota, C("22"));
+    EXPECT_TRUE(p->ogIve.ogIva("10").obCdcCompEsiste("60010001", "CC1", ""));
+  }
+}
+
+// The full-price goods of a line are its exact amount, cleaned to the 15
+// significant digits the legacy kept: an amount of up to 15 digits as it
+// stands, a longer one rounded at the fifteenth.
+TEST_F(CalcoloPiede, FullPriceGoodsKeepFifteenSignificantDigits) {
+  Testata(1);
+  Riga(1, 1, "22", "1523.16", {{"Qta", 1.234567}, {"ValUnitario", C("1234.5678")}});
+  auto p = Piede(1);
+  ASSERT_EQ(p->oiNumErrori, 0) << p->osErrori;
+  EXPECT_EQ(p->odTotMerceSco(1), 1524.1566651426);  // 14 digits, exact
+  Testata(2);
+  Riga(2, 1, "22", "121932.54", {{"Qta", 1.234567}, {"ValUnitario", C("98765.4321")}});
+  p = Piede(2);
+  ASSERT_EQ(p->oiNumErrori, 0) << p->osErrori;
+  EXPECT_EQ(p->odTotMerceSco(1), 121932.543211401);  // 121932.5432114007 at 15 digits
+}
+
 // ------------------------------------------------------- line buckets
 
 TEST_F(CalcoloPiede, LineBuckets) {
