@@ -220,12 +220,14 @@ std::string scCalcPiedeFat::PrepSqlSpese() const {
 // ---------------------------------------------------- reading the rows
 
 std::string scCalcPiedeFat::Apri(const std::string& psSql) {
-  // The nested withholding run asks for the very rows of the outer run's
-  // header, stamps and lines, which stay open there: it walks them again
-  // from the first row instead of reading them from the database twice.
-  if (mpEsterno && moRs && moRs == mpEsterno->moRs) {
-    const auto it = mpEsterno->mmRileggibili.find(psSql);
-    if (it != mpEsterno->mmRileggibili.end()) {
+  // The withholding phase and its nested run ask for the very rows of the
+  // run's header, stamps, lines and expenses, which stay open: they walk
+  // them again from the first row instead of reading them from the database
+  // again.
+  const scCalcPiedeFat* primo = mpEsterno && moRs && moRs == mpEsterno->moRs ? mpEsterno : this;
+  if (moRs) {
+    const auto it = primo->mmRileggibili.find(psSql);
+    if (it != primo->mmRileggibili.end()) {
       // Empty, it is at both ends and stays so.
       if (!(moRs->InizioRec(it->second) && moRs->FineRec(it->second))) moRs->PrimoRec(it->second);
       return it->second;

@@ -177,8 +177,8 @@ class scCalcPiedeFat {
   std::shared_ptr<dati::GestRecordset> moRs;
   std::string mkTesta, mkBolli, mkDett;
   // The run that started this one as its nested withholding run, whose
-  // recordsets it shares; and the queries of the header, stamp and line
-  // recordsets this run keeps open to the end, with their keys.
+  // recordsets it shares; and the queries of the header, stamp, line and
+  // expense recordsets this run keeps open to the end, with their keys.
   const scCalcPiedeFat* mpEsterno = nullptr;
   std::unordered_map<std::string, std::string> mmRileggibili;
   std::string ApriRileggibile(const std::string& psSql);

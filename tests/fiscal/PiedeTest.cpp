@@ -716,6 +716,34 @@ TEST_F(CalcoloPiede, PensionFund) {
   }
 }
 
+// The expense rows are read from the database once: the withholding phase
+// and its nested run walk them again. The nested run, started from inside
+// the walk over the pension-fund rows, leaves that walk where it was: every
+// pension-fund row counts.
+TEST_F(CalcoloPiede, TheExpensesAreReadOnceAndEveryPensionFundRowCounts) {
+  CodiceSpesa("TR", "F");
+  CodiceSpesa("CP1", "P", {{"CassaPrev", "S"}});
+  CodiceSpesa("CP2", "P", {{"CassaPrev", "S"}});
+  Testata(1);
+  Riga(1, 1, "22", "1000", {{"SoggRitAcc", "S"}});
+  Riga(1, 2, "22", "300");
+  Spesa(1, 1, "TR", {{"Importo", C("10")}});
+  Spesa(1, 2, "CP1", {{"Percentuale", 4.0}});
+  Spesa(1, 3, "CP2", {{"Percentuale", 2.0}});
+  for (int giro = 0; giro < 2; ++giro) {
+    auto p = Piede(1);
+    ASSERT_EQ(p->oiNumErrori, 0) << p->osErrori;
+    long spese = 0;
+    for (const std::string& sql : p->SqlUltimoCalcolo())
+      if (vb::LCase(sql).find("from (ddtspese") != std::string::npos) ++spese;
+    EXPECT_EQ(spese, 1);
+    EXPECT_EQ(p->odTotImpRitAcc, C("1000"));
+    EXPECT_EQ(p->ouTotCassaPrev, C("60"));
+    EXPECT_EQ(p->odTotSpese, C("70"));
+    EXPECT_EQ(p->ogIve.odSValSpese("22"), C("70"));
+  }
+}
+
 TEST_F(CalcoloPiede, PensionFundToApportionIsApportioned) {
   CodiceSpesa("CP", "P", {{"CassaPrev", "S"}, {"AddebitoIva", "R"}, {"Conto", "0008"}});
   Testata(1);
