@@ -813,6 +813,28 @@ vb::Variant Converti(vb::Variant v, TipoCampo tipo, const ColonnaLetta& c, size_
   return v;
 }
 
+// A cell read straight into the kind the caller asked for: what
+// Converti(Naturale(...)) gives, without making the natural value first
+// where it would only be thrown away (an amount's decimal parsed once, a
+// text not copied again).
+vb::Variant Letto(const ColonnaLetta& c, TipoCampo tipo, size_t riga, const std::string* intero) {
+  if (c.modo == Lettura::Testo &&
+      (tipo == TipoCampo::Ignoto || tipo == TipoCampo::Testo || tipo == TipoCampo::Memo))
+    return Naturale(c, riga, intero);
+  if (c.modo == Lettura::Numerico && tipo == TipoCampo::Importo) {
+    const char* p = c.dati.get() + riga * static_cast<size_t>(c.larghezza);
+    const std::string_view t =
+        intero ? std::string_view(*intero) : std::string_view(p, static_cast<size_t>(c.ind[riga]));
+    vb::Decimale d;
+    if (vb::LeggiDecimale(t, vb::StileNumero::Punto, d)) {
+      auto raw = vb::InteroScalato(d, 4);
+      if (!raw) vb::Solleva(vb::ErrOverflow);
+      return vb::Currency::FromRaw(*raw);
+    }
+  }
+  return Converti(Naturale(c, riga, intero), tipo, c, riga, intero);
+}
+
 // ---------------------------------------------------------------- connection
 
 class ConnessioneOdbc;
@@ -1295,9 +1317,8 @@ Risultato ConnessioneOdbc::Leggi(const Istruzione& st, const std::vector<TipoCam
           }
           lungo = &intero;
         }
-        vb::Variant v = Naturale(c, k, lungo);
-        if (!tuttiNaturali) v = Converti(std::move(v), ris.colonne[i].tipo, c, k, lungo);
-        riga.push_back(std::move(v));
+        if (tuttiNaturali) riga.push_back(Naturale(c, k, lungo));
+        else riga.push_back(Letto(c, ris.colonne[i].tipo, k, lungo));
       }
     }
   }
