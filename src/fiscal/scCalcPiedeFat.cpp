@@ -151,14 +151,16 @@ std::string scCalcPiedeFat::PrepSqlTesta() const {
   return s;
 }
 
-// The columns of `psTabella` the line walk reads, or all of them for a table
-// the catalogue does not know. A document of thousands of lines is read
+// The columns of `psTabella` the line walk reads (a null name: one it does
+// not read this time), or all of them for a table the catalogue does not
+// know. A document of thousands of lines is read
 // whole: the other columns of its lines would be fetched, converted and
 // dropped, most of the footer's reading cost on a server.
 std::string scCalcPiedeFat::ColonneLette(const std::string& psTabella, std::initializer_list<const char*> pNomi) {
   if (!AziendaUtil::EsisteTabella(vb::Variant(psTabella))) return psTabella + ".*";
   std::string s;
   for (const char* nome : pNomi) {
+    if (!nome) continue;
     if (!AziendaUtil::EsisteCampo(vb::Variant(psTabella), vb::Variant(nome))) continue;
     if (!s.empty()) s += ",";
     s += psTabella + "." + nome;
@@ -170,15 +172,17 @@ std::string scCalcPiedeFat::ColonneLette(const std::string& psTabella, std::init
 std::string scCalcPiedeFat::PrepSqlDett(bool pbGestVuotiCauz) const {
   const std::string& D = osTabDett;
   const std::string& L = osTabLiv;
-  const std::string cauzione =
-      pbGestVuotiCauz ? ",Articoli.Cauzione as ArtCauzione" : ",'N' as ArtCauzione";
+  // The deposit flag and the used-goods code count only where deposits are
+  // managed and in the margin scheme: elsewhere they are not read.
+  const std::string cauzione = pbGestVuotiCauz ? ",Articoli.Cauzione as ArtCauzione" : "";
+  const bool margine = vb::UgualeTesto(msRegimeMargine, "S");
   const std::string conto = D + ".gruppoven & " + D + ".MastroVen & " + D + ".contoVen";
   const std::string numero = FC().ValoreSql(vb::Variant(mlNumRif), vb::vbLong);
   const std::string anno = FC().ValoreSql(vb::Variant(miAnno), vb::vbInteger);
   const std::string riga =
       ColonneLette(D, {"TipoRiga", "SoggRitAcc", "Omaggio", "CentroDiCosto", "CompGiornMens", "DataCompDa",
-                       "DataCompA", "Iva", "BeneUsato", "FlScontoPag", "ValTotale", "ValUnitario", "Qta",
-                       "ScontoTot"});
+                       "DataCompA", "Iva", margine ? "BeneUsato" : nullptr, "FlScontoPag", "ValTotale",
+                       "ValUnitario", "Qta", "ScontoTot"});
   const std::string iva =
       ColonneLette("TabIva", {"DescrizioneBreve", "Descrizione", "DescrMemo", "TipoIva", "Aliquota", "ApplBolloEse"});
   std::string s;

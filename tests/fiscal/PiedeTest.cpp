@@ -411,6 +411,26 @@ TEST_F(CalcoloPiede, LevelRows) {
   EXPECT_NEAR(p->odTotMerceSco(1), 85, 1e-9);
 }
 
+// Where deposits are managed, a line of a deposit article is taxable but
+// no goods; elsewhere the article's flag is not looked at.
+TEST_F(CalcoloPiede, DepositLinesAreNoGoodsWhereDepositsAreManaged) {
+  Inserisci("Articoli", {{"Articolo", "ART1"}, {"Descrizione", "Cassa"}, {"Cauzione", "S"}});
+  Inserisci("Articoli", {{"Articolo", "ART2"}, {"Descrizione", "Merce"}, {"Cauzione", "N"}});
+  Testata(1);
+  Riga(1, 1, "22", "30");
+  Riga(1, 2, "22", "100");
+  for (const bool gestite : {false, true}) {
+    SCOPED_TRACE(gestite);
+    parPers_.clear();
+    if (gestite) ParPers("Fatture", "GestVuotiCauz", "S");
+    auto p = Piede(1);
+    ASSERT_EQ(p->oiNumErrori, 0) << p->osErrori;
+    EXPECT_EQ(p->ogIve.odMerce("22"), C(gestite ? "100" : "130"));
+    EXPECT_EQ(p->ogIve.odSVal("22"), C("130"));
+    EXPECT_EQ(p->odTotMerce, C(gestite ? "100" : "130"));
+  }
+}
+
 TEST_F(CalcoloPiede, MarginSchemeAndAccrualKeys) {
   Testata(1, {{"FattDocumento", "MAR"}});
   Riga(1, 1, "22", "100", {{"BeneUsato", "7"}});
