@@ -194,6 +194,13 @@ bool scCalcPiedeFat::LeggiDettagli() {
   auto testo = [&](int i) { return TestoDi(valore(i)); };
   const bool margine = vb::UgualeTesto(msRegimeMargine, "S");
   oiNumSconti = 0;
+  // The summary's levels of the line before: the lines come ordered by VAT
+  // code and account, so most add to the same ones without looking them up
+  // again by name. A different spelling of a name is looked up.
+  std::string ivaPrec, contoPrec, cdcPrec, compPrec;
+  scIva* vPrec = nullptr;
+  scControP* contoPrecP = nullptr;
+  scControPCDCComp* cdcPrecP = nullptr;
 
   for (; !rs.EOF_(); rs.MoveNext()) {
     const std::string tipoRiga = testo(iTipoRiga);
@@ -222,26 +229,42 @@ bool scCalcPiedeFat::LeggiDettagli() {
     const bool daLivello = livelli && vb::Len(testo(iLivello1)) > 0;
     const vb::Currency importo = Arr(ImportoDi(valore(daLivello ? iLValTot : iDValTot)));
 
-    scIva& v = VoceIva(iva, mkDett, false);
-    AssicuraConto(v, conto, cdc, competenza);
+    if (!vPrec || iva != ivaPrec) {
+      vPrec = &VoceIva(iva, mkDett, false);
+      ivaPrec = iva;
+      contoPrecP = nullptr;
+    }
+    scIva& v = *vPrec;
+    if (!contoPrecP || conto != contoPrec || cdc != cdcPrec || competenza != compPrec) {
+      AssicuraConto(v, conto, cdc, competenza);
+      contoPrecP = &v.ogControp(conto);
+      cdcPrecP = &contoPrecP->ogCdcComp(cdc, competenza);
+      contoPrec = conto;
+      cdcPrec = cdc;
+      compPrec = competenza;
+    }
+    // Adds the line's amount at the three levels: key, account, split.
+    auto somma = [&](ImportoRiepilogo membro) {
+      v.*membro += importo;
+      contoPrecP->*membro += importo;
+      cdcPrecP->*membro += importo;
+    };
 
     const bool perSconto = odScontoPag != vb::Currency() &&
                            vb::UgualeTesto(testo(iFlScontoPag), "S") && !mbScoPagSuDett;
     if (omaggioI) {
-      Somma(v, perSconto ? &ImportiRiepilogo::odSValOmaggioPerSco : &ImportiRiepilogo::odSValOmaggio,
-            conto, cdc, competenza, importo);
+      somma(perSconto ? &ImportiRiepilogo::odSValOmaggioPerSco : &ImportiRiepilogo::odSValOmaggio);
       continue;
     }
     if (omaggioS) {
-      Somma(v, &ImportiRiepilogo::odSValOmaggioT, conto, cdc, competenza, importo);
+      somma(&ImportiRiepilogo::odSValOmaggioT);
       continue;
     }
-    Somma(v, perSconto ? &ImportiRiepilogo::odSValPerSco : &ImportiRiepilogo::odSVal, conto, cdc,
-          competenza, importo);
+    somma(perSconto ? &ImportiRiepilogo::odSValPerSco : &ImportiRiepilogo::odSVal);
     const bool cauzione = vb::UgualeTesto(testo(iCauzione), "S") && mbGestVuotiCauz;
     if (!vb::UgualeTesto(omaggio, "N") || cauzione) continue;
 
-    Somma(v, &ImportiRiepilogo::odMerce, conto, cdc, competenza, importo);
+    somma(&ImportiRiepilogo::odMerce);
     // A withholding run is read for its taxable amounts alone.
     if (mbCalcRitAcc) continue;
     const vb::Currency prezzo = ImportoDi(valore(daLivello ? iLValUnit : iDValUnit));
