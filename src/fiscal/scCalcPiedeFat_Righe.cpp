@@ -1,5 +1,7 @@
 // Footer phase 3: the lines of the document into the VAT summary.
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "common/AziendaUtil.h"
@@ -192,6 +194,22 @@ bool scCalcPiedeFat::LeggiDettagli() {
   static const vb::Variant kAssente;
   auto valore = [&](int i) -> const vb::Variant& { return i < 0 ? kAssente : rs.Valore(i); };
   auto testo = [&](int i) { return TestoDi(valore(i)); };
+  // A text read in place; `appoggio` holds it when the value is no text.
+  auto rif = [&](int i, std::string& appoggio) -> const std::string& {
+    const vb::Variant& v = valore(i);
+    if (const std::string* t = v.StringPtr()) return *t;
+    appoggio = TestoDi(v);
+    return appoggio;
+  };
+  std::string a1, a2, a3, a4, a5;
+  // A discount chain's steps, split and folded once a walk: the lines
+  // repeat a handful of chains.
+  struct Catena {
+    bool sconta = false;
+    int16_t n = 0;
+    std::vector<double> perc;  // the partial chain's percentage at steps 2..max(n, 2)
+  };
+  std::unordered_map<std::string, Catena> catene;
   const bool margine = vb::UgualeTesto(msRegimeMargine, "S");
   oiNumSconti = 0;
   // The summary's levels of the line before: the lines come ordered by VAT
@@ -203,11 +221,11 @@ bool scCalcPiedeFat::LeggiDettagli() {
   scControPCDCComp* cdcPrecP = nullptr;
 
   for (; !rs.EOF_(); rs.MoveNext()) {
-    const std::string tipoRiga = testo(iTipoRiga);
+    const std::string& tipoRiga = rif(iTipoRiga, a1);
     if (!vb::UgualeTesto(tipoRiga, "M") && !vb::UgualeTesto(tipoRiga, "A")) continue;
-    if (mbCalcRitAcc && !vb::UgualeTesto(testo(iSoggRitAcc), "S")) continue;
+    if (mbCalcRitAcc && !vb::UgualeTesto(rif(iSoggRitAcc, a1), "S")) continue;
 
-    const std::string omaggio = testo(iOmaggio);
+    const std::string& omaggio = rif(iOmaggio, a2);
     const bool omaggioI = vb::UgualeTesto(omaggio, "I");
     const bool omaggioS = vb::UgualeTesto(omaggio, "S");
     if (omaggioI) obOmaSIvaPres = true;
@@ -215,9 +233,9 @@ bool scCalcPiedeFat::LeggiDettagli() {
 
     std::string conto = testo(iConto);
     if (FC().Vuoto(vb::Variant(conto))) conto = msContoVenDef;
-    const std::string cdc = testo(iCdc);
+    const std::string& cdc = rif(iCdc, a3);
     std::string competenza;
-    const std::string compGM = testo(iCompGM);
+    const std::string& compGM = rif(iCompGM, a4);
     const vb::Variant& dataDa = valore(iDataDa);
     if (!FC().Vuoto(vb::Variant(compGM)) && !FC().Vuoto(dataDa, vb::vbDate))
       competenza = compGM + TestoData(dataDa) + TestoData(valore(iDataA));
@@ -226,7 +244,7 @@ bool scCalcPiedeFat::LeggiDettagli() {
     const std::string beneUsato = testo(iBeneUsato);
     if (margine && !FC().Vuoto(vb::Variant(beneUsato))) iva += "~§" + beneUsato;
 
-    const bool daLivello = livelli && vb::Len(testo(iLivello1)) > 0;
+    const bool daLivello = livelli && vb::Len(rif(iLivello1, a1)) > 0;
     const vb::Currency importo = Arr(ImportoDi(valore(daLivello ? iLValTot : iDValTot)));
 
     if (!vPrec || iva != ivaPrec) {
@@ -251,7 +269,7 @@ bool scCalcPiedeFat::LeggiDettagli() {
     };
 
     const bool perSconto = odScontoPag != vb::Currency() &&
-                           vb::UgualeTesto(testo(iFlScontoPag), "S") && !mbScoPagSuDett;
+                           vb::UgualeTesto(rif(iFlScontoPag, a1), "S") && !mbScoPagSuDett;
     if (omaggioI) {
       somma(perSconto ? &ImportiRiepilogo::odSValOmaggioPerSco : &ImportiRiepilogo::odSValOmaggio);
       continue;
@@ -261,7 +279,7 @@ bool scCalcPiedeFat::LeggiDettagli() {
       continue;
     }
     somma(perSconto ? &ImportiRiepilogo::odSValPerSco : &ImportiRiepilogo::odSVal);
-    const bool cauzione = vb::UgualeTesto(testo(iCauzione), "S") && mbGestVuotiCauz;
+    const bool cauzione = vb::UgualeTesto(rif(iCauzione, a1), "S") && mbGestVuotiCauz;
     if (!vb::UgualeTesto(omaggio, "N") || cauzione) continue;
 
     somma(&ImportiRiepilogo::odMerce);
@@ -269,24 +287,38 @@ bool scCalcPiedeFat::LeggiDettagli() {
     if (mbCalcRitAcc) continue;
     const vb::Currency prezzo = ImportoDi(valore(daLivello ? iLValUnit : iDValUnit));
     const double qta = NumeroDi(valore(daLivello ? iLQta : iDQta));
-    const std::string sconto = testo(daLivello ? iLSconto : iDSconto);
+    const std::string& sconto = rif(daLivello ? iLSconto : iDSconto, a5);
 
     // Goods after each step of the discount chain (index 1: full price).
     const double pieno = ImportoScontato(prezzo, qta, 0, false, false);
-    if (!FC().Vuoto(vb::Variant(sconto)) && vb::Replace(sconto, " ", "") != "0") {
-      std::vector<std::string> termini;
-      const long nTermini = FC().Dividi(sconto, "+", termini);
-      const int16_t n = static_cast<int16_t>(nTermini + 1);
+    auto catena = catene.find(sconto);
+    if (catena == catene.end()) {
+      Catena c;
+      c.sconta = !FC().Vuoto(vb::Variant(sconto)) && vb::Replace(sconto, " ", "") != "0";
+      if (c.sconta) {
+        std::vector<std::string> termini;
+        const long nTermini = FC().Dividi(sconto, "+", termini);
+        c.n = static_cast<int16_t>(nTermini + 1);
+        std::string parziale;
+        for (int16_t i = 2; i <= std::max<int16_t>(c.n, 2); ++i) {
+          if (i <= c.n) {
+            if (i > 2) parziale += "+";
+            parziale += termini[static_cast<size_t>(i - 1)];
+          }
+          c.perc.push_back(PercSconto(parziale));
+        }
+      }
+      catena = catene.emplace(sconto, std::move(c)).first;
+    }
+    const Catena& c = catena->second;
+    if (c.sconta) {
+      const int16_t n = c.n;
       v.PrepMerceSco(n);
       const bool arrUnit = G().gbArrUnitIntermedio;
-      std::string parziale;
+      const int16_t ultimo = std::max<int16_t>(n, 2);
       for (int16_t i = 2; i <= v.oiNumSconti; ++i) {
         // Past its own chain a line counts with its whole chain.
-        if (i <= n) {
-          if (i > 2) parziale += "+";
-          parziale += termini[static_cast<size_t>(i - 1)];
-        }
-        const double perc = PercSconto(parziale);
+        const double perc = c.perc[static_cast<size_t>(std::min(i, ultimo) - 2)];
         const double scontato = ImportoScontato(prezzo, qta, perc, arrUnit, !arrUnit);
         v.odMerceSco(i, v.odMerceSco(i) + scontato);
       }
