@@ -183,8 +183,9 @@ std::string scCalcPiedeFat::PrepSqlDett(bool pbGestVuotiCauz) const {
       ColonneLette(D, {"TipoRiga", "SoggRitAcc", "Omaggio", "CentroDiCosto", "CompGiornMens", "DataCompDa",
                        "DataCompA", "Iva", margine ? "BeneUsato" : nullptr, "FlScontoPag", "ValTotale",
                        "ValUnitario", "Qta", "ScontoTot"});
-  const std::string iva =
-      ColonneLette("TabIva", {"DescrizioneBreve", "Descrizione", "DescrMemo", "TipoIva", "Aliquota", "ApplBolloEse"});
+  // The VAT row's code alone: its descriptions are read once a code after
+  // the walk (PrepSqlIvaCodici).
+  const std::string iva = "TabIva.Iva AS IvaTab";
   std::string s;
   if (!FC().Vuoto(vb::Variant(L)) && mbGesTaglie) {
     const std::string livello = ColonneLette(L, {"Livello1", "ValTotale", "ValUnitario", "Qta", "ScontoTot"});
@@ -208,6 +209,19 @@ std::string scCalcPiedeFat::PrepSqlDett(bool pbGestVuotiCauz) const {
   }
   s += " order by " + D + ".Iva," + conto + "," + D + ".RigDet";
   return s;
+}
+
+// The VAT rows of the given codes.
+std::string scCalcPiedeFat::PrepSqlIvaCodici(const std::vector<std::string>& pCodici) {
+  std::string elenco;
+  for (const std::string& c : pCodici) {
+    if (!elenco.empty()) elenco += ",";
+    elenco += FC().ValoreSql(vb::Variant(c), vb::vbString);
+  }
+  return "SELECT " +
+         ColonneLette("TabIva", {"Iva", "DescrizioneBreve", "Descrizione", "DescrMemo", "TipoIva", "Aliquota",
+                                 "ApplBolloEse"}) +
+         " FROM TabIva Where TabIva.Iva In (" + elenco + ")";
 }
 
 std::string scCalcPiedeFat::PrepSqlSpese() const {

@@ -127,6 +127,7 @@ class scCalcPiedeFat {
   // ---- procedures of the phases
   std::string PrepSqlTesta() const;
   std::string PrepSqlDett(bool pbGestVuotiCauz) const;
+  static std::string PrepSqlIvaCodici(const std::vector<std::string>& pCodici);
   std::string PrepSqlSpese() const;
   static std::string ColonneLette(const std::string& psTabella, std::initializer_list<const char*> pNomi);
   void AggErrore(long plNumErr, const std::string& psDescr);
@@ -140,6 +141,14 @@ class scCalcPiedeFat {
   // Finds or creates a VAT key, its account and the split; the descriptive
   // values are read from the open recordset `k` when the key is new.
   scIva& VoceIva(const std::string& psIva, const std::string& k, bool pbDaRipartire);
+  // The descriptive values of a VAT code as its TabIva row gives them (all
+  // empty: no row).
+  struct DatiTabIva {
+    vb::Variant descrBreve, descr, descrMemo, tipoIva, aliquota, applBolloEse;
+  };
+  DatiTabIva DatiIvaDi(const std::string& k) const;
+  // Writes them into a key of the summary; a key with no rate ends the run.
+  static void DescriviIva(scIva& v, const std::string& psIva, const DatiTabIva& pDati);
   static void AssicuraConto(scIva& iva, const std::string& psConto, const std::string& psCdc,
                             const std::string& psComp);
   // Adds pcImporto to one amount at the three levels: key, account, split.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/AziendaUtil.h"
@@ -26,6 +27,24 @@ std::string TestoData(const vb::Variant& v) {
 
 // ------------------------------------------------- summary bookkeeping
 
+scCalcPiedeFat::DatiTabIva scCalcPiedeFat::DatiIvaDi(const std::string& k) const {
+  return {Campo(k, "TabIva.DescrizioneBreve"), Campo(k, "TabIva.Descrizione"), Campo(k, "TabIva.DescrMemo"),
+          Campo(k, "TabIva.TipoIva"),          Campo(k, "TabIva.Aliquota"),    Campo(k, "TabIva.ApplBolloEse")};
+}
+
+void scCalcPiedeFat::DescriviIva(scIva& v, const std::string& psIva, const DatiTabIva& pDati) {
+  v.osDescrizione = TestoDi(pDati.descrBreve);
+  v.osDescrLunga = TestoDi(pDati.descr);
+  v.osDescrMemo = TestoDi(pDati.descrMemo);
+  v.osTipoIva = vb::Trim(TestoDi(pDati.tipoIva));
+  // A VAT code without its row in TabIva has no rate: that ends the run.
+  if (pDati.aliquota.IsNull() || pDati.aliquota.IsEmpty())
+    vb::Solleva(vb::ErrUsoNull, "Manca l'aliquota del codice IVA '" + psIva + "'");
+  v.odAliquota = pDati.aliquota.ToCurrency();
+  v.obIvaEsente = fiscal::TipoIvaEsente(v.osTipoIva);
+  v.osApplBolloEse = TestoDi(pDati.applBolloEse);
+}
+
 scIva& scCalcPiedeFat::VoceIva(const std::string& psIva, const std::string& k, bool pbDaRipartire) {
   if (!ogIve.obEsiste(psIva)) {
     ogIve.AddIva(psIva);
@@ -37,19 +56,10 @@ scIva& scCalcPiedeFat::VoceIva(const std::string& psIva, const std::string& k, b
       v.osTipoIva.clear();
       v.odAliquota = vb::Currency();
       v.obIvaEsente = false;
+      v.osApplBolloEse = Testo(k, "TabIva.ApplBolloEse");
     } else {
-      v.osDescrizione = Testo(k, "TabIva.DescrizioneBreve");
-      v.osDescrLunga = Testo(k, "TabIva.Descrizione");
-      v.osDescrMemo = Testo(k, "TabIva.DescrMemo");
-      v.osTipoIva = vb::Trim(Testo(k, "TabIva.TipoIva"));
-      // A VAT code without its row in TabIva has no rate: that ends the run.
-      vb::Variant aliquota = Campo(k, "TabIva.Aliquota");
-      if (aliquota.IsNull() || aliquota.IsEmpty())
-        vb::Solleva(vb::ErrUsoNull, "Manca l'aliquota del codice IVA '" + psIva + "'");
-      v.odAliquota = aliquota.ToCurrency();
-      v.obIvaEsente = fiscal::TipoIvaEsente(v.osTipoIva);
+      DescriviIva(v, psIva, DatiIvaDi(k));
     }
-    v.osApplBolloEse = Testo(k, "TabIva.ApplBolloEse");
   }
   return ogIve.ogIva(psIva);
 }
@@ -190,7 +200,7 @@ bool scCalcPiedeFat::LeggiDettagli() {
             iDValUnit = indice(D + ".ValUnitario"), iDQta = indice(D + ".Qta"), iDSconto = indice(D + ".ScontoTot"),
             iLivello1 = indice(L + ".Livello1"), iLValTot = indice(L + ".ValTotale"),
             iLValUnit = indice(L + ".ValUnitario"), iLQta = indice(L + ".Qta"), iLSconto = indice(L + ".ScontoTot"),
-            iCauzione = indice("ArtCauzione");
+            iCauzione = indice("ArtCauzione"), iIvaTab = indice("IvaTab");
   static const vb::Variant kAssente;
   auto valore = [&](int i) -> const vb::Variant& { return i < 0 ? kAssente : rs.Valore(i); };
   auto testo = [&](int i) { return TestoDi(valore(i)); };
@@ -201,7 +211,7 @@ bool scCalcPiedeFat::LeggiDettagli() {
     appoggio = TestoDi(v);
     return appoggio;
   };
-  std::string a1, a2, a3, a4, a5;
+  std::string a1, a2, a3, a4, a5, a6;
   // A discount chain's steps, split and folded once a walk: the lines
   // repeat a handful of chains.
   struct Catena {
@@ -212,6 +222,17 @@ bool scCalcPiedeFat::LeggiDettagli() {
   std::unordered_map<std::string, Catena> catene;
   const bool margine = vb::UgualeTesto(msRegimeMargine, "S");
   oiNumSconti = 0;
+  // The VAT rows the lines' codes found, by their code as the join found
+  // it, in the order met; and the summary's keys waiting for their
+  // descriptions, read once after the walk for every key (a line repeats
+  // its VAT row's descriptions on every row otherwise).
+  std::vector<std::string> codiciTabIva;
+  std::unordered_set<std::string> codiciVisti;
+  struct DaDescrivere {
+    scIva* voce;
+    std::string iva, codice;
+  };
+  std::vector<DaDescrivere> daDescrivere;
   // The summary's levels of the line before: the lines come ordered by VAT
   // code and account, so most add to the same ones without looking them up
   // again by name. A different spelling of a name is looked up.
@@ -223,6 +244,13 @@ bool scCalcPiedeFat::LeggiDettagli() {
   for (; !rs.EOF_(); rs.MoveNext()) {
     const std::string& tipoRiga = rif(iTipoRiga, a1);
     if (!vb::UgualeTesto(tipoRiga, "M") && !vb::UgualeTesto(tipoRiga, "A")) continue;
+    // Every counted line's code, the nested withholding run's too: both
+    // then ask for the same VAT rows.
+    const vb::Variant& ivaTab = valore(iIvaTab);
+    const bool conTabIva = !ivaTab.IsNull() && !ivaTab.IsEmpty();
+    if (conTabIva && (codiciTabIva.empty() || codiciTabIva.back() != rif(iIvaTab, a6))) {
+      if (codiciVisti.insert(rif(iIvaTab, a6)).second) codiciTabIva.push_back(rif(iIvaTab, a6));
+    }
     if (mbCalcRitAcc && !vb::UgualeTesto(rif(iSoggRitAcc, a1), "S")) continue;
 
     const std::string& omaggio = rif(iOmaggio, a2);
@@ -248,7 +276,15 @@ bool scCalcPiedeFat::LeggiDettagli() {
     const vb::Currency importo = Arr(ImportoDi(valore(daLivello ? iLValTot : iDValTot)));
 
     if (!vPrec || iva != ivaPrec) {
-      vPrec = &VoceIva(iva, mkDett, false);
+      if (ogIve.obEsiste(iva)) {
+        vPrec = &ogIve.ogIva(iva);
+      } else {
+        ogIve.AddIva(iva);
+        vPrec = &ogIve.ogIva(iva);
+        // No VAT row behind the code: no rate, which ends the run.
+        if (!conTabIva) DescriviIva(*vPrec, iva, DatiTabIva{});
+        daDescrivere.push_back({vPrec, iva, rif(iIvaTab, a6)});
+      }
       ivaPrec = iva;
       contoPrecP = nullptr;
     }
@@ -328,6 +364,16 @@ bool scCalcPiedeFat::LeggiDettagli() {
       for (int16_t i = 2; i <= v.oiNumSconti; ++i) v.odMerceSco(i, v.odMerceSco(i) + arrotondato);
     }
     v.odMerceSco(1, v.odMerceSco(1) + pieno);
+  }
+
+  if (!daDescrivere.empty()) {
+    std::unordered_map<std::string, DatiTabIva> righeIva;
+    const std::string k = ApriRileggibile(PrepSqlIvaCodici(codiciTabIva));
+    for (; !moRs->FineRec(k); moRs->ProssimoRec(k)) righeIva.emplace(Testo(k, "TabIva.Iva"), DatiIvaDi(k));
+    for (const DaDescrivere& d : daDescrivere) {
+      const auto it = righeIva.find(d.codice);
+      DescriviIva(*d.voce, d.iva, it == righeIva.end() ? DatiTabIva{} : it->second);
+    }
   }
 
   // The goods net of VAT: the base of the percentage and fixed expenses.

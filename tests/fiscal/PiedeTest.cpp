@@ -208,6 +208,51 @@ TEST_F(CalcoloPiede, TheLinesAreReadWithTheirUsedColumnsOnly) {
   }
 }
 
+// The lines carry their VAT row's code alone: the descriptions and rate of
+// each code are read once, for the footer and its nested withholding run
+// together, and a code whose row has no rate still ends the run.
+TEST_F(CalcoloPiede, TheVatRowsOfTheLinesAreReadOnceACode) {
+  Testata(1, {{"PercRitAcc", 4.0}});
+  Riga(1, 1, "22", "100", {{"SoggRitAcc", "S"}});
+  Riga(1, 2, "22", "50");
+  Riga(1, 3, "10", "40", {{"SoggRitAcc", "S"}});
+  Riga(1, 4, "E10", "30");
+  auto p = Piede(1);
+  ASSERT_EQ(p->oiNumErrori, 0) << p->osErrori;
+  long righeIva = 0;
+  for (const std::string& sql : p->SqlUltimoCalcolo()) {
+    const std::string q = vb::LCase(sql);
+    if (q.find("from tabiva where tabiva.iva in (") != std::string::npos) ++righeIva;
+    if (q.find("from ddtdett") == std::string::npos && q.find("from (ddtdett") == std::string::npos) continue;
+    EXPECT_EQ(q.find("tabiva.descrizione"), std::string::npos) << sql;
+    EXPECT_EQ(q.find("tabiva.aliquota"), std::string::npos) << sql;
+  }
+  EXPECT_EQ(righeIva, 1);
+  const scIva& v22 = p->ogIve.ogIva("22");
+  EXPECT_EQ(v22.osDescrizione, "22");
+  EXPECT_EQ(v22.osDescrLunga, "Iva 22%");
+  EXPECT_EQ(v22.osDescrMemo, "memo 22");
+  EXPECT_EQ(v22.osTipoIva, "1");
+  EXPECT_EQ(v22.odAliquota, C("22"));
+  EXPECT_FALSE(v22.obIvaEsente);
+  EXPECT_EQ(p->ogIve.ogIva("10").odImpos, C("4"));
+  const scIva& e10 = p->ogIve.ogIva("E10");
+  EXPECT_TRUE(e10.obIvaEsente);
+  EXPECT_EQ(e10.osApplBolloEse, "S");
+  EXPECT_EQ(p->odTotIva, C("37"));
+  EXPECT_EQ(p->odTotImpRitAcc, C("140"));
+  EXPECT_EQ(p->odRitAcc, C("5.6"));
+
+  Inserisci("TabIva", {{"Iva", "NR"}, {"Descrizione", "Senza aliquota"}});
+  Testata(2);
+  Riga(2, 1, "22", "10");
+  Riga(2, 2, "NR", "10");
+  p = Piede(2);
+  ASSERT_EQ(p->oiNumErrori, 1);
+  EXPECT_NE(p->osErrori.find("Manca l'aliquota del codice IVA 'NR'"), std::string::npos) << p->osErrori;
+  EXPECT_NE(p->osErrori.find("(Lettura Dettagli Normali)"), std::string::npos) << p->osErrori;
+}
+
 // The full-price goods of a line are its exact amount, cleaned to the 15
 // significant digits the legacy kept: an amount of up to 15 digits as it
 // stands, a longer one rounded at the fifteenth.
