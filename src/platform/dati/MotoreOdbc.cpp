@@ -29,6 +29,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 
 #include "platform/dati/Schema.h"
@@ -772,6 +773,20 @@ vb::Variant Naturale(const ColonnaLetta& c, size_t riga, const std::string* inte
   return vb::Null;
 }
 
+// A numeric cell as an amount: exactly the decimal the server holds,
+// rounded to four places (raising 6 beyond the amounts' range); nothing
+// when its text is no decimal.
+std::optional<vb::Currency> ImportoEsatto(const ColonnaLetta& c, size_t riga, const std::string* intero) {
+  const char* p = c.dati.get() + riga * static_cast<size_t>(c.larghezza);
+  const std::string_view t =
+      intero ? std::string_view(*intero) : std::string_view(p, static_cast<size_t>(c.ind[riga]));
+  vb::Decimale d;
+  if (!vb::LeggiDecimale(t, vb::StileNumero::Punto, d)) return std::nullopt;
+  auto raw = vb::InteroScalato(d, 4);
+  if (!raw) vb::Solleva(vb::ErrOverflow);
+  return vb::Currency::FromRaw(*raw);
+}
+
 // Conversion to the kind the caller asked for, as the SQLite engine does:
 // the legacy conversions, raising 6 or 13 where they would.
 vb::Variant Converti(vb::Variant v, TipoCampo tipo, const ColonnaLetta& c, size_t riga,
@@ -790,16 +805,7 @@ vb::Variant Converti(vb::Variant v, TipoCampo tipo, const ColonnaLetta& c, size_
     case TipoCampo::Doppio: return v.ToDouble();
     case TipoCampo::Importo:
       if (c.modo == Lettura::Numerico) {
-        // Exactly the decimal the server holds, rounded to four places.
-        const char* p = c.dati.get() + riga * static_cast<size_t>(c.larghezza);
-        const std::string_view t =
-            intero ? std::string_view(*intero) : std::string_view(p, static_cast<size_t>(c.ind[riga]));
-        vb::Decimale d;
-        if (vb::LeggiDecimale(t, vb::StileNumero::Punto, d)) {
-          auto raw = vb::InteroScalato(d, 4);
-          if (!raw) vb::Solleva(vb::ErrOverflow);
-          return vb::Currency::FromRaw(*raw);
-        }
+        if (auto esatto = ImportoEsatto(c, riga, intero)) return *esatto;
       }
       return v.ToCurrency();
     case TipoCampo::Data:
@@ -822,15 +828,7 @@ vb::Variant Letto(const ColonnaLetta& c, TipoCampo tipo, size_t riga, const std:
       (tipo == TipoCampo::Ignoto || tipo == TipoCampo::Testo || tipo == TipoCampo::Memo))
     return Naturale(c, riga, intero);
   if (c.modo == Lettura::Numerico && tipo == TipoCampo::Importo) {
-    const char* p = c.dati.get() + riga * static_cast<size_t>(c.larghezza);
-    const std::string_view t =
-        intero ? std::string_view(*intero) : std::string_view(p, static_cast<size_t>(c.ind[riga]));
-    vb::Decimale d;
-    if (vb::LeggiDecimale(t, vb::StileNumero::Punto, d)) {
-      auto raw = vb::InteroScalato(d, 4);
-      if (!raw) vb::Solleva(vb::ErrOverflow);
-      return vb::Currency::FromRaw(*raw);
-    }
+    if (auto esatto = ImportoEsatto(c, riga, intero)) return *esatto;
   }
   return Converti(Naturale(c, riga, intero), tipo, c, riga, intero);
 }
