@@ -151,17 +151,45 @@ std::string scCalcPiedeFat::PrepSqlTesta() const {
   return s;
 }
 
+// The columns of `psTabella` the line walk reads (a null name: one it does
+// not read this time), or all of them for a table the catalogue does not
+// know. A document of thousands of lines is read
+// whole: the other columns of its lines would be fetched, converted and
+// dropped, most of the footer's reading cost on a server.
+std::string scCalcPiedeFat::ColonneLette(const std::string& psTabella, std::initializer_list<const char*> pNomi) {
+  if (!AziendaUtil::EsisteTabella(vb::Variant(psTabella))) return psTabella + ".*";
+  std::string s;
+  for (const char* nome : pNomi) {
+    if (!nome) continue;
+    if (!AziendaUtil::EsisteCampo(vb::Variant(psTabella), vb::Variant(nome))) continue;
+    if (!s.empty()) s += ",";
+    s += psTabella + "." + nome;
+  }
+  // A table with none of them still gives its rows.
+  return s.empty() ? psTabella + ".*" : s;
+}
+
 std::string scCalcPiedeFat::PrepSqlDett(bool pbGestVuotiCauz) const {
   const std::string& D = osTabDett;
   const std::string& L = osTabLiv;
-  const std::string cauzione =
-      pbGestVuotiCauz ? ",Articoli.Cauzione as ArtCauzione" : ",'N' as ArtCauzione";
+  // The deposit flag and the used-goods code count only where deposits are
+  // managed and in the margin scheme: elsewhere they are not read.
+  const std::string cauzione = pbGestVuotiCauz ? ",Articoli.Cauzione as ArtCauzione" : "";
+  const bool margine = vb::UgualeTesto(msRegimeMargine, "S");
   const std::string conto = D + ".gruppoven & " + D + ".MastroVen & " + D + ".contoVen";
   const std::string numero = FC().ValoreSql(vb::Variant(mlNumRif), vb::vbLong);
   const std::string anno = FC().ValoreSql(vb::Variant(miAnno), vb::vbInteger);
+  const std::string riga =
+      ColonneLette(D, {"TipoRiga", "SoggRitAcc", "Omaggio", "CentroDiCosto", "CompGiornMens", "DataCompDa",
+                       "DataCompA", "Iva", margine ? "BeneUsato" : nullptr, "FlScontoPag", "ValTotale",
+                       "ValUnitario", "Qta", "ScontoTot"});
+  // The VAT row's code alone: its descriptions are read once a code after
+  // the walk (PrepSqlIvaCodici).
+  const std::string iva = "TabIva.Iva AS IvaTab";
   std::string s;
   if (!FC().Vuoto(vb::Variant(L)) && mbGesTaglie) {
-    s = "SELECT " + D + ".* " + "," + conto + " AS Conto" + "," + L + ".* " + ",TabIva.*" + cauzione;
+    const std::string livello = ColonneLette(L, {"Livello1", "ValTotale", "ValUnitario", "Qta", "ScontoTot"});
+    s = "SELECT " + riga + " ," + conto + " AS Conto" + "," + livello + " ," + iva + cauzione;
     s += " FROM ";
     if (pbGestVuotiCauz) s += "(";
     s += "(" + D + "  " + " LEFT JOIN TabIva ON " + D + ".Iva = TabIva.Iva)";
@@ -172,7 +200,7 @@ std::string scCalcPiedeFat::PrepSqlDett(bool pbGestVuotiCauz) const {
     s += " and (" + D + ".TipoRiga = " + FC().ValoreSql(vb::Variant("M"), vb::vbString) + " or " + D +
          ".TipoRiga = " + FC().ValoreSql(vb::Variant("A"), vb::vbString) + ")";
   } else {
-    s = "SELECT " + D + ".*" + "," + conto + " AS Conto" + ",TabIva.*" + cauzione;
+    s = "SELECT " + riga + "," + conto + " AS Conto," + iva + cauzione;
     s += " FROM ";
     if (pbGestVuotiCauz) s += "(";
     s += D + " LEFT JOIN TabIva ON " + D + ".Iva = TabIva.Iva";
@@ -181,6 +209,19 @@ std::string scCalcPiedeFat::PrepSqlDett(bool pbGestVuotiCauz) const {
   }
   s += " order by " + D + ".Iva," + conto + "," + D + ".RigDet";
   return s;
+}
+
+// The VAT rows of the given codes.
+std::string scCalcPiedeFat::PrepSqlIvaCodici(const std::vector<std::string>& pCodici) {
+  std::string elenco;
+  for (const std::string& c : pCodici) {
+    if (!elenco.empty()) elenco += ",";
+    elenco += FC().ValoreSql(vb::Variant(c), vb::vbString);
+  }
+  return "SELECT " +
+         ColonneLette("TabIva", {"Iva", "DescrizioneBreve", "Descrizione", "DescrMemo", "TipoIva", "Aliquota",
+                                 "ApplBolloEse"}) +
+         " FROM TabIva Where TabIva.Iva In (" + elenco + ")";
 }
 
 std::string scCalcPiedeFat::PrepSqlSpese() const {
@@ -197,12 +238,14 @@ std::string scCalcPiedeFat::PrepSqlSpese() const {
 // ---------------------------------------------------- reading the rows
 
 std::string scCalcPiedeFat::Apri(const std::string& psSql) {
-  // The nested withholding run asks for the very rows of the outer run's
-  // header, stamps and lines, which stay open there: it walks them again
-  // from the first row instead of reading them from the database twice.
-  if (mpEsterno && moRs && moRs == mpEsterno->moRs) {
-    const auto it = mpEsterno->mmRileggibili.find(psSql);
-    if (it != mpEsterno->mmRileggibili.end()) {
+  // The withholding phase and its nested run ask for the very rows of the
+  // run's header, stamps, lines and expenses, which stay open: they walk
+  // them again from the first row instead of reading them from the database
+  // again.
+  const scCalcPiedeFat* primo = mpEsterno && moRs && moRs == mpEsterno->moRs ? mpEsterno : this;
+  if (moRs) {
+    const auto it = primo->mmRileggibili.find(psSql);
+    if (it != primo->mmRileggibili.end()) {
       // Empty, it is at both ends and stays so.
       if (!(moRs->InizioRec(it->second) && moRs->FineRec(it->second))) moRs->PrimoRec(it->second);
       return it->second;
@@ -229,20 +272,29 @@ vb::Variant scCalcPiedeFat::Campo(const std::string& k, const std::string& psNom
 }
 
 std::string scCalcPiedeFat::Testo(const std::string& k, const std::string& psNome) const {
-  vb::Variant v = Campo(k, psNome);
+  return TestoDi(Campo(k, psNome));
+}
+
+double scCalcPiedeFat::Numero(const std::string& k, const std::string& psNome) const {
+  return NumeroDi(Campo(k, psNome));
+}
+
+vb::Currency scCalcPiedeFat::Importo(const std::string& k, const std::string& psNome) const {
+  return ImportoDi(Campo(k, psNome));
+}
+
+std::string scCalcPiedeFat::TestoDi(const vb::Variant& v) {
   if (v.IsNull() || v.IsEmpty()) return {};
   if (const std::string* s = v.StringPtr()) return *s;
   return v.ToString();
 }
 
-double scCalcPiedeFat::Numero(const std::string& k, const std::string& psNome) const {
-  vb::Variant v = Campo(k, psNome);
+double scCalcPiedeFat::NumeroDi(const vb::Variant& v) {
   if (v.IsNull() || v.IsEmpty()) return 0;
   return FC().ValDouble(v, true);
 }
 
-vb::Currency scCalcPiedeFat::Importo(const std::string& k, const std::string& psNome) const {
-  vb::Variant v = Campo(k, psNome);
+vb::Currency scCalcPiedeFat::ImportoDi(const vb::Variant& v) {
   if (v.IsNull() || v.IsEmpty()) return vb::Currency();
   if (v.IsString()) return vb::Currency::FromDouble(FC().ValDouble(v, true));
   return v.ToCurrency();

@@ -19,6 +19,7 @@
 // withholding tax and pension fund; scCalcPiedeFat_Totali.cpp the totals, the
 // stamp duty and the amount to be paid. The summary itself is scIve.h.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -126,7 +127,9 @@ class scCalcPiedeFat {
   // ---- procedures of the phases
   std::string PrepSqlTesta() const;
   std::string PrepSqlDett(bool pbGestVuotiCauz) const;
+  static std::string PrepSqlIvaCodici(const std::vector<std::string>& pCodici);
   std::string PrepSqlSpese() const;
+  static std::string ColonneLette(const std::string& psTabella, std::initializer_list<const char*> pNomi);
   void AggErrore(long plNumErr, const std::string& psDescr);
   void AggRigaLog(const std::string& psRiga);
   void CalcScontoPag(const std::string& psPrezziIvati, int16_t piNumDec);
@@ -138,6 +141,14 @@ class scCalcPiedeFat {
   // Finds or creates a VAT key, its account and the split; the descriptive
   // values are read from the open recordset `k` when the key is new.
   scIva& VoceIva(const std::string& psIva, const std::string& k, bool pbDaRipartire);
+  // The descriptive values of a VAT code as its TabIva row gives them (all
+  // empty: no row).
+  struct DatiTabIva {
+    vb::Variant descrBreve, descr, descrMemo, tipoIva, aliquota, applBolloEse;
+  };
+  DatiTabIva DatiIvaDi(const std::string& k) const;
+  // Writes them into a key of the summary; a key with no rate ends the run.
+  static void DescriviIva(scIva& v, const std::string& psIva, const DatiTabIva& pDati);
   static void AssicuraConto(scIva& iva, const std::string& psConto, const std::string& psCdc,
                             const std::string& psComp);
   // Adds pcImporto to one amount at the three levels: key, account, split.
@@ -159,6 +170,10 @@ class scCalcPiedeFat {
   std::string Testo(const std::string& k, const std::string& psNome) const;
   double Numero(const std::string& k, const std::string& psNome) const;
   vb::Currency Importo(const std::string& k, const std::string& psNome) const;
+  // The same readings of a value in hand (Null and Empty: "", 0, 0).
+  static std::string TestoDi(const vb::Variant& v);
+  static double NumeroDi(const vb::Variant& v);
+  static vb::Currency ImportoDi(const vb::Variant& v);
 
   vb::Currency Arr(vb::Currency c) const;
   vb::Currency ArrDouble(double d) const;
@@ -171,8 +186,8 @@ class scCalcPiedeFat {
   std::shared_ptr<dati::GestRecordset> moRs;
   std::string mkTesta, mkBolli, mkDett;
   // The run that started this one as its nested withholding run, whose
-  // recordsets it shares; and the queries of the header, stamp and line
-  // recordsets this run keeps open to the end, with their keys.
+  // recordsets it shares; and the queries of the header, stamp, line and
+  // expense recordsets this run keeps open to the end, with their keys.
   const scCalcPiedeFat* mpEsterno = nullptr;
   std::unordered_map<std::string, std::string> mmRileggibili;
   std::string ApriRileggibile(const std::string& psSql);

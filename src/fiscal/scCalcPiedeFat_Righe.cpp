@@ -1,5 +1,8 @@
 // Footer phase 3: the lines of the document into the VAT summary.
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/AziendaUtil.h"
@@ -24,6 +27,24 @@ std::string TestoData(const vb::Variant& v) {
 
 // ------------------------------------------------- summary bookkeeping
 
+scCalcPiedeFat::DatiTabIva scCalcPiedeFat::DatiIvaDi(const std::string& k) const {
+  return {Campo(k, "TabIva.DescrizioneBreve"), Campo(k, "TabIva.Descrizione"), Campo(k, "TabIva.DescrMemo"),
+          Campo(k, "TabIva.TipoIva"),          Campo(k, "TabIva.Aliquota"),    Campo(k, "TabIva.ApplBolloEse")};
+}
+
+void scCalcPiedeFat::DescriviIva(scIva& v, const std::string& psIva, const DatiTabIva& pDati) {
+  v.osDescrizione = TestoDi(pDati.descrBreve);
+  v.osDescrLunga = TestoDi(pDati.descr);
+  v.osDescrMemo = TestoDi(pDati.descrMemo);
+  v.osTipoIva = vb::Trim(TestoDi(pDati.tipoIva));
+  // A VAT code without its row in TabIva has no rate: that ends the run.
+  if (pDati.aliquota.IsNull() || pDati.aliquota.IsEmpty())
+    vb::Solleva(vb::ErrUsoNull, "Manca l'aliquota del codice IVA '" + psIva + "'");
+  v.odAliquota = pDati.aliquota.ToCurrency();
+  v.obIvaEsente = fiscal::TipoIvaEsente(v.osTipoIva);
+  v.osApplBolloEse = TestoDi(pDati.applBolloEse);
+}
+
 scIva& scCalcPiedeFat::VoceIva(const std::string& psIva, const std::string& k, bool pbDaRipartire) {
   if (!ogIve.obEsiste(psIva)) {
     ogIve.AddIva(psIva);
@@ -35,19 +56,10 @@ scIva& scCalcPiedeFat::VoceIva(const std::string& psIva, const std::string& k, b
       v.osTipoIva.clear();
       v.odAliquota = vb::Currency();
       v.obIvaEsente = false;
+      v.osApplBolloEse = Testo(k, "TabIva.ApplBolloEse");
     } else {
-      v.osDescrizione = Testo(k, "TabIva.DescrizioneBreve");
-      v.osDescrLunga = Testo(k, "TabIva.Descrizione");
-      v.osDescrMemo = Testo(k, "TabIva.DescrMemo");
-      v.osTipoIva = vb::Trim(Testo(k, "TabIva.TipoIva"));
-      // A VAT code without its row in TabIva has no rate: that ends the run.
-      vb::Variant aliquota = Campo(k, "TabIva.Aliquota");
-      if (aliquota.IsNull() || aliquota.IsEmpty())
-        vb::Solleva(vb::ErrUsoNull, "Manca l'aliquota del codice IVA '" + psIva + "'");
-      v.odAliquota = aliquota.ToCurrency();
-      v.obIvaEsente = fiscal::TipoIvaEsente(v.osTipoIva);
+      DescriviIva(v, psIva, DatiIvaDi(k));
     }
-    v.osApplBolloEse = Testo(k, "TabIva.ApplBolloEse");
   }
   return ogIve.ogIva(psIva);
 }
@@ -101,7 +113,21 @@ __int128 DividiArr(__int128 n, __int128 d) {
   return neg ? -q : q;
 }
 
+// The amount n / 10^decimali cleaned to 15 significant digits. Of at most
+// 15 digits (its trailing zeros dropped) it is that already: n and the power
+// of ten are exact doubles, their quotient the double nearest the decimal,
+// which the 15 digits give back. Only a longer one goes the long way,
+// through its text.
 double InDouble(__int128 n, int decimali) {
+  constexpr __int128 kQuindiciCifre = 1000000000000000;  // 10^15
+  __int128 corto = n;
+  int dec = decimali;
+  while (dec > 0 && corto % 10 == 0) {
+    corto /= 10;
+    --dec;
+  }
+  if (corto > -kQuindiciCifre && corto < kQuindiciCifre && dec <= 22)
+    return static_cast<double>(corto) / static_cast<double>(Potenza10(dec));
   return calcolo::Pulisci(static_cast<double>(n) / static_cast<double>(Potenza10(decimali)));
 }
 
@@ -161,88 +187,174 @@ bool scCalcPiedeFat::LeggiDettagli() {
     return true;
   }
 
-  // Names asked once: the walk asks the same ones for every row. Line and
-  // level-row tables share several column names, so both are qualified.
-  const std::string nTipoRiga = D + ".TipoRiga", nSoggRitAcc = D + ".SoggRitAcc",
-                    nOmaggio = D + ".Omaggio", nCdc = D + ".CentroDiCosto",
-                    nCompGM = D + ".CompGiornMens", nDataDa = D + ".DataCompDa",
-                    nDataA = D + ".DataCompA", nIva = D + ".Iva", nBeneUsato = D + ".BeneUsato",
-                    nFlScontoPag = D + ".FlScontoPag", nDValTot = D + ".ValTotale",
-                    nDValUnit = D + ".ValUnitario", nDQta = D + ".Qta", nDSconto = D + ".ScontoTot",
-                    nLivello1 = L + ".Livello1", nLValTot = L + ".ValTotale",
-                    nLValUnit = L + ".ValUnitario", nLQta = L + ".Qta", nLSconto = L + ".ScontoTot";
+  // Columns resolved once: the walk reads the same ones on every row, by
+  // reference. Line and level-row tables share several column names, so
+  // both are qualified.
+  dati::Recordset& rs = moRs->RecordsetDao(mkDett);
+  auto indice = [&](const std::string& nome) { return rs.Indice(nome); };
+  const int iTipoRiga = indice(D + ".TipoRiga"), iSoggRitAcc = indice(D + ".SoggRitAcc"),
+            iOmaggio = indice(D + ".Omaggio"), iConto = indice("Conto"), iCdc = indice(D + ".CentroDiCosto"),
+            iCompGM = indice(D + ".CompGiornMens"), iDataDa = indice(D + ".DataCompDa"),
+            iDataA = indice(D + ".DataCompA"), iIva = indice(D + ".Iva"), iBeneUsato = indice(D + ".BeneUsato"),
+            iFlScontoPag = indice(D + ".FlScontoPag"), iDValTot = indice(D + ".ValTotale"),
+            iDValUnit = indice(D + ".ValUnitario"), iDQta = indice(D + ".Qta"), iDSconto = indice(D + ".ScontoTot"),
+            iLivello1 = indice(L + ".Livello1"), iLValTot = indice(L + ".ValTotale"),
+            iLValUnit = indice(L + ".ValUnitario"), iLQta = indice(L + ".Qta"), iLSconto = indice(L + ".ScontoTot"),
+            iCauzione = indice("ArtCauzione"), iIvaTab = indice("IvaTab");
+  static const vb::Variant kAssente;
+  auto valore = [&](int i) -> const vb::Variant& { return i < 0 ? kAssente : rs.Valore(i); };
+  auto testo = [&](int i) { return TestoDi(valore(i)); };
+  // A text read in place; `appoggio` holds it when the value is no text.
+  auto rif = [&](int i, std::string& appoggio) -> const std::string& {
+    const vb::Variant& v = valore(i);
+    if (const std::string* t = v.StringPtr()) return *t;
+    appoggio = TestoDi(v);
+    return appoggio;
+  };
+  std::string a1, a2, a3, a4, a5, a6;
+  // A discount chain's steps, split and folded once a walk: the lines
+  // repeat a handful of chains.
+  struct Catena {
+    bool sconta = false;
+    int16_t n = 0;
+    std::vector<double> perc;  // the partial chain's percentage at steps 2..max(n, 2)
+  };
+  std::unordered_map<std::string, Catena> catene;
   const bool margine = vb::UgualeTesto(msRegimeMargine, "S");
   oiNumSconti = 0;
+  // The VAT rows the lines' codes found, by their code as the join found
+  // it, in the order met; and the summary's keys waiting for their
+  // descriptions, read once after the walk for every key (a line repeats
+  // its VAT row's descriptions on every row otherwise).
+  std::vector<std::string> codiciTabIva;
+  std::unordered_set<std::string> codiciVisti;
+  struct DaDescrivere {
+    scIva* voce;
+    std::string iva, codice;
+  };
+  std::vector<DaDescrivere> daDescrivere;
+  // The summary's levels of the line before: the lines come ordered by VAT
+  // code and account, so most add to the same ones without looking them up
+  // again by name. A different spelling of a name is looked up.
+  std::string ivaPrec, contoPrec, cdcPrec, compPrec;
+  scIva* vPrec = nullptr;
+  scControP* contoPrecP = nullptr;
+  scControPCDCComp* cdcPrecP = nullptr;
 
-  for (; !moRs->FineRec(mkDett); moRs->ProssimoRec(mkDett)) {
-    const std::string tipoRiga = Testo(mkDett, nTipoRiga);
+  for (; !rs.EOF_(); rs.MoveNext()) {
+    const std::string& tipoRiga = rif(iTipoRiga, a1);
     if (!vb::UgualeTesto(tipoRiga, "M") && !vb::UgualeTesto(tipoRiga, "A")) continue;
-    if (mbCalcRitAcc && !vb::UgualeTesto(Testo(mkDett, nSoggRitAcc), "S")) continue;
+    // Every counted line's code, the nested withholding run's too: both
+    // then ask for the same VAT rows.
+    const vb::Variant& ivaTab = valore(iIvaTab);
+    const bool conTabIva = !ivaTab.IsNull() && !ivaTab.IsEmpty();
+    if (conTabIva && (codiciTabIva.empty() || codiciTabIva.back() != rif(iIvaTab, a6))) {
+      if (codiciVisti.insert(rif(iIvaTab, a6)).second) codiciTabIva.push_back(rif(iIvaTab, a6));
+    }
+    if (mbCalcRitAcc && !vb::UgualeTesto(rif(iSoggRitAcc, a1), "S")) continue;
 
-    const std::string omaggio = Testo(mkDett, nOmaggio);
+    const std::string& omaggio = rif(iOmaggio, a2);
     const bool omaggioI = vb::UgualeTesto(omaggio, "I");
     const bool omaggioS = vb::UgualeTesto(omaggio, "S");
     if (omaggioI) obOmaSIvaPres = true;
     else if (omaggioS) obOmaTotPres = true;
 
-    std::string conto = Testo(mkDett, "Conto");
+    std::string conto = testo(iConto);
     if (FC().Vuoto(vb::Variant(conto))) conto = msContoVenDef;
-    const std::string cdc = Testo(mkDett, nCdc);
+    const std::string& cdc = rif(iCdc, a3);
     std::string competenza;
-    const std::string compGM = Testo(mkDett, nCompGM);
-    const vb::Variant dataDa = Campo(mkDett, nDataDa);
+    const std::string& compGM = rif(iCompGM, a4);
+    const vb::Variant& dataDa = valore(iDataDa);
     if (!FC().Vuoto(vb::Variant(compGM)) && !FC().Vuoto(dataDa, vb::vbDate))
-      competenza = compGM + TestoData(dataDa) + TestoData(Campo(mkDett, nDataA));
+      competenza = compGM + TestoData(dataDa) + TestoData(valore(iDataA));
 
-    std::string iva = Testo(mkDett, nIva);
-    const std::string beneUsato = Testo(mkDett, nBeneUsato);
+    std::string iva = testo(iIva);
+    const std::string beneUsato = testo(iBeneUsato);
     if (margine && !FC().Vuoto(vb::Variant(beneUsato))) iva += "~§" + beneUsato;
 
-    const bool daLivello = livelli && vb::Len(Testo(mkDett, nLivello1)) > 0;
-    const vb::Currency importo = Arr(Importo(mkDett, daLivello ? nLValTot : nDValTot));
+    const bool daLivello = livelli && vb::Len(rif(iLivello1, a1)) > 0;
+    const vb::Currency importo = Arr(ImportoDi(valore(daLivello ? iLValTot : iDValTot)));
 
-    scIva& v = VoceIva(iva, mkDett, false);
-    AssicuraConto(v, conto, cdc, competenza);
+    if (!vPrec || iva != ivaPrec) {
+      if (ogIve.obEsiste(iva)) {
+        vPrec = &ogIve.ogIva(iva);
+      } else {
+        ogIve.AddIva(iva);
+        vPrec = &ogIve.ogIva(iva);
+        // No VAT row behind the code: no rate, which ends the run.
+        if (!conTabIva) DescriviIva(*vPrec, iva, DatiTabIva{});
+        daDescrivere.push_back({vPrec, iva, rif(iIvaTab, a6)});
+      }
+      ivaPrec = iva;
+      contoPrecP = nullptr;
+    }
+    scIva& v = *vPrec;
+    if (!contoPrecP || conto != contoPrec || cdc != cdcPrec || competenza != compPrec) {
+      AssicuraConto(v, conto, cdc, competenza);
+      contoPrecP = &v.ogControp(conto);
+      cdcPrecP = &contoPrecP->ogCdcComp(cdc, competenza);
+      contoPrec = conto;
+      cdcPrec = cdc;
+      compPrec = competenza;
+    }
+    // Adds the line's amount at the three levels: key, account, split.
+    auto somma = [&](ImportoRiepilogo membro) {
+      v.*membro += importo;
+      contoPrecP->*membro += importo;
+      cdcPrecP->*membro += importo;
+    };
 
     const bool perSconto = odScontoPag != vb::Currency() &&
-                           vb::UgualeTesto(Testo(mkDett, nFlScontoPag), "S") && !mbScoPagSuDett;
+                           vb::UgualeTesto(rif(iFlScontoPag, a1), "S") && !mbScoPagSuDett;
     if (omaggioI) {
-      Somma(v, perSconto ? &ImportiRiepilogo::odSValOmaggioPerSco : &ImportiRiepilogo::odSValOmaggio,
-            conto, cdc, competenza, importo);
+      somma(perSconto ? &ImportiRiepilogo::odSValOmaggioPerSco : &ImportiRiepilogo::odSValOmaggio);
       continue;
     }
     if (omaggioS) {
-      Somma(v, &ImportiRiepilogo::odSValOmaggioT, conto, cdc, competenza, importo);
+      somma(&ImportiRiepilogo::odSValOmaggioT);
       continue;
     }
-    Somma(v, perSconto ? &ImportiRiepilogo::odSValPerSco : &ImportiRiepilogo::odSVal, conto, cdc,
-          competenza, importo);
-    const bool cauzione = vb::UgualeTesto(Testo(mkDett, "ArtCauzione"), "S") && mbGestVuotiCauz;
+    somma(perSconto ? &ImportiRiepilogo::odSValPerSco : &ImportiRiepilogo::odSVal);
+    const bool cauzione = vb::UgualeTesto(rif(iCauzione, a1), "S") && mbGestVuotiCauz;
     if (!vb::UgualeTesto(omaggio, "N") || cauzione) continue;
 
-    Somma(v, &ImportiRiepilogo::odMerce, conto, cdc, competenza, importo);
+    somma(&ImportiRiepilogo::odMerce);
     // A withholding run is read for its taxable amounts alone.
     if (mbCalcRitAcc) continue;
-    const vb::Currency prezzo = Importo(mkDett, daLivello ? nLValUnit : nDValUnit);
-    const double qta = Numero(mkDett, daLivello ? nLQta : nDQta);
-    const std::string sconto = Testo(mkDett, daLivello ? nLSconto : nDSconto);
+    const vb::Currency prezzo = ImportoDi(valore(daLivello ? iLValUnit : iDValUnit));
+    const double qta = NumeroDi(valore(daLivello ? iLQta : iDQta));
+    const std::string& sconto = rif(daLivello ? iLSconto : iDSconto, a5);
 
     // Goods after each step of the discount chain (index 1: full price).
     const double pieno = ImportoScontato(prezzo, qta, 0, false, false);
-    if (!FC().Vuoto(vb::Variant(sconto)) && vb::Replace(sconto, " ", "") != "0") {
-      std::vector<std::string> termini;
-      const long nTermini = FC().Dividi(sconto, "+", termini);
-      const int16_t n = static_cast<int16_t>(nTermini + 1);
+    auto catena = catene.find(sconto);
+    if (catena == catene.end()) {
+      Catena c;
+      c.sconta = !FC().Vuoto(vb::Variant(sconto)) && vb::Replace(sconto, " ", "") != "0";
+      if (c.sconta) {
+        std::vector<std::string> termini;
+        const long nTermini = FC().Dividi(sconto, "+", termini);
+        c.n = static_cast<int16_t>(nTermini + 1);
+        std::string parziale;
+        for (int16_t i = 2; i <= std::max<int16_t>(c.n, 2); ++i) {
+          if (i <= c.n) {
+            if (i > 2) parziale += "+";
+            parziale += termini[static_cast<size_t>(i - 1)];
+          }
+          c.perc.push_back(PercSconto(parziale));
+        }
+      }
+      catena = catene.emplace(sconto, std::move(c)).first;
+    }
+    const Catena& c = catena->second;
+    if (c.sconta) {
+      const int16_t n = c.n;
       v.PrepMerceSco(n);
       const bool arrUnit = G().gbArrUnitIntermedio;
-      std::string parziale;
+      const int16_t ultimo = std::max<int16_t>(n, 2);
       for (int16_t i = 2; i <= v.oiNumSconti; ++i) {
         // Past its own chain a line counts with its whole chain.
-        if (i <= n) {
-          if (i > 2) parziale += "+";
-          parziale += termini[static_cast<size_t>(i - 1)];
-        }
-        const double perc = PercSconto(parziale);
+        const double perc = c.perc[static_cast<size_t>(std::min(i, ultimo) - 2)];
         const double scontato = ImportoScontato(prezzo, qta, perc, arrUnit, !arrUnit);
         v.odMerceSco(i, v.odMerceSco(i) + scontato);
       }
@@ -252,6 +364,16 @@ bool scCalcPiedeFat::LeggiDettagli() {
       for (int16_t i = 2; i <= v.oiNumSconti; ++i) v.odMerceSco(i, v.odMerceSco(i) + arrotondato);
     }
     v.odMerceSco(1, v.odMerceSco(1) + pieno);
+  }
+
+  if (!daDescrivere.empty()) {
+    std::unordered_map<std::string, DatiTabIva> righeIva;
+    const std::string k = ApriRileggibile(PrepSqlIvaCodici(codiciTabIva));
+    for (; !moRs->FineRec(k); moRs->ProssimoRec(k)) righeIva.emplace(Testo(k, "TabIva.Iva"), DatiIvaDi(k));
+    for (const DaDescrivere& d : daDescrivere) {
+      const auto it = righeIva.find(d.codice);
+      DescriviIva(*d.voce, d.iva, it == righeIva.end() ? DatiTabIva{} : it->second);
+    }
   }
 
   // The goods net of VAT: the base of the percentage and fixed expenses.

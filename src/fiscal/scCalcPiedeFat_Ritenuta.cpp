@@ -77,7 +77,14 @@ void scCalcPiedeFat::CalcolaRitenuta(double pdPercRitAcc) {
       const vb::Currency massimo = Arr(Importo(k, E + ".ImportoMax"));
       const vb::Currency minimo = Arr(Importo(k, E + ".ImportoMin"));
       // The contribution is computed on the base subject to withholding.
-      if (!conRitenuta && !mbRitAccFatta) CalcRitAcc(perc, miNumDec);
+      if (!conRitenuta && !mbRitAccFatta) {
+        // The nested run walks these same rows: this walk goes on from
+        // where it was.
+        dati::Recordset& spese = moRs->RecordsetDao(k);
+        const std::string qui = spese.Bookmark();
+        CalcRitAcc(perc, miNumDec);
+        spese.SetBookmark(qui);
+      }
 
       vb::Currency contributo;
       if (vb::UgualeTesto(Testo(k, "Spese.TipoAddebito"), "I") && !obCassaPrevNoImpon) {
@@ -114,7 +121,6 @@ void scCalcPiedeFat::CalcolaRitenuta(double pdPercRitAcc) {
       }
     }
   }
-  moRs->ChiudiRecordset(k);
   if (!cassaPrev) return;
   if (msPrezziIvati == "S") CalcIvSpese(miNumDec);
   if (cassaDaRipartire && ogIve.obEsiste(kIvaDaRipartire)) {

@@ -42,8 +42,8 @@ void scCalcPiedeFat::LeggiSpese() {
   mbBolliScad = false;
   if (!FC().Vuoto(vb::Variant(osTabSpese))) {
     const std::string& E = osTabSpese;
-    const std::string k =
-        Apri(PrepSqlSpese());
+    // Kept open: the withholding phase walks the same rows.
+    const std::string k = ApriRileggibile(PrepSqlSpese());
     const std::string nCassaPrev = E + ".CassaPrev", nSoggRitAcc = E + ".SoggRitAcc",
                       nTipoAddE = E + ".TipoAddebito", nIva = E + ".Iva",
                       nPercentuale = E + ".Percentuale", nImporto = E + ".Importo",
@@ -122,7 +122,6 @@ void scCalcPiedeFat::LeggiSpese() {
         AggiungiSpesaTotali(rifStampa, importo);
       }
     }
-    moRs->ChiudiRecordset(k);
   }
   if (msPrezziIvati == "S") CalcIvSpese(miNumDec);
   // With expenses to apportion the payment discount waits for the spread.

@@ -172,6 +172,103 @@ TEST_F(CalcoloPiede, TheWithholdingRunReadsTheLinesOnce) {
   }
 }
 
+// The lines of a large document are read whole: the query names the
+// columns the walk reads rather than every column of the line, level-row
+// and VAT tables, and the figures are those of the lines.
+TEST_F(CalcoloPiede, TheLinesAreReadWithTheirUsedColumnsOnly) {
+  Testata(1);
+  Riga(1, 1, "22", "80", {{"Qta", 5.0}, {"ValUnitario", C("16")}});
+  Inserisci("DdtLiv", {{"Anno", kAnno}, {"NumRif", 1}, {"RigLiv", 1}, {"Livello1", "S"}, {"Livello2", "BLU"},
+                       {"Qta", 2.0}, {"ValUnitario", C("10")}, {"ValTotale", C("20")}, {"ScontoTot", "10"}});
+  Riga(1, 2, "10", "5", {{"RigLiv", 2}, {"CentroDiCosto", "CC1"}});
+  for (const bool livelli : {false, true}) {
+    SCOPED_TRACE(livelli);
+    param_.clear();
+    if (livelli) Param("Mag.GesTaglie", "S");
+    auto p = Piede(1);
+    ASSERT_EQ(p->oiNumErrori, 0) << p->osErrori;
+    long righe = 0;
+    for (const std::string& sql : p->SqlUltimoCalcolo()) {
+      const std::string q = vb::LCase(sql);
+      if (q.find("from ddtdett") == std::string::npos && q.find("from (ddtdett") == std::string::npos) continue;
+      ++righe;
+      EXPECT_EQ(q.find("ddtdett.*"), std::string::npos) << sql;
+      EXPECT_EQ(q.find("ddtliv.*"), std::string::npos) << sql;
+      EXPECT_EQ(q.find("tabiva.*"), std::string::npos) << sql;
+      EXPECT_NE(q.find("ddtdett.valtotale"), std::string::npos) << sql;
+      EXPECT_EQ(q.find("ddtliv.livello1") != std::string::npos, livelli) << sql;
+    }
+    EXPECT_EQ(righe, 1);
+    EXPECT_EQ(p->ogIve.odMerce("22"), C(livelli ? "20" : "80"));
+    EXPECT_EQ(p->ogIve.odMerce("10"), C("5"));
+    EXPECT_EQ(p->ogIve.ogIva("10").osDescrLunga, "Iva 10%");
+    EXPECT_EQ(p->ogIve.ogIva("10").osDescrMemo, "memo 10");
+    EXPECT_EQ(p->ogIve.ogIva("22").odAliquota, C("22"));
+    EXPECT_TRUE(p->ogIve.ogIva("10").obCdcCompEsiste("60010001", "CC1", ""));
+  }
+}
+
+// The lines carry their VAT row's code alone: the descriptions and rate of
+// each code are read once, for the footer and its nested withholding run
+// together, and a code whose row has no rate still ends the run.
+TEST_F(CalcoloPiede, TheVatRowsOfTheLinesAreReadOnceACode) {
+  Testata(1, {{"PercRitAcc", 4.0}});
+  Riga(1, 1, "22", "100", {{"SoggRitAcc", "S"}});
+  Riga(1, 2, "22", "50");
+  Riga(1, 3, "10", "40", {{"SoggRitAcc", "S"}});
+  Riga(1, 4, "E10", "30");
+  auto p = Piede(1);
+  ASSERT_EQ(p->oiNumErrori, 0) << p->osErrori;
+  long righeIva = 0;
+  for (const std::string& sql : p->SqlUltimoCalcolo()) {
+    const std::string q = vb::LCase(sql);
+    if (q.find("from tabiva where tabiva.iva in (") != std::string::npos) ++righeIva;
+    if (q.find("from ddtdett") == std::string::npos && q.find("from (ddtdett") == std::string::npos) continue;
+    EXPECT_EQ(q.find("tabiva.descrizione"), std::string::npos) << sql;
+    EXPECT_EQ(q.find("tabiva.aliquota"), std::string::npos) << sql;
+  }
+  EXPECT_EQ(righeIva, 1);
+  const scIva& v22 = p->ogIve.ogIva("22");
+  EXPECT_EQ(v22.osDescrizione, "22");
+  EXPECT_EQ(v22.osDescrLunga, "Iva 22%");
+  EXPECT_EQ(v22.osDescrMemo, "memo 22");
+  EXPECT_EQ(v22.osTipoIva, "1");
+  EXPECT_EQ(v22.odAliquota, C("22"));
+  EXPECT_FALSE(v22.obIvaEsente);
+  EXPECT_EQ(p->ogIve.ogIva("10").odImpos, C("4"));
+  const scIva& e10 = p->ogIve.ogIva("E10");
+  EXPECT_TRUE(e10.obIvaEsente);
+  EXPECT_EQ(e10.osApplBolloEse, "S");
+  EXPECT_EQ(p->odTotIva, C("37"));
+  EXPECT_EQ(p->odTotImpRitAcc, C("140"));
+  EXPECT_EQ(p->odRitAcc, C("5.6"));
+
+  Inserisci("TabIva", {{"Iva", "NR"}, {"Descrizione", "Senza aliquota"}});
+  Testata(2);
+  Riga(2, 1, "22", "10");
+  Riga(2, 2, "NR", "10");
+  p = Piede(2);
+  ASSERT_EQ(p->oiNumErrori, 1);
+  EXPECT_NE(p->osErrori.find("Manca l'aliquota del codice IVA 'NR'"), std::string::npos) << p->osErrori;
+  EXPECT_NE(p->osErrori.find("(Lettura Dettagli Normali)"), std::string::npos) << p->osErrori;
+}
+
+// The full-price goods of a line are its exact amount, cleaned to the 15
+// significant digits the legacy kept: an amount of up to 15 digits as it
+// stands, a longer one rounded at the fifteenth.
+TEST_F(CalcoloPiede, FullPriceGoodsKeepFifteenSignificantDigits) {
+  Testata(1);
+  Riga(1, 1, "22", "1523.16", {{"Qta", 1.234567}, {"ValUnitario", C("1234.5678")}});
+  auto p = Piede(1);
+  ASSERT_EQ(p->oiNumErrori, 0) << p->osErrori;
+  EXPECT_EQ(p->odTotMerceSco(1), 1524.1566651426);  // 14 digits, exact
+  Testata(2);
+  Riga(2, 1, "22", "121932.54", {{"Qta", 1.234567}, {"ValUnitario", C("98765.4321")}});
+  p = Piede(2);
+  ASSERT_EQ(p->oiNumErrori, 0) << p->osErrori;
+  EXPECT_EQ(p->odTotMerceSco(1), 121932.543211401);  // 121932.5432114007 at 15 digits
+}
+
 // ------------------------------------------------------- line buckets
 
 TEST_F(CalcoloPiede, LineBuckets) {
@@ -357,6 +454,26 @@ TEST_F(CalcoloPiede, LevelRows) {
   p = Piede(1);
   EXPECT_EQ(p->ogIve.odMerce("22"), C("85"));
   EXPECT_NEAR(p->odTotMerceSco(1), 85, 1e-9);
+}
+
+// Where deposits are managed, a line of a deposit article is taxable but
+// no goods; elsewhere the article's flag is not looked at.
+TEST_F(CalcoloPiede, DepositLinesAreNoGoodsWhereDepositsAreManaged) {
+  Inserisci("Articoli", {{"Articolo", "ART1"}, {"Descrizione", "Cassa"}, {"Cauzione", "S"}});
+  Inserisci("Articoli", {{"Articolo", "ART2"}, {"Descrizione", "Merce"}, {"Cauzione", "N"}});
+  Testata(1);
+  Riga(1, 1, "22", "30");
+  Riga(1, 2, "22", "100");
+  for (const bool gestite : {false, true}) {
+    SCOPED_TRACE(gestite);
+    parPers_.clear();
+    if (gestite) ParPers("Fatture", "GestVuotiCauz", "S");
+    auto p = Piede(1);
+    ASSERT_EQ(p->oiNumErrori, 0) << p->osErrori;
+    EXPECT_EQ(p->ogIve.odMerce("22"), C(gestite ? "100" : "130"));
+    EXPECT_EQ(p->ogIve.odSVal("22"), C("130"));
+    EXPECT_EQ(p->odTotMerce, C(gestite ? "100" : "130"));
+  }
 }
 
 TEST_F(CalcoloPiede, MarginSchemeAndAccrualKeys) {
@@ -661,6 +778,34 @@ TEST_F(CalcoloPiede, PensionFund) {
     EXPECT_EQ(p->odRitAcc, C("0"));
     EXPECT_EQ(p->osCassaPrevConto, "0001");
     EXPECT_EQ(p->odTotFattura, C(c.merce) + C(c.atteso) + p->ogIve.odImpos("22"));
+  }
+}
+
+// The expense rows are read from the database once: the withholding phase
+// and its nested run walk them again. The nested run, started from inside
+// the walk over the pension-fund rows, leaves that walk where it was: every
+// pension-fund row counts.
+TEST_F(CalcoloPiede, TheExpensesAreReadOnceAndEveryPensionFundRowCounts) {
+  CodiceSpesa("TR", "F");
+  CodiceSpesa("CP1", "P", {{"CassaPrev", "S"}});
+  CodiceSpesa("CP2", "P", {{"CassaPrev", "S"}});
+  Testata(1);
+  Riga(1, 1, "22", "1000", {{"SoggRitAcc", "S"}});
+  Riga(1, 2, "22", "300");
+  Spesa(1, 1, "TR", {{"Importo", C("10")}});
+  Spesa(1, 2, "CP1", {{"Percentuale", 4.0}});
+  Spesa(1, 3, "CP2", {{"Percentuale", 2.0}});
+  for (int giro = 0; giro < 2; ++giro) {
+    auto p = Piede(1);
+    ASSERT_EQ(p->oiNumErrori, 0) << p->osErrori;
+    long spese = 0;
+    for (const std::string& sql : p->SqlUltimoCalcolo())
+      if (vb::LCase(sql).find("from (ddtspese") != std::string::npos) ++spese;
+    EXPECT_EQ(spese, 1);
+    EXPECT_EQ(p->odTotImpRitAcc, C("1000"));
+    EXPECT_EQ(p->ouTotCassaPrev, C("60"));
+    EXPECT_EQ(p->odTotSpese, C("70"));
+    EXPECT_EQ(p->ogIve.odSValSpese("22"), C("70"));
   }
 }
 

@@ -28,6 +28,8 @@
 #include <exception>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <unordered_set>
 
 #include "platform/dati/Schema.h"
@@ -552,7 +554,10 @@ struct ColonnaLetta {
   SQLSMALLINT tipoC = SQL_C_CHAR;
   SQLSMALLINT decimali = 0;
   SQLLEN larghezza = 0;  // bytes per row in the buffer
-  std::vector<char> dati;
+  // The driver writes each fetched cell whole (its length in `ind`), so the
+  // buffer is not cleared first: for a block of a wide table that was a
+  // megabyte to zero at every fetch.
+  std::unique_ptr<char[]> dati;
   std::vector<SQLLEN> ind;
 };
 
@@ -710,7 +715,7 @@ vb::Variant DataDa(const SQL_TIMESTAMP_STRUCT& ts) {
 
 // The engine's natural value of one cell.
 vb::Variant Naturale(const ColonnaLetta& c, size_t riga, const std::string* intero) {
-  const char* p = c.dati.data() + riga * static_cast<size_t>(c.larghezza);
+  const char* p = c.dati.get() + riga * static_cast<size_t>(c.larghezza);
   const SQLLEN ind = c.ind[riga];
   switch (c.modo) {
     case Lettura::Bit: return *reinterpret_cast<const unsigned char*>(p) != 0;
@@ -768,6 +773,20 @@ vb::Variant Naturale(const ColonnaLetta& c, size_t riga, const std::string* inte
   return vb::Null;
 }
 
+// A numeric cell as an amount: exactly the decimal the server holds,
+// rounded to four places (raising 6 beyond the amounts' range); nothing
+// when its text is no decimal.
+std::optional<vb::Currency> ImportoEsatto(const ColonnaLetta& c, size_t riga, const std::string* intero) {
+  const char* p = c.dati.get() + riga * static_cast<size_t>(c.larghezza);
+  const std::string_view t =
+      intero ? std::string_view(*intero) : std::string_view(p, static_cast<size_t>(c.ind[riga]));
+  vb::Decimale d;
+  if (!vb::LeggiDecimale(t, vb::StileNumero::Punto, d)) return std::nullopt;
+  auto raw = vb::InteroScalato(d, 4);
+  if (!raw) vb::Solleva(vb::ErrOverflow);
+  return vb::Currency::FromRaw(*raw);
+}
+
 // Conversion to the kind the caller asked for, as the SQLite engine does:
 // the legacy conversions, raising 6 or 13 where they would.
 vb::Variant Converti(vb::Variant v, TipoCampo tipo, const ColonnaLetta& c, size_t riga,
@@ -776,23 +795,17 @@ vb::Variant Converti(vb::Variant v, TipoCampo tipo, const ColonnaLetta& c, size_
   switch (tipo) {
     case TipoCampo::Ignoto: return v;
     case TipoCampo::Testo:
-    case TipoCampo::Memo: return v.IsString() ? v : vb::Variant(v.ToString());
+    case TipoCampo::Memo:
+      // A text stays the value it is, moved: most of a wide result's cells.
+      if (v.IsString()) return v;
+      return vb::Variant(v.ToString());
     case TipoCampo::Byte: return v.ToByte();
     case TipoCampo::Intero: return v.ToInt();
     case TipoCampo::Lungo: return v.ToLong();
     case TipoCampo::Doppio: return v.ToDouble();
     case TipoCampo::Importo:
       if (c.modo == Lettura::Numerico) {
-        // Exactly the decimal the server holds, rounded to four places.
-        const char* p = c.dati.data() + riga * static_cast<size_t>(c.larghezza);
-        const std::string_view t =
-            intero ? std::string_view(*intero) : std::string_view(p, static_cast<size_t>(c.ind[riga]));
-        vb::Decimale d;
-        if (vb::LeggiDecimale(t, vb::StileNumero::Punto, d)) {
-          auto raw = vb::InteroScalato(d, 4);
-          if (!raw) vb::Solleva(vb::ErrOverflow);
-          return vb::Currency::FromRaw(*raw);
-        }
+        if (auto esatto = ImportoEsatto(c, riga, intero)) return *esatto;
       }
       return v.ToCurrency();
     case TipoCampo::Data:
@@ -804,6 +817,20 @@ vb::Variant Converti(vb::Variant v, TipoCampo tipo, const ColonnaLetta& c, size_
     case TipoCampo::SiNo: return v.ToBool();
   }
   return v;
+}
+
+// A cell read straight into the kind the caller asked for: what
+// Converti(Naturale(...)) gives, without making the natural value first
+// where it would only be thrown away (an amount's decimal parsed once, a
+// text not copied again).
+vb::Variant Letto(const ColonnaLetta& c, TipoCampo tipo, size_t riga, const std::string* intero) {
+  if (c.modo == Lettura::Testo &&
+      (tipo == TipoCampo::Ignoto || tipo == TipoCampo::Testo || tipo == TipoCampo::Memo))
+    return Naturale(c, riga, intero);
+  if (c.modo == Lettura::Numerico && tipo == TipoCampo::Importo) {
+    if (auto esatto = ImportoEsatto(c, riga, intero)) return *esatto;
+  }
+  return Converti(Naturale(c, riga, intero), tipo, c, riga, intero);
 }
 
 // ---------------------------------------------------------------- connection
@@ -1391,9 +1418,9 @@ Risultato ConnessioneOdbc::Leggi(const Istruzione& st, const std::vector<TipoCam
   st.Verifica(SQLSetStmtAttr(st.h(), SQL_ATTR_ROW_STATUS_PTR, stato.data(), 0));
   for (size_t i = 0; i < n; ++i) {
     ColonnaLetta& c = col[i];
-    c.dati.assign(static_cast<size_t>(c.larghezza) * blocco, 0);
+    c.dati.reset(new char[static_cast<size_t>(c.larghezza) * blocco]);
     c.ind.assign(blocco, 0);
-    st.Verifica(SQLBindCol(st.h(), static_cast<SQLUSMALLINT>(i + 1), c.tipoC, c.dati.data(), c.larghezza, c.ind.data()));
+    st.Verifica(SQLBindCol(st.h(), static_cast<SQLUSMALLINT>(i + 1), c.tipoC, c.dati.get(), c.larghezza, c.ind.data()));
   }
   std::string intero;
   for (;;) {
@@ -1427,9 +1454,8 @@ Risultato ConnessioneOdbc::Leggi(const Istruzione& st, const std::vector<TipoCam
           }
           lungo = &intero;
         }
-        vb::Variant v = Naturale(c, k, lungo);
-        if (!tuttiNaturali) v = Converti(std::move(v), ris.colonne[i].tipo, c, k, lungo);
-        riga.push_back(std::move(v));
+        if (tuttiNaturali) riga.push_back(Naturale(c, k, lungo));
+        else riga.push_back(Letto(c, ris.colonne[i].tipo, k, lungo));
       }
     }
   }
