@@ -204,8 +204,12 @@ class Scrittore {
   Scrittore(TipoMotore m, const Catalogo& c) : server_(m == TipoMotore::Server), cat_(c) {}
 
   Traduzione Istr(Istruzione& is);
-  // Literals written as marks (see kInizioSegno), for a mould.
-  void Segna() { segna_ = true; }
+  // Literals written as marks (see kInizioSegno), for a mould; `letterali`
+  // are the offsets of those the shape leaves open.
+  void Segna(std::vector<size_t> letterali) {
+    segna_ = true;
+    aperti_ = std::move(letterali);
+  }
   // While marking: some literal's value decided more than its own text.
   bool Dipende() const { return dipende_; }
 
@@ -264,7 +268,7 @@ class Scrittore {
   // A literal's value read for anything but writing it in its place: the
   // translation of its shape is not the same for every value.
   const std::string& ValoreUsato(const Nodo& n) {
-    dipende_ = true;
+    if (segna_ && std::binary_search(aperti_.begin(), aperti_.end(), n.pos)) dipende_ = true;
     return n.testo;
   }
   std::string Segno(const Nodo& n) const {
@@ -280,6 +284,7 @@ class Scrittore {
   int espr_ = 0;
   bool segna_ = false;
   bool dipende_ = false;
+  std::vector<size_t> aperti_;  // sorted
 };
 
 const std::unordered_set<std::string>& ParoleServer() {
@@ -1212,8 +1217,23 @@ bool FormaDi(std::string_view sql, Forma& forma) {
     return false;
   }
   forma.chiave.reserve(sql.size() + 16);
+  // The number of a TOP and the positions of an ORDER BY shape the
+  // statement: they stay in the key as written.
+  // (A number taken so by mistake only makes the shape narrower: the
+  // mould then finds a literal it does not know and is not kept.)
+  bool ordine = false;
+  const Token* prima = nullptr;
+  auto parola = [](const Token* t, const char* p) {
+    return t && t->tipo == TipoToken::Nome && vb::UgualeTesto(t->testo, p);
+  };
+  auto simbolo = [](const Token* t, const char* s) { return t && t->tipo == TipoToken::Simbolo && t->testo == s; };
   for (Token& t : token) {
-    switch (t.tipo) {
+    if (parola(&t, "By")) ordine = parola(prima, "Order");
+    else if (simbolo(&t, ")") || parola(&t, "Union") || parola(&t, "Select")) ordine = false;
+    const bool diForma = t.tipo == TipoToken::Numero &&
+                         (parola(prima, "Top") || (ordine && (parola(prima, "By") || simbolo(prima, ","))));
+    prima = &t;
+    switch (diForma ? TipoToken::Fine : t.tipo) {
       case TipoToken::Testo:
         forma.chiave += "\x01T";
         forma.letterali.push_back({true, std::move(t.testo), t.pos});
@@ -1242,7 +1262,9 @@ std::optional<Stampo> StampoDi(std::string_view sql, const Forma& forma, const T
   try {
     Istruzione is = Analizzatore(std::string(sql));
     Scrittore w(motore, catalogo);
-    w.Segna();
+    std::vector<size_t> aperti;
+    for (const auto& l : forma.letterali) aperti.push_back(l.pos);
+    w.Segna(std::move(aperti));
     segnata = w.Istr(is).sql;
     if (w.Dipende()) return std::nullopt;
   } catch (const vb::Errore&) {

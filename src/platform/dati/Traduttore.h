@@ -65,7 +65,8 @@ Traduzione Traduci(std::string_view sql, TipoMotore motore, const Catalogo& cata
 // The shape of a statement: its tokens with every text and number literal
 // made a mark of its kind (a number's kind tells a whole number from one
 // with decimals, which the translation types apart), and those literals in
-// the order they are written.
+// the order they are written. The number of a TOP and the positions of an
+// ORDER BY are no literals: they stay in the shape as written.
 struct Forma {
   struct Letterale {
     bool testo = false;  // a quoted text; else a number as written

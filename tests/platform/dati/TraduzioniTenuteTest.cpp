@@ -151,9 +151,10 @@ TEST(TraduzioniPerForma, RandomStatementsMouldsGiveTheWholeTranslationForOtherLi
   EXPECT_GT(moulded, 100);
 }
 
-// A literal whose value decides more than its own text keeps no mould: the
-// number of TOP, a position in ORDER BY, a number compared with a text on
-// the server (written as a text there).
+// A literal whose value decides more than its own text keeps no mould (a
+// number compared with a text on the server is written as a text there);
+// the number of a TOP and the positions of an ORDER BY are part of the
+// shape, not literals.
 TEST(TraduzioniPerForma, ShapesWhoseTranslationDependsOnAValueAreNotMoulded) {
   const Catalogo cat = CatalogoDitta();
   auto stampo = [&](const std::string& sql, TipoMotore m) {
@@ -162,12 +163,26 @@ TEST(TraduzioniPerForma, ShapesWhoseTranslationDependsOnAValueAreNotMoulded) {
     return StampoDi(sql, f, Traduci(sql, m, cat), m, cat).has_value();
   };
   for (auto m : {TipoMotore::SQLite, TipoMotore::Server}) {
-    EXPECT_FALSE(stampo("Select Top 5 * from Articoli order by Articolo", m));
-    EXPECT_FALSE(stampo("Select Top 5 * from Articoli", m));
-    EXPECT_FALSE(stampo("Select Articolo, Descrizione from Articoli order by 2", m));
+    EXPECT_TRUE(stampo("Select Top 5 * from Articoli where Articolo > 'A' order by Articolo", m));
+    EXPECT_TRUE(stampo("Select Top 5 * from Articoli", m));
+    EXPECT_TRUE(stampo("Select Articolo, Descrizione from Articoli where ArtUM = 'PZ' order by 2, 1 desc", m));
     EXPECT_TRUE(stampo("Select * from Articoli where Articolo = 'A1' and ArtUM = 'PZ'", m));
     EXPECT_TRUE(stampo("Update ArticoliProg set QtaScarico = QtaScarico - 2.5 where Anno = 2026 and Articolo = 'A'", m));
   }
+  auto chiave = [](const std::string& sql) {
+    Forma f;
+    EXPECT_TRUE(FormaDi(sql, f)) << sql;
+    return f.chiave;
+  };
+  EXPECT_NE(chiave("Select Top 5 * from Articoli order by Articolo"), chiave("Select Top 6 * from Articoli order by Articolo"));
+  EXPECT_NE(chiave("Select Articolo, Descrizione from Articoli order by 2"),
+            chiave("Select Articolo, Descrizione from Articoli order by 1"));
+  EXPECT_NE(chiave("Select A, B from T union Select A, B from U order by 1, 2"),
+            chiave("Select A, B from T union Select A, B from U order by 1, 1"));
+  // Numbers of a list or of a sub-select after an order are literals still.
+  EXPECT_EQ(chiave("Select * from T where A in (1, 2) order by A"), chiave("Select * from T where A in (3, 4) order by A"));
+  EXPECT_EQ(chiave("Select * from T where A in (Select A from U order by 1) and B in (1, 2)"),
+            chiave("Select * from T where A in (Select A from U order by 1) and B in (5, 6)"));
   EXPECT_FALSE(stampo("Select * from Articoli where Articolo = 12", TipoMotore::Server));
   EXPECT_FALSE(stampo("Select * from Articoli where Articolo in ('A', 12)", TipoMotore::Server));
   EXPECT_TRUE(stampo("Select * from Articoli where Articolo = 12", TipoMotore::SQLite));
