@@ -1,8 +1,9 @@
 // The engine-independent pieces of Motore.h: the catalog's lookups by table
-// and column name (letter case ignored, as the legacy engine did) and the
-// cursor that hands out a result read whole, for an engine that cannot read
-// its rows as the caller moves. The engines themselves are MotoreSQLite and
-// MotoreOdbc beside this file.
+// and column name (letter case ignored, as the legacy engine did), the count
+// of its changes, and the cursor that hands out a result read whole, for an
+// engine that cannot read its rows as the caller moves. The engines
+// themselves are MotoreSQLite and MotoreOdbc beside this file.
+#include <atomic>
 #include <iterator>
 
 #include "platform/dati/Motore.h"
@@ -17,9 +18,21 @@ int TabellaCat::Colonna(std::string_view n) const {
   return -1;
 }
 
+namespace {
+std::atomic<unsigned long> gGenerazione{0};
+}  // namespace
+
+unsigned long Catalogo::Generazione() { return gGenerazione.load(std::memory_order_relaxed); }
+
 void Catalogo::Aggiungi(TabellaCat t) {
   std::string k = vb::Piega(t.nome);
   tabelle_[k] = std::move(t);
+  gGenerazione.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Catalogo::Svuota() {
+  tabelle_.clear();
+  gGenerazione.fetch_add(1, std::memory_order_relaxed);
 }
 
 const TabellaCat* Catalogo::Tabella(std::string_view nome) const {

@@ -1,8 +1,9 @@
 // The database manager of GestDatabase.h: which engine a name opens (a file
 // path is SQLite, a connect text or data-source name the server), the
 // connections by key with their named values, and action statements
-// translated by Traduttore (the translations kept per connection, dropped
-// when a statement changes the schema) before they reach the engine.
+// translated by Traduttore (the translations kept per connection by text
+// and by shape, dropped when a catalog changes) before they reach the
+// engine.
 // Transactions across connections are in Transazioni.cpp; the recordsets
 // opened on a connection in GestRecordset.cpp and Recordset.cpp.
 #include "platform/dati/GestDatabase.h"
@@ -79,15 +80,65 @@ Connessione& GestDatabase::Motore(const std::string& chiave) { return *Trova(chi
 
 DbConnessioneInfo& GestDatabase::DbConnessione(const std::string& chiave) { return Trova(chiave).info; }
 
-std::shared_ptr<const Traduzione> GestDatabase::Traduci(const std::string& chiave, const std::string& sql) {
-  Conn& c = Trova(chiave);
+std::shared_ptr<GestDatabase::Tradotta> GestDatabase::Cerca(Conn& c, const std::string& sql, std::string& propria) {
+  propria.clear();
+  // A catalog read again or changed since: every kept translation may name
+  // columns it no longer has, or miss new ones.
+  if (c.generazione != Catalogo::Generazione()) {
+    c.cache.clear();
+    c.forme.clear();
+    c.generazione = Catalogo::Generazione();
+  }
   auto it = c.cache.find(sql);
   if (it != c.cache.end()) return it->second;
-  auto t = std::make_shared<const Traduzione>(dati::Traduci(sql, c.motore->Tipo(), c.motore->LeggiCatalogo()));
+  Forma forma;
+  const bool conForma = FormaDi(sql, forma);
+  if (conForma) {
+    auto f = c.forme.find(forma.chiave);
+    if (f != c.forme.end() && f->second.stampo) {
+      propria = Componi(*f->second.stampo, forma);
+      return f->second.tradotta;
+    }
+  }
+  const Catalogo& cat = c.motore->LeggiCatalogo();
+  if (c.generazione != Catalogo::Generazione()) {
+    // Read just now: what was kept came from the catalog before.
+    c.cache.clear();
+    c.forme.clear();
+    c.generazione = Catalogo::Generazione();
+  }
+  auto t = std::make_shared<Tradotta>();
+  t->traduzione = std::make_shared<const Traduzione>(dati::Traduci(sql, c.motore->Tipo(), cat));
+  ++c.intere;
   if (c.cache.size() >= kCacheTraduzioni) c.cache.clear();
   c.cache.emplace(sql, t);
+  if (conForma && !c.forme.count(forma.chiave)) {
+    if (c.forme.size() >= kCacheTraduzioni) c.forme.clear();
+    Modello m;
+    m.stampo = StampoDi(sql, forma, *t->traduzione, c.motore->Tipo(), cat);
+    m.tradotta = t;
+    c.forme.emplace(std::move(forma.chiave), std::move(m));
+  }
   return t;
 }
+
+std::shared_ptr<const Traduzione> GestDatabase::Traduci(const std::string& chiave, const std::string& sql) {
+  std::string propria;
+  std::shared_ptr<Tradotta> t = Cerca(Trova(chiave), sql, propria);
+  if (propria.empty()) return t->traduzione;
+  auto copia = std::make_shared<Traduzione>(*t->traduzione);
+  copia->sql = std::move(propria);
+  return copia;
+}
+
+GestDatabase::Lettura GestDatabase::TraduciLettura(const std::string& chiave, const std::string& sql) {
+  Lettura l;
+  l.tradotta = Cerca(Trova(chiave), sql, l.sql);
+  if (l.sql.empty()) l.sql = l.tradotta->traduzione->sql;
+  return l;
+}
+
+long GestDatabase::TraduzioniIntere(const std::string& chiave) { return Trova(chiave).intere; }
 
 long GestDatabase::EseguiSql(const std::string& chiave, const std::string& sql, int opzioni) {
   Conn& c = Trova(chiave);
@@ -100,13 +151,16 @@ long GestDatabase::EseguiSql(const std::string& chiave, const std::string& sql, 
   if (opzioni & 64) {
     n = c.motore->Esegui(sql);
   } else {
-    auto t = Traduci(chiave, sql);
-    if (t->tipo == Traduzione::Select)
+    std::string propria;
+    const std::shared_ptr<Tradotta> tenuta = Cerca(c, sql, propria);
+    const Traduzione& t = *tenuta->traduzione;
+    if (t.tipo == Traduzione::Select)
       vb::Solleva(3065, "Impossibile eseguire una query di selezione come istruzione di comando");
-    n = c.motore->Esegui(t->sql);
-    if (t->modificaSchema) {
+    n = c.motore->Esegui(propria.empty() ? t.sql : propria);
+    if (t.modificaSchema) {
       c.motore->AzzeraCatalogo();
       c.cache.clear();
+      c.forme.clear();
     }
   }
   c.info.RecordsAffected = n;

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "platform/dati/Motore.h"
 #include "platform/dati/Traduttore.h"
@@ -20,6 +22,8 @@
 namespace dati {
 
 // What the legacy handle of a connection offered beside the manager.
+struct Disposizione;  // Recordset.h
+
 struct DbConnessioneInfo {
   long RecordsAffected = 0;
 };
@@ -55,17 +59,49 @@ class GestDatabase {
   // (they read which tables and fields exist from its catalog); no
   // statement is run.
   Connessione& EseguiSqlDb(const std::string& chiave) { return Motore(chiave); }
-  // The translation of `sql` for that connection, cached by text.
+  // The translation of `sql` for that connection, kept by text and by shape
+  // (Traduttore.h: a statement of a shape already seen is translated by
+  // putting its literals in the kept text).
   std::shared_ptr<const Traduzione> Traduci(const std::string& chiave, const std::string& sql);
+  // What a kept translation carries for the recordsets: the translation of
+  // the first statement of its shape and the layout the first recordset
+  // opened on it worked out from its columns.
+  struct Tradotta {
+    std::shared_ptr<const Traduzione> traduzione;
+    std::shared_ptr<const Disposizione> disposizione;
+  };
+  // A select for a recordset: `sql` as the engine takes it, and the kept
+  // translation of its shape, whose columns are this statement's too.
+  struct Lettura {
+    std::string sql;
+    std::shared_ptr<Tradotta> tradotta;
+  };
+  Lettura TraduciLettura(const std::string& chiave, const std::string& sql);
+  // Statements translated whole, not from a kept text, since the
+  // connection opened (the benches and the tests).
+  long TraduzioniIntere(const std::string& chiave);
 
  private:
+  // A shape's mould (none when its translation depends on its literals'
+  // values) and the kept translation of its first statement.
+  struct Modello {
+    std::optional<Stampo> stampo;
+    std::shared_ptr<Tradotta> tradotta;
+  };
   struct Conn {
     std::unique_ptr<Connessione> motore;
     DbConnessioneInfo info;
-    std::map<std::string, std::shared_ptr<const Traduzione>> cache;
+    std::unordered_map<std::string, std::shared_ptr<Tradotta>> cache;  // by text
+    std::unordered_map<std::string, Modello> forme;                   // by shape (Forma::chiave)
+    unsigned long generazione = 0;  // Catalogo::Generazione() they were worked out under
+    long intere = 0;
   };
   Conn& Trova(const std::string& chiave);
   std::string Registra(std::unique_ptr<Connessione> c);
+  // The kept translation of `sql`; `propria` gets the statement's own
+  // translated text when it differs from the kept one's (another statement
+  // of its shape), and is emptied otherwise.
+  std::shared_ptr<Tradotta> Cerca(Conn& c, const std::string& sql, std::string& propria);
 
   std::map<std::string, Conn> conn_;
   std::map<std::string, vb::Variant> variabili_;  // key: folded name

@@ -108,7 +108,10 @@ class Catalogo {
   void Aggiungi(TabellaCat t);
   const TabellaCat* Tabella(std::string_view nome) const;  // without regard to case
   std::vector<std::string> NomiTabelle() const;
-  void Svuota() { tabelle_.clear(); }
+  void Svuota();
+  // Counts every change of any catalog: what was worked out from a catalog
+  // under an earlier count (translations kept for later) may be stale.
+  static unsigned long Generazione();
 
  private:
   std::unordered_map<std::string, TabellaCat> tabelle_;  // key: folded name

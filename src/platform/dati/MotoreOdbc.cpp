@@ -554,11 +554,13 @@ struct ColonnaLetta {
   SQLSMALLINT tipoC = SQL_C_CHAR;
   SQLSMALLINT decimali = 0;
   SQLLEN larghezza = 0;  // bytes per row in the buffer
-  // The driver writes each fetched cell whole (its length in `ind`), so the
-  // buffer is not cleared first: for a block of a wide table that was a
-  // megabyte to zero at every fetch.
-  std::unique_ptr<char[]> dati;
-  std::vector<SQLLEN> ind;
+  // The column's place in the areas the read binds (Leggi): its values,
+  // row after row, and their indicators. The driver writes each fetched
+  // cell whole (its length in the indicator), so the values' area is not
+  // cleared first: for a block of a wide table that was a megabyte to zero
+  // at every fetch.
+  char* dati = nullptr;
+  SQLLEN* ind = nullptr;
 };
 
 constexpr SQLLEN kTestoInRiga = 256;  // characters bound per row for long texts
@@ -715,7 +717,7 @@ vb::Variant DataDa(const SQL_TIMESTAMP_STRUCT& ts) {
 
 // The engine's natural value of one cell.
 vb::Variant Naturale(const ColonnaLetta& c, size_t riga, const std::string* intero) {
-  const char* p = c.dati.get() + riga * static_cast<size_t>(c.larghezza);
+  const char* p = c.dati + riga * static_cast<size_t>(c.larghezza);
   const SQLLEN ind = c.ind[riga];
   switch (c.modo) {
     case Lettura::Bit: return *reinterpret_cast<const unsigned char*>(p) != 0;
@@ -777,7 +779,7 @@ vb::Variant Naturale(const ColonnaLetta& c, size_t riga, const std::string* inte
 // rounded to four places (raising 6 beyond the amounts' range); nothing
 // when its text is no decimal.
 std::optional<vb::Currency> ImportoEsatto(const ColonnaLetta& c, size_t riga, const std::string* intero) {
-  const char* p = c.dati.get() + riga * static_cast<size_t>(c.larghezza);
+  const char* p = c.dati + riga * static_cast<size_t>(c.larghezza);
   const std::string_view t =
       intero ? std::string_view(*intero) : std::string_view(p, static_cast<size_t>(c.ind[riga]));
   vb::Decimale d;
@@ -1416,11 +1418,24 @@ Risultato ConnessioneOdbc::Leggi(const Istruzione& st, const std::vector<TipoCam
   st.Verifica(SQLSetStmtAttr(st.h(), SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blocco), 0));
   st.Verifica(SQLSetStmtAttr(st.h(), SQL_ATTR_ROWS_FETCHED_PTR, &lette, 0));
   st.Verifica(SQLSetStmtAttr(st.h(), SQL_ATTR_ROW_STATUS_PTR, stato.data(), 0));
+  // One area for all the columns' values and one for their indicators:
+  // two allocations a read rather than two a column (a one-row read of a
+  // wide table made a hundred and more). Each column's part starts on a
+  // 16-byte boundary, as its own buffer did.
+  std::vector<size_t> inizio(n);
+  size_t totale = 0;
+  for (size_t i = 0; i < n; ++i) {
+    inizio[i] = totale;
+    totale += (static_cast<size_t>(col[i].larghezza) * blocco + 15) / 16 * 16;
+  }
+  // Not cleared: the driver writes every cell it fetches whole.
+  const auto area = std::make_unique_for_overwrite<char[]>(std::max<size_t>(totale, 1));
+  std::vector<SQLLEN> indicatori(n * blocco, 0);
   for (size_t i = 0; i < n; ++i) {
     ColonnaLetta& c = col[i];
-    c.dati.reset(new char[static_cast<size_t>(c.larghezza) * blocco]);
-    c.ind.assign(blocco, 0);
-    st.Verifica(SQLBindCol(st.h(), static_cast<SQLUSMALLINT>(i + 1), c.tipoC, c.dati.get(), c.larghezza, c.ind.data()));
+    c.dati = area.get() + inizio[i];
+    c.ind = indicatori.data() + i * blocco;
+    st.Verifica(SQLBindCol(st.h(), static_cast<SQLUSMALLINT>(i + 1), c.tipoC, c.dati, c.larghezza, c.ind));
   }
   std::string intero;
   for (;;) {

@@ -60,14 +60,12 @@ vb::Variant Conforma(const vb::Variant& v, TipoCampo t) {
 
 // A text longer than its column is refused when written, as the legacy
 // field did, whatever checks the file itself carries.
-void Recordset::ControllaLunghezza(const std::string& testo, const ColonnaUscita& c) const {
-  if (c.tipo != TipoCampo::Testo || c.tabellaBase.empty()) return;
-  const TabellaCat* t = db_.Motore(conn_).LeggiCatalogo().Tabella(c.tabellaBase);
-  const int k = t ? t->Colonna(c.colonnaBase) : -1;
-  if (k < 0) return;
-  const int massimo = t->colonne[static_cast<size_t>(k)].lunghezza;
-  if (massimo > 0 && vb::Len(testo) > massimo)
-    vb::Solleva(ErrCampoPiccolo, "Il campo " + c.colonnaBase +
+void Recordset::ControllaLunghezza(const std::string& testo, int campo) const {
+  const int massimo = disp_->lunghezze[static_cast<size_t>(campo)];
+  // Bytes are never fewer than characters: a short text needs no count.
+  if (massimo <= 0 || static_cast<long>(testo.size()) <= massimo) return;
+  if (vb::Len(testo) > massimo)
+    vb::Solleva(ErrCampoPiccolo, "Il campo " + Campo(campo).colonnaBase +
                                      " è troppo piccolo per accettare la quantità di dati che si è tentato di "
                                      "aggiungere (al massimo " + std::to_string(massimo) + " caratteri)");
 }
@@ -86,10 +84,7 @@ int32_t Recordset::Dimensione(int campo) const {
     case TipoCampo::Memo:
     case TipoCampo::Ignoto: return 0;
   }
-  if (c.tabellaBase.empty()) return 0;
-  const TabellaCat* t = db_.Motore(conn_).LeggiCatalogo().Tabella(c.tabellaBase);
-  const int k = t ? t->Colonna(c.colonnaBase) : -1;
-  return k < 0 ? 0 : t->colonne[static_cast<size_t>(k)].lunghezza;
+  return disp_->lunghezze[static_cast<size_t>(campo)];
 }
 
 Recordset::Recordset(GestDatabase& db, std::string connessione, std::string sql, int tipo)
@@ -97,22 +92,102 @@ Recordset::Recordset(GestDatabase& db, std::string connessione, std::string sql,
   Carica({});
 }
 
+std::shared_ptr<const Disposizione> Disponi(std::vector<ColonnaUscita> colonne, Connessione& motore) {
+  auto d = std::make_shared<Disposizione>();
+  d->colonne = std::move(colonne);
+  const std::vector<ColonnaUscita>& col = d->colonne;
+  const int n = static_cast<int>(col.size());
+  d->tipi.reserve(col.size());
+  bool memorizzate = false;
+  for (const auto& c : col) {
+    d->tipi.push_back(c.tipo);
+    d->conStella = d->conStella || c.nome == "*";
+    memorizzate = memorizzate || !c.tabellaBase.empty();
+  }
+  d->nomi.reserve(3 * col.size());
+  std::string nome;
+  for (int i = n - 1; i >= 0; --i) {
+    // Walked backwards so that the first column of a repeated name wins.
+    const auto& c = col[static_cast<size_t>(i)];
+    d->nomi[vb::Piega(c.nome)] = i;
+    if (!c.qualificatore.empty()) {
+      nome.assign(c.qualificatore).append(".").append(c.nome);
+      d->nomi[vb::Piega(nome)] = i;
+    }
+    if (!c.tabellaBase.empty()) {
+      nome.assign(c.tabellaBase).append(".").append(c.colonnaBase);
+      d->nomi[vb::Piega(nome)] = i;
+    }
+  }
+  d->lunghezze.assign(col.size(), 0);
+  if (!memorizzate) return d;
+
+  const Catalogo& cat = motore.LeggiCatalogo();
+  for (int i = 0; i < n; ++i) {
+    const auto& c = col[static_cast<size_t>(i)];
+    if (c.tipo != TipoCampo::Testo || c.tabellaBase.empty()) continue;
+    const TabellaCat* tc = cat.Tabella(c.tabellaBase);
+    const int j = tc ? tc->Colonna(c.colonnaBase) : -1;
+    if (j >= 0) d->lunghezze[static_cast<size_t>(i)] = tc->colonne[static_cast<size_t>(j)].lunghezza;
+  }
+  // The columns of each table as the query qualifies it, each stored
+  // column once (by its folded name), in the order of the result.
+  std::map<std::string, TabellaScrivibile> perQual;
+  std::map<std::string, std::unordered_map<std::string, int>> giaVisti;
+  for (int i = 0; i < n; ++i) {
+    const auto& c = col[static_cast<size_t>(i)];
+    if (c.tabellaBase.empty()) continue;
+    const std::string k = vb::Piega(c.qualificatore + "|" + c.tabellaBase);
+    auto& ts = perQual[k];
+    ts.nome = c.tabellaBase;
+    ts.qualificatore = c.qualificatore;
+    if (giaVisti[k].emplace(vb::Piega(c.colonnaBase), i).second) ts.campi.push_back(i);
+  }
+  size_t migliore = 0;
+  for (auto& [k, ts] : perQual) {
+    const TabellaCat* tc = cat.Tabella(ts.nome);
+    if (!tc || tc->chiave.empty()) continue;
+    const auto& visti = giaVisti[k];
+    bool tutta = true;
+    for (const auto& kc : tc->chiave) {
+      auto v = visti.find(vb::Piega(kc));
+      if (v == visti.end()) tutta = false;
+      else ts.chiave.push_back(v->second);
+    }
+    if (!tutta) continue;
+    d->scrivibili.push_back(ts);
+    if (ts.campi.size() > migliore) {
+      migliore = ts.campi.size();
+      d->principale = ts.nome;
+    }
+  }
+  return d;
+}
+
 void Recordset::Carica(const std::string& condizione) {
   Connessione& motore = db_.Motore(conn_);
-  std::shared_ptr<const Traduzione> t =
-      condizione.empty() ? db_.Traduci(conn_, sql_)
-                         : std::make_shared<const Traduzione>(
-                               dati::Traduci(sql_, motore.Tipo(), motore.LeggiCatalogo(), condizione));
-  if (t->tipo != Traduzione::Select)
+  std::shared_ptr<GestDatabase::Tradotta> tradotta;
+  std::string sql;
+  if (condizione.empty()) {
+    GestDatabase::Lettura l = db_.TraduciLettura(conn_, sql_);
+    tradotta = std::move(l.tradotta);
+    sql = std::move(l.sql);
+  } else {
+    tradotta = std::make_shared<GestDatabase::Tradotta>();
+    tradotta->traduzione = std::make_shared<const Traduzione>(
+        dati::Traduci(sql_, motore.Tipo(), motore.LeggiCatalogo(), condizione));
+    sql = tradotta->traduzione->sql;
+  }
+  const Traduzione& t = *tradotta->traduzione;
+  if (t.tipo != Traduzione::Select)
     vb::Solleva(3219, "Operazione non valida: l'istruzione non è una selezione");
-  std::vector<TipoCampo> tipi;
-  bool conStella = false;
-  for (const auto& c : t->colonne) {
-    tipi.push_back(c.tipo);
-    conStella = conStella || c.nome == "*";
+  std::shared_ptr<const Disposizione> d = tradotta->disposizione;
+  if (!d) {
+    d = Disponi(t.colonne, motore);
+    tradotta->disposizione = d;
   }
   // A reading that fails to open leaves the previous one as it was.
-  std::unique_ptr<Cursore> nuovo = motore.ApriCursore(t->sql, conStella ? nullptr : &tipi);
+  std::unique_ptr<Cursore> nuovo = motore.ApriCursore(sql, d->conStella ? nullptr : &d->tipi);
   cursore_ = std::move(nuovo);
   righe_.clear();
   cancellate_.clear();
@@ -128,63 +203,24 @@ void Recordset::Carica(const std::string& condizione) {
   esaurito_ = false;
   modificate_.clear();
   finestra_ = cursore_->Riavvolgibile();
-  if (conStella) {
+  if (d->conStella) {
     // Tables the catalog does not know: the names come from the engine.
-    colonne_.clear();
-    for (const auto& c : cursore_->Colonne()) colonne_.push_back({c.nome, "", "", "", c.tipo});
-  } else {
-    colonne_ = t->colonne;
+    std::vector<ColonnaUscita> colonne;
+    for (const auto& c : cursore_->Colonne()) colonne.push_back({c.nome, "", "", "", c.tipo});
+    d = Disponi(std::move(colonne), motore);
   }
-  LeggiAltre(1);
-
-  nomi_.clear();
+  disp_ = d;
+  colonne_ = Elenco<ColonnaUscita>(d->colonne);
   nomiVisti_.clear();
   recenti_.clear();
-  for (int i = static_cast<int>(colonne_.size()) - 1; i >= 0; --i) {
-    // Walked backwards so that the first column of a repeated name wins.
-    const auto& c = colonne_[static_cast<size_t>(i)];
-    nomi_[vb::Piega(c.nome)] = i;
-    if (!c.qualificatore.empty()) nomi_[vb::Piega(c.qualificatore + "." + c.nome)] = i;
-    if (!c.tabellaBase.empty()) nomi_[vb::Piega(c.tabellaBase + "." + c.colonnaBase)] = i;
+  if (tipo_ == 2) {
+    scrivibili_ = Elenco<TabScrivibile>(d->scrivibili);
+    principale_ = d->principale;
+  } else {
+    scrivibili_ = Elenco<TabScrivibile>();
+    principale_.clear();
   }
-
-  scrivibili_.clear();
-  principale_.clear();
-  if (tipo_ != 2) return;
-  const Catalogo& cat = motore.LeggiCatalogo();
-  std::map<std::string, TabScrivibile> perQual;
-  for (int i = 0; i < static_cast<int>(colonne_.size()); ++i) {
-    const auto& c = colonne_[static_cast<size_t>(i)];
-    if (c.tabellaBase.empty()) continue;
-    auto& ts = perQual[vb::Piega(c.qualificatore + "|" + c.tabellaBase)];
-    ts.nome = c.tabellaBase;
-    ts.qualificatore = c.qualificatore;
-    if (std::find(ts.campi.begin(), ts.campi.end(), i) == ts.campi.end()) {
-      bool doppio = false;
-      for (int k : ts.campi)
-        if (vb::UgualeTesto(colonne_[static_cast<size_t>(k)].colonnaBase, c.colonnaBase)) doppio = true;
-      if (!doppio) ts.campi.push_back(i);
-    }
-  }
-  size_t migliore = 0;
-  for (auto& [k, ts] : perQual) {
-    const TabellaCat* tc = cat.Tabella(ts.nome);
-    if (!tc || tc->chiave.empty()) continue;
-    bool tutta = true;
-    for (const auto& kc : tc->chiave) {
-      int trovata = -1;
-      for (int i : ts.campi)
-        if (vb::UgualeTesto(colonne_[static_cast<size_t>(i)].colonnaBase, kc)) trovata = i;
-      if (trovata < 0) tutta = false;
-      else ts.chiave.push_back(trovata);
-    }
-    if (!tutta) continue;
-    scrivibili_.push_back(ts);
-    if (ts.campi.size() > migliore) {
-      migliore = ts.campi.size();
-      principale_ = ts.nome;
-    }
-  }
+  LeggiAltre(1);
 }
 
 // ------------------------------------------------------------ reading
@@ -376,13 +412,14 @@ int Recordset::Indice(std::string_view nome) const {
 }
 
 int Recordset::IndiceLento(std::string_view nome) const {
-  auto it = nomi_.find(vb::Piega(nome));
-  if (it != nomi_.end()) return it->second;
+  const auto& nomi = disp_->nomi;
+  auto it = nomi.find(vb::Piega(nome));
+  if (it != nomi.end()) return it->second;
   // "Expr.Name" of a qualifier the query does not carry: the bare name.
   auto punto = nome.rfind('.');
   if (punto != std::string_view::npos) {
-    it = nomi_.find(vb::Piega(nome.substr(punto + 1)));
-    if (it != nomi_.end()) return it->second;
+    it = nomi.find(vb::Piega(nome.substr(punto + 1)));
+    if (it != nomi.end()) return it->second;
   }
   return -1;
 }
@@ -441,7 +478,7 @@ void Recordset::Scrivi(std::string_view nome, const vb::Variant& valore) {
   // server would store it with replacement characters, SQLite as it is.
   if (v.IsString() && !vb::Utf8Valido(*v.StringPtr()))
     vb::Solleva(ErrTipoDati, "Il campo " + std::string(nome) + " contiene caratteri non validi (testo non UTF-8)");
-  if (v.IsString()) ControllaLunghezza(*v.StringPtr(), colonne_[static_cast<size_t>(i)]);
+  if (v.IsString()) ControllaLunghezza(*v.StringPtr(), i);
   buffer_[static_cast<size_t>(i)] = std::move(v);
   scritto_[static_cast<size_t>(i)] = true;
 }

@@ -40,6 +40,48 @@ namespace dati {
 
 class GestDatabase;
 
+// A stored table a recordset may write to.
+struct TabellaScrivibile {
+  std::string nome;            // stored table
+  std::string qualificatore;   // alias in the query
+  std::vector<int> chiave;     // field indexes of its key
+  std::vector<int> campi;      // field indexes that are its columns
+};
+
+// What a recordset works out from its query's columns: the names it finds
+// them by, the tables it may write to, the length of each stored text.
+// Worked out once for the statements of a shape (GestDatabase keeps it with
+// their translation) and shared by the recordsets opened on them.
+struct Disposizione {
+  std::vector<ColonnaUscita> colonne;
+  std::vector<TipoCampo> tipi;  // by column, as the engine is asked to give them
+  bool conStella = false;       // a "*" the engine expands: names from its answer
+  std::unordered_map<std::string, int> nomi;  // folded "name", "qual.name", "table.name"
+  std::vector<TabellaScrivibile> scrivibili;
+  std::string principale;       // the one taking new rows and deletions ("" when none)
+  std::vector<int> lunghezze;   // by column: a stored text's length, else 0
+};
+// The layout of `colonne`; the catalog of `motore` is read only when a
+// column comes from a stored table.
+std::shared_ptr<const Disposizione> Disponi(std::vector<ColonnaUscita> colonne, Connessione& motore);
+
+// A vector held by a shared layout, read as the vector itself.
+template <class T>
+class Elenco {
+ public:
+  Elenco() = default;
+  explicit Elenco(const std::vector<T>& v) : v_(&v) {}
+  const T& operator[](size_t i) const { return (*v_)[i]; }
+  size_t size() const { return v_->size(); }
+  bool empty() const { return v_->empty(); }
+  typename std::vector<T>::const_iterator begin() const { return v_->begin(); }
+  typename std::vector<T>::const_iterator end() const { return v_->end(); }
+
+ private:
+  static inline const std::vector<T> kVuoto{};
+  const std::vector<T>* v_ = &kVuoto;
+};
+
 class Recordset {
  public:
   Recordset(GestDatabase& db, std::string connessione, std::string sql, int tipo);
@@ -114,12 +156,7 @@ class Recordset {
 
  private:
   enum class Modo { Nessuno, Nuovo, Modifica };
-  struct TabScrivibile {
-    std::string nome;            // stored table
-    std::string qualificatore;   // alias in the query
-    std::vector<int> chiave;     // field indexes of its key
-    std::vector<int> campi;      // field indexes that are its columns
-  };
+  using TabScrivibile = TabellaScrivibile;
 
   // No live row can appear any more: rows are read ahead whenever all those
   // read so far are deleted.
@@ -143,13 +180,15 @@ class Recordset {
   std::vector<vb::Variant>& Corrente();
   const TabScrivibile* TabellaDi(int campo) const;
   void Trova(const std::string& criterio, long da);
-  void ControllaLunghezza(const std::string& testo, const ColonnaUscita& c) const;
+  void ControllaLunghezza(const std::string& testo, int campo) const;
 
   GestDatabase& db_;
   std::string conn_, sql_;
   int tipo_;
-  std::vector<ColonnaUscita> colonne_;
-  std::unordered_map<std::string, int> nomi_;  // folded "name", "qual.name", "table.name"
+  // The layout of the query's columns, shared with the other recordsets of
+  // its shape; the columns and writable tables are read through it.
+  std::shared_ptr<const Disposizione> disp_;
+  Elenco<ColonnaUscita> colonne_;
   // Names as the callers spell them, resolved once: a walk over many rows
   // asks for the same few fields again and again.
   struct HashTesto {
@@ -185,7 +224,7 @@ class Recordset {
   Modo modo_ = Modo::Nessuno;
   std::vector<vb::Variant> buffer_;
   std::vector<bool> scritto_;
-  std::vector<TabScrivibile> scrivibili_;
+  Elenco<TabScrivibile> scrivibili_;  // none unless updatable (open type 2)
   std::string principale_;
   long ultimoMod_ = -1;
   bool nonTrovato_ = false;

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "platform/dati/sql/Albero.h"
+#include "platform/dati/sql/Lessico.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 
@@ -27,6 +28,23 @@ bool Numerico(Tc t) {
   return t == Tc::Byte || t == Tc::Intero || t == Tc::Lungo || t == Tc::Doppio || t == Tc::Importo ||
          t == Tc::SiNo;
 }
+
+// A text literal as both engines read it: quoted, its quotes doubled.
+void Cita(std::string& out, std::string_view t) {
+  out += '\'';
+  for (char c : t) {
+    if (c == '\'') out += "''";
+    else out.push_back(c);
+  }
+  out += '\'';
+}
+
+// The marks a moulding translation writes in place of a literal: the first
+// byte, the literal's offset in the statement, a minus sign when the number
+// took in the one before it, the last byte. No statement that holds either
+// byte is moulded.
+constexpr char kInizioSegno = '\x01';
+constexpr char kFineSegno = '\x02';
 
 // ---------------------------------------------------------------- functions
 
@@ -186,6 +204,14 @@ class Scrittore {
   Scrittore(TipoMotore m, const Catalogo& c) : server_(m == TipoMotore::Server), cat_(c) {}
 
   Traduzione Istr(Istruzione& is);
+  // Literals written as marks (see kInizioSegno), for a mould; `letterali`
+  // are the offsets of those the shape leaves open.
+  void Segna(std::vector<size_t> letterali) {
+    segna_ = true;
+    aperti_ = std::move(letterali);
+  }
+  // While marking: some literal's value decided more than its own text.
+  bool Dipende() const { return dipende_; }
 
  private:
   // names
@@ -239,9 +265,26 @@ class Scrittore {
     vb::Solleva(num, cosa + (pos ? " (posizione " + std::to_string(pos + 1) + ")" : std::string()));
   }
 
+  // A literal's value read for anything but writing it in its place: the
+  // translation of its shape is not the same for every value.
+  const std::string& ValoreUsato(const Nodo& n) {
+    if (segna_ && std::binary_search(aperti_.begin(), aperti_.end(), n.pos)) dipende_ = true;
+    return n.testo;
+  }
+  std::string Segno(const Nodo& n) const {
+    std::string s(1, kInizioSegno);
+    s += std::to_string(n.pos);
+    if (n.tipo == TipoNodo::Numero && !n.testo.empty() && n.testo[0] == '-') s += '-';
+    s += kFineSegno;
+    return s;
+  }
+
   bool server_;
   const Catalogo& cat_;
   int espr_ = 0;
+  bool segna_ = false;
+  bool dipende_ = false;
+  std::vector<size_t> aperti_;  // sorted
 };
 
 const std::unordered_set<std::string>& ParoleServer() {
@@ -300,12 +343,10 @@ std::string Scrittore::Id(const std::string& nome) const {
 }
 
 std::string Scrittore::Lit(const std::string& t) const {
-  std::string q = "'";
-  for (char c : t) {
-    if (c == '\'') q += "''";
-    else q.push_back(c);
-  }
-  return q + "'";
+  std::string q;
+  q.reserve(t.size() + 2);
+  Cita(q, t);
+  return q;
 }
 
 // ------------------------------------------------------------ typing
@@ -442,8 +483,10 @@ std::string Scrittore::Confr(Nodo& n, const Ambito* a) {
   if (server_) {
     // The server does not compare a text with a number: the number's text
     // is what the legacy engine compared.
-    if (tx && !ty && Numerico(y.tipoRis)) dx = y.tipo == TipoNodo::Numero ? Lit(y.testo) : "CAST(" + dx + " AS text)";
-    if (ty && !tx && Numerico(x.tipoRis)) sx = x.tipo == TipoNodo::Numero ? Lit(x.testo) : "CAST(" + sx + " AS text)";
+    if (tx && !ty && Numerico(y.tipoRis))
+      dx = y.tipo == TipoNodo::Numero ? Lit(ValoreUsato(y)) : "CAST(" + dx + " AS text)";
+    if (ty && !tx && Numerico(x.tipoRis))
+      sx = x.tipo == TipoNodo::Numero ? Lit(ValoreUsato(x)) : "CAST(" + sx + " AS text)";
   }
   if ((tx || ty) && !x.diColonna && !y.diColonna) sx = Testuale(sx, x);
   return "(" + sx + " " + n.testo + " " + dx + ")";
@@ -451,8 +494,8 @@ std::string Scrittore::Confr(Nodo& n, const Ambito* a) {
 
 std::string Scrittore::E(Nodo& n, const Ambito* a) {
   switch (n.tipo) {
-    case TipoNodo::Numero: return n.testo;
-    case TipoNodo::Testo: return Lit(n.testo);
+    case TipoNodo::Numero: return segna_ ? Segno(n) : n.testo;
+    case TipoNodo::Testo: return segna_ ? Segno(n) : Lit(n.testo);
     case TipoNodo::Data:
       return server_ ? "TIMESTAMP " + Lit(n.testo) : Lit(n.testo);
     case TipoNodo::Nullo: return "NULL";
@@ -518,7 +561,7 @@ std::string Scrittore::E(Nodo& n, const Ambito* a) {
       for (size_t i = 1; i < n.figli.size(); ++i) {
         if (i > 1) s += ", ";
         Nodo& v = *n.figli[i];
-        if (server_ && ::dati::Testuale(x.tipoRis) && v.tipo == TipoNodo::Numero) s += Lit(v.testo);
+        if (server_ && ::dati::Testuale(x.tipoRis) && v.tipo == TipoNodo::Numero) s += Lit(ValoreUsato(v));
         else s += V(v, a);
       }
       return "(" + s + "))";
@@ -753,6 +796,7 @@ std::vector<Scrittore::Chiave> Scrittore::Chiavi(std::vector<Ordine>& ordine, Am
       // A union sorts by the position of the column it names.
       size_t pos = 0;
       if (e.tipo == TipoNodo::Numero) {
+        ValoreUsato(e);
         pos = Posizione(e, ignote ? 0 : prime.size());
       } else if (e.tipo == TipoNodo::Colonna) {
         for (int giro = 0; giro < 2 && pos == 0; ++giro) {
@@ -781,6 +825,7 @@ std::vector<Scrittore::Chiave> Scrittore::Chiavi(std::vector<Ordine>& ordine, Am
         Errore(ErrSintassi, "ORDER BY di un'unione su un'espressione", e.pos);
       }
     } else if (e.tipo == TipoNodo::Numero) {
+      ValoreUsato(e);
       const size_t pos = Posizione(e, ignote ? 0 : prime.size());
       k.sql = std::to_string(pos);
       if (pos <= prime.size() && !ignote) {
@@ -1157,6 +1202,135 @@ Traduzione Traduci(std::string_view sql, TipoMotore motore, const Catalogo& cata
   }
   Scrittore w(motore, catalogo);
   return w.Istr(is);
+}
+
+// ---------------------------------------------------------------- by shape
+
+bool FormaDi(std::string_view sql, Forma& forma) {
+  forma.chiave.clear();
+  forma.letterali.clear();
+  if (sql.find_first_of(std::string_view("\x01\x02", 2)) != std::string_view::npos) return false;
+  std::vector<Token> token;
+  try {
+    token = Analizza(sql);
+  } catch (const vb::Errore&) {
+    return false;
+  }
+  forma.chiave.reserve(sql.size() + 16);
+  // The number of a TOP and the positions of an ORDER BY shape the
+  // statement: they stay in the key as written.
+  // (A number taken so by mistake only makes the shape narrower: the
+  // mould then finds a literal it does not know and is not kept.)
+  bool ordine = false;
+  const Token* prima = nullptr;
+  auto parola = [](const Token* t, const char* p) {
+    return t && t->tipo == TipoToken::Nome && vb::UgualeTesto(t->testo, p);
+  };
+  auto simbolo = [](const Token* t, const char* s) { return t && t->tipo == TipoToken::Simbolo && t->testo == s; };
+  for (Token& t : token) {
+    if (parola(&t, "By")) ordine = parola(prima, "Order");
+    else if (simbolo(&t, ")") || parola(&t, "Union") || parola(&t, "Select")) ordine = false;
+    const bool diForma = t.tipo == TipoToken::Numero &&
+                         (parola(prima, "Top") || (ordine && (parola(prima, "By") || simbolo(prima, ","))));
+    prima = &t;
+    switch (diForma ? TipoToken::Fine : t.tipo) {
+      case TipoToken::Testo:
+        forma.chiave += "\x01T";
+        forma.letterali.push_back({true, std::move(t.testo), t.pos});
+        break;
+      case TipoToken::Numero:
+        // Typed apart: a number with decimals is a Double, a whole one a Long.
+        forma.chiave += t.testo.find_first_of(".eE") != std::string::npos ? "\x01D" : "\x01N";
+        forma.letterali.push_back({false, std::move(t.testo), t.pos});
+        break;
+      default:
+        // Kind, length and text: no two token lists make one key.
+        forma.chiave += static_cast<char>('a' + static_cast<int>(t.tipo));
+        forma.chiave += std::to_string(t.testo.size());
+        forma.chiave += ':';
+        forma.chiave += t.testo;
+        break;
+    }
+  }
+  return true;
+}
+
+std::optional<Stampo> StampoDi(std::string_view sql, const Forma& forma, const Traduzione& tradotta,
+                               TipoMotore motore, const Catalogo& catalogo) {
+  if (sql.find_first_of(std::string_view("\x01\x02", 2)) != std::string_view::npos) return std::nullopt;
+  std::string segnata;
+  try {
+    Istruzione is = Analizzatore(std::string(sql));
+    Scrittore w(motore, catalogo);
+    std::vector<size_t> aperti;
+    for (const auto& l : forma.letterali) aperti.push_back(l.pos);
+    w.Segna(std::move(aperti));
+    segnata = w.Istr(is).sql;
+    if (w.Dipende()) return std::nullopt;
+  } catch (const vb::Errore&) {
+    return std::nullopt;
+  }
+  Stampo st;
+  std::vector<bool> visti(forma.letterali.size(), false);
+  std::string pezzo;
+  size_t i = 0;
+  while (true) {
+    const size_t m = segnata.find(kInizioSegno, i);
+    if (m == std::string::npos) {
+      pezzo.append(segnata, i, std::string::npos);
+      break;
+    }
+    pezzo.append(segnata, i, m - i);
+    const size_t f = segnata.find(kFineSegno, m);
+    if (f == std::string::npos) return std::nullopt;
+    size_t pos = 0, j = m + 1;
+    bool cifre = false;
+    for (; j < f && segnata[j] >= '0' && segnata[j] <= '9'; ++j) {
+      pos = pos * 10 + static_cast<size_t>(segnata[j] - '0');
+      cifre = true;
+    }
+    const bool meno = j < f && segnata[j] == '-';
+    if (meno) ++j;
+    if (!cifre || j != f) return std::nullopt;
+    // The literals come in the statement's order: found by their offset.
+    auto it = std::lower_bound(forma.letterali.begin(), forma.letterali.end(), pos,
+                               [](const Forma::Letterale& l, size_t p) { return l.pos < p; });
+    if (it == forma.letterali.end() || it->pos != pos || (meno && it->testo)) return std::nullopt;
+    const size_t k = static_cast<size_t>(it - forma.letterali.begin());
+    visti[k] = true;
+    st.pezzi.push_back(std::move(pezzo));
+    pezzo.clear();
+    st.posti.push_back({k, meno});
+    i = f + 1;
+  }
+  st.pezzi.push_back(std::move(pezzo));
+  // Every literal in its place, and the statement itself comes back as it
+  // was translated whole.
+  for (bool v : visti)
+    if (!v) return std::nullopt;
+  if (Componi(st, forma) != tradotta.sql) return std::nullopt;
+  return st;
+}
+
+std::string Componi(const Stampo& stampo, const Forma& forma) {
+  size_t n = 0;
+  for (const std::string& p : stampo.pezzi) n += p.size();
+  for (const auto& p : stampo.posti) n += forma.letterali[p.letterale].valore.size() + 3;
+  std::string out;
+  out.reserve(n);
+  out += stampo.pezzi[0];
+  for (size_t i = 0; i < stampo.posti.size(); ++i) {
+    const Stampo::Posto& p = stampo.posti[i];
+    const Forma::Letterale& l = forma.letterali[p.letterale];
+    if (l.testo) {
+      Cita(out, l.valore);
+    } else {
+      if (p.meno) out += '-';
+      out += l.valore;
+    }
+    out += stampo.pezzi[i + 1];
+  }
+  return out;
 }
 
 }  // namespace dati

@@ -20,6 +20,7 @@
 // A statement it cannot read raises 3075 naming the position, one nested
 // too deep 3360, an unknown function 3085: nothing reaches an engine
 // half-translated.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,5 +52,52 @@ struct Traduzione {
 // a recordset read again with a narrower condition.
 Traduzione Traduci(std::string_view sql, TipoMotore motore, const Catalogo& catalogo,
                    std::string_view condizione = {});
+
+// ---- translations kept by shape
+//
+// The program sends the same statements again and again with other codes
+// and numbers in them (a row read by its key, then the next one). Parsing
+// and writing each anew costs more than the engine's own work on it, so a
+// statement's translation is kept as the text around its literals and the
+// next statement of the same shape is translated by putting its own
+// literals back in their places.
+
+// The shape of a statement: its tokens with every text and number literal
+// made a mark of its kind (a number's kind tells a whole number from one
+// with decimals, which the translation types apart), and those literals in
+// the order they are written. The number of a TOP and the positions of an
+// ORDER BY are no literals: they stay in the shape as written.
+struct Forma {
+  struct Letterale {
+    bool testo = false;  // a quoted text; else a number as written
+    std::string valore;
+    size_t pos = 0;      // byte offset in the statement
+  };
+  std::string chiave;
+  std::vector<Letterale> letterali;
+};
+// False when the statement cannot be read so (its translation tells why).
+bool FormaDi(std::string_view sql, Forma& forma);
+
+// A translation as the text around the literals of its statement: the same
+// for every statement of its shape, since none of its literals decided
+// anything but its own place in the text.
+struct Stampo {
+  struct Posto {
+    size_t letterale = 0;  // index in Forma::letterali
+    bool meno = false;     // a number written after a minus sign that took it in
+  };
+  std::vector<std::string> pezzi;  // one more than the places
+  std::vector<Posto> posti;
+};
+// The mould of statement `sql` (of shape `forma`, translated as
+// `tradotta`); nothing when its translation depends on the values of its
+// literals (a TOP, a position in ORDER BY, a number compared with a text on
+// the server) or does not come back the same.
+std::optional<Stampo> StampoDi(std::string_view sql, const Forma& forma, const Traduzione& tradotta,
+                               TipoMotore motore, const Catalogo& catalogo);
+// The translation of a statement of the mould's shape, its literals `forma`
+// put back in their places.
+std::string Componi(const Stampo& stampo, const Forma& forma);
 
 }  // namespace dati
