@@ -101,7 +101,7 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
   std::map<std::string, std::string> operatori;
   // A row's writes go to the server together, with its delete: any failure
   // undoes the row's transaction whole.
-  const dati::ScrittureRaccolte raccolte(servizi::DbDitta().Motore(G().gsConnAzienda));
+  const dati::RaccoltaScritture raccolte(servizi::DbDitta().Motore(G().gsConnAzienda), true);
   // The progressive and cost rows of the movement's articles, read once
   // for the walk rather than twice in every row's transaction. Each row
   // writes them only where they still hold what was read (another user's

@@ -17,7 +17,7 @@ void AggListinoDaCosto(const std::string& psArticolo, const std::string& psLivel
                        const std::string& psConto) {
   // A list that cannot be updated is told and passed over, inside the
   // movement's own transaction: its statements are undone alone.
-  const dati::ScrittureSingole singole(servizi::DbDitta().Motore(G().gsConnAzienda));
+  const dati::RaccoltaScritture singole(servizi::DbDitta().Motore(G().gsConnAzienda), false);
   dati::GestRecordset rs;
   std::string k, kl;
   try {

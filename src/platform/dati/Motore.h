@@ -218,27 +218,16 @@ class Connessione {
   virtual long IstruzioniInviate() const { return 0; }
 };
 
-// Writes gathered while it lives (Connessione::RaccogliScritture): one
-// unit of work that a failure undoes whole, such as a row of the stock
-// reversal or the posting of a printed DDT.
-class ScrittureRaccolte {
+// Writes gathered, or not, while it lives (Connessione::RaccogliScritture):
+// gathered for one unit of work that a failure undoes whole, such as a row
+// of the stock reversal or the posting of a printed DDT; one at a time,
+// inside such work, for a step whose own failure is shown and then passed
+// over, which must be undone alone (what was gathered before it is sent
+// first).
+class RaccoltaScritture {
  public:
-  explicit ScrittureRaccolte(Connessione& c) : c_(c), prima_(c.RaccogliScritture(true)) {}
-  ~ScrittureRaccolte() { c_.RaccogliScritture(prima_); }
-  ScrittureRaccolte(const ScrittureRaccolte&) = delete;
-  ScrittureRaccolte& operator=(const ScrittureRaccolte&) = delete;
-
- private:
-  Connessione& c_;
-  bool prima_;
-};
-
-// Writes one at a time while it lives, inside work that gathers them: for
-// a step whose own failure is shown and then passed over, which must be
-// undone alone. What was gathered before it is sent first.
-class ScrittureSingole {
- public:
-  explicit ScrittureSingole(Connessione& c) : c_(c), prima_(c.RaccogliScritture(false)) {
+  RaccoltaScritture(Connessione& c, bool raccogli) : c_(c), prima_(c.RaccogliScritture(raccogli)) {
+    if (raccogli) return;
     try {
       c.InviaScritture();
     } catch (...) {
@@ -246,9 +235,9 @@ class ScrittureSingole {
       throw;
     }
   }
-  ~ScrittureSingole() { c_.RaccogliScritture(prima_); }
-  ScrittureSingole(const ScrittureSingole&) = delete;
-  ScrittureSingole& operator=(const ScrittureSingole&) = delete;
+  ~RaccoltaScritture() { c_.RaccogliScritture(prima_); }
+  RaccoltaScritture(const RaccoltaScritture&) = delete;
+  RaccoltaScritture& operator=(const RaccoltaScritture&) = delete;
 
  private:
   Connessione& c_;

@@ -408,7 +408,7 @@ long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int a
   const long numero = InserisciTestata(db, conn, anno, t, dataReg);
   // From here on the movement is one piece: its rows and stock writes go to
   // the server gathered, and any failure undoes the print's transaction.
-  const dati::ScrittureRaccolte raccolte(db.Motore(conn));
+  const dati::RaccoltaScritture raccolte(db.Motore(conn), true);
   const Costi costi(db, conn, anno, numRif);
   const vb::Variant vAnno(static_cast<int16_t>(anno)), vNumero(static_cast<int32_t>(numero));
   auto zero = [](const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? vb::Variant(0.0) : v; };

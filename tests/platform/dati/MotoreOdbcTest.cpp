@@ -594,7 +594,7 @@ TEST(MotoreOdbc, GatheredWritesTravelWithTheNextStatementAndTheCommit) {
   auto c = db.Apri(false);
   c->Esegui("CREATE TABLE t (id integer PRIMARY KEY, v integer)");
   c->Esegui("INSERT INTO t VALUES (1, 10), (2, 20)");
-  const ScrittureRaccolte raccolte(*c);
+  const RaccoltaScritture raccolte(*c, true);
   long prima = c->IstruzioniInviate();
   c->IniziaTransazione();
   c->EseguiScrittura("UPDATE t SET v = ? WHERE id = ?", {vb::Variant(11), vb::Variant(1)}, true);
@@ -638,7 +638,7 @@ TEST(MotoreOdbc, AFailedGatheredWriteLeavesATransactionThatCannotCommit) {
   c->Esegui("CREATE TABLE t (id integer PRIMARY KEY, v integer)");
   c->Esegui("INSERT INTO t VALUES (1, 10)");
   {
-    const ScrittureRaccolte raccolte(*c);
+    const RaccoltaScritture raccolte(*c, true);
     c->IniziaTransazione();
     c->EseguiScrittura("UPDATE t SET v = 11 WHERE id = 1", {}, true);
     c->EseguiScrittura("UPDATE t SET v = 0 WHERE id = 99", {}, true);
@@ -661,7 +661,7 @@ TEST(MotoreOdbc, AFailedGatheredWriteLeavesATransactionThatCannotCommit) {
     c->IniziaTransazione();
     c->EseguiScrittura("UPDATE t SET v = 12 WHERE id = 1", {}, true);
     {
-      const ScrittureSingole singole(*c);
+      const RaccoltaScritture singole(*c, false);
       EXPECT_EQ(NumeroErrore([&] { c->EseguiScrittura("INSERT INTO t VALUES (1, 0)", {}, false); }),
                 ErrChiaveDuplicata);
     }
@@ -683,7 +683,7 @@ TEST(MotoreOdbc, AFailedGatheredWriteLeavesATransactionThatCannotCommit) {
   // the same message: the writes after the update and the commit never run.
   {
     auto altra = db.Apri(false);
-    const ScrittureRaccolte raccolte(*c);
+    const RaccoltaScritture raccolte(*c, true);
     c->IniziaTransazione();
     c->EseguiScrittura("UPDATE t SET v = 20 WHERE id = 1 AND v = ?", {vb::Variant(13)}, true);
     c->EseguiScrittura("DELETE FROM t WHERE id = 3", {}, false);
