@@ -10,13 +10,29 @@ PACKAGES=(
   libcairo2-dev libpango1.0-dev libcups2-dev libxlsxwriter-dev libcurl4-openssl-dev
   fonts-liberation poppler-utils cups-daemon cups-client python3-aiosmtpd
 )
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Debian registers the two psqlODBC drivers with their communication log on
+# (CommLog=1): every program that works on a database server then leaves a
+# log file of the driver's in /tmp, one per process, tens of thousands on a
+# workstation in use. The connect text cannot turn it off (the driver writes
+# its lines at disconnect after the connection's own options are gone), so
+# the registration is set to the driver's own default, off.
+DRIVERS_INI=$(odbcinst -j | sed -n 's/^DRIVERS[ .]*: *//p')
+if [ -f "$DRIVERS_INI" ] && grep -q '^CommLog=1' "$DRIVERS_INI"; then
+  NUOVO=$(mktemp)
+  awk '/^\[/ { sezione = $0 }
+       sezione ~ /^\[PostgreSQL (ANSI|Unicode)\]$/ && $0 == "CommLog=1" { print "CommLog=0"; next }
+       { print }' "$DRIVERS_INI" > "$NUOVO"
+  $SUDO cp "$NUOVO" "$DRIVERS_INI"
+  rm -f "$NUOVO"
 fi

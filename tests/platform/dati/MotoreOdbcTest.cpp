@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/ServerDiProva.h"
+#include "support/Processi.h"
 #include "platform/linguaggio/Errore.h"
 #include "support/CartellaTemp.h"
 
@@ -702,6 +704,39 @@ TEST(MotoreOdbc, AFailedGatheredWriteLeavesATransactionThatCannotCommit) {
   c->EseguiScrittura("UPDATE t SET v = 14 WHERE id = 1", {}, true);
   c->ConfermaTransazione();
   EXPECT_EQ(c->Interroga("SELECT v FROM t WHERE id = 1").righe.at(0).at(0), vb::Variant(14));
+}
+
+// A program that works on the server leaves no log of the driver's behind
+// in /tmp (psqlODBC's communication log, on in the registration Debian
+// gives it; the install step turns it off): a workstation ran up tens of
+// thousands of them.
+TEST(MotoreOdbc, AProgramOnTheServerLeavesNoDriverLogInTmp) {
+  SALTA_SENZA_SERVER();
+  const auto inizio = std::filesystem::file_time_type::clock::now();
+  pid_t figlio = 0;
+  {
+    prova::DatabaseServer db;
+    figlio = prova::Figlio([&] {
+      auto c = db.Apri(false);
+      c->Interroga("SELECT 1");
+      return 0;
+    });
+    ASSERT_EQ(prova::Attendi(figlio), 0);
+    db.Apri(false)->Interroga("SELECT 1");
+  }
+  // The driver names its file after the program, the user and the process.
+  for (const pid_t p : {figlio, getpid()}) {
+    const std::string fine = std::to_string(p) + ".log";
+    for (const auto& f : std::filesystem::directory_iterator("/tmp")) {
+      const std::string n = f.path().filename().string();
+      const bool suo = n.rfind("psqlodbc_", 0) == 0 && n.size() > fine.size() &&
+                       n.compare(n.size() - fine.size(), fine.size(), fine) == 0 &&
+                       !std::isdigit(static_cast<unsigned char>(n[n.size() - fine.size() - 1])) &&
+                       f.last_write_time() >= inizio;
+      EXPECT_FALSE(suo) << n << ": the driver's communication log is on (CommLog=1 where odbcinst -j says the drivers "
+                           "are registered); scripts/install.sh turns it off";
+    }
+  }
 }
 
 TEST(MotoreOdbc, WriterWaitingForALockedRowGetsThe3260) {
