@@ -282,30 +282,31 @@ void TabellaNuova(GestDatabase& db, const std::string& k) {
   EXPECT_EQ(rs.LeggiCampo(l, "Descrizione").ToString(), "Bianchi");
 }
 
-}  // namespace
-
-TEST(TraduzioniPerForma, OneShapeIsTranslatedOnceOnSQLite) {
+// A company of the given engine, new, for `prova`.
+using Prova = void (*)(GestDatabase&, const std::string&);
+void SuSQLite(Prova prova) {
   prova::CartellaTemp dir("forme");
   GestDatabase db;
-  UnaFormaUnaTraduzione(db, db.CreaDatabase(dir.Percorso("ditta.db")));
+  prova(db, db.CreaDatabase(dir.Percorso("ditta.db")));
 }
+void SulServer(Prova prova) {
+  prova::DatabaseServer server;
+  GestDatabase db;
+  prova(db, db.ApriDatabase("", 0, false, false, server.Connessione()));
+}
+
+}  // namespace
+
+TEST(TraduzioniPerForma, OneShapeIsTranslatedOnceOnSQLite) { SuSQLite(UnaFormaUnaTraduzione); }
 
 TEST(TraduzioniPerForma, OneShapeIsTranslatedOnceOnTheServer) {
   SALTA_SENZA_SERVER();
-  prova::DatabaseServer server;
-  GestDatabase db;
-  UnaFormaUnaTraduzione(db, db.ApriDatabase("", 0, false, false, server.Connessione()));
+  SulServer(UnaFormaUnaTraduzione);
 }
 
-TEST(TraduzioniPerForma, ATranslationKeptBeforeATableExistedIsDroppedOnSQLite) {
-  prova::CartellaTemp dir("forme");
-  GestDatabase db;
-  TabellaNuova(db, db.CreaDatabase(dir.Percorso("ditta.db")));
-}
+TEST(TraduzioniPerForma, ATranslationKeptBeforeATableExistedIsDroppedOnSQLite) { SuSQLite(TabellaNuova); }
 
 TEST(TraduzioniPerForma, ATranslationKeptBeforeATableExistedIsDroppedOnTheServer) {
   SALTA_SENZA_SERVER();
-  prova::DatabaseServer server;
-  GestDatabase db;
-  TabellaNuova(db, db.ApriDatabase("", 0, false, false, server.Connessione()));
+  SulServer(TabellaNuova);
 }
