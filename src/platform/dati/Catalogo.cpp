@@ -78,9 +78,13 @@ void Connessione::EseguiScrittura(const std::string& sql, const std::vector<vb::
   if (Esegui(sql, parametri) == 0 && almenoUnaRiga) SollevaRigaCambiata();
 }
 
-void SollevaRigaCambiata() {
-  vb::Solleva(ErrRigaCambiata, "I dati sono stati modificati da un altro utente dopo la lettura: operazione annullata");
+vb::Errore RigaCambiata(std::string origine) {
+  return vb::Errore(ErrRigaCambiata,
+                    "I dati sono stati modificati da un altro utente dopo la lettura: operazione annullata",
+                    std::move(origine));
 }
+
+void SollevaRigaCambiata() { throw RigaCambiata(); }
 
 std::unique_ptr<Cursore> CursoreDa(Risultato r) { return std::make_unique<CursoreIntero>(std::move(r)); }
 

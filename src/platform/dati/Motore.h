@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Variant.h"
 
 namespace dati {
@@ -245,6 +246,7 @@ class RaccoltaScritture {
 };
 
 // 3197: the row a write was to touch is no longer as it was read.
+vb::Errore RigaCambiata(std::string origine = {});
 [[noreturn]] void SollevaRigaCambiata();
 
 // A cursor over a result already read whole.

@@ -1344,16 +1344,12 @@ long ConnessioneOdbc::InviaRaccolte(const std::string* sql, const std::vector<vb
   } catch (const vb::Errore& e) {
     // The server's own check of an update that found its row changed.
     const bool cambiata = e.Description().find(kRigaCambiata) != std::string::npos;
+    const vb::Errore errore = cambiata ? RigaCambiata(kOrigine) : e;
     if (!guasto_ || livello < livelloGuasto_) {
-      guasto_ = cambiata ? vb::Errore(ErrRigaCambiata,
-                                      "I dati sono stati modificati da un altro utente dopo la lettura: "
-                                      "operazione annullata",
-                                      kOrigine)
-                         : e;
+      guasto_ = errore;
       livelloGuasto_ = livello;
     }
-    if (cambiata) throw *guasto_;
-    throw;
+    throw errore;
   }
 }
 

@@ -595,12 +595,14 @@ TEST(MotoreOdbc, GatheredWritesTravelWithTheNextStatementAndTheCommit) {
   prova::DatabaseServer db;
   auto c = db.Apri(false);
   c->Esegui("CREATE TABLE t (id integer PRIMARY KEY, v integer)");
+  c->Esegui("CREATE TABLE n (id integer PRIMARY KEY, testo varchar(40))");
   c->Esegui("INSERT INTO t VALUES (1, 10), (2, 20)");
   const RaccoltaScritture raccolte(*c, true);
   long prima = c->IstruzioniInviate();
   c->IniziaTransazione();
   c->EseguiScrittura("UPDATE t SET v = ? WHERE id = ?", {vb::Variant(11), vb::Variant(1)}, true);
   c->EseguiScrittura("INSERT INTO t VALUES (?, ?)", {vb::Variant(3), vb::Variant(30)}, false);
+  c->EseguiScrittura("INSERT INTO n VALUES (?, ?)", {vb::Variant(1), vb::Variant("l'a?; COMMIT; --")}, false);
   c->EseguiScrittura("DELETE FROM t WHERE id = 2;", {}, false);
   EXPECT_EQ(c->IstruzioniInviate(), prima);
   c->ConfermaTransazione();
@@ -610,6 +612,8 @@ TEST(MotoreOdbc, GatheredWritesTravelWithTheNextStatementAndTheCommit) {
   ASSERT_EQ(r.righe.size(), 2u);
   EXPECT_EQ(r.righe[0][1], vb::Variant(11));
   EXPECT_EQ(r.righe[1][1], vb::Variant(30));
+  // A text with quotes, a marker and a separator travels as it is.
+  EXPECT_EQ(c->Interroga("SELECT testo FROM n").righe.at(0).at(0), vb::Variant("l'a?; COMMIT; --"));
   // A read in the transaction sees what was gathered before it; a
   // statement of the caller carries them in its own message.
   c->IniziaTransazione();
