@@ -110,6 +110,13 @@ void FuocoForm(ui::Form& f) {
   if (!f.Caricata() || !f.Visible() || !f.Enabled())
     vb::Solleva(5, "Chiamata di routine o argomento non validi");
   ui::Schermo& s = ui::Screen();
+  // Under a modal window (a message waiting for its answer) the form comes
+  // to the front with the modal one still above it, and is not activated:
+  // it takes nothing until the answer is given.
+  if (!f.Modale() && ui::ModaleAperta()) {
+    ui::BackendAttivo().FormMostrata(f);
+    return;
+  }
   if (s.ActiveForm != &f) {
     s.ActiveForm = &f;
     ui::BackendAttivo().FormMostrata(f);

@@ -36,6 +36,9 @@ constexpr long kLargBottone = 1515, kAltBottone = 435;
 constexpr long kSopraBottoni = 290, kSottoBottoni = 150, kAccantoBottone = 400;
 // The message box's icon: a 32-pixel sign and the room left of it.
 constexpr long kLatoIcona = 480, kMargineIcona = 240;
+// The share of the screen width the window may take: the usual one, and the
+// least a caller gets whatever it asks.
+constexpr int kQuotaUsuale = 80, kQuotaMinima = 25;
 
 std::unique_ptr<frmMsgCom>& Predefinita() {
   static std::unique_ptr<frmMsgCom> f;
@@ -46,6 +49,26 @@ std::unique_ptr<frmMsgCom>& Predefinita() {
 std::string Testo(const vb::Variant& v) {
   if (v.IsEmpty() || v.IsNull() || v.IsMissing()) return {};
   return v.ToString();
+}
+
+// The width the label gives the longest word of the text, on a line of its
+// own; the label is left without a caption.
+long ParolaPiuLarga(Controllo& lab, const std::string& testo) {
+  long r = 0;
+  std::string parola;
+  auto misura = [&] {
+    if (parola.empty()) return;
+    lab.SetCaption(parola);
+    r = std::max(r, lab.Width());
+    parola.clear();
+  };
+  for (char c : testo) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') misura();
+    else parola += c;
+  }
+  misura();
+  lab.SetCaption("");
+  return r;
 }
 
 struct ErroreCorrente {
@@ -167,8 +190,8 @@ frmMsgCom::Raccoglitore frmMsgCom::ImpostaRaccoglitore(Raccoglitore r) {
   return prima;
 }
 
-int frmMsgCom::msgCom(const std::string& psLabel, const std::string& psCom1, const vb::Variant& pvCom2,
-                      const vb::Variant& pvCom3, const vb::Variant& pvTitolo, int piLargForm, bool pbSuona,
+int frmMsgCom::msgCom(const std::string& psLabel, const std::string& psCom1, const DidascaliaMsg& pvCom2,
+                      const DidascaliaMsg& pvCom3, const DidascaliaMsg& pvTitolo, int piLargForm, bool pbSuona,
                       int piLatiForm, const vb::Variant& pvFontSize, int piComDefault,
                       const vb::Variant& pvWidthCom, bool pbSempreTxt) {
   if (pvCom2.IsMissing() && Raccolta()) {
@@ -205,7 +228,10 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
   if (!pvWidthCom.IsMissing()) bottoni[0]->SetWidth(pvWidthCom.ToLong());
   const long largBottone = bottoni[0]->Width();
 
-  Move(Left(), Top(), std::lround(static_cast<double>(schermo.Width) * piLargForm / 100.0), -1);
+  // The widest the window may get: a share of the screen no caller can
+  // make unreadable (none, negative, over the whole screen, a sliver).
+  const int quota = piLargForm >= 1 && piLargForm <= 100 ? std::max(piLargForm, kQuotaMinima) : kQuotaUsuale;
+  Move(Left(), Top(), std::lround(static_cast<double>(schermo.Width) * quota / 100.0), -1);
   const long bordo = Width() - ScaleWidth();
 
   bottoni[0]->SetCaption(psCom1);
@@ -266,8 +292,14 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
   } else {
     // Wrapped across the window's inside, right of the icon's room (with
     // a margin to the icon and one to the edge, when there is an icon).
+    // Wrapping breaks only between words: the window widens until the
+    // longest one fits on a line of its own (when the screen can hold it).
+    const long accanto = spazioIcona + (spazioIcona > 0 ? kMargineIcona : 0);
+    const long parola = ParolaPiuLarga(lab, psLabel);
+    if (parola + accanto > ScaleWidth() && parola + accanto + bordo <= schermo.Width)
+      Move(Left(), Top(), parola + accanto + bordo, -1);
     lab.SetCaption("");
-    lab.SetWidth(std::max(1L, ScaleWidth() - spazioIcona - (spazioIcona > 0 ? kMargineIcona : 0)));
+    lab.SetWidth(std::max(1L, ScaleWidth() - accanto));
     lab.SetWordWrap(true);
     lab.SetCaption(psLabel);
   }
@@ -330,12 +362,12 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
 }
 
 bool frmMsgCom::Conferma(const std::string& psLabel, const std::string& psSi, const std::string& psNo,
-                         const vb::Variant& pvTitolo, int piComDefault) {
+                         const DidascaliaMsg& pvTitolo, int piComDefault) {
   return msgCom(psLabel, psSi, psNo, vb::Missing, pvTitolo, 80, false, 600, vb::Missing, piComDefault) == 1;
 }
 
 int frmMsgCom::MsgErrfrm(const vb::Variant& pvError, const vb::Variant& pverr, const std::string& psMsgAggPri,
-                         const std::string& psMsgAggDop, const vb::Variant& pvTitolo) {
+                         const std::string& psMsgAggDop, const DidascaliaMsg& pvTitolo) {
   // Read first: nothing below may replace the error being handled.
   const ErroreCorrente corrente = LeggiErroreCorrente();
   std::string descrizione;
@@ -353,7 +385,7 @@ int frmMsgCom::MsgErrfrm(const vb::Variant& pvError, const vb::Variant& pverr, c
 }
 
 int frmMsgCom::MsgErrfrm(const vb::Errore& e, const std::string& psMsgAggPri, const std::string& psMsgAggDop,
-                         const vb::Variant& pvTitolo) {
+                         const DidascaliaMsg& pvTitolo) {
   std::string descrizione = e.Description();
   if (!e.Source().empty()) descrizione += " - " + e.Source();
   return MsgErrfrm(vb::Variant(descrizione),

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "common/DidascaliaMsg.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
@@ -43,9 +44,16 @@ class frmMsgCom : public ui::Form {
   // With one or two buttons Enter presses button 1 (or the button holding the
   // focus) and with two Esc presses button 2; with three neither key has a
   // default. Errors while laying out reach the caller.
+  //
+  // The captions (pvCom2, pvCom3, pvTitolo) take texts only: a number slid
+  // into one of them by a missing argument does not compile (DidascaliaMsg).
+  // Whatever the caller asks, the window is never narrower than its text:
+  // a width out of 1 to 100 counts as the usual 80, one below a quarter of
+  // the screen as a quarter, and the window widens until the longest word
+  // of the text fits on a line (when the screen can hold it).
   static int msgCom(const std::string& psLabel, const std::string& psCom1 = "&Ok",
-                    const vb::Variant& pvCom2 = vb::Missing, const vb::Variant& pvCom3 = vb::Missing,
-                    const vb::Variant& pvTitolo = vb::Missing, int piLargForm = 80, bool pbSuona = false,
+                    const DidascaliaMsg& pvCom2 = vb::Missing, const DidascaliaMsg& pvCom3 = vb::Missing,
+                    const DidascaliaMsg& pvTitolo = vb::Missing, int piLargForm = 80, bool pbSuona = false,
                     int piLatiForm = 600, const vb::Variant& pvFontSize = vb::Missing,
                     int piComDefault = 1, const vb::Variant& pvWidthCom = vb::Missing,
                     bool pbSempreTxt = false);
@@ -61,7 +69,7 @@ class frmMsgCom : public ui::Form {
   // pressed; the other button, a window already open (0) or a window closed
   // without a button all count as no.
   static bool Conferma(const std::string& psLabel, const std::string& psSi = "&Sì",
-                       const std::string& psNo = "&No", const vb::Variant& pvTitolo = vb::Missing,
+                       const std::string& psNo = "&No", const DidascaliaMsg& pvTitolo = vb::Missing,
                        int piComDefault = 1);
 
   // The error being handled, as "Errore(" number "): " description, with the
@@ -73,10 +81,10 @@ class frmMsgCom : public ui::Form {
   // what msgCom answered.
   static int MsgErrfrm(const vb::Variant& pvError = vb::Missing, const vb::Variant& pverr = vb::Missing,
                        const std::string& psMsgAggPri = {}, const std::string& psMsgAggDop = {},
-                       const vb::Variant& pvTitolo = vb::Missing);
+                       const DidascaliaMsg& pvTitolo = vb::Missing);
   // The same for an error at hand.
   static int MsgErrfrm(const vb::Errore& e, const std::string& psMsgAggPri = {},
-                       const std::string& psMsgAggDop = {}, const vb::Variant& pvTitolo = vb::Missing);
+                       const std::string& psMsgAggDop = {}, const DidascaliaMsg& pvTitolo = vb::Missing);
 
   // The run time's plain message box (vb::MsgBox) shown in this window: the
   // buttons, default button, icon and title the vb flags ask for, in an

@@ -177,7 +177,11 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
   std::string LitAnno() const;
   std::string LitNum() const;
   std::string LitRiga() const;
-  void Stato(const std::string& psTesto);
+  // The status bar's message, about box piCampo when one is named: that
+  // one goes when the box is right again (StatoCampoGiusto), and only then.
+  void Stato(const std::string& psTesto, int piCampo = -1);
+  void StatoCampoGiusto(int piCampo);
+  int miCampoStato = -1;
 
   // The page released by the unload lives on until the next load: the
   // unload may run from inside one of its own commands ("Chiudi").

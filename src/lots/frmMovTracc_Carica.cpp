@@ -464,7 +464,7 @@ void frmMovTracc::Form_Unload(int& Cancel) {
       if (!conRighe && Uguale(osFlagGestRintraccia, "O") &&
           frmMsgCom::msgCom("Articolo con gestione rintracciabilità obbligatoria\r\n"
                             "Uscire senza inserire dati relativi alla rintracciabilità?",
-                            "&Annulla", "&Conferma", vb::Missing, 80, false, 600) != 2)
+                            "&Annulla", "&Conferma", vb::Missing, vb::Missing, 80, false, 600) != 2)
         return annulla();
     }
   } catch (...) {

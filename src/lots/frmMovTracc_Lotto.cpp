@@ -32,10 +32,15 @@ std::string Dt(const std::string& s) {
 const char* kValIniErrore = "~ç§@*+";
 }  // namespace
 
-void frmMovTracc::Stato(const std::string& psTesto) {
+void frmMovTracc::Stato(const std::string& psTesto, int piCampo) {
   auto& sta = C("staMessaggi");
   sta.Elem("Messaggio").Caption = psTesto;
   sta.ElementoCambiato();
+  miCampoStato = piCampo;
+}
+
+void frmMovTracc::StatoCampoGiusto(int piCampo) {
+  if (piCampo == miCampoStato) Stato("");
 }
 
 void frmMovTracc::txt_GotFocus(int Index) {
@@ -73,12 +78,14 @@ void frmMovTracc::txt_LostFocus(int Index) {
         ogLinPag().ValoreCampo("Qta");
         ogLinPag().CampoLostFocus("Qta");
       }
-      if (t.BackColor() == g.glColoreErrore) Stato("Campo numerico: valore non valido");
+      if (t.BackColor() == g.glColoreErrore) Stato("Campo numerico: valore non valido", 50);
+      else StatoCampoGiusto(50);
       break;
     case 70: {
       std::string msg;
       FunVarie::VerifData(t, -2, 1, std::nullopt, &msg, false);
-      Stato(msg);
+      if (!msg.empty()) Stato(msg, 70);
+      else StatoCampoGiusto(70);
       break;
     }
     case 80: DecodTabDec(80, "C", true); break;

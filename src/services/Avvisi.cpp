@@ -23,8 +23,8 @@ void MsgOk(const std::string& psTesto, int piLargForm, int piLatiForm) {
   frmMsgCom::msgCom(psTesto, "&Ok", vb::Missing, vb::Missing, vb::Missing, piLargForm, false, piLatiForm);
 }
 
-int MsgCom(const std::string& psTesto, const std::string& psCom1, const vb::Variant& pvCom2,
-           const vb::Variant& pvCom3) {
+int MsgCom(const std::string& psTesto, const std::string& psCom1, const DidascaliaMsg& pvCom2,
+           const DidascaliaMsg& pvCom3) {
   return frmMsgCom::msgCom(psTesto, psCom1, pvCom2, pvCom3);
 }
 

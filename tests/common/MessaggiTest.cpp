@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "common/FunVarie.h"
@@ -9,6 +11,7 @@
 #include "common/frmMsgCom.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/sistema/Suono.h"
 #include "platform/ui/Headless.h"
 #include "platform/ui/Immagini.h"
@@ -32,6 +35,7 @@ struct Foto {
   std::vector<long> left, top, width;
   std::vector<bool> predefinito, annulla;
   std::string fuoco;
+  long parolaMax = 0;  // the widest word of the label's text, in its font
 };
 
 Foto Fotografa(Form& f) {
@@ -50,6 +54,9 @@ Foto Fotografa(Form& f) {
   p.labWidth = lab.Width();
   p.labHeight = lab.Height();
   p.labTesto = lab.Caption();
+  for (const std::string& riga : vb::Split(vb::Replace(lab.Caption(), "\r\n", " "), " "))
+    if (!riga.empty())
+      p.parolaMax = std::max(p.parolaMax, ui::BackendAttivo().MisuraTesto(lab.Font(), riga, 0).larghezza);
   p.txtLeft = txt.Left();
   p.txtTop = txt.Top();
   p.txtWidth = txt.Width();
@@ -165,6 +172,57 @@ TEST_F(Messaggi, WidthInPercentOfTheScreen) {
   FotoEClic(1);
   EXPECT_EQ(frmMsgCom::msgCom(std::string(200, 'x'), "&Ok", vb::Missing, vb::Missing, vb::Missing, 50), 1);
   EXPECT_EQ(foto_.larghezza, 6000);
+}
+
+// Whatever width the caller asks (none, a sliver, more than the screen), the
+// window holds its text: unwrapped when it fits, else every word whole on
+// a line of its own, within the screen.
+TEST_F(Messaggi, NeverNarrowerThanItsText) {
+  const std::string domanda =
+      "Articolo con gestione rintracciabilità obbligatoria\r\n"
+      "Uscire senza inserire dati relativi alla rintracciabilità?";
+  const std::string parolona(40, 'x');  // wider than a quarter of the screen
+  struct Caso {
+    std::string testo;
+    int larghezza;
+  };
+  for (const Caso& c : {Caso{domanda, 0}, Caso{domanda, 1}, Caso{domanda, -80}, Caso{domanda, 250},
+                        Caso{"Breve", 0}, Caso{parolona + " " + parolona, 5}}) {
+    SCOPED_TRACE(std::to_string(c.larghezza) + " " + c.testo.substr(0, 20));
+    FotoEClic(2);
+    EXPECT_EQ(frmMsgCom::msgCom(c.testo, "&Annulla", "&Conferma", vb::Missing, vb::Missing, c.larghezza, false, 600),
+              2);
+    EXPECT_LE(foto_.larghezza, ui::Screen().Width);
+    EXPECT_GE(foto_.larghezza, ui::Screen().Width / 4);
+    EXPECT_GE(foto_.labLeft, 0);
+    EXPECT_LE(foto_.labLeft + foto_.labWidth, foto_.larghezzaInterna);
+    EXPECT_EQ(foto_.labTesto, c.testo);
+    // The longest word fits on a line of the label.
+    EXPECT_GE(foto_.labWidth, foto_.parolaMax);
+    EXPECT_GT(foto_.parolaMax, 0);
+  }
+}
+
+// The captions take texts: a number that slid into one because an argument
+// was left out earlier (the width where the title goes) does not build.
+template <class... A>
+concept Chiamabile = requires(A... a) { frmMsgCom::msgCom(a...); };
+
+TEST_F(Messaggi, ANumberInACaptionDoesNotBuild) {
+  using S = const char*;
+  using M = vb::MissingT;
+  // The slipped call, and one button caption given as a number.
+  EXPECT_FALSE((Chiamabile<S, S, S, M, int, bool, int>));
+  EXPECT_FALSE((Chiamabile<S, S, M, int>));
+  EXPECT_FALSE((Chiamabile<S, S, int>));
+  EXPECT_FALSE((Chiamabile<S, S, S, M, bool>));
+  // What the callers pass stays accepted: texts, Variants, Missing.
+  EXPECT_TRUE((Chiamabile<S, S, S, M, M, int, bool, int>));
+  EXPECT_TRUE((Chiamabile<std::string, std::string, std::string, vb::Variant, vb::Variant, int>));
+  EXPECT_TRUE((Chiamabile<S, S, vb::Variant, S, S>));
+  EXPECT_FALSE((std::is_constructible_v<DidascaliaMsg, int>));
+  EXPECT_FALSE((std::is_constructible_v<DidascaliaMsg, double>));
+  EXPECT_TRUE((std::is_constructible_v<DidascaliaMsg, vb::Variant>));
 }
 
 TEST_F(Messaggi, TextTallerThanTheScreenScrollsAboveThePanel) {

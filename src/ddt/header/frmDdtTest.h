@@ -496,6 +496,14 @@ class frmDdtTest : public ui::Form {
   int16_t miNumDecMon = 2, miNumDecMonGes = 2;
   std::string msMonOper = "/";
 
+  // ---- the status bar's message about one box: it stays while the user
+  // goes on elsewhere and goes once that box is left right again (not red,
+  // its text changed). The box, its text and the message when written.
+  int miCampoMessaggio = -1;
+  std::string msTestoCampoMessaggio, msMessaggioCampo;
+  void MessaggioCampo(int piCampo, const std::string& psMessaggio);
+  void CampoLasciato(int piCampo);
+
  private:
   // The members others reach by name (see platform/ui/Membri.h).
   const ui::Membri& MembriPerNome() const override;

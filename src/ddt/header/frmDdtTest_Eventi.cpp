@@ -127,7 +127,7 @@ void frmDdtTest::txt_LostFocus(int Index) {
     if (!msg.empty()) {
       // The date stays as typed, in red; the user may go on elsewhere.
       t.SetBackColor(G().glColoreErrore);
-      ScriviPannello(*this, "Messaggio", msg);
+      MessaggioCampo(Index, msg);
     } else {
       if (Index == kDataRif && t.Text() != msValEntrata[kDataRif] && !FC().Vuoto(vb::Variant(t.Text()))) {
         const vb::Variant data = FC().ValData(vb::Variant(t.Text()), true);
@@ -147,13 +147,13 @@ void frmDdtTest::txt_LostFocus(int Index) {
     FunVarie::VerifOra(t, "hh:mm", 0, 1, 2, 0, G().glColoreSfondo, &msg, false, 0);
     if (!msg.empty()) {
       t.SetBackColor(G().glColoreErrore);
-      ScriviPannello(*this, "Messaggio", msg);
+      MessaggioCampo(Index, msg);
     }
   } else if (Tra(Index, {kScontoPag, kScontoCli})) {
     bool errore = false;
     AziendaUtil::CalcPercSconto(t.Text(), errore, 0, 6);
     if (errore) {
-      ScriviPannello(*this, "Messaggio", "Sconto non valido");
+      MessaggioCampo(Index, "Sconto non valido");
       t.SetBackColor(G().glColoreErrore);
     } else {
       t.SetBackColor(G().glColoreSfondo);
@@ -208,11 +208,30 @@ void frmDdtTest::txt_LostFocus(int Index) {
     std::string prefisso = t.Text();
     if (!AziendaUtil::VerifPrefDdt(prefisso, modo == 0 ? -1 : 0)) {
       t.SetBackColor(G().glColoreErrore);
-      ScriviPannello(*this, "Messaggio", "Prefisso DDT inesistente nella lista validi");
+      MessaggioCampo(Index, "Prefisso DDT inesistente nella lista validi");
     }
   } else if (Index == kCambio) {
     MostraTotMon();
   }
+  CampoLasciato(Index);
+}
+
+void frmDdtTest::MessaggioCampo(int piCampo, const std::string& psMessaggio) {
+  ScriviPannello(*this, "Messaggio", psMessaggio);
+  miCampoMessaggio = piCampo;
+  msMessaggioCampo = psMessaggio;
+  msTestoCampoMessaggio = Esiste("txt", piCampo) ? txt(piCampo).Text() : std::string();
+}
+
+void frmDdtTest::CampoLasciato(int piCampo) {
+  if (piCampo != miCampoMessaggio || !Esiste("txt", piCampo)) return;
+  const ui::Controllo& t = txt(piCampo);
+  if (t.BackColor() == G().glColoreErrore || t.Text() == msTestoCampoMessaggio) return;
+  // Another message written since (a command's, another box's) stays.
+  ui::Controllo* sta = Trova("staMessaggi");
+  if (sta && sta->HaElem("Messaggio") && sta->Elem("Messaggio").Caption == msMessaggioCampo)
+    ScriviPannello(*this, "Messaggio", "");
+  miCampoMessaggio = -1;
 }
 
 void frmDdtTest::VerificaCambiati(int Index) { VerificaCambiati(Index, ""); }

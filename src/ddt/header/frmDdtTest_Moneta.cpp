@@ -24,14 +24,6 @@ std::string Txt(const vb::Variant& v) { return servizi::Testo(v); }
 
 bool Vuoto(const std::string& s) { return FC().Vuoto(vb::Variant(s), vb::vbString, 1, false); }
 
-// A panel of the status bar, when the window has one.
-void ScriviPannello(const ui::Form& f, const std::string& psKey, const std::string& psTesto) {
-  ui::Controllo* sta = f.Trova("staMessaggi");
-  if (!sta || !sta->HaElem(psKey)) return;
-  sta->Elem(psKey).Caption = psTesto;
-  sta->ElementoCambiato();
-}
-
 void AbilitaCambio(const ui::Form& f, bool abil) {
   if (ui::Controllo* t = f.Trova("txt", kCambio)) t->SetEnabled(abil);
   if (ui::Controllo* b = f.Trova("ComHlp", kCambio)) b->SetEnabled(abil);
@@ -72,7 +64,7 @@ void frmDdtTest::MostraListino(bool pbModif, bool pbFaiHelp) {
       // The prices of a stored DDT were entered with or without VAT: the
       // list must agree, the flag is not turned round under the lines.
       listino.SetBackColor(errore);
-      ScriviPannello(*this, "Messaggio", "Listino con flag ivato non congruente");
+      MessaggioCampo(kListino, "Listino con flag ivato non congruente");
     }
     msScontoListino = Txt(v[2]);
     msScoSomSost = Txt(v[3]);

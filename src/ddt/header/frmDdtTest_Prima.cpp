@@ -88,10 +88,7 @@ vb::Variant frmDdtTest::PersPagPri(int16_t piOper, vb::Variant& pvRit, std::vect
       if (cambiata && !digitata.IsEmpty() && digitata.ToDate().Serial() > G().gtDataLavoro.Serial()) {
         const std::string m = "Data superiore alla data odierna";
         Avviso(m);
-        if (Esiste("staMessaggi") && C("staMessaggi").HaElem("Messaggio")) {
-          C("staMessaggi").Elem("Messaggio").Caption = m;
-          C("staMessaggi").ElementoCambiato();
-        }
+        MessaggioCampo(kDataRif, m);
         pvRit = vb::Variant("DataRif");
         return vb::Variant("DataRif");
       }
@@ -313,10 +310,7 @@ bool frmDdtTest::CampiInErrore() {
       if (!descr.empty() && !Uguale(descr, "** INESISTENTE **")) continue;
     }
     Avviso(c.messaggio);
-    if (Esiste("staMessaggi") && C("staMessaggi").HaElem("Messaggio")) {
-      C("staMessaggi").Elem("Messaggio").Caption = c.messaggio;
-      C("staMessaggi").ElementoCambiato();
-    }
+    MessaggioCampo(c.n, c.messaggio);
     for (int p = 0; p <= 5; ++p) {
       if (!Esiste("PicPagine", p)) continue;
       ui::Controllo* pagina = &C("PicPagine", p);

@@ -828,11 +828,35 @@ void BackendQt::FormScaricata(Form& f) {
   }
 }
 
+// The modal windows up (a message, a modal child form, opened after `f`
+// when `f` is one of them) go back above a window of the program just
+// brought to the front, in the order they were opened, and the topmost
+// keeps the keyboard: raised alone (the menu's "attiva" under a message)
+// the window would hide the question it waits for and take nothing.
+static bool ModaliSopra(const Form& f) {
+  bool dopo = !f.Modale();
+  FinestraQt* cima = nullptr;
+  for (Form* m : Forms()) {
+    if (m == &f) {
+      dopo = true;
+      continue;
+    }
+    if (!dopo || !m->Modale() || !m->Visible()) continue;
+    FinestraQt* fin = FinestraDi(*m);
+    if (!fin || !fin->isVisible()) continue;
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) fin->raise();
+    cima = fin;
+  }
+  if (cima) cima->activateWindow();
+  return cima != nullptr;
+}
+
 void BackendQt::FormAttivata(Form& f) {
   FinestraQt* fin = FinestraDi(f);
   if (!fin || !fin->isVisible()) return;
   fin->raise();
   fin->activateWindow();
+  if (ModaliSopra(f)) return;
   RimettiFuoco(f);
 }
 
@@ -855,6 +879,7 @@ void BackendQt::FormMostrata(Form& f) {
   // (the offscreen platform of the tests has no stacking to change)
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) fin->raise();
   fin->activateWindow();
+  ModaliSopra(f);
   AllineaBarre(fin);
   ImparaCornice(fin);
 }

@@ -3,12 +3,17 @@
 // lot master panel open for entry. Every caption whole, nothing covering
 // anything else.
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QWidget>
 
+#include <algorithm>
 #include <string>
 
 #include "ddt/header/qt/QtTestata.h"
 #include "ddt/lines/RigheProva.h"
 #include "lots/frmMovTracc.h"
+#include "platform/linguaggio/MsgBox.h"
 #include "platform/qt/ControlliInteri.h"
 
 namespace prova {
@@ -46,6 +51,50 @@ TEST_F(MovTraccQt, TheUnloadWithItsOrigin) {
   FotoControllata(*f, "tracc-scarico.png");
   EXPECT_TRUE(f->Unload());
   EXPECT_TRUE(d.Enabled());
+}
+
+// The question on closing the panel of a lot-mandatory article with no lot
+// typed: shown whole, under the program's title, and "Conferma" closes.
+class DomandaQt : public BackendQtProva {
+ public:
+  std::string titolo, testo;
+  int larghezza = 0, serve = 0;
+  void AttendiModale(ui::Form& f) override {
+    if (f.Name() != "frmMsgCom") return BackendQtProva::AttendiModale(f);
+    QApplication::processEvents();
+    titolo = f.Caption();
+    auto* l = qobject_cast<QLabel*>(ui::BackendQt::Widget(f.C("LabMessaggio")));
+    if (l) {
+      testo = l->text().toStdString();
+      larghezza = ui::BackendQt::Finestra(f)->width();
+      const QFontMetrics fm(l->font());
+      for (const QString& r : l->text().split('\n')) serve = std::max(serve, fm.horizontalAdvance(r.trimmed()));
+    }
+    ui::utente::Clicca(f.C("ComEsegui", 1));
+    if (f.Visible()) f.Hide();
+  }
+};
+
+TEST_F(MovTraccQt, ClosingWithoutTheMandatoryLotAsksAReadableQuestion) {
+  DomandaQt domanda;
+  ui::ImpostaBackend(&domanda);
+  frmDDTDett& d = Righe(kDdtModificabile);
+  Sql("Delete From DdtRintracciaApp Where Anno = 2026 And NumReg = 3");
+  d.osModVisLotti = "P";  // no proposal: the grid stays empty
+  d.ButtonComando("Tracc");
+  frmMovTracc* f = d.FormTracc();
+  ASSERT_TRUE(f && f->Caricata());
+  if (f->C("timLinPag").Enabled()) f->Timer(f->C("timLinPag"));
+  QApplication::processEvents();
+  f->osFlagGestRintraccia = "O";
+  EXPECT_TRUE(ui::utente::Chiudi(*f));
+  EXPECT_NE(domanda.testo.find("Uscire senza inserire dati relativi alla rintracciabilità?"), std::string::npos)
+      << domanda.testo;
+  EXPECT_EQ(domanda.titolo, vb::TitoloApplicazione());
+  EXPECT_GT(domanda.serve, 100);
+  EXPECT_GE(domanda.larghezza, domanda.serve);
+  EXPECT_TRUE(d.Enabled());
+  ui::ImpostaBackend(&qt_);
 }
 
 }  // namespace

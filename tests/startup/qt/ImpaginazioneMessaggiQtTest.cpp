@@ -7,7 +7,9 @@
 // line joined to another, a text cut at its end or below, a window out of
 // the screen is a failure naming the source line.
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScreen>
 
 #include <algorithm>
@@ -453,6 +455,7 @@ class ImpaginazioneMessaggi : public ::testing::Test {
       const bool scorre = f.C("txtMessaggio").Visible();
       std::string mostrato = scorre ? f.C("txtMessaggio").Text() : f.C("LabMessaggio").Caption();
       if (mostrato != m.testo) errori.push_back("the window holds \"" + mostrato + "\"");
+      if (!scorre) NonPiuStretta(f, errori);
       if (!foto.empty()) {
         EXPECT_TRUE(ui::SalvaSchermata(f, FileSchermata(foto))) << foto;
       }
@@ -466,6 +469,41 @@ class ImpaginazioneMessaggi : public ::testing::Test {
     qt_.passi.erase("frmMsgCom");
     if (!visto) errori.push_back("no window was shown");
     return errori;
+  }
+
+  // The window is never narrower than its text: the label lies inside it,
+  // and each line of the text fits in the label, or, where the label
+  // wraps, each word does.
+  static void NonPiuStretta(ui::Form& f, std::vector<std::string>& errori) {
+    auto* l = qobject_cast<QLabel*>(ui::BackendQt::Widget(f.C("LabMessaggio")));
+    QWidget* w = ui::BackendQt::Finestra(f);
+    if (!l || !w) {
+      errori.push_back("no label or window to measure");
+      return;
+    }
+    const QFontMetrics fm(l->font());
+    const QStringList righe = l->text().split(QRegularExpression("\r?\n"));
+    int serve = 0;
+    for (QString r : righe) {
+      // Blanks at a line's end need no room.
+      while (!r.isEmpty() && r.back().isSpace()) r.chop(1);
+      if (!l->wordWrap()) {
+        serve = std::max(serve, fm.horizontalAdvance(r));
+        continue;
+      }
+      for (const QString& parola : r.split(' ', Qt::SkipEmptyParts)) serve = std::max(serve, fm.horizontalAdvance(parola));
+    }
+    const QRect g = l->geometry();
+    std::ostringstream s;
+    if (g.left() < 0 || g.right() >= w->width()) {
+      s << "the text's label " << g.x() << "+" << g.width() << " leaves the window " << w->width() << " px wide";
+      errori.push_back(s.str());
+    } else if (g.width() < serve) {
+      s << "the window " << w->width() << " px wide (its text's label " << g.width() << ") is narrower than its text ("
+        << serve << " px)";
+      errori.push_back(s.str());
+    }
+    if (!errori.empty()) ADD_FAILURE() << errori.back();
   }
 
   BackendImpaginazione qt_;
@@ -495,6 +533,26 @@ TEST_F(ImpaginazioneMessaggi, EveryMessageOfTheProgramShowsWhole) {
     if (!fatti.insert(chiave).second) continue;
     SCOPED_TRACE(m.dove);
     Mostra(m);
+  }
+}
+
+// However a caller sizes it (no width, a sliver, more than the screen), the
+// window holds its text; the lot question once came one pixel wide.
+TEST_F(ImpaginazioneMessaggi, AWindowIsNeverNarrowerThanItsText) {
+  Messaggio lotto;
+  lotto.testo =
+      "Articolo con gestione rintracciabilità obbligatoria\r\n"
+      "Uscire senza inserire dati relativi alla rintracciabilità?";
+  lotto.com1 = "&Annulla";
+  lotto.com2 = vb::Variant("&Conferma");
+  Messaggio parole;
+  parole.testo = "Percorso " + std::string(90, 'x') + " " + std::string(90, 'y') + " non trovato";
+  for (Messaggio m : {lotto, parole}) {
+    for (int larghezza : {0, 1, 10, -80, 250, 80}) {
+      SCOPED_TRACE(m.testo.substr(0, 12) + " " + std::to_string(larghezza));
+      m.largForm = larghezza;
+      EXPECT_TRUE(Mostra(m, larghezza == 0 && m.testo == lotto.testo ? "messaggio-larghezza-zero.png" : "").empty());
+    }
   }
 }
 
