@@ -274,6 +274,9 @@ void frmDDTDett::Form_Load() {
   tb.ElementoCambiato();
 
   miCopiaTaglia = 0;
+  // A line added at the end takes the highest line number (RicUltNum), and
+  // the grid is in line-number order.
+  p.ImpNuoveInFondo(true);
   p.ApriRighe(msSqlRighe, {}, -1, 3);
 
   // The description, the notes, the codes take what their column holds:

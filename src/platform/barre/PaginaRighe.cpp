@@ -899,17 +899,25 @@ std::string PaginaRighe::Salva() {
   return {};
 }
 
-std::string PaginaRighe::CriterioChiave() const {
+std::string PaginaRighe::CriterioChiave(bool pbNellaQuery) const {
   dati::Recordset* rs = Recordset();
   std::string criterio;
   if (!rs || (rs->NessunaCorrente() && !rs->InModifica())) return criterio;
   const auto& fc = vb::FunzioniComuni::Istanza();
   for (const auto& c : campi_) {
-    if (c->oiChiave != 1 || c->parti.size() != 1 || rs->Indice(c->osNome) < 0) continue;
+    const int i = c->oiChiave != 1 || c->parti.size() != 1 ? -1 : rs->Indice(c->osNome);
+    if (i < 0) continue;
     const vb::Variant v = rs->Leggi(c->osNome);
     if (v.IsNull() || v.IsEmpty()) continue;
+    std::string nome = c->osNome;
+    if (pbNellaQuery) {
+      // In the query's own terms: its joins may share the column's name.
+      const dati::ColonnaUscita& col = rs->Campo(i);
+      if (col.qualificatore.empty() || col.colonnaBase.empty()) return {};
+      nome = col.qualificatore + "." + col.colonnaBase;
+    }
     const int tipo = v.IsDate() ? vb::vbDate : v.IsNumber() ? vb::vbDouble : vb::vbString;
-    criterio += (criterio.empty() ? "" : " And ") + c->osNome + " = " + fc.ValoreSql(v, tipo);
+    criterio += (criterio.empty() ? "" : " And ") + nome + " = " + fc.ValoreSql(v, tipo);
   }
   return criterio;
 }
@@ -922,6 +930,23 @@ void PaginaRighe::RileggiNuova() {
   // page. The boxes already hold the row: nothing is shown again.
   const std::string criterio = CriterioChiave();
   if (criterio.empty()) return;
+  if (nuoveInFondo_) {
+    // The new row is the last of the order, where the save left it: read
+    // alone, by its key, the save costs the same on a long list as on a
+    // short one.
+    const std::string chiave = CriterioChiave(true);
+    bool riletta = false;
+    inMostra_ = true;
+    try {
+      riletta = !chiave.empty() && rs->RileggiCorrente(chiave);
+      if (riletta && dati_) dati_->Riposizionato();
+    } catch (...) {
+      inMostra_ = false;
+      throw;
+    }
+    inMostra_ = false;
+    if (riletta) return;
+  }
   const long pos = rs->AbsolutePosition();
   // The grid's move to its first row on the new rows is no row chosen by
   // the user: showing that row would overwrite the saved row's boxes (its

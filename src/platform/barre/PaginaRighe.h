@@ -180,6 +180,10 @@ class PaginaRighe : public barre::PaginaRighe {
   void Rileggi();
   void Riposiziona();
   void Riposiziona(bool, long = -1, int = 0, long = -1, long = -1) { Riposiziona(); }
+  // A window whose new rows, unless inserted at a position, come last in
+  // its query's order (numbered after every other) says so: a new row
+  // saved is then read again alone, not with all the rows before it.
+  void ImpNuoveInFondo(bool v) { nuoveInFondo_ = v; }
   // Insert at a position.
   void ImpInsPosizione(int v) { insModo_ = v; }
   void ImpPosInserimento(long v) { insPos_ = v; }
@@ -260,7 +264,9 @@ class PaginaRighe : public barre::PaginaRighe {
   // A write the window's after-hook took back: the rows as the table holds
   // them again, the row being saved still on the boxes as typed.
   // The key of the current row as a criterion ("" without one).
-  std::string CriterioChiave() const;
+  // The key of the current row as a condition over the fields, or, with
+  // `pbNellaQuery`, over the query's own columns ("" when one is computed).
+  std::string CriterioChiave(bool pbNellaQuery = false) const;
   // A new row just stored, read again from the table where it stands.
   void RileggiNuova();
   void RipristinaScrittura(int piStato, const std::string& psSegno, const std::vector<std::string>& pvMostrati);
@@ -309,6 +315,7 @@ class PaginaRighe : public barre::PaginaRighe {
   int stato_ = 0;
   bool cambiato_ = false;
   int insModo_ = 0;
+  bool nuoveInFondo_ = false;
   long insPos_ = -1, insRiga_ = -1;
   std::vector<std::string> selezione_;
   std::string segnoPrimaNuovo_;

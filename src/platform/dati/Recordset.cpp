@@ -594,6 +594,20 @@ void Recordset::VaiUltimoMod() {
 
 void Recordset::Requery(const std::string& condizione) { Carica(condizione); }
 
+bool Recordset::RileggiCorrente(const std::string& condizione) {
+  if (modo_ != Modo::Nessuno || NessunaCorrente() || !Presente(pos_) || vb::Trim(condizione).empty()) return false;
+  Connessione& motore = db_.Motore(conn_);
+  const Traduzione t = dati::Traduci(sql_, motore.Tipo(), motore.LeggiCatalogo(), condizione);
+  if (t.tipo != Traduzione::Select || t.colonne.size() != colonne_.size()) return false;
+  std::unique_ptr<Cursore> c = motore.ApriCursore(t.sql, disp_->conStella ? nullptr : &disp_->tipi);
+  std::vector<std::vector<vb::Variant>> lette;
+  while (lette.size() < 2 && !c->Finito()) c->Leggi(2, lette);
+  if (lette.size() != 1 || lette.front().size() != colonne_.size()) return false;
+  Riga(pos_) = lette.front();
+  if (finestra_ || modificate_.count(pos_)) modificate_[pos_] = std::move(lette.front());
+  return true;
+}
+
 void ImpostaFinestraRighe(long righe) { gFinestra = std::max(righe, 1L); }
 long FinestraRighe() { return gFinestra; }
 

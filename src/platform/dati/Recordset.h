@@ -140,6 +140,12 @@ class Recordset {
 
   // ---- reading again
   void Requery(const std::string& condizioneAggiunta = {});
+  // Reads the current row alone again, by the query with `condizione`
+  // added (one that holds for this row only, its key): the columns the
+  // query joins or computes show what the tables hold now, the row keeps
+  // its place and the other rows are not read again. False, nothing
+  // changed, when the query no longer gives exactly one row for it.
+  bool RileggiCorrente(const std::string& condizione);
 
   // ---- search in memory (FindFirst / FindNext with a criterion of the
   // legacy dialect over the fields); NoMatch tells the outcome.

@@ -877,11 +877,39 @@ std::string Scrittore::OrdineSql(std::vector<Ordine>& ordine, Ambito& ambito,
   return out;
 }
 
+// The columns of `v` that a condition holds to one value: "col = value"
+// among the terms joined by AND at its top (a value: a literal or a
+// parameter). The rows it lets through all share those columns.
+void Fissate(const Nodo* dove, const Voce& v, std::vector<std::string>& fissate) {
+  if (!dove || dove->negato) return;
+  if (dove->tipo != TipoNodo::Binario) return;
+  if (dove->testo == "AND") {
+    for (const auto& f : dove->figli) Fissate(f.get(), v, fissate);
+    return;
+  }
+  if (dove->testo != "=" || dove->figli.size() != 2) return;
+  auto valore = [](const Nodo& n) {
+    return n.tipo == TipoNodo::Numero || n.tipo == TipoNodo::Testo || n.tipo == TipoNodo::Data ||
+           n.tipo == TipoNodo::Parametro;
+  };
+  for (int i = 0; i < 2; ++i) {
+    const Nodo& c = *dove->figli[static_cast<size_t>(i)];
+    const Nodo& k = *dove->figli[static_cast<size_t>(1 - i)];
+    if (c.tipo != TipoNodo::Colonna || !valore(k)) continue;
+    if (!c.qual.empty() && !vb::UgualeTesto(c.qual, v.nome)) continue;
+    const Risolta r = RisolviIn(v, c.testo);
+    if (r.trovata) fissate.push_back(r.colonna);
+  }
+}
+
 // Does the order name every column of the primary key of the one stored
-// table read? Then no two rows tie on it. Keys of text are left out: a
-// table the program did not create may tell letters' case apart in its key
-// while the order ties them.
-bool NessunPari(const std::vector<Ordine>& ordine, const Ambito& ambito) {
+// table read, but for those the condition holds to one value? Then no two
+// rows tie on it: the highest line number of one DDT ("TOP 1 ... WHERE
+// Anno = 2026 AND NumRif = 3 ORDER BY RigDet DESC") is one row, read along
+// the key's index, however many lines the DDT has. Keys of text are left
+// out: a table the program did not create may tell letters' case apart in
+// its key while the order (or the condition) ties them.
+bool NessunPari(const std::vector<Ordine>& ordine, const Ambito& ambito, const Nodo* dove) {
   if (ordine.empty() || ambito.voci.size() != 1) return false;
   const Voce& v = ambito.voci.front();
   if (!v.cat || v.cat->chiave.empty()) return false;
@@ -893,6 +921,7 @@ bool NessunPari(const std::vector<Ordine>& ordine, const Ambito& ambito) {
     const Risolta r = RisolviIn(v, e.testo);
     if (r.trovata) nominate.push_back(r.colonna);
   }
+  Fissate(dove, v, nominate);
   for (const std::string& k : v.cat->chiave) {
     const int i = v.cat->Colonna(k);
     if (i < 0 || ::dati::Testuale(v.cat->colonne[static_cast<size_t>(i)].tipo)) return false;
@@ -932,7 +961,7 @@ std::string Scrittore::PrimiConPari(Nucleo& n, std::vector<Ordine>& ordine, cons
     if (!ordine.empty()) s += " ORDER BY " + OrdineSql(ordine, semplice, uscite, false);
     return s + " LIMIT " + std::to_string(n.top);
   }
-  if (!n.percento && NessunPari(ordine, ambito)) {
+  if (!n.percento && NessunPari(ordine, ambito, n.dove.get())) {
     // No two rows can tie: the first n rows in order, which the engine
     // reads along the key's index and stops (ranking them would read every
     // row the condition lets through, all the later DDTs of a year for one

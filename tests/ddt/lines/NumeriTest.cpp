@@ -52,6 +52,36 @@ TEST_F(Numeri, ANewLineTakesItsPlaceAndTheNextStableKey) {
   }
 }
 
+// A line added at the end is the last of the grid's order: its save reads
+// it alone again (its joined and computed columns as the tables give them),
+// not the whole grid, so that it costs the same on a long DDT; the line
+// stays last, numbered after the others.
+TEST_F(Numeri, ALineAddedAtTheEndIsReadAgainAloneWithItsComputedColumns) {
+  Linee(300);
+  frmDDTDett& d = Righe(kDdt);
+  auto& p = d.ogLinPag();
+  EXPECT_EQ(p.EseguiTasto("Nuovo"), "");
+  Compila(d, "Prima");
+  EXPECT_EQ(p.EseguiTasto("Salva"), "") << (messaggi_.empty() ? "" : messaggi_.back());
+  dati::Recordset* rs = p.Recordset();
+  ASSERT_NE(rs, nullptr);
+  const long lette = rs->RigheLette();
+  EXPECT_EQ(p.EseguiTasto("Nuovo"), "");
+  Compila(d, "Seconda");
+  EXPECT_EQ(p.EseguiTasto("Salva"), "") << (messaggi_.empty() ? "" : messaggi_.back());
+  ASSERT_EQ(p.Recordset(), rs);
+  EXPECT_EQ(rs->RigheLette(), lette) << "the save read the grid's rows again";
+  EXPECT_EQ(rs->Leggi("RigDet").ToString(), "302");
+  // The account is computed by the grid's query, not written by the page.
+  EXPECT_EQ(rs->Leggi("ContoRicavo").ToString(), "--");
+  EXPECT_EQ(rs->RecordCount(), 302);
+  rs->MoveLast();
+  EXPECT_EQ(rs->Leggi("Descrizione").ToString(), "Seconda");
+  EXPECT_EQ(rs->Leggi("ContoRicavo").ToString(), "--");
+  const std::string ordine = Ordine();
+  EXPECT_EQ(ordine.substr(ordine.find(" 300:") + 1), "300:L300 301:Prima 302:Seconda");
+}
+
 TEST_F(Numeri, TwoNewLinesWithoutARefreshGetConsecutiveKeys) {
   Linee(3);
   frmDDTDett& d = Righe(kDdt);

@@ -29,7 +29,14 @@ std::vector<TabellaCat> TabelleDiProva() {
                {"Num", TipoCampo::Doppio, 0, false, false},
                {"DataDoc", TipoCampo::Data, 0, false, false}};
   t.chiave = {"Id"};
-  return {t};
+  // Lines of documents: the key is the document and the line's number.
+  TabellaCat r;
+  r.nome = "ProvaRighe";
+  r.colonne = {{"Doc", TipoCampo::Lungo, 0, true, false},
+               {"Riga", TipoCampo::Lungo, 0, true, false},
+               {"Cod", TipoCampo::Testo, 10, false, false}};
+  r.chiave = {"Doc", "Riga"};
+  return {t, r};
 }
 
 class Dialetto : public ::testing::TestWithParam<TipoMotore> {
@@ -249,6 +256,29 @@ TEST_P(Dialetto, TopOverTheWholeKeyStopsAtTheFirstRows) {
   // Not the whole key, or a share of the rows: ties still count.
   EXPECT_NE(db_.Traduci(k_, "Select top 1 Id from Prova order by Num")->sql.find("rank()"), std::string::npos);
   EXPECT_NE(db_.Traduci(k_, "Select top 50 percent Id from Prova order by Id")->sql.find("__n"), std::string::npos);
+}
+
+// The key's other columns held to one value by the condition leave no
+// ties either: the last line of one document is one row, read along the
+// key, however many lines the document has.
+TEST_P(Dialetto, TopOverTheKeyLeftByTheConditionStopsAtTheFirstRow) {
+  for (int doc = 1; doc <= 2; ++doc)
+    for (int riga = 1; riga <= 4; ++riga)
+      db_.EseguiSql(k_, "Insert into ProvaRighe Values (" + std::to_string(doc) + ", " + std::to_string(riga) +
+                            ", 'R" + std::to_string(doc * 10 + riga) + "')");
+  const std::string ultima = "Select top 1 * from ProvaRighe where Doc = 1 and Riga < 4 order by Riga desc";
+  const std::string sql = db_.Traduci(k_, ultima)->sql;
+  EXPECT_NE(sql.find("LIMIT 1"), std::string::npos) << sql;
+  EXPECT_EQ(sql.find("rank()"), std::string::npos) << sql;
+  EXPECT_EQ(Righe("Select top 1 Cod from ProvaRighe where Doc = 1 and Riga < 4 order by Riga desc"), "R13");
+  EXPECT_EQ(Righe("Select top 2 Riga from ProvaRighe where (Doc = 2) and Riga > 1 order by Riga"), "2|3");
+  // A column held by anything but a single value still ties.
+  for (const char* pari : {"Select top 1 Cod from ProvaRighe where Doc > 1 order by Riga desc",
+                           "Select top 1 Cod from ProvaRighe where Doc = 1 or Doc = 2 order by Riga desc",
+                           "Select top 1 Cod from ProvaRighe where not (Doc = 1) order by Riga desc"}) {
+    EXPECT_NE(db_.Traduci(k_, pari)->sql.find("rank()"), std::string::npos) << pari;
+  }
+  EXPECT_EQ(Colonna("Select top 1 Cod from ProvaRighe where Doc = 1 or Doc = 2 order by Riga desc").size(), 2u);
 }
 
 TEST_P(Dialetto, LongChainsOfConditionsRun) {

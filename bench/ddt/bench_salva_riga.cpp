@@ -1,0 +1,288 @@
+// A line typed and saved in the line window, on a short DDT and on a long
+// one: the editable demo DDT (5 lines) and a copy of it grown to 2,000
+// lines, on a SQLite company file and, with DDT_PG_CONNECT, on the server.
+// For each line: "Nuovo", the screws' code typed and left for the quantity,
+// the quantity typed and left, then "Salva" (Alt+S) as the user presses it.
+// The save is timed apart from the typing, with the statements it hands to
+// the engine (on the server also the server's own time for them, from its
+// statement log, TempoServer.h).
+//
+// What a save must not do is grow with the DDT: the user saves a line of a
+// 2,000-line DDT as often as one of a short one. Fails when the median save
+// on the long DDT passes 1.5 times that on the short one (and 1 ms more),
+// when it hands the engine more statements, when a save on the server takes
+// 30 ms or more or more than twice the server's own time for its statements
+// (the median of the saves' ratios), or when a line does not come out whole
+// (stored at the end, 1..n kept).
+//
+// With BENCH_TRACCIA=1, the statements SQLite runs for the first saves on
+// the long DDT are printed with the rows each stepped through.
+//
+//   bench_salva_riga [lines]        (default 60)
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../BenchComune.h"
+#include "../BenchCrescita.h"
+#include "common/Globali.h"
+#include "ddt/header/frmDdtTest.h"
+#include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Campi.h"
+#include "platform/dati/DittaDemo.h"
+#include "platform/dati/GestDatabase.h"
+#include "platform/linguaggio/MsgBox.h"
+#include "platform/ui/Headless.h"
+#include "services/ComLock.h"
+#include "services/UtilDocFattGest.h"
+
+namespace {
+
+using namespace bench;
+using namespace CampiDett;
+
+constexpr long kLunga = 60, kRigheLunga = 2000;
+constexpr double kLimiteServerMs = 30, kLimiteRapporto = 2, kLimiteCrescita = 1.5;
+
+// The long DDT: the editable demo DDT's header under another number, its
+// first line copied 2,000 times (numbered 1..2,000).
+void Scrivi(dati::GestDatabase& db, const std::string& conn) {
+  auto& m = db.Motore(conn);
+  dati::CreaSchema(m, dati::SchemaDitta());
+  dati::CreaDittaDemo(db, conn);
+  m.AzzeraCatalogo();
+  crescita::Numeri(m, kRigheLunga);
+  const std::string n = "BenchNumeri.n", dem = std::to_string(dati::demo::kDdtModificabile);
+  m.IniziaTransazione();
+  crescita::Copia(m, "DdtTest", "DdtTest s", "s.Anno = 2026 AND s.NumRif = " + dem,
+                  {{"NumRif", std::to_string(kLunga)}});
+  crescita::Copia(m, "DdtDett", "DdtDett s, BenchNumeri",
+                  "s.Anno = 2026 AND s.NumRif = " + dem + " AND s.RigDet = 1 AND " + n + " <= " +
+                      std::to_string(kRigheLunga),
+                  {{"NumRif", std::to_string(kLunga)},
+                   {"RigDet", n},
+                   {"RigLiv", n},
+                   {"TipoRiga", "'A'"},
+                   {"Articolo", "'" + std::string(dati::demo::kArticoloViti) + "'"},
+                   {"Qta", "8"},
+                   {"ValUnitario", "10"},
+                   {"ValTotale", "80"},
+                   {"Omaggio", "'N'"},
+                   {"RigLivRAEE", "Null"},
+                   {"TipoProv", "Null"},
+                   {"FattDocumentoProv", "Null"},
+                   {"AnnoRifProv", "Null"},
+                   {"NumRifProv", "Null"},
+                   {"RigaRifProv", "Null"},
+                   {"QtaProv", "Null"},
+                   {"StatoRiga", "Null"}});
+  m.ConfermaTransazione();
+  m.Esegui("DROP TABLE BenchNumeri");
+  if (crescita::Server(m)) m.Esegui("ANALYZE");
+  m.AzzeraCatalogo();
+}
+
+// The user answers every message window with its first button; what it
+// said is kept, for a line that did not come out whole.
+class Backend : public ui::Headless {
+ public:
+  std::vector<std::string> avvisi;
+
+  void AttendiModale(ui::Form& f) override {
+    if (f.Name() != "frmMsgCom") return ui::Headless::AttendiModale(f);
+    avvisi.push_back(f.C("LabMessaggio").Text());
+    if (f.Esiste("ComEsegui", 0)) ui::utente::Clicca(f.C("ComEsegui", 0));
+    if (f.Visible()) f.Hide();
+  }
+};
+
+struct Righe {
+  std::unique_ptr<frmDdtTest> testata;
+  frmDDTDett* d = nullptr;
+};
+
+// The header on DDT `numero`, its lines opened with "Dettaglio".
+bool Apri(Righe& r, long numero) {
+  r.testata = std::make_unique<frmDdtTest>();
+  r.testata->SetosKeySec("bench");
+  r.testata->Load();
+  if (r.testata->oiLoadOk() != 1) return false;
+  r.testata->Show();
+  r.testata->txt(20).SetText("2026");
+  r.testata->txt(10).SetText(std::to_string(numero));
+  r.testata->ogComPag().EseguiTasto("Ricerca");
+  if (r.testata->ogComPag().oiFlagOpe() != 1) return false;
+  r.testata->ButtonComando("Dettaglio");
+  if (!frmDDTDett::Creata() || !frmDDTDett::Istanza().Caricata()) return false;
+  r.d = &frmDDTDett::Istanza();
+  if (r.d->timLinPag().Enabled()) r.d->Timer(r.d->timLinPag());
+  return true;
+}
+
+// Left without storing: the committed lines stay as they were.
+void Chiudi(Righe& r, long numero) {
+  r.d->mbSalvaInUscita = false;
+  r.d->Unload();
+  frmDDTDett::Rilascia();
+  r.testata->Unload();
+  r.testata.reset();
+  UtilDocFattGest::SvuotaApp(2026, numero, "DdtDettApp", "DdtLivApp", vb::Missing, true, "DdtMatrApp",
+                             "DdtRintracciaApp");
+  ComLock::SbloccaDoc(nullptr, -1);
+}
+
+// The statements of the saves traced (SQLite), with the rows each stepped.
+bool gTraccia = false;
+int TracciaSql(unsigned tipo, void*, void* p, void* x) {
+  if (!gTraccia) return 0;
+  if (tipo == SQLITE_TRACE_PROFILE) {
+    auto* st = static_cast<sqlite3_stmt*>(p);
+    std::printf("    %6.3f ms %5d steps  %.300s\n", static_cast<double>(*static_cast<sqlite3_int64*>(x)) / 1e6,
+                sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 0), sqlite3_expanded_sql(st));
+  }
+  return 0;
+}
+int TracciaConnessione(sqlite3* db, const char**, const sqlite3_api_routines*) {
+  sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE, TracciaSql, nullptr);
+  return SQLITE_OK;
+}
+
+struct Misure {
+  std::vector<double> salva, server, rapporti;
+  std::vector<long> istruzioni;
+  long difettose = 0;
+};
+
+// The lines of DDT `numero`, `quante` of them (the first 3 not counted).
+bool Misura(dati::Connessione& m, long numero, long quante, Backend& utente, Misure& mis) {
+  const bool suServer = crescita::Server(m);
+  Righe r;
+  if (!Apri(r, numero)) {
+    std::printf("FAIL: the lines of DDT %ld did not open\n", numero);
+    return false;
+  }
+  frmDDTDett& d = *r.d;
+  auto& p = d.ogLinPag();
+  const long prima = d.ogLinPag().Recordset() ? d.ogLinPag().Recordset()->RecordCount() : 0;
+  bench::SegnoRegistro registro;
+  for (long k = 0; k < quante + 3; ++k) {
+    utente.avvisi.clear();
+    std::string difetto = p.EseguiTasto("Nuovo");
+    if (difetto.empty()) {
+      ui::utente::Fuoco(d.txt(kArticolo));
+      ui::utente::Digita(d.txt(kArticolo), dati::demo::kArticoloViti);
+      ui::utente::Fuoco(d.txt(kQta));
+      ui::utente::Digita(d.txt(kQta), "3");
+      ui::utente::Fuoco(d.txt(kValUnitario));
+      const long i0 = m.IstruzioniInviate();
+      registro.Segna();
+      const bool traccia = std::getenv("BENCH_TRACCIA") && numero != dati::demo::kDdtModificabile && k == 3;
+      if (traccia) std::printf("  the statements of a save on DDT %ld:\n", numero);
+      gTraccia = traccia;
+      const auto t0 = Orologio::now();
+      difetto = p.EseguiTasto("Salva");
+      const double ms = Ms(Orologio::now() - t0);
+      gTraccia = false;
+      if (difetto.empty() && p.Stato() != 1) difetto = "the line was not saved";
+      if (difetto.empty() && !utente.avvisi.empty()) difetto = "message: " + utente.avvisi.front();
+      if (k >= 3) {
+        mis.salva.push_back(ms);
+        mis.istruzioni.push_back(m.IstruzioniInviate() - i0);
+        if (suServer && registro.Attivo()) {
+          const bench::TempoIstruzioni t = registro.Leggi();
+          mis.server.push_back(t.ms);
+          if (t.ms > 0) mis.rapporti.push_back(ms / t.ms);
+        }
+      }
+    }
+    if (!difetto.empty() && ++mis.difettose <= 3) std::printf("  line %ld of DDT %ld: %s\n", k + 1, numero, difetto.c_str());
+  }
+  // The lines typed are at the end, numbered on from the stored ones.
+  const dati::Risultato righe = m.Interroga("SELECT count(*), max(RigDet) FROM DdtDettApp WHERE Anno = 2026 AND NumRif = " +
+                                            std::to_string(numero));
+  const long tot = righe.righe.at(0).at(0).ToLong(), ultima = righe.righe.at(0).at(1).ToLong();
+  if (tot != prima + quante + 3 || ultima != tot) {
+    std::printf("FAIL: DDT %ld holds %ld working lines (last %ld), %ld expected\n", numero, tot, ultima,
+                prima + quante + 3);
+    ++mis.difettose;
+  }
+  Chiudi(r, numero);
+  return true;
+}
+
+long MedianaIntera(std::vector<long> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+bool Confronta(const char* motore, dati::GestDatabase& db, const std::string& conn, long quante, Backend& utente) {
+  auto& m = db.Motore(conn);
+  auto aiuti = bench::Aiuti(G().goDbAzienda, conn);
+  Misure corta, lunga;
+  bool ok = Misura(m, dati::demo::kDdtModificabile, quante, utente, corta) &&
+            Misura(m, kLunga, quante, utente, lunga);
+  aiuti->ChiudiFinestre();
+  G().goZelAiuto.reset();
+  if (!ok) return false;
+  const bool server = crescita::Server(m);
+  for (auto [nome, mis] : {std::pair{"5 lines", &corta}, std::pair{"2,000 lines", &lunga}}) {
+    std::printf("%s, a line saved on the DDT of %s: median %.2f ms (p90 %.2f ms), %ld statements", motore, nome,
+                Mediana(mis->salva), Percentile(mis->salva, 0.9), MedianaIntera(mis->istruzioni));
+    if (!mis->server.empty())
+      std::printf("; the server's own time %.2f ms, save / server: median %.2f", Mediana(mis->server),
+                  Mediana(mis->rapporti));
+    std::printf("\n");
+    if (mis->difettose) {
+      std::printf("FAIL: %ld lines of the DDT of %s did not come out whole\n", mis->difettose, nome);
+      ok = false;
+    }
+    if (server && Mediana(mis->salva) >= kLimiteServerMs) {
+      std::printf("FAIL: a save takes %.1f ms on the server, the aim is under %.0f ms\n", Mediana(mis->salva),
+                  kLimiteServerMs);
+      ok = false;
+    }
+    if (!mis->rapporti.empty() && Mediana(mis->rapporti) > kLimiteRapporto) {
+      std::printf("FAIL: a save takes %.2f times the server's time for its statements, the aim is %.0f\n",
+                  Mediana(mis->rapporti), kLimiteRapporto);
+      ok = false;
+    }
+  }
+  if (Mediana(lunga.salva) > kLimiteCrescita * Mediana(corta.salva) + 1) {
+    std::printf("FAIL: a save on the long DDT takes %.2f times one on the short DDT\n",
+                Mediana(lunga.salva) / Mediana(corta.salva));
+    ok = false;
+  }
+  if (MedianaIntera(lunga.istruzioni) > MedianaIntera(corta.istruzioni)) {
+    std::printf("FAIL: a save on the long DDT hands the engine %ld statements, %ld on the short DDT\n",
+                MedianaIntera(lunga.istruzioni), MedianaIntera(corta.istruzioni));
+    ok = false;
+  }
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long quante = argc > 1 ? std::max(5L, std::atol(argv[1])) : 60;
+  Backend utente;
+  ui::ImpostaBackend(&utente);
+  if (std::getenv("BENCH_TRACCIA")) sqlite3_auto_extension(reinterpret_cast<void (*)()>(TracciaConnessione));
+  bench::SenzaUtente();
+  G().gtDataLavoro = vb::Date::FromYmd(2026, 12, 10);
+  const std::string righe = "the demo company and a DDT of " + std::to_string(kRigheLunga) + " lines";
+  auto misura = [&](const char* motore, dati::GestDatabase& db, const std::string& conn) {
+    return Confronta(motore, db, conn, quante, utente);
+  };
+  bool ok = bench::SuSQLite("salva_riga", righe, Scrivi, misura);
+  if (!bench::SulServer("salva_riga", righe, Scrivi, misura)) ok = false;
+  ui::ImpostaBackend(nullptr);
+  std::printf(ok ? "OK\n" : "FAIL\n");
+  return ok ? 0 : 1;
+}
