@@ -71,4 +71,18 @@ TEST_F(AnnullaSuStatoCambiato, TheCancelSpeaksOfCancellingAndReadsTheDdtAgain) {
   }
 }
 
+// Alt+S over the same edits: the save's own refusal, once, and not a
+// second message before it that tells the user to do something else.
+TEST_F(AnnullaSuStatoCambiato, TheSaveRefusesOnceWithItsOwnMessage) {
+  frmDdtTest& f = Mostra(dati::demo::kDdtModificabile);
+  ASSERT_TRUE(ui::utente::Fuoco(f.txt(90)));
+  ui::utente::Digita(f.txt(90), "ORD-77");
+  Sql("Update DdtTest Set Stato = 'S' Where Anno = 2026 And NumRif = " +
+      std::to_string(dati::demo::kDdtModificabile));
+  messaggi_.clear();
+  ui::utente::Premi(f, 'S', ui::vbAltMask);
+  EXPECT_EQ(messaggi_, std::vector<std::string>{"Cambiato lo stato, impossibile salvare"});
+  EXPECT_EQ(f.txt(110).Text(), "S");
+}
+
 }  // namespace
