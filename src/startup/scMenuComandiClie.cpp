@@ -208,6 +208,14 @@ void EseguiComandoMenu(const std::string&, const std::string& psKeySec, const st
     pvRitComando = g.gsComandoPrgClie;
   } else if (com == "feinvio" || com == "feattesa" || com == "feinfo") {
     FatturaElettronica(com, pvParam);
+  } else if (com == "finestampa") {
+    // The print program this program started has ended: the header shows
+    // the DDT again as the print left it.
+    for (ui::Form* f : ui::Forms())
+      if (vb::UgualeTesto(f->Name(), "frmDdtTest") && f->Caricata()) {
+        std::vector<vb::Variant> nessuno;
+        f->ChiamaPerNome("FineStampa", nessuno);
+      }
   }
 }
 

@@ -68,7 +68,7 @@ class FormTestata : public ui::Form {
   int oiLoadOk = 0;
   int oiInDett = -1;
   bool falliscaCaricamento = false;
-  int passaA = 0, attivatoDaAltri = 0;
+  int passaA = 0, attivatoDaAltri = 0, fineStampa = 0;
   int modoChiusura = -1;
   std::vector<std::string> chiaviAlCaricamento;
 
@@ -103,6 +103,7 @@ class FormTestata : public ui::Form {
   vb::Variant ChiamaPerNome(const std::string& n, std::vector<vb::Variant>& a) override {
     if (n == "PassaA") return ++passaA;
     if (n == "AttivatoDaAltri") return ++attivatoDaAltri;
+    if (n == "FineStampa") return ++fineStampa;
     return ui::Form::ChiamaPerNome(n, a);
   }
 };

@@ -68,6 +68,16 @@ TEST_F(Comandi, EveryCommandAnswers) {
   EXPECT_EQ(G().goMenuComandiClie->UltParam(), "frmNonCaricata");
 }
 
+// The menu's notice that the print program has ended reaches the header,
+// which shows the DDT again as the print left it.
+TEST_F(Comandi, ThePrintsEndReachesTheHeader) {
+  const menu::ValoreMenu fine(std::vector<vb::Variant>{vb::Variant("StaDDT"), vb::Variant("sDdt"), vb::Variant(0L)});
+  EXPECT_EQ(Testo(Comanda("FineStampa", fine)), "");
+  EXPECT_EQ(testata_.fineStampa, 1);
+  EXPECT_TRUE(messaggi_.empty());
+  EXPECT_TRUE(box_.empty());
+}
+
 TEST_F(Comandi, TheProgramAnswersACommandWhileAModalWindowWaits) {
   ui::Form modale("frmModale");
   std::string risposta;

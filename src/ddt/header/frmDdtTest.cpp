@@ -49,6 +49,7 @@ const ui::Membri& frmDdtTest::MembriPerNome() const {
                   })
           .Chiama("ButtonComando", [](F& f, ui::Argomenti& a) { f.ButtonComando(ui::Arg(a, 0).ToString()); })
           .Chiama("PassaA", &F::PassaA)
+          .Chiama("FineStampa", &F::FineStampa)
           .Chiama("ChiudiFrm", &F::ChiudiFrm)
           .Chiama("MenuFrm", &F::MenuFrm)
           .Chiama("DopoGestDettaglio",

@@ -118,6 +118,16 @@ class frmDdtTest : public ui::Form {
   // window (which ends it when it closes).
   bool EseguiComando(const std::string& psKey);
   bool RileggiSeCambiato();
+  // The menu's notice that the print program started from here has ended:
+  // the DDT shown is read again as soon as the window is quiet.
+  void FineStampa();
+  // The state check the notice asked for, when the window is quiet now.
+  void VerificaStatoRinviata();
+  // True while the print this window asked for, of the DDT shown, is still
+  // running (asked of the menu when the window has not heard its end).
+  bool StampaInCorso();
+  // The year and number of the DDT shown, "2026/3".
+  std::string DdtMostrato() const;
   // The deferred step of the last command, run now when it is still due.
   void PassoRinviato();
   // The end of a command: default pointer, the deferred step armed.
@@ -352,7 +362,7 @@ class frmDdtTest : public ui::Form {
   // ---- events of the control model
   void Form_Load() override;
   void Form_KeyDown(int& KeyCode, int Shift) override;
-  void Form_PrimaDelTasto(int KeyCode, int Shift) override;
+  void Form_PrimaDelTasto(int& KeyCode, int Shift) override;
   void Form_Activate() override;
   void Form_Riattivata() override;
   void Form_KeyPress(int& KeyAscii) override;
@@ -398,6 +408,14 @@ class frmDdtTest : public ui::Form {
   bool mbComandoInCorso = false;
   // The DDT is being read again because the window came back to the front.
   bool mbRiattivando = false;
+  // A print asked from here and not heard to end: the year and number of its
+  // DDT ("2026/3"), empty when none. The header of that DDT takes no edit
+  // meanwhile, the print program is writing its number and state.
+  std::string msDdtInStampa;
+  // The menu told of a print's end while the window was busy.
+  bool mbStatoDaVerificare = false;
+  // How many times the DDT shown was read again because its state moved.
+  long mlRiletture = 0;
   std::string msTastoInCorso;
   int16_t miPagCorrente = 0;
   // The list window the bar is bound to.

@@ -18,6 +18,8 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/menu/ClientMenu.h"
+#include "platform/ui/Form.h"
 
 namespace {
 
@@ -87,8 +89,59 @@ bool frmDdtTest::RileggiSeCambiato() {
     frmMsgCom::msgCom("Lo stato del DDT è cambiato nel frattempo: annullare le modifiche per rileggerlo", "&Ok");
     return false;
   }
+  ++mlRiletture;
   barra.EseguiTasto("Aggiorna");
   return true;
+}
+
+std::string frmDdtTest::DdtMostrato() const {
+  return vb::Trim(txt(kAnno).Text()) + "/" + vb::Trim(txt(kNumRif).Text());
+}
+
+// The print program has no window: the header never leaves the front while
+// it works, and only this notice tells it that the DDT it shows was printed.
+void frmDdtTest::FineStampa() {
+  msDdtInStampa.clear();
+  mbStatoDaVerificare = true;
+  VerificaStatoRinviata();
+}
+
+void frmDdtTest::VerificaStatoRinviata() {
+  if (!mbStatoDaVerificare || mbScaricato || !HaBarra()) return;
+  // A command still running (the print's own, whose search may come after
+  // the end was heard), a child window or a question open: the check waits
+  // for the end of the command, the window's return or the next key.
+  if (mbComandoInCorso || miLivComando > 0 || mbRiattivando || !Enabled() || ui::ModaleAperta()) return;
+  if (ui::Controllo* t = Trova("timComPag"); t && t->Enabled()) return;
+  mbStatoDaVerificare = false;
+  mbRiattivando = true;
+  try {
+    RileggiSeCambiato();
+  } catch (...) {
+    mbRiattivando = false;
+    MostraErrore(std::current_exception());
+    return;
+  }
+  mbRiattivando = false;
+}
+
+bool frmDdtTest::StampaInCorso() {
+  if (msDdtInStampa.empty() || !HaBarra() || mbScaricato) return false;
+  if (ogComPag().oiFlagOpe() != 1 || msDdtInStampa != DdtMostrato()) return false;
+  bool gira = false;
+  try {
+    if (auto client = G().goMenuClient) gira = client->InEsecuzione("menuprginesec|StaDDT~TuttiSec", 12);
+  } catch (const vb::Errore&) {
+    // No menu to ask: nobody can print meanwhile either.
+  }
+  if (!gira) {
+    // Ended without a notice (a menu that does not send it): the state is
+    // compared now.
+    msDdtInStampa.clear();
+    mbStatoDaVerificare = true;
+  }
+  // The answer may have brought the print's end with it.
+  return gira && !msDdtInStampa.empty();
 }
 
 void frmDdtTest::Form_Activate() {
@@ -104,6 +157,7 @@ void frmDdtTest::Form_Activate() {
 // Quietly: with edits under way or a command still running nothing is
 // done here, and the next command compares the state and tells the user.
 void frmDdtTest::Form_Riattivata() {
+  VerificaStatoRinviata();
   if (mbRiattivando || mbComandoInCorso || mbScaricato || !Enabled() || !HaBarra() || InVar()) return;
   mbRiattivando = true;
   try {
@@ -129,6 +183,15 @@ bool frmDdtTest::EseguiComando(const std::string& psKey) {
   for (const char* c : kSuStato) {
     if (!vb::UgualeTesto(psKey, c) || barra.oiFlagOpe() != 1) continue;
     if (RileggiSeCambiato()) {
+      // A print asked on a stale screen would be a reprint the user never
+      // chose (a DDT printed meanwhile, shown as not printed): the DDT as
+      // stored is shown, and the user prints it again if it is wanted.
+      if (vb::UgualeTesto(psKey, "Stampa")) {
+        frmMsgCom::msgCom(
+            "Lo stato del DDT è cambiato nel frattempo ed è stato riletto: la stampa non è partita, ripeterla se serve",
+            "&Ok");
+        return false;
+      }
       ui::Controllo& tb = C("tolComPag");
       if (tb.HaElem(psKey) && !(tb.Elem(psKey).Enabled && tb.Elem(psKey).Visible)) {
         frmMsgCom::msgCom("Lo stato del DDT è cambiato nel frattempo: il comando non è più possibile", "&Ok");
@@ -226,20 +289,73 @@ void frmDdtTest::timComPag_Timer() {
     miTxtRientro = -1;
     MostraErrore(std::current_exception());
   }
+  // A print that ended while the command ran is shown now.
+  VerificaStatoRinviata();
 }
 
 void frmDdtTest::PassoRinviato() {
   if (ui::Controllo* t = Trova("timComPag"); t && t->Enabled() && !mbScaricato) timComPag_Timer();
 }
 
-void frmDdtTest::Form_PrimaDelTasto(int KeyCode, int Shift) {
+namespace {
+
+// A key that changes the text of the box it is typed into: a character,
+// Backspace, Delete, or cutting and pasting.
+bool TastoCheModifica(int KeyCode, int Shift) {
+  if (Shift & ui::vbAltMask) return false;
+  if (Shift & ui::vbCtrlMask) return KeyCode == 'V' || KeyCode == 'X';
+  if (KeyCode == ui::vbKeyBack || KeyCode == ui::vbKeyDelete) return true;
+  if (KeyCode == ui::vbKeyTab || KeyCode == ui::vbKeyReturn || KeyCode == ui::vbKeyEscape) return false;
+  if (KeyCode >= 16 && KeyCode <= 20) return false;                     // Shift, Ctrl, Alt, Pause, Caps Lock
+  if (KeyCode >= 33 && KeyCode <= 45) return false;                     // pages, arrows, Insert...
+  if (KeyCode >= ui::vbKeyF1 && KeyCode <= ui::vbKeyF1 + 23) return false;  // function keys
+  return KeyCode >= 32;
+}
+
+}  // namespace
+
+void frmDdtTest::Form_PrimaDelTasto(int& KeyCode, int Shift) {
   try {
     // A key typed before the last command's deferred step finds the command
     // over: the step runs first, as it would have on an idle machine.
     PassoRinviato();
-    // A command key acts on the state stored, not on a stale one: a
-    // button the stored state enables (or disables) is found so.
-    if (Shift == ui::vbAltMask && KeyCode > 18 && !(KeyCode >= '1' && KeyCode <= '6')) RileggiSeCambiato();
+    ui::Controllo* attivo = ActiveControl();
+    const bool modifica = attivo && vb::UgualeTesto(attivo->Name(), "txt") && TastoCheModifica(KeyCode, Shift) &&
+                          HaBarra() && ogComPag().oiFlagOpe() == 1;
+    if (!modifica) {
+      // A print whose end came while the window was busy: shown before the
+      // key does anything.
+      VerificaStatoRinviata();
+      // A command key acts on the state stored, not on a stale one: a
+      // button the stored state enables (or disables) is found so. With
+      // edits under way nothing is read here: the command itself says what
+      // it can do with them ("Annulla" reads the DDT again anyway).
+      if (Shift == ui::vbAltMask && KeyCode > 18 && !(KeyCode >= '1' && KeyCode <= '6') && HaBarra() && !InVar())
+        RileggiSeCambiato();
+      return;
+    }
+    // Asking the menu may bring the print's end and its reading too.
+    const long letture = mlRiletture;
+    // The print program is numbering and marking this DDT: an edit typed
+    // now could only be refused at the save, after the print.
+    if (StampaInCorso()) {
+      KeyCode = 0;
+      frmMsgCom::msgCom("Stampa del DDT in corso: la testata si potrà modificare al termine della stampa", "&Ok");
+      return;
+    }
+    // The first edit of the DDT shown is made on the DDT as stored: one
+    // printed or evaded meanwhile is shown so first. The key is not taken,
+    // and the user is told: the box may be locked now and the focus gone
+    // elsewhere, where the rest of the typing must not land unseen.
+    VerificaStatoRinviata();
+    if (mlRiletture == letture && !InVar()) RileggiSeCambiato();
+    const bool riletto = mlRiletture != letture;
+    if (riletto) {
+      KeyCode = 0;
+      frmMsgCom::msgCom(
+          "Lo stato del DDT è cambiato nel frattempo ed è stato riletto: ripetere la modifica dove è ancora possibile",
+          "&Ok");
+    }
   } catch (...) {
     MostraErrore(std::current_exception());
   }

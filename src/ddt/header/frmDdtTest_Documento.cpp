@@ -311,8 +311,11 @@ void frmDdtTest::StampaDoc() {
     if (AziendaUtil::LanciaStampaDoc("StaDDT", "sDdt", g.gsKeyPrg, g.gsParamPrg, nomi, valori, -1, AnnoDdt(*this),
                                      NumRifDdt(*this), "TuttiSec", 0) == -1)
       return;
+    // Until the menu tells of the print's end the DDT is the print
+    // program's: the header takes no edit of it meanwhile.
+    msDdtInStampa = DdtMostrato();
     ButtonComando("Ricerca");
-    AziendaUtil::AttendiAvvioStampa("Stafat");
+    if (AziendaUtil::AttendiAvvioStampa("Stafat") == -1) msDdtInStampa.clear();
   } catch (const vb::Errore& e) {
     frmMsgCom::msgCom("(StampaDoc) Errore n°" + std::to_string(FC().CodiceErrore(e.Number())) + " :" +
                           e.Description(),

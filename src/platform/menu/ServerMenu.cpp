@@ -115,6 +115,10 @@ struct ServerMenu::Lancio {
   std::string errore;
   std::string fileValori;
   std::chrono::steady_clock::time_point inizio = std::chrono::steady_clock::now();
+  // The program whose request started this print (its window), and whether
+  // it has been told of the print's end.
+  std::string richiedente;
+  bool annunciato = false;
 };
 
 struct ServerMenu::Conn {
@@ -336,6 +340,25 @@ void ServerMenu::Passo(int ms) {
     if (c->chiuso) Chiuso(*c);
   std::erase_if(conn_, [](const std::unique_ptr<Conn>& c) { return c->chiuso; });
   Raccogli();
+  AnnunciaFineStampa();
+}
+
+void ServerMenu::AnnunciaFineStampa() {
+  // The program that asked for a print hears when it has ended, as it
+  // hears the results of the electronic invoices: the print program works
+  // without a window of its own, so nothing else tells the asking window
+  // that the document it shows has changed. Sent from the server's own
+  // loop, never from inside a request of that program.
+  for (auto& l : lanci_) {
+    if (!l->stampa || !l->terminato || l->annunciato) continue;
+    l->annunciato = true;
+    Conn* c = Trova(l->richiedente);
+    if (!c || l->richiedente.empty()) continue;
+    Evento("FineStampa " + l->richiedente + " " + std::to_string(l->codice));
+    const std::vector<vb::Variant> p{vb::Variant(l->chiave), vb::Variant(l->osKeySecLancia),
+                                     vb::Variant(static_cast<long>(l->codice))};
+    Comanda(*c, c->finestra, "FineStampa", menu::ValoreMenu(p), [](const Frame&) {});
+  }
 }
 
 void ServerMenu::Accetta() {
@@ -1006,6 +1029,7 @@ void ServerMenu::AvviaStampa(Conn& c, const std::string& prim, const std::string
   l->chiave = prim;
   l->osKeySecLancia = sec;
   l->osChiLancia = c.chiave;
+  l->richiedente = c.finestra;
   std::vector<std::string> valori;
   for (const auto& [n, v] : c.valoriLancio) valori.push_back(n + "=" + Testo(v));
   c.valoriLancio.clear();

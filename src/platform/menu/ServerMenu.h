@@ -46,6 +46,10 @@
 //   AttesaAvvio=500      milliseconds after which a running print program
 //                        counts as started (at once when it connects)
 //
+// When a print program ends, the program that asked for it gets the menu
+// command "FineStampa" with the array (primary key, secondary key, exit
+// code) of that launch.
+//
 // Personal parameters and named values live in the common menu database
 // (tables MenuParPers and MenuValori, per user).
 #include <atomic>
@@ -141,6 +145,7 @@ class ServerMenu {
                       long secondi = 0);
   void Chiuso(Conn& c);
   void Raccogli();
+  void AnnunciaFineStampa();
   int StatoPartito(const std::string& nome);
   void AvviaStampa(Conn& c, const std::string& prim, const std::string& sec);
   Conn* Trova(const std::string& programma);

@@ -177,7 +177,7 @@ class Form {
   // Before every key the window takes, its toolbar's keys included (they
   // run their button before Form_KeyDown sees them): a window with a step
   // still due, or a state to check against the database, does it here.
-  virtual void Form_PrimaDelTasto(int KeyCode, int Shift) { (void)KeyCode; (void)Shift; }
+  virtual void Form_PrimaDelTasto(int& KeyCode, int Shift) { (void)KeyCode; (void)Shift; }
   virtual void Form_KeyPress(int& KeyAscii) { (void)KeyAscii; }
   virtual void Form_KeyUp(int& KeyCode, int Shift) { (void)KeyCode; (void)Shift; }
   virtual void Form_Click() {}

@@ -933,8 +933,13 @@ bool Form::PremiTasto(int codice, int shift, int carattere) {
   // A disabled window (its child window is up) takes no key at all: not its
   // preview, not its controls', not the default or cancel button.
   if (!enabled_ || !caricata_) return false;
+  Controllo* prima = attivo_ && attivo_->Attivo() ? attivo_ : nullptr;
   Form_PrimaDelTasto(codice, shift);
-  if (!enabled_ || !caricata_) return false;
+  if (!enabled_ || !caricata_ || codice == 0) return false;
+  // The preview may have read the record again and locked the box the key
+  // was typed into, or moved the focus: the key goes nowhere then, not into
+  // a locked box nor into another one.
+  if (prima && !(shift & vbAltMask) && (!prima->Attivo() || attivo_ != prima)) return false;
   // Alt with the letter a toolbar button's tooltip names runs that button,
   // as its click does, before the form sees the key: every button answers
   // the key it shows, whatever the form's own key handling.

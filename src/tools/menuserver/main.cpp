@@ -8,7 +8,7 @@
 //   ddt-menu comando [--menu <id>] <programma> <comando> [parametro]
 //       sends a menu command ("fine", "esiste", "ritornoa", "attiva",
 //       "preppassaa", "passaa", "keyprgprim", "keyprgsec", "paramprgclie",
-//       "comandoprgclie", "FEInvio", "FEAttesa", "FEInfo") to a program,
+//       "comandoprgclie", "FEInvio", "FEAttesa", "FEInfo", "FineStampa") to a program,
 //       named by its key, window or process id, and prints the answer. A
 //       parameter with "|" is sent as an array ("x|y|0|testo|..."), its
 //       whole numbers as numbers.

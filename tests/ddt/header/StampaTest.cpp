@@ -6,13 +6,16 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "common/Globali.h"
 #include "ddt/header/TestataProva.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/FunzioniComuni.h"
 #include "platform/menu/ClientMenu.h"
 #include "platform/menu/ServerMenu.h"
+#include "platform/ui/Headless.h"
 
 namespace {
 
@@ -63,6 +66,14 @@ class Stampa : public prova::TestataProva {
                                 const menu::ValoreMenu&, vb::Variant& rit) {
       if (vb::UgualeTesto(com, "keyprgprim")) rit = vb::Variant(G().gsLanciaKeyPrim);
       if (vb::UgualeTesto(com, "keyprgsec")) rit = vb::Variant(G().gsLanciaKeySec);
+      // The print's end goes to the header, as the program's menu channel
+      // hands it on.
+      if (vb::UgualeTesto(com, "FineStampa"))
+        for (ui::Form* f : ui::Forms())
+          if (vb::UgualeTesto(f->Name(), "frmDdtTest") && f->Caricata()) {
+            std::vector<vb::Variant> nessuno;
+            f->ChiamaPerNome("FineStampa", nessuno);
+          }
     };
     client_->Connetti(id, "DDT", finestra);
     G().goMenuClient = client_;
@@ -95,6 +106,25 @@ class Stampa : public prova::TestataProva {
     return n;
   }
 
+  // The menu's commands served, as the program's loop serves them, until
+  // `fatto` or the seconds have passed.
+  bool Attendi(const std::function<bool()>& fatto, int secondi = 10) {
+    const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(secondi);
+    while (std::chrono::steady_clock::now() < fine) {
+      client_->Servi();
+      if (fatto()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return fatto();
+  }
+
+  // What the print program does to a DDT it prints for the first time.
+  void SegnaStampato(long numRif) {
+    Sql("Update DdtTest Set Stato = 'S', NumDoc = 77, DataDoc = " +
+        vb::FunzioniComuni::Istanza().ValoreSql(vb::Variant(vb::Date::FromYmd(2026, 12, 10)), vb::vbDate) +
+        " Where Anno = 2026 And NumRif = " + std::to_string(numRif));
+  }
+
   bool Evento(const std::string& e) const {
     for (const auto& x : server_->Eventi())
       if (x == e) return true;
@@ -124,6 +154,112 @@ TEST_F(Stampa, ADemoDdtIsQueuedAndThePrintProgramStartedByTheMenu) {
   EXPECT_EQ(dir_.Leggi("valori.txt"), "StaDdtProgramma=DDT" + finestra_ + "\nStaDdtTipoStampa=1\n");
   // The header read the DDT again through the bar's search.
   EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1);
+}
+
+// The print program has no window: the header is never left and found
+// again, and learns of the print's end from the menu alone. It shows the DDT
+// printed without a key pressed.
+TEST_F(Stampa, TheHeaderShowsTheDdtPrintedWhenThePrintProgramEnds) {
+  Avvia("sleep 1");
+  frmDdtTest& f = Mostra(demo::kDdtModificabile);
+  f.ButtonComando("Stampa");
+  f.timComPag_Timer();
+  ASSERT_EQ(f.txt(110).Text(), "");
+  SegnaStampato(demo::kDdtModificabile);
+  EXPECT_TRUE(Attendi([&] { return f.txt(110).Text() == "S"; })) << Eventi();
+  EXPECT_TRUE(Evento("FineStampa " + finestra_ + " 0")) << Eventi();
+  EXPECT_EQ(f.lab(110).Caption(), "Stampato");
+  EXPECT_EQ(vb::Trim(f.txt(60).Text()), "77");
+  EXPECT_FALSE(f.C("PicMain").Enabled());
+  EXPECT_TRUE(f.C("tolComPag").Elem("Ripristino").Enabled);
+  EXPECT_TRUE(messaggi_.empty()) << vb::Join(messaggi_, " / ");
+}
+
+// The end heard while the print's own command still runs (a print program
+// quicker than the wait for its start) is shown once the command is over.
+TEST_F(Stampa, AnEndHeardDuringTheCommandIsShownAfterIt) {
+  Avvia("true", "0");
+  frmDdtTest& f = Mostra(demo::kDdtModificabile);
+  SegnaStampato(demo::kDdtModificabile);
+  f.mbComandoInCorso = true;
+  f.FineStampa();
+  EXPECT_EQ(f.txt(110).Text(), "");
+  f.FineComando();
+  f.timComPag_Timer();
+  EXPECT_EQ(f.txt(110).Text(), "S");
+  EXPECT_TRUE(messaggi_.empty()) << vb::Join(messaggi_, " / ");
+}
+
+// While the print program works on the DDT the header takes no edit of it:
+// the user is told, and the box keeps what the DDT stores. Once the print
+// has ended the first key finds the DDT printed and its box locked.
+TEST_F(Stampa, NoEditReachesTheHeaderWhileItsPrintRuns) {
+  Avvia("sleep 2");
+  frmDdtTest& f = Mostra(demo::kDdtModificabile);
+  const std::string rif = f.txt(90).Text();
+  f.ButtonComando("Stampa");
+  f.timComPag_Timer();
+  ASSERT_TRUE(ui::utente::Fuoco(f.txt(90)));
+  ui::utente::Digita(f.txt(90), "O");
+  EXPECT_EQ(f.txt(90).Text(), rif);
+  EXPECT_EQ(messaggi_,
+            std::vector<std::string>{"Stampa del DDT in corso: la testata si potrà modificare al termine della stampa"});
+  // The print program marks the DDT and ends; its notice is sent and not
+  // served yet when the user types again.
+  SegnaStampato(demo::kDdtModificabile);
+  const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!Evento("FineStampa " + finestra_ + " 0") && std::chrono::steady_clock::now() < fine)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  messaggi_.clear();
+  ui::utente::Digita(f.txt(90), "O");
+  EXPECT_EQ(f.txt(110).Text(), "S");
+  EXPECT_EQ(f.txt(90).Text(), rif);
+  EXPECT_FALSE(f.txt(90).Attivo());
+  EXPECT_FALSE(f.InVar()) << f.ogComPag().VarDati(-1).ToString();
+  EXPECT_EQ(messaggi_, std::vector<std::string>{"Lo stato del DDT è cambiato nel frattempo ed è stato riletto: "
+                                                "ripetere la modifica dove è ancora possibile"});
+}
+
+// Printed by another program (no notice here): the first key typed into
+// the header finds it so, is not taken, and the user is told.
+TEST_F(Stampa, TheFirstKeyFindsADdtPrintedElsewhere) {
+  Avvia("true", "0");
+  frmDdtTest& f = Mostra(demo::kDdtModificabile);
+  const std::string rif = f.txt(90).Text();
+  ASSERT_TRUE(ui::utente::Fuoco(f.txt(90)));
+  SegnaStampato(demo::kDdtModificabile);
+  ui::utente::Digita(f.txt(90), "O");
+  EXPECT_EQ(f.txt(110).Text(), "S");
+  EXPECT_EQ(f.txt(90).Text(), rif);
+  EXPECT_FALSE(f.InVar()) << f.ogComPag().VarDati(-1).ToString();
+  EXPECT_EQ(messaggi_, std::vector<std::string>{"Lo stato del DDT è cambiato nel frattempo ed è stato riletto: "
+                                                "ripetere la modifica dove è ancora possibile"});
+  // The next key finds the DDT as stored: no question, no reading.
+  messaggi_.clear();
+  ASSERT_TRUE(ui::utente::Fuoco(f.txt(220)));
+  ui::utente::Digita(f.txt(220), "X");
+  EXPECT_TRUE(messaggi_.empty()) << vb::Join(messaggi_, " / ");
+}
+
+// "Stampa" on a header that still shows a DDT printed meanwhile as not
+// printed (its notice never came): no reprint, no second mail the user did
+// not choose. The DDT is shown as stored and the user told.
+TEST_F(Stampa, AStaleHeaderSendsNoSecondPrint) {
+  Avvia("true", "0");
+  frmDdtTest& f = Mostra(demo::kDdtModificabile);
+  SegnaStampato(demo::kDdtModificabile);
+  f.ButtonComando("Stampa");
+  EXPECT_EQ(messaggi_, std::vector<std::string>{"Lo stato del DDT è cambiato nel frattempo ed è stato riletto: la "
+                                                "stampa non è partita, ripeterla se serve"});
+  EXPECT_EQ(Lavori(demo::kDdtModificabile), 0);
+  EXPECT_FALSE(Evento("LanciaProgramma Tutti SelezioneDaFile")) << Eventi();
+  EXPECT_EQ(f.txt(110).Text(), "S");
+  // Asked again on the DDT as shown now: a reprint the user chose.
+  messaggi_.clear();
+  f.timComPag_Timer();
+  f.ButtonComando("Stampa");
+  EXPECT_TRUE(messaggi_.empty()) << vb::Join(messaggi_, " / ");
+  EXPECT_TRUE(Evento("Stampa StaDDT sDdt StaDdtProgramma=DDT" + finestra_ + "|StaDdtTipoStampa=2")) << Eventi();
 }
 
 TEST_F(Stampa, APrintedOrEvadedDdtIsAReprint) {

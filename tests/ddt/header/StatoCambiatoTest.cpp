@@ -39,3 +39,50 @@ TEST_F(StatoCambiato, ACommandTheStoredStateNoLongerAllowsIsRefusedOnSQLite) { P
 TEST_F(StatoCambiato, ACommandTheStoredStateNoLongerAllowsIsRefusedOnTheServer) { Prova(true); }
 
 }  // namespace
+
+namespace {
+
+// Edits typed over a DDT another program printed meanwhile, cancelled: the
+// cancel asks about cancelling, never speaks of saving, and shows the DDT
+// as stored.
+class AnnullaSuStatoCambiato : public prova::TestataProva {};
+
+TEST_F(AnnullaSuStatoCambiato, TheCancelSpeaksOfCancellingAndReadsTheDdtAgain) {
+  for (const bool tasto : {true, false}) {
+    SCOPED_TRACE(tasto ? "Alt+A" : "clic su Annulla");
+    Sql("Update DdtTest Set Stato = Null Where Anno = 2026 And NumRif = " +
+        std::to_string(dati::demo::kDdtModificabile));
+    frmDdtTest& f = Mostra(dati::demo::kDdtModificabile);
+    ASSERT_TRUE(ui::utente::Fuoco(f.txt(90)));
+    ui::utente::Digita(f.txt(90), "ORD-77");
+    ASSERT_TRUE(f.InVar());
+    Sql("Update DdtTest Set Stato = 'S' Where Anno = 2026 And NumRif = " +
+        std::to_string(dati::demo::kDdtModificabile));
+    messaggi_.clear();
+    risposteBox_.assign(1, int(vb::vbYes));
+    if (tasto)
+      ui::utente::Premi(f, 'A', ui::vbAltMask);
+    else
+      ui::utente::BottoneBarra(f.C("tolComPag"), "Annulla");
+    EXPECT_EQ(messaggi_, std::vector<std::string>{"Annullare le modifiche?"});
+    EXPECT_EQ(f.txt(110).Text(), "S");
+    EXPECT_EQ(f.lab(110).Caption(), "Stampato");
+    EXPECT_FALSE(f.InVar());
+  }
+}
+
+// Alt+S over the same edits: the save's own refusal, once, and not a
+// second message before it that tells the user to do something else.
+TEST_F(AnnullaSuStatoCambiato, TheSaveRefusesOnceWithItsOwnMessage) {
+  frmDdtTest& f = Mostra(dati::demo::kDdtModificabile);
+  ASSERT_TRUE(ui::utente::Fuoco(f.txt(90)));
+  ui::utente::Digita(f.txt(90), "ORD-77");
+  Sql("Update DdtTest Set Stato = 'S' Where Anno = 2026 And NumRif = " +
+      std::to_string(dati::demo::kDdtModificabile));
+  messaggi_.clear();
+  ui::utente::Premi(f, 'S', ui::vbAltMask);
+  EXPECT_EQ(messaggi_, std::vector<std::string>{"Cambiato lo stato, impossibile salvare"});
+  EXPECT_EQ(f.txt(110).Text(), "S");
+}
+
+}  // namespace

@@ -2,11 +2,13 @@
 // through the header, its lines and the windows they open.
 #include "startup/qt/Scenari.h"
 
+#include <memory>
 #include <stdexcept>
 
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "platform/dati/DittaDemo.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/qt/BackendQt.h"
 
 namespace scenario {
@@ -54,6 +56,36 @@ Passo Cerca(long numero) {
             Barra(T().C("tolComPag"), "Ricerca");
           },
           [numero] { return Mostra(numero); }};
+}
+
+bool MostraStampato(long numero) {
+  if (!Mostra(numero)) return false;
+  frmDdtTest& t = T();
+  return t.txt(110).Text() == "S" && t.lab(110).Caption() == "Stampato" && !vb::Trim(t.txt(60).Text()).empty() &&
+         !t.C("PicMain").Enabled() && BarraAbilitato(t.C("tolComPag"), "Ripristino");
+}
+
+std::vector<Passo> DopoLaStampa(long numero) {
+  auto rif = std::make_shared<std::string>();
+  return {
+      {"un tasto in Rif. Ord. Cliente subito dopo la stampa",
+       [rif] {
+         *rif = T().txt(90).Text();
+         if (!T().txt(90).Attivo()) return;
+         Clic(T().txt(90));
+         Tasto(Qt::Key_O);
+       },
+       {},
+       {Risposta("Stampa del DDT in corso", "Ok").Facoltativa(),
+        Risposta("Lo stato del DDT è cambiato nel frattempo ed è stato riletto", "Ok").Facoltativa()}},
+      // No key: the header learns of the print's end by itself.
+      {"la testata mostra il DDT stampato", [] {}, [numero] { return MostraStampato(numero); }},
+      {"nulla scritto dove il DDT stampato non lo prende",
+       [] {},
+       [rif] { return T().txt(90).Text() == *rif && !T().txt(90).Attivo() && !T().InVar(); }},
+      {"salva", [] { Tasto(Qt::Key_S, Qt::AltModifier); }, [numero] { return MostraStampato(numero); }},
+      {"annulla", [] { Tasto(Qt::Key_A, Qt::AltModifier); }, [numero] { return MostraStampato(numero); }},
+  };
 }
 
 void ScriviRiga(const std::string& articolo, const std::string& quantita) {
@@ -129,20 +161,9 @@ std::vector<Passo> Giornata() {
       {"chiude le spese", [] { Barra(Aperta("frmSpeseDoc")->C("tolComlin"), "Chiudi"); },
        [] { return !Aperta("frmSpeseDoc") && Mostra(demo::kDdtModificabile); }},
       {"stampa", [] { Barra(T().C("tolComPag"), "Stampa"); }, [] { return Mostra(demo::kDdtModificabile); }},
-      // The print program works on its own: the user looks the DDT up again
-      // until it shows printed.
-      {"il DDT risulta stampato", [] {},
-       [] {
-         static int giri = 0;
-         if (Mostra(demo::kDdtModificabile) && BarraAbilitato(T().C("tolComPag"), "Ripristino")) return true;
-         if (++giri % 20 == 0 && Mostra(demo::kDdtModificabile)) {
-           Barra(T().C("tolComPag"), "VarKey");
-           Digita(T().txt(20), std::to_string(demo::kAnno));
-           Digita(T().txt(10), std::to_string(demo::kDdtModificabile));
-           Barra(T().C("tolComPag"), "Ricerca");
-         }
-         return false;
-       }},
+  };
+  for (Passo& p : DopoLaStampa(demo::kDdtModificabile)) passi.push_back(std::move(p));
+  for (Passo& p : std::vector<Passo>{
       {"foto del DDT stampato", [] { Foto(T(), "stampato"); }, {}},
       {"ripristino", [] { Barra(T().C("tolComPag"), "Ripristino"); },
        [] { return Mostra(demo::kDdtModificabile) && !BarraAbilitato(T().C("tolComPag"), "Ripristino"); },
@@ -165,7 +186,8 @@ std::vector<Passo> Giornata() {
       // A new DDT for a customer, saved: its lines open.
       {"lascia il DDT mostrato", [] { Barra(T().C("tolComPag"), "VarKey"); },
        [] { return Quieta(T()) && T().ogComPag().oiFlagOpe() == 0; }},
-  };
+  })
+    passi.push_back(std::move(p));
   for (Passo& p : NuovoDdt(demo::kContoCliente1)) passi.push_back(std::move(p));
   for (Passo& p : std::vector<Passo>{
       {"prima riga",

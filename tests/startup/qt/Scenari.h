@@ -98,6 +98,14 @@ frmDDTDett& R();  // raises when the lines are not open
 bool Mostra(long numero);
 // A DDT found as the user finds it: year and number typed, "Ricerca".
 Passo Cerca(long numero);
+// The header shows that DDT printed: "Stampato", its document number, the
+// top strip greyed.
+bool MostraStampato(long numero);
+// After "Stampa": a key typed at once into "Rif. Ord. Cliente" is refused
+// while the print runs, or finds the DDT printed, and is never lost unseen;
+// then the user only waits until the header shows the DDT printed, saves
+// and cancels, and nothing asks about a change of state.
+std::vector<Passo> DopoLaStampa(long numero);
 // Down the lines until the current one is of that article.
 Passo VaiAllArticolo(const std::string& articolo);
 // The article and the quantity typed into the line window's new line, then

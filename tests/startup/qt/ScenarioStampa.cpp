@@ -1,7 +1,7 @@
 // A new DDT made and printed as a new user does it in the real windows:
 // "Nuovo" (reference 0), the document type and the customer typed, the
 // header saved, two lines typed in the line window, the lines closed,
-// "Stampa", the DDT looked up again until it shows printed, the header
+// "Stampa", the header waited on until it shows the DDT printed, the header
 // closed. The test then reads the PDF the print program wrote.
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/lines/frmDDTDett.h"
@@ -36,21 +36,11 @@ std::vector<Passo> StampaNuovo() {
       {"lascia la riga nuova", [] { Tasto(Qt::Key_Escape); }, [] { return R().ogLinPag().Stato() == 1; }},
       {"chiude le righe", [] { Barra(R().C("tolLinPag"), "Chiudi"); },
        [] { return !Righe() && Testata() && T().Enabled(); }},
-      {"stampa", [] { Barra(T().C("tolComPag"), "Stampa"); }, [] { return Testata() && T().Enabled(); }},
-      // The print program works on its own: the user looks the DDT up
-      // again until it shows printed.
-      {"il DDT risulta stampato", [] {},
-       [] {
-         static int giri = 0;
-         if (Mostra(kNuovo) && BarraAbilitato(T().C("tolComPag"), "Ripristino")) return true;
-         if (++giri % 20 == 0 && Testata() && T().Enabled()) {
-           Barra(T().C("tolComPag"), "VarKey");
-           Digita(T().txt(20), std::to_string(demo::kAnno));
-           Digita(T().txt(10), std::to_string(kNuovo));
-           Barra(T().C("tolComPag"), "Ricerca");
-         }
-         return false;
-       }},
+      {"stampa", [] { Barra(T().C("tolComPag"), "Stampa"); }, [] { return Mostra(kNuovo); }},
+  })
+    passi.push_back(std::move(p));
+  for (Passo& p : DopoLaStampa(kNuovo)) passi.push_back(std::move(p));
+  for (Passo& p : std::vector<Passo>{
       {"foto del nuovo DDT stampato", [] { Foto(T(), "nuovo-stampato"); }, {}},
       {"chiude", [] { Barra(T().C("tolComPag"), "Chiudi"); }, [] { return !Testata(); }},
   })
