@@ -113,6 +113,42 @@ int NonRilasciato(dati::GestRecordset& rs, const std::string& k) {
   return -1;
 }
 
+// The state of a lock this program holds under the key, written on its row
+// read again under the same key: false when the key holds no such lock or
+// the row is no longer this program's.
+bool RiscriviStato(dati::GestRecordset& rs, std::string& chiave, const std::string& psTipo, int16_t piAnno,
+                   int32_t plNumReg, const std::string& psStato) {
+  const auto it = G().gmLockTenuti.find(chiave);
+  if (it == G().gmLockTenuti.end()) return false;
+  const Globali::LockTenuto* tenuto = nullptr;
+  for (const auto& t : it->second)
+    if (vb::UgualeTesto(t.tipo, psTipo) && t.anno == piAnno && t.numReg == plNumReg) tenuto = &t;
+  if (!tenuto) return false;
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  const std::string sql = std::string("Select * from LockGest") + " Where Tipo = " + fc.ValoreSql(psTipo, vb::vbString) +
+                          " AND Anno = " + fc.ValoreSql(piAnno, vb::vbInteger) +
+                          " AND NumReg = " + fc.ValoreSql(plNumReg, vb::vbLong) +
+                          " AND Utente = " + fc.ValoreSql(tenuto->utente, vb::vbString);
+  try {
+    if (rs.Esiste(chiave)) rs.ChiudiRecordset(chiave);
+  } catch (const vb::Errore&) {
+    // A recordset whose connection is gone has nothing left to close.
+  }
+  const std::string nuova = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, chiave, sql, false, 2);
+  if (nuova != chiave) {
+    // The rows held under the key stay with it, under its new name.
+    auto righe = std::move(G().gmLockTenuti[chiave]);
+    G().gmLockTenuti.erase(chiave);
+    G().gmLockTenuti[nuova] = std::move(righe);
+    chiave = nuova;
+  }
+  if (rs.NessunRecord(chiave)) return false;
+  rs.ModificaRecord(chiave);
+  rs.ScriviCampo(chiave, "Stato", psStato);
+  rs.SalvaRecord(chiave);
+  return true;
+}
+
 }  // namespace
 
 std::string TestoGestione(const std::string& psGestione) {
@@ -153,9 +189,16 @@ int16_t BloccaDoc(const std::string& psStato, const std::string& psTipo, int16_t
   try {
     if (piNuovo != -1) {
       // The lock is held already under the key: only its state changes.
-      rs.ModificaRecord(chiave);
-      rs.ScriviCampo(chiave, "Stato", psStato);
-      rs.SalvaRecord(chiave);
+      try {
+        rs.ModificaRecord(chiave);
+        rs.ScriviCampo(chiave, "Stato", psStato);
+        rs.SalvaRecord(chiave);
+      } catch (const vb::Errore&) {
+        // The key's recordset lost (with its connection, say): a row this
+        // program holds under the key is read again where it stands now
+        // and its state written there; any other case fails as it did.
+        if (!RiscriviStato(rs, chiave, psTipo, piAnno, plNumReg, psStato)) throw;
+      }
       esito = kBloccoPreso;
     } else {
       const std::string sql = std::string("Select * from LockGest") +

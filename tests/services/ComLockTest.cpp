@@ -446,3 +446,19 @@ TEST_F(BlocchiServer, ALostConnectionIsToldAsItselfNotAsALockInUse) {
     EXPECT_TRUE(Contiene(messaggi_, descrizione)) << messaggi_[0];
   }
 }
+
+// The recordset a lock is held on lost (its connection gone and back, say):
+// the state of the lock is written on its row read again, and the unlock
+// still removes it. A key holding no lock still fails.
+TEST_F(Blocchi, AHeldLocksStateIsWrittenAfterItsRecordsetWasLost) {
+  Esito e = Blocca(80, -1, -1);
+  ASSERT_EQ(e.ris, kBloccoPreso);
+  G().goRecLock->ChiudiRecordset(e.chiave);
+  Esito s = Blocca(80, 0, -1, e.chiave, 0, "D", "B");
+  EXPECT_EQ(s.ris, kBloccoPreso);
+  EXPECT_TRUE(messaggi_.empty()) << messaggi_[0];
+  EXPECT_EQ(Righe(" Where NumReg = 80 And Stato = 'B'"), 1);
+  SbloccaDoc(&s.chiave, -1);
+  EXPECT_EQ(Righe(), 0);
+  EXPECT_EQ(Blocca(80, 0, 0, "nessuna").ris, kBloccoErrore);
+}
