@@ -353,6 +353,7 @@ class FileTenuto {
 enum class Guasto {
   DiscoPieno,  // the header's totals need room the file has not got
   FileTenuto,  // another program holds the file through the whole commit
+  SenzaAliquota,  // the footer cannot run: the oil's VAT code lost its rate
 };
 
 TEST_F(Chiudi, AFaultAtTheCommitStoresNothingAndTheNextTryStoresLinesAndTotalsTogether) {
@@ -364,6 +365,7 @@ TEST_F(Chiudi, AFaultAtTheCommitStoresNothingAndTheNextTryStoresLinesAndTotalsTo
   const CasoGuasto casi[] = {
       {"disk full", Guasto::DiscoPieno, "Spazio su disco insufficiente"},
       {"file held by another program", Guasto::FileTenuto, "bloccati"},
+      {"VAT rate missing", Guasto::SenzaAliquota, "Manca l'aliquota del codice IVA"},
   };
   for (const CasoGuasto& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -375,6 +377,7 @@ TEST_F(Chiudi, AFaultAtTheCommitStoresNothingAndTheNextTryStoresLinesAndTotalsTo
     const std::string lavoro = Lavoro(kDdtModificabile);
     dati::Connessione& motore = db_->Motore(conn_);
     std::unique_ptr<FileTenuto> tenuto;
+    std::string iva, aliquota;
     if (c.guasto == Guasto::DiscoPieno) {
       // The file may not grow: any write needing a new page fails as a full
       // disk does. The header's row, rewritten, takes room with it.
@@ -382,9 +385,15 @@ TEST_F(Chiudi, AFaultAtTheCommitStoresNothingAndTheNextTryStoresLinesAndTotalsTo
       motore.Esegui("CREATE TRIGGER Ingombro AFTER UPDATE ON DdtTest BEGIN "
                     "INSERT INTO Zavorra VALUES (zeroblob(400000)); END");
       motore.Esegui("PRAGMA max_page_count = 1");
-    } else {
+    } else if (c.guasto == Guasto::FileTenuto) {
       dati::ImpostaAttesaBloccoMs(motore, 200);
       tenuto = std::make_unique<FileTenuto>(dir_.Percorso("ditta.db"));
+    } else {
+      iva = Valore("Select Iva from DdtDett Where Anno = 2026 And NumRif = 3 And RigLiv = " +
+                       std::to_string(kRigLivOlio),
+                   "Iva");
+      aliquota = Valore("Select Aliquota from TabIva Where Iva = '" + iva + "'", "Aliquota");
+      Sql("Update TabIva Set Aliquota = Null Where Iva = '" + iva + "'");
     }
     messaggi_.clear();
     d.Unload();
@@ -404,6 +413,8 @@ TEST_F(Chiudi, AFaultAtTheCommitStoresNothingAndTheNextTryStoresLinesAndTotalsTo
       motore.Esegui("DROP TRIGGER Ingombro");
       motore.Esegui("PRAGMA max_page_count = 1073741823");
     }
+    if (c.guasto == Guasto::SenzaAliquota)
+      Sql("Update TabIva Set Aliquota = " + aliquota + " Where Iva = '" + iva + "'");
     messaggi_.clear();
     d.Unload();
     EXPECT_FALSE(d.Caricata());
