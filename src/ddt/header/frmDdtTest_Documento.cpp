@@ -268,9 +268,11 @@ void frmDdtTest::DopoGestDettaglio(bool pbAgg, bool pbOk) {
     try {
       if (pbAgg && totaliConRighe) {
         RimostraMemorizzato();
+        // The lines are stored; the footer found what keeps their totals
+        // from the header.
         if (!nonAggiornati.empty())
-          frmMsgCom::msgCom(nonAggiornati + "Totali non aggiornati", "&Ok", vb::Missing, vb::Missing, vb::Missing, 80,
-                            false, 600);
+          frmMsgCom::msgCom("Righe del DDT salvate.\r\n" + nonAggiornati + "Totali non aggiornati", "&Ok", vb::Missing,
+                            vb::Missing, vb::Missing, 80, false, 600);
         MostraPdcDicIntenti(true, true);
       } else if (pbAgg || mbAggPiedeDopo) {
         // Lines written back without the header's totals (a commit that did

@@ -432,6 +432,25 @@ TEST_F(Chiudi, AFaultAtTheCommitStoresNothingAndTheNextTryStoresLinesAndTotalsTo
   }
 }
 
+// Lines whose totals the footer declines (expenses to spread over a taxable
+// amount of nothing): the lines are stored, the header's totals stay, and
+// the message says both.
+TEST_F(Chiudi, LinesWhoseTotalsTheFooterDeclinesAreStoredAndToldSo) {
+  Sql("Update Spese Set AddebitoIva = 'R' Where Spesa = 'TRA'");
+  const std::string totalePrima = Totale();
+  frmDDTDett& d = Righe(kDdtModificabile);
+  Sql("Update DdtDettApp Set ValTotale = 0 Where Anno = 2026 And NumRif = 3");
+  d.oiAggTest = 2;
+  messaggi_.clear();
+  d.Unload();
+  EXPECT_FALSE(d.Caricata());
+  EXPECT_TRUE(MessaggioCon("Righe del DDT salvate")) << vb::Join(messaggi_, " / ");
+  EXPECT_TRUE(MessaggioCon("Totali non aggiornati"));
+  EXPECT_DOUBLE_EQ(Numero(Committed()), 0);
+  EXPECT_EQ(Totale(), totalePrima);
+  EXPECT_EQ(Lock(), "<nessuna riga>");
+}
+
 // The file held while the user, after a failed commit, leaves without
 // saving: the working rows and the lock cannot be removed then, yet the
 // lock is the program's own and the next opening takes it over.
