@@ -97,10 +97,17 @@ class ProtSottoForm {
   // The line of the opener's grid to start on, -1 none.
   virtual int32_t PosDett() const = 0;
   // The sub-window closing: pbAgg its work was written back into the
-  // document, pbOk no failure met (false: the write-back or the close
-  // failed, and the document stays locked). A sub-window whose callback
+  // document, pbOk no failure met (false with pbAgg: a write-back failed
+  // while the window was being dropped, its working rows and the lock left
+  // for recovery; false without: the close failed). A sub-window whose callback
   // takes no arguments passes true, true.
   virtual void DopoSottoForm(bool pbAgg, bool pbOk) = 0;
+  // Inside the transaction of the sub-window's write-back, once its rows
+  // are written and before they are committed: the opener writes what of
+  // its document follows those rows (the header's totals), so that both
+  // are stored together or neither. An error it raises undoes the whole
+  // write-back. An opener with nothing of its own to write does nothing.
+  virtual void ScriviConSottoForm() {}
   // The sub-window's place and size, kept by the opener for the next time.
   virtual void PostoSottoForm(int32_t plLeft, int32_t plTop, int32_t plWidth, int32_t plHeight) = 0;
 };

@@ -207,6 +207,10 @@ struct Globali {
   std::shared_ptr<dati::GestRecordset> goRecLock;
   std::string gsKeyRecLock;
   std::map<std::string, std::vector<LockTenuto>> gmLockTenuti;
+  // Locks this program released whose row could not be deleted (the
+  // database failing at that moment): still this program's, taken over by
+  // its next lock of the same document, never refused as another's.
+  std::vector<LockTenuto> gvLockNonRilasciati;
   std::string gsFormatData = "dd/mm/yyyy";
 
   // ---- the delivery-note program's own settings

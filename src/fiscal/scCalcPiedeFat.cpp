@@ -62,8 +62,12 @@ void scCalcPiedeFat::CalcPiedeFat(int16_t piAnno, int32_t plNumRif, bool pbCalcR
       }
     }
   } catch (const vb::Errore& e) {
+    olErroreFermo = e.Number();
+    osErroreFermo = e.Description();
     AggErrore(e.Number(), e.Description());
   } catch (const std::exception& e) {
+    olErroreFermo = vb::ErrChiamataNonValida;
+    osErroreFermo = e.what();
     AggErrore(vb::ErrChiamataNonValida, e.what());
   }
   msFase.clear();
@@ -78,6 +82,8 @@ void scCalcPiedeFat::AzzeraVarPiede() {
               odScontoPag = vb::Currency();
   obFattEsente = obApplScontoPag = obOmaSIvaPres = obOmaTotPres = false;
   osErrori.clear();
+  olErroreFermo = 0;
+  osErroreFermo.clear();
   osGruppoBol.clear();
   osMastroBol.clear();
   osContoBol.clear();

@@ -88,6 +88,11 @@ class scCalcPiedeFat {
   bool obErrNoDett = true;
   std::string osErrori;
   int16_t oiNumErrori = 0;
+  // The error that stopped the run half-way (a query the database failed,
+  // say), 0 when the run went to its end: osErrori then lists only what
+  // the document itself lacks.
+  long olErroreFermo = 0;
+  std::string osErroreFermo;
   int16_t oiNumSconti = 0;
   bool obCassaPrevNoImpon = false;
   std::string osCassaPrevGruppo, osCassaPrevMastro, osCassaPrevConto;

@@ -94,6 +94,61 @@ void ScriviProvenienza(dati::GestRecordset& rs, const std::string& k) {
   rs.ScriviCampo(k, "Sessione", sessione);
 }
 
+// The row the key stands on is a lock this program released but could not
+// delete: the same document and user and, where the table tells it, this
+// very process on this machine. Its index in gvLockNonRilasciati, -1 none.
+int NonRilasciato(dati::GestRecordset& rs, const std::string& k) {
+  auto& lista = G().gvLockNonRilasciati;
+  for (size_t i = 0; i < lista.size(); ++i) {
+    const Globali::LockTenuto& t = lista[i];
+    if (!StessoDoc(rs, k, t) || !vb::UgualeTesto(servizi::Testo(rs.LeggiCampo(k, "Utente")), t.utente)) continue;
+    if (rs.RecordsetDao(k).Indice("Processo") >= 0) {
+      namespace pr = vb::processi;
+      if (!vb::UgualeTesto(servizi::Testo(rs.LeggiCampo(k, "Macchina")), vb::Left(pr::NomeMacchina(), 64)) ||
+          rs.LeggiCampo(k, "Processo").ToLong() != pr::IdProcesso())
+        continue;
+    }
+    return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The state of a lock this program holds under the key, written on its row
+// read again under the same key: false when the key holds no such lock or
+// the row is no longer this program's.
+bool RiscriviStato(dati::GestRecordset& rs, std::string& chiave, const std::string& psTipo, int16_t piAnno,
+                   int32_t plNumReg, const std::string& psStato) {
+  const auto it = G().gmLockTenuti.find(chiave);
+  if (it == G().gmLockTenuti.end()) return false;
+  const Globali::LockTenuto* tenuto = nullptr;
+  for (const auto& t : it->second)
+    if (vb::UgualeTesto(t.tipo, psTipo) && t.anno == piAnno && t.numReg == plNumReg) tenuto = &t;
+  if (!tenuto) return false;
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  const std::string sql = std::string("Select * from LockGest") + " Where Tipo = " + fc.ValoreSql(psTipo, vb::vbString) +
+                          " AND Anno = " + fc.ValoreSql(piAnno, vb::vbInteger) +
+                          " AND NumReg = " + fc.ValoreSql(plNumReg, vb::vbLong) +
+                          " AND Utente = " + fc.ValoreSql(tenuto->utente, vb::vbString);
+  try {
+    if (rs.Esiste(chiave)) rs.ChiudiRecordset(chiave);
+  } catch (const vb::Errore&) {
+    // A recordset whose connection is gone has nothing left to close.
+  }
+  const std::string nuova = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, chiave, sql, false, 2);
+  if (nuova != chiave) {
+    // The rows held under the key stay with it, under its new name.
+    auto righe = std::move(G().gmLockTenuti[chiave]);
+    G().gmLockTenuti.erase(chiave);
+    G().gmLockTenuti[nuova] = std::move(righe);
+    chiave = nuova;
+  }
+  if (rs.NessunRecord(chiave)) return false;
+  rs.ModificaRecord(chiave);
+  rs.ScriviCampo(chiave, "Stato", psStato);
+  rs.SalvaRecord(chiave);
+  return true;
+}
+
 }  // namespace
 
 std::string TestoGestione(const std::string& psGestione) {
@@ -134,9 +189,16 @@ int16_t BloccaDoc(const std::string& psStato, const std::string& psTipo, int16_t
   try {
     if (piNuovo != -1) {
       // The lock is held already under the key: only its state changes.
-      rs.ModificaRecord(chiave);
-      rs.ScriviCampo(chiave, "Stato", psStato);
-      rs.SalvaRecord(chiave);
+      try {
+        rs.ModificaRecord(chiave);
+        rs.ScriviCampo(chiave, "Stato", psStato);
+        rs.SalvaRecord(chiave);
+      } catch (const vb::Errore&) {
+        // The key's recordset lost (with its connection, say): a row this
+        // program holds under the key is read again where it stands now
+        // and its state written there; any other case fails as it did.
+        if (!RiscriviStato(rs, chiave, psTipo, piAnno, plNumReg, psStato)) throw;
+      }
       esito = kBloccoPreso;
     } else {
       const std::string sql = std::string("Select * from LockGest") +
@@ -181,6 +243,27 @@ int16_t BloccaDoc(const std::string& psStato, const std::string& psTipo, int16_t
           rs.VaiUltimoMod(chiave);
           esito = kBloccoPreso;
         }
+      } else if (const int mio = NonRilasciato(rs, chiave); mio >= 0) {
+        // This program's own lock, let go while the database was failing:
+        // a check finds the document free, a new lock takes the row over.
+        if (soloVerifica) {
+          esito = kBloccoAssente;
+        } else {
+          Globali::LockTenuto riga = g.gvLockNonRilasciati[static_cast<size_t>(mio)];
+          rs.ModificaRecord(chiave);
+          rs.ScriviCampo(chiave, "Stato", psStato);
+          rs.ScriviCampo(chiave, "Ora", vb::Date::Now());
+          rs.ScriviCampo(chiave, "Gestione", psGestione);
+          rs.ScriviCampo(chiave, "Varie", psVarie);
+          rs.ScriviCampo(chiave, "PadreTipo", psPadreTipo);
+          rs.ScriviCampo(chiave, "PadreAnno", piPadreAnno);
+          rs.ScriviCampo(chiave, "PadreNumReg", plPadreNumReg);
+          ScriviProvenienza(rs, chiave);
+          rs.SalvaRecord(chiave);
+          g.gvLockNonRilasciati.erase(g.gvLockNonRilasciati.begin() + mio);
+          Tieni(chiave, std::move(riga));
+          esito = kBloccoPreso;
+        }
       } else {
         psUtente = servizi::Testo(rs.LeggiCampo(chiave, "Utente"));
         psVarie = servizi::Testo(rs.LeggiCampo(chiave, "Varie"));
@@ -203,8 +286,11 @@ int16_t BloccaDoc(const std::string& psStato, const std::string& psTipo, int16_t
     const long n = fc.CodiceErrore(e.Number());
     if (plErrore) *plErrore = n;
     if (psDescErrore) *psDescErrore = e.Description();
-    if (n == dati::ErrChiaveDuplicata || n == dati::ErrOdbc) {
-      // Someone inserted the same lock first: the key decides.
+    // Only a duplicate key is someone else's lock, inserted first: the
+    // engines report it as such on both the file and the server. Any other
+    // failure (the server gone, the disk full, the file held or read-only)
+    // is told as what it is, never as a document in use.
+    if (n == dati::ErrChiaveDuplicata) {
       esito = kBloccoConteso;
       if (piMsg != 0) vb::MsgBox(psNomeDoc + " è in uso" + "\r\n" + "Impossibile effettuare variazioni", vb::vbCritical);
     } else if (piMsg != 0) {
@@ -234,8 +320,10 @@ void SbloccaDoc(std::string* psKey, int16_t piChiudi) {
     try {
       Cancella(rs, chiave, t);
     } catch (...) {
-      // A lock row already gone (or its connection lost) holds nothing; the others are still
-      // released.
+      // The row could not be deleted now (the database failing): it stays this program's, to be
+      // taken over by its next lock of the document rather than refused as another user's. The
+      // others are still released.
+      G().gvLockNonRilasciati.push_back(t);
     }
   }
   if (piChiudi == -1) {

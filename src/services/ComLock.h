@@ -24,8 +24,12 @@ enum EsitoBlocco : int16_t {
 // lock of a document. psKey "Standard" stands for the module's key
 // gsKeyRecLock; the key in use is stored back. With piMsg non-zero the
 // refusal and errors are shown. The holder, Gestione, Varie and Stato of an
-// existing lock come back (psGestione in: the code of a new lock). On
-// kBloccoErrore the error met comes back in plErrore / psDescErrore.
+// existing lock come back (psGestione in: the code of a new lock). A lock
+// this program released while the database failed (its row left behind) is
+// still its own: taken over by a new lock, free to a check. Only a duplicate
+// key on the insert is kBloccoConteso; any other failure (the server gone,
+// the disk full, the file held or read-only) is kBloccoErrore, shown with
+// its own description, and comes back in plErrore / psDescErrore.
 int16_t BloccaDoc(const std::string& psStato, const std::string& psTipo, int16_t piAnno, int32_t plNumReg,
                   int16_t& piNuovo, int16_t piMsg, std::string& psKey, const std::string& psNomeDoc,
                   std::string& psUtente, std::string& psGestione, std::string& psVarie,
@@ -36,7 +40,8 @@ int16_t BloccaDoc(const std::string& psStato, const std::string& psTipo, int16_t
 // this program inserted under that key are deleted, also when the key was
 // asked again since (refused by this very lock, or by another user's, or
 // only checked); never a row of another user. With piChiudi -1 the
-// recordset is closed and the key emptied. Errors are ignored.
+// recordset is closed and the key emptied. Errors are ignored: a row that
+// could not be deleted is remembered as this program's (see BloccaDoc).
 void SbloccaDoc(std::string* psKey = nullptr, int16_t piChiudi = -1);
 // The text after "Gestione " of the recovery utility of a Gestione code.
 std::string TestoGestione(const std::string& psGestione);

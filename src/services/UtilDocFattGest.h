@@ -13,9 +13,12 @@
 // document's rows and UtilDocFattGest_Righe.cpp its rows as a whole, both run
 // in the transaction of UtilDocFattGest_Trans.h.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Variant.h"
 
 namespace dati {
@@ -177,12 +180,17 @@ void SvuotaApp(int16_t piAnno, int32_t plNumRif, const vb::Variant& pvTabRighe =
                bool pbVerifApp = true, const vb::Variant& pvTabMatr = vb::Missing,
                const vb::Variant& pvTabRintraccia = vb::Missing);
 // Replaces the document's committed rows by its working rows (lock states
-// "B", then "8"), in one transaction; the working serial and lot rows go,
-// the lines and level rows stay for the caller. False after the message of
-// the failure: the committed rows are as they were, the working rows and
-// the lock (in "B") stay. True once the rows are committed, also when the
-// lock's last state then could not be written (that failure is shown).
-vb::Variant SalvaDocApp(int16_t piAnno, int32_t plNumRif, std::string& psChiaveLock);
+// "B", then "8") and runs pScriviDopo, what of the document follows those
+// rows (the header's totals), in the same transaction: all of it is
+// committed or none. The working serial and lot rows go, the lines and
+// level rows stay for the caller. False after a failure: nothing of it is
+// stored, the working rows and the lock (in "B") stay; the failure is
+// shown, or with pErrore comes back there unshown for the caller to tell.
+// True once committed, also when the lock's last state then could not be
+// written (that failure is shown).
+vb::Variant SalvaDocApp(int16_t piAnno, int32_t plNumRif, std::string& psChiaveLock,
+                        const std::function<void()>& pScriviDopo = {},
+                        std::optional<vb::Errore>* pErrore = nullptr);
 
 // Deletes the rows of one document of one table ("Delete ... Where anno =
 // year And <psColonna> = number"): 0, or the error's code after its message.

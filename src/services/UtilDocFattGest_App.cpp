@@ -6,6 +6,8 @@
 // transactions here keep the document whole against this program's own
 // failures: a fill or a commit that stops half-way (an error, the program
 // killed) leaves the committed rows as they were.
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "common/FunVarie.h"
@@ -48,6 +50,19 @@ bool CambiaStato(const std::string& psStato, const std::string& psTipo, int16_t 
   std::string utente, gestione, varie;
   return ComLock::BloccaDoc(psStato, psTipo, piAnno, plNumRif, nuovo, -1, psChiave, psTestoDoc, utente, gestione,
                             varie) == ComLock::kBloccoPreso;
+}
+
+// The same, silent: a state that cannot be written raises what the lock
+// met, for the caller to tell with the rest of its failure.
+void StatoOErrore(const std::string& psStato, const std::string& psTipo, int16_t piAnno, int32_t plNumRif,
+                  std::string& psChiave, const std::string& psTestoDoc) {
+  int16_t nuovo = 0;
+  std::string utente, gestione, varie, descrizione;
+  long numero = 0;
+  if (ComLock::BloccaDoc(psStato, psTipo, piAnno, plNumRif, nuovo, 0, psChiave, psTestoDoc, utente, gestione, varie,
+                         0, "", 0, 0, 0, nullptr, &numero, &descrizione) != ComLock::kBloccoPreso)
+    throw vb::Errore(numero != 0 ? numero : vb::ErrChiamataNonValida,
+                     descrizione.empty() ? "Stato del blocco del documento non aggiornato" : descrizione);
 }
 
 bool Dato(const vb::Variant& v) { return !v.IsMissing() && !v.IsEmpty() && !v.IsNull(); }
@@ -150,16 +165,18 @@ void SvuotaApp(int16_t piAnno, int32_t plNumRif, const vb::Variant& pvTabRighe, 
   }
 }
 
-vb::Variant SalvaDocApp(int16_t piAnno, int32_t plNumRif, std::string& psChiaveLock) {
+vb::Variant SalvaDocApp(int16_t piAnno, int32_t plNumRif, std::string& psChiaveLock,
+                        const std::function<void()>& pScriviDopo, std::optional<vb::Errore>* pErrore) {
   const Globali& g = G();
   Clessidra clessidra;
   try {
     // Left in "B" when the commit does not go through: the committed rows
     // are whole, the working rows are the user's changes.
-    if (!CambiaStato("B", g.gsTipoDoc, piAnno, plNumRif, psChiaveLock, g.gsNomeDoc)) return false;
-    // The committed rows are deleted and written again in one transaction:
-    // another program reads the document either as it was or as saved, and
-    // a program stopped half-way (an error, killed) leaves it as it was.
+    StatoOErrore("B", g.gsTipoDoc, piAnno, plNumRif, psChiaveLock, g.gsNomeDoc);
+    // The committed rows are deleted and written again in one transaction,
+    // with what of the document follows them: another program reads the
+    // document either as it was or as saved, and a program stopped half-way
+    // (an error, a full disk, the server gone, killed) leaves it as it was.
     TransDocumento t;
     SvuotaApp(piAnno, plNumRif, g.gsTabDett, g.gsTabLiv, vb::Missing, false);
     const std::string anno = FC().ValoreSql(piAnno, vb::vbInteger), numero = FC().ValoreSql(plNumRif, vb::vbLong);
@@ -169,20 +186,31 @@ vb::Variant SalvaDocApp(int16_t piAnno, int32_t plNumRif, std::string& psChiaveL
     if (!FC().Vuoto(g.gsTabRintraccia))
       servizi::DbDitta().EseguiSql(
           g.gsConnAzienda, "Delete from " + g.gsTabRintraccia + " Where anno = " + anno + " And NumReg = " + numero);
-    if (CopiaRighe(piAnno, plNumRif, g.gsTabDettApp, g.gsTabDett, true, true).ToInt() != 0) return false;
-    if (CopiaRighe(piAnno, plNumRif, g.gsTabLivApp, g.gsTabLiv, true, true).ToInt() != 0) return false;
+    CopiaDocumento(piAnno, plNumRif, g.gsTabDettApp, g.gsTabDett, true);
+    CopiaDocumento(piAnno, plNumRif, g.gsTabLivApp, g.gsTabLiv, true);
     if (!FC().Vuoto(g.gsTabMatr)) {
-      if (CopiaRighe(piAnno, plNumRif, g.gsTabMatrApp, g.gsTabMatr, true, true).ToInt() != 0) return false;
+      CopiaDocumento(piAnno, plNumRif, g.gsTabMatrApp, g.gsTabMatr, true);
       SvuotaApp(piAnno, plNumRif, vb::Missing, vb::Missing, vb::Missing, true, g.gsTabMatrApp);
     }
     if (!FC().Vuoto(g.gsTabRintraccia)) {
-      if (CopiaRighe(piAnno, plNumRif, g.gsTabRintracciaApp, g.gsTabRintraccia, true, false).ToInt() != 0)
-        return false;
+      CopiaDocumento(piAnno, plNumRif, g.gsTabRintracciaApp, g.gsTabRintraccia, false);
       SvuotaApp(piAnno, plNumRif, vb::Missing, vb::Missing, vb::Missing, true, vb::Missing, g.gsTabRintracciaApp);
     }
+    if (pScriviDopo) pScriviDopo();
     t.Conferma();
   } catch (const vb::Errore& e) {
-    Avvisi::MsgErrfrm(e);
+    if (pErrore)
+      *pErrore = e;
+    else
+      Avvisi::MsgErrfrm(e);
+    return false;
+  } catch (const std::exception& e) {
+    // Whatever else stops the commit undoes it the same way.
+    const vb::Errore errore(vb::ErrChiamataNonValida, e.what());
+    if (pErrore)
+      *pErrore = errore;
+    else
+      Avvisi::MsgErrfrm(errore);
     return false;
   }
   // "8" once the committed rows are the working rows. Written inside the

@@ -135,24 +135,40 @@ vb::Variant CancDoc(const std::string& psTipo, int16_t piAnno, int32_t plNumRif,
   }
 }
 
-vb::Variant CopiaRighe(int16_t piAnno, int32_t plNumRif, const std::string& pvTabOrig, const std::string& pvTabDest,
-                       bool pbCancDestErr, bool pbNumRif, const Coppie& pvCoppie) {
-  const std::string colonna = pbNumRif ? "NumRif" : "NumReg";
-  // The key the copies will carry: a pair may give them another document's.
+namespace {
+
+// The key the copies of a document will carry: a pair may give them
+// another document's.
+std::string DoveDestinazione(int16_t piAnno, int32_t plNumRif, const std::string& colonna, const Coppie& pvCoppie) {
   int16_t annoDest = piAnno;
   int32_t numDest = plNumRif;
   if (const vb::Variant* v = ValoreCoppia(pvCoppie, "Anno")) annoDest = FC().ValInt(*v);
   if (const vb::Variant* v = ValoreCoppia(pvCoppie, colonna)) numDest = FC().ValLong(*v);
-  const std::string doveDest = Dove(annoDest, colonna, numDest);
+  return Dove(annoDest, colonna, numDest);
+}
+
+}  // namespace
+
+void CopiaDocumento(int16_t piAnno, int32_t plNumRif, const std::string& pvTabOrig, const std::string& pvTabDest,
+                    bool pbNumRif, const Coppie& pvCoppie) {
+  const std::string colonna = pbNumRif ? "NumRif" : "NumReg";
   const std::string doveOrig = Dove(piAnno, colonna, plNumRif);
+  dati::GestDatabase& db = servizi::DbDitta();
+  const std::string& conn = G().gsConnAzienda;
+  // The rows of the key go only when the source has rows to put there.
+  db.EseguiSql(conn, "Delete from " + pvTabDest + DoveDestinazione(piAnno, plNumRif, colonna, pvCoppie) +
+                         " AND EXISTS (Select * from " + pvTabOrig + doveOrig + ")");
+  db.EseguiSql(conn, SqlCopia(pvTabOrig, pvTabDest, doveOrig, pvCoppie));
+}
+
+vb::Variant CopiaRighe(int16_t piAnno, int32_t plNumRif, const std::string& pvTabOrig, const std::string& pvTabDest,
+                       bool pbCancDestErr, bool pbNumRif, const Coppie& pvCoppie) {
+  const std::string doveDest = DoveDestinazione(piAnno, plNumRif, pbNumRif ? "NumRif" : "NumReg", pvCoppie);
 
   dati::GestDatabase& db = servizi::DbDitta();
   const std::string& conn = G().gsConnAzienda;
   try {
-    // The rows of the key go only when the source has rows to put there.
-    db.EseguiSql(conn, "Delete from " + pvTabDest + doveDest + " AND EXISTS (Select * from " + pvTabOrig +
-                           doveOrig + ")");
-    db.EseguiSql(conn, SqlCopia(pvTabOrig, pvTabDest, doveOrig, pvCoppie));
+    CopiaDocumento(piAnno, plNumRif, pvTabOrig, pvTabDest, pbNumRif, pvCoppie);
     return vb::Variant(int16_t(0));
   } catch (const vb::Errore& e) {
     Avvisi::MsgErrfrm(e);

@@ -1,8 +1,17 @@
 #pragma once
 // The transaction the document-row routines run their work in.
+#include <cstdint>
+#include <string>
+
 #include "common/utilprg.h"
+#include "services/UtilDocFattGest.h"
 
 namespace UtilDocFattGest {
+
+// CopiaRighe's copy itself, for a caller whose transaction undoes a failed
+// copy: nothing is shown, the error reaches the caller.
+void CopiaDocumento(int16_t piAnno, int32_t plNumRif, const std::string& pvTabOrig, const std::string& pvTabDest,
+                    bool pbNumRif, const Coppie& pvCoppie = {});
 
 // One transaction of the data-access engine, rolled back unless confirmed.
 // Inside a caller's transaction it is a level of its own: rolling it back

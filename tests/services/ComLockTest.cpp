@@ -1,8 +1,14 @@
 // Document locks and the next document number, in one program.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <memory>
 
 #include "common/Globali.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/MotoreSQLite.h"
+#include "platform/dati/Schema.h"
+#include "platform/dati/ServerDiProva.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "services/ComLock.h"
@@ -294,4 +300,165 @@ TEST_F(Blocchi, ALockClearedAndTakenByAnotherUserMeanwhileIsNotReleased) {
   EXPECT_EQ(Blocca(61, -1, 0, e.chiave).ris, kBloccoInUso);
   SbloccaDoc(&e.chiave, -1);
   EXPECT_EQ(Righe(" Where NumReg = 61 And Utente = 'anna'"), 1);
+}
+
+// ---- the database failing under the locks
+
+namespace {
+
+// The company file held by another program: a second connection with its
+// write transaction open until released.
+class FileTenuto {
+ public:
+  explicit FileTenuto(const std::string& file) {
+    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) ADD_FAILURE() << "file non aperto";
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) ADD_FAILURE() << "non tenuto";
+  }
+  void Rilascia() {
+    if (!db_) return;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+  ~FileTenuto() { Rilascia(); }
+  FileTenuto(const FileTenuto&) = delete;
+  FileTenuto& operator=(const FileTenuto&) = delete;
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+bool Contiene(const std::vector<std::string>& messaggi, const std::string& testo) {
+  for (const auto& m : messaggi)
+    if (m.find(testo) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+// A lock that cannot be taken because the database fails is no document in
+// use: the user reads the failure, not another user's name.
+TEST_F(Blocchi, AFailingDatabaseIsToldAsItselfNotAsALockInUse) {
+  dati::ImpostaAttesaBloccoMs(db_->Motore(conn_), 200);
+  FileTenuto tenuto(dir_.Percorso("ditta.db"));
+  long numero = 0;
+  std::string descrizione;
+  int16_t nuovo = -1;
+  std::string chiave, u, g = "D", v;
+  EXPECT_EQ(BloccaDoc("0", "D", 2026, 70, nuovo, -1, chiave, "Il DDT", u, g, v, 0, "", 0, 0, 0, nullptr, &numero,
+                      &descrizione),
+            kBloccoErrore);
+  EXPECT_EQ(numero, dati::ErrBloccato);
+  ASSERT_EQ(messaggi_.size(), 1u);
+  EXPECT_FALSE(Contiene(messaggi_, "in uso"));
+  EXPECT_TRUE(Contiene(messaggi_, descrizione)) << messaggi_[0];
+  tenuto.Rilascia();
+  ComLock::SbloccaDoc(&chiave, -1);
+  EXPECT_EQ(Righe(), 0);
+}
+
+// An unlock that meets the file held by another program leaves the row;
+// the row is still this program's: its next lock of the document takes it
+// over (no "in uso da: mario"), a check finds the document free, and the
+// unlock after that removes it.
+TEST_F(Blocchi, AnOwnLockTheUnlockCouldNotDeleteIsTakenOverByTheNextLock) {
+  Esito e = Blocca(71, -1, -1);
+  ASSERT_EQ(e.ris, kBloccoPreso);
+  dati::ImpostaAttesaBloccoMs(db_->Motore(conn_), 200);
+  {
+    FileTenuto tenuto(dir_.Percorso("ditta.db"));
+    SbloccaDoc(&e.chiave, -1);
+  }
+  ASSERT_EQ(Righe(" Where NumReg = 71"), 1);
+  EXPECT_EQ(Blocca(71, 0, -1, "", -1).ris, kBloccoAssente);
+  Esito di_nuovo = Blocca(71, -1, -1, "", 0, "D", "7");
+  EXPECT_EQ(di_nuovo.ris, kBloccoPreso);
+  EXPECT_TRUE(messaggi_.empty()) << messaggi_[0];
+  EXPECT_EQ(Righe(" Where NumReg = 71 And Stato = '7'"), 1);
+  // Taken over, it is held as any other: another program asking is refused,
+  // and the unlock removes it.
+  utente_ = "anna";
+  EXPECT_EQ(Blocca(71, -1, 0).ris, kBloccoInUso);
+  utente_ = "mario";
+  SbloccaDoc(&di_nuovo.chiave, -1);
+  EXPECT_EQ(Righe(), 0);
+}
+
+// Another user's lock on the same document is never taken over, whatever
+// this program released before.
+TEST_F(Blocchi, AnotherUsersLockIsNeverTakenOverForALeftOverOfOurs) {
+  Esito e = Blocca(72, -1, -1);
+  ASSERT_EQ(e.ris, kBloccoPreso);
+  dati::ImpostaAttesaBloccoMs(db_->Motore(conn_), 200);
+  {
+    FileTenuto tenuto(dir_.Percorso("ditta.db"));
+    SbloccaDoc(&e.chiave, -1);
+  }
+  Sql("Delete from LockGest");
+  LockAltrui(72, "anna");
+  EXPECT_EQ(Blocca(72, -1, -1).ris, kBloccoInUso);
+  EXPECT_TRUE(Contiene(messaggi_, "anna"));
+}
+
+// The same on the database server, its session ended from another
+// connection: the lock tells the lost server, never "è in uso".
+class BlocchiServer : public Blocchi {
+ protected:
+  void SetUp() override {
+    Blocchi::SetUp();
+    if (prova::ConnessioneServer().empty()) return;
+    server_ = std::make_unique<prova::DatabaseServer>();
+    db_ = std::make_shared<dati::GestDatabase>();
+    conn_ = db_->ApriDatabase("", 0, false, false, server_->Connessione());
+    dati::CreaSchema(db_->Motore(conn_), dati::SchemaDitta());
+    G().goDbAzienda = db_;
+    G().gsConnAzienda = conn_;
+  }
+  void TearDown() override {
+    Blocchi::TearDown();
+    db_.reset();
+    server_.reset();
+  }
+  std::unique_ptr<prova::DatabaseServer> server_;
+};
+
+TEST_F(BlocchiServer, ALostConnectionIsToldAsItselfNotAsALockInUse) {
+  SALTA_SENZA_SERVER();
+  // Held first, so the module's lock recordset lives on the session too.
+  Esito e = Blocca(73, -1, -1);
+  ASSERT_EQ(e.ris, kBloccoPreso);
+  server_->Apri(false)->Esegui(
+      "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
+      "pg_backend_pid()");
+  for (int32_t numero : {73, 74}) {
+    SCOPED_TRACE(numero);
+    messaggi_.clear();
+    long n = 0;
+    std::string descrizione;
+    int16_t nuovo = -1;
+    std::string chiave, u, g = "D", v;
+    const int16_t ris = BloccaDoc("0", "D", 2026, numero, nuovo, -1, chiave, "Il DDT", u, g, v, 0, "", 0, 0, 0,
+                                  nullptr, &n, &descrizione);
+    EXPECT_EQ(ris, kBloccoErrore);
+    EXPECT_NE(n, dati::ErrChiaveDuplicata);
+    ASSERT_EQ(messaggi_.size(), 1u);
+    EXPECT_FALSE(Contiene(messaggi_, "in uso")) << messaggi_[0];
+    EXPECT_TRUE(Contiene(messaggi_, descrizione)) << messaggi_[0];
+  }
+}
+
+// The recordset a lock is held on lost (its connection gone and back, say):
+// the state of the lock is written on its row read again, and the unlock
+// still removes it. A key holding no lock still fails.
+TEST_F(Blocchi, AHeldLocksStateIsWrittenAfterItsRecordsetWasLost) {
+  Esito e = Blocca(80, -1, -1);
+  ASSERT_EQ(e.ris, kBloccoPreso);
+  G().goRecLock->ChiudiRecordset(e.chiave);
+  Esito s = Blocca(80, 0, -1, e.chiave, 0, "D", "B");
+  EXPECT_EQ(s.ris, kBloccoPreso);
+  EXPECT_TRUE(messaggi_.empty()) << messaggi_[0];
+  EXPECT_EQ(Righe(" Where NumReg = 80 And Stato = 'B'"), 1);
+  SbloccaDoc(&s.chiave, -1);
+  EXPECT_EQ(Righe(), 0);
+  EXPECT_EQ(Blocca(80, 0, 0, "nessuna").ris, kBloccoErrore);
 }

@@ -298,6 +298,21 @@ class frmDdtTest : public ui::Form {
 
   // ---- totals, packages and weight (frmDdtTest_Totali.cpp, frmDdtTest_Colli.cpp)
   bool AggPiede(bool pbSoloImpRitAcc);
+  // Inside the transaction of the lines' commit: the header row takes the
+  // totals (and, by setting, the weight and packages) of the lines being
+  // committed, so that both are stored together or neither. A footer run
+  // the database stopped raises, undoing the commit; what the document
+  // itself lacks leaves the stored totals as they were, kept in
+  // msTotaliNonAggiornati for the message after the commit.
+  void ScriviTotaliRighe();
+  std::string msTotaliNonAggiornati;
+  // Set by ScriviTotaliRighe: the commit the line window reports wrote the
+  // header's totals (or found why it could not) with the lines.
+  bool mbTotaliConRighe = false;
+  // The weight of the DDT's lines as its box shows it.
+  std::string TestoPeso();
+  // The DDT shown again as stored, with no question.
+  void RimostraMemorizzato();
   void AggTotali(bool pbSoloImpRitAcc);
   void MostraTotMon();
   void MostraRitAcc();

@@ -65,7 +65,9 @@ vb::Variant frmDdtTest::CalcTotColli() {
   }
 }
 
-void frmDdtTest::CalcolaPeso() {
+void frmDdtTest::CalcolaPeso() { txt(kPeso).SetText(TestoPeso()); }
+
+std::string frmDdtTest::TestoPeso() {
   const Globali& g = G();
   const std::string& t = g.gsTabDett;
   std::string sql = "Select Sum(";
@@ -90,5 +92,5 @@ void frmDdtTest::CalcolaPeso() {
   rs.ChiudiRecordset(k);
   // No line that counts: no weight.
   if (valore.IsNull()) valore = vb::Variant(0.0);
-  txt(kPeso).SetText(FC().MascheraNum(valore, g.giNumDecQtaMag, {}, false, "#,##0", 0, "", "^"));
+  return FC().MascheraNum(valore, g.giNumDecQtaMag, {}, false, "#,##0", 0, "", "^");
 }

@@ -8,6 +8,8 @@
 // still the user's. The restore of a printed DDT takes it back to
 // editable, its warehouse movements reversed and removed.
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "common/AziendaUtil.h"
 #include "common/DatiTestataForm.h"
@@ -76,6 +78,7 @@ class ProtTestata : public ProtSottoForm {
   double ZonaScontoLire() const override { return f_.odZonaScontoLire; }
   int32_t PosDett() const override { return f_.olPosDett; }
   void DopoSottoForm(bool pbAgg, bool pbOk) override { f_.DopoGestDettaglio(pbAgg, pbOk); }
+  void ScriviConSottoForm() override { f_.ScriviTotaliRighe(); }
   void PostoSottoForm(int32_t plLeft, int32_t plTop, int32_t plWidth, int32_t plHeight) override {
     f_.olFormDettLeft = plLeft;
     f_.olFormDettTop = plTop;
@@ -246,17 +249,35 @@ void frmDdtTest::GestDettaglio(bool pbDopoDup, int16_t& piGestDupl) {
   dett.Show();
 }
 
-// The line window closing. After its success the footer follows the
-// stored lines, then the weight and packages by setting, and the header is
-// saved again; the document lock goes whatever that meets. After its
-// failure the lock stays: the working rows are still the user's.
+// The line window closing. A commit of its lines stored the header's
+// totals with them: the header shows its row as stored. Otherwise lines
+// written back, or a footer still owed, make the footer follow the stored
+// lines, then the weight and packages by setting, and the header is saved
+// again. The document lock
+// goes whatever that meets, also after lines left without saving. After a
+// failed commit the window closed only while being dropped: the lock stays
+// with its working rows, for the recovery utility.
 void frmDdtTest::DopoGestDettaglio(bool pbAgg, bool pbOk) {
   SetEnabled(true);
   Show();
   olPosDett = -1;
+  const std::string nonAggiornati = std::move(msTotaliNonAggiornati);
+  msTotaliNonAggiornati.clear();
+  const bool totaliConRighe = std::exchange(mbTotaliConRighe, false);
   if (pbOk) {
     try {
-      if (pbAgg || mbAggPiedeDopo) {
+      if (pbAgg && totaliConRighe) {
+        RimostraMemorizzato();
+        // The lines are stored; the footer found what keeps their totals
+        // from the header.
+        if (!nonAggiornati.empty())
+          frmMsgCom::msgCom("Righe del DDT salvate.\r\n" + nonAggiornati + "Totali non aggiornati", "&Ok", vb::Missing,
+                            vb::Missing, vb::Missing, 80, false, 600);
+        MostraPdcDicIntenti(true, true);
+      } else if (pbAgg || mbAggPiedeDopo) {
+        // Lines written back without the header's totals (a commit that did
+        // not carry them), or a footer owed: the header follows the stored
+        // lines and is saved.
         if (AggPiede(false)) {
           if (Uguale(msCalcolaPeso, "S")) CalcolaPeso();
           if (Uguale(msRicalcColli, "Q") || Uguale(msRicalcColli, "C")) txt(kColli).SetText(Testo(CalcTotColli()));
@@ -276,6 +297,11 @@ void frmDdtTest::DopoGestDettaglio(bool pbAgg, bool pbOk) {
     VerContrDoppio();
   } else {
     mbAggPiedeDopo = false;
+    // Lines left without saving, whose working rows could not be emptied
+    // (the database failing): they are emptied at the next opening, and
+    // the lock goes with the window (one whose row cannot be deleted now
+    // stays this program's, taken over by its next lock).
+    if (!pbAgg) ComLock::SbloccaDoc(nullptr, -1);
   }
   ui::Screen().MousePointer = 0;
   if (!mbScaricato)

@@ -14,7 +14,9 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/dati/GestDatabase.h"
 #include "services/ComLock.h"
+#include "services/Impostazioni.h"
 
 namespace {
 
@@ -65,6 +67,67 @@ bool frmDdtTest::AggPiede(bool pbSoloImpRitAcc) {
     frmMsgCom::MsgErrfrm(vb::Variant(std::string(e.what())), vb::Variant(5));
     return false;
   }
+}
+
+void frmDdtTest::ScriviTotaliRighe() {
+  const Globali& g = G();
+  msTotaliNonAggiornati.clear();
+  mbTotaliConRighe = false;
+  scCalcPiedeFat piede;
+  piede.osTabTesta = g.gsTabTest;
+  piede.osTabDett = g.gsTabDett;
+  piede.osTabLiv = g.gsTabLiv;
+  piede.osTabSpese = g.gsTabSpese;
+  piede.obErrNoDett = false;
+  const ui::Controllo* bolli = Trova("che", 430);
+  const std::string addBolli = bolli && bolli->Value() == 1 ? "S" : "N";
+  const std::string anno = FC().ValoreSql(vb::Variant(txt(kAnno).Text()), vb::vbInteger);
+  const std::string numRif = FC().ValoreSql(vb::Variant(txt(kNumRif).Text()), vb::vbLong);
+  // The same run as the header's own refresh, on the lines as they are in
+  // this transaction.
+  piede.CalcPiedeFat(FC().ValInt(vb::Variant(txt(kAnno).Text()), true, true),
+                     static_cast<int32_t>(Numero(txt(kNumRif).Text())), false, -1, vb::Variant(addBolli));
+  if (piede.olErroreFermo != 0) vb::Solleva(piede.olErroreFermo, piede.osErroreFermo);
+  if (piede.oiNumErrori >= 1) {
+    msTotaliNonAggiornati = piede.osErrori;
+    mbTotaliConRighe = true;
+    return;
+  }
+  // Each amount stored as its box would store it: with the decimals of the
+  // DDT's currency.
+  auto importo = [this](const vb::Currency& c) {
+    const std::string testo = FC().MascheraNum(vb::Variant(c).ToDouble(), miNumDecMon, {}, false, "#,##^", 0, "", "0");
+    return FC().ValoreSql(vb::Variant(Numero(testo)), vb::vbCurrency);
+  };
+  std::string sql = "Update " + g.gsTabTest + " Set TotMerce = " + importo(piede.odTotMerce) +
+                    ", TotSpese = " + importo(piede.odTotSpese) + ", TotIva = " + importo(piede.odTotIva) +
+                    ", TotDocum = " + importo(piede.odTotFattura) + ", TotImpon = " + importo(piede.odTotImponibile) +
+                    ", ImponRitAcc = " + importo(piede.odTotImpRitAcc);
+  if (vb::UgualeTesto(msCalcolaPeso, "S"))
+    sql += ", Peso = " + FC().ValoreSql(vb::Variant(Numero(TestoPeso())), vb::vbDouble);
+  if (vb::UgualeTesto(msRicalcColli, "Q") || vb::UgualeTesto(msRicalcColli, "C")) {
+    const vb::Variant colli = CalcTotColli();
+    // Its failure was shown: the commit does not go through without it.
+    if (colli.IsEmpty()) vb::Solleva(vb::ErrChiamataNonValida, "Colli del DDT non calcolati");
+    sql += ", Colli = " + FC().ValoreSql(vb::Variant(Numero(servizi::Testo(colli))), vb::vbDouble);
+  }
+  sql += " Where Anno = " + anno + " And NumRif = " + numRif;
+  g.goDbAzienda->EseguiSql(g.gsConnAzienda, sql);
+  mbTotaliConRighe = true;
+}
+
+void frmDdtTest::RimostraMemorizzato() {
+  if (!HaBarra()) return;
+  barre::BarraRecord& barra = ogComPag();
+  const vb::Variant msgAnn = barra.LeggiVarBarra("MsgAnn", 12);
+  barra.ScriviVarBarra("MsgAnn", 12, vb::Variant("N"));
+  try {
+    ButtonComando("Annulla");
+  } catch (...) {
+    barra.ScriviVarBarra("MsgAnn", 12, msgAnn);
+    throw;
+  }
+  barra.ScriviVarBarra("MsgAnn", 12, msgAnn);
 }
 
 void frmDdtTest::AggTotali(bool pbSoloImpRitAcc) {

@@ -1,10 +1,17 @@
-// The unload: the lines are committed or discarded, the working rows
-// emptied (kept after a failed commit) and the opener called back.
+// The unload: the lines are committed (with the header's totals, in one
+// transaction) or discarded, the working rows emptied and the opener called
+// back. A commit that does not go through stores nothing and keeps the
+// window open on the user's changes, with the document's lock, for another
+// try or an exit without saving; only a window being dropped closes then,
+// its working rows and lock left for the recovery utility.
 //
 // What the opener is told: pbAgg when the commit path was taken, pbOk when
 // nothing failed. A commit that went through stays reported as such even
 // when something fails after it: the committed rows are then the user's
-// lines, and the header must follow them (footer, lock released).
+// lines, and the header must follow them (lock released).
+#include <optional>
+#include <string>
+
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
@@ -21,6 +28,13 @@ namespace {
 
 using vb::FC;
 bool Uguale(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
+
+// What a commit that did not go through tells: the cause, what is stored,
+// what the user can do.
+constexpr const char* kRigheNonSalvate = "Righe del DDT non salvate";
+constexpr const char* kNullaSalvato = "Nulla è stato salvato: le righe e i totali del DDT sono rimasti come prima.";
+constexpr const char* kRiprova =
+    "Le modifiche sono ancora nella finestra: chiuderla di nuovo per riprovare, oppure uscire senza salvare.";
 
 // An import from a reader file under way: true when the user confirms
 // stopping it.
@@ -106,8 +120,32 @@ void frmDDTDett::Form_Unload(int& Cancel) {
         agg = true;
         if (Uguale(g.gsDaOrdi, "s")) AggDaOrdi();
         std::string chiave = "Standard";
-        ok = UtilDocFattGest::SalvaDocApp(AnnoDoc(), NumRifDoc(), chiave).ToBool();
+        // The header's totals follow the lines in the same transaction.
+        std::optional<vb::Errore> errore;
+        ok = UtilDocFattGest::SalvaDocApp(
+                 AnnoDoc(), NumRifDoc(), chiave,
+                 [this] {
+                   if (ProtSottoForm* o = mpOpener) o->ScriviConSottoForm();
+                 },
+                 &errore)
+                 .ToBool();
         salvato = ok;
+        if (!ok) {
+          const std::string causa = errore ? errore->Description() : std::string();
+          // Nothing was stored: the user's changes are still only in the
+          // window, which stays open on them (with the document's lock) for
+          // another try once the cause is gone, or an exit without saving.
+          // Only a window being dropped closes, its working rows left for
+          // the recovery utility.
+          frmMsgCom::msgCom(std::string(kRigheNonSalvate) + (causa.empty() ? "" : ": " + causa) + "\r\n" +
+                                kNullaSalvato + (mbRilascio ? "" : std::string("\r\n") + kRiprova),
+                            "&Ok");
+          if (!mbRilascio) {
+            Cancel = -1;
+            miChiusuraDaPagina = 0;
+            return;
+          }
+        }
       } else {
         mbSalvaInUscita = true;
         agg = false;
@@ -148,6 +186,12 @@ void frmDDTDett::Form_Unload(int& Cancel) {
     }
   } catch (...) {
     MostraErrore(std::current_exception());
+    // On the way to a commit that did not happen: the changes stay in the
+    // window, as after a failed commit.
+    if (Cancel == 0 && agg && !salvato && !richiamato && !mbRilascio) {
+      frmMsgCom::msgCom(std::string(kNullaSalvato) + "\r\n" + kRiprova, "&Ok");
+      Cancel = -1;
+    }
     if (Cancel == 0) {
       if (HaPagina()) rilasciaPagina();
       // After a commit that went through, the working rows have done their

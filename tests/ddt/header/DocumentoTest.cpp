@@ -224,7 +224,8 @@ TEST_F(Documento, TheReturnFromTheLinesRefreshesSavesAndReleasesByItsOutcome) {
       {false, true, true, true, true},    // nothing written, a footer refresh pending
       {false, true, false, false, true},  // left without changes
       {true, false, false, false, false}, // the write-back failed: the lock stays
-      {false, false, true, false, false},
+      // Left without saving, the close failed: the lock goes with the window.
+      {false, false, true, false, true},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(std::to_string(c.agg) + std::to_string(c.ok) + std::to_string(c.aggPiede));

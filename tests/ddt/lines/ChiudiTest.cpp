@@ -1,12 +1,14 @@
 // Closing the line window: commit or discard of the working copies, the
 // questions on the way, and what the header is told and does afterwards.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <memory>
 
 #include "common/Globali.h"
 #include "ddt/lines/RigheProva.h"
+#include "platform/dati/MotoreSQLite.h"
 #include "platform/dati/ServerDiProva.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/MsgBox.h"
@@ -130,24 +132,58 @@ TEST_F(Chiudi, CancelOnTheExitQuestionKeepsEverythingAndTheNextCloseCommits) {
   EXPECT_EQ(Lock(), "<nessuna riga>");
 }
 
-TEST_F(Chiudi, AFailedCommitKeepsTheWorkingRowsAndTheLock) {
+TEST_F(Chiudi, AFailedCommitKeepsTheWindowOnTheChangesAndTheNextCloseCommits) {
+  const std::string rigaPrima = Committed(), totalePrima = Totale();
   frmDDTDett& d = Righe(kDdtModificabile);
   CambiaRiga(d);
   const std::string lavoro = Lavoro(kDdtModificabile);
   // The lot table cannot be emptied: the commit stops there.
   G().gsTabRintraccia = "TabellaCheNonEsiste";
+  messaggi_.clear();
   d.Unload();
   G().gsTabRintraccia = "DdtRintraccia";
-  EXPECT_FALSE(d.Caricata());
+  // Nothing stored, and the user told so; the window stays on the changes
+  // with the document's lock, the header waits for it.
+  EXPECT_TRUE(d.Caricata());
+  EXPECT_TRUE(MessaggioCon("Righe del DDT non salvate")) << vb::Join(messaggi_, " / ");
+  EXPECT_TRUE(MessaggioCon("Nulla è stato salvato"));
+  EXPECT_EQ(Committed(), rigaPrima);
+  EXPECT_EQ(Totale(), totalePrima);
   EXPECT_EQ(Lavoro(kDdtModificabile), lavoro);
   EXPECT_NE(Lock(), "<nessuna riga>");
-  EXPECT_TRUE(f_->Enabled());
-  EXPECT_EQ(f_->oiInDett, -1);
-  // The lock refuses the next opening until it is removed.
+  EXPECT_FALSE(f_->Enabled());
+  EXPECT_EQ(f_->oiInDett, 1);
+  // The cause gone, the next close commits lines and totals, and the lock
+  // goes with the window.
   messaggi_.clear();
-  f_->ButtonComando("Dettaglio");
-  EXPECT_FALSE(frmDDTDett::Istanza().Caricata());
-  EXPECT_EQ(Lavoro(kDdtModificabile), lavoro);
+  d.Unload();
+  EXPECT_FALSE(d.Caricata());
+  EXPECT_FALSE(MessaggioCon("Errore")) << vb::Join(messaggi_, " / ");
+  EXPECT_DOUBLE_EQ(Numero(Committed()), Numero(rigaPrima) + 100);
+  EXPECT_DOUBLE_EQ(Numero(Totale()), Numero(totalePrima) + 104);
+  EXPECT_EQ(Lavoro(kDdtModificabile), "");
+  EXPECT_EQ(Lock(), "<nessuna riga>");
+  EXPECT_TRUE(f_->Enabled());
+  // And the lines open again.
+  frmDDTDett& di_nuovo = Righe(kDdtModificabile);
+  EXPECT_TRUE(di_nuovo.Caricata());
+}
+
+TEST_F(Chiudi, AFailedCommitThenAnExitWithoutSavingLetsTheLockGo) {
+  const std::string rigaPrima = Committed();
+  frmDDTDett& d = Righe(kDdtModificabile);
+  CambiaRiga(d);
+  G().gsTabRintraccia = "TabellaCheNonEsiste";
+  d.Unload();
+  G().gsTabRintraccia = "DdtRintraccia";
+  ASSERT_TRUE(d.Caricata());
+  risposteBox_ = {vb::vbOK};  // "Confermi Uscita SENZA SALVATAGGIO dei Dettagli"
+  d.ButtonComando("EsciNoSalva");
+  EXPECT_FALSE(d.Caricata());
+  EXPECT_EQ(Committed(), rigaPrima);
+  EXPECT_EQ(Lavoro(kDdtModificabile), "");
+  EXPECT_EQ(Lock(), "<nessuna riga>");
+  EXPECT_TRUE(Righe(kDdtModificabile).Caricata());
 }
 
 TEST_F(Chiudi, ThePageRefusingToCloseKeepsTheWindow) {
@@ -199,16 +235,28 @@ TEST_F(Chiudi, AnErrorAfterACommitThatWentThroughStillReportsTheCommit) {
     messaggi_.clear();
     d.Unload();
     G().gsTabRintraccia = "DdtRintraccia";
-    EXPECT_FALSE(d.Caricata());
-    EXPECT_EQ(o.chiamate, 1);
-    EXPECT_TRUE(o.agg);
-    EXPECT_EQ(o.ok, dopoCommit);
-    EXPECT_TRUE(MessaggioCon("posto non salvato"));
     if (dopoCommit) {
+      EXPECT_FALSE(d.Caricata());
+      EXPECT_EQ(o.chiamate, 1);
+      EXPECT_TRUE(o.agg);
+      EXPECT_TRUE(o.ok);
+      EXPECT_TRUE(MessaggioCon("posto non salvato"));
       EXPECT_DOUBLE_EQ(Numero(Committed()), Numero(rigaPrima) + 100);
       EXPECT_EQ(Lavoro(kDdtModificabile), "");
     } else {
+      // The commit that failed keeps the window: the opener is not called
+      // until it closes.
+      EXPECT_TRUE(d.Caricata());
+      EXPECT_EQ(o.chiamate, 0);
       EXPECT_NE(Lavoro(kDdtModificabile), "");
+      EXPECT_EQ(Committed(), rigaPrima);
+      o.guasto = false;
+      d.Unload();
+      EXPECT_FALSE(d.Caricata());
+      EXPECT_EQ(o.chiamate, 1);
+      EXPECT_TRUE(o.agg);
+      EXPECT_TRUE(o.ok);
+      EXPECT_DOUBLE_EQ(Numero(Committed()), Numero(rigaPrima) + 100);
     }
   }
 }
@@ -242,28 +290,223 @@ TEST_F(ChiudiServer, CommitDiscardAndFailedCommit) {
     EXPECT_EQ(Lavoro(kDdtModificabile), "");
     EXPECT_EQ(Lock(), "<nessuna riga>");
   }
-  // Committed.
+  // Committed, with the header's totals.
   {
+    const std::string totalePrima = Totale();
     frmDDTDett& d = Righe(kDdtModificabile);
     CambiaRiga(d);
     d.Unload();
     EXPECT_DOUBLE_EQ(Numero(Committed()), Numero(rigaPrima) + 100);
+    EXPECT_DOUBLE_EQ(Numero(Totale()), Numero(totalePrima) + 104);
     EXPECT_EQ(Lavoro(kDdtModificabile), "");
     EXPECT_EQ(Lock(), "<nessuna riga>");
   }
-  // Failed: the working rows and the lock stay.
+  // Failed: nothing stored, the window, its working rows and the lock stay;
+  // the next close commits.
   {
+    const std::string rigaOra = Committed();
     frmDDTDett& d = Righe(kDdtModificabile);
     CambiaRiga(d);
     const std::string lavoro = Lavoro(kDdtModificabile);
     G().gsTabRintraccia = "TabellaCheNonEsiste";
     d.Unload();
     G().gsTabRintraccia = "DdtRintraccia";
-    EXPECT_FALSE(d.Caricata());
+    EXPECT_TRUE(d.Caricata());
+    EXPECT_EQ(Committed(), rigaOra);
     EXPECT_EQ(Lavoro(kDdtModificabile), lavoro);
     EXPECT_NE(Lock(), "<nessuna riga>");
+    d.Unload();
+    EXPECT_FALSE(d.Caricata());
+    EXPECT_DOUBLE_EQ(Numero(Committed()), Numero(rigaOra) + 100);
+    EXPECT_EQ(Lock(), "<nessuna riga>");
   }
 }
 
+// ---- the surroundings failing at the moment of the commit
+
+// The company file held by another program: a second connection with its
+// write transaction open until released.
+class FileTenuto {
+ public:
+  explicit FileTenuto(const std::string& file) {
+    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) ADD_FAILURE() << "file non aperto";
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) ADD_FAILURE() << "non tenuto";
+  }
+  void Rilascia() {
+    if (!db_) return;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+  ~FileTenuto() { Rilascia(); }
+  FileTenuto(const FileTenuto&) = delete;
+  FileTenuto& operator=(const FileTenuto&) = delete;
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// What each fault leaves and says: nothing of the commit is stored, the
+// window stays on the changes with the program's own lock, the message
+// gives the cause; once the cause is gone the next close stores lines and
+// totals together and the lock goes.
+enum class Guasto {
+  DiscoPieno,  // the header's totals need room the file has not got
+  FileTenuto,  // another program holds the file through the whole commit
+  SenzaAliquota,  // the footer cannot run: the oil's VAT code lost its rate
+};
+
+TEST_F(Chiudi, AFaultAtTheCommitStoresNothingAndTheNextTryStoresLinesAndTotalsTogether) {
+  struct CasoGuasto {
+    const char* nome;
+    Guasto guasto;
+    const char* causa;  // part of the message
+  };
+  const CasoGuasto casi[] = {
+      {"disk full", Guasto::DiscoPieno, "Spazio su disco insufficiente"},
+      {"file held by another program", Guasto::FileTenuto, "bloccati"},
+      {"VAT rate missing", Guasto::SenzaAliquota, "Manca l'aliquota del codice IVA"},
+  };
+  for (const CasoGuasto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Riparti();
+    const std::string rigaPrima = Committed(), totalePrima = Totale();
+    const std::string merce = Valore("Select TotMerce from DdtTest Where Anno = 2026 And NumRif = 3", "TotMerce");
+    frmDDTDett& d = Righe(kDdtModificabile);
+    CambiaRiga(d);
+    const std::string lavoro = Lavoro(kDdtModificabile);
+    dati::Connessione& motore = db_->Motore(conn_);
+    std::unique_ptr<FileTenuto> tenuto;
+    std::string iva, aliquota;
+    if (c.guasto == Guasto::DiscoPieno) {
+      // The file may not grow: any write needing a new page fails as a full
+      // disk does. The header's row, rewritten, takes room with it.
+      motore.Esegui("CREATE TABLE Zavorra (b BLOB)");
+      motore.Esegui("CREATE TRIGGER Ingombro AFTER UPDATE ON DdtTest BEGIN "
+                    "INSERT INTO Zavorra VALUES (zeroblob(400000)); END");
+      motore.Esegui("PRAGMA max_page_count = 1");
+    } else if (c.guasto == Guasto::FileTenuto) {
+      dati::ImpostaAttesaBloccoMs(motore, 200);
+      tenuto = std::make_unique<FileTenuto>(dir_.Percorso("ditta.db"));
+    } else {
+      iva = Valore("Select Iva from DdtDett Where Anno = 2026 And NumRif = 3 And RigLiv = " +
+                       std::to_string(kRigLivOlio),
+                   "Iva");
+      aliquota = Valore("Select Aliquota from TabIva Where Iva = '" + iva + "'", "Aliquota");
+      Sql("Update TabIva Set Aliquota = Null Where Iva = '" + iva + "'");
+    }
+    messaggi_.clear();
+    d.Unload();
+    if (tenuto) tenuto->Rilascia();
+    EXPECT_TRUE(d.Caricata());
+    EXPECT_TRUE(MessaggioCon("Righe del DDT non salvate")) << vb::Join(messaggi_, " / ");
+    EXPECT_TRUE(MessaggioCon(c.causa)) << vb::Join(messaggi_, " / ");
+    EXPECT_TRUE(MessaggioCon("Nulla è stato salvato"));
+    EXPECT_FALSE(MessaggioCon("in uso"));
+    // Neither the line nor the header's totals.
+    EXPECT_EQ(Committed(), rigaPrima);
+    EXPECT_EQ(Totale(), totalePrima);
+    EXPECT_EQ(Valore("Select TotMerce from DdtTest Where Anno = 2026 And NumRif = 3", "TotMerce"), merce);
+    EXPECT_EQ(Lavoro(kDdtModificabile), lavoro);
+    // The cause gone, the next close stores both.
+    if (c.guasto == Guasto::DiscoPieno) {
+      motore.Esegui("DROP TRIGGER Ingombro");
+      motore.Esegui("PRAGMA max_page_count = 1073741823");
+    }
+    if (c.guasto == Guasto::SenzaAliquota)
+      Sql("Update TabIva Set Aliquota = " + aliquota + " Where Iva = '" + iva + "'");
+    messaggi_.clear();
+    d.Unload();
+    EXPECT_FALSE(d.Caricata());
+    EXPECT_FALSE(MessaggioCon("Errore")) << vb::Join(messaggi_, " / ");
+    EXPECT_DOUBLE_EQ(Numero(Committed()), Numero(rigaPrima) + 100);
+    EXPECT_DOUBLE_EQ(Numero(Totale()), Numero(totalePrima) + 104);
+    EXPECT_DOUBLE_EQ(Numero(Valore("Select TotMerce from DdtTest Where Anno = 2026 And NumRif = 3", "TotMerce")),
+                     Numero(merce) + 100);
+    EXPECT_EQ(Lock(), "<nessuna riga>");
+    EXPECT_TRUE(f_->Enabled());
+    // No lock of the program's own is left: the lines open again.
+    messaggi_.clear();
+    EXPECT_TRUE(Righe(kDdtModificabile).Caricata());
+    EXPECT_FALSE(MessaggioCon("in uso")) << vb::Join(messaggi_, " / ");
+  }
+}
+
+// Lines whose totals the footer declines (expenses to spread over a taxable
+// amount of nothing): the lines are stored, the header's totals stay, and
+// the message says both.
+TEST_F(Chiudi, LinesWhoseTotalsTheFooterDeclinesAreStoredAndToldSo) {
+  Sql("Update Spese Set AddebitoIva = 'R' Where Spesa = 'TRA'");
+  const std::string totalePrima = Totale();
+  frmDDTDett& d = Righe(kDdtModificabile);
+  Sql("Update DdtDettApp Set ValTotale = 0 Where Anno = 2026 And NumRif = 3");
+  d.oiAggTest = 2;
+  messaggi_.clear();
+  d.Unload();
+  EXPECT_FALSE(d.Caricata());
+  EXPECT_TRUE(MessaggioCon("Righe del DDT salvate")) << vb::Join(messaggi_, " / ");
+  EXPECT_TRUE(MessaggioCon("Totali non aggiornati"));
+  EXPECT_DOUBLE_EQ(Numero(Committed()), 0);
+  EXPECT_EQ(Totale(), totalePrima);
+  EXPECT_EQ(Lock(), "<nessuna riga>");
+}
+
+// The file held while the user, after a failed commit, leaves without
+// saving: the working rows and the lock cannot be removed then, yet the
+// lock is the program's own and the next opening takes it over.
+TEST_F(Chiudi, AnExitWithoutSavingWhileTheFileIsHeldLeavesNoLockThatRefusesTheProgram) {
+  const std::string rigaPrima = Committed();
+  frmDDTDett& d = Righe(kDdtModificabile);
+  CambiaRiga(d);
+  dati::ImpostaAttesaBloccoMs(db_->Motore(conn_), 200);
+  {
+    FileTenuto tenuto(dir_.Percorso("ditta.db"));
+    d.Unload();
+    ASSERT_TRUE(d.Caricata());
+    risposteBox_ = {vb::vbOK};
+    d.ButtonComando("EsciNoSalva");
+  }
+  EXPECT_FALSE(d.Caricata());
+  EXPECT_EQ(Committed(), rigaPrima);
+  EXPECT_TRUE(f_->Enabled());
+  messaggi_.clear();
+  frmDDTDett& di_nuovo = Righe(kDdtModificabile);
+  EXPECT_TRUE(di_nuovo.Caricata());
+  EXPECT_FALSE(MessaggioCon("in uso")) << vb::Join(messaggi_, " / ");
+  di_nuovo.Unload();
+  EXPECT_EQ(Lock(), "<nessuna riga>");
+  EXPECT_EQ(Lavoro(kDdtModificabile), "");
+}
+
+// On the server: the session ended at the moment the header's totals are
+// written, inside the commit. Nothing of the commit is stored, seen from
+// another connection; the user reads the lost connection, not a lock.
+TEST_F(ChiudiServer, TheSessionEndedAtTheCommitStoresNothing) {
+  SALTA_SENZA_SERVER();
+  auto altro = server_->Apri(false);
+  auto valore = [&](const std::string& sql) {
+    const dati::Risultato r = altro->Interroga(sql);
+    return r.righe.empty() ? std::string("<nessuna riga>") : r.righe[0][0].ToString();
+  };
+  const std::string riga = "Select ValTotale from DdtDett Where Anno = 2026 And NumRif = 3 And RigLiv = " +
+                           std::to_string(kRigLivOlio);
+  const std::string totale = "Select TotDocum from DdtTest Where Anno = 2026 And NumRif = 3";
+  const std::string rigaPrima = valore(riga), totalePrima = valore(totale);
+  frmDDTDett& d = Righe(kDdtModificabile);
+  CambiaRiga(d);
+  altro->Esegui(
+      "CREATE FUNCTION fine_sessione() RETURNS trigger AS $$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); "
+      "RETURN NEW; END $$ LANGUAGE plpgsql");
+  altro->Esegui("CREATE TRIGGER fine_sessione BEFORE UPDATE ON ddttest FOR EACH ROW EXECUTE FUNCTION fine_sessione()");
+  messaggi_.clear();
+  d.Unload();
+  EXPECT_TRUE(d.Caricata());
+  EXPECT_TRUE(MessaggioCon("Righe del DDT non salvate")) << vb::Join(messaggi_, " / ");
+  EXPECT_TRUE(MessaggioCon("Nulla è stato salvato"));
+  EXPECT_FALSE(MessaggioCon("in uso"));
+  EXPECT_FALSE(MessaggioCon("Totali non aggiornati"));
+  EXPECT_EQ(valore(riga), rigaPrima);
+  EXPECT_EQ(valore(totale), totalePrima);
+}
 }  // namespace
 }  // namespace prova
