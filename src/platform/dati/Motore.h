@@ -12,7 +12,13 @@
 //   3360 query too complex (nested deeper than the engine takes),
 //   3146 any other server call failure, 3026 disk full, 3163 text longer
 //   than its column, 6 number out of its column's range, 3464 value of the
-//   wrong kind, 3027 database opened read-only.
+//   wrong kind, 3027 database opened read-only, 3151 server unreachable or
+//   connection to it lost, 3043 disk or file that cannot be read or
+//   written.
+// A fault of the surroundings (server, disk, a file held or read-only) is
+// described in Italian, naming its cause; the engine's own text goes to the
+// log (Registro.h). Callers take 3146 for a duplicate key, as the legacy
+// engine raised it: a lost server or a failing disk must never look like one.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -43,6 +49,8 @@ enum ErroreDb : long {
   ErrNonAggiornabile = 3027,
   ErrCampoNonAggiornabile = 3164,
   ErrDiscoPieno = 3026,
+  ErrDiscoORete = 3043,        // the file cannot be read or written (I/O)
+  ErrConnessioneServer = 3151, // the server cannot be reached, or the connection to it was lost
   ErrCampoPiccolo = 3163,   // text longer than its column
   ErrTipoDati = 3464,       // a value of the wrong kind for its column
 };

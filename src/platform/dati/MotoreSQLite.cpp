@@ -27,6 +27,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/dati/Registro.h"
 #include "platform/dati/RuntimeSQLite.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -69,32 +70,61 @@ constexpr size_t kIstruzioniInMemoria = 64;
 }
 
 
+// The faults of the surroundings: the user reads their cause in Italian
+// and what to do; SQLite's own words go to the log. Nothing else of the
+// engine's text would tell the user more.
+struct Guasto {
+  long numero;
+  const char* testo;
+};
+
+std::optional<Guasto> GuastoDi(int estesa) {
+  switch (estesa & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return Guasto{ErrBloccato,
+                    "Dati bloccati da un altro utente: il database della ditta è occupato da un altro programma, "
+                    "che non lo ha liberato nel tempo di attesa. L'operazione non è stata eseguita: riprovare tra "
+                    "poco"};
+    case SQLITE_FULL:
+      return Guasto{ErrDiscoPieno,
+                    "Spazio su disco insufficiente: il database della ditta non può crescere e l'operazione non è "
+                    "stata eseguita. Liberare spazio sul disco e riprovare"};
+    case SQLITE_READONLY:
+      return Guasto{ErrNonAggiornabile,
+                    "Impossibile salvare: il database della ditta è in sola lettura (il file, la cartella che lo "
+                    "contiene o il supporto non permettono di scrivere). Ridare il permesso di scrittura e "
+                    "riprovare"};
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+      return Guasto{ErrDiscoORete,
+                    "Errore di lettura o scrittura del file del database della ditta (disco o rete non "
+                    "disponibili). L'operazione non è stata eseguita: controllare il disco e riprovare"};
+    default:
+      return std::nullopt;
+  }
+}
+
 [[noreturn]] void SollevaMotore(int estesa, const std::string& messaggio) {
   long numero = ErrOdbc;
   const char* testo = "Errore del motore di database";
-  const int primario = estesa & 0xFF;
   auto contiene = [&](const char* s) { return messaggio.find(s) != std::string::npos; };
   if (estesa == SQLITE_CONSTRAINT_TRIGGER && messaggio.rfind(kPrefissoControllo, 0) == 0)
     SollevaControllo(messaggio);
+  if (const std::optional<Guasto> g = GuastoDi(estesa)) {
+    RegistraGuasto("SQLite", g->testo, messaggio + " (codice " + std::to_string(estesa) + ")");
+    vb::Solleva(g->numero, g->testo, "SQLite");
+  }
+  const int primario = estesa & 0xFF;
   if (estesa == SQLITE_CONSTRAINT_PRIMARYKEY || estesa == SQLITE_CONSTRAINT_UNIQUE) {
     numero = ErrChiaveDuplicata;
     testo = "Chiave duplicata: il valore è già presente";
   } else if (estesa == SQLITE_CONSTRAINT_NOTNULL) {
     numero = kErrCampoObbligatorio;
     testo = "Campo obbligatorio senza valore";
-  } else if (primario == SQLITE_BUSY || primario == SQLITE_LOCKED) {
-    numero = ErrBloccato;
-    testo = "Dati bloccati da un altro utente";
   } else if (primario == SQLITE_NOTADB || primario == SQLITE_CORRUPT) {
     numero = ErrFileDbIllegibile;
     testo = "Formato di database non riconosciuto o file danneggiato";
-  } else if (primario == SQLITE_FULL) {
-    numero = ErrDiscoPieno;
-    testo = "Spazio su disco insufficiente: il database non può crescere, nulla è stato salvato";
-  } else if (primario == SQLITE_READONLY) {
-    numero = ErrNonAggiornabile;
-    testo = "Impossibile salvare: il database della ditta è aperto in sola lettura "
-            "(la cartella o il supporto che lo contiene non permette di scrivere)";
   } else if (primario == SQLITE_RANGE) {
     numero = ErrParametri;
     testo = "Parametri non corrispondenti";
@@ -581,9 +611,12 @@ ConnessioneSQLite::ConnessioneSQLite(const std::string& file, bool crea) : file_
   db_.reset(db);
   if (rc != SQLITE_OK) {
     const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    if ((rc & 0xFF) == SQLITE_CANTOPEN)
-      vb::Solleva(ErrFileDbNonTrovato,
-                  "Impossibile aprire il file di database '" + file + "' (" + msg + ")", "SQLite");
+    if ((rc & 0xFF) == SQLITE_CANTOPEN) {
+      const std::string causa = "Impossibile aprire il file di database '" + file +
+                                "': il file o la cartella che lo contiene non sono accessibili";
+      RegistraGuasto("SQLite", causa, msg);
+      vb::Solleva(ErrFileDbNonTrovato, causa, "SQLite");
+    }
     SollevaMotore(rc, msg);
   }
   sqlite3_extended_result_codes(db_.get(), 1);

@@ -1,0 +1,287 @@
+// Faults of the surroundings as the data layer meets them: the disk full,
+// the company file held by another program or read-only, the server gone.
+// The user reads the cause in Italian (the engine's own words go to the
+// log), what was under way is undone, and the next try works once the
+// cause is gone.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/dati/GestDatabase.h"
+#include "platform/dati/Motore.h"
+#include "platform/dati/MotoreSQLite.h"
+#include "platform/dati/Registro.h"
+#include "platform/dati/ServerDiProva.h"
+#include "platform/linguaggio/Errore.h"
+#include "support/CartellaTemp.h"
+#include "support/Errori.h"
+#include "support/Processi.h"
+
+namespace guasti {
+
+using prova::NumeroErrore;
+
+// The log's lines while it lives.
+class RegistroLetto {
+ public:
+  RegistroLetto() {
+    prima_ = dati::ImpostaRegistro([this](const std::string& r) { righe_.push_back(r); });
+  }
+  ~RegistroLetto() { dati::ImpostaRegistro(prima_); }
+  RegistroLetto(const RegistroLetto&) = delete;
+  RegistroLetto& operator=(const RegistroLetto&) = delete;
+  bool Contiene(const std::string& t) const {
+    for (const auto& r : righe_)
+      if (r.find(t) != std::string::npos) return true;
+    return false;
+  }
+  std::string Tutto() const {
+    std::string s;
+    for (const auto& r : righe_) s += r + "\n";
+    return s;
+  }
+
+ private:
+  dati::Registratore prima_;
+  std::vector<std::string> righe_;
+};
+
+// A message the user reads holds none of the engines' own words.
+::testing::AssertionResult SoloItaliano(const std::string& d) {
+  for (const char* t : {"locked", "disk is full", "readonly", "attempt to", "unexpectedly", "SQLExecDirect",
+                        "connection", "terminating", "administrator", "FATAL", "ERROR"})
+    if (d.find(t) != std::string::npos) return ::testing::AssertionFailure() << "\"" << t << "\" in: " << d;
+  return ::testing::AssertionSuccess();
+}
+
+long Conta(dati::Connessione& c, const std::string& tabella) {
+  return c.Interroga("SELECT count(*) FROM " + tabella).righe.at(0).at(0).ToLong();
+}
+
+// ---------------------------------------------------------------- SQLite
+
+class GuastiSQLite : public ::testing::Test {
+ protected:
+  prova::CartellaTemp dir{"guasti"};
+  std::string file = dir.Percorso("ditta.db");
+  std::unique_ptr<dati::Connessione> db = dati::ApriSQLite(file, true);
+  void SetUp() override {
+    db->Esegui("CREATE TABLE t (a INTEGER PRIMARY KEY, b TEXT)");
+    db->Esegui("INSERT INTO t VALUES (1, 'uno')");
+  }
+};
+
+TEST_F(GuastiSQLite, AFullDiskIsToldInItalianAndTheNextWriteWorksOnceThereIsRoom) {
+  const long pagine = db->Interroga("PRAGMA page_count").righe.at(0).at(0).ToLong();
+  db->Esegui("PRAGMA max_page_count = " + std::to_string(pagine + 1));
+  RegistroLetto registro;
+  std::string d;
+  db->IniziaTransazione();
+  db->Esegui("INSERT INTO t VALUES (2, 'due')");
+  EXPECT_EQ(NumeroErrore([&] { db->Esegui("INSERT INTO t VALUES (3, zeroblob(200000))"); }, &d), dati::ErrDiscoPieno);
+  dati::AnnullaDopoErrore(*db, 0);
+  EXPECT_NE(d.find("Spazio su disco insufficiente"), std::string::npos) << d;
+  EXPECT_TRUE(SoloItaliano(d));
+  EXPECT_TRUE(registro.Contiene("database or disk is full")) << registro.Tutto();
+  EXPECT_EQ(Conta(*db, "t"), 1);
+  // Room again: the same connection writes.
+  db->Esegui("PRAGMA max_page_count = 1000000");
+  db->IniziaTransazione();
+  db->Esegui("INSERT INTO t VALUES (2, 'due')");
+  db->Esegui("INSERT INTO t VALUES (3, zeroblob(200000))");
+  db->ConfermaTransazione();
+  EXPECT_EQ(Conta(*db, "t"), 3);
+}
+
+TEST_F(GuastiSQLite, AFileHeldByAnotherProgramIsToldInItalianAndTheNextWriteWorksOnceFreed) {
+  ASSERT_TRUE(dati::ImpostaAttesaBloccoMs(*db, 200));
+  sqlite3* altro = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &altro), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(altro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  RegistroLetto registro;
+  // Both ways a write meets the held file: its transaction, and a write alone.
+  for (int modo = 0; modo < 2; ++modo) {
+    std::string d;
+    const long n = NumeroErrore(
+        [&] {
+          if (modo == 0) db->IniziaTransazione();
+          else db->Esegui("INSERT INTO t VALUES (2, 'due')");
+        },
+        &d);
+    EXPECT_EQ(n, dati::ErrBloccato) << modo;
+    EXPECT_NE(d.find("occupato da un altro programma"), std::string::npos) << d;
+    EXPECT_TRUE(SoloItaliano(d));
+    EXPECT_EQ(db->LivelloTransazione(), 0);
+  }
+  EXPECT_TRUE(registro.Contiene("database is locked")) << registro.Tutto();
+  ASSERT_EQ(sqlite3_exec(altro, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(altro);
+  db->IniziaTransazione();
+  db->Esegui("INSERT INTO t VALUES (2, 'due')");
+  db->ConfermaTransazione();
+  EXPECT_EQ(Conta(*db, "t"), 2);
+}
+
+// ---------------------------------------------------------------- server
+
+class GuastiServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SALTA_SENZA_SERVER();
+    server_ = std::make_unique<prova::DatabaseServer>();
+    c_ = server_->Apri();
+    admin_ = server_->Apri(false);
+    c_->Esegui("CREATE TABLE t (a integer PRIMARY KEY, b varchar(10))");
+    c_->Esegui("INSERT INTO t VALUES (1, 'uno')");
+  }
+  void TearDown() override {
+    c_.reset();
+    admin_.reset();
+    server_.reset();
+  }
+  // Ends every session of the program's database but the administrator's,
+  // as a restart of the server does.
+  void Termina() {
+    admin_->Interroga(
+        "SELECT count(pg_terminate_backend(pid))::int FROM pg_stat_activity WHERE datname = current_database() "
+        "AND pid <> pg_backend_pid()");
+  }
+  long Righe() { return Conta(*admin_, "t"); }
+
+  std::unique_ptr<prova::DatabaseServer> server_;
+  std::unique_ptr<dati::Connessione> c_;
+  std::unique_ptr<dati::Connessione> admin_;
+};
+
+TEST_F(GuastiServer, ALostConnectionIsToldOnceAndTheNextActionConnectsAgain) {
+  RegistroLetto registro;
+  Termina();
+  std::string d;
+  EXPECT_EQ(NumeroErrore([&] { Conta(*c_, "t"); }, &d), dati::ErrConnessioneServer);
+  EXPECT_NE(d.find("Connessione al server del database persa"), std::string::npos) << d;
+  EXPECT_NE(d.find("Nessuna modifica è andata persa"), std::string::npos) << d;
+  EXPECT_TRUE(SoloItaliano(d));
+  EXPECT_TRUE(registro.Contiene("terminating connection")) << registro.Tutto();
+  // Every action after it works, writes included.
+  for (int i = 2; i < 6; ++i) {
+    EXPECT_EQ(NumeroErrore([&] { c_->Esegui("INSERT INTO t VALUES (" + std::to_string(i) + ", 'x')"); }), 0);
+  }
+  EXPECT_EQ(Conta(*c_, "t"), 5);
+  // A write that meets the loss says it may not be saved.
+  Termina();
+  EXPECT_EQ(NumeroErrore([&] { c_->Esegui("UPDATE t SET b = 'y' WHERE a = 1"); }, &d), dati::ErrConnessioneServer);
+  EXPECT_NE(d.find("potrebbe non essere stata salvata"), std::string::npos) << d;
+  c_->Esegui("UPDATE t SET b = 'y' WHERE a = 1");
+  EXPECT_EQ(c_->Interroga("SELECT b FROM t WHERE a = 1").righe.at(0).at(0).ToString(), "y");
+}
+
+TEST_F(GuastiServer, ATransactionTheLossUndidFailsUntilItIsRolledBackThenWorkGoesOn) {
+  c_->IniziaTransazione();
+  c_->Esegui("INSERT INTO t VALUES (2, 'due')");
+  c_->IniziaTransazione();
+  {
+    dati::RaccoltaScritture raccolte(*c_, true);
+    c_->EseguiScrittura("INSERT INTO t VALUES (3, 'tre')", {}, false);
+    c_->EseguiScrittura("UPDATE t SET b = 'z' WHERE a = 1", {}, true);
+    Termina();
+    std::string d;
+    EXPECT_EQ(NumeroErrore([&] { c_->Esegui("INSERT INTO t VALUES (4, 'quattro')"); }, &d),
+              dati::ErrConnessioneServer);
+    EXPECT_NE(d.find("non sono state salvate"), std::string::npos) << d;
+    EXPECT_TRUE(SoloItaliano(d));
+    // The rest of the unit cannot go on as if nothing happened.
+    std::string ancora;
+    EXPECT_EQ(NumeroErrore([&] { c_->Esegui("INSERT INTO t VALUES (5, 'cinque')"); }, &ancora),
+              dati::ErrConnessioneServer);
+    EXPECT_EQ(ancora, d);
+    EXPECT_EQ(NumeroErrore([&] { c_->ConfermaTransazione(); }), dati::ErrConnessioneServer);
+  }
+  EXPECT_EQ(c_->LivelloTransazione(), 2);
+  dati::AnnullaDopoErrore(*c_, 0);
+  EXPECT_EQ(c_->LivelloTransazione(), 0);
+  // Nothing of it was stored; the next unit of work is whole.
+  EXPECT_EQ(Righe(), 1);
+  c_->IniziaTransazione();
+  c_->Esegui("INSERT INTO t VALUES (2, 'due')");
+  c_->IniziaTransazione();
+  {
+    dati::RaccoltaScritture raccolte(*c_, true);
+    c_->EseguiScrittura("INSERT INTO t VALUES (3, 'tre')", {}, false);
+  }
+  c_->ConfermaTransazione();
+  c_->ConfermaTransazione();
+  EXPECT_EQ(Righe(), 3);
+}
+
+TEST_F(GuastiServer, ACommitThatMeetsTheLossEndsTheTransactionAndSaysToCheck) {
+  c_->IniziaTransazione();
+  c_->Esegui("INSERT INTO t VALUES (2, 'due')");
+  Termina();
+  std::string d;
+  EXPECT_EQ(NumeroErrore([&] { c_->ConfermaTransazione(); }, &d), dati::ErrConnessioneServer);
+  EXPECT_NE(d.find("Non è possibile sapere se le ultime modifiche sono state salvate"), std::string::npos) << d;
+  EXPECT_EQ(c_->LivelloTransazione(), 0);
+  EXPECT_EQ(Righe(), 1);
+  c_->IniziaTransazione();
+  c_->Esegui("INSERT INTO t VALUES (2, 'due')");
+  c_->ConfermaTransazione();
+  EXPECT_EQ(Righe(), 2);
+}
+
+TEST_F(GuastiServer, ReadingsOpenWhenTheServerWentAwayFailAndNewOnesRead) {
+  c_->Esegui("INSERT INTO t SELECT g, 'r' FROM generate_series(2, 500) g");
+  auto cursore = c_->ApriCursore("SELECT a FROM t ORDER BY a");
+  std::vector<std::vector<vb::Variant>> righe;
+  cursore->Leggi(10, righe);
+  ASSERT_GE(righe.size(), 10u);
+  Termina();
+  std::string d;
+  EXPECT_EQ(NumeroErrore([&] { Conta(*c_, "t"); }, &d), dati::ErrConnessioneServer);
+  righe.clear();
+  EXPECT_NE(NumeroErrore([&] {
+              while (!cursore->Finito()) cursore->Leggi(1000, righe);
+            }),
+            0);
+  cursore.reset();
+  // Read again, on reading sessions of the new connection.
+  for (int volta = 0; volta < 2; ++volta) {
+    auto nuovo = c_->ApriCursore("SELECT a FROM t ORDER BY a");
+    std::vector<std::vector<vb::Variant>> tutte;
+    while (!nuovo->Finito()) nuovo->Leggi(100, tutte);
+    EXPECT_EQ(tutte.size(), 500u);
+  }
+  const long sessioni =
+      admin_
+          ->Interroga("SELECT count(*)::int FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
+                      "pg_backend_pid()")
+          .righe.at(0)
+          .at(0)
+          .ToLong();
+  EXPECT_GE(sessioni, 2) << "the cursors read on a reading session again";
+}
+
+TEST_F(GuastiServer, WhileTheServerStaysAwayEveryActionSaysSoAndTheFirstAfterItWorks) {
+  // A database that takes no new connection, as a server that is not back yet.
+  auto fuori = dati::ApriOdbc(prova::ConnessioneServer());
+  fuori->Esegui("ALTER DATABASE " + server_->Nome() + " ALLOW_CONNECTIONS false");
+  Termina();
+  std::string d;
+  EXPECT_EQ(NumeroErrore([&] { Conta(*c_, "t"); }, &d), dati::ErrConnessioneServer);
+  for (int volta = 0; volta < 3; ++volta) {
+    EXPECT_EQ(NumeroErrore([&] { c_->Esegui("INSERT INTO t VALUES (2, 'due')"); }, &d), dati::ErrConnessioneServer);
+    EXPECT_NE(d.find("non risponde"), std::string::npos) << d;
+    EXPECT_TRUE(SoloItaliano(d));
+    EXPECT_EQ(c_->LivelloTransazione(), 0);
+  }
+  fuori->Esegui("ALTER DATABASE " + server_->Nome() + " ALLOW_CONNECTIONS true");
+  c_->Esegui("INSERT INTO t VALUES (2, 'due')");
+  EXPECT_EQ(Righe(), 2);
+}
+
+}  // namespace guasti
