@@ -558,6 +558,12 @@ class ConnessioneSQLite final : public Connessione {
   sqlite3_stmt* Prepara(const std::string& sql);
   [[noreturn]] void Fallisci(int rc);
   void Diretto(const char* sql);
+  // The handle's settings, when it opens and when it opens again.
+  void Imposta();
+  // A company opened read-only (its file or folder could not be written)
+  // whose permissions have been given back: opened again for writing,
+  // before the next write, so that this same program saves again.
+  void RiapriSeScrivibile();
   void Comando(const std::string& sql);
   std::string Savepoint(int livello) const { return "ddt_sp" + std::to_string(livello); }
 
@@ -635,16 +641,50 @@ ConnessioneSQLite::ConnessioneSQLite(const std::string& file, bool crea) : file_
                   "SQLite");
     throw;
   }
+  Imposta();
+}
+
+void ConnessioneSQLite::Imposta() {
   if (!solaLettura_) Diretto("PRAGMA journal_mode=WAL");
   Diretto("PRAGMA synchronous=FULL");
   Diretto("PRAGMA foreign_keys=OFF");
   sqlite::AllineaOrdineTesti(db_.get());
-  {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_.get(), "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-      wal_ = vb::UgualeTesto(TestoColonna(st, 0), "wal");
-    sqlite3_finalize(st);
+  sqlite3_stmt* st = nullptr;
+  wal_ = false;
+  if (sqlite3_prepare_v2(db_.get(), "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    wal_ = vb::UgualeTesto(TestoColonna(st, 0), "wal");
+  sqlite3_finalize(st);
+}
+
+void ConnessioneSQLite::RiapriSeScrivibile() {
+  // Between transactions only, and never under a cursor's reading handle
+  // (a company read-only has none: its cursors read whole).
+  if (!solaLettura_ || livello_ > 0 || !cursori_.empty() || !Scrivibile(file_)) return;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return;  // still read-only: the write says so
+  }
+  std::unique_ptr<sqlite3, ChiudiDb> nuovo(db);
+  sqlite3_extended_result_codes(db, 1);
+  if (sqlite::RegistraRuntime(db, &erroreFunzione_) != SQLITE_OK) return;
+  sqlite3_busy_timeout(db, attesaMs_);
+  // The statements prepared belong to the handle that goes.
+  indice_.clear();
+  usate_.clear();
+  lettori_.clear();
+  std::swap(db_, nuovo);
+  solaLettura_ = false;
+  try {
+    Imposta();
+  } catch (const vb::Errore&) {
+    // The WAL cannot be made after all: read-only as before.
+    std::swap(db_, nuovo);
+    solaLettura_ = true;
+    erroreFunzione_ = {};
+    sqlite::RegistraRuntime(db_.get(), &erroreFunzione_);
+    Imposta();
   }
 }
 
@@ -719,6 +759,7 @@ void ConnessioneSQLite::Comando(const std::string& sql) {
 }
 
 long ConnessioneSQLite::Esegui(const std::string& sql, const std::vector<vb::Variant>& parametri) {
+  if (solaLettura_) RiapriSeScrivibile();
   erroreFunzione_ = {};
   sqlite3_stmt* st = Prepara(sql);
   Riavvolgi r{st};
@@ -952,6 +993,7 @@ std::optional<long> CursoreSQLite::Conta() {
 // ---------------------------------------------------------------- transactions
 
 void ConnessioneSQLite::IniziaTransazione() {
+  if (solaLettura_) RiapriSeScrivibile();
   if (livello_ == 0) {
     // IMMEDIATE takes the write lock now, through the busy wait: a deferred
     // transaction that reads first and writes later can find the snapshot

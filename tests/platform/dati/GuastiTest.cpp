@@ -5,6 +5,7 @@
 // cause is gone.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -126,6 +127,95 @@ TEST_F(GuastiSQLite, AFileHeldByAnotherProgramIsToldInItalianAndTheNextWriteWork
   db->Esegui("INSERT INTO t VALUES (2, 'due')");
   db->ConfermaTransazione();
   EXPECT_EQ(Conta(*db, "t"), 2);
+}
+
+// A folder other users can enter (the tests' own folder may be private),
+// given to the user the test runs as at the end.
+class CartellaAltrui {
+ public:
+  CartellaAltrui() {
+    char modello[] = "/tmp/ddt-permessi-XXXXXX";
+    dir_ = ::mkdtemp(modello);
+    ::chmod(dir_.c_str(), 0755);
+  }
+  ~CartellaAltrui() {
+    ::chmod(dir_.c_str(), 0755);
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::string Percorso(const std::string& nome) const { return dir_ + "/" + nome; }
+  const std::string& Dir() const { return dir_; }
+
+ private:
+  std::string dir_;
+};
+
+enum class Chiuso { File, Cartella, Entrambi };
+
+// As a user the file modes bind: the company is opened while `chiuso`
+// cannot be written, a save is refused saying why, the modes are given
+// back and the next save of the same program works. 0 or the step that
+// went wrong.
+int SalvaDopoIPermessi(const std::string& cartella, const std::string& file, Chiuso chiuso) {
+  const bool f = chiuso != Chiuso::Cartella, c = chiuso != Chiuso::File;
+  if (f && ::chmod(file.c_str(), 0444) != 0) return 10;
+  if (c && ::chmod(cartella.c_str(), 0555) != 0) return 11;
+  dati::GestDatabase db;
+  const std::string k = db.ApriDatabase(file);
+  if (db.Motore(k).Interroga("SELECT count(*) FROM t").righe.at(0).at(0).ToLong() != 1) return 1;
+  std::string d;
+  RegistroLetto registro;
+  if (NumeroErrore([&] { db.EseguiSql(k, "Insert into t (a, b) Values (2, 'due')"); }, &d) !=
+      dati::ErrNonAggiornabile) {
+    std::fprintf(stderr, "primo salvataggio: %s\n", d.c_str());
+    return 2;
+  }
+  if (d.find("sola lettura") == std::string::npos || !SoloItaliano(d)) {
+    std::fprintf(stderr, "messaggio: %s\n", d.c_str());
+    return 3;
+  }
+  if (f) ::chmod(file.c_str(), 0644);
+  if (c) ::chmod(cartella.c_str(), 0755);
+  dati::Connessione& m = db.Motore(k);
+  std::string e;
+  if (NumeroErrore(
+          [&] {
+            m.IniziaTransazione();
+            db.EseguiSql(k, "Insert into t (a, b) Values (2, 'due')");
+            m.ConfermaTransazione();
+          },
+          &e) != 0) {
+    std::fprintf(stderr, "salvataggio dopo i permessi: %s\n", e.c_str());
+    return 4;
+  }
+  if (db.Motore(k).Interroga("SELECT count(*) FROM t").righe.at(0).at(0).ToLong() != 2) return 5;
+  return 0;
+}
+
+TEST(GuastiSolaLettura, ACompanyOpenedReadOnlyWritesOnceThePermissionsAreBack) {
+  for (const Chiuso chiuso : {Chiuso::File, Chiuso::Cartella, Chiuso::Entrambi}) {
+    CartellaAltrui cartella;
+    const std::string file = cartella.Percorso("ditta.db");
+    {
+      auto c = dati::ApriSQLite(file, true);
+      c->Esegui("CREATE TABLE t (a INTEGER PRIMARY KEY, b TEXT)");
+      c->Esegui("INSERT INTO t VALUES (1, 'uno')");
+    }
+    int esito;
+    if (::geteuid() == 0) {
+      // The administrator writes whatever the modes say: a child becomes
+      // nobody, owner of the folder and the file, and changes their modes.
+      if (::chown(cartella.Dir().c_str(), 65534, 65534) != 0 || ::chown(file.c_str(), 65534, 65534) != 0)
+        GTEST_SKIP() << "the folder cannot be given to the user nobody";
+      esito = prova::Attendi(prova::Figlio([&] {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 100;
+        return SalvaDopoIPermessi(cartella.Dir(), file, chiuso);
+      }));
+    } else {
+      esito = SalvaDopoIPermessi(cartella.Dir(), file, chiuso);
+    }
+    EXPECT_EQ(esito, 0) << "chiuso " << static_cast<int>(chiuso);
+  }
 }
 
 // ---------------------------------------------------------------- server
