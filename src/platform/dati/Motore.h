@@ -20,6 +20,7 @@
 // log (Registro.h). Callers take 3146 for a duplicate key, as the legacy
 // engine raised it: a lost server or a failing disk must never look like one.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -218,6 +219,16 @@ class Connessione {
   // The schema as the engine holds it (read on first use).
   virtual const Catalogo& LeggiCatalogo() = 0;
   virtual void AzzeraCatalogo() = 0;
+
+  // Work run each time the connection is taken up again after the server
+  // dropped it (only a server connection is ever lost and taken up): what
+  // the program recorded about its old session, such as the session of
+  // its document locks, is brought up to date. One piece of work per
+  // `chiave`, the latest given; its errors go to the log.
+  virtual void AllaRipresa(const std::string& chiave, std::function<void(Connessione&)> lavoro) {
+    (void)chiave;
+    (void)lavoro;
+  }
 
   // The statement texts this connection has handed to a database server
   // (its own statements, transaction ends, savepoints, and those of the

@@ -1049,6 +1049,14 @@ class ConnessioneOdbc final : public Connessione {
     Guardata(Momento::Scrittura, [&] { Svuota(); });
   }
   long IstruzioniInviate() const override { return inviate_; }
+  void AllaRipresa(const std::string& chiave, std::function<void(Connessione&)> lavoro) override {
+    for (auto& [k, l] : allaRipresa_)
+      if (k == chiave) {
+        l = std::move(lavoro);
+        return;
+      }
+    allaRipresa_.emplace_back(chiave, std::move(lavoro));
+  }
   Risultato Interroga(const std::string& sql, const std::vector<vb::Variant>& parametri,
                       const std::vector<TipoCampo>* tipi) override;
   std::unique_ptr<Cursore> ApriCursore(const std::string& sql, const std::vector<TipoCampo>* tipi) override;
@@ -1092,7 +1100,8 @@ class ConnessioneOdbc final : public Connessione {
   void Perdita(Momento m);
   bool PerditaDi(const vb::Errore& e) const;
   std::optional<vb::Errore> perdita_;
-  int profondita_ = 0;  // calls from outside under way (a public call may make another)
+  int profondita_ = 0;
+  std::vector<std::pair<std::string, std::function<void(Connessione&)>>> allaRipresa_;  // calls from outside under way (a public call may make another)
 
   void Diretta(const std::string& sql);
   void Verifica(SQLRETURN r) const {
@@ -1335,6 +1344,14 @@ void ConnessioneOdbc::Riprendi() {
   }
   // Reading sessions may be opened again: the server that refused them is back.
   senzaLettori_ = false;
+  RegistraGuasto(kOrigine, "Connessione al server del database ripresa", "");
+  for (auto& [chiave, lavoro] : allaRipresa_) {
+    try {
+      if (lavoro) lavoro(*this);
+    } catch (const vb::Errore& e) {
+      RegistraGuasto(kOrigine, "Dopo la ripresa della connessione non riuscito: " + chiave, e.Description());
+    }
+  }
 }
 
 template <class F>

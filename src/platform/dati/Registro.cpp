@@ -39,7 +39,7 @@ void RegistraGuasto(const std::string& origine, const std::string& causa, const 
   localtime_r(&t, &tm);
   std::strftime(quando, sizeof quando, "%Y-%m-%d %H:%M:%S", &tm);
   const std::string riga = std::string("ddt[") + std::to_string(::getpid()) + "] " + quando + " " + origine + ": " +
-                           SuUnaRiga(causa) + " | " + SuUnaRiga(motore);
+                           SuUnaRiga(causa) + (motore.empty() ? "" : " | " + SuUnaRiga(motore));
   std::lock_guard<std::mutex> g(Blocco());
   if (Destinazione()) {
     Destinazione()(riga);
