@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -236,8 +237,21 @@ class GuastiServer : public ::testing::Test {
     server_.reset();
   }
   // Ends every session of the program's database but the administrator's,
-  // as a restart of the server does.
+  // as a restart of the server does. With DDT_PG_RIAVVIA=1 the test server
+  // itself is stopped and started again (scripts/pg.sh, on the port the
+  // tests were given): only for a run of these tests alone, since every
+  // other test on that server loses its connection too.
   void Termina() {
+    if (const char* r = std::getenv("DDT_PG_RIAVVIA"); r && std::string(r) == "1") {
+      const std::string script = std::string(DDT_TEST_DATI) + "/../../../scripts/pg.sh";
+      ASSERT_EQ(std::system(("bash '" + script + "' stop >/dev/null && bash '" + script + "' start >/dev/null").c_str()), 0);
+      // The administrator's own connection went too: taken up here.
+      NumeroErrore([&] { admin_->Interroga("SELECT 1"); });
+      return;
+    }
+    TerminaSessioni();
+  }
+  void TerminaSessioni() {
     admin_->Interroga(
         "SELECT count(pg_terminate_backend(pid))::int FROM pg_stat_activity WHERE datname = current_database() "
         "AND pid <> pg_backend_pid()");
@@ -360,7 +374,7 @@ TEST_F(GuastiServer, WhileTheServerStaysAwayEveryActionSaysSoAndTheFirstAfterItW
   // A database that takes no new connection, as a server that is not back yet.
   auto fuori = dati::ApriOdbc(prova::ConnessioneServer());
   fuori->Esegui("ALTER DATABASE " + server_->Nome() + " ALLOW_CONNECTIONS false");
-  Termina();
+  TerminaSessioni();
   std::string d;
   EXPECT_EQ(NumeroErrore([&] { Conta(*c_, "t"); }, &d), dati::ErrConnessioneServer);
   for (int volta = 0; volta < 3; ++volta) {
