@@ -565,6 +565,10 @@ class ConnessioneSQLite final : public Connessione {
   // before the next write, so that this same program saves again.
   void RiapriSeScrivibile();
   void Comando(const std::string& sql);
+  // The engine rolled back by itself the transaction still open here (a
+  // full disk, an I/O error): nothing more runs in it, since what follows
+  // would be stored alone, until its levels are ended.
+  [[noreturn]] void SollevaAnnullata() const;
   std::string Savepoint(int livello) const { return "ddt_sp" + std::to_string(livello); }
 
   std::string file_;
@@ -581,6 +585,9 @@ class ConnessioneSQLite final : public Connessione {
   // Cursors read on handles of their own only under WAL: with a rollback
   // journal a reader's lock would stop this connection's own commits.
   bool wal_ = false;
+  // The fault of the surroundings met inside the transaction, if any: the
+  // cause of a rollback the engine made by itself.
+  int guastoTransazione_ = SQLITE_OK;
   std::vector<std::unique_ptr<Lettore>> lettori_;  // idle
   std::vector<CursoreSQLite*> cursori_;            // open on a handle
 };
@@ -705,6 +712,7 @@ void ConnessioneSQLite::Fallisci(int rc) {
   }
   int estesa = sqlite3_extended_errcode(db_.get());
   if (estesa == SQLITE_OK) estesa = rc;
+  if (livello_ > 0 && GuastoDi(estesa)) guastoTransazione_ = estesa;
   SollevaMotore(estesa, sqlite3_errmsg(db_.get()));
 }
 
@@ -748,7 +756,19 @@ sqlite3_stmt* ConnessioneSQLite::Prepara(const std::string& sql) {
   return st;
 }
 
+void ConnessioneSQLite::SollevaAnnullata() const {
+  if (const std::optional<Guasto> g = GuastoDi(guastoTransazione_))
+    vb::Solleva(g->numero,
+                std::string(g->testo) + ". Il database ha annullato l'intera operazione: nessuna delle modifiche "
+                                        "è stata salvata",
+                "SQLite");
+  vb::Solleva(ErrOdbc, "La transazione è stata annullata dal motore di database: nessuna delle modifiche è stata "
+                       "salvata",
+              "SQLite");
+}
+
 void ConnessioneSQLite::Comando(const std::string& sql) {
+  if (livello_ > 0 && sqlite3_get_autocommit(db_.get())) SollevaAnnullata();
   erroreFunzione_ = {};
   sqlite3_stmt* st = Prepara(sql);
   Riavvolgi r{st};
@@ -760,6 +780,7 @@ void ConnessioneSQLite::Comando(const std::string& sql) {
 
 long ConnessioneSQLite::Esegui(const std::string& sql, const std::vector<vb::Variant>& parametri) {
   if (solaLettura_) RiapriSeScrivibile();
+  if (livello_ > 0 && sqlite3_get_autocommit(db_.get())) SollevaAnnullata();
   erroreFunzione_ = {};
   sqlite3_stmt* st = Prepara(sql);
   Riavvolgi r{st};
@@ -778,6 +799,7 @@ long ConnessioneSQLite::Esegui(const std::string& sql, const std::vector<vb::Var
 Risultato ConnessioneSQLite::Interroga(const std::string& sql,
                                        const std::vector<vb::Variant>& parametri,
                                        const std::vector<TipoCampo>* tipi) {
+  if (livello_ > 0 && sqlite3_get_autocommit(db_.get())) SollevaAnnullata();
   erroreFunzione_ = {};
   sqlite3_stmt* st = Prepara(sql);
   Riavvolgi r{st};
@@ -995,6 +1017,7 @@ std::optional<long> CursoreSQLite::Conta() {
 void ConnessioneSQLite::IniziaTransazione() {
   if (solaLettura_) RiapriSeScrivibile();
   if (livello_ == 0) {
+    guastoTransazione_ = SQLITE_OK;
     // IMMEDIATE takes the write lock now, through the busy wait: a deferred
     // transaction that reads first and writes later can find the snapshot
     // stale and fail at once, without waiting at all. A database opened
@@ -1010,9 +1033,11 @@ void ConnessioneSQLite::ConfermaTransazione() {
   if (livello_ == 0)
     vb::Solleva(kErrSenzaTransazione, "Commit o rollback senza BeginTrans", "SQLite");
   if (sqlite3_get_autocommit(db_.get())) {
-    // The engine itself already rolled everything back (disk full, I/O).
-    livello_ = 0;
-    vb::Solleva(ErrOdbc, "La transazione è stata annullata dal motore di database", "SQLite");
+    // The engine itself already rolled everything back (disk full, I/O):
+    // the commit fails for that cause, and the outermost one ends the
+    // transaction as a failed commit does.
+    if (livello_ == 1) livello_ = 0;
+    SollevaAnnullata();
   }
   if (livello_ > 1) {
     Comando("RELEASE " + Savepoint(livello_ - 1));
@@ -1044,7 +1069,9 @@ void ConnessioneSQLite::AnnullaTransazione() {
   if (livello_ == 0)
     vb::Solleva(kErrSenzaTransazione, "Commit o rollback senza BeginTrans", "SQLite");
   if (sqlite3_get_autocommit(db_.get())) {
-    livello_ = 0;  // nothing left to undo
+    // Nothing left to undo: the level goes, and the levels around it stay
+    // refused until their own ends.
+    --livello_;
     return;
   }
   if (livello_ > 1) {

@@ -19,6 +19,7 @@
 #include "platform/dati/Motore.h"
 #include "platform/dati/MotoreSQLite.h"
 #include "platform/dati/Registro.h"
+#include "platform/dati/Transazioni.h"
 #include "platform/dati/ServerDiProva.h"
 #include "platform/linguaggio/Errore.h"
 #include "support/CartellaTemp.h"
@@ -99,6 +100,41 @@ TEST_F(GuastiSQLite, AFullDiskIsToldInItalianAndTheNextWriteWorksOnceThereIsRoom
   db->Esegui("INSERT INTO t VALUES (3, zeroblob(200000))");
   db->ConfermaTransazione();
   EXPECT_EQ(Conta(*db, "t"), 3);
+}
+
+// A full disk may make the engine undo the whole transaction (a cache too
+// small to hold the changes spills them to the file). Nothing of the unit
+// of work may then be stored: the statements after it would run alone, so
+// they are refused, at every level, until the caller ends the levels; the
+// commit fails for that cause and says nothing was kept, never as a failed
+// call (3146, which callers take for a duplicate key).
+TEST_F(GuastiSQLite, AfterTheEngineUndidTheTransactionNothingOfTheUnitIsStoredAlone) {
+  const long pagine = db->Interroga("PRAGMA page_count").righe.at(0).at(0).ToLong();
+  db->Esegui("PRAGMA max_page_count = " + std::to_string(pagine + 2));
+  db->Esegui("PRAGMA cache_size = 1");
+  for (int livelli = 1; livelli <= 2; ++livelli) {
+    SCOPED_TRACE(livelli);
+    for (int l = 0; l < livelli; ++l) db->IniziaTransazione();
+    std::string d;
+    long n = 0;
+    for (int i = 2; i < 500 && n == 0; ++i)
+      n = NumeroErrore([&] { db->Esegui("INSERT INTO t VALUES (" + std::to_string(i) + ", zeroblob(3000))"); }, &d);
+    ASSERT_EQ(n, dati::ErrDiscoPieno) << d;
+    if (livelli == 2) db->AnnullaTransazione();  // the inner unit's own rollback
+    EXPECT_EQ(NumeroErrore([&] { db->Esegui("UPDATE t SET b = 'dopo' WHERE a = 1"); }, &d), dati::ErrDiscoPieno);
+    EXPECT_NE(d.find("nessuna delle modifiche è stata salvata"), std::string::npos) << d;
+    EXPECT_EQ(NumeroErrore([&] { db->Interroga("SELECT count(*) FROM t"); }), dati::ErrDiscoPieno);
+    EXPECT_EQ(NumeroErrore([&] { db->ConfermaTransazione(); }, &d), dati::ErrDiscoPieno);
+    EXPECT_NE(d.find("nessuna delle modifiche è stata salvata"), std::string::npos) << d;
+    EXPECT_EQ(db->LivelloTransazione(), 0);
+    EXPECT_EQ(Conta(*db, "t"), 1);
+    EXPECT_EQ(db->Interroga("SELECT b FROM t WHERE a = 1").righe.at(0).at(0).ToString(), "uno");
+  }
+  db->Esegui("PRAGMA max_page_count = 1000000");
+  db->IniziaTransazione();
+  db->Esegui("INSERT INTO t VALUES (2, zeroblob(3000))");
+  db->ConfermaTransazione();
+  EXPECT_EQ(Conta(*db, "t"), 2);
 }
 
 TEST_F(GuastiSQLite, AFileHeldByAnotherProgramIsToldInItalianAndTheNextWriteWorksOnceFreed) {
@@ -320,6 +356,32 @@ TEST_F(GuastiServer, ATransactionTheLossUndidFailsUntilItIsRolledBackThenWorkGoe
   }
   c_->ConfermaTransazione();
   c_->ConfermaTransazione();
+  EXPECT_EQ(Righe(), 3);
+}
+
+// The program's nested transactions (TransInizio / TransConferma /
+// TransAnnulla): an inner commit that meets the loss fails, the rollback
+// that follows ends every level, and the next unit of work is stored whole.
+TEST_F(GuastiServer, AfterALossTheProgramsRollbackLeavesNoLevelOpen) {
+  dati::GestDatabase db;
+  const std::string k = db.ApriDatabase("", 0, false, false, server_->Connessione());
+  dati::IniziaTransWorkspace();
+  db.EseguiSql(k, "Insert into t (a, b) Values (2, 'due')");
+  dati::IniziaTransWorkspace();
+  db.EseguiSql(k, "Insert into t (a, b) Values (3, 'tre')");
+  Termina();
+  EXPECT_EQ(NumeroErrore([] { dati::ConfermaTransWorkspace(); }), dati::ErrConnessioneServer);
+  dati::AnnullaTransWorkspace();
+  EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
+  EXPECT_EQ(db.Motore(k).LivelloTransazione(), 0);
+  EXPECT_EQ(Righe(), 1);
+  dati::IniziaTransWorkspace();
+  db.EseguiSql(k, "Insert into t (a, b) Values (2, 'due')");
+  dati::IniziaTransWorkspace();
+  db.EseguiSql(k, "Insert into t (a, b) Values (3, 'tre')");
+  dati::ConfermaTransWorkspace();
+  dati::ConfermaTransWorkspace();
+  EXPECT_EQ(db.Motore(k).LivelloTransazione(), 0);
   EXPECT_EQ(Righe(), 3);
 }
 
