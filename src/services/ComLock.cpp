@@ -92,6 +92,9 @@ void ScriviProvenienza(dati::GestRecordset& rs, const std::string& k) {
   rs.ScriviCampo(k, "Processo", vb::Variant(pid));
   rs.ScriviCampo(k, "AvvioProcesso", pr::AvvioProcesso(pid));
   rs.ScriviCampo(k, "Sessione", sessione);
+  // A connection taken up again after the server dropped it is a new session: the locks follow it.
+  dati::SegueSessioneBlocchi(servizi::DbDitta().Motore(G().gsConnAzienda), vb::Left(pr::NomeMacchina(), 64), pid,
+                             pr::AvvioProcesso(pid));
 }
 
 // The row the key stands on is a lock this program released but could not

@@ -3,7 +3,8 @@
 // price stopped half-way, a deletion held by another session and the
 // connection ended under the editor. Every case leaves the stored rows as
 // before, says so in Italian, and the editor open with true totals; once the
-// cause is gone the same command goes through.
+// cause is gone the same command goes through (the ended connection taken up
+// again by the program itself).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -199,19 +200,32 @@ TEST_F(LivelliServer, ADeletionHeldByAnotherSessionKeepsTheRowAndTheTotals) {
   EXPECT_EQ(Num(d.txt(30).Text()), 2);
 }
 
-TEST_F(LivelliServer, AConnectionEndedUnderTheEditorIsReportedAndWritesNothing) {
+// The program connects again by itself: while the server does not take it
+// back the save is refused and writes nothing; once it does, the same
+// command goes through whole.
+TEST_F(LivelliServer, AConnectionEndedUnderTheEditorIsReportedAndWritesNothingUntilTheServerIsBack) {
   frmDDTDett& d = Linea();
   frmDDtDeLiv& f = Editor(d);
   Scrivi(f, 50, "6");
-  Altro().Esegui(
+  dati::Connessione& altro = Altro();
+  auto fuori = dati::ApriOdbc(ConnessioneServer());
+  fuori->Esegui("ALTER DATABASE " + server_->Nome() + " ALLOW_CONNECTIONS false");
+  altro.Esegui(
       "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
       "pg_backend_pid()");
   messaggi_.clear();
   EXPECT_NE(f.ButtonComando("Salva"), "");
   Tick(f);
-  EXPECT_TRUE(MessaggioInizia("Errore(")) << (messaggi_.empty() ? "" : messaggi_.back());
+  EXPECT_TRUE(MessaggioInizia("Errore(3151)")) << (messaggi_.empty() ? "" : messaggi_.back());
+  EXPECT_TRUE(f.Caricata());
+  fuori->Esegui("ALTER DATABASE " + server_->Nome() + " ALLOW_CONNECTIONS true");
   EXPECT_EQ(Memorizzate(), kPrima);
   Totali(f, 3, 55.5);
+  messaggi_.clear();
+  EXPECT_EQ(f.ButtonComando("Salva"), "");
+  Tick(f);
+  EXPECT_EQ(Memorizzate(), "M/ROS:6@18,5 S/BLU:2@18,5");
+  Totali(f, 8, 148);
   EXPECT_TRUE(f.Caricata());
 }
 

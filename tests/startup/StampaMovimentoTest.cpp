@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/AziendaUtil.h"
+#include "platform/dati/MotoreSQLite.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/Transazioni.h"
 #include "platform/stampa/Pagine.h"
@@ -432,6 +433,44 @@ TEST_P(StampaMovimento, ADdtInUseIsRefusedWithTheLocksMessage) {
   EXPECT_DOUBLE_EQ(Righe("LockGest"), 1);
   EXPECT_FALSE(std::filesystem::exists(e.filePdf));
   Sql("Delete From LockGest");
+  const auto poi = Stampa(1);
+  ASSERT_EQ(poi.errore, "");
+  EXPECT_EQ(poi.numero, 1);
+  EXPECT_DOUBLE_EQ(Righe("DocDaElab"), 0);
+}
+
+// The print when the database goes away under it: on the server the
+// connection ended (a restart), on the file another program holding it.
+// The message says the cause in Italian, with none of the engine's own
+// words; nothing is stored, the request waits, and the next print works.
+TEST_P(StampaMovimento, ADatabaseThatWentAwayIsToldInItalianAndTheNextPrintWorks) {
+  Ddt(1);
+  Accoda(1);
+  sqlite3* altro = nullptr;
+  if (GetParam() == Motore::Server) {
+    server_->Apri(false)->Esegui(
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
+        "pg_backend_pid()");
+  } else {
+    ASSERT_TRUE(dati::ImpostaAttesaBloccoMs(db_->Motore(conn_), 200));
+    ASSERT_EQ(sqlite3_open(dir_.Percorso("ditta.db").c_str(), &altro), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(altro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  const auto e = Stampa(1);
+  EXPECT_NE(e.errore.find(GetParam() == Motore::Server ? "Connessione al server del database persa"
+                                                       : "occupato da un altro programma"),
+            std::string::npos)
+      << e.errore;
+  for (const char* inglese : {"server closed", "connection", "unexpectedly", "locked", "FATAL"})
+    EXPECT_EQ(e.errore.find(inglese), std::string::npos) << e.errore;
+  EXPECT_EQ(e.numero, 0);
+  if (altro) {
+    sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(altro);
+  }
+  EXPECT_EQ(Stato(1), "");
+  EXPECT_DOUBLE_EQ(Righe("MovMagTes"), 0);
+  EXPECT_DOUBLE_EQ(Righe("DocDaElab"), 1);
   const auto poi = Stampa(1);
   ASSERT_EQ(poi.errore, "");
   EXPECT_EQ(poi.numero, 1);

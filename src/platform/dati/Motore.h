@@ -12,8 +12,15 @@
 //   3360 query too complex (nested deeper than the engine takes),
 //   3146 any other server call failure, 3026 disk full, 3163 text longer
 //   than its column, 6 number out of its column's range, 3464 value of the
-//   wrong kind, 3027 database opened read-only.
+//   wrong kind, 3027 database opened read-only, 3151 server unreachable or
+//   connection to it lost, 3043 disk or file that cannot be read or
+//   written.
+// A fault of the surroundings (server, disk, a file held or read-only) is
+// described in Italian, naming its cause; the engine's own text goes to the
+// log (Registro.h). Callers take 3146 for a duplicate key, as the legacy
+// engine raised it: a lost server or a failing disk must never look like one.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +50,8 @@ enum ErroreDb : long {
   ErrNonAggiornabile = 3027,
   ErrCampoNonAggiornabile = 3164,
   ErrDiscoPieno = 3026,
+  ErrDiscoORete = 3043,        // the file cannot be read or written (I/O)
+  ErrConnessioneServer = 3151, // the server cannot be reached, or the connection to it was lost
   ErrCampoPiccolo = 3163,   // text longer than its column
   ErrTipoDati = 3464,       // a value of the wrong kind for its column
 };
@@ -210,6 +219,16 @@ class Connessione {
   // The schema as the engine holds it (read on first use).
   virtual const Catalogo& LeggiCatalogo() = 0;
   virtual void AzzeraCatalogo() = 0;
+
+  // Work run each time the connection is taken up again after the server
+  // dropped it (only a server connection is ever lost and taken up): what
+  // the program recorded about its old session, such as the session of
+  // its document locks, is brought up to date. One piece of work per
+  // `chiave`, the latest given; its errors go to the log.
+  virtual void AllaRipresa(const std::string& chiave, std::function<void(Connessione&)> lavoro) {
+    (void)chiave;
+    (void)lavoro;
+  }
 
   // The statement texts this connection has handed to a database server
   // (its own statements, transaction ends, savepoints, and those of the

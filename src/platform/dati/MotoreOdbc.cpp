@@ -30,8 +30,10 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <unordered_set>
 
+#include "platform/dati/Registro.h"
 #include "platform/dati/Schema.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Numeri.h"
@@ -106,7 +108,34 @@ bool LoginRifiutato(const Diagnosi& d) {
   return false;
 }
 
+// The connection itself is gone or cannot be made: the server stopped or
+// restarted, the session ended by an administrator, the network down.
+// psqlODBC reports a broken link under several states, the driver's own
+// texts tell it where the state does not.
+bool ConnessionePersa(const Diagnosi& d) {
+  const std::string& s = d.stato;
+  if (s.rfind("08", 0) == 0 || s == "57P01" || s == "57P02" || s == "57P03") return true;
+  const std::string m = vb::LCase(d.messaggio);
+  for (const char* t : {"server closed the connection", "connection lost", "no connection to the server",
+                        "could not receive data from server", "could not send data to server",
+                        "terminating connection due to", "the connection has been closed",
+                        "connection is dead", "connection already closed", "broken pipe",
+                        "connection reset by peer"})
+    if (m.find(t) != std::string::npos) return true;
+  return false;
+}
+
+constexpr const char* kTestoPersa =
+    "Connessione al server del database persa: il server è stato fermato o riavviato, oppure la rete si è "
+    "interrotta";
+
+[[noreturn]] void SollevaPersa(const Diagnosi& d) {
+  RegistraGuasto(kOrigine, kTestoPersa, "SQLSTATE " + d.stato + ": " + d.messaggio);
+  vb::Solleva(ErrConnessioneServer, kTestoPersa, kOrigine);
+}
+
 [[noreturn]] void SollevaDiagnosi(const Diagnosi& d) {
+  if (ConnessionePersa(d)) SollevaPersa(d);
   const std::string& s = d.stato;
   long numero = ErrOdbc;
   std::string testo = "Chiamata ODBC non riuscita";
@@ -945,6 +974,9 @@ class CursoreOdbc final : public Cursore {
   bool Riavvolgi() override;
   // The connection closes: the reading session goes with it.
   void Stacca();
+  // The connection was lost: the cursor's rows are gone with its session
+  // (or with the snapshot that session shared), every later read raises why.
+  void Perso(const vb::Errore& perdita);
   // The connection is about to take a lock the reading session's own would
   // block (a table dropped or altered): every row is read into memory and
   // the session given back.
@@ -976,6 +1008,15 @@ class CursoreOdbc final : public Cursore {
   std::exception_ptr errore_;
 };
 
+// A reading session the server closed: the recordset must be opened
+// again. The driver's words go to the log.
+[[noreturn]] void SollevaLetturaInterrotta(const vb::Errore& e) {
+  const char* causa =
+      "Lettura interrotta: il server ha chiuso la sessione che leggeva il recordset; riaprire il recordset";
+  RegistraGuasto(kOrigine, causa, e.Description());
+  vb::Solleva(ErrOdbc, causa, kOrigine);
+}
+
 // What the server's check of a gathered update raises when its row has
 // changed since it was read (as an integer that does not read).
 constexpr const char* kRigaCambiata = "ddt_riga_cambiata";
@@ -1004,8 +1045,18 @@ class ConnessioneOdbc final : public Connessione {
     std::swap(si, raccogli_);
     return si;
   }
-  void InviaScritture() override { Svuota(); }
+  void InviaScritture() override {
+    Guardata(Momento::Scrittura, [&] { Svuota(); });
+  }
   long IstruzioniInviate() const override { return inviate_; }
+  void AllaRipresa(const std::string& chiave, std::function<void(Connessione&)> lavoro) override {
+    for (auto& [k, l] : allaRipresa_)
+      if (k == chiave) {
+        l = std::move(lavoro);
+        return;
+      }
+    allaRipresa_.emplace_back(chiave, std::move(lavoro));
+  }
   Risultato Interroga(const std::string& sql, const std::vector<vb::Variant>& parametri,
                       const std::vector<TipoCampo>* tipi) override;
   std::unique_ptr<Cursore> ApriCursore(const std::string& sql, const std::vector<TipoCampo>* tipi) override;
@@ -1020,6 +1071,38 @@ class ConnessioneOdbc final : public Connessione {
   }
 
  private:
+  // Opens the session on the server and sets it up: when the connection
+  // is made, and again when it is taken up after being lost.
+  void Collega();
+  void Scollega() noexcept;
+  // The public calls' work, under Guardata.
+  long EseguiDentro(const std::string& sql, const std::vector<vb::Variant>& parametri);
+  void EseguiScritturaDentro(const std::string& sql, const std::vector<vb::Variant>& parametri, bool almenoUnaRiga);
+  Risultato InterrogaDentro(const std::string& sql, const std::vector<vb::Variant>& parametri,
+                            const std::vector<TipoCampo>* tipi);
+  std::unique_ptr<Cursore> ApriCursoreDentro(const std::string& sql, const std::vector<TipoCampo>* tipi);
+  void IniziaDentro();
+  void ConfermaDentro();
+  void AnnullaDentro();
+  const Catalogo& LeggiCatalogoDentro();
+
+  // A connection the server dropped (stopped or restarted, the session
+  // ended by an administrator, the network down). The loss is told once,
+  // by the call that meets it, saying what it cost; what was under way is
+  // undone. The next call outside a transaction connects again; inside
+  // the transaction that was lost every call fails the same way until the
+  // caller ends it (its rollback, or a commit that fails), because the
+  // server undid that work and the rest of it must not be committed alone.
+  enum class Momento { Lettura, Scrittura, Transazione, Conferma };
+  template <class F>
+  auto Guardata(Momento m, F&& f) -> decltype(f());
+  void Riprendi();
+  void Perdita(Momento m);
+  bool PerditaDi(const vb::Errore& e) const;
+  std::optional<vb::Errore> perdita_;
+  int profondita_ = 0;
+  std::vector<std::pair<std::string, std::function<void(Connessione&)>>> allaRipresa_;  // calls from outside under way (a public call may make another)
+
   void Diretta(const std::string& sql);
   void Verifica(SQLRETURN r) const {
     if (r == SQL_ERROR || r == SQL_INVALID_HANDLE) SollevaDiagnosi(LeggiDiagnosi(SQL_HANDLE_DBC, dbc_));
@@ -1041,6 +1124,7 @@ class ConnessioneOdbc final : public Connessione {
   void Restituisci(std::unique_ptr<ConnessioneOdbc> l);
   bool FineLettura();
   bool Persa() const {
+    if (!dbc_ || !connessa_) return true;
     SQLUINTEGER morta = SQL_CD_FALSE;
     return SQL_SUCCEEDED(SQLGetConnectAttr(dbc_, SQL_ATTR_CONNECTION_DEAD, &morta, 0, nullptr)) &&
            morta == SQL_CD_TRUE;
@@ -1109,13 +1193,25 @@ class ConnessioneOdbc final : public Connessione {
 ConnessioneOdbc::ConnessioneOdbc(const std::string& connessione, const std::string& utente,
                                  const std::string& password)
     : connessione_(connessione), utente_(utente), password_(password) {
-  const std::vector<Attributo> attr = AttributiConnessione(connessione, utente, password);
-  std::string testo = ComponiTesto(attr);
+  // A text that is no connect text is refused before anything is allocated.
+  (void)AttributiConnessione(connessione, utente, password);
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_)))
     vb::Solleva(ErrOdbc, "Impossibile inizializzare il gestore ODBC", kOrigine);
   SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_))) {
+  try {
+    Collega();
+  } catch (...) {
     SQLFreeHandle(SQL_HANDLE_ENV, env_);
+    env_ = nullptr;
+    throw;
+  }
+}
+
+void ConnessioneOdbc::Collega() {
+  const std::vector<Attributo> attr = AttributiConnessione(connessione_, utente_, password_);
+  std::string testo = ComponiTesto(attr);
+  if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_))) {
+    dbc_ = nullptr;
     vb::Solleva(ErrOdbc, "Impossibile inizializzare il gestore ODBC", kOrigine);
   }
   SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(20), 0);
@@ -1126,15 +1222,25 @@ ConnessioneOdbc::ConnessioneOdbc(const std::string& connessione, const std::stri
   if (!SQL_SUCCEEDED(r)) {
     const Diagnosi d = LeggiDiagnosi(SQL_HANDLE_DBC, dbc_);
     SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
-    SQLFreeHandle(SQL_HANDLE_ENV, env_);
     dbc_ = nullptr;
-    env_ = nullptr;
     const std::string m = Pulisci(d.messaggio);
     if (LoginRifiutato(d))
       vb::Solleva(ErrLoginServer, "Accesso al server rifiutato (" + m + ")", kOrigine);
+    if (ConnessionePersa(d)) {
+      // The server is not there: that is what the user needs to know; how
+      // the driver said it is for the log.
+      const std::string causa =
+          "Impossibile connettersi al server del database: il server non risponde (è fermo, si sta riavviando "
+          "o la rete non lo raggiunge). Riprovare più tardi";
+      RegistraGuasto(kOrigine, causa, "SQLSTATE " + d.stato + ": " + d.messaggio);
+      vb::Solleva(ErrConnessioneServer, causa, kOrigine);
+    }
     vb::Solleva(ErrOdbc, "Connessione al server non riuscita (" + m + ")", kOrigine);
   }
   connessa_ = true;
+  livello_ = 0;
+  savepointAperto_ = false;
+  transazioneVuota_ = false;
   try {
     char nome[128] = {};
     SQLSMALLINT lung = 0;
@@ -1156,27 +1262,126 @@ ConnessioneOdbc::ConnessioneOdbc(const std::string& connessione, const std::stri
       }
     }
   } catch (...) {
-    SQLDisconnect(dbc_);
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
-    SQLFreeHandle(SQL_HANDLE_ENV, env_);
+    Scollega();
     throw;
   }
+}
+
+void ConnessioneOdbc::Scollega() noexcept {
+  if (!dbc_) return;
+  if (connessa_) {
+    // A reading session ends its transaction here too: the driver
+    // refuses to disconnect with one open.
+    SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+    SQLDisconnect(dbc_);
+  }
+  SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+  dbc_ = nullptr;
+  connessa_ = false;
 }
 
 ConnessioneOdbc::~ConnessioneOdbc() {
   for (CursoreOdbc* c : cursori_) c->Stacca();
   lettori_.clear();
   std::fill(password_.begin(), password_.end(), '\0');
-  if (dbc_) {
-    if (connessa_) {
-      // A reading session ends its transaction here too: the driver
-      // refuses to disconnect with one open.
-      SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
-      SQLDisconnect(dbc_);
-    }
-    SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
-  }
+  Scollega();
   if (env_) SQLFreeHandle(SQL_HANDLE_ENV, env_);
+}
+
+bool ConnessioneOdbc::PerditaDi(const vb::Errore& e) const {
+  return e.Number() == ErrConnessioneServer || (e.Number() == ErrOdbc && Persa());
+}
+
+void ConnessioneOdbc::Perdita(Momento m) {
+  std::string testo = std::string(kTestoPersa) + ". ";
+  if (m == Momento::Conferma)
+    testo += "Non è possibile sapere se le ultime modifiche sono state salvate: controllarle prima di ripeterle.";
+  else if (livello_ > 0)
+    testo += "Le modifiche in corso non sono state salvate: il server le ha annullate.";
+  else if (m == Momento::Scrittura)
+    testo += "L'ultima modifica potrebbe non essere stata salvata: controllarla prima di ripeterla.";
+  else
+    testo += "Nessuna modifica è andata persa.";
+  testo += " La connessione sarà ripresa alla prossima operazione.";
+  perdita_ = vb::Errore(ErrConnessioneServer, testo, kOrigine);
+  // What was under way went with the session: writes waiting to be sent,
+  // the statement savepoint, the cursors and their reading sessions (the
+  // idle ones too: a restart ended them all).
+  raccolte_ = Raccolte{};
+  guasto_.reset();
+  savepointAperto_ = false;
+  transazioneVuota_ = false;
+  const std::vector<CursoreOdbc*> aperti = std::move(cursori_);
+  cursori_.clear();
+  for (CursoreOdbc* c : aperti) c->Perso(*perdita_);
+  lettori_.clear();
+}
+
+void ConnessioneOdbc::Riprendi() {
+  if (!perdita_) return;
+  // The transaction the loss undid is still the caller's: nothing may run
+  // as if it went on.
+  if (livello_ > 0) throw *perdita_;
+  // Not lost while it connects: its own statements run as any other.
+  std::optional<vb::Errore> prima = std::move(perdita_);
+  perdita_.reset();
+  Scollega();
+  try {
+    Collega();
+  } catch (const vb::Errore& e) {
+    Scollega();
+    perdita_ = std::move(prima);
+    if (e.Number() == ErrLoginServer)
+      vb::Solleva(ErrConnessioneServer,
+                  "La connessione al server del database è stata persa e il server ora rifiuta l'accesso: "
+                  "chiudere e riavviare il programma",
+                  kOrigine);
+    vb::Solleva(ErrConnessioneServer,
+                "Il server del database non risponde: la connessione persa non può ancora essere ripresa (il "
+                "server è fermo o la rete non lo raggiunge). L'operazione non è stata eseguita: riprovare più "
+                "tardi",
+                kOrigine);
+  }
+  // Reading sessions may be opened again: the server that refused them is back.
+  senzaLettori_ = false;
+  RegistraGuasto(kOrigine, "Connessione al server del database ripresa", "");
+  for (auto& [chiave, lavoro] : allaRipresa_) {
+    try {
+      if (lavoro) lavoro(*this);
+    } catch (const vb::Errore& e) {
+      RegistraGuasto(kOrigine, "Dopo la ripresa della connessione non riuscito: " + chiave, e.Description());
+    }
+  }
+}
+
+template <class F>
+auto ConnessioneOdbc::Guardata(Momento m, F&& f) -> decltype(f()) {
+  // A reading session is never taken up again: the cursor that held it fails.
+  if (perConto_) return f();
+  if (profondita_ == 0) Riprendi();
+  else if (perdita_) throw *perdita_;
+  ++profondita_;
+  struct Uscita {
+    int& p;
+    ~Uscita() { --p; }
+  } uscita{profondita_};
+  try {
+    if constexpr (std::is_void_v<decltype(f())>) {
+      f();
+      // A loss met and passed over inside (a cursor closed quietly): the
+      // call did not do what it was for all the same.
+      if (perdita_) throw *perdita_;
+    } else {
+      decltype(auto) r = f();
+      if (perdita_) throw *perdita_;
+      return r;
+    }
+  } catch (const vb::Errore& e) {
+    if (perdita_) throw *perdita_;
+    if (!PerditaDi(e)) throw;
+    Perdita(m);
+    throw *perdita_;
+  }
 }
 
 void ConnessioneOdbc::Diretta(const std::string& sql) {
@@ -1239,6 +1444,51 @@ static bool LetturaConfermata(const std::string& sql) {
 }
 
 long ConnessioneOdbc::Esegui(const std::string& sql, const std::vector<vb::Variant>& parametri) {
+  return Guardata(Momento::Scrittura, [&] { return EseguiDentro(sql, parametri); });
+}
+
+void ConnessioneOdbc::EseguiScrittura(const std::string& sql, const std::vector<vb::Variant>& parametri,
+                                      bool almenoUnaRiga) {
+  Guardata(Momento::Scrittura, [&] { EseguiScritturaDentro(sql, parametri, almenoUnaRiga); });
+}
+
+Risultato ConnessioneOdbc::Interroga(const std::string& sql, const std::vector<vb::Variant>& parametri,
+                                     const std::vector<TipoCampo>* tipi) {
+  return Guardata(Momento::Lettura, [&] { return InterrogaDentro(sql, parametri, tipi); });
+}
+
+std::unique_ptr<Cursore> ConnessioneOdbc::ApriCursore(const std::string& sql, const std::vector<TipoCampo>* tipi) {
+  return Guardata(Momento::Lettura, [&] { return ApriCursoreDentro(sql, tipi); });
+}
+
+const Catalogo& ConnessioneOdbc::LeggiCatalogo() {
+  return Guardata(Momento::Lettura, [&]() -> const Catalogo& { return LeggiCatalogoDentro(); });
+}
+
+void ConnessioneOdbc::IniziaTransazione() {
+  Guardata(Momento::Transazione, [&] { IniziaDentro(); });
+}
+
+void ConnessioneOdbc::ConfermaTransazione() {
+  if (perdita_ && livello_ > 0) {
+    // The work the loss undid cannot be committed: the commit fails, and
+    // the outermost one ends the transaction as a failed commit does.
+    if (livello_ == 1) livello_ = 0;
+    throw *perdita_;
+  }
+  Guardata(livello_ == 1 ? Momento::Conferma : Momento::Transazione, [&] { ConfermaDentro(); });
+}
+
+void ConnessioneOdbc::AnnullaTransazione() {
+  if (perdita_ && livello_ > 0) {
+    // The server has undone it already; the level goes, nothing is sent.
+    --livello_;
+    return;
+  }
+  Guardata(Momento::Transazione, [&] { AnnullaDentro(); });
+}
+
+long ConnessioneOdbc::EseguiDentro(const std::string& sql, const std::vector<vb::Variant>& parametri) {
   if (livello_ == 0 && parametri.empty() && SoloPerLaTransazione(sql)) return 0;
   // The program opens each row's transaction of its row-by-row work with
   // the level the session already has: the statement would cost a round
@@ -1269,8 +1519,8 @@ long ConnessioneOdbc::Esegui(const std::string& sql, const std::vector<vb::Varia
   });
 }
 
-void ConnessioneOdbc::EseguiScrittura(const std::string& sql, const std::vector<vb::Variant>& parametri,
-                                      bool almenoUnaRiga) {
+void ConnessioneOdbc::EseguiScritturaDentro(const std::string& sql, const std::vector<vb::Variant>& parametri,
+                                            bool almenoUnaRiga) {
   // Only where the driver undoes a failing message alone: its savepoint
   // then covers the gathered statements together.
   if (!raccogli_ || livello_ == 0 || !rollbackDelDriver_) {
@@ -1353,8 +1603,8 @@ long ConnessioneOdbc::InviaRaccolte(const std::string* sql, const std::vector<vb
   }
 }
 
-Risultato ConnessioneOdbc::Interroga(const std::string& sql, const std::vector<vb::Variant>& parametri,
-                                     const std::vector<TipoCampo>* tipi) {
+Risultato ConnessioneOdbc::InterrogaDentro(const std::string& sql, const std::vector<vb::Variant>& parametri,
+                                           const std::vector<TipoCampo>* tipi) {
   Svuota();
   return Protetta([&]() -> Risultato {
     Istruzione st(dbc_);
@@ -1497,7 +1747,7 @@ bool BloccaLettori(std::string_view sql) {
   return false;
 }
 
-std::unique_ptr<Cursore> ConnessioneOdbc::ApriCursore(const std::string& sql, const std::vector<TipoCampo>* tipi) {
+std::unique_ptr<Cursore> ConnessioneOdbc::ApriCursoreDentro(const std::string& sql, const std::vector<TipoCampo>* tipi) {
   // Inside a transaction the rows must include its own uncommitted writes,
   // which only this connection sees; a held cursor would also be computed
   // at its commit, and dropped by its rollback: the rows are read whole.
@@ -1663,6 +1913,18 @@ void CursoreOdbc::Chiudi() {
   finito_ = true;
 }
 
+void CursoreOdbc::Perso(const vb::Errore& perdita) {
+  lettore_.reset();
+  conn_ = nullptr;
+  pronte_.clear();
+  memoria_.clear();
+  inMemoria_ = false;
+  // Not at its end: the next read is asked for, and raises the loss.
+  finito_ = false;
+  staccato_ = true;
+  errore_ = std::make_exception_ptr(perdita);
+}
+
 void CursoreOdbc::Stacca() {
   lettore_.reset();
   conn_ = nullptr;
@@ -1678,13 +1940,10 @@ void CursoreOdbc::Prendi(size_t quante) {
       r = lettore_->Interroga(prima + "FETCH FORWARD " + std::to_string(quante) + " FROM " + nome_, {},
                               conTipi_ ? &tipi_ : nullptr);
     } catch (const vb::Errore& e) {
-      if (e.Number() != ErrOdbc || !lettore_->Persa()) throw;
+      if (e.Number() != ErrConnessioneServer && (e.Number() != ErrOdbc || !lettore_->Persa())) throw;
       // The session lost (closed by the server after waiting too long
       // idle, say): its snapshot is gone with it.
-      vb::Solleva(ErrOdbc,
-                  "Lettura interrotta: il server ha chiuso la sessione che leggeva il recordset; "
-                  "riaprire il recordset (" + e.Description() + ")",
-                  kOrigine);
+      SollevaLetturaInterrotta(e);
     }
   } else {
     r = conn_->Interroga("FETCH FORWARD " + std::to_string(quante) + " FROM " + nome_, {},
@@ -1743,16 +2002,16 @@ bool CursoreOdbc::Riavvolgi() {
     lettore_->Diretta("MOVE ABSOLUTE 0 IN " + nome_);
   } catch (const vb::Errore& e) {
     // The next read raises why.
-    if (!lettore_->Persa()) {
+    if (e.Number() != ErrConnessioneServer && !lettore_->Persa()) {
       errore_ = std::current_exception();
       Chiudi();
       return false;
     }
-    errore_ = std::make_exception_ptr(vb::Errore(
-        ErrOdbc,
-        "Lettura interrotta: il server ha chiuso la sessione che leggeva il recordset; riaprire il recordset (" +
-            e.Description() + ")",
-        kOrigine));
+    try {
+      SollevaLetturaInterrotta(e);
+    } catch (...) {
+      errore_ = std::current_exception();
+    }
     Chiudi();
     return false;
   }
@@ -1805,7 +2064,7 @@ void ConnessioneOdbc::Autocommit(bool si) {
                              SQL_IS_UINTEGER));
 }
 
-void ConnessioneOdbc::IniziaTransazione() {
+void ConnessioneOdbc::IniziaDentro() {
   // Writes gathered belong below the new level: a rollback of it must not
   // take them.
   Svuota();
@@ -1842,7 +2101,7 @@ void ConnessioneOdbc::FineTransazione(SQLSMALLINT come, bool giaInviata) {
   Autocommit(true);
 }
 
-void ConnessioneOdbc::ConfermaTransazione() {
+void ConnessioneOdbc::ConfermaDentro() {
   if (livello_ == 0) vb::Solleva(kErrSenzaTransazione, "Commit o rollback senza BeginTrans", kOrigine);
   try {
     if (livello_ == 1 && !raccolte_.almenoUna.empty() && !guasto_ &&
@@ -1879,7 +2138,7 @@ void ConnessioneOdbc::ConfermaTransazione() {
   FineTransazione(SQL_COMMIT);
 }
 
-void ConnessioneOdbc::AnnullaTransazione() {
+void ConnessioneOdbc::AnnullaDentro() {
   if (livello_ == 0) vb::Solleva(kErrSenzaTransazione, "Commit o rollback senza BeginTrans", kOrigine);
   // Writes gathered since the level opened are undone by not being sent;
   // a failure at this level or above goes with it.
@@ -1918,7 +2177,7 @@ TipoCampo TipoServer(const std::string& tipo, int scala, const std::string& nota
   return TipoCampo::Ignoto;
 }
 
-const Catalogo& ConnessioneOdbc::LeggiCatalogo() {
+const Catalogo& ConnessioneOdbc::LeggiCatalogoDentro() {
   if (catalogoLetto_) return catalogo_;
   catalogo_.Svuota();
   // Domains read as their base type; lengths and scales come out of the

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/dati/Registro.h"
 #include "platform/dati/RuntimeSQLite.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -69,32 +70,61 @@ constexpr size_t kIstruzioniInMemoria = 64;
 }
 
 
+// The faults of the surroundings: the user reads their cause in Italian
+// and what to do; SQLite's own words go to the log. Nothing else of the
+// engine's text would tell the user more.
+struct Guasto {
+  long numero;
+  const char* testo;
+};
+
+std::optional<Guasto> GuastoDi(int estesa) {
+  switch (estesa & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return Guasto{ErrBloccato,
+                    "Dati bloccati da un altro utente: il database della ditta è occupato da un altro programma, "
+                    "che non lo ha liberato nel tempo di attesa. L'operazione non è stata eseguita: riprovare tra "
+                    "poco"};
+    case SQLITE_FULL:
+      return Guasto{ErrDiscoPieno,
+                    "Spazio su disco insufficiente: il database della ditta non può crescere e l'operazione non è "
+                    "stata eseguita. Liberare spazio sul disco e riprovare"};
+    case SQLITE_READONLY:
+      return Guasto{ErrNonAggiornabile,
+                    "Impossibile salvare: il database della ditta è in sola lettura (il file, la cartella che lo "
+                    "contiene o il supporto non permettono di scrivere). Ridare il permesso di scrittura e "
+                    "riprovare"};
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+      return Guasto{ErrDiscoORete,
+                    "Errore di lettura o scrittura del file del database della ditta (disco o rete non "
+                    "disponibili). L'operazione non è stata eseguita: controllare il disco e riprovare"};
+    default:
+      return std::nullopt;
+  }
+}
+
 [[noreturn]] void SollevaMotore(int estesa, const std::string& messaggio) {
   long numero = ErrOdbc;
   const char* testo = "Errore del motore di database";
-  const int primario = estesa & 0xFF;
   auto contiene = [&](const char* s) { return messaggio.find(s) != std::string::npos; };
   if (estesa == SQLITE_CONSTRAINT_TRIGGER && messaggio.rfind(kPrefissoControllo, 0) == 0)
     SollevaControllo(messaggio);
+  if (const std::optional<Guasto> g = GuastoDi(estesa)) {
+    RegistraGuasto("SQLite", g->testo, messaggio + " (codice " + std::to_string(estesa) + ")");
+    vb::Solleva(g->numero, g->testo, "SQLite");
+  }
+  const int primario = estesa & 0xFF;
   if (estesa == SQLITE_CONSTRAINT_PRIMARYKEY || estesa == SQLITE_CONSTRAINT_UNIQUE) {
     numero = ErrChiaveDuplicata;
     testo = "Chiave duplicata: il valore è già presente";
   } else if (estesa == SQLITE_CONSTRAINT_NOTNULL) {
     numero = kErrCampoObbligatorio;
     testo = "Campo obbligatorio senza valore";
-  } else if (primario == SQLITE_BUSY || primario == SQLITE_LOCKED) {
-    numero = ErrBloccato;
-    testo = "Dati bloccati da un altro utente";
   } else if (primario == SQLITE_NOTADB || primario == SQLITE_CORRUPT) {
     numero = ErrFileDbIllegibile;
     testo = "Formato di database non riconosciuto o file danneggiato";
-  } else if (primario == SQLITE_FULL) {
-    numero = ErrDiscoPieno;
-    testo = "Spazio su disco insufficiente: il database non può crescere, nulla è stato salvato";
-  } else if (primario == SQLITE_READONLY) {
-    numero = ErrNonAggiornabile;
-    testo = "Impossibile salvare: il database della ditta è aperto in sola lettura "
-            "(la cartella o il supporto che lo contiene non permette di scrivere)";
   } else if (primario == SQLITE_RANGE) {
     numero = ErrParametri;
     testo = "Parametri non corrispondenti";
@@ -528,7 +558,17 @@ class ConnessioneSQLite final : public Connessione {
   sqlite3_stmt* Prepara(const std::string& sql);
   [[noreturn]] void Fallisci(int rc);
   void Diretto(const char* sql);
+  // The handle's settings, when it opens and when it opens again.
+  void Imposta();
+  // A company opened read-only (its file or folder could not be written)
+  // whose permissions have been given back: opened again for writing,
+  // before the next write, so that this same program saves again.
+  void RiapriSeScrivibile();
   void Comando(const std::string& sql);
+  // The engine rolled back by itself the transaction still open here (a
+  // full disk, an I/O error): nothing more runs in it, since what follows
+  // would be stored alone, until its levels are ended.
+  [[noreturn]] void SollevaAnnullata() const;
   std::string Savepoint(int livello) const { return "ddt_sp" + std::to_string(livello); }
 
   std::string file_;
@@ -545,6 +585,9 @@ class ConnessioneSQLite final : public Connessione {
   // Cursors read on handles of their own only under WAL: with a rollback
   // journal a reader's lock would stop this connection's own commits.
   bool wal_ = false;
+  // The fault of the surroundings met inside the transaction, if any: the
+  // cause of a rollback the engine made by itself.
+  int guastoTransazione_ = SQLITE_OK;
   std::vector<std::unique_ptr<Lettore>> lettori_;  // idle
   std::vector<CursoreSQLite*> cursori_;            // open on a handle
 };
@@ -581,9 +624,12 @@ ConnessioneSQLite::ConnessioneSQLite(const std::string& file, bool crea) : file_
   db_.reset(db);
   if (rc != SQLITE_OK) {
     const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    if ((rc & 0xFF) == SQLITE_CANTOPEN)
-      vb::Solleva(ErrFileDbNonTrovato,
-                  "Impossibile aprire il file di database '" + file + "' (" + msg + ")", "SQLite");
+    if ((rc & 0xFF) == SQLITE_CANTOPEN) {
+      const std::string causa = "Impossibile aprire il file di database '" + file +
+                                "': il file o la cartella che lo contiene non sono accessibili";
+      RegistraGuasto("SQLite", causa, msg);
+      vb::Solleva(ErrFileDbNonTrovato, causa, "SQLite");
+    }
     SollevaMotore(rc, msg);
   }
   sqlite3_extended_result_codes(db_.get(), 1);
@@ -602,16 +648,50 @@ ConnessioneSQLite::ConnessioneSQLite(const std::string& file, bool crea) : file_
                   "SQLite");
     throw;
   }
+  Imposta();
+}
+
+void ConnessioneSQLite::Imposta() {
   if (!solaLettura_) Diretto("PRAGMA journal_mode=WAL");
   Diretto("PRAGMA synchronous=FULL");
   Diretto("PRAGMA foreign_keys=OFF");
   sqlite::AllineaOrdineTesti(db_.get());
-  {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_.get(), "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-      wal_ = vb::UgualeTesto(TestoColonna(st, 0), "wal");
-    sqlite3_finalize(st);
+  sqlite3_stmt* st = nullptr;
+  wal_ = false;
+  if (sqlite3_prepare_v2(db_.get(), "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    wal_ = vb::UgualeTesto(TestoColonna(st, 0), "wal");
+  sqlite3_finalize(st);
+}
+
+void ConnessioneSQLite::RiapriSeScrivibile() {
+  // Between transactions only, and never under a cursor's reading handle
+  // (a company read-only has none: its cursors read whole).
+  if (!solaLettura_ || livello_ > 0 || !cursori_.empty() || !Scrivibile(file_)) return;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return;  // still read-only: the write says so
+  }
+  std::unique_ptr<sqlite3, ChiudiDb> nuovo(db);
+  sqlite3_extended_result_codes(db, 1);
+  if (sqlite::RegistraRuntime(db, &erroreFunzione_) != SQLITE_OK) return;
+  sqlite3_busy_timeout(db, attesaMs_);
+  // The statements prepared belong to the handle that goes.
+  indice_.clear();
+  usate_.clear();
+  lettori_.clear();
+  std::swap(db_, nuovo);
+  solaLettura_ = false;
+  try {
+    Imposta();
+  } catch (const vb::Errore&) {
+    // The WAL cannot be made after all: read-only as before.
+    std::swap(db_, nuovo);
+    solaLettura_ = true;
+    erroreFunzione_ = {};
+    sqlite::RegistraRuntime(db_.get(), &erroreFunzione_);
+    Imposta();
   }
 }
 
@@ -632,6 +712,7 @@ void ConnessioneSQLite::Fallisci(int rc) {
   }
   int estesa = sqlite3_extended_errcode(db_.get());
   if (estesa == SQLITE_OK) estesa = rc;
+  if (livello_ > 0 && GuastoDi(estesa)) guastoTransazione_ = estesa;
   SollevaMotore(estesa, sqlite3_errmsg(db_.get()));
 }
 
@@ -675,7 +756,19 @@ sqlite3_stmt* ConnessioneSQLite::Prepara(const std::string& sql) {
   return st;
 }
 
+void ConnessioneSQLite::SollevaAnnullata() const {
+  if (const std::optional<Guasto> g = GuastoDi(guastoTransazione_))
+    vb::Solleva(g->numero,
+                std::string(g->testo) + ". Il database ha annullato l'intera operazione: nessuna delle modifiche "
+                                        "è stata salvata",
+                "SQLite");
+  vb::Solleva(ErrOdbc, "La transazione è stata annullata dal motore di database: nessuna delle modifiche è stata "
+                       "salvata",
+              "SQLite");
+}
+
 void ConnessioneSQLite::Comando(const std::string& sql) {
+  if (livello_ > 0 && sqlite3_get_autocommit(db_.get())) SollevaAnnullata();
   erroreFunzione_ = {};
   sqlite3_stmt* st = Prepara(sql);
   Riavvolgi r{st};
@@ -686,6 +779,8 @@ void ConnessioneSQLite::Comando(const std::string& sql) {
 }
 
 long ConnessioneSQLite::Esegui(const std::string& sql, const std::vector<vb::Variant>& parametri) {
+  if (solaLettura_) RiapriSeScrivibile();
+  if (livello_ > 0 && sqlite3_get_autocommit(db_.get())) SollevaAnnullata();
   erroreFunzione_ = {};
   sqlite3_stmt* st = Prepara(sql);
   Riavvolgi r{st};
@@ -704,6 +799,7 @@ long ConnessioneSQLite::Esegui(const std::string& sql, const std::vector<vb::Var
 Risultato ConnessioneSQLite::Interroga(const std::string& sql,
                                        const std::vector<vb::Variant>& parametri,
                                        const std::vector<TipoCampo>* tipi) {
+  if (livello_ > 0 && sqlite3_get_autocommit(db_.get())) SollevaAnnullata();
   erroreFunzione_ = {};
   sqlite3_stmt* st = Prepara(sql);
   Riavvolgi r{st};
@@ -919,7 +1015,9 @@ std::optional<long> CursoreSQLite::Conta() {
 // ---------------------------------------------------------------- transactions
 
 void ConnessioneSQLite::IniziaTransazione() {
+  if (solaLettura_) RiapriSeScrivibile();
   if (livello_ == 0) {
+    guastoTransazione_ = SQLITE_OK;
     // IMMEDIATE takes the write lock now, through the busy wait: a deferred
     // transaction that reads first and writes later can find the snapshot
     // stale and fail at once, without waiting at all. A database opened
@@ -935,9 +1033,11 @@ void ConnessioneSQLite::ConfermaTransazione() {
   if (livello_ == 0)
     vb::Solleva(kErrSenzaTransazione, "Commit o rollback senza BeginTrans", "SQLite");
   if (sqlite3_get_autocommit(db_.get())) {
-    // The engine itself already rolled everything back (disk full, I/O).
-    livello_ = 0;
-    vb::Solleva(ErrOdbc, "La transazione è stata annullata dal motore di database", "SQLite");
+    // The engine itself already rolled everything back (disk full, I/O):
+    // the commit fails for that cause, and the outermost one ends the
+    // transaction as a failed commit does.
+    if (livello_ == 1) livello_ = 0;
+    SollevaAnnullata();
   }
   if (livello_ > 1) {
     Comando("RELEASE " + Savepoint(livello_ - 1));
@@ -969,7 +1069,9 @@ void ConnessioneSQLite::AnnullaTransazione() {
   if (livello_ == 0)
     vb::Solleva(kErrSenzaTransazione, "Commit o rollback senza BeginTrans", "SQLite");
   if (sqlite3_get_autocommit(db_.get())) {
-    livello_ = 0;  // nothing left to undo
+    // Nothing left to undo: the level goes, and the levels around it stay
+    // refused until their own ends.
+    --livello_;
     return;
   }
   if (livello_ > 1) {

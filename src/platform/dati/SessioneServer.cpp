@@ -4,6 +4,7 @@
 // document locks of services/ComLock.cpp record and test these ids.
 #include "platform/dati/SessioneServer.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/linguaggio/Errore.h"
@@ -51,6 +52,16 @@ std::optional<bool> SessioneConnessa(Connessione& c, const std::string& id) {
   }
   // The server gave the process to a later session.
   return false;
+}
+
+void SegueSessioneBlocchi(Connessione& c, const std::string& macchina, long processo, const std::string& avvio) {
+  if (c.Tipo() != TipoMotore::Server) return;
+  c.AllaRipresa("LockGest", [macchina, processo, avvio](Connessione& ripresa) {
+    ripresa.Esegui(
+        "UPDATE LockGest SET Sessione = ? WHERE Macchina = ? AND Processo = ? AND AvvioProcesso = ?",
+        {vb::Variant(IdSessione(ripresa)), vb::Variant(macchina), vb::Variant(static_cast<int32_t>(processo)),
+         vb::Variant(avvio)});
+  });
 }
 
 }  // namespace dati

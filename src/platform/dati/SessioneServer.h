@@ -20,4 +20,12 @@ std::string IdSessione(Connessione& c);
 // of this form, a session the server does not show to this user).
 std::optional<bool> SessioneConnessa(Connessione& c, const std::string& id);
 
+// The document locks (table LockGest) this program took on `c` name its
+// session. When the server drops the connection and the program takes it
+// up again, the session is a new one: from then on those rows, told apart
+// by the machine, the process and the moment the process started, name the
+// new session, so that the recovery utility never takes a lock of a program
+// still at work for one whose program has gone. Nothing on a file database.
+void SegueSessioneBlocchi(Connessione& c, const std::string& macchina, long processo, const std::string& avvio);
+
 }  // namespace dati

@@ -57,6 +57,10 @@ void ConfermaTransWorkspace() {
   std::exception_ptr errore;
   for (Connessione* c : w.connessioni) {
     if (c->LivelloTransazione() <= w.livello) continue;
+    // Levels above this one that an earlier failure left open (an inner
+    // commit that failed, its error passed over): that inner work was not
+    // saved, and is not saved now with the rest.
+    if (c->LivelloTransazione() > w.livello + 1) AnnullaDopoErrore(*c, w.livello + 1);
     if (errore) {
       try {
         c->AnnullaTransazione();
@@ -81,17 +85,12 @@ void AnnullaTransWorkspace() {
   // transaction: nothing is left to undo then.
   if (w.livello == 0) return;
   --w.livello;
-  for (Connessione* c : w.connessioni) {
-    if (c->LivelloTransazione() > w.livello) {
-      try {
-        c->AnnullaTransazione();
-      } catch (...) {
-        // Every connection is rolled back even if one refuses: a rollback is
-        // mostly an error's way out, whose error is the one reported, and a
-        // transaction the engine will not roll back goes with its connection.
-      }
-    }
-  }
+  // Every connection is rolled back even if one refuses: a rollback is
+  // mostly an error's way out, whose error is the one reported, and a
+  // transaction the engine will not roll back goes with its connection.
+  // Down to this level, levels an inner commit that failed left open
+  // included: a connection never stays inside a transaction nobody ends.
+  for (Connessione* c : w.connessioni) AnnullaDopoErrore(*c, w.livello);
 }
 
 int LivelloTransWorkspace() { return Ws().livello; }

@@ -76,9 +76,12 @@ TEST(MotoreOdbc, RefusedLoginRaises3059) {
   EXPECT_EQ(NumeroErrore([&] { ApriOdbc(sbagliata); }, &d), ErrLoginServer) << d;
   const std::string ignoto = prova::ConAttributo(prova::ConnessioneServer(), "UID", "nessuno");
   EXPECT_EQ(NumeroErrore([&] { ApriOdbc(ignoto); }), ErrLoginServer);
-  // No server on that port: a failed call, not a refused login.
+  // No server on that port: a server that does not answer, not a refused
+  // login, told in Italian (the driver's words go to the log).
   const std::string porta = prova::ConAttributo(prova::ConnessioneServer(), "PORT", "1");
-  EXPECT_EQ(NumeroErrore([&] { ApriOdbc(porta); }), ErrOdbc);
+  EXPECT_EQ(NumeroErrore([&] { ApriOdbc(porta); }, &d), ErrConnessioneServer);
+  EXPECT_NE(d.find("il server non risponde"), std::string::npos) << d;
+  EXPECT_EQ(d.find("onnect"), std::string::npos) << d;
 }
 
 TEST(MotoreOdbc, PasswordWithSeparatorsLogsInAndCannotInject) {

@@ -1,0 +1,95 @@
+// The document locks of a program whose connection the server dropped: a
+// lost connection is not another user's lock, and once the program has
+// connected again its locks name its new session, so that the recovery
+// utility keeps them while it works.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/Globali.h"
+#include "platform/dati/GestDatabase.h"
+#include "platform/dati/Motore.h"
+#include "platform/dati/Schema.h"
+#include "platform/dati/ServerDiProva.h"
+#include "platform/dati/SessioneServer.h"
+#include "services/ComLock.h"
+#include "services/LatoMenu.h"
+
+namespace blocchi_ripresa {
+
+class BlocchiRipresa : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SALTA_SENZA_SERVER();
+    server_ = std::make_unique<prova::DatabaseServer>();
+    std::vector<dati::TabellaCat> tabelle;
+    for (const auto& t : dati::SchemaDitta())
+      if (t.nome == "LockGest") tabelle.push_back(t);
+    admin_ = server_->Apri(false);
+    dati::CreaSchema(*admin_, tabelle);
+    AzzeraGlobali();
+    auto db = std::make_shared<dati::GestDatabase>();
+    G().gsConnAzienda = db->ApriDatabase("", 0, false, false, server_->Connessione());
+    G().goDbAzienda = db;
+    servizi::ImpostaLatoMenu({[] { return std::string("mario"); }, {}, {}});
+  }
+  void TearDown() override {
+    AzzeraGlobali();
+    admin_.reset();
+    server_.reset();
+  }
+  void Termina() {
+    admin_->Interroga(
+        "SELECT count(pg_terminate_backend(pid))::int FROM pg_stat_activity WHERE datname = current_database() "
+        "AND pid <> pg_backend_pid()");
+  }
+  std::string SessioneDelBlocco(long numero) {
+    const dati::Risultato r =
+        admin_->Interroga("SELECT Sessione FROM LockGest WHERE Tipo = 'D' AND NumReg = ?", {vb::Variant(int32_t(numero))});
+    return r.righe.empty() ? std::string("(nessun blocco)") : r.righe[0][0].ToString();
+  }
+  dati::Connessione& Programma() { return G().goDbAzienda->Motore(G().gsConnAzienda); }
+
+  std::unique_ptr<prova::DatabaseServer> server_;
+  std::unique_ptr<dati::Connessione> admin_;
+};
+
+TEST_F(BlocchiRipresa, ALostConnectionIsNoOtherUsersLockAndTheLocksFollowTheNewSession) {
+  std::string chiave, utente, gestione = "D", varie;
+  int16_t nuovo = -1;
+  ASSERT_EQ(ComLock::BloccaDoc("M", "D", 2026, 5, nuovo, 0, chiave, "Il DDT", utente, gestione, varie),
+            ComLock::kBloccoPreso);
+  const std::string prima = SessioneDelBlocco(5);
+  EXPECT_EQ(prima, dati::IdSessione(Programma()));
+
+  Termina();
+  // The lock of another DDT meets the loss: an error of the connection,
+  // told as such, not a lock someone else took at the same moment.
+  std::string altra, u2, g2 = "D", v2, descrizione;
+  long numero = 0;
+  nuovo = -1;
+  EXPECT_EQ(ComLock::BloccaDoc("M", "D", 2026, 6, nuovo, 0, altra, "Il DDT", u2, g2, v2, 0, "", 0, 0, 0, nullptr,
+                               &numero, &descrizione),
+            ComLock::kBloccoErrore);
+  EXPECT_EQ(numero, dati::ErrConnessioneServer);
+  EXPECT_NE(descrizione.find("Connessione al server del database persa"), std::string::npos) << descrizione;
+
+  // The next action connects again; the lock held names the new session.
+  nuovo = -1;
+  EXPECT_EQ(ComLock::BloccaDoc("M", "D", 2026, 6, nuovo, 0, altra, "Il DDT", u2, g2, v2), ComLock::kBloccoPreso);
+  const std::string dopo = dati::IdSessione(Programma());
+  EXPECT_NE(dopo, prima);
+  EXPECT_EQ(SessioneDelBlocco(5), dopo);
+  EXPECT_EQ(SessioneDelBlocco(6), dopo);
+  EXPECT_EQ(dati::SessioneConnessa(*admin_, SessioneDelBlocco(5)), std::optional<bool>(true));
+
+  // Both are still this program's own to release.
+  ComLock::SbloccaDoc(&chiave, -1);
+  ComLock::SbloccaDoc(&altra, -1);
+  EXPECT_EQ(SessioneDelBlocco(5), "(nessun blocco)");
+  EXPECT_EQ(SessioneDelBlocco(6), "(nessun blocco)");
+}
+
+}  // namespace blocchi_ripresa
