@@ -496,6 +496,9 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // the room goes back when the line is abandoned.
   int16_t miRigaAperta = 0;
   bool mbInsInMezzo = false;
+  // The last new line stored was inserted in the middle: the insertion the
+  // lot window interrupted goes on at the same place when it closes.
+  bool mbUltimaInMezzo = false;
   int16_t miRipresaTracc = 0;
   int16_t miRipresaLivelli = 0;
   bool mbCampiLivAbil = true;
