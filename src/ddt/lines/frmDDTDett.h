@@ -377,6 +377,11 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   void InsVarRigaRAEE();
   void CreaRigArtRAEE();
   void DopoInsVarRigaRAEE();
+  // "Inserisci" on the eco-fee line of an article: the new line goes after
+  // it. 0 the current row is no such line; -1 it is the last row (the new
+  // line is appended); else the page moved to the row after it, and this
+  // is that row's number.
+  int32_t OltreRigaRaee();
   std::string LeggiCampo(const std::string& psRiga, int16_t piNumCampo);
   std::string LeggiCampoApici(const std::string& psRiga, int16_t piNumCampo);
   vb::Variant AggDettArt(std::string& psArticolo, double pdQta, double pdImp, int16_t piQualeImp);

@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/frmMsgCom.h"
 #include "ddt/header/qt/QtTestata.h"
@@ -14,6 +17,7 @@
 #include "ddt/lines/qt/RisposteQt.h"
 #include "ddt/lines/qt/UtenteQt.h"
 #include "lots/frmMovTracc.h"
+#include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/MsgBox.h"
 
 namespace prova {
@@ -70,6 +74,64 @@ class InserimentoQt : public RigheProva {
     ASSERT_TRUE(d.Enabled());
   }
 
+  // DDT 3 with a lamp (3) and its eco-fee line at the end, then the screws
+  // (1): "1:1:OLIO5L 2:3:BISCOTTI 3:4:CORSO01 4:5:LAMPLED8 5:6:RAEE01
+  // 6:7:VITE0410", row `riga` clicked in the grid (the eco-fee row unless
+  // told).
+  frmDDTDett& SullaRigaRaee(int riga = 5) {
+    frmDDTDett& d = Righe(kDdtModificabile);
+    Attendi();
+    Barra(d.tolLinPag(), "Nuovo");
+    Scrivi(d, kArticoloRaee, "3");
+    Barra(d.tolLinPag(), "Salva");
+    Attendi(200);
+    Scrivi(d, kArticoloViti, "1");
+    Barra(d.tolLinPag(), "Salva");
+    Attendi(100);
+    qt_.bottoni = {"Sì"};
+    Tasto(ui::BackendQt::Finestra(d), Qt::Key_Escape);
+    EXPECT_EQ(d.ogLinPag().Stato(), 1);
+    EXPECT_EQ(Lavoro(kDdtModificabile),
+              "1:1:OLIO5L 2:3:BISCOTTI 3:4:CORSO01 4:5:LAMPLED8 5:6:RAEE01 6:7:VITE0410");
+    ClicRiga(d.dbgRiga(), riga - 1);
+    EXPECT_EQ(d.txt(10).Text(), std::to_string(riga));
+    return d;
+  }
+
+  // Every article line of the DDT with an eco-fee is followed directly by
+  // the eco-fee line it links, of the same quantity; "" when so, else what
+  // is wrong.
+  std::string CoppieRotte() {
+    dati::GestRecordset rs;
+    const std::string k = rs.ApriRecordset(*db_, conn_, "",
+                                           "Select RigDet, RigLiv, Articolo, Qta, RigLivRAEE from DdtDettApp"
+                                           " Where Anno = 2026 And NumRif = 3 Order By RigDet",
+                                           false, 4);
+    struct R {
+      long rigLiv, legata;
+      std::string art, qta;
+    };
+    std::vector<R> righe;
+    if (!rs.NessunRecord(k)) rs.PrimoRec(k);
+    for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k))
+      righe.push_back({vb::FC().ValLong(rs.LeggiCampo(k, "RigLiv"), true, true),
+                       vb::FC().ValLong(rs.LeggiCampo(k, "RigLivRAEE"), true, true),
+                       servizi::Testo(rs.LeggiCampo(k, "Articolo")), rs.LeggiCampo(k, "Qta").ToString()});
+    rs.ChiudiRecordset(k);
+    std::string male;
+    for (size_t i = 0; i < righe.size(); ++i) {
+      if (righe[i].art == kArticoloContributoRaee) {
+        if (i == 0 || righe[i - 1].art != kArticoloRaee || righe[i - 1].legata != righe[i].rigLiv ||
+            righe[i - 1].qta != righe[i].qta)
+          male += " eco-fee line " + std::to_string(i + 1) + " not right after its lamp;";
+      }
+      if (righe[i].art == kArticoloRaee &&
+          (i + 1 >= righe.size() || righe[i + 1].art != kArticoloContributoRaee || righe[i].legata != righe[i + 1].rigLiv))
+        male += " lamp " + std::to_string(i + 1) + " not followed by its eco-fee line;";
+    }
+    return male;
+  }
+
   vb::GestoreMsgBox msgPrima_;
   BackendRisposte qt_;
 };
@@ -117,6 +179,72 @@ TEST_F(InserimentoQt, ALineInsertedInTheMiddleStaysThereWhateverWindowOpensOnThe
     ASSERT_FALSE(d.Caricata());
     Sql("Delete from DdtDettApp");
     Sql("Delete from DdtRintracciaApp");
+  }
+  EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
+}
+
+// "Inserisci" on the eco-fee row of the lamp: the line typed goes after
+// it, never between the lamp and its fee; and so do the lines after it.
+TEST_F(InserimentoQt, ALineInsertedOnAnEcoFeeRowGoesAfterIt) {
+  frmDDTDett& d = SullaRigaRaee();
+  Barra(d.tolLinPag(), "Inserisci");
+  ASSERT_EQ(d.ogLinPag().Stato(), 2);
+  ASSERT_NO_FATAL_FAILURE(Scrivi(d, kArticoloAcqua, "2"));
+  Barra(d.tolLinPag(), "Salva");
+  Attendi(100);
+  EXPECT_EQ(Lavoro(kDdtModificabile),
+            "1:1:OLIO5L 2:3:BISCOTTI 3:4:CORSO01 4:5:LAMPLED8 5:6:RAEE01 6:8:ACQUA15 7:7:VITE0410");
+  EXPECT_EQ(CoppieRotte(), "");
+  EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
+}
+
+// A reader file of unknown codes and lamps, started on the eco-fee row or
+// on the first row, the unknown records skipped one by one and then all:
+// every lamp read is followed by its own eco-fee line, and the lamp
+// already there keeps its.
+TEST_F(InserimentoQt, AnImportWithSkippedRecordsKeepsEachLampWithItsEcoFee) {
+  G().gsFileIni = dir_.Percorso("velnor.ini");
+  ParPers("DDT", "LettArtDafile", "S");
+  Param("Mag.AnnoCorr", "2026");
+  Param("Mag.DataInizio", "01/01/2026");
+  Param("Mag.DataFine", "31/12/2026");
+  Param("Mag.ListinoPrincipale", kListinoVendita);
+  const std::string file = dir_.Percorso("fisso.txt");
+  std::ofstream(G().gsFileIni, std::ios::app)
+      << "[LettArtDafile]\nFileOrigine=" << file
+      << "\nFissoSep=F\nCodInizio=1\nCodLung=10\nQtaInizio=11\nQtaLung=6\nCancFile=N\nCodArtSeqRic=CB\n";
+  struct Caso {
+    int riga;
+    const char* prima;  // the stored lines before the first one read
+  };
+  const Caso casi[] = {{5, "1:1:OLIO5L 2:3:BISCOTTI 3:4:CORSO01 4:5:LAMPLED8 5:6:RAEE01"}, {1, ""}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE("started on row " + std::to_string(c.riga));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        << "NOPE1       000001\r\n" << kArticoloRaee << "  000002\r\n"
+        << "NOPE2\r\nNOPE3\r\n" << kArticoloAcqua << "   000006\r\nNOPE4\r\n";
+    frmDDTDett& d = SullaRigaRaee(c.riga);
+    qt_.messaggi.clear();
+    qt_.bottoni = {"Salta", "Salta tutti", "Ok"};
+    Barra(d.tolLinPag(), "LetturaDaFile");
+    for (int giro = 0; giro < 100 && (d.mbLetturaFile || d.timLinPag().Enabled()); ++giro) Attendi(50);
+    EXPECT_FALSE(d.mbLetturaFile);
+    const std::string righe = Lavoro(kDdtModificabile);
+    EXPECT_EQ(CoppieRotte(), "") << righe;
+    // What was there stays in its order around what was read.
+    std::string rimaste;
+    for (const char* a : {"OLIO5L", "BISCOTTI", "CORSO01", "VITE0410"})
+      rimaste += std::to_string(righe.find(a) != std::string::npos) + " ";
+    EXPECT_EQ(rimaste, "1 1 1 1 ") << righe;
+    EXPECT_EQ(righe.substr(0, std::string(c.prima).size()), c.prima) << righe;
+    EXPECT_NE(righe.find(kArticoloAcqua), std::string::npos) << righe;
+    EXPECT_LT(righe.find("BISCOTTI"), righe.find("CORSO01")) << righe;
+    EXPECT_LT(righe.find("CORSO01"), righe.find("VITE0410")) << righe;
+    qt_.bottoni = {"No"};
+    Barra(d.tolLinPag(), "EsciNoSalva");
+    Attendi();
+    ASSERT_FALSE(d.Caricata());
+    Sql("Delete from DdtDettApp");
   }
   EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
 }
