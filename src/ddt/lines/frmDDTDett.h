@@ -382,6 +382,8 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // line is appended); else the page moved to the row after it, and this
   // is that row's number.
   int32_t OltreRigaRaee();
+  // The current stored row is the eco-fee line an article line links.
+  bool SuRigaRaee();
   std::string LeggiCampo(const std::string& psRiga, int16_t piNumCampo);
   std::string LeggiCampoApici(const std::string& psRiga, int16_t piNumCampo);
   vb::Variant AggDettArt(std::string& psArticolo, double pdQta, double pdImp, int16_t piQualeImp);

@@ -332,17 +332,21 @@ void frmDDTDett::InsVarRigaRAEE() {
   }
 }
 
-int32_t frmDDTDett::OltreRigaRaee() {
-  if (!HaPagina() || ogLinPag().Stato() != 1) return 0;
+bool frmDDTDett::SuRigaRaee() {
+  if (!HaPagina() || ogLinPag().Stato() != 1) return false;
   const int32_t rigLiv = ValoreNumero(lab(kRigLiv).Caption());
-  if (rigLiv <= 0 || vb::Trim(txt(kArticolo).Text()).empty()) return 0;
+  if (rigLiv <= 0 || vb::Trim(txt(kArticolo).Text()).empty()) return false;
   // An article line linking this row by its number and code.
   const std::string legata = "RigLivRAEE = " + FC().ValoreSql(vb::Variant(rigLiv), 3) +
                              " AND TipoRiga = " + FC().ValoreSql(V("A"), 8) + " AND RigLiv <> " +
                              FC().ValoreSql(vb::Variant(rigLiv), 3) + " AND Exists (Select Articolo from Articoli" +
                              " where Articoli.Articolo = " + G().gsTabDettApp + ".Articolo AND Articoli.ArtRAEE = " +
                              FC().ValoreSql(V(txt(kArticolo).Text()), 8) + ")";
-  if (RigDetDove(*this, legata) <= 0) return 0;
+  return RigDetDove(*this, legata) > 0;
+}
+
+int32_t frmDDTDett::OltreRigaRaee() {
+  if (!SuRigaRaee()) return 0;
   dati::Recordset* rs = ogLinPag().Recordset();
   if (!rs || rs->NessunaCorrente() || rs->AbsolutePosition() + 1 >= rs->RecordCount()) return -1;
   rs->MoveNext();

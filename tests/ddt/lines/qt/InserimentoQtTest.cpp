@@ -16,6 +16,7 @@
 #include "ddt/lines/RigheProva.h"
 #include "ddt/lines/qt/RisposteQt.h"
 #include "ddt/lines/qt/UtenteQt.h"
+#include "levels/frmDDtDeLiv.h"
 #include "lots/frmMovTracc.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/MsgBox.h"
@@ -58,6 +59,7 @@ class InserimentoQt : public RigheProva {
     Digita(d.txt(20), articolo);
     Tasto(fin, Qt::Key_Tab);
     ASSERT_EQ(d.txt(20).Text(), articolo);
+    if (qta.empty()) return;
     Digita(d.txt(30), qta);
     Tasto(fin, Qt::Key_Tab);
   }
@@ -183,6 +185,48 @@ TEST_F(InserimentoQt, ALineInsertedInTheMiddleStaysThereWhateverWindowOpensOnThe
   EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
 }
 
+// The same when the window on the way is the level rows' list of an
+// article with sizes and colours: a row typed and the list closed, the
+// next line goes where the plain save would put it.
+TEST_F(InserimentoQt, ALineInsertedInTheMiddleStaysThereAfterTheLevelRows) {
+  G().gsGesTaglie = "S";
+  Param("Mag.GesTaglie", "S");
+  G().gsQtaDef.clear();
+  frmDDTDett& d = InserisciSu(2);
+  d.obLivGestTab = false;
+  ASSERT_NO_FATAL_FAILURE(Scrivi(d, kArticoloTaglie, ""));
+  Barra(d.tolLinPag(), "Salva");
+  for (int giro = 0; giro < 100 && !(d.mfrmDeLiv && d.mfrmDeLiv->Caricata()); ++giro) Attendi(20);
+  ASSERT_TRUE(d.mfrmDeLiv && d.mfrmDeLiv->Caricata()) << Lavoro(kDdtModificabile);
+  frmDDtDeLiv& f = *d.mfrmDeLiv;
+  for (int giro = 0; giro < 100 && f.timLinPag().Enabled(); ++giro) Attendi(20);
+  // The list holds every pair of the article: two of the first.
+  if (f.ogLinPag().Stato() == 2) {
+    qt_.bottoni = {"Sì"};
+    Barra(f.C("tolLinPag"), "Annulla");
+  }
+  Barra(f.C("tolLinPag"), "Inizio");
+  ASSERT_EQ(f.ogLinPag().Stato(), 1);
+  QWidget* fin = ui::BackendQt::Finestra(f);
+  Riscrivi(f.txt(50), "2");
+  Tasto(fin, Qt::Key_Tab);
+  Barra(f.C("tolLinPag"), "Salva");
+  Attendi(100);
+  qt_.messaggi.clear();
+  qt_.bottoni = {"Sì", "Sì"};
+  Barra(f.C("tolLinPag"), "Chiudi");
+  for (int giro = 0; giro < 100 && d.mfrmDeLiv && d.mfrmDeLiv->Caricata(); ++giro) Attendi(20);
+  ASSERT_FALSE(d.mfrmDeLiv && d.mfrmDeLiv->Caricata())
+      << vb::Join(qt_.messaggi, " / ") << " state " << f.ogLinPag().Stato() << " qty " << f.txt(50).Text();
+  Attendi(200);
+  ASSERT_EQ(d.ogLinPag().Stato(), 2) << Lavoro(kDdtModificabile);
+  ASSERT_EQ(Lavoro(kDdtModificabile), "1:1:OLIO5L 2:5:MAGLIA01 3:3:BISCOTTI 4:4:CORSO01");
+  ASSERT_NO_FATAL_FAILURE(Scrivi(d, kArticoloViti, "3"));
+  Barra(d.tolLinPag(), "Salva");
+  Attendi(100);
+  EXPECT_EQ(Lavoro(kDdtModificabile), "1:1:OLIO5L 2:6:VITE0410 3:5:MAGLIA01 4:3:BISCOTTI 5:4:CORSO01");
+}
+
 // "Inserisci" on the eco-fee row of the lamp: the line typed goes after
 // it, never between the lamp and its fee; and so do the lines after it.
 TEST_F(InserimentoQt, ALineInsertedOnAnEcoFeeRowGoesAfterIt) {
@@ -194,6 +238,21 @@ TEST_F(InserimentoQt, ALineInsertedOnAnEcoFeeRowGoesAfterIt) {
   Attendi(100);
   EXPECT_EQ(Lavoro(kDdtModificabile),
             "1:1:OLIO5L 2:3:BISCOTTI 3:4:CORSO01 4:5:LAMPLED8 5:6:RAEE01 6:8:ACQUA15 7:7:VITE0410");
+  EXPECT_EQ(CoppieRotte(), "");
+  EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
+}
+
+// A line copied and pasted on the eco-fee row goes below it, never
+// between the lamp and its fee.
+TEST_F(InserimentoQt, ALinePastedOnAnEcoFeeRowGoesBelowIt) {
+  frmDDTDett& d = SullaRigaRaee(1);
+  Barra(d.tolLinPag(), "Copia");
+  ClicRiga(d.dbgRiga(), 4);
+  ASSERT_EQ(d.txt(20).Text(), kArticoloContributoRaee);
+  Barra(d.tolLinPag(), "Incolla");
+  Attendi(100);
+  EXPECT_EQ(Lavoro(kDdtModificabile),
+            "1:1:OLIO5L 2:3:BISCOTTI 3:4:CORSO01 4:5:LAMPLED8 5:6:RAEE01 6:8:OLIO5L 7:7:VITE0410");
   EXPECT_EQ(CoppieRotte(), "");
   EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
 }
