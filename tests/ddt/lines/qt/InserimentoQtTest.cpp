@@ -65,9 +65,9 @@ class InserimentoQt : public RigheProva {
   }
   // The lot window the line opened closed by its "Chiudi", without lots
   // ("Conferma" when they are mandatory).
-  void ChiudiLotti(frmDDTDett& d) {
+  void ChiudiLotti(frmDDTDett& d, long numRif = kDdtModificabile) {
     Attendi(200);
-    ASSERT_TRUE(d.mfrmTracc && d.mfrmTracc->Caricata()) << Lavoro(kDdtModificabile);
+    ASSERT_TRUE(d.mfrmTracc && d.mfrmTracc->Caricata()) << Lavoro(numRif);
     EXPECT_FALSE(d.Enabled());
     qt_.bottoni = {"Conferma"};
     Barra(d.mfrmTracc->C("tolLinPag"), "Chiudi");
@@ -182,6 +182,45 @@ TEST_F(InserimentoQt, ALineInsertedInTheMiddleStaysThereWhateverWindowOpensOnThe
     Sql("Delete from DdtDettApp");
     Sql("Delete from DdtRintracciaApp");
   }
+  EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
+}
+
+// The same on a DDT made through the windows: a new header saved, its
+// lines typed, then a line of the cheese inserted on line 2.
+TEST_F(InserimentoQt, OnANewDdtALineInsertedAfterTheLotWindowStaysInTheMiddle) {
+  frmDdtTest& t = Testata();
+  ASSERT_EQ(t.oiLoadOk(), 1);
+  ui::utente::Digita(t.txt(10), "0");
+  ui::utente::BottoneBarra(t.C("tolComPag"), "Ricerca");
+  ASSERT_EQ(t.ogComPag().oiFlagOpe(), 2);
+  ui::utente::Digita(t.txt(40), kDocDdt);
+  ui::utente::Premi(t, ui::vbKeyTab);
+  ui::utente::Digita(t.txt(80), kContoCliente1);
+  ui::utente::Premi(t, ui::vbKeyTab);
+  ui::utente::BottoneBarra(t.C("tolComPag"), "Salva");
+  Attendi(100);
+  ASSERT_TRUE(frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) << vb::Join(qt_.messaggi, " / ");
+  const long numero = std::stol(t.txt(10).Text());
+  frmDDTDett& d = frmDDTDett::Istanza();
+  Attendi(100);
+  for (const char* a : {kArticoloViti, kArticoloAcqua, kArticoloEsente}) {
+    if (d.ogLinPag().Stato() != 2) Barra(d.tolLinPag(), "Nuovo");
+    ASSERT_NO_FATAL_FAILURE(Scrivi(d, a, "1"));
+    Barra(d.tolLinPag(), "Salva");
+    Attendi(100);
+  }
+  qt_.bottoni = {"Sì"};
+  Tasto(ui::BackendQt::Finestra(d), Qt::Key_Escape);
+  ASSERT_EQ(Lavoro(numero), "1:1:VITE0410 2:2:ACQUA15 3:3:CORSO01");
+  ClicRiga(d.dbgRiga(), 1);
+  Barra(d.tolLinPag(), "Inserisci");
+  ASSERT_NO_FATAL_FAILURE(Scrivi(d, "FORMAGGIO1", "2"));
+  Barra(d.tolLinPag(), "Salva");
+  ASSERT_NO_FATAL_FAILURE(ChiudiLotti(d, numero));
+  ASSERT_NO_FATAL_FAILURE(Scrivi(d, kArticoloLotti, "1"));
+  Barra(d.tolLinPag(), "Salva");
+  Attendi(100);
+  EXPECT_EQ(Lavoro(numero), "1:1:VITE0410 2:5:OLIO5L 3:4:FORMAGGIO1 4:2:ACQUA15 5:3:CORSO01");
   EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
 }
 
