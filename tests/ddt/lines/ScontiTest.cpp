@@ -113,6 +113,12 @@ TEST_F(Sconti, AnInvalidChainStaysMarkedAndFeedsNoAmount) {
   EXPECT_EQ(Pannello(d), "Sconto non valido");
   EXPECT_EQ(d.lab(80).Caption(), "0");
   EXPECT_EQ(d.txt(70).Text(), "12,34");
+  // Nor any commission.
+  d.txt(180).SetText("7");
+  d.txt(190).SetText("3");
+  d.MostraScontoTot(true, true);
+  EXPECT_EQ(d.txt(180).Text(), "7");
+  EXPECT_EQ(d.txt(190).Text(), "3");
   d.txt(80).SetText("10+5");
   d.MostraScontoTot(true, false);
   EXPECT_EQ(d.txt(80).BackColor(), G().glColoreSfondo);
