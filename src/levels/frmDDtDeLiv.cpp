@@ -533,6 +533,13 @@ void frmDDtDeLiv::txt_LostFocus(int Index) {
     case 50:
     case 60:
     case 70:
+      // Checked first: a number the row refuses feeds no discount and no
+      // amount.
+      ogLinPag().CampoLostFocus(msNomeCampo[Index]);
+      if (t.BackColor() == G().glColoreErrore) {
+        MsgPannello("Campo numerico: valore non valido");
+        break;
+      }
       if (cambiato) {
         if (Index == 50) {
           if (!vb::UgualeTesto(osPromozione, "S") && !FC().Vuoto(vb::Variant(txt(20).Text()))) {
@@ -550,8 +557,6 @@ void frmDDtDeLiv::txt_LostFocus(int Index) {
           CalcPrezzo(Index == 60 ? 1 : 2);
         }
       }
-      ogLinPag().CampoLostFocus(msNomeCampo[Index]);
-      if (t.BackColor() == G().glColoreErrore) MsgPannello("Campo numerico: valore non valido");
       break;
     case 80:
       if (cambiato) MostraScontoTot(true);

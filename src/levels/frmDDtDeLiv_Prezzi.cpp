@@ -217,11 +217,16 @@ double frmDDtDeLiv::QtaTot() {
 // ------------------------------------------------------------ amounts
 
 void frmDDtDeLiv::CalcPrezzo(int piBaseCalc) {
-  if (piBaseCalc != 2 && (piBaseCalc == 1 || Num(60) != 0))
+  // A box in error holds what the row refuses: nothing is computed from it.
+  const auto inErrore = [this](int n) { return txt(n).BackColor() == G().glColoreErrore; };
+  if (inErrore(80) || inErrore(50)) return;
+  const bool daUnitario = piBaseCalc != 2 && (piBaseCalc == 1 || Num(60) != 0);
+  if (inErrore(daUnitario ? 60 : 70) || (Num(50) == 0 && inErrore(daUnitario ? 70 : 60))) return;
+  if (daUnitario)
     CalcDaUnitario();
   else
     CalcDaTotale();
-  CalcLiraEuro();
+  if (!inErrore(70)) CalcLiraEuro();
 }
 
 void frmDDtDeLiv::CalcDaUnitario() {

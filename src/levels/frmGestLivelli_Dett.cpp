@@ -112,9 +112,10 @@ void frmGestLivelli::txt_LostFocus(int Index) {
   const bool cambiato = !vb::UgualeTesto(t.Text(), msTestoPrecDett[static_cast<size_t>(Index)]);
   MsgPannello("");
   if (Index == 60 || Index == 70) {
-    if (cambiato) CalcPrezzo(Index == 60 ? 1 : 2, -1, -1);
+    // Checked first: a number the cell refuses feeds no amount.
     vb::FunzioniComuniUi::EsceCampo(t, 7, d.osNumDecMonGes);
     if (t.BackColor() == g.glColoreErrore) MsgPannello("Campo numerico: valore non valido");
+    else if (cambiato) CalcPrezzo(Index == 60 ? 1 : 2, -1, -1);
     if (Index == 60 && cambiato) {
       msPrezzo[static_cast<size_t>(miRigaCor)][static_cast<size_t>(miColCor)] = txt(60).Text();
       AggPrzUnici(txt(60).BackColor());

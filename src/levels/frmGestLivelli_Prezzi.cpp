@@ -181,6 +181,10 @@ void frmGestLivelli::MostraScontoTot(bool pbAggPrezzo) {
 }
 
 void frmGestLivelli::CalcPrezzo(int16_t piBaseCalc, int16_t piC, int16_t piC2) {
+  // A box in error holds what the cell refuses: nothing is computed from it.
+  const long errore = G().glColoreErrore;
+  if (txt(80).BackColor() == errore) return;
+  if (piC < 0 && (txt(60).BackColor() == errore || txt(70).BackColor() == errore)) return;
   const double p = ValPrezzo(PrezzoCella(piC, piC2));
   if (piBaseCalc == 2 || (p == 0 && piBaseCalc != 1)) CalcDaTotale(piC, piC2);
   else CalcDaUnitario(piC, piC2);

@@ -163,5 +163,26 @@ TEST_P(StampaProgramma, AQueuedDdtIsPrintedToPdfNumberedAndTakenOffTheQueue) {
   EXPECT_EQ(Valore("Select Utente from DocDaElab", "Utente"), "anna");
 }
 
+// A destination stored with a line break in its name (pasted before the
+// boxes took line breaks out) and no address: printed on one line, as the
+// box showed it, in its own box.
+TEST_P(StampaProgramma, ADestinationNamedWithALineBreakAndNoAddressIsPrinted) {
+  Ddt(4);
+  db_.EseguiSql(chiave_, "Update DdtTest Set RagSoc = 'Cantiere Nord\nScala B', RagSoc2 = Null, IndirizzoSped = Null, "
+                         "LocalitaSped = Null, IndSped = Null Where Anno = 2026 And NumRif = 4");
+  ASSERT_NE(Valore("Select RagSoc from DdtTest Where NumRif = 4", "RagSoc").find('\n'), std::string::npos);
+  db_.EseguiSql(chiave_, "Insert into DocDaElab (Utente, Programma, Anno, NumReg, Comando) Values "
+                         "('mario', 'DDTW1', 2026, 4, 'S')");
+  const auto coda = stampaddt::LeggiCoda(db_, chiave_, "mario", "DDTW1");
+  ASSERT_EQ(coda.size(), 1u);
+  stampa::OpzioniStampa o;
+  const auto e = stampaddt::StampaRichiesta(db_, chiave_, "mario", "DDTW1", 1, oggi_, o, dir_.Percorso(""), coda[0],
+                                            false);
+  ASSERT_EQ(e.errore, "");
+  const std::string testo = PdfTesto(e.filePdf);
+  EXPECT_NE(testo.find("Luogo di destinazione"), std::string::npos) << testo;
+  EXPECT_NE(testo.find("Cantiere Nord Scala B"), std::string::npos) << testo;
+}
+
 INSTANTIATE_TEST_SUITE_P(Motori, StampaProgramma, ::testing::Values(Motore::SQLite, Motore::Server),
                          [](const auto& i) { return i.param == Motore::SQLite ? "SQLite" : "Server"; });

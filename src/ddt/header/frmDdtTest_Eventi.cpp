@@ -90,6 +90,7 @@ void frmDdtTest::txt_GotFocus(int Index) {
     t.SetBackColor(G().glColoreSfondo);
   } else {
     bool preparato = false;
+    const std::string scritto = t.Text();
     if (HaBarra()) {
       try {
         const std::string col = ogComPag().CampoGotFocus(t);
@@ -99,6 +100,9 @@ void frmDdtTest::txt_GotFocus(int Index) {
         // The bar does not bind this box: the plain entry below prepares it.
       }
     }
+    // "00" typed is no "0": entered again it is not turned into the number
+    // that asks for a new DDT.
+    if (Index == kNumRif && t.Text() == "0" && vb::Trim(scritto) != "0") t.SetText(scritto);
     // A box the bar does not bind (the visible copies of page 4).
     if (!preparato) {
       try {
@@ -181,12 +185,16 @@ void frmDdtTest::txt_LostFocus(int Index) {
     const int legato = miCampoLegato[Index] > 0 ? miCampoLegato[Index] : CampoLegatoFisso(Index);
     if (t.Enabled() && Esiste("txt", legato)) txt(legato).SetText(t.Text());
   } else if (HaBarra()) {
+    const std::string scritto = vb::Trim(t.Text());
     try {
       const std::string col = ogComPag().CampoGotFocus(t);
       ogComPag().CampoLostFocus(col, vb::Variant(""), vb::Variant(""));
     } catch (...) {
       // A box the bar does not bind has no exit of its own.
     }
+    // Only "0" asks for a new DDT: "00" shown as "0" would ask for one the
+    // user did not ask for. It stays as typed, a number like any other.
+    if (Index == kNumRif && scritto != "0" && t.Text() == "0") t.SetText(scritto);
   }
 
   if (Index == kNumRif) {

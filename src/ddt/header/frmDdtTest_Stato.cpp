@@ -207,6 +207,11 @@ void frmDdtTest::DopoSvuota(bool pbPredefiniti) {
     svuota({kPdcDicIntenti});
     if (ui::Controllo* c = Trova("label1", kPdcDicIntenti)) c->SetBackColor(mlColSfondoLabel1);
     svuota({kDicFatture, kDicDdt, kDicOrdini, kDicImporto, kDicResiduo});
+    // What else the read fills: the customer's credit limit (and its mark,
+    // shown for a customer at risk) and the language.
+    svuota({kFido, kFidoNote, kLingua});
+    if (ui::Controllo* c = Trova("lab", kFido)) c->SetVisible(false);
+    if (ui::Controllo* c = Trova("label1", kFido)) c->SetVisible(false);
 
     if (ui::Controllo* c = Trova("che", 430)) c->SetValue(0);
     if (ui::Controllo* c = Trova("che", 460)) c->SetValue(0);

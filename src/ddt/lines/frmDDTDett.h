@@ -377,6 +377,13 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   void InsVarRigaRAEE();
   void CreaRigArtRAEE();
   void DopoInsVarRigaRAEE();
+  // "Inserisci" on the eco-fee line of an article: the new line goes after
+  // it. 0 the current row is no such line; -1 it is the last row (the new
+  // line is appended); else the page moved to the row after it, and this
+  // is that row's number.
+  int32_t OltreRigaRaee();
+  // The current stored row is the eco-fee line an article line links.
+  bool SuRigaRaee();
   std::string LeggiCampo(const std::string& psRiga, int16_t piNumCampo);
   std::string LeggiCampoApici(const std::string& psRiga, int16_t piNumCampo);
   vb::Variant AggDettArt(std::string& psArticolo, double pdQta, double pdImp, int16_t piQualeImp);
@@ -496,6 +503,9 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // the room goes back when the line is abandoned.
   int16_t miRigaAperta = 0;
   bool mbInsInMezzo = false;
+  // The last new line stored was inserted in the middle: the insertion the
+  // lot window interrupted goes on at the same place when it closes.
+  bool mbUltimaInMezzo = false;
   int16_t miRipresaTracc = 0;
   int16_t miRipresaLivelli = 0;
   bool mbCampiLivAbil = true;

@@ -56,6 +56,7 @@ void frmDDTDett::Form_Load() {
   miRipresaTracc = 0;
   miRipresaLivelli = 0;
   mbInsInMezzo = false;
+  mbUltimaInMezzo = false;
   mbCampiLivAbil = true;
   oiLivelliCrea = 0;
   miPaginaAttiva = -1;

@@ -158,9 +158,19 @@ vb::Variant frmDDTDett::ButtonComando(const std::string& psKey) {
           }
         }
         mbInComando = false;
-        mbInsInMezzo = true;
-        mbInsInMezzoRich = true;
-        miRigaIns = FC().ValInt(vb::Variant(txt(kRigDet).Text()), true, true);
+        // Never between an article and its eco-fee line: on the eco-fee
+        // line the new line goes after it.
+        const int32_t dopoRaee = OltreRigaRaee();
+        if (dopoRaee < 0) {
+          mbInsInMezzo = false;
+          mbInsInMezzoRich = false;
+          miRigaIns = 0;
+        } else {
+          mbInsInMezzo = true;
+          mbInsInMezzoRich = true;
+          miRigaIns = dopoRaee > 0 ? static_cast<int16_t>(dopoRaee)
+                                   : FC().ValInt(vb::Variant(txt(kRigDet).Text()), true, true);
+        }
       } else if (pag.Stato() == 2) {
         mbInsInMezzoRich = mbInsInMezzo;
         const std::string liv2 = txt(kGruppoLiv2).Text();

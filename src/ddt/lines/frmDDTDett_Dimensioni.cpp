@@ -20,6 +20,9 @@ void frmDDTDett::CalcQtaDaDimens() {
   const std::string um = vb::Trim(txt(kUM).Text());
   if (um.empty() || txt(kUM).BackColor() == G().glColoreErrore) return;
   if (FC().Vuoto(vb::Variant(txt(kColli).Text()), vb::vbDouble)) return;
+  // A count or a dimension in error gives no quantity.
+  for (int n : {kColli, kLunghezza, kLarghezza, kAltezza, kLunghezzaAltro, kLarghezzaAltro, kAltezzaAltro})
+    if (txt(n).BackColor() == G().glColoreErrore) return;
   // How many dimensions count: the first list that names the unit.
   const std::string cerca = ";" + um + ";";
   int n = 0;

@@ -198,6 +198,7 @@ void frmDDTDett::DopoScrivi(vb::Variant& pvRit) {
   AggTotaliDiff(val - prec, qta - qtaPrec);
 
   const bool nuova = p.Stato() == 2;
+  if (nuova) mbUltimaInMezzo = mbInsInMezzo;
   if (!((!mbAggLivelli && txt(kGruppoLiv1).Text().empty() && C("picLivelli").Visible()) || nuova)) return;
   const std::string liv2 = txt(kGruppoLiv2).Text();
   const bool livelli = vb::UgualeTesto(g.gsGesTaglie, "S") && (!osLivGruppo1.empty() || !osLivGruppo2.empty()) &&

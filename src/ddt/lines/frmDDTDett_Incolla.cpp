@@ -179,7 +179,11 @@ void frmDDTDett::IncollaDett() {
       pos = UltimaRigDet() + 1;
     } else {
       pos = FC().ValInt(vb::Variant(txt(kRigDet).Text()), false, true);
-      if (o.NumRecord(k) == o.PosizioneRec(k) + 1 &&
+      // Never between an article and its eco-fee line: on the eco-fee line
+      // the block goes below it.
+      if (SuRigaRaee())
+        ++pos;
+      else if (o.NumRecord(k) == o.PosizioneRec(k) + 1 &&
           frmMsgCom::msgCom("Ultima riga dei movimenti\r\nVuoi incollare sopra o sotto questa riga", "Sopra",
                             std::string("Sotto"), vb::Missing, std::string("Incollare sopra o sotto")) == 2)
         ++pos;

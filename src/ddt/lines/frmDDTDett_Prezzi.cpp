@@ -119,11 +119,21 @@ void frmDDTDett::CercaPrezzo() {
 }
 
 void frmDDTDett::CalcPrezzo(int16_t piBaseCalc) {
+  // A box in error holds what the line refuses: nothing is computed from
+  // it, and what it would feed keeps its value until it is mended.
+  const auto inErrore = [](const ui::Controllo& c) { return c.BackColor() == G().glColoreErrore; };
+  if (inErrore(txt(kScontoTot))) return;
   const double prezzo = Valore(txt(kValUnitario));
-  if (piBaseCalc != 2 && (piBaseCalc == 1 || prezzo != 0))
+  const bool daUnitario = piBaseCalc != 2 && (piBaseCalc == 1 || prezzo != 0);
+  const bool senzaQta = Valore(txt(kQta)) == 0;
+  if (inErrore(txt(kQta)) || inErrore(txt(daUnitario ? kValUnitario : kValTotale)) ||
+      (senzaQta && inErrore(txt(daUnitario ? kValTotale : kValUnitario))))
+    return;
+  if (daUnitario)
     CalcDaUnitario();
   else
     CalcDaTotale();
+  if (inErrore(txt(kValTotale))) return;
   std::string lire, euro;
   LireEuroRiga(Valore(txt(kValTotale)), lire, euro);
   lab(kValLire).SetCaption(lire);

@@ -95,7 +95,8 @@ void frmDDTDett::MostraScontoTot(bool pbAggPrezzo, bool pbAggProvvAge) {
     txt(kScontoTot).SetBackColor(g.glColoreSfondo);
   }
   if (pbAggPrezzo) CalcPrezzo(0);
-  if (!pbAggProvvAge) return;
+  // A chain in error reduces no commission either.
+  if (!pbAggProvvAge || errato) return;
   if (mdPercRidProvvTab == -2) {
     // Only the table rule's commission reduction is wanted here.
     double prezzoTab = odTabPrezzo;

@@ -352,6 +352,14 @@ void frmDDTDett::UscitaArticolo(bool pbCambiato) {
 void frmDDTDett::UscitaNumero(int Index, bool pbCambiato) {
   ui::Controllo& t = txt(Index);
   const std::string articolo = vb::Trim(txt(kArticolo).Text());
+  // The page's check first: a quantity it refuses feeds no discount, no
+  // packages and no stock warning.
+  const std::string& col = NomeCampo(Index);
+  if (HaPagina() && !col.empty() && ogLinPag().HaCampo(col)) ogLinPag().CampoLostFocus(col, col);
+  if (t.BackColor() == G().glColoreErrore) {
+    MsgPannello("Campo numerico: valore non valido");
+    return;
+  }
   if (Index == kQta && pbCambiato) {
     if (!articolo.empty() && !Uguale(vb::Trim(txt(kPromozione).Text()), "S")) {
       TracciaCampi("RicScontoQta");
@@ -373,12 +381,6 @@ void frmDDTDett::UscitaNumero(int Index, bool pbCambiato) {
       TracciaCampi("MostraDispGiac");
       MostraDispGiac();
     }
-  }
-  const std::string& col = NomeCampo(Index);
-  if (HaPagina() && !col.empty() && ogLinPag().HaCampo(col)) ogLinPag().CampoLostFocus(col, col);
-  if (t.BackColor() == G().glColoreErrore) {
-    MsgPannello("Campo numerico: valore non valido");
-    return;
   }
   if (!pbCambiato) return;
   if (Index == kQta) {

@@ -124,12 +124,32 @@ void PrendiSelezione(Controllo& c, QWidget* w) {
   c.SetSelLength(sb - sa);
 }
 
+// A one-line box holds one line: the line breaks of a text pasted into it
+// become the spaces it shows them as, so that it stores what it shows.
+// False when there were none.
+bool UnaRiga(QString& t) {
+  const QString prima = t;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  for (const QChar a : {QChar(u'\r'), QChar(u'\n'), QChar(QChar::LineSeparator), QChar(QChar::ParagraphSeparator)})
+    t.replace(a, u' ');
+  return t != prima;
+}
+
 // Text the editor changed by itself (paste, cut, undo, an input method).
 void TestoDaEditor(QWidget* editor, QWidget* w) {
   if (Specchio::Attivo()) return;
   Protetto([&] {
     Controllo* c = ControlloDi(w);
     if (!c) return;
+    if (auto* le = qobject_cast<QLineEdit*>(editor)) {
+      QString t = le->text();
+      if (UnaRiga(t)) {
+        Specchio s;
+        const int pos = le->cursorPosition();
+        le->setText(t);
+        le->setCursorPosition(pos);
+      }
+    }
     c->SetText(TestoPerModello(TestoEditor(editor), Multi(editor)));
     PrendiSelezione(*c, editor);
   });

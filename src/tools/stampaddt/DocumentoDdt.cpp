@@ -111,6 +111,19 @@ std::string Importo(const vb::Variant& v, int decimali) {
 
 double Numero(const vb::Variant& v) { return Vuoto(v) ? 0.0 : FC().ValDouble(v); }
 
+// A field of one line on the screen, on one line on paper: a line break
+// stored in it (pasted before the boxes took it out) prints as the space
+// the box showed.
+std::string UnaRiga(std::string s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    out += (s[i] == '\r' || s[i] == '\n') ? ' ' : s[i];
+  }
+  return out;
+}
+
 std::string Unisci(const std::vector<std::string>& parti, const std::string& sep) {
   std::string out;
   for (const auto& p : parti) {
@@ -478,10 +491,13 @@ class Componi {
   std::vector<std::string> Destinazione() const {
     if (!magazzino_.empty())
       return {Nome(ditta_.ragSoc, ""), magazzino_};
-    const std::vector<std::string>& s = destinazione_;  // RagSoc, RagSoc2, address, CAP, place, Pr, country
+    std::vector<std::string> s = destinazione_;  // RagSoc, RagSoc2, address, CAP, place, Pr, country
+    for (auto& r : s) r = UnaRiga(r);
     std::vector<std::string> d = {s[0], s[1], s[2], Localita(s[3], s[4], s[5])};
     if (!s[6].empty() && !vb::UgualeTesto(s[6], "IT")) d.back() = Unisci({d.back(), s[6]}, " - ");
-    if (s[2].empty() && s[4].empty()) return {};
+    // A destination named without its address is printed all the same:
+    // the place the user wrote is never left off the paper.
+    if (vb::Trim(s[0]).empty() && vb::Trim(s[1]).empty() && s[2].empty() && s[4].empty()) return {};
     const bool uguale = vb::UgualeTesto(s[2], cliente_["Indirizzo"]) && vb::UgualeTesto(s[4], cliente_["Localita"]) &&
                         (s[0].empty() || vb::UgualeTesto(s[0], cliente_["RagSoc"]));
     if (uguale) return {};

@@ -97,19 +97,28 @@ TEST_F(Sconti, TheChainJoinsTheFourDiscountsAndThePaymentDiscountWhenAsked) {
   }
 }
 
-TEST_F(Sconti, AnInvalidChainStaysMarkedAndPricesAtItsPercentage) {
+// A chain in error feeds no amount: the amount stays as it was until the
+// chain is mended.
+TEST_F(Sconti, AnInvalidChainStaysMarkedAndFeedsNoAmount) {
   frmDDTDett& d = Finestra(Doc());
   Articolo(d, kArticoloViti, "FERR");
   d.mdPercRidProvvTab = 0;
   d.txt(30).SetText("3");
   d.txt(60).SetText("10,000");
+  d.txt(70).SetText("12,34");
   d.txt(80).SetText("10+abc");
   d.MostraScontoTot(true, false);
   EXPECT_EQ(d.txt(80).Text(), "10+abc");
   EXPECT_EQ(d.txt(80).BackColor(), G().glColoreErrore);
   EXPECT_EQ(Pannello(d), "Sconto non valido");
   EXPECT_EQ(d.lab(80).Caption(), "0");
-  EXPECT_EQ(d.txt(70).Text(), "30,00");
+  EXPECT_EQ(d.txt(70).Text(), "12,34");
+  // Nor any commission.
+  d.txt(180).SetText("7");
+  d.txt(190).SetText("3");
+  d.MostraScontoTot(true, true);
+  EXPECT_EQ(d.txt(180).Text(), "7");
+  EXPECT_EQ(d.txt(190).Text(), "3");
   d.txt(80).SetText("10+5");
   d.MostraScontoTot(true, false);
   EXPECT_EQ(d.txt(80).BackColor(), G().glColoreSfondo);

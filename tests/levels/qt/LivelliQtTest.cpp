@@ -228,6 +228,44 @@ TEST_F(LivelliQt, AValidPriceTypedOverARefusedOneClearsTheMark) {
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
 }
 
+// A price refused feeds no amount: a discount typed after it leaves the
+// row's amount as it was; the price mended, the amount follows at once.
+TEST_F(LivelliQt, ARefusedPriceFeedsNoAmountUntilItIsMended) {
+  frmDDTDett& d = Linea();
+  frmDDtDeLiv& f = Editor(d);
+  ASSERT_NO_FATAL_FAILURE(AlPrezzo(f));
+  const double qta = Num(f.txt(50).Text());
+  ASSERT_GT(qta, 0);
+  Svuota(f.txt(60));
+  Digita("10.5");
+  Tasto(Qt::Key_Tab);
+  ASSERT_TRUE(Attendi([&] { return !HaFuoco(f.txt(60)); })) << Fuoco(f);
+  ASSERT_EQ(f.txt(60).BackColor(), G().glColoreErrore) << f.txt(60).Text();
+  const std::string importo = f.txt(70).Text();
+  QWidget* sconto = ui::BackendQt::Widget(f.txt(80));
+  ASSERT_TRUE(sconto && sconto->isVisible() && sconto->isEnabled());
+  sconto->setFocus(Qt::MouseFocusReason);
+  Clic(sconto);
+  ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(80)); })) << Fuoco(f);
+  Svuota(f.txt(80));
+  Digita("10");
+  Tasto(Qt::Key_Tab);
+  ASSERT_TRUE(Attendi([&] { return !HaFuoco(f.txt(80)); })) << Fuoco(f);
+  ASSERT_EQ(f.txt(80).Text(), "10");
+  EXPECT_EQ(f.txt(70).Text(), importo) << "computed from the refused price";
+  // Mended.
+  QWidget* prezzo = ui::BackendQt::Widget(f.txt(60));
+  prezzo->setFocus(Qt::MouseFocusReason);
+  Clic(prezzo);
+  ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(60)); })) << Fuoco(f);
+  Svuota(f.txt(60));
+  Digita("10,5");
+  Tasto(Qt::Key_Tab);
+  ASSERT_TRUE(Attendi([&] { return !HaFuoco(f.txt(60)); })) << Fuoco(f);
+  EXPECT_NE(f.txt(60).BackColor(), G().glColoreErrore);
+  EXPECT_NEAR(Num(f.txt(70).Text()), qta * 10.5 * 0.9, 0.01) << f.txt(70).Text();
+}
+
 // The same, the valid price leaving its box each way a user leaves it: a
 // click on another box, Enter, the save's Alt+S; and the refused one left by
 // a click too.

@@ -177,14 +177,20 @@ void frmDDTDett::DopoGestLivelli() {
       break;
     case 1:
     case 4: {
+      // The page left the line stored before its levels, and with it the
+      // insertion's mode: the line's own flag tells where the next one goes,
+      // as after a plain save (in front of it when it was itself inserted
+      // in the middle).
+      const bool inMezzo = mbInsInMezzo || mbUltimaInMezzo;
       const int16_t numero = FC().ValInt(vb::Variant(txt(kRigDet).Text()), true, true);
-      miRigaIns = static_cast<int16_t>(mbInsInMezzo ? numero : numero + 1);
+      miRigaIns = static_cast<int16_t>(inMezzo ? numero : numero + 1);
       key = "Nuovo";
       CompletaInserisci(key);
       if (miRipresaLivelli == 4) {
         miRipresaLivelli = 0;
         ButtonComando(key);
         key.clear();
+        if (HaPagina() && ogLinPag().Stato() == 2) mbInsInMezzo = inMezzo;
       }
       break;
     }

@@ -332,6 +332,29 @@ void frmDDTDett::InsVarRigaRAEE() {
   }
 }
 
+bool frmDDTDett::SuRigaRaee() {
+  if (!HaPagina() || ogLinPag().Stato() != 1) return false;
+  const int32_t rigLiv = ValoreNumero(lab(kRigLiv).Caption());
+  if (rigLiv <= 0 || vb::Trim(txt(kArticolo).Text()).empty()) return false;
+  // An article line linking this row by its number and code.
+  const std::string legata = "RigLivRAEE = " + FC().ValoreSql(vb::Variant(rigLiv), 3) +
+                             " AND TipoRiga = " + FC().ValoreSql(V("A"), 8) + " AND RigLiv <> " +
+                             FC().ValoreSql(vb::Variant(rigLiv), 3) + " AND Exists (Select Articolo from Articoli" +
+                             " where Articoli.Articolo = " + G().gsTabDettApp + ".Articolo AND Articoli.ArtRAEE = " +
+                             FC().ValoreSql(V(txt(kArticolo).Text()), 8) + ")";
+  return RigDetDove(*this, legata) > 0;
+}
+
+int32_t frmDDTDett::OltreRigaRaee() {
+  if (!SuRigaRaee()) return 0;
+  dati::Recordset* rs = ogLinPag().Recordset();
+  if (!rs || rs->NessunaCorrente() || rs->AbsolutePosition() + 1 >= rs->RecordCount()) return -1;
+  rs->MoveNext();
+  ui::DoEvents();
+  // The boxes may still show the eco-fee line: the row's own number.
+  return std::max<int32_t>(1, FC().ValLong(rs->Leggi("RigDet"), true, true));
+}
+
 void frmDDTDett::DopoInsVarRigaRAEE() {
   Globali& g = G();
   const auto& fc = FC();

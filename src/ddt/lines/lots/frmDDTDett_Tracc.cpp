@@ -119,10 +119,19 @@ void frmDDTDett::DopoGestTracc() {
       if (!mbInChiusura) timLinPag().SetEnabled(true);
       break;
     case 2: {
+      // The line just stored lost the insertion's place when the page left
+      // it: the next one goes where the plain save would have put it, in
+      // front of it when it was itself inserted in the middle, else after it.
       miRipresaTracc = 0;
+      const bool inMezzo = mbUltimaInMezzo;
+      const int16_t numero = vb::FC().ValInt(vb::Variant(txt(kRigDet).Text()), true, true);
+      miRigaIns = numero > 0 ? static_cast<int16_t>(inMezzo ? numero : numero + 1) : int16_t(0);
+      mbInsInMezzoRich = inMezzo;
       std::string key = "Nuovo";
       CompletaInserisci(key);
       ButtonComando("Nuovo");
+      // The mode goes on with the new line, as after a plain save.
+      if (HaPagina() && ogLinPag().Stato() == 2) mbInsInMezzo = inMezzo;
       break;
     }
     default:

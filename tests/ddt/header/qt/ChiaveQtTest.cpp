@@ -108,3 +108,43 @@ TEST_F(ChiaveQt, TheDocumentCommandsAreOffOnTheScreenUntilADdtIsShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only "0" asks for a new DDT: "00" typed and confirmed is a number like
+// any other, of no DDT; it stays as typed and the header starts nothing.
+TEST_F(ChiaveQt, OnlyZeroStartsANewDdtNotDoubleZero) {
+  frmDdtTest& f = Testata();
+  ASSERT_EQ(f.oiLoadOk(), 1);
+  Attendi();
+  auto* numero = qobject_cast<QLineEdit*>(ui::BackendQt::Widget(f.txt(10)));
+  ASSERT_NE(numero, nullptr);
+  struct Caso {
+    const char* cifre;
+    int modo;  // of the bar afterwards: 2 a new DDT, 0 none
+  };
+  for (const Caso& c : {Caso{"00", 0}, Caso{"0", 2}}) {
+    SCOPED_TRACE(c.cifre);
+    ASSERT_EQ(f.ogComPag().oiFlagOpe(), 0);
+    f.txt(10).SetText("");
+    f.txt(20).SetText("2026");
+    ASSERT_TRUE(ui::utente::Fuoco(f.txt(10)));
+    Attendi();
+    for (const char* p = c.cifre; *p; ++p) Tasto(numero, Qt::Key_0, QString(QChar(*p)));
+    ASSERT_EQ(f.txt(10).Text(), c.cifre);
+    Tasto(numero, Qt::Key_Return);
+    Attendi();
+    EXPECT_EQ(f.ogComPag().oiFlagOpe(), c.modo) << (qt_.messaggi.empty() ? "" : qt_.messaggi.back());
+    if (c.modo == 0) {
+      EXPECT_EQ(f.txt(10).Text(), c.cifre);
+      EXPECT_EQ(f.txt(30).Text(), "");
+    }
+    qt_.messaggi.clear();
+    risposteBox_.assign(1, vb::vbNo);
+    if (f.ogComPag().oiFlagOpe() != 0) f.ButtonComando("VarKey");
+    risposteBox_.clear();
+    Attendi();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// A one-line box of the header on the screen (Qt, offscreen) stores what
+// it shows: a name of two lines pasted into the destination's "Rag.Soc."
+// of page (4) shows on one line with a space, and the DDT saved holds the
+// same, without a line break.
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <string>
+
+#include "ddt/header/frmDdtTest_Campi.h"
+#include "ddt/header/qt/QtTestata.h"
+#include "platform/qt/BackendQt.h"
+#include "platform/qt/ProvaQt.h"
+
+namespace {
+
+namespace demo = dati::demo;
+
+class IncollaQt : public prova::TestataQt {
+ protected:
+  static void Tasto(QWidget* w, int key, Qt::KeyboardModifiers m = Qt::NoModifier, const QString& t = {}) {
+    QKeyEvent giu(QEvent::KeyPress, key, m, t);
+    QApplication::sendEvent(w, &giu);
+    QKeyEvent su(QEvent::KeyRelease, key, m, t);
+    QApplication::sendEvent(w, &su);
+    QApplication::processEvents();
+  }
+};
+
+TEST_F(IncollaQt, ANamePastedOnTwoLinesIsStoredAsItShowsOnOne) {
+  const char* const casi[] = {"Cantiere Nord\nScala B", "Cantiere Nord\r\nScala B", "Cantiere Nord\rScala B"};
+  for (const char* incollato : casi) {
+    SCOPED_TRACE(incollato);
+    frmDdtTest& f = Mostra(demo::kDdtModificabile);
+    QApplication::processEvents();
+    // Page (4), as its tab is clicked.
+    f.C("TasPagine").SetSelectedTab(4);
+    f.TasPagine_Click();
+    QApplication::processEvents();
+    // No destination code: the destination is typed on the DDT.
+    auto* codice = qobject_cast<QLineEdit*>(ui::BackendQt::Widget(f.txt(CampiTest::kIndSped)));
+    ASSERT_NE(codice, nullptr);
+    ASSERT_TRUE(ui::utente::Fuoco(f.txt(CampiTest::kIndSped)));
+    Tasto(codice, Qt::Key_A, Qt::ControlModifier);
+    Tasto(codice, Qt::Key_Delete);
+    Tasto(codice, Qt::Key_Tab);
+    ASSERT_EQ(f.txt(CampiTest::kIndSped).Text(), "");
+    auto* box = qobject_cast<QLineEdit*>(ui::BackendQt::Widget(f.txt(CampiTest::kRagSocVis)));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible() && box->isEnabled())
+        << box->isVisible() << box->isEnabled() << f.txt(CampiTest::kRagSocVis).Visible()
+        << f.txt(CampiTest::kRagSocVis).Enabled() << f.txt(CampiTest::kIndSped).Text();
+    ASSERT_TRUE(ui::utente::Fuoco(f.txt(CampiTest::kRagSocVis)));
+    QApplication::processEvents();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(incollato));
+    Tasto(box, Qt::Key_A, Qt::ControlModifier);
+    Tasto(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text().toStdString(), "Cantiere Nord Scala B");
+    EXPECT_EQ(f.txt(CampiTest::kRagSocVis).Text(), "Cantiere Nord Scala B");
+    Tasto(box, Qt::Key_Tab);
+    ui::utente::BottoneBarra(f.C("tolComPag"), "Salva");
+    QApplication::processEvents();
+    EXPECT_EQ(Valore("Select RagSoc from DdtTest Where Anno = 2026 And NumRif = 3", "RagSoc"), "Cantiere Nord Scala B")
+        << (qt_.messaggi.empty() ? "" : qt_.messaggi.back());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// A number the real line window (Qt, offscreen) refuses feeds nothing: a
+// price typed with a point turns its box red, and a discount typed after
+// it leaves the amount as it was until the price is mended; the mended
+// price computes the amount at once.
+#include <QApplication>
+#include <QWidget>
+
+#include <string>
+
+#include "common/frmMsgCom.h"
+#include "ddt/header/qt/QtTestata.h"
+#include "ddt/lines/RigheProva.h"
+#include "ddt/lines/qt/RisposteQt.h"
+#include "ddt/lines/qt/UtenteQt.h"
+#include "platform/linguaggio/MsgBox.h"
+
+namespace prova {
+namespace {
+using namespace dati::demo;
+
+class ErroreQt : public RigheProva {
+ protected:
+  static void SetUpTestSuite() { AvviaQtProva(); }
+  void SetUp() override {
+    RigheProva::SetUp();
+    ui::ImpostaBackend(&qt_);
+    msgPrima_ = vb::ImpostaGestoreMsgBox(frmMsgCom::MsgBoxFinestra);
+  }
+  void TearDown() override {
+    vb::ImpostaGestoreMsgBox(msgPrima_);
+    RigheProva::TearDown();
+    ui::ImpostaBackend(nullptr);
+  }
+  vb::GestoreMsgBox msgPrima_;
+  BackendRisposte qt_;
+};
+
+TEST_F(ErroreQt, ARefusedPriceFeedsNoAmountUntilItIsMended) {
+  struct Caso {
+    const char* qta;
+    const char* sbagliato;
+    const char* sconto;
+    const char* giusto;
+    const char* importo;
+  };
+  const Caso casi[] = {{"3", "10.5", "10+5", "10,5", "26,93"}, {"24", "3.5", "5", "3,5", "79,80"}};
+  const long rosso = G().glColoreErrore;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(c.qta) + " x " + c.giusto);
+    frmDDTDett& d = Righe(kDdtModificabile);
+    Attendi();
+    QWidget* fin = ui::BackendQt::Finestra(d);
+    Barra(d.tolLinPag(), "Nuovo");
+    Digita(d.txt(20), kArticoloEsente);
+    Tasto(fin, Qt::Key_Tab);
+    Riscrivi(d.txt(30), c.qta);
+    Tasto(fin, Qt::Key_Tab);
+    Riscrivi(d.txt(60), c.sbagliato);
+    Tasto(fin, Qt::Key_Tab);
+    ASSERT_EQ(d.txt(60).BackColor(), rosso) << d.txt(60).Text();
+    EXPECT_EQ(d.TestoPannello(), "Campo numerico: valore non valido");
+    const std::string importo = d.txt(70).Text();
+    Riscrivi(d.txt(80), c.sconto);
+    Tasto(fin, Qt::Key_Tab);
+    ASSERT_EQ(d.txt(80).Text(), c.sconto);
+    EXPECT_EQ(d.txt(70).Text(), importo) << "computed from the refused price";
+    // The quantity changed meanwhile: still nothing from the price.
+    Riscrivi(d.txt(30), "2");
+    Tasto(fin, Qt::Key_Tab);
+    EXPECT_EQ(d.txt(70).Text(), importo) << "computed from the refused price";
+    Riscrivi(d.txt(30), c.qta);
+    Tasto(fin, Qt::Key_Tab);
+    // Mended: the amount follows at once.
+    Riscrivi(d.txt(60), c.giusto);
+    Tasto(fin, Qt::Key_Tab);
+    EXPECT_NE(d.txt(60).BackColor(), rosso);
+    EXPECT_EQ(d.txt(70).Text(), c.importo);
+    d.ogLinPag().EseguiTasto("Annulla");
+    d.Unload();
+    Attendi();
+  }
+}
+
+}  // namespace
+}  // namespace prova

@@ -1,0 +1,351 @@
+// Where a line lands in the real line window (Qt, offscreen), typed and
+// clicked as the user does it: a line inserted in the middle stays where
+// it was inserted whatever window opens on the way (the lot rows of a
+// article whose lots are mandatory, opened by themselves), and an eco-fee
+// line always directly follows its article.
+#include <QApplication>
+#include <QWidget>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/frmMsgCom.h"
+#include "ddt/header/qt/QtTestata.h"
+#include "ddt/lines/RigheProva.h"
+#include "ddt/lines/qt/RisposteQt.h"
+#include "ddt/lines/qt/UtenteQt.h"
+#include "levels/frmDDtDeLiv.h"
+#include "lots/frmMovTracc.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/MsgBox.h"
+
+namespace prova {
+namespace {
+using namespace dati::demo;
+
+class InserimentoQt : public RigheProva {
+ protected:
+  static void SetUpTestSuite() { AvviaQtProva(); }
+  void SetUp() override {
+    RigheProva::SetUp();
+    ui::ImpostaBackend(&qt_);
+    msgPrima_ = vb::ImpostaGestoreMsgBox(frmMsgCom::MsgBoxFinestra);
+  }
+  void TearDown() override {
+    vb::ImpostaGestoreMsgBox(msgPrima_);
+    RigheProva::TearDown();
+    ui::ImpostaBackend(nullptr);
+  }
+
+  // The lines of the editable DDT with stored line `riga` clicked in the
+  // grid, then "Inserisci".
+  frmDDTDett& InserisciSu(int riga) {
+    frmDDTDett& d = Righe(kDdtModificabile);
+    Attendi();
+    EXPECT_EQ(Lavoro(kDdtModificabile), "1:1:OLIO5L 2:3:BISCOTTI 3:4:CORSO01");
+    ClicRiga(d.dbgRiga(), riga - 1);
+    EXPECT_EQ(d.txt(10).Text(), std::to_string(riga));
+    Barra(d.tolLinPag(), "Inserisci");
+    EXPECT_EQ(d.ogLinPag().Stato(), 2);
+    return d;
+  }
+  // The article and the quantity typed into the new line, each box
+  // clicked and left with Tab.
+  void Scrivi(frmDDTDett& d, const std::string& articolo, const std::string& qta) {
+    QWidget* fin = ui::BackendQt::Finestra(d);
+    ASSERT_EQ(d.ogLinPag().Stato(), 2);
+    Digita(d.txt(20), articolo);
+    Tasto(fin, Qt::Key_Tab);
+    ASSERT_EQ(d.txt(20).Text(), articolo);
+    if (qta.empty()) return;
+    Digita(d.txt(30), qta);
+    Tasto(fin, Qt::Key_Tab);
+  }
+  // The lot window the line opened closed by its "Chiudi", without lots
+  // ("Conferma" when they are mandatory).
+  void ChiudiLotti(frmDDTDett& d, long numRif = kDdtModificabile) {
+    Attendi(200);
+    ASSERT_TRUE(d.mfrmTracc && d.mfrmTracc->Caricata()) << Lavoro(numRif);
+    EXPECT_FALSE(d.Enabled());
+    qt_.bottoni = {"Conferma"};
+    Barra(d.mfrmTracc->C("tolLinPag"), "Chiudi");
+    Attendi(200);
+    ASSERT_FALSE(d.mfrmTracc && d.mfrmTracc->Caricata());
+    ASSERT_TRUE(d.Enabled());
+  }
+
+  // DDT 3 with a lamp (3) and its eco-fee line at the end, then the screws
+  // (1): "1:1:OLIO5L 2:3:BISCOTTI 3:4:CORSO01 4:5:LAMPLED8 5:6:RAEE01
+  // 6:7:VITE0410", row `riga` clicked in the grid (the eco-fee row unless
+  // told).
+  frmDDTDett& SullaRigaRaee(int riga = 5) {
+    frmDDTDett& d = Righe(kDdtModificabile);
+    Attendi();
+    Barra(d.tolLinPag(), "Nuovo");
+    Scrivi(d, kArticoloRaee, "3");
+    Barra(d.tolLinPag(), "Salva");
+    Attendi(200);
+    Scrivi(d, kArticoloViti, "1");
+    Barra(d.tolLinPag(), "Salva");
+    Attendi(100);
+    qt_.bottoni = {"Sì"};
+    Tasto(ui::BackendQt::Finestra(d), Qt::Key_Escape);
+    EXPECT_EQ(d.ogLinPag().Stato(), 1);
+    EXPECT_EQ(Lavoro(kDdtModificabile),
+              "1:1:OLIO5L 2:3:BISCOTTI 3:4:CORSO01 4:5:LAMPLED8 5:6:RAEE01 6:7:VITE0410");
+    ClicRiga(d.dbgRiga(), riga - 1);
+    EXPECT_EQ(d.txt(10).Text(), std::to_string(riga));
+    return d;
+  }
+
+  // Every article line of the DDT with an eco-fee is followed directly by
+  // the eco-fee line it links, of the same quantity; "" when so, else what
+  // is wrong.
+  std::string CoppieRotte() {
+    dati::GestRecordset rs;
+    const std::string k = rs.ApriRecordset(*db_, conn_, "",
+                                           "Select RigDet, RigLiv, Articolo, Qta, RigLivRAEE from DdtDettApp"
+                                           " Where Anno = 2026 And NumRif = 3 Order By RigDet",
+                                           false, 4);
+    struct R {
+      long rigLiv, legata;
+      std::string art, qta;
+    };
+    std::vector<R> righe;
+    if (!rs.NessunRecord(k)) rs.PrimoRec(k);
+    for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k))
+      righe.push_back({vb::FC().ValLong(rs.LeggiCampo(k, "RigLiv"), true, true),
+                       vb::FC().ValLong(rs.LeggiCampo(k, "RigLivRAEE"), true, true),
+                       servizi::Testo(rs.LeggiCampo(k, "Articolo")), rs.LeggiCampo(k, "Qta").ToString()});
+    rs.ChiudiRecordset(k);
+    std::string male;
+    for (size_t i = 0; i < righe.size(); ++i) {
+      if (righe[i].art == kArticoloContributoRaee) {
+        if (i == 0 || righe[i - 1].art != kArticoloRaee || righe[i - 1].legata != righe[i].rigLiv ||
+            righe[i - 1].qta != righe[i].qta)
+          male += " eco-fee line " + std::to_string(i + 1) + " not right after its lamp;";
+      }
+      if (righe[i].art == kArticoloRaee &&
+          (i + 1 >= righe.size() || righe[i + 1].art != kArticoloContributoRaee || righe[i].legata != righe[i + 1].rigLiv))
+        male += " lamp " + std::to_string(i + 1) + " not followed by its eco-fee line;";
+    }
+    return male;
+  }
+
+  vb::GestoreMsgBox msgPrima_;
+  BackendRisposte qt_;
+};
+
+// On line 2 of DDT 3 ("1:1:OLIO5L 2:3:BISCOTTI 3:4:CORSO01"), "Inserisci",
+// a line saved, the next one typed and saved: both stay at line 2 and
+// above the old line 2, whether the first line's article opens its lot
+// rows by itself (lots mandatory) or opens nothing.
+TEST_F(InserimentoQt, ALineInsertedInTheMiddleStaysThereWhateverWindowOpensOnTheWay) {
+  struct Caso {
+    const char* nome;
+    const char* articolo;
+    bool lotti;  // the lot window opens
+  };
+  const Caso casi[] = {
+      {"plain article", kArticoloAcqua, false},
+      {"mandatory lots", "FORMAGGIO1", true},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    frmDDTDett& d = InserisciSu(2);
+    ASSERT_NO_FATAL_FAILURE(Scrivi(d, c.articolo, "2"));
+    Barra(d.tolLinPag(), "Salva");
+    if (c.lotti) {
+      ASSERT_NO_FATAL_FAILURE(ChiudiLotti(d));
+    }
+    Attendi(100);
+    ASSERT_EQ(d.ogLinPag().Stato(), 2) << Lavoro(kDdtModificabile);
+    ASSERT_EQ(Lavoro(kDdtModificabile), std::string("1:1:OLIO5L 2:5:") + c.articolo + " 3:3:BISCOTTI 4:4:CORSO01");
+    ASSERT_NO_FATAL_FAILURE(Scrivi(d, kArticoloViti, "3"));
+    Barra(d.tolLinPag(), "Salva");
+    Attendi(100);
+    EXPECT_EQ(Lavoro(kDdtModificabile),
+              std::string("1:1:OLIO5L 2:6:VITE0410 3:5:") + c.articolo + " 4:3:BISCOTTI 5:4:CORSO01");
+    // And the next one as well.
+    ASSERT_NO_FATAL_FAILURE(Scrivi(d, kArticoloEsente, "1"));
+    Barra(d.tolLinPag(), "Salva");
+    Attendi(100);
+    EXPECT_EQ(Lavoro(kDdtModificabile), std::string("1:1:OLIO5L 2:7:CORSO01 3:6:VITE0410 4:5:") + c.articolo +
+                                            " 5:3:BISCOTTI 6:4:CORSO01");
+    // Left without saving: the DDT as it was for the next case.
+    qt_.bottoni = {"No"};
+    Barra(d.tolLinPag(), "EsciNoSalva");
+    Attendi();
+    ASSERT_FALSE(d.Caricata());
+    Sql("Delete from DdtDettApp");
+    Sql("Delete from DdtRintracciaApp");
+  }
+  EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
+}
+
+// The same on a DDT made through the windows: a new header saved, its
+// lines typed, then a line of the cheese inserted on line 2.
+TEST_F(InserimentoQt, OnANewDdtALineInsertedAfterTheLotWindowStaysInTheMiddle) {
+  frmDdtTest& t = Testata();
+  ASSERT_EQ(t.oiLoadOk(), 1);
+  ui::utente::Digita(t.txt(10), "0");
+  ui::utente::BottoneBarra(t.C("tolComPag"), "Ricerca");
+  ASSERT_EQ(t.ogComPag().oiFlagOpe(), 2);
+  ui::utente::Digita(t.txt(40), kDocDdt);
+  ui::utente::Premi(t, ui::vbKeyTab);
+  ui::utente::Digita(t.txt(80), kContoCliente1);
+  ui::utente::Premi(t, ui::vbKeyTab);
+  ui::utente::BottoneBarra(t.C("tolComPag"), "Salva");
+  Attendi(100);
+  ASSERT_TRUE(frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) << vb::Join(qt_.messaggi, " / ");
+  const long numero = std::stol(t.txt(10).Text());
+  frmDDTDett& d = frmDDTDett::Istanza();
+  Attendi(100);
+  for (const char* a : {kArticoloViti, kArticoloAcqua, kArticoloEsente}) {
+    if (d.ogLinPag().Stato() != 2) Barra(d.tolLinPag(), "Nuovo");
+    ASSERT_NO_FATAL_FAILURE(Scrivi(d, a, "1"));
+    Barra(d.tolLinPag(), "Salva");
+    Attendi(100);
+  }
+  qt_.bottoni = {"Sì"};
+  Tasto(ui::BackendQt::Finestra(d), Qt::Key_Escape);
+  ASSERT_EQ(Lavoro(numero), "1:1:VITE0410 2:2:ACQUA15 3:3:CORSO01");
+  ClicRiga(d.dbgRiga(), 1);
+  Barra(d.tolLinPag(), "Inserisci");
+  ASSERT_NO_FATAL_FAILURE(Scrivi(d, "FORMAGGIO1", "2"));
+  Barra(d.tolLinPag(), "Salva");
+  ASSERT_NO_FATAL_FAILURE(ChiudiLotti(d, numero));
+  ASSERT_NO_FATAL_FAILURE(Scrivi(d, kArticoloLotti, "1"));
+  Barra(d.tolLinPag(), "Salva");
+  Attendi(100);
+  EXPECT_EQ(Lavoro(numero), "1:1:VITE0410 2:5:OLIO5L 3:4:FORMAGGIO1 4:2:ACQUA15 5:3:CORSO01");
+  EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
+}
+
+// The same when the window on the way is the level rows' list of an
+// article with sizes and colours: a row typed and the list closed, the
+// next line goes where the plain save would put it.
+TEST_F(InserimentoQt, ALineInsertedInTheMiddleStaysThereAfterTheLevelRows) {
+  G().gsGesTaglie = "S";
+  Param("Mag.GesTaglie", "S");
+  G().gsQtaDef.clear();
+  frmDDTDett& d = InserisciSu(2);
+  d.obLivGestTab = false;
+  ASSERT_NO_FATAL_FAILURE(Scrivi(d, kArticoloTaglie, ""));
+  Barra(d.tolLinPag(), "Salva");
+  for (int giro = 0; giro < 100 && !(d.mfrmDeLiv && d.mfrmDeLiv->Caricata()); ++giro) Attendi(20);
+  ASSERT_TRUE(d.mfrmDeLiv && d.mfrmDeLiv->Caricata()) << Lavoro(kDdtModificabile);
+  frmDDtDeLiv& f = *d.mfrmDeLiv;
+  for (int giro = 0; giro < 100 && f.timLinPag().Enabled(); ++giro) Attendi(20);
+  // The list holds every pair of the article: two of the first.
+  if (f.ogLinPag().Stato() == 2) {
+    qt_.bottoni = {"Sì"};
+    Barra(f.C("tolLinPag"), "Annulla");
+  }
+  Barra(f.C("tolLinPag"), "Inizio");
+  ASSERT_EQ(f.ogLinPag().Stato(), 1);
+  QWidget* fin = ui::BackendQt::Finestra(f);
+  Riscrivi(f.txt(50), "2");
+  Tasto(fin, Qt::Key_Tab);
+  Barra(f.C("tolLinPag"), "Salva");
+  Attendi(100);
+  qt_.messaggi.clear();
+  qt_.bottoni = {"Sì", "Sì"};
+  Barra(f.C("tolLinPag"), "Chiudi");
+  for (int giro = 0; giro < 100 && d.mfrmDeLiv && d.mfrmDeLiv->Caricata(); ++giro) Attendi(20);
+  ASSERT_FALSE(d.mfrmDeLiv && d.mfrmDeLiv->Caricata())
+      << vb::Join(qt_.messaggi, " / ") << " state " << f.ogLinPag().Stato() << " qty " << f.txt(50).Text();
+  Attendi(200);
+  ASSERT_EQ(d.ogLinPag().Stato(), 2) << Lavoro(kDdtModificabile);
+  ASSERT_EQ(Lavoro(kDdtModificabile), "1:1:OLIO5L 2:5:MAGLIA01 3:3:BISCOTTI 4:4:CORSO01");
+  ASSERT_NO_FATAL_FAILURE(Scrivi(d, kArticoloViti, "3"));
+  Barra(d.tolLinPag(), "Salva");
+  Attendi(100);
+  EXPECT_EQ(Lavoro(kDdtModificabile), "1:1:OLIO5L 2:6:VITE0410 3:5:MAGLIA01 4:3:BISCOTTI 5:4:CORSO01");
+}
+
+// "Inserisci" on the eco-fee row of the lamp: the line typed goes after
+// it, never between the lamp and its fee; and so do the lines after it.
+TEST_F(InserimentoQt, ALineInsertedOnAnEcoFeeRowGoesAfterIt) {
+  frmDDTDett& d = SullaRigaRaee();
+  Barra(d.tolLinPag(), "Inserisci");
+  ASSERT_EQ(d.ogLinPag().Stato(), 2);
+  ASSERT_NO_FATAL_FAILURE(Scrivi(d, kArticoloAcqua, "2"));
+  Barra(d.tolLinPag(), "Salva");
+  Attendi(100);
+  EXPECT_EQ(Lavoro(kDdtModificabile),
+            "1:1:OLIO5L 2:3:BISCOTTI 3:4:CORSO01 4:5:LAMPLED8 5:6:RAEE01 6:8:ACQUA15 7:7:VITE0410");
+  EXPECT_EQ(CoppieRotte(), "");
+  EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
+}
+
+// A line copied and pasted on the eco-fee row goes below it, never
+// between the lamp and its fee.
+TEST_F(InserimentoQt, ALinePastedOnAnEcoFeeRowGoesBelowIt) {
+  frmDDTDett& d = SullaRigaRaee(1);
+  Barra(d.tolLinPag(), "Copia");
+  ClicRiga(d.dbgRiga(), 4);
+  ASSERT_EQ(d.txt(20).Text(), kArticoloContributoRaee);
+  Barra(d.tolLinPag(), "Incolla");
+  Attendi(100);
+  EXPECT_EQ(Lavoro(kDdtModificabile),
+            "1:1:OLIO5L 2:3:BISCOTTI 3:4:CORSO01 4:5:LAMPLED8 5:6:RAEE01 6:8:OLIO5L 7:7:VITE0410");
+  EXPECT_EQ(CoppieRotte(), "");
+  EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
+}
+
+// A reader file of unknown codes and lamps, started on the eco-fee row or
+// on the first row, the unknown records skipped one by one and then all:
+// every lamp read is followed by its own eco-fee line, and the lamp
+// already there keeps its.
+TEST_F(InserimentoQt, AnImportWithSkippedRecordsKeepsEachLampWithItsEcoFee) {
+  G().gsFileIni = dir_.Percorso("velnor.ini");
+  ParPers("DDT", "LettArtDafile", "S");
+  Param("Mag.AnnoCorr", "2026");
+  Param("Mag.DataInizio", "01/01/2026");
+  Param("Mag.DataFine", "31/12/2026");
+  Param("Mag.ListinoPrincipale", kListinoVendita);
+  const std::string file = dir_.Percorso("fisso.txt");
+  std::ofstream(G().gsFileIni, std::ios::app)
+      << "[LettArtDafile]\nFileOrigine=" << file
+      << "\nFissoSep=F\nCodInizio=1\nCodLung=10\nQtaInizio=11\nQtaLung=6\nCancFile=N\nCodArtSeqRic=CB\n";
+  struct Caso {
+    int riga;
+    const char* prima;  // the stored lines before the first one read
+  };
+  const Caso casi[] = {{5, "1:1:OLIO5L 2:3:BISCOTTI 3:4:CORSO01 4:5:LAMPLED8 5:6:RAEE01"}, {1, ""}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE("started on row " + std::to_string(c.riga));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        << "NOPE1       000001\r\n" << kArticoloRaee << "  000002\r\n"
+        << "NOPE2\r\nNOPE3\r\n" << kArticoloAcqua << "   000006\r\nNOPE4\r\n";
+    frmDDTDett& d = SullaRigaRaee(c.riga);
+    qt_.messaggi.clear();
+    qt_.bottoni = {"Salta", "Salta tutti", "Ok"};
+    Barra(d.tolLinPag(), "LetturaDaFile");
+    for (int giro = 0; giro < 100 && (d.mbLetturaFile || d.timLinPag().Enabled()); ++giro) Attendi(50);
+    EXPECT_FALSE(d.mbLetturaFile);
+    const std::string righe = Lavoro(kDdtModificabile);
+    EXPECT_EQ(CoppieRotte(), "") << righe;
+    // What was there stays in its order around what was read.
+    std::string rimaste;
+    for (const char* a : {"OLIO5L", "BISCOTTI", "CORSO01", "VITE0410"})
+      rimaste += std::to_string(righe.find(a) != std::string::npos) + " ";
+    EXPECT_EQ(rimaste, "1 1 1 1 ") << righe;
+    EXPECT_EQ(righe.substr(0, std::string(c.prima).size()), c.prima) << righe;
+    EXPECT_NE(righe.find(kArticoloAcqua), std::string::npos) << righe;
+    EXPECT_LT(righe.find("BISCOTTI"), righe.find("CORSO01")) << righe;
+    EXPECT_LT(righe.find("CORSO01"), righe.find("VITE0410")) << righe;
+    qt_.bottoni = {"No"};
+    Barra(d.tolLinPag(), "EsciNoSalva");
+    Attendi();
+    ASSERT_FALSE(d.Caricata());
+    Sql("Delete from DdtDettApp");
+  }
+  EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
+}
+
+}  // namespace
+}  // namespace prova
