@@ -46,6 +46,10 @@
 //   AttesaAvvio=500      milliseconds after which a running print program
 //                        counts as started (at once when it connects)
 //
+// Besides the company's keys and parameters, the programs may read the
+// named values "FileIniMenu" (the path of this ini) and "CodDitta" (the
+// company's code), which their messages about the company's settings name.
+//
 // Personal parameters and named values live in the common menu database
 // (tables MenuParPers and MenuValori, per user).
 #include <atomic>
