@@ -2,8 +2,11 @@
 // purpose is told. Its other parts: FunVarie_Campi.cpp, FunVarie_Suoni.cpp.
 #include "common/FunVarie.h"
 
+#include <cstdint>
+
 #include "common/Globali.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 
 namespace FunVarie {
@@ -11,10 +14,24 @@ namespace FunVarie {
 std::string LeggiParIni(const std::string& psSezione, const std::string& psChiave,
                         const std::string& psDefault, std::string& psValore) {
   const auto& fc = vb::FunzioniComuni::Istanza();
-  long n = fc.LeggiIni(psSezione, psChiave, vb::Variant(psDefault), psValore, G().gsFileIni,
-                       G().gsFileIniDb);
-  // The legacy took the length as a 16-bit integer.
-  return std::to_string(static_cast<int16_t>(vb::Variant(static_cast<long long>(n)).ToInt()));
+  const Globali& g = G();
+  long n = fc.LeggiIni(psSezione, psChiave, vb::Variant(psDefault), psValore, g.gsFileIni, g.gsFileIniDb);
+  // The legacy took the length as a 16-bit integer, which a longer value
+  // overflows: the error names where that value is written, for the user
+  // to mend it, rather than leave its reader to guess.
+  if (n > INT16_MAX) {
+    std::string letto;
+    const std::string file =
+        !g.gsFileIni.empty() && fc.LeggiIniFile(psSezione, psChiave, vb::Variant(""), letto, g.gsFileIni) > 0
+            ? g.gsFileIni
+            : g.gsFileIniDb;
+    vb::Solleva(vb::ErrOverflow,
+                "Nel file " + file + ", sezione [" + psSezione + "], il valore della chiave " + psChiave +
+                    " è troppo lungo (" + std::to_string(n) + " caratteri, al massimo " +
+                    std::to_string(INT16_MAX) + ").",
+                kOrigineIni);
+  }
+  return std::to_string(static_cast<int16_t>(n));
 }
 
 int ArrotConfronta(const vb::Variant& pvPrimo, const vb::Variant& pvSecondo,

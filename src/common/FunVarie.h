@@ -23,7 +23,9 @@ namespace FunVarie {
 // Reads (section, key) from the suite ini, then from the database's ini;
 // `psValore` receives the value or `psDefault`. The result is the length the
 // utility object reported, as decimal text ("0", "12"). Errors of the
-// utility object reach the caller.
+// utility object reach the caller; a value longer than 32767 characters
+// raises error 6 with source kOrigineIni, naming the file, section and key.
+inline constexpr const char* kOrigineIni = "FileIni";
 std::string LeggiParIni(const std::string& psSezione, const std::string& psChiave,
                         const std::string& psDefault, std::string& psValore);
 

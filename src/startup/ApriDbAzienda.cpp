@@ -132,6 +132,22 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
     break;
   }
 
+  // A company the menu names by neither a database nor a connect text has
+  // no section in the menu's ini (or its section lacks both keys): opening
+  // nothing would only bring the driver's answer about a nameless data
+  // source, which points nowhere near the fault.
+  if (vb::Trim(g.gsNomeDBAzie).empty() && vb::Trim(g.gsConnectDBAzie).empty()) {
+    const std::string fileMenu = Testo(ComLock::LeggiParMenu("FileIniMenu"));
+    const std::string ditta = vb::Trim(Testo(ComLock::LeggiParMenu("CodDitta")));
+    vb::MsgBox(std::string("Il menu non indica il database della ditta.") + crlf + "Nel file del menu" +
+                   (fileMenu.empty() ? std::string() : " " + fileMenu) + " manca la sezione della ditta" +
+                   (ditta.empty() ? std::string() : " [Ditta " + ditta + "]") +
+                   ", o in essa la chiave NomeDB (il database) o ConnectDB (il testo di connessione)." + crlf +
+                   "Correggere il file e riavviare il programma.",
+               vb::vbCritical);
+    return Rinuncia();
+  }
+
   // 6. The opening; an unreadable file may be repaired and opened again.
   while (true) {
     try {

@@ -42,9 +42,13 @@ void Avviso(const std::string& riga1, const std::string& riga2) {
 }
 
 // Failure C: a plain message box by the kind of error.
-void ErroreAvvio(long numero, const std::string& descrizione) {
+void ErroreAvvio(long numero, const std::string& descrizione, const std::string& origine = {}) {
   const long n = FC().CodiceErrore(numero);
-  if (n == FC().CodiceErrore(5)) {
+  if (origine == FunVarie::kOrigineIni) {
+    // A setting the user can mend: its file and key are in the text, and the
+    // menu is not at fault.
+    vb::MsgBox(descrizione + "\r\nCorreggere il file e riavviare il programma.", vb::vbCritical | vb::vbOKOnly);
+  } else if (n == FC().CodiceErrore(5)) {
     vb::MsgBox("Il menu principale non è in esecuzione\r\nQuesto programma non può essere eseguito autonomamente",
                vb::vbCritical | vb::vbOKOnly);
   } else if (n == FC().CodiceErrore(7)) {
@@ -223,7 +227,7 @@ void AvviaPrg(long piNumPrg, const std::string& psNomePrg) {
     const menu::InfoLancio info = client.InfoLancio();
     mainDdt::ApriFormRichiesta(form, -1, g.gsParamPrg, info.osChiLancia, info.osKeySecLancia, info.osParamLancia);
   } catch (const vb::Errore& e) {
-    ErroreAvvio(e.Number(), e.Description());
+    ErroreAvvio(e.Number(), e.Description(), e.Source());
     Fallito();
   } catch (const std::bad_alloc&) {
     ErroreAvvio(7, vb::DescrizioneErrore(7));

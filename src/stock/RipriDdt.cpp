@@ -34,17 +34,23 @@ bool Blocca(const std::string& psTipo, int16_t piAnno, int32_t plNum, const std:
             std::string& psChiave) {
   for (;;) {
     int16_t nuovo = -1;
-    std::string utente, gestione = "1", varie;
+    std::string utente, gestione = "1", varie, descrizione;
+    long errore = 0;
     const int16_t esito = ComLock::BloccaDoc("0", psTipo, piAnno, plNum, nuovo, 0, psChiave, psNome, utente, gestione,
-                                             varie, 0, psPadreTipo, piPadreAnno, plPadreNum, 0);
+                                             varie, 0, psPadreTipo, piPadreAnno, plPadreNum, 0, nullptr, &errore,
+                                             &descrizione);
     if (esito == ComLock::kBloccoPreso) return true;
     // Nothing of ours stands under the key of a refused lock.
     ComLock::SbloccaDoc(&psChiave, -1);
-    if (esito == ComLock::kBloccoInUso || esito == ComLock::kBloccoConteso) {
+    // Only a duplicate key is another user's lock taken at the same moment:
+    // a call to the server that failed (the connection lost) is a failure,
+    // which trying again would only repeat.
+    const bool conteso = esito == ComLock::kBloccoConteso && errore != dati::ErrOdbc;
+    if (esito == ComLock::kBloccoInUso || conteso) {
       if (frmMsgCom::msgCom(psInUso + utente, "Riprova", vb::Variant("Esci")) == 1) continue;
       return false;
     }
-    AggErrore();
+    AggErrore(errore, descrizione);
     return false;
   }
 }
@@ -63,11 +69,57 @@ Modulo& Mod() {
 }
 
 void AggErrore() { ++Mod().errori; }
+void NotaCausa(long plNumero, const std::string& psDescrizione) {
+  EsitoRipristino& e = Mod().esito;
+  if (e.numeroErrore == 0 && e.causa.empty()) {
+    e.numeroErrore = plNumero;
+    e.causa = vb::Trim(psDescrizione);
+  }
+}
+void AggErrore(long plNumero, const std::string& psDescrizione) {
+  ++Mod().errori;
+  NotaCausa(plNumero, psDescrizione);
+}
 int16_t NumErrori() { return Mod().errori; }
+
+const EsitoRipristino& UltimoEsito() { return Mod().esito; }
+
+std::string AvvisoEsito() {
+  const Modulo& m = Mod();
+  if (m.errori == 0) return "";
+  const EsitoRipristino& e = m.esito;
+  const std::string crlf = "\r\n";
+  std::string testo;
+  const bool toccato = e.righeStornate > 0 || e.movimentiCancellati > 0;
+  if (e.ddtRipristinati > 0) {
+    // A selection of several DDTs: those done stay done.
+    testo = "Ripristino non completato: DDT ripristinati " + std::to_string(e.ddtRipristinati) +
+            "; gli altri restano stampati.";
+  } else if (!toccato) {
+    testo = "Ripristino non eseguito: il DDT resta stampato con i suoi movimenti di magazzino.";
+  } else {
+    testo = "Ripristino non completato: il DDT resta stampato.";
+  }
+  if (toccato || e.righeLasciate > 0) {
+    testo += crlf + "Righe di magazzino stornate: " + std::to_string(e.righeStornate) +
+             "; righe rimaste da stornare: " + std::to_string(e.righeLasciate) + ".";
+    if (e.righeLasciate > 0)
+      testo += crlf + "Le righe rimaste restano nel loro movimento e nei progressivi di magazzino.";
+    else if (e.movimentiCancellati > 0)
+      testo += crlf + "I movimenti di magazzino del DDT sono stati cancellati.";
+  }
+  if (!e.causa.empty())
+    testo += crlf + "Causa: " + e.causa;
+  else if (e.numeroErrore != 0)
+    testo += crlf + "Causa: errore " + std::to_string(e.numeroErrore) + " durante il ripristino";
+  testo += crlf + "Rimossa la causa, ripetere il ripristino: riprende da ciò che resta da fare.";
+  return testo;
+}
 
 void RipristinoDdt(ParRipristinoDdt& pPar) {
   Modulo& m = Mod();
   m.errori = 0;
+  m.esito = {};
   m.livelli = vb::UgualeTesto(vb::Trim(servizi::Testo(servizi::ParamDitta("Mag.GesTaglie"))), "S") ? "S" : "N";
   m.trattamento = servizi::Testo(servizi::ParPers("DDT", "RintrTrattamento", vb::Variant("NT")));
   const bool interfLotti = vb::UgualeTesto(vb::Trim(pPar.psInterfLotti), "S");
@@ -189,15 +241,17 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
               "Update DdtTest Set Stato = " + Tx("") +
                   ", NumMovim = 0, AnnoMovim = 0, NumMovProd = 0, AnnoMovProd = 0, NumMovDiBa = 0, AnnoMovDiBa = 0"
                   " Where Anno = " + In(anno) + " And NumRif = " + Lg(numRif));
+          ++m.esito.ddtRipristinati;
           if (interfLotti && lotti) CancSegnapostoLotti(numDdt);
         }
         rilascia();
         m.rs.ProssimoRec(ks);
       }
     }
-  } catch (const vb::Errore&) {
-    // Shown by nobody: the DDT concerned keeps its printed state.
-    AggErrore();
+  } catch (const vb::Errore& e) {
+    // The DDT concerned keeps its printed state; the caller tells the user
+    // (AvvisoEsito).
+    AggErrore(e.Number(), e.Description());
   }
   rilascia();
   try {

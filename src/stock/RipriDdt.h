@@ -43,9 +43,29 @@ struct ParRipristinoDdt {
 // Restores the printed DDTs of the selection; the caller re-reads them.
 void RipristinoDdt(ParRipristinoDdt& pPar);
 
-// One more failure of the run; the failures since the run started.
+// One more failure of the run; the failures since the run started. With
+// the error met, the first one of the run is kept as its cause.
 void AggErrore();
+void AggErrore(long plNumero, const std::string& psDescrizione);
 int16_t NumErrori();
+
+// What the last run did, for the caller to tell its user: the DDTs whose
+// printed state was cleared, the movement rows taken off the stock (deleted)
+// and those left in place with their movements, the movements deleted, and
+// the first failure met (its number and the data layer's own description).
+struct EsitoRipristino {
+  int32_t ddtRipristinati = 0;
+  long righeStornate = 0;
+  long righeLasciate = 0;
+  long movimentiCancellati = 0;
+  long numeroErrore = 0;
+  std::string causa;
+};
+const EsitoRipristino& UltimoEsito();
+// The message for the user of a run that recorded a failure: that the
+// restore did not happen, or what part of it did, and why; "" when the run
+// recorded none.
+std::string AvvisoEsito();
 
 // Removes the locked movement: its rows reversed and deleted, then its
 // serial numbers, lot rows and header, unless a row could not be reversed

@@ -84,6 +84,7 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
     aperto = true;
   } catch (const vb::Errore& e) {
     FunVarie::MsgErr(e);
+    NotaCausa(e.Number(), e.Description());
     if (aperto) p.avanz.Chiudi(true);
     return FC().CodiceErrore(e.Number());
   }
@@ -133,7 +134,8 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
       const long quante = ++guasti > 1 ? totale - fatte - lasciate : 1;
       lasciate += quante;
       NonStornate() += quante;
-      AggErrore();
+      Mod().esito.righeLasciate += quante;
+      AggErrore(e.Number(), e.Description());
       continue;
     }
     guasti = 0;
@@ -142,6 +144,9 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
     // The walk's rows could not be read again after a row undone: the rows
     // still to do are all left.
     bool perse = false;
+    // The last failure of the row, for the user's account of the restore.
+    long numErr = 0;
+    std::string descErr;
     for (;;) {
       bool inTrans = false;
       long prima = -1;
@@ -159,6 +164,8 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
         fatta = true;
         break;
       } catch (const vb::Errore& err) {
+        numErr = err.Number();
+        descErr = err.Description();
         // What the walk read may no longer be what the server holds.
         archivi.reset();
         if (inTrans) {
@@ -177,6 +184,7 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
             rs.Riapri(kr);
           } catch (const vb::Errore& e) {
             FunVarie::MsgErr(e);
+            NotaCausa(numErr, descErr);
             perse = true;
             break;
           }
@@ -209,17 +217,20 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
       const long quante = totale - fatte - lasciate;
       lasciate += quante;
       NonStornate() += quante;
-      AggErrore();
+      Mod().esito.righeLasciate += quante;
+      AggErrore(numErr, descErr);
       break;
     }
     if (fatta) {
       ++fatte;
+      ++Mod().esito.righeStornate;
     } else {
       // Given up: the row keeps its effect and stays with its movement;
       // the DDT keeps its printed state.
       ++lasciate;
       ++NonStornate();
-      AggErrore();
+      ++Mod().esito.righeLasciate;
+      AggErrore(numErr, descErr);
     }
   }
   p.avanz.Chiudi(true);
@@ -230,10 +241,11 @@ void CancMovim(int16_t& piAnno, int32_t& plNumReg, std::string& psChiaveLock, bo
   Modulo& m = Mod();
   {
     int16_t nuovo = 0;
-    std::string utente, gestione = "M", varie;
+    std::string utente, gestione = "M", varie, descrizione;
+    long errore = 0;
     if (ComLock::BloccaDoc("6", "M", piAnno, plNumReg, nuovo, -1, psChiaveLock, "Il movimento", utente, gestione,
-                           varie) > 0) {
-      AggErrore();
+                           varie, 0, "", 0, 0, 0, nullptr, &errore, &descrizione) > 0) {
+      AggErrore(errore, descrizione);
       ComLock::SbloccaDoc(&psChiaveLock, pbChiudi ? -1 : 0);
       return;
     }
@@ -276,6 +288,7 @@ void CancMovim(int16_t& piAnno, int32_t& plNumReg, std::string& psChiaveLock, bo
       db.EseguiSql(conn, std::string("Delete from MovMagRintraccia") + " Where anno = " + anno + " And numreg = " + num);
       db.EseguiSql(conn, std::string("DELETE MovMagTes.*") + " FROM" + " MovMagTes" + " WHERE" + " MovMagTes.Anno=" +
                              anno + " AND MovMagTes.NumReg=" + num);
+      ++m.esito.movimentiCancellati;
     }
   } catch (...) {
     ComLock::SbloccaDoc(&psChiaveLock, pbChiudi ? -1 : 0);

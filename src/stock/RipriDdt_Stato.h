@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/dati/GestRecordset.h"
+#include "stock/RipriDdt.h"
 
 namespace RipriDdt {
 
@@ -14,7 +15,11 @@ struct Modulo {
   int32_t contatore = 0;       // position on the progress bar
   std::string livelli = "N";   // "Mag.GesTaglie" at the start of the run
   std::string trattamento = "NT";
+  EsitoRipristino esito;       // of the run
 };
 Modulo& Mod();
+// Keeps the error met as the run's cause when none is kept yet, without
+// counting a failure (the caller counts it where it decides the outcome).
+void NotaCausa(long plNumero, const std::string& psDescrizione);
 
 }  // namespace RipriDdt

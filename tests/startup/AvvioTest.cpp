@@ -336,6 +336,54 @@ TEST_F(Avvio, ACompanyThatDoesNotOpenNamesTheSettingToMend) {
   EXPECT_TRUE(Chiuso());
 }
 
+// A menu ini without the company's section, for a company on a file: the
+// program names the file and what is missing in it, not the driver's answer
+// about a nameless data source.
+TEST_F(Avvio, AMenuIniWithoutTheCompanysSectionNamesTheFileAndTheKey) {
+  AvviaServer();
+  std::string menu = dir_.Leggi("menu.ini");
+  const std::string sezione = "[Ditta DEMO]\nDescrizione=Ditta dimostrativa\nNomeDB=" + dir_.Percorso("ditta.db") + "\n";
+  ASSERT_NE(menu.find(sezione), std::string::npos) << menu;
+  menu.erase(menu.find(sezione), sezione.size());
+  dir_.Scrivi("menu.ini", menu);
+  avvio::RegistraForm("frmddttest", [this]() -> ui::Form& { return testata_; });
+  G().gsRigaComando = server_->PreparaLancio(&finestra_);
+  AziendaUtil::AvviaPrg(40, "");
+  EXPECT_FALSE(testata_.Caricata());
+  ASSERT_EQ(box_.size(), 1u) << vb::Join(box_, " / ");
+  const std::string& m = box_[0];
+  EXPECT_NE(m.find("Nel file del menu " + dir_.Percorso("menu.ini") + " manca la sezione della ditta [Ditta DEMO]"),
+            std::string::npos)
+      << m;
+  EXPECT_NE(m.find("NomeDB"), std::string::npos) << m;
+  EXPECT_EQ(m.find("ODBC"), std::string::npos) << m;
+  Orologio();
+  EXPECT_TRUE(Chiuso());
+  EXPECT_EQ(G().giCodiceUscita, 1);
+}
+
+// A date format of a megabyte in the company's ini: the file, the section
+// and the key are named, and the menu is not blamed.
+TEST_F(Avvio, AnOverlongValueInTheCompanysIniNamesTheFileAndTheKey) {
+  AvviaServer();
+  dir_.Scrivi("ditta.ini", "[Configurazioni]\nFormatData=" + std::string(1 << 20, 'd') + "\n");
+  avvio::RegistraForm("frmddttest", [this]() -> ui::Form& { return testata_; });
+  G().gsRigaComando = server_->PreparaLancio(&finestra_);
+  AziendaUtil::AvviaPrg(40, "");
+  EXPECT_FALSE(testata_.Visible());
+  ASSERT_FALSE(box_.empty());
+  const std::string& m = box_.back();
+  EXPECT_NE(m.find("Nel file " + dir_.Percorso("ditta.ini") +
+                   ", sezione [Configurazioni], il valore della chiave FormatData è troppo lungo"),
+            std::string::npos)
+      << m.substr(0, 300);
+  EXPECT_EQ(m.find("men"), std::string::npos) << m.substr(0, 300);
+  EXPECT_LT(m.size(), 500u);
+  Orologio();
+  EXPECT_TRUE(Chiuso());
+  EXPECT_EQ(G().giCodiceUscita, 1);
+}
+
 TEST_F(Avvio, AnsweringNoAsksForTheParametersAgain) {
   AvviaServer();
   dir_.Scrivi("velnor.ini", "[Parametri Generali]\nOrdIniDBase=" + dir_.Percorso("ditta.ini") + "\nVisParam=DB1\n");

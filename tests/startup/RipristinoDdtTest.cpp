@@ -4,8 +4,11 @@
 // invoice takes its return movement off and leaves it printed.
 #include "startup/Banco.h"
 
+#include <sqlite3.h>
+
 #include "ddt/header/frmDdtTest.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/ServerDiProva.h"
 
 using prova::Banco;
 
@@ -109,6 +112,89 @@ TEST_F(RipristinoDdt, RipEvasioneTakesTheReturnMovementOffAndLeavesTheDdtPrinted
   EXPECT_EQ(Valore("Select Count(*) As V From LockGest"), "0");
   EXPECT_EQ(f.txt(110).Text(), "S");
   EXPECT_FALSE(f.C("tolComPag").Elem("RipEvasione").Visible);
+}
+
+// Another program holds a write transaction on the company file for longer
+// than the restore waits: the user is told that the restore did not happen
+// and why, and the DDT is shown still printed.
+TEST_F(RipristinoDdt, RipristinoOnAFileHeldByAnotherProgramSaysItDidNotHappenAndWhy) {
+  frmDdtTest& f = Mostra(demo::kDdtStampato);
+  sqlite3* altro = nullptr;
+  ASSERT_EQ(sqlite3_open(dir_.Percorso("ditta.db").c_str(), &altro), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(altro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  utente::BottoneBarra(f.C("tolComPag"), "Ripristino");
+  sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(altro);
+  Orologio(100);
+  ASSERT_GE(messaggi_.size(), 2u) << vb::Join(messaggi_, " / ");
+  EXPECT_EQ(messaggi_[0], "Confermi ripristino del DDT da stato stampato");
+  EXPECT_EQ(messaggi_[1].rfind("Ripristino non eseguito: il DDT resta stampato", 0), 0u) << messaggi_[1];
+  EXPECT_NE(messaggi_[1].find("\r\nCausa: "), std::string::npos) << messaggi_[1];
+  EXPECT_EQ(Valore("Select Stato As V From DdtTest Where Anno = 2026 And NumRif = 2"), "S");
+  EXPECT_NE(Movimenti(demo::kMovDdtStampato), "0/0/0");
+  EXPECT_EQ(Valore("Select Count(*) As V From LockGest"), "0");
+  EXPECT_EQ(f.txt(110).Text(), "S");
+}
+
+// The same program on a company database on the PostgreSQL server, whose
+// session the server ends inside the restore.
+class RipristinoDdtServer : public RipristinoDdt {
+ protected:
+  void SetUp() override {
+    if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
+    server_ = std::make_unique<prova::DatabaseServer>();
+    {
+      dati::GestDatabase db;
+      const std::string k = db.ApriDatabase("", 0, false, false, server_->Connessione());
+      dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
+      dati::CreaDittaDemo(db, k);
+    }
+    altraDitta_ = "ConnectDB=" + server_->Connessione() + "\n";
+    senzaNomeDb_ = true;
+    RipristinoDdt::SetUp();
+  }
+  void TearDown() override {
+    RipristinoDdt::TearDown();
+    server_.reset();
+  }
+  // A value read on a session of its own.
+  std::string ValoreServer(const std::string& sql) {
+    dati::GestDatabase db;
+    const std::string k = db.ApriDatabase("", 0, false, false, server_->Connessione());
+    dati::GestRecordset rs;
+    const std::string r = rs.ApriRecordset(db, k, "", sql, false, 4);
+    const std::string v = rs.NessunRecord(r) ? std::string() : rs.LeggiCampo(r, "V").ToString();
+    rs.ChiudiRecordset(r);
+    return v;
+  }
+  std::unique_ptr<prova::DatabaseServer> server_;
+};
+
+TEST_F(RipristinoDdtServer, RipristinoWhoseSessionTheServerEndsSaysTheDdtStaysPrintedAndWhy) {
+  dati::Connessione& c = G().goDbAzienda->Motore(G().gsConnAzienda);
+  c.Esegui("CREATE FUNCTION ddt_prova_fine() RETURNS trigger LANGUAGE plpgsql AS "
+           "$$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN OLD; END $$");
+  c.Esegui("CREATE TRIGGER ddt_prova_fine BEFORE DELETE ON movmagliv FOR EACH ROW EXECUTE FUNCTION ddt_prova_fine()");
+  frmDdtTest& f = Mostra(demo::kDdtStampato);
+  // Each row that fails may have its notice.
+  for (int i = 0; i < 20; ++i)
+    backend_.Rispondi([](ui::Form& w) {
+      if (w.Esiste("comPresegui")) utente::Clicca(w.C("comPresegui"));
+      if (w.Visible()) w.Hide();
+    });
+  utente::BottoneBarra(f.C("tolComPag"), "Ripristino");
+  backend_.AzzeraScript();
+  Orologio(100);
+  std::string avviso;
+  for (const std::string& m : messaggi_)
+    if (m.find("Ripristino non") == 0) avviso = m;
+  ASSERT_NE(avviso, "") << vb::Join(messaggi_, " / ");
+  EXPECT_NE(avviso.find("il DDT resta stampato"), std::string::npos) << avviso;
+  EXPECT_NE(avviso.find("\r\nCausa: "), std::string::npos) << avviso;
+  EXPECT_EQ(ValoreServer("Select Stato As V From DdtTest Where Anno = 2026 And NumRif = 2"), "S");
+  EXPECT_EQ(ValoreServer("Select Count(*) As V From MovMagTes Where NumReg = " +
+                         std::to_string(demo::kMovDdtStampato)),
+            "1");
 }
 
 }  // namespace

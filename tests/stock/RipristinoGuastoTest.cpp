@@ -3,6 +3,7 @@
 // test server: no row is lost from sight, the movement stays with the rows
 // not reversed and the DDT stays printed, and a second restore completes.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "services/DittaProva.h"
 #include "stock/DittaMagazzino.h"
 #include "stock/RipriDdt.h"
+#include "support/SenzaScrittura.h"
 
 namespace {
 
@@ -109,12 +111,21 @@ TEST_P(RipristinoGuasto, AnErrorBetweenTwoRowsLeavesThatRowAndKeepsTheDdtPrinted
   EXPECT_GT(lasciata, 0);
   EXPECT_DOUBLE_EQ(Scaricato(), prima - 9 + lasciata);
   EXPECT_DOUBLE_EQ(Num("Select Count(*) as V from LockGest"), 0);
+  // The user's account: what part was done, what is left, and why.
+  const std::string avviso = RipriDdt::AvvisoEsito();
+  EXPECT_EQ(avviso.rfind("Ripristino non completato: il DDT resta stampato.", 0), 0u) << avviso;
+  EXPECT_NE(avviso.find("Righe di magazzino stornate: " + std::to_string(long(livelli) - 1) +
+                        "; righe rimaste da stornare: 1."),
+            std::string::npos)
+      << avviso;
+  EXPECT_NE(avviso.find("Causa: Connessione al database interrotta"), std::string::npos) << avviso;
 
   RipriDdt::ImpostaTraRighe({});
   Ripristina();
   EXPECT_DOUBLE_EQ(Stampato(), 0);
   for (const char* t : {"MovMagTes", "MovMagDett", "MovMagLiv"}) EXPECT_DOUBLE_EQ(Righe(t), 0) << t;
   EXPECT_DOUBLE_EQ(Scaricato(), prima - 9);
+  EXPECT_EQ(RipriDdt::AvvisoEsito(), "");
 }
 
 // The data layer keeps failing after the first row: two errors shown, not
@@ -192,6 +203,90 @@ TEST_P(RipristinoGuasto, ARowTheDatabaseRefusesToDeleteIsLeftNotPassedOver) {
   EXPECT_GT(lasciata, 0);
   EXPECT_DOUBLE_EQ(Scaricato(), prima - 9 + lasciata);
   EXPECT_DOUBLE_EQ(Num("Select Count(*) as V from LockGest"), 0);
+}
+
+// Another program holds a write transaction on the SQLite file for longer
+// than the restore waits: nothing is changed, the DDT stays printed and
+// the user is told so, with the cause; once the file is free, the restore
+// completes.
+TEST_P(RipristinoGuasto, AFileHeldByAnotherProgramIsToldAndNothingIsChanged) {
+  if (GetParam() == Motore::Server) GTEST_SKIP() << "a file of the SQLite engine";
+  const double prima = Scaricato();
+  sqlite3* altro = nullptr;
+  ASSERT_EQ(sqlite3_open(dir_.Percorso("ditta.db").c_str(), &altro), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(altro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  Ripristina();
+  sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(altro);
+  EXPECT_GT(RipriDdt::NumErrori(), 0);
+  EXPECT_DOUBLE_EQ(Stampato(), 1);
+  EXPECT_DOUBLE_EQ(Righe("MovMagTes"), 1);
+  EXPECT_DOUBLE_EQ(Scaricato(), prima);
+  EXPECT_DOUBLE_EQ(Num("Select Count(*) as V from LockGest"), 0);
+  const std::string avviso = RipriDdt::AvvisoEsito();
+  EXPECT_EQ(avviso.rfind("Ripristino non eseguito: il DDT resta stampato con i suoi movimenti di magazzino.", 0), 0u)
+      << avviso;
+  EXPECT_NE(avviso.find("\r\nCausa: "), std::string::npos) << avviso;
+  EXPECT_EQ(RipriDdt::UltimoEsito().righeStornate, 0);
+
+  Ripristina();
+  EXPECT_EQ(RipriDdt::AvvisoEsito(), "");
+  EXPECT_DOUBLE_EQ(Stampato(), 0);
+  EXPECT_DOUBLE_EQ(Scaricato(), prima - 9);
+}
+
+// The company file read by a user who may not write it: the restore takes
+// nothing, the DDT stays printed, and the user reads why.
+TEST_P(RipristinoGuasto, ACompanyThatCannotBeWrittenIsToldAndNothingIsChanged) {
+  if (GetParam() == Motore::Server) GTEST_SKIP() << "file modes bind the SQLite engine";
+  const std::string file = dir_.Percorso("ditta.db");
+  if (!prova::RaggiungibileDaAltri(file)) GTEST_SKIP() << "the test folder is closed to other users";
+  const double prima = Scaricato();
+  const int r = prova::DaUtenteSenzaScrittura(file, [&] {
+    auto db = std::make_shared<dati::GestDatabase>();
+    G().goDbAzienda = db;
+    G().gsConnAzienda = db->ApriDatabase(file);
+    Ripristina();
+    const std::string avviso = RipriDdt::AvvisoEsito();
+    if (avviso.find("sola lettura") == std::string::npos) std::fprintf(stderr, "avviso: %s\n", avviso.c_str());
+    if (RipriDdt::NumErrori() == 0) return 1;
+    if (avviso.rfind("Ripristino non eseguito: il DDT resta stampato", 0) != 0) return 2;
+    if (avviso.find("sola lettura") == std::string::npos) return 3;
+    return 0;
+  });
+  EXPECT_EQ(r, 0);
+  EXPECT_DOUBLE_EQ(Stampato(), 1);
+  EXPECT_DOUBLE_EQ(Righe("MovMagTes"), 1);
+  EXPECT_DOUBLE_EQ(Scaricato(), prima);
+  EXPECT_DOUBLE_EQ(Num("Select Count(*) as V from LockGest"), 0);
+}
+
+// The server ends the restore's session inside a row's write: the DDT
+// stays printed with its movement, and the user reads that and why.
+TEST_P(RipristinoGuasto, TheSessionEndedByTheServerIsToldAndTheDdtStaysPrinted) {
+  if (GetParam() != Motore::Server) GTEST_SKIP() << "a session of the server";
+  dati::Connessione& c = db_->Motore(conn_);
+  c.Esegui("CREATE FUNCTION ddt_prova_fine() RETURNS trigger LANGUAGE plpgsql AS "
+           "$$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN OLD; END $$");
+  c.Esegui("CREATE TRIGGER ddt_prova_fine BEFORE DELETE ON movmagliv FOR EACH ROW EXECUTE FUNCTION ddt_prova_fine()");
+  // Each row that fails may have its notice.
+  for (int i = 0; i < 20; ++i)
+    backend_.Rispondi([](ui::Form& f) {
+      if (f.Esiste("comPresegui")) ui::utente::Clicca(f.C("comPresegui"));
+      if (f.Visible()) f.Hide();
+    });
+  Ripristina();
+  backend_.AzzeraScript();
+  EXPECT_GT(RipriDdt::NumErrori(), 0);
+  const std::string avviso = RipriDdt::AvvisoEsito();
+  EXPECT_NE(avviso.find("il DDT resta stampato"), std::string::npos) << avviso;
+  EXPECT_NE(avviso.find("\r\nCausa: "), std::string::npos) << avviso;
+  EXPECT_EQ(RipriDdt::UltimoEsito().righeStornate, 0) << avviso;
+  // Read on a session of its own: the restore's is gone.
+  db_ = std::make_shared<dati::GestDatabase>();
+  conn_ = db_->ApriDatabase("", 0, false, false, server_->Connessione());
+  EXPECT_DOUBLE_EQ(Stampato(), 1);
+  EXPECT_DOUBLE_EQ(Righe("MovMagTes"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, RipristinoGuasto, ::testing::Values(Motore::SQLite, Motore::Server),

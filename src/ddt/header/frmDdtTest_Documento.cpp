@@ -367,6 +367,9 @@ void frmDdtTest::Ripristino() {
   par.piDaElab = 0;
   par.psInterfLotti = mbRicPartLotti ? "S" : "N";
   RipriDdt::RipristinoDdt(par);
+  // A restore that failed leaves the DDT printed, which the window alone
+  // would not tell: the user reads what was done and why.
+  if (RipriDdt::NumErrori() > 0) frmMsgCom::msgCom(RipriDdt::AvvisoEsito(), "&Ok");
   // The DDT shown again as the restore left it.
   try {
     if (HaBarra()) {

@@ -964,6 +964,13 @@ std::string TestoErrore(const vb::Errore& e) {
 }
 }  // namespace
 
+// The error of the last failed write, whole; the standard text of its
+// number only when none was kept.
+vb::Errore BarraRecord::ErroreScrittura(long n) const {
+  if (erroreScrittura_ && erroreScrittura_->Number() == n) return *erroreScrittura_;
+  return vb::Errore(n, vb::DescrizioneErrore(n));
+}
+
 bool BarraRecord::RiprovaErrore(long n) const {
   for (const std::string& s : vb::Split(erroriRiprova_, ","))
     if (!vb::Trim(s).empty() && vb::Trim(s) == std::to_string(n)) return true;
@@ -1008,6 +1015,9 @@ vb::Variant BarraRecord::ScriviRiga(bool nuovo, const std::map<std::string, vb::
       if (rs_.Esiste(nuovo ? kChiaveNuovo : chiaveDati_)) rs_.RecordsetDao(nuovo ? kChiaveNuovo : chiaveDati_).CancelUpdate();
     } catch (const vb::Errore&) {
     }
+    // The hooks hear the number; the user reads the error as it was met,
+    // with the cause the data layer gave it.
+    erroreScrittura_ = e;
     return vb::Variant(static_cast<long>(e.Number()));
   }
 }
@@ -1050,7 +1060,7 @@ bool BarraRecord::Inserisci(vb::Variant& ritOut) {
     if (RiprovaErrore(n) && tentativo >= kMaxTentativi)
       Messaggio("Impossibile inserire i dati: la chiave è già usata dopo " + std::to_string(kMaxTentativi) + " tentativi");
     else
-      Messaggio(TestoErrore(vb::Errore(n, vb::DescrizioneErrore(n))));
+      Messaggio(TestoErrore(ErroreScrittura(n)));
     ritOut = esito;
     return false;
   }
@@ -1113,7 +1123,7 @@ vb::Variant BarraRecord::Salva() {
           // after-hook; put back below if the write does not stand.
           for (const auto& [col, v] : scritti_) letti_[col] = v;
         } else {
-          Messaggio(TestoErrore(vb::Errore(e.ToLong(), vb::DescrizioneErrore(e.ToLong()))));
+          Messaggio(TestoErrore(ErroreScrittura(e.ToLong())));
           stop = e;
         }
       }

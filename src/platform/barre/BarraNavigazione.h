@@ -38,6 +38,7 @@
 #include "platform/barre/Barre.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
+#include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
 
@@ -233,6 +234,7 @@ class BarraRecord : public BarraNavigazione {
   void Messaggio(const std::string& testo) const;
   void PannelloMessaggio(const std::string& testo) const;
   bool RiprovaErrore(long n) const;
+  vb::Errore ErroreScrittura(long n) const;
   int TipoSql(dati::TipoCampo t) const;
   void LeggiTipi();
 
@@ -256,6 +258,7 @@ class BarraRecord : public BarraNavigazione {
        coloreSfondo_ = ui::vbWindowBackground;
   int modo_ = 0;
   bool inScrittura_ = false;  // an insert of a duplicate reads as mode 2
+  std::optional<vb::Errore> erroreScrittura_;  // of the last failed write
   int transPropria_ = -1;
   int abilRW_ = 1;
   bool impModoNuovo_ = false;

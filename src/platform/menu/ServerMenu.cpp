@@ -823,6 +823,9 @@ vb::Variant ServerMenu::LeggiParam(const std::string& nome) {
   if (vb::UgualeTesto(nome, "DataVersione")) return vb::Variant(Ini("Menu", "DataVersione", "10/12/2026"));
   if (vb::UgualeTesto(nome, "VersMenu")) return vb::Variant(Ini("Menu", "VersMenu", "1.07"));
   if (vb::UgualeTesto(nome, "OSPlatform")) return vb::Variant("Linux");
+  // Where the company is described, for a program's message about it.
+  if (vb::UgualeTesto(nome, "FileIniMenu")) return vb::Variant(vb::PercorsoLocale(fileIni_));
+  if (vb::UgualeTesto(nome, "CodDitta")) return vb::Variant(ditta_);
   if (auto v = Leggi("MenuValori", "Nome", nome)) return vb::Variant(*v);
   if (vb::UgualeTesto(nome, "PwdDbAzie")) return vb::Variant(Ini(d, "PwdDb"));
   if (vb::UgualeTesto(nome, "AccMenuPwd")) return vb::Variant(Ini("Menu", "PwdDbMenu"));

@@ -50,6 +50,10 @@
 // command "FineStampa" with the array (primary key, secondary key, exit
 // code) of that launch.
 //
+// Besides the company's keys and parameters, the programs may read the
+// named values "FileIniMenu" (the path of this ini) and "CodDitta" (the
+// company's code), which their messages about the company's settings name.
+//
 // Personal parameters and named values live in the common menu database
 // (tables MenuParPers and MenuValori, per user).
 #include <atomic>

@@ -18,6 +18,7 @@
 #include "platform/ui/Headless.h"
 #include "support/CartellaTemp.h"
 #include "support/Processi.h"
+#include "support/SenzaScrittura.h"
 
 using prova::FormRecordProva;
 using Log = std::vector<std::string>;
@@ -515,6 +516,76 @@ TEST_P(BarraProva, RetryErrorsAreComparedWhole) {
   EXPECT_EQ(f->log, (Log{"P4:0", "P7", "P12", "P25", "D12:False rit=3022"}));
   ASSERT_EQ(messaggi.size(), 1u);
   EXPECT_NE(messaggi[0].find("stessa chiave"), std::string::npos);
+}
+
+// A write the database refuses is told with the error as it was met: its
+// own text, not the bare number. On the server the session ends inside the
+// write; the SQLite company is read by a user who may not write it, whose
+// save and copy are both refused.
+TEST_P(BarraProva, ARefusedWriteIsToldWithItsOwnText) {
+  // The text of the error past "Errore(n): ", "" when none follows.
+  auto testo = [](const std::string& m) {
+    const size_t p = m.find("): ");
+    return p == std::string::npos ? std::string() : vb::Trim(m.substr(p + 3));
+  };
+  if (GetParam() == Motore::Server) {
+    db.EseguiSql(conn,
+                 "CREATE FUNCTION ddt_prova_fine() RETURNS trigger LANGUAGE plpgsql AS "
+                 "$$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$", 64);
+    db.EseguiSql(conn,
+                 "CREATE TRIGGER ddt_prova_fine BEFORE UPDATE ON registrazioni FOR EACH ROW "
+                 "EXECUTE FUNCTION ddt_prova_fine()", 64);
+    Mostra(2026, 1);
+    Txt(5).SetText("mai scritta");
+    EXPECT_NE(f->ButtonComando("Salva").ToString(), "");
+    ASSERT_EQ(messaggi.size(), 1u);
+    EXPECT_EQ(messaggi[0].rfind("Errore(", 0), 0u) << messaggi[0];
+    EXPECT_NE(testo(messaggi[0]), "") << messaggi[0];
+    EXPECT_NE(testo(messaggi[0]), vb::Trim(vb::DescrizioneErrore(dati::ErrOdbc))) << messaggi[0];
+    EXPECT_EQ(Leggi(2026, 1, "Nota").ToString(), "Terza");
+    return;
+  }
+  if (!prova::RaggiungibileDaAltri(connessione_)) GTEST_SKIP() << "the test folder is closed to other users";
+  f->ogComPag.reset();
+  f->Unload();
+  f.reset();
+  const std::string file = connessione_;
+  const int r = prova::DaUtenteSenzaScrittura(file, [&] {
+    dati::GestDatabase d;
+    const std::string k = d.ApriDatabase(file);
+    FormRecordProva g;
+    g.Load();
+    g.Show();
+    g.Prepara(d, k);
+    g.C("txt", 1).SetText("2026");
+    g.C("txt", 2).SetText("1");
+    if (g.ButtonComando("Ricerca").ToString() != "" || g.ogComPag->oiFlagOpe() != 1) return 1;
+    messaggi.clear();
+    g.C("txt", 5).SetText("mai scritta");
+    g.ButtonComando("Salva");
+    if (messaggi.size() != 1 || testo(messaggi[0]).find("sola lettura") == std::string::npos) {
+      std::fprintf(stderr, "Salva: %s\n", vb::Join(messaggi, " / ").c_str());
+      return 2;
+    }
+    // Back to the record as stored, then a copy under a new number.
+    g.ogComPag->ScriviVarBarra("MsgAnn", 12, vb::Variant("N"));
+    g.ButtonComando("Annulla");
+    g.ButtonComando("Duplica");
+    if (g.ogComPag->oiFlagOpe() != 3) return 3;
+    g.C("txt", 2).SetText("60");
+    messaggi.clear();
+    g.ButtonComando("Duplica");
+    if (messaggi.size() != 1 || testo(messaggi[0]).find("sola lettura") == std::string::npos) {
+      std::fprintf(stderr, "Duplica: %s\n", vb::Join(messaggi, " / ").c_str());
+      return 4;
+    }
+    g.ogComPag.reset();
+    g.Unload();
+    return 0;
+  });
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(Leggi(2026, 1, "Nota").ToString(), "Terza");
+  EXPECT_EQ(Leggi(2026, 60, "Nota").ToString(), "<assente>");
 }
 
 TEST_P(BarraProva, ReadOnlyWindowNeitherSavesNorDeletes) {

@@ -591,5 +591,19 @@ TEST_F(ImpaginazioneMessaggi, ALongTextWrapsAndATallOneScrolls) {
   EXPECT_TRUE(Mostra(alto, "messaggio-alto.png").empty());
 }
 
+// The account of a restore that failed half-way, with the data layer's
+// cause: several lines, one of them long, pictured to be looked at.
+TEST_F(ImpaginazioneMessaggi, TheAccountOfAFailedRestore) {
+  Messaggio ripristino;
+  ripristino.testo =
+      "Ripristino non completato: il DDT resta stampato.\r\n"
+      "Righe di magazzino stornate: 3; righe rimaste da stornare: 2.\r\n"
+      "Le righe rimaste restano nel loro movimento e nei progressivi di magazzino.\r\n"
+      "Causa: Connessione al server interrotta: il server è stato fermato o riavviato, oppure la rete non lo "
+      "raggiunge più (SQLExecDirect)\r\n"
+      "Rimossa la causa, ripetere il ripristino: riprende da ciò che resta da fare.";
+  EXPECT_TRUE(Mostra(ripristino, "messaggio-ripristino.png").empty());
+}
+
 }  // namespace
 }  // namespace prova
