@@ -431,9 +431,13 @@ inline QSize DimensioniSchermo() {
   return QSize(1600, 1000);
 }
 
-// The offscreen platform with one screen of a real desktop's size; set
-// before the application object is made.
+// A real desktop (scripts/desktop.sh, its screen already of that size) is
+// kept; otherwise the offscreen platform with one screen of a real
+// desktop's size. Set before the application object is made.
 inline void SchermoVero() {
+  const char* piattaforma = std::getenv("QT_QPA_PLATFORM");
+  const char* display = std::getenv("DISPLAY");
+  if (piattaforma && std::string(piattaforma) == "xcb" && display && *display) return;
   // Each test runs as a process of its own, several at once: the file is
   // never removed (as a picture's name is before it is written) but
   // replaced whole, QSaveFile renaming it into place, so that a process
@@ -454,8 +458,8 @@ inline void SchermoVero() {
                 .toUtf8());
     f.commit();
   }
-  const std::string piattaforma = "offscreen:configfile=" + json.string();
-  setenv("QT_QPA_PLATFORM", piattaforma.c_str(), 1);
+  const std::string fuori = "offscreen:configfile=" + json.string();
+  setenv("QT_QPA_PLATFORM", fuori.c_str(), 1);
 }
 
 // The program's text font on the screen: its design font as the toolkit
