@@ -343,7 +343,8 @@ void PannelloDiUnaRigaNuova(frmDDTDett& d, const std::string& foto) {
     if (!w || w == pannello || w == griglia || !w->isVisible() || pannello->isAncestorOf(w) ||
         w->isAncestorOf(pannello) || c->tipo() == ui::Tipo::Timer)
       continue;
-    if (c->tipo() == ui::Tipo::Label && (c->Caption() == "Totale Quantità" || c->Caption() == "Totale Merce"))
+    if (c->tipo() == ui::Tipo::Label &&
+        (c->Caption().rfind("Totale Quantità", 0) == 0 || c->Caption().rfind("Totale Merce", 0) == 0))
       ++totali;
     const QRect altro(w->mapTo(fin, QPoint()), w->size());
     EXPECT_FALSE(posto.adjusted(1, 1, -1, -1).intersects(altro.adjusted(1, 1, -1, -1)))
