@@ -191,7 +191,12 @@ struct Impaginazione {
           QWidget* wa = ui::BackendQt::Widget(*altro);
           if (wa->parentWidget() != w->parentWidget()) continue;
           const QRect sopra = wa->geometry().intersected(tab);
-          if (sopra.height() > 1 && sopra.width() > 1)
+          // a strip drawn under the tab's lower edge (the selected page's
+          // marker, 25 twips over it by design: up to two pixels once
+          // rounded) underlines the tab, clear of its caption
+          const bool sotto = sopra.bottom() == tab.bottom() && wa->geometry().bottom() > tab.bottom() &&
+                             sopra.height() <= (25 + ui::Screen().TwipsPerPixelY - 1) / std::max(1L, ui::Screen().TwipsPerPixelY);
+          if (sopra.height() > 1 && sopra.width() > 1 && !sotto)
             Errore(f, nome + " tab " + std::to_string(i + 1), "tab covered by " + Nome(*altro), t->tabText(i),
                    tab.height(), tab.height() - sopra.height());
         }
