@@ -290,6 +290,21 @@ TEST_F(ImpaginazioneQt, TheListLooksTheSameAfterASearchAndAtEveryOpening) {
   StessaImpronta(vuota, ImprontaDi(l), "frmDdtTestLis after its second \"Ricerca\"");
 }
 
+// The lines of a printed DDT: the mark "Modif.solo righe descr." beside
+// the row counter, clear of the grid, at the first opening and the next.
+TEST_F(ImpaginazioneQt, TheLinesOfAPrintedDdtAtEveryOpening) {
+  frmDDTDett& d = Righe(kDdtStampato);
+  ASSERT_EQ(d.label1(28).Caption(), "Modif.solo righe descr.");
+  ASSERT_TRUE(d.label1(28).Visible());
+  Controlla(d, "layout-righe-stampato.png", kLiberiRighe, kStrettiRighe);
+  const Impronta prima = ImprontaDi(d);
+  d.ButtonComando("Chiudi");
+  ASSERT_FALSE(frmDDTDett::Istanza().Caricata());
+  frmDDTDett& e = Righe(kDdtStampato);
+  StessaImpronta(prima, ImprontaDi(e), "frmDDTDett");
+  Controlla(e, "layout-righe-stampato-di-nuovo.png", kLiberiRighe, kStrettiRighe);
+}
+
 TEST_F(ImpaginazioneQt, TheLinesWithTheBarcodeSearch) {
   G().giKeyRicDdt = 1;
   frmDDTDett& d = Righe(kDdtModificabile);
