@@ -1154,9 +1154,10 @@ void ChiediCornice() {
   prova.show();
   QElapsedTimer attesa;
   attesa.start();
-  // a window manager frames a new window within a few tenths of a second;
-  // one that never does leaves the style's allowance in place
-  while (attesa.elapsed() < 1500 && prova.frameGeometry() == prova.geometry())
+  // a window manager frames a new window within a few tenths of a second,
+  // a busy machine's within some seconds; one that never does leaves the
+  // style's allowance in place
+  while (attesa.elapsed() < 4000 && prova.frameGeometry() == prova.geometry())
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
   const QRect esterno = prova.frameGeometry(), interno = prova.geometry();
   if (esterno != interno) {
