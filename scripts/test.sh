@@ -19,6 +19,8 @@ if [ -x /usr/sbin/cupsd ]; then eval "$(bash scripts/cups.sh env)"; fi
 if /usr/bin/python3 -c 'import aiosmtpd' 2>/dev/null || python3 -c 'import aiosmtpd' 2>/dev/null; then
   eval "$(bash scripts/smtp.sh env)"
 fi
+# The tests that show windows start a private X desktop each (Xvfb and
+# openbox, scripts/desktop.sh), through the launcher CMake gives them.
 BUILD_DIR=${DDT_BUILD_DIR:-build}
 cd "$BUILD_DIR"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -102,7 +102,7 @@ void Rimetti(ui::Controllo& c, const Misure& m) {
 struct Scalatura {
   std::string form;
   uint64_t serie = 0;  // the form's, not another's later at its address
-  long width = 0, height = 0;
+  long left = 0, top = 0, width = 0, height = 0;
   double font = 0;
   struct Voce {
     std::string nome;
@@ -121,6 +121,8 @@ Scalatura Fotografa(ui::Form& f) {
   Scalatura s;
   s.form = f.Name();
   s.serie = f.Serie();
+  s.left = f.Left();
+  s.top = f.Top();
   s.width = f.Width();
   s.height = f.Height();
   s.font = f.Font().Size;
@@ -138,7 +140,10 @@ void RimettiDisegno(ui::Form& f) {
   Scalature().erase(it);
   // A form gone, and another made at its address: nothing of it was scaled.
   if (s.form != f.Name() || s.serie != f.Serie()) return;
-  Ignora([&] { f.Move(f.Left(), f.Top(), s.width, s.height); });
+  // Its design place too: where the window manager put the last opening
+  // (a window of the form moved there) would otherwise bound the factor of
+  // this one, the form measured as reaching lower down the screen.
+  Ignora([&] { f.Move(s.left, s.top, s.width, s.height); });
   Ignora([&] {
     ui::Carattere car = f.Font();
     car.Size = s.font;

@@ -575,7 +575,7 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // Additions by concern: each file's own private state goes in its block.
   // ---- [Carica]
   // Design place of the level panel (the load moves it by oiPosPicLiv).
-  long mlPicLivTopDis = 0, mlPicLivLeftDis = 0;
+  long mlPicLivTopDis = 0, mlPicLivLeftDis = 0, mlPicLivWidthDis = 0;
   // Design colour of the caption "Articolo".
   long mlColoreArticoloDis = 0;
   // Mandatory marks of the line kind; the command line's parameter box.

@@ -286,14 +286,15 @@ void frmDDTDett::Form_Load() {
   txt(kDescrMostrata).SetMaxLength(txt(kDescrizione).MaxLength());
   label1(kMarcaDescrModificata).SetLeft(label1(kMarcaArtManuale).Left());
 
-  const long larghezzaDisegno = Width();
   AziendaUtil::CaricaFormDop(*this, 0, 0, 1, 0, 0, 0, 0, 1);
 
   // The design place of the level panel, on the window as rescaled to the
   // screen: the unscaled one would put it over the totals and the grid's
-  // headings.
+  // headings. The factor is the panel's own, scaled from its design with
+  // the rest (the window's width before the scaling is the last opening's,
+  // already scaled, from the second opening on).
   ui::Controllo& liv = C("picLivelli");
-  const double scala = larghezzaDisegno > 0 ? static_cast<double>(Width()) / static_cast<double>(larghezzaDisegno) : 1.0;
+  const double scala = mlPicLivWidthDis > 0 ? static_cast<double>(liv.Width()) / static_cast<double>(mlPicLivWidthDis) : 1.0;
   liv.Move(std::lround(static_cast<double>(mlPicLivLeftDis) * scala),
            std::lround(static_cast<double>(mlPicLivTopDis) * scala));
   mlPicLivTop = liv.Top();

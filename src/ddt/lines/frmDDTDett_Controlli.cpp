@@ -415,6 +415,7 @@ void frmDDTDett::CreaControlli() {
   liv.SetVisible(false);
   mlPicLivTopDis = liv.Top();
   mlPicLivLeftDis = liv.Left();
+  mlPicLivWidthDis = liv.Width();
   d.cont = &liv;
   d.Cap(kGruppoLiv1, "Gruppo Liv.1", 60, 0, 1020);
   d.Txt(kGruppoLiv1, 1140, 0, 900);

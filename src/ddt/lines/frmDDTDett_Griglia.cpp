@@ -174,6 +174,9 @@ std::vector<ui::Controllo*> frmDDTDett::PannelloDettaglio() const {
     if (Esiste(nome, indice)) v.push_back(&C(nome, indice));
   };
   metti("txtRiga", -1);
+  // the read-only mark beside the row counter goes down with it, or the
+  // grid grown to the window's height runs under it
+  metti("label1", kMarcaSolaLettura);
   metti("PicDett", 0);
   for (int i : {0, 6}) metti("PicDati", i);
   metti("TasPagine", -1);

@@ -235,6 +235,10 @@ void ImpostaTemaIcone() {
 namespace {
 
 constexpr const char* kStileBarra = "ddtStileBarra";
+// The style the bar's buttons ask for (pictures and captions under them),
+// before its height and width had their say.
+constexpr const char* kStileChiesto = "ddtStileChiesto";
+constexpr const char* kAltezzaBarra = "ddtAltezzaBarra";
 
 // Captions go only where the whole bar then still fits its width: a button
 // pushed into the bar's overflow menu is a command the user does not see,
@@ -249,12 +253,19 @@ void AdattaLarghezza(QToolBar* b) {
   if (b->sizeHint().width() > b->width()) b->setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 
+// A bar whose height changes (the form scaled to the screen after the bar
+// was made) chooses its pictures and captions again for the new height: the
+// same bar, made before or after the scaling, then looks the same.
 class LarghezzaBarra : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() == QEvent::Resize)
-      if (auto* b = qobject_cast<QToolBar*>(o)) AdattaLarghezza(b);
+      if (auto* b = qobject_cast<QToolBar*>(o)) {
+        const int altezza = b->property(kAltezzaBarra).toInt();
+        if (altezza > 0 && b->height() > 0 && b->height() != altezza) AdattaBarra(b, b->height());
+        else AdattaLarghezza(b);
+      }
     return false;
   }
 };
@@ -265,7 +276,16 @@ void AdattaBarra(QToolBar* b, int altezza) {
   // The bar keeps the height the form gave it (its controls start below
   // it): the pictures take the biggest of the theme's sizes that fits, the
   // captions go beside them when under them they would not.
+  // Measured as it will be drawn: a bar not yet shown has buttons the
+  // style has not polished, larger or smaller than they turn out, and the
+  // same bar would take one look at its window's first opening and another
+  // when its buttons change later.
+  b->ensurePolished();
+  const QVariant chiesto = b->property(kStileChiesto);
+  if (!chiesto.isValid()) b->setProperty(kStileChiesto, static_cast<int>(b->toolButtonStyle()));
+  else if (altezza > 0) b->setToolButtonStyle(static_cast<Qt::ToolButtonStyle>(chiesto.toInt()));
   if (altezza > 0) {
+    b->setProperty(kAltezzaBarra, altezza);
     auto prova = [b, altezza] {
       for (int lato : {24, 22, 20, 18, 16}) {
         b->setIconSize(QSize(lato, lato));

@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -1160,6 +1161,38 @@ void FataleAllAvvio(QtMsgType tipo, const QMessageLogContext&, const QString& te
   if (trattenuti) trattenuti->push_back({tipo, testo});
 }
 
+// The desktop's frame, learnt before the first form is laid out: the forms
+// scale and place themselves against the screen measured with it, and a
+// frame learnt from the first real window would change that screen under
+// every window opened later (a window then opens at one size the first
+// time, at another the next). A window of its own, shown a moment in a
+// corner without taking the focus, asks the window manager for its frame;
+// a desktop without one (the offscreen screen) has nothing to learn.
+void ChiediCornice() {
+  const QString piattaforma = QGuiApplication::platformName();
+  if (corniceImparata || piattaforma == QLatin1String("offscreen") || piattaforma == QLatin1String("minimal"))
+    return;
+  QWidget prova(nullptr, Qt::Window | Qt::WindowDoesNotAcceptFocus);
+  prova.setAttribute(Qt::WA_ShowWithoutActivating);
+  prova.setWindowOpacity(0.0);
+  prova.setGeometry(0, 0, 1, 1);
+  prova.show();
+  QElapsedTimer attesa;
+  attesa.start();
+  // a window manager frames a new window within a few tenths of a second,
+  // a busy machine's within some seconds; one that never does leaves the
+  // style's allowance in place
+  while (attesa.elapsed() < 4000 && prova.frameGeometry() == prova.geometry())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+  const QRect esterno = prova.frameGeometry(), interno = prova.geometry();
+  if (esterno != interno) {
+    corniceDesktop = QMargins(interno.left() - esterno.left(), interno.top() - esterno.top(),
+                              esterno.right() - interno.right(), esterno.bottom() - interno.bottom());
+    corniceImparata = true;
+  }
+  prova.hide();
+}
+
 }  // namespace
 
 int AvviaQt(int argc, char** argv) {
@@ -1187,6 +1220,7 @@ int AvviaQt(int argc, char** argv) {
   ImpostaTemaIcone();
   if (!istanza) istanza = new BackendQt;
   ImpostaBackend(istanza);
+  ChiediCornice();
   istanza->AggiornaSchermo();
   return 0;
 }

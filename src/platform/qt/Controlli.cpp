@@ -813,9 +813,11 @@ void AggiornaBarra(Controllo& c, QWidget* w, Prop p) {
     icone = icone || !icona.isNull();
     testi = testi || !e.Caption.empty();
   }
-  b->setToolButtonStyle(icone && testi ? Qt::ToolButtonTextUnderIcon
-                        : icone        ? Qt::ToolButtonIconOnly
-                                       : Qt::ToolButtonTextOnly);
+  const Qt::ToolButtonStyle stile = icone && testi ? Qt::ToolButtonTextUnderIcon
+                                   : icone        ? Qt::ToolButtonIconOnly
+                                                  : Qt::ToolButtonTextOnly;
+  b->setToolButtonStyle(stile);
+  b->setProperty("ddtStileChiesto", static_cast<int>(stile));
   AdattaBarra(b, PxY(c.Height()));
 }
 

@@ -446,6 +446,13 @@ TEST_F(QtBackend, ClicksBecomeClickEventsUnlessTheFocusIsRefused) {
   cob.AddItem("Due");
   f.Crea(Tipo::Label, "lab").SetCaption("Etichetta");
   f.Show();
+  // the window active, as the user clicks in it: on a desktop the window
+  // manager activates it some moments after it is shown, and until then
+  // no focus moves inside it
+  QElapsedTimer attiva;
+  attiva.start();
+  while (!BackendQt::Finestra(f)->isActiveWindow() && attiva.elapsed() < 3000) Attendi(10);
+  ASSERT_TRUE(BackendQt::Finestra(f)->isActiveWindow());
   Attendi();
   f.eventi.clear();
   W<QPushButton>(f.C("cmdOk"))->click();

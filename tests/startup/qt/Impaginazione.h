@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -189,7 +191,12 @@ struct Impaginazione {
           QWidget* wa = ui::BackendQt::Widget(*altro);
           if (wa->parentWidget() != w->parentWidget()) continue;
           const QRect sopra = wa->geometry().intersected(tab);
-          if (sopra.height() > 1 && sopra.width() > 1)
+          // a strip drawn under the tab's lower edge (the selected page's
+          // marker, 25 twips over it by design: up to two pixels once
+          // rounded) underlines the tab, clear of its caption
+          const bool sotto = sopra.bottom() == tab.bottom() && wa->geometry().bottom() > tab.bottom() &&
+                             sopra.height() <= (25 + ui::Screen().TwipsPerPixelY - 1) / std::max(1L, ui::Screen().TwipsPerPixelY);
+          if (sopra.height() > 1 && sopra.width() > 1 && !sotto)
             Errore(f, nome + " tab " + std::to_string(i + 1), "tab covered by " + Nome(*altro), t->tabText(i),
                    tab.height(), tab.height() - sopra.height());
         }
@@ -383,8 +390,9 @@ struct Impaginazione {
     }
   }
 
-  // The window with its frame (title bar and borders: the style's, as a
-  // desktop draws at least as much; the offscreen screen draws none) within
+  // The window with its frame (title bar and borders: the window
+  // manager's; the offscreen screen draws none, and the style's stand in)
+  // within
   // the room of the screen it opens on.
   void Schermo(const ui::Form& f) {
     QWidget* fin = ui::BackendQt::Finestra(f);
@@ -394,7 +402,10 @@ struct Impaginazione {
     const int bordo = st->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
     const int titolo = st->pixelMetric(QStyle::PM_TitleBarHeight);
     const bool senza = fin->windowFlags() & Qt::FramelessWindowHint;
-    const QRect g = fin->isMaximized() || senza
+    // on a desktop the window manager's own frame, as drawn
+    const bool desktop = QGuiApplication::platformName() != QLatin1String("offscreen");
+    const QRect g = desktop ? fin->frameGeometry()
+                    : fin->isMaximized() || senza
                         ? fin->geometry()
                         : QRect(fin->x(), fin->y(), fin->width() + 2 * bordo, fin->height() + titolo + 2 * bordo);
     if (spazio.contains(g)) return;
@@ -431,9 +442,13 @@ inline QSize DimensioniSchermo() {
   return QSize(1600, 1000);
 }
 
-// The offscreen platform with one screen of a real desktop's size; set
-// before the application object is made.
+// A real desktop (scripts/desktop.sh, its screen already of that size) is
+// kept; otherwise the offscreen platform with one screen of a real
+// desktop's size. Set before the application object is made.
 inline void SchermoVero() {
+  const char* piattaforma = std::getenv("QT_QPA_PLATFORM");
+  const char* display = std::getenv("DISPLAY");
+  if (piattaforma && std::string(piattaforma) == "xcb" && display && *display) return;
   // Each test runs as a process of its own, several at once: the file is
   // never removed (as a picture's name is before it is written) but
   // replaced whole, QSaveFile renaming it into place, so that a process
@@ -454,8 +469,28 @@ inline void SchermoVero() {
                 .toUtf8());
     f.commit();
   }
-  const std::string piattaforma = "offscreen:configfile=" + json.string();
-  setenv("QT_QPA_PLATFORM", piattaforma.c_str(), 1);
+  const std::string fuori = "offscreen:configfile=" + json.string();
+  setenv("QT_QPA_PLATFORM", fuori.c_str(), 1);
+}
+
+// Waits as a user does for a window just opened: on a desktop the window
+// manager maps it, frames it and makes it active some moments after the
+// program asked; the offscreen screen shows it at once.
+inline void AttendiFinestra(const ui::Form& f) {
+  QWidget* fin = ui::BackendQt::Finestra(f);
+  if (!fin) return;
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 3000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QWindow* w = fin->windowHandle();
+    const bool mostrata = fin->isVisible() && w && w->isExposed();
+    const bool incorniciata = (fin->windowFlags() & Qt::FramelessWindowHint) || fin->isMaximized() ||
+                              QGuiApplication::platformName() == QLatin1String("offscreen") ||
+                              fin->frameGeometry() != fin->geometry();
+    if (mostrata && incorniciata) break;
+  }
+  QApplication::processEvents();
 }
 
 // The program's text font on the screen: its design font as the toolkit
@@ -469,13 +504,56 @@ inline double CarattereDelProgramma() {
 // The walk and the picture of one window, as shown now.
 inline void Impagina(ui::Form& f, const std::string& foto, const std::set<std::string>& liberi = {},
                      const std::set<std::string>& stretti = {}) {
-  QApplication::processEvents();
+  AttendiFinestra(f);
   Impaginazione i;
   i.caratterePrevisto = CarattereDelProgramma();
   i.testiLiberi = liberi;
   i.titoliStretti = stretti;
   i.Verifica(f);
   EXPECT_TRUE(ui::SalvaSchermata(f, FileSchermata(foto))) << foto;
+}
+
+// How a window looks at one opening: its size, and for every control it
+// shows the place in the window, the size, the font and (a toolbar) the
+// style of its buttons.
+struct Impronta {
+  QSize finestra;
+  std::map<std::string, std::string> controlli;
+};
+
+inline Impronta ImprontaDi(const ui::Form& f) {
+  AttendiFinestra(f);
+  Impronta i;
+  QWidget* fin = ui::BackendQt::Finestra(f);
+  if (!fin) return i;
+  i.finestra = fin->size();
+  for (const auto& c : f.Controlli()) {
+    QWidget* w = ui::BackendQt::Widget(*c);
+    if (!w || !w->isVisible() || c->tipo() == ui::Tipo::Timer) continue;
+    const QPoint p = w->mapTo(fin, QPoint());
+    std::ostringstream d;
+    d << w->width() << "x" << w->height() << "+" << p.x() << "+" << p.y() << " "
+      << w->font().toString().toStdString();
+    if (auto* b = qobject_cast<QToolBar*>(w))
+      d << " toolbar " << static_cast<int>(b->toolButtonStyle()) << " " << b->iconSize().width() << "x"
+        << b->iconSize().height();
+    i.controlli[Impaginazione::Nome(*c)] = d.str();
+  }
+  return i;
+}
+
+// The second opening against the first: each difference a failure.
+inline void StessaImpronta(const Impronta& prima, const Impronta& dopo, const std::string& finestra) {
+  EXPECT_EQ(dopo.finestra, prima.finestra) << finestra << ": the window " << prima.finestra.width() << "x"
+                                           << prima.finestra.height() << " then " << dopo.finestra.width() << "x"
+                                           << dopo.finestra.height();
+  for (const auto& [nome, com] : prima.controlli) {
+    auto it = dopo.controlli.find(nome);
+    if (it == dopo.controlli.end()) ADD_FAILURE() << finestra << "." << nome << ": shown, then not";
+    else if (it->second != com) ADD_FAILURE() << finestra << "." << nome << ": " << com << ", then " << it->second;
+  }
+  for (const auto& [nome, com] : dopo.controlli)
+    if (!prima.controlli.count(nome)) ADD_FAILURE() << finestra << "." << nome << ": not shown, then " << com;
 }
 
 // The Qt backend of the layout check: a window that waits for its user

@@ -238,6 +238,30 @@ TEST_F(ImpaginazioneFinestre, TheSerialsOfALineAndTheirSearch) {
   m.ButtonComando("Chiudi");
 }
 
+// "Matricole per articolo" opened a second time from the same line looks
+// as it did the first.
+TEST_F(ImpaginazioneFinestre, TheSerialsOfALineLookTheSameAtEveryOpening) {
+  Linee(1);
+  Sql("Insert into DdtDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, Articolo, Descrizione, Qta, FatCon, UM, Iva,"
+      " Omaggio, CopiaTaglia) Values (2026, 3, 2, 200, 'A', '" + std::string(kArticoloMatricole) +
+      "', 'Trapano avvitatore a batteria 18V', 2, 1, 'PZ', '22', 'N', 0)");
+  frmDDTDett& d = Righe(kDdt);
+  d.osTipOpe = "S";
+  d.osMatrSegnTipOpe = "S";
+  d.osDataDoc = "25/11/2026";
+  VaiA(d, 2);
+  ASSERT_TRUE(d.GestMatricole(true));
+  ASSERT_EQ(FrmDdtMatr().oiLoadOk(), 1);
+  const Impronta prima = ImprontaDi(FrmDdtMatr());
+  FrmDdtMatr().ButtonComando("Chiudi");
+  ASSERT_FALSE(FrmDdtMatr().Caricata());
+  ASSERT_TRUE(d.GestMatricole(true));
+  ASSERT_EQ(FrmDdtMatr().oiLoadOk(), 1);
+  StessaImpronta(prima, ImprontaDi(FrmDdtMatr()), "frmDdtMatr");
+  Impagina(FrmDdtMatr(), "layout-matricole-di-nuovo.png");
+  FrmDdtMatr().ButtonComando("Chiudi");
+}
+
 TEST_F(ImpaginazioneFinestre, TheArticleOfASerialAsked) {
   frmDDTDett& d = Righe(kDdtModificabile);
   d.osTipOpe = "S";

@@ -3,6 +3,7 @@
 // widget by widget for text that does not fit and widgets that cover one
 // another, and pictured into the tests' folder to be looked at.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
@@ -150,8 +151,16 @@ TEST_F(ImpaginazioneQt, TheHeaderMaximisedWhenItsLoadSaysSo) {
   QWidget* fin = ui::BackendQt::Finestra(f);
   ASSERT_NE(fin, nullptr);
   EXPECT_EQ(f.WindowState(), ui::vbMaximized);
+  // the window manager takes its moment to maximise it; the frame then
+  // fills the room of the screen (on the offscreen screen, with no frame,
+  // the window does)
+  const QSize spazio = QGuiApplication::primaryScreen()->availableGeometry().size();
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 3000 && !(fin->isMaximized() && fin->frameGeometry().size() == spazio))
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_TRUE(fin->isMaximized());
-  EXPECT_EQ(fin->size(), QGuiApplication::primaryScreen()->availableGeometry().size());
+  EXPECT_EQ(fin->frameGeometry().size(), spazio);
 }
 
 TEST_F(ImpaginazioneQt, TheList) {
@@ -226,6 +235,76 @@ TEST_F(ImpaginazioneQt, TheLinesOpenedAgainAtTheSameSize) {
   Controlla(e, "layout-righe-di-nuovo.png", kLiberiRighe, kStrettiRighe);
 }
 
+// Each window opened a second time looks as it did the first: its size,
+// every control's place and font, its toolbar's style.
+TEST_F(ImpaginazioneQt, TheHeaderAndItsLinesLookTheSameAtEveryOpening) {
+  frmDdtTest& f = Mostra(kDdtModificabile);
+  const Impronta testata = ImprontaDi(f);
+  f.ButtonComando("Dettaglio");
+  ASSERT_TRUE(frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata());
+  const Impronta righe = ImprontaDi(frmDDTDett::Istanza());
+  frmDDTDett::Istanza().ButtonComando("Chiudi");
+  ASSERT_FALSE(frmDDTDett::Istanza().Caricata());
+  f.Unload();
+  frmDdtTest& g = Mostra(kDdtModificabile);
+  StessaImpronta(testata, ImprontaDi(g), "frmDdtTest");
+  g.ButtonComando("Dettaglio");
+  ASSERT_TRUE(frmDDTDett::Istanza().Caricata());
+  StessaImpronta(righe, ImprontaDi(frmDDTDett::Istanza()), "frmDDTDett");
+  Controlla(frmDDTDett::Istanza(), "layout-righe-seconda-apertura.png", kLiberiRighe, kStrettiRighe);
+}
+
+TEST_F(ImpaginazioneQt, TheExpensesLookTheSameAtEveryOpening) {
+  frmDdtTest& f = Mostra(kDdtModificabile);
+  f.ButtonComando("Spese");
+  frmSpeseDoc& s = FrmSpeseDoc();
+  ASSERT_EQ(s.oiLoadOk(), 1);
+  const Impronta prima = ImprontaDi(s);
+  s.ButtonComando("Chiudi");
+  ASSERT_FALSE(s.Caricata());
+  f.ButtonComando("Spese");
+  ASSERT_EQ(FrmSpeseDoc().oiLoadOk(), 1);
+  StessaImpronta(prima, ImprontaDi(FrmSpeseDoc()), "frmSpeseDoc");
+  Controlla(FrmSpeseDoc(), "layout-spese-seconda-apertura.png", {"Descrizione"});
+  FrmSpeseDoc().ButtonComando("Chiudi");
+}
+
+// The list keeps its look through a search and at its next opening.
+TEST_F(ImpaginazioneQt, TheListLooksTheSameAfterASearchAndAtEveryOpening) {
+  l_ = std::make_unique<frmDdtTestLis>();
+  frmDdtTestLis& l = *l_;
+  l.Load();
+  l.Show();
+  const Impronta vuota = ImprontaDi(l);
+  l.txt(160).SetText("");
+  l.ButtonComando("AzzSel");
+  ui::utente::Scegli(l.cob(150), 3);
+  l.ButtonComando("Ricerca");
+  ASSERT_EQ(l.dbgRiga().NumRighe(), 4);
+  StessaImpronta(vuota, ImprontaDi(l), "frmDdtTestLis after \"Ricerca\"");
+  l.Unload();
+  l.Load();
+  l.Show();
+  StessaImpronta(vuota, ImprontaDi(l), "frmDdtTestLis");
+  l.ButtonComando("Ricerca");
+  StessaImpronta(vuota, ImprontaDi(l), "frmDdtTestLis after its second \"Ricerca\"");
+}
+
+// The lines of a printed DDT: the mark "Modif.solo righe descr." beside
+// the row counter, clear of the grid, at the first opening and the next.
+TEST_F(ImpaginazioneQt, TheLinesOfAPrintedDdtAtEveryOpening) {
+  frmDDTDett& d = Righe(kDdtStampato);
+  ASSERT_EQ(d.label1(28).Caption(), "Modif.solo righe descr.");
+  ASSERT_TRUE(d.label1(28).Visible());
+  Controlla(d, "layout-righe-stampato.png", kLiberiRighe, kStrettiRighe);
+  const Impronta prima = ImprontaDi(d);
+  d.ButtonComando("Chiudi");
+  ASSERT_FALSE(frmDDTDett::Istanza().Caricata());
+  frmDDTDett& e = Righe(kDdtStampato);
+  StessaImpronta(prima, ImprontaDi(e), "frmDDTDett");
+  Controlla(e, "layout-righe-stampato-di-nuovo.png", kLiberiRighe, kStrettiRighe);
+}
+
 TEST_F(ImpaginazioneQt, TheLinesWithTheBarcodeSearch) {
   G().giKeyRicDdt = 1;
   frmDDTDett& d = Righe(kDdtModificabile);
@@ -252,40 +331,60 @@ TEST_F(ImpaginazioneQt, TheLinesOfALineWithLevels) {
 
 // A new line of an article kept in sizes and colours: the level panel the
 // article brings up stands over the grid's rows, clear of the totals strip
-// and of the grid's headings, and covers no other control.
-TEST_F(ImpaginazioneQt, TheLevelPanelOfANewLineOfAnArticleWithLevels) {
-  G().gsGesTaglie = "S";
-  Param("Mag.GesTaglie", "S");
-  frmDDTDett& d = Righe(kDdtInterno);
+// and of the grid's headings, and covers no other control; at the first
+// opening of the lines and at a later one alike.
+void PannelloDiUnaRigaNuova(frmDDTDett& d, const std::string& foto) {
   ASSERT_EQ(d.ButtonComando("Nuovo").ToString(), "");
   QApplication::processEvents();
   ui::utente::Digita(d.txt(20), kArticoloTaglie);
   ui::utente::Premi(d, ui::vbKeyTab);
-  QApplication::processEvents();
+  AttendiFinestra(d);
   ASSERT_TRUE(d.C("picLivelli").Visible()) << d.txt(20).Text();
   QWidget* pannello = ui::BackendQt::Widget(d.C("picLivelli"));
   auto* griglia = qobject_cast<QTableView*>(ui::BackendQt::Widget(d.dbgRiga()));
   ASSERT_NE(pannello, nullptr);
   ASSERT_NE(griglia, nullptr);
   ASSERT_TRUE(pannello->isVisible());
-  EXPECT_GE(pannello->y(), griglia->y() + griglia->horizontalHeader()->height());
-  EXPECT_LE(pannello->y() + pannello->height(), griglia->y() + griglia->height());
-  // nothing else of the window under it but the grid it floats over
   QWidget* fin = ui::BackendQt::Finestra(d);
   const QRect posto(pannello->mapTo(fin, QPoint()), pannello->size());
+  const QRect rete(griglia->mapTo(fin, QPoint()), griglia->size());
+  EXPECT_GE(posto.y(), rete.y() + griglia->horizontalHeader()->height()) << "over the grid's headings";
+  EXPECT_LE(posto.y() + posto.height(), rete.y() + rete.height()) << "past the grid's rows";
+  // nothing else of the window under it but the grid it floats over: the
+  // totals strip above the grid among the rest
+  int totali = 0;
   for (const auto& c : d.Controlli()) {
     QWidget* w = ui::BackendQt::Widget(*c);
     if (!w || w == pannello || w == griglia || !w->isVisible() || pannello->isAncestorOf(w) ||
         w->isAncestorOf(pannello) || c->tipo() == ui::Tipo::Timer)
       continue;
+    if (c->tipo() == ui::Tipo::Label &&
+        (c->Caption().rfind("Totale Quantità", 0) == 0 || c->Caption().rfind("Totale Merce", 0) == 0))
+      ++totali;
     const QRect altro(w->mapTo(fin, QPoint()), w->size());
     EXPECT_FALSE(posto.adjusted(1, 1, -1, -1).intersects(altro.adjusted(1, 1, -1, -1)))
         << c->Name() << "(" << c->Index() << ") " << altro.x() << "," << altro.y() << " " << altro.width() << "x"
         << altro.height() << " under the panel " << posto.x() << "," << posto.y() << " " << posto.width() << "x"
         << posto.height();
   }
-  Controlla(d, "layout-righe-livelli-nuova.png", kLiberiRighe, kStrettiRighe);
+  EXPECT_EQ(totali, 2) << "the totals strip looked at";
+  Impagina(d, foto, kLiberiRighe, kStrettiRighe);
   d.ButtonComando("Annulla");
+}
+
+TEST_F(ImpaginazioneQt, TheLevelPanelOfANewLineOfAnArticleWithLevels) {
+  G().gsGesTaglie = "S";
+  Param("Mag.GesTaglie", "S");
+  PannelloDiUnaRigaNuova(Righe(kDdtInterno), "layout-righe-livelli-nuova.png");
+}
+
+TEST_F(ImpaginazioneQt, TheLevelPanelOfANewLineWhenTheLinesWereOpenedBefore) {
+  G().gsGesTaglie = "S";
+  Param("Mag.GesTaglie", "S");
+  frmDDTDett& d = Righe(kDdtInterno);
+  d.ButtonComando("Chiudi");
+  ASSERT_FALSE(frmDDTDett::Istanza().Caricata());
+  PannelloDiUnaRigaNuova(Righe(kDdtInterno), "layout-righe-livelli-nuova-di-nuovo.png");
 }
 
 TEST_F(ImpaginazioneQt, TheExpenses) {

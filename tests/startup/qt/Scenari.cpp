@@ -145,7 +145,7 @@ std::vector<Passo> Giornata() {
        [] { return Mostra(demo::kDdtModificabile); }},
 
       // The lots of the oil line of DDT 3, opened and closed.
-      {"righe del DDT 3", [] { Tasto(Qt::Key_F10); }, [] { return Righe() != nullptr && R().Enabled(); }},
+      {"righe del DDT 3", [] { Tasto(Qt::Key_F10); }, [] { return Righe() != nullptr && R().Enabled() && Attiva(R()); }},
       VaiAllArticolo(demo::kArticoloLotti),
       {"lotti della riga", [] { Tasto(Qt::Key_Z, Qt::AltModifier); },
        [] { return Aperta("frmMovTracc") != nullptr; }},

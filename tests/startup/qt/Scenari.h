@@ -94,6 +94,10 @@ frmDdtTest* Testata();
 frmDdtTest& T();  // raises when the header is not open
 frmDDTDett* Righe();
 frmDDTDett& R();  // raises when the lines are not open
+// The form's window is the active one: on a desktop the window manager
+// activates a window some moments after it opens, and the user types into
+// it only then.
+bool Attiva(const ui::Form& f);
 // The header shows a stored DDT of that number.
 bool Mostra(long numero);
 // A DDT found as the user finds it: year and number typed, "Ricerca".

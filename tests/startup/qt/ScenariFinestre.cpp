@@ -140,7 +140,7 @@ void ScriviFileFisso() {
 std::vector<Passo> LetturaScarti() {
   std::vector<Passo> p = ApreDdt3();
   std::vector<Passo> resto = {
-      {"righe del DDT 3", [] { Tasto(Qt::Key_F10); }, [] { return Righe() != nullptr && R().Enabled(); }},
+      {"righe del DDT 3", [] { Tasto(Qt::Key_F10); }, [] { return Righe() != nullptr && R().Enabled() && Attiva(R()); }},
       {"lettura da file",
        [] {
          ScriviFileFisso();

@@ -68,6 +68,11 @@ void Clic(ui::Controllo& c) {
   QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
 }
 
+bool Attiva(const ui::Form& f) {
+  QWidget* w = ui::BackendQt::Finestra(f);
+  return w && w->isActiveWindow();
+}
+
 void Tasto(Qt::Key k, Qt::KeyboardModifiers m) {
   QWidget* w = QApplication::focusWidget();
   if (!w) w = QApplication::activeWindow();

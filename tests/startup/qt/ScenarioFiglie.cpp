@@ -209,7 +209,7 @@ std::vector<Passo> FinestreFiglie() {
       TastiDellaBarra("frmDdtTest"),
 
       // Header -> lines; lines -> lots.
-      {"righe", [] { Tasto(Qt::Key_F10); }, [] { return Righe() != nullptr && R().Enabled(); }},
+      {"righe", [] { Tasto(Qt::Key_F10); }, [] { return Righe() != nullptr && R().Enabled() && Attiva(R()); }},
       Bloccata("testata sotto le righe", []() -> ui::Form& { return T(); }, "frmDDTDett", kTastiTestata),
       TastiDellaBarra("frmDDTDett"),
       VaiAllArticolo(demo::kArticoloLotti),
@@ -309,7 +309,7 @@ std::vector<Passo> FinestreFiglie() {
       // Lines -> the level rows of a printed DDT's line.
       {"precedente", [] { Barra(T().C("tolComPag"), "Precedente"); },
        [] { return Mostra(demo::kDdtStampato); }},
-      {"righe del DDT stampato", [] { Tasto(Qt::Key_F10); }, [] { return Righe() != nullptr && R().Enabled(); }},
+      {"righe del DDT stampato", [] { Tasto(Qt::Key_F10); }, [] { return Righe() != nullptr && R().Enabled() && Attiva(R()); }},
       VaiAllArticolo(demo::kArticoloTaglie),
       {"elenco livelli", [] { Tasto(Qt::Key_L, Qt::AltModifier); },
        [] { return Aperta("frmDDtDeLiv") != nullptr; }},

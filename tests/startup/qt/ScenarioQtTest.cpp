@@ -2,9 +2,10 @@
 // the same script as the start command (scripts/demo.sh), the menu server
 // ddt-menu started as the user starts it, and the program it launches
 // driven by keys and clicks (scenario_ddt, the program with a user at the
-// keyboard), on the offscreen screen. Every modal window is answered by the
-// scenario; one it did not expect, a message that went to the standard error
-// instead of a window, or a program that ended on a signal fails the test.
+// keyboard), on the desktop the test runs on (the offscreen screen without
+// one). Every modal window is answered by the scenario; one it did not
+// expect, a message that went to the standard error instead of a window, or
+// a program that ended on a signal fails the test.
 // Run on the SQLite company and, when the test server is up, on PostgreSQL.
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ class Scenario : public ::testing::Test {
     uscita_ = dir_.Percorso("uscita.txt");
 
     std::string env = "VELNOR_ROOT=" + Citato(radice.string()) + " XDG_RUNTIME_DIR=" + Citato(runtime.string()) +
-                      " QT_QPA_PLATFORM=offscreen DDT_SCENARIO=" + nome + " DDT_SCENARIO_ESITO=" +
+                      " QT_QPA_PLATFORM=\"${QT_QPA_PLATFORM:-offscreen}\" DDT_SCENARIO=" + nome + " DDT_SCENARIO_ESITO=" +
                       Citato(esito_.string()) + " DDT_SCENARIO_FOTO=" + Citato(fotoDir.string()) +
                       " DDT_DEMO_PROGRAMMA=" + Citato(DDT_BIN_SCENARIO) + " DDT_DEMO_CONNECT=" + Citato(connessione);
     const std::string build = std::filesystem::path(DDT_BIN_MENU).parent_path().string();

@@ -4,6 +4,7 @@
 // "Ripristino" (Alt+N) reads the DDT again and goes on, and Alt+V leaves
 // the key ready for a new number, the payment box untouched.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
@@ -80,10 +81,18 @@ class StatoCambiatoQt : public prova::TestataQt {
     altra.setWindowTitle("Stampa");
     altra.show();
     altra.activateWindow();
-    QApplication::processEvents();
+    // on a desktop the window manager hands the activation over some
+    // moments later: each window waited for as the user sees it come up
+    const auto attendi = [](QWidget* w) {
+      QElapsedTimer t;
+      t.start();
+      do QApplication::processEvents(QEventLoop::AllEvents, 10);
+      while (!w->isActiveWindow() && t.elapsed() < 3000);
+      return w->isActiveWindow();
+    };
+    ASSERT_TRUE(attendi(&altra));
     testata->activateWindow();
-    QApplication::processEvents();
-    ASSERT_TRUE(testata->isActiveWindow());
+    ASSERT_TRUE(attendi(testata));
     EXPECT_EQ(vb::UCase(f.txt(110).Text()), "S");
     EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1);
     EXPECT_FALSE(Chiesto("cambiato"));

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# A private desktop for one command: an X server of its own (Xvfb, on a
+# display number it picks itself, so that two runs never meet), the openbox
+# window manager on it, and the command run there on Qt's X11 platform.
+# Everything is taken down on the way out, whatever the command answers;
+# its exit code is kept.
+#
+#   bash scripts/desktop.sh <command> [arguments...]
+#
+# The screen's size: DDT_SCHERMO ("1280x800"), else 1600 x 1000.
+# DDT_DESKTOP_FOTO=<file.png>: a picture of the whole screen is taken when
+# the command ends, before the desktop goes (what the user would have seen).
+#
+# Why a window manager: it is what a user's desktop has and the offscreen
+# platform has not: frames, activation, focus moving between programs, a
+# window shown only when the manager maps it. Tests that show windows run
+# here so that they see what the user sees.
+set -uo pipefail
+
+if [ $# -eq 0 ]; then
+  echo "usage: $0 <command> [arguments...]" >&2
+  exit 2
+fi
+
+misura=${DDT_SCHERMO:-1600x1000}
+if ! [[ $misura =~ ^[0-9]+x[0-9]+$ ]]; then
+  echo "desktop: DDT_SCHERMO must read WIDTHxHEIGHT, not '$misura'" >&2
+  exit 2
+fi
+
+cartella=$(mktemp -d "${TMPDIR:-/tmp}/ddt-desktop.XXXXXX") || exit 1
+xvfb_pid=""
+wm_pid=""
+cmd_pid=""
+
+chiudi() {
+  # the command first (when we are stopped ourselves), then the manager,
+  # then the server it draws on
+  local p
+  for p in $cmd_pid $wm_pid $xvfb_pid; do
+    kill -TERM "$p" 2>/dev/null
+  done
+  for p in $cmd_pid $wm_pid $xvfb_pid; do
+    # a server that does not go in two seconds is killed
+    for _ in $(seq 1 40); do
+      kill -0 "$p" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill -KILL "$p" 2>/dev/null
+    wait "$p" 2>/dev/null
+  done
+  rm -rf -- "$cartella"
+}
+fermato() {
+  chiudi
+  trap - EXIT
+  exit 143
+}
+trap chiudi EXIT
+trap fermato TERM INT HUP
+
+# The server writes the display number it took on the descriptor given,
+# once it accepts connections; the file is read until the line is whole.
+Xvfb -displayfd 3 -screen 0 "${misura}x24" -nolisten tcp -dpi 96 -noreset \
+  3>"$cartella/display" >"$cartella/xvfb.log" 2>&1 &
+xvfb_pid=$!
+schermo=""
+for _ in $(seq 1 400); do
+  if grep -q '^[0-9][0-9]*$' "$cartella/display" 2>/dev/null; then
+    schermo=$(head -n 1 "$cartella/display")
+    break
+  fi
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.025
+done
+if [ -z "$schermo" ]; then
+  echo "desktop: the X server did not start" >&2
+  cat "$cartella/xvfb.log" >&2
+  exit 1
+fi
+export DISPLAY=":$schermo"
+
+# The manager, without the session's autostart: it is up once it has named
+# itself on the root window.
+openbox --sm-disable >"$cartella/openbox.log" 2>&1 &
+wm_pid=$!
+pronto=""
+for _ in $(seq 1 400); do
+  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    pronto=1
+    break
+  fi
+  kill -0 "$wm_pid" 2>/dev/null || break
+  sleep 0.025
+done
+if [ -z "$pronto" ]; then
+  echo "desktop: the window manager did not start" >&2
+  cat "$cartella/openbox.log" >&2
+  exit 1
+fi
+
+export QT_QPA_PLATFORM=xcb
+# No session bus here: the accessibility bridge would wait for one.
+export QT_ACCESSIBILITY=0 NO_AT_BRIDGE=1
+"$@" &
+cmd_pid=$!
+wait "$cmd_pid"
+rc=$?
+cmd_pid=""
+if [ -n "${DDT_DESKTOP_FOTO:-}" ]; then
+  import -display "$DISPLAY" -window root "$DDT_DESKTOP_FOTO" 2>/dev/null ||
+    echo "desktop: no picture of the screen taken" >&2
+fi
+exit "$rc"
