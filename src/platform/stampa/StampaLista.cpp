@@ -400,6 +400,7 @@ void LarghezzeSulFoglio(const TabellaStampa& t, const FontStampa& fTitoli, const
 void ImpaginaLista(const TabellaStampa& t, const ImpLista& imp, const OpzioniStampa& o, Documento& doc) {
   doc.pagine.clear();
   doc.fonts.clear();
+  doc.titolo = t.titolo;
   const bool orizzontale = imp.orientamento == 2 && o.ForzaVert == 0;
   doc.larghezza = orizzontale ? 841.89 : 595.28;
   doc.altezza = orizzontale ? 595.28 : 841.89;
