@@ -156,7 +156,8 @@ TEST_F(Comandi, TheLinesOfACurrencyWithoutItsRateAreRefusedWithTheCauseAndOpenOn
   EXPECT_FALSE(RigheAperte());
   ASSERT_FALSE(messaggi_.empty());
   EXPECT_EQ(messaggi_.back(),
-            "Errore(5): Cambio della moneta \"USD\" mancante o pari a zero: impossibile convertire l'importo");
+            "Errore(5): Cambio della moneta \"USD\" mancante o pari a zero: impossibile convertire l'importo - "
+            "AziendaUtil.ConvInEuro");
   EXPECT_EQ(f.oiInDett, -1);
   EXPECT_TRUE(f.Enabled());
   Tick();
