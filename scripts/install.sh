@@ -10,6 +10,7 @@ PACKAGES=(
   openbox x11-utils imagemagick
   libcairo2-dev libpango1.0-dev libcups2-dev libxlsxwriter-dev libcurl4-openssl-dev
   fonts-liberation poppler-utils cups-daemon cups-client python3-aiosmtpd
+  python3-openpyxl
 )
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"

@@ -28,6 +28,39 @@ std::string Tre(int n) {
 
 constexpr long kAltTasti = 600;
 
+// A file or folder of the pages that could not be read or deleted, as the
+// legacy error of a file: permission refused (70), any other cause (75).
+[[noreturn]] void ErroreFile(const std::error_code& ec, const std::filesystem::path& p) {
+  const long n = ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ? 70 : 75;
+  vb::Solleva(n, vb::DescrizioneErrore(n) + " (" + p.string() + ")", "FrmVStampa");
+}
+
+// Deletes every file whose name begins with `prefisso` + ".". No file left
+// (or no folder) is no error: there is nothing to delete.
+void CancellaPagine(const std::string& prefisso) {
+  namespace fs = std::filesystem;
+  const fs::path pre(prefisso + ".");
+  const fs::path cartella = pre.parent_path().empty() ? fs::path(".") : pre.parent_path();
+  const std::string nome = pre.filename().string();
+  auto assente = [](const std::error_code& ec) { return ec == std::errc::no_such_file_or_directory; };
+  std::error_code ec;
+  fs::directory_iterator it(cartella, ec);
+  if (ec) {
+    if (assente(ec)) return;
+    ErroreFile(ec, cartella);
+  }
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::path f = it->path();
+    if (f.filename().string().rfind(nome, 0) != 0) continue;
+    std::error_code e2;
+    // Only files: a folder that happens to match is not a page.
+    if (it->is_directory(e2)) continue;
+    fs::remove(f, e2);
+    if (e2 && !assente(e2)) ErroreFile(e2, f);
+  }
+  if (ec && !assente(ec)) ErroreFile(ec, cartella);
+}
+
 }  // namespace
 
 FrmVStampa::FrmVStampa() : ui::Form("FrmVStampa") {
@@ -316,22 +349,23 @@ void FrmVStampa::Form_Unload(int& Cancel) {
     return;
   }
   obAttivo = false;
-  if (!msFilePagine.empty()) {
-    const std::filesystem::path pre(msFilePagine + ".");
-    std::error_code ec;
-    for (auto& e : std::filesystem::directory_iterator(pre.parent_path(), ec)) {
-      const std::string n = e.path().string();
-      if (n.rfind(pre.string(), 0) == 0) std::filesystem::remove(e.path(), ec);
+  try {
+    if (!msFilePagine.empty()) CancellaPagine(msFilePagine);
+    if (ogStampa_) {
+      ogStampa_->SetPaginaMax(0);
+      ogStampa_->SetPagina(1);
+      ogStampa_->SetMostraPagina(1);
+      ogStampa_->SetFlagAnteprima(true);
+      ogStampa_->SetStatoStampa(1);
     }
+  } catch (const vb::Errore& e) {
+    // The window goes all the same; what is left of the closing waits, and
+    // the user knows that the pages stay where they are.
+    vb::MsgBox("Errore " + e.Description() + " in chiusura stampa a video ( " + std::to_string(e.Number()) + ")");
+    mainDdt::ChiudiProgramma(0);
+    return;
   }
-  if (ogStampa_) {
-    ogStampa_->SetPaginaMax(0);
-    ogStampa_->SetPagina(1);
-    ogStampa_->SetMostraPagina(1);
-    ogStampa_->SetFlagAnteprima(true);
-    ogStampa_->SetStatoStampa(1);
-    if (ogStampa_->ofrmVStampa() == this) ogStampa_->SetofrmVStampa(nullptr);
-  }
+  if (ogStampa_ && ogStampa_->ofrmVStampa() == this) ogStampa_->SetofrmVStampa(nullptr);
   ogStampa_ = nullptr;
   mainDdt::ChiudiProgramma(0);
 }

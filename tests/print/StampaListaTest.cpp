@@ -3,6 +3,9 @@
 // window.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 
 #include "common/Globali.h"
@@ -14,6 +17,7 @@
 #include "print/FrmVStampa.h"
 #include "print/frmStampaInCorso.h"
 #include "support/CartellaTemp.h"
+#include "support/Processi.h"
 
 namespace {
 
@@ -250,6 +254,75 @@ TEST_F(StampaLista, PreviewGoesForwardAndBackThroughItsStoredPagesAndDeletesThem
   EXPECT_TRUE(v.Unload());
   EXPECT_FALSE(std::filesystem::exists(pre + ".001"));
   EXPECT_FALSE(std::filesystem::exists(pre + ".002"));
+}
+
+// Page files that cannot be deleted: the closing says so with the error
+// and goes no further (the print object keeps its pages and its preview);
+// the window closes all the same, and the files stay for the user to
+// remove. The administrator deletes anything, so as root the closing runs
+// in a child process that has become nobody.
+TEST_F(StampaLista, PageFilesThatCannotBeDeletedAreToldOnClosingAndTheRestOfTheClosingIsSkipped) {
+  FrmComlinStampa& d = Dialogo();
+  d.OpzSta()->oiStaVid = stampa::StaVideo;
+  d.OpzSta()->MemVid = 1;
+  FrmVStampa& v = FrmVStampaGlob();
+  auto& h = ui::HeadlessAttivo();
+  h.Rispondi([&](ui::Form&) { ui::utente::Clicca(v.C("imaMuovi", 3)); });  // page 1 stored, page 2 drawn
+  h.Rispondi([&](ui::Form&) {
+    ui::utente::Clicca(v.C("imaMuovi", 2));  // page 2 stored too
+    G().giStaAtt = 1;
+    ui::utente::Clicca(v.C("ComEsci"));
+    G().giStaAtt = 0;
+  });
+  ui::utente::Clicca(d.C("CmdStampa"));
+  ASSERT_TRUE(h.ScriptFinito());
+  ASSERT_TRUE(v.Caricata());
+  const std::string pre = v.FilePagine();
+  ASSERT_TRUE(std::filesystem::exists(pre + ".001"));
+  stampa::OggettoStampa* ogg = v.ogStampa();
+  ASSERT_NE(ogg, nullptr);
+  const std::filesystem::path cartella = std::filesystem::path(pre).parent_path();
+  // Checked where the closing ran: 0 when all is as expected.
+  auto chiudi = [&]() -> int {
+    messaggi_.clear();
+    if (!v.Unload()) return 1;
+    if (v.Caricata()) return 2;
+    if (messaggi_.size() != 1) return 3;
+    const std::string& m = messaggi_[0];
+    if (m.rfind("Errore Autorizzazione negata (" + pre + ".00", 0) != 0 ||
+        m.find(") in chiusura stampa a video ( 70)") == std::string::npos) {
+      std::fprintf(stderr, "messaggio: %s\n", m.c_str());
+      return 4;
+    }
+    // The rest of the closing skipped: the print object as it was.
+    if (ogg->PaginaMax() != 2 || ogg->ofrmVStampa() != &v) return 5;
+    return 0;
+  };
+  int esito;
+  if (::geteuid() == 0) {
+    // Readable and searchable by all, writable by its owner only.
+    std::filesystem::permissions(cartella, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                               std::filesystem::perms::group_exec |
+                                               std::filesystem::perms::others_read |
+                                               std::filesystem::perms::others_exec);
+    esito = prova::Attendi(prova::Figlio([&] {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) return 100;
+      return chiudi();
+    }));
+  } else {
+    std::filesystem::permissions(cartella, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    esito = chiudi();
+  }
+  std::filesystem::permissions(cartella, std::filesystem::perms::owner_all);
+  EXPECT_EQ(esito, 0);
+  EXPECT_TRUE(std::filesystem::exists(pre + ".001"));
+  EXPECT_TRUE(std::filesystem::exists(pre + ".002"));
+  // The cause gone, the next closing deletes them (here the window is
+  // still open when the closing ran in the child).
+  if (v.Caricata()) {
+    EXPECT_TRUE(v.Unload());
+    EXPECT_FALSE(std::filesystem::exists(pre + ".001"));
+  }
 }
 
 TEST_F(StampaLista, LandscapeGivesAWidePreviewPage) {

@@ -288,6 +288,33 @@ TEST_P(DocumentoDdt, TheExportTypePrintsInTheCustomersLanguage) {
   Verifica(Testo(3), italiano);
 }
 
+// The PDF's title as pdfinfo reads it: the DDT by its printed number and
+// date, or by its reference while it has no number.
+TEST_P(DocumentoDdt, ThePdfIsTitledByTheDdtsNumberAndDate) {
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  auto titolo = [&](long numRif) {
+    const stampa::Documento d = stampaddt::ComponiDdt(db_, chiave_, kAnno, numRif);
+    const std::string pdf = dir_.Percorso("titolo" + std::to_string(++stampe_) + ".pdf");
+    std::string errore;
+    EXPECT_TRUE(stampa::ScriviPdf(d, 0, d.NumPagine() - 1, pdf, errore)) << errore;
+    const std::string info = pdf + ".info";
+    EXPECT_EQ(std::system(("pdfinfo -enc UTF-8 '" + pdf + "' > '" + info + "'").c_str()), 0);
+    std::ifstream f(info);
+    for (std::string riga; std::getline(f, riga);)
+      if (riga.rfind("Title:", 0) == 0) return vb::Trim(riga.substr(6));
+    return std::string("<nessun titolo>");
+  };
+  Sql("Update DdtTest Set PreDoc = 'A', NumDoc = 3, DataDoc = " +
+      fc.ValoreSql(vb::Variant(vb::Date::FromYmd(2026, 12, 10)), vb::vbDate) + " Where Anno = 2026 AND NumRif = 3");
+  EXPECT_EQ(titolo(kDdtModificabile), "DDT A/3 del 10/12/2026");
+  Sql("Update DdtTest Set PreDoc = Null Where Anno = 2026 AND NumRif = 3");
+  EXPECT_EQ(titolo(kDdtModificabile), "DDT 3 del 10/12/2026");
+  // Not printed yet: its reference and the reference's date.
+  Sql("Update DdtTest Set NumDoc = 0, DataDoc = Null, DataRif = " +
+      fc.ValoreSql(vb::Variant(vb::Date::FromYmd(2026, 12, 4)), vb::vbDate) + " Where Anno = 2026 AND NumRif = 3");
+  EXPECT_EQ(titolo(kDdtModificabile), "DDT rif. 2026/3 del 04/12/2026");
+}
+
 INSTANTIATE_TEST_SUITE_P(Motori, DocumentoDdt, ::testing::Values(Motore::SQLite, Motore::Server),
                          [](const ::testing::TestParamInfo<Motore>& i) {
                            return std::string(i.param == Motore::SQLite ? "SQLite" : "Server");
@@ -297,6 +324,13 @@ TEST(NumeroStampato, ThePrefixAndItsSeparator) {
   EXPECT_EQ(stampaddt::NumeroStampato("A", 3, "/"), "A/3");
   EXPECT_EQ(stampaddt::NumeroStampato(" B ", 12, "-"), "B-12");
   EXPECT_EQ(stampaddt::NumeroStampato("", 7, "/"), "7");
+}
+
+TEST(TitoloDocumento, NumberedOrByItsReference) {
+  EXPECT_EQ(stampaddt::TitoloDocumento("A", 3, "10/12/2026", 2026, 7, "09/12/2026", "/"), "DDT A/3 del 10/12/2026");
+  EXPECT_EQ(stampaddt::TitoloDocumento("", 3, "10/12/2026", 2026, 7, "", "/"), "DDT 3 del 10/12/2026");
+  EXPECT_EQ(stampaddt::TitoloDocumento("B", 12, "", 2026, 7, "09/12/2026", "-"), "DDT B-12");
+  EXPECT_EQ(stampaddt::TitoloDocumento("A", 0, "", 2026, 7, "09/12/2026", "/"), "DDT rif. 2026/7 del 09/12/2026");
 }
 
 TEST(Spezza, LongTextsBreakAtBlanksAndLongWordsAreCut) {

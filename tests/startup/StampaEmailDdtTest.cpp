@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/dati/ServerDiProva.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Date.h"
+#include "platform/linguaggio/Testo.h"
 #include "platform/menu/ClientMenu.h"
 #include "platform/menu/ServerMenu.h"
 #include "platform/sistema/Percorsi.h"
@@ -143,6 +145,23 @@ class StampaEmailDdt : public ::testing::Test {
     return prova::LeggiFile(out);
   }
 
+  // The title pdfinfo reads in the PDF attached to a message.
+  std::string Titolo(const std::string& messaggio) {
+    const std::string eml = dir_.Percorso("allegato.eml"), pdf = dir_.Percorso("allegato.pdf"),
+                      info = dir_.Percorso("allegato.txt");
+    std::ofstream(eml, std::ios::binary) << messaggio;
+    if (std::system(("python3 -c \"import sys,email; from email import policy; "
+                     "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=policy.default); "
+                     "a = next(m.iter_attachments()); open(sys.argv[2], 'wb').write(a.get_content())\" '" +
+                     eml + "' '" + pdf + "' && pdfinfo -enc UTF-8 '" + pdf + "' > '" + info + "'")
+                        .c_str()) != 0)
+      return "<allegato non letto>";
+    std::istringstream righe(prova::LeggiFile(info));
+    for (std::string r; std::getline(righe, r);)
+      if (r.rfind("Title:", 0) == 0) return vb::Trim(r.substr(6));
+    return "<nessun titolo>";
+  }
+
   void NominaIlDdt();
 
   std::unique_ptr<prova::DatabaseServer> pg_;  // the company on the test server, when set
@@ -185,6 +204,12 @@ void StampaEmailDdt::ArrivaAlCliente() {
   EXPECT_NE(m.find("filename=\"DDT_2026_4.pdf\""), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(e.filePdf));
   EXPECT_EQ(Valore("Select Count(*) as N from DocDaElab", "N"), "0");
+  // The mail has an identifier on the sender's domain, and the PDF the
+  // customer receives is titled by the DDT's number and date.
+  const std::string id = Intestazione(m, "Message-ID");
+  EXPECT_EQ(id.front(), '<') << id;
+  EXPECT_EQ(id.rfind("@velnor.test>"), id.size() - 13) << id;
+  EXPECT_EQ(Titolo(m), "DDT " + std::to_string(e.numero) + " del 10/12/2026");
 }
 
 TEST_F(StampaEmailDdt, WithTheMailServerDownThePdfAndTheQueueRowStay) {

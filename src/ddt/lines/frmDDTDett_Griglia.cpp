@@ -11,6 +11,7 @@
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"
+#include "services/Impostazioni.h"
 
 namespace {
 

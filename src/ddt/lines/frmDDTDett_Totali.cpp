@@ -13,7 +13,6 @@
 #include "ddt/lines/frmDDTDett.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
-#include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 
 void frmDDTDett::CalcTotDocum() {
@@ -39,26 +38,17 @@ void frmDDTDett::CalcTotDocum() {
       .SetCaption(fc.MascheraNum(rs.LeggiCampo(kSomme, "TotDocum"), oiNumDecMon, {}, false, "#,##^", 0, "", "0"));
 
   // The other currency is converted from the total as shown, rounded to
-  // the document's decimals.
+  // the document's decimals. A currency without its rate cannot be
+  // converted: the error goes to the caller, which tells the user, rather
+  // than leave a blank where a total belongs.
   const double totale = fc.ValDouble(vb::Variant(lab(kTotaleMerce).Caption()), true, true);
   double lire = 0, euro = 0, doc = 0;
-  bool convertito = true;
-  if (totale != 0) {
-    try {
-      AziendaUtil::ConvLireEuro(vb::Variant(totale), vb::Variant(fc.ValDouble(vb::Variant(osCambio), true, true)),
-                                vb::Variant(osMonOper), vb::Variant(osMoneta), lire, euro, doc, true, true, true,
-                                vb::Missing, vb::Missing, vb::Missing, false, false, "E", "E", vb::Variant(int16_t{0}));
-    } catch (const vb::Errore&) {
-      // A foreign currency without its rate: no figure rather than a wrong
-      // one; the lines stay workable.
-      convertito = false;
-    }
-  }
+  AziendaUtil::ConvLireEuro(vb::Variant(totale), vb::Variant(fc.ValDouble(vb::Variant(osCambio), true, true)),
+                            vb::Variant(osMonOper), vb::Variant(osMoneta), lire, euro, doc, true, true, true,
+                            vb::Missing, vb::Missing, vb::Missing, false, false, "E", "E", vb::Variant(int16_t{0}));
   const bool inLire = !vb::UgualeTesto(osMoneta, g.gsCodLira) &&
                       (vb::UgualeTesto(osMoneta, g.gsCodEuro) || !vb::UgualeTesto(g.gsMonetaDitta, g.gsCodEuro));
-  if (!convertito)
-    lab(kTotaleValuta).SetCaption("");
-  else if (inLire)
+  if (inLire)
     lab(kTotaleValuta).SetCaption(fc.MascheraNum(vb::Variant(lire), g.giNumDecLire, {}, false, "#,###", 0, "", "^"));
   else
     lab(kTotaleValuta).SetCaption(fc.MascheraNum(vb::Variant(euro), g.giNumDecEuro, {}, false, "#,##^", 0, "", "0"));

@@ -4,14 +4,19 @@
 
 #include <curl/curl.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
-#include <string_view>
-#include <vector>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <random>
+#include <string_view>
+#include <vector>
 
 #include "platform/linguaggio/Testo.h"
 
@@ -182,7 +187,63 @@ void Registra(const std::string& file, const std::string& riga) {
 
 std::once_flag g_curl;
 
+// A domain as a message identifier may carry it: labels of letters, digits
+// and hyphens joined by dots.
+bool DominioValido(const std::string& d) {
+  if (d.empty() || d.size() > 253 || d.front() == '.' || d.back() == '.' || d.find("..") != std::string::npos)
+    return false;
+  for (unsigned char c : d)
+    if (!std::isalnum(c) && c != '-' && c != '.') return false;
+  return true;
+}
+
 }  // namespace
+
+std::string DataMessaggio(std::time_t quando) {
+  // Names of days and months in English whatever the program's locale: a
+  // date header in another language is no date to a mail reader.
+  static const char* const giorni[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* const mesi[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::tm t{};
+  localtime_r(&quando, &t);
+  const long scarto = t.tm_gmtoff / 60;
+  const long assoluto = scarto < 0 ? -scarto : scarto;
+  char b[64];
+  std::snprintf(b, sizeof b, "%s, %02d %s %04d %02d:%02d:%02d %c%02ld%02ld", giorni[t.tm_wday % 7], t.tm_mday,
+                mesi[t.tm_mon % 12], t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec, scarto < 0 ? '-' : '+',
+                assoluto / 60, assoluto % 60);
+  return b;
+}
+
+std::string IdMessaggio(const std::string& mittente) {
+  // Unique without a register: the time, the process, a counter of the
+  // process and 64 random bits.
+  static std::atomic<unsigned long> contatore{0};
+  static std::mutex m;
+  static std::mt19937_64 caso{std::random_device{}() ^ (static_cast<unsigned long long>(::getpid()) << 32) ^
+                              static_cast<unsigned long long>(std::time(nullptr))};
+  unsigned long long r;
+  {
+    std::lock_guard<std::mutex> l(m);
+    r = caso();
+  }
+  const std::string indirizzo = IndirizzoNudo(mittente);
+  const size_t at = indirizzo.rfind('@');
+  std::string dominio = at == std::string::npos ? std::string() : vb::LCase(indirizzo.substr(at + 1));
+  if (!DominioValido(dominio)) {
+    char host[256] = "";
+    dominio = ::gethostname(host, sizeof host - 1) == 0 ? vb::LCase(host) : std::string();
+    if (!DominioValido(dominio)) dominio = "localhost";
+  }
+  std::time_t t = std::time(nullptr);
+  std::tm u{};
+  gmtime_r(&t, &u);
+  char b[128];
+  std::snprintf(b, sizeof b, "<%04d%02d%02d%02d%02d%02d.%ld.%lu.%016llx@", u.tm_year + 1900, u.tm_mon + 1, u.tm_mday,
+                u.tm_hour, u.tm_min, u.tm_sec, static_cast<long>(::getpid()), ++contatore, r);
+  return b + dominio + ">";
+}
 
 bool UnIndirizzo(const std::string& s) {
   if (s.empty()) return false;
@@ -309,10 +370,8 @@ bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, c
     const vb::Variant notifica = o.LeggiOpzione("EmailFlagNotifica");
     if (!notifica.IsEmpty() && !notifica.IsNull() && notifica.ToBool())
       h = curl_slist_append(h, ("Disposition-Notification-To: " + IndirizzoNudo(da)).c_str());
-    char data[64];
-    std::time_t t = std::time(nullptr);
-    std::strftime(data, sizeof data, "Date: %a, %d %b %Y %H:%M:%S %z", std::localtime(&t));
-    h = curl_slist_append(h, data);
+    h = curl_slist_append(h, ("Date: " + DataMessaggio(std::time(nullptr))).c_str());
+    h = curl_slist_append(h, ("Message-ID: " + IdMessaggio(da)).c_str());
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, h);
     curl_mime* mime = curl_mime_init(c);
     curl_mimepart* p = curl_mime_addpart(mime);

@@ -8,6 +8,7 @@
 // A refused login asks the caller again (`chiedi`: true when the user
 // confirmed new data, the options reloaded) and retries. The password never
 // reaches a message, an error text or the log.
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,5 +30,14 @@ std::string IndirizzoNudo(const std::string& s);
 bool UnIndirizzo(const std::string& s);
 bool VoceIndirizzo(const std::string& voce);
 std::vector<std::string> Destinatari(const std::string& s);
+
+// The message's date as its header wants it ("Sat, 12 Dec 2026 21:38:17
+// +0100"), in the machine's time zone and in English whatever the locale.
+std::string DataMessaggio(std::time_t quando);
+// A message identifier of its own ("<...@velnor.it>"), never the same twice:
+// the domain of the sender's address (`mittente` as "Centro" <address> or
+// bare), the machine's name when the address has none. Replies thread to
+// it, and filters mark mail without one down.
+std::string IdMessaggio(const std::string& mittente);
 
 }  // namespace stampa

@@ -229,6 +229,7 @@ bool ScriviPdf(const Documento& d, int da, int a, const std::string& file, std::
     return false;
   }
   cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_CREATOR, "Velnor DDT");
+  if (!d.titolo.empty()) cairo_pdf_surface_set_metadata(s, CAIRO_PDF_METADATA_TITLE, d.titolo.c_str());
   cairo_t* cr = cairo_create(s);
   bool fermata = false;
   for (int i = da; i <= a; ++i) {

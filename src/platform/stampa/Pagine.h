@@ -43,6 +43,8 @@ class Documento {
   double larghezza = 595.28, altezza = 841.89;
   std::vector<FontStampa> fonts;
   std::vector<Pagina> pagine;
+  // The PDF's title (its document information), "" for none.
+  std::string titolo;
 
   // The index of `f`, added when new.
   int Font(const FontStampa& f);

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 
@@ -98,6 +99,11 @@ bool ScriviXlsx(const TabellaStampa& t, const OpzioniStampa& o, std::string& err
     decimali[i] = workbook_add_format(wb);
     format_set_num_format(decimali[i], maschere[i]);
   }
+  // Dates shown as the grid shows them.
+  lxw_format* giorno = workbook_add_format(wb);
+  format_set_num_format(giorno, "dd/mm/yyyy");
+  lxw_format* giornoOra = workbook_add_format(wb);
+  format_set_num_format(giornoOra, "dd/mm/yyyy hh:mm:ss");
   for (size_t c = 0; c < t.colonne.size(); ++c) {
     worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c), t.colonne[c].titolo.c_str(), grassetto);
     worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
@@ -108,7 +114,11 @@ bool ScriviXlsx(const TabellaStampa& t, const OpzioniStampa& o, std::string& err
     for (size_t c = 0; c < r.size(); ++c) {
       const std::string& s = r[c];
       if (s.empty()) continue;
-      if (TestoNumerico(s)) {
+      DataCella d;
+      if (TestoData(s, d)) {
+        lxw_datetime dt = {d.anno, d.mese, d.giorno, d.ore, d.minuti, static_cast<double>(d.secondi)};
+        worksheet_write_datetime(ws, riga, static_cast<lxw_col_t>(c), &dt, d.ora ? giornoOra : giorno);
+      } else if (TestoNumerico(s)) {
         lxw_format* f = nullptr;
         if (o.NumNoForm == 0) {
           const size_t v = s.find(',');
@@ -176,6 +186,35 @@ bool TestoNumerico(const std::string& s) {
   }
   if (!virgola && dopoPunto >= 0 && dopoPunto != 3) return false;
   return cifre && s.back() != ',';
+}
+
+bool TestoData(const std::string& s, DataCella& d) {
+  // Digits at fixed places: "dd/mm/yyyy" (10) or "dd/mm/yyyy hh:mm:ss" (19).
+  if (s.size() != 10 && s.size() != 19) return false;
+  const char* forma = "99/99/9999 99:99:99";
+  for (size_t i = 0; i < s.size(); ++i) {
+    const bool cifra = s[i] >= '0' && s[i] <= '9';
+    if (forma[i] == '9' ? !cifra : s[i] != forma[i]) return false;
+  }
+  auto n = [&](size_t da, size_t lun) { return std::atoi(s.substr(da, lun).c_str()); };
+  DataCella r;
+  r.giorno = n(0, 2);
+  r.mese = n(3, 2);
+  r.anno = n(6, 4);
+  r.ora = s.size() == 19;
+  if (r.ora) {
+    r.ore = n(11, 2);
+    r.minuti = n(14, 2);
+    r.secondi = n(17, 2);
+  }
+  // The spreadsheet's calendar starts in 1900.
+  if (r.anno < 1900 || r.mese < 1 || r.mese > 12 || r.giorno < 1) return false;
+  static const int giorni[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool bisestile = (r.anno % 4 == 0 && r.anno % 100 != 0) || r.anno % 400 == 0;
+  if (r.giorno > giorni[r.mese - 1] + (r.mese == 2 && bisestile ? 1 : 0)) return false;
+  if (r.ore > 23 || r.minuti > 59 || r.secondi > 59) return false;
+  d = r;
+  return true;
 }
 
 std::string NumeroSenzaFormato(const std::string& s) {
@@ -400,6 +439,7 @@ void LarghezzeSulFoglio(const TabellaStampa& t, const FontStampa& fTitoli, const
 void ImpaginaLista(const TabellaStampa& t, const ImpLista& imp, const OpzioniStampa& o, Documento& doc) {
   doc.pagine.clear();
   doc.fonts.clear();
+  doc.titolo = t.titolo;
   const bool orizzontale = imp.orientamento == 2 && o.ForzaVert == 0;
   doc.larghezza = orizzontale ? 841.89 : 595.28;
   doc.altezza = orizzontale ? 595.28 : 841.89;

@@ -44,6 +44,16 @@ bool TestoNumerico(const std::string& s);
 // The number without its thousands separators ("1234,50").
 std::string NumeroSenzaFormato(const std::string& s);
 
+// A cell that is a date as the grid shows it: "dd/mm/yyyy", or
+// "dd/mm/yyyy hh:mm:ss" with its time (`ora` true), a day that exists.
+// The spreadsheet takes it as a date, so that it sorts and filters by
+// date. The parts are given back.
+struct DataCella {
+  int anno = 0, mese = 0, giorno = 0, ore = 0, minuti = 0, secondi = 0;
+  bool ora = false;
+};
+bool TestoData(const std::string& s, DataCella& d);
+
 // Writes the table to FileName in format FileForm.
 bool ScriviFileTabella(const TabellaStampa& t, const OpzioniStampa& o, std::string& errore);
 // The fixed-length lines of the table (pages of FisRighe lines with the

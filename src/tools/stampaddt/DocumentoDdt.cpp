@@ -237,6 +237,9 @@ class Componi {
 
   stampa::Documento Esegui() {
     Leggi();
+    // What a PDF reader shows in its title bar and file lists.
+    d_.titolo = TitoloDocumento(testa_["PreDoc"], FC().ValLong(testa_.Valore("NumDoc")), Data(testa_.Valore("DataDoc")),
+                                anno_, numRif_, Data(testa_.Valore("DataRif")), ditta_.sepPrefisso);
     NuovaPagina();
     Righe();
     Piede();
@@ -998,6 +1001,16 @@ DatiDitta LeggiDatiDitta() {
 std::string NumeroStampato(const std::string& prefisso, long numero, const std::string& separatore) {
   const std::string p = vb::Trim(prefisso);
   return p.empty() ? std::to_string(numero) : p + separatore + std::to_string(numero);
+}
+
+std::string TitoloDocumento(const std::string& prefisso, long numDoc, const std::string& dataDoc, int anno,
+                            long numRif, const std::string& dataRif, const std::string& separatore) {
+  const bool numerato = numDoc > 0;
+  std::string t = numerato ? "DDT " + NumeroStampato(prefisso, numDoc, separatore)
+                           : "DDT rif. " + std::to_string(anno) + "/" + std::to_string(numRif);
+  const std::string& quando = numerato ? dataDoc : dataRif;
+  if (!quando.empty()) t += " del " + quando;
+  return t;
 }
 
 std::string Didascalia(const std::string& italiano, const std::string& lingua) {

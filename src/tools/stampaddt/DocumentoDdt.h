@@ -36,6 +36,13 @@ DatiDitta LeggiDatiDitta();
 // "A/3" for prefix "A" and number 3, "3" without a prefix.
 std::string NumeroStampato(const std::string& prefisso, long numero, const std::string& separatore);
 
+// "DDT A/3 del 12/12/2026": the DDT by its printed number and date, or by
+// its reference and the reference's date while it has no number ("DDT rif.
+// 2026/7 del 10/12/2026"); without a date, no " del". The PDF's title and
+// the mail's §Titolo§ both name the DDT so.
+std::string TitoloDocumento(const std::string& prefisso, long numDoc, const std::string& dataDoc, int anno,
+                            long numRif, const std::string& dataRif, const std::string& separatore);
+
 // A caption of the document in a language ("EN", "DE"... the codes of
 // table Lingue, also by their Italian names); the Italian text itself when
 // the language is Italian or has no translation.

@@ -65,8 +65,7 @@ std::string ContoClienteDdt(dati::GestDatabase& db, const std::string& conn, int
   return conto;
 }
 
-// "DDT A/3 del 12/12/2026": the DDT as the mail names it (§Titolo§), by
-// its printed number, or by its reference while it has none.
+// The DDT as the mail names it (§Titolo§): as its PDF's title does.
 std::string TitoloDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif) {
   const auto& fc = vb::FunzioniComuni::Istanza();
   dati::GestRecordset rs;
@@ -76,7 +75,7 @@ std::string TitoloDdt(dati::GestDatabase& db, const std::string& conn, int anno,
           fc.ValoreSql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
           " AND NumRif = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(numRif)), vb::vbLong),
       false, 4);
-  std::string titolo = "DDT rif. " + std::to_string(anno) + "/" + std::to_string(numRif);
+  std::string titolo = TitoloDocumento("", 0, "", anno, numRif, "", "/");
   if (!rs.NessunRecord(k)) {
     auto data = [&](const char* c) {
       const vb::Variant v = rs.LeggiCampo(k, c);
@@ -86,11 +85,8 @@ std::string TitoloDdt(dati::GestDatabase& db, const std::string& conn, int anno,
       std::snprintf(b, sizeof b, "%02d/%02d/%04d", d.Day(), d.Month(), d.Year());
       return std::string(b);
     };
-    const long numero = fc.ValLong(rs.LeggiCampo(k, "NumDoc"));
-    const std::string quando = numero > 0 ? data("DataDoc") : data("DataRif");
-    if (numero > 0)
-      titolo = "DDT " + NumeroStampato(servizi::Testo(rs.LeggiCampo(k, "PreDoc")), numero, LeggiDatiDitta().sepPrefisso);
-    if (!quando.empty()) titolo += " del " + quando;
+    titolo = TitoloDocumento(servizi::Testo(rs.LeggiCampo(k, "PreDoc")), fc.ValLong(rs.LeggiCampo(k, "NumDoc")),
+                             data("DataDoc"), anno, numRif, data("DataRif"), LeggiDatiDitta().sepPrefisso);
   }
   rs.ChiudiRecordset(k);
   return titolo;

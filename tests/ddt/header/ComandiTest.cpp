@@ -142,6 +142,40 @@ TEST_F(Comandi, ACommandThatOpenedNoWindowIsNotLeftRunning) {
   EXPECT_FALSE(f.mbComandoInCorso);
 }
 
+// The lines of a DDT in a foreign currency without its rate: their total in
+// euro cannot be made, so they do not open; the user reads why, and the
+// header is left as before (no lock, no command running). With the rate
+// in place they open with the converted total.
+TEST_F(Comandi, TheLinesOfACurrencyWithoutItsRateAreRefusedWithTheCauseAndOpenOnceItIsThere) {
+  Sql("Update DdtTest Set Moneta = 'USD', Cambio = Null Where Anno = 2026 AND NumRif = 3");
+  frmDdtTest& f = Pronta();
+  Mostra(f, dati::demo::kDdtModificabile);
+  ASSERT_EQ(f.txt(CampiTest::kCambio).Text(), "");
+  messaggi_.clear();
+  EXPECT_NO_THROW(f.ButtonComando("Dettaglio"));
+  EXPECT_FALSE(RigheAperte());
+  ASSERT_FALSE(messaggi_.empty());
+  EXPECT_EQ(messaggi_.back(),
+            "Errore(5): Cambio della moneta \"USD\" mancante o pari a zero: impossibile convertire l'importo - "
+            "AziendaUtil.ConvInEuro");
+  EXPECT_EQ(f.oiInDett, -1);
+  EXPECT_TRUE(f.Enabled());
+  Tick();
+  EXPECT_FALSE(f.mbComandoInCorso);
+  EXPECT_EQ(Valore("Select Count(*) as N from LockGest Where Anno = 2026 AND NumReg = 3", "N"), "0");
+
+  Sql("Update DdtTest Set Cambio = 2 Where Anno = 2026 AND NumRif = 3");
+  f.ogComPag().EseguiTasto("VarKey");
+  Mostra(f, dati::demo::kDdtModificabile);
+  messaggi_.clear();
+  f.ButtonComando("Dettaglio");
+  ASSERT_TRUE(RigheAperte()) << (messaggi_.empty() ? "" : messaggi_.back());
+  frmDDTDett& d = frmDDTDett::Istanza();
+  EXPECT_EQ(d.label1(275).Caption(), "Totale in Euro:");
+  EXPECT_NE(d.lab(275).Caption(), "");
+  ChiudiRighe();
+}
+
 TEST_F(Comandi, AnErrorInACommandIsShownAndTheWindowGoesOn) {
   frmDdtTest& f = Pronta();
   Mostra(f, dati::demo::kDdtModificabile);

@@ -3,11 +3,16 @@
 // a click, a double click and Enter, sorting by a heading, the column
 // questions of the list commands, "Stampa", the row counter, the keys and
 // the closing.
+#include <cstdlib>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ddt/header/ListaProva.h"
 #include "platform/dati/DittaDemo.h"
+#include "platform/linguaggio/Testo.h"
+#include "platform/stampa/StampaLista.h"
 #include "platform/ui/Headless.h"
 #include "print/FrmComlinStampa.h"
 #include "print/FrmVStampa.h"
@@ -315,6 +320,69 @@ TEST_F(ListaFinestra, StampaOpensTheListPrintDialogWhosePrintShowsThePreviewAndA
   EXPECT_EQ(l.C("txtRiga").Text(), "2 / 4");
   EXPECT_EQ(Elenco(), (std::vector<long>{1, 2, 3, 4}));
   EXPECT_TRUE(l.C("tolComlin").Elem("Stampa").Visible);
+}
+
+// The list printed to a spreadsheet, read back by a spreadsheet reader
+// (Debian's openpyxl, under the system's python): each cell holds what the grid shows, its dates as dates shown
+// dd/mm/yyyy (so they sort and filter by date), its numbers as numbers.
+TEST_F(ListaFinestra, TheListInASpreadsheetHoldsItsDatesAsDatesAndItsNumbersAsNumbers) {
+  frmDdtTestLis& l = Lista();
+  l.txt(10).SetText("2026");
+  l.txt(20).SetText("2026");
+  ASSERT_EQ(Cerca(), (std::vector<long>{1, 2, 3, 4}));
+  l.ButtonComando("Stampa");
+  FrmComlinStampa& d = FrmComlinStampaGlob();
+  ASSERT_TRUE(d.Visible());
+  auto o = d.OpzSta();
+  o->oiStaVid = stampa::StaFile;
+  o->FileForm = stampa::FormExcel;
+  o->FileName = dir_.Percorso("lista.xlsx");
+  ui::utente::Clicca(d.C("CmdStampa"));
+  ui::utente::Clicca(d.C("CmdEsci"));
+  ASSERT_TRUE(messaggi_.empty()) << messaggi_.front();
+  // One line a cell: row, column, the kind of value, its format and the
+  // value (a date as dd/mm/yyyy).
+  const std::string letto = dir_.Percorso("lista.txt");
+  ASSERT_EQ(std::system(("/usr/bin/python3 -c \"import sys,datetime,openpyxl; "
+                         "ws = openpyxl.load_workbook(sys.argv[1]).active; "
+                         "[print(c.row, c.column, type(c.value).__name__, c.number_format, "
+                         "c.value.strftime('%d/%m/%Y') if isinstance(c.value, datetime.datetime) else c.value, "
+                         "sep='|') for r in ws.iter_rows(min_row=2) for c in r if c.value is not None]\" '" +
+                         o->FileName + "' > '" + letto + "'")
+                            .c_str()),
+            0);
+  std::map<std::pair<int, int>, std::vector<std::string>> celle;
+  for (const std::string& riga : vb::Split(dir_.Leggi("lista.txt"), "\n")) {
+    const std::vector<std::string> v = vb::Split(riga, "|");
+    if (v.size() == 5) celle[{std::stoi(v[0]), std::stoi(v[1])}] = v;
+  }
+  ui::Griglia& g = l.dbgRiga();
+  int date = 0, numeri = 0;
+  for (long r = 0; r < 4; ++r)
+    for (int c = 0; c < g.NumColonne(); ++c) {
+      const std::string testo = g.TestoCella(r, c);
+      if (testo.empty()) continue;
+      const auto it = celle.find({static_cast<int>(r) + 2, c + 1});
+      ASSERT_NE(it, celle.end()) << g.Colonna(c).Caption << " " << testo;
+      const std::vector<std::string>& v = it->second;
+      SCOPED_TRACE(g.Colonna(c).Caption + " " + testo);
+      stampa::DataCella giorno;
+      if (stampa::TestoData(testo, giorno)) {
+        ++date;
+        EXPECT_EQ(v[2], "datetime");
+        EXPECT_EQ(v[3], "dd/mm/yyyy");
+        EXPECT_EQ(v[4], testo);
+      } else if (stampa::TestoNumerico(testo)) {
+        ++numeri;
+        EXPECT_TRUE(v[2] == "int" || v[2] == "float") << v[2];
+      } else {
+        EXPECT_EQ(v[2], "str");
+        EXPECT_EQ(v[4], testo);
+      }
+    }
+  // Data_Ins. and DataDocumento of every DDT, the numbers and years.
+  EXPECT_GE(date, 4);
+  EXPECT_GE(numeri, 4);
 }
 
 TEST_F(ListaFinestra, CommandInACriterionChecksItFirstAndGivesItBackItsEditingForm) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ddt/lines/RigheProva.h"
+#include "platform/linguaggio/Errore.h"
 
 namespace prova {
 namespace {
@@ -114,15 +115,31 @@ TEST_F(Totali, TheSecondCurrency) {
   }
 }
 
-TEST_F(Totali, AForeignCurrencyWithoutItsRateShowsNoConvertedTotalAndTheLinesStayOpen) {
-  frmDDTDett& d = ConRighe({{"A", "N", 2, 100, 3}});
-  d.osMoneta = "USD";
-  d.osCambio = "";
-  d.CalcTotDocum();
-  EXPECT_EQ(d.lab(280).Caption(), "100,00");
-  EXPECT_EQ(d.lab(275).Caption(), "");
-  EXPECT_EQ(d.lab(285).Caption(), "2");
-  EXPECT_EQ(d.mlMaxRigLiv, 3);
+// A foreign currency without its rate cannot be converted: the error
+// reaches the caller (which tells the user) instead of a blank total; what
+// ran before it stays, the converted total and the quantity keep what they
+// showed. Also on a DDT with nothing to total yet.
+TEST_F(Totali, AForeignCurrencyWithoutItsRateRaisesToTheCaller) {
+  for (const double valore : {100.0, 0.0}) {
+    SCOPED_TRACE(valore);
+    frmDDTDett& d = ConRighe({{"A", "N", 2, valore, 3}});
+    d.lab(275).SetCaption("prima");
+    d.lab(285).SetCaption("prima");
+    d.osMoneta = "USD";
+    d.osCambio = "";
+    d.osMonOper = "*";
+    try {
+      d.CalcTotDocum();
+      ADD_FAILURE() << "nessun errore";
+    } catch (const vb::Errore& e) {
+      EXPECT_NE(e.Description().find("Cambio della moneta \"USD\" mancante"), std::string::npos) << e.Description();
+    }
+    EXPECT_EQ(d.lab(280).Caption(), valore != 0 ? "100,00" : "");
+    EXPECT_EQ(d.lab(275).Caption(), "prima");
+    EXPECT_EQ(d.lab(285).Caption(), "prima");
+    EXPECT_EQ(d.mlMaxRigLiv, 3);
+    frmDDTDett::Rilascia();
+  }
 }
 
 TEST_F(Totali, TheDemoDdtOpensWithItsTotalsAndTheKeyCounter) {

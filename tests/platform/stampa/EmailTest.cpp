@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -179,6 +181,51 @@ TEST_F(Email, AccentedSenderNameAndSubjectArriveIntact) {
   }
 }
 
+// What python3's e-mail parser reads of the identity of a message: its
+// Message-ID, the identifier's domain, the Date as seconds since the epoch,
+// and the parser's complaints about either header (one line each).
+std::vector<std::string> Identita(const prova::CartellaTemp& dir, const std::string& messaggio) {
+  const std::string eml = dir.Percorso("id.eml"), out = dir.Percorso("id.txt");
+  std::ofstream(eml, std::ios::binary) << messaggio;
+  const std::string cmd =
+      "python3 -c \"import sys,email,email.utils; from email import policy; "
+      "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=policy.default); "
+      "i = m['Message-ID']; d = m['Date']; "
+      "print(i); print(str(i).rsplit('@', 1)[-1].rstrip('>') if i else ''); "
+      "print(int(email.utils.parsedate_to_datetime(str(d)).timestamp()) if d else ''); "
+      "print(len(i.defects) + len(d.defects) if i and d else -1)\" '" +
+      eml + "' > '" + out + "'";
+  if (std::system(cmd.c_str()) != 0) return {"<python3 non ha letto il messaggio>"};
+  return vb::Split(vb::Replace(prova::LeggiFile(out), "\r", ""), "\n");
+}
+
+// Each mail carries an identifier of its own on the sender's domain, and a
+// date a reader takes (the program's locale does not reach it).
+TEST_F(Email, EachMailHasItsOwnMessageIdAndADate) {
+  Opz("EmailInd", "\"Centro Velnor\" <" + posta_.Mittente() + ">");
+  std::vector<std::string> id;
+  for (int i = 0; i < 2; ++i) {
+    posta_.Segna();
+    const std::time_t prima = std::time(nullptr);
+    std::string errore;
+    ASSERT_TRUE(o_.StampaDocumento(errore)) << errore;
+    const auto arrivati = posta_.Arrivati();
+    ASSERT_EQ(arrivati.size(), 1u);
+    const std::vector<std::string> v = Identita(dir_, arrivati[0]);
+    ASSERT_GE(v.size(), 4u) << v[0];
+    EXPECT_EQ(v[0].front(), '<') << v[0];
+    EXPECT_EQ(v[0].back(), '>') << v[0];
+    EXPECT_EQ(v[1], "velnor.test") << v[0];
+    ASSERT_FALSE(v[2].empty()) << "Date assente";
+    const long data = std::stol(v[2]);
+    EXPECT_GE(data, static_cast<long>(prima) - 1);
+    EXPECT_LE(data, static_cast<long>(std::time(nullptr)) + 1);
+    EXPECT_EQ(v[3], "0") << "intestazioni non conformi";
+    id.push_back(v[0]);
+  }
+  EXPECT_NE(id[0], id[1]);
+}
+
 TEST_F(Email, AnAddressThatIsNotOneAddressIsRefusedAndNothingIsSent) {
   struct Caso {
     const char* opzione;
@@ -244,6 +291,41 @@ TEST(EmailIndirizzi, ABadRecipientIsToldBeforeConnecting) {
   std::string errore;
   EXPECT_FALSE(stampa::InviaEmail(o, dir.Percorso("ddt.pdf"), errore));
   EXPECT_EQ(errore, "Indirizzo email non valido del destinatario: a@prova.test  RCPT TO:<b@prova.test>");
+}
+
+TEST(EmailIdentita, DateInEnglishWhateverTheLocaleAndIdsOnTheSendersDomain) {
+  // 12 December 2026, 21:38:17 UTC, a Saturday.
+  const std::time_t t = 1797111497;
+  const char* tz = std::getenv("TZ");
+  const std::string tzPrima = tz ? tz : "";
+  setenv("TZ", "UTC", 1);
+  tzset();
+  EXPECT_EQ(stampa::DataMessaggio(t), "Sat, 12 Dec 2026 21:38:17 +0000");
+  setenv("TZ", "CET-1", 1);
+  tzset();
+  EXPECT_EQ(stampa::DataMessaggio(t), "Sat, 12 Dec 2026 22:38:17 +0100");
+  if (tz) setenv("TZ", tzPrima.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
+  struct Caso {
+    std::string mittente, dominio;
+  };
+  const Caso casi[] = {{"\"Centro\" <ufficio@Velnor.IT>", "@velnor.it>"},
+                       {"ufficio@posta.velnor.it", "@posta.velnor.it>"}};
+  for (const Caso& c : casi) {
+    const std::string id = stampa::IdMessaggio(c.mittente);
+    EXPECT_EQ(id.front(), '<') << id;
+    EXPECT_EQ(id.size() - id.rfind(c.dominio), c.dominio.size()) << id;
+    EXPECT_EQ(id.find_first_of(" \r\n\"()<>", 1), id.size() - 1) << id;
+  }
+  // No sender, or one without a usable domain: still one identifier.
+  for (const char* m : {"", "ufficio", "ufficio@", "a@b..it"}) {
+    const std::string id = stampa::IdMessaggio(m);
+    EXPECT_EQ(std::count(id.begin(), id.end(), '@'), 1) << m << " " << id;
+    EXPECT_EQ(id.back(), '>') << id;
+    EXPECT_EQ(id.find(".."), std::string::npos) << id;
+  }
+  EXPECT_NE(stampa::IdMessaggio("a@b.it"), stampa::IdMessaggio("a@b.it"));
 }
 
 TEST(EmailIndirizzi, SenderAndRecipientsAreTakenBare) {

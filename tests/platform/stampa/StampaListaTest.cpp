@@ -191,6 +191,69 @@ TEST(StampaLista, SpreadsheetFileHoldsNumbersAsNumbers) {
   EXPECT_NE(x.find("<v>-7</v>"), std::string::npos);
 }
 
+TEST(StampaLista, DatesAsTheGridShowsThem) {
+  struct Caso {
+    std::string testo;
+    bool data;
+    int anno, mese, giorno, ore;
+  };
+  const Caso casi[] = {{"05/12/2026", true, 2026, 12, 5, 0},
+                       {"29/02/2024", true, 2024, 2, 29, 0},
+                       {"31/12/2026 23:59:58", true, 2026, 12, 31, 23},
+                       {"29/02/2026", false, 0, 0, 0, 0},
+                       {"31/04/2026", false, 0, 0, 0, 0},
+                       {"00/01/2026", false, 0, 0, 0, 0},
+                       {"05/13/2026", false, 0, 0, 0, 0},
+                       {"5/12/2026", false, 0, 0, 0, 0},
+                       {"05/12/26", false, 0, 0, 0, 0},
+                       {"05-12-2026", false, 0, 0, 0, 0},
+                       {"05/12/2026 24:00:00", false, 0, 0, 0, 0},
+                       {"05/12/2026 ore 8", false, 0, 0, 0, 0},
+                       {"Vs. 05/12/2026", false, 0, 0, 0, 0},
+                       {"1.234,50", false, 0, 0, 0, 0},
+                       {"", false, 0, 0, 0, 0}};
+  for (const Caso& c : casi) {
+    stampa::DataCella d;
+    EXPECT_EQ(stampa::TestoData(c.testo, d), c.data) << c.testo;
+    if (!c.data) continue;
+    EXPECT_EQ(d.anno, c.anno) << c.testo;
+    EXPECT_EQ(d.mese, c.mese) << c.testo;
+    EXPECT_EQ(d.giorno, c.giorno) << c.testo;
+    EXPECT_EQ(d.ore, c.ore) << c.testo;
+  }
+}
+
+// Read back by a spreadsheet reader: the dates are dates shown as the grid
+// shows them, the texts that only look alike stay texts. The system's
+// python reads it, where Debian's python3-openpyxl lives (a python3 of the
+// user's own, earlier on the PATH, may lack it).
+TEST(StampaLista, SpreadsheetFileHoldsDatesAsDates) {
+  prova::CartellaTemp dir("sta");
+  stampa::OpzioniStampa o;
+  o.oiStaVid = stampa::StaFile;
+  o.FileForm = stampa::FormExcel;
+  o.FileName = dir.Percorso("lista.xlsx");
+  stampa::TabellaStampa t;
+  t.colonne = {{"Numero", 800, 1}, {"Data", 1000, 0}, {"Rif.", 1500, 0}};
+  t.righe = {{"1", "05/12/2026", "Vs. 01/12/2026"}, {"2", "29/02/2024 08:30:00", "31/02/2026"}, {"3", "", "7"}};
+  std::string errore;
+  ASSERT_TRUE(stampa::ScriviFileTabella(t, o, errore)) << errore;
+  const std::string x = Esegui(
+      "/usr/bin/python3 -c \"import sys,openpyxl; ws = openpyxl.load_workbook(sys.argv[1]).active; "
+      "[print(c.coordinate, type(c.value).__name__, c.number_format, c.value, sep='|') "
+      "for r in ws.iter_rows(min_row=2) for c in r if c.value is not None]\" '" +
+      o.FileName + "'");
+  EXPECT_EQ(x,
+            "A2|int|#,##0|1\n"
+            "B2|datetime|dd/mm/yyyy|2026-12-05 00:00:00\n"
+            "C2|str|General|Vs. 01/12/2026\n"
+            "A3|int|#,##0|2\n"
+            "B3|datetime|dd/mm/yyyy hh:mm:ss|2024-02-29 08:30:00\n"
+            "C3|str|General|31/02/2026\n"
+            "A4|int|#,##0|3\n"
+            "C4|int|#,##0|7\n");
+}
+
 TEST(StampaLista, FixedLengthPagesWithMarginsAndCompressSequences) {
   stampa::TabellaStampa t;
   t.colonne = {{"Num", 480, 1}, {"Cliente", 960, 0}};
