@@ -439,11 +439,20 @@ TEST_F(BlocchiServer, ALostConnectionIsToldAsItselfNotAsALockInUse) {
     std::string chiave, u, g = "D", v;
     const int16_t ris = BloccaDoc("0", "D", 2026, numero, nuovo, -1, chiave, "Il DDT", u, g, v, 0, "", 0, 0, 0,
                                   nullptr, &n, &descrizione);
-    EXPECT_EQ(ris, kBloccoErrore);
-    EXPECT_NE(n, dati::ErrChiaveDuplicata);
-    ASSERT_EQ(messaggi_.size(), 1u);
-    EXPECT_FALSE(Contiene(messaggi_, "in uso")) << messaggi_[0];
-    EXPECT_TRUE(Contiene(messaggi_, descrizione)) << messaggi_[0];
+    // The data layer takes the connection up again by itself: the lock is
+    // then taken as after any restart (73 is this program's own, its row
+    // following the new session). Where the loss is met instead, it is told
+    // as itself. Never as another user's lock.
+    EXPECT_NE(ris, kBloccoInUso);
+    EXPECT_NE(ris, kBloccoConteso);
+    EXPECT_FALSE(Contiene(messaggi_, "in uso")) << (messaggi_.empty() ? "" : messaggi_[0]);
+    if (ris == kBloccoErrore) {
+      EXPECT_NE(n, dati::ErrChiaveDuplicata);
+      ASSERT_EQ(messaggi_.size(), 1u);
+      EXPECT_TRUE(Contiene(messaggi_, descrizione)) << messaggi_[0];
+    } else {
+      EXPECT_EQ(ris, kBloccoPreso);
+    }
   }
 }
 

@@ -42,10 +42,12 @@ void frmDDTDett::CalcTotDocum() {
   // converted: the error goes to the caller, which tells the user, rather
   // than leave a blank where a total belongs.
   const double totale = fc.ValDouble(vb::Variant(lab(kTotaleMerce).Caption()), true, true);
+  // A zero total is zero in every currency: no rate is needed for it.
   double lire = 0, euro = 0, doc = 0;
-  AziendaUtil::ConvLireEuro(vb::Variant(totale), vb::Variant(fc.ValDouble(vb::Variant(osCambio), true, true)),
-                            vb::Variant(osMonOper), vb::Variant(osMoneta), lire, euro, doc, true, true, true,
-                            vb::Missing, vb::Missing, vb::Missing, false, false, "E", "E", vb::Variant(int16_t{0}));
+  if (totale != 0)
+    AziendaUtil::ConvLireEuro(vb::Variant(totale), vb::Variant(fc.ValDouble(vb::Variant(osCambio), true, true)),
+                              vb::Variant(osMonOper), vb::Variant(osMoneta), lire, euro, doc, true, true, true,
+                              vb::Missing, vb::Missing, vb::Missing, false, false, "E", "E", vb::Variant(int16_t{0}));
   const bool inLire = !vb::UgualeTesto(osMoneta, g.gsCodLira) &&
                       (vb::UgualeTesto(osMoneta, g.gsCodEuro) || !vb::UgualeTesto(g.gsMonetaDitta, g.gsCodEuro));
   if (inLire)

@@ -206,7 +206,7 @@ TEST_F(RigheQt, TheFirstOpeningShowsTheLinePanelWhereverTheWindowGoes) {
   // (through the platform's window, as a window manager does it)
   const QSize progetto = fin->size();
   fin->windowHandle()->resize(progetto.width() - 60, progetto.height() - 40);
-  Attendi();
+  AttendiFinche([&] { return fin->height() == progetto.height() - 40; });
   {
     SCOPED_TRACE("fitted to the screen");
     EXPECT_EQ(fin->height(), progetto.height() - 40);
@@ -214,7 +214,7 @@ TEST_F(RigheQt, TheFirstOpeningShowsTheLinePanelWhereverTheWindowGoes) {
   }
   const int grigliaBassa = Posto(d.dbgRiga(), fin).height();
   fin->showMaximized();
-  Attendi();
+  AttendiFinche([&] { return fin->isMaximized() && fin->height() > progetto.height() - 40; });
   {
     SCOPED_TRACE("maximised");
     ASSERT_TRUE(fin->isMaximized());
@@ -224,7 +224,7 @@ TEST_F(RigheQt, TheFirstOpeningShowsTheLinePanelWhereverTheWindowGoes) {
     EXPECT_GT(Posto(d.dbgRiga(), fin).height(), grigliaBassa);
   }
   fin->showNormal();
-  Attendi();
+  AttendiFinche([&] { return !fin->isMaximized() && fin->height() == progetto.height() - 40; });
   {
     SCOPED_TRACE("restored");
     EXPECT_EQ(d.WindowState(), ui::vbNormal);

@@ -31,6 +31,17 @@ inline void Attendi(int ms = 50) {
   } while (t.elapsed() < ms);
 }
 
+// Events let through until `fatto` holds, at most `ms`: on a desktop the
+// window manager answers a resize or a state change in its own time.
+template <class Condizione>
+inline bool AttendiFinche(Condizione fatto, int ms = 3000) {
+  QElapsedTimer t;
+  t.start();
+  while (!fatto() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  Attendi();
+  return fatto();
+}
+
 // A left click in the middle of a control, as the mouse gives it.
 inline void Clic(QWidget* w) {
   const QPointF p(w->rect().center()), globale(w->mapToGlobal(w->rect().center()));
