@@ -372,18 +372,7 @@ void frmDdtTest::Ripristino() {
   if (RipriDdt::NumErrori() > 0) frmMsgCom::msgCom(RipriDdt::AvvisoEsito(), "&Ok");
   // The DDT shown again as the restore left it.
   try {
-    if (HaBarra()) {
-      barre::BarraRecord& barra = ogComPag();
-      const vb::Variant msgAnn = barra.LeggiVarBarra("MsgAnn", 12);
-      barra.ScriviVarBarra("MsgAnn", 12, vb::Variant("N"));
-      try {
-        ButtonComando("Annulla");
-      } catch (...) {
-        barra.ScriviVarBarra("MsgAnn", 12, msgAnn);
-        throw;
-      }
-      barra.ScriviVarBarra("MsgAnn", 12, msgAnn);
-    }
+    RimostraMemorizzato();
   } catch (const vb::Errore& e) {
     frmMsgCom::MsgErrfrm(e);
   }
