@@ -188,18 +188,7 @@ void frmDdtTest::CalcVuoti() {
     if (AggPiede(false)) ButtonComando("Salva");
     // Shown again as stored, unless the save was refused: then the window
     // keeps what it shows, changes included, for the user to decide.
-    if (!InVar()) {
-      barre::BarraRecord& barra = ogComPag();
-      const vb::Variant msgAnn = barra.LeggiVarBarra("MsgAnn", 12);
-      barra.ScriviVarBarra("MsgAnn", 12, vb::Variant("N"));
-      try {
-        ButtonComando("Annulla");
-      } catch (...) {
-        barra.ScriviVarBarra("MsgAnn", 12, msgAnn);
-        throw;
-      }
-      barra.ScriviVarBarra("MsgAnn", 12, msgAnn);
-    }
+    if (!InVar()) RimostraMemorizzato();
   } catch (const vb::Errore& e) {
     sblocca();
     frmMsgCom::MsgErrfrm(e);
