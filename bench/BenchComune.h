@@ -195,10 +195,17 @@ inline void GruppiLivelli(dati::Connessione& m, const std::string& gruppo, int l
 using ScriveDitta = std::function<void(dati::GestDatabase& db, const std::string& conn)>;
 using MisuraDitta = std::function<bool(const char* motore, dati::GestDatabase& db, const std::string& conn)>;
 
+// Where SuSQLite and SulServer put a bench's company: a measure that opens
+// it a second time (as another user, or with its translations afresh)
+// opens it by these.
+inline std::filesystem::path FileSQLite(const std::string& bench) {
+  return std::filesystem::temp_directory_path() / (bench + "_" + std::to_string(getpid()) + ".db");
+}
+inline std::string DatabaseServer(const std::string& bench) { return "ddt_" + bench + "_" + std::to_string(getpid()); }
+
 inline bool SuSQLite(const std::string& bench, const std::string& righe, const ScriveDitta& crea,
                      const MisuraDitta& misura) {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / (bench + "_" + std::to_string(getpid()) + ".db");
+  const std::filesystem::path file = FileSQLite(bench);
   std::filesystem::remove(file);
   auto db = std::make_shared<dati::GestDatabase>();
   const std::string k = db->CreaDatabase(file.string());
@@ -219,7 +226,7 @@ inline bool SulServer(const std::string& bench, const std::string& righe, const 
   const char* server = std::getenv("DDT_PG_CONNECT");
   if (!server || !*server) return true;
   auto db = std::make_shared<dati::GestDatabase>();
-  const std::string nome = "ddt_" + bench + "_" + std::to_string(getpid());
+  const std::string nome = DatabaseServer(bench);
   {
     const std::string k0 = db->ApriDatabase("", 0, false, false, server);
     db->Motore(k0).Esegui("CREATE DATABASE " + nome);

@@ -1,17 +1,19 @@
-// "Successivo" of the DDT header window through a SQLite company of 10,000
-// DDTs of 500 customers, onto DDTs of 200 lines each of a customer with a
-// declaration of intent: the bar's keyed read, the joined read
-// of the header with its 21 coded tables, and the line grid up to its first
-// screen (20 rows' cells as the grid shows them), against the same SELECTs
-// run bare through the data layer (opened, the first row's fields read, the
-// grid's first 20 rows read; with them the sums of the amount already used
-// under the DDT's declaration of intent, which the header shows at each
-// move) in the same process. Then `MostraCliente`
-// with defaults on a new DDT of the demo company, under 30 ms a call.
+// "Successivo" of the DDT header window through a company of 10,000 DDTs
+// of 500 customers, onto DDTs of 200 lines each of a customer with a
+// declaration of intent and 1,000 more DDTs under it, on a SQLite file and,
+// with DDT_PG_CONNECT, on the server: the bar's keyed read, the joined read
+// of the header with its 21 coded tables, the displays' reads (among them
+// the sums of the amount already used under the declaration), and the line
+// grid up to its first screen (20 rows' cells as the grid shows them).
+// Weighed against its own statements, all of them: on SQLite those the move
+// ran, traced on every handle and run again raw; on the server the server's
+// own time for them. The six SELECTs the bench names are also run bare
+// through the data layer, for the record. Then `MostraCliente` with
+// defaults on a new DDT of the demo company, under 30 ms a call.
 //
 // The engine's plans of the move's queries are printed; a table scan or a
-// sort fails the run, as does a move above 50 ms or above twice its bare
-// SELECTs.
+// sort fails the run, as does a move above 50 ms or above twice its own
+// statements.
 //
 // Then the save of a stored DDT of 2,000 lines, 500 of them with 4 level
 // rows each, after a change of the customer discount and of the rate: the
@@ -20,7 +22,7 @@
 // grid) against the same updates by a bare recordset loop on a twin DDT,
 // in one transaction, in the same run; above twice fails.
 //
-//   bench_testata [ddt] [moves]       (default 10000 and 100)
+//   bench_testata [ddt] [moves] [declaration's DDTs]   (default 10000, 100, 1000)
 //   bench_testata salva               (the save alone)
 #include <unistd.h>
 
@@ -34,6 +36,8 @@
 #include <vector>
 
 #include "../BenchComune.h"
+#include "../BenchCrescita.h"
+#include "../TracciaSQLite.h"
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTest.h"
 #include "fiscal/DichIntenti.h"
@@ -283,63 +287,74 @@ bool CasoSalva() {
   return ok;
 }
 
-}  // namespace
+// The company of the moves: the demo company, DDTs 10 to `ddt` copied
+// from the editable demo DDT (its customer, carrier, destination, transport
+// data, declaration of intent), five lines each and 200 on those the moves
+// reach. The DDTs the moves do not reach belong to 500 other customers, as
+// in a company's years of work, but for the `dich` just before the moves:
+// the customer's history under the same declaration, whose used amount the
+// header sums at every move.
+struct Mosse {
+  long ddt = 10000;
+  long mosse = 100;
+  long dich = 1000;
+  long Primo() const { return ddt / 2; }  // the moves start here
+};
 
-int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "salva") {
-    ui::HeadlessAttivo();
-    vb::ImpostaGestoreMsgBox([](const std::string&, int, const std::string&) { return static_cast<int>(vb::vbOK); });
-    G().gtDataLavoro = vb::Date::FromYmd(2026, 12, 10);
-    G().gfLeggiParam = [](const std::string&, const vb::Variant& predefinito) { return predefinito; };
-    G().gfLeggiParPers = [](const std::string&, const std::string&, const vb::Variant& predefinito) {
-      return predefinito;
-    };
-    return CasoSalva() ? 0 : 1;
-  }
-  const long numDdt = argc > 1 ? std::atol(argv[1]) : 10000;
-  const long mosse = argc > 2 ? std::atol(argv[2]) : 100;
-  constexpr long kRigheLunghe = 200, kRigheCorte = 5;
-  const long primo = numDdt / 2;  // the moves start here, onto the long DDTs
-  ui::HeadlessAttivo();
-  vb::ImpostaGestoreMsgBox([](const std::string&, int, const std::string&) { return static_cast<int>(vb::vbOK); });
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("bench_testata_" + std::to_string(getpid()) + ".db");
-  auto db = std::make_shared<dati::GestDatabase>();
-  const std::string conn = db->CreaDatabase(file.string());
-  auto& m = db->Motore(conn);
+constexpr long kRigheLunghe = 200, kRigheCorte = 5;
+constexpr const char* kNome = "bench_testata";
+
+void ScriviMosse(dati::GestDatabase& db, const std::string& conn, const Mosse& p) {
+  auto& m = db.Motore(conn);
   dati::CreaSchema(m, dati::SchemaDitta());
-  dati::CreaDittaDemo(*db, conn);
-
-  // 10,000 DDTs copied from the editable demo DDT (its customer, carrier,
-  // destination, transport data); five lines each, 200 on those the moves
-  // reach.
-  const auto tc = Orologio::now();
+  dati::CreaDittaDemo(db, conn);
+  m.AzzeraCatalogo();
+  crescita::Numeri(m, std::max(p.ddt, 500L));
+  const std::string N = "BenchNumeri.n", primo = std::to_string(p.Primo());
+  const std::string ultimaMossa = std::to_string(p.Primo() + p.mosse + 1);
   m.IniziaTransazione();
-  const std::string ultimo = std::to_string(numDdt);
-  Copia(m, "DdtTest", "DdtTest.Anno = 2026 AND DdtTest.NumRif = 3", {{"NumRif", "n.i"}},
-        "n(i) AS (SELECT 10 UNION ALL SELECT i + 1 FROM n WHERE i < " + ultimo + ")");
-  for (long d = 10; d <= numDdt; ++d) {
-    const bool lungo = d > primo && d <= primo + mosse + 1;
-    const long righe = lungo ? kRigheLunghe : kRigheCorte;
-    Copia(m, "DdtDett", "DdtDett.Anno = 2026 AND DdtDett.NumRif = 3 AND DdtDett.RigDet = 1",
-          {{"NumRif", std::to_string(d)}, {"RigDet", "n.i"}, {"RigLiv", "n.i"}},
-          "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(righe) + ")");
+  try {
+    crescita::Copia(m, "DdtTest", "DdtTest s, BenchNumeri",
+                    "s.Anno = 2026 AND s.NumRif = 3 AND " + N + " >= 10 AND " + N + " <= " + std::to_string(p.ddt),
+                    {{"NumRif", N}});
+    crescita::Copia(m, "DdtDett", "DdtTest t, DdtDett s, BenchNumeri",
+                    "t.Anno = 2026 AND t.NumRif >= 10 AND s.Anno = 2026 AND s.NumRif = 3 AND s.RigDet = 1 AND " + N +
+                        " <= CASE WHEN t.NumRif > " + primo + " AND t.NumRif <= " + ultimaMossa + " THEN " +
+                        std::to_string(kRigheLunghe) + " ELSE " + std::to_string(kRigheCorte) + " END",
+                    {{"NumRif", "t.NumRif"}, {"RigDet", N}, {"RigLiv", N}});
+    crescita::Copia(m, "PianoConti", "PianoConti s, BenchNumeri",
+                    "s.Gruppo = '04' AND s.Mastro = '01' AND s.Conto = '0014' AND " + N + " <= 500",
+                    {{"Conto", crescita::Cifre(m, "5000 + " + N, 4)}, {"Descrizione", "'Cliente ' || " + N}});
+    m.Esegui("UPDATE DdtTest SET ContoCli = " + crescita::Cifre(m, "5001 + NumRif % 500", 4) +
+             " WHERE Anno = 2026 AND NumRif >= 10 AND NOT (NumRif > " + std::to_string(p.Primo() - p.dich) +
+             " AND NumRif <= " + ultimaMossa + ")");
+    m.ConfermaTransazione();
+  } catch (...) {
+    dati::AnnullaDopoErrore(m, 0);
+    throw;
   }
-  // The DDTs the moves do not reach belong to 500 other customers, as in a
-  // company's years of work: the customer of the moves (with its
-  // declaration of intent) has its own DDTs, not the company's.
-  Copia(m, "PianoConti", "PianoConti.Gruppo = '04' AND PianoConti.Mastro = '01' AND PianoConti.Conto = '0014'",
-        {{"Conto", "CAST(5000 + n.i AS TEXT)"}, {"Descrizione", "'Cliente ' || n.i"}},
-        "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500)");
-  m.Esegui("UPDATE DdtTest SET ContoCli = CAST(5001 + NumRif % 500 AS TEXT) WHERE Anno = 2026 AND NumRif >= 10 AND "
-           "NOT (NumRif > " + std::to_string(primo) + " AND NumRif <= " + std::to_string(primo + mosse + 1) + ")");
-  m.ConfermaTransazione();
-  std::printf("company of %ld DDTs (%ld of %ld lines) built in %.1f s\n", numDdt - 9 + 4, mosse + 1, kRigheLunghe,
-              Ms(Orologio::now() - tc) / 1000);
+  m.Esegui("DROP TABLE BenchNumeri");
+  // As the server's autovacuum would: the statistics, and the pages marked
+  // all-visible, so that a read from an index alone need not visit them.
+  if (crescita::Server(m)) m.Esegui("VACUUM ANALYZE");
+  m.AzzeraCatalogo();
+}
 
+// A second opening of the company the moves ran on, as SuSQLite and
+// SulServer named it.
+std::string Riapri(dati::GestDatabase& d, bool server) {
+  if (!server) return d.ApriDatabase(FileSQLite(kNome).string());
+  return d.ApriDatabase("", 0, false, false, ConnessioneDatabase(std::getenv("DDT_PG_CONNECT"), DatabaseServer(kNome)));
+}
+
+// "Successivo" through the header window, `p.mosse` times, against the same
+// SELECTs bare. False when a move misses its targets.
+bool MisuraMosse(const char* nomeMotore, const std::string& conn, const Mosse& p) {
+  std::shared_ptr<dati::GestDatabase> db = G().goDbAzienda;
+  auto& m = db->Motore(conn);
+  const bool server = crescita::Server(m);
+  const long mosse = p.mosse, primo = p.Primo();
   // The program's state as the start-up leaves it, and the window.
-  G().goDbAzienda = db;
-  G().gsConnAzienda = conn;
   G().gtDataLavoro = vb::Date::FromYmd(2026, 12, 10);
   G().gsGesTaglie = "S";
   // The look-up library on the company, as the start-up sets it up.
@@ -353,7 +368,7 @@ int main(int argc, char** argv) {
   f->Load();
   if (f->oiLoadOk() != 1) {
     std::printf("FAIL: the header window did not load\n");
-    return 1;
+    return false;
   }
   f->Show();
   auto& barra = f->ogComPag();
@@ -362,18 +377,25 @@ int main(int argc, char** argv) {
   barra.EseguiTasto("Ricerca");
   if (barra.oiFlagOpe() != 1) {
     std::printf("FAIL: DDT %ld not found\n", primo);
-    return 1;
+    return false;
   }
 
   // The moves. Where the after hook does not show the header and its lines
   // yet, the bench runs the two reads itself, right after the bar's read.
-  std::vector<std::vector<std::string>> query;
-  std::vector<double> tempi, tBarra, tTutto, tDett, tSchermo;
+  // Each move's own statements: on SQLite those it ran, traced with their
+  // values on every handle of the file, run again raw afterwards; on the
+  // server its own time for them, from its statement log.
+  std::vector<std::vector<std::string>> query, proprie;
+  std::vector<double> tempi, tBarra, tTutto, tDett, tSchermo, tServer;
   bool dalHook = true;
   size_t celle = 0;
+  SegnoRegistro registro;
   for (long i = 0; i < mosse; ++i) {
+    std::vector<Tracciata> tracciate;
+    if (!server) Tracciate() = &tracciate;
     const std::string primaChiave = f->msKeyRsDett;
     f->msSqlLettura.clear();
+    registro.Segna();
     const auto t0 = Orologio::now();
     if (!barra.EseguiTasto("Successivo").ToString().empty()) break;
     const auto t1 = Orologio::now();
@@ -391,6 +413,13 @@ int main(int argc, char** argv) {
     for (long r = 0; r < std::min<long>(20, g.NumRighe()); ++r)
       for (int c = 0; c < g.NumColonne(); ++c) celle += g.TestoCella(r, c).size();
     const auto t4 = Orologio::now();
+    Tracciate() = nullptr;
+    if (server && registro.Attivo()) tServer.push_back(registro.Leggi().ms);
+    proprie.push_back(Testi(tracciate));
+    if (i == mosse - 1 && !tracciate.empty()) {
+      std::printf("the statements SQLite ran for the last move: %zu\n", tracciate.size());
+      for (const auto& t : tracciate) std::printf("  ran: %s\n", t.sql.substr(0, 160).c_str());
+    }
     tempi.push_back(Ms(t4 - t0));
     tBarra.push_back(Ms(t1 - t0));
     tTutto.push_back(Ms(t2 - t1));
@@ -413,25 +442,32 @@ int main(int argc, char** argv) {
   std::printf("the header and the grid shown %s\n",
               dalHook ? "by the window's after hook" : "by the bench after the bar's read (no after hook yet)");
 
-  // The plans, one per query of a move. A scan of a stored table fails; so
-  // does a sort in the window's own reads (the bar's move sorts the one row
-  // it ranks).
+  // The plans, one per query of a move. On SQLite a scan of a stored table
+  // fails; so does a sort in the window's own reads (the bar's move sorts
+  // the one row it ranks). The server's planner rightly reads a table of a
+  // few rows whole (the coded tables, and here the invoices and orders):
+  // there a whole read of the tables this company grows fails.
   bool scansione = false;
   for (size_t j = 0; !query.empty() && j < query.back().size(); ++j) {
     const std::string sql = db->Traduci(conn, query.back()[j])->sql;
     std::printf("query %zu of a move: %s\nengine: %s\nplan:\n", j + 1, query.back()[j].c_str(), sql.c_str());
-    for (const auto& r : m.Interroga("EXPLAIN QUERY PLAN " + sql).righe) {
+    for (const auto& r : m.Interroga((server ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql).righe) {
       const std::string d = r.back().ToString();
       bool male = false;
-      if (d.rfind("SCAN ", 0) == 0) {
+      if (!server && d.rfind("SCAN ", 0) == 0) {
         std::string nome = d.substr(5);
         nome = nome.substr(0, nome.find(' '));
         male = nome.rfind("(", 0) != 0 && nome.rfind("__", 0) != 0;
       }
-      if (j > 0 && d.find("TEMP B-TREE") != std::string::npos) male = true;
+      if (!server && j > 0 && d.find("TEMP B-TREE") != std::string::npos) male = true;
       std::printf("  %s%s\n", d.c_str(), male ? "   <- FAIL" : "");
       scansione = scansione || male;
     }
+    if (server)
+      for (const std::string& l : LettureIntere(m, {sql}, {"DdtTest", "DdtDett", "PianoConti"})) {
+        std::printf("  FAIL: read whole: %s\n", l.c_str());
+        scansione = true;
+      }
   }
 
   // The same SELECTs bare through the data layer: each opened, the fields
@@ -440,7 +476,7 @@ int main(int argc, char** argv) {
   // move's texts are new to it); then again with the translations kept.
   std::vector<double> nudi, nudiInCache, motore;
   dati::GestDatabase db2;
-  const std::string conn2 = db2.ApriDatabase(file.string());
+  const std::string conn2 = Riapri(db2, server);
   auto nudo = [&](dati::GestDatabase& d, const std::string& c, std::vector<double>& out) {
     dati::GestRecordset rs;
     for (const auto& q : query) {
@@ -461,12 +497,19 @@ int main(int argc, char** argv) {
   nudo(db2, conn2, nudiInCache);
   db2.ChiudiDatabase(conn2);
   if (!query.empty()) {
-    // Each query of the last move alone in the engine, for the record.
+    // Each query of the last move alone in the engine, for the record; on
+    // the server with its own planning and execution times.
     for (const std::string& s : query.back()) {
       const std::string sql = db->Traduci(conn, s)->sql;
       const auto t0 = Orologio::now();
       for (int i = 0; i < 10; ++i) m.Interroga(sql);
-      std::printf("engine alone, query of %zu characters: %.2f ms\n", s.size(), Ms(Orologio::now() - t0) / 10);
+      std::printf("engine alone, query of %zu characters: %.2f ms", s.size(), Ms(Orologio::now() - t0) / 10);
+      if (server)
+        for (const auto& r : m.Interroga("EXPLAIN (ANALYZE, SUMMARY, COSTS OFF, TIMING OFF) " + sql).righe) {
+          const std::string l = r.back().ToString();
+          if (l.find(" Time: ") != std::string::npos) std::printf("; %s", l.c_str());
+        }
+      std::printf("\n");
     }
   }
   for (const auto& q : query) {
@@ -476,14 +519,25 @@ int main(int argc, char** argv) {
     for (const std::string& s : tradotte) m.Interroga(s);
     motore.push_back(Ms(Orologio::now() - t0));
   }
+  // Every statement each move ran, raw on the engine: its reads in
+  // autocommit, as the move's each in a transaction of its own.
+  std::vector<double> rifatte;
+  size_t istruzioni = 0;
+  for (const auto& q : proprie) {
+    std::vector<std::string> letture;
+    for (const std::string& s : q)
+      if (vb::UgualeTesto(s.substr(0, 6), "SELECT")) letture.push_back(s);
+    if (letture.empty()) continue;
+    istruzioni = letture.size();
+    const auto t0 = Orologio::now();
+    for (const std::string& s : letture) m.Interroga(s);
+    rifatte.push_back(Ms(Orologio::now() - t0));
+  }
   f->Unload();
   f.reset();
   aiuti->ChiudiFinestre();
   G().goZelAiuto.reset();
   aiuti.reset();
-  G().goDbAzienda.reset();
-  db.reset();
-  std::filesystem::remove(file);
 
   for (size_t i = 0; i < tempi.size(); ++i)
     if (tempi[i] > 10)
@@ -492,9 +546,9 @@ int main(int argc, char** argv) {
   const double mossa = Mediana(tempi), nuda = Mediana(nudi);
   double peggiore = 0;
   for (double t : tempi) peggiore = std::max(peggiore, t);
-  std::printf("moves %zu: median %.2f ms (first %.2f ms, worst %.2f ms), its %zu SELECTs bare through the data layer "
+  std::printf("%s, moves %zu: median %.2f ms (first %.2f ms, worst %.2f ms), its %zu SELECTs bare through the data layer "
               "%.2f ms (ratio %.2f; %.2f ms with their translations already made), in the engine alone %.2f ms\n",
-              tempi.size(), mossa, tempi.empty() ? 0 : tempi.front(), peggiore, query.empty() ? 0 : query.back().size(),
+              nomeMotore, tempi.size(), mossa, tempi.empty() ? 0 : tempi.front(), peggiore, query.empty() ? 0 : query.back().size(),
               nuda, mossa / nuda, Mediana(nudiInCache), Mediana(motore));
   bool ok = true;
   if (static_cast<long>(tempi.size()) != mosse) {
@@ -509,11 +563,59 @@ int main(int argc, char** argv) {
     std::printf("FAIL: a move takes more than 50 ms\n");
     ok = false;
   }
-  if (mossa > 2 * nuda) {
-    std::printf("FAIL: a move takes more than twice its bare SELECTs\n");
+  // The aim: a move within twice its own statements, all of them (the
+  // displays' reads too, not only those the bench names above).
+  double proprio = 0;
+  if (!rifatte.empty()) {
+    proprio = Mediana(rifatte);
+    std::printf("%s, its own statements: the %zu reads the last move ran, raw on the engine %.2f ms (ratio %.2f)\n",
+                nomeMotore, istruzioni, proprio, mossa / proprio);
+  } else if (!tServer.empty()) {
+    proprio = Mediana(tServer);
+    std::printf("%s, its own statements: the server's own time for them %.2f ms (ratio %.2f)\n", nomeMotore, proprio,
+                mossa / proprio);
+  } else {
+    proprio = nuda;
+    std::printf("%s, its own statements not measured: weighed against the bare SELECTs above\n", nomeMotore);
+  }
+  if (mossa > 2 * proprio) {
+    std::printf("FAIL: a move takes more than twice its own statements\n");
     ok = false;
   }
-  ok = MostraClienteDemo(mosse) && ok;
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "salva") {
+    ui::HeadlessAttivo();
+    vb::ImpostaGestoreMsgBox([](const std::string&, int, const std::string&) { return static_cast<int>(vb::vbOK); });
+    G().gtDataLavoro = vb::Date::FromYmd(2026, 12, 10);
+    G().gfLeggiParam = [](const std::string&, const vb::Variant& predefinito) { return predefinito; };
+    G().gfLeggiParPers = [](const std::string&, const std::string&, const vb::Variant& predefinito) {
+      return predefinito;
+    };
+    return CasoSalva() ? 0 : 1;
+  }
+  TracciaOgniConnessione();
+  Mosse p;
+  if (argc > 1) p.ddt = std::atol(argv[1]);
+  if (argc > 2) p.mosse = std::atol(argv[2]);
+  if (argc > 3) p.dich = std::atol(argv[3]);
+  p.dich = std::max(0L, std::min(p.dich, p.Primo() - 10));
+  ui::HeadlessAttivo();
+  vb::ImpostaGestoreMsgBox([](const std::string&, int, const std::string&) { return static_cast<int>(vb::vbOK); });
+  const std::string scritte = std::to_string(p.ddt - 9 + 4) + " DDTs (" + std::to_string(p.mosse + 1) + " of " +
+                              std::to_string(kRigheLunghe) + " lines, " + std::to_string(p.dich + p.mosse + 1) +
+                              " under the customer's declaration)";
+  auto crea = [&](dati::GestDatabase& db, const std::string& conn) { ScriviMosse(db, conn, p); };
+  auto misura = [&](const char* motore, dati::GestDatabase&, const std::string& conn) {
+    return MisuraMosse(motore, conn, p);
+  };
+  bool ok = SuSQLite(kNome, scritte, crea, misura);
+  ok = SulServer(kNome, scritte, crea, misura) && ok;
+  ok = MostraClienteDemo(p.mosse) && ok;
   if (!CasoSalva()) ok = false;
   return ok ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 // DittaDemo fills the tables of the demo company.
 #include "platform/dati/Schema.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 #include <string_view>
@@ -764,11 +765,31 @@ std::vector<std::string> IstruzioniTabella(const TabellaCat& t, TipoMotore m) {
   // The amount already used under a customer's declaration of intent is
   // summed over the invoices, DDTs and orders of that customer and
   // declaration at every move of the DDT header: reached by the index, it
-  // costs the customer's documents, not the company's.
-  for (const char* testata : {"DdtTest", "FatTest", "OrdVenTest"})
-    if (vb::UgualeTesto(t.nome, testata))
-      out.push_back("CREATE INDEX IF NOT EXISTS " + Id("ix_" + base + "_dich", m) + " ON " + tab + " " +
-                    ListaColonne({"GruppoCli", "MastroCli", "ContoCli", "PdcDicIntenti"}, m));
+  // costs the declaration's documents, not the company's. The index also
+  // carries what the sums read (state, totals, payment discount, document
+  // type, key), so that a declaration of a thousand documents is summed
+  // from the index alone instead of a thousand reads of wide header rows.
+  // It replaces the index of the declaration's key alone that companies
+  // made before still have.
+  for (const char* testata : {"DdtTest", "FatTest", "OrdVenTest"}) {
+    if (!vb::UgualeTesto(t.nome, testata)) continue;
+    const std::vector<std::string> chiave = {"GruppoCli", "MastroCli", "ContoCli", "PdcDicIntenti"};
+    std::vector<std::string> portate;
+    for (const char* c : {"Stato", "ScontoPag", "FattDocumento", "TotDocum", "TotMerce", "TotIva", "TotImpon"})
+      if (t.Colonna(c) >= 0) portate.push_back(c);
+    for (const auto& k : t.chiave)
+      if (std::find(portate.begin(), portate.end(), k) == portate.end()) portate.push_back(k);
+    out.push_back("DROP INDEX IF EXISTS " + Id("ix_" + base + "_dich", m));
+    std::string colonne = ListaColonne(chiave, m);
+    if (srv) {
+      colonne += " INCLUDE " + ListaColonne(portate, m);
+    } else {
+      std::vector<std::string> tutte = chiave;
+      tutte.insert(tutte.end(), portate.begin(), portate.end());
+      colonne = ListaColonne(tutte, m);
+    }
+    out.push_back("CREATE INDEX IF NOT EXISTS " + Id("ix_" + base + "_dichtot", m) + " ON " + tab + " " + colonne);
+  }
 
   if (!srv) {
     // SQLite stores whatever it is given: a text longer than its column, a

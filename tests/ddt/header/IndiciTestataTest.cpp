@@ -12,6 +12,7 @@
 #include "ddt/header/ListaProva.h"
 #include "fiscal/DichIntenti.h"
 #include "platform/dati/DittaDemo.h"
+#include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
 
 namespace {
@@ -89,12 +90,38 @@ class IndiciTestata : public prova::ListaProva {
   void DichiarazioniELista() {
     dati::GestDatabase& db = *G().goDbAzienda;
     const std::string& conn = G().gsConnAzienda;
+    const bool server = db.Motore(conn).Tipo() == dati::TipoMotore::Server;
+    // The index of the declaration's key alone, as companies made before
+    // have it, then the schema laid again as the company's upgrade does.
+    for (const char* tab : {"FatTest", "DdtTest", "OrdVenTest"})
+      db.Motore(conn).Esegui(std::string("CREATE INDEX ix_") + (server ? vb::LCase(tab) : std::string(tab)) + "_dich ON " +
+                             tab + " (GruppoCli, MastroCli, ContoCli, PdcDicIntenti)");
+    dati::CreaSchema(db.Motore(conn), dati::SchemaDitta());
     for (const char* tipo : {"F", "D", "O"}) {
       const std::string tab = vb::UgualeTesto(tipo, "F") ? "FatTest" : vb::UgualeTesto(tipo, "D") ? "DdtTest" : "OrdVenTest";
       SCOPED_TRACE(tab);
-      const std::string indice = "ix_" + tab + "_dich";
-      Verifica(db, conn, DichIntenti::PrepSqlTotaliDich(tab, tipo, "D"), {indice.c_str(), false});
+      const std::string indice = "ix_" + tab + "_dichtot";
+      // Each way of summing, and the documents with a payment discount, read
+      // the index alone: a declaration's thousand documents cost a thousand
+      // index entries, not a thousand header rows.
+      for (const char* quale : {"D", "E", "M"}) {
+        const std::string sql = DichIntenti::PrepSqlUtilizzato(tipo, quale);
+        Verifica(db, conn, sql, {indice.c_str(), false});
+        if (!server) {
+          EXPECT_NE(Piano(db, conn, sql).find("COVERING INDEX " + indice), std::string::npos) << sql;
+        }
+      }
       Verifica(db, conn, DichIntenti::PrepSqlDocScontoPag(tab, tipo), {indice.c_str(), false});
+      if (!server) {
+        const std::string sql = DichIntenti::PrepSqlDocScontoPag(tab, tipo);
+        EXPECT_NE(Piano(db, conn, sql).find("COVERING INDEX " + indice), std::string::npos) << sql;
+      }
+      // A company made before has its old index of the declaration's key
+      // replaced, not kept beside the new one.
+      const dati::Risultato vecchio =
+          db.Motore(conn).Interroga(server ? "SELECT indexname FROM pg_indexes WHERE indexname = 'ix_" + vb::LCase(tab) + "_dich'"
+                                           : "SELECT name FROM sqlite_master WHERE name = 'ix_" + tab + "_dich'");
+      EXPECT_TRUE(vecchio.righe.empty());
     }
     // The list as it opens (the working year), then for one customer, and
     // the rows still those the criteria give.
