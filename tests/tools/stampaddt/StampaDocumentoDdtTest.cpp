@@ -198,6 +198,78 @@ TEST_P(DocumentoDdt, ManyLinesMakeSeveralPagesEachWithTheHeader) {
   EXPECT_EQ(pagine.front().find("Firma del destinatario"), std::string::npos);
 }
 
+// The lines' columns where their table puts them, with the prices and
+// without: the headings side by side at the table's widths, filling the
+// width between the margins, and each cell of a line under its heading,
+// showing its column of the line.
+TEST_P(DocumentoDdt, TheLinesColumnsStandWhereTheirTableSays) {
+  Sql("Delete from DdtDett Where Anno = 2026 AND NumRif = 3");
+  Sql("Delete from DdtRintraccia Where Anno = 2026 AND NumReg = 3");
+  Riga(1, kArticoloViti, "Viti per il legno", 3, ", ScontoTot", ", '5'");
+  const dati::TabellaCat* tabella = nullptr;
+  for (const dati::TabellaCat& t : dati::SchemaDitta())
+    if (vb::UgualeTesto(t.nome, "DdtDett")) tabella = &t;
+  ASSERT_NE(tabella, nullptr);
+  std::string campi;
+  for (const stampaddt::ColonnaStampata& c : stampaddt::kColonneStampate)
+    campi += (campi.empty() ? "" : ", ") + std::string(c.campo);
+  const auto letta = db_.Motore(chiave_).Interroga("Select " + campi + " from DdtDett Where Anno = 2026 AND NumRif = 3");
+  ASSERT_EQ(letta.righe.size(), 1u);
+  const std::vector<vb::Variant>& riga = letta.righe[0];
+
+  for (const bool prezzi : {true, false}) {
+    SCOPED_TRACE(prezzi ? "con i prezzi" : "senza prezzi");
+    Sql(std::string("Update DdtTest Set PrezzoDDT = '") + (prezzi ? "S" : "0") + "' Where Anno = 2026 AND NumRif = 3");
+    const stampa::Documento d = stampaddt::ComponiDdt(db_, chiave_, kAnno, 3);
+    ASSERT_GE(d.NumPagine(), 1);
+    const std::vector<stampa::ElementoPagina>& pagina = d.pagine[0].elementi;
+    auto testi = [&](const std::string& t) {
+      std::vector<const stampa::ElementoPagina*> out;
+      for (const auto& e : pagina)
+        if (e.tipo == stampa::TipoElemento::Testo && e.testo == t) out.push_back(&e);
+      return out;
+    };
+    const auto codice = testi(kArticoloViti);
+    ASSERT_EQ(codice.size(), 1u);
+    const double yRiga = codice[0]->y;
+    std::vector<const stampa::ElementoPagina*> titoli;
+    for (const stampaddt::ColonnaStampata& c : stampaddt::kColonneStampate) {
+      const double larghezza = prezzi ? c.conPrezzi : c.senzaPrezzi;
+      const auto t = testi(c.titolo);
+      ASSERT_EQ(t.size(), larghezza > 0 ? 1u : 0u) << c.titolo;
+      titoli.push_back(t.empty() ? nullptr : t[0]);
+    }
+    ASSERT_NE(titoli[0], nullptr);
+    const double sinistra = titoli[0]->x - 2;
+    double x = sinistra;
+    for (size_t i = 0; i < std::size(stampaddt::kColonneStampate); ++i) {
+      const stampaddt::ColonnaStampata& c = stampaddt::kColonneStampate[i];
+      if (!titoli[i]) continue;
+      const double larghezza = prezzi ? c.conPrezzi : c.senzaPrezzi;
+      EXPECT_DOUBLE_EQ(titoli[i]->x, x + 2) << c.titolo;
+      EXPECT_DOUBLE_EQ(titoli[i]->w, larghezza - 4) << c.titolo;
+      EXPECT_DOUBLE_EQ(titoli[i]->y, titoli[0]->y) << c.titolo;
+      EXPECT_EQ(titoli[i]->allinea, c.allinea) << c.titolo;
+      // The line's cell under the heading: a text as the line stores it
+      // (a discount with its sign after), a number in some form.
+      const stampa::ElementoPagina* cella = nullptr;
+      for (const auto& e : pagina)
+        if (e.tipo == stampa::TipoElemento::Testo && e.y == yRiga && e.x == titoli[i]->x) cella = &e;
+      ASSERT_NE(cella, nullptr) << c.titolo;
+      EXPECT_DOUBLE_EQ(cella->w, titoli[i]->w) << c.titolo;
+      EXPECT_EQ(cella->allinea, c.allinea) << c.titolo;
+      const dati::ColonnaCat& campo = tabella->colonne[static_cast<size_t>(tabella->Colonna(c.campo))];
+      if (campo.tipo == dati::TipoCampo::Testo)
+        EXPECT_EQ(cella->testo.rfind(vb::Trim(riga[i].ToString()), 0), 0u) << c.titolo << ": " << cella->testo;
+      else
+        EXPECT_FALSE(vb::Trim(cella->testo).empty()) << c.titolo;
+      x += larghezza;
+    }
+    // The same margin on the right.
+    EXPECT_NEAR(x, d.larghezza - sinistra, 1);
+  }
+}
+
 // The command lines print what they ask: subtotals, a new page, rows
 // skipped, no final totals; the batch/lot pair a line carries (a line
 // split with F12) prints under it where the user works with pairs.
