@@ -205,17 +205,28 @@ TEST_P(DocumentoDdt, ManyLinesMakeSeveralPagesEachWithTheHeader) {
 TEST_P(DocumentoDdt, TheLinesColumnsStandWhereTheirTableSays) {
   Sql("Delete from DdtDett Where Anno = 2026 AND NumRif = 3");
   Sql("Delete from DdtRintraccia Where Anno = 2026 AND NumReg = 3");
-  Riga(1, kArticoloViti, "Viti per il legno", 3, ", ScontoTot", ", '5'");
   const dati::TabellaCat* tabella = nullptr;
   for (const dati::TabellaCat& t : dati::SchemaDitta())
     if (vb::UgualeTesto(t.nome, "DdtDett")) tabella = &t;
   ASSERT_NE(tabella, nullptr);
-  std::string campi;
-  for (const stampaddt::ColonnaStampata& c : stampaddt::kColonneStampate)
-    campi += (campi.empty() ? "" : ", ") + std::string(c.campo);
-  const auto letta = db_.Motore(chiave_).Interroga("Select " + campi + " from DdtDett Where Anno = 2026 AND NumRif = 3");
-  ASSERT_EQ(letta.righe.size(), 1u);
-  const std::vector<vb::Variant>& riga = letta.righe[0];
+  // One line with something in every printed column: a text column holds
+  // its own name in small letters (as much of it as fits; never a
+  // heading), a number 2.
+  std::vector<std::string> testi;
+  std::string campi, valori;
+  for (const stampaddt::ColonnaStampata& c : stampaddt::kColonneStampate) {
+    ASSERT_GE(tabella->Colonna(c.campo), 0) << c.campo;
+    const dati::ColonnaCat& campo = tabella->colonne[static_cast<size_t>(tabella->Colonna(c.campo))];
+    const bool testo = campo.tipo == dati::TipoCampo::Testo;
+    std::string v = vb::LCase(c.campo);
+    if (campo.lunghezza > 0) v = v.substr(0, static_cast<size_t>(campo.lunghezza));
+    testi.push_back(testo ? v : std::string());
+    campi += ", " + std::string(c.campo);
+    valori += ", " + (testo ? vb::FunzioniComuni::Istanza().ValoreSql(vb::Variant(v), vb::vbString) : std::string("2"));
+  }
+  ASSERT_FALSE(testi[0].empty()) << "the line is found on the page by its first column's text";
+  Sql("Insert into DdtDett (Anno, NumRif, RigDet, RigLiv, TipoRiga" + campi + ") Values (2026, 3, 1, 101, 'A'" +
+      valori + ")");
 
   for (const bool prezzi : {true, false}) {
     SCOPED_TRACE(prezzi ? "con i prezzi" : "senza prezzi");
@@ -223,19 +234,19 @@ TEST_P(DocumentoDdt, TheLinesColumnsStandWhereTheirTableSays) {
     const stampa::Documento d = stampaddt::ComponiDdt(db_, chiave_, kAnno, 3);
     ASSERT_GE(d.NumPagine(), 1);
     const std::vector<stampa::ElementoPagina>& pagina = d.pagine[0].elementi;
-    auto testi = [&](const std::string& t) {
+    auto scritti = [&](const std::string& t) {
       std::vector<const stampa::ElementoPagina*> out;
       for (const auto& e : pagina)
         if (e.tipo == stampa::TipoElemento::Testo && e.testo == t) out.push_back(&e);
       return out;
     };
-    const auto codice = testi(kArticoloViti);
-    ASSERT_EQ(codice.size(), 1u);
-    const double yRiga = codice[0]->y;
+    const auto prima = scritti(testi[0]);
+    ASSERT_EQ(prima.size(), 1u);
+    const double yRiga = prima[0]->y;
     std::vector<const stampa::ElementoPagina*> titoli;
     for (const stampaddt::ColonnaStampata& c : stampaddt::kColonneStampate) {
       const double larghezza = prezzi ? c.conPrezzi : c.senzaPrezzi;
-      const auto t = testi(c.titolo);
+      const auto t = scritti(c.titolo);
       ASSERT_EQ(t.size(), larghezza > 0 ? 1u : 0u) << c.titolo;
       titoli.push_back(t.empty() ? nullptr : t[0]);
     }
@@ -251,16 +262,17 @@ TEST_P(DocumentoDdt, TheLinesColumnsStandWhereTheirTableSays) {
       EXPECT_DOUBLE_EQ(titoli[i]->y, titoli[0]->y) << c.titolo;
       EXPECT_EQ(titoli[i]->allinea, c.allinea) << c.titolo;
       // The line's cell under the heading: a text as the line stores it
-      // (a discount with its sign after), a number in some form.
+      // (a discount with its sign after; a narrow column wraps it, its
+      // first row the text's beginning), a number in some form.
       const stampa::ElementoPagina* cella = nullptr;
       for (const auto& e : pagina)
         if (e.tipo == stampa::TipoElemento::Testo && e.y == yRiga && e.x == titoli[i]->x) cella = &e;
       ASSERT_NE(cella, nullptr) << c.titolo;
       EXPECT_DOUBLE_EQ(cella->w, titoli[i]->w) << c.titolo;
       EXPECT_EQ(cella->allinea, c.allinea) << c.titolo;
-      const dati::ColonnaCat& campo = tabella->colonne[static_cast<size_t>(tabella->Colonna(c.campo))];
-      if (campo.tipo == dati::TipoCampo::Testo)
-        EXPECT_EQ(cella->testo.rfind(vb::Trim(riga[i].ToString()), 0), 0u) << c.titolo << ": " << cella->testo;
+      if (!testi[i].empty())
+        EXPECT_TRUE(cella->testo.rfind(testi[i], 0) == 0 || testi[i].rfind(cella->testo, 0) == 0)
+            << c.titolo << ": " << cella->testo;
       else
         EXPECT_FALSE(vb::Trim(cella->testo).empty()) << c.titolo;
       x += larghezza;
