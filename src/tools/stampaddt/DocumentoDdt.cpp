@@ -319,6 +319,7 @@ class Componi {
       magazzino_ = m.Trovata() ? m["Descrizione"] : testa_["MagazzDest"];
     }
     LeggiTrasporto(contoWhere);
+    // The columns this DDT prints, at their widths with or without prices.
     for (const ColonnaStampata& c : kColonneStampate)
       if (const double w = prezzi_ ? c.conPrezzi : c.senzaPrezzi; w > 0) colonne_.push_back({&c, w});
   }

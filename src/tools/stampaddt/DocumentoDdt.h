@@ -62,9 +62,22 @@ inline constexpr const char* kColonneRighe[] = {
     "Comando",   "DescPers1", "DescPers3"};
 
 // The columns of the printed lines, left to right. A column is added here,
-// with its row in kColonneStampate at the same place, and its field in
-// kColonneRighe when the print did not read it yet.
-enum class ColonnaStampa { Codice, Descrizione, UM, Quantita, Prezzo, Sconti, Importo, Iva };
+// with its row in kColonneStampate at the same place, its field in
+// kColonneRighe when the print did not read it yet, its heading among the
+// captions DocumentoDdt.cpp translates and its cell where Righe() there
+// fills a line.
+enum class ColonnaStampa {
+  Codice,
+  Descrizione,
+  UM,
+  Quantita,
+  Prezzo,
+  Sconti,
+  Importo,
+  Iva,
+  // New columns above this line: it counts them.
+  Quante
+};
 
 // One column of the printed lines. The two widths fill the same line: the
 // columns that only a priced DDT prints give the others their room.
@@ -89,13 +102,12 @@ inline constexpr ColonnaStampata kColonneStampate[] = {
     {.nome = ColonnaStampa::Importo, .titolo = "Importo", .campo = "ValTotale", .conPrezzi = 67, .allinea = 1},
     {.nome = ColonnaStampa::Iva, .titolo = "IVA", .campo = "Iva", .conPrezzi = 32, .allinea = 2}};
 
-// The row of a column: the table keeps the enumeration's order.
-constexpr const ColonnaStampata& Colonna(ColonnaStampa c) { return kColonneStampate[static_cast<size_t>(c)]; }
-
+// The table keeps the enumeration's order, one row a column: a column
+// named without its row would never print.
 constexpr bool ColonneInOrdine() {
-  for (size_t i = 0; i < std::size(kColonneStampate); ++i)
-    if (static_cast<size_t>(kColonneStampate[i].nome) != i) return false;
-  return std::size(kColonneStampate) == static_cast<size_t>(ColonnaStampa::Iva) + 1;
+  for (std::size_t i = 0; i < std::size(kColonneStampate); ++i)
+    if (static_cast<std::size_t>(kColonneStampate[i].nome) != i) return false;
+  return std::size(kColonneStampate) == static_cast<std::size_t>(ColonnaStampa::Quante);
 }
 static_assert(ColonneInOrdine(), "kColonneStampate: one row per ColonnaStampa, in its order");
 
