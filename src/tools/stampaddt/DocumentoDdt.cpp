@@ -216,11 +216,10 @@ constexpr Traduzione kDidascalie[] = {
     {"Partita", "Batch", "Partie"},
 };
 
-// Column of the line table.
-struct Colonna {
-  const char* titolo;
+// A column of kColonneStampate as this DDT prints it.
+struct ColonnaPagina {
+  const ColonnaStampata* colonna;
   double larghezza;
-  int allinea;
 };
 
 class Componi {
@@ -320,11 +319,9 @@ class Componi {
       magazzino_ = m.Trovata() ? m["Descrizione"] : testa_["MagazzDest"];
     }
     LeggiTrasporto(contoWhere);
-    colonne_ = prezzi_ ? std::vector<Colonna>{{"Codice", 72, 0},  {"Descrizione", 176, 0}, {"UM", 26, 0},
-                                              {"Quantità", 52, 1}, {"Prezzo", 56, 1},      {"Sconti", 42, 1},
-                                              {"Importo", 67, 1},  {"IVA", 32, 2}}
-                       : std::vector<Colonna>{{"Codice", 90, 0}, {"Descrizione", 327, 0}, {"UM", 36, 0},
-                                              {"Quantità", 70, 1}};
+    // The columns this DDT prints, at their widths with or without prices.
+    for (const ColonnaStampata& c : kColonneStampate)
+      if (const double w = prezzi_ ? c.conPrezzi : c.senzaPrezzi; w > 0) colonne_.push_back({&c, w});
   }
 
   // The transport data as the header shows them: a group with a code shows
@@ -548,8 +545,8 @@ class Componi {
     double x = kMargine;
     Linea(kMargine, y_, Larghezza());
     y_ += 2;
-    for (const Colonna& c : colonne_) {
-      Testo(x + 2, y_, c.larghezza - 4, T(c.titolo), grassetto_, c.allinea);
+    for (const ColonnaPagina& c : colonne_) {
+      Testo(x + 2, y_, c.larghezza - 4, T(c.colonna->titolo), grassetto_, c.colonna->allinea);
       x += c.larghezza;
     }
     y_ += kRiga + 2;
@@ -560,16 +557,29 @@ class Componi {
   // ---- lines
 
   struct Cella {
-    int colonna;  // -1: from the description to the last column
+    std::optional<ColonnaStampa> colonna;  // none: from the description to the last column
     std::string testo;
     int font;
   };
   using Blocco = std::vector<std::vector<Cella>>;
+  static constexpr std::nullopt_t kAttraverso = std::nullopt;
 
-  double Inizio(int colonna) const {
+  // Where a column starts on this DDT's page: after the columns it prints
+  // before it.
+  double Inizio(ColonnaStampa colonna) const {
     double x = kMargine;
-    for (int i = 0; i < colonna; ++i) x += colonne_[static_cast<size_t>(i)].larghezza;
+    for (const ColonnaPagina& c : colonne_) {
+      if (c.colonna->nome == colonna) break;
+      x += c.larghezza;
+    }
     return x;
+  }
+  // The column as this DDT prints it; none for a column it leaves off (the
+  // prices' without prices).
+  const ColonnaPagina* Stampata(ColonnaStampa colonna) const {
+    for (const ColonnaPagina& c : colonne_)
+      if (c.colonna->nome == colonna) return &c;
+    return nullptr;
   }
 
   const stampa::FontStampa& FontDi(int font) const {
@@ -586,8 +596,9 @@ class Componi {
     constexpr double kStacco = 10;
     std::vector<std::vector<Cella>> righe;
     for (const Cella& c : riga) {
-      const double w = c.colonna < 0 ? d_.larghezza - kMargine - Inizio(1) - 4
-                                     : colonne_[static_cast<size_t>(c.colonna)].larghezza - 4 - kStacco;
+      if (c.colonna && !Stampata(*c.colonna)) continue;
+      const double w = !c.colonna ? d_.larghezza - kMargine - Inizio(ColonnaStampa::Descrizione) - 4
+                                  : Stampata(*c.colonna)->larghezza - 4 - kStacco;
       // An indent (the rows under a line) stays on the first piece.
       const std::string rientro = c.testo.substr(0, c.testo.find_first_not_of(' ') == std::string::npos
                                                         ? 0
@@ -605,8 +616,8 @@ class Componi {
 
   // Texts under the description, across the rest of the row.
   void Sotto(Blocco& b, const std::string& testo, int font, const stampa::FontStampa& f) {
-    const double w = d_.larghezza - kMargine - Inizio(1) - 4;
-    for (const auto& s : Spezza(testo, f, w)) b.push_back({{-1, s, font}});
+    const double w = d_.larghezza - kMargine - Inizio(ColonnaStampa::Descrizione) - 4;
+    for (const auto& s : Spezza(testo, f, w)) b.push_back({{kAttraverso, s, font}});
   }
 
   // A block on this page, or on a new one when it does not fit (with
@@ -616,12 +627,12 @@ class Componi {
     if (y_ + h + riserva > Fondo()) Salto();
     for (const auto& riga : b) {
       for (const Cella& c : riga) {
-        if (c.colonna < 0) {
-          const double x = Inizio(1);
+        if (!c.colonna) {
+          const double x = Inizio(ColonnaStampa::Descrizione);
           Testo(x + 2, y_, d_.larghezza - kMargine - x - 4, c.testo, c.font);
         } else {
-          const Colonna& col = colonne_[static_cast<size_t>(c.colonna)];
-          Testo(Inizio(c.colonna) + 2, y_, col.larghezza - 4, c.testo, c.font, col.allinea);
+          const ColonnaPagina& col = *Stampata(*c.colonna);
+          Testo(Inizio(*c.colonna) + 2, y_, col.larghezza - 4, c.testo, c.font, col.colonna->allinea);
         }
       }
       y_ += kRiga;
@@ -696,10 +707,10 @@ class Componi {
       }
       const long rigLiv = FC().ValLong(r.Valore("RigLiv"));
       if (!r["NotaSopra"].empty() && NotaStampata(r["NotaSopraStamp"])) Sotto(b, r["NotaSopra"], corsivo_, fCorsivo_);
-      std::vector<Cella> prima = {{0, r["Articolo"], normale_},
-                                  {1, DescrizioneRiga(r), normale_},
-                                  {2, r["UM"], normale_},
-                                  {3, Quantita(r.Valore("Qta"), decQta_), normale_}};
+      std::vector<Cella> prima = {{ColonnaStampa::Codice, r["Articolo"], normale_},
+                                  {ColonnaStampa::Descrizione, DescrizioneRiga(r), normale_},
+                                  {ColonnaStampa::UM, r["UM"], normale_},
+                                  {ColonnaStampa::Quantita, Quantita(r.Valore("Qta"), decQta_), normale_}};
       if (prezzi_) {
         vb::Variant prezzo = r.Valore("ValUnitario");
         if (modoPrezzi_ == "3" && Numero(r.Valore("Qta")) != 0) {
@@ -707,14 +718,15 @@ class Componi {
           const vb::Currency netto = vb::Currency::FromDouble(Numero(r.Valore("ValTotale")) / Numero(r.Valore("Qta")));
           prezzo = vb::Variant(netto);
         }
-        if (Numero(prezzo) != 0) prima.push_back({4, Prezzo(prezzo), normale_});
-        if (sconti_) prima.push_back({5, Sconto(r["ScontoTot"]), normale_});
-        if (Numero(r.Valore("ValTotale")) != 0) prima.push_back({6, Importo(r.Valore("ValTotale"), decImporti_), normale_});
-        prima.push_back({7, r["Iva"], normale_});
+        if (Numero(prezzo) != 0) prima.push_back({ColonnaStampa::Prezzo, Prezzo(prezzo), normale_});
+        if (sconti_) prima.push_back({ColonnaStampa::Sconti, Sconto(r["ScontoTot"]), normale_});
+        if (Numero(r.Valore("ValTotale")) != 0)
+          prima.push_back({ColonnaStampa::Importo, Importo(r.Valore("ValTotale"), decImporti_), normale_});
+        prima.push_back({ColonnaStampa::Iva, r["Iva"], normale_});
       }
       Incolonna(b, prima);
       if (partite && (!r["DescPers1"].empty() || !r["DescPers3"].empty()))
-        Incolonna(b, {{1,
+        Incolonna(b, {{ColonnaStampa::Descrizione,
                        "  " + Unisci({r["DescPers1"].empty() ? "" : T("Partita") + " " + r["DescPers1"],
                                       r["DescPers3"].empty() ? "" : T("Lotto") + " " + r["DescPers3"]},
                                      " "),
@@ -760,8 +772,9 @@ class Componi {
     } else if (c == "TT" || c == "PT" || c == "TZ" || c == "PZ") {
       if (prezzi_) {
         Blocco b;
-        b.push_back({{-1, T("Totale parziale") + " " + testa_["Moneta"] + " " +
-                               Importo(vb::Variant(vb::Currency::FromDouble(parziale_)), decImporti_),
+        b.push_back({{kAttraverso,
+                      T("Totale parziale") + " " + testa_["Moneta"] + " " +
+                          Importo(vb::Variant(vb::Currency::FromDouble(parziale_)), decImporti_),
                       grassetto_}});
         Stampa(b);
       }
@@ -831,25 +844,27 @@ class Componi {
       for (const char* c : {"Livello1", "Livello2"})
         if (LivelloVero(l[c])) nomi.push_back(NomeLivello(l[c]));
       if (nomi.empty()) continue;
-      Incolonna(b, {{1, "  " + Unisci(nomi, " / "), piccolo_}, {3, Quantita(l.Valore("Qta"), decQta_), piccolo_}});
+      Incolonna(b, {{ColonnaStampa::Descrizione, "  " + Unisci(nomi, " / "), piccolo_},
+                    {ColonnaStampa::Quantita, Quantita(l.Valore("Qta"), decQta_), piccolo_}});
     }
   }
 
   void Lotti(Blocco& b, long rigLiv) {
     for (const Riga& l : DellaRiga(lottiRiga_, rigLiv)) {
       const std::string scadenza = Data(l.Valore("DataScadenza"));
-      Incolonna(b, {{1, "  " + T("Lotto") + " " + l["Lotto"] + (scadenza.empty() ? "" : " " + T("scad.") + " " + scadenza),
-                    piccolo_},
-                   {3, Quantita(l.Valore("Qta"), decQta_), piccolo_}});
+      const std::string lotto = "  " + T("Lotto") + " " + l["Lotto"] +
+                                (scadenza.empty() ? "" : " " + T("scad.") + " " + scadenza);
+      Incolonna(b, {{ColonnaStampa::Descrizione, lotto, piccolo_},
+                    {ColonnaStampa::Quantita, Quantita(l.Valore("Qta"), decQta_), piccolo_}});
     }
   }
 
   void Matricole(Blocco& b, long rigLiv) {
     const std::vector<std::string>& v = DellaRiga(matricoleRiga_, rigLiv);
     if (v.empty()) return;
-    const double w = d_.larghezza - kMargine - Inizio(1) - 4;
+    const double w = d_.larghezza - kMargine - Inizio(ColonnaStampa::Descrizione) - 4;
     for (const auto& s : Spezza("  " + T("Matricole") + ": " + Unisci(v, ", "), fPiccolo_, w))
-      b.push_back({{-1, s, piccolo_}});
+      b.push_back({{kAttraverso, s, piccolo_}});
   }
 
   // ---- the foot: goods, totals, declaration, signatures
@@ -977,7 +992,7 @@ class Componi {
   double parziale_ = 0;
   std::optional<Blocco> sospeso_;
   int decImporti_ = 2, decPrezzi_ = 2, decQta_ = 2;
-  std::vector<Colonna> colonne_;
+  std::vector<ColonnaPagina> colonne_;
 };
 
 }  // namespace

@@ -7,6 +7,8 @@
 // when the document type prints them, the declaration of intent and room
 // for the signatures. Every page repeats the header and says "Pagina n di
 // m"; a document type that asks for it speaks the customer's language.
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,56 @@ inline constexpr const char* kColonneRighe[] = {
     "RigLiv",    "TipoRiga",  "Articolo",  "Descrizione",    "UM",        "Qta",     "ValUnitario",
     "ValTotale", "ScontoTot", "Iva",       "NotaSopra",      "NotaSopraStamp", "NotaSotto", "NotaSottoStamp",
     "Comando",   "DescPers1", "DescPers3"};
+
+// The columns of the printed lines, left to right. A column is added here,
+// with its row in kColonneStampate at the same place, its field in
+// kColonneRighe when the print did not read it yet, its heading among the
+// captions DocumentoDdt.cpp translates and its cell where Righe() there
+// fills a line.
+enum class ColonnaStampa {
+  Codice,
+  Descrizione,
+  UM,
+  Quantita,
+  Prezzo,
+  Sconti,
+  Importo,
+  Iva,
+  // New columns above this line: it counts them.
+  Quante
+};
+
+// One column of the printed lines. The two widths fill the same line: the
+// columns that only a priced DDT prints give the others their room.
+struct ColonnaStampata {
+  ColonnaStampa nome;
+  const char* titolo;          // the heading, in Italian (Didascalia translates it)
+  const char* campo;           // the column of the lines (DdtDett) its cells show
+  double conPrezzi = 0;        // width in points on a DDT that prints its prices
+  double senzaPrezzi = 0;      // width in points without prices; 0: not printed then
+  int allinea = 0;             // 0 left, 1 right, 2 centre, as the page's texts
+};
+
+inline constexpr ColonnaStampata kColonneStampate[] = {
+    {.nome = ColonnaStampa::Codice, .titolo = "Codice", .campo = "Articolo", .conPrezzi = 72, .senzaPrezzi = 90},
+    {.nome = ColonnaStampa::Descrizione, .titolo = "Descrizione", .campo = "Descrizione", .conPrezzi = 176,
+     .senzaPrezzi = 327},
+    {.nome = ColonnaStampa::UM, .titolo = "UM", .campo = "UM", .conPrezzi = 26, .senzaPrezzi = 36},
+    {.nome = ColonnaStampa::Quantita, .titolo = "Quantità", .campo = "Qta", .conPrezzi = 52, .senzaPrezzi = 70,
+     .allinea = 1},
+    {.nome = ColonnaStampa::Prezzo, .titolo = "Prezzo", .campo = "ValUnitario", .conPrezzi = 56, .allinea = 1},
+    {.nome = ColonnaStampa::Sconti, .titolo = "Sconti", .campo = "ScontoTot", .conPrezzi = 42, .allinea = 1},
+    {.nome = ColonnaStampa::Importo, .titolo = "Importo", .campo = "ValTotale", .conPrezzi = 67, .allinea = 1},
+    {.nome = ColonnaStampa::Iva, .titolo = "IVA", .campo = "Iva", .conPrezzi = 32, .allinea = 2}};
+
+// The table keeps the enumeration's order, one row a column: a column
+// named without its row would never print.
+constexpr bool ColonneInOrdine() {
+  for (std::size_t i = 0; i < std::size(kColonneStampate); ++i)
+    if (static_cast<std::size_t>(kColonneStampate[i].nome) != i) return false;
+  return std::size(kColonneStampate) == static_cast<std::size_t>(ColonnaStampa::Quante);
+}
+static_assert(ColonneInOrdine(), "kColonneStampate: one row per ColonnaStampa, in its order");
 
 // The DDT `anno`/`numRif` laid out on A4 pages. Raises 3021 when the DDT is
 // not there.

@@ -198,6 +198,90 @@ TEST_P(DocumentoDdt, ManyLinesMakeSeveralPagesEachWithTheHeader) {
   EXPECT_EQ(pagine.front().find("Firma del destinatario"), std::string::npos);
 }
 
+// The lines' columns where their table puts them, with the prices and
+// without: the headings side by side at the table's widths, filling the
+// width between the margins, and each cell of a line under its heading,
+// showing its column of the line.
+TEST_P(DocumentoDdt, TheLinesColumnsStandWhereTheirTableSays) {
+  Sql("Delete from DdtDett Where Anno = 2026 AND NumRif = 3");
+  Sql("Delete from DdtRintraccia Where Anno = 2026 AND NumReg = 3");
+  const dati::TabellaCat* tabella = nullptr;
+  for (const dati::TabellaCat& t : dati::SchemaDitta())
+    if (vb::UgualeTesto(t.nome, "DdtDett")) tabella = &t;
+  ASSERT_NE(tabella, nullptr);
+  // One line with something in every printed column: a text column holds
+  // its own name in small letters (as much of it as fits; never a
+  // heading), a number 2.
+  std::vector<std::string> testi;
+  std::string campi, valori;
+  for (const stampaddt::ColonnaStampata& c : stampaddt::kColonneStampate) {
+    ASSERT_GE(tabella->Colonna(c.campo), 0) << c.campo;
+    const dati::ColonnaCat& campo = tabella->colonne[static_cast<size_t>(tabella->Colonna(c.campo))];
+    const bool testo = campo.tipo == dati::TipoCampo::Testo;
+    std::string v = vb::LCase(c.campo);
+    if (campo.lunghezza > 0) v = v.substr(0, static_cast<size_t>(campo.lunghezza));
+    testi.push_back(testo ? v : std::string());
+    campi += ", " + std::string(c.campo);
+    valori += ", " + (testo ? vb::FunzioniComuni::Istanza().ValoreSql(vb::Variant(v), vb::vbString) : std::string("2"));
+  }
+  ASSERT_FALSE(testi[0].empty()) << "the line is found on the page by its first column's text";
+  Sql("Insert into DdtDett (Anno, NumRif, RigDet, RigLiv, TipoRiga" + campi + ") Values (2026, 3, 1, 101, 'A'" +
+      valori + ")");
+
+  for (const bool prezzi : {true, false}) {
+    SCOPED_TRACE(prezzi ? "con i prezzi" : "senza prezzi");
+    Sql(std::string("Update DdtTest Set PrezzoDDT = '") + (prezzi ? "S" : "0") + "' Where Anno = 2026 AND NumRif = 3");
+    const stampa::Documento d = stampaddt::ComponiDdt(db_, chiave_, kAnno, 3);
+    ASSERT_GE(d.NumPagine(), 1);
+    const std::vector<stampa::ElementoPagina>& pagina = d.pagine[0].elementi;
+    auto scritti = [&](const std::string& t) {
+      std::vector<const stampa::ElementoPagina*> out;
+      for (const auto& e : pagina)
+        if (e.tipo == stampa::TipoElemento::Testo && e.testo == t) out.push_back(&e);
+      return out;
+    };
+    const auto prima = scritti(testi[0]);
+    ASSERT_EQ(prima.size(), 1u);
+    const double yRiga = prima[0]->y;
+    std::vector<const stampa::ElementoPagina*> titoli;
+    for (const stampaddt::ColonnaStampata& c : stampaddt::kColonneStampate) {
+      const double larghezza = prezzi ? c.conPrezzi : c.senzaPrezzi;
+      const auto t = scritti(c.titolo);
+      ASSERT_EQ(t.size(), larghezza > 0 ? 1u : 0u) << c.titolo;
+      titoli.push_back(t.empty() ? nullptr : t[0]);
+    }
+    ASSERT_NE(titoli[0], nullptr);
+    const double sinistra = titoli[0]->x - 2;
+    double x = sinistra;
+    for (size_t i = 0; i < std::size(stampaddt::kColonneStampate); ++i) {
+      const stampaddt::ColonnaStampata& c = stampaddt::kColonneStampate[i];
+      if (!titoli[i]) continue;
+      const double larghezza = prezzi ? c.conPrezzi : c.senzaPrezzi;
+      EXPECT_DOUBLE_EQ(titoli[i]->x, x + 2) << c.titolo;
+      EXPECT_DOUBLE_EQ(titoli[i]->w, larghezza - 4) << c.titolo;
+      EXPECT_DOUBLE_EQ(titoli[i]->y, titoli[0]->y) << c.titolo;
+      EXPECT_EQ(titoli[i]->allinea, c.allinea) << c.titolo;
+      // The line's cell under the heading: a text as the line stores it
+      // (a discount with its sign after; a narrow column wraps it, its
+      // first row the text's beginning), a number in some form.
+      const stampa::ElementoPagina* cella = nullptr;
+      for (const auto& e : pagina)
+        if (e.tipo == stampa::TipoElemento::Testo && e.y == yRiga && e.x == titoli[i]->x) cella = &e;
+      ASSERT_NE(cella, nullptr) << c.titolo;
+      EXPECT_DOUBLE_EQ(cella->w, titoli[i]->w) << c.titolo;
+      EXPECT_EQ(cella->allinea, c.allinea) << c.titolo;
+      if (!testi[i].empty())
+        EXPECT_TRUE(cella->testo.rfind(testi[i], 0) == 0 || testi[i].rfind(cella->testo, 0) == 0)
+            << c.titolo << ": " << cella->testo;
+      else
+        EXPECT_FALSE(vb::Trim(cella->testo).empty()) << c.titolo;
+      x += larghezza;
+    }
+    // The same margin on the right.
+    EXPECT_NEAR(x, d.larghezza - sinistra, 1);
+  }
+}
+
 // The command lines print what they ask: subtotals, a new page, rows
 // skipped, no final totals; the batch/lot pair a line carries (a line
 // split with F12) prints under it where the user works with pairs.
