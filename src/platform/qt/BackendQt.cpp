@@ -67,6 +67,8 @@ class FinestraQt : public QWidget {
   }
   Form* form() const { return form_; }
   void Stacca() { form_ = nullptr; }
+  // The form's size before the window was maximised, in twips.
+  long normaleW = -1, normaleH = -1;
   // Set when the window is being closed by the program itself.
   bool chiusa = false;
 
@@ -309,6 +311,21 @@ void FinestraQt::DallaFinestra() {
   if (!form_ || !form_->Caricata() || Specchio::Attivo() || !isVisible()) return;
   Form* f = form_;
   const int stato = isMinimized() ? vbMinimized : isMaximized() ? vbMaximized : vbNormal;
+  if (stato == vbMaximized && f->WindowState() == vbNormal) {
+    normaleW = f->Width();
+    normaleH = f->Height();
+  }
+  // A window manager tells the restore before it gives the window back its
+  // size: taken then, the maximised size would become the form's normal
+  // one, and the form's next layout would ask the window for it, past the
+  // restore. The form goes back to its size of before; the window's own
+  // resize, when it comes, says the rest.
+  if (stato == vbNormal && f->WindowState() == vbMaximized && normaleW >= 0) {
+    const long w = normaleW, h = normaleH;
+    normaleW = normaleH = -1;
+    Protetto([&] { f->FinestraCambiata(stato, w, h); });
+    return;
+  }
   // A maximised window too: the form lays itself out on the room it has,
   // as the legacy form did in its Resize.
   const bool dimensioni =

@@ -228,13 +228,7 @@ TEST_F(RigheQt, TheFirstOpeningShowsTheLinePanelWhereverTheWindowGoes) {
   {
     SCOPED_TRACE("restored");
     EXPECT_EQ(d.WindowState(), ui::vbNormal);
-    // Under openbox the restored window often keeps the maximised height
-    // (981 px at 1600 x 1000 instead of 933, its frame past the screen's
-    // bottom): a fault still open, so the size is held only where no window
-    // manager gives it.
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-      EXPECT_EQ(fin->height(), progetto.height() - 40);
-    }
+    EXPECT_EQ(fin->height(), progetto.height() - 40);
     PannelloInVista(d);
   }
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
