@@ -2,6 +2,7 @@
 // proposal at load, the deferred step, keys and the closing checks.
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
@@ -10,7 +11,6 @@
 #include "common/mainDdt.h"
 #include "lots/UtilLotto.h"
 #include "lots/frmMovTracc.h"
-#include "platform/barre/DefCampo.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Currency.h"
 #include "platform/linguaggio/Testo.h"
@@ -293,13 +293,13 @@ void frmMovTracc::Form_Load() {
   C("timLinPag").SetEnabled(true);
 }
 
-void frmMovTracc::DefinisciCampi() {
+std::vector<barre::gridlib::DefCampo> frmMovTracc::TabellaCampi() const {
   const Globali& g = G();
   using vb::Currency;
   const int dec = g.giNumDecQtaMag > 0 ? g.giNumDecQtaMag : g.giNumDecQta;
   const std::string fornitore =
       FC().FormatTipo(vb::Variant(osGruppoCliForn + osMastroCliForn + osContoCliForn), "conto");
-  const barre::gridlib::DefCampo campi[] = {
+  return {
       {.n = 240,
        .colonna = "Anno",
        .chiave = 1,
@@ -376,7 +376,10 @@ void frmMovTracc::DefinisciCampi() {
       {.n = 420, .colonna = "LottoProd", .nascosto = -1},
       {.n = 430, .colonna = "NrProgLottoProd", .titolo = "NrProd", .colGriglia = "NrProd", .tipo = 3, .nascosto = -1},
   };
-  for (const barre::gridlib::DefCampo& c : campi) barre::gridlib::Definisci(ogLinPag(), *this, c);
+}
+
+void frmMovTracc::DefinisciCampi() {
+  for (const barre::gridlib::DefCampo& c : TabellaCampi()) barre::gridlib::Definisci(ogLinPag(), *this, c);
 }
 
 // The produced-lot row sits between the lot panel and the grid, which
