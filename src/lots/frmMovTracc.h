@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/barre/DefCampo.h"
 #include "platform/barre/PaginaRighe.h"
 #include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
@@ -69,6 +70,9 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
 
   // ---- the line page, created on first use, released by the unload
   barre::gridlib::PaginaRighe& ogLinPag();
+  // The field table of the lot rows, one row per field, in the order the
+  // page is told them.
+  std::vector<barre::gridlib::DefCampo> TabellaCampi() const;
   bool HaPagina() const { return mpLinPag != nullptr; }
 
   // ---- line-page protocol
@@ -186,7 +190,6 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
   // The page released by the unload lives on until the next load: the
   // unload may run from inside one of its own commands ("Chiudi").
   std::unique_ptr<barre::gridlib::PaginaRighe> mpLinPag, mpLinPagChiusa;
-  std::map<int, std::string> msCampo;
   std::map<int, std::string> msValIni;
   std::string msSqlRighe, msNomeCtrlAttivo, msBookmark;
   std::string msChiaveBase;

@@ -2,6 +2,7 @@
 // proposal at load, the deferred step, keys and the closing checks.
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
@@ -292,34 +293,93 @@ void frmMovTracc::Form_Load() {
   C("timLinPag").SetEnabled(true);
 }
 
-void frmMovTracc::DefinisciCampi() {
-  Globali& g = G();
-  auto& pag = ogLinPag();
+std::vector<barre::gridlib::DefCampo> frmMovTracc::TabellaCampi() const {
+  const Globali& g = G();
   using vb::Currency;
-  msCampo = {{240, "Anno"},         {120, "NumReg"},  {10, "RigLiv"},    {30, "Lotto"},
-             {40, "NrProgLotto"},   {44, "Articolo"}, {46, "|-|GruppoCliFor|MastroCliFor|ContoCliFor"},
-             {42, "TipOpe"},        {50, "Qta"},      {400, "ArticoloProd"},
-             {410, "|-|GruppoProd|MastroProd|ContoProd"}, {420, "LottoProd"}, {430, "NrProgLottoProd"}};
-  pag.DefinisciCampo("Anno", txt(240), {}, {}, {}, 1, 3, 2, -1, 0, osAnno, Currency::FromText("4"), true);
-  pag.DefinisciCampo("NumReg", txt(120), {}, {}, {}, 1, 4, 2, -1, 0, osNumReg, Currency::FromText("9"), true);
-  pag.DefinisciCampo("RigLiv", txt(10), {}, {}, {}, 1, 4, 2, -1, 0, osRigLiv, Currency::FromText("9"), true);
-  pag.DefinisciCampo("Lotto", txt(30), "Lotto", {}, "Lotto", 1, -1, 0, -1, 0, "", Currency::FromText("30"), true);
-  pag.DefinisciCampo("NrProgLotto", txt(40), "Nr", "Nr", "Progressivo", 1, 3, 0, -1, 0, "1", Currency::FromText("4"),
-                     true);
-  pag.DefinisciCampo("Articolo", txt(44), {}, {}, {}, 1, -1, 2, -1, 0, osArticolo, {}, true, {}, {}, 2, -1);
-  pag.DefinisciCampo(msCampo[46], txt(46), "Fornitore", "Fornitore", "Fornitore", 1, -1, 0, -1, 0,
-                     FC().FormatTipo(vb::Variant(osGruppoCliForn + osMastroCliForn + osContoCliForn), "conto"), {},
-                     true);
-  pag.DefinisciCampo("TipOpe", txt(42), {}, {}, {}, 0, -1, 2, -1, 0, osLottoTipOpe, {}, true, {}, {}, 2, -1);
   const int dec = g.giNumDecQtaMag > 0 ? g.giNumDecQtaMag : g.giNumDecQta;
-  pag.DefinisciCampo("Qta", txt(50), "Quantità", {}, "Quantità", 0, 7, 0, -1, 0, "",
-                     Currency::FromText("-10," + std::to_string(dec)), true, g.gsMascQta, osNumDecQta);
-  pag.DefinisciCampo("ArticoloProd", txt(400), {}, {}, {}, 0, -1, 0, -1, 0, "", {}, {}, {}, {}, 2, -1);
-  pag.DefinisciCampo(msCampo[410], txt(410), "Fornitore_Prod", "Fornitore_Prod", "Fornitore Produzione", 0, -1, 0,
-                     -1, 0, "", {}, {}, {}, {}, 2, -1);
-  pag.DefinisciCampo("LottoProd", txt(420), {}, {}, {}, 0, -1, 0, -1, 0, "", {}, {}, {}, {}, 2, -1);
-  pag.DefinisciCampo("NrProgLottoProd", txt(430), "NrProd", "NrProd", {}, 0, 3, 0, -1, 0, "", {}, {}, {}, {}, 2,
-                     -1);
+  const std::string fornitore =
+      FC().FormatTipo(vb::Variant(osGruppoCliForn + osMastroCliForn + osContoCliForn), "conto");
+  return {
+      {.n = 240,
+       .colonna = "Anno",
+       .chiave = 1,
+       .tipo = 3,
+       .fisso = 2,
+       .predefinito = osAnno,
+       .dimensione = Currency::FromText("4"),
+       .obbligatorio = true},
+      {.n = 120,
+       .colonna = "NumReg",
+       .chiave = 1,
+       .tipo = 4,
+       .fisso = 2,
+       .predefinito = osNumReg,
+       .dimensione = Currency::FromText("9"),
+       .obbligatorio = true},
+      {.n = 10,
+       .colonna = "RigLiv",
+       .chiave = 1,
+       .tipo = 4,
+       .fisso = 2,
+       .predefinito = osRigLiv,
+       .dimensione = Currency::FromText("9"),
+       .obbligatorio = true},
+      {.n = 30,
+       .colonna = "Lotto",
+       .titolo = "Lotto",
+       .descrizione = "Lotto",
+       .chiave = 1,
+       .dimensione = Currency::FromText("30"),
+       .obbligatorio = true},
+      {.n = 40,
+       .colonna = "NrProgLotto",
+       .titolo = "Nr",
+       .colGriglia = "Nr",
+       .descrizione = "Progressivo",
+       .chiave = 1,
+       .tipo = 3,
+       .predefinito = "1",
+       .dimensione = Currency::FromText("4"),
+       .obbligatorio = true},
+      {.n = 44,
+       .colonna = "Articolo",
+       .chiave = 1,
+       .fisso = 2,
+       .predefinito = osArticolo,
+       .obbligatorio = true,
+       .nascosto = -1},
+      {.n = 46,
+       .colonna = "|-|GruppoCliFor|MastroCliFor|ContoCliFor",
+       .titolo = "Fornitore",
+       .colGriglia = "Fornitore",
+       .descrizione = "Fornitore",
+       .chiave = 1,
+       .predefinito = fornitore,
+       .obbligatorio = true},
+      {.n = 42, .colonna = "TipOpe", .fisso = 2, .predefinito = osLottoTipOpe, .obbligatorio = true, .nascosto = -1},
+      {.n = 50,
+       .colonna = "Qta",
+       .titolo = "Quantità",
+       .descrizione = "Quantità",
+       .tipo = 7,
+       .dimensione = Currency::FromText("-10," + std::to_string(dec)),
+       .obbligatorio = true,
+       .maschera = g.gsMascQta,
+       .formato = osNumDecQta},
+      {.n = 400, .colonna = "ArticoloProd", .nascosto = -1},
+      {.n = 410,
+       .colonna = "|-|GruppoProd|MastroProd|ContoProd",
+       .titolo = "Fornitore_Prod",
+       .colGriglia = "Fornitore_Prod",
+       .descrizione = "Fornitore Produzione",
+       .nascosto = -1},
+      {.n = 420, .colonna = "LottoProd", .nascosto = -1},
+      {.n = 430, .colonna = "NrProgLottoProd", .titolo = "NrProd", .colGriglia = "NrProd", .tipo = 3, .nascosto = -1},
+  };
+}
+
+void frmMovTracc::DefinisciCampi() {
+  for (const barre::gridlib::DefCampo& c : TabellaCampi()) barre::gridlib::Definisci(ogLinPag(), *this, c);
 }
 
 // The produced-lot row sits between the lot panel and the grid, which

@@ -3,12 +3,16 @@
 // lot state, the closing questions and the opener re-enabled.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "common/Globali.h"
 #include "ddt/lines/RigheProva.h"
 #include "lots/frmMovTracc.h"
+#include "platform/barre/DefCampo.h"
 #include "platform/dati/Recordset.h"
+#include "platform/dati/Schema.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
@@ -65,6 +69,39 @@ TEST_F(Tracc, TheLineOpensItsRowsAndClosingGivesTheLinesBack) {
   EXPECT_TRUE(f.C("PicOrigine").Visible());
   EXPECT_TRUE(f.Unload());
   EXPECT_TRUE(d.Enabled());
+}
+
+// The page is told the table's rows in order, each over its box; every
+// column the table binds is one of the working lot rows, and every column
+// of theirs but the registration date (no box of this window shows it) is
+// bound by a row.
+TEST_F(Tracc, TheFieldTableHoldsToTheLotRowsColumnsAndToTheBoxes) {
+  frmDDTDett& d = RigheProva::Righe(kDdtModificabile);
+  frmMovTracc& f = Apri(d);
+  const dati::TabellaCat* t = nullptr;
+  for (const dati::TabellaCat& c : dati::SchemaDitta())
+    if (vb::UgualeTesto(c.nome, f.osFileTraccApp)) t = &c;
+  ASSERT_NE(t, nullptr) << f.osFileTraccApp << " assente da src/platform/dati/Schema.cpp";
+  const std::vector<barre::gridlib::DefCampo> tabella = f.TabellaCampi();
+  const auto& elenco = f.ogLinPag().Elenco();
+  ASSERT_EQ(elenco.size(), tabella.size());
+  std::set<std::string> legate;
+  for (size_t i = 0; i < tabella.size(); ++i) {
+    const barre::gridlib::DefCampo& c = tabella[i];
+    EXPECT_EQ(elenco[i]->osNome, c.colonna) << i;
+    EXPECT_EQ(elenco[i]->ctrl, &f.C(c.box, c.n)) << c.colonna;
+    for (const std::string& col : elenco[i]->parti) {
+      EXPECT_TRUE(legate.insert(vb::UCase(col)).second) << col << " legata due volte";
+      EXPECT_GE(t->Colonna(col), 0) << col << ", campo " << c.n << " di frmMovTracc::TabellaCampi: non è una colonna di "
+                                    << f.osFileTraccApp << " in src/platform/dati/Schema.cpp";
+    }
+  }
+  for (const dati::ColonnaCat& col : t->colonne)
+    if (!vb::UgualeTesto(col.nome, "DataReg")) {
+      EXPECT_TRUE(legate.contains(vb::UCase(col.nome)))
+          << col.nome << ", colonna di " << f.osFileTraccApp << ": nessuna riga la lega in frmMovTracc::TabellaCampi";
+    }
+  EXPECT_TRUE(f.Unload());
 }
 
 TEST_F(Tracc, LotTotalEqualAtEightDecimalsClosesWithoutAQuestion) {

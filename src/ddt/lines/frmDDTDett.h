@@ -71,6 +71,7 @@
 
 #include "common/DatiTestataForm.h"
 #include "ddt/lines/frmDDTDett_Campi.h"
+#include "platform/barre/DefCampo.h"
 #include "platform/barre/PaginaRighe.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/linguaggio/Variant.h"
@@ -466,7 +467,10 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   ui::DatiControllo& datRiga() const;
   // Creates every control of the window (the constructor).
   void CreaControlli();
-  // The field table: masNomeCampo and the page's field declarations.
+  // The field table, one row per field, in the order the page is told
+  // them; with the rows this opening does not bind (`quando` false).
+  std::vector<barre::gridlib::DefCampo> TabellaCampi() const;
+  // Binds the table's rows: masNomeCampo and the page's field declarations.
   void DefinisciCampi();
   // The two code tables of the combos.
   void CaricaCodici();

@@ -1,6 +1,7 @@
-// The field table of the line: which column every box shows, in the order
-// the page is told them, with defaults, sizes and masks; and the two code
-// tables of the combos. A size that depends on decimals is written as text
+// The field table of the line, one row per field: which column every box
+// shows, in the order the page is told them, with defaults, sizes and
+// masks; and the two code tables of the combos. The tests hold the table
+// to the schema's columns, to the window's boxes and to the grid's list. A size that depends on decimals is written as text
 // (signed digits, the regional separator, decimals) and read back as a
 // fixed-point number, as the page expects it.
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "common/Globali.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "platform/barre/DefCampo.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Currency.h"
 #include "platform/linguaggio/Testo.h"
@@ -49,85 +51,150 @@ void frmDDTDett::CaricaCodici() {
   for (const char* s : comandi) c.AddItem(s);
 }
 
-void frmDDTDett::DefinisciCampi() {
+std::vector<barre::gridlib::DefCampo> frmDDTDett::TabellaCampi() const {
   const Globali& g = G();
   const auto& fc = vb::FunzioniComuni::Istanza();
+  const std::string contoRicavo = fc.Formatta(vb::Variant(osGruppoMer + osMastroMer + osContoMer), "Conto");
+  const bool margine = vb::UgualeTesto(osRegimeMargine, "S");
+  return {
+      {.n = kAnno, .colonna = "Anno", .chiave = 1, .fisso = 2, .nascosto = -1},
+      {.n = kNumRif, .colonna = "NumRif", .chiave = 1, .fisso = 2, .nascosto = -1},
+      {.n = kRigDet, .colonna = "RigDet", .chiave = 1, .obbligatorio = true, .nascosto = -1},
+      {.n = kRigLiv, .box = "lab", .colonna = "RigLiv", .obbligatorio = true, .nascosto = -1},
+      {.n = kArticolo, .colonna = "Articolo", .dimensione = Dim("-1")},
+      {.n = kTipoRiga, .colonna = "TipoRiga", .predefinito = "A", .obbligatorio = true, .nascosto = -1},
+      {.n = kDescrizione, .colonna = "Descrizione", .nascosto = -1},
+      {.n = kComando, .colonna = "Comando", .nascosto = -1},
+      {.n = kQta,
+       .colonna = "Qta",
+       .titolo = "Quantità",
+       .tipo = 7,
+       .predefinito = g.gsQtaDef,
+       .dimensione = Dim("-10", g.giNumDecQta),
+       .obbligatorio = true,
+       .maschera = g.gsMascQta,
+       .formato = osNumDecQta},
+      // Packages take decimals only where the company counts them so.
+      {.n = kColli,
+       .colonna = "Colli",
+       .tipo = 7,
+       .dimensione = Dim("8.2"),
+       .maschera = "#,###.^^",
+       .formato = "#,##0.00",
+       .quando = obColliDec},
+      {.n = kColli, .colonna = "Colli", .tipo = 3, .dimensione = Dim("6"), .quando = !obColliDec},
+      {.n = kValUnitario,
+       .colonna = "ValUnitario",
+       .titolo = "Val_Unitario",
+       .tipo = 7,
+       .dimensione = Dim("-14", oiNumDecMonGes),
+       .maschera = osNumDecMonGes,
+       .formato = osNumDecMonGes},
+      {.n = kValTotale,
+       .colonna = "ValTotale",
+       .titolo = "Val_Totale",
+       .tipo = 7,
+       .dimensione = Dim("-14", oiNumDecMon),
+       .maschera = osNumDecMon,
+       .formato = osNumDecMon},
+      {.n = kValLire,
+       .box = "lab",
+       .colonna = "ValLire",
+       .tipo = 7,
+       .dimensione = Dim("-20", g.giNumDecLire),
+       .maschera = g.gsMascLire,
+       .formato = g.gsMascLireVar,
+       .nascosto = -1},
+      {.n = kValEuro,
+       .box = "lab",
+       .colonna = "ValEuro",
+       .tipo = 7,
+       .dimensione = Dim("-20", g.giNumDecEuro),
+       .maschera = g.gsMascEuro,
+       .formato = g.gsMascEuroVar,
+       .nascosto = -1},
+      {.n = kFlScontoPag, .colonna = "FlScontoPag", .predefinito = "S"},
+      {.n = kScontoTot, .colonna = "ScontoTot"},
+      {.n = kScontoTab, .colonna = "ScontoTab"},
+      {.n = kScontoCli, .colonna = "ScontoCli", .predefinito = osScontoClie},
+      {.n = kScontoArt, .colonna = "ScontoArt"},
+      {.n = kScontoQuant, .colonna = "ScontoQuant"},
+      {.n = kIva, .colonna = "Iva", .obbligatorio = true},
+      {.n = kUM, .colonna = "UM", .obbligatorio = true},
+      {.n = kFatCon,
+       .colonna = "FatCon",
+       .tipo = 7,
+       .dimensione = Dim("10.3"),
+       .obbligatorio = true,
+       .maschera = "#,###.^^^",
+       .formato = "#,###.000",
+       .nascosto = -1},
+      {.n = kContoRicavo,
+       .colonna = "|-|GruppoVen|MastroVen|ContoVen",
+       .titolo = "ContoRicavo",
+       .colGriglia = "ContoRicavo",
+       .descrizione = "Conto Ricavo",
+       .predefinito = contoRicavo},
+      {.n = kCentroDiCosto, .colonna = "CentroDiCosto"},
+      {.n = kOmaggio, .colonna = "Omaggio", .predefinito = "N"},
+      {.n = kPromozione, .colonna = "Promozione", .predefinito = "N"},
+      {.n = kPercProvv1,
+       .colonna = "PercProvv1",
+       .descrizione = "% prov. agente princ.",
+       .dimensione = Dim("-14.3"),
+       .maschera = "#,###.^^^",
+       .formato = "#,###.000"},
+      {.n = kPercProvv2,
+       .colonna = "PercProvv2",
+       .descrizione = "% prov. secondo agente",
+       .dimensione = Dim("-14.3"),
+       .maschera = "#,###.^^^",
+       .formato = "#,###.000"},
+      {.n = kBeneUsato, .colonna = "BeneUsato", .quando = margine},
+      {.n = kDoveStampoDesLung, .colonna = "DoveStampoDesLung", .predefinito = osDoveStampoDesLung},
+      {.n = kNotaSopraStamp, .colonna = "NotaSopraStamp", .predefinito = "N"},
+      {.n = kNotaSopra, .colonna = "NotaSopra", .dimensione = Dim("1000")},
+      {.n = kNotaSottoStamp, .colonna = "NotaSottoStamp", .predefinito = "N"},
+      {.n = kNotaSotto, .colonna = "NotaSotto"},
+      {.n = kFattDocumentoProv, .box = "lab", .colonna = "FattDocumentoProv"},
+      {.n = kAnnoRifProv, .box = "lab", .colonna = "AnnoRifProv"},
+      {.n = kNumRifProv, .box = "lab", .colonna = "NumRifProv"},
+      {.n = kRigaRifProv, .box = "lab", .colonna = "RigaRifProv"},
+      {.n = kQtaProv, .box = "lab", .colonna = "QtaProv", .maschera = g.gsMascQta, .formato = g.gsMascQtaVar},
+      {.n = kCompGiornMens, .colonna = "CompGiornMens"},
+      {.n = kDataCompDa, .colonna = "DataCompDa"},
+      {.n = kDataCompA, .colonna = "DataCompA"},
+      {.n = kDescPers1, .colonna = "DescPers1"},
+      {.n = kDescPers2, .colonna = "DescPers2"},
+      {.n = kDescPers3, .colonna = "DescPers3"},
+      {.n = kDescPers4, .colonna = "DescPers4"},
+      {.n = kTipoProv, .colonna = "TipoProv"},
+      {.n = kSoggRitAcc, .colonna = "SoggRitAcc", .predefinito = "S"},
+      {.n = kRigLivRAEE, .colonna = "RigLivRAEE"},
+      {.n = kContratto, .colonna = "Contratto", .predefinito = osContratto},
+      // The dimensions bind the main page's boxes when the quantity comes
+      // from them, else those of page "Altro".
+      {.n = kLunghezza, .colonna = "Lunghezza", .dimensione = Dim("-14.4"), .maschera = "#,###.####",
+       .quando = mbQtaDaDimen},
+      {.n = kLarghezza, .colonna = "Larghezza", .dimensione = Dim("-14.4"), .maschera = "#,###.####",
+       .quando = mbQtaDaDimen},
+      {.n = kAltezza, .colonna = "Altezza", .dimensione = Dim("-14.4"), .maschera = "#,###.####",
+       .quando = mbQtaDaDimen},
+      {.n = kLunghezzaAltro, .colonna = "Lunghezza", .dimensione = Dim("-14.4"), .maschera = "#,###.####",
+       .quando = !mbQtaDaDimen},
+      {.n = kLarghezzaAltro, .colonna = "Larghezza", .dimensione = Dim("-14.4"), .maschera = "#,###.####",
+       .quando = !mbQtaDaDimen},
+      {.n = kAltezzaAltro, .colonna = "Altezza", .dimensione = Dim("-14.4"), .maschera = "#,###.####",
+       .quando = !mbQtaDaDimen},
+  };
+}
+
+void frmDDTDett::DefinisciCampi() {
   auto& p = ogLinPag();
   masNomeCampo.fill({});
-  const vb::Variant no;
-  // One declaration: the column is kept for field n first.
-  auto campo = [&](int n, const char* tipoCtrl, const std::string& col, const vb::Variant& titolo, int chiave,
-                   int tipo, int fisso, const std::string& def, vb::Currency dim, const vb::Variant& obblig,
-                   const std::string& masc, const vb::Variant& formato, int nascosto,
-                   const vb::Variant& colGriglia = {}, const vb::Variant& descr = {}) {
-    masNomeCampo[static_cast<size_t>(n)] = col;
-    p.DefinisciCampo(col, C(tipoCtrl, n), titolo, colGriglia, descr, chiave, tipo, fisso, -1, 0, def, dim, obblig, masc,
-                     formato, 2, nascosto);
-  };
-  const vb::Currency zero;
-  campo(kAnno, "txt", "Anno", no, 1, -1, 2, "", zero, no, "", no, -1);
-  campo(kNumRif, "txt", "NumRif", no, 1, -1, 2, "", zero, no, "", no, -1);
-  campo(kRigDet, "txt", "RigDet", no, 1, -1, 0, "", zero, true, "", no, -1);
-  campo(kRigLiv, "lab", "RigLiv", no, 0, -1, 0, "", zero, true, "", no, -1);
-  campo(kArticolo, "txt", "Articolo", no, 0, -1, 0, "", Dim("-1"), no, "", no, 0);
-  campo(kTipoRiga, "txt", "TipoRiga", no, 0, -1, 0, "A", zero, true, "", no, -1);
-  campo(kDescrizione, "txt", "Descrizione", no, 0, -1, 0, "", zero, no, "", no, -1);
-  campo(kComando, "txt", "Comando", no, 0, -1, 0, "", zero, no, "", no, -1);
-  campo(kQta, "txt", "Qta", "Quantità", 0, 7, 0, g.gsQtaDef, Dim("-10", g.giNumDecQta), true, g.gsMascQta, osNumDecQta,
-        0);
-  if (obColliDec)
-    campo(kColli, "txt", "Colli", no, 0, 7, 0, "", Dim("8.2"), no, "#,###.^^", "#,##0.00", 0);
-  else
-    campo(kColli, "txt", "Colli", no, 0, 3, 0, "", Dim("6"), no, "", no, 0);
-  campo(kValUnitario, "txt", "ValUnitario", "Val_Unitario", 0, 7, 0, "", Dim("-14", oiNumDecMonGes), no, osNumDecMonGes,
-        osNumDecMonGes, 0);
-  campo(kValTotale, "txt", "ValTotale", "Val_Totale", 0, 7, 0, "", Dim("-14", oiNumDecMon), no, osNumDecMon, osNumDecMon, 0);
-  campo(kValLire, "lab", "ValLire", no, 0, 7, 0, "", Dim("-20", g.giNumDecLire), no, g.gsMascLire, g.gsMascLireVar, -1);
-  campo(kValEuro, "lab", "ValEuro", no, 0, 7, 0, "", Dim("-20", g.giNumDecEuro), no, g.gsMascEuro, g.gsMascEuroVar, -1);
-  campo(kFlScontoPag, "txt", "FlScontoPag", no, 0, -1, 0, "S", zero, no, "", no, 0);
-  campo(kScontoTot, "txt", "ScontoTot", no, 0, -1, 0, "", zero, no, "", no, 0);
-  campo(kScontoTab, "txt", "ScontoTab", no, 0, -1, 0, "", zero, no, "", no, 0);
-  campo(kScontoCli, "txt", "ScontoCli", no, 0, -1, 0, osScontoClie, zero, no, "", no, 0);
-  campo(kScontoArt, "txt", "ScontoArt", no, 0, -1, 0, "", zero, no, "", no, 0);
-  campo(kScontoQuant, "txt", "ScontoQuant", no, 0, -1, 0, "", zero, no, "", no, 0);
-  campo(kIva, "txt", "Iva", no, 0, -1, 0, "", zero, true, "", no, 0);
-  campo(kUM, "txt", "UM", no, 0, -1, 0, "", zero, true, "", no, 0);
-  campo(kFatCon, "txt", "FatCon", no, 0, 7, 0, "", Dim("10.3"), true, "#,###.^^^", "#,###.000", -1);
-  const std::string contoRicavo = fc.Formatta(vb::Variant(osGruppoMer + osMastroMer + osContoMer), "Conto");
-  campo(kContoRicavo, "txt", "|-|GruppoVen|MastroVen|ContoVen", "ContoRicavo", 0, -1, 0, contoRicavo, zero, no, "", no, 0,
-        "ContoRicavo", "Conto Ricavo");
-  campo(kCentroDiCosto, "txt", "CentroDiCosto", no, 0, -1, 0, "", zero, no, "", no, 0);
-  campo(kOmaggio, "txt", "Omaggio", no, 0, -1, 0, "N", zero, no, "", no, 0);
-  campo(kPromozione, "txt", "Promozione", no, 0, -1, 0, "N", zero, no, "", no, 0);
-  campo(kPercProvv1, "txt", "PercProvv1", no, 0, -1, 0, "", Dim("-14.3"), no, "#,###.^^^", "#,###.000", 0, {},
-        "% prov. agente princ.");
-  campo(kPercProvv2, "txt", "PercProvv2", no, 0, -1, 0, "", Dim("-14.3"), no, "#,###.^^^", "#,###.000", 0, {},
-        "% prov. secondo agente");
-  if (vb::UgualeTesto(osRegimeMargine, "S")) campo(kBeneUsato, "txt", "BeneUsato", no, 0, -1, 0, "", zero, no, "", no, 0);
-  campo(kDoveStampoDesLung, "txt", "DoveStampoDesLung", no, 0, -1, 0, osDoveStampoDesLung, zero, no, "", no, 0);
-  campo(kNotaSopraStamp, "txt", "NotaSopraStamp", no, 0, -1, 0, "N", zero, no, "", no, 0);
-  campo(kNotaSopra, "txt", "NotaSopra", no, 0, -1, 0, "", Dim("1000"), no, "", no, 0);
-  campo(kNotaSottoStamp, "txt", "NotaSottoStamp", no, 0, -1, 0, "N", zero, no, "", no, 0);
-  campo(kNotaSotto, "txt", "NotaSotto", no, 0, -1, 0, "", zero, no, "", no, 0);
-  campo(kFattDocumentoProv, "lab", "FattDocumentoProv", no, 0, -1, 0, "", zero, no, "", no, 0);
-  campo(kAnnoRifProv, "lab", "AnnoRifProv", no, 0, -1, 0, "", zero, no, "", no, 0);
-  campo(kNumRifProv, "lab", "NumRifProv", no, 0, -1, 0, "", zero, no, "", no, 0);
-  campo(kRigaRifProv, "lab", "RigaRifProv", no, 0, -1, 0, "", zero, no, "", no, 0);
-  campo(kQtaProv, "lab", "QtaProv", no, 0, -1, 0, "", zero, no, g.gsMascQta, g.gsMascQtaVar, 0);
-  campo(kCompGiornMens, "txt", "CompGiornMens", no, 0, -1, 0, "", zero, no, "", no, 0);
-  campo(kDataCompDa, "txt", "DataCompDa", no, 0, -1, 0, "", zero, no, "", no, 0);
-  campo(kDataCompA, "txt", "DataCompA", no, 0, -1, 0, "", zero, no, "", no, 0);
-  campo(kDescPers1, "txt", "DescPers1", no, 0, -1, 0, "", zero, no, "", no, 0);
-  campo(kDescPers2, "txt", "DescPers2", no, 0, -1, 0, "", zero, no, "", no, 0);
-  campo(kDescPers3, "txt", "DescPers3", no, 0, -1, 0, "", zero, no, "", no, 0);
-  campo(kDescPers4, "txt", "DescPers4", no, 0, -1, 0, "", zero, no, "", no, 0);
-  campo(kTipoProv, "txt", "TipoProv", no, 0, -1, 0, "", zero, no, "", no, 0);
-  campo(kSoggRitAcc, "txt", "SoggRitAcc", no, 0, -1, 0, "S", zero, no, "", no, 0);
-  campo(kRigLivRAEE, "txt", "RigLivRAEE", no, 0, -1, 0, "", zero, no, "", no, 0);
-  campo(kContratto, "txt", "Contratto", no, 0, -1, 0, osContratto, zero, no, "", no, 0);
-  const int dimensioni[] = {kLunghezza, kLarghezza, kAltezza, kLunghezzaAltro, kLarghezzaAltro, kAltezzaAltro};
-  const char* colonne[] = {"Lunghezza", "Larghezza", "Altezza"};
-  for (int i = 0; i < 3; ++i)
-    campo(dimensioni[mbQtaDaDimen ? i : i + 3], "txt", colonne[i], no, 0, -1, 0, "", Dim("-14.4"), no, "#,###.####",
-          no, 0);
+  for (const barre::gridlib::DefCampo& c : TabellaCampi())
+    if (c.quando) {
+      masNomeCampo[static_cast<size_t>(c.n)] = c.colonna;
+      barre::gridlib::Definisci(p, *this, c);
+    }
 }

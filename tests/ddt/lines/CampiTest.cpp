@@ -1,40 +1,157 @@
-// The field table of the line: columns by field number, the declarations
-// the page receives, sizes that follow the decimals, and the combos' code
-// tables.
+// The field table of the line: the table held to the columns of the
+// working lines, to the window's boxes and to the grid's list; the
+// declarations the page receives, sizes that follow the decimals, and the
+// combos' code tables.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "ddt/lines/AperturaDiretta.h"
+#include "ddt/lines/ColonneRiga.h"
+#include "ddt/lines/frmDDTDett_Util.h"
+#include "platform/barre/DefCampo.h"
+#include "platform/dati/Recordset.h"
 #include "platform/linguaggio/Currency.h"
+#include "platform/linguaggio/Testo.h"
 
 namespace prova {
 namespace {
+
+using barre::gridlib::DefCampo;
+
+using namespace colonne_riga;
+
+// The columns of the working lines the window binds to no box: the line's
+// state and the cut-or-copied mark are the window's own bookkeeping.
+const std::set<std::string> kSenzaBox = {"STATORIGA", "COPIATAGLIA"};
+
+// The columns a row binds: one, or the parts of "|sep|A|B|C".
+std::vector<std::string> ColonneDellaRiga(const DefCampo& c) {
+  if (c.colonna.size() < 2 || c.colonna[0] != '|') return {c.colonna};
+  const size_t fine = c.colonna.find('|', 1);
+  std::vector<std::string> parti;
+  for (const std::string& p : vb::Split(c.colonna.substr(fine + 1), "|"))
+    if (!p.empty()) parti.push_back(p);
+  return parti;
+}
 
 class CampiRiga : public AperturaDiretta {
  protected:
   barre::gridlib::CampoRiga& Campo(frmDDTDett& d, int n) {
     return d.ogLinPag().Campi(d.masNomeCampo[static_cast<size_t>(n)]);
   }
+  // The rows the opening binds, in the table's order.
+  static std::vector<DefCampo> Legate(const frmDDTDett& d) {
+    std::vector<DefCampo> v;
+    for (const DefCampo& c : d.TabellaCampi())
+      if (c.quando) v.push_back(c);
+    return v;
+  }
+  // The window opened with or without the decimal packages, the margin
+  // scheme and the quantity from the dimensions.
+  frmDDTDett& ApriVariante(int variante) {
+    ParDettaglio p = Base();
+    p.obColliDec = (variante & 1) != 0;
+    p.osRegimeMargine = (variante & 2) != 0 ? "S" : "N";
+    ParPers("Vendite", "QtaDaDimen", (variante & 4) != 0 ? "S" : "N");
+    return Apri(p);
+  }
 };
+
+// Every column the table binds, on any opening, is a column of the working
+// lines; every column of theirs but the bookkeeping is bound by a row; each
+// row's box is one the window creates; and the grid reads every column a
+// box shows. A column added to the line and missed in one of these places
+// fails here, the message naming the place.
+TEST_F(CampiRiga, TheTableHoldsToTheLinesColumnsTheWindowsBoxesAndTheGrid) {
+  const dati::TabellaCat& t = RigheDiLavoro();
+  // Not loaded: a row without its box would stop the loading before any
+  // message could say which.
+  const frmDDTDett& d = frmDDTDett::Istanza();
+  ASSERT_FALSE(d.Caricata());
+  const std::vector<DefCampo> tabella = d.TabellaCampi();
+  std::set<std::string> legate;
+  for (const DefCampo& c : tabella) {
+    EXPECT_TRUE(DettUtil::ValidoIndice(c.n)) << "campo " << c.n << " (" << c.colonna << ") oltre kUltimoCampo";
+    EXPECT_TRUE(d.Esiste(c.box, c.n)) << c.colonna << ": il box " << c.box << "(" << c.n << ") di " << kTabella
+                                      << " manca in " << kBox;
+    for (const std::string& col : ColonneDellaRiga(c)) {
+      legate.insert(vb::UCase(col));
+      EXPECT_GE(t.Colonna(col), 0) << col << ", campo " << c.n << " di " << kTabella << ": non è una colonna di "
+                                   << "DdtDettApp in " << kSchema;
+      bool letta = false;
+      for (const DettUtil::ColonnaStandard& g : DettUtil::kColonneStandard)
+        if (!g.calcolata && vb::UgualeTesto(g.colonna, col)) letta = true;
+      EXPECT_TRUE(letta) << col << ", campo " << c.n << " di " << kTabella << ": manca in " << kGriglia;
+    }
+  }
+  for (const dati::ColonnaCat& col : t.colonne)
+    if (!kSenzaBox.contains(vb::UCase(col.nome))) {
+      EXPECT_TRUE(legate.contains(vb::UCase(col.nome)))
+          << col.nome << ", colonna di DdtDettApp in " << kSchema << ": nessuna riga la lega in " << kTabella;
+    } else {
+      EXPECT_FALSE(legate.contains(vb::UCase(col.nome))) << col.nome << ": colonna senza box, legata in " << kTabella;
+    }
+}
+
+// On every opening the page is told the rows that opening binds, in the
+// table's order, each over its own box; no box and no column twice; the
+// column of every field kept by its number.
+TEST_F(CampiRiga, EveryOpeningDeclaresTheRowsItBindsOnceEachInTheTablesOrder) {
+  for (int variante = 0; variante < 8; ++variante) {
+    SCOPED_TRACE("variante " + std::to_string(variante));
+    frmDDTDett& d = ApriVariante(variante);
+    EXPECT_EQ(d.mbQtaDaDimen, (variante & 4) != 0);
+    const std::vector<DefCampo> legate = Legate(d);
+    const auto& elenco = d.ogLinPag().Elenco();
+    ASSERT_EQ(elenco.size(), legate.size());
+    std::set<int> numeri;
+    std::set<std::string> colonne;
+    for (size_t i = 0; i < legate.size(); ++i) {
+      const DefCampo& c = legate[i];
+      EXPECT_EQ(elenco[i]->osNome, c.colonna) << i;
+      EXPECT_EQ(elenco[i]->ctrl, &d.C(c.box, c.n)) << c.colonna;
+      EXPECT_EQ(d.NomeCampo(c.n), c.colonna) << c.n;
+      EXPECT_TRUE(numeri.insert(c.n).second) << "campo " << c.n << " legato due volte in " << kTabella;
+      EXPECT_TRUE(colonne.insert(vb::UCase(c.colonna)).second) << c.colonna << " legata due volte in " << kTabella;
+    }
+    // A field whose rows this opening leaves out is bound to no column.
+    for (const DefCampo& c : d.TabellaCampi())
+      if (!numeri.contains(c.n)) {
+        EXPECT_EQ(d.NomeCampo(c.n), "") << c.n;
+      }
+    Chiudi(d);
+  }
+}
+
+// Every line of the demo company's DDTs, shown in the window, passes the
+// checks the table gives its fields: a mandatory column added to the line
+// is filled in the demo data too (src/platform/dati/demo/DdtDett.txt).
+TEST_F(CampiRiga, EveryDemoLinePassesTheChecksOfTheTable) {
+  using namespace dati::demo;
+  for (long ddt : {kDdtEvaso, kDdtStampato, kDdtModificabile, kDdtInterno}) {
+    frmDDTDett& d = Righe(ddt);
+    dati::Recordset& rs = *d.ogLinPag().Recordset();
+    ASSERT_GT(rs.RecordCount(), 0) << ddt;
+    for (long i = 0; i < rs.RecordCount(); ++i) {
+      rs.SetAbsolutePosition(i);
+      d.dbgRiga().Riposizionato();
+      d.ogLinPag().RigaColCambiata();
+      EXPECT_EQ(d.ogLinPag().VerificaRiga(), "")
+          << "DDT " << ddt << ", riga " << rs.Leggi("RigDet").ToString() << " di src/platform/dati/demo/DdtDett.txt";
+    }
+    frmDDTDett::Rilascia();
+  }
+}
 
 TEST_F(CampiRiga, TheFieldsAreDeclaredInTheirOrderWithTheirColumns) {
   frmDDTDett& d = Apri(Base());
-  const std::vector<std::string> attese = {
-      "Anno",        "NumRif",         "RigDet",      "RigLiv",        "Articolo",      "TipoRiga",
-      "Descrizione", "Comando",        "Qta",         "Colli",         "ValUnitario",   "ValTotale",
-      "ValLire",     "ValEuro",        "FlScontoPag", "ScontoTot",     "ScontoTab",     "ScontoCli",
-      "ScontoArt",   "ScontoQuant",    "Iva",         "UM",            "FatCon",        "|-|GruppoVen|MastroVen|ContoVen",
-      "CentroDiCosto", "Omaggio",      "Promozione",  "PercProvv1",    "PercProvv2",    "DoveStampoDesLung",
-      "NotaSopraStamp", "NotaSopra",   "NotaSottoStamp", "NotaSotto",  "FattDocumentoProv", "AnnoRifProv",
-      "NumRifProv",  "RigaRifProv",    "QtaProv",     "CompGiornMens", "DataCompDa",    "DataCompA",
-      "DescPers1",   "DescPers2",      "DescPers3",   "DescPers4",     "TipoProv",      "SoggRitAcc",
-      "RigLivRAEE",  "Contratto",      "Lunghezza",   "Larghezza",     "Altezza",
-  };
+  const std::vector<DefCampo> legate = Legate(d);
   const auto& elenco = d.ogLinPag().Elenco();
-  ASSERT_EQ(elenco.size(), attese.size());
-  for (size_t i = 0; i < attese.size(); ++i) EXPECT_EQ(elenco[i]->osNome, attese[i]) << i;
+  ASSERT_EQ(elenco.size(), legate.size());
+  for (size_t i = 0; i < legate.size(); ++i) EXPECT_EQ(elenco[i]->osNome, legate[i].colonna) << i;
   // The column of every field by its number, read by the other procedures.
   const std::vector<std::pair<int, std::string>> numeri = {
       {600, "Anno"}, {10, "RigDet"}, {15, "RigLiv"}, {20, "Articolo"}, {30, "Qta"}, {160, "|-|GruppoVen|MastroVen|ContoVen"},
@@ -155,49 +272,28 @@ TEST_F(CampiRiga, TheCombosCodeTables) {
   EXPECT_EQ(e.cob(410).ListCount(), 4);
 }
 
-// The names the code reads the fields by: each bound one is the field of
-// the column it is named after, the others are bound to none, and every
-// name is a box or caption the window has.
-TEST_F(CampiRiga, TheNamesOfTheFieldsAreTheirColumnsAndTheirBoxes) {
+// The names of the fields bound to no column: each is a box or caption the
+// window has, and no row of the table binds it. (The bound ones are held to
+// their boxes and columns above, through the table.)
+TEST_F(CampiRiga, TheNamesOfTheFieldsBoundToNoColumnAreBoxesOfTheWindow) {
   using F = frmDDTDett;
   frmDDTDett& d = Apri(Base());
-  const std::vector<std::pair<int, std::string>> legati = {
-      {F::kAnno, "Anno"}, {F::kNumRif, "NumRif"}, {F::kRigDet, "RigDet"}, {F::kRigLiv, "RigLiv"},
-      {F::kArticolo, "Articolo"}, {F::kTipoRiga, "TipoRiga"}, {F::kDescrizione, "Descrizione"},
-      {F::kComando, "Comando"}, {F::kQta, "Qta"}, {F::kColli, "Colli"}, {F::kValUnitario, "ValUnitario"},
-      {F::kValTotale, "ValTotale"}, {F::kValLire, "ValLire"}, {F::kValEuro, "ValEuro"},
-      {F::kFlScontoPag, "FlScontoPag"}, {F::kScontoTot, "ScontoTot"}, {F::kScontoTab, "ScontoTab"},
-      {F::kScontoCli, "ScontoCli"}, {F::kScontoArt, "ScontoArt"}, {F::kScontoQuant, "ScontoQuant"},
-      {F::kIva, "Iva"}, {F::kUM, "UM"}, {F::kFatCon, "FatCon"},
-      {F::kContoRicavo, "|-|GruppoVen|MastroVen|ContoVen"}, {F::kCentroDiCosto, "CentroDiCosto"},
-      {F::kOmaggio, "Omaggio"}, {F::kPromozione, "Promozione"}, {F::kPercProvv1, "PercProvv1"},
-      {F::kPercProvv2, "PercProvv2"}, {F::kDoveStampoDesLung, "DoveStampoDesLung"},
-      {F::kNotaSopraStamp, "NotaSopraStamp"}, {F::kNotaSopra, "NotaSopra"},
-      {F::kNotaSottoStamp, "NotaSottoStamp"}, {F::kNotaSotto, "NotaSotto"},
-      {F::kFattDocumentoProv, "FattDocumentoProv"}, {F::kAnnoRifProv, "AnnoRifProv"},
-      {F::kNumRifProv, "NumRifProv"}, {F::kRigaRifProv, "RigaRifProv"}, {F::kQtaProv, "QtaProv"},
-      {F::kCompGiornMens, "CompGiornMens"}, {F::kDataCompDa, "DataCompDa"}, {F::kDataCompA, "DataCompA"},
-      {F::kDescPers1, "DescPers1"}, {F::kDescPers2, "DescPers2"}, {F::kDescPers3, "DescPers3"},
-      {F::kDescPers4, "DescPers4"}, {F::kTipoProv, "TipoProv"}, {F::kSoggRitAcc, "SoggRitAcc"},
-      {F::kRigLivRAEE, "RigLivRAEE"}, {F::kContratto, "Contratto"},
-      // Not a margin-scheme document; the dimensions on page "Altro".
-      {F::kBeneUsato, ""}, {F::kLunghezza, ""}, {F::kLarghezza, ""}, {F::kAltezza, ""},
-      {F::kLunghezzaAltro, "Lunghezza"}, {F::kLarghezzaAltro, "Larghezza"}, {F::kAltezzaAltro, "Altezza"},
-  };
   const std::vector<int> liberi = {F::kGruppoLiv1,    F::kGruppoLiv2,   F::kDescrMostrata,   F::kPezziPerConf,
                                    F::kDisponibilita, F::kGiacenza,     F::kTotaleValuta,    F::kTotaleMerce,
                                    F::kTotaleQta,     F::kRigaDescrittiva, F::kDoveStampaDescr, F::kParametro,
                                    F::kSottosezione,  F::kIntestatario, F::kListino};
-  for (const auto& [n, colonna] : legati) EXPECT_EQ(d.NomeCampo(n), colonna) << n;
-  // Every column of the table has its name above.
-  EXPECT_EQ(d.ogLinPag().Elenco().size(), legati.size() - 4);
   auto haBox = [&](int n) {
     for (const char* nome : {"txt", "lab", "cob", "che"})
       if (d.Esiste(nome, n)) return true;
     return false;
   };
-  for (const auto& [n, colonna] : legati) EXPECT_TRUE(haBox(n)) << n;
   for (int n : liberi) {
+    EXPECT_EQ(d.NomeCampo(n), "") << n;
+    EXPECT_TRUE(haBox(n)) << n;
+    for (const DefCampo& c : d.TabellaCampi()) EXPECT_NE(c.n, n) << c.colonna;
+  }
+  // Not a margin-scheme document; the dimensions on page "Altro".
+  for (int n : {F::kBeneUsato, F::kLunghezza, F::kLarghezza, F::kAltezza}) {
     EXPECT_EQ(d.NomeCampo(n), "") << n;
     EXPECT_TRUE(haBox(n)) << n;
   }

@@ -7,31 +7,26 @@
 #include <set>
 #include <string>
 
+#include "ddt/lines/ColonneRiga.h"
 #include "ddt/lines/frmDDTDett_Util.h"
-#include "platform/dati/Schema.h"
 #include "platform/linguaggio/Testo.h"
 
 namespace prova {
 namespace {
 
-const dati::TabellaCat& TabellaDelloSchema(const std::string& nome) {
-  for (const dati::TabellaCat& t : dati::SchemaDitta())
-    if (vb::UgualeTesto(t.nome, nome)) return t;
-  ADD_FAILURE() << "tabella " << nome << " assente dallo schema";
-  static const dati::TabellaCat vuota;
-  return vuota;
-}
+using namespace colonne_riga;
 
 TEST(ColonneStandard, EveryReadColumnIsAColumnOfTheWorkingLines) {
-  const dati::TabellaCat& t = TabellaDelloSchema("DdtDettApp");
+  const dati::TabellaCat& t = RigheDiLavoro();
   for (const DettUtil::ColonnaStandard& c : DettUtil::kColonneStandard)
     if (!c.calcolata) {
-      EXPECT_GE(t.Colonna(c.colonna), 0) << c.colonna;
+      EXPECT_GE(t.Colonna(c.colonna), 0) << c.colonna << ", in " << kGriglia << ": non è una colonna di DdtDettApp in "
+                                         << kSchema;
     }
 }
 
 TEST(ColonneStandard, TheComputedColumnsAreNoColumnOfTheLinesAndNoNameRepeats) {
-  const dati::TabellaCat& t = TabellaDelloSchema("DdtDettApp");
+  const dati::TabellaCat& t = RigheDiLavoro();
   std::set<std::string> visti;
   for (const DettUtil::ColonnaStandard& c : DettUtil::kColonneStandard) {
     EXPECT_TRUE(visti.insert(vb::UCase(c.colonna)).second) << c.colonna;
@@ -44,12 +39,12 @@ TEST(ColonneStandard, TheComputedColumnsAreNoColumnOfTheLinesAndNoNameRepeats) {
 
 TEST(ColonneStandard, EveryColumnOfTheLinesButTheLineStateIsInTheGrid) {
   // The line's state is the window's own bookkeeping, never shown.
-  for (const dati::ColonnaCat& col : TabellaDelloSchema("DdtDettApp").colonne) {
+  for (const dati::ColonnaCat& col : RigheDiLavoro().colonne) {
     if (vb::UgualeTesto(col.nome, "StatoRiga")) continue;
     bool trovata = false;
     for (const DettUtil::ColonnaStandard& c : DettUtil::kColonneStandard)
       if (vb::UgualeTesto(c.colonna, col.nome)) trovata = true;
-    EXPECT_TRUE(trovata) << col.nome;
+    EXPECT_TRUE(trovata) << col.nome << ", colonna di DdtDettApp in " << kSchema << ": manca in " << kGriglia;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ddt/lines/RigheProva.h"
+#include "ddt/lines/frmDDTDett_Util.h"
 #include "platform/dati/Recordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
 
@@ -41,6 +42,14 @@ class ColonneProva : public RigheProva {
     return s;
   }
 };
+
+// The width the grid's list gives a standard column (0: the grid's own).
+long LarghezzaStandard(const std::string& colonna) {
+  for (const DettUtil::ColonnaStandard& c : DettUtil::kColonneStandard)
+    if (vb::UgualeTesto(c.colonna, colonna)) return c.larghezza;
+  ADD_FAILURE() << colonna << " non è nell'elenco della griglia";
+  return 0;
+}
 
 struct Caso {
   const char* lista;
@@ -161,7 +170,7 @@ TEST_F(ColonneProva, AWidthInTheListReplacesTheStandardWidth) {
   // The layout follows every re-read.
   d.ogLinPag().Rileggi();
   EXPECT_EQ(d.dbgRiga().Colonna(0).Width, 1200);
-  EXPECT_EQ(Colonna(d, "UM")->Width, 350);
+  EXPECT_EQ(Colonna(d, "UM")->Width, LarghezzaStandard("UM"));
 }
 
 TEST_F(ColonneProva, WithoutAListTheStandardLayoutApplies) {
@@ -170,14 +179,17 @@ TEST_F(ColonneProva, WithoutAListTheStandardLayoutApplies) {
   ParPers("Articoli", "LabLung", "Lung.");
   frmDDTDett& d = ConLista("");
   EXPECT_FALSE(d.mbColPers);
-  const std::pair<const char*, long> larghezze[] = {
-      {"Articolo", 1700}, {"_Descrizione", 3700}, {"UM", 350},         {"Qta", 800},
-      {"ValUnitario", 1000}, {"ValTotale", 1000}, {"ScontoTot", 800},   {"CentroDiCosto", 1300},
-      {"ContoRicavo", 1000}, {"FatCon", 800},     {"Contratto", 800}};
-  for (const auto& [campo, larghezza] : larghezze) {
-    ASSERT_NE(Colonna(d, campo), nullptr) << campo;
-    EXPECT_EQ(Colonna(d, campo)->Width, larghezza) << campo;
+  // Every standard column the grid shows has the width its list gives it.
+  int conLarghezza = 0;
+  for (const DettUtil::ColonnaStandard& c : DettUtil::kColonneStandard) {
+    if (c.soloMargine) continue;
+    ASSERT_NE(Colonna(d, c.colonna), nullptr) << c.colonna;
+    if (c.larghezza > 0) {
+      EXPECT_EQ(Colonna(d, c.colonna)->Width, c.larghezza) << c.colonna;
+      ++conLarghezza;
+    }
   }
+  EXPECT_GT(conLarghezza, 0);
   EXPECT_EQ(Colonna(d, "Lunghezza")->Caption, "Lung.");
   EXPECT_EQ(Colonna(d, "Larghezza")->Caption, "Larghezza");
   EXPECT_EQ(Colonna(d, "DescPers1")->Caption, "Colore");

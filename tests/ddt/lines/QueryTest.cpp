@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ddt/lines/RigheProva.h"
+#include "ddt/lines/frmDDTDett_Util.h"
 #include "platform/dati/Recordset.h"
 
 namespace prova {
@@ -29,21 +30,18 @@ class Query : public RigheProva {
   }
 };
 
-const std::vector<std::string> kStandard = {
-    "Anno",          "NumRif",         "RigDet",         "RigLiv",        "TipoRiga",      "Articolo",
-    "Comando",       "_Descrizione",   "Descrizione",    "UM",            "Qta",           "ValUnitario",
-    "ValTotale",     "ScontoTot",      "Iva",            "ContoRicavo",   "GruppoVen",     "MastroVen",
-    "ContoVen",      "CentroDiCosto",  "ScontoCli",      "ScontoArt",     "ScontoTab",     "ScontoQuant",
-    "FlScontoPag",   "Promozione",     "FatCon",         "Colli",         "Omaggio",       "PercProvv1",
-    "PercProvv2",    "Val_Mon_Corr",   "DoveStampoDesLung", "NotaSopraStamp", "NotaSopra", "NotaSottoStamp",
-    "NotaSotto",     "FattDocumentoProv", "AnnoRifProv", "NumRifProv",    "RigaRifProv",   "QtaProv",
-    "Lunghezza",     "Larghezza",      "Altezza",        "ValLire",       "ValEuro",       "DescPers1",
-    "DescPers2",     "DescPers3",      "DescPers4",      "CopiaTaglia",   "TipoProv",      "CompGiornMens",
-    "DataCompDa",    "DataCompA",      "SoggRitAcc",     "RigLivRAEE",    "Contratto"};
+// The grid's standard columns as its list gives them, in order: those of
+// a margin-scheme document too when `margine`.
+std::vector<std::string> Standard(bool margine) {
+  std::vector<std::string> v;
+  for (const DettUtil::ColonnaStandard& c : DettUtil::kColonneStandard)
+    if (margine || !c.soloMargine) v.push_back(c.colonna);
+  return v;
+}
 
 TEST_F(Query, WithoutPersonalColumnsTheGridHasTheStandardColumnsInOrder) {
   frmDDTDett& d = Righe(kDdtModificabile);
-  EXPECT_EQ(Colonne(d), kStandard);
+  EXPECT_EQ(Colonne(d), Standard(false));
   const std::string sql = d.PrepSql().ToString();
   EXPECT_EQ(sql.substr(0, 8), "Select  ");
   EXPECT_EQ(d.ogLinPag().Recordset()->RecordCount(), 3);
@@ -54,9 +52,7 @@ TEST_F(Query, AMarginSchemeDocumentReadsTheUsedGoodsColumnAfterTheTotal) {
     frmDDTDett& d = Righe(kDdtModificabile);
     d.osRegimeMargine = regime;
     d.ogLinPag().ApriRighe(d.PrepSql().ToString());
-    std::vector<std::string> attese = kStandard;
-    attese.insert(attese.begin() + 13, "BeneUsato");
-    EXPECT_EQ(Colonne(d), attese) << regime;
+    EXPECT_EQ(Colonne(d), Standard(true)) << regime;
     frmDDTDett::Rilascia();
   }
 }

@@ -1,0 +1,43 @@
+#pragma once
+// A field of a line page written as one row with named members, so that a
+// window's field table reads as a table: one row per field, every value
+// under its name, the defaults left out. The page takes the same values by
+// position (PaginaRighe::DefinisciCampo); Definisci hands a row on.
+//
+// A row a window binds only on some openings stays in its table with
+// `quando` false on the others: the table keeps every column the window can
+// bind, and its tests read them all whatever the opening.
+#include <string>
+
+#include "platform/barre/PaginaRighe.h"
+#include "platform/linguaggio/Currency.h"
+#include "platform/ui/Form.h"
+
+namespace barre::gridlib {
+
+struct DefCampo {
+  int n = 0;                  // the field's number: the index of its box
+  const char* box = "txt";    // the control array of its box ("lab" for a label)
+  std::string colonna{};      // the column, or "|sep|A|B|C": one box over several columns
+  std::string titolo{};       // the grid's caption, when not the column's name
+  std::string colGriglia{};   // the grid column that shows it, when not its own
+  std::string descrizione{};  // the name the messages give it, when not the column's
+  int chiave = 0;             // 1: part of the row's key
+  int tipo = -1;              // a number: 3 integer, 4 long, 5 currency, 7 double; -1 not one
+  int fisso = 0;              // 2: the same on every row of the page (the document's key)
+  std::string predefinito{};  // the value of a new row
+  vb::Currency dimensione{};  // digits.decimals, negative when negatives are taken; 0 none
+  bool obbligatorio = false;  // a row without it is not saved
+  std::string maschera{};     // the box's input mask
+  std::string formato{};      // the grid's format
+  int nascosto = 0;           // -1: hidden in the grid
+  bool quando = true;         // false: this opening does not bind the field
+};
+
+// Declares row `c` on page `p`, its box taken from form `f`.
+inline CampoRiga& Definisci(PaginaRighe& p, const ui::Form& f, const DefCampo& c) {
+  return p.DefinisciCampo(c.colonna, f.C(c.box, c.n), c.titolo, c.colGriglia, c.descrizione, c.chiave, c.tipo, c.fisso,
+                          -1, 0, c.predefinito, c.dimensione, c.obbligatorio, c.maschera, c.formato, 2, c.nascosto);
+}
+
+}  // namespace barre::gridlib
