@@ -128,6 +128,33 @@ TEST_F(Righe, SaveCallsItsHooksInOrderAndRefusalsStopIt) {
   }
 }
 
+// The save's hooks by name, in the order the page runs them: the window's
+// checks before the write, its after-hooks inside the save before Salva
+// closes it (the lots window ends its transaction there).
+TEST_F(Righe, SaveRunsItsNamedHooksInThePagesOrder) {
+  using Op = barre::OperazioneRighe;
+  auto prima = [](Op op) { return "B" + std::to_string(static_cast<int>(op)); };
+  auto dopo = [](Op op) { return "A" + std::to_string(static_cast<int>(op)); };
+  const Log scrittura = {prima(Op::Salva),         prima(Op::VerificaCampi), prima(Op::ScritturaRiga),
+                         dopo(Op::ScritturaRiga), dopo(Op::VerificaCampi),  dopo(Op::Salva)};
+  Apri();
+  Scrivi(20, "CAMBIATO");
+  f_->log.clear();
+  EXPECT_EQ(f_->ButtonComando("Salva"), "");
+  Log atteso = {prima(Op::Modifiche)};  // a stored row is saved only when changed
+  atteso.insert(atteso.end(), scrittura.begin(), scrittura.end());
+  EXPECT_EQ(f_->log, atteso);
+
+  f_->ButtonComando("Nuovo");
+  Scrivi(10, "6");
+  Scrivi(20, "NUOVO");
+  f_->log.clear();
+  EXPECT_EQ(f_->ButtonComando("Salva"), "");
+  atteso = scrittura;
+  atteso.push_back(dopo(Op::StatoCambiato) + "(1)");  // the new row is a stored one now
+  EXPECT_EQ(f_->log, atteso);
+}
+
 TEST_F(Righe, AHookMayRunACommandOfThePageFromInsideTheSave) {
   Apri();
   Scrivi(20, "CAMBIATO");
