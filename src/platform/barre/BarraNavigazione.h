@@ -11,11 +11,11 @@
 //
 // Hooks: `PersPagPri` before and `PersPagDop` after each operation switched
 // on with AbilHook (codes: OperazioneBarra). Arguments, by reference: (0) the
-// operation code, (1)
-// pvRit, then the elements of pvArray from (2) on (element i at 2 + i, three
-// elements always). A before-hook answering empty or 0 lets the operation
-// run, anything else stops it and is the stop value; an error raised by a
-// hook is shown and stops the operation the same way.
+// operation code, (1) pvRit, then the elements of pvArray from (2) on
+// (element i at 2 + i, three elements always). A before-hook answering
+// empty or 0 lets the operation run, anything else stops it and is the stop
+// value; an error raised by a hook is shown and stops the operation the same
+// way.
 //
 // Choices of ours:
 // - Boxes show values through their masks (numbers without one in the plain
