@@ -266,7 +266,10 @@ void frmDDtDeLiv::Form_Load() {
   p.ColoreTestoDisab(g.glColoreTestoDisab);
   p.ColoreErrore(g.glColoreErrore);
   p.ColoreSfondo(g.glColoreSfondo);
-  for (int c : {16, 4, 10, 13, 8, 0, 19, 17}) p.AbilHook(c, true);
+  using Op = barre::OperazioneRighe;
+  for (Op c : {Op::RigaMostrata, Op::Annulla, Op::Salva, Op::ScritturaRiga, Op::Nuovo, Op::Modifiche, Op::CancellaRiga,
+               Op::Cancella})
+    p.AbilHook(c, true);
 
   msSql = PrepSql();
   p.OpzioneAvvio(0);

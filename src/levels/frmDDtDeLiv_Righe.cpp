@@ -109,7 +109,8 @@ void frmDDtDeLiv::CalcTotDocum() {
 
 // ------------------------------------------------------------ hooks
 
-vb::Variant frmDDtDeLiv::PersLPaPri(int piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
+vb::Variant frmDDtDeLiv::PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
+  using Op = barre::OperazioneRighe;
   (void)pvArray;
   const auto& fc = FC();
   auto& p = ogLinPag();
@@ -117,21 +118,21 @@ vb::Variant frmDDtDeLiv::PersLPaPri(int piOper, vb::Variant& pvRit, std::vector<
     return p.OggDati().LeggiCampo(p.ChiaveDati(), std::string(kTab) + "." + col);
   };
   switch (piOper) {
-    case 0:
+    case Op::Modifiche:
       // While a price is carried over the row does not count as changed.
       if (!mbAggPrezziFinito) {
         pvRit = std::string();
         return int16_t(1);
       }
       break;
-    case 8:
+    case Op::Nuovo:
       lab(30).SetCaption("");
       lab(40).SetCaption("");
       lab(130).SetCaption("");
       lab(140).SetCaption("");
       label1(140).SetVisible(false);
       break;
-    case 13:
+    case Op::ScritturaRiga:
       if (p.Stato() == 1) {
         mbPrezzoCambiato = fc.ValDouble(vb::Variant(txt(60).Text()), true) != fc.ValDouble(memorizzato("ValUnitario"), true);
         mbScontoCambiato = !vb::UgualeTesto(servizi::Testo(memorizzato("ScontoTot")), txt(80).Text());
@@ -144,7 +145,7 @@ vb::Variant frmDDtDeLiv::PersLPaPri(int piOper, vb::Variant& pvRit, std::vector<
         mdTotPrec = 0;
       }
       break;
-    case 19: {
+    case Op::CancellaRiga: {
       const double qta = NumLab(270) - fc.ValDouble(memorizzato("Qta"), true);
       const double tot = NumLab(280) - fc.ValDouble(memorizzato("ValTotale"), true);
       MostraTotali(qta, tot, "#,##");
@@ -156,18 +157,19 @@ vb::Variant frmDDtDeLiv::PersLPaPri(int piOper, vb::Variant& pvRit, std::vector<
   return int16_t(0);
 }
 
-vb::Variant frmDDtDeLiv::PersLPaDop(int piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
+vb::Variant frmDDtDeLiv::PersLPaDop(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
+  using Op = barre::OperazioneRighe;
   (void)pvArray;
   const Globali& g = G();
   auto& p = ogLinPag();
   switch (piOper) {
-    case 4:
+    case Op::Annulla:
       txt(30).SetBackColor(g.glColoreSfondo);
       txt(40).SetBackColor(g.glColoreSfondo);
       MostraScontiDet();
       osModScontoQta = "N";
       break;
-    case 8:
+    case Op::Nuovo:
       if (FC().ValDouble(vb::Variant(g.gsQtaDef), true) > 0) {
         msValPrec[50].clear();
         const int16_t prima = miCampoCom;
@@ -177,7 +179,7 @@ vb::Variant frmDDtDeLiv::PersLPaDop(int piOper, vb::Variant& pvRit, std::vector<
         msValPrec[50] = txt(50).Text();
       }
       break;
-    case 10:
+    case Op::Salva:
       if (pvRit.ToString().empty() && (mbScontoCambiato || mbPrezzoCambiato)) {
         mdPrezzoAgg = Num(60);
         msLivello1Agg = txt(30).Text();
@@ -191,13 +193,13 @@ vb::Variant frmDDtDeLiv::PersLPaDop(int piOper, vb::Variant& pvRit, std::vector<
       osDetScontoTot = txt(80).Text();
       p.Campi("ScontoTot").osAzzCampo = txt(80).Text();
       break;
-    case 13: {
+    case Op::ScritturaRiga: {
       const double tot = NumLab(280) - mdTotPrec + Num(70);
       const double qta = NumLab(270) - mdQtaPrec + Num(50);
       MostraTotali(qta, tot, "#,##0");
       break;
     }
-    case 16: {
+    case Op::RigaMostrata: {
       AziendaUtil::DecodCodiceOpz("Livello", txt(30), &lab(30), {aiuti::ChiaveAgg(osArticolo), aiuti::ChiaveAgg(1)});
       AziendaUtil::DecodCodiceOpz("Livello", txt(40), &lab(40), {aiuti::ChiaveAgg(osArticolo), aiuti::ChiaveAgg(2)});
       MostraDispGiac();
@@ -224,12 +226,12 @@ vb::Variant frmDDtDeLiv::PersLPaDop(int piOper, vb::Variant& pvRit, std::vector<
       miRigaCancellata = 0;
       break;
     }
-    case 17:
+    case Op::Cancella:
       if (pvRit.ToString().empty()) {
         miRigaCancellata = 1;
       } else {
-        // The delete failed: the before-hook 19 already took the row out of
-        // the running totals, so they are counted again from the table.
+        // The delete failed: the before-hook CancellaRiga already took the row
+        // out of the running totals, so they are counted again from the table.
         miRigaCancellata = 0;
         CalcTotDocum();
       }

@@ -266,7 +266,9 @@ void frmMovTracc::Form_Load() {
   pag.CtrlSecondoCampo(txt(50));
   pag.ColoreErrore(g.glColoreErrore);
   pag.ColoreSfondo(g.glColoreSfondo);
-  for (int c : {16, 4, 10, 3, 8, 17}) pag.AbilHook(c, true);
+  using Op = barre::OperazioneRighe;
+  for (Op c : {Op::RigaMostrata, Op::Annulla, Op::Salva, Op::VerificaCampi, Op::Nuovo, Op::Cancella})
+    pag.AbilHook(c, true);
   msSqlRighe = PrepSql();
   pag.OpzioneAvvio(0);
   pag.ImpImmagini(g.gsTipoIcone);

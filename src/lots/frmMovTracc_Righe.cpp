@@ -157,7 +157,8 @@ void frmMovTracc::ChiudiTrans(bool pbConferma) {
   }
 }
 
-vb::Variant frmMovTracc::PersLPaPri(int piOper, vb::Variant& pvRit, std::vector<vb::Variant>&) {
+vb::Variant frmMovTracc::PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>&) {
+  using Op = barre::OperazioneRighe;
   auto rifiuta = [&](const std::string& m) -> vb::Variant {
     if (!m.empty()) Msg(m);
     pvRit = 1;
@@ -166,13 +167,13 @@ vb::Variant frmMovTracc::PersLPaPri(int piOper, vb::Variant& pvRit, std::vector<
   };
   const long errore = G().glColoreErrore;
   switch (piOper) {
-    case 8:
+    case Op::Nuovo:
       for (int n : {46, 80, 90, 100, 110}) lab(n).SetCaption("");
       for (int n : {60, 70, 80, 90, 100, 110, 300, 310, 320, 330, 340}) txt(n).SetText("");
       C("LabMultiplo").SetVisible(false);
       msStatoLotto.clear();
       return 0;
-    case 10: {
+    case Op::Salva: {
       if (txt(80).BackColor() == errore) return rifiuta("Categoria non valida");
       if (txt(90).BackColor() == errore) return rifiuta("trattamento non valida");
       if (txt(100).BackColor() == errore) return rifiuta("confezione non valida");
@@ -226,7 +227,7 @@ vb::Variant frmMovTracc::PersLPaPri(int piOper, vb::Variant& pvRit, std::vector<
       }
       return 0;
     }
-    case 17: {
+    case Op::Cancella: {
       auto& pag = ogLinPag();
       if (pag.SelBookmarks().size() > 1) {
         miRigLivCanc = 0;
@@ -251,11 +252,12 @@ vb::Variant frmMovTracc::PersLPaPri(int piOper, vb::Variant& pvRit, std::vector<
   }
 }
 
-vb::Variant frmMovTracc::PersLPaDop(int piOper, vb::Variant& pvRit, std::vector<vb::Variant>&) {
+vb::Variant frmMovTracc::PersLPaDop(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>&) {
+  using Op = barre::OperazioneRighe;
   Globali& g = G();
   auto& pag = ogLinPag();
   switch (piOper) {
-    case 3: {
+    case Op::VerificaCampi: {
       const int m = oiTracQtaVer;
       const std::string k = vb::UCase(vb::Trim(osLottoTipOpe));
       const bool controlla = (m == 1) || (m == 2 && (k == "S" || k == "I")) || (m == 3 && (k == "C" || k == "I"));
@@ -277,25 +279,25 @@ vb::Variant frmMovTracc::PersLPaDop(int piOper, vb::Variant& pvRit, std::vector<
       if (const char* v = std::getenv("DDT_ARRESTO_RIGHE"); v && std::strcmp(v, "Tracc") == 0) raise(SIGKILL);
       return 0;
     }
-    case 4:
+    case Op::Annulla:
       txt(30).SetBackColor(g.glColoreSfondo);
       txt(40).SetBackColor(g.glColoreSfondo);
       return 0;
-    case 8: {
+    case Op::Nuovo: {
       if (pag.Stato() != 2) return 0;
       const double tot = TotaleLotti();
       if (FunVarie::ArrotConfronta(vb::Variant(tot), vb::Variant(odQtaTot), -8) == -1)
         txt(50).SetText(FC().MascheraNum(vb::Variant(odQtaTot - tot), g.giNumDecQta, {}, false, "#,##0"));
       return 0;
     }
-    case 10:
-    case 17: {
+    case Op::Salva:
+    case Op::Cancella: {
       const bool ok = pvRit.IsEmpty() || (pvRit.IsString() && pvRit.ToString().empty());
       if (mbTransAperta) ChiudiTrans(ok);
       if (!ok) DatRefresh();
       return 0;
     }
-    case 16:
+    case Op::RigaMostrata:
       DecodLotto(true, false, false, false);
       AziendaUtil::DecodCodiceOpz("Conto", txt(46), &lab(46));
       return 0;

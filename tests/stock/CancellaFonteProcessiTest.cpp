@@ -33,7 +33,7 @@ class FinestraCancella : public frmDdtTest {
  public:
   vb::Variant ChiamaPerNome(const std::string& n, std::vector<vb::Variant>& a) override {
     const bool prima = vb::UgualeTesto(n, "PersPagPri"), dopo = vb::UgualeTesto(n, "PersPagDop");
-    if ((prima || dopo) && !a.empty() && a[0].ToInt() == 16) {
+    if ((prima || dopo) && !a.empty() && static_cast<barre::OperazioneBarra>(a[0].ToInt()) == barre::OperazioneBarra::Cancella) {
       a.resize(std::max<size_t>(a.size(), 2));
       if (prima) return Cancella(a[1]);
       DopoCancella(a[1]);

@@ -40,13 +40,9 @@ const ui::Membri& frmDdtTest::MembriPerNome() const {
           .Campo("olFormDettTop", &F::olFormDettTop)
           .Campo("olFormDettLeft", &F::olFormDettLeft)
           .Chiama("PersPagPri", [](F& f, ui::Argomenti& a) { return membri::Aggancio(f, &F::PersPagPri, a); })
-          .Chiama("PersPagDop",
-                  [](F& f, ui::Argomenti& a) {
-                    vb::Variant r = membri::Aggancio(f, &F::PersPagDop, a);
-                    // The deletion's transaction ends with its after hook, in every case.
-                    if (static_cast<int16_t>(a[0].ToInt()) == 16) f.DopoCancella(a[1]);
-                    return r;
-                  })
+          // The after hook's own dispatch ends a deletion's transaction
+          // (Cancella), in every case.
+          .Chiama("PersPagDop", [](F& f, ui::Argomenti& a) { return membri::Aggancio(f, &F::PersPagDop, a); })
           .Chiama("ButtonComando", [](F& f, ui::Argomenti& a) { f.ButtonComando(ui::Arg(a, 0).ToString()); })
           .Chiama("PassaA", &F::PassaA)
           .Chiama("FineStampa", &F::FineStampa)

@@ -145,8 +145,8 @@ class frmDdtTest : public ui::Form {
 
   // ---- record bar hooks (arguments as the bar passes them by name: (0)
   // the code, (1) pvRit, then pvArray)
-  vb::Variant PersPagPri(int16_t piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray);
-  vb::Variant PersPagDop(int16_t piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray);
+  vb::Variant PersPagPri(barre::OperazioneBarra piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray);
+  vb::Variant PersPagDop(barre::OperazioneBarra piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray);
   // True when the header holds changes not saved.
   bool InVar();
   bool VerifCambioLotti();
@@ -156,7 +156,7 @@ class frmDdtTest : public ui::Form {
   void SalDatiBase(bool pbDopoIns = false);
   // The questions of an update (which changes go to the lines).
   void ChiediCambi();
-  // The after hook of a save (code 12) and of a failed insert (code 25).
+  // The after hook of a save (Salva) and of a failed insert (Scrittura).
   void DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray);
   void DopoInsFallito(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray);
   // The mode-change, read and clear steps of the after hook.
@@ -174,13 +174,13 @@ class frmDdtTest : public ui::Form {
   // ---- duplication and deletion
   bool ConfermaDupl();
   bool DuplRigheDett();
-  // The after hook of a duplicate (code 17).
+  // The after hook of a duplicate (Duplica).
   void DopoDuplica(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray);
-  // The before hook of a deletion (code 16): 0 lets the bar delete. On 0
+  // The before hook of a deletion (Cancella): 0 lets the bar delete. On 0
   // the DDT is locked and a transaction of the window is open (the bar's
   // TransPropria 0) holding the give-back, the rows and the lot states.
   vb::Variant Cancella(vb::Variant& pvRit);
-  // The after hook of a deletion (code 16) calls it: commits that
+  // The after hook of a deletion (Cancella) calls it: commits that
   // transaction (rolls it back when the bar's delete failed), then releases
   // the lock and ends the hourglass.
   void DopoCancella(vb::Variant& pvRit);
@@ -457,7 +457,7 @@ class frmDdtTest : public ui::Form {
        mbAggPiedeDopo = false, mbInRipEvasione = false;
   int16_t miAggProvv1Righe = 0, miAggProvv2Righe = 0;
   int16_t miNumTentIns = 0;
-  // True from the update's transaction begun before the write (code 27)
+  // True from the update's transaction begun before the write (Aggiornamento)
   // until the after hook of the save ends it.
   bool mbTransSalva = false;
   bool mbTransDupl = false;  // the copy of a duplicate: header and rows in one transaction

@@ -47,9 +47,12 @@ void frmDdtTest::ImpostaBarra() {
   b.OpzioneAvvioA(0);
   b.OpzioneAvvioE(18);
   b.MsgChiave("\r\nImpostare a 0 il numero riferimento per inserire");
-  for (int op : {16, 5, 7, 9, 4, 25}) b.AbilHook(op, true);
+  using Op = barre::OperazioneBarra;
+  for (Op op : {Op::Cancella, Op::RecordMostrato, Op::VerificaScrittura, Op::Lista, Op::VerificaRecord, Op::Scrittura})
+    b.AbilHook(op, true);
   b.ErroriRiprova("3022,3146,");
-  for (int op : {12, 8, 1, 27, 17, 3}) b.AbilHook(op, true);
+  for (Op op : {Op::Salva, Op::RecordSvuotato, Op::ModoCambiato, Op::Aggiornamento, Op::Duplica, Op::Ricerca})
+    b.AbilHook(op, true);
 
   const Variant anno(static_cast<int16_t>(g.gtDataLavoro.Year()));
   const Variant data(g.gtDataLavoro.ToDateText());

@@ -40,29 +40,30 @@ const vb::Variant& Elemento(const std::vector<vb::Variant>& a, size_t i) {
 
 }  // namespace
 
-vb::Variant frmDdtTest::PersPagDop(int16_t piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
+vb::Variant frmDdtTest::PersPagDop(barre::OperazioneBarra piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
+  using Op = barre::OperazioneBarra;
   switch (piOper) {
-    case 1:
+    case Op::ModoCambiato:
       DopoCambioModo(static_cast<int16_t>(Elemento(pvArray, 0).IsNumeric() ? Elemento(pvArray, 0).ToInt() : 0));
       break;
-    case 5:
+    case Op::RecordMostrato:
       DopoMostra();
       break;
-    case 8:
+    case Op::RecordSvuotato:
       DopoSvuota(Vero(Elemento(pvArray, 1)));
       break;
-    case 12:
+    case Op::Salva:
       DopoSalva(pvRit, pvArray);
       break;
-    case 16:
+    case Op::Cancella:
       // The deletion's transaction ends, then the lock taken for it goes and
       // the hourglass with it, whatever became of the deletion.
       DopoCancella(pvRit);
       break;
-    case 17:
+    case Op::Duplica:
       DopoDuplica(pvRit, pvArray);
       break;
-    case 25:
+    case Op::Scrittura:
       DopoInsFallito(pvRit, pvArray);
       break;
     default:

@@ -1,7 +1,7 @@
 // Duplication of the DDT shown. The bar copies the header (first step of
-// "Duplica", code 17 with element 1 = 1): the copy gets the next number of
-// the working year, the working date, and loses what belonged to the old
-// document only. The timer TimDupl gives "Duplica" again and the bar
+// "Duplica", its after-hook with element 1 = 1): the copy gets the next
+// number of the working year, the working date, and loses what belonged to
+// the old document only. The timer TimDupl gives "Duplica" again and the bar
 // inserts the new header (second step) inside a transaction the before
 // hook opens; the lines, level rows and expenses of the source are then
 // copied under the new key in that same transaction, which commits the

@@ -45,11 +45,12 @@ void ImpostaElemento(std::vector<vb::Variant>& a, size_t i, const vb::Variant& v
 
 }  // namespace
 
-vb::Variant frmDdtTest::PersPagPri(int16_t piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
+vb::Variant frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
+  using Op = barre::OperazioneBarra;
   auto& barra = ogComPag();
   const int modo = barra.oiFlagOpe();
   switch (piOper) {
-    case 3: {
+    case Op::Ricerca: {
       // The key typed: "0" asks for a new DDT of the year typed, or of the
       // working year when none is.
       if (modo != 0) return kNo;
@@ -61,7 +62,7 @@ vb::Variant frmDdtTest::PersPagPri(int16_t piOper, vb::Variant& pvRit, std::vect
       return kNo;
     }
 
-    case 4: {
+    case Op::VerificaRecord: {
       if (!pvArray.empty() && pvArray[0].IsNumeric() && pvArray[0].ToDouble() == 1) return kNo;
       if (modo == 0) return kNo;
       if (modo == 1 && !VerifCambioLotti()) {
@@ -95,7 +96,7 @@ vb::Variant frmDdtTest::PersPagPri(int16_t piOper, vb::Variant& pvRit, std::vect
       return kNo;
     }
 
-    case 7: {
+    case Op::VerificaScrittura: {
       if (modo == 0) return kNo;
       const bool numVuoto = FC().Vuoto(txt(kNumDoc).Text(), vb::vbString, 1, false);
       const bool dataVuota = FC().Vuoto(txt(kDataDoc).Text(), vb::vbDate, 1, false);
@@ -114,7 +115,7 @@ vb::Variant frmDdtTest::PersPagPri(int16_t piOper, vb::Variant& pvRit, std::vect
       return kNo;
     }
 
-    case 12: {
+    case Op::Salva: {
       auto rifiuta = [&](const std::string& m) {
         Avviso(m);
         pvRit = kSi;
@@ -161,10 +162,10 @@ vb::Variant frmDdtTest::PersPagPri(int16_t piOper, vb::Variant& pvRit, std::vect
       return kNo;
     }
 
-    case 16:
+    case Op::Cancella:
       return Cancella(pvRit);
 
-    case 25:
+    case Op::Scrittura:
       miNumTentIns = 1;
       // The copy of a duplicate is stored whole or not at all: its header
       // waits uncommitted for its lines, expenses and levels, which the
@@ -176,7 +177,7 @@ vb::Variant frmDdtTest::PersPagPri(int16_t piOper, vb::Variant& pvRit, std::vect
       }
       return kNo;
 
-    case 27:
+    case Op::Aggiornamento:
       ChiediCambi();
       if (modo == 1) {
         // The header row, its lines and expenses are written together or

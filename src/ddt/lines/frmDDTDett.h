@@ -124,8 +124,8 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   bool HaPagina() const { return mpLinPag != nullptr; }
 
   // ---- line-page protocol
-  vb::Variant PersLPaPri(int piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) override;
-  vb::Variant PersLPaDop(int piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) override;
+  vb::Variant PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) override;
+  vb::Variant PersLPaDop(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) override;
   vb::Variant ovField(int piColIndex, const std::string& psProprieta) override;
   std::string ovfrmBookmark() const override { return msBookmark; }
   void SetovfrmBookmark(const std::string& psBookmark) override;
@@ -625,7 +625,7 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // The tab index of every control as designed (taken at the first load).
   std::vector<int> maiTabDisegno;
   // The personal entry order laid out at the head of the tab order (a new
-  // line) or the form's own order put back; for the after-hook of code 7.
+  // line) or the form's own order put back; for the after-hook of StatoCambiato.
   void OrdInsNuovaRiga();
   void OrdInsRipristina();
   // The field a new line starts on under the personal order (-1 none);

@@ -241,7 +241,10 @@ void frmDDTDett::Form_Load() {
   p.ColoreTestoDisab(g.glColoreTestoDisab);
   p.ColoreErrore(g.glColoreErrore);
   p.ColoreSfondo(g.glColoreSfondo);
-  for (int c : {16, 4, 10, 13, 7, 17, 8, 6, 19, 3, 20, 0}) p.AbilHook(c, true);
+  using Op = barre::OperazioneRighe;
+  for (Op c : {Op::RigaMostrata, Op::Annulla, Op::Salva, Op::ScritturaRiga, Op::StatoCambiato, Op::Cancella, Op::Nuovo,
+               Op::NonUsata6, Op::CancellaRiga, Op::VerificaCampi, Op::NonUsata20, Op::Modifiche})
+    p.AbilHook(c, true);
   mbVerifStampato = false;
   p.OpzioneAvvio(0);
   p.ImpImmagini(g.gsTipoIcone, &C("ImagePiccole"), &C("ImagePiccole"));

@@ -33,27 +33,28 @@ void Ignora(F&& f) {
 
 }  // namespace
 
-vb::Variant frmDDTDett::PersLPaDop(int piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
+vb::Variant frmDDTDett::PersLPaDop(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
+  using Op = barre::OperazioneRighe;
   switch (piOper) {
-    case 4:
+    case Op::Annulla:
       DopoAnnulla(pvRit);
       return int16_t(0);
-    case 7:
+    case Op::StatoCambiato:
       DopoCambioStato(pvRit, pvArray);
       return int16_t(0);
-    case 8:
+    case Op::Nuovo:
       DopoNuovo(pvRit);
       return int16_t(0);
-    case 10:
+    case Op::Salva:
       DopoSalva(pvRit);
       return {};
-    case 13:
+    case Op::ScritturaRiga:
       DopoScrivi(pvRit);
       return int16_t(0);
-    case 16:
+    case Op::RigaMostrata:
       DopoMostra(pvRit);
       return int16_t(0);
-    case 17:
+    case Op::Cancella:
       DopoCancSel(pvRit);
       return int16_t(0);
     default:
@@ -61,14 +62,14 @@ vb::Variant frmDDTDett::PersLPaDop(int piOper, vb::Variant& pvRit, std::vector<v
   }
 }
 
-// ------------------------------------------------------------ code 4
+// ------------------------------------------------------------ Annulla
 
 void frmDDTDett::DopoAnnulla(vb::Variant& pvRit) {
   (void)pvRit;
   txt(kRigDet).SetBackColor(G().glColoreSfondo);
 }
 
-// ------------------------------------------------------------ code 7
+// ------------------------------------------------------------ StatoCambiato
 
 void frmDDTDett::DopoCambioStato(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
   (void)pvRit;
@@ -121,7 +122,7 @@ void frmDDTDett::DopoCambioStato(vb::Variant& pvRit, std::vector<vb::Variant>& p
   });
 }
 
-// ------------------------------------------------------------ code 8
+// ------------------------------------------------------------ Nuovo
 
 void frmDDTDett::DopoNuovo(vb::Variant& pvRit) {
   (void)pvRit;
@@ -158,7 +159,7 @@ void frmDDTDett::DopoNuovo(vb::Variant& pvRit) {
   mbCodBarSalvato = false;
 }
 
-// ------------------------------------------------------------ code 10
+// ------------------------------------------------------------ Salva
 
 void frmDDTDett::DopoSalva(vb::Variant& pvRit) {
   if (!pvRit.IsString() || !pvRit.ToString().empty()) return;
@@ -178,7 +179,7 @@ void frmDDTDett::DopoSalva(vb::Variant& pvRit) {
   }
 }
 
-// ------------------------------------------------------------ code 13
+// ------------------------------------------------------------ ScritturaRiga
 
 void frmDDTDett::DopoScrivi(vb::Variant& pvRit) {
   (void)pvRit;
@@ -218,7 +219,7 @@ void frmDDTDett::DopoScrivi(vb::Variant& pvRit) {
   }
 }
 
-// ------------------------------------------------------------ code 16
+// ------------------------------------------------------------ RigaMostrata
 
 void frmDDTDett::DopoMostra(vb::Variant& pvRit) {
   (void)pvRit;
@@ -277,7 +278,7 @@ void frmDDTDett::DopoMostra(vb::Variant& pvRit) {
   msTipoRigaPrec = tipo;
 }
 
-// ------------------------------------------------------------ code 17
+// ------------------------------------------------------------ Cancella
 
 void frmDDTDett::DopoCancSel(vb::Variant& pvRit) {
   if (!pvRit.IsString() || !pvRit.ToString().empty()) return;

@@ -89,29 +89,30 @@ void frmDDTDett::MsgStato(const std::string& psTesto) {
 
 // ------------------------------------------------------------ dispatch
 
-vb::Variant frmDDTDett::PersLPaPri(int piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
+vb::Variant frmDDTDett::PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
+  using Op = barre::OperazioneRighe;
   (void)pvArray;
   switch (piOper) {
-    case 0:
+    case Op::Modifiche:
       return PrimaVarDati(pvRit);
-    case 3:
+    case Op::VerificaCampi:
       return PrimaControlli(pvRit);
-    case 8:
+    case Op::Nuovo:
       return PrimaNuovo(pvRit);
-    case 10:
+    case Op::Salva:
       return PrimaSalva(pvRit);
-    case 13:
+    case Op::ScritturaRiga:
       return PrimaScrivi(pvRit);
-    case 17:
+    case Op::Cancella:
       return PrimaCancSel(pvRit);
-    case 19:
+    case Op::CancellaRiga:
       return PrimaCancRiga(pvRit);
     default:
       return int16_t(0);
   }
 }
 
-// ------------------------------------------------------------ code 0
+// ------------------------------------------------------------ Modifiche
 
 vb::Variant frmDDTDett::PrimaVarDati(vb::Variant& pvRit) {
   // A changed level code is a change, though no column holds it.
@@ -130,7 +131,7 @@ vb::Variant frmDDTDett::PrimaVarDati(vb::Variant& pvRit) {
   return int16_t(0);
 }
 
-// ------------------------------------------------------------ code 10
+// ------------------------------------------------------------ Salva
 
 vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
   const auto& fc = FC();
@@ -250,7 +251,7 @@ vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
   return int16_t(0);
 }
 
-// ------------------------------------------------------------ code 3
+// ------------------------------------------------------------ VerificaCampi
 
 vb::Variant frmDDTDett::PrimaControlli(vb::Variant& pvRit) {
   const Globali& g = G();
@@ -294,7 +295,7 @@ vb::Variant frmDDTDett::PrimaControlli(vb::Variant& pvRit) {
   return int16_t(0);
 }
 
-// ------------------------------------------------------------ code 13
+// ------------------------------------------------------------ ScritturaRiga
 
 vb::Variant frmDDTDett::PrimaScrivi(vb::Variant& pvRit) {
   (void)pvRit;
@@ -352,7 +353,7 @@ vb::Variant frmDDTDett::PrimaScrivi(vb::Variant& pvRit) {
   return int16_t(0);
 }
 
-// ------------------------------------------------------------ code 8
+// ------------------------------------------------------------ Nuovo
 
 vb::Variant frmDDTDett::PrimaNuovo(vb::Variant& pvRit) {
   (void)pvRit;
@@ -377,7 +378,7 @@ vb::Variant frmDDTDett::PrimaNuovo(vb::Variant& pvRit) {
   return int16_t(0);
 }
 
-// ------------------------------------------------------------ code 17
+// ------------------------------------------------------------ Cancella
 
 vb::Variant frmDDTDett::PrimaCancSel(vb::Variant& pvRit) {
   const auto& fc = FC();
@@ -405,7 +406,7 @@ vb::Variant frmDDTDett::PrimaCancSel(vb::Variant& pvRit) {
   return int16_t(0);
 }
 
-// ------------------------------------------------------------ code 19
+// ------------------------------------------------------------ CancellaRiga
 
 vb::Variant frmDDTDett::PrimaCancRiga(vb::Variant& pvRit) {
   (void)pvRit;

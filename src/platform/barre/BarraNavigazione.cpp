@@ -199,12 +199,12 @@ BarraRecord::~BarraRecord() {
 
 // ---------------------------------------------------------------- set-up
 
-void BarraRecord::AbilHook(int piOper, bool pbAbil) {
+void BarraRecord::AbilHook(OperazioneBarra piOper, bool pbAbil) {
   hook_.erase(std::remove(hook_.begin(), hook_.end(), piOper), hook_.end());
   if (pbAbil) hook_.push_back(piOper);
 }
 
-bool BarraRecord::Abilitato(int op) const { return std::find(hook_.begin(), hook_.end(), op) != hook_.end(); }
+bool BarraRecord::Abilitato(OperazioneBarra op) const { return std::find(hook_.begin(), hook_.end(), op) != hook_.end(); }
 
 int BarraRecord::DefinisciCampo(const std::string& psColonna, ui::Controllo& pCtl, const DescrCampo& p1,
                                 const vb::Variant& p2, const vb::Variant&, const vb::Variant&,
@@ -340,7 +340,8 @@ std::string BarraRecord::TastoPremuto(int piKeyCode) { return TastoDaSuggeriment
 
 // ---------------------------------------------------------------- hooks
 
-vb::Variant BarraRecord::Chiama(const std::string& nome, int op, vb::Variant& rit, std::vector<vb::Variant>& arr) {
+vb::Variant BarraRecord::Chiama(const std::string& nome, OperazioneBarra op, vb::Variant& rit,
+                                std::vector<vb::Variant>& arr) {
   std::vector<vb::Variant> a;
   a.reserve(2 + arr.size());
   a.emplace_back(static_cast<int16_t>(op));
@@ -352,7 +353,7 @@ vb::Variant BarraRecord::Chiama(const std::string& nome, int op, vb::Variant& ri
   return r;
 }
 
-vb::Variant BarraRecord::Prima(int op, vb::Variant& rit, std::vector<vb::Variant>& arr) {
+vb::Variant BarraRecord::Prima(OperazioneBarra op, vb::Variant& rit, std::vector<vb::Variant>& arr) {
   if (!form_ || !Abilitato(op)) return vb::Variant(static_cast<int16_t>(0));
   try {
     return Chiama("PersPagPri", op, rit, arr);
@@ -363,7 +364,7 @@ vb::Variant BarraRecord::Prima(int op, vb::Variant& rit, std::vector<vb::Variant
   }
 }
 
-void BarraRecord::Dopo(int op, vb::Variant& rit, std::vector<vb::Variant>& arr) {
+void BarraRecord::Dopo(OperazioneBarra op, vb::Variant& rit, std::vector<vb::Variant>& arr) {
   if (!form_ || !Abilitato(op)) return;
   try {
     Chiama("PersPagDop", op, rit, arr);
@@ -423,7 +424,7 @@ void BarraRecord::CambiaModo(int m) {
   vb::Variant rit = "";
   std::vector<vb::Variant> arr(3);
   arr[0] = vb::Variant(static_cast<int16_t>(m));
-  Dopo(1, rit, arr);
+  Dopo(OperazioneBarra::ModoCambiato, rit, arr);
 }
 
 std::string BarraRecord::TestoDi(const CampoBarra& c, const std::vector<vb::Variant>& v) const {
@@ -664,7 +665,8 @@ bool BarraRecord::LeggiChiaveDigitata(std::string& dove) {
   return !dove.empty();
 }
 
-// A record read is shown: values, after 5, the buttons of mode 1, after 1.
+// A record read is shown: values, after RecordMostrato, the buttons of mode 1,
+// after ModoCambiato.
 void BarraRecord::MostraLetto() {
   modo_ = 1;
   scritti_.clear();
@@ -684,7 +686,7 @@ void BarraRecord::MostraLetto() {
   }
   vb::Variant rit = "";
   std::vector<vb::Variant> arr(3);
-  Dopo(5, rit, arr);
+  Dopo(OperazioneBarra::RecordMostrato, rit, arr);
   CambiaModo(1);
 }
 
@@ -874,7 +876,7 @@ vb::Variant BarraRecord::Ricerca() {
   std::vector<vb::Variant> arr(3);
   vb::Variant r;
   try {
-    r = Prima(3, rit, arr);
+    r = Prima(OperazioneBarra::Ricerca, rit, arr);
   } catch (...) {
     inRicerca_ = false;
     throw;
@@ -905,7 +907,7 @@ vb::Variant BarraRecord::Rileggi() {
     std::vector<vb::Variant> arr(3);
     arr[1] = vb::Variant(false);
     modo_ = 0;
-    Dopo(8, rit, arr);
+    Dopo(OperazioneBarra::RecordSvuotato, rit, arr);
     CambiaModo(0);
     return vb::Variant("NonTrovato");
   }
@@ -931,7 +933,7 @@ vb::Variant BarraRecord::Nuovo() {
   vb::Variant rit = "";
   std::vector<vb::Variant> arr(3);
   arr[1] = vb::Variant(true);
-  Dopo(8, rit, arr);
+  Dopo(OperazioneBarra::RecordSvuotato, rit, arr);
   ScriviVarBarra("InMuovi", vb::vbString, prima);
   // What the clear hook put in the boxes counts as the start of the record.
   Memorizza();
@@ -946,7 +948,7 @@ vb::Variant BarraRecord::Nuovo() {
     } catch (const vb::Errore&) {
     }
   }
-  Dopo(5, rit, arr);
+  Dopo(OperazioneBarra::RecordMostrato, rit, arr);
   CambiaModo(2);
   return vb::Variant("");
 }
@@ -1026,7 +1028,7 @@ vb::Variant BarraRecord::ScriviRiga(bool nuovo, const std::map<std::string, vb::
 bool BarraRecord::Inserisci(vb::Variant& ritOut) {
   vb::Variant rit = "";
   std::vector<vb::Variant> arr(3);
-  vb::Variant r = Prima(25, rit, arr);
+  vb::Variant r = Prima(OperazioneBarra::Scrittura, rit, arr);
   if (Fermata(r)) {
     ritOut = r;
     return false;
@@ -1047,11 +1049,11 @@ bool BarraRecord::Inserisci(vb::Variant& ritOut) {
       return true;
     }
     const long n = esito.ToLong();
-    if (RiprovaErrore(n) && Abilitato(25) && tentativo < kMaxTentativi) {
+    if (RiprovaErrore(n) && Abilitato(OperazioneBarra::Scrittura) && tentativo < kMaxTentativi) {
       vb::Variant r25 = "";
       std::vector<vb::Variant> a25(3);
       a25[2] = vb::Variant(static_cast<int32_t>(n));
-      Dopo(25, r25, a25);
+      Dopo(OperazioneBarra::Scrittura, r25, a25);
       if (!r25.IsString() && !r25.IsEmpty() && !r25.IsNull() && r25.IsNumeric() && r25.ToDouble() == 4) continue;
       if (r25.IsString() && *r25.StringPtr() == "4") continue;
       ritOut = esito;
@@ -1089,16 +1091,16 @@ vb::Variant BarraRecord::Salva() {
   bool scritto = false;
   std::vector<vb::Variant> arr(3);
   arr[0] = vb::Variant(static_cast<int16_t>(0));
-  for (int op : {4, 7, 12}) {
+  for (OperazioneBarra op : kPrimaDelSalva) {
     vb::Variant r = Prima(op, rit, arr);
     if (Fermata(r)) {
       stop = r;
       break;
     }
-    if (op == 4) arr.assign(3, vb::Variant());
+    if (op == OperazioneBarra::VerificaRecord) arr.assign(3, vb::Variant());
   }
   if (stop.IsEmpty() && !nuovo) {
-    vb::Variant r = Prima(27, rit, arr);
+    vb::Variant r = Prima(OperazioneBarra::Aggiornamento, rit, arr);
     if (Fermata(r)) stop = r;
   }
   if (stop.IsEmpty()) {
@@ -1129,15 +1131,15 @@ vb::Variant BarraRecord::Salva() {
       }
     }
   }
-  // After 12, always.
+  // After Salva, always.
   vb::Variant r12 = scritto ? vb::Variant("") : stop;
   std::vector<vb::Variant> a12(3);
   a12[0] = vb::Variant(scritto);
   const bool transAperta = transPropria_ == 0;
-  Dopo(12, r12, a12);
+  Dopo(OperazioneBarra::Salva, r12, a12);
   // A window that left its transaction open after an error of its own: it
   // is rolled back, nothing half-written stays.
-  if (dati::LivelloTransWorkspace() > livello0 && transAperta && Abilitato(12) && !TestoVuoto(r12) &&
+  if (dati::LivelloTransWorkspace() > livello0 && transAperta && Abilitato(OperazioneBarra::Salva) && !TestoVuoto(r12) &&
       transPropria_ == 0) {
     while (dati::LivelloTransWorkspace() > livello0) {
       try {
@@ -1198,7 +1200,7 @@ vb::Variant BarraRecord::Annulla() {
       vb::Variant rit = "";
       std::vector<vb::Variant> arr(3);
       arr[1] = vb::Variant(false);
-      Dopo(8, rit, arr);
+      Dopo(OperazioneBarra::RecordSvuotato, rit, arr);
       CambiaModo(0);
       return vb::Variant("");
     }
@@ -1215,15 +1217,16 @@ vb::Variant BarraRecord::VarKey() {
   return TornaAllaChiave();
 }
 
-// The boxes cleared, mode 0, the clear announced (after 8), the focus on the
-// key: where "Annulla" of a new record and "VarKey" leave the user.
+// The boxes cleared, mode 0, the clear announced (after RecordSvuotato), the
+// focus on the key: where "Annulla" of a new record and "VarKey" leave the
+// user.
 vb::Variant BarraRecord::TornaAllaChiave() {
   Svuota(false, true);
   modo_ = 0;
   vb::Variant rit = "";
   std::vector<vb::Variant> arr(3);
   arr[1] = vb::Variant(false);
-  Dopo(8, rit, arr);
+  Dopo(OperazioneBarra::RecordSvuotato, rit, arr);
   CambiaModo(0);
   if (ctrlChiave_ && ctrlChiave_->PuoFuoco()) ctrlChiave_->SetFocus();
   return vb::Variant("");
@@ -1234,7 +1237,7 @@ vb::Variant BarraRecord::Cancella() {
   if (abilRW_ == 0) return vb::Variant("SolaLettura");
   vb::Variant rit = "";
   std::vector<vb::Variant> arr(3);
-  vb::Variant r = Prima(16, rit, arr);
+  vb::Variant r = Prima(OperazioneBarra::Cancella, rit, arr);
   if (Fermata(r)) return r;
   const bool propria = transPropria_ != 0;
   vb::Variant esito = "";
@@ -1256,7 +1259,7 @@ vb::Variant BarraRecord::Cancella() {
   }
   vb::Variant r16 = esito;
   std::vector<vb::Variant> a16(3);
-  Dopo(16, r16, a16);
+  Dopo(OperazioneBarra::Cancella, r16, a16);
   if (!TestoVuoto(esito)) return esito;
   letti_.clear();
   scritti_.clear();
@@ -1266,7 +1269,7 @@ vb::Variant BarraRecord::Cancella() {
   rit = "";
   arr.assign(3, vb::Variant());
   arr[1] = vb::Variant(false);
-  Dopo(8, rit, arr);
+  Dopo(OperazioneBarra::RecordSvuotato, rit, arr);
   CambiaModo(0);
   return vb::Variant("");
 }
@@ -1283,13 +1286,13 @@ vb::Variant BarraRecord::Duplica() {
     vb::Variant rit = "";
     std::vector<vb::Variant> arr(3);
     arr[1] = vb::Variant(false);
-    Dopo(8, rit, arr);
+    Dopo(OperazioneBarra::RecordSvuotato, rit, arr);
     for (CampoBarra& c : campi_) c.mostrato.clear();
     CambiaModo(3);
     rit = "";
     arr.assign(3, vb::Variant());
     arr[1] = vb::Variant(static_cast<int16_t>(1));
-    Dopo(17, rit, arr);
+    Dopo(OperazioneBarra::Duplica, rit, arr);
     return rit;
   }
   if (modo_ != 3) return vb::Variant("");
@@ -1313,16 +1316,16 @@ vb::Variant BarraRecord::Duplica() {
   }
   std::vector<vb::Variant> arr(3);
   arr[1] = vb::Variant(static_cast<int16_t>(2));
-  Dopo(17, rit, arr);
+  Dopo(OperazioneBarra::Duplica, rit, arr);
   return ok ? vb::Variant("") : e;
 }
 
 vb::Variant BarraRecord::Lista() {
   vb::Variant rit = "";
   std::vector<vb::Variant> arr(3);
-  Prima(9, rit, arr);
+  Prima(OperazioneBarra::Lista, rit, arr);
   rit = "";
-  Dopo(9, rit, arr);
+  Dopo(OperazioneBarra::Lista, rit, arr);
   if (!lista_) {
     Messaggio("Nessuna lista collegata a questa finestra");
     return vb::Variant("NessunaLista");

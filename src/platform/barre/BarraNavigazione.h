@@ -10,11 +10,12 @@
 // "Duplica". While the copy of a duplicate is written the mode reads 2.
 //
 // Hooks: `PersPagPri` before and `PersPagDop` after each operation switched
-// on with AbilHook. Arguments, by reference: (0) the operation code, (1)
-// pvRit, then the elements of pvArray from (2) on (element i at 2 + i, three
-// elements always). A before-hook answering empty or 0 lets the operation
-// run, anything else stops it and is the stop value; an error raised by a
-// hook is shown and stops the operation the same way.
+// on with AbilHook (codes: OperazioneBarra). Arguments, by reference: (0) the
+// operation code, (1) pvRit, then the elements of pvArray from (2) on
+// (element i at 2 + i, three elements always). A before-hook answering
+// empty or 0 lets the operation run, anything else stops it and is the stop
+// value; an error raised by a hook is shown and stops the operation the same
+// way.
 //
 // Choices of ours:
 // - Boxes show values through their masks (numbers without one in the plain
@@ -25,10 +26,11 @@
 //   deleted since it was shown is not written (3197), the values stay
 //   pending, and "Aggiorna" shows the stored row.
 // - An insert that fails with an error of ErroriRiprova is tried again while
-//   the after-hook of code 25 answers 4, at most kMaxTentativi times.
+//   the after-hook of Scrittura answers 4, at most kMaxTentativi times.
 // - Leaving pending changes (moves, "VarKey", "Aggiorna", the list, closing)
 //   asks "Salvare le modifiche?": Si saves first, No drops them, Annulla
 //   stays.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,6 +52,31 @@ class ContestoProgramma;
 }
 
 namespace barre {
+
+// The operation codes the bar hands its window's hooks as argument (0). The
+// numbers are the protocol: windows switch them on with AbilHook, and a hook
+// called by name receives the number itself, so they never change.
+// A save runs, before, VerificaRecord, VerificaScrittura, Salva (and
+// Aggiornamento for a stored record), then writes, then Salva after.
+enum class OperazioneBarra : int16_t {
+  ModoCambiato = 1,        // after: the mode changed; (0) the new mode
+  Ricerca = 3,             // before: the record of the key typed is looked for
+  VerificaRecord = 4,      // before a save: the record checked; (0) = 1 skips the check
+  RecordMostrato = 5,      // after: a record, stored or new, is in the boxes
+  VerificaScrittura = 7,   // before a save: the last checks before writing
+  RecordSvuotato = 8,      // after: the boxes cleared; (1) True when the defaults went in
+  Lista = 9,               // before and after "Lista"; no window answers it
+  Salva = 12,              // both: the save; after, pvRit "" = no error and (0) False = not stored
+  Cancella = 16,           // both: the deletion of the record shown
+  Duplica = 17,            // after "Duplica": (1) 1 = the copy made, 2 = the copy stored
+  Scrittura = 25,          // both: the insert of a row; after a failure (2) the error, answer 4 retries, 2 gives up
+  Aggiornamento = 27,      // before the update of a stored record
+};
+
+// The before-hooks of a save, in the order the bar runs them (Aggiornamento
+// follows for a stored record only).
+inline constexpr OperazioneBarra kPrimaDelSalva[] = {
+    OperazioneBarra::VerificaRecord, OperazioneBarra::VerificaScrittura, OperazioneBarra::Salva};
 
 // One bound field (`Campi`(column)).
 struct CampoBarra {
@@ -103,7 +130,7 @@ class BarraRecord : public BarraNavigazione {
   void OpzioneAvvioD(int v) { opz_[3] = v; }
   void OpzioneAvvioE(int v) { opz_[4] = v; }
   void MsgChiave(const std::string& m) { msgChiave_ = m; }
-  void AbilHook(int piOper, bool pbAbil);
+  void AbilHook(OperazioneBarra piOper, bool pbAbil);
   void ErroriRiprova(const std::string& elenco) { erroriRiprova_ = elenco; }
   // The field of `psColonna` bound to `pCtl`; the optional arguments by
   // position: 1 description, 2 key part, 5 an integer, 7 default, 8 size
@@ -193,10 +220,10 @@ class BarraRecord : public BarraNavigazione {
  private:
   vb::Variant TornaAllaChiave();
   // hooks
-  vb::Variant Prima(int op, vb::Variant& rit, std::vector<vb::Variant>& arr);
-  void Dopo(int op, vb::Variant& rit, std::vector<vb::Variant>& arr);
-  vb::Variant Chiama(const std::string& nome, int op, vb::Variant& rit, std::vector<vb::Variant>& arr);
-  bool Abilitato(int op) const;
+  vb::Variant Prima(OperazioneBarra op, vb::Variant& rit, std::vector<vb::Variant>& arr);
+  void Dopo(OperazioneBarra op, vb::Variant& rit, std::vector<vb::Variant>& arr);
+  vb::Variant Chiama(const std::string& nome, OperazioneBarra op, vb::Variant& rit, std::vector<vb::Variant>& arr);
+  bool Abilitato(OperazioneBarra op) const;
 
   // modes and showing
   void CambiaModo(int m);
@@ -246,7 +273,7 @@ class BarraRecord : public BarraNavigazione {
   std::string tabella_;
   int opz_[5] = {0, 0, 0, 0, 0};
   std::string msgChiave_;
-  std::vector<int> hook_;
+  std::vector<OperazioneBarra> hook_;
   std::string erroriRiprova_;
   std::vector<CampoBarra> campi_;
   ui::Controllo* ctrlChiave_ = nullptr;

@@ -226,15 +226,20 @@ CampoRiga& PaginaRighe::Campi(const std::string& psColonna) {
   vb::Solleva(5, "Campo della pagina inesistente: " + psColonna);
 }
 
-void PaginaRighe::AbilHook(int piCodice, bool pbAbil) {
-  if (piCodice >= 0 && piCodice < static_cast<int>(hook_.size())) hook_[static_cast<size_t>(piCodice)] = pbAbil;
+void PaginaRighe::AbilHook(OperazioneRighe piCodice, bool pbAbil) {
+  const int n = static_cast<int>(piCodice);
+  if (n >= 0 && n < static_cast<int>(hook_.size())) hook_[static_cast<size_t>(n)] = pbAbil;
 }
 
-bool PaginaRighe::Abil(int c) const { return c >= 0 && c < static_cast<int>(hook_.size()) && hook_[static_cast<size_t>(c)]; }
+bool PaginaRighe::Abil(OperazioneRighe c) const {
+  const int n = static_cast<int>(c);
+  return n >= 0 && n < static_cast<int>(hook_.size()) && hook_[static_cast<size_t>(n)];
+}
 
 void PaginaRighe::Messaggio(const std::string& testo) const { vb::MsgBox(testo, vb::vbExclamation); }
 
-bool PaginaRighe::Prima(int piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray, std::string& psMotivo) {
+bool PaginaRighe::Prima(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray,
+                        std::string& psMotivo) {
   ProtFormLinPag* p = Prot();
   if (!p || !Abil(piOper)) return true;
   vb::Variant r;
@@ -251,7 +256,7 @@ bool PaginaRighe::Prima(int piOper, vb::Variant& pvRit, std::vector<vb::Variant>
   return false;
 }
 
-bool PaginaRighe::Dopo(int piOper, vb::Variant& pvRit, std::vector<vb::Variant> pvArray) {
+bool PaginaRighe::Dopo(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant> pvArray) {
   ProtFormLinPag* p = Prot();
   if (!p || !Abil(piOper)) return true;
   try {
@@ -427,7 +432,7 @@ void PaginaRighe::MostraRiga() {
   chiaviAperte_ = false;
   BloccaChiavi();
   selezione_.clear();
-  Dopo(16);
+  Dopo(OperazioneRighe::RigaMostrata);
   AggiornaContatore();
 }
 
@@ -447,17 +452,17 @@ void PaginaRighe::CambiaStato(int piNuovo) {
   stato_ = piNuovo;
   chiaviAperte_ = false;
   BloccaChiavi();
-  if (prima != piNuovo) Dopo(7, "", {vb::Variant(piNuovo)});
+  if (prima != piNuovo) Dopo(OperazioneRighe::StatoCambiato, "", {vb::Variant(piNuovo)});
 }
 
 vb::Variant PaginaRighe::VarDati(int) {
   std::vector<std::string> esclusi;
-  if (ProtFormLinPag* p = Prot(); p && Abil(0)) {
+  if (ProtFormLinPag* p = Prot(); p && Abil(OperazioneRighe::Modifiche)) {
     vb::Variant rit = "";
     std::vector<vb::Variant> arr;
     vb::Variant r;
     try {
-      r = p->PersLPaPri(0, rit, arr);
+      r = p->PersLPaPri(OperazioneRighe::Modifiche, rit, arr);
     } catch (const vb::Errore& e) {
       Messaggio("Errore(" + std::to_string(e.Number()) + "): " + e.Description());
     }
@@ -771,7 +776,7 @@ std::string PaginaRighe::Nuovo() {
   vb::Variant rit = "";
   std::vector<vb::Variant> arr;
   std::string motivo;
-  if (!Prima(8, rit, arr, motivo)) return motivo;
+  if (!Prima(OperazioneRighe::Nuovo, rit, arr, motivo)) return motivo;
   if (rs && stato_ == 1 && !rs->NessunaCorrente()) segnoPrimaNuovo_ = rs->Bookmark();
   Azzera();
   // The window's after-hook sees the row it fills as the new row it is
@@ -780,12 +785,12 @@ std::string PaginaRighe::Nuovo() {
   stato_ = 2;
   chiaviAperte_ = false;
   BloccaChiavi();
-  Dopo(8, rit, {vb::Variant(0), vb::Variant(true)});
+  Dopo(OperazioneRighe::Nuovo, rit, {vb::Variant(0), vb::Variant(true)});
   // What the window's after-hook wrote are the new row's defaults, not the
   // user's changes: leaving an untouched new row asks nothing.
   for (auto& c : campi_) c->testoMostrato = c->ctrl->Text();
   selezione_.clear();
-  if (prima != 2) Dopo(7, "", {vb::Variant(2)});
+  if (prima != 2) Dopo(OperazioneRighe::StatoCambiato, "", {vb::Variant(2)});
   MettiInVista();
   if (ui::Controllo* c = CtrlIniziale(); c && c->PuoFuoco()) c->SetFocus();
   return {};
@@ -802,7 +807,7 @@ std::string PaginaRighe::Salva() {
   std::string motivo;
   auto fine = [&](const std::string& m) {
     vb::Variant r = m;
-    Dopo(10, r, {vb::Variant(m.empty())});
+    Dopo(OperazioneRighe::Salva, r, {vb::Variant(m.empty())});
     return m;
   };
   // A hook may run a command of the page meanwhile ("Annulla", a move):
@@ -816,15 +821,15 @@ std::string PaginaRighe::Salva() {
     if (ora != rs) return true;
     return stato_ == 1 && (rs->NessunaCorrente() || rs->Bookmark() != segno);
   };
-  if (!Prima(10, rit, arr, motivo)) return fine(motivo);
+  if (!Prima(OperazioneRighe::Salva, rit, arr, motivo)) return fine(motivo);
   if (cambiata()) return fine("Operazione annullata");
   rit = "";
-  if (!Prima(3, rit, arr, motivo)) return fine(motivo);
+  if (!Prima(OperazioneRighe::VerificaCampi, rit, arr, motivo)) return fine(motivo);
   if (cambiata()) return fine("Operazione annullata");
   motivo = VerificaRiga(true);
   if (!motivo.empty()) return fine(motivo);
   rit = "";
-  if (!Prima(13, rit, arr, motivo)) return fine(motivo);
+  if (!Prima(OperazioneRighe::ScritturaRiga, rit, arr, motivo)) return fine(motivo);
   if (cambiata()) return fine("Operazione annullata");
   std::vector<std::pair<std::string, vb::Variant>> valori;
   for (const auto& c : campi_)
@@ -871,10 +876,10 @@ std::string PaginaRighe::Salva() {
   chiaviAperte_ = false;
   BloccaChiavi();
   rit = "";
-  bool scritta = Dopo(13, rit);
+  bool scritta = Dopo(OperazioneRighe::ScritturaRiga, rit);
   if (scritta) {
     rit = "";
-    scritta = Dopo(3, rit);
+    scritta = Dopo(OperazioneRighe::VerificaCampi, rit);
   }
   if (!scritta) {
     cambiato_ = eraCambiato;
@@ -1016,7 +1021,7 @@ std::string PaginaRighe::Annulla() {
     if (rs->InModifica()) rs->CancelUpdate();
     if (rs->RecordCount() == 0) {
       Azzera();
-      Dopo(4);
+      Dopo(OperazioneRighe::Annulla);
       return {};
     }
     try {
@@ -1029,7 +1034,7 @@ std::string PaginaRighe::Annulla() {
     CambiaStato(1);
   }
   MostraRiga();
-  Dopo(4);
+  Dopo(OperazioneRighe::Annulla);
   return {};
 }
 
@@ -1054,9 +1059,9 @@ std::string PaginaRighe::Cancella() {
   vb::Variant rit = "";
   std::vector<vb::Variant> arr;
   std::string motivo;
-  if (!Prima(17, rit, arr, motivo)) {
+  if (!Prima(OperazioneRighe::Cancella, rit, arr, motivo)) {
     vb::Variant r = motivo;
-    Dopo(17, r);
+    Dopo(OperazioneRighe::Cancella, r);
     return motivo;
   }
   // The hook may have added rows (lines that go with the selected ones).
@@ -1067,7 +1072,7 @@ std::string PaginaRighe::Cancella() {
     if (dati_) dati_->Riposizionato();
     ultima = rs->AbsolutePosition();
     rit = "";
-    if (!Prima(19, rit, arr, motivo)) break;
+    if (!Prima(OperazioneRighe::CancellaRiga, rit, arr, motivo)) break;
     try {
       rs->Delete();
     } catch (const vb::Errore& e) {
@@ -1077,12 +1082,12 @@ std::string PaginaRighe::Cancella() {
     }
     cambiato_ = true;
     rit = "";
-    Dopo(19, rit);
+    Dopo(OperazioneRighe::CancellaRiga, rit);
   }
   selezione_.clear();
   if (griglia_) griglia_->CambiaSelezione({});
   vb::Variant r = motivo;
-  Dopo(17, r);
+  Dopo(OperazioneRighe::Cancella, r);
   if (rs->RecordCount() == 0) {
     if (dati_) dati_->Riposizionato();
     Nuovo();

@@ -34,13 +34,15 @@
 // - `VarDati` asks B0 first: result 1 makes pvRit the whole answer; result
 //   0 with pvRit "N-col,col" leaves those columns out of the comparison.
 // Any hook's error is shown and stops the operation like a refusal. Codes
-// 6 and 20 are accepted and never called.
+// 6 and 20 are accepted and never called. The codes by name:
+// OperazioneRighe.
 //
 // Our choices: a number box takes digits, at most the declared integer
 // digits and decimals (negative only when the size is), with the Italian
 // comma; a date box a real day; an empty box writes Null; what does not
 // read refuses the save naming the field, its box in the error colour.
 // Leaving a changed row (moves, "Aggiorna", closing) asks first.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,11 +66,31 @@ class Griglia;
 
 namespace barre {
 
+// The operation codes the line page hands its window's hooks. The numbers
+// are the protocol the line windows switch on with AbilHook and that a hook
+// called by name receives: they never change. A save runs, before, Salva,
+// VerificaCampi, ScritturaRiga, then writes, then after ScritturaRiga,
+// VerificaCampi, Salva.
+enum class OperazioneRighe : int16_t {
+  Modifiche = 0,       // before only (VarDati): 1 makes pvRit the changes, 0 with "N-col,..." leaves columns out
+  VerificaCampi = 3,   // before: the window's checks of a save; after: the row written, the save not yet over
+  Annulla = 4,         // after "Annulla": the stored values shown again (a new row dropped)
+  NonUsata6 = 6,       // switched on by the line windows; the page runs nothing under it
+  StatoCambiato = 7,   // after: between a stored and a new row; (0) the new state
+  Nuovo = 8,           // both: the boxes cleared for a new row
+  Salva = 10,          // both: "Salva"; after, pvRit "" when the row was stored, else the reason
+  ScritturaRiga = 13,  // both: the write of the row (insert or update)
+  RigaMostrata = 16,   // after: a row shown in the boxes
+  Cancella = 17,       // both: "Cancella" of the selected rows; after, pvRit "" when all went
+  CancellaRiga = 19,   // both: the deletion of each of those rows
+  NonUsata20 = 20,     // switched on by the line windows; the page runs nothing under it
+};
+
 // What a window with a line page answers it.
 class ProtFormLinPag : public ProtFormComlin {
  public:
-  virtual vb::Variant PersLPaPri(int piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) = 0;
-  virtual vb::Variant PersLPaDop(int piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) = 0;
+  virtual vb::Variant PersLPaPri(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) = 0;
+  virtual vb::Variant PersLPaDop(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) = 0;
   std::string ColToSourceField(int) override { return {}; }
 };
 
@@ -140,7 +162,7 @@ class PaginaRighe : public barre::PaginaRighe {
   void ColoreTestoDisab(long v) { coloreTestoDisab_ = v; }
   void ColoreErrore(long v) { coloreErrore_ = v; }
   void ColoreSfondo(long v) { coloreSfondo_ = v; }
-  void AbilHook(int piCodice, bool pbAbil);
+  void AbilHook(OperazioneRighe piCodice, bool pbAbil);
   void OpzioneAvvio(int piOpzione) { opzioneAvvio_ = piOpzione; }
   void ImpImmagini(const std::string& psTipo, ui::Controllo* = nullptr, ui::Controllo* = nullptr) {
     SetovLeggiPar("TipoIcone", psTipo);
@@ -252,12 +274,12 @@ class PaginaRighe : public barre::PaginaRighe {
  private:
   bool ColonnaNominata(int i, const vb::Variant& pvColonna) const;
   ProtFormLinPag* Prot() const;
-  bool Abil(int c) const;
+  bool Abil(OperazioneRighe c) const;
   // Calls a hook; false (with the reason in `psMotivo`) when it stops.
-  bool Prima(int piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray, std::string& psMotivo);
+  bool Prima(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray, std::string& psMotivo);
   // Calls an after-hook; false when it answered a failure (not 0) or failed.
-  bool Dopo(int piOper, vb::Variant& pvRit, std::vector<vb::Variant> pvArray = {});
-  bool Dopo(int piOper, const vb::Variant& pvRit = "", std::vector<vb::Variant> pvArray = {}) {
+  bool Dopo(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant> pvArray = {});
+  bool Dopo(OperazioneRighe piOper, const vb::Variant& pvRit = "", std::vector<vb::Variant> pvArray = {}) {
     vb::Variant r = pvRit;
     return Dopo(piOper, r, std::move(pvArray));
   }

@@ -44,8 +44,9 @@ class FinestraInterrotta : public frmDdtTest {
  public:
   int segnale = -1;
   vb::Variant ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& a) override {
-    if (vb::UgualeTesto(nome, "PersPagDop") && !a.empty() && a[0].ToInt() == 12 && ogComPag().oiFlagOpe() == 1 &&
-        mbTransSalva) {
+    if (vb::UgualeTesto(nome, "PersPagDop") && !a.empty() &&
+        static_cast<barre::OperazioneBarra>(a[0].ToInt()) == barre::OperazioneBarra::Salva &&
+        ogComPag().oiFlagOpe() == 1 && mbTransSalva) {
       G().goDbAzienda->EseguiSql(G().gsConnAzienda,
                                  "Update DdtDett Set Iva = '4' Where Anno = 2026 And NumRif = 3");
       const char x = 'w';

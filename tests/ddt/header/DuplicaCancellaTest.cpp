@@ -24,14 +24,14 @@ class FinestraDuplicaCancella : public frmDdtTest {
   vb::Variant ChiamaPerNome(const std::string& n, std::vector<vb::Variant>& a) override {
     const bool prima = vb::UgualeTesto(n, "PersPagPri"), dopo = vb::UgualeTesto(n, "PersPagDop");
     if ((prima || dopo) && !a.empty()) {
-      const int op = a[0].ToInt();
+      const auto op = static_cast<barre::OperazioneBarra>(a[0].ToInt());
       a.resize(std::max<size_t>(a.size(), 2));
-      if (prima && op == 16) return Cancella(a[1]);
-      if (dopo && op == 16) {
+      if (prima && op == barre::OperazioneBarra::Cancella) return Cancella(a[1]);
+      if (dopo && op == barre::OperazioneBarra::Cancella) {
         DopoCancella(a[1]);
         return vb::Variant(int16_t(0));
       }
-      if (dopo && op == 17) {
+      if (dopo && op == barre::OperazioneBarra::Duplica) {
         std::vector<vb::Variant> arr(a.begin() + 2, a.end());
         DopoDuplica(a[1], arr);
         return vb::Variant(int16_t(0));
@@ -216,7 +216,7 @@ TEST_F(DuplicaCancella, TheAfterHookDispatchCommitsTheDeletion) {
   EXPECT_EQ(f.ogComPag().TransPropria(), 0);
   EXPECT_EQ(dati::LivelloTransWorkspace(), 1);
   Sql("Delete from DdtTest Where Anno = 2026 And NumRif = 3");  // the bar's part
-  std::vector<vb::Variant> a = {vb::Variant(int16_t(16)), vb::Variant("")};
+  std::vector<vb::Variant> a = {vb::Variant(static_cast<int16_t>(barre::OperazioneBarra::Cancella)), vb::Variant("")};
   f.frmDdtTest::ChiamaPerNome("PersPagDop", a);
   NienteInSospeso();
   EXPECT_EQ(Conta("DdtTest", Doc(2026, 3)), 0);

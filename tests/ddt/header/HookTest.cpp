@@ -58,7 +58,7 @@ TEST_F(Ganci, ZeroTypedAsTheNumberStartsANewDdtInTheYearTyped) {
     f.txt(10).SetText(c.numero);
     Variant rit = "";
     auto arr = Arr();
-    EXPECT_EQ(f.PersPagPri(3, rit, arr).ToInt(), 0);
+    EXPECT_EQ(f.PersPagPri(barre::OperazioneBarra::Ricerca, rit, arr).ToInt(), 0);
     EXPECT_EQ(f.txt(20).Text(), c.annoDopo);
     EXPECT_EQ(f.ogComPag().oiFlagOpe(), c.modo);
   }
@@ -95,7 +95,7 @@ TEST_F(Ganci, AFailedInsertIsRetriedWithTheNextNumberTenNumbersInAll) {
     messaggi_.clear();
     Variant rit;
     auto arr = Arr({}, {}, c.errore);
-    EXPECT_EQ(f.PersPagDop(25, rit, arr).ToInt(), 0);
+    EXPECT_EQ(f.PersPagDop(barre::OperazioneBarra::Scrittura, rit, arr).ToInt(), 0);
     if (c.risposta.IsEmpty()) EXPECT_TRUE(rit.IsEmpty());
     else EXPECT_EQ(rit.ToInt(), c.risposta.ToInt());
     EXPECT_EQ(f.txt(10).Text(), c.inserendo ? c.numeroDopo : std::string(c.numero));
@@ -146,7 +146,7 @@ TEST_F(Ganci, AnEvadedDdtIsNotSaved) {
   f.txt(110).SetText("e");
   Variant rit = "";
   auto arr = Arr();
-  EXPECT_EQ(f.PersPagPri(12, rit, arr).ToInt(), 1);
+  EXPECT_EQ(f.PersPagPri(barre::OperazioneBarra::Salva, rit, arr).ToInt(), 1);
   EXPECT_EQ(rit.ToInt(), 1);
 }
 
@@ -232,7 +232,7 @@ TEST_F(Ganci, TheRefusalsOfASave) {
     messaggi_.clear();
     Variant rit = "";
     auto arr = Arr();
-    const Variant r = f.PersPagPri(12, rit, arr);
+    const Variant r = f.PersPagPri(barre::OperazioneBarra::Salva, rit, arr);
     if (c.messaggio) {
       EXPECT_EQ(r.ToInt(), 1);
       EXPECT_EQ(rit.ToInt(), 1);
@@ -284,7 +284,7 @@ TEST_F(Ganci, AReferenceDateLaterThanTheWorkingDateIsRefusedWhenItChanged) {
     messaggi_.clear();
     Variant rit = "";
     auto arr = Arr(Variant(int16_t(0)));
-    const Variant r = f.PersPagPri(4, rit, arr);
+    const Variant r = f.PersPagPri(barre::OperazioneBarra::VerificaRecord, rit, arr);
     if (c.rifiuto) {
       EXPECT_EQ(r.ToString(), "DataRif");
       EXPECT_EQ(rit.ToString(), "DataRif");
@@ -296,7 +296,7 @@ TEST_F(Ganci, AReferenceDateLaterThanTheWorkingDateIsRefusedWhenItChanged) {
     }
     // Element 0 at 1: the check is skipped.
     auto salta = Arr(Variant(int16_t(1)));
-    EXPECT_EQ(f.PersPagPri(4, rit, salta).ToInt(), 0);
+    EXPECT_EQ(f.PersPagPri(barre::OperazioneBarra::VerificaRecord, rit, salta).ToInt(), 0);
   }
 }
 
@@ -308,7 +308,7 @@ TEST_F(Ganci, AStoreChangeOfADdtWithLotRowsIsRefused) {
   messaggi_.clear();
   Variant rit = "";
   auto arr = Arr(Variant(int16_t(0)));
-  EXPECT_EQ(f.PersPagPri(4, rit, arr).ToInt(), 1);
+  EXPECT_EQ(f.PersPagPri(barre::OperazioneBarra::VerificaRecord, rit, arr).ToInt(), 1);
   EXPECT_EQ(rit.ToString(), "CambioLotti");
   EXPECT_EQ(arr[1].ToString(), "CambioLotti");
   EXPECT_TRUE(Detto("Impossibile cambiare magazzino o causale movimento di magazzino in un ddt con registrazioni"));
@@ -382,7 +382,7 @@ TEST_F(Ganci, APrintedNumberNeedsItsDate) {
     messaggi_.clear();
     Variant rit = "";
     auto arr = Arr();
-    EXPECT_EQ(f.PersPagPri(7, rit, arr).ToInt(), c.rifiuto ? 1 : 0);
+    EXPECT_EQ(f.PersPagPri(barre::OperazioneBarra::VerificaScrittura, rit, arr).ToInt(), c.rifiuto ? 1 : 0);
     if (c.messaggio) EXPECT_TRUE(Detto(c.messaggio));
     else EXPECT_TRUE(messaggi_.empty());
   }
@@ -502,7 +502,7 @@ TEST_F(Ganci, TheQuestionsOfAnUpdateRecordWhatGoesToTheLines) {
     risposte_.assign(c.risposte.begin(), c.risposte.end());
     Variant rit = "";
     auto arr = Arr();
-    EXPECT_EQ(f.PersPagPri(27, rit, arr).ToInt(), 0);
+    EXPECT_EQ(f.PersPagPri(barre::OperazioneBarra::Aggiornamento, rit, arr).ToInt(), 0);
     EXPECT_EQ(messaggi_, c.domande);
     c.verifica(f);
     // The update's transaction is open, the bar's own is off.
@@ -512,7 +512,7 @@ TEST_F(Ganci, TheQuestionsOfAnUpdateRecordWhatGoesToTheLines) {
     // A save that did not write: rolled back, nothing carried.
     Variant r12 = "";
     auto a12 = Arr(Variant(false));
-    f.PersPagDop(12, r12, a12);
+    f.PersPagDop(barre::OperazioneBarra::Salva, r12, a12);
     EXPECT_FALSE(f.mbTransSalva);
     EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
     EXPECT_EQ(f.ogComPag().TransPropria(), -1);
@@ -638,7 +638,7 @@ TEST_F(Ganci, TheAfterHookEndsOnlyTheTransactionTheBeforeHookBegan) {
   Sql("Update DdtTest Set RifCli = 'altrui' Where Anno = 2026 And NumRif = 2");
   Variant rit(int16_t(1));
   auto arr = Arr(Variant(false));
-  f.PersPagDop(12, rit, arr);
+  f.PersPagDop(barre::OperazioneBarra::Salva, rit, arr);
   EXPECT_EQ(dati::LivelloTransWorkspace(), 1);
   utilprg::TransConferma();
   EXPECT_EQ(Valore("Select RifCli As V from DdtTest Where Anno = 2026 And NumRif = 2"), "altrui");
@@ -650,7 +650,8 @@ TEST_F(Ganci, TheAfterHookEndsOnlyTheTransactionTheBeforeHookBegan) {
 class FinestraTransPersa : public frmDdtTest {
  public:
   vb::Variant ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& a) override {
-    if (vb::UgualeTesto(nome, "PersPagDop") && !a.empty() && a[0].ToInt() == 12 && mbTransSalva && guasta)
+    if (vb::UgualeTesto(nome, "PersPagDop") && !a.empty() && static_cast<barre::OperazioneBarra>(a[0].ToInt()) == barre::OperazioneBarra::Salva &&
+        mbTransSalva && guasta)
       dati::AnnullaTransWorkspace();
     return frmDdtTest::ChiamaPerNome(nome, a);
   }
@@ -688,7 +689,8 @@ class FinestraContaSalva : public frmDdtTest {
  public:
   int salvataggi = 0;
   vb::Variant ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& a) override {
-    if (vb::UgualeTesto(nome, "PersPagPri") && !a.empty() && a[0].ToInt() == 12) ++salvataggi;
+    if (vb::UgualeTesto(nome, "PersPagPri") && !a.empty() && static_cast<barre::OperazioneBarra>(a[0].ToInt()) == barre::OperazioneBarra::Salva)
+      ++salvataggi;
     return frmDdtTest::ChiamaPerNome(nome, a);
   }
 };
@@ -733,10 +735,12 @@ TEST_F(Ganci, AfterADeleteTheLockGoesAndTheHourglassEnds) {
   frmDdtTest& f = Finestra();
   Variant rit = "";
   auto arr = Arr();
-  EXPECT_EQ(f.PersPagDop(16, rit, arr).ToInt(), 0);
+  EXPECT_EQ(f.PersPagDop(barre::OperazioneBarra::Cancella, rit, arr).ToInt(), 0);
   EXPECT_EQ(ui::Screen().MousePointer, 0);
   // Codes the hook does not answer change nothing.
-  for (int16_t codice : {2, 3, 4, 7, 9, 27}) {
+  // (2: a number no operation of the bar has.)
+  for (barre::OperazioneBarra codice : {static_cast<barre::OperazioneBarra>(2), barre::OperazioneBarra::Ricerca, barre::OperazioneBarra::VerificaRecord, barre::OperazioneBarra::VerificaScrittura,
+                                  barre::OperazioneBarra::Lista, barre::OperazioneBarra::Aggiornamento}) {
     Variant r = "x";
     EXPECT_EQ(f.PersPagDop(codice, r, arr).ToInt(), 0);
     EXPECT_EQ(r.ToString(), "x");

@@ -442,7 +442,8 @@ class FinestraSalvataggi : public frmDdtTest {
  public:
   int salvataggi = 0;
   vb::Variant ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& a) override {
-    if (vb::UgualeTesto(nome, "PersPagPri") && !a.empty() && a[0].ToInt() == 12) ++salvataggi;
+    if (vb::UgualeTesto(nome, "PersPagPri") && !a.empty() && static_cast<barre::OperazioneBarra>(a[0].ToInt()) == barre::OperazioneBarra::Salva)
+      ++salvataggi;
     return frmDdtTest::ChiamaPerNome(nome, a);
   }
 };

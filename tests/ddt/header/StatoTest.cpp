@@ -32,7 +32,7 @@ TEST_F(Stato, TheToolbarByModeAndState) {
     f.txt(110).SetText(c.stato);
     Variant rit = "";
     std::vector<Variant> arr = {Variant(int16_t(c.modo)), {}, {}};
-    EXPECT_EQ(f.PersPagDop(1, rit, arr).ToInt(), 0);
+    EXPECT_EQ(f.PersPagDop(barre::OperazioneBarra::ModoCambiato, rit, arr).ToInt(), 0);
     const std::string a = c.attesi;
     EXPECT_EQ(tb.Elem("Dettaglio").Enabled, a[0] == 'D');
     EXPECT_EQ(tb.Elem("Spese").Enabled, a[1] == 'S');
@@ -90,7 +90,7 @@ TEST_F(Stato, ANewDdtTakesThePersonalPageAndInsertOrder) {
   std::vector<Variant> nuovo = {Variant(int16_t(2)), {}, {}};
   f.C("TasPagine").SetSelectedTab(1);
   f.mbComandoInCorso = true;
-  f.PersPagDop(1, rit, nuovo);
+  f.PersPagDop(barre::OperazioneBarra::ModoCambiato, rit, nuovo);
   EXPECT_EQ(f.C("TasPagine").SelectedTab(), 2);
   for (size_t i = 0; i < campi.size(); ++i) EXPECT_EQ(f.txt(campi[i]).TabIndex(), static_cast<int>(i));
   EXPECT_FALSE(f.mbComandoInCorso);
@@ -105,7 +105,7 @@ TEST_F(Stato, ANewDdtTakesThePersonalPageAndInsertOrder) {
   f.miOrdInsPrec = {0};
   const int tab60 = f.txt(60).TabIndex();
   Nuovo(f);
-  f.PersPagDop(1, rit, nuovo);
+  f.PersPagDop(barre::OperazioneBarra::ModoCambiato, rit, nuovo);
   EXPECT_EQ(f.txt(60).TabIndex(), tab60);
   EXPECT_EQ(ui::Screen().ActiveControl(), &f.txt(60));
 }
@@ -163,11 +163,11 @@ TEST_F(Stato, TheSnapshotIsTakenAlsoWhenAStepOfTheReadFails) {
   messaggi_.clear();
   Variant rit = "";
   std::vector<Variant> arr(3);
-  f.PersPagPri(27, rit, arr);
+  f.PersPagPri(barre::OperazioneBarra::Aggiornamento, rit, arr);
   EXPECT_TRUE(messaggi_.empty());
   EXPECT_FALSE(f.mbVerSpesePag || f.mbAggSpesaCli || f.mbPesoCambiato);
   std::vector<Variant> a12 = {Variant(false), {}, {}};
-  f.PersPagDop(12, rit, a12);
+  f.PersPagDop(barre::OperazioneBarra::Salva, rit, a12);
 }
 
 TEST_F(Stato, TheFocusAfterADdtIsShown) {
@@ -177,20 +177,20 @@ TEST_F(Stato, TheFocusAfterADdtIsShown) {
   f.C("dbgDett").SetFocus();
   Variant rit = "";
   std::vector<Variant> arr(3);
-  f.PersPagDop(5, rit, arr);
+  f.PersPagDop(barre::OperazioneBarra::RecordMostrato, rit, arr);
   EXPECT_EQ(f.ActiveControl(), &f.C("TasPagine"));
   // From the pages to the first field of the page shown.
   Lascia(f);
   Mostra(f, dati::demo::kDdtModificabile);
   f.C("TasPagine").SetSelectedTab(4);
   f.C("TasPagine").SetFocus();
-  f.PersPagDop(5, rit, arr);
+  f.PersPagDop(barre::OperazioneBarra::RecordMostrato, rit, arr);
   EXPECT_EQ(f.ActiveControl(), &f.txt(800));
   // An editable one from the data area to the reference date.
   Lascia(f);
   Mostra(f, dati::demo::kDdtModificabile);
   f.C("PicDett").SetFocus();
-  f.PersPagDop(5, rit, arr);
+  f.PersPagDop(barre::OperazioneBarra::RecordMostrato, rit, arr);
   EXPECT_EQ(f.ActiveControl(), &f.txt(30));
 }
 
@@ -232,18 +232,18 @@ TEST_F(Stato, AClearSetsTheYearAndNumberUnlessTheBarIsMoving) {
   f.txt(10).SetText("12");
   Variant rit = "";
   std::vector<Variant> arr = {{}, Variant(false), {}};
-  f.PersPagDop(8, rit, arr);
+  f.PersPagDop(barre::OperazioneBarra::RecordSvuotato, rit, arr);
   EXPECT_EQ(f.txt(20).Text(), "2025");
   EXPECT_EQ(f.txt(10).Text(), "12");
   f.ogComPag().ScriviVarBarra("InMuovi", 12, Variant("N"));
-  f.PersPagDop(8, rit, arr);
+  f.PersPagDop(barre::OperazioneBarra::RecordSvuotato, rit, arr);
   EXPECT_EQ(f.txt(20).Text(), "2026");
   EXPECT_EQ(f.txt(10).Text(), "");
   // On a stored DDT the number stays.
   Mostra(f, 3);
   f.ogComPag().ScriviVarBarra("InMuovi", 12, Variant("N"));
   f.txt(20).SetText("2025");
-  f.PersPagDop(8, rit, arr);
+  f.PersPagDop(barre::OperazioneBarra::RecordSvuotato, rit, arr);
   EXPECT_EQ(f.txt(10).Text(), "3");
   EXPECT_EQ(f.txt(20).Text(), "2026");
 }

@@ -157,22 +157,23 @@ TEST_F(Dopo, AFailedSaveOrDeleteLeavesTheNumbersAndFlagsAlone) {
   d.miStatoRaee = 2;
   d.mlRigLivRaee = 0;
   vb::Variant rit = "Operazione annullata";
-  d.PersLPaDop(10, rit, arr);
+  d.PersLPaDop(barre::OperazioneRighe::Salva, rit, arr);
   EXPECT_TRUE(d.mbRinumera);
   EXPECT_EQ(d.mlRigLivRaee, 0);
   rit = "";
-  d.PersLPaDop(10, rit, arr);
+  d.PersLPaDop(barre::OperazioneRighe::Salva, rit, arr);
   EXPECT_FALSE(d.mbRinumera);
   EXPECT_EQ(d.mlRigLivRaee, vb::FunzioniComuni::Istanza().ValLong(vb::Variant(d.lab(15).Caption()), true, true));
   d.miStatoRaee = 0;
 
   d.miRigaCanc = 2;
   rit = "1";
-  d.PersLPaDop(17, rit, arr);
+  d.PersLPaDop(barre::OperazioneRighe::Cancella, rit, arr);
   EXPECT_EQ(d.miRigaCanc, 2);
   EXPECT_EQ(Lavoro(kDdtModificabile), Lavoro(kDdtModificabile, "DdtDett"));
   // Codes the hook does not know answer 0.
-  for (int codice : {3, 6, 19, 20}) EXPECT_EQ(d.PersLPaDop(codice, rit, arr).ToInt(), 0) << codice;
+  for (barre::OperazioneRighe codice : {barre::OperazioneRighe::VerificaCampi, barre::OperazioneRighe::NonUsata6, barre::OperazioneRighe::CancellaRiga, barre::OperazioneRighe::NonUsata20})
+    EXPECT_EQ(d.PersLPaDop(codice, rit, arr).ToInt(), 0) << static_cast<int>(codice);
 }
 
 TEST_F(Dopo, TheLineShownSetsWhereEntryStartsByItsKindAndOrigin) {

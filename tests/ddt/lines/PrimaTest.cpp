@@ -302,8 +302,8 @@ TEST_F(Prima, TheFieldChecksOfASaveRefuseWithTheirMessageAndColumn) {
     vb::Variant rit = "";
     std::vector<vb::Variant> arr;
     messaggi_.clear();
-    vb::Variant r = d.PersLPaPri(10, rit, arr);
-    if (r.ToInt() == 0) r = d.PersLPaPri(3, rit, arr);
+    vb::Variant r = d.PersLPaPri(barre::OperazioneRighe::Salva, rit, arr);
+    if (r.ToInt() == 0) r = d.PersLPaPri(barre::OperazioneRighe::VerificaCampi, rit, arr);
     if (*c.colonna) {
       EXPECT_EQ(r.ToInt(), 1) << i;
       EXPECT_EQ(rit.ToString(), c.colonna) << i;
@@ -348,7 +348,7 @@ TEST_F(Prima, ChangedLevelCodesCountAsAChangeAndANewLineForgetsTheLineBefore) {
   // The blank line has no changed level code.
   vb::Variant rit = "";
   std::vector<vb::Variant> arr;
-  EXPECT_EQ(d.PersLPaPri(0, rit, arr).ToInt(), 0);
+  EXPECT_EQ(d.PersLPaPri(barre::OperazioneRighe::Modifiche, rit, arr).ToInt(), 0);
   EXPECT_EQ(rit.ToString(), "");
 }
 

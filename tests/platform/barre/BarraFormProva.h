@@ -1,12 +1,13 @@
 #pragma once
 // The record test form of the navigation bar: a two-part key (Anno,
 // Numero), a date, a masked amount, a text and an account triple, over a
-// small table; its hooks log what the bar calls and answer as the tests set.
-// Code 25 answers as the header window does: the next number, ten numbers in
-// all, then give up.
+// small table; its hooks log what the bar calls ("P" before, "D" after, then
+// the code's number) and answer as the tests set. Scrittura answers as the
+// header window does: the next number, ten numbers in all, then give up.
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ inline const char* kDdlServer =
 
 class FormRecordProva : public ui::Form {
  public:
+  using Op = barre::OperazioneBarra;
+
   FormRecordProva() : ui::Form("frmRecordProva") {
     SetCaption("Registrazioni di prova");
     Move(0, 0, 9000, 5200);
@@ -76,9 +79,11 @@ class FormRecordProva : public ui::Form {
     auto& b = *ogComPag;
     b.NomeTabella("Registrazioni");
     b.MsgChiave("\r\nImpostare a 0 il numero per inserire");
-    for (int op : {16, 5, 7, 9, 4, 25}) b.AbilHook(op, true);
+    for (Op op : {Op::Cancella, Op::RecordMostrato, Op::VerificaScrittura, Op::Lista, Op::VerificaRecord, Op::Scrittura})
+      b.AbilHook(op, true);
     b.ErroriRiprova("3022,3146,");
-    for (int op : {12, 8, 1, 27, 17, 3}) b.AbilHook(op, true);
+    for (Op op : {Op::Salva, Op::RecordSvuotato, Op::ModoCambiato, Op::Aggiornamento, Op::Duplica, Op::Ricerca})
+      b.AbilHook(op, true);
     b.DefinisciCampo("Anno", C("txt", 1), "Anno", 1, vb::Missing, vb::Missing, vb::Missing, vb::Missing,
                      vb::Variant(2026), vb::Variant(4));
     b.DefinisciCampo("Numero", C("txt", 2), "Numero", 1, vb::Missing, vb::Missing, vb::Missing, vb::Missing,
@@ -101,16 +106,16 @@ class FormRecordProva : public ui::Form {
 
   // ---- what the tests set and read
   std::vector<std::string> log;
-  std::map<int, vb::Variant> rispostaPri;  // before-hook results by code
-  bool transazioneFinestra = false;        // 27 opens the window's transaction
-  bool confermaFinestra = true;            // 12 commits it (else rolls back)
-  bool nuovoConZero = true;                // 3: Numero "0" starts a new record
-  int tentativi = 0;                       // 25's counter, as the header keeps it
-  bool sempreRiprova = false;              // 25 answers 4 for ever, key unchanged
-  int erroreIn = 0;                        // the before-hook of this code raises
-  int erroreDopo = 0;                      // the after-hook of this code raises
-  int annidaSalva = 0;                     // after 12 saves again, this many times
-  std::string inMuoviAl8;                  // "InMuovi" as the clear hook read it
+  std::map<Op, vb::Variant> rispostaPri;   // before-hook results by code
+  bool transazioneFinestra = false;        // Aggiornamento opens the window's transaction
+  bool confermaFinestra = true;            // after Salva commits it (else rolls back)
+  bool nuovoConZero = true;                // Ricerca: Numero "0" starts a new record
+  int tentativi = 0;                       // Scrittura's counter, as the header keeps it
+  bool sempreRiprova = false;              // Scrittura answers 4 for ever, key unchanged
+  std::optional<Op> erroreIn;              // the before-hook of this code raises
+  std::optional<Op> erroreDopo;            // the after-hook of this code raises
+  int annidaSalva = 0;                     // after Salva saves again, this many times
+  std::string inMuoviSvuotato;                  // "InMuovi" as the clear hook read it
   std::function<void()> primaDelCommit;
 
   std::unique_ptr<barre::BarraRecord> ogComPag;
@@ -119,8 +124,8 @@ class FormRecordProva : public ui::Form {
   void ButtonClick(ui::Controllo&, const std::string& key) override { ButtonComando(key); }
 
   vb::Variant ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& a) override {
-    if (nome == "PersPagPri") return Pri(a[0].ToInt(), a);
-    if (nome == "PersPagDop") return Dop(a[0].ToInt(), a);
+    if (nome == "PersPagPri") return Pri(static_cast<Op>(a[0].ToInt()), a);
+    if (nome == "PersPagDop") return Dop(static_cast<Op>(a[0].ToInt()), a);
     if (nome == "ButtonComando") return ButtonComando(a.at(0).ToString());
     if (nome == "ChiudiFrm") {
       log.push_back("ChiudiFrm");
@@ -144,13 +149,13 @@ class FormRecordProva : public ui::Form {
     return v.ToString();
   }
 
-  vb::Variant Pri(int op, std::vector<vb::Variant>& a) {
-    log.push_back("P" + std::to_string(op) + (op == 4 ? ":" + T(a[2]) : ""));
-    if (op == 3 && nuovoConZero && ogComPag->oiFlagOpe() == 0 && vb::Trim(C("txt", 2).Text()) == "0")
+  vb::Variant Pri(Op op, std::vector<vb::Variant>& a) {
+    log.push_back("P" + std::to_string(static_cast<int>(op)) + (op == Op::VerificaRecord ? ":" + T(a[2]) : ""));
+    if (op == Op::Ricerca && nuovoConZero && ogComPag->oiFlagOpe() == 0 && vb::Trim(C("txt", 2).Text()) == "0")
       ogComPag->ImpModo(1);
-    if (op == 25) tentativi = 1;
+    if (op == Op::Scrittura) tentativi = 1;
     if (op == erroreIn) vb::Solleva(5, "guasto nella finestra");
-    if (op == 27 && transazioneFinestra && ogComPag->oiFlagOpe() == 1) {
+    if (op == Op::Aggiornamento && transazioneFinestra && ogComPag->oiFlagOpe() == 1) {
       vb::FunzioniComuni::Istanza().IniziaTrans();
       ogComPag->SetTransPropria(0);
     }
@@ -162,22 +167,22 @@ class FormRecordProva : public ui::Form {
     return vb::Variant(static_cast<int16_t>(0));
   }
 
-  vb::Variant Dop(int op, std::vector<vb::Variant>& a) {
-    std::string e = "D" + std::to_string(op);
-    if (op == 1) e += ":" + T(a[2]);
-    if (op == 8 || op == 17) e += ":" + T(a[3]);
-    if (op == 12) e += ":" + T(a[2]) + (T(a[1]).empty() ? "" : " rit=" + T(a[1]));
-    if (op == 25) e += ":" + T(a[4]);
+  vb::Variant Dop(Op op, std::vector<vb::Variant>& a) {
+    std::string e = "D" + std::to_string(static_cast<int>(op));
+    if (op == Op::ModoCambiato) e += ":" + T(a[2]);
+    if (op == Op::RecordSvuotato || op == Op::Duplica) e += ":" + T(a[3]);
+    if (op == Op::Salva) e += ":" + T(a[2]) + (T(a[1]).empty() ? "" : " rit=" + T(a[1]));
+    if (op == Op::Scrittura) e += ":" + T(a[4]);
     log.push_back(e);
     if (op == erroreDopo) vb::Solleva(5, "guasto dopo il salvataggio");
-    if (op == 8) inMuoviAl8 = ogComPag->LeggiVarBarra("InMuovi", 12).ToString();
-    if (op == 12 && annidaSalva > 0) {
+    if (op == Op::RecordSvuotato) inMuoviSvuotato = ogComPag->LeggiVarBarra("InMuovi", 12).ToString();
+    if (op == Op::Salva && annidaSalva > 0) {
       --annidaSalva;
       ButtonComando("Salva");
     }
-    if (op == 25 && sempreRiprova) {
+    if (op == Op::Scrittura && sempreRiprova) {
       a[1] = vb::Variant(static_cast<int16_t>(4));
-    } else if (op == 25 && a[4].ToDouble() != 0 && ogComPag->oiFlagOpe() == 2) {
+    } else if (op == Op::Scrittura && a[4].ToDouble() != 0 && ogComPag->oiFlagOpe() == 2) {
       if (tentativi == 10) {
         a[1] = vb::Variant(static_cast<int16_t>(2));
       } else {
@@ -186,7 +191,7 @@ class FormRecordProva : public ui::Form {
         a[1] = vb::Variant(static_cast<int16_t>(4));
       }
     }
-    if (op == 12 && ogComPag->TransPropria() == 0) {
+    if (op == Op::Salva && ogComPag->TransPropria() == 0) {
       const bool ok = a[2].ToBool() && T(a[1]).empty();
       if (primaDelCommit) primaDelCommit();
       if (ok && confermaFinestra) vb::FunzioniComuni::Istanza().ConfermaTrans();

@@ -254,6 +254,41 @@ TEST_P(BarraProva, UpdateCommittedInsideTheWindowsTransaction) {
   EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
 }
 
+// The save's hooks by name, in the order the bar runs them: the checks
+// first, then the hook that opens a window's transaction (Aggiornamento for
+// a stored record) or the insert (Scrittura), the write, and Salva after.
+// The header window relies on this order: its update transaction begins
+// only once every check let the save go.
+TEST_P(BarraProva, SaveRunsItsNamedHooksInTheBarsOrder) {
+  using Op = barre::OperazioneBarra;
+  auto prima = [](Op op) { return "P" + std::to_string(static_cast<int>(op)); };
+  auto dopo = [](Op op) { return "D" + std::to_string(static_cast<int>(op)); };
+  // The log without what the test form adds after the code.
+  auto codici = [&] {
+    Log v;
+    for (const std::string& e : f->log) v.push_back(e.substr(0, e.find(':')));
+    return v;
+  };
+  Log controlli;
+  for (Op op : barre::kPrimaDelSalva) controlli.push_back(prima(op));
+  ASSERT_EQ(controlli, (Log{prima(Op::VerificaRecord), prima(Op::VerificaScrittura), prima(Op::Salva)}));
+
+  Mostra(2026, 2);
+  Txt(5).SetText("Cambiata");
+  EXPECT_EQ(f->ButtonComando("Salva").ToString(), "");
+  Log atteso = controlli;
+  atteso.insert(atteso.end(), {prima(Op::Aggiornamento), dopo(Op::Salva)});
+  EXPECT_EQ(codici(), atteso);
+
+  TornaAllaChiave();
+  NuovoRecord("7");
+  Txt(5).SetText("Nuova");
+  EXPECT_EQ(f->ButtonComando("Salva").ToString(), "");
+  atteso = controlli;
+  atteso.insert(atteso.end(), {prima(Op::Scrittura), dopo(Op::Salva), dopo(Op::ModoCambiato)});
+  EXPECT_EQ(codici(), atteso);
+}
+
 TEST_P(BarraProva, UpdateRolledBackByTheWindowStaysPending) {
   Mostra(2026, 2);
   f->transazioneFinestra = true;
@@ -277,7 +312,7 @@ TEST_P(BarraProva, UpdateRolledBackByTheWindowStaysPending) {
 
 TEST_P(BarraProva, RefusedBeforeHookStopsTheSaveAndAfter12HearsIt) {
   Mostra(2026, 2);
-  f->rispostaPri[7] = vb::Variant(static_cast<int16_t>(1));
+  f->rispostaPri[barre::OperazioneBarra::VerificaScrittura] = vb::Variant(static_cast<int16_t>(1));
   Txt(5).SetText("No");
   EXPECT_EQ(f->ButtonComando("Salva").ToDouble(), 1);
   EXPECT_EQ(f->log, (Log{"P4:0", "P7", "D12:False rit=1"}));
@@ -470,7 +505,7 @@ TEST_P(BarraProva, EmptiedBoxWritesNull) {
 
 TEST_P(BarraProva, HookErrorIsShownAndStopsLikeARefusal) {
   Mostra(2026, 1);
-  f->erroreIn = 7;
+  f->erroreIn = barre::OperazioneBarra::VerificaScrittura;
   Txt(5).SetText("z");
   EXPECT_EQ(f->ButtonComando("Salva").ToLong(), 5);
   EXPECT_EQ(f->log, (Log{"P4:0", "P7", "D12:False rit=5"}));
@@ -483,7 +518,7 @@ TEST_P(BarraProva, HookErrorIsShownAndStopsLikeARefusal) {
 TEST_P(BarraProva, InMuoviIsSAroundTheClearOfANewRecordThenBack) {
   Barra().ScriviVarBarra("InMuovi", 12, vb::Variant("N"));
   NuovoRecord("0");
-  EXPECT_EQ(f->inMuoviAl8, "S");
+  EXPECT_EQ(f->inMuoviSvuotato, "S");
   EXPECT_EQ(Barra().LeggiVarBarra("InMuovi", 12).ToString(), "N");
 }
 
@@ -658,14 +693,14 @@ TEST_P(BarraProva, ListShownAfterCode9AndItsChoiceBecomesTheRecord) {
 TEST_P(BarraProva, AfterHookFailingWithItsTransactionOpenLeavesNothingWritten) {
   Mostra(2026, 2);
   f->transazioneFinestra = true;
-  f->erroreDopo = 12;
+  f->erroreDopo = barre::OperazioneBarra::Salva;
   Txt(5).SetText("a metà");
   EXPECT_EQ(f->ButtonComando("Salva").ToLong(), 5);
   EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
   EXPECT_EQ(Barra().TransPropria(), -1);
   EXPECT_EQ(Leggi(2026, 2, "Nota").ToString(), "Quarta");
   EXPECT_EQ(Barra().VarDati(-1).ToString(), "Nota");
-  f->erroreDopo = 0;
+  f->erroreDopo.reset();
   EXPECT_EQ(f->ButtonComando("Salva").ToString(), "");
   EXPECT_EQ(Leggi(2026, 2, "Nota").ToString(), "a metà");
 }

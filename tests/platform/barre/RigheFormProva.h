@@ -1,7 +1,8 @@
 #pragma once
 // A line window over table RigheProva, built as the program's line windows
 // are: bound text boxes declared to the line page, a grid over its data
-// control, a toolbar; every hook the page calls is written down.
+// control, a toolbar; every hook the page calls is written down ("B" before,
+// "A" after, then the code's number).
 #include <functional>
 #include <map>
 #include <string>
@@ -26,6 +27,8 @@ inline void CreaRigheProva(dati::GestDatabase& db, const std::string& conn) {
 
 class FormRigheProva : public ui::Form, public barre::ProtFormLinPag {
  public:
+  using Op = barre::OperazioneRighe;
+
   FormRigheProva(dati::GestDatabase& db, std::string conn, int anno, long numRif)
       : ui::Form("frmRigheProva"), db_(db), conn_(std::move(conn)), anno_(anno), numRif_(numRif) {
     SetCaption("Righe di prova");
@@ -81,7 +84,9 @@ class FormRigheProva : public ui::Form, public barre::ProtFormLinPag {
     ogLinPag.CtrlSecondoCampo(C("txt", 20));
     ogLinPag.ColoreErrore(ui::vbRed);
     ogLinPag.ColoreSfondo(ui::vbWindowBackground);
-    for (int c : {16, 4, 10, 13, 7, 17, 8, 6, 19, 3, 20, 0}) ogLinPag.AbilHook(c, true);
+    for (Op c : {Op::RigaMostrata, Op::Annulla, Op::Salva, Op::ScritturaRiga, Op::StatoCambiato, Op::Cancella, Op::Nuovo,
+                 Op::NonUsata6, Op::CancellaRiga, Op::VerificaCampi, Op::NonUsata20, Op::Modifiche})
+      ogLinPag.AbilHook(c, true);
     ogLinPag.OpzioneAvvio(0);
     ogLinPag.ApriRighe(PrepSql());
   }
@@ -108,9 +113,9 @@ class FormRigheProva : public ui::Form, public barre::ProtFormLinPag {
 
   // ---- the hooks: written down, answered from `risposte` (code -> result
   // and pvRit), with an optional action run inside
-  vb::Variant PersLPaPri(int op, vb::Variant& rit, std::vector<vb::Variant>& arr) override {
+  vb::Variant PersLPaPri(Op op, vb::Variant& rit, std::vector<vb::Variant>& arr) override {
     (void)arr;
-    log.push_back("B" + std::to_string(op));
+    log.push_back("B" + std::to_string(static_cast<int>(op)));
     if (auto a = azioni.find(op); a != azioni.end()) a->second();
     if (auto r = risposte.find(op); r != risposte.end()) {
       rit = r->second.second;
@@ -118,10 +123,10 @@ class FormRigheProva : public ui::Form, public barre::ProtFormLinPag {
     }
     return 0;
   }
-  vb::Variant PersLPaDop(int op, vb::Variant& rit, std::vector<vb::Variant>& arr) override {
-    std::string s = "A" + std::to_string(op);
-    if (op == 7 && !arr.empty()) s += "(" + arr[0].ToString() + ")";
-    if ((op == 10 || op == 17) && !rit.ToString().empty()) s += ":" + rit.ToString();
+  vb::Variant PersLPaDop(Op op, vb::Variant& rit, std::vector<vb::Variant>& arr) override {
+    std::string s = "A" + std::to_string(static_cast<int>(op));
+    if (op == Op::StatoCambiato && !arr.empty()) s += "(" + arr[0].ToString() + ")";
+    if ((op == Op::Salva || op == Op::Cancella) && !rit.ToString().empty()) s += ":" + rit.ToString();
     log.push_back(s);
     if (auto a = azioniDopo.find(op); a != azioniDopo.end()) a->second();
     if (auto r = risposteDopo.find(op); r != risposteDopo.end()) {
@@ -141,11 +146,11 @@ class FormRigheProva : public ui::Form, public barre::ProtFormLinPag {
 
   barre::gridlib::PaginaRighe ogLinPag;
   std::vector<std::string> log;
-  std::map<int, std::pair<vb::Variant, vb::Variant>> risposte;
-  std::map<int, std::function<void()>> azioni;
+  std::map<Op, std::pair<vb::Variant, vb::Variant>> risposte;
+  std::map<Op, std::function<void()>> azioni;
   // The same for the after-hooks.
-  std::map<int, std::pair<vb::Variant, vb::Variant>> risposteDopo;
-  std::map<int, std::function<void()>> azioniDopo;
+  std::map<Op, std::pair<vb::Variant, vb::Variant>> risposteDopo;
+  std::map<Op, std::function<void()>> azioniDopo;
 
  private:
   dati::GestDatabase& db_;

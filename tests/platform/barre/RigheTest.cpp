@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 
 #include "platform/barre/RigheFormProva.h"
 #include "platform/dati/GestRecordset.h"
@@ -87,18 +88,19 @@ TEST_F(Righe, OpeningShowsTheFirstRowAnEmptyDocumentStartsANewOne) {
 struct CasoSalva {
   const char* nome;
   bool nuova;           // on a new row
-  int codiceRifiuto;    // before-hook that refuses (0 none)
+  std::optional<barre::OperazioneRighe> codiceRifiuto;  // before-hook that refuses
   Log atteso;
   bool scritto;
 };
 
 TEST_F(Righe, SaveCallsItsHooksInOrderAndRefusalsStopIt) {
+  using Op = barre::OperazioneRighe;
   const std::vector<CasoSalva> casi = {
-      {"stored row", false, 0, {"B0", "B10", "B3", "B13", "A13", "A3", "A10"}, true},
-      {"new row", true, 0, {"B10", "B3", "B13", "A13", "A3", "A10", "A7(1)"}, true},
-      {"refused by 10", false, 10, {"B0", "B10", "A10:Riga non valida"}, false},
-      {"refused by 3", false, 3, {"B0", "B10", "B3", "A10:Riga non valida"}, false},
-      {"refused by 13", true, 13, {"B10", "B3", "B13", "A10:Riga non valida"}, false},
+      {"stored row", false, {}, {"B0", "B10", "B3", "B13", "A13", "A3", "A10"}, true},
+      {"new row", true, {}, {"B10", "B3", "B13", "A13", "A3", "A10", "A7(1)"}, true},
+      {"refused by 10", false, Op::Salva, {"B0", "B10", "A10:Riga non valida"}, false},
+      {"refused by 3", false, Op::VerificaCampi, {"B0", "B10", "B3", "A10:Riga non valida"}, false},
+      {"refused by 13", true, Op::ScritturaRiga, {"B10", "B3", "B13", "A10:Riga non valida"}, false},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -110,7 +112,7 @@ TEST_F(Righe, SaveCallsItsHooksInOrderAndRefusalsStopIt) {
     } else {
       Scrivi(20, "CAMBIATO");
     }
-    if (c.codiceRifiuto) f_->risposte[c.codiceRifiuto] = {1, "Riga non valida"};
+    if (c.codiceRifiuto) f_->risposte[*c.codiceRifiuto] = {1, "Riga non valida"};
     f_->log.clear();
     const std::string r = f_->ButtonComando("Salva");
     EXPECT_EQ(f_->log, c.atteso);
@@ -126,15 +128,42 @@ TEST_F(Righe, SaveCallsItsHooksInOrderAndRefusalsStopIt) {
   }
 }
 
+// The save's hooks by name, in the order the page runs them: the window's
+// checks before the write, its after-hooks inside the save before Salva
+// closes it (the lots window ends its transaction there).
+TEST_F(Righe, SaveRunsItsNamedHooksInThePagesOrder) {
+  using Op = barre::OperazioneRighe;
+  auto prima = [](Op op) { return "B" + std::to_string(static_cast<int>(op)); };
+  auto dopo = [](Op op) { return "A" + std::to_string(static_cast<int>(op)); };
+  const Log scrittura = {prima(Op::Salva),         prima(Op::VerificaCampi), prima(Op::ScritturaRiga),
+                         dopo(Op::ScritturaRiga), dopo(Op::VerificaCampi),  dopo(Op::Salva)};
+  Apri();
+  Scrivi(20, "CAMBIATO");
+  f_->log.clear();
+  EXPECT_EQ(f_->ButtonComando("Salva"), "");
+  Log atteso = {prima(Op::Modifiche)};  // a stored row is saved only when changed
+  atteso.insert(atteso.end(), scrittura.begin(), scrittura.end());
+  EXPECT_EQ(f_->log, atteso);
+
+  f_->ButtonComando("Nuovo");
+  Scrivi(10, "6");
+  Scrivi(20, "NUOVO");
+  f_->log.clear();
+  EXPECT_EQ(f_->ButtonComando("Salva"), "");
+  atteso = scrittura;
+  atteso.push_back(dopo(Op::StatoCambiato) + "(1)");  // the new row is a stored one now
+  EXPECT_EQ(f_->log, atteso);
+}
+
 TEST_F(Righe, AHookMayRunACommandOfThePageFromInsideTheSave) {
   Apri();
   Scrivi(20, "CAMBIATO");
-  f_->azioni[10] = [this] {
+  f_->azioni[barre::OperazioneRighe::Salva] = [this] {
     f_->ogLinPag.ScriviVarPagina("MsgAnn", 12, "N");
     EXPECT_EQ(f_->ButtonComando("Annulla"), "");
     f_->ogLinPag.ScriviVarPagina("MsgAnn", 12, "S");
   };
-  f_->risposte[10] = {1, ""};
+  f_->risposte[barre::OperazioneRighe::Salva] = {1, ""};
   f_->log.clear();
   EXPECT_EQ(f_->ButtonComando("Salva"), "Operazione annullata");
   EXPECT_EQ(f_->log, (Log{"B0", "B10", "B0", "A16", "A4", "A10:Operazione annullata"}));  // Annulla asks 0 too
@@ -165,7 +194,7 @@ TEST_F(Righe, ThreeSelectedRowsAreDeletedOneByOneBetweenTheHooksOf17) {
 
 TEST_F(Righe, DeletionRefusedBy17OrStoppedBy19OrNotConfirmed) {
   Apri();
-  f_->risposte[17] = {"1", "Non si può"};
+  f_->risposte[barre::OperazioneRighe::Cancella] = {"1", "Non si può"};
   f_->log.clear();
   EXPECT_EQ(f_->ButtonComando("Cancella"), "Non si può");
   EXPECT_EQ(f_->log, (Log{"B17", "A17:Non si può"}));
@@ -176,7 +205,7 @@ TEST_F(Righe, DeletionRefusedBy17OrStoppedBy19OrNotConfirmed) {
   EXPECT_EQ(f_->ButtonComando("Cancella"), "Operazione annullata");
   EXPECT_TRUE(f_->log.empty());
   risposta_ = vb::vbYes;
-  f_->risposte[19] = {1, "Riga bloccata"};
+  f_->risposte[barre::OperazioneRighe::CancellaRiga] = {1, "Riga bloccata"};
   f_->log.clear();
   EXPECT_EQ(f_->ButtonComando("Cancella"), "Riga bloccata");
   EXPECT_EQ(f_->log, (Log{"B17", "B19", "A17:Riga bloccata", "A16"}));
@@ -187,13 +216,13 @@ TEST_F(Righe, Code0AnswersTheChangesOrLeavesColumnsOut) {
   Apri();
   Scrivi(70, "una nota");
   EXPECT_EQ(f_->ogLinPag.VarDati(-1).ToString(), "Nota");
-  f_->risposte[0] = {0, "N-Descrizione,Nota"};
+  f_->risposte[barre::OperazioneRighe::Modifiche] = {0, "N-Descrizione,Nota"};
   EXPECT_EQ(f_->ogLinPag.VarDati(-1).ToString(), "");
   Scrivi(30, "4");
   EXPECT_EQ(f_->ogLinPag.VarDati(-1).ToString(), "Qta");
-  f_->risposte[0] = {1, "Livelli"};
+  f_->risposte[barre::OperazioneRighe::Modifiche] = {1, "Livelli"};
   EXPECT_EQ(f_->ogLinPag.VarDati(-1).ToString(), "Livelli");
-  f_->risposte[0] = {1, ""};
+  f_->risposte[barre::OperazioneRighe::Modifiche] = {1, ""};
   EXPECT_EQ(f_->ogLinPag.VarDati(-1).ToString(), "");
   f_->log.clear();
   f_->ogLinPag.VarDati(-1);
@@ -321,7 +350,7 @@ namespace {
 TEST_F(Righe, AHookThatRaisesIsShownAndStopsLikeARefusal) {
   Apri();
   Scrivi(20, "CAMBIATO");
-  f_->azioni[13] = [] { vb::Solleva(5, "Calcolo non riuscito"); };
+  f_->azioni[barre::OperazioneRighe::ScritturaRiga] = [] { vb::Solleva(5, "Calcolo non riuscito"); };
   f_->log.clear();
   const std::string r = f_->ButtonComando("Salva");
   EXPECT_EQ(r, "Errore(5): Calcolo non riuscito");
@@ -332,7 +361,7 @@ TEST_F(Righe, AHookThatRaisesIsShownAndStopsLikeARefusal) {
   EXPECT_EQ(Tx(20), "CAMBIATO");
   // in a deletion, at the first row: nothing is deleted
   f_->azioni.clear();
-  f_->azioni[19] = [] { vb::Solleva(3260, "Riga bloccata da un altro utente"); };
+  f_->azioni[barre::OperazioneRighe::CancellaRiga] = [] { vb::Solleva(3260, "Riga bloccata da un altro utente"); };
   f_->ogLinPag.ScriviVarPagina("MsgAnn", 12, "N");
   f_->ButtonComando("Annulla");
   EXPECT_NE(f_->ButtonComando("Cancella").find("3260"), std::string::npos);
@@ -531,19 +560,20 @@ namespace {
 // runs "Annulla" from hook 10 on a printed document) and still answer 0:
 // the row in the boxes is then another one, and the save writes nothing.
 TEST_F(Righe, AHookThatReplacesTheRowInsideTheSaveStopsItWithoutWriting) {
+  using Op = barre::OperazioneRighe;
   struct Caso {
     const char* nome;
-    int codice;        // hook that runs the command
+    barre::OperazioneRighe codice;  // hook that runs the command
     const char* tasto; // the command it runs
     bool nuova;        // the save of a new row
     const char* riga;  // RigDet shown after it
   };
   const std::vector<Caso> casi = {
-      {"Annulla in 10", 10, "Annulla", false, "1"},
-      {"Annulla in 3", 3, "Annulla", false, "1"},
-      {"move in 10", 10, "Successiva", false, "2"},
-      {"move in 13", 13, "Fine", false, "5"},
-      {"new row dropped in 10", 10, "Annulla", true, "1"},
+      {"Annulla in 10", Op::Salva, "Annulla", false, "1"},
+      {"Annulla in 3", Op::VerificaCampi, "Annulla", false, "1"},
+      {"move in 10", Op::Salva, "Successiva", false, "2"},
+      {"move in 13", Op::ScritturaRiga, "Fine", false, "5"},
+      {"new row dropped in 10", Op::Salva, "Annulla", true, "1"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
@@ -654,7 +684,7 @@ TEST_F(Righe, ANewRowAtAPositionIsShownThereAndTheOrderFollowsTheTable) {
   EXPECT_EQ(f_->ButtonComando("Nuovo"), "");
   EXPECT_EQ(f_->C("txtRiga").Text(), "3 / 5");
   EXPECT_EQ(g.TopRow(), 1);
-  f_->azioni[13] = [this] {
+  f_->azioni[barre::OperazioneRighe::ScritturaRiga] = [this] {
     db_.EseguiSql(conn_, "Update RigheProva Set RigDet = RigDet + 10 Where NumRif = 7 And RigDet >= 3");
     db_.EseguiSql(conn_, "Update RigheProva Set RigDet = RigDet - 9 Where NumRif = 7 And RigDet >= 13");
   };
@@ -747,7 +777,7 @@ namespace {
 TEST_F(Righe, TheNewRowsAfterHookSeesANewRow) {
   Apri();
   int stato = 0;
-  f_->azioniDopo[8] = [&] { stato = f_->ogLinPag.Stato(); };
+  f_->azioniDopo[barre::OperazioneRighe::Nuovo] = [&] { stato = f_->ogLinPag.Stato(); };
   f_->log.clear();
   EXPECT_EQ(f_->ButtonComando("Nuovo"), "");
   EXPECT_EQ(stato, 2);
@@ -792,8 +822,8 @@ TEST_F(Righe, ATableRefusalOtherThanADuplicateKeyIsToldAsTheDatabaseToldIt) {
 // back, here the row deleted): the save fails, the rows are those of the
 // table, and the row is still on the boxes to be mended.
 TEST_F(Righe, AWriteTheAfterHookTookBackIsNotCountedSaved) {
-  for (int codice : {13, 3}) {
-    SCOPED_TRACE(codice);
+  for (barre::OperazioneRighe codice : {barre::OperazioneRighe::ScritturaRiga, barre::OperazioneRighe::VerificaCampi}) {
+    SCOPED_TRACE(static_cast<int>(codice));
     for (bool nuova : {true, false}) {
       SCOPED_TRACE(nuova ? "new row" : "stored row");
       Apri();
