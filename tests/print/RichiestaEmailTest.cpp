@@ -24,25 +24,13 @@
 #include "print/AziendaUtilStampe.h"
 #include "print/FrmSceltaStam.h"
 #include "print/frmStampaInCorso.h"
+#include "support/BackendMessaggi.h"
 #include "support/CartellaTemp.h"
 #include "support/PostaProva.h"
 
 namespace {
 
 using ui::utente::Clicca;
-
-// The headless backend: the common message window answered with its first
-// button (the messages kept), any other modal window by the script.
-class BackendProva : public ui::Headless {
- public:
-  std::vector<std::string> messaggi;
-  void AttendiModale(ui::Form& f) override {
-    if (f.Name() != "frmMsgCom") return ui::Headless::AttendiModale(f);
-    messaggi.push_back(f.C("LabMessaggio").Text());
-    if (f.Esiste("ComEsegui", 0)) Clicca(f.C("ComEsegui", 0));
-    if (f.Visible()) f.Hide();
-  }
-};
 
 class RichiestaEmail : public ::testing::Test {
  protected:
@@ -118,7 +106,7 @@ class RichiestaEmail : public ::testing::Test {
     ui::ImpostaBackend(nullptr);
   }
 
-  BackendProva backend_;
+  prova::BackendMessaggi backend_;
   vb::GestoreMsgBox vecchio_;
   prova::CartellaTemp dir_{"richemail"};
   prova::PostaProva posta_;

@@ -22,27 +22,10 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
 #include "services/LatoMenu.h"
+#include "support/BackendMessaggi.h"
 #include "support/CartellaTemp.h"
 
 namespace prova {
-
-// The headless backend that answers the common message window by itself;
-// every other modal window goes to the test's script as usual.
-class BackendMessaggi : public ui::Headless {
- public:
-  std::function<void(const std::string& testo, int& risposta)> rispondi;
-
-  void AttendiModale(ui::Form& f) override {
-    if (f.Name() != "frmMsgCom") return ui::Headless::AttendiModale(f);
-    std::string testo = f.C("LabMessaggio").Text();
-    if (f.Esiste("txtMessaggio") && f.C("txtMessaggio").Visible() && !f.C("txtMessaggio").Text().empty())
-      testo = f.C("txtMessaggio").Text();
-    int risposta = 1;
-    if (rispondi) rispondi(testo, risposta);
-    if (risposta >= 1 && f.Esiste("ComEsegui", risposta - 1)) ui::utente::Clicca(f.C("ComEsegui", risposta - 1));
-    if (f.Visible()) f.Hide();  // no button: closed without an answer
-  }
-};
 
 class DittaProva : public ::testing::Test {
  protected:

@@ -31,25 +31,10 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
 #include "services/LatoMenu.h"
+#include "support/BackendMessaggi.h"
 #include "support/CartellaTemp.h"
 
 namespace prova {
-
-class BackendTestata : public ui::Headless {
- public:
-  std::function<void(const std::string& testo, int& risposta)> rispondi;
-
-  void AttendiModale(ui::Form& f) override {
-    if (f.Name() != "frmMsgCom") return ui::Headless::AttendiModale(f);
-    std::string testo = f.C("LabMessaggio").Text();
-    if (f.Esiste("txtMessaggio") && f.C("txtMessaggio").Visible() && !f.C("txtMessaggio").Text().empty())
-      testo = f.C("txtMessaggio").Text();
-    int risposta = 1;
-    if (rispondi) rispondi(testo, risposta);
-    if (risposta >= 1 && f.Esiste("ComEsegui", risposta - 1)) ui::utente::Clicca(f.C("ComEsegui", risposta - 1));
-    if (f.Visible()) f.Hide();
-  }
-};
 
 class TestataProva : public ::testing::Test {
  protected:
@@ -231,7 +216,7 @@ class TestataProva : public ::testing::Test {
   std::deque<int> risposte_;     // buttons of the common message window, in turn
   std::deque<int> risposteBox_;  // answers of the plain message box, in turn
   std::string utente_ = "mario";
-  BackendTestata backend_;
+  BackendMessaggi backend_;
   vb::GestoreMsgBox msgPrec_;
   std::unique_ptr<frmDdtTest> f_;
   std::shared_ptr<aiuti::AiutiDecodifica> aiuti_;
