@@ -20,6 +20,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
 #include "support/BackendMessaggi.h"
+#include "support/ParametriProva.h"
 
 namespace prova {
 
@@ -50,21 +51,12 @@ class CompetenzaProva : public ::testing::Test {
     Globali& g = G();
     g.giNumDecMoneta = 2;
     g.gsMascMonetaVar = vb::FunzioniComuni::Istanza().MascheraNum(0, 2, "#", true, "#,###", 0, "", "^");
-    g.gfLeggiParam = [this](const std::string& nome, const vb::Variant& predefinito) {
-      auto it = param_.find(vb::Piega(nome));
-      return it == param_.end() ? predefinito : vb::Variant(it->second);
-    };
+    ParametriDaMappa(param_);
     msgPrec_ = vb::ImpostaGestoreMsgBox([this](const std::string& testo, int, const std::string&) {
       messaggi_.push_back(testo);
       return int(vb::vbOK);
     });
-    backend_.rispondi = [this](const std::string& testo, int& risposta) {
-      messaggi_.push_back(testo);
-      if (!risposte_.empty()) {
-        risposta = risposte_.front();
-        risposte_.pop_front();
-      }
-    };
+    backend_.RispondiCon(messaggi_, risposte_);
     ui::ImpostaBackend(&backend_);
     Param("CoGe.AnnoCorr", "2006");
     Param("CoGe.DataInizCont", "01/01/2006");

@@ -24,6 +24,8 @@
 #include "services/LatoMenu.h"
 #include "support/BackendMessaggi.h"
 #include "support/CartellaTemp.h"
+#include "support/Letture.h"
+#include "support/ParametriProva.h"
 
 namespace prova {
 
@@ -37,26 +39,13 @@ class DittaProva : public ::testing::Test {
     dati::CreaSchema(db_->Motore(conn_), dati::SchemaDitta());
     G().goDbAzienda = db_;
     G().gsConnAzienda = conn_;
-    G().gfLeggiParam = [this](const std::string& nome, const vb::Variant& predefinito) {
-      auto it = param_.find(vb::Piega(nome));
-      return it == param_.end() ? predefinito : vb::Variant(it->second);
-    };
-    G().gfLeggiParPers = [this](const std::string& sezione, const std::string& nome,
-                                const vb::Variant& predefinito) {
-      auto it = parPers_.find(vb::Piega(sezione + "." + nome));
-      return it == parPers_.end() ? predefinito : vb::Variant(it->second);
-    };
+    ParametriDaMappa(param_);
+    ParametriPersonaliDaMappa(parPers_);
     msgPrec_ = vb::ImpostaGestoreMsgBox([this](const std::string& testo, int, const std::string&) {
       messaggi_.push_back(testo);
       return int(vb::vbOK);
     });
-    backend_.rispondi = [this](const std::string& testo, int& risposta) {
-      messaggi_.push_back(testo);
-      if (!risposte_.empty()) {
-        risposta = risposte_.front();
-        risposte_.pop_front();
-      }
-    };
+    backend_.RispondiCon(messaggi_, risposte_);
     ui::ImpostaBackend(&backend_);
     servizi::ImpostaLatoMenu({[this] { return utente_; }, {}, {}});
   }
@@ -70,6 +59,9 @@ class DittaProva : public ::testing::Test {
   }
 
   void Sql(const std::string& sql) { db_->EseguiSql(conn_, sql); }
+  // Column V of the first row `sql` selects (Null when none); as a number, 0 for none or Null.
+  vb::Variant Valore(const std::string& sql) { return PrimoValore(*db_, conn_, sql); }
+  double Num(const std::string& sql) { return PrimoNumero(*db_, conn_, sql); }
   void Param(const std::string& nome, const std::string& valore) { param_[vb::Piega(nome)] = valore; }
   void ParPers(const std::string& sezione, const std::string& nome, const std::string& valore) {
     parPers_[vb::Piega(sezione + "." + nome)] = valore;

@@ -102,12 +102,7 @@ class Banco : public ::testing::Test {
     ::setenv("VELNOR_ROOT", dir_.Percorso("radice").c_str(), 1);
     ui::ImpostaBackend(&backend_);
     backend_.AzzeraScript();
-    backend_.rispondi = [this](const std::string& t, int& r) {
-      messaggi_.push_back(t);
-      if (risposteMsg_.empty()) return;
-      r = risposteMsg_.front();
-      risposteMsg_.pop_front();
-    };
+    backend_.RispondiCon(messaggi_, risposteMsg_);
     AzzeraGlobali();
     menu::ClientMenu::ImpostaAttesaMassima(10);
     boxPrima_ = vb::ImpostaGestoreMsgBox([this](const std::string& t, int pulsanti, const std::string&) {

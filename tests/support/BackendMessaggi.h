@@ -2,6 +2,7 @@
 // The headless backend that answers the program's common message window by
 // itself, so that a test runs through the notices and questions of the code
 // it drives; every other modal window goes to the test's script as usual.
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +20,18 @@ class BackendMessaggi : public ui::Headless {
   std::function<void(const std::string& testo, int& risposta)> rispondi;
   // Every text the window showed, in order.
   std::vector<std::string> messaggi;
+
+  // The usual answer of a bench: each text also kept in `testi`, the
+  // buttons taken in turn from `risposte` (the first when none is queued).
+  void RispondiCon(std::vector<std::string>& testi, std::deque<int>& risposte) {
+    rispondi = [&testi, &risposte](const std::string& testo, int& risposta) {
+      testi.push_back(testo);
+      if (!risposte.empty()) {
+        risposta = risposte.front();
+        risposte.pop_front();
+      }
+    };
+  }
 
   void AttendiModale(ui::Form& f) override {
     if (f.Name() != "frmMsgCom") return ui::Headless::AttendiModale(f);

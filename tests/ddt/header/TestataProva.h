@@ -33,6 +33,7 @@
 #include "services/LatoMenu.h"
 #include "support/BackendMessaggi.h"
 #include "support/CartellaTemp.h"
+#include "support/ParametriProva.h"
 
 namespace prova {
 
@@ -49,15 +50,8 @@ class TestataProva : public ::testing::Test {
     G().gsConnAzienda = conn_;
     G().gtDataLavoro = vb::Date::FromYmd(2026, 12, 10);
     ApriAiuti();
-    G().gfLeggiParam = [this](const std::string& nome, const vb::Variant& predefinito) {
-      auto it = param_.find(vb::Piega(nome));
-      return it == param_.end() ? predefinito : vb::Variant(it->second);
-    };
-    G().gfLeggiParPers = [this](const std::string& sezione, const std::string& nome,
-                                const vb::Variant& predefinito) {
-      auto it = parPers_.find(vb::Piega(sezione + "." + nome));
-      return it == parPers_.end() ? predefinito : vb::Variant(it->second);
-    };
+    ParametriDaMappa(param_);
+    ParametriPersonaliDaMappa(parPers_);
     msgPrec_ = vb::ImpostaGestoreMsgBox([this](const std::string& testo, int, const std::string&) {
       messaggi_.push_back(testo);
       if (!risposteBox_.empty()) {
@@ -67,13 +61,7 @@ class TestataProva : public ::testing::Test {
       }
       return int(vb::vbOK);
     });
-    backend_.rispondi = [this](const std::string& testo, int& risposta) {
-      messaggi_.push_back(testo);
-      if (!risposte_.empty()) {
-        risposta = risposte_.front();
-        risposte_.pop_front();
-      }
-    };
+    backend_.RispondiCon(messaggi_, risposte_);
     ui::ImpostaBackend(&backend_);
     servizi::ImpostaLatoMenu({[this] { return utente_; }, {}, {}});
   }
