@@ -19,25 +19,10 @@
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
+#include "support/BackendMessaggi.h"
+#include "support/ParametriProva.h"
 
 namespace prova {
-
-class BackendCompetenza : public ui::Headless {
- public:
-  std::vector<std::string>* messaggi = nullptr;
-  std::deque<int>* risposte = nullptr;
-  void AttendiModale(ui::Form& f) override {
-    if (f.Name() != "frmMsgCom") return ui::Headless::AttendiModale(f);
-    if (messaggi) messaggi->push_back(f.C("LabMessaggio").Text());
-    int r = 1;
-    if (risposte && !risposte->empty()) {
-      r = risposte->front();
-      risposte->pop_front();
-    }
-    if (f.Esiste("ComEsegui", r - 1)) ui::utente::Clicca(f.C("ComEsegui", r - 1));
-    if (f.Visible()) f.Hide();
-  }
-};
 
 // The line window as the dialog sees it: a form answering "DopoCompetenza"
 // by name, which reads the dialog's outputs as the line window does.
@@ -66,16 +51,12 @@ class CompetenzaProva : public ::testing::Test {
     Globali& g = G();
     g.giNumDecMoneta = 2;
     g.gsMascMonetaVar = vb::FunzioniComuni::Istanza().MascheraNum(0, 2, "#", true, "#,###", 0, "", "^");
-    g.gfLeggiParam = [this](const std::string& nome, const vb::Variant& predefinito) {
-      auto it = param_.find(vb::Piega(nome));
-      return it == param_.end() ? predefinito : vb::Variant(it->second);
-    };
+    ParametriDaMappa(param_);
     msgPrec_ = vb::ImpostaGestoreMsgBox([this](const std::string& testo, int, const std::string&) {
       messaggi_.push_back(testo);
       return int(vb::vbOK);
     });
-    backend_.messaggi = &messaggi_;
-    backend_.risposte = &risposte_;
+    backend_.RispondiCon(messaggi_, risposte_);
     ui::ImpostaBackend(&backend_);
     Param("CoGe.AnnoCorr", "2006");
     Param("CoGe.DataInizCont", "01/01/2006");
@@ -131,7 +112,7 @@ class CompetenzaProva : public ::testing::Test {
   std::map<std::string, std::string> param_;
   std::vector<std::string> messaggi_;
   std::deque<int> risposte_;
-  BackendCompetenza backend_;
+  BackendMessaggi backend_;
   vb::GestoreMsgBox msgPrec_;
   ApriCompetenza opener_;
   std::unique_ptr<FrmCompetenza> f_;

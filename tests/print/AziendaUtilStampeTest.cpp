@@ -18,6 +18,7 @@
 #include "platform/ui/Headless.h"
 #include "print/AziendaUtilStampe.h"
 #include "support/CartellaTemp.h"
+#include "support/MenuProva.h"
 
 namespace {
 
@@ -25,14 +26,8 @@ class ParEmail : public ::testing::Test {
  protected:
   void TearDown() override {
     AziendaUtilStampe::goStampaEmail = nullptr;
-    if (client_) client_->Disconnetti();
     G().goMenuClient.reset();
-    client_.reset();
-    if (server_) {
-      server_->Ferma();
-      if (thread_.joinable()) thread_.join();
-      server_.reset();
-    }
+    menu_.Ferma();
   }
 
   // The menu server with these PDF and e-mail parameters.
@@ -42,15 +37,8 @@ class ParEmail : public ::testing::Test {
     dir_.Scrivi("menu.ini", "[Menu]\nId=" + id + "\nUtente=mario\nTerminale=CASSA1\nDitta=DEMO\nNomeDB=" +
                                 dir_.Percorso("menu.db") + "\n[Ditta DEMO]\nNomeDB=" + dir_.Percorso("ditta.db") +
                                 "\n[Programma]\nChiave=DDT\nForm=frmddttest\n[Parametri DEMO]\n" + parametri);
-    server_ = std::make_unique<menu::ServerMenu>(dir_.Percorso("menu.ini"));
-    server_->Silenzioso(true);
-    server_->Avvia();
-    thread_ = std::thread([this] { server_->Esegui(); });
-    std::string finestra;
-    server_->PreparaLancio(&finestra);
-    client_ = std::make_shared<menu::ClientMenu>();
-    client_->Connetti(id, "DDT", finestra);
-    G().goMenuClient = client_;
+    menu_.Avvia(dir_.Percorso("menu.ini"), id, "DDT");
+    G().goMenuClient = menu_.client;
     opz_ = std::make_shared<stampa::OpzioniStampa>();
     opz_->CodStampa = "StaDDT";
     sta_.SetogOpzSta(opz_);
@@ -60,9 +48,7 @@ class ParEmail : public ::testing::Test {
   std::string Opz(const char* k) const { return opz_->LeggiOpzione(k).ToString(); }
 
   prova::CartellaTemp dir_{"parem"};
-  std::unique_ptr<menu::ServerMenu> server_;
-  std::thread thread_;
-  std::shared_ptr<menu::ClientMenu> client_;
+  prova::MenuSuThread menu_;
   std::shared_ptr<stampa::OpzioniStampa> opz_;
   stampa::OggettoStampa sta_;
   static inline int contatore_ = 0;
@@ -79,8 +65,8 @@ TEST_F(ParEmail, TheSenderIsDressedForEveryTypeButSendmailAndSee) {
                                   {"C", "", ""}};
   Avvia("EmailCentro=Centro Nord\n");
   for (const Caso& c : casi) {
-    client_->ScriviParam("EmailTipoInvio", "", vb::Variant(c.tipo));
-    client_->ScriviParam("EmailInd", "", vb::Variant(c.ind));
+    menu_.client->ScriviParam("EmailTipoInvio", "", vb::Variant(c.tipo));
+    menu_.client->ScriviParam("EmailInd", "", vb::Variant(c.ind));
     EXPECT_EQ(AziendaUtilStampe::LeggiParEmail("EmailInd").ToString(), c.atteso) << c.tipo;
   }
 }
@@ -110,8 +96,8 @@ TEST_F(ParEmail, ThePdfPrinterIsNamedAsTheParametersChoose) {
   };
   Avvia("");
   for (const Caso& c : std::vector<Caso>{{"N", "S", "PDF995"}, {"S", "S", "PDFCreator"}, {"N", "N", "PDFCreator"}}) {
-    client_->ScriviParam("UsaPdfCreator", "", vb::Variant(c.creator));
-    client_->ScriviParam("UsaPdf995", "", vb::Variant(c.pdf995));
+    menu_.client->ScriviParam("UsaPdfCreator", "", vb::Variant(c.creator));
+    menu_.client->ScriviParam("UsaPdf995", "", vb::Variant(c.pdf995));
     std::vector<std::string> nomi, porte;
     AziendaUtilStampe::LeggiListaStampanti(nomi, porte);
     ASSERT_FALSE(nomi.empty());
@@ -135,11 +121,11 @@ TEST_F(ParEmail, MissingDataRaise123WithoutThePassword) {
   }
   EXPECT_TRUE(opz_->LeggiOpzione("EmailTo").IsEmpty());
   // complete: the temporary recipient wins, the sender dressed
-  client_->ScriviParam("EmailServerSMTP", "", vb::Variant("127.0.0.1"));
-  client_->ScriviParam("EmailTipoInvio", "", vb::Variant("C"));
-  client_->ScriviParam("EmailCentro", "", vb::Variant("Centro"));
-  client_->ScriviParam("EmailInd", "", vb::Variant("ddt@velnor.test"));
-  client_->ScriviParam("EmailFlagNotifica", "", vb::Variant("S"));
+  menu_.client->ScriviParam("EmailServerSMTP", "", vb::Variant("127.0.0.1"));
+  menu_.client->ScriviParam("EmailTipoInvio", "", vb::Variant("C"));
+  menu_.client->ScriviParam("EmailCentro", "", vb::Variant("Centro"));
+  menu_.client->ScriviParam("EmailInd", "", vb::Variant("ddt@velnor.test"));
+  menu_.client->ScriviParam("EmailFlagNotifica", "", vb::Variant("S"));
   opz_->ScriviOpzione("EmailToTemp", 12, vb::Variant("tmp@prova.test"));
   AziendaUtilStampe::ImpostaOpzEmail("");
   EXPECT_EQ(Opz("EmailTo"), "tmp@prova.test");

@@ -24,25 +24,14 @@
 #include "print/AziendaUtilStampe.h"
 #include "print/FrmSceltaStam.h"
 #include "print/frmStampaInCorso.h"
+#include "support/BackendMessaggi.h"
 #include "support/CartellaTemp.h"
+#include "support/MenuProva.h"
 #include "support/PostaProva.h"
 
 namespace {
 
 using ui::utente::Clicca;
-
-// The headless backend: the common message window answered with its first
-// button (the messages kept), any other modal window by the script.
-class BackendProva : public ui::Headless {
- public:
-  std::vector<std::string> messaggi;
-  void AttendiModale(ui::Form& f) override {
-    if (f.Name() != "frmMsgCom") return ui::Headless::AttendiModale(f);
-    messaggi.push_back(f.C("LabMessaggio").Text());
-    if (f.Esiste("ComEsegui", 0)) Clicca(f.C("ComEsegui", 0));
-    if (f.Visible()) f.Hide();
-  }
-};
 
 class RichiestaEmail : public ::testing::Test {
  protected:
@@ -72,15 +61,8 @@ class RichiestaEmail : public ::testing::Test {
                     "EmailTo=cliente@prova.test\nEmailFlagNotifica=N\nEmailNumTesto=1\n"
                     "EmailFileLog=" +
                     dir_.Percorso("email.log") + "\n");
-    server_ = std::make_unique<menu::ServerMenu>(dir_.Percorso("menu.ini"));
-    server_->Silenzioso(true);
-    server_->Avvia();
-    thread_ = std::thread([this] { server_->Esegui(); });
-    std::string finestra;
-    server_->PreparaLancio(&finestra);
-    client_ = std::make_shared<menu::ClientMenu>();
-    client_->Connetti(id, "DDT", finestra);
-    G().goMenuClient = client_;
+    menu_.Avvia(dir_.Percorso("menu.ini"), id, "DDT");
+    G().goMenuClient = menu_.client;
     AziendaUtilStampe::gChiediDatiEmail = ChiediDatiEmailPannello;
 
     opz_ = std::make_shared<stampa::OpzioniStampa>();
@@ -106,26 +88,18 @@ class RichiestaEmail : public ::testing::Test {
     f.ogOpzSta.reset();
     AziendaUtilStampe::gChiediDatiEmail = nullptr;
     AziendaUtilStampe::goStampaEmail = nullptr;
-    if (client_) client_->Disconnetti();
     G().goMenuClient.reset();
-    client_.reset();
-    if (server_) {
-      server_->Ferma();
-      if (thread_.joinable()) thread_.join();
-      server_.reset();
-    }
+    menu_.Ferma();
     vb::ImpostaGestoreMsgBox(vecchio_);
     ui::ImpostaBackend(nullptr);
   }
 
-  BackendProva backend_;
+  prova::BackendMessaggi backend_;
   vb::GestoreMsgBox vecchio_;
   prova::CartellaTemp dir_{"richemail"};
   prova::PostaProva posta_;
   bool presente_ = false;
-  std::unique_ptr<menu::ServerMenu> server_;
-  std::thread thread_;
-  std::shared_ptr<menu::ClientMenu> client_;
+  prova::MenuSuThread menu_;
   std::shared_ptr<stampa::OpzioniStampa> opz_;
   stampa::OggettoStampa o_;
   frmStampaInCorso avanzamento_;
@@ -156,7 +130,7 @@ TEST_F(RichiestaEmail, TheRefusedPasswordIsTypedInThePanelThenTheMailIsSent) {
   EXPECT_NE(arrivati[0].find("Content-Type: application/pdf"), std::string::npos);
   // The window is unloaded again, and the new password holds for the session.
   EXPECT_FALSE(FrmSceltaStamGlob().Caricata());
-  EXPECT_EQ(client_->LeggiParam("EmailPwd").ToString(), "ddt-posta");
+  EXPECT_EQ(menu_.client->LeggiParam("EmailPwd").ToString(), "ddt-posta");
   EXPECT_EQ(prova::LeggiFile(dir_.Percorso("email.log")).find("sbagliata-789"), std::string::npos);
 }
 

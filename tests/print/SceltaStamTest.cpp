@@ -18,6 +18,7 @@
 #include "print/AziendaUtilStampe.h"
 #include "print/FrmComlinStampa.h"
 #include "print/FrmSceltaStam.h"
+#include "support/BackendMessaggi.h"
 #include "support/CartellaTemp.h"
 
 namespace {
@@ -30,18 +31,6 @@ stampa::Stampante Prt(const std::string& nome, const std::string& porta) {
 }
 
 using ui::utente::Clicca;
-
-// The headless backend answering the common message window by itself.
-class BackendProva : public ui::Headless {
- public:
-  std::vector<std::string> messaggi;
-  void AttendiModale(ui::Form& f) override {
-    if (f.Name() != "frmMsgCom") return ui::Headless::AttendiModale(f);
-    messaggi.push_back(f.C("LabMessaggio").Text());
-    if (f.Esiste("ComEsegui", 0)) Clicca(f.C("ComEsegui", 0));
-    if (f.Visible()) f.Hide();
-  }
-};
 
 class SceltaStam : public ::testing::Test {
  protected:
@@ -111,7 +100,7 @@ class SceltaStam : public ::testing::Test {
   }
 
   prova::CartellaTemp dir_{"sceltastam"};
-  BackendProva backend_;
+  prova::BackendMessaggi backend_;
   vb::GestoreMsgBox vecchio_;
   std::vector<std::string> box_;
   std::shared_ptr<stampa::OpzioniStampa> opz_;

@@ -1,6 +1,5 @@
 // Document locks and the next document number, in one program.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <memory>
 
@@ -13,6 +12,7 @@
 #include "platform/linguaggio/MsgBox.h"
 #include "services/ComLock.h"
 #include "services/DittaProva.h"
+#include "support/FileTenuto.h"
 
 using namespace ComLock;
 
@@ -306,28 +306,6 @@ TEST_F(Blocchi, ALockClearedAndTakenByAnotherUserMeanwhileIsNotReleased) {
 
 namespace {
 
-// The company file held by another program: a second connection with its
-// write transaction open until released.
-class FileTenuto {
- public:
-  explicit FileTenuto(const std::string& file) {
-    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) ADD_FAILURE() << "file non aperto";
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) ADD_FAILURE() << "non tenuto";
-  }
-  void Rilascia() {
-    if (!db_) return;
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db_);
-    db_ = nullptr;
-  }
-  ~FileTenuto() { Rilascia(); }
-  FileTenuto(const FileTenuto&) = delete;
-  FileTenuto& operator=(const FileTenuto&) = delete;
-
- private:
-  sqlite3* db_ = nullptr;
-};
-
 bool Contiene(const std::vector<std::string>& messaggi, const std::string& testo) {
   for (const auto& m : messaggi)
     if (m.find(testo) != std::string::npos) return true;
@@ -340,7 +318,7 @@ bool Contiene(const std::vector<std::string>& messaggi, const std::string& testo
 // use: the user reads the failure, not another user's name.
 TEST_F(Blocchi, AFailingDatabaseIsToldAsItselfNotAsALockInUse) {
   dati::ImpostaAttesaBloccoMs(db_->Motore(conn_), 200);
-  FileTenuto tenuto(dir_.Percorso("ditta.db"));
+  prova::FileTenuto tenuto(dir_.Percorso("ditta.db"));
   long numero = 0;
   std::string descrizione;
   int16_t nuovo = -1;
@@ -366,7 +344,7 @@ TEST_F(Blocchi, AnOwnLockTheUnlockCouldNotDeleteIsTakenOverByTheNextLock) {
   ASSERT_EQ(e.ris, kBloccoPreso);
   dati::ImpostaAttesaBloccoMs(db_->Motore(conn_), 200);
   {
-    FileTenuto tenuto(dir_.Percorso("ditta.db"));
+    prova::FileTenuto tenuto(dir_.Percorso("ditta.db"));
     SbloccaDoc(&e.chiave, -1);
   }
   ASSERT_EQ(Righe(" Where NumReg = 71"), 1);
@@ -391,7 +369,7 @@ TEST_F(Blocchi, AnotherUsersLockIsNeverTakenOverForALeftOverOfOurs) {
   ASSERT_EQ(e.ris, kBloccoPreso);
   dati::ImpostaAttesaBloccoMs(db_->Motore(conn_), 200);
   {
-    FileTenuto tenuto(dir_.Percorso("ditta.db"));
+    prova::FileTenuto tenuto(dir_.Percorso("ditta.db"));
     SbloccaDoc(&e.chiave, -1);
   }
   Sql("Delete from LockGest");

@@ -22,27 +22,12 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
 #include "services/LatoMenu.h"
+#include "support/BackendMessaggi.h"
 #include "support/CartellaTemp.h"
+#include "support/Letture.h"
+#include "support/ParametriProva.h"
 
 namespace prova {
-
-// The headless backend that answers the common message window by itself;
-// every other modal window goes to the test's script as usual.
-class BackendMessaggi : public ui::Headless {
- public:
-  std::function<void(const std::string& testo, int& risposta)> rispondi;
-
-  void AttendiModale(ui::Form& f) override {
-    if (f.Name() != "frmMsgCom") return ui::Headless::AttendiModale(f);
-    std::string testo = f.C("LabMessaggio").Text();
-    if (f.Esiste("txtMessaggio") && f.C("txtMessaggio").Visible() && !f.C("txtMessaggio").Text().empty())
-      testo = f.C("txtMessaggio").Text();
-    int risposta = 1;
-    if (rispondi) rispondi(testo, risposta);
-    if (risposta >= 1 && f.Esiste("ComEsegui", risposta - 1)) ui::utente::Clicca(f.C("ComEsegui", risposta - 1));
-    if (f.Visible()) f.Hide();  // no button: closed without an answer
-  }
-};
 
 class DittaProva : public ::testing::Test {
  protected:
@@ -54,26 +39,13 @@ class DittaProva : public ::testing::Test {
     dati::CreaSchema(db_->Motore(conn_), dati::SchemaDitta());
     G().goDbAzienda = db_;
     G().gsConnAzienda = conn_;
-    G().gfLeggiParam = [this](const std::string& nome, const vb::Variant& predefinito) {
-      auto it = param_.find(vb::Piega(nome));
-      return it == param_.end() ? predefinito : vb::Variant(it->second);
-    };
-    G().gfLeggiParPers = [this](const std::string& sezione, const std::string& nome,
-                                const vb::Variant& predefinito) {
-      auto it = parPers_.find(vb::Piega(sezione + "." + nome));
-      return it == parPers_.end() ? predefinito : vb::Variant(it->second);
-    };
+    ParametriDaMappa(param_);
+    ParametriPersonaliDaMappa(parPers_);
     msgPrec_ = vb::ImpostaGestoreMsgBox([this](const std::string& testo, int, const std::string&) {
       messaggi_.push_back(testo);
       return int(vb::vbOK);
     });
-    backend_.rispondi = [this](const std::string& testo, int& risposta) {
-      messaggi_.push_back(testo);
-      if (!risposte_.empty()) {
-        risposta = risposte_.front();
-        risposte_.pop_front();
-      }
-    };
+    backend_.RispondiCon(messaggi_, risposte_);
     ui::ImpostaBackend(&backend_);
     servizi::ImpostaLatoMenu({[this] { return utente_; }, {}, {}});
   }
@@ -87,6 +59,9 @@ class DittaProva : public ::testing::Test {
   }
 
   void Sql(const std::string& sql) { db_->EseguiSql(conn_, sql); }
+  // Column V of the first row `sql` selects (Null when none); as a number, 0 for none or Null.
+  vb::Variant Valore(const std::string& sql) { return PrimoValore(*db_, conn_, sql); }
+  double Num(const std::string& sql) { return PrimoNumero(*db_, conn_, sql); }
   void Param(const std::string& nome, const std::string& valore) { param_[vb::Piega(nome)] = valore; }
   void ParPers(const std::string& sezione, const std::string& nome, const std::string& valore) {
     parPers_[vb::Piega(sezione + "." + nome)] = valore;

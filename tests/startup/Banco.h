@@ -37,24 +37,10 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
 #include "startup/RegistroForm.h"
+#include "support/BackendMessaggi.h"
 #include "support/CartellaTemp.h"
 
 namespace prova {
-
-// The headless backend that answers the common message window by itself.
-class BackendMenu : public ui::Headless {
- public:
-  std::function<int(const std::string& testo)> rispondi;
-  void AttendiModale(ui::Form& f) override {
-    if (f.Name() != "frmMsgCom") return ui::Headless::AttendiModale(f);
-    std::string testo = f.C("LabMessaggio").Text();
-    if (f.Esiste("txtMessaggio") && f.C("txtMessaggio").Visible() && !f.C("txtMessaggio").Text().empty())
-      testo = f.C("txtMessaggio").Text();
-    const int r = rispondi ? rispondi(testo) : 1;
-    if (r >= 1 && f.Esiste("ComEsegui", r - 1)) ui::utente::Clicca(f.C("ComEsegui", r - 1));
-    if (f.Visible()) f.Hide();
-  }
-};
 
 // The header form as the menu channel sees it: the launch keys, the load
 // result, the open sub-form, and the close protocol in its unload handler.
@@ -116,13 +102,7 @@ class Banco : public ::testing::Test {
     ::setenv("VELNOR_ROOT", dir_.Percorso("radice").c_str(), 1);
     ui::ImpostaBackend(&backend_);
     backend_.AzzeraScript();
-    backend_.rispondi = [this](const std::string& t) {
-      messaggi_.push_back(t);
-      if (risposteMsg_.empty()) return 1;
-      int r = risposteMsg_.front();
-      risposteMsg_.pop_front();
-      return r;
-    };
+    backend_.RispondiCon(messaggi_, risposteMsg_);
     AzzeraGlobali();
     menu::ClientMenu::ImpostaAttesaMassima(10);
     boxPrima_ = vb::ImpostaGestoreMsgBox([this](const std::string& t, int pulsanti, const std::string&) {
@@ -273,7 +253,7 @@ class Banco : public ::testing::Test {
   bool Chiuso() const { return ui::Forms().empty(); }
 
   prova::CartellaTemp dir_{"avvio"};
-  BackendMenu backend_;
+  BackendMessaggi backend_;
   std::unique_ptr<menu::ServerMenu> server_;
   std::thread thread_;
   std::string idMenu_, finestra_;

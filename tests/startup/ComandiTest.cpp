@@ -287,7 +287,7 @@ TEST_F(Comandi, BackToTheMenuWhenTheMenuIsGone) {
 
 TEST_F(Comandi, WhileTheMessageOfACommandWaitsTheMenuIsStillAnswered) {
   std::string esiste, fine;
-  backend_.rispondi = [&](const std::string& t) {
+  backend_.rispondi = [&](const std::string& t, int&) {
     messaggi_.push_back(t);
     if (t == "Inviate 12 fatture") {
       // The user has not answered yet: the menu asks whether the program
@@ -295,7 +295,6 @@ TEST_F(Comandi, WhileTheMessageOfACommandWaitsTheMenuIsStillAnswered) {
       esiste = Testo(Comanda("esiste"));
       fine = Testo(Comanda("fine"));
     }
-    return 1;
   };
   EXPECT_EQ(Testo(Comanda("FEInvio", Fe(0, "", 12))), "");
   EXPECT_EQ(esiste, "True");

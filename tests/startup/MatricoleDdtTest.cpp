@@ -16,6 +16,7 @@
 #include "lots/frmPartLottoDiv.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/ui/Griglia.h"
+#include "support/Letture.h"
 
 using prova::Banco;
 
@@ -44,18 +45,7 @@ class MatricoleDdt : public Banco {
 
   // The rows of a query, fields joined by ":", rows by " ".
   static std::string Elenco(const std::string& sql, const std::vector<std::string>& campi) {
-    dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql, false, 4);
-    std::string s;
-    for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {
-      if (!s.empty()) s += " ";
-      for (size_t i = 0; i < campi.size(); ++i) {
-        const vb::Variant v = rs.LeggiCampoNull(k, campi[i]);
-        s += (i ? ":" : "") + (v.IsNull() ? std::string("<Null>") : v.ToString());
-      }
-    }
-    rs.ChiudiRecordset(k);
-    return s;
+    return prova::Elenco(*G().goDbAzienda, G().gsConnAzienda, sql, campi);
   }
 
   // DDT 3 found on the header, its lines opened with "Dettaglio".

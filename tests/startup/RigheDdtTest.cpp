@@ -17,6 +17,7 @@
 #include "platform/dati/ServerDiProva.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/ui/Griglia.h"
+#include "support/Letture.h"
 
 using prova::Banco;
 
@@ -56,18 +57,7 @@ class RigheDdt : public Banco {
       conn = proprio.ApriDatabase(dir_.Percorso("ditta.db"), 0, false, false, connDitta_);
       db = &proprio;
     }
-    dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*db, conn, "", sql, false, 4);
-    std::string s;
-    for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {
-      if (!s.empty()) s += " ";
-      for (size_t i = 0; i < campi.size(); ++i) {
-        const vb::Variant v = rs.LeggiCampoNull(k, campi[i]);
-        s += (i ? ":" : "") + (v.IsNull() ? std::string("<Null>") : v.ToString());
-      }
-    }
-    rs.ChiudiRecordset(k);
-    return s;
+    return prova::Elenco(*db, conn, sql, campi);
   }
 
   // DDT 3's lines of a table in display order, "RigDet:RigLiv:Articolo".

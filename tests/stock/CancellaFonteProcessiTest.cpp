@@ -18,6 +18,7 @@
 #include "platform/dati/ServerDiProva.h"
 #include "platform/dati/Transazioni.h"
 #include "services/ComLock.h"
+#include "support/Letture.h"
 #include "support/Processi.h"
 
 namespace {
@@ -152,13 +153,7 @@ class CancellaFonteTenuta : public prova::TestataProva, public ::testing::WithPa
     messaggi_.clear();
     return f;
   }
-  vb::Variant Valore(const std::string& sql) {
-    dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql, false, 4);
-    vb::Variant v = rs.NessunRecord(k) ? vb::Variant(vb::Null) : rs.LeggiCampo(k, "V");
-    rs.ChiudiRecordset(k);
-    return v;
-  }
+  vb::Variant Valore(const std::string& sql) { return prova::PrimoValore(*G().goDbAzienda, G().gsConnAzienda, sql); }
   // What a deletion and a give-back change.
   std::string Fotografia() {
     std::string s;

@@ -26,13 +26,6 @@ class Restituzione : public prova::DittaProva {
     ComLock::SbloccaDoc(nullptr, -1);
     DittaProva::TearDown();
   }
-  vb::Variant Valore(const std::string& sql) {
-    dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql, false, 4);
-    vb::Variant v = rs.NessunRecord(k) ? vb::Variant(vb::Null) : rs.LeggiCampo(k, "V");
-    rs.ChiudiRecordset(k);
-    return v;
-  }
   int16_t DaiIndietro(const std::string& provenienza, long numRif = demo::kDdtModificabile) {
     msg_.clear();
     return DisAggDocProv("O", provenienza, 2026, numRif, G().gsKeyRecLock, "D", "D", true, msg_);

@@ -41,17 +41,6 @@ class DittaMagazzino : public DittaProva, public ::testing::WithParamInterface<M
     server_.reset();
   }
 
-  vb::Variant Valore(const std::string& sql) {
-    dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql, false, 4);
-    vb::Variant v = rs.NessunRecord(k) ? vb::Variant(vb::Null) : rs.LeggiCampo(k, "V");
-    rs.ChiudiRecordset(k);
-    return v;
-  }
-  double Num(const std::string& sql) {
-    const vb::Variant v = Valore(sql);
-    return v.IsNull() ? 0 : v.ToDouble();
-  }
 
   struct Causale {
     std::string carScar = "C", segno = "+", tipoMov = "N", prov = "F", dest = "M";

@@ -46,13 +46,6 @@ class RipristinoGuasto : public prova::DittaProva, public ::testing::WithParamIn
     server_.reset();
   }
 
-  double Num(const std::string& sql) {
-    dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql, false, 4);
-    const vb::Variant v = rs.NessunRecord(k) ? vb::Variant(vb::Null) : rs.LeggiCampo(k, "V");
-    rs.ChiudiRecordset(k);
-    return v.IsNull() ? 0 : v.ToDouble();
-  }
   double Stampato() {
     return Num("Select Count(*) as V from DdtTest Where Anno = 2026 And NumRif = " +
                std::to_string(demo::kDdtStampato) + " And Stato = 'S'");

@@ -41,17 +41,6 @@ class Ripristino : public prova::DittaProva {
     dati::CreaDittaDemo(*db_, conn_);
     Param("Mag.GesTaglie", "S");
   }
-  vb::Variant Valore(const std::string& sql) {
-    dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql, false, 4);
-    vb::Variant v = rs.NessunRecord(k) ? vb::Variant(vb::Null) : rs.LeggiCampo(k, "V");
-    rs.ChiudiRecordset(k);
-    return v;
-  }
-  double Num(const std::string& sql) {
-    const vb::Variant v = Valore(sql);
-    return v.IsNull() ? 0 : v.ToDouble();
-  }
   std::string Stato() {
     return Valore("Select Stato as V from DdtTest Where Anno = 2026 And NumRif = " +
                   std::to_string(demo::kDdtStampato))

@@ -118,7 +118,7 @@ class ConcorrenzaTestata : public prova::DittaSuMotore {
 
   std::unique_ptr<dati::GestDatabase> controllo_;
   std::string chiaveControllo_;
-  prova::BackendTestata backend_;
+  prova::BackendMessaggi backend_;
   std::optional<vb::GestoreMsgBox> msgPrec_;
 };
 

@@ -134,7 +134,7 @@ class ConcorrenzaVuoti : public prova::DittaSuMotore {
 
   std::unique_ptr<dati::GestDatabase> controllo_;
   std::string chiaveControllo_;
-  prova::BackendTestata backend_;
+  prova::BackendMessaggi backend_;
   std::optional<vb::GestoreMsgBox> msgPrec_;
   std::shared_ptr<aiuti::AiutiDecodifica> aiuti_;
 };

@@ -12,6 +12,7 @@
 #include "platform/dati/ServerDiProva.h"
 #include "platform/dati/Transazioni.h"
 #include "services/ComLock.h"
+#include "support/Letture.h"
 
 namespace {
 
@@ -83,13 +84,7 @@ class DuplicaCancella : public prova::TestataProva {
     rs.ChiudiRecordset(k);
     return n;
   }
-  vb::Variant Valore(const std::string& sql) {
-    dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql, false, 4);
-    vb::Variant v = rs.NessunRecord(k) ? vb::Variant(vb::Null) : rs.LeggiCampo(k, "V");
-    rs.ChiudiRecordset(k);
-    return v;
-  }
+  vb::Variant Valore(const std::string& sql) { return prova::PrimoValore(*G().goDbAzienda, G().gsConnAzienda, sql); }
   static std::string Doc(long anno, long n, const char* col = "NumRif") {
     return "Anno = " + std::to_string(anno) + " And " + col + " = " + std::to_string(n);
   }

@@ -82,7 +82,7 @@ class DuplicaProcessi : public prova::DittaSuMotore {
       return vb::UgualeTesto(nome, "Fat.DocDdt") ? vb::Variant(demo::kDocDdt) : predefinito;
     };
     vb::ImpostaGestoreMsgBox([](const std::string&, int, const std::string&) { return int(vb::vbOK); });
-    static prova::BackendTestata backend;
+    static prova::BackendMessaggi backend;
     backend.rispondi = [](const std::string&, int& risposta) { risposta = 1; };
     ui::ImpostaBackend(&backend);
     servizi::ImpostaLatoMenu({[] { return std::string("utente"); }, {}, {}});

@@ -32,16 +32,16 @@ using prova::Motore;
 
 // The backend of the program to be killed: at the third round of events
 // of the busy window it tells the test and waits for its end.
-class BackendInterrotto : public prova::BackendTestata {
+class BackendInterrotto : public prova::BackendMessaggi {
  public:
   int segnale = -1;
   int giri = -1;
   void FormMostrata(ui::Form& f) override {
-    prova::BackendTestata::FormMostrata(f);
+    prova::BackendMessaggi::FormMostrata(f);
     if (f.Name() == "frmInElab" && giri < 0) giri = 0;
   }
   void DoEvents() override {
-    prova::BackendTestata::DoEvents();
+    prova::BackendMessaggi::DoEvents();
     if (giri >= 0 && ++giri == 3) {
       const char x = 'k';
       if (write(segnale, &x, 1) != 1) _exit(7);

@@ -22,11 +22,11 @@ namespace {
 namespace demo = dati::demo;
 
 // The test bench's backend that also notes what the busy window showed.
-class BackendElab : public prova::BackendTestata {
+class BackendElab : public prova::BackendMessaggi {
  public:
   std::vector<std::string> elab;  // "message/total" at each show
   void FormMostrata(ui::Form& f) override {
-    prova::BackendTestata::FormMostrata(f);
+    prova::BackendMessaggi::FormMostrata(f);
     if (f.Name() != "frmInElab") return;
     const ui::Controllo* m = f.Trova("LabMsgElab");
     const ui::Controllo* n = f.Trova("labDaFare");

@@ -16,6 +16,7 @@
 #include "platform/menu/ClientMenu.h"
 #include "platform/menu/ServerMenu.h"
 #include "platform/ui/Headless.h"
+#include "support/MenuProva.h"
 
 namespace {
 
@@ -34,14 +35,8 @@ class Stampa : public prova::TestataProva {
   void TearDown() override {
     if (f_ && f_->Caricata()) f_->Unload();
     f_.reset();
-    if (client_) client_->Disconnetti();
     G().goMenuClient.reset();
-    client_.reset();
-    if (server_) {
-      server_->Ferma();
-      if (thread_.joinable()) thread_.join();
-      server_.reset();
-    }
+    menu_.Ferma();
     prova::TestataProva::TearDown();
   }
 
@@ -53,33 +48,27 @@ class Stampa : public prova::TestataProva {
                                 dir_.Percorso("menu.db") + "\n[Ditta DEMO]\nNomeDB=" + dir_.Percorso("ditta.db") +
                                 "\n[Programma]\nChiave=DDT\nForm=frmddttest\n[Stampa]\nComando=" + comando +
                                 "\nAttesaAvvio=" + attesa + "\n");
-    server_ = std::make_unique<menu::ServerMenu>(dir_.Percorso("menu.ini"));
-    server_->Silenzioso(true);
-    server_->Avvia();
-    thread_ = std::thread([this] { server_->Esegui(); });
-    std::string finestra;
-    server_->PreparaLancio(&finestra);
-    client_ = std::make_shared<menu::ClientMenu>();
     // The menu asks the program for the print program's keys while it
     // starts it, as the program's menu channel answers them.
-    client_->EseguiComando = [](const std::string&, const std::string&, const std::string& com,
+    menu_.Avvia(dir_.Percorso("menu.ini"), id, "DDT", [](menu::ClientMenu& client) {
+      client.EseguiComando = [](const std::string&, const std::string&, const std::string& com,
                                 const menu::ValoreMenu&, vb::Variant& rit) {
-      if (vb::UgualeTesto(com, "keyprgprim")) rit = vb::Variant(G().gsLanciaKeyPrim);
-      if (vb::UgualeTesto(com, "keyprgsec")) rit = vb::Variant(G().gsLanciaKeySec);
-      // The print's end goes to the header, as the program's menu channel
-      // hands it on.
-      if (vb::UgualeTesto(com, "FineStampa"))
-        for (ui::Form* f : ui::Forms())
-          if (vb::UgualeTesto(f->Name(), "frmDdtTest") && f->Caricata()) {
-            std::vector<vb::Variant> nessuno;
-            f->ChiamaPerNome("FineStampa", nessuno);
-          }
-    };
-    client_->Connetti(id, "DDT", finestra);
-    G().goMenuClient = client_;
+        if (vb::UgualeTesto(com, "keyprgprim")) rit = vb::Variant(G().gsLanciaKeyPrim);
+        if (vb::UgualeTesto(com, "keyprgsec")) rit = vb::Variant(G().gsLanciaKeySec);
+        // The print's end goes to the header, as the program's menu channel
+        // hands it on.
+        if (vb::UgualeTesto(com, "FineStampa"))
+          for (ui::Form* f : ui::Forms())
+            if (vb::UgualeTesto(f->Name(), "frmDdtTest") && f->Caricata()) {
+              std::vector<vb::Variant> nessuno;
+              f->ChiamaPerNome("FineStampa", nessuno);
+            }
+      };
+    });
+    G().goMenuClient = menu_.client;
     G().gsKeyPrg = "DDT";
-    G().gsParamPrg = finestra;
-    finestra_ = finestra;
+    G().gsParamPrg = menu_.finestra;
+    finestra_ = menu_.finestra;
   }
 
   // A window of its own for each DDT asked for.
@@ -111,7 +100,7 @@ class Stampa : public prova::TestataProva {
   bool Attendi(const std::function<bool()>& fatto, int secondi = 10) {
     const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(secondi);
     while (std::chrono::steady_clock::now() < fine) {
-      client_->Servi();
+      menu_.client->Servi();
       if (fatto()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -126,15 +115,13 @@ class Stampa : public prova::TestataProva {
   }
 
   bool Evento(const std::string& e) const {
-    for (const auto& x : server_->Eventi())
+    for (const auto& x : menu_.server->Eventi())
       if (x == e) return true;
     return false;
   }
-  std::string Eventi() const { return vb::Join(server_->Eventi(), " / "); }
+  std::string Eventi() const { return vb::Join(menu_.server->Eventi(), " / "); }
 
-  std::unique_ptr<menu::ServerMenu> server_;
-  std::thread thread_;
-  std::shared_ptr<menu::ClientMenu> client_;
+  prova::MenuSuThread menu_;
   std::string finestra_;
   static inline int contatore_ = 0;
 };
@@ -277,7 +264,7 @@ TEST_F(Stampa, APrintedOrEvadedDdtIsAReprint) {
     EXPECT_EQ(Lavori(c.ddt), 1);
     // Let the print program end before the next launch.
     const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (client_->InEsecuzione("menuprginesec|StaDDT~TuttiSec") && std::chrono::steady_clock::now() < fine)
+    while (menu_.client->InEsecuzione("menuprginesec|StaDDT~TuttiSec") && std::chrono::steady_clock::now() < fine)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }

@@ -129,12 +129,12 @@ TEST_F(Stato, AShownDdtLeavesItsSnapshot) {
 
 // A backend on which one control of the header cannot be shown: the step
 // of the read that writes it fails.
-class BackendGuasto : public prova::BackendTestata {
+class BackendGuasto : public prova::BackendMessaggi {
  public:
   const ui::Controllo* guasto = nullptr;
   void Cambiato(ui::Controllo& c, ui::Prop p) override {
     if (&c == guasto && p == ui::Prop::Testo) vb::Solleva(5, "controllo non disponibile");
-    prova::BackendTestata::Cambiato(c, p);
+    prova::BackendMessaggi::Cambiato(c, p);
   }
 };
 

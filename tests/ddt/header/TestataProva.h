@@ -31,25 +31,11 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
 #include "services/LatoMenu.h"
+#include "support/BackendMessaggi.h"
 #include "support/CartellaTemp.h"
+#include "support/ParametriProva.h"
 
 namespace prova {
-
-class BackendTestata : public ui::Headless {
- public:
-  std::function<void(const std::string& testo, int& risposta)> rispondi;
-
-  void AttendiModale(ui::Form& f) override {
-    if (f.Name() != "frmMsgCom") return ui::Headless::AttendiModale(f);
-    std::string testo = f.C("LabMessaggio").Text();
-    if (f.Esiste("txtMessaggio") && f.C("txtMessaggio").Visible() && !f.C("txtMessaggio").Text().empty())
-      testo = f.C("txtMessaggio").Text();
-    int risposta = 1;
-    if (rispondi) rispondi(testo, risposta);
-    if (risposta >= 1 && f.Esiste("ComEsegui", risposta - 1)) ui::utente::Clicca(f.C("ComEsegui", risposta - 1));
-    if (f.Visible()) f.Hide();
-  }
-};
 
 class TestataProva : public ::testing::Test {
  protected:
@@ -64,15 +50,8 @@ class TestataProva : public ::testing::Test {
     G().gsConnAzienda = conn_;
     G().gtDataLavoro = vb::Date::FromYmd(2026, 12, 10);
     ApriAiuti();
-    G().gfLeggiParam = [this](const std::string& nome, const vb::Variant& predefinito) {
-      auto it = param_.find(vb::Piega(nome));
-      return it == param_.end() ? predefinito : vb::Variant(it->second);
-    };
-    G().gfLeggiParPers = [this](const std::string& sezione, const std::string& nome,
-                                const vb::Variant& predefinito) {
-      auto it = parPers_.find(vb::Piega(sezione + "." + nome));
-      return it == parPers_.end() ? predefinito : vb::Variant(it->second);
-    };
+    ParametriDaMappa(param_);
+    ParametriPersonaliDaMappa(parPers_);
     msgPrec_ = vb::ImpostaGestoreMsgBox([this](const std::string& testo, int, const std::string&) {
       messaggi_.push_back(testo);
       if (!risposteBox_.empty()) {
@@ -82,13 +61,7 @@ class TestataProva : public ::testing::Test {
       }
       return int(vb::vbOK);
     });
-    backend_.rispondi = [this](const std::string& testo, int& risposta) {
-      messaggi_.push_back(testo);
-      if (!risposte_.empty()) {
-        risposta = risposte_.front();
-        risposte_.pop_front();
-      }
-    };
+    backend_.RispondiCon(messaggi_, risposte_);
     ui::ImpostaBackend(&backend_);
     servizi::ImpostaLatoMenu({[this] { return utente_; }, {}, {}});
   }
@@ -231,7 +204,7 @@ class TestataProva : public ::testing::Test {
   std::deque<int> risposte_;     // buttons of the common message window, in turn
   std::deque<int> risposteBox_;  // answers of the plain message box, in turn
   std::string utente_ = "mario";
-  BackendTestata backend_;
+  BackendMessaggi backend_;
   vb::GestoreMsgBox msgPrec_;
   std::unique_ptr<frmDdtTest> f_;
   std::shared_ptr<aiuti::AiutiDecodifica> aiuti_;

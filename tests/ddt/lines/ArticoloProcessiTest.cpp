@@ -45,11 +45,6 @@ class ArticoloProcessi : public RigheProva, public ::testing::WithParamInterface
     return GetParam() == Motore::Server ? db.ApriDatabase("", 0, false, false, server_->Connessione())
                                         : db.ApriDatabase(dir_.Percorso("ditta.db"));
   }
-  static void Vai(frmDDTDett& d, int rigDet) {
-    auto& p = d.ogLinPag();
-    p.EseguiTasto("Inizio");
-    for (int i = 1; i < rigDet; ++i) p.EseguiTasto("Successiva");
-  }
 
   std::unique_ptr<DatabaseServer> server_;
 };

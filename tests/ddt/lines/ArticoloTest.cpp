@@ -52,21 +52,9 @@ class Articolo : public RigheProva {
     d.osContoMer.clear();
     return d;
   }
-  static void Vai(frmDDTDett& d, int rigDet) {
-    auto& p = d.ogLinPag();
-    p.EseguiTasto("Inizio");
-    for (int i = 1; i < rigDet; ++i) p.EseguiTasto("Successiva");
-  }
   // A new line, started from a line whose entry begins at the article.
   static void NuovaRiga(frmDDTDett& d) {
-    auto& p = d.ogLinPag();
-    if (p.Stato() == 2) {
-      p.ScriviVarPagina("MsgAnn", 12, vb::Variant("N"));
-      p.EseguiTasto("Annulla");
-      p.ScriviVarPagina("MsgAnn", 12, vb::Variant("S"));
-    }
-    for (int r = 1; !d.lab(540).Caption().empty() && r < 9; ++r) Vai(d, r);
-    ASSERT_EQ(p.EseguiTasto("Nuovo"), "");
+    RigheProva::NuovaRiga(d);
     ASSERT_EQ(d.txt(18).Text(), "A");
   }
   // The article code typed and the field left.

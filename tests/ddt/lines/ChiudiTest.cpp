@@ -1,7 +1,6 @@
 // Closing the line window: commit or discard of the working copies, the
 // questions on the way, and what the header is told and does afterwards.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <filesystem>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "services/UtilDocFattGest.h"
+#include "support/FileTenuto.h"
 
 namespace prova {
 namespace {
@@ -324,28 +324,6 @@ TEST_F(ChiudiServer, CommitDiscardAndFailedCommit) {
 
 // ---- the surroundings failing at the moment of the commit
 
-// The company file held by another program: a second connection with its
-// write transaction open until released.
-class FileTenuto {
- public:
-  explicit FileTenuto(const std::string& file) {
-    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) ADD_FAILURE() << "file non aperto";
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) ADD_FAILURE() << "non tenuto";
-  }
-  void Rilascia() {
-    if (!db_) return;
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db_);
-    db_ = nullptr;
-  }
-  ~FileTenuto() { Rilascia(); }
-  FileTenuto(const FileTenuto&) = delete;
-  FileTenuto& operator=(const FileTenuto&) = delete;
-
- private:
-  sqlite3* db_ = nullptr;
-};
-
 // What each fault leaves and says: nothing of the commit is stored, the
 // window stays on the changes with the program's own lock, the message
 // gives the cause; once the cause is gone the next close stores lines and
@@ -376,7 +354,7 @@ TEST_F(Chiudi, AFaultAtTheCommitStoresNothingAndTheNextTryStoresLinesAndTotalsTo
     CambiaRiga(d);
     const std::string lavoro = Lavoro(kDdtModificabile);
     dati::Connessione& motore = db_->Motore(conn_);
-    std::unique_ptr<FileTenuto> tenuto;
+    std::unique_ptr<prova::FileTenuto> tenuto;
     std::string iva, aliquota;
     if (c.guasto == Guasto::DiscoPieno) {
       // The file may not grow: any write needing a new page fails as a full
@@ -387,7 +365,7 @@ TEST_F(Chiudi, AFaultAtTheCommitStoresNothingAndTheNextTryStoresLinesAndTotalsTo
       motore.Esegui("PRAGMA max_page_count = 1");
     } else if (c.guasto == Guasto::FileTenuto) {
       dati::ImpostaAttesaBloccoMs(motore, 200);
-      tenuto = std::make_unique<FileTenuto>(dir_.Percorso("ditta.db"));
+      tenuto = std::make_unique<prova::FileTenuto>(dir_.Percorso("ditta.db"));
     } else {
       iva = Valore("Select Iva from DdtDett Where Anno = 2026 And NumRif = 3 And RigLiv = " +
                        std::to_string(kRigLivOlio),
@@ -460,7 +438,7 @@ TEST_F(Chiudi, AnExitWithoutSavingWhileTheFileIsHeldLeavesNoLockThatRefusesThePr
   CambiaRiga(d);
   dati::ImpostaAttesaBloccoMs(db_->Motore(conn_), 200);
   {
-    FileTenuto tenuto(dir_.Percorso("ditta.db"));
+    prova::FileTenuto tenuto(dir_.Percorso("ditta.db"));
     d.Unload();
     ASSERT_TRUE(d.Caricata());
     risposteBox_ = {vb::vbOK};

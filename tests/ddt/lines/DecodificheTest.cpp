@@ -19,22 +19,6 @@ constexpr const char* kInesistente = "** INESISTENTE **";
 class Decodifiche : public RigheProva {
  protected:
   frmDDTDett& Finestra() { return Righe(kDdtModificabile); }
-  static void Vai(frmDDTDett& d, int rigDet) {
-    auto& p = d.ogLinPag();
-    p.EseguiTasto("Inizio");
-    for (int i = 1; i < rigDet; ++i) p.EseguiTasto("Successiva");
-  }
-  // A new line, started from a line whose entry begins at the article.
-  static void NuovaRiga(frmDDTDett& d) {
-    auto& p = d.ogLinPag();
-    if (p.Stato() == 2) {
-      p.ScriviVarPagina("MsgAnn", 12, vb::Variant("N"));
-      p.EseguiTasto("Annulla");
-      p.ScriviVarPagina("MsgAnn", 12, vb::Variant("S"));
-    }
-    for (int r = 1; !d.lab(540).Caption().empty() && r < 9; ++r) Vai(d, r);
-    ASSERT_EQ(p.EseguiTasto("Nuovo"), "");
-  }
   static void Digita(frmDDTDett& d, int n, const std::string& codice) {
     d.txt_GotFocus(n);
     d.txt(n).SetText(codice);

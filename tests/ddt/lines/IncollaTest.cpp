@@ -56,11 +56,11 @@ class Incolla : public NumeriProva {
 
 // The backend of a paste that yields: the window's armed timer ticks at
 // the first round of events, and the test looks at the rows then.
-class BackendTick : public BackendTestata {
+class BackendTick : public BackendMessaggi {
  public:
   std::function<void()> alGiro;
   void DoEvents() override {
-    BackendTestata::DoEvents();
+    BackendMessaggi::DoEvents();
     if (auto f = std::move(alGiro)) {
       alGiro = nullptr;
       f();

@@ -10,8 +10,8 @@ namespace prova {
 
 // Shows `modale` (loaded) modal on the bench's backend `base`; its wait runs
 // `durante`, then the window is hidden.
-inline void DuranteModale(ui::Form& modale, BackendTestata& base, const std::function<void()>& durante) {
-  struct Attesa : BackendTestata {
+inline void DuranteModale(ui::Form& modale, BackendMessaggi& base, const std::function<void()>& durante) {
+  struct Attesa : BackendMessaggi {
     const std::string* nome = nullptr;
     const std::function<void()>* durante = nullptr;
     void AttendiModale(ui::Form& f) override {
@@ -20,7 +20,7 @@ inline void DuranteModale(ui::Form& modale, BackendTestata& base, const std::fun
         f.Hide();
         return;
       }
-      BackendTestata::AttendiModale(f);
+      BackendMessaggi::AttendiModale(f);
     }
   } attesa;
   attesa.rispondi = base.rispondi;
@@ -28,7 +28,7 @@ inline void DuranteModale(ui::Form& modale, BackendTestata& base, const std::fun
   attesa.durante = &durante;
   ui::ImpostaBackend(&attesa);
   struct Ripristino {
-    BackendTestata& b;
+    BackendMessaggi& b;
     ~Ripristino() { ui::ImpostaBackend(&b); }
   } ripristino{base};
   modale.Show(1);

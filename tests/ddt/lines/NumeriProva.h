@@ -8,6 +8,7 @@
 
 #include "ddt/lines/RigheProva.h"
 #include "platform/dati/Recordset.h"
+#include "support/Letture.h"
 
 namespace prova {
 
@@ -45,18 +46,7 @@ class NumeriProva : public RigheProva {
 
   // The rows of a query, fields joined by ":", rows by " ".
   std::string Elenco(const std::string& sql, const std::vector<std::string>& campi) {
-    dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql, false, 4);
-    std::string s;
-    for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {
-      if (!s.empty()) s += " ";
-      for (size_t i = 0; i < campi.size(); ++i) {
-        const vb::Variant v = rs.LeggiCampoNull(k, campi[i]);
-        s += (i ? ":" : "") + (v.IsNull() ? std::string("<Null>") : v.ToString());
-      }
-    }
-    rs.ChiudiRecordset(k);
-    return s;
+    return prova::Elenco(*db_, conn_, sql, campi);
   }
 
   // The page on the line with that display number, as the user reaches it

@@ -54,6 +54,24 @@ class RigheProva : public TestataProva {
     rs.ChiudiRecordset(k);
     return s;
   }
+
+  // The line page at line `rigDet`, reached as the user reaches it.
+  static void Vai(frmDDTDett& d, int rigDet) {
+    auto& p = d.ogLinPag();
+    p.EseguiTasto("Inizio");
+    for (int i = 1; i < rigDet; ++i) p.EseguiTasto("Successiva");
+  }
+  // A new line, started from a line whose entry begins at the article.
+  static void NuovaRiga(frmDDTDett& d) {
+    auto& p = d.ogLinPag();
+    if (p.Stato() == 2) {
+      p.ScriviVarPagina("MsgAnn", 12, vb::Variant("N"));
+      p.EseguiTasto("Annulla");
+      p.ScriviVarPagina("MsgAnn", 12, vb::Variant("S"));
+    }
+    for (int r = 1; !d.lab(540).Caption().empty() && r < 9; ++r) Vai(d, r);
+    ASSERT_EQ(p.EseguiTasto("Nuovo"), "");
+  }
 };
 
 }  // namespace prova

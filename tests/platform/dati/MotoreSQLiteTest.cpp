@@ -12,22 +12,15 @@
 #include "platform/linguaggio/Date.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Variant.h"
+#include "platform/dati/CasiRuntime.h"
 #include "support/CartellaTemp.h"
+#include "support/Errori.h"
 
 using dati::TipoCampo;
+using prova::NumeroErrore;
 using vb::Variant;
 
 namespace {
-
-long NumeroErrore(const std::function<void()>& f, std::string* descrizione = nullptr) {
-  try {
-    f();
-  } catch (const vb::Errore& e) {
-    if (descrizione) *descrizione = e.Description();
-    return e.Number();
-  }
-  return 0;
-}
 
 std::string Mostra(const Variant& v) {
   if (v.IsNull()) return "Null";
@@ -243,160 +236,21 @@ TEST(MotoreSQLiteOrdine, IndexesOfAnEarlierOrderAreRebuiltOnOpening) {
 
 // ---------------------------------------------------------------- functions
 
-struct CasoFunzione {
-  const char* espressione;
-  Variant atteso;
-};
-
 TEST_F(MotoreSQLite, RuntimeFunctions) {
-  const CasoFunzione casi[] = {
-      {"vb_ucase('perché è')", "PERCHÉ È"},
-      {"vb_lcase('ÀB')", "àb"},
-      {"vb_ucase(NULL)", vb::Null},
-      {"vb_mid('àbcdé', 2, 3)", "bcd"},
-      {"vb_mid('àbc', 2)", "bc"},
-      {"vb_mid('abc', 5)", ""},
-      {"vb_left('àbc', 2)", "àb"},
-      {"vb_right('àbc', 1)", "c"},
-      {"vb_right('abc', 9)", "abc"},
-      {"vb_len('àbc')", 3},
-      {"vb_len(12.5)", 4},
-      {"vb_len('')", 0},
-      {"vb_instr('ABCè', 'È')", 4},
-      {"vb_instr(3, 'abcabc', 'B')", 5},
-      {"vb_instr('abc', 'z')", 0},
-      {"vb_instr('', 'a')", 0},
-      {"vb_instr('abc', '')", 1},
-      {"vb_instr(NULL, 'a')", vb::Null},
-      {"vb_trim('  a b  ')", "a b"},
-      {"vb_ltrim('  a  ')", "a  "},
-      {"vb_rtrim('  a  ')", "  a"},
-      {"vb_trim(char(9) || 'a')", "\ta"},
-      {"vb_replace('aXbxc', 'x', '-')", "a-b-c"},
-      {"vb_replace('Èe', 'è', 'x')", "xe"},
-      {"vb_val('12.5abc')", 12.5},
-      {"vb_val(' 1 2')", 12.0},
-      {"vb_val('abc')", 0.0},
-      {"vb_val('&H1F')", 31.0},
-      {"vb_val(7)", 7},
-      {"vb_isnumeric('1.234,5')", -1},
-      {"vb_isnumeric('abc')", 0},
-      {"vb_isnumeric('')", 0},
-      {"vb_isnumeric(NULL)", 0},
-      {"vb_isnumeric(3.5)", -1},
-      {"vb_cstr(1.5)", "1,5"},
-      {"vb_cstr(12)", "12"},
-      {"vb_cstr('2024-03-05')", "05/03/2024"},
-      {"vb_cstr('2024-03-05 10:20:30')", "05/03/2024 10:20:30"},
-      {"vb_cstr('testo')", "testo"},
-      {"vb_cint('2,5')", 2},
-      {"vb_cint(3.5)", 4},
-      {"vb_clng('1.234')", 1234},
-      {"vb_clng(-2.5)", -2},
-      {"vb_cdbl('1,5')", 1.5},
-      {"vb_ccur(1.23456)", 1.2346},
-      {"vb_ccur('2,00005')", 2.0},
-      {"vb_cdate('05/03/2024')", "2024-03-05"},
-      {"vb_cdate('2024-03-05 10:00:00')", "2024-03-05 10:00:00"},
-      {"vb_cdate(45356)", "2024-03-05"},
-      {"vb_cdate(45356.5)", "2024-03-05 12:00:00"},
-      {"vb_nz(NULL)", ""},
-      {"vb_nz(NULL, 0)", 0},
-      {"vb_nz('a', 'b')", "a"},
-      {"vb_year('2024-03-05 10:20:30')", 2024},
-      {"vb_month('2024-03-05')", 3},
-      {"vb_day('05/03/2024')", 5},
-      {"vb_hour('2024-03-05 10:20:30')", 10},
-      {"vb_minute('2024-03-05 10:20:30')", 20},
-      {"vb_second('2024-03-05 10:20:30')", 30},
-      {"vb_weekday('2024-01-07')", 1},
-      {"vb_weekday('2024-01-06')", 7},
-      {"vb_weekday('2024-01-08', 2)", 1},
-      {"vb_year(NULL)", vb::Null},
-      {"vb_dateadd('m', 1, '2024-01-31')", "2024-02-29"},
-      {"vb_dateadd('yyyy', 1, '2024-02-29')", "2025-02-28"},
-      {"vb_dateadd('q', -1, '2024-05-31')", "2024-02-29"},
-      {"vb_dateadd('d', 1, '2024-03-05')", "2024-03-06"},
-      {"vb_dateadd('ww', 2, '2024-03-05')", "2024-03-19"},
-      {"vb_dateadd('h', 2, '2024-03-05 23:00:00')", "2024-03-06 01:00:00"},
-      {"vb_dateadd('n', -30, '2024-03-05')", "2024-03-04 23:30:00"},
-      {"vb_dateadd('s', 1, '2024-03-05 23:59:59')", "2024-03-06"},
-      {"vb_dateadd('D', 1, '2024-03-05')", "2024-03-06"},
-      {"vb_datediff('yyyy', '2023-12-31', '2024-01-01')", 1},
-      {"vb_datediff('m', '2024-01-31', '2024-02-01')", 1},
-      {"vb_datediff('d', '2024-01-01 23:00:00', '2024-01-02 01:00:00')", 1},
-      {"vb_datediff('d', '2024-03-05', '2024-03-01')", -4},
-      {"vb_datediff('ww', '2024-01-06', '2024-01-07')", 1},
-      {"vb_datediff('ww', '2024-01-07', '2024-01-13')", 0},
-      {"vb_datediff('w', '2024-01-01', '2024-01-14')", 1},
-      {"vb_datediff('h', '2024-01-01 23:59:00', '2024-01-02 00:01:00')", 1},
-      {"vb_datediff('n', '2024-03-05 10:00:59', '2024-03-05 10:01:00')", 1},
-      {"vb_datediff('s', '2024-03-05', '2024-03-05 00:01:01')", 61},
-      {"vb_datediff('q', '2024-03-31', '2024-04-01')", 1},
-      {"vb_dateserial(2024, 2, 30)", "2024-03-01"},
-      {"vb_dateserial(24, 13, 1)", "2025-01-01"},
-      {"vb_dateserial(2024, 3, 0)", "2024-02-29"},
-      {"vb_datevalue('05/03/2024 10:00:00')", "2024-03-05"},
-      {"vb_chr(65)", "A"},
+  // Chr(0), which a server text cannot hold, is this engine's alone.
+  const prova::CasoRuntime soloQui[] = {
       {"vb_chr(0)", std::string(1, '\0')},
-      {"vb_chr(128)", "€"},
-      {"vb_chr(232)", "è"},
-      {"vb_asc('A')", 65},
-      {"vb_asc('è')", 232},
-      {"vb_asc('€uro')", 128},
-      {"vb_asc(5)", 53},
-      {"vb_space(3)", "   "},
-      {"vb_space(0)", ""},
-      {"vb_string(3, 'ab')", "aaa"},
-      {"vb_string(2, 65)", "AA"},
-      {"vb_string(2, 'è')", "èè"},
-      {"vb_str(1.5)", " 1.5"},
-      {"vb_str(-2)", "-2"},
-      {"vb_str(0)", " 0"},
-      {"vb_str(-0.25)", "-0.25"},
-      {"vb_abs(-3)", 3},
-      {"vb_abs(-2.5)", 2.5},
-      {"vb_abs('-1,5')", 1.5},
-      {"vb_int(-1.5)", -2.0},
-      {"vb_int(1.5)", 1.0},
-      {"vb_int(7)", 7},
-      {"vb_fix(-1.5)", -1.0},
-      {"vb_sgn(-3)", -1},
-      {"vb_sgn(0)", 0},
-      {"vb_sgn(0.1)", 1},
-      {"vb_round(2.5)", 2.0},
-      {"vb_round(3.5)", 4.0},
-      {"vb_round(-2.5)", -2.0},
-      {"vb_round(2.675, 2)", 2.68},
-      {"vb_round(0.125, 2)", 0.12},
-      {"vb_round(1.005, 2)", 1.0},
-      {"vb_round(12)", 12},
-      {"vb_format(1234.5, '#,##0.00')", "1.234,50"},
-      {"vb_format('2024-03-05', 'dd/mm/yyyy')", "05/03/2024"},
-      {"vb_format(NULL, '#,##0')", vb::Null},
-      {"vb_concat('a', 'b')", "ab"},
-      {"vb_concat(NULL, 'a')", "a"},
-      {"vb_concat(1.5, 'x')", "1,5x"},
-      {"vb_concat('x', NULL)", "x"},
-      {"vb_concat(NULL, NULL)", vb::Null},
-      {"vb_mod(7.5, 2)", 0},
-      {"vb_mod(6.5, 4)", 2},
-      {"vb_mod(5.5, 3)", 0},
-      {"vb_mod(-7, 3)", -1},
-      {"vb_mod(7, -3)", 1},
-      {"vb_mod('7,5', 2)", 0},
-      {"vb_mod(NULL, 2)", vb::Null},
-      {"vb_format(0.5, '0%')", "50%"},
-      {"vb_format(0.1234, '0.00%')", "12,34%"},
   };
-  for (const auto& c : casi) {
+  auto verifica = [&](const prova::CasoRuntime& c) {
+    const Variant atteso = prova::TestoSQLite(c.atteso);
     Variant v;
     std::string desc;
     long err = NumeroErrore([&] { v = Uno(c.espressione); }, &desc);
     EXPECT_EQ(err, 0) << c.espressione << ": " << desc;
-    EXPECT_EQ(v, c.atteso) << c.espressione << " gave " << Mostra(v) << ", expected "
-                           << Mostra(c.atteso);
-  }
+    EXPECT_EQ(v, atteso) << c.espressione << " gave " << Mostra(v) << ", expected " << Mostra(atteso);
+  };
+  for (const auto& c : prova::CasiRuntime()) verifica(c);
+  for (const auto& c : soloQui) verifica(c);
 }
 
 TEST_F(MotoreSQLite, RuntimeFunctionsKeepNulBytes) {
@@ -413,25 +267,7 @@ TEST_F(MotoreSQLite, DateAndNowAreTheCurrentMoment) {
 }
 
 TEST_F(MotoreSQLite, JetLikePatterns) {
-  struct Caso {
-    const char* valore;
-    const char* modello;
-    int atteso;
-  };
-  const Caso casi[] = {
-      {"abc", "a*", -1},       {"ABC", "a?c", -1},     {"a1c", "a#c", -1},
-      {"abc", "a#c", 0},       {"b", "[a-c]", -1},     {"d", "[a-c]", 0},
-      {"d", "[!a-c]", -1},     {"b", "[!a-c]", 0},     {"B", "[a-c]", -1},
-      {"50%", "50%", -1},      {"500", "50%", 0},      {"a_b", "a_b", -1},
-      {"axb", "a_b", 0},       {"a*b", "a[*]b", -1},   {"aXb", "a[*]b", 0},
-      {"a?c", "a[?]c", -1},    {"abc", "a[?]c", 0},    {"a#", "a[#]", -1},
-      {"a[", "a[[]", -1},      {"È", "è", -1},         {"è", "e", 0},
-      {"perché", "PER*É", -1}, {"abc", "ab", 0},       {"", "*", -1},
-      {"x", "", 0},            {"", "", -1},           {"abcabc", "*b*c", -1},
-      {"abcabd", "*b*c", 0},   {"x-y", "x[-]y", -1},   {"xay", "x[a-]y", -1},
-      {"a", "[]a", -1},        {"aXXbYYc", "a*b*c", -1}, {"Città di Castello", "*DI*", -1},
-  };
-  for (const auto& c : casi)
+  for (const auto& c : prova::kCasiLike)
     EXPECT_EQ(Uno("vb_like(?, ?)", {c.valore, c.modello}), Variant(c.atteso))
         << "'" << c.valore << "' like '" << c.modello << "'";
   EXPECT_TRUE(Uno("vb_like(NULL, 'a')").IsNull());
@@ -441,14 +277,8 @@ TEST_F(MotoreSQLite, JetLikePatterns) {
 }
 
 TEST_F(MotoreSQLite, FunctionErrorsKeepTheLegacyNumber) {
-  EXPECT_EQ(NumeroErrore([&] { Uno("vb_mid('abc', 0)"); }), 5);
-  EXPECT_EQ(NumeroErrore([&] { Uno("vb_cint('abc')"); }), 13);
-  EXPECT_EQ(NumeroErrore([&] { Uno("vb_cint(40000)"); }), 6);
-  EXPECT_EQ(NumeroErrore([&] { Uno("vb_dateadd('x', 1, '2024-01-01')"); }), 5);
-  EXPECT_EQ(NumeroErrore([&] { Uno("vb_year('non una data')"); }), 13);
-  EXPECT_EQ(NumeroErrore([&] { Uno("vb_chr(300)"); }), 5);
-  EXPECT_EQ(NumeroErrore([&] { Uno("vb_mod(7, 0.4)"); }), 11);
-  EXPECT_EQ(NumeroErrore([&] { Uno("vb_mod(3e9, 2)"); }), 6);
+  for (const auto& c : prova::kErroriRuntime)
+    EXPECT_EQ(NumeroErrore([&] { Uno(c.espressione); }), c.numero) << c.espressione;
   // The next statement is not affected by the previous failure.
   EXPECT_EQ(Uno("vb_len('abc')"), Variant(3));
   EXPECT_EQ(NumeroErrore([&] { Uno("nessuna_funzione(1)"); }), 3146);

@@ -15,6 +15,7 @@
 #include "platform/menu/ServerMenu.h"
 #include "platform/sistema/IniFile.h"
 #include "support/CartellaTemp.h"
+#include "support/MenuProva.h"
 
 namespace {
 
@@ -27,27 +28,17 @@ class PdfEmail : public ::testing::Test {
                                 dir_.Percorso("menu.db") + "\nIniSuite=" + dir_.Percorso("velnor.ini") +
                                 "\n[Ditta DEMO]\nNomeDB=" + dir_.Percorso("ditta.db") +
                                 "\n[Programma]\nChiave=DDT\nForm=frmddttest\n");
-    server_ = std::make_unique<menu::ServerMenu>(dir_.Percorso("menu.ini"));
-    server_->Silenzioso(true);
-    server_->Avvia();
-    thread_ = std::thread([this] { server_->Esegui(); });
-    std::string finestra;
-    server_->PreparaLancio(&finestra);
-    client_ = std::make_shared<menu::ClientMenu>();
-    client_->Connetti(id, "DDT", finestra);
+    menu_.Avvia(dir_.Percorso("menu.ini"), id, "DDT");
   }
   void TearDown() override {
-    if (client_) client_->Disconnetti();
-    client_.reset();
-    server_->Ferma();
-    if (thread_.joinable()) thread_.join();
+    menu_.Ferma();
   }
 
   // The save string: sign, place, block 1 as given, blocks 2 and 3 unmarked.
   static std::string Stringa(char segno, char dove, const std::string& blocco1) {
     return std::string(1, segno) + dove + blocco1 + std::string(44, 'X') + "V";
   }
-  std::string Par(const std::string& n) { return client_->LeggiParam(n).ToString(); }
+  std::string Par(const std::string& n) { return menu_.client->LeggiParam(n).ToString(); }
   std::string Ini(const std::string& file, const std::string& k) {
     std::string v = "(assente)";
     vb::LeggiProfilo(dir_.Percorso(file), "PdfEmail", k, v);
@@ -55,15 +46,13 @@ class PdfEmail : public ::testing::Test {
   }
 
   prova::CartellaTemp dir_{"pdfem"};
-  std::unique_ptr<menu::ServerMenu> server_;
-  std::thread thread_;
-  std::shared_ptr<menu::ClientMenu> client_;
+  prova::MenuSuThread menu_;
 };
 
 TEST_F(PdfEmail, MarkedParametersAreSavedRemovedAndReadAgain) {
-  client_->ScriviParam("EmailServerSMTP", "", vb::Variant("smtp.velnor.test"));
-  client_->ScriviParam("EmailPwd", "", vb::Variant("segreta"));
-  client_->ScriviParam("EmailTo", "", vb::Variant("a@prova.test"));
+  menu_.client->ScriviParam("EmailServerSMTP", "", vb::Variant("smtp.velnor.test"));
+  menu_.client->ScriviParam("EmailPwd", "", vb::Variant("segreta"));
+  menu_.client->ScriviParam("EmailTo", "", vb::Variant("a@prova.test"));
   // position 11 the server, 15 the password (not marked), 5 the recipients
   std::string b(22, 'N');
   b[10] = 'S';
@@ -73,7 +62,7 @@ TEST_F(PdfEmail, MarkedParametersAreSavedRemovedAndReadAgain) {
     std::string file;
   };
   for (const Caso& c : {Caso{'p', "CASSA1.ini"}, Caso{'g', "velnor.ini"}}) {
-    client_->ScriviParam("ScriviIniComuni", "", vb::Variant(Stringa('+', c.dove, b)));
+    menu_.client->ScriviParam("ScriviIniComuni", "", vb::Variant(Stringa('+', c.dove, b)));
     EXPECT_EQ(Ini(c.file, "EmailServerSMTP"), "smtp.velnor.test") << c.file;
     EXPECT_EQ(Ini(c.file, "EmailTo"), "a@prova.test") << c.file;
     EXPECT_EQ(Ini(c.file, "EmailPwd"), "(assente)") << c.file;
@@ -81,12 +70,12 @@ TEST_F(PdfEmail, MarkedParametersAreSavedRemovedAndReadAgain) {
   // the values change, then are read again: this terminal's win
   vb::ScriviProfilo(dir_.Percorso("velnor.ini"), "PdfEmail", "EmailNumPorta", "587");
   vb::ScriviProfilo(dir_.Percorso("CASSA1.ini"), "PdfEmail", "EmailServerSMTP", "smtp.cassa1.test");
-  client_->ScriviParam("EmailServerSMTP", "", vb::Variant("cambiato"));
-  client_->ScriviParam("LeggiIniComuni", "", vb::Variant(1));
+  menu_.client->ScriviParam("EmailServerSMTP", "", vb::Variant("cambiato"));
+  menu_.client->ScriviParam("LeggiIniComuni", "", vb::Variant(1));
   EXPECT_EQ(Par("EmailServerSMTP"), "smtp.cassa1.test");
   EXPECT_EQ(Par("EmailNumPorta"), "587");
   // removed from this terminal's ini only
-  client_->ScriviParam("ScriviIniComuni", "", vb::Variant(Stringa('-', 'p', b)));
+  menu_.client->ScriviParam("ScriviIniComuni", "", vb::Variant(Stringa('-', 'p', b)));
   EXPECT_EQ(Ini("CASSA1.ini", "EmailServerSMTP"), "(assente)");
   EXPECT_EQ(Ini("velnor.ini", "EmailServerSMTP"), "smtp.velnor.test");
 }
@@ -96,8 +85,8 @@ TEST_F(PdfEmail, MarkedParametersAreSavedRemovedAndReadAgain) {
 // the mode it had; a new ini without a password is made as any file.
 TEST_F(PdfEmail, ANewIniHoldingThePasswordIsReadableByItsOwnerOnly) {
   const mode_t prima = ::umask(022);
-  client_->ScriviParam("EmailServerSMTP", "", vb::Variant("smtp.velnor.test"));
-  client_->ScriviParam("EmailPwd", "", vb::Variant("segreta"));
+  menu_.client->ScriviParam("EmailServerSMTP", "", vb::Variant("smtp.velnor.test"));
+  menu_.client->ScriviParam("EmailPwd", "", vb::Variant("segreta"));
   std::string conPwd(22, 'N'), senzaPwd(22, 'N');
   conPwd[10] = conPwd[14] = 'S';
   senzaPwd[10] = 'S';
@@ -122,7 +111,7 @@ TEST_F(PdfEmail, ANewIniHoldingThePasswordIsReadableByItsOwnerOnly) {
       dir_.Scrivi(c.file, "[Altro]\nChiave=1\n");
       ::chmod(dir_.Percorso(c.file).c_str(), static_cast<mode_t>(c.modoPrima));
     }
-    client_->ScriviParam("ScriviIniComuni", "", vb::Variant(Stringa('+', c.dove, *c.blocco)));
+    menu_.client->ScriviParam("ScriviIniComuni", "", vb::Variant(Stringa('+', c.dove, *c.blocco)));
     EXPECT_EQ(modo(c.file), c.atteso) << c.nome;
     EXPECT_EQ(Ini(c.file, "EmailServerSMTP"), "smtp.velnor.test") << c.nome;
   }

@@ -27,6 +27,7 @@
 #include "platform/menu/ServerMenu.h"
 #include "platform/sistema/Percorsi.h"
 #include "support/CartellaTemp.h"
+#include "support/MenuProva.h"
 #include "support/PostaProva.h"
 #include "tools/stampaddt/EmailDdt.h"
 #include "tools/stampaddt/StampaDdt.h"
@@ -64,13 +65,7 @@ class StampaEmailDdt : public ::testing::Test {
                             "('mario', 'DDTW1', 2026, 4, 'S')");
   }
   void TearDown() override {
-    if (client_) client_->Disconnetti();
-    if (server_) {
-      server_->Ferma();
-      if (thread_.joinable()) thread_.join();
-    }
-    client_.reset();
-    server_.reset();
+    menu_.Ferma();
     AzzeraGlobali();
   }
 
@@ -98,15 +93,8 @@ class StampaEmailDdt : public ::testing::Test {
                          ? "EmailFileLog=" + dir_.Percorso("email.log") + "\n"
                          : std::string()) +
                     altro);
-    server_ = std::make_unique<menu::ServerMenu>(dir_.Percorso("menu.ini"));
-    server_->Silenzioso(true);
-    server_->Avvia();
-    thread_ = std::thread([this] { server_->Esegui(); });
-    std::string finestra;
-    server_->PreparaLancio(&finestra);
-    client_ = std::make_shared<menu::ClientMenu>();
-    client_->Connetti(id, "StaDDT", finestra);
-    G().goMenuClient = client_;
+    menu_.Avvia(dir_.Percorso("menu.ini"), id, "StaDDT");
+    G().goMenuClient = menu_.client;
   }
 
   stampaddt::Esito Stampa() {
@@ -169,9 +157,7 @@ class StampaEmailDdt : public ::testing::Test {
   prova::PostaProva posta_;
   std::string chiave_;
   stampa::OpzioniStampa opz_;
-  std::unique_ptr<menu::ServerMenu> server_;
-  std::thread thread_;
-  std::shared_ptr<menu::ClientMenu> client_;
+  prova::MenuSuThread menu_;
 };
 
 }  // namespace
@@ -243,7 +229,7 @@ void StampaEmailDdt::PreferitoDaiParametriPersonali() {
               {"1", "bianchi@prova.test"},
               {"4", "bianchi@prova.test"}};
   for (const auto& c : casi) {
-    if (c.valore) client_->ScriviParam("Personal.StAltro.§EmailPredef", "", vb::Variant(std::string(c.valore)));
+    if (c.valore) menu_.client->ScriviParam("Personal.StAltro.§EmailPredef", "", vb::Variant(std::string(c.valore)));
     opz_.ScriviOpzione("EmailTo", 12, vb::Variant(std::string()));
     const auto e = Stampa();
     EXPECT_NE(e.errore.find("Invio email non riuscito"), std::string::npos) << e.errore;
@@ -269,7 +255,7 @@ void StampaEmailDdt::IndirizzoPreferitoENomiAccentati() {
   }
   AvviaMenu(h, std::getenv("DDT_SMTP_PORT"), "[Personali]\nStAltro.EmailPredef=3\n");
   const std::string centro = "Società Velnor – Spedizioni e logistica di Verona, sede di Sommacampagna";
-  client_->ScriviParam("EmailCentro", "", vb::Variant(centro));
+  menu_.client->ScriviParam("EmailCentro", "", vb::Variant(centro));
   const auto e = Stampa();
   ASSERT_EQ(e.errore, "");
   const auto arrivati = posta_.Arrivati();

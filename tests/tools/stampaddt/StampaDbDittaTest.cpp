@@ -21,6 +21,7 @@
 #include "platform/menu/ServerMenu.h"
 #include "services/Impostazioni.h"
 #include "support/CartellaTemp.h"
+#include "support/MenuProva.h"
 #include "tools/stampaddt/DbDitta.h"
 
 namespace {
@@ -29,13 +30,7 @@ class DbDitta : public ::testing::Test {
  protected:
   void SetUp() override { AzzeraGlobali(); }
   void TearDown() override {
-    if (client_) client_->Disconnetti();
-    if (server_) {
-      server_->Ferma();
-      if (thread_.joinable()) thread_.join();
-    }
-    client_.reset();
-    server_.reset();
+    menu_.Ferma();
     AzzeraGlobali();
   }
 
@@ -46,19 +41,12 @@ class DbDitta : public ::testing::Test {
     dir_.Scrivi("menu.ini", "[Menu]\nId=" + id + "\nUtente=mario\nTerminale=CASSA1\nDitta=DEMO\nNomeDB=" +
                                 dir_.Percorso("menu.db") + "\n[Ditta DEMO]\n" + ditta +
                                 "[Programma]\nChiave=StaDDT\n" + altro);
-    server_ = std::make_unique<menu::ServerMenu>(dir_.Percorso("menu.ini"));
-    server_->Silenzioso(true);
-    server_->Avvia();
-    thread_ = std::thread([this] { server_->Esegui(); });
-    std::string finestra;
-    server_->PreparaLancio(&finestra);
-    client_ = std::make_shared<menu::ClientMenu>();
-    client_->Connetti(id, "StaDDT", finestra);
-    G().goMenuClient = client_;
+    menu_.Avvia(dir_.Percorso("menu.ini"), id, "StaDDT");
+    G().goMenuClient = menu_.client;
   }
 
   bool Evento(const std::string& e) const {
-    const auto v = server_->Eventi();
+    const auto v = menu_.server->Eventi();
     return std::find(v.begin(), v.end(), e) != v.end();
   }
 
@@ -80,9 +68,7 @@ class DbDitta : public ::testing::Test {
   }
 
   prova::CartellaTemp dir_{"dbditta"};
-  std::unique_ptr<menu::ServerMenu> server_;
-  std::thread thread_;
-  std::shared_ptr<menu::ClientMenu> client_;
+  prova::MenuSuThread menu_;
 };
 
 }  // namespace
@@ -106,7 +92,7 @@ TEST_F(DbDitta, AServerCompanyOpensWithTheMenusLogin) {
       prova::SenzaAttributo(prova::SenzaAttributo(server.Connessione(), "UID"), "PWD");
   AvviaMenu("NomeDB=DittaServer\nConnectDB=" + senzaLogin + "\nSqlLogin=" + uid + "\nSqlPwd=" + pwd + "\n");
   dati::GestDatabase db;
-  const std::string k = stampaddt::ApriDbDitta(db, *client_);
+  const std::string k = stampaddt::ApriDbDitta(db, *menu_.client);
   EXPECT_EQ(Prova(db, k), "1");
   EXPECT_FALSE(Evento("ChiediPwdSql"));
   EXPECT_EQ(db.LeggiVar("DbSqlPubUID").ToString(), uid);
@@ -120,7 +106,7 @@ TEST_F(DbDitta, WithoutALoginTheMenuIsAskedAndARefusalNamesTheDatabase) {
   AvviaMenu("NomeDB=DittaServer\nConnectDB=" + senzaPwd + "\nSqlLogin=\nSqlPwd=sbagliata\n");
   dati::GestDatabase db;
   try {
-    stampaddt::ApriDbDitta(db, *client_);
+    stampaddt::ApriDbDitta(db, *menu_.client);
     ADD_FAILURE() << "aperto con una password sbagliata";
   } catch (const vb::Errore& e) {
     EXPECT_NE(e.Description().find("DittaServer"), std::string::npos) << e.Description();
@@ -136,7 +122,7 @@ TEST_F(DbDitta, AFileCompanyOpensAsItIsAndTheParametersAreTheMenus) {
   AvviaMenu("NomeDB=" + dir_.Percorso("ditta.db") + "\n",
             "[Parametri DEMO]\nDitta.RagSoc=Velnor Demo Srl\n[Personali]\nStAltro.EmailPredef=3\n");
   dati::GestDatabase db;
-  const std::string k = stampaddt::ApriDbDitta(db, *client_);
+  const std::string k = stampaddt::ApriDbDitta(db, *menu_.client);
   EXPECT_EQ(Prova(db, k), "1");
   EXPECT_FALSE(Evento("ChiediPwdSql"));
   // Unwired, the readers give the defaults; wired, the menu's values.
