@@ -7,6 +7,7 @@
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/Motore.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -160,7 +161,7 @@ vb::Variant ApriDbLogin(dati::GestDatabase& pgDb, std::string& psNome, std::stri
         continue;
       }
       if (codice == dati::ErrPasswordDb) {
-        risultato = "Err: 3031";
+        risultato = "Err: " + std::to_string(dati::ErrPasswordDb);
         frmMsgCom::msgCom("Password non valida per questo database", "&Ok");
         return vb::Variant(risultato);
       }

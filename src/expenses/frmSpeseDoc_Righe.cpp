@@ -10,6 +10,7 @@
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/Motore.h"
 #include "platform/dati/Recordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
@@ -97,7 +98,7 @@ void frmSpeseDoc::ScriviCellaProg(int piCol, const vb::Variant& pvValore) {
   }
   g.Colonna(piCol).Locked = bloccata;
   mbInAiuto = aiuto;
-  if (!fatto) vb::Solleva(3164, "Impossibile aggiornare il campo " + c.DataField);
+  if (!fatto) vb::Solleva(dati::ErrCampoNonAggiornabile, "Impossibile aggiornare il campo " + c.DataField);
 }
 
 void frmSpeseDoc::ScriviCellaProg(const std::string& psCampo, const vb::Variant& pvValore) {

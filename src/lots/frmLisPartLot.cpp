@@ -8,6 +8,7 @@
 #include "common/MembriForm.h"
 #include "common/frmMsgCom.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/Motore.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -138,7 +139,7 @@ void frmLisPartLot::comOk_Click() {
     ui::Griglia& g = Lista(*this);
     // No row current (an empty list, or none chosen): the user is told,
     // and the list stays open for a choice or "Annulla".
-    if (g.Bookmark().empty()) throw vb::Errore(3021, "Nessuna partita / lotto selezionata");
+    if (g.Bookmark().empty()) throw vb::Errore(dati::ErrNessunRecordCorrente, "Nessuna partita / lotto selezionata");
     osPartita = g.TestoCella(0);
     osLotto = g.TestoCella(1);
     mbOk = true;

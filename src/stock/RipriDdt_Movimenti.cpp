@@ -9,6 +9,7 @@
 #include "platform/barre/Avanzamento.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/Motore.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
@@ -159,7 +160,7 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
                                 tentativi == 0 ? archivi.get() : nullptr, &operatori);
         prima = rs.NumRecord(kr);
         rs.CancellaRecord(kr);
-        if (rs.NumRecord(kr) >= prima) vb::Solleva(3021, "La riga non è stata cancellata");
+        if (rs.NumRecord(kr) >= prima) vb::Solleva(dati::ErrNessunRecordCorrente, "La riga non è stata cancellata");
         Trans(utilprg::TransConferma);
         fatta = true;
         break;

@@ -11,6 +11,7 @@
 #include "common/Globali.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/Motore.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
 #include "platform/linguaggio/Errore.h"
@@ -74,7 +75,7 @@ class RipristinoGuasto : public prova::DittaProva, public ::testing::WithParamIn
     passaggi_ = 0;
     RipriDdt::ImpostaTraRighe([this, da, a] {
       ++passaggi_;
-      if (passaggi_ >= da && passaggi_ <= a) vb::Solleva(3146, "Connessione al database interrotta");
+      if (passaggi_ >= da && passaggi_ <= a) vb::Solleva(dati::ErrOdbc, "Connessione al database interrotta");
     });
   }
   long Avvisi() const {

@@ -9,6 +9,7 @@
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/header/frmDdtTestLis.h"
+#include "platform/dati/Motore.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
@@ -48,7 +49,7 @@ void frmDdtTest::ImpostaBarra() {
   b.OpzioneAvvioE(18);
   b.MsgChiave("\r\nImpostare a 0 il numero riferimento per inserire");
   for (int op : {16, 5, 7, 9, 4, 25}) b.AbilHook(op, true);
-  b.ErroriRiprova("3022,3146,");
+  b.ErroriRiprova(std::to_string(dati::ErrChiaveDuplicata) + "," + std::to_string(dati::ErrOdbc) + ",");
   for (int op : {12, 8, 1, 27, 17, 3}) b.AbilHook(op, true);
 
   const Variant anno(static_cast<int16_t>(g.gtDataLavoro.Year()));

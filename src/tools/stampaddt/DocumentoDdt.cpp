@@ -14,6 +14,7 @@
 
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/Motore.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Date.h"
 #include "platform/linguaggio/Errore.h"
@@ -270,7 +271,7 @@ class Componi {
                           "StampoNota", "DataInizioTrasp", "OraInizioTrasp", "Colli", "Peso", "Interno",
                           "TotMerce", "TotSpese", "TotImpon", "TotIva", "TotDocum", "PdcDicIntenti"});
     if (!testa_.Trovata())
-      vb::Solleva(3021, "DDT " + std::to_string(anno_) + "/" + std::to_string(numRif_) + " non trovato");
+      vb::Solleva(dati::ErrNessunRecordCorrente, "DDT " + std::to_string(anno_) + "/" + std::to_string(numRif_) + " non trovato");
     const std::string contoWhere = " Where Gruppo = " + SqlTesto(testa_["GruppoCli"]) +
                                    " AND Mastro = " + SqlTesto(testa_["MastroCli"]) +
                                    " AND Conto = " + SqlTesto(testa_["ContoCli"]);

@@ -12,6 +12,7 @@
 
 #include "platform/barre/BarraNavigazione.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/Motore.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -77,7 +78,7 @@ class FormRecordProva : public ui::Form {
     b.NomeTabella("Registrazioni");
     b.MsgChiave("\r\nImpostare a 0 il numero per inserire");
     for (int op : {16, 5, 7, 9, 4, 25}) b.AbilHook(op, true);
-    b.ErroriRiprova("3022,3146,");
+    b.ErroriRiprova(std::to_string(dati::ErrChiaveDuplicata) + "," + std::to_string(dati::ErrOdbc) + ",");
     for (int op : {12, 8, 1, 27, 17, 3}) b.AbilHook(op, true);
     b.DefinisciCampo("Anno", C("txt", 1), "Anno", 1, vb::Missing, vb::Missing, vb::Missing, vb::Missing,
                      vb::Variant(2026), vb::Variant(4));

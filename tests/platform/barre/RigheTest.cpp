@@ -4,6 +4,7 @@
 
 #include "platform/barre/RigheFormProva.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/Motore.h"
 #include "platform/dati/Recordset.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/InputBox.h"
@@ -332,7 +333,7 @@ TEST_F(Righe, AHookThatRaisesIsShownAndStopsLikeARefusal) {
   EXPECT_EQ(Tx(20), "CAMBIATO");
   // in a deletion, at the first row: nothing is deleted
   f_->azioni.clear();
-  f_->azioni[19] = [] { vb::Solleva(3260, "Riga bloccata da un altro utente"); };
+  f_->azioni[19] = [] { vb::Solleva(dati::ErrBloccato, "Riga bloccata da un altro utente"); };
   f_->ogLinPag.ScriviVarPagina("MsgAnn", 12, "N");
   f_->ButtonComando("Annulla");
   EXPECT_NE(f_->ButtonComando("Cancella").find("3260"), std::string::npos);

@@ -6,6 +6,7 @@
 
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/Motore.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "support/CartellaTemp.h"
 
@@ -26,7 +27,7 @@ TEST(VerifFile, HealthyMissingAndHopelessFiles) {
   EXPECT_EQ(F.VerifFile(dir.Percorso("sano.db")), 0);
   EXPECT_EQ(F.VerifFile(dir.Percorso("manca.db")), 53);
   dir.Scrivi("testo.db", std::string(8192, 'x'));
-  EXPECT_EQ(F.VerifFile(dir.Percorso("testo.db")), 3343);
+  EXPECT_EQ(F.VerifFile(dir.Percorso("testo.db")), dati::ErrFileDbIllegibile);
   EXPECT_EQ(dir.Leggi("testo.db"), std::string(8192, 'x'));  // left as it was
 }
 

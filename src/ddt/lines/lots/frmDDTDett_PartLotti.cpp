@@ -18,6 +18,7 @@
 #include "lots/frmLisPartLot.h"
 #include "lots/frmPartLottoDiv.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/Motore.h"
 #include "platform/dati/Recordset.h"
 #include "platform/ui/Griglia.h"
 #include "services/DbDitta.h"
@@ -119,7 +120,7 @@ vb::Variant frmDDTDett::AddPartLotti(const std::string& psCampo, const std::stri
           " AND NumRif = " + FC().ValoreSql(vb::Variant(txt(kNumRif).Text()), vb::vbLong) + " AND " + psCampo + " = " +
           FC().ValoreSql(vb::Variant(txt(kRigDet).Text()), vb::vbLong),
       false, 2);
-  if (rs.NessunRecord(riga)) throw vb::Errore(3021, "Riga da suddividere non trovata");
+  if (rs.NessunRecord(riga)) throw vb::Errore(dati::ErrNessunRecordCorrente, "Riga da suddividere non trovata");
   const double ordTot = FC().ValDouble(rs.LeggiCampo(riga, "QtaProv"));
   double ordPrec = 0;
   rs.ModificaRecord(riga);
