@@ -155,7 +155,7 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
       f.Show(0);
       f.SetCaption("Connessione primaria al database");
       ui::DoEvents();
-      if (!pgDb) vb::Solleva(91, "Variabile oggetto non impostata: goDbAzienda");
+      if (!pgDb) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goDbAzienda");
       psConnAzienda = Testo(AziendaUtil::ApriDbLogin(*pgDb, g.gsNomeDBAzie, g.gsPwdDbAzie, g.gsConnectDBAzie));
       // The login has shown what the engine said; the user also needs to
       // know where the name of the database is written.
