@@ -7,7 +7,6 @@
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
 #include "platform/dati/GestDatabase.h"
-#include "platform/dati/Motore.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"

@@ -10,7 +10,6 @@
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
-#include "platform/dati/Motore.h"
 #include "platform/dati/Recordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"

@@ -8,7 +8,6 @@
 #include "common/MembriForm.h"
 #include "common/frmMsgCom.h"
 #include "platform/dati/GestDatabase.h"
-#include "platform/dati/Motore.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"

@@ -15,7 +15,6 @@
 
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
-#include "platform/dati/Motore.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
 #include "platform/linguaggio/Date.h"

@@ -11,7 +11,6 @@
 #include "common/Globali.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestRecordset.h"
-#include "platform/dati/Motore.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
 #include "platform/linguaggio/Errore.h"

@@ -15,7 +15,6 @@
 
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
-#include "platform/dati/Motore.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Currency.h"
 #include "platform/linguaggio/Errore.h"

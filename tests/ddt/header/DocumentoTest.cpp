@@ -9,7 +9,6 @@
 #include "ddt/header/TestataProva.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "platform/dati/GestRecordset.h"
-#include "platform/dati/Motore.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "services/ComLock.h"

@@ -12,7 +12,6 @@
 
 #include "platform/barre/BarraNavigazione.h"
 #include "platform/dati/GestDatabase.h"
-#include "platform/dati/Motore.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"

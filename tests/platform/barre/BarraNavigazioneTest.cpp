@@ -10,7 +10,6 @@
 
 #include "platform/barre/BarraFormProva.h"
 #include "platform/dati/GestRecordset.h"
-#include "platform/dati/Motore.h"
 #include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/ServerDiProva.h"
 #include "platform/dati/Transazioni.h"

@@ -4,7 +4,6 @@
 
 #include "platform/barre/RigheFormProva.h"
 #include "platform/dati/GestRecordset.h"
-#include "platform/dati/Motore.h"
 #include "platform/dati/Recordset.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/InputBox.h"

@@ -18,7 +18,6 @@
 #include "lots/frmLisPartLot.h"
 #include "lots/frmPartLottoDiv.h"
 #include "platform/dati/GestDatabase.h"
-#include "platform/dati/Motore.h"
 #include "platform/dati/Recordset.h"
 #include "platform/ui/Griglia.h"
 #include "services/DbDitta.h"
