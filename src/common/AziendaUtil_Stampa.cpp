@@ -25,7 +25,7 @@ using vb::FC;
 
 menu::ClientMenu& Client() {
   auto& c = G().goMenuClient;
-  if (!c) vb::Solleva(91, "Variabile oggetto non impostata: goMenuClient");
+  if (!c) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goMenuClient");
   return *c;
 }
 
@@ -66,7 +66,7 @@ int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySe
       return -1;
     }
     if (pbCoda == -1) {
-      if (!g.goDbAzienda) vb::Solleva(91, "Variabile oggetto non impostata: goDbAzienda");
+      if (!g.goDbAzienda) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goDbAzienda");
       const std::string utente = client.Utente();
       const std::string programma = psProg1 + psProg2;
       k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",

@@ -18,9 +18,9 @@ namespace membri {
 template <class T>
 T& Oggetto(ui::Form& f, const std::string& nome) {
   ui::Oggetto* o = f.OggettoPerNome(nome);
-  if (!o) vb::Solleva(91, "Variabile oggetto o variabile del blocco With non impostata: " + nome);
+  if (!o) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto o variabile del blocco With non impostata: " + nome);
   T* t = dynamic_cast<T*>(o);
-  if (!t) vb::Solleva(438, "Proprietà o metodo non supportati dall'oggetto: " + f.Name() + "." + nome);
+  if (!t) vb::Solleva(vb::ErrProprietaNonSupportata, "Proprietà o metodo non supportati dall'oggetto: " + f.Name() + "." + nome);
   return *t;
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 menu::ClientMenu& Client() {
   auto& c = G().goMenuClient;
-  if (!c) vb::Solleva(91, "Variabile oggetto non impostata: goMenuClient");
+  if (!c) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goMenuClient");
   return *c;
 }
 

@@ -108,7 +108,7 @@ void ScaricaSplash() {
 
 void FuocoForm(ui::Form& f) {
   if (!f.Caricata() || !f.Visible() || !f.Enabled())
-    vb::Solleva(5, "Chiamata di routine o argomento non validi");
+    vb::Solleva(vb::ErrChiamataNonValida, "Chiamata di routine o argomento non validi");
   ui::Schermo& s = ui::Screen();
   // Under a modal window (a message waiting for its answer) the form comes
   // to the front with the modal one still above it, and is not activated:
@@ -212,7 +212,7 @@ vb::Variant ApriForm(ui::Form*& pgForm, const std::string& psNomeForm, int16_t p
     }
 
     // Open the form.
-    if (!daAprire) vb::Solleva(91, "Variabile oggetto non impostata: " + psNomeForm);
+    if (!daAprire) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: " + psNomeForm);
     if (AiutoVisibile()) {
       NascondiAiuto();
       ui::DoEvents();
@@ -286,14 +286,14 @@ void ChiudiFormLancio(ui::Form& pgForm, int16_t pbTorna) {
 void TornaAChiLancia(const std::string& psKeyLancia, const std::string& psKeySecLancia,
                      const std::string& psParamLancia) {
   auto& client = G().goMenuClient;
-  if (!client) vb::Solleva(91, "Variabile oggetto non impostata: goMenuClient");
+  if (!client) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goMenuClient");
   client->TornaAChiama(psKeyLancia, psKeySecLancia, psParamLancia);
 }
 
 void TornaAlMenu() {
   auto client = G().goMenuClient;
   try {
-    if (!client) vb::Solleva(91);
+    if (!client) vb::Solleva(vb::ErrOggettoNonImpostato);
     client->TornaAlMenu("Tutti");
   } catch (const vb::Errore&) {
     vb::MsgBox("Il menu non è più disponibile", vb::vbOKOnly);
@@ -324,7 +324,7 @@ void MsgErrMenu(const vb::Variant& pvError, const vb::Variant& pverr, const std:
   const std::string testo = psMsgAggPri + "Errore(" + num + "): " + descr + psMsgAggDop;
   try {
     auto& client = G().goMenuClient;
-    if (!client || !client->Connesso()) vb::Solleva(5);
+    if (!client || !client->Connesso()) vb::Solleva(vb::ErrChiamataNonValida);
     client->EseguiFunzione("MsgBox", "Tutti", menu::ValoreMenu(vb::Variant(testo)));
   } catch (const vb::Errore&) {
     // With no menu to show it, the text still must reach someone.

@@ -94,7 +94,7 @@ vb::Variant ApriDbMenu() {
   });
   std::string chiave;
   ok = ok && Passo([&] {
-         if (!g.goDbAzienda) vb::Solleva(91, "Variabile oggetto non impostata: goDbAzienda");
+         if (!g.goDbAzienda) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goDbAzienda");
          chiave = AziendaUtil::ApriDbLogin(*g.goDbAzienda, g.gsNomeDbMenu, g.gsAccMenuPwd, g.gsConnectDbMenu).ToString();
        });
   // The login has told its own failure; a key that is no key is one.
@@ -129,7 +129,7 @@ vb::Variant GestMemo(const std::string& psCodice, int16_t piNum, std::string& ps
   dati::GestRecordset rs;
   std::string k;
   try {
-    if (!g.goDbAzienda) vb::Solleva(91, "Variabile oggetto non impostata: goDbAzienda");
+    if (!g.goDbAzienda) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goDbAzienda");
     k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnMenu, "",
                          "Select * from Appoggio Where Codice = " + FC().ValoreSql(vb::Variant(psCodice), vb::vbString),
                          false, 2);

@@ -27,7 +27,7 @@ bool Finisce(const std::string& s, const char* suffisso) {
 
 vb::Variant ParamMenu(const std::string& nome) {
   auto& c = G().goMenuClient;
-  if (!c) vb::Solleva(91, "Variabile oggetto non impostata: goMenuClient");
+  if (!c) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goMenuClient");
   return c->LeggiParam(nome, "");
 }
 
@@ -160,7 +160,7 @@ vb::Variant ApriDbLogin(dati::GestDatabase& pgDb, std::string& psNome, std::stri
         continue;
       }
       if (codice == dati::ErrPasswordDb) {
-        risultato = "Err: 3031";
+        risultato = "Err: " + std::to_string(dati::ErrPasswordDb);
         frmMsgCom::msgCom("Password non valida per questo database", "&Ok");
         return vb::Variant(risultato);
       }

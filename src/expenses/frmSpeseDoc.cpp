@@ -160,7 +160,7 @@ void frmSpeseDoc::Form_Load() {
     cl.TestoContaRighe(C("txtRiga"));
     cl.Griglia(dbgRiga());
     cl.ControlloDati(static_cast<ui::DatiControllo&>(C("DatRiga")));
-    if (!g.goDbAzienda) vb::Solleva(91, "Database della ditta non aperto");
+    if (!g.goDbAzienda) vb::Solleva(vb::ErrOggettoNonImpostato, "Database della ditta non aperto");
     cl.DatabaseDao(*g.goDbAzienda, g.gsConnAzienda);
     cl.FormatoData(g.gsFormatData);
     cl.LeggiImpostazioneB(false);

@@ -97,7 +97,7 @@ void frmSpeseDoc::ScriviCellaProg(int piCol, const vb::Variant& pvValore) {
   }
   g.Colonna(piCol).Locked = bloccata;
   mbInAiuto = aiuto;
-  if (!fatto) vb::Solleva(3164, "Impossibile aggiornare il campo " + c.DataField);
+  if (!fatto) vb::Solleva(dati::ErrCampoNonAggiornabile, "Impossibile aggiornare il campo " + c.DataField);
 }
 
 void frmSpeseDoc::ScriviCellaProg(const std::string& psCampo, const vb::Variant& pvValore) {

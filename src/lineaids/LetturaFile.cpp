@@ -139,8 +139,8 @@ std::string CampoNumerato(const Tracciato& t, const std::string& psRiga, int piN
 }
 
 std::string CampoFisso(const std::string& psRiga, int piInizio, int piLung) {
-  if (piInizio < 1) throw vb::Errore(5, "Posizione del campo non valida (" + std::to_string(piInizio) + ")");
-  if (piLung < 0) throw vb::Errore(5, "Lunghezza del campo non valida (" + std::to_string(piLung) + ")");
+  if (piInizio < 1) throw vb::Errore(vb::ErrChiamataNonValida, "Posizione del campo non valida (" + std::to_string(piInizio) + ")");
+  if (piLung < 0) throw vb::Errore(vb::ErrChiamataNonValida, "Lunghezza del campo non valida (" + std::to_string(piLung) + ")");
   return vb::Trim(vb::Mid(psRiga, piInizio, piLung));
 }
 

@@ -278,7 +278,7 @@ void frmDdtMatr::Form_Load() {
     cl.TestoContaRighe(C("txtRiga"));
     cl.Griglia(dbgRiga());
     cl.ControlloDati(static_cast<ui::DatiControllo&>(C("DatRiga")));
-    if (!g.goDbAzienda) vb::Solleva(91, "Database della ditta non aperto");
+    if (!g.goDbAzienda) vb::Solleva(vb::ErrOggettoNonImpostato, "Database della ditta non aperto");
     cl.DatabaseDao(*g.goDbAzienda, g.gsConnAzienda);
     cl.FormatoData(g.gsFormatData);
     cl.OpzioneAvvio(0);

@@ -138,7 +138,7 @@ void frmLisPartLot::comOk_Click() {
     ui::Griglia& g = Lista(*this);
     // No row current (an empty list, or none chosen): the user is told,
     // and the list stays open for a choice or "Annulla".
-    if (g.Bookmark().empty()) throw vb::Errore(3021, "Nessuna partita / lotto selezionata");
+    if (g.Bookmark().empty()) throw vb::Errore(dati::ErrNessunRecordCorrente, "Nessuna partita / lotto selezionata");
     osPartita = g.TestoCella(0);
     osLotto = g.TestoCella(1);
     mbOk = true;

@@ -135,7 +135,7 @@ std::string LeggiPortaStampante(const std::string& psNome, std::string& psDriver
 void ScriviStampanteDef(const std::string& psNome, const std::string&, const std::string&) {
   // The broadcast of win.ini: the next look at Printer() reads it again.
   std::string errore;
-  if (!stampa::ScriviPredefinita(psNome, errore)) vb::Solleva(5, errore);
+  if (!stampa::ScriviPredefinita(psNome, errore)) vb::Solleva(vb::ErrChiamataNonValida, errore);
 }
 
 bool ImpostaStampanteDef(const std::string& psNome) {
@@ -271,7 +271,7 @@ std::string Opzione(const std::string& nome) {
 }
 
 stampa::OpzioniStampa& Opz() {
-  if (!goStampaEmail || !goStampaEmail->ogOpzSta()) vb::Solleva(91);
+  if (!goStampaEmail || !goStampaEmail->ogOpzSta()) vb::Solleva(vb::ErrOggettoNonImpostato);
   return *goStampaEmail->ogOpzSta();
 }
 
@@ -297,7 +297,7 @@ vb::Variant LeggiParEmail(const std::string& psNome) {
       try {
         num = static_cast<int16_t>(std::stoi(n));
       } catch (...) {
-        vb::Solleva(13);
+        vb::Solleva(vb::ErrTipoNonCorrisp);
       }
     }
     std::string memo, descr;
@@ -362,7 +362,7 @@ void ImpostaOpzEmail(const std::string& psEmailTo) {
   bool flag = false;
   if (notifica == "S" || notifica == "TRUE" || notifica == "VERO" || notifica == "-1" || notifica == "1") flag = true;
   else if (notifica == "N" || notifica == "FALSE" || notifica == "FALSO" || notifica == "0") flag = false;
-  else vb::Solleva(13);
+  else vb::Solleva(vb::ErrTipoNonCorrisp);
   o.ScriviOpzione("EmailFlagNotifica", 12, vb::Variant(flag));
   for (const char* k : {"EmailLogin", "EmailPwd", "EmailUsaSSL", "EmailDirStunnel", "EmailNumPorta", "EmailLogSee"})
     o.ScriviOpzione(k, 12, LeggiParEmail(k));
@@ -400,7 +400,7 @@ std::string AiutoEmailCliente(ui::Form& pgForm, int piIndice, int piTasto, int, 
                                  par("Clienti", "DescEmailAmm", "Amministrativo"),
                                  par("Clienti", "DescEmailComm", "Commerciale"),
                                  par("Clienti", "DescEmailSped", "Spedizioni")};
-  if (!G().goZelAiuto) vb::Solleva(91, "Libreria degli aiuti non inizializzata");
+  if (!G().goZelAiuto) vb::Solleva(vb::ErrOggettoNonImpostato, "Libreria degli aiuti non inizializzata");
   aiuti::AiutiDecodifica& lib = *G().goZelAiuto;
   for (int c = 1; c <= 4; ++c) {
     lib.Parametri().ovLeggiPar("NomeCol" + std::to_string(c), vb::Variant(c == 1 ? std::string("Email")

@@ -46,7 +46,7 @@ FrmSceltaStam::FrmSceltaStam() : ui::Form("FrmSceltaStam") {
 }
 
 stampa::OpzioniStampa& FrmSceltaStam::Opz() const {
-  if (!ogOpzSta) vb::Solleva(91, {}, "FrmSceltaStam");
+  if (!ogOpzSta) vb::Solleva(vb::ErrOggettoNonImpostato, {}, "FrmSceltaStam");
   return *ogOpzSta;
 }
 

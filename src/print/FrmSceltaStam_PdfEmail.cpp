@@ -473,7 +473,7 @@ bool ChiediDatiEmailPannello(bool, bool pbOpzDaStampa) {
     // A print not set is the caller's fault: the error reaches it.
     if (!AziendaUtilStampe::goStampaEmail || !AziendaUtilStampe::goStampaEmail->ogOpzSta()) {
       f.Unload();
-      vb::Solleva(91);
+      vb::Solleva(vb::ErrOggettoNonImpostato);
     }
     f.ogOpzSta = AziendaUtilStampe::goStampaEmail->ogOpzSta();
   }

@@ -37,7 +37,7 @@ bool AlMenu(const std::function<void()>& f, const std::string& psCosa) {
   } catch (const vb::Errore& e) {
     Avvisi::MsgErrfrm(e, psCosa + "\r\n");
   } catch (const std::exception& e) {
-    Avvisi::MsgErrfrm(vb::Errore(5, e.what()), psCosa + "\r\n");
+    Avvisi::MsgErrfrm(vb::Errore(vb::ErrChiamataNonValida, e.what()), psCosa + "\r\n");
   }
   return false;
 }

@@ -79,7 +79,7 @@ std::string SqlCopia(const std::string& psTabOrig, const std::string& psTabDest,
   // A pair naming a column the target lacks fails as the field would.
   for (size_t i = 0; i + 1 < coppie.size(); i += 2)
     if (dest->Colonna(vb::Trim(coppie[i].ToString())) < 0)
-      vb::Solleva(3265, "Elemento non trovato in questo insieme: " + coppie[i].ToString());
+      vb::Solleva(dati::ErrElementoNonTrovato, "Elemento non trovato in questo insieme: " + coppie[i].ToString());
   return "Insert Into " + psTabDest + " (" + colonne + ") Select " + valori + " From " + psTabOrig + psDove;
 }
 

@@ -155,11 +155,11 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
       f.Show(0);
       f.SetCaption("Connessione primaria al database");
       ui::DoEvents();
-      if (!pgDb) vb::Solleva(91, "Variabile oggetto non impostata: goDbAzienda");
+      if (!pgDb) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goDbAzienda");
       psConnAzienda = Testo(AziendaUtil::ApriDbLogin(*pgDb, g.gsNomeDBAzie, g.gsPwdDbAzie, g.gsConnectDBAzie));
       // The login has shown what the engine said; the user also needs to
       // know where the name of the database is written.
-      if (vb::UgualeTesto(vb::Left(psConnAzienda, 4), "Err:") && psConnAzienda != "Err: 3031")
+      if (vb::UgualeTesto(vb::Left(psConnAzienda, 4), "Err:") && psConnAzienda != "Err: " + std::to_string(dati::ErrPasswordDb))
         vb::MsgBox("Il database della ditta \"" + Testo(ComLock::LeggiParMenu("DescAzie")) + "\" non si apre." + crlf +
                        "Controllare nel file del menu, sezione della ditta, " +
                        (vb::Trim(g.gsConnectDBAzie).empty() ? std::string("il nome del database (NomeDB).")

@@ -48,7 +48,7 @@ void ErroreAvvio(long numero, const std::string& descrizione, const std::string&
     // A setting the user can mend: its file and key are in the text, and the
     // menu is not at fault.
     vb::MsgBox(descrizione + "\r\nCorreggere il file e riavviare il programma.", vb::vbCritical | vb::vbOKOnly);
-  } else if (n == FC().CodiceErrore(5)) {
+  } else if (n == FC().CodiceErrore(vb::ErrChiamataNonValida)) {
     vb::MsgBox("Il menu principale non è in esecuzione\r\nQuesto programma non può essere eseguito autonomamente",
                vb::vbCritical | vb::vbOKOnly);
   } else if (n == FC().CodiceErrore(7)) {
@@ -69,7 +69,7 @@ void Fallito() {
 
 menu::ClientMenu& Client() {
   auto& c = G().goMenuClient;
-  if (!c) vb::Solleva(91, "Variabile oggetto non impostata: goMenuClient");
+  if (!c) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goMenuClient");
   return *c;
 }
 

@@ -19,7 +19,7 @@ using vb::FC;
 
 menu::ClientMenu& Client() {
   auto& c = G().goMenuClient;
-  if (!c) vb::Solleva(91, "Variabile oggetto non impostata: goMenuClient");
+  if (!c) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goMenuClient");
   return *c;
 }
 

@@ -180,7 +180,7 @@ void EseguiComandoMenu(const std::string&, const std::string& psKeySec, const st
     Ritornoa(pvParam.Testo());
   } else if (com == "attiva") {
     auto client = g.goMenuClient;
-    if (!client) vb::Solleva(91, "Variabile oggetto non impostata: goMenuClient");
+    if (!client) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goMenuClient");
     client->PrendiInfoLancio(psKeySec);
     const menu::InfoLancio info = client->InfoLancio();
     const std::string form = vb::Trim(FC().LeggiSwitch(info.osParam, "F"));
@@ -194,7 +194,7 @@ void EseguiComandoMenu(const std::string&, const std::string& psKeySec, const st
       });
   } else if (com == "passaa") {
     auto client = g.goMenuClient;
-    if (!client) vb::Solleva(91, "Variabile oggetto non impostata: goMenuClient");
+    if (!client) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goMenuClient");
     const menu::InfoLancio info = client->InfoLancio();
     mainDdt::ApriFormRichiesta(pvParam.Testo(), 0, psKeySec, info.osChiLancia, info.osKeySecLancia,
                                info.osParamLancia);

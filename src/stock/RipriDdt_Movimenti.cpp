@@ -159,7 +159,7 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
                                 tentativi == 0 ? archivi.get() : nullptr, &operatori);
         prima = rs.NumRecord(kr);
         rs.CancellaRecord(kr);
-        if (rs.NumRecord(kr) >= prima) vb::Solleva(3021, "La riga non è stata cancellata");
+        if (rs.NumRecord(kr) >= prima) vb::Solleva(dati::ErrNessunRecordCorrente, "La riga non è stata cancellata");
         Trans(utilprg::TransConferma);
         fatta = true;
         break;

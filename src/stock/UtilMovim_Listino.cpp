@@ -35,7 +35,7 @@ void AggListinoDaCosto(const std::string& psArticolo, const std::string& psLivel
     if (nuova) {
       if (Ug(vb::UCase(servizi::Testo(servizi::ParamDitta("Mag.QualeDataLis"))), "D")) {
         const vb::Variant dl = servizi::ParamDitta("Mag.DataListino");
-        if (!vb::Variant(dl).IsDateLike()) vb::Solleva(13, "Mag.DataListino non è una data");
+        if (!vb::Variant(dl).IsDateLike()) vb::Solleva(vb::ErrTipoNonCorrisp, "Mag.DataListino non è una data");
         inizio = vb::Variant(dl.ToDate());
       }
       rs.NuovoRecord(k);
@@ -89,7 +89,7 @@ void AggListinoDaCosto(const std::string& psArticolo, const std::string& psLivel
             ChiudiSilenzioso(rs, kl);
             if (m == 0) {
               const vb::Variant def = servizi::ParamDitta("Mag.PercRicListClie");
-              if (!def.IsNumeric()) vb::Solleva(13, "Mag.PercRicListClie non è un numero");
+              if (!def.IsNumeric()) vb::Solleva(vb::ErrTipoNonCorrisp, "Mag.PercRicListClie non è un numero");
               m = def.ToDouble();
             }
           }

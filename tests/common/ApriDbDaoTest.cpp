@@ -93,7 +93,7 @@ TEST_F(DaoServer, APasswordWithSeparatorsLogsInAsTheManagersOwnPathDoes) {
       utilprg::ApriDbDao("ddt_dao", ruolo, password + "x");
       ADD_FAILURE() << "a wrong password opened";
     } catch (const vb::Errore& e) {
-      EXPECT_EQ(vb::FunzioniComuni::Istanza().CodiceErrore(e.Number()), 3059);
+      EXPECT_EQ(vb::FunzioniComuni::Istanza().CodiceErrore(e.Number()), dati::ErrLoginServer);
     }
   }
 }
@@ -108,7 +108,7 @@ TEST_F(DaoServer, ThePasswordCannotAddAttributesOfItsOwn) {
       auto dao = utilprg::ApriDbDao("ddt_dao", ruolo, password);
       ADD_FAILURE() << "opened as " << Utente(*dao);
     } catch (const vb::Errore& e) {
-      EXPECT_EQ(vb::FunzioniComuni::Istanza().CodiceErrore(e.Number()), 3059);
+      EXPECT_EQ(vb::FunzioniComuni::Istanza().CodiceErrore(e.Number()), dati::ErrLoginServer);
     }
   }
 }

@@ -4,6 +4,7 @@
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
+#include "platform/dati/Motore.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/ui/Headless.h"
@@ -270,7 +271,7 @@ TEST_F(CampiFuoco, ItemsOfASeparatedText) {
 
 TEST_F(CampiFuoco, ThePlainErrorBoxTellsTheErrorBeingHandled) {
   try {
-    vb::Solleva(3260, "Record bloccato", "DdtTest");
+    vb::Solleva(dati::ErrBloccato, "Record bloccato", "DdtTest");
   } catch (const vb::Errore&) {
     FunVarie::MsgErr();
   }

@@ -9,6 +9,7 @@
 #include "common/Globali.h"
 #include "common/frmInElab.h"
 #include "common/frmMsgCom.h"
+#include "platform/dati/Motore.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
@@ -401,10 +402,10 @@ TEST_F(Messaggi, ErrorWithoutSourceAndWithTextsAround) {
 
 TEST_F(Messaggi, ErrorGivenByTheCaller) {
   FotoEClic(1);
-  frmMsgCom::MsgErrfrm("Archivio bloccato", 3260);
+  frmMsgCom::MsgErrfrm("Archivio bloccato", dati::ErrBloccato);
   EXPECT_EQ(foto_.labTesto, "Errore(3260): Archivio bloccato");
   FotoEClic(1);
-  frmMsgCom::MsgErrfrm(vb::Errore(3197, "Dati modificati", "DdtTest"));
+  frmMsgCom::MsgErrfrm(vb::Errore(dati::ErrRigaCambiata, "Dati modificati", "DdtTest"));
   EXPECT_EQ(foto_.labTesto, "Errore(3197): Dati modificati - DdtTest");
 }
 

@@ -2,6 +2,7 @@
 #include "startup/Banco.h"
 
 #include "common/utilprg.h"
+#include "platform/dati/Motore.h"
 
 using prova::Banco;
 
@@ -30,7 +31,7 @@ TEST_F(Connessioni, TheDirectHandleOpensAFileAsItIs) {
     utilprg::ApriDbDao(dir_.Percorso("manca.db"), "", "");
     ADD_FAILURE() << "a missing file opened";
   } catch (const vb::Errore& e) {
-    EXPECT_EQ(e.Number(), 3024);
+    EXPECT_EQ(e.Number(), dati::ErrFileDbNonTrovato);
   }
 }
 

@@ -67,7 +67,7 @@ class RipristinoGuasto : public prova::DittaProva, public ::testing::WithParamIn
     passaggi_ = 0;
     RipriDdt::ImpostaTraRighe([this, da, a] {
       ++passaggi_;
-      if (passaggi_ >= da && passaggi_ <= a) vb::Solleva(3146, "Connessione al database interrotta");
+      if (passaggi_ >= da && passaggi_ <= a) vb::Solleva(dati::ErrOdbc, "Connessione al database interrotta");
     });
   }
   long Avvisi() const {

@@ -9,6 +9,7 @@
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/header/frmDdtTestLis.h"
+#include "platform/dati/Motore.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
@@ -50,7 +51,7 @@ void frmDdtTest::ImpostaBarra() {
   using Op = barre::OperazioneBarra;
   for (Op op : {Op::Cancella, Op::RecordMostrato, Op::VerificaScrittura, Op::Lista, Op::VerificaRecord, Op::Scrittura})
     b.AbilHook(op, true);
-  b.ErroriRiprova("3022,3146,");
+  b.ErroriRiprova(std::to_string(dati::ErrChiaveDuplicata) + "," + std::to_string(dati::ErrOdbc) + ",");
   for (Op op : {Op::Salva, Op::RecordSvuotato, Op::ModoCambiato, Op::Aggiornamento, Op::Duplica, Op::Ricerca})
     b.AbilHook(op, true);
 

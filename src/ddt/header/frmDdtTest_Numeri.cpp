@@ -35,7 +35,7 @@ std::string CondPrefisso(const std::string& colonna, const std::string& prefisso
 int32_t frmDdtTest::RicUltNum(int16_t pbImpTxt) {
   const std::string anno = vb::Trim(txt(kAnno).Text());
   const vb::Variant v(anno);
-  if (anno.empty() || !v.IsNumeric()) vb::Solleva(13, "Anno non valido: \"" + anno + "\"");
+  if (anno.empty() || !v.IsNumeric()) vb::Solleva(vb::ErrTipoNonCorrisp, "Anno non valido: \"" + anno + "\"");
   const int32_t numero = ComLock::CalcProssNum(FC().ValInt(anno), G().gsTabTest, "numrif", 0, -1);
   if (pbImpTxt != 0) txt(kNumRif).SetText(std::to_string(numero));
   return numero;
@@ -50,7 +50,7 @@ bool frmDdtTest::NonValeNumDoc() {
     const std::string dataDoc = txt(kDataDoc).Text();
     if (FC().Vuoto(numDoc, vb::vbString, 1, false) && FC().Vuoto(dataDoc, vb::vbDate, 1, false)) return false;
     const vb::Variant data = FC().ValData(dataDoc, true);
-    if (data.IsEmpty()) vb::Solleva(13, "Data documento non valida: \"" + dataDoc + "\"");
+    if (data.IsEmpty()) vb::Solleva(vb::ErrTipoNonCorrisp, "Data documento non valida: \"" + dataDoc + "\"");
     const int16_t annoDoc = static_cast<int16_t>(data.ToDate().Year());
     const int32_t numero = FC().ValLong(numDoc, true);
 

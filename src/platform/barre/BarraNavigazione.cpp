@@ -215,7 +215,7 @@ int BarraRecord::DefinisciCampo(const std::string& psColonna, ui::Controllo& pCt
   c.osColonna = psColonna;
   if (vb::Left(psColonna, 3) == "|-|") {
     std::vector<std::string> parti = vb::Split(psColonna.substr(3), "|");
-    if (parti.size() != 3) vb::Solleva(5, "Terna di colonne non valida: " + psColonna);
+    if (parti.size() != 3) vb::Solleva(vb::ErrChiamataNonValida, "Terna di colonne non valida: " + psColonna);
     c.colonne = parti;
   } else {
     c.colonne = {psColonna};
@@ -761,7 +761,7 @@ vb::Variant BarraRecord::MostraRecord(long plStato, int, const vb::Variant&) {
 std::string BarraRecord::CampoGotFocus(ui::Controllo& c) {
   for (const CampoBarra& f : campi_)
     if (f.ctl == &c) return f.osColonna;
-  vb::Solleva(5, "Il controllo " + c.Name() + " non è un campo della barra");
+  vb::Solleva(vb::ErrChiamataNonValida, "Il controllo " + c.Name() + " non è un campo della barra");
 }
 
 void BarraRecord::CampoGotFocusDati(const std::string& psColonna, const vb::Variant&, const vb::Variant&, bool) {

@@ -170,14 +170,14 @@ std::string LikeLetterale(const std::string& testo) {
 std::string CampoLista::Condizione() const {
   if (Vuoto()) return {};
   const vb::Variant v = ValoreTipo();
-  if (v.IsEmpty()) vb::Solleva(13, "Valore non valido per " + nome_ + ": " + Valore());
+  if (v.IsEmpty()) vb::Solleva(vb::ErrTipoNonCorrisp, "Valore non valido per " + nome_ + ": " + Valore());
   const auto& fc = vb::FunzioniComuni::Istanza();
   const std::string op = vb::LCase(operatore_);
   if (op == "like*") return nome_ + " like " + fc.ValoreSql(LikeLetterale(v.ToString()) + "*", vb::vbString);
   if (op == "like") return nome_ + " like " + fc.ValoreSql(LikeLetterale(v.ToString()), vb::vbString);
   if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=")
     return nome_ + " " + op + " " + fc.ValoreSql(v, TipoSql());
-  vb::Solleva(5, "Operatore di selezione non previsto: " + operatore_);
+  vb::Solleva(vb::ErrChiamataNonValida, "Operatore di selezione non previsto: " + operatore_);
 }
 
 }  // namespace navlib

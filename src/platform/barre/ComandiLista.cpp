@@ -250,7 +250,7 @@ void ComandiLista::ImpSql(const std::string& psSql, const vb::Variant&, bool, bo
 }
 
 void ComandiLista::Apri() {
-  if (!db_) vb::Solleva(91, "Database della lista non impostato");
+  if (!db_) vb::Solleva(vb::ErrOggettoNonImpostato, "Database della lista non impostato");
   if (dati_) dati_->SetRecordset(nullptr);
   if (!chiave_.empty()) {
     try {

@@ -72,7 +72,7 @@ bool GestDatabase::Aperta(const std::string& chiave) const { return conn_.count(
 GestDatabase::Conn& GestDatabase::Trova(const std::string& chiave) {
   auto it = conn_.find(chiave);
   if (it == conn_.end())
-    vb::Solleva(3420, "Connessione al database non aperta: \"" + chiave + "\"");
+    vb::Solleva(ErrOggettoNonValido, "Connessione al database non aperta: \"" + chiave + "\"");
   return it->second;
 }
 
@@ -155,7 +155,7 @@ long GestDatabase::EseguiSql(const std::string& chiave, const std::string& sql, 
     const std::shared_ptr<Tradotta> tenuta = Cerca(c, sql, propria);
     const Traduzione& t = *tenuta->traduzione;
     if (t.tipo == Traduzione::Select)
-      vb::Solleva(3065, "Impossibile eseguire una query di selezione come istruzione di comando");
+      vb::Solleva(ErrSelezioneComeComando, "Impossibile eseguire una query di selezione come istruzione di comando");
     n = c.motore->Esegui(propria.empty() ? t.sql : propria);
     if (t.modificaSchema) {
       c.motore->AzzeraCatalogo();

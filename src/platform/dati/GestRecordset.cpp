@@ -13,7 +13,7 @@ namespace dati {
 Recordset& GestRecordset::Rs(const std::string& k) {
   if (ultimo_ && k == ultimaChiave_) return *ultimo_;
   auto it = aperti_.find(k);
-  if (it == aperti_.end()) vb::Solleva(3420, "Recordset non aperto: \"" + k + "\"");
+  if (it == aperti_.end()) vb::Solleva(ErrOggettoNonValido, "Recordset non aperto: \"" + k + "\"");
   ultimaChiave_ = k;
   ultimo_ = it->second.get();
   return *ultimo_;

@@ -3,22 +3,13 @@
 // file) and a database server reached through ODBC. They take SQL already
 // translated into their own dialect; the legacy dialect the program writes
 // is translated by the layer above (Traduttore). Engine errors surface as
-// vb::Errore with the legacy numbers the program compares:
-//   3022 duplicate key, 3197 row changed by another user, 3260 locked by
-//   another user (a writer that waited too long), 3021 no current row,
-//   3031 wrong password of a file database, 3059 server login refused,
-//   3343 unreadable database file, 3024 file not found, 3078 unknown table,
-//   3061 unknown column or too few parameters, 3075 syntax error,
-//   3360 query too complex (nested deeper than the engine takes),
-//   3146 any other server call failure, 3026 disk full, 3163 text longer
-//   than its column, 6 number out of its column's range, 3464 value of the
-//   wrong kind, 3027 database opened read-only, 3151 server unreachable or
-//   connection to it lost, 3043 disk or file that cannot be read or
-//   written.
-// A fault of the surroundings (server, disk, a file held or read-only) is
-// described in Italian, naming its cause; the engine's own text goes to the
-// log (Registro.h). Callers take 3146 for a duplicate key, as the legacy
-// engine raised it: a lost server or a failing disk must never look like one.
+// vb::Errore with the legacy numbers the program compares, named in
+// ErroreDb below (and 6, vb::ErrOverflow, for a number out of its column's
+// range). A fault of the surroundings (server, disk, a file held or
+// read-only) is described in Italian, naming its cause; the engine's own
+// text goes to the log (Registro.h). Callers take ErrOdbc for a duplicate
+// key, as the legacy engine raised it: a lost server or a failing disk must
+// never look like one.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,27 +24,42 @@
 
 namespace dati {
 
+// The legacy numbers of the database errors, one name each: what the
+// engines and the data layer raise and what callers compare.
 enum ErroreDb : long {
-  ErrNessunRecordCorrente = 3021,
-  ErrChiaveDuplicata = 3022,
-  ErrFileDbNonTrovato = 3024,
-  ErrPasswordDb = 3031,
-  ErrLoginServer = 3059,
-  ErrParametri = 3061,
-  ErrSintassi = 3075,
-  ErrTabellaInesistente = 3078,
-  ErrOdbc = 3146,
-  ErrRigaCambiata = 3197,
-  ErrBloccato = 3260,
-  ErrFileDbIllegibile = 3343,
-  ErrQueryComplessa = 3360,
-  ErrNonAggiornabile = 3027,
-  ErrCampoNonAggiornabile = 3164,
-  ErrDiscoPieno = 3026,
-  ErrDiscoORete = 3043,        // the file cannot be read or written (I/O)
-  ErrConnessioneServer = 3151, // the server cannot be reached, or the connection to it was lost
-  ErrCampoPiccolo = 3163,   // text longer than its column
-  ErrTipoDati = 3464,       // a value of the wrong kind for its column
+  ErrArgomentoNonValido = 3001,    // an argument out of range (a row position past the rows)
+  ErrSenzaModifica = 3020,         // a field written, or Update called, without AddNew or Edit
+  ErrNessunRecordCorrente = 3021,  // no current record
+  ErrChiaveDuplicata = 3022,       // the value is already in a unique index or key
+  ErrFileDbNonTrovato = 3024,      // the database file is not there
+  ErrDiscoPieno = 3026,            // no space left on the disk
+  ErrNonAggiornabile = 3027,       // the database or the recordset is read-only
+  ErrPasswordDb = 3031,            // wrong password of a file database
+  ErrSenzaTransazione = 3034,      // commit or rollback without a transaction open
+  ErrDiscoORete = 3043,            // the file cannot be read or written (I/O)
+  ErrLoginServer = 3059,           // the server refused the login
+  ErrParametri = 3061,             // an unknown column, or too few parameters
+  ErrSelezioneComeComando = 3065,  // a selection given to run as a command
+  ErrCampoSconosciuto = 3070,      // a name in a criterion that is no field of the rows
+  ErrSintassi = 3075,              // syntax error in the statement
+  ErrTabellaInesistente = 3078,    // no table or query of that name
+  ErrFunzioneSconosciuta = 3085,   // a function the expression calls is not defined
+  ErrDopoIstruzione = 3142,        // characters after the end of the statement
+  ErrOdbc = 3146,                  // any other failure of a server call
+  ErrConnessioneServer = 3151,     // the server cannot be reached, or the connection to it was lost
+  ErrSegnalibro = 3159,            // not a valid bookmark
+  ErrCampoPiccolo = 3163,          // text longer than its column
+  ErrCampoNonAggiornabile = 3164,  // a field that cannot be written (computed, or of another table)
+  ErrRigaCambiata = 3197,          // the row was changed or deleted by another user since it was read
+  ErrOperazioneNonValida = 3219,   // an operation the object does not allow (a command opened as rows)
+  ErrBloccato = 3260,              // locked by another user (a writer that waited too long)
+  ErrElementoNonTrovato = 3265,    // no item of that name in the collection (an unknown column)
+  ErrCampoObbligatorio = 3314,     // a required field left empty
+  ErrFileDbIllegibile = 3343,      // not a readable database file
+  ErrQueryComplessa = 3360,        // query too complex (nested deeper than the engine takes)
+  ErrOggettoNonValido = 3420,      // the connection or recordset is not (or no longer) open
+  ErrConversione = 3421,           // a value that cannot be converted to the field's type
+  ErrTipoDati = 3464,              // a value of the wrong kind for its column
 };
 
 // Message with which the checks the schema puts on a table refuse a value

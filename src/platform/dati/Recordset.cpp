@@ -50,7 +50,7 @@ vb::Variant Conforma(const vb::Variant& v, TipoCampo t) {
     }
   } catch (const vb::Errore& e) {
     if (e.Number() == vb::ErrTipoNonCorrisp)
-      vb::Solleva(3421, "Valore non valido per il tipo del campo");
+      vb::Solleva(ErrConversione, "Valore non valido per il tipo del campo");
     throw;
   }
   return v;
@@ -180,7 +180,7 @@ void Recordset::Carica(const std::string& condizione) {
   }
   const Traduzione& t = *tradotta->traduzione;
   if (t.tipo != Traduzione::Select)
-    vb::Solleva(3219, "Operazione non valida: l'istruzione non è una selezione");
+    vb::Solleva(ErrOperazioneNonValida, "Operazione non valida: l'istruzione non è una selezione");
   std::shared_ptr<const Disposizione> d = tradotta->disposizione;
   if (!d) {
     d = Disponi(t.colonne, motore);
@@ -328,9 +328,9 @@ long Recordset::AbsolutePosition() const {
 }
 
 void Recordset::SetAbsolutePosition(long p) {
-  if (p < 0) vb::Solleva(3001, "Posizione non valida");
+  if (p < 0) vb::Solleva(ErrArgomentoNonValido, "Posizione non valida");
   if (cancellateN_ == 0) {
-    if (!Presente(p)) vb::Solleva(3001, "Posizione non valida");
+    if (!Presente(p)) vb::Solleva(ErrArgomentoNonValido, "Posizione non valida");
     Posiziona(p);
     return;
   }
@@ -341,7 +341,7 @@ void Recordset::SetAbsolutePosition(long p) {
       return;
     }
   }
-  vb::Solleva(3001, "Posizione non valida");
+  vb::Solleva(ErrArgomentoNonValido, "Posizione non valida");
 }
 
 void Recordset::Posiziona(long pos) {
@@ -389,7 +389,7 @@ void Recordset::SetBookmark(const std::string& b) {
   long i = -1;
   const auto r = std::from_chars(b.data(), b.data() + b.size(), i);
   if (r.ec != std::errc() || r.ptr != b.data() + b.size() || i < 0 || i >= noti_ || Cancellata(i))
-    vb::Solleva(3159, "Segnalibro non valido");
+    vb::Solleva(ErrSegnalibro, "Segnalibro non valido");
   Posiziona(i);
 }
 
@@ -439,7 +439,7 @@ const vb::Variant& Recordset::Valore(int i) const {
 
 const vb::Variant& Recordset::Leggi(std::string_view nome) const {
   int i = Indice(nome);
-  if (i < 0) vb::Solleva(3265, "Elemento non trovato in questo insieme: " + std::string(nome));
+  if (i < 0) vb::Solleva(ErrElementoNonTrovato, "Elemento non trovato in questo insieme: " + std::string(nome));
   return Valore(i);
 }
 
@@ -467,9 +467,9 @@ void Recordset::Edit() {
 
 void Recordset::Scrivi(std::string_view nome, const vb::Variant& valore) {
   if (modo_ == Modo::Nessuno)
-    vb::Solleva(3020, "Aggiornamento o Annulla aggiornamento senza Aggiungi o Modifica");
+    vb::Solleva(ErrSenzaModifica, "Aggiornamento o Annulla aggiornamento senza Aggiungi o Modifica");
   int i = Indice(nome);
-  if (i < 0) vb::Solleva(3265, "Elemento non trovato in questo insieme: " + std::string(nome));
+  if (i < 0) vb::Solleva(ErrElementoNonTrovato, "Elemento non trovato in questo insieme: " + std::string(nome));
   const TabScrivibile* t = TabellaDi(i);
   if (!t || (modo_ == Modo::Nuovo && !vb::UgualeTesto(t->nome, principale_)))
     vb::Solleva(ErrCampoNonAggiornabile, "Impossibile aggiornare il campo " + std::string(nome));
@@ -485,7 +485,7 @@ void Recordset::Scrivi(std::string_view nome, const vb::Variant& valore) {
 
 void Recordset::Update() {
   if (modo_ == Modo::Nessuno)
-    vb::Solleva(3020, "Aggiornamento o Annulla aggiornamento senza Aggiungi o Modifica");
+    vb::Solleva(ErrSenzaModifica, "Aggiornamento o Annulla aggiornamento senza Aggiungi o Modifica");
   Connessione& c = db_.Motore(conn_);
   PartecipaTransazione(c);
   const bool server = c.Tipo() == TipoMotore::Server;
@@ -621,7 +621,7 @@ void Recordset::Trova(const std::string& criterio, long da) {
     const std::vector<vb::Variant>& r = Riga(i);
     auto campo = [&](const std::string& q, const std::string& nome) -> vb::Variant {
       int k = Indice(q.empty() ? nome : q + "." + nome);
-      if (k < 0) vb::Solleva(3070, "Il motore di database non riconosce \"" + nome + "\" come nome di campo");
+      if (k < 0) vb::Solleva(ErrCampoSconosciuto, "Il motore di database non riconosce \"" + nome + "\" come nome di campo");
       return r[static_cast<size_t>(k)];
     };
     if (Vale(*n, campo)) {

@@ -583,7 +583,7 @@ std::string Scrittore::E(Nodo& n, const Ambito* a) {
 
 std::string Scrittore::Funz(Nodo& n, const Ambito* a) {
   const InfoFunzione* f = CercaFunzione(n.testo);
-  if (!f) Errore(3085, "Funzione non definita nell'espressione: " + n.testo, n.pos);
+  if (!f) Errore(ErrFunzioneSconosciuta, "Funzione non definita nell'espressione: " + n.testo, n.pos);
   const int na = static_cast<int>(n.figli.size());
   if (na < f->minArg || na > f->maxArg)
     Errore(ErrSintassi, "Numero di argomenti errato per " + n.testo, n.pos);

@@ -46,7 +46,7 @@ void IniziaTransWorkspace() { ++Ws().livello; }
 
 void ConfermaTransWorkspace() {
   Workspace& w = Ws();
-  if (w.livello == 0) vb::Solleva(3034, "Conferma senza una transazione aperta");
+  if (w.livello == 0) vb::Solleva(ErrSenzaTransazione, "Conferma senza una transazione aperta");
   // A commit that fails leaves that connection rolled back (the engine sees
   // to it): the transaction is over either way. The connections after it
   // are rolled back too, so none stays inside a transaction that nobody

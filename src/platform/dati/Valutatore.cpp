@@ -87,7 +87,7 @@ Variant Funzione(const Nodo& n, const LeggiCampoFn& campo) {
     return Variant(static_cast<long long>(vb::InStr(arg(0).ToString(), arg(1).ToString(), vb::vbTextCompare)));
   }
   if (f == "format") return fc.Formatta(arg(0), arg(1).ToString());
-  vb::Solleva(3085, "Funzione non definita nell'espressione: " + n.testo);
+  vb::Solleva(ErrFunzioneSconosciuta, "Funzione non definita nell'espressione: " + n.testo);
 }
 
 }  // namespace

@@ -412,7 +412,7 @@ void FormatColonneDati(ui::Form&, ui::Griglia& pgGriglia, dati::GestRecordset& p
 
 Variant ValCampo(const dati::Recordset& pgRs, const std::string& psCampo) {
   const int i = pgRs.Indice(psCampo);
-  if (i < 0) Solleva(3265, "Elemento non trovato nell'insieme: " + psCampo);
+  if (i < 0) Solleva(dati::ErrElementoNonTrovato, "Elemento non trovato nell'insieme: " + psCampo);
   if (pgRs.NessunaCorrente() && !pgRs.InModifica()) return 0;
   const dati::TipoCampo t = pgRs.Campo(i).tipo;
   const Variant& v = pgRs.Valore(i);

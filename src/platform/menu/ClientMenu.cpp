@@ -23,7 +23,7 @@ int& AttesaMassima() {
 }
 
 [[noreturn]] void MenuAssente(const std::string& dettaglio = {}) {
-  vb::Solleva(5, dettaglio.empty() ? "Il menu principale non è in esecuzione" : dettaglio);
+  vb::Solleva(vb::ErrChiamataNonValida, dettaglio.empty() ? "Il menu principale non è in esecuzione" : dettaglio);
 }
 
 std::string Testo(const ValoreMenu& v) { return v.Testo(); }

@@ -412,7 +412,7 @@ std::optional<Frame> Canale::Prossimo() {
 void Canale::Accoda(const Frame& f) {
   std::string riga = Codifica(f);
   if (riga.size() > kRigaMassima + 1)
-    vb::Solleva(6, "Messaggio troppo lungo per il canale del menu (" + std::to_string(riga.size()) + " byte)");
+    vb::Solleva(vb::ErrOverflow, "Messaggio troppo lungo per il canale del menu (" + std::to_string(riga.size()) + " byte)");
   uscita_ += riga;
 }
 
@@ -438,12 +438,12 @@ void Canale::Invia(const Frame& f) {
   while (DaScrivere()) {
     if (!Svuota()) {
       Chiudi();
-      vb::Solleva(5, "Il menu principale non è in esecuzione");
+      vb::Solleva(vb::ErrChiamataNonValida, "Il menu principale non è in esecuzione");
     }
     if (DaScrivere()) {
       if (std::chrono::steady_clock::now() >= limite) {
         Chiudi();
-        vb::Solleva(5, "Il menu principale non risponde");
+        vb::Solleva(vb::ErrChiamataNonValida, "Il menu principale non risponde");
       }
       pollfd p{fd_, POLLOUT, 0};
       ::poll(&p, 1, 1000);

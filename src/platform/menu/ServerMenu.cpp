@@ -146,7 +146,7 @@ struct ServerMenu::Conn {
 ServerMenu::ServerMenu(std::string fileIni, std::string ditta, std::string utente)
     : fileIni_(std::move(fileIni)) {
   if (!vb::EsisteFileLocale(fileIni_))
-    vb::Solleva(53, "File ini del menu non trovato: " + vb::PercorsoLocale(fileIni_));
+    vb::Solleva(vb::ErrFileNonTrovato, "File ini del menu non trovato: " + vb::PercorsoLocale(fileIni_));
   idMenu_ = Ini("Menu", "Id", std::to_string(::getpid()));
   ditta_ = ditta;
   if (ditta_.empty()) ditta_ = Ini("Menu", "Ditta");
@@ -215,12 +215,12 @@ void ServerMenu::Avvia() {
   int prova = ConnettiSocket(idMenu_);
   if (prova >= 0) {
     ::close(prova);
-    vb::Solleva(5, "Un menu con identificativo " + idMenu_ + " è già in esecuzione");
+    vb::Solleva(vb::ErrChiamataNonValida, "Un menu con identificativo " + idMenu_ + " è già in esecuzione");
   }
   ::unlink(percorsoSocket_.c_str());
   sockaddr_un ind{};
   ind.sun_family = AF_UNIX;
-  if (percorsoSocket_.size() >= sizeof ind.sun_path) vb::Solleva(5, "Percorso del socket troppo lungo: " + percorsoSocket_);
+  if (percorsoSocket_.size() >= sizeof ind.sun_path) vb::Solleva(vb::ErrChiamataNonValida, "Percorso del socket troppo lungo: " + percorsoSocket_);
   std::memcpy(ind.sun_path, percorsoSocket_.c_str(), percorsoSocket_.size() + 1);
   ascolto_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (ascolto_ < 0 || ::bind(ascolto_, reinterpret_cast<sockaddr*>(&ind), sizeof ind) != 0 ||
@@ -228,7 +228,7 @@ void ServerMenu::Avvia() {
     const std::string err = std::strerror(errno);
     if (ascolto_ >= 0) ::close(ascolto_);
     ascolto_ = -1;
-    vb::Solleva(5, "Impossibile aprire il socket " + percorsoSocket_ + ": " + err);
+    vb::Solleva(vb::ErrChiamataNonValida, "Impossibile aprire il socket " + percorsoSocket_ + ": " + err);
   }
   ::chmod(percorsoSocket_.c_str(), 0600);
   // A spare descriptor, given up when the others are used up.
@@ -902,11 +902,11 @@ std::string ServerMenu::IniPdfEmail(char dove) const {
 void ServerMenu::ScriviIniComuni(const std::string& testo) {
   // sign, place, three blocks of 22, closing "V"
   if (testo.size() < 2 + 22 || (testo[0] != '+' && testo[0] != '-')) {
-    vb::Solleva(5, "Richiesta di salvataggio dei parametri non valida");
+    vb::Solleva(vb::ErrChiamataNonValida, "Richiesta di salvataggio dei parametri non valida");
   }
   const bool salva = testo[0] == '+';
   const std::string ini = IniPdfEmail(testo[1]);
-  if (ini.empty()) vb::Solleva(5, "Manca il file ini dei parametri comuni (chiave IniSuite della sezione Menu)");
+  if (ini.empty()) vb::Solleva(vb::ErrChiamataNonValida, "Manca il file ini dei parametri comuni (chiave IniSuite della sezione Menu)");
   const auto& par = ParametriPdfEmail();
   if (salva) {
     // A new ini that will hold a password is readable by its owner alone
@@ -1194,7 +1194,7 @@ std::vector<std::string> ServerInAscolto() {
 menu::ValoreMenu RichiestaAlServer(const std::string& idMenu, const std::string& operazione,
                                    std::vector<menu::ValoreMenu> argomenti, int attesaSecondi) {
   int fd = ConnettiSocket(idMenu);
-  if (fd < 0) vb::Solleva(5, "Nessun menu in ascolto con identificativo " + idMenu);
+  if (fd < 0) vb::Solleva(vb::ErrChiamataNonValida, "Nessun menu in ascolto con identificativo " + idMenu);
   Canale c;
   c.Apri(fd);
   Frame q;
@@ -1212,14 +1212,14 @@ menu::ValoreMenu RichiestaAlServer(const std::string& idMenu, const std::string&
       // Number 0: the server could not take the request at all.
       if (f->tipo == 'R' && f->numero == 0 && f->operazione == "ERR") vb::Solleva(f->errore, f->descrizione);
       if (f->tipo == '?' && f->operazione == "R" && f->numero == 1)
-        vb::Solleva(5, "Risposta del menu non valida: " + f->descrizione);
+        vb::Solleva(vb::ErrChiamataNonValida, "Risposta del menu non valida: " + f->descrizione);
       if (f->tipo != 'R' || f->numero != 1) continue;
       if (f->operazione == "ERR") vb::Solleva(f->errore, f->descrizione);
       return f->valori.empty() ? menu::ValoreMenu() : f->valori.front();
     }
-    if (!aperto) vb::Solleva(5, "Il menu ha chiuso la connessione");
+    if (!aperto) vb::Solleva(vb::ErrChiamataNonValida, "Il menu ha chiuso la connessione");
   }
-  vb::Solleva(5, "Il menu non risponde");
+  vb::Solleva(vb::ErrChiamataNonValida, "Il menu non risponde");
 }
 
 }  // namespace menu

@@ -13,7 +13,7 @@ namespace ui {
 std::string LoadPicture(const std::string& file) {
   if (file.empty()) return {};
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) vb::Solleva(53, {}, "LoadPicture");
+  if (!std::filesystem::is_regular_file(file, ec)) vb::Solleva(vb::ErrFileNonTrovato, {}, "LoadPicture");
   return std::filesystem::absolute(file, ec).string();
 }
 

@@ -437,7 +437,7 @@ void Controllo::AddItem(const std::string& voce, int posizione) {
 }
 
 void Controllo::RemoveItem(int posizione) {
-  if (posizione < 0 || posizione >= ListCount()) vb::Solleva(5, "Chiamata di routine o argomento non validi");
+  if (posizione < 0 || posizione >= ListCount()) vb::Solleva(vb::ErrChiamataNonValida, "Chiamata di routine o argomento non validi");
   lista_.erase(lista_.begin() + posizione);
   itemData_.erase(itemData_.begin() + posizione);
   selezionati_.erase(selezionati_.begin() + posizione);
@@ -575,7 +575,7 @@ bool Controllo::PuoFuoco() const {
 }
 
 void Controllo::SetFocus() {
-  if (!PuoFuoco()) vb::Solleva(5, "Impossibile spostare lo stato attivo sul controllo: è invisibile, disattivato o di un tipo che non accetta lo stato attivo");
+  if (!PuoFuoco()) vb::Solleva(vb::ErrChiamataNonValida, "Impossibile spostare lo stato attivo sul controllo: è invisibile, disattivato o di un tipo che non accetta lo stato attivo");
   form_.SpostaFuoco(this);
 }
 
@@ -737,7 +737,7 @@ void Form::Show(int modale) {
   for (Form* f : ElencoForm())
     if (f != this && f->modale_ && f->visibile_) bloccata = true;
   if (!modale && !visibile_ && (bloccata || BackendAttivo().DialogoModale()))
-    vb::Solleva(401, "Impossibile visualizzare una form non a scelta obbligatoria quando è visualizzata una form a scelta obbligatoria");
+    vb::Solleva(vb::ErrFormModale, "Impossibile visualizzare una form non a scelta obbligatoria quando è visualizzata una form a scelta obbligatoria");
   const bool eraVisibile = visibile_;
   visibile_ = true;
   modale_ = modale != 0;
@@ -765,7 +765,7 @@ void Form::Hide() {
 }
 
 void Form::SetFocus() {
-  if (!caricata_ || !visibile_ || !enabled_) vb::Solleva(5, "Impossibile spostare lo stato attivo sulla finestra");
+  if (!caricata_ || !visibile_ || !enabled_) vb::Solleva(vb::ErrChiamataNonValida, "Impossibile spostare lo stato attivo sulla finestra");
   Screen().ActiveForm = this;
   BackendAttivo().FormAttivata(*this);
 }
@@ -1019,7 +1019,7 @@ const Membri& Form::MembriPerNome() const {
 }
 
 void Form::MembroMancante(const std::string& nome) const {
-  vb::Solleva(438, "Proprietà o metodo non supportati dall'oggetto: " + nome_ + "." + nome);
+  vb::Solleva(vb::ErrProprietaNonSupportata, "Proprietà o metodo non supportati dall'oggetto: " + nome_ + "." + nome);
 }
 
 vb::Variant Form::ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& argomenti) {

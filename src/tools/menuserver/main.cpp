@@ -44,8 +44,8 @@ std::string IdMenu(const std::string& scelto) {
   if (!scelto.empty()) return scelto;
   auto ids = menu::ServerInAscolto();
   if (ids.size() == 1) return ids.front();
-  if (ids.empty()) vb::Solleva(5, "Nessun menu in esecuzione");
-  vb::Solleva(5, "Più menu in esecuzione (" + vb::Join(ids, ", ") + "): indicarne uno con --menu");
+  if (ids.empty()) vb::Solleva(vb::ErrChiamataNonValida, "Nessun menu in esecuzione");
+  vb::Solleva(vb::ErrChiamataNonValida, "Più menu in esecuzione (" + vb::Join(ids, ", ") + "): indicarne uno con --menu");
 }
 
 vb::Variant Valore(const std::string& s) {

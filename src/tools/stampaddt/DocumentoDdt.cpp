@@ -269,7 +269,7 @@ class Componi {
                           "StampoNota", "DataInizioTrasp", "OraInizioTrasp", "Colli", "Peso", "Interno",
                           "TotMerce", "TotSpese", "TotImpon", "TotIva", "TotDocum", "PdcDicIntenti"});
     if (!testa_.Trovata())
-      vb::Solleva(3021, "DDT " + std::to_string(anno_) + "/" + std::to_string(numRif_) + " non trovato");
+      vb::Solleva(dati::ErrNessunRecordCorrente, "DDT " + std::to_string(anno_) + "/" + std::to_string(numRif_) + " non trovato");
     const std::string contoWhere = " Where Gruppo = " + SqlTesto(testa_["GruppoCli"]) +
                                    " AND Mastro = " + SqlTesto(testa_["MastroCli"]) +
                                    " AND Conto = " + SqlTesto(testa_["ContoCli"]);

@@ -330,7 +330,7 @@ long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int a
     Lettura d(db, conn,
               "Select NumMovim, FattDocumento, MagazzProv, MagazzDest, Listino, Moneta, Cambio, GruppoCli, MastroCli,"
               " ContoCli, PreDoc, NumDoc, DataDoc, PrezziIvati from DdtTest" + dove);
-    if (d.Fine()) vb::Solleva(3021, "DDT " + std::to_string(anno) + "/" + std::to_string(numRif) + " non trovato");
+    if (d.Fine()) vb::Solleva(dati::ErrNessunRecordCorrente, "DDT " + std::to_string(anno) + "/" + std::to_string(numRif) + " non trovato");
     if (FC().ValLong(d["NumMovim"]) > 0) return 0;
     const std::string tipoDoc = vb::Trim(Testo(d["FattDocumento"]));
     if (tipoDoc.empty()) return 0;

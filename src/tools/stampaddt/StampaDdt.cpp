@@ -166,7 +166,7 @@ StatoDdt LeggiStato(dati::GestDatabase& db, const std::string& conn, int anno, l
       rs.ApriRecordset(db, conn, "", "Select Stato, NumDoc, DataDoc from DdtTest" + ChiaveDdt(anno, numRif), false, 4);
   if (rs.NessunRecord(k)) {
     rs.ChiudiRecordset(k);
-    vb::Solleva(3021, "DDT " + std::to_string(anno) + "/" + std::to_string(numRif) + " non trovato");
+    vb::Solleva(dati::ErrNessunRecordCorrente, "DDT " + std::to_string(anno) + "/" + std::to_string(numRif) + " non trovato");
   }
   StatoDdt s{vb::UCase(vb::Trim(Testo(rs.LeggiCampo(k, "Stato")))), FC().ValLong(rs.LeggiCampo(k, "NumDoc")),
              !FC().Vuoto(rs.LeggiCampo(k, "DataDoc"), vb::vbDate)};
@@ -213,7 +213,7 @@ void BloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long n
     gestione = Testo(rs.LeggiCampo(k, "Gestione"));
   }
   rs.ChiudiRecordset(k);
-  vb::Solleva(3260, "Il DDT (anno: " + std::to_string(anno) + " - Num.: " + std::to_string(numRif) +
+  vb::Solleva(dati::ErrBloccato, "Il DDT (anno: " + std::to_string(anno) + " - Num.: " + std::to_string(numRif) +
                         ") è in uso da:\r\n" + chi + "\r\nImpossibile effettuare variazioni\r\n" +
                         "Se nessuno lo sta usando sbloccare con l'utility: \r\nGestione " +
                         ComLock::TestoGestione(gestione));
@@ -287,7 +287,7 @@ long Numera(dati::GestDatabase& db, const std::string& conn, int anno, long numR
     Rilascia(db, conn, anno, candidato);
     return scritto ? candidato : 0;
   }
-  vb::Solleva(3022, "Nessun numero di stampa libero per l'anno " + std::to_string(anno));
+  vb::Solleva(dati::ErrChiaveDuplicata, "Nessun numero di stampa libero per l'anno " + std::to_string(anno));
   return 0;
 }
 
@@ -336,7 +336,7 @@ std::string EmailClienteDdt(dati::GestDatabase& db, const std::string& conn, int
       db, conn, "", "Select GruppoCli, MastroCli, ContoCli from DdtTest" + ChiaveDdt(anno, numRif), false, 4);
   if (rs.NessunRecord(t)) {
     rs.ChiudiRecordset(t);
-    vb::Solleva(3021, "DDT " + std::to_string(anno) + "/" + std::to_string(numRif) + " non trovato");
+    vb::Solleva(dati::ErrNessunRecordCorrente, "DDT " + std::to_string(anno) + "/" + std::to_string(numRif) + " non trovato");
   }
   const std::string gruppo = Testo(rs.LeggiCampo(t, "GruppoCli")), mastro = Testo(rs.LeggiCampo(t, "MastroCli")),
                     conto = Testo(rs.LeggiCampo(t, "ContoCli"));
@@ -469,8 +469,8 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
     CancellaRichiesta(db, conn, utente, programma, r);
   } catch (const vb::Errore& err) {
     // A DDT in use is refused with the lock's own words.
-    e.motivo = err.Number() == 3260 ? Motivo::InUso : Motivo::Altro;
-    e.errore = err.Number() == 3260 ? err.Description()
+    e.motivo = err.Number() == dati::ErrBloccato ? Motivo::InUso : Motivo::Altro;
+    e.errore = err.Number() == dati::ErrBloccato ? err.Description()
                                     : "Errore " + std::to_string(err.Number()) + ": " + err.Description();
     if (numerato) e.errore = Stampato(e, true, "") + e.errore;
   }

@@ -367,7 +367,7 @@ TEST_F(Evasione, TheReturnMovementGoesOnlyWhenEveryRowWasReversed) {
     int32_t livelli, dettaglio;
     bool rimosso;
     const char* chiamate;
-  } casi[] = {{"S", 0, 0, true, "LD"}, {"N", 0, 0, true, "D"}, {"S", 3260, 0, false, "LD"},
+  } casi[] = {{"S", 0, 0, true, "LD"}, {"N", 0, 0, true, "D"}, {"S", dati::ErrBloccato, 0, false, "LD"},
               {"S", 0, 1, false, "LD"}, {"N", 7, 0, true, "D"}};
   for (const auto& c : casi) {
     SCOPED_TRACE(std::string(c.taglie) + std::to_string(c.livelli) + std::to_string(c.dettaglio));
@@ -420,7 +420,7 @@ TEST_F(Evasione, AMovementInUseIsRetriedOrLeft) {
 
 TEST_F(Evasione, ARemovalThatFailsReleasesTheMovementsLock) {
   frmDdtTest& f = Evaso(90);
-  f.mfDisAggMovim = [](int16_t, int32_t, const std::string&) -> int32_t { vb::Solleva(3260, "Riga bloccata"); };
+  f.mfDisAggMovim = [](int16_t, int32_t, const std::string&) -> int32_t { vb::Solleva(dati::ErrBloccato, "Riga bloccata"); };
   int16_t anno = 2026;
   int32_t num = 90;
   EXPECT_FALSE(f.CancMovimRientro(anno, num));
@@ -475,7 +475,7 @@ TEST_F(EvasioneServer, AFailedReversalKeepsTheMovementAndReleasesItsLock) {
   SALTA_SENZA_SERVER();
   Param("Mag.GesTaglie", "S");
   frmDdtTest& f = Evaso(90);
-  f.mfDisAggMovim = [](int16_t, int32_t, const std::string& righe) { return righe == "D" ? 3197 : 0; };
+  f.mfDisAggMovim = [](int16_t, int32_t, const std::string& righe) { return righe == "D" ? int32_t{dati::ErrRigaCambiata} : 0; };
   f.RipEvasione();
   EXPECT_EQ(Movimento(90), 1);
   EXPECT_EQ(Stato(demo::kDdtEvaso), "E");

@@ -81,7 +81,7 @@ class FormRecordProva : public ui::Form {
     b.MsgChiave("\r\nImpostare a 0 il numero per inserire");
     for (Op op : {Op::Cancella, Op::RecordMostrato, Op::VerificaScrittura, Op::Lista, Op::VerificaRecord, Op::Scrittura})
       b.AbilHook(op, true);
-    b.ErroriRiprova("3022,3146,");
+    b.ErroriRiprova(std::to_string(dati::ErrChiaveDuplicata) + "," + std::to_string(dati::ErrOdbc) + ",");
     for (Op op : {Op::Salva, Op::RecordSvuotato, Op::ModoCambiato, Op::Aggiornamento, Op::Duplica, Op::Ricerca})
       b.AbilHook(op, true);
     b.DefinisciCampo("Anno", C("txt", 1), "Anno", 1, vb::Missing, vb::Missing, vb::Missing, vb::Missing,

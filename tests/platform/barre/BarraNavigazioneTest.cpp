@@ -232,7 +232,7 @@ TEST_P(BarraProva, DuplicateKeyIsRetriedWithTheNextNumbersThenGivenUp) {
 TEST_P(BarraProva, HookAnsweringRetryForEverStopsAtTheBound) {
   NuovoRecord("1");
   f->sempreRiprova = true;
-  EXPECT_EQ(f->ButtonComando("Salva").ToLong(), 3022);
+  EXPECT_EQ(f->ButtonComando("Salva").ToLong(), dati::ErrChiaveDuplicata);
   EXPECT_EQ(Barra().oiFlagOpe(), 2);
   const long d25 = std::count(f->log.begin(), f->log.end(), std::string("D25:3022"));
   EXPECT_EQ(d25, barre::BarraRecord::kMaxTentativi - 1);
@@ -547,7 +547,7 @@ TEST_P(BarraProva, SecondStepOfADuplicateRetriesATakenNumberAsMode2) {
 TEST_P(BarraProva, RetryErrorsAreComparedWhole) {
   Barra().ErroriRiprova("302,31460,");
   NuovoRecord("1");
-  EXPECT_EQ(f->ButtonComando("Salva").ToLong(), 3022);
+  EXPECT_EQ(f->ButtonComando("Salva").ToLong(), dati::ErrChiaveDuplicata);
   EXPECT_EQ(f->log, (Log{"P4:0", "P7", "P12", "P25", "D12:False rit=3022"}));
   ASSERT_EQ(messaggi.size(), 1u);
   EXPECT_NE(messaggi[0].find("stessa chiave"), std::string::npos);
@@ -734,7 +734,7 @@ TEST_P(BarraProva, LaterSaveOfARecordChangedByAnotherProcessIsRefused) {
   });
   ASSERT_EQ(prova::Attendi(p), 0);
   vb::Variant r = f->ButtonComando("Salva");
-  EXPECT_EQ(r.ToLong(), 3197);
+  EXPECT_EQ(r.ToLong(), dati::ErrRigaCambiata);
   ASSERT_FALSE(messaggi.empty());
   EXPECT_NE(messaggi.front().find("modificato da un altro utente"), std::string::npos);
   EXPECT_EQ(Leggi(2026, 2, "Nota").ToString(), "altrui");

@@ -361,7 +361,7 @@ TEST_F(Righe, AHookThatRaisesIsShownAndStopsLikeARefusal) {
   EXPECT_EQ(Tx(20), "CAMBIATO");
   // in a deletion, at the first row: nothing is deleted
   f_->azioni.clear();
-  f_->azioni[barre::OperazioneRighe::CancellaRiga] = [] { vb::Solleva(3260, "Riga bloccata da un altro utente"); };
+  f_->azioni[barre::OperazioneRighe::CancellaRiga] = [] { vb::Solleva(dati::ErrBloccato, "Riga bloccata da un altro utente"); };
   f_->ogLinPag.ScriviVarPagina("MsgAnn", 12, "N");
   f_->ButtonComando("Annulla");
   EXPECT_NE(f_->ButtonComando("Cancella").find("3260"), std::string::npos);

@@ -299,7 +299,7 @@ TEST_P(Dialetto, LongChainsOfConditionsRun) {
 TEST_P(Dialetto, NestingTheEngineRefusesIsAQueryTooComplex) {
   std::string sql = "Select Id from Prova where Id = 1";
   for (int i = 0; i < 20; ++i) sql = "Select Id from Prova where Id in (" + sql + ")";
-  static_assert(ErrQueryComplessa == 3360 && sql::ErrQueryComplessa == ErrQueryComplessa);
+  static_assert(ErrQueryComplessa == 3360);
   if (GetParam() == TipoMotore::SQLite) EXPECT_EQ(prova::NumeroErrore([&] { Colonna(sql); }), ErrQueryComplessa);
   else EXPECT_EQ(Righe(sql), "1");
 }

@@ -75,11 +75,11 @@ TEST_F(DatiSQLite, ReadsFieldsByAnyNameAndKeepsOrHidesNull) {
   rs_.PrimoRec(k);
   EXPECT_EQ(rs_.LeggiCampo(k, "Inesistente").ToString(), "");
   EXPECT_EQ(rs_.LeggiCampo(k, "DdtSpese.CassaPrev", vb::vbDouble).ToDouble(), 0);
-  EXPECT_EQ(prova::NumeroErrore([&] { rs_.LeggiCampoNull(k, "Inesistente"); }), 3265);
+  EXPECT_EQ(prova::NumeroErrore([&] { rs_.LeggiCampoNull(k, "Inesistente"); }), ErrElementoNonTrovato);
   // Positions by number, as the restore walks its rows.
   rs_.VaiARec(k, 2);
   EXPECT_EQ(rs_.NumRecordTot(k), 2);
-  EXPECT_EQ(prova::NumeroErrore([&] { rs_.VaiARec(k, 3); }), 3001);
+  EXPECT_EQ(prova::NumeroErrore([&] { rs_.VaiARec(k, 3); }), ErrArgomentoNonValido);
   rs_.PrimoRec(k);
   EXPECT_TRUE(rs_.InizioRec(k) == false);
   rs_.UltimoRec(k);
@@ -90,7 +90,7 @@ TEST_F(DatiSQLite, ReadsFieldsByAnyNameAndKeepsOrHidesNull) {
   EXPECT_NE(db_.EseguiSqlDb(conn_).LeggiCatalogo().Tabella("ddttest"), nullptr);
   EXPECT_EQ(db_.EseguiSqlDb(conn_).LeggiCatalogo().Tabella("Manca"), nullptr);
   rs_.ChiudiRecordset(k);
-  EXPECT_EQ(prova::NumeroErrore([&] { rs_.NumRecord(k); }), 3420);
+  EXPECT_EQ(prova::NumeroErrore([&] { rs_.NumRecord(k); }), ErrOggettoNonValido);
 }
 
 TEST_F(DatiSQLite, AggregateOverNoRowsGivesOneNullRow) {
@@ -213,7 +213,7 @@ TEST_F(DatiSQLite, LegacyDialectRunsOnTheEngine) {
                                  "WHERE DdtTest.Cliente = 'C1'"), 2);
   EXPECT_EQ(db_.EseguiSql(conn_, "Delete * from DdtDett"), 1);
   EXPECT_EQ(prova::NumeroErrore([&] { db_.EseguiSql(conn_, "Update DdtTest Set Stato = 'S' Where"); }), ErrSintassi);
-  EXPECT_EQ(prova::NumeroErrore([&] { db_.EseguiSql(conn_, "Update DdtTest Set Stato = Pippo(1)"); }), 3085);
+  EXPECT_EQ(prova::NumeroErrore([&] { db_.EseguiSql(conn_, "Update DdtTest Set Stato = Pippo(1)"); }), ErrFunzioneSconosciuta);
 }
 
 TEST_F(DatiSQLite, RolledBackTransactionLeavesNothing) {

@@ -106,14 +106,14 @@ TEST_P(Lettura, FirstRowsComeWithoutTheRestAndEveryMoveStillWorks) {
   const std::string segno = rs.RecordsetDao(k).Bookmark();
   rs.VaiARec(k, kRighe - 2);
   EXPECT_EQ(rs.LeggiCampo(k, "Id").ToLong(), kRighe - 1);
-  EXPECT_EQ(prova::NumeroErrore([&] { rs.VaiARec(k, kRighe); }), 3001);
+  EXPECT_EQ(prova::NumeroErrore([&] { rs.VaiARec(k, kRighe); }), ErrArgomentoNonValido);
   rs.PrecedenteRec(k);
   EXPECT_EQ(rs.LeggiCampo(k, "Id").ToLong(), kRighe - 2);
   // A bookmark this recordset did not hand out is refused with the legacy
   // error, and the current row stays.
   for (const std::string& cattivo : {segno + "x", " " + segno, "+" + segno, segno + " ", std::string(),
                                     std::string("99999999999999999999"), std::string("-1"), std::string("abc")})
-    EXPECT_EQ(prova::NumeroErrore([&] { r.SetBookmark(cattivo); }), 3159) << "[" << cattivo << "]";
+    EXPECT_EQ(prova::NumeroErrore([&] { r.SetBookmark(cattivo); }), ErrSegnalibro) << "[" << cattivo << "]";
   EXPECT_EQ(rs.LeggiCampo(k, "Id").ToLong(), kRighe - 2);
   r.SetBookmark(segno);
   EXPECT_EQ(rs.LeggiCampo(k, "Id").ToLong(), 21);
@@ -274,7 +274,7 @@ TEST_P(Lettura, ReadingAfterTheDatabaseClosedIsAnError) {
   GestRecordset rs;
   const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id from Righe order by Id", false, 4);
   db_.ChiudiDatabase(conn_);
-  EXPECT_EQ(prova::NumeroErrore([&] { rs.UltimoRec(k); }), 3420);
+  EXPECT_EQ(prova::NumeroErrore([&] { rs.UltimoRec(k); }), ErrOggettoNonValido);
   rs.ChiudiRecordset(k);
 }
 

@@ -331,7 +331,7 @@ TEST(MotoreOdbc, ServerErrorsBecomeLegacyNumbers) {
   EXPECT_EQ(NumeroErrore([&] { c->Interroga("SELECT * FROM manca"); }), ErrTabellaInesistente);
   EXPECT_EQ(NumeroErrore([&] { c->Interroga("SELECT manca FROM t"); }), ErrParametri);
   EXPECT_EQ(NumeroErrore([&] { c->Esegui("SELEC * FROM t"); }), ErrSintassi);
-  EXPECT_EQ(NumeroErrore([&] { c->Esegui("INSERT INTO t (id) VALUES (1)"); }), 3314);
+  EXPECT_EQ(NumeroErrore([&] { c->Esegui("INSERT INTO t (id) VALUES (1)"); }), ErrCampoObbligatorio);
   EXPECT_EQ(NumeroErrore([&] { c->Esegui("INSERT INTO t VALUES (?, ?)", {1}); }), ErrParametri);
   EXPECT_EQ(NumeroErrore([&] { c->Esegui("INSERT INTO t VALUES (?)", {1, "a"}); }), ErrParametri);
   EXPECT_EQ(NumeroErrore([&] { c->Esegui("SELECT 1/0"); }), ErrOdbc);
@@ -339,8 +339,8 @@ TEST(MotoreOdbc, ServerErrorsBecomeLegacyNumbers) {
   EXPECT_EQ(NumeroErrore([&] { c->Interroga("SELECT vb_mid('abc', 0)"); }), 5);
   EXPECT_EQ(NumeroErrore([&] { c->Interroga("SELECT vb_cint('abc')"); }), 13);
   EXPECT_EQ(NumeroErrore([&] { c->Interroga("SELECT vb_cint(40000)"); }), 6);
-  EXPECT_EQ(NumeroErrore([&] { c->ConfermaTransazione(); }), 3034);
-  EXPECT_EQ(NumeroErrore([&] { c->AnnullaTransazione(); }), 3034);
+  EXPECT_EQ(NumeroErrore([&] { c->ConfermaTransazione(); }), ErrSenzaTransazione);
+  EXPECT_EQ(NumeroErrore([&] { c->AnnullaTransazione(); }), ErrSenzaTransazione);
   // "?" inside literals, quoted names and comments is no marker.
   c->Esegui("INSERT INTO t VALUES (?, '?''?') -- ?", {2});
   EXPECT_EQ(c->Interroga("SELECT v AS \"?\" FROM t /* ? */ WHERE id = ?", {2}).righe.at(0).at(0), vb::Variant("?'?"));

@@ -61,7 +61,7 @@ TEST_F(MotoreSQLite, OpensInWalAndReportsItsKind) {
 TEST_F(MotoreSQLite, MissingFileWithoutCreateIs3024AndNamesTheFile) {
   const std::string manca = dir.Percorso("manca.db");
   std::string desc;
-  EXPECT_EQ(NumeroErrore([&] { dati::ApriSQLite(manca, false); }, &desc), 3024);
+  EXPECT_EQ(NumeroErrore([&] { dati::ApriSQLite(manca, false); }, &desc), dati::ErrFileDbNonTrovato);
   EXPECT_NE(desc.find(manca), std::string::npos) << desc;
   EXPECT_FALSE(dir.Esiste("manca.db"));
 }
@@ -69,7 +69,7 @@ TEST_F(MotoreSQLite, MissingFileWithoutCreateIs3024AndNamesTheFile) {
 TEST_F(MotoreSQLite, TextFileIs3343) {
   dir.Scrivi("note.db", std::string(2000, 'x') + "\nnon sono un database\n");
   std::string desc;
-  EXPECT_EQ(NumeroErrore([&] { dati::ApriSQLite(dir.Percorso("note.db"), false); }, &desc), 3343);
+  EXPECT_EQ(NumeroErrore([&] { dati::ApriSQLite(dir.Percorso("note.db"), false); }, &desc), dati::ErrFileDbIllegibile);
   EXPECT_NE(desc.find("note.db"), std::string::npos) << desc;
 }
 
@@ -187,9 +187,9 @@ TEST_F(MotoreSQLite, TextsCompareWithoutCaseAccentsIncluded) {
   db->Esegui("INSERT INTO c VALUES ('e', 2)");
   db->Esegui("INSERT INTO c VALUES ('È', 3)");
   std::string desc;
-  EXPECT_EQ(NumeroErrore([&] { db->Esegui("INSERT INTO c VALUES ('è', 4)"); }, &desc), 3022);
+  EXPECT_EQ(NumeroErrore([&] { db->Esegui("INSERT INTO c VALUES ('è', 4)"); }, &desc), dati::ErrChiaveDuplicata);
   EXPECT_NE(desc.find("Chiave duplicata"), std::string::npos) << desc;
-  EXPECT_EQ(NumeroErrore([&] { db->Esegui("INSERT INTO c VALUES ('CITTÀ', 5)"); }), 3022);
+  EXPECT_EQ(NumeroErrore([&] { db->Esegui("INSERT INTO c VALUES ('CITTÀ', 5)"); }), dati::ErrChiaveDuplicata);
   EXPECT_EQ(Uno("n FROM c WHERE k = 'CITTÀ'"), Variant(1));
   EXPECT_EQ(Uno("n FROM c WHERE k = ?", {"è"}), Variant(3));
   EXPECT_EQ(Uno("n FROM c WHERE k = 'E'"), Variant(2));
@@ -281,7 +281,7 @@ TEST_F(MotoreSQLite, FunctionErrorsKeepTheLegacyNumber) {
     EXPECT_EQ(NumeroErrore([&] { Uno(c.espressione); }), c.numero) << c.espressione;
   // The next statement is not affected by the previous failure.
   EXPECT_EQ(Uno("vb_len('abc')"), Variant(3));
-  EXPECT_EQ(NumeroErrore([&] { Uno("nessuna_funzione(1)"); }), 3146);
+  EXPECT_EQ(NumeroErrore([&] { Uno("nessuna_funzione(1)"); }), dati::ErrOdbc);
 }
 
 TEST_F(MotoreSQLite, FirstAndLastFollowRowOrder) {
@@ -309,21 +309,21 @@ TEST_F(MotoreSQLite, EngineErrorsMapToLegacyNumbers) {
       "NOT NULL)");
   db->Esegui("INSERT INTO a VALUES (1, 'x', 'n')");
   std::string desc;
-  EXPECT_EQ(NumeroErrore([&] { db->Esegui("INSERT INTO a VALUES (1, 'y', 'n')"); }), 3022);
-  EXPECT_EQ(NumeroErrore([&] { db->Esegui("INSERT INTO a VALUES (2, 'X', 'n')"); }, &desc), 3022);
+  EXPECT_EQ(NumeroErrore([&] { db->Esegui("INSERT INTO a VALUES (1, 'y', 'n')"); }), dati::ErrChiaveDuplicata);
+  EXPECT_EQ(NumeroErrore([&] { db->Esegui("INSERT INTO a VALUES (2, 'X', 'n')"); }, &desc), dati::ErrChiaveDuplicata);
   EXPECT_NE(desc.find("UNIQUE"), std::string::npos) << desc;  // the engine's own text follows
-  EXPECT_EQ(NumeroErrore([&] { db->Esegui("INSERT INTO a VALUES (3, 'z', NULL)"); }), 3314);
-  EXPECT_EQ(NumeroErrore([&] { db->Interroga("SELECT * FROM manca"); }, &desc), 3078);
+  EXPECT_EQ(NumeroErrore([&] { db->Esegui("INSERT INTO a VALUES (3, 'z', NULL)"); }), dati::ErrCampoObbligatorio);
+  EXPECT_EQ(NumeroErrore([&] { db->Interroga("SELECT * FROM manca"); }, &desc), dati::ErrTabellaInesistente);
   EXPECT_NE(desc.find("manca"), std::string::npos) << desc;
-  EXPECT_EQ(NumeroErrore([&] { db->Interroga("SELECT colonna_assente FROM a"); }), 3061);
-  EXPECT_EQ(NumeroErrore([&] { db->Interroga("SELEC * FROM a"); }), 3075);
-  EXPECT_EQ(NumeroErrore([&] { db->Interroga("SELECT * FROM a WHERE (k = 1"); }), 3075);
-  EXPECT_EQ(NumeroErrore([&] { db->Esegui("CREATE TABLE a (k INTEGER)"); }, &desc), 3146);
+  EXPECT_EQ(NumeroErrore([&] { db->Interroga("SELECT colonna_assente FROM a"); }), dati::ErrParametri);
+  EXPECT_EQ(NumeroErrore([&] { db->Interroga("SELEC * FROM a"); }), dati::ErrSintassi);
+  EXPECT_EQ(NumeroErrore([&] { db->Interroga("SELECT * FROM a WHERE (k = 1"); }), dati::ErrSintassi);
+  EXPECT_EQ(NumeroErrore([&] { db->Esegui("CREATE TABLE a (k INTEGER)"); }, &desc), dati::ErrOdbc);
   EXPECT_NE(desc.find("already exists"), std::string::npos) << desc;
-  EXPECT_EQ(NumeroErrore([&] { db->Interroga("SELECT * FROM a WHERE k = ?"); }), 3061);
-  EXPECT_EQ(NumeroErrore([&] { db->Interroga("SELECT * FROM a", {1}); }), 3061);
-  EXPECT_EQ(NumeroErrore([&] { db->Esegui("DELETE FROM a; DELETE FROM a"); }), 3142);
-  EXPECT_EQ(NumeroErrore([&] { db->Esegui("  "); }), 3075);
+  EXPECT_EQ(NumeroErrore([&] { db->Interroga("SELECT * FROM a WHERE k = ?"); }), dati::ErrParametri);
+  EXPECT_EQ(NumeroErrore([&] { db->Interroga("SELECT * FROM a", {1}); }), dati::ErrParametri);
+  EXPECT_EQ(NumeroErrore([&] { db->Esegui("DELETE FROM a; DELETE FROM a"); }), dati::ErrDopoIstruzione);
+  EXPECT_EQ(NumeroErrore([&] { db->Esegui("  "); }), dati::ErrSintassi);
   EXPECT_EQ(Conta("a"), 1);
 }
 
@@ -357,9 +357,9 @@ TEST_F(MotoreSQLite, NestedTransactions) {
   EXPECT_EQ(Conta("t"), 2);
 
   std::string desc;
-  EXPECT_EQ(NumeroErrore([&] { db->ConfermaTransazione(); }, &desc), 3034);
+  EXPECT_EQ(NumeroErrore([&] { db->ConfermaTransazione(); }, &desc), dati::ErrSenzaTransazione);
   EXPECT_EQ(desc, "Commit o rollback senza BeginTrans");
-  EXPECT_EQ(NumeroErrore([&] { db->AnnullaTransazione(); }), 3034);
+  EXPECT_EQ(NumeroErrore([&] { db->AnnullaTransazione(); }), dati::ErrSenzaTransazione);
 }
 
 TEST_F(MotoreSQLite, AFailedCommitLeavesNothingHalfDone) {
@@ -393,13 +393,13 @@ TEST_F(MotoreSQLite, AWriterThatWaitsTooLongGets3260) {
 
   const auto inizio = std::chrono::steady_clock::now();
   std::string desc;
-  EXPECT_EQ(NumeroErrore([&] { b->Esegui("INSERT INTO t VALUES (3)"); }, &desc), 3260);
+  EXPECT_EQ(NumeroErrore([&] { b->Esegui("INSERT INTO t VALUES (3)"); }, &desc), dati::ErrBloccato);
   const auto durata = std::chrono::steady_clock::now() - inizio;
   EXPECT_NE(desc.find("Dati bloccati da un altro utente"), std::string::npos) << desc;
   EXPECT_GE(durata, std::chrono::milliseconds(150));
   EXPECT_LT(durata, std::chrono::milliseconds(3000));
 
-  EXPECT_EQ(NumeroErrore([&] { b->IniziaTransazione(); }), 3260);
+  EXPECT_EQ(NumeroErrore([&] { b->IniziaTransazione(); }), dati::ErrBloccato);
   EXPECT_EQ(b->LivelloTransazione(), 0);
 
   db->ConfermaTransazione();

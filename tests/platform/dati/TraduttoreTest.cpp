@@ -42,7 +42,7 @@ TEST(Traduttore, NestingBeyondTheLimitIsAQueryTooComplex) {
   for (const std::string& sql : testi) {
     for (auto m : {TipoMotore::SQLite, TipoMotore::Server}) {
       std::string d;
-      EXPECT_EQ(prova::NumeroErrore([&] { Traduci(sql, m, vuoto); }, &d), sql::ErrQueryComplessa) << sql.substr(0, 60);
+      EXPECT_EQ(prova::NumeroErrore([&] { Traduci(sql, m, vuoto); }, &d), ErrQueryComplessa) << sql.substr(0, 60);
       EXPECT_NE(d.find("posizione"), std::string::npos) << d;
     }
   }

@@ -111,7 +111,7 @@ TEST_P(Ditta, RecordsetWritesCannotStoreWhatAColumnCannotHold) {
       {"Prefisso", Variant("AB"), dati::ErrCampoPiccolo},
       {"Anno", Variant(40000), vb::ErrOverflow},
       {"Numero", Variant(3000000000.0), vb::ErrOverflow},
-      {"Data", Variant("abc"), 3421},
+      {"Data", Variant("abc"), dati::ErrConversione},
   };
   GestRecordset rs;
   const std::string r = rs.ApriRecordset(db_, k_, "", "Select * from NumerDdt", false, 2);
@@ -132,7 +132,7 @@ TEST_P(Ditta, RecordsetWritesCannotStoreWhatAColumnCannotHold) {
   rs.ScriviCampo(d, "NumRif", Variant(1));
   rs.ScriviCampo(d, "RigDet", Variant(1));
   rs.ScriviCampo(d, "RigLiv", Variant(1));
-  EXPECT_EQ(NumeroErrore([&] { rs.ScriviCampo(d, "Qta", Variant("abc")); }), 3421);
+  EXPECT_EQ(NumeroErrore([&] { rs.ScriviCampo(d, "Qta", Variant("abc")); }), dati::ErrConversione);
   EXPECT_EQ(NumeroErrore([&] { rs.ScriviCampo(d, "UM", Variant(std::string(11, 'k'))); }), dati::ErrCampoPiccolo);
   rs.ScriviCampo(d, "UM", Variant(std::string(10, 'k')));
   rs.SalvaRecord(d);
@@ -266,7 +266,7 @@ TEST(DiscoPieno, ARefusedCommitIsNotHiddenByTheRollback) {
   c.Esegui("PRAGMA foreign_keys = ON");
   std::string descrizione;
   const long n = NumeroErrore([&] { dati::CreaDittaDemo(db, k); }, &descrizione);
-  EXPECT_NE(n, 3034) << descrizione;
+  EXPECT_NE(n, dati::ErrSenzaTransazione) << descrizione;
   EXPECT_NE(descrizione.find("FOREIGN KEY"), std::string::npos) << descrizione;
   EXPECT_EQ(c.LivelloTransazione(), 0);
   c.Esegui("DROP TRIGGER temp.orfano");

@@ -26,7 +26,7 @@ TEST(VerifFile, HealthyMissingAndHopelessFiles) {
   EXPECT_EQ(F.VerifFile(dir.Percorso("sano.db")), 0);
   EXPECT_EQ(F.VerifFile(dir.Percorso("manca.db")), 53);
   dir.Scrivi("testo.db", std::string(8192, 'x'));
-  EXPECT_EQ(F.VerifFile(dir.Percorso("testo.db")), 3343);
+  EXPECT_EQ(F.VerifFile(dir.Percorso("testo.db")), dati::ErrFileDbIllegibile);
   EXPECT_EQ(dir.Leggi("testo.db"), std::string(8192, 'x'));  // left as it was
 }
 

@@ -104,7 +104,7 @@ TEST_P(StampaProgramma, AFirstPrintIsNumberedAfterTheHighestAndAReprintKeepsItsN
     stampaddt::NumeraDdt(db_, chiave_, 2026, 99, oggi_);
     ADD_FAILURE() << "un DDT che non c'è non ha numero";
   } catch (const vb::Errore& e) {
-    EXPECT_EQ(e.Number(), 3021);
+    EXPECT_EQ(e.Number(), dati::ErrNessunRecordCorrente);
   }
 }
 

@@ -141,7 +141,7 @@ void frmDDTDett::LeggiDaFileMatricole() {
     miStatoTimer = 0;
     ui::DoEvents();
     if (!HaPagina() || ogLinPag().Stato() != 2)
-      throw vb::Errore(5, "Non è stato possibile aprire una nuova riga per la matricola letta");
+      throw vb::Errore(vb::ErrChiamataNonValida, "Non è stato possibile aprire una nuova riga per la matricola letta");
   };
 
   try {

@@ -115,13 +115,12 @@ struct Istruzione {
 
 // A statement nested deeper than this (parentheses, Not, unary minus,
 // operators in a row, function calls, sub-selects, joins) is refused with
-// 3360 naming the position, as the legacy engine refused a query too
+// ErrQueryComplessa naming the position, as the legacy engine refused a query too
 // complex: reading and translating it then never exhausts the stack. (The
 // engines have limits of their own, lower for some shapes on SQLite: what
 // they refuse comes back with the same number.) Long chains of And / Or do
 // not count as nesting: they are kept balanced.
 constexpr int kMaxAltezza = 50;
-constexpr long ErrQueryComplessa = 3360;
 
 // Parses one statement; raises 3075 with the position of what it cannot read.
 Istruzione Analizzatore(const std::string& sql);
