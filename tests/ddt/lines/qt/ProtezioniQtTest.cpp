@@ -237,7 +237,8 @@ void ProtezioniQt::ProvaListaLivelli() {
 void ProtezioniQt::ProvaRigaCliccata() {
   frmDDTDett& d = Righe(kDdtModificabile);
   Attendi();
-  NuovaRiga(d, kArticoloViti, "3");
+  // (the page's own NuovaRiga of the fixture hides the typed one)
+  prova::NuovaRiga(d, kArticoloViti, "3");
   Barra(d.tolLinPag(), "Salva");
   ASSERT_EQ(d.ogLinPag().Stato(), 2) << (qt_.messaggi.empty() ? "" : qt_.messaggi.back());
   Clic(d.txt(20));

@@ -240,7 +240,7 @@ TEST_F(RigheQt, TheFirstOpeningShowsTheLinePanelWhereverTheWindowGoes) {
 TEST_F(RigheQt, ANewLineShowsItsDescriptionAndAccountOnTheGridAtOnce) {
   frmDDTDett& d = Righe(kDdtModificabile);
   Attendi();
-  NuovaRiga(d, kArticoloViti, "3");
+  prova::NuovaRiga(d, kArticoloViti, "3");
   const std::string descrizione = vb::Trim(d.txt(26).Text()), conto = vb::Trim(d.txt(160).Text());
   ASSERT_FALSE(descrizione.empty());
   ASSERT_FALSE(conto.empty());
@@ -263,7 +263,7 @@ TEST_F(RigheQt, ABoxTakesWhatItsColumnHoldsAndARefusalIsAWindow) {
   } ripristino{prima};
   frmDDTDett& d = Righe(kDdtModificabile);
   Attendi();
-  NuovaRiga(d, kArticoloViti, "1");
+  prova::NuovaRiga(d, kArticoloViti, "1");
   auto* box = qobject_cast<QLineEdit*>(ui::BackendQt::Widget(d.txt(26)));
   ASSERT_NE(box, nullptr);
   auto tasto = [&](int key, Qt::KeyboardModifiers m) {
