@@ -157,38 +157,8 @@ class Disegno {
 
 void BarraComandi(Disegno& d, long larghezza) {
   auto& tb = d.Metti(ui::Tipo::Toolbar, "tolComPag", -1, 0, 0, larghezza, 420);
-  using namespace barre::comandi;
-  using barre::Separatore;
-  // Groups: record, list, moves, window, the window's own commands; the
-  // bar shows pictures alone, its separators have no keys.
-  static const barre::Comando bottoni[] = {
-      kRicerca,
-      kSalva,
-      kCancella,
-      kAnnulla,
-      kDuplica,
-      kVarKey.ConTasti("V"),
-      Separatore(""),
-      kLista,
-      kListaInd,
-      kListaAvanti,
-      Separatore(""),
-      kInizio,
-      kPrecedente,
-      kSuccessivo,
-      kFine,
-      Separatore(""),
-      kChiudi,
-      kMenu,
-      Separatore(""),
-      {.key = "Spese", .tasti = {"X"}, .testo = "Spese"},
-      {.key = "Dettaglio", .tasti = {"E", "F10"}, .testo = "Gestione dettaglio"},
-      kStampa.ConTasti("T").ConTesto("sTampa"),
-      {.key = "Ripristino", .tasti = {"N"}, .testo = "Annulla la stampa"},
-      {.key = "RipEvasione", .tasti = {"O"}, .testo = "Ripristino da evasione non in fattura"},
-      {.key = "CalcVuoti", .tasti = {"Z"}, .testo = "Inserisce righe Cauzione"},
-  };
-  barre::MettiBottoni(tb, bottoni, barre::Didascalie::kNo);
+  // The bar shows pictures alone.
+  barre::MettiBottoni(tb, frmDdtTest::Bottoni(), barre::Didascalie::kNo);
 }
 
 // The pictures of the toolbar, by key; the window's own commands are the
@@ -673,6 +643,41 @@ const std::vector<std::pair<int, const char*>>& Descrizioni() {
 }
 
 }  // namespace
+
+std::span<const barre::Comando> frmDdtTest::Bottoni() {
+  using namespace barre::comandi;
+  using barre::Separatore;
+  // Groups: record, list, moves, window, the window's own commands; the
+  // separators have no keys.
+  static const barre::Comando bottoni[] = {
+      kRicerca,
+      kSalva,
+      kCancella,
+      kAnnulla,
+      kDuplica,
+      kVarKey.ConTasti("V"),
+      Separatore(""),
+      kLista,
+      kListaInd,
+      kListaAvanti,
+      Separatore(""),
+      kInizio,
+      kPrecedente,
+      kSuccessivo,
+      kFine,
+      Separatore(""),
+      kChiudi,
+      kMenu,
+      Separatore(""),
+      {.key = "Spese", .tasti = {"X"}, .testo = "Spese"},
+      {.key = "Dettaglio", .tasti = {"E", "F10"}, .testo = "Gestione dettaglio"},
+      kStampa.ConTasti("T").ConTesto("sTampa"),
+      {.key = "Ripristino", .tasti = {"N"}, .testo = "Annulla la stampa"},
+      {.key = "RipEvasione", .tasti = {"O"}, .testo = "Ripristino da evasione non in fattura"},
+      {.key = "CalcVuoti", .tasti = {"Z"}, .testo = "Inserisce righe Cauzione"},
+  };
+  return bottoni;
+}
 
 void frmDdtTest::CreaControlli() {
   SetCaption("Gestione Ddt");

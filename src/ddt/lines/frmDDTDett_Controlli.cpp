@@ -43,43 +43,8 @@ using Disegno = DisegnoForm;
 
 void Barra(Disegno& d) {
   auto& tb = d.Metti(ui::Tipo::Toolbar, "tolLinPag", -1, 0, 0, kLargh, 420);
-  using namespace barre::comandi;
-  using barre::Separatore;
-  // Groups: the row, the moves, the window, the clipboard of rows, the
-  // line's levels, serials and lots; the bar shows pictures alone.
-  static const barre::Comando bottoni[] = {
-      kNuovo,
-      kSalva,
-      kCancella,
-      kAnnulla,
-      kDuplica.Nascosto(),
-      kVarKey,
-      Separatore("-1"),
-      kPunta,
-      kVaiA,
-      kInizio,
-      kPosiz,
-      kFine,
-      kAggiorna,
-      kTrova,
-      Separatore("-2"),
-      kChiudi,
-      kMenu,
-      {.key = "EsciNoSalva", .tasti = {"E"}, .testo = "Esci Annullando"},
-      Separatore("-3"),
-      {.key = "Taglia", .tasti = {"X"}, .testo = "Taglia"},
-      {.key = "Copia", .tasti = {"O"}, .testo = "Copia"},
-      {.key = "Incolla", .tasti = {"W"}, .testo = "Incolla"},
-      {.key = "Inserisci", .tasti = {"F10"}, .testo = "Inserisci riga"},
-      Separatore("-4"),
-      {.key = "Livelli", .tasti = {"L"}, .testo = "Gestione livelli"},
-      {.key = "LivelliCrea", .tasti = {"K"}, .testo = "Gest. livelli con Creazione"},
-      {.key = "LetturaDaFile", .tasti = {"B"}, .testo = "Lettura da File Ascii"},
-      {.key = "MatrGest", .tasti = {"J"}, .testo = "Gestione matricole"},
-      {.key = "LettMatr", .tasti = {"Q"}, .testo = "Lettura matricole da file"},
-      {.key = "Tracc", .tasti = {"Z"}, .testo = "Gestione lotti"},
-  };
-  barre::MettiBottoni(tb, bottoni, barre::Didascalie::kNo);
+  // The bar shows pictures alone.
+  barre::MettiBottoni(tb, frmDDTDett::Bottoni(), barre::Didascalie::kNo);
   d.Metti(ui::Tipo::ImageList, "ImagePiccole", -1, 0, 0, 0, 0);
 }
 
@@ -305,6 +270,46 @@ void PaginaAltro(Disegno& d) {
 }
 
 }  // namespace
+
+std::span<const barre::Comando> frmDDTDett::Bottoni() {
+  using namespace barre::comandi;
+  using barre::Separatore;
+  // Groups: the row, the moves, the window, the clipboard of rows, the
+  // line's levels, serials and lots.
+  static const barre::Comando bottoni[] = {
+      kNuovo,
+      kSalva,
+      kCancella,
+      kAnnulla,
+      kDuplica.Nascosto(),
+      kVarKey,
+      Separatore("-1"),
+      kPunta,
+      kVaiA,
+      kInizio,
+      kPosiz,
+      kFine,
+      kAggiorna,
+      kTrova,
+      Separatore("-2"),
+      kChiudi,
+      kMenu,
+      {.key = "EsciNoSalva", .tasti = {"E"}, .testo = "Esci Annullando"},
+      Separatore("-3"),
+      {.key = "Taglia", .tasti = {"X"}, .testo = "Taglia"},
+      {.key = "Copia", .tasti = {"O"}, .testo = "Copia"},
+      {.key = "Incolla", .tasti = {"W"}, .testo = "Incolla"},
+      {.key = "Inserisci", .tasti = {"F10"}, .testo = "Inserisci riga"},
+      Separatore("-4"),
+      {.key = "Livelli", .tasti = {"L"}, .testo = "Gestione livelli"},
+      {.key = "LivelliCrea", .tasti = {"K"}, .testo = "Gest. livelli con Creazione"},
+      {.key = "LetturaDaFile", .tasti = {"B"}, .testo = "Lettura da File Ascii"},
+      {.key = "MatrGest", .tasti = {"J"}, .testo = "Gestione matricole"},
+      {.key = "LettMatr", .tasti = {"Q"}, .testo = "Lettura matricole da file"},
+      {.key = "Tracc", .tasti = {"Z"}, .testo = "Gestione lotti"},
+  };
+  return bottoni;
+}
 
 void frmDDTDett::CreaControlli() {
   SetCaption(kTitolo);

@@ -37,6 +37,8 @@ inline void TastiComeClic(ui::Form& f, const std::string& nomeBarra, std::span<c
   // The bar as built from the table, before the window changed it.
   for (const barre::Comando& r : righe) {
     SCOPED_TRACE(r.key);
+    // A separator without a key is found by no key.
+    if (r.separatore && !*r.key) continue;
     ASSERT_TRUE(barra.HaElem(r.key));
     const ui::Elemento& e = barra.Elem(r.key);
     if (r.separatore) {
