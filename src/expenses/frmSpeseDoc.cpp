@@ -28,34 +28,6 @@ using vb::FC;
 
 bool Uguale(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
 
-struct Bottone {
-  const char* key;
-  const char* caption;
-  const char* tooltip;
-};
-
-// The toolbar: each tooltip opens with the letter of its Alt accelerator.
-const Bottone kBottoni[] = {
-    {"Nuovo", "Nuovo", "(N) Nuovo"},
-    {"Salva", "Salva", "(S) Salva"},
-    {"Cancella", "Cancella", "(C) Cancella"},
-    {"Annulla", "Annulla", "(A) Annulla"},
-    {"-1", "", ""},
-    {"Punta", "Punta", "(B) Puntatore"},
-    {"VaiA", "Vai a", "(K) Vai a"},
-    {"Inizio", "Inizio", "(I) Inizio Archivio"},
-    {"Posiz", "", ""},
-    {"Fine", "Fine", "(F) Fine Archivio"},
-    {"Aggiorna", "Aggiorna", "(G) Aggiorna"},
-    {"Trova", "Trova", "(T) Trova"},
-    {"Stampa", "Stampa", "(P) Stampa"},
-    {"-2", "", ""},
-    {"Chiudi", "Chiudi", "(H) Chiudi"},
-    {"Menu", "Menu", "(M) Menu"},
-    {"-3", "", ""},
-    {"SpeseClie", "Spese Cliente", "(E) spEse Cliente"},
-};
-
 }  // namespace
 
 frmSpeseDoc::frmSpeseDoc() : ui::Form("frmSpeseDoc") {
@@ -68,6 +40,16 @@ frmSpeseDoc::~frmSpeseDoc() { comlin_.reset(); }
 frmSpeseDoc& FrmSpeseDoc() {
   static frmSpeseDoc f;
   return f;
+}
+
+const std::vector<barre::Comando>& frmSpeseDoc::Bottoni() {
+  static const std::vector<barre::Comando> v = [] {
+    std::vector<barre::Comando> b = barre::BarraGrigliaDocumento();
+    b.push_back(barre::Separatore("-3"));
+    b.push_back({.key = "SpeseClie", .caption = "Spese Cliente", .tasti = {"E"}, .testo = "spEse Cliente"});
+    return b;
+  }();
+  return v;
 }
 
 barre::rowlib::ComandiLista& frmSpeseDoc::ogComlin() {
@@ -86,16 +68,7 @@ void frmSpeseDoc::CreaControlli() {
 
   auto& tol = Crea(ui::Tipo::Toolbar, "tolComlin");
   tol.Move(0, 0, 11400, 420);
-  for (const Bottone& b : kBottoni) {
-    if (b.key[0] == '-') {
-      tol.AggiungiElemento(b.key, {}, ui::tbrSeparator);
-      continue;
-    }
-    ui::Elemento& e = tol.AggiungiElemento(b.key, b.caption);
-    e.ToolTipText = b.tooltip;
-    e.Image = b.key;
-    e.Visible = std::string(b.key) != "Posiz";
-  }
+  barre::MettiBottoni(tol, Bottoni());
 
   auto& dat = Crea<ui::DatiControllo>(ui::Tipo::Data, "DatRiga");
   dat.SetVisible(false);
@@ -166,8 +139,8 @@ void frmSpeseDoc::Form_Load() {
     cl.LeggiImpostazioneB(false);
     ui::Controllo& immagini = C("ImagePiccole");
     if (immagini.NumElementi() == 0)
-      for (const Bottone& b : kBottoni)
-        if (b.key[0] != '-') immagini.AggiungiElemento(b.key).Image = barre::frmImgComPag::Immagine(b.key);
+      for (const barre::Comando& b : Bottoni())
+        if (!b.separatore) immagini.AggiungiElemento(b.key).Image = barre::frmImgComPag::Immagine(b.key);
     cl.ImpImmagini(g.gsTipoIcone, &immagini, &C("ImageGrandi"));
 
     ui::Controllo& tol = C("tolComlin");

@@ -71,6 +71,9 @@ class frmSpeseDoc : public ui::Form, public barre::ProtFormComlin {
   void SetoiAbilRW(int16_t v);
   // -1 from the start of the load and after a failed one, 1 once loaded.
   int16_t oiLoadOk() const { return miStatoLoad; }
+  // The toolbar's commands, in order: the common bar of a document's grid
+  // and the client's expenses.
+  static const std::vector<barre::Comando>& Bottoni();
   barre::rowlib::ComandiLista& ogComlin();
 
   // ---- list protocol

@@ -14,6 +14,7 @@
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "platform/aiuti/AiutiDecodifica.h"
+#include "platform/barre/Comandi.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Currency.h"
 #include "platform/linguaggio/Errore.h"
@@ -45,20 +46,11 @@ frmDDtDeLiv::~frmDDtDeLiv() = default;
 void frmDDtDeLiv::CreaControlli() {
   Disegno d(*this);
   auto& tb = d.Metti(ui::Tipo::Toolbar, "tolLinPag", -1, 0, 0, kLargh - 120, 420);
-  const struct {
-    const char* key;
-    const char* tip;
-  } bottoni[] = {{"Nuovo", "(N) Nuovo"},         {"Salva", "(S) Salva"},      {"Cancella", "(C) Cancella"},
-                 {"Annulla", "(A) Annulla"},     {"Duplica", "(D) Duplica"},  {"VarKey", "(R) Varia campi chiave"},
-                 {"Punta", "(P) Puntatore"},     {"VaiA", "(V) Vai a"},       {"Inizio", "(I) Inizio Archivio"},
-                 {"Posiz", ""},                  {"Fine", "(F) Fine Archivio"}, {"Aggiorna", "(G) Aggiorna"},
-                 {"Trova", "(T) Trova"},         {"Chiudi", "(H) Chiudi"},    {"Menu", "(M) Menu"}};
-  for (const auto& b : bottoni) {
-    ui::Elemento& e = tb.AggiungiElemento(b.key);
-    e.ToolTipText = b.tip;
-    e.Image = b.key;
-  }
-  tb.Elem("Posiz").Visible = false;
+  using namespace barre::comandi;
+  // One group, pictures alone; "VaiA" waits for a bookmark.
+  static const barre::Comando bottoni[] = {kNuovo,  kSalva, kCancella, kAnnulla,  kDuplica, kVarKey, kPunta, kVaiA,
+                                           kInizio, kPosiz, kFine,     kAggiorna, kTrova,   kChiudi, kMenu};
+  barre::MettiBottoni(tb, bottoni, barre::Didascalie::kNo);
   tb.Elem("VaiA").Enabled = false;
   tb.ElementoCambiato();
 

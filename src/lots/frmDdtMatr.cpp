@@ -28,35 +28,6 @@ using vb::FC;
 
 bool Uguale(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
 
-struct Bottone {
-  const char* key;
-  const char* caption;
-  const char* tooltip;
-};
-
-// The toolbar: each tooltip opens with the letter of its Alt accelerator.
-const Bottone kBottoni[] = {
-    {"Nuovo", "Nuovo", "(N) Nuovo"},
-    {"Salva", "Salva", "(S) Salva"},
-    {"Cancella", "Cancella", "(C) Cancella"},
-    {"Annulla", "Annulla", "(A) Annulla"},
-    {"-1", "", ""},
-    {"Punta", "Punta", "(B) Puntatore"},
-    {"VaiA", "Vai a", "(K) Vai a"},
-    {"Inizio", "Inizio", "(I) Inizio Archivio"},
-    {"Posiz", "", ""},
-    {"Fine", "Fine", "(F) Fine Archivio"},
-    {"Aggiorna", "Aggiorna", "(G) Aggiorna"},
-    {"Trova", "Trova", "(T) Trova"},
-    {"Stampa", "Stampa", "(P) Stampa"},
-    {"-2", "", ""},
-    {"Chiudi", "Chiudi", "(H) Chiudi"},
-    {"Menu", "Menu", "(M) Menu"},
-    {"-3", "", ""},
-    {"MostraStato", "Stato", "(O) Mostra stato Succ. e Prec"},
-    {"CercaMatr", "Ricerca", "(R) Ricerca Matricole"},
-};
-
 const char* const kNonSegnalare = "No current record.;Nessun record corrente.;";
 
 }  // namespace
@@ -68,6 +39,18 @@ frmDdtMatr::~frmDdtMatr() { comlin_.reset(); }
 frmDdtMatr& FrmDdtMatr() {
   static frmDdtMatr f;
   return f;
+}
+
+const std::vector<barre::Comando>& frmDdtMatr::Bottoni() {
+  static const std::vector<barre::Comando> v = [] {
+    std::vector<barre::Comando> b = barre::BarraGrigliaDocumento();
+    b.push_back(barre::Separatore("-3"));
+    b.push_back(
+        {.key = "MostraStato", .caption = "Stato", .tasti = {"O"}, .testo = "Mostra stato Succ. e Prec"});
+    b.push_back({.key = "CercaMatr", .caption = "Ricerca", .tasti = {"R"}, .testo = "Ricerca Matricole"});
+    return b;
+  }();
+  return v;
 }
 
 barre::rowlib::ComandiLista& frmDdtMatr::ogComlin() {
@@ -87,16 +70,7 @@ void frmDdtMatr::CreaControlli() {
 
   auto& tol = Crea(ui::Tipo::Toolbar, "tolComlin");
   tol.Move(0, 0, kLargh - 120, 420);
-  for (const Bottone& b : kBottoni) {
-    if (b.key[0] == '-') {
-      tol.AggiungiElemento(b.key, {}, ui::tbrSeparator);
-      continue;
-    }
-    ui::Elemento& e = tol.AggiungiElemento(b.key, b.caption);
-    e.ToolTipText = b.tooltip;
-    e.Image = b.key;
-    e.Visible = std::string(b.key) != "Posiz";
-  }
+  barre::MettiBottoni(tol, Bottoni());
 
   // The document and the line: shown, never typed into.
   auto& pic = Crea(ui::Tipo::PictureBox, "picFisso");
@@ -285,8 +259,8 @@ void frmDdtMatr::Form_Load() {
     cl.LeggiImpostazioneB(false);
     ui::Controllo& immagini = C("ImagePiccole");
     if (immagini.NumElementi() == 0)
-      for (const Bottone& b : kBottoni)
-        if (b.key[0] != '-') immagini.AggiungiElemento(b.key).Image = barre::frmImgComPag::Immagine(b.key);
+      for (const barre::Comando& b : Bottoni())
+        if (!b.separatore) immagini.AggiungiElemento(b.key).Image = barre::frmImgComPag::Immagine(b.key);
     cl.ImpImmagini(g.gsTipoIcone, &immagini, &C("ImageGrandi"));
     ui::Controllo& tol = C("tolComlin");
     tol.Elem("Stampa").Visible = false;

@@ -61,6 +61,9 @@ class frmDdtMatr : public ui::Form, public barre::ProtFormComlin {
   void SetoiAbilRW(int16_t v);
   // 0 before the load, -1 from its start and after a failed one, 1 loaded.
   int16_t oiLoadOk() const { return miStatoLoad; }
+  // The toolbar's commands, in order: the common bar of a document's grid,
+  // the serials' state and their search.
+  static const std::vector<barre::Comando>& Bottoni();
   barre::rowlib::ComandiLista& ogComlin();
 
   // ---- list protocol

@@ -11,6 +11,7 @@
 #include "common/mainDdt.h"
 #include "lots/UtilLotto.h"
 #include "lots/frmMovTracc.h"
+#include "platform/barre/Comandi.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Currency.h"
 #include "platform/linguaggio/Testo.h"
@@ -46,19 +47,20 @@ void frmMovTracc::Controlli() {
   Move(0, 0, 11400, 8700);
   auto& tb = Crea(ui::Tipo::Toolbar, "tolLinPag");
   tb.Move(0, 0, 11280, 420);
-  const char* tasti[][2] = {{"Nuovo", "(N) Nuovo"},       {"Salva", "(S) Salva"},
-                            {"Cancella", "(C) Cancella"}, {"Annulla", "(A) Annulla"},
-                            {"Duplica", "(D) Duplica"},   {"VarKey", "(R) Varia campi chiave"},
-                            {"Punta", "(P) Puntatore"},   {"VaiA", "(V) Vai a"},
-                            {"Inizio", "(I) Inizio Archivio"}, {"Posiz", ""},
-                            {"Fine", "(F) Fine Archivio"}, {"Aggiorna", "(G) Aggiorna"},
-                            {"Trova", "(T) Trova"},       {"Chiudi", "(H) Chiudi"},
-                            {"Menu", "(M) Menu"},         {"SelLotti", "(E) Seleziona lotti"}};
-  for (auto& t : tasti) {
-    auto& e = tb.AggiungiElemento(t[0], t[0]);
-    e.ToolTipText = t[1];
+  using namespace barre::comandi;
+  static const barre::Comando bottoni[] = {
+      kNuovo, kSalva, kCancella, kAnnulla, kDuplica, kVarKey, kPunta,  kVaiA,
+      kInizio, kPosiz, kFine,    kAggiorna, kTrova,  kChiudi, kMenu,
+      {.key = "SelLotti", .caption = "(E) Seleziona lotti", .tasti = {"E"}, .testo = "Seleziona lotti"},
+  };
+  barre::MettiBottoni(tb, bottoni);
+  // This bar has always shown each button's key as its caption, "Posiz"
+  // included; its own command shows its tooltip.
+  for (int i = 1; i <= tb.NumElementi(); ++i) {
+    ui::Elemento& e = tb.Elem(i);
+    if (e.Key != "SelLotti") e.Caption = e.Key;
   }
-  tb.Elem("SelLotti").Caption = "(E) Seleziona lotti";
+  tb.Elem("Posiz").Visible = true;
   tb.Elem("VaiA").Enabled = false;
 
   // header panel: display only. Controls inside a panel are placed in its

@@ -13,6 +13,7 @@
 #include "ddt/header/GanciProva.h"
 #include "expenses/frmSpeseDoc.h"
 #include "platform/aiuti/FinestraAiuto.h"
+#include "platform/barre/TastiBarra.h"
 #include "platform/dati/Recordset.h"
 #include "platform/ui/Griglia.h"
 #include "print/FrmComlinStampa.h"
@@ -488,6 +489,17 @@ TEST_F(SpeseDocProva, AnEvadedDdtShowsItsRowsReadOnly) {
   EXPECT_FALSE(s.dbgRiga().ScriviCella(Col(s, "Importo"), vb::Variant("1")));
   s.ButtonComando("Chiudi");
   EXPECT_EQ(Valore("Select Count(*) As V From LockGest"), "0");
+}
+
+TEST_F(SpeseDocProva, EachToolbarRowsKeyRunsItsCommandAsItsClickDoes) {
+  frmSpeseDoc& s = Apri();
+  ASSERT_EQ(s.oiLoadOk(), 1) << Messaggi();
+  prova::TastiComeClic(s, "tolComlin", frmSpeseDoc::Bottoni());
+  // The letters the window has always had, other than the common bar's.
+  EXPECT_EQ(s.C("tolComlin").Elem("Punta").ToolTipText, "(B) Puntatore");
+  EXPECT_EQ(s.C("tolComlin").Elem("VaiA").ToolTipText, "(K) Vai a");
+  EXPECT_EQ(s.C("tolComlin").Elem("Stampa").ToolTipText, "(P) Stampa");
+  EXPECT_EQ(s.C("tolComlin").Elem("SpeseClie").ToolTipText, "(E) spEse Cliente");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "ddt/lines/NumeriProva.h"
 #include "lots/frmCercaMatr.h"
 #include "lots/frmDdtMatr.h"
+#include "platform/barre/TastiBarra.h"
 #include "platform/dati/Recordset.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/Headless.h"
@@ -387,6 +388,16 @@ TEST_F(CercaMatr, OnTheServerTheChecksAndTheChooserRunAlike) {
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(*db_, conn_, "", c.PrepSql(), false, 4);
   rs.ChiudiRecordset(k);
+}
+
+TEST_F(MatrForm, EachToolbarRowsKeyRunsItsCommandAsItsClickDoes) {
+  frmDDTDett& d = Linea();
+  frmDdtMatr& m = Apri(d);
+  prova::TastiComeClic(m, "tolComlin", frmDdtMatr::Bottoni());
+  // "Stampa" is hidden here: its "P" runs nothing.
+  EXPECT_EQ(m.C("tolComlin").Elem("Stampa").ToolTipText, "(P) Stampa");
+  EXPECT_EQ(m.C("tolComlin").Elem("MostraStato").ToolTipText, "(O) Mostra stato Succ. e Prec");
+  EXPECT_EQ(m.C("tolComlin").Elem("CercaMatr").ToolTipText, "(R) Ricerca Matricole");
 }
 
 }  // namespace

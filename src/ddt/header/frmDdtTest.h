@@ -56,11 +56,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "ddt/header/frmDdtTest_Campi.h"
 #include "platform/barre/BarraNavigazione.h"
+#include "platform/barre/Comandi.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
@@ -86,6 +88,8 @@ class frmDdtTest : public ui::Form {
   // ---- public members, in the order the sub-forms and the menu know them
   // The record bar; created on first access, released by the unload.
   barre::BarraRecord& ogComPag();
+  // The toolbar's commands, in order (separators without keys).
+  static std::span<const barre::Comando> Bottoni();
   bool HaBarra() const { return barra_ != nullptr; }
   // Set by the menu channel before the load.
   std::string osKeyLancia, osKeySecLancia, osParamLancia, osParam;

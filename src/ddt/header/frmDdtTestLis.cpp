@@ -30,33 +30,6 @@ namespace {
 
 bool Uguale(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
 
-struct Bottone {
-  const char* key;
-  const char* caption;
-  const char* tooltip;
-};
-
-// The toolbar as the window shows it: the tooltip opens with the letter of
-// the Alt accelerator the list page binds to the button.
-const Bottone kBottoni[] = {
-    {"Ricerca", "Ricerca", "(R) Ricerca Dati"},
-    {"AzzSel", "Azzera", "(Z) Azzera Selezioni"},
-    {"Torna", "Torna", "(O) Torna alla maschera chiamante"},
-    {"Seleziona", "Seleziona", "(E) Seleziona il dato cercato"},
-    {"-1", "", ""},
-    {"Punta", "Punta", "(P) Puntatore"},
-    {"VaiA", "Vai a", "(V) Vai a"},
-    {"Inizio", "Inizio", "(I) Inizio Archivio"},
-    {"Posiz", "", ""},
-    {"Fine", "Fine", "(F) Fine Archivio"},
-    {"Aggiorna", "Aggiorna", "(G) Aggiorna"},
-    {"Trova", "Trova", "(T) Trova"},
-    {"Stampa", "Stampa", "(S) Stampa"},
-    {"-2", "", ""},
-    {"Chiudi", "Chiudi", "(H) Chiudi"},
-    {"Menu", "Menu", "(M) Menu"},
-};
-
 }  // namespace
 
 frmDdtTestLis::frmDdtTestLis() : ui::Form("frmDdtTestLis") { CreaControlli(); }
@@ -65,6 +38,31 @@ frmDdtTestLis::~frmDdtTestLis() {
   // The components hold the grid and the data control: they go first.
   lisPag_.reset();
   comlin_.reset();
+}
+
+const std::vector<barre::Comando>& frmDdtTestLis::Bottoni() {
+  using namespace barre::comandi;
+  // The list page binds the Alt keys of these buttons; "Posiz" has no work
+  // of the window's own and "Stampa" is shown by the load.
+  static const std::vector<barre::Comando> v = {
+      kRicerca.ConTesto("Ricerca Dati"),
+      kAzzSel.ConTesto("Azzera Selezioni"),
+      kTorna.ConTasti("O").ConTesto("Torna alla maschera chiamante"),
+      kSeleziona.ConTasti("E").ConTesto("Seleziona il dato cercato"),
+      barre::Separatore("-1"),
+      kPunta,
+      kVaiA,
+      kInizio,
+      kPosiz,
+      kFine,
+      kAggiorna,
+      kTrova,
+      kStampa.ConTasti("S").Nascosto(),
+      barre::Separatore("-2"),
+      kChiudi,
+      kMenu,
+  };
+  return v;
 }
 
 barre::rowlib::ComandiLista& frmDdtTestLis::ogComlin() {
@@ -97,17 +95,7 @@ void frmDdtTestLis::CreaControlli() {
 
   auto& tol = Crea(ui::Tipo::Toolbar, "tolComlin");
   tol.Move(0, 0, 11400, 420);
-  for (const Bottone& b : kBottoni) {
-    if (b.key[0] == '-') {
-      tol.AggiungiElemento(b.key, {}, ui::tbrSeparator);
-      continue;
-    }
-    ui::Elemento& e = tol.AggiungiElemento(b.key, b.caption);
-    e.ToolTipText = b.tooltip;
-    e.Image = b.key;
-    // "Posiz" has no work of the window's own; "Stampa" is shown by the load.
-    e.Visible = std::string(b.key) != "Posiz" && std::string(b.key) != "Stampa";
-  }
+  barre::MettiBottoni(tol, Bottoni());
 
   int etichetta = 0;
   auto label = [&](const std::string& testo, long x, long y, long w) {
@@ -323,8 +311,8 @@ void frmDdtTestLis::Form_Load() {
   // an open window and keep the end check from closing the program.
   ui::Controllo& immagini = C("ImagePiccole");
   if (immagini.NumElementi() == 0) {
-    for (const Bottone& b : kBottoni)
-      if (b.key[0] != '-') immagini.AggiungiElemento(b.key).Image = barre::frmImgComPag::Immagine(b.key);
+    for (const barre::Comando& b : Bottoni())
+      if (!b.separatore) immagini.AggiungiElemento(b.key).Image = barre::frmImgComPag::Immagine(b.key);
   }
   ogLisPag().ImpImmagini(g.gsTipoIcone, &immagini, &immagini);
 

@@ -51,6 +51,8 @@ class frmDdtTestLis : public ui::Form,
   // ---- public members
   // The list commands and the list page; created on first use, released by
   // the unload.
+  // The toolbar's commands, in order.
+  static const std::vector<barre::Comando>& Bottoni();
   barre::rowlib::ComandiLista& ogComlin();
   barre::navlib::PaginaLista& ogLisPag();
   // ORDER BY of the list, set by the header window; empty = by DataRif, NumRif.

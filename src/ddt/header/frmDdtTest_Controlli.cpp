@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ddt/header/frmDdtTest.h"
+#include "platform/barre/Comandi.h"
 #include "platform/ui/Griglia.h"
 
 namespace {
@@ -156,36 +157,8 @@ class Disegno {
 
 void BarraComandi(Disegno& d, long larghezza) {
   auto& tb = d.Metti(ui::Tipo::Toolbar, "tolComPag", -1, 0, 0, larghezza, 420);
-  struct Bottone {
-    const char* key;
-    const char* tip;
-  };
-  // Groups: record, list, moves, window, the window's own commands.
-  const std::vector<std::vector<Bottone>> gruppi = {
-      {{"Ricerca", "(R) Ricerca"},
-       {"Salva", "(S) Salva"},
-       {"Cancella", "(C) Cancella"},
-       {"Annulla", "(A) Annulla"},
-       {"Duplica", "(D) Duplica"},
-       {"VarKey", "(V) Varia campi chiave"}},
-      {{"Lista", "(L) Lista"}, {"ListaInd", "(-) Precedente nella lista"}, {"ListaAvanti", "(+) Successivo nella lista"}},
-      {{"Inizio", "(I) Inizio Archivio"},
-       {"Precedente", "(P) Precedente"},
-       {"Successivo", "(U) Successivo"},
-       {"Fine", "(F) Fine Archivio"}},
-      {{"Chiudi", "(H) Chiudi"}, {"Menu", "(M) Menu"}},
-      {{"Spese", "(X) Spese"},
-       {"Dettaglio", "(E - F10) Gestione dettaglio"},
-       {"Stampa", "(T) sTampa"},
-       {"Ripristino", "(N) Annulla la stampa"},
-       {"RipEvasione", "(O) Ripristino da evasione non in fattura"},
-       {"CalcVuoti", "(Z) Inserisce righe Cauzione"}},
-  };
-  for (size_t g = 0; g < gruppi.size(); ++g) {
-    if (g > 0) tb.AggiungiElemento("", "", ui::tbrSeparator);
-    for (const auto& b : gruppi[g]) tb.AggiungiElemento(b.key).ToolTipText = b.tip;
-  }
-  tb.ElementoCambiato();
+  // The bar shows pictures alone.
+  barre::MettiBottoni(tb, frmDdtTest::Bottoni(), barre::Didascalie::kNo);
 }
 
 // The pictures of the toolbar, by key; the window's own commands are the
@@ -670,6 +643,41 @@ const std::vector<std::pair<int, const char*>>& Descrizioni() {
 }
 
 }  // namespace
+
+std::span<const barre::Comando> frmDdtTest::Bottoni() {
+  using namespace barre::comandi;
+  using barre::Separatore;
+  // Groups: record, list, moves, window, the window's own commands; the
+  // separators have no keys.
+  static const barre::Comando bottoni[] = {
+      kRicerca,
+      kSalva,
+      kCancella,
+      kAnnulla,
+      kDuplica,
+      kVarKey.ConTasti("V"),
+      Separatore(""),
+      kLista,
+      kListaInd,
+      kListaAvanti,
+      Separatore(""),
+      kInizio,
+      kPrecedente,
+      kSuccessivo,
+      kFine,
+      Separatore(""),
+      kChiudi,
+      kMenu,
+      Separatore(""),
+      {.key = "Spese", .tasti = {"X"}, .testo = "Spese"},
+      {.key = "Dettaglio", .tasti = {"E", "F10"}, .testo = "Gestione dettaglio"},
+      kStampa.ConTasti("T").ConTesto("sTampa"),
+      {.key = "Ripristino", .tasti = {"N"}, .testo = "Annulla la stampa"},
+      {.key = "RipEvasione", .tasti = {"O"}, .testo = "Ripristino da evasione non in fattura"},
+      {.key = "CalcVuoti", .tasti = {"Z"}, .testo = "Inserisce righe Cauzione"},
+  };
+  return bottoni;
+}
 
 void frmDdtTest::CreaControlli() {
   SetCaption("Gestione Ddt");

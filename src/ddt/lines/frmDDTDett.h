@@ -66,11 +66,13 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "common/DatiTestataForm.h"
 #include "ddt/lines/frmDDTDett_Campi.h"
+#include "platform/barre/Comandi.h"
 #include "platform/barre/DefCampo.h"
 #include "platform/barre/PaginaRighe.h"
 #include "platform/dati/GestRecordset.h"
@@ -121,6 +123,8 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
 
   // ---- the line page; created on first use, released by the unload
   barre::gridlib::PaginaRighe& ogLinPag();
+  // The toolbar's commands, in order.
+  static std::span<const barre::Comando> Bottoni();
   bool HaPagina() const { return mpLinPag != nullptr; }
 
   // ---- line-page protocol

@@ -15,6 +15,7 @@
 #include "common/DisegnoForm.h"
 #include "common/TestataFissa.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "platform/barre/Comandi.h"
 #include "platform/ui/Griglia.h"
 
 namespace {
@@ -40,51 +41,10 @@ constexpr long kTopSchede = 690, kTopPagine = kTopSchede + 375, kAltPagine = kAl
 
 using Disegno = DisegnoForm;
 
-struct Bottone {
-  const char* key;
-  const char* tip;
-};
-
 void Barra(Disegno& d) {
   auto& tb = d.Metti(ui::Tipo::Toolbar, "tolLinPag", -1, 0, 0, kLargh, 420);
-  const std::vector<std::vector<Bottone>> gruppi = {
-      {{"Nuovo", "(N) Nuovo"},
-       {"Salva", "(S) Salva"},
-       {"Cancella", "(C) Cancella"},
-       {"Annulla", "(A) Annulla"},
-       {"Duplica", "(D) Duplica"},
-       {"VarKey", "(R) Varia campi chiave"}},
-      {{"Punta", "(P) Puntatore"},
-       {"VaiA", "(V) Vai a"},
-       {"Inizio", "(I) Inizio Archivio"},
-       {"Posiz", ""},
-       {"Fine", "(F) Fine Archivio"},
-       {"Aggiorna", "(G) Aggiorna"},
-       {"Trova", "(T) Trova"}},
-      {{"Chiudi", "(H) Chiudi"}, {"Menu", "(M) Menu"}, {"EsciNoSalva", "(E) Esci Annullando"}},
-      {{"Taglia", "(X) Taglia"},
-       {"Copia", "(O) Copia"},
-       {"Incolla", "(W) Incolla"},
-       {"Inserisci", "(F10) Inserisci riga"}},
-      {{"Livelli", "(L) Gestione livelli"},
-       {"LivelliCrea", "(K) Gest. livelli con Creazione"},
-       {"LetturaDaFile", "(B) Lettura da File Ascii"},
-       {"MatrGest", "(J) Gestione matricole"},
-       {"LettMatr", "(Q) Lettura matricole da file"},
-       {"Tracc", "(Z) Gestione lotti"}},
-  };
-  int sep = 0;
-  for (size_t g = 0; g < gruppi.size(); ++g) {
-    if (g > 0) tb.AggiungiElemento("-" + std::to_string(++sep), "", ui::tbrSeparator);
-    for (const auto& b : gruppi[g]) {
-      ui::Elemento& e = tb.AggiungiElemento(b.key);
-      e.ToolTipText = b.tip;
-      e.Image = b.key;
-    }
-  }
-  tb.Elem("Duplica").Visible = false;
-  tb.Elem("Posiz").Visible = false;
-  tb.ElementoCambiato();
+  // The bar shows pictures alone.
+  barre::MettiBottoni(tb, frmDDTDett::Bottoni(), barre::Didascalie::kNo);
   d.Metti(ui::Tipo::ImageList, "ImagePiccole", -1, 0, 0, 0, 0);
 }
 
@@ -310,6 +270,46 @@ void PaginaAltro(Disegno& d) {
 }
 
 }  // namespace
+
+std::span<const barre::Comando> frmDDTDett::Bottoni() {
+  using namespace barre::comandi;
+  using barre::Separatore;
+  // Groups: the row, the moves, the window, the clipboard of rows, the
+  // line's levels, serials and lots.
+  static const barre::Comando bottoni[] = {
+      kNuovo,
+      kSalva,
+      kCancella,
+      kAnnulla,
+      kDuplica.Nascosto(),
+      kVarKey,
+      Separatore("-1"),
+      kPunta,
+      kVaiA,
+      kInizio,
+      kPosiz,
+      kFine,
+      kAggiorna,
+      kTrova,
+      Separatore("-2"),
+      kChiudi,
+      kMenu,
+      {.key = "EsciNoSalva", .tasti = {"E"}, .testo = "Esci Annullando"},
+      Separatore("-3"),
+      {.key = "Taglia", .tasti = {"X"}, .testo = "Taglia"},
+      {.key = "Copia", .tasti = {"O"}, .testo = "Copia"},
+      {.key = "Incolla", .tasti = {"W"}, .testo = "Incolla"},
+      {.key = "Inserisci", .tasti = {"F10"}, .testo = "Inserisci riga"},
+      Separatore("-4"),
+      {.key = "Livelli", .tasti = {"L"}, .testo = "Gestione livelli"},
+      {.key = "LivelliCrea", .tasti = {"K"}, .testo = "Gest. livelli con Creazione"},
+      {.key = "LetturaDaFile", .tasti = {"B"}, .testo = "Lettura da File Ascii"},
+      {.key = "MatrGest", .tasti = {"J"}, .testo = "Gestione matricole"},
+      {.key = "LettMatr", .tasti = {"Q"}, .testo = "Lettura matricole da file"},
+      {.key = "Tracc", .tasti = {"Z"}, .testo = "Gestione lotti"},
+  };
+  return bottoni;
+}
 
 void frmDDTDett::CreaControlli() {
   SetCaption(kTitolo);

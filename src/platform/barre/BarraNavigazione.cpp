@@ -5,7 +5,7 @@
 // window the bar opens is a PaginaLista over ComandiLista, beside this file.
 #include "platform/barre/BarraNavigazione.h"
 
-#include "platform/barre/ComandiLista.h"
+#include "platform/barre/Comandi.h"
 #include "platform/barre/frmImgComPag.h"
 
 #include <algorithm>
@@ -336,7 +336,7 @@ void BarraRecord::ScriviVarBarra(const std::string& psNome, int, const vb::Varia
   variabili_[vb::Piega(psNome)] = pvValore;
 }
 
-std::string BarraRecord::TastoPremuto(int piKeyCode) { return TastoDaSuggerimento(toolbar_, piKeyCode); }
+std::string BarraRecord::TastoPremuto(int piKeyCode) { return ComandoDelTasto(toolbar_, piKeyCode); }
 
 // ---------------------------------------------------------------- hooks
 

@@ -1,11 +1,10 @@
 // The list commands of ComandiLista.h: the field properties the grid's
-// columns report, the toolbar keys named in tooltips, then in sections the
+// columns report, then in sections the
 // query of the list, its columns, the commands and the grid's events. The
 // criteria above the list are in PaginaLista.cpp; the record bar a chosen row
 // goes back to is BarraNavigazione.cpp.
 #include "platform/barre/ComandiLista.h"
 
-#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -47,95 +46,9 @@ vb::Variant ProprietaCampo(ui::Griglia& pgGriglia, const dati::Recordset* pgRs, 
   return static_cast<int32_t>(vb::FunzioniComuniUi::ValCampo(*pgRs, campo).ToLong());
 }
 
-namespace {
-
-// Whether key code `codice` is the key that `nome` names in a tooltip: a
-// letter or a digit (of the row or of the keypad), "+" and "-" (of the
-// keypad or of the main keys), a function key "F1".."F24".
-bool TastoNominato(const std::string& nome, int codice) {
-  if (nome.size() == 1) {
-    const unsigned char c = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(nome[0])));
-    if (c >= 'A' && c <= 'Z') return codice == c;
-    if (c >= '0' && c <= '9') return codice == c || codice == 96 + (c - '0');
-    if (c == '+') return codice == 107 || codice == 0xBB;
-    if (c == '-') return codice == 109 || codice == 0xBD;
-    if (c == '*') return codice == 106;
-    if (c == '/') return codice == 111;
-    return false;
-  }
-  if (nome.size() >= 2 && nome.size() <= 3 && std::toupper(static_cast<unsigned char>(nome[0])) == 'F') {
-    int n = 0;
-    for (size_t i = 1; i < nome.size(); ++i) {
-      if (!std::isdigit(static_cast<unsigned char>(nome[i]))) return false;
-      n = n * 10 + (nome[i] - '0');
-    }
-    return n >= 1 && n <= 24 && codice == ui::vbKeyF1 + n - 1;
-  }
-  return false;
-}
-
-}  // namespace
-
-bool SuggerimentoPerTasto(const std::string& psSuggerimento, int piKeyCode) {
-  // The keys open the tooltip in brackets, one or more joined by " - ":
-  // "(N) Nuovo", "(-) Precedente nella lista", "(E - F10) Gestione dettaglio".
-  if (psSuggerimento.empty() || psSuggerimento[0] != '(') return false;
-  const size_t fine = psSuggerimento.find(')', 2);
-  if (fine == std::string::npos) return false;
-  const std::string dentro = psSuggerimento.substr(1, fine - 1);
-  size_t da = 0;
-  while (da <= dentro.size()) {
-    size_t a = dentro.find(" - ", da);
-    if (a == std::string::npos) a = dentro.size();
-    if (TastoNominato(vb::Trim(dentro.substr(da, a - da)), piKeyCode)) return true;
-    da = a + 3;
-  }
-  return false;
-}
-
-std::string TastoDaSuggerimento(const ui::Controllo* barra, int piKeyCode) {
-  if (!barra || piKeyCode <= 0) return {};
-  ui::Controllo& b = const_cast<ui::Controllo&>(*barra);
-  for (int i = 1; i <= b.NumElementi(); ++i) {
-    const ui::Elemento& e = b.Elem(i);
-    if (SuggerimentoPerTasto(e.ToolTipText, piKeyCode)) return e.Key;
-  }
-  return {};
-}
-
-void AggiungiBottoni(ui::Controllo& barra, const std::vector<BottoneStd>& elenco) {
-  for (const BottoneStd& b : elenco) {
-    const std::string key = b.key;
-    if (key.rfind("-", 0) == 0) {
-      if (!barra.HaElem(key)) barra.AggiungiElemento(key, {}, ui::tbrSeparator);
-      continue;
-    }
-    if (barra.HaElem(key)) continue;
-    ui::Elemento& e = barra.AggiungiElemento(key, b.caption);
-    e.ToolTipText = b.tooltip;
-    e.Image = key;
-    e.Visible = b.visibile;
-  }
-  barra.ElementoCambiato();
-}
-
 namespace rowlib {
 
 namespace {
-
-const std::vector<BottoneStd>& BottoniGriglia() {
-  static const std::vector<BottoneStd> v = {
-      {"Nuovo", "Nuovo", "(N) Nuovo", true},          {"Salva", "Salva", "(S) Salva", true},
-      {"Cancella", "Cancella", "(C) Cancella", true}, {"Annulla", "Annulla", "(A) Annulla", true},
-      {"-1", "", "", true},                            {"Punta", "Punta", "(P) Puntatore", true},
-      {"VaiA", "Vai a", "(V) Vai a", true},            {"Inizio", "Inizio", "(I) Inizio Archivio", true},
-      {"Fine", "Fine", "(F) Fine Archivio", true},     {"Aggiorna", "Aggiorna", "(G) Aggiorna", true},
-      {"Trova", "Trova", "(T) Trova", true},           {"Stampa", "Stampa", "(Q) Stampa", true},
-      {"-2", "", "", true},                            {"Chiudi", "Chiudi", "(H) Chiudi", true},
-      {"Menu", "Menu", "(M) Menu", true},
-  };
-  return v;
-}
 
 bool Uguale(const std::string& a, const char* b) { return vb::StrComp(a, b, vb::vbTextCompare) == 0; }
 
@@ -170,7 +83,7 @@ ProtFormComlin* ComandiLista::Prot() const { return form_ ? dynamic_cast<ProtFor
 
 void ComandiLista::BarraStrumenti(ui::Controllo& ptol) {
   barra_ = &ptol;
-  if (ptol.NumElementi() == 0) AggiungiBottoni(ptol, BottoniGriglia());
+  if (ptol.NumElementi() == 0) MettiBottoni(ptol, BarraGriglia());
   AbilitaBottoni();
 }
 
@@ -667,7 +580,7 @@ int ComandiLista::OrdinaColonna(int piColonna, std::string& psSql) {
   return 0;
 }
 
-std::string ComandiLista::ComandoDaTasto(int piKeyCode) const { return TastoDaSuggerimento(barra_, piKeyCode); }
+std::string ComandiLista::ComandoDaTasto(int piKeyCode) const { return ComandoDelTasto(barra_, piKeyCode); }
 
 // ---------------------------------------------------------------- grid events
 

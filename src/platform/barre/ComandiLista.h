@@ -9,8 +9,8 @@
 //   grid shows what its window needs and we never walk the rows to count
 //   or to fill the screen (the counter shows the rows read so far, "n+"
 //   until the last one was read, and "Fine" reads to the end);
-// - the toolbar is the window's: when it is empty we add our buttons, each
-//   tooltip opening with the letter of its Alt accelerator in brackets;
+// - the toolbar is the window's: when it is empty we add our buttons
+//   (BarraGriglia of Comandi.h), each with its Alt keys;
 // - "Punta" keeps the current row in the window's `ovfrmBookmark`, "VaiA"
 //   goes back to it; "Aggiorna" reads the rows again, keeps the current row
 //   when it is still there, then calls the window's `DatRefresh`;
@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "platform/barre/Barre.h"
+#include "platform/barre/Comandi.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/linguaggio/Variant.h"
 #include "platform/stampa/OggettoStampa.h"
@@ -114,22 +115,6 @@ void MembriComlin(ui::MembriDi<F>& m) {
       .Proprieta("oiStaAtt", [](F& f) { return static_cast<int16_t>(f.oiStaAtt()); }, &ProtFormComlin::SetoiStaAtt,
                  &vb::Variant::ToInt);
 }
-
-// Whether the tooltip opens naming the key of `piKeyCode` in brackets:
-// "(X)", "(-)", "(+)", "(E - F10)".
-bool SuggerimentoPerTasto(const std::string& psSuggerimento, int piKeyCode);
-// The button of toolbar `barra` whose tooltip names the key of `piKeyCode`;
-// "" when none.
-std::string TastoDaSuggerimento(const ui::Controllo* barra, int piKeyCode);
-
-struct BottoneStd {
-  const char* key;
-  const char* caption;
-  const char* tooltip;
-  bool visibile;
-};
-// Adds to `barra` the buttons of `elenco` it does not have yet.
-void AggiungiBottoni(ui::Controllo& barra, const std::vector<BottoneStd>& elenco);
 
 namespace rowlib {
 class ComandiLista;

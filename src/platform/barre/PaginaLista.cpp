@@ -21,20 +21,6 @@ namespace {
 
 bool Uguale(const std::string& a, const char* b) { return vb::StrComp(a, b, vb::vbTextCompare) == 0; }
 
-const std::vector<BottoneStd>& BottoniLista() {
-  static const std::vector<BottoneStd> v = {
-      {"Ricerca", "Ricerca", "(R) Ricerca", true},   {"AzzSel", "Azzera", "(Z) Azzera selezione", true},
-      {"Seleziona", "Seleziona", "(S) Seleziona", true}, {"Torna", "Torna", "(E) Torna senza scegliere", true},
-      {"-1", "", "", true},                           {"Inizio", "Inizio", "(I) Inizio lista", true},
-      {"Fine", "Fine", "(F) Fine lista", true},       {"Punta", "Punta", "(P) Puntatore", true},
-      {"VaiA", "Vai a", "(V) Vai a", true},           {"Aggiorna", "Aggiorna", "(G) Aggiorna", true},
-      {"Trova", "Trova", "(T) Trova", true},          {"Stampa", "Stampa", "(Q) Stampa", false},
-      {"-2", "", "", true},                           {"Chiudi", "Chiudi", "(H) Chiudi", true},
-      {"Menu", "Menu", "(M) Menu", true},
-  };
-  return v;
-}
-
 }  // namespace
 
 PaginaLista::PaginaLista() = default;
@@ -55,11 +41,11 @@ void PaginaLista::SetovLeggiPar(const std::string& psNome, const vb::Variant& pv
   variabili_.emplace_back(psNome, pvValore);
 }
 
-std::string PaginaLista::TastoPremuto(int piKeyCode) { return TastoDaSuggerimento(barra_, piKeyCode); }
+std::string PaginaLista::TastoPremuto(int piKeyCode) { return ComandoDelTasto(barra_, piKeyCode); }
 
 void PaginaLista::BarraStrumenti(ui::Controllo& ptol) {
   barra_ = &ptol;
-  AggiungiBottoni(ptol, BottoniLista());
+  MettiBottoni(ptol, BarraLista());
 }
 
 void PaginaLista::OggettoBase(rowlib::ComandiLista& pComlin) { comlin_ = &pComlin; }

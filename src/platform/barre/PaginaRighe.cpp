@@ -33,21 +33,6 @@ bool Consenso(const vb::Variant& r) {
   return r.IsString() ? (vb::Trim(r.ToString()).empty() || r.ToString() == "0") : (r.IsNumber() && r.ToDouble() == 0);
 }
 
-const std::vector<BottoneStd>& BottoniRighe() {
-  static const std::vector<BottoneStd> v = {
-      {"Nuovo", "Nuovo", "(N) Nuovo", true},          {"Salva", "Salva", "(S) Salva", true},
-      {"Cancella", "Cancella", "(C) Cancella", true}, {"Annulla", "Annulla", "(A) Annulla", true},
-      {"Duplica", "Duplica", "(D) Duplica", false},   {"VarKey", "Varia chiave", "(R) Varia campi chiave", true},
-      {"-1", "", "", true},
-      {"Punta", "Punta", "(P) Puntatore", true},      {"VaiA", "Vai a", "(V) Vai a", true},
-      {"Inizio", "Inizio", "(I) Inizio Archivio", true}, {"Fine", "Fine", "(F) Fine Archivio", true},
-      {"Aggiorna", "Aggiorna", "(G) Aggiorna", true}, {"Trova", "Trova", "(T) Trova", true},
-      {"-2", "", "", true},
-      {"Chiudi", "Chiudi", "(H) Chiudi", true},       {"Menu", "Menu", "(M) Menu", true},
-  };
-  return v;
-}
-
 // Digits before and after the comma of a typed number; false when the text
 // is no number.
 bool LeggiNumero(const std::string& s, double& v, int& interi, int& decimali, bool& negativo) {
@@ -166,7 +151,7 @@ ProtFormLinPag* PaginaRighe::Prot() const { return form_ ? dynamic_cast<ProtForm
 
 void PaginaRighe::BarraStrumenti(ui::Controllo& ptol) {
   barra_ = &ptol;
-  if (ptol.NumElementi() == 0) AggiungiBottoni(ptol, BottoniRighe());
+  if (ptol.NumElementi() == 0) MettiBottoni(ptol, BarraRighe());
 }
 
 void PaginaRighe::Griglia(ui::Griglia& pdbg) {

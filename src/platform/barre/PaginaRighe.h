@@ -132,7 +132,7 @@ class PaginaRighe : public barre::PaginaRighe {
   void SetovLeggiPar(const std::string& psNome, const vb::Variant& pvValore) override;
   int oiAbilRW() const override { return abilRW_; }
   void SetoiAbilRW(int piValore) override;
-  std::string TastoPremuto(int piKeyCode) override { return TastoDaSuggerimento(barra_, piKeyCode); }
+  std::string TastoPremuto(int piKeyCode) override { return ComandoDelTasto(barra_, piKeyCode); }
   void RecCorrSuTot(std::string& psCorr, std::string& psTot) override;
 
   // ---- set-up

@@ -1,10 +1,8 @@
 // The picture list of the command bars (frmImgComPag.h): the table from a
 // command key to its icon-theme name, one instance shared by every bar and
-// kept to the end of the process, and the letter a backend shows where the
-// theme has no picture.
+// kept to the end of the process.
 #include "platform/barre/frmImgComPag.h"
 
-#include <cctype>
 #include <utility>
 #include <vector>
 
@@ -55,12 +53,6 @@ std::string frmImgComPag::Immagine(const std::string& psKey) {
   for (const auto& [key, img] : Tabella())
     if (vb::UgualeTesto(key, psKey)) return img;
   return "";
-}
-
-std::string frmImgComPag::Lettera(const std::string& psKey, const std::string& psTooltip) {
-  if (psTooltip.size() >= 3 && psTooltip[0] == '(' && psTooltip[2] == ')')
-    return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(psTooltip[1]))));
-  return psKey.empty() ? "?" : std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(psKey[0]))));
 }
 
 }  // namespace barre

@@ -798,16 +798,14 @@ void AggiornaBarra(Controllo& c, QWidget* w, Prop p) {
     a->setVisible(e.Visible);
     // A picture file, else one of the icon theme, one of its own for each
     // command of the bar; only without either does a captionless button
-    // show its letter (the one in brackets opening its tooltip).
+    // show its letter (its first key, the one its tooltip opens with).
     const QPixmap img = Immagine(e.Image);
     // (a hidden button leaves its picture to the shown ones)
     std::vector<QString> proprie;
     QIcon icona = !img.isNull() ? QIcon(img) : IconaComando(e.Key, e.Image, e.Visible ? usate : proprie);
     a->setIcon(icona);
     if (icona.isNull() && e.Caption.empty() && !e.Key.empty()) {
-      const std::string& t = e.ToolTipText;
-      const char l = t.size() >= 3 && t[0] == '(' && (t[2] == ')' || t[2] == ' ') ? t[1] : e.Key[0];
-      a->setText(QString(QChar(l)).toUpper());
+      a->setText(QString(QChar(LetteraBottone(e))));
       testi = true;
     }
     icone = icone || !icona.isNull();

@@ -58,7 +58,14 @@ struct Elemento {
   // Toolbar buttons: 0 a plain button, 3 a separator (no click, no caption).
   int Style = 0;
   vb::Variant Tag;
+  // Toolbar buttons: the keys that run the button with Alt, as its tooltip
+  // names them ("S", "-", "F10"). Kept apart from the tooltip so that the
+  // text can say anything and the key still be found.
+  std::vector<std::string> Tasti;
 };
+// The letter a toolbar button without picture or caption shows: its first
+// one-character key, else the first letter of its key.
+char LetteraBottone(const Elemento& e);
 inline constexpr int tbrDefault = 0;
 inline constexpr int tbrSeparator = 3;
 

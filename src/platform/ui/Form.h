@@ -153,8 +153,8 @@ class Form {
   // the Alt key its tooltip names ("(S) Salva": Alt+S): ButtonClick, unless
   // the program-wide command filter takes it (see ImpostaFiltroComandi).
   void EseguiBottone(Controllo& barra, const std::string& key);
-  // The toolbar button whose tooltip names, in brackets at its start, the
-  // letter, digit, "-" or "+" of key code `codice` ("(S) Salva"): true when
+  // The toolbar button one of whose keys (Elemento::Tasti, the ones its
+  // tooltip names) is the letter, digit, "-" or "+" of key code `codice`: true when
   // a visible toolbar has one, with `barra` and `key` the first that is
   // visible and enabled (nullptr when every one named is off or hidden).
   bool BottoneDelTasto(int codice, Controllo*& barra, std::string& key) const;

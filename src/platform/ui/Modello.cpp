@@ -892,20 +892,20 @@ char SegnoDelTasto(int codice) {
   return 0;
 }
 
-// The tooltip names its keys in brackets at its start, joined by " - ":
-// "(S) Salva", "(-) Precedente nella lista", "(E - F10) Gestione dettaglio".
-bool SuggerimentoNomina(const std::string& t, char segno) {
-  if (t.empty() || t[0] != '(') return false;
-  const size_t fine = t.find(')', 2);
-  if (fine == std::string::npos) return false;
-  for (const std::string& parte : vb::Split(t.substr(1, fine - 1), " - ")) {
-    const std::string p = vb::Trim(parte);
-    if (p.size() == 1 && std::toupper(static_cast<unsigned char>(p[0])) == segno) return true;
-  }
+// Whether one of the button's keys is the character `segno`.
+bool NominaIlTasto(const Elemento& e, char segno) {
+  for (const std::string& t : e.Tasti)
+    if (t.size() == 1 && std::toupper(static_cast<unsigned char>(t[0])) == segno) return true;
   return false;
 }
 
 }  // namespace
+
+char LetteraBottone(const Elemento& e) {
+  for (const std::string& t : e.Tasti)
+    if (t.size() == 1) return static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
+  return e.Key.empty() ? '?' : static_cast<char>(std::toupper(static_cast<unsigned char>(e.Key[0])));
+}
 
 bool Form::BottoneDelTasto(int codice, Controllo*& barra, std::string& key) const {
   const char segno = SegnoDelTasto(codice);
@@ -915,7 +915,7 @@ bool Form::BottoneDelTasto(int codice, Controllo*& barra, std::string& key) cons
     if (c->tipo() != Tipo::Toolbar || !c->Visible()) continue;
     for (int i = 1; i <= c->NumElementi(); ++i) {
       const Elemento& e = c->Elem(i);
-      if (e.Style == tbrSeparator || !SuggerimentoNomina(e.ToolTipText, segno)) continue;
+      if (e.Style == tbrSeparator || !NominaIlTasto(e, segno)) continue;
       nominato = true;
       if (!c->Attivo() || !e.Visible || !e.Enabled) continue;
       barra = c.get();
@@ -940,7 +940,7 @@ bool Form::PremiTasto(int codice, int shift, int carattere) {
   // was typed into, or moved the focus: the key goes nowhere then, not into
   // a locked box nor into another one.
   if (prima && !(shift & vbAltMask) && (!prima->Attivo() || attivo_ != prima)) return false;
-  // Alt with the letter a toolbar button's tooltip names runs that button,
+  // Alt with the letter of a toolbar button's keys runs that button,
   // as its click does, before the form sees the key: every button answers
   // the key it shows, whatever the form's own key handling.
   if (shift == vbAltMask) {

@@ -3,6 +3,7 @@
 
 #include "ddt/header/TestataProva.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "platform/barre/TastiBarra.h"
 #include "platform/linguaggio/Errore.h"
 
 namespace {
@@ -266,7 +267,7 @@ TEST_F(Comandi, RightAfterLoadingTheCommandsOfAShownDdtAreOff) {
   for (const char* k : {"Stampa", "Dettaglio", "Spese"}) EXPECT_TRUE(barra.Elem(k).Enabled) << k;
 }
 
-TEST_F(Comandi, AltKeysFindTheirButtonByTheTooltipsShapes) {
+TEST_F(Comandi, AltKeysFindTheirButtonByTheKeysItWasGiven) {
   frmDdtTest& f = Pronta();
   const std::pair<int, const char*> casi[] = {
       {'S', "Salva"},        {'E', "Dettaglio"},       {ui::vbKeyF10, "Dettaglio"}, {109, "ListaInd"},
@@ -274,6 +275,12 @@ TEST_F(Comandi, AltKeysFindTheirButtonByTheTooltipsShapes) {
       {ui::vbKeyDelete, ""}, {'Q', ""},
   };
   for (const auto& [tasto, bottone] : casi) EXPECT_EQ(f.ogComPag().TastoPremuto(tasto), bottone) << tasto;
+}
+
+TEST_F(Comandi, EachToolbarRowsKeyRunsItsCommandAsItsClickDoes) {
+  frmDdtTest& f = Pronta();
+  Mostra(f, dati::demo::kDdtModificabile);
+  prova::TastiComeClic(f, "tolComPag", frmDdtTest::Bottoni(), false);
 }
 
 TEST_F(Comandi, ANumberTypedAsTheKeyIsLookedForOnEnterOrTab) {

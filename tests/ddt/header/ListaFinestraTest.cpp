@@ -11,6 +11,7 @@
 
 #include "ddt/header/ListaProva.h"
 #include "platform/dati/DittaDemo.h"
+#include "platform/barre/TastiBarra.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/stampa/StampaLista.h"
 #include "platform/ui/Headless.h"
@@ -423,6 +424,15 @@ TEST_F(ListaFinestra, BookmarkKeysAndClosing) {
   EXPECT_TRUE(messaggi_.empty());
   EXPECT_TRUE(l.mbInChiusura);
   EXPECT_EQ(barra_.chiusure, 1);
+}
+
+TEST_F(ListaFinestra, EachToolbarRowsKeyRunsItsCommandAsItsClickDoes) {
+  frmDdtTestLis& l = Lista();
+  Cerca();
+  prova::TastiComeClic(l, "tolComlin", frmDdtTestLis::Bottoni());
+  EXPECT_EQ(l.C("tolComlin").Elem("Torna").ToolTipText, "(O) Torna alla maschera chiamante");
+  EXPECT_EQ(l.C("tolComlin").Elem("Seleziona").ToolTipText, "(E) Seleziona il dato cercato");
+  EXPECT_EQ(l.C("tolComlin").Elem("Stampa").ToolTipText, "(S) Stampa");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "common/Globali.h"
 #include "ddt/lines/RigheProva.h"
+#include "platform/barre/TastiBarra.h"
 #include "lots/frmPartLottoDiv.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/ui/Headless.h"
@@ -144,6 +145,12 @@ TEST_F(Tasti, FunctionKeysOfTheWindow) {
   int esc = 27;
   d.Form_KeyPress(esc);
   EXPECT_EQ(esc, 0);
+}
+
+TEST_F(Tasti, EachToolbarRowsKeyRunsItsCommandAsItsClickDoes) {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  prova::TastiComeClic(d, "tolLinPag", frmDDTDett::Bottoni(), false);
+  EXPECT_EQ(d.ogLinPag().TastoPremuto(ui::vbKeyF10), "Inserisci");
 }
 
 }  // namespace

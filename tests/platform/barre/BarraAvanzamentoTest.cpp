@@ -4,6 +4,7 @@
 
 #include "platform/barre/Avanzamento.h"
 #include "platform/barre/BarraNavigazione.h"
+#include "platform/barre/Comandi.h"
 #include "platform/barre/frmImgComPag.h"
 #include "platform/ui/Headless.h"
 
@@ -77,17 +78,29 @@ TEST(BarraImmagini, ToolbarButtonsTakeTheirPicturesFromTheList) {
   ui::HeadlessAttivo();
   ui::Form f("frmBottoni");
   auto& tb = f.Crea(ui::Tipo::Toolbar, "tolComPag");
-  tb.AggiungiElemento("Salva").ToolTipText = "(S) Salva";
-  tb.AggiungiElemento("sep", "", ui::tbrSeparator);
-  tb.AggiungiElemento("Propria").ToolTipText = "(X) Comando della finestra";
+  const barre::Comando bottoni[] = {
+      barre::comandi::kSalva,
+      barre::Separatore("sep"),
+      {.key = "Propria", .tasti = {"X"}, .testo = "Comando della finestra"},
+  };
+  barre::MettiBottoni(tb, bottoni, barre::Didascalie::kNo);
+  // The pictures come from the list alone: a command it lacks has none.
+  for (int i = 1; i <= tb.NumElementi(); ++i) tb.Elem(i).Image.clear();
   barre::BarraRecord b;
   b.ImpImmagini("", tb, &barre::frmImgComPag::Istanza().C("ImagePiccole"));
   EXPECT_EQ(tb.Elem("Salva").Image, "document-save");
   EXPECT_EQ(tb.Elem("sep").Image, "");
   EXPECT_EQ(tb.Elem("Propria").Image, "");
   EXPECT_EQ(b.TastoPremuto('X'), "Propria");
-  EXPECT_EQ(barre::frmImgComPag::Lettera("Propria", "(X) Comando"), "X");
-  EXPECT_EQ(barre::frmImgComPag::Lettera("lista", ""), "L");
+  // Without a picture a button shows its first key, else its key's first letter.
+  EXPECT_EQ(ui::LetteraBottone(tb.Elem("Propria")), 'X');
+  ui::Elemento lista;
+  lista.Key = "lista";
+  EXPECT_EQ(ui::LetteraBottone(lista), 'L');
+  ui::Elemento dettaglio;
+  dettaglio.Key = "Dettaglio";
+  dettaglio.Tasti = {"F10", "E"};
+  EXPECT_EQ(ui::LetteraBottone(dettaglio), 'E');
   EXPECT_EQ(barre::frmImgComPag::Immagine("successivo"), "go-next");
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/barre/BarraNavigazione.h"
+#include "platform/barre/Comandi.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
@@ -38,12 +39,23 @@ class FormRecordProva : public ui::Form {
     Move(0, 0, 9000, 5200);
     auto& tb = Crea(ui::Tipo::Toolbar, "tolComPag");
     tb.Move(0, 0, 9000, 420);
-    const std::vector<std::pair<std::string, std::string>> bottoni = {
-        {"Ricerca", "(R) Ricerca"}, {"Salva", "(S) Salva"},       {"Annulla", "(A) Annulla"},
-        {"Cancella", "(C) Cancella"}, {"Duplica", "(D) Duplica"}, {"VarKey", "(K) Cambia chiave"},
-        {"Lista", "(L) Lista"},     {"Inizio", "(I) Inizio"},     {"Precedente", "(P) Precedente"},
-        {"Successivo", "(U) Successivo"}, {"Fine", "(F) Fine"},   {"Aggiorna", "(G) Aggiorna"}};
-    for (const auto& [k, t] : bottoni) tb.AggiungiElemento(k, k).ToolTipText = t;
+    using namespace barre::comandi;
+    // Captioned with their keys, so that a picture's absence still shows which is which.
+    const barre::Comando bottoni[] = {
+        kRicerca.ConCaption("Ricerca"),
+        kSalva.ConCaption("Salva"),
+        kAnnulla.ConCaption("Annulla"),
+        kCancella.ConCaption("Cancella"),
+        kDuplica.ConCaption("Duplica"),
+        kVarKey.ConCaption("VarKey").ConTasti("K").ConTesto("Cambia chiave"),
+        kLista.ConCaption("Lista"),
+        kInizio.ConCaption("Inizio").ConTesto("Inizio"),
+        kPrecedente.ConCaption("Precedente"),
+        kSuccessivo.ConCaption("Successivo"),
+        kFine.ConCaption("Fine").ConTesto("Fine"),
+        kAggiorna.ConCaption("Aggiorna"),
+    };
+    barre::MettiBottoni(tb, bottoni);
     auto& st = Crea(ui::Tipo::StatusBar, "staMessaggi");
     st.Move(0, 4700, 9000, 300);
     st.AggiungiElemento("Messaggio");

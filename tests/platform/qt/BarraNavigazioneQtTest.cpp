@@ -15,6 +15,7 @@
 #include "common/frmInElab.h"
 #include "platform/barre/Avanzamento.h"
 #include "platform/barre/BarraFormProva.h"
+#include "platform/barre/Comandi.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/qt/BackendQt.h"
@@ -115,8 +116,11 @@ TEST_F(BarraQt, ProgressShowsStep3Of5OnTheBusyWindow) {
 TEST_F(BarraQt, CaptionlessButtonShowsAThemeIconOrItsLetter) {
   ui::Form f("frmBottoniQt");
   auto& tb = f.Crea(ui::Tipo::Toolbar, "tolComPag");
-  tb.AggiungiElemento("Salva").ToolTipText = "(S) Salva";
-  tb.AggiungiElemento("Propria").ToolTipText = "(X) Comando della finestra";
+  const barre::Comando righe[] = {
+      barre::comandi::kSalva,
+      {.key = "Propria", .tasti = {"X"}, .testo = "Comando della finestra"},
+  };
+  barre::MettiBottoni(tb, righe, barre::Didascalie::kNo);
   barre::BarraRecord b;
   b.ImpImmagini("", tb);
   f.Load();

@@ -11,10 +11,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QToolBar>
+#include <array>
 #include <string>
 #include <vector>
 
 #include "ProvaQt.h"
+#include "platform/barre/Comandi.h"
 #include "platform/qt/BackendQt.h"
 #include "platform/ui/Form.h"
 
@@ -33,7 +35,7 @@ class Madre : public Form {
     C("cmdOk").Move(3000, 720, 1200, 400);
     C("cmdOk").SetCaption("Ok");
     Controllo& barra = Crea(Tipo::Toolbar, "tolComPag");
-    barra.AggiungiElemento("Cancella", "Cancella").ToolTipText = "(C) Cancella";
+    barre::MettiBottoni(barra, std::array{barre::comandi::kCancella});
   }
   std::vector<std::string> eventi;
   void Form_KeyDown(int& k, int s) override { eventi.push_back("Form_KeyDown " + std::to_string(k) + "/" + std::to_string(s)); }

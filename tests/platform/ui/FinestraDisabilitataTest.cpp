@@ -2,9 +2,11 @@
 // toolbar command and no close reach it until it is enabled again.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "platform/barre/Comandi.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
 
@@ -20,7 +22,7 @@ class Madre : public Form {
     Crea(Tipo::CommandButton, "cmdOk").SetDefault(true);
     Crea(Tipo::CommandButton, "cmdEsci").SetCancel(true);
     Controllo& barra = Crea(Tipo::Toolbar, "tolComPag");
-    barra.AggiungiElemento("Cancella", "", tbrDefault).ToolTipText = "(C) Cancella";
+    barre::MettiBottoni(barra, std::array{barre::comandi::kCancella}, barre::Didascalie::kNo);
   }
   std::vector<std::string> eventi;
   void Form_KeyDown(int& k, int s) override { eventi.push_back("Form_KeyDown " + std::to_string(k) + "/" + std::to_string(s)); }

@@ -1,11 +1,12 @@
-// Every toolbar button answers the Alt key its tooltip names, as its click
-// does, whatever the form's own key handling; a button that is off or
+// Every toolbar button answers the Alt keys it was given (the ones its
+// tooltip names), as its click does, whatever the form's own key handling; a button that is off or
 // hidden leaves its key doing nothing; other keys reach the form as before.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/barre/Comandi.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
 
@@ -19,15 +20,21 @@ class ConBarra : public Form {
     SetKeyPreview(true);
     Crea(Tipo::TextBox, "txt", 10);
     Controllo& barra = Crea(Tipo::Toolbar, "tolLinPag");
-    barra.AggiungiElemento("Salva", "Salva").ToolTipText = "(S) Salva";
-    barra.AggiungiElemento("Dettaglio", "").ToolTipText = "(E - F10) Gestione dettaglio";
-    barra.AggiungiElemento("ListaInd", "").ToolTipText = "(-) Precedente nella lista";
-    barra.AggiungiElemento("Punta", "").ToolTipText = "(P) Puntatore";
-    barra.Elem("Punta").Visible = false;
-    barra.AggiungiElemento("Stampa", "").ToolTipText = "(P) Stampa";
-    barra.AggiungiElemento("Cancella", "").ToolTipText = "(C) Cancella";
+    using namespace barre::comandi;
+    const barre::Comando bottoni[] = {
+        kSalva,
+        {.key = "Dettaglio", .tasti = {"E", "F10"}, .testo = "Gestione dettaglio"},
+        kListaInd,
+        kPunta.Nascosto(),
+        kStampa.ConTasti("P"),
+        kCancella,
+        kChiudi,
+        // A tooltip that names a key the button was not given: the text
+        // alone binds nothing.
+        {.key = "Nota", .testo = "(Y) Solo testo"},
+    };
+    barre::MettiBottoni(barra, bottoni);
     barra.Elem("Cancella").Enabled = false;
-    barra.AggiungiElemento("Chiudi", "").ToolTipText = "(H) Chiudi";
   }
   std::vector<std::string> eventi;
   void Form_KeyDown(int& k, int s) override {
@@ -71,6 +78,7 @@ TEST_F(TastiDellaBarra, TheAltKeyOfATooltipRunsItsButtonAndNothingElse) {
 TEST_F(TastiDellaBarra, AKeyOfAButtonThatIsOffDoesNothingOtherKeysReachTheForm) {
   using V = std::vector<std::string>;
   EXPECT_EQ(Premi('C'), V{});
+  // "Nota" only says "(Y)" in its text.
   EXPECT_EQ(Premi('Y'), V{"Form_KeyDown 89/4"});
   EXPECT_EQ(Premi('S', 0), V{"Form_KeyDown 83/0"});
   EXPECT_EQ(Premi('S', vbAltMask | vbShiftMask), V{"Form_KeyDown 83/5"});

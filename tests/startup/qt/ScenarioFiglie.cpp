@@ -73,8 +73,8 @@ Passo Bloccata(const std::string& nome, std::function<ui::Form&()> madre, std::s
           }};
 }
 
-// Every toolbar button of window `nome` that names a key in its tooltip
-// ("(H) Chiudi") answers that key with Alt, pressed where the window has
+// Every toolbar button of window `nome` answers each of its keys (the ones
+// its tooltip names: "(H) Chiudi") with Alt, pressed where the window has
 // its keyboard: the key runs that very command and nothing else. The
 // commands are only watched, not run, so the window stays as it is.
 Passo TastiDellaBarra(const std::string& nome) {
@@ -96,13 +96,10 @@ Passo TastiDellaBarra(const std::string& nome) {
               for (int i = 1; i <= c->NumElementi(); ++i) {
                 const ui::Elemento& e = c->Elem(i);
                 const std::string& t = e.ToolTipText;
-                if (e.Style == ui::tbrSeparator || !e.Visible || !e.Enabled || t.size() < 3 || t[0] != '(') continue;
-                // The keys in brackets, joined by " - ": "(E - F10) ...";
-                // a function key alone is the form's, without Alt.
-                const size_t fine = t.find(')', 2);
-                if (fine == std::string::npos) continue;
-                for (const std::string& parte : vb::Split(t.substr(1, fine - 1), " - ")) {
-                const std::string p = vb::Trim(parte);
+                if (e.Style == ui::tbrSeparator || !e.Visible || !e.Enabled) continue;
+                // The button's keys, the ones its tooltip names; a function
+                // key alone is the form's, without Alt.
+                for (const std::string& p : e.Tasti) {
                 if (p.size() != 1) continue;
                 const char l = static_cast<char>(std::toupper(static_cast<unsigned char>(p[0])));
                 Qt::Key k;

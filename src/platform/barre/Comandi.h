@@ -1,0 +1,137 @@
+#pragma once
+// The toolbar commands, each made once: its key (the command its click
+// runs), its caption, the keys that run it with Alt and the tooltip that
+// names them. A bar is a list of these rows; a window whose command differs
+// from the common one (another letter, another text) takes the common row
+// with its own key or text, so that the button, its tooltip and its key can
+// never disagree. The key a user presses is found from the keys the button
+// was given, never read back out of the tooltip's text.
+//
+// Adding a command: one row here when several bars share it, else a row in
+// the window's own list; the button's tooltip and key follow from it.
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace ui {
+class Controllo;
+}
+
+namespace barre {
+
+struct Comando {
+  // The button's key: the command its click and its keys run ("Nuovo").
+  const char* key = "";
+  // The text under the picture, on the bars that show captions.
+  const char* caption = "";
+  // The keys that run it with Alt, as the tooltip names them in brackets:
+  // a letter or digit ("N"), "-" or "+", a function key ("F10"); none for a
+  // button without keys.
+  std::array<const char*, 2> tasti{};
+  // What the tooltip says after the keys.
+  const char* testo = "";
+  // Shown at first ("Posiz" only holds a place, "Duplica" waits for the
+  // window's mode).
+  bool visibile = true;
+  // A separator between groups: no click, no caption, no key.
+  bool separatore = false;
+
+  // The same command under this window's own key(s).
+  constexpr Comando ConTasti(const char* primo, const char* secondo = nullptr) const {
+    Comando c = *this;
+    c.tasti = {primo, secondo};
+    return c;
+  }
+  // The same command told otherwise in this window's tooltip.
+  constexpr Comando ConTesto(const char* t) const {
+    Comando c = *this;
+    c.testo = t;
+    return c;
+  }
+  constexpr Comando ConCaption(const char* t) const {
+    Comando c = *this;
+    c.caption = t;
+    return c;
+  }
+  constexpr Comando Nascosto() const {
+    Comando c = *this;
+    c.visibile = false;
+    return c;
+  }
+  // The keys, in the order the tooltip names them.
+  std::vector<std::string> Tasti() const;
+  // "(N) Nuovo", "(E - F10) Gestione dettaglio"; the text alone without keys.
+  std::string Suggerimento() const;
+};
+
+// A separator under key `key` (the bars tell theirs apart as "-1", "-2"...).
+constexpr Comando Separatore(const char* key) { return {.key = key, .separatore = true}; }
+
+// The commands several bars share, as most of them show them.
+namespace comandi {
+// Rows and their editing.
+inline constexpr Comando kNuovo{.key = "Nuovo", .caption = "Nuovo", .tasti = {"N"}, .testo = "Nuovo"};
+inline constexpr Comando kSalva{.key = "Salva", .caption = "Salva", .tasti = {"S"}, .testo = "Salva"};
+inline constexpr Comando kCancella{.key = "Cancella", .caption = "Cancella", .tasti = {"C"}, .testo = "Cancella"};
+inline constexpr Comando kAnnulla{.key = "Annulla", .caption = "Annulla", .tasti = {"A"}, .testo = "Annulla"};
+inline constexpr Comando kDuplica{.key = "Duplica", .caption = "Duplica", .tasti = {"D"}, .testo = "Duplica"};
+inline constexpr Comando kVarKey{
+    .key = "VarKey", .caption = "Varia chiave", .tasti = {"R"}, .testo = "Varia campi chiave"};
+inline constexpr Comando kRicerca{.key = "Ricerca", .caption = "Ricerca", .tasti = {"R"}, .testo = "Ricerca"};
+// Moves through the rows.
+inline constexpr Comando kPunta{.key = "Punta", .caption = "Punta", .tasti = {"P"}, .testo = "Puntatore"};
+inline constexpr Comando kVaiA{.key = "VaiA", .caption = "Vai a", .tasti = {"V"}, .testo = "Vai a"};
+inline constexpr Comando kInizio{.key = "Inizio", .caption = "Inizio", .tasti = {"I"}, .testo = "Inizio Archivio"};
+// A place kept in the bar, with no command behind it.
+inline constexpr Comando kPosiz{.key = "Posiz", .visibile = false};
+inline constexpr Comando kFine{.key = "Fine", .caption = "Fine", .tasti = {"F"}, .testo = "Fine Archivio"};
+inline constexpr Comando kPrecedente{
+    .key = "Precedente", .caption = "Precedente", .tasti = {"P"}, .testo = "Precedente"};
+inline constexpr Comando kSuccessivo{
+    .key = "Successivo", .caption = "Successivo", .tasti = {"U"}, .testo = "Successivo"};
+inline constexpr Comando kAggiorna{.key = "Aggiorna", .caption = "Aggiorna", .tasti = {"G"}, .testo = "Aggiorna"};
+inline constexpr Comando kTrova{.key = "Trova", .caption = "Trova", .tasti = {"T"}, .testo = "Trova"};
+inline constexpr Comando kStampa{.key = "Stampa", .caption = "Stampa", .tasti = {"Q"}, .testo = "Stampa"};
+// The list a record bar is bound to.
+inline constexpr Comando kLista{.key = "Lista", .caption = "Lista", .tasti = {"L"}, .testo = "Lista"};
+inline constexpr Comando kListaInd{
+    .key = "ListaInd", .caption = "Precedente", .tasti = {"-"}, .testo = "Precedente nella lista"};
+inline constexpr Comando kListaAvanti{
+    .key = "ListaAvanti", .caption = "Successivo", .tasti = {"+"}, .testo = "Successivo nella lista"};
+// A list page's choice.
+inline constexpr Comando kAzzSel{.key = "AzzSel", .caption = "Azzera", .tasti = {"Z"}, .testo = "Azzera selezione"};
+inline constexpr Comando kSeleziona{.key = "Seleziona", .caption = "Seleziona", .tasti = {"S"}, .testo = "Seleziona"};
+inline constexpr Comando kTorna{.key = "Torna", .caption = "Torna", .tasti = {"E"}, .testo = "Torna senza scegliere"};
+// The window.
+inline constexpr Comando kChiudi{.key = "Chiudi", .caption = "Chiudi", .tasti = {"H"}, .testo = "Chiudi"};
+inline constexpr Comando kMenu{.key = "Menu", .caption = "Menu", .tasti = {"M"}, .testo = "Menu"};
+}  // namespace comandi
+
+// The bar of a grid whose rows are edited in the grid itself (the list
+// commands' own, when the window's bar is empty).
+const std::vector<Comando>& BarraGriglia();
+// The same bar on the windows that edit the rows of one document in a grid
+// (expenses, serial numbers): the bookmark, its move and the print take
+// other letters, and the bar keeps the place of "Posiz".
+const std::vector<Comando>& BarraGrigliaDocumento();
+// The bar of a line page (rows edited in the window's boxes).
+const std::vector<Comando>& BarraRighe();
+// The bar of a list page (criteria above, rows to choose from below).
+const std::vector<Comando>& BarraLista();
+
+// How a bar shows its buttons: with the rows' captions, or pictures alone.
+enum class Didascalie { kSi, kNo };
+
+// Adds to `barra` the buttons of `righe` it does not have yet, each with its
+// keys, its tooltip made from them and the picture of its key.
+void MettiBottoni(ui::Controllo& barra, std::span<const Comando> righe, Didascalie didascalie = Didascalie::kSi);
+
+// Whether key code `codice` is the key named `nome` ("N", "1", "-", "+",
+// "F10"): a digit on the main row or on the keypad, "-" and "+" of either.
+bool TastoNominato(const std::string& nome, int codice);
+// The key of the first button of `barra` that key code `piKeyCode` runs
+// with Alt; "" when none.
+std::string ComandoDelTasto(const ui::Controllo* barra, int piKeyCode);
+
+}  // namespace barre
