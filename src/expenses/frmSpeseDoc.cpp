@@ -14,6 +14,7 @@
 #include "platform/barre/frmImgComPag.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Recordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Errore.h"
@@ -26,7 +27,7 @@ namespace {
 
 using vb::FC;
 
-bool Uguale(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
+using vb::Uguale;
 
 struct Bottone {
   const char* key;

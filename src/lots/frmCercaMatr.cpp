@@ -12,6 +12,7 @@
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Recordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
@@ -221,13 +222,10 @@ void frmCercaMatr::comOk_Click() {
 void frmCercaMatr::ComAnnulla_Click() { Unload(); }
 
 void frmCercaMatr::Form_Unload(int&) {
-  try {
+  vb::ChiudiComunque([&] {
     Dati(*this).SetRecordset(nullptr);
     if (!msChiaveRs.empty() && mgRecDat && mgRecDat->Esiste(msChiaveRs)) mgRecDat->ChiudiRecordset(msChiaveRs);
-  } catch (...) {
-    // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-    // release.
-  }
+  });
   msChiaveRs.clear();
   ui::Form* apritore = ofrmTest;
   ofrmTest = nullptr;

@@ -8,6 +8,7 @@
 #include "lots/MatrRegole.h"
 #include "lots/frmDdtMatr.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
@@ -16,7 +17,7 @@
 namespace {
 
 using vb::FC;
-bool Uguale(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
+using vb::Uguale;
 std::string SqlT(const std::string& v) { return FC().ValoreSql(vb::Variant(v), vb::vbString); }
 std::string SqlD(const vb::Date& d) { return FC().ValoreSql(vb::Variant(d), vb::vbDate); }
 std::string Testo(const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? std::string() : v.ToString(); }

@@ -11,6 +11,7 @@
 #include "platform/dati/Recordset.h"
 #include "platform/dati/SessioneServer.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
@@ -330,12 +331,7 @@ void SbloccaDoc(std::string* psKey, int16_t piChiudi) {
     }
   }
   if (piChiudi == -1) {
-    try {
-      if (rs.Esiste(chiave)) rs.ChiudiRecordset(chiave);
-    } catch (...) {
-      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-      // release.
-    }
+    vb::ChiudiComunque([&] { if (rs.Esiste(chiave)) rs.ChiudiRecordset(chiave); });
     variabile.clear();
   }
 }

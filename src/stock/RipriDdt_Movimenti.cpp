@@ -10,6 +10,7 @@
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
@@ -254,12 +255,7 @@ void CancMovim(int16_t& piAnno, int32_t& plNumReg, std::string& psChiaveLock, bo
   auto chiudi = [&] {
     for (std::string* k : {&kt, &krLiv, &krDett}) {
       if (k->empty()) continue;
-      try {
-        m.rs.ChiudiRecordset(*k);
-      } catch (...) {
-        // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-        // release.
-      }
+      vb::ChiudiComunque([&] { m.rs.ChiudiRecordset(*k); });
       k->clear();
     }
   };

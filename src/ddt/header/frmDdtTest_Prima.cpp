@@ -11,6 +11,7 @@
 #include "ddt/header/frmDdtTest.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Errore.h"
@@ -34,7 +35,7 @@ bool Domanda(const std::string& riga1, const std::string& riga2) {
   return Avviso(riga1, riga2, "&Si", vb::Variant("&No")) == 1;
 }
 
-bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto(a, b); }
+using vb::Uguale;
 
 bool NeANeN(const std::string& tipo) { return !Uguale(tipo, "A") && !Uguale(tipo, "N"); }
 

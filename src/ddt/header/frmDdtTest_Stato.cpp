@@ -10,6 +10,7 @@
 #include "common/frmMsgCom.h"
 #include "ddt/header/frmDdtTest.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Errore.h"
@@ -20,7 +21,7 @@ namespace {
 
 using vb::FC;
 
-bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto(a, b); }
+using vb::Uguale;
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Transazioni.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Errore.h"
@@ -32,11 +33,7 @@ const char* const kChiaveDati = "BarraNav.Dati";
 const char* const kChiaveNuovo = "BarraNav.Nuovo";
 const char* const kChiaveStato = "BarraNav.Stato";
 
-bool Vuoto(const vb::Variant& v) {
-  if (v.IsEmpty() || v.IsNull() || v.IsMissing()) return true;
-  if (v.IsString()) return vb::Trim(*v.StringPtr()).empty();
-  return false;
-}
+using vb::Vuoto;
 
 bool Fermata(const vb::Variant& r) {
   if (r.IsEmpty() || r.IsNull() || r.IsMissing()) return false;

@@ -11,8 +11,10 @@
 
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Recordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
@@ -137,7 +139,7 @@ const std::vector<BottoneStd>& BottoniGriglia() {
   return v;
 }
 
-bool Uguale(const std::string& a, const char* b) { return vb::StrComp(a, b, vb::vbTextCompare) == 0; }
+using vb::Uguale;
 
 }  // namespace
 
@@ -146,12 +148,7 @@ ComandiLista::ComandiLista() : ogSta_(std::make_unique<stampa::OggettoStampa>())
 ComandiLista::~ComandiLista() {
   if (dati_) dati_->SetRecordset(nullptr);
   if (!chiave_.empty()) {
-    try {
-      rs_.ChiudiRecordset(chiave_);
-    } catch (...) {
-      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-      // release.
-    }
+    vb::ChiudiComunque([&] { rs_.ChiudiRecordset(chiave_); });
   }
 }
 
@@ -253,12 +250,7 @@ void ComandiLista::Apri() {
   if (!db_) vb::Solleva(91, "Database della lista non impostato");
   if (dati_) dati_->SetRecordset(nullptr);
   if (!chiave_.empty()) {
-    try {
-      rs_.ChiudiRecordset(chiave_);
-    } catch (...) {
-      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-      // release.
-    }
+    vb::ChiudiComunque([&] { rs_.ChiudiRecordset(chiave_); });
     chiave_.clear();
   }
   chiave_ = rs_.ApriRecordset(*db_, conn_, "", sql_, false, abilScrittura_ == 1 ? 2 : 4);
