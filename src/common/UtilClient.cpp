@@ -156,6 +156,7 @@ vb::Variant ApriForm(ui::Form*& pgForm, const std::string& psNomeForm, int16_t p
             FuocoForm(*Aiuto());
             return true;
           } catch (const vb::Errore&) {
+            // The help window cannot take the focus now: the window asked for takes it below.
           }
         }
         try {

@@ -593,5 +593,5 @@ void frmSpeseDoc::Form_Resize() { ArmaTimer("timResize"); }
 void frmSpeseDoc::ButtonClick(ui::Controllo&, const std::string& key) { ButtonComando(key); }
 
 void frmSpeseDoc::Messaggio(const std::string& psTesto) const {
-  frmMsgCom::msgCom(psTesto, "&Ok", vb::Missing, vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 1);
+  frmMsgCom::Avviso(psTesto);
 }

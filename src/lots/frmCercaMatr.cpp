@@ -29,7 +29,7 @@ constexpr long kLargh = 8220, kAlt = 6810, kAltoSu = 1095, kAltoGiu = 975;
 ui::DatiControllo& Dati(const ui::Form& f) { return static_cast<ui::DatiControllo&>(f.C("DatRiga")); }
 
 void Avviso(const std::string& testo) {
-  frmMsgCom::msgCom(testo, "&Ok", vb::Missing, vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 1);
+  frmMsgCom::Avviso(testo);
 }
 
 }  // namespace

@@ -710,5 +710,5 @@ void frmDdtMatr::Form_Resize() { ArmaTimer("timResize"); }
 void frmDdtMatr::ButtonClick(ui::Controllo&, const std::string& key) { ButtonComando(key); }
 
 void frmDdtMatr::Messaggio(const std::string& psTesto) const {
-  frmMsgCom::msgCom(psTesto, "&Ok", vb::Missing, vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 1);
+  frmMsgCom::Avviso(psTesto);
 }

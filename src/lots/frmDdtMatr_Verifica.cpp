@@ -23,12 +23,11 @@ std::string SqlD(const vb::Date& d) { return FC().ValoreSql(vb::Variant(d), vb::
 std::string Testo(const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? std::string() : v.ToString(); }
 
 bool Domanda(const std::string& testo) {
-  return frmMsgCom::msgCom(testo, "&Sì", vb::Variant(std::string("&No")), vb::Missing, vb::Missing, 80, false, 600,
-                           vb::Missing, 2) == 1;
+  return frmMsgCom::Conferma(testo, "&Sì", "&No", vb::Missing, 2);
 }
 
 void Avviso(const std::string& testo) {
-  frmMsgCom::msgCom(testo, "&Ok", vb::Missing, vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 1);
+  frmMsgCom::Avviso(testo);
 }
 
 // The movement of the serial for the article nearest to the date: the

@@ -24,7 +24,7 @@
 namespace {
 using vb::FC;
 using vb::UgualeSenzaSpazi;
-int Msg(const std::string& testo) { return frmMsgCom::msgCom(testo, "&Ok", vb::Missing, vb::Missing, vb::Missing, 80, false, 600); }
+int Msg(const std::string& testo) { return frmMsgCom::Avviso(testo); }
 }  // namespace
 
 std::string frmMovTracc::LitAnno() const { return FC().ValoreSql(vb::Variant(txt(240).Text()), vb::vbInteger); }

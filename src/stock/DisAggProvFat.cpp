@@ -65,8 +65,7 @@ std::vector<Fonte> LeggiFonti(const std::string& psTestata, const std::string& p
 }
 
 bool Continua(const std::string& psAvviso) {
-  return frmMsgCom::msgCom(psAvviso + "\r\n" + "Continuo con la cancellazione?", "SI", vb::Variant("NO"),
-                           vb::Missing, vb::Variant("Attenzione!"), 80, false, 600, vb::Missing, 1) == 1;
+  return frmMsgCom::Conferma(psAvviso + "\r\n" + "Continuo con la cancellazione?", "SI", "NO", "Attenzione!");
 }
 
 vb::Currency Qta(const vb::Variant& v) {

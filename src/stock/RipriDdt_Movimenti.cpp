@@ -210,6 +210,7 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
           UtilMovim::MostraErrAggMov("Errore (" + std::to_string(codice) + ") " + err.Description(),
                                      "Errore durante il Disaggiornamento", rs, psChiaveTesta, kr, tabella);
         } catch (const vb::Errore&) {
+          // The message could not be shown either: the restore stops here all the same.
         }
         break;
       }

@@ -418,6 +418,7 @@ void frmDdtTestLis::ButtonComando(const std::string& psKey) {
   } catch (const vb::Errore& e) {
     if (stampa) frmMsgCom::MsgErrfrm(e);
   } catch (const std::exception&) {
+    // See above: not the window's to tell.
   }
   --comandiInCorso_;
   if (rilascia_ && comandiInCorso_ == 0) {

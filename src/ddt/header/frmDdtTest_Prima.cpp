@@ -28,7 +28,7 @@ const vb::Variant kSi = vb::Variant(int16_t(1));
 int Avviso(const std::string& riga1, const std::string& riga2 = {}, const std::string& b1 = "&Ok",
            const vb::Variant& b2 = vb::Missing) {
   const std::string testo = riga2.empty() ? riga1 : riga1 + "\r\n" + riga2;
-  return frmMsgCom::msgCom(testo, b1, b2, vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 1);
+  return frmMsgCom::msgCom(testo, b1, b2);
 }
 
 bool Domanda(const std::string& riga1, const std::string& riga2) {

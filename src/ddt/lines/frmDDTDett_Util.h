@@ -122,6 +122,7 @@ void SenzaErrori(F&& f) {
   try {
     f();
   } catch (const vb::Errore&) {
+    // Ignored by request: the caller goes on whatever `f` did.
   } catch (const std::exception&) {
   }
 }

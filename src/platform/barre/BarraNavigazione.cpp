@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/Registro.h"
 #include "platform/dati/Transazioni.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -189,6 +190,7 @@ BarraRecord::~BarraRecord() {
       try {
         l->impOggBase(nullptr);
       } catch (const vb::Errore&) {
+        // A destructor must not throw; the list is closing as well.
       }
     }
   }
@@ -273,6 +275,7 @@ void BarraRecord::LeggiTipi() {
   try {
     t = db_->Motore(conn_).LeggiCatalogo().Tabella(tabella_);
   } catch (const vb::Errore&) {
+    // No catalogue: the fields keep the kinds they were declared with.
   }
   if (!t) return;
   for (CampoBarra& c : campi_)
@@ -676,6 +679,7 @@ void BarraRecord::MostraLetto() {
       try {
         picDettaglio_->SetFocus();
       } catch (const vb::Errore&) {
+        // Focus only: a container that cannot take it now leaves it where it is.
       }
     }
   }
@@ -941,6 +945,7 @@ vb::Variant BarraRecord::Nuovo() {
     try {
       ctrlPrimoDato_->SetFocus();
     } catch (const vb::Errore&) {
+      // Focus only: a field that cannot take it now leaves it where it is; the hook below may place it.
     }
   }
   Dopo(5, rit, arr);
@@ -1002,15 +1007,11 @@ vb::Variant BarraRecord::ScriviRiga(bool nuovo, const std::map<std::string, vb::
     scritto = true;
     return vb::Variant("");
   } catch (const vb::Errore& e) {
-    if (propria) {
-      try {
-        FC().AnnullaTrans();
-      } catch (const vb::Errore&) {
-      }
-    }
+    if (propria) dati::AnnullaRegistrando("Barra dei record: salvataggio", [] { FC().AnnullaTrans(); });
     try {
       if (rs_.Esiste(nuovo ? kChiaveNuovo : chiaveDati_)) rs_.RecordsetDao(nuovo ? kChiaveNuovo : chiaveDati_).CancelUpdate();
     } catch (const vb::Errore&) {
+      // The recordset may be gone with the failed save: nothing is pending in it then.
     }
     // The hooks hear the number; the user reads the error as it was met,
     // with the cause the data layer gave it.
@@ -1241,12 +1242,7 @@ vb::Variant BarraRecord::Cancella() {
     rs_.CancellaRecord(chiaveDati_);
     if (propria) FC().ConfermaTrans();
   } catch (const vb::Errore& e) {
-    if (propria) {
-      try {
-        FC().AnnullaTrans();
-      } catch (const vb::Errore&) {
-      }
-    }
+    if (propria) dati::AnnullaRegistrando("Barra dei record: cancellazione", [] { FC().AnnullaTrans(); });
     Messaggio(e.Number() == dati::ErrRigaCambiata ? "Il record non esiste più: è stato cancellato da un altro utente"
                                                   : TestoErrore(e));
     esito = vb::Variant(static_cast<long>(e.Number()));

@@ -980,6 +980,7 @@ void PaginaRighe::RipristinaScrittura(int piStato, const std::string& psSegno,
   try {
     if (!segno.empty()) rs->SetBookmark(segno);
   } catch (const vb::Errore&) {
+    // The row is gone (deleted meanwhile): the first row below takes its place.
   }
   if (rs->NessunaCorrente() && rs->RecordCount() > 0) rs->MoveFirst();
   inMostra_ = true;
