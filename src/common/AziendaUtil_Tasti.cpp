@@ -81,6 +81,7 @@ int TastoCtrl(int& piKeyCode, int piShift, ui::Form& pgForm) {
     try {
       attiva->SetFocus();
     } catch (const vb::Errore&) {
+      // Focus only: a window that cannot take it now (hidden, closing) leaves it where it is.
     }
     piKeyCode = 0;
     return 1;

@@ -111,6 +111,7 @@ void Ignora(F&& passo) {
   try {
     passo();
   } catch (const vb::Errore&) {
+    // Ignored by request: the caller goes on whatever the step did.
   }
 }
 

@@ -12,6 +12,7 @@
 #include "common/frmConn.h"
 #include "common/frmPrincipale.h"
 #include "common/mainDdt.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Errore.h"
@@ -27,7 +28,7 @@ namespace {
 
 using vb::FC;
 
-bool Vuoto(const std::string& s) { return FC().Vuoto(vb::Variant(s), vb::vbString); }
+using vb::Vuoto;
 
 long Indice(const std::string& nome, const vb::Variant& caption = vb::Missing) {
   return FC().ValLong(FunVarie::IndiceForm(nome, caption));
@@ -155,6 +156,7 @@ vb::Variant ApriForm(ui::Form*& pgForm, const std::string& psNomeForm, int16_t p
             FuocoForm(*Aiuto());
             return true;
           } catch (const vb::Errore&) {
+            // The help window cannot take the focus now: the window asked for takes it below.
           }
         }
         try {

@@ -118,6 +118,7 @@ void frmInElab::Avanza(long plFatti) {
     pro.SetValue(static_cast<int>(std::clamp<long>(plFatti, pro.Min(), pro.Max())));
     ui::DoEvents();
   } catch (const vb::Errore&) {
+    // The progress display only: the work it shows goes on without it.
   }
 }
 
@@ -127,6 +128,7 @@ void frmInElab::Chiudi() {
   try {
     f->Unload();
   } catch (const vb::Errore&) {
+    // A window already gone has nothing left to unload; the instance goes below all the same.
   }
   f.reset();
 }

@@ -366,6 +366,8 @@ bool frmMsgCom::Conferma(const std::string& psLabel, const std::string& psSi, co
   return msgCom(psLabel, psSi, psNo, vb::Missing, pvTitolo, 80, false, 600, vb::Missing, piComDefault) == 1;
 }
 
+int frmMsgCom::Avviso(const std::string& psLabel) { return msgCom(psLabel); }
+
 int frmMsgCom::MsgErrfrm(const vb::Variant& pvError, const vb::Variant& pverr, const std::string& psMsgAggPri,
                          const std::string& psMsgAggDop, const DidascaliaMsg& pvTitolo) {
   // Read first: nothing below may replace the error being handled.

@@ -72,6 +72,11 @@ class frmMsgCom : public ui::Form {
                        const std::string& psNo = "&No", const DidascaliaMsg& pvTitolo = vb::Missing,
                        int piComDefault = 1);
 
+  // A notice with the single button "&Ok", in the window's usual size and
+  // margins: the one every form shows. Answers as msgCom (1, or
+  // kNessunaRisposta when nothing was shown).
+  static int Avviso(const std::string& psLabel);
+
   // The error being handled, as "Errore(" number "): " description, with the
   // single button "&Ok". Called inside a catch block it reads the error that
   // block caught (a vb::Errore: its number through

@@ -115,6 +115,7 @@ vb::Variant ScaricaForms(const vb::Variant& pvCaptionEsclusa) {
       }
     }
   } catch (const vb::Errore&) {
+    // A window that fails to close is no refusal: the program ends with what closed.
   }
   return risultato;
 }
@@ -125,6 +126,7 @@ void RilasciaSeRichiesto(int16_t pbRilascia) {
   try {
     if (pbRilascia != 0) Rilascia();
   } catch (const vb::Errore&) {
+    // The program is ending: what cannot be released goes with the process.
   }
 }
 

@@ -10,7 +10,9 @@
 #include "common/Globali.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Currency.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -38,12 +40,7 @@ std::string Apri(const std::string& sql, int tipo) {
 // an error while closing must not hide the one being reported.
 void ChiudiSilenzioso(std::string& k) {
   if (k.empty()) return;
-  try {
-    if (gRs && gRs->Esiste(k)) gRs->ChiudiRecordset(k);
-  } catch (...) {
-    // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-    // release.
-  }
+  vb::ChiudiComunque([&] { if (gRs && gRs->Esiste(k)) gRs->ChiudiRecordset(k); });
   k.clear();
 }
 
@@ -56,7 +53,7 @@ std::string Testo(const vb::Variant& v) {
   return v.ToString();
 }
 
-bool Vuoto(const std::string& s) { return FC().Vuoto(vb::Variant(s), vb::vbString); }
+using vb::Vuoto;
 
 // A sign that lets the document take automatic rows.
 bool SegnoValido(const std::string& psSegno) { return !Vuoto(psSegno) && !vb::UgualeTesto(psSegno, "-"); }

@@ -14,6 +14,7 @@
 #include "platform/barre/frmImgComPag.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Recordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Errore.h"
@@ -26,7 +27,7 @@ namespace {
 
 using vb::FC;
 
-bool Uguale(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
+using vb::Uguale;
 
 }  // namespace
 
@@ -565,5 +566,5 @@ void frmSpeseDoc::Form_Resize() { ArmaTimer("timResize"); }
 void frmSpeseDoc::ButtonClick(ui::Controllo&, const std::string& key) { ButtonComando(key); }
 
 void frmSpeseDoc::Messaggio(const std::string& psTesto) const {
-  frmMsgCom::msgCom(psTesto, "&Ok", vb::Missing, vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 1);
+  frmMsgCom::Avviso(psTesto);
 }

@@ -6,6 +6,7 @@
 #include "fiscal/Ambiente.h"
 #include "fiscal/DichIntenti.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/Avvisi.h"
@@ -22,7 +23,7 @@ const std::string kAcapo = "\r\n";
 
 std::string Lit(const std::string& s) { return FC().ValoreSql(vb::Variant(s), vb::vbString); }
 
-bool Vuoto(const vb::Variant& v) { return FC().Vuoto(v); }
+using vb::Vuoto;
 
 // "####": the digits of a whole number, nothing for 0 or an empty value.
 std::string Cifre(const vb::Variant& v) {

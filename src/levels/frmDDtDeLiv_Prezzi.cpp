@@ -12,7 +12,9 @@
 #include "common/utilprg.h"
 #include "levels/frmDDtDeLiv.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
 #include "services/Impostazioni.h"
@@ -20,7 +22,7 @@
 namespace {
 
 using vb::FC;
-bool Vuoto(const std::string& s) { return FC().Vuoto(vb::Variant(s)); }
+using vb::Vuoto;
 vb::Variant Facoltativo(const std::string& s) { return Vuoto(s) ? vb::Missing : vb::Variant(s); }
 
 std::string TestoValuta(double v, int16_t decimali) {
@@ -118,12 +120,7 @@ bool frmDDtDeLiv::LeggiPrezzo(double& pdPrezzo) {
     }
     rs.ChiudiRecordset(k);
   } catch (const vb::Errore& e) {
-    try {
-      if (!k.empty()) rs.ChiudiRecordset(k);
-    } catch (...) {
-      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-      // release.
-    }
+    vb::ChiudiComunque([&] { if (!k.empty()) rs.ChiudiRecordset(k); });
     frmMsgCom::MsgErrfrm(e);
     return false;
   }

@@ -15,6 +15,7 @@
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
 
@@ -268,12 +269,7 @@ bool frmDDtDeLiv::MancaLivello(const std::string& psLiv1, const std::string& psL
   } catch (const vb::Errore& e) {
     if (e.Number() != dati::ErrNessunRecordCorrente) frmMsgCom::MsgErrfrm(e);
   }
-  try {
-    if (!k.empty()) rs.ChiudiRecordset(k);
-  } catch (...) {
-    // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-    // release.
-  }
+  vb::ChiudiComunque([&] { if (!k.empty()) rs.ChiudiRecordset(k); });
   return manca;
 }
 
@@ -322,13 +318,10 @@ void frmDDtDeLiv::CreaRigheLivelli() {
     FunVarie::Clessidra(false);
   } catch (...) {
     const std::exception_ptr e = std::current_exception();
-    try {
+    vb::ChiudiComunque([&] {
       if (aperta) av.Chiudi(false);
       if (!k.empty()) rs.ChiudiRecordset(k);
-    } catch (...) {
-      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-      // release.
-    }
+    });
     FunVarie::Clessidra(false);
     try {
       utilprg::TransAnnulla(0, -1, nullptr, -1, "");

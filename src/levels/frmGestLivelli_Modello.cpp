@@ -7,6 +7,7 @@
 #include "levels/frmGestLivelli.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
 #include "services/LatoMenu.h"
@@ -172,12 +173,7 @@ void frmGestLivelli::PrepVetLiv() {
       }
   } catch (...) {
     frmMsgCom::MsgErrfrm();
-    try {
-      if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k);
-    } catch (...) {
-      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-      // release.
-    }
+    vb::ChiudiComunque([&] { if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k); });
     if (msQta.empty()) Dimensiona(K1(), K2());
   }
 }

@@ -15,6 +15,7 @@
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/LatoMenu.h"
 #include "services/UtilDocFattGest_Trans.h"
@@ -178,12 +179,7 @@ bool frmGestLivelli::NoDatiMem() {
     return !(n > 0);
   } catch (...) {
     frmMsgCom::MsgErrfrm();
-    try {
-      if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k);
-    } catch (...) {
-      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-      // release.
-    }
+    vb::ChiudiComunque([&] { if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k); });
     return false;
   }
 }

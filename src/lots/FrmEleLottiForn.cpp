@@ -13,6 +13,7 @@
 #include "platform/dati/Recordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
 #include "services/DbDitta.h"
@@ -122,12 +123,7 @@ void FrmEleLottiForn::CaricaLista() {
   if (!mgRiga) mgRiga = std::make_unique<dati::GestRecordset>();
   if (!msKeyRiga.empty()) {
     Dati(*this).SetRecordset(nullptr);
-    try {
-      if (mgRiga->Esiste(msKeyRiga)) mgRiga->ChiudiRecordset(msKeyRiga);
-    } catch (...) {
-      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-      // release.
-    }
+    vb::ChiudiComunque([&] { if (mgRiga->Esiste(msKeyRiga)) mgRiga->ChiudiRecordset(msKeyRiga); });
     msKeyRiga.clear();
   }
   msKeyRiga = mgRiga->ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
@@ -156,12 +152,7 @@ void FrmEleLottiForn::ComDuplica_Click() {
   auto chiudi = [&] {
     for (std::string* k : {&kOrig, &kDest})
       if (!k->empty()) {
-        try {
-          if (rs.Esiste(*k)) rs.ChiudiRecordset(*k);
-        } catch (...) {
-          // Tidying up: a recordset already closed, or whose connection is lost, has nothing left
-          // to release.
-        }
+        vb::ChiudiComunque([&] { if (rs.Esiste(*k)) rs.ChiudiRecordset(*k); });
         k->clear();
       }
   };
@@ -220,12 +211,9 @@ void FrmEleLottiForn::ComAnnulla_Click() {
 
 void FrmEleLottiForn::Form_Unload(int&) {
   Dati(*this).SetRecordset(nullptr);
-  try {
+  vb::ChiudiComunque([&] {
     if (!msKeyRiga.empty() && mgRiga && mgRiga->Esiste(msKeyRiga)) mgRiga->ChiudiRecordset(msKeyRiga);
-  } catch (...) {
-    // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-    // release.
-  }
+  });
   msKeyRiga.clear();
   if (!ofrmTest || mbRichiamato) return;
   mbRichiamato = true;

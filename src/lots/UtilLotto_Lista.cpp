@@ -11,6 +11,7 @@
 #include "lots/UtilLotto.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/Avvisi.h"
@@ -56,10 +57,7 @@ std::string SqlLista(const std::string& psTipoFile, const std::string& psSelect,
 }
 
 void Chiudi(dati::GestRecordset& rs, const std::string& k) {
-  try {
-    if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k);
-  } catch (const vb::Errore&) {
-  }
+  vb::ChiudiComunque([&] { if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k); });
 }
 
 }  // namespace
@@ -218,6 +216,7 @@ int16_t CreaListaLottiSel(const std::string& psTipoFile, const std::string& psMa
       try {
         trans->Conferma();
       } catch (const vb::Errore&) {
+        // The error below is the one the user reads; lots not committed are listed again at the next reading.
       }
     }
     Avvisi::MsgErrfrm(e);

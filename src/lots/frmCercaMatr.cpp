@@ -12,6 +12,7 @@
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Recordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
@@ -28,7 +29,7 @@ constexpr long kLargh = 8220, kAlt = 6810, kAltoSu = 1095, kAltoGiu = 975;
 ui::DatiControllo& Dati(const ui::Form& f) { return static_cast<ui::DatiControllo&>(f.C("DatRiga")); }
 
 void Avviso(const std::string& testo) {
-  frmMsgCom::msgCom(testo, "&Ok", vb::Missing, vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 1);
+  frmMsgCom::Avviso(testo);
 }
 
 }  // namespace
@@ -221,13 +222,10 @@ void frmCercaMatr::comOk_Click() {
 void frmCercaMatr::ComAnnulla_Click() { Unload(); }
 
 void frmCercaMatr::Form_Unload(int&) {
-  try {
+  vb::ChiudiComunque([&] {
     Dati(*this).SetRecordset(nullptr);
     if (!msChiaveRs.empty() && mgRecDat && mgRecDat->Esiste(msChiaveRs)) mgRecDat->ChiudiRecordset(msChiaveRs);
-  } catch (...) {
-    // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-    // release.
-  }
+  });
   msChiaveRs.clear();
   ui::Form* apritore = ofrmTest;
   ofrmTest = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/barre/frmImgComPag.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Recordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Errore.h"
@@ -26,7 +27,7 @@ namespace {
 
 using vb::FC;
 
-bool Uguale(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
+using vb::Uguale;
 
 const char* const kNonSegnalare = "No current record.;Nessun record corrente.;";
 
@@ -683,5 +684,5 @@ void frmDdtMatr::Form_Resize() { ArmaTimer("timResize"); }
 void frmDdtMatr::ButtonClick(ui::Controllo&, const std::string& key) { ButtonComando(key); }
 
 void frmDdtMatr::Messaggio(const std::string& psTesto) const {
-  frmMsgCom::msgCom(psTesto, "&Ok", vb::Missing, vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 1);
+  frmMsgCom::Avviso(psTesto);
 }

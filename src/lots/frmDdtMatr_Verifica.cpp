@@ -8,6 +8,7 @@
 #include "lots/MatrRegole.h"
 #include "lots/frmDdtMatr.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
@@ -16,18 +17,17 @@
 namespace {
 
 using vb::FC;
-bool Uguale(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
+using vb::Uguale;
 std::string SqlT(const std::string& v) { return FC().ValoreSql(vb::Variant(v), vb::vbString); }
 std::string SqlD(const vb::Date& d) { return FC().ValoreSql(vb::Variant(d), vb::vbDate); }
 std::string Testo(const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? std::string() : v.ToString(); }
 
 bool Domanda(const std::string& testo) {
-  return frmMsgCom::msgCom(testo, "&Sì", vb::Variant(std::string("&No")), vb::Missing, vb::Missing, 80, false, 600,
-                           vb::Missing, 2) == 1;
+  return frmMsgCom::Conferma(testo, "&Sì", "&No", vb::Missing, 2);
 }
 
 void Avviso(const std::string& testo) {
-  frmMsgCom::msgCom(testo, "&Ok", vb::Missing, vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 1);
+  frmMsgCom::Avviso(testo);
 }
 
 // The movement of the serial for the article nearest to the date: the

@@ -9,6 +9,7 @@
 #include "common/frmMsgCom.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Disposizione.h"
@@ -101,12 +102,7 @@ void frmLisPartLot::ImpostaGriglia() {
     if (!mgRecDat) mgRecDat = std::make_unique<dati::GestRecordset>();
     if (!msRecDat.empty()) {
       Dati(*this).SetRecordset(nullptr);
-      try {
-        if (mgRecDat->Esiste(msRecDat)) mgRecDat->ChiudiRecordset(msRecDat);
-      } catch (...) {
-        // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-        // release.
-      }
+      vb::ChiudiComunque([&] { if (mgRecDat->Esiste(msRecDat)) mgRecDat->ChiudiRecordset(msRecDat); });
       msRecDat.clear();
     }
     msRecDat = mgRecDat->ApriRecordset(servizi::DbDitta(), g.gsConnAzienda, "",
@@ -157,12 +153,9 @@ void frmLisPartLot::ComAnnulla_Click() {
 
 void frmLisPartLot::Form_Unload(int&) {
   Dati(*this).SetRecordset(nullptr);
-  try {
+  vb::ChiudiComunque([&] {
     if (!msRecDat.empty() && mgRecDat && mgRecDat->Esiste(msRecDat)) mgRecDat->ChiudiRecordset(msRecDat);
-  } catch (...) {
-    // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-    // release.
-  }
+  });
   msRecDat.clear();
   membri::Richiama(ofrmTest, "DopoCercaPartita", {vb::Variant(mbOk)});
 }

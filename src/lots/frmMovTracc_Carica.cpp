@@ -12,6 +12,7 @@
 #include "lots/UtilLotto.h"
 #include "lots/frmMovTracc.h"
 #include "platform/barre/Comandi.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Currency.h"
 #include "platform/linguaggio/Testo.h"
@@ -20,7 +21,7 @@
 
 namespace {
 using vb::FC;
-bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto(vb::Trim(a), b); }
+using vb::UgualeSenzaSpazi;
 // A personal setting of "Rintraccia"; its default when the menu cannot
 // answer (no menu server: the window works with the defaults).
 std::string Par(const char* nome, const char* def) {
@@ -210,14 +211,14 @@ void frmMovTracc::Form_Load() {
   mbRichiamato = false;
 
   // settings
-  const bool genSempre = Uguale(Par("ChiaveGenSempre", ""), "S");
-  const bool prod = Uguale(osCausProv, "N") && Uguale(osCausDest, "M") && (oiDistBase == 1 || oiDistBase == 2);
-  C("ComGenera").SetVisible(Uguale(osLottoTipOpe, "C") && (genSempre || prod));
+  const bool genSempre = UgualeSenzaSpazi(Par("ChiaveGenSempre", ""), "S");
+  const bool prod = UgualeSenzaSpazi(osCausProv, "N") && UgualeSenzaSpazi(osCausDest, "M") && (oiDistBase == 1 || oiDistBase == 2);
+  C("ComGenera").SetVisible(UgualeSenzaSpazi(osLottoTipOpe, "C") && (genSempre || prod));
   msChiaveBase = Par("ChiaveBase", "");
   miChiaveBaseLun = FC().ValInt(vb::Variant(Par("ChiaveBaseLun", "0")));
-  mbChiavePerArt = Uguale(Par("ChiavePerArt", "S"), "S");
+  mbChiavePerArt = UgualeSenzaSpazi(Par("ChiavePerArt", "S"), "S");
   if (miChiaveBaseLun < 0) C("ComGenera").SetVisible(false);
-  C("comHlp", 45).SetVisible(Uguale(Par("hlpLottoForn", ""), "S"));
+  C("comHlp", 45).SetVisible(UgualeSenzaSpazi(Par("hlpLottoForn", ""), "S"));
 
   PrepCarScar(false);
 
@@ -249,7 +250,7 @@ void frmMovTracc::Form_Load() {
   lab(22).SetCaption("Quantità: " + FC().MascheraNum(vb::Variant(odQtaTot), g.giNumDecQta, {}, false, "#,##0"));
   txt(21).SetText(osUm);
   lab(21).SetCaption(osDescUm);
-  if (Uguale(osNascondiLottoProd, "S")) MostraProd(false);
+  if (UgualeSenzaSpazi(osNascondiLottoProd, "S")) MostraProd(false);
   C("staMessaggi").Elem("TipOpe").Caption = osLottoTipOpe;
 
   // the line page
@@ -264,7 +265,7 @@ void frmMovTracc::Form_Load() {
   pag.NomeTabella(osFileTraccApp);
   pag.FormatoData(g.gsFormatData.empty() ? "dd/mm/yyyy" : g.gsFormatData);
   DefinisciCampi();
-  pag.CtrlPrimoCampo(Uguale(osLottoTipOpe, "C") ? txt(30) : txt(46));
+  pag.CtrlPrimoCampo(UgualeSenzaSpazi(osLottoTipOpe, "C") ? txt(30) : txt(46));
   pag.CtrlSecondoCampo(txt(50));
   pag.ColoreErrore(g.glColoreErrore);
   pag.ColoreSfondo(g.glColoreSfondo);
@@ -286,7 +287,7 @@ void frmMovTracc::Form_Load() {
   pag.LimitaTesti();
   pag.SetoiAbilRW(oiAbilRW == 1 ? 1 : 0);
   const bool vuota = pag.OggDati().NessunRecord(pag.ChiaveDati());
-  miAzioneTimer = (Uguale(osModVisLotti, "I") || Uguale(osModVisLotti, "R")) && !Uguale(osLottoTipOpe, "C") &&
+  miAzioneTimer = (UgualeSenzaSpazi(osModVisLotti, "I") || UgualeSenzaSpazi(osModVisLotti, "R")) && !UgualeSenzaSpazi(osLottoTipOpe, "C") &&
                           oiAbilRW == 1 && vuota
                       ? 6
                       : -1;
@@ -401,29 +402,29 @@ void frmMovTracc::MostraProd(bool pbVisibile) {
 }
 
 void frmMovTracc::PrepCarScar(bool) {
-  const bool carico = Uguale(osLottoTipOpe, "C");
+  const bool carico = UgualeSenzaSpazi(osLottoTipOpe, "C");
   C("PicOrigine").SetVisible(!carico);
   for (int n : {300, 310, 320, 330, 340}) txt(n).SetVisible(!carico);
   C("label1", 299).SetVisible(!carico);
   for (int n : {60, 70, 80, 90, 100, 110}) txt(n).SetEnabled(carico);
   for (int n : {80, 90, 100, 110}) C("comHlp", n).SetVisible(carico);
-  const bool prod = Uguale(osCausProv, "M") && Uguale(osLottoTipOpe, "S") && Uguale(osCausDest, "N") &&
+  const bool prod = UgualeSenzaSpazi(osCausProv, "M") && UgualeSenzaSpazi(osLottoTipOpe, "S") && UgualeSenzaSpazi(osCausDest, "N") &&
                     (oiDistBase == 2 || oiDistBase == 3);
   MostraProd(prod);
 }
 
 void frmMovTracc::PropostaLotti() {
-  if (Uguale(osLottoTipOpe, "C")) return;
+  if (UgualeSenzaSpazi(osLottoTipOpe, "C")) return;
   const int16_t anno = FC().ValInt(vb::Variant(txt(240).Text()));
   const int32_t num = FC().ValLong(vb::Variant(txt(120).Text())), riga = FC().ValLong(vb::Variant(txt(10).Text()));
   if (!UtilLotto::NessunLottoRiga(osFileTraccApp, anno, num, riga)) return;
-  if (Uguale(osModVisLotti, "P")) return;
+  if (UgualeSenzaSpazi(osModVisLotti, "P")) return;
   const int16_t n = UtilLotto::CreaListaLottiSel(osTipoFileTracApp, osMagaScar, osArticolo, obVisLottiScad,
                                                  vb::Variant(txt(130).Text()), osTipoFileTracApp, anno, num, riga);
   if (n <= 0) return;
-  if (Uguale(osModVisLotti, "I") || Uguale(osModVisLotti, "A"))
+  if (UgualeSenzaSpazi(osModVisLotti, "I") || UgualeSenzaSpazi(osModVisLotti, "A"))
     UtilLotto::RipartQtaLotti(osTipoFileTracApp, odQtaTot, osVisLottiOrd);
-  if (Uguale(osModVisLotti, "A"))
+  if (UgualeSenzaSpazi(osModVisLotti, "A"))
     UtilLotto::ScriviLottiSel(osTipoFileTracApp, osFileTraccApp, anno, num, riga, false, osLottoTipOpe, osMagaScar,
                               osMagaCar);
 }
@@ -507,7 +508,7 @@ void frmMovTracc::Form_Unload(int& Cancel) {
     if (!mbChiudiDaPagina) {
       ui::Controllo* a = ActiveControl();
       msNomeCtrlAttivo = a ? a->Name() : "";
-      if (Uguale(msNomeCtrlAttivo, "txt")) {
+      if (UgualeSenzaSpazi(msNomeCtrlAttivo, "txt")) {
         inTesto = true;
         txt_LostFocus(a->Index());
       } else {
@@ -525,7 +526,7 @@ void frmMovTracc::Form_Unload(int& Cancel) {
       if (!pag.PuoChiudere()) return annulla();
       const bool conRighe = pag.Recordset() && pag.OggDati().NumRecord(pag.ChiaveDati()) != 0;
       if (conRighe && QtaDiversa()) return annulla();
-      if (!conRighe && Uguale(osFlagGestRintraccia, "O") &&
+      if (!conRighe && UgualeSenzaSpazi(osFlagGestRintraccia, "O") &&
           frmMsgCom::msgCom("Articolo con gestione rintracciabilità obbligatoria\r\n"
                             "Uscire senza inserire dati relativi alla rintracciabilità?",
                             "&Annulla", "&Conferma", vb::Missing, vb::Missing, 80, false, 600) != 2)
@@ -559,7 +560,7 @@ void frmMovTracc::Click(ui::Controllo& c) {
 }
 void frmMovTracc::GotFocus(ui::Controllo& c) {
   if (c.Name() == "txt") txt_GotFocus(c.Index());
-  else if (c.Name() == "txtRiga") SpostaFuoco(&txt(Uguale(osLottoTipOpe, "C") ? 30 : 46));
+  else if (c.Name() == "txtRiga") SpostaFuoco(&txt(UgualeSenzaSpazi(osLottoTipOpe, "C") ? 30 : 46));
 }
 void frmMovTracc::LostFocus(ui::Controllo& c) {
   if (c.Name() == "txt") txt_LostFocus(c.Index());

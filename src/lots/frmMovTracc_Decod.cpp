@@ -11,6 +11,7 @@
 #include "lots/frmMovTracc.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Date.h"
 #include "platform/linguaggio/Testo.h"
@@ -22,8 +23,8 @@ int16_t frmMovTracc::giCopiaNrProd = 0;
 
 namespace {
 using vb::FC;
-bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto(vb::Trim(a), b); }
-bool Vuoto(const std::string& s) { return vb::Trim(s).empty(); }
+using vb::UgualeSenzaSpazi;
+using vb::Vuoto;
 std::string Tx(const std::string& s) { return FC().ValoreSql(vb::Variant(s), vb::vbString); }
 std::string In(int16_t n) { return FC().ValoreSql(vb::Variant(n), vb::vbInteger); }
 std::string Lg(int32_t n) { return FC().ValoreSql(vb::Variant(n), vb::vbLong); }
@@ -59,7 +60,7 @@ void frmMovTracc::DecodLotto(bool pbVariato, bool pbDecodDaTxtLotto, bool pbChiu
   Globali& g = G();
   const int16_t p = FC().ValInt(vb::Variant(txt(40).Text()));
   const std::string descr = txt(60).Text();
-  const bool carico = Uguale(osLottoTipOpe, "C");
+  const bool carico = UgualeSenzaSpazi(osLottoTipOpe, "C");
   std::string gr, ma, co;
   const bool conConto = !Vuoto(txt(46).Text());
   if (conConto) AziendaUtil::DividiConto(txt(46).Text(), gr, ma, co);

@@ -13,6 +13,7 @@
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Date.h"
 #include "platform/linguaggio/Errore.h"
@@ -21,7 +22,7 @@
 
 namespace {
 using vb::FC;
-bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto(vb::Trim(a), b); }
+using vb::UgualeSenzaSpazi;
 std::string Tx(const std::string& s) { return FC().ValoreSql(vb::Variant(s), vb::vbString); }
 std::string In(const std::string& s) { return FC().ValoreSql(vb::Variant(FC().ValInt(vb::Variant(s))), vb::vbInteger); }
 // A date literal, Null for a box left empty.
@@ -125,7 +126,7 @@ void frmMovTracc::txt_KeyUp(int Index, int KeyCode, int Shift) {
   aiuti::ChiaveAgg agg;
   if (Index == 30) {
     std::string filtro = "Articolo = " + Tx(osArticolo);
-    if (!Uguale(osLottoTipOpe, "C")) filtro += " And Chiuso = " + Tx("A");
+    if (!UgualeSenzaSpazi(osLottoTipOpe, "C")) filtro += " And Chiuso = " + Tx("A");
     if (!vb::Trim(txt(46).Text()).empty()) {
       std::string gr, ma, co;
       AziendaUtil::DividiConto(txt(46).Text(), gr, ma, co);
@@ -298,7 +299,7 @@ int16_t frmMovTracc::ContrLottoQta(const std::string& psTipoOpe) {
 }
 
 int16_t frmMovTracc::DettNonCanc(std::string& psTesto) {
-  if (Uguale(osFileTraccApp, "MovProdRintraccia")) return 0;
+  if (UgualeSenzaSpazi(osFileTraccApp, "MovProdRintraccia")) return 0;
   const std::string k = vb::UCase(vb::Trim(osLottoTipOpe));
   const int m = oiTracQtaVer;
   const bool controlla = (m == 1) || (m == 2 && (k == "S" || k == "I")) || (m == 3 && (k == "C" || k == "I"));
@@ -324,7 +325,7 @@ int16_t frmMovTracc::DettNonCanc(std::string& psTesto) {
     l.conto = vb::Trim(rs.LeggiCampo(kd, T + ".ContoCliFor").ToString());
     l.lotto = vb::Trim(rs.LeggiCampo(kd, T + ".Lotto").ToString());
     l.nrProg = FC().ValInt(rs.LeggiCampo(kd, T + ".NrProgLotto"));
-    if (miRigLivCanc != 0 && Uguale(msStatoLotto, "F")) break;
+    if (miRigLivCanc != 0 && UgualeSenzaSpazi(msStatoLotto, "F")) break;
     esito = UtilLotto::VerifCancLotto(osLottoTipOpe, osMagaScar, osMagaCar, l, anno, num, riga, osTipoFileTracApp,
                                       psTesto);
     if (esito > 0) break;

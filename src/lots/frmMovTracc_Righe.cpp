@@ -16,14 +16,15 @@
 #include "lots/UtilLotto.h"
 #include "lots/frmMovTracc.h"
 #include "platform/dati/Recordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
 
 namespace {
 using vb::FC;
-bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto(vb::Trim(a), b); }
-int Msg(const std::string& testo) { return frmMsgCom::msgCom(testo, "&Ok", vb::Missing, vb::Missing, vb::Missing, 80, false, 600); }
+using vb::UgualeSenzaSpazi;
+int Msg(const std::string& testo) { return frmMsgCom::Avviso(testo); }
 }  // namespace
 
 std::string frmMovTracc::LitAnno() const { return FC().ValoreSql(vb::Variant(txt(240).Text()), vb::vbInteger); }
@@ -92,7 +93,7 @@ void frmMovTracc::AnnullaIns() {
 }
 
 vb::Variant frmMovTracc::ButtonNuovo() {
-  if (ui::Controllo* a = ActiveControl(); a && Uguale(a->Name(), "txt")) txt_GotFocus(a->Index());
+  if (ui::Controllo* a = ActiveControl(); a && UgualeSenzaSpazi(a->Name(), "txt")) txt_GotFocus(a->Index());
   ButtonComando("Nuovo");
   return {};
 }
@@ -111,7 +112,7 @@ std::string frmMovTracc::ButtonComando(const std::string& psKey) {
   std::string ris, key = psKey;
   ui::Controllo* a = ActiveControl();
   msNomeCtrlAttivo = a ? a->Name() : "";
-  if (!Uguale(msNomeCtrlAttivo, "txt")) {
+  if (!UgualeSenzaSpazi(msNomeCtrlAttivo, "txt")) {
     miCampoSospeso = -1;
   } else if (miCampoSospeso < 0) {
     // the field's exit check runs now, once; the tick re-enters it
@@ -120,12 +121,12 @@ std::string frmMovTracc::ButtonComando(const std::string& psKey) {
   }
   auto& pag = ogLinPag();
   bool salvaNuovo = false;
-  if (Uguale(key, "Salva") && pag.Stato() == 2) {
+  if (UgualeSenzaSpazi(key, "Salva") && pag.Stato() == 2) {
     miNuovoDopoSalva = 1;
     miAzioneTimer = 2;
     salvaNuovo = true;
   }
-  if (Uguale(key, "SelLotti")) {
+  if (UgualeSenzaSpazi(key, "SelLotti")) {
     if (GestSelLotti(true)) return ris;
     key.clear();
   }
@@ -178,7 +179,7 @@ vb::Variant frmMovTracc::PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& 
       if (txt(90).BackColor() == errore) return rifiuta("trattamento non valida");
       if (txt(100).BackColor() == errore) return rifiuta("confezione non valida");
       if (txt(110).BackColor() == errore) return rifiuta("specie non valida");
-      if (Uguale(msStatoLotto, "F") &&
+      if (UgualeSenzaSpazi(msStatoLotto, "F") &&
           frmMsgCom::msgCom("Lotto chiuso manualmente\r\nSi conferma variazione?", "&Ok", "&Annulla", vb::Missing,
                             vb::Missing, 80, false, 600, vb::Missing, 2) != 1)
         return rifiuta("");
@@ -190,7 +191,7 @@ vb::Variant frmMovTracc::PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& 
         Msg("Attenzione: Valore Quantità uguale a 0");
       utilprg::TransInizio(0, -1, nullptr, -1, "");
       mbTransAperta = true;
-      if (!Uguale(msStatoLotto, "F") && !Uguale(osFileTraccApp, "MovProdRintraccia")) {
+      if (!UgualeSenzaSpazi(msStatoLotto, "F") && !UgualeSenzaSpazi(osFileTraccApp, "MovProdRintraccia")) {
         UtilLotto::ChiaveLotto l;
         l.articolo = txt(44).Text();
         AziendaUtil::DividiConto(txt(46).Text(), l.gruppo, l.mastro, l.conto);

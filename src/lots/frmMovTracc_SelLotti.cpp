@@ -9,13 +9,14 @@
 #include "lots/UtilLotto.h"
 #include "lots/frmMovTracc.h"
 #include "lots/frmTraccSel.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 
 namespace {
 
 using vb::FC;
-bool Uguale(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
+using vb::Uguale;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "lots/UtilLotto.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
 #include "services/DbDitta.h"
@@ -190,12 +191,7 @@ void frmTraccSel::ImpostaGriglia() {
     if (!mgLista) mgLista = std::make_unique<dati::GestRecordset>();
     if (!msKeyLista.empty()) {
       Dati(*this).SetRecordset(nullptr);
-      try {
-        if (mgLista->Esiste(msKeyLista)) mgLista->ChiudiRecordset(msKeyLista);
-      } catch (...) {
-        // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-        // release.
-      }
+      vb::ChiudiComunque([&] { if (mgLista->Esiste(msKeyLista)) mgLista->ChiudiRecordset(msKeyLista); });
       msKeyLista.clear();
     }
     msKeyLista = mgLista->ApriRecordset(servizi::DbDitta(), g.gsConnAzienda, "", sql, false, 2);
@@ -416,12 +412,9 @@ void frmTraccSel::Form_Unload(int& Cancel) {
     }
   }
   Dati(*this).SetRecordset(nullptr);
-  try {
+  vb::ChiudiComunque([&] {
     if (!msKeyLista.empty() && mgLista && mgLista->Esiste(msKeyLista)) mgLista->ChiudiRecordset(msKeyLista);
-  } catch (...) {
-    // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-    // release.
-  }
+  });
   msKeyLista.clear();
 }
 

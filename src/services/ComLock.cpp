@@ -11,6 +11,7 @@
 #include "platform/dati/Recordset.h"
 #include "platform/dati/SessioneServer.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
@@ -132,11 +133,7 @@ bool RiscriviStato(dati::GestRecordset& rs, std::string& chiave, const std::stri
                           " AND Anno = " + fc.ValoreSql(piAnno, vb::vbInteger) +
                           " AND NumReg = " + fc.ValoreSql(plNumReg, vb::vbLong) +
                           " AND Utente = " + fc.ValoreSql(tenuto->utente, vb::vbString);
-  try {
-    if (rs.Esiste(chiave)) rs.ChiudiRecordset(chiave);
-  } catch (const vb::Errore&) {
-    // A recordset whose connection is gone has nothing left to close.
-  }
+  vb::ChiudiComunque([&] { if (rs.Esiste(chiave)) rs.ChiudiRecordset(chiave); });
   const std::string nuova = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, chiave, sql, false, 2);
   if (nuova != chiave) {
     // The rows held under the key stay with it, under its new name.
@@ -330,12 +327,7 @@ void SbloccaDoc(std::string* psKey, int16_t piChiudi) {
     }
   }
   if (piChiudi == -1) {
-    try {
-      if (rs.Esiste(chiave)) rs.ChiudiRecordset(chiave);
-    } catch (...) {
-      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-      // release.
-    }
+    vb::ChiudiComunque([&] { if (rs.Esiste(chiave)) rs.ChiudiRecordset(chiave); });
     variabile.clear();
   }
 }

@@ -178,6 +178,7 @@ vb::Variant CopiaRighe(int16_t piAnno, int32_t plNumRif, const std::string& pvTa
     try {
       db.EseguiSql(conn, "Delete from " + pvTabDest + doveDest);
     } catch (const vb::Errore&) {
+      // The copy's own error is the one reported above; the caller reads the failure from the answer.
     }
   }
   return vb::Variant(int16_t(1));

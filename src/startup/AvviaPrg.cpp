@@ -37,8 +37,7 @@ std::string Ini(const std::string& sezione, const std::string& chiave, const std
 
 // The two-line notices of a start-up that cannot go on.
 void Avviso(const std::string& riga1, const std::string& riga2) {
-  frmMsgCom::msgCom(riga1 + "\r\n" + riga2, "&Ok", vb::Missing, vb::Missing, vb::Missing, 80, false, 600,
-                    vb::Missing, 1);
+  frmMsgCom::Avviso(riga1 + "\r\n" + riga2);
 }
 
 // Failure C: a plain message box by the kind of error.

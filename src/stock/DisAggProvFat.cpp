@@ -9,6 +9,7 @@
 #include "common/utilprg.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Currency.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -64,8 +65,7 @@ std::vector<Fonte> LeggiFonti(const std::string& psTestata, const std::string& p
 }
 
 bool Continua(const std::string& psAvviso) {
-  return frmMsgCom::msgCom(psAvviso + "\r\n" + "Continuo con la cancellazione?", "SI", vb::Variant("NO"),
-                           vb::Missing, vb::Variant("Attenzione!"), 80, false, 600, vb::Missing, 1) == 1;
+  return frmMsgCom::Conferma(psAvviso + "\r\n" + "Continuo con la cancellazione?", "SI", "NO", "Attenzione!");
 }
 
 vb::Currency Qta(const vb::Variant& v) {
@@ -306,12 +306,7 @@ int16_t DisAggOrdVen(const std::vector<Fonte>& fonti, const std::string& psTipoD
       // Rolled back: the order keeps its quantities and its lock row at "L",
       // which tells where the give-back stopped; the deletion is refused.
       frmMsgCom::MsgErrfrm(e, "Ordine N." + std::to_string(o.anno) + " " + std::to_string(o.numRif) + ": ");
-      try {
-        if (G().goRecLock) G().goRecLock->ChiudiRecordset(chiave);
-      } catch (...) {
-        // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-        // release.
-      }
+      vb::ChiudiComunque([&] { if (G().goRecLock) G().goRecLock->ChiudiRecordset(chiave); });
       chiavi.erase(chiavi.begin() + static_cast<long>(i - 1));
       sblocca();
       return kNonProseguire;

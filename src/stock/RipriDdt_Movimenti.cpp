@@ -10,6 +10,7 @@
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
@@ -209,6 +210,7 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
           UtilMovim::MostraErrAggMov("Errore (" + std::to_string(codice) + ") " + err.Description(),
                                      "Errore durante il Disaggiornamento", rs, psChiaveTesta, kr, tabella);
         } catch (const vb::Errore&) {
+          // The message could not be shown either: the restore stops here all the same.
         }
         break;
       }
@@ -254,12 +256,7 @@ void CancMovim(int16_t& piAnno, int32_t& plNumReg, std::string& psChiaveLock, bo
   auto chiudi = [&] {
     for (std::string* k : {&kt, &krLiv, &krDett}) {
       if (k->empty()) continue;
-      try {
-        m.rs.ChiudiRecordset(*k);
-      } catch (...) {
-        // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-        // release.
-      }
+      vb::ChiudiComunque([&] { m.rs.ChiudiRecordset(*k); });
       k->clear();
     }
   };

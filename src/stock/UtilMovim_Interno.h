@@ -6,6 +6,7 @@
 #include "common/Globali.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/linguaggio/Variant.h"
 #include "services/DbDitta.h"
@@ -39,12 +40,7 @@ inline std::string OpenRs(dati::GestRecordset& rs, const std::string& sql, int t
 
 inline void ChiudiSilenzioso(dati::GestRecordset& rs, std::string& k) {
   if (k.empty()) return;
-  try {
-    rs.ChiudiRecordset(k);
-  } catch (...) {
-    // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-    // release.
-  }
+  vb::ChiudiComunque([&] { rs.ChiudiRecordset(k); });
   k.clear();
 }
 

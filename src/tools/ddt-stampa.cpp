@@ -112,6 +112,7 @@ void Comunica(int argc, char** argv, menu::ClientMenu& client, const std::string
   try {
     if (client.Connesso()) client.EseguiFunzione("MsgBox", "Tutti", menu::ValoreMenu(vb::Variant(testo)));
   } catch (const vb::Errore&) {
+    // The menu went meanwhile: there is nobody left to tell.
   }
 }
 
@@ -119,6 +120,7 @@ void Congeda(menu::ClientMenu& client) {
   try {
     if (client.Connesso()) client.Disconnetti();
   } catch (const vb::Errore&) {
+    // Leaving a menu that is already gone is no failure.
   }
 }
 

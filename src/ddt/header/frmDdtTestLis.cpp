@@ -17,6 +17,7 @@
 #include "platform/barre/frmImgComPag.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Recordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-bool Uguale(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
+using vb::Uguale;
 
 }  // namespace
 
@@ -405,6 +406,7 @@ void frmDdtTestLis::ButtonComando(const std::string& psKey) {
   } catch (const vb::Errore& e) {
     if (stampa) frmMsgCom::MsgErrfrm(e);
   } catch (const std::exception&) {
+    // See above: not the window's to tell.
   }
   --comandiInCorso_;
   if (rilascia_ && comandiInCorso_ == 0) {

@@ -75,6 +75,7 @@ const dati::TabellaCat* TabellaLista(const std::string& nome) {
     try {
       return g.goDbAzienda->Motore(g.gsConnAzienda).LeggiCatalogo().Tabella(nome);
     } catch (const vb::Errore&) {
+      // Catalogue unreadable: the program's own schema below stands in.
     }
   }
   for (const auto& t : dati::SchemaDitta())

@@ -7,6 +7,7 @@
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTestLis.h"
 #include "platform/aiuti/AiutiDecodifica.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Errore.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-bool Uguale(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
+using vb::Uguale;
 
 // The text of the chosen item of a combo ("" when none).
 std::string TestoCombo(const ui::Controllo& c) {

@@ -14,6 +14,7 @@
 #include "common/utilprg.h"
 #include "ddt/header/frmDdtTest.h"
 #include "lots/UtilLotto.h"
+#include "platform/dati/Registro.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -26,7 +27,7 @@ namespace {
 using vb::FC;
 
 int Messaggio(const std::string& testo, const std::string& com1 = "&Ok", const vb::Variant& com2 = vb::Missing) {
-  return frmMsgCom::msgCom(testo, com1, com2, vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 1);
+  return frmMsgCom::msgCom(testo, com1, com2);
 }
 
 bool Eq(const std::string& a, const char* b) { return vb::UgualeTesto(vb::Trim(a), b); }
@@ -101,10 +102,7 @@ vb::Variant frmDdtTest::Cancella(vb::Variant& pvRit) {
   utilprg::TransInizio(0, -1, nullptr, -1, "");
   barra.SetTransPropria(0);
   auto annulla = [&] {
-    try {
-      utilprg::TransAnnulla(0, -1, nullptr, -1, "");
-    } catch (const vb::Errore&) {
-    }
+    dati::AnnullaRegistrando("DDT: cancellazione", [] { utilprg::TransAnnulla(0, -1, nullptr, -1, ""); });
     barra.SetTransPropria(-1);
     ComLock::SbloccaDoc(nullptr, -1);
     FunVarie::Clessidra(0);
@@ -147,10 +145,7 @@ void frmDdtTest::DopoCancella(vb::Variant& pvRit) {
     } catch (const vb::Errore& e) {
       // A commit that fails leaves everything as it was: the DDT is still
       // there, with its rows.
-      try {
-        utilprg::TransAnnulla(0, -1, nullptr, -1, "");
-      } catch (const vb::Errore&) {
-      }
+      dati::AnnullaRegistrando("DDT: cancellazione", [] { utilprg::TransAnnulla(0, -1, nullptr, -1, ""); });
       frmMsgCom::MsgErrfrm(e);
       pvRit = vb::Variant(static_cast<int32_t>(e.Number()));
     }

@@ -11,6 +11,7 @@
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
@@ -42,7 +43,7 @@ bool HaDichiarazioni(const std::string& conto) {
 
 std::string Txt(const vb::Variant& v) { return servizi::Testo(v); }
 
-bool Vuoto(const std::string& s) { return FC().Vuoto(vb::Variant(s)); }
+using vb::Vuoto;
 
 // The customer's columns, in the order the decoder gives them back.
 enum Pos {

@@ -5,6 +5,7 @@
 #include "ddt/header/frmDdtTest.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/linguaggio/Variant.h"
@@ -54,12 +55,7 @@ vb::Variant frmDdtTest::CalcTotColli() {
     }
     return valore;
   } catch (const vb::Errore& e) {
-    if (!k.empty()) {
-      try {
-        rs.ChiudiRecordset(k);
-      } catch (const vb::Errore&) {
-      }
-    }
+    if (!k.empty()) vb::ChiudiComunque([&] { rs.ChiudiRecordset(k); });
     frmMsgCom::MsgErrfrm(e);
     return vb::Variant();
   }

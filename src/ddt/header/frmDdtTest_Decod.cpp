@@ -18,6 +18,7 @@
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTest.h"
 #include "platform/aiuti/AiutiDecodifica.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
@@ -31,7 +32,7 @@ using vb::FC;
 
 std::string Txt(const vb::Variant& v) { return servizi::Testo(v); }
 
-bool Vuoto(const std::string& s) { return FC().Vuoto(vb::Variant(s)); }
+using vb::Vuoto;
 
 void Abilita(const ui::Form& f, const char* nome, int indice, bool abil) {
   if (ui::Controllo* c = f.Trova(nome, indice)) c->SetEnabled(abil);

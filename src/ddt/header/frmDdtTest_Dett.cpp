@@ -18,6 +18,7 @@
 #include "platform/dati/Recordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Backend.h"
@@ -251,12 +252,7 @@ void frmDdtTest::MostraDett() {
   // The grid lets go of the old rows before they are closed.
   DatiDett().SetRecordset(nullptr);
   if (!msKeyRsDett.empty()) {
-    try {
-      mgRsDett.ChiudiRecordset(msKeyRsDett);
-    } catch (...) {
-      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-      // release.
-    }
+    vb::ChiudiComunque([&] { mgRsDett.ChiudiRecordset(msKeyRsDett); });
     msKeyRsDett.clear();
   }
   msKeyRsDett = mgRsDett.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql, false, 4);

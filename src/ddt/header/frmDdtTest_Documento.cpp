@@ -21,7 +21,9 @@
 #include "platform/barre/BarraNavigazione.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
@@ -37,7 +39,7 @@ using enum CampiTest::Campo;
 
 using vb::FC;
 
-bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto(a, b); }
+using vb::Uguale;
 
 std::string Testo(const vb::Variant& v) {
   if (v.IsEmpty() || v.IsNull() || v.IsMissing()) return {};
@@ -481,12 +483,7 @@ bool frmDdtTest::CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMov
         const int32_t esito =
             RipriDdt::DisAggMovim(piAnno, plNumReg, rs, righe, psRighe, vb::Variant(true), testa, true, "2", modo);
         for (std::string* k : {&righe, &testa}) {
-          try {
-            if (!k->empty()) rs.ChiudiRecordset(*k);
-          } catch (...) {
-            // Tidying up: a recordset already closed, or whose connection is lost, has nothing left
-            // to release.
-          }
+          vb::ChiudiComunque([&] { if (!k->empty()) rs.ChiudiRecordset(*k); });
         }
         if (esito != 0) return esito;
         return RipriDdt::RigheNonStornate() != prima ? 1 : 0;

@@ -26,7 +26,7 @@ namespace {
 using vb::FC;
 
 int Messaggio(const std::string& testo, const std::string& com1 = "&Ok", const vb::Variant& com2 = vb::Missing) {
-  return frmMsgCom::msgCom(testo, com1, com2, vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 1);
+  return frmMsgCom::msgCom(testo, com1, com2);
 }
 
 // The working rows a duplicate wrote under the new key, deleted again.
@@ -38,6 +38,7 @@ void SvuotaCopie(int16_t anno, int32_t numero) {
     try {
       g.goDbAzienda->EseguiSql(g.gsConnAzienda, "Delete from " + t + dove);
     } catch (const vb::Errore&) {
+      // Working rows left over are emptied again when the DDT is next opened.
     }
   }
 }
@@ -124,6 +125,7 @@ void frmDdtTest::TimDupl_Timer() {
       MostraProvenienza();
     }
   } catch (const vb::Errore&) {
+    // Display only: the origin tab is read again when it is next shown.
   }
 }
 
@@ -153,6 +155,7 @@ bool frmDdtTest::DuplRigheDett() {
         try {
           barra.EseguiTasto("Annulla");
         } catch (const vb::Errore&) {
+          // The user was told above; a bar that cannot cancel keeps the record on the screen, unsaved.
         }
         barra.ScriviVarBarra("MsgAnn", vb::vbString, msgAnn);
       }

@@ -9,6 +9,7 @@
 #include "lots/UtilLotto.h"
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
@@ -22,7 +23,7 @@ using vb::FC;
 
 std::string Txt(const vb::Variant& v) { return servizi::Testo(v); }
 
-bool Vuoto(const std::string& s) { return FC().Vuoto(vb::Variant(s), vb::vbString, 1, false); }
+using vb::Vuoto;
 
 void AbilitaCambio(const ui::Form& f, bool abil) {
   if (ui::Controllo* t = f.Trova("txt", kCambio)) t->SetEnabled(abil);

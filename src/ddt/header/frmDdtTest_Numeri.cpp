@@ -19,7 +19,7 @@ namespace {
 using vb::FC;
 
 int Avviso(const std::string& testo, const std::string& b1 = "&Ok", const vb::Variant& b2 = vb::Missing) {
-  return frmMsgCom::msgCom(testo, b1, b2, vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 1);
+  return frmMsgCom::msgCom(testo, b1, b2);
 }
 
 // The prefix condition: an empty prefix is stored as Null or as "", and

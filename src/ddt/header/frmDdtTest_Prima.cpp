@@ -11,6 +11,7 @@
 #include "ddt/header/frmDdtTest.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Errore.h"
@@ -27,14 +28,14 @@ const vb::Variant kSi = vb::Variant(int16_t(1));
 int Avviso(const std::string& riga1, const std::string& riga2 = {}, const std::string& b1 = "&Ok",
            const vb::Variant& b2 = vb::Missing) {
   const std::string testo = riga2.empty() ? riga1 : riga1 + "\r\n" + riga2;
-  return frmMsgCom::msgCom(testo, b1, b2, vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 1);
+  return frmMsgCom::msgCom(testo, b1, b2);
 }
 
 bool Domanda(const std::string& riga1, const std::string& riga2) {
   return Avviso(riga1, riga2, "&Si", vb::Variant("&No")) == 1;
 }
 
-bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto(a, b); }
+using vb::Uguale;
 
 bool NeANeN(const std::string& tipo) { return !Uguale(tipo, "A") && !Uguale(tipo, "N"); }
 

@@ -13,6 +13,7 @@
 #include "platform/barre/Avanzamento.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -25,7 +26,7 @@ using vb::FC;
 
 std::string Lit(const std::string& valore, int tipo) { return FC().ValoreSql(vb::Variant(valore), tipo); }
 
-bool Vuoto(const std::string& s) { return FC().Vuoto(vb::Variant(s), vb::vbString, 1, false); }
+using vb::Vuoto;
 
 void Esegui(const std::string& sql) { G().goDbAzienda->EseguiSql(G().gsConnAzienda, sql); }
 

@@ -7,6 +7,7 @@
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTest.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Griglia.h"
@@ -61,12 +62,7 @@ void frmDdtTest::MostraProvenienza() {
   auto& datiProv = dynamic_cast<ui::DatiControllo&>(C("datProvenienza"));
   datiProv.SetRecordset(nullptr);
   if (!msKeyRsProv.empty()) {
-    try {
-      mgRsProv.ChiudiRecordset(msKeyRsProv);
-    } catch (...) {
-      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-      // release.
-    }
+    vb::ChiudiComunque([&] { mgRsProv.ChiudiRecordset(msKeyRsProv); });
   }
 
   const std::string y = fc.ValoreSql(txt(kAnno).Text(), vb::vbInteger);

@@ -10,6 +10,7 @@
 #include "ddt/header/frmDdtTest.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Date.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -75,12 +76,7 @@ void frmDdtTest::MostraScad(bool pbMostraScad) {
     frmMsgCom::MsgErrfrm(e);
   }
   if (!k.empty()) {
-    try {
-      rs.ChiudiRecordset(k);
-    } catch (...) {
-      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-      // release.
-    }
+    vb::ChiudiComunque([&] { rs.ChiudiRecordset(k); });
   }
 }
 

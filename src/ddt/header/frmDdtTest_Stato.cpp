@@ -10,8 +10,10 @@
 #include "common/frmMsgCom.h"
 #include "ddt/header/frmDdtTest.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
@@ -20,7 +22,7 @@ namespace {
 
 using vb::FC;
 
-bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto(a, b); }
+using vb::Uguale;
 
 }  // namespace
 
@@ -253,12 +255,7 @@ void frmDdtTest::DopoSvuota(bool pbPredefiniti) {
   if (pbPredefiniti) DecodDefault();
 
   // An empty grid of lines: a query no row can answer.
-  if (!msKeyRsDett.empty()) {
-    try {
-      mgRsDett.ChiudiRecordset(msKeyRsDett);
-    } catch (const vb::Errore&) {
-    }
-  }
+  if (!msKeyRsDett.empty()) vb::ChiudiComunque([&] { mgRsDett.ChiudiRecordset(msKeyRsDett); });
   const std::string righe = G().gsTabDett;
   std::string sql = "Select ";
   sql.append(righe).append(".Articolo from ").append(righe).append(" where ").append(righe).append(".Anno = -1234");

@@ -4,6 +4,7 @@
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTest.h"
 #include "lots/UtilLotto.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Testo.h"
@@ -15,7 +16,7 @@ using vb::FC;
 
 std::string Txt(const vb::Variant& v) { return servizi::Testo(v); }
 
-bool Vuoto(const std::string& s) { return FC().Vuoto(vb::Variant(s), vb::vbString, 1, false); }
+using vb::Vuoto;
 
 void Abilita(const ui::Form& f, const char* nome, int indice, bool abil) {
   if (ui::Controllo* c = f.Trova(nome, indice)) c->SetEnabled(abil);

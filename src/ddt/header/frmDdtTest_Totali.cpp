@@ -166,6 +166,7 @@ void frmDdtTest::MostraTotMon() {
           doc, true, true, true, vb::Missing, vb::Missing, vb::Missing, false, false, "E", "E", false);
       testo = FC().MascheraNum(tot, g.giNumDecMoneta, {}, false, "#,##^", 0, "", "0");
     } catch (const vb::Errore&) {
+      // No conversion: the label stays empty.
     }
     lab(kTotaleMonRif).SetCaption(testo);
   }

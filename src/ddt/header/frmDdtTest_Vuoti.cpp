@@ -14,6 +14,7 @@
 #include "ddt/header/frmDdtTest.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/Registro.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -155,12 +156,8 @@ void frmDdtTest::CalcVuoti() {
     utilprg::TransConferma(0, -1, nullptr, -1, "");
     inTrans = false;
   } catch (const vb::Errore& e) {
-    if (inTrans) {
-      try {
-        utilprg::TransAnnulla(0, -1, nullptr, -1, "");
-      } catch (const vb::Errore&) {
-      }
-    }
+    if (inTrans)
+      dati::AnnullaRegistrando("DDT: vuoti a rendere", [] { utilprg::TransAnnulla(0, -1, nullptr, -1, ""); });
     sblocca();
     frmMsgCom::MsgErrfrm(e);
     return;

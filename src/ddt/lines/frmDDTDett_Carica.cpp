@@ -12,6 +12,7 @@
 #include "common/mainDdt.h"
 #include "common/utilprg.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
@@ -20,7 +21,7 @@
 namespace {
 
 using vb::FC;
-bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto(a, b); }
+using vb::Uguale;
 std::string Pers(const std::string& sez, const std::string& nome, const std::string& def = "") {
   return servizi::Testo(servizi::ParPers(sez, nome, vb::Variant(def)));
 }

@@ -18,6 +18,7 @@
 #include "common/utilprg.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "lots/UtilLotto.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
@@ -27,7 +28,7 @@
 namespace {
 
 using vb::FC;
-bool Uguale(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
+using vb::Uguale;
 
 // What a commit that did not go through tells: the cause, what is stored,
 // what the user can do.

@@ -16,6 +16,7 @@
 #include "lots/frmMatrArt.h"
 #include "lots/frmMovTracc.h"
 #include "lots/frmPartLottoDiv.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -25,8 +26,8 @@
 namespace {
 
 using vb::FC;
-bool Uguale(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
-bool Vuoto(const std::string& s) { return FC().Vuoto(vb::Variant(s)); }
+using vb::Uguale;
+using vb::Vuoto;
 void Avviso(const std::string& testo) { frmMsgCom::msgCom(testo, "&Ok"); }
 
 }  // namespace

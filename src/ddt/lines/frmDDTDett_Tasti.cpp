@@ -5,14 +5,15 @@
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
 
 namespace {
 
-bool Uguale(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
-bool Vuoto(const std::string& s) { return vb::FunzioniComuni::Istanza().Vuoto(vb::Variant(s)); }
+using vb::Uguale;
+using vb::Vuoto;
 
 }  // namespace
 

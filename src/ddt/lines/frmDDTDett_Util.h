@@ -8,6 +8,7 @@
 #include "common/FunVarie.h"
 #include "common/frmMsgCom.h"
 #include "ddt/lines/frmDDTDett_Campi.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -17,8 +18,8 @@ namespace DettUtil {
 
 using vb::FC;
 // Codes, flags and kinds compare as text without regard to case.
-inline bool Uguale(const std::string& a, const std::string& b) { return vb::UgualeTesto(a, b); }
-inline bool Vuoto(const std::string& s) { return FC().Vuoto(vb::Variant(s)); }
+using vb::Uguale;
+using vb::Vuoto;
 
 // The entry value of a field shown in the error colour: no text equals it,
 // so the field's exit always runs its own step.
@@ -121,6 +122,7 @@ void SenzaErrori(F&& f) {
   try {
     f();
   } catch (const vb::Errore&) {
+    // Ignored by request: the caller goes on whatever `f` did.
   } catch (const std::exception&) {
   }
 }

@@ -112,6 +112,7 @@ void frmNotaLingua::Conferma() {
     const int des = ColonnaDi(g, "DesLunga");
     if (des >= 0) osNota = servizi::Testo(g.ValoreCella(des));
   } catch (const vb::Errore&) {
+    // See above: the dialog goes, confirmed.
   } catch (const std::exception&) {
   }
   Unload();

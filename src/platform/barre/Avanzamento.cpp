@@ -32,6 +32,7 @@ void Avanzamento::Apri(long plTotale, const std::string& psTesto, int, bool, boo
     Contatori();
     aperto_ = true;
   } catch (const vb::Errore&) {
+    // The progress display only: the work it shows goes on without it.
   }
 }
 
@@ -44,6 +45,7 @@ ui::Form& Avanzamento::ApriConForm(ui::Form& f, long plTotale, const std::string
   try {
     if (!f.Visible()) f.Show(0);
   } catch (const vb::Errore&) {
+    // The progress display only: the work it shows goes on without it.
   }
   return f;
 }
@@ -68,6 +70,7 @@ void Avanzamento::Messaggio(long plTotale, int) {
     passo_ = 0;
     Contatori();
   } catch (const vb::Errore&) {
+    // The progress display only: the work it shows goes on without it.
   }
 }
 
@@ -75,6 +78,7 @@ void Avanzamento::Titolo(const std::string& psTesto) {
   try {
     if (auto* l = Ctl("LabMsgElab")) l->SetCaption(psTesto);
   } catch (const vb::Errore&) {
+    // The progress display only: the work it shows goes on without it.
   }
 }
 
@@ -88,6 +92,7 @@ void Avanzamento::Avanza(long plPasso, const vb::Variant& pvTesto, bool pbEventi
     if (auto* p = Ctl("proDaFare")) p->SetValue(static_cast<int>(std::clamp<long>(passo_, p->Min(), p->Max())));
     if (pbEventi) ui::DoEvents();
   } catch (const vb::Errore&) {
+    // The progress display only: the work it shows goes on without it.
   }
 }
 
@@ -98,6 +103,7 @@ void Avanzamento::Chiudi(bool pbScarica) {
     if (pbScarica && form_->Caricata()) form_->Unload();
     else form_->Hide();
   } catch (const vb::Errore&) {
+    // The progress display only: the work it shows goes on without it.
   }
 }
 

@@ -14,7 +14,9 @@
 #include <limits>
 
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/Registro.h"
 #include "platform/dati/Transazioni.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Errore.h"
@@ -32,11 +34,7 @@ const char* const kChiaveDati = "BarraNav.Dati";
 const char* const kChiaveNuovo = "BarraNav.Nuovo";
 const char* const kChiaveStato = "BarraNav.Stato";
 
-bool Vuoto(const vb::Variant& v) {
-  if (v.IsEmpty() || v.IsNull() || v.IsMissing()) return true;
-  if (v.IsString()) return vb::Trim(*v.StringPtr()).empty();
-  return false;
-}
+using vb::Vuoto;
 
 bool Fermata(const vb::Variant& r) {
   if (r.IsEmpty() || r.IsNull() || r.IsMissing()) return false;
@@ -192,6 +190,7 @@ BarraRecord::~BarraRecord() {
       try {
         l->impOggBase(nullptr);
       } catch (const vb::Errore&) {
+        // A destructor must not throw; the list is closing as well.
       }
     }
   }
@@ -276,6 +275,7 @@ void BarraRecord::LeggiTipi() {
   try {
     t = db_->Motore(conn_).LeggiCatalogo().Tabella(tabella_);
   } catch (const vb::Errore&) {
+    // No catalogue: the fields keep the kinds they were declared with.
   }
   if (!t) return;
   for (CampoBarra& c : campi_)
@@ -681,6 +681,7 @@ void BarraRecord::MostraLetto() {
       try {
         picDettaglio_->SetFocus();
       } catch (const vb::Errore&) {
+        // Focus only: a container that cannot take it now leaves it where it is.
       }
     }
   }
@@ -946,6 +947,7 @@ vb::Variant BarraRecord::Nuovo() {
     try {
       ctrlPrimoDato_->SetFocus();
     } catch (const vb::Errore&) {
+      // Focus only: a field that cannot take it now leaves it where it is; the hook below may place it.
     }
   }
   Dopo(OperazioneBarra::RecordMostrato, rit, arr);
@@ -1007,15 +1009,11 @@ vb::Variant BarraRecord::ScriviRiga(bool nuovo, const std::map<std::string, vb::
     scritto = true;
     return vb::Variant("");
   } catch (const vb::Errore& e) {
-    if (propria) {
-      try {
-        FC().AnnullaTrans();
-      } catch (const vb::Errore&) {
-      }
-    }
+    if (propria) dati::AnnullaRegistrando("Barra dei record: salvataggio", [] { FC().AnnullaTrans(); });
     try {
       if (rs_.Esiste(nuovo ? kChiaveNuovo : chiaveDati_)) rs_.RecordsetDao(nuovo ? kChiaveNuovo : chiaveDati_).CancelUpdate();
     } catch (const vb::Errore&) {
+      // The recordset may be gone with the failed save: nothing is pending in it then.
     }
     // The hooks hear the number; the user reads the error as it was met,
     // with the cause the data layer gave it.
@@ -1247,12 +1245,7 @@ vb::Variant BarraRecord::Cancella() {
     rs_.CancellaRecord(chiaveDati_);
     if (propria) FC().ConfermaTrans();
   } catch (const vb::Errore& e) {
-    if (propria) {
-      try {
-        FC().AnnullaTrans();
-      } catch (const vb::Errore&) {
-      }
-    }
+    if (propria) dati::AnnullaRegistrando("Barra dei record: cancellazione", [] { FC().AnnullaTrans(); });
     Messaggio(e.Number() == dati::ErrRigaCambiata ? "Il record non esiste più: è stato cancellato da un altro utente"
                                                   : TestoErrore(e));
     esito = vb::Variant(static_cast<long>(e.Number()));

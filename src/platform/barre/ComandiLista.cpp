@@ -10,8 +10,10 @@
 
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Recordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
@@ -50,7 +52,7 @@ namespace rowlib {
 
 namespace {
 
-bool Uguale(const std::string& a, const char* b) { return vb::StrComp(a, b, vb::vbTextCompare) == 0; }
+using vb::Uguale;
 
 }  // namespace
 
@@ -59,12 +61,7 @@ ComandiLista::ComandiLista() : ogSta_(std::make_unique<stampa::OggettoStampa>())
 ComandiLista::~ComandiLista() {
   if (dati_) dati_->SetRecordset(nullptr);
   if (!chiave_.empty()) {
-    try {
-      rs_.ChiudiRecordset(chiave_);
-    } catch (...) {
-      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-      // release.
-    }
+    vb::ChiudiComunque([&] { rs_.ChiudiRecordset(chiave_); });
   }
 }
 
@@ -166,12 +163,7 @@ void ComandiLista::Apri() {
   if (!db_) vb::Solleva(vb::ErrOggettoNonImpostato, "Database della lista non impostato");
   if (dati_) dati_->SetRecordset(nullptr);
   if (!chiave_.empty()) {
-    try {
-      rs_.ChiudiRecordset(chiave_);
-    } catch (...) {
-      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-      // release.
-    }
+    vb::ChiudiComunque([&] { rs_.ChiudiRecordset(chiave_); });
     chiave_.clear();
   }
   chiave_ = rs_.ApriRecordset(*db_, conn_, "", sql_, false, abilScrittura_ == 1 ? 2 : 4);

@@ -8,6 +8,7 @@
 
 #include "platform/barre/ComandiLista.h"
 #include "platform/dati/Recordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
@@ -19,7 +20,7 @@ namespace navlib {
 
 namespace {
 
-bool Uguale(const std::string& a, const char* b) { return vb::StrComp(a, b, vb::vbTextCompare) == 0; }
+using vb::Uguale;
 
 }  // namespace
 

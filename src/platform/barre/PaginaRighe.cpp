@@ -11,7 +11,9 @@
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/Recordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Date.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/InputBox.h"
@@ -25,7 +27,7 @@ namespace gridlib {
 
 namespace {
 
-bool Uguale(const std::string& a, const char* b) { return vb::StrComp(a, b, vb::vbTextCompare) == 0; }
+using vb::Uguale;
 
 // A hook's answer that lets the operation go: nothing, 0 or "0".
 bool Consenso(const vb::Variant& r) {
@@ -75,12 +77,7 @@ PaginaRighe::PaginaRighe() = default;
 PaginaRighe::~PaginaRighe() {
   if (dati_) dati_->SetRecordset(nullptr);
   if (!chiave_.empty()) {
-    try {
-      rs_.ChiudiRecordset(chiave_);
-    } catch (...) {
-      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-      // release.
-    }
+    vb::ChiudiComunque([&] { rs_.ChiudiRecordset(chiave_); });
   }
 }
 
@@ -973,6 +970,7 @@ void PaginaRighe::RipristinaScrittura(int piStato, const std::string& psSegno,
   try {
     if (!segno.empty()) rs->SetBookmark(segno);
   } catch (const vb::Errore&) {
+    // The row is gone (deleted meanwhile): the first row below takes its place.
   }
   if (rs->NessunaCorrente() && rs->RecordCount() > 0) rs->MoveFirst();
   inMostra_ = true;

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/dati/Registro.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Variant.h"
 
@@ -285,12 +286,28 @@ std::unique_ptr<Cursore> CursoreDa(Risultato r);
 inline void AnnullaDopoErrore(Connessione& c, int livello) noexcept {
   while (c.LivelloTransazione() > livello) {
     const int prima = c.LivelloTransazione();
+    std::string motore;
     try {
       c.AnnullaTransazione();
-    } catch (...) {
+    } catch (const vb::Errore& e) {
       // The level check below tells whether it went.
+      motore = e.Description();
+    } catch (const std::exception& e) {
+      motore = e.what();
+    } catch (...) {
+      // As above, with no text to keep.
     }
-    if (c.LivelloTransazione() >= prima) break;
+    if (c.LivelloTransazione() >= prima) {
+      // A rollback that did not go is a fault of its own, though not the
+      // one the user reads: the transaction goes with its connection, and
+      // the log keeps why.
+      try {
+        RegistraGuasto("Transazione", "Annullamento della transazione non riuscito", motore);
+      } catch (...) {
+        // No room even for the log line: the first error still goes back.
+      }
+      break;
+    }
   }
 }
 

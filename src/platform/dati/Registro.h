@@ -7,6 +7,9 @@
 // error, one line per fault with the moment and the process.
 #include <functional>
 #include <string>
+#include <utility>
+
+#include "platform/linguaggio/Errore.h"
 
 namespace dati {
 
@@ -18,5 +21,18 @@ void RegistraGuasto(const std::string& origine, const std::string& causa, const 
 // an empty function gives the standard error back. Returns the previous one.
 using Registratore = std::function<void(const std::string& riga)>;
 Registratore ImpostaRegistro(Registratore r);
+
+// Rolls back on an error's way out. The error being handled is the one the
+// user reads, so a rollback that fails as well is not raised over it (the
+// transaction goes with its connection); but it is a fault of its own, and
+// whoever looks into it afterwards finds it here, from `origine`.
+template <class Annulla>
+void AnnullaRegistrando(const std::string& origine, Annulla&& annulla) {
+  try {
+    std::forward<Annulla>(annulla)();
+  } catch (const vb::Errore& e) {
+    RegistraGuasto(origine, "Annullamento della transazione non riuscito", e.Description());
+  }
+}
 
 }  // namespace dati

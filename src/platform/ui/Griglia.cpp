@@ -178,6 +178,7 @@ long Griglia::PosizioneDi(const std::string& s) {
     rs.SetBookmark(s);
     if (!rs.NessunaCorrente()) p = rs.AbsolutePosition();
   } catch (const vb::Errore&) {
+    // A bookmark of no row: no position (-1).
   }
   if (!segno.empty()) rs.SetBookmark(segno);
   return p;

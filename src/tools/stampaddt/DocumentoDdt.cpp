@@ -14,6 +14,7 @@
 
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Date.h"
 #include "platform/linguaggio/Errore.h"
@@ -34,7 +35,7 @@ std::string SqlLungo(long n) { return Sql(vb::Variant(static_cast<int32_t>(n)), 
 
 std::string Testo(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? std::string() : vb::Trim(v.ToString()); }
 
-bool Vuoto(const vb::Variant& v) { return FC().Vuoto(v); }
+using vb::Vuoto;
 
 // One row of a query as texts by column name (the values kept as read, for
 // the numbers and dates).

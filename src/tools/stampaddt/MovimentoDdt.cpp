@@ -17,6 +17,7 @@
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
@@ -46,12 +47,7 @@ class Lettura {
   Lettura(dati::GestDatabase& db, const std::string& conn, const std::string& sql)
       : k_(rs_.ApriRecordset(db, conn, "", sql, false, 4)) {}
   ~Lettura() {
-    try {
-      rs_.ChiudiRecordset(k_);
-    } catch (...) {
-      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-      // release.
-    }
+    vb::ChiudiComunque([&] { rs_.ChiudiRecordset(k_); });
   }
   Lettura(const Lettura&) = delete;
   Lettura& operator=(const Lettura&) = delete;
@@ -73,12 +69,7 @@ class Nuove {
                              "Select * from " + tabella + " Where Anno = " + In(anno) + " AND NumReg = " + Lg(numero),
                              false, 2)) {}
   ~Nuove() {
-    try {
-      rs_.ChiudiRecordset(k_);
-    } catch (...) {
-      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-      // release.
-    }
+    vb::ChiudiComunque([&] { rs_.ChiudiRecordset(k_); });
   }
   Nuove(const Nuove&) = delete;
   Nuove& operator=(const Nuove&) = delete;
@@ -230,12 +221,7 @@ void Applica(dati::GestRecordset& rs, const std::string& kt, UtilMovim::ArchiviM
       rs.ProssimoRec(kr);
     }
   } catch (...) {
-    try {
-      if (!kr.empty()) rs.ChiudiRecordset(kr);
-    } catch (...) {
-      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-      // release.
-    }
+    vb::ChiudiComunque([&] { if (!kr.empty()) rs.ChiudiRecordset(kr); });
     throw;
   }
   rs.ChiudiRecordset(kr);
@@ -257,12 +243,7 @@ void ApplicaMovimento(int16_t anno, int32_t numero) {
     if (Ug(Testo(servizi::ParamDitta("Mag.GesTaglie")), "S")) Applica(rs, kt, archivi, anno, numero, "L");
     Applica(rs, kt, archivi, anno, numero, "D");
   } catch (...) {
-    try {
-      rs.ChiudiRecordset(kt);
-    } catch (...) {
-      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-      // release.
-    }
+    vb::ChiudiComunque([&] { rs.ChiudiRecordset(kt); });
     throw;
   }
   rs.ChiudiRecordset(kt);

@@ -18,6 +18,7 @@
 #include "levels/frmGestLivelli.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
 
@@ -272,12 +273,7 @@ bool frmDDTDett::SalDatiLiv() {
     msLivello2Salvato = txt(kGruppoLiv2).Text();
     return true;
   } catch (const vb::Errore& e) {
-    try {
-      if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k);
-    } catch (...) {
-      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-      // release.
-    }
+    vb::ChiudiComunque([&] { if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k); });
     frmMsgCom::MsgErrfrm(e, "Attenzione livello non creato correttamente");
     return false;
   }
@@ -351,12 +347,7 @@ bool frmDDTDett::LivelloUnico() {
     MostraErrore(std::current_exception());
     msLivello1Salvato.clear();
     msLivello2Salvato.clear();
-    try {
-      if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k);
-    } catch (...) {
-      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-      // release.
-    }
+    vb::ChiudiComunque([&] { if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k); });
     return false;
   }
 }

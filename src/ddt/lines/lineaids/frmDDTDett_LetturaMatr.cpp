@@ -22,6 +22,7 @@
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/sistema/Percorsi.h"
@@ -111,12 +112,7 @@ void frmDDTDett::LeggiDaFileMatricole() {
   dati::GestRecordset rs;
   std::string k;
   auto chiudiRs = [&] {
-    try {
-      if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k);
-    } catch (...) {
-      // Tidying up: a recordset already closed, or whose connection is lost, has nothing left to
-      // release.
-    }
+    vb::ChiudiComunque([&] { if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k); });
     k.clear();
   };
   // The import ends where it stands; the file stays.

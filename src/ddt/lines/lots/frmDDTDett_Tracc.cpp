@@ -30,7 +30,7 @@ bool frmDDTDett::GestTracc(bool pbMessaggi, bool pbDaInsNonCtrl) {
   Globali& g = G();
   const auto& fc = vb::FunzioniComuni::Istanza();
   auto msg = [&](const std::string& t) {
-    if (pbMessaggi) frmMsgCom::msgCom(t, "&Ok", vb::Missing, vb::Missing, vb::Missing, 80, false, 600);
+    if (pbMessaggi) frmMsgCom::Avviso(t);
   };
   if (!vb::UgualeTesto(vb::Trim(msGestRintraccia), "S") && !vb::UgualeTesto(vb::Trim(msGestRintraccia), "O")) {
     msg("Articolo per cui non è abilitata la rintracciabilità");
