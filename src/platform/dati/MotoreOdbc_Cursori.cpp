@@ -264,7 +264,7 @@ void CursoreOdbc::Prendi(size_t quante) {
 
 void CursoreOdbc::Leggi(size_t almeno, std::vector<std::vector<vb::Variant>>& righe) {
   if (errore_) std::rethrow_exception(errore_);
-  if (staccato_) vb::Solleva(3420, "Oggetto non valido: il database del recordset è stato chiuso", kOrigine);
+  if (staccato_) vb::Solleva(ErrOggettoNonValido, "Oggetto non valido: il database del recordset è stato chiuso", kOrigine);
   if (inMemoria_) {
     const size_t fino = std::min(memoria_.size(), consegnate_ + std::max(almeno, blocco_));
     for (; consegnate_ < fino; ++consegnate_) righe.push_back(memoria_[consegnate_]);

@@ -138,7 +138,7 @@ bool ConnessionePersa(const Diagnosi& d) {
     numero = ErrTipoDati;
     testo = "Tipo di dati non corrispondente";
   } else if (s == "23502") {
-    numero = kErrCampoObbligatorio;
+    numero = ErrCampoObbligatorio;
     testo = "Campo obbligatorio senza valore";
   }
   std::string m = Pulisci(d.messaggio);

@@ -24,8 +24,6 @@
 
 namespace dati::odbc {
 
-constexpr long kErrSenzaTransazione = 3034;
-constexpr long kErrCampoObbligatorio = 3314;
 constexpr const char* kOrigine = "ODBC";
 
 inline SQLCHAR* C(std::string& s) { return reinterpret_cast<SQLCHAR*>(s.data()); }

@@ -54,7 +54,7 @@ void ConnessioneOdbc::FineTransazione(SQLSMALLINT come, bool giaInviata) {
 }
 
 void ConnessioneOdbc::ConfermaDentro() {
-  if (livello_ == 0) vb::Solleva(kErrSenzaTransazione, "Commit o rollback senza BeginTrans", kOrigine);
+  if (livello_ == 0) vb::Solleva(ErrSenzaTransazione, "Commit o rollback senza BeginTrans", kOrigine);
   try {
     if (livello_ == 1 && !raccolte_.almenoUna.empty() && !guasto_ &&
         std::none_of(raccolte_.almenoUna.begin(), raccolte_.almenoUna.end(), [](bool b) { return b; })) {
@@ -91,7 +91,7 @@ void ConnessioneOdbc::ConfermaDentro() {
 }
 
 void ConnessioneOdbc::AnnullaDentro() {
-  if (livello_ == 0) vb::Solleva(kErrSenzaTransazione, "Commit o rollback senza BeginTrans", kOrigine);
+  if (livello_ == 0) vb::Solleva(ErrSenzaTransazione, "Commit o rollback senza BeginTrans", kOrigine);
   // Writes gathered since the level opened are undone by not being sent;
   // a failure at this level or above goes with it.
   raccolte_ = Raccolte{};
