@@ -163,8 +163,10 @@ void ConnessioneOdbc::ChiudiCursore(CursoreOdbc* c, const std::string& nome) {
   if (nome.empty()) return;
   try {
     Protetta([&] { Diretta("CLOSE " + nome); });
-  } catch (const vb::Errore&) {
-    // A connection that broke meanwhile holds no cursor any more.
+  } catch (const vb::Errore& e) {
+    // A connection that broke meanwhile holds no cursor any more; any
+    // other failure leaves it open on the server until the session ends.
+    Tralasciato("Chiusura del cursore non riuscita", e);
   }
 }
 

@@ -238,6 +238,10 @@ class ConnessioneOdbc final : public Connessione {
   void Riprendi();
   void Perdita(Momento m);
   bool PerditaDi(const vb::Errore& e) const;
+  // A failure passed over on another error's way out (a rollback, a
+  // cursor's close): the first error is the one raised, this one goes to
+  // the log, unless it is the lost connection, which tells itself there.
+  void Tralasciato(const char* causa, const vb::Errore& e) const;
   std::optional<vb::Errore> perdita_;
   int profondita_ = 0;
   std::vector<std::pair<std::string, std::function<void(Connessione&)>>> allaRipresa_;  // calls from outside under way (a public call may make another)
@@ -371,9 +375,12 @@ auto ConnessioneOdbc::Protetta(F&& f) -> decltype(f()) {
   } catch (...) {
     try {
       Diretta("ROLLBACK TO SAVEPOINT ddt_istr");
-    } catch (...) {
+    } catch (const vb::Errore& e) {
       // On an error's way out: that error is the one reported; a transaction that cannot be rolled
       // back either is dropped with its connection.
+      Tralasciato("Annullamento dell'istruzione non riuscito", e);
+    } catch (...) {
+      // No engine error (no memory left): the first error is still the one reported.
     }
     throw;
   }

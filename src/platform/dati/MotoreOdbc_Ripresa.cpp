@@ -18,6 +18,11 @@ bool ConnessioneOdbc::PerditaDi(const vb::Errore& e) const {
   return e.Number() == ErrConnessioneServer || (e.Number() == ErrOdbc && Persa());
 }
 
+void ConnessioneOdbc::Tralasciato(const char* causa, const vb::Errore& e) const {
+  if (PerditaDi(e)) return;
+  RegistraGuasto(kOrigine, causa, e.Description());
+}
+
 void ConnessioneOdbc::Perdita(Momento m) {
   std::string testo = std::string(kTestoPersa) + ". ";
   if (m == Momento::Conferma)

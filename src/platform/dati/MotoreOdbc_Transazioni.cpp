@@ -75,8 +75,11 @@ void ConnessioneOdbc::ConfermaDentro() {
       guasto_.reset();
       try {
         FineTransazione(SQL_ROLLBACK);
-      } catch (...) {
+      } catch (const vb::Errore& e) {
         // On an error's way out: that error is the one reported.
+        Tralasciato("Annullamento della transazione non riuscito", e);
+      } catch (...) {
+        // No engine error (no memory left): the first error is still the one reported.
       }
     }
     throw;
