@@ -2,7 +2,6 @@
 // tables and views of the current schema, their columns with the kind the
 // program sees (the column's comment tells a flag or a byte stored as
 // int2), primary keys and unique indexes.
-
 #include <string>
 #include <utility>
 #include <vector>

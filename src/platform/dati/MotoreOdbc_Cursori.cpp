@@ -5,7 +5,6 @@
 // the caller keeps walking, can start again from its first row, and goes
 // into memory when the connection must take a lock its session would hold
 // up.
-
 #include <algorithm>
 #include <cctype>
 #include <exception>

@@ -3,7 +3,6 @@
 // where psqlODBC leaves the state generic (a refused login, a lost link).
 // A lost connection is a fault of the surroundings: the user reads its
 // cause in Italian, the driver's words go to the log.
-
 #include <algorithm>
 #include <charconv>
 #include <cstring>

@@ -91,7 +91,6 @@ struct Parametro {
   SQLLEN ind = 0;
 };
 
-double DaSingle(float f);
 [[noreturn]] void SollevaNul();
 std::string Lega(const Istruzione& st, const std::string& sql, const std::vector<vb::Variant>& par,
                  std::vector<Parametro>& buf);

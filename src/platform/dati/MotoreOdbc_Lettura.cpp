@@ -3,7 +3,6 @@
 // caller asked for as the SQLite engine turns it (amounts exact to four
 // decimals, dates from the server's timestamps). A value longer than its
 // slot is read whole from its row.
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

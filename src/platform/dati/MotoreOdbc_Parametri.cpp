@@ -2,10 +2,8 @@
 // literals, quoted names, dollar-quoted bodies and comments, and each value
 // given the SQL type the server must read it as. A text holding the
 // character of code 0 is refused, never cut short.
-
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -84,14 +82,6 @@ std::vector<size_t> Segnaposti(std::string_view s) {
   return out;
 }
 
-double DaSingle(float f) {
-  char buf[32];
-  auto fine = std::to_chars(buf, buf + sizeof buf, f).ptr;
-  double d = f;
-  std::from_chars(buf, fine, d);
-  return d;
-}
-
 namespace {
 
 std::string TestoTimestamp(vb::Date d) {
@@ -118,11 +108,7 @@ std::string Lega(const Istruzione& st, const std::string& sql, const std::vector
                  std::vector<Parametro>& buf) {
   if (sql.find('\0') != std::string::npos) SollevaNul();
   const std::vector<size_t> pos = Segnaposti(sql);
-  if (pos.size() != par.size())
-    vb::Solleva(ErrParametri,
-                "Parametri non corrispondenti: previsti " + std::to_string(pos.size()) +
-                    ", forniti " + std::to_string(par.size()),
-                kOrigine);
+  if (pos.size() != par.size()) SollevaParametri(pos.size(), par.size(), kOrigine);
   buf.assign(par.size(), Parametro{});
   std::string testo;
   size_t copiato = 0;

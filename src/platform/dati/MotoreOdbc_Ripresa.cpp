@@ -3,7 +3,6 @@
 // it cost, what was under way dropped, and the connection taken up again
 // at the next call outside the lost transaction, with the work the program
 // registered for that moment (AllaRipresa).
-
 #include <optional>
 #include <string>
 #include <utility>

@@ -4,7 +4,6 @@
 // server inside the message, so that a row found changed stops what
 // follows it; a failure marks the transaction, which can then only be
 // undone.
-
 #include <cctype>
 #include <string>
 #include <string_view>
@@ -43,11 +42,7 @@ void ConnessioneOdbc::EseguiScritturaDentro(const std::string& sql, const std::v
   }
   if (sql.find('\0') != std::string::npos) SollevaNul();
   const size_t segni = Segnaposti(sql).size();
-  if (segni != parametri.size())
-    vb::Solleva(ErrParametri,
-                "Parametri non corrispondenti: previsti " + std::to_string(segni) + ", forniti " +
-                    std::to_string(parametri.size()),
-                kOrigine);
+  if (segni != parametri.size()) SollevaParametri(segni, parametri.size(), kOrigine);
   std::string_view t = sql;
   while (!t.empty() && (t.back() == ';' || std::isspace(static_cast<unsigned char>(t.back())))) t.remove_suffix(1);
   Raccolte& r = raccolte_;

@@ -4,7 +4,6 @@
 // connection stays free for its writes. A connection holds only a few at
 // once (the server's connection count is shared by every workstation),
 // and keeps fewer idle for the next cursor.
-
 #include <cctype>
 #include <memory>
 #include <string>

@@ -3,7 +3,6 @@
 // password cannot add attributes, and the driver's settings this engine
 // relies on (flags as bits, a failing statement undone alone, parameters
 // written into the statement) added where the text does not name them.
-
 #include <string>
 #include <string_view>
 #include <vector>

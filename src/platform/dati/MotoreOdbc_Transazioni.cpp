@@ -2,7 +2,6 @@
 // (the driver opens it with the next statement), the inner ones are
 // savepoints. A transaction in which a gathered write failed is never
 // committed, and nothing stays open after an end that failed.
-
 #include <algorithm>
 #include <string>
 

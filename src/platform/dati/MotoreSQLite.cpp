@@ -192,21 +192,10 @@ bool SoloSeparatori(const char* p, const char* fine) {
 
 // ---------------------------------------------------------------- values
 
-// A Single goes in as the decimal the user typed (1,1 and not 1,10000002).
-double DaSingle(float f) {
-  char buf[32];
-  auto fine = std::to_chars(buf, buf + sizeof buf, f).ptr;
-  double d = f;
-  std::from_chars(buf, fine, d);
-  return d;
-}
-
 void Lega(sqlite3_stmt* st, const std::vector<vb::Variant>& par) {
   const int attesi = sqlite3_bind_parameter_count(st);
   if (attesi != static_cast<int>(par.size()))
-    vb::Solleva(ErrParametri, "Parametri non corrispondenti: previsti " + std::to_string(attesi) +
-                                  ", forniti " + std::to_string(par.size()),
-                "SQLite");
+    SollevaParametri(static_cast<size_t>(attesi), par.size(), "SQLite");
   for (int i = 0; i < attesi; ++i) {
     const vb::Variant& p = par[static_cast<size_t>(i)];
     const int k = i + 1;
