@@ -1,9 +1,11 @@
 // The engine-independent pieces of Motore.h: the catalog's lookups by table
 // and column name (letter case ignored, as the legacy engine did), the count
-// of its changes, and the cursor that hands out a result read whole, for an
-// engine that cannot read its rows as the caller moves. The engines
+// of its changes, the cursor that hands out a result read whole, for an
+// engine that cannot read its rows as the caller moves, and the errors and
+// conversions both engines raise and make alike. The engines
 // themselves are MotoreSQLite and MotoreOdbc beside this file.
 #include <atomic>
+#include <charconv>
 #include <iterator>
 
 #include "platform/dati/Motore.h"
@@ -85,6 +87,21 @@ vb::Errore RigaCambiata(std::string origine) {
 }
 
 void SollevaRigaCambiata() { throw RigaCambiata(); }
+
+void SollevaParametri(size_t previsti, size_t forniti, const std::string& origine) {
+  vb::Solleva(ErrParametri,
+              "Parametri non corrispondenti: previsti " + std::to_string(previsti) + ", forniti " +
+                  std::to_string(forniti),
+              origine);
+}
+
+double DaSingle(float f) {
+  char buf[32];
+  auto fine = std::to_chars(buf, buf + sizeof buf, f).ptr;
+  double d = f;
+  std::from_chars(buf, fine, d);
+  return d;
+}
 
 std::unique_ptr<Cursore> CursoreDa(Risultato r) { return std::make_unique<CursoreIntero>(std::move(r)); }
 

@@ -275,6 +275,13 @@ class RaccoltaScritture {
 vb::Errore RigaCambiata(std::string origine = {});
 [[noreturn]] void SollevaRigaCambiata();
 
+// 3061: a statement given another number of values than it has markers.
+[[noreturn]] void SollevaParametri(size_t previsti, size_t forniti, const std::string& origine);
+
+// A Single as the decimal the user typed (1,1 and not 1,10000002): what an
+// engine that holds only doubles stores, and reads back from a real.
+double DaSingle(float f);
+
 // A cursor over a result already read whole.
 std::unique_ptr<Cursore> CursoreDa(Risultato r);
 

@@ -1,6 +1,18 @@
 #pragma once
 // Settings and helpers of the database-server engine (ODBC) beyond the
 // common interface of Motore.h.
+//
+// The engine goes in one concern a file, sharing what they need through
+// MotoreOdbc_Interno.h: MotoreOdbc.cpp the connection's opening and
+// session set-up and its public calls; MotoreOdbc_Errori.cpp the server's
+// diagnostics as legacy error numbers; MotoreOdbc_TestoConnessione.cpp the
+// connect text; MotoreOdbc_Parametri.cpp the values bound to a statement;
+// MotoreOdbc_Lettura.cpp a result read into memory; MotoreOdbc_Cursori.cpp
+// the cursors; MotoreOdbc_Sessioni.cpp the pool of reading sessions;
+// MotoreOdbc_Scritture.cpp the gathered writes; MotoreOdbc_Transazioni.cpp
+// transactions nested with savepoints; MotoreOdbc_Ripresa.cpp the
+// connection taken up again after the server dropped it;
+// MotoreOdbc_Catalogo.cpp the schema read from the server.
 #include <string>
 
 #include "platform/dati/Motore.h"

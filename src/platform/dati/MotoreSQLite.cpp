@@ -38,9 +38,6 @@ namespace {
 
 std::atomic<int> gAttesaMs{10000};
 
-constexpr long kErrSenzaTransazione = 3034;
-constexpr long kErrDopoIstruzione = 3142;
-constexpr long kErrCampoObbligatorio = 3314;
 constexpr size_t kIstruzioniInMemoria = 64;
 
 // ---------------------------------------------------------------- errors
@@ -120,7 +117,7 @@ std::optional<Guasto> GuastoDi(int estesa) {
     numero = ErrChiaveDuplicata;
     testo = "Chiave duplicata: il valore è già presente";
   } else if (estesa == SQLITE_CONSTRAINT_NOTNULL) {
-    numero = kErrCampoObbligatorio;
+    numero = ErrCampoObbligatorio;
     testo = "Campo obbligatorio senza valore";
   } else if (primario == SQLITE_NOTADB || primario == SQLITE_CORRUPT) {
     numero = ErrFileDbIllegibile;
@@ -141,7 +138,7 @@ std::optional<Guasto> GuastoDi(int estesa) {
   } else if (contiene("parser stack overflow") || contiene("Expression tree is too large") ||
              contiene("too many terms in compound SELECT")) {
     // Nesting the translator accepts but the engine's own parser does not.
-    numero = 3360;
+    numero = ErrQueryComplessa;
     testo = "Query troppo complessa";
   }
   vb::Solleva(numero, std::string(testo) + " (" + messaggio + ")", "SQLite");
@@ -195,21 +192,10 @@ bool SoloSeparatori(const char* p, const char* fine) {
 
 // ---------------------------------------------------------------- values
 
-// A Single goes in as the decimal the user typed (1,1 and not 1,10000002).
-double DaSingle(float f) {
-  char buf[32];
-  auto fine = std::to_chars(buf, buf + sizeof buf, f).ptr;
-  double d = f;
-  std::from_chars(buf, fine, d);
-  return d;
-}
-
 void Lega(sqlite3_stmt* st, const std::vector<vb::Variant>& par) {
   const int attesi = sqlite3_bind_parameter_count(st);
   if (attesi != static_cast<int>(par.size()))
-    vb::Solleva(ErrParametri, "Parametri non corrispondenti: previsti " + std::to_string(attesi) +
-                                  ", forniti " + std::to_string(par.size()),
-                "SQLite");
+    SollevaParametri(static_cast<size_t>(attesi), par.size(), "SQLite");
   for (int i = 0; i < attesi; ++i) {
     const vb::Variant& p = par[static_cast<size_t>(i)];
     const int k = i + 1;
@@ -741,7 +727,7 @@ sqlite3_stmt* ConnessioneSQLite::Prepara(const std::string& sql) {
     if (rc != SQLITE_OK) Fallisci(rc);
     if (altra) {
       sqlite3_finalize(altra);
-      vb::Solleva(kErrDopoIstruzione, "Caratteri trovati dopo la fine dell'istruzione SQL",
+      vb::Solleva(ErrDopoIstruzione, "Caratteri trovati dopo la fine dell'istruzione SQL",
                   "SQLite");
     }
     if (dopo == coda) break;
@@ -913,7 +899,7 @@ void CursoreSQLite::Stacca() {
 
 void CursoreSQLite::Leggi(size_t almeno, std::vector<std::vector<vb::Variant>>& righe) {
   if (errore_) std::rethrow_exception(errore_);
-  if (staccato_) vb::Solleva(3420, "Oggetto non valido: il database del recordset è stato chiuso", "SQLite");
+  if (staccato_) vb::Solleva(ErrOggettoNonValido, "Oggetto non valido: il database del recordset è stato chiuso", "SQLite");
   if (finito_) return;
   sqlite3_stmt* st = st_;
   const int nc = static_cast<int>(colonne_.size());
@@ -1031,7 +1017,7 @@ void ConnessioneSQLite::IniziaTransazione() {
 
 void ConnessioneSQLite::ConfermaTransazione() {
   if (livello_ == 0)
-    vb::Solleva(kErrSenzaTransazione, "Commit o rollback senza BeginTrans", "SQLite");
+    vb::Solleva(ErrSenzaTransazione, "Commit o rollback senza BeginTrans", "SQLite");
   if (sqlite3_get_autocommit(db_.get())) {
     // The engine itself already rolled everything back (disk full, I/O):
     // the commit fails for that cause, and the outermost one ends the
@@ -1067,7 +1053,7 @@ void ConnessioneSQLite::ConfermaTransazione() {
 
 void ConnessioneSQLite::AnnullaTransazione() {
   if (livello_ == 0)
-    vb::Solleva(kErrSenzaTransazione, "Commit o rollback senza BeginTrans", "SQLite");
+    vb::Solleva(ErrSenzaTransazione, "Commit o rollback senza BeginTrans", "SQLite");
   if (sqlite3_get_autocommit(db_.get())) {
     // Nothing left to undo: the level goes, and the levels around it stay
     // refused until their own ends.

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/dati/MotoreOdbc.h"
+#include "platform/dati/Registro.h"
 #include "platform/dati/ServerDiProva.h"
 #include "support/Processi.h"
 #include "platform/linguaggio/Errore.h"
@@ -407,6 +408,30 @@ TEST(MotoreOdbc, NestedTransactionsWithOwnStatementSavepoints) {
   // statement in a savepoint of its own.
   auto c = ApriOdbc(db.Connessione() + ";Protocol=7.4-0");
   TransazioniAnnidate(*c);
+}
+
+// A failing statement that took the engine's own savepoint with it: the
+// rollback to that savepoint fails in turn. The statement's error is the
+// one raised; the rollback's, which would otherwise be lost, goes to the
+// log.
+TEST(MotoreOdbc, ARollbackThatFailsOnAnErrorsWayOutGoesToTheLog) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer db;
+  auto c = ApriOdbc(db.Connessione() + ";Protocol=7.4-0");
+  std::vector<std::string> righe;
+  struct Ripristina {
+    Registratore prima;
+    ~Ripristina() { ImpostaRegistro(prima); }
+  } ripristina{ImpostaRegistro([&](const std::string& r) { righe.push_back(r); })};
+  c->IniziaTransazione();
+  std::string descrizione;
+  EXPECT_EQ(NumeroErrore([&] { c->Esegui("RELEASE SAVEPOINT ddt_istr; SELECT 1/0"); }, &descrizione), ErrOdbc);
+  EXPECT_NE(descrizione.find("division by zero"), std::string::npos) << descrizione;
+  ASSERT_EQ(righe.size(), 1u);
+  EXPECT_NE(righe[0].find("Annullamento dell'istruzione non riuscito"), std::string::npos) << righe[0];
+  c->AnnullaTransazione();
+  EXPECT_EQ(c->LivelloTransazione(), 0);
+  EXPECT_EQ(c->Interroga("SELECT 1").righe.at(0).at(0), vb::Variant(1));
 }
 
 TEST(MotoreOdbc, CommittedWorkIsSeenByOthersOnlyAfterCommit) {

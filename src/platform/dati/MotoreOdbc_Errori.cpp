@@ -1,0 +1,147 @@
+// The server's and the driver's diagnostics turned into the legacy error
+// numbers the program compares: a SQLSTATE read first, the driver's text
+// where psqlODBC leaves the state generic (a refused login, a lost link).
+// A lost connection is a fault of the surroundings: the user reads its
+// cause in Italian, the driver's words go to the log.
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string>
+
+#include "platform/dati/MotoreOdbc_Interno.h"
+#include "platform/dati/Registro.h"
+#include "platform/linguaggio/Testo.h"
+
+namespace dati::odbc {
+
+namespace {
+
+[[noreturn]] void SollevaPersa(const Diagnosi& d) {
+  RegistraGuasto(kOrigine, kTestoPersa, "SQLSTATE " + d.stato + ": " + d.messaggio);
+  vb::Solleva(ErrConnessioneServer, kTestoPersa, kOrigine);
+}
+
+}  // namespace
+
+Diagnosi LeggiDiagnosi(SQLSMALLINT tipo, SQLHANDLE h) {
+  Diagnosi d;
+  if (!h) return d;
+  for (SQLSMALLINT rec = 1; rec < 20; ++rec) {
+    SQLCHAR stato[6] = {};
+    SQLINTEGER nativo = 0;
+    std::string msg(1024, '\0');
+    SQLSMALLINT lung = 0;
+    SQLRETURN r = SQLGetDiagRec(tipo, h, rec, stato, &nativo, C(msg), static_cast<SQLSMALLINT>(msg.size()), &lung);
+    if (r == SQL_SUCCESS_WITH_INFO && lung >= static_cast<SQLSMALLINT>(msg.size())) {
+      msg.assign(static_cast<size_t>(lung) + 1, '\0');
+      r = SQLGetDiagRec(tipo, h, rec, stato, &nativo, C(msg), static_cast<SQLSMALLINT>(msg.size()), &lung);
+    }
+    if (!SQL_SUCCEEDED(r)) break;
+    if (d.stato.empty()) d.stato = std::string(reinterpret_cast<const char*>(stato), 5);
+    msg.resize(std::min<size_t>(static_cast<size_t>(std::max<SQLSMALLINT>(lung, 0)), msg.size() - 1));
+    std::string m = std::move(msg);
+    if (!d.messaggio.empty()) d.messaggio += " / ";
+    d.messaggio += m;
+  }
+  return d;
+}
+
+// The server's own words, without the driver's wrapping.
+std::string Pulisci(std::string m) {
+  for (const char* coda : {";\nError while executing the query", "\nError while executing the query"}) {
+    size_t p;
+    while ((p = m.find(coda)) != std::string::npos) m.erase(p, std::strlen(coda));
+  }
+  for (const char* testa : {"ERROR: ", "ERRORE: "}) {
+    if (m.rfind(testa, 0) == 0) m.erase(0, std::strlen(testa));
+  }
+  while (!m.empty() && (m.back() == '\n' || m.back() == ' ' || m.back() == ';')) m.pop_back();
+  for (char& c : m)
+    if (c == '\n') c = ' ';
+  return m;
+}
+
+// Refused logins come back from psqlODBC as a generic 08001 carrying the
+// server's message (the server's own 28P01 does not survive libpq), so the
+// message decides; a driver that passes the SQLSTATE through is read first.
+bool LoginRifiutato(const Diagnosi& d) {
+  if (d.stato.rfind("28", 0) == 0) return true;
+  const std::string m = vb::LCase(d.messaggio);
+  for (const char* s : {"authentication failed", "autenticazione", "no password supplied",
+                        "password", "pg_hba.conf", "role \"", "ruolo \""})
+    if (m.find(s) != std::string::npos) return true;
+  return false;
+}
+
+// The connection itself is gone or cannot be made: the server stopped or
+// restarted, the session ended by an administrator, the network down.
+// psqlODBC reports a broken link under several states, the driver's own
+// texts tell it where the state does not.
+bool ConnessionePersa(const Diagnosi& d) {
+  const std::string& s = d.stato;
+  if (s.rfind("08", 0) == 0 || s == "57P01" || s == "57P02" || s == "57P03") return true;
+  const std::string m = vb::LCase(d.messaggio);
+  for (const char* t : {"server closed the connection", "connection lost", "no connection to the server",
+                        "could not receive data from server", "could not send data to server",
+                        "terminating connection due to", "the connection has been closed",
+                        "connection is dead", "connection already closed", "broken pipe",
+                        "connection reset by peer"})
+    if (m.find(t) != std::string::npos) return true;
+  return false;
+}
+
+[[noreturn]] void SollevaDiagnosi(const Diagnosi& d) {
+  if (ConnessionePersa(d)) SollevaPersa(d);
+  const std::string& s = d.stato;
+  long numero = ErrOdbc;
+  std::string testo = "Chiamata ODBC non riuscita";
+  if (s.size() == 5 && s[0] == 'V' && s[1] == 'B') {
+    // A run-time function of ours raised a legacy error (13, 5, 6...).
+    long n = 0;
+    std::from_chars(s.data() + 2, s.data() + 5, n);
+    if (n > 0) vb::Solleva(n, Pulisci(d.messaggio), kOrigine);
+  }
+  // A character the server's texts cannot hold (Chr(0) of a statement).
+  if (s == "22021") vb::Solleva(ErrTipoDati, Pulisci(d.messaggio), kOrigine);
+  if (s == "23505") {
+    numero = ErrChiaveDuplicata;
+    testo = "Chiave duplicata: il valore è già presente";
+  } else if (s == "40001") {
+    numero = ErrRigaCambiata;
+    testo = "Dati modificati da un altro utente";
+  } else if (s == "55P03" || s == "40P01" || s == "57014") {
+    numero = ErrBloccato;
+    testo = "Dati bloccati da un altro utente";
+  } else if (s.rfind("28", 0) == 0) {
+    numero = ErrLoginServer;
+    testo = "Accesso al server rifiutato";
+  } else if (s == "42P01") {
+    numero = ErrTabellaInesistente;
+    testo = "Tabella o query inesistente";
+  } else if (s == "42703") {
+    numero = ErrParametri;
+    testo = "Campo sconosciuto o parametri insufficienti";
+  } else if (s == "07002") {
+    numero = ErrParametri;
+    testo = "Parametri non corrispondenti";
+  } else if (s == "42601") {
+    numero = ErrSintassi;
+    testo = "Errore di sintassi nell'istruzione SQL";
+  } else if (s == "22001") {
+    numero = ErrCampoPiccolo;
+    testo = "Il campo è troppo piccolo per accettare la quantità di dati che si è tentato di aggiungere";
+  } else if (s == "22003") {
+    numero = vb::ErrOverflow;
+    testo = "Overflow: il valore è fuori dall'intervallo del campo";
+  } else if (s == "22P02") {
+    numero = ErrTipoDati;
+    testo = "Tipo di dati non corrispondente";
+  } else if (s == "23502") {
+    numero = ErrCampoObbligatorio;
+    testo = "Campo obbligatorio senza valore";
+  }
+  std::string m = Pulisci(d.messaggio);
+  vb::Solleva(numero, m.empty() ? testo : testo + " (" + m + ")", kOrigine);
+}
+
+}  // namespace dati::odbc

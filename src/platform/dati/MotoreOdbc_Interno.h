@@ -1,0 +1,388 @@
+#pragma once
+// What the files of the database-server engine share: the connection and
+// cursor classes, the statement handle, and the helpers one file defines
+// and another calls. Private to MotoreOdbc*.cpp: the rest of the program
+// sees the engine only through Motore.h and MotoreOdbc.h.
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "platform/dati/Motore.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Variant.h"
+
+namespace dati::odbc {
+
+constexpr const char* kOrigine = "ODBC";
+
+inline SQLCHAR* C(std::string& s) { return reinterpret_cast<SQLCHAR*>(s.data()); }
+
+// ---- errors (MotoreOdbc_Errori.cpp)
+
+struct Diagnosi {
+  std::string stato;      // SQLSTATE of the first record
+  std::string messaggio;  // all records, as the server and the driver wrote them
+};
+
+Diagnosi LeggiDiagnosi(SQLSMALLINT tipo, SQLHANDLE h);
+std::string Pulisci(std::string m);
+bool LoginRifiutato(const Diagnosi& d);
+bool ConnessionePersa(const Diagnosi& d);
+[[noreturn]] void SollevaDiagnosi(const Diagnosi& d);
+
+constexpr const char* kTestoPersa =
+    "Connessione al server del database persa: il server è stato fermato o riavviato, oppure la rete si è "
+    "interrotta";
+
+// ---- connect text (MotoreOdbc_TestoConnessione.cpp)
+
+struct Attributo {
+  std::string chiave;  // upper case
+  std::string valore;
+};
+
+std::string Maiuscolo(std::string s);
+int LivelloRollbackDriver(const std::vector<Attributo>& a);
+std::vector<Attributo> AttributiConnessione(const std::string& connessione, const std::string& utente,
+                                            const std::string& password);
+std::string ComponiTesto(const std::vector<Attributo>& a);
+
+// ---- statements and their parameters (MotoreOdbc_Parametri.cpp)
+
+class Istruzione {
+ public:
+  explicit Istruzione(SQLHDBC dbc) {
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h_)))
+      SollevaDiagnosi(LeggiDiagnosi(SQL_HANDLE_DBC, dbc));
+  }
+  ~Istruzione() {
+    if (h_) SQLFreeHandle(SQL_HANDLE_STMT, h_);
+  }
+  Istruzione(const Istruzione&) = delete;
+  Istruzione& operator=(const Istruzione&) = delete;
+  SQLHSTMT h() const { return h_; }
+  void Verifica(SQLRETURN r) const {
+    if (r == SQL_ERROR || r == SQL_INVALID_HANDLE) SollevaDiagnosi(LeggiDiagnosi(SQL_HANDLE_STMT, h_));
+  }
+
+ private:
+  SQLHSTMT h_ = nullptr;
+};
+
+std::vector<size_t> Segnaposti(std::string_view s);
+
+// One bound parameter: its buffer lives until the statement has run.
+struct Parametro {
+  std::string testo;
+  std::string ascii;
+  SQLINTEGER intero = 0;
+  double doppio = 0;
+  SQLLEN ind = 0;
+};
+
+[[noreturn]] void SollevaNul();
+std::string Lega(const Istruzione& st, const std::string& sql, const std::vector<vb::Variant>& par,
+                 std::vector<Parametro>& buf);
+
+// ---- cursors (MotoreOdbc_Cursori.cpp) and reading sessions (MotoreOdbc_Sessioni.cpp)
+
+class ConnessioneOdbc;
+bool BloccaLettori(std::string_view sql);
+bool UnaIstruzione(std::string_view sql);
+
+// A server cursor read in blocks, in one of two ways.
+//
+// On a reading session of its own (a second connection with the same
+// connect text, taken from a small pool): a plain cursor inside a
+// read-only REPEATABLE READ transaction of that session. The server
+// computes rows only as they are fetched, so the first ones come at once
+// whatever the size of the result; the transaction's snapshot keeps the
+// rows of the moment the cursor opened, lets them be read again from the
+// first (a SCROLL cursor) and counted in the same snapshot. The program's
+// own connection stays free for its writes, commits and rollbacks.
+//
+// On the connection itself, declared WITH HOLD, when no reading session
+// can be had: the server computes the whole result at once and keeps it
+// until the cursor is closed, whatever the connection does meanwhile.
+//
+// Either way no statement stays open between two reads, so any number of
+// cursors can be open at once.
+class CursoreOdbc final : public Cursore {
+ public:
+  CursoreOdbc(ConnessioneOdbc* conn, std::unique_ptr<ConnessioneOdbc> lettore, std::string nome, std::string sql,
+              const std::vector<TipoCampo>* tipi, std::string dichiara = {});
+  ~CursoreOdbc() override;
+  void Leggi(size_t almeno, std::vector<std::vector<vb::Variant>>& righe) override;
+  bool Finito() const override {
+    return inMemoria_ ? consegnate_ >= memoria_.size() : finito_ && pronte_.empty();
+  }
+  std::optional<long> Conta() override;
+  // The whole result came in the first block.
+  bool InteroNelPrimoBlocco() const { return finito_; }
+  bool Riavvolgibile() const override { return lettore_ != nullptr || inMemoria_; }
+  bool Riavvolgi() override;
+  // The connection closes: the reading session goes with it.
+  void Stacca();
+  // The connection was lost: the cursor's rows are gone with its session
+  // (or with the snapshot that session shared), every later read raises why.
+  void Perso(const vb::Errore& perdita);
+  // The connection is about to take a lock the reading session's own would
+  // block (a table dropped or altered): every row is read into memory and
+  // the session given back.
+  void Scarica();
+  bool SuLettore() const { return lettore_ != nullptr; }
+
+ private:
+  void Prendi(size_t quante);
+  void Chiudi();
+  void RestituisciLettore();
+
+  ConnessioneOdbc* conn_;
+  std::unique_ptr<ConnessioneOdbc> lettore_;  // the reading session, when the cursor has one
+  std::string nome_;
+  std::string sql_;
+  // The cursor's declaration, when it travels with the first fetch.
+  std::string dichiara_;
+  // After Scarica: the whole result, and how many rows were handed out.
+  bool inMemoria_ = false;
+  std::vector<std::vector<vb::Variant>> memoria_;
+  size_t consegnate_ = 0;
+  std::optional<long> conta_;
+  std::vector<TipoCampo> tipi_;
+  bool conTipi_ = false;
+  std::vector<std::vector<vb::Variant>> pronte_;  // fetched, not handed out yet
+  size_t blocco_ = 64;
+  bool finito_ = false;
+  bool staccato_ = false;
+  std::exception_ptr errore_;
+};
+
+// ---- the connection (MotoreOdbc.cpp and the files named beside each member)
+
+class ConnessioneOdbc final : public Connessione {
+ public:
+  ConnessioneOdbc(const std::string& connessione, const std::string& utente, const std::string& password);
+  ~ConnessioneOdbc() override;
+
+  TipoMotore Tipo() const override { return TipoMotore::Server; }
+  long Esegui(const std::string& sql, const std::vector<vb::Variant>& parametri) override;
+  void EseguiScrittura(const std::string& sql, const std::vector<vb::Variant>& parametri,
+                       bool almenoUnaRiga) override;
+  bool RaccogliScritture(bool si) override {
+    std::swap(si, raccogli_);
+    return si;
+  }
+  void InviaScritture() override {
+    Guardata(Momento::Scrittura, [&] { Svuota(); });
+  }
+  long IstruzioniInviate() const override { return inviate_; }
+  void AllaRipresa(const std::string& chiave, std::function<void(Connessione&)> lavoro) override {
+    for (auto& [k, l] : allaRipresa_)
+      if (k == chiave) {
+        l = std::move(lavoro);
+        return;
+      }
+    allaRipresa_.emplace_back(chiave, std::move(lavoro));
+  }
+  Risultato Interroga(const std::string& sql, const std::vector<vb::Variant>& parametri,
+                      const std::vector<TipoCampo>* tipi) override;
+  std::unique_ptr<Cursore> ApriCursore(const std::string& sql, const std::vector<TipoCampo>* tipi) override;
+  void IniziaTransazione() override;
+  void ConfermaTransazione() override;
+  void AnnullaTransazione() override;
+  int LivelloTransazione() const override { return livello_; }
+  const Catalogo& LeggiCatalogo() override;
+  void AzzeraCatalogo() override {
+    catalogo_.Svuota();
+    catalogoLetto_ = false;
+  }
+
+ private:
+  // Opens the session on the server and sets it up: when the connection
+  // is made, and again when it is taken up after being lost.
+  void Collega();
+  void Scollega() noexcept;
+  // The public calls' work, under Guardata.
+  long EseguiDentro(const std::string& sql, const std::vector<vb::Variant>& parametri);
+  void EseguiScritturaDentro(const std::string& sql, const std::vector<vb::Variant>& parametri, bool almenoUnaRiga);
+  Risultato InterrogaDentro(const std::string& sql, const std::vector<vb::Variant>& parametri,
+                            const std::vector<TipoCampo>* tipi);
+  std::unique_ptr<Cursore> ApriCursoreDentro(const std::string& sql, const std::vector<TipoCampo>* tipi);
+  void IniziaDentro();
+  void ConfermaDentro();
+  void AnnullaDentro();
+  const Catalogo& LeggiCatalogoDentro();
+
+  // A connection the server dropped (stopped or restarted, the session
+  // ended by an administrator, the network down). The loss is told once,
+  // by the call that meets it, saying what it cost; what was under way is
+  // undone. The next call outside a transaction connects again; inside
+  // the transaction that was lost every call fails the same way until the
+  // caller ends it (its rollback, or a commit that fails), because the
+  // server undid that work and the rest of it must not be committed alone.
+  enum class Momento { Lettura, Scrittura, Transazione, Conferma };
+  template <class F>
+  auto Guardata(Momento m, F&& f) -> decltype(f());
+  void Riprendi();
+  void Perdita(Momento m);
+  bool PerditaDi(const vb::Errore& e) const;
+  // A failure passed over on another error's way out (a rollback, a
+  // cursor's close): the first error is the one raised, this one goes to
+  // the log, unless it is the lost connection, which tells itself there.
+  void Tralasciato(const char* causa, const vb::Errore& e) const;
+  std::optional<vb::Errore> perdita_;
+  int profondita_ = 0;
+  std::vector<std::pair<std::string, std::function<void(Connessione&)>>> allaRipresa_;  // calls from outside under way (a public call may make another)
+
+  void Diretta(const std::string& sql);
+  void Verifica(SQLRETURN r) const {
+    if (r == SQL_ERROR || r == SQL_INVALID_HANDLE) SollevaDiagnosi(LeggiDiagnosi(SQL_HANDLE_DBC, dbc_));
+  }
+  void Autocommit(bool si);
+  // `giaInviata`: the end travelled in a message of ours, the driver has none to send.
+  void FineTransazione(SQLSMALLINT come, bool giaInviata = false);
+  template <class F>
+  auto Protetta(F&& f) -> decltype(f());
+  Risultato Leggi(const Istruzione& st, const std::vector<TipoCampo>* tipi);
+
+  friend class CursoreOdbc;
+  void ChiudiCursore(CursoreOdbc* c, const std::string& nome);
+  std::unique_ptr<Cursore> ApriSuLettore(const std::string& sql, const std::vector<TipoCampo>* tipi);
+  std::unique_ptr<Cursore> ApriBreve(const std::string& sql, const std::string& forma,
+                                     const std::vector<TipoCampo>* tipi);
+  // The shapes of the reads that came whole in their first block.
+  std::unordered_set<std::string> brevi_;
+  void Restituisci(std::unique_ptr<ConnessioneOdbc> l);
+  bool FineLettura();
+  bool Persa() const {
+    if (!dbc_ || !connessa_) return true;
+    SQLUINTEGER morta = SQL_CD_FALSE;
+    return SQL_SUCCEEDED(SQLGetConnectAttr(dbc_, SQL_ATTR_CONNECTION_DEAD, &morta, 0, nullptr)) &&
+           morta == SQL_CD_TRUE;
+  }
+  std::vector<CursoreOdbc*> cursori_;
+  long prossimoCursore_ = 0;
+  // What opens the reading sessions: the same text this connection opened
+  // with. Idle sessions wait in the pool; a connection never holds more
+  // than a few at once (the server's connection count is shared by every
+  // workstation), beyond them cursors are held on the connection itself.
+  std::string connessione_, utente_, password_;
+  std::vector<std::unique_ptr<ConnessioneOdbc>> lettori_;
+  bool senzaLettori_ = false;  // a session could not be opened: not tried again
+  std::string Savepoint(int livello) const { return "ddt_sp" + std::to_string(livello); }
+
+  SQLHENV env_ = nullptr;
+  SQLHDBC dbc_ = nullptr;
+  bool connessa_ = false;
+  int livello_ = 0;
+  // The driver undoes a failing statement alone (psqlODBC's own statement
+  // savepoint); otherwise this layer wraps each statement in one.
+  bool rollbackDelDriver_ = false;
+  bool savepointAperto_ = false;
+  long inviate_ = 0;
+  // A reading session counts its statements on the connection it reads
+  // for: a read costs its round trips there too.
+  ConnessioneOdbc* perConto_ = nullptr;
+  void Conta() {
+    ++(perConto_ ? perConto_->inviate_ : inviate_);
+    transazioneVuota_ = false;
+  }
+  // A transaction begun that has sent nothing yet, and a session whose
+  // transactions read committed rows unless told otherwise.
+  bool transazioneVuota_ = false;
+  bool leggeConfermato_ = false;
+  Catalogo catalogo_;
+  bool catalogoLetto_ = false;
+
+  // Writes gathered for the transaction's next message: their texts one
+  // after the other, their parameters in order, and for each whether it
+  // must touch a row.
+  struct Raccolte {
+    std::string testo;
+    std::vector<vb::Variant> parametri;
+    std::vector<bool> almenoUna;
+  };
+  Raccolte raccolte_;
+  bool raccogli_ = false;
+  // The first failure of a gathered write, and the transaction level it
+  // happened at: until a rollback to below that level, the transaction
+  // can only be undone (the driver's savepoint took the message's other
+  // statements away with it).
+  std::optional<vb::Errore> guasto_;
+  int livelloGuasto_ = 0;
+  // Sends what is gathered, followed by `sql` when given, as one message;
+  // gives back the rows `sql`'s first statement touched.
+  long InviaRaccolte(const std::string* sql, const std::vector<vb::Variant>& parametri);
+  void Svuota() {
+    if (!raccolte_.almenoUna.empty()) InviaRaccolte(nullptr, {});
+  }
+  void ControllaGuasto() const {
+    if (guasto_) throw *guasto_;
+  }
+};
+
+template <class F>
+auto ConnessioneOdbc::Guardata(Momento m, F&& f) -> decltype(f()) {
+  // A reading session is never taken up again: the cursor that held it fails.
+  if (perConto_) return f();
+  if (profondita_ == 0) Riprendi();
+  else if (perdita_) throw *perdita_;
+  ++profondita_;
+  struct Uscita {
+    int& p;
+    ~Uscita() { --p; }
+  } uscita{profondita_};
+  try {
+    if constexpr (std::is_void_v<decltype(f())>) {
+      f();
+      // A loss met and passed over inside (a cursor closed quietly): the
+      // call did not do what it was for all the same.
+      if (perdita_) throw *perdita_;
+    } else {
+      decltype(auto) r = f();
+      if (perdita_) throw *perdita_;
+      return r;
+    }
+  } catch (const vb::Errore& e) {
+    if (perdita_) throw *perdita_;
+    if (!PerditaDi(e)) throw;
+    Perdita(m);
+    throw *perdita_;
+  }
+}
+
+template <class F>
+auto ConnessioneOdbc::Protetta(F&& f) -> decltype(f()) {
+  if (livello_ == 0 || rollbackDelDriver_) return f();
+  // One savepoint per statement: the server aborts the whole transaction
+  // on a failed statement, the legacy engine undid that statement alone.
+  Diretta(savepointAperto_ ? "RELEASE SAVEPOINT ddt_istr; SAVEPOINT ddt_istr" : "SAVEPOINT ddt_istr");
+  savepointAperto_ = true;
+  try {
+    return f();
+  } catch (...) {
+    try {
+      Diretta("ROLLBACK TO SAVEPOINT ddt_istr");
+    } catch (const vb::Errore& e) {
+      // On an error's way out: that error is the one reported; a transaction that cannot be rolled
+      // back either is dropped with its connection.
+      Tralasciato("Annullamento dell'istruzione non riuscito", e);
+    } catch (...) {
+      // No engine error (no memory left): the first error is still the one reported.
+    }
+    throw;
+  }
+}
+
+}  // namespace dati::odbc

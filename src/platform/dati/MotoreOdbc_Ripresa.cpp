@@ -1,0 +1,87 @@
+// A connection the server dropped (stopped or restarted, the session ended
+// by an administrator, the network down): the loss told once, saying what
+// it cost, what was under way dropped, and the connection taken up again
+// at the next call outside the lost transaction, with the work the program
+// registered for that moment (AllaRipresa).
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/dati/MotoreOdbc_Interno.h"
+#include "platform/dati/Registro.h"
+
+namespace dati::odbc {
+
+bool ConnessioneOdbc::PerditaDi(const vb::Errore& e) const {
+  return e.Number() == ErrConnessioneServer || (e.Number() == ErrOdbc && Persa());
+}
+
+void ConnessioneOdbc::Tralasciato(const char* causa, const vb::Errore& e) const {
+  if (PerditaDi(e)) return;
+  RegistraGuasto(kOrigine, causa, e.Description());
+}
+
+void ConnessioneOdbc::Perdita(Momento m) {
+  std::string testo = std::string(kTestoPersa) + ". ";
+  if (m == Momento::Conferma)
+    testo += "Non è possibile sapere se le ultime modifiche sono state salvate: controllarle prima di ripeterle.";
+  else if (livello_ > 0)
+    testo += "Le modifiche in corso non sono state salvate: il server le ha annullate.";
+  else if (m == Momento::Scrittura)
+    testo += "L'ultima modifica potrebbe non essere stata salvata: controllarla prima di ripeterla.";
+  else
+    testo += "Nessuna modifica è andata persa.";
+  testo += " La connessione sarà ripresa alla prossima operazione.";
+  perdita_ = vb::Errore(ErrConnessioneServer, testo, kOrigine);
+  // What was under way went with the session: writes waiting to be sent,
+  // the statement savepoint, the cursors and their reading sessions (the
+  // idle ones too: a restart ended them all).
+  raccolte_ = Raccolte{};
+  guasto_.reset();
+  savepointAperto_ = false;
+  transazioneVuota_ = false;
+  const std::vector<CursoreOdbc*> aperti = std::move(cursori_);
+  cursori_.clear();
+  for (CursoreOdbc* c : aperti) c->Perso(*perdita_);
+  lettori_.clear();
+}
+
+void ConnessioneOdbc::Riprendi() {
+  if (!perdita_) return;
+  // The transaction the loss undid is still the caller's: nothing may run
+  // as if it went on.
+  if (livello_ > 0) throw *perdita_;
+  // Not lost while it connects: its own statements run as any other.
+  std::optional<vb::Errore> prima = std::move(perdita_);
+  perdita_.reset();
+  Scollega();
+  try {
+    Collega();
+  } catch (const vb::Errore& e) {
+    Scollega();
+    perdita_ = std::move(prima);
+    if (e.Number() == ErrLoginServer)
+      vb::Solleva(ErrConnessioneServer,
+                  "La connessione al server del database è stata persa e il server ora rifiuta l'accesso: "
+                  "chiudere e riavviare il programma",
+                  kOrigine);
+    vb::Solleva(ErrConnessioneServer,
+                "Il server del database non risponde: la connessione persa non può ancora essere ripresa (il "
+                "server è fermo o la rete non lo raggiunge). L'operazione non è stata eseguita: riprovare più "
+                "tardi",
+                kOrigine);
+  }
+  // Reading sessions may be opened again: the server that refused them is back.
+  senzaLettori_ = false;
+  RegistraGuasto(kOrigine, "Connessione al server del database ripresa", "");
+  for (auto& [chiave, lavoro] : allaRipresa_) {
+    try {
+      if (lavoro) lavoro(*this);
+    } catch (const vb::Errore& e) {
+      RegistraGuasto(kOrigine, "Dopo la ripresa della connessione non riuscito: " + chiave, e.Description());
+    }
+  }
+}
+
+}  // namespace dati::odbc

@@ -1,0 +1,115 @@
+// Writes gathered for a transaction's next message (RaccogliScritture):
+// sent together with the next statement, savepoint or commit, one round
+// trip for many rows. An update that must touch a row is checked by the
+// server inside the message, so that a row found changed stops what
+// follows it; a failure marks the transaction, which can then only be
+// undone.
+#include <cctype>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dati/MotoreOdbc_Interno.h"
+
+namespace dati::odbc {
+
+namespace {
+
+// What the server's check of a gathered update raises when its row has
+// changed since it was read (as an integer that does not read).
+constexpr const char* kRigaCambiata = "ddt_riga_cambiata";
+
+// "UPDATE ... SET ... WHERE ..." with nothing after it that a RETURNING
+// clause could not follow.
+bool AggiornamentoSemplice(std::string_view t) {
+  if (t.size() < 7 || Maiuscolo(std::string(t.substr(0, 7))) != "UPDATE ") return false;
+  const std::string m = Maiuscolo(std::string(t));
+  return m.find("RETURNING") == std::string::npos && m.find(';') == std::string::npos;
+}
+
+constexpr size_t kScrittureRaccolte = 256;      // gathered writes sent in one message at most
+constexpr size_t kTestoRaccolto = 256 * 1024;   // and the length of their texts
+
+}  // namespace
+
+void ConnessioneOdbc::EseguiScritturaDentro(const std::string& sql, const std::vector<vb::Variant>& parametri,
+                                            bool almenoUnaRiga) {
+  // Only where the driver undoes a failing message alone: its savepoint
+  // then covers the gathered statements together.
+  if (!raccogli_ || livello_ == 0 || !rollbackDelDriver_) {
+    Connessione::EseguiScrittura(sql, parametri, almenoUnaRiga);
+    return;
+  }
+  if (sql.find('\0') != std::string::npos) SollevaNul();
+  const size_t segni = Segnaposti(sql).size();
+  if (segni != parametri.size()) SollevaParametri(segni, parametri.size(), kOrigine);
+  std::string_view t = sql;
+  while (!t.empty() && (t.back() == ';' || std::isspace(static_cast<unsigned char>(t.back())))) t.remove_suffix(1);
+  Raccolte& r = raccolte_;
+  // On lines of their own: a comment closing one text cannot swallow the next.
+  if (!r.testo.empty()) r.testo += ";\n";
+  // An update that must touch a row is checked by the server itself, so
+  // that a row found changed stops the message before the statements after
+  // it and the commit that may travel with them: a count read afterwards
+  // would come too late, with the rest already committed.
+  const bool controllata = almenoUnaRiga && AggiornamentoSemplice(t);
+  if (controllata)
+    r.testo += std::string("WITH ddt_scritta AS (") + std::string(t) +
+               " RETURNING 1) SELECT CAST(CASE WHEN count(*) = 0 THEN '" + kRigaCambiata +
+               "' END AS integer) FROM ddt_scritta";
+  else
+    r.testo += t;
+  r.parametri.insert(r.parametri.end(), parametri.begin(), parametri.end());
+  r.almenoUna.push_back(almenoUnaRiga && !controllata);
+  transazioneVuota_ = false;
+  // A message of a bounded size: the rest waits for the next one.
+  if (r.almenoUna.size() >= kScrittureRaccolte || r.testo.size() >= kTestoRaccolto) Svuota();
+}
+
+long ConnessioneOdbc::InviaRaccolte(const std::string* sql, const std::vector<vb::Variant>& parametri) {
+  Raccolte r = std::move(raccolte_);
+  raccolte_ = Raccolte{};
+  const size_t raccolte = r.almenoUna.size();
+  if (sql) {
+    r.testo += ";\n";
+    r.testo += *sql;
+    r.parametri.insert(r.parametri.end(), parametri.begin(), parametri.end());
+  }
+  const int livello = livello_;
+  try {
+    Istruzione st(dbc_);
+    std::vector<Parametro> buf;
+    std::string w = Lega(st, r.testo, r.parametri, buf);
+    Conta();
+    SQLRETURN esito = SQLExecDirect(st.h(), C(w), static_cast<SQLINTEGER>(w.size()));
+    long righe = 0;
+    // Each gathered statement's result in turn, then the first of `sql`.
+    // The first result's SQL_NO_DATA is a write that touched no row; the
+    // later ones come as results of 0 rows, and SQL_NO_DATA ends them.
+    for (size_t i = 0;; ++i) {
+      SQLLEN n = 0;
+      if (esito != SQL_NO_DATA) {
+        st.Verifica(esito);
+        SQLSMALLINT colonne = 0;
+        SQLNumResultCols(st.h(), &colonne);
+        if (colonne > 0 || !SQL_SUCCEEDED(SQLRowCount(st.h(), &n)) || n < 0) n = 0;
+      }
+      if (i < raccolte && r.almenoUna[i] && n == 0) SollevaRigaCambiata();
+      if (i == raccolte) righe = static_cast<long>(n);
+      esito = SQLMoreResults(st.h());
+      if (esito == SQL_NO_DATA) break;
+    }
+    return righe;
+  } catch (const vb::Errore& e) {
+    // The server's own check of an update that found its row changed.
+    const bool cambiata = e.Description().find(kRigaCambiata) != std::string::npos;
+    const vb::Errore errore = cambiata ? RigaCambiata(kOrigine) : e;
+    if (!guasto_ || livello < livelloGuasto_) {
+      guasto_ = errore;
+      livelloGuasto_ = livello;
+    }
+    throw errore;
+  }
+}
+
+}  // namespace dati::odbc

@@ -1,0 +1,169 @@
+// The connect text handed to the driver manager, read and written anew:
+// every value in ODBC braces where it could carry a delimiter, so that a
+// password cannot add attributes, and the driver's settings this engine
+// relies on (flags as bits, a failing statement undone alone, parameters
+// written into the statement) added where the text does not name them.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dati/MotoreOdbc_Interno.h"
+
+namespace dati::odbc {
+
+std::string Maiuscolo(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
+
+namespace {
+
+std::string SenzaSpazi(std::string_view s) {
+  size_t a = 0, b = s.size();
+  while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+  while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
+  return std::string(s.substr(a, b - a));
+}
+
+[[noreturn]] void TestoNonValido(const std::string& motivo) {
+  vb::Solleva(ErrOdbc, "Testo di connessione ODBC non valido: " + motivo, kOrigine);
+}
+
+// Attributes "KEY=value;KEY={value with ; and }} inside};..." in order.
+std::vector<Attributo> LeggiAttributi(std::string_view t) {
+  std::vector<Attributo> out;
+  size_t i = 0;
+  while (i < t.size()) {
+    while (i < t.size() && (t[i] == ';' || t[i] == ' ' || t[i] == '\t')) ++i;
+    if (i >= t.size()) break;
+    const size_t uguale = t.find('=', i);
+    const size_t pv = t.find(';', i);
+    if (uguale == std::string_view::npos || (pv != std::string_view::npos && pv < uguale)) {
+      // A word without "=": nothing a driver could use.
+      i = pv == std::string_view::npos ? t.size() : pv + 1;
+      continue;
+    }
+    Attributo a;
+    a.chiave = Maiuscolo(SenzaSpazi(t.substr(i, uguale - i)));
+    i = uguale + 1;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+    if (i < t.size() && t[i] == '{') {
+      ++i;
+      bool chiusa = false;
+      while (i < t.size()) {
+        if (t[i] == '}') {
+          if (i + 1 < t.size() && t[i + 1] == '}') {
+            a.valore.push_back('}');
+            i += 2;
+            continue;
+          }
+          ++i;
+          chiusa = true;
+          break;
+        }
+        a.valore.push_back(t[i++]);
+      }
+      if (!chiusa) TestoNonValido("parentesi graffa non chiusa");
+      while (i < t.size() && t[i] != ';') {
+        if (t[i] != ' ' && t[i] != '\t') TestoNonValido("testo dopo una parentesi graffa");
+        ++i;
+      }
+    } else {
+      const size_t fine = t.find(';', i);
+      a.valore = SenzaSpazi(t.substr(i, fine == std::string_view::npos ? std::string_view::npos : fine - i));
+      i = fine == std::string_view::npos ? t.size() : fine;
+    }
+    if (a.chiave.empty()) continue;
+    if (a.chiave == "USER" || a.chiave == "USERNAME" || a.chiave == "USER ID") a.chiave = "UID";
+    if (a.chiave == "PASSWORD") a.chiave = "PWD";
+    // ODBC: the first occurrence of a keyword counts.
+    bool gia = false;
+    for (const auto& x : out) gia = gia || x.chiave == a.chiave;
+    if (!gia) out.push_back(std::move(a));
+  }
+  return out;
+}
+
+std::string TraGraffe(const std::string& v) {
+  std::string s = "{";
+  for (char c : v) {
+    s.push_back(c);
+    if (c == '}') s.push_back('}');
+  }
+  s.push_back('}');
+  return s;
+}
+
+const Attributo* Trova(const std::vector<Attributo>& a, const char* chiave) {
+  for (const auto& x : a)
+    if (x.chiave == chiave) return &x;
+  return nullptr;
+}
+
+}  // namespace
+
+// What psqlODBC should do on a failed statement inside a transaction, as
+// the "Protocol" attribute tells it: 2 = undo that statement only.
+int LivelloRollbackDriver(const std::vector<Attributo>& a) {
+  const Attributo* p = Trova(a, "PROTOCOL");
+  if (!p) return 2;
+  const size_t t = p->valore.rfind('-');
+  if (t == std::string::npos || t + 1 >= p->valore.size()) return 2;
+  return p->valore[t + 1] - '0';
+}
+
+std::vector<Attributo> AttributiConnessione(const std::string& connessione, const std::string& utente,
+                                            const std::string& password) {
+  std::string t = SenzaSpazi(connessione);
+  if (t.size() >= 5 && Maiuscolo(t.substr(0, 5)) == "ODBC;") t.erase(0, 5);
+  std::vector<Attributo> a;
+  if (t.find('=') == std::string::npos) {
+    // A bare data-source name.
+    t = SenzaSpazi(t);
+    while (!t.empty() && t.back() == ';') t.pop_back();
+    if (t.empty()) TestoNonValido("nessuna origine dati");
+    a.push_back({"DSN", t});
+  } else {
+    a = LeggiAttributi(t);
+  }
+  if (!utente.empty() && !Trova(a, "UID")) a.push_back({"UID", utente});
+  if (!password.empty() && !Trova(a, "PWD")) a.push_back({"PWD", password});
+  if (!Trova(a, "DSN") && !Trova(a, "DRIVER") && !Trova(a, "FILEDSN"))
+    TestoNonValido("manca DSN, FILEDSN o DRIVER");
+  // psqlODBC: flags as SQL_BIT rather than "1"/"0" texts, and a failing
+  // statement inside a transaction undone alone (the driver sends its
+  // savepoint in the same round trip as the statement). The parameters
+  // are written into the statement by the driver rather than prepared on
+  // the server: a prepared statement with parameters cannot carry the
+  // driver's savepoint, which then costs a round trip of its own before
+  // every such statement inside a transaction (two where one would do,
+  // for every row a recordset saves).
+  if (!Trova(a, "BOOLSASCHAR")) a.push_back({"BOOLSASCHAR", "0"});
+  if (!Trova(a, "PROTOCOL")) a.push_back({"PROTOCOL", "7.4-2"});
+  if (!Trova(a, "USESERVERSIDEPREPARE")) a.push_back({"USESERVERSIDEPREPARE", "0"});
+  return a;
+}
+
+std::string ComponiTesto(const std::vector<Attributo>& a) {
+  std::string out;
+  auto scrivi = [&](const Attributo& x) {
+    std::string chiave = x.chiave == "BOOLSASCHAR"            ? "BoolsAsChar"
+                         : x.chiave == "PROTOCOL"             ? "Protocol"
+                         : x.chiave == "USESERVERSIDEPREPARE" ? "UseServerSidePrepare"
+                                                              : x.chiave;
+    bool graffe = x.chiave == "DRIVER" || x.chiave == "PWD" ||
+                  x.valore.find_first_of(";{}") != std::string::npos ||
+                  (!x.valore.empty() && (x.valore.front() == ' ' || x.valore.back() == ' '));
+    if (!out.empty()) out += ';';
+    out += chiave + "=" + (graffe ? TraGraffe(x.valore) : x.valore);
+  };
+  // The data source or driver first, as the driver manager expects.
+  for (const char* k : {"DSN", "FILEDSN", "DRIVER"})
+    if (const Attributo* x = Trova(a, k)) scrivi(*x);
+  for (const auto& x : a)
+    if (x.chiave != "DSN" && x.chiave != "FILEDSN" && x.chiave != "DRIVER") scrivi(x);
+  return out;
+}
+
+}  // namespace dati::odbc
