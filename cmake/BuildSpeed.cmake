@@ -176,9 +176,22 @@ set(DDT_UNITY_ALONE
 # anonymous namespace or not) or name the same test suite go to different
 # files, and so do sources with different using-directives, which would
 # otherwise reach the sources after them. A helper every source wants (the
-# `FC()` of FunzioniComuni.h) is therefore declared once in its header, not
-# copied into each source. Sources are taken in the target's order, so one
-# folder's files go together.
+# `FC()` of FunzioniComuni.h, `vb::Uguale` and `vb::Vuoto` of Confronti.h,
+# `vb::ChiudiComunque` of Chiusura.h) is therefore declared once in its
+# header, not copied into each source. Sources are taken in the target's
+# order, so one folder's files go together.
+#
+# What still needs the reading, December 2026 (572 sources): 184 share a
+# namespace-scope name with another source of their folder. Most are a
+# file's own small helpers (`Nome`; a window's layout constants `kLargh`,
+# `kAlt`; a test's `Leggi`, `Scrivi`, `Attendi`; `Testo`, a value's text,
+# one line in 19 sources in two meanings, a Missing value empty or an
+# error, and in others a menu answer's or an ini line's text), and
+# test suites instantiated under the same name in several files (`Motori`,
+# 31 files, the engines' parameter). 133 sources have using-directives and
+# 201 using-declarations (a shared helper taken by name, `using vb::Uguale;`),
+# which stay in force for the sources after them. Without the reading every
+# unity file would need those names made unique by hand.
 function(_ddt_unity target)
   get_target_property(_sorgenti ${target} SOURCES)
   set(_restano "")
