@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "common/AziendaUtil.h"
 #include "common/DisegnoForm.h"
@@ -15,6 +16,7 @@
 #include "common/mainDdt.h"
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/barre/Comandi.h"
+#include "platform/barre/DefCampo.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Currency.h"
 #include "platform/linguaggio/Errore.h"
@@ -224,34 +226,38 @@ void frmDDtDeLiv::Form_Load() {
     return vb::Currency::FromText(std::string(intero) + (g.gsSepDecimali.empty() ? "," : g.gsSepDecimali) +
                                   std::to_string(dec));
   };
-  auto campo = [&](int n, const std::string& col, ui::Controllo& c, const vb::Variant& descr, int chiave, int tipo,
-                   int fisso, const std::string& azz, vb::Currency dimensione, const vb::Variant& obblig,
-                   const std::string& masc, const vb::Variant& formato, int nascosto) {
-    msNomeCampo[n] = col;
-    p.DefinisciCampo(col, c, descr, {}, {}, chiave, tipo, fisso, -1, 0, azz, dimensione, obblig, masc, formato, 2,
-                     nascosto);
+  // The field table, one row per field. The two level boxes take the
+  // captions the article's level groups gave their labels, for the messages.
+  using barre::gridlib::DefCampo;
+  const std::string fat = FC().MascheraNum(odFatCon, 3, {}, false, "#,##0", 0, "", "^");
+  const std::vector<DefCampo> campi = {
+      {.n = 600, .colonna = "Anno", .chiave = 1, .fisso = 2, .nascosto = -1},
+      {.n = 610, .colonna = "NumRif", .chiave = 1, .fisso = 2, .nascosto = -1},
+      {.n = 10, .colonna = "RigLiv", .chiave = 1, .fisso = 2, .nascosto = -1},
+      {.n = 30, .colonna = "Livello1", .chiave = 1, .obbligatorio = true},
+      {.n = 40, .colonna = "Livello2", .chiave = 1, .predefinito = secondo ? "" : "~ç~", .obbligatorio = true,
+       .nascosto = secondo ? 0 : -1},
+      {.n = 50, .colonna = "Qta", .titolo = "Quantità", .tipo = 7, .dimensione = dim("10", g.giNumDecQta),
+       .obbligatorio = true, .maschera = g.gsMascQta, .formato = g.gsMascQtaVar},
+      {.n = 60, .colonna = "ValUnitario", .titolo = "Val_Unitario", .tipo = 7,
+       .dimensione = dim("-14", par.oiNumDecMonGes), .maschera = par.osNumDecMonGesPers, .formato = par.osNumDecMonGes},
+      {.n = 70, .colonna = "ValTotale", .titolo = "Val_Totale", .tipo = 7, .dimensione = dim("-14", par.oiNumDecMon),
+       .maschera = par.osNumDecMonPers, .formato = par.osNumDecMon},
+      {.n = 290, .box = "lab", .colonna = "ValLire", .tipo = 7, .dimensione = dim("-20", g.giNumDecLire),
+       .maschera = g.gsMascLire, .formato = g.gsMascLireVar, .nascosto = -1},
+      {.n = 300, .box = "lab", .colonna = "ValEuro", .tipo = 7, .dimensione = dim("-20", g.giNumDecEuro),
+       .maschera = g.gsMascEuro, .formato = g.gsMascEuroVar, .nascosto = -1},
+      {.n = 80, .colonna = "ScontoTot", .predefinito = osDetScontoTot},
+      {.n = 310, .colonna = "UM", .predefinito = osUm, .obbligatorio = true, .nascosto = -1},
+      {.n = 320, .colonna = "FatCon", .tipo = 7, .predefinito = fat, .dimensione = dim("10", 3),
+       .maschera = "#,###.^^^", .formato = "#,###.000", .nascosto = -1},
   };
-  const vb::Variant no;
-  campo(600, "Anno", txt(600), no, 1, -1, 2, "", {}, no, "", no, -1);
-  campo(610, "NumRif", txt(610), no, 1, -1, 2, "", {}, no, "", no, -1);
-  campo(10, "RigLiv", txt(10), no, 1, -1, 2, "", {}, no, "", no, -1);
-  campo(30, "Livello1", txt(30), no, 1, -1, 0, "", {}, true, "", no, 0);
-  msNomeCampo[30] = label1(30).Caption();
-  campo(40, "Livello2", txt(40), no, 1, -1, 0, secondo ? "" : "~ç~", {}, true, "", no, secondo ? 0 : -1);
-  msNomeCampo[40] = label1(40).Caption();
-  campo(50, "Qta", txt(50), "Quantità", 0, 7, 0, "", dim("10", g.giNumDecQta), true, g.gsMascQta, g.gsMascQtaVar, 0);
-  campo(60, "ValUnitario", txt(60), "Val_Unitario", 0, 7, 0, "", dim("-14", par.oiNumDecMonGes), no,
-        par.osNumDecMonGesPers, par.osNumDecMonGes, 0);
-  campo(70, "ValTotale", txt(70), "Val_Totale", 0, 7, 0, "", dim("-14", par.oiNumDecMon), no, par.osNumDecMonPers,
-        par.osNumDecMon, 0);
-  campo(290, "ValLire", lab(290), no, 0, 7, 0, "", dim("-20", g.giNumDecLire), no, g.gsMascLire, g.gsMascLireVar, -1);
-  campo(300, "ValEuro", lab(300), no, 0, 7, 0, "", dim("-20", g.giNumDecEuro), no, g.gsMascEuro, g.gsMascEuroVar, -1);
-  campo(80, "ScontoTot", txt(80), no, 0, -1, 0, osDetScontoTot, {}, no, "", no, 0);
-  campo(310, "UM", txt(310), no, 0, -1, 0, osUm, {}, true, "", no, -1);
-  {
-    std::string fat = FC().MascheraNum(odFatCon, 3, {}, false, "#,##0", 0, "", "^");
-    campo(320, "FatCon", txt(320), no, 0, 7, 0, fat, dim("10", 3), no, "#,###.^^^", "#,###.000", -1);
+  for (const DefCampo& c : campi) {
+    msNomeCampo[c.n] = c.colonna;
+    barre::gridlib::Definisci(p, *this, c);
   }
+  msNomeCampo[30] = label1(30).Caption();
+  msNomeCampo[40] = label1(40).Caption();
   p.CtrlPrimoCampo(txt(30));
   p.CtrlSecondoCampo(txt(50));
   p.ColoreTesto(g.glColoreTesto);
