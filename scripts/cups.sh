@@ -94,6 +94,12 @@ case "${1:-}" in
       exit 0
     fi
     attivo && exit 0
+    # Exit code 3: the port is another server's (scripts/servizi.sh then
+    # tries other ports).
+    if (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; then
+      echo "cups.sh: la porta $PORT è già di un altro server; impostare DDT_CUPS_PORT" >&2
+      exit 3
+    fi
     configura
     "$CUPSD" -f -c "$DIR/cupsd.conf" -s "$DIR/cups-files.conf" >"$DIR/log/cupsd.out" 2>&1 &
     echo $! > "$DIR/cupsd.pid"
@@ -108,6 +114,10 @@ case "${1:-}" in
     # would take the queues.
     if ! attivo || ! risponde; then
       rm -f "$DIR/cupsd.pid"
+      if ! attivo && (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; then
+        echo "cups.sh: la porta $PORT è stata presa da un altro server nel frattempo" >&2
+        exit 3
+      fi
       cat "$DIR/log/error_log" >&2 2>/dev/null || true
       cat "$DIR/log/cupsd.out" >&2
       echo "cups.sh: il server CUPS di prova non è partito" >&2

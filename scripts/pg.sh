@@ -128,18 +128,29 @@ GRANT SET ON PARAMETER log_min_duration_statement TO $ROLE;
 EOF
 }
 
+# Something listens on the port (a server of another checkout, another
+# program).
+port_held() { (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null; }
+
+# Exit code 3: the port is another server's (scripts/servizi.sh then tries
+# other ports).
 start() {
+  if ! running && port_held; then
+    echo "pg.sh: port $PORT is taken by another server; set DDT_PG_PORT" >&2
+    exit 3
+  fi
   init_cluster
   if ! running; then
-    # The port may already be held by a server of another build folder.
     # The port and socket folder are given at each start: a cluster made
     # earlier under another DDT_PG_PORT follows the one asked for now.
-    if "$BIN/pg_isready" -q -h 127.0.0.1 -p "$PORT" >/dev/null 2>&1; then
-      echo "pg.sh: port $PORT is taken by another server; set DDT_PG_PORT" >&2
-      exit 1
-    fi
     if ! as_owner "$BIN/pg_ctl" start -D "$DATA" -l "$LOG" -w -t 60 -s \
            -o "-p $PORT -k '$SOCKDIR'" >/dev/null 2>&1; then
+      # Taken between the look above and the start: another test command
+      # chose the same port at the same moment.
+      if port_held && ! running; then
+        echo "pg.sh: port $PORT was taken by another server meanwhile" >&2
+        exit 3
+      fi
       echo "pg.sh: the server did not start; its log:" >&2
       tail -n 20 "$LOG" >&2 || true
       exit 1

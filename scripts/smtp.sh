@@ -26,6 +26,13 @@ case "${1:-}" in
       exit 0
     fi
     attivo && exit 0
+    # Exit code 3: a port is another server's (scripts/servizi.sh then
+    # tries other ports).
+    occupata() { (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null || (exec 3<>"/dev/tcp/127.0.0.1/$((PORT + 1))") 2>/dev/null; }
+    if occupata; then
+      echo "smtp.sh: la porta $PORT o $((PORT + 1)) è già di un altro server; impostare DDT_SMTP_PORT" >&2
+      exit 3
+    fi
     mkdir -p -m 700 "$DIR" "$DIR/posta"
     if [ ! -f "$DIR/cert.pem" ]; then
       openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -subj /CN=127.0.0.1 \
@@ -41,6 +48,10 @@ case "${1:-}" in
       sleep 0.1
     done
     rm -f "$DIR/smtp.pid"
+    if occupata; then
+      echo "smtp.sh: la porta $PORT è stata presa da un altro server nel frattempo" >&2
+      exit 3
+    fi
     cat "$DIR/server.log" >&2
     echo "smtp.sh: il server SMTP di prova non è partito" >&2
     exit 1
