@@ -156,9 +156,11 @@ long rifiutoAllaPressione = -1;
 long pressioni = 0;
 
 BackendQt* istanza = nullptr;
-// The frame of the desktop's windows, once a window has shown it.
+// The frame of the desktop's windows, once a window has shown it (or as
+// remembered from an earlier start on this desktop, under chiaveDesktop).
 bool corniceImparata = false;
 QMargins corniceDesktop;
+QString chiaveDesktop;
 
 DatiForm* Dati(const Form& f) { return static_cast<DatiForm*>(f.datiBackend.get()); }
 
@@ -184,6 +186,7 @@ void ImparaCornice(FinestraQt* fin) {
   if (corniceImparata && m == corniceDesktop) return;
   corniceDesktop = m;
   corniceImparata = true;
+  RicordaCornice(chiaveDesktop, m);
   if (istanza) istanza->AggiornaSchermo();
   for (Form* altra : Forms()) {
     FinestraQt* w = FinestraDi(*altra);
@@ -1178,17 +1181,27 @@ void FataleAllAvvio(QtMsgType tipo, const QMessageLogContext&, const QString& te
   if (trattenuti) trattenuti->push_back({tipo, testo});
 }
 
-// The desktop's frame, learnt before the first form is laid out: the forms
+// The desktop's frame, known before the first form is laid out: the forms
 // scale and place themselves against the screen measured with it, and a
 // frame learnt from the first real window would change that screen under
 // every window opened later (a window then opens at one size the first
-// time, at another the next). A window of its own, shown a moment in a
-// corner without taking the focus, asks the window manager for its frame;
-// a desktop without one (the offscreen screen) has nothing to learn.
+// time, at another the next). A desktop seen before gives it at once, from
+// what was remembered (CorniceRicordata.cpp): no wait on the window manager
+// before the first window shows. On a desktop never seen, a window of its
+// own, shown a moment in a corner without taking the focus, asks the window
+// manager for it, once; a desktop without a manager (the offscreen screen,
+// an X server alone) frames nothing and has nothing to learn.
 void ChiediCornice() {
   const QString piattaforma = QGuiApplication::platformName();
   if (corniceImparata || piattaforma == QLatin1String("offscreen") || piattaforma == QLatin1String("minimal"))
     return;
+  chiaveDesktop = ChiaveDesktop();
+  if (chiaveDesktop.isEmpty()) return;
+  if (const std::optional<QMargins> ricordata = CorniceRicordata(chiaveDesktop)) {
+    corniceDesktop = *ricordata;
+    corniceImparata = true;
+    return;
+  }
   QWidget prova(nullptr, Qt::Window | Qt::WindowDoesNotAcceptFocus);
   prova.setAttribute(Qt::WA_ShowWithoutActivating);
   prova.setWindowOpacity(0.0);
@@ -1206,6 +1219,7 @@ void ChiediCornice() {
     corniceDesktop = QMargins(interno.left() - esterno.left(), interno.top() - esterno.top(),
                               esterno.right() - interno.right(), esterno.bottom() - interno.bottom());
     corniceImparata = true;
+    RicordaCornice(chiaveDesktop, corniceDesktop);
   }
   prova.hide();
 }

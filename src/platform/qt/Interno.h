@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,14 @@ namespace ui::qt {
 
 QString Q(const std::string& s);
 std::string S(const QString& s);
+
+// The desktop's frame remembered between starts (CorniceRicordata.cpp):
+// the key of this desktop (its window manager and resolution; empty when
+// no manager frames windows), the frame remembered under it, and the frame
+// learnt, written for the next start.
+QString ChiaveDesktop();
+std::optional<QMargins> CorniceRicordata(const QString& chiave);
+void RicordaCornice(const QString& chiave, const QMargins& m);
 
 // Twips to pixels and back, by the screen's twips per pixel.
 int PxX(long twips);
