@@ -21,6 +21,7 @@ else()
 endif()
 option(DDT_LLD "Link with lld" ${_lld_default})
 option(DDT_TEST_DEBUG_LINES "The tests' own sources with line tables only (-g1); the program's libraries they link keep full debug information" ON)
+option(DDT_TEST_NO_OPT "The tests' own sources compiled without optimisation (-O0); the program's libraries they link keep theirs" ON)
 option(DDT_SPLIT_DWARF "Debug information in .dwo files beside the objects, not copied into the executables" ON)
 
 if(DDT_LLD)
@@ -315,12 +316,20 @@ function(ddt_build_speed)
 
   # A test's backtrace keeps its lines; the test's locals are rarely what
   # one looks at, and their debug information is a third of its compile.
-  if(DDT_TEST_DEBUG_LINES)
-    foreach(_t ${_compilati})
-      _ddt_raggiunge(_gtest ${_t} GTest::gtest)
-      if(_gtest)
-        target_compile_options(${_t} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
-      endif()
-    endforeach()
-  endif()
+  # A test's own code is assertions and set-up, run once: what it measures
+  # and drives is the libraries' code, optimised as the program's. Its
+  # optimisation is half of its compile, and the tests are half of the
+  # build (bench/README.md, "The two commands").
+  foreach(_t ${_compilati})
+    _ddt_raggiunge(_gtest ${_t} GTest::gtest)
+    if(NOT _gtest)
+      continue()
+    endif()
+    if(DDT_TEST_DEBUG_LINES)
+      target_compile_options(${_t} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
+    endif()
+    if(DDT_TEST_NO_OPT)
+      target_compile_options(${_t} PRIVATE -O0)
+    endif()
+  endforeach()
 endfunction()

@@ -11,18 +11,29 @@ with -fsyntax-only (the compiler's front end: no code, no object), several
 at a time.
 
 Sources the build already compiles alone (those outside unity files, and the
-first of each unity file) need no check. A source checked clean is not
-checked again while it, every header it read and its command stay the same:
-the compiler's list of what it read is kept with a hash of each file in a
-cache outside the build (DDT_DA_SOLO_CACHE, else ~/.cache/ddt-da-solo),
-keyed on contents and on paths relative to the checkout and the build, so
-that another clone or a fresh build folder (CI's) reuses it as the compiler
-cache serves the build.
+first of each unity file) need no check. Nor does a source already checked
+clean with exactly the same inputs: its key is a hash of the command (paths
+written relative to the checkout and the build), of the source and of every
+file of ours it includes, followed through the include paths as the
+compiler looks them up, and of the system's headers as their packages'
+versions say. The compiler's front end reads some 150,000 lines for each of
+our sources, seconds of work each; finding the key reads only our own files.
 
-    compila_da_solo.py BUILD_DIR [JOBS]
+The keys checked clean are kept in two places:
+- the build folder (da_solo/fatti), for the next run of this build;
+- the checkout (scripts/compila_da_solo.fatti), for a fresh clone, a fresh
+  build folder and a machine that starts clean (CI's): it pays only for
+  what changed since the file was written. `--aggiorna` writes it anew from
+  this run (the keys of every source now checked clean, nothing else), and
+  is run before a commit that changes sources or headers; a file left
+  behind costs time, never a missed check, since a key that does not match
+  is checked.
 
-JOBS defaults to DDT_JOBS, else 2. The exit code is 1 when a source does not
-compile alone; the compiler's messages say which and why.
+    compila_da_solo.py BUILD_DIR [JOBS] [--aggiorna]
+
+JOBS defaults to DDT_JOBS, else the machine's processors. The exit code is 1
+when a source does not compile alone; the compiler's messages say which and
+why.
 """
 
 import concurrent.futures
@@ -33,8 +44,11 @@ import re
 import shlex
 import subprocess
 import sys
-import threading
 import time
+
+QUI = os.path.dirname(os.path.abspath(__file__))
+SORGENTI = os.path.dirname(QUI)
+FATTI_CHECKOUT = os.path.join(QUI, "compila_da_solo.fatti")
 
 
 def argomenti(voce):
@@ -55,9 +69,8 @@ def sorgenti_unity(file_unity):
     return out
 
 
-def comando_da_solo(args, unity, sorgente, dipendenze):
-    """The unity file's command on one source: no object, no dependency file
-    of the build's, the headers read written to `dipendenze`."""
+def comando_da_solo(args, unity, sorgente):
+    """The unity file's command on one source: no object, no dependency file."""
     out = []
     salta = 0
     for a in args:
@@ -73,28 +86,42 @@ def comando_da_solo(args, unity, sorgente, dipendenze):
         if a == "-Wno-subobject-linkage":
             continue
         out.append(a)
-    return out + ["-fsyntax-only", "-MD", "-MF", dipendenze, sorgente]
+    return out + ["-fsyntax-only", sorgente]
 
 
-def letti(file_d):
-    """The files a dependency file names (the source and its headers)."""
-    try:
-        with open(file_d, encoding="utf-8") as f:
-            testo = f.read().replace("\\\n", " ")
-    except OSError:
-        return None
-    _, _, elenco = testo.partition(":")
-    return [p.replace("\\ ", " ") for p in re.findall(r"(?:\\ |\S)+", elenco)]
+def cartelle_include(comando, cwd):
+    """The command's include folders in the compiler's order of look-up:
+    (quoted-only folders, folders for both kinds)."""
+    virgolette, tutte = [], []
+    i = 0
+    while i < len(comando):
+        a = comando[i]
+        for opzione, lista in (("-iquote", virgolette), ("-isystem", tutte), ("-I", tutte), ("-idirafter", tutte)):
+            if a == opzione and i + 1 < len(comando):
+                lista.append(os.path.normpath(os.path.join(cwd, comando[i + 1])))
+                i += 1
+                break
+            if a.startswith(opzione) and len(a) > len(opzione):
+                lista.append(os.path.normpath(os.path.join(cwd, a[len(opzione):])))
+                break
+        i += 1
+    return tuple(virgolette), tuple(tutte)
 
 
-class Impronte:
-    """Hashes of file contents, each file read once a run; paths written
-    relative to the checkout (@SRC@) and to the build (@BUILD@)."""
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 
-    def __init__(self, sorgenti, build):
-        self.radici = [(build + os.sep, "@BUILD@/"), (sorgenti + os.sep, "@SRC@/")]
-        self.fatte = {}
-        self.lock = threading.Lock()
+
+class Chiavi:
+    """The key of a source: its command, itself and what of ours it includes."""
+
+    def __init__(self, build, impronta_sistema):
+        self.radici = [(build + os.sep, "@BUILD@/"), (SORGENTI + os.sep, "@SRC@/")]
+        self.sistema = impronta_sistema
+        self.contenuti = {}
+        self.inclusi = {}
+
+    def nostro(self, p):
+        return any(p.startswith(r) for r, _ in self.radici)
 
     def relativo(self, p):
         for radice, segno in self.radici:
@@ -102,42 +129,133 @@ class Impronte:
                 return segno + p[len(radice):]
         return p
 
-    def assoluto(self, p):
-        for radice, segno in self.radici:
-            if p.startswith(segno):
-                return radice + p[len(segno):]
-        return p
+    def impronta(self, p):
+        if p not in self.contenuti:
+            try:
+                with open(p, "rb") as f:
+                    self.contenuti[p] = hashlib.sha256(f.read()).hexdigest()
+            except OSError:
+                self.contenuti[p] = ""
+        return self.contenuti[p]
 
-    def di(self, p):
-        with self.lock:
-            if p in self.fatte:
-                return self.fatte[p]
+    def diretti(self, p, cartelle):
+        """The files of ours that `p` includes directly. Every include line
+        counts, also one inside #if or a comment: a key over more files only
+        changes more often."""
+        chiave = (p, cartelle)
+        if chiave in self.inclusi:
+            return self.inclusi[chiave]
+        virgolette, tutte = cartelle
+        out = []
         try:
-            with open(p, "rb") as f:
-                h = hashlib.sha256(f.read()).hexdigest()
+            with open(p, encoding="utf-8", errors="replace") as f:
+                testo = f.read()
         except OSError:
-            h = ""
-        with self.lock:
-            self.fatte[p] = h
-        return h
+            testo = ""
+        for tipo, nome in INCLUDE.findall(testo):
+            dove = ((os.path.dirname(p),) + virgolette if tipo == '"' else ()) + tutte
+            for c in dove:
+                candidato = os.path.normpath(os.path.join(c, nome))
+                if os.path.isfile(candidato):
+                    # A header of the system's, whatever its folder: the
+                    # packages' versions stand for it.
+                    if self.nostro(candidato):
+                        out.append(candidato)
+                    break
+        self.inclusi[chiave] = out
+        return out
+
+    def di(self, sorgente, comando, cwd):
+        cartelle = cartelle_include(comando, cwd)
+        visti = {sorgente}
+        coda = [sorgente]
+        while coda:
+            p = coda.pop()
+            for q in self.diretti(p, cartelle):
+                if q not in visti:
+                    visti.add(q)
+                    coda.append(q)
+        h = hashlib.sha256()
+        h.update(self.sistema.encode())
+        h.update("\0".join(self.relativo(a) for a in comando).encode())
+        for p in sorted(visti, key=self.relativo):
+            h.update(("\0" + self.relativo(p) + "\t" + self.impronta(p)).encode())
+        return h.hexdigest()
+
+
+def impronta_sistema(comandi, build):
+    """The compiler and the system's headers, as the versions of the
+    packages that install into the include folders the commands read
+    (the compiler's own and their -isystem ones). Debian gives a header a
+    new content only with a new version of its package."""
+    righe = []
+    cartelle = set()
+    for cc in sorted({c[0] for c in comandi}):
+        v = subprocess.run([cc, "--version"], capture_output=True, text=True)
+        righe.append(cc + " " + (v.stdout.splitlines()[0] if v.stdout else ""))
+        r = subprocess.run([cc, "-xc++", "-E", "-v", "/dev/null"], capture_output=True, text=True)
+        dentro = False
+        for riga in r.stderr.splitlines():
+            if riga.startswith("#include <...>"):
+                dentro = True
+            elif riga.startswith("End of search list"):
+                dentro = False
+            elif dentro:
+                cartelle.add(os.path.normpath(riga.strip()))
+    nostre = (SORGENTI + os.sep, build + os.sep)
+    for c in comandi:
+        for p in cartelle_include(c, "/")[1]:
+            if not (p + os.sep).startswith(nostre):
+                cartelle.add(p)
+    cartelle = sorted(c for c in cartelle if os.path.isdir(c))
+    pacchetti = set()
+    r = subprocess.run(["dpkg", "-S"] + cartelle, capture_output=True, text=True)
+    for riga in r.stdout.splitlines():
+        nomi, _, _ = riga.partition(": ")
+        pacchetti.update(n.strip() for n in nomi.split(","))
+    if pacchetti:
+        v = subprocess.run(["dpkg-query", "-W", "-f", "${Package}:${Architecture} ${Version}\\n"] + sorted(pacchetti),
+                           capture_output=True, text=True)
+        righe += sorted(v.stdout.splitlines())
+    # Headers no package installed (/usr/local/include): by name, size and time.
+    for c in cartelle:
+        if c.startswith("/usr/local"):
+            for radice, _, nomi in os.walk(c):
+                for n in sorted(nomi):
+                    st = os.stat(os.path.join(radice, n))
+                    righe.append("%s %d %d" % (os.path.join(radice, n), st.st_size, int(st.st_mtime)))
+    return hashlib.sha256("\n".join(righe).encode()).hexdigest()
+
+
+def leggi_fatti(percorso):
+    try:
+        with open(percorso, encoding="utf-8") as f:
+            return {r.split(" ", 1)[0] for r in f if r.strip() and not r.startswith("#")}
+    except OSError:
+        return set()
+
+
+def scrivi(percorso, testo):
+    provvisorio = "%s.%d" % (percorso, os.getpid())
+    with open(provvisorio, "w", encoding="utf-8") as f:
+        f.write(testo)
+    os.replace(provvisorio, percorso)
 
 
 def main():
-    if len(sys.argv) < 2:
+    posizionali = [a for a in sys.argv[1:] if not a.startswith("--")]
+    aggiorna = "--aggiorna" in sys.argv[1:]
+    if not posizionali:
         print(__doc__, file=sys.stderr)
         return 2
-    build = os.path.abspath(sys.argv[1])
-    lavori = int(sys.argv[2]) if len(sys.argv) > 2 else int(os.environ.get("DDT_JOBS", "2") or 2)
+    build = os.path.abspath(posizionali[0])
+    lavori = int(posizionali[1]) if len(posizionali) > 1 else int(os.environ.get("DDT_JOBS") or os.cpu_count() or 2)
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
         voci = json.load(f)
     cartella_unity = os.path.join(build, "unity") + os.sep
-    cartella_d = os.path.join(build, "da_solo")
-    os.makedirs(cartella_d, exist_ok=True)
-    sorgenti_radice = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    cache = os.environ.get("DDT_DA_SOLO_CACHE") or os.path.join(
-        os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache"), "ddt-da-solo")
-    os.makedirs(cache, exist_ok=True)
-    impronte = Impronte(sorgenti_radice, build)
+    cartella_fatti = os.path.join(build, "da_solo")
+    os.makedirs(cartella_fatti, exist_ok=True)
+    fatti_build = os.path.join(cartella_fatti, "fatti")
 
     compiti = {}
     for v in voci:
@@ -150,72 +268,44 @@ def main():
         for s in sorgenti_unity(unity)[1:]:
             if s in compiti:
                 continue
-            nome = hashlib.sha1(s.encode()).hexdigest()[:16]
-            file_d = os.path.join(cartella_d, nome + ".d")
-            comando = comando_da_solo(args, v["file"], s, file_d)
+            comando = comando_da_solo(args, v["file"], s)
             comando = [a if a != unity else s for a in comando]
-            compiti[s] = (v["directory"], comando, file_d)
+            compiti[s] = (v["directory"], comando)
 
     if not compiti:
         print("compila_da_solo: nessun file unity (build senza -DDDT_UNITY=ON): niente da controllare")
         return 0
 
-    def chiave(sorgente, comando):
-        # The command with its own dependency file left out: it names the
-        # build folder's copy, not what is compiled.
-        testo = "\0".join(impronte.relativo(a) for a in comando if not a.endswith(".d"))
-        return hashlib.sha256((testo + "\0" + impronte.di(sorgente)).encode()).hexdigest()
-
-    def in_cache(k):
-        try:
-            with open(os.path.join(cache, k[:2], k), encoding="utf-8") as f:
-                righe = f.read().splitlines()
-        except OSError:
-            return False
-        if not righe:
-            return False
-        for r in righe:
-            p, _, h = r.rpartition("\t")
-            if not p or impronte.di(impronte.assoluto(p)) != h:
-                return False
-        return True
-
-    def ricorda(k, file_d, cwd):
-        files = letti(file_d)
-        if not files:
-            return
-        files = [os.path.normpath(os.path.join(cwd, p)) for p in files]
-        cartella = os.path.join(cache, k[:2])
-        os.makedirs(cartella, exist_ok=True)
-        testo = "".join(impronte.relativo(p) + "\t" + impronte.di(p) + "\n" for p in files)
-        provvisorio = os.path.join(cartella, k + ".%d.%d" % (os.getpid(), threading.get_ident()))
-        with open(provvisorio, "w", encoding="utf-8") as f:
-            f.write(testo)
-        os.replace(provvisorio, os.path.join(cartella, k))
+    inizio = time.monotonic()
+    chiavi = Chiavi(build, impronta_sistema([c for _, c in compiti.values()], build))
+    chiave_di = {s: chiavi.di(s, c, d) for s, (d, c) in compiti.items()}
+    gia = leggi_fatti(fatti_build) | leggi_fatti(FATTI_CHECKOUT)
+    da_fare = sorted(s for s in compiti if chiave_di[s] not in gia)
 
     def esegui(sorgente):
-        cartella, comando, file_d = compiti[sorgente]
-        k = chiave(sorgente, comando)
-        if in_cache(k):
-            return sorgente, None, True
+        cartella, comando = compiti[sorgente]
         r = subprocess.run(comando, cwd=cartella, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         if r.returncode != 0:
-            return sorgente, r.stdout or "(il compilatore non ha detto altro)", False
-        ricorda(k, file_d, cartella)
-        return sorgente, None, False
+            return sorgente, r.stdout or "(il compilatore non ha detto altro)"
+        return sorgente, None
 
-    inizio = time.monotonic()
     falliti = []
-    gia = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, lavori)) as pool:
-        for sorgente, errore, saltato in pool.map(esegui, sorted(compiti)):
-            gia += saltato
+        for sorgente, errore in pool.map(esegui, da_fare):
             if errore is not None:
                 falliti.append(sorgente)
                 print("=== " + os.path.relpath(sorgente) + " non si compila da solo:\n" + errore, file=sys.stderr)
+    puliti = {s: chiave_di[s] for s in compiti if s not in falliti}
+    # The build's own record keeps what it held: a source changed and
+    # changed back is not checked twice.
+    scrivi(fatti_build, "".join(k + "\n" for k in sorted(leggi_fatti(fatti_build) | set(puliti.values()))))
+    if aggiorna and not falliti:
+        scrivi(FATTI_CHECKOUT,
+               "# Sources checked to compile alone (scripts/compila_da_solo.py --aggiorna): key and source.\n" +
+               "".join("%s %s\n" % (k, chiavi.relativo(s)) for s, k in sorted(puliti.items(), key=lambda x: x[1])))
     durata = time.monotonic() - inizio
-    print("compila_da_solo: %d sorgenti (%d già controllati), %d job, %.1f s" %
-          (len(compiti), gia, lavori, durata))
+    print("compila_da_solo: %d sorgenti, %d controllati ora (%d già controllati con gli stessi file), %d job, %.1f s" %
+          (len(compiti), len(da_fare), len(compiti) - len(da_fare), lavori, durata))
     if falliti:
         print("compila_da_solo: %d sorgenti non si compilano da soli (manca un #include?):" % len(falliti),
               file=sys.stderr)
