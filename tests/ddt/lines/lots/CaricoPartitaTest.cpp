@@ -9,6 +9,7 @@
 
 #include "common/Globali.h"
 #include "ddt/lines/RigheProva.h"
+#include "platform/dati/DittaDemo_Lotti.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Headless.h"
 
@@ -67,6 +68,28 @@ TEST_F(CaricoPartita, ALineWithNoBatchNorLotAndItsEcoFeeLineAreStoredWithoutAski
   EXPECT_EQ(Domande(), "");
   EXPECT_EQ(Conta(kArticoloViti), "1");
   EXPECT_EQ(Conta(kArticoloCassa), "1") << Lavoro(kDdtModificabile);
+}
+
+TEST_F(CaricoPartita, ALineOfAnArticleKeptByLotsWithNeitherBatchNorLotIsAskedAbout) {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.Show();
+  // Lots managed ("S") and mandatory ("O"): the empty pair was never loaded.
+  for (const char* articolo : {kArticoloLotti, kArticoloLottiObblig}) {
+    SCOPED_TRACE(articolo);
+    const std::string prima = Conta(articolo);
+    messaggi_.clear();
+    risposte_ = {2};  // "No": the line is not stored, the batch takes the focus
+    EXPECT_NE(Salva(d, articolo, "", ""), "");
+    EXPECT_EQ(Domande(), "Manca caricamento per partita '' e lotto ''\r\nConfermi i dati inseriti");
+    EXPECT_EQ(Conta(articolo), prima);
+    EXPECT_EQ(d.ogLinPag().Stato(), 2);
+    // "Sì" keeps the line as it is.
+    messaggi_.clear();
+    risposte_ = {1};
+    EXPECT_EQ(d.ButtonComando("Salva").ToString(), "") << vb::Join(messaggi_, " / ");
+    EXPECT_EQ(Domande(), "Manca caricamento per partita '' e lotto ''\r\nConfermi i dati inseriti");
+    EXPECT_EQ(Conta(articolo), std::to_string(std::stoi(prima) + 1));
+  }
 }
 
 TEST_F(CaricoPartita, APairNeverLoadedIsAskedAboutInOneWholeQuestion) {
