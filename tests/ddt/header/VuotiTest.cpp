@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/frmMsgCom.h"
 #include "ddt/header/GanciProva.h"
 #include "platform/dati/Transazioni.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -197,6 +198,54 @@ TEST_F(VuotiDdt, WithoutTheSettingOrAnsweredAnnullaNothingHappens) {
     EXPECT_EQ(messaggi_.size(), c.messaggi);
     EXPECT_EQ(Righe(), prima);
     f.Unload();
+  }
+}
+
+// A question nobody answered is no consent: neither when the message
+// window was already taken by another question (a menu command or a timer
+// asked meanwhile) nor when it was closed without a button. Nothing is
+// deleted, rebuilt or saved, no lock stays, and the status bar says why.
+TEST_F(VuotiDdt, AQuestionNobodyAnsweredDeletesAndSavesNothing) {
+  struct Caso {
+    const char* nome;
+    bool dentroAltraDomanda;
+  };
+  const Caso casi[] = {{"finestra dei messaggi gia aperta", true}, {"chiusa senza bottone", false}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    frmDdtTest& f = Finestra();
+    Mostra(f, demo::kDdtModificabile);
+    const std::string righe = Righe();
+    const std::string testata =
+        Valore("Select TotDocum & '|' & TotMerce & '|' & Colli As V from DdtTest Where Anno = 2026 And NumRif = 3");
+    messaggi_.clear();
+    if (c.dentroAltraDomanda) {
+      backend_.rispondi = [&](const std::string& testo, int& risposta) {
+        messaggi_.push_back(testo);
+        if (messaggi_.size() == 1) f.CalcVuoti();
+        risposta = 1;
+      };
+      frmMsgCom::msgCom("Un'altra domanda", "&Sì", vb::Variant("&No"));
+      backend_.RispondiCon(messaggi_, risposte_);
+      // The command's question was never shown.
+      EXPECT_EQ(messaggi_, std::vector<std::string>{"Un'altra domanda"});
+    } else {
+      Calcola(f, 0);
+      EXPECT_EQ(messaggi_, std::vector<std::string>{"Confermi ricalcolo cauzione"});
+    }
+    EXPECT_EQ(Righe(), righe);
+    EXPECT_EQ(Valore("Select TotDocum & '|' & TotMerce & '|' & Colli As V from DdtTest Where Anno = 2026 And "
+                     "NumRif = 3"),
+              testata);
+    EXPECT_EQ(Valore("Select Count(*) As V from LockGest"), "0");
+    EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
+    EXPECT_EQ(f.C("staMessaggi").Elem("Messaggio").Caption, "Ricalcolo cauzione non eseguito");
+    // Answered "&Ok" afterwards, the command runs as usual.
+    Calcola(f);
+    EXPECT_NE(Righe(), righe);
+    EXPECT_EQ(Valore("Select Count(*) As V from LockGest"), "0");
+    f.Unload();
+    Sql("Delete from DdtDett Where Anno = 2026 And NumRif = 3 And RigDet > 3");
   }
 }
 
