@@ -96,6 +96,15 @@ vb::Variant IndiceForm(const std::string& psNomeForm, const vb::Variant& pvCapti
 // The hourglass (11) on, remembering the pointer it replaces, and off
 // again; not nested.
 void Clessidra(int pbAttiva);
+// The hourglass for the length of a scope, off on every way out (before a
+// catch block's message, too).
+class ConClessidra {
+ public:
+  ConClessidra() { Clessidra(-1); }
+  ~ConClessidra();
+  ConClessidra(const ConClessidra&) = delete;
+  ConClessidra& operator=(const ConClessidra&) = delete;
+};
 // Hides, last to first, the visible forms whose `oiNoHelp` is above 0 (a
 // look-up window opens over them) and marks them with 2. Errors ignored.
 void NascondiFormNoHelp();

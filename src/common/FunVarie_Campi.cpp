@@ -212,6 +212,14 @@ void Clessidra(int pbAttiva) {
   }
 }
 
+ConClessidra::~ConClessidra() {
+  try {
+    Clessidra(0);
+  } catch (...) {
+    // The hourglass is cosmetic, and a destructor must not throw.
+  }
+}
+
 void NascondiFormNoHelp() {
   const std::vector<ui::Form*> forms = ui::Forms();
   for (auto it = forms.rbegin(); it != forms.rend(); ++it) {

@@ -228,6 +228,10 @@ void frmGestLivelli::Form_Load() {
   const Globali& g = G();
   SetHelpContextID(21625);
   SetCaption("Gestione livelli" + osDecTitolo);
+  // The framework's first step, as every window of the program takes it:
+  // the company in the caption and its colour, before the matrix's cells
+  // exist (they keep the colours the matrix gives them).
+  AziendaUtil::CaricaFormPri(*this, 0, 0, 0, 0, 0, 0, 0, 1, 1, "");
   mbSalvaEdEsci = false;
   mbSalvato = false;
   if (miAbilRw == 0) {

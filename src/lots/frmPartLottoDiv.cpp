@@ -58,7 +58,7 @@ void frmPartLottoDiv::CreaControlli() {
   metti(ui::Tipo::Label, "label1", 210, 5640, y0, 1620, 255).SetCaption("Quantità");
   for (int i = 0; i < 5; ++i) {
     const long y = y0 + 300 + i * kPasso;
-    metti(ui::Tipo::Label, "label1", 300 + i, 120, y + 30, 420, 255).SetCaption(std::to_string(i + 1) + ".");
+    metti(ui::Tipo::Label, "label1", 300 + i, 120, y + 30, 420, 255).SetCaption(std::to_string(i + 1) + ")");
     metti(ui::Tipo::TextBox, "txt", 10 + 10 * i, 600, y, 2400, 300);
     ui::Controllo& hlp = metti(ui::Tipo::CommandButton, "ComHlp", 10 + 10 * i, 3030, y, 300, 300);
     hlp.SetCaption("..");

@@ -181,6 +181,9 @@ void MsgStampanteDefMancante(const std::string& psChiave, const std::string& psN
 
 bool VerifStampante(const std::string& psNome, const std::string& psStampante) {
   try {
+    // Asking the print service, and switching the default there and back,
+    // can take a while.
+    FunVarie::ConClessidra clessidra;
     if (psNome.empty()) return true;
     if (CercaStampante(psNome)) return true;
     bool ok = false;

@@ -29,20 +29,6 @@ namespace {
 
 using vb::FC;
 
-// The hourglass for the length of a routine, off on every way out.
-struct Clessidra {
-  Clessidra() { FunVarie::Clessidra(-1); }
-  ~Clessidra() {
-    try {
-      FunVarie::Clessidra(0);
-    } catch (...) {
-      // The hourglass is cosmetic, and a destructor must not throw.
-    }
-  }
-  Clessidra(const Clessidra&) = delete;
-  Clessidra& operator=(const Clessidra&) = delete;
-};
-
 // The state of the lock held under psChiave rewritten; true when done.
 bool CambiaStato(const std::string& psStato, const std::string& psTipo, int16_t piAnno, int32_t plNumRif,
                  std::string& psChiave, const std::string& psTestoDoc) {
@@ -86,7 +72,7 @@ void SvuotaTutte(int16_t piAnno, int32_t plNumRif) {
 vb::Variant PrepDocApp(const std::string& psTipo, const std::string& psTestoDoc, int16_t piAnno, int32_t plNumRif,
                        const vb::Variant& pvGestione, int16_t piModo, std::string& psChiaveLock) {
   const Globali& g = G();
-  Clessidra clessidra;
+  FunVarie::ConClessidra clessidra;
   const bool modificate = piModo > 1;
   {
     int16_t nuovo = -1;
@@ -168,7 +154,7 @@ void SvuotaApp(int16_t piAnno, int32_t plNumRif, const vb::Variant& pvTabRighe, 
 vb::Variant SalvaDocApp(int16_t piAnno, int32_t plNumRif, std::string& psChiaveLock,
                         const std::function<void()>& pScriviDopo, std::optional<vb::Errore>* pErrore) {
   const Globali& g = G();
-  Clessidra clessidra;
+  FunVarie::ConClessidra clessidra;
   try {
     // Left in "B" when the commit does not go through: the committed rows
     // are whole, the working rows are the user's changes.

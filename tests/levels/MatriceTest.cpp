@@ -35,6 +35,44 @@ TEST_F(MatriceProva, CellNumbersWithFourColumns) {
   EXPECT_EQ(f.labLivVert(3).Caption(), "ROS");
 }
 
+// The window takes the framework's first load step as the program's other
+// windows do: the company after the caption (and after the text its opener
+// adds), the company's colour on the form and on what still shows the
+// design's face; the cells keep the matrix's own colours.
+TEST_F(MatriceProva, TheCaptionNamesTheCompanyAndTheWindowTakesItsColour) {
+  constexpr long kColoreDitta = 0xC0FFC0;
+  G().glColBackForm = kColoreDitta;
+  struct Caso {
+    const char* decTitolo;
+    const char* atteso;
+  };
+  const Caso casi[] = {{"", "Gestione livelli - "}, {" riga 7", "Gestione livelli riga 7 - "}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.decTitolo);
+    m_ = std::make_unique<frmGestLivelli>();
+    frmGestLivelli& f = *m_;
+    f.ofrmMain = &apri_;
+    f.osRigLiv = std::to_string(kRigLiv);
+    f.osArticolo = "MAGLIA01";
+    f.osUm = "PZ";
+    f.odFatCon = 1;
+    f.oiTipoGest = 2;
+    f.osLiv1VertOriz = "O";
+    f.osDecTitolo = c.decTitolo;
+    f.AbilRw(1);
+    f.Show(0);
+    EXPECT_EQ(f.Caption(), std::string(c.atteso) + G().gsDescAzie);
+    EXPECT_EQ(f.BackColor(), kColoreDitta);
+    EXPECT_EQ(f.label1(28).BackColor(), kColoreDitta);
+    EXPECT_FALSE(f.label1(28).UseMnemonic());
+    EXPECT_TRUE(f.KeyPreview());
+    EXPECT_NE(f.txtLiv(1).BackColor(), kColoreDitta);
+    EXPECT_NE(f.txt(60).BackColor(), kColoreDitta);
+    f.ofrmMain = nullptr;
+    f.Unload();
+  }
+}
+
 // Codes with "ç", "§", a quote, and stored in another case: each row finds
 // its cell and is written back under the element's own code.
 void CodiciSpeciali(MatriceProva& p, ApriFinto& apri, const std::function<frmGestLivelli&()>& apriMatrice,

@@ -125,6 +125,18 @@ TEST_F(PartLotti, TheDialogChecks) {
   EXPECT_EQ(Elenco("Select count(*) as N from DdtDettApp Where NumRif = 3", {"N"}), "1");
 }
 
+TEST_F(PartLotti, TheRowsAreNumberedOneToFiveUnderTheirHeadings) {
+  Linee(1);
+  frmDDTDett& d = Righe(kDdt);
+  frmPartLottoDiv& f = Apri(d, {});
+  const std::vector<std::pair<int, std::string>> didascalie = {
+      {10, "Partita"}, {110, "Lotto"}, {210, "Quantità"}, {300, "1)"}, {301, "2)"},
+      {302, "3)"},     {303, "4)"},    {304, "5)"}};
+  for (const auto& [indice, testo] : didascalie) EXPECT_EQ(f.C("label1", indice).Caption(), testo) << indice;
+  f.Click(f.C("ComAnnulla"));
+  EXPECT_TRUE(d.Enabled());
+}
+
 TEST_F(PartLotti, RefusedOnAPrintedDdt) {
   Linee(1);
   frmDDTDett& d = Righe(kDdt);

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "common/Globali.h"
 #include "platform/linguaggio/Date.h"
@@ -14,6 +16,7 @@
 #include "platform/menu/ServerMenu.h"
 #include "platform/sistema/IniFile.h"
 #include "platform/stampa/Stampanti.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
 #include "print/AziendaUtilStampe.h"
@@ -212,6 +215,42 @@ TEST(Stampanti, DriverAndPortOfPrinterPortsAndDevice) {
   const stampa::DispositivoStampante dev = stampa::LeggiDispositivo("HP,winspool,Ne01:");
   EXPECT_EQ(dev.nome, "HP");
   EXPECT_EQ(dev.porta, "Ne01:");
+}
+
+// The headless backend that notes the mouse pointer when the message
+// window loads, before the window puts the arrow up for its own time.
+class BackendPuntatore : public ui::Headless {
+ public:
+  void FormCaricata(ui::Form& f) override {
+    if (f.Name() == "frmMsgCom") puntatori.push_back(ui::Screen().MousePointer);
+  }
+  std::vector<int> puntatori;
+};
+
+TEST(Stampanti, TheCheckOfAPrinterShowsTheHourglassUntilItsEnd) {
+  constexpr int kClessidra = 11;
+  BackendPuntatore backend;
+  ui::ImpostaBackend(&backend);
+  std::string detto;
+  backend.Rispondi([&](ui::Form& f) {
+    detto = f.C("LabMessaggio").Text();
+    ui::utente::Clicca(f.C("ComEsegui", 0));
+  });
+  // The program's printer no longer follows the default: a printer not in
+  // the collection cannot be reached by switching it.
+  AziendaUtilStampe::giStampanteImp = 1;
+  ui::Screen().MousePointer = 0;
+  EXPECT_FALSE(AziendaUtilStampe::VerifStampante("Sparita", "Ufficio"));
+  EXPECT_EQ(backend.puntatori, std::vector<int>{kClessidra});
+  EXPECT_EQ(detto.rfind("Impossibile impostare la stampante predefinita\r\nLa stampa verrà fatta su Ufficio", 0), 0u)
+      << detto;
+  EXPECT_EQ(ui::Screen().MousePointer, 0);
+  // An empty name is accepted at once, and the pointer is back as well.
+  EXPECT_TRUE(AziendaUtilStampe::VerifStampante("", ""));
+  EXPECT_EQ(ui::Screen().MousePointer, 0);
+  EXPECT_TRUE(backend.ScriptFinito());
+  AziendaUtilStampe::giStampanteImp = 0;
+  ui::ImpostaBackend(nullptr);
 }
 
 TEST(Stampanti, ThePrinterOfTheOptionsBecomesTheProgramsPrinter) {

@@ -231,10 +231,20 @@ void frmDdtTest::MessaggioCampo(int piCampo, const std::string& psMessaggio) {
   msTestoCampoMessaggio = Esiste("txt", piCampo) ? txt(piCampo).Text() : std::string();
 }
 
+void frmDdtTest::MessaggioStato(const std::string& psMessaggio) {
+  ScriviPannello(*this, "Messaggio", psMessaggio);
+  miCampoMessaggio = -1;
+}
+
 void frmDdtTest::CampoLasciato(int piCampo) {
   if (piCampo != miCampoMessaggio || !Esiste("txt", piCampo)) return;
   const ui::Controllo& t = txt(piCampo);
   if (t.BackColor() == G().glColoreErrore || t.Text() == msTestoCampoMessaggio) return;
+  TogliMessaggioCampo(piCampo);
+}
+
+void frmDdtTest::TogliMessaggioCampo(int piCampo) {
+  if (piCampo != miCampoMessaggio) return;
   // Another message written since (a command's, another box's) stays.
   ui::Controllo* sta = Trova("staMessaggi");
   if (sta && sta->HaElem("Messaggio") && sta->Elem("Messaggio").Caption == msMessaggioCampo)

@@ -154,24 +154,33 @@ void frmDdtTest::AggTotali(bool pbSoloImpRitAcc) {
 void frmDdtTest::MostraTotMon() {
   const Globali& g = G();
   const bool stessa = vb::UgualeTesto(txt(kMoneta).Text(), g.gsMonetaDitta);
+  std::string motivo;
   if (!stessa) {
     // A currency without a usable rate (none typed yet, or 0) has no total
-    // to show: the conversion refuses it, and leaving the rate field must
-    // not fail for that.
+    // to show: the conversion refuses it. Leaving the rate field must not
+    // fail for that, so the total stays empty and the status bar says why.
     std::string testo;
+    const double cambio = Numero(txt(kCambio).Text());
     try {
       double lire = 0, euro = 0, doc = 0;
       const double tot = AziendaUtil::ConvLireEuro(
-          Numero(lab(kTotDocum).Caption()), Numero(txt(kCambio).Text()), msMonOper, txt(kMoneta).Text(), lire, euro,
-          doc, true, true, true, vb::Missing, vb::Missing, vb::Missing, false, false, "E", "E", false);
+          Numero(lab(kTotDocum).Caption()), cambio, msMonOper, txt(kMoneta).Text(), lire, euro, doc, true, true,
+          true, vb::Missing, vb::Missing, vb::Missing, false, false, "E", "E", false);
       testo = FC().MascheraNum(tot, g.giNumDecMoneta, {}, false, "#,##^", 0, "", "0");
-    } catch (const vb::Errore&) {
-      // No conversion: the label stays empty.
+    } catch (const vb::Errore& e) {
+      motivo = cambio == 0 ? std::string("manca il cambio") : e.Description();
     }
     lab(kTotaleMonRif).SetCaption(testo);
   }
   if (ui::Controllo* c = Trova("label1", kTotaleMonRif)) c->SetVisible(!stessa);
   lab(kTotaleMonRif).SetVisible(!stessa);
+  // The message belongs to the rate field: it goes when that field is left
+  // with another rate, or here once the total is shown again (or needs no
+  // rate).
+  if (!motivo.empty())
+    MessaggioCampo(kCambio, std::string(kTotMonNonCalcolato) + motivo);
+  else if (miCampoMessaggio == kCambio && msMessaggioCampo.starts_with(kTotMonNonCalcolato))
+    TogliMessaggioCampo(kCambio);
 }
 
 void frmDdtTest::MostraRitAcc() {

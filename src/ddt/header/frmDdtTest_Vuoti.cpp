@@ -80,7 +80,15 @@ void frmDdtTest::CalcVuoti() {
     frmMsgCom::msgCom("Salvare la testata prima di ricalcolare le cauzioni", "&Ok");
     return;
   }
-  if (frmMsgCom::msgCom("Confermi ricalcolo cauzione", "&Ok", vb::Variant("&Annulla")) == 2) return;
+  // Only "&Ok" goes on. A question nobody answered (the message window was
+  // already open for another question, or closed without a button) is no
+  // consent: the lines and the header stay, and the status bar says so,
+  // the message window being the one thing that cannot.
+  const int risposta = frmMsgCom::msgCom("Confermi ricalcolo cauzione", "&Ok", vb::Variant("&Annulla"));
+  if (risposta != 1) {
+    if (risposta == frmMsgCom::kNessunaRisposta) MessaggioStato("Ricalcolo cauzione non eseguito");
+    return;
+  }
   FunVarie::Clessidra(-1);
 
   const Globali& g = G();

@@ -28,6 +28,20 @@ using vb::FC;
 
 bool Tipo(const std::string& psTipo, const char* psCodice) { return vb::UgualeTesto(vb::Trim(psTipo), psCodice); }
 
+// The article is kept by lots: its traceability is managed ("S") or
+// mandatory ("O"). Read from the article itself, whatever lot movement the
+// document's causal makes: the batch and lot of a line are asked for the
+// stock loads, not for the lot rows.
+bool ArticoloTenutoALotti(const std::string& psArticolo) {
+  if (vb::Trim(psArticolo).empty()) return false;
+  vb::Variant gestione;
+  if (AziendaUtil::LeggiCampoDecod("Articolo", vb::Variant(psArticolo), gestione, {}, 0, 8, "GestRintraccia")
+          .ToInt() != 0)
+    return false;
+  const std::string g = gestione.IsNull() || gestione.IsEmpty() ? std::string() : vb::Trim(gestione.ToString());
+  return vb::UgualeTesto(g, "S") || vb::UgualeTesto(g, "O");
+}
+
 // Puts a flag back when the block ends, also through an error.
 class RipristinaFlag {
  public:
@@ -234,11 +248,14 @@ vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
     return int16_t(1);
   }
 
-  // The load of a batch and lot is looked for only on a line that names
-  // one: a line of an article kept without lots, or the eco-fee line the
-  // window adds by itself, has nothing to confirm.
-  if (obRicPartLotti && Tipo(tipo, "A") &&
-      !(fc.Vuoto(vb::Variant(txt(kDescPers1).Text())) && fc.Vuoto(vb::Variant(txt(kDescPers3).Text())))) {
+  // The load of a batch and lot is looked for on every line of an article
+  // kept by lots, an empty pair too (a batch forgotten is a load nobody
+  // can find), and on any other line that names one. A line of an article
+  // kept without lots, or the eco-fee line the window adds by itself,
+  // names none and has nothing to confirm.
+  const bool coppiaVuota =
+      fc.Vuoto(vb::Variant(txt(kDescPers1).Text())) && fc.Vuoto(vb::Variant(txt(kDescPers3).Text()));
+  if (obRicPartLotti && Tipo(tipo, "A") && (!coppiaVuota || ArticoloTenutoALotti(txt(kArticolo).Text()))) {
     int16_t anno = miAnnoMag;
     std::string articolo = txt(kArticolo).Text(), partita = txt(kDescPers1).Text(), lotto = txt(kDescPers3).Text();
     const vb::Variant ok = mainDdt::VerifCaricoPartita(anno, articolo, partita, lotto);

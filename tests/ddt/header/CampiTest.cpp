@@ -692,6 +692,50 @@ TEST_F(Campi, TheTotalInTheCompanyCurrencyShowsOnlyForAnotherCurrency) {
   EXPECT_TRUE(f.lab(180).Caption().empty());
 }
 
+TEST_F(Campi, ARateMissingOrZeroLeavesTheTotalEmptyAndTheStatusBarSaysWhy) {
+  frmDdtTest& f = Mostra(demo::kDdtModificabile);
+  auto pannello = [&f] { return f.C("staMessaggi").Elem("Messaggio").Caption; };
+  f.txt(400).SetText("USD");
+  f.msMonOper = "/";
+  f.lab(170).SetCaption("100");
+  messaggi_.clear();
+  for (const char* cambio : {"", "0", "0,00"}) {
+    SCOPED_TRACE(std::string("cambio '") + cambio + "'");
+    f.txt(410).SetText("2");
+    f.MostraTotMon();
+    ASSERT_DOUBLE_EQ(Numero(f.lab(180).Caption()), 50);
+    // The rate field left without a usable rate: no total, no failure, and
+    // the reason in the status bar, where it stays while the user goes on.
+    f.txt(410).SetText(cambio);
+    EXPECT_NO_THROW(f.txt_LostFocus(410));
+    EXPECT_TRUE(f.lab(180).Visible());
+    EXPECT_EQ(f.lab(180).Caption(), "");
+    EXPECT_EQ(pannello(), "Totale Mon. Rif. non calcolato: manca il cambio");
+    EXPECT_TRUE(messaggi_.empty()) << messaggi_.front();
+    // A rate typed: the total is back and the reason goes.
+    f.txt(410).SetText("4");
+    f.txt_LostFocus(410);
+    EXPECT_DOUBLE_EQ(Numero(f.lab(180).Caption()), 25);
+    EXPECT_EQ(pannello(), "");
+  }
+  // Shown again without a rate, then the company's currency chosen: that
+  // total needs no rate, and the reason goes with it.
+  f.txt(410).SetText("");
+  f.MostraTotMon();
+  EXPECT_EQ(pannello(), "Totale Mon. Rif. non calcolato: manca il cambio");
+  f.txt(400).SetText(G().gsMonetaDitta);
+  f.MostraTotMon();
+  EXPECT_FALSE(f.lab(180).Visible());
+  EXPECT_EQ(pannello(), "");
+  // A message written since by something else stays.
+  f.txt(400).SetText("USD");
+  f.MostraTotMon();
+  f.MessaggioStato("Altro");
+  f.txt(410).SetText("2");
+  f.MostraTotMon();
+  EXPECT_EQ(pannello(), "Altro");
+}
+
 TEST_F(Campi, TheWithholdingFollowsItsPercentageAndBase) {
   frmDdtTest& f = Mostra(demo::kDdtModificabile);
   f.miNumDecMon = 2;

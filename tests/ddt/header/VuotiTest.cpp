@@ -3,9 +3,11 @@
 // packaging article, the lines renumbered, the footer refreshed and saved;
 // refused while the header holds changes; one transaction under the DDT's
 // lock, so that a failure leaves every row as it was.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/frmMsgCom.h"
 #include "ddt/header/GanciProva.h"
 #include "platform/dati/Transazioni.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -197,6 +199,59 @@ TEST_F(VuotiDdt, WithoutTheSettingOrAnsweredAnnullaNothingHappens) {
     EXPECT_EQ(messaggi_.size(), c.messaggi);
     EXPECT_EQ(Righe(), prima);
     f.Unload();
+  }
+}
+
+// A question nobody answered is no consent: neither when the message
+// window was already taken by another question (a menu command or a timer
+// asked meanwhile) nor when it was closed without a button. Nothing is
+// deleted, rebuilt or saved, no lock stays, and the status bar says why.
+// On the SQLite file and, when there is one, on the database server.
+TEST_F(VuotiDdt, AQuestionNobodyAnsweredDeletesAndSavesNothing) {
+  struct Caso {
+    const char* nome;
+    bool dentroAltraDomanda;
+  };
+  const Caso casi[] = {{"finestra dei messaggi gia aperta", true}, {"chiusa senza bottone", false}};
+  const char* kTestata =
+      "Select TotDocum & '|' & TotMerce & '|' & Colli As V from DdtTest Where Anno = 2026 And NumRif = 3";
+  std::unique_ptr<prova::DatabaseServer> server;
+  for (const bool suServer : {false, true}) {
+    if (suServer && !ApriSuServer(server)) break;
+    SCOPED_TRACE(suServer ? "server" : "SQLite");
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(c.nome);
+      frmDdtTest& f = Finestra();
+      Mostra(f, demo::kDdtModificabile);
+      const std::string righe = Righe();
+      const std::string testata = Valore(kTestata);
+      messaggi_.clear();
+      if (c.dentroAltraDomanda) {
+        backend_.rispondi = [&](const std::string& testo, int& risposta) {
+          messaggi_.push_back(testo);
+          if (messaggi_.size() == 1) f.CalcVuoti();
+          risposta = 1;
+        };
+        frmMsgCom::msgCom("Un'altra domanda", "&Sì", vb::Variant("&No"));
+        backend_.RispondiCon(messaggi_, risposte_);
+        // The command's question was never shown.
+        EXPECT_EQ(messaggi_, std::vector<std::string>{"Un'altra domanda"});
+      } else {
+        Calcola(f, 0);
+        EXPECT_EQ(messaggi_, std::vector<std::string>{"Confermi ricalcolo cauzione"});
+      }
+      EXPECT_EQ(Righe(), righe);
+      EXPECT_EQ(Valore(kTestata), testata);
+      EXPECT_EQ(Valore("Select Count(*) As V from LockGest"), "0");
+      EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
+      EXPECT_EQ(f.C("staMessaggi").Elem("Messaggio").Caption, "Ricalcolo cauzione non eseguito");
+      // Answered "&Ok" afterwards, the command runs as usual.
+      Calcola(f);
+      EXPECT_NE(Righe(), righe);
+      EXPECT_EQ(Valore("Select Count(*) As V from LockGest"), "0");
+      f.Unload();
+      Sql("Delete from DdtDett Where Anno = 2026 And NumRif = 3 And RigDet > 3");
+    }
   }
 }
 

@@ -4,9 +4,11 @@
 // matrix of 20 rows with its scroll bar. Every caption whole, nothing
 // covering anything else; the pictures are kept in the tests' folder.
 #include <QApplication>
+#include <QWidget>
 
 #include "ddt/header/qt/QtTestata.h"
 #include "levels/MatriceProva.h"
+#include "platform/qt/BackendQt.h"
 #include "platform/qt/ControlliInteri.h"
 
 namespace prova {
@@ -34,6 +36,10 @@ TEST_F(MatriceQt, TheMatrixOfALineOfMaglia) {
   EXPECT_EQ(f.K1() * f.K2(), 12);
   for (int k = 1; k <= 12; ++k) EXPECT_TRUE(MostratoQt(f.txtLiv(k))) << k;
   EXPECT_EQ(f.lab(270).Caption(), "3");
+  // The window's title on the screen names the company, as the line window's does.
+  QWidget* finestra = ui::BackendQt::Finestra(f);
+  ASSERT_NE(finestra, nullptr);
+  EXPECT_EQ(finestra->windowTitle().toStdString(), "Gestione livelli - " + G().gsDescAzie);
   FotoControllata(f, "matrice-livelli.png");
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
 }

@@ -5,10 +5,13 @@
 // or the eco-fee line the window adds by itself) is stored without it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "common/Globali.h"
+#include "ddt/header/DittaSuMotore.h"
 #include "ddt/lines/RigheProva.h"
+#include "platform/dati/DittaDemo_Lotti.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Headless.h"
 
@@ -68,6 +71,43 @@ TEST_F(CaricoPartita, ALineWithNoBatchNorLotAndItsEcoFeeLineAreStoredWithoutAski
   EXPECT_EQ(Conta(kArticoloViti), "1");
   EXPECT_EQ(Conta(kArticoloCassa), "1") << Lavoro(kDdtModificabile);
 }
+
+// The refused save and the stored one, on the SQLite file and on the
+// database server.
+class CaricoPartitaMotori : public CaricoPartita, public ::testing::WithParamInterface<Motore> {
+ protected:
+  void SetUp() override {
+    CaricoPartita::SetUp();
+    if (GetParam() == Motore::Server && !ApriSuServer(server_))
+      GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+  }
+  std::unique_ptr<DatabaseServer> server_;
+};
+
+TEST_P(CaricoPartitaMotori, ALineOfAnArticleKeptByLotsWithNeitherBatchNorLotIsAskedAbout) {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.Show();
+  // Lots managed ("S") and mandatory ("O"): the empty pair was never loaded.
+  for (const char* articolo : {kArticoloLotti, kArticoloLottiObblig}) {
+    SCOPED_TRACE(articolo);
+    const std::string prima = Conta(articolo);
+    messaggi_.clear();
+    risposte_ = {2};  // "No": the line is not stored, the batch takes the focus
+    EXPECT_NE(Salva(d, articolo, "", ""), "");
+    EXPECT_EQ(Domande(), "Manca caricamento per partita '' e lotto ''\r\nConfermi i dati inseriti");
+    EXPECT_EQ(Conta(articolo), prima);
+    EXPECT_EQ(d.ogLinPag().Stato(), 2);
+    // "Sì" keeps the line as it is.
+    messaggi_.clear();
+    risposte_ = {1};
+    EXPECT_EQ(d.ButtonComando("Salva").ToString(), "") << vb::Join(messaggi_, " / ");
+    EXPECT_EQ(Domande(), "Manca caricamento per partita '' e lotto ''\r\nConfermi i dati inseriti");
+    EXPECT_EQ(Conta(articolo), std::to_string(std::stoi(prima) + 1));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Motori, CaricoPartitaMotori, ::testing::Values(Motore::SQLite, Motore::Server),
+                         [](const auto& i) { return i.param == Motore::SQLite ? "SQLite" : "Server"; });
 
 TEST_F(CaricoPartita, APairNeverLoadedIsAskedAboutInOneWholeQuestion) {
   frmDDTDett& d = Righe(kDdtModificabile);
