@@ -499,7 +499,14 @@ std::string MessaggioStampaFallita(const Richiesta& r, const Esito& e) {
   }
   std::string errore = vb::Trim(e.errore);
   return "Stampa del DDT " + std::to_string(r.anno) + "/" + std::to_string(r.numRif) + " non riuscita:\r\n" +
-         errore + "\r\n\r\n" + cosaFare + "\r\nLa richiesta resta in coda e sarà ripresa alla prossima stampa.";
+         errore + "\r\n\r\n" + cosaFare + "\r\n" + RestaInCoda(r.anno);
+}
+
+std::string RestaInCoda(int anno) {
+  const std::string di = anno > 0 ? "di un DDT del " + std::to_string(anno) : std::string("di un DDT dello stesso anno");
+  return "La richiesta resta in coda. Alla prossima stampa " + di +
+         " verrà chiesto se cancellare le stampe non concluse: «Si» la cancella e stampa il DDT scelto, «No» non "
+         "stampa niente. Per stampare questo DDT, stamparlo di nuovo e rispondere «Si».";
 }
 
 }  // namespace stampaddt
