@@ -189,8 +189,10 @@ std::string NonStampato() {
 // The DDT's lock (type "D", as the DDT program's lines, expenses and
 // restore take it) for the time of its numbering and posting, inside their
 // transaction: a DDT another user has open is refused with the lock's own
-// message (3260), and a print program that dies leaves no lock.
-void BloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const std::string& utente) {
+// message (3260, `inUso` set), and a print program that dies leaves no
+// lock.
+void BloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const std::string& utente,
+               bool* inUso = nullptr) {
   const std::string tipo = Sql(vb::Variant("D"), vb::vbString);
   try {
     db.EseguiSql(conn, "Insert INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Ora, Gestione, Varie) Values (" +
@@ -217,6 +219,7 @@ void BloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long n
     gestione = Testo(rs.LeggiCampo(k, "Gestione"));
   }
   rs.ChiudiRecordset(k);
+  if (inUso) *inUso = true;
   vb::Solleva(dati::ErrBloccato, "Il DDT (anno: " + std::to_string(anno) + " - Num.: " + std::to_string(numRif) +
                         ") è in uso da:\r\n" + chi + "\r\nImpossibile effettuare variazioni\r\n" +
                         "Se nessuno lo sta usando sbloccare con l'utility: \r\nGestione " +
@@ -312,12 +315,7 @@ Prima PrimaStampa(dati::GestDatabase& db, const std::string& conn, const Richies
   e.numero = 0;
   e.errore.clear();
   Transazione t;
-  try {
-    BloccaDdt(db, conn, r.anno, r.numRif, utente);
-  } catch (const vb::Errore&) {
-    inUso = true;
-    throw;
-  }
+  BloccaDdt(db, conn, r.anno, r.numRif, utente, &inUso);
   e.numero = Numera(db, conn, r.anno, r.numRif, dataLavoro, prima);
   if (e.numero == 0) {
     e.altrove = true;
@@ -347,13 +345,19 @@ Prima PrimaStampa(dati::GestDatabase& db, const std::string& conn, const Richies
 // transaction caused, and that the same work read again resolves: a stock
 // row changed between its reading and its writing (3197), or the server
 // ended one of two transactions waiting on each other's rows, or ended a
-// wait for a row another print held too long. The transaction is then
-// rolled back whole and run again, a bounded number of times.
-constexpr int kTentativiConflitto = 8;
+// wait for a row (on a SQLite file: for the file) held too long. The
+// transaction is then rolled back whole and run again, a bounded number of
+// times: fewer after a wait too long, which has made the user wait
+// already.
+constexpr int kTentativiConflitto = 20;
+constexpr int kTentativiBlocco = 3;
 
-bool Risolvibile(const vb::Errore& e) {
+// How many tries a failure allows in all (1: none again).
+int Tentativi(const vb::Errore& e) {
   const long n = FC().CodiceErrore(e.Number());
-  return n == dati::ErrRigaCambiata || n == dati::ErrBloccato;
+  if (n == dati::ErrRigaCambiata) return kTentativiConflitto;
+  if (n == dati::ErrBloccato) return kTentativiBlocco;
+  return 1;
 }
 
 // Before the next try: longer at each, and not the same for two print
@@ -501,7 +505,7 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
       } catch (const vb::Errore& err) {
         // Rolled back: the number taken inside went with it.
         e.numero = 0;
-        if (inUso || !Risolvibile(err) || prova >= kTentativiConflitto) throw;
+        if (inUso || prova >= Tentativi(err)) throw;
         dati::RegistraGuasto("Stampa DDT",
                              "Conflitto con un'altra stampa, DDT " + std::to_string(r.anno) + "/" +
                                  std::to_string(r.numRif) + ": ripetuta (tentativo " + std::to_string(prova + 1) +
