@@ -4,7 +4,9 @@
 #   smtp.sh start | stop | env | remove
 # 127.0.0.1:${DDT_SMTP_PORT:-54333} plain, the next port with STARTTLS and a
 # self-signed certificate (its file is DDT_EMAIL_CA for the tests); login
-# "ddt", password "ddt-posta"; the messages received go to DDT_SMTP_DIR.
+# "ddt", password "ddt-posta"; the messages received go to DDT_SMTP_DIR. A
+# recipient whose name starts with "sconosciuto" is refused (550 with the
+# server's reason), as a mailbox the server does not have.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SORGENTI=$(pwd -P)

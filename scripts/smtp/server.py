@@ -3,7 +3,9 @@
 Two listeners on loopback: PORT plain, PORT+1 with STARTTLS (a self-signed
 certificate made by smtp.sh). Both ask for a login: user "ddt", password
 "ddt-posta"; any other is refused (535). Every message received is written
-to the folder given, one .eml file each.
+to the folder given, one .eml file each. A recipient whose name starts
+with "sconosciuto" is refused as a mail server refuses a mailbox it does
+not have (550 with its reason), so that the tests see the server's words.
 """
 import os
 import ssl
@@ -18,6 +20,12 @@ cartella, porta, cert, chiave = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.
 
 
 class Casella:
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address.lower().startswith("sconosciuto"):
+            return "550 5.1.1 <%s>: Recipient address rejected: User unknown in local recipient table" % address
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+
     async def handle_DATA(self, server, session, envelope):
         nome = os.path.join(cartella, uuid.uuid4().hex)
         with open(nome + ".tmp", "wb") as f:

@@ -5,7 +5,9 @@
 #include "common/Globali.h"
 #include "common/utilprg.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/Registro.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Errore.h"
 
 namespace utilprg {
 
@@ -26,8 +28,11 @@ void Isolamento(const char* sql, dati::GestDatabase* pgDb, int piUsaAzienda, con
     if (!db) return;
     vb::Variant server = db->LeggiVar("DbTipoSql:" + chiave, 12);
     if (!server.IsEmpty() && !server.IsNull() && server.ToBool()) db->EseguiSql(chiave, sql, 64);
-  } catch (...) {
-    // The isolation level is a refinement: the transaction stands without it.
+  } catch (const vb::Errore& e) {
+    // The isolation level is a refinement: the transaction stands without
+    // it. A level refused is a fault all the same, kept for whoever looks
+    // into it.
+    dati::RegistraGuasto("Transazione", std::string("Livello di isolamento non applicato: ") + sql, e.Description());
   }
 }
 

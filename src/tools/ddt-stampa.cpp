@@ -23,7 +23,8 @@
 // to the user in the program's own message window, naming the DDT and what
 // to do, when there is a desktop (DISPLAY or WAYLAND_DISPLAY); without one
 // through the menu and on the standard error, as a log. The request stays
-// queued for the next print. DDT_STAMPA_SCHERMATA=<file.png> draws that
+// queued: the DDT program asks about it at the next print (RestaInCoda).
+// DDT_STAMPA_SCHERMATA=<file.png> draws that
 // window off screen into the picture and closes it (to check its look).
 #include <sys/stat.h>
 #include <unistd.h>
@@ -247,8 +248,7 @@ int main(int argc, char** argv) {
   } catch (const vb::Errore& e) {
     std::cerr << "ddt-stampa: errore " << e.Number() << ": " << e.Description() << "\n";
     errori = -1;
-    fallite.push_back("Stampa dei DDT non riuscita:\r\n" + e.Description() +
-                      "\r\n\r\nRisolto il problema, stampare di nuovo: le richieste restano in coda.");
+    fallite.push_back("Stampa dei DDT non riuscita:\r\n" + e.Description() + "\r\n\r\n" + stampaddt::RestaInCoda(0));
   }
   // Nobody reads the print program's standard error: the user at the
   // window is told in a window of the print program's own, else through

@@ -75,16 +75,28 @@ static bool SoloPerLaTransazione(const std::string& sql) {
   return sql.find(';') == std::string::npos;
 }
 
-// "SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED" or "... READ
-// COMMITTED": on the server both are READ COMMITTED (it has no dirty
-// reads).
-static bool LetturaConfermata(const std::string& sql) {
-  if (!SoloPerLaTransazione(sql)) return false;
+// The level a "SET TRANSACTION ISOLATION LEVEL ..." statement asks for
+// ("READ UNCOMMITTED", "READ COMMITTED", "REPEATABLE READ",
+// "SERIALIZABLE"); "" for any other text.
+static std::string LivelloChiesto(const std::string& sql) {
+  if (!SoloPerLaTransazione(sql)) return {};
   std::string parole;
   for (const std::string& p : vb::Split(vb::Trim(Maiuscolo(sql)), " "))
     if (!p.empty()) parole += (parole.empty() ? "" : " ") + p;
-  return parole == "SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED" ||
-         parole == "SET TRANSACTION ISOLATION LEVEL READ COMMITTED";
+  const std::string prefisso = "SET TRANSACTION ISOLATION LEVEL ";
+  if (parole.rfind(prefisso, 0) != 0) return {};
+  const std::string livello = parole.substr(prefisso.size());
+  for (const char* l : {"READ UNCOMMITTED", "READ COMMITTED", "REPEATABLE READ", "SERIALIZABLE"})
+    if (livello == l) return livello;
+  return {};
+}
+
+// The level as the server runs it: it has no dirty reads, and reads
+// committed rows at READ UNCOMMITTED too. It still holds the two for
+// different levels: once a transaction has run a statement it refuses to
+// be switched from one to the other.
+static std::string Effettivo(const std::string& livello) {
+  return livello == "READ UNCOMMITTED" ? std::string("READ COMMITTED") : livello;
 }
 
 }  // namespace
@@ -151,8 +163,9 @@ void ConnessioneOdbc::Collega() {
         "SET client_encoding TO 'UTF8'; SET lock_timeout = " + std::to_string(gAttesaMs.load()) +
             "; SHOW default_transaction_isolation",
         {}, nullptr);
-    leggeConfermato_ = ris.righe.size() == 1 && !ris.righe[0].empty() &&
-                       vb::UgualeTesto(ris.righe[0][0].ToString(), "read committed");
+    isolamentoSessione_ = ris.righe.size() == 1 && !ris.righe[0].empty()
+                              ? LivelloChiesto("SET TRANSACTION ISOLATION LEVEL " + ris.righe[0][0].ToString())
+                              : std::string();
     if (const std::string fuso = FusoLocale(); !fuso.empty()) {
       try {
         Diretta("SET TimeZone TO '" + fuso + "'");
@@ -249,19 +262,38 @@ void ConnessioneOdbc::AnnullaTransazione() {
 
 long ConnessioneOdbc::EseguiDentro(const std::string& sql, const std::vector<vb::Variant>& parametri) {
   if (livello_ == 0 && parametri.empty() && SoloPerLaTransazione(sql)) return 0;
-  // The program opens each row's transaction of its row-by-row work with
-  // the level the session already has: the statement would cost a round
-  // trip of its own (the driver sends it alone, with the BEGIN) and change
-  // nothing. Sent after another statement it is the server's error, as
-  // it stands.
-  if (livello_ == 1 && transazioneVuota_ && leggeConfermato_ && parametri.empty() && LetturaConfermata(sql))
-    return 0;
+  // The isolation level of a transaction is chosen before its first
+  // statement and holds to its end. The program asks for it at each begin
+  // and end, also of levels nested in a transaction already at work (a
+  // duplicate's copy of rows inside the transaction of its header). At the
+  // start, a level the session already runs at is not sent (the driver
+  // would give it a round trip of its own to change nothing). Later, the
+  // level the transaction was given goes as it stands (the server takes
+  // it); one the server runs the same but holds for another (READ
+  // UNCOMMITTED in a transaction begun READ COMMITTED, or the other way)
+  // is already in force and is not sent, since the server would refuse
+  // it; a level of another effect is refused here, as the server would
+  // refuse it, without a word to the server.
+  if (const std::string chiesto = livello_ > 0 && parametri.empty() ? LivelloChiesto(sql) : std::string();
+      !chiesto.empty()) {
+    const bool stessoEffetto = Effettivo(chiesto) == Effettivo(isolamentoTransazione_);
+    if (livello_ == 1 && transazioneVuota_) {
+      if (stessoEffetto) return 0;
+    } else if (!isolamentoTransazione_.empty() && chiesto != isolamentoTransazione_) {
+      if (stessoEffetto) return 0;
+      vb::Solleva(ErrOdbc,
+                  "Livello di isolamento " + chiesto + " non applicato: la transazione in corso lavora già in " +
+                      (isolamentoTransazione_.empty() ? std::string("un altro livello") : isolamentoTransazione_),
+                  kOrigine);
+    }
+  }
   if (!cursori_.empty() && BloccaLettori(sql)) {
     const std::vector<CursoreOdbc*> aperti = cursori_;
     for (CursoreOdbc* c : aperti) c->Scarica();
   }
   if (!raccolte_.almenoUna.empty()) return InviaRaccolte(&sql, parametri);
-  return Protetta([&]() -> long {
+  const std::string livelloNuovo = livello_ == 1 && transazioneVuota_ && parametri.empty() ? LivelloChiesto(sql) : "";
+  const long n = Protetta([&]() -> long {
     Istruzione st(dbc_);
     std::vector<Parametro> buf;
     std::string w = Lega(st, sql, parametri, buf);
@@ -276,6 +308,8 @@ long ConnessioneOdbc::EseguiDentro(const std::string& sql, const std::vector<vb:
     if (!SQL_SUCCEEDED(SQLRowCount(st.h(), &righe)) || righe < 0) return 0;
     return static_cast<long>(righe);
   });
+  if (!livelloNuovo.empty()) isolamentoTransazione_ = livelloNuovo;
+  return n;
 }
 
 Risultato ConnessioneOdbc::InterrogaDentro(const std::string& sql, const std::vector<vb::Variant>& parametri,

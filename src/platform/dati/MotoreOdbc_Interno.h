@@ -298,10 +298,14 @@ class ConnessioneOdbc final : public Connessione {
     ++(perConto_ ? perConto_->inviate_ : inviate_);
     transazioneVuota_ = false;
   }
-  // A transaction begun that has sent nothing yet, and a session whose
-  // transactions read committed rows unless told otherwise.
+  // A transaction begun that has sent nothing yet; the isolation level the
+  // session's transactions run at unless told otherwise, and the one of
+  // the transaction in progress, as the server holds them ("READ
+  // UNCOMMITTED", "READ COMMITTED", "REPEATABLE READ", "SERIALIZABLE"; ""
+  // when not known).
   bool transazioneVuota_ = false;
-  bool leggeConfermato_ = false;
+  std::string isolamentoSessione_;
+  std::string isolamentoTransazione_;
   Catalogo catalogo_;
   bool catalogoLetto_ = false;
 

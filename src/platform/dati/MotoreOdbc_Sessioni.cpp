@@ -56,7 +56,7 @@ std::unique_ptr<Cursore> ConnessioneOdbc::ApriSuLettore(const std::string& sql, 
       // Every transaction of the session reads one snapshot and writes
       // nothing; the driver opens one with the cursor's first statement.
       l->Diretta("SET SESSION CHARACTERISTICS AS TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY");
-      l->leggeConfermato_ = false;
+      l->isolamentoSessione_ = "REPEATABLE READ";
       l->Autocommit(false);
     } catch (const vb::Errore&) {
       // The server takes no more connections, say: cursors are held here.

@@ -24,6 +24,7 @@ void ConnessioneOdbc::IniziaDentro() {
     Autocommit(false);
     savepointAperto_ = false;
     transazioneVuota_ = true;
+    isolamentoTransazione_ = isolamentoSessione_;
   } else {
     // The statement savepoint goes first: released later, it would take
     // this one with it.

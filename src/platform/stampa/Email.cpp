@@ -291,6 +291,49 @@ std::vector<std::string> Destinatari(const std::string& s) {
   return v;
 }
 
+namespace {
+
+// What the server answered during the exchange, read through libcurl's
+// trace: only the server's own lines and the recipient each RCPT named are
+// kept. The commands the program sends are otherwise left alone: the
+// login travels among them.
+struct Dialogo {
+  std::string destinatario;  // the address of the last RCPT sent
+  bool rcpt = false;         // the reply awaited answers that RCPT
+  std::string risposta;      // the reply being read, its lines joined
+  bool nuova = true;         // the next line the server sends starts a reply
+  std::string rifiuto;       // the first reply of 4xx or 5xx (the QUIT after it is answered too)
+  std::string rifiutato;     // the recipient it refused, when it answered a RCPT
+};
+
+// A refusal is a reply of 4xx or 5xx.
+bool Rifiuto(const std::string& risposta) { return risposta.size() >= 3 && (risposta[0] == '4' || risposta[0] == '5'); }
+
+int Traccia(CURL*, curl_infotype tipo, char* dati, size_t n, void* utente) {
+  Dialogo& d = *static_cast<Dialogo*>(utente);
+  std::string riga(dati, n);
+  while (!riga.empty() && (riga.back() == '\n' || riga.back() == '\r')) riga.pop_back();
+  if (tipo == CURLINFO_HEADER_OUT) {
+    d.nuova = true;
+    d.rcpt = vb::UCase(riga.substr(0, 8)) == "RCPT TO:";
+    if (d.rcpt) d.destinatario = IndirizzoNudo(riga.substr(8));
+  } else if (tipo == CURLINFO_HEADER_IN) {
+    // A reply of several lines ("550-...", then "550 ...") is one answer.
+    if (d.nuova) d.risposta.clear();
+    const std::string testo = riga.size() > 4 ? vb::Trim(riga.substr(4)) : std::string();
+    if (!testo.empty()) d.risposta += (d.risposta.empty() ? riga.substr(0, 3) + " " : std::string(" ")) + testo;
+    else if (d.risposta.empty()) d.risposta = riga;
+    d.nuova = !(riga.size() > 3 && riga[3] == '-');
+    if (d.nuova && d.rifiuto.empty() && Rifiuto(d.risposta)) {
+      d.rifiuto = d.risposta;
+      if (d.rcpt) d.rifiutato = d.destinatario;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
 bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, const std::function<bool()>& chiedi) {
   std::call_once(g_curl, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   const std::string log = Opz(o, "EmailFileLog");
@@ -340,8 +383,12 @@ bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, c
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 10L);
     curl_easy_setopt(c, CURLOPT_TIMEOUT, 120L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    // Never verbose: the exchange would show the login.
-    curl_easy_setopt(c, CURLOPT_VERBOSE, 0L);
+    // The exchange is traced only into Traccia, which keeps the server's
+    // replies: nothing of it is printed, and the login is not kept.
+    Dialogo dialogo;
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, Traccia);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &dialogo);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     const std::string login = Opz(o, "EmailLogin");
     const std::string pwd = Opz(o, "EmailPwd");
     if (!login.empty()) {
@@ -400,10 +447,19 @@ bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, c
       errore = "Login o password non valida per spedizione email (server " + server + ")";
       return false;
     }
-    // The libcurl texts name the server and the cause, never the login.
-    std::string causa = errbuf[0] ? errbuf : curl_easy_strerror(rc);
+    // The server's own words where it refused (and the address, where it
+    // refused a recipient): libcurl's text ("RCPT failed: 550") says only
+    // that it did. Otherwise libcurl's, which names the cause, never the
+    // login.
+    std::string causa;
+    if (!dialogo.rifiutato.empty())
+      causa = "il server ha rifiutato il destinatario " + dialogo.rifiutato + ": \"" + dialogo.rifiuto + "\"";
+    else if (!dialogo.rifiuto.empty())
+      causa = "il server ha risposto \"" + dialogo.rifiuto + "\"";
+    else
+      causa = errbuf[0] ? errbuf : curl_easy_strerror(rc);
     if (!pwd.empty()) causa = vb::Replace(causa, pwd, "***");
-    errore = "Invio dell'email non riuscito (" + server + "): " + causa + "\r\nIl file PDF resta in " + pdf;
+    errore = std::string(kInvioNonRiuscito) + " (" + server + "): " + causa + "\r\nIl file PDF resta in " + pdf;
     Registra(log, "email non inviata a " + intestazioneA + ": " + causa);
     return false;
   }

@@ -17,8 +17,13 @@
 
 namespace stampa {
 
+// A mail the server refused, or that never reached it, is told as
+// kInvioNonRiuscito, the server in brackets, the cause (a refusal in the
+// server's own words, with the recipient it refused) and, on a line of its
+// own, where the PDF stays.
 bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore,
                 const std::function<bool()>& chiedi = {});
+inline constexpr const char* kInvioNonRiuscito = "Invio dell'email non riuscito";
 
 // The bare address of "Centro" <address>, and the list of a recipient
 // field (separated by ";" or ",").

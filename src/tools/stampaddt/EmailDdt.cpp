@@ -143,7 +143,16 @@ bool InviaEmailDdt(dati::GestDatabase& db, const std::string& conn, const std::s
     return false;
   }
   if (stampa::InviaEmail(o, pdf, errore)) return true;
-  errore = "Invio email non riuscito: " + errore + " (il PDF resta in " + pdf + ")";
+  // The sender's own account of a failed exchange names the server and
+  // where the PDF stays: said once, under this program's words.
+  const std::string suo = stampa::kInvioNonRiuscito;
+  if (errore.rfind(suo, 0) == 0) {
+    errore = "Invio email non riuscito" + errore.substr(suo.size());
+    return false;
+  }
+  errore = "Invio email non riuscito: " + errore;
+  std::error_code ec;
+  if (std::filesystem::exists(pdf, ec)) errore += "\r\nIl file PDF resta in " + pdf;
   return false;
 }
 

@@ -10,11 +10,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
+#include <thread>
 
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/Registro.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Currency.h"
 #include "platform/linguaggio/Errore.h"
@@ -185,8 +189,10 @@ std::string NonStampato() {
 // The DDT's lock (type "D", as the DDT program's lines, expenses and
 // restore take it) for the time of its numbering and posting, inside their
 // transaction: a DDT another user has open is refused with the lock's own
-// message (3260), and a print program that dies leaves no lock.
-void BloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const std::string& utente) {
+// message (3260, `inUso` set), and a print program that dies leaves no
+// lock.
+void BloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const std::string& utente,
+               bool* inUso = nullptr) {
   const std::string tipo = Sql(vb::Variant("D"), vb::vbString);
   try {
     db.EseguiSql(conn, "Insert INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Ora, Gestione, Varie) Values (" +
@@ -213,6 +219,7 @@ void BloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long n
     gestione = Testo(rs.LeggiCampo(k, "Gestione"));
   }
   rs.ChiudiRecordset(k);
+  if (inUso) *inUso = true;
   vb::Solleva(dati::ErrBloccato, "Il DDT (anno: " + std::to_string(anno) + " - Num.: " + std::to_string(numRif) +
                         ") è in uso da:\r\n" + chi + "\r\nImpossibile effettuare variazioni\r\n" +
                         "Se nessuno lo sta usando sbloccare con l'utility: \r\nGestione " +
@@ -289,6 +296,76 @@ long Numera(dati::GestDatabase& db, const std::string& conn, int anno, long numR
   }
   vb::Solleva(dati::ErrChiaveDuplicata, "Nessun numero di stampa libero per l'anno " + std::to_string(anno));
   return 0;
+}
+
+// How a first print's transaction ended (PrimaStampa).
+enum class Prima {
+  Fatta,          // numbered, posted, its PDF written, committed
+  Altrove,        // printed meanwhile by another print program: nothing done here
+  PdfNonScritto,  // the PDF could not be written: nothing stored
+};
+
+// The first print of a DDT read as `prima`, unprinted: the number, the
+// warehouse movement and the document are one piece (the number shows on
+// the page, and a page that cannot be written leaves the DDT as it was).
+// `inUso` is set when the DDT's own lock was refused: another user has it
+// open, which no second try mends.
+Prima PrimaStampa(dati::GestDatabase& db, const std::string& conn, const Richiesta& r, const vb::Date& dataLavoro,
+                  const StatoDdt& prima, const std::string& utente, Esito& e, bool& inUso) {
+  e.numero = 0;
+  e.errore.clear();
+  Transazione t;
+  BloccaDdt(db, conn, r.anno, r.numRif, utente, &inUso);
+  e.numero = Numera(db, conn, r.anno, r.numRif, dataLavoro, prima);
+  if (e.numero == 0) {
+    e.altrove = true;
+    SbloccaDdt(db, conn, r.anno, r.numRif);
+    t.Conferma();
+    return Prima::Altrove;
+  }
+  RegistraMovimentoDdt(db, conn, r.anno, r.numRif);
+  const stampa::Documento d = ComponiDdt(db, conn, r.anno, r.numRif);
+  if (!stampa::ScriviPdf(d, 0, d.NumPagine() - 1, e.filePdf, e.errore)) {
+    e.numero = 0;
+    e.motivo = Motivo::Pdf;
+    return Prima::PdfNonScritto;
+  }
+  SbloccaDdt(db, conn, r.anno, r.numRif);
+  try {
+    t.Conferma();
+  } catch (...) {
+    std::remove(e.filePdf.c_str());
+    e.numero = 0;
+    throw;
+  }
+  return Prima::Fatta;
+}
+
+// A failure of a first print's transaction that another print program's
+// transaction caused, and that the same work read again resolves: a stock
+// row changed between its reading and its writing (3197), or the server
+// ended one of two transactions waiting on each other's rows, or ended a
+// wait for a row (on a SQLite file: for the file) held too long. The
+// transaction is then rolled back whole and run again, a bounded number of
+// times: fewer after a wait too long, which has made the user wait
+// already.
+constexpr int kTentativiConflitto = 20;
+constexpr int kTentativiBlocco = 3;
+
+// How many tries a failure allows in all (1: none again).
+int Tentativi(const vb::Errore& e) {
+  const long n = FC().CodiceErrore(e.Number());
+  if (n == dati::ErrRigaCambiata) return kTentativiConflitto;
+  if (n == dati::ErrBloccato) return kTentativiBlocco;
+  return 1;
+}
+
+// Before the next try: longer at each, and not the same for two print
+// programs, so that they do not meet again at the same moment.
+void Pausa(int prova) {
+  static std::minstd_rand caso(static_cast<unsigned>(::getpid()));
+  const int ms = 10 * prova + static_cast<int>(caso() % static_cast<unsigned>(20 * prova));
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 }  // namespace
@@ -407,39 +484,38 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
   bool numerato = false;
   try {
     e.filePdf = FilePdf(o, cartella, r, diversi);
-    const StatoDdt prima = LeggiStato(db, conn, r.anno, r.numRif);
-    if (tipoStampa == 1 && !Stampato(prima)) {
-      // The number, the warehouse movement and the document are one piece:
-      // the number shows on the page, and a page that cannot be written
-      // leaves the DDT as it was.
-      Transazione t;
-      BloccaDdt(db, conn, r.anno, r.numRif, utente);
-      e.numero = Numera(db, conn, r.anno, r.numRif, dataLavoro, prima);
-      if (e.numero == 0) {
-        // Another print program printed it since it was read.
-        e.altrove = true;
-        SbloccaDdt(db, conn, r.anno, r.numRif);
-        t.Conferma();
-        CancellaRichiesta(db, conn, utente, programma, r);
-        return e;
-      }
-      RegistraMovimentoDdt(db, conn, r.anno, r.numRif);
-      const stampa::Documento d = ComponiDdt(db, conn, r.anno, r.numRif);
-      if (!stampa::ScriviPdf(d, 0, d.NumPagine() - 1, e.filePdf, e.errore)) {
-        e.numero = 0;
-        e.motivo = Motivo::Pdf;
-        return e;
-      }
-      SbloccaDdt(db, conn, r.anno, r.numRif);
+    StatoDdt prima = LeggiStato(db, conn, r.anno, r.numRif);
+    // A first print whose transaction met another print program's (both
+    // posting on the same stock rows) is run again from a fresh reading:
+    // that conflict is the program's to resolve, not the user's.
+    for (int prova = 1; tipoStampa == 1 && !Stampato(prima); ++prova) {
+      bool inUso = false;
       try {
-        t.Conferma();
-      } catch (...) {
-        std::remove(e.filePdf.c_str());
+        switch (PrimaStampa(db, conn, r, dataLavoro, prima, utente, e, inUso)) {
+          case Prima::Fatta:
+            numerato = true;
+            break;
+          case Prima::Altrove:
+            CancellaRichiesta(db, conn, utente, programma, r);
+            return e;
+          case Prima::PdfNonScritto:
+            return e;
+        }
+        break;
+      } catch (const vb::Errore& err) {
+        // Rolled back: the number taken inside went with it.
         e.numero = 0;
-        throw;
+        if (inUso || prova >= Tentativi(err)) throw;
+        dati::RegistraGuasto("Stampa DDT",
+                             "Conflitto con un'altra stampa, DDT " + std::to_string(r.anno) + "/" +
+                                 std::to_string(r.numRif) + ": ripetuta (tentativo " + std::to_string(prova + 1) +
+                                 ")",
+                             err.Description());
       }
-      numerato = true;
-    } else {
+      Pausa(prova);
+      prima = LeggiStato(db, conn, r.anno, r.numRif);
+    }
+    if (!numerato) {
       if (tipoStampa == 1) e.numero = prima.numDoc;
       const stampa::Documento d = ComponiDdt(db, conn, r.anno, r.numRif);
       if (!stampa::ScriviPdf(d, 0, d.NumPagine() - 1, e.filePdf, e.errore)) {
@@ -499,7 +575,14 @@ std::string MessaggioStampaFallita(const Richiesta& r, const Esito& e) {
   }
   std::string errore = vb::Trim(e.errore);
   return "Stampa del DDT " + std::to_string(r.anno) + "/" + std::to_string(r.numRif) + " non riuscita:\r\n" +
-         errore + "\r\n\r\n" + cosaFare + "\r\nLa richiesta resta in coda e sarà ripresa alla prossima stampa.";
+         errore + "\r\n\r\n" + cosaFare + "\r\n" + RestaInCoda(r.anno);
+}
+
+std::string RestaInCoda(int anno) {
+  const std::string di = anno > 0 ? "di un DDT del " + std::to_string(anno) : std::string("di un DDT dello stesso anno");
+  return "La richiesta resta in coda. Alla prossima stampa " + di +
+         " verrà chiesto se cancellare le stampe non concluse: «Si» la cancella e stampa il DDT scelto, «No» non "
+         "stampa niente. Per stampare questo DDT, stamparlo di nuovo e rispondere «Si».";
 }
 
 }  // namespace stampaddt

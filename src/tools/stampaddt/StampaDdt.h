@@ -90,7 +90,15 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
                                                std::string& errore)>& email = {});
 
 // What the user at the window reads of a request that failed: the DDT,
-// what went wrong, what to do, and that the request waits in the queue.
+// what went wrong, what to do, and what becomes of the request
+// (RestaInCoda).
 std::string MessaggioStampaFallita(const Richiesta& r, const Esito& e);
+
+// What becomes of a request left in the queue, as it really goes: the DDT
+// program asks, at the next print of a DDT of the same year (`anno`; 0:
+// not known), whether to delete the unfinished prints; "Si" deletes them
+// and prints the DDT chosen, "No" prints nothing. It is not taken up by
+// itself.
+std::string RestaInCoda(int anno);
 
 }  // namespace stampaddt

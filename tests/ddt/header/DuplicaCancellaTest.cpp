@@ -9,6 +9,7 @@
 #include "ddt/header/TestataProva.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/Registro.h"
 #include "platform/dati/ServerDiProva.h"
 #include "platform/dati/Transazioni.h"
 #include "services/ComLock.h"
@@ -392,6 +393,63 @@ TEST_F(DuplicaCancella, DuplicatesLinesLevelsAndExpensesNumberedInTheWorkingYear
   EXPECT_EQ(Conta("DdtDettApp", Doc(2027, 1)), 0);
   EXPECT_EQ(Conta("DdtLivApp", Doc(2027, 1)), 0);
   EXPECT_EQ(Conta("LockGest", Doc(2027, 1, "NumReg")), 0);
+}
+
+// On the server, on a company whose transactions run at the server's own
+// level and on one where they run at another by default: the duplicate's
+// transaction, and the copy of its rows nested in it, ask for their
+// isolation level where the server takes it. Nothing is refused (the
+// engine's log has no word of it) and the copy is stored whole.
+class DuplicaServer : public DuplicaCancella, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    DuplicaCancella::SetUp();
+    if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+    server_ = std::make_unique<prova::DatabaseServer>();
+    auto db = std::make_shared<dati::GestDatabase>();
+    {
+      const std::string k = db->ApriDatabase("", 0, false, false, server_->Connessione());
+      dati::CreaSchema(db->Motore(k), dati::SchemaDitta());
+      dati::CreaDittaDemo(*db, k);
+      db->ChiudiDatabase(k);
+      if (GetParam()) server_->Apri(false)->Esegui("ALTER DATABASE " + server_->Nome() +
+                                                   " SET default_transaction_isolation = 'repeatable read'");
+    }
+    G().goDbAzienda = db;
+    G().gsConnAzienda = db->ApriDatabase("", 0, false, false, server_->Connessione());
+  }
+  void TearDown() override {
+    dati::ImpostaRegistro({});
+    DuplicaCancella::TearDown();
+    server_.reset();
+  }
+  std::unique_ptr<prova::DatabaseServer> server_;
+};
+
+INSTANTIATE_TEST_SUITE_P(Livelli, DuplicaServer, ::testing::Values(false, true), [](const auto& i) {
+  return i.param ? std::string("AltroLivello") : std::string("LivelloDelServer");
+});
+
+TEST_P(DuplicaServer, TheIsolationLevelIsAskedWhereTheServerTakesIt) {
+  std::vector<std::string> registro;
+  dati::ImpostaRegistro([&](const std::string& r) { registro.push_back(r); });
+  G().gtDataLavoro = vb::Date::FromYmd(2027, 1, 8);
+  frmDdtTest& f = Mostra(demo::kDdtStampato);
+  risposte_ = {1};
+  ASSERT_TRUE(f.ConfermaDupl());
+  f.ogComPag().EseguiTasto("Duplica");
+  ASSERT_EQ(f.ogComPag().oiFlagOpe(), 3);
+  if (f.RicUltNum(0) == 0) f.txt(10).SetText("1");
+  ASSERT_EQ(f.txt(10).Text(), "1");
+  f.C("TimDupl").SetEnabled(false);
+  f.ogComPag().EseguiTasto("Duplica");
+  EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1) << vb::Join(messaggi_, " / ");
+  for (const std::string& r : registro) EXPECT_EQ(vb::LCase(r).find("isolamento"), std::string::npos) << r;
+  EXPECT_EQ(Conta("DdtTest", Doc(2027, 1)), 1);
+  EXPECT_EQ(Conta("DdtDettApp", Doc(2027, 1)), Conta("DdtDett", Doc(2026, demo::kDdtStampato)));
+  EXPECT_EQ(Conta("DdtLivApp", Doc(2027, 1)), 5);
+  EXPECT_EQ(Conta("DdtSpese", Doc(2027, 1)), 1);
+  EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
 }
 
 // The copy of a printed DDT is neither printed nor closed to changes, from

@@ -494,6 +494,67 @@ TEST(MotoreOdbc, ASetTransactionOutsideATransactionCostsNoRoundTrip) {
   EXPECT_EQ(c->Interroga("SELECT count(*) FROM t").righe[0][0], vb::Variant(1));
 }
 
+// The isolation level is chosen before a transaction's first statement
+// and holds to its end; the server refuses, once the transaction has run a
+// statement, to switch it even from READ COMMITTED to READ UNCOMMITTED,
+// which it runs the same. The program asks for READ UNCOMMITTED at each
+// begin, also of a level nested in a transaction at work (a duplicate's
+// copy of rows inside the transaction of its header): there that level is
+// already in force and is not sent, where it was refused before. The level
+// the transaction was given still goes as it stands; one of another effect
+// is refused without a word to the server. On a database whose
+// transactions run at another level by default, the level asked at the
+// start is the one the transaction runs at.
+TEST(MotoreOdbc, AnIsolationLevelAskedInsideATransactionAtWorkIsTheOneItRunsAt) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer db;
+  std::string d;
+  {
+    auto c = db.Apri(false);
+    auto livello = [&] { return c->Interroga("SHOW transaction_isolation").righe.at(0).at(0).ToString(); };
+    c->Esegui("CREATE TABLE t (id integer)");
+    c->IniziaTransazione();
+    c->Esegui("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED");
+    c->Esegui("INSERT INTO t VALUES (1)");
+    c->IniziaTransazione();
+    const long prima = c->IstruzioniInviate();
+    EXPECT_EQ(NumeroErrore([&] { c->Esegui("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"); }, &d), 0) << d;
+    EXPECT_EQ(c->IstruzioniInviate(), prima);
+    c->Esegui("INSERT INTO t VALUES (2)");
+    c->ConfermaTransazione();
+    EXPECT_EQ(NumeroErrore([&] { c->Esegui("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"); }, &d), 0) << d;
+    EXPECT_EQ(livello(), "read committed");
+    c->ConfermaTransazione();
+    EXPECT_EQ(c->Interroga("SELECT count(*) FROM t").righe[0][0], vb::Variant(2));
+    c->Esegui("ALTER DATABASE " + db.Nome() + " SET default_transaction_isolation = 'repeatable read'");
+  }
+  auto c = db.Apri(false);
+  auto livello = [&] { return c->Interroga("SHOW transaction_isolation").righe.at(0).at(0).ToString(); };
+  c->IniziaTransazione();
+  c->Esegui("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED");
+  c->Esegui("INSERT INTO t VALUES (3)");
+  EXPECT_EQ(livello(), "read uncommitted");
+  c->IniziaTransazione();
+  long prima = c->IstruzioniInviate();
+  EXPECT_EQ(NumeroErrore([&] { c->Esegui("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED"); }, &d), 0) << d;
+  EXPECT_EQ(c->IstruzioniInviate(), prima + 1);
+  c->Esegui("INSERT INTO t VALUES (4)");
+  c->ConfermaTransazione();
+  prima = c->IstruzioniInviate();
+  EXPECT_EQ(NumeroErrore([&] { c->Esegui("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"); }, &d), 0) << d;
+  EXPECT_EQ(c->IstruzioniInviate(), prima);
+  EXPECT_EQ(NumeroErrore([&] { c->Esegui("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE"); }, &d), ErrOdbc);
+  EXPECT_NE(d.find("non applicato"), std::string::npos) << d;
+  EXPECT_EQ(c->IstruzioniInviate(), prima);
+  EXPECT_EQ(livello(), "read uncommitted");
+  c->ConfermaTransazione();
+  EXPECT_EQ(c->Interroga("SELECT count(*) FROM t").righe[0][0], vb::Variant(4));
+  // The next transaction starts from the database's level again.
+  c->IniziaTransazione();
+  EXPECT_EQ(livello(), "repeatable read");
+  c->AnnullaTransazione();
+}
+
 // A read outside a transaction runs on a reading session of its own: its
 // cursor, its rows and the end of its snapshot are round trips of the
 // connection's reading all the same, and are counted there.

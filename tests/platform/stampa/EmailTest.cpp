@@ -142,6 +142,31 @@ TEST_F(Email, AServerDownIsToldInBoundedTimeAndThePdfKept) {
   EXPECT_TRUE(std::filesystem::exists(dir_.Percorso("ddt.pdf")));
 }
 
+// A recipient the server does not have: the user reads the address it
+// refused and the server's own reason, not libcurl's "RCPT failed: 550",
+// and where the PDF stays, once. Nothing leaves for the other recipient.
+TEST_F(Email, ARefusedRecipientIsToldWithItsAddressAndTheServersWords) {
+  Opz("EmailTo", std::string("cliente@prova.test; sconosciuto@prova.test"));
+  posta_.Segna();
+  std::string errore;
+  EXPECT_FALSE(o_.StampaDocumento(errore));
+  EXPECT_EQ(errore.rfind("Invio dell'email non riuscito (127.0.0.1): il server ha rifiutato il destinatario "
+                         "sconosciuto@prova.test: \"550 ",
+                         0),
+            0u)
+      << errore;
+  EXPECT_NE(errore.find("User unknown in local recipient table"), std::string::npos) << errore;
+  EXPECT_EQ(errore.find("RCPT failed"), std::string::npos) << errore;
+  const std::string resta = "Il file PDF resta in " + dir_.Percorso("ddt.pdf");
+  EXPECT_NE(errore.find(resta), std::string::npos) << errore;
+  EXPECT_EQ(errore.find("resta in"), errore.rfind("resta in")) << errore;
+  EXPECT_EQ(errore.find("ddt-posta"), std::string::npos);
+  EXPECT_TRUE(posta_.Arrivati().empty());
+  const std::string log = prova::LeggiFile(dir_.Percorso("email.log"));
+  EXPECT_NE(log.find("User unknown in local recipient table"), std::string::npos) << log;
+  EXPECT_EQ(log.find("ddt-posta"), std::string::npos) << log;
+}
+
 // The headers as a mail reader shows them: encoded words decoded, folded
 // lines joined (python3's e-mail parser reads the message).
 std::string Decodificato(const prova::CartellaTemp& dir, const std::string& messaggio, const char* intestazione) {

@@ -249,7 +249,67 @@ TEST(StampaFallita, TheMessageNamesTheDdtAndWhatToDo) {
     EXPECT_NE(m.find("qualcosa non va"), std::string::npos) << m;
     EXPECT_NE(m.find(c.consiglio), std::string::npos) << m;
     EXPECT_NE(m.find("resta in coda"), std::string::npos) << m;
+    // What becomes of it, as the DDT program goes: no promise that it is
+    // taken up by itself.
+    EXPECT_EQ(m.find("sarà ripresa"), std::string::npos) << m;
+    EXPECT_NE(m.find("Alla prossima stampa di un DDT del 2026 verrà chiesto se cancellare le stampe non concluse: "
+                     "«Si» la cancella e stampa il DDT scelto, «No» non stampa niente."),
+              std::string::npos)
+        << m;
   }
+}
+
+// A print refused because another user has the DDT open: the message says
+// what the next print does with the request left queued, and the next
+// print does exactly that. Printing another DDT of the year asks about the
+// unfinished print: "No" prints nothing and keeps the request, "Si" drops
+// it and prints the DDT chosen.
+TEST_F(StampaDdtProgramma, ARequestLeftQueuedFaresAsTheMessageSays) {
+  frmDdtTest& f = FrmDdtTest();
+  ASSERT_TRUE(f.Caricata());
+  G().goDbAzienda->EseguiSql(G().gsConnAzienda, "Insert Into LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione) "
+                                                "Values ('D', 2026, 3, 'luigi', 'S', 'D')");
+  Cerca(f);
+  f.ButtonComando("Stampa");
+  AttendiStampa();
+  EXPECT_TRUE(EventoDa("MsgBox Stampa del DDT 2026/3 non riuscita")) << Eventi();
+  EXPECT_NE(Eventi().find("luigi"), std::string::npos) << Eventi();
+  EXPECT_NE(Eventi().find("Alla prossima stampa di un DDT del 2026 verrà chiesto se cancellare le stampe non "
+                          "concluse: «Si» la cancella e stampa il DDT scelto, «No» non stampa niente"),
+            std::string::npos)
+      << Eventi();
+  EXPECT_EQ(Valore("Select Count(*) as N from DocDaElab Where NumReg = 3", "N"), "1");
+  G().goDbAzienda->EseguiSql(G().gsConnAzienda, "Delete from LockGest Where Utente = 'luigi'");
+  const std::string stato4 = Valore("Select Stato from DdtTest Where Anno = 2026 AND NumRif = 4", "Stato");
+
+  auto stampa4 = [&](int risposta) {
+    if (f.ogComPag().oiFlagOpe() != 0) f.ogComPag().EseguiTasto("VarKey");
+    f.txt(20).SetText("2026");
+    f.txt(10).SetText("4");
+    f.ButtonComando("Ricerca");
+    ASSERT_EQ(f.ogComPag().oiFlagOpe(), 1) << vb::Join(messaggi_, " / ");
+    ASSERT_EQ(f.txt(10).Text(), "4");
+    messaggi_.clear();
+    risposteMsg_ = {risposta};
+    f.ButtonComando("Stampa");
+    ASSERT_FALSE(messaggi_.empty());
+    EXPECT_NE(messaggi_.front().find("Risultano delle stampe non ancora concluse"), std::string::npos)
+        << vb::Join(messaggi_, " / ");
+  };
+  // "No": nothing printed, the request kept.
+  stampa4(2);
+  AttendiStampa();
+  EXPECT_EQ(Valore("Select Count(*) as N from DocDaElab", "N"), "1");
+  EXPECT_EQ(Valore("Select Count(*) as N from DocDaElab Where NumReg = 3", "N"), "1");
+  EXPECT_EQ(Valore("Select Stato from DdtTest Where Anno = 2026 AND NumRif = 4", "Stato"), stato4);
+  // "Si": the request dropped, the DDT chosen printed.
+  stampa4(1);
+  AttendiStampa();
+  EXPECT_EQ(Valore("Select Count(*) as N from DocDaElab", "N"), "0") << dir_.Leggi("stampa.err") << Eventi();
+  EXPECT_EQ(vb::UCase(Valore("Select Stato from DdtTest Where Anno = 2026 AND NumRif = 4", "Stato")), "S")
+      << dir_.Leggi("stampa.err");
+  EXPECT_NE(vb::UCase(Valore("Select Stato from DdtTest Where Anno = 2026 AND NumRif = 3", "Stato")), "S");
+  EXPECT_EQ(Testo(Comanda("fine")), "");
 }
 
 // "Apri Fattura" of an evaded DDT reaches the print program with the

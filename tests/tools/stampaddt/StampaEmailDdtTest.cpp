@@ -213,6 +213,32 @@ TEST_F(StampaEmailDdt, WithTheMailServerDownThePdfAndTheQueueRowStay) {
   }
 }
 
+// The customer's address refused by the mail server: the user at the
+// window reads that address and the server's reason, and where the PDF
+// stays, once; the DDT is numbered and its request stays queued.
+TEST_F(StampaEmailDdt, AnAddressTheServerRefusesIsNamedWithTheServersReason) {
+  const char* h = std::getenv("DDT_SMTP_HOST");
+  const char* d = std::getenv("DDT_SMTP_DIR");
+  if (!h || !d) GTEST_SKIP() << "server SMTP di prova assente (scripts/smtp.sh start)";
+  posta_.Apri(d);
+  Db().EseguiSql(chiave_, "Update PianoConti Set Email = 'sconosciuto.bianchi@prova.test'");
+  AvviaMenu(h, std::getenv("DDT_SMTP_PORT"));
+  const auto e = Stampa();
+  stampaddt::Richiesta r;
+  r.anno = 2026;
+  r.numRif = 4;
+  const std::string m = stampaddt::MessaggioStampaFallita(r, e);
+  EXPECT_EQ(e.motivo, stampaddt::Motivo::Email);
+  EXPECT_NE(m.find("il server ha rifiutato il destinatario sconosciuto.bianchi@prova.test"), std::string::npos) << m;
+  EXPECT_NE(m.find("User unknown in local recipient table"), std::string::npos) << m;
+  EXPECT_NE(m.find("Il file PDF resta in " + e.filePdf), std::string::npos) << m;
+  EXPECT_EQ(m.find("resta in " + e.filePdf), m.rfind("resta in " + e.filePdf)) << m;
+  EXPECT_EQ(m.find("non riuscito: Invio"), std::string::npos) << m;
+  EXPECT_TRUE(std::filesystem::exists(e.filePdf)) << e.filePdf;
+  EXPECT_EQ(Valore("Select Count(*) as N from DocDaElab", "N"), "1");
+  EXPECT_TRUE(posta_.Arrivati().empty());
+}
+
 // The preferred kind of address is the user's personal parameter, read
 // from the menu as the program reads it, though nobody wired a reader of
 // personal parameters into the print program.

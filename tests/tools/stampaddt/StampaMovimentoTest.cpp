@@ -9,7 +9,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -587,6 +590,76 @@ TEST_P(StampaMovimento, PrintProgramsTakingTheSameDdtsAtOncePrintEachOnce) {
   EXPECT_DOUBLE_EQ(Num("Select Max(NumDoc) as V from DdtTest"), kDdt);
   EXPECT_DOUBLE_EQ(Righe("MovMagTes"), kDdt);
   EXPECT_DOUBLE_EQ(Scaricato("ART"), 40 + 3 * kDdt);
+  EXPECT_DOUBLE_EQ(Righe("LockGest"), 0);
+}
+
+// Print programs each printing its own user's queue at once, as ddt-stampa
+// walks it, all posting on the same stock rows. Half the DDTs were printed
+// once and restored: they keep their number and take no claim of a new
+// one, so on the server their postings run side by side and meet on those
+// rows (a row changed after its reading). Every print goes through: such
+// a conflict is the print program's to resolve, not the user's. Each DDT
+// has its own number and one movement, the stock counts them all, nothing
+// stays queued or locked. DDT_STAMPE_PROGRAMMI and DDT_STAMPE_DDT set how
+// many programs and how many DDTs each (bench/stampe_concorrenti.sh runs
+// 8 x 50).
+TEST_P(StampaMovimento, PrintProgramsPrintingTheirQueuesAtOnceAllGoThrough) {
+  auto daAmbiente = [](const char* nome, int def) {
+    const char* v = std::getenv(nome);
+    return v && std::atoi(v) > 0 ? std::atoi(v) : def;
+  };
+  const int programmi = daAmbiente("DDT_STAMPE_PROGRAMMI", 8);
+  const int perProgramma = daAmbiente("DDT_STAMPE_DDT", 4);
+  const long totale = static_cast<long>(programmi) * perProgramma;
+  for (long i = 1; i <= totale; ++i) {
+    Ddt(i);
+    if (i % 2 == 1)
+      Sql("Update DdtTest Set NumDoc = " + std::to_string(i) + ", DataDoc = '2026-12-01' Where Anno = 2026 And NumRif = " +
+          std::to_string(i));
+    // Interleaved: the DDTs of one program are not next to each other.
+    Sql("Insert Into DocDaElab (Utente, Programma, Anno, NumReg, Comando) Values ('utente" +
+        std::to_string((i - 1) % programmi) + "', 'DDTW1', 2026, " + std::to_string(i) + ", 'S')");
+  }
+  const std::string connessione = GetParam() == Motore::Server ? server_->Connessione() : dir_.Percorso("ditta.db");
+  std::vector<pid_t> figli;
+  for (int p = 0; p < programmi; ++p) {
+    figli.push_back(prova::Figlio([&, p] {
+      // The parent's connections stay untouched in the child.
+      static auto* delPadre = new std::shared_ptr<dati::GestDatabase>(G().goDbAzienda);
+      (void)delPadre;
+      auto db = std::make_shared<dati::GestDatabase>();
+      const std::string k = GetParam() == Motore::Server ? db->ApriDatabase("", 0, false, false, connessione)
+                                                          : db->ApriDatabase(connessione);
+      G().goDbAzienda = db;
+      G().gsConnAzienda = k;
+      const std::string utente = "utente" + std::to_string(p);
+      std::ofstream errori(dir_.Percorso(utente + ".err"));
+      int falliti = 0;
+      stampa::OpzioniStampa o;
+      const auto coda = stampaddt::LeggiCoda(*db, k, utente, "DDTW1");
+      for (const auto& r : coda) {
+        const auto e = stampaddt::StampaRichiesta(*db, k, utente, "DDTW1", 1, oggi_, o, dir_.Percorso(""), r, true);
+        if (e.errore.empty() && !e.altrove) continue;
+        ++falliti;
+        errori << (e.altrove ? "già stampato altrove" : stampaddt::MessaggioStampaFallita(r, e)) << "\n";
+      }
+      if (static_cast<int>(coda.size()) != perProgramma) errori << coda.size() << " richieste in coda\n";
+      return falliti + (static_cast<int>(coda.size()) != perProgramma ? 100 : 0);
+    }));
+  }
+  for (int p = 0; p < programmi; ++p) {
+    const int esito = prova::Attendi(figli[p]);
+    std::stringstream errori;
+    errori << std::ifstream(dir_.Percorso("utente" + std::to_string(p) + ".err")).rdbuf();
+    EXPECT_EQ(esito, 0) << errori.str();
+  }
+  EXPECT_DOUBLE_EQ(Num("Select Count(*) as V from DdtTest Where Stato = 'S'"), totale);
+  EXPECT_DOUBLE_EQ(Num("Select Count(Distinct NumDoc) as V from DdtTest Where Stato = 'S'"), totale);
+  EXPECT_DOUBLE_EQ(Num("Select Count(*) as V from DdtTest Where NumMovim > 0"), totale);
+  EXPECT_DOUBLE_EQ(Righe("MovMagTes"), totale);
+  EXPECT_DOUBLE_EQ(Scaricato("ART"), 40 + 3 * totale);
+  EXPECT_DOUBLE_EQ(Scaricato("TAGLIA", "M"), 40 + 3 * totale);
+  EXPECT_DOUBLE_EQ(Righe("DocDaElab"), 0);
   EXPECT_DOUBLE_EQ(Righe("LockGest"), 0);
 }
 
