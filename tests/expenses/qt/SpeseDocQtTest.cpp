@@ -4,7 +4,6 @@
 // Closed, it leaves a header that has stored the totals its new expense
 // changed.
 #include <QApplication>
-#include <QThread>
 
 #include "ddt/header/qt/QtTestata.h"
 #include "ddt/lines/qt/UtenteQt.h"
@@ -50,10 +49,8 @@ TEST_F(SpeseDocQt, TheRowsOfTheDemoDdtWithARowTyped) {
   ASSERT_TRUE(s.dbgRiga().ScriviCella(s.Colonna("Spesa"), vb::Variant(kSpesaIncasso)));
   s.ButtonComando("Salva");
   // The rows read again on the timer's tick show the new row's description.
-  for (int i = 0; i < 50 && s.dbgRiga().TestoCella(2, s.Colonna("Descrizione")).empty(); ++i) {
-    QThread::msleep(2);
-    QApplication::processEvents();
-  }
+  EXPECT_TRUE(AttendiFinche([&] { return !s.dbgRiga().TestoCella(2, s.Colonna("Descrizione")).empty(); },
+                            "la descrizione della riga nuova sulla griglia"));
   EXPECT_EQ(s.dbgRiga().TestoCella(2, s.Colonna("Descrizione")), "Spese di incasso Ri.Ba.");
   EXPECT_TRUE(MostratoQt(s.dbgRiga()));
   EXPECT_TRUE(MostratoQt(s.C("txtRiga")));
@@ -71,7 +68,7 @@ TEST_F(SpeseDocQt, TheRowsOfTheDemoDdtWithARowTyped) {
 // longer locked, and moving to another DDT asks nothing.
 TEST_F(SpeseDocQt, TheHeaderStoresTheNewTotalsWhenTheExpensesClose) {
   frmDdtTest& f = Mostra(kDdtModificabile);
-  Attendi();
+  ASSERT_TRUE(AttendiAttiva(f));
   const std::string dove = " From DdtTest Where Anno = 2026 And NumRif = 3";
   auto num = [&](const std::string& sql) {
     return vb::FunzioniComuni::Istanza().ValDouble(vb::Variant(Valore(sql, "V")), true);
@@ -81,14 +78,14 @@ TEST_F(SpeseDocQt, TheHeaderStoresTheNewTotalsWhenTheExpensesClose) {
   frmSpeseDoc& s = FrmSpeseDoc();
   ASSERT_EQ(s.oiLoadOk(), 1) << (qt_.messaggi.empty() ? "" : qt_.messaggi.front());
   ASSERT_FALSE(f.Enabled());
-  Attendi();
+  ASSERT_TRUE(AttendiAttiva(s));
   Barra(s.C("tolComlin"), "Nuovo");
   ASSERT_TRUE(s.dbgRiga().ScriviCella(s.Colonna("Spesa"), vb::Variant(kSpesaIncasso)));
   Barra(s.C("tolComlin"), "Salva");
-  Attendi();
+  LasciaLavorare();
   qt_.messaggi.clear();
   Barra(s.C("tolComlin"), "Chiudi");
-  Attendi();
+  LasciaLavorare();
   EXPECT_FALSE(s.Caricata());
   EXPECT_TRUE(f.Enabled());
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();

@@ -4,7 +4,6 @@
 // whole, nothing covering anything else; the picture is kept in the
 // tests' folder.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -34,23 +33,13 @@ class LivelliQt : public LivelliProva {
   }
   BackendQtProva qt_;
 
-  // Events let through until `fatto`, for five seconds at most.
-  static bool Attendi(const std::function<bool()>& fatto) {
-    QElapsedTimer t;
-    t.start();
-    while (!fatto()) {
-      if (t.elapsed() > 5000) return false;
-      QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-  }
   static void Clic(QWidget* w) {
     const QPointF p(w->rect().center()), globale(w->mapToGlobal(w->rect().center()));
     QMouseEvent premi(QEvent::MouseButtonPress, p, globale, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &premi);
     QMouseEvent lascia(QEvent::MouseButtonRelease, p, globale, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &lascia);
-    QApplication::processEvents();
+    LasciaLavorare();
   }
   // The toolbar's button of a command, clicked.
   static void Barra(ui::Controllo& barra, const std::string& key) {
@@ -77,7 +66,7 @@ class LivelliQt : public LivelliProva {
       QKeyEvent su(QEvent::KeyRelease, key, Qt::NoModifier, QString(q));
       QApplication::sendEvent(w, &su);
     }
-    QApplication::processEvents();
+    LasciaLavorare();
   }
   static void Tasto(int key) {
     QWidget* w = QApplication::focusWidget();
@@ -86,7 +75,7 @@ class LivelliQt : public LivelliProva {
     QApplication::sendEvent(w, &giu);
     QKeyEvent su(QEvent::KeyRelease, key, Qt::NoModifier);
     QApplication::sendEvent(w, &su);
-    QApplication::processEvents();
+    LasciaLavorare();
   }
   // What the box holds cleared with the keys, as a user clears it.
   static void Svuota(const ui::Controllo& c) {
@@ -94,9 +83,9 @@ class LivelliQt : public LivelliProva {
     for (size_t i = 0, n = QString::fromStdString(c.Text()).size(); i < n; ++i) Tasto(Qt::Key_Backspace);
   }
   // The editor's window made the active one, as the user's click does.
-  static bool InPrimoPiano(frmDDtDeLiv& f) {
+  static ::testing::AssertionResult InPrimoPiano(frmDDtDeLiv& f) {
     ui::BackendQt::Finestra(f)->activateWindow();
-    return Attendi([&] { return QApplication::activeWindow() == ui::BackendQt::Finestra(f); });
+    return AttendiAttiva(f);
   }
   static bool HaFuoco(const ui::Controllo& c) {
     QWidget* w = ui::BackendQt::Widget(c);
@@ -106,10 +95,10 @@ class LivelliQt : public LivelliProva {
   // quantity (where the stored row's entry is) to the price.
   static void AlPrezzo(frmDDtDeLiv& f) {
     ASSERT_TRUE(InPrimoPiano(f));
-    ASSERT_TRUE(Attendi([&] { return !f.timLinPag().Enabled(); }));
-    ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(50)); })) << Fuoco(f);
+    ASSERT_TRUE(AttendiFinche([&] { return !f.timLinPag().Enabled(); }, "il timer della pagina fermo"));
+    ASSERT_TRUE(AttendiFinche([&] { return HaFuoco(f.txt(50)); }, "il fuoco su txt(50)")) << Fuoco(f);
     Tasto(Qt::Key_Tab);
-    ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(60)); })) << Fuoco(f);
+    ASSERT_TRUE(AttendiFinche([&] { return HaFuoco(f.txt(60)); }, "il fuoco su txt(60)")) << Fuoco(f);
   }
   static std::string Fuoco(frmDDtDeLiv& f) {
     for (const auto& c : f.Controlli())
@@ -121,7 +110,7 @@ class LivelliQt : public LivelliProva {
 TEST_F(LivelliQt, TheRowsOfAShirtBySizeAndColour) {
   frmDDTDett& d = Linea();
   frmDDtDeLiv& f = Editor(d);
-  QApplication::processEvents();
+  ASSERT_TRUE(AttendiIncorniciata(f));
   ASSERT_TRUE(f.Visible());
   EXPECT_TRUE(MostratoQt(f.txt(30)));
   EXPECT_TRUE(MostratoQt(f.txt(50)));
@@ -142,20 +131,20 @@ TEST_F(LivelliQt, EntryOfANewRowBeginsAtTheFirstLevelCode) {
   ASSERT_TRUE(InPrimoPiano(f));
   Barra(f.C("tolLinPag"), "Nuovo");
   ASSERT_EQ(f.ogLinPag().Stato(), 2);
-  ASSERT_TRUE(Attendi([&] { return !f.timLinPag().Enabled() && HaFuoco(f.txt(30)); })) << Fuoco(f);
+  ASSERT_TRUE(AttendiFinche([&] { return !f.timLinPag().Enabled() && HaFuoco(f.txt(30)); }, "il timer della pagina fermo e il fuoco su txt(30)")) << Fuoco(f);
   Digita(kTagliaL);
   EXPECT_EQ(f.txt(30).Text(), kTagliaL);
   EXPECT_EQ(f.txt(50).Text(), "");
   Tasto(Qt::Key_Tab);
-  ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(40)); })) << Fuoco(f);
+  ASSERT_TRUE(AttendiFinche([&] { return HaFuoco(f.txt(40)); }, "il fuoco su txt(40)")) << Fuoco(f);
   Digita(kColoreNero);
   Tasto(Qt::Key_Tab);
-  ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(50)); })) << Fuoco(f);
+  ASSERT_TRUE(AttendiFinche([&] { return HaFuoco(f.txt(50)); }, "il fuoco su txt(50)")) << Fuoco(f);
   Digita("4");
   Barra(f.C("tolLinPag"), "Salva");
   EXPECT_EQ(Righe1(), "L/NER:4 M/ROS:1 S/BLU:2");
   // The next row starts on the timer's tick, its entry at the first level.
-  ASSERT_TRUE(Attendi([&] { return f.ogLinPag().Stato() == 2 && !f.timLinPag().Enabled() && HaFuoco(f.txt(30)); }))
+  ASSERT_TRUE(AttendiFinche([&] { return f.ogLinPag().Stato() == 2 && !f.timLinPag().Enabled() && HaFuoco(f.txt(30)); }, "la pagina nello stato 2 e il timer della pagina fermo e il fuoco su txt(30)"))
       << Fuoco(f);
   Digita(kTagliaS);
   EXPECT_EQ(f.txt(30).Text(), kTagliaS);
@@ -171,18 +160,18 @@ TEST_F(LivelliQt, ARefusedSaveOfANewRowLeavesTheFirstLevelAlone) {
   frmDDtDeLiv& f = Editor(d);
   ASSERT_TRUE(InPrimoPiano(f));
   Barra(f.C("tolLinPag"), "Nuovo");
-  ASSERT_TRUE(Attendi([&] { return !f.timLinPag().Enabled() && HaFuoco(f.txt(30)); })) << Fuoco(f);
+  ASSERT_TRUE(AttendiFinche([&] { return !f.timLinPag().Enabled() && HaFuoco(f.txt(30)); }, "il timer della pagina fermo e il fuoco su txt(30)")) << Fuoco(f);
   Digita(kTagliaL);
   Tasto(Qt::Key_Tab);
   Digita(kColoreNero);
   Tasto(Qt::Key_Tab);
   Digita("2");
   Tasto(Qt::Key_Tab);
-  ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(60)); })) << Fuoco(f);
+  ASSERT_TRUE(AttendiFinche([&] { return HaFuoco(f.txt(60)); }, "il fuoco su txt(60)")) << Fuoco(f);
   Svuota(f.txt(60));
   Digita("abc");
   Barra(f.C("tolLinPag"), "Salva");
-  ASSERT_TRUE(Attendi([&] { return !f.timLinPag().Enabled(); }));
+  ASSERT_TRUE(AttendiFinche([&] { return !f.timLinPag().Enabled(); }, "il timer della pagina fermo"));
   EXPECT_EQ(f.ogLinPag().Stato(), 2);
   EXPECT_EQ(f.txt(30).Text(), kTagliaL);
   EXPECT_FALSE(HaFuoco(f.txt(30))) << Fuoco(f);
@@ -199,7 +188,7 @@ TEST_F(LivelliQt, AValidPriceTypedOverARefusedOneClearsTheMark) {
   Svuota(f.txt(60));
   Digita("1,2,3");
   Tasto(Qt::Key_Tab);
-  ASSERT_TRUE(Attendi([&] { return !HaFuoco(f.txt(60)); })) << Fuoco(f);
+  ASSERT_TRUE(AttendiFinche([&] { return !HaFuoco(f.txt(60)); }, "il fuoco fuori da txt(60)")) << Fuoco(f);
   ASSERT_EQ(f.txt(60).BackColor(), G().glColoreErrore) << f.txt(60).Text();
   {
     const long rosso = G().glColoreErrore;
@@ -211,12 +200,12 @@ TEST_F(LivelliQt, AValidPriceTypedOverARefusedOneClearsTheMark) {
   ASSERT_NE(ora, nullptr);
   QKeyEvent indietro(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
   QApplication::sendEvent(ora, &indietro);
-  QApplication::processEvents();
-  ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(60)); })) << Fuoco(f);
+  LasciaLavorare();
+  ASSERT_TRUE(AttendiFinche([&] { return HaFuoco(f.txt(60)); }, "il fuoco su txt(60)")) << Fuoco(f);
   Svuota(f.txt(60));
   Digita("12");
   Tasto(Qt::Key_Tab);
-  ASSERT_TRUE(Attendi([&] { return !HaFuoco(f.txt(60)); })) << Fuoco(f);
+  ASSERT_TRUE(AttendiFinche([&] { return !HaFuoco(f.txt(60)); }, "il fuoco fuori da txt(60)")) << Fuoco(f);
   EXPECT_NE(f.txt(60).BackColor(), G().glColoreErrore) << f.txt(60).Text();
   EXPECT_EQ(f.txt(60).BackColor(), normale);
   // And so the screen shows it.
@@ -239,29 +228,29 @@ TEST_F(LivelliQt, ARefusedPriceFeedsNoAmountUntilItIsMended) {
   Svuota(f.txt(60));
   Digita("10.5");
   Tasto(Qt::Key_Tab);
-  ASSERT_TRUE(Attendi([&] { return !HaFuoco(f.txt(60)); })) << Fuoco(f);
+  ASSERT_TRUE(AttendiFinche([&] { return !HaFuoco(f.txt(60)); }, "il fuoco fuori da txt(60)")) << Fuoco(f);
   ASSERT_EQ(f.txt(60).BackColor(), G().glColoreErrore) << f.txt(60).Text();
   const std::string importo = f.txt(70).Text();
   QWidget* sconto = ui::BackendQt::Widget(f.txt(80));
   ASSERT_TRUE(sconto && sconto->isVisible() && sconto->isEnabled());
   sconto->setFocus(Qt::MouseFocusReason);
   Clic(sconto);
-  ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(80)); })) << Fuoco(f);
+  ASSERT_TRUE(AttendiFinche([&] { return HaFuoco(f.txt(80)); }, "il fuoco su txt(80)")) << Fuoco(f);
   Svuota(f.txt(80));
   Digita("10");
   Tasto(Qt::Key_Tab);
-  ASSERT_TRUE(Attendi([&] { return !HaFuoco(f.txt(80)); })) << Fuoco(f);
+  ASSERT_TRUE(AttendiFinche([&] { return !HaFuoco(f.txt(80)); }, "il fuoco fuori da txt(80)")) << Fuoco(f);
   ASSERT_EQ(f.txt(80).Text(), "10");
   EXPECT_EQ(f.txt(70).Text(), importo) << "computed from the refused price";
   // Mended.
   QWidget* prezzo = ui::BackendQt::Widget(f.txt(60));
   prezzo->setFocus(Qt::MouseFocusReason);
   Clic(prezzo);
-  ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(60)); })) << Fuoco(f);
+  ASSERT_TRUE(AttendiFinche([&] { return HaFuoco(f.txt(60)); }, "il fuoco su txt(60)")) << Fuoco(f);
   Svuota(f.txt(60));
   Digita("10,5");
   Tasto(Qt::Key_Tab);
-  ASSERT_TRUE(Attendi([&] { return !HaFuoco(f.txt(60)); })) << Fuoco(f);
+  ASSERT_TRUE(AttendiFinche([&] { return !HaFuoco(f.txt(60)); }, "il fuoco fuori da txt(60)")) << Fuoco(f);
   EXPECT_NE(f.txt(60).BackColor(), G().glColoreErrore);
   EXPECT_NEAR(Num(f.txt(70).Text()), qta * 10.5 * 0.9, 0.01) << f.txt(70).Text();
 }
@@ -290,7 +279,7 @@ TEST_F(LivelliQt, AValidPriceClearsTheMarkHoweverTheBoxIsLeft) {
     QApplication::sendEvent(w, &giu);
     QKeyEvent su(QEvent::KeyRelease, key, m, t);
     QApplication::sendEvent(w, &su);
-    QApplication::processEvents();
+    LasciaLavorare();
   };
   const std::vector<Modo> modi = {
       {"click", false, [&](frmDDtDeLiv& f) { Clic(ui::BackendQt::Widget(f.txt(50))); }},
@@ -311,14 +300,14 @@ TEST_F(LivelliQt, AValidPriceClearsTheMarkHoweverTheBoxIsLeft) {
     ASSERT_EQ(f.txt(60).BackColor(), rosso) << f.txt(60).Text();
     // back into the price with a click, the refused text typed over
     Clic(ui::BackendQt::Widget(f.txt(60)));
-    ASSERT_TRUE(Attendi([&] { return HaFuoco(f.txt(60)); })) << Fuoco(f);
+    ASSERT_TRUE(AttendiFinche([&] { return HaFuoco(f.txt(60)); }, "il fuoco su txt(60)")) << Fuoco(f);
     Svuota(f.txt(60));
     Digita("12");
     m.esci(f);
     // (the save may leave the keyboard where it was: its steps are done)
-    ASSERT_TRUE(Attendi([&] { return !HaFuoco(f.txt(60)) || !f.Visible() || !f.timLinPag().Enabled(); }))
+    ASSERT_TRUE(AttendiFinche([&] { return !HaFuoco(f.txt(60)) || !f.Visible() || !f.timLinPag().Enabled(); }, "il fuoco fuori da txt(60), o la finestra chiusa, o il timer della pagina fermo"))
         << Fuoco(f);
-    QApplication::processEvents();
+    LasciaLavorare();
     EXPECT_NE(f.txt(60).BackColor(), rosso) << f.txt(60).Text() << " in " << Fuoco(f) << ", state "
                                             << f.ogLinPag().Stato();
     // (a box that keeps the keyboard shows the colour of the one being typed in)
@@ -331,7 +320,7 @@ TEST_F(LivelliQt, AValidPriceClearsTheMarkHoweverTheBoxIsLeft) {
     }
     if (f.Caricata()) f.Unload();
     if (d.Caricata()) d.Unload();
-    QApplication::processEvents();
+    LasciaLavorare();
   }
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
 }

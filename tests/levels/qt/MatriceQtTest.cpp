@@ -32,7 +32,7 @@ TEST_F(MatriceQt, TheMatrixOfALineOfMaglia) {
   frmDDTDett& d = RigheProva::Righe(dati::demo::kDdtInterno);
   ASSERT_TRUE(ApriMatriceLivelli(d));
   frmGestLivelli& f = *d.mfrmMatrice;
-  QApplication::processEvents();
+  ASSERT_TRUE(AttendiIncorniciata(f));
   EXPECT_EQ(f.K1() * f.K2(), 12);
   for (int k = 1; k <= 12; ++k) EXPECT_TRUE(MostratoQt(f.txtLiv(k))) << k;
   EXPECT_EQ(f.lab(270).Caption(), "3");
@@ -50,12 +50,12 @@ TEST_F(MatriceQt, TwentyRowsWithTheirScrollBar) {
   apri_.dati.osLivGruppo2 = "";
   Riga("R003", "~ç~", 4, 12.5);
   frmGestLivelli& f = Apri("");
-  QApplication::processEvents();
+  ASSERT_TRUE(AttendiIncorniciata(f));
   EXPECT_TRUE(MostratoQt(f.C("VScr")));
   EXPECT_TRUE(MostratoQt(f.txtLiv(1)));
   // The sheet of cells is taller than its window by design: only the
   // captions are checked, and the picture kept.
-  QApplication::processEvents();
+  LasciaLavorare();
   DidascalieIntere(f);
   EXPECT_TRUE(ui::SalvaSchermata(f, FileSchermata("matrice-venti-righe.png")));
 }

@@ -65,10 +65,10 @@ class UscitaMatriceQt : public LivelliProva {
   void Esci(frmDDTDett& d) {
     ASSERT_TRUE(d.mfrmMatrice);
     frmGestLivelli& f = *d.mfrmMatrice;
-    Attendi();
+    ASSERT_TRUE(AttendiAttiva(f));
     qt_.messaggi.clear();
     Clic(f.C("ComAnnulla"));
-    Attendi();
+    LasciaLavorare();
     ASSERT_EQ(qt_.messaggi.size(), 1u) << qt_.messaggi.back();
     EXPECT_EQ(qt_.messaggi.front(), "Confermi uscita senza salvataggio dei dati");
     EXPECT_FALSE(d.mfrmMatrice);
@@ -81,7 +81,7 @@ class UscitaMatriceQt : public LivelliProva {
 // A new line of MAGLIA01: its matrix (Alt+K) left with one cell typed to 0.
 TEST_F(UscitaMatriceQt, ANewLinesMatrixLeftWithoutQuantitiesAsksOnlyItsQuestion) {
   frmDDTDett& d = Righe(kDdtModificabile);
-  Attendi();
+  ASSERT_TRUE(AttendiAttiva(d));
   QWidget* fin = ui::BackendQt::Finestra(d);
   ASSERT_NE(fin, nullptr);
   Barra(d.tolLinPag(), "Nuovo");
@@ -101,12 +101,12 @@ TEST_F(UscitaMatriceQt, ANewLinesMatrixLeftWithoutQuantitiesAsksOnlyItsQuestion)
 // left without saving; its level rows stay as stored.
 TEST_F(UscitaMatriceQt, AStoredLinesMatrixEmptiedAndLeftKeepsItsRows) {
   frmDDTDett& d = Linea();
-  Attendi();
+  ASSERT_TRUE(AttendiAttiva(d));
   const std::string prima = Righe1();
   ASSERT_FALSE(prima.empty());
   ASSERT_TRUE(ApriMatriceLivelli(d));
   frmGestLivelli& f = *d.mfrmMatrice;
-  Attendi();
+  ASSERT_TRUE(AttendiAttiva(f));
   for (int k : f.Indici("txtLiv"))
     if (!f.txtLiv(k).Text().empty()) {
       Riscrivi(f.txtLiv(k), "0");

@@ -39,7 +39,7 @@ class CompetenzaQt : public CompetenzaProva {
 
 TEST_F(CompetenzaQt, AMonthlyPeriodAcrossTwoYears) {
   FrmCompetenza& f = Apri("M", "01/12/2005", "31/01/2007", "12.345.678,90");
-  QApplication::processEvents();
+  ASSERT_TRUE(AttendiIncorniciata(f));
   EXPECT_TRUE(MostratoQt(f.txt(10)));
   EXPECT_TRUE(MostratoQt(f.Opt(2)));
   EXPECT_FALSE(f.lab(30).Caption().empty());
@@ -50,7 +50,7 @@ TEST_F(CompetenzaQt, AMonthlyPeriodAcrossTwoYears) {
 
 TEST_F(CompetenzaQt, ASupplierWithNoAccrual) {
   FrmCompetenza& f = Apri("", "", "", "1.200,00", 2006, false);
-  QApplication::processEvents();
+  ASSERT_TRUE(AttendiIncorniciata(f));
   EXPECT_EQ(f.label1(150).Caption(), "Fornitore:");
   EXPECT_FALSE(f.txt(10).Enabled());
   FotoControllata(f, "competenza-fornitore.png");

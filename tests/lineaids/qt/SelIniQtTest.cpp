@@ -39,7 +39,7 @@ TEST_F(SelIniQt, ThreeLayoutsTheOneInUseSelected) {
   f.SetosDaChi("Bar");
   ASSERT_TRUE(f.mostra());
   f.Show(0);
-  QApplication::processEvents();
+  ASSERT_TRUE(AttendiIncorniciata(f));
   EXPECT_EQ(f.LisParamIni().ListCount(), 3);
   EXPECT_EQ(f.LisParamIni().ListIndex(), 1);
   EXPECT_TRUE(MostratoQt(f.C("comOk")));

@@ -53,7 +53,7 @@ TEST_F(MatrArtQt, ASoldSerialWithALaterMovement) {
   bool vista = false;
   qt_.domanda = [&](ui::Form& f) {
     auto& q = static_cast<frmMatrArt&>(f);
-    QApplication::processEvents();
+    LasciaLavorare();
     EXPECT_TRUE(MostratoQt(q.txt(30)));
     EXPECT_TRUE(q.C("picNonUlt").Visible());
     EXPECT_EQ(q.lab(40).Caption(), "Carico");

@@ -3,7 +3,6 @@
 // serials of the line, the toolbar; the chooser with the compatible serials
 // and their previous and next movement. Nothing cut or covering anything.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -25,13 +24,6 @@ namespace prova {
 namespace {
 using namespace dati::demo;
 
-void Attendi(int ms = 20) {
-  QElapsedTimer t;
-  t.start();
-  do {
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-  } while (t.elapsed() < ms);
-}
 
 // A left click at a point of a widget, as the mouse gives it.
 void Clic(QWidget* w, QPoint p, bool doppio = false) {
@@ -45,7 +37,7 @@ void Clic(QWidget* w, QPoint p, bool doppio = false) {
     QApplication::sendEvent(w, &doppio);
     QApplication::sendEvent(w, &lascia);
   }
-  Attendi();
+  LasciaLavorare();
 }
 
 // The toolbar's button of a command, clicked.
@@ -72,7 +64,7 @@ void Tasto(QWidget* finestra, int key, const QString& testo = {}) {
   QApplication::sendEvent(Tastiera(finestra), &giu);
   QKeyEvent su(QEvent::KeyRelease, key, Qt::NoModifier, testo);
   QApplication::sendEvent(Tastiera(finestra), &su);
-  Attendi(5);
+  LasciaLavorare();
 }
 void Digita(QWidget* finestra, const std::string& testo) {
   for (char c : testo) {
@@ -125,7 +117,7 @@ TEST_F(MatrFormQt, TheSerialsOfADrillLineAndTheChooser) {
   ASSERT_TRUE(d.GestMatricole(true));
   frmDdtMatr& m = FrmDdtMatr();
   ASSERT_EQ(m.oiLoadOk(), 1);
-  QApplication::processEvents();
+  ASSERT_TRUE(AttendiIncorniciata(m));
   EXPECT_TRUE(MostratoQt(m.dbgRiga()));
   EXPECT_TRUE(MostratoQt(m.txt(20)));
   EXPECT_TRUE(MostratoQt(m.C("txtRiga")));
@@ -135,7 +127,7 @@ TEST_F(MatrFormQt, TheSerialsOfADrillLineAndTheChooser) {
   m.ButtonComando("CercaMatr");
   frmCercaMatr& c = FrmCercaMatr();
   ASSERT_TRUE(c.Caricata());
-  QApplication::processEvents();
+  ASSERT_TRUE(AttendiIncorniciata(c));
   EXPECT_TRUE(MostratoQt(c.dbgMatr()));
   EXPECT_TRUE(MostratoQt(c.C("comOk")));
   FotoControllata(c, "matr-ricerca.png");
@@ -160,7 +152,7 @@ TEST_F(MatrFormQt, ASerialTypedIntoTheGridIsSaved) {
   ASSERT_TRUE(d.GestMatricole(true));
   frmDdtMatr& m = FrmDdtMatr();
   ASSERT_EQ(m.oiLoadOk(), 1);
-  Attendi();
+  ASSERT_TRUE(AttendiAttiva(m));
   auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(m.dbgRiga()));
   ASSERT_NE(v, nullptr);
   const std::string elenco = "Select Matricola from DdtMatrApp Where Anno = 2026 And NumRif = 3 And RigLiv = 200"
@@ -204,7 +196,7 @@ TEST_F(MatrFormQt, TheChooserTakesTheRowClickedOrEntered) {
     Barra(m.C("tolComlin"), "CercaMatr");
     frmCercaMatr& c = FrmCercaMatr();
     ASSERT_TRUE(c.Caricata());
-    Attendi();
+    ASSERT_TRUE(AttendiAttiva(c));
     auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(c.dbgMatr()));
     ASSERT_NE(v, nullptr);
     ASSERT_GE(v->model()->rowCount(), 2);
@@ -226,7 +218,7 @@ TEST_F(MatrFormQt, TheChooserTakesTheRowClickedOrEntered) {
   Sql("Delete from DdtMatrApp");
   Barra(m.C("tolComlin"), "CercaMatr");
   frmCercaMatr& c = FrmCercaMatr();
-  Attendi();
+  ASSERT_TRUE(AttendiAttiva(c));
   auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(c.dbgMatr()));
   QHeaderView* h = v->verticalHeader();
   auto selettore = [&](int riga, Qt::KeyboardModifiers tasti) {
@@ -236,7 +228,7 @@ TEST_F(MatrFormQt, TheChooserTakesTheRowClickedOrEntered) {
     QApplication::sendEvent(h->viewport(), &premi);
     QMouseEvent lascia(QEvent::MouseButtonRelease, pf, globale, Qt::LeftButton, Qt::NoButton, tasti);
     QApplication::sendEvent(h->viewport(), &lascia);
-    Attendi();
+    LasciaLavorare();
   };
   selettore(0, Qt::NoModifier);
   selettore(2, Qt::ControlModifier);

@@ -45,7 +45,7 @@ TEST_F(MovTraccQt, TheUnloadWithItsOrigin) {
   frmMovTracc* f = d.FormTracc();
   ASSERT_TRUE(f && f->Caricata());
   if (f->C("timLinPag").Enabled()) f->Timer(f->C("timLinPag"));
-  QApplication::processEvents();
+  LasciaLavorare();
   EXPECT_EQ(f->txt(30).Text(), kLotto1);
   EXPECT_TRUE(MostratoQt(f->txt(300)));
   FotoControllata(*f, "tracc-scarico.png");
@@ -61,7 +61,7 @@ class DomandaQt : public BackendQtProva {
   int larghezza = 0, serve = 0;
   void AttendiModale(ui::Form& f) override {
     if (f.Name() != "frmMsgCom") return BackendQtProva::AttendiModale(f);
-    QApplication::processEvents();
+    LasciaLavorare();
     titolo = f.Caption();
     auto* l = qobject_cast<QLabel*>(ui::BackendQt::Widget(f.C("LabMessaggio")));
     if (l) {
@@ -85,7 +85,7 @@ TEST_F(MovTraccQt, ClosingWithoutTheMandatoryLotAsksAReadableQuestion) {
   frmMovTracc* f = d.FormTracc();
   ASSERT_TRUE(f && f->Caricata());
   if (f->C("timLinPag").Enabled()) f->Timer(f->C("timLinPag"));
-  QApplication::processEvents();
+  LasciaLavorare();
   f->osFlagGestRintraccia = "O";
   EXPECT_TRUE(ui::utente::Chiudi(*f));
   EXPECT_NE(domanda.testo.find("Uscire senza inserire dati relativi alla rintracciabilità?"), std::string::npos)

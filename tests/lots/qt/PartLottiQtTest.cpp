@@ -49,7 +49,7 @@ TEST_F(PartLottiQt, TheSplitDialogAndThePairs) {
   f.txt(210).SetText("2");
   f.txt(120).SetText("L2026-052");
   f.txt(220).SetText("4");
-  QApplication::processEvents();
+  LasciaLavorare();
   EXPECT_TRUE(MostratoQt(f.txt(250)));
   FotoControllata(f, "part-suddivisione.png");
   // The pairs of the oil, from the first batch box.
@@ -60,7 +60,7 @@ TEST_F(PartLottiQt, TheSplitDialogAndThePairs) {
   for (ui::Form* x : ui::Forms())
     if (x->Name() == "frmLisPartLot" && x->Visible()) l = static_cast<frmLisPartLot*>(x);
   ASSERT_NE(l, nullptr);
-  QApplication::processEvents();
+  ASSERT_TRUE(AttendiIncorniciata(*l));
   auto& g = static_cast<ui::Griglia&>(l->C("dbgLista"));
   EXPECT_EQ(g.NumRigheEsatto(), 5);  // with the demo company's two pairs
   FotoControllata(*l, "part-lista-coppie.png");

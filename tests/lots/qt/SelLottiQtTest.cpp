@@ -45,7 +45,7 @@ TEST_F(SelLottiQt, TheSelectionOfTheLotQuantities) {
   t.ButtonComando("SelLotti");
   ASSERT_TRUE(t.FormSel() && t.FormSel()->Caricata());
   frmTraccSel& s = *t.FormSel();
-  QApplication::processEvents();
+  ASSERT_TRUE(AttendiIncorniciata(s));
   auto& g = static_cast<ui::Griglia&>(s.C("dbgLista"));
   EXPECT_GE(g.NumRigheEsatto(), 2);
   EXPECT_EQ(ColonneIntere(g, {"Rag. soc. fornitore", "Desc. Lotto"}), 10);
@@ -60,7 +60,7 @@ TEST_F(SelLottiQt, TheDuplicationOfASupplierLot) {
   t.ComHlp_Click(45);
   ASSERT_TRUE(t.FormEleForn() && t.FormEleForn()->Caricata());
   FrmEleLottiForn& f = *t.FormEleForn();
-  QApplication::processEvents();
+  ASSERT_TRUE(AttendiIncorniciata(f));
   auto& g = static_cast<ui::Griglia&>(f.C("dbgRiga"));
   EXPECT_GE(g.NumRigheEsatto(), 3);
   EXPECT_EQ(ColonneIntere(g, {"Descrizione"}), 5);

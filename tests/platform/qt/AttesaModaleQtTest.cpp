@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
 #include "platform/qt/BackendQt.h"
 #include "platform/ui/Form.h"
+#include "support/AttesaQt.h"
 
 using namespace ui;
 
@@ -50,13 +50,12 @@ TEST(AttesaModaleQt, AModalWindowOpenedFromTheClockStillRunsTimersAndSources) {
   // local object so that, unused, it dies with the test and never reaches
   // the window after it has gone.
   QObject rete;
-  QTimer::singleShot(3000, &rete, [&] {
+  QTimer::singleShot(prova::kAttesaMs, &rete, [&] {
     scaduto = true;
     dialogo.Hide();
   });
-  QElapsedTimer t;
-  t.start();
-  while (!chiusa && t.elapsed() < 4000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  // (beyond the net's time: the net ends the wait when nothing else does)
+  EXPECT_TRUE(prova::AttendiFinche([&] { return chiusa; }, "la finestra modale chiusa", 2 * prova::kAttesaMs));
   RimuoviSorgente(sorgente);
   dialogo.Unload();
   EXPECT_TRUE(chiusa);

@@ -21,6 +21,7 @@
 #include "platform/qt/BackendQt.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
+#include "support/AttesaQt.h"
 
 namespace {
 
@@ -53,31 +54,42 @@ TEST(AttivaSottoMessaggioQt, TheMessageComesAlongAboveTheWindow) {
   t.Move(120, 120, 3000, 315);
   p.Move(0, 0, ui::Screen().Width, ui::Screen().Height * 9 / 10);
   p.Show(0);
-  QApplication::processEvents();
+  // the window up and active before the message opens over it
+  ASSERT_TRUE(prova::AttendiAttiva(p));
 
   bool visto = false, attivaMessaggio = false, attivaModello = false, sopra = true;
   long differenze = -1;
-  QTimer::singleShot(200, [&] {
+  // The user acts once the message is up and holds the keyboard, as the
+  // window manager gives it.
+  const auto messaggioSu = [] {
+    frmMsgCom* m = frmMsgCom::Istanza();
+    QWidget* wm = m ? ui::BackendQt::Finestra(*m) : nullptr;
+    return wm && prova::Incorniciata(wm) && wm->isActiveWindow();
+  };
+  prova::Quando risponde(messaggioSu, [&] {
     frmMsgCom* m = frmMsgCom::Istanza();
     if (!m) return;
     visto = true;
     QWidget* wm = ui::BackendQt::Finestra(*m);
     // The menu's "attiva": the main window brought to the front.
     UtilClient::FuocoForm(p);
-    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    prova::LasciaLavorare();
     attivaModello = ui::Screen().ActiveForm == m;
     if (xcb) {
-      // The window system's stacking settles: give it a moment.
-      QEventLoop attesa;
-      QTimer::singleShot(300, &attesa, &QEventLoop::quit);
-      attesa.exec();
-      attivaMessaggio = QApplication::activeWindow() == wm;
-      // What the screen shows inside the message is the message.
-      const QRect r(wm->mapToGlobal(QPoint(0, 0)), wm->size());
-      const QImage schermo = QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage().convertToFormat(QImage::Format_RGB32);
-      const QImage propria = wm->grab().toImage().convertToFormat(QImage::Format_RGB32);
-      differenze = Diversi(schermo, propria);
-      sopra = differenze < static_cast<long>(r.width()) * r.height() / 20;
+      // What the screen shows inside the message is the message, once the
+      // window manager has restacked the windows and the server has drawn
+      // them: the screen is read until it shows it (or the limit says it
+      // never does).
+      const auto leggi = [&] {
+        attivaMessaggio = QApplication::activeWindow() == wm;
+        const QRect r(wm->mapToGlobal(QPoint(0, 0)), wm->size());
+        const QImage schermo = QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage propria = wm->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        differenze = Diversi(schermo, propria);
+        sopra = differenze < static_cast<long>(r.width()) * r.height() / 20;
+        return attivaMessaggio && sopra;
+      };
+      EXPECT_TRUE(prova::AttendiFinche(leggi, "il messaggio attivo e sopra la finestra"));
     } else {
       attivaMessaggio = QApplication::activeModalWidget() == wm;
     }

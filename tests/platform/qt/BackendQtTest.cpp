@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
@@ -38,13 +37,19 @@
 #include "platform/qt/BackendQt.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/Headless.h"
+#include "support/AttesaQt.h"
 #include "support/CartellaTemp.h"
 
 using namespace ui;
 
 namespace {
 
+using prova::AttendiAttiva;
+using prova::AttendiEsposta;
+using prova::AttendiFinche;
+using prova::AttendiIncorniciata;
 using prova::FileSchermata;
+using prova::LasciaLavorare;
 
 // A form that writes down its events.
 class Prova : public Form {
@@ -97,16 +102,6 @@ T* W(const Controllo& c) {
   return qobject_cast<T*>(BackendQt::Widget(c));
 }
 
-// Lets the window system catch up (offscreen windows get shown and
-// activated through the event loop).
-void Attendi(int ms = 30) {
-  QElapsedTimer t;
-  t.start();
-  do {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  } while (t.elapsed() < ms);
-}
-
 // Twips to pixels, rounded, on a square-pixel screen.
 int Px(long twips) { return static_cast<int>(std::lround(static_cast<double>(twips) / Screen().TwipsPerPixelX)); }
 
@@ -132,7 +127,7 @@ class QtBackend : public ::testing::Test {
   void SetUp() override { ImpostaBackend(BackendQtAttivo()); }
   void TearDown() override {
     for (Form* f : std::vector<Form*>(Forms())) f->Unload();
-    Attendi(5);
+    LasciaLavorare();
   }
 };
 
@@ -183,18 +178,29 @@ TEST_F(QtBackend, AWindowFittedToTheScreenKeepsItsFrameOnIt) {
   alta.Load();
   alta.Move(0, 0, Screen().Width / 2, Screen().Height);
   alta.Show();
-  Attendi();
   QWidget* fin = BackendQt::Finestra(alta);
   ASSERT_NE(fin, nullptr);
+  // The window manager frames the window, then the program, the frame
+  // learnt, measures the screen again and brings the window back inside:
+  // each in its own time on a busy desktop.
+  ASSERT_TRUE(AttendiIncorniciata(fin));
+  EXPECT_TRUE(AttendiFinche(
+      [&] {
+        return spazio.contains(conCornice(fin)) &&
+               Screen().Height == (s->geometry().height() - oltre(fin)) * Screen().TwipsPerPixelY;
+      },
+      "la finestra alta con la cornice dentro lo schermo"));
   EXPECT_TRUE(spazio.contains(conCornice(fin))) << fin->height() << " of " << spazio.height();
   EXPECT_EQ(Screen().Height, (s->geometry().height() - oltre(fin)) * Screen().TwipsPerPixelY);
   Prova bassa("Bassa");
   bassa.Load();
   bassa.Move(600, Screen().Height - 1000, 3000, 1500);
   bassa.Show();
-  Attendi();
   QWidget* giu = BackendQt::Finestra(bassa);
   ASSERT_NE(giu, nullptr);
+  ASSERT_TRUE(AttendiIncorniciata(giu));
+  EXPECT_TRUE(AttendiFinche([&] { return spazio.contains(conCornice(giu)); },
+                            "la finestra bassa con la cornice dentro lo schermo"));
   EXPECT_TRUE(spazio.contains(conCornice(giu))) << giu->y() + giu->height() << " of " << spazio.height();
   EXPECT_EQ(giu->x(), Px(600));
 }
@@ -243,7 +249,7 @@ TEST_F(QtBackend, AFormBecomesAWindowWithItsWidgetsInPlace) {
   f.Crea(Tipo::VScrollBar, "vsb").Move(6000, 4200, 255, 1500);
   f.Crea<FlexGrid>(Tipo::FlexGrid, "flx").Move(4500, 4200, 1300, 900);
   f.Show();
-  Attendi();
+  ASSERT_TRUE(AttendiIncorniciata(f));
 
   QWidget* fin = BackendQt::Finestra(f);
   ASSERT_NE(fin, nullptr);
@@ -356,7 +362,8 @@ TEST_F(QtBackend, KeysTypedGoThroughTheModelWhichEditsTheText) {
   t.SetTabIndex(0);
   f.Crea(Tipo::TextBox, "txt", 2).SetTabIndex(1);
   f.Show();
-  Attendi();
+  // typed into: the window holds the keyboard
+  ASSERT_TRUE(AttendiAttiva(f));
   QLineEdit* e = W<QLineEdit>(t);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(f.ActiveControl(), &t);
@@ -421,7 +428,7 @@ TEST_F(QtBackend, KeysTypedGoThroughTheModelWhichEditsTheText) {
   auto& n = g.Crea(Tipo::TextBox, "txtNote");
   n.SetMultiLine(true);
   g.Show();
-  Attendi();
+  ASSERT_TRUE(AttendiAttiva(g));
   auto* pe = W<QPlainTextEdit>(n);
   ASSERT_NE(pe, nullptr);
   Scrivi(pe, "ab");
@@ -449,11 +456,7 @@ TEST_F(QtBackend, ClicksBecomeClickEventsUnlessTheFocusIsRefused) {
   // the window active, as the user clicks in it: on a desktop the window
   // manager activates it some moments after it is shown, and until then
   // no focus moves inside it
-  QElapsedTimer attiva;
-  attiva.start();
-  while (!BackendQt::Finestra(f)->isActiveWindow() && attiva.elapsed() < 3000) Attendi(10);
-  ASSERT_TRUE(BackendQt::Finestra(f)->isActiveWindow());
-  Attendi();
+  ASSERT_TRUE(AttendiAttiva(f));
   f.eventi.clear();
   W<QPushButton>(f.C("cmdOk"))->click();
   EXPECT_EQ(f.eventi, (std::vector<std::string>{"Validate txt", "LostFocus txt", "GotFocus cmdOk", "Click cmdOk"}));
@@ -499,12 +502,12 @@ TEST_F(QtBackend, ClicksBecomeClickEventsUnlessTheFocusIsRefused) {
   // The user clicking into the other control: Qt's focus goes back.
   f.eventi.clear();
   W<QCheckBox>(f.C("che"))->setFocus(Qt::MouseFocusReason);
-  Attendi(5);
+  LasciaLavorare();
   EXPECT_EQ(f.ActiveControl(), &f.C("txt"));
   EXPECT_EQ(QApplication::focusWidget(), BackendQt::Widget(f.C("txt")));
   f.bloccaValidate = false;
   W<QCheckBox>(f.C("che"))->setFocus(Qt::MouseFocusReason);
-  Attendi(5);
+  LasciaLavorare();
   EXPECT_EQ(f.ActiveControl(), &f.C("che"));
 }
 
@@ -512,7 +515,7 @@ TEST_F(QtBackend, TheCloseBoxAsksTheForm) {
   Prova f;
   f.Crea(Tipo::CommandButton, "cmdOk");
   f.Show();
-  Attendi();
+  ASSERT_TRUE(AttendiEsposta(f));
   f.bloccaChiusura = true;
   BackendQt::Finestra(f)->close();
   EXPECT_TRUE(f.Ha("QueryUnload0"));
@@ -528,7 +531,7 @@ TEST_F(QtBackend, AModalFormWaitsForItsAnswerWhileTimersRun) {
   Prova principale("frmPrincipale");
   principale.Crea(Tipo::CommandButton, "cmdApri");
   principale.Show();
-  Attendi();
+  ASSERT_TRUE(AttendiEsposta(principale));
 
   Prova dialogo("frmDomanda");
   dialogo.SetCaption("Confermi?");
@@ -541,15 +544,17 @@ TEST_F(QtBackend, AModalFormWaitsForItsAnswerWhileTimersRun) {
     c.Parent().Hide();
   };
   bool bloccata = false;
-  QTimer::singleShot(120, [&] {
-    bloccata = QApplication::activeModalWidget() == BackendQt::Finestra(dialogo);
-    auto* b = W<QPushButton>(dialogo.C("cmdSi"));
-    if (b) b->click();
-  });
+  // answered once it waits as the modal window with its timer running
+  prova::Quando risponde([&] { return QApplication::activeModalWidget() != nullptr && dialogo.Ha("Timer tim"); },
+                         [&] {
+                           bloccata = QApplication::activeModalWidget() == BackendQt::Finestra(dialogo);
+                           auto* b = W<QPushButton>(dialogo.C("cmdSi"));
+                           if (b) b->click();
+                         });
   // A safety net: a wait that never ended would hang the test run. Bound
   // to a local object so that, unused, it dies with the test.
   QObject rete;
-  QTimer::singleShot(5000, &rete, [&] { dialogo.Unload(); });
+  QTimer::singleShot(prova::kAttesaMs, &rete, [&] { dialogo.Unload(); });
   dialogo.Show(1);
   EXPECT_EQ(risposta, "cmdSi");
   EXPECT_TRUE(bloccata);
@@ -559,12 +564,14 @@ TEST_F(QtBackend, AModalFormWaitsForItsAnswerWhileTimersRun) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   // Shown again modally: the same window answers again.
   risposta.clear();
-  QTimer::singleShot(30, [&] { W<QPushButton>(dialogo.C("cmdSi"))->click(); });
+  prova::Quando ancora([&] { return QApplication::activeModalWidget() != nullptr; },
+                       [&] { W<QPushButton>(dialogo.C("cmdSi"))->click(); });
   dialogo.Show(1);
   EXPECT_EQ(risposta, "cmdSi");
   // A modal form unloaded by its answer.
   dialogo.clic = [&](Controllo& c) { c.Parent().Unload(); };
-  QTimer::singleShot(30, [&] { W<QPushButton>(dialogo.C("cmdSi"))->click(); });
+  prova::Quando scarica([&] { return QApplication::activeModalWidget() != nullptr; },
+                        [&] { W<QPushButton>(dialogo.C("cmdSi"))->click(); });
   dialogo.Show(1);
   EXPECT_FALSE(dialogo.Caricata());
 }
@@ -575,7 +582,7 @@ TEST_F(QtBackend, ToolbarButtonsByKey) {
   barra.AggiungiElemento("Nuovo", "Nuovo");
   barra.AggiungiElemento("Elimina", "Elimina").Enabled = false;
   f.Show();
-  Attendi();
+  LasciaLavorare();
   QToolBar* tb = W<QToolBar>(barra);
   ASSERT_NE(tb, nullptr);
   ASSERT_EQ(tb->actions().size(), 2);
@@ -617,7 +624,8 @@ TEST_F(QtBackend, ARightClickOnAToolbarButtonIsAMouseUpOfTheBarWithinThatButton)
   barra.AggiungiElemento("Sep1", "", tbrSeparator);
   barra.AggiungiElemento("Leggi", "Leggi");
   f.Show();
-  Attendi();
+  // the buttons where the window system drew them
+  ASSERT_TRUE(AttendiEsposta(f));
   QToolBar* tb = W<QToolBar>(barra);
   ASSERT_NE(tb, nullptr);
   QWidget* bottone = tb->widgetForAction(tb->actions()[2]);
@@ -673,7 +681,7 @@ TEST_F(QtBackend, ABoundGridShowsTheRecordsOfASQLiteTable) {
   grd.Colonna(2).Alignment = 1;
   grd.ColonnaCambiata();
   f.Show();
-  Attendi();
+  ASSERT_TRUE(AttendiEsposta(f));
 
   QTableView* v = W<QTableView>(grd);
   ASSERT_NE(v, nullptr);
@@ -729,7 +737,7 @@ TEST_F(QtBackend, AScreenshotOfAFormIsWrittenAndNotBlank) {
   f.Crea(Tipo::CommandButton, "cmdNo").Move(4080, 1500, 1500, 420);
   f.C("cmdNo").SetCaption("&No");
   f.Show();
-  Attendi();
+  ASSERT_TRUE(AttendiEsposta(f));
   const std::string png = FileSchermata("schermata-qt.png");
   ASSERT_TRUE(SalvaSchermata(f, png));
   QImage img(QString::fromStdString(png));
@@ -756,7 +764,7 @@ TEST_F(QtBackend, TheProgramLoopEndsWithTheLastForm) {
   g.Show();
   // A safety net, gone with the test when unused.
   QObject rete;
-  QTimer::singleShot(5000, &rete, [&] { g.Unload(); });
+  QTimer::singleShot(prova::kAttesaMs, &rete, [&] { g.Unload(); });
   CicloQt();
   EXPECT_EQ(giri, 3);
   EXPECT_FALSE(g.Caricata());

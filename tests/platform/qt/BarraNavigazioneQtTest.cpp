@@ -62,7 +62,7 @@ TEST_F(BarraQt, RecordFormSavesFromAToolbarClick) {
   f->C("txt", 2).SetText("4");
   ASSERT_EQ(f->ButtonComando("Ricerca").ToString(), "");
   f->C("txt", 5).SetText("Fattura d'acconto, rivista");
-  QApplication::processEvents();
+  prova::LasciaLavorare();
 
   auto* tb = qobject_cast<QToolBar*>(ui::BackendQt::Widget(f->C("tolComPag")));
   ASSERT_NE(tb, nullptr);
@@ -76,7 +76,7 @@ TEST_F(BarraQt, RecordFormSavesFromAToolbarClick) {
   EXPECT_EQ(nota->text().toStdString(), "Fattura d'acconto, rivista");
   EXPECT_EQ(qobject_cast<QLineEdit*>(ui::BackendQt::Widget(f->C("txt", 4)))->text().toStdString(), "1.234,5");
   salva->trigger();
-  QApplication::processEvents();
+  prova::LasciaLavorare();
   EXPECT_TRUE(messaggi.empty()) << messaggi.front();
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(db, conn, "", "Select Nota from Registrazioni Where Anno = 2026 And Numero = 4");
@@ -99,7 +99,7 @@ TEST_F(BarraQt, ProgressShowsStep3Of5OnTheBusyWindow) {
   av.Apri(5, "Calcolo cambio dettagli", 0, true, true, 24, "Calcolo cambio dettagli", 2, true);
   finestra.Show(0);
   for (long i = 1; i <= 3; ++i) av.Avanza(i, vb::Missing, true);
-  QApplication::processEvents();
+  prova::LasciaLavorare();
   EXPECT_EQ(finestra.C("LabFatti").Caption(), "3");
   EXPECT_EQ(finestra.C("labDaFare").Caption(), "5");
   auto* bar = qobject_cast<QProgressBar*>(ui::BackendQt::Widget(finestra.C("proDaFare")));
@@ -125,7 +125,7 @@ TEST_F(BarraQt, CaptionlessButtonShowsAThemeIconOrItsLetter) {
   b.ImpImmagini("", tb);
   f.Load();
   f.Show();
-  QApplication::processEvents();
+  ASSERT_TRUE(prova::AttendiEsposta(f));
   auto* w = qobject_cast<QToolBar*>(ui::BackendQt::Widget(tb));
   ASSERT_NE(w, nullptr);
   ASSERT_EQ(w->actions().size(), 2);

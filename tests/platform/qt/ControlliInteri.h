@@ -82,7 +82,12 @@ inline void NessunaSovrapposizione(ui::Form& f) {
 
 // Both checks, then the picture; the file's path.
 inline std::string FotoControllata(ui::Form& f, const std::string& nome) {
-  QApplication::processEvents();
+  // the window as the user sees it: framed and drawn, the program's own
+  // work on it done
+  if (f.Visible()) {
+    EXPECT_TRUE(AttendiIncorniciata(f));
+  }
+  LasciaLavorare();
   DidascalieIntere(f);
   NessunaSovrapposizione(f);
   const std::string png = FileSchermata(nome);

@@ -4,7 +4,6 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
@@ -21,6 +20,7 @@
 #include "platform/dati/Schema.h"
 #include "platform/menu/ContestoProgramma.h"
 #include "platform/qt/BackendQt.h"
+#include "support/AttesaQt.h"
 #include "support/CartellaTemp.h"
 
 using namespace ui;
@@ -28,14 +28,6 @@ using namespace ui;
 namespace {
 
 using prova::FileSchermata;
-
-void Attendi(int ms = 30) {
-  QElapsedTimer t;
-  t.start();
-  do {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  } while (t.elapsed() < ms);
-}
 
 void Tasto(QWidget* w, int key, const QString& testo = {}) {
   QKeyEvent giu(QEvent::KeyPress, key, Qt::NoModifier, testo);
@@ -71,7 +63,7 @@ class FinestraAiutoQt : public ::testing::Test {
   void TearDown() override {
     lib_.ChiudiFinestre();
     for (Form* f : std::vector<Form*>(Forms())) f->Unload();
-    Attendi(5);
+    prova::LasciaLavorare();
   }
 
   prova::CartellaTemp dir_{"qtaiuto"};
@@ -85,9 +77,14 @@ class FinestraAiutoQt : public ::testing::Test {
 TEST_F(FinestraAiutoQt, TheLookUpIsARealWindowSearchedAsTheUserTypes) {
   Campo f;
   f.Show();
-  Attendi();
+  ASSERT_TRUE(prova::AttendiAttiva(f));
   bool visto = false;
-  QTimer::singleShot(100, [&] {
+  // The user types once the look-up is up and holds the keyboard.
+  const auto aiutoSu = [] {
+    QWidget* a = QApplication::activeWindow();
+    return a && a->windowTitle().startsWith("Aiuto") && prova::Incorniciata(a);
+  };
+  prova::Quando usa(aiutoSu, [&] {
     aiuti::FinestraAiuto& w = lib_.FinestraAttiva();
     QWidget* finestra = BackendQt::Finestra(w);
     ASSERT_NE(finestra, nullptr);
@@ -99,7 +96,7 @@ TEST_F(FinestraAiutoQt, TheLookUpIsARealWindowSearchedAsTheUserTypes) {
     ASSERT_NE(vista, nullptr);
     EXPECT_EQ(vista->model()->rowCount(), 5);
     Tasto(cerca, Qt::Key_1, "1");
-    Attendi();
+    prova::LasciaLavorare();
     EXPECT_EQ(cerca->text(), "1");
     EXPECT_EQ(vista->model()->rowCount(), 1);
     EXPECT_EQ(vista->model()->data(vista->model()->index(0, 1)).toString(), "Aliquota 10%");
@@ -110,7 +107,7 @@ TEST_F(FinestraAiutoQt, TheLookUpIsARealWindowSearchedAsTheUserTypes) {
   // Should the steps above fail, the window still goes; bound to a local
   // object so that, unused, it dies with the test.
   QObject rete;
-  QTimer::singleShot(8000, &rete, [&] { lib_.FinestraAttiva().Esci(); });
+  QTimer::singleShot(prova::kAttesaMs, &rete, [&] { lib_.FinestraAttiva().Esci(); });
   int16_t scelto = 0;
   lib_.ApriRicerca("Iva", f.C("txtIva"), &f.C("labIva"), 113, &f, {}, scelto, 0, "", "");
   EXPECT_TRUE(visto);

@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -53,14 +52,6 @@ class Figlia : public Form {
   }
 };
 
-template <class F>
-bool Attendi(F condizione, int ms = 3000) {
-  QElapsedTimer t;
-  t.start();
-  while (!condizione() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return condizione();
-}
-
 void Tasto(QWidget* w, int key, Qt::KeyboardModifiers m = Qt::NoModifier, const QString& testo = {}) {
   QKeyEvent giu(QEvent::KeyPress, key, m, testo);
   QCoreApplication::sendEvent(w, &giu);
@@ -76,31 +67,25 @@ void Clic(QWidget* w) {
   QCoreApplication::sendEvent(w, &su);
 }
 
-void Pausa(int ms = 50) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 class FinestraDisabilitataQt : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { prova::AvviaQtProva(); }
   void SetUp() override {
     ImpostaBackend(BackendQtAttivo());
     madre.Show();
-    ASSERT_TRUE(Attendi([&] { return BackendQt::Finestra(madre)->isActiveWindow(); }));
+    ASSERT_TRUE(prova::AttendiAttiva(madre));
     madre.C("txt", 10).SetFocus();
     // As the header does when it opens its lines.
     madre.SetEnabled(false);
     figlia.Show();
-    ASSERT_TRUE(Attendi([&] { return BackendQt::Finestra(figlia)->isActiveWindow(); }));
+    ASSERT_TRUE(prova::AttendiAttiva(figlia));
   }
   void TearDown() override {
     for (Form* f : std::vector<Form*>(Forms())) {
       f->SetEnabled(true);
       f->Unload();
     }
-    Pausa(5);
+    prova::LasciaLavorare();
   }
   Madre madre;
   Figlia figlia;
@@ -119,7 +104,7 @@ TEST_F(FinestraDisabilitataQt, KeysSentToItRunNothing) {
     Tasto(w, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
     Tasto(w, Qt::Key_A, Qt::NoModifier, "a");
   }
-  Pausa();
+  prova::LasciaLavorare();
   EXPECT_TRUE(madre.eventi.empty()) << madre.eventi.front();
   EXPECT_EQ(madre.C("txt", 10).Text(), "");
   EXPECT_EQ(Screen().ActiveForm, &figlia);
@@ -128,18 +113,18 @@ TEST_F(FinestraDisabilitataQt, KeysSentToItRunNothing) {
   figlia.Unload();
   madre.SetEnabled(true);
   madre.SetFocus();
-  ASSERT_TRUE(Attendi([&] { return fin->isActiveWindow(); }));
+  ASSERT_TRUE(prova::AttendiAttiva(fin));
   Tasto(casella, Qt::Key_C, Qt::AltModifier);
-  Pausa();
+  prova::LasciaLavorare();
   Tasto(casella, Qt::Key_F10);
-  Pausa();
+  prova::LasciaLavorare();
   EXPECT_EQ(madre.eventi, (std::vector<std::string>{"ButtonClick Cancella", "Form_KeyDown 121/0"}));
 }
 
 TEST_F(FinestraDisabilitataQt, ItsCloseBoxAndToolbarDoNothingAndAClickBringsTheChildBack) {
   QWidget* fin = BackendQt::Finestra(madre);
   fin->close();
-  Pausa();
+  prova::LasciaLavorare();
   EXPECT_TRUE(madre.Caricata());
   EXPECT_TRUE(fin->isVisible());
 
@@ -149,19 +134,19 @@ TEST_F(FinestraDisabilitataQt, ItsCloseBoxAndToolbarDoNothingAndAClickBringsTheC
   ASSERT_NE(bottone, nullptr);
   Clic(bottone);
   barra->actions().front()->trigger();
-  Pausa();
+  prova::LasciaLavorare();
   EXPECT_TRUE(madre.eventi.empty()) << madre.eventi.front();
 
   // The user reaches the disabled window: the child takes the keyboard.
   fin->activateWindow();
-  EXPECT_TRUE(Attendi([&] { return BackendQt::Finestra(figlia)->isActiveWindow(); }));
+  EXPECT_TRUE(prova::AttendiAttiva(figlia));
   EXPECT_EQ(Screen().ActiveForm, &figlia);
 
   figlia.Unload();
   madre.SetEnabled(true);
-  Pausa();
+  prova::LasciaLavorare();
   fin->close();
-  Pausa();
+  prova::LasciaLavorare();
   EXPECT_FALSE(madre.Caricata());
   EXPECT_EQ(madre.eventi, (std::vector<std::string>{"QueryUnload 0"}));
 }

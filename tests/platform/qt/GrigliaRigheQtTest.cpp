@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QTableView>
@@ -17,14 +16,6 @@
 
 namespace {
 
-void Attendi(int ms = 30) {
-  QElapsedTimer t;
-  t.start();
-  do {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  } while (t.elapsed() < ms);
-}
-
 // A click on the row selector of a row, with the keys held.
 void ClicSelettore(QTableView* v, int riga, Qt::KeyboardModifiers tasti = Qt::NoModifier) {
   QHeaderView* h = v->verticalHeader();
@@ -35,7 +26,7 @@ void ClicSelettore(QTableView* v, int riga, Qt::KeyboardModifiers tasti = Qt::No
   QCoreApplication::sendEvent(h->viewport(), &premi);
   QMouseEvent lascia(QEvent::MouseButtonRelease, pf, globale, Qt::LeftButton, Qt::NoButton, tasti);
   QCoreApplication::sendEvent(h->viewport(), &lascia);
-  Attendi(10);
+  prova::LasciaLavorare();
 }
 
 class GrigliaRigheQt : public ::testing::Test {
@@ -48,7 +39,7 @@ class GrigliaRigheQt : public ::testing::Test {
   }
   void TearDown() override {
     for (ui::Form* f : std::vector<ui::Form*>(ui::Forms())) f->Unload();
-    Attendi(5);
+    prova::LasciaLavorare();
     vb::ImpostaGestoreMsgBox(vecchio_);
   }
   long Conta() {
@@ -74,7 +65,7 @@ TEST_F(GrigliaRigheQt, RowSelectorsSelectRowsThatTheLinePageDeletes) {
   prova::FormRigheProva f(db_, conn_, 2026, 7);
   f.Load();
   f.Show();
-  Attendi();
+  ASSERT_TRUE(prova::AttendiEsposta(f));
   auto& g = static_cast<ui::Griglia&>(f.C("dbgRiga"));
   auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(g));
   ASSERT_NE(v, nullptr);
@@ -110,13 +101,13 @@ TEST_F(GrigliaRigheQt, RowSelectorsSelectRowsThatTheLinePageDeletes) {
   }
   // "Cancella" deletes the three rows; the others stay
   EXPECT_EQ(f.ButtonComando("Cancella"), "");
-  Attendi();
+  prova::LasciaLavorare();
   EXPECT_EQ(Conta(), 3);
   EXPECT_TRUE(g.SelBookmarks().empty());
   // a click on a cell leaves the selected rows
   ClicSelettore(v, 0);
   ASSERT_EQ(g.SelBookmarks().size(), 1u);
   emit v->pressed(v->model()->index(1, 3));
-  Attendi(10);
+  prova::LasciaLavorare();
   EXPECT_TRUE(g.SelBookmarks().empty());
 }

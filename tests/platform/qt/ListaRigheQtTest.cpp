@@ -6,7 +6,6 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTableView>
 #include <QToolBar>
@@ -24,14 +23,6 @@
 namespace {
 
 using prova::FileSchermata;
-
-void Attendi(int ms = 30) {
-  QElapsedTimer t;
-  t.start();
-  do {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  } while (t.elapsed() < ms);
-}
 
 QAction* Azione(ui::Controllo& barra, const QString& testo) {
   auto* tb = qobject_cast<QToolBar*>(ui::BackendQt::Widget(barra));
@@ -53,7 +44,7 @@ class PagineQt : public ::testing::Test {
   }
   void TearDown() override {
     for (ui::Form* f : std::vector<ui::Form*>(ui::Forms())) f->Unload();
-    Attendi(5);
+    prova::LasciaLavorare();
     vb::ImpostaGestoreMsgBox(vecchio_);
   }
   prova::CartellaTemp dir_{"pagineqt"};
@@ -69,13 +60,13 @@ TEST_F(PagineQt, TheListWindowSearchesFromItsToolbarAndShowsTheRows) {
   prova::FormListaProva f(db_, conn_);
   f.Load();
   f.Show();
-  Attendi();
+  ASSERT_TRUE(prova::AttendiEsposta(f));
   f.C("txt", 10).SetText("2024");
   f.C("txt", 80).SetText("Rif 1");
   QAction* ricerca = Azione(f.C("tolComlin"), "Ricerca");
   ASSERT_NE(ricerca, nullptr);
   ricerca->trigger();
-  Attendi();
+  prova::LasciaLavorare();
   auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(f.C("dbgRiga")));
   ASSERT_NE(v, nullptr);
   // Rif 1, 11, 13, 15, 17, 19 of the year 2024 (odd numbers)
@@ -96,9 +87,9 @@ TEST_F(PagineQt, TheListWindowOverManyRowsGrowsAsItScrolls) {
   prova::FormListaProva f(db_, conn_);
   f.Load();
   f.Show();
-  Attendi();
+  ASSERT_TRUE(prova::AttendiEsposta(f));
   Azione(f.C("tolComlin"), "Ricerca")->trigger();
-  Attendi();
+  prova::LasciaLavorare();
   auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(f.C("dbgRiga")));
   ASSERT_NE(v, nullptr);
   QAbstractItemModel* m = v->model();
@@ -112,10 +103,10 @@ TEST_F(PagineQt, TheListWindowOverManyRowsGrowsAsItScrolls) {
   const int ultima = m->rowCount() - 1;
   EXPECT_EQ(m->data(m->index(ultima, 1)).toString().toStdString(), std::to_string(ultima - 59));
   v->scrollToBottom();
-  Attendi();
+  prova::LasciaLavorare();
   EXPECT_GE(m->rowCount(), prima);
   Azione(f.C("tolComlin"), "Fine")->trigger();
-  Attendi();
+  prova::LasciaLavorare();
   EXPECT_EQ(m->rowCount(), 20060);
   EXPECT_FALSE(m->canFetchMore({}));
   EXPECT_EQ(v->currentIndex().row(), 20059);
@@ -131,7 +122,7 @@ TEST_F(PagineQt, TheLineWindowSavesATypedRowFromItsToolbar) {
   prova::FormRigheProva f(db_, conn_, 2026, 7);
   f.Load();
   f.Show();
-  Attendi();
+  ASSERT_TRUE(prova::AttendiEsposta(f));
   auto* articolo = qobject_cast<QLineEdit*>(ui::BackendQt::Widget(f.C("txt", 20)));
   ASSERT_NE(articolo, nullptr);
   EXPECT_EQ(articolo->text(), "ART1");
@@ -140,7 +131,7 @@ TEST_F(PagineQt, TheLineWindowSavesATypedRowFromItsToolbar) {
   QAction* salva = Azione(f.C("tolLinPag"), "Salva");
   ASSERT_NE(salva, nullptr);
   salva->trigger();
-  Attendi();
+  prova::LasciaLavorare();
   dati::GestRecordset g;
   const std::string k = g.ApriRecordset(db_, conn_, "", "Select Articolo, Qta From RigheProva Where RigDet = 1", false, 4);
   EXPECT_EQ(g.LeggiCampo(k, "Articolo").ToString(), "VITE M6");

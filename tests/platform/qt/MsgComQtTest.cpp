@@ -19,6 +19,7 @@
 #include "platform/qt/BackendQt.h"
 #include "platform/qt/Interno.h"
 #include "platform/ui/Headless.h"
+#include "ProvaQt.h"
 
 TEST(MsgComQt, ShownAsARealWindowAndAnswered) {
   static char nome[] = "test_qt";
@@ -32,7 +33,7 @@ TEST(MsgComQt, ShownAsARealWindowAndAnswered) {
   std::filesystem::remove(png);
 
   bool finestra = false, salvata = false, cornice = false;
-  QTimer::singleShot(150, [&] {
+  prova::Quando risponde1(prova::MessaggioAperto, [&] {
     frmMsgCom* f = frmMsgCom::Istanza();
     if (!f) return;
     QWidget* w = ui::BackendQt::Finestra(*f);
@@ -97,7 +98,7 @@ TEST(MsgComQt, ScrollingTextCentredInsideItsBorder) {
   double margine = 0;
   std::pair<int, int> corta{-1, -1}, lunga{-1, -1};
   int largo = 0;
-  QTimer::singleShot(150, [&] {
+  prova::Quando risponde2(prova::MessaggioAperto, [&] {
     frmMsgCom* f = frmMsgCom::Istanza();
     if (!f) return;
     auto* pe = qobject_cast<QPlainTextEdit*>(Widget(*f, "txtMessaggio"));
@@ -139,7 +140,7 @@ TEST(MsgComQt, LongCaptionEndsInDotsKeepingItsAccessKey) {
   QString disegnata, breve, testo;
   std::pair<int, int> inchiostro{-1, -1};
   int largo = 0;
-  QTimer::singleShot(150, [&] {
+  prova::Quando risponde3(prova::MessaggioAperto, [&] {
     frmMsgCom* f = frmMsgCom::Istanza();
     if (!f) return;
     QWidget* b = Widget(*f, "ComEsegui", 0);
@@ -179,7 +180,7 @@ TEST(MsgComQt, TheButtonEnterPressesIsMarked) {
     const std::string png =
         Immagine("msgcom-qt-predefinito-" + std::to_string(c.bottoni) + "-" + std::to_string(c.predefinito) + ".png");
     std::vector<bool> segnati;
-    QTimer::singleShot(150, [&] {
+    prova::Quando risponde4(prova::MessaggioAperto, [&] {
       frmMsgCom* f = frmMsgCom::Istanza();
       if (!f) return;
       for (int i = 0; i < c.bottoni; ++i) segnati.push_back(ui::qt::BottoneSegnato(Widget(*f, "ComEsegui", i)));
@@ -218,8 +219,8 @@ TEST(MsgComQt, EscAnswersAOneButtonMessageWithItsButton) {
   // A safety net, bound to a local object: a message Esc left open.
   QObject rete;
   bool scaduto = false;
-  QTimer::singleShot(150, esc);
-  QTimer::singleShot(3000, &rete, [&] {
+  prova::Quando primo(prova::MessaggioAperto, esc);
+  QTimer::singleShot(prova::kAttesaMs, &rete, [&] {
     if (frmMsgCom* f = frmMsgCom::Istanza(); f && f->Visible()) {
       scaduto = true;
       ui::utente::Clicca(f->C("ComEsegui", 0));
@@ -232,7 +233,7 @@ TEST(MsgComQt, EscAnswersAOneButtonMessageWithItsButton) {
   EXPECT_FALSE(scaduto) << "Esc did not answer the message";
 
   mostrata = false;
-  QTimer::singleShot(150, esc);
+  prova::Quando secondo(prova::MessaggioAperto, esc);
   EXPECT_EQ(frmMsgCom::msgCom("Cancellare la riga?", "&Sì", vb::Variant("&No")), 2);
   EXPECT_TRUE(mostrata);
   ui::ImpostaBackend(nullptr);

@@ -107,7 +107,7 @@ TEST_F(SceltaStamQt, TheWindowWithEachPaneAndTheSavingPanel) {
   const char* nomi[4] = {"scelta-stampante.png", "scelta-video.png", "scelta-file.png", "scelta-fissa.png"};
   for (int i = 0; i < 4; ++i) {
     ui::utente::Clicca(f.C("OptStampaSu", i));
-    QApplication::processEvents();
+    LasciaLavorare();
     EXPECT_TRUE(MostratoQt(f.C("FraOpz", i)));
     EXPECT_FALSE(MostratoQt(f.C("FraOpz", (i + 1) % 4)));
     NessunaSovrapposizioneIn(f, "FraOpz");
@@ -115,7 +115,7 @@ TEST_F(SceltaStamQt, TheWindowWithEachPaneAndTheSavingPanel) {
     FotoControllata(f, nomi[i]);
   }
   ui::utente::Clicca(f.C("ComSalOpz"));
-  QApplication::processEvents();
+  LasciaLavorare();
   EXPECT_TRUE(MostratoQt(f.C("PicSalPar")));
   DidascalieIntere(f);
   NessunaSovrapposizioneIn(f, "PicSalPar");
@@ -123,14 +123,14 @@ TEST_F(SceltaStamQt, TheWindowWithEachPaneAndTheSavingPanel) {
   ui::utente::Clicca(f.C("ComAnnulla"));
   ui::utente::Clicca(f.C("OptStampaSu", 0));
   // A click on a printer's row chooses it.
-  QApplication::processEvents();
+  LasciaLavorare();
   auto* griglia = qobject_cast<QTableWidget*>(ui::BackendQt::Widget(f.GriPri()));
   ASSERT_NE(griglia, nullptr);
   emit griglia->cellClicked(3, 1);
   EXPECT_EQ(opz->osNomeStampante, "Ufficio");
   EXPECT_EQ(opz->NomePorta, "cups:Ufficio");
   ui::utente::Clicca(f.C("ComParIniPE"));
-  QApplication::processEvents();
+  LasciaLavorare();
   EXPECT_TRUE(MostratoQt(f.C("PicPdfEmail")));
   DidascalieIntere(f);
   NessunaSovrapposizioneIn(f, "PicPdfEmail");
@@ -162,7 +162,7 @@ TEST_F(SceltaStamQt, TheWindowOnARealQueueWithItsTraysAndPapers) {
   f.ogOpzSta = opz;
   ASSERT_TRUE(f.VisDecodOk());
   f.Show();
-  QApplication::processEvents();
+  ASSERT_TRUE(AttendiIncorniciata(f));
   EXPECT_EQ(f.C("cboCassetti").Text(), "     2 - Lower");
   EXPECT_EQ(stampa::NumeroDaVoce(f.C("cboTipoCarta").Text()), 9);
   EXPECT_GE(f.GriPri().Rows(), 4);

@@ -32,13 +32,14 @@ void Clic(ui::Controllo& c) {
   QApplication::sendEvent(w, &premi);
   QMouseEvent lascia(QEvent::MouseButtonRelease, p, globale, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   if (vivo) QApplication::sendEvent(w, &lascia);
-  QApplication::processEvents();
+  LasciaLavorare();
 }
 
 // Esc where the keyboard of the window holding `c` is (its focused widget).
 void Esc(ui::Controllo& c) {
-  QApplication::processEvents();
   QWidget* finestra = ui::BackendQt::Widget(c)->window();
+  // the key goes where the window manager put the keyboard
+  EXPECT_TRUE(AttendiAttiva(finestra));
   QPointer<QWidget> w = QApplication::focusWidget();
   if (!w || w->window() != finestra) w = finestra;
   QKeyEvent giu(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -46,7 +47,7 @@ void Esc(ui::Controllo& c) {
   // the window may be gone with the key
   QKeyEvent su(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
   if (w) QApplication::sendEvent(w, &su);
-  QApplication::processEvents();
+  LasciaLavorare();
 }
 
 // The toolkit's own modal dialog of kind D, answered by `risposta` as soon
@@ -122,7 +123,7 @@ TEST_F(StampaQt, TheDialogAndThePreviewOfTheFirstPage) {
   f_->ButtonComando("Stampa");
   FrmComlinStampa& d = FrmComlinStampaGlob();
   ASSERT_TRUE(d.Visible());
-  QApplication::processEvents();
+  ASSERT_TRUE(AttendiIncorniciata(d));
   EXPECT_TRUE(MostratoQt(d.C("CmdStampa")));
   FotoControllata(d, "stampa-dialogo.png");
   d.OpzSta()->oiStaVid = stampa::StaVideo;
@@ -130,7 +131,7 @@ TEST_F(StampaQt, TheDialogAndThePreviewOfTheFirstPage) {
   bool visto = false;
   qt_.passo = [&](ui::Form& f) {
     ASSERT_EQ(&f, &v);
-    QApplication::processEvents();
+    LasciaLavorare();
     EXPECT_TRUE(MostratoQt(v.C("PicSec")));
     EXPECT_EQ(v.C("labPage").Caption(), "Pag.001");
     EXPECT_TRUE(v.C("imaMuovi", 3).Enabled());
@@ -153,7 +154,7 @@ TEST_F(StampaQt, AfterAPdfTheSameDialogPreviewsTheListAndEscClosesBoth) {
   f_->ButtonComando("Stampa");
   FrmComlinStampa& d = FrmComlinStampaGlob();
   ASSERT_TRUE(d.Visible());
-  QApplication::processEvents();
+  ASSERT_TRUE(AttendiIncorniciata(d));
   auto opz = d.OpzSta();
   opz->oiStaVid = stampa::StaStampante;
   opz->osNomeStampante = "PDFCreator";
@@ -168,7 +169,7 @@ TEST_F(StampaQt, AfterAPdfTheSameDialogPreviewsTheListAndEscClosesBoth) {
   bool visto = false, uscita = false;
   qt_.passo = [&](ui::Form& f) {
     ASSERT_EQ(&f, &v);
-    QApplication::processEvents();
+    LasciaLavorare();
     visto = MostratoQt(v.C("PicSec")) && v.C("labPage").Caption() == "Pag.001";
     DidascalieIntere(v);
     EXPECT_TRUE(ui::SalvaSchermata(v, FileSchermata("stampa-anteprima-dopo-pdf.png")));
@@ -189,7 +190,7 @@ TEST_F(StampaQt, AfterAPdfTheSameDialogPreviewsTheListAndEscClosesBoth) {
 TEST_F(StampaQt, TheFontDialogIsTitledForThePrint) {
   f_->ButtonComando("Stampa");
   FrmComlinStampa& d = FrmComlinStampaGlob();
-  QApplication::processEvents();
+  LasciaLavorare();
   QString titolo;
   // its title read, then cancelled
   RispondiAlDialogo<QFontDialog>([&](QFontDialog* f) {
@@ -207,7 +208,7 @@ TEST_F(StampaQt, TheFontDialogIsTitledForThePrint) {
 TEST_F(StampaQt, ThePdfPrinterAsksWhereToSaveTheList) {
   f_->ButtonComando("Stampa");
   FrmComlinStampa& d = FrmComlinStampaGlob();
-  QApplication::processEvents();
+  LasciaLavorare();
   auto opz = d.OpzSta();
   opz->oiStaVid = stampa::StaStampante;
   opz->osNomeStampante = "PDFCreator";

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QWindow>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -418,7 +417,7 @@ struct Impaginazione {
 
   // Walks the window; the failures found (also reported to the test).
   std::vector<std::string> Verifica(const ui::Form& f) {
-    QApplication::processEvents();
+    LasciaLavorare();
     errori.clear();
     for (const auto& c : f.Controlli()) {
       if (!Mostrato(*c)) continue;
@@ -474,23 +473,14 @@ inline void SchermoVero() {
 }
 
 // Waits as a user does for a window just opened: on a desktop the window
-// manager maps it, frames it and makes it active some moments after the
-// program asked; the offscreen screen shows it at once.
+// manager maps it and frames it some moments after the program asked (a
+// maximised one, which some managers draw without a frame, only mapped);
+// the offscreen screen shows it at once. Then the program's own work on it
+// is let run.
 inline void AttendiFinestra(const ui::Form& f) {
   QWidget* fin = ui::BackendQt::Finestra(f);
   if (!fin) return;
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 3000) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QWindow* w = fin->windowHandle();
-    const bool mostrata = fin->isVisible() && w && w->isExposed();
-    const bool incorniciata = (fin->windowFlags() & Qt::FramelessWindowHint) || fin->isMaximized() ||
-                              QGuiApplication::platformName() == QLatin1String("offscreen") ||
-                              fin->frameGeometry() != fin->geometry();
-    if (mostrata && incorniciata) break;
-  }
-  QApplication::processEvents();
+  EXPECT_TRUE(AttendiIncorniciata(fin));
 }
 
 // The program's text font on the screen: its design font as the toolkit
@@ -582,7 +572,7 @@ class BackendImpaginazione : public BackendQtProva {
     auto p = std::move(it->second);
     passi.erase(it);
     visti.push_back(f.Name());
-    QApplication::processEvents();
+    LasciaLavorare();
     p(f);
     return true;
   }

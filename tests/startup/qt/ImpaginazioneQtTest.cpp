@@ -3,7 +3,6 @@
 // widget by widget for text that does not fit and widgets that cover one
 // another, and pictured into the tests' folder to be looked at.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
@@ -147,7 +146,6 @@ TEST_F(ImpaginazioneQt, TheHeaderMaximisedWhenItsLoadSaysSo) {
   G().gsStatoFinestra = "2";
   frmDdtTest& f = Testata();
   ASSERT_EQ(f.oiLoadOk(), 1);
-  QApplication::processEvents();
   QWidget* fin = ui::BackendQt::Finestra(f);
   ASSERT_NE(fin, nullptr);
   EXPECT_EQ(f.WindowState(), ui::vbMaximized);
@@ -155,10 +153,8 @@ TEST_F(ImpaginazioneQt, TheHeaderMaximisedWhenItsLoadSaysSo) {
   // fills the room of the screen (on the offscreen screen, with no frame,
   // the window does)
   const QSize spazio = QGuiApplication::primaryScreen()->availableGeometry().size();
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 3000 && !(fin->isMaximized() && fin->frameGeometry().size() == spazio))
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(AttendiFinche([&] { return fin->isMaximized() && fin->frameGeometry().size() == spazio; },
+                            "la testata ingrandita a tutto lo spazio dello schermo"));
   EXPECT_TRUE(fin->isMaximized());
   EXPECT_EQ(fin->frameGeometry().size(), spazio);
 }
@@ -172,7 +168,7 @@ TEST_F(ImpaginazioneQt, TheList) {
   l.ButtonComando("AzzSel");
   ui::utente::Scegli(l.cob(150), 3);
   l.ButtonComando("Ricerca");
-  QApplication::processEvents();
+  LasciaLavorare();
   ASSERT_EQ(l.dbgRiga().NumRighe(), 4);
   BarraConFigure(l.C("tolComlin"));
   Controlla(l, "layout-lista.png", {"Descrizione", "Rif.Cliente", "Note", "Documento"});
@@ -185,7 +181,7 @@ TEST_F(ImpaginazioneQt, TheListOpenedAgainKeepsItsTitleAndCountsNothingBeforeASe
   for (int volta = 1; volta <= 2; ++volta) {
     l.Load();
     l.Show();
-    QApplication::processEvents();
+    AttendiFinestra(l);
     EXPECT_EQ(l.Caption(), titolo) << "opening " << volta;
     EXPECT_EQ(l.C("txtRiga").Text(), "") << "opening " << volta;
     if (volta == 1) {
@@ -319,7 +315,7 @@ TEST_F(ImpaginazioneQt, TheLinesOfALineWithLevels) {
   // The level panel of a line with one level row, at its design place:
   // over the grid's rows, clear of the totals and of the headings.
   d.C("picLivelli").SetVisible(true);
-  QApplication::processEvents();
+  LasciaLavorare();
   QWidget* pannello = ui::BackendQt::Widget(d.C("picLivelli"));
   auto* griglia = qobject_cast<QTableView*>(ui::BackendQt::Widget(d.dbgRiga()));
   ASSERT_NE(pannello, nullptr);
@@ -335,7 +331,7 @@ TEST_F(ImpaginazioneQt, TheLinesOfALineWithLevels) {
 // opening of the lines and at a later one alike.
 void PannelloDiUnaRigaNuova(frmDDTDett& d, const std::string& foto) {
   ASSERT_EQ(d.ButtonComando("Nuovo").ToString(), "");
-  QApplication::processEvents();
+  LasciaLavorare();
   ui::utente::Digita(d.txt(20), kArticoloTaglie);
   ui::utente::Premi(d, ui::vbKeyTab);
   AttendiFinestra(d);

@@ -172,7 +172,7 @@ std::vector<Passo> Giornata() {
       // The level rows of a line of the printed DDT, opened and closed.
       {"precedente ancora", [] { Barra(T().C("tolComPag"), "Precedente"); },
        [] { return Mostra(demo::kDdtStampato); }},
-      {"righe del DDT stampato", [] { Tasto(Qt::Key_F10); }, [] { return Righe() != nullptr; }},
+      {"righe del DDT stampato", [] { Tasto(Qt::Key_F10); }, [] { return Righe() != nullptr && Attiva(R()); }},
       {"foto delle righe", [] { Foto(R(), "righe"); }, {}},
       VaiAllArticolo(demo::kArticoloTaglie),
       {"elenco livelli", [] { Tasto(Qt::Key_L, Qt::AltModifier); },

@@ -242,7 +242,7 @@ std::vector<Passo> FinestreFiglie() {
       {"lascia la riga nuova", [] { Tasto(Qt::Key_Escape); }, [] { return R().ogLinPag().Stato() == 1; }},
       VaiAllArticolo(demo::kArticoloMatricole),
       {"matricole della riga", [] { Tasto(Qt::Key_J, Qt::AltModifier); },
-       [] { return Aperta("frmDdtMatr") != nullptr; }},
+       [] { return Aperta("frmDdtMatr") != nullptr && Attiva(*Aperta("frmDdtMatr")); }},
       Bloccata("righe sotto le matricole", []() -> ui::Form& { return R(); }, "frmDdtMatr", kTastiRighe),
       Bloccata("testata sotto le matricole", []() -> ui::Form& { return T(); }, "frmDdtMatr", kTastiTestata),
       TastiDellaBarra("frmDdtMatr"),
@@ -278,7 +278,9 @@ std::vector<Passo> FinestreFiglie() {
        [] { return !Righe() && Mostra(demo::kDdtModificabile); }},
 
       // Header -> expenses; a new expense typed and saved by its keys.
-      {"spese", [] { Barra(T().C("tolComPag"), "Spese"); }, [] { return Aperta("frmSpeseDoc") != nullptr; }},
+      // (typed into next: up once the window manager has given it the keyboard)
+      {"spese", [] { Barra(T().C("tolComPag"), "Spese"); },
+       [] { return Aperta("frmSpeseDoc") != nullptr && Attiva(*Aperta("frmSpeseDoc")); }},
       Bloccata("testata sotto le spese", []() -> ui::Form& { return T(); }, "frmSpeseDoc", kTastiTestata),
       TastiDellaBarra("frmSpeseDoc"),
       {"nuova spesa con i tasti",

@@ -6,9 +6,7 @@
 #include <QLineEdit>
 #include <QToolBar>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "ddt/header/qt/QtTestata.h"
 #include "ddt/lines/frmDDTDett.h"
@@ -17,14 +15,6 @@ namespace {
 
 class ChiaveQt : public prova::TestataQt {
  protected:
-  static void Attendi() {
-    const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
-    while (std::chrono::steady_clock::now() < fine) {
-      QApplication::processEvents();
-      ui::EseguiTimerScaduti();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
   static void Tasto(QWidget* w, int key, const QString& testo = {}) {
     QKeyEvent giu(QEvent::KeyPress, key, Qt::NoModifier, testo);
     QCoreApplication::sendEvent(w, &giu);
@@ -36,7 +26,7 @@ class ChiaveQt : public prova::TestataQt {
 TEST_F(ChiaveQt, ANumberTypedAndConfirmedWithEnterOrTabShowsItsDdt) {
   frmDdtTest& f = Testata();
   ASSERT_EQ(f.oiLoadOk(), 1);
-  Attendi();
+  EXPECT_TRUE(prova::AttendiAttiva(f));
   auto* numero = qobject_cast<QLineEdit*>(ui::BackendQt::Widget(f.txt(10)));
   ASSERT_NE(numero, nullptr);
   const std::pair<int, std::string> casi[] = {{Qt::Key_Return, "3"}, {Qt::Key_Tab, "2"}, {Qt::Key_Enter, "4"}};
@@ -45,18 +35,18 @@ TEST_F(ChiaveQt, ANumberTypedAndConfirmedWithEnterOrTabShowsItsDdt) {
     ASSERT_EQ(f.ogComPag().oiFlagOpe(), 0);
     f.txt(10).SetText("");
     ASSERT_TRUE(ui::utente::Fuoco(f.txt(10)));
-    Attendi();
+    prova::LasciaLavorare();
     for (char c : cifre) Tasto(numero, Qt::Key_0 + (c - '0'), QString(QChar(c)));
     ASSERT_EQ(f.txt(10).Text(), cifre);
     Tasto(numero, tasto);
-    Attendi();
+    prova::LasciaLavorare();
     ASSERT_EQ(f.ogComPag().oiFlagOpe(), 1) << (qt_.messaggi.empty() ? "" : qt_.messaggi.back());
     EXPECT_EQ(f.txt(10).Text(), cifre);
     EXPECT_EQ(numero->text().toStdString(), cifre);
     risposteBox_.assign(1, vb::vbNo);
     f.ButtonComando("VarKey");
     risposteBox_.clear();
-    Attendi();
+    prova::LasciaLavorare();
   }
 }
 
@@ -79,7 +69,7 @@ QAction* Bottone(ui::Controllo& barra, const std::string& key) {
 TEST_F(ChiaveQt, TheDocumentCommandsAreOffOnTheScreenUntilADdtIsShown) {
   frmDdtTest& f = Testata();
   ASSERT_EQ(f.oiLoadOk(), 1);
-  Attendi();
+  EXPECT_TRUE(prova::AttendiAttiva(f));
   ui::Controllo& barra = f.C("tolComPag");
   for (const char* k : {"Ripristino", "Stampa", "Dettaglio", "Spese", "CalcVuoti"}) {
     SCOPED_TRACE(k);
@@ -91,7 +81,7 @@ TEST_F(ChiaveQt, TheDocumentCommandsAreOffOnTheScreenUntilADdtIsShown) {
   ASSERT_NE(fin, nullptr);
   QWidget* w = QApplication::focusWidget();
   Tasto(w && w->window() == fin ? w : fin, Qt::Key_F10);
-  Attendi();
+  prova::LasciaLavorare();
   EXPECT_FALSE(frmDDTDett::Creata() && frmDDTDett::Istanza().Visible());
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
 
@@ -99,7 +89,7 @@ TEST_F(ChiaveQt, TheDocumentCommandsAreOffOnTheScreenUntilADdtIsShown) {
   f.txt(10).SetText(std::to_string(dati::demo::kDdtModificabile));
   f.ogComPag().EseguiTasto("Ricerca");
   ASSERT_EQ(f.ogComPag().oiFlagOpe(), 1);
-  Attendi();
+  prova::LasciaLavorare();
   for (const char* k : {"Stampa", "Dettaglio", "Spese"}) {
     QAction* a = Bottone(barra, k);
     ASSERT_NE(a, nullptr);
@@ -116,7 +106,7 @@ namespace {
 TEST_F(ChiaveQt, OnlyZeroStartsANewDdtNotDoubleZero) {
   frmDdtTest& f = Testata();
   ASSERT_EQ(f.oiLoadOk(), 1);
-  Attendi();
+  EXPECT_TRUE(prova::AttendiAttiva(f));
   auto* numero = qobject_cast<QLineEdit*>(ui::BackendQt::Widget(f.txt(10)));
   ASSERT_NE(numero, nullptr);
   struct Caso {
@@ -129,11 +119,11 @@ TEST_F(ChiaveQt, OnlyZeroStartsANewDdtNotDoubleZero) {
     f.txt(10).SetText("");
     f.txt(20).SetText("2026");
     ASSERT_TRUE(ui::utente::Fuoco(f.txt(10)));
-    Attendi();
+    prova::LasciaLavorare();
     for (const char* p = c.cifre; *p; ++p) Tasto(numero, Qt::Key_0, QString(QChar(*p)));
     ASSERT_EQ(f.txt(10).Text(), c.cifre);
     Tasto(numero, Qt::Key_Return);
-    Attendi();
+    prova::LasciaLavorare();
     EXPECT_EQ(f.ogComPag().oiFlagOpe(), c.modo) << (qt_.messaggi.empty() ? "" : qt_.messaggi.back());
     if (c.modo == 0) {
       EXPECT_EQ(f.txt(10).Text(), c.cifre);
@@ -143,7 +133,7 @@ TEST_F(ChiaveQt, OnlyZeroStartsANewDdtNotDoubleZero) {
     risposteBox_.assign(1, vb::vbNo);
     if (f.ogComPag().oiFlagOpe() != 0) f.ButtonComando("VarKey");
     risposteBox_.clear();
-    Attendi();
+    prova::LasciaLavorare();
   }
 }
 

@@ -25,7 +25,7 @@ class IncollaQt : public prova::TestataQt {
     QApplication::sendEvent(w, &giu);
     QKeyEvent su(QEvent::KeyRelease, key, m, t);
     QApplication::sendEvent(w, &su);
-    QApplication::processEvents();
+    prova::LasciaLavorare();
   }
 };
 
@@ -34,11 +34,11 @@ TEST_F(IncollaQt, ANamePastedOnTwoLinesIsStoredAsItShowsOnOne) {
   for (const char* incollato : casi) {
     SCOPED_TRACE(incollato);
     frmDdtTest& f = Mostra(demo::kDdtModificabile);
-    QApplication::processEvents();
+    EXPECT_TRUE(prova::AttendiAttiva(f));
     // Page (4), as its tab is clicked.
     f.C("TasPagine").SetSelectedTab(4);
     f.TasPagine_Click();
-    QApplication::processEvents();
+    prova::LasciaLavorare();
     // No destination code: the destination is typed on the DDT.
     auto* codice = qobject_cast<QLineEdit*>(ui::BackendQt::Widget(f.txt(CampiTest::kIndSped)));
     ASSERT_NE(codice, nullptr);
@@ -53,7 +53,7 @@ TEST_F(IncollaQt, ANamePastedOnTwoLinesIsStoredAsItShowsOnOne) {
         << box->isVisible() << box->isEnabled() << f.txt(CampiTest::kRagSocVis).Visible()
         << f.txt(CampiTest::kRagSocVis).Enabled() << f.txt(CampiTest::kIndSped).Text();
     ASSERT_TRUE(ui::utente::Fuoco(f.txt(CampiTest::kRagSocVis)));
-    QApplication::processEvents();
+    prova::LasciaLavorare();
     QGuiApplication::clipboard()->setText(QString::fromUtf8(incollato));
     Tasto(box, Qt::Key_A, Qt::ControlModifier);
     Tasto(box, Qt::Key_V, Qt::ControlModifier);
@@ -61,7 +61,7 @@ TEST_F(IncollaQt, ANamePastedOnTwoLinesIsStoredAsItShowsOnOne) {
     EXPECT_EQ(f.txt(CampiTest::kRagSocVis).Text(), "Cantiere Nord Scala B");
     Tasto(box, Qt::Key_Tab);
     ui::utente::BottoneBarra(f.C("tolComPag"), "Salva");
-    QApplication::processEvents();
+    prova::LasciaLavorare();
     EXPECT_EQ(Valore("Select RagSoc from DdtTest Where Anno = 2026 And NumRif = 3", "RagSoc"), "Cantiere Nord Scala B")
         << (qt_.messaggi.empty() ? "" : qt_.messaggi.back());
   }

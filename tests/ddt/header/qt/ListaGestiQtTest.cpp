@@ -6,9 +6,6 @@
 #include <QMouseEvent>
 #include <QTableView>
 
-#include <chrono>
-#include <thread>
-
 #include "ddt/header/ListaProva.h"
 #include "ddt/header/qt/QtTestata.h"
 
@@ -26,16 +23,6 @@ class ListaGestiQt : public prova::ListaProva {
     ui::ImpostaBackend(nullptr);
   }
 
-  // The events and deferred steps of a moment of the real screen.
-  static void Attendi() {
-    const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
-    while (std::chrono::steady_clock::now() < fine) {
-      QApplication::processEvents();
-      ui::EseguiTimerScaduti();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
-
   static void Mouse(QWidget* w, QEvent::Type tipo, QPoint p, Qt::MouseButton b, Qt::MouseButtons tenuti) {
     QMouseEvent e(tipo, QPointF(p), w->mapToGlobal(QPointF(p)), b, tenuti, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
@@ -47,7 +34,7 @@ class ListaGestiQt : public prova::ListaProva {
 
   QTableView* Vista() {
     l_->Show();
-    Attendi();
+    EXPECT_TRUE(prova::AttendiEsposta(*l_));
     auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(l_->dbgRiga()));
     EXPECT_NE(v, nullptr);
     return v;
@@ -66,16 +53,16 @@ TEST_F(ListaGestiQt, AHeadingClickSortsInsteadOfChoosingTheDdt) {
   const int col = l_->ColonnaChiave(2);
   const QPoint centro(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2);
   Clic(h->viewport(), centro);
-  Attendi();
+  prova::LasciaLavorare();
   Clic(h->viewport(), centro);  // the same heading again: descending
-  Attendi();
+  prova::LasciaLavorare();
   EXPECT_EQ(Elenco(), (std::vector<long>{4, 3, 2, 1}));
   EXPECT_TRUE(barra_.mostrati.empty());
   EXPECT_TRUE(messaggi_.empty()) << messaggi_.front();
   // A click on a row still chooses it.
   const QRect riga = v->visualRect(v->model()->index(1, col));
   Clic(v->viewport(), riga.center());
-  Attendi();
+  prova::LasciaLavorare();
   EXPECT_EQ(barra_.mostrati, (std::vector<std::string>{"Anno=2026,NumRif=3"}));
 }
 
@@ -93,7 +80,7 @@ TEST_F(ListaGestiQt, ADraggedColumnEdgeKeepsItsWidthAndChoosesNothing) {
   Mouse(h->viewport(), QEvent::MouseButtonPress, {bordo, y}, Qt::LeftButton, Qt::LeftButton);
   Mouse(h->viewport(), QEvent::MouseMove, {bordo + 40, y}, Qt::NoButton, Qt::LeftButton);
   Mouse(h->viewport(), QEvent::MouseButtonRelease, {bordo + 40, y}, Qt::LeftButton, Qt::NoButton);
-  Attendi();
+  prova::LasciaLavorare();
   ASSERT_EQ(h->sectionSize(col), larga + 40);
   EXPECT_EQ(l_->dbgRiga().Colonna(col).Width, (larga + 40) * ui::Screen().TwipsPerPixelX);
   EXPECT_TRUE(barra_.mostrati.empty());
@@ -107,16 +94,16 @@ TEST_F(ListaGestiQt, TheRowUnderThePointerBecomesCurrentWhenAsked) {
   ASSERT_NE(v, nullptr);
   const QPoint terza = v->visualRect(v->model()->index(2, 1)).center();
   Mouse(v->viewport(), QEvent::MouseMove, terza, Qt::NoButton, Qt::NoButton);
-  Attendi();
+  prova::LasciaLavorare();
   EXPECT_EQ(l_->C("txtRiga").Text(), "1 / 4");
   G().gbLisSpostaCurs = true;
   Mouse(v->viewport(), QEvent::MouseMove, terza, Qt::NoButton, Qt::NoButton);
-  Attendi();
+  prova::LasciaLavorare();
   EXPECT_EQ(l_->C("txtRiga").Text(), "3 / 4");
   // Over the headings the row stays.
   QHeaderView* h = v->horizontalHeader();
   Mouse(h->viewport(), QEvent::MouseMove, {10, h->height() / 2}, Qt::NoButton, Qt::NoButton);
-  Attendi();
+  prova::LasciaLavorare();
   EXPECT_EQ(l_->C("txtRiga").Text(), "3 / 4");
   EXPECT_TRUE(barra_.mostrati.empty());
 }

@@ -35,7 +35,7 @@ TEST_F(ListaQt, DemoDdtsListedWithTheirCriteria) {
   // The criteria as "Azzera" leaves them show their items: account type
   // "Cliente", state "Normale"; then every state, to list the four DDTs.
   l.ButtonComando("AzzSel");
-  QApplication::processEvents();
+  prova::LasciaLavorare();
   auto* tipo = qobject_cast<QComboBox*>(ui::BackendQt::Widget(l.cob(80)));
   auto* stato = qobject_cast<QComboBox*>(ui::BackendQt::Widget(l.cob(150)));
   ASSERT_NE(tipo, nullptr);
@@ -43,11 +43,11 @@ TEST_F(ListaQt, DemoDdtsListedWithTheirCriteria) {
   EXPECT_EQ(tipo->currentText().toStdString(), "Cliente");
   EXPECT_EQ(stato->currentText().toStdString(), "Normale");
   ui::utente::Scegli(l.cob(150), 3);
-  QApplication::processEvents();
+  prova::LasciaLavorare();
   EXPECT_EQ(stato->currentText().toStdString(), "Tutti");
   EXPECT_EQ(l.txt(150).Text(), "4");
   l.ButtonComando("Ricerca");
-  QApplication::processEvents();
+  prova::LasciaLavorare();
   ASSERT_EQ(l.dbgRiga().NumRighe(), 4);
   EXPECT_EQ(l.C("txtRiga").Text(), "1 / 4");
   // Every shown column holds its heading and its values whole, in the

@@ -26,7 +26,7 @@ class MessaggioCampoQt : public prova::TestataQt {
   frmDdtTest& Apri() {
     Param("Fat.ElePrefDdt", "A;B");
     frmDdtTest& f = Mostra(demo::kDdtModificabile);
-    QApplication::processEvents();
+    EXPECT_TRUE(prova::AttendiAttiva(f));
     Pagina(f, 1);
     Scrivi(f, 50, "A");
     EXPECT_EQ(Pannello(f), "");
@@ -36,7 +36,7 @@ class MessaggioCampoQt : public prova::TestataQt {
   // The page of the tab (1 to 6) in front, by its key (Alt+1 ...).
   static void Pagina(frmDdtTest& f, int tab) {
     utente::Premi(f, '0' + tab, ui::vbAltMask);
-    QApplication::processEvents();
+    prova::LasciaLavorare();
   }
 
   // Into the box, its whole text typed over, then Tab.
@@ -46,13 +46,13 @@ class MessaggioCampoQt : public prova::TestataQt {
     f.txt(campo).SetSelLength(static_cast<int>(f.txt(campo).Text().size()));
     utente::Digita(f.txt(campo), testo);
     utente::Premi(f, ui::vbKeyTab);
-    QApplication::processEvents();
+    prova::LasciaLavorare();
   }
 
   static void Tab(frmDdtTest& f, int volte) {
     for (int i = 0; i < volte; ++i) {
       utente::Premi(f, ui::vbKeyTab);
-      QApplication::processEvents();
+      prova::LasciaLavorare();
     }
   }
 

@@ -65,20 +65,20 @@ class NuovoQt : public prova::TestataProva {
 TEST_F(NuovoQt, ANewDdtShowsTheCustomerTypedAndWhatItBrought) {
   frmDdtTest& f = Testata();
   ASSERT_EQ(f.oiLoadOk(), 1);
-  QApplication::processEvents();
+  EXPECT_TRUE(prova::AttendiAttiva(f));
   // A new DDT: 0 as the number, then "Ricerca".
   ui::utente::Digita(f.txt(10), "0");
   ui::utente::BottoneBarra(f.C("tolComPag"), "Ricerca");
   ASSERT_EQ(f.ogComPag().oiFlagOpe(), 2);
-  QApplication::processEvents();
+  prova::LasciaLavorare();
   // The document type, then the customer, each left with Tab.
   ui::utente::Digita(f.txt(40), demo::kDocDdt);
   ui::utente::Premi(f, ui::vbKeyTab);
   ui::utente::Digita(f.txt(80), demo::kContoCliente3);
   ui::utente::Premi(f, ui::vbKeyTab);
-  QApplication::processEvents();
+  prova::LasciaLavorare();
   f.SistemaPagina(0, false);
-  QApplication::processEvents();
+  prova::LasciaLavorare();
 
   EXPECT_FALSE(f.lab(40).Caption().empty());
   EXPECT_EQ(f.lab(80).Caption(), "Alimentari Bianchi Snc");

@@ -28,9 +28,9 @@ class SalvaQt : public prova::TestataQt {
   // The editable demo DDT on the screen, the page holding `campo` in front.
   frmDdtTest& Apri(int pagina) {
     frmDdtTest& f = Mostra(demo::kDdtModificabile);
-    QApplication::processEvents();
+    EXPECT_TRUE(prova::AttendiAttiva(f));
     ui::utente::Premi(f, '1' + pagina, ui::vbAltMask);
-    QApplication::processEvents();
+    prova::LasciaLavorare();
     return f;
   }
 
@@ -43,7 +43,7 @@ class SalvaQt : public prova::TestataQt {
   // Alt+S, with a message window that must be answered.
   void Salva(frmDdtTest& f) {
     ui::utente::Premi(f, 'S', ui::vbAltMask);
-    QApplication::processEvents();
+    prova::LasciaLavorare();
   }
 
   bool Detto(const std::string& parte) const {
@@ -98,12 +98,12 @@ class SalvaQt : public prova::TestataQt {
     frmDdtTest& f = Apri(pagina);
     ui::utente::Digita(f.txt(campo), codice);
     ui::utente::Premi(f, ui::vbKeyTab);
-    QApplication::processEvents();
+    prova::LasciaLavorare();
     ASSERT_EQ(f.txt(campo).BackColor(), G().glColoreErrore);
     // The focus elsewhere when the save is asked.
     ui::utente::Fuoco(f.txt(campo == 270 ? 250 : 1180));
     Salva(f);
-    QApplication::processEvents();
+    prova::LasciaLavorare();
     EXPECT_TRUE(Detto(messaggio)) << Detti();
     EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1);
     EXPECT_EQ(Colonna(col), prima);

@@ -34,7 +34,7 @@ TEST_F(TestataQt, EachPageInFrontHasItsPicture) {
   f.txt(10).SetText(std::to_string(dati::demo::kDdtModificabile));
   f.ogComPag().EseguiTasto("Ricerca");
   ASSERT_EQ(f.ogComPag().oiFlagOpe(), 1);
-  QApplication::processEvents();
+  prova::LasciaLavorare();
   ui::Controllo& schede = f.C("TasPagine");
   ASSERT_EQ(schede.NumElementi(), 6);
   auto* finestra = ui::BackendQt::Finestra(f);
@@ -42,7 +42,7 @@ TEST_F(TestataQt, EachPageInFrontHasItsPicture) {
   for (int tab = 1; tab <= 6; ++tab) {
     if (tab == 1) f.SistemaPagina(0, false);
     else schede.SetSelectedTab(tab);
-    QApplication::processEvents();
+    prova::LasciaLavorare();
     // The page in front is the one of the tab, over the strip's client area.
     QWidget* pagina = ui::BackendQt::Widget(f.C("PicPagine", tab - 1));
     ASSERT_NE(pagina, nullptr);

@@ -4,7 +4,6 @@
 // "Ripristino" (Alt+N) reads the DDT again and goes on, and Alt+V leaves
 // the key ready for a new number, the payment box untouched.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
@@ -29,7 +28,7 @@ class StatoCambiatoQt : public prova::TestataQt {
   // The DDT shown unprinted, then printed behind the window's back.
   frmDdtTest& StampatoAltrove() {
     frmDdtTest& f = Mostra(demo::kDdtModificabile);
-    QApplication::processEvents();
+    EXPECT_TRUE(prova::AttendiAttiva(f));
     EXPECT_EQ(f.txt(110).Text(), "");
     Sql("Update DdtTest Set Stato = 'S'" + Dove());
     qt_.messaggi.clear();
@@ -47,7 +46,7 @@ class StatoCambiatoQt : public prova::TestataQt {
     if (!Motore(server)) GTEST_SKIP() << "nessun server di prova";
     frmDdtTest& f = StampatoAltrove();
     ui::utente::Premi(f, 'N', ui::vbAltMask);
-    QApplication::processEvents();
+    prova::LasciaLavorare();
     EXPECT_TRUE(Chiesto("Confermi ripristino del DDT da stato stampato"));
     // Confirmed: the restore ran on the printed DDT, which is editable again.
     EXPECT_EQ(Valore("Select Stato from DdtTest" + Dove(), "Stato"), "");
@@ -60,11 +59,11 @@ class StatoCambiatoQt : public prova::TestataQt {
     frmDdtTest& f = StampatoAltrove();
     const std::string pagamento = Valore("Select Pagamento from DdtTest" + Dove(), "Pagamento");
     ui::utente::Premi(f, 'V', ui::vbAltMask);
-    QApplication::processEvents();
+    prova::LasciaLavorare();
     ASSERT_EQ(f.ogComPag().oiFlagOpe(), 0);
     EXPECT_EQ(f.ActiveControl(), &f.txt(10));
     ui::utente::Digita(*f.ActiveControl(), "0");
-    QApplication::processEvents();
+    prova::LasciaLavorare();
     EXPECT_EQ(f.txt(10).Text(), "0");
     EXPECT_EQ(f.txt(220).Text() == "0", false);
     EXPECT_EQ(Valore("Select Pagamento from DdtTest" + Dove(), "Pagamento"), pagamento);
@@ -83,16 +82,9 @@ class StatoCambiatoQt : public prova::TestataQt {
     altra.activateWindow();
     // on a desktop the window manager hands the activation over some
     // moments later: each window waited for as the user sees it come up
-    const auto attendi = [](QWidget* w) {
-      QElapsedTimer t;
-      t.start();
-      do QApplication::processEvents(QEventLoop::AllEvents, 10);
-      while (!w->isActiveWindow() && t.elapsed() < 3000);
-      return w->isActiveWindow();
-    };
-    ASSERT_TRUE(attendi(&altra));
+    ASSERT_TRUE(prova::AttendiAttiva(&altra));
     testata->activateWindow();
-    ASSERT_TRUE(attendi(testata));
+    ASSERT_TRUE(prova::AttendiAttiva(testata));
     EXPECT_EQ(vb::UCase(f.txt(110).Text()), "S");
     EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1);
     EXPECT_FALSE(Chiesto("cambiato"));

@@ -53,7 +53,7 @@ class SvuotataQt : public prova::TestataQt {
 TEST_F(SvuotataQt, AfterADeleteTheHeaderShowsNothingOfTheDeletedDdt) {
   frmDdtTest& f = Testata();
   ASSERT_EQ(f.oiLoadOk(), 1);
-  QApplication::processEvents();
+  EXPECT_TRUE(prova::AttendiAttiva(f));
   const auto vuota = Etichette(f);
 
   // A new DDT for Ferramenta Rossi (credit limit 5000), saved.
@@ -64,12 +64,12 @@ TEST_F(SvuotataQt, AfterADeleteTheHeaderShowsNothingOfTheDeletedDdt) {
   ui::utente::Premi(f, ui::vbKeyTab);
   ui::utente::Digita(f.txt(80), demo::kContoCliente1);
   ui::utente::Premi(f, ui::vbKeyTab);
-  QApplication::processEvents();
+  prova::LasciaLavorare();
   ui::utente::BottoneBarra(f.C("tolComPag"), "Salva");
-  QApplication::processEvents();
+  prova::LasciaLavorare();
   if (frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) {
     ui::utente::BottoneBarra(frmDDTDett::Istanza().tolLinPag(), "Chiudi");
-    QApplication::processEvents();
+    prova::LasciaLavorare();
   }
   ASSERT_EQ(f.ogComPag().oiFlagOpe(), 1);
   const std::string numero = f.txt(10).Text();
@@ -80,7 +80,7 @@ TEST_F(SvuotataQt, AfterADeleteTheHeaderShowsNothingOfTheDeletedDdt) {
 
   qt_.messaggi.clear();
   ui::utente::BottoneBarra(f.C("tolComPag"), "Cancella");
-  QApplication::processEvents();
+  prova::LasciaLavorare();
   ASSERT_EQ(Valore("Select Count(*) as N from DdtTest Where Anno = 2026 And NumRif = " + numero, "N"), "0")
       << (qt_.messaggi.empty() ? "" : qt_.messaggi.back());
   EXPECT_EQ(Resti(vuota, Etichette(f)), "");
@@ -90,11 +90,11 @@ TEST_F(SvuotataQt, AfterADeleteTheHeaderShowsNothingOfTheDeletedDdt) {
   f.txt(20).SetText("2026");
   ui::utente::Digita(f.txt(10), "3");
   ui::utente::BottoneBarra(f.C("tolComPag"), "Ricerca");
-  QApplication::processEvents();
+  prova::LasciaLavorare();
   ASSERT_EQ(f.ogComPag().oiFlagOpe(), 1);
   ASSERT_FALSE(f.lab(80).Caption().empty());
   ui::utente::BottoneBarra(f.C("tolComPag"), "Cancella");
-  QApplication::processEvents();
+  prova::LasciaLavorare();
   ASSERT_EQ(Valore("Select Count(*) as N from DdtTest Where Anno = 2026 And NumRif = 3", "N"), "0")
       << (qt_.messaggi.empty() ? "" : qt_.messaggi.back());
   EXPECT_EQ(Resti(vuota, Etichette(f)), "");

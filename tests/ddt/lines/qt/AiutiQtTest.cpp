@@ -49,7 +49,7 @@ TEST_F(AiutiQt, TheLanguageNoteDialogOverTheLines) {
   d.Form_KeyDown(f11, 0);
   ASSERT_TRUE(d.mfrmNotaLingua && d.mfrmNotaLingua->Visible());
   frmNotaLingua& f = *d.mfrmNotaLingua;
-  QApplication::processEvents();
+  LasciaLavorare();
   EXPECT_TRUE(MostratoQt(f.GriNote()));
   EXPECT_EQ(f.GriNote().NumRighe(), 2);
   EXPECT_EQ(ColonneIntere(f.GriNote(), {"DesLunga"}), 2);
@@ -68,7 +68,7 @@ TEST_F(AiutiQt, TheAccrualDialogOfTheLineShown) {
   d.MostraCompetenza();
   ASSERT_TRUE(d.mfrmCompetenza);
   FrmCompetenza& f = *d.mfrmCompetenza;
-  QApplication::processEvents();
+  LasciaLavorare();
   EXPECT_TRUE(MostratoQt(f.txt(10)));
   EXPECT_FALSE(d.Enabled());
   FotoControllata(f, "competenza-riga.png");
@@ -94,7 +94,7 @@ TEST_F(AiutiQt, TheStockLabelsHoldALongFigureAndTheWarning) {
   d.txt(20).SetText(kArticoloPromo);
   d.txt(30).SetText("1");
   d.MostraDispGiac();
-  QApplication::processEvents();
+  LasciaLavorare();
   EXPECT_EQ(d.lab(210).Caption(), "1234,5 / 11234,75");
   EXPECT_EQ(d.label1(210).Caption(), "Sottoscorta(10000)");
   for (ui::Controllo* c : {&d.lab(200), &d.lab(210), &d.label1(210)}) {
@@ -122,7 +122,7 @@ TEST_F(AiutiQt, AWholeLineTypedShowsEveryValueItBrought) {
   };
   digita(20, kArticoloViti, 26);
   digita(30, "4", 60);
-  QApplication::processEvents();
+  LasciaLavorare();
   EXPECT_FALSE(d.txt(60).Text().empty());
   EXPECT_FALSE(d.txt(70).Text().empty());
   for (int n : {26, 60, 70, 130, 140, 160}) EXPECT_TRUE(MostratoQt(d.txt(n))) << n;

@@ -48,7 +48,7 @@ TEST_F(ErroreQt, ARefusedPriceFeedsNoAmountUntilItIsMended) {
   for (const Caso& c : casi) {
     SCOPED_TRACE(std::string(c.qta) + " x " + c.giusto);
     frmDDTDett& d = Righe(kDdtModificabile);
-    Attendi();
+    ASSERT_TRUE(AttendiAttiva(d));
     QWidget* fin = ui::BackendQt::Finestra(d);
     Barra(d.tolLinPag(), "Nuovo");
     Digita(d.txt(20), kArticoloEsente);
@@ -77,7 +77,7 @@ TEST_F(ErroreQt, ARefusedPriceFeedsNoAmountUntilItIsMended) {
     EXPECT_EQ(d.txt(70).Text(), c.importo);
     d.ogLinPag().EseguiTasto("Annulla");
     d.Unload();
-    Attendi();
+    LasciaLavorare();
   }
 }
 

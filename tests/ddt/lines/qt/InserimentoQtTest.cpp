@@ -43,7 +43,7 @@ class InserimentoQt : public RigheProva {
   // grid, then "Inserisci".
   frmDDTDett& InserisciSu(int riga) {
     frmDDTDett& d = Righe(kDdtModificabile);
-    Attendi();
+    EXPECT_TRUE(AttendiAttiva(d));
     EXPECT_EQ(Lavoro(kDdtModificabile), "1:1:OLIO5L 2:3:BISCOTTI 3:4:CORSO01");
     ClicRiga(d.dbgRiga(), riga - 1);
     EXPECT_EQ(d.txt(10).Text(), std::to_string(riga));
@@ -66,12 +66,12 @@ class InserimentoQt : public RigheProva {
   // The lot window the line opened closed by its "Chiudi", without lots
   // ("Conferma" when they are mandatory).
   void ChiudiLotti(frmDDTDett& d, long numRif = kDdtModificabile) {
-    Attendi(200);
+    LasciaLavorare();
     ASSERT_TRUE(d.mfrmTracc && d.mfrmTracc->Caricata()) << Lavoro(numRif);
     EXPECT_FALSE(d.Enabled());
     qt_.bottoni = {"Conferma"};
     Barra(d.mfrmTracc->C("tolLinPag"), "Chiudi");
-    Attendi(200);
+    LasciaLavorare();
     ASSERT_FALSE(d.mfrmTracc && d.mfrmTracc->Caricata());
     ASSERT_TRUE(d.Enabled());
   }
@@ -82,14 +82,14 @@ class InserimentoQt : public RigheProva {
   // told).
   frmDDTDett& SullaRigaRaee(int riga = 5) {
     frmDDTDett& d = Righe(kDdtModificabile);
-    Attendi();
+    EXPECT_TRUE(AttendiAttiva(d));
     Barra(d.tolLinPag(), "Nuovo");
     Scrivi(d, kArticoloRaee, "3");
     Barra(d.tolLinPag(), "Salva");
-    Attendi(200);
+    LasciaLavorare();
     Scrivi(d, kArticoloViti, "1");
     Barra(d.tolLinPag(), "Salva");
-    Attendi(100);
+    LasciaLavorare();
     qt_.bottoni = {"Sì"};
     Tasto(ui::BackendQt::Finestra(d), Qt::Key_Escape);
     EXPECT_EQ(d.ogLinPag().Stato(), 1);
@@ -160,24 +160,24 @@ TEST_F(InserimentoQt, ALineInsertedInTheMiddleStaysThereWhateverWindowOpensOnThe
     if (c.lotti) {
       ASSERT_NO_FATAL_FAILURE(ChiudiLotti(d));
     }
-    Attendi(100);
+    LasciaLavorare();
     ASSERT_EQ(d.ogLinPag().Stato(), 2) << Lavoro(kDdtModificabile);
     ASSERT_EQ(Lavoro(kDdtModificabile), std::string("1:1:OLIO5L 2:5:") + c.articolo + " 3:3:BISCOTTI 4:4:CORSO01");
     ASSERT_NO_FATAL_FAILURE(Scrivi(d, kArticoloViti, "3"));
     Barra(d.tolLinPag(), "Salva");
-    Attendi(100);
+    LasciaLavorare();
     EXPECT_EQ(Lavoro(kDdtModificabile),
               std::string("1:1:OLIO5L 2:6:VITE0410 3:5:") + c.articolo + " 4:3:BISCOTTI 5:4:CORSO01");
     // And the next one as well.
     ASSERT_NO_FATAL_FAILURE(Scrivi(d, kArticoloEsente, "1"));
     Barra(d.tolLinPag(), "Salva");
-    Attendi(100);
+    LasciaLavorare();
     EXPECT_EQ(Lavoro(kDdtModificabile), std::string("1:1:OLIO5L 2:7:CORSO01 3:6:VITE0410 4:5:") + c.articolo +
                                             " 5:3:BISCOTTI 6:4:CORSO01");
     // Left without saving: the DDT as it was for the next case.
     qt_.bottoni = {"No"};
     Barra(d.tolLinPag(), "EsciNoSalva");
-    Attendi();
+    LasciaLavorare();
     ASSERT_FALSE(d.Caricata());
     Sql("Delete from DdtDettApp");
     Sql("Delete from DdtRintracciaApp");
@@ -198,16 +198,16 @@ TEST_F(InserimentoQt, OnANewDdtALineInsertedAfterTheLotWindowStaysInTheMiddle) {
   ui::utente::Digita(t.txt(80), kContoCliente1);
   ui::utente::Premi(t, ui::vbKeyTab);
   ui::utente::BottoneBarra(t.C("tolComPag"), "Salva");
-  Attendi(100);
+  LasciaLavorare();
   ASSERT_TRUE(frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) << vb::Join(qt_.messaggi, " / ");
   const long numero = std::stol(t.txt(10).Text());
   frmDDTDett& d = frmDDTDett::Istanza();
-  Attendi(100);
+  ASSERT_TRUE(AttendiAttiva(d));
   for (const char* a : {kArticoloViti, kArticoloAcqua, kArticoloEsente}) {
     if (d.ogLinPag().Stato() != 2) Barra(d.tolLinPag(), "Nuovo");
     ASSERT_NO_FATAL_FAILURE(Scrivi(d, a, "1"));
     Barra(d.tolLinPag(), "Salva");
-    Attendi(100);
+    LasciaLavorare();
   }
   qt_.bottoni = {"Sì"};
   Tasto(ui::BackendQt::Finestra(d), Qt::Key_Escape);
@@ -219,7 +219,7 @@ TEST_F(InserimentoQt, OnANewDdtALineInsertedAfterTheLotWindowStaysInTheMiddle) {
   ASSERT_NO_FATAL_FAILURE(ChiudiLotti(d, numero));
   ASSERT_NO_FATAL_FAILURE(Scrivi(d, kArticoloLotti, "1"));
   Barra(d.tolLinPag(), "Salva");
-  Attendi(100);
+  LasciaLavorare();
   EXPECT_EQ(Lavoro(numero), "1:1:VITE0410 2:5:OLIO5L 3:4:FORMAGGIO1 4:2:ACQUA15 5:3:CORSO01");
   EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
 }
@@ -235,10 +235,10 @@ TEST_F(InserimentoQt, ALineInsertedInTheMiddleStaysThereAfterTheLevelRows) {
   d.obLivGestTab = false;
   ASSERT_NO_FATAL_FAILURE(Scrivi(d, kArticoloTaglie, ""));
   Barra(d.tolLinPag(), "Salva");
-  for (int giro = 0; giro < 100 && !(d.mfrmDeLiv && d.mfrmDeLiv->Caricata()); ++giro) Attendi(20);
+  EXPECT_TRUE(AttendiFinche([&] { return d.mfrmDeLiv && d.mfrmDeLiv->Caricata(); }, "la finestra dei livelli aperta"));
   ASSERT_TRUE(d.mfrmDeLiv && d.mfrmDeLiv->Caricata()) << Lavoro(kDdtModificabile);
   frmDDtDeLiv& f = *d.mfrmDeLiv;
-  for (int giro = 0; giro < 100 && f.timLinPag().Enabled(); ++giro) Attendi(20);
+  EXPECT_TRUE(AttendiFinche([&] { return !f.timLinPag().Enabled(); }, "il timer della pagina dei livelli fermo"));
   // The list holds every pair of the article: two of the first.
   if (f.ogLinPag().Stato() == 2) {
     qt_.bottoni = {"Sì"};
@@ -250,19 +250,20 @@ TEST_F(InserimentoQt, ALineInsertedInTheMiddleStaysThereAfterTheLevelRows) {
   Riscrivi(f.txt(50), "2");
   Tasto(fin, Qt::Key_Tab);
   Barra(f.C("tolLinPag"), "Salva");
-  Attendi(100);
+  LasciaLavorare();
   qt_.messaggi.clear();
   qt_.bottoni = {"Sì", "Sì"};
   Barra(f.C("tolLinPag"), "Chiudi");
-  for (int giro = 0; giro < 100 && d.mfrmDeLiv && d.mfrmDeLiv->Caricata(); ++giro) Attendi(20);
+  EXPECT_TRUE(AttendiFinche([&] { return !(d.mfrmDeLiv && d.mfrmDeLiv->Caricata()); },
+                            "la finestra dei livelli chiusa"));
   ASSERT_FALSE(d.mfrmDeLiv && d.mfrmDeLiv->Caricata())
       << vb::Join(qt_.messaggi, " / ") << " state " << f.ogLinPag().Stato() << " qty " << f.txt(50).Text();
-  Attendi(200);
+  LasciaLavorare();
   ASSERT_EQ(d.ogLinPag().Stato(), 2) << Lavoro(kDdtModificabile);
   ASSERT_EQ(Lavoro(kDdtModificabile), "1:1:OLIO5L 2:5:MAGLIA01 3:3:BISCOTTI 4:4:CORSO01");
   ASSERT_NO_FATAL_FAILURE(Scrivi(d, kArticoloViti, "3"));
   Barra(d.tolLinPag(), "Salva");
-  Attendi(100);
+  LasciaLavorare();
   EXPECT_EQ(Lavoro(kDdtModificabile), "1:1:OLIO5L 2:6:VITE0410 3:5:MAGLIA01 4:3:BISCOTTI 5:4:CORSO01");
 }
 
@@ -274,7 +275,7 @@ TEST_F(InserimentoQt, ALineInsertedOnAnEcoFeeRowGoesAfterIt) {
   ASSERT_EQ(d.ogLinPag().Stato(), 2);
   ASSERT_NO_FATAL_FAILURE(Scrivi(d, kArticoloAcqua, "2"));
   Barra(d.tolLinPag(), "Salva");
-  Attendi(100);
+  LasciaLavorare();
   EXPECT_EQ(Lavoro(kDdtModificabile),
             "1:1:OLIO5L 2:3:BISCOTTI 3:4:CORSO01 4:5:LAMPLED8 5:6:RAEE01 6:8:ACQUA15 7:7:VITE0410");
   EXPECT_EQ(CoppieRotte(), "");
@@ -289,7 +290,7 @@ TEST_F(InserimentoQt, ALinePastedOnAnEcoFeeRowGoesBelowIt) {
   ClicRiga(d.dbgRiga(), 4);
   ASSERT_EQ(d.txt(20).Text(), kArticoloContributoRaee);
   Barra(d.tolLinPag(), "Incolla");
-  Attendi(100);
+  LasciaLavorare();
   EXPECT_EQ(Lavoro(kDdtModificabile),
             "1:1:OLIO5L 2:3:BISCOTTI 3:4:CORSO01 4:5:LAMPLED8 5:6:RAEE01 6:8:OLIO5L 7:7:VITE0410");
   EXPECT_EQ(CoppieRotte(), "");
@@ -325,7 +326,8 @@ TEST_F(InserimentoQt, AnImportWithSkippedRecordsKeepsEachLampWithItsEcoFee) {
     qt_.messaggi.clear();
     qt_.bottoni = {"Salta", "Salta tutti", "Ok"};
     Barra(d.tolLinPag(), "LetturaDaFile");
-    for (int giro = 0; giro < 100 && (d.mbLetturaFile || d.timLinPag().Enabled()); ++giro) Attendi(50);
+    EXPECT_TRUE(AttendiFinche([&] { return !d.mbLetturaFile && !d.timLinPag().Enabled(); },
+                              "la lettura da file finita"));
     EXPECT_FALSE(d.mbLetturaFile);
     const std::string righe = Lavoro(kDdtModificabile);
     EXPECT_EQ(CoppieRotte(), "") << righe;
@@ -340,7 +342,7 @@ TEST_F(InserimentoQt, AnImportWithSkippedRecordsKeepsEachLampWithItsEcoFee) {
     EXPECT_LT(righe.find("CORSO01"), righe.find("VITE0410")) << righe;
     qt_.bottoni = {"No"};
     Barra(d.tolLinPag(), "EsciNoSalva");
-    Attendi();
+    LasciaLavorare();
     ASSERT_FALSE(d.Caricata());
     Sql("Delete from DdtDettApp");
   }

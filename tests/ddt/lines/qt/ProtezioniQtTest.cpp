@@ -57,7 +57,7 @@ class ProtezioniQt : public LivelliProva {
   void ProvaNumeroNonValido();
   // The lines of the editable DDT shown, stored line 2 clicked in the grid.
   void SullaRiga2(frmDDTDett& d, QWidget*& fin) {
-    Attendi();
+    ASSERT_TRUE(AttendiAttiva(d));
     fin = ui::BackendQt::Finestra(d);
     ASSERT_NE(fin, nullptr);
     ClicRiga(d.dbgRiga(), 1);
@@ -179,7 +179,7 @@ void ProtezioniQt::ProvaNumeroNonValido() {
 void ProtezioniQt::ProvaListaLivelli() {
   Param("Mag.AnnoCorr", "2026");
   frmDDTDett& d = Linea();
-  Attendi();
+  ASSERT_TRUE(AttendiAttiva(d));
   QWidget* fin = ui::BackendQt::Finestra(d);
   ASSERT_NE(fin, nullptr);
   Clic(d.dbgRiga());
@@ -187,14 +187,14 @@ void ProtezioniQt::ProvaListaLivelli() {
   Tasto(fin, Qt::Key_L, Qt::AltModifier);
   ASSERT_TRUE(d.mfrmDeLiv) << (qt_.messaggi.empty() ? "" : qt_.messaggi.back());
   frmDDtDeLiv& f = *d.mfrmDeLiv;
-  Attendi();
+  ASSERT_TRUE(AttendiIncorniciata(f));
   QWidget* finLiv = ui::BackendQt::Finestra(f);
   ASSERT_NE(finLiv, nullptr);
   ASSERT_TRUE(finLiv->isVisible());
   const std::string righe = Lavoro(kDdtInterno);
 
   fin->close();
-  Attendi();
+  LasciaLavorare();
   EXPECT_TRUE(d.Caricata() && fin->isVisible()) << "close box";
   Tasto(fin, Qt::Key_H, Qt::AltModifier);
   EXPECT_TRUE(d.Caricata()) << "Alt+H";
@@ -215,7 +215,7 @@ void ProtezioniQt::ProvaListaLivelli() {
   Barra(f.C("tolLinPag"), "Salva");
   EXPECT_FALSE(Detto("modificata da un altro utente"));
   Barra(f.C("tolLinPag"), "Chiudi");
-  Attendi();
+  LasciaLavorare();
   EXPECT_FALSE(f.Caricata());
   EXPECT_FALSE(Detto("modificata da un altro utente"));
   ASSERT_TRUE(d.Caricata());
@@ -236,7 +236,7 @@ void ProtezioniQt::ProvaListaLivelli() {
 // comes as a window, and "Sì" stores it.
 void ProtezioniQt::ProvaRigaCliccata() {
   frmDDTDett& d = Righe(kDdtModificabile);
-  Attendi();
+  ASSERT_TRUE(AttendiAttiva(d));
   // (the page's own NuovaRiga of the fixture hides the typed one)
   prova::NuovaRiga(d, kArticoloViti, "3");
   Barra(d.tolLinPag(), "Salva");

@@ -5,7 +5,6 @@
 // folder to be looked at.
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QImage>
 #include <QAbstractButton>
@@ -134,7 +133,7 @@ class RigheQt : public RigheProva {
   }
 
   void Foto(frmDDTDett& d, const std::string& nome) {
-    QApplication::processEvents();
+    LasciaLavorare();
     DidascalieIntere(d);
     NessunaSovrapposizione(d);
     const std::string png = FileSchermata(nome);
@@ -160,7 +159,7 @@ class RigheQt : public RigheProva {
 
 TEST_F(RigheQt, TheLinesOfDemoDdt3OnTheirFirstAndSecondPage) {
   frmDDTDett& d = Righe(kDdtModificabile);
-  QApplication::processEvents();
+  ASSERT_TRUE(AttendiIncorniciata(d));
   EXPECT_TRUE(Mostrato(d.dbgRiga()));
   EXPECT_TRUE(Mostrato(d.txt(20)));
   EXPECT_TRUE(Mostrato(d.txt(30)));
@@ -185,7 +184,7 @@ TEST_F(RigheQt, TheLinesOfDemoDdt3OnTheirFirstAndSecondPage) {
 TEST_F(RigheQt, TheFirstOpeningShowsTheLinePanelWhereverTheWindowGoes) {
   ASSERT_FALSE(frmDDTDett::Creata());
   frmDDTDett& d = Righe(kDdtModificabile);
-  Attendi();
+  ASSERT_TRUE(AttendiIncorniciata(d));
   QWidget* fin = ui::BackendQt::Finestra(d);
   ASSERT_NE(fin, nullptr);
   {
@@ -206,7 +205,7 @@ TEST_F(RigheQt, TheFirstOpeningShowsTheLinePanelWhereverTheWindowGoes) {
   // (through the platform's window, as a window manager does it)
   const QSize progetto = fin->size();
   fin->windowHandle()->resize(progetto.width() - 60, progetto.height() - 40);
-  AttendiFinche([&] { return fin->height() == progetto.height() - 40; });
+  EXPECT_TRUE(AttendiFinche([&] { return fin->height() == progetto.height() - 40; }, "la finestra ridotta"));
   {
     SCOPED_TRACE("fitted to the screen");
     EXPECT_EQ(fin->height(), progetto.height() - 40);
@@ -214,7 +213,8 @@ TEST_F(RigheQt, TheFirstOpeningShowsTheLinePanelWhereverTheWindowGoes) {
   }
   const int grigliaBassa = Posto(d.dbgRiga(), fin).height();
   fin->showMaximized();
-  AttendiFinche([&] { return fin->isMaximized() && fin->height() > progetto.height() - 40; });
+  EXPECT_TRUE(AttendiFinche([&] { return fin->isMaximized() && fin->height() > progetto.height() - 40; },
+                            "la finestra ingrandita"));
   {
     SCOPED_TRACE("maximised");
     ASSERT_TRUE(fin->isMaximized());
@@ -224,7 +224,8 @@ TEST_F(RigheQt, TheFirstOpeningShowsTheLinePanelWhereverTheWindowGoes) {
     EXPECT_GT(Posto(d.dbgRiga(), fin).height(), grigliaBassa);
   }
   fin->showNormal();
-  AttendiFinche([&] { return !fin->isMaximized() && fin->height() == progetto.height() - 40; });
+  EXPECT_TRUE(AttendiFinche([&] { return !fin->isMaximized() && fin->height() == progetto.height() - 40; },
+                            "la finestra ripristinata"));
   {
     SCOPED_TRACE("restored");
     EXPECT_EQ(d.WindowState(), ui::vbNormal);
@@ -239,7 +240,7 @@ TEST_F(RigheQt, TheFirstOpeningShowsTheLinePanelWhereverTheWindowGoes) {
 // again.
 TEST_F(RigheQt, ANewLineShowsItsDescriptionAndAccountOnTheGridAtOnce) {
   frmDDTDett& d = Righe(kDdtModificabile);
-  Attendi();
+  ASSERT_TRUE(AttendiAttiva(d));
   prova::NuovaRiga(d, kArticoloViti, "3");
   const std::string descrizione = vb::Trim(d.txt(26).Text()), conto = vb::Trim(d.txt(160).Text());
   ASSERT_FALSE(descrizione.empty());
@@ -262,7 +263,7 @@ TEST_F(RigheQt, ABoxTakesWhatItsColumnHoldsAndARefusalIsAWindow) {
     ~Ripristino() { vb::ImpostaGestoreMsgBox(g); }
   } ripristino{prima};
   frmDDTDett& d = Righe(kDdtModificabile);
-  Attendi();
+  ASSERT_TRUE(AttendiAttiva(d));
   prova::NuovaRiga(d, kArticoloViti, "1");
   auto* box = qobject_cast<QLineEdit*>(ui::BackendQt::Widget(d.txt(26)));
   ASSERT_NE(box, nullptr);
@@ -271,7 +272,7 @@ TEST_F(RigheQt, ABoxTakesWhatItsColumnHoldsAndARefusalIsAWindow) {
     QApplication::sendEvent(box, &giu);
     QKeyEvent su(QEvent::KeyRelease, key, m);
     QApplication::sendEvent(box, &su);
-    Attendi();
+    LasciaLavorare();
   };
   auto digita = [&](char c, int volte) {
     for (int i = 0; i < volte; ++i) {
@@ -280,7 +281,7 @@ TEST_F(RigheQt, ABoxTakesWhatItsColumnHoldsAndARefusalIsAWindow) {
       QKeyEvent su(QEvent::KeyRelease, QChar(c).toUpper().unicode(), Qt::NoModifier, QString(QChar(c)));
       QApplication::sendEvent(box, &su);
     }
-    Attendi();
+    LasciaLavorare();
   };
   Clic(d.txt(26));
   tasto(Qt::Key_A, Qt::ControlModifier);
@@ -323,7 +324,7 @@ TEST_F(RigheQt, TheFirstPageWithEveryOptionalFieldShown) {
   d.C("ComPartLotti").SetVisible(true);
   for (int n : {23, 24, 20}) d.label1(n).SetVisible(true);
   d.label1(28).SetVisible(true);
-  QApplication::processEvents();
+  LasciaLavorare();
   for (int n : {220, 230, 265, 267, 250, 260, 270, 195}) EXPECT_TRUE(Mostrato(d.txt(n))) << n;
   Foto(d, "righe-pagina1-tutto.png");
 }
@@ -334,7 +335,7 @@ TEST_F(RigheQt, ADescriptiveLineShowsItsOwnPanel) {
   d.ComTipoRiga_Click(0);
   ASSERT_EQ(d.txt(18).Text(), "D");
   d.txt(425).SetText("Merce consegnata al piano terra, scarico a cura del destinatario");
-  QApplication::processEvents();
+  LasciaLavorare();
   EXPECT_TRUE(Mostrato(d.txt(425)));
   EXPECT_TRUE(Mostrato(d.cob(435)));
   EXPECT_FALSE(Mostrato(d.txt(20)));
@@ -344,7 +345,7 @@ TEST_F(RigheQt, ADescriptiveLineShowsItsOwnPanel) {
   // And the panel of a command line.
   d.ComTipoRiga_Click(2);
   ASSERT_EQ(d.txt(18).Text(), "C");
-  QApplication::processEvents();
+  LasciaLavorare();
   EXPECT_TRUE(Mostrato(d.cob(900)));
   Foto(d, "righe-comando.png");
 }
@@ -353,7 +354,7 @@ TEST_F(RigheQt, ADescriptiveLineShowsItsOwnPanel) {
 // ones, "Articolo" and "_Descrizione" in view.
 TEST_F(RigheQt, AGridLeftOnItsLastColumnsOpensAgainOnItsFirst) {
   frmDDTDett& d = Righe(kDdtModificabile);
-  Attendi();
+  ASSERT_TRUE(AttendiAttiva(d));
   QTableView* v = Vista(d);
   ASSERT_NE(v, nullptr);
   ASSERT_TRUE(InVista(d, "Articolo"));
@@ -362,14 +363,14 @@ TEST_F(RigheQt, AGridLeftOnItsLastColumnsOpensAgainOnItsFirst) {
   while (ultima > 0 && v->isColumnHidden(ultima)) --ultima;
   const QModelIndex i = v->model()->index(0, ultima);
   v->scrollTo(i);
-  Attendi();
+  LasciaLavorare();
   const QRect r = v->visualRect(i);
   const QPointF p(r.center()), globale(v->viewport()->mapToGlobal(r.center()));
   QMouseEvent premi(QEvent::MouseButtonPress, p, globale, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(v->viewport(), &premi);
   QMouseEvent lascia(QEvent::MouseButtonRelease, p, globale, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(v->viewport(), &lascia);
-  Attendi();
+  LasciaLavorare();
   ASSERT_EQ(d.dbgRiga().Col(), ultima);
   ASSERT_GT(v->horizontalScrollBar()->value(), 0);
   ASSERT_FALSE(InVista(d, "Articolo"));
@@ -379,7 +380,7 @@ TEST_F(RigheQt, AGridLeftOnItsLastColumnsOpensAgainOnItsFirst) {
   f_->ButtonComando("Dettaglio");
   ASSERT_TRUE(d.Caricata());
   Tick(d);
-  Attendi();
+  LasciaLavorare();
   v = Vista(d);
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->horizontalScrollBar()->value(), 0);
@@ -408,7 +409,7 @@ TEST_F(RigheQt, AValidPriceTypedOverARefusedOneClearsTheMarkHoweverTheBoxIsLeft)
   // What the box holds cleared with the keys, then `testo` typed.
   const auto Riscrivi = [](QWidget* fin, const ui::Controllo& c, const std::string& testo) {
     Tasto(fin, Qt::Key_End);
-    for (size_t i = 0, n = QString::fromStdString(c.Text()).size(); i < n; ++i) Tasto(fin, Qt::Key_Backspace, {}, {}, 0);
+    for (size_t i = 0, n = QString::fromStdString(c.Text()).size(); i < n; ++i) Tasto(fin, Qt::Key_Backspace, {}, {}, false);
     Digita(fin, testo);
   };
   const long rosso = G().glColoreErrore;
@@ -421,12 +422,12 @@ TEST_F(RigheQt, AValidPriceTypedOverARefusedOneClearsTheMarkHoweverTheBoxIsLeft)
       {"Tab", [](frmDDTDett&, QWidget* fin) { Tasto(fin, Qt::Key_Tab); }},
       {"click", [&](frmDDTDett& d, QWidget*) { ClicConFuoco(d.txt(30)); }},
       {"Enter", [](frmDDTDett&, QWidget* fin) { Tasto(fin, Qt::Key_Return, Qt::NoModifier, "\r"); }},
-      {"Alt+S", [](frmDDTDett&, QWidget* fin) { Tasto(fin, Qt::Key_S, Qt::AltModifier, "s", 200); }},
+      {"Alt+S", [](frmDDTDett&, QWidget* fin) { Tasto(fin, Qt::Key_S, Qt::AltModifier, "s"); }},
   };
   for (const Modo& m : modi) {
     SCOPED_TRACE(m.nome);
     frmDDTDett& d = Righe(kDdtModificabile);
-    Attendi();
+    ASSERT_TRUE(AttendiAttiva(d));
     QWidget* fin = ui::BackendQt::Finestra(d);
     ASSERT_NE(fin, nullptr);
     ClicRiga(d.dbgRiga(), 0);
@@ -440,7 +441,7 @@ TEST_F(RigheQt, AValidPriceTypedOverARefusedOneClearsTheMarkHoweverTheBoxIsLeft)
     ASSERT_TRUE(HaFuoco(d.txt(60)));
     Riscrivi(fin, d.txt(60), "12");
     m.esci(d, fin);
-    Attendi(100);
+    LasciaLavorare();
     EXPECT_NE(d.txt(60).BackColor(), rosso) << d.txt(60).Text();
     if (!HaFuoco(d.txt(60))) {
       EXPECT_EQ(d.txt(60).BackColor(), normale) << d.txt(60).Text();
@@ -449,7 +450,7 @@ TEST_F(RigheQt, AValidPriceTypedOverARefusedOneClearsTheMarkHoweverTheBoxIsLeft)
     EXPECT_NE(vista.pixelColor(4, vista.height() / 2), errore);
     d.ogLinPag().EseguiTasto("Annulla");
     d.Unload();
-    Attendi();
+    LasciaLavorare();
   }
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
 }

@@ -62,7 +62,7 @@ inline void Riscrivi(ui::Controllo& c, const std::string& testo) {
     const QChar q = QChar::fromLatin1(k);
     tasto(q.isLetter() ? q.toUpper().unicode() : q.unicode(), Qt::NoModifier, QString(q));
   }
-  Attendi();
+  LasciaLavorare();
 }
 
 }  // namespace prova

@@ -1,9 +1,11 @@
 #pragma once
-// What the user does to the line window on the screen (Qt, offscreen):
-// keys and clicks sent as the window system sends them, the toolbar's
-// buttons clicked, boxes typed into, and what the screen's grid shows.
+// What the user does to the line window on the screen: keys and clicks sent
+// as the window system sends them, the toolbar's buttons clicked, boxes
+// typed into, and what the screen's grid shows. After each, what the
+// program does on its own once the event is over is let run
+// (support/AttesaQt.h); what the window manager answers is waited for by
+// name where a test needs it.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTableView>
@@ -18,29 +20,9 @@
 #include "platform/linguaggio/Testo.h"
 #include "platform/qt/BackendQt.h"
 #include "platform/ui/Griglia.h"
+#include "support/AttesaQt.h"
 
 namespace prova {
-
-// Events let through for a while: the window system's answers to a
-// resize or a state change come as events of their own.
-inline void Attendi(int ms = 50) {
-  QElapsedTimer t;
-  t.start();
-  do {
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-  } while (t.elapsed() < ms);
-}
-
-// Events let through until `fatto` holds, at most `ms`: on a desktop the
-// window manager answers a resize or a state change in its own time.
-template <class Condizione>
-inline bool AttendiFinche(Condizione fatto, int ms = 3000) {
-  QElapsedTimer t;
-  t.start();
-  while (!fatto() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
-  Attendi();
-  return fatto();
-}
 
 // A left click in the middle of a control, as the mouse gives it.
 inline void Clic(QWidget* w) {
@@ -49,7 +31,7 @@ inline void Clic(QWidget* w) {
   QApplication::sendEvent(w, &premi);
   QMouseEvent lascia(QEvent::MouseButtonRelease, p, globale, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(w, &lascia);
-  Attendi();
+  LasciaLavorare();
 }
 inline void Clic(ui::Controllo& c) {
   QWidget* w = ui::BackendQt::Widget(c);
@@ -57,24 +39,25 @@ inline void Clic(ui::Controllo& c) {
   Clic(w);
 }
 
-// A key pressed and released where the window's keyboard is.
+// A key pressed and released where the window's keyboard is; `poi` false
+// when more keys follow at once, as a user types them.
 inline void Tasto(QWidget* finestra, int key, Qt::KeyboardModifiers tasti = Qt::NoModifier,
-                  const QString& testo = {}, int ms = 50) {
+                  const QString& testo = {}, bool poi = true) {
   QWidget* w = QApplication::focusWidget();
   if (!w || w->window() != finestra) w = finestra;
   QKeyEvent giu(QEvent::KeyPress, key, tasti, testo);
   QApplication::sendEvent(w, &giu);
   QKeyEvent su(QEvent::KeyRelease, key, tasti, testo);
   QApplication::sendEvent(w, &su);
-  if (ms > 0) Attendi(ms);
+  if (poi) LasciaLavorare();
 }
 inline void Digita(QWidget* finestra, const std::string& testo) {
   for (char c : testo) {
     const QChar q = QChar::fromLatin1(c);
     const int key = q.isLetter() ? q.toUpper().unicode() : (c == '-' ? int(Qt::Key_Minus) : int(q.unicode()));
-    Tasto(finestra, key, Qt::NoModifier, QString(q), 0);
+    Tasto(finestra, key, Qt::NoModifier, QString(q), false);
   }
-  Attendi();
+  LasciaLavorare();
 }
 // Typed into a box clicked first.
 inline void Digita(ui::Controllo& c, const std::string& testo) {
@@ -89,7 +72,7 @@ inline void Digita(ui::Controllo& c, const std::string& testo) {
     QKeyEvent su(QEvent::KeyRelease, key, Qt::NoModifier, QString(q));
     QApplication::sendEvent(w, &su);
   }
-  Attendi();
+  LasciaLavorare();
 }
 
 // The toolbar's button of a command, clicked.
@@ -150,7 +133,7 @@ inline void ClicRiga(ui::Griglia& g, int riga) {
   QApplication::sendEvent(w, &premi);
   QMouseEvent lascia(QEvent::MouseButtonRelease, p, globale, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(w, &lascia);
-  Attendi();
+  LasciaLavorare();
 }
 
 }  // namespace prova

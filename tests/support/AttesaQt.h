@@ -1,0 +1,234 @@
+#pragma once
+// Waiting in the tests that show windows: never for a time, always for what
+// the next line needs, with one generous limit and a failure that names
+// what never came.
+//
+// Two kinds of wait. What the window manager and the X server answer in
+// their own time (a window mapped and exposed, framed, active, placed or
+// sized, the keyboard in it): on a loaded machine those answers come
+// seconds late, so each has a named wait on the window's state as Qt
+// learnt it from the server. What the program does on its own once the
+// current event is over (events it posted, zero-time callbacks, Timer
+// controls armed at one millisecond, the legacy's "after this event"):
+// `LasciaLavorare` runs it until nothing of it is left, with no clock.
+//
+// Everything is bounded by `kAttesaMs`: a wait that reaches it is a
+// failure of the test, reported with what it waited for; the limit only
+// keeps a broken program from hanging the run, and a working one never
+// comes near it.
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QRect>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "platform/qt/BackendQt.h"
+#include "platform/ui/Form.h"
+
+namespace prova {
+
+// Twenty seconds: a window manager at a load of 16 answers within a few.
+inline constexpr int kAttesaMs = 20000;
+
+// A Timer control of the program armed to run as soon as the current event
+// is over (Interval 1, enabled, on a loaded form): work still to come.
+inline bool TimerImmediatoArmato() {
+  for (ui::Form* f : ui::Forms()) {
+    if (!f->Caricata()) continue;
+    for (const auto& c : f->Controlli())
+      if (c->tipo() == ui::Tipo::Timer && c->Enabled() && c->Interval() == 1) return true;
+  }
+  return false;
+}
+
+namespace attesa {
+
+// One turn of the event loop: what is there now (window system events,
+// posted events, timers due), without waiting; true when it handled
+// something.
+inline bool Giro() {
+  QCoreApplication::sendPostedEvents();
+  QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+  return d ? d->processEvents(QEventLoop::AllEvents) : false;
+}
+
+// Sleeps in the event loop until something comes (an answer of the X
+// server wakes it at once); a wake-up of its own after 10 ms, so that a
+// condition that changes without an event (another process's work) is
+// looked at again.
+inline void Dormi() {
+  QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+  if (!d) return;
+  QTimer sveglia;
+  sveglia.setSingleShot(true);
+  sveglia.start(10);
+  d->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+inline ::testing::AssertionResult Scaduta(const std::string& cosa, int ms) {
+  return ::testing::AssertionFailure() << "atteso invano per " << ms / 1000.0 << " s: " << cosa;
+}
+
+}  // namespace attesa
+
+// Events let through until `fatto` holds; a failure naming `cosa` when it
+// does not within `ms`. Returns at once when it holds already.
+template <class Condizione>
+inline ::testing::AssertionResult AttendiFinche(Condizione fatto, const std::string& cosa, int ms = kAttesaMs) {
+  QElapsedTimer t;
+  t.start();
+  while (!fatto()) {
+    if (t.elapsed() > ms) return attesa::Scaduta(cosa, ms);
+    if (!attesa::Giro()) attesa::Dormi();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The program's own work due at once, run until none is left: its posted
+// events and zero-time callbacks handled, its Timer controls armed at one
+// millisecond fired (they run on the backend's clock). Done when two turns
+// of the loop running find nothing to handle and no such timer is armed. No
+// window manager is involved: what it answers has a wait of its own below.
+inline void LasciaLavorare() {
+  QElapsedTimer t;
+  t.start();
+  int vuoti = 0;
+  while (vuoti < 2) {
+    if (t.elapsed() > kAttesaMs) {
+      ADD_FAILURE() << "il programma ha ancora lavoro in coda dopo " << kAttesaMs / 1000 << " s";
+      return;
+    }
+    const bool lavoro = attesa::Giro();
+    if (lavoro) {
+      vuoti = 0;
+    } else if (TimerImmediatoArmato()) {
+      vuoti = 0;
+      attesa::Dormi();
+    } else {
+      ++vuoti;
+    }
+  }
+}
+
+// An action run from the event loop as soon as `fatto` holds, whatever loop
+// runs then (a modal window's own): for a test that answers a window which
+// waits for its user. Looked at every 10 ms while the object lives; the
+// action runs once.
+class Quando {
+ public:
+  template <class Condizione, class Azione>
+  Quando(Condizione fatto, Azione azione) {
+    orologio_.setInterval(10);
+    QObject::connect(&orologio_, &QTimer::timeout, &orologio_, [this, fatto, azione]() mutable {
+      if (!fatto()) return;
+      orologio_.stop();
+      azione();
+    });
+    orologio_.start();
+  }
+  bool Fatto() const { return !orologio_.isActive(); }
+
+ private:
+  QTimer orologio_;
+};
+
+// ---- what the window manager and the X server answer
+//
+// Each named wait below, once the answer came, lets the program do what it
+// does on that answer (it learns the frame, places its windows again, moves
+// the keyboard) before the test goes on.
+
+namespace attesa {
+inline ::testing::AssertionResult PoiIlProgramma(::testing::AssertionResult r) {
+  if (r) LasciaLavorare();
+  return r;
+}
+}  // namespace attesa
+
+// No window manager on Qt's offscreen screen: a window is there (shown,
+// exposed, active) as soon as it is asked for, and has no frame.
+inline bool SenzaGestoreFinestre() {
+  const QString p = QGuiApplication::platformName();
+  return p == QLatin1String("offscreen") || p == QLatin1String("minimal");
+}
+
+inline std::string NomeFinestra(const QWidget* fin) {
+  if (!fin) return "(nessuna finestra)";
+  std::string t = fin->windowTitle().toStdString();
+  return "\"" + (t.empty() ? fin->objectName().toStdString() : t) + "\"";
+}
+
+// Mapped by the window manager and exposed by the server: drawn on the
+// screen, where the user sees it.
+inline bool Esposta(const QWidget* fin) {
+  if (!fin || !fin->isVisible()) return false;
+  const QWindow* w = fin->windowHandle();
+  return w && w->isExposed();
+}
+inline ::testing::AssertionResult AttendiEsposta(const QWidget* fin) {
+  return attesa::PoiIlProgramma(
+      AttendiFinche([&] { return Esposta(fin); }, "la finestra " + NomeFinestra(fin) + " mostrata sullo schermo"));
+}
+
+// Exposed, and with the frame the window manager put round it known
+// (its _NET_FRAME_EXTENTS read: the frame's rectangle differs from the
+// window's). A window without a frame (frameless, maximised by some
+// managers, the offscreen screen) needs only to be exposed.
+inline bool Incorniciata(const QWidget* fin) {
+  if (!Esposta(fin)) return false;
+  if (SenzaGestoreFinestre() || (fin->windowFlags() & Qt::FramelessWindowHint) || fin->isMaximized() ||
+      fin->isFullScreen())
+    return true;
+  return fin->frameGeometry() != fin->geometry();
+}
+inline ::testing::AssertionResult AttendiIncorniciata(const QWidget* fin) {
+  return attesa::PoiIlProgramma(AttendiFinche(
+      [&] { return Incorniciata(fin); }, "la finestra " + NomeFinestra(fin) + " con la cornice del gestore delle finestre"));
+}
+
+// The active window, the one the keyboard goes to (framed too: the user
+// types into a window the window manager has finished with): on a desktop
+// the manager activates a new window some moments after it is mapped.
+inline ::testing::AssertionResult AttendiAttiva(const QWidget* fin) {
+  return attesa::PoiIlProgramma(AttendiFinche([&] { return Incorniciata(fin) && fin->isActiveWindow(); },
+                                              "la finestra " + NomeFinestra(fin) + " attiva"));
+}
+
+// The window at the place and size asked (in the window's own coordinates,
+// frame excluded), as the window manager's answer to the request left it.
+inline ::testing::AssertionResult AttendiGeometria(const QWidget* fin, const QRect& voluta) {
+  std::ostringstream cosa;
+  cosa << "la finestra " << NomeFinestra(fin) << " a " << voluta.width() << "x" << voluta.height() << "+"
+       << voluta.x() << "+" << voluta.y();
+  return AttendiFinche([&] { return Esposta(fin) && fin->geometry() == voluta; }, cosa.str());
+}
+
+// A widget shown (on a shown window) and, when asked, holding the keyboard.
+inline ::testing::AssertionResult AttendiVisibile(const QWidget* w) {
+  return AttendiFinche([&] { return w && w->isVisible() && Esposta(w->window()); },
+                       "il controllo " + (w ? w->objectName().toStdString() : std::string("(nessuno)")) +
+                           " visibile");
+}
+inline ::testing::AssertionResult AttendiFuoco(const QWidget* w) {
+  return AttendiFinche([&] { return w && QApplication::focusWidget() == w; },
+                       "il fuoco sul controllo " + (w ? w->objectName().toStdString() : std::string("(nessuno)")));
+}
+
+// The same, for a form's window.
+inline ::testing::AssertionResult AttendiEsposta(const ui::Form& f) {
+  return AttendiEsposta(ui::BackendQt::Finestra(f));
+}
+inline ::testing::AssertionResult AttendiIncorniciata(const ui::Form& f) {
+  return AttendiIncorniciata(ui::BackendQt::Finestra(f));
+}
+inline ::testing::AssertionResult AttendiAttiva(const ui::Form& f) { return AttendiAttiva(ui::BackendQt::Finestra(f)); }
+
+}  // namespace prova
