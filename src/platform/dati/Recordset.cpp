@@ -199,6 +199,7 @@ void Recordset::Carica(const std::string& condizione) {
   pos_ = 0;  // with no rows, BOF and EOF both hold through Vuoto()
   modo_ = Modo::Nessuno;
   ultimoMod_ = -1;
+  coda_ = -1;
   finito_ = false;
   esaurito_ = false;
   modificate_.clear();
@@ -298,7 +299,8 @@ void Recordset::LeggiTutte() const {
 }
 
 long Recordset::RecordCount() const {
-  if (!finito_) {
+  // With rows added after the unread ones the count is known already.
+  if (!finito_ && coda_ < 0) {
     if (std::optional<long> n = cursore_->Conta(); n && *n >= noti_) return vive_ + (*n - noti_);
     LeggiTutte();
   }
@@ -491,10 +493,20 @@ void Recordset::Update() {
   const bool server = c.Tipo() == TipoMotore::Server;
   auto id = [&](const std::string& n) { return "\"" + (server ? vb::LCase(n) : n) + "\""; };
   if (modo_ == Modo::Nuovo) {
-    // A new row stays after all the others: those not read yet come in
-    // first (they are the rows of the moment the recordset opened, so the
-    // new one is not among them).
-    LeggiTutte();
+    // A new row stays after all the others (those not read yet are the
+    // rows of the moment the recordset opened, so it is not among them).
+    // When the engine counts them, it takes its place after them unread:
+    // a row added to a long list costs what it costs on a short one.
+    if (!esaurito_ && coda_ < 0) {
+      const std::optional<long> n = cursore_ ? cursore_->Conta() : std::nullopt;
+      if (n && *n >= noti_) {
+        vive_ += *n - noti_;
+        noti_ = *n;
+        coda_ = *n;
+      } else {
+        LeggiTutte();
+      }
+    }
     const TabScrivibile* t = nullptr;
     for (const auto& s : scrivibili_)
       if (vb::UgualeTesto(s.nome, principale_)) t = &s;
@@ -513,8 +525,13 @@ void Recordset::Update() {
     std::string sql = "INSERT INTO " + id(t->nome) +
                       (colonne.empty() ? std::string(" DEFAULT VALUES") : " (" + colonne + ") VALUES (" + segni + ")");
     c.EseguiScrittura(sql, valori, false);
-    righe_.push_back(buffer_);
-    if (finestra_) modificate_[noti_] = buffer_;
+    if (!esaurito_) {
+      modificate_[noti_] = buffer_;
+    } else {
+      righe_.push_back(buffer_);
+      if (finestra_) modificate_[noti_] = buffer_;
+    }
+    cancellate_.resize(static_cast<size_t>(noti_), false);
     cancellate_.push_back(false);
     ++vive_;
     ++noti_;
