@@ -8,6 +8,9 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <cctype>
+#include <string_view>
 
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Transazioni.h"
@@ -25,6 +28,39 @@ const vb::Variant kNullo{vb::Null};
 long gFinestra = 32768;
 // Rows read again at a time while looking for one before the window.
 constexpr size_t kBloccoLettura = 4096;
+
+// The rows of a query that can have none: the columns come from the
+// catalog, and nothing is asked of the engine.
+class CursoreVuoto final : public Cursore {
+ public:
+  void Leggi(size_t, std::vector<std::vector<vb::Variant>>&) override {}
+  bool Finito() const override { return true; }
+  std::optional<long> Conta() override { return 0L; }
+  bool Riavvolgibile() const override { return true; }
+  bool Riavvolgi() override { return true; }
+};
+
+// "Select * from <table> Where 1 = 0": the legacy way of opening a table
+// for its new rows alone.
+bool SoloPerNuove(const std::string& sql) {
+  if (sql.size() > 160) return false;
+  // Folded, blanks made one, none around "=".
+  std::string t;
+  for (const char c : sql) {
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      if (!t.empty() && t.back() != ' ' && t.back() != '=') t += ' ';
+    } else {
+      if (c == '=' && !t.empty() && t.back() == ' ') t.pop_back();
+      t += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+  }
+  if (!t.empty() && t.back() == ' ') t.pop_back();
+  constexpr std::string_view inizio = "select * from ", fine = " where 1=0";
+  if (t.size() <= inizio.size() + fine.size() || !t.starts_with(inizio) || !t.ends_with(fine)) return false;
+  const std::string_view tabella = std::string_view(t).substr(inizio.size(), t.size() - inizio.size() - fine.size());
+  return std::all_of(tabella.begin(), tabella.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
 
 [[noreturn]] void NessunaRiga() {
   vb::Solleva(ErrNessunRecordCorrente, "Nessun record corrente");
@@ -186,8 +222,13 @@ void Recordset::Carica(const std::string& condizione) {
     d = Disponi(t.colonne, motore);
     tradotta->disposizione = d;
   }
-  // A reading that fails to open leaves the previous one as it was.
-  std::unique_ptr<Cursore> nuovo = motore.ApriCursore(sql, d->conStella ? nullptr : &d->tipi);
+  // A reading that fails to open leaves the previous one as it was. A table
+  // opened for its new rows alone, its columns known, costs no round trip:
+  // a record bar opens one at every new record it saves.
+  std::unique_ptr<Cursore> nuovo =
+      condizione.empty() && !d->conStella && !d->colonne.empty() && SoloPerNuove(sql_)
+          ? std::make_unique<CursoreVuoto>()
+          : motore.ApriCursore(sql, d->conStella ? nullptr : &d->tipi);
   cursore_ = std::move(nuovo);
   righe_.clear();
   cancellate_.clear();

@@ -310,6 +310,38 @@ TEST_P(Lettura, ANewRowTakesItsPlaceAfterTheUnreadRowsWithoutReadingThem) {
   EXPECT_EQ(rs.PosRecord(k), kRighe + 1);
 }
 
+// A table opened for its new rows alone ("Where 1 = 0", as the record bar
+// opens it at every new record) asks nothing of the engine: the columns are
+// the catalog's. A query of that end whose rows are not the table's (a
+// count) still runs.
+TEST_P(Lettura, ATableOpenedForItsNewRowsAloneCostsNoStatement) {
+  Connessione& m = db_.Motore(conn_);
+  m.LeggiCatalogo();  // read once at the first use of the tables, whatever opens them
+  for (const char* sql : {"Select * from Righe Where 1 = 0", "select *  from righe where 1=0"}) {
+    SCOPED_TRACE(sql);
+    GestRecordset rs;
+    const long prima = m.IstruzioniInviate();
+    const std::string k = rs.ApriRecordset(db_, conn_, "", sql, false, 2);
+    EXPECT_EQ(m.IstruzioniInviate(), prima);
+    EXPECT_TRUE(rs.NessunRecord(k));
+    EXPECT_EQ(rs.NumRecord(k), 0);
+    EXPECT_EQ(rs.RecordsetDao(k).NumCampi(), 3);
+    rs.NuovoRecord(k);
+    rs.ScriviCampo(k, "Id", kRighe + 1);
+    rs.ScriviCampo(k, "Nota", "nuova");
+    rs.SalvaRecord(k);
+    EXPECT_EQ(rs.LeggiCampo(k, "Nota").ToString(), "nuova");
+    rs.ChiudiRecordset(k);
+    EXPECT_EQ(Conta("Id = " + std::to_string(kRighe + 1) + " And Nota = 'nuova'"), 1);
+    db_.EseguiSql(conn_, "Delete from Righe where Id = " + std::to_string(kRighe + 1));
+  }
+  EXPECT_EQ(Conta("1 = 0"), 0);
+  GestRecordset rs;
+  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Count(*) as N from Righe Where 1 = 0", false, 4);
+  EXPECT_FALSE(rs.NessunRecord(k));
+  EXPECT_EQ(rs.LeggiCampo(k, "N").ToLong(), 0);
+}
+
 TEST_P(Lettura, ARecordsetOpenedInsideATransactionSeesItsWritesAndOutlivesIt) {
   IniziaTransWorkspace();
   db_.EseguiSql(conn_, "Update Righe set Gruppo = -1 where Id <= 100");
