@@ -5,8 +5,14 @@
 // a list.
 #include <sqlite3.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "platform/dati/RuntimeSQLite.h"
 
 namespace bench {
 
@@ -47,6 +53,64 @@ inline std::vector<std::string> Testi(const std::vector<Tracciata>& t) {
   std::vector<std::string> out;
   for (const auto& x : t) out.push_back(x.sql);
   return out;
+}
+
+// In the order they ran, on one handle: the reads of the reading handles
+// without the snapshots they opened and closed around them.
+inline std::vector<std::string> SuUnHandle(const std::vector<Tracciata>& t) {
+  const void* scrive = nullptr;
+  for (const auto& x : t)
+    if (x.sql.rfind("BEGIN IMMEDIATE", 0) == 0) scrive = x.handle;
+  std::vector<std::string> out;
+  for (const auto& x : t) {
+    const bool controllo = x.sql.rfind("BEGIN", 0) == 0 || x.sql.rfind("COMMIT", 0) == 0 ||
+                           x.sql.rfind("ROLLBACK", 0) == 0 || x.sql.rfind("END", 0) == 0;
+    if (controllo && x.handle != scrive) continue;
+    out.push_back(x.sql);
+  }
+  return out;
+}
+
+// A copy of the file as it stands (WAL included), for a raw run.
+inline void CopiaFile(const std::string& file, const std::string& copia) {
+  std::filesystem::remove(copia);
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_exec(db, ("VACUUM INTO '" + copia + "'").c_str(), nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+// The statements run raw on the copy, each prepared and stepped to its
+// end, on one handle of its own opened before the clock starts, with the
+// engine's run-time functions the statements call: ms in all; `falliti`
+// counts those that did not run.
+inline double CrudoSuCopia(const std::string& copia, const std::vector<std::string>& istruzioni, long& falliti) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(copia.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  dati::sqlite::ErroreFunzione errore;
+  dati::sqlite::RegistraRuntime(db, &errore);
+  falliti = 0;
+  const auto t0 = std::chrono::steady_clock::now();
+  for (const std::string& sql : istruzioni) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK || !st) {
+      if (std::getenv("BENCH_DEBUG")) std::printf("raw: %s | %.150s\n", sqlite3_errmsg(db), sql.c_str());
+      ++falliti;
+      continue;
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+      if (std::getenv("BENCH_DEBUG")) std::printf("raw: %s | %.150s\n", sqlite3_errmsg(db), sql.c_str());
+      ++falliti;
+    }
+    sqlite3_finalize(st);
+  }
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  sqlite3_close(db);
+  return ms;
 }
 
 }  // namespace bench

@@ -15,6 +15,14 @@
 // (the median of the saves' ratios), or when a line does not come out whole
 // (stored at the end, 1..n kept).
 //
+// First, the first line saved after the lines open, on DDTs of 5, 200 and
+// 2,000 lines, the window opened afresh for each (seven turns, the sizes in
+// turn): weighed against its own statements (SQLite: those it ran, traced
+// on every handle of the file and run again raw on a copy of the file taken
+// before the save; the server: its own time for them). Fails when it takes
+// 15 ms or more, more than 1.5 times (and 1 ms more) the same on the short
+// DDT, or more than 1.5 times its own statements.
+//
 // With BENCH_TRACCIA=1, the statements SQLite runs for the first saves on
 // the long DDT are printed with the rows each stepped through.
 //
@@ -31,6 +39,7 @@
 
 #include "../BenchComune.h"
 #include "../BenchCrescita.h"
+#include "../TracciaSQLite.h"
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/lines/frmDDTDett.h"
@@ -47,11 +56,14 @@ namespace {
 using namespace bench;
 using namespace CampiDett;
 
-constexpr long kLunga = 60, kRigheLunga = 2000;
+constexpr long kLunga = 60, kRigheLunga = 2000, kMedia = 61, kRigheMedia = 200;
 constexpr double kLimiteServerMs = 30, kLimiteRapporto = 2, kLimiteCrescita = 1.5;
+constexpr double kLimitePrimaMs = 15, kLimitePrimaRapporto = 1.5;
+constexpr int kTurniPrima = 7;
 
 // The long DDT: the editable demo DDT's header under another number, its
-// first line copied 2,000 times (numbered 1..2,000).
+// first line copied 2,000 times (numbered 1..2,000); a DDT of 200 lines the
+// same way.
 void Scrivi(dati::GestDatabase& db, const std::string& conn) {
   auto& m = db.Motore(conn);
   dati::CreaSchema(m, dati::SchemaDitta());
@@ -60,28 +72,30 @@ void Scrivi(dati::GestDatabase& db, const std::string& conn) {
   crescita::Numeri(m, kRigheLunga);
   const std::string n = "BenchNumeri.n", dem = std::to_string(dati::demo::kDdtModificabile);
   m.IniziaTransazione();
-  crescita::Copia(m, "DdtTest", "DdtTest s", "s.Anno = 2026 AND s.NumRif = " + dem,
-                  {{"NumRif", std::to_string(kLunga)}});
-  crescita::Copia(m, "DdtDett", "DdtDett s, BenchNumeri",
-                  "s.Anno = 2026 AND s.NumRif = " + dem + " AND s.RigDet = 1 AND " + n + " <= " +
-                      std::to_string(kRigheLunga),
-                  {{"NumRif", std::to_string(kLunga)},
-                   {"RigDet", n},
-                   {"RigLiv", n},
-                   {"TipoRiga", "'A'"},
-                   {"Articolo", "'" + std::string(dati::demo::kArticoloViti) + "'"},
-                   {"Qta", "8"},
-                   {"ValUnitario", "10"},
-                   {"ValTotale", "80"},
-                   {"Omaggio", "'N'"},
-                   {"RigLivRAEE", "Null"},
-                   {"TipoProv", "Null"},
-                   {"FattDocumentoProv", "Null"},
-                   {"AnnoRifProv", "Null"},
-                   {"NumRifProv", "Null"},
-                   {"RigaRifProv", "Null"},
-                   {"QtaProv", "Null"},
-                   {"StatoRiga", "Null"}});
+  for (auto [numero, righe] : {std::pair{kLunga, kRigheLunga}, std::pair{kMedia, kRigheMedia}}) {
+    crescita::Copia(m, "DdtTest", "DdtTest s", "s.Anno = 2026 AND s.NumRif = " + dem,
+                    {{"NumRif", std::to_string(numero)}});
+    crescita::Copia(m, "DdtDett", "DdtDett s, BenchNumeri",
+                    "s.Anno = 2026 AND s.NumRif = " + dem + " AND s.RigDet = 1 AND " + n + " <= " +
+                        std::to_string(righe),
+                    {{"NumRif", std::to_string(numero)},
+                     {"RigDet", n},
+                     {"RigLiv", n},
+                     {"TipoRiga", "'A'"},
+                     {"Articolo", "'" + std::string(dati::demo::kArticoloViti) + "'"},
+                     {"Qta", "8"},
+                     {"ValUnitario", "10"},
+                     {"ValTotale", "80"},
+                     {"Omaggio", "'N'"},
+                     {"RigLivRAEE", "Null"},
+                     {"TipoProv", "Null"},
+                     {"FattDocumentoProv", "Null"},
+                     {"AnnoRifProv", "Null"},
+                     {"NumRifProv", "Null"},
+                     {"RigaRifProv", "Null"},
+                     {"QtaProv", "Null"},
+                     {"StatoRiga", "Null"}});
+  }
   m.ConfermaTransazione();
   m.Esegui("DROP TABLE BenchNumeri");
   if (crescita::Server(m)) m.Esegui("ANALYZE");
@@ -137,9 +151,12 @@ void Chiudi(Righe& r, long numero) {
   ComLock::SbloccaDoc(nullptr, -1);
 }
 
-// The statements of the saves traced (SQLite), with the rows each stepped.
+// The statements SQLite runs, on every handle of the file: recorded while
+// Tracciate() points at a list (TracciaSQLite.h); with BENCH_TRACCIA those
+// of the saves chosen are printed with the rows each stepped.
 bool gTraccia = false;
-int TracciaSql(unsigned tipo, void*, void* p, void* x) {
+int TracciaPassi(unsigned tipo, void* handle, void* p, void* x) {
+  if (tipo == SQLITE_TRACE_STMT) return bench::TracciaSql(tipo, handle, p, x);
   if (!gTraccia) return 0;
   if (tipo == SQLITE_TRACE_PROFILE) {
     auto* st = static_cast<sqlite3_stmt*>(p);
@@ -148,8 +165,8 @@ int TracciaSql(unsigned tipo, void*, void* p, void* x) {
   }
   return 0;
 }
-int TracciaConnessione(sqlite3* db, const char**, const sqlite3_api_routines*) {
-  sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE, TracciaSql, nullptr);
+int TracciaHandle(sqlite3* db, const char**, const sqlite3_api_routines*) {
+  sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, TracciaPassi, db);
   return SQLITE_OK;
 }
 
@@ -216,16 +233,116 @@ bool Misura(dati::Connessione& m, long numero, long quante, Backend& utente, Mis
   return true;
 }
 
+// The first line saved after the lines of DDT `numero` open: "Nuovo", the
+// line typed, "Salva", then the window left without storing.
+struct Prima {
+  std::vector<double> salva, cpu, proprie;
+  std::vector<long> istruzioni;
+  long difettose = 0, falliti = 0;
+};
+
+bool PrimaRiga(dati::Connessione& m, long numero, const std::string& file, Backend& utente, Prima& mis) {
+  const bool suServer = crescita::Server(m);
+  Righe r;
+  if (!Apri(r, numero)) {
+    std::printf("FAIL: the lines of DDT %ld did not open\n", numero);
+    return false;
+  }
+  frmDDTDett& d = *r.d;
+  auto& p = d.ogLinPag();
+  utente.avvisi.clear();
+  std::string difetto = p.EseguiTasto("Nuovo");
+  if (difetto.empty()) {
+    ui::utente::Fuoco(d.txt(kArticolo));
+    ui::utente::Digita(d.txt(kArticolo), dati::demo::kArticoloViti);
+    ui::utente::Fuoco(d.txt(kQta));
+    ui::utente::Digita(d.txt(kQta), "3");
+    ui::utente::Fuoco(d.txt(kValUnitario));
+    const std::string copia = file + ".crudo";
+    if (!suServer) bench::CopiaFile(file, copia);
+    std::vector<bench::Tracciata> tracciate;
+    bench::SegnoRegistro registro;
+    const long i0 = m.IstruzioniInviate();
+    if (!suServer) bench::Tracciate() = &tracciate;
+    const double c0 = TempoCpuMs();
+    const auto t0 = Orologio::now();
+    difetto = p.EseguiTasto("Salva");
+    const double ms = Ms(Orologio::now() - t0);
+    mis.cpu.push_back(TempoCpuMs() - c0);
+    bench::Tracciate() = nullptr;
+    if (difetto.empty() && p.Stato() != 1) difetto = "the line was not saved";
+    if (difetto.empty() && !utente.avvisi.empty()) difetto = "message: " + utente.avvisi.front();
+    mis.salva.push_back(ms);
+    mis.istruzioni.push_back(m.IstruzioniInviate() - i0);
+    if (suServer) {
+      if (registro.Attivo()) mis.proprie.push_back(registro.Leggi().ms);
+    } else {
+      long falliti = 0;
+      mis.proprie.push_back(bench::CrudoSuCopia(copia, bench::SuUnHandle(tracciate), falliti));
+      mis.falliti += falliti;
+      std::filesystem::remove(copia);
+    }
+  }
+  if (!difetto.empty() && ++mis.difettose <= 3) std::printf("  first line of DDT %ld: %s\n", numero, difetto.c_str());
+  Chiudi(r, numero);
+  return true;
+}
+
 long MedianaIntera(std::vector<long> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
 }
 
+// The first save after the opening, on the three DDTs in turn.
+bool ConfrontaPrima(const char* motore, dati::Connessione& m, Backend& utente) {
+  const std::string file = bench::FileSQLite("salva_riga").string();
+  const std::pair<long, const char*> ddt[] = {
+      {dati::demo::kDdtModificabile, "5 lines"}, {kMedia, "200 lines"}, {kLunga, "2,000 lines"}};
+  Prima mis[3];
+  for (int t = 0; t < kTurniPrima; ++t)
+    for (int i = 0; i < 3; ++i)
+      if (!PrimaRiga(m, ddt[i].first, file, utente, mis[i])) return false;
+  bool ok = true;
+  for (int i = 0; i < 3; ++i) {
+    const double salva = Mediana(mis[i].salva);
+    std::printf("%s, the first line saved after the lines open, DDT of %s: median %.2f ms (worst %.2f ms; CPU %.2f "
+                "ms), %ld statements",
+                motore, ddt[i].second, salva, Percentile(mis[i].salva, 1.0), Mediana(mis[i].cpu),
+                MedianaIntera(mis[i].istruzioni));
+    if (!mis[i].proprie.empty()) {
+      const double proprie = Mediana(mis[i].proprie);
+      std::printf("; its own statements %.2f ms (%s), ratio %.2f", proprie,
+                  crescita::Server(m) ? "the server's own time" : "run raw on a copy", salva / proprie);
+      if (mis[i].falliti) std::printf(" (%ld did not run raw)", mis[i].falliti);
+      if (salva > kLimitePrimaRapporto * proprie) {
+        std::printf("\nFAIL: the first save takes more than %.1f times its own statements", kLimitePrimaRapporto);
+        ok = false;
+      }
+    }
+    std::printf("\n");
+    if (mis[i].difettose) {
+      std::printf("FAIL: %ld first lines of the DDT of %s did not come out whole\n", mis[i].difettose, ddt[i].second);
+      ok = false;
+    }
+    if (salva >= kLimitePrimaMs) {
+      std::printf("FAIL: the first save takes %.1f ms, the aim is under %.0f ms\n", salva, kLimitePrimaMs);
+      ok = false;
+    }
+    if (i > 0 && salva > kLimiteCrescita * Mediana(mis[0].salva) + 1) {
+      std::printf("FAIL: the first save on the DDT of %s takes %.2f times that on the short DDT\n", ddt[i].second,
+                  salva / Mediana(mis[0].salva));
+      ok = false;
+    }
+  }
+  return ok;
+}
+
 bool Confronta(const char* motore, dati::GestDatabase& db, const std::string& conn, long quante, Backend& utente) {
   auto& m = db.Motore(conn);
   auto aiuti = bench::Aiuti(G().goDbAzienda, conn);
   Misure corta, lunga;
+  const bool prima = ConfrontaPrima(motore, m, utente);
   bool ok = Misura(m, dati::demo::kDdtModificabile, quante, utente, corta) &&
             Misura(m, kLunga, quante, utente, lunga);
   aiuti->ChiudiFinestre();
@@ -259,6 +376,7 @@ bool Confronta(const char* motore, dati::GestDatabase& db, const std::string& co
                 Mediana(lunga.salva) / Mediana(corta.salva));
     ok = false;
   }
+  if (!prima) ok = false;
   if (MedianaIntera(lunga.istruzioni) > MedianaIntera(corta.istruzioni)) {
     std::printf("FAIL: a save on the long DDT hands the engine %ld statements, %ld on the short DDT\n",
                 MedianaIntera(lunga.istruzioni), MedianaIntera(corta.istruzioni));
@@ -273,7 +391,7 @@ int main(int argc, char** argv) {
   const long quante = argc > 1 ? std::max(5L, std::atol(argv[1])) : 60;
   Backend utente;
   ui::ImpostaBackend(&utente);
-  if (std::getenv("BENCH_TRACCIA")) sqlite3_auto_extension(reinterpret_cast<void (*)()>(TracciaConnessione));
+  sqlite3_auto_extension(reinterpret_cast<void (*)()>(TracciaHandle));
   bench::SenzaUtente();
   G().gtDataLavoro = vb::Date::FromYmd(2026, 12, 10);
   const std::string righe = "the demo company and a DDT of " + std::to_string(kRigheLunga) + " lines";

@@ -237,31 +237,6 @@ void Nudo(dati::Connessione& m, int numRif) {
 
 using bench::Tracciata;
 
-// In the order they ran, on one handle: the reads of the reading handles
-// without the snapshots they opened and closed around them.
-std::vector<std::string> UnaConnessione(const std::vector<Tracciata>& t) {
-  const void* scrive = nullptr;
-  for (const auto& x : t)
-    if (x.sql.rfind("BEGIN IMMEDIATE", 0) == 0) scrive = x.handle;
-  std::vector<std::string> out;
-  for (const auto& x : t) {
-    const bool controllo = x.sql.rfind("BEGIN", 0) == 0 || x.sql.rfind("COMMIT", 0) == 0 ||
-                           x.sql.rfind("ROLLBACK", 0) == 0 || x.sql.rfind("END", 0) == 0;
-    if (controllo && x.handle != scrive) continue;
-    out.push_back(x.sql);
-  }
-  return out;
-}
-
-// A copy of the file as it stands (WAL included), for the raw run.
-void Copia(const std::string& file, const std::string& copia) {
-  std::filesystem::remove(copia);
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_exec(db, ("VACUUM INTO '" + copia + "'").c_str(), nullptr, nullptr, nullptr);
-  sqlite3_close(db);
-}
-
 // The statements, each prepared and stepped to its end: ms in all, and ms
 // of the steps alone (the statements' own work, without their parsing).
 // `costose`, when given, gets the five shapes whose steps cost most, each
@@ -368,7 +343,7 @@ bool Misura(const char* motore, dati::GestDatabase& db, const std::string& k, in
     }
     std::vector<Tracciata> tracciate;
     if (!file.empty()) {
-      Copia(file, file + ".crudo");
+      bench::CopiaFile(file, file + ".crudo");
       bench::Tracciate() = &tracciate;
     }
     registro.Segna();
@@ -392,7 +367,7 @@ bool Misura(const char* motore, dati::GestDatabase& db, const std::string& k, in
       long falliti = 0;
       double p = 0;
       std::vector<std::string> costose;
-      nudo.push_back(Crudo(file + ".crudo", UnaConnessione(tracciate), falliti, p, t == 0 ? &costose : nullptr));
+      nudo.push_back(Crudo(file + ".crudo", bench::SuUnHandle(tracciate), falliti, p, t == 0 ? &costose : nullptr));
       passi.push_back(p);
       if (t == 0) {
         std::printf("%s: %zu istruzioni tracciate, %ld fallite nel giro crudo; le forme che vi costano di piu:\n",

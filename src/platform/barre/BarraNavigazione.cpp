@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Registro.h"
@@ -989,6 +990,12 @@ vb::Variant BarraRecord::ScriviRiga(bool nuovo, const std::map<std::string, vb::
   const bool propria = transPropria_ != 0;
   if (propria) FC().IniziaTrans();
   try {
+    // The bar's own transaction holds this row alone and is undone whole on
+    // any failure: its write travels with the commit, in one message, so a
+    // new key is held no longer than the server takes to store it (another
+    // program saving the same number waits on it meanwhile).
+    std::optional<dati::RaccoltaScritture> raccolte;
+    if (propria) raccolte.emplace(db_->Motore(conn_), true);
     std::string k;
     if (nuovo) {
       k = rs_.ApriRecordset(*db_, conn_, kChiaveNuovo, "Select * from " + tabella_ + " Where 1 = 0", false, 2);

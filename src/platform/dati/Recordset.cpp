@@ -8,6 +8,9 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <cctype>
+#include <string_view>
 
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Transazioni.h"
@@ -25,6 +28,39 @@ const vb::Variant kNullo{vb::Null};
 long gFinestra = 32768;
 // Rows read again at a time while looking for one before the window.
 constexpr size_t kBloccoLettura = 4096;
+
+// The rows of a query that can have none: the columns come from the
+// catalog, and nothing is asked of the engine.
+class CursoreVuoto final : public Cursore {
+ public:
+  void Leggi(size_t, std::vector<std::vector<vb::Variant>>&) override {}
+  bool Finito() const override { return true; }
+  std::optional<long> Conta() override { return 0L; }
+  bool Riavvolgibile() const override { return true; }
+  bool Riavvolgi() override { return true; }
+};
+
+// "Select * from <table> Where 1 = 0": the legacy way of opening a table
+// for its new rows alone.
+bool SoloPerNuove(const std::string& sql) {
+  if (sql.size() > 160) return false;
+  // Folded, blanks made one, none around "=".
+  std::string t;
+  for (const char c : sql) {
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      if (!t.empty() && t.back() != ' ' && t.back() != '=') t += ' ';
+    } else {
+      if (c == '=' && !t.empty() && t.back() == ' ') t.pop_back();
+      t += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+  }
+  if (!t.empty() && t.back() == ' ') t.pop_back();
+  constexpr std::string_view inizio = "select * from ", fine = " where 1=0";
+  if (t.size() <= inizio.size() + fine.size() || !t.starts_with(inizio) || !t.ends_with(fine)) return false;
+  const std::string_view tabella = std::string_view(t).substr(inizio.size(), t.size() - inizio.size() - fine.size());
+  return std::all_of(tabella.begin(), tabella.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
 
 [[noreturn]] void NessunaRiga() {
   vb::Solleva(ErrNessunRecordCorrente, "Nessun record corrente");
@@ -186,8 +222,13 @@ void Recordset::Carica(const std::string& condizione) {
     d = Disponi(t.colonne, motore);
     tradotta->disposizione = d;
   }
-  // A reading that fails to open leaves the previous one as it was.
-  std::unique_ptr<Cursore> nuovo = motore.ApriCursore(sql, d->conStella ? nullptr : &d->tipi);
+  // A reading that fails to open leaves the previous one as it was. A table
+  // opened for its new rows alone, its columns known, costs no round trip:
+  // a record bar opens one at every new record it saves.
+  std::unique_ptr<Cursore> nuovo =
+      condizione.empty() && !d->conStella && !d->colonne.empty() && SoloPerNuove(sql_)
+          ? std::make_unique<CursoreVuoto>()
+          : motore.ApriCursore(sql, d->conStella ? nullptr : &d->tipi);
   cursore_ = std::move(nuovo);
   righe_.clear();
   cancellate_.clear();
@@ -199,6 +240,7 @@ void Recordset::Carica(const std::string& condizione) {
   pos_ = 0;  // with no rows, BOF and EOF both hold through Vuoto()
   modo_ = Modo::Nessuno;
   ultimoMod_ = -1;
+  coda_ = -1;
   finito_ = false;
   esaurito_ = false;
   modificate_.clear();
@@ -298,7 +340,8 @@ void Recordset::LeggiTutte() const {
 }
 
 long Recordset::RecordCount() const {
-  if (!finito_) {
+  // With rows added after the unread ones the count is known already.
+  if (!finito_ && coda_ < 0) {
     if (std::optional<long> n = cursore_->Conta(); n && *n >= noti_) return vive_ + (*n - noti_);
     LeggiTutte();
   }
@@ -491,10 +534,20 @@ void Recordset::Update() {
   const bool server = c.Tipo() == TipoMotore::Server;
   auto id = [&](const std::string& n) { return "\"" + (server ? vb::LCase(n) : n) + "\""; };
   if (modo_ == Modo::Nuovo) {
-    // A new row stays after all the others: those not read yet come in
-    // first (they are the rows of the moment the recordset opened, so the
-    // new one is not among them).
-    LeggiTutte();
+    // A new row stays after all the others (those not read yet are the
+    // rows of the moment the recordset opened, so it is not among them).
+    // When the engine counts them, it takes its place after them unread:
+    // a row added to a long list costs what it costs on a short one.
+    if (!esaurito_ && coda_ < 0) {
+      const std::optional<long> n = cursore_ ? cursore_->Conta() : std::nullopt;
+      if (n && *n >= noti_) {
+        vive_ += *n - noti_;
+        noti_ = *n;
+        coda_ = *n;
+      } else {
+        LeggiTutte();
+      }
+    }
     const TabScrivibile* t = nullptr;
     for (const auto& s : scrivibili_)
       if (vb::UgualeTesto(s.nome, principale_)) t = &s;
@@ -513,8 +566,13 @@ void Recordset::Update() {
     std::string sql = "INSERT INTO " + id(t->nome) +
                       (colonne.empty() ? std::string(" DEFAULT VALUES") : " (" + colonne + ") VALUES (" + segni + ")");
     c.EseguiScrittura(sql, valori, false);
-    righe_.push_back(buffer_);
-    if (finestra_) modificate_[noti_] = buffer_;
+    if (!esaurito_) {
+      modificate_[noti_] = buffer_;
+    } else {
+      righe_.push_back(buffer_);
+      if (finestra_) modificate_[noti_] = buffer_;
+    }
+    cancellate_.resize(static_cast<size_t>(noti_), false);
     cancellate_.push_back(false);
     ++vive_;
     ++noti_;

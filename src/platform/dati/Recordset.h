@@ -9,8 +9,10 @@
 // them, and a move back before the window reads again from the first row;
 // an updatable one keeps beside the window the rows it changed or added
 // (written to the tables by their key) and which rows it deleted, and lays
-// them over the rows read again. Otherwise every row read is kept. A move to the last row, a search that
-// finds nothing, or a new row read the rest. The row count is exact
+// them over the rows read again. Otherwise every row read is kept. A move to the last row or a search that
+// finds nothing read the rest; a new row does not when the engine can count
+// the rows not read yet: it takes its place after them and is held apart
+// until they are read. The row count is exact
 // whenever asked: the engine counts the rows not read yet when it can,
 // else they are read; RigheNote() answers what is known without either.
 //
@@ -173,11 +175,16 @@ class Recordset {
   bool LeggiAltre(size_t almeno) const;
   // Row `i` is in memory, if the result has it.
   bool Presente(long i) const {
-    return (i >= base_ && i < Fine()) || ((!esaurito_ || i < base_) && LeggiFino(i));
+    return (i >= base_ && i < Fine()) || InCoda(i) || ((!esaurito_ || i < base_) && LeggiFino(i));
   }
+  // Row `i` is one added after rows not read yet, held apart.
+  bool InCoda(long i) const { return coda_ >= 0 && !esaurito_ && i >= coda_ && i >= Fine() && i < noti_; }
   bool LeggiFino(long i) const;
   long Fine() const { return base_ + static_cast<long>(righe_.size()); }
-  std::vector<vb::Variant>& Riga(long i) const { return righe_[static_cast<size_t>(i - base_)]; }
+  std::vector<vb::Variant>& Riga(long i) const {
+    if (i >= Fine() && coda_ >= 0) return modificate_.find(i)->second;
+    return righe_[static_cast<size_t>(i - base_)];
+  }
   bool Cancellata(long i) const {
     return i < static_cast<long>(cancellate_.size()) && cancellate_[static_cast<size_t>(i)];
   }
@@ -220,7 +227,11 @@ class Recordset {
   bool finestra_ = false;           // read again when needed
   // The rows this recordset changed or added, by place, laid over the rows
   // as they are read (again): the window lets them go like the others.
-  std::map<long, std::vector<vb::Variant>> modificate_;
+  mutable std::map<long, std::vector<vb::Variant>> modificate_;
+  // The place of the first row added while the engine's rows were not all
+  // read (their count, from the engine); -1 when none was. Such rows live
+  // in modificate_ until the reading reaches them.
+  long coda_ = -1;
   mutable long noti_ = 0;           // rows known to exist
   mutable std::vector<bool> cancellate_;  // by row; empty for a read-only window
   mutable long vive_ = 0;

@@ -259,6 +259,89 @@ TEST_P(Lettura, EditsDeletionsAndNewRowsDuringAWalkGoThroughTheKey) {
   EXPECT_EQ(prova::NumeroErrore([&] { rs.SalvaRecord(k2); }), ErrRigaCambiata);
 }
 
+// A new row added while the rest is still unread goes after it without
+// reading it: the engine counts the rows not read yet. The rows come in
+// when the walk reaches them, the new ones after them, in the order added.
+TEST_P(Lettura, ANewRowTakesItsPlaceAfterTheUnreadRowsWithoutReadingThem) {
+  GestRecordset rs;
+  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo, Nota from Righe order by Id", false, 2);
+  Recordset& r = rs.RecordsetDao(k);
+  ASSERT_EQ(rs.LeggiCampo(k, "Id").ToLong(), 1);
+  for (long n = 1; n <= 2; ++n) {
+    rs.NuovoRecord(k);
+    rs.ScriviCampo(k, "Id", kRighe * 100 + n);
+    rs.ScriviCampo(k, "Nota", "nuova " + std::to_string(n));
+    rs.SalvaRecord(k);
+    EXPECT_LE(r.RigheLette(), 256);
+    r.VaiUltimoMod();
+    EXPECT_EQ(r.AbsolutePosition(), kRighe + n - 1);
+    EXPECT_EQ(rs.LeggiCampo(k, "Nota").ToString(), "nuova " + std::to_string(n));
+    EXPECT_EQ(r.RecordCount(), kRighe + n);
+    EXPECT_LE(r.RigheLette(), 256);
+  }
+  // The first new row changed, then deleted the second: through the key,
+  // still unread the rows before them.
+  const std::string seconda = r.Bookmark();
+  r.SetAbsolutePosition(kRighe);
+  rs.ModificaRecord(k);
+  rs.ScriviCampo(k, "Gruppo", 42);
+  rs.SalvaRecord(k);
+  EXPECT_EQ(rs.LeggiCampo(k, "Gruppo").ToLong(), 42);
+  r.SetBookmark(seconda);
+  rs.CancellaRecord(k);
+  EXPECT_EQ(r.RecordCount(), kRighe + 1);
+  EXPECT_LE(r.RigheLette(), 256);
+  EXPECT_EQ(Conta("Id = " + std::to_string(kRighe * 100 + 1) + " And Gruppo = 42"), 1);
+  EXPECT_EQ(Conta("Id = " + std::to_string(kRighe * 100 + 2)), 0);
+  // The walk: every stored row once, in order, then the new one.
+  rs.PrimoRec(k);
+  EXPECT_EQ(Cammina(rs, k), kRighe + 1);
+  rs.UltimoRec(k);
+  EXPECT_EQ(rs.LeggiCampo(k, "Nota").ToString(), "nuova 1");
+  EXPECT_EQ(rs.LeggiCampo(k, "Gruppo").ToLong(), 42);
+  EXPECT_EQ(rs.PosRecord(k), kRighe);
+  EXPECT_EQ(r.RecordCount(), kRighe + 1);
+  // Added once every row is read: at the end, as before.
+  rs.NuovoRecord(k);
+  rs.ScriviCampo(k, "Id", kRighe * 100 + 3);
+  rs.SalvaRecord(k);
+  rs.UltimoRec(k);
+  EXPECT_EQ(rs.LeggiCampo(k, "Id").ToLong(), kRighe * 100 + 3);
+  EXPECT_EQ(rs.PosRecord(k), kRighe + 1);
+}
+
+// A table opened for its new rows alone ("Where 1 = 0", as the record bar
+// opens it at every new record) asks nothing of the engine: the columns are
+// the catalog's. A query of that end whose rows are not the table's (a
+// count) still runs.
+TEST_P(Lettura, ATableOpenedForItsNewRowsAloneCostsNoStatement) {
+  Connessione& m = db_.Motore(conn_);
+  m.LeggiCatalogo();  // read once at the first use of the tables, whatever opens them
+  for (const char* sql : {"Select * from Righe Where 1 = 0", "select *  from righe where 1=0"}) {
+    SCOPED_TRACE(sql);
+    GestRecordset rs;
+    const long prima = m.IstruzioniInviate();
+    const std::string k = rs.ApriRecordset(db_, conn_, "", sql, false, 2);
+    EXPECT_EQ(m.IstruzioniInviate(), prima);
+    EXPECT_TRUE(rs.NessunRecord(k));
+    EXPECT_EQ(rs.NumRecord(k), 0);
+    EXPECT_EQ(rs.RecordsetDao(k).NumCampi(), 3);
+    rs.NuovoRecord(k);
+    rs.ScriviCampo(k, "Id", kRighe + 1);
+    rs.ScriviCampo(k, "Nota", "nuova");
+    rs.SalvaRecord(k);
+    EXPECT_EQ(rs.LeggiCampo(k, "Nota").ToString(), "nuova");
+    rs.ChiudiRecordset(k);
+    EXPECT_EQ(Conta("Id = " + std::to_string(kRighe + 1) + " And Nota = 'nuova'"), 1);
+    db_.EseguiSql(conn_, "Delete from Righe where Id = " + std::to_string(kRighe + 1));
+  }
+  EXPECT_EQ(Conta("1 = 0"), 0);
+  GestRecordset rs;
+  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Count(*) as N from Righe Where 1 = 0", false, 4);
+  EXPECT_FALSE(rs.NessunRecord(k));
+  EXPECT_EQ(rs.LeggiCampo(k, "N").ToLong(), 0);
+}
+
 TEST_P(Lettura, ARecordsetOpenedInsideATransactionSeesItsWritesAndOutlivesIt) {
   IniziaTransWorkspace();
   db_.EseguiSql(conn_, "Update Righe set Gruppo = -1 where Id <= 100");
