@@ -9,7 +9,7 @@
 // window, the fault gone, leaves exactly the clean run's tables.
 //
 // ctest runs a spread of points; DDT_GUASTI_TUTTI=1 runs every point
-// (scripts/guasti_sqlite.sh).
+// (scripts/guasti_sqlite.sh), DDT_GUASTI_PUNTI=3,17 only those.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,9 +43,11 @@ struct Azione {
   std::function<void()> esegui;
   // The same action again in the same window, once the fault is gone.
   std::function<void()> riprova;
-  // A run that may stop between rows of its own (the restore): its
-  // partial tables are not a fault in themselves.
-  bool traRighe = false;
+  // An action of several units of work (the restore's rows, the
+  // duplicate's copy then its lines) may stop between two of them: its
+  // tables then are neither before nor after, and the same action again
+  // must still give the clean run's.
+  bool aPassi = false;
 };
 
 // The message window answered as the bench does, and the restore's window
@@ -144,7 +146,10 @@ class GuastiDisco : public RigheProva {
   static std::vector<long> Punti(long n) {
     std::set<long> p;
     const char* tutti = std::getenv("DDT_GUASTI_TUTTI");
-    if (tutti && *tutti && std::string(tutti) != "0") {
+    if (const char* scelti = std::getenv("DDT_GUASTI_PUNTI"); scelti && *scelti) {
+      for (const std::string& t : vb::Split(scelti, ","))
+        if (const long i = std::atol(t.c_str()); i >= 1 && i <= n) p.insert(i);
+    } else if (tutti && *tutti && std::string(tutti) != "0") {
       for (long i = 1; i <= n; ++i) p.insert(i);
     } else {
       for (long i = 1; i <= 2 && i <= n; ++i) p.insert(i);
@@ -204,14 +209,14 @@ class GuastiDisco : public RigheProva {
       EXPECT_EQ(Integrita(), "ok");
       const std::string ora = Tabelle();
       const Stato stato = ora == prima ? Stato::Prima : ora == dopo ? Stato::Dopo : Stato::Altro;
-      if (!a.traRighe) {
+      if (!a.aPassi) {
         EXPECT_NE(stato, Stato::Altro) << Differenza(prima, ora);
       }
       Veritiero(stato);
       if (std::getenv("DDT_GUASTI_TRACCIA"))
-        std::fprintf(stderr, "PUNTO %s %ld/%ld stato=%d aperta=%d blocchi=%ld lavoro=%ld msg=%s\n", a.nome, punto, n,
-                     static_cast<int>(stato), frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata(), Blocchi(),
-                     Lavoro(), Messaggi().c_str());
+        std::fprintf(stderr, "PUNTO %s %ld/%ld stato=%d aperta=%d testata=%d blocchi=%ld lavoro=%ld msg=%s\n", a.nome,
+                     punto, n, static_cast<int>(stato), frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata(),
+                     f_ ? f_->ogComPag().oiFlagOpe() : -1, Blocchi(), Lavoro(), Messaggi().c_str());
       // Once the action is over, no lock of the user's own stays (the
       // window still open on a failed commit keeps its own, rightly). A
       // disk still full cannot lose a row either: the program then keeps
@@ -268,6 +273,56 @@ class GuastiDisco : public RigheProva {
             }};
   }
 
+  // The first step of "Duplica" on the DDT shown: the copy on the window,
+  // not stored yet.
+  void CopiaDa(frmDdtTest& f) {
+    ASSERT_EQ(f.ogComPag().oiFlagOpe(), 1);
+    risposte_ = {1};
+    ASSERT_TRUE(f.ConfermaDupl());
+    f.ogComPag().EseguiTasto("Duplica");
+    ASSERT_EQ(f.ogComPag().oiFlagOpe(), 3);
+    if (f.RicUltNum(0) == 0) f.txt(10).SetText("5");
+  }
+  // "Duplica" of the editable DDT: the copy stored by the timer's step,
+  // its lines opened on the working copies and closed, which commits them.
+  // Two units of work: a copy stored whose lines did not commit stays,
+  // with the window open on them.
+  Azione Duplica() {
+    auto chiudiRighe = [] {
+      if (frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) frmDDTDett::Istanza().Unload();
+    };
+    return {"duplicate",
+            [this] { CopiaDa(Mostra(kDdtModificabile)); },
+            [this, chiudiRighe] {
+              f_->TimDupl_Timer();
+              chiudiRighe();
+            },
+            [this, chiudiRighe] {
+              chiudiRighe();
+              if (f_->ogComPag().oiFlagOpe() == 3) {
+                // The copy shown, not stored yet: its second step again.
+                f_->ButtonComando("Duplica");
+                chiudiRighe();
+              } else if (f_->ogComPag().oiFlagOpe() == 0) {
+                // The copy undone, the window back at the key: the same
+                // duplicate again from the source.
+                f_->txt(20).SetText("2026");
+                f_->txt(10).SetText(std::to_string(kDdtModificabile));
+                f_->ogComPag().EseguiTasto("Ricerca");
+                CopiaDa(*f_);
+                f_->TimDupl_Timer();
+                chiudiRighe();
+              } else {
+                // The copy stored with its lines: its lines opened again
+                // and closed, as the user sees what was stored.
+                f_->ButtonComando("Dettaglio");
+                EXPECT_TRUE(frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) << Messaggi();
+                chiudiRighe();
+              }
+            },
+            true};
+  }
+
   Azione Ripristino() {
     return {"restore",
             [this] {
@@ -290,6 +345,8 @@ class GuastiDisco : public RigheProva {
   }
 };
 
+TEST_F(GuastiDisco, DuplicateEio) { Spazza(Duplica(), ModoGuasto::UnaVolta); }
+TEST_F(GuastiDisco, DuplicateDiskFull) { Spazza(Duplica(), ModoGuasto::DiscoPieno); }
 TEST_F(GuastiDisco, LinesCommitEio) { Spazza(Commit(), ModoGuasto::UnaVolta); }
 TEST_F(GuastiDisco, LinesCommitDiskFull) { Spazza(Commit(), ModoGuasto::DiscoPieno); }
 TEST_F(GuastiDisco, RestoreEio) { Spazza(Ripristino(), ModoGuasto::UnaVolta); }
