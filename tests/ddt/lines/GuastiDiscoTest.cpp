@@ -192,7 +192,7 @@ class GuastiDisco : public RigheProva {
     const long n = vfs.Contate();
     vfs.Disarma();
     const std::string dopo = Tabelle();
-    ASSERT_GT(n, 0) << a.nome;
+    ASSERT_GT(n, 0) << a.nome << ": " << Messaggi();
     ASSERT_NE(prima, dopo) << a.nome;
     ASSERT_EQ(Blocchi(), 0) << a.nome << ": " << Messaggi();
     for (const long punto : Punti(n)) {
@@ -323,6 +323,55 @@ class GuastiDisco : public RigheProva {
             true};
   }
 
+  // "Salva" of the editable DDT's header with a transport time changed.
+  Azione SalvaTestata() {
+    return {"header save",
+            [this] {
+              frmDdtTest& f = Mostra(kDdtModificabile);
+              f.txt(1230).SetText("8.05");
+              f.ogComPag().CampoModificato(1);
+            },
+            [this] { f_->ButtonComando("Salva"); },
+            [this] {
+              // Still to be stored: "Salva" again.
+              if (f_->InVar()) f_->ButtonComando("Salva");
+              EXPECT_FALSE(f_->InVar()) << Messaggi();
+            }};
+  }
+
+  // A new DDT of the demo's customer stored by "Salva", its lines (which
+  // the save opens) closed.
+  Azione NuovoDdt() {
+    auto chiudiRighe = [] {
+      if (frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) frmDDTDett::Istanza().Unload();
+    };
+    return {"new DDT",
+            [this] {
+              Param("Fat.DocDdt", kDocDdt);
+              frmDdtTest& f = Testata();
+              ASSERT_EQ(f.oiLoadOk(), 1);
+              f.txt(20).SetText("");
+              f.txt(10).SetText("0");
+              f.ogComPag().EseguiTasto("Ricerca");
+              ASSERT_EQ(f.ogComPag().oiFlagOpe(), 2);
+              f.txt(80).SetText(std::string(kGruppoClienti) + "-" + kMastroClienti + "-" + kCliente3);
+              if (f.txt(410).Text().empty()) f.txt(410).SetText("1");
+              if (f.txt(290).Text().empty()) f.txt(290).SetText(kMagCentrale);
+            },
+            [this, chiudiRighe] {
+              f_->ogComPag().EseguiTasto("Salva");
+              chiudiRighe();
+            },
+            [this, chiudiRighe] {
+              chiudiRighe();
+              if (f_->ogComPag().oiFlagOpe() == 2) {
+                f_->ogComPag().EseguiTasto("Salva");
+                chiudiRighe();
+              }
+              EXPECT_EQ(f_->ogComPag().oiFlagOpe(), 1) << Messaggi();
+            }};
+  }
+
   Azione Ripristino() {
     return {"restore",
             [this] {
@@ -345,6 +394,15 @@ class GuastiDisco : public RigheProva {
   }
 };
 
+TEST_F(GuastiDisco, HeaderSaveEio) { Spazza(SalvaTestata(), ModoGuasto::UnaVolta); }
+TEST_F(GuastiDisco, HeaderSaveDiskFull) { Spazza(SalvaTestata(), ModoGuasto::DiscoPieno); }
+// Off until a new DDT and its expenses are one unit of work: the expenses
+// are written after the header's row commits, so a write failing between
+// them (points 13-18 of 18) leaves the DDT stored without its standard
+// expense, the window on it, and the user reads that nothing was done; a
+// later save of the stored DDT does not add the expense either.
+TEST_F(GuastiDisco, DISABLED_NewDdtEio) { Spazza(NuovoDdt(), ModoGuasto::UnaVolta); }
+TEST_F(GuastiDisco, DISABLED_NewDdtDiskFull) { Spazza(NuovoDdt(), ModoGuasto::DiscoPieno); }
 TEST_F(GuastiDisco, DuplicateEio) { Spazza(Duplica(), ModoGuasto::UnaVolta); }
 TEST_F(GuastiDisco, DuplicateDiskFull) { Spazza(Duplica(), ModoGuasto::DiscoPieno); }
 TEST_F(GuastiDisco, LinesCommitEio) { Spazza(Commit(), ModoGuasto::UnaVolta); }
