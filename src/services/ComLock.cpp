@@ -302,6 +302,60 @@ int16_t BloccaDoc(const std::string& psStato, const std::string& psTipo, int16_t
   return esito;
 }
 
+namespace {
+
+// This process's own row of a lock let go while the database was failing,
+// deleted now: true when it is gone (or no longer there, or another's).
+// Where the table tells the holder's machine and process, a row of
+// another program of the same user stays.
+bool CancellaNonRilasciato(const Globali::LockTenuto& t) {
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  const std::string sql = std::string("Select * from LockGest") + " Where Tipo = " + fc.ValoreSql(t.tipo, vb::vbString) +
+                          " AND Anno = " + fc.ValoreSql(t.anno, vb::vbInteger) +
+                          " AND NumReg = " + fc.ValoreSql(t.numReg, vb::vbLong) +
+                          " AND Utente = " + fc.ValoreSql(t.utente, vb::vbString);
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 2);
+  try {
+    bool nostro = !rs.NessunRecord(k);
+    if (nostro && rs.RecordsetDao(k).Indice("Processo") >= 0) {
+      namespace pr = vb::processi;
+      nostro = vb::UgualeTesto(servizi::Testo(rs.LeggiCampo(k, "Macchina")), vb::Left(pr::NomeMacchina(), 64)) &&
+               rs.LeggiCampo(k, "Processo").ToLong() == pr::IdProcesso();
+    }
+    if (nostro) rs.CancellaRecord(k);
+  } catch (...) {
+    vb::ChiudiComunque([&] { rs.ChiudiRecordset(k); });
+    throw;
+  }
+  vb::ChiudiComunque([&] { rs.ChiudiRecordset(k); });
+  return true;
+}
+
+// The rows of locks this program let go while the database was failing
+// are deleted as soon as it takes a write again: another program must not
+// find a document held by a lock nobody holds, nor its user be told to
+// clear it with the utility. A fault of a moment (one write failing) is
+// over by the next try; a lasting one (a full disk) leaves the rows this
+// program's, for a later release or its next lock of the document.
+void CancellaNonRilasciati() {
+  auto& lista = G().gvLockNonRilasciati;
+  for (size_t i = 0; i < lista.size();) {
+    bool fatto = false;
+    try {
+      fatto = CancellaNonRilasciato(lista[i]);
+    } catch (const vb::Errore&) {
+      // Still failing: the row stays remembered as this program's.
+    }
+    if (fatto)
+      lista.erase(lista.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
+  }
+}
+
+}  // namespace
+
 void SbloccaDoc(std::string* psKey, int16_t piChiudi) {
   Globali& g = G();
   std::string& variabile = psKey && !vb::UgualeTesto(*psKey, kChiaveStandard) ? *psKey : g.gsKeyRecLock;
@@ -326,6 +380,7 @@ void SbloccaDoc(std::string* psKey, int16_t piChiudi) {
       G().gvLockNonRilasciati.push_back(t);
     }
   }
+  CancellaNonRilasciati();
   if (piChiudi == -1) {
     vb::ChiudiComunque([&] { if (rs.Esiste(chiave)) rs.ChiudiRecordset(chiave); });
     variabile.clear();

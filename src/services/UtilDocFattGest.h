@@ -187,7 +187,7 @@ void SvuotaApp(int16_t piAnno, int32_t plNumRif, const vb::Variant& pvTabRighe =
 // stored, the working rows and the lock (in "B") stay; the failure is
 // shown, or with pErrore comes back there unshown for the caller to tell.
 // True once committed, also when the lock's last state then could not be
-// written (that failure is shown).
+// written (that failure goes to the log: the lines are saved).
 vb::Variant SalvaDocApp(int16_t piAnno, int32_t plNumRif, std::string& psChiaveLock,
                         const std::function<void()>& pScriviDopo = {},
                         std::optional<vb::Errore>* pErrore = nullptr);

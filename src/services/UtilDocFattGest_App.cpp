@@ -12,6 +12,7 @@
 
 #include "common/FunVarie.h"
 #include "common/Globali.h"
+#include "platform/dati/Registro.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
@@ -201,13 +202,15 @@ vb::Variant SalvaDocApp(int16_t piAnno, int32_t plNumRif, std::string& psChiaveL
   }
   // "8" once the committed rows are the working rows. Written inside the
   // transaction, a rollback would leave the held lock row out of step with
-  // the table, and every later state change of it refused. Its failure is
-  // shown, yet the lines are saved: the caller must know it, to refresh
-  // the document and let the lock go.
+  // the table, and every later state change of it refused. A failure here
+  // is not the user's to read: the lines are saved, and the lock, in "B"
+  // still, goes with the release that follows (or is taken over by this
+  // program's next lock of the document). It goes to the log.
   try {
-    CambiaStato("8", g.gsTipoDoc, piAnno, plNumRif, psChiaveLock, g.gsNomeDoc);
+    StatoOErrore("8", g.gsTipoDoc, piAnno, plNumRif, psChiaveLock, g.gsNomeDoc);
   } catch (const vb::Errore& e) {
-    Avvisi::MsgErrfrm(e);
+    dati::RegistraGuasto("DDT", "Stato del blocco del documento non aggiornato dopo il salvataggio",
+                         e.Description());
   }
   return true;
 }

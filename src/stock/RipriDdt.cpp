@@ -8,8 +8,10 @@
 #include "common/Globali.h"
 #include "common/frmInElab.h"
 #include "common/frmMsgCom.h"
+#include "common/utilprg.h"
 #include "platform/barre/Avanzamento.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/Registro.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -55,10 +57,44 @@ bool Blocca(const std::string& psTipo, int16_t piAnno, int32_t plNum, const std:
   }
 }
 
+// The restore's step written on its DDT's lock, for the recovery utility
+// to tell where a restore stopped. Not the user's to read when it fails:
+// the work goes on (or stops) by its own writes, and the user reads their
+// outcome; the failure goes to the log.
 void StatoBlocco(const std::string& psStato, std::string& psChiave) {
   int16_t nuovo = 0;
-  std::string utente, gestione = "1", varie;
-  ComLock::BloccaDoc(psStato, "D", 0, 0, nuovo, -1, psChiave, "Il Ddt", utente, gestione, varie);
+  std::string utente, gestione = "1", varie, descrizione;
+  long errore = 0;
+  if (ComLock::BloccaDoc(psStato, "D", 0, 0, nuovo, 0, psChiave, "Il Ddt", utente, gestione, varie, 0, "", 0, 0, 0,
+                         nullptr, &errore, &descrizione) != ComLock::kBloccoPreso)
+    dati::RegistraGuasto("DDT", "Stato del blocco del ripristino non aggiornato",
+                         descrizione.empty() ? "errore " + std::to_string(errore) : descrizione);
+}
+
+// The DDT editable again and its lock gone, in one transaction: the lock
+// goes with the work, whatever fails. A write that fails (a full disk, the
+// file in error) leaves both as they were: the DDT printed, its lock this
+// program's, the failure raised for the user's account; a restore that
+// ends leaves no lock for another program to find the DDT held by.
+void Ripristinato(int16_t anno, int32_t numRif, const std::string& chiaveDdt) {
+  utilprg::TransInizio();
+  try {
+    servizi::DbDitta().EseguiSql(
+        G().gsConnAzienda,
+        "Update DdtTest Set Stato = " + Tx("") +
+            ", NumMovim = 0, AnnoMovim = 0, NumMovProd = 0, AnnoMovProd = 0, NumMovDiBa = 0, AnnoMovDiBa = 0"
+            " Where Anno = " + In(anno) + " And NumRif = " + Lg(numRif));
+    // The row held under the key; its release afterwards finds it gone.
+    if (const auto it = G().gmLockTenuti.find(chiaveDdt); it != G().gmLockTenuti.end())
+      for (const Globali::LockTenuto& t : it->second)
+        servizi::DbDitta().EseguiSql(G().gsConnAzienda,
+                                     "Delete from LockGest Where Tipo = " + Tx(t.tipo) + " And Anno = " + In(t.anno) +
+                                         " And NumReg = " + Lg(t.numReg) + " And Utente = " + Tx(t.utente));
+    utilprg::TransConferma();
+  } catch (const vb::Errore&) {
+    dati::AnnullaRegistrando("DDT", [] { utilprg::TransAnnulla(); });
+    throw;
+  }
 }
 
 }  // namespace
@@ -236,11 +272,7 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
         }
         if (m.errori == erroriPrima) {
           StatoBlocco("4", chiaveDdt);
-          servizi::DbDitta().EseguiSql(
-              G().gsConnAzienda,
-              "Update DdtTest Set Stato = " + Tx("") +
-                  ", NumMovim = 0, AnnoMovim = 0, NumMovProd = 0, AnnoMovProd = 0, NumMovDiBa = 0, AnnoMovDiBa = 0"
-                  " Where Anno = " + In(anno) + " And NumRif = " + Lg(numRif));
+          Ripristinato(anno, numRif, chiaveDdt);
           ++m.esito.ddtRipristinati;
           if (interfLotti && lotti) CancSegnapostoLotti(numDdt);
         }

@@ -321,9 +321,10 @@ TEST_F(CopieLavoro, CommitThatFailsLeavesTheCommittedRowsAsTheyWere) {
   }
 }
 
-// The rows committed, the lock's last state cannot be written: shown, and
-// still a commit, so that the window clears its rows and the header
-// refreshes the document and lets the lock go.
+// The rows committed, the lock's last state cannot be written: still a
+// commit, so that the window clears its rows and the header refreshes the
+// document and lets the lock go. The user reads no failure of a save that
+// went through: the state's failure goes to the log.
 TEST_F(CopieLavoro, ACommitIsReportedAlsoWhenTheLastLockStateFails) {
   const long ddt = demo::kDdtStampato;
   ASSERT_TRUE(Apri(ddt));
@@ -333,7 +334,7 @@ TEST_F(CopieLavoro, ACommitIsReportedAlsoWhenTheLastLockStateFails) {
          "BEGIN SELECT RAISE(ABORT, 'guasto'); END");
   EXPECT_TRUE(Salva(ddt));
   EXPECT_EQ(Documento(false, ddt), lavoro);
-  EXPECT_EQ(messaggi_.size(), 1u);
+  EXPECT_TRUE(messaggi_.empty()) << messaggi_.front();
   EXPECT_EQ(Stato(ddt), "B;");
 }
 

@@ -14,6 +14,7 @@
 #include "common/frmMsgCom.h"
 #include "ddt/header/frmDdtTest.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/Registro.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -213,9 +214,20 @@ bool frmDdtTest::DuplRigheDett() {
     }
     if (!nonCopiate.empty()) return fallita(nonCopiate);
     if (!FineTransDupl(true)) return fallita("del DDT");
+    // The copy is stored: the lock's state for its lines is bookkeeping,
+    // whose failure is not the user's to read over a copy that was made
+    // (the lines open on their working rows all the same). It goes to the
+    // log.
     nuovo = 0;
     gestione = "M";
-    if (ComLock::BloccaDoc("P", "", 0, 0, nuovo, -1, chiave, "Il movimento", utente, gestione, varie) == 0) ris = true;
+    long errore = 0;
+    std::string descrizione;
+    if (ComLock::BloccaDoc("P", "", 0, 0, nuovo, 0, chiave, "Il movimento", utente, gestione, varie, 0, "", 0, 0, 0,
+                           nullptr, &errore, &descrizione) == 0)
+      ris = true;
+    else
+      dati::RegistraGuasto("DDT", "Stato del blocco della copia non aggiornato",
+                           descrizione.empty() ? "errore " + std::to_string(errore) : descrizione);
   } catch (const vb::Errore& e) {
     frmMsgCom::MsgErrfrm(e);
     return fallita("delle righe");

@@ -18,6 +18,7 @@
 #include "common/utilprg.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "lots/UtilLotto.h"
+#include "platform/dati/Registro.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/MsgBox.h"
@@ -68,6 +69,19 @@ void frmDDTDett::Form_Unload(int& Cancel) {
     attivo = ActiveControl();
   }
   const bool suTxt = Uguale(msCtrlAttivo, "txt") && attivo && Uguale(attivo->Name(), "txt");
+  // Once the lines are stored, or left without saving, the working rows
+  // have done their work: emptying them is tidying up. A write failing
+  // there (the disk, the file held) changes nothing of what was decided:
+  // the user is not told a saved commit failed, and the rows left over are
+  // emptied by the next opening of the DDT's lines, which replaces them.
+  auto svuotaLavoro = [&] {
+    try {
+      UtilDocFattGest::SvuotaApp(AnnoDoc(), NumRifDoc(), g.gsTabDettApp, g.gsTabLivApp, vb::Missing, true,
+                                 g.gsTabMatrApp, g.gsTabRintracciaApp);
+    } catch (const vb::Errore& e) {
+      dati::RegistraGuasto("DDT", "Copie di lavoro delle righe non svuotate", e.Description());
+    }
+  };
 
   // The window lets its page go, but a page still running the command that
   // closes the window is released once that command has returned.
@@ -170,9 +184,7 @@ void frmDDTDett::Form_Unload(int& Cancel) {
           }
         }
       }
-      if (ok)
-        UtilDocFattGest::SvuotaApp(AnnoDoc(), NumRifDoc(), g.gsTabDettApp, g.gsTabLivApp, vb::Missing, true,
-                                   g.gsTabMatrApp, g.gsTabRintracciaApp);
+      if (ok) svuotaLavoro();
 
       rilasciaPagina();
       mainDdt::ChiudiProgramma(0);
@@ -197,14 +209,7 @@ void frmDDTDett::Form_Unload(int& Cancel) {
       if (HaPagina()) rilasciaPagina();
       // After a commit that went through, the working rows have done their
       // work: they go, and the opener follows the committed lines.
-      if (salvato)
-        try {
-          UtilDocFattGest::SvuotaApp(AnnoDoc(), NumRifDoc(), g.gsTabDettApp, g.gsTabLivApp, vb::Missing, true,
-                                     g.gsTabMatrApp, g.gsTabRintracciaApp);
-        } catch (...) {
-          // The commit went through; working rows left over are emptied again when the DDT is next
-          // opened.
-        }
+      if (salvato) svuotaLavoro();
       if (!richiamato)
         if (ProtSottoForm* o = mpOpener) try {
             o->DopoSottoForm(agg, salvato);

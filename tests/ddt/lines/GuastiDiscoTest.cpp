@@ -1,0 +1,414 @@
+// Every write of an action failing in turn, on the company's SQLite file:
+// the action runs once clean to count its writes, syncs and truncates,
+// then from a fresh demo company with the Nth of them failing, once as an
+// I/O error (EIO) and once as a disk that is full from there on (ENOSPC).
+// At each point the file stays whole, the stored tables are as before or
+// as after the action (a restore may stop between rows, its stock in step),
+// the user is told the truth in Italian, no lock of the user's own stays
+// behind once the action is over, and the same action again in the same
+// window, the fault gone, leaves exactly the clean run's tables.
+//
+// ctest runs a spread of points; DDT_GUASTI_TUTTI=1 runs every point
+// (scripts/guasti_sqlite.sh), DDT_GUASTI_PUNTI=3,17 only those.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/Globali.h"
+#include "ddt/lines/RigheProva.h"
+#include "platform/dati/Motore.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Testo.h"
+#include "support/VfsGuasto.h"
+
+namespace prova {
+namespace {
+using namespace dati::demo;
+
+// How the stored tables stand after a faulty run, against the clean run.
+enum class Stato { Prima, Dopo, Altro };
+
+struct Azione {
+  const char* nome;
+  // Brings the window to the moment before the action (not counted).
+  std::function<void()> prepara;
+  // The action, as the user starts it.
+  std::function<void()> esegui;
+  // The same action again in the same window, once the fault is gone.
+  std::function<void()> riprova;
+  // An action of several units of work (the restore's rows, the
+  // duplicate's copy then its lines) may stop between two of them: its
+  // tables then are neither before nor after, and the same action again
+  // must still give the clean run's.
+  bool aPassi = false;
+};
+
+// The message window answered as the bench does, and the restore's window
+// for a row it could not reverse answered "Prosegui", its texts kept with
+// the other messages the user read.
+class BackendGuasti : public BackendMessaggi {
+ public:
+  void AttendiModale(ui::Form& f) override {
+    if (f.Name() != "frmErrAggMov") return BackendMessaggi::AttendiModale(f);
+    if (testi) testi->push_back(f.C("labErrore").Caption() + ": " + f.C("LabMsgErr").Caption());
+    ui::utente::Clicca(f.C("comPresegui"));
+    if (f.Visible()) f.Hide();
+  }
+  std::vector<std::string>* testi = nullptr;
+};
+
+class GuastiDisco : public RigheProva {
+ protected:
+  // Before any connection: every one then opens through the faulty disk.
+  static void SetUpTestSuite() { VfsGuasto::Istanza(); }
+
+  void SetUp() override {
+    RigheProva::SetUp();
+    backendGuasti_.RispondiCon(messaggi_, risposte_);
+    backendGuasti_.testi = &messaggi_;
+    ui::ImpostaBackend(&backendGuasti_);
+    VfsGuasto::Istanza().Sorveglia(dir_.Percorso("ditta.db"));
+  }
+  void TearDown() override {
+    VfsGuasto::Istanza().Disarma();
+    RigheProva::TearDown();
+  }
+
+  void Riparti() {
+    VfsGuasto::Istanza().Disarma();
+    TearDown();
+    db_.reset();
+    for (const char* s : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(dir_.Percorso("ditta.db") + s);
+    messaggi_.clear();
+    risposte_.clear();
+    risposteBox_.clear();
+    SetUp();
+  }
+
+  dati::Connessione& Motore() { return db_->Motore(conn_); }
+  BackendGuasti backendGuasti_;
+
+  // Every stored table but the working copies and the locks, row by row.
+  std::string Tabelle() {
+    std::string s;
+    const dati::Risultato nomi =
+        Motore().Interroga("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    for (const auto& n : nomi.righe) {
+      const std::string t = n.at(0).ToString();
+      const std::string piccolo = vb::LCase(t);
+      if (piccolo == "lockgest" || (piccolo.size() > 3 && piccolo.substr(piccolo.size() - 3) == "app") ||
+          piccolo.rfind("sqlite_", 0) == 0)
+        continue;
+      std::vector<std::string> righe;
+      for (const auto& r : Motore().Interroga("SELECT * FROM \"" + t + "\"").righe) {
+        std::string riga;
+        for (const auto& v : r) riga += (v.IsNull() ? std::string("<null>") : v.ToString()) + "|";
+        righe.push_back(riga);
+      }
+      std::sort(righe.begin(), righe.end());
+      s += "== " + t + "\n";
+      for (const auto& r : righe) s += r + "\n";
+    }
+    return s;
+  }
+  long Conta(const std::string& sql) { return Motore().Interroga(sql).righe.at(0).at(0).ToLong(); }
+  long Blocchi() { return Conta("SELECT count(*) FROM LockGest"); }
+  long Lavoro() {
+    return Conta("SELECT count(*) FROM DdtDettApp") + Conta("SELECT count(*) FROM DdtLivApp") +
+           Conta("SELECT count(*) FROM DdtMatrApp") + Conta("SELECT count(*) FROM DdtRintracciaApp");
+  }
+  std::string Integrita() { return Motore().Interroga("PRAGMA integrity_check").righe.at(0).at(0).ToString(); }
+  std::string Messaggi() const { return vb::Join(messaggi_, " / "); }
+
+  // What the differences between two dumps are, for a failure's report.
+  static std::string Differenza(const std::string& a, const std::string& b) {
+    std::set<std::string> ra, rb;
+    for (size_t i = 0, j; i < a.size(); i = j + 1) ra.insert(a.substr(i, (j = a.find('\n', i)) - i));
+    for (size_t i = 0, j; i < b.size(); i = j + 1) rb.insert(b.substr(i, (j = b.find('\n', i)) - i));
+    std::string d;
+    for (const auto& r : ra)
+      if (!rb.count(r)) d += "- " + r + "\n";
+    for (const auto& r : rb)
+      if (!ra.count(r)) d += "+ " + r + "\n";
+    return d;
+  }
+
+  // The points swept of n: every one with DDT_GUASTI_TUTTI, otherwise the
+  // first few, the last ones (where the work is stored and tidied) and a
+  // spread between.
+  static std::vector<long> Punti(long n) {
+    std::set<long> p;
+    const char* tutti = std::getenv("DDT_GUASTI_TUTTI");
+    if (const char* scelti = std::getenv("DDT_GUASTI_PUNTI"); scelti && *scelti) {
+      for (const std::string& t : vb::Split(scelti, ","))
+        if (const long i = std::atol(t.c_str()); i >= 1 && i <= n) p.insert(i);
+    } else if (tutti && *tutti && std::string(tutti) != "0") {
+      for (long i = 1; i <= n; ++i) p.insert(i);
+    } else {
+      for (long i = 1; i <= 2 && i <= n; ++i) p.insert(i);
+      for (long i = std::max(1L, n - 11); i <= n; ++i) p.insert(i);
+      for (long k = 1; k < 6; ++k) p.insert(std::max(1L, n * k / 6));
+    }
+    return {p.begin(), p.end()};
+  }
+
+  // The user's messages hold no false word: nothing told saved when the
+  // tables are as before, nothing told lost when they are as after, and
+  // "cannot know" never on a file whose outcome the program can read.
+  void Veritiero(Stato stato) {
+    const std::string tutti = Messaggi();
+    EXPECT_EQ(tutti.find("non è possibile sapere"), std::string::npos) << tutti;
+    EXPECT_EQ(tutti.find("Non è possibile sapere"), std::string::npos) << tutti;
+    for (const char* inglese : {"disk", "I/O", "locked", "error", "SQLITE"})
+      EXPECT_EQ(tutti.find(inglese), std::string::npos) << tutti;
+    if (stato == Stato::Dopo) {
+      for (const char* falso : {"non salvat", "Nulla è stato salvato", "non è stata eseguita", "non eseguit",
+                                "Ripristino non", "Errore"})
+        EXPECT_EQ(tutti.find(falso), std::string::npos) << falso << " in: " << tutti;
+    }
+    if (stato == Stato::Prima) {
+      for (const char* falso : {"Righe del DDT salvate", "salvato.", "ripristinati 1"})
+        EXPECT_EQ(tutti.find(falso), std::string::npos) << falso << " in: " << tutti;
+    }
+  }
+
+  // The sweep of one action in one mode.
+  void Spazza(const Azione& a, ModoGuasto modo) {
+    VfsGuasto& vfs = VfsGuasto::Istanza();
+    // Clean.
+    Riparti();
+    a.prepara();
+    const std::string prima = Tabelle();
+    messaggi_.clear();
+    vfs.Disarma();
+    a.esegui();
+    const long n = vfs.Contate();
+    vfs.Disarma();
+    const std::string dopo = Tabelle();
+    ASSERT_GT(n, 0) << a.nome << ": " << Messaggi();
+    ASSERT_NE(prima, dopo) << a.nome;
+    ASSERT_EQ(Blocchi(), 0) << a.nome << ": " << Messaggi();
+    for (const long punto : Punti(n)) {
+      SCOPED_TRACE(std::string(a.nome) + (modo == ModoGuasto::UnaVolta ? " EIO" : " ENOSPC") + " at " +
+                   std::to_string(punto) + " of " + std::to_string(n));
+      Riparti();
+      a.prepara();
+      messaggi_.clear();
+      vfs.Arma(modo, punto);
+      a.esegui();
+      const long guasti = vfs.Guasti();
+      vfs.Disarma();
+      if (guasti == 0) continue;  // a full disk met no write from there on
+      EXPECT_EQ(Integrita(), "ok");
+      const std::string ora = Tabelle();
+      const Stato stato = ora == prima ? Stato::Prima : ora == dopo ? Stato::Dopo : Stato::Altro;
+      if (!a.aPassi) {
+        EXPECT_NE(stato, Stato::Altro) << Differenza(prima, ora);
+      }
+      Veritiero(stato);
+      if (std::getenv("DDT_GUASTI_TRACCIA"))
+        std::fprintf(stderr, "PUNTO %s %ld/%ld stato=%d aperta=%d testata=%d blocchi=%ld lavoro=%ld msg=%s\n", a.nome,
+                     punto, n, static_cast<int>(stato), frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata(),
+                     f_ ? f_->ogComPag().oiFlagOpe() : -1, Blocchi(), Lavoro(), Messaggi().c_str());
+      // Once the action is over, no lock of the user's own stays (the
+      // window still open on a failed commit keeps its own, rightly). A
+      // disk still full cannot lose a row either: the program then keeps
+      // it as its own, to delete at its next release.
+      if (!(frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata())) {
+        if (modo == ModoGuasto::UnaVolta) {
+          EXPECT_EQ(Blocchi(), 0) << Messaggi();
+        } else {
+          EXPECT_EQ(Blocchi(), static_cast<long>(G().gvLockNonRilasciati.size())) << Messaggi();
+        }
+      }
+      // The same again, the fault gone: the clean run's tables exactly.
+      messaggi_.clear();
+      a.riprova();
+      EXPECT_EQ(Integrita(), "ok");
+      const std::string finale = Tabelle();
+      EXPECT_EQ(finale, dopo) << Differenza(dopo, finale) << Messaggi();
+      EXPECT_EQ(Blocchi(), 0) << Messaggi();
+      EXPECT_EQ(Lavoro(), 0) << Messaggi();
+    }
+  }
+
+  // ---- the actions
+
+  // The oil line's total changed by 100 in the open line window.
+  void CambiaRiga() {
+    frmDDTDett& d = Righe(kDdtModificabile);
+    ASSERT_EQ(d.ogLinPag().Stato(), 1);
+    const auto& fc = vb::FunzioniComuni::Istanza();
+    const double prima = fc.ValDouble(vb::Variant(d.txt(70).Text()), true);
+    d.txt(70).SetText(fc.MascheraNum(prima + 100, 2, "0", false, "0.00"));
+    ASSERT_EQ(d.ButtonComando("Salva").ToString(), "");
+    ASSERT_EQ(d.ogLinPag().Cambiato(), 1);
+  }
+  // The line window closed with saving; when it is no longer open (its
+  // commit went through), the lines opened again and closed, as the user
+  // sees again what was stored.
+  void ChiudiRighe() {
+    if (frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) {
+      frmDDTDett::Istanza().Unload();
+      return;
+    }
+    Righe(kDdtModificabile).Unload();
+  }
+  Azione Commit() {
+    return {"lines commit", [this] { CambiaRiga(); }, [] { frmDDTDett::Istanza().Unload(); },
+            [this] {
+              const bool aperta = frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata();
+              ChiudiRighe();
+              EXPECT_FALSE(frmDDTDett::Istanza().Caricata()) << Messaggi();
+              if (aperta) {
+                EXPECT_EQ(Messaggi(), "");
+              }
+            }};
+  }
+
+  // The first step of "Duplica" on the DDT shown: the copy on the window,
+  // not stored yet.
+  void CopiaDa(frmDdtTest& f) {
+    ASSERT_EQ(f.ogComPag().oiFlagOpe(), 1);
+    risposte_ = {1};
+    ASSERT_TRUE(f.ConfermaDupl());
+    f.ogComPag().EseguiTasto("Duplica");
+    ASSERT_EQ(f.ogComPag().oiFlagOpe(), 3);
+    if (f.RicUltNum(0) == 0) f.txt(10).SetText("5");
+  }
+  // "Duplica" of the editable DDT: the copy stored by the timer's step,
+  // its lines opened on the working copies and closed, which commits them.
+  // Two units of work: a copy stored whose lines did not commit stays,
+  // with the window open on them.
+  Azione Duplica() {
+    auto chiudiRighe = [] {
+      if (frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) frmDDTDett::Istanza().Unload();
+    };
+    return {"duplicate",
+            [this] { CopiaDa(Mostra(kDdtModificabile)); },
+            [this, chiudiRighe] {
+              f_->TimDupl_Timer();
+              chiudiRighe();
+            },
+            [this, chiudiRighe] {
+              chiudiRighe();
+              if (f_->ogComPag().oiFlagOpe() == 3) {
+                // The copy shown, not stored yet: its second step again.
+                f_->ButtonComando("Duplica");
+                chiudiRighe();
+              } else if (f_->ogComPag().oiFlagOpe() == 0) {
+                // The copy undone, the window back at the key: the same
+                // duplicate again from the source.
+                f_->txt(20).SetText("2026");
+                f_->txt(10).SetText(std::to_string(kDdtModificabile));
+                f_->ogComPag().EseguiTasto("Ricerca");
+                CopiaDa(*f_);
+                f_->TimDupl_Timer();
+                chiudiRighe();
+              } else {
+                // The copy stored with its lines: its lines opened again
+                // and closed, as the user sees what was stored.
+                f_->ButtonComando("Dettaglio");
+                EXPECT_TRUE(frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) << Messaggi();
+                chiudiRighe();
+              }
+            },
+            true};
+  }
+
+  // "Salva" of the editable DDT's header with a transport time changed.
+  Azione SalvaTestata() {
+    return {"header save",
+            [this] {
+              frmDdtTest& f = Mostra(kDdtModificabile);
+              f.txt(1230).SetText("8.05");
+              f.ogComPag().CampoModificato(1);
+            },
+            [this] { f_->ButtonComando("Salva"); },
+            [this] {
+              // Still to be stored: "Salva" again.
+              if (f_->InVar()) f_->ButtonComando("Salva");
+              EXPECT_FALSE(f_->InVar()) << Messaggi();
+            }};
+  }
+
+  // A new DDT of the demo's customer stored by "Salva", its lines (which
+  // the save opens) closed.
+  Azione NuovoDdt() {
+    auto chiudiRighe = [] {
+      if (frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) frmDDTDett::Istanza().Unload();
+    };
+    return {"new DDT",
+            [this] {
+              Param("Fat.DocDdt", kDocDdt);
+              frmDdtTest& f = Testata();
+              ASSERT_EQ(f.oiLoadOk(), 1);
+              f.txt(20).SetText("");
+              f.txt(10).SetText("0");
+              f.ogComPag().EseguiTasto("Ricerca");
+              ASSERT_EQ(f.ogComPag().oiFlagOpe(), 2);
+              f.txt(80).SetText(std::string(kGruppoClienti) + "-" + kMastroClienti + "-" + kCliente3);
+              if (f.txt(410).Text().empty()) f.txt(410).SetText("1");
+              if (f.txt(290).Text().empty()) f.txt(290).SetText(kMagCentrale);
+            },
+            [this, chiudiRighe] {
+              f_->ogComPag().EseguiTasto("Salva");
+              chiudiRighe();
+            },
+            [this, chiudiRighe] {
+              chiudiRighe();
+              if (f_->ogComPag().oiFlagOpe() == 2) {
+                f_->ogComPag().EseguiTasto("Salva");
+                chiudiRighe();
+              }
+              EXPECT_EQ(f_->ogComPag().oiFlagOpe(), 1) << Messaggi();
+            }};
+  }
+
+  Azione Ripristino() {
+    return {"restore",
+            [this] {
+              Param("Mag.GesTaglie", "S");
+              Mostra(kDdtStampato);
+              ASSERT_EQ(f_->txt(110).Text(), "S");
+            },
+            [this] {
+              risposte_ = {1};
+              f_->Ripristino();
+            },
+            [this] {
+              // Done already: nothing left to restore, the DDT editable.
+              if (f_->txt(110).Text() != "S") return;
+              risposte_ = {1};
+              f_->Ripristino();
+              EXPECT_EQ(f_->txt(110).Text(), "") << Messaggi();
+            },
+            true};
+  }
+};
+
+TEST_F(GuastiDisco, HeaderSaveEio) { Spazza(SalvaTestata(), ModoGuasto::UnaVolta); }
+TEST_F(GuastiDisco, HeaderSaveDiskFull) { Spazza(SalvaTestata(), ModoGuasto::DiscoPieno); }
+// Off until a new DDT and its expenses are one unit of work: the expenses
+// are written after the header's row commits, so a write failing between
+// them (points 13-18 of 18) leaves the DDT stored without its standard
+// expense, the window on it, and the user reads that nothing was done; a
+// later save of the stored DDT does not add the expense either.
+TEST_F(GuastiDisco, DISABLED_NewDdtEio) { Spazza(NuovoDdt(), ModoGuasto::UnaVolta); }
+TEST_F(GuastiDisco, DISABLED_NewDdtDiskFull) { Spazza(NuovoDdt(), ModoGuasto::DiscoPieno); }
+TEST_F(GuastiDisco, DuplicateEio) { Spazza(Duplica(), ModoGuasto::UnaVolta); }
+TEST_F(GuastiDisco, DuplicateDiskFull) { Spazza(Duplica(), ModoGuasto::DiscoPieno); }
+TEST_F(GuastiDisco, LinesCommitEio) { Spazza(Commit(), ModoGuasto::UnaVolta); }
+TEST_F(GuastiDisco, LinesCommitDiskFull) { Spazza(Commit(), ModoGuasto::DiscoPieno); }
+TEST_F(GuastiDisco, RestoreEio) { Spazza(Ripristino(), ModoGuasto::UnaVolta); }
+TEST_F(GuastiDisco, RestoreDiskFull) { Spazza(Ripristino(), ModoGuasto::DiscoPieno); }
+
+}  // namespace
+}  // namespace prova
