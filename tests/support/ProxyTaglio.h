@@ -101,6 +101,7 @@ class ProxyTaglio {
     taglioA_ = n;
     tagliato_ = false;
     alTaglio_.clear();
+    commit_.clear();
   }
   // Messages the program sent since the last arming.
   long Contati() const {
@@ -112,6 +113,12 @@ class ProxyTaglio {
   std::string UltimoMessaggio() const {
     std::lock_guard<std::mutex> g(m_);
     return ultimo_;
+  }
+  // The numbers of the COMMITs among the messages counted since the last
+  // arming: the points where only the answer can be lost.
+  std::vector<long> Commit() const {
+    std::lock_guard<std::mutex> g(m_);
+    return commit_;
   }
   // The last message the server got before the cut ("" before any cut).
   std::string MessaggioAlTaglio() const {
@@ -259,6 +266,7 @@ class ProxyTaglio {
       ++contati_;
       ultimo_ = std::string(1, c.tipo) + ":";
       for (char ch : c.inizio) ultimo_ += std::isprint(static_cast<unsigned char>(ch)) ? ch : ' ';
+      if (ultimo_.rfind("Q:COMMIT", 0) == 0) commit_.push_back(contati_);
       if (taglioA_ <= 0 || contati_ != taglioA_) return false;
       tagliato_ = true;
       alTaglio_ = ultimo_;
@@ -348,6 +356,7 @@ class ProxyTaglio {
   bool tagliato_ = false;
   std::string ultimo_;
   std::string alTaglio_;
+  std::vector<long> commit_;
 };
 
 }  // namespace prova

@@ -174,8 +174,9 @@ class TaglioServer : public RigheProva {
   }
 
   // The points of an action of n messages to cut at: all of them with
-  // DDT_TAGLIO_TUTTI=1, else a spread with the last few (the commit's).
-  static std::vector<long> Punti(long n) {
+  // DDT_TAGLIO_TUTTI=1, else a spread with the commits, the messages just
+  // before and after them, and the last few.
+  static std::vector<long> Punti(long n, const std::vector<long>& commit) {
     std::vector<long> out;
     const char* tutti = std::getenv("DDT_TAGLIO_TUTTI");
     if (tutti && std::string(tutti) == "1") {
@@ -184,7 +185,9 @@ class TaglioServer : public RigheProva {
     }
     std::set<long> s;
     for (int k = 0; k < 8; ++k) s.insert(1 + (n - 1) * k / 8);
-    for (long i = std::max(1L, n - 4); i <= n; ++i) s.insert(i);
+    for (long i = std::max(1L, n - 3); i <= n; ++i) s.insert(i);
+    for (long c : commit)
+      for (long i = std::max(1L, c - 1); i <= std::min(n, c + 1); ++i) s.insert(i);
     return {s.begin(), s.end()};
   }
 
@@ -197,13 +200,14 @@ class TaglioServer : public RigheProva {
     proxy_->Arma(0);
     a.esegui();
     const long n = proxy_->Contati();
+    const std::vector<long> commit = proxy_->Commit();
     const std::string dopo = Foto(true);
     ASSERT_GT(n, 0) << a.nome;
     ASSERT_NE(prima + "== LockGest di mario: 0\n", dopo) << a.nome << ": the clean run changed nothing";
     ASSERT_FALSE(DettoNegativo()) << a.nome << ": " << vb::Join(messaggi_, " / ");
     const std::string dopoSenzaLock = Foto(false);
 
-    for (long punto : Punti(n)) {
+    for (long punto : Punti(n, commit)) {
       SCOPED_TRACE(std::string(a.nome) + ", taglio al messaggio " + std::to_string(punto) + " di " +
                    std::to_string(n));
       Fresca();
