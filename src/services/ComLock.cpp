@@ -46,6 +46,8 @@ bool StessoDoc(dati::GestRecordset& rs, const std::string& k, const Globali::Loc
          rs.LeggiCampo(k, "Anno").ToLong() == t.anno && rs.LeggiCampo(k, "NumReg").ToLong() == t.numReg;
 }
 
+void CancellaCercata(const Globali::LockTenuto& t);
+
 // Deletes a held lock row, as it stands now in the table: a row that
 // meanwhile passed to another user (cleared by a recovery utility, then
 // taken) stays. When the key's recordset is on the document, its row is
@@ -65,6 +67,13 @@ void Cancella(dati::GestRecordset& rs, const std::string& chiave, const Globali:
     if (!rs.NessunRecord(chiave)) rs.CancellaRecord(chiave);
     return;
   }
+  CancellaCercata(t);
+}
+
+// The held lock row looked up on its own and deleted, when still the user's.
+void CancellaCercata(const Globali::LockTenuto& t) {
+  const auto& fc = vb::FunzioniComuni::Istanza();
+  const std::string suo = "Utente = " + fc.ValoreSql(t.utente, vb::vbString);
   const std::string sql = std::string("Select * from LockGest") +
                           " Where Tipo = " + fc.ValoreSql(t.tipo, vb::vbString) +
                           " AND Anno = " + fc.ValoreSql(t.anno, vb::vbInteger) +
@@ -371,14 +380,27 @@ void SbloccaDoc(std::string* psKey, int16_t piChiudi) {
     g.gmLockTenuti.erase(it);
   }
   for (const auto& t : tenuti) {
+    bool rilasciato = false;
     try {
       Cancella(rs, chiave, t);
+      rilasciato = true;
+    } catch (const vb::Errore& e) {
+      // The connection to the server lost on the way (told once by the
+      // data layer): the next call connects again, and the row, whatever
+      // the lost session did to it, is looked up afresh on the new one.
+      if (e.Number() == dati::ErrConnessioneServer) try {
+          CancellaCercata(t);
+          rilasciato = true;
+        } catch (const vb::Errore&) {
+          // Still unreachable: kept below as not released.
+        }
     } catch (...) {
-      // The row could not be deleted now (the database failing): it stays this program's, to be
-      // taken over by its next lock of the document rather than refused as another user's. The
-      // others are still released.
-      G().gvLockNonRilasciati.push_back(t);
+      // Not an error of the data layer: kept below as not released.
     }
+    // The row could not be deleted now (the database failing): it stays this program's, to be
+    // taken over by its next lock of the document rather than refused as another user's. The
+    // others are still released.
+    if (!rilasciato) G().gvLockNonRilasciati.push_back(t);
   }
   CancellaNonRilasciati();
   if (piChiudi == -1) {

@@ -9,11 +9,16 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/FunVarie.h"
 #include "common/Globali.h"
+#include "platform/dati/GestRecordset.h"
+#include "platform/dati/Motore.h"
 #include "platform/dati/Registro.h"
+#include "platform/dati/Transazioni.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
@@ -61,6 +66,61 @@ bool NomeApp(const std::string& psNome) {
 }
 
 void NomeNonValido() { vb::MsgBox("Nome File non valido", vb::vbOKOnly); }
+
+// The document's rows of one table, each row the text of its values over
+// the columns both tables have, in a stable order.
+std::vector<std::string> RigheDoc(const std::string& psTab, const std::string& psAltra, int16_t piAnno,
+                                  int32_t plNumRif, const std::string& psColonna) {
+  dati::Connessione& c = servizi::DbDitta().EseguiSqlDb(G().gsConnAzienda);
+  const dati::TabellaCat* tab = c.LeggiCatalogo().Tabella(vb::Trim(psTab));
+  const dati::TabellaCat* altra = c.LeggiCatalogo().Tabella(vb::Trim(psAltra));
+  if (!tab || !altra) vb::Solleva(dati::ErrTabellaInesistente, "Tabella non trovata: " + (tab ? psAltra : psTab));
+  std::vector<std::string> colonne;
+  for (const dati::ColonnaCat& col : tab->colonne)
+    if (altra->Colonna(col.nome) >= 0) colonne.push_back(col.nome);
+  std::string sql = "Select " + vb::Join(colonne, ", ") + " from " + psTab + " Where Anno = " +
+                    FC().ValoreSql(piAnno, vb::vbInteger) + " And " + psColonna + " = " +
+                    FC().ValoreSql(plNumRif, vb::vbLong) + " Order By " + vb::Join(colonne, ", ");
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
+  std::vector<std::string> righe;
+  try {
+    for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {
+      std::string riga;
+      for (const std::string& col : colonne) {
+        const vb::Variant v = rs.LeggiCampoNull(k, col);
+        riga += (v.IsNull() ? std::string("\x01") : v.ToString()) + "\x02";
+      }
+      righe.push_back(std::move(riga));
+    }
+  } catch (...) {
+    vb::ChiudiComunque([&] { rs.ChiudiRecordset(k); });
+    throw;
+  }
+  rs.ChiudiRecordset(k);
+  return righe;
+}
+
+// The committed rows of the document are its working rows: a commit whose
+// answer was lost went through. Read on the connection taken up again.
+bool CommittateComeApp(int16_t piAnno, int32_t plNumRif) {
+  const Globali& g = G();
+  const struct {
+    const std::string& tab;
+    const std::string& app;
+    bool numRif;
+  } coppie[] = {{g.gsTabDett, g.gsTabDettApp, true},
+                {g.gsTabLiv, g.gsTabLivApp, true},
+                {g.gsTabMatr, g.gsTabMatrApp, true},
+                {g.gsTabRintraccia, g.gsTabRintracciaApp, false}};
+  for (const auto& c : coppie) {
+    if (FC().Vuoto(c.tab) || FC().Vuoto(c.app)) continue;
+    const std::string colonna = c.numRif ? "NumRif" : "NumReg";
+    if (RigheDoc(c.tab, c.app, piAnno, plNumRif, colonna) != RigheDoc(c.app, c.tab, piAnno, plNumRif, colonna))
+      return false;
+  }
+  return true;
+}
 
 void SvuotaTutte(int16_t piAnno, int32_t plNumRif) {
   const Globali& g = G();
@@ -173,18 +233,32 @@ vb::Variant SalvaDocApp(int16_t piAnno, int32_t plNumRif, std::string& psChiaveL
     if (!FC().Vuoto(g.gsTabRintraccia))
       servizi::DbDitta().EseguiSql(
           g.gsConnAzienda, "Delete from " + g.gsTabRintraccia + " Where anno = " + anno + " And NumReg = " + numero);
+    // The working rows stay until the commit is known: should its answer
+    // be lost, they are what the committed rows are compared with, and
+    // what another try commits again.
     CopiaDocumento(piAnno, plNumRif, g.gsTabDettApp, g.gsTabDett, true);
     CopiaDocumento(piAnno, plNumRif, g.gsTabLivApp, g.gsTabLiv, true);
-    if (!FC().Vuoto(g.gsTabMatr)) {
-      CopiaDocumento(piAnno, plNumRif, g.gsTabMatrApp, g.gsTabMatr, true);
-      SvuotaApp(piAnno, plNumRif, vb::Missing, vb::Missing, vb::Missing, true, g.gsTabMatrApp);
-    }
-    if (!FC().Vuoto(g.gsTabRintraccia)) {
+    if (!FC().Vuoto(g.gsTabMatr)) CopiaDocumento(piAnno, plNumRif, g.gsTabMatrApp, g.gsTabMatr, true);
+    if (!FC().Vuoto(g.gsTabRintraccia))
       CopiaDocumento(piAnno, plNumRif, g.gsTabRintracciaApp, g.gsTabRintraccia, false);
-      SvuotaApp(piAnno, plNumRif, vb::Missing, vb::Missing, vb::Missing, true, vb::Missing, g.gsTabRintracciaApp);
-    }
     if (pScriviDopo) pScriviDopo();
-    t.Conferma();
+    const int livello = dati::LivelloTransWorkspace();
+    try {
+      t.Conferma();
+    } catch (const vb::Errore& e) {
+      // The connection lost at the commit itself: the server may have
+      // stored it. Read back on the connection taken up again, the
+      // committed rows equal to the working ones say it did; anything
+      // else (a difference, the server still away) leaves the commit's
+      // own error to the caller.
+      bool fatto = false;
+      if (e.Number() == dati::ErrConnessioneServer && livello == 1 && dati::LivelloTransWorkspace() == 0) try {
+          fatto = CommittateComeApp(piAnno, plNumRif);
+        } catch (const vb::Errore&) {
+          // Not readable yet: the commit's error stands.
+        }
+      if (!fatto) throw;
+    }
   } catch (const vb::Errore& e) {
     if (pErrore)
       *pErrore = e;

@@ -74,9 +74,11 @@ inline std::string NomeCasuale(const std::string& prefisso) {
 
 class DatabaseServer {
  public:
-  DatabaseServer() : nome_(NomeCasuale("ddt_t_")) {
+  // `modello`: a database of the tests whose copy this one starts as (none
+  // may be connected to it meanwhile); empty, an empty database.
+  explicit DatabaseServer(const std::string& modello = "") : nome_(NomeCasuale("ddt_t_")) {
     auto admin = dati::ApriOdbc(ConnessioneServer());
-    admin->Esegui("CREATE DATABASE " + nome_);
+    admin->Esegui("CREATE DATABASE " + nome_ + (modello.empty() ? "" : " TEMPLATE " + modello));
   }
   ~DatabaseServer() {
     // An autovacuum worker may be inside the database just dropped: the

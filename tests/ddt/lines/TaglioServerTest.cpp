@@ -1,0 +1,426 @@
+// The connection to the server cut after each of the program's messages in
+// turn, in the middle of a user's action on the demo company: the header's
+// save, a new DDT, the lines' commit, "Duplica" and "Ripristino". A clean
+// run counts the messages the action sends; then, for each point, on a
+// fresh copy of the company, the cable is cut right after that message
+// (tests/support/ProxyTaglio.h) and the action runs. At each point the
+// tables are as before the action or as after it, the user read the truth
+// ("non salvato" never for a change stored, a failure never in silence,
+// "Non è possibile sapere" only when the answer to the commit itself was
+// lost), and the same action again in the same window, once the cable is
+// whole, leaves exactly the clean run's tables with no lock of the user's.
+//
+// CTest runs a spread of points of each action; DDT_TAGLIO_TUTTI=1 runs
+// every point (scripts/taglio_server.sh).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/Globali.h"
+#include "ddt/lines/RigheProva.h"
+#include "platform/dati/Motore.h"
+#include "platform/dati/ServerDiProva.h"
+#include "platform/dati/Transazioni.h"
+#include "platform/funzioni/FunzioniComuni.h"
+#include "platform/ui/Headless.h"
+#include "support/ProxyTaglio.h"
+
+namespace prova {
+namespace {
+
+using namespace dati::demo;
+namespace utente = ui::utente;
+
+// What the user may read of a change that was not stored, and of one
+// whose fate the program could not learn.
+const char* const kNegativi[] = {"non sono stati salvati", "non salvat", "Nulla è stato salvato",
+                                 "non sono state salvate", "non è stata eseguita", "non eseguit",
+                                 "Non è possibile sapere"};
+const char* const kNonSo = "Non è possibile sapere";
+
+// One action of the user: the window brought to it, the action itself
+// (what the cut may meet), and what the user does again after a failure.
+struct Azione {
+  const char* nome;
+  std::function<void()> prepara;
+  std::function<void()> esegui;
+  std::function<void()> ripeti;
+  bool traRighe = false;  // may stop between rows (a restore): no check before/after at the cut
+};
+
+class TaglioServer : public RigheProva {
+ protected:
+  void SetUp() override {
+    RigheProva::SetUp();
+    if (ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+    Param("Fat.DocDdt", kDocDdt);
+    Param("Mag.GesTaglie", "S");
+    ParPers("Ddt", "DicIntentiValDef", "N");
+    proxy_ = std::make_unique<ProxyTaglio>(std::stoi(AttributoConnessione(ConnessioneServer(), "PORT")));
+    // The demo company once; each point starts from a copy of it.
+    modello_ = std::make_unique<DatabaseServer>();
+    {
+      dati::GestDatabase db;
+      const std::string k = db.ApriDatabase("", 0, false, false, modello_->Connessione());
+      dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
+      dati::CreaDittaDemo(db, k);
+    }
+  }
+  void TearDown() override {
+    Chiudi();
+    RigheProva::TearDown();
+    db_.reset();
+    server_.reset();
+    modello_.reset();
+    proxy_.reset();
+  }
+
+  // The windows of the last point closed, whatever they hold.
+  void Chiudi() {
+    risposte_.assign(20, 1);
+    risposteBox_.assign(20, vb::vbNo);
+    try {
+      if (frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) frmDDTDett::Istanza().ButtonComando("EsciNoSalva");
+    } catch (...) {
+      // The next point starts on a company of its own: what this window could not do stays there.
+    }
+    frmDDTDett::Rilascia();
+    if (f_ && f_->Caricata()) {
+      try {
+        f_->Unload();
+      } catch (...) {
+        // As above: the company and the window go with the point.
+      }
+    }
+    f_.reset();
+    risposte_.clear();
+    risposteBox_.clear();
+  }
+
+  // A fresh copy of the demo company, reached by the program through the proxy.
+  void Fresca() {
+    Chiudi();
+    db_.reset();
+    server_ = std::make_unique<DatabaseServer>(modello_->Nome());
+    diretta_ = server_->Apri(false);
+    db_ = std::make_shared<dati::GestDatabase>();
+    proxy_->Arma(0);
+    conn_ = db_->ApriDatabase("", 0, false, false, proxy_->Connessione(server_->Connessione()));
+    G().goDbAzienda = db_;
+    G().gsConnAzienda = conn_;
+    ApriAiuti();
+    messaggi_.clear();
+  }
+
+  // Every row of the company, read on a connection of the test's own; the
+  // locks, which hold times and processes, as the user's count.
+  std::string Foto(bool conLock) {
+    std::string out;
+    const dati::Risultato tabelle = diretta_->Interroga(
+        "SELECT table_name::text FROM information_schema.tables WHERE table_schema = 'public' ORDER BY 1");
+    for (const auto& r : tabelle.righe) {
+      const std::string t = r.at(0).ToString();
+      if (vb::UgualeTesto(t, "LockGest")) continue;
+      const dati::Risultato righe =
+          diretta_->Interroga("SELECT coalesce(string_agg(x, E'\\n' ORDER BY x), '') FROM (SELECT r::text AS x FROM \"" +
+                              t + "\" r) s");
+      out += "== " + t + "\n" + righe.righe.at(0).at(0).ToString() + "\n";
+    }
+    if (conLock) out += "== LockGest di mario: " + std::to_string(LockUtente()) + "\n";
+    return out;
+  }
+  long LockUtente() {
+    return diretta_->Interroga("SELECT count(*)::int FROM lockgest WHERE utente = 'mario'").righe.at(0).at(0).ToLong();
+  }
+
+  static std::string Differenza(const std::string& a, const std::string& b) {
+    std::vector<std::string> la = vb::Split(a, "\n"), lb = vb::Split(b, "\n");
+    std::set<std::string> sa(la.begin(), la.end()), sb(lb.begin(), lb.end());
+    std::string out;
+    int n = 0;
+    for (const auto& x : la)
+      if (!sb.count(x) && n++ < 6) out += "  - " + x.substr(0, 200) + "\n";
+    for (const auto& x : lb)
+      if (!sa.count(x) && n++ < 12) out += "  + " + x.substr(0, 200) + "\n";
+    return out;
+  }
+
+  bool Detto(const std::string& parte) const {
+    for (const auto& m : messaggi_)
+      if (m.find(parte) != std::string::npos) return true;
+    return false;
+  }
+  // What the user read, on one line.
+  std::string Detti() const {
+    std::string out;
+    for (const auto& m : messaggi_) {
+      std::string r = m;
+      for (char& c : r)
+        if (c == '\r' || c == '\n') c = ' ';
+      out += (out.empty() ? "" : " / ") + r;
+    }
+    return out;
+  }
+  bool DettoNegativo() const {
+    for (const char* p : kNegativi)
+      if (Detto(p)) return true;
+    return false;
+  }
+
+  // The points of an action of n messages to cut at: all of them with
+  // DDT_TAGLIO_TUTTI=1, else a spread with the commits, the messages just
+  // before and after them, and the last few.
+  static std::vector<long> Punti(long n, const std::vector<long>& commit) {
+    std::vector<long> out;
+    const char* tutti = std::getenv("DDT_TAGLIO_TUTTI");
+    if (tutti && std::string(tutti) == "1") {
+      for (long i = 1; i <= n; ++i) out.push_back(i);
+      return out;
+    }
+    std::set<long> s;
+    for (int k = 0; k < 8; ++k) s.insert(1 + (n - 1) * k / 8);
+    for (long i = std::max(1L, n - 3); i <= n; ++i) s.insert(i);
+    for (long c : commit)
+      for (long i = std::max(1L, c - 1); i <= std::min(n, c + 1); ++i) s.insert(i);
+    return {s.begin(), s.end()};
+  }
+
+  void Percorri(const Azione& a) {
+    // The clean run.
+    Fresca();
+    a.prepara();
+    const std::string prima = Foto(false);
+    messaggi_.clear();
+    proxy_->Arma(0);
+    a.esegui();
+    const long n = proxy_->Contati();
+    const std::vector<long> commit = proxy_->Commit();
+    const std::string dopo = Foto(true);
+    ASSERT_GT(n, 0) << a.nome;
+    ASSERT_NE(prima + "== LockGest di mario: 0\n", dopo) << a.nome << ": the clean run changed nothing";
+    ASSERT_FALSE(DettoNegativo()) << a.nome << ": " << vb::Join(messaggi_, " / ");
+    const std::string dopoSenzaLock = Foto(false);
+
+    for (long punto : Punti(n, commit)) {
+      SCOPED_TRACE(std::string(a.nome) + ", taglio al messaggio " + std::to_string(punto) + " di " +
+                   std::to_string(n));
+      Fresca();
+      a.prepara();
+      messaggi_.clear();
+      proxy_->Arma(punto);
+      a.esegui();
+      const bool tagliato = proxy_->Tagliato();
+      const std::string ultimo = proxy_->MessaggioAlTaglio();
+      proxy_->Arma(0);
+      const std::string detto = Detti();
+      EXPECT_TRUE(tagliato) << "fewer messages than the clean run";
+      const std::string ora = Foto(false);
+      const bool comePrima = ora == prima, comeDopo = ora == dopoSenzaLock;
+      if (!a.traRighe) {
+        EXPECT_TRUE(comePrima || comeDopo) << "neither before nor after; last message: " << ultimo << "\n"
+                                           << Differenza(dopoSenzaLock, ora) << "told: " << detto;
+      }
+      const bool alCommit = ultimo.find("COMMIT") != std::string::npos;
+      if (comeDopo && !a.traRighe) {
+        for (const char* p : kNegativi) {
+          if (std::string(p) != kNonSo) {
+            EXPECT_FALSE(Detto(p)) << "stored, yet told: " << detto;
+          }
+        }
+      }
+      if (comePrima && !a.traRighe) {
+        EXPECT_FALSE(messaggi_.empty()) << "not stored, and nothing told";
+      }
+      if (Detto(kNonSo)) {
+        EXPECT_TRUE(alCommit) << "told it cannot know, the last message being " << ultimo << "; told: " << detto;
+      }
+      // The user, told it failed or that it cannot be known, does it again.
+      if (!comeDopo || DettoNegativo()) {
+        messaggi_.clear();
+        a.ripeti();
+      }
+      const std::string finale = Foto(true);
+      EXPECT_TRUE(finale == dopo) << "the retry is not the clean run; last message at the cut: " << ultimo << "\n"
+                                  << Differenza(dopo, finale) << "told at the cut: " << detto
+                                  << "\ntold at the retry: " << Detti();
+      std::fprintf(stderr, "TAGLIO %s %ld/%ld [%s] %s | %s | ripetuto: %s %s\n", a.nome, punto, n,
+                   ultimo.substr(0, 60).c_str(), comePrima ? "prima" : comeDopo ? "dopo" : "ALTRO", detto.c_str(),
+                   finale == dopo ? "ok" : "DIVERSO", finale == dopo ? "" : Differenza(dopo, finale).c_str());
+    }
+  }
+
+  // The user enters the field, types over its text and goes to `poi`.
+  static void Scrivi(frmDdtTest& f, int campo, const std::string& testo, int poi) {
+    ASSERT_TRUE(utente::Fuoco(f.txt(campo))) << campo;
+    utente::Digita(f.txt(campo), testo);
+    ASSERT_TRUE(utente::Fuoco(f.txt(poi))) << poi;
+  }
+  frmDdtTest& Finestra() {
+    frmDdtTest& f = Testata();
+    EXPECT_EQ(f.oiLoadOk(), 1) << vb::Join(messaggi_, " / ");
+    return f;
+  }
+  void MostraDdt(frmDdtTest& f, long numRif) {
+    f.txt(20).SetText("2026");
+    f.txt(10).SetText(std::to_string(numRif));
+    f.ogComPag().EseguiTasto("Ricerca");
+    ASSERT_EQ(f.ogComPag().oiFlagOpe(), 1) << "DDT " << numRif << ": " << vb::Join(messaggi_, " / ");
+  }
+  static bool RigheAperte() { return frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata(); }
+  // The line window a save opened, closed as it is (its rows unchanged).
+  static void ChiudiRighe() {
+    if (RigheAperte()) frmDDTDett::Istanza().Unload();
+  }
+
+  std::unique_ptr<ProxyTaglio> proxy_;
+  std::unique_ptr<DatabaseServer> modello_;
+  std::unique_ptr<DatabaseServer> server_;
+  std::unique_ptr<dati::Connessione> diretta_;
+};
+
+// ---------------------------------------------------------------- the header's save
+
+TEST_F(TaglioServer, TheHeadersSave) {
+  frmDdtTest* f = nullptr;
+  Percorri({.nome = "salvataggio della testata",
+            .prepara =
+                [&] {
+                  f = &Finestra();
+                  MostraDdt(*f, kDdtModificabile);
+                  f->C("TasPagine").SetSelectedTab(1);
+                  Scrivi(*f, 240, "5", 90);
+                  risposte_.assign(8, 1);
+                },
+            .esegui = [&] { f->ogComPag().EseguiTasto("Salva"); },
+            .ripeti =
+                [&] {
+                  risposte_.assign(8, 1);
+                  f->ogComPag().EseguiTasto("Salva");
+                }});
+}
+
+// ---------------------------------------------------------------- a new DDT
+
+TEST_F(TaglioServer, ANewDdt) {
+  frmDdtTest* f = nullptr;
+  auto salva = [&] {
+    f->ogComPag().EseguiTasto("Salva");
+    ChiudiRighe();
+  };
+  Percorri({.nome = "nuovo DDT",
+            .prepara =
+                [&] {
+                  f = &Finestra();
+                  f->txt(20).SetText("");
+                  f->txt(10).SetText("0");
+                  f->ogComPag().EseguiTasto("Ricerca");
+                  ASSERT_EQ(f->ogComPag().oiFlagOpe(), 2);
+                  f->C("TasPagine").SetSelectedTab(1);
+                  Scrivi(*f, 40, kDocDdt, 30);
+                  Scrivi(*f, 30, "10/12/2026", 80);
+                  Scrivi(*f, 80, kContoCliente1, 90);
+                  risposte_.assign(8, 1);
+                },
+            .esegui = salva,
+            .ripeti =
+                [&] {
+                  risposte_.assign(8, 1);
+                  salva();
+                }});
+}
+
+// ---------------------------------------------------------------- the lines' commit
+
+TEST_F(TaglioServer, TheLinesCommit) {
+  frmDDTDett* d = nullptr;
+  Percorri({.nome = "registrazione delle righe",
+            .prepara =
+                [&] {
+                  d = &Righe(kDdtModificabile);
+                  auto& p = d->ogLinPag();
+                  ASSERT_EQ(p.Stato(), 1);
+                  const double prima =
+                      vb::FunzioniComuni::Istanza().ValDouble(vb::Variant(d->txt(70).Text()), true);
+                  d->txt(70).SetText(
+                      vb::FunzioniComuni::Istanza().MascheraNum(prima + 100, 2, "0", false, "0.00"));
+                  ASSERT_EQ(d->ButtonComando("Salva").ToString(), "");
+                },
+            .esegui = [&] { d->Unload(); },
+            .ripeti =
+                [&] {
+                  if (RigheAperte()) frmDDTDett::Istanza().Unload();
+                }});
+}
+
+// ---------------------------------------------------------------- "Duplica"
+
+TEST_F(TaglioServer, Duplica) {
+  frmDdtTest* f = nullptr;
+  auto duplica = [&] {
+    risposte_.assign(8, 1);
+    f->ogComPag().EseguiTasto("Duplica");
+    if (f->ogComPag().oiFlagOpe() == 3) f->TimDupl_Timer();
+    ChiudiRighe();
+  };
+  Percorri({.nome = "Duplica",
+            .prepara =
+                [&] {
+                  f = &Finestra();
+                  MostraDdt(*f, kDdtModificabile);
+                },
+            .esegui = duplica,
+            .ripeti =
+                [&] {
+                  // Where the failure left the window: the copy not stored yet
+                  // is stored again, lines still open are closed, or the
+                  // source shown again is duplicated anew.
+                  risposte_.assign(8, 1);
+                  if (RigheAperte()) {
+                    ChiudiRighe();
+                  } else if (f->ogComPag().oiFlagOpe() == 3) {
+                    f->TimDupl_Timer();
+                    ChiudiRighe();
+                  } else {
+                    MostraDdt(*f, kDdtModificabile);
+                    duplica();
+                  }
+                }});
+}
+
+// ---------------------------------------------------------------- "Ripristino"
+
+TEST_F(TaglioServer, Ripristino) {
+  frmDdtTest* f = nullptr;
+  auto ripristina = [&] {
+    risposte_.assign(20, 1);
+    for (int i = 0; i < 20; ++i)
+      backend_.Rispondi([](ui::Form& w) {
+        if (w.Esiste("comPresegui")) utente::Clicca(w.C("comPresegui"));
+        if (w.Visible()) w.Hide();
+      });
+    utente::BottoneBarra(f->C("tolComPag"), "Ripristino");
+    backend_.AzzeraScript();
+  };
+  Percorri({.nome = "Ripristino",
+            .prepara =
+                [&] {
+                  f = &Finestra();
+                  MostraDdt(*f, kDdtStampato);
+                },
+            .esegui = ripristina,
+            .ripeti =
+                [&] {
+                  MostraDdt(*f, kDdtStampato);
+                  if (f->C("tolComPag").Elem("Ripristino").Enabled) ripristina();
+                },
+            .traRighe = true});
+}
+
+}  // namespace
+}  // namespace prova

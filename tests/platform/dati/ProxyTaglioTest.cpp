@@ -1,0 +1,76 @@
+// The cable that the tests cut between the program and the test server:
+// counted the same at every run, cut right after the message armed, the
+// server doing what reached it and the program told what it cost.
+#include "support/ProxyTaglio.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/dati/Motore.h"
+#include "platform/dati/RuntimeServer.h"
+#include "platform/dati/ServerDiProva.h"
+#include "support/Errori.h"
+
+namespace {
+
+class ProxyTaglioServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SALTA_SENZA_SERVER();
+    server_ = std::make_unique<prova::DatabaseServer>();
+    admin_ = server_->Apri(false);
+    admin_->Esegui("CREATE TABLE t (a integer PRIMARY KEY)");
+    proxy_ = std::make_unique<prova::ProxyTaglio>(
+        std::stoi(prova::AttributoConnessione(prova::ConnessioneServer(), "PORT")));
+    c_ = dati::ApriOdbc(proxy_->Connessione(server_->Connessione()));
+    dati::InstallaRuntimeServer(*c_);
+  }
+  long Righe() { return admin_->Interroga("SELECT count(*)::int FROM t").righe.at(0).at(0).ToLong(); }
+  // One insert in a transaction of its own, rolled back on a failure.
+  void Unita(int a) {
+    c_->IniziaTransazione();
+    try {
+      c_->Esegui("INSERT INTO t VALUES (" + std::to_string(a) + ")");
+      c_->ConfermaTransazione();
+    } catch (...) {
+      dati::AnnullaDopoErrore(*c_, 0);
+      throw;
+    }
+  }
+
+  std::unique_ptr<prova::DatabaseServer> server_;
+  std::unique_ptr<dati::Connessione> admin_;
+  std::unique_ptr<prova::ProxyTaglio> proxy_;
+  std::unique_ptr<dati::Connessione> c_;
+};
+
+TEST_F(ProxyTaglioServer, CountsTheSameAtEveryRunAndCutsAfterTheMessageArmed) {
+  proxy_->Arma(0);
+  Unita(1);
+  const long n = proxy_->Contati();
+  ASSERT_GT(n, 1);
+  proxy_->Arma(0);
+  Unita(2);
+  EXPECT_EQ(proxy_->Contati(), n);
+  // Cut at the last message, the commit: the server did it, its answer
+  // never came.
+  proxy_->Arma(n);
+  std::string d;
+  EXPECT_EQ(prova::NumeroErrore([&] { Unita(3); }, &d), dati::ErrConnessioneServer);
+  EXPECT_TRUE(proxy_->Tagliato());
+  EXPECT_NE(d.find("Non è possibile sapere"), std::string::npos) << d;
+  EXPECT_EQ(Righe(), 3);
+  // Cut at the first: nothing of the unit is stored, and the program
+  // connects again through the proxy.
+  proxy_->Arma(1);
+  EXPECT_EQ(prova::NumeroErrore([&] { Unita(4); }), dati::ErrConnessioneServer);
+  EXPECT_EQ(Righe(), 3);
+  proxy_->Arma(0);
+  Unita(4);
+  EXPECT_EQ(Righe(), 4);
+  EXPECT_FALSE(proxy_->Tagliato());
+}
+
+}  // namespace

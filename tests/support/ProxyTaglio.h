@@ -1,0 +1,362 @@
+#pragma once
+// A cable between the program and the PostgreSQL test server that can be
+// cut: a thread of the test process listens on 127.0.0.1 (a port of its
+// own), forwards every connection to the server byte for byte both ways and
+// counts the messages the program sends (a type byte and a 4-byte length
+// each; the untyped packets that open a connection are not counted). Armed
+// with N, it lets the program's Nth message reach the server and then cuts
+// every connection at once, as a network that goes away: the program reads
+// the end of its connections, the server reads the end of the messages it
+// got (so a COMMIT that was the Nth message is done by the server, and its
+// answer never reaches the program). Connections opened after the cut are
+// forwarded again, uncounted until the next arming. The test connects
+// through it by the connect text's PORT= (`Connessione`).
+//
+// An SSL or GSS encryption request is answered "no" by the proxy itself:
+// the messages must stay readable to be counted.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace prova {
+
+class ProxyTaglio {
+ public:
+  // `portaServer`: the test server's port on 127.0.0.1.
+  explicit ProxyTaglio(int portaServer) : portaServer_(portaServer) {
+    ascolto_ = socket(AF_INET, SOCK_STREAM, 0);
+    if (ascolto_ < 0) throw std::runtime_error("proxy: socket");
+    const int si = 1;
+    setsockopt(ascolto_, SOL_SOCKET, SO_REUSEADDR, &si, sizeof si);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = 0;
+    if (bind(ascolto_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(ascolto_, 64) != 0)
+      throw std::runtime_error("proxy: bind/listen");
+    socklen_t l = sizeof a;
+    getsockname(ascolto_, reinterpret_cast<sockaddr*>(&a), &l);
+    porta_ = ntohs(a.sin_port);
+    if (pipe(sveglia_) != 0) throw std::runtime_error("proxy: pipe");
+    thread_ = std::thread([this] { Giro(); });
+  }
+  ~ProxyTaglio() {
+    fine_ = true;
+    Sveglia();
+    thread_.join();
+    for (auto& c : coppie_) Chiudi(*c);
+    close(ascolto_);
+    close(sveglia_[0]);
+    close(sveglia_[1]);
+  }
+  ProxyTaglio(const ProxyTaglio&) = delete;
+  ProxyTaglio& operator=(const ProxyTaglio&) = delete;
+
+  int Porta() const { return porta_; }
+
+  // The connect text that reaches the server through the proxy.
+  std::string Connessione(const std::string& testo) const {
+    std::string out;
+    bool fatto = false;
+    size_t i = 0;
+    while (i <= testo.size()) {
+      size_t j = testo.find(';', i);
+      if (j == std::string::npos) j = testo.size();
+      std::string parte = testo.substr(i, j - i);
+      std::string chiave = parte.substr(0, parte.find('='));
+      for (char& ch : chiave) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      if (chiave == "PORT") {
+        parte = "PORT=" + std::to_string(porta_);
+        fatto = true;
+      } else if (chiave == "SERVER" || chiave == "SERVERNAME") {
+        parte = parte.substr(0, parte.find('=') + 1) + "127.0.0.1";
+      }
+      if (!parte.empty()) out += (out.empty() ? "" : ";") + parte;
+      i = j + 1;
+    }
+    if (!fatto) out += ";PORT=" + std::to_string(porta_);
+    return out;
+  }
+
+  // Counting starts again from 0; with n > 0 the connections are cut right
+  // after the nth message from now; 0 only counts.
+  void Arma(long n) {
+    std::lock_guard<std::mutex> g(m_);
+    contati_ = 0;
+    taglioA_ = n;
+    tagliato_ = false;
+    alTaglio_.clear();
+    commit_.clear();
+  }
+  // Messages the program sent since the last arming.
+  long Contati() const {
+    std::lock_guard<std::mutex> g(m_);
+    return contati_;
+  }
+  // The type and the first bytes (printable ones) of the last message
+  // counted: at a cut, the message the server got last.
+  std::string UltimoMessaggio() const {
+    std::lock_guard<std::mutex> g(m_);
+    return ultimo_;
+  }
+  // The numbers of the COMMITs among the messages counted since the last
+  // arming: the points where only the answer can be lost.
+  std::vector<long> Commit() const {
+    std::lock_guard<std::mutex> g(m_);
+    return commit_;
+  }
+  // The last message the server got before the cut ("" before any cut).
+  std::string MessaggioAlTaglio() const {
+    std::lock_guard<std::mutex> g(m_);
+    return alTaglio_;
+  }
+  // The cut took place since the last arming.
+  bool Tagliato() const {
+    std::lock_guard<std::mutex> g(m_);
+    return tagliato_;
+  }
+
+ private:
+  // One connection of the program and its own to the server. The program's
+  // side is read message by message: `testata` gathers the 5 bytes (type and
+  // length) or, before the first typed message, the 4-byte length of an
+  // untyped packet, `resto` counts the bytes of the current message still to
+  // come.
+  struct Coppia {
+    int cliente = -1;
+    int server = -1;
+    bool avviata = false;  // the startup packet went: typed messages follow
+    std::string testata;
+    uint64_t resto = 0;
+    std::string pacchetto;  // an untyped packet, kept whole to look at its code
+    char tipo = 0;          // the current message's type
+    std::string inizio;     // its first bytes, for the test's report
+    bool serverChiuso = false;
+  };
+
+  static void Chiudi(Coppia& c) {
+    if (c.cliente >= 0) close(c.cliente);
+    if (c.server >= 0) close(c.server);
+    c.cliente = c.server = -1;
+  }
+
+  void Sveglia() {
+    const char x = 'x';
+    if (write(sveglia_[1], &x, 1) < 0) {
+      // The loop wakes up at its next poll timeout anyway.
+    }
+  }
+
+  static bool ScriviTutto(int fd, const char* p, size_t n) {
+    while (n > 0) {
+      const ssize_t w = send(fd, p, n, MSG_NOSIGNAL);
+      if (w <= 0) return false;
+      p += w;
+      n -= static_cast<size_t>(w);
+    }
+    return true;
+  }
+
+  void Accetta() {
+    const int c = accept(ascolto_, nullptr, nullptr);
+    if (c < 0) return;
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(portaServer_));
+    if (s < 0 || connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+      if (s >= 0) close(s);
+      close(c);
+      return;
+    }
+    const int si = 1;
+    setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &si, sizeof si);
+    setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &si, sizeof si);
+    auto coppia = std::make_unique<Coppia>();
+    coppia->cliente = c;
+    coppia->server = s;
+    coppie_.push_back(std::move(coppia));
+  }
+
+  // The program's bytes: forwarded up to the end of the message that
+  // reaches the count armed, then every connection cut.
+  void DalCliente(Coppia& c) {
+    char buf[65536];
+    const ssize_t n = recv(c.cliente, buf, sizeof buf, 0);
+    if (n <= 0) {
+      Chiudi(c);
+      return;
+    }
+    size_t i = 0;
+    const size_t tot = static_cast<size_t>(n);
+    while (i < tot) {
+      if (!c.avviata) {
+        // Untyped packet: its length, then its body (code first).
+        while (c.testata.size() < 4 && i < tot) c.testata += buf[i++];
+        if (c.testata.size() < 4) break;
+        const uint32_t len = Lunghezza(c.testata.data());
+        while (c.pacchetto.size() + 4 < len && i < tot) c.pacchetto += buf[i++];
+        if (c.pacchetto.size() + 4 < len) break;
+        const uint32_t codice = c.pacchetto.size() >= 4 ? Lunghezza(c.pacchetto.data()) : 0;
+        if (codice == 80877103u || codice == 80877104u) {
+          // SSL or GSS encryption asked: refused here, the program goes on in clear.
+          const char no = 'N';
+          ScriviTutto(c.cliente, &no, 1);
+        } else {
+          const std::string tutto = c.testata + c.pacchetto;
+          if (!ScriviTutto(c.server, tutto.data(), tutto.size())) {
+            Chiudi(c);
+            return;
+          }
+          // A cancel request opens no session; anything else is the startup.
+          if (codice != 80877102u) c.avviata = true;
+        }
+        c.testata.clear();
+        c.pacchetto.clear();
+        continue;
+      }
+      if (c.resto == 0) {
+        // The message's type and length.
+        const size_t inizio = i;
+        while (c.testata.size() < 5 && i < tot) c.testata += buf[i++];
+        if (!ScriviTutto(c.server, buf + inizio, i - inizio)) {
+          Chiudi(c);
+          return;
+        }
+        if (c.testata.size() < 5) break;
+        c.resto = Lunghezza(c.testata.data() + 1) - 4;
+        c.tipo = c.testata[0];
+        c.inizio.clear();
+        c.testata.clear();
+        if (c.resto == 0 && FineMessaggio(c)) return;
+        continue;
+      }
+      const size_t prendi = static_cast<size_t>(std::min<uint64_t>(c.resto, tot - i));
+      if (!ScriviTutto(c.server, buf + i, prendi)) {
+        Chiudi(c);
+        return;
+      }
+      if (c.inizio.size() < 160) c.inizio.append(buf + i, std::min<size_t>(prendi, 160 - c.inizio.size()));
+      i += prendi;
+      c.resto -= prendi;
+      if (c.resto == 0 && FineMessaggio(c)) return;
+    }
+  }
+
+  // One whole message went to the server; true when that was the cut.
+  bool FineMessaggio(const Coppia& c) {
+    {
+      std::lock_guard<std::mutex> g(m_);
+      ++contati_;
+      ultimo_ = std::string(1, c.tipo) + ":";
+      for (char ch : c.inizio) ultimo_ += std::isprint(static_cast<unsigned char>(ch)) ? ch : ' ';
+      if (ultimo_.rfind("Q:COMMIT", 0) == 0) commit_.push_back(contati_);
+      if (taglioA_ <= 0 || contati_ != taglioA_) return false;
+      tagliato_ = true;
+      alTaglio_ = ultimo_;
+      taglioA_ = 0;
+    }
+    Taglia();
+    return true;
+  }
+
+  // The network goes: the program's ends closed at once; the server's ends
+  // told that nothing more comes, read to their end so that what the server
+  // got is done by it before its session ends, then closed.
+  void Taglia() {
+    for (auto& c : coppie_) {
+      if (c->cliente >= 0) {
+        close(c->cliente);
+        c->cliente = -1;
+      }
+      if (c->server >= 0) shutdown(c->server, SHUT_WR);
+    }
+    for (auto& c : coppie_) {
+      if (c->server < 0) continue;
+      char buf[65536];
+      for (;;) {
+        pollfd p{c->server, POLLIN, 0};
+        if (poll(&p, 1, 10000) != 1) break;
+        if (recv(c->server, buf, sizeof buf, 0) <= 0) break;
+      }
+      close(c->server);
+      c->server = -1;
+    }
+  }
+
+  static uint32_t Lunghezza(const char* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return ntohl(v);
+  }
+
+  void Giro() {
+    while (!fine_) {
+      std::vector<pollfd> fds;
+      fds.push_back({sveglia_[0], POLLIN, 0});
+      fds.push_back({ascolto_, POLLIN, 0});
+      std::vector<std::pair<Coppia*, bool>> chi;  // pair, program's side
+      for (auto& c : coppie_) {
+        if (c->cliente < 0 || c->server < 0) continue;
+        fds.push_back({c->cliente, POLLIN, 0});
+        chi.push_back({c.get(), true});
+        fds.push_back({c->server, POLLIN, 0});
+        chi.push_back({c.get(), false});
+      }
+      if (poll(fds.data(), fds.size(), 500) <= 0) continue;
+      if (fds[0].revents) {
+        char x[16];
+        if (read(sveglia_[0], x, sizeof x) < 0) {
+          // Only a wake-up: nothing to read is as good as a byte.
+        }
+      }
+      for (size_t k = 2; k < fds.size(); ++k) {
+        if (!fds[k].revents) continue;
+        Coppia& c = *chi[k - 2].first;
+        if (c.cliente < 0 || c.server < 0) continue;  // cut meanwhile
+        if (chi[k - 2].second) {
+          DalCliente(c);
+        } else {
+          char buf[65536];
+          const ssize_t n = recv(c.server, buf, sizeof buf, 0);
+          if (n <= 0 || !ScriviTutto(c.cliente, buf, static_cast<size_t>(n))) Chiudi(c);
+        }
+      }
+      if (fds[1].revents & POLLIN) Accetta();
+      std::erase_if(coppie_, [](const std::unique_ptr<Coppia>& c) { return c->cliente < 0 && c->server < 0; });
+    }
+  }
+
+  int portaServer_;
+  int ascolto_ = -1;
+  int porta_ = 0;
+  int sveglia_[2] = {-1, -1};
+  std::atomic<bool> fine_{false};
+  std::thread thread_;
+  std::vector<std::unique_ptr<Coppia>> coppie_;  // the loop's own
+  mutable std::mutex m_;
+  long contati_ = 0;
+  long taglioA_ = 0;
+  bool tagliato_ = false;
+  std::string ultimo_;
+  std::string alTaglio_;
+  std::vector<long> commit_;
+};
+
+}  // namespace prova
