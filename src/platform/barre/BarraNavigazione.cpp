@@ -705,6 +705,21 @@ vb::Variant BarraRecord::VarDati(int piIndice) {
   return vb::Variant(out);
 }
 
+bool BarraRecord::UgualeAlLetto() {
+  if (modo_ != 1 || !haRiga_) return false;
+  std::map<std::string, vb::Variant> valori;
+  std::string errore;
+  if (!ValoriDaBox(valori, errore)) return false;
+  for (const CampoBarra& c : campi_)
+    for (const std::string& col : c.colonne) {
+      const auto v = valori.find(vb::Piega(col));
+      const auto l = letti_.find(vb::Piega(col));
+      if (v == valori.end() || l == letti_.end() || !Uguali(v->second, l->second)) return false;
+    }
+  for (CampoBarra& c : campi_) c.mostrato = c.ctl->Text();
+  return true;
+}
+
 CampoBarra& BarraRecord::Campi(const std::string& psColonna) {
   for (CampoBarra& c : campi_) {
     if (vb::UgualeTesto(c.osColonna, psColonna)) return c;
@@ -735,18 +750,23 @@ void BarraRecord::ImpModo(int piModo) {
 
 long BarraRecord::StatoRecord(int) {
   if (scritti_.empty()) return 0;
-  dati::GestRecordset rs;
-  std::string k;
-  try {
-    k = rs.ApriRecordset(*db_, conn_, kChiaveStato, "Select * from " + tabella_ + " Where " + CondizioneChiave(scritti_),
-                         false, 4);
-    if (rs.NessunRecord(k)) return -2;
-    for (const auto& [col, v] : scritti_)
-      if (!Uguali(rs.LeggiCampoNull(k, col), v)) return -1;
-  } catch (const vb::Errore&) {
-    return -1;
+  // A connection lost just before (told once by the data layer) is taken up
+  // again by the next read: the row is read once more before the save is
+  // judged not stored.
+  for (int volta = 0;; ++volta) {
+    dati::GestRecordset rs;
+    std::string k;
+    try {
+      k = rs.ApriRecordset(*db_, conn_, kChiaveStato,
+                           "Select * from " + tabella_ + " Where " + CondizioneChiave(scritti_), false, 4);
+      if (rs.NessunRecord(k)) return -2;
+      for (const auto& [col, v] : scritti_)
+        if (!Uguali(rs.LeggiCampoNull(k, col), v)) return -1;
+      return 0;
+    } catch (const vb::Errore& e) {
+      if (volta > 0 || e.Number() != dati::ErrConnessioneServer) return -1;
+    }
   }
-  return 0;
 }
 
 vb::Variant BarraRecord::MostraRecord(long plStato, int, const vb::Variant&) {
