@@ -705,21 +705,6 @@ vb::Variant BarraRecord::VarDati(int piIndice) {
   return vb::Variant(out);
 }
 
-bool BarraRecord::UgualeAlLetto() {
-  if (modo_ != 1 || !haRiga_) return false;
-  std::map<std::string, vb::Variant> valori;
-  std::string errore;
-  if (!ValoriDaBox(valori, errore)) return false;
-  for (const CampoBarra& c : campi_)
-    for (const std::string& col : c.colonne) {
-      const auto v = valori.find(vb::Piega(col));
-      const auto l = letti_.find(vb::Piega(col));
-      if (v == valori.end() || l == letti_.end() || !Uguali(v->second, l->second)) return false;
-    }
-  for (CampoBarra& c : campi_) c.mostrato = c.ctl->Text();
-  return true;
-}
-
 CampoBarra& BarraRecord::Campi(const std::string& psColonna) {
   for (CampoBarra& c : campi_) {
     if (vb::UgualeTesto(c.osColonna, psColonna)) return c;

@@ -171,11 +171,6 @@ class BarraRecord : public BarraNavigazione {
   // ---- state
   int oiFlagOpe() const override;
   vb::Variant VarDati(int piIndice) override;
-  // The boxes of a stored record hold the values of the row as read (a
-  // window that rewrote a box with the same value in another form): they
-  // are taken as shown, nothing left to save, and true. False, and nothing
-  // changes, when a value differs or a box cannot be read.
-  bool UgualeAlLetto();
   CampoBarra& Campi(const std::string& psColonna);
   std::vector<CampoBarra>& Campi() { return campi_; }
   dati::GestRecordset& OggDati() { return rs_; }
