@@ -276,17 +276,13 @@ class ProxyTaglio {
     return true;
   }
 
-  // The network goes: the program's ends closed at once; the server's ends
-  // told that nothing more comes, read to their end so that what the server
-  // got is done by it before its session ends, then closed.
+  // The network goes: the server's ends told that nothing more comes and
+  // read to their end, so that what the server got is done by it before
+  // its session ends; only then the program's ends closed, so that what
+  // the program reads after the cut is the server's final state.
   void Taglia() {
-    for (auto& c : coppie_) {
-      if (c->cliente >= 0) {
-        close(c->cliente);
-        c->cliente = -1;
-      }
+    for (auto& c : coppie_)
       if (c->server >= 0) shutdown(c->server, SHUT_WR);
-    }
     for (auto& c : coppie_) {
       if (c->server < 0) continue;
       char buf[65536];
@@ -297,6 +293,10 @@ class ProxyTaglio {
       }
       close(c->server);
       c->server = -1;
+    }
+    for (auto& c : coppie_) {
+      if (c->cliente >= 0) close(c->cliente);
+      c->cliente = -1;
     }
   }
 

@@ -156,6 +156,7 @@ class frmDdtTest : public ui::Form {
   bool VerifCambioLotti();
   bool CampiInErrore();
   bool FineTransDupl(bool pbConferma);
+  void FineTransNuovo(bool pbConferma);
   // The change snapshot; pbDopoIns: right after the first save of a new DDT.
   void SalDatiBase(bool pbDopoIns = false);
   // The questions of an update (which changes go to the lines).

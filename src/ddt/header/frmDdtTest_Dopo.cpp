@@ -10,6 +10,8 @@
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
 #include "ddt/header/frmDdtTest.h"
+#include "platform/dati/Motore.h"
+#include "platform/dati/Registro.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -79,20 +81,30 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
   const bool salvato = !Falso(Elemento(pvArray, 0)) && RitVuoto(pvRit);
 
   if (modo != 1) {
-    // The first save of a new DDT: its expenses, no transaction. Nothing of
-    // it when the row was not stored: expenses of a DDT that does not exist
-    // would stay behind alone.
-    if (!salvato) return;
-    bool righe = false;
-    mbAggPiedeDopo = false;
-    mbVerSpesePag = true;
-    VerAggCambioSpesePag(righe, mbAggPiedeDopo);
-    mbVerSpesePag = false;
-    mbVerSpesePerc = true;
-    VerAggCambioSpesePerc(righe, mbAggPiedeDopo);
-    mbVerSpesePerc = false;
-    mbAggSpesaCli = false;
-    AggSpeseStandard(mbAggPiedeDopo);
+    // The first save of a new DDT: its expenses, in the transaction of its
+    // row (begun by the before hook). Nothing of it when the row was not
+    // stored: expenses of a DDT that does not exist would stay behind alone.
+    if (!salvato) {
+      FineTransNuovo(false);
+      return;
+    }
+    try {
+      bool righe = false;
+      mbAggPiedeDopo = false;
+      mbVerSpesePag = true;
+      VerAggCambioSpesePag(righe, mbAggPiedeDopo);
+      mbVerSpesePag = false;
+      mbVerSpesePerc = true;
+      VerAggCambioSpesePerc(righe, mbAggPiedeDopo);
+      mbVerSpesePerc = false;
+      mbAggSpesaCli = false;
+      AggSpeseStandard(mbAggPiedeDopo);
+    } catch (...) {
+      mbVerSpesePag = mbVerSpesePerc = false;
+      FineTransNuovo(false);
+      throw;
+    }
+    FineTransNuovo(true);
     SalDatiBase(true);
     return;
   }
@@ -140,7 +152,17 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
         mbAggIvaRighe = mbAggScoCliRighe = mbAggScoPagRighe = mbAggContrattoRighe = false;
         miAggProvv1Righe = miAggProvv2Righe = 0;
         mbVerSpesePag = mbVerSpesePerc = mbAggSpesaCli = mbPesoCambiato = false;
-        utilprg::TransConferma(0, -1, nullptr, -1, "");
+        mbTransSalva = false;
+        try {
+          utilprg::TransConferma(0, -1, nullptr, -1, "");
+        } catch (const vb::Errore& e) {
+          // The answer to the commit lost with the connection: the row is
+          // read back below, on the connection taken up again, and the
+          // user told "not saved" only when it does not hold the save.
+          if (e.Number() != dati::ErrConnessioneServer) throw;
+          dati::RegistraGuasto("DDT", "Salvataggio della testata: risposta alla conferma persa, la riga sarà riletta",
+                               e.Description());
+        }
       } else {
         utilprg::TransAnnulla(0, -1, nullptr, -1, "");
       }
@@ -234,5 +256,31 @@ void frmDdtTest::SalDatiBase(bool pbDopoIns) {
     msMagazzProvPrec = msMagazzDestPrec = msMagCausalePrec = "";
     mdPercRitAccPrec = 0;
     mdPesoPrec = 0;
+  }
+}
+
+// Ends the transaction of a new DDT's first save. A commit whose answer the
+// lost connection took is not the user's to judge from a message: the bar
+// reads the row back on the connection taken up again, and says "not
+// saved" only when it is not there.
+void frmDdtTest::FineTransNuovo(bool pbConferma) {
+  if (!mbTransSalva) return;
+  mbTransSalva = false;
+  if (HaBarra()) ogComPag().SetTransPropria(-1);
+  if (!pbConferma) {
+    try {
+      utilprg::TransAnnulla(0, -1, nullptr, -1, "");
+    } catch (const vb::Errore& e) {
+      // On a failure's way out: that failure is the one reported; a transaction that cannot be
+      // rolled back either is dropped with its connection.
+      dati::RegistraGuasto("DDT", "Nuovo DDT: annullamento non riuscito", e.Description());
+    }
+    return;
+  }
+  try {
+    utilprg::TransConferma(0, -1, nullptr, -1, "");
+  } catch (const vb::Errore& e) {
+    if (e.Number() != dati::ErrConnessioneServer) throw;
+    dati::RegistraGuasto("DDT", "Nuovo DDT: risposta alla conferma persa, la riga sarà riletta", e.Description());
   }
 }

@@ -175,6 +175,13 @@ vb::Variant frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& p
         utilprg::TransInizio(0, -1, nullptr, -1, "");
         mbTransDupl = true;
         barra.SetTransPropria(0);
+      } else if (!barra.InDuplica() && modo == 2 && !mbTransSalva) {
+        // A new DDT and its automatic expenses are stored together or not
+        // at all: the after hook of the save ends this transaction, and
+        // the bar reads the row back to know whether it stands.
+        utilprg::TransInizio(0, -1, nullptr, -1, "");
+        mbTransSalva = true;
+        barra.SetTransPropria(0);
       }
       return kNo;
 

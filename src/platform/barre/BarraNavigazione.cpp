@@ -736,18 +736,23 @@ void BarraRecord::ImpModo(int piModo) {
 
 long BarraRecord::StatoRecord(int) {
   if (scritti_.empty()) return 0;
-  dati::GestRecordset rs;
-  std::string k;
-  try {
-    k = rs.ApriRecordset(*db_, conn_, kChiaveStato, "Select * from " + tabella_ + " Where " + CondizioneChiave(scritti_),
-                         false, 4);
-    if (rs.NessunRecord(k)) return -2;
-    for (const auto& [col, v] : scritti_)
-      if (!Uguali(rs.LeggiCampoNull(k, col), v)) return -1;
-  } catch (const vb::Errore&) {
-    return -1;
+  // A connection lost just before (told once by the data layer) is taken up
+  // again by the next read: the row is read once more before the save is
+  // judged not stored.
+  for (int volta = 0;; ++volta) {
+    dati::GestRecordset rs;
+    std::string k;
+    try {
+      k = rs.ApriRecordset(*db_, conn_, kChiaveStato,
+                           "Select * from " + tabella_ + " Where " + CondizioneChiave(scritti_), false, 4);
+      if (rs.NessunRecord(k)) return -2;
+      for (const auto& [col, v] : scritti_)
+        if (!Uguali(rs.LeggiCampoNull(k, col), v)) return -1;
+      return 0;
+    } catch (const vb::Errore& e) {
+      if (volta > 0 || e.Number() != dati::ErrConnessioneServer) return -1;
+    }
   }
-  return 0;
 }
 
 vb::Variant BarraRecord::MostraRecord(long plStato, int, const vb::Variant&) {
