@@ -103,9 +103,9 @@ class ChiaveListaCancellaQt : public prova::TestataQt {
     return s;
   }
 
-  // A number of no DDT, Alt+R: "Nessun record trovato"; then "0" and Alt+R,
-  // typed before the window's step after the command (a fast typist, a
-  // loaded machine) or after it, starts a new DDT; twice in a row.
+  // A number of no DDT, Alt+R: "Nessun record trovato"; then "0" and Alt+R
+  // starts a new DDT, twice in a row: "0" pasted before the window's step
+  // after the command (a key typed runs that step first), or typed after it.
   void ZeroDopoRicercaVana(bool server, bool primaDelPasso) {
     if (!Motore(server)) GTEST_SKIP() << "nessun server di prova";
     frmDdtTest& f = Pronta();
@@ -120,7 +120,18 @@ class ChiaveListaCancellaQt : public prova::TestataQt {
       if (!primaDelPasso) {
         ASSERT_TRUE(Attendi([&] { return !f.C("timComPag").Enabled(); }));
       }
-      Numero(f, "0");
+      if (primaDelPasso) {
+        // Pasted with the mouse (no key runs the step first), or set as a
+        // headless check sets it.
+        ASSERT_TRUE(f.C("timComPag").Enabled());
+        auto* box = qobject_cast<QLineEdit*>(ui::BackendQt::Widget(f.txt(10)));
+        ASSERT_NE(box, nullptr);
+        box->selectAll();
+        box->insert("0");
+        ASSERT_EQ(f.txt(10).Text(), "0");
+      } else {
+        Numero(f, "0");
+      }
       Tasto(Tastiera(f), Qt::Key_R, Qt::AltModifier);
       ASSERT_TRUE(Attendi([&] { return f.ogComPag().oiFlagOpe() == 2; })) << Detti();
       EXPECT_FALSE(Detto("Impostare il campo")) << Detti();
@@ -215,7 +226,7 @@ class ChiaveListaCancellaQt : public prova::TestataQt {
   std::unique_ptr<prova::DatabaseServer> server_;
 };
 
-TEST_F(ChiaveListaCancellaQt, ZeroTypedBeforeTheStepAfterAFruitlessSearchStartsANewDdt) {
+TEST_F(ChiaveListaCancellaQt, ZeroPastedBeforeTheStepAfterAFruitlessSearchStartsANewDdt) {
   ZeroDopoRicercaVana(false, true);
 }
 TEST_F(ChiaveListaCancellaQt, ZeroTypedAfterTheStepAfterAFruitlessSearchStartsANewDdt) {
