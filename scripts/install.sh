@@ -6,7 +6,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3
   unixodbc unixodbc-dev odbc-postgresql postgresql
-  qt6-base-dev libxcb1-dev xvfb adwaita-icon-theme
+  qt6-base-dev libxcb1-dev qt6-translations-l10n xvfb adwaita-icon-theme
   openbox x11-utils imagemagick
   libcairo2-dev libpango1.0-dev libcups2-dev libxlsxwriter-dev libcurl4-openssl-dev
   fonts-liberation poppler-utils cups-daemon cups-client python3-aiosmtpd

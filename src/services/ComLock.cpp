@@ -178,6 +178,13 @@ std::string TestoGestione(const std::string& psGestione) {
   return {};
 }
 
+std::string TestoInUso(const std::string& psNomeDoc, int16_t piAnno, int32_t plNumReg, const std::string& psUtente,
+                       const std::string& psGestione) {
+  return psNomeDoc + " (anno: " + std::to_string(piAnno) + " - Num.: " + std::to_string(plNumReg) +
+         ") è in uso da:" + "\r\n" + psUtente + "\r\n" + "Impossibile effettuare variazioni" + "\r\n" +
+         "Se nessuno lo sta usando sbloccare con l'utility: " + "\r\n" + "Gestione " + TestoGestione(psGestione);
+}
+
 int16_t BloccaDoc(const std::string& psStato, const std::string& psTipo, int16_t piAnno, int32_t plNumReg,
                   int16_t& piNuovo, int16_t piMsg, std::string& psKey, const std::string& psNomeDoc,
                   std::string& psUtente, std::string& psGestione, std::string& psVarie, int16_t piSoloVerifica,
@@ -283,10 +290,7 @@ int16_t BloccaDoc(const std::string& psStato, const std::string& psTipo, int16_t
         } else if (piAccettaPropri > 0 && vb::UgualeTesto(psUtente, servizi::UtenteMenu())) {
           esito = kBloccoProprio;
         } else if (piMsg != 0) {
-          Avvisi::MsgOk(psNomeDoc + " (anno: " + std::to_string(piAnno) + " - Num.: " + std::to_string(plNumReg) +
-                        ") è in uso da:" + "\r\n" + psUtente + "\r\n" + "Impossibile effettuare variazioni" +
-                        "\r\n" + "Se nessuno lo sta usando sbloccare con l'utility: " + "\r\n" + "Gestione " +
-                        TestoGestione(psGestione));
+          Avvisi::MsgOk(TestoInUso(psNomeDoc, piAnno, plNumReg, psUtente, psGestione));
         }
       }
     }

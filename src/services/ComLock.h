@@ -45,6 +45,11 @@ int16_t BloccaDoc(const std::string& psStato, const std::string& psTipo, int16_t
 void SbloccaDoc(std::string* psKey = nullptr, int16_t piChiudi = -1);
 // The text after "Gestione " of the recovery utility of a Gestione code.
 std::string TestoGestione(const std::string& psGestione);
+// The notice of a document held by another user, as a refused lock shows it:
+// the document's noun ("Il DDT"), year and number, the holder and the
+// utility that releases it.
+std::string TestoInUso(const std::string& psNomeDoc, int16_t piAnno, int32_t plNumReg, const std::string& psUtente,
+                       const std::string& psGestione);
 
 // ---- next document number ----
 // The highest number of the year in the table plus one (1 for the first).

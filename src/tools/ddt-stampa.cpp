@@ -241,6 +241,9 @@ int main(int argc, char** argv) {
       } else {
         std::cout << "DDT " << r.anno << "/" << r.numRif << (e.numero > 0 ? " numero " + std::to_string(e.numero) : "")
                   << ": " << e.filePdf << "\n";
+        // Done, but not yet on paper: the user is told with the failures.
+        if (!e.avviso.empty())
+          fallite.push_back("DDT " + std::to_string(e.numero > 0 ? e.numero : r.numRif) + ": " + e.avviso);
       }
     }
     if (!G().gsConnMenu.empty()) db.ChiudiDatabase(G().gsConnMenu);

@@ -424,6 +424,9 @@ class frmDdtTest : public ui::Form {
   // A box the user entered while a command's deferred step was still due
   // (its entry left alone then): entered at that step, -1 none.
   int16_t miFuocoRinviato = -1;
+  // The box is entered again by the deferred step of a command, not by the
+  // user: what it holds is the user's.
+  bool mbRientroRinviato = false;
   bool mbScaricato = false;
   bool mbComandoInCorso = false;
   // The DDT is being read again because the window came back to the front.

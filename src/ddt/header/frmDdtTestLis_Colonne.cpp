@@ -319,9 +319,15 @@ void frmDdtTestLis::PersColonne() {
   for (int p = 1; p <= totale; ++p)
     for (int16_t h : miColNascoste)
       if (h == p) cl.ColonnaNascosta(p - 1, 0, 0);
-  // 5. Anno and StatoSel are never shown.
+  // 5. Anno and StatoSel are never shown, nor printed: the year is the
+  // list's criterion, the state code the window's own (its caption is in
+  // "Stato").
   for (int j : {1, kColonneBase})
-    if (posto[static_cast<size_t>(j)] > 0) cl.ColonnaNascosta(posto[static_cast<size_t>(j)] - 1, 0, 0);
+    if (posto[static_cast<size_t>(j)] > 0) {
+      const int i = posto[static_cast<size_t>(j)] - 1;
+      cl.ColonnaNascosta(i, 0, 0);
+      if (i < dbgRiga().NumColonne()) dbgRiga().Colonna(i).Interna = true;
+    }
 }
 
 // ---------------------------------------------------------------- column questions

@@ -1,5 +1,5 @@
 // Deletion of the DDT shown: the before hook of the bar's delete refuses a
-// printed or evaded DDT, guards the stock of the lots the DDT loaded, asks,
+// printed or evaded DDT and one another user holds, guards the stock of the lots the DDT loaded, asks,
 // and then, under the DDT's lock and inside one transaction of the window,
 // gives the source documents back, deletes the DDT's rows and re-evaluates
 // its lots; the bar deletes the header row in the same transaction and the
@@ -30,6 +30,9 @@ int Messaggio(const std::string& testo, const std::string& com1 = "&Ok", const v
   return frmMsgCom::msgCom(testo, com1, com2);
 }
 
+// The noun the lock notices give the document deleted.
+constexpr const char* kNomeDdt = "Il DDT";
+
 bool Eq(const std::string& a, const char* b) { return vb::UgualeTesto(vb::Trim(a), b); }
 
 // The kinds of source documents a give-back works on.
@@ -57,6 +60,25 @@ vb::Variant frmDdtTest::Cancella(vb::Variant& pvRit) {
 
   const int16_t anno = FC().ValInt(txt(kAnno).Text());
   const int32_t numero = FC().ValLong(txt(kNumRif).Text());
+
+  // A lock the window still holds here is left over (a duplicate whose
+  // line window did not open): with the header in use no sub-window needs
+  // it, and kept it would stand for this DDT's lock or refuse it as in use.
+  if (!g.gsKeyRecLock.empty()) ComLock::SbloccaDoc(nullptr, -1);
+  // A DDT another user holds is refused before anything is asked, with
+  // one notice that names it: the questions would lead nowhere.
+  {
+    int16_t nuovo = -1;
+    std::string chiave = "Standard", utente, gestione, varie;
+    const int16_t verifica = ComLock::BloccaDoc("6", g.gsTipoDoc, anno, numero, nuovo, 0, chiave, kNomeDdt, utente,
+                                                gestione, varie, -1);
+    ComLock::SbloccaDoc(nullptr, -1);
+    if (verifica == ComLock::kBloccoPreso) {
+      Messaggio(ComLock::TestoInUso(kNomeDdt, anno, numero, utente, gestione));
+      pvRit = rifiuto;
+      return rifiuto;
+    }
+  }
   const std::string magProv = txt(kMagazzProv).Text(), magDest = txt(kMagazzDest).Text();
   std::string magScar, magCar, gruppo, mastro, conto;
   if (!msLottoTipOpe.empty())
@@ -81,18 +103,13 @@ vb::Variant frmDdtTest::Cancella(vb::Variant& pvRit) {
   FunVarie::Clessidra(-1);
 
   // The lock first, outside the transaction, so that the others see it
-  // from now on; then everything else inside it.
-  // A lock the window still holds here is left over (a duplicate whose
-  // line window did not open): with the header in use no sub-window needs
-  // it, and kept it would stand for this DDT's lock or refuse it as in use.
+  // from now on; then everything else inside it. A user who took the DDT
+  // while the questions were open is told by the lock itself, once.
   const std::string provenienza = txt(kProvenienza).Text();
-  if (!g.gsKeyRecLock.empty()) ComLock::SbloccaDoc(nullptr, -1);
   int16_t nuovo = -1;
   std::string chiave = "Standard", utente, gestione = vb::Trim(g.gsTipoDoc), varie;
-  if (ComLock::BloccaDoc(ConFonti(provenienza) ? "D" : "6", g.gsTipoDoc, anno, numero, nuovo, -1, chiave,
-                         "Il movimento", utente, gestione, varie) > 0) {
-    if (ConFonti(provenienza))
-      Messaggio("Documento in uso da altro utente: Non è possibile proseguire con la cancellazione ");
+  if (ComLock::BloccaDoc(ConFonti(provenienza) ? "D" : "6", g.gsTipoDoc, anno, numero, nuovo, -1, chiave, kNomeDdt,
+                         utente, gestione, varie) > 0) {
     ComLock::SbloccaDoc(nullptr, -1);
     FunVarie::Clessidra(0);
     pvRit = rifiuto;

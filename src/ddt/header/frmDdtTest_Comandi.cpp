@@ -270,7 +270,14 @@ void frmDdtTest::timComPag_Timer() {
       if (vb::UgualeTesto(msCtlAttivo, "txt") && ui::Screen().ActiveForm == this) {
         ui::Controllo* attivo = ActiveControl();
         if (attivo && vb::UgualeTesto(attivo->Name(), msCtlAttivo) && attivo->Index() == miTxtRientro) {
-          txt_GotFocus(attivo->Index());
+          mbRientroRinviato = true;
+          try {
+            txt_GotFocus(attivo->Index());
+          } catch (...) {
+            mbRientroRinviato = false;
+            throw;
+          }
+          mbRientroRinviato = false;
           rientrato = true;
         }
       }

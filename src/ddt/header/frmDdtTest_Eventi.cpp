@@ -79,8 +79,9 @@ void frmDdtTest::txt_GotFocus(int Index) {
   }
 
   ui::Controllo& t = txt(Index);
-  // The number of a new DDT is typed over a blank box.
-  if (Index == kNumRif && t.Text() == "0") t.SetText("");
+  // The number of a new DDT is typed over a blank box; a "0" the user
+  // typed before the last command's deferred step stays, to start a new DDT.
+  if (Index == kNumRif && t.Text() == "0" && !mbRientroRinviato) t.SetText("");
   ScriviPannello(*this, "DescrCampo", t.ToolTipText());
   if (Index == kAnno && txt(kNumRif).Text() == "0") return;
 

@@ -484,6 +484,7 @@ void ComandiLista::AvviaStampa(ui::Carattere& pFont, int piOrientamento, const s
     std::vector<int> colonne;
     for (int c = 0; c < griglia_->NumColonne(); ++c) {
       const ui::ColonnaGriglia& col = griglia_->Colonna(c);
+      if (col.Interna) continue;
       if (Uguale(psColonne, "V") && (!col.Visible || col.Width <= 0)) continue;
       colonne.push_back(c);
       t.colonne.push_back({col.Caption, col.Width > 0 ? col.Width : 1000, col.Alignment});

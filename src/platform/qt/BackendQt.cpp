@@ -18,6 +18,8 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMoveEvent>
 #include <QPixmap>
 #include <QPointer>
@@ -27,6 +29,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
+#include <QTranslator>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -1243,6 +1246,12 @@ int AvviaQt(int argc, char** argv) {
     for (const Messaggio& m : messaggi)
       if (gestorePrima) gestorePrima(m.tipo, QMessageLogContext(), m.testo);
     app->setQuitOnLastWindowClosed(false);
+    // The dialogs Qt draws itself (the font and the file choice, their
+    // buttons) speak the program's language: Qt's own Italian texts.
+    static QTranslator testiQt;
+    if (testiQt.load(QLocale(QLocale::Italian, QLocale::Italy), "qtbase", "_",
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      app->installTranslator(&testiQt);
     // Qt takes the system's locale for the C library too; under an Italian
     // one strtod and the like would stop at the "." of the numbers the
     // program reads and writes in the C form (fields, the menu channel).

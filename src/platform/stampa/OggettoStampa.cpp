@@ -216,9 +216,14 @@ bool OggettoStampa::StampaDocumento(std::string& errore) {
     l.titolo = o.CodStampa.empty() ? "Stampa" : o.CodStampa;
     l.cassetto = cassetto;
     l.carta = carta;
-    ok = InviaLavoro(l, errore);
+    std::string avviso;
+    ok = InviaLavoro(l, errore, &avviso);
     std::error_code ec;
     std::filesystem::remove(file, ec);
+    if (ok && !avviso.empty()) {
+      MostraAvanzamento(false);
+      vb::MsgBox(avviso, vb::vbOKOnly | vb::vbExclamation, "Stampa");
+    }
   }
   MostraAvanzamento(false);
   return ok;

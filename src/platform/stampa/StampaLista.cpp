@@ -93,12 +93,17 @@ bool ScriviXlsx(const TabellaStampa& t, const OpzioniStampa& o, std::string& err
   lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
   lxw_format* grassetto = workbook_add_format(wb);
   format_set_bold(grassetto);
-  lxw_format* decimali[5] = {};
-  const char* maschere[5] = {"#,##0", "#,##0.0", "#,##0.00", "#,##0.000", "#,##0.0000"};
-  for (int i = 0; i < 5; ++i) {
-    decimali[i] = workbook_add_format(wb);
-    format_set_num_format(decimali[i], maschere[i]);
-  }
+  // A number keeps the look the grid gives it: its decimals, and the
+  // thousands separator only where the grid shows one (a year or a DDT
+  // number reads "2026", never "2.026").
+  lxw_format* decimali[2][5] = {};
+  const char* maschere[2][5] = {{"0", "0.0", "0.00", "0.000", "0.0000"},
+                                {"#,##0", "#,##0.0", "#,##0.00", "#,##0.000", "#,##0.0000"}};
+  for (int m = 0; m < 2; ++m)
+    for (int i = 0; i < 5; ++i) {
+      decimali[m][i] = workbook_add_format(wb);
+      format_set_num_format(decimali[m][i], maschere[m][i]);
+    }
   // Dates shown as the grid shows them.
   lxw_format* giorno = workbook_add_format(wb);
   format_set_num_format(giorno, "dd/mm/yyyy");
@@ -123,7 +128,12 @@ bool ScriviXlsx(const TabellaStampa& t, const OpzioniStampa& o, std::string& err
         if (o.NumNoForm == 0) {
           const size_t v = s.find(',');
           const size_t dec = v == std::string::npos ? 0 : std::min<size_t>(4, s.size() - v - 1);
-          f = decimali[dec];
+          // Grouped when the grid groups it, or when it is too small to
+          // show a group at all.
+          const std::string intera = s.substr(0, v);
+          const bool migliaia = intera.find('.') != std::string::npos ||
+                                std::count_if(intera.begin(), intera.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) < 4;
+          f = decimali[migliaia ? 1 : 0][dec];
         }
         worksheet_write_number(ws, riga, static_cast<lxw_col_t>(c), Numero(s), f);
       } else {

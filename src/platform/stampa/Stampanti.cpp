@@ -302,10 +302,18 @@ std::vector<Supporto> CarteCoda(const std::string& coda, std::string* attuale) {
   return v;
 }
 
-bool InviaLavoro(const LavoroStampa& l, std::string& errore) {
+bool InviaLavoro(const LavoroStampa& l, std::string& errore, std::string* avviso) {
+  if (avviso) avviso->clear();
   http_t* h = Connetti(errore);
   if (!h) return false;
   std::string coda = l.coda;
+  // A queue stopped (cupsdisable, or stopped by CUPS after a fault) takes
+  // the job and keeps it until it is started again.
+  bool inPausa = false;
+  auto stato = [&inPausa](const cups_dest_t* d) {
+    const char* s = cupsGetOption("printer-state", d->num_options, d->options);
+    inPausa = s && std::atoi(s) == IPP_PSTATE_STOPPED;
+  };
   if (coda.empty()) {
     cups_dest_t* d = cupsGetNamedDest(h, nullptr, nullptr);
     if (!d) {
@@ -314,8 +322,10 @@ bool InviaLavoro(const LavoroStampa& l, std::string& errore) {
       return false;
     }
     coda = d->name;
+    stato(d);
     cupsFreeDests(1, d);
   } else if (cups_dest_t* d = cupsGetNamedDest(h, coda.c_str(), nullptr)) {
+    stato(d);
     cupsFreeDests(1, d);
   } else {
     httpClose(h);
@@ -353,6 +363,9 @@ bool InviaLavoro(const LavoroStampa& l, std::string& errore) {
       errore = "Stampa su " + coda + " non riuscita: " + causa;
     return false;
   }
+  if (inPausa && avviso)
+    *avviso = "La stampante " + coda + " è in pausa: la stampa resta in coda e uscirà quando la stampante sarà "
+              "riattivata";
   return true;
 }
 

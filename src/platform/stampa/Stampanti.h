@@ -21,8 +21,10 @@ struct LavoroStampa {
 };
 
 // Sends a job; false with an Italian message when the server cannot be
-// reached or the queue is not there (in bounded time).
-bool InviaLavoro(const LavoroStampa& l, std::string& errore);
+// reached or the queue is not there (in bounded time). A job accepted by a
+// queue that is paused waits there: `avviso`, when given, then tells the
+// user so (empty otherwise).
+bool InviaLavoro(const LavoroStampa& l, std::string& errore, std::string* avviso = nullptr);
 
 // The names of the CUPS destinations and the default one ("" none).
 std::vector<std::string> NomiStampanti(std::string& predefinita);

@@ -43,6 +43,9 @@ struct ColonnaGriglia {
   long Width = 1000;
   std::string NumberFormat;
   bool Visible = true;
+  // Kept by the window for itself (a key part, a state code): never shown,
+  // never printed nor written to a file, whatever columns the print takes.
+  bool Interna = false;
   bool Locked = false;
   int Alignment = 0;  // 0 left, 1 right, 2 centre
   std::string Tag;

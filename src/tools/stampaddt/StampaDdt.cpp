@@ -531,7 +531,7 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
       l.titolo = "DDT " + std::to_string(r.anno) + "/" + std::to_string(r.numRif);
       l.cassetto = FC().ValInt(o.LeggiOpzione("NumCassetto"));
       l.carta = FC().ValInt(o.LeggiOpzione("NumTipoCarta"));
-      if (!stampa::InviaLavoro(l, errore)) {
+      if (!stampa::InviaLavoro(l, errore, &e.avviso)) {
         e.errore = Stampato(e, numerato, "non è andato alla stampante: ") + errore;
         e.motivo = Motivo::Stampante;
         return e;

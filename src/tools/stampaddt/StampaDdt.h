@@ -69,6 +69,7 @@ struct Esito {
   Motivo motivo = Motivo::Nessuno;
   long numero = 0;       // printed number (0 when none yet)
   bool altrove = false;  // printed meanwhile by another print program: nothing done here
+  std::string avviso;    // done, with something the user must know (the printer paused)
 };
 
 // The file a DDT's PDF is written to: with a saved file destination its

@@ -300,15 +300,15 @@ class CancellaInUso : public DuplicaCancella, public ::testing::WithParamInterfa
   std::string chiaveAltro_;
 };
 
+// Refused before anything is asked, with one notice naming the DDT.
 TEST_P(CancellaInUso, GivesTheInUseMessageAndChangesNothing) {
   frmDdtTest& f = Mostra(demo::kDdtModificabile);
   BloccoAltrui();
   const std::string prima = Fotografia(demo::kDdtModificabile);
   risposte_ = {1};
   EXPECT_FALSE(f.ogComPag().EseguiTasto("Cancella").ToString().empty());
-  ASSERT_GE(messaggi_.size(), 3u);
-  EXPECT_NE(messaggi_[1].find("è in uso da:\r\nluigi"), std::string::npos) << messaggi_[1];
-  EXPECT_EQ(messaggi_[2], "Documento in uso da altro utente: Non è possibile proseguire con la cancellazione ");
+  ASSERT_EQ(messaggi_.size(), 1u) << messaggi_.back();
+  EXPECT_EQ(messaggi_[0].rfind("Il DDT (anno: 2026 - Num.: 3) è in uso da:\r\nluigi\r\n", 0), 0u) << messaggi_[0];
   EXPECT_EQ(Fotografia(demo::kDdtModificabile), prima);
   EXPECT_EQ(Conta("LockGest", "Utente = 'luigi'"), 1);
   EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1);
@@ -320,6 +320,25 @@ TEST_P(CancellaInUso, GivesTheInUseMessageAndChangesNothing) {
   EXPECT_TRUE(f.ogComPag().EseguiTasto("Cancella").ToString().empty());
   EXPECT_EQ(Conta("DdtTest", Doc(2026, demo::kDdtModificabile)), 0);
   EXPECT_EQ(Conta("DdtDett", Doc(2026, demo::kDdtModificabile)), 0);
+  NienteInSospeso();
+}
+
+// Another user takes the DDT while the confirmation is open: the lock
+// refuses it with its own notice, once, and nothing changes.
+TEST_P(CancellaInUso, ALockTakenWhileAskingIsToldOnce) {
+  frmDdtTest& f = Mostra(demo::kDdtModificabile);
+  const std::string prima = Fotografia(demo::kDdtModificabile);
+  backend_.rispondi = [this](const std::string& testo, int& risposta) {
+    messaggi_.push_back(testo);
+    if (testo.rfind("Confermi cancellazione di questo Ddt", 0) == 0) BloccoAltrui();
+    risposta = 1;
+  };
+  EXPECT_FALSE(f.ogComPag().EseguiTasto("Cancella").ToString().empty());
+  ASSERT_EQ(messaggi_.size(), 2u) << messaggi_.back();
+  EXPECT_EQ(messaggi_[1].rfind("Il DDT (anno: 2026 - Num.: 3) è in uso da:\r\nluigi\r\n", 0), 0u) << messaggi_[1];
+  // Every row as before; the one lock is the other user's.
+  EXPECT_EQ(Fotografia(demo::kDdtModificabile), vb::Replace(prima, "Lock=0", "Lock=1"));
+  EXPECT_EQ(Conta("LockGest", "Utente = 'luigi'"), 1);
   NienteInSospeso();
 }
 

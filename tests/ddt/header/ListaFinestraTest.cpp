@@ -360,10 +360,13 @@ TEST_F(ListaFinestra, TheListInASpreadsheetHoldsItsDatesAsDatesAndItsNumbersAsNu
   ui::Griglia& g = l.dbgRiga();
   int date = 0, numeri = 0;
   for (long r = 0; r < 4; ++r)
-    for (int c = 0; c < g.NumColonne(); ++c) {
+    for (int c = 0, foglio = 0; c < g.NumColonne(); ++c) {
+      // The window's own columns (the year, the state code) are never printed.
+      if (g.Colonna(c).Interna) continue;
+      ++foglio;
       const std::string testo = g.TestoCella(r, c);
       if (testo.empty()) continue;
-      const auto it = celle.find({static_cast<int>(r) + 2, c + 1});
+      const auto it = celle.find({static_cast<int>(r) + 2, foglio});
       ASSERT_NE(it, celle.end()) << g.Colonna(c).Caption << " " << testo;
       const std::vector<std::string>& v = it->second;
       SCOPED_TRACE(g.Colonna(c).Caption + " " + testo);
@@ -384,6 +387,56 @@ TEST_F(ListaFinestra, TheListInASpreadsheetHoldsItsDatesAsDatesAndItsNumbersAsNu
   // Data_Ins. and DataDocumento of every DDT, the numbers and years.
   EXPECT_GE(date, 4);
   EXPECT_GE(numeri, 4);
+}
+
+// The spreadsheet with each choice of columns, read back by openpyxl: the
+// headings are the list's shown ones ("Tutte le colonne" adds those the user
+// hid, "Solo le colonne visibili" leaves them out), never the year and the
+// state code the window keeps for itself; a DDT number shown without a
+// thousands separator is no "1.000" in the sheet.
+TEST_F(ListaFinestra, TheSpreadsheetTakesTheChosenColumnsAndNumbersAsShown) {
+  ParPers("DDT", "ListaHideCol", "10");  // "Rif.Cliente", hidden by the user
+  Sql("Update DdtTest Set NumRif = 1000 Where Anno = 2026 And NumRif = 4");
+  struct Caso {
+    int opzione;  // OptTipsta: 1 every column, 0 only the visible ones
+    std::string titoli;
+  };
+  const std::string tutte = "Numero|Data_Ins.|Tipo_Doc.|Documento|DataDocumento|Cliente|Descrizione|Stato|"
+                            "Rif.Cliente|Note";
+  const std::string visibili = "Numero|Data_Ins.|Tipo_Doc.|Documento|DataDocumento|Cliente|Descrizione|Stato|Note";
+  for (const Caso& c : {Caso{1, tutte}, Caso{0, visibili}}) {
+    SCOPED_TRACE(c.opzione);
+    frmDdtTestLis& l = Lista();
+    l.txt(10).SetText("2026");
+    l.txt(20).SetText("2026");
+    ASSERT_EQ(Cerca(), (std::vector<long>{1, 2, 3, 1000}));
+    l.ButtonComando("Stampa");
+    FrmComlinStampa& d = FrmComlinStampaGlob();
+    ASSERT_TRUE(d.Visible());
+    ui::utente::Clicca(d.C("OptTipsta", c.opzione));
+    auto o = d.OpzSta();
+    o->oiStaVid = stampa::StaFile;
+    o->FileForm = stampa::FormExcel;
+    o->FileName = dir_.Percorso("colonne.xlsx");
+    ui::utente::Clicca(d.C("CmdStampa"));
+    ui::utente::Clicca(d.C("CmdEsci"));
+    ASSERT_TRUE(messaggi_.empty()) << messaggi_.front();
+    const std::string letto = dir_.Percorso("colonne.txt");
+    ASSERT_EQ(std::system(("/usr/bin/python3 -c \"import sys,openpyxl; "
+                           "ws = openpyxl.load_workbook(sys.argv[1]).active; "
+                           "print('|'.join(str(c.value) for c in ws[1])); "
+                           "[print(c.value, c.number_format, sep='|') for c in ws['A'][1:]]\" '" +
+                           o->FileName + "' > '" + letto + "'")
+                              .c_str()),
+              0);
+    const std::vector<std::string> righe = vb::Split(dir_.Leggi("colonne.txt"), "\n");
+    ASSERT_GE(righe.size(), 5u);
+    EXPECT_EQ(righe[0], c.titoli);
+    // The numbers, in the first column: 1000 reads as the grid shows it.
+    EXPECT_EQ(righe[1], "1|#,##0");
+    EXPECT_EQ(righe[4], "1000|0");
+    l.Unload();
+  }
 }
 
 TEST_F(ListaFinestra, CommandInACriterionChecksItFirstAndGivesItBackItsEditingForm) {

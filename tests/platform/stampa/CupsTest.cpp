@@ -8,6 +8,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/linguaggio/MsgBox.h"
 
 #include "platform/stampa/OggettoStampa.h"
 #include "platform/stampa/OpzioniStampa.h"
@@ -116,6 +121,60 @@ TEST_F(Cups, AQueueGoneOrAServiceDownIsToldInBoundedTime) {
   cupsSetServer(nullptr);
   EXPECT_EQ(errore, "Il servizio di stampa (127.0.0.1:1) non risponde: controllare che CUPS sia attivo");
   EXPECT_LT(ms, 6000);
+}
+
+// A queue paused (cupsdisable) takes the job and keeps it: the print says
+// so instead of passing for done, and the job waits in the queue until the
+// printer is started again. A queue of the test's own, so that no other
+// test meets it paused.
+TEST_F(Cups, APausedQueueIsToldAndItsJobWaits) {
+  const std::string uscita = std::getenv("DDT_CUPS_OUT");
+  const std::string coda = "Pausa" + std::to_string(::getpid());
+  auto esegui = [](const std::string& c) { return std::system((c + " > /dev/null 2>&1").c_str()); };
+  ASSERT_EQ(esegui("lpadmin -p " + coda + " -E -v file://" + uscita + "/" + coda + ".out"), 0);
+  struct Via {
+    std::string comando;
+    ~Via() {
+      if (std::system(comando.c_str()) != 0) ADD_FAILURE() << comando;
+    }
+  } via{"lpadmin -x " + coda + " > /dev/null 2>&1"};
+  std::vector<std::string> detti;
+  const auto prima = vb::ImpostaGestoreMsgBox([&](const std::string& t, int, const std::string&) {
+    detti.push_back(t);
+    return static_cast<int>(vb::vbOK);
+  });
+  struct Gestore {
+    vb::GestoreMsgBox g;
+    ~Gestore() { vb::ImpostaGestoreMsgBox(g); }
+  } ripristina{prima};
+  const std::string atteso = "La stampante " + coda +
+                             " è in pausa: la stampa resta in coda e uscirà quando la stampante sarà riattivata";
+  for (const bool pausa : {true, false}) {
+    SCOPED_TRACE(pausa ? "in pausa" : "attiva");
+    ASSERT_EQ(esegui(std::string(pausa ? "cupsdisable " : "cupsenable ") + coda), 0);
+    // the bare job: told through the notice
+    stampa::LavoroStampa l;
+    l.coda = coda;
+    l.file = dir_.Percorso("lavoro.txt");
+    dir_.Scrivi("lavoro.txt", "DDT\n");
+    l.titolo = "Prova";
+    l.grezzo = true;
+    std::string errore, avviso = "?";
+    ASSERT_TRUE(stampa::InviaLavoro(l, errore, &avviso)) << errore;
+    EXPECT_EQ(avviso, pausa ? atteso : "");
+    // a list printed there: the user reads it in a message
+    detti.clear();
+    stampa::OggettoStampa o;
+    auto opz = std::make_shared<stampa::OpzioniStampa>();
+    opz->oiStaVid = stampa::StaStampante;
+    opz->osNomeStampante = coda;
+    o.SetogOpzSta(opz);
+    ASSERT_TRUE(stampa::StampaTabella(o, Tabella(), {}, errore)) << errore;
+    EXPECT_EQ(detti, pausa ? std::vector<std::string>{atteso} : std::vector<std::string>{});
+    if (pausa) {
+      EXPECT_EQ(AttributoUltimoLavoro(coda, "job-state"), "pending");
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -199,6 +202,34 @@ TEST_F(StampaQt, TheFontDialogIsTitledForThePrint) {
   });
   Clic(d.C("CmdSceFont"));
   EXPECT_EQ(titolo.toStdString(), "Scegliere il font per la stampa");
+  EXPECT_EQ(d.Font().Name, "Arial");
+  EXPECT_TRUE(messaggi_.empty());
+}
+
+// The font dialog speaks Italian: none of the toolkit's English captions
+// (labels, frames, boxes, buttons) is left, its buttons read "OK" and
+// "Annulla".
+TEST_F(StampaQt, TheFontDialogSpeaksItalian) {
+  f_->ButtonComando("Stampa");
+  FrmComlinStampa& d = FrmComlinStampaGlob();
+  QApplication::processEvents();
+  QStringList testi, bottoni;
+  RispondiAlDialogo<QFontDialog>([&](QFontDialog* f) {
+    auto senzaAccesso = [](QString t) { return t.remove('&').trimmed(); };
+    for (QLabel* w : f->findChildren<QLabel*>()) testi << senzaAccesso(w->text());
+    for (QGroupBox* w : f->findChildren<QGroupBox*>()) testi << senzaAccesso(w->title());
+    for (QAbstractButton* w : f->findChildren<QAbstractButton*>()) {
+      testi << senzaAccesso(w->text());
+      if (qobject_cast<QPushButton*>(w)) bottoni << senzaAccesso(w->text());
+    }
+    f->reject();
+  });
+  Clic(d.C("CmdSceFont"));
+  ASSERT_FALSE(testi.isEmpty());
+  for (const char* inglese :
+       {"Font", "Font style", "Size", "Effects", "Strikeout", "Underline", "Sample", "Writing System", "Cancel"})
+    EXPECT_FALSE(testi.contains(inglese)) << inglese << " in: " << testi.join(" | ").toStdString();
+  EXPECT_TRUE(bottoni.contains("Annulla")) << bottoni.join(" | ").toStdString();
   EXPECT_EQ(d.Font().Name, "Arial");
   EXPECT_TRUE(messaggi_.empty());
 }

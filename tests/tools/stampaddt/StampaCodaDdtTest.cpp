@@ -3,8 +3,10 @@
 // PDF stays beside. Without that server the test is skipped.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/dati/GestDatabase.h"
@@ -45,5 +47,46 @@ TEST(StampaCodaDdt, TheDdtGoesToTheSavedQueueWithTheSavedTrayAndPaper) {
   EXPECT_EQ(AttributoUltimoLavoro("Ufficio", "InputSlot"), "Manual");
   EXPECT_EQ(AttributoUltimoLavoro("Ufficio", "media"), "A5");
   EXPECT_TRUE(std::filesystem::exists(e.filePdf));
+  db.ChiudiDatabase(k);
+}
+
+// A paused queue (cupsdisable) takes the DDT and keeps it: the DDT is
+// printed and numbered, the request leaves the queue, and the result tells
+// that the paper waits in the printer's queue. A queue of the test's own.
+TEST(StampaCodaDdt, APausedQueueIsToldAndTheJobWaitsThere) {
+  if (const std::string assente = prova::CupsAssente(); !assente.empty()) GTEST_SKIP() << assente;
+  const std::string uscita = std::getenv("DDT_CUPS_OUT");
+  const std::string coda = "PausaDdt" + std::to_string(::getpid());
+  auto esegui = [](const std::string& c) { return std::system((c + " > /dev/null 2>&1").c_str()); };
+  ASSERT_EQ(esegui("lpadmin -p " + coda + " -E -v file://" + uscita + "/" + coda + ".out"), 0);
+  struct Via {
+    std::string comando;
+    ~Via() {
+      if (std::system(comando.c_str()) != 0) ADD_FAILURE() << comando;
+    }
+  } via{"lpadmin -x " + coda + " > /dev/null 2>&1"};
+  ASSERT_EQ(esegui("cupsdisable " + coda), 0);
+  prova::CartellaTemp dir("codaddt");
+  dati::GestDatabase db;
+  const std::string k = db.CreaDatabase(dir.Percorso("ditta.db"));
+  dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
+  db.EseguiSql(k, "Insert into DdtTest (Anno, NumRif, Stato, NumDoc, RagSoc, TotMerce, TotIva, TotDocum) Values "
+                  "(2026, 4, '', 0, 'Bianchi Ferramenta S.r.l.', 120, 26.4, 146.4)");
+  db.EseguiSql(k, "Insert into DocDaElab (Utente, Programma, Anno, NumReg, Comando) Values "
+                  "('mario', 'DDTW1', 2026, 4, 'S')");
+  stampa::OpzioniStampa o;
+  o.CodStampa = "StaDDT";
+  o.oiStaVid = stampa::StaStampante;
+  o.osNomeStampante = coda;
+  const auto richieste = stampaddt::LeggiCoda(db, k, "mario", "DDTW1");
+  ASSERT_EQ(richieste.size(), 1u);
+  const auto e = stampaddt::StampaRichiesta(db, k, "mario", "DDTW1", 1, vb::Date::FromYmd(2026, 12, 10), o,
+                                            dir.Percorso(""), richieste[0], false);
+  ASSERT_EQ(e.errore, "");
+  EXPECT_EQ(e.avviso, "La stampante " + coda +
+                          " è in pausa: la stampa resta in coda e uscirà quando la stampante sarà riattivata");
+  EXPECT_GT(e.numero, 0);
+  EXPECT_EQ(AttributoUltimoLavoro(coda, "job-state"), "pending");
+  EXPECT_TRUE(stampaddt::LeggiCoda(db, k, "mario", "DDTW1").empty());
   db.ChiudiDatabase(k);
 }
