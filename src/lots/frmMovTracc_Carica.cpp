@@ -97,8 +97,11 @@ void frmMovTracc::Controlli() {
   campo(190, "Listino:", 60, 710, 500, &fisso);
   campo(200, "Moneta:", 2900, 710, 600, &fisso, 800);
   campo(210, "Cambio:", 5000, 710, 900, &fisso);
-  campo(220, "Unità da: ", 60, 1050, 500, &fisso, 1300, 2600);
-  campo(230, "Unità a: ", 5000, 1050, 500, &fisso, 1300, 3000);
+  // The units are warehouses or accounts: a customer's code (04010012)
+  // shows whole.
+  constexpr long kLargUnita = 1100;
+  campo(220, "Unità da: ", 60, 1050, kLargUnita, &fisso, 1300, 2300);
+  campo(230, "Unità a: ", 5000, 1050, kLargUnita, &fisso, 1300, 3000);
   for (int n : {120, 130, 140, 150, 160, 170, 180, 190, 200, 210, 220, 230}) txt(n).SetLocked(true);
   campo(20, "Articolo:", 60, 1900, 1500, nullptr, 1300, 3800);
   campo(21, "UM", 6900, 1900, 500, nullptr, 1300, 900);

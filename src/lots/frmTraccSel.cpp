@@ -96,10 +96,13 @@ void frmTraccSel::CreaControlli() {
   campo(190, "Listino:", xa, wa, xf, 840, 600);
   campo(200, "Moneta:", 2700, 700, 3450, 840, 600);
   campo(210, "Cambio:", xb, wb, xg, 840, 1200);
-  campo(220, "Unità da: ", xa, wa, xf, 1200, 600);
-  valore(220, 2520, 1200, 2600);
-  campo(230, "Unità a: ", xb, wb, xg, 1200, 600);
-  valore(230, 7310, 1200, 4200);
+  // The units are warehouses or accounts: a customer's code (04010012)
+  // shows whole, its name after it.
+  constexpr long wu = 1100;
+  campo(220, "Unità da: ", xa, wa, xf, 1200, wu);
+  valore(220, xf + wu + 60, 1200, xb - 80 - (xf + wu + 60));
+  campo(230, "Unità a: ", xb, wb, xg, 1200, wu);
+  valore(230, xg + wu + 60, 1200, 11510 - (xg + wu + 60));
   campo(20, "Articolo:", xa, wa, xf, 1560, 1500);
   valore(20, 3420, 1560, 5000);
   campo(21, "UM", 8500, 350, 8880, 1560, 500);

@@ -156,6 +156,8 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   void DopoSalva(vb::Variant& pvRit);
   void DopoScrivi(vb::Variant& pvRit);
   void DopoMostra(vb::Variant& pvRit);
+  // "Tracc" for the line shown: a stored article line's lots.
+  void AbilTracc();
   void DopoCancSel(vb::Variant& pvRit);
 
   // ---- numbering (frmDDTDett_Numeri.cpp)

@@ -105,7 +105,6 @@ void frmDDTDett::DopoCambioStato(vb::Variant& pvRit, std::vector<vb::Variant>& p
       abil("Taglia", true);
       abil("Inserisci", true);
       abil("Incolla", miCopiaTaglia != 0);
-      abil("Tracc", Tipo(txt(kTipoRiga).Text(), "A") && tol.HaElem("Tracc") && tol.Elem("Tracc").Visible);
     } else {
       abil("Inserisci", stato == 2);
       for (const char* k : {"Copia", "Taglia", "Incolla", "Tracc"}) abil(k, false);
@@ -120,6 +119,19 @@ void frmDDTDett::DopoCambioStato(vb::Variant& pvRit, std::vector<vb::Variant>& p
     }
     tol.ElementoCambiato();
   });
+  // The kind is the line's that was on the panel: the line the page goes to
+  // shows after this, and sets it again.
+  if (stato == 1) Ignora([&] { AbilTracc(); });
+}
+
+void frmDDTDett::AbilTracc() {
+  ui::Controllo& tol = tolLinPag();
+  if (!tol.HaElem("Tracc")) return;
+  ui::Elemento& e = tol.Elem("Tracc");
+  const bool abil = HaPagina() && ogLinPag().Stato() == 1 && Tipo(txt(kTipoRiga).Text(), "A") && e.Visible;
+  if (e.Enabled == abil) return;
+  e.Enabled = abil;
+  tol.ElementoCambiato();
 }
 
 // ------------------------------------------------------------ Nuovo
@@ -273,6 +285,9 @@ void frmDDTDett::DopoMostra(vb::Variant& pvRit) {
     obbligCdc(0);
   }
   DisabSeLivelli(false, true);
+  // A stored line shown after a new one: the state changed before its kind
+  // was on the panel.
+  Ignora([&] { AbilTracc(); });
   auto pagina = [](const std::string& t) { return Tipo(t, "D") || Tipo(t, "C"); };
   VisualDettDescr(!vb::UgualeTesto(tipo, msTipoRigaPrec) && (pagina(tipo) || pagina(msTipoRigaPrec)));
   msTipoRigaPrec = tipo;

@@ -216,7 +216,16 @@ vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
     for (const Codificato& c : codificati) {
       if (c.campo == kArticolo && !Tipo(tipo, "A")) continue;
       if (!Esiste("txt", c.campo) || txt(c.campo).BackColor() != G().glColoreErrore) continue;
-      frmMsgCom::msgCom(c.messaggio, "&Ok");
+      // A number's message fits every number box: the window names the box
+      // it means, by its caption on the page.
+      std::string testo = c.messaggio;
+      if (c.messaggio == numero) {
+        std::string nome = Esiste("label1", c.campo) ? vb::Trim(label1(c.campo).Caption()) : std::string();
+        while (!nome.empty() && (nome.back() == ':' || nome.back() == ' ')) nome.pop_back();
+        if (nome.empty()) nome = NomeCampo(c.campo);
+        if (!nome.empty()) testo += "\r\nCampo: " + nome;
+      }
+      frmMsgCom::msgCom(testo, "&Ok");
       // The box may be on a page behind another: its page comes in front.
       for (ui::Controllo* k = txt(c.campo).Container(); k; k = k->Container())
         if (k->Name() == "PicDati" && k->Index() >= 1 && k->Index() <= 4) {

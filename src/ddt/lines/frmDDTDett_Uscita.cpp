@@ -370,10 +370,13 @@ void frmDDTDett::UscitaNumero(int Index, bool pbCambiato) {
         ElaboraSconti(true, false, false, false);
       }
     }
-    // The packages follow the quantity while nobody filled them.
+    // The packages follow the quantity while nobody filled them. A return
+    // (a quantity below 0) offers none: packages are never negative, and a
+    // count the line cannot store would only stop its save.
     const double pezzi = FC().ValDouble(vb::Variant(lab(kPezziPerConf).Caption()));
-    if (pezzi > 0 && !mbQtaDaDimen && Vuoto(txt(kColli).Text())) {
-      const double colli = FC().Arrotonda(vb::Variant(FC().ValDouble(vb::Variant(t.Text())) / pezzi), "S", 1,
+    const double qta = FC().ValDouble(vb::Variant(t.Text()));
+    if (pezzi > 0 && qta >= 0 && !mbQtaDaDimen && Vuoto(txt(kColli).Text())) {
+      const double colli = FC().Arrotonda(vb::Variant(qta / pezzi), "S", 1,
                                           obColliDec ? std::optional<int>(-2) : std::nullopt);
       txt(kColli).SetText(TestoCampoNum(kColli, colli));
     }

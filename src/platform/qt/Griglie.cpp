@@ -302,6 +302,22 @@ class FiltroTitoli : public QObject {
   QTableView* vista_;
 };
 
+// The cells take clicks, not drags: a move with the button held (a click
+// whose release went to another window, a hand that slid) would carry the
+// current cell along with the pointer and scroll the view on its own to
+// the last columns, and the grid would keep that column as its own, the
+// view going back there at every refresh. Rows are chosen on the row
+// selectors; the form still hears the move (the application's filter
+// comes first).
+class FiltroTrascina : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::MouseMove && static_cast<QMouseEvent*>(e)->buttons() != Qt::NoButton) return true;
+    return QObject::eventFilter(o, e);
+  }
+};
+
 ModelloGriglia* ModelloDi(QTableView* v) { return static_cast<ModelloGriglia*>(v->model()); }
 
 // The current cell of the view from the grid's record and column.
@@ -333,6 +349,10 @@ QWidget* CreaGriglia(Controllo&, QWidget* p) {
   v->verticalHeader()->setFixedWidth(14);
   v->horizontalHeader()->setHighlightSections(false);
   v->setFocusPolicy(Qt::StrongFocus);
+  // The view scrolls where the grid's place says (MostraPosizione), never
+  // by itself towards the pointer.
+  v->setAutoScroll(false);
+  v->viewport()->installEventFilter(new FiltroTrascina(v));
   AdattaCelle(v);
   QObject::connect(v->horizontalHeader(), &QHeaderView::sectionResized, v,
                    [v](int, int, int) { RifaiTitoli(v, ModelloDi(v)->Titoli()); });

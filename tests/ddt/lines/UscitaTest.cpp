@@ -232,7 +232,10 @@ TEST_F(Uscita, AnEmptyPackageCountFollowsTheQuantity) {
   };
   const std::vector<Caso> casi = {
       {false, "6", "", "13", "3"}, {true, "6", "", "13", "2,17"}, {false, "6", "5", "13", "5"},
-      {false, "", "", "13", ""},   {false, "6", "", "-12", "-2"},
+      {false, "", "", "13", ""},
+      // A return offers none: packages are never negative, and -2 would
+      // only be refused at the save.
+      {false, "6", "", "-12", ""}, {true, "6", "", "-12", ""},
   };
   for (const auto& c : casi) {
     ParDettaglio p = Euro();

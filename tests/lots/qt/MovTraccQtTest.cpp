@@ -3,6 +3,8 @@
 // lot master panel open for entry. Every caption whole, nothing covering
 // anything else.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QWidget>
@@ -13,6 +15,7 @@
 #include "ddt/header/qt/QtTestata.h"
 #include "ddt/lines/RigheProva.h"
 #include "lots/frmMovTracc.h"
+#include "lots/frmTraccSel.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/qt/ControlliInteri.h"
 
@@ -74,6 +77,61 @@ class DomandaQt : public BackendQtProva {
     if (f.Visible()) f.Hide();
   }
 };
+
+// Events let through until the window manager made `w` the active window.
+bool AttivaSulDesktop(QWidget* w) {
+  QElapsedTimer t;
+  t.start();
+  while (w && !w->isActiveWindow() && t.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  return w && w->isActiveWindow();
+}
+
+// Alt and a letter, pressed where the window's keyboard is.
+void AltTasto(QWidget* finestra, int key, const QString& testo) {
+  QWidget* w = QApplication::focusWidget();
+  if (!w || w->window() != finestra) w = finestra;
+  QKeyEvent giu(QEvent::KeyPress, key, Qt::AltModifier, testo);
+  QApplication::sendEvent(w, &giu);
+  QKeyEvent su(QEvent::KeyRelease, key, Qt::AltModifier, testo);
+  QApplication::sendEvent(w, &su);
+  QApplication::processEvents();
+}
+
+// The units the lots move between are warehouses or accounts: an account
+// (the customer 04010012) shows whole in "Unità a:", as in the lot
+// selection the window opens with Alt+E.
+TEST_F(MovTraccQt, TheUnitsShowAWholeAccount) {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.osMagazzDest = kContoCliente1;
+  QWidget* fd = ui::BackendQt::Finestra(d);
+  ASSERT_NE(fd, nullptr);
+  ASSERT_TRUE(AttivaSulDesktop(fd));
+  Vai(d, 1);
+  ASSERT_EQ(d.txt(20).Text(), kArticoloLotti);
+  AltTasto(fd, Qt::Key_Z, "z");
+  frmMovTracc* f = d.FormTracc();
+  ASSERT_TRUE(f && f->Caricata());
+  if (f->C("timLinPag").Enabled()) f->Timer(f->C("timLinPag"));
+  QWidget* ft = ui::BackendQt::Finestra(*f);
+  ASSERT_TRUE(AttivaSulDesktop(ft));
+  EXPECT_EQ(f->txt(230).Text(), kContoCliente1);
+  CasellaIntera(f->txt(220));
+  CasellaIntera(f->txt(230));
+  FotoControllata(*f, "tracc-unita.png");
+  f->odQtaTot = 10;
+  AltTasto(ft, Qt::Key_E, "e");
+  ASSERT_TRUE(f->FormSel() && f->FormSel()->Caricata());
+  frmTraccSel& s = *f->FormSel();
+  QWidget* fs = ui::BackendQt::Finestra(s);
+  ASSERT_TRUE(AttivaSulDesktop(fs));
+  EXPECT_EQ(s.txt(230).Text(), kContoCliente1);
+  CasellaIntera(s.txt(220));
+  CasellaIntera(s.txt(230));
+  FotoControllata(s, "sel-lotti-unita.png");
+  ui::utente::Clicca(s.C("comOk"));
+  EXPECT_TRUE(f->Unload());
+  EXPECT_TRUE(d.Enabled());
+}
 
 TEST_F(MovTraccQt, ClosingWithoutTheMandatoryLotAsksAReadableQuestion) {
   DomandaQt domanda;

@@ -11,6 +11,8 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
 #include <QWidget>
 
 #include <string>
@@ -51,6 +53,17 @@ inline void DidascalieIntere(ui::Form& f) {
           << c->Name() << "(" << c->Index() << "): " << l->text().toStdString();
     }
   }
+}
+
+// A text box shows its whole text in its width (a code cut to its first
+// digits tells one customer from another no more).
+inline void CasellaIntera(const ui::Controllo& c) {
+  auto* e = qobject_cast<QLineEdit*>(ui::BackendQt::Widget(c));
+  ASSERT_NE(e, nullptr) << c.Name() << "(" << c.Index() << ")";
+  ASSERT_FALSE(e->text().isEmpty()) << c.Name() << "(" << c.Index() << ")";
+  const int cornice = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+  EXPECT_LE(QFontMetrics(e->font()).horizontalAdvance(e->text()) + 2 * cornice + 4, e->width())
+      << c.Name() << "(" << c.Index() << "): " << e->text().toStdString();
 }
 
 inline void NessunaSovrapposizione(ui::Form& f) {

@@ -150,7 +150,7 @@ void ProtezioniQt::ProvaNumeroNonValido() {
   frmDDTDett& d = Righe(kDdtModificabile);
   QWidget* fin = nullptr;
   ASSERT_NO_FATAL_FAILURE(SullaRiga2(d, fin));
-  SalvaRifiutato(d, fin, 60, "12a", "Campo numerico: valore non valido");
+  SalvaRifiutato(d, fin, 60, "12a", "Campo numerico: valore non valido\r\nCampo: Prezzo");
   Riscrivi(d.txt(60), "7");
   Tasto(fin, Qt::Key_Tab);
   qt_.messaggi.clear();

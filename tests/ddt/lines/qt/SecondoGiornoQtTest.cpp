@@ -1,0 +1,202 @@
+// The line window as a user met it on a working day, driven with the mouse
+// and the keys on the screen, and what the screen and the working rows then
+// hold: a drag over the grid's cells, the lots of a new DDT's first line, a
+// return line.
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableView>
+#include <QWidget>
+
+#include <string>
+
+#include "ddt/header/qt/QtTestata.h"
+#include "ddt/lines/RigheProva.h"
+#include "ddt/lines/qt/RisposteQt.h"
+#include "ddt/lines/qt/UtenteQt.h"
+#include "lots/frmMovTracc.h"
+#include "platform/qt/BackendQt.h"
+#include "platform/qt/ProvaQt.h"
+
+namespace prova {
+namespace {
+using namespace dati::demo;
+
+class SecondoGiornoQt : public RigheProva {
+ protected:
+  static void SetUpTestSuite() { AvviaQtProva(); }
+  void SetUp() override {
+    RigheProva::SetUp();
+    ui::ImpostaBackend(&qt_);
+  }
+  void TearDown() override {
+    RigheProva::TearDown();
+    ui::ImpostaBackend(nullptr);
+  }
+
+  // The line window's own window, once the window manager made it active.
+  static QWidget* Attiva(ui::Form& f) {
+    QWidget* fin = ui::BackendQt::Finestra(f);
+    EXPECT_NE(fin, nullptr);
+    if (fin) {
+      EXPECT_TRUE(AttendiFinche([&] { return fin->isActiveWindow(); })) << f.Name();
+    }
+    return fin;
+  }
+  static QTableView* Vista(frmDDTDett& d) { return qobject_cast<QTableView*>(ui::BackendQt::Widget(d.dbgRiga())); }
+  // The column of that field shows, whole, inside the grid's view.
+  static bool InVista(frmDDTDett& d, const std::string& campo) {
+    QTableView* v = Vista(d);
+    ui::Griglia& g = d.dbgRiga();
+    for (int c = 0; c < g.NumColonne(); ++c)
+      if (vb::UgualeTesto(g.Colonna(c).DataField, campo)) {
+        if (v->isColumnHidden(c)) return false;
+        const int x = v->columnViewportPosition(c);
+        return x >= 0 && x + v->columnWidth(c) <= v->viewport()->width();
+      }
+    return false;
+  }
+  // One value of the working line of the DDT holding `articolo`.
+  std::string Lavoro(long numRif, const std::string& articolo, const std::string& campo) {
+    return Valore("Select * From DdtDettApp Where Anno = 2026 And NumRif = " + std::to_string(numRif) +
+                      " And Articolo = '" + articolo + "'",
+                  campo);
+  }
+
+  BackendRisposte qt_;
+};
+
+// A press on a cell whose release comes only after the pointer slid to the
+// grid's right edge (a hand that moved, a release that went to another
+// window) leaves the grid where it was: the view on its first columns, the
+// grid's column the one pressed; the next save of a line does not take the
+// view to the last columns either.
+TEST_F(SecondoGiornoQt, ADragOverTheCellsLeavesTheGridOnItsFirstColumns) {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  QWidget* fin = Attiva(d);
+  ASSERT_NE(fin, nullptr);
+  QTableView* v = Vista(d);
+  ASSERT_NE(v, nullptr);
+  ClicRiga(d.dbgRiga(), 1);
+  ASSERT_TRUE(InVista(d, "Articolo"));
+  const int col = d.dbgRiga().Col();
+  QWidget* w = v->viewport();
+  const QPointF da(v->visualRect(v->model()->index(1, col)).center());
+  QMouseEvent premi(QEvent::MouseButtonPress, da, w->mapToGlobal(da), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &premi);
+  for (int passo = 1; passo <= 10; ++passo) {
+    const QPointF a(da.x() + (w->width() - 2 - da.x()) * passo / 10, da.y());
+    QMouseEvent muovi(QEvent::MouseMove, a, w->mapToGlobal(a), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &muovi);
+    Attendi(60);
+  }
+  const QPointF a(w->width() - 2, da.y());
+  QMouseEvent lascia(QEvent::MouseButtonRelease, a, w->mapToGlobal(a), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &lascia);
+  Attendi(300);
+  EXPECT_EQ(v->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(d.dbgRiga().Col(), col);
+  EXPECT_TRUE(InVista(d, "Articolo"));
+
+  // A descriptive line typed and saved with the keys.
+  Tasto(fin, Qt::Key_N, Qt::AltModifier, "n", 300);
+  ASSERT_EQ(d.ogLinPag().Stato(), 2);
+  Tasto(fin, Qt::Key_F8, Qt::NoModifier, {}, 300);
+  ASSERT_EQ(d.txt(18).Text(), "D");
+  Digita(d.txt(425), "Consegna al piano terra");
+  Tasto(fin, Qt::Key_S, Qt::AltModifier, "s", 300);
+  AttendiFinche([&] { return d.ogLinPag().Stato() != 2 || d.txt(425).Text().empty(); });
+  EXPECT_EQ(Valore("Select Count(*) As N From DdtDettApp Where Anno = 2026 And NumRif = 3 And TipoRiga = 'D' "
+                   "And NotaSopra = 'Consegna al piano terra'",
+                   "N"),
+            "1");
+  EXPECT_EQ(v->horizontalScrollBar()->value(), 0);
+  EXPECT_TRUE(InVista(d, "Articolo"));
+  EXPECT_TRUE(InVista(d, "_Descrizione"));
+  EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
+}
+
+// A new DDT saved from the header opens its lines on a new line; a line of
+// the oil (lot traced) typed and saved there, Up takes the user back to it
+// and "(Z) Gestione lotti" is there for it: Alt+Z opens "Dati
+// tracciabilità" on that line.
+TEST_F(SecondoGiornoQt, TheLotsOfANewDdtsFirstLineOpenWithAltZ) {
+  frmDdtTest& f = Testata();
+  ASSERT_EQ(f.oiLoadOk(), 1);
+  QWidget* fin = Attiva(f);
+  ASSERT_NE(fin, nullptr);
+  Digita(f.txt(10), "0");
+  Tasto(fin, Qt::Key_R, Qt::AltModifier, "r", 300);
+  ASSERT_EQ(f.ogComPag().oiFlagOpe(), 2);
+  Digita(f.txt(40), kDocDdt);
+  Tasto(fin, Qt::Key_Tab);
+  Digita(f.txt(80), kContoCliente1);
+  Tasto(fin, Qt::Key_Tab);
+  Tasto(fin, Qt::Key_S, Qt::AltModifier, "s", 300);
+  ASSERT_TRUE(frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) << ::testing::PrintToString(qt_.messaggi);
+  frmDDTDett& d = frmDDTDett::Istanza();
+  Tick(d);
+  QWidget* fd = Attiva(d);
+  ASSERT_NE(fd, nullptr);
+  const std::string numero = d.osNumRif;
+  ASSERT_EQ(d.ogLinPag().Stato(), 2);
+  Digita(fd, kArticoloLotti);
+  Tasto(fd, Qt::Key_Tab);
+  Digita(fd, "1");
+  Tasto(fd, Qt::Key_S, Qt::AltModifier, "s", 300);
+  ASSERT_EQ(Lavoro(std::stol(numero), kArticoloLotti, "Qta"), "1");
+  if (d.FormTracc() && d.FormTracc()->Caricata()) {
+    // (a lot window opened by the save itself is left as it came)
+    EXPECT_TRUE(d.FormTracc()->Unload());
+    AttendiFinche([&] { return d.Enabled(); });
+  }
+  Tasto(fd, Qt::Key_Up, Qt::NoModifier, {}, 300);
+  ASSERT_EQ(d.ogLinPag().Stato(), 1);
+  ASSERT_EQ(d.txt(20).Text(), kArticoloLotti);
+  const ui::Elemento& tracc = d.tolLinPag().Elem("Tracc");
+  EXPECT_TRUE(tracc.Visible && tracc.Enabled);
+  Tasto(fd, Qt::Key_Z, Qt::AltModifier, "z", 300);
+  frmMovTracc* t = d.FormTracc();
+  ASSERT_TRUE(t && t->Caricata());
+  EXPECT_EQ(t->Caption(), "Dati tracciabilità");
+  EXPECT_EQ(t->osArticolo, kArticoloLotti);
+  EXPECT_TRUE(t->Unload());
+  EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
+}
+
+// A return line: the quantity typed below 0 offers no packages (packages
+// are never negative), and the line saves as offered, its quantity stored.
+// Packages typed below 0 are refused with a message that names the field.
+TEST_F(SecondoGiornoQt, AReturnLineSavesAsOfferedAndABadNumberIsNamed) {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  QWidget* fin = Attiva(d);
+  ASSERT_NE(fin, nullptr);
+  Tasto(fin, Qt::Key_N, Qt::AltModifier, "n", 300);
+  ASSERT_EQ(d.ogLinPag().Stato(), 2);
+  Digita(d.txt(20), kArticoloViti);
+  Tasto(fin, Qt::Key_Tab);
+  Digita(d.txt(30), "-2");
+  Tasto(fin, Qt::Key_Tab);
+  EXPECT_EQ(d.txt(40).Text(), "");
+  Tasto(fin, Qt::Key_S, Qt::AltModifier, "s", 300);
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+  EXPECT_EQ(Lavoro(3, kArticoloViti, "Qta"), "-2");
+
+  // Packages typed below 0 by hand.
+  Tasto(fin, Qt::Key_N, Qt::AltModifier, "n", 300);
+  ASSERT_EQ(d.ogLinPag().Stato(), 2);
+  Digita(d.txt(20), kArticoloAcqua);
+  Tasto(fin, Qt::Key_Tab);
+  Digita(d.txt(30), "4");
+  Riscrivi(d.txt(40), "-1");
+  Tasto(fin, Qt::Key_Tab);
+  qt_.messaggi.clear();
+  Tasto(fin, Qt::Key_S, Qt::AltModifier, "s", 300);
+  ASSERT_FALSE(qt_.messaggi.empty());
+  EXPECT_EQ(qt_.messaggi.front(), "Campo numerico: valore non valido\r\nCampo: Colli");
+  EXPECT_EQ(d.ogLinPag().Stato(), 2);
+  EXPECT_EQ(Lavoro(3, kArticoloAcqua, "Qta"), "<nessuna riga>");
+}
+
+}  // namespace
+}  // namespace prova
