@@ -39,7 +39,7 @@ class SecondoGiornoQt : public RigheProva {
     QWidget* fin = ui::BackendQt::Finestra(f);
     EXPECT_NE(fin, nullptr);
     if (fin) {
-      EXPECT_TRUE(AttendiFinche([&] { return fin->isActiveWindow(); })) << f.Name();
+      EXPECT_TRUE(AttendiAttiva(fin)) << f.Name();
     }
     return fin;
   }
@@ -88,24 +88,24 @@ TEST_F(SecondoGiornoQt, ADragOverTheCellsLeavesTheGridOnItsFirstColumns) {
     const QPointF a(da.x() + (w->width() - 2 - da.x()) * passo / 10, da.y());
     QMouseEvent muovi(QEvent::MouseMove, a, w->mapToGlobal(a), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &muovi);
-    Attendi(60);
+    LasciaLavorare();
   }
   const QPointF a(w->width() - 2, da.y());
   QMouseEvent lascia(QEvent::MouseButtonRelease, a, w->mapToGlobal(a), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(w, &lascia);
-  Attendi(300);
+  LasciaLavorare();
   EXPECT_EQ(v->horizontalScrollBar()->value(), 0);
   EXPECT_EQ(d.dbgRiga().Col(), col);
   EXPECT_TRUE(InVista(d, "Articolo"));
 
   // A descriptive line typed and saved with the keys.
-  Tasto(fin, Qt::Key_N, Qt::AltModifier, "n", 300);
+  Tasto(fin, Qt::Key_N, Qt::AltModifier, "n");
   ASSERT_EQ(d.ogLinPag().Stato(), 2);
-  Tasto(fin, Qt::Key_F8, Qt::NoModifier, {}, 300);
+  Tasto(fin, Qt::Key_F8, Qt::NoModifier, {});
   ASSERT_EQ(d.txt(18).Text(), "D");
   Digita(d.txt(425), "Consegna al piano terra");
-  Tasto(fin, Qt::Key_S, Qt::AltModifier, "s", 300);
-  AttendiFinche([&] { return d.ogLinPag().Stato() != 2 || d.txt(425).Text().empty(); });
+  Tasto(fin, Qt::Key_S, Qt::AltModifier, "s");
+  EXPECT_TRUE(AttendiFinche([&] { return d.ogLinPag().Stato() != 2 || d.txt(425).Text().empty(); }, "la riga descrittiva salvata"));
   EXPECT_EQ(Valore("Select Count(*) As N From DdtDettApp Where Anno = 2026 And NumRif = 3 And TipoRiga = 'D' "
                    "And NotaSopra = 'Consegna al piano terra'",
                    "N"),
@@ -126,13 +126,13 @@ TEST_F(SecondoGiornoQt, TheLotsOfANewDdtsFirstLineOpenWithAltZ) {
   QWidget* fin = Attiva(f);
   ASSERT_NE(fin, nullptr);
   Digita(f.txt(10), "0");
-  Tasto(fin, Qt::Key_R, Qt::AltModifier, "r", 300);
+  Tasto(fin, Qt::Key_R, Qt::AltModifier, "r");
   ASSERT_EQ(f.ogComPag().oiFlagOpe(), 2);
   Digita(f.txt(40), kDocDdt);
   Tasto(fin, Qt::Key_Tab);
   Digita(f.txt(80), kContoCliente1);
   Tasto(fin, Qt::Key_Tab);
-  Tasto(fin, Qt::Key_S, Qt::AltModifier, "s", 300);
+  Tasto(fin, Qt::Key_S, Qt::AltModifier, "s");
   ASSERT_TRUE(frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) << ::testing::PrintToString(qt_.messaggi);
   frmDDTDett& d = frmDDTDett::Istanza();
   Tick(d);
@@ -143,19 +143,19 @@ TEST_F(SecondoGiornoQt, TheLotsOfANewDdtsFirstLineOpenWithAltZ) {
   Digita(fd, kArticoloLotti);
   Tasto(fd, Qt::Key_Tab);
   Digita(fd, "1");
-  Tasto(fd, Qt::Key_S, Qt::AltModifier, "s", 300);
+  Tasto(fd, Qt::Key_S, Qt::AltModifier, "s");
   ASSERT_EQ(Lavoro(std::stol(numero), kArticoloLotti, "Qta"), "1");
   if (d.FormTracc() && d.FormTracc()->Caricata()) {
     // (a lot window opened by the save itself is left as it came)
     EXPECT_TRUE(d.FormTracc()->Unload());
-    AttendiFinche([&] { return d.Enabled(); });
+    EXPECT_TRUE(AttendiFinche([&] { return d.Enabled(); }, "la finestra delle righe di nuovo abilitata"));
   }
-  Tasto(fd, Qt::Key_Up, Qt::NoModifier, {}, 300);
+  Tasto(fd, Qt::Key_Up, Qt::NoModifier, {});
   ASSERT_EQ(d.ogLinPag().Stato(), 1);
   ASSERT_EQ(d.txt(20).Text(), kArticoloLotti);
   const ui::Elemento& tracc = d.tolLinPag().Elem("Tracc");
   EXPECT_TRUE(tracc.Visible && tracc.Enabled);
-  Tasto(fd, Qt::Key_Z, Qt::AltModifier, "z", 300);
+  Tasto(fd, Qt::Key_Z, Qt::AltModifier, "z");
   frmMovTracc* t = d.FormTracc();
   ASSERT_TRUE(t && t->Caricata());
   EXPECT_EQ(t->Caption(), "Dati tracciabilità");
@@ -171,19 +171,19 @@ TEST_F(SecondoGiornoQt, AReturnLineSavesAsOfferedAndABadNumberIsNamed) {
   frmDDTDett& d = Righe(kDdtModificabile);
   QWidget* fin = Attiva(d);
   ASSERT_NE(fin, nullptr);
-  Tasto(fin, Qt::Key_N, Qt::AltModifier, "n", 300);
+  Tasto(fin, Qt::Key_N, Qt::AltModifier, "n");
   ASSERT_EQ(d.ogLinPag().Stato(), 2);
   Digita(d.txt(20), kArticoloViti);
   Tasto(fin, Qt::Key_Tab);
   Digita(d.txt(30), "-2");
   Tasto(fin, Qt::Key_Tab);
   EXPECT_EQ(d.txt(40).Text(), "");
-  Tasto(fin, Qt::Key_S, Qt::AltModifier, "s", 300);
+  Tasto(fin, Qt::Key_S, Qt::AltModifier, "s");
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
   EXPECT_EQ(Lavoro(3, kArticoloViti, "Qta"), "-2");
 
   // Packages typed below 0 by hand.
-  Tasto(fin, Qt::Key_N, Qt::AltModifier, "n", 300);
+  Tasto(fin, Qt::Key_N, Qt::AltModifier, "n");
   ASSERT_EQ(d.ogLinPag().Stato(), 2);
   Digita(d.txt(20), kArticoloAcqua);
   Tasto(fin, Qt::Key_Tab);
@@ -191,7 +191,7 @@ TEST_F(SecondoGiornoQt, AReturnLineSavesAsOfferedAndABadNumberIsNamed) {
   Riscrivi(d.txt(40), "-1");
   Tasto(fin, Qt::Key_Tab);
   qt_.messaggi.clear();
-  Tasto(fin, Qt::Key_S, Qt::AltModifier, "s", 300);
+  Tasto(fin, Qt::Key_S, Qt::AltModifier, "s");
   ASSERT_FALSE(qt_.messaggi.empty());
   EXPECT_EQ(qt_.messaggi.front(), "Campo numerico: valore non valido\r\nCampo: Colli");
   EXPECT_EQ(d.ogLinPag().Stato(), 2);
