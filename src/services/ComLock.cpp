@@ -323,7 +323,8 @@ namespace {
 // another program of the same user stays.
 bool CancellaNonRilasciato(const Globali::LockTenuto& t) {
   const auto& fc = vb::FunzioniComuni::Istanza();
-  const std::string sql = std::string("Select * from LockGest") + " Where Tipo = " + fc.ValoreSql(t.tipo, vb::vbString) +
+  const std::string sql = std::string("Select * from LockGest") +
+                          " Where Tipo = " + fc.ValoreSql(t.tipo, vb::vbString) +
                           " AND Anno = " + fc.ValoreSql(t.anno, vb::vbInteger) +
                           " AND NumReg = " + fc.ValoreSql(t.numReg, vb::vbLong) +
                           " AND Utente = " + fc.ValoreSql(t.utente, vb::vbString);

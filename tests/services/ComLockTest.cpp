@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "common/Globali.h"
 #include "platform/dati/GestRecordset.h"
@@ -42,6 +44,32 @@ class Blocchi : public prova::DittaProva {
     const long n = rs.LeggiCampo(k, "N").ToLong();
     rs.ChiudiRecordset(k);
     return n;
+  }
+  // An unlock whose deletion the database refuses (`nega` in force, then
+  // `riammette`): the row stays this program's, and the next release, of
+  // any document, deletes it once the database takes writes again, so that
+  // no other program finds the document held.
+  void RigaLasciataCancellataAlRilascioSeguente(const std::vector<std::string>& nega,
+                                               const std::vector<std::string>& riammette) {
+    Esito e = Blocca(71, -1, -1);
+    ASSERT_EQ(e.ris, kBloccoPreso);
+    Esito altro = Blocca(75, -1, -1);
+    ASSERT_EQ(altro.ris, kBloccoPreso);
+    for (const auto& sql : nega) db_->Motore(conn_).Esegui(sql);
+    SbloccaDoc(&e.chiave, -1);
+    ASSERT_EQ(Righe(" Where NumReg = 71"), 1);
+    EXPECT_EQ(G().gvLockNonRilasciati.size(), 1u);
+    EXPECT_TRUE(messaggi_.empty()) << messaggi_[0];
+    for (const auto& sql : riammette) db_->Motore(conn_).Esegui(sql);
+    SbloccaDoc(&altro.chiave, -1);
+    EXPECT_EQ(Righe(), 0);
+    EXPECT_TRUE(G().gvLockNonRilasciati.empty());
+    // Another user now takes the document as free.
+    utente_ = "anna";
+    Esito anna = Blocca(71, -1, 0);
+    EXPECT_EQ(anna.ris, kBloccoPreso);
+    SbloccaDoc(&anna.chiave, -1);
+    utente_ = "mario";
   }
   // Another user's lock, written by another program of the suite.
   void LockAltrui(int32_t numero, const std::string& utente = "anna", const std::string& gestione = "D") {
@@ -362,6 +390,12 @@ TEST_F(Blocchi, AnOwnLockTheUnlockCouldNotDeleteIsTakenOverByTheNextLock) {
   EXPECT_EQ(Righe(), 0);
 }
 
+TEST_F(Blocchi, ALockRowTheUnlockCouldNotDeleteGoesAtTheNextRelease) {
+  RigaLasciataCancellataAlRilascioSeguente(
+      {"CREATE TRIGGER guasto BEFORE DELETE ON LockGest BEGIN SELECT RAISE(ABORT, 'guasto'); END"},
+      {"DROP TRIGGER guasto"});
+}
+
 // Another user's lock on the same document is never taken over, whatever
 // this program released before.
 TEST_F(Blocchi, AnotherUsersLockIsNeverTakenOverForALeftOverOfOurs) {
@@ -432,6 +466,14 @@ TEST_F(BlocchiServer, ALostConnectionIsToldAsItselfNotAsALockInUse) {
       EXPECT_EQ(ris, kBloccoPreso);
     }
   }
+}
+
+TEST_F(BlocchiServer, ALockRowTheUnlockCouldNotDeleteGoesAtTheNextRelease) {
+  SALTA_SENZA_SERVER();
+  RigaLasciataCancellataAlRilascioSeguente(
+      {"CREATE FUNCTION guasto() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'guasto'; END $$",
+       "CREATE TRIGGER guasto BEFORE DELETE ON lockgest FOR EACH ROW EXECUTE FUNCTION guasto()"},
+      {"DROP TRIGGER guasto ON lockgest"});
 }
 
 // The recordset a lock is held on lost (its connection gone and back, say):

@@ -282,6 +282,45 @@ TEST_P(RipristinoGuasto, TheSessionEndedByTheServerIsToldAndTheDdtStaysPrinted) 
   EXPECT_DOUBLE_EQ(Righe("MovMagTes"), 1);
 }
 
+// The DDT's lock cannot be deleted when its restore ends: the DDT made
+// editable and its lock go in one transaction, so neither happens. The
+// movement stays reversed and the DDT printed, the user reads that the
+// restore did not complete and why, the lock stays this program's; the
+// cause gone, the restore again completes, reversing nothing twice, and
+// leaves no lock for another program to find the DDT held by.
+TEST_P(RipristinoGuasto, ALockThatCannotGoKeepsTheDdtPrintedAndTheNextRestoreEndsBoth) {
+  const double prima = Scaricato();
+  dati::Connessione& c = db_->Motore(conn_);
+  if (GetParam() == Motore::Server) {
+    c.Esegui("CREATE FUNCTION ddt_prova_blocco() RETURNS trigger LANGUAGE plpgsql AS "
+             "$$ BEGIN RAISE EXCEPTION 'blocco protetto'; END $$");
+    c.Esegui("CREATE TRIGGER ddt_prova_blocco BEFORE DELETE ON lockgest FOR EACH ROW WHEN (old.tipo = 'D') "
+             "EXECUTE FUNCTION ddt_prova_blocco()");
+  } else {
+    c.Esegui("CREATE TRIGGER ddt_prova_blocco BEFORE DELETE ON LockGest WHEN old.Tipo = 'D' "
+             "BEGIN SELECT RAISE(ABORT, 'blocco protetto'); END");
+  }
+  Ripristina();
+  EXPECT_GT(RipriDdt::NumErrori(), 0);
+  EXPECT_DOUBLE_EQ(Stampato(), 1);
+  EXPECT_DOUBLE_EQ(Scaricato(), prima - 9);
+  const std::string avviso = RipriDdt::AvvisoEsito();
+  EXPECT_EQ(avviso.rfind("Ripristino non completato: il DDT resta stampato.", 0), 0u) << avviso;
+  EXPECT_NE(avviso.find("Causa:"), std::string::npos) << avviso;
+  EXPECT_DOUBLE_EQ(Num("Select Count(*) as V from LockGest Where Tipo = 'D'"), 1);
+  EXPECT_EQ(G().gvLockNonRilasciati.size(), 1u);
+
+  c.Esegui(GetParam() == Motore::Server ? "DROP TRIGGER ddt_prova_blocco ON lockgest"
+                                         : "DROP TRIGGER ddt_prova_blocco");
+  Ripristina();
+  EXPECT_EQ(RipriDdt::NumErrori(), 0) << RipriDdt::AvvisoEsito();
+  EXPECT_DOUBLE_EQ(Stampato(), 0);
+  for (const char* t : {"MovMagTes", "MovMagDett", "MovMagLiv"}) EXPECT_DOUBLE_EQ(Righe(t), 0) << t;
+  EXPECT_DOUBLE_EQ(Scaricato(), prima - 9);
+  EXPECT_DOUBLE_EQ(Num("Select Count(*) as V from LockGest"), 0);
+  EXPECT_TRUE(G().gvLockNonRilasciati.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Motori, RipristinoGuasto, ::testing::Values(Motore::SQLite, Motore::Server),
                          prova::NomeMotore);
 

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "common/Globali.h"
 #include "ddt/lines/RigheProva.h"
@@ -49,6 +51,34 @@ class Chiudi : public RigheProva {
     d.txt(70).SetText(vb::FunzioniComuni::Istanza().MascheraNum(prima + 100, 2, "0", false, "0.00"));
     ASSERT_EQ(d.ButtonComando("Salva").ToString(), "");
     ASSERT_EQ(p.Cambiato(), 1);
+  }
+  // The lines committed while the working lines cannot be emptied (`nega`
+  // in force until `riammette`): the commit went through, so the user reads
+  // no failure, the header follows the stored lines and the lock goes; the
+  // rows left over are replaced by the next opening, which works.
+  void SalvateAncheSenzaSvuotare(const std::vector<std::string>& nega, const std::vector<std::string>& riammette) {
+    const std::string rigaPrima = Committed(), totalePrima = Totale();
+    frmDDTDett& d = Righe(kDdtModificabile);
+    CambiaRiga(d);
+    for (const auto& sql : nega) db_->Motore(conn_).Esegui(sql);
+    messaggi_.clear();
+    d.Unload();
+    for (const auto& sql : riammette) db_->Motore(conn_).Esegui(sql);
+    EXPECT_FALSE(d.Caricata());
+    EXPECT_TRUE(messaggi_.empty()) << vb::Join(messaggi_, " / ");
+    EXPECT_DOUBLE_EQ(Numero(Committed()), Numero(rigaPrima) + 100);
+    EXPECT_DOUBLE_EQ(Numero(Totale()), Numero(totalePrima) + 104);
+    EXPECT_EQ(Lock(), "<nessuna riga>");
+    EXPECT_TRUE(f_->Enabled());
+    const std::string avanzate = Lavoro(kDdtModificabile);
+    EXPECT_NE(avanzate, "");
+    frmDDTDett& di_nuovo = Righe(kDdtModificabile);
+    EXPECT_TRUE(di_nuovo.Caricata());
+    EXPECT_EQ(Lavoro(kDdtModificabile), avanzate);
+    EXPECT_DOUBLE_EQ(Numero(Committed()), Numero(rigaPrima) + 100);
+    di_nuovo.Unload();
+    EXPECT_EQ(Lavoro(kDdtModificabile), "");
+    EXPECT_EQ(Lock(), "<nessuna riga>");
   }
 };
 
@@ -408,6 +438,20 @@ TEST_F(Chiudi, AFaultAtTheCommitStoresNothingAndTheNextTryStoresLinesAndTotalsTo
     EXPECT_TRUE(Righe(kDdtModificabile).Caricata());
     EXPECT_FALSE(MessaggioCon("in uso")) << vb::Join(messaggi_, " / ");
   }
+}
+
+TEST_F(Chiudi, LinesStoredWhileTheirWorkingRowsCannotBeEmptiedAreToldStored) {
+  SalvateAncheSenzaSvuotare(
+      {"CREATE TRIGGER guasto BEFORE DELETE ON DdtDettApp BEGIN SELECT RAISE(ABORT, 'guasto'); END"},
+      {"DROP TRIGGER guasto"});
+}
+
+TEST_F(ChiudiServer, LinesStoredWhileTheirWorkingRowsCannotBeEmptiedAreToldStored) {
+  SALTA_SENZA_SERVER();
+  SalvateAncheSenzaSvuotare(
+      {"CREATE FUNCTION guasto() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'guasto'; END $$",
+       "CREATE TRIGGER guasto BEFORE DELETE ON ddtdettapp FOR EACH ROW EXECUTE FUNCTION guasto()"},
+      {"DROP TRIGGER guasto ON ddtdettapp"});
 }
 
 // Lines whose totals the footer declines (expenses to spread over a taxable
