@@ -274,6 +274,19 @@ vb::Variant SalvaDocApp(int16_t piAnno, int32_t plNumRif, std::string& psChiaveL
       Avvisi::MsgErrfrm(errore);
     return false;
   }
+  // The working serials and lots go once the commit is known (kept until
+  // then, they are what a commit whose answer was lost is compared with);
+  // the lines and level rows stay for the window to clear. The lines are
+  // saved whatever this meets: a failure is tidying up left for the next
+  // opening, which replaces the working rows, and goes to the log.
+  try {
+    if (!FC().Vuoto(g.gsTabMatr))
+      SvuotaApp(piAnno, plNumRif, vb::Missing, vb::Missing, vb::Missing, true, g.gsTabMatrApp);
+    if (!FC().Vuoto(g.gsTabRintraccia))
+      SvuotaApp(piAnno, plNumRif, vb::Missing, vb::Missing, vb::Missing, true, vb::Missing, g.gsTabRintracciaApp);
+  } catch (const vb::Errore& e) {
+    dati::RegistraGuasto("DDT", "Matricole e lotti di lavoro non svuotati dopo il salvataggio", e.Description());
+  }
   // "8" once the committed rows are the working rows. Written inside the
   // transaction, a rollback would leave the held lock row out of step with
   // the table, and every later state change of it refused. A failure here

@@ -124,7 +124,11 @@ class TaglioServer : public RigheProva {
   }
 
   // Every row of the company, read on a connection of the test's own; the
-  // locks, which hold times and processes, as the user's count.
+  // locks, which hold times and processes, as the user's count. The working
+  // copies of the lines (the tables ending in "App") are left out, as the
+  // write-fault sweep leaves them out: scratch rows of the window, which the
+  // next opening replaces; emptying them after a commit that went through is
+  // tidying up, and a cut there leaves the stored tables as after.
   std::string Foto(bool conLock) {
     std::string out;
     const dati::Risultato tabelle = diretta_->Interroga(
@@ -132,6 +136,7 @@ class TaglioServer : public RigheProva {
     for (const auto& r : tabelle.righe) {
       const std::string t = r.at(0).ToString();
       if (vb::UgualeTesto(t, "LockGest")) continue;
+      if (t.size() > 3 && vb::UgualeTesto(t.substr(t.size() - 3), "app")) continue;
       const dati::Risultato righe =
           diretta_->Interroga("SELECT coalesce(string_agg(x, E'\\n' ORDER BY x), '') FROM (SELECT r::text AS x FROM \"" +
                               t + "\" r) s");
