@@ -396,13 +396,10 @@ class GuastiDisco : public RigheProva {
 
 TEST_F(GuastiDisco, HeaderSaveEio) { Spazza(SalvaTestata(), ModoGuasto::UnaVolta); }
 TEST_F(GuastiDisco, HeaderSaveDiskFull) { Spazza(SalvaTestata(), ModoGuasto::DiscoPieno); }
-// Off until a new DDT and its expenses are one unit of work: the expenses
-// are written after the header's row commits, so a write failing between
-// them (points 13-18 of 18) leaves the DDT stored without its standard
-// expense, the window on it, and the user reads that nothing was done; a
-// later save of the stored DDT does not add the expense either.
-TEST_F(GuastiDisco, DISABLED_NewDdtEio) { Spazza(NuovoDdt(), ModoGuasto::UnaVolta); }
-TEST_F(GuastiDisco, DISABLED_NewDdtDiskFull) { Spazza(NuovoDdt(), ModoGuasto::DiscoPieno); }
+// A new DDT and its standard expense are one unit of work: a write failing
+// between them leaves neither.
+TEST_F(GuastiDisco, NewDdtEio) { Spazza(NuovoDdt(), ModoGuasto::UnaVolta); }
+TEST_F(GuastiDisco, NewDdtDiskFull) { Spazza(NuovoDdt(), ModoGuasto::DiscoPieno); }
 TEST_F(GuastiDisco, DuplicateEio) { Spazza(Duplica(), ModoGuasto::UnaVolta); }
 TEST_F(GuastiDisco, DuplicateDiskFull) { Spazza(Duplica(), ModoGuasto::DiscoPieno); }
 TEST_F(GuastiDisco, LinesCommitEio) { Spazza(Commit(), ModoGuasto::UnaVolta); }
