@@ -129,6 +129,14 @@ class Chiavi:
                 return segno + p[len(radice):]
         return p
 
+    def argomento(self, a):
+        """An argument of the command with the checkout's and the build's
+        folders written relative, wherever they stand in it (-I/..., a
+        definition's value)."""
+        for radice, segno in self.radici:
+            a = a.replace(radice, segno).replace(radice.rstrip(os.sep), segno.rstrip("/"))
+        return a
+
     def impronta(self, p):
         if p not in self.contenuti:
             try:
@@ -177,7 +185,7 @@ class Chiavi:
                     coda.append(q)
         h = hashlib.sha256()
         h.update(self.sistema.encode())
-        h.update("\0".join(self.relativo(a) for a in comando).encode())
+        h.update("\0".join(self.argomento(a) for a in comando).encode())
         for p in sorted(visti, key=self.relativo):
             h.update(("\0" + self.relativo(p) + "\t" + self.impronta(p)).encode())
         return h.hexdigest()
