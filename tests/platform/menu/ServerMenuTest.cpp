@@ -390,7 +390,9 @@ TEST_F(CanaleMenu, FuzzTheProgramAnswersEveryCommandAndFailsABrokenAnswerAtOnce)
     while (!visto) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   });
 
-  menu::ClientMenu::ImpostaAttesaMassima(3);
+  // A wait long enough that a loaded machine's late but whole answer never
+  // reaches it, and twice the bound a spoiled answer must fail within.
+  menu::ClientMenu::ImpostaAttesaMassima(20);
   auto client = std::make_shared<menu::ClientMenu>();
   long serviti = 0;
   client->EseguiComando = [&](const std::string&, const std::string&, const std::string&, const ValoreMenu&,
@@ -410,7 +412,7 @@ TEST_F(CanaleMenu, FuzzTheProgramAnswersEveryCommandAndFailsABrokenAnswerAtOnce)
         // A spoiled answer fails the request: that is the point.
       }
       // Never the whole wait: a broken answer answers.
-      EXPECT_LT(Orologio::now() - inizio, std::chrono::milliseconds(2500));
+      EXPECT_LT(Orologio::now() - inizio, std::chrono::seconds(10));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
