@@ -3,9 +3,12 @@
 // it is there, and what it holds of the jobs a test sent.
 #include <cups/cups.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 #include "platform/stampa/Stampanti.h"
 
@@ -42,5 +45,30 @@ inline std::string AttributoUltimoLavoro(const std::string& coda, const char* no
   ippDelete(r);
   return v;
 }
+
+// A queue of the test's own on the private server, writing to a file, gone
+// with the object: a test that pauses it meets no other test's jobs.
+class CodaDiProva {
+ public:
+  explicit CodaDiProva(const std::string& prefisso) : nome_(prefisso + std::to_string(::getpid())) {
+    const char* uscita = std::getenv("DDT_CUPS_OUT");
+    creata_ = Esegui("lpadmin -p " + nome_ + " -E -v file://" + std::string(uscita ? uscita : "") + "/" + nome_ + ".out");
+  }
+  ~CodaDiProva() {
+    if (creata_ && !Esegui("lpadmin -x " + nome_)) ADD_FAILURE() << "coda " << nome_ << " non rimossa";
+  }
+  CodaDiProva(const CodaDiProva&) = delete;
+  CodaDiProva& operator=(const CodaDiProva&) = delete;
+
+  const std::string& Nome() const { return nome_; }
+  bool Creata() const { return creata_; }
+  // Paused (cupsdisable) or started again (cupsenable); true when done.
+  bool Pausa(bool pausa) { return Esegui(std::string(pausa ? "cupsdisable " : "cupsenable ") + nome_); }
+
+ private:
+  static bool Esegui(const std::string& c) { return std::system((c + " > /dev/null 2>&1").c_str()) == 0; }
+  std::string nome_;
+  bool creata_ = false;
+};
 
 }  // namespace prova

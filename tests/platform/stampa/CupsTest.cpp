@@ -128,16 +128,9 @@ TEST_F(Cups, AQueueGoneOrAServiceDownIsToldInBoundedTime) {
 // printer is started again. A queue of the test's own, so that no other
 // test meets it paused.
 TEST_F(Cups, APausedQueueIsToldAndItsJobWaits) {
-  const std::string uscita = std::getenv("DDT_CUPS_OUT");
-  const std::string coda = "Pausa" + std::to_string(::getpid());
-  auto esegui = [](const std::string& c) { return std::system((c + " > /dev/null 2>&1").c_str()); };
-  ASSERT_EQ(esegui("lpadmin -p " + coda + " -E -v file://" + uscita + "/" + coda + ".out"), 0);
-  struct Via {
-    std::string comando;
-    ~Via() {
-      if (std::system(comando.c_str()) != 0) ADD_FAILURE() << comando;
-    }
-  } via{"lpadmin -x " + coda + " > /dev/null 2>&1"};
+  prova::CodaDiProva propria("Pausa");
+  ASSERT_TRUE(propria.Creata());
+  const std::string& coda = propria.Nome();
   std::vector<std::string> detti;
   const auto prima = vb::ImpostaGestoreMsgBox([&](const std::string& t, int, const std::string&) {
     detti.push_back(t);
@@ -151,7 +144,7 @@ TEST_F(Cups, APausedQueueIsToldAndItsJobWaits) {
                              " è in pausa: la stampa resta in coda e uscirà quando la stampante sarà riattivata";
   for (const bool pausa : {true, false}) {
     SCOPED_TRACE(pausa ? "in pausa" : "attiva");
-    ASSERT_EQ(esegui(std::string(pausa ? "cupsdisable " : "cupsenable ") + coda), 0);
+    ASSERT_TRUE(propria.Pausa(pausa));
     // the bare job: told through the notice
     stampa::LavoroStampa l;
     l.coda = coda;

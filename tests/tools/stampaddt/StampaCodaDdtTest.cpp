@@ -55,17 +55,10 @@ TEST(StampaCodaDdt, TheDdtGoesToTheSavedQueueWithTheSavedTrayAndPaper) {
 // that the paper waits in the printer's queue. A queue of the test's own.
 TEST(StampaCodaDdt, APausedQueueIsToldAndTheJobWaitsThere) {
   if (const std::string assente = prova::CupsAssente(); !assente.empty()) GTEST_SKIP() << assente;
-  const std::string uscita = std::getenv("DDT_CUPS_OUT");
-  const std::string coda = "PausaDdt" + std::to_string(::getpid());
-  auto esegui = [](const std::string& c) { return std::system((c + " > /dev/null 2>&1").c_str()); };
-  ASSERT_EQ(esegui("lpadmin -p " + coda + " -E -v file://" + uscita + "/" + coda + ".out"), 0);
-  struct Via {
-    std::string comando;
-    ~Via() {
-      if (std::system(comando.c_str()) != 0) ADD_FAILURE() << comando;
-    }
-  } via{"lpadmin -x " + coda + " > /dev/null 2>&1"};
-  ASSERT_EQ(esegui("cupsdisable " + coda), 0);
+  prova::CodaDiProva propria("PausaDdt");
+  ASSERT_TRUE(propria.Creata());
+  const std::string& coda = propria.Nome();
+  ASSERT_TRUE(propria.Pausa(true));
   prova::CartellaTemp dir("codaddt");
   dati::GestDatabase db;
   const std::string k = db.CreaDatabase(dir.Percorso("ditta.db"));
