@@ -28,8 +28,15 @@ if ! [[ $misura =~ ^[0-9]+x[0-9]+$ ]]; then
   exit 2
 fi
 
+# The build lists a test program's tests through this same launcher (ctest's
+# discovery): a list shows no window, and needs no desktop.
+for a in "$@"; do
+  [ "$a" = "--gtest_list_tests" ] && exec "$@"
+done
+
 cartella=$(mktemp -d "${TMPDIR:-/tmp}/ddt-desktop.XXXXXX") || exit 1
 xvfb_pid=""
+spia_pid=""
 wm_pid=""
 cmd_pid=""
 
@@ -37,12 +44,12 @@ chiudi() {
   # the command first (when we are stopped ourselves), then the manager,
   # then the server it draws on
   local p
-  for p in $cmd_pid $wm_pid $xvfb_pid; do
+  for p in $cmd_pid $spia_pid $wm_pid $xvfb_pid; do
     kill -TERM "$p" 2>/dev/null
   done
   for p in $cmd_pid $wm_pid $xvfb_pid; do
     # a server that does not go in two seconds is killed
-    for _ in $(seq 1 40); do
+    for ((i = 0; i < 40; i++)); do
       kill -0 "$p" 2>/dev/null || break
       sleep 0.05
     done
@@ -60,19 +67,27 @@ trap chiudi EXIT
 trap fermato TERM INT HUP
 
 # The server writes the display number it took on the descriptor given,
-# once it accepts connections; the file is read until the line is whole.
-Xvfb -displayfd 3 -screen 0 "${misura}x24" -nolisten tcp -dpi 96 -noreset \
+# once it accepts connections: read from a pipe as it comes, without
+# polling (a loop of grep and sleep every 25 ms cost more CPU than the
+# server's own start, and a test of the desktop pays it at each start).
+# The pipe is held open here too, so that the read waits for the line
+# (bounded, and given up as soon as the server is gone). No GLX: the
+# program draws without OpenGL, and the server's GL loads the whole of
+# Mesa's software renderer at every start.
+mkfifo "$cartella/display" || exit 1
+exec 4<>"$cartella/display"
+Xvfb -displayfd 3 -screen 0 "${misura}x24" -nolisten tcp -dpi 96 -noreset -extension GLX \
   3>"$cartella/display" >"$cartella/xvfb.log" 2>&1 &
 xvfb_pid=$!
 schermo=""
-for _ in $(seq 1 400); do
-  if grep -q '^[0-9][0-9]*$' "$cartella/display" 2>/dev/null; then
-    schermo=$(head -n 1 "$cartella/display")
+for ((i = 0; i < 60; i++)); do
+  if read -r -t 1 riga <&4; then
+    [[ $riga =~ ^[0-9]+$ ]] && schermo=$riga
     break
   fi
   kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.025
 done
+exec 4<&-
 if [ -z "$schermo" ]; then
   echo "desktop: the X server did not start" >&2
   cat "$cartella/xvfb.log" >&2
@@ -81,18 +96,31 @@ fi
 export DISPLAY=":$schermo"
 
 # The manager, without the session's autostart: it is up once it has named
-# itself on the root window.
+# itself on the root window. The root's properties are watched as they
+# change (one xprop, line-buffered, that prints them as they are set), not
+# asked again and again; the wait is bounded, and given up as soon as the
+# manager is gone.
+coproc SPIA { exec stdbuf -oL xprop -spy -root 2>/dev/null; }
+spia_pid=$SPIA_PID
+spia=${SPIA[0]}
 openbox --sm-disable >"$cartella/openbox.log" 2>&1 &
 wm_pid=$!
 pronto=""
-for _ in $(seq 1 400); do
-  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-    pronto=1
-    break
+limite=$((SECONDS + 60))
+while [ -z "$pronto" ] && ((SECONDS < limite)); do
+  rc=0
+  read -r -t 1 riga <&"$spia" || rc=$?
+  if [ "$rc" -eq 0 ]; then
+    [[ $riga == _NET_SUPPORTING_WM_CHECK*"window id"* ]] && pronto=1
+    continue
   fi
+  # past 128 the second went by without a line; below, the watcher is gone
+  [ "$rc" -gt 128 ] || break
   kill -0 "$wm_pid" 2>/dev/null || break
-  sleep 0.025
 done
+kill -TERM "$spia_pid" 2>/dev/null
+wait "$spia_pid" 2>/dev/null
+spia_pid=""
 if [ -z "$pronto" ]; then
   echo "desktop: the window manager did not start" >&2
   cat "$cartella/openbox.log" >&2
