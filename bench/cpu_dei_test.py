@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Where the tests' CPU goes: every test ctest knows, run as ctest runs it
+(its command, environment and folder), with the CPU time of the test's
+process and of every child it waited for (the desktop's X server and
+window manager, the programs a test starts), so that the costliest tests
+and test programs can be read off one table.
+
+    python3 bench/cpu_dei_test.py BUILD [-j JOBS] [-R REGEX] [-E REGEX] [-o FILE.tsv]
+
+Writes one line a test (name, wall s, user s, system s, exit code) to the
+file (default BUILD/cpu_dei_test.tsv) and prints the sums by test program
+and the twenty costliest tests. Run the servers' environment first
+(scripts/servizi.sh env), as for ctest. The standalone compile check is
+left out unless -R names it.
+"""
+import argparse
+import concurrent.futures
+import json
+import os
+import re
+import subprocess
+import sys
+import time
+
+
+def comando(test):
+    env = dict(os.environ)
+    cartella = None
+    for p in test.get("properties", []):
+        if p["name"] == "ENVIRONMENT":
+            for v in p["value"]:
+                k, _, val = v.partition("=")
+                env[k] = val
+        elif p["name"] == "ENVIRONMENT_MODIFICATION":
+            for v in p["value"]:
+                k, _, resto = v.partition("=")
+                op, _, val = resto.partition(":")
+                if op == "set":
+                    env[k] = val
+                elif op == "unset":
+                    env.pop(k, None)
+        elif p["name"] == "WORKING_DIRECTORY":
+            cartella = p["value"]
+    return test["command"], env, cartella
+
+
+def esegui(test):
+    cmd, env, cartella = comando(test)
+    inizio = time.monotonic()
+    proc = subprocess.Popen(cmd, env=env, cwd=cartella, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # wait4 gives the test's own usage, and its children's once it reaped them
+    _, stato, uso = os.wait4(proc.pid, 0)
+    proc.returncode = os.waitstatus_to_exitcode(stato)
+    return test["name"], time.monotonic() - inizio, uso.ru_utime, uso.ru_stime, proc.returncode
+
+
+def programma(test):
+    cmd = test["command"]
+    for parte in cmd:
+        base = os.path.basename(parte)
+        if base.startswith(("test_", "scenario_")):
+            return base
+    return os.path.basename(cmd[0])
+
+
+def main():
+    a = argparse.ArgumentParser()
+    a.add_argument("build")
+    a.add_argument("-j", type=int, default=os.cpu_count())
+    a.add_argument("-R", default=None)
+    a.add_argument("-E", default=None)
+    a.add_argument("-o", default=None)
+    arg = a.parse_args()
+    elenco = json.loads(subprocess.check_output(["ctest", "--show-only=json-v1"], cwd=arg.build))["tests"]
+    scelti = []
+    for t in elenco:
+        if arg.R and not re.search(arg.R, t["name"]):
+            continue
+        if not arg.R and t["name"] == "CompilaDaSolo":
+            continue
+        if arg.E and re.search(arg.E, t["name"]):
+            continue
+        scelti.append(t)
+    uscita = arg.o or os.path.join(arg.build, "cpu_dei_test.tsv")
+    righe = []
+    per_nome = {t["name"]: t for t in scelti}
+    inizio = time.monotonic()
+    with concurrent.futures.ThreadPoolExecutor(arg.j) as ex, open(uscita, "w") as f:
+        for nome, wall, u, s, rc in ex.map(esegui, scelti):
+            righe.append((nome, wall, u, s, rc))
+            f.write(f"{nome}\t{wall:.3f}\t{u:.3f}\t{s:.3f}\t{rc}\n")
+            f.flush()
+    durata = time.monotonic() - inizio
+    tot_u = sum(r[2] for r in righe)
+    tot_s = sum(r[3] for r in righe)
+    falliti = [r[0] for r in righe if r[4] != 0]
+    print(f"{len(righe)} test in {durata:.0f} s, {arg.j} alla volta: CPU {tot_u:.0f} + {tot_s:.0f} s; "
+          f"carico {os.getloadavg()[0]:.1f}; non passati: {len(falliti)}")
+    for n in falliti[:20]:
+        print("  non passato:", n)
+    somme = {}
+    for r in righe:
+        p = programma(per_nome[r[0]])
+        n, c = somme.get(p, (0, 0.0))
+        somme[p] = (n + 1, c + r[2] + r[3])
+    print("\nprogramma\ttest\tCPU s\tCPU per test s")
+    for p, (n, c) in sorted(somme.items(), key=lambda x: -x[1][1]):
+        print(f"{p}\t{n}\t{c:.1f}\t{c / n:.2f}")
+    print("\ni venti test piu' cari (CPU s, wall s)")
+    for r in sorted(righe, key=lambda r: -(r[2] + r[3]))[:20]:
+        print(f"{r[2] + r[3]:.2f}\t{r[1]:.1f}\t{r[0]}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
