@@ -6,12 +6,17 @@ window manager, the programs a test starts), so that the costliest tests
 and test programs can be read off one table.
 
     python3 bench/cpu_dei_test.py BUILD [-j JOBS] [-R REGEX] [-E REGEX] [-o FILE.tsv]
+    python3 bench/cpu_dei_test.py --costi FILE.tsv > tests/costi.cmake
 
 Writes one line a test (name, wall s, user s, system s, exit code) to the
 file (default BUILD/cpu_dei_test.tsv) and prints the sums by test program
 and the twenty costliest tests. Run the servers' environment first
 (scripts/servizi.sh env), as for ctest. The standalone compile check is
 left out unless -R names it.
+
+--costi writes, from such a table, the costs ctest starts the long tests
+by on a machine that never ran them (tests/costi.cmake): every test of 3
+seconds or more, its wall time as its cost.
 """
 import argparse
 import concurrent.futures
@@ -63,7 +68,26 @@ def programma(test):
     return os.path.basename(cmd[0])
 
 
+def costi(tabella):
+    righe = [l.rstrip("\n").split("\t") for l in open(tabella) if l.strip()]
+    lunghi = sorted(((float(r[1]), r[0]) for r in righe if float(r[1]) >= 3), reverse=True)
+    print("# Written by bench/cpu_dei_test.py --costi from a run of every test (wall")
+    print("# seconds, three at a time on a shared machine): ctest starts the longest")
+    print("# first. A name not (or no longer) among the tests is passed over.")
+    print("set(_costi")
+    for durata, nome in lunghi:
+        print(f"  [==[{nome}]==] {durata:.1f}")
+    print(")")
+    print("while(_costi)")
+    print("  list(POP_FRONT _costi _nome _costo)")
+    print("  set_tests_properties(\"${_nome}\" PROPERTIES COST ${_costo})")
+    print("endwhile()")
+    return 0
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--costi":
+        return costi(sys.argv[2])
     a = argparse.ArgumentParser()
     a.add_argument("build")
     a.add_argument("-j", type=int, default=os.cpu_count())
