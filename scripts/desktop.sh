@@ -79,15 +79,21 @@ exec 4<>"$cartella/display"
 Xvfb -displayfd 3 -screen 0 "${misura}x24" -nolisten tcp -dpi 96 -noreset -extension GLX \
   3>"$cartella/display" >"$cartella/xvfb.log" 2>&1 &
 xvfb_pid=$!
+# A read that runs out of time keeps what it had read of the line (under
+# load the second can end between two characters): it is added up, never
+# dropped.
 schermo=""
 for ((i = 0; i < 60; i++)); do
-  if read -r -t 1 riga <&4; then
-    [[ $riga =~ ^[0-9]+$ ]] && schermo=$riga
+  parte=""
+  if IFS= read -r -t 1 parte <&4; then
+    schermo+=$parte
     break
   fi
+  schermo+=$parte
   kill -0 "$xvfb_pid" 2>/dev/null || break
 done
 exec 4<&-
+[[ $schermo =~ ^[0-9]+$ ]] || schermo=""
 if [ -z "$schermo" ]; then
   echo "desktop: the X server did not start" >&2
   cat "$cartella/xvfb.log" >&2
@@ -107,11 +113,15 @@ openbox --sm-disable >"$cartella/openbox.log" 2>&1 &
 wm_pid=$!
 pronto=""
 limite=$((SECONDS + 60))
+riga=""
 while [ -z "$pronto" ] && ((SECONDS < limite)); do
   rc=0
-  read -r -t 1 riga <&"$spia" || rc=$?
+  parte=""
+  IFS= read -r -t 1 parte <&"$spia" || rc=$?
+  riga+=$parte
   if [ "$rc" -eq 0 ]; then
     [[ $riga == _NET_SUPPORTING_WM_CHECK*"window id"* ]] && pronto=1
+    riga=""
     continue
   fi
   # past 128 the second went by without a line; below, the watcher is gone
