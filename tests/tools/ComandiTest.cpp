@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -188,4 +189,47 @@ TEST(StartSh, WithoutADesktopStopsBeforeBuilding) {
   EXPECT_FALSE(std::filesystem::exists(build));
   EXPECT_FALSE(dir.Esiste("velnor"));
   EXPECT_LT(secondi.count(), 10);
+}
+
+// The tests' private desktop (scripts/desktop.sh), started by several
+// tests at once as ctest does: each comes up on a display of its own with
+// its window manager named on the root before the command runs. Under
+// load a wait for the display number that ran out of its second between
+// two characters once dropped the line, and the desktop was said not to
+// have started.
+TEST(DesktopSh, SixStartedAtOnceEachComeUpWithItsManager) {
+  if (std::system("command -v Xvfb >/dev/null && command -v openbox >/dev/null") != 0)
+    GTEST_SKIP() << "Xvfb and openbox are not installed";
+  prova::CartellaTemp dir("desktop");
+  constexpr int kDesktop = 6;
+  std::string riga;
+  for (int i = 0; i < kDesktop; ++i)
+    riga += "(timeout 300 bash " + Q(DDT_SORGENTI "/scripts/desktop.sh") +
+            " sh -c 'echo \"schermo $DISPLAY\"; xprop -root _NET_SUPPORTING_WM_CHECK' >" +
+            Q(dir.Percorso("d" + std::to_string(i))) + " 2>&1; echo \"rc $?\" >>" +
+            Q(dir.Percorso("d" + std::to_string(i))) + ") & ";
+  const Esito e = Esegui(dir, riga + "wait");
+  ASSERT_EQ(e.rc, 0) << e.err;
+  std::vector<std::string> schermi;
+  for (int i = 0; i < kDesktop; ++i) {
+    const std::string out = dir.Leggi("d" + std::to_string(i));
+    SCOPED_TRACE(out);
+    EXPECT_TRUE(Contiene(out, "rc 0"));
+    EXPECT_TRUE(Contiene(out, "_NET_SUPPORTING_WM_CHECK(WINDOW): window id"));
+    const size_t p = out.find("schermo :");
+    ASSERT_NE(p, std::string::npos);
+    schermi.push_back(out.substr(p, out.find('\n', p) - p));
+  }
+  std::sort(schermi.begin(), schermi.end());
+  EXPECT_EQ(std::unique(schermi.begin(), schermi.end()), schermi.end()) << "two desktops on one display";
+}
+
+// ctest's discovery lists a desktop test program's tests through the same
+// launcher: a list shows no window, and is given no desktop to start.
+TEST(DesktopSh, AListOfTestsIsRunWithoutADesktop) {
+  prova::CartellaTemp dir("desktop");
+  const Esito e = Esegui(dir, "env -u DISPLAY bash " + Q(DDT_SORGENTI "/scripts/desktop.sh") +
+                                  " sh -c 'echo \"schermo [$DISPLAY] $1\"' sh --gtest_list_tests");
+  EXPECT_EQ(e.rc, 0) << e.err;
+  EXPECT_TRUE(Contiene(e.out, "schermo [] --gtest_list_tests")) << e.out;
 }
