@@ -359,7 +359,7 @@ vb::Variant BarraRecord::Prima(OperazioneBarra op, vb::Variant& rit, std::vector
   try {
     return Chiama("PersPagPri", op, rit, arr);
   } catch (const vb::Errore& e) {
-    Messaggio("Errore(" + std::to_string(e.Number()) + "): " + e.Description());
+    MessaggioErrore(e, "Errore(" + std::to_string(e.Number()) + "): " + e.Description());
     rit = vb::Variant(static_cast<long>(e.Number()));
     return rit;
   }
@@ -370,7 +370,7 @@ void BarraRecord::Dopo(OperazioneBarra op, vb::Variant& rit, std::vector<vb::Var
   try {
     Chiama("PersPagDop", op, rit, arr);
   } catch (const vb::Errore& e) {
-    Messaggio("Errore(" + std::to_string(e.Number()) + "): " + e.Description());
+    MessaggioErrore(e, "Errore(" + std::to_string(e.Number()) + "): " + e.Description());
     rit = vb::Variant(static_cast<long>(e.Number()));
   }
 }
@@ -379,6 +379,11 @@ void BarraRecord::Dopo(OperazioneBarra op, vb::Variant& rit, std::vector<vb::Var
 
 void BarraRecord::Messaggio(const std::string& testo) const {
   vb::MsgBox(testo, vb::vbOKOnly | vb::vbExclamation, form_ ? form_->Caption() : std::string());
+}
+
+void BarraRecord::MessaggioErrore(const vb::Errore& e, const std::string& testo) {
+  if (!trattieni_) return Messaggio(testo);
+  if (!trattenuto_) trattenuto_ = e;
 }
 
 void BarraRecord::PannelloMessaggio(const std::string& testo) const {
@@ -755,6 +760,28 @@ long BarraRecord::StatoRecord(int) {
   }
 }
 
+int BarraRecord::RigaComeBox() {
+  std::map<std::string, vb::Variant> valori;
+  std::string errore;
+  if (letti_.empty() || !ValoriDaBox(valori, errore)) return 0;
+  // As StatoRecord: a connection lost just before is taken up again by the
+  // second read.
+  for (int volta = 0;; ++volta) {
+    try {
+      dati::GestRecordset rs;
+      const std::string k = rs.ApriRecordset(*db_, conn_, kChiaveStato,
+                                             "Select * from " + tabella_ + " Where " + CondizioneChiave(letti_),
+                                             false, 4);
+      if (rs.NessunRecord(k)) return 0;
+      for (const auto& [col, v] : valori)
+        if (!Uguali(rs.LeggiCampoNull(k, col), v)) return 0;
+      return 1;
+    } catch (const vb::Errore& e) {
+      if (volta > 0 || e.Number() != dati::ErrConnessioneServer) return -1;
+    }
+  }
+}
+
 vb::Variant BarraRecord::MostraRecord(long plStato, int, const vb::Variant&) {
   if (plStato >= 0) return vb::Variant("");
   std::string m = plStato == -2 ? "Il record non esiste più: i dati non sono stati salvati."
@@ -854,7 +881,7 @@ vb::Variant BarraRecord::EseguiTasto(const std::string& psKey) {
       return vb::Variant("");
     }
   } catch (const vb::Errore& e) {
-    Messaggio("Errore(" + std::to_string(e.Number()) + "): " + e.Description());
+    MessaggioErrore(e, "Errore(" + std::to_string(e.Number()) + "): " + e.Description());
     return vb::Variant(static_cast<long>(e.Number()));
   }
   return vb::Variant("");
@@ -1135,7 +1162,7 @@ vb::Variant BarraRecord::Salva() {
           // after-hook; put back below if the write does not stand.
           for (const auto& [col, v] : scritti_) letti_[col] = v;
         } else {
-          Messaggio(TestoErrore(ErroreScrittura(e.ToLong())));
+          MessaggioErrore(ErroreScrittura(e.ToLong()), TestoErrore(ErroreScrittura(e.ToLong())));
           stop = e;
         }
       }

@@ -11,12 +11,10 @@
 // whole, leaves exactly the clean run's tables with no lock of the user's.
 //
 // CTest runs a spread of points of each action; DDT_TAGLIO_TUTTI=1 runs
-// every point (scripts/taglio_server.sh). The header's save, "Duplica" and
-// "Ripristino" still fail at some points (a cut in the footer's second save
-// of the header is told "non salvate" though nothing was left to store; a
-// retry of "Duplica" after a cut at its first read stores two copies; a
-// restore's retry is refused by the user's own lock of the lost session):
-// they run only in the full sweep until mended.
+// every point (scripts/taglio_server.sh). "Duplica" and "Ripristino" still
+// fail at some points (a retry of "Duplica" after a cut at its first read
+// stores two copies; a restore's retry is refused by the user's own lock of
+// the lost session): they run only in the full sweep until mended.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -303,7 +301,6 @@ class TaglioServer : public RigheProva {
 // ---------------------------------------------------------------- the header's save
 
 TEST_F(TaglioServer, TheHeadersSave) {
-  if (SoloSweepCompleto()) GTEST_SKIP() << "known faults of the footer's second save: run by scripts/taglio_server.sh";
   frmDdtTest* f = nullptr;
   Percorri({.nome = "salvataggio della testata",
             .prepara =
