@@ -163,6 +163,9 @@ class frmDdtTest : public ui::Form {
   void ChiediCambi();
   // The after hook of a save (Salva) and of a failed insert (Scrittura).
   void DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray);
+  // A duplicate's copy that could not be stored, dropped: the DDT it came
+  // from shown again, the user told.
+  void TornaAllOrigine();
   // The header saved again with its footer's new totals, once the save that
   // changed them is committed.
   void SalvaTotali();

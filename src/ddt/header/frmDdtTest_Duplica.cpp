@@ -72,12 +72,16 @@ bool frmDdtTest::FineTransDupl(bool pbConferma) {
 }
 
 void frmDdtTest::DopoDuplica(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
+  const vb::Variant& passo = pvArray.size() > 1 ? pvArray[1] : vb::Variant();
   if (!FC().Vuoto(pvRit, vb::vbString, 1, false)) {
-    // The header of the copy was not inserted: nothing of it stays.
+    // The header of the copy was not inserted: nothing of it stays, and the
+    // window goes back to the DDT it came from, where "Duplica" starts the
+    // same copy again (the copy left as a new DDT would be saved by "Salva"
+    // without its lines).
     FineTransDupl(false);
+    if (passo.IsNumeric() && passo.ToDouble() == 2 && HaBarra() && ogComPag().oiFlagOpe() == 2) TornaAllOrigine();
     return;
   }
-  const vb::Variant& passo = pvArray.size() > 1 ? pvArray[1] : vb::Variant();
   if (!(passo.IsNumeric() && passo.ToDouble() == 1)) {
     // The bar has shown the stored copy as plain numbers: the strip gets
     // its currency's decimals back.
@@ -99,6 +103,30 @@ void frmDdtTest::DopoDuplica(vb::Variant& pvRit, std::vector<vb::Variant>& pvArr
   for (int n : {kDataRitiroMerce, kOraRitiroMerce, kDataInizioTrasp, kOraInizioTrasp, kTrasferito}) txt(n).SetText("");
   miDuplInCorso = 1;
   C("TimDupl").SetEnabled(true);
+}
+
+void frmDdtTest::TornaAllOrigine() {
+  barre::BarraRecord& barra = ogComPag();
+  const vb::Variant msgAnn = barra.LeggiVarBarra("MsgAnn", vb::vbString);
+  barra.ScriviVarBarra("MsgAnn", vb::vbString, vb::Variant("N"));
+  bool mostrato = false;
+  try {
+    barra.EseguiTasto("Annulla");
+    if (barra.oiFlagOpe() == 0 && mlNumRifDuplOrig > 0) {
+      txt(kAnno).SetText(std::to_string(miAnnoDuplOrig));
+      txt(kNumRif).SetText(std::to_string(mlNumRifDuplOrig));
+      barra.EseguiTasto("Ricerca");
+      mostrato = barra.oiFlagOpe() == 1;
+    }
+  } catch (const vb::Errore& e) {
+    // The copy is gone from the window all the same; the DDT it came from
+    // is found again by its key.
+    dati::RegistraGuasto("DDT", "Duplicazione: DDT di partenza non mostrato di nuovo", e.Description());
+  }
+  barra.ScriviVarBarra("MsgAnn", vb::vbString, msgAnn);
+  Messaggio(mostrato ? "Duplicazione non eseguita: nessuna copia è stata salvata; è mostrato di nuovo il DDT di "
+                       "partenza."
+                     : "Duplicazione non eseguita: nessuna copia è stata salvata.");
 }
 
 void frmDdtTest::TimDupl_Timer() {

@@ -370,6 +370,7 @@ void BarraRecord::Dopo(OperazioneBarra op, vb::Variant& rit, std::vector<vb::Var
   try {
     Chiama("PersPagDop", op, rit, arr);
   } catch (const vb::Errore& e) {
+    ++ganciFalliti_;
     MessaggioErrore(e, "Errore(" + std::to_string(e.Number()) + "): " + e.Description());
     rit = vb::Variant(static_cast<long>(e.Number()));
   }
@@ -1310,6 +1311,7 @@ vb::Variant BarraRecord::Duplica() {
   if (abilRW_ == 0) return vb::Variant("");
   if (modo_ == 1) {
     // The boxes become a new record, nothing of it stored yet.
+    const long falliti = ganciFalliti_;
     modo_ = 3;
     haRiga_ = false;
     scritti_.clear();
@@ -1325,6 +1327,7 @@ vb::Variant BarraRecord::Duplica() {
     arr.assign(3, vb::Variant());
     arr[1] = vb::Variant(static_cast<int16_t>(1));
     Dopo(OperazioneBarra::Duplica, rit, arr);
+    if (ganciFalliti_ != falliti) return CopiaAbbandonata();
     return rit;
   }
   if (modo_ != 3) return vb::Variant("");
@@ -1350,6 +1353,27 @@ vb::Variant BarraRecord::Duplica() {
   arr[1] = vb::Variant(static_cast<int16_t>(2));
   Dopo(OperazioneBarra::Duplica, rit, arr);
   return ok ? vb::Variant("") : e;
+}
+
+// A copy whose hooks stopped half-way (a read that failed) is not the
+// user's to store: whatever it holds was not made whole. The record it came
+// from is shown again as stored (or, gone meanwhile, the key), and the user
+// does the same "Duplica" again from there.
+vb::Variant BarraRecord::CopiaAbbandonata() {
+  bool mostrato = false;
+  try {
+    if (!letti_.empty() && Cerca(CondizioneChiave(letti_))) {
+      MostraLetto();
+      mostrato = true;
+    }
+  } catch (const vb::Errore& e) {
+    MessaggioErrore(e, "Errore(" + std::to_string(e.Number()) + "): " + e.Description());
+  }
+  if (!mostrato) TornaAllaChiave();
+  Messaggio(mostrato ? "Duplicazione non eseguita: nessuna copia è stata salvata; è mostrato di nuovo il record di "
+                       "partenza."
+                     : "Duplicazione non eseguita: nessuna copia è stata salvata.");
+  return vb::Variant("NonDuplicato");
 }
 
 vb::Variant BarraRecord::Lista() {

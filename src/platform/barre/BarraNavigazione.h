@@ -259,6 +259,7 @@ class BarraRecord : public BarraNavigazione {
   vb::Variant VarKey();
   vb::Variant Cancella();
   vb::Variant Duplica();
+  vb::Variant CopiaAbbandonata();
   vb::Variant Lista();
   vb::Variant Muovi(const std::string& verso);
   vb::Variant Rileggi();
@@ -302,6 +303,7 @@ class BarraRecord : public BarraNavigazione {
   bool inScrittura_ = false;  // an insert of a duplicate reads as mode 2
   std::optional<vb::Errore> erroreScrittura_;  // of the last failed write
   bool trattieni_ = false;                     // TrattieniErrori
+  long ganciFalliti_ = 0;                      // after-hooks that raised an error, ever
   std::optional<vb::Errore> trattenuto_;       // the first error kept meanwhile
   int transPropria_ = -1;
   int abilRW_ = 1;
