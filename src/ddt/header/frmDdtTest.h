@@ -166,6 +166,8 @@ class frmDdtTest : public ui::Form {
   // A duplicate's copy that could not be stored, dropped: the DDT it came
   // from shown again, the user told.
   void TornaAllOrigine();
+  // The copy of a duplicate, under the key the window shows, is stored.
+  bool CopiaMemorizzata();
   // The header saved again with its footer's new totals, once the save that
   // changed them is committed.
   void SalvaTotali();

@@ -14,6 +14,8 @@
 #include "common/frmMsgCom.h"
 #include "ddt/header/frmDdtTest.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/GestRecordset.h"
+#include "platform/dati/Motore.h"
 #include "platform/dati/Registro.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
@@ -64,11 +66,37 @@ bool frmDdtTest::FineTransDupl(bool pbConferma) {
     if (pbConferma) utilprg::TransConferma(0, -1, nullptr, -1, "");
     else utilprg::TransAnnulla(0, -1, nullptr, -1, "");
   } catch (const vb::Errore& e) {
-    frmMsgCom::MsgErrfrm(e);
-    ok = false;
+    // The answer to the commit lost with the connection: the copy's row,
+    // read on the connection taken up again, tells whether it went through.
+    if (pbConferma && e.Number() == dati::ErrConnessioneServer && CopiaMemorizzata()) {
+      dati::RegistraGuasto("DDT", "Duplicazione: risposta alla conferma persa, la copia risulta salvata",
+                           e.Description());
+    } else {
+      frmMsgCom::MsgErrfrm(e);
+      ok = false;
+    }
   }
   if (HaBarra()) ogComPag().SetTransPropria(-1);
   return ok;
+}
+
+bool frmDdtTest::CopiaMemorizzata() {
+  try {
+    dati::GestRecordset rs;
+    const std::string k = rs.ApriRecordset(
+        *G().goDbAzienda, G().gsConnAzienda, "",
+        "Select Count(*) As N from " + G().gsTabTest + " Where Anno = " +
+            FC().ValoreSql(FC().ValInt(txt(kAnno).Text()), vb::vbInteger) +
+            " AND NumRif = " + FC().ValoreSql(FC().ValLong(txt(kNumRif).Text()), vb::vbLong),
+        false, 4);
+    const bool c = rs.LeggiCampo(k, "N").ToLong() > 0;
+    rs.ChiudiRecordset(k);
+    return c;
+  } catch (const vb::Errore& e) {
+    // Not readable either: the commit stays unknown, and is told so.
+    dati::RegistraGuasto("DDT", "Duplicazione: copia non riletta dopo la conferma", e.Description());
+    return false;
+  }
 }
 
 void frmDdtTest::DopoDuplica(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
