@@ -31,6 +31,12 @@ menu::ClientMenu& Client() {
 
 int Avviso(const std::string& testo) { return frmMsgCom::msgCom(testo, "&Ok"); }
 
+// The answer to "No" at the question on the unfinished prints.
+const char* const kStampeInAttesa =
+    "Nessuna stampa eseguita: le stampe richieste prima non sono ancora concluse e restano in attesa. Per "
+    "stampare il documento scelto ripetere la stampa e rispondere «Si»: le stampe non concluse saranno "
+    "cancellate.";
+
 // Waits about `ms` milliseconds of real time, letting pending window
 // messages, timers and menu commands through meanwhile.
 void Pausa(int ms) {
@@ -79,7 +85,10 @@ int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySe
             "(DocDaElab) Risultano delle stampe non ancora concluse. Confermi la cancellazione di queste stampe?", "&Si",
             vb::Variant("&No"));
         if (r != 1) {
+          // The earlier requests stay as they are and nothing is launched:
+          // the user learns that, and how to print the document chosen.
           rs.ChiudiRecordset(k);
+          Avviso(kStampeInAttesa);
           return -1;
         }
         try {

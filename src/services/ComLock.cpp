@@ -2,7 +2,10 @@
 // document within its year.
 #include "services/ComLock.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "common/Globali.h"
@@ -370,6 +373,49 @@ void CancellaNonRilasciati() {
 
 }  // namespace
 
+namespace {
+
+// Lock rows releases could not delete, with the number of the cause, not
+// yet told to the user.
+std::vector<std::pair<Globali::LockTenuto, long>>& DaAvvisare() {
+  static std::vector<std::pair<Globali::LockTenuto, long>> righe;
+  return righe;
+}
+
+// What the user reads of a lock row of `t` the release could not delete
+// (plErrore: the data layer's number of the cause, 0 unknown).
+std::string TestoNonTolto(const Globali::LockTenuto& t, long plErrore) {
+  std::string perche;
+  switch (plErrore) {
+    case dati::ErrDiscoPieno: perche = "lo spazio su disco è esaurito"; break;
+    case dati::ErrNonAggiornabile: perche = "il database della ditta è in sola lettura"; break;
+    case dati::ErrConnessioneServer: perche = "il server del database non risponde"; break;
+    default: perche = "il database della ditta non ha accettato la modifica"; break;
+  }
+  return "Il documento (anno: " + std::to_string(t.anno) + " - Num.: " + std::to_string(t.numReg) +
+         ") risulta ancora in uso da " + t.utente + ": il blocco non è stato tolto perché " + perche +
+         ".\r\nIl programma lo toglierà da solo alla prossima operazione che libera un documento; fino ad allora "
+         "gli altri utenti lo trovano in uso.";
+}
+
+}  // namespace
+
+void AvvisaBlocchiRimasti() {
+  auto& righe = DaAvvisare();
+  // Rows deleted meanwhile (the next release) are no longer news.
+  const auto& lista = G().gvLockNonRilasciati;
+  std::erase_if(righe, [&](const auto& r) {
+    return std::none_of(lista.begin(), lista.end(), [&](const Globali::LockTenuto& l) {
+      return vb::UgualeTesto(l.tipo, r.first.tipo) && l.anno == r.first.anno && l.numReg == r.first.numReg &&
+             vb::UgualeTesto(l.utente, r.first.utente);
+    });
+  });
+  if (righe.empty()) return;
+  const std::string testo = TestoNonTolto(righe.front().first, righe.front().second);
+  righe.clear();
+  Avvisi::MsgOk(testo);
+}
+
 void SbloccaDoc(std::string* psKey, int16_t piChiudi) {
   Globali& g = G();
   std::string& variabile = psKey && !vb::UgualeTesto(*psKey, kChiaveStandard) ? *psKey : g.gsKeyRecLock;
@@ -384,12 +430,15 @@ void SbloccaDoc(std::string* psKey, int16_t piChiudi) {
     tenuti = std::move(it->second);
     g.gmLockTenuti.erase(it);
   }
+  std::vector<Globali::LockTenuto> nonTolti;
+  std::optional<vb::Errore> causa;
   for (const auto& t : tenuti) {
     bool rilasciato = false;
     try {
       Cancella(rs, chiave, t);
       rilasciato = true;
     } catch (const vb::Errore& e) {
+      causa = e;
       // The connection to the server lost on the way (told once by the
       // data layer): the next call connects again, and the row, whatever
       // the lost session did to it, is looked up afresh on the new one.
@@ -405,9 +454,23 @@ void SbloccaDoc(std::string* psKey, int16_t piChiudi) {
     // The row could not be deleted now (the database failing): it stays this program's, to be
     // taken over by its next lock of the document rather than refused as another user's. The
     // others are still released.
-    if (!rilasciato) G().gvLockNonRilasciati.push_back(t);
+    if (!rilasciato) {
+      G().gvLockNonRilasciati.push_back(t);
+      nonTolti.push_back(t);
+    }
   }
   CancellaNonRilasciati();
+  // A row still there after the second try (the disk still full, the
+  // server still away) keeps the document in use for everyone else: the
+  // action that released it tells the user (AvvisaBlocchiRimasti).
+  for (const auto& t : nonTolti) {
+    const auto& lista = G().gvLockNonRilasciati;
+    const bool ancora = std::any_of(lista.begin(), lista.end(), [&](const Globali::LockTenuto& r) {
+      return vb::UgualeTesto(r.tipo, t.tipo) && r.anno == t.anno && r.numReg == t.numReg &&
+             vb::UgualeTesto(r.utente, t.utente);
+    });
+    if (ancora) DaAvvisare().push_back({t, causa ? vb::FunzioniComuni::Istanza().CodiceErrore(causa->Number()) : 0});
+  }
   if (piChiudi == -1) {
     vb::ChiudiComunque([&] { if (rs.Esiste(chiave)) rs.ChiudiRecordset(chiave); });
     variabile.clear();

@@ -43,6 +43,12 @@ int16_t BloccaDoc(const std::string& psStato, const std::string& psTipo, int16_t
 // recordset is closed and the key emptied. Errors are ignored: a row that
 // could not be deleted is remembered as this program's (see BloccaDoc).
 void SbloccaDoc(std::string* psKey = nullptr, int16_t piChiudi = -1);
+// A release stays silent; a lock row it could not delete (the disk full,
+// the server away) keeps the document in use for everyone else until the
+// program's next release deletes it. The action that released it calls
+// this once it is over: the user reads which document stays in use, why,
+// and that the program itself clears it later.
+void AvvisaBlocchiRimasti();
 // The text after "Gestione " of the recovery utility of a Gestione code.
 std::string TestoGestione(const std::string& psGestione);
 // The notice of a document held by another user, as a refused lock shows it:

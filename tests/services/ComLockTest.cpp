@@ -60,10 +60,26 @@ class Blocchi : public prova::DittaProva {
     ASSERT_EQ(Righe(" Where NumReg = 71"), 1);
     EXPECT_EQ(G().gvLockNonRilasciati.size(), 1u);
     EXPECT_TRUE(messaggi_.empty()) << messaggi_[0];
+    // The action over, the user reads it once: which document stays in
+    // use, and that the program clears it itself.
+    AvvisaBlocchiRimasti();
+    ASSERT_EQ(messaggi_.size(), 1u);
+    EXPECT_NE(messaggi_[0].find("Il documento (anno: 2026 - Num.: 71) risulta ancora in uso da mario: il blocco non "
+                                "è stato tolto perché"),
+              std::string::npos)
+        << messaggi_[0];
+    EXPECT_NE(messaggi_[0].find("Il programma lo toglierà da solo alla prossima operazione che libera un documento"),
+              std::string::npos)
+        << messaggi_[0];
+    messaggi_.clear();
+    AvvisaBlocchiRimasti();
+    EXPECT_TRUE(messaggi_.empty()) << messaggi_[0];
     for (const auto& sql : riammette) db_->Motore(conn_).Esegui(sql);
     SbloccaDoc(&altro.chiave, -1);
     EXPECT_EQ(Righe(), 0);
     EXPECT_TRUE(G().gvLockNonRilasciati.empty());
+    AvvisaBlocchiRimasti();
+    EXPECT_TRUE(messaggi_.empty()) << messaggi_[0];
     // Another user now takes the document as free.
     utente_ = "anna";
     Esito anna = Blocca(71, -1, 0);

@@ -68,9 +68,14 @@ TEST_F(Stampa, EarlierUnfinishedPrintsAreKeptOrReplaced) {
   ASSERT_TRUE(Attendi([&] { return !G().goMenuClient->InEsecuzione("menuprginesec|StaDDT~TuttiSec"); }));
   risposteMsg_ = {2};
   EXPECT_EQ(Lancia(), -1);
-  ASSERT_EQ(messaggi_.size(), 1u);
+  // "No": the question, then what became of the print and what to do.
+  ASSERT_EQ(messaggi_.size(), 2u);
   EXPECT_EQ(messaggi_[0],
             "(DocDaElab) Risultano delle stampe non ancora concluse. Confermi la cancellazione di queste stampe?");
+  EXPECT_EQ(messaggi_[1],
+            "Nessuna stampa eseguita: le stampe richieste prima non sono ancora concluse e restano in attesa. Per "
+            "stampare il documento scelto ripetere la stampa e rispondere «Si»: le stampe non concluse saranno "
+            "cancellate.");
   EXPECT_EQ(Conta("LanciaProgramma"), 1);
   EXPECT_EQ(Righe(), 1);
   risposteMsg_ = {1};

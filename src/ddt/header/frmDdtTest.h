@@ -163,6 +163,14 @@ class frmDdtTest : public ui::Form {
   void ChiediCambi();
   // The after hook of a save (Salva) and of a failed insert (Scrittura).
   void DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray);
+  // A duplicate's copy that could not be stored, dropped: the DDT it came
+  // from shown again, the user told.
+  void TornaAllOrigine();
+  // The copy of a duplicate, under the key the window shows, is stored.
+  bool CopiaMemorizzata();
+  // The header saved again with its footer's new totals, once the save that
+  // changed them is committed.
+  void SalvaTotali();
   void DopoInsFallito(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray);
   // The mode-change, read and clear steps of the after hook.
   void DopoCambioModo(int16_t piModo);
@@ -463,6 +471,9 @@ class frmDdtTest : public ui::Form {
   bool mbAggIvaRighe = false, mbAggScoCliRighe = false, mbAggScoPagRighe = false, mbAggContrattoRighe = false,
        mbVerSpesePag = false, mbVerSpesePerc = false, mbAggSpesaCli = false, mbPesoCambiato = false,
        mbAggPiedeDopo = false, mbInRipEvasione = false;
+  // The footer's totals of the DDT shown are not stored (their save failed
+  // after the save that changed them): the next save writes them.
+  bool mbTotaliDaSalvare = false;
   int16_t miAggProvv1Righe = 0, miAggProvv2Righe = 0;
   int16_t miNumTentIns = 0;
   // True from the update's transaction begun before the write (Aggiornamento)

@@ -83,7 +83,7 @@ void frmDdtTest::Form_Load() {
     mlColSfondoLabel1 = label1(kPdcDicIntenti).BackColor();
     oiInDett = -1;
     mbAggIvaRighe = mbAggScoCliRighe = mbAggScoPagRighe = mbAggContrattoRighe = false;
-    mbVerSpesePag = mbVerSpesePerc = mbAggSpesaCli = mbAggPiedeDopo = mbPesoCambiato = false;
+    mbVerSpesePag = mbVerSpesePerc = mbAggSpesaCli = mbAggPiedeDopo = mbPesoCambiato = mbTotaliDaSalvare = false;
     mbComandoInCorso = false;
     miAggProvv1Righe = miAggProvv2Righe = 0;
 

@@ -309,6 +309,7 @@ void frmDdtTest::DopoGestDettaglio(bool pbAgg, bool pbOk) {
   if (!mbScaricato)
     if (ui::Controllo* t = Trova("timComPag")) t->SetEnabled(true);
   oiInDett = -1;
+  ComLock::AvvisaBlocchiRimasti();
 }
 
 void frmDdtTest::AggTestList(int16_t, int16_t) {}
@@ -372,6 +373,7 @@ void frmDdtTest::Ripristino() {
   // A restore that failed leaves the DDT printed, which the window alone
   // would not tell: the user reads what was done and why.
   if (RipriDdt::NumErrori() > 0) frmMsgCom::msgCom(RipriDdt::AvvisoEsito(), "&Ok");
+  ComLock::AvvisaBlocchiRimasti();
   // The DDT shown again as the restore left it.
   try {
     RimostraMemorizzato();

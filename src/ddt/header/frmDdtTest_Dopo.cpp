@@ -4,6 +4,7 @@
 // ends here in every case: committed when every step went through, rolled
 // back (the header row with it) at the first that did not.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "common/Globali.h"
@@ -110,7 +111,7 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
   }
 
   bool righe = false;
-  bool piede = mbPesoCambiato;
+  bool piede = mbPesoCambiato || mbTotaliDaSalvare;
   bool confermato = false;
   // Only a transaction the before hook began is ended here: a save stopped
   // before that point has none to roll back.
@@ -151,7 +152,7 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
       if (ok) {
         mbAggIvaRighe = mbAggScoCliRighe = mbAggScoPagRighe = mbAggContrattoRighe = false;
         miAggProvv1Righe = miAggProvv2Righe = 0;
-        mbVerSpesePag = mbVerSpesePerc = mbAggSpesaCli = mbPesoCambiato = false;
+        mbVerSpesePag = mbVerSpesePerc = mbAggSpesaCli = mbPesoCambiato = mbTotaliDaSalvare = false;
         mbTransSalva = false;
         try {
           utilprg::TransConferma(0, -1, nullptr, -1, "");
@@ -196,9 +197,44 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
                               !vb::UgualeTesto(txt(kScontoPag).Text(), msScontoPagPrec);
   SalDatiBase(false);
   if (scontoCambiato || piede) {
-    if (AggPiede(false)) ButtonComando("Salva");
+    if (AggPiede(false)) SalvaTotali();
   }
   if (righe) MostraDett();
+}
+
+// The save that changed the totals is committed already and stands
+// whatever becomes of this one: a failure here is no failure of that save.
+// What the user reads depends on what the row holds, read again (on the
+// connection taken up again after a loss): nothing when it holds the
+// totals shown, else that the DDT is saved and its totals are not, with the
+// next "Salva" writing them.
+void frmDdtTest::SalvaTotali() {
+  barre::BarraRecord& barra = ogComPag();
+  std::optional<vb::Errore> errore;
+  barra.TrattieniErrori(true);
+  try {
+    ButtonComando("Salva");
+    errore = barra.ErroreTrattenuto();
+  } catch (const vb::Errore& e) {
+    errore = barra.ErroreTrattenuto() ? *barra.ErroreTrattenuto() : e;
+  } catch (...) {
+    barra.TrattieniErrori(false);
+    throw;
+  }
+  barra.TrattieniErrori(false);
+  if (!errore) return;
+  const int riga = barra.RigaComeBox();
+  if (riga == 1) {
+    dati::RegistraGuasto("DDT", "Totali della testata: secondo salvataggio non riuscito, la riga li contiene già",
+                         errore->Description());
+    return;
+  }
+  mbTotaliDaSalvare = true;
+  frmMsgCom::msgCom(std::string("Il DDT è stato salvato, ma ") +
+                        (riga == 0 ? "i totali ricalcolati non sono stati registrati"
+                                   : "non è stato possibile verificare se i totali ricalcolati sono stati registrati") +
+                        ": premere \"Salva\" per registrarli.\r\nCausa: " + errore->Description(),
+                    "&Ok");
 }
 
 // A new header row refused for a duplicate key: the next number, ten in all.

@@ -14,6 +14,8 @@
 #include "common/frmMsgCom.h"
 #include "ddt/header/frmDdtTest.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/GestRecordset.h"
+#include "platform/dati/Motore.h"
 #include "platform/dati/Registro.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
@@ -64,20 +66,50 @@ bool frmDdtTest::FineTransDupl(bool pbConferma) {
     if (pbConferma) utilprg::TransConferma(0, -1, nullptr, -1, "");
     else utilprg::TransAnnulla(0, -1, nullptr, -1, "");
   } catch (const vb::Errore& e) {
-    frmMsgCom::MsgErrfrm(e);
-    ok = false;
+    // The answer to the commit lost with the connection: the copy's row,
+    // read on the connection taken up again, tells whether it went through.
+    if (pbConferma && e.Number() == dati::ErrConnessioneServer && CopiaMemorizzata()) {
+      dati::RegistraGuasto("DDT", "Duplicazione: risposta alla conferma persa, la copia risulta salvata",
+                           e.Description());
+    } else {
+      frmMsgCom::MsgErrfrm(e);
+      ok = false;
+    }
   }
   if (HaBarra()) ogComPag().SetTransPropria(-1);
   return ok;
 }
 
+bool frmDdtTest::CopiaMemorizzata() {
+  try {
+    dati::GestRecordset rs;
+    const std::string k = rs.ApriRecordset(
+        *G().goDbAzienda, G().gsConnAzienda, "",
+        "Select Count(*) As N from " + G().gsTabTest + " Where Anno = " +
+            FC().ValoreSql(FC().ValInt(txt(kAnno).Text()), vb::vbInteger) +
+            " AND NumRif = " + FC().ValoreSql(FC().ValLong(txt(kNumRif).Text()), vb::vbLong),
+        false, 4);
+    const bool c = rs.LeggiCampo(k, "N").ToLong() > 0;
+    rs.ChiudiRecordset(k);
+    return c;
+  } catch (const vb::Errore& e) {
+    // Not readable either: the commit stays unknown, and is told so.
+    dati::RegistraGuasto("DDT", "Duplicazione: copia non riletta dopo la conferma", e.Description());
+    return false;
+  }
+}
+
 void frmDdtTest::DopoDuplica(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
+  const vb::Variant& passo = pvArray.size() > 1 ? pvArray[1] : vb::Variant();
   if (!FC().Vuoto(pvRit, vb::vbString, 1, false)) {
-    // The header of the copy was not inserted: nothing of it stays.
+    // The header of the copy was not inserted: nothing of it stays, and the
+    // window goes back to the DDT it came from, where "Duplica" starts the
+    // same copy again (the copy left as a new DDT would be saved by "Salva"
+    // without its lines).
     FineTransDupl(false);
+    if (passo.IsNumeric() && passo.ToDouble() == 2 && HaBarra() && ogComPag().oiFlagOpe() == 2) TornaAllOrigine();
     return;
   }
-  const vb::Variant& passo = pvArray.size() > 1 ? pvArray[1] : vb::Variant();
   if (!(passo.IsNumeric() && passo.ToDouble() == 1)) {
     // The bar has shown the stored copy as plain numbers: the strip gets
     // its currency's decimals back.
@@ -99,6 +131,30 @@ void frmDdtTest::DopoDuplica(vb::Variant& pvRit, std::vector<vb::Variant>& pvArr
   for (int n : {kDataRitiroMerce, kOraRitiroMerce, kDataInizioTrasp, kOraInizioTrasp, kTrasferito}) txt(n).SetText("");
   miDuplInCorso = 1;
   C("TimDupl").SetEnabled(true);
+}
+
+void frmDdtTest::TornaAllOrigine() {
+  barre::BarraRecord& barra = ogComPag();
+  const vb::Variant msgAnn = barra.LeggiVarBarra("MsgAnn", vb::vbString);
+  barra.ScriviVarBarra("MsgAnn", vb::vbString, vb::Variant("N"));
+  bool mostrato = false;
+  try {
+    barra.EseguiTasto("Annulla");
+    if (barra.oiFlagOpe() == 0 && mlNumRifDuplOrig > 0) {
+      txt(kAnno).SetText(std::to_string(miAnnoDuplOrig));
+      txt(kNumRif).SetText(std::to_string(mlNumRifDuplOrig));
+      barra.EseguiTasto("Ricerca");
+      mostrato = barra.oiFlagOpe() == 1;
+    }
+  } catch (const vb::Errore& e) {
+    // The copy is gone from the window all the same; the DDT it came from
+    // is found again by its key.
+    dati::RegistraGuasto("DDT", "Duplicazione: DDT di partenza non mostrato di nuovo", e.Description());
+  }
+  barra.ScriviVarBarra("MsgAnn", vb::vbString, msgAnn);
+  Messaggio(mostrato ? "Duplicazione non eseguita: nessuna copia è stata salvata; è mostrato di nuovo il DDT di "
+                       "partenza."
+                     : "Duplicazione non eseguita: nessuna copia è stata salvata.");
 }
 
 void frmDdtTest::TimDupl_Timer() {

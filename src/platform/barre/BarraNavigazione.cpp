@@ -359,7 +359,7 @@ vb::Variant BarraRecord::Prima(OperazioneBarra op, vb::Variant& rit, std::vector
   try {
     return Chiama("PersPagPri", op, rit, arr);
   } catch (const vb::Errore& e) {
-    Messaggio("Errore(" + std::to_string(e.Number()) + "): " + e.Description());
+    MessaggioErrore(e, "Errore(" + std::to_string(e.Number()) + "): " + e.Description());
     rit = vb::Variant(static_cast<long>(e.Number()));
     return rit;
   }
@@ -370,7 +370,8 @@ void BarraRecord::Dopo(OperazioneBarra op, vb::Variant& rit, std::vector<vb::Var
   try {
     Chiama("PersPagDop", op, rit, arr);
   } catch (const vb::Errore& e) {
-    Messaggio("Errore(" + std::to_string(e.Number()) + "): " + e.Description());
+    ++ganciFalliti_;
+    MessaggioErrore(e, "Errore(" + std::to_string(e.Number()) + "): " + e.Description());
     rit = vb::Variant(static_cast<long>(e.Number()));
   }
 }
@@ -379,6 +380,11 @@ void BarraRecord::Dopo(OperazioneBarra op, vb::Variant& rit, std::vector<vb::Var
 
 void BarraRecord::Messaggio(const std::string& testo) const {
   vb::MsgBox(testo, vb::vbOKOnly | vb::vbExclamation, form_ ? form_->Caption() : std::string());
+}
+
+void BarraRecord::MessaggioErrore(const vb::Errore& e, const std::string& testo) {
+  if (!trattieni_) return Messaggio(testo);
+  if (!trattenuto_) trattenuto_ = e;
 }
 
 void BarraRecord::PannelloMessaggio(const std::string& testo) const {
@@ -755,6 +761,28 @@ long BarraRecord::StatoRecord(int) {
   }
 }
 
+int BarraRecord::RigaComeBox() {
+  std::map<std::string, vb::Variant> valori;
+  std::string errore;
+  if (letti_.empty() || !ValoriDaBox(valori, errore)) return 0;
+  // As StatoRecord: a connection lost just before is taken up again by the
+  // second read.
+  for (int volta = 0;; ++volta) {
+    try {
+      dati::GestRecordset rs;
+      const std::string k = rs.ApriRecordset(*db_, conn_, kChiaveStato,
+                                             "Select * from " + tabella_ + " Where " + CondizioneChiave(letti_),
+                                             false, 4);
+      if (rs.NessunRecord(k)) return 0;
+      for (const auto& [col, v] : valori)
+        if (!Uguali(rs.LeggiCampoNull(k, col), v)) return 0;
+      return 1;
+    } catch (const vb::Errore& e) {
+      if (volta > 0 || e.Number() != dati::ErrConnessioneServer) return -1;
+    }
+  }
+}
+
 vb::Variant BarraRecord::MostraRecord(long plStato, int, const vb::Variant&) {
   if (plStato >= 0) return vb::Variant("");
   std::string m = plStato == -2 ? "Il record non esiste più: i dati non sono stati salvati."
@@ -854,7 +882,7 @@ vb::Variant BarraRecord::EseguiTasto(const std::string& psKey) {
       return vb::Variant("");
     }
   } catch (const vb::Errore& e) {
-    Messaggio("Errore(" + std::to_string(e.Number()) + "): " + e.Description());
+    MessaggioErrore(e, "Errore(" + std::to_string(e.Number()) + "): " + e.Description());
     return vb::Variant(static_cast<long>(e.Number()));
   }
   return vb::Variant("");
@@ -1135,7 +1163,7 @@ vb::Variant BarraRecord::Salva() {
           // after-hook; put back below if the write does not stand.
           for (const auto& [col, v] : scritti_) letti_[col] = v;
         } else {
-          Messaggio(TestoErrore(ErroreScrittura(e.ToLong())));
+          MessaggioErrore(ErroreScrittura(e.ToLong()), TestoErrore(ErroreScrittura(e.ToLong())));
           stop = e;
         }
       }
@@ -1283,6 +1311,7 @@ vb::Variant BarraRecord::Duplica() {
   if (abilRW_ == 0) return vb::Variant("");
   if (modo_ == 1) {
     // The boxes become a new record, nothing of it stored yet.
+    const long falliti = ganciFalliti_;
     modo_ = 3;
     haRiga_ = false;
     scritti_.clear();
@@ -1298,6 +1327,7 @@ vb::Variant BarraRecord::Duplica() {
     arr.assign(3, vb::Variant());
     arr[1] = vb::Variant(static_cast<int16_t>(1));
     Dopo(OperazioneBarra::Duplica, rit, arr);
+    if (ganciFalliti_ != falliti) return CopiaAbbandonata();
     return rit;
   }
   if (modo_ != 3) return vb::Variant("");
@@ -1323,6 +1353,27 @@ vb::Variant BarraRecord::Duplica() {
   arr[1] = vb::Variant(static_cast<int16_t>(2));
   Dopo(OperazioneBarra::Duplica, rit, arr);
   return ok ? vb::Variant("") : e;
+}
+
+// A copy whose hooks stopped half-way (a read that failed) is not the
+// user's to store: whatever it holds was not made whole. The record it came
+// from is shown again as stored (or, gone meanwhile, the key), and the user
+// does the same "Duplica" again from there.
+vb::Variant BarraRecord::CopiaAbbandonata() {
+  bool mostrato = false;
+  try {
+    if (!letti_.empty() && Cerca(CondizioneChiave(letti_))) {
+      MostraLetto();
+      mostrato = true;
+    }
+  } catch (const vb::Errore& e) {
+    MessaggioErrore(e, "Errore(" + std::to_string(e.Number()) + "): " + e.Description());
+  }
+  if (!mostrato) TornaAllaChiave();
+  Messaggio(mostrato ? "Duplicazione non eseguita: nessuna copia è stata salvata; è mostrato di nuovo il record di "
+                       "partenza."
+                     : "Duplicazione non eseguita: nessuna copia è stata salvata.");
+  return vb::Variant("NonDuplicato");
 }
 
 vb::Variant BarraRecord::Lista() {

@@ -188,6 +188,19 @@ class BarraRecord : public BarraNavigazione {
   // The answer for a write that did not stand: the message, shown, as the
   // refusal of the save; "" for a state of 0 or more.
   vb::Variant MostraRecord(long plStato, int piOpz, const vb::Variant& pvCampi = vb::Missing);
+  // While on, an error the bar meets in a command (a write refused, a hook
+  // failing) is kept, not shown: the window's own code that runs the
+  // command judges it against what is stored and tells the user itself.
+  // Turning it on forgets the error kept before.
+  void TrattieniErrori(bool v) {
+    trattieni_ = v;
+    if (v) trattenuto_.reset();
+  }
+  const std::optional<vb::Errore>& ErroreTrattenuto() const { return trattenuto_; }
+  // Whether the stored row of the record shown holds what its boxes show
+  // now, read afresh (after a lost connection, on the one taken up again):
+  // 1 it does, 0 it does not, -1 it could not be read.
+  int RigaComeBox();
   // The value typed in the box of a column (Null when empty, the text
   // itself when it does not read).
   vb::Variant ValoreCampo(const std::string& psColonna);
@@ -246,6 +259,7 @@ class BarraRecord : public BarraNavigazione {
   vb::Variant VarKey();
   vb::Variant Cancella();
   vb::Variant Duplica();
+  vb::Variant CopiaAbbandonata();
   vb::Variant Lista();
   vb::Variant Muovi(const std::string& verso);
   vb::Variant Rileggi();
@@ -259,6 +273,8 @@ class BarraRecord : public BarraNavigazione {
   bool ValoriDaBox(std::map<std::string, vb::Variant>& valori, std::string& errore);
   vb::Variant ScriviRiga(bool nuovo, const std::map<std::string, vb::Variant>& valori, bool& scritto);
   void Messaggio(const std::string& testo) const;
+  // An error met by a command: kept while TrattieniErrori is on, else shown as `testo`.
+  void MessaggioErrore(const vb::Errore& e, const std::string& testo);
   void PannelloMessaggio(const std::string& testo) const;
   bool RiprovaErrore(long n) const;
   vb::Errore ErroreScrittura(long n) const;
@@ -286,6 +302,9 @@ class BarraRecord : public BarraNavigazione {
   int modo_ = 0;
   bool inScrittura_ = false;  // an insert of a duplicate reads as mode 2
   std::optional<vb::Errore> erroreScrittura_;  // of the last failed write
+  bool trattieni_ = false;                     // TrattieniErrori
+  long ganciFalliti_ = 0;                      // after-hooks that raised an error, ever
+  std::optional<vb::Errore> trattenuto_;       // the first error kept meanwhile
   int transPropria_ = -1;
   int abilRW_ = 1;
   bool impModoNuovo_ = false;

@@ -301,6 +301,96 @@ class ScritturaModifica : public ScritturaDdt {
   }
 };
 
+// The header saved again with its new footer, once the save that changed
+// the footer is committed, refused by the database: that save stands, and
+// the user hears of the refusal only when the row lacks the totals shown.
+class ScritturaTotali : public ScritturaModifica {
+ protected:
+  struct Caso {
+    const char* nome;
+    // What the user changes, and the update of DdtTest the database refuses
+    // (the second save's only).
+    int campo;
+    const char* testo;
+    std::string rifiuta;
+    bool detto;
+  };
+
+  void Rifiuta(bool server, const std::string& quando) {
+    if (server) {
+      db_->Motore(conn_).Esegui(
+          "CREATE FUNCTION ddttest_ferma() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'testata bloccata'; END $$ "
+          "LANGUAGE plpgsql");
+      db_->Motore(conn_).Esegui("CREATE TRIGGER ddttest_ferma BEFORE UPDATE ON DdtTest FOR EACH ROW WHEN (" + quando +
+                                ") EXECUTE FUNCTION ddttest_ferma()");
+    } else {
+      db_->Motore(conn_).Esegui("CREATE TRIGGER ddttest_ferma BEFORE UPDATE ON DdtTest WHEN " + quando +
+                                " BEGIN SELECT RAISE(ABORT, 'testata bloccata'); END");
+    }
+  }
+  void Libera(bool server) {
+    db_->Motore(conn_).Esegui(server ? "DROP TRIGGER ddttest_ferma ON DdtTest" : "DROP TRIGGER ddttest_ferma");
+    if (server) db_->Motore(conn_).Esegui("DROP FUNCTION ddttest_ferma()");
+  }
+
+  void Prova(bool server) {
+    std::unique_ptr<prova::DatabaseServer> srv;
+    if (server && !ApriSuServer(srv)) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+    Prepara();
+    const long n = demo::kDdtModificabile;
+    const std::string diverso = server ? " IS DISTINCT FROM " : " IS NOT ";
+    const Caso casi[] = {
+        // The weight changes no total: the row refused holds them already.
+        {"il peso", 1210, "50", "OLD.Peso = NEW.Peso", false},
+        // The discount reaches the lines and the totals: the row lacks them.
+        {"lo sconto", 240, "5", "OLD.TotDocum" + diverso + "NEW.TotDocum", true},
+    };
+    frmDdtTest& f = Finestra();
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(c.nome);
+      Lascia(f);
+      Mostra(f, n);
+      if (c.campo == 240) {
+        Pagina(f, 1);
+        Scrivi(f, c.campo, c.testo, 90);
+      } else {
+        f.txt(c.campo).SetText(c.testo);
+      }
+      Rifiuta(server, c.rifiuta);
+      risposte_.assign(8, 1);
+      messaggi_.clear();
+      f.ogComPag().EseguiTasto("Salva");
+      Libera(server);
+      const std::string detti = vb::Join(messaggi_, " / ");
+      // The first save stands, and the user is told so.
+      EXPECT_EQ(Campo(n, c.campo == 1210 ? "Peso" : "ScontoCli"), c.testo);
+      EXPECT_FALSE(Errore()) << detti;
+      EXPECT_EQ(detti.find("non sono stati salvati"), std::string::npos) << detti;
+      EXPECT_EQ(Chiesto("Il DDT è stato salvato, ma i totali ricalcolati non sono stati registrati"), c.detto)
+          << detti;
+      EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1);
+      EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
+      EXPECT_FALSE(f.mbTransSalva);
+      if (!c.detto) {
+        StrisciaComeRiga(f, n);
+        continue;
+      }
+      // "Salva" again, the database free: the totals stored and shown.
+      risposte_.assign(8, 1);
+      messaggi_.clear();
+      f.ogComPag().EseguiTasto("Salva");
+      EXPECT_TRUE(messaggi_.empty()) << vb::Join(messaggi_, " / ");
+      EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
+      ASSERT_TRUE(f.AggPiede(false));
+      StrisciaComeRiga(f, n);
+    }
+    f.Unload();
+  }
+};
+
+TEST_F(ScritturaTotali, TheFootersSecondSaveRefusedIsToldOnlyWhenTheRowLacksTheTotals) { Prova(false); }
+TEST_F(ScritturaTotali, OnTheServerTheFootersSecondSaveRefusedIsToldOnlyWhenTheRowLacksTheTotals) { Prova(true); }
+
 TEST_F(ScritturaModifica, DiscountVatAndRateInOneSaveReachEverythingOrNothing) { Prova(false); }
 TEST_F(ScritturaModifica, OnTheServerDiscountVatAndRateInOneSaveReachEverythingOrNothing) { Prova(true); }
 

@@ -226,6 +226,14 @@ class GuastiDisco : public RigheProva {
           EXPECT_EQ(Blocchi(), 0) << Messaggi();
         } else {
           EXPECT_EQ(Blocchi(), static_cast<long>(G().gvLockNonRilasciati.size())) << Messaggi();
+          // The user hears of a lock that stays, and that the program
+          // itself deletes it later.
+          if (Blocchi() > 0) {
+            EXPECT_NE(Messaggi().find("risulta ancora in uso da mario: il blocco non è stato tolto perché lo spazio "
+                                      "su disco è esaurito"),
+                      std::string::npos)
+                << Messaggi();
+          }
         }
       }
       // The same again, the fault gone: the clean run's tables exactly.

@@ -11,12 +11,11 @@
 // whole, leaves exactly the clean run's tables with no lock of the user's.
 //
 // CTest runs a spread of points of each action; DDT_TAGLIO_TUTTI=1 runs
-// every point (scripts/taglio_server.sh). The header's save, "Duplica" and
-// "Ripristino" still fail at some points (a cut in the footer's second save
-// of the header is told "non salvate" though nothing was left to store; a
-// retry of "Duplica" after a cut at its first read stores two copies; a
-// restore's retry is refused by the user's own lock of the lost session):
-// they run only in the full sweep until mended.
+// every point (scripts/taglio_server.sh), DDT_TAGLIO_PUNTI=3,17 only those.
+// "Duplica" and "Ripristino" still fail at some points (a cut while the
+// line window opens on the stored copy leaves a window whose "Dettaglio"
+// opens nothing; a restore's retry is refused by the user's own lock of the
+// lost session): they run only in the full sweep until mended.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -57,6 +56,10 @@ struct Azione {
   std::function<void()> esegui;
   std::function<void()> ripeti;
   bool traRighe = false;  // may stop between rows (a restore): no check before/after at the cut
+  // Two units of work (a duplicate's copy, then its lines committed by the
+  // line window): may stop between them, what the user reads still checked
+  // when the tables are as before or as after.
+  bool aPassi = false;
 };
 
 class TaglioServer : public RigheProva {
@@ -188,6 +191,11 @@ class TaglioServer : public RigheProva {
   // before and after them, and the last few.
   static std::vector<long> Punti(long n, const std::vector<long>& commit) {
     std::vector<long> out;
+    if (const char* scelti = std::getenv("DDT_TAGLIO_PUNTI"); scelti && *scelti) {
+      for (const std::string& t : vb::Split(scelti, ","))
+        if (const long i = std::atol(t.c_str()); i >= 1 && i <= n) out.push_back(i);
+      return out;
+    }
     const char* tutti = std::getenv("DDT_TAGLIO_TUTTI");
     if (tutti && std::string(tutti) == "1") {
       for (long i = 1; i <= n; ++i) out.push_back(i);
@@ -232,7 +240,7 @@ class TaglioServer : public RigheProva {
       EXPECT_TRUE(tagliato) << "fewer messages than the clean run";
       const std::string ora = Foto(false);
       const bool comePrima = ora == prima, comeDopo = ora == dopoSenzaLock;
-      if (!a.traRighe) {
+      if (!a.traRighe && !a.aPassi) {
         EXPECT_TRUE(comePrima || comeDopo) << "neither before nor after; last message: " << ultimo << "\n"
                                            << Differenza(dopoSenzaLock, ora) << "told: " << detto;
       }
@@ -303,7 +311,6 @@ class TaglioServer : public RigheProva {
 // ---------------------------------------------------------------- the header's save
 
 TEST_F(TaglioServer, TheHeadersSave) {
-  if (SoloSweepCompleto()) GTEST_SKIP() << "known faults of the footer's second save: run by scripts/taglio_server.sh";
   frmDdtTest* f = nullptr;
   Percorri({.nome = "salvataggio della testata",
             .prepara =
@@ -380,9 +387,11 @@ TEST_F(TaglioServer, TheLinesCommit) {
 TEST_F(TaglioServer, Duplica) {
   if (SoloSweepCompleto()) GTEST_SKIP() << "known faults of a retry after a cut: run by scripts/taglio_server.sh";
   frmDdtTest* f = nullptr;
+  // The user's "Duplica" (asked to confirm), its second step run by the
+  // window's timer.
   auto duplica = [&] {
     risposte_.assign(8, 1);
-    f->ogComPag().EseguiTasto("Duplica");
+    f->ButtonComando("Duplica");
     if (f->ogComPag().oiFlagOpe() == 3) f->TimDupl_Timer();
     ChiudiRighe();
   };
@@ -402,13 +411,21 @@ TEST_F(TaglioServer, Duplica) {
                   if (RigheAperte()) {
                     ChiudiRighe();
                   } else if (f->ogComPag().oiFlagOpe() == 3) {
-                    f->TimDupl_Timer();
+                    f->ButtonComando("Duplica");
+                    ChiudiRighe();
+                  } else if (f->ogComPag().oiFlagOpe() == 1 &&
+                             f->txt(10).Text() != std::to_string(kDdtModificabile)) {
+                    // The copy stored and shown: its lines opened again
+                    // and closed, as the user sees what was stored.
+                    f->ButtonComando("Dettaglio");
+                    EXPECT_TRUE(RigheAperte()) << vb::Join(messaggi_, " / ");
                     ChiudiRighe();
                   } else {
                     MostraDdt(*f, kDdtModificabile);
                     duplica();
                   }
-                }});
+                },
+            .aPassi = true});
 }
 
 // ---------------------------------------------------------------- "Ripristino"

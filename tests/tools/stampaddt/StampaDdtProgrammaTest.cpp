@@ -296,9 +296,13 @@ TEST_F(StampaDdtProgramma, ARequestLeftQueuedFaresAsTheMessageSays) {
     EXPECT_NE(messaggi_.front().find("Risultano delle stampe non ancora concluse"), std::string::npos)
         << vb::Join(messaggi_, " / ");
   };
-  // "No": nothing printed, the request kept.
+  // "No": nothing printed, the request kept, and the user told so.
   stampa4(2);
   AttendiStampa();
+  EXPECT_NE(vb::Join(messaggi_, " / ").find("Nessuna stampa eseguita: le stampe richieste prima non sono ancora "
+                                            "concluse e restano in attesa"),
+            std::string::npos)
+      << vb::Join(messaggi_, " / ");
   EXPECT_EQ(Valore("Select Count(*) as N from DocDaElab", "N"), "1");
   EXPECT_EQ(Valore("Select Count(*) as N from DocDaElab Where NumReg = 3", "N"), "1");
   EXPECT_EQ(Valore("Select Stato from DdtTest Where Anno = 2026 AND NumRif = 4", "Stato"), stato4);
