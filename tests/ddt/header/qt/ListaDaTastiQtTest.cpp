@@ -220,4 +220,118 @@ TEST_F(ListaDaTastiQt, ThePrintedListOfTenDdtsKeepsTheCustomersCodesWhole) {
   }
 }
 
+// One way a user uses the list and leaves it, then the header's Alt+L.
+struct Giro {
+  std::string nome;
+  std::function<void(frmDdtTest&, frmDdtTestLis&)> fai;
+  bool chiude = true;  // the list goes (else it stays behind the header)
+};
+
+// However the list was used and left, the header's key brings it back in
+// front with its search working, every time; the header's own keys work
+// in between.
+TEST_F(ListaDaTastiQt, TheHeadersKeyOpensTheListAgainHoweverItWasClosed) {
+  frmDdtTest& f = Pronta();
+  QWidget* testata = ui::BackendQt::Finestra(f);
+  auto chiudi = [this](frmDdtTestLis& l) { ASSERT_TRUE(Clicca(l.C("tolComlin"), "Chiudi")); };
+  // 0 the PDF printer, 1 a spreadsheet, 2 the screen's preview (left with Esc).
+  auto stampa = [this](frmDdtTestLis& l, int dove) {
+    const bool foglio = dove == 1;
+    Tasto(l, Qt::Key_S, Qt::AltModifier);
+    FrmComlinStampa& d = FrmComlinStampaGlob();
+    ASSERT_TRUE(prova::AttendiFinche([&] { return d.Caricata() && d.Visible(); }, "il dialogo di stampa"));
+    ASSERT_TRUE(prova::AttendiAttiva(d));
+    auto opz = d.OpzSta();
+    const std::string nome = foglio ? "lista.xlsx" : "lista.pdf";
+    if (dove == 2) {
+      opz->oiStaVid = stampa::StaVideo;
+      Clic(ui::BackendQt::Widget(d.C("CmdStampa")));
+      FrmVStampa& v = FrmVStampaGlob();
+      ASSERT_TRUE(prova::AttendiFinche(
+          [&] { return v.Caricata() && v.Visible() && v.C("LabMsg").Caption() == "Stampa Terminata"; },
+          "l'anteprima della lista"));
+      ASSERT_TRUE(prova::AttendiAttiva(v));
+      Tasto(v, Qt::Key_Escape);
+      ASSERT_TRUE(prova::AttendiFinche([&] { return !v.Caricata() || !v.Visible(); }, "l'anteprima chiusa"));
+    } else if (foglio) {
+      opz->oiStaVid = stampa::StaFile;
+      opz->FileForm = stampa::FormExcel;
+      opz->FileName = dir_.Percorso(nome);
+    } else {
+      opz->oiStaVid = stampa::StaStampante;
+      opz->osNomeStampante = "PDFCreator";
+      opz->ScriviOpzione("PdfNomeFile", 12, vb::Variant(""));
+      opz->FileName.clear();
+      opz->PathDefault = dir_.Percorso("");
+      const std::string pdf = dir_.Percorso(nome);
+      RispondiAlDialogo<QFileDialog>([pdf](QFileDialog* fd) {
+        fd->selectFile(QString::fromStdString(pdf));
+        static_cast<QDialog*>(fd)->accept();
+      });
+    }
+    if (dove != 2) {
+      std::remove(dir_.Percorso(nome).c_str());
+      Clic(ui::BackendQt::Widget(d.C("CmdStampa")));
+      ASSERT_TRUE(prova::AttendiFinche([&] { return dir_.Esiste(nome); }, "il file della lista"));
+    }
+    prova::LasciaLavorare();
+    if (d.Caricata() && d.Visible()) {
+      Tasto(d, Qt::Key_Escape);
+      ASSERT_TRUE(prova::AttendiFinche([&] { return !d.Caricata() || !d.Visible(); }, "il dialogo chiuso"));
+    }
+    ASSERT_TRUE(prova::AttendiFinche(ListaDavanti, "la lista davanti dopo la stampa"));
+  };
+  const std::vector<Giro> giri = {
+      {"Chiudi", [&](frmDdtTest&, frmDdtTestLis& l) { chiudi(l); }},
+      {"Alt+H", [&](frmDdtTest&, frmDdtTestLis& l) { Tasto(l, Qt::Key_H, Qt::AltModifier); }},
+      {"Esc", [&](frmDdtTest&, frmDdtTestLis& l) { Tasto(l, Qt::Key_Escape); }, false},
+      {"la casella di chiusura", [&](frmDdtTest&, frmDdtTestLis& l) { ui::BackendQt::Finestra(l)->close(); }},
+      {"Torna", [&](frmDdtTest&, frmDdtTestLis& l) { ASSERT_TRUE(Clicca(l.C("tolComlin"), "Torna")); }},
+      {"Seleziona",
+       [&](frmDdtTest& t, frmDdtTestLis& l) {
+         ASSERT_TRUE(Clicca(l.C("tolComlin"), "Seleziona"));
+         ASSERT_TRUE(prova::AttendiFinche([&] { return t.ogComPag().oiFlagOpe() == 1; }, "il DDT scelto"));
+       },
+       false},
+      {"la stampa, poi Chiudi",
+       [&](frmDdtTest&, frmDdtTestLis& l) {
+         stampa(l, 0);
+         chiudi(l);
+       }},
+      {"il foglio di calcolo, poi Chiudi",
+       [&](frmDdtTest&, frmDdtTestLis& l) {
+         stampa(l, 1);
+         chiudi(l);
+       }},
+      {"l'anteprima a video, poi Chiudi",
+       [&](frmDdtTest&, frmDdtTestLis& l) {
+         stampa(l, 2);
+         chiudi(l);
+       }},
+      {"Alt+A nella testata, poi Chiudi",
+       [&](frmDdtTest& t, frmDdtTestLis& l) {
+         chiudi(l);
+         ASSERT_TRUE(prova::AttendiAttiva(testata));
+         Tasto(t, Qt::Key_A, Qt::AltModifier);
+         prova::LasciaLavorare();
+       }},
+  };
+  frmDdtTestLis& l = FrmDdtTestLis();
+  for (int volta = 0; volta < 2; ++volta)
+    for (const Giro& g : giri) {
+      SCOPED_TRACE(g.nome + " " + std::to_string(volta));
+      ASSERT_TRUE(prova::AttendiAttiva(testata));
+      ASSERT_TRUE(prova::AttendiFinche([&] { return !f.C("timComPag").Enabled(); }, "la testata pronta"));
+      ApriECerca(f, 4);
+      g.fai(f, l);
+      prova::LasciaLavorare();
+      if (g.chiude) {
+        ASSERT_TRUE(prova::AttendiFinche([&] { return !l.Visible() || !l.Caricata(); }, "la lista chiusa"));
+      }
+      if (!g.chiude) testata->activateWindow();
+    }
+  ASSERT_TRUE(prova::AttendiAttiva(testata));
+  ApriECerca(f, 4);
+}
+
 }  // namespace
