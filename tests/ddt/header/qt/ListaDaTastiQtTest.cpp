@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 
@@ -332,6 +333,35 @@ TEST_F(ListaDaTastiQt, TheHeadersKeyOpensTheListAgainHoweverItWasClosed) {
     }
   ASSERT_TRUE(prova::AttendiAttiva(testata));
   ApriECerca(f, 4);
+}
+
+// "Stampa dati della lista" opens at its own place every time, the design's
+// top left corner kept within the screen, with its whole frame on the
+// screen: never where the window manager finds room (the bottom right
+// corner of a desktop whose top left the header and the list hold).
+TEST_F(ListaDaTastiQt, ThePrintDialogOpensAtItsOwnPlaceWholeOnTheScreen) {
+  frmDdtTest& f = Pronta();
+  ApriECerca(f, 4);
+  frmDdtTestLis& l = FrmDdtTestLis();
+  FrmComlinStampa& d = FrmComlinStampaGlob();
+  QRect prima;
+  for (int volta = 0; volta < 2; ++volta) {
+    SCOPED_TRACE(volta);
+    Tasto(l, Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(prova::AttendiFinche([&] { return d.Caricata() && d.Visible(); }, "il dialogo di stampa")) << Detti();
+    QWidget* fin = ui::BackendQt::Finestra(d);
+    ASSERT_TRUE(prova::AttendiAttiva(fin));
+    const QRect cornice = fin->frameGeometry(), schermo = fin->screen()->availableGeometry();
+    EXPECT_TRUE(schermo.contains(cornice)) << cornice.x() << "," << cornice.y() << " " << cornice.width() << "x"
+                                           << cornice.height();
+    // The design's place, the screen's top left corner.
+    EXPECT_EQ(cornice.topLeft(), schermo.topLeft());
+    if (volta == 0) prima = cornice;
+    else EXPECT_EQ(cornice, prima);
+    Tasto(d, Qt::Key_Escape);
+    ASSERT_TRUE(prova::AttendiFinche([&] { return !d.Caricata() || !d.Visible(); }, "il dialogo chiuso"));
+    ASSERT_TRUE(prova::AttendiFinche(ListaDavanti, "la lista davanti"));
+  }
 }
 
 }  // namespace
