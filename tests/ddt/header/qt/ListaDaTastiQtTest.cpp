@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
@@ -97,6 +98,26 @@ class ListaDaTastiQt : public prova::TestataQt {
     EXPECT_TRUE(prova::AttendiAttiva(f));
     EXPECT_TRUE(prova::AttendiFinche([&] { return !f.C("timComPag").Enabled(); }, "la testata pronta"));
     return f;
+  }
+
+  // The number box cleared and typed with keys, then Alt+R.
+  void Cerca(frmDdtTest& f, const std::string& cifre) {
+    auto* box = qobject_cast<QLineEdit*>(ui::BackendQt::Widget(f.txt(10)));
+    ASSERT_NE(box, nullptr);
+    if (QApplication::focusWidget() != box) {
+      ASSERT_TRUE(ui::utente::Fuoco(f.txt(10)));
+      ASSERT_TRUE(prova::AttendiFuoco(box));
+    }
+    box->selectAll();
+    Tasto(f, Qt::Key_Backspace);
+    for (char c : cifre) {
+      QKeyEvent giu(QEvent::KeyPress, Qt::Key_0 + (c - '0'), Qt::NoModifier, QString(QChar(c)));
+      QCoreApplication::sendEvent(box, &giu);
+      QKeyEvent su(QEvent::KeyRelease, Qt::Key_0 + (c - '0'), Qt::NoModifier, QString(QChar(c)));
+      QCoreApplication::sendEvent(box, &su);
+    }
+    Tasto(f, Qt::Key_R, Qt::AltModifier);
+    prova::LasciaLavorare();
   }
 
   static bool ListaDavanti() {
@@ -315,6 +336,29 @@ TEST_F(ListaDaTastiQt, TheHeadersKeyOpensTheListAgainHoweverItWasClosed) {
          ASSERT_TRUE(prova::AttendiAttiva(testata));
          Tasto(t, Qt::Key_A, Qt::AltModifier);
          prova::LasciaLavorare();
+       }},
+      {"Chiudi, poi un DDT stampato nella testata",
+       [&](frmDdtTest& t, frmDdtTestLis& l) {
+         chiudi(l);
+         ASSERT_TRUE(prova::AttendiAttiva(testata));
+         Tasto(t, Qt::Key_V, Qt::AltModifier);
+         prova::LasciaLavorare();
+         Cerca(t, "2");
+         ASSERT_TRUE(prova::AttendiFinche([&] { return t.ogComPag().oiFlagOpe() == 1; }, "il DDT 2"));
+       }},
+      {"Chiudi, poi un DDT nuovo nella testata, lasciato con Alt+A",
+       [&](frmDdtTest& t, frmDdtTestLis& l) {
+         chiudi(l);
+         ASSERT_TRUE(prova::AttendiAttiva(testata));
+         risposteBox_.assign(1, vb::vbNo);
+         Tasto(t, Qt::Key_V, Qt::AltModifier);
+         prova::LasciaLavorare();
+         Cerca(t, "0");
+         ASSERT_TRUE(prova::AttendiFinche([&] { return t.ogComPag().oiFlagOpe() == 2; }, "il DDT nuovo"));
+         risposteBox_.assign(1, vb::vbNo);
+         Tasto(t, Qt::Key_A, Qt::AltModifier);
+         prova::LasciaLavorare();
+         risposteBox_.clear();
        }},
   };
   frmDdtTestLis& l = FrmDdtTestLis();
