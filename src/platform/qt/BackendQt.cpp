@@ -396,7 +396,11 @@ void ApplicaForm(const Form& f, FinestraQt* fin) {
     if (!f.Ridimensionabile()) fin->setFixedSize(dim);
     if (fin->size() != dim) fin->resize(dim);
     const QPoint pos = DentroLoSchermo(fin, QPoint(PxX(f.Left()), PxY(f.Top())), dim);
-    if (fin->pos() != pos) fin->move(pos);
+    // Asked even where the window already stands (a new window stands at
+    // 0,0 before it is shown): a window never placed by the program is
+    // placed by the window manager wherever it finds room, so that the same
+    // window opened twice, or by another command, would open elsewhere.
+    if (fin->pos() != pos || !fin->testAttribute(Qt::WA_Moved)) fin->move(pos);
   }
   QPalette pal = fin->palette();
   for (QPalette::ColorGroup gr : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})

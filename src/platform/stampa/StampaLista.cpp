@@ -334,9 +334,11 @@ namespace {
 // than a date) share what the short columns leave, the widest narrowed
 // first and a column empty on most rows (notes) before one filled on every
 // row (the customers' names), ending in "..."; only a sheet too narrow even
-// for that narrows every column alike. The grid's widths do not count: a column narrow on
-// the screen still prints whole when the sheet has room.
-void LarghezzeSulFoglio(const TabellaStampa& t, const FontStampa& fTitoli, const FontStampa& fCorpo, double utile,
+// for that narrows every column alike, and answers false: the caller then
+// takes a smaller font, as codes, numbers and dates cut are worth nothing
+// on paper. The grid's widths do not count: a column narrow on the screen
+// still prints whole when the sheet has room.
+bool LarghezzeSulFoglio(const TabellaStampa& t, const FontStampa& fTitoli, const FontStampa& fCorpo, double utile,
                         std::vector<double>& larg) {
   // Texts measured: the heading and the rows, the first thousands of them
   // (a list's columns hold values of one kind).
@@ -377,7 +379,7 @@ void LarghezzeSulFoglio(const TabellaStampa& t, const FontStampa& fTitoli, const
   }
   if (somma(intere) <= utile) {
     larg = intere;
-    return;
+    return true;
   }
   if (somma(base) <= utile) {
     // The room left gives the shortened headings their two lines back,
@@ -397,7 +399,7 @@ void LarghezzeSulFoglio(const TabellaStampa& t, const FontStampa& fTitoli, const
         resto -= serve;
       }
     }
-    return;
+    return true;
   }
   // The level L of the narrowed columns among `quali`, each column as wide
   // as L times its weight, kept within [minimo, base]: the sum of their
@@ -437,11 +439,12 @@ void LarghezzeSulFoglio(const TabellaStampa& t, const FontStampa& fTitoli, const
   if (!lunghe.empty() && minimoLunghe <= utile - corte) {
     const double l = livello(lunghe, minimo, peso, utile - corte);
     for (size_t c : lunghe) larg[c] = larghezza(c, l, minimo, peso);
-    return;
+    return true;
   }
   const std::vector<double> zero(n, 0), uno(n, 1);
   const double l = livello(tutte, zero, uno, utile);
   for (size_t c = 0; c < n; ++c) larg[c] = std::max(1.0, larghezza(c, l, zero, uno));
+  return false;
 }
 
 }  // namespace
@@ -457,18 +460,25 @@ void ImpaginaLista(const TabellaStampa& t, const ImpLista& imp, const OpzioniSta
   if (fCorpo.punti <= 0) fCorpo.punti = 10;
   FontStampa fTitoli = fCorpo;
   fTitoli.grassetto = true;
+  const double utile = doc.larghezza - 2 * kMargine;
+
+  // A sheet too narrow for the codes, numbers and dates in the font chosen
+  // takes the largest smaller font (by quarter points) that holds them
+  // whole; below the smallest one still read on paper, the columns are cut.
+  constexpr double kPuntiMinimi = 5;
+  std::vector<double> larg;
+  while (!LarghezzeSulFoglio(t, fTitoli, fCorpo, utile, larg) && fCorpo.punti > kPuntiMinimi) {
+    fCorpo.punti = std::max(kPuntiMinimi, std::floor(fCorpo.punti * 4 - 1) / 4);
+    fTitoli.punti = fCorpo.punti;
+  }
   FontStampa fIntest = fTitoli;
-  fIntest.punti = fCorpo.punti + 2;
+  fIntest.punti = imp.font.punti > 0 ? imp.font.punti + 2 : 12;
   FontStampa fPiede = fCorpo;
-  fPiede.punti = std::max(6.0, fCorpo.punti - 2);
+  fPiede.punti = std::min(fCorpo.punti, std::max(6.0, (imp.font.punti > 0 ? imp.font.punti : 10) - 2));
   const int iCorpo = doc.Font(fCorpo), iTitoli = doc.Font(fTitoli), iIntest = doc.Font(fIntest),
             iPiede = doc.Font(fPiede);
   const double altRiga = std::ceil(AltezzaRiga(fCorpo) * 1.1);
   const double altIntest = std::ceil(AltezzaRiga(fIntest) * 1.3);
-  const double utile = doc.larghezza - 2 * kMargine;
-
-  std::vector<double> larg;
-  LarghezzeSulFoglio(t, fTitoli, fCorpo, utile, larg);
   // The headings as they fit their columns: all of them stand on as many
   // lines as the tallest.
   std::vector<std::vector<std::string>> titoli;

@@ -115,6 +115,60 @@ TEST(StampaLista, AListWiderThanTheSheetCutsOnlyItsLongTexts) {
   EXPECT_GT(tagliate, 0);
 }
 
+// The DDT list as a PDF, read back as text: the customers' codes and the
+// dates print whole in any font the print dialog offers, however many DDTs
+// the list holds; a font too large for the sheet gives way to a smaller
+// one rather than cut them.
+TEST(StampaLista, ThePdfOfTheDdtListKeepsItsCodesWhole) {
+  struct Caso {
+    std::string font;
+    double punti;
+    int righe;
+    int orientamento;
+  };
+  const std::vector<Caso> casi = {{"Arial", 8, 9, 1},         {"Arial", 10, 6, 1},        {"Arial", 10, 9, 2},
+                                  {"Arial", 16, 9, 1},        {"Arial", 16, 6, 1},        {"Arial", 28, 12, 2},
+                                  {"DejaVu Sans", 14, 9, 1},  {"Cantarell", 13.5, 9, 1},  {"FreeSans", 20, 9, 1},
+                                  {"Liberation Serif", 8.25, 9, 1}};
+  const std::vector<std::string> clienti = {"04-01-0012", "04-01-0013", "04-01-0014", "04-01-0001"};
+  const std::vector<std::string> nomi = {"Ferramenta Rossi Srl", "Boutique Eleganza", "Alimentari Bianchi Snc",
+                                         "Velnor Demo Srl"};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.font + " " + std::to_string(c.punti) + " " + std::to_string(c.righe));
+    stampa::TabellaStampa t;
+    t.titolo = "Lista Testate DDT - Velnor Demo Srl";
+    t.colonne = {{"Numero", 800, 1},    {"Data_Ins.", 950, 0}, {"Tipo_Doc.", 300, 0}, {"Documento", 1000, 0},
+                 {"DataDocumento", 1300, 0}, {"Cliente", 1200, 0}, {"Descrizione", 3500, 0}, {"Stato", 800, 0},
+                 {"Rif.Cliente", 1500, 0}, {"Note", 5000, 0}};
+    for (int i = 1; i <= c.righe; ++i) {
+      const size_t k = static_cast<size_t>(i) % clienti.size();
+      t.righe.push_back({std::to_string(i), "13/12/2026", "DDT", i % 3 ? "" : "3", "13/12/2026", clienti[k], nomi[k],
+                         i % 3 ? "Modificabile" : "Stampato", i % 2 ? "" : "Ord. 45 del 03/11/2026",
+                         i % 4 ? "" : "Consegna al mattino, scaricare dal retro"});
+    }
+    prova::CartellaTemp dir("sta");
+    stampa::OggettoStampa o;
+    auto opz = std::make_shared<stampa::OpzioniStampa>();
+    opz->oiStaVid = stampa::StaFile;
+    opz->FileName = dir.Percorso("lista.pdf");
+    o.SetogOpzSta(opz);
+    stampa::ImpLista imp;
+    imp.font.nome = c.font;
+    imp.font.punti = c.punti;
+    imp.orientamento = c.orientamento;
+    stampa::ImpaginaLista(t, imp, *opz, o.Doc());
+    std::string errore;
+    ASSERT_TRUE(o.StampaDocumento(errore)) << errore;
+    const std::string testo = Esegui("pdftotext -layout '" + opz->FileName + "' -");
+    for (int i = 1; i <= c.righe; ++i) {
+      const size_t k = static_cast<size_t>(i) % clienti.size();
+      EXPECT_NE(testo.find(clienti[k]), std::string::npos) << clienti[k] << "\n" << testo;
+    }
+    EXPECT_EQ(testo.find("04-01-00\u2026"), std::string::npos) << testo;
+    EXPECT_EQ(testo.find("13/12/20\u2026"), std::string::npos) << testo;
+  }
+}
+
 TEST(StampaLista, LandscapeUnlessForcedPortraitAndThePageRange) {
   stampa::OpzioniStampa o;
   stampa::Documento d;

@@ -243,6 +243,7 @@ std::vector<Passo> Scenario(const std::string& nome) {
   if (nome == "figlie") return FinestreFiglie();
   if (nome == "stampa-nuovo") return StampaNuovo();
   if (nome == "stampalista") return StampaDellaLista();
+  if (nome == "listachiave") return ListaDaTasti();
   return ScenarioFinestre(nome);
 }
 

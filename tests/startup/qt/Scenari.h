@@ -65,6 +65,9 @@ frmDDTDett* Righe();
 frmDDTDett& R();
 // The DDT list printed on the screen twice from one showing of its dialog.
 std::vector<Passo> StampaDellaLista();
+// The list opened with the header's key, closed with its own "Chiudi", and
+// opened again, three times.
+std::vector<Passo> ListaDaTasti();
 // "stampa-nuovo": a new DDT made in the windows and printed.
 std::vector<Passo> StampaNuovo();
 // A new DDT begun on the header (reference 0, "Ricerca"), its document type

@@ -156,6 +156,15 @@ TEST_F(Scenario, TheListPrintedTwiceFromOneShowingOfItsDialog) {
   EXPECT_NE(Leggi(fotoDir_ / "esito.txt").find("PASSO\tSTAMPA di nuovo"), std::string::npos);
 }
 
+// The list opened with the header's Alt+L in the program the menu starts,
+// closed with its own "Chiudi", opened again: after a print dialog left
+// with Esc, after Alt+A on the header.
+TEST_F(Scenario, TheHeadersKeyOpensTheListAgainAfterItsOwnChiudi) {
+  Esegui("listachiave", "", "scenario-lista-chiave");
+  Verifica();
+  EXPECT_NE(Leggi(fotoDir_ / "esito.txt").find("PASSO\tterza: ricerca nella lista"), std::string::npos);
+}
+
 TEST_F(Scenario, WindowsUnderTheirChildTakeNothingFromTheUserOrTheMenu) {
   Esegui("figlie", "", "scenario-figlie");
   Verifica();

@@ -71,4 +71,50 @@ std::vector<Passo> StampaDellaLista() {
   };
 }
 
+// The list from the header's key in the real program, as a user at the
+// keyboard uses it over a day: Alt+L, its search, its own "Chiudi"; Alt+L
+// again from the header the closing left in front, its "Stampa" shown on
+// the screen and left, "Chiudi"; Alt+A on the header, Alt+L once more.
+std::vector<Passo> ListaDaTasti() {
+  auto apri = [](const std::string& nome) {
+    return std::vector<Passo>{
+        {nome + ": la testata davanti", {}, [] { return Attiva(T()); }},
+        {nome + ": Alt+L", [] { Tasto(Qt::Key_L, Qt::AltModifier); },
+         [] {
+           ui::Form* l = Aperta("frmDdtTestLis");
+           return l && l->Visible() && Attiva(*l);
+         }},
+        {nome + ": ricerca nella lista", [] { Tasto(Qt::Key_R, Qt::AltModifier); },
+         [] {
+           dati::Recordset* rs = L().ogComlin().Recordset();
+           return rs && rs->RigheNote() > 0;
+         }},
+    };
+  };
+  auto chiudi = [](const std::string& nome) {
+    return Passo{nome + ": Chiudi della lista", [] { Barra(L().C("tolComlin"), "Chiudi"); },
+                 [] {
+                   ui::Form* l = Aperta("frmDdtTestLis");
+                   return !l || !l->Visible();
+                 }};
+  };
+  std::vector<Passo> p = {{"avvio", {}, [] { return Aperta("frmDdtTest") != nullptr; }}};
+  auto aggiungi = [&p](std::vector<Passo> altri) {
+    for (Passo& x : altri) p.push_back(std::move(x));
+  };
+  aggiungi(apri("prima"));
+  p.push_back(chiudi("prima"));
+  aggiungi(apri("seconda"));
+  p.push_back({"stampa della lista", [] { Tasto(Qt::Key_S, Qt::AltModifier); },
+               [] { return Aperta("FrmComlinStampa") != nullptr && Attiva(Finestra("FrmComlinStampa")); }});
+  p.push_back({"Esc sul dialogo", [] { Esc(Finestra("FrmComlinStampa")); },
+               [] { return !Aperta("FrmComlinStampa") && Attiva(L()); }});
+  p.push_back(chiudi("seconda"));
+  p.push_back({"Alt+A sulla testata", [] { Tasto(Qt::Key_A, Qt::AltModifier); }, [] { return Attiva(T()); }});
+  aggiungi(apri("terza"));
+  p.push_back(chiudi("terza"));
+  p.push_back({"chiude la testata", [] { Barra(T().C("tolComPag"), "Chiudi"); }, [] { return !Aperta("frmDdtTest"); }});
+  return p;
+}
+
 }  // namespace scenario
