@@ -313,6 +313,11 @@ void frmDDtDeLiv::Form_Load() {
 void frmDDtDeLiv::AbilRw(int piAbil) {
   if (mpLinPag) mpLinPag->AbilRW(piAbil);
   label1(28).SetVisible(piAbil == 0);
+  // "Non Modificabile" holds for the row's boxes too: locked alone they would
+  // still take the keyboard and drop what is typed. The rows stay readable
+  // in the boxes and the grid.
+  for (const char* pannello : {"picTest", "picDett"})
+    if (ui::Controllo* c = Trova(pannello, 0)) c->SetEnabled(piAbil != 0);
 }
 
 // ------------------------------------------------------------ timer

@@ -92,6 +92,9 @@ class frmDdtMatr : public ui::Form, public barre::ProtFormComlin {
   // ---- the row check (frmDdtMatr_Verifica.cpp)
   bool VerifUpdate();
   bool CercaAltroArt(const std::string& psMatr, std::string& psArt);
+  // The serial as the warehouse's movements, or else the DDTs, write it
+  // (its letters may differ from the typed ones); "" when none knows it.
+  std::string MatricolaNota(const std::string& psMatr);
   // The serial's previous (on or before otDataMov) and next movement for
   // the line's article; the outputs of a movement not found are untouched.
   void CercaStati(const std::string& psMatricola, bool& pbTrovPrec, std::string& psStatoPrec, vb::Date& ptDataPrec,

@@ -112,6 +112,26 @@ bool frmDdtMatr::CercaAltroArt(const std::string& psMatr, std::string& psArt) {
   return trovato;
 }
 
+std::string frmDdtMatr::MatricolaNota(const std::string& psMatr) {
+  for (const char* tabella : {"MovMagMatr", "DdtMatr"}) {
+    dati::GestRecordset rs;
+    const std::string k =
+        rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
+                         std::string("Select Matricola from ") + tabella + " Where Matricola = " + SqlT(psMatr),
+                         false, 4);
+    std::string nota;
+    try {
+      if (!rs.NessunRecord(k)) nota = Testo(rs.LeggiCampo(k, "Matricola"));
+    } catch (...) {
+      rs.ChiudiRecordset(k);
+      throw;
+    }
+    rs.ChiudiRecordset(k);
+    if (!nota.empty()) return nota;
+  }
+  return {};
+}
+
 bool frmDdtMatr::DatiValidi(int, bool, bool) {
   if (miInVerifica == 1) return true;
   miInVerifica = 1;

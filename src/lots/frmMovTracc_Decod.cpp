@@ -68,14 +68,19 @@ void frmMovTracc::DecodLotto(bool pbVariato, bool pbDecodDaTxtLotto, bool pbChiu
   if (pbVariato && pbChiuso && !carico) w += " And Chiuso = " + Tx("A");
   if (conConto) w += " And GruppoCliFor = " + Tx(gr) + " And MastroCliFor = " + Tx(ma) + " And ContoCliFor = " + Tx(co);
   if (p > 0) w += " And NrProgLotto = " + In(p);
-  enum { cCat, cTrat, cConf, cSpec, cScad, cGr, cMa, cCo, cMulti, cChiuso, cNr };
+  enum { cCat, cTrat, cConf, cSpec, cScad, cGr, cMa, cCo, cMulti, cChiuso, cNr, cLotto };
   std::vector<vb::Variant> campi;
   for (const char* c : {"Categoria", "Trattamento", "Confezione", "Specie", "DataScadenza", "GruppoCliFor",
-                        "MastroCliFor", "ContoCliFor", "§recmulti§", "Chiuso", "NrProgLotto"})
+                        "MastroCliFor", "ContoCliFor", "§recmulti§", "Chiuso", "NrProgLotto", "Lotto"})
     campi.emplace_back(std::string(c));
   const bool trovato = Trovato(AziendaUtil::DecodCodice("Lotti", txt(30), &txt(60), {}, 0, 0, "", &campi, w, "", 0,
                                                         vb::Missing, -1, pbFaiHelp ? 1 : 0));
   auto v = [&](int i) { return trovato ? T(campi[static_cast<size_t>(i)]) : std::string(); };
+  // Lot codes that differ only in letters are one lot: a code typed so
+  // takes the lot's own spelling, and the rows of one lot one code.
+  if (pbVariato && !v(cLotto).empty() && txt(30).Text() != v(cLotto) &&
+      vb::UgualeTesto(vb::Trim(txt(30).Text()), vb::Trim(v(cLotto))))
+    txt(30).SetText(v(cLotto));
   msStatoLotto = v(cChiuso);
   if (!carico) {
     OrigineLotto();

@@ -462,3 +462,29 @@ TEST_F(Livelli, LevelCodesMatchWhateverTheirCaseOnTheServer) {
 
 }  // namespace
 }  // namespace prova
+
+namespace prova {
+namespace {
+using namespace dati::demo;
+
+// The rows of a printed DDT's line are "Non Modificabile": no box of the row
+// takes the focus or a key, and nothing reaches the working rows.
+TEST_F(Livelli, APrintedDdtsRowsTakeNoFocusAndNoKey) {
+  frmDDTDett& d = Righe(kDdtStampato);
+  d.ogLinPag().EseguiTasto("Inizio");
+  ASSERT_EQ(d.txt(20).Text(), kArticoloTaglie);
+  frmDDtDeLiv& f = Editor(d);
+  EXPECT_TRUE(f.label1(28).Visible());
+  for (int n : {30, 40, 50, 60, 70, 80, 90, 100, 110, 120}) {
+    SCOPED_TRACE(n);
+    const std::string prima = f.txt(n).Text();
+    EXPECT_FALSE(f.txt(n).PuoFuoco());
+    EXPECT_FALSE(ui::utente::Fuoco(f.txt(n)));
+    ui::utente::Digita(f.txt(n), "7");
+    EXPECT_EQ(f.txt(n).Text(), prima);
+  }
+  f.Unload();
+}
+
+}  // namespace
+}  // namespace prova

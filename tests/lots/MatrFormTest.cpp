@@ -402,3 +402,39 @@ TEST_F(MatrForm, EachToolbarRowsKeyRunsItsCommandAsItsClickDoes) {
 
 }  // namespace
 }  // namespace prova
+
+namespace prova {
+namespace {
+
+namespace demo = dati::demo;
+
+// A serial typed in other letters is the serial the warehouse knows: its
+// history is found and the row stores it as the warehouse writes it, so the
+// DDT and its paper show one spelling. A serial nobody knows stays as typed.
+class MatrMaiuscole : public MatrForm {
+ protected:
+  void Prova() {
+    frmDDTDett& d = Linea();
+    frmDdtMatr& m = Apri(d);
+    std::string minuscola = demo::kMatricola3;
+    for (char& c : minuscola) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    ASSERT_NE(minuscola, demo::kMatricola3);
+    Scrivi(m, minuscola);
+    EXPECT_TRUE(messaggi_.empty()) << Ultimo();
+    m.osMatrSegnTipOpe = "N";
+    Scrivi(m, "nuova-2");
+    EXPECT_TRUE(messaggi_.empty()) << Ultimo();
+    EXPECT_EQ(Serie(), "200:nuova-2:S 200:" + std::string(demo::kMatricola3) + ":S");
+  }
+};
+
+TEST_F(MatrMaiuscole, ASerialTypedInOtherLettersIsStoredAsTheWarehouseWritesIt) { Prova(); }
+
+TEST_F(MatrMaiuscole, ASerialTypedInOtherLettersIsStoredAsTheWarehouseWritesItOnTheServer) {
+  std::unique_ptr<DatabaseServer> srv;
+  if (!ApriSuServer(srv)) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+  Prova();
+}
+
+}  // namespace
+}  // namespace prova

@@ -343,3 +343,39 @@ TEST_F(Tracc, ARowTheLotHookTookBackIsNotCountedSaved) {
 
 }  // namespace
 }  // namespace prova
+
+namespace prova {
+namespace {
+using namespace dati::demo;
+
+// A lot code typed in other letters finds its lot and is stored as the lot
+// master writes it: one lot, one code on its rows. The decode alone keeps
+// the code as it is when the box was not changed.
+TEST_F(Tracc, ALotTypedInOtherLettersIsStoredAsItsMasterWritesIt) {
+  frmDDTDett& d = RigheProva::Righe(kDdtModificabile);
+  frmMovTracc& f = Apri(d);
+  Tick(f);
+  f.ButtonComando("Nuovo");
+  ASSERT_EQ(f.ogLinPag().Stato(), 2);
+  f.txt(46).SetText(std::string(kGruppoFornitori) + "-" + kMastroFornitori + "-" + kFornitore2);
+  std::string minuscolo = kLotto2;
+  for (char& c : minuscolo) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  ASSERT_NE(minuscolo, kLotto2);
+  ui::utente::Digita(f.txt(30), minuscolo);
+  ASSERT_TRUE(ui::utente::Fuoco(f.txt(40)));
+  EXPECT_EQ(f.txt(30).Text(), kLotto2);
+  f.txt(40).SetText("1");
+  f.txt(50).SetText("1");
+  messaggi_.clear();
+  int k = 121;
+  f.Form_KeyDown(k, 0);
+  EXPECT_TRUE(messaggi_.empty()) << messaggi_.front();
+  EXPECT_EQ(Righe(), std::string(kLotto1) + ":6 " + kLotto2 + ":1");
+  // Shown again as stored, a code is left as it is.
+  f.txt(30).SetText(minuscolo);
+  f.DecodLotto(false, false, false, false);
+  EXPECT_EQ(f.txt(30).Text(), minuscolo);
+}
+
+}  // namespace
+}  // namespace prova

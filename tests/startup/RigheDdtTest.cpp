@@ -636,3 +636,53 @@ TEST_F(RigheDdtServer, AnArticleFillsTheLineFromItsListAndTheCustomerDiscountAnd
   ASSERT_TRUE(G().goDbAzienda->Motore(G().gsConnAzienda).Tipo() == dati::TipoMotore::Server);
   RigaDaListino();
 }
+
+// A line of price 0 (a free sample, a part under guarantee) has an amount of
+// 0 like its lire and euro values: the stored amount is no Null beside a
+// euro value of 0, whether the price was typed as 0 or left empty, before
+// or after the quantity, and saved from the price box or from the amount.
+TEST_F(RigheDdt, ALineOfPriceZeroStoresAnAmountOfZeroLikeItsEuroValue) {
+  const struct {
+    const char* prezzo;
+    bool qtaPrima;       // the quantity typed before the price
+    bool salvaDaPrezzo;  // "Salva" with the focus still in the price box
+  } casi[] = {{"0", true, false}, {"", true, false}, {"0", false, false},
+              {"", false, false}, {"0", true, true},  {"", false, true}};
+  frmDdtTest& f = Testata();
+  frmDDTDett& d = ApriRighe(f);
+  int salvate = 0;
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string("prezzo '") + c.prezzo + "' qta " + (c.qtaPrima ? "prima" : "dopo") +
+                 (c.salvaDaPrezzo ? ", salvata dal prezzo" : ""));
+    utente::BottoneBarra(d.tolLinPag(), "Fine");
+    utente::BottoneBarra(d.tolLinPag(), "Nuovo");
+    ASSERT_EQ(d.ogLinPag().Stato(), 2);
+    utente::Digita(d.txt(20), dati::demo::kArticoloViti);
+    if (c.qtaPrima) utente::Digita(d.txt(30), "2");
+    // The list's price taken away, as a whole box selected on entry.
+    ASSERT_TRUE(utente::Fuoco(d.txt(60)));
+    utente::Premi(d, ui::vbKeyDelete);
+    ASSERT_EQ(d.txt(60).Text(), "");
+    if (*c.prezzo) utente::Digita(d.txt(60), c.prezzo);
+    if (!c.qtaPrima) utente::Digita(d.txt(30), "2");
+    if (!c.salvaDaPrezzo) {
+      ASSERT_TRUE(utente::Fuoco(d.txt(70)));
+    } else if (!c.qtaPrima) {
+      ASSERT_TRUE(utente::Fuoco(d.txt(60)));
+    }
+    utente::BottoneBarra(d.tolLinPag(), "Salva");
+    EXPECT_TRUE(box_.empty()) << vb::Join(box_, " / ");
+    box_.clear();
+    ++salvate;
+    EXPECT_EQ(Elenco("Select Qta, ValTotale, ValEuro from DdtDettApp Where Anno = 2026 And NumRif = 3 And "
+                     "RigDet = (Select Max(RigDet) from DdtDettApp Where Anno = 2026 And NumRif = 3)",
+                     {"Qta", "ValTotale", "ValEuro"}),
+              "2:0:0");
+  }
+  EXPECT_TRUE(utente::Chiudi(d));
+  EXPECT_TRUE(box_.empty()) << vb::Join(box_, " / ");
+  EXPECT_EQ(Elenco("Select Count(*) As N from DdtDett Where Anno = 2026 And NumRif = 3 And Articolo = 'VITE0410' "
+                   "And ValTotale = 0 And ValEuro = 0",
+                   {"N"}),
+            std::to_string(salvate));
+}

@@ -122,14 +122,24 @@ void DecodificaTestoLibero(frmDdtTest& f, const TestoLibero& d, bool pbModif, bo
                  : aiuti::ChiaveAgg{aiuti::ChiaveAgg(f.txt(kTipo)), aiuti::ChiaveAgg(f.txt(kIntestatario))};
   std::vector<vb::Variant> colonne;
   for (const char* c : d.colonne) colonne.emplace_back(c);
+  // Last, the code as the master holds it (the key column is named as the
+  // kind).
+  colonne.emplace_back(d.tipo);
   const vb::Variant trovato =
-      AziendaUtil::DecodCodice(d.tipo, codice, &f.txt(d.visibili.front()), chiave, 0, 0, "",
-                               colonne.empty() ? nullptr : &colonne, "", "", 0, vb::Missing, -1, pbFaiHelp ? -1 : 0);
+      AziendaUtil::DecodCodice(d.tipo, codice, &f.txt(d.visibili.front()), chiave, 0, 0, "", &colonne, "", "", 0,
+                               vb::Missing, -1, pbFaiHelp ? -1 : 0);
+  // A code typed in other letters or with blanks finds its row all the
+  // same: the DDT takes it as the master writes it, one spelling for every
+  // DDT. A DDT shown as stored keeps what it holds.
+  const std::string archivio = Txt(colonne.back());
+  if (pbModif && FC().ValInt(trovato) == -1 && !archivio.empty() && codice.Text() != archivio &&
+      vb::UgualeTesto(vb::Trim(codice.Text()), vb::Trim(archivio)))
+    codice.SetText(archivio);
   // The columns fill the visible boxes from the last one back; the
   // destination's name comes as a column too, but a code not found keeps
   // the decoder's report in its box.
-  const size_t primo = d.visibili.size() - colonne.size();
-  for (size_t i = 0; i < colonne.size(); ++i) {
+  const size_t primo = d.visibili.size() - d.colonne.size();
+  for (size_t i = 0; i < d.colonne.size(); ++i) {
     const int box = d.visibili[primo + i];
     if (primo + i == 0 && FC().ValInt(trovato) != -1) continue;
     f.txt(box).SetText(Txt(colonne[i]));

@@ -60,6 +60,19 @@ bool SalvaPrima(frmDdtTest& f) {
   return !f.InVar();
 }
 
+// Whether the stored DDT has at least one line.
+bool HaRighe(int16_t anno, int32_t numRif) {
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "",
+                                         "Select Count(*) As Quante from " + G().gsTabDett + " Where Anno = " +
+                                             FC().ValoreSql(vb::Variant(anno), vb::vbInteger) + " And NumRif = " +
+                                             FC().ValoreSql(vb::Variant(numRif), vb::vbLong),
+                                         false, 4);
+  const bool ci = !rs.NessunRecord(k) && FC().ValLong(rs.LeggiCampoNull(k, "Quante"), true) > 0;
+  rs.ChiudiRecordset(k);
+  return ci;
+}
+
 // Whether a list of codes separated by commas ("B2,RES,") holds the code as
 // one of its items: "B2," holds "B2", not "B" nor "2".
 bool InElenco(const std::string& psElenco, const std::string& psCodice) {
@@ -332,6 +345,12 @@ vb::Variant frmDdtTest::ConvPrzLivModTest(dati::GestRecordset&, const std::strin
 void frmDdtTest::StampaDoc() {
   try {
     if (!SalvaPrima(*this)) return;
+    // A DDT without lines would go out as a paper of expenses alone, and a
+    // first print numbers and posts it for good: the user decides.
+    if (!HaRighe(AnnoDdt(*this), NumRifDdt(*this)) &&
+        frmMsgCom::msgCom("Il DDT non ha righe: stamparlo comunque?", "&Sì", vb::Variant("&No"), vb::Missing,
+                          vb::Missing, 80, false, 600, vb::Missing, 2) != 1)
+      return;
     const auto& g = G();
     const std::string stato = txt(kStato).Text();
     const int16_t tipoStampa = Uguale(stato, "S") || Uguale(stato, "E") ? 2 : 1;

@@ -332,6 +332,13 @@ vb::Variant frmDDTDett::PrimaScrivi(vb::Variant& pvRit) {
   const int16_t anno = fc.ValInt(vb::Variant(txt(kAnno).Text()), false, true);
   const int32_t numRif = fc.ValLong(vb::Variant(txt(kNumRif).Text()), true, true);
 
+  // An amount never computed (no price, the quantity typed after it) is an
+  // amount of 0, as its lire and euro values already say: the row is not
+  // stored with an empty amount beside a euro value of 0.
+  if (vb::Trim(txt(kValTotale).Text()).empty() && !vb::Trim(lab(kValEuro).Caption()).empty() &&
+      fc.ValDouble(vb::Variant(lab(kValEuro).Caption()), true) == 0)
+    txt(kValTotale).SetText(fc.MascheraNum(vb::Variant(0.0), oiNumDecMon, {}, false, "#,##0", 0, {}, "0"));
+
   // A stored line that takes another article loses the rows that belonged
   // to the old one: its level rows and its serial numbers.
   if (memorizzata &&

@@ -311,7 +311,8 @@ enum class Prima {
 // `inUso` is set when the DDT's own lock was refused: another user has it
 // open, which no second try mends.
 Prima PrimaStampa(dati::GestDatabase& db, const std::string& conn, const Richiesta& r, const vb::Date& dataLavoro,
-                  const StatoDdt& prima, const std::string& utente, Esito& e, bool& inUso) {
+                  const StatoDdt& prima, const std::string& utente, const stampa::OpzioniStampa& o,
+                  const std::string& cartella, bool diversi, Esito& e, bool& inUso) {
   e.numero = 0;
   e.errore.clear();
   Transazione t;
@@ -324,6 +325,7 @@ Prima PrimaStampa(dati::GestDatabase& db, const std::string& conn, const Richies
     return Prima::Altrove;
   }
   RegistraMovimentoDdt(db, conn, r.anno, r.numRif);
+  e.filePdf = FilePdf(o, cartella, r, e.numero, diversi);
   const stampa::Documento d = ComponiDdt(db, conn, r.anno, r.numRif);
   if (!stampa::ScriviPdf(d, 0, d.NumPagine() - 1, e.filePdf, e.errore)) {
     e.numero = 0;
@@ -459,8 +461,14 @@ void CancellaRichiesta(dati::GestDatabase& db, const std::string& conn, const st
                          Sql(vb::Variant(static_cast<int32_t>(r.numRif)), vb::vbLong));
 }
 
-std::string FilePdf(const stampa::OpzioniStampa& o, const std::string& cartella, const Richiesta& r, bool diversi) {
-  const std::string suffisso = std::to_string(r.anno) + "_" + std::to_string(r.numRif);
+std::string FilePdf(const stampa::OpzioniStampa& o, const std::string& cartella, const Richiesta& r, long numero,
+                    bool diversi) {
+  // The customer reads the printed number on the paper and in the mail's
+  // subject: the file goes by it too. Printed numbers are unique within the
+  // DDT's year; a DDT without one yet keeps its internal number, marked so
+  // that it never takes the name of another DDT's printed number.
+  const std::string suffisso =
+      std::to_string(r.anno) + "_" + (numero > 0 ? std::to_string(numero) : "Rif" + std::to_string(r.numRif));
   if (o.oiStaVid == stampa::StaFile && !o.FileName.empty()) {
     std::string f = vb::PercorsoLocale(o.FileName);
     if (!diversi) return f;
@@ -483,7 +491,6 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
   // fails on a printed DDT.
   bool numerato = false;
   try {
-    e.filePdf = FilePdf(o, cartella, r, diversi);
     StatoDdt prima = LeggiStato(db, conn, r.anno, r.numRif);
     // A first print whose transaction met another print program's (both
     // posting on the same stock rows) is run again from a fresh reading:
@@ -491,7 +498,7 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
     for (int prova = 1; tipoStampa == 1 && !Stampato(prima); ++prova) {
       bool inUso = false;
       try {
-        switch (PrimaStampa(db, conn, r, dataLavoro, prima, utente, e, inUso)) {
+        switch (PrimaStampa(db, conn, r, dataLavoro, prima, utente, o, cartella, diversi, e, inUso)) {
           case Prima::Fatta:
             numerato = true;
             break;
@@ -517,6 +524,7 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
     }
     if (!numerato) {
       if (tipoStampa == 1) e.numero = prima.numDoc;
+      e.filePdf = FilePdf(o, cartella, r, prima.numDoc, diversi);
       const stampa::Documento d = ComponiDdt(db, conn, r.anno, r.numRif);
       if (!stampa::ScriviPdf(d, 0, d.NumPagine() - 1, e.filePdf, e.errore)) {
         e.motivo = Motivo::Pdf;

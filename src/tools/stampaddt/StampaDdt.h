@@ -74,8 +74,11 @@ struct Esito {
 
 // The file a DDT's PDF is written to: with a saved file destination its
 // FileName (the year and number added when several DDTs are printed at
-// once), else DDT_<year>_<number>.pdf in `cartella`.
-std::string FilePdf(const stampa::OpzioniStampa& o, const std::string& cartella, const Richiesta& r, bool diversi);
+// once), else DDT_<year>_<number>.pdf in `cartella`. The number is the
+// printed one, `numero`, as the paper shows it; without one (0) the internal
+// number written Rif<number>.
+std::string FilePdf(const stampa::OpzioniStampa& o, const std::string& cartella, const Richiesta& r, long numero,
+                    bool diversi);
 
 // Prints one request: numbering and movement (first print) with the PDF,
 // then the printer job when the saved destination is a printer and the

@@ -424,3 +424,64 @@ TEST_F(Decod, AnEmptiedCodeSendsTheUserToTheFirstOwnBoxOnlyWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// A transport code typed in lower case finds its master row and is written
+// as the master holds it, so the DDT stores one spelling of it; a master
+// row written in lower case (older data) is found and kept so too. A DDT
+// shown as stored keeps its code as it is. Saved, the header stores the
+// master's spelling.
+void CodiciComeInArchivio(prova::TestataProva& t, frmDdtTest& f,
+                          const std::function<void(const std::string&)>& sql,
+                          const std::function<std::string(const std::string&)>& valore) {
+  using Chiamata = void (frmDdtTest::*)(bool&, bool&, bool&);
+  struct Caso {
+    Chiamata chiama;
+    int codice;
+    const char* scritto;
+    bool modif;
+    const char* atteso;
+  };
+  sql("Update Rese Set Resa = 'r9' Where Resa = '03'");
+  const Caso casi[] = {
+      {&frmDdtTest::MostraVettore, 950, "v02", true, demo::kVettore2},
+      {&frmDdtTest::MostraVettore, 950, " v01", true, demo::kVettore1},
+      {&frmDdtTest::MostraVettore, 950, "v02", false, "v02"},
+      {&frmDdtTest::MostraVettore, 950, "zz9", true, "zz9"},
+      {&frmDdtTest::MostraAspetto, 1090, "04", true, "04"},
+      {&frmDdtTest::MostraResa, 1120, "R9", true, "r9"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::to_string(c.codice) + " '" + c.scritto + "' " + (c.modif ? "modif" : "-"));
+    f.txt(c.codice).SetText(c.scritto);
+    bool modif = c.modif, fuoco = false, aiuto = false;
+    (f.*c.chiama)(modif, fuoco, aiuto);
+    EXPECT_EQ(f.txt(c.codice).Text(), c.atteso);
+  }
+  f.txt(950).SetText("v02");
+  bool modif = true, fuoco = false, aiuto = false;
+  f.MostraVettore(modif, fuoco, aiuto);
+  f.ButtonComando("Salva");
+  EXPECT_EQ(valore("Select Vettore as V from DdtTest Where Anno = 2026 And NumRif = " +
+                   std::to_string(demo::kDdtModificabile)),
+            demo::kVettore2);
+  (void)t;
+}
+
+}  // namespace
+
+TEST_F(Decod, ATransportCodeTypedInLowerCaseIsWrittenAsItsMasterHoldsIt) {
+  frmDdtTest& f = Mostra(demo::kDdtModificabile);
+  CodiciComeInArchivio(
+      *this, f, [&](const std::string& s) { Sql(s); }, [&](const std::string& s) { return Valore(s, "V"); });
+  EXPECT_TRUE(messaggi_.empty()) << vb::Join(messaggi_, " / ");
+}
+
+TEST_F(DecodServer, ATransportCodeTypedInLowerCaseIsWrittenAsItsMasterHoldsIt) {
+  SALTA_SENZA_SERVER();
+  frmDdtTest& f = Mostra(demo::kDdtModificabile);
+  CodiciComeInArchivio(
+      *this, f, [&](const std::string& s) { Sql(s); }, [&](const std::string& s) { return Valore(s, "V"); });
+  EXPECT_TRUE(messaggi_.empty()) << vb::Join(messaggi_, " / ");
+}

@@ -306,3 +306,36 @@ TEST_F(Stampa, ANewDdtIsNotPrinted) {
 }
 
 }  // namespace
+
+namespace {
+
+// A DDT without lines would go out as a paper of expenses alone, numbered
+// and posted: the user is asked first and may still print it; a DDT with
+// lines is printed without a question.
+TEST_F(Stampa, ADdtWithoutLinesIsPrintedOnlyWhenTheUserConfirms) {
+  const struct {
+    bool righe;
+    int risposta;  // 1 "Sì", 2 "No"; 0 no question expected
+    long lavori;
+  } casi[] = {{false, 2, 0}, {false, 1, 1}, {true, 0, 1}};
+  Avvia("true", "0");
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.righe ? "con righe" : "senza righe") + ", risposta " + std::to_string(c.risposta));
+    Sql("Delete from DocDaElab");
+    if (!c.righe) Sql("Delete from DdtDett Where Anno = 2026 And NumRif = " + std::to_string(demo::kDdtInterno));
+    frmDdtTest& f = Mostra(c.righe ? demo::kDdtModificabile : demo::kDdtInterno);
+    if (c.risposta) risposte_.push_back(c.risposta);
+    f.StampaDoc();
+    if (c.risposta) {
+      EXPECT_EQ(messaggi_, std::vector<std::string>{"Il DDT non ha righe: stamparlo comunque?"});
+    } else {
+      EXPECT_TRUE(messaggi_.empty()) << vb::Join(messaggi_, " / ");
+    }
+    EXPECT_TRUE(risposte_.empty());
+    risposte_.clear();
+    EXPECT_EQ(Lavori(c.righe ? demo::kDdtModificabile : demo::kDdtInterno), c.lavori);
+    EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1);
+  }
+}
+
+}  // namespace

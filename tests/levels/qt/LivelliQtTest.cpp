@@ -10,6 +10,7 @@
 #include <QToolBar>
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "ddt/header/qt/QtTestata.h"
@@ -322,6 +323,50 @@ TEST_F(LivelliQt, AValidPriceClearsTheMarkHoweverTheBoxIsLeft) {
     if (d.Caricata()) d.Unload();
     LasciaLavorare();
   }
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+}
+
+// The rows of a printed DDT's line say "Non Modificabile", and are: no box
+// of the row takes the keyboard, by a click or by Tab, so nothing typed is
+// taken and silently dropped; the rows stay readable, the grid walks them.
+TEST_F(LivelliQt, APrintedDdtsRowsTakeNeitherTheKeyboardNorWhatIsTyped) {
+  // A click of the window system gives the box the keyboard before the
+  // press reaches it (an event sent by hand does not).
+  const auto Clic = [](QWidget* w) {
+    if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) w->setFocus(Qt::MouseFocusReason);
+    LivelliQt::Clic(w);
+  };
+  frmDDTDett& d = Righe(kDdtStampato);
+  d.ogLinPag().EseguiTasto("Inizio");
+  ASSERT_EQ(d.txt(20).Text(), kArticoloTaglie);
+  frmDDtDeLiv& f = Editor(d);
+  ASSERT_TRUE(InPrimoPiano(f));
+  ASSERT_TRUE(AttendiFinche([&] { return !f.timLinPag().Enabled(); }, "il timer della pagina fermo"));
+  EXPECT_TRUE(MostratoQt(f.label1(28)));
+  const std::string righe = Valore("Select Count(*) as n from DdtLivApp Where Anno = 2026 And NumRif = " +
+                                       std::to_string(kDdtStampato) + " And Qta > 0",
+                                   "n");
+  const int campi[] = {30, 40, 50, 60, 70, 80, 90, 100, 110, 120};
+  std::map<int, std::string> prima;
+  for (int n : campi) prima[n] = f.txt(n).Text();
+  ASSERT_NE(prima[50], "");
+  for (int n : campi) {
+    SCOPED_TRACE("txt(" + std::to_string(n) + ")");
+    Clic(ui::BackendQt::Widget(f.txt(n)));
+    EXPECT_FALSE(HaFuoco(f.txt(n))) << Fuoco(f);
+    if (QApplication::focusWidget()) Digita("7");
+    for (int m : campi) EXPECT_EQ(f.txt(m).Text(), prima[m]) << m;
+  }
+  // Tab round the whole window never stops in a row's box.
+  for (int i = 0; i < 30 && QApplication::focusWidget(); ++i) {
+    Tasto(Qt::Key_Tab);
+    for (int n : campi) EXPECT_FALSE(HaFuoco(f.txt(n))) << n;
+  }
+  EXPECT_EQ(Valore("Select Count(*) as n from DdtLivApp Where Anno = 2026 And NumRif = " +
+                       std::to_string(kDdtStampato) + " And Qta > 0",
+                   "n"),
+            righe);
+  f.Unload();
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
 }
 

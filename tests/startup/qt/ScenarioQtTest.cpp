@@ -27,6 +27,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Date.h"
 #include "support/CartellaTemp.h"
+#include "support/Letture.h"
 
 namespace {
 
@@ -284,9 +285,19 @@ TEST_F(ScenarioFinestre, AReaderFileWithBadRecordsSkippedTouchesNoStoredLineOnTh
 TEST_F(Scenario, ANewDdtMadeInTheWindowsIsPrintedAsTheHeaderShowsIt) {
   Esegui("stampa-nuovo", "", "scenario-stampa");
   Verifica();
+  // The file goes by the number printed on the paper, not the internal one.
+  std::string numero;
+  {
+    dati::GestDatabase db;
+    const std::string k = db.ApriDatabase(dir_.Percorso("velnor/c/Velnor/Ditte/demo.db"), 0, false, false, "");
+    numero = prova::Elenco(db, k,
+                           "Select NumDoc from DdtTest Where Anno = " + std::to_string(dati::demo::kAnno) +
+                               " And NumRif = " + std::to_string(dati::demo::kDdtInterno + 1),
+                           {"NumDoc"});
+  }
+  ASSERT_NE(numero, std::to_string(dati::demo::kDdtInterno + 1));
   const std::string pdf =
-      dir_.Percorso("velnor/c/Velnor/Stampe/DDT_" + std::to_string(dati::demo::kAnno) + "_" +
-                    std::to_string(dati::demo::kDdtInterno + 1) + ".pdf");
+      dir_.Percorso("velnor/c/Velnor/Stampe/DDT_" + std::to_string(dati::demo::kAnno) + "_" + numero + ".pdf");
   ASSERT_EQ(std::system(("pdftotext -layout " + Citato(pdf) + " " + Citato(pdf + ".txt")).c_str()), 0);
   const std::string t = Leggi(pdf + ".txt");
   std::error_code ec;

@@ -187,7 +187,14 @@ void StampaEmailDdt::ArrivaAlCliente() {
   EXPECT_NE(m.find("X-Destinatari: bianchi@prova.test"), std::string::npos) << m.substr(0, 600);
   EXPECT_NE(m.find("From: \"Centro Velnor\" <" + posta_.Mittente() + ">"), std::string::npos);
   EXPECT_NE(m.find("Content-Type: application/pdf"), std::string::npos);
-  EXPECT_NE(m.find("filename=\"DDT_2026_4.pdf\""), std::string::npos);
+  // The attachment goes by the number the paper and the subject show, not
+  // by the DDT's internal number 4.
+  ASSERT_GT(e.numero, 0);
+  ASSERT_NE(e.numero, 4);
+  const std::string file = "DDT_2026_" + std::to_string(e.numero) + ".pdf";
+  EXPECT_NE(m.find("filename=\"" + file + "\""), std::string::npos);
+  EXPECT_EQ(m.find("DDT_2026_4"), std::string::npos);
+  EXPECT_EQ(std::filesystem::path(e.filePdf).filename(), file);
   EXPECT_TRUE(std::filesystem::exists(e.filePdf));
   EXPECT_EQ(Valore("Select Count(*) as N from DocDaElab", "N"), "0");
   // The mail has an identifier on the sender's domain, and the PDF the

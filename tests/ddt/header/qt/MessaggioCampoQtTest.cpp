@@ -2,7 +2,8 @@
 // windows) with keys as a user types: a value the box's exit check refuses
 // writes its message, which stays while the user goes on through the
 // following boxes with the box still wrong, and goes once the box is
-// corrected and left; a message about another box still wrong stays.
+// corrected and left; a message about another box still wrong stays. A
+// coded box left takes its master's spelling.
 #include <QApplication>
 #include <QLabel>
 #include <QStatusBar>
@@ -128,6 +129,26 @@ TEST_F(MessaggioCampoQt, AnotherBoxsMessageStays) {
   EXPECT_EQ(Pannello(f), "Sconto non valido");
   Scrivi(f, 240, "10");
   EXPECT_EQ(Pannello(f), "");
+}
+
+// A carrier code typed in lower case on its page, with keys: the box shows
+// it as the carrier master writes it once left, with the carrier's name,
+// and "Salva" stores that spelling.
+TEST_F(MessaggioCampoQt, ACarrierTypedInLowerCaseIsStoredAsItsMasterWritesIt) {
+  frmDdtTest& f = Apri();
+  Pagina(f, 4);
+  std::string minuscolo = demo::kVettore2;
+  for (char& c : minuscolo) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  Scrivi(f, 950, minuscolo);
+  EXPECT_EQ(f.txt(950).Text(), demo::kVettore2);
+  EXPECT_EQ(f.txt(960).Text(), "Corriere Espresso Nord Spa");
+  EXPECT_FALSE(Rosso(f, 950));
+  utente::Premi(f, 'S', ui::vbAltMask);
+  prova::LasciaLavorare();
+  EXPECT_EQ(Valore("Select Vettore from DdtTest Where Anno = 2026 And NumRif = " +
+                       std::to_string(demo::kDdtModificabile),
+                   "Vettore"),
+            demo::kVettore2);
 }
 
 }  // namespace
