@@ -30,7 +30,7 @@ long gFinestra = 32768;
 constexpr size_t kBloccoLettura = 4096;
 // Rows read before one asked for far past the window, when the engine can
 // pass over the others unread.
-constexpr long kMargineSalto = 256;
+constexpr long kMargineSalto = 64;
 
 // The rows of a query that can have none: the columns come from the
 // catalog, and nothing is asked of the engine.
