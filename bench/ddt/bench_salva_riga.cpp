@@ -21,7 +21,10 @@
 // on every handle of the file and run again raw on a copy of the file taken
 // before the save; the server: its own time for them). Fails when it takes
 // 15 ms or more, more than 1.5 times (and 1 ms more) the same on the short
-// DDT, or more than 1.5 times its own statements.
+// DDT, or more than 1.5 times its own statements. After it, the screen the
+// grid shows (the 20 rows up to the new one, every cell's text): its time
+// and the rows read from the engine for it; on the server it fails above
+// 256 rows (the rows before the screen are passed over unread).
 //
 // With BENCH_TRACCIA=1, the statements SQLite runs for the first saves on
 // the long DDT are printed with the rows each stepped through.
@@ -47,6 +50,7 @@
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/linguaggio/MsgBox.h"
+#include "platform/ui/Griglia.h"
 #include "platform/ui/Headless.h"
 #include "services/ComLock.h"
 #include "services/UtilDocFattGest.h"
@@ -60,6 +64,9 @@ constexpr long kLunga = 60, kRigheLunga = 2000, kMedia = 61, kRigheMedia = 200;
 constexpr double kLimiteServerMs = 30, kLimiteRapporto = 2, kLimiteCrescita = 1.5;
 constexpr double kLimitePrimaMs = 15, kLimitePrimaRapporto = 1.5;
 constexpr int kTurniPrima = 7;
+// Rows the server's screen after the first save may read: the screen and a
+// block before it, whatever the DDT's length.
+constexpr long kLimiteRigheSchermo = 256;
 
 // The long DDT: the editable demo DDT's header under another number, its
 // first line copied 2,000 times (numbered 1..2,000); a DDT of 200 lines the
@@ -236,8 +243,8 @@ bool Misura(dati::Connessione& m, long numero, long quante, Backend& utente, Mis
 // The first line saved after the lines of DDT `numero` open: "Nuovo", the
 // line typed, "Salva", then the window left without storing.
 struct Prima {
-  std::vector<double> salva, cpu, proprie;
-  std::vector<long> istruzioni;
+  std::vector<double> salva, cpu, proprie, schermo;
+  std::vector<long> istruzioni, letteSchermo;
   long difettose = 0, falliti = 0;
 };
 
@@ -282,6 +289,20 @@ bool PrimaRiga(dati::Connessione& m, long numero, const std::string& file, Backe
       mis.falliti += falliti;
       std::filesystem::remove(copia);
     }
+    // The screen shown after the save, as the grid paints it: the 20 rows
+    // up to the new one, every cell's text; the rows read from the engine
+    // for it.
+    if (difetto.empty() && p.Recordset()) {
+      ui::Griglia& g = d.dbgRiga();
+      const long lette = p.Recordset()->RigheLette();
+      const auto s0 = Orologio::now();
+      size_t celle = 0;
+      for (long riga = std::max(0L, g.NumRighe() - 20); riga < g.NumRighe(); ++riga)
+        for (int c = 0; c < g.NumColonne(); ++c) celle += g.TestoCella(riga, c).size();
+      mis.schermo.push_back(Ms(Orologio::now() - s0));
+      mis.letteSchermo.push_back(p.Recordset()->RigheLette() - lette);
+      if (celle == 0) ++mis.difettose;
+    }
   }
   if (!difetto.empty() && ++mis.difettose <= 3) std::printf("  first line of DDT %ld: %s\n", numero, difetto.c_str());
   Chiudi(r, numero);
@@ -321,6 +342,15 @@ bool ConfrontaPrima(const char* motore, dati::Connessione& m, Backend& utente) {
       }
     }
     std::printf("\n");
+    if (!mis[i].schermo.empty())
+      std::printf("%s, the screen after it (the 20 rows up to the new one, as the grid paints them), DDT of %s: median "
+                  "%.2f ms, %ld rows read from the engine\n",
+                  motore, ddt[i].second, Mediana(mis[i].schermo), MedianaIntera(mis[i].letteSchermo));
+    if (crescita::Server(m) && MedianaIntera(mis[i].letteSchermo) > kLimiteRigheSchermo) {
+      std::printf("FAIL: the screen after the first save reads %ld rows, the aim is at most %ld\n",
+                  MedianaIntera(mis[i].letteSchermo), kLimiteRigheSchermo);
+      ok = false;
+    }
     if (mis[i].difettose) {
       std::printf("FAIL: %ld first lines of the DDT of %s did not come out whole\n", mis[i].difettose, ddt[i].second);
       ok = false;

@@ -16,7 +16,8 @@
 // On SQLite the year holds 100 printed DDTs, then 25,000: the same limits
 // hold for both. On the server the SQL side is also weighed against the
 // server's own time for its statements (its statement log, TempoServer.h):
-// fails above twice.
+// fails above twice. The bare statements are weighed against the server's
+// own time for them too.
 //
 // With a scale the company is grown around the DDTs (BenchCrescita.h: at
 // 1, 100,000 other DDTs printed over four years, 25,000 in the DDTs' own,
@@ -317,7 +318,7 @@ bool Misura(const char* motore, dati::GestDatabase& db, const std::string& k, in
   const std::string cartella =
       (std::filesystem::temp_directory_path() / ("bench_stampa_" + std::to_string(getpid()))).string();
   std::filesystem::create_directories(cartella);
-  std::vector<double> stampa, sql, nudo, passi, msServer, suServer;
+  std::vector<double> stampa, sql, nudo, passi, msServer, suServer, nudoServer;
   long messaggiServer = 0;
   bench::SegnoRegistro registro;
   const bool server = db.Motore(k).Tipo() == dati::TipoMotore::Server;
@@ -379,9 +380,11 @@ bool Misura(const char* motore, dati::GestDatabase& db, const std::string& k, in
       // The third twin printed too, as the server's run does.
       stampaddt::NumeraDdt(db, k, 2026, 3 * t + 3, vb::Date::FromYmd(2026, 12, 10), "mario");
     } else {
+      registro.Segna();
       t0 = Orologio::now();
       Nudo(db.Motore(k), 3 * t + 3);
       nudo.push_back(bench::Ms(Orologio::now() - t0));
+      if (registro.Attivo()) nudoServer.push_back(registro.Leggi().ms);
     }
   }
   std::filesystem::remove_all(cartella);
@@ -396,6 +399,10 @@ bool Misura(const char* motore, dati::GestDatabase& db, const std::string& k, in
     std::printf("%s: tempo del server per le istruzioni del lato SQL (dal suo registro): %.0f ms in %ld messaggi "
                 "(mediana); lato SQL / tempo del server: mediana dei turni %.2f x\n",
                 motore, bench::Mediana(msServer), messaggiServer, r);
+    if (!nudoServer.empty())
+      std::printf("%s: tempo del server per le istruzioni nude: %.0f ms (mediana); istruzioni nude / tempo del "
+                  "server %.2f x\n",
+                  motore, bench::Mediana(nudoServer), n / bench::Mediana(nudoServer));
     if (r > 2) {
       std::printf("ERRORE %s: il lato SQL supera 2 volte il tempo del server per le sue istruzioni\n", motore);
       ok = false;

@@ -163,6 +163,14 @@ class Cursore {
   // The number of rows of the whole result as the cursor sees it, when the
   // engine can tell without handing them out; nothing otherwise.
   virtual std::optional<long> Conta() { return std::nullopt; }
+  // Passes over the next `n` rows without handing them out, when the
+  // engine can do so without reading them: the rows passed over (fewer at
+  // the end of the result). Nothing, and nothing done, when it cannot: the
+  // caller reads them instead.
+  virtual std::optional<long> Salta(long n) {
+    (void)n;
+    return std::nullopt;
+  }
   // Whether the cursor can start again from its first row with the same
   // rows (Riavvolgi), and doing so; false when it cannot.
   virtual bool Riavvolgibile() const { return false; }

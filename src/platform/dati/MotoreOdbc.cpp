@@ -200,11 +200,13 @@ ConnessioneOdbc::~ConnessioneOdbc() {
   if (env_) SQLFreeHandle(SQL_HANDLE_ENV, env_);
 }
 
-void ConnessioneOdbc::Diretta(const std::string& sql) {
+long ConnessioneOdbc::Diretta(const std::string& sql) {
   Istruzione st(dbc_);
   std::string w = sql;
   Conta();
   st.Verifica(SQLExecDirect(st.h(), C(w), static_cast<SQLINTEGER>(w.size())));
+  SQLLEN righe = -1;
+  if (!SQL_SUCCEEDED(SQLRowCount(st.h(), &righe))) righe = -1;
   // Several statements in one text: run through every result so that an
   // error in a later one is not lost.
   while (true) {
@@ -213,6 +215,7 @@ void ConnessioneOdbc::Diretta(const std::string& sql) {
     st.Verifica(r);
     if (!SQL_SUCCEEDED(r)) break;
   }
+  return static_cast<long>(righe);
 }
 
 long ConnessioneOdbc::Esegui(const std::string& sql, const std::vector<vb::Variant>& parametri) {

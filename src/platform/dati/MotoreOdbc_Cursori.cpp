@@ -335,6 +335,47 @@ std::optional<long> CursoreOdbc::Conta() {
   return conta_;
 }
 
+// The server steps over the rows without sending them (a MOVE on the
+// session's scroll cursor): a grid shown at the end of a long result reads
+// the rows it shows, not those before them.
+std::optional<long> CursoreOdbc::Salta(long n) {
+  if (n <= 0) return 0L;
+  if (errore_ || staccato_) return std::nullopt;
+  if (inMemoria_) {
+    const size_t prima = consegnate_;
+    consegnate_ = std::min(memoria_.size(), consegnate_ + static_cast<size_t>(n));
+    return static_cast<long>(consegnate_ - prima);
+  }
+  if (!lettore_) return std::nullopt;
+  const long pronte = std::min<long>(n, static_cast<long>(pronte_.size()));
+  pronte_.erase(pronte_.begin(), pronte_.begin() + pronte);
+  consegnate_ += static_cast<size_t>(pronte);
+  if (pronte == n || finito_) return pronte;
+  long mosse = -1;
+  try {
+    try {
+      mosse = lettore_->Diretta("MOVE FORWARD " + std::to_string(n - pronte) + " IN " + nome_);
+      // A driver that does not tell how far: the place is known again from
+      // the count, or the cursor goes back where it was.
+      if (mosse < 0 && Conta()) mosse = std::clamp(*conta_ - static_cast<long>(consegnate_), 0L, n - pronte);
+      if (mosse < 0) {
+        lettore_->Diretta("MOVE ABSOLUTE " + std::to_string(consegnate_) + " IN " + nome_);
+        return pronte;
+      }
+    } catch (const vb::Errore& e) {
+      if (e.Number() != ErrConnessioneServer && (e.Number() != ErrOdbc || !lettore_->Persa())) throw;
+      SollevaLetturaInterrotta(e);
+    }
+  } catch (...) {
+    errore_ = std::current_exception();
+    Chiudi();
+    throw;
+  }
+  consegnate_ += static_cast<size_t>(mosse);
+  if (mosse < n - pronte) finito_ = true;
+  return pronte + mosse;
+}
+
 void CursoreOdbc::Scarica() {
   if (!lettore_ || errore_ || staccato_) return;
   try {

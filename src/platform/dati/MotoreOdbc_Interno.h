@@ -128,6 +128,7 @@ class CursoreOdbc final : public Cursore {
     return inMemoria_ ? consegnate_ >= memoria_.size() : finito_ && pronte_.empty();
   }
   std::optional<long> Conta() override;
+  std::optional<long> Salta(long n) override;
   // The whole result came in the first block.
   bool InteroNelPrimoBlocco() const { return finito_; }
   bool Riavvolgibile() const override { return lettore_ != nullptr || inMemoria_; }
@@ -245,7 +246,9 @@ class ConnessioneOdbc final : public Connessione {
   int profondita_ = 0;
   std::vector<std::pair<std::string, std::function<void(Connessione&)>>> allaRipresa_;  // calls from outside under way (a public call may make another)
 
-  void Diretta(const std::string& sql);
+  // Runs `sql` as it stands; the rows its first statement touched or
+  // passed over (a MOVE's), -1 when the driver does not tell.
+  long Diretta(const std::string& sql);
   void Verifica(SQLRETURN r) const {
     if (r == SQL_ERROR || r == SQL_INVALID_HANDLE) SollevaDiagnosi(LeggiDiagnosi(SQL_HANDLE_DBC, dbc_));
   }

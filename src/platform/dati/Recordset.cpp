@@ -28,6 +28,9 @@ const vb::Variant kNullo{vb::Null};
 long gFinestra = 32768;
 // Rows read again at a time while looking for one before the window.
 constexpr size_t kBloccoLettura = 4096;
+// Rows read before one asked for far past the window, when the engine can
+// pass over the others unread.
+constexpr long kMargineSalto = 64;
 
 // The rows of a query that can have none: the columns come from the
 // catalog, and nothing is asked of the engine.
@@ -329,10 +332,30 @@ bool Recordset::LeggiFino(long i) const {
     base_ = 0;
     esaurito_ = false;
   }
+  SaltaVerso(i);
   while (i >= Fine() && !esaurito_)
     LeggiAltre(finestra_ ? std::min<size_t>(static_cast<size_t>(i + 1 - Fine()), kBloccoLettura)
                          : static_cast<size_t>(i + 1 - Fine()));
   return i >= base_ && i < Fine();
+}
+
+void Recordset::SaltaVerso(long i) const {
+  // A row asked for far past the window while rows this recordset added
+  // wait after the unread ones (a grid shown on the line just saved paints
+  // the rows before it): the engine passes over the rows before it unread,
+  // when it can, and the window starts again a block before it, so that the
+  // rows around it are read together whichever way they are asked. A walk
+  // that goes back there reads again from the first row, as the window does.
+  if (coda_ < 0 || !finestra_ || esaurito_ || !cursore_ || i - Fine() <= 2 * kMargineSalto) return;
+  const std::optional<long> saltate = cursore_->Salta(i - kMargineSalto - Fine());
+  if (!saltate || *saltate <= 0) return;
+  const long dopo = Fine() + *saltate;
+  righe_.clear();
+  base_ = dopo;
+  if (dopo > noti_) {
+    vive_ += dopo - noti_;
+    noti_ = dopo;
+  }
 }
 
 void Recordset::LeggiTutte() const {

@@ -314,6 +314,82 @@ TEST_P(Lettura, ANewRowTakesItsPlaceAfterTheUnreadRowsWithoutReadingThem) {
 // opens it at every new record) asks nothing of the engine: the columns are
 // the catalog's. A query of that end whose rows are not the table's (a
 // count) still runs.
+// The rows just before a new one added after the unread rows, as a grid
+// shown on the line just saved paints them, each followed by a move back
+// to the new row: on the server those far before them are passed over
+// unread. Every row still comes right, an edit among them goes through its
+// key, and a move back to the rows passed over reads them.
+TEST_P(Lettura, TheRowsJustBeforeANewRowComeWithoutReadingThoseFarBefore) {
+  GestRecordset rs;
+  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo, Nota from Righe order by Id", false, 2);
+  Recordset& r = rs.RecordsetDao(k);
+  rs.NuovoRecord(k);
+  rs.ScriviCampo(k, "Id", kRighe * 100 + 1);
+  rs.ScriviCampo(k, "Nota", "nuova");
+  rs.SalvaRecord(k);
+  r.VaiUltimoMod();
+  const std::string nuova = r.Bookmark();
+  for (long p = kRighe - 20; p <= kRighe; ++p) {
+    r.SetAbsolutePosition(p);
+    EXPECT_EQ(rs.LeggiCampo(k, "Id").ToLong(), p < kRighe ? p + 1 : kRighe * 100 + 1) << p;
+    r.SetBookmark(nuova);
+    EXPECT_EQ(rs.LeggiCampo(k, "Nota").ToString(), "nuova");
+  }
+  if (!SQLite()) {
+    EXPECT_LE(r.RigheLette(), 1024);
+  }
+  EXPECT_EQ(r.RecordCount(), kRighe + 1);
+  r.SetAbsolutePosition(kRighe - 5);
+  rs.ModificaRecord(k);
+  rs.ScriviCampo(k, "Gruppo", 99);
+  rs.SalvaRecord(k);
+  EXPECT_EQ(Conta("Id = " + std::to_string(kRighe - 4) + " And Gruppo = 99"), 1);
+  // Backwards across the place the reading passed over from.
+  r.SetAbsolutePosition(kRighe - 300);
+  for (long p = kRighe - 300; p > kRighe - 600; --p) {
+    ASSERT_EQ(rs.LeggiCampo(k, "Id").ToLong(), p + 1);
+    rs.PrecedenteRec(k);
+  }
+  r.SetAbsolutePosition(10);
+  EXPECT_EQ(rs.LeggiCampo(k, "Id").ToLong(), 11);
+  rs.PrimoRec(k);
+  EXPECT_EQ(Cammina(rs, k), kRighe + 1);
+  r.SetAbsolutePosition(kRighe - 5);
+  EXPECT_EQ(rs.LeggiCampo(k, "Gruppo").ToLong(), 99);
+  rs.UltimoRec(k);
+  EXPECT_EQ(rs.LeggiCampo(k, "Nota").ToString(), "nuova");
+  EXPECT_EQ(r.RecordCount(), kRighe + 1);
+}
+
+// The engine's cursor passes over rows without handing them out where it
+// can (the server's), giving how many: fewer at the end of the result.
+TEST_P(Lettura, ACursorPassesOverRowsUnread) {
+  Connessione& m = db_.Motore(conn_);
+  std::unique_ptr<Cursore> c = m.ApriCursore("SELECT Id FROM Righe ORDER BY Id");
+  std::vector<std::vector<vb::Variant>> righe;
+  c->Leggi(10, righe);
+  const long date = static_cast<long>(righe.size());
+  const std::optional<long> saltate = c->Salta(1000);
+  if (SQLite() && !saltate) return;
+  ASSERT_TRUE(saltate.has_value());
+  EXPECT_EQ(*saltate, 1000);
+  righe.clear();
+  c->Leggi(1, righe);
+  ASSERT_FALSE(righe.empty());
+  EXPECT_EQ(righe[0][0].ToLong(), date + 1001);
+  const long dopo = date + 1000 + static_cast<long>(righe.size());
+  EXPECT_EQ(c->Salta(kRighe), kRighe - dopo);
+  righe.clear();
+  c->Leggi(1, righe);
+  EXPECT_TRUE(righe.empty());
+  EXPECT_TRUE(c->Finito());
+  ASSERT_TRUE(c->Riavvolgi());
+  EXPECT_EQ(c->Salta(kRighe - 1), kRighe - 1);
+  c->Leggi(1, righe);
+  ASSERT_EQ(righe.size(), 1U);
+  EXPECT_EQ(righe[0][0].ToLong(), kRighe);
+}
+
 TEST_P(Lettura, ATableOpenedForItsNewRowsAloneCostsNoStatement) {
   Connessione& m = db_.Motore(conn_);
   m.LeggiCatalogo();  // read once at the first use of the tables, whatever opens them
