@@ -26,6 +26,7 @@
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/dati/Registro.h"
 #include "platform/dati/RuntimeSQLite.h"
@@ -542,6 +543,9 @@ class ConnessioneSQLite final : public Connessione {
 
  private:
   sqlite3_stmt* Prepara(const std::string& sql);
+  // The rows of a statement ready to run, `limite` at most (0: all);
+  // `finito` tells whether the result ended within them.
+  Risultato Righe(sqlite3_stmt* st, const std::vector<TipoCampo>* tipi, size_t limite, bool& finito);
   [[noreturn]] void Fallisci(int rc);
   void Diretto(const char* sql);
   // The handle's settings, when it opens and when it opens again.
@@ -574,11 +578,15 @@ class ConnessioneSQLite final : public Connessione {
   // The fault of the surroundings met inside the transaction, if any: the
   // cause of a rollback the engine made by itself.
   int guastoTransazione_ = SQLITE_OK;
+  // Cursor texts whose result ran past a first block (ApriCursore).
+  std::unordered_set<std::string> lunghe_;
   std::vector<std::unique_ptr<Lettore>> lettori_;  // idle
   std::vector<CursoreSQLite*> cursori_;            // open on a handle
 };
 
 constexpr size_t kLettoriInAttesa = 4;
+constexpr size_t kRigheInBreve = 256;
+constexpr size_t kTestiLunghi = 256;
 constexpr size_t kBloccoMassimo = 4096;
 
 ConnessioneSQLite::ConnessioneSQLite(const std::string& file, bool crea) : file_(file) {
@@ -790,6 +798,12 @@ Risultato ConnessioneSQLite::Interroga(const std::string& sql,
   sqlite3_stmt* st = Prepara(sql);
   Riavvolgi r{st};
   Lega(st, parametri);
+  bool finito = false;
+  return Righe(st, tipi, 0, finito);
+}
+
+Risultato ConnessioneSQLite::Righe(sqlite3_stmt* st, const std::vector<TipoCampo>* tipi, size_t limite,
+                                   bool& finito) {
   Risultato ris;
   const int nc = sqlite3_column_count(st);
   ris.colonne.resize(static_cast<size_t>(nc));
@@ -801,8 +815,8 @@ Risultato ConnessioneSQLite::Interroga(const std::string& sql,
     if (tipi && static_cast<size_t>(i) < tipi->size()) c.tipo = (*tipi)[static_cast<size_t>(i)];
     if (c.tipo != TipoCampo::Ignoto) tuttiNaturali = false;
   }
-  int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+  int rc = SQLITE_ROW;
+  while ((limite == 0 || ris.righe.size() < limite) && (rc = sqlite3_step(st)) == SQLITE_ROW) {
     std::vector<vb::Variant>& riga = ris.righe.emplace_back();
     riga.reserve(static_cast<size_t>(nc));
     if (tuttiNaturali) {
@@ -811,7 +825,8 @@ Risultato ConnessioneSQLite::Interroga(const std::string& sql,
       for (int i = 0; i < nc; ++i) Convertita(st, i, ris.colonne[static_cast<size_t>(i)].tipo, riga);
     }
   }
-  if (rc != SQLITE_DONE) Fallisci(rc);
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) Fallisci(rc);
+  finito = rc == SQLITE_DONE;
   return ris;
 }
 
@@ -821,6 +836,22 @@ std::unique_ptr<Cursore> ConnessioneSQLite::ApriCursore(const std::string& sql, 
   // A company opened read-only has no -shm another handle could share.
   if (livello_ > 0 || !wal_ || solaLettura_ || !sqlite3_get_autocommit(db_.get()))
     return Connessione::ApriCursore(sql, tipi);
+  // A result that ends within its first block is read whole here, in one
+  // statement (so at one moment, as a cursor's rows must be): a reading
+  // handle is a connection of its own, whose opening reads the company's
+  // whole schema, and pays only for results read a block at a time. A
+  // text that turned out longer goes straight to a reading handle from
+  // then on, so that its first block is not read twice again.
+  if (!lunghe_.count(sql)) {
+    erroreFunzione_ = {};
+    sqlite3_stmt* st = Prepara(sql);
+    Riavvolgi r{st};
+    bool finito = false;
+    Risultato ris = Righe(st, tipi, kRigheInBreve, finito);
+    if (finito) return CursoreDi(std::move(ris));
+    if (lunghe_.size() >= kTestiLunghi) lunghe_.clear();
+    lunghe_.insert(sql);
+  }
   std::unique_ptr<Lettore> l;
   if (!lettori_.empty()) {
     l = std::move(lettori_.back());
