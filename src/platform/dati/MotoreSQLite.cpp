@@ -26,7 +26,6 @@
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/dati/Registro.h"
 #include "platform/dati/RuntimeSQLite.h"
@@ -578,15 +577,14 @@ class ConnessioneSQLite final : public Connessione {
   // The fault of the surroundings met inside the transaction, if any: the
   // cause of a rollback the engine made by itself.
   int guastoTransazione_ = SQLITE_OK;
-  // Cursor texts whose result ran past a first block (ApriCursore).
-  std::unordered_set<std::string> lunghe_;
+  // A reading handle has been opened (ApriCursore).
+  bool lettoreAperto_ = false;
   std::vector<std::unique_ptr<Lettore>> lettori_;  // idle
   std::vector<CursoreSQLite*> cursori_;            // open on a handle
 };
 
 constexpr size_t kLettoriInAttesa = 4;
 constexpr size_t kRigheInBreve = 256;
-constexpr size_t kTestiLunghi = 256;
 constexpr size_t kBloccoMassimo = 4096;
 
 ConnessioneSQLite::ConnessioneSQLite(const std::string& file, bool crea) : file_(file) {
@@ -836,21 +834,20 @@ std::unique_ptr<Cursore> ConnessioneSQLite::ApriCursore(const std::string& sql, 
   // A company opened read-only has no -shm another handle could share.
   if (livello_ > 0 || !wal_ || solaLettura_ || !sqlite3_get_autocommit(db_.get()))
     return Connessione::ApriCursore(sql, tipi);
-  // A result that ends within its first block is read whole here, in one
-  // statement (so at one moment, as a cursor's rows must be): a reading
-  // handle is a connection of its own, whose opening reads the company's
-  // whole schema, and pays only for results read a block at a time. A
-  // text that turned out longer goes straight to a reading handle from
-  // then on, so that its first block is not read twice again.
-  if (!lunghe_.count(sql)) {
+  // Until a first result runs past a first block, results are read whole
+  // here, in one statement (so at one moment, as a cursor's rows must be):
+  // a reading handle is a connection of its own, whose opening reads the
+  // company's whole schema, so a start that reads only short results (the
+  // header's first show) opens none. The first longer one is read again on
+  // a reading handle, which every cursor takes from then on, as a first
+  // block read twice would cost each time (a sort, say).
+  if (!lettoreAperto_) {
     erroreFunzione_ = {};
     sqlite3_stmt* st = Prepara(sql);
     Riavvolgi r{st};
     bool finito = false;
     Risultato ris = Righe(st, tipi, kRigheInBreve, finito);
     if (finito) return CursoreDi(std::move(ris));
-    if (lunghe_.size() >= kTestiLunghi) lunghe_.clear();
-    lunghe_.insert(sql);
   }
   std::unique_ptr<Lettore> l;
   if (!lettori_.empty()) {
@@ -864,6 +861,7 @@ std::unique_ptr<Cursore> ConnessioneSQLite::ApriCursore(const std::string& sql, 
     if (rc != SQLITE_OK || sqlite::RegistraRuntime(db, &l->errore) != SQLITE_OK ||
         sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr) != SQLITE_OK)
       return Connessione::ApriCursore(sql, tipi);
+    lettoreAperto_ = true;
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, attesaMs_);
   }

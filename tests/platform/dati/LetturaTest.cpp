@@ -168,14 +168,15 @@ TEST_P(Lettura, AShortResultIsReadWithoutAHandleOfItsOwnAndKeepsItsRows) {
     db_.EseguiSql(conn_, "UPDATE Righe SET Nota = 'nota 5' WHERE Id = 5", 64);
     db_.EseguiSql(conn_, "DELETE FROM Righe WHERE Id = 0", 64);
   }
-  // A long one reads on a handle of its own, first rows first, and the
-  // same text takes it again without a handle more.
-  for (int volta = 0; volta < 2; ++volta) {
-    SCOPED_TRACE(volta);
-    const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Nota from Righe order by Id", false, 4);
+  // A long one reads on a handle of its own, first rows first; every
+  // reading takes it from then on, without a handle more.
+  for (const std::string& sql : {std::string("Select Id, Nota from Righe order by Id"), breve,
+                                 std::string("Select Id, Nota from Righe order by Id desc")}) {
+    SCOPED_TRACE(sql);
+    const std::string k = rs.ApriRecordset(db_, conn_, "", sql, false, 4);
     EXPECT_EQ(prova::DescrittoriSu(file), prima + 1);
     EXPECT_LE(rs.RecordsetDao(k).RigheLette(), 256);
-    EXPECT_EQ(rs.LeggiCampo(k, "Id").ToLong(), 1);
+    EXPECT_TRUE(rs.LeggiCampo(k, "Id").ToLong() == 1 || rs.LeggiCampo(k, "Id").ToLong() == kRighe);
     rs.ChiudiRecordset(k);
   }
 }
