@@ -17,7 +17,9 @@
 # made, the desktop's frame learnt): the rounds time the start a user makes
 # every day. The menu starts the program through a two-line wrapper that
 # notes the moment, so each time is split into the menu's part (launch to
-# the program started) and the program's (to its window viewable).
+# the program started) and the program's (to its window viewable); the
+# processor time the program has used by then is read from /proc too (the
+# part of the start a machine's load does not stretch).
 # Prints, for each build, every time in milliseconds, then the medians and
 # the best, and the machine's load.
 set -euo pipefail
@@ -48,7 +50,7 @@ for b in "$@"; do
   sorgente=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$b/CMakeCache.txt")
   radice="$TMP/velnor-$i"
   # the moment the menu has started the program, then the program itself
-  printf '#!/bin/sh\ndate +%%s%%N >> "%s"\nexec "%s" "$@"\n' "$TMP/lanciato-$i" "$b/ddt" >"$TMP/ddt-$i"
+  printf '#!/bin/sh\necho "$(date +%%s%%N) $$" >> "%s"\nexec "%s" "$@"\n' "$TMP/lanciato-$i" "$b/ddt" >"$TMP/ddt-$i"
   chmod +x "$TMP/ddt-$i"
   VELNOR_ROOT="$radice" DDT_DEMO_PROGRAMMA="$TMP/ddt-$i" bash "$sorgente/scripts/demo.sh" "$b" >/dev/null
   BUILDS+=("$b")
@@ -78,7 +80,11 @@ lancia() {
     exit 1
   fi
   fatto=$(sed -n 2p "$TMP/mostrata")
-  TEMPO="$(( (fatto - inizio) / 1000000 )) $(( ($(head -n 1 "$TMP/lanciato-$i") - inizio) / 1000000 ))"
+  local avviato pid cpu
+  read -r avviato pid <"$TMP/lanciato-$i"
+  # the program's processor time so far (user and system, in ticks)
+  cpu=$(awk -v hz="$(getconf CLK_TCK)" '{ print int(($14 + $15) * 1000 / hz) }' "/proc/$pid/stat" 2>/dev/null || echo 0)
+  TEMPO="$(( (fatto - inizio) / 1000000 )) $(( (avviato - inizio) / 1000000 )) $cpu"
   VELNOR_ROOT="$radice" "$b/ddt-menu" comando DDT fine >/dev/null 2>&1 || true
   for _ in $(seq 1 200); do kill -0 "$menu" 2>/dev/null || break; sleep 0.05; done
   kill "$menu" 2>/dev/null || true
@@ -86,13 +92,14 @@ lancia() {
 }
 
 for i in "${!BUILDS[@]}"; do lancia "$i"; done
-declare -A TEMPI MENU PROGRAMMA
+declare -A TEMPI MENU PROGRAMMA CPU
 carichi=""
 for giro in $(seq 1 "$GIRI"); do
   for i in "${!BUILDS[@]}"; do
     lancia "$i"
-    read -r tutto avviato <<<"$TEMPO"
+    read -r tutto avviato cpu <<<"$TEMPO"
     TEMPI[$i]+=" $tutto"
+    CPU[$i]+=" $cpu"
     MENU[$i]+=" $avviato"
     PROGRAMMA[$i]+=" $((tutto - avviato))"
   done
@@ -106,6 +113,6 @@ for i in "${!BUILDS[@]}"; do
   # shellcheck disable=SC2086
   migliore=$(printf '%s\n' ${TEMPI[$i]} | sort -n | head -n 1)
   echo "${BUILDS[$i]}: ms${TEMPI[$i]}"
-  echo "  mediana $(mediana "${TEMPI[$i]}"), migliore $migliore; menu fino al programma avviato: mediana $(mediana "${MENU[$i]}"); programma fino alla finestra: mediana $(mediana "${PROGRAMMA[$i]}")"
+  echo "  mediana $(mediana "${TEMPI[$i]}"), migliore $migliore; menu fino al programma avviato: mediana $(mediana "${MENU[$i]}"); programma fino alla finestra: mediana $(mediana "${PROGRAMMA[$i]}"), di cui processore del programma: mediana $(mediana "${CPU[$i]}")"
 done
 echo "carico (1 min) a ogni giro:$carichi"
