@@ -46,12 +46,16 @@ void ImpostaDimForm(ui::Form& pgForm, long plLarg, long plAlt, long plLeft, long
 
 // ---- opening of the company database
 // The data-access engine's own handle on a database, beside the manager's
-// connections: a connection of its own.
+// connections: a connection of its own, opened by Apri (`gestore` is empty
+// until then).
 struct DatabaseDao {
   std::shared_ptr<dati::GestDatabase> gestore;
   std::string chiave;
   std::string nome;
   std::string connessione;
+  // Opens the handle unless it is open already; errors reach the caller,
+  // and a failed opening is tried again at the next call.
+  dati::GestDatabase& Apri();
 };
 // True for a name beginning "ODBC;", ending ".dsn" or holding no ".": a
 // database server; False for a file path.
@@ -60,6 +64,12 @@ bool ConnessioneOdbc(const std::string& psNome);
 // ".dsn" file through a connect text with the login; errors reach the caller.
 std::shared_ptr<DatabaseDao> ApriDbDao(const std::string& psNome, const std::string& psLogin,
                                        const std::string& psPwd);
+// The same handle described but not opened: the start-up keeps it for the
+// work that reaches the database through it, and a start that never does
+// pays no connection for it (on SQLite, a connection reads the company's
+// whole schema).
+std::shared_ptr<DatabaseDao> DbDaoDaAprire(const std::string& psNome, const std::string& psLogin,
+                                           const std::string& psPwd);
 // A value as a connect text holds it: braced (each "}" doubled) when it
 // could otherwise add attributes of its own; a password always.
 std::string ValoreConnessione(const std::string& valore, bool sempre);

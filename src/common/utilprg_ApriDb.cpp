@@ -107,15 +107,14 @@ bool ConnessioneOdbc(const std::string& psNome) {
   return Inizia(psNome, "ODBC;") || Finisce(psNome, ".dsn") || vb::InStr(psNome, ".") == 0;
 }
 
-std::shared_ptr<DatabaseDao> ApriDbDao(const std::string& psNome, const std::string& psLogin,
-                                       const std::string& psPwd) {
+std::shared_ptr<DatabaseDao> DbDaoDaAprire(const std::string& psNome, const std::string& psLogin,
+                                           const std::string& psPwd) {
   std::string login;
   if (!psLogin.empty()) {
     login = "UID=" + ValoreConnessione(psLogin, false);
     if (!psPwd.empty()) login += ";PWD=" + ValoreConnessione(psPwd, true);
   }
   auto dao = std::make_shared<DatabaseDao>();
-  dao->gestore = std::make_shared<dati::GestDatabase>();
   if (Inizia(psNome, "ODBC;")) {
     dao->connessione = psNome;
   } else if (Finisce(psNome, ".dsn")) {
@@ -125,8 +124,22 @@ std::shared_ptr<DatabaseDao> ApriDbDao(const std::string& psNome, const std::str
   } else {
     dao->connessione = "ODBC;DSN=" + psNome + ";" + login;
   }
-  dao->chiave = dao->gestore->ApriDatabase(dao->nome, 0, false, false, dao->connessione);
   return dao;
+}
+
+std::shared_ptr<DatabaseDao> ApriDbDao(const std::string& psNome, const std::string& psLogin,
+                                       const std::string& psPwd) {
+  auto dao = DbDaoDaAprire(psNome, psLogin, psPwd);
+  dao->Apri();
+  return dao;
+}
+
+dati::GestDatabase& DatabaseDao::Apri() {
+  if (gestore && gestore->Aperta(chiave)) return *gestore;
+  auto nuovo = std::make_shared<dati::GestDatabase>();
+  chiave = nuovo->ApriDatabase(nome, 0, false, false, connessione);
+  gestore = std::move(nuovo);
+  return *gestore;
 }
 
 }  // namespace utilprg

@@ -166,10 +166,11 @@ void LeggiParamDitta() {
   // 10. The direct handle on the company database.
   // The direct handle reaches the database the manager opened: a company
   // named by its connect text alone (or by a file name beside it, which the
-  // manager then ignores) is that text's database, not the file's.
-  g.goDbDao = utilprg::ApriDbDao(NomeDirettoAzienda(g.gsNomeDBAzie, g.gsConnectDBAzie, Testo(Param("SqlLogin")),
-                                                     Testo(Param("SqlPwd"))),
-                                  Testo(Param("SqlLogin")), Testo(Param("SqlPwd")));
+  // manager then ignores) is that text's database, not the file's. It
+  // opens at its first use: the header needs none to show.
+  g.goDbDao = utilprg::DbDaoDaAprire(NomeDirettoAzienda(g.gsNomeDBAzie, g.gsConnectDBAzie, Testo(Param("SqlLogin")),
+                                                         Testo(Param("SqlPwd"))),
+                                      Testo(Param("SqlLogin")), Testo(Param("SqlPwd")));
   // 11. Date format.
   g.gsFormatData = Ini("Configurazioni", "FormatData", "dd/mm/yyyy");
   // 12. Program context.

@@ -3,8 +3,10 @@
 #include "startup/Banco.h"
 
 #include "common/FunVarie.h"
+#include "common/utilprg.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "print/AziendaUtilStampe.h"
+#include "support/Descrittori.h"
 
 using prova::Banco;
 
@@ -475,4 +477,21 @@ TEST_F(Avvio, AMissingCompanyDatabaseIsNamedAsTheIniWritesIt) {
   Orologio();
   EXPECT_TRUE(Chiuso());
   EXPECT_NE(G().giCodiceUscita, 0);
+}
+
+// Each SQLite connection reads the company's whole schema as it opens: the
+// header shows on the company's own connection alone, and the direct
+// handle opens when something first uses it, on the same database.
+TEST_F(Avvio, TheHeaderShowsOnTheCompanysOwnConnectionAlone) {
+  const std::string ditta = dir_.Percorso("ditta.db");
+  Avvia();
+  ASSERT_TRUE(testata_.Visible());
+  EXPECT_EQ(prova::DescrittoriSu(ditta), 1);
+  ASSERT_TRUE(G().goDbDao);
+  EXPECT_FALSE(G().goDbDao->gestore);
+  dati::GestDatabase& diretto = G().goDbDao->Apri();
+  EXPECT_TRUE(diretto.Aperta(G().goDbDao->chiave));
+  EXPECT_EQ(&G().goDbDao->Apri(), &diretto) << "opened once";
+  EXPECT_EQ(prova::DescrittoriSu(ditta), 2);
+  EXPECT_EQ(diretto.Motore(G().goDbDao->chiave).Interroga("SELECT COUNT(*) FROM DdtTest").righe.size(), 1u);
 }

@@ -373,7 +373,9 @@ TEST_F(RigheDdtServer, ALineInsertedAndALineMovedAreCommittedInTheirNewOrderAndT
   ASSERT_TRUE(G().goDbAzienda->Motore(G().gsConnAzienda).Tipo() == dati::TipoMotore::Server);
   // The company has no file name at all: the direct handle the bound grids
   // read through reaches the same server.
-  ASSERT_TRUE(G().goDbDao && G().goDbDao->gestore);
+  ASSERT_TRUE(G().goDbDao);
+  G().goDbDao->Apri();
+  ASSERT_TRUE(G().goDbDao->gestore);
   EXPECT_TRUE(G().goDbDao->nome.empty());
   EXPECT_TRUE(G().goDbDao->gestore->Motore(G().goDbDao->chiave).Tipo() == dati::TipoMotore::Server);
   InserisciESposta();

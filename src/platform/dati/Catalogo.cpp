@@ -75,6 +75,8 @@ std::unique_ptr<Cursore> Connessione::ApriCursore(const std::string& sql, const 
   return std::make_unique<CursoreIntero>(Interroga(sql, {}, tipi));
 }
 
+std::unique_ptr<Cursore> Connessione::CursoreDi(Risultato r) { return std::make_unique<CursoreIntero>(std::move(r)); }
+
 void Connessione::EseguiScrittura(const std::string& sql, const std::vector<vb::Variant>& parametri,
                                   bool almenoUnaRiga) {
   if (Esegui(sql, parametri) == 0 && almenoUnaRiga) SollevaRigaCambiata();

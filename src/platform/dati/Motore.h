@@ -251,6 +251,10 @@ class Connessione {
   // what an action costs in round trips, for the benches and the tests. 0
   // for an engine in the process.
   virtual long IstruzioniInviate() const { return 0; }
+
+ protected:
+  // A cursor handing out a result already read whole.
+  static std::unique_ptr<Cursore> CursoreDi(Risultato r);
 };
 
 // Writes gathered, or not, while it lives (Connessione::RaccogliScritture):

@@ -542,6 +542,9 @@ class ConnessioneSQLite final : public Connessione {
 
  private:
   sqlite3_stmt* Prepara(const std::string& sql);
+  // The rows of a statement ready to run, `limite` at most (0: all);
+  // `finito` tells whether the result ended within them.
+  Risultato Righe(sqlite3_stmt* st, const std::vector<TipoCampo>* tipi, size_t limite, bool& finito);
   [[noreturn]] void Fallisci(int rc);
   void Diretto(const char* sql);
   // The handle's settings, when it opens and when it opens again.
@@ -574,11 +577,14 @@ class ConnessioneSQLite final : public Connessione {
   // The fault of the surroundings met inside the transaction, if any: the
   // cause of a rollback the engine made by itself.
   int guastoTransazione_ = SQLITE_OK;
+  // A reading handle has been opened (ApriCursore).
+  bool lettoreAperto_ = false;
   std::vector<std::unique_ptr<Lettore>> lettori_;  // idle
   std::vector<CursoreSQLite*> cursori_;            // open on a handle
 };
 
 constexpr size_t kLettoriInAttesa = 4;
+constexpr size_t kRigheInBreve = 256;
 constexpr size_t kBloccoMassimo = 4096;
 
 ConnessioneSQLite::ConnessioneSQLite(const std::string& file, bool crea) : file_(file) {
@@ -790,6 +796,12 @@ Risultato ConnessioneSQLite::Interroga(const std::string& sql,
   sqlite3_stmt* st = Prepara(sql);
   Riavvolgi r{st};
   Lega(st, parametri);
+  bool finito = false;
+  return Righe(st, tipi, 0, finito);
+}
+
+Risultato ConnessioneSQLite::Righe(sqlite3_stmt* st, const std::vector<TipoCampo>* tipi, size_t limite,
+                                   bool& finito) {
   Risultato ris;
   const int nc = sqlite3_column_count(st);
   ris.colonne.resize(static_cast<size_t>(nc));
@@ -801,8 +813,8 @@ Risultato ConnessioneSQLite::Interroga(const std::string& sql,
     if (tipi && static_cast<size_t>(i) < tipi->size()) c.tipo = (*tipi)[static_cast<size_t>(i)];
     if (c.tipo != TipoCampo::Ignoto) tuttiNaturali = false;
   }
-  int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+  int rc = SQLITE_ROW;
+  while ((limite == 0 || ris.righe.size() < limite) && (rc = sqlite3_step(st)) == SQLITE_ROW) {
     std::vector<vb::Variant>& riga = ris.righe.emplace_back();
     riga.reserve(static_cast<size_t>(nc));
     if (tuttiNaturali) {
@@ -811,7 +823,8 @@ Risultato ConnessioneSQLite::Interroga(const std::string& sql,
       for (int i = 0; i < nc; ++i) Convertita(st, i, ris.colonne[static_cast<size_t>(i)].tipo, riga);
     }
   }
-  if (rc != SQLITE_DONE) Fallisci(rc);
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) Fallisci(rc);
+  finito = rc == SQLITE_DONE;
   return ris;
 }
 
@@ -821,6 +834,21 @@ std::unique_ptr<Cursore> ConnessioneSQLite::ApriCursore(const std::string& sql, 
   // A company opened read-only has no -shm another handle could share.
   if (livello_ > 0 || !wal_ || solaLettura_ || !sqlite3_get_autocommit(db_.get()))
     return Connessione::ApriCursore(sql, tipi);
+  // Until a first result runs past a first block, results are read whole
+  // here, in one statement (so at one moment, as a cursor's rows must be):
+  // a reading handle is a connection of its own, whose opening reads the
+  // company's whole schema, so a start that reads only short results (the
+  // header's first show) opens none. The first longer one is read again on
+  // a reading handle, which every cursor takes from then on, as a first
+  // block read twice would cost each time (a sort, say).
+  if (!lettoreAperto_) {
+    erroreFunzione_ = {};
+    sqlite3_stmt* st = Prepara(sql);
+    Riavvolgi r{st};
+    bool finito = false;
+    Risultato ris = Righe(st, tipi, kRigheInBreve, finito);
+    if (finito) return CursoreDi(std::move(ris));
+  }
   std::unique_ptr<Lettore> l;
   if (!lettori_.empty()) {
     l = std::move(lettori_.back());
@@ -833,6 +861,7 @@ std::unique_ptr<Cursore> ConnessioneSQLite::ApriCursore(const std::string& sql, 
     if (rc != SQLITE_OK || sqlite::RegistraRuntime(db, &l->errore) != SQLITE_OK ||
         sqlite3_exec(db, "PRAGMA query_only=1", nullptr, nullptr, nullptr) != SQLITE_OK)
       return Connessione::ApriCursore(sql, tipi);
+    lettoreAperto_ = true;
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, attesaMs_);
   }

@@ -12,7 +12,6 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -36,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+#include <xcb/xcb.h>
 
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
@@ -57,6 +57,7 @@ namespace {
 void AttivaAbilitata();
 class FinestraQt;
 void ImparaCornice(FinestraQt* fin);
+void RaccogliCornice();
 void ApplicaForm(const Form& f, FinestraQt* fin);
 
 // The window of a form. Closing it from its close box asks the form
@@ -812,6 +813,7 @@ QWidget* BackendQt::Finestra(const Form& f) { return FinestraDi(f); }
 QWidget* BackendQt::Widget(const Controllo& c) { return WidgetDi(c); }
 
 void BackendQt::FormCaricata(Form& f) {
+  RaccogliCornice();
   auto d = std::make_shared<DatiForm>();
   auto* fin = new FinestraQt(&f);
   fin->setWindowFlags(Cornice(f));
@@ -1188,16 +1190,21 @@ void FataleAllAvvio(QtMsgType tipo, const QMessageLogContext&, const QString& te
   if (trattenuti) trattenuti->push_back({tipo, testo});
 }
 
-// The desktop's frame, known before the first form is laid out: the forms
-// scale and place themselves against the screen measured with it, and a
-// frame learnt from the first real window would change that screen under
-// every window opened later (a window then opens at one size the first
-// time, at another the next). A desktop seen before gives it at once, from
-// what was remembered (CorniceRicordata.cpp): no wait on the window manager
-// before the first window shows. On a desktop never seen, a window of its
-// own, shown a moment in a corner without taking the focus, asks the window
-// manager for it, once; a desktop without a manager (the offscreen screen,
-// an X server alone) frames nothing and has nothing to learn.
+// The desktop's frame, known before the first form is laid out where it can
+// be: the forms scale and place themselves against the screen measured with
+// it, and a frame learnt from the first real window changes that screen
+// under the windows already open (they are then laid out again: see
+// ImparaCornice). A desktop seen before gives it at once, from what was
+// remembered (CorniceRicordata.cpp). On a desktop never seen, a window of
+// its own, shown in a corner without taking the focus, asks the window
+// manager for it; nothing waits for the answer: the start goes on (the
+// company opens meanwhile), and the first form, as it is made, takes the
+// frame if the manager has framed that window by then, or else shows with
+// the style's allowance and is laid out again once its own frame is known.
+// A desktop without a manager (the offscreen screen, an X server alone)
+// frames nothing and has nothing to learn.
+QPointer<QWidget> sonda;
+
 void ChiediCornice() {
   const QString piattaforma = QGuiApplication::platformName();
   if (corniceImparata || piattaforma == QLatin1String("offscreen") || piattaforma == QLatin1String("minimal"))
@@ -1209,26 +1216,33 @@ void ChiediCornice() {
     corniceImparata = true;
     return;
   }
-  QWidget prova(nullptr, Qt::Window | Qt::WindowDoesNotAcceptFocus);
-  prova.setAttribute(Qt::WA_ShowWithoutActivating);
-  prova.setWindowOpacity(0.0);
-  prova.setGeometry(0, 0, 1, 1);
-  prova.show();
-  QElapsedTimer attesa;
-  attesa.start();
-  // a window manager frames a new window within a few tenths of a second,
-  // a busy machine's within some seconds; one that never does leaves the
-  // style's allowance in place
-  while (attesa.elapsed() < 4000 && prova.frameGeometry() == prova.geometry())
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-  const QRect esterno = prova.frameGeometry(), interno = prova.geometry();
-  if (esterno != interno) {
-    corniceDesktop = QMargins(interno.left() - esterno.left(), interno.top() - esterno.top(),
-                              esterno.right() - interno.right(), esterno.bottom() - interno.bottom());
-    corniceImparata = true;
-    RicordaCornice(chiaveDesktop, corniceDesktop);
+  if (sonda) return;
+  sonda = new QWidget(nullptr, Qt::Window | Qt::WindowDoesNotAcceptFocus);
+  sonda->setAttribute(Qt::WA_ShowWithoutActivating);
+  sonda->setWindowOpacity(0.0);
+  sonda->setGeometry(0, 0, 1, 1);
+  sonda->show();
+  // on its way to the manager now, not at the next turn of the event loop
+  if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+    if (x11->connection()) xcb_flush(x11->connection());
+}
+
+// The answer to ChiediCornice's window, if the manager has given it: taken
+// once, without waiting, as the first form is made; the window goes either
+// way (a frame not known by then is learnt from the first window framed).
+void RaccogliCornice() {
+  if (!sonda) return;
+  if (!corniceImparata) {
+    if (const std::optional<QMargins> m = EstensioniCornice(sonda)) {
+      corniceDesktop = *m;
+      corniceImparata = true;
+      RicordaCornice(chiaveDesktop, corniceDesktop);
+      if (istanza) istanza->AggiornaSchermo();
+    }
   }
-  prova.hide();
+  sonda->hide();
+  sonda->deleteLater();
+  sonda = nullptr;
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTextStream>
+#include <QWidget>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -79,6 +80,20 @@ QString FileCornici() {
 }
 
 }  // namespace
+
+std::optional<QMargins> EstensioniCornice(const QWidget* finestra) {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!finestra || !x11 || !x11->connection() || !finestra->testAttribute(Qt::WA_WState_Created)) return std::nullopt;
+  xcb_connection_t* c = x11->connection();
+  const QByteArray v = Proprieta(c, static_cast<xcb_window_t>(finestra->winId()), Atomo(c, "_NET_FRAME_EXTENTS"),
+                                 XCB_ATOM_CARDINAL);
+  if (v.size() != 4 * static_cast<int>(sizeof(uint32_t))) return std::nullopt;
+  uint32_t e[4];  // left, right, top, bottom
+  std::memcpy(e, v.constData(), sizeof e);
+  for (uint32_t x : e)
+    if (x > 1000) return std::nullopt;
+  return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]), static_cast<int>(e[3]));
+}
 
 QString ChiaveDesktop() {
   QString gestore;

@@ -35,6 +35,10 @@ std::string S(const QString& s);
 QString ChiaveDesktop();
 std::optional<QMargins> CorniceRicordata(const QString& chiave);
 void RicordaCornice(const QString& chiave, const QMargins& m);
+// The frame the window manager says it has put around a window of ours
+// (_NET_FRAME_EXTENTS), asked of the X server at once: nothing while the
+// manager has not framed it yet, or on a desktop that does not say.
+std::optional<QMargins> EstensioniCornice(const QWidget* finestra);
 
 // Twips to pixels and back, by the screen's twips per pixel.
 int PxX(long twips);

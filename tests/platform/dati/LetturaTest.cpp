@@ -14,6 +14,7 @@
 #include "platform/dati/Transazioni.h"
 #include "platform/linguaggio/Errore.h"
 #include "support/CartellaTemp.h"
+#include "support/Descrittori.h"
 #include "support/Errori.h"
 
 using namespace dati;
@@ -142,6 +143,42 @@ TEST_P(Lettura, FirstRowsComeWithoutTheRestAndEveryMoveStillWorks) {
   rs.Riapri(k3, "Gruppo = 3");
   EXPECT_EQ(rs.LeggiCampo(k3, "Id").ToLong(), 3);
   EXPECT_EQ(rs.NumRecord(k3), Conta("Gruppo = 3"));
+}
+
+// A reading handle is a connection of its own, which reads the whole
+// schema as it opens: a result that ends within a first block takes none,
+// and keeps the rows of the moment it opened all the same.
+TEST_P(Lettura, AShortResultIsReadWithoutAHandleOfItsOwnAndKeepsItsRows) {
+  if (!SQLite()) GTEST_SKIP() << "a server's readings are sessions, not files";
+  const std::string file = dir_.Percorso("ditta.db");
+  const int prima = prova::DescrittoriSu(file);
+  ASSERT_GE(prima, 1);
+  GestRecordset rs;
+  const std::string breve = "Select Id, Nota from Righe where Id <= 10 order by Id";
+  for (int volta = 0; volta < 2; ++volta) {
+    SCOPED_TRACE(volta);
+    const std::string k = rs.ApriRecordset(db_, conn_, "", breve, false, 4);
+    EXPECT_EQ(prova::DescrittoriSu(file), prima);
+    db_.EseguiSql(conn_, "UPDATE Righe SET Nota = 'cambiata' WHERE Id = 5", 64);
+    db_.EseguiSql(conn_, "INSERT INTO Righe (Id, Gruppo, Nota) VALUES (0, 0, 'nuova')", 64);
+    EXPECT_EQ(Cammina(rs, k, 0), 10);
+    rs.PrimoRec(k);
+    for (int i = 0; i < 4; ++i) rs.ProssimoRec(k);
+    EXPECT_EQ(rs.LeggiCampo(k, "Nota").ToString(), "nota 5");
+    db_.EseguiSql(conn_, "UPDATE Righe SET Nota = 'nota 5' WHERE Id = 5", 64);
+    db_.EseguiSql(conn_, "DELETE FROM Righe WHERE Id = 0", 64);
+  }
+  // A long one reads on a handle of its own, first rows first; every
+  // reading takes it from then on, without a handle more.
+  for (const std::string& sql : {std::string("Select Id, Nota from Righe order by Id"), breve,
+                                 std::string("Select Id, Nota from Righe order by Id desc")}) {
+    SCOPED_TRACE(sql);
+    const std::string k = rs.ApriRecordset(db_, conn_, "", sql, false, 4);
+    EXPECT_EQ(prova::DescrittoriSu(file), prima + 1);
+    EXPECT_LE(rs.RecordsetDao(k).RigheLette(), 256);
+    EXPECT_TRUE(rs.LeggiCampo(k, "Id").ToLong() == 1 || rs.LeggiCampo(k, "Id").ToLong() == kRighe);
+    rs.ChiudiRecordset(k);
+  }
 }
 
 TEST_P(Lettura, WritesCommitsAndRollbacksOfTheSameConnectionLeaveTheReadingWhole) {

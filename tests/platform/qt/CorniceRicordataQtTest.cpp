@@ -7,15 +7,18 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <cstdlib>
 
 #include "platform/qt/Interno.h"
 #include "platform/qt/ProvaQt.h"
+#include "support/AttesaQt.h"
 
 namespace {
 
 using ui::qt::ChiaveDesktop;
 using ui::qt::CorniceRicordata;
+using ui::qt::EstensioniCornice;
 using ui::qt::RicordaCornice;
 
 class CorniceRicordataQt : public ::testing::Test {
@@ -84,6 +87,30 @@ TEST_F(CorniceRicordataQt, TheKeyNamesTheWindowManager) {
   } else {
     EXPECT_TRUE(chiave.startsWith(QGuiApplication::platformName() + "@")) << chiave.toStdString();
   }
+}
+
+// The frame asked of the X server without waiting: nothing for a window
+// not yet shown, then the very frame the window manager put round it (the
+// one the toolkit reports once it has learnt it too); nothing at all where
+// no manager frames windows.
+TEST_F(CorniceRicordataQt, TheFrameIsAskedOfTheServerWithoutWaiting) {
+  QWidget w(nullptr, Qt::Window);
+  w.setWindowTitle("Cornice chiesta");
+  w.setGeometry(100, 100, 200, 120);
+  EXPECT_FALSE(EstensioniCornice(&w).has_value()) << "a window not yet made";
+  EXPECT_FALSE(EstensioniCornice(nullptr).has_value());
+  w.show();
+  ASSERT_TRUE(prova::AttendiIncorniciata(&w));
+  const std::optional<QMargins> m = EstensioniCornice(&w);
+  if (prova::SenzaGestoreFinestre()) {
+    EXPECT_FALSE(m.has_value());
+    return;
+  }
+  ASSERT_TRUE(m.has_value());
+  const QRect esterno = w.frameGeometry(), interno = w.geometry();
+  EXPECT_EQ(*m, QMargins(interno.left() - esterno.left(), interno.top() - esterno.top(),
+                         esterno.right() - interno.right(), esterno.bottom() - interno.bottom()));
+  EXPECT_GT(m->top(), 0) << "a title bar";
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // through the header, its lines and the windows they open.
 #include "startup/qt/Scenari.h"
 
+#include <QFile>
+#include <QScreen>
+#include <QWidget>
 #include <memory>
 #include <stdexcept>
 
@@ -10,6 +13,7 @@
 #include "platform/dati/DittaDemo.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/qt/BackendQt.h"
+#include "support/AttesaQt.h"
 
 namespace scenario {
 
@@ -238,7 +242,29 @@ std::vector<Passo> Giornata() {
 
 }  // namespace
 
+// The first start on a desktop whose frame the program has never learnt
+// (the test gives it a cache folder of its own): the header shows framed
+// and whole on the screen, and the frame is remembered for the next start.
+std::vector<Passo> PrimoAvvio() {
+  return {
+      {"avvio", {}, [] { return Testata() && Testata()->oiLoadOk() == 1; }},
+      {"testata incorniciata sullo schermo", {},
+       [] {
+         QWidget* w = ui::BackendQt::Finestra(T());
+         if (!w || !prova::Incorniciata(w) || !w->screen()) return false;
+         return w->screen()->availableGeometry().contains(w->frameGeometry());
+       }},
+      {"cornice ricordata", {},
+       [] {
+         return prova::SenzaGestoreFinestre() ||
+                QFile::exists(QString::fromLocal8Bit(qgetenv("XDG_CACHE_HOME")) + "/velnor-ddt/cornici");
+       }},
+      {"chiude la testata", [] { Barra(T().C("tolComPag"), "Chiudi"); }, [] { return !Testata(); }},
+  };
+}
+
 std::vector<Passo> Scenario(const std::string& nome) {
+  if (nome == "primo-avvio") return PrimoAvvio();
   if (nome == "giornata") return Giornata();
   if (nome == "figlie") return FinestreFiglie();
   if (nome == "stampa-nuovo") return StampaNuovo();

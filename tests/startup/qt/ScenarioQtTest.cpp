@@ -62,7 +62,8 @@ class Scenario : public ::testing::Test {
     std::string env = "VELNOR_ROOT=" + Citato(radice.string()) + " XDG_RUNTIME_DIR=" + Citato(runtime.string()) +
                       " QT_QPA_PLATFORM=\"${QT_QPA_PLATFORM:-offscreen}\" DDT_SCENARIO=" + nome + " DDT_SCENARIO_ESITO=" +
                       Citato(esito_.string()) + " DDT_SCENARIO_FOTO=" + Citato(fotoDir.string()) +
-                      " DDT_DEMO_PROGRAMMA=" + Citato(DDT_BIN_SCENARIO) + " DDT_DEMO_CONNECT=" + Citato(connessione);
+                      " DDT_DEMO_PROGRAMMA=" + Citato(DDT_BIN_SCENARIO) + " DDT_DEMO_CONNECT=" + Citato(connessione) +
+                      ambienteAgg_;
     const std::string build = std::filesystem::path(DDT_BIN_MENU).parent_path().string();
     const std::string comando = "cd " + Citato(dir_.Percorso("")) + " && " + env + " bash " +
                                 Citato(std::string(DDT_SORGENTI) + "/scripts/demo.sh") + " " + Citato(build) +
@@ -139,6 +140,8 @@ class Scenario : public ::testing::Test {
 
   prova::CartellaTemp dir_;
   std::string runtime_;
+  // More of the environment, as " NAME=value" pieces.
+  std::string ambienteAgg_;
   std::filesystem::path esito_, uscita_, fotoDir_;
   int codice_ = -1;
 };
@@ -151,6 +154,19 @@ TEST_F(Scenario, AWorkingDayOnTheDemoCompany) {
 
 // The DDT list printed on the screen, then again from the same showing of
 // its print dialog; Esc leaves the preview and closes the dialog.
+// A desktop the program has never seen (a cache folder of its own): the
+// first window does not wait for the window manager's frame, yet shows
+// framed and whole on the screen, and the frame is kept for the next start.
+TEST_F(Scenario, TheFirstStartOnADesktopNeverSeenShowsTheHeaderWholeAndKeepsTheFrame) {
+  const std::filesystem::path cache = dir_.Percorso("cache");
+  ambienteAgg_ = " XDG_CACHE_HOME=" + Citato(cache.string());
+  Esegui("primo-avvio", "", "scenario-primo-avvio");
+  Verifica();
+  if (const char* p = std::getenv("QT_QPA_PLATFORM"); p && std::string(p) == "xcb") {
+    EXPECT_NE(Leggi(cache / "velnor-ddt/cornici").find("Openbox@"), std::string::npos);
+  }
+}
+
 TEST_F(Scenario, TheListPrintedTwiceFromOneShowingOfItsDialog) {
   Esegui("stampalista", "", "scenario-stampa-lista");
   Verifica();
