@@ -253,7 +253,6 @@ void Recordset::Carica(const std::string& condizione) {
   }
   disp_ = d;
   colonne_ = Elenco<ColonnaUscita>(d->colonne);
-  nomiVisti_.clear();
   recenti_.clear();
   if (tipo_ == 2) {
     scrivibili_ = Elenco<TabScrivibile>(d->scrivibili);
@@ -441,30 +440,30 @@ void Recordset::SetBookmark(const std::string& b) {
 int Recordset::Indice(std::string_view nome) const {
   for (const auto& r : recenti_)
     if (r.nome == nome) return r.indice;
-  int i;
-  auto visto = nomiVisti_.find(nome);
-  if (visto != nomiVisti_.end()) {
-    i = visto->second;
-  } else {
-    // A name the query lacks is remembered too: callers ask it row by row.
-    i = IndiceLento(nome);
-    nomiVisti_.emplace(std::string(nome), i);
-  }
-  if (recenti_.size() < 8) recenti_.push_back({std::string(nome), i});
+  const auto [tenuto, i] = disp_->Risolvi(nome);
+  if (recenti_.size() < 8 && !tenuto.empty()) recenti_.push_back({tenuto, i});
   return i;
 }
 
-int Recordset::IndiceLento(std::string_view nome) const {
-  const auto& nomi = disp_->nomi;
+std::pair<std::string_view, int> Disposizione::Risolvi(std::string_view nome) const {
+  // Names come from the program's code, a few hundred for the widest
+  // query; past this many the caller builds them, and they are not kept.
+  constexpr size_t kMassimo = 4096;
+  std::lock_guard<std::mutex> blocco(risoltiMutex_);
+  if (auto it = risolti_.find(nome); it != risolti_.end()) return {it->first, it->second};
+  int i = -1;
   auto it = nomi.find(vb::Piega(nome));
-  if (it != nomi.end()) return it->second;
-  // "Expr.Name" of a qualifier the query does not carry: the bare name.
-  auto punto = nome.rfind('.');
-  if (punto != std::string_view::npos) {
+  if (it != nomi.end()) {
+    i = it->second;
+  } else if (auto punto = nome.rfind('.'); punto != std::string_view::npos) {
+    // "Expr.Name" of a qualifier the query does not carry: the bare name.
     it = nomi.find(vb::Piega(nome.substr(punto + 1)));
-    if (it != nomi.end()) return it->second;
+    if (it != nomi.end()) i = it->second;
   }
-  return -1;
+  // A name the query lacks is kept too: callers ask it row by row.
+  if (risolti_.size() >= kMassimo) return {std::string_view(), i};
+  const auto nuovo = risolti_.emplace(std::string(nome), i).first;
+  return {nuovo->first, i};
 }
 
 std::vector<vb::Variant>& Recordset::Corrente() {

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,6 +63,20 @@ struct Disposizione {
   std::vector<TabellaScrivibile> scrivibili;
   std::string principale;       // the one taking new rows and deletions ("" when none)
   std::vector<int> lunghezze;   // by column: a stored text's length, else 0
+
+  // The field a caller's name finds (-1 none), with the name as kept here
+  // (empty when not kept): names as callers spell them are resolved once
+  // for all the recordsets of the shape, since a window reads each field of
+  // every record it shows by its name.
+  std::pair<std::string_view, int> Risolvi(std::string_view nome) const;
+
+ private:
+  struct HashTesto {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  mutable std::mutex risoltiMutex_;
+  mutable std::unordered_map<std::string, int, HashTesto, std::equal_to<>> risolti_;
 };
 // The layout of `colonne`; the catalog of `motore` is read only when a
 // column comes from a stored table.
@@ -122,7 +137,6 @@ class Recordset {
   // Index of a field named bare, by table or by alias, in any letter case;
   // -1 when absent.
   int Indice(std::string_view nome) const;
-  int IndiceLento(std::string_view nome) const;
   const vb::Variant& Valore(int i) const;  // of the row being edited, else the current row
   const vb::Variant& Leggi(std::string_view nome) const;
 
@@ -202,17 +216,11 @@ class Recordset {
   // its shape; the columns and writable tables are read through it.
   std::shared_ptr<const Disposizione> disp_;
   Elenco<ColonnaUscita> colonne_;
-  // Names as the callers spell them, resolved once: a walk over many rows
-  // asks for the same few fields again and again.
-  struct HashTesto {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  mutable std::unordered_map<std::string, int, HashTesto, std::equal_to<>> nomiVisti_;
   // The last few names asked for, compared whole before any hashing: a walk
-  // reads the same handful of fields row after row.
+  // reads the same handful of fields row after row. The names are those the
+  // layout keeps.
   struct NomeRecente {
-    std::string nome;
+    std::string_view nome;
     int indice;
   };
   mutable std::vector<NomeRecente> recenti_;
