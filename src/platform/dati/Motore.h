@@ -167,6 +167,13 @@ class Cursore {
   // rows (Riavvolgi), and doing so; false when it cannot.
   virtual bool Riavvolgibile() const { return false; }
   virtual bool Riavvolgi() { return false; }
+  // Passes over up to `n` rows without handing them out, where the engine
+  // can do so without taking their values: the rows passed over, 0 when it
+  // cannot (the caller then reads them).
+  virtual long Salta(long n) {
+    (void)n;
+    return 0;
+  }
 
  protected:
   std::vector<ColonnaRis> colonne_;

@@ -28,6 +28,10 @@ const vb::Variant kNullo{vb::Null};
 long gFinestra = 32768;
 // Rows read again at a time while looking for one before the window.
 constexpr size_t kBloccoLettura = 4096;
+// A row this far past those read is reached by passing over the rows on the
+// way; the window then starts this many rows before it.
+constexpr long kSaltoMinimo = 1024;
+constexpr long kMargineSalto = 256;
 
 // The rows of a query that can have none: the columns come from the
 // catalog, and nothing is asked of the engine.
@@ -236,6 +240,8 @@ void Recordset::Carica(const std::string& condizione) {
   noti_ = 0;
   vive_ = 0;
   lette_ = 0;
+  saltate_ = 0;
+  riavvolto_ = false;
   cancellateN_ = 0;
   pos_ = 0;  // with no rows, BOF and EOF both hold through Vuoto()
   modo_ = Modo::Nessuno;
@@ -327,6 +333,32 @@ bool Recordset::LeggiFino(long i) const {
     righe_.clear();
     base_ = 0;
     esaurito_ = false;
+    // Rows wanted on both sides of a far row: read on the way from now on,
+    // or every move across would read them again.
+    riavvolto_ = true;
+  }
+  // A row far ahead of an updatable recordset holding rows added after the
+  // rows it has not read (a window's grid shown at the line just saved, at
+  // the end): the rows on the way are passed over without their values, the
+  // window starting a few screens before it; a move back to them reads them
+  // again from the first row, as for any row the window let go (once: after
+  // that the rows on the way are read). Elsewhere a far move reads the rows
+  // on the way, which a move back then finds.
+  if (finestra_ && coda_ >= 0 && !riavvolto_ && !esaurito_ && i - Fine() > kSaltoMinimo) {
+    const long prima = Fine();
+    const long fatti = cursore_->Salta(i - kMargineSalto - prima);
+    if (fatti > 0) {
+      righe_.clear();
+      base_ = prima + fatti;
+      lette_ += fatti;
+      saltate_ += fatti;
+      if (base_ > noti_) {
+        vive_ += base_ - noti_;
+        noti_ = base_;
+      }
+      if (tipo_ == 2 && static_cast<long>(cancellate_.size()) < noti_)
+        cancellate_.resize(static_cast<size_t>(noti_), false);
+    }
   }
   while (i >= Fine() && !esaurito_)
     LeggiAltre(finestra_ ? std::min<size_t>(static_cast<size_t>(i + 1 - Fine()), kBloccoLettura)

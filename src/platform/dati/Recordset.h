@@ -118,6 +118,9 @@ class Recordset {
   long LeggiFinoA(long n) const;
   // Rows read from the engine so far.
   long RigheLette() const { return lette_; }
+  // Of those, the rows passed over without their values on the way to a
+  // row far ahead.
+  long RigheSaltate() const { return saltate_; }
   // Rows held in memory now.
   long RigheInMemoria() const { return static_cast<long>(righe_.size()); }
   // 0-based place of the current row among the live rows; -1 off the rows.
@@ -244,6 +247,8 @@ class Recordset {
   mutable std::vector<bool> cancellate_;  // by row; empty for a read-only window
   mutable long vive_ = 0;
   mutable long lette_ = 0;
+  mutable long saltate_ = 0;
+  mutable bool riavvolto_ = false;  // read again from the first row since it opened
   long cancellateN_ = 0;
   long pos_ = -1;
   Modo modo_ = Modo::Nessuno;
