@@ -21,7 +21,11 @@
 // on every handle of the file and run again raw on a copy of the file taken
 // before the save; the server: its own time for them). Fails when it takes
 // 15 ms or more, more than 1.5 times (and 1 ms more) the same on the short
-// DDT, or more than 1.5 times its own statements.
+// DDT, or more than 1.5 times its own statements. After each, the grid's
+// last screen (the 20 rows up to the new line, every cell): its time and
+// the rows taken with their values; on SQLite the rows before that screen
+// are stepped over, and more than 1,000 rows taken on the DDT of 2,000
+// lines fails.
 //
 // With BENCH_TRACCIA=1, the statements SQLite runs for the first saves on
 // the long DDT are printed with the rows each stepped through.
@@ -47,6 +51,7 @@
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/linguaggio/MsgBox.h"
+#include "platform/ui/Griglia.h"
 #include "platform/ui/Headless.h"
 #include "services/ComLock.h"
 #include "services/UtilDocFattGest.h"
@@ -236,8 +241,8 @@ bool Misura(dati::Connessione& m, long numero, long quante, Backend& utente, Mis
 // The first line saved after the lines of DDT `numero` open: "Nuovo", the
 // line typed, "Salva", then the window left without storing.
 struct Prima {
-  std::vector<double> salva, cpu, proprie;
-  std::vector<long> istruzioni;
+  std::vector<double> salva, cpu, proprie, schermo;
+  std::vector<long> istruzioni, conValori;
   long difettose = 0, falliti = 0;
 };
 
@@ -282,6 +287,22 @@ bool PrimaRiga(dati::Connessione& m, long numero, const std::string& file, Backe
       mis.falliti += falliti;
       std::filesystem::remove(copia);
     }
+    // The grid's first screen after the save, at the new line as the window
+    // shows it: its 20 rows' cells, and the rows taken with their values
+    // on the way.
+    ui::Griglia& g = d.dbgRiga();
+    dati::Recordset* rs = g.DataSource() ? g.DataSource()->Recordset() : nullptr;
+    if (difetto.empty() && rs) {
+      const long lette = rs->RigheLette() - rs->RigheSaltate();
+      const auto s0 = Orologio::now();
+      size_t celle = 0;
+      const long n = g.NumRighe();
+      for (long riga = std::max(0L, n - 20); riga < n; ++riga)
+        for (int c = 0; c < g.NumColonne(); ++c) celle += g.TestoCella(riga, c).size();
+      mis.schermo.push_back(Ms(Orologio::now() - s0));
+      mis.conValori.push_back(rs->RigheLette() - rs->RigheSaltate() - lette);
+      if (celle == 0) difetto = "the grid's last screen is empty";
+    }
   }
   if (!difetto.empty() && ++mis.difettose <= 3) std::printf("  first line of DDT %ld: %s\n", numero, difetto.c_str());
   Chiudi(r, numero);
@@ -321,6 +342,16 @@ bool ConfrontaPrima(const char* motore, dati::Connessione& m, Backend& utente) {
       }
     }
     std::printf("\n");
+    if (!mis[i].schermo.empty()) {
+      const long conValori = MedianaIntera(mis[i].conValori);
+      std::printf("%s, the grid's last screen after it, DDT of %s: median %.2f ms, %ld rows taken with their values\n",
+                  motore, ddt[i].second, Mediana(mis[i].schermo), conValori);
+      // On SQLite the rows before the new line's screen are stepped over.
+      if (!crescita::Server(m) && i == 2 && conValori > 1000) {
+        std::printf("FAIL: the screen at the new line took the values of the rows before it\n");
+        ok = false;
+      }
+    }
     if (mis[i].difettose) {
       std::printf("FAIL: %ld first lines of the DDT of %s did not come out whole\n", mis[i].difettose, ddt[i].second);
       ok = false;
