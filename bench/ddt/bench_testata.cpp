@@ -6,14 +6,15 @@
 // the sums of the amount already used under the declaration), and the line
 // grid up to its first screen (20 rows' cells as the grid shows them).
 // Weighed against its own statements, all of them: on SQLite those the move
-// ran, traced on every handle and run again raw; on the server the server's
-// own time for them. The six SELECTs the bench names are also run bare
+// ran, traced on every handle and run again raw by SQLite alone right after
+// each move (the median of the moves' CPU ratios); on the server the
+// server's own time for them. The six SELECTs the bench names are also run bare
 // through the data layer, for the record. Then `MostraCliente` with
 // defaults on a new DDT of the demo company, under 30 ms a call.
 //
 // The engine's plans of the move's queries are printed; a table scan or a
-// sort fails the run, as does a move above 50 ms or above twice its own
-// statements.
+// sort fails the run, as does a move above 50 ms or above its own
+// statements' 1.5 times (SQLite) or twice (the server).
 //
 // Then the save of a stored DDT of 2,000 lines, 500 of them with 4 level
 // rows each, after a change of the customer discount and of the rate: the
@@ -589,19 +590,22 @@ bool MisuraMosse(const char* nomeMotore, const std::string& conn, const Mosse& p
   // the server), all of them: the displays' reads too, not only those the
   // bench names above.
   if (!rapporti.empty()) {
-    const double r = Mediana(rapporti);
+    // Weighed by CPU: a move of 2 ms and its statements right after it are
+    // each a few time slices, and on a loaded machine their wall times
+    // carry the other processes' more than their own.
+    const double r = Mediana(rapportiCpu);
     std::printf("%s, its own statements: the %zu reads a move ran, raw in SQLite right after it: %.2f ms (CPU %.2f "
                 "ms; through the engine, every value taken, %.2f ms); the move's CPU %.2f ms; median of the moves' "
                 "ratios %.2f (quartiles %.2f-%.2f), of their CPU %.2f (quartiles %.2f-%.2f)\n",
-                nomeMotore, istruzioni, Mediana(crude), Mediana(crudeCpu), Mediana(rifatteMotore), Mediana(cpu), r,
-                Percentile(rapporti, 0.25), Percentile(rapporti, 0.75), Mediana(rapportiCpu),
+                nomeMotore, istruzioni, Mediana(crude), Mediana(crudeCpu), Mediana(rifatteMotore), Mediana(cpu),
+                Mediana(rapporti), Percentile(rapporti, 0.25), Percentile(rapporti, 0.75), r,
                 Percentile(rapportiCpu, 0.25), Percentile(rapportiCpu, 0.75));
     if (falliti > 0) {
       std::printf("FAIL: %ld statements did not run raw\n", falliti);
       ok = false;
     }
     if (r > 1.5) {
-      std::printf("FAIL: a move takes more than 1.5 times its own statements\n");
+      std::printf("FAIL: a move takes more than 1.5 times the CPU of its own statements\n");
       ok = false;
     }
     return ok;
