@@ -80,37 +80,56 @@ inline void CopiaFile(const std::string& file, const std::string& copia) {
   sqlite3_close(db);
 }
 
-// The statements run raw on the copy, each prepared and stepped to its
-// end, on one handle of its own opened before the clock starts, with the
-// engine's run-time functions the statements call: ms in all; `falliti`
-// counts those that did not run.
-inline double CrudoSuCopia(const std::string& copia, const std::vector<std::string>& istruzioni, long& falliti) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(copia.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-  dati::sqlite::ErroreFunzione errore;
-  dati::sqlite::RegistraRuntime(db, &errore);
-  falliti = 0;
-  const auto t0 = std::chrono::steady_clock::now();
-  for (const std::string& sql : istruzioni) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK || !st) {
-      if (std::getenv("BENCH_DEBUG")) std::printf("raw: %s | %.150s\n", sqlite3_errmsg(db), sql.c_str());
-      ++falliti;
-      continue;
-    }
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) {
-      if (std::getenv("BENCH_DEBUG")) std::printf("raw: %s | %.150s\n", sqlite3_errmsg(db), sql.c_str());
-      ++falliti;
-    }
-    sqlite3_finalize(st);
+// A handle of its own on a file, with the engine's run-time functions the
+// statements call and the schema already read: the program's handles read
+// theirs when they opened, long before the actions the benches time, and a
+// company's schema (some 640 KB of SQL) is read at the first statement.
+class Crudo {
+ public:
+  explicit Crudo(const std::string& file) {
+    sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    dati::sqlite::RegistraRuntime(db_, &errore_);
+    sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   }
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  sqlite3_close(db);
-  return ms;
+  ~Crudo() { sqlite3_close(db_); }
+  Crudo(const Crudo&) = delete;
+  Crudo& operator=(const Crudo&) = delete;
+
+  // The statements, each prepared and stepped to its end: ms in all;
+  // `falliti` counts those that did not run.
+  double Esegui(const std::vector<std::string>& istruzioni, long& falliti) {
+    falliti = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (const std::string& sql : istruzioni) {
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK || !st) {
+        if (std::getenv("BENCH_DEBUG")) std::printf("raw: %s | %.150s\n", sqlite3_errmsg(db_), sql.c_str());
+        ++falliti;
+        continue;
+      }
+      int rc;
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      }
+      if (rc != SQLITE_DONE) {
+        if (std::getenv("BENCH_DEBUG")) std::printf("raw: %s | %.150s\n", sqlite3_errmsg(db_), sql.c_str());
+        ++falliti;
+      }
+      sqlite3_finalize(st);
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  dati::sqlite::ErroreFunzione errore_;
+};
+
+// The statements run raw on the copy, on a handle of its own opened (its
+// schema read) before the clock starts.
+inline double CrudoSuCopia(const std::string& copia, const std::vector<std::string>& istruzioni, long& falliti) {
+  Crudo crudo(copia);
+  return crudo.Esegui(istruzioni, falliti);
 }
 
 }  // namespace bench

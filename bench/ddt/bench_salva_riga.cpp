@@ -23,8 +23,9 @@
 // 15 ms or more, more than 1.5 times (and 1 ms more) the same on the short
 // DDT, or more than 1.5 times its own statements. After it, the screen the
 // grid shows (the 20 rows up to the new one, every cell's text): its time
-// and the rows read from the engine for it; on the server it fails above
-// 256 rows (the rows before the screen are passed over unread).
+// and the rows read from the engine for it; it fails above
+// 256 rows on either engine (the rows before the screen are passed over
+// unread: the server moves its cursor, SQLite steps without the values).
 //
 // With BENCH_TRACCIA=1, the statements SQLite runs for the first saves on
 // the long DDT are printed with the rows each stepped through.
@@ -346,7 +347,7 @@ bool ConfrontaPrima(const char* motore, dati::Connessione& m, Backend& utente) {
       std::printf("%s, the screen after it (the 20 rows up to the new one, as the grid paints them), DDT of %s: median "
                   "%.2f ms, %ld rows read from the engine\n",
                   motore, ddt[i].second, Mediana(mis[i].schermo), MedianaIntera(mis[i].letteSchermo));
-    if (crescita::Server(m) && MedianaIntera(mis[i].letteSchermo) > kLimiteRigheSchermo) {
+    if (MedianaIntera(mis[i].letteSchermo) > kLimiteRigheSchermo) {
       std::printf("FAIL: the screen after the first save reads %ld rows, the aim is at most %ld\n",
                   MedianaIntera(mis[i].letteSchermo), kLimiteRigheSchermo);
       ok = false;

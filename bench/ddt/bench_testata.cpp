@@ -6,14 +6,15 @@
 // the sums of the amount already used under the declaration), and the line
 // grid up to its first screen (20 rows' cells as the grid shows them).
 // Weighed against its own statements, all of them: on SQLite those the move
-// ran, traced on every handle and run again raw; on the server the server's
-// own time for them. The six SELECTs the bench names are also run bare
+// ran, traced on every handle and run again raw by SQLite alone right after
+// each move (the median of the moves' CPU ratios); on the server the
+// server's own time for them. The six SELECTs the bench names are also run bare
 // through the data layer, for the record. Then `MostraCliente` with
 // defaults on a new DDT of the demo company, under 30 ms a call.
 //
 // The engine's plans of the move's queries are printed; a table scan or a
-// sort fails the run, as does a move above 50 ms or above twice its own
-// statements.
+// sort fails the run, as does a move above 50 ms or above its own
+// statements' 1.5 times (SQLite) or twice (the server).
 //
 // Then the save of a stored DDT of 2,000 lines, 500 of them with 4 level
 // rows each, after a change of the customer discount and of the rate: the
@@ -390,12 +391,21 @@ bool MisuraMosse(const char* nomeMotore, const std::string& conn, const Mosse& p
   bool dalHook = true;
   size_t celle = 0;
   SegnoRegistro registro;
+  // On SQLite each move's reads run raw right after it, on a handle of the
+  // file's own: the move against its own statements turn by turn, so that
+  // a change of the machine's load falls on both sides of one ratio.
+  std::unique_ptr<Crudo> crudo;
+  if (!server) crudo = std::make_unique<Crudo>(FileSQLite(kNome).string());
+  std::vector<double> cpu, crude, crudeCpu, rapporti, rapportiCpu;
+  long falliti = 0;
+  size_t istruzioni = 0;
   for (long i = 0; i < mosse; ++i) {
     std::vector<Tracciata> tracciate;
     if (!server) Tracciate() = &tracciate;
     const std::string primaChiave = f->msKeyRsDett;
     f->msSqlLettura.clear();
     registro.Segna();
+    const double c0 = TempoCpuMs();
     const auto t0 = Orologio::now();
     if (!barra.EseguiTasto("Successivo").ToString().empty()) break;
     const auto t1 = Orologio::now();
@@ -413,9 +423,23 @@ bool MisuraMosse(const char* nomeMotore, const std::string& conn, const Mosse& p
     for (long r = 0; r < std::min<long>(20, g.NumRighe()); ++r)
       for (int c = 0; c < g.NumColonne(); ++c) celle += g.TestoCella(r, c).size();
     const auto t4 = Orologio::now();
+    cpu.push_back(TempoCpuMs() - c0);
     Tracciate() = nullptr;
+    if (crudo) {
+      std::vector<std::string> letture;
+      for (const std::string& s : SuUnHandle(tracciate))
+        if (vb::UgualeTesto(s.substr(0, 6), "SELECT")) letture.push_back(s);
+      istruzioni = letture.size();
+      long f = 0;
+      const double cc = TempoCpuMs();
+      crude.push_back(crudo->Esegui(letture, f));
+      crudeCpu.push_back(TempoCpuMs() - cc);
+      falliti += f;
+      rapporti.push_back(Ms(t4 - t0) / crude.back());
+      rapportiCpu.push_back(cpu.back() / crudeCpu.back());
+    }
     if (server && registro.Attivo()) tServer.push_back(registro.Leggi().ms);
-    proprie.push_back(Testi(tracciate));
+    proprie.push_back(SuUnHandle(tracciate));
     if (i == mosse - 1 && !tracciate.empty()) {
       std::printf("the statements SQLite ran for the last move: %zu\n", tracciate.size());
       for (const auto& t : tracciate) std::printf("  ran: %s\n", t.sql.substr(0, 160).c_str());
@@ -519,19 +543,18 @@ bool MisuraMosse(const char* nomeMotore, const std::string& conn, const Mosse& p
     for (const std::string& s : tradotte) m.Interroga(s);
     motore.push_back(Ms(Orologio::now() - t0));
   }
-  // Every statement each move ran, raw on the engine: its reads in
-  // autocommit, as the move's each in a transaction of its own.
-  std::vector<double> rifatte;
-  size_t istruzioni = 0;
+  crudo.reset();
+  // Every statement each move ran, through the engine (`Interroga`, every
+  // row's values taken), for the record.
+  std::vector<double> rifatteMotore;
   for (const auto& q : proprie) {
     std::vector<std::string> letture;
     for (const std::string& s : q)
       if (vb::UgualeTesto(s.substr(0, 6), "SELECT")) letture.push_back(s);
     if (letture.empty()) continue;
-    istruzioni = letture.size();
     const auto t0 = Orologio::now();
     for (const std::string& s : letture) m.Interroga(s);
-    rifatte.push_back(Ms(Orologio::now() - t0));
+    rifatteMotore.push_back(Ms(Orologio::now() - t0));
   }
   f->Unload();
   f.reset();
@@ -563,14 +586,32 @@ bool MisuraMosse(const char* nomeMotore, const std::string& conn, const Mosse& p
     std::printf("FAIL: a move takes more than 50 ms\n");
     ok = false;
   }
-  // The aim: a move within twice its own statements, all of them (the
-  // displays' reads too, not only those the bench names above).
+  // The aim: a move within 1.5 times its own statements on SQLite (twice on
+  // the server), all of them: the displays' reads too, not only those the
+  // bench names above.
+  if (!rapporti.empty()) {
+    // Weighed by CPU: a move of 2 ms and its statements right after it are
+    // each a few time slices, and on a loaded machine their wall times
+    // carry the other processes' more than their own.
+    const double r = Mediana(rapportiCpu);
+    std::printf("%s, its own statements: the %zu reads a move ran, raw in SQLite right after it: %.2f ms (CPU %.2f "
+                "ms; through the engine, every value taken, %.2f ms); the move's CPU %.2f ms; median of the moves' "
+                "ratios %.2f (quartiles %.2f-%.2f), of their CPU %.2f (quartiles %.2f-%.2f)\n",
+                nomeMotore, istruzioni, Mediana(crude), Mediana(crudeCpu), Mediana(rifatteMotore), Mediana(cpu),
+                Mediana(rapporti), Percentile(rapporti, 0.25), Percentile(rapporti, 0.75), r,
+                Percentile(rapportiCpu, 0.25), Percentile(rapportiCpu, 0.75));
+    if (falliti > 0) {
+      std::printf("FAIL: %ld statements did not run raw\n", falliti);
+      ok = false;
+    }
+    if (r > 1.5) {
+      std::printf("FAIL: a move takes more than 1.5 times the CPU of its own statements\n");
+      ok = false;
+    }
+    return ok;
+  }
   double proprio = 0;
-  if (!rifatte.empty()) {
-    proprio = Mediana(rifatte);
-    std::printf("%s, its own statements: the %zu reads the last move ran, raw on the engine %.2f ms (ratio %.2f)\n",
-                nomeMotore, istruzioni, proprio, mossa / proprio);
-  } else if (!tServer.empty()) {
+  if (!tServer.empty()) {
     proprio = Mediana(tServer);
     std::printf("%s, its own statements: the server's own time for them %.2f ms (ratio %.2f)\n", nomeMotore, proprio,
                 mossa / proprio);

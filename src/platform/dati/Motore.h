@@ -164,9 +164,10 @@ class Cursore {
   // engine can tell without handing them out; nothing otherwise.
   virtual std::optional<long> Conta() { return std::nullopt; }
   // Passes over the next `n` rows without handing them out, when the
-  // engine can do so without reading them: the rows passed over (fewer at
-  // the end of the result). Nothing, and nothing done, when it cannot: the
-  // caller reads them instead.
+  // engine can do so without taking their values (the server by a MOVE,
+  // SQLite stepping them): the rows passed over (fewer at the end of the
+  // result). Nothing, and nothing done, when it cannot: the caller reads
+  // them instead.
   virtual std::optional<long> Salta(long n) {
     (void)n;
     return std::nullopt;

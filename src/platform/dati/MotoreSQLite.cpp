@@ -489,6 +489,7 @@ class CursoreSQLite final : public Cursore {
   std::optional<long> Conta() override;
   bool Riavvolgibile() const override { return lettore_ != nullptr; }
   bool Riavvolgi() override;
+  std::optional<long> Salta(long n) override;
   // The connection closes: the statement and the reading handle go with it.
   void Stacca();
 
@@ -962,6 +963,31 @@ void CursoreSQLite::Leggi(size_t almeno, std::vector<std::vector<vb::Variant>>& 
     Chiudi();
     throw;
   }
+}
+
+// Each row stepped and its values left in the engine: no column is read.
+std::optional<long> CursoreSQLite::Salta(long n) {
+  if (errore_) std::rethrow_exception(errore_);
+  if (staccato_) vb::Solleva(ErrOggettoNonValido, "Oggetto non valido: il database del recordset è stato chiuso", "SQLite");
+  long fatti = 0;
+  try {
+    while (fatti < n && !finito_) {
+      const int rc = sqlite3_step(st_);
+      if (rc == SQLITE_DONE) {
+        finito_ = true;
+        sqlite3_reset(st_);
+        break;
+      }
+      if (rc != SQLITE_ROW) lettore_->Fallisci(rc);
+      ++fatti;
+    }
+  } catch (...) {
+    errore_ = std::current_exception();
+    finito_ = true;
+    Chiudi();
+    throw;
+  }
+  return fatti;
 }
 
 bool CursoreSQLite::Riavvolgi() {

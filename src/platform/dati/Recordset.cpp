@@ -29,8 +29,10 @@ long gFinestra = 32768;
 // Rows read again at a time while looking for one before the window.
 constexpr size_t kBloccoLettura = 4096;
 // Rows read before one asked for far past the window, when the engine can
-// pass over the others unread.
+// pass over the others unread; a row nearer than twice that is read on the
+// way, as a pass would save nothing.
 constexpr long kMargineSalto = 64;
+constexpr long kSaltoMinimo = 2 * kMargineSalto;
 
 // The rows of a query that can have none: the columns come from the
 // catalog, and nothing is asked of the engine.
@@ -239,6 +241,8 @@ void Recordset::Carica(const std::string& condizione) {
   noti_ = 0;
   vive_ = 0;
   lette_ = 0;
+  saltate_ = 0;
+  riavvolto_ = false;
   cancellateN_ = 0;
   pos_ = 0;  // with no rows, BOF and EOF both hold through Vuoto()
   modo_ = Modo::Nessuno;
@@ -256,7 +260,6 @@ void Recordset::Carica(const std::string& condizione) {
   }
   disp_ = d;
   colonne_ = Elenco<ColonnaUscita>(d->colonne);
-  nomiVisti_.clear();
   recenti_.clear();
   if (tipo_ == 2) {
     scrivibili_ = Elenco<TabScrivibile>(d->scrivibili);
@@ -331,31 +334,36 @@ bool Recordset::LeggiFino(long i) const {
     righe_.clear();
     base_ = 0;
     esaurito_ = false;
+    // Rows wanted on both sides of a far row: read on the way from now on,
+    // or every move across would read them again.
+    riavvolto_ = true;
   }
-  SaltaVerso(i);
+  // A row far ahead of an updatable recordset holding rows added after the
+  // rows it has not read (a window's grid shown at the line just saved, at
+  // the end): the rows on the way are passed over without their values, the
+  // window starting a few screens before it; a move back to them reads them
+  // again from the first row, as for any row the window let go (once: after
+  // that the rows on the way are read). Elsewhere a far move reads the rows
+  // on the way, which a move back then finds.
+  if (finestra_ && coda_ >= 0 && !riavvolto_ && !esaurito_ && i - Fine() > kSaltoMinimo) {
+    const long prima = Fine();
+    const long fatti = cursore_->Salta(i - kMargineSalto - prima).value_or(0);
+    if (fatti > 0) {
+      righe_.clear();
+      base_ = prima + fatti;
+      saltate_ += fatti;
+      if (base_ > noti_) {
+        vive_ += base_ - noti_;
+        noti_ = base_;
+      }
+      if (tipo_ == 2 && static_cast<long>(cancellate_.size()) < noti_)
+        cancellate_.resize(static_cast<size_t>(noti_), false);
+    }
+  }
   while (i >= Fine() && !esaurito_)
     LeggiAltre(finestra_ ? std::min<size_t>(static_cast<size_t>(i + 1 - Fine()), kBloccoLettura)
                          : static_cast<size_t>(i + 1 - Fine()));
   return i >= base_ && i < Fine();
-}
-
-void Recordset::SaltaVerso(long i) const {
-  // A row asked for far past the window while rows this recordset added
-  // wait after the unread ones (a grid shown on the line just saved paints
-  // the rows before it): the engine passes over the rows before it unread,
-  // when it can, and the window starts again a block before it, so that the
-  // rows around it are read together whichever way they are asked. A walk
-  // that goes back there reads again from the first row, as the window does.
-  if (coda_ < 0 || !finestra_ || esaurito_ || !cursore_ || i - Fine() <= 2 * kMargineSalto) return;
-  const std::optional<long> saltate = cursore_->Salta(i - kMargineSalto - Fine());
-  if (!saltate || *saltate <= 0) return;
-  const long dopo = Fine() + *saltate;
-  righe_.clear();
-  base_ = dopo;
-  if (dopo > noti_) {
-    vive_ += dopo - noti_;
-    noti_ = dopo;
-  }
 }
 
 void Recordset::LeggiTutte() const {
@@ -464,30 +472,30 @@ void Recordset::SetBookmark(const std::string& b) {
 int Recordset::Indice(std::string_view nome) const {
   for (const auto& r : recenti_)
     if (r.nome == nome) return r.indice;
-  int i;
-  auto visto = nomiVisti_.find(nome);
-  if (visto != nomiVisti_.end()) {
-    i = visto->second;
-  } else {
-    // A name the query lacks is remembered too: callers ask it row by row.
-    i = IndiceLento(nome);
-    nomiVisti_.emplace(std::string(nome), i);
-  }
-  if (recenti_.size() < 8) recenti_.push_back({std::string(nome), i});
+  const auto [tenuto, i] = disp_->Risolvi(nome);
+  if (recenti_.size() < 8 && !tenuto.empty()) recenti_.push_back({tenuto, i});
   return i;
 }
 
-int Recordset::IndiceLento(std::string_view nome) const {
-  const auto& nomi = disp_->nomi;
+std::pair<std::string_view, int> Disposizione::Risolvi(std::string_view nome) const {
+  // Names come from the program's code, a few hundred for the widest
+  // query; past this many the caller builds them, and they are not kept.
+  constexpr size_t kMassimo = 4096;
+  std::lock_guard<std::mutex> blocco(risoltiMutex_);
+  if (auto it = risolti_.find(nome); it != risolti_.end()) return {it->first, it->second};
+  int i = -1;
   auto it = nomi.find(vb::Piega(nome));
-  if (it != nomi.end()) return it->second;
-  // "Expr.Name" of a qualifier the query does not carry: the bare name.
-  auto punto = nome.rfind('.');
-  if (punto != std::string_view::npos) {
+  if (it != nomi.end()) {
+    i = it->second;
+  } else if (auto punto = nome.rfind('.'); punto != std::string_view::npos) {
+    // "Expr.Name" of a qualifier the query does not carry: the bare name.
     it = nomi.find(vb::Piega(nome.substr(punto + 1)));
-    if (it != nomi.end()) return it->second;
+    if (it != nomi.end()) i = it->second;
   }
-  return -1;
+  // A name the query lacks is kept too: callers ask it row by row.
+  if (risolti_.size() >= kMassimo) return {std::string_view(), i};
+  const auto nuovo = risolti_.emplace(std::string(nome), i).first;
+  return {nuovo->first, i};
 }
 
 std::vector<vb::Variant>& Recordset::Corrente() {

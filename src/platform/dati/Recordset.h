@@ -13,7 +13,7 @@
 // finds nothing read the rest; a new row does not when the engine can count
 // the rows not read yet: it takes its place after them and is held apart
 // until they are read, and a move to the rows just before it has the engine
-// pass over those far before them unread, when it can (the server's cursor). The row count is exact
+// pass over those far before them unread, when it can (the server moves its cursor, SQLite steps without the values). The row count is exact
 // whenever asked: the engine counts the rows not read yet when it can,
 // else they are read; RigheNote() answers what is known without either.
 //
@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +64,20 @@ struct Disposizione {
   std::vector<TabellaScrivibile> scrivibili;
   std::string principale;       // the one taking new rows and deletions ("" when none)
   std::vector<int> lunghezze;   // by column: a stored text's length, else 0
+
+  // The field a caller's name finds (-1 none), with the name as kept here
+  // (empty when not kept): names as callers spell them are resolved once
+  // for all the recordsets of the shape, since a window reads each field of
+  // every record it shows by its name.
+  std::pair<std::string_view, int> Risolvi(std::string_view nome) const;
+
+ private:
+  struct HashTesto {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  mutable std::mutex risoltiMutex_;
+  mutable std::unordered_map<std::string, int, HashTesto, std::equal_to<>> risolti_;
 };
 // The layout of `colonne`; the catalog of `motore` is read only when a
 // column comes from a stored table.
@@ -104,6 +119,9 @@ class Recordset {
   long LeggiFinoA(long n) const;
   // Rows read from the engine so far.
   long RigheLette() const { return lette_; }
+  // Of those, the rows passed over without their values on the way to a
+  // row far ahead.
+  long RigheSaltate() const { return saltate_; }
   // Rows held in memory now.
   long RigheInMemoria() const { return static_cast<long>(righe_.size()); }
   // 0-based place of the current row among the live rows; -1 off the rows.
@@ -123,7 +141,6 @@ class Recordset {
   // Index of a field named bare, by table or by alias, in any letter case;
   // -1 when absent.
   int Indice(std::string_view nome) const;
-  int IndiceLento(std::string_view nome) const;
   const vb::Variant& Valore(int i) const;  // of the row being edited, else the current row
   const vb::Variant& Leggi(std::string_view nome) const;
 
@@ -181,7 +198,6 @@ class Recordset {
   // Row `i` is one added after rows not read yet, held apart.
   bool InCoda(long i) const { return coda_ >= 0 && !esaurito_ && i >= coda_ && i >= Fine() && i < noti_; }
   bool LeggiFino(long i) const;
-  void SaltaVerso(long i) const;
   long Fine() const { return base_ + static_cast<long>(righe_.size()); }
   std::vector<vb::Variant>& Riga(long i) const {
     if (i >= Fine() && coda_ >= 0) return modificate_.find(i)->second;
@@ -204,17 +220,11 @@ class Recordset {
   // its shape; the columns and writable tables are read through it.
   std::shared_ptr<const Disposizione> disp_;
   Elenco<ColonnaUscita> colonne_;
-  // Names as the callers spell them, resolved once: a walk over many rows
-  // asks for the same few fields again and again.
-  struct HashTesto {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  mutable std::unordered_map<std::string, int, HashTesto, std::equal_to<>> nomiVisti_;
   // The last few names asked for, compared whole before any hashing: a walk
-  // reads the same handful of fields row after row.
+  // reads the same handful of fields row after row. The names are those the
+  // layout keeps.
   struct NomeRecente {
-    std::string nome;
+    std::string_view nome;
     int indice;
   };
   mutable std::vector<NomeRecente> recenti_;
@@ -238,6 +248,8 @@ class Recordset {
   mutable std::vector<bool> cancellate_;  // by row; empty for a read-only window
   mutable long vive_ = 0;
   mutable long lette_ = 0;
+  mutable long saltate_ = 0;
+  mutable bool riavvolto_ = false;  // read again from the first row since it opened
   long cancellateN_ = 0;
   long pos_ = -1;
   Modo modo_ = Modo::Nessuno;

@@ -6,6 +6,7 @@
 #include "platform/dati/Traduttore.h"
 
 #include <algorithm>
+#include <charconv>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
@@ -1239,47 +1240,58 @@ bool FormaDi(std::string_view sql, Forma& forma) {
   forma.chiave.clear();
   forma.letterali.clear();
   if (sql.find_first_of(std::string_view("\x01\x02", 2)) != std::string_view::npos) return false;
-  std::vector<Token> token;
-  try {
-    token = Analizza(sql);
-  } catch (const vb::Errore&) {
-    return false;
-  }
-  forma.chiave.reserve(sql.size() + 16);
+  forma.chiave.reserve(sql.size() + sql.size() / 4 + 16);
   // The number of a TOP and the positions of an ORDER BY shape the
   // statement: they stay in the key as written.
   // (A number taken so by mistake only makes the shape narrower: the
   // mould then finds a literal it does not know and is not kept.)
+  // Read token by token, with no list of them: every statement the program
+  // runs is read so, most of them shapes already kept.
   bool ordine = false;
-  const Token* prima = nullptr;
-  auto parola = [](const Token* t, const char* p) {
-    return t && t->tipo == TipoToken::Nome && vb::UgualeTesto(t->testo, p);
+  TipoToken primaTipo = TipoToken::Fine;  // none before the first
+  std::string_view primaTesto;            // a name's or a symbol's, in `sql`
+  auto parola = [&](TipoToken tipo, std::string_view testo, const char* p) {
+    return tipo == TipoToken::Nome && vb::UgualeTesto(testo, p);
   };
-  auto simbolo = [](const Token* t, const char* s) { return t && t->tipo == TipoToken::Simbolo && t->testo == s; };
-  for (Token& t : token) {
-    if (parola(&t, "By")) ordine = parola(prima, "Order");
-    else if (simbolo(&t, ")") || parola(&t, "Union") || parola(&t, "Select")) ordine = false;
-    const bool diForma = t.tipo == TipoToken::Numero &&
-                         (parola(prima, "Top") || (ordine && (parola(prima, "By") || simbolo(prima, ","))));
-    prima = &t;
-    switch (diForma ? TipoToken::Fine : t.tipo) {
-      case TipoToken::Testo:
-        forma.chiave += "\x01T";
-        forma.letterali.push_back({true, std::move(t.testo), t.pos});
-        break;
-      case TipoToken::Numero:
-        // Typed apart: a number with decimals is a Double, a whole one a Long.
-        forma.chiave += t.testo.find_first_of(".eE") != std::string::npos ? "\x01D" : "\x01N";
-        forma.letterali.push_back({false, std::move(t.testo), t.pos});
-        break;
-      default:
-        // Kind, length and text: no two token lists make one key.
-        forma.chiave += static_cast<char>('a' + static_cast<int>(t.tipo));
-        forma.chiave += std::to_string(t.testo.size());
-        forma.chiave += ':';
-        forma.chiave += t.testo;
-        break;
-    }
+  auto simbolo = [](TipoToken tipo, std::string_view testo, const char* s) {
+    return tipo == TipoToken::Simbolo && testo == s;
+  };
+  char cifre[24];
+  try {
+    Scandisci(sql, [&](TipoToken tipo, std::string_view testo, size_t pos) {
+      if (parola(tipo, testo, "By")) ordine = parola(primaTipo, primaTesto, "Order");
+      else if (simbolo(tipo, testo, ")") || parola(tipo, testo, "Union") || parola(tipo, testo, "Select")) ordine = false;
+      const bool diForma = tipo == TipoToken::Numero &&
+                           (parola(primaTipo, primaTesto, "Top") ||
+                            (ordine && (parola(primaTipo, primaTesto, "By") || simbolo(primaTipo, primaTesto, ","))));
+      primaTipo = tipo;
+      primaTesto = tipo == TipoToken::Nome || tipo == TipoToken::Simbolo ? testo : std::string_view();
+      switch (diForma ? TipoToken::Fine : tipo) {
+        case TipoToken::Testo:
+          forma.chiave += "\x01T";
+          forma.letterali.push_back({true, std::string(testo), pos});
+          break;
+        case TipoToken::Numero:
+          // Typed apart: a number with decimals is a Double, a whole one a Long.
+          forma.chiave += testo.find_first_of(".eE") != std::string_view::npos ? "\x01D" : "\x01N";
+          forma.letterali.push_back({false, std::string(testo), pos});
+          break;
+        default: {
+          // Kind, length and text: no two token lists make one key.
+          forma.chiave += static_cast<char>('a' + static_cast<int>(tipo));
+          const auto [fine, ec] = std::to_chars(cifre, cifre + sizeof cifre, testo.size());
+          (void)ec;
+          forma.chiave.append(cifre, fine);
+          forma.chiave += ':';
+          forma.chiave += testo;
+          break;
+        }
+      }
+    });
+  } catch (const vb::Errore&) {
+    forma.chiave.clear();
+    forma.letterali.clear();
+    return false;
   }
   return true;
 }

@@ -347,6 +347,78 @@ TEST_P(Lettura, ANewRowTakesItsPlaceAfterTheUnreadRowsWithoutReadingThem) {
   EXPECT_EQ(rs.PosRecord(k), kRighe + 1);
 }
 
+// A row far ahead of those read, in an updatable recordset holding a new
+// row after the rows it has not read (a grid shown at the line just saved),
+// is reached without taking the values of the rows on the way: on SQLite
+// they are stepped over. Every row still reads right, the new one after the
+// stored ones, and a move back reads again what was passed over; without a
+// new row held so, the same moves read the same rows.
+TEST_P(Lettura, ARowFarAheadIsReachedWithoutTakingTheRowsOnTheWay) {
+  struct Caso {
+    int tipo;
+    bool nuova;  // a row added before the move, held after the unread ones
+  };
+  for (const Caso c : {Caso{4, false}, Caso{2, false}, Caso{2, true}}) {
+    SCOPED_TRACE(std::to_string(c.tipo) + (c.nuova ? " with a new row" : ""));
+    GestRecordset rs;
+    const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo, Nota from Righe order by Id", false, c.tipo);
+    Recordset& r = rs.RecordsetDao(k);
+    long ultima = kRighe - 1;
+    if (c.nuova) {
+      rs.NuovoRecord(k);
+      rs.ScriviCampo(k, "Id", kRighe * 100 + 7);
+      rs.ScriviCampo(k, "Nota", "nuova");
+      rs.SalvaRecord(k);
+      ultima = kRighe;
+    }
+    // The screen before the last row, as a grid paints it.
+    for (long i = ultima - 20; i <= ultima; ++i) {
+      rs.VaiARec(k, i);
+      const long atteso = i < kRighe ? i + 1 : kRighe * 100 + 7;
+      EXPECT_EQ(rs.LeggiCampo(k, "Id").ToLong(), atteso) << i;
+    }
+    if (c.nuova) {
+      EXPECT_EQ(rs.LeggiCampo(k, "Nota").ToString(), "nuova");
+    }
+    if (SQLite() && c.nuova) {
+      EXPECT_GT(r.RigheSaltate(), kRighe - 2000);
+      EXPECT_LT(r.RigheLette(), 2000);
+    }
+    // A grid painting the last rows while its current row is at the top:
+    // each cell moves there and back, and the rows are read once, not at
+    // every cell.
+    EXPECT_EQ(rs.LeggiCampo(k, "Id").ToLong(), ultima < kRighe ? ultima + 1 : kRighe * 100 + 7);
+    rs.VaiARec(k, 2);
+    const long lette = r.RigheLette();
+    for (int cella = 0; cella < 20; ++cella) {
+      rs.VaiARec(k, ultima - 1);
+      rs.VaiARec(k, 2);
+    }
+    EXPECT_LE(r.RigheLette() - lette, kRighe + 4096);
+    EXPECT_EQ(r.RecordCount(), ultima + 1);
+    // Back to rows passed over, and on to the end again.
+    rs.VaiARec(k, 10);
+    EXPECT_EQ(rs.LeggiCampo(k, "Nota").ToString(), "nota 11");
+    rs.VaiARec(k, kRighe / 2);
+    EXPECT_EQ(rs.LeggiCampo(k, "Id").ToLong(), kRighe / 2 + 1);
+    rs.UltimoRec(k);
+    EXPECT_EQ(rs.PosRecord(k), ultima);
+    if (c.tipo == 2) {
+      // A row reached so is written through its key as any other.
+      rs.VaiARec(k, kRighe - 5);
+      rs.ModificaRecord(k);
+      rs.ScriviCampo(k, "Gruppo", 77);
+      rs.SalvaRecord(k);
+      EXPECT_EQ(Conta("Id = " + std::to_string(kRighe - 4) + " And Gruppo = 77"), 1);
+      rs.VaiARec(k, 3);
+      rs.VaiARec(k, kRighe - 5);
+      EXPECT_EQ(rs.LeggiCampo(k, "Gruppo").ToLong(), 77);
+    }
+    rs.PrimoRec(k);
+    EXPECT_EQ(Cammina(rs, k), ultima + 1);
+  }
+}
+
 // A table opened for its new rows alone ("Where 1 = 0", as the record bar
 // opens it at every new record) asks nothing of the engine: the columns are
 // the catalog's. A query of that end whose rows are not the table's (a

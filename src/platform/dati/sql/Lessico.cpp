@@ -19,10 +19,17 @@ bool Cifra(unsigned char c) { return c >= '0' && c <= '9'; }
                                std::string(sql.substr(pos, 30)) + ")");
 }
 
-}  // namespace
-
-std::vector<Token> Analizza(std::string_view s) {
-  std::vector<Token> out;
+// The statement's tokens one after the other, each handed to `emetti` with
+// its kind, its text (a quoted literal's unescaped, in a buffer that the
+// next token reuses) and its offset.
+template <class Emetti>
+void Scansione(std::string_view s, Emetti&& emetti) {
+  std::string v;
+  TipoToken ultimo = TipoToken::Fine;  // none yet
+  auto dai = [&](TipoToken tipo, std::string_view testo, size_t pos) {
+    ultimo = tipo;
+    emetti(tipo, testo, pos);
+  };
   size_t i = 0;
   const size_t n = s.size();
   while (i < n) {
@@ -33,7 +40,7 @@ std::vector<Token> Analizza(std::string_view s) {
     }
     const size_t inizio = i;
     if (c == '\'' || c == '"') {
-      std::string v;
+      v.clear();
       ++i;
       while (true) {
         if (i >= n) Errore(s, inizio, "testo non chiuso");
@@ -48,26 +55,26 @@ std::vector<Token> Analizza(std::string_view s) {
         }
         v.push_back(s[i++]);
       }
-      out.push_back({TipoToken::Testo, std::move(v), inizio});
+      dai(TipoToken::Testo, v, inizio);
       continue;
     }
     if (c == '[' || c == '`') {
       char chiusa = c == '[' ? ']' : '`';
       size_t f = s.find(chiusa, i + 1);
       if (f == std::string_view::npos) Errore(s, inizio, "nome non chiuso");
-      out.push_back({TipoToken::NomeQuot, std::string(s.substr(i + 1, f - i - 1)), inizio});
+      dai(TipoToken::NomeQuot, s.substr(i + 1, f - i - 1), inizio);
       i = f + 1;
       continue;
     }
     if (c == '#') {
       size_t f = s.find('#', i + 1);
       if (f == std::string_view::npos || f - i > 40) Errore(s, inizio, "data non chiusa");
-      out.push_back({TipoToken::DataLit, std::string(s.substr(i + 1, f - i - 1)), inizio});
+      dai(TipoToken::DataLit, s.substr(i + 1, f - i - 1), inizio);
       i = f + 1;
       continue;
     }
     if (Cifra(c) || (c == '.' && i + 1 < n && Cifra(static_cast<unsigned char>(s[i + 1])) &&
-                     (out.empty() || out.back().tipo == TipoToken::Simbolo))) {
+                     (ultimo == TipoToken::Fine || ultimo == TipoToken::Simbolo))) {
       // A name may begin with digits ("0_RigheDdt", "0Rad_FileDaOrdi").
       size_t j = i;
       while (j < n && Cifra(static_cast<unsigned char>(s[j]))) ++j;
@@ -83,7 +90,7 @@ std::vector<Token> Analizza(std::string_view s) {
               return k >= n || !Lettera(static_cast<unsigned char>(s[k]));
             }())) {
         while (j < n && (Lettera(static_cast<unsigned char>(s[j])) || Cifra(static_cast<unsigned char>(s[j])))) ++j;
-        out.push_back({TipoToken::Nome, std::string(s.substr(i, j - i)), inizio});
+        dai(TipoToken::Nome, s.substr(i, j - i), inizio);
         i = j;
         continue;
       }
@@ -101,7 +108,7 @@ std::vector<Token> Analizza(std::string_view s) {
           j = k;
         }
       }
-      out.push_back({TipoToken::Numero, std::string(s.substr(i, j - i)), inizio});
+      dai(TipoToken::Numero, s.substr(i, j - i), inizio);
       i = j;
       continue;
     }
@@ -110,7 +117,7 @@ std::vector<Token> Analizza(std::string_view s) {
       while (j < n && (Lettera(static_cast<unsigned char>(s[j])) || Cifra(static_cast<unsigned char>(s[j])) ||
                        s[j] == '$'))
         ++j;
-      out.push_back({TipoToken::Nome, std::string(s.substr(i, j - i)), inizio});
+      dai(TipoToken::Nome, s.substr(i, j - i), inizio);
       i = j;
       continue;
     }
@@ -118,7 +125,7 @@ std::vector<Token> Analizza(std::string_view s) {
     bool fatto = false;
     for (const char* d : doppi) {
       if (s.substr(i, 2) == d) {
-        out.push_back({TipoToken::Simbolo, d, inizio});
+        dai(TipoToken::Simbolo, s.substr(i, 2), inizio);
         i += 2;
         fatto = true;
         break;
@@ -126,14 +133,27 @@ std::vector<Token> Analizza(std::string_view s) {
     }
     if (fatto) continue;
     if (std::string_view("=<>+-*/\\&^(),.;!").find(static_cast<char>(c)) != std::string_view::npos) {
-      out.push_back({TipoToken::Simbolo, std::string(1, static_cast<char>(c)), inizio});
+      dai(TipoToken::Simbolo, s.substr(i, 1), inizio);
       ++i;
       continue;
     }
     Errore(s, inizio, "carattere non previsto");
   }
-  out.push_back({TipoToken::Fine, "", n});
+  dai(TipoToken::Fine, std::string_view(), n);
+}
+
+}  // namespace
+
+std::vector<Token> Analizza(std::string_view s) {
+  std::vector<Token> out;
+  // About one token for every five characters of a program's statement.
+  out.reserve(s.size() / 5 + 4);
+  Scansione(s, [&](TipoToken tipo, std::string_view testo, size_t pos) { out.push_back({tipo, std::string(testo), pos}); });
   return out;
+}
+
+void Scandisci(std::string_view s, const std::function<void(TipoToken, std::string_view, size_t)>& emetti) {
+  Scansione(s, emetti);
 }
 
 }  // namespace dati::sql

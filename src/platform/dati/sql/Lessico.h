@@ -1,5 +1,6 @@
 #pragma once
 // Tokens of the legacy file-database SQL dialect.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,5 +26,10 @@ struct Token {
 // Splits a statement; raises 3075 naming the position on a character or
 // literal it cannot read (an unterminated string, a stray symbol).
 std::vector<Token> Analizza(std::string_view sql);
+
+// The same tokens handed one by one to `emetti` (kind, text, offset), with
+// no list built: the text of a quoted literal is its unescaped value and
+// lives only until the next token.
+void Scandisci(std::string_view sql, const std::function<void(TipoToken, std::string_view, size_t)>& emetti);
 
 }  // namespace dati::sql
