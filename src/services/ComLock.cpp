@@ -255,7 +255,25 @@ int16_t BloccaDoc(const std::string& psStato, const std::string& psTipo, int16_t
           rs.ScriviCampo(chiave, "PadreAnno", piPadreAnno);
           rs.ScriviCampo(chiave, "PadreNumReg", plPadreNumReg);
           ScriviProvenienza(rs, chiave);
-          rs.SalvaRecord(chiave);
+          try {
+            rs.SalvaRecord(chiave);
+          } catch (const vb::Errore& e) {
+            // The connection lost with the insert on its way: the server may
+            // have stored the row, which names this process. It stays this
+            // program's, as a lock let go while the database was failing:
+            // the next release deletes it, the next lock of the document
+            // takes it over, instead of the user's next try being refused
+            // by the user's own lock.
+            if (fc.CodiceErrore(e.Number()) == dati::ErrConnessioneServer) {
+              auto& lista = g.gvLockNonRilasciati;
+              const bool noto = std::any_of(lista.begin(), lista.end(), [&](const Globali::LockTenuto& r) {
+                return vb::UgualeTesto(r.tipo, psTipo) && r.anno == piAnno && r.numReg == plNumReg &&
+                       vb::UgualeTesto(r.utente, utente);
+              });
+              if (!noto) lista.push_back({psTipo, piAnno, plNumReg, utente});
+            }
+            throw;
+          }
           // The row is ours from the moment it is stored, so that unlocking
           // removes it whatever happens next.
           Tieni(chiave, {psTipo, piAnno, plNumReg, utente});

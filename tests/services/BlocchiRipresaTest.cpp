@@ -16,6 +16,7 @@
 #include "platform/dati/SessioneServer.h"
 #include "services/ComLock.h"
 #include "services/LatoMenu.h"
+#include "support/ProxyTaglio.h"
 
 namespace blocchi_ripresa {
 
@@ -90,6 +91,67 @@ TEST_F(BlocchiRipresa, ALostConnectionIsNoOtherUsersLockAndTheLocksFollowTheNewS
   ComLock::SbloccaDoc(&altra, -1);
   EXPECT_EQ(SessioneDelBlocco(5), "(nessun blocco)");
   EXPECT_EQ(SessioneDelBlocco(6), "(nessun blocco)");
+}
+
+// The connection cut after each message of a lock in turn: at the insert,
+// the server stores the row and its answer is lost. The user's next try in
+// the same window (after the failed action let its locks go, or at once)
+// takes the document, and no row of the user's stays behind.
+TEST_F(BlocchiRipresa, ALockCutAtAnyMessageLeavesNoRowOfItsOwnInTheWayOfTheNextTry) {
+  prova::ProxyTaglio proxy(std::stoi(prova::AttributoConnessione(prova::ConnessioneServer(), "PORT")));
+  auto apri = [&] {
+    AzzeraGlobali();
+    servizi::ImpostaLatoMenu({[] { return std::string("mario"); }, {}, {}});
+    auto db = std::make_shared<dati::GestDatabase>();
+    G().gsConnAzienda = db->ApriDatabase("", 0, false, false, proxy.Connessione(server_->Connessione()));
+    G().goDbAzienda = db;
+  };
+  auto righe = [&] {
+    return admin_->Interroga("SELECT count(*)::int FROM LockGest WHERE Utente = 'mario'").righe.at(0).at(0).ToLong();
+  };
+  auto blocca = [](std::string& chiave) {
+    std::string utente, gestione = "1", varie, descrizione;
+    int16_t nuovo = -1;
+    long numero = 0;
+    return ComLock::BloccaDoc("0", "M", 2026, 7, nuovo, 0, chiave, "Il Mov. Magazzino", utente, gestione, varie, 0,
+                              "D", 2026, 5, 0, nullptr, &numero, &descrizione);
+  };
+  // The clean run counts the messages.
+  apri();
+  proxy.Arma(0);
+  std::string chiave;
+  ASSERT_EQ(blocca(chiave), ComLock::kBloccoPreso);
+  const long n = proxy.Contati();
+  ComLock::SbloccaDoc(&chiave, -1);
+  ASSERT_EQ(righe(), 0);
+  ASSERT_GT(n, 0);
+
+  for (const bool rilasciaPrima : {true, false}) {
+    for (long punto = 1; punto <= n; ++punto) {
+      SCOPED_TRACE("cut at message " + std::to_string(punto) + " of " + std::to_string(n) +
+                   (rilasciaPrima ? ", released before the retry" : ", retried at once"));
+      admin_->Esegui("DELETE FROM LockGest");
+      apri();
+      proxy.Arma(punto);
+      std::string k;
+      const int16_t esito = blocca(k);
+      const std::string ultimo = proxy.MessaggioAlTaglio();
+      EXPECT_TRUE(proxy.Tagliato());
+      proxy.Arma(0);
+      // A lock the connection taken up again completed is held as any other.
+      if (esito != ComLock::kBloccoPreso) {
+        if (rilasciaPrima) {
+          // The failed action lets its locks go, as every caller does.
+          ComLock::SbloccaDoc(&k, -1);
+          EXPECT_EQ(righe(), 0) << "the failed lock's row left behind; last message: " << ultimo;
+        }
+        EXPECT_EQ(blocca(k), ComLock::kBloccoPreso) << "last message at the cut: " << ultimo;
+      }
+      EXPECT_EQ(righe(), 1);
+      ComLock::SbloccaDoc(&k, -1);
+      EXPECT_EQ(righe(), 0) << "last message at the cut: " << ultimo;
+    }
+  }
 }
 
 }  // namespace blocchi_ripresa

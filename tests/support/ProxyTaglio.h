@@ -101,6 +101,7 @@ class ProxyTaglio {
     taglioA_ = n;
     tagliato_ = false;
     alTaglio_.clear();
+    alCommit_ = false;
     commit_.clear();
   }
   // Messages the program sent since the last arming.
@@ -125,6 +126,12 @@ class ProxyTaglio {
     std::lock_guard<std::mutex> g(m_);
     return alTaglio_;
   }
+  // The message the server got last before the cut held a COMMIT (alone or
+  // after the writes it ends): only its answer was lost.
+  bool TaglioAlCommit() const {
+    std::lock_guard<std::mutex> g(m_);
+    return alCommit_;
+  }
   // The cut took place since the last arming.
   bool Tagliato() const {
     std::lock_guard<std::mutex> g(m_);
@@ -146,6 +153,7 @@ class ProxyTaglio {
     std::string pacchetto;  // an untyped packet, kept whole to look at its code
     char tipo = 0;          // the current message's type
     std::string inizio;     // its first bytes, for the test's report
+    std::string coda;       // its last bytes: a COMMIT sent after the writes it ends
     bool serverChiuso = false;
   };
 
@@ -243,6 +251,7 @@ class ProxyTaglio {
         c.resto = Lunghezza(c.testata.data() + 1) - 4;
         c.tipo = c.testata[0];
         c.inizio.clear();
+        c.coda.clear();
         c.testata.clear();
         if (c.resto == 0 && FineMessaggio(c)) return;
         continue;
@@ -253,6 +262,8 @@ class ProxyTaglio {
         return;
       }
       if (c.inizio.size() < 160) c.inizio.append(buf + i, std::min<size_t>(prendi, 160 - c.inizio.size()));
+      c.coda.append(buf + i, prendi);
+      if (c.coda.size() > 32) c.coda.erase(0, c.coda.size() - 32);
       i += prendi;
       c.resto -= prendi;
       if (c.resto == 0 && FineMessaggio(c)) return;
@@ -267,9 +278,13 @@ class ProxyTaglio {
       ultimo_ = std::string(1, c.tipo) + ":";
       for (char ch : c.inizio) ultimo_ += std::isprint(static_cast<unsigned char>(ch)) ? ch : ' ';
       if (ultimo_.rfind("Q:COMMIT", 0) == 0) commit_.push_back(contati_);
+      // A commit alone, or at the end of the writes it travels with.
+      const bool commit = ultimo_.find("COMMIT") != std::string::npos ||
+                          (c.tipo == 'Q' && c.coda.find("COMMIT") != std::string::npos);
       if (taglioA_ <= 0 || contati_ != taglioA_) return false;
       tagliato_ = true;
       alTaglio_ = ultimo_;
+      alCommit_ = commit;
       taglioA_ = 0;
     }
     Taglia();
@@ -354,6 +369,7 @@ class ProxyTaglio {
   long contati_ = 0;
   long taglioA_ = 0;
   bool tagliato_ = false;
+  bool alCommit_ = false;
   std::string ultimo_;
   std::string alTaglio_;
   std::vector<long> commit_;

@@ -12,10 +12,9 @@
 //
 // CTest runs a spread of points of each action; DDT_TAGLIO_TUTTI=1 runs
 // every point (scripts/taglio_server.sh), DDT_TAGLIO_PUNTI=3,17 only those.
-// "Duplica" and "Ripristino" still fail at some points (a cut while the
-// line window opens on the stored copy leaves a window whose "Dettaglio"
-// opens nothing; a restore's retry is refused by the user's own lock of the
-// lost session): they run only in the full sweep until mended.
+// "Duplica" still fails at some points (a cut while the line window opens
+// on the stored copy leaves a window whose "Dettaglio" opens nothing): it
+// runs only in the full sweep until mended.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -235,6 +234,7 @@ class TaglioServer : public RigheProva {
       a.esegui();
       const bool tagliato = proxy_->Tagliato();
       const std::string ultimo = proxy_->MessaggioAlTaglio();
+      const bool alCommit = proxy_->TaglioAlCommit();
       proxy_->Arma(0);
       const std::string detto = Detti();
       EXPECT_TRUE(tagliato) << "fewer messages than the clean run";
@@ -244,7 +244,6 @@ class TaglioServer : public RigheProva {
         EXPECT_TRUE(comePrima || comeDopo) << "neither before nor after; last message: " << ultimo << "\n"
                                            << Differenza(dopoSenzaLock, ora) << "told: " << detto;
       }
-      const bool alCommit = ultimo.find("COMMIT") != std::string::npos;
       if (comeDopo && !a.traRighe) {
         for (const char* p : kNegativi) {
           if (std::string(p) != kNonSo) {
@@ -431,7 +430,6 @@ TEST_F(TaglioServer, Duplica) {
 // ---------------------------------------------------------------- "Ripristino"
 
 TEST_F(TaglioServer, Ripristino) {
-  if (SoloSweepCompleto()) GTEST_SKIP() << "known faults of a retry after a cut: run by scripts/taglio_server.sh";
   frmDdtTest* f = nullptr;
   auto ripristina = [&] {
     risposte_.assign(20, 1);
