@@ -3,6 +3,9 @@
 // directly or through others); no two libraries build on each other. The
 // libraries, their folders and their links come from the table the build
 // writes when it is configured; the includes are read from the sources.
+// A library split into ordered folders (platform) has a line for each
+// folder, "library/folder", built on the folder below it: a folder is
+// judged as a library is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -211,4 +214,102 @@ TEST(Strati, AHeaderOfALibraryAboveAndALinkBackAreCaught) {
 
   std::istringstream indietro("sopra sopra sotto\nsotto sotto base\nbase base sopra\n");
   EXPECT_EQ(Ciclo(LeggiStrati(indietro)), (std::vector<std::string>{"sopra", "sotto", "base", "sopra"}));
+}
+
+// Every folder of a library split into layers has its place in the order
+// (or is a library of its own, as platform/qt): a folder left out would be
+// judged as the whole library, which sits on all of them.
+TEST(Strati, EveryFolderOfALibrarySplitIntoLayersHasItsPlace) {
+  const std::vector<Strato> strati = StratiDelProgramma();
+  std::set<std::string> cartelle, divise;
+  for (const Strato& s : strati) {
+    cartelle.insert(s.cartella);
+    if (const size_t barra = s.nome.find('/'); barra != std::string::npos) divise.insert(s.nome.substr(0, barra));
+  }
+  EXPECT_TRUE(divise.count("ddt_platform"));
+  for (const Strato& s : strati) {
+    if (!divise.count(s.nome)) continue;
+    for (const auto& e : fs::directory_iterator(fs::path(DDT_SORGENTI) / "src" / s.cartella)) {
+      if (e.is_directory()) {
+        EXPECT_TRUE(cartelle.count(s.cartella + "/" + e.path().filename().string())) << e.path();
+      }
+    }
+  }
+}
+
+// The program's own table on a tree of its own: the data layer and the
+// grids sit below the common functions, so an include of those from either
+// is caught; the common functions reach both.
+TEST(Strati, AnIncludeFromTheDataLayerUpToTheCommonFunctionsIsCaught) {
+  prova::CartellaTemp dir("strati");
+  const fs::path src = dir.Dir() / "src";
+  for (const char* d : {"platform/dati", "platform/ui", "platform/funzioni", "platform/linguaggio"})
+    fs::create_directories(src / d);
+  auto scrivi = [&](const std::string& f, const std::string& testo) { std::ofstream(src / f) << testo; };
+  scrivi("platform/linguaggio/Formati.h", "#pragma once\n");
+  scrivi("platform/dati/LetteraleSql.h", "#pragma once\n#include \"platform/linguaggio/Formati.h\"\n");
+  scrivi("platform/ui/Griglia.cpp", "#include \"platform/linguaggio/Formati.h\"\n");
+  scrivi("platform/funzioni/FunzioniComuni.h", "#pragma once\n");
+  scrivi("platform/funzioni/FunzioniComuni.cpp",
+         "#include \"platform/funzioni/FunzioniComuni.h\"\n#include \"platform/dati/LetteraleSql.h\"\n");
+  const std::vector<Strato> strati = StratiDelProgramma();
+  EXPECT_TRUE(Violazioni(src, strati).empty()) << Righe(Violazioni(src, strati));
+
+  scrivi("platform/dati/DittaDemo.cpp", "#include \"platform/funzioni/FunzioniComuni.h\"\n");
+  scrivi("platform/ui/Griglia.cpp", "#include \"../funzioni/FunzioniComuni.h\"\n");
+  EXPECT_EQ(Violazioni(src, strati),
+            (std::vector<std::string>{
+                "platform/dati/DittaDemo.cpp -> platform/funzioni/FunzioniComuni.h "
+                "(ddt_platform/dati -> ddt_platform/funzioni)",
+                "platform/ui/Griglia.cpp -> platform/funzioni/FunzioniComuni.h (ddt_platform/ui -> ddt_platform/funzioni)"}));
+}
+
+// Layers inside one library, as the build writes them: a folder may reach
+// the folders below it, a library above reaches them all, and an include
+// up from a lower folder is caught.
+TEST(Strati, AnIncludeUpBetweenTheFoldersOfOneLibraryIsCaught) {
+  prova::CartellaTemp dir("strati");
+  const fs::path src = dir.Dir() / "src";
+  for (const char* d : {"lib/basso", "lib/alto", "sopra"}) fs::create_directories(src / d);
+  auto scrivi = [&](const std::string& f, const std::string& testo) { std::ofstream(src / f) << testo; };
+  scrivi("lib/basso/Basso.h", "#pragma once\n");
+  scrivi("lib/alto/Alto.h", "#pragma once\n#include \"lib/basso/Basso.h\"\n");
+  scrivi("lib/Lib.cpp", "#include \"lib/alto/Alto.h\"\n");
+  scrivi("sopra/Sopra.cpp", "#include \"lib/basso/Basso.h\"\n#include \"lib/alto/Alto.h\"\n");
+  std::istringstream tabella("lib/basso lib/basso\nlib/alto lib/alto lib/basso\nlib lib lib/basso lib/alto\nsopra sopra lib\n");
+  const std::vector<Strato> strati = LeggiStrati(tabella);
+  EXPECT_TRUE(Violazioni(src, strati).empty()) << Righe(Violazioni(src, strati));
+  EXPECT_TRUE(Ciclo(strati).empty());
+
+  scrivi("lib/basso/Basso.cpp", "#include \"lib/alto/Alto.h\"\n");
+  EXPECT_EQ(Violazioni(src, strati),
+            (std::vector<std::string>{"lib/basso/Basso.cpp -> lib/alto/Alto.h (lib/basso -> lib/alto)"}));
+}
+
+// Values enter a statement through FunzioniComuni::ValoreSql; the literal
+// it hands over to sits in the data layer so that the data layer needs
+// nothing above it, and only the data layer and FunzioniComuni take it
+// themselves.
+TEST(Strati, OnlyTheDataLayerAndTheCommonFunctionsWriteSqlLiteralsThemselves) {
+  const fs::path src = fs::path(DDT_SORGENTI) / "src";
+  const std::string letterale = "platform/dati/LetteraleSql.h";
+  std::vector<std::string> fuori;
+  bool funzioni = false;
+  for (const auto& e : fs::recursive_directory_iterator(src)) {
+    const std::string ext = e.path().extension().string();
+    if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    const std::string rel = e.path().lexically_relative(src).generic_string();
+    for (const std::string& inc : Inclusioni(e.path())) {
+      fs::path h = e.path().parent_path() / inc;
+      if (!fs::exists(h)) h = src / inc;
+      if (h.lexically_normal().lexically_relative(src).generic_string() != letterale) continue;
+      if (rel == "platform/funzioni/FunzioniComuni.cpp") {
+        funzioni = true;
+      } else if (rel.compare(0, 14, "platform/dati/") != 0) {
+        fuori.push_back(rel);
+      }
+    }
+  }
+  EXPECT_TRUE(funzioni);
+  EXPECT_TRUE(fuori.empty()) << Righe(fuori);
 }

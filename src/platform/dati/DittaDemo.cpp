@@ -15,9 +15,9 @@
 
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/LetteraleSql.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/Schema.h"
-#include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Currency.h"
 #include "platform/linguaggio/Date.h"
 #include "platform/linguaggio/Errore.h"
@@ -77,31 +77,30 @@ vb::Date Data(const Posizione& p, std::string_view t) {
 }
 
 std::string Letterale(const Posizione& p, const ColonnaCat& c, const std::string& t) {
-  const auto& fc = vb::FunzioniComuni::Istanza();
   switch (c.tipo) {
     case TipoCampo::Byte:
     case TipoCampo::Intero:
-      return fc.ValoreSql(vb::Variant(static_cast<int>(Intero(p, t))), vb::vbInteger);
+      return LetteraleSql(vb::Variant(static_cast<int>(Intero(p, t))), vb::vbInteger);
     case TipoCampo::Lungo:
-      return fc.ValoreSql(vb::Variant(static_cast<int>(Intero(p, t))), vb::vbLong);
+      return LetteraleSql(vb::Variant(static_cast<int>(Intero(p, t))), vb::vbLong);
     case TipoCampo::Doppio:
-      return fc.ValoreSql(vb::Variant(Numero(p, t)), vb::vbDouble);
+      return LetteraleSql(vb::Variant(Numero(p, t)), vb::vbDouble);
     case TipoCampo::Importo: {
       vb::Currency importo;
       if (!vb::Currency::TryFromText(t, importo, true)) Errore(p, "importo non valido: " + t);
-      return fc.ValoreSql(vb::Variant(importo), vb::vbCurrency);
+      return LetteraleSql(vb::Variant(importo), vb::vbCurrency);
     }
     case TipoCampo::Data:
-      return fc.ValoreSql(vb::Variant(Data(p, t)), vb::vbDate);
+      return LetteraleSql(vb::Variant(Data(p, t)), vb::vbDate);
     case TipoCampo::SiNo:
       if (t != "S" && t != "N") Errore(p, "valore S/N non valido: " + t);
-      return fc.ValoreSql(vb::Variant(t == "S"), vb::vbBoolean);
+      return LetteraleSql(vb::Variant(t == "S"), vb::vbBoolean);
     case TipoCampo::Testo:
     case TipoCampo::Memo:
     case TipoCampo::Ignoto:
       break;
   }
-  return fc.ValoreSql(vb::Variant(t), vb::vbString);
+  return LetteraleSql(vb::Variant(t), vb::vbString);
 }
 
 // ---------------------------------------------------------------- files

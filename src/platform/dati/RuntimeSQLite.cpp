@@ -13,8 +13,8 @@
 #include <new>
 #include <vector>
 
-#include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Formati.h"
 #include "platform/linguaggio/Numeri.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/linguaggio/Variant.h"
@@ -637,7 +637,7 @@ void FDivIntero(sqlite3_context* c, int n, Arg* v) {
 
 void FFormat(sqlite3_context* c, int n, Arg* v) {
   if (AlcunNullo(c, n, v)) return;
-  Ris(c, vb::FunzioniComuni::Istanza().Formatta(Valore(v[0]), Testo(v[1])));
+  Ris(c, vb::FormattaValore(Valore(v[0]), Testo(v[1])));
 }
 
 void FConcat(sqlite3_context* c, int, Arg* v) {

@@ -687,7 +687,8 @@ END)");
 }
 
 // Format with the program's masks: "#,###.^^", "#,##0.000", "00000",
-// "dd/mm/yyyy", "conto"; the same rules as FunzioniComuni::Formatta.
+// "dd/mm/yyyy", "conto"; the same rules as vb::FormattaValore
+// (platform/linguaggio/Formati.h).
 void Formato(Script& s) {
   // Number through an integer pattern and decimal signs: '0' fixed, '#'
   // or '^' optional; halves away from zero; "#,###" hides a zero.

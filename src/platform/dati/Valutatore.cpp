@@ -8,8 +8,8 @@
 
 #include "platform/dati/Motore.h"
 #include "platform/dati/RuntimeSQLite.h"
-#include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Formati.h"
 #include "platform/linguaggio/Numeri.h"
 #include "platform/linguaggio/Testo.h"
 
@@ -57,7 +57,6 @@ Variant Funzione(const Nodo& n, const LeggiCampoFn& campo) {
   if (f == "nz") return arg(0).IsNull() ? (a.size() > 1 ? a[1] : Variant("")) : arg(0);
   for (const auto& x : a)
     if (x.IsNull()) return Variant(vb::Null);
-  const auto& fc = vb::FunzioniComuni::Istanza();
   if (f == "ucase") return vb::UCase(arg(0).ToString());
   if (f == "lcase") return vb::LCase(arg(0).ToString());
   if (f == "trim") return vb::Trim(arg(0).ToString());
@@ -86,7 +85,7 @@ Variant Funzione(const Nodo& n, const LeggiCampoFn& campo) {
     if (a.size() == 3) return Variant(static_cast<long long>(vb::InStr(a[0].ToLong(), a[1].ToString(), a[2].ToString(), vb::vbTextCompare)));
     return Variant(static_cast<long long>(vb::InStr(arg(0).ToString(), arg(1).ToString(), vb::vbTextCompare)));
   }
-  if (f == "format") return fc.Formatta(arg(0), arg(1).ToString());
+  if (f == "format") return vb::FormattaValore(arg(0), arg(1).ToString());
   vb::Solleva(ErrFunzioneSconosciuta, "Funzione non definita nell'espressione: " + n.testo);
 }
 

@@ -59,7 +59,9 @@ class FunzioniComuni {
   Variant ValData(const Variant& valore, bool = false) const;
 
   // ---- SQL literal of a value of kind 2 Integer, 3 Long, 5 Double,
-  // 6 Currency, 7 Date, 8 text, 11 Boolean.
+  // 6 Currency, 7 Date, 8 text, 11 Boolean: the one way the program's
+  // values enter a statement. Written by platform/dati/LetteraleSql.h, which
+  // only the data layer below calls itself.
   std::string ValoreSql(const Variant& valore, int tipo) const;
 
   // ---- rounding and numbers

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "platform/dati/Recordset.h"
-#include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Formati.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Form.h"
 
@@ -195,7 +195,7 @@ std::string Griglia::TestoCella(int col) const {
   vb::Variant v = ValoreCella(col);
   if (v.IsNull() || v.IsEmpty()) return {};
   const ColonnaGriglia& c = const_cast<Griglia*>(this)->Colonna(col);
-  if (!c.NumberFormat.empty()) return vb::FunzioniComuni::Istanza().Formatta(v, c.NumberFormat);
+  if (!c.NumberFormat.empty()) return vb::FormattaValore(v, c.NumberFormat);
   return v.ToString();
 }
 
