@@ -1,7 +1,7 @@
 #pragma once
 // Program utilities of the start-up: database opening and transactions.
 //   utilprg_ApriDb.cpp    opening a database with its login, connect texts
-//   utilprg_Trans.cpp     TransInizio, TransConferma, TransAnnulla
+//   utilprg_Trans.cpp     TransInizio, TransConferma, TransAnnulla, Transazione
 //   utilprg_DimForm.cpp   a form's saved geometry
 //   startup/ApriDbAzienda.cpp  ApriDbAzienda, the company database at start
 #include <cstdint>
@@ -35,6 +35,35 @@ void TransConferma(const vb::Variant& pvWorkspace = 0, int piOpzione = -1,
 void TransAnnulla(const vb::Variant& pvWorkspace = 0, int piOpzione = -1,
                   dati::GestDatabase* pgDb = nullptr, int piUsaAzienda = -1,
                   const std::string& psChiave = "");
+
+// One transaction held by a scope: the constructor begins it (TransInizio,
+// on the company connection), Conferma commits it (TransConferma), and the
+// destructor rolls it back (TransAnnulla) unless Conferma was called. So a
+// piece of work is all or nothing whatever way it leaves its scope: a
+// return, an error, a commit that was never reached.
+// - Inside a transaction already open it is a level of its own: rolling it
+//   back leaves the caller's work alone.
+// - A begin that fails raises, and there is nothing to roll back.
+// - A commit that fails raises, and the engine has already ended this
+//   level: it is not rolled back again (that would undo the caller's level).
+//   Conferma is the end either way; a second call is a fault of the caller.
+// - The destructor never throws: it runs on an error's way out, and that
+//   error is the one the user reads. A rollback that fails as well is
+//   written to the log under `origine` when one is given (the transaction
+//   goes with its connection); without one it is dropped.
+// Not copyable: one scope, one end.
+class Transazione {
+ public:
+  explicit Transazione(std::string origine = {});
+  ~Transazione();
+  Transazione(const Transazione&) = delete;
+  Transazione& operator=(const Transazione&) = delete;
+  void Conferma();
+
+ private:
+  std::string origine_;
+  bool aperta_ = false;
+};
 
 // A form's geometry for saving, in twips: a maximised form gives -2 in
 // width and height; a form as wide (high) as the screen gives -1 there and a

@@ -1,7 +1,10 @@
 // utilprg (common/utilprg.h): the transaction calls (TransInizio,
-// TransConferma, TransAnnulla) and the isolation statement around them.
+// TransConferma, TransAnnulla), the isolation statement around them, and
+// the scoped transaction built on them.
 // The database opening is in utilprg_ApriDb.cpp, the form sizes in
 // utilprg_DimForm.cpp.
+#include <utility>
+
 #include "common/Globali.h"
 #include "common/utilprg.h"
 #include "platform/dati/GestDatabase.h"
@@ -54,6 +57,33 @@ void TransAnnulla(const vb::Variant& pvWorkspace, int piOpzione, dati::GestDatab
                   int piUsaAzienda, const std::string& psChiave) {
   Trans().AnnullaTrans(pvWorkspace.IsMissing() ? vb::Variant(0) : pvWorkspace, piOpzione);
   Isolamento("SET TRANSACTION ISOLATION LEVEL READ COMMITTED", pgDb, piUsaAzienda, psChiave);
+}
+
+Transazione::Transazione(std::string origine) : origine_(std::move(origine)) {
+  TransInizio(0, -1, nullptr, -1, "");
+  aperta_ = true;
+}
+
+Transazione::~Transazione() {
+  if (!aperta_) return;
+  try {
+    TransAnnulla(0, -1, nullptr, -1, "");
+  } catch (const vb::Errore& e) {
+    if (origine_.empty()) return;
+    try {
+      dati::RegistraGuasto(origine_, "Annullamento della transazione non riuscito", e.Description());
+    } catch (...) {
+      // No room even for the log line: the first error still goes back.
+    }
+  } catch (...) {
+    // On an error's way out: that error is the one reported; a transaction that cannot be rolled
+    // back either is dropped with its connection.
+  }
+}
+
+void Transazione::Conferma() {
+  aperta_ = false;
+  TransConferma(0, -1, nullptr, -1, "");
 }
 
 }  // namespace utilprg

@@ -271,10 +271,8 @@ void frmDDtDeLiv::AggPrezziAltri() {
   const ParDettaglio& par = Par();
   const auto& fc = FC();
   FunVarie::Clessidra(true);
-  bool inTrans = false;
   try {
-    utilprg::TransInizio(0, -1, nullptr, -1, "");
-    inTrans = true;
+    utilprg::Transazione trans;
     if (FlagLiv() == 0) mvPrezzoComune = mdPrezzoAgg;
     mbAggPrezziFinito = false;
     UtilDocFattGest::AggPrezziLivelli("DDtLivApp", fc.ValInt(vb::Variant(txt(600).Text())),
@@ -282,22 +280,14 @@ void frmDDtDeLiv::AggPrezziAltri() {
                                       ofrmRiga->FlagLivLis(), mbScontoCambiato, msLivello1Agg, mdPrezzoAgg,
                                       txt(80).Text(), vb::Variant(NumLab(80)), par.oiNumDecMon, par.osCambio,
                                       par.osMonOper, par.osMoneta, false);
-    utilprg::TransConferma(0, -1, nullptr, -1, "");
-    inTrans = false;
+    trans.Conferma();
     osDetScontoTot = txt(80).Text();
     ogLinPag().Riposiziona(true, -1, 0, -1, -1);
     mbAggPrezziFinito = true;
     FunVarie::Clessidra(false);
   } catch (...) {
+    // The transaction was rolled back leaving the block.
     const std::exception_ptr e = std::current_exception();
-    if (inTrans) {
-      try {
-        utilprg::TransAnnulla(0, -1, nullptr, -1, "");
-      } catch (...) {
-        // On an error's way out: that error is the one reported; a transaction that cannot be
-        // rolled back either is dropped with its connection.
-      }
-    }
     FunVarie::Clessidra(false);
     mbAggPrezziFinito = true;
     // The rows as they stand after the rollback.

@@ -2,6 +2,7 @@
 // totals, the page's hooks with the running totals, the automatic creation
 // of the missing pairs and the clean-up of rows without quantity.
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -281,8 +282,10 @@ void frmDDtDeLiv::CreaRigheLivelli() {
   dati::GestRecordset rs;
   std::string k;
   bool aperta = false;
+  // Rolled back in the handler, after the bar and the rows are closed.
+  std::optional<utilprg::Transazione> trans;
   try {
-    utilprg::TransInizio(0, -1, nullptr, -1, "");
+    trans.emplace();
     FunVarie::Clessidra(true);
     const bool secondo = !fc.Vuoto(vb::Variant(ofrmRiga->LivGruppo2()));
     const std::string g1 = fc.ValoreSql(vb::Variant(ofrmRiga->LivGruppo1()), vb::vbString);
@@ -314,7 +317,7 @@ void frmDDtDeLiv::CreaRigheLivelli() {
     aperta = false;
     rs.ChiudiRecordset(k);
     k.clear();
-    utilprg::TransConferma(0, -1, nullptr, -1, "");
+    trans->Conferma();
     FunVarie::Clessidra(false);
   } catch (...) {
     const std::exception_ptr e = std::current_exception();
@@ -323,12 +326,7 @@ void frmDDtDeLiv::CreaRigheLivelli() {
       if (!k.empty()) rs.ChiudiRecordset(k);
     });
     FunVarie::Clessidra(false);
-    try {
-      utilprg::TransAnnulla(0, -1, nullptr, -1, "");
-    } catch (...) {
-      // On an error's way out: that error is the one reported; a transaction that cannot be rolled
-      // back either is dropped with its connection.
-    }
+    trans.reset();
     // The grid and the totals show the rows as they are again.
     try {
       ogLinPag().Riposiziona();

@@ -10,6 +10,7 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
+#include "common/utilprg.h"
 #include "levels/frmGestLivelli.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
@@ -18,7 +19,6 @@
 #include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/LatoMenu.h"
-#include "services/UtilDocFattGest_Trans.h"
 
 namespace {
 using vb::FC;
@@ -91,7 +91,7 @@ bool frmGestLivelli::SalvaDati() {
     dove += " AND " + t + ".RigLiv = " + Sql(vb::Variant(txt(10).Text()), vb::vbLong);
     bool scritto = false;
     {
-      UtilDocFattGest::TransDocumento tr;
+      utilprg::Transazione tr;
       g.goDbAzienda->EseguiSql(g.gsConnAzienda, "Delete * from " + t + dove);
       for (int16_t e1 = 1; e1 <= k1; ++e1)
         for (int16_t e2 = 1; e2 <= k2; ++e2) {

@@ -8,6 +8,7 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
+#include "common/utilprg.h"
 #include "lots/UtilLotto.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -18,7 +19,6 @@
 #include "services/DbDitta.h"
 #include "services/Impostazioni.h"
 #include "services/LatoMenu.h"
-#include "services/UtilDocFattGest_Trans.h"
 
 namespace UtilLotto {
 
@@ -170,7 +170,7 @@ int16_t CreaListaLottiSel(const std::string& psTipoFile, const std::string& psMa
   std::string k;
   // One commit for the whole list rather than one per lot: a file
   // database pays a write to disk at each.
-  std::optional<UtilDocFattGest::TransDocumento> trans;
+  std::optional<utilprg::Transazione> trans;
   try {
     trans.emplace();
     std::string sql =
@@ -349,7 +349,7 @@ bool ScriviLottiSel(const std::string& psTipoFile, const std::string& psTabTracc
     }
     // The old rows, the new ones and the states they give the lots stand or
     // fall together: a row half written would be stock that is not there.
-    UtilDocFattGest::TransDocumento trans;
+    utilprg::Transazione trans;
     kr = rs.ApriRecordset(Db(), Conn(), "",
                           "Select * from " + psTabTracc + " Where Anno = " + In(piAnno) + " AND NumReg = " +
                               Lo(plNumReg) + " AND RigLiv = " + Lo(plRigLiv),

@@ -144,6 +144,10 @@ std::string frmMovTracc::ButtonComando(const std::string& psKey) {
   return ris;
 }
 
+// Ends the transaction a before hook (Salva, Cancella) began, from the after
+// hook or on a refusal: begin and end share no scope, so they are plain
+// calls, not a scoped utilprg::Transazione, with mbTransAperta telling
+// whether one is open.
 void frmMovTracc::ChiudiTrans(bool pbConferma) {
   mbTransAperta = false;
   if (pbConferma) {

@@ -11,7 +11,7 @@
 // rules and ApplicaSconti.cpp their application to a line; PrezziLivelli.cpp
 // the level rows re-priced; UtilDocFattGest_App.cpp the working copies of a
 // document's rows and UtilDocFattGest_Righe.cpp its rows as a whole, both run
-// in the transaction of UtilDocFattGest_Trans.h.
+// in a transaction of their own (utilprg::Transazione).
 #include <cstdint>
 #include <functional>
 #include <optional>

@@ -13,6 +13,7 @@
 
 #include "common/FunVarie.h"
 #include "common/Globali.h"
+#include "common/utilprg.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/Registro.h"
@@ -147,7 +148,7 @@ vb::Variant PrepDocApp(const std::string& psTipo, const std::string& psTestoDoc,
   // document as it was.
   bool pronta = false;
   try {
-    TransDocumento t;
+    utilprg::Transazione t;
     SvuotaTutte(piAnno, plNumRif);
     bool copiate = CopiaRighe(piAnno, plNumRif, g.gsTabDett, g.gsTabDettApp, true, true).ToInt() == 0;
     if (copiate && !FC().Vuoto(g.gsTabMatr))
@@ -224,7 +225,7 @@ vb::Variant SalvaDocApp(int16_t piAnno, int32_t plNumRif, std::string& psChiaveL
     // with what of the document follows them: another program reads the
     // document either as it was or as saved, and a program stopped half-way
     // (an error, a full disk, the server gone, killed) leaves it as it was.
-    TransDocumento t;
+    utilprg::Transazione t;
     SvuotaApp(piAnno, plNumRif, g.gsTabDett, g.gsTabLiv, vb::Missing, false);
     const std::string anno = FC().ValoreSql(piAnno, vb::vbInteger), numero = FC().ValoreSql(plNumRif, vb::vbLong);
     if (!FC().Vuoto(g.gsTabMatr))

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/Globali.h"
+#include "common/utilprg.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
@@ -120,7 +121,7 @@ vb::Variant CancDoc(const std::string& psTipo, int16_t piAnno, int32_t plNumRif,
                                {g.gsTabSpese, "NumRif"}};
     // All the tables or none: a deletion that stops half-way leaves the
     // document whole (under its lock in "6", for the caller to release).
-    TransDocumento trans;
+    utilprg::Transazione trans;
     for (const Tabella& t : tabelle) {
       if (FC().Vuoto(t.nome)) continue;
       vb::Variant r = CancRigheTab(t.nome, piAnno, plNumRif, t.colonna);

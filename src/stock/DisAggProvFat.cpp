@@ -168,8 +168,8 @@ void RestituisciOrdine(const Fonte& o, int16_t piAnno, int32_t plNumRif, bool pb
           Lg(plNumRif) + " And TipoProv = " + Tx("O") + " And AnnoRifProv = " + In(o.anno) +
           " And NumRifProv = " + Lg(o.numRif),
       false, 4);
-  utilprg::TransInizio(0, -1, nullptr, -1, "");
-  try {
+  {
+    utilprg::Transazione trans;
     while (!rs.FineRec(kd)) {
       const int32_t rigLiv = FC().ValLong(rs.LeggiCampo(kd, "RigLiv"));
       const int32_t rigaOrd = FC().ValLong(rs.LeggiCampo(kd, "RigaRifProv"));
@@ -227,16 +227,8 @@ void RestituisciOrdine(const Fonte& o, int16_t piAnno, int32_t plNumRif, bool pb
       rs.ChiudiRecordset(kr);
       rs.ProssimoRec(kd);
     }
-    utilprg::TransConferma(0, -1, nullptr, -1, "");
+    trans.Conferma();
     dopoCommit();
-  } catch (...) {
-    try {
-      utilprg::TransAnnulla(0, -1, nullptr, -1, "");
-    } catch (...) {
-      // On an error's way out: that error is the one reported; a transaction that cannot be rolled
-      // back either is dropped with its connection.
-    }
-    throw;
   }
   rs.ChiudiRecordset(kd);
   const std::string kc = rs.ApriRecordset(db, g.gsConnAzienda, "",

@@ -77,24 +77,19 @@ void StatoBlocco(const std::string& psStato, std::string& psChiave) {
 // program's, the failure raised for the user's account; a restore that
 // ends leaves no lock for another program to find the DDT held by.
 void Ripristinato(int16_t anno, int32_t numRif, const std::string& chiaveDdt) {
-  utilprg::TransInizio();
-  try {
-    servizi::DbDitta().EseguiSql(
-        G().gsConnAzienda,
-        "Update DdtTest Set Stato = " + Tx("") +
-            ", NumMovim = 0, AnnoMovim = 0, NumMovProd = 0, AnnoMovProd = 0, NumMovDiBa = 0, AnnoMovDiBa = 0"
-            " Where Anno = " + In(anno) + " And NumRif = " + Lg(numRif));
-    // The row held under the key; its release afterwards finds it gone.
-    if (const auto it = G().gmLockTenuti.find(chiaveDdt); it != G().gmLockTenuti.end())
-      for (const Globali::LockTenuto& t : it->second)
-        servizi::DbDitta().EseguiSql(G().gsConnAzienda,
-                                     "Delete from LockGest Where Tipo = " + Tx(t.tipo) + " And Anno = " + In(t.anno) +
-                                         " And NumReg = " + Lg(t.numReg) + " And Utente = " + Tx(t.utente));
-    utilprg::TransConferma();
-  } catch (const vb::Errore&) {
-    dati::AnnullaRegistrando("DDT", [] { utilprg::TransAnnulla(); });
-    throw;
-  }
+  utilprg::Transazione trans("DDT");
+  servizi::DbDitta().EseguiSql(
+      G().gsConnAzienda,
+      "Update DdtTest Set Stato = " + Tx("") +
+          ", NumMovim = 0, AnnoMovim = 0, NumMovProd = 0, AnnoMovProd = 0, NumMovDiBa = 0, AnnoMovDiBa = 0"
+          " Where Anno = " + In(anno) + " And NumRif = " + Lg(numRif));
+  // The row held under the key; its release afterwards finds it gone.
+  if (const auto it = G().gmLockTenuti.find(chiaveDdt); it != G().gmLockTenuti.end())
+    for (const Globali::LockTenuto& t : it->second)
+      servizi::DbDitta().EseguiSql(G().gsConnAzienda,
+                                   "Delete from LockGest Where Tipo = " + Tx(t.tipo) + " And Anno = " + In(t.anno) +
+                                       " And NumReg = " + Lg(t.numReg) + " And Utente = " + Tx(t.utente));
+  trans.Conferma();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The removal of a locked warehouse movement and the reversal of its rows.
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "common/FunVarie.h"
 #include "common/Globali.h"
@@ -46,10 +47,6 @@ Progresso& Prog() {
 TraRighe& Tra() {
   static TraRighe f;
   return f;
-}
-
-void Trans(void (*f)(const vb::Variant&, int, dati::GestDatabase*, int, const std::string&)) {
-  f(vb::Variant(0), -1, nullptr, -1, "");
 }
 
 }  // namespace
@@ -149,11 +146,12 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
     long numErr = 0;
     std::string descErr;
     for (;;) {
-      bool inTrans = false;
+      // The row's own transaction, rolled back in the handler after the
+      // walk's reading is let go.
+      std::optional<utilprg::Transazione> trans;
       long prima = -1;
       try {
-        Trans(utilprg::TransInizio);
-        inTrans = true;
+        trans.emplace();
         double l = 0, e = 0, base = -1;
         std::string tipo;
         UtilMovim::AggRigaMovim("D", false, rs, psChiaveTesta, kr, psRighe, true, 0, l, e, true, true, base, tipo,
@@ -161,7 +159,7 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
         prima = rs.NumRecord(kr);
         rs.CancellaRecord(kr);
         if (rs.NumRecord(kr) >= prima) vb::Solleva(dati::ErrNessunRecordCorrente, "La riga non è stata cancellata");
-        Trans(utilprg::TransConferma);
+        trans->Conferma();
         fatta = true;
         break;
       } catch (const vb::Errore& err) {
@@ -169,14 +167,7 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
         descErr = err.Description();
         // What the walk read may no longer be what the server holds.
         archivi.reset();
-        if (inTrans) {
-          try {
-            Trans(utilprg::TransAnnulla);
-          } catch (...) {
-            // On an error's way out: that error is the one reported; a transaction that cannot be
-            // rolled back either is dropped with its connection.
-          }
-        }
+        trans.reset();
         // A row gone from the walk's rows whose transaction did not commit is
         // still on the server, and so are its effects: the rows are read
         // again, so that it is tried again or left, never passed over.

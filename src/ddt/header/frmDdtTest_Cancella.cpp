@@ -116,6 +116,8 @@ vb::Variant frmDdtTest::Cancella(vb::Variant& pvRit) {
     return rifiuto;
   }
   barre::BarraRecord& barra = ogComPag();
+  // Committed by DopoCancella, the after hook, once the bar has deleted the
+  // row: begin and end share no scope, so no scoped utilprg::Transazione.
   utilprg::TransInizio(0, -1, nullptr, -1, "");
   barra.SetTransPropria(0);
   auto annulla = [&] {

@@ -12,6 +12,7 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
+#include "common/utilprg.h"
 #include "ddt/header/frmDdtTest.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
@@ -22,7 +23,6 @@
 #include "platform/linguaggio/Testo.h"
 #include "services/ComLock.h"
 #include "services/UtilDocFattGest.h"
-#include "services/UtilDocFattGest_Trans.h"
 
 namespace {
 
@@ -245,7 +245,7 @@ bool frmDdtTest::DuplRigheDett() {
     // then the working rows the line window opens on.
     std::string nonCopiate;
     {
-      UtilDocFattGest::TransDocumento t;
+      utilprg::Transazione t;
       if (UtilDocFattGest::CopiaRighe(miAnnoDuplOrig, mlNumRifDuplOrig, g.gsTabDett, g.gsTabDett, true, true,
                                       righe)
               .ToLong() != 0)

@@ -168,6 +168,9 @@ vb::Variant frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& p
 
     case Op::Scrittura:
       miNumTentIns = 1;
+      // The transactions begun here are ended by the after hooks: begin and
+      // end share no scope, so they are plain calls, not a scoped
+      // utilprg::Transazione, with a flag that says one is open.
       // The copy of a duplicate is stored whole or not at all: its header
       // waits uncommitted for its lines, expenses and levels, which the
       // duplicate's after hook writes and commits with it.

@@ -14,7 +14,6 @@
 #include "ddt/header/frmDdtTest.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
-#include "platform/dati/Registro.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -110,12 +109,11 @@ void frmDdtTest::CalcVuoti() {
     FunVarie::Clessidra(0);
   };
 
-  bool inTrans = false;
   bool creati = false;
   try {
     const std::string& t = g.gsTabDett;
-    utilprg::TransInizio(0, -1, nullptr, -1, "");
-    inTrans = true;
+    // Rolled back leaving the block on an error, before the handlers.
+    utilprg::Transazione trans("DDT: vuoti a rendere");
     CancellaCollegate(*this);
     g.goDbAzienda->EseguiSql(g.gsConnAzienda, "Delete " + t + ".* from " + t + " inner join Articoli" + " On " + t +
                                                   ".Articolo = Articoli.Articolo" + CondDaSostituire(*this, t));
@@ -161,23 +159,12 @@ void frmDdtTest::CalcVuoti() {
       for (size_t i = 0; i < imballi.codici.size(); ++i) CreoArtVuoto(imballi.codici[i], imballi.colli[i], rigDet, rigLiv);
       creati = true;
     }
-    utilprg::TransConferma(0, -1, nullptr, -1, "");
-    inTrans = false;
+    trans.Conferma();
   } catch (const vb::Errore& e) {
-    if (inTrans)
-      dati::AnnullaRegistrando("DDT: vuoti a rendere", [] { utilprg::TransAnnulla(0, -1, nullptr, -1, ""); });
     sblocca();
     frmMsgCom::MsgErrfrm(e);
     return;
   } catch (...) {
-    if (inTrans) {
-      try {
-        utilprg::TransAnnulla(0, -1, nullptr, -1, "");
-      } catch (...) {
-        // On an error's way out: that error is the one reported; a transaction that cannot be
-        // rolled back either is dropped with its connection.
-      }
-    }
     sblocca();
     throw;
   }

@@ -134,25 +134,20 @@ bool frmDDTDett::IncollaSposta(int32_t plPos) {
   const Globali& g = G();
   // The gap, the move or the copies, all or nothing: a paste that fails
   // (or a program that dies) half-way leaves the lines as they were.
-  utilprg::TransInizio(0, -1, nullptr, -1, "");
-  try {
-    int32_t banda = 20000;
-    if (miCopiaTaglia == 2) {
-      // Only unflagged lines make room; the cut lines go to their own band.
-      SpostaRighe("RigDet", g.gsTabDettApp, static_cast<int16_t>(plPos), 0, banda, int16_t(0));
-      IncollaDaTaglia("RigDet", g.gsTabDettApp);
-    } else {
-      // Every line at or below the position makes room, copied ones too:
-      // a copied line keeps its place and its copy goes in the block.
-      SpostaRighe("RigDet", g.gsTabDettApp, static_cast<int16_t>(plPos), 0, banda);
-      IncollaDaCopia("RigDet", g.gsTabDettApp);
-    }
-    PuntoArresto("Incolla");
-    utilprg::TransConferma(0, -1, nullptr, -1, "");
-  } catch (...) {
-    utilprg::TransAnnulla(0, -1, nullptr, -1, "");
-    throw;
+  utilprg::Transazione trans;
+  int32_t banda = 20000;
+  if (miCopiaTaglia == 2) {
+    // Only unflagged lines make room; the cut lines go to their own band.
+    SpostaRighe("RigDet", g.gsTabDettApp, static_cast<int16_t>(plPos), 0, banda, int16_t(0));
+    IncollaDaTaglia("RigDet", g.gsTabDettApp);
+  } else {
+    // Every line at or below the position makes room, copied ones too:
+    // a copied line keeps its place and its copy goes in the block.
+    SpostaRighe("RigDet", g.gsTabDettApp, static_cast<int16_t>(plPos), 0, banda);
+    IncollaDaCopia("RigDet", g.gsTabDettApp);
   }
+  PuntoArresto("Incolla");
+  trans.Conferma();
   return true;
 }
 

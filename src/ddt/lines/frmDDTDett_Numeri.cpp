@@ -119,16 +119,11 @@ vb::Variant frmDDTDett::SpostaRighe(const std::string& psCampo, const std::strin
                                               : " - " + std::to_string(-int32_t(piNumMuovi))) +
                               " Where Anno = " + anno + chiave + " AND " + psCampo + " >= " +
                               FC().ValoreSql(vb::Variant(plSpostatmp), vb::vbLong);
-  utilprg::TransInizio(0, -1, nullptr, -1, "");
-  try {
-    g.goDbAzienda->EseguiSql(g.gsConnAzienda, primo);
-    PuntoArresto("SpostaRighe");
-    g.goDbAzienda->EseguiSql(g.gsConnAzienda, secondo);
-    utilprg::TransConferma(0, -1, nullptr, -1, "");
-  } catch (...) {
-    utilprg::TransAnnulla(0, -1, nullptr, -1, "");
-    throw;
-  }
+  utilprg::Transazione trans;
+  g.goDbAzienda->EseguiSql(g.gsConnAzienda, primo);
+  PuntoArresto("SpostaRighe");
+  g.goDbAzienda->EseguiSql(g.gsConnAzienda, secondo);
+  trans.Conferma();
   return {};
 }
 
@@ -140,22 +135,17 @@ vb::Variant frmDDTDett::RenumRighe(dati::GestRecordset& pgRecDat, const std::str
   if (pgRecDat.NumRecord(psRecDat) <= 0) return {};
   // One transaction: the rows are all renumbered or none is, and a long
   // DDT is not written row by row to the disk.
-  utilprg::TransInizio(0, -1, nullptr, -1, "");
-  try {
-    int16_t contatore = 1;
-    for (pgRecDat.PrimoRec(psRecDat); !pgRecDat.FineRec(psRecDat); pgRecDat.ProssimoRec(psRecDat)) {
-      // A row already holding its number is left as it is.
-      if (FC().ValLong(pgRecDat.LeggiCampo(psRecDat, psCampo), true, true) != contatore) {
-        pgRecDat.ModificaRecord(psRecDat);
-        pgRecDat.ScriviCampo(psRecDat, psCampo, contatore);
-        pgRecDat.SalvaRecord(psRecDat);
-      }
-      ++contatore;
+  utilprg::Transazione trans;
+  int16_t contatore = 1;
+  for (pgRecDat.PrimoRec(psRecDat); !pgRecDat.FineRec(psRecDat); pgRecDat.ProssimoRec(psRecDat)) {
+    // A row already holding its number is left as it is.
+    if (FC().ValLong(pgRecDat.LeggiCampo(psRecDat, psCampo), true, true) != contatore) {
+      pgRecDat.ModificaRecord(psRecDat);
+      pgRecDat.ScriviCampo(psRecDat, psCampo, contatore);
+      pgRecDat.SalvaRecord(psRecDat);
     }
-    utilprg::TransConferma(0, -1, nullptr, -1, "");
-  } catch (...) {
-    utilprg::TransAnnulla(0, -1, nullptr, -1, "");
-    throw;
+    ++contatore;
   }
+  trans.Conferma();
   return {};
 }

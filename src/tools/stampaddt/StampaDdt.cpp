@@ -16,6 +16,7 @@
 #include <random>
 #include <thread>
 
+#include "common/utilprg.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Registro.h"
@@ -233,30 +234,6 @@ void SbloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long 
                          Sql(vb::Variant(Firma()), vb::vbString));
 }
 
-// The transaction of a first print: rolled back unless confirmed.
-class Transazione {
- public:
-  Transazione() { FC().IniziaTrans(); }
-  ~Transazione() {
-    if (!aperta_) return;
-    try {
-      FC().AnnullaTrans();
-    } catch (...) {
-      // On an error's way out: that error is the one reported; a transaction that cannot be rolled
-      // back either is dropped with its connection.
-    }
-  }
-  Transazione(const Transazione&) = delete;
-  Transazione& operator=(const Transazione&) = delete;
-  void Conferma() {
-    aperta_ = false;
-    FC().ConfermaTrans();
-  }
-
- private:
-  bool aperta_ = true;
-};
-
 // Inside the transaction, under the DDT's lock: the number written where
 // the DDT is still as it was read before (`prima`), unprinted. 0 when
 // another print program printed it since (it then prints nothing here). A DDT restored to the
@@ -315,7 +292,7 @@ Prima PrimaStampa(dati::GestDatabase& db, const std::string& conn, const Richies
                   const std::string& cartella, bool diversi, Esito& e, bool& inUso) {
   e.numero = 0;
   e.errore.clear();
-  Transazione t;
+  utilprg::Transazione t;
   BloccaDdt(db, conn, r.anno, r.numRif, utente, &inUso);
   e.numero = Numera(db, conn, r.anno, r.numRif, dataLavoro, prima);
   if (e.numero == 0) {
@@ -376,7 +353,7 @@ long NumeraDdt(dati::GestDatabase& db, const std::string& conn, int anno, long n
                const std::string& utente) {
   const StatoDdt s = LeggiStato(db, conn, anno, numRif);
   if (Stampato(s)) return s.numDoc;
-  Transazione t;
+  utilprg::Transazione t;
   BloccaDdt(db, conn, anno, numRif, utente);
   const long numero = Numera(db, conn, anno, numRif, dataLavoro, s);
   if (numero > 0) RegistraMovimentoDdt(db, conn, anno, numRif);

@@ -6,6 +6,7 @@
 // Also the list of the pairs loaded, opened from the batch field.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/AziendaUtil.h"
@@ -74,7 +75,9 @@ void frmDDTDett::DopoPartLotti() {
   int r = 0;
   SenzaErrori([&] { r = dbgRiga().Row(); });
   bool fatto = false;
-  utilprg::TransInizio(0, -1, nullptr, -1, "");
+  // Rolled back in the handler, before the grid is shown the rows again.
+  std::optional<utilprg::Transazione> trans;
+  trans.emplace();
   try {
     int32_t banda = kBandaPartLotti;
     SpostaRighe("RigDet", g.gsTabDettApp, static_cast<int16_t>(a + 1), 0, banda);
@@ -82,10 +85,10 @@ void frmDDTDett::DopoPartLotti() {
     PuntoArresto("PartLotti");
     p.Riposiziona(false, -1, 0, -1, -1);
     RenumRighe(p.OggDati(), p.ChiaveDati(), "RigDet", 1);
-    utilprg::TransConferma(0, -1, nullptr, -1, "");
+    trans->Conferma();
     fatto = true;
   } catch (...) {
-    SenzaErrori([&] { utilprg::TransAnnulla(0, -1, nullptr, -1, ""); });
+    trans.reset();
     mlMaxRigLiv = maxRigLiv;
     FunVarie::Clessidra(0);
     miNoEventiGriglia = 0;
