@@ -9,6 +9,7 @@
 #include "common/frmMsgCom.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -22,8 +23,6 @@ dati::GestDatabase& DbAzienda() {
   if (!db) vb::Solleva(vb::ErrOggettoNonImpostato);
   return *db;
 }
-
-std::string Testo(const vb::Variant& v) { return v.ToString(); }
 
 bool SoloCifre(const std::string& s) {
   if (s.empty()) return false;
@@ -65,8 +64,8 @@ vb::Variant DecLivDaCodBar(std::string& psCodBar, const std::string& psLivGruppo
   bool trovato = false;
   if (!rs.NessunRecord(kLivello)) {
     psCodBar = vb::Mid(psCodBar, n + 1);
-    psLivello = Testo(rs.LeggiCampo(kLivello, "Livello"));
-    psDescLiv = Testo(rs.LeggiCampo(kLivello, "Descrizione"));
+    psLivello = rs.LeggiCampo(kLivello, "Livello").ToString();
+    psDescLiv = rs.LeggiCampo(kLivello, "Descrizione").ToString();
     trovato = true;
   }
   rs.ChiudiRecordset(kLivello);
@@ -103,7 +102,7 @@ vb::Variant CercaArtCodBar(int16_t piLunArt, std::string& psCodice, std::string&
       } else {
         candidato = prefisso + parteArticolo;
       }
-      if (fc.Vuoto(candidato, 8, 1, false)) continue;
+      if (vb::Vuoto(candidato)) continue;
 
       dati::GestRecordset rs;
       const std::string kArt = rs.ApriRecordset(
@@ -117,24 +116,22 @@ vb::Variant CercaArtCodBar(int16_t piLunArt, std::string& psCodice, std::string&
       }
 
       std::string resto = parteLivelli;
-      if (!ZelCodBar::DecLivDaCodBar(resto, Testo(rs.LeggiCampo(kArt, "LivGruppo1")), psLivello1,
-                                     psDescLiv1)
+      if (!ZelCodBar::DecLivDaCodBar(resto, rs.LeggiCampo(kArt, "LivGruppo1").ToString(), psLivello1, psDescLiv1)
                .ToBool()) {
         rs.ChiudiRecordset(kArt);
         continue;
       }
       const vb::Variant gruppo2 = rs.LeggiCampo(kArt, "LivGruppo2");
-      if (fc.Vuoto(gruppo2, 8, 1, false)) {
+      if (vb::Vuoto(gruppo2)) {
         psLivello2 = kNessunLivello;
         psDescLiv2.clear();
-      } else if (!ZelCodBar::DecLivDaCodBar(resto, Testo(gruppo2), psLivello2, psDescLiv2)
-                      .ToBool()) {
+      } else if (!ZelCodBar::DecLivDaCodBar(resto, gruppo2.ToString(), psLivello2, psDescLiv2).ToBool()) {
         rs.ChiudiRecordset(kArt);
         continue;
       }
 
-      psCodice = Testo(rs.LeggiCampo(kArt, "Articolo"));
-      psDescrizione = Testo(rs.LeggiCampo(kArt, "Descrizione"));
+      psCodice = rs.LeggiCampo(kArt, "Articolo").ToString();
+      psDescrizione = rs.LeggiCampo(kArt, "Descrizione").ToString();
       rs.ChiudiRecordset(kArt);
       return true;
     }

@@ -1,6 +1,7 @@
 // The signal the messages and stock warnings play, as "BeepCome" sets it.
 #include "common/FunVarie.h"
 #include "common/Globali.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -12,7 +13,7 @@ void Suona() {
   try {
     const auto& fc = vb::FunzioniComuni::Istanza();
     const std::string& come = G().gsBeepCome;
-    if (fc.Vuoto(vb::Variant(come), vb::vbString, 1, false)) {
+    if (vb::Vuoto(come)) {
       vb::suono::Segnale();
       return;
     }

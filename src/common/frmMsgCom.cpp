@@ -45,12 +45,6 @@ std::unique_ptr<frmMsgCom>& Predefinita() {
   return f;
 }
 
-// A variant as text the way "&" joined it: Empty, Null and Missing as "".
-std::string Testo(const vb::Variant& v) {
-  if (v.IsEmpty() || v.IsNull() || v.IsMissing()) return {};
-  return v.ToString();
-}
-
 // The width the label gives the longest word of the text, on a line of its
 // own; the label is left without a caption.
 long ParolaPiuLarga(Controllo& lab, const std::string& testo) {
@@ -163,9 +157,9 @@ const ui::Membri& frmMsgCom::MembriPerNome() const {
   static const ui::Membri m =
       ui::MembriDi<F>()
           .Leggi("osKeySec", &F::osKeySec)
-          .Scrivi("osKeySec", [](F& f, const vb::Variant& v) { f.osKeySec = Testo(v); })
+          .Scrivi("osKeySec", [](F& f, const vb::Variant& v) { f.osKeySec = vb::TestoOVuoto(v); })
           .Leggi("osRisVidKey", &F::osRisVidKey)
-          .Scrivi("osRisVidKey", [](F& f, const vb::Variant& v) { f.osRisVidKey = Testo(v); })
+          .Scrivi("osRisVidKey", [](F& f, const vb::Variant& v) { f.osRisVidKey = vb::TestoOVuoto(v); })
           .Campo("odRisVidVal", &F::odRisVidVal);
   return m;
 }
@@ -224,7 +218,7 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
   Controllo& txt = C("txtMessaggio");
   std::vector<Controllo*> bottoni{&C("ComEsegui", 0)};
 
-  SetCaption(pvTitolo.IsMissing() ? vb::TitoloApplicazione() : Testo(pvTitolo));
+  SetCaption(pvTitolo.IsMissing() ? vb::TitoloApplicazione() : vb::TestoOVuoto(pvTitolo));
   if (!pvWidthCom.IsMissing()) bottoni[0]->SetWidth(pvWidthCom.ToLong());
   const long largBottone = bottoni[0]->Width();
 
@@ -241,7 +235,7 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
     int ultimo = 0;
     for (const auto& x : Controlli()) ultimo = std::max(ultimo, x->TabIndex());
     b.SetTabIndex(ultimo + 1);
-    b.SetCaption(Testo(caption));
+    b.SetCaption(vb::TestoOVuoto(caption));
     bottoni.push_back(&b);
     spazioBottoni += largBottone + kAccantoBottone;
   };
@@ -377,11 +371,11 @@ int frmMsgCom::MsgErrfrm(const vb::Variant& pvError, const vb::Variant& pverr, c
     descrizione = corrente.descrizione;
     if (!corrente.origine.empty()) descrizione += " - " + corrente.origine;
   } else {
-    descrizione = Testo(pvError);
+    descrizione = vb::TestoOVuoto(pvError);
   }
   const std::string numero = pverr.IsMissing()
                                  ? std::to_string(vb::FunzioniComuni::Istanza().CodiceErrore(corrente.numero))
-                                 : Testo(pverr);
+                                 : vb::TestoOVuoto(pverr);
   const std::string testo = psMsgAggPri + "Errore(" + numero + "): " + descrizione + psMsgAggDop;
   return msgCom(testo, "&Ok", vb::Missing, vb::Missing, pvTitolo, 80, false, 600, vb::Missing, 1, vb::Missing, false);
 }

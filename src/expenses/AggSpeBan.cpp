@@ -48,11 +48,6 @@ std::string Anno(int16_t a) { return FC().ValoreSql(vb::Variant(a), vb::vbIntege
 std::string Numero(int32_t n) { return FC().ValoreSql(vb::Variant(static_cast<int>(n)), vb::vbLong); }
 std::string TestoSql(const std::string& s) { return FC().ValoreSql(vb::Variant(s), vb::vbString); }
 
-std::string Testo(const vb::Variant& v) {
-  if (v.IsEmpty() || v.IsNull() || v.IsMissing()) return {};
-  return v.ToString();
-}
-
 using vb::Vuoto;
 
 // A sign that lets the document take automatic rows.
@@ -104,7 +99,7 @@ struct Lato {
 void ValutaLato(Lato& l, const Gemello& g, bool pbFlagDati) {
   if (!SegnoValido(l.segno)) return;
   if (pbFlagDati) {
-    if (!vb::UgualeTesto(Testo(l.sogg), "S")) return;
+    if (!vb::UgualeTesto(vb::TestoOVuoto(l.sogg), "S")) return;
   } else {
     if (Vuoto(l.conto)) return;
     std::string gruppo, mastro, conto;
@@ -114,7 +109,7 @@ void ValutaLato(Lato& l, const Gemello& g, bool pbFlagDati) {
                         " and Conto = " + TestoSql(conto),
                     4);
     if (Rs().NessunRecord(l.recCli)) return;
-    if (!vb::UgualeTesto(Testo(Rs().LeggiCampo(l.recCli, g.campoCliente)), "S")) return;
+    if (!vb::UgualeTesto(vb::TestoOVuoto(Rs().LeggiCampo(l.recCli, g.campoCliente)), "S")) return;
   }
   if (Vuoto(l.pagam)) return;
   l.recPag = Apri(std::string("Select Pagamenti.*,Spese.*") + " from Pagamenti left join Spese" +
@@ -122,13 +117,13 @@ void ValutaLato(Lato& l, const Gemello& g, bool pbFlagDati) {
                   4);
   auto& rs = Rs();
   if (rs.NessunRecord(l.recPag)) return;
-  const std::string spesa = Testo(rs.LeggiCampo(l.recPag, "Spese.Spesa"));
+  const std::string spesa = vb::TestoOVuoto(rs.LeggiCampo(l.recPag, "Spese.Spesa"));
   if (Vuoto(spesa)) return;
-  if (!vb::UgualeTesto(Testo(rs.LeggiCampo(l.recPag, "Spese.TipoAddebito")), g.tipoAddebito)) return;
+  if (!vb::UgualeTesto(vb::TestoOVuoto(rs.LeggiCampo(l.recPag, "Spese.TipoAddebito")), g.tipoAddebito)) return;
   const vb::Variant numScad = rs.LeggiCampo(l.recPag, "Pagamenti.NumScad");
   if (FC().ValDouble(numScad) == 0) return;
   if (FC().ValDouble(rs.LeggiCampo(l.recPag, g.valoreSpesa)) == 0) return;
-  if (Vuoto(l.moneta) || !MonetaAdatta(Testo(rs.LeggiCampo(l.recPag, "Spese.Moneta")), l.moneta)) return;
+  if (Vuoto(l.moneta) || !MonetaAdatta(vb::TestoOVuoto(rs.LeggiCampo(l.recPag, "Spese.Moneta")), l.moneta)) return;
   l.vuoleRiga = true;
   l.spesa = spesa;
   l.numScad = FC().ValInt(numScad);
@@ -206,7 +201,7 @@ void CalcUltRiga(const std::string& psTabSpese, int16_t piAnno, int32_t plNumRif
 
 void CercaRigaSpesa(std::string& psRecRighe, const std::string& psTabSpese, int16_t piAnno, int32_t plNumRif,
                     const std::string& psRecSpesa, const std::string& psSpesa) {
-  const std::string codice = Vuoto(psSpesa) ? Testo(Rs().LeggiCampo(psRecSpesa, "Spese.Spesa")) : psSpesa;
+  const std::string codice = Vuoto(psSpesa) ? vb::TestoOVuoto(Rs().LeggiCampo(psRecSpesa, "Spese.Spesa")) : psSpesa;
   psRecRighe = Apri("Select TOP 1 * from " + psTabSpese + " where anno = " + Anno(piAnno) +
                         " AND NumRif = " + Numero(plNumRif) + " AND Spesa = " + TestoSql(codice),
                     2);
@@ -216,7 +211,7 @@ void AggValoriSpesa(const std::string& psRecRighe, const std::string& psRecSpesa
                     const std::string& psMoneta, const std::string& psIva) {
   auto& rs = Rs();
   rs.ScriviCampo(psRecRighe, "Iva",
-                 Vuoto(vb::Trim(psIva)) ? vb::Variant(Testo(rs.LeggiCampo(psRecSpesa, "Spese.Iva")))
+                 Vuoto(vb::Trim(psIva)) ? vb::Variant(vb::TestoOVuoto(rs.LeggiCampo(psRecSpesa, "Spese.Iva")))
                                         : vb::Variant(psIva));
   rs.ScriviCampo(psRecRighe, "Percentuale", vb::Variant(FC().ValDouble(rs.LeggiCampo(psRecSpesa, "Spese.Percentuale"))));
   const bool lire = ColonneLire(psMoneta);
@@ -246,8 +241,8 @@ void InsRigaSpesa(std::string& psRecRighe, const std::string& psTabSpese, int16_
   rs.ScriviCampo(psRecRighe, "Anno", vb::Variant(piAnno));
   rs.ScriviCampo(psRecRighe, "NumRif", vb::Variant(static_cast<int>(plNumRif)));
   rs.ScriviCampo(psRecRighe, "Riga", vb::Variant(static_cast<int>(n + 1)));
-  rs.ScriviCampo(psRecRighe, "Spesa", vb::Variant(Testo(rs.LeggiCampo(psRecSpesa, "Spese.Spesa"))));
-  rs.ScriviCampo(psRecRighe, "SoggRitAcc", vb::Variant(Testo(rs.LeggiCampo(psRecSpesa, "Spese.SoggRitAcc"))));
+  rs.ScriviCampo(psRecRighe, "Spesa", vb::Variant(vb::TestoOVuoto(rs.LeggiCampo(psRecSpesa, "Spese.Spesa"))));
+  rs.ScriviCampo(psRecRighe, "SoggRitAcc", vb::Variant(vb::TestoOVuoto(rs.LeggiCampo(psRecSpesa, "Spese.SoggRitAcc"))));
   AggValoriSpesa(psRecRighe, psRecSpesa, piNumScad, psMoneta, psIva);
   rs.SalvaRecord(psRecRighe);
 }
@@ -276,7 +271,7 @@ vb::Variant InsSpeseStandard(const std::string& psTabSpese, int16_t piAnno, int3
     auto& rs = Rs();
     recSpese = Apri("Select * from Spese" + (Vuoto(psFiltro) ? std::string(" Where Standard = 'S'") : psFiltro), 4);
     for (; !rs.FineRec(recSpese); rs.ProssimoRec(recSpese)) {
-      if (!MonetaAdatta(Testo(rs.LeggiCampo(recSpese, "Spese.Moneta")), psMoneta)) continue;
+      if (!MonetaAdatta(vb::TestoOVuoto(rs.LeggiCampo(recSpese, "Spese.Moneta")), psMoneta)) continue;
       InsRigaSpesa(recRighe, psTabSpese, piAnno, plNumRif, recSpese, 1, psMoneta, psIva);
       pbAggPiede = true;
     }

@@ -116,8 +116,7 @@ void frmSpeseDoc::Form_Load() {
   miStatoLoad = -1;
   try {
     AziendaUtil::CaricaFormPri(*this, 0, -1, 0, 0, 0, 0, -1, 0, -1, "");
-    mbCassaPrevNoImpon =
-        Uguale(vb::UCase(servizi::Testo(servizi::ParPers("Tutti", "CassaPrevNoImpon", ""))), "S");
+    mbCassaPrevNoImpon = Uguale(vb::UCase(vb::TestoOVuoto(servizi::ParPers("Tutti", "CassaPrevNoImpon", ""))), "S");
     msCassaPrevSpesa.clear();
     SetKeyPreview(true);
     mbInAiuto = false;

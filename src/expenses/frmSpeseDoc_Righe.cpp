@@ -24,11 +24,6 @@ using vb::FC;
 
 using vb::Uguale;
 
-std::string Testo(const vb::Variant& v) {
-  if (v.IsEmpty() || v.IsNull() || v.IsMissing()) return {};
-  return v.ToString();
-}
-
 // The master's values of one expense code, by position as they are asked.
 enum PosSpesa {
   kTipo0,
@@ -144,14 +139,14 @@ bool frmSpeseDoc::DatiValidi(int piColIndex, bool pbSoloDecod, bool pbAggDati) {
           // The grid is kinder than the automatic rows: an expense without a
           // currency fits a document in lire or euro as well.
           if (!moneta.IsNull()) {
-            const std::string m = Testo(moneta);
+            const std::string m = vb::TestoOVuoto(moneta);
             monetaOk = AggSpeBan::MonetaAdatta(m, osMoneta) ||
                        (AggSpeBan::MonetaNazionale(osMoneta) && vb::Trim(m).empty());
           }
           if (!monetaOk) {
             rifiuta("Codice Spesa con moneta non valida");
           } else {
-            msCassaPrevSpesa = Testo(campi[kCassaPrev]);
+            msCassaPrevSpesa = vb::TestoOVuoto(campi[kCassaPrev]);
             if (cambiato) {
               // Shown for the row, never written: they are the master's.
               mbVistaRiga = true;
@@ -161,7 +156,7 @@ bool frmSpeseDoc::DatiValidi(int piColIndex, bool pbSoloDecod, bool pbAggDati) {
                 const bool cassaSenzaIva = Uguale(msCassaPrevSpesa, "S") && mbCassaPrevNoImpon;
                 if (!cassaSenzaIva)
                   ScriviCellaProg("Iva", FC().Vuoto(vb::Variant(osIvaTest)) ? campi[kIva] : vb::Variant(osIvaTest));
-                if (!Uguale(Testo(campi[kTipo]), "I"))
+                if (!Uguale(vb::TestoOVuoto(campi[kTipo]), "I"))
                   ScriviCellaProg("Percentuale", vb::Variant(FC().ValDouble(campi[kPercentuale])));
                 const bool lire = AggSpeBan::ColonneLire(osMoneta);
                 auto importo = [&](int pos) {
@@ -171,7 +166,8 @@ bool frmSpeseDoc::DatiValidi(int piColIndex, bool pbSoloDecod, bool pbAggDati) {
                 ScriviCellaProg("Importo", importo(lire ? kImportoLire : kImporto));
                 ScriviCellaProg("ImportoMax", importo(lire ? kImportoMaxLire : kImportoMax));
                 ScriviCellaProg("ImportoMin", importo(lire ? kImportoMinLire : kImportoMin));
-                ScriviCellaProg("SoggRitAcc", vb::Variant(Uguale(Testo(campi[kSoggRitAcc]), "S") ? "S" : "N"));
+                ScriviCellaProg("SoggRitAcc",
+                                vb::Variant(Uguale(vb::TestoOVuoto(campi[kSoggRitAcc]), "S") ? "S" : "N"));
               }
             }
           }
@@ -191,20 +187,20 @@ bool frmSpeseDoc::DatiValidi(int piColIndex, bool pbSoloDecod, bool pbAggDati) {
         }
       }
     } else if (Uguale(col, "Importo")) {
-      const std::string tipo = Testo(ValoreVisto("TipoAddebito"));
+      const std::string tipo = vb::TestoOVuoto(ValoreVisto("TipoAddebito"));
       if ((Uguale(tipo, "P") || Uguale(tipo, "T")) && FC().ValDouble(ValCella(piColIndex)) > 0)
         rifiuta("Addebito in percentuale: impossibile inserire importo spesa");
     } else if (Uguale(col, "Percentuale")) {
-      const std::string tipo = Testo(ValoreVisto("TipoAddebito"));
+      const std::string tipo = vb::TestoOVuoto(ValoreVisto("TipoAddebito"));
       const vb::Variant v = ValCella(piColIndex);
       if (!Uguale(tipo, "P") && !Uguale(tipo, "T") && FC().ValDouble(v) > 0)
         rifiuta("Addebito NON in percentuale: inserire soltanto l'importo spesa");
       else if (FC().Vuoto(v) && !dbgRiga().ValoreInScrittura(piColIndex))
         ScriviCellaProg(piColIndex, vb::Variant(0.0));
     } else if (Uguale(col, "SoggRitAcc")) {
-      const std::string v = vb::UCase(Testo(ValCella(piColIndex)));
+      const std::string v = vb::UCase(vb::TestoOVuoto(ValCella(piColIndex)));
       if (v != "S" && v != "N") rifiuta("Soggetto a ritenuto d'acconto non valido: inserire S o N");
-      else if (v != Testo(ValCella(piColIndex)) && !dbgRiga().ValoreInScrittura(piColIndex))
+      else if (v != vb::TestoOVuoto(ValCella(piColIndex)) && !dbgRiga().ValoreInScrittura(piColIndex))
         ScriviCellaProg(piColIndex, vb::Variant(v));
     }
   } catch (const vb::Errore& e) {
@@ -229,7 +225,7 @@ void frmSpeseDoc::DecodHelp(int piColIndex, int piKeyCode) {
   const std::string col = NomeColonna(piColIndex);
   auto scrivi = [&](const vb::Variant& v) {
     if (mbInModifica && piColIndex == dbgRiga().Col()) {
-      msTestoModifica = Testo(v);
+      msTestoModifica = vb::TestoOVuoto(v);
       msSelezModifica = msTestoModifica;
       mbInModifica = false;
     }
@@ -249,14 +245,14 @@ void frmSpeseDoc::DecodHelp(int piColIndex, int piKeyCode) {
                            ->DecodGriglia("Spesa", "Spesa", valore, testo, static_cast<int16_t>(piKeyCode), "", 0, 0,
                                           "", {}, vb::Missing, filtro)
                            .ToLong();
-    if (Testo(valore) != Testo(ValCella(piColIndex))) scrivi(valore);
+    if (vb::TestoOVuoto(valore) != vb::TestoOVuoto(ValCella(piColIndex))) scrivi(valore);
     if (esito == 0) DatiValidi(piColIndex, false, true);
   } else if (Uguale(col, "Iva")) {
     vb::Variant valore = ValCella(piColIndex);
     std::string testo;
     g.goZelAiuto->DecodGriglia("Iva", "Iva", valore, testo, static_cast<int16_t>(piKeyCode), "", 0, 0, "", {},
                                vb::Missing, "");
-    if (Testo(valore) != Testo(ValCella(piColIndex))) scrivi(valore);
+    if (vb::TestoOVuoto(valore) != vb::TestoOVuoto(ValCella(piColIndex))) scrivi(valore);
   }
 }
 
@@ -280,7 +276,7 @@ bool frmSpeseDoc::VerifUpdate() {
       return false;
     }
   }
-  const std::string tipo = Testo(ValoreVisto("TipoAddebito"));
+  const std::string tipo = vb::TestoOVuoto(ValoreVisto("TipoAddebito"));
   const auto& fc = FC();
   if (Uguale(tipo, "P") || Uguale(tipo, "T")) {
     if (fc.ValDouble(ValoreVisto("Percentuale")) == 0)

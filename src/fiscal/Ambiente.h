@@ -18,14 +18,14 @@ namespace fiscal {
 
 // Company parameter by dotted name ("Mag.GesTaglie"); "" when unanswered.
 inline std::string LeggiParam(const std::string& psNome) {
-  return servizi::Testo(servizi::ParamDitta(psNome, vb::Variant("")));
+  return vb::TestoOVuoto(servizi::ParamDitta(psNome, vb::Variant("")));
 }
 
 // Personal parameter of a section, or the default when it is absent.
 inline std::string LeggiParPers(const std::string& psSezione, const std::string& psNome,
                                 const std::string& psDefault) {
   vb::Variant v = servizi::ParPers(psSezione, psNome, vb::Variant(psDefault));
-  return v.IsNull() || v.IsEmpty() ? psDefault : servizi::Testo(v);
+  return v.IsNull() || v.IsEmpty() ? psDefault : vb::TestoOVuoto(v);
 }
 
 // "C" + cost centre + "D" + accrual key: the key of a split of an account.

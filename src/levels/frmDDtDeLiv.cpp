@@ -457,7 +457,7 @@ void frmDDtDeLiv::txt_KeyUp(int Index, int& KeyCode, int Shift) {
           if (!scelto) return;
           auto& r = G().goZelAiuto->Risultato();
           prezzo = FC().ValDouble(r.RetVal(vb::UgualeTesto(par.osMoneta, g.gsCodLira) ? "PrezzoLire" : "Prezzo"));
-          if (vb::UgualeTesto(servizi::Testo(r.RetVal("Listino.Ivato")), par.osPrzIvato)) {
+          if (vb::UgualeTesto(vb::TestoOVuoto(r.RetVal("Listino.Ivato")), par.osPrzIvato)) {
             txt(60).SetText(FC().MascheraNum(prezzo, par.oiNumDecMonGes, {}, false, "#,##0", 0, "", "0"));
             CalcPrezzo(1);
             return;

@@ -70,10 +70,10 @@ int16_t frmDDtDeLiv::CercaPrezzo(bool pbSoloSconti) {
   }
   std::string sconto, modo;
   auto cerca = [&](const std::string& listino, const std::string& ivato) {
-    return servizi::Testo(UtilDocFattGest::RicPrezzo(
-        par.osQualeImporto, par.osIntTipo, txt(670).Text(), oiAnnoMag, txt(20).Text(), listino, ivato,
-        par.osPrzIvato, par.osDataRif, par.osMoneta, par.oiNumDecMonGes, Num(320), txt(310).Text(), odPercIva,
-        sconto, modo, vb::Variant(ofrmRiga->FlagLivLis()), vb::Variant(txt(30).Text()), vb::Variant(txt(40).Text()),
+    return vb::TestoOVuoto(UtilDocFattGest::RicPrezzo(
+        par.osQualeImporto, par.osIntTipo, txt(670).Text(), oiAnnoMag, txt(20).Text(), listino, ivato, par.osPrzIvato,
+        par.osDataRif, par.osMoneta, par.oiNumDecMonGes, Num(320), txt(310).Text(), odPercIva, sconto, modo,
+        vb::Variant(ofrmRiga->FlagLivLis()), vb::Variant(txt(30).Text()), vb::Variant(txt(40).Text()),
         Facoltativo(par.osCambio), Facoltativo(par.osMonOper)));
   };
   msPrezzoTrovato = cerca(par.osListino, par.osListIvato);

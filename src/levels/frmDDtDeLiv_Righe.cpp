@@ -137,7 +137,7 @@ vb::Variant frmDDtDeLiv::PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& 
     case Op::ScritturaRiga:
       if (p.Stato() == 1) {
         mbPrezzoCambiato = fc.ValDouble(vb::Variant(txt(60).Text()), true) != fc.ValDouble(memorizzato("ValUnitario"), true);
-        mbScontoCambiato = !vb::UgualeTesto(servizi::Testo(memorizzato("ScontoTot")), txt(80).Text());
+        mbScontoCambiato = !vb::UgualeTesto(vb::TestoOVuoto(memorizzato("ScontoTot")), txt(80).Text());
         mdQtaPrec = fc.ValDouble(memorizzato("Qta"), true);
         mdTotPrec = fc.ValDouble(memorizzato("ValTotale"), true);
       } else {
@@ -261,8 +261,8 @@ bool frmDDtDeLiv::MancaLivello(const std::string& psLiv1, const std::string& psL
                          false, 4);
     if (!rs.NessunRecord(k)) rs.PrimoRec(k);
     for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {
-      if (!vb::UgualeTesto(servizi::Testo(rs.LeggiCampo(k, "Livello1")), psLiv1)) continue;
-      if (psLiv2.empty() || vb::UgualeTesto(servizi::Testo(rs.LeggiCampo(k, "Livello2")), psLiv2)) {
+      if (!vb::UgualeTesto(vb::TestoOVuoto(rs.LeggiCampo(k, "Livello1")), psLiv1)) continue;
+      if (psLiv2.empty() || vb::UgualeTesto(vb::TestoOVuoto(rs.LeggiCampo(k, "Livello2")), psLiv2)) {
         manca = false;
         break;
       }
@@ -300,8 +300,8 @@ void frmDDtDeLiv::CreaRigheLivelli() {
     if (!rs.NessunRecord(k)) rs.PrimoRec(k);
     for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {
       av.Avanza(rs.PosRecord(k));
-      const std::string l1 = servizi::Testo(rs.LeggiCampo(k, "LivComp.Livello"));
-      const std::string l2 = secondo ? servizi::Testo(rs.LeggiCampo(k, "LivComp2.Livello")) : std::string();
+      const std::string l1 = vb::TestoOVuoto(rs.LeggiCampo(k, "LivComp.Livello"));
+      const std::string l2 = secondo ? vb::TestoOVuoto(rs.LeggiCampo(k, "LivComp2.Livello")) : std::string();
       if (!MancaLivello(l1, l2)) continue;
       std::string r = ButtonComando("Nuovo");
       if (!r.empty()) vb::Solleva(vb::ErrChiamataNonValida, r);

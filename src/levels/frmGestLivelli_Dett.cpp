@@ -79,10 +79,10 @@ void frmGestLivelli::txt_KeyUp(int Index, int& KeyCode, int Shift) {
     // A list kept in euro gives a document in another currency its price at
     // the document's rate, as on the line.
     if (!lira && !vb::UgualeTesto(d.osMoneta, G().gsCodEuro))
-      p = UtilDocFattGest::PrezzoInMonetaDoc(p, servizi::Testo(ris.RetVal("ArtListini.Listino")), d.osMoneta,
-                                             vb::Variant(d.osCambio),
-                                             FC().Vuoto(vb::Variant(d.osMonOper)) ? vb::Missing : vb::Variant(d.osMonOper));
-    const std::string ivato = servizi::Testo(ris.RetVal("Listino.Ivato"));
+      p = UtilDocFattGest::PrezzoInMonetaDoc(
+          p, vb::TestoOVuoto(ris.RetVal("ArtListini.Listino")), d.osMoneta, vb::Variant(d.osCambio),
+          FC().Vuoto(vb::Variant(d.osMonOper)) ? vb::Missing : vb::Variant(d.osMonOper));
+    const std::string ivato = vb::TestoOVuoto(ris.RetVal("Listino.Ivato"));
     if (!vb::UgualeTesto(ivato, d.osPrzIvato)) {
       p = vb::UgualeTesto(d.osPrzIvato, "S") ? AziendaUtil::AggiungiIva(vb::Variant(p), vb::Variant(odPercIva),
                                                                          d.oiNumDecMonGes, "A")

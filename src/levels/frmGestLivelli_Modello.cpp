@@ -28,7 +28,7 @@ void frmGestLivelli::SqlEleLiv(const std::string& psLivello, int16_t piNumLiv) {
   std::vector<std::pair<std::string, std::string>> righe;
   if (!rs.NessunRecord(k)) rs.PrimoRec(k);
   for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k))
-    righe.emplace_back(servizi::Testo(rs.LeggiCampo(k, "Livello")), servizi::Testo(rs.LeggiCampo(k, "Descrizione")));
+    righe.emplace_back(vb::TestoOVuoto(rs.LeggiCampo(k, "Livello")), vb::TestoOVuoto(rs.LeggiCampo(k, "Descrizione")));
   rs.ChiudiRecordset(k);
   const size_t n = righe.size();
   if (n > static_cast<size_t>(kMaxCelle)) vb::Solleva(vb::ErrOverflow, "Overflow");
@@ -117,8 +117,8 @@ void frmGestLivelli::PrepVetLiv() {
     const auto& ele2 = msCodEle[static_cast<size_t>(miGrpLiv2)];
     if (!nessuna) rs.PrimoRec(k);
     for (; !nessuna && !rs.FineRec(k); rs.ProssimoRec(k)) {
-      const std::string liv1 = servizi::Testo(rs.LeggiCampo(k, "Livello1"));
-      const std::string liv2 = mbLiv2 ? servizi::Testo(rs.LeggiCampo(k, "Livello2")) : std::string();
+      const std::string liv1 = vb::TestoOVuoto(rs.LeggiCampo(k, "Livello1"));
+      const std::string liv2 = mbLiv2 ? vb::TestoOVuoto(rs.LeggiCampo(k, "Livello2")) : std::string();
       int16_t i = 0, j = 0;
       for (int16_t p = 1; p <= n1 && i == 0; ++p)
         if (vb::UgualeTesto(ele1[static_cast<size_t>(p)], liv1)) i = p;
@@ -149,8 +149,8 @@ void frmGestLivelli::PrepVetLiv() {
           FC().MascheraNum(rs.LeggiCampo(k, "ValTotale"), d.oiNumDecMon, {}, false, "#,##0", 0, {}, "0");
       msQta[c1][c2] = TestoQta(rs.LeggiCampo(k, "Qta"), d.osNumDecQta);
       mlRigLivOrig[c1][c2] = FC().ValLong(rs.LeggiCampo(k, "RigLivOrig"));
-      msFlagStato[c1][c2] = servizi::Testo(rs.LeggiCampo(k, "FlagStato"));
-      if (lay.statoRiga) msStatoRiga[c1][c2] = servizi::Testo(rs.LeggiCampo(k, "StatoRiga"));
+      msFlagStato[c1][c2] = vb::TestoOVuoto(rs.LeggiCampo(k, "FlagStato"));
+      if (lay.statoRiga) msStatoRiga[c1][c2] = vb::TestoOVuoto(rs.LeggiCampo(k, "StatoRiga"));
       if (lay.qtaProv) {
         const vb::Variant v = rs.LeggiCampoNull(k, "QtaProv");
         if (!v.IsNull()) msQtaProv[c1][c2] = v.ToString();

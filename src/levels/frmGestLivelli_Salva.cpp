@@ -14,6 +14,7 @@
 #include "levels/frmGestLivelli.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Chiusura.h"
@@ -134,9 +135,8 @@ bool frmGestLivelli::SalvaDati() {
           sql += ", " + Sql(vb::Variant(lire), vb::vbDouble);
           sql += ", " + Sql(vb::Variant(euro), vb::vbDouble);
           auto nullo = [&](const std::string& v) {
-            return FC().Vuoto(vb::Variant(v), vb::vbString, 1, false)
-                       ? std::string(", Null")
-                       : ", " + Sql(vb::Variant(FC().ValDouble(vb::Variant(v), true)), vb::vbDouble);
+            return vb::Vuoto(v) ? std::string(", Null")
+                                : ", " + Sql(vb::Variant(FC().ValDouble(vb::Variant(v), true)), vb::vbDouble);
           };
           if (lay.qtaProv) sql += nullo(msQtaProv[a][b]);
           if (lay.qtaEvasa) sql += nullo(msQtaEvasa[a][b]);

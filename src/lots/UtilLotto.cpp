@@ -173,7 +173,7 @@ std::vector<std::string> Magazzini(const ChiaveLotto& l) {
   const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
   std::vector<std::string> magazzini;
   while (!rs.FineRec(k)) {
-    magazzini.push_back(servizi::Testo(rs.LeggiCampoNull(k, "Magazzino")));
+    magazzini.push_back(vb::TestoOVuoto(rs.LeggiCampoNull(k, "Magazzino")));
     rs.ProssimoRec(k);
   }
   rs.ChiudiRecordset(k);
@@ -240,9 +240,9 @@ void CalcMagaScarCar(const std::string& psTipOpe, const std::string& psProv, con
   pvMastro.clear();
   pvConto.clear();
   auto produzione = [&] {
-    psGruppo = servizi::Testo(servizi::ParamDitta("Mag.GruppoProd"));
-    pvMastro = servizi::Testo(servizi::ParamDitta("Mag.MastroProd"));
-    pvConto = servizi::Testo(servizi::ParamDitta("Mag.ContoProd"));
+    psGruppo = vb::TestoOVuoto(servizi::ParamDitta("Mag.GruppoProd"));
+    pvMastro = vb::TestoOVuoto(servizi::ParamDitta("Mag.MastroProd"));
+    pvConto = vb::TestoOVuoto(servizi::ParamDitta("Mag.ContoProd"));
   };
   if (Eq(psTipOpe, "S")) {
     psMagaScar = Eq(psProv, "M") ? psUnitaDa : psUnitaA;
@@ -318,10 +318,10 @@ bool CercaLottoRiga(const std::string& psArticolo1, const std::string& psArticol
   const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
   const bool trovato = !rs.NessunRecord(k);
   if (trovato) {
-    psGruppo = servizi::Testo(rs.LeggiCampo(k, "GruppoCliFor"));
-    psMastro = servizi::Testo(rs.LeggiCampo(k, "MastroCliFor"));
-    psConto = servizi::Testo(rs.LeggiCampo(k, "ContoCliFor"));
-    psLotto = servizi::Testo(rs.LeggiCampo(k, "Lotto"));
+    psGruppo = vb::TestoOVuoto(rs.LeggiCampo(k, "GruppoCliFor"));
+    psMastro = vb::TestoOVuoto(rs.LeggiCampo(k, "MastroCliFor"));
+    psConto = vb::TestoOVuoto(rs.LeggiCampo(k, "ContoCliFor"));
+    psLotto = vb::TestoOVuoto(rs.LeggiCampo(k, "Lotto"));
     piNrProgLotto = FC().ValInt(rs.LeggiCampo(k, "NrProgLotto"));
   }
   rs.ChiudiRecordset(k);
@@ -342,11 +342,11 @@ std::vector<ChiaveLotto> RigheLotti(const std::string& psTabTracc, int16_t piAnn
   const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
   while (!rs.FineRec(k)) {
     ChiaveLotto l;
-    l.articolo = servizi::Testo(rs.LeggiCampo(k, "Articolo"));
-    l.gruppo = servizi::Testo(rs.LeggiCampo(k, "GruppoCliFor"));
-    l.mastro = servizi::Testo(rs.LeggiCampo(k, "MastroCliFor"));
-    l.conto = servizi::Testo(rs.LeggiCampo(k, "ContoCliFor"));
-    l.lotto = servizi::Testo(rs.LeggiCampo(k, "Lotto"));
+    l.articolo = vb::TestoOVuoto(rs.LeggiCampo(k, "Articolo"));
+    l.gruppo = vb::TestoOVuoto(rs.LeggiCampo(k, "GruppoCliFor"));
+    l.mastro = vb::TestoOVuoto(rs.LeggiCampo(k, "MastroCliFor"));
+    l.conto = vb::TestoOVuoto(rs.LeggiCampo(k, "ContoCliFor"));
+    l.lotto = vb::TestoOVuoto(rs.LeggiCampo(k, "Lotto"));
     l.nrProg = static_cast<int16_t>(rs.LeggiCampo(k, "NrProgLotto").ToLong());
     v.push_back(std::move(l));
     rs.ProssimoRec(k);
@@ -444,10 +444,10 @@ std::map<std::string, double> GiacenzeArticolo(const std::string& psMagazzino, c
       SqlGiacenza(psMagazzino, a, psTipoFileEscl, piAnno, plNumReg, plRigLiv, "", true), false, 4);
   while (!rs.FineRec(k)) {
     ChiaveLotto l{psArticolo,
-                  vb::Trim(servizi::Testo(rs.LeggiCampo(k, "LGruppo"))),
-                  vb::Trim(servizi::Testo(rs.LeggiCampo(k, "LMastro"))),
-                  vb::Trim(servizi::Testo(rs.LeggiCampo(k, "LConto"))),
-                  vb::Trim(servizi::Testo(rs.LeggiCampo(k, "LLotto"))),
+                  vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "LGruppo"))),
+                  vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "LMastro"))),
+                  vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "LConto"))),
+                  vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "LLotto"))),
                   FC().ValInt(rs.LeggiCampo(k, "LNr"))};
     giac[ChiaveGiacenza(l)] += Num(rs.LeggiCampoNull(k, "QtaCarico")) - Num(rs.LeggiCampoNull(k, "QtaScarico"));
     rs.ProssimoRec(k);

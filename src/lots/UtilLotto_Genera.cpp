@@ -50,7 +50,7 @@ std::string GeneraLotto(const std::string& psPrefisso, int16_t piLarghezza, cons
   std::string massimo;  // highest number found, no leading zeros
   const size_t l = psPrefisso.size();
   while (!rs.FineRec(k)) {
-    const std::string codice = servizi::Testo(rs.LeggiCampo(k, "Lotto"));
+    const std::string codice = vb::TestoOVuoto(rs.LeggiCampo(k, "Lotto"));
     if (codice.size() > l && vb::UgualeTesto(codice.substr(0, l), psPrefisso)) {
       const std::string resto = codice.substr(l);
       if (resto.find_first_not_of("0123456789") == std::string::npos) {

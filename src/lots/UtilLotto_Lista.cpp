@@ -31,7 +31,7 @@ std::string Lo(int32_t v) { return FC().ValoreSql(v, vb::vbLong); }
 std::string Dbl(double v) { return FC().ValoreSql(v, vb::vbDouble); }
 double Num(const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? 0.0 : v.ToDouble(); }
 std::string Campo(dati::GestRecordset& rs, const std::string& k, const std::string& nome) {
-  return servizi::Testo(rs.LeggiCampo(k, nome));
+  return vb::TestoOVuoto(rs.LeggiCampo(k, nome));
 }
 int16_t CampoInt(dati::GestRecordset& rs, const std::string& k, const std::string& nome) {
   return static_cast<int16_t>(Num(rs.LeggiCampoNull(k, nome)));

@@ -20,7 +20,6 @@ using vb::FC;
 using vb::Uguale;
 std::string SqlT(const std::string& v) { return FC().ValoreSql(vb::Variant(v), vb::vbString); }
 std::string SqlD(const vb::Date& d) { return FC().ValoreSql(vb::Variant(d), vb::vbDate); }
-std::string Testo(const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? std::string() : v.ToString(); }
 
 bool Domanda(const std::string& testo) {
   return frmMsgCom::Conferma(testo, "&Sì", "&No", vb::Missing, 2);
@@ -51,7 +50,7 @@ bool Movimento(const std::string& matricola, const std::string& articolo, const 
   try {
     if (!rs.NessunRecord(k)) {
       trovato = true;
-      stato = Testo(rs.LeggiCampo(k, "TipOpe"));
+      stato = vb::TestoNullVuoto(rs.LeggiCampo(k, "TipOpe"));
       dataMov = FC().ValData(rs.LeggiCampo(k, "DataReg")).ToDate();
       numReg = FC().ValLong(rs.LeggiCampo(k, "NumReg"));
     }
@@ -102,7 +101,7 @@ bool frmDdtMatr::CercaAltroArt(const std::string& psMatr, std::string& psArt) {
   try {
     if (!rs.NessunRecord(k)) {
       trovato = true;
-      psArt = Testo(rs.LeggiCampo(k, "Articolo"));
+      psArt = vb::TestoNullVuoto(rs.LeggiCampo(k, "Articolo"));
     }
   } catch (...) {
     rs.ChiudiRecordset(k);
@@ -121,7 +120,7 @@ std::string frmDdtMatr::MatricolaNota(const std::string& psMatr) {
                          false, 4);
     std::string nota;
     try {
-      if (!rs.NessunRecord(k)) nota = Testo(rs.LeggiCampo(k, "Matricola"));
+      if (!rs.NessunRecord(k)) nota = vb::TestoNullVuoto(rs.LeggiCampo(k, "Matricola"));
     } catch (...) {
       rs.ChiudiRecordset(k);
       throw;

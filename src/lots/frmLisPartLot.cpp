@@ -93,10 +93,10 @@ void frmLisPartLot::ImpostaGriglia() {
       const vb::Variant partita = rs.LeggiCampo(k, "DescPers1"), lotto = rs.LeggiCampo(k, "DescPers3");
       if (FC().Vuoto(partita) && FC().Vuoto(lotto)) continue;
       servizi::DbDitta().EseguiSql(
-          g.gsConnAzienda, std::string("INSERT INTO AppoggioTemp") + "(Utente,IdProgramma,IdCampo" +
-                               ",Valorestringa" + ",AppoStringa0" + ") VALUES (" + SqlT(utente) + "," +
-                               SqlT(kIdProgramma) + "," + SqlT(std::to_string(contatore)) + "," +
-                               SqlT(servizi::Testo(partita)) + "," + SqlT(servizi::Testo(lotto)) + ")");
+          g.gsConnAzienda, std::string("INSERT INTO AppoggioTemp") + "(Utente,IdProgramma,IdCampo" + ",Valorestringa" +
+                               ",AppoStringa0" + ") VALUES (" + SqlT(utente) + "," + SqlT(kIdProgramma) + "," +
+                               SqlT(std::to_string(contatore)) + "," + SqlT(vb::TestoOVuoto(partita)) + "," +
+                               SqlT(vb::TestoOVuoto(lotto)) + ")");
     }
     rs.ChiudiRecordset(k);
     if (!mgRecDat) mgRecDat = std::make_unique<dati::GestRecordset>();

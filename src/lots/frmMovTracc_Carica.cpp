@@ -26,7 +26,7 @@ using vb::UgualeSenzaSpazi;
 // answer (no menu server: the window works with the defaults).
 std::string Par(const char* nome, const char* def) {
   try {
-    return servizi::Testo(servizi::ParPers("Rintraccia", nome, vb::Variant(std::string(def))));
+    return vb::TestoOVuoto(servizi::ParPers("Rintraccia", nome, vb::Variant(std::string(def))));
   } catch (...) {
     return def;
   }

@@ -97,9 +97,9 @@ void frmMovTracc::txt_LostFocus(int Index) {
       AziendaUtil::DecodCodiceOpz("Articolo", t, &lab(400));
       if (!vb::Trim(t.Text()).empty() && cambiato) {
         if (vb::Trim(txt(410).Text()).empty()) {
-          txt(410).SetText(servizi::Testo(servizi::ParamDitta("Mag.GruppoProd")) +
-                           servizi::Testo(servizi::ParamDitta("Mag.MastroProd")) +
-                           servizi::Testo(servizi::ParamDitta("Mag.ContoProd")));
+          txt(410).SetText(vb::TestoOVuoto(servizi::ParamDitta("Mag.GruppoProd")) +
+                           vb::TestoOVuoto(servizi::ParamDitta("Mag.MastroProd")) +
+                           vb::TestoOVuoto(servizi::ParamDitta("Mag.ContoProd")));
           AziendaUtil::MostraDescConto(txt(410), &lab(410), 2, 0, 0);
         }
         DecodLottoProd(true, false, true, false);

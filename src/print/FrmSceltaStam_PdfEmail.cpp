@@ -84,7 +84,6 @@ vb::Variant Menu(const std::string& n) {
     return {};
   }
 }
-std::string Testo(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? std::string() : v.ToString(); }
 std::string Cancelletto(const vb::Variant& v) {
   const long n = vb::FunzioniComuni::Istanza().ValLong(v);
   return n == 0 ? std::string() : std::to_string(n);
@@ -260,8 +259,8 @@ void FrmSceltaStam::MostraIniPE() {
     else if (tipo == "E") j = 3;
     else if (tipo.empty() && k > 1) j = 4;
     C("OptPETipoInvio", 5 * (k - 1) + j).SetValue(-1);
-    txt(1008 + d).SetText(Testo(Menu("EmailInd" + suf)));
-    txt(1012 + d).SetText(Testo(Menu("EmailReplay" + suf)));
+    txt(1008 + d).SetText(vb::TestoNullVuoto(Menu("EmailInd" + suf)));
+    txt(1012 + d).SetText(vb::TestoNullVuoto(Menu("EmailReplay" + suf)));
     txt(1009 + d).SetText(par("EmailCentro" + suf));
     txt(1010 + d).SetText(par("EmailSMTPtipo" + suf));
     txt(1011 + d).SetText(par("EmailServerSMTP" + suf));
@@ -275,14 +274,15 @@ void FrmSceltaStam::MostraIniPE() {
   }
   txt(1007).SetText(par("EmailFileLog"));
   const vb::Variant notifica = Serv().LeggiParEmail("EmailFlagNotifica");
-  C("ChePdfEmailVal", 13).SetValue(!notifica.IsEmpty() && !notifica.IsNull() && Testo(notifica) != "" &&
-                                           (vb::UgualeTesto(Testo(notifica), "True") || vb::UgualeTesto(Testo(notifica), "Vero") ||
-                                            Testo(notifica) == "-1")
-                                       ? 1
-                                       : 0);
+  C("ChePdfEmailVal", 13)
+      .SetValue(!notifica.IsEmpty() && !notifica.IsNull() && vb::TestoNullVuoto(notifica) != "" &&
+                        (vb::UgualeTesto(vb::TestoNullVuoto(notifica), "True") ||
+                         vb::UgualeTesto(vb::TestoNullVuoto(notifica), "Vero") || vb::TestoNullVuoto(notifica) == "-1")
+                    ? 1
+                    : 0);
   C("ChePdfEmailVal", 16).SetValue(si("StampeEmail"));
   txt(1017).SetBackColor(G().glColoreSfondo);
-  txt(1520).SetText(ogOpzSta ? Testo(ogOpzSta->LeggiOpzione("EmailToTemp", 12)) : std::string());
+  txt(1520).SetText(ogOpzSta ? vb::TestoNullVuoto(ogOpzSta->LeggiOpzione("EmailToTemp", 12)) : std::string());
   mbInCarica = false;
 }
 
@@ -379,7 +379,7 @@ void FrmSceltaStam::ComPEOk_Click() {
   const int d = mbEmailPiuConf ? 100 * (miEmailTipoCor - 1) : 0;
   auto vuoto = [&](int i) { return vb::Trim(txt(i).Text()).empty(); };
   if (vuoto(1014 + d) || vuoto(1015 + d) || vuoto(1011 + d) ||
-      (vuoto(1520) && Testo(Menu("EmailTo")).empty())) {
+      (vuoto(1520) && vb::TestoNullVuoto(Menu("EmailTo")).empty())) {
     frmMsgCom::msgCom("mancano dati obbligatori per l'invio dell'email", "&Ok");
     return;
   }

@@ -112,8 +112,8 @@ vb::Variant ApriAiuto(const std::string& psTipo, ui::Controllo& pgCodice, ui::Co
   std::string chiave = psTipo + "Campi";
   if (conto) {
     IgnoraMenu([&] {
-      const std::string stated = pvParAgg.Mancante() ? std::string() : servizi::Testo(pvParAgg.Valore(0));
-      std::string classe = servizi::Testo(CalcTipoConto(stated, pgCodice.Text(), piTasto));
+      const std::string stated = pvParAgg.Mancante() ? std::string() : vb::TestoOVuoto(pvParAgg.Valore(0));
+      std::string classe = vb::TestoOVuoto(CalcTipoConto(stated, pgCodice.Text(), piTasto));
       if (classe == "0") classe.clear();
       chiave += classe;
     });
@@ -121,14 +121,14 @@ vb::Variant ApriAiuto(const std::string& psTipo, ui::Controllo& pgCodice, ui::Co
     IgnoraMenu([&] { lib.Parametri().ovLeggiPar("CFHelpRic12", servizi::ParPers("Tutti", "CFHelpRic12")); });
   }
   std::string elenco;
-  IgnoraMenu([&] { elenco = servizi::Testo(servizi::ParPers("Help", chiave)); });
+  IgnoraMenu([&] { elenco = vb::TestoOVuoto(servizi::ParPers("Help", chiave)); });
   if (conto && fc.Vuoto(vb::Variant(elenco)))
-    IgnoraMenu([&] { elenco = servizi::Testo(servizi::ParPers("Help", "ContoCampi")); });
+    IgnoraMenu([&] { elenco = vb::TestoOVuoto(servizi::ParPers("Help", "ContoCampi")); });
   if (vb::Left(elenco, 4) == ",No,") elenco.clear();
   const std::string colonne = psColonneAgg + elenco;
   IgnoraMenu([&] {
     lib.Risultato().ogComlin.ovLeggiPar(
-        "ForzaPassThrough", vb::UgualeTesto(servizi::Testo(servizi::ParPers("Help", "SQLPass" + psTipo)), "S"));
+        "ForzaPassThrough", vb::UgualeTesto(vb::TestoOVuoto(servizi::ParPers("Help", "SQLPass" + psTipo)), "S"));
   });
   const long colBackOk = lib.Parametri().olColBackOk;
   lib.Parametri().olColBackOk = g.glColBackGotFocus;
@@ -141,7 +141,7 @@ vb::Variant ApriAiuto(const std::string& psTipo, ui::Controllo& pgCodice, ui::Co
   if (vb::UgualeTesto(psTipo, "Articolo")) {
     IgnoraMenu([&] {
       if (g.gsImmaginiArt.empty()) {
-        g.gsImmaginiArt = servizi::Testo(servizi::ParPers("Articoli", "Immagini", vb::Variant("N")));
+        g.gsImmaginiArt = vb::TestoOVuoto(servizi::ParPers("Articoli", "Immagini", vb::Variant("N")));
         if (g.gsImmaginiArt == "S") {
           std::string cartella = IniBase("DirImgArt");
           if (cartella.empty()) cartella = IniBase("DirImmagini");
@@ -158,9 +158,9 @@ vb::Variant ApriAiuto(const std::string& psTipo, ui::Controllo& pgCodice, ui::Co
       });
       IgnoraMenu([&] {
         g.gbImgDimReali =
-            vb::UgualeTesto(servizi::Testo(servizi::ParPers("Articoli", "ImgDimReali", vb::Variant("S"))), "S");
+            vb::UgualeTesto(vb::TestoOVuoto(servizi::ParPers("Articoli", "ImgDimReali", vb::Variant("S"))), "S");
       });
-      IgnoraMenu([&] { g.gsImgDove = servizi::Testo(servizi::ParPers("Articoli", "ImgDove", vb::Variant("D"))); });
+      IgnoraMenu([&] { g.gsImgDove = vb::TestoOVuoto(servizi::ParPers("Articoli", "ImgDove", vb::Variant("D"))); });
       IgnoraMenu([&] {
         const bool sopraSotto = vb::UgualeTesto(g.gsImgDove, "A") || vb::UgualeTesto(g.gsImgDove, "B");
         const long meta = (sopraSotto ? ui::Screen().Height : ui::Screen().Width) / 2;

@@ -20,8 +20,6 @@ namespace {
 
 using vb::FC;
 
-std::string Testo(const vb::Variant& v) { return v.IsMissing() || v.IsNull() ? std::string() : v.ToString(); }
-
 int16_t Decimali(const vb::Variant& pvNumDec, int16_t predefiniti) {
   return pvNumDec.IsMissing() ? predefiniti : FC().ValInt(pvNumDec);
 }
@@ -58,7 +56,7 @@ double ConvInEuro(const vb::Variant& pvImporto, const vb::Variant& pvCambio,
                   const vb::Variant& pvOper, const vb::Variant& pvMoneta, bool pbArrot,
                   const vb::Variant& pvNumDec, bool pbTabella) {
   const Globali& g = G();
-  const std::string moneta = pvMoneta.IsMissing() ? g.gsMonetaDitta : Testo(pvMoneta);
+  const std::string moneta = pvMoneta.IsMissing() ? g.gsMonetaDitta : vb::TestoOVuoto(pvMoneta);
   double euro;
   const double importo = FC().ValDouble(pvImporto, true);
   if (vb::UgualeTesto(moneta, g.gsCodEuro)) {
@@ -67,7 +65,7 @@ double ConvInEuro(const vb::Variant& pvImporto, const vb::Variant& pvCambio,
     const bool lira = vb::UgualeTesto(moneta, g.gsCodLira);
     const double k = lira ? Cambio(vb::Variant(g.gsCambioLiraEuro), moneta, "AziendaUtil.ConvInEuro")
                           : Cambio(pvCambio, moneta, "AziendaUtil.ConvInEuro");
-    const std::string oper = lira ? g.gsOperCambio : pvOper.IsMissing() ? g.gsOperCambio : Testo(pvOper);
+    const std::string oper = lira ? g.gsOperCambio : pvOper.IsMissing() ? g.gsOperCambio : vb::TestoOVuoto(pvOper);
     euro = oper == "/" ? importo / k : k * importo;
   }
   euro = Pulisci(euro);
@@ -80,7 +78,7 @@ double ConvDaEuro(const vb::Variant& pvImporto, const vb::Variant& pvCambio,
                   const vb::Variant& pvOper, const vb::Variant& pvMoneta, bool pbArrot,
                   const vb::Variant& pvNumDec, bool pbTabella) {
   const Globali& g = G();
-  const std::string moneta = pvMoneta.IsMissing() ? g.gsMonetaDitta : Testo(pvMoneta);
+  const std::string moneta = pvMoneta.IsMissing() ? g.gsMonetaDitta : vb::TestoOVuoto(pvMoneta);
   double ris;
   const double importo = FC().ValDouble(pvImporto, true);
   if (vb::UgualeTesto(moneta, g.gsCodEuro)) {
@@ -89,7 +87,7 @@ double ConvDaEuro(const vb::Variant& pvImporto, const vb::Variant& pvCambio,
     const bool lira = vb::UgualeTesto(moneta, g.gsCodLira);
     const double k = lira ? Cambio(vb::Variant(g.gsCambioLiraEuro), moneta, "AziendaUtil.ConvDaEuro")
                           : Cambio(pvCambio, moneta, "AziendaUtil.ConvDaEuro");
-    const std::string oper = lira ? g.gsOperCambio : Testo(pvOper);
+    const std::string oper = lira ? g.gsOperCambio : vb::TestoOVuoto(pvOper);
     ris = oper == "*" ? importo / k : importo * k;
   }
   ris = Pulisci(ris);

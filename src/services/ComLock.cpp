@@ -45,7 +45,7 @@ void Tieni(const std::string& chiave, Globali::LockTenuto riga) {
 }
 
 bool StessoDoc(dati::GestRecordset& rs, const std::string& k, const Globali::LockTenuto& t) {
-  return vb::UgualeTesto(servizi::Testo(rs.LeggiCampo(k, "Tipo")), t.tipo) &&
+  return vb::UgualeTesto(vb::TestoOVuoto(rs.LeggiCampo(k, "Tipo")), t.tipo) &&
          rs.LeggiCampo(k, "Anno").ToLong() == t.anno && rs.LeggiCampo(k, "NumReg").ToLong() == t.numReg;
 }
 
@@ -117,10 +117,10 @@ int NonRilasciato(dati::GestRecordset& rs, const std::string& k) {
   auto& lista = G().gvLockNonRilasciati;
   for (size_t i = 0; i < lista.size(); ++i) {
     const Globali::LockTenuto& t = lista[i];
-    if (!StessoDoc(rs, k, t) || !vb::UgualeTesto(servizi::Testo(rs.LeggiCampo(k, "Utente")), t.utente)) continue;
+    if (!StessoDoc(rs, k, t) || !vb::UgualeTesto(vb::TestoOVuoto(rs.LeggiCampo(k, "Utente")), t.utente)) continue;
     if (rs.RecordsetDao(k).Indice("Processo") >= 0) {
       namespace pr = vb::processi;
-      if (!vb::UgualeTesto(servizi::Testo(rs.LeggiCampo(k, "Macchina")), vb::Left(pr::NomeMacchina(), 64)) ||
+      if (!vb::UgualeTesto(vb::TestoOVuoto(rs.LeggiCampo(k, "Macchina")), vb::Left(pr::NomeMacchina(), 64)) ||
           rs.LeggiCampo(k, "Processo").ToLong() != pr::IdProcesso())
         continue;
     }
@@ -302,10 +302,10 @@ int16_t BloccaDoc(const std::string& psStato, const std::string& psTipo, int16_t
           esito = kBloccoPreso;
         }
       } else {
-        psUtente = servizi::Testo(rs.LeggiCampo(chiave, "Utente"));
-        psVarie = servizi::Testo(rs.LeggiCampo(chiave, "Varie"));
-        if (psStatoTrovato) *psStatoTrovato = servizi::Testo(rs.LeggiCampo(chiave, "Stato"));
-        psGestione = servizi::Testo(rs.LeggiCampo(chiave, "Gestione"));
+        psUtente = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Utente"));
+        psVarie = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Varie"));
+        if (psStatoTrovato) *psStatoTrovato = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Stato"));
+        psGestione = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Gestione"));
         if (soloVerifica) {
           esito = kBloccoPreso;
         } else if (piAccettaPropri > 0 && vb::UgualeTesto(psUtente, servizi::UtenteMenu())) {
@@ -355,7 +355,7 @@ bool CancellaNonRilasciato(const Globali::LockTenuto& t) {
     bool nostro = !rs.NessunRecord(k);
     if (nostro && rs.RecordsetDao(k).Indice("Processo") >= 0) {
       namespace pr = vb::processi;
-      nostro = vb::UgualeTesto(servizi::Testo(rs.LeggiCampo(k, "Macchina")), vb::Left(pr::NomeMacchina(), 64)) &&
+      nostro = vb::UgualeTesto(vb::TestoOVuoto(rs.LeggiCampo(k, "Macchina")), vb::Left(pr::NomeMacchina(), 64)) &&
                rs.LeggiCampo(k, "Processo").ToLong() == pr::IdProcesso();
     }
     if (nostro) rs.CancellaRecord(k);

@@ -31,7 +31,7 @@ bool Articolo(const std::string& psTipo, bool anchCod) {
 std::string RegolaArticolo(const std::string& psFiltro) {
   Globali& g = G();
   if (vb::FunzioniComuni::Istanza().Vuoto(vb::Variant(g.gsNoDecInattivi)))
-    g.gsNoDecInattivi = servizi::Testo(servizi::ParPers("Articoli", "NoDecInattivi", vb::Variant("N")));
+    g.gsNoDecInattivi = vb::TestoOVuoto(servizi::ParPers("Articoli", "NoDecInattivi", vb::Variant("N")));
   if (g.gsNoDecInattivi != "S") return psFiltro;
   return psFiltro + (psFiltro.empty() ? "" : " And ") + kClausolaInattivi;
 }
@@ -102,7 +102,7 @@ vb::Variant DecodCodice(const std::string& psTipo, ui::Controllo& pgCodice, ui::
 
     // The code does not exist: the look-up, then the code chosen there.
     if (pbNoAttesa == 0) ui::DoEvents();
-    const std::string filtroAiuto = pvFiltroAiuto.IsMissing() ? psFiltro : servizi::Testo(pvFiltroAiuto);
+    const std::string filtroAiuto = pvFiltroAiuto.IsMissing() ? psFiltro : vb::TestoOVuoto(pvFiltroAiuto);
     const std::string tipoAiuto = vb::UgualeTesto(psTipo, "ArticoloCod") ? std::string("Articolo") : psTipo;
     int16_t tasto = TastoAiuto(tipoAiuto, piTasto);
     std::string testoPrima;
@@ -142,7 +142,7 @@ vb::Variant DecodCodice(const std::string& psTipo, ui::Controllo& pgCodice, ui::
       // A row change of the grid happened meanwhile: back to the row the
       // look-up was opened from.
       g.giDecodInCorso = 0;
-      if (pgGriglia) pgGriglia->SetBookmark(servizi::Testo(g.gvBookmarkDecod));
+      if (pgGriglia) pgGriglia->SetBookmark(vb::TestoOVuoto(g.gvBookmarkDecod));
     }
     g.giDecodInCorso = 0;
   }

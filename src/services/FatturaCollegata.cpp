@@ -73,7 +73,7 @@ void ApriFatturaCollegata(int16_t& piAnno, int32_t& plNumRif) {
       }
       G().gsLanciaKeyPrim = "Fatture";
       Ignora([&] {
-        const std::string tipo = servizi::Testo(rs.LeggiCampo(k, "FattAccomp"));
+        const std::string tipo = vb::TestoOVuoto(rs.LeggiCampo(k, "FattAccomp"));
         G().gsLanciaKeySec = vb::UgualeTesto(tipo, "D") ? "Dett" : vb::UgualeTesto(tipo, "S") ? "Acc" : "Dir";
       });
       AlMenu([] { servizi::LanciaProgramma("Tutti", ""); },

@@ -22,10 +22,4 @@ inline vb::Variant ParPers(const std::string& psSezione, const std::string& psNo
   return leggi ? leggi(psSezione, psNome, pvDefault) : pvDefault;
 }
 
-// A value as text: Empty, Null and Missing as "".
-inline std::string Testo(const vb::Variant& v) {
-  if (v.IsEmpty() || v.IsNull() || v.IsMissing()) return {};
-  return v.ToString();
-}
-
 }  // namespace servizi

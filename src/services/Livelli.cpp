@@ -19,7 +19,7 @@ constexpr const char* kNessunLivello = "~ç~";
 // other programs of the suite may switch it.
 bool LivelliGestiti() {
   const vb::Variant v = servizi::ParamDitta("Mag.GesTaglie", vb::Variant(""));
-  return !v.IsNull() && vb::UgualeTesto(vb::Trim(servizi::Testo(v)), "S");
+  return !v.IsNull() && vb::UgualeTesto(vb::Trim(vb::TestoOVuoto(v)), "S");
 }
 
 }  // namespace
@@ -54,8 +54,8 @@ void LeggiGruppiLiv(std::string& psArticolo, ui::Controllo& pgLab1, ui::Controll
   if (!rs.NessunRecord(k)) {
     auto pieno = [&](const char* campo) { return !fc.Vuoto(rs.LeggiCampo(k, campo)); };
     piNumGruppi = pieno("Articoli.Livgruppo2") ? 2 : pieno("Articoli.Livgruppo1") ? 1 : 0;
-    const std::string d1 = servizi::Testo(rs.LeggiCampo(k, "LivGruppi_1.Descrizione"));
-    const std::string d2 = servizi::Testo(rs.LeggiCampo(k, "LivGruppi_2.Descrizione"));
+    const std::string d1 = vb::TestoOVuoto(rs.LeggiCampo(k, "LivGruppi_1.Descrizione"));
+    const std::string d2 = vb::TestoOVuoto(rs.LeggiCampo(k, "LivGruppi_2.Descrizione"));
     if (!fc.Vuoto(vb::Variant(d1))) pgLab1.SetCaption(d1 + ":");
     if (!fc.Vuoto(vb::Variant(d2))) pgLab2.SetCaption(d2 + ":");
   }
@@ -63,7 +63,7 @@ void LeggiGruppiLiv(std::string& psArticolo, ui::Controllo& pgLab1, ui::Controll
 }
 
 vb::Variant PrepTitolo(const std::string& psTitolo, const vb::Variant& pvSuffisso) {
-  return psTitolo + " - " + (pvSuffisso.IsMissing() ? G().gsDescAzie : servizi::Testo(pvSuffisso));
+  return psTitolo + " - " + (pvSuffisso.IsMissing() ? G().gsDescAzie : vb::TestoOVuoto(pvSuffisso));
 }
 
 }  // namespace AziendaUtil

@@ -20,12 +20,12 @@ namespace {
 const dati::TabellaCat* Tabella(const vb::Variant& pvTabella, const std::string& psConnessione) {
   const std::string conn =
       vb::FunzioniComuni::Istanza().Vuoto(vb::Variant(psConnessione)) ? G().gsConnAzienda : psConnessione;
-  return servizi::DbDitta().Motore(conn).LeggiCatalogo().Tabella(servizi::Testo(pvTabella));
+  return servizi::DbDitta().Motore(conn).LeggiCatalogo().Tabella(vb::TestoOVuoto(pvTabella));
 }
 
 }  // namespace
 
-std::string LeggiPrefDdt() { return servizi::Testo(servizi::ParamDitta("Fat.ElePrefDdt", vb::Variant(""))); }
+std::string LeggiPrefDdt() { return vb::TestoOVuoto(servizi::ParamDitta("Fat.ElePrefDdt", vb::Variant(""))); }
 
 bool VerifPrefDdt(std::string& psPrefisso, int16_t pbVuotoOk) {
   const std::string elenco = LeggiPrefDdt();
@@ -57,7 +57,7 @@ vb::Variant ChiaveCdcComp(const std::string& psCentroDiCosto, const std::string&
 bool EsisteCampo(const vb::Variant& pvTabella, const vb::Variant& pvCampo, const std::string& psConnessione) {
   try {
     const dati::TabellaCat* t = Tabella(pvTabella, psConnessione);
-    return t && t->Colonna(servizi::Testo(pvCampo)) >= 0;
+    return t && t->Colonna(vb::TestoOVuoto(pvCampo)) >= 0;
   } catch (...) {
     // Whatever goes wrong, the column is not there to be read.
     return false;

@@ -138,7 +138,7 @@ vb::Variant PrepDocApp(const std::string& psTipo, const std::string& psTestoDoc,
   const bool modificate = piModo > 1;
   {
     int16_t nuovo = -1;
-    std::string utente, gestione = vb::Trim(servizi::Testo(pvGestione)), varie;
+    std::string utente, gestione = vb::Trim(vb::TestoOVuoto(pvGestione)), varie;
     if (ComLock::BloccaDoc(modificate ? "9" : "0", psTipo, piAnno, plNumRif, nuovo, -1, psChiaveLock, psTestoDoc,
                            utente, gestione, varie) > 0)
       return false;
@@ -187,26 +187,26 @@ void SvuotaApp(int16_t piAnno, int32_t plNumRif, const vb::Variant& pvTabRighe, 
   // The level rows before the lines: a lines table refused by its name
   // still leaves the level rows cleared.
   if (Dato(pvTabLiv)) {
-    const std::string t = servizi::Testo(pvTabLiv);
+    const std::string t = vb::TestoOVuoto(pvTabLiv);
     if (pbVerifApp && !NomeApp(t)) return NomeNonValido();
     canc(t, "NumRif", riga);
   }
   // The lines go for the whole document: a caller clearing one line's
   // dependent rows leaves the lines table out.
   if (Dato(pvTabRighe)) {
-    const std::string t = servizi::Testo(pvTabRighe);
+    const std::string t = vb::TestoOVuoto(pvTabRighe);
     if (pbVerifApp && !NomeApp(t)) return NomeNonValido();
     canc(t, "NumRif", false);
   }
   // Serial numbers and lots are only ever cleared in their working tables.
   if (!pvTabMatr.IsMissing()) {
-    const std::string t = servizi::Testo(pvTabMatr);
+    const std::string t = vb::TestoOVuoto(pvTabMatr);
     if (FC().Vuoto(t)) return;
     if (!NomeApp(t)) return NomeNonValido();
     canc(t, "NumRif", riga);
   }
   if (!pvTabRintraccia.IsMissing()) {
-    const std::string t = servizi::Testo(pvTabRintraccia);
+    const std::string t = vb::TestoOVuoto(pvTabRintraccia);
     if (FC().Vuoto(t)) return;
     if (!NomeApp(t)) return NomeNonValido();
     canc(t, "NumReg", riga);

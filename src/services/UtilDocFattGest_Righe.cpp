@@ -104,7 +104,7 @@ vb::Variant CancDoc(const std::string& psTipo, int16_t piAnno, int32_t plNumRif,
     if (pbStornaMov)
       vb::Solleva(vb::ErrChiamataNonValida, "Lo storno dei movimenti non si fa nella cancellazione delle righe");
     std::string gestione =
-        vb::Trim(pvGestione.IsMissing() || pvGestione.IsEmpty() ? psTipo : servizi::Testo(pvGestione));
+        vb::Trim(pvGestione.IsMissing() || pvGestione.IsEmpty() ? psTipo : vb::TestoOVuoto(pvGestione));
     int16_t nuovo = pbNuovoBlocco ? -1 : 0;
     std::string utente, varie;
     const int16_t blocco = ComLock::BloccaDoc("6", psTipo, piAnno, plNumRif, nuovo, pbMsg ? -1 : 0, psChiaveLock,

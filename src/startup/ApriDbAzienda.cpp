@@ -23,8 +23,6 @@ namespace {
 
 using vb::FC;
 
-std::string Testo(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? std::string() : v.ToString(); }
-
 std::string IniSuite(const std::string& sezione, const std::string& chiave) {
   std::string v;
   FC().LeggiIniFile(sezione, chiave, vb::Variant(""), v, G().gsFileIni);
@@ -66,7 +64,7 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
   const auto& fc = FC();
   const std::string crlf = "\r\n";
   // 1.
-  g.gsPwdDbAzie = Testo(ComLock::LeggiParMenu("PwdDbAzie"));
+  g.gsPwdDbAzie = vb::TestoNullVuoto(ComLock::LeggiParMenu("PwdDbAzie"));
   g.gsSepDecimali = fc.SepDecimali();
   g.gsSepOra = fc.SepOra();
 
@@ -137,8 +135,8 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
   // nothing would only bring the driver's answer about a nameless data
   // source, which points nowhere near the fault.
   if (vb::Trim(g.gsNomeDBAzie).empty() && vb::Trim(g.gsConnectDBAzie).empty()) {
-    const std::string fileMenu = Testo(ComLock::LeggiParMenu("FileIniMenu"));
-    const std::string ditta = vb::Trim(Testo(ComLock::LeggiParMenu("CodDitta")));
+    const std::string fileMenu = vb::TestoNullVuoto(ComLock::LeggiParMenu("FileIniMenu"));
+    const std::string ditta = vb::Trim(vb::TestoNullVuoto(ComLock::LeggiParMenu("CodDitta")));
     vb::MsgBox(std::string("Il menu non indica il database della ditta.") + crlf + "Nel file del menu" +
                    (fileMenu.empty() ? std::string() : " " + fileMenu) + " manca la sezione della ditta" +
                    (ditta.empty() ? std::string() : " [Ditta " + ditta + "]") +
@@ -156,12 +154,13 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
       f.SetCaption("Connessione primaria al database");
       ui::DoEvents();
       if (!pgDb) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goDbAzienda");
-      psConnAzienda = Testo(AziendaUtil::ApriDbLogin(*pgDb, g.gsNomeDBAzie, g.gsPwdDbAzie, g.gsConnectDBAzie));
+      psConnAzienda =
+          vb::TestoNullVuoto(AziendaUtil::ApriDbLogin(*pgDb, g.gsNomeDBAzie, g.gsPwdDbAzie, g.gsConnectDBAzie));
       // The login has shown what the engine said; the user also needs to
       // know where the name of the database is written.
       if (vb::UgualeTesto(vb::Left(psConnAzienda, 4), "Err:") && psConnAzienda != "Err: " + std::to_string(dati::ErrPasswordDb))
-        vb::MsgBox("Il database della ditta \"" + Testo(ComLock::LeggiParMenu("DescAzie")) + "\" non si apre." + crlf +
-                       "Controllare nel file del menu, sezione della ditta, " +
+        vb::MsgBox("Il database della ditta \"" + vb::TestoNullVuoto(ComLock::LeggiParMenu("DescAzie")) +
+                       "\" non si apre." + crlf + "Controllare nel file del menu, sezione della ditta, " +
                        (vb::Trim(g.gsConnectDBAzie).empty() ? std::string("il nome del database (NomeDB).")
                                                             : std::string("il testo di connessione (ConnectDB): ") +
                                                                   utilprg::SenzaPassword(g.gsConnectDBAzie)),
@@ -183,7 +182,7 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
     }
   }
   // 7.
-  g.gsAccMenuPwd = Testo(ComLock::LeggiParMenu("AccMenuPwd"));
+  g.gsAccMenuPwd = vb::TestoNullVuoto(ComLock::LeggiParMenu("AccMenuPwd"));
   return 0;
 }
 

@@ -27,8 +27,6 @@ namespace {
 
 using vb::FC;
 
-std::string Testo(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? std::string() : v.ToString(); }
-
 std::string Ini(const std::string& sezione, const std::string& chiave, const std::string& def) {
   std::string v;
   FunVarie::LeggiParIni(sezione, chiave, def, v);
@@ -174,7 +172,7 @@ void AvviaPrg(long piNumPrg, const std::string& psNomePrg) {
     if (!g.goMenuComandiClie) g.goMenuComandiClie = std::make_shared<scMenuComandiClie>();
     g.goMenuClient = g.goMenuComandiClie->ogMenuClient();
     g.goMenuClient->Connetti(g.gsIdMenu, g.gsKeyPrg, g.gsParamPrg);
-    prepProcCorr = Testo(g.goMenuClient->EseguiFunzione("PrepProcCorr", "Tutti"));
+    prepProcCorr = vb::TestoNullVuoto(g.goMenuClient->EseguiFunzione("PrepProcCorr", "Tutti"));
   } catch (const vb::Errore&) {
     Avviso("Il menu principale non è in esecuzione", "Questo programma non può essere eseguito autonomamente");
     Fallito();
@@ -196,8 +194,8 @@ void AvviaPrg(long piNumPrg, const std::string& psNomePrg) {
     menu::ClientMenu& client = Client();
     g.gsFileIni = client.PercorsoIni();
     PrepFrmConn(-1, -1);
-    g.gsNomeDBAzie = Testo(client.LeggiParam("NomeDBAzie", ""));
-    g.gsConnectDBAzie = Testo(client.LeggiParam("ConnectDBAzie", ""));
+    g.gsNomeDBAzie = vb::TestoNullVuoto(client.LeggiParam("NomeDBAzie", ""));
+    g.gsConnectDBAzie = vb::TestoNullVuoto(client.LeggiParam("ConnectDBAzie", ""));
     if (!g.goDbAzienda) g.goDbAzienda = std::make_shared<dati::GestDatabase>();
     // The opening tells its own failures.
     if (utilprg::ApriDbAzienda("velnor.ini", g.goDbAzienda, g.gsConnAzienda, "C:\\VelnorInst.ini") != 0) {
@@ -222,7 +220,7 @@ void AvviaPrg(long piNumPrg, const std::string& psNomePrg) {
     g.gsBeepCome = Ini("Parametri Generali", "BeepCome", "");
     g.gbLisSpostaCurs = vb::UCase(Ini("Config", "LisSpostaCurs", "N")) == "S";
     g.gbLisClickNoSel = vb::UCase(Ini("Config", "LisClickNoSel", "N")) == "S";
-    g.gsDataMinima = Testo(LeggiParPers("Tutti", "DataMinima", "01/01/1900"));
+    g.gsDataMinima = vb::TestoNullVuoto(LeggiParPers("Tutti", "DataMinima", "01/01/1900"));
     const menu::InfoLancio info = client.InfoLancio();
     mainDdt::ApriFormRichiesta(form, -1, g.gsParamPrg, info.osChiLancia, info.osKeySecLancia, info.osParamLancia);
   } catch (const vb::Errore& e) {

@@ -25,15 +25,13 @@ menu::ClientMenu& Client() {
 
 vb::Variant Param(const std::string& nome) { return Client().LeggiParam(nome, ""); }
 
-std::string Testo(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? std::string() : v.ToString(); }
-
 std::string ParamODefault(const std::string& nome, const std::string& def) {
   const vb::Variant v = Param(nome);
-  return FC().Vuoto(v) ? def : Testo(v);
+  return FC().Vuoto(v) ? def : vb::TestoNullVuoto(v);
 }
 
 std::string Pers(const std::string& sezione, const std::string& nome, const std::string& def) {
-  return Testo(AziendaUtil::LeggiParPers(sezione, nome, vb::Variant(def)));
+  return vb::TestoNullVuoto(AziendaUtil::LeggiParPers(sezione, nome, vb::Variant(def)));
 }
 
 std::string Ini(const std::string& sezione, const std::string& chiave, const std::string& def, int* letti = nullptr) {
@@ -106,7 +104,7 @@ void LeggiParamDitta() {
   menu::ClientMenu& client = Client();
   // 1. Working date and company.
   g.gtDataLavoro = client.DataLavoro().ToDate();
-  g.gsDescAzie = Testo(Param("DescAzie"));
+  g.gsDescAzie = vb::TestoNullVuoto(Param("DescAzie"));
   // 2. Currencies.
   g.gsMonetaDitta = ParamODefault("Ditta.Moneta", "Euro");
   g.gsCodLira = ParamODefault("Ditta.CodLira", "L.");
@@ -168,9 +166,10 @@ void LeggiParamDitta() {
   // named by its connect text alone (or by a file name beside it, which the
   // manager then ignores) is that text's database, not the file's. It
   // opens at its first use: the header needs none to show.
-  g.goDbDao = utilprg::DbDaoDaAprire(NomeDirettoAzienda(g.gsNomeDBAzie, g.gsConnectDBAzie, Testo(Param("SqlLogin")),
-                                                         Testo(Param("SqlPwd"))),
-                                      Testo(Param("SqlLogin")), Testo(Param("SqlPwd")));
+  g.goDbDao = utilprg::DbDaoDaAprire(
+      NomeDirettoAzienda(g.gsNomeDBAzie, g.gsConnectDBAzie, vb::TestoNullVuoto(Param("SqlLogin")),
+                         vb::TestoNullVuoto(Param("SqlPwd"))),
+      vb::TestoNullVuoto(Param("SqlLogin")), vb::TestoNullVuoto(Param("SqlPwd")));
   // 11. Date format.
   g.gsFormatData = Ini("Configurazioni", "FormatData", "dd/mm/yyyy");
   // 12. Program context.
@@ -208,8 +207,8 @@ void PrepParamDdt() {
   g.gsMascQtaVar = FC().MascheraNum(0, g.giNumDecQta, "#", true, "#,##0", 0, "", "^");
   g.gsMascQta = FC().MascheraNum(0, g.giNumDecQta, {}, true, "#,###", 0, "", "^");
   g.giKeyRicDdt = FC().ValInt(Param("Mag.KeyRicDDT"));
-  g.gsGesArtFor = Testo(Param("Mag.GesArtFor"));
-  g.gsGesTaglie = Testo(Param("Mag.GesTaglie"));
+  g.gsGesArtFor = vb::TestoNullVuoto(Param("Mag.GesArtFor"));
+  g.gsGesTaglie = vb::TestoNullVuoto(Param("Mag.GesTaglie"));
   // Reorder files, only when a folder is configured.
   g.gsDaOrdi = Pers("Ddt", "DaOrdi", "");
   g.gsDirDaOrdi.clear();

@@ -29,8 +29,6 @@ ui::Form* Caricata(const std::string& nome) {
 
 int Avviso(const std::string& testo) { return frmMsgCom::msgCom(testo, "&Ok"); }
 
-std::string Testo(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? std::string() : v.ToString(); }
-
 }  // namespace
 
 scMenuComandiClie::scMenuComandiClie() : mgMenuClient(std::make_shared<menu::ClientMenu>()) { Aggancia(); }
@@ -135,13 +133,13 @@ void Ritornoa(const std::string& s) {
 void FatturaElettronica(const std::string& com, const menu::ValoreMenu& p) {
   const vb::Variant codice = p.Elemento(2);
   const vb::Variant testo = p.Elemento(3);
-  const std::string t3 = Testo(testo);
+  const std::string t3 = vb::TestoNullVuoto(testo);
   const std::string crlf = "\r\n";
   if (FC().ValLong(codice) != 0) {
     const std::string prima = com == "feinvio"    ? "Errore nell'invio delle fatture"
                               : com == "feattesa" ? "Errore nella richiesta di fatture in attesa"
                                                   : "Errore nella richiesta informazioni";
-    Avviso(prima + crlf + "Err: " + Testo(codice) + " - " + t3);
+    Avviso(prima + crlf + "Err: " + vb::TestoNullVuoto(codice) + " - " + t3);
     return;
   }
   if (com == "feinvio") {

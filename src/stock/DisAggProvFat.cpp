@@ -86,7 +86,7 @@ void Restituisci(dati::GestRecordset& rs, const std::string& k, vb::Currency qta
                  const vb::Variant& valEuro, const vb::Variant& valLire, const std::string& l1,
                  const std::string& l2) {
   const vb::Currency prima = Qta(rs.LeggiCampoNull(k, "QtaEvasa"));
-  const bool eraEvasa = vb::UgualeTesto(vb::Trim(servizi::Testo(rs.LeggiCampoNull(k, "StatoRiga"))), "E");
+  const bool eraEvasa = vb::UgualeTesto(vb::Trim(vb::TestoOVuoto(rs.LeggiCampoNull(k, "StatoRiga"))), "E");
   rs.ModificaRecord(k);
   const vb::Currency evasa = descrittiva ? vb::Currency() : prima - qta;
   rs.ScriviCampo(k, "QtaEvasa", evasa.ToDouble());
@@ -107,20 +107,20 @@ struct DatiRiga {
 };
 DatiRiga LeggiRiga(dati::GestRecordset& rs, const std::string& kr) {
   DatiRiga d;
-  d.articolo = servizi::Testo(rs.LeggiCampo(kr, "Articolo"));
+  d.articolo = vb::TestoOVuoto(rs.LeggiCampo(kr, "Articolo"));
   d.qta = rs.LeggiCampo(kr, "Qta");
   d.valEuro = rs.LeggiCampo(kr, "ValEuro");
   d.valLire = rs.LeggiCampo(kr, "ValLire");
-  const std::string iva = servizi::Testo(rs.LeggiCampo(kr, "Iva"));
+  const std::string iva = vb::TestoOVuoto(rs.LeggiCampo(kr, "Iva"));
   dati::GestRecordset x;
   const std::string ka = x.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
                                          "Select ArtMag from Articoli Where Articolo = " + Tx(d.articolo), false, 4);
-  if (!x.NessunRecord(ka)) d.artMag = servizi::Testo(x.LeggiCampo(ka, "ArtMag"));
+  if (!x.NessunRecord(ka)) d.artMag = vb::TestoOVuoto(x.LeggiCampo(ka, "ArtMag"));
   x.ChiudiRecordset(ka);
   const std::string ki = x.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
                                          "Select TipoIva, Aliquota from TabIva Where Iva = " + Tx(iva), false, 4);
   if (!x.NessunRecord(ki)) {
-    d.tipoIva = servizi::Testo(x.LeggiCampo(ki, "TipoIva"));
+    d.tipoIva = vb::TestoOVuoto(x.LeggiCampo(ki, "TipoIva"));
     d.aliquota = x.LeggiCampo(ki, "Aliquota");
   }
   x.ChiudiRecordset(ki);
@@ -133,7 +133,7 @@ void LeggiCausali(const std::string& fattDocumento, DatiOrdine& o) {
   dati::GestRecordset x;
   auto leggi = [&x](const std::string& sql, const char* campo) {
     const std::string k = x.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
-    std::string v = x.NessunRecord(k) ? "" : servizi::Testo(x.LeggiCampo(k, campo));
+    std::string v = x.NessunRecord(k) ? "" : vb::TestoOVuoto(x.LeggiCampo(k, campo));
     x.ChiudiRecordset(k);
     return v;
   };
@@ -156,12 +156,12 @@ void RestituisciOrdine(const Fonte& o, int16_t piAnno, int32_t plNumRif, bool pb
   const std::string chiaveOrd = " Where Anno = " + In(o.anno) + " And NumRif = " + Lg(o.numRif);
   dati::GestRecordset rs;
   const std::string kt = rs.ApriRecordset(db, g.gsConnAzienda, "", "Select * from OrdVenTest" + chiaveOrd, false, 2);
-  if (rs.NessunRecord(kt) || vb::UgualeTesto(servizi::Testo(rs.LeggiCampo(kt, "OrdAperto")), "S")) return;
+  if (rs.NessunRecord(kt) || vb::UgualeTesto(vb::TestoOVuoto(rs.LeggiCampo(kt, "OrdAperto")), "S")) return;
   DatiOrdine ord;
   ord.anno = o.anno;
-  ord.magazzino = servizi::Testo(rs.LeggiCampo(kt, "MagazzProv"));
-  ord.prezziIvati = servizi::Testo(rs.LeggiCampo(kt, "PrezziIvati"));
-  LeggiCausali(servizi::Testo(rs.LeggiCampo(kt, "FattDocumento")), ord);
+  ord.magazzino = vb::TestoOVuoto(rs.LeggiCampo(kt, "MagazzProv"));
+  ord.prezziIvati = vb::TestoOVuoto(rs.LeggiCampo(kt, "PrezziIvati"));
+  LeggiCausali(vb::TestoOVuoto(rs.LeggiCampo(kt, "FattDocumento")), ord);
   const std::string kd = rs.ApriRecordset(
       db, g.gsConnAzienda, "",
       "Select RigLiv, RigaRifProv, QtaProv from " + g.gsTabDett + " Where Anno = " + In(piAnno) + " And NumRif = " +
@@ -177,7 +177,7 @@ void RestituisciOrdine(const Fonte& o, int16_t piAnno, int32_t plNumRif, bool pb
                                               "Select * from OrdVenDett" + chiaveOrd + " And RigLiv = " + Lg(rigaOrd),
                                               false, 2);
       if (!rs.NessunRecord(kr)) {
-        const bool descrittiva = vb::UgualeTesto(servizi::Testo(rs.LeggiCampo(kr, "TipoRiga")), "D");
+        const bool descrittiva = vb::UgualeTesto(vb::TestoOVuoto(rs.LeggiCampo(kr, "TipoRiga")), "D");
         const DatiRiga riga = LeggiRiga(rs, kr);
         // The level rows the DDT line took, each from the order's row of
         // the same levels.
@@ -192,17 +192,18 @@ void RestituisciOrdine(const Fonte& o, int16_t piAnno, int32_t plNumRif, bool pb
           vb::Currency totale;
           while (!rs.FineRec(kl)) {
             const vb::Currency q = Qta(rs.LeggiCampoNull(kl, "QtaProv"));
-            const std::string kv = rs.ApriRecordset(
-                db, g.gsConnAzienda, "",
-                "Select * from OrdVenLiv" + chiaveOrd + " And RigLiv = " + Lg(rigaOrd) + " And Livello1 = " +
-                    Tx(servizi::Testo(rs.LeggiCampo(kl, "Livello1"))) + " And Livello2 = " +
-                    Tx(servizi::Testo(rs.LeggiCampo(kl, "Livello2"))),
-                false, 2);
+            const std::string kv =
+                rs.ApriRecordset(db, g.gsConnAzienda, "",
+                                 "Select * from OrdVenLiv" + chiaveOrd + " And RigLiv = " + Lg(rigaOrd) +
+                                     " And Livello1 = " + Tx(vb::TestoOVuoto(rs.LeggiCampo(kl, "Livello1"))) +
+                                     " And Livello2 = " + Tx(vb::TestoOVuoto(rs.LeggiCampo(kl, "Livello2"))),
+                                 false, 2);
             if (!rs.NessunRecord(kv)) {
               totale += q;
               Restituisci(rs, kv, q, false, true, ord, riga.articolo, riga.artMag, riga.tipoIva, riga.aliquota,
                           rs.LeggiCampo(kv, "Qta"), rs.LeggiCampo(kv, "ValEuro"), rs.LeggiCampo(kv, "ValLire"),
-                          servizi::Testo(rs.LeggiCampo(kv, "Livello1")), servizi::Testo(rs.LeggiCampo(kv, "Livello2")));
+                          vb::TestoOVuoto(rs.LeggiCampo(kv, "Livello1")),
+                          vb::TestoOVuoto(rs.LeggiCampo(kv, "Livello2")));
             }
             rs.ChiudiRecordset(kv);
             rs.ProssimoRec(kl);
@@ -316,7 +317,7 @@ int16_t DisAggDocProv(const std::string& /*psRagDdt*/, const std::string& psProv
                       const std::string& psTipoDoc, bool pbNuovoBlocco, std::string& psMsg,
                       const vb::Variant& /*pvAltro*/, const std::string& /*psAltro*/, bool pbNoMsg,
                       bool /*pbRipristino*/) {
-  const bool taglie = vb::UgualeTesto(servizi::Testo(servizi::ParamDitta("Mag.GesTaglie")), "S");
+  const bool taglie = vb::UgualeTesto(vb::TestoOVuoto(servizi::ParamDitta("Mag.GesTaglie")), "S");
   const std::string tipo = vb::UCase(vb::Trim(psProvenienza));
   std::string testata;
   if (tipo == "D") testata = G().gsTabTest;

@@ -113,7 +113,7 @@ void AggImpegni(int16_t pbEvasione, int16_t piAnno, const std::string& psMagazzi
       rs.ProssimoRec(k);
     }
     if (!fornitore && !conLiv && !FC().Vuoto(vb::Variant(psCausaleDiBa)) &&
-        Ug(servizi::Testo(servizi::ParamDitta("Ditta.InstDiBa")), "S")) {
+        Ug(vb::TestoOVuoto(servizi::ParamDitta("Ditta.InstDiBa")), "S")) {
       EsplodiDiBa(pbEvasione, psSaldo, pbEvasa, piAnno, psArticolo, evasa.ToDouble(), evasaPrec.ToDouble(),
                   qta.ToDouble(), vb::Trim(psMagComp).empty() ? psMagazzino : psMagComp, pbCreaProg, false);
     }

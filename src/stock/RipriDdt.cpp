@@ -151,8 +151,8 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
   Modulo& m = Mod();
   m.errori = 0;
   m.esito = {};
-  m.livelli = vb::UgualeTesto(vb::Trim(servizi::Testo(servizi::ParamDitta("Mag.GesTaglie"))), "S") ? "S" : "N";
-  m.trattamento = servizi::Testo(servizi::ParPers("DDT", "RintrTrattamento", vb::Variant("NT")));
+  m.livelli = vb::UgualeTesto(vb::Trim(vb::TestoOVuoto(servizi::ParamDitta("Mag.GesTaglie"))), "S") ? "S" : "N";
+  m.trattamento = vb::TestoOVuoto(servizi::ParPers("DDT", "RintrTrattamento", vb::Variant("NT")));
   const bool interfLotti = vb::UgualeTesto(vb::Trim(pPar.psInterfLotti), "S");
 
   frmInElab elab;
@@ -218,7 +218,7 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
             " Where Anno = " + In(anno) + " And NumRif = " + Lg(numRif),
             false, 4);
         const bool stampato =
-            !letto.NessunRecord(kl) && vb::UgualeTesto(vb::Trim(servizi::Testo(letto.LeggiCampo(kl, "Stato"))), "S");
+            !letto.NessunRecord(kl) && vb::UgualeTesto(vb::Trim(vb::TestoOVuoto(letto.LeggiCampo(kl, "Stato"))), "S");
         if (!stampato) {
           letto.ChiudiRecordset(kl);
           frmMsgCom::msgCom("Ddt n.rif " + std::to_string(numRif) + " anno " + std::to_string(anno) + " Già evasa. ",

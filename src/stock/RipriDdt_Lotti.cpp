@@ -30,7 +30,7 @@ bool AggInterfLotti(dati::GestRecordset& pgRecordset, const std::string& psChiav
                     std::string& psNumDdt) {
   dati::GestRecordset& rs = pgRecordset;
   const std::string& kd = psChiaveDdt;
-  psNumDdt = servizi::Testo(rs.LeggiCampo(kd, "DdtTest.PreDoc")) +
+  psNumDdt = vb::TestoOVuoto(rs.LeggiCampo(kd, "DdtTest.PreDoc")) +
              vb::Trim(std::to_string(FC().ValLong(rs.LeggiCampo(kd, "DdtTest.NumDoc"))));
   const std::string num = L(vb::Variant(psNumDdt), vb::vbString);
 
@@ -60,10 +60,9 @@ bool AggInterfLotti(dati::GestRecordset& pgRecordset, const std::string& psChiav
   }
   try {
     const vb::Variant codCliente = rs.LeggiCampo(k, "PianoConti.CodTrascodifica");
-    const std::string trasporti =
-        FC().Vuoto(rs.LeggiCampo(kd, "DdtTest.Vettore"))
-            ? vb::Left(servizi::Testo(rs.LeggiCampo(kd, "DdtTest.RagSocVett")), 20)
-            : servizi::Testo(rs.LeggiCampo(k, "Vettori.CodTrascodifica"));
+    const std::string trasporti = FC().Vuoto(rs.LeggiCampo(kd, "DdtTest.Vettore"))
+                                      ? vb::Left(vb::TestoOVuoto(rs.LeggiCampo(kd, "DdtTest.RagSocVett")), 20)
+                                      : vb::TestoOVuoto(rs.LeggiCampo(k, "Vettori.CodTrascodifica"));
     // The carrier's plate as it stands: a carrier without one (or no
     // carrier at all) leaves the interface's plate Null, not blank.
     const vb::Variant targa = FC().Vuoto(rs.LeggiCampo(kd, "DdtTest.TargaVett"))

@@ -19,7 +19,7 @@ ArchiviMovimento::ArchiviMovimento(dati::GestRecordset& pgRecordset, const std::
   const std::string& kt = psChiaveTesta;
   // Read once: the rows of one movement are posted together.
   const vb::Variant gestiti = servizi::ParamDitta("Mag.GesTaglie", vb::Variant(""));
-  livelliGestiti_ = !gestiti.IsNull() && Ug(servizi::Testo(gestiti), "S");
+  livelliGestiti_ = !gestiti.IsNull() && Ug(vb::TestoOVuoto(gestiti), "S");
 
   const int16_t anno = I(rs, kt, "MovMagTes.Anno");
   const std::string articoli = " And Articolo In (Select Articolo from " + psTabDett + " Where Anno = " + In(anno) +
@@ -67,7 +67,7 @@ std::pair<std::string, std::string> ArchiviMovimento::Livelli(int16_t piNumLiv, 
                                                               bool pbForza) const {
   const bool livelli = livelliGestiti_ && !pbNoLivelli;
   auto livello = [&](const vb::Variant& v, int16_t n) {
-    return livelli && !v.IsMissing() && (piNumLiv >= n || pbForza) ? servizi::Testo(v) : std::string(kNessunLivello);
+    return livelli && !v.IsMissing() && (piNumLiv >= n || pbForza) ? vb::TestoOVuoto(v) : std::string(kNessunLivello);
   };
   return {livello(pvLiv1, 1), livello(pvLiv2, 2)};
 }

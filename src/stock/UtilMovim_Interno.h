@@ -25,7 +25,7 @@ inline bool Ug(const std::string& a, const char* b) { return vb::UgualeTesto(vb:
 
 // A column of a recordset as text, number, integer.
 inline std::string T(dati::GestRecordset& rs, const std::string& k, const std::string& campo) {
-  return servizi::Testo(rs.LeggiCampo(k, campo));
+  return vb::TestoOVuoto(rs.LeggiCampo(k, campo));
 }
 inline double D(dati::GestRecordset& rs, const std::string& k, const std::string& campo) {
   return FC().ValDouble(rs.LeggiCampo(k, campo));

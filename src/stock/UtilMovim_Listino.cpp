@@ -33,7 +33,7 @@ void AggListinoDaCosto(const std::string& psArticolo, const std::string& psLivel
     const bool nuova = rs.NessunRecord(k);
     vb::Variant inizio = ptData;
     if (nuova) {
-      if (Ug(vb::UCase(servizi::Testo(servizi::ParamDitta("Mag.QualeDataLis"))), "D")) {
+      if (Ug(vb::UCase(vb::TestoOVuoto(servizi::ParamDitta("Mag.QualeDataLis"))), "D")) {
         const vb::Variant dl = servizi::ParamDitta("Mag.DataListino");
         if (!vb::Variant(dl).IsDateLike()) vb::Solleva(vb::ErrTipoNonCorrisp, "Mag.DataListino non è una data");
         inizio = vb::Variant(dl.ToDate());

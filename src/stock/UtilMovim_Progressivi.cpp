@@ -96,7 +96,7 @@ int32_t AggArticoliProg(const std::string& psMagazzino, bool pbInverti, const st
     rs.ScriviCampo(kp, "Articolo", vb::Variant(articolo));
     const std::string marcatore = "~ç~";
     std::string l1 = marcatore, l2 = marcatore;
-    if (!dettaglio && Ug(servizi::Testo(servizi::ParamDitta("Mag.GesTaglie")), "S")) {
+    if (!dettaglio && Ug(vb::TestoOVuoto(servizi::ParamDitta("Mag.GesTaglie")), "S")) {
       l1 = T(rs, kr, psTabRighe + ".Livello1");
       l2 = T(rs, kr, psTabRighe + ".Livello2");
     }
@@ -156,8 +156,8 @@ int32_t AggArticoliProg(const std::string& psMagazzino, bool pbInverti, const st
     }
     // The habitual supplier follows a supplier movement being applied; one
     // taken off leaves the article's supplier as it is.
-    if (applica && (Ug(T(rs, kt, "MagCausali.Prov"), "F") || Ug(T(rs, kt, "MagCausali.Dest"), "F")) &&
-        pbAggFornAbit && Ug(servizi::Testo(servizi::ParamDitta("Mag.AggForArt")), "S")) {
+    if (applica && (Ug(T(rs, kt, "MagCausali.Prov"), "F") || Ug(T(rs, kt, "MagCausali.Dest"), "F")) && pbAggFornAbit &&
+        Ug(vb::TestoOVuoto(servizi::ParamDitta("Mag.AggForArt")), "S")) {
       const std::string forn = "Update Articoli Set GruppoForAb = " + Tx(T(rs, kt, "MovMagTes.GruppoCliFor")) +
                                ", MastroForAb = " + Tx(T(rs, kt, "MovMagTes.MastroCliFor")) +
                                ", ContoForAb = " + Tx(T(rs, kt, "MovMagTes.ContoCliFor")) +

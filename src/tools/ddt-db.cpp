@@ -132,11 +132,9 @@ void CreaTabelle(dati::GestDatabase& db, const std::string& k, bool menu) {
   if (menu) dati::CreaSchema(db.Motore(k), dati::SchemaMenu());
 }
 
-std::string Testo(const vb::Variant& v) {
-  if (v.IsNull()) return "Null";
-  if (v.IsEmpty()) return "";
-  return v.ToString();
-}
+// A cell of the printed table: Null written out, so that it is told from an
+// empty text.
+std::string TestoConNull(const vb::Variant& v) { return v.IsNull() ? "Null" : vb::TestoNullVuoto(v); }
 
 // The rows as a plain text table, one column per field, widths by the
 // widest value (counted in characters, not bytes).
@@ -152,7 +150,7 @@ void Stampa(const dati::Risultato& r) {
   for (const auto& riga : r.righe) {
     std::vector<std::string> c;
     for (size_t i = 0; i < n && i < riga.size(); ++i) {
-      c.push_back(Testo(riga[i]));
+      c.push_back(TestoConNull(riga[i]));
       larghezza[i] = std::max(larghezza[i], vb::Len(c.back()));
     }
     celle.push_back(std::move(c));

@@ -118,7 +118,7 @@ class MatriceProva : public RigheProva {
     for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {
       if (!s.empty()) s += " ";
       const auto& fc = vb::FunzioniComuni::Istanza();
-      s += servizi::Testo(rs.LeggiCampo(k, "Livello1")) + "/" + servizi::Testo(rs.LeggiCampo(k, "Livello2")) + "=" +
+      s += vb::TestoOVuoto(rs.LeggiCampo(k, "Livello1")) + "/" + vb::TestoOVuoto(rs.LeggiCampo(k, "Livello2")) + "=" +
            fc.MascheraNum(rs.LeggiCampo(k, "Qta"), 2, {}, false, "#,##0", 0, {}, "^") + "@" +
            fc.MascheraNum(rs.LeggiCampo(k, "ValUnitario"), 2, {}, false, "#,##0", 0, {}, "^");
     }

@@ -82,9 +82,9 @@ TEST_F(RigheDocumento, CancDocDeletesEveryRowTableOfTheDocumentOnly) {
     }
     EXPECT_EQ(Conta("DdtTest", Doc(c.ddt)), 1);
     // The lock stays, in state "6", for the caller to release.
-    EXPECT_EQ(servizi::Testo(Valore("Select Stato from LockGest Where Tipo = 'D' And " + Doc(c.ddt, "NumReg"),
-                                    "Stato")),
-              "6");
+    EXPECT_EQ(
+        vb::TestoOVuoto(Valore("Select Stato from LockGest Where Tipo = 'D' And " + Doc(c.ddt, "NumReg"), "Stato")),
+        "6");
     ComLock::SbloccaDoc(&chiave, -1);
     EXPECT_EQ(Conta("LockGest", "1 = 1"), 0);
   }
@@ -113,7 +113,7 @@ TEST_F(RigheDocumento, CancDocOnAHeldLockOnlyChangesItsState) {
   std::string tenuta = G().gsKeyRecLock;
   EXPECT_EQ(UtilDocFattGest::CancDoc("D", 2026, 4, tenuta, vb::Missing, false).ToLong(), 0);
   EXPECT_EQ(Conta("LockGest", "1 = 1"), 1);
-  EXPECT_EQ(servizi::Testo(Valore("Select Stato from LockGest", "Stato")), "6");
+  EXPECT_EQ(vb::TestoOVuoto(Valore("Select Stato from LockGest", "Stato")), "6");
   EXPECT_EQ(Conta("DdtDett", Doc(4)), 0);
   EXPECT_EQ(Conta("DdtLiv", Doc(4)), 0);
 }

@@ -59,14 +59,14 @@ TEST_P(RigaMovimento, RowsQueriesAsTheEngineReadsThem) {
   for (const std::string& sql : {UtilMovim::SqlRigheMovim(2026, 7, "D", "MovMagDett", "MovMagLiv"), liv}) {
     const std::string k = rs.ApriRecordset(*db_, conn_, "", sql, false, 2);
     ASSERT_FALSE(rs.NessunRecord(k)) << sql;
-    EXPECT_EQ(servizi::Testo(rs.LeggiCampo(k, "Articolo")), "ART");
+    EXPECT_EQ(vb::TestoOVuoto(rs.LeggiCampo(k, "Articolo")), "ART");
     EXPECT_DOUBLE_EQ(rs.LeggiCampo(k, "QtaAggMag").ToDouble(), 3);
     rs.ChiudiRecordset(k);
   }
   std::string kt;
   ASSERT_EQ(UtilMovim::ApriTestMovim(2026, 7, rs, kt), 0);
-  EXPECT_EQ(servizi::Testo(rs.LeggiCampo(kt, "MovMagtes.MagCausale")), "CAR");
-  EXPECT_EQ(servizi::Testo(rs.LeggiCampo(kt, "MagCausali.CarScar")), "C");
+  EXPECT_EQ(vb::TestoOVuoto(rs.LeggiCampo(kt, "MovMagtes.MagCausale")), "CAR");
+  EXPECT_EQ(vb::TestoOVuoto(rs.LeggiCampo(kt, "MagCausali.CarScar")), "C");
   // A key already set is trusted.
   std::string altra = kt;
   EXPECT_EQ(UtilMovim::ApriTestMovim(2026, 99, rs, altra), 0);

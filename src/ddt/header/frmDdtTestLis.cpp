@@ -269,8 +269,8 @@ void frmDdtTestLis::Form_Load() {
   miTastoPremuto = 0;
   miAzioneTimer = 0;
 
-  LeggiColonneAgg(servizi::Testo(servizi::ParPers("DDT", "ListaAggEle", "")));
-  LeggiColonneNascoste(servizi::Testo(servizi::ParPers("DDT", "ListaHideCol", "")));
+  LeggiColonneAgg(vb::TestoOVuoto(servizi::ParPers("DDT", "ListaAggEle", "")));
+  LeggiColonneNascoste(vb::TestoOVuoto(servizi::ParPers("DDT", "ListaHideCol", "")));
 
   cob(80).SetItemData(0, 3);
   cob(80).SetItemData(1, 2);

@@ -10,6 +10,7 @@
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/header/frmDdtTestLis.h"
 #include "platform/dati/Motore.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
@@ -41,7 +42,6 @@ using enum CampiTest::Campo;
 
 void frmDdtTest::ImpostaBarra() {
   auto& g = G();
-  auto& fc = vb::FunzioniComuni::Istanza();
   barre::BarraRecord& b = ogComPag();
   b.Contesto(g.goContesto.get());
   b.NomeTabella(g.gsTabTest);
@@ -57,7 +57,7 @@ void frmDdtTest::ImpostaBarra() {
 
   const Variant anno(static_cast<int16_t>(g.gtDataLavoro.Year()));
   const Variant data(g.gtDataLavoro.ToDateText());
-  auto par = [](const char* nome) { return Variant(servizi::Testo(servizi::ParamDitta(nome))); };
+  auto par = [](const char* nome) { return Variant(vb::TestoOVuoto(servizi::ParamDitta(nome))); };
   const std::string mascOra = "hh" + g.gsSepOra + "mm";
   const Variant impSize(-14.3), impMask("#,###.^^^");
   const Variant T(true);
@@ -182,8 +182,7 @@ void frmDdtTest::ImpostaBarra() {
       // The free fields are captioned by the company; an empty caption
       // hides the field, which stays bound all the same.
       const int k = (n - kLiberoTest1) / 10 + 1;
-      const std::string cap =
-          servizi::Testo(servizi::ParamDitta("Fat.DescLibTest" + std::to_string(k))) + ":";
+      const std::string cap = vb::TestoOVuoto(servizi::ParamDitta("Fat.DescLibTest" + std::to_string(k))) + ":";
       label1(n).SetCaption(cap);
       if (cap == ":") {
         label1(n).SetVisible(false);
@@ -202,7 +201,7 @@ void frmDdtTest::ImpostaBarra() {
   const std::string* pers[] = {&g.gsDescPersTest1, &g.gsDescPersTest2, &g.gsDescPersTest3};
   for (int k = 1; k <= 3; ++k) {
     const int n = kDescPers1 + 10 * (k - 1);
-    const bool c = !fc.Vuoto(*pers[k - 1], vb::vbString, 1, false);
+    const bool c = !vb::Vuoto(*pers[k - 1]);
     if (c) label1(n).SetCaption(*pers[k - 1]);
     label1(n).SetVisible(c);
     txt(n).SetVisible(c);

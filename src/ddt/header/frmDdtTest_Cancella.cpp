@@ -15,6 +15,7 @@
 #include "ddt/header/frmDdtTest.h"
 #include "lots/UtilLotto.h"
 #include "platform/dati/Registro.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -157,7 +158,7 @@ vb::Variant frmDdtTest::Cancella(vb::Variant& pvRit) {
 void frmDdtTest::DopoCancella(vb::Variant& pvRit) {
   barre::BarraRecord& barra = ogComPag();
   if (barra.TransPropria() == 0) {
-    const bool cancellato = FC().Vuoto(pvRit, vb::vbString, 1, false);
+    const bool cancellato = vb::Vuoto(pvRit);
     try {
       if (cancellato) utilprg::TransConferma(0, -1, nullptr, -1, "");
       else utilprg::TransAnnulla(0, -1, nullptr, -1, "");

@@ -41,8 +41,6 @@ bool HaDichiarazioni(const std::string& conto) {
   return ci;
 }
 
-std::string Txt(const vb::Variant& v) { return servizi::Testo(v); }
-
 using vb::Vuoto;
 
 // The customer's columns, in the order the decoder gives them back.
@@ -92,7 +90,7 @@ void frmDdtTest::MostraCliente(bool pbModif, bool pbCalcScad, bool pbFaiHelp, co
   const int modo = HaBarra() ? ogComPag().oiFlagOpe() : 0;
   if (modo == 0 || !esito.ToBool()) return;
   v.resize(kNumPos);
-  auto V = [&v](Pos p) { return Txt(v[p]); };
+  auto V = [&v](Pos p) { return vb::TestoOVuoto(v[p]); };
   auto Si = [&V](Pos p) { return vb::UgualeTesto(vb::Trim(V(p)), "S"); };
 
   // ---- what the header shows of the customer
@@ -152,8 +150,8 @@ void frmDdtTest::MostraCliente(bool pbModif, bool pbCalcScad, bool pbFaiHelp, co
   txt(kTipoProvv2).SetText(Vuoto(txt(kAgente2).Text()) ? std::string("N") : V(pTipoProvv2));
   MostraAgente(kAgente2, kProvvAgente2, kPercProvv2, si, no);
 
-  txt(kRagDDT).SetText(vb::UgualeTesto(vb::Trim(V(pRagDdt)), "T") ? Txt(servizi::ParamDitta("Fat.RagDDT"))
-                                                               : V(pRagDdt));
+  txt(kRagDDT).SetText(vb::UgualeTesto(vb::Trim(V(pRagDdt)), "T") ? vb::TestoOVuoto(servizi::ParamDitta("Fat.RagDDT"))
+                                                                  : V(pRagDdt));
   msPrezzoDdtCli = V(pPrezzoDdt);
   txt(kPrezzoDDT).SetText(vb::UgualeTesto(vb::Trim(msPrezzoDdtCli), "T") ? msPrezzoDdtDoc : msPrezzoDdtCli);
   msDicIntentiCli = V(pDicIntenti);
@@ -223,7 +221,7 @@ std::string frmDdtTest::QualeListino() {
   if (!vb::UgualeTesto(vb::Trim(msQualeImporto), "L")) return {};
   if (!Vuoto(msListinoDoc)) return msListinoDoc;
   if (!Vuoto(msListinoCli)) return msListinoCli;
-  return Txt(servizi::ParamDitta("Mag.ListinoPrincipale"));
+  return vb::TestoOVuoto(servizi::ParamDitta("Mag.ListinoPrincipale"));
 }
 
 void frmDdtTest::QualePagam() {
@@ -250,9 +248,9 @@ void frmDdtTest::MostraStato(const vb::Variant& pvStato, bool pbModif, bool pbFa
   // The label lends itself to the decoder as its code box: its colour is
   // the label's, whatever the decode makes of the country.
   const long sfondo = l.BackColor();
-  l.SetCaption(Txt(pvStato));
+  l.SetCaption(vb::TestoOVuoto(pvStato));
   std::vector<vb::Variant> iso{vb::Variant("Iso")};
   AziendaUtil::DecodCodice("Stato", l, &l, {}, 0, 0, "", &iso, "", "", 0, vb::Missing, -1, pbFaiHelp ? -1 : 0);
   l.SetBackColor(sfondo);
-  l.SetCaption(vb::Trim((iso.empty() ? std::string() : Txt(iso[0])) + " " + numero));
+  l.SetCaption(vb::Trim((iso.empty() ? std::string() : vb::TestoOVuoto(iso[0])) + " " + numero));
 }

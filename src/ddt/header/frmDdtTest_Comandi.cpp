@@ -15,6 +15,7 @@
 #include "platform/barre/frmImgComPag.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -423,7 +424,7 @@ void frmDdtTest::Form_KeyPress(int& KeyAscii) {
 
 void frmDdtTest::ComAnno_Click(int Index) {
   ui::Controllo& anno = txt(kAnno);
-  if (FC().Vuoto(vb::Variant(anno.Text()), vb::vbString, 1, false) || anno.BackColor() == G().glColoreErrore) {
+  if (vb::Vuoto(anno.Text()) || anno.BackColor() == G().glColoreErrore) {
     membri::Ignora([&] { anno.SetFocus(); });
     return;
   }

@@ -30,8 +30,6 @@ using enum CampiTest::Campo;
 
 using vb::FC;
 
-std::string Txt(const vb::Variant& v) { return servizi::Testo(v); }
-
 using vb::Vuoto;
 
 void Abilita(const ui::Form& f, const char* nome, int indice, bool abil) {
@@ -131,7 +129,7 @@ void DecodificaTestoLibero(frmDdtTest& f, const TestoLibero& d, bool pbModif, bo
   // A code typed in other letters or with blanks finds its row all the
   // same: the DDT takes it as the master writes it, one spelling for every
   // DDT. A DDT shown as stored keeps what it holds.
-  const std::string archivio = Txt(colonne.back());
+  const std::string archivio = vb::TestoOVuoto(colonne.back());
   if (pbModif && FC().ValInt(trovato) == -1 && !archivio.empty() && codice.Text() != archivio &&
       vb::UgualeTesto(vb::Trim(codice.Text()), vb::Trim(archivio)))
     codice.SetText(archivio);
@@ -142,7 +140,7 @@ void DecodificaTestoLibero(frmDdtTest& f, const TestoLibero& d, bool pbModif, bo
   for (size_t i = 0; i < d.colonne.size(); ++i) {
     const int box = d.visibili[primo + i];
     if (primo + i == 0 && FC().ValInt(trovato) != -1) continue;
-    f.txt(box).SetText(Txt(colonne[i]));
+    f.txt(box).SetText(vb::TestoOVuoto(colonne[i]));
   }
   for (int n : d.nascosti) f.txt(n).SetText("");
   // The carrier's plate may be kept on the DDT beside the code.
@@ -236,7 +234,7 @@ void frmDdtTest::MostraAgente(int piIndex, int piProvv, int piTxtProvv, bool& pb
   std::vector<vb::Variant> colonne{vb::Variant("Provv")};
   AziendaUtil::DecodCodice("Agente", txt(piIndex), &lab(piIndex), {}, 0, 0, "", &colonne, "", "", 0, vb::Missing, -1,
                            pbFaiHelp ? -1 : 0);
-  lab(piProvv).SetCaption(Txt(colonne.front()));
+  lab(piProvv).SetCaption(vb::TestoOVuoto(colonne.front()));
   if (!pbModif) return;
 
   ui::Controllo& provv = txt(piTxtProvv);
@@ -259,7 +257,7 @@ void frmDdtTest::MostraContratto(bool& pbModif) {
   std::vector<vb::Variant> colonne{vb::Variant("CIG"), vb::Variant("CUP")};
   AziendaUtil::DecodCodiceOpz("Contratti", txt(kContratto), &lab(kContratto), {}, 0, 0, "", &colonne);
   if (!pbModif) return;
-  const std::string cig = Txt(colonne[0]), cup = Txt(colonne[1]);
+  const std::string cig = vb::TestoOVuoto(colonne[0]), cup = vb::TestoOVuoto(colonne[1]);
   if (!Vuoto(cig)) txt(kCIG).SetText(cig);
   if (!Vuoto(cup)) txt(kCUP).SetText(cup);
   VerContrDoppio();

@@ -13,6 +13,7 @@
 #include "fiscal/DichIntenti.h"
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
@@ -20,8 +21,6 @@
 namespace {
 
 using vb::FC;
-
-std::string Txt(const vb::Variant& v) { return servizi::Testo(v); }
 
 constexpr long kBlu = 16711680;  // &HFF0000
 constexpr long kRosso = 255;
@@ -77,11 +76,11 @@ void frmDdtTest::MostraPdcDicIntenti(bool pbModif, bool pbFaiHelp) {
   double dichiarato = 0, o1 = 0, o2 = 0, o3 = 0;
   if (!senzaCodice && !senzaConto) {
     // A number no declaration can have has no text and nothing declared.
-    scrivi(kLetteraIntenti, numeroValido ? Txt(DichIntenti::TestoDichIntenti(gruppo, mastro, conto3, msDicIntentiCli,
-                                                                 "DichIntentiTab", "", dichiarato, 0,
-                                                                 vb::Variant(numero), o1, o2, o3,
-                                                                 ImpCambiatoCodDic(passo)))
-                             : std::string());
+    scrivi(kLetteraIntenti, numeroValido
+                                ? vb::TestoOVuoto(DichIntenti::TestoDichIntenti(
+                                      gruppo, mastro, conto3, msDicIntentiCli, "DichIntentiTab", "", dichiarato, 0,
+                                      vb::Variant(numero), o1, o2, o3, ImpCambiatoCodDic(passo)))
+                                : std::string());
     mostra(kDicImporto, dichiarato);
     // The residual deducts what the setting says; the warning always
     // compares the declared amount with all three used amounts.
@@ -97,9 +96,9 @@ void frmDdtTest::MostraPdcDicIntenti(bool pbModif, bool pbFaiHelp) {
     // A customer without a number: the text and amount of all its active
     // declarations.
     AziendaUtil::DividiConto(conto, gruppo, mastro, conto3);
-    scrivi(kLetteraIntenti,
-           Txt(DichIntenti::TestoDichIntenti(gruppo, mastro, conto3, msDicIntentiCli, "DichIntentiTab", "", dichiarato,
-                                             0, vb::Variant(0), o1, o2, o3, ImpCambiatoCodDic(passo))));
+    scrivi(kLetteraIntenti, vb::TestoOVuoto(DichIntenti::TestoDichIntenti(
+                                gruppo, mastro, conto3, msDicIntentiCli, "DichIntentiTab", "", dichiarato, 0,
+                                vb::Variant(0), o1, o2, o3, ImpCambiatoCodDic(passo))));
     mostra(kDicImporto, dichiarato);
     return;
   }
@@ -140,7 +139,7 @@ void frmDdtTest::VerContrDoppio() {
                       fc.ValoreSql(vb::Variant(txt(kAnno).Text()), vb::vbInteger) + " AND " + t +
                       ".NumRif = " + fc.ValoreSql(vb::Variant(txt(kNumRif).Text()), vb::vbLong);
     const std::string contratto = txt(kContratto).Text();
-    if (!fc.Vuoto(vb::Variant(contratto), vb::vbString, 1, false))
+    if (!vb::Vuoto(contratto))
       sql += " AND (ucase(trim(" + t + ".Contratto)) <> " +
              fc.ValoreSql(vb::Variant(vb::UCase(vb::Trim(contratto))), vb::vbString) + " OR isnull(" + t +
              ".Contratto))";

@@ -41,11 +41,6 @@ using vb::FC;
 
 using vb::Uguale;
 
-std::string Testo(const vb::Variant& v) {
-  if (v.IsEmpty() || v.IsNull() || v.IsMissing()) return {};
-  return v.ToString();
-}
-
 int16_t AnnoDdt(const frmDdtTest& f) { return FC().ValInt(vb::Variant(f.txt(kAnno).Text()), true, true); }
 int32_t NumRifDdt(const frmDdtTest& f) { return FC().ValLong(vb::Variant(f.txt(kNumRif).Text()), true, true); }
 
@@ -295,7 +290,8 @@ void frmDdtTest::DopoGestDettaglio(bool pbAgg, bool pbOk) {
         // lines and is saved.
         if (AggPiede(false)) {
           if (Uguale(msCalcolaPeso, "S")) CalcolaPeso();
-          if (Uguale(msRicalcColli, "Q") || Uguale(msRicalcColli, "C")) txt(kColli).SetText(Testo(CalcTotColli()));
+          if (Uguale(msRicalcColli, "Q") || Uguale(msRicalcColli, "C"))
+            txt(kColli).SetText(vb::TestoOVuoto(CalcTotColli()));
           ButtonComando("Salva");
         }
         MostraPdcDicIntenti(true, true);
@@ -512,7 +508,7 @@ bool frmDdtTest::CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMov
     }
     FunVarie::Clessidra(-1);
     int32_t esitoLivelli = 0;
-    if (Uguale(Testo(servizi::ParamDitta("Mag.GesTaglie")), "S"))
+    if (Uguale(vb::TestoOVuoto(servizi::ParamDitta("Mag.GesTaglie")), "S"))
       esitoLivelli = mfDisAggMovim(piAnnoMovimRientro, plNumMovimRientro, "L");
     const int32_t esitoDettaglio = mfDisAggMovim(piAnnoMovimRientro, plNumMovimRientro, "D");
     FunVarie::Clessidra(0);

@@ -13,6 +13,7 @@
 #include "ddt/header/frmDdtTest.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/Registro.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -22,7 +23,6 @@ namespace {
 using vb::FC;
 
 // pvRit as the bar hands it: empty when the operation ran without a stop.
-bool RitVuoto(const vb::Variant& v) { return FC().Vuoto(v, vb::vbString, 1, false); }
 
 bool Falso(const vb::Variant& v) {
   if (v.IsEmpty() || v.IsNull() || v.IsMissing()) return false;
@@ -77,9 +77,9 @@ vb::Variant frmDdtTest::PersPagDop(barre::OperazioneBarra piOper, vb::Variant& p
 
 void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
   auto& barra = ogComPag();
-  if (!RitVuoto(pvRit)) mbComandoInCorso = false;
+  if (!vb::Vuoto(pvRit)) mbComandoInCorso = false;
   const int modo = barra.oiFlagOpe();
-  const bool salvato = !Falso(Elemento(pvArray, 0)) && RitVuoto(pvRit);
+  const bool salvato = !Falso(Elemento(pvArray, 0)) && vb::Vuoto(pvRit);
 
   if (modo != 1) {
     // The first save of a new DDT: its expenses, in the transaction of its

@@ -18,6 +18,7 @@
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/Registro.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -101,7 +102,7 @@ bool frmDdtTest::CopiaMemorizzata() {
 
 void frmDdtTest::DopoDuplica(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
   const vb::Variant& passo = pvArray.size() > 1 ? pvArray[1] : vb::Variant();
-  if (!FC().Vuoto(pvRit, vb::vbString, 1, false)) {
+  if (!vb::Vuoto(pvRit)) {
     // The header of the copy was not inserted: nothing of it stays, and the
     // window goes back to the DDT it came from, where "Duplica" starts the
     // same copy again (the copy left as a new DDT would be saved by "Salva"

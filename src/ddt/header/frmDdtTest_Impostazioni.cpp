@@ -22,7 +22,7 @@ vb::Variant Pers(const std::string& psSezione, const std::string& psNome, const 
 }
 
 std::string PersTesto(const std::string& psSezione, const std::string& psNome, const std::string& psDefault) {
-  return servizi::Testo(Pers(psSezione, psNome, vb::Variant(psDefault)));
+  return vb::TestoOVuoto(Pers(psSezione, psNome, vb::Variant(psDefault)));
 }
 
 int16_t PersNumero(const std::string& psSezione, const std::string& psNome, const vb::Variant& pvDefault) {
@@ -134,13 +134,13 @@ void frmDdtTest::LeggiImpostazioni() {
   // ---- carrier plate, price lists, deposits, the list window
   mbMemTargaVet = FlagS(PersTesto("DDT", "MemTargaVet", ""));
   mbCercaListBase = FlagS(PersTesto("Tutti", "CercaListBase", "N"));
-  msListinoPrinc = servizi::Testo(servizi::ParamDitta("Mag.ListinoPrincipale", vb::Variant("")));
+  msListinoPrinc = vb::TestoOVuoto(servizi::ParamDitta("Mag.ListinoPrincipale", vb::Variant("")));
   msListinoPrincIvato.clear();
   // An empty code has no row to read.
   if (!FC().Vuoto(vb::Variant(msListinoPrinc))) {
     vb::Variant ivato;
     AziendaUtil::LeggiCampoDecod("Listino", vb::Variant(msListinoPrinc), ivato, {}, 0, 8, "Ivato");
-    msListinoPrincIvato = servizi::Testo(ivato);
+    msListinoPrincIvato = vb::TestoOVuoto(ivato);
   }
   msCauzAttNoSconti = PersTesto("Articoli", "CauzAttNoSconti", "N");
   msClasseRegConf = PersTesto("Conferim", "ClasseRegConf", "");
@@ -148,7 +148,7 @@ void frmDdtTest::LeggiImpostazioni() {
   mbGestVuotiCauz = FlagS(PersTesto("DDT", "GestVuotiCauz", ""));
   msListaOrdin = PersTesto("DDT", "ListaOrdin", "");
   mbColliDec = FlagS(PersTesto("Tutti", "ColliDec", ""));
-  const bool diBa = vb::UgualeTesto(servizi::Testo(servizi::ParamDitta("Ditta.InstDiBa", vb::Variant(""))), "S");
+  const bool diBa = vb::UgualeTesto(vb::TestoOVuoto(servizi::ParamDitta("Ditta.InstDiBa", vb::Variant(""))), "S");
   if (!diBa) {
     for (int n : {kAnnoMovProd, kNumMovProd, kAnnoMovDiBa, kNumMovDiBa}) {
       label1(n).SetVisible(false);

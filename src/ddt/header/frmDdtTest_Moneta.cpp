@@ -21,8 +21,6 @@ using enum CampiTest::Campo;
 
 using vb::FC;
 
-std::string Txt(const vb::Variant& v) { return servizi::Testo(v); }
-
 using vb::Vuoto;
 
 void AbilitaCambio(const ui::Form& f, bool abil) {
@@ -57,7 +55,7 @@ void frmDdtTest::MostraListino(bool pbModif, bool pbFaiHelp) {
     msMonetaListino.clear();
     if (moneta.BackColor() == errore) MostraMoneta(true, true, false, false);
   } else {
-    const std::string ivato = vb::UCase(Txt(v[1]));
+    const std::string ivato = vb::UCase(vb::TestoOVuoto(v[1]));
     if (modo == 2) {
       txt(kPrezziIvati).SetText(ivato);
       msListIvato = ivato;
@@ -67,9 +65,9 @@ void frmDdtTest::MostraListino(bool pbModif, bool pbFaiHelp) {
       listino.SetBackColor(errore);
       MessaggioCampo(kListino, "Listino con flag ivato non congruente");
     }
-    msScontoListino = Txt(v[2]);
-    msScoSomSost = Txt(v[3]);
-    msMonetaListino = Txt(v[0]);
+    msScontoListino = vb::TestoOVuoto(v[2]);
+    msScoSomSost = vb::TestoOVuoto(v[3]);
+    msMonetaListino = vb::TestoOVuoto(v[0]);
   }
   // A new DDT takes the list's currency; a stored one keeps its own, which
   // the currency decode then checks against the list.
@@ -97,11 +95,11 @@ void frmDdtTest::MostraMoneta(bool pbModif, bool pbMostraCambio, bool pbDataOggi
   const bool coppiaLiraEuro = (vb::UgualeTesto(listino, g.gsCodLira) && vb::UgualeTesto(codice, g.gsCodEuro)) ||
                               (vb::UgualeTesto(listino, g.gsCodEuro) && vb::UgualeTesto(codice, g.gsCodLira));
   if (!listino.empty() && !vb::UgualeTesto(listino, codice) && !coppiaLiraEuro) moneta.SetBackColor(g.glColoreErrore);
-  const bool cee = vb::UgualeTesto(Txt(v[3]), "S");
+  const bool cee = vb::UgualeTesto(vb::TestoOVuoto(v[3]), "S");
   // Any colour but the error one is a valid currency: the field may show
   // the focus colour or the company's own background.
   if (moneta.BackColor() != g.glColoreErrore && !vb::Trim(codice).empty()) {
-    msMonOper = Txt(v[2]);
+    msMonOper = vb::TestoOVuoto(v[2]);
     miNumDecMon = FC().ValInt(v[0], true, true);
     msMascImpMonPers = FC().MascheraNum(0, miNumDecMon, {}, true, "#,###", 0, "", "^");
     msMascImpMon = FC().MascheraNum(0, miNumDecMon, "0", true, "#,##0", 0, "", "^");
@@ -142,8 +140,8 @@ void frmDdtTest::MostraPagamento(bool pbModif, bool pbFaiHelp) {
                            pbFaiHelp ? -1 : 0);
   if (!pbModif) return;
   v.resize(2);
-  txt(kScontoPag).SetText(Txt(v[0]));
-  const std::string nota = Txt(v[1]);
+  txt(kScontoPag).SetText(vb::TestoOVuoto(v[0]));
+  const std::string nota = vb::TestoOVuoto(v[1]);
   ui::Controllo& nota3 = txt(kNumNota3);
   // Only the previous payment's own note is taken out: a note the user
   // typed stays.
@@ -159,7 +157,7 @@ void frmDdtTest::MostraPagamento(bool pbModif, bool pbFaiHelp) {
     try {
       if (!rs.NessunRecord(k)) {
         // A note printed only on evasion belongs to the invoice, not here.
-        if (vb::UgualeTesto(Txt(rs.LeggiCampo(k, "SuEvasione")), "N"))
+        if (vb::UgualeTesto(vb::TestoOVuoto(rs.LeggiCampo(k, "SuEvasione")), "N"))
           nota3.SetText(nota);
         else if (notaPrecedente)
           nota3.SetText("");

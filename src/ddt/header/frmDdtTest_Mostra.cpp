@@ -21,10 +21,6 @@ namespace {
 constexpr long kRosso = 0x0000FF;  // &H000000FF&
 constexpr long kBlu = 0xFF0000;    // &H00FF0000&
 
-// A value as a label shows it: Null and Empty as nothing, anything else in
-// its default text form.
-std::string Testo(const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? std::string() : v.ToString(); }
-
 bool Si(std::string_view v) { return vb::UgualeTesto(v, "S"); }
 
 }  // namespace
@@ -113,7 +109,7 @@ void frmDdtTest::MostraTutto() {
   {
     dati::GestRecordset rs;
     const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql, false, 4);
-    auto L = [&](std::string_view col) { return Testo(rs.LeggiCampoNull(k, col)); };
+    auto L = [&](std::string_view col) { return vb::TestoNullVuoto(rs.LeggiCampoNull(k, col)); };
 
     // ---- document type
     lab(kFattDocumento).SetCaption(L("FattDocumenti.Descrizione"));

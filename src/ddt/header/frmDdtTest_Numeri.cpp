@@ -9,6 +9,7 @@
 #include "ddt/header/frmDdtTest.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -25,7 +26,7 @@ int Avviso(const std::string& testo, const std::string& b1 = "&Ok", const vb::Va
 // The prefix condition: an empty prefix is stored as Null or as "", and
 // both are the same no-prefix.
 std::string CondPrefisso(const std::string& colonna, const std::string& prefisso) {
-  if (FC().Vuoto(prefisso, vb::vbString, 1, false))
+  if (vb::Vuoto(prefisso))
     return "(" + colonna + " Is Null Or " + colonna + " = " + FC().ValoreSql(std::string(), vb::vbString) + ")";
   return colonna + " = " + FC().ValoreSql(prefisso, vb::vbString);
 }
@@ -48,7 +49,7 @@ bool frmDdtTest::NonValeNumDoc() {
     const std::string prefisso = txt(kPreDoc).Text();
     const std::string numDoc = txt(kNumDoc).Text();
     const std::string dataDoc = txt(kDataDoc).Text();
-    if (FC().Vuoto(numDoc, vb::vbString, 1, false) && FC().Vuoto(dataDoc, vb::vbDate, 1, false)) return false;
+    if (vb::Vuoto(numDoc) && FC().Vuoto(dataDoc, vb::vbDate, 1, false)) return false;
     const vb::Variant data = FC().ValData(dataDoc, true);
     if (data.IsEmpty()) vb::Solleva(vb::ErrTipoNonCorrisp, "Data documento non valida: \"" + dataDoc + "\"");
     const int16_t annoDoc = static_cast<int16_t>(data.ToDate().Year());

@@ -5,6 +5,7 @@
 
 #include "common/MembriForm.h"
 #include "ddt/header/frmDdtTest.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Testo.h"
@@ -76,11 +77,10 @@ void frmDdtTest::TasPagine_Click() {
 }
 
 void frmDdtTest::SistemaPagina(int16_t piCorrente, bool pbSetFocus) {
-  const auto& fc = vb::FunzioniComuni::Istanza();
   ui::Controllo& pagina = C("PicPagine", piCorrente);
   ui::Controllo& schede = C("TasPagine");
   const std::string stato = txt(kStato).Text();
-  bool statoVuoto = fc.Vuoto(stato, vb::vbString, 1, false);
+  bool statoVuoto = vb::Vuoto(stato);
 
   // 1. An editable DDT: the page on, and the focus on its first field.
   if (statoVuoto) {
@@ -94,9 +94,8 @@ void frmDdtTest::SistemaPagina(int16_t piCorrente, bool pbSetFocus) {
   // 2. Restore from evasion: offered on the documents page of a stored,
   // evaded DDT whose invoice is not on show (the labels as they stand now).
   ui::Controllo& barra = C("tolComPag");
-  const bool ripEvasione =
-      vb::UgualeTesto(stato, "E") && fc.Vuoto(lab(kNumRifEvas).Caption(), vb::vbString, 1, false) &&
-      fc.Vuoto(lab(kAnnoEvas).Caption(), vb::vbString, 1, false) && ogComPag().oiFlagOpe() == 1 && piCorrente == 5;
+  const bool ripEvasione = vb::UgualeTesto(stato, "E") && vb::Vuoto(lab(kNumRifEvas).Caption()) &&
+                           vb::Vuoto(lab(kAnnoEvas).Caption()) && ogComPag().oiFlagOpe() == 1 && piCorrente == 5;
   if (barra.HaElem("RipEvasione")) {
     barra.Elem("RipEvasione").Visible = ripEvasione;
     barra.ElementoCambiato();

@@ -56,8 +56,7 @@ vb::Variant frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& p
       // working year when none is.
       if (modo != 0) return kNo;
       if (txt(kNumRif).Text() == "0") {
-        if (FC().Vuoto(txt(kAnno).Text(), vb::vbString, 1, false))
-          txt(kAnno).SetText(std::to_string(G().gtDataLavoro.Year()));
+        if (vb::Vuoto(txt(kAnno).Text())) txt(kAnno).SetText(std::to_string(G().gtDataLavoro.Year()));
         barra.ImpModo(1);
       }
       return kNo;
@@ -99,7 +98,7 @@ vb::Variant frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& p
 
     case Op::VerificaScrittura: {
       if (modo == 0) return kNo;
-      const bool numVuoto = FC().Vuoto(txt(kNumDoc).Text(), vb::vbString, 1, false);
+      const bool numVuoto = vb::Vuoto(txt(kNumDoc).Text());
       const bool dataVuota = FC().Vuoto(txt(kDataDoc).Text(), vb::vbDate, 1, false);
       if (numVuoto != dataVuota) {
         Avviso("Compilare sia il numero che la data del documento oppure nessuno dei due");
@@ -146,7 +145,7 @@ vb::Variant frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& p
         return kSi;
       }
       if (Uguale(msDdtInterno, "S")) {
-        if (FC().Vuoto(txt(kMagazzDest).Text(), vb::vbString, 1, false))
+        if (vb::Vuoto(txt(kMagazzDest).Text()))
           return rifiuta("Per i DDT interni il magazzino di destinazione è obbligatorio");
         if (Uguale(txt(kMagazzDest).Text(), txt(kMagazzProv).Text()))
           return rifiuta("Per i DDT interni il magazzino di destinazione deve essere diverso da quello di origine");
@@ -211,8 +210,7 @@ void frmDdtTest::ChiediCambi() {
 
   mbAggIvaRighe = false;
   const std::string iva = txt(kIva).Text();
-  if (!Uguale(iva, msIvaPrec) && !FC().Vuoto(iva, vb::vbString, 1, false))
-    mbAggIvaRighe = Domanda("Modificato codice Iva", riga2);
+  if (!Uguale(iva, msIvaPrec) && !vb::Vuoto(iva)) mbAggIvaRighe = Domanda("Modificato codice Iva", riga2);
 
   mbAggScoCliRighe = false;
   mbAggScoPagRighe = false;

@@ -30,8 +30,6 @@ using vb::Vuoto;
 
 void Esegui(const std::string& sql) { G().goDbAzienda->EseguiSql(G().gsConnAzienda, sql); }
 
-std::string Testo(const vb::Variant& v) { return v.IsNull() || v.IsEmpty() || v.IsMissing() ? std::string() : v.ToString(); }
-
 }  // namespace
 
 bool frmDdtTest::VerAggCambioIva(bool& pbRigheCambiate, bool& pbPiede) {
@@ -88,17 +86,17 @@ bool frmDdtTest::VerAggCambioScoCli(bool& pbRigheCambiate, bool& pbPiede) {
     const bool taglie = vb::UgualeTesto(g.gsGesTaglie, "S");
     while (!rs.FineRec(k)) {
       rs.ModificaRecord(k);
-      if (mbAggScoCliRighe && vb::UgualeTesto(Testo(rs.LeggiCampo(k, "ScontoCli")), msScontoCliPrec))
+      if (mbAggScoCliRighe && vb::UgualeTesto(vb::TestoOVuoto(rs.LeggiCampo(k, "ScontoCli")), msScontoCliPrec))
         rs.ScriviCampo(k, "ScontoCli", vb::Variant(txt(kScontoCli).Text()));
       std::vector<vb::Variant> sconti{rs.LeggiCampo(k, "ScontoArt"), rs.LeggiCampo(k, "ScontoCli"),
                                       rs.LeggiCampo(k, "ScontoQuant"), rs.LeggiCampo(k, "ScontoTab")};
-      if (vb::UgualeTesto(Testo(rs.LeggiCampoNull(k, "FlScontoPag")), "S") && scoPagSuDett)
+      if (vb::UgualeTesto(vb::TestoOVuoto(rs.LeggiCampoNull(k, "FlScontoPag")), "S") && scoPagSuDett)
         sconti.emplace_back(txt(kScontoPag).Text());
       const std::string scontoTot = AziendaUtil::UnisciSconti(sconti);
       rs.ScriviCampo(k, "ScontoTot", vb::Variant(scontoTot));
       bool errore = false;
       const double perc = AziendaUtil::CalcPercSconto(scontoTot, errore, 0, 6);
-      if (taglie && !Vuoto(Testo(rs.LeggiCampo(k, "LivGruppo1")))) {
+      if (taglie && !Vuoto(vb::TestoOVuoto(rs.LeggiCampo(k, "LivGruppo1")))) {
         const int16_t anno = FC().ValInt(rs.LeggiCampo(k, "Anno"), true, true);
         const int32_t numRif = FC().ValLong(rs.LeggiCampo(k, "NumRif"), true);
         const int32_t rigLiv = FC().ValLong(rs.LeggiCampo(k, "RigLiv"), true);

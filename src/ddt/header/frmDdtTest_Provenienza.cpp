@@ -14,8 +14,6 @@
 
 namespace {
 
-std::string Testo(const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? std::string() : v.ToString(); }
-
 // Room a cell and a heading take besides their text, in twips.
 constexpr long kMargineColonna = 300;
 
@@ -92,11 +90,11 @@ void frmDdtTest::MostraProvenienza() {
     for (int l : {kAnnoEvas, kNumRifEvas, kPreDocEvas, kNumDocEvas, kDataDocEvas}) lab(l).SetCaption("");
     apri.SetVisible(false);
   } else {
-    lab(kAnnoEvas).SetCaption(Testo(mgRsProv.LeggiCampoNull(msKeyRsProv, "Anno")));
-    lab(kNumRifEvas).SetCaption(Testo(mgRsProv.LeggiCampoNull(msKeyRsProv, "Numrif")));
-    lab(kPreDocEvas).SetCaption(Testo(mgRsProv.LeggiCampoNull(msKeyRsProv, "PreDoc")));
-    lab(kNumDocEvas).SetCaption(Testo(mgRsProv.LeggiCampoNull(msKeyRsProv, "NumDoc")));
-    lab(kDataDocEvas).SetCaption(Testo(mgRsProv.LeggiCampoNull(msKeyRsProv, "DataDoc")));
+    lab(kAnnoEvas).SetCaption(vb::TestoNullVuoto(mgRsProv.LeggiCampoNull(msKeyRsProv, "Anno")));
+    lab(kNumRifEvas).SetCaption(vb::TestoNullVuoto(mgRsProv.LeggiCampoNull(msKeyRsProv, "Numrif")));
+    lab(kPreDocEvas).SetCaption(vb::TestoNullVuoto(mgRsProv.LeggiCampoNull(msKeyRsProv, "PreDoc")));
+    lab(kNumDocEvas).SetCaption(vb::TestoNullVuoto(mgRsProv.LeggiCampoNull(msKeyRsProv, "NumDoc")));
+    lab(kDataDocEvas).SetCaption(vb::TestoNullVuoto(mgRsProv.LeggiCampoNull(msKeyRsProv, "DataDoc")));
     apri.SetVisible(true);
   }
   mgRsProv.ChiudiRecordset(msKeyRsProv);

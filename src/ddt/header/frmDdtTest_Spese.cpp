@@ -141,7 +141,7 @@ bool frmDdtTest::AggSpesaClie(bool& pbRigheCambiate, bool& pbPiede) {
   }
   msSpesaCliPrec = msSpesaCli;
   if (!AggSpeBan::EsisteCassaPrev(G().gsTabSpese, anno, numRif).ToBool()) {
-    const std::string cassa = servizi::Testo(servizi::ParamDitta("CauCon.SpesaCassaPrev"));
+    const std::string cassa = vb::TestoOVuoto(servizi::ParamDitta("CauCon.SpesaCassaPrev"));
     if (!FC().Vuoto(vb::Variant(cassa))) {
       const long esito = AggSpeBan::SostSpesaDoc(G().gsTabSpese, anno, numRif, cassa, mbCassaPrev ? cassa : "",
                                                  msSegnoDocPrec, msSegnoDoc, moneta, iva, err, testo)
@@ -179,7 +179,7 @@ bool frmDdtTest::AggSpeseStandard(bool& pbPiede) {
     }
   };
   inserisci(" Where Standard = 'S'");
-  const std::string cassa = servizi::Testo(servizi::ParamDitta("CauCon.SpesaCassaPrev"));
+  const std::string cassa = vb::TestoOVuoto(servizi::ParamDitta("CauCon.SpesaCassaPrev"));
   if (!FC().Vuoto(vb::Variant(cassa)) && mbCassaPrev) inserisci(" Where Spesa = " + Literale(cassa));
   if (mbSpesaClieAutom && !FC().Vuoto(vb::Variant(msSpesaCli))) inserisci(" Where Spesa = " + Literale(msSpesaCli));
   return ok;

@@ -29,7 +29,7 @@ using vb::Uguale;
 void frmDdtTest::DopoCambioModo(int16_t piModo) {
   const int m = piModo;
   const std::string stato = txt(kStato).Text();
-  const bool statoVuoto = FC().Vuoto(stato, vb::vbString, 1, false);
+  const bool statoVuoto = vb::Vuoto(stato);
   ui::Controllo& tb = C("tolComPag");
   auto abil = [&](const char* key, bool v) {
     if (tb.HaElem(key)) tb.Elem(key).Enabled = v;
@@ -123,7 +123,7 @@ void frmDdtTest::DopoMostra() {
 
   const std::string stato = txt(kStato).Text();
   passo([&] {
-    bool vuoto = FC().Vuoto(stato, vb::vbString, 1, false), nonStampato = !Uguale(stato, "S");
+    bool vuoto = vb::Vuoto(stato), nonStampato = !Uguale(stato, "S");
     AbilDisabVariaz(vuoto, nonStampato);
   });
 
@@ -138,7 +138,7 @@ void frmDdtTest::DopoMostra() {
                         (!Uguale(attivo, "txt") && Uguale(stato, "S") && campoAttivo > 0);
     if (!sposta) return;
     ui::Controllo* dove = nullptr;
-    if (Uguale(attivo, "picdett") && FC().Vuoto(stato, vb::vbString, 1, false)) {
+    if (Uguale(attivo, "picdett") && vb::Vuoto(stato)) {
       dove = &txt(kDataRif);
     } else {
       switch (C("TasPagine").SelectedTab()) {

@@ -14,8 +14,6 @@ namespace {
 
 using vb::FC;
 
-std::string Txt(const vb::Variant& v) { return servizi::Testo(v); }
-
 using vb::Vuoto;
 
 void Abilita(const ui::Form& f, const char* nome, int indice, bool abil) {
@@ -53,19 +51,19 @@ void frmDdtTest::MostraFattDoc(bool pbModif, bool pbFaiHelp) {
   // A type not found, or a look-up closed without a choice, changes nothing.
   if (r.ToInt() == 0) return;
   v.resize(std::size(kColonne));
-  const bool interno = vb::UgualeTesto(Txt(v[16]), "S");
+  const bool interno = vb::UgualeTesto(vb::TestoOVuoto(v[16]), "S");
   AbilDdtInterno(interno);
   if (!pbModif || !HaBarra() || ogComPag().oiFlagOpe() == 0) return;
   if (interno) {
     if (ui::Controllo* c = Trova("che", kDaFatturare)) c->SetValue(0);
     txt(kDaFatturare).SetText("N");
   }
-  msMagCausale = Txt(v[0]);
-  msDdtInterno = Txt(v[16]);
-  msPrezzoDdtDoc = Txt(v[1]);
-  msTabSconti = Txt(v[10]);
+  msMagCausale = vb::TestoOVuoto(v[0]);
+  msDdtInterno = vb::TestoOVuoto(v[16]);
+  msPrezzoDdtDoc = vb::TestoOVuoto(v[1]);
+  msTabSconti = vb::TestoOVuoto(v[10]);
   mlGgScadCli = vb::Variant(FC().ValDouble(v[13], true)).ToLong();
-  msSegnoDoc = Txt(v[14]);
+  msSegnoDoc = vb::TestoOVuoto(v[14]);
   if (vb::UgualeTesto(msPrezzoDdtCli, "T")) txt(kPrezzoDDT).SetText(msPrezzoDdtDoc);
   // The payment discount goes on the lines for the types the user lists.
   const bool scoPagSuDett = AziendaUtil::VerifScontoPagInDet(txt(kFattDocumento).Text(), "DDT");
@@ -77,20 +75,20 @@ void frmDdtTest::MostraFattDoc(bool pbModif, bool pbFaiHelp) {
   AziendaUtil::LeggiCampoDecod("MagCausale", vb::Variant(msMagCausale), qualeImporto, {}, 0, 8, "QualeImporto", 0,
                                &causale);
   causale.resize(6);
-  msQualeImporto = Vuoto(Txt(qualeImporto)) ? std::string("L") : vb::Trim(Txt(qualeImporto));
-  msPagamentoDoc = Txt(v[17]);
-  msTipoMov = vb::Trim(Txt(causale[0]));
-  msCarScar = vb::Trim(Txt(causale[1]));
-  msSegnoCausale = vb::Trim(Txt(causale[2]));
-  msProvCausale = vb::Trim(Txt(causale[3]));
-  msDestCausale = vb::Trim(Txt(causale[4]));
-  msDescCausale = vb::Trim(Txt(causale[5]));
+  msQualeImporto = Vuoto(vb::TestoOVuoto(qualeImporto)) ? std::string("L") : vb::Trim(vb::TestoOVuoto(qualeImporto));
+  msPagamentoDoc = vb::TestoOVuoto(v[17]);
+  msTipoMov = vb::Trim(vb::TestoOVuoto(causale[0]));
+  msCarScar = vb::Trim(vb::TestoOVuoto(causale[1]));
+  msSegnoCausale = vb::Trim(vb::TestoOVuoto(causale[2]));
+  msProvCausale = vb::Trim(vb::TestoOVuoto(causale[3]));
+  msDestCausale = vb::Trim(vb::TestoOVuoto(causale[4]));
+  msDescCausale = vb::Trim(vb::TestoOVuoto(causale[5]));
   // What the cause means for the serial numbers and the lots of the lines.
   msMatrTipOpe = AziendaUtil::CalcMatrTipOpe(msTipoMov, msCarScar, msProvCausale, msSegnoCausale,
                                              msMatrCausaliRientro, msMagCausale, msMatrCausaliNoMovCar);
   msLottoTipOpe =
       UtilLotto::CalcLottoTipOpe(msTipoMov, msCarScar, msSegnoCausale, msMagCausale, msLottiCausaliNoMovCar);
-  txt(kTipo).SetText(Txt(v[2]));
+  txt(kTipo).SetText(vb::TestoOVuoto(v[2]));
   // An account of the old kind is no longer sure to be one of the new: a
   // field already in error is decoded again, a valid one is only marked.
   // With the same kind the type's payment rule applies to the account.
@@ -105,28 +103,28 @@ void frmDdtTest::MostraFattDoc(bool pbModif, bool pbFaiHelp) {
       QualePagam();
     }
   }
-  const std::string pref = Txt(v[3]);
-  txt(kPreDoc).SetText(Vuoto(pref) ? Txt(servizi::ParamDitta("Fat.PrefDdt")) : pref);
-  msListinoDoc = Txt(v[4]);
+  const std::string pref = vb::TestoOVuoto(v[3]);
+  txt(kPreDoc).SetText(Vuoto(pref) ? vb::TestoOVuoto(servizi::ParamDitta("Fat.PrefDdt")) : pref);
+  msListinoDoc = vb::TestoOVuoto(v[4]);
   const std::string listino = QualeListino();
   if (!vb::UgualeTesto(listino, txt(kListino).Text())) {
     txt(kListino).SetText(listino);
     MostraListino(true, false);
   }
   AbilListino(pbModif, true);
-  const std::string mag = Txt(v[5]);
-  txt(kMagazzProv).SetText(Vuoto(mag) ? Txt(servizi::ParamDitta("Mag.MagPrincipale")) : mag);
+  const std::string mag = vb::TestoOVuoto(v[5]);
+  txt(kMagazzProv).SetText(Vuoto(mag) ? vb::TestoOVuoto(servizi::ParamDitta("Mag.MagPrincipale")) : mag);
   bool modif = true, aiuto = false;
   MostraMagazzino(kMagazzProv, modif, aiuto);
-  txt(kNumNota1).SetText(Txt(v[6]));
-  txt(kNumNota2).SetText(Txt(v[7]));
-  txt(kNumNota3).SetText(Txt(v[8]));
-  txt(kDaFatturare).SetText(Vuoto(Txt(v[9])) ? "N" : "S");
-  msDoveStampoDesLung = Txt(v[11]);
-  msMagCausaleRientro = Txt(v[12]);
+  txt(kNumNota1).SetText(vb::TestoOVuoto(v[6]));
+  txt(kNumNota2).SetText(vb::TestoOVuoto(v[7]));
+  txt(kNumNota3).SetText(vb::TestoOVuoto(v[8]));
+  txt(kDaFatturare).SetText(Vuoto(vb::TestoOVuoto(v[9])) ? "N" : "S");
+  msDoveStampoDesLung = vb::TestoOVuoto(v[11]);
+  msMagCausaleRientro = vb::TestoOVuoto(v[12]);
   // Goods that come back on a return cause are not invoiced.
   if (!Vuoto(msMagCausaleRientro)) txt(kDaFatturare).SetText("N");
-  msRegimeMargine = Txt(v[15]);
+  msRegimeMargine = vb::TestoOVuoto(v[15]);
   ImpTilToopIntest();
   AggNonText();
   MostraScad(true);

@@ -109,7 +109,7 @@ void frmDdtTest::ScriviTotaliRighe() {
     const vb::Variant colli = CalcTotColli();
     // Its failure was shown: the commit does not go through without it.
     if (colli.IsEmpty()) vb::Solleva(vb::ErrChiamataNonValida, "Colli del DDT non calcolati");
-    sql += ", Colli = " + FC().ValoreSql(vb::Variant(Numero(servizi::Testo(colli))), vb::vbDouble);
+    sql += ", Colli = " + FC().ValoreSql(vb::Variant(Numero(vb::TestoOVuoto(colli))), vb::vbDouble);
   }
   sql += " Where Anno = " + anno + " And NumRif = " + numRif;
   g.goDbAzienda->EseguiSql(g.gsConnAzienda, sql);

@@ -128,11 +128,11 @@ void frmDdtTest::CalcVuoti() {
       const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql, false, 4);
       try {
         if (!rs.NessunRecord(k)) {
-          imballi.codici.push_back(servizi::Testo(rs.LeggiCampo(k, "ArtImballo")));
+          imballi.codici.push_back(vb::TestoOVuoto(rs.LeggiCampo(k, "ArtImballo")));
           imballi.colli.push_back(0);
         }
         for (; !rs.FineRec(k); rs.ProssimoRec(k)) {
-          const std::string codice = servizi::Testo(rs.LeggiCampo(k, "ArtImballo"));
+          const std::string codice = vb::TestoOVuoto(rs.LeggiCampo(k, "ArtImballo"));
           const double pezzi = FC().ValDouble(rs.LeggiCampo(k, "PezziPerConf"));
           const double qta = FC().ValDouble(rs.LeggiCampo(k, "Qta"));
           // Each line rounded up to whole packages on its own.
@@ -237,19 +237,19 @@ void frmDdtTest::CreoArtVuoto(const std::string& psArticolo, double pdQta, int32
       rs.ChiudiRecordset(k);
       vb::Solleva(vb::ErrChiamataNonValida, "L'articolo cauzione " + psArticolo + " non esiste in anagrafica");
     }
-    um = servizi::Testo(rs.LeggiCampo(k, "ArtUMVen"));
-    iva = servizi::Testo(rs.LeggiCampo(k, "IvaVendite"));
+    um = vb::TestoOVuoto(rs.LeggiCampo(k, "ArtUMVen"));
+    iva = vb::TestoOVuoto(rs.LeggiCampo(k, "IvaVendite"));
     const double fatConVen = FC().ValDouble(rs.LeggiCampo(k, "FatConVen"));
     if (fatConVen > 0) fatCon = FC().ValDouble(vb::Variant(Nu(fatConVen)));
     const vb::Variant gruppoArt = rs.LeggiCampoNull(k, "GruppoMerVen");
     if (!FC().Vuoto(gruppoArt)) {
-      gruppo = servizi::Testo(gruppoArt);
-      mastro = servizi::Testo(rs.LeggiCampo(k, "MastroMerVen"));
-      conto = servizi::Testo(rs.LeggiCampo(k, "ContoMerVen"));
+      gruppo = vb::TestoOVuoto(gruppoArt);
+      mastro = vb::TestoOVuoto(rs.LeggiCampo(k, "MastroMerVen"));
+      conto = vb::TestoOVuoto(rs.LeggiCampo(k, "ContoMerVen"));
     } else {
-      gruppo = servizi::Testo(servizi::ParamDitta("CauCon.GruppoVen", vb::Variant("")));
-      mastro = servizi::Testo(servizi::ParamDitta("CauCon.MastroVen", vb::Variant("")));
-      conto = servizi::Testo(servizi::ParamDitta("CauCon.ContoVen", vb::Variant("")));
+      gruppo = vb::TestoOVuoto(servizi::ParamDitta("CauCon.GruppoVen", vb::Variant("")));
+      mastro = vb::TestoOVuoto(servizi::ParamDitta("CauCon.MastroVen", vb::Variant("")));
+      conto = vb::TestoOVuoto(servizi::ParamDitta("CauCon.ContoVen", vb::Variant("")));
     }
     rs.ChiudiRecordset(k);
   }
@@ -311,7 +311,7 @@ void frmDdtTest::CreoArtVuoto(const std::string& psArticolo, double pdQta, int32
                                            false, 4);
     if (!rs.NessunRecord(k)) {
       const vb::Variant v = rs.LeggiCampoNull(k, "CDC");
-      if (!FC().Vuoto(v)) cdc = Tx(servizi::Testo(v));
+      if (!FC().Vuoto(v)) cdc = Tx(vb::TestoOVuoto(v));
     }
     rs.ChiudiRecordset(k);
   }

@@ -31,8 +31,6 @@ enum Col {
   cArtRAEE, kNumColonne
 };
 
-std::string T(const vb::Variant& v) { return servizi::Testo(v); }
-
 // The names of the columns, the VAT and goods account by the side.
 std::vector<vb::Variant> Colonne(bool fornitore, bool soci) {
   std::vector<vb::Variant> c(kNumColonne);
@@ -146,7 +144,7 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
                                    0, "", &col, "", "", 0, vb::Missing, -1, aiuto, "", nullptr, -1, &dbgRiga());
       if (r.ToBool()) {
         // Found by another of its codes: the line holds the article code.
-        txt(kArticolo).SetText(T(col[cArticolo]));
+        txt(kArticolo).SetText(vb::TestoOVuoto(col[cArticolo]));
       } else {
         const bool provaCodBar = livelliGestiti && g.giKeyRicDdt == 1 &&
                                  (p.Stato() == 2 || C("picLivelli").Visible());
@@ -163,38 +161,40 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
       }
     }
 
-    for (int i = 0; i < 5; ++i) msClasseAttr[static_cast<size_t>(i + 1)] = T(col[static_cast<size_t>(cAttr1 + i)]);
-    msGestRintraccia = Vuoto(osLottoTipOpe) ? std::string("N") : T(col[cGestRintraccia]);
+    for (int i = 0; i < 5; ++i)
+      msClasseAttr[static_cast<size_t>(i + 1)] = vb::TestoOVuoto(col[static_cast<size_t>(cAttr1 + i)]);
+    msGestRintraccia = Vuoto(osLottoTipOpe) ? std::string("N") : vb::TestoOVuoto(col[cGestRintraccia]);
     if (Uguale(g.gsPartitaEnse, "S")) {
       vb::Variant descrAttr;
       AziendaUtil::LeggiCampoDecod("ArtClasseAttr", col[cAttr1], descrAttr, {}, 0, 8, "Descrizione");
       txt(kDescrMostrata)
-          .SetText(txt(kDescrMostrata).Text() + "-" + vb::Left(T(descrAttr), 5) + "-" + vb::Left(T(col[cAttr4]), 3));
+          .SetText(txt(kDescrMostrata).Text() + "-" + vb::Left(vb::TestoOVuoto(descrAttr), 5) + "-" +
+                   vb::Left(vb::TestoOVuoto(col[cAttr4]), 3));
     }
     msDescrArt = txt(kDescrMostrata).Text();
     if (pbRicArt) txt(kDescrizione).SetText("");
     else if (!Vuoto(txt(kDescrizione).Text())) txt(kDescrMostrata).SetText(txt(kDescrizione).Text());
     label1(kMarcaDescrModificata).SetVisible(!Vuoto(txt(kDescrizione).Text()));
 
-    msSettore = T(col[cSettore]);
-    msArtUM = T(col[cArtUM]);
-    msArtUMAcq = T(col[cArtUMAcq]);
-    msFatConAcq = T(col[cFatConAcq]);
-    msArtUMVen = T(col[cArtUMVen]);
-    msFatConVen = T(col[cFatConVen]);
-    osLivGruppo1 = T(col[cLivGruppo1]);
-    osLivGruppo2 = T(col[cLivGruppo2]);
-    osIva = T(col[cIva]);
-    osFlagLivLis = T(col[cFlagLivLis]);
-    osArtSconto = T(col[cSconto]);
-    osArtGruppo = T(col[cArtGruppo]);
-    osArtSottoGru = T(col[cArtSottoGru]);
+    msSettore = vb::TestoOVuoto(col[cSettore]);
+    msArtUM = vb::TestoOVuoto(col[cArtUM]);
+    msArtUMAcq = vb::TestoOVuoto(col[cArtUMAcq]);
+    msFatConAcq = vb::TestoOVuoto(col[cFatConAcq]);
+    msArtUMVen = vb::TestoOVuoto(col[cArtUMVen]);
+    msFatConVen = vb::TestoOVuoto(col[cFatConVen]);
+    osLivGruppo1 = vb::TestoOVuoto(col[cLivGruppo1]);
+    osLivGruppo2 = vb::TestoOVuoto(col[cLivGruppo2]);
+    osIva = vb::TestoOVuoto(col[cIva]);
+    osFlagLivLis = vb::TestoOVuoto(col[cFlagLivLis]);
+    osArtSconto = vb::TestoOVuoto(col[cSconto]);
+    osArtGruppo = vb::TestoOVuoto(col[cArtGruppo]);
+    osArtSottoGru = vb::TestoOVuoto(col[cArtSottoGru]);
     const bool conLivelli = !osLivGruppo1.empty() || !osLivGruppo2.empty();
 
     {
       // A divisor of 0 would give no number: the pieces are shown undivided.
       const double pezzi = fc.ValLong(col[cPezziPerConf]);
-      lab(kPezziPerConf).SetCaption(T(vb::Variant(mdDivPezziConf != 0 ? pezzi / mdDivPezziConf : pezzi)));
+      lab(kPezziPerConf).SetCaption(vb::TestoOVuoto(vb::Variant(mdDivPezziConf != 0 ? pezzi / mdDivPezziConf : pezzi)));
     }
 
     mvDesLunga = col[cDesLunga];
@@ -210,7 +210,7 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
     }
     if (mvDesLunga.IsNull()) mvDesLunga = std::string();
 
-    msArtRaee = obNoRaeeAutom ? std::string() : T(col[cArtRAEE]);
+    msArtRaee = obNoRaeeAutom ? std::string() : vb::TestoOVuoto(col[cArtRAEE]);
     label1(kMarcaRaee).SetVisible(!msArtRaee.empty());
 
     if (!pbRicArt && Vuoto(osListino)) osArtLisModSconto = "0";
@@ -218,9 +218,9 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
       osArtLisModSconto = "L";
       osArtLisSconto.clear();
     }
-    if (Uguale(osEstrProv, "A")) msPercProvvArt1 = T(col[cProvvigione]);
-    if (Uguale(osEstrProv2, "A")) msPercProvvArt2 = T(col[cProvvigione]);
-    msCauzioneArt = T(col[cCauzione]);
+    if (Uguale(osEstrProv, "A")) msPercProvvArt1 = vb::TestoOVuoto(col[cProvvigione]);
+    if (Uguale(osEstrProv2, "A")) msPercProvvArt2 = vb::TestoOVuoto(col[cProvvigione]);
+    msCauzioneArt = vb::TestoOVuoto(col[cCauzione]);
 
     if (pbRicArt) {
       if (Uguale(osCauzAttNoCalc, "S") || Uguale(osCauzAttNoSconti, "S")) {
@@ -248,32 +248,33 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
         CalcPrezzo(1);
       }
       auto provvArticolo = [&](int campo) {
-        txt(campo).SetText(
-            T(AziendaUtil::CalcProvvRidotta(txt(kScontoTot).Text(), col[cProvvigione], vb::Variant(oiRidPercAgenti),
-                                            mdPercRidProvvTab, mdPercRidProvvQta, osModScontoQta)));
+        txt(campo).SetText(vb::TestoOVuoto(
+            AziendaUtil::CalcProvvRidotta(txt(kScontoTot).Text(), col[cProvvigione], vb::Variant(oiRidPercAgenti),
+                                          mdPercRidProvvTab, mdPercRidProvvQta, osModScontoQta)));
       };
       if (Uguale(osEstrProv, "A")) provvArticolo(kPercProvv1);
       if (Uguale(osEstrProv2, "A")) provvArticolo(kPercProvv2);
 
-      std::string gruppo = T(col[cGruppoLato]), mastro = T(col[cMastroLato]), conto = T(col[cContoLato]);
+      std::string gruppo = vb::TestoOVuoto(col[cGruppoLato]), mastro = vb::TestoOVuoto(col[cMastroLato]),
+                  conto = vb::TestoOVuoto(col[cContoLato]);
       if (soci && Vuoto(gruppo)) {
         // The members' account, when the article has none, is its sales one.
-        gruppo = T(col[cGruppoVen]);
-        mastro = T(col[cMastroVen]);
-        conto = T(col[cContoVen]);
+        gruppo = vb::TestoOVuoto(col[cGruppoVen]);
+        mastro = vb::TestoOVuoto(col[cMastroVen]);
+        conto = vb::TestoOVuoto(col[cContoVen]);
       }
       if (!Vuoto(osGruppoMer)) txt(kContoRicavo).SetText(contoTestata());
       else if (!Vuoto(gruppo)) txt(kContoRicavo).SetText(fc.Formatta(vb::Variant(gruppo + mastro + conto), "Conto"));
       else txt(kContoRicavo).SetText(contoDef);
       if (!Vuoto(msZonaCliSoci) && Uguale(msZonaCliSoci, osZonaCli)) {
-        const std::string zona = T(servizi::ParPers("KervoDF", osArtGruppo, vb::Variant("")));
+        const std::string zona = vb::TestoOVuoto(servizi::ParPers("KervoDF", osArtGruppo, vb::Variant("")));
         if (!Vuoto(zona)) txt(kContoRicavo).SetText(zona);
       }
 
       txt(kNotaSotto).SetText("");
       const auto stampa = Vettore(mavStampaNota);
       auto nota = [&](int testo, int modo) {
-        txt(testo).SetText(T(mvDesLunga));
+        txt(testo).SetText(vb::TestoOVuoto(mvDesLunga));
         txt(modo).SetText("S");
         FunVarie::PosizCombo(cob(modo), vb::Variant("S"), stampa, true, false);
       };
@@ -281,11 +282,12 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
       else if (osDoveStampoDesLung == "4") nota(kNotaSotto, kNotaSottoStamp);
 
       if (Uguale(g.gsPartitaEnse, "S")) {
-        txt(kDescPers1).SetText(T(col[cTempoConsegna]));
+        txt(kDescPers1).SetText(vb::TestoOVuoto(col[cTempoConsegna]));
         txt(kDescPers2).SetText(msClasseAttr[2]);
       }
 
-      const std::string dim[3] = {T(col[cLunghezza]), T(col[cLarghezza]), T(col[cAltezza])};
+      const std::string dim[3] = {vb::TestoOVuoto(col[cLunghezza]), vb::TestoOVuoto(col[cLarghezza]),
+                                  vb::TestoOVuoto(col[cAltezza])};
       for (int i = 0; i < 3; ++i) {
         txt(kLunghezzaAltro + 10 * i).SetText(dim[i]);
         txt(kLunghezza + 10 * i).SetText(dim[i]);
@@ -303,7 +305,7 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
       if (p.Stato() == 1) Abilita(barra(), {"LivelliCrea", "Livelli"}, false);
     }
     DisabSeLivelli(false, pbMostraLiv);
-    osSegnalGiac = T(col[cSegnalazione]);
+    osSegnalGiac = vb::TestoOVuoto(col[cSegnalazione]);
     if (txt(kArticolo).BackColor() == g.glColoreSfondo && !Vuoto(txt(kArticolo).Text())) MostraDispGiac();
   }
 
@@ -313,9 +315,9 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
       if (Uguale(estr, "N")) {
         txt(campo).SetText("");
       } else if (!Uguale(estr, "A")) {
-        txt(campo).SetText(T(AziendaUtil::CalcProvvRidotta(txt(kScontoTot).Text(), vb::Variant(perc),
-                                                           vb::Variant(oiRidPercAgenti), mdPercRidProvvTab,
-                                                           mdPercRidProvvQta, osModScontoQta)));
+        txt(campo).SetText(vb::TestoOVuoto(
+            AziendaUtil::CalcProvvRidotta(txt(kScontoTot).Text(), vb::Variant(perc), vb::Variant(oiRidPercAgenti),
+                                          mdPercRidProvvTab, mdPercRidProvvQta, osModScontoQta)));
       }
     };
     provvTestata(osEstrProv, odPercProvv1, kPercProvv1);
@@ -323,7 +325,8 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
   }
   auto base = [&](const std::string& estr, double perc, std::string& dest) {
     if (Uguale(estr, "N")) dest.clear();
-    else if (!Uguale(estr, "A")) dest = T(vb::Variant(perc));
+    else if (!Uguale(estr, "A"))
+      dest = vb::TestoOVuoto(vb::Variant(perc));
   };
   base(osEstrProv, odPercProvv1, msPercProvvArt1);
   base(osEstrProv2, odPercProvv2, msPercProvvArt2);

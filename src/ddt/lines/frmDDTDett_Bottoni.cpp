@@ -30,16 +30,16 @@ void frmDDTDett::Cob_Click(int Index) {
       passo([&] { txt(kOmaggio).SetText(fcu::CodiceCombo(cob(kOmaggio))); });
       break;
     case kDoveStampoDesLung:
-      passo([&] { txt(kDoveStampoDesLung).SetText(servizi::Testo(fcu::ValoreCombo(cob(kDoveStampoDesLung)))); });
+      passo([&] { txt(kDoveStampoDesLung).SetText(vb::TestoOVuoto(fcu::ValoreCombo(cob(kDoveStampoDesLung)))); });
       break;
     case kNotaSopraStamp:
     case kNotaSottoStamp:
-      passo([&] { txt(Index).SetText(servizi::Testo(FunVarie::ElemCombo(cob(Index), Vettore(mavStampaNota)))); });
+      passo([&] { txt(Index).SetText(vb::TestoOVuoto(FunVarie::ElemCombo(cob(Index), Vettore(mavStampaNota)))); });
       break;
     case kDoveStampaDescr:
       passo([&] {
         txt(kNotaSopraStamp)
-            .SetText(servizi::Testo(FunVarie::ElemCombo(cob(kDoveStampaDescr), Vettore(mavStampaNota))));
+            .SetText(vb::TestoOVuoto(FunVarie::ElemCombo(cob(kDoveStampaDescr), Vettore(mavStampaNota))));
       });
       break;
     case kComando:
@@ -48,7 +48,7 @@ void frmDDTDett::Cob_Click(int Index) {
       // survive the positioning.
       if (miInAggNonText == 1) return;
       passo(
-          [&] { txt(kComando).SetText(servizi::Testo(FunVarie::ElemCombo(cob(kComando), Vettore(mavComandiRiga)))); });
+          [&] { txt(kComando).SetText(vb::TestoOVuoto(FunVarie::ElemCombo(cob(kComando), Vettore(mavComandiRiga)))); });
       passo([&] { ImpParamCom(true); });
       break;
     case kSottosezione:
@@ -57,7 +57,7 @@ void frmDDTDett::Cob_Click(int Index) {
       if (miInAggNonText == 1) return;
       passo([&] {
         if (Uguale(vb::Trim(txt(kComando).Text()), "SS"))
-          txt(kNotaSopra).SetText(servizi::Testo(fcu::ValoreCombo(cob(kSottosezione))));
+          txt(kNotaSopra).SetText(vb::TestoOVuoto(fcu::ValoreCombo(cob(kSottosezione))));
       });
       break;
     default:
@@ -100,7 +100,7 @@ void frmDDTDett::com_Click(int Index) {
 bool frmDDTDett::InVar() {
   auto& p = ogLinPag();
   if (p.Stato() != 1) return true;
-  return !servizi::Testo(p.VarDati(-1)).empty();
+  return !vb::TestoOVuoto(p.VarDati(-1)).empty();
 }
 
 // ---- level panel and the fields it locks

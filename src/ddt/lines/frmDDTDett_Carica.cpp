@@ -23,9 +23,9 @@ namespace {
 using vb::FC;
 using vb::Uguale;
 std::string Pers(const std::string& sez, const std::string& nome, const std::string& def = "") {
-  return servizi::Testo(servizi::ParPers(sez, nome, vb::Variant(def)));
+  return vb::TestoOVuoto(servizi::ParPers(sez, nome, vb::Variant(def)));
 }
-std::string Ditta(const std::string& nome) { return servizi::Testo(servizi::ParamDitta(nome)); }
+std::string Ditta(const std::string& nome) { return vb::TestoOVuoto(servizi::ParamDitta(nome)); }
 
 }  // namespace
 
@@ -163,7 +163,7 @@ void frmDDTDett::Form_Load() {
   mbLettArtDafile = Uguale(Pers("DDT", "LettArtDafile"), "S");
   mbLettMatrDafile = Uguale(Pers("DDT", "LettMatrDafile"), "S");
 
-  C("ComTipoRic").SetCaption(servizi::Testo(mainDdt::DescrRicCodice()));
+  C("ComTipoRic").SetCaption(vb::TestoOVuoto(mainDdt::DescrRicCodice()));
   ColBackAutoSalva();
 
   // ---- personal entry order and columns
@@ -208,7 +208,7 @@ void frmDDTDett::Form_Load() {
   p.Griglia(dbgRiga());
   p.ControlloDati(datRiga());
   p.NomeTabella(g.gsTabDettApp);
-  msSqlRighe = servizi::Testo(PrepSql());
+  msSqlRighe = vb::TestoOVuoto(PrepSql());
   p.FormatoData(g.gsFormatData);
   DefinisciCampi();
 

@@ -22,6 +22,7 @@
 #include "common/frmMsgCom.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "ddt/lines/frmDDTDett_Util.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -185,15 +186,14 @@ void frmDDTDett::PersColonne() {
   const std::pair<const char*, const std::string*> dimensioni[] = {
       {"Lunghezza", &msLabLung}, {"Larghezza", &msLabLarg}, {"Altezza", &msLabAlt}};
   for (const auto& [col, titolo] : dimensioni)
-    if (!FC().Vuoto(vb::Variant(*titolo), vb::vbString, 1, false))
-      Passo([&] { p.TitoloColonna(vb::Variant(std::string(col)), *titolo); });
+    if (!vb::Vuoto(*titolo)) Passo([&] { p.TitoloColonna(vb::Variant(std::string(col)), *titolo); });
 
   const std::pair<const char*, const std::string*> libere[] = {{"DescPers1", &g.gsDescPersDet1},
                                                               {"DescPers2", &g.gsDescPersDet2},
                                                               {"DescPers3", &g.gsDescPersDet3},
                                                               {"DescPers4", &g.gsDescPersDet4}};
   for (const auto& [col, titolo] : libere) {
-    if (!FC().Vuoto(vb::Variant(*titolo), vb::vbString, 1, false))
+    if (!vb::Vuoto(*titolo))
       Passo([&] { p.TitoloColonna(vb::Variant(std::string(col)), *titolo); });
     else
       Passo([&] { p.NascondiColonna(vb::Variant(std::string(col))); });

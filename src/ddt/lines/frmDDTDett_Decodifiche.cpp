@@ -47,15 +47,15 @@ void frmDDTDett::MostraCRicavi(bool pbModif, bool pbFaiHelp, const std::string& 
   // Goods accounts are ledger accounts (class 1).
   AziendaUtil::DecodCodice("Conto", txt(kContoRicavo), &lab(kContoRicavo), vb::Variant("1"), 0, 0, "", &campi, "", "",
                            0, vb::Missing, -1, Flag(pbFaiHelp), psTxtHelp, nullptr, -1, &dbgRiga());
-  msCompGiornMens = servizi::Testo(campi[0]);
-  msCdcObblig = servizi::Testo(campi[1]);
+  msCompGiornMens = vb::TestoOVuoto(campi[0]);
+  msCdcObblig = vb::TestoOVuoto(campi[1]);
   const bool obblig = Uguale(msCdcObblig, "S");
   auto& p = ogLinPag();
   const std::string& colCdc = NomeCampo(kCentroDiCosto);
   if (p.HaCampo(colCdc)) p.Campi(colCdc).oiObblig = obblig ? -1 : 0;
   if (obblig && pbModif) {
     // The account chosen now brings its cost centre, even an empty one.
-    txt(kCentroDiCosto).SetText(servizi::Testo(campi[2]));
+    txt(kCentroDiCosto).SetText(vb::TestoOVuoto(campi[2]));
     MostraCentroDiCosto(false);
   }
 }

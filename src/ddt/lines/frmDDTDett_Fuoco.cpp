@@ -122,7 +122,7 @@ void frmDDTDett::txt_KeyUp(int Index, int& KeyCode, int Shift) {
         // In barcode mode the field takes what a reader would have given;
         // an article without a barcode keeps its code rather than none.
         if (G().giKeyRicDdt == 1 && scelto != 0) {
-          const std::string codBar = vb::Trim(servizi::Testo(Risultato().RetVal("BarCode")));
+          const std::string codBar = vb::Trim(vb::TestoOVuoto(Risultato().RetVal("BarCode")));
           if (!codBar.empty()) txt(kArticolo).SetText(codBar);
         }
         break;
@@ -181,7 +181,7 @@ void frmDDTDett::txt_KeyUp(int Index, int& KeyCode, int Shift) {
       case kNotaSopra:
       case kNotaSotto:
         // The selection (the whole note right after entering it) gives way.
-        if (KeyCode == kF7) txt(Index).SetSelText(servizi::Testo(mvDesLunga));
+        if (KeyCode == kF7) txt(Index).SetSelText(vb::TestoOVuoto(mvDesLunga));
         break;
       case kContratto:
         aiuto("Contratti", kContratto, {}, -1);
@@ -215,7 +215,7 @@ void frmDDTDett::PrezzoDaListini(int piTasto) {
   // A list kept in euro gives a document in another currency its price at
   // the document's rate, as the price search does.
   if (!lira && !Uguale(osMoneta, g.gsCodEuro))
-    prezzo = UtilDocFattGest::PrezzoInMonetaDoc(prezzo, servizi::Testo(r.RetVal("ArtListini.Listino")), osMoneta,
+    prezzo = UtilDocFattGest::PrezzoInMonetaDoc(prezzo, vb::TestoOVuoto(r.RetVal("ArtListini.Listino")), osMoneta,
                                                 vb::Variant(osCambio),
                                                 Vuoto(osMonOper) ? vb::Missing : vb::Variant(osMonOper));
   if (!Uguale(msSettore, "N")) {
@@ -228,7 +228,7 @@ void frmDDTDett::PrezzoDaListini(int piTasto) {
   }
   std::string testo = TestoPrezzo(prezzo);
   const vb::Variant ivato = r.RetVal("Listino.Ivato");
-  if (!ivato.IsNull() && !ivato.IsEmpty() && !Uguale(vb::Trim(servizi::Testo(ivato)), vb::Trim(osPrzIvato))) {
+  if (!ivato.IsNull() && !ivato.IsEmpty() && !Uguale(vb::Trim(vb::TestoOVuoto(ivato)), vb::Trim(osPrzIvato))) {
     const double p = FC().ValDouble(vb::Variant(testo));
     const double perc = odPercIva;
     testo = TestoPrezzo(Uguale(osPrzIvato, "S") ? AziendaUtil::AggiungiIva(p, perc, oiNumDecMonGes, "A")

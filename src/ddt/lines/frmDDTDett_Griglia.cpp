@@ -89,7 +89,7 @@ void frmDDTDett::dbgRiga_RowColChange(const vb::Variant& LastRow, int LastCol) {
   const std::string prima = LastRow.IsNull() || LastRow.IsEmpty() ? std::string() : LastRow.ToString();
   const std::string ora = dbgRiga().Bookmark();
   const bool altra = prima != ora || ogLinPag().Stato() == 2;
-  if (!prima.empty() && !ora.empty() && altra && !servizi::Testo(ogLinPag().VarDati(-1)).empty()) {
+  if (!prima.empty() && !ora.empty() && altra && !vb::TestoOVuoto(ogLinPag().VarDati(-1)).empty()) {
     if (!mbRigaCliccata) msRigaCliccataDa = prima;
     msRigaCliccata = ora;
     mbRigaCliccata = true;
@@ -110,8 +110,8 @@ void frmDDTDett::RigaCliccata() {
   dati::Recordset* rs = p.Recordset();
   // The grid has gone on since, or the page followed it.
   if (!rs || rs->NessunaCorrente() || rs->Bookmark() != msRigaCliccata) return;
-  if (servizi::Testo(p.VarDati(-1)).empty()) return;
-  if (p.Stato() == 1 && vb::UgualeTesto(servizi::Testo(CampoRigaPag("RigLiv")), lab(kRigLiv).Caption())) return;
+  if (vb::TestoOVuoto(p.VarDati(-1)).empty()) return;
+  if (p.Stato() == 1 && vb::UgualeTesto(vb::TestoOVuoto(CampoRigaPag("RigLiv")), lab(kRigLiv).Caption())) return;
   LasciaPerRigaCliccata(msRigaCliccataDa, msRigaCliccata);
   std::string corr, tot;
   p.RecCorrSuTot(corr, tot);

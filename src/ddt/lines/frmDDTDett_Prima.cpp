@@ -17,6 +17,7 @@
 #include "ddt/lines/frmDDTDett.h"
 #include "lots/UtilLotto.h"
 #include "platform/dati/Recordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
@@ -60,8 +61,8 @@ class RipristinaFlag {
 
 bool frmDDTDett::RigaContata(const vb::Variant& pvTipoRiga, const vb::Variant& pvOmaggio) {
   // Compared as the sums' query compares them.
-  const std::string tipo = vb::RTrim(servizi::Testo(pvTipoRiga));
-  return (tipo == "A" || tipo == "M") && vb::RTrim(servizi::Testo(pvOmaggio)) == "N";
+  const std::string tipo = vb::RTrim(vb::TestoOVuoto(pvTipoRiga));
+  return (tipo == "A" || tipo == "M") && vb::RTrim(vb::TestoOVuoto(pvOmaggio)) == "N";
 }
 
 void frmDDTDett::AggTotaliDiff(double pdValDiff, double pdQtaDiff) {
@@ -156,7 +157,7 @@ vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
     std::string cambi;
     {
       RipristinaFlag verifica(mbVerifStampato, true);
-      cambi = servizi::Testo(ogLinPag().VarDati(-1));
+      cambi = vb::TestoOVuoto(ogLinPag().VarDati(-1));
     }
     if (!cambi.empty()) {
       const std::string msg = "DDT già stampato\r\nSi possono modificare soltanto righe descrittive o di comando o la "
@@ -242,15 +243,14 @@ vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
   }
 
   if (fc.ValInt(vb::Variant(txt(kRigDet).Text()), false, true) == 0) {
-    const std::string r = servizi::Testo(RicUltNum());
+    const std::string r = vb::TestoOVuoto(RicUltNum());
     if (!r.empty()) {
       pvRit = r;
       return int16_t(1);
     }
   }
 
-  if (fc.Vuoto(vb::Variant(txt(kArticolo).Text()), vb::vbString, 1, false) &&
-      fc.Vuoto(vb::Variant(txt(kDescrizione).Text()), vb::vbString, 1, false) && !descrOComando) {
+  if (vb::Vuoto(txt(kArticolo).Text()) && vb::Vuoto(txt(kDescrizione).Text()) && !descrOComando) {
     frmMsgCom::msgCom("Manca l'articolo o descrizione non compilata", "&Ok");
     if (txt(kArticolo).PuoFuoco()) txt(kArticolo).SetFocus();
     pvRit = std::string("Articolo");
@@ -342,7 +342,7 @@ vb::Variant frmDDTDett::PrimaScrivi(vb::Variant& pvRit) {
   // A stored line that takes another article loses the rows that belonged
   // to the old one: its level rows and its serial numbers.
   if (memorizzata &&
-      !vb::UgualeTesto(vb::Trim(txt(kArticolo).Text()), vb::Trim(servizi::Testo(CampoRigaPag("Articolo"))))) {
+      !vb::UgualeTesto(vb::Trim(txt(kArticolo).Text()), vb::Trim(vb::TestoOVuoto(CampoRigaPag("Articolo"))))) {
     UtilDocFattGest::SvuotaApp(anno, numRif, vb::Missing, vb::Variant(g.gsTabLivApp),
                                vb::Variant(fc.ValLong(vb::Variant(lab(kRigLiv).Caption()), true, true)), true,
                                vb::Variant(g.gsTabMatrApp));
@@ -455,7 +455,7 @@ vb::Variant frmDDTDett::PrimaCancRiga(vb::Variant& pvRit) {
   const int32_t numRif = fc.ValLong(CampoRigaPag("NumRif"), true, true);
   int32_t rigLiv = fc.ValLong(CampoRigaPag("RigLiv"), true, true);
 
-  if (!fc.Vuoto(vb::Variant(osLottoTipOpe)) && Tipo(servizi::Testo(tipoRiga), "A") &&
+  if (!fc.Vuoto(vb::Variant(osLottoTipOpe)) && Tipo(vb::TestoOVuoto(tipoRiga), "A") &&
       (!vb::UgualeTesto(msGestRintraccia, "N") || miRigaCanc == 0)) {
     std::string scarico, carico, gruppo, mastro, conto;
     UtilLotto::CalcMagaScarCar(osLottoTipOpe, "M", "C", osMagazzino, osMagazzDest, scarico, carico, gruppo, mastro,

@@ -19,6 +19,7 @@
 #include "ddt/lines/frmDDTDett_Util.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Recordset.h"
+#include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
@@ -52,9 +53,9 @@ vb::Variant frmDDTDett::AggCampoNonPers(const std::string& psNomeCampo, const st
   if (mbColPers)
     for (const std::string& c : masColPers)
       if (vb::UgualeTesto(c, psNomeCampo)) return std::string();
-  if (Calcolata(psNomeCampo)) return ", " + servizi::Testo(NomeColEspr(psNomeCampo));
+  if (Calcolata(psNomeCampo)) return ", " + vb::TestoOVuoto(NomeColEspr(psNomeCampo));
   std::string s = ", " + psNomeCampo;
-  if (!FC().Vuoto(vb::Variant(psCampoAs), vb::vbString, 1, false)) s += " as " + psCampoAs;
+  if (!vb::Vuoto(psCampoAs)) s += " as " + psCampoAs;
   return s;
 }
 
@@ -66,7 +67,7 @@ vb::Variant frmDDTDett::PrepSql() {
   if (mbColPers) {
     for (size_t i = 0; i < masColPers.size(); ++i) {
       if (Calcolata(masColPers[i]))
-        l += ", " + servizi::Testo(NomeColEspr(masColPers[i]));
+        l += ", " + vb::TestoOVuoto(NomeColEspr(masColPers[i]));
       else
         l += ", " + masColPers[i] + (i < masAliasColPers.size() ? masAliasColPers[i] : std::string());
     }
@@ -74,7 +75,7 @@ vb::Variant frmDDTDett::PrepSql() {
   const bool margine = vb::UgualeTesto(osRegimeMargine, "S");
   for (const DettUtil::ColonnaStandard& c : DettUtil::kColonneStandard) {
     if (c.soloMargine && !margine) continue;
-    l += servizi::Testo(AggCampoNonPers(c.calcolata ? std::string(c.colonna) : t + "." + c.colonna, ""));
+    l += vb::TestoOVuoto(AggCampoNonPers(c.calcolata ? std::string(c.colonna) : t + "." + c.colonna, ""));
   }
   const std::string sql = "Select " + l.substr(1) + " FROM (" + t + " LEFT JOIN Articoli ON Articoli.Articolo = " + t +
                           ".Articolo)" + " INNER JOIN " + h + " ON (" + t + ".Anno = " + h + ".Anno)" + " AND (" + t +

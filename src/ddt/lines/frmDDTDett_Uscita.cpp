@@ -297,7 +297,7 @@ void frmDDTDett::UscitaArticolo(bool pbCambiato) {
     // of the line stands for it.
     if (ingresso == kInErrore) {
       const vb::Variant salvato = CampoRigaPag("Articolo");
-      ingresso = servizi::Testo(salvato);
+      ingresso = vb::TestoOVuoto(salvato);
     }
     std::string gruppo, mastro, conto, lotto;
     int16_t nrProg = 0;
@@ -320,7 +320,7 @@ void frmDDTDett::UscitaArticolo(bool pbCambiato) {
   // what the display gives it as a manual line (kind, factor, VAT, account,
   // commissions) is where it starts, no change of the user's.
   const bool intatta = stato == 2 && !pbCambiato && vb::Trim(t.Text()).empty() && !inErrore &&
-                       servizi::Testo(ogLinPag().VarDati(-1)).empty();
+                       vb::TestoOVuoto(ogLinPag().VarDati(-1)).empty();
   if (miArtMostrato != 1 || inErrore || (vb::Trim(t.Text()).empty() && !txt(kDescrMostrata).Enabled() && Enabled()) ||
       pbCambiato) {
     TracciaCampi(std::string("MostraArticolo(1,") + (mbArtDaAiuto ? "1" : "0") + ",1," + (pbCambiato ? "1" : "0") +

@@ -215,7 +215,7 @@ int16_t frmDDTDett::DettNonCanc(std::string& psTesto) {
     try {
       for (const std::string& b : p.SelBookmarks()) {
         dao.SetBookmark(b);
-        const std::string tipo = vb::Trim(servizi::Testo(rs.LeggiCampo(k, "TipoRiga")));
+        const std::string tipo = vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "TipoRiga")));
         if (Uguale(tipo, "A") || Uguale(tipo, "M")) {
           if (stampato) {
             ris = 1;

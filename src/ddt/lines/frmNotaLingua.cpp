@@ -110,7 +110,7 @@ void frmNotaLingua::Conferma() {
     obOk = true;
     ui::Griglia& g = GriNote();
     const int des = ColonnaDi(g, "DesLunga");
-    if (des >= 0) osNota = servizi::Testo(g.ValoreCella(des));
+    if (des >= 0) osNota = vb::TestoOVuoto(g.ValoreCella(des));
   } catch (const vb::Errore&) {
     // See above: the dialog goes, confirmed.
   } catch (const std::exception&) {

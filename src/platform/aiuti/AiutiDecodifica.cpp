@@ -106,11 +106,6 @@ std::string Nudo(const std::string& colonna) {
   return p == std::string::npos ? colonna : colonna.substr(p + 1);
 }
 
-std::string Testo(const vb::Variant& v) {
-  if (v.IsNull() || v.IsEmpty() || v.IsMissing()) return {};
-  return v.ToString();
-}
-
 // Account code as typed or shown ("04010012", "04-01-0012") into its parts.
 void Parti(const std::string& codice, std::string& g, std::string& m, std::string& c) {
   const std::string s = vb::FunzioniComuni::Istanza().FormatTipo(vb::Variant(codice), "conto");
@@ -206,8 +201,8 @@ vb::Variant RisultatoAiuti::RetVal(const std::string& campo) const {
   return {};
 }
 
-std::string RisultatoAiuti::RetField() const { return Testo(ovLeggiPar("RetField")); }
-std::string RisultatoAiuti::Text() const { return Testo(ovLeggiPar("Text")); }
+std::string RisultatoAiuti::RetField() const { return vb::TestoOVuoto(ovLeggiPar("RetField")); }
+std::string RisultatoAiuti::Text() const { return vb::TestoOVuoto(ovLeggiPar("Text")); }
 
 // ------------------------------------------------------------- the library
 
@@ -350,12 +345,12 @@ Interrogazione Prepara(dati::GestDatabase& db, const std::string& conn, const st
     // The account the code belongs to: the last element of the key (the
     // account kind may come before it).
     if (!agg.Mancante() && agg.Numero() > 0) {
-      const std::string a = vb::Trim(Testo(agg.Valore(agg.Numero() - 1)));
+      const std::string a = vb::Trim(vb::TestoOVuoto(agg.Valore(agg.Numero() - 1)));
       if (!a.empty()) conto("", a);
     }
   } else if (vb::UgualeTesto(t.tipo, "Livello")) {
     // The levels of the article's group for that level (1 or 2).
-    const std::string articolo = agg.Mancante() ? std::string() : vb::Trim(Testo(agg.Valore(0)));
+    const std::string articolo = agg.Mancante() ? std::string() : vb::Trim(vb::TestoOVuoto(agg.Valore(0)));
     const vb::Variant n = agg.Mancante() ? vb::Variant() : agg.Valore(1);
     const int livello = n.IsNumeric() && n.ToDouble() == 2 ? 2 : 1;
     if (!articolo.empty()) {
@@ -365,7 +360,8 @@ Interrogazione Prepara(dati::GestDatabase& db, const std::string& conn, const st
                                                  lit(articolo),
                                              false, 4);
       std::string gruppo;
-      if (!rs.NessunRecord(k)) gruppo = vb::Trim(Testo(rs.LeggiCampo(k, livello == 2 ? "LivGruppo2" : "LivGruppo1")));
+      if (!rs.NessunRecord(k))
+        gruppo = vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, livello == 2 ? "LivGruppo2" : "LivGruppo1")));
       rs.ChiudiRecordset(k);
       if (!gruppo.empty())
         q.condizioni.push_back("Livello In (Select LivComp.Livello From LivComp Where LivComp.LivGruppo = " +
@@ -374,7 +370,8 @@ Interrogazione Prepara(dati::GestDatabase& db, const std::string& conn, const st
   } else if (vb::UgualeTesto(t.tipo, "ArtListino")) {
     // Levels 1 and 2 (a row without levels serves every level) and the date.
     for (int i = 0; i < 2; ++i) {
-      const std::string l = agg.Mancante() ? std::string() : vb::Trim(Testo(agg.Valore(static_cast<size_t>(i))));
+      const std::string l =
+          agg.Mancante() ? std::string() : vb::Trim(vb::TestoOVuoto(agg.Valore(static_cast<size_t>(i))));
       const std::string col = "ArtListini.Livello" + std::to_string(i + 1);
       if (l.empty() || l == kNessunLivello) q.condizioni.push_back(col + " = " + lit(kNessunLivello));
       else q.condizioni.push_back(col + " In (" + lit(l) + ", " + lit(kNessunLivello) + ")");
@@ -412,7 +409,7 @@ bool CondizioneCodice(dati::GestDatabase& db, const std::string& conn, Interroga
                                              "Select Articolo From " + t.tabella +
                                                  " Where BarCode = " + fc.ValoreSql(codice, vb::vbString),
                                              false, 4);
-      const std::string articolo = rs.NessunRecord(k) ? std::string() : Testo(rs.LeggiCampo(k, "Articolo"));
+      const std::string articolo = rs.NessunRecord(k) ? std::string() : vb::TestoOVuoto(rs.LeggiCampo(k, "Articolo"));
       rs.ChiudiRecordset(k);
       if (!articolo.empty()) {
         q.condizioni.push_back(t.chiavi.front() + " = " + fc.ValoreSql(articolo, vb::vbString));
@@ -476,11 +473,11 @@ Letto Leggi(dati::GestDatabase& db, const std::string& conn, const Interrogazion
       return std::string();
     }
   };
-  if (l.trovato && !q.tipo.descrizione.empty()) l.descrizione = Testo(leggi(q.tipo.descrizione));
+  if (l.trovato && !q.tipo.descrizione.empty()) l.descrizione = vb::TestoOVuoto(leggi(q.tipo.descrizione));
   if (campi) {
     for (vb::Variant& c : *campi) {
       if (c.IsMissing() || c.IsNull()) continue;
-      const std::string nome = Testo(c);
+      const std::string nome = vb::TestoOVuoto(c);
       if (nome.empty()) continue;
       if (nome == kRecMulti) c = static_cast<int32_t>(l.numero);
       else if (!campiConNull) c = leggi(nome);
@@ -492,7 +489,7 @@ Letto Leggi(dati::GestDatabase& db, const std::string& conn, const Interrogazion
       *valoreSingolo = vb::Variant();
     } else {
       vb::Variant v = leggi(campoSingolo);
-      *valoreSingolo = tipoDato == vb::vbString ? vb::Variant(Testo(v)) : v;
+      *valoreSingolo = tipoDato == vb::vbString ? vb::Variant(vb::TestoOVuoto(v)) : v;
     }
   }
   rs.ChiudiRecordset(k);
@@ -502,8 +499,8 @@ Letto Leggi(dati::GestDatabase& db, const std::string& conn, const Interrogazion
 void Svuota(std::vector<vb::Variant>* campi) {
   if (!campi) return;
   for (vb::Variant& c : *campi) {
-    if (c.IsMissing() || c.IsNull() || Testo(c).empty()) continue;
-    c = Testo(c) == kRecMulti ? vb::Variant(0) : vb::Variant(std::string());
+    if (c.IsMissing() || c.IsNull() || vb::TestoOVuoto(c).empty()) continue;
+    c = vb::TestoOVuoto(c) == kRecMulti ? vb::Variant(0) : vb::Variant(std::string());
   }
 }
 
@@ -514,7 +511,7 @@ int16_t AiutiDecodifica::DecodCodice(const std::string& psTipo, ui::Controllo& p
                                      std::vector<vb::Variant>& pvCampi, const std::string& psFiltro) {
   vb::Variant codice(pgCodice.Text());
   if (!PrepDecod(psTipo, &pgCodice, codice, true)) return 0;
-  const std::string testo = vb::Trim(Testo(codice));
+  const std::string testo = vb::Trim(vb::TestoOVuoto(codice));
   const bool colori = piOpz1 == 0;
   if (testo.empty()) {
     // No code, no description; nothing is wrong with an empty field.
@@ -543,7 +540,7 @@ vb::Variant AiutiDecodifica::LeggiCampoDecod(const std::string& psTipo, const vb
                                              std::vector<vb::Variant>* pvCampi, const std::string& psFiltro) {
   vb::Variant codice = pvCodice;
   if (!PrepDecod(psTipo, nullptr, codice, true)) return 1;
-  const std::string testo = vb::Trim(Testo(codice));
+  const std::string testo = vb::Trim(vb::TestoOVuoto(codice));
   Interrogazione q = Prepara(Db(), conn_, psTipo, pvParAgg);
   if (testo.empty() || !CondizioneCodice(Db(), conn_, q, testo)) {
     pvValore = vb::Variant();
@@ -582,14 +579,14 @@ vb::Variant AiutiDecodifica::DecodGriglia(const std::string& psTipo, const std::
   const bool ricerca = piTasto < 0 || (piTasto >= kTastoCodice && piTasto <= 123);
   if (!ricerca) {
     vb::Variant descrizione;
-    if (vb::Trim(Testo(pvValore)).empty()) {
+    if (vb::Trim(vb::TestoOVuoto(pvValore)).empty()) {
       psTesto.clear();
       return -1;
     }
     const std::string campo = CercaTipo(psTipo).descrizione;
     const bool trovato =
         LeggiCampoDecod(psTipo, pvValore, descrizione, pvParAgg, 0, 0, 8, campo, 0, nullptr, psFiltro).ToInt() == 0;
-    psTesto = !trovato ? std::string(kInesistente) : campo.empty() ? std::string() : Testo(descrizione);
+    psTesto = !trovato ? std::string(kInesistente) : campo.empty() ? std::string() : vb::TestoOVuoto(descrizione);
     return trovato ? 0 : -1;
   }
   if (!cella_) {
@@ -597,7 +594,7 @@ vb::Variant AiutiDecodifica::DecodGriglia(const std::string& psTipo, const std::
     cella_->Crea(ui::Tipo::TextBox, "txtCella");
   }
   ui::Controllo& box = cella_->C("txtCella");
-  box.SetText(Testo(pvValore));
+  box.SetText(vb::TestoOVuoto(pvValore));
   int16_t scelto = 0;
   const vb::Variant esito = ApriRicerca(psTipo, box, nullptr, piTasto, ui::Screen().ActiveForm, pvParAgg, scelto,
                                         0, psColonneAgg, psFiltro);
@@ -606,7 +603,7 @@ vb::Variant AiutiDecodifica::DecodGriglia(const std::string& psTipo, const std::
   const vb::Variant campo = vb::Trim(psColonna).empty() ? vb::Variant() : risultato_.RetVal(psColonna);
   pvValore = campo.IsEmpty() ? vb::Variant(box.Text()) : campo;
   const std::string descr = CercaTipo(psTipo).descrizione;
-  psTesto = descr.empty() ? std::string() : Testo(risultato_.RetVal(descr));
+  psTesto = descr.empty() ? std::string() : vb::TestoOVuoto(risultato_.RetVal(descr));
   return 0;
 }
 
@@ -617,7 +614,7 @@ vb::Variant AiutiDecodifica::DecodTabella(const std::string& psTabella, const st
   const std::string tipo = psTabella + ":" + psCampoChiave;
   vb::Variant codice(pgCodice.Text());
   if (!PrepDecod(tipo, &pgCodice, codice, true)) return 0;
-  const std::string testo = vb::Trim(Testo(codice));
+  const std::string testo = vb::Trim(vb::TestoOVuoto(codice));
   const bool colori = piOpz1 == 0;
   if (testo.empty()) {
     if (pgDescr) pgDescr->SetText("");
@@ -691,7 +688,7 @@ vb::Variant AiutiDecodifica::ApriRicerca(const std::string& psTipo, ui::Controll
   // part of it; it narrows the accounts unless the caller fixed a class
   // (a negative class is fixed on F2 only).
   ChiaveAgg agg = pvParAgg;
-  std::string seme = vb::Trim(Testo(codice));
+  std::string seme = vb::Trim(vb::TestoOVuoto(codice));
   if (vb::UgualeTesto(CercaTipo(psTipo).tipo, "Conto")) {
     const std::string l = vb::LCase(vb::Left(seme, 1));
     const int lettera = l == "g" ? 1 : l == "f" ? 2 : l == "c" ? 3 : 0;
@@ -725,7 +722,8 @@ vb::Variant AiutiDecodifica::ApriRicerca(const std::string& psTipo, ui::Controll
   d.campoDescrizione = t.descrizione;
   d.scriviCodice = t.scriviCodice;
   if (!t.semeRicerca) seme.clear();
-  if (t.chiavi.size() == 1 && vb::UgualeTesto(t.tipo, "ArtListino")) CondizioneCodice(Db(), conn_, q, Testo(codice));
+  if (t.chiavi.size() == 1 && vb::UgualeTesto(t.tipo, "ArtListino"))
+    CondizioneCodice(Db(), conn_, q, vb::TestoOVuoto(codice));
   d.seme = seme;
 
   // Columns: those of the kind, then the caller's ("§pri§" and "§dop§"
@@ -744,8 +742,8 @@ vb::Variant AiutiDecodifica::ApriRicerca(const std::string& psTipo, ui::Controll
     d.extra.push_back(c);
     std::string titolo;
     for (int n = 1; n <= 9; ++n)
-      if (vb::UgualeTesto(Testo(parametri_.ovLeggiPar("NomeCol" + std::to_string(n))), c))
-        titolo = Testo(parametri_.ovLeggiPar("DescCol" + std::to_string(n)));
+      if (vb::UgualeTesto(vb::TestoOVuoto(parametri_.ovLeggiPar("NomeCol" + std::to_string(n))), c))
+        titolo = vb::TestoOVuoto(parametri_.ovLeggiPar("DescCol" + std::to_string(n)));
     d.titoliExtra.push_back(titolo);
   }
 
@@ -767,10 +765,10 @@ vb::Variant AiutiDecodifica::ApriRicerca(const std::string& psTipo, ui::Controll
   d.mostraImmagine = impostati_.ovLeggiPar("MostraImg").IsNumeric() && impostati_.ovLeggiPar("MostraImg").ToBool() &&
                      vb::UgualeTesto(t.tabella, "Articoli");
   if (d.mostraImmagine) {
-    const std::string campo = Testo(impostati_.ovLeggiPar("NomeColImg"));
+    const std::string campo = vb::TestoOVuoto(impostati_.ovLeggiPar("NomeColImg"));
     if (!campo.empty()) d.campoImmagine = campo;
-    d.cartellaImmagini = Testo(impostati_.ovLeggiPar("DirImgArt"));
-    d.latoImmagine = Testo(impostati_.ovLeggiPar("DoveMostraImg"));
+    d.cartellaImmagini = vb::TestoOVuoto(impostati_.ovLeggiPar("DirImgArt"));
+    d.latoImmagine = vb::TestoOVuoto(impostati_.ovLeggiPar("DoveMostraImg"));
   }
   auto marg = [&](const char* nome) {
     const vb::Variant v = risultato_.ogComlin.ovLeggiPar(nome);

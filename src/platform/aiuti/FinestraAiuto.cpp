@@ -20,13 +20,14 @@ constexpr long kLarghezza = 9600, kAltezza = 6600;
 constexpr long kMargine = 120, kAltRiga = 315, kAltBottone = 375, kLargBottone = 1215;
 constexpr const char* kChiaveRs = "Aiuto";
 
-std::string Testo(const vb::Variant& v) {
-  if (v.IsNull() || v.IsEmpty() || v.IsMissing()) return {};
+// A cell as the help list shows it: a date with no time keeps its day, even
+// the day 0 that CStr would print as a bare time; no value is no text.
+std::string TestoDataConGiorno(const vb::Variant& v) {
   if (v.IsDate()) {
     const vb::Date d = v.ToDate();
     return d.HasTime() ? d.ToString() : d.ToDateText();
   }
-  return v.ToString();
+  return vb::TestoOVuoto(v);
 }
 
 std::string SenzaSeparatori(const std::string& s) {
@@ -319,7 +320,7 @@ void FinestraAiuto::MostraImmagine() {
   if (RigaCorrente() >= 0) {
     const dati::Recordset& r = rs_.RecordsetDao(chiave_);
     const int i = r.Indice(dati_.campoImmagine);
-    if (i >= 0) file = vb::Trim(Testo(r.Valore(i)));
+    if (i >= 0) file = vb::Trim(TestoDataConGiorno(r.Valore(i)));
   }
   if (!file.empty() && !dati_.cartellaImmagini.empty() && file.find(':') == std::string::npos &&
       file.rfind("\\\\", 0) != 0 && file.rfind('/', 0) != 0) {

@@ -17,8 +17,6 @@ namespace {
 // written and compared the same way on both sides.
 constexpr const char* kAvvio = "extract(epoch from backend_start)::numeric(20,6)::text";
 
-std::string Testo(const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? std::string() : v.ToString(); }
-
 }  // namespace
 
 std::string IdSessione(Connessione& c) {
@@ -27,7 +25,7 @@ std::string IdSessione(Connessione& c) {
     const Risultato r = c.Interroga(std::string("SELECT pg_backend_pid()::text || '@' || ") + kAvvio +
                                     " FROM pg_stat_activity WHERE pid = pg_backend_pid()");
     if (r.righe.empty() || r.righe[0].empty()) return {};
-    return Testo(r.righe[0][0]);
+    return vb::TestoNullVuoto(r.righe[0][0]);
   } catch (const vb::Errore&) {
     return {};
   }
@@ -44,7 +42,7 @@ std::optional<bool> SessioneConnessa(Connessione& c, const std::string& id) {
                                   {vb::Variant(static_cast<int32_t>(pid))});
   if (r.righe.empty()) return false;
   for (const auto& riga : r.righe) {
-    const std::string avvio = riga.empty() ? std::string() : Testo(riga[0]);
+    const std::string avvio = riga.empty() ? std::string() : vb::TestoNullVuoto(riga[0]);
     // Another user's session may come without its start: it cannot be told
     // from the one recorded.
     if (avvio.empty()) return std::nullopt;

@@ -153,6 +153,10 @@ std::string Variant::ToString() const {
       [](const std::string& s) { return s; }}, v_);
 }
 
+std::string TestoOVuoto(const Variant& v) { return v.IsMissing() ? std::string() : TestoNullVuoto(v); }
+
+std::string TestoNullVuoto(const Variant& v) { return v.IsEmpty() || v.IsNull() ? std::string() : v.ToString(); }
+
 bool Variant::IsNumeric() const {
   if (IsEmpty()) return true;
   if (IsNull() || IsMissing() || IsDate()) return false;

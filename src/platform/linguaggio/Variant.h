@@ -86,6 +86,15 @@ class Variant {
       v_;
 };
 
+// The text of a value, where no value reads as no text: Empty, Null and
+// Missing give ""; anything else as CStr.
+std::string TestoOVuoto(const Variant& v);
+
+// The same for a value read from a table, a setting or the menu, where only
+// Empty and Null mean "no value": a Missing one is the caller's mistake and
+// raises 449, as CStr does.
+std::string TestoNullVuoto(const Variant& v);
+
 // Legacy Val(): reads the leading number of a text with the decimal point,
 // ignoring blanks, stopping at the first character that does not belong;
 // "&H" and "&O" prefixes read hex and octal. Never fails: no number = 0.

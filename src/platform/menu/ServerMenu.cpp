@@ -41,11 +41,6 @@ namespace {
 
 constexpr const char* kAssente = "§ç~$!^";
 
-std::string Testo(const vb::Variant& v) {
-  if (v.IsEmpty() || v.IsNull() || v.IsMissing()) return {};
-  return v.ToString();
-}
-
 bool Inizia(const std::string& s, const std::string& prefisso) {
   return vb::UgualeTesto(vb::Left(s, vb::Len(prefisso)), prefisso);
 }
@@ -658,7 +653,7 @@ void ServerMenu::Richiesta(Conn& c, const Frame& q) {
         std::vector<std::string> parti;
         const menu::ValoreMenu a = arg(2);
         if (a.IsArray()) {
-          for (const auto& e : a.Elementi()) parti.push_back(Testo(e));
+          for (const auto& e : a.Elementi()) parti.push_back(vb::TestoOVuoto(e));
         } else {
           parti.push_back(a.Testo());
         }
@@ -927,7 +922,7 @@ void ServerMenu::ScriviIniComuni(const std::string& testo) {
       for (const char* base : par[n]) {
         const std::string nome = blocco == 0 ? std::string(base) : base + std::to_string(blocco + 1);
         if (salva)
-          vb::ScriviProfilo(ini, kSezionePdfEmail, nome, Testo(LeggiParam(nome)));
+          vb::ScriviProfilo(ini, kSezionePdfEmail, nome, vb::TestoOVuoto(LeggiParam(nome)));
         else
           vb::ScriviProfilo(ini, kSezionePdfEmail, nome, std::nullopt);
       }
@@ -947,15 +942,15 @@ void ServerMenu::LeggiIniComuni() {
 }
 
 void ServerMenu::ScriviParam(const std::string& nome, const vb::Variant& valore) {
-  if (vb::UgualeTesto(nome, "ScriviIniComuni")) return ScriviIniComuni(Testo(valore));
+  if (vb::UgualeTesto(nome, "ScriviIniComuni")) return ScriviIniComuni(vb::TestoOVuoto(valore));
   if (vb::UgualeTesto(nome, "LeggiIniComuni")) {
-    if (vb::Trim(Testo(valore)) == "1") LeggiIniComuni();
+    if (vb::Trim(vb::TestoOVuoto(valore)) == "1") LeggiIniComuni();
     return;
   }
   if (Inizia(nome, "Personal."))
-    Scrivi("MenuParPers", "Chiave", nome, Testo(valore));
+    Scrivi("MenuParPers", "Chiave", nome, vb::TestoOVuoto(valore));
   else
-    Scrivi("MenuValori", "Nome", nome, Testo(valore));
+    Scrivi("MenuValori", "Nome", nome, vb::TestoOVuoto(valore));
   Evento("ScriviParam " + nome);
 }
 
@@ -971,7 +966,7 @@ std::optional<std::string> ServerMenu::Leggi(const std::string& tabella, const s
                                              fc.ValoreSql(chiave, vb::vbString),
                                          false, 4);
   std::optional<std::string> v;
-  if (!rs.NessunRecord(k)) v = Testo(rs.LeggiCampo(k, "Valore"));
+  if (!rs.NessunRecord(k)) v = vb::TestoOVuoto(rs.LeggiCampo(k, "Valore"));
   rs.ChiudiRecordset(k);
   return v;
 }
@@ -1034,7 +1029,7 @@ void ServerMenu::AvviaStampa(Conn& c, const std::string& prim, const std::string
   l->osChiLancia = c.chiave;
   l->richiedente = c.finestra;
   std::vector<std::string> valori;
-  for (const auto& [n, v] : c.valoriLancio) valori.push_back(n + "=" + Testo(v));
+  for (const auto& [n, v] : c.valoriLancio) valori.push_back(n + "=" + vb::TestoOVuoto(v));
   c.valoriLancio.clear();
   Evento("Stampa " + prim + " " + sec + " " + vb::Join(valori, "|"));
   risultatoLancio_.clear();

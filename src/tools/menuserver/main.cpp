@@ -56,10 +56,11 @@ vb::Variant Valore(const std::string& s) {
   return vb::Variant(s);
 }
 
-std::string Testo(const vb::Variant& v) {
-  if (v.IsEmpty() || v.IsNull()) return "";
+// A value printed on the command line: Booleans as "True" / "False" rather
+// than the Italian words CStr gives them; no value prints nothing.
+std::string TestoTrueFalse(const vb::Variant& v) {
   if (v.VarType() == vb::vbBoolean) return v.ToBool() ? "True" : "False";
-  return v.ToString();
+  return vb::TestoNullVuoto(v);
 }
 
 int Avvia(const std::vector<std::string>& a) {
@@ -98,7 +99,7 @@ int Elenco(const std::vector<std::string>& a) {
     if (a[i] == "--menu" && i + 1 < a.size()) id = a[++i];
   menu::ValoreMenu r = menu::RichiestaAlServer(IdMenu(id), "Elenco", {});
   if (r.Elementi().empty()) std::cout << "Nessun programma in esecuzione\n";
-  for (const auto& riga : r.Elementi()) std::cout << Testo(riga) << "\n";
+  for (const auto& riga : r.Elementi()) std::cout << TestoTrueFalse(riga) << "\n";
   return 0;
 }
 
@@ -128,7 +129,7 @@ int Comando(const std::vector<std::string>& a) {
   menu::ValoreMenu r = menu::RichiestaAlServer(IdMenu(id), "Comando",
                                                {pos[0], pos[1], param, vb::Variant(kAttesaComando)},
                                                static_cast<int>(kAttesaComando + 30));
-  std::cout << Testo(r.Valore()) << "\n";
+  std::cout << TestoTrueFalse(r.Valore()) << "\n";
   return 0;
 }
 

@@ -18,8 +18,6 @@ namespace {
 
 using vb::FC;
 
-std::string Testo(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? std::string() : v.ToString(); }
-
 bool Inizia(const std::string& s, const char* prefisso) {
   return vb::UgualeTesto(vb::Left(s, vb::Len(prefisso)), prefisso);
 }
@@ -32,8 +30,8 @@ bool DatabaseConLogin(const std::string& nome) {
 }
 
 std::string ApriDbDitta(dati::GestDatabase& db, menu::ClientMenu& client) {
-  const std::string nome = Testo(client.LeggiParam("NomeDBAzie", ""));
-  const std::string connect = vb::Trim(Testo(client.LeggiParam("ConnectDBAzie", "")));
+  const std::string nome = vb::TestoNullVuoto(client.LeggiParam("NomeDBAzie", ""));
+  const std::string connect = vb::Trim(vb::TestoNullVuoto(client.LeggiParam("ConnectDBAzie", "")));
   if (DatabaseConLogin(nome)) {
     if (FC().Vuoto(db.LeggiVar("DbSqlPubPWD", 12))) {
       // The request lets the menu ask the user; the login is then found

@@ -33,7 +33,8 @@ std::string SqlTesto(const std::string& s) { return Sql(vb::Variant(s), vb::vbSt
 std::string SqlAnno(int anno) { return Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger); }
 std::string SqlLungo(long n) { return Sql(vb::Variant(static_cast<int32_t>(n)), vb::vbLong); }
 
-std::string Testo(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? std::string() : vb::Trim(v.ToString()); }
+// Fields padded to their width read as the bare text.
+std::string TestoSenzaSpazi(const vb::Variant& v) { return vb::Trim(vb::TestoNullVuoto(v)); }
 
 using vb::Vuoto;
 
@@ -43,7 +44,7 @@ class Riga {
  public:
   Riga() = default;
   bool Trovata() const { return trovata_; }
-  std::string operator[](const std::string& c) const { return Testo(Valore(c)); }
+  std::string operator[](const std::string& c) const { return TestoSenzaSpazi(Valore(c)); }
   vb::Variant Valore(const std::string& c) const {
     auto it = valori_.find(vb::UCase(c));
     return it == valori_.end() ? vb::Variant() : it->second;
@@ -82,7 +83,7 @@ std::string Data(const vb::Variant& v) {
     std::snprintf(b, sizeof b, "%02d/%02d/%04d", d.Day(), d.Month(), d.Year());
     return b;
   } catch (const vb::Errore&) {
-    return Testo(v);
+    return TestoSenzaSpazi(v);
   }
 }
 
@@ -94,7 +95,7 @@ std::string Ora(const vb::Variant& v) {
     std::snprintf(b, sizeof b, "%02d:%02d", d.Hour(), d.Minute());
     return b;
   } catch (const vb::Errore&) {
-    return Testo(v);
+    return TestoSenzaSpazi(v);
   }
 }
 
@@ -361,13 +362,14 @@ class Componi {
                       {"RagSocVett", "IndirizzoVett", "CAPVett", "LocalitaVett", "PrVett", "TargaVett"});
     // The plate typed on the DDT stands when the user keeps plates per DDT.
     if (!testa_["Vettore"].empty() &&
-        vb::UgualeTesto(vb::Trim(servizi::Testo(servizi::ParPers("DDT", "MemTargaVet", vb::Variant("")))), "S"))
+        vb::UgualeTesto(vb::Trim(vb::TestoOVuoto(servizi::ParPers("DDT", "MemTargaVet", vb::Variant("")))), "S"))
       vettore_[5] = testa_["TargaVett"];
   }
 
   // ---- drawing
 
-  void Testo(double x, double y, double w, const std::string& t, int font, int allinea = 0, double h = kRiga) {
+  void TestoSenzaSpazi(double x, double y, double w, const std::string& t, int font, int allinea = 0,
+                       double h = kRiga) {
     if (t.empty()) return;
     stampa::ElementoPagina e;
     e.tipo = stampa::TipoElemento::Testo;
@@ -406,10 +408,10 @@ class Componi {
       for (const auto& s : Spezza(r, fNormale_, w - 8)) testi.push_back(s);
     const double alto = std::max(h, 13 + kRiga * static_cast<double>(testi.size()) + 4);
     Riquadro(x, y, w, alto);
-    Testo(x + 4, y + 2, w - 8, didascalia, piccolo_, 0, 9);
+    TestoSenzaSpazi(x + 4, y + 2, w - 8, didascalia, piccolo_, 0, 9);
     double yy = y + 12;
     for (const auto& s : testi) {
-      Testo(x + 4, yy, w - 8, s, normale_);
+      TestoSenzaSpazi(x + 4, yy, w - 8, s, normale_);
       yy += kRiga;
     }
     return alto;
@@ -423,7 +425,7 @@ class Componi {
     const double w = Larghezza(), x0 = kMargine, meta = (w - 12) / 2;
     // Sender, left; title and number, right.
     double ys = y_;
-    Testo(x0, ys, meta, ditta_.ragSoc, nome_, 0, 14);
+    TestoSenzaSpazi(x0, ys, meta, ditta_.ragSoc, nome_, 0, 14);
     ys += 15;
     for (const std::string& r :
          {ditta_.indirizzo, Localita(ditta_.cap, ditta_.localita, ditta_.pr),
@@ -431,29 +433,29 @@ class Componi {
                   ditta_.codFisc.empty() ? "" : T("C.F.") + " " + ditta_.codFisc},
                  " - ")}) {
       if (r.empty()) continue;
-      Testo(x0, ys, meta, r, normale_);
+      TestoSenzaSpazi(x0, ys, meta, r, normale_);
       ys += kRiga;
     }
     const double xd = x0 + meta + 12;
     double yd = y_;
-    Testo(xd, yd, meta, T("Documento di trasporto"), titolo_, 0, 16);
+    TestoSenzaSpazi(xd, yd, meta, T("Documento di trasporto"), titolo_, 0, 16);
     yd += 17;
     const long numDoc = FC().ValLong(testa_.Valore("NumDoc"));
     const std::string numero = numDoc > 0 ? NumeroStampato(testa_["PreDoc"], numDoc, ditta_.sepPrefisso) : "";
     if (!numero.empty()) {
-      Testo(xd, yd, meta, T("Numero") + " " + numero + " " + T("del") + " " + Data(testa_.Valore("DataDoc")),
-            grassetto_);
+      TestoSenzaSpazi(xd, yd, meta, T("Numero") + " " + numero + " " + T("del") + " " + Data(testa_.Valore("DataDoc")),
+                      grassetto_);
       yd += kRiga + 1;
     }
-    Testo(xd, yd, meta,
-          T("Rif.") + " " + std::to_string(anno_) + "/" + std::to_string(numRif_) + " " + T("del") + " " +
-              Data(testa_.Valore("DataRif")),
-          normale_);
+    TestoSenzaSpazi(xd, yd, meta,
+                    T("Rif.") + " " + std::to_string(anno_) + "/" + std::to_string(numRif_) + " " + T("del") + " " +
+                        Data(testa_.Valore("DataRif")),
+                    normale_);
     yd += kRiga;
     // The document type's own name, when it says more than the title.
     if (lingua_.empty() && !tipo_["Descrizione"].empty() &&
         !vb::UgualeTesto(tipo_["Descrizione"], T("Documento di trasporto"))) {
-      Testo(xd, yd, meta, tipo_["Descrizione"], piccolo_, 0, 9);
+      TestoSenzaSpazi(xd, yd, meta, tipo_["Descrizione"], piccolo_, 0, 9);
       yd += 10;
     }
     y_ = std::max(ys, yd) + 8;
@@ -547,7 +549,7 @@ class Componi {
     Linea(kMargine, y_, Larghezza());
     y_ += 2;
     for (const ColonnaPagina& c : colonne_) {
-      Testo(x + 2, y_, c.larghezza - 4, T(c.colonna->titolo), grassetto_, c.colonna->allinea);
+      TestoSenzaSpazi(x + 2, y_, c.larghezza - 4, T(c.colonna->titolo), grassetto_, c.colonna->allinea);
       x += c.larghezza;
     }
     y_ += kRiga + 2;
@@ -630,10 +632,10 @@ class Componi {
       for (const Cella& c : riga) {
         if (!c.colonna) {
           const double x = Inizio(ColonnaStampa::Descrizione);
-          Testo(x + 2, y_, d_.larghezza - kMargine - x - 4, c.testo, c.font);
+          TestoSenzaSpazi(x + 2, y_, d_.larghezza - kMargine - x - 4, c.testo, c.font);
         } else {
           const ColonnaPagina& col = *Stampata(*c.colonna);
-          Testo(Inizio(*c.colonna) + 2, y_, col.larghezza - 4, c.testo, c.font, col.colonna->allinea);
+          TestoSenzaSpazi(Inizio(*c.colonna) + 2, y_, col.larghezza - 4, c.testo, c.font, col.colonna->allinea);
         }
       }
       y_ += kRiga;
@@ -688,7 +690,7 @@ class Componi {
         db_, conn_, "Select * from DdtDett" + Chiave() + " Order By RigDet",
         std::vector<std::string>(std::begin(kColonneRighe), std::end(kColonneRighe)));
     const bool partite =
-        vb::UgualeTesto(vb::Trim(servizi::Testo(servizi::ParPers("DDT", "RicPartLotti", vb::Variant("")))), "S");
+        vb::UgualeTesto(vb::Trim(vb::TestoOVuoto(servizi::ParPers("DDT", "RicPartLotti", vb::Variant("")))), "S");
     for (const Riga& r : righe) {
       const std::string tipo = vb::UCase(r["TipoRiga"]);
       if (tipo == "C") {
@@ -788,7 +790,7 @@ class Componi {
 
   // The rest on a new page.
   void Salto() {
-    Testo(kMargine, Fondo() + 2, Larghezza() / 2, T("Segue") + " ...", corsivo_);
+    TestoSenzaSpazi(kMargine, Fondo() + 2, Larghezza() / 2, T("Segue") + " ...", corsivo_);
     NuovaPagina();
   }
 
@@ -893,16 +895,16 @@ class Componi {
       for (const auto& [etichetta, campo] : totali) {
         const bool fine = std::string(campo) == "TotDocum";
         const std::string valore = Importo(testa_.Valore(campo), decImporti_);
-        Testo(x0 + w - 280, y_, 160, T(etichetta), fine ? grassetto_ : normale_);
-        Testo(x0 + w - 150, y_, 60, testa_["Moneta"], fine ? grassetto_ : normale_, 1);
-        Testo(x0 + w - 80, y_, 80, valore.empty() ? "0" : valore, fine ? grassetto_ : normale_, 1);
+        TestoSenzaSpazi(x0 + w - 280, y_, 160, T(etichetta), fine ? grassetto_ : normale_);
+        TestoSenzaSpazi(x0 + w - 150, y_, 60, testa_["Moneta"], fine ? grassetto_ : normale_, 1);
+        TestoSenzaSpazi(x0 + w - 80, y_, 80, valore.empty() ? "0" : valore, fine ? grassetto_ : normale_, 1);
         y_ += kRiga;
       }
       y_ += 6;
     }
     if (!dichiarazione.empty()) {
       for (const auto& s : Spezza(dichiarazione, fNormale_, w)) {
-        Testo(x0, y_, w, s, normale_);
+        TestoSenzaSpazi(x0, y_, w, s, normale_);
         y_ += kRiga;
       }
       y_ += 4;
@@ -910,8 +912,8 @@ class Componi {
     // The signatures: room to sign under each caption.
     const double f = (w - 24) / 2;
     y_ += 6;
-    Testo(x0, y_, f, T("Firma del conducente"), piccolo_, 0, 9);
-    Testo(x0 + f + 24, y_, f, T("Firma del destinatario"), piccolo_, 0, 9);
+    TestoSenzaSpazi(x0, y_, f, T("Firma del conducente"), piccolo_, 0, 9);
+    TestoSenzaSpazi(x0 + f + 24, y_, f, T("Firma del destinatario"), piccolo_, 0, 9);
     y_ += 34;
     Linea(x0, y_, f);
     Linea(x0 + f + 24, y_, f);
@@ -999,7 +1001,7 @@ class Componi {
 }  // namespace
 
 DatiDitta LeggiDatiDitta() {
-  auto par = [](const char* nome) { return vb::Trim(servizi::Testo(servizi::ParamDitta(nome))); };
+  auto par = [](const char* nome) { return vb::Trim(vb::TestoOVuoto(servizi::ParamDitta(nome))); };
   DatiDitta d;
   d.ragSoc = par("Ditta.RagSoc");
   if (d.ragSoc.empty()) d.ragSoc = par("DescAzie");
@@ -1009,7 +1011,7 @@ DatiDitta LeggiDatiDitta() {
   d.pr = par("Ditta.Pr");
   d.partIva = par("Ditta.PartIva");
   d.codFisc = par("Ditta.CodFisc");
-  const std::string sep = servizi::Testo(servizi::ParamDitta("Fat.SepPrefDdt"));
+  const std::string sep = vb::TestoOVuoto(servizi::ParamDitta("Fat.SepPrefDdt"));
   if (!sep.empty()) d.sepPrefisso = sep;
   return d;
 }

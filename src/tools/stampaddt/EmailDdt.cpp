@@ -85,7 +85,7 @@ std::string TitoloDdt(dati::GestDatabase& db, const std::string& conn, int anno,
       std::snprintf(b, sizeof b, "%02d/%02d/%04d", d.Day(), d.Month(), d.Year());
       return std::string(b);
     };
-    titolo = TitoloDocumento(servizi::Testo(rs.LeggiCampo(k, "PreDoc")), fc.ValLong(rs.LeggiCampo(k, "NumDoc")),
+    titolo = TitoloDocumento(vb::TestoOVuoto(rs.LeggiCampo(k, "PreDoc")), fc.ValLong(rs.LeggiCampo(k, "NumDoc")),
                              data("DataDoc"), anno, numRif, data("DataRif"), LeggiDatiDitta().sepPrefisso);
   }
   rs.ChiudiRecordset(k);
@@ -111,7 +111,7 @@ bool InviaEmailDdt(dati::GestDatabase& db, const std::string& conn, const std::s
     const vb::Variant scelta = G().gfLeggiParPers ? servizi::ParPers("StAltro", "EmailPredef", uno)
                                : G().goMenuClient  ? AziendaUtil::LeggiParPers("StAltro", "EmailPredef", uno)
                                                    : uno;
-    const int predef = AziendaUtilStampe::NumEmailPredef(servizi::Testo(scelta));
+    const int predef = AziendaUtilStampe::NumEmailPredef(vb::TestoOVuoto(scelta));
     const std::string indirizzo = EmailClienteDdt(db, conn, anno, numRif, predef);
     // An address that is not one address stops here, its account named:
     // that is where the user mends it.
@@ -130,7 +130,7 @@ bool InviaEmailDdt(dati::GestDatabase& db, const std::string& conn, const std::s
     // ("C:\Velnor\email.log"): written where that path lives here, its
     // folder made when missing, not as a file named after the whole text
     // in the current folder.
-    const std::string log = vb::Trim(servizi::Testo(o.LeggiOpzione("EmailFileLog")));
+    const std::string log = vb::Trim(vb::TestoOVuoto(o.LeggiOpzione("EmailFileLog")));
     if (!log.empty()) {
       const std::string locale = vb::PercorsoLocale(log);
       std::error_code ec;

@@ -35,7 +35,6 @@ std::string In(int v) { return Lit(vb::Variant(static_cast<int16_t>(v)), vb::vbI
 std::string Lg(long v) { return Lit(vb::Variant(static_cast<int32_t>(v)), vb::vbLong); }
 std::string Db(double v) { return Lit(vb::Variant(v), vb::vbDouble); }
 
-std::string Testo(const vb::Variant& v) { return servizi::Testo(v); }
 double Num(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? 0.0 : FC().ValDouble(v); }
 bool Ug(const std::string& a, const char* b) { return vb::UgualeTesto(vb::Trim(a), b); }
 
@@ -149,7 +148,8 @@ class Costi {
                   " AND NumRif = " + Lg(numRif) + ")");
     for (; !r.Fine(); r.Avanti()) {
       const bool medio = Num(r["MedioPonderale"]) > 0;
-      costi_[std::make_tuple(Testo(r["Articolo"]), Testo(r["Livello1"]), Testo(r["Livello2"]))] =
+      costi_[std::make_tuple(vb::TestoOVuoto(r["Articolo"]), vb::TestoOVuoto(r["Livello1"]),
+                             vb::TestoOVuoto(r["Livello2"]))] =
           medio ? std::make_pair(r["MedioPonderale"], r["MedioPonderaleLire"])
                 : std::make_pair(r["CostoUltimo"], r["CostoUltimoLire"]);
     }
@@ -240,7 +240,7 @@ void ApplicaMovimento(int16_t anno, int32_t numero) {
                                           false, 2);
   try {
     UtilMovim::ArchiviMovimento archivi(rs, kt);
-    if (Ug(Testo(servizi::ParamDitta("Mag.GesTaglie")), "S")) Applica(rs, kt, archivi, anno, numero, "L");
+    if (Ug(vb::TestoOVuoto(servizi::ParamDitta("Mag.GesTaglie")), "S")) Applica(rs, kt, archivi, anno, numero, "L");
     Applica(rs, kt, archivi, anno, numero, "D");
   } catch (...) {
     vb::ChiudiComunque([&] { rs.ChiudiRecordset(kt); });
@@ -254,7 +254,7 @@ void ApplicaMovimento(int16_t anno, int32_t numero) {
 void LeggiImpostazioniMagazzino() {
   Globali& g = G();
   auto testo = [](const char* nome, const char* def) {
-    const std::string v = Testo(servizi::ParamDitta(nome, vb::Variant(def)));
+    const std::string v = vb::TestoOVuoto(servizi::ParamDitta(nome, vb::Variant(def)));
     return v.empty() ? std::string(def) : v;
   };
   g.gsCodLira = testo("Ditta.CodLira", "L.");
@@ -272,8 +272,8 @@ void LeggiImpostazioniMagazzino() {
   g.giNumDecEuro = dec;
   g.giNumDecGestEuro = gest;
   g.giNumDecQtaMag = FC().ValInt(servizi::ParamDitta("Mag.NumDecQta", vb::Variant(0)));
-  g.gsGesArtFor = Testo(servizi::ParamDitta("Mag.GesArtFor"));
-  g.gsGesTaglie = Testo(servizi::ParamDitta("Mag.GesTaglie"));
+  g.gsGesArtFor = vb::TestoOVuoto(servizi::ParamDitta("Mag.GesArtFor"));
+  g.gsGesTaglie = vb::TestoOVuoto(servizi::ParamDitta("Mag.GesTaglie"));
 }
 
 namespace {
@@ -313,25 +313,25 @@ long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int a
               " ContoCli, PreDoc, NumDoc, DataDoc, PrezziIvati from DdtTest" + dove);
     if (d.Fine()) vb::Solleva(dati::ErrNessunRecordCorrente, "DDT " + std::to_string(anno) + "/" + std::to_string(numRif) + " non trovato");
     if (FC().ValLong(d["NumMovim"]) > 0) return 0;
-    const std::string tipoDoc = vb::Trim(Testo(d["FattDocumento"]));
+    const std::string tipoDoc = vb::Trim(vb::TestoOVuoto(d["FattDocumento"]));
     if (tipoDoc.empty()) return 0;
-    t.magProv = vb::Trim(Testo(d["MagazzProv"]));
-    t.magDest = vb::Trim(Testo(d["MagazzDest"]));
-    t.listino = vb::Trim(Testo(d["Listino"]));
-    t.moneta = Testo(d["Moneta"]);
+    t.magProv = vb::Trim(vb::TestoOVuoto(d["MagazzProv"]));
+    t.magDest = vb::Trim(vb::TestoOVuoto(d["MagazzDest"]));
+    t.listino = vb::Trim(vb::TestoOVuoto(d["Listino"]));
+    t.moneta = vb::TestoOVuoto(d["Moneta"]);
     t.cambio = d["Cambio"];
-    t.gruppo = Testo(d["GruppoCli"]);
-    t.mastro = Testo(d["MastroCli"]);
-    t.conto = Testo(d["ContoCli"]);
-    t.preDoc = vb::Trim(Testo(d["PreDoc"]));
+    t.gruppo = vb::TestoOVuoto(d["GruppoCli"]);
+    t.mastro = vb::TestoOVuoto(d["MastroCli"]);
+    t.conto = vb::TestoOVuoto(d["ContoCli"]);
+    t.preDoc = vb::Trim(vb::TestoOVuoto(d["PreDoc"]));
     t.numDoc = d["NumDoc"];
     t.dataDoc = d["DataDoc"];
-    t.prezziIvati = Ug(Testo(d["PrezziIvati"]), "S");
+    t.prezziIvati = Ug(vb::TestoOVuoto(d["PrezziIvati"]), "S");
     Lettura f(db, conn, "Select MagCausale, MagProposto from FattDocumenti Where FattDocumento = " + Tx(tipoDoc));
     if (f.Fine()) return 0;
-    t.causale = vb::Trim(Testo(f["MagCausale"]));
+    t.causale = vb::Trim(vb::TestoOVuoto(f["MagCausale"]));
     if (t.causale.empty()) return 0;
-    const std::string proposto = vb::Trim(Testo(f["MagProposto"]));
+    const std::string proposto = vb::Trim(vb::TestoOVuoto(f["MagProposto"]));
     if (t.magProv.empty()) t.magProv = proposto;
     if (t.magDest.empty()) t.magDest = proposto;
   }
@@ -346,9 +346,9 @@ long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int a
   {
     Lettura k(db, conn, "Select CarScar, Prov, Dest from MagCausali Where MagCausale = " + Tx(t.causale));
     if (k.Fine()) return 0;
-    c.carScar = vb::UCase(vb::Trim(Testo(k["CarScar"])));
-    c.prov = Testo(k["Prov"]);
-    c.dest = Testo(k["Dest"]);
+    c.carScar = vb::UCase(vb::Trim(vb::TestoOVuoto(k["CarScar"])));
+    c.prov = vb::TestoOVuoto(k["Prov"]);
+    c.dest = vb::TestoOVuoto(k["Dest"]);
   }
   // Only the warehouse sides of the cause name a warehouse.
   if (!Ug(c.prov, "M")) t.magProv.clear();
@@ -371,8 +371,8 @@ long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int a
     for (; !r.Fine(); r.Avanti()) {
       Riga x;
       x.rigLiv = FC().ValLong(r["RigLiv"]);
-      x.articolo = Testo(r["Articolo"]);
-      x.um = Testo(r["UM"]);
+      x.articolo = vb::TestoOVuoto(r["Articolo"]);
+      x.um = vb::TestoOVuoto(r["UM"]);
       x.flagLivLis = FC().ValInt(r["FlagLivLis"]);
       x.aliquota = Num(r["Aliquota"]);
       x.qta = r["Qta"];
@@ -434,9 +434,9 @@ long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int a
       const auto it = perRigLiv.find(FC().ValLong(l["RigLiv"]));
       if (it == perRigLiv.end()) continue;
       const Riga& x = *it->second;
-      const std::string l1 = Testo(l["Livello1"]), l2 = Testo(l["Livello2"]);
+      const std::string l1 = vb::TestoOVuoto(l["Livello1"]), l2 = vb::TestoOVuoto(l["Livello2"]);
       const auto [costo, costoLire] = scarico ? costi.Di(x.articolo, x.flagLivLis, l1, l2) : senzaCosto;
-      const std::string um = Testo(l["UM"]).empty() ? x.um : Testo(l["UM"]);
+      const std::string um = vb::TestoOVuoto(l["UM"]).empty() ? x.um : vb::TestoOVuoto(l["UM"]);
       const vb::Variant fatCon = Num(l["FatCon"]) == 0 ? x.fatCon : l["FatCon"];
       const Valori v = ValoriNetti(t, x.aliquota, l["ValUnitario"], l["ValTotale"], l["ValLire"], l["ValEuro"]);
       liv.Riga({{"Anno", vAnno},

@@ -37,8 +37,6 @@ using vb::FC;
 
 std::string Sql(const vb::Variant& v, int tipo) { return FC().ValoreSql(v, tipo); }
 
-std::string Testo(const vb::Variant& v) { return v.IsEmpty() || v.IsNull() ? std::string() : v.ToString(); }
-
 std::string ChiaveDdt(int anno, long numRif) {
   return " Where Anno = " + Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
          " AND NumRif = " + Sql(vb::Variant(static_cast<int32_t>(numRif)), vb::vbLong);
@@ -121,8 +119,9 @@ bool Prendi(dati::GestDatabase& db, const std::string& conn, int anno, long nume
   bool libero = rs.NessunRecord(k);
   bool abbandonata = false;
   if (!libero)
-    abbandonata = Abbandonata(Testo(rs.LeggiCampo(k, "Utente")), Testo(rs.LeggiCampo(k, "Gestione")),
-                              Testo(rs.LeggiCampo(k, "Varie")), rs.LeggiCampo(k, "Ora"));
+    abbandonata =
+        Abbandonata(vb::TestoNullVuoto(rs.LeggiCampo(k, "Utente")), vb::TestoNullVuoto(rs.LeggiCampo(k, "Gestione")),
+                    vb::TestoNullVuoto(rs.LeggiCampo(k, "Varie")), rs.LeggiCampo(k, "Ora"));
   rs.ChiudiRecordset(k);
   if (abbandonata) {
     Rilascia(db, conn, anno, numero);
@@ -173,8 +172,8 @@ StatoDdt LeggiStato(dati::GestDatabase& db, const std::string& conn, int anno, l
     rs.ChiudiRecordset(k);
     vb::Solleva(dati::ErrNessunRecordCorrente, "DDT " + std::to_string(anno) + "/" + std::to_string(numRif) + " non trovato");
   }
-  StatoDdt s{vb::UCase(vb::Trim(Testo(rs.LeggiCampo(k, "Stato")))), FC().ValLong(rs.LeggiCampo(k, "NumDoc")),
-             !FC().Vuoto(rs.LeggiCampo(k, "DataDoc"), vb::vbDate)};
+  StatoDdt s{vb::UCase(vb::Trim(vb::TestoNullVuoto(rs.LeggiCampo(k, "Stato")))),
+             FC().ValLong(rs.LeggiCampo(k, "NumDoc")), !FC().Vuoto(rs.LeggiCampo(k, "DataDoc"), vb::vbDate)};
   rs.ChiudiRecordset(k);
   return s;
 }
@@ -216,8 +215,8 @@ void BloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long n
                                          false, 4);
   std::string chi, gestione;
   if (!rs.NessunRecord(k)) {
-    chi = Testo(rs.LeggiCampo(k, "Utente"));
-    gestione = Testo(rs.LeggiCampo(k, "Gestione"));
+    chi = vb::TestoNullVuoto(rs.LeggiCampo(k, "Utente"));
+    gestione = vb::TestoNullVuoto(rs.LeggiCampo(k, "Gestione"));
   }
   rs.ChiudiRecordset(k);
   if (inUso) *inUso = true;
@@ -394,8 +393,9 @@ std::string EmailClienteDdt(dati::GestDatabase& db, const std::string& conn, int
     rs.ChiudiRecordset(t);
     vb::Solleva(dati::ErrNessunRecordCorrente, "DDT " + std::to_string(anno) + "/" + std::to_string(numRif) + " non trovato");
   }
-  const std::string gruppo = Testo(rs.LeggiCampo(t, "GruppoCli")), mastro = Testo(rs.LeggiCampo(t, "MastroCli")),
-                    conto = Testo(rs.LeggiCampo(t, "ContoCli"));
+  const std::string gruppo = vb::TestoNullVuoto(rs.LeggiCampo(t, "GruppoCli")),
+                    mastro = vb::TestoNullVuoto(rs.LeggiCampo(t, "MastroCli")),
+                    conto = vb::TestoNullVuoto(rs.LeggiCampo(t, "ContoCli"));
   rs.ChiudiRecordset(t);
   const std::string k = rs.ApriRecordset(
       db, conn, "",
@@ -405,8 +405,9 @@ std::string EmailClienteDdt(dati::GestDatabase& db, const std::string& conn, int
       false, 4);
   std::string indirizzo;
   if (!rs.NessunRecord(k)) {
-    if (predef > 1 && predef <= 4) indirizzo = vb::Trim(Testo(rs.LeggiCampo(k, "Email" + std::to_string(predef))));
-    if (indirizzo.empty()) indirizzo = vb::Trim(Testo(rs.LeggiCampo(k, "Email")));
+    if (predef > 1 && predef <= 4)
+      indirizzo = vb::Trim(vb::TestoNullVuoto(rs.LeggiCampo(k, "Email" + std::to_string(predef))));
+    if (indirizzo.empty()) indirizzo = vb::Trim(vb::TestoNullVuoto(rs.LeggiCampo(k, "Email")));
   }
   rs.ChiudiRecordset(k);
   return indirizzo;

@@ -23,8 +23,8 @@ class RigaCliccata : public RigheProva {
     dati::Recordset* rs = p.Recordset();
     ASSERT_TRUE(rs && !rs->NessunaCorrente()) << passo;
     EXPECT_EQ(p.Stato(), 1) << passo;
-    EXPECT_EQ(d.txt(10).Text(), servizi::Testo(rs->Leggi("DdtDettApp.RigDet"))) << passo;
-    EXPECT_EQ(d.txt(20).Text(), servizi::Testo(rs->Leggi("DdtDettApp.Articolo"))) << passo;
+    EXPECT_EQ(d.txt(10).Text(), vb::TestoOVuoto(rs->Leggi("DdtDettApp.RigDet"))) << passo;
+    EXPECT_EQ(d.txt(20).Text(), vb::TestoOVuoto(rs->Leggi("DdtDettApp.Articolo"))) << passo;
     EXPECT_EQ(p.VarDati(-1).ToString(), "") << passo;
   }
   // The user clicks the row at that place of the grid.

@@ -49,7 +49,7 @@ class RigheProva : public TestataProva {
     for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {
       if (!s.empty()) s += " ";
       s += rs.LeggiCampo(k, "RigDet").ToString() + ":" + rs.LeggiCampo(k, "RigLiv").ToString() + ":" +
-           servizi::Testo(rs.LeggiCampo(k, "Articolo"));
+           vb::TestoOVuoto(rs.LeggiCampo(k, "Articolo"));
     }
     rs.ChiudiRecordset(k);
     return s;

@@ -189,6 +189,26 @@ TEST(Variant, ConversionsFollowTheLegacyRules) {
   EXPECT_EQ(prova::NumeroErrore([] { Variant v(5'000'000'000LL); }), ErrOverflow);
 }
 
+TEST(Variant, TextOfAValueWithNoValueAsEmpty) {
+  struct Caso {
+    Variant v;
+    const char* atteso;
+  };
+  const Caso casi[] = {
+      {Variant(), ""},           {Variant(Null), ""},
+      {Variant("  a "), "  a "}, {Variant(""), ""},
+      {Variant(1.5), "1,5"},     {Variant(0), "0"},
+      {Variant(true), "Vero"},   {Variant(Date::FromSerial(46366)), "10/12/2026"},
+  };
+  for (const auto& c : casi) {
+    EXPECT_EQ(TestoOVuoto(c.v), c.atteso) << c.atteso;
+    EXPECT_EQ(TestoNullVuoto(c.v), c.atteso) << c.atteso;
+  }
+  // Missing: no text for the one, the caller's mistake for the other.
+  EXPECT_EQ(TestoOVuoto(Variant(Missing)), "");
+  EXPECT_EQ(prova::NumeroErrore([] { TestoNullVuoto(Variant(Missing)); }), ErrArgomentoMancante);
+}
+
 TEST(Variant, ComparisonAndVal) {
   EXPECT_EQ(Variant::Confronta(Variant(2), Variant(10)), -1);
   EXPECT_EQ(Variant::Confronta(Variant("2"), Variant("10")), 1);  // texts as texts

@@ -126,9 +126,9 @@ TEST_F(DbDitta, AFileCompanyOpensAsItIsAndTheParametersAreTheMenus) {
   EXPECT_EQ(Prova(db, k), "1");
   EXPECT_FALSE(Evento("ChiediPwdSql"));
   // Unwired, the readers give the defaults; wired, the menu's values.
-  EXPECT_EQ(servizi::Testo(servizi::ParamDitta("Ditta.RagSoc", vb::Variant("-"))), "-");
+  EXPECT_EQ(vb::TestoOVuoto(servizi::ParamDitta("Ditta.RagSoc", vb::Variant("-"))), "-");
   stampaddt::CollegaParametri();
-  EXPECT_EQ(servizi::Testo(servizi::ParamDitta("Ditta.RagSoc", vb::Variant("-"))), "Velnor Demo Srl");
-  EXPECT_EQ(servizi::Testo(servizi::ParPers("StAltro", "EmailPredef", vb::Variant("1"))), "3");
-  EXPECT_EQ(servizi::Testo(servizi::ParPers("StAltro", "Manca", vb::Variant("1"))), "1");
+  EXPECT_EQ(vb::TestoOVuoto(servizi::ParamDitta("Ditta.RagSoc", vb::Variant("-"))), "Velnor Demo Srl");
+  EXPECT_EQ(vb::TestoOVuoto(servizi::ParPers("StAltro", "EmailPredef", vb::Variant("1"))), "3");
+  EXPECT_EQ(vb::TestoOVuoto(servizi::ParPers("StAltro", "Manca", vb::Variant("1"))), "1");
 }

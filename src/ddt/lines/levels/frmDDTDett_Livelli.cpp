@@ -64,7 +64,7 @@ bool frmDDTDett::GestLivelli(bool pbMessaggi) {
   if (!vb::UgualeTesto(g.gsGesTaglie, "S") ||
       (fc.Vuoto(vb::Variant(osLivGruppo1)) && fc.Vuoto(vb::Variant(osLivGruppo2))))
     rifiuto = "Articolo senza gestione livelli";
-  else if (!servizi::Testo(ogLinPag().VarDati(-1)).empty())
+  else if (!vb::TestoOVuoto(ogLinPag().VarDati(-1)).empty())
     rifiuto = "Salvare i dati prima di andare nella gestione livelli";
   if (!rifiuto.empty()) {
     if (pbMessaggi) frmMsgCom::msgCom(rifiuto, "&Ok");
@@ -301,7 +301,7 @@ bool frmDDTDett::LivelloUnico() {
       return false;
     }
     auto& p = ogLinPag();
-    const std::string memorizzato = vb::Trim(servizi::Testo(CampoRigaPag("Articolo")));
+    const std::string memorizzato = vb::Trim(vb::TestoOVuoto(CampoRigaPag("Articolo")));
     if (p.Stato() != 2 && vb::UgualeTesto(memorizzato, vb::Trim(txt(kArticolo).Text()))) {
       const std::string& t = g.gsTabLivApp;
       k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
@@ -321,10 +321,10 @@ bool frmDDTDett::LivelloUnico() {
       if (rs.NessunRecord(k)) {
         svuota();
       } else {
-        txt(kGruppoLiv1).SetText(servizi::Testo(rs.LeggiCampo(k, "Livello1")));
-        lab(kGruppoLiv1).SetCaption(servizi::Testo(rs.LeggiCampo(k, "DescrLiv1")));
-        txt(kGruppoLiv2).SetText(servizi::Testo(rs.LeggiCampo(k, "Livello2")));
-        lab(kGruppoLiv2).SetCaption(servizi::Testo(rs.LeggiCampo(k, "DescrLiv2")));
+        txt(kGruppoLiv1).SetText(vb::TestoOVuoto(rs.LeggiCampo(k, "Livello1")));
+        lab(kGruppoLiv1).SetCaption(vb::TestoOVuoto(rs.LeggiCampo(k, "DescrLiv1")));
+        txt(kGruppoLiv2).SetText(vb::TestoOVuoto(rs.LeggiCampo(k, "Livello2")));
+        lab(kGruppoLiv2).SetCaption(vb::TestoOVuoto(rs.LeggiCampo(k, "DescrLiv2")));
       }
     } else {
       svuota();

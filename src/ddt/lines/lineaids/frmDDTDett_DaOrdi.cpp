@@ -96,8 +96,8 @@ void frmDDTDett::AggDaOrdi() {
     if (k.empty() || rs.NessunRecord(k)) return;
     rs.PrimoRec(k);
     for (; !rs.FineRec(k); rs.ProssimoRec(k)) {
-      if (!vb::UgualeTesto(servizi::Testo(rs.LeggiCampo(k, "TipoRiga")), "A")) continue;
-      const std::string articolo = servizi::Testo(rs.LeggiCampo(k, "Articolo"));
+      if (!vb::UgualeTesto(vb::TestoOVuoto(rs.LeggiCampo(k, "TipoRiga")), "A")) continue;
+      const std::string articolo = vb::TestoOVuoto(rs.LeggiCampo(k, "Articolo"));
       vb::Variant giac;
       AziendaUtil::CalcGiacenza(articolo, miAnnoMag, V(osMagazzino), vb::Null, vb::Null, nullptr, &giac);
       dati::GestRecordset forn;
@@ -119,9 +119,9 @@ void frmDDTDett::AggDaOrdi() {
         minimo = FC().ValDouble(forn.LeggiCampo(kf, "ScortaMinima"), true);
       const double esce = FC().ValDouble(rs.LeggiCampo(k, "Qta"), true) * FC().ValDouble(rs.LeggiCampo(k, "FatCon"), true);
       if (FC().ValDouble(giac, true) - esce < minimo) {
-        const std::string file = forn.NessunRecord(kf) ? std::string() : servizi::Testo(forn.LeggiCampo(kf, "File"));
+        const std::string file = forn.NessunRecord(kf) ? std::string() : vb::TestoOVuoto(forn.LeggiCampo(kf, "File"));
         const std::string descr =
-            forn.NessunRecord(kf) ? std::string() : servizi::Testo(forn.LeggiCampo(kf, "Descrizione"));
+            forn.NessunRecord(kf) ? std::string() : vb::TestoOVuoto(forn.LeggiCampo(kf, "Descrizione"));
         ScriviDaOrdi(file, articolo, descr, vb::Missing, "");
       }
       forn.ChiudiRecordset(kf);
@@ -149,7 +149,7 @@ void frmDDTDett::RicDaOrdi() {
     dati::GestRecordset forn;
     std::string kf;
     if (LeggiFileDaOrdi(kf, forn, txt(kArticolo).Text())) {
-      const std::string file = forn.NessunRecord(kf) ? std::string() : servizi::Testo(forn.LeggiCampo(kf, "File"));
+      const std::string file = forn.NessunRecord(kf) ? std::string() : vb::TestoOVuoto(forn.LeggiCampo(kf, "File"));
       ScriviDaOrdi(file, txt(kArticolo).Text(), txt(kDescrMostrata).Text(), vb::Variant(qta), nota);
       forn.ChiudiRecordset(kf);
     }

@@ -243,7 +243,7 @@ void frmDDTDett::LeggiDaFileBarCode() {
     const RaccoltaAvvisi raccolta(avvisi);
     esito = AggDettArt(rec.codice, rec.qta, rec.imp, rec.qualeImp);
   }
-  const std::string rifiuto = servizi::Testo(esito);
+  const std::string rifiuto = vb::TestoOVuoto(esito);
   std::string testi;
   for (const std::string& a : avvisi) testi += (testi.empty() ? "" : "\r\n") + a;
   if (!HaPagina() || mpFileLettura != file) {
@@ -364,7 +364,7 @@ vb::Variant frmDDTDett::AggDettArt(std::string& psArticolo, double pdQta, double
     if (ogLinPag().Stato() != 2) return std::string("riga nuova lasciata prima del salvataggio");
     // A line the save refuses answers why: the import tells the record.
     const vb::Variant rifiuto = ButtonComando("Salva");
-    if (!servizi::Testo(rifiuto).empty()) return rifiuto;
+    if (!vb::TestoOVuoto(rifiuto).empty()) return rifiuto;
   } catch (...) {
     g.giKeyRicDdt = keyPrima;
     MostraErrore(std::current_exception());

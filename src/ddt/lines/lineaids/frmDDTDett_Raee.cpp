@@ -161,7 +161,7 @@ void frmDDTDett::CreaRigArtRAEE() {
     g.giKeyRicDdt = keyPrima;
     if (miStatoRaee == 2) miStatoRaee = 3;
     miNoEventiGriglia = 1;
-    const std::string rifiuto = servizi::Testo(ButtonComando("Salva"));
+    const std::string rifiuto = vb::TestoOVuoto(ButtonComando("Salva"));
     miNoEventiGriglia = 0;
     salvata = rifiuto.empty();
     // The next line inserted in the middle goes before the pair, not
@@ -256,7 +256,7 @@ bool frmDDTDett::AggSelRigLivArt(int32_t plRigLiv, const std::string& psArtRaee)
   rs->MoveFirst();
   for (; !rs->EOF_(); rs->MoveNext()) {
     if (FC().ValLong(rs->Leggi("RigLiv"), true, true) == plRigLiv &&
-        vb::UgualeTesto(servizi::Testo(rs->Leggi("Articolo")), psArtRaee)) {
+        vb::UgualeTesto(vb::TestoOVuoto(rs->Leggi("Articolo")), psArtRaee)) {
       std::vector<std::string>& sel = ogLinPag().SelBookmarks();
       const std::string b = rs->Bookmark();
       if (std::find(sel.begin(), sel.end(), b) == sel.end()) sel.push_back(b);
@@ -289,7 +289,7 @@ void frmDDTDett::AggSelRAEE() {
   Globali& g = G();
   for (const std::string& b : scelte) {
     rs->SetBookmark(b);
-    if (!vb::UgualeTesto(servizi::Testo(rs->Leggi("TipoRiga")), "A")) continue;
+    if (!vb::UgualeTesto(vb::TestoOVuoto(rs->Leggi("TipoRiga")), "A")) continue;
     const int32_t legata = FC().ValLong(rs->Leggi("RigLivRAEE"), true, true);
     if (legata <= 0) continue;
     // The eco-fee article the line's article names now.
@@ -298,7 +298,7 @@ void frmDDTDett::AggSelRAEE() {
                                             "Select ArtRAEE from Articoli Where Articolo = " +
                                                 FC().ValoreSql(rs->Leggi("Articolo"), 8),
                                             false, 4);
-    const std::string codice = art.NessunRecord(k) ? std::string() : servizi::Testo(art.LeggiCampo(k, "ArtRAEE"));
+    const std::string codice = art.NessunRecord(k) ? std::string() : vb::TestoOVuoto(art.LeggiCampo(k, "ArtRAEE"));
     art.ChiudiRecordset(k);
     if (!obNoRaeeAutom && !codice.empty()) AggSelRigLivArt(legata, codice);
     rs->SetBookmark(b);

@@ -158,8 +158,8 @@ void frmDDTDett::MatrIns(int32_t plRigLiv, const std::string& psMatricola, bool 
     if (FunVarie::ArrotConfronta(vb::Variant(totMat), vb::Variant(qta), -8) <= 0) return;
     const double unitario = FC().ValDouble(pgRecDat.LeggiCampo(psRecArt, "ValUnitario"));
     bool errore = false;
-    const double sconto = AziendaUtil::CalcPercSconto(
-        servizi::Testo(pgRecDat.LeggiCampo(psRecArt, "ScontoTot")), errore, 0, 6);
+    const double sconto =
+        AziendaUtil::CalcPercSconto(vb::TestoOVuoto(pgRecDat.LeggiCampo(psRecArt, "ScontoTot")), errore, 0, 6);
     std::string sql = "Update " + t + " set" + " Qta = " + SqlD(totMat);
     if (unitario != 0) {
       const double importo = FC().Arrotonda(

@@ -23,8 +23,6 @@ using namespace DettUtil;
 namespace {
 
 std::string SqlT(const std::string& v) { return FC().ValoreSql(vb::Variant(v), vb::vbString); }
-std::string T(const vb::Variant& v) { return servizi::Testo(v); }
-
 // An article with that barcode (pbCercaCodBarre) or that code exists.
 bool ArticoloEsiste(const std::string& psCodice, bool pbCercaCodBarre) {
   dati::GestRecordset rs;
@@ -70,9 +68,9 @@ std::string frmDDTDett::ArtUltRiga(const std::string& psMatricola, const std::st
     std::string articolo;
     if (!rs.NessunRecord(k)) {
       plRigLiv = mlMaxRigLiv;
-      psLivGruppo1 = T(rs.LeggiCampo(k, "LivGruppo1"));
-      psLivGruppo2 = T(rs.LeggiCampo(k, "LivGruppo2"));
-      articolo = T(rs.LeggiCampo(k, "Articolo"));
+      psLivGruppo1 = vb::TestoOVuoto(rs.LeggiCampo(k, "LivGruppo1"));
+      psLivGruppo2 = vb::TestoOVuoto(rs.LeggiCampo(k, "LivGruppo2"));
+      articolo = vb::TestoOVuoto(rs.LeggiCampo(k, "Articolo"));
       rs.ChiudiRecordset(k);
     } else {
       rs.ChiudiRecordset(k);
@@ -158,21 +156,21 @@ std::string frmDDTDett::MatrTipoCod(const std::string& psArticolo, std::string& 
   // 7. One article per serial.
   if (Uguale(osMatrUnica, "S")) {
     rs.PrimoRec(k);
-    psNewArt = T(rs.LeggiCampo(k, "Articolo"));
-    psLivGruppo1 = T(rs.LeggiCampo(k, "LivGruppo1"));
-    psLivGruppo2 = T(rs.LeggiCampo(k, "LivGruppo2"));
+    psNewArt = vb::TestoOVuoto(rs.LeggiCampo(k, "Articolo"));
+    psLivGruppo1 = vb::TestoOVuoto(rs.LeggiCampo(k, "LivGruppo1"));
+    psLivGruppo2 = vb::TestoOVuoto(rs.LeggiCampo(k, "LivGruppo2"));
     bool successivo = false;
     vb::Date dataSucc;
     std::string statoSucc, statoPrec;
     for (; !rs.FineRec(k); rs.ProssimoRec(k)) {
       const vb::Date d = DataDi(rs.LeggiCampo(k, "DataReg"));
       if (!(d > riferimento)) {
-        statoPrec = T(rs.LeggiCampo(k, "TipOpe"));
+        statoPrec = vb::TestoOVuoto(rs.LeggiCampo(k, "TipOpe"));
         break;
       }
       successivo = true;
       dataSucc = d;
-      statoSucc = T(rs.LeggiCampo(k, "TipOpe"));
+      statoSucc = vb::TestoOVuoto(rs.LeggiCampo(k, "TipOpe"));
     }
     const int16_t esito = AziendaUtil::VerifMatrTipOpe(osTipOpe, statoPrec, statoSucc, osMatrGuastoNoScar,
                                                        successivo && lay.segnalNonUlt);
@@ -188,22 +186,22 @@ std::string frmDDTDett::MatrTipoCod(const std::string& psArticolo, std::string& 
   psNewArt.clear();
   bool nessunoCompat = true;
   rs.PrimoRec(k);
-  std::string artUnico = T(rs.LeggiCampo(k, "Articolo"));
-  const std::string statoRecente = T(rs.LeggiCampo(k, "TipOpe"));
+  std::string artUnico = vb::TestoOVuoto(rs.LeggiCampo(k, "Articolo"));
+  const std::string statoRecente = vb::TestoOVuoto(rs.LeggiCampo(k, "TipOpe"));
   bool fatto = false;
   for (; !fatto && !rs.FineRec(k); rs.ProssimoRec(k)) {
-    const std::string art = T(rs.LeggiCampo(k, "Articolo"));
+    const std::string art = vb::TestoOVuoto(rs.LeggiCampo(k, "Articolo"));
     if (!Uguale(art, artUnico)) artUnico.clear();
     const vb::Date d = DataDi(rs.LeggiCampo(k, "DataReg"));
-    const std::string stato = T(rs.LeggiCampo(k, "TipOpe"));
+    const std::string stato = vb::TestoOVuoto(rs.LeggiCampo(k, "TipOpe"));
     bool dopo = d > riferimento;
     bool daControllare = true;
     Candidato* c = nullptr;
     for (Candidato& s : slot) {
       if (s.articolo.empty()) {
         s.articolo = art;
-        s.liv1 = T(rs.LeggiCampo(k, "LivGruppo1"));
-        s.liv2 = T(rs.LeggiCampo(k, "LivGruppo2"));
+        s.liv1 = vb::TestoOVuoto(rs.LeggiCampo(k, "LivGruppo1"));
+        s.liv2 = vb::TestoOVuoto(rs.LeggiCampo(k, "LivGruppo2"));
         s.data = d;
         s.stato = stato;
         if (dopo) daControllare = false;
@@ -284,12 +282,12 @@ bool frmDDTDett::VerificaMulti(dati::GestRecordset& pgRecDat, const std::string&
     pgRecDat.PrimoRec(psRecDat);
     plRigLiv = -1;
     for (; !pgRecDat.FineRec(psRecDat); pgRecDat.ProssimoRec(psRecDat)) {
-      const std::string art = T(pgRecDat.LeggiCampo(psRecDat, "Articolo"));
+      const std::string art = vb::TestoOVuoto(pgRecDat.LeggiCampo(psRecDat, "Articolo"));
       if (!ultimo.empty() && Uguale(art, ultimo)) {
         psNewArt = art;
         psArtUnico = art;
-        psLivGruppo1 = T(pgRecDat.LeggiCampo(psRecDat, "LivGruppo1"));
-        psLivGruppo2 = T(pgRecDat.LeggiCampo(psRecDat, "LivGruppo2"));
+        psLivGruppo1 = vb::TestoOVuoto(pgRecDat.LeggiCampo(psRecDat, "LivGruppo1"));
+        psLivGruppo2 = vb::TestoOVuoto(pgRecDat.LeggiCampo(psRecDat, "LivGruppo2"));
         // The history names a warehouse movement line, no line of this
         // DDT: the caller looks for a line of the article.
         plRigLiv = -1;

@@ -118,7 +118,7 @@ class InserimentoQt : public RigheProva {
     for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k))
       righe.push_back({vb::FC().ValLong(rs.LeggiCampo(k, "RigLiv"), true, true),
                        vb::FC().ValLong(rs.LeggiCampo(k, "RigLivRAEE"), true, true),
-                       servizi::Testo(rs.LeggiCampo(k, "Articolo")), rs.LeggiCampo(k, "Qta").ToString()});
+                       vb::TestoOVuoto(rs.LeggiCampo(k, "Articolo")), rs.LeggiCampo(k, "Qta").ToString()});
     rs.ChiudiRecordset(k);
     std::string male;
     for (size_t i = 0; i < righe.size(); ++i) {
