@@ -121,7 +121,8 @@ vb::Variant frmDDTDett::AzzeraCopiaTaglia() {
     g.goDbAzienda->EseguiSql(g.gsConnAzienda,
                              "Update " + g.gsTabDettApp + " Set CopiaTaglia = 0" + ChiaveDoc(*this));
   } catch (const vb::Errore& e) {
-    utilprg::TransAnnulla(0, -1, nullptr, -1, "");
+    // One statement, begun by nobody here: a rollback would undo a
+    // caller's transaction instead.
     frmMsgCom::MsgErrfrm(e);
     return false;
   }
