@@ -107,6 +107,14 @@ class Stampa : public prova::TestataProva {
     return fatto();
   }
 
+  // The print program launched ends before the next launch: on a busy
+  // machine even `true` may still be running, and the next print would be
+  // refused as "già in esecuzione" (what a user printing twice meets).
+  void AttendiFineStampa() {
+    EXPECT_TRUE(Attendi([&] { return !menu_.client->InEsecuzione("menuprginesec|StaDDT~TuttiSec"); }, 60))
+        << "il programma di stampa non è terminato";
+  }
+
   // What the print program does to a DDT it prints for the first time.
   void SegnaStampato(long numRif) {
     Sql("Update DdtTest Set Stato = 'S', NumDoc = 77, DataDoc = " +
@@ -262,10 +270,7 @@ TEST_F(Stampa, APrintedOrEvadedDdtIsAReprint) {
     EXPECT_TRUE(Evento("Stampa StaDDT sDdt StaDdtProgramma=DDT" + finestra_ + "|StaDdtTipoStampa=" + c.tipo))
         << Eventi() << " | " << vb::Join(messaggi_, " / ");
     EXPECT_EQ(Lavori(c.ddt), 1);
-    // Let the print program end before the next launch.
-    const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (menu_.client->InEsecuzione("menuprginesec|StaDDT~TuttiSec") && std::chrono::steady_clock::now() < fine)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    AttendiFineStampa();
   }
 }
 
@@ -335,6 +340,7 @@ TEST_F(Stampa, ADdtWithoutLinesIsPrintedOnlyWhenTheUserConfirms) {
     risposte_.clear();
     EXPECT_EQ(Lavori(c.righe ? demo::kDdtModificabile : demo::kDdtInterno), c.lavori);
     EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1);
+    AttendiFineStampa();
   }
 }
 
