@@ -8,6 +8,7 @@ set(_costi
   [==[Motori/DuplicaProcessi.AKillAtAnyMomentLeavesNoCopyOrAWholeOne/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 55.8
   [==[TaglioServer.TheLinesCommit]==] 54.0
   [==[Motori/ConcorrenzaLotti.AnUnloadOfTheLastFiveAndALoadOfFiveLeaveTheLotOpen/PostgreSQL  # GetParam() = true]==] 45.4
+  [==[TaglioServer.Duplica]==] 73.1
   [==[TaglioServer.ANewDdt]==] 30.8
   [==[Motori/PropagaTransazione.AStepThatFailsLeavesHeaderLinesAndLevelRowsAsBefore/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 26.1
   [==[Motori/StampaNuovoDdt.TheFootKeepsTheLastLineAndEveryPageItsTransportData/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 22.1

@@ -94,11 +94,15 @@ class ProxyTaglio {
   }
 
   // Counting starts again from 0; with n > 0 the connections are cut right
-  // after the nth message from now; 0 only counts.
-  void Arma(long n) {
+  // after the nth message from now; 0 only counts. With restaGiu the
+  // network stays down after the cut: new connections are refused until the
+  // next arming.
+  void Arma(long n, bool restaGiu = false) {
     std::lock_guard<std::mutex> g(m_);
     contati_ = 0;
     taglioA_ = n;
+    restaGiu_ = restaGiu;
+    giu_ = false;
     tagliato_ = false;
     alTaglio_.clear();
     alCommit_ = false;
@@ -183,6 +187,13 @@ class ProxyTaglio {
   void Accetta() {
     const int c = accept(ascolto_, nullptr, nullptr);
     if (c < 0) return;
+    {
+      std::lock_guard<std::mutex> g(m_);
+      if (giu_) {
+        close(c);
+        return;
+      }
+    }
     const int s = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -283,6 +294,7 @@ class ProxyTaglio {
                           (c.tipo == 'Q' && c.coda.find("COMMIT") != std::string::npos);
       if (taglioA_ <= 0 || contati_ != taglioA_) return false;
       tagliato_ = true;
+      giu_ = restaGiu_;
       alTaglio_ = ultimo_;
       alCommit_ = commit;
       taglioA_ = 0;
@@ -369,6 +381,8 @@ class ProxyTaglio {
   long contati_ = 0;
   long taglioA_ = 0;
   bool tagliato_ = false;
+  bool restaGiu_ = false;
+  bool giu_ = false;
   bool alCommit_ = false;
   std::string ultimo_;
   std::string alTaglio_;

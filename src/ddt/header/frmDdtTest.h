@@ -166,8 +166,9 @@ class frmDdtTest : public ui::Form {
   // A duplicate's copy that could not be stored, dropped: the DDT it came
   // from shown again, the user told.
   void TornaAllOrigine();
-  // The copy of a duplicate, under the key the window shows, is stored.
-  bool CopiaMemorizzata();
+  // The copy of a duplicate, under the key the window shows, is stored: 1,
+  // not stored: 0, not readable either: -1.
+  int16_t CopiaMemorizzata();
   // The header saved again with its footer's new totals, once the save that
   // changed them is committed.
   void SalvaTotali();
@@ -480,11 +481,19 @@ class frmDdtTest : public ui::Form {
   // until the after hook of the save ends it.
   bool mbTransSalva = false;
   bool mbTransDupl = false;  // the copy of a duplicate: header and rows in one transaction
+  // The answer to the copy's commit lost and the copy not readable after it:
+  // whether it is stored cannot be known.
+  bool mbDuplIgnota = false;
 
   // ---- duplication
   int16_t miDuplInCorso = 0;
   int16_t miAnnoDuplOrig = 0;
   int32_t mlNumRifDuplOrig = 0;
+  // A copy stored whose line window could not open: its lines still owe
+  // the commit that closing that window makes (the header's totals with
+  // them), and its next "Dettaglio" opens them as after the copy.
+  int16_t miAnnoDuplRighe = 0;
+  int32_t mlNumRifDuplRighe = 0;
 
   // ---- colours taken at load
   long mlColSfondoLab = 0, mlColSfondoLabel1 = 0;

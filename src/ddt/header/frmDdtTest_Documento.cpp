@@ -251,10 +251,28 @@ void frmDdtTest::GestDettaglio(bool pbDopoDup, int16_t& piGestDupl) {
              .ToBool())
       return;
   }
+  const int16_t anno = AnnoDdt(*this);
+  const int32_t numero = NumRifDdt(*this);
+  if (!pbDopoDup && piGestDupl == 0 && anno == miAnnoDuplRighe && numero == mlNumRifDuplRighe) piGestDupl = 1;
   mpParDett = std::make_shared<ParDettaglio>(PreparaParDettaglio(piGestDupl));
   oiInDett = 1;
   frmDDTDett& dett = frmDDTDett::Istanza();
-  dett.Apri(ProtDettaglio(), *mpParDett);
+  try {
+    dett.Apri(ProtDettaglio(), *mpParDett);
+  } catch (const vb::Errore& e) {
+    // The window's failed load gave the header back (DopoGestDettaglio).
+    // After a duplicate the copy is stored all the same: the user reads
+    // that, and "Dettaglio" opens its lines when the cause is gone.
+    if (!pbDopoDup) throw;
+    miAnnoDuplRighe = anno;
+    mlNumRifDuplRighe = numero;
+    oiInDett = -1;
+    frmMsgCom::msgCom("Il nuovo DDT " + std::to_string(numero) + "/" + std::to_string(anno) +
+                          " è stato salvato con le sue righe, ma le righe non si sono aperte: " + e.Description() +
+                          "\r\nPremere \"Dettaglio\" per aprirle.",
+                      "&Ok");
+    return;
+  }
   SetEnabled(false);
   dett.Show();
 }
@@ -274,6 +292,10 @@ void frmDdtTest::DopoGestDettaglio(bool pbAgg, bool pbOk) {
   const std::string nonAggiornati = std::move(msTotaliNonAggiornati);
   msTotaliNonAggiornati.clear();
   const bool totaliConRighe = std::exchange(mbTotaliConRighe, false);
+  if (pbOk && pbAgg && AnnoDdt(*this) == miAnnoDuplRighe && NumRifDdt(*this) == mlNumRifDuplRighe) {
+    miAnnoDuplRighe = 0;
+    mlNumRifDuplRighe = 0;
+  }
   if (pbOk) {
     try {
       if (pbAgg && totaliConRighe) {

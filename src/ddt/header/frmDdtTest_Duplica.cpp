@@ -62,6 +62,7 @@ bool frmDdtTest::ConfermaDupl() {
 bool frmDdtTest::FineTransDupl(bool pbConferma) {
   if (!mbTransDupl) return pbConferma;
   mbTransDupl = false;
+  mbDuplIgnota = false;
   bool ok = pbConferma;
   try {
     if (pbConferma) utilprg::TransConferma(0, -1, nullptr, -1, "");
@@ -69,10 +70,14 @@ bool frmDdtTest::FineTransDupl(bool pbConferma) {
   } catch (const vb::Errore& e) {
     // The answer to the commit lost with the connection: the copy's row,
     // read on the connection taken up again, tells whether it went through.
-    if (pbConferma && e.Number() == dati::ErrConnessioneServer && CopiaMemorizzata()) {
+    const int16_t copia = pbConferma && e.Number() == dati::ErrConnessioneServer ? CopiaMemorizzata() : 0;
+    if (copia == 1) {
       dati::RegistraGuasto("DDT", "Duplicazione: risposta alla conferma persa, la copia risulta salvata",
                            e.Description());
     } else {
+      // Unreadable as well: the loss's own words say that it cannot be
+      // known; the caller leaves the copy shown for the user to look for.
+      mbDuplIgnota = copia < 0;
       frmMsgCom::MsgErrfrm(e);
       ok = false;
     }
@@ -81,7 +86,7 @@ bool frmDdtTest::FineTransDupl(bool pbConferma) {
   return ok;
 }
 
-bool frmDdtTest::CopiaMemorizzata() {
+int16_t frmDdtTest::CopiaMemorizzata() {
   try {
     dati::GestRecordset rs;
     const std::string k = rs.ApriRecordset(
@@ -92,11 +97,11 @@ bool frmDdtTest::CopiaMemorizzata() {
         false, 4);
     const bool c = rs.LeggiCampo(k, "N").ToLong() > 0;
     rs.ChiudiRecordset(k);
-    return c;
+    return c ? 1 : 0;
   } catch (const vb::Errore& e) {
     // Not readable either: the commit stays unknown, and is told so.
     dati::RegistraGuasto("DDT", "Duplicazione: copia non riletta dopo la conferma", e.Description());
-    return false;
+    return -1;
   }
 }
 
@@ -203,6 +208,21 @@ bool frmDdtTest::DuplRigheDett() {
     SvuotaCopie(anno, numero);
     ComLock::SbloccaDoc(nullptr, -1);
     FunVarie::Clessidra(0);
+    if (conTestata && mbDuplIgnota) {
+      // Stored or not, the user has read that it cannot be known. The copy
+      // stays shown (leaving it would read the database the loss keeps
+      // away): "Ricerca" reads it again once the connection is back, and
+      // finds it if it was stored, its lines then opening and committing
+      // as after a duplicate; a copy not stored leaves the window for the
+      // key, and a "Duplica" done again after that look doubles nothing.
+      mbDuplIgnota = false;
+      miAnnoDuplRighe = anno;
+      mlNumRifDuplRighe = numero;
+      Messaggio("Il nuovo DDT " + std::to_string(numero) + "/" + std::to_string(anno) +
+                " resta mostrato: premere \"Ricerca\" per controllare se è stato salvato prima di ripetere la "
+                "duplicazione.");
+      return false;
+    }
     if (conTestata) {
       Messaggio("Copia " + cosa + " non riuscita: il nuovo DDT " + std::to_string(numero) + "/" +
                 std::to_string(anno) + " non è stato salvato");

@@ -502,6 +502,9 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   int16_t miInAggNonText = 0;
   int16_t miChiusuraDaPagina = 0;
   bool mbInChiusura = false;
+  // The load went to its end: a window whose load stopped half-way (the
+  // database lost while it read) has no page to save or ask about.
+  bool mbCaricamentoFinito = false;
   bool mbSalvaInUscita = true;
   bool mbArtDaAiuto = false;
   int16_t miStatoTimer = 0;

@@ -31,6 +31,7 @@ std::string Ditta(const std::string& nome) { return vb::TestoOVuoto(servizi::Par
 
 void frmDDTDett::Form_Load() {
   const Globali& g = G();
+  mbCaricamentoFinito = false;
   // The window outlives its openings and the load adds the company to the
   // caption: it starts again from the designed one.
   SetCaption(kTitolo);
@@ -320,6 +321,7 @@ void frmDDTDett::Form_Load() {
   utilprg::ImpostaDimForm(*this, olFormDettWidth, olFormDettHeight, olFormDettLeft, olFormDettTop);
 
   ArmaTimer(3);
+  mbCaricamentoFinito = true;
 }
 
 void frmDDTDett::ArmaTimer(int16_t piStato) {

@@ -56,6 +56,22 @@ void frmDDTDett::Form_QueryUnload(int& Cancel, int UnloadMode) {
 }
 
 void frmDDTDett::Form_Unload(int& Cancel) {
+  // A load that stopped half-way: the page holds no line of the user's
+  // (only what the load reached), so nothing is asked, saved or emptied;
+  // the stored lines and the working rows stay as they were, replaced at
+  // the next opening. The opener gets its window and the lock back.
+  if (!mbCaricamentoFinito) {
+    mpLinPag.reset();
+    mbInChiusura = true;
+    miFileLettura = 0;
+    miChiusuraDaPagina = 0;
+    if (ProtSottoForm* o = mpOpener) try {
+        o->DopoSottoForm(false, false);
+      } catch (...) {
+        MostraErrore(std::current_exception());
+      }
+    return;
+  }
   const Globali& g = G();
   bool agg = false, ok = true;
   bool salvato = false;     // the commit went through

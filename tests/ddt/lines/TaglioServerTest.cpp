@@ -12,9 +12,6 @@
 //
 // CTest runs a spread of points of each action; DDT_TAGLIO_TUTTI=1 runs
 // every point (scripts/taglio_server.sh), DDT_TAGLIO_PUNTI=3,17 only those.
-// "Duplica" still fails at some points (a cut while the line window opens
-// on the stored copy leaves a window whose "Dettaglio" opens nothing): it
-// runs only in the full sweep until mended.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -59,6 +56,9 @@ struct Azione {
   // line window): may stop between them, what the user reads still checked
   // when the tables are as before or as after.
   bool aPassi = false;
+  // The spread's points after each commit: what the action does once a
+  // unit of work is stored (a duplicate opens its copy's lines there).
+  long dopoCommit = 1;
 };
 
 class TaglioServer : public RigheProva {
@@ -187,8 +187,8 @@ class TaglioServer : public RigheProva {
 
   // The points of an action of n messages to cut at: all of them with
   // DDT_TAGLIO_TUTTI=1, else a spread with the commits, the messages just
-  // before and after them, and the last few.
-  static std::vector<long> Punti(long n, const std::vector<long>& commit) {
+  // before and after them (dopoCommit after), and the last few.
+  static std::vector<long> Punti(long n, const std::vector<long>& commit, long dopoCommit) {
     std::vector<long> out;
     if (const char* scelti = std::getenv("DDT_TAGLIO_PUNTI"); scelti && *scelti) {
       for (const std::string& t : vb::Split(scelti, ","))
@@ -204,7 +204,7 @@ class TaglioServer : public RigheProva {
     for (int k = 0; k < 8; ++k) s.insert(1 + (n - 1) * k / 8);
     for (long i = std::max(1L, n - 3); i <= n; ++i) s.insert(i);
     for (long c : commit)
-      for (long i = std::max(1L, c - 1); i <= std::min(n, c + 1); ++i) s.insert(i);
+      for (long i = std::max(1L, c - 1); i <= std::min(n, c + dopoCommit); ++i) s.insert(i);
     return {s.begin(), s.end()};
   }
 
@@ -224,7 +224,7 @@ class TaglioServer : public RigheProva {
     ASSERT_FALSE(DettoNegativo()) << a.nome << ": " << vb::Join(messaggi_, " / ");
     const std::string dopoSenzaLock = Foto(false);
 
-    for (long punto : Punti(n, commit)) {
+    for (long punto : Punti(n, commit, a.dopoCommit)) {
       SCOPED_TRACE(std::string(a.nome) + ", taglio al messaggio " + std::to_string(punto) + " di " +
                    std::to_string(n));
       Fresca();
@@ -289,11 +289,12 @@ class TaglioServer : public RigheProva {
     f.ogComPag().EseguiTasto("Ricerca");
     ASSERT_EQ(f.ogComPag().oiFlagOpe(), 1) << "DDT " << numRif << ": " << vb::Join(messaggi_, " / ");
   }
-  // An action whose faults are known and not mended yet: only the full
-  // sweep runs it.
-  static bool SoloSweepCompleto() {
-    const char* tutti = std::getenv("DDT_TAGLIO_TUTTI");
-    return !(tutti && std::string(tutti) == "1");
+  // The user's "Duplica" (asked to confirm), its second step run by the
+  // window's timer, the lines it opened closed.
+  static void Duplica(frmDdtTest& f) {
+    f.ButtonComando("Duplica");
+    if (f.ogComPag().oiFlagOpe() == 3) f.TimDupl_Timer();
+    ChiudiRighe();
   }
   static bool RigheAperte() { return frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata(); }
   // The line window a save opened, closed as it is (its rows unchanged).
@@ -384,15 +385,10 @@ TEST_F(TaglioServer, TheLinesCommit) {
 // ---------------------------------------------------------------- "Duplica"
 
 TEST_F(TaglioServer, Duplica) {
-  if (SoloSweepCompleto()) GTEST_SKIP() << "known faults of a retry after a cut: run by scripts/taglio_server.sh";
   frmDdtTest* f = nullptr;
-  // The user's "Duplica" (asked to confirm), its second step run by the
-  // window's timer.
   auto duplica = [&] {
     risposte_.assign(8, 1);
-    f->ButtonComando("Duplica");
-    if (f->ogComPag().oiFlagOpe() == 3) f->TimDupl_Timer();
-    ChiudiRighe();
+    Duplica(*f);
   };
   Percorri({.nome = "Duplica",
             .prepara =
@@ -424,7 +420,64 @@ TEST_F(TaglioServer, Duplica) {
                     duplica();
                   }
                 },
-            .aPassi = true});
+            .aPassi = true,
+            .dopoCommit = 6});
+}
+
+// The answer to the copy's commit lost, and the network still down when the
+// program reads the copy back: it cannot know whether the copy is stored.
+// It says so, never that the copy was not stored; the window stays on the
+// copy, so that once the network is back the user's "Ricerca" finds it,
+// its lines open and close as after a duplicate, and the tables are the
+// clean run's with nothing doubled.
+TEST_F(TaglioServer, ADuplicateWhoseCommitCannotBeReadBackSaysItCannotKnow) {
+  frmDdtTest* f = nullptr;
+  auto prepara = [&] {
+    Fresca();
+    f = &Finestra();
+    MostraDdt(*f, kDdtModificabile);
+    risposte_.assign(8, 1);
+    messaggi_.clear();
+  };
+  prepara();
+  proxy_->Arma(0);
+  Duplica(*f);
+  const std::vector<long> commit = proxy_->Commit();
+  ASSERT_FALSE(commit.empty());
+  const std::string numeroCopia = f->txt(10).Text();
+  ASSERT_NE(numeroCopia, std::to_string(kDdtModificabile));
+  const std::string dopo = Foto(true);
+
+  prepara();
+  proxy_->Arma(commit.front(), true);
+  Duplica(*f);
+  ASSERT_TRUE(proxy_->Tagliato());
+  ASSERT_TRUE(proxy_->TaglioAlCommit()) << proxy_->MessaggioAlTaglio();
+  proxy_->Arma(0);
+  const std::string detto = Detti();
+  EXPECT_TRUE(Detto(kNonSo)) << detto;
+  EXPECT_FALSE(Detto("non è stato salvato")) << detto;
+  for (const char* p : kNegativi) {
+    if (std::string(p) != kNonSo) {
+      EXPECT_FALSE(Detto(p)) << p << ": " << detto;
+    }
+  }
+  EXPECT_FALSE(RigheAperte());
+  EXPECT_EQ(f->ogComPag().oiFlagOpe(), 1) << detto;
+  EXPECT_EQ(f->txt(10).Text(), numeroCopia) << detto;
+
+  // The network back, the user looks for the copy named.
+  messaggi_.clear();
+  risposte_.assign(8, 1);
+  f->ogComPag().EseguiTasto("Ricerca");
+  ASSERT_EQ(f->ogComPag().oiFlagOpe(), 1) << Detti();
+  EXPECT_EQ(f->txt(10).Text(), numeroCopia);
+  f->ButtonComando("Dettaglio");
+  ASSERT_TRUE(RigheAperte()) << Detti();
+  ChiudiRighe();
+  EXPECT_FALSE(DettoNegativo()) << Detti();
+  const std::string finale = Foto(true);
+  EXPECT_TRUE(finale == dopo) << Differenza(dopo, finale);
 }
 
 // ---------------------------------------------------------------- "Ripristino"
