@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/barre/ComandiLista.h"
+#include "platform/barre/Risposta.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Membri.h"
@@ -88,15 +89,16 @@ void TastoSuTxt(ui::MembriDi<F>& m) {
 
 // A hook of the record bar or the line page called by name (PersPagPri,
 // PersLPaDop...): the bar passes (0) the operation, (1) pvRit, then the
-// items of pvArray, and reads back what the hook wrote into them.
+// items of pvArray, and reads back what the hook wrote into them and its
+// answer as a value (barre::Risposta::Valore).
 template <class F, class Op>
-vb::Variant Aggancio(F& f, vb::Variant (F::*aggancio)(Op, vb::Variant&, std::vector<vb::Variant>&),
+vb::Variant Aggancio(F& f, barre::Risposta (F::*aggancio)(Op, vb::Variant&, std::vector<vb::Variant>&),
                      ui::Argomenti& a) {
   a.resize(std::max<size_t>(a.size(), 2));
   std::vector<vb::Variant> arr(a.begin() + 2, a.end());
-  vb::Variant r = (f.*aggancio)(static_cast<Op>(a[0].ToInt()), a[1], arr);
+  const barre::Risposta r = (f.*aggancio)(static_cast<Op>(a[0].ToInt()), a[1], arr);
   std::copy(arr.begin(), arr.end(), a.begin() + 2);
-  return r;
+  return r.Valore();
 }
 
 // Calls back by name the window that opened a dialog (none: nothing), as a

@@ -57,8 +57,8 @@ class frmDDtDeLiv : public ui::Form,
   barre::gridlib::PaginaRighe& ogLinPag() { return *mpLinPag; }
 
   // ---- page protocol
-  vb::Variant PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) override;
-  vb::Variant PersLPaDop(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) override;
+  barre::Risposta PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) override;
+  barre::Risposta PersLPaDop(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) override;
   std::string ovfrmBookmark() const override { return msBookmark; }
   void SetovfrmBookmark(const std::string& psBookmark) override;
   vb::Variant ovField(int piColIndex, const std::string& psProprieta) override;

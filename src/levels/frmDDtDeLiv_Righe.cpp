@@ -111,7 +111,7 @@ void frmDDtDeLiv::CalcTotDocum() {
 
 // ------------------------------------------------------------ hooks
 
-vb::Variant frmDDtDeLiv::PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
+barre::Risposta frmDDtDeLiv::PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
   using Op = barre::OperazioneRighe;
   (void)pvArray;
   const auto& fc = FC();
@@ -124,7 +124,7 @@ vb::Variant frmDDtDeLiv::PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& 
       // While a price is carried over the row does not count as changed.
       if (!mbAggPrezziFinito) {
         pvRit = std::string();
-        return int16_t(1);
+        return barre::Risposta::Ferma();
       }
       break;
     case Op::Nuovo:
@@ -156,10 +156,10 @@ vb::Variant frmDDtDeLiv::PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& 
     default:
       break;
   }
-  return int16_t(0);
+  return barre::Risposta::Prosegui();
 }
 
-vb::Variant frmDDtDeLiv::PersLPaDop(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
+barre::Risposta frmDDtDeLiv::PersLPaDop(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
   using Op = barre::OperazioneRighe;
   (void)pvArray;
   const Globali& g = G();
@@ -241,7 +241,7 @@ vb::Variant frmDDtDeLiv::PersLPaDop(barre::OperazioneRighe piOper, vb::Variant& 
     default:
       break;
   }
-  return int16_t(0);
+  return barre::Risposta::Prosegui();
 }
 
 // ------------------------------------------------------------ creation

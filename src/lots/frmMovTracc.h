@@ -76,8 +76,8 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
   bool HaPagina() const { return mpLinPag != nullptr; }
 
   // ---- line-page protocol
-  vb::Variant PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) override;
-  vb::Variant PersLPaDop(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) override;
+  barre::Risposta PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) override;
+  barre::Risposta PersLPaDop(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) override;
   vb::Variant ovField(int piColIndex, const std::string& psProprieta) override;
   std::string ovfrmBookmark() const override { return msBookmark; }
   void SetovfrmBookmark(const std::string& psBookmark) override;

@@ -162,13 +162,13 @@ void frmMovTracc::ChiudiTrans(bool pbConferma) {
   }
 }
 
-vb::Variant frmMovTracc::PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>&) {
+barre::Risposta frmMovTracc::PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>&) {
   using Op = barre::OperazioneRighe;
-  auto rifiuta = [&](const std::string& m) -> vb::Variant {
+  auto rifiuta = [&](const std::string& m) {
     if (!m.empty()) Msg(m);
     pvRit = 1;
     miAzioneTimer = 0;
-    return 1;
+    return barre::Risposta::Ferma();
   };
   const long errore = G().glColoreErrore;
   switch (piOper) {
@@ -177,7 +177,7 @@ vb::Variant frmMovTracc::PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& 
       for (int n : {60, 70, 80, 90, 100, 110, 300, 310, 320, 330, 340}) txt(n).SetText("");
       C("LabMultiplo").SetVisible(false);
       msStatoLotto.clear();
-      return 0;
+      return barre::Risposta::Prosegui();
     case Op::Salva: {
       if (txt(80).BackColor() == errore) return rifiuta("Categoria non valida");
       if (txt(90).BackColor() == errore) return rifiuta("trattamento non valida");
@@ -230,7 +230,7 @@ vb::Variant frmMovTracc::PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& 
         }
         if (agg) DatRefresh();
       }
-      return 0;
+      return barre::Risposta::Prosegui();
     }
     case Op::Cancella: {
       auto& pag = ogLinPag();
@@ -248,16 +248,16 @@ vb::Variant frmMovTracc::PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& 
         Msg(testo);
         pvRit = n;
         miAzioneTimer = 0;
-        return 1;
+        return barre::Risposta::Ferma();
       }
-      return 0;
+      return barre::Risposta::Prosegui();
     }
     default:
-      return 0;
+      return barre::Risposta::Prosegui();
   }
 }
 
-vb::Variant frmMovTracc::PersLPaDop(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>&) {
+barre::Risposta frmMovTracc::PersLPaDop(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>&) {
   using Op = barre::OperazioneRighe;
   Globali& g = G();
   auto& pag = ogLinPag();
@@ -266,11 +266,11 @@ vb::Variant frmMovTracc::PersLPaDop(barre::OperazioneRighe piOper, vb::Variant& 
       const int m = oiTracQtaVer;
       const std::string k = vb::UCase(vb::Trim(osLottoTipOpe));
       const bool controlla = (m == 1) || (m == 2 && (k == "S" || k == "I")) || (m == 3 && (k == "C" || k == "I"));
-      auto fallisce = [&]() -> vb::Variant {
+      auto fallisce = [&]() {
         ChiudiTrans(false);
         pvRit = 1;
         miAzioneTimer = 0;
-        return 1;
+        return barre::Risposta::Ferma();
       };
       if (controlla && !(pag.Stato() == 2 && k == "C")) {
         if ((k == "S" || k == "I") && ContrLottoQta("S") != 0) return fallisce();
@@ -282,32 +282,32 @@ vb::Variant frmMovTracc::PersLPaDop(barre::OperazioneRighe piOper, vb::Variant& 
       // committed, so that the tests see what a crash leaves. Unset in
       // normal runs.
       if (const char* v = std::getenv("DDT_ARRESTO_RIGHE"); v && std::strcmp(v, "Tracc") == 0) raise(SIGKILL);
-      return 0;
+      return barre::Risposta::Prosegui();
     }
     case Op::Annulla:
       txt(30).SetBackColor(g.glColoreSfondo);
       txt(40).SetBackColor(g.glColoreSfondo);
-      return 0;
+      return barre::Risposta::Prosegui();
     case Op::Nuovo: {
-      if (pag.Stato() != 2) return 0;
+      if (pag.Stato() != 2) return barre::Risposta::Prosegui();
       const double tot = TotaleLotti();
       if (FunVarie::ArrotConfronta(vb::Variant(tot), vb::Variant(odQtaTot), -8) == -1)
         txt(50).SetText(FC().MascheraNum(vb::Variant(odQtaTot - tot), g.giNumDecQta, {}, false, "#,##0"));
-      return 0;
+      return barre::Risposta::Prosegui();
     }
     case Op::Salva:
     case Op::Cancella: {
       const bool ok = pvRit.IsEmpty() || (pvRit.IsString() && pvRit.ToString().empty());
       if (mbTransAperta) ChiudiTrans(ok);
       if (!ok) DatRefresh();
-      return 0;
+      return barre::Risposta::Prosegui();
     }
     case Op::RigaMostrata:
       DecodLotto(true, false, false, false);
       AziendaUtil::DecodCodiceOpz("Conto", txt(46), &lab(46));
-      return 0;
+      return barre::Risposta::Prosegui();
     default:
-      return 0;
+      return barre::Risposta::Prosegui();
   }
 }
 

@@ -313,3 +313,51 @@ TEST(Strati, OnlyTheDataLayerAndTheCommonFunctionsWriteSqlLiteralsThemselves) {
   EXPECT_TRUE(funzioni);
   EXPECT_TRUE(fuori.empty()) << Righe(fuori);
 }
+
+// Every folder of platform, as the program's table orders them, on a tree
+// of its own: an include of any folder above is caught, one of any folder
+// below is not, and neither the top folder (the bars, where the record bar
+// and the line page live) nor any other reaches the libraries that build on
+// platform.
+TEST(Strati, EveryIncludeUpBetweenThePlatformFoldersOrOutOfPlatformIsCaught) {
+  const std::vector<Strato> strati = StratiDelProgramma();
+  std::vector<std::string> cartelle;  // lowest first: each builds on the ones before
+  std::map<std::string, const Strato*> per_nome;
+  for (const Strato& s : strati) per_nome[s.nome] = &s;
+  for (const Strato* s = nullptr;;) {
+    const Strato* prossimo = nullptr;
+    for (const Strato& c : strati)
+      if (c.nome.rfind("ddt_platform/", 0) == 0 &&
+          ((s == nullptr && c.sotto.empty()) || (s != nullptr && c.sotto.size() == 1 && c.sotto[0] == s->nome)))
+        prossimo = &c;
+    if (!prossimo) break;
+    cartelle.push_back(prossimo->cartella);
+    s = prossimo;
+  }
+  ASSERT_GE(cartelle.size(), 9u);
+  ASSERT_EQ(cartelle.back(), "platform/barre");
+
+  prova::CartellaTemp dir("strati");
+  const fs::path src = dir.Dir() / "src";
+  auto scrivi = [&](const std::string& f, const std::string& testo) {
+    fs::create_directories((src / f).parent_path());
+    std::ofstream(src / f) << testo;
+  };
+  for (const std::string& c : cartelle) scrivi(c + "/Piano.h", "#pragma once\n");
+  scrivi("common/Comune.h", "#pragma once\n");
+  std::vector<std::string> attese;
+  for (size_t i = 0; i < cartelle.size(); ++i) {
+    std::string testo;
+    for (size_t j = 0; j < cartelle.size(); ++j)
+      if (j != i) testo += "#include \"" + cartelle[j] + "/Piano.h\"\n";
+    testo += "#include \"common/Comune.h\"\n";
+    scrivi(cartelle[i] + "/Piano.cpp", testo);
+    const std::string da = "ddt_" + cartelle[i].substr(0, cartelle[i].find('/')) + cartelle[i].substr(cartelle[i].find('/'));
+    for (size_t j = i + 1; j < cartelle.size(); ++j)
+      attese.push_back(cartelle[i] + "/Piano.cpp -> " + cartelle[j] + "/Piano.h (" + da + " -> ddt_" +
+                       cartelle[j].substr(0, cartelle[j].find('/')) + cartelle[j].substr(cartelle[j].find('/')) + ")");
+    attese.push_back(cartelle[i] + "/Piano.cpp -> common/Comune.h (" + da + " -> ddt_common)");
+  }
+  std::sort(attese.begin(), attese.end());
+  EXPECT_EQ(Violazioni(src, strati), attese);
+}

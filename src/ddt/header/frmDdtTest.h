@@ -149,8 +149,8 @@ class frmDdtTest : public ui::Form {
 
   // ---- record bar hooks (arguments as the bar passes them by name: (0)
   // the code, (1) pvRit, then pvArray)
-  vb::Variant PersPagPri(barre::OperazioneBarra piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray);
-  vb::Variant PersPagDop(barre::OperazioneBarra piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray);
+  barre::Risposta PersPagPri(barre::OperazioneBarra piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray);
+  barre::Risposta PersPagDop(barre::OperazioneBarra piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray);
   // True when the header holds changes not saved.
   bool InVar();
   bool VerifCambioLotti();
@@ -193,7 +193,7 @@ class frmDdtTest : public ui::Form {
   // The before hook of a deletion (Cancella): 0 lets the bar delete. On 0
   // the DDT is locked and a transaction of the window is open (the bar's
   // TransPropria 0) holding the give-back, the rows and the lot states.
-  vb::Variant Cancella(vb::Variant& pvRit);
+  barre::Risposta Cancella(vb::Variant& pvRit);
   // The after hook of a deletion (Cancella) calls it: commits that
   // transaction (rolls it back when the bar's delete failed), then releases
   // the lock and ends the hourglass.

@@ -43,7 +43,7 @@ bool ConFonti(const std::string& provenienza) {
 
 }  // namespace
 
-vb::Variant frmDdtTest::Cancella(vb::Variant& pvRit) {
+barre::Risposta frmDdtTest::Cancella(vb::Variant& pvRit) {
   Globali& g = G();
   const vb::Variant rifiuto(int16_t(1));
 
@@ -56,7 +56,7 @@ vb::Variant frmDdtTest::Cancella(vb::Variant& pvRit) {
     if (Eq(stato, "S")) testo += "\r\nPrima annullare la stampa con l'apposito comando";
     Messaggio(testo);
     pvRit = rifiuto;
-    return rifiuto;
+    return barre::Risposta::Ferma();
   }
 
   const int16_t anno = FC().ValInt(txt(kAnno).Text());
@@ -77,7 +77,7 @@ vb::Variant frmDdtTest::Cancella(vb::Variant& pvRit) {
     if (verifica == ComLock::kBloccoPreso) {
       Messaggio(ComLock::TestoInUso(kNomeDdt, anno, numero, utente, gestione));
       pvRit = rifiuto;
-      return rifiuto;
+      return barre::Risposta::Ferma();
     }
   }
   const std::string magProv = txt(kMagazzProv).Text(), magDest = txt(kMagazzDest).Text();
@@ -92,14 +92,14 @@ vb::Variant frmDdtTest::Cancella(vb::Variant& pvRit) {
         UtilLotto::VerifCancLotti(msLottoTipOpe, "DdtRintraccia", anno, numero, magScar, magCar, "d", testo, -1);
     if (esito > 0 && Messaggio(testo, "&Ok", vb::Variant("Proseguire con la cancellazione")) != 2) {
       pvRit = vb::Variant(static_cast<int32_t>(esito));
-      return rifiuto;
+      return barre::Risposta::Ferma();
     }
   }
 
   if (Messaggio("Confermi cancellazione di questo Ddt\r\nE di tutti i relativi dettagli", "&Ok",
                 vb::Variant("Annulla")) != 1) {
     pvRit = rifiuto;
-    return rifiuto;
+    return barre::Risposta::Ferma();
   }
   FunVarie::Clessidra(-1);
 
@@ -114,7 +114,7 @@ vb::Variant frmDdtTest::Cancella(vb::Variant& pvRit) {
     ComLock::SbloccaDoc(nullptr, -1);
     FunVarie::Clessidra(0);
     pvRit = rifiuto;
-    return rifiuto;
+    return barre::Risposta::Ferma();
   }
   barre::BarraRecord& barra = ogComPag();
   // Committed by DopoCancella, the after hook, once the bar has deleted the
@@ -139,20 +139,20 @@ vb::Variant frmDdtTest::Cancella(vb::Variant& pvRit) {
     if (resa == DisAggProvFat::kInUso || resa == DisAggProvFat::kNonProseguire) {
       annulla();
       pvRit = rifiuto;
-      return rifiuto;
+      return barre::Risposta::Ferma();
     }
     if (UtilDocFattGest::CancDoc(g.gsTipoDoc, anno, numero, g.gsKeyRecLock, vb::Missing, false, true, false)
             .ToLong() != 0) {
       annulla();
       pvRit = rifiuto;
-      return rifiuto;
+      return barre::Risposta::Ferma();
     }
     if (!lotti.empty()) UtilLotto::AggStatoLotti(lotti, msLottoTipOpe, magScar, magCar, anno, numero, -1, "d");
   } catch (...) {
     annulla();
     throw;
   }
-  return vb::Variant(int16_t(0));
+  return barre::Risposta::Prosegui();
 }
 
 void frmDdtTest::DopoCancella(vb::Variant& pvRit) {

@@ -43,7 +43,7 @@ const vb::Variant& Elemento(const std::vector<vb::Variant>& a, size_t i) {
 
 }  // namespace
 
-vb::Variant frmDdtTest::PersPagDop(barre::OperazioneBarra piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
+barre::Risposta frmDdtTest::PersPagDop(barre::OperazioneBarra piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
   using Op = barre::OperazioneBarra;
   switch (piOper) {
     case Op::ModoCambiato:
@@ -72,7 +72,7 @@ vb::Variant frmDdtTest::PersPagDop(barre::OperazioneBarra piOper, vb::Variant& p
     default:
       break;
   }
-  return vb::Variant(int16_t(0));
+  return barre::Risposta::Prosegui();
 }
 
 void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {

@@ -21,8 +21,10 @@ namespace {
 
 using vb::FC;
 
-const vb::Variant kNo = vb::Variant(int16_t(0));
-const vb::Variant kSi = vb::Variant(int16_t(1));
+using barre::Risposta;
+
+// What a refusal leaves in pvRit beside its answer, as the windows always have.
+const vb::Variant kRitRifiuto = vb::Variant(int16_t(1));
 
 // One message of the hook: two lines joined as the message window expects.
 int Avviso(const std::string& riga1, const std::string& riga2 = {}, const std::string& b1 = "&Ok",
@@ -46,7 +48,7 @@ void ImpostaElemento(std::vector<vb::Variant>& a, size_t i, const vb::Variant& v
 
 }  // namespace
 
-vb::Variant frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
+Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
   using Op = barre::OperazioneBarra;
   auto& barra = ogComPag();
   const int modo = barra.oiFlagOpe();
@@ -54,21 +56,21 @@ vb::Variant frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& p
     case Op::Ricerca: {
       // The key typed: "0" asks for a new DDT of the year typed, or of the
       // working year when none is.
-      if (modo != 0) return kNo;
+      if (modo != 0) return Risposta::Prosegui();
       if (txt(kNumRif).Text() == "0") {
         if (vb::Vuoto(txt(kAnno).Text())) txt(kAnno).SetText(std::to_string(G().gtDataLavoro.Year()));
         barra.ImpModo(1);
       }
-      return kNo;
+      return Risposta::Prosegui();
     }
 
     case Op::VerificaRecord: {
-      if (!pvArray.empty() && pvArray[0].IsNumeric() && pvArray[0].ToDouble() == 1) return kNo;
-      if (modo == 0) return kNo;
+      if (!pvArray.empty() && pvArray[0].IsNumeric() && pvArray[0].ToDouble() == 1) return Risposta::Prosegui();
+      if (modo == 0) return Risposta::Prosegui();
       if (modo == 1 && !VerifCambioLotti()) {
         pvRit = vb::Variant("CambioLotti");
         ImpostaElemento(pvArray, 1, vb::Variant("CambioLotti"));
-        return kSi;
+        return Risposta::Ferma();
       }
       const std::string testo = txt(kDataRif).Text();
       const bool boxVuoto = FC().Vuoto(testo, vb::vbDate, 1, false);
@@ -90,36 +92,35 @@ vb::Variant frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& p
         const std::string m = "Data superiore alla data odierna";
         Avviso(m);
         MessaggioCampo(kDataRif, m);
-        pvRit = vb::Variant("DataRif");
-        return vb::Variant("DataRif");
+        return Risposta::Ferma("DataRif", pvRit);
       }
-      return kNo;
+      return Risposta::Prosegui();
     }
 
     case Op::VerificaScrittura: {
-      if (modo == 0) return kNo;
+      if (modo == 0) return Risposta::Prosegui();
       const bool numVuoto = vb::Vuoto(txt(kNumDoc).Text());
       const bool dataVuota = FC().Vuoto(txt(kDataDoc).Text(), vb::vbDate, 1, false);
       if (numVuoto != dataVuota) {
         Avviso("Compilare sia il numero che la data del documento oppure nessuno dei due");
-        pvRit = kSi;
-        return kSi;
+        pvRit = kRitRifiuto;
+        return Risposta::Ferma();
       }
       const bool cambiato = !Uguale(txt(kDataDoc).Text(), msDataDocPrec) ||
                             !Uguale(txt(kNumDoc).Text(), msNumDocPrec) ||
                             ((!numVuoto || !dataVuota) && !Uguale(txt(kPreDoc).Text(), msPreDocPrec));
       if (cambiato && NonValeNumDoc()) {
-        pvRit = kSi;
-        return kSi;
+        pvRit = kRitRifiuto;
+        return Risposta::Ferma();
       }
-      return kNo;
+      return Risposta::Prosegui();
     }
 
     case Op::Salva: {
       auto rifiuta = [&](const std::string& m) {
         Avviso(m);
-        pvRit = kSi;
-        return kSi;
+        pvRit = kRitRifiuto;
+        return Risposta::Ferma();
       };
       if (Uguale(txt(kStato).Text(), "E")) return rifiuta("Impossibile Salvare Ddt con stato " + lab(kStato).Caption());
       // Another user printed or evaded the DDT since it was shown: what is
@@ -137,12 +138,12 @@ vb::Variant frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& p
           throw;
         }
         barra.ScriviVarBarra("MsgAnn", vb::vbString, msgAnn);
-        pvRit = kSi;
-        return kSi;
+        pvRit = kRitRifiuto;
+        return Risposta::Ferma();
       }
       if (CampiInErrore()) {
-        pvRit = kSi;
-        return kSi;
+        pvRit = kRitRifiuto;
+        return Risposta::Ferma();
       }
       if (Uguale(msDdtInterno, "S")) {
         if (vb::Vuoto(txt(kMagazzDest).Text()))
@@ -159,7 +160,7 @@ vb::Variant frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& p
       const std::string agente1 = vb::Trim(txt(kAgente1).Text()), agente2 = vb::Trim(txt(kAgente2).Text());
       if (!agente1.empty() && !agente2.empty() && Uguale(agente1, agente2))
         return rifiuta("ATTENZIONE: Nel quadro '(2)Altri Dati', i codici Agente 1 e 2 sono UGUALI");
-      return kNo;
+      return Risposta::Prosegui();
     }
 
     case Op::Cancella:
@@ -185,7 +186,7 @@ vb::Variant frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& p
         mbTransSalva = true;
         barra.SetTransPropria(0);
       }
-      return kNo;
+      return Risposta::Prosegui();
 
     case Op::Aggiornamento:
       ChiediCambi();
@@ -196,10 +197,10 @@ vb::Variant frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& p
         mbTransSalva = true;
         barra.SetTransPropria(0);
       }
-      return kNo;
+      return Risposta::Prosegui();
 
     default:
-      return kNo;
+      return Risposta::Prosegui();
   }
 }
 

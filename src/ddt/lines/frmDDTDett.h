@@ -128,8 +128,8 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   bool HaPagina() const { return mpLinPag != nullptr; }
 
   // ---- line-page protocol
-  vb::Variant PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) override;
-  vb::Variant PersLPaDop(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) override;
+  barre::Risposta PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) override;
+  barre::Risposta PersLPaDop(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) override;
   vb::Variant ovField(int piColIndex, const std::string& psProprieta) override;
   std::string ovfrmBookmark() const override { return msBookmark; }
   void SetovfrmBookmark(const std::string& psBookmark) override;
@@ -141,13 +141,13 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // ---- before-hooks (frmDDTDett_Prima.cpp)
   // Code 0: what changed; 3 field checks; 10 save; 13 write; 8 new line;
   // 17 delete of the selection; 19 delete of one row.
-  vb::Variant PrimaVarDati(vb::Variant& pvRit);
-  vb::Variant PrimaControlli(vb::Variant& pvRit);
-  vb::Variant PrimaSalva(vb::Variant& pvRit);
-  vb::Variant PrimaScrivi(vb::Variant& pvRit);
-  vb::Variant PrimaNuovo(vb::Variant& pvRit);
-  vb::Variant PrimaCancSel(vb::Variant& pvRit);
-  vb::Variant PrimaCancRiga(vb::Variant& pvRit);
+  barre::Risposta PrimaVarDati(vb::Variant& pvRit);
+  barre::Risposta PrimaControlli(vb::Variant& pvRit);
+  barre::Risposta PrimaSalva(vb::Variant& pvRit);
+  barre::Risposta PrimaScrivi(vb::Variant& pvRit);
+  barre::Risposta PrimaNuovo(vb::Variant& pvRit);
+  barre::Risposta PrimaCancSel(vb::Variant& pvRit);
+  barre::Risposta PrimaCancRiga(vb::Variant& pvRit);
 
   // ---- after-hooks (frmDDTDett_Dopo.cpp)
   void DopoAnnulla(vb::Variant& pvRit);

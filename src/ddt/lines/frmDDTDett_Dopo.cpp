@@ -33,32 +33,32 @@ void Ignora(F&& f) {
 
 }  // namespace
 
-vb::Variant frmDDTDett::PersLPaDop(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
+barre::Risposta frmDDTDett::PersLPaDop(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
   using Op = barre::OperazioneRighe;
   switch (piOper) {
     case Op::Annulla:
       DopoAnnulla(pvRit);
-      return int16_t(0);
+      return barre::Risposta::Prosegui();
     case Op::StatoCambiato:
       DopoCambioStato(pvRit, pvArray);
-      return int16_t(0);
+      return barre::Risposta::Prosegui();
     case Op::Nuovo:
       DopoNuovo(pvRit);
-      return int16_t(0);
+      return barre::Risposta::Prosegui();
     case Op::Salva:
       DopoSalva(pvRit);
-      return {};
+      return barre::Risposta::Prosegui();
     case Op::ScritturaRiga:
       DopoScrivi(pvRit);
-      return int16_t(0);
+      return barre::Risposta::Prosegui();
     case Op::RigaMostrata:
       DopoMostra(pvRit);
-      return int16_t(0);
+      return barre::Risposta::Prosegui();
     case Op::Cancella:
       DopoCancSel(pvRit);
-      return int16_t(0);
+      return barre::Risposta::Prosegui();
     default:
-      return int16_t(0);
+      return barre::Risposta::Prosegui();
   }
 }
 

@@ -27,6 +27,10 @@ namespace {
 
 using vb::FC;
 
+// The two level boxes of the line, named as one field where a refusal or a
+// change is about them.
+constexpr const char* kPannelloLivelli = "Livelli";
+
 bool Tipo(const std::string& psTipo, const char* psCodice) { return vb::UgualeTesto(vb::Trim(psTipo), psCodice); }
 
 // The article is kept by lots: its traceability is managed ("S") or
@@ -104,7 +108,7 @@ void frmDDTDett::MsgStato(const std::string& psTesto) {
 
 // ------------------------------------------------------------ dispatch
 
-vb::Variant frmDDTDett::PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
+barre::Risposta frmDDTDett::PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
   using Op = barre::OperazioneRighe;
   (void)pvArray;
   switch (piOper) {
@@ -123,32 +127,31 @@ vb::Variant frmDDTDett::PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& p
     case Op::CancellaRiga:
       return PrimaCancRiga(pvRit);
     default:
-      return int16_t(0);
+      return barre::Risposta::Prosegui();
   }
 }
 
 // ------------------------------------------------------------ Modifiche
 
-vb::Variant frmDDTDett::PrimaVarDati(vb::Variant& pvRit) {
+barre::Risposta frmDDTDett::PrimaVarDati(vb::Variant& pvRit) {
   // A changed level code is a change, though no column holds it.
   // Codes are stored as typed but matched without regard to case: a code
   // retyped in other letters is the same level.
   if (!vb::UgualeTesto(txt(kGruppoLiv1).Text(), msLivello1Salvato) ||
       !vb::UgualeTesto(txt(kGruppoLiv2).Text(), msLivello2Salvato)) {
-    pvRit = std::string("Livelli");
-    return int16_t(1);
+    return barre::Risposta::Ferma(kPannelloLivelli, pvRit);
   }
   // On a printed DDT the description and the notes may change.
   if (mbVerifStampato) {
     pvRit = std::string("N-Descrizione,NotaSopraStamp,NotaSopra,NotaSottoStamp,NotaSotto");
-    return int16_t(0);
+    return barre::Risposta::Prosegui();
   }
-  return int16_t(0);
+  return barre::Risposta::Prosegui();
 }
 
 // ------------------------------------------------------------ Salva
 
-vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
+barre::Risposta frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
   const auto& fc = FC();
   const std::string tipo = txt(kTipoRiga).Text();
   const bool descrOComando = Tipo(tipo, "D") || Tipo(tipo, "C");
@@ -174,7 +177,7 @@ vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
       }
       ogLinPag().ScriviVarPagina("MsgAnn", 12, vb::Variant("S"));
       MsgStato(msg);
-      return int16_t(1);
+      return barre::Risposta::Ferma();
     }
   }
 
@@ -237,8 +240,7 @@ vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
       // After the focus, whose entry puts the box's hint in the panel.
       MsgStato(c.messaggio);
       const std::string& colonna = NomeCampo(c.campo);
-      pvRit = colonna.empty() ? std::string("Articolo") : colonna;
-      return int16_t(1);
+      return barre::Risposta::Ferma(colonna.empty() ? std::string("Articolo") : colonna, pvRit);
     }
   }
 
@@ -246,15 +248,14 @@ vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
     const std::string r = vb::TestoOVuoto(RicUltNum());
     if (!r.empty()) {
       pvRit = r;
-      return int16_t(1);
+      return barre::Risposta::Ferma();
     }
   }
 
   if (vb::Vuoto(txt(kArticolo).Text()) && vb::Vuoto(txt(kDescrizione).Text()) && !descrOComando) {
     frmMsgCom::msgCom("Manca l'articolo o descrizione non compilata", "&Ok");
     if (txt(kArticolo).PuoFuoco()) txt(kArticolo).SetFocus();
-    pvRit = std::string("Articolo");
-    return int16_t(1);
+    return barre::Risposta::Ferma("Articolo", pvRit);
   }
 
   // The load of a batch and lot is looked for on every line of an article
@@ -270,16 +271,15 @@ vb::Variant frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
     const vb::Variant ok = mainDdt::VerifCaricoPartita(anno, articolo, partita, lotto);
     if (!ok.IsEmpty() && !ok.IsNull() && !ok.ToBool()) {
       if (txt(kDescPers1).PuoFuoco()) txt(kDescPers1).SetFocus();
-      pvRit = std::string("DescPers1");
-      return int16_t(1);
+      return barre::Risposta::Ferma("DescPers1", pvRit);
     }
   }
-  return int16_t(0);
+  return barre::Risposta::Prosegui();
 }
 
 // ------------------------------------------------------------ VerificaCampi
 
-vb::Variant frmDDTDett::PrimaControlli(vb::Variant& pvRit) {
+barre::Risposta frmDDTDett::PrimaControlli(vb::Variant& pvRit) {
   const Globali& g = G();
   const auto& fc = FC();
   const std::string tipo = txt(kTipoRiga).Text();
@@ -287,8 +287,7 @@ vb::Variant frmDDTDett::PrimaControlli(vb::Variant& pvRit) {
     frmMsgCom::msgCom(msg, "&Ok");
     MsgStato(msg);
     if (fuoco && fuoco->PuoFuoco()) fuoco->SetFocus();
-    pvRit = std::string(colonna);
-    return vb::Variant(int16_t(1));
+    return barre::Risposta::Ferma(colonna, pvRit);
   };
   const std::string liv1 = txt(kGruppoLiv1).Text(), liv2 = txt(kGruppoLiv2).Text();
   const bool pannello = C("picLivelli").Visible();
@@ -296,13 +295,13 @@ vb::Variant frmDDTDett::PrimaControlli(vb::Variant& pvRit) {
   if (Tipo(tipo, "A")) {
     if (pannello &&
         (txt(kGruppoLiv1).BackColor() == g.glColoreErrore || txt(kGruppoLiv2).BackColor() == g.glColoreErrore))
-      return rifiuta("Codice livello non valido", "Livelli", nullptr);
+      return rifiuta("Codice livello non valido", kPannelloLivelli, nullptr);
     if (pannello && ((liv1.empty() && !msLivello1Salvato.empty()) || (liv2.empty() && !msLivello2Salvato.empty())))
-      return rifiuta("Impossibile sbiancare il livello", "Livelli", nullptr);
+      return rifiuta("Impossibile sbiancare il livello", kPannelloLivelli, nullptr);
     if (pannello && ((liv1.empty() && !liv2.empty() && !vb::UgualeTesto(liv2, "~ç~")) || (liv2.empty() && !liv1.empty())))
-      return rifiuta("Campi livello compilati parzialmente", "Livelli", nullptr);
+      return rifiuta("Campi livello compilati parzialmente", kPannelloLivelli, nullptr);
     if (!liv1.empty() && !liv2.empty() && fc.ValDouble(vb::Variant(txt(kQta).Text()), true) == 0)
-      return rifiuta("Quantità obbligatoria se convilati i livelli", "Livelli", nullptr);
+      return rifiuta("Quantità obbligatoria se convilati i livelli", kPannelloLivelli, nullptr);
   }
   if (Tipo(tipo, "A") || Tipo(tipo, "M")) {
     if (vb::UgualeTesto(osRegimeMargine, "S") && Esiste("txt", kBeneUsato) &&
@@ -318,12 +317,12 @@ vb::Variant frmDDTDett::PrimaControlli(vb::Variant& pvRit) {
         return rifiuta("Il parametro per questo comando deve essere un numero", "Comando", &txt(kParametro));
     }
   }
-  return int16_t(0);
+  return barre::Risposta::Prosegui();
 }
 
 // ------------------------------------------------------------ ScritturaRiga
 
-vb::Variant frmDDTDett::PrimaScrivi(vb::Variant& pvRit) {
+barre::Risposta frmDDTDett::PrimaScrivi(vb::Variant& pvRit) {
   (void)pvRit;
   const Globali& g = G();
   const auto& fc = FC();
@@ -360,7 +359,7 @@ vb::Variant frmDDTDett::PrimaScrivi(vb::Variant& pvRit) {
   // The eco-fee line that follows an article line.
   if (mbAggLivelli && mbRaeeDaCreare) {
     mdQtaRaee = fc.ValDouble(vb::Variant(txt(kQta).Text()), true);
-    return int16_t(0);
+    return barre::Risposta::Prosegui();
   }
   mdQtaRaee = 0;
   mbRaeeDaCreare = false;
@@ -383,12 +382,12 @@ vb::Variant frmDDTDett::PrimaScrivi(vb::Variant& pvRit) {
   } else if (!msArtRaee.empty()) {
     AggRigaRAEE();
   }
-  return int16_t(0);
+  return barre::Risposta::Prosegui();
 }
 
 // ------------------------------------------------------------ Nuovo
 
-vb::Variant frmDDTDett::PrimaNuovo(vb::Variant& pvRit) {
+barre::Risposta frmDDTDett::PrimaNuovo(vb::Variant& pvRit) {
   (void)pvRit;
   if (Esiste("txt", kDescrMostrata)) txt(kDescrMostrata).SetText("");
   for (int n :
@@ -408,12 +407,12 @@ vb::Variant frmDDTDett::PrimaNuovo(vb::Variant& pvRit) {
   msTipoCompConto.clear();
   msGestRintraccia.clear();
   msArtRaee.clear();
-  return int16_t(0);
+  return barre::Risposta::Prosegui();
 }
 
 // ------------------------------------------------------------ Cancella
 
-vb::Variant frmDDTDett::PrimaCancSel(vb::Variant& pvRit) {
+barre::Risposta frmDDTDett::PrimaCancSel(vb::Variant& pvRit) {
   const auto& fc = FC();
   auto& p = ogLinPag();
   if (p.SelBookmarks().size() > 1) miRigaCanc = 0;
@@ -432,16 +431,16 @@ vb::Variant frmDDTDett::PrimaCancSel(vb::Variant& pvRit) {
     }
     if (!avanti) {
       pvRit = std::string("1");
-      return std::string("1");
+      return barre::Risposta::Ferma();
     }
   }
   AggSelRAEE();
-  return int16_t(0);
+  return barre::Risposta::Prosegui();
 }
 
 // ------------------------------------------------------------ CancellaRiga
 
-vb::Variant frmDDTDett::PrimaCancRiga(vb::Variant& pvRit) {
+barre::Risposta frmDDTDett::PrimaCancRiga(vb::Variant& pvRit) {
   (void)pvRit;
   const Globali& g = G();
   const auto& fc = FC();
@@ -465,12 +464,12 @@ vb::Variant frmDDTDett::PrimaCancRiga(vb::Variant& pvRit) {
     if (!UtilLotto::AggStatoLottiRighe(osLottoTipOpe, g.gsTabRintracciaApp, anno, numRif, scarico, carico, "da",
                                        rigLiv)) {
       pvRit = std::string("Stato dei lotti non aggiornato");
-      return int16_t(1);
+      return barre::Risposta::Ferma();
     }
   }
 
   rigLiv = fc.ValLong(CampoRigaPag("RigLiv"), true, true);
   UtilDocFattGest::SvuotaApp(anno, numRif, vb::Missing, vb::Variant(g.gsTabLivApp), vb::Variant(rigLiv), true,
                              vb::Variant(g.gsTabMatrApp), vb::Variant(g.gsTabRintracciaApp));
-  return int16_t(0);
+  return barre::Risposta::Prosegui();
 }

@@ -37,12 +37,8 @@ const char* const kChiaveStato = "BarraNav.Stato";
 
 using vb::Vuoto;
 
-bool Fermata(const vb::Variant& r) {
-  if (r.IsEmpty() || r.IsNull() || r.IsMissing()) return false;
-  if (r.IsString()) return !r.StringPtr()->empty() && *r.StringPtr() != "0";
-  if (r.IsNumber() || r.VarType() == vb::vbBoolean) return r.ToDouble() != 0;
-  return true;
-}
+// A before-hook's answer as it came back through the call by name.
+bool Fermata(const vb::Variant& r) { return Risposta::DaValore(r).Fermata(); }
 
 bool TestoVuoto(const vb::Variant& r) {
   if (r.IsEmpty()) return true;

@@ -12,10 +12,10 @@
 // Hooks: `PersPagPri` before and `PersPagDop` after each operation switched
 // on with AbilHook (codes: OperazioneBarra). Arguments, by reference: (0) the
 // operation code, (1) pvRit, then the elements of pvArray from (2) on
-// (element i at 2 + i, three elements always). A before-hook answering
-// empty or 0 lets the operation run, anything else stops it and is the stop
-// value; an error raised by a hook is shown and stops the operation the same
-// way.
+// (element i at 2 + i, three elements always). A before-hook answers a
+// Risposta (Risposta.h): Prosegui lets the operation run, Ferma stops it and
+// is the stop value; an error raised by a hook is shown and stops the
+// operation the same way.
 //
 // Choices of ours:
 // - Boxes show values through their masks (numbers without one in the plain
@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "platform/barre/Barre.h"
+#include "platform/barre/Risposta.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
 #include "platform/linguaggio/Errore.h"
@@ -56,21 +57,46 @@ namespace barre {
 // The operation codes the bar hands its window's hooks as argument (0). The
 // numbers are the protocol: windows switch them on with AbilHook, and a hook
 // called by name receives the number itself, so they never change.
+// A before-hook answers a Risposta: Prosegui lets the operation run, Ferma
+// stops it (Ferma(campo) when it is about one field, whose box has the
+// focus); the stop value is what the command returns. After-hooks answer
+// nothing the bar reads: they speak through pvRit where said below.
 // A save runs, before, VerificaRecord, VerificaScrittura, Salva (and
-// Aggiornamento for a stored record), then writes, then Salva after.
+// Aggiornamento for a stored record), then writes, then Salva after; the
+// first stop ends it unwritten, Salva after still runs with the stop value.
 enum class OperazioneBarra : int16_t {
-  ModoCambiato = 1,        // after: the mode changed; (0) the new mode
-  Ricerca = 3,             // before: the record of the key typed is looked for
-  VerificaRecord = 4,      // before a save: the record checked; (0) = 1 skips the check
-  RecordMostrato = 5,      // after: a record, stored or new, is in the boxes
-  VerificaScrittura = 7,   // before a save: the last checks before writing
-  RecordSvuotato = 8,      // after: the boxes cleared; (1) True when the defaults went in
-  Lista = 9,               // before and after "Lista"; no window answers it
-  Salva = 12,              // both: the save; after, pvRit "" = no error and (0) False = not stored
-  Cancella = 16,           // both: the deletion of the record shown
-  Duplica = 17,            // after "Duplica": (1) 1 = the copy made, 2 = the copy stored
-  Scrittura = 25,          // both: the insert of a row; after a failure (2) the error, answer 4 retries, 2 gives up
-  Aggiornamento = 27,      // before the update of a stored record
+  // After any change of mode; (0) the new mode.
+  ModoCambiato = 1,
+  // Before the look-up of the key typed (mode 0); a stop leaves the key asked.
+  Ricerca = 3,
+  // Before a save, first: the record as a whole (dates, what other rows
+  // allow); (0) = 1 skips it. A stop keeps the values pending.
+  VerificaRecord = 4,
+  // After a record, stored or new, went into the boxes.
+  RecordMostrato = 5,
+  // Before a save, second: the last checks of what will be written (numbers
+  // that must go together). A stop keeps the values pending.
+  VerificaScrittura = 7,
+  // After the boxes were cleared; (1) True when the defaults went in.
+  RecordSvuotato = 8,
+  // Before and after "Lista"; no window answers it.
+  Lista = 9,
+  // Before a save, third: what may not be stored (state, mandatory pairs,
+  // codes in error); a stop keeps the values pending. After, always: pvRit
+  // "" when stored, else the stop value or error; (0) False = not stored.
+  Salva = 12,
+  // Before the deletion of the record shown (a stop keeps it); after, pvRit
+  // "" when it went, else the error.
+  Cancella = 16,
+  // After "Duplica": (1) 1 = the copy made, 2 = the copy stored.
+  Duplica = 17,
+  // Before the insert of a new row (a stop leaves it unwritten); after a
+  // failed insert, (2) the error: pvRit 4 retries, 2 gives up.
+  Scrittura = 25,
+  // Before the update of a stored record, after the three checks: the
+  // window's last word (a transaction begun, questions about the lines); a
+  // stop keeps the values pending.
+  Aggiornamento = 27,
 };
 
 // The before-hooks of a save, in the order the bar runs them (Aggiornamento

@@ -30,11 +30,6 @@ namespace {
 using vb::Uguale;
 
 // A hook's answer that lets the operation go: nothing, 0 or "0".
-bool Consenso(const vb::Variant& r) {
-  if (r.IsEmpty() || r.IsNull()) return true;
-  return r.IsString() ? (vb::Trim(r.ToString()).empty() || r.ToString() == "0") : (r.IsNumber() && r.ToDouble() == 0);
-}
-
 // Digits before and after the comma of a typed number; false when the text
 // is no number.
 bool LeggiNumero(const std::string& s, double& v, int& interi, int& decimali, bool& negativo) {
@@ -224,7 +219,7 @@ bool PaginaRighe::Prima(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<
                         std::string& psMotivo) {
   ProtFormLinPag* p = Prot();
   if (!p || !Abil(piOper)) return true;
-  vb::Variant r;
+  Risposta r;
   try {
     r = p->PersLPaPri(piOper, pvRit, pvArray);
   } catch (const vb::Errore& e) {
@@ -232,7 +227,7 @@ bool PaginaRighe::Prima(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<
     Messaggio(psMotivo);
     return false;
   }
-  if (Consenso(r)) return true;
+  if (!r.Fermata()) return true;
   const std::string rit = pvRit.IsEmpty() || pvRit.IsNull() ? std::string() : pvRit.ToString();
   psMotivo = rit.empty() ? "Operazione annullata" : rit;
   return false;
@@ -242,7 +237,7 @@ bool PaginaRighe::Dopo(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<v
   ProtFormLinPag* p = Prot();
   if (!p || !Abil(piOper)) return true;
   try {
-    return Consenso(p->PersLPaDop(piOper, pvRit, pvArray));
+    return !p->PersLPaDop(piOper, pvRit, pvArray).Fermata();
   } catch (const vb::Errore& e) {
     Messaggio("Errore(" + std::to_string(e.Number()) + "): " + e.Description());
     return false;
@@ -442,13 +437,13 @@ vb::Variant PaginaRighe::VarDati(int) {
   if (ProtFormLinPag* p = Prot(); p && Abil(OperazioneRighe::Modifiche)) {
     vb::Variant rit = "";
     std::vector<vb::Variant> arr;
-    vb::Variant r;
+    Risposta r;
     try {
       r = p->PersLPaPri(OperazioneRighe::Modifiche, rit, arr);
     } catch (const vb::Errore& e) {
       Messaggio("Errore(" + std::to_string(e.Number()) + "): " + e.Description());
     }
-    if (!r.IsEmpty() && !r.IsNull() && r.IsNumeric() && r.ToDouble() == 1) return rit.IsEmpty() ? vb::Variant("") : rit;
+    if (r.Fermata()) return rit.IsEmpty() ? vb::Variant("") : rit;
     const std::string s = rit.IsEmpty() || rit.IsNull() ? std::string() : rit.ToString();
     if (s.rfind("N-", 0) == 0)
       for (const std::string& n : vb::Split(s.substr(2), ",")) esclusi.push_back(vb::Trim(n));

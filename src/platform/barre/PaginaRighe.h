@@ -49,6 +49,7 @@
 
 #include "platform/barre/Barre.h"
 #include "platform/barre/ComandiLista.h"
+#include "platform/barre/Risposta.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/linguaggio/Currency.h"
 #include "platform/linguaggio/Variant.h"
@@ -68,29 +69,50 @@ namespace barre {
 
 // The operation codes the line page hands its window's hooks. The numbers
 // are the protocol the line windows switch on with AbilHook and that a hook
-// called by name receives: they never change. A save runs, before, Salva,
-// VerificaCampi, ScritturaRiga, then writes, then after ScritturaRiga,
-// VerificaCampi, Salva.
+// called by name receives: they never change. Every hook answers a
+// Risposta: before, Prosegui lets the operation run and Ferma stops it, its
+// reason in pvRit ("Operazione annullata" when none; Ferma(campo, pvRit)
+// names the field); after, Ferma says the window took its part back and the
+// operation fails. A save runs, before, Salva, VerificaCampi, ScritturaRiga,
+// then writes, then after ScritturaRiga, VerificaCampi, Salva.
 enum class OperazioneRighe : int16_t {
-  Modifiche = 0,       // before only (VarDati): 1 makes pvRit the changes, 0 with "N-col,..." leaves columns out
-  VerificaCampi = 3,   // before: the window's checks of a save; after: the row written, the save not yet over
-  Annulla = 4,         // after "Annulla": the stored values shown again (a new row dropped)
-  NonUsata6 = 6,       // switched on by the line windows; the page runs nothing under it
-  StatoCambiato = 7,   // after: between a stored and a new row; (0) the new state
-  Nuovo = 8,           // both: the boxes cleared for a new row
-  Salva = 10,          // both: "Salva"; after, pvRit "" when the row was stored, else the reason
-  ScritturaRiga = 13,  // both: the write of the row (insert or update)
-  RigaMostrata = 16,   // after: a row shown in the boxes
-  Cancella = 17,       // both: "Cancella" of the selected rows; after, pvRit "" when all went
-  CancellaRiga = 19,   // both: the deletion of each of those rows
-  NonUsata20 = 20,     // switched on by the line windows; the page runs nothing under it
+  // Before only, from VarDati: Ferma makes pvRit the whole answer (the
+  // changes); Prosegui with pvRit "N-col,..." leaves those columns out.
+  Modifiche = 0,
+  // Before a save, second: the window's checks of the row; after: the row
+  // written, the save not yet over (Ferma rolls it back).
+  VerificaCampi = 3,
+  // After "Annulla": the stored values shown again (a new row dropped).
+  Annulla = 4,
+  // Switched on by the line windows; the page runs nothing under it.
+  NonUsata6 = 6,
+  // After: between a stored and a new row; (0) the new state.
+  StatoCambiato = 7,
+  // Before and after the boxes are cleared for a new row.
+  Nuovo = 8,
+  // Before a save, first (numbering, codes in error); after, pvRit "" when
+  // the row was stored, else the reason.
+  Salva = 10,
+  // Before a save, last, just ahead of the write (insert or update); after
+  // the write (Ferma: the window rolled it back).
+  ScritturaRiga = 13,
+  // After: a row shown in the boxes.
+  RigaMostrata = 16,
+  // Before "Cancella" of the selected rows (Ferma keeps them all); after,
+  // pvRit "" when all went.
+  Cancella = 17,
+  // Before and after the deletion of each of those rows (Ferma before keeps
+  // that row and the ones after it).
+  CancellaRiga = 19,
+  // Switched on by the line windows; the page runs nothing under it.
+  NonUsata20 = 20,
 };
 
 // What a window with a line page answers it.
 class ProtFormLinPag : public ProtFormComlin {
  public:
-  virtual vb::Variant PersLPaPri(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) = 0;
-  virtual vb::Variant PersLPaDop(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) = 0;
+  virtual Risposta PersLPaPri(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) = 0;
+  virtual Risposta PersLPaDop(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) = 0;
   std::string ColToSourceField(int) override { return {}; }
 };
 

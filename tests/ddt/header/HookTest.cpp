@@ -58,7 +58,7 @@ TEST_F(Ganci, ZeroTypedAsTheNumberStartsANewDdtInTheYearTyped) {
     f.txt(10).SetText(c.numero);
     Variant rit = "";
     auto arr = Arr();
-    EXPECT_EQ(f.PersPagPri(barre::OperazioneBarra::Ricerca, rit, arr).ToInt(), 0);
+    EXPECT_FALSE(f.PersPagPri(barre::OperazioneBarra::Ricerca, rit, arr).Fermata());
     EXPECT_EQ(f.txt(20).Text(), c.annoDopo);
     EXPECT_EQ(f.ogComPag().oiFlagOpe(), c.modo);
   }
@@ -95,7 +95,7 @@ TEST_F(Ganci, AFailedInsertIsRetriedWithTheNextNumberTenNumbersInAll) {
     messaggi_.clear();
     Variant rit;
     auto arr = Arr({}, {}, c.errore);
-    EXPECT_EQ(f.PersPagDop(barre::OperazioneBarra::Scrittura, rit, arr).ToInt(), 0);
+    EXPECT_FALSE(f.PersPagDop(barre::OperazioneBarra::Scrittura, rit, arr).Fermata());
     if (c.risposta.IsEmpty()) EXPECT_TRUE(rit.IsEmpty());
     else EXPECT_EQ(rit.ToInt(), c.risposta.ToInt());
     EXPECT_EQ(f.txt(10).Text(), c.inserendo ? c.numeroDopo : std::string(c.numero));
@@ -146,7 +146,7 @@ TEST_F(Ganci, AnEvadedDdtIsNotSaved) {
   f.txt(110).SetText("e");
   Variant rit = "";
   auto arr = Arr();
-  EXPECT_EQ(f.PersPagPri(barre::OperazioneBarra::Salva, rit, arr).ToInt(), 1);
+  EXPECT_TRUE(f.PersPagPri(barre::OperazioneBarra::Salva, rit, arr).Fermata());
   EXPECT_EQ(rit.ToInt(), 1);
 }
 
@@ -232,7 +232,7 @@ TEST_F(Ganci, TheRefusalsOfASave) {
     messaggi_.clear();
     Variant rit = "";
     auto arr = Arr();
-    const Variant r = f.PersPagPri(barre::OperazioneBarra::Salva, rit, arr);
+    const Variant r = f.PersPagPri(barre::OperazioneBarra::Salva, rit, arr).Valore();
     if (c.messaggio) {
       EXPECT_EQ(r.ToInt(), 1);
       EXPECT_EQ(rit.ToInt(), 1);
@@ -284,7 +284,7 @@ TEST_F(Ganci, AReferenceDateLaterThanTheWorkingDateIsRefusedWhenItChanged) {
     messaggi_.clear();
     Variant rit = "";
     auto arr = Arr(Variant(int16_t(0)));
-    const Variant r = f.PersPagPri(barre::OperazioneBarra::VerificaRecord, rit, arr);
+    const Variant r = f.PersPagPri(barre::OperazioneBarra::VerificaRecord, rit, arr).Valore();
     if (c.rifiuto) {
       EXPECT_EQ(r.ToString(), "DataRif");
       EXPECT_EQ(rit.ToString(), "DataRif");
@@ -296,7 +296,7 @@ TEST_F(Ganci, AReferenceDateLaterThanTheWorkingDateIsRefusedWhenItChanged) {
     }
     // Element 0 at 1: the check is skipped.
     auto salta = Arr(Variant(int16_t(1)));
-    EXPECT_EQ(f.PersPagPri(barre::OperazioneBarra::VerificaRecord, rit, salta).ToInt(), 0);
+    EXPECT_FALSE(f.PersPagPri(barre::OperazioneBarra::VerificaRecord, rit, salta).Fermata());
   }
 }
 
@@ -308,7 +308,7 @@ TEST_F(Ganci, AStoreChangeOfADdtWithLotRowsIsRefused) {
   messaggi_.clear();
   Variant rit = "";
   auto arr = Arr(Variant(int16_t(0)));
-  EXPECT_EQ(f.PersPagPri(barre::OperazioneBarra::VerificaRecord, rit, arr).ToInt(), 1);
+  EXPECT_TRUE(f.PersPagPri(barre::OperazioneBarra::VerificaRecord, rit, arr).Fermata());
   EXPECT_EQ(rit.ToString(), "CambioLotti");
   EXPECT_EQ(arr[1].ToString(), "CambioLotti");
   EXPECT_TRUE(Detto("Impossibile cambiare magazzino o causale movimento di magazzino in un ddt con registrazioni"));
@@ -382,7 +382,7 @@ TEST_F(Ganci, APrintedNumberNeedsItsDate) {
     messaggi_.clear();
     Variant rit = "";
     auto arr = Arr();
-    EXPECT_EQ(f.PersPagPri(barre::OperazioneBarra::VerificaScrittura, rit, arr).ToInt(), c.rifiuto ? 1 : 0);
+    EXPECT_EQ(f.PersPagPri(barre::OperazioneBarra::VerificaScrittura, rit, arr).Fermata(), c.rifiuto);
     if (c.messaggio) EXPECT_TRUE(Detto(c.messaggio));
     else EXPECT_TRUE(messaggi_.empty());
   }
@@ -502,7 +502,7 @@ TEST_F(Ganci, TheQuestionsOfAnUpdateRecordWhatGoesToTheLines) {
     risposte_.assign(c.risposte.begin(), c.risposte.end());
     Variant rit = "";
     auto arr = Arr();
-    EXPECT_EQ(f.PersPagPri(barre::OperazioneBarra::Aggiornamento, rit, arr).ToInt(), 0);
+    EXPECT_FALSE(f.PersPagPri(barre::OperazioneBarra::Aggiornamento, rit, arr).Fermata());
     EXPECT_EQ(messaggi_, c.domande);
     c.verifica(f);
     // The update's transaction is open, the bar's own is off.
@@ -735,14 +735,14 @@ TEST_F(Ganci, AfterADeleteTheLockGoesAndTheHourglassEnds) {
   frmDdtTest& f = Finestra();
   Variant rit = "";
   auto arr = Arr();
-  EXPECT_EQ(f.PersPagDop(barre::OperazioneBarra::Cancella, rit, arr).ToInt(), 0);
+  EXPECT_FALSE(f.PersPagDop(barre::OperazioneBarra::Cancella, rit, arr).Fermata());
   EXPECT_EQ(ui::Screen().MousePointer, 0);
   // Codes the hook does not answer change nothing.
   // (2: a number no operation of the bar has.)
   for (barre::OperazioneBarra codice : {static_cast<barre::OperazioneBarra>(2), barre::OperazioneBarra::Ricerca, barre::OperazioneBarra::VerificaRecord, barre::OperazioneBarra::VerificaScrittura,
                                   barre::OperazioneBarra::Lista, barre::OperazioneBarra::Aggiornamento}) {
     Variant r = "x";
-    EXPECT_EQ(f.PersPagDop(codice, r, arr).ToInt(), 0);
+    EXPECT_FALSE(f.PersPagDop(codice, r, arr).Fermata());
     EXPECT_EQ(r.ToString(), "x");
   }
 }

@@ -32,7 +32,7 @@ TEST_F(Stato, TheToolbarByModeAndState) {
     f.txt(110).SetText(c.stato);
     Variant rit = "";
     std::vector<Variant> arr = {Variant(int16_t(c.modo)), {}, {}};
-    EXPECT_EQ(f.PersPagDop(barre::OperazioneBarra::ModoCambiato, rit, arr).ToInt(), 0);
+    EXPECT_FALSE(f.PersPagDop(barre::OperazioneBarra::ModoCambiato, rit, arr).Fermata());
     const std::string a = c.attesi;
     EXPECT_EQ(tb.Elem("Dettaglio").Enabled, a[0] == 'D');
     EXPECT_EQ(tb.Elem("Spese").Enabled, a[1] == 'S');

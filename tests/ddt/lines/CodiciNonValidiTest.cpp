@@ -115,7 +115,7 @@ TEST_F(CodiciNonValidi, EveryCodedOrNumberBoxOfTheLineInErrorStopsTheSave) {
     messaggi_.clear();
     vb::Variant rit = "";
     std::vector<vb::Variant> arr;
-    EXPECT_EQ(d.PersLPaPri(barre::OperazioneRighe::Salva, rit, arr).ToInt(), 1);
+    EXPECT_TRUE(d.PersLPaPri(barre::OperazioneRighe::Salva, rit, arr).Fermata());
     EXPECT_EQ(rit.ToString(), c.colonna);
     EXPECT_TRUE(MessaggioCon(c.messaggio)) << (messaggi_.empty() ? std::string("-") : messaggi_.back()) << " / " << d.txt(c.campo).Text();
     EXPECT_EQ(d.ActiveControl(), &d.txt(c.campo));

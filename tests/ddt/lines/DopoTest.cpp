@@ -173,7 +173,7 @@ TEST_F(Dopo, AFailedSaveOrDeleteLeavesTheNumbersAndFlagsAlone) {
   EXPECT_EQ(Lavoro(kDdtModificabile), Lavoro(kDdtModificabile, "DdtDett"));
   // Codes the hook does not know answer 0.
   for (barre::OperazioneRighe codice : {barre::OperazioneRighe::VerificaCampi, barre::OperazioneRighe::NonUsata6, barre::OperazioneRighe::CancellaRiga, barre::OperazioneRighe::NonUsata20})
-    EXPECT_EQ(d.PersLPaDop(codice, rit, arr).ToInt(), 0) << static_cast<int>(codice);
+    EXPECT_FALSE(d.PersLPaDop(codice, rit, arr).Fermata()) << static_cast<int>(codice);
 }
 
 TEST_F(Dopo, TheLineShownSetsWhereEntryStartsByItsKindAndOrigin) {

@@ -302,14 +302,14 @@ TEST_F(Prima, TheFieldChecksOfASaveRefuseWithTheirMessageAndColumn) {
     vb::Variant rit = "";
     std::vector<vb::Variant> arr;
     messaggi_.clear();
-    vb::Variant r = d.PersLPaPri(barre::OperazioneRighe::Salva, rit, arr);
-    if (r.ToInt() == 0) r = d.PersLPaPri(barre::OperazioneRighe::VerificaCampi, rit, arr);
+    barre::Risposta r = d.PersLPaPri(barre::OperazioneRighe::Salva, rit, arr);
+    if (!r.Fermata()) r = d.PersLPaPri(barre::OperazioneRighe::VerificaCampi, rit, arr);
     if (*c.colonna) {
-      EXPECT_EQ(r.ToInt(), 1) << i;
+      EXPECT_TRUE(r.Fermata()) << i;
       EXPECT_EQ(rit.ToString(), c.colonna) << i;
       EXPECT_TRUE(Detto(c.messaggio)) << i;
     } else {
-      EXPECT_EQ(r.ToInt(), 0) << i << (messaggi_.empty() ? "" : messaggi_.back());
+      EXPECT_FALSE(r.Fermata()) << i << (messaggi_.empty() ? "" : messaggi_.back());
     }
     // Numbered by the save's first hook, refused or not.
     EXPECT_NE(d.txt(10).Text(), "") << i;
@@ -348,7 +348,7 @@ TEST_F(Prima, ChangedLevelCodesCountAsAChangeAndANewLineForgetsTheLineBefore) {
   // The blank line has no changed level code.
   vb::Variant rit = "";
   std::vector<vb::Variant> arr;
-  EXPECT_EQ(d.PersLPaPri(barre::OperazioneRighe::Modifiche, rit, arr).ToInt(), 0);
+  EXPECT_FALSE(d.PersLPaPri(barre::OperazioneRighe::Modifiche, rit, arr).Fermata());
   EXPECT_EQ(rit.ToString(), "");
 }
 

@@ -113,17 +113,17 @@ class FormRigheProva : public ui::Form, public barre::ProtFormLinPag {
 
   // ---- the hooks: written down, answered from `risposte` (code -> result
   // and pvRit), with an optional action run inside
-  vb::Variant PersLPaPri(Op op, vb::Variant& rit, std::vector<vb::Variant>& arr) override {
+  barre::Risposta PersLPaPri(Op op, vb::Variant& rit, std::vector<vb::Variant>& arr) override {
     (void)arr;
     log.push_back("B" + std::to_string(static_cast<int>(op)));
     if (auto a = azioni.find(op); a != azioni.end()) a->second();
     if (auto r = risposte.find(op); r != risposte.end()) {
       rit = r->second.second;
-      return r->second.first;
+      return barre::Risposta::DaValore(r->second.first);
     }
-    return 0;
+    return barre::Risposta::Prosegui();
   }
-  vb::Variant PersLPaDop(Op op, vb::Variant& rit, std::vector<vb::Variant>& arr) override {
+  barre::Risposta PersLPaDop(Op op, vb::Variant& rit, std::vector<vb::Variant>& arr) override {
     std::string s = "A" + std::to_string(static_cast<int>(op));
     if (op == Op::StatoCambiato && !arr.empty()) s += "(" + arr[0].ToString() + ")";
     if ((op == Op::Salva || op == Op::Cancella) && !rit.ToString().empty()) s += ":" + rit.ToString();
@@ -131,9 +131,9 @@ class FormRigheProva : public ui::Form, public barre::ProtFormLinPag {
     if (auto a = azioniDopo.find(op); a != azioniDopo.end()) a->second();
     if (auto r = risposteDopo.find(op); r != risposteDopo.end()) {
       rit = r->second.second;
-      return r->second.first;
+      return barre::Risposta::DaValore(r->second.first);
     }
-    return 0;
+    return barre::Risposta::Prosegui();
   }
   std::string ovfrmBookmark() const override { return segnalibro_; }
   void SetovfrmBookmark(const std::string& b) override { segnalibro_ = b; }
