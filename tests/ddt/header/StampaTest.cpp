@@ -335,6 +335,13 @@ TEST_F(Stampa, ADdtWithoutLinesIsPrintedOnlyWhenTheUserConfirms) {
     risposte_.clear();
     EXPECT_EQ(Lavori(c.righe ? demo::kDdtModificabile : demo::kDdtInterno), c.lavori);
     EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1);
+    // The print program started here must have ended before the next case
+    // prints, or that print is refused as the user's would be ("Programma di
+    // stampa già in esecuzione"): on a loaded machine its end comes later.
+    const std::string richiesta = "menuprginesec|" + G().gsLanciaKeyPrim + "~";
+    if (c.lavori) {
+      EXPECT_TRUE(Attendi([&] { return !G().goMenuClient->InEsecuzione(richiesta, 12); }));
+    }
   }
 }
 
