@@ -5,18 +5,21 @@
 
 namespace vb {
 
-bool LibreriaCondivisa::Apri(std::string& errore) {
-  std::call_once(una_, [this] {
+bool LibreriaCondivisa::Apri(std::string& errore, const std::function<bool(std::string&)>& prepara) {
+  std::call_once(una_, [this, &prepara] {
     // RTLD_GLOBAL as the loader would have done at the start: a library the
     // first one opens later (a plug-in of its own) finds its symbols.
     handle_ = dlopen(nome_, RTLD_NOW | RTLD_GLOBAL);
     if (!handle_) {
       const char* e = dlerror();
       errore_ = std::string("Libreria ") + nome_ + " non disponibile" + (e ? std::string(": ") + e : std::string());
+      return;
     }
+    pronta_ = !prepara || prepara(errore_);
+    if (!pronta_ && errore_.empty()) errore_ = std::string("Libreria ") + nome_ + " non utilizzabile";
   });
-  if (!handle_) errore = errore_;
-  return handle_ != nullptr;
+  if (!pronta_) errore = errore_;
+  return pronta_;
 }
 
 void* LibreriaCondivisa::Funzione(const char* simbolo, std::string& errore) const {

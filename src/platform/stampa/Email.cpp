@@ -188,34 +188,26 @@ void Registra(const std::string& file, const std::string& riga) {
 
 // libcurl is opened at the first mail sent, not by the loader at the
 // start (LibreriaCondivisa.h says why): its functions through this table.
-#define DDT_FUNZIONI_CURL(X)                                                                                 \
-  X(global_init) X(easy_init) X(easy_setopt) X(easy_perform) X(easy_cleanup) X(easy_strerror) X(slist_append) \
-  X(slist_free_all) X(mime_init) X(mime_addpart) X(mime_data) X(mime_type) X(mime_encoder) X(mime_filedata)   \
-  X(mime_free)
-struct Curl {
-#define DDT_PUNTATORE(f) decltype(&::curl_##f) f = nullptr;
-  DDT_FUNZIONI_CURL(DDT_PUNTATORE)
-#undef DDT_PUNTATORE
-};
+#define DDT_FUNZIONI_CURL(X)                                                                               \
+  X(curl_, global_init) X(curl_, easy_init) X(curl_, easy_setopt) X(curl_, easy_perform)                 \
+  X(curl_, easy_cleanup) X(curl_, easy_strerror) X(curl_, slist_append) X(curl_, slist_free_all)         \
+  X(curl_, mime_init) X(curl_, mime_addpart) X(curl_, mime_data) X(curl_, mime_type) X(curl_, mime_encoder) \
+  X(curl_, mime_filedata) X(curl_, mime_free)
+DDT_TABELLA_LIB(Curl, DDT_FUNZIONI_CURL)
 
 // The table filled and libcurl made ready, once; nullptr and `errore` when
 // the library cannot be had.
 const Curl* ApriCurl(std::string& errore) {
   static vb::LibreriaCondivisa libreria("libcurl.so.4");
   static Curl api;
-  static std::string perche;
-  static bool pronta = false;
-  static std::once_flag una;
-  std::call_once(una, [] {
-    if (!libreria.Apri(perche)) return;
-    bool ok = true;
-#define DDT_CARICA(f) ok = ok && libreria.Carica(api.f, "curl_" #f, perche);
-    DDT_FUNZIONI_CURL(DDT_CARICA)
-#undef DDT_CARICA
-    if (ok) pronta = api.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (ok && !pronta) perche = "libcurl non inizializzata";
+  const bool pronta = libreria.Apri(errore, [](std::string& e) {
+    bool ok = api.Carica(libreria, e);
+    if (ok && api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+      e = "libcurl non inizializzata";
+      ok = false;
+    }
+    return ok;
   });
-  if (!pronta) errore = perche;
   return pronta ? &api : nullptr;
 }
 

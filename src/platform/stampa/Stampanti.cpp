@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 #include "platform/linguaggio/Testo.h"
 #include "platform/sistema/LibreriaCondivisa.h"
@@ -93,52 +92,20 @@ std::string g_nomePdf = "PDFCreator";
 // libcups is opened at the first use of the print service, not by the
 // loader at the start (LibreriaCondivisa.h says why): its functions through
 // this table, which Connetti fills before any of them is called.
-#define DDT_FUNZIONI_CUPS(X) \
-  X(cupsAddOption) \
-  X(cupsCopyDestInfo) \
-  X(cupsEncryption) \
-  X(cupsFindDestSupported) \
-  X(cupsFreeDestInfo) \
-  X(cupsFreeDests) \
-  X(cupsFreeOptions) \
-  X(cupsGetDestMediaByIndex) \
-  X(cupsGetDestMediaCount) \
-  X(cupsGetDestMediaDefault) \
-  X(cupsGetDests2) \
-  X(cupsGetNamedDest) \
-  X(cupsGetOption) \
-  X(cupsLastError) \
-  X(cupsLastErrorString) \
-  X(cupsLocalizeDestMedia) \
-  X(cupsPrintFile2) \
-  X(cupsServer) \
-  X(cupsSetDests2) \
-  X(httpClose) \
-  X(httpConnect2) \
-  X(ippGetCount) \
-  X(ippGetString) \
-  X(ippPort)
-struct Cups {
-#define DDT_PUNTATORE(f) decltype(&::f) f = nullptr;
-  DDT_FUNZIONI_CUPS(DDT_PUNTATORE)
-#undef DDT_PUNTATORE
-};
+#define DDT_FUNZIONI_CUPS(X)                                                                                       \
+  X(, cupsAddOption) X(, cupsCopyDestInfo) X(, cupsEncryption) X(, cupsFindDestSupported) X(, cupsFreeDestInfo)    \
+  X(, cupsFreeDests) X(, cupsFreeOptions) X(, cupsGetDestMediaByIndex) X(, cupsGetDestMediaCount)                  \
+  X(, cupsGetDestMediaDefault) X(, cupsGetDests2) X(, cupsGetNamedDest) X(, cupsGetOption) X(, cupsLastError)      \
+  X(, cupsLastErrorString) X(, cupsLocalizeDestMedia) X(, cupsPrintFile2) X(, cupsServer) X(, cupsSetDests2)       \
+  X(, httpClose) X(, httpConnect2) X(, ippGetCount) X(, ippGetString) X(, ippPort)
+DDT_TABELLA_LIB(Cups, DDT_FUNZIONI_CUPS)
 Cups g_cups;
 
 // The table filled, once: false and `errore` when the library cannot be had.
 bool ApriCups(std::string& errore) {
   static vb::LibreriaCondivisa libreria("libcups.so.2");
-  static std::string perche;
-  static bool pronta = false;
-  static std::once_flag una;
-  std::call_once(una, [] {
-    if (!libreria.Apri(perche)) return;
-    bool ok = true;
-#define DDT_CARICA(f) ok = ok && libreria.Carica(g_cups.f, #f, perche);
-    DDT_FUNZIONI_CUPS(DDT_CARICA)
-#undef DDT_CARICA
-    pronta = ok;
-  });
+  std::string perche;
+  const bool pronta = libreria.Apri(perche, [](std::string& e) { return g_cups.Carica(libreria, e); });
   if (!pronta) errore = "Il servizio di stampa non è disponibile: " + perche;
   return pronta;
 }

@@ -38,4 +38,27 @@ TEST(LibreriaCondivisa, TheMailLibraryOpensAtItsFirstUseAndGivesItsFunctions) {
   EXPECT_EQ(errore, "Libreria libcurl.so.4 senza la funzione curl_ddt_inesistente");
 }
 
+// What the library needs once opened (its functions, its own start) runs
+// once: a failure of it is the answer of every later call too, a success
+// is not paid again.
+TEST(LibreriaCondivisa, ItsPreparationRunsOnceAndItsAnswerStands) {
+  for (const bool riesce : {true, false}) {
+    SCOPED_TRACE(riesce ? "riesce" : "non riesce");
+    vb::LibreriaCondivisa lib("libcurl.so.4");
+    int volte = 0;
+    for (int giro = 0; giro < 3; ++giro) {
+      std::string errore;
+      EXPECT_EQ(lib.Apri(errore,
+                         [&](std::string& e) {
+                           ++volte;
+                           if (!riesce) e = "libcurl non inizializzata";
+                           return riesce;
+                         }),
+                riesce);
+      EXPECT_EQ(errore, riesce ? "" : "libcurl non inizializzata");
+    }
+    EXPECT_EQ(volte, 1);
+  }
+}
+
 }  // namespace
