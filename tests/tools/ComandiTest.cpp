@@ -128,10 +128,10 @@ TEST(DdtDb, ServerConnectTextFromEnvironmentOrStandardInput) {
   EXPECT_TRUE(Contiene(q.out, "(1 riga)")) << q.out;
 }
 
-// The print service's and the mail's libraries (and the two dozen they
-// bring) are opened at the first print or mail, never by the loader at a
-// program's start: the loader's own list of what it would load, for each
-// program, holds neither.
+// The print service's, the mail's, the pages' and the spreadsheets'
+// libraries (and the forty they bring) are opened at their first use,
+// never by the loader at a program's start: the loader's own list of what
+// it would load, for each program, holds none of them.
 TEST(Avvio, NoProgramLoadsThePrintOrMailLibraryAtItsStart) {
   prova::CartellaTemp dir("avvio-librerie");
   std::vector<std::string> programmi = {DDT_BIN_PROGRAMMA, DDT_BIN_DB, DDT_BIN_MENU};
@@ -144,8 +144,8 @@ TEST(Avvio, NoProgramLoadsThePrintOrMailLibraryAtItsStart) {
     ASSERT_EQ(e.rc, 0) << e.err;
     // The list is the loader's: the database library is in it.
     EXPECT_TRUE(Contiene(e.out, "libsqlite3.so")) << e.out;
-    EXPECT_FALSE(Contiene(e.out, "libcurl.so")) << e.out;
-    EXPECT_FALSE(Contiene(e.out, "libcups.so")) << e.out;
+    for (const char* lib : {"libcurl.so", "libcups.so", "libpango", "libcairo.so", "libxlsxwriter.so"})
+      EXPECT_FALSE(Contiene(e.out, lib)) << lib << "\n" << e.out;
   }
 }
 

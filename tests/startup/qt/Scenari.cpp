@@ -246,13 +246,13 @@ std::vector<Passo> Giornata() {
 
 namespace {
 
-// The libraries of the print service and of the mail mapped into the
-// program now, from its own map of memory.
+// The libraries of the print service, the mail, the pages and the
+// spreadsheets mapped into the program now, from its own map of memory.
 std::string LibrerieStampaCaricate() {
   std::ifstream f("/proc/self/maps");
   std::string trovate;
   for (std::string riga; std::getline(f, riga);)
-    for (const char* nome : {"libcups.so", "libcurl.so"})
+    for (const char* nome : {"libcups.so", "libcurl.so", "libpango", "libcairo.so", "libxlsxwriter.so"})
       if (riga.find(nome) != std::string::npos && trovate.find(nome) == std::string::npos)
         trovate += std::string(trovate.empty() ? "" : " ") + nome;
   return trovate;
