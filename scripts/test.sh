@@ -3,7 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install.sh
-bash scripts/build.sh -DDDT_WERROR=ON -DDDT_TESTS=ON
+# Without the benchmarks: no test runs them, and they cost a tenth of a clean
+# build (bash scripts/build.sh builds them, bench/README.md).
+bash scripts/build.sh -DDDT_WERROR=ON -DDDT_TESTS=ON -DDDT_BENCH=OFF
 # Private servers for the tests, stopped on the way out whatever ctest
 # answers (its exit code is kept): PostgreSQL for the server engine, CUPS on
 # loopback (the print tests never reach the machine's printers) and SMTP,

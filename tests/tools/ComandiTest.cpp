@@ -128,6 +128,27 @@ TEST(DdtDb, ServerConnectTextFromEnvironmentOrStandardInput) {
   EXPECT_TRUE(Contiene(q.out, "(1 riga)")) << q.out;
 }
 
+// The print service's, the mail's, the pages' and the spreadsheets'
+// libraries (and the forty they bring) are opened at their first use,
+// never by the loader at a program's start: the loader's own list of what
+// it would load, for each program, holds none of them.
+TEST(Avvio, NoProgramLoadsThePrintOrMailLibraryAtItsStart) {
+  prova::CartellaTemp dir("avvio-librerie");
+  std::vector<std::string> programmi = {DDT_BIN_PROGRAMMA, DDT_BIN_DB, DDT_BIN_MENU};
+#ifdef DDT_BIN_MSG
+  programmi.push_back(DDT_BIN_MSG);
+#endif
+  for (const std::string& p : programmi) {
+    SCOPED_TRACE(p);
+    const Esito e = Esegui(dir, "LD_TRACE_LOADED_OBJECTS=1 " + Q(p));
+    ASSERT_EQ(e.rc, 0) << e.err;
+    // The list is the loader's: the database library is in it.
+    EXPECT_TRUE(Contiene(e.out, "libsqlite3.so")) << e.out;
+    for (const char* lib : {"libcurl.so", "libcups.so", "libpango", "libcairo.so", "libxlsxwriter.so"})
+      EXPECT_FALSE(Contiene(e.out, lib)) << lib << "\n" << e.out;
+  }
+}
+
 TEST(DdtMenu, HelpPrintsUsageAndSucceeds) {
   prova::CartellaTemp dir("ddtmenu");
   for (const char* opzione : {"--help", "-h"}) {

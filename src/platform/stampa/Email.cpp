@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/linguaggio/Testo.h"
+#include "platform/sistema/LibreriaCondivisa.h"
 
 namespace stampa {
 
@@ -185,7 +186,30 @@ void Registra(const std::string& file, const std::string& riga) {
   f << quando << " - " << riga << "\r\n";
 }
 
-std::once_flag g_curl;
+// libcurl is opened at the first mail sent, not by the loader at the
+// start (LibreriaCondivisa.h says why): its functions through this table.
+#define DDT_FUNZIONI_CURL(X)                                                                               \
+  X(curl_, global_init) X(curl_, easy_init) X(curl_, easy_setopt) X(curl_, easy_perform)                 \
+  X(curl_, easy_cleanup) X(curl_, easy_strerror) X(curl_, slist_append) X(curl_, slist_free_all)         \
+  X(curl_, mime_init) X(curl_, mime_addpart) X(curl_, mime_data) X(curl_, mime_type) X(curl_, mime_encoder) \
+  X(curl_, mime_filedata) X(curl_, mime_free)
+DDT_TABELLA_LIB(Curl, DDT_FUNZIONI_CURL)
+
+// The table filled and libcurl made ready, once; nullptr and `errore` when
+// the library cannot be had.
+const Curl* ApriCurl(std::string& errore) {
+  static vb::LibreriaCondivisa libreria("libcurl.so.4");
+  static Curl api;
+  const bool pronta = libreria.Apri(errore, [](std::string& e) {
+    bool ok = api.Carica(libreria, e);
+    if (ok && api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+      e = "libcurl non inizializzata";
+      ok = false;
+    }
+    return ok;
+  });
+  return pronta ? &api : nullptr;
+}
 
 // A domain as a message identifier may carry it: labels of letters, digits
 // and hyphens joined by dots.
@@ -335,7 +359,6 @@ int Traccia(CURL*, curl_infotype tipo, char* dati, size_t n, void* utente) {
 }  // namespace
 
 bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, const std::function<bool()>& chiedi) {
-  std::call_once(g_curl, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   const std::string log = Opz(o, "EmailFileLog");
   if (!std::filesystem::exists(pdf)) {
     errore = "Il file da spedire " + pdf + " non esiste";
@@ -371,71 +394,78 @@ bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, c
       Registra(log, "email non inviata: " + errore);
       return false;
     }
-    CURL* c = curl_easy_init();
+    std::string perche;
+    const Curl* api = ApriCurl(perche);
+    if (!api) {
+      errore = "Impossibile preparare l'invio dell'email: " + perche;
+      Registra(log, "email non inviata: " + errore);
+      return false;
+    }
+    CURL* c = api->easy_init();
     if (!c) {
       errore = "Impossibile preparare l'invio dell'email";
       return false;
     }
     char errbuf[CURL_ERROR_SIZE] = "";
     const std::string url = "smtp://" + server + (porta.empty() || porta == "0" ? "" : ":" + porta);
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 10L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, 120L);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    api->easy_setopt(c, CURLOPT_URL, url.c_str());
+    api->easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+    api->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 10L);
+    api->easy_setopt(c, CURLOPT_TIMEOUT, 120L);
+    api->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     // The exchange is traced only into Traccia, which keeps the server's
     // replies: nothing of it is printed, and the login is not kept.
     Dialogo dialogo;
-    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, Traccia);
-    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &dialogo);
-    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    api->easy_setopt(c, CURLOPT_DEBUGFUNCTION, Traccia);
+    api->easy_setopt(c, CURLOPT_DEBUGDATA, &dialogo);
+    api->easy_setopt(c, CURLOPT_VERBOSE, 1L);
     const std::string login = Opz(o, "EmailLogin");
     const std::string pwd = Opz(o, "EmailPwd");
     if (!login.empty()) {
-      curl_easy_setopt(c, CURLOPT_USERNAME, login.c_str());
-      curl_easy_setopt(c, CURLOPT_PASSWORD, pwd.c_str());
+      api->easy_setopt(c, CURLOPT_USERNAME, login.c_str());
+      api->easy_setopt(c, CURLOPT_PASSWORD, pwd.c_str());
     }
     if (ssl) {
-      curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+      api->easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
       // An in-house authority (a self-signed server) named by the machine.
-      if (const char* ca = std::getenv("DDT_EMAIL_CA"); ca && *ca) curl_easy_setopt(c, CURLOPT_CAINFO, ca);
+      if (const char* ca = std::getenv("DDT_EMAIL_CA"); ca && *ca) api->easy_setopt(c, CURLOPT_CAINFO, ca);
     }
     const std::string mailFrom = "<" + IndirizzoNudo(da) + ">";
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.c_str());
+    api->easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.c_str());
     curl_slist* rcpt = nullptr;
     std::string intestazioneA;
     for (const std::string& x : a) {
-      rcpt = curl_slist_append(rcpt, ("<" + x + ">").c_str());
+      rcpt = api->slist_append(rcpt, ("<" + x + ">").c_str());
       intestazioneA += (intestazioneA.empty() ? "" : ", ") + x;
     }
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
+    api->easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
     curl_slist* h = nullptr;
-    h = curl_slist_append(h, ("From: " + Mittente(da, 6)).c_str());
-    h = curl_slist_append(h, ("To: " + intestazioneA).c_str());
-    h = curl_slist_append(h, ("Subject: " + Intestazione(oggetto)).c_str());
-    if (!vb::Trim(risposta).empty()) h = curl_slist_append(h, ("Reply-To: " + Mittente(risposta, 10)).c_str());
+    h = api->slist_append(h, ("From: " + Mittente(da, 6)).c_str());
+    h = api->slist_append(h, ("To: " + intestazioneA).c_str());
+    h = api->slist_append(h, ("Subject: " + Intestazione(oggetto)).c_str());
+    if (!vb::Trim(risposta).empty()) h = api->slist_append(h, ("Reply-To: " + Mittente(risposta, 10)).c_str());
     const vb::Variant notifica = o.LeggiOpzione("EmailFlagNotifica");
     if (!notifica.IsEmpty() && !notifica.IsNull() && notifica.ToBool())
-      h = curl_slist_append(h, ("Disposition-Notification-To: " + IndirizzoNudo(da)).c_str());
-    h = curl_slist_append(h, ("Date: " + DataMessaggio(std::time(nullptr))).c_str());
-    h = curl_slist_append(h, ("Message-ID: " + IdMessaggio(da)).c_str());
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, h);
-    curl_mime* mime = curl_mime_init(c);
-    curl_mimepart* p = curl_mime_addpart(mime);
+      h = api->slist_append(h, ("Disposition-Notification-To: " + IndirizzoNudo(da)).c_str());
+    h = api->slist_append(h, ("Date: " + DataMessaggio(std::time(nullptr))).c_str());
+    h = api->slist_append(h, ("Message-ID: " + IdMessaggio(da)).c_str());
+    api->easy_setopt(c, CURLOPT_HTTPHEADER, h);
+    curl_mime* mime = api->mime_init(c);
+    curl_mimepart* p = api->mime_addpart(mime);
     const std::string testo = Opz(o, "EmailTesto");
-    curl_mime_data(p, testo.c_str(), testo.size());
-    curl_mime_type(p, "text/plain; charset=UTF-8");
-    curl_mime_encoder(p, "quoted-printable");
-    p = curl_mime_addpart(mime);
-    curl_mime_filedata(p, pdf.c_str());
-    curl_mime_type(p, "application/pdf");
-    curl_mime_encoder(p, "base64");
-    curl_easy_setopt(c, CURLOPT_MIMEPOST, mime);
-    const CURLcode rc = curl_easy_perform(c);
-    curl_mime_free(mime);
-    curl_slist_free_all(h);
-    curl_slist_free_all(rcpt);
-    curl_easy_cleanup(c);
+    api->mime_data(p, testo.c_str(), testo.size());
+    api->mime_type(p, "text/plain; charset=UTF-8");
+    api->mime_encoder(p, "quoted-printable");
+    p = api->mime_addpart(mime);
+    api->mime_filedata(p, pdf.c_str());
+    api->mime_type(p, "application/pdf");
+    api->mime_encoder(p, "base64");
+    api->easy_setopt(c, CURLOPT_MIMEPOST, mime);
+    const CURLcode rc = api->easy_perform(c);
+    api->mime_free(mime);
+    api->slist_free_all(h);
+    api->slist_free_all(rcpt);
+    api->easy_cleanup(c);
     if (rc == CURLE_OK) {
       Registra(log, "email inviata a " + intestazioneA + " (" + oggetto + "), allegato " +
                         std::filesystem::path(pdf).filename().string());
@@ -457,7 +487,7 @@ bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, c
     else if (!dialogo.rifiuto.empty())
       causa = "il server ha risposto \"" + dialogo.rifiuto + "\"";
     else
-      causa = errbuf[0] ? errbuf : curl_easy_strerror(rc);
+      causa = errbuf[0] ? errbuf : api->easy_strerror(rc);
     if (!pwd.empty()) causa = vb::Replace(causa, pwd, "***");
     errore = std::string(kInvioNonRiuscito) + " (" + server + "): " + causa + "\r\nIl file PDF resta in " + pdf;
     Registra(log, "email non inviata a " + intestazioneA + ": " + causa);

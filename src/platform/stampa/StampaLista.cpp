@@ -13,6 +13,7 @@
 #include <set>
 
 #include "platform/linguaggio/Testo.h"
+#include "platform/sistema/LibreriaCondivisa.h"
 #include "platform/stampa/Stampanti.h"
 
 namespace stampa {
@@ -83,16 +84,36 @@ double Numero(const std::string& s) {
   return std::atof(n.c_str());
 }
 
+namespace {
+
+// libxlsxwriter is opened at the first spreadsheet written, not by the
+// loader at the start (LibreriaCondivisa.h says why).
+#define DDT_FUNZIONI_XLSX(X)                                                                                       \
+  X(, format_set_bold) X(, format_set_num_format) X(, workbook_add_format) X(, workbook_add_worksheet)             \
+  X(, workbook_close) X(, workbook_new) X(, worksheet_set_column) X(, worksheet_write_datetime)                    \
+  X(, worksheet_write_number) X(, worksheet_write_string)
+DDT_TABELLA_LIB(Xlsx, DDT_FUNZIONI_XLSX)
+Xlsx g_xlsx;
+
+bool ApriXlsx(std::string& errore) {
+  static vb::LibreriaCondivisa libreria("libxlsxwriter.so.4");
+  return libreria.Apri(errore, [](std::string& e) { return g_xlsx.Carica(libreria, e); });
+}
+
+}  // namespace
+
 bool ScriviXlsx(const TabellaStampa& t, const OpzioniStampa& o, std::string& errore) {
+  if (!ApriXlsx(errore)) return false;
+  const Xlsx& x = g_xlsx;
   const std::string tmp = NomeProvvisorio(o.FileName);
-  lxw_workbook* wb = workbook_new(tmp.c_str());
+  lxw_workbook* wb = x.workbook_new(tmp.c_str());
   if (!wb) {
     errore = "Impossibile creare il file " + o.FileName;
     return false;
   }
-  lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-  lxw_format* grassetto = workbook_add_format(wb);
-  format_set_bold(grassetto);
+  lxw_worksheet* ws = x.workbook_add_worksheet(wb, nullptr);
+  lxw_format* grassetto = x.workbook_add_format(wb);
+  x.format_set_bold(grassetto);
   // A number keeps the look the grid gives it: its decimals, and the
   // thousands separator only where the grid shows one (a year or a DDT
   // number reads "2026", never "2.026").
@@ -101,17 +122,17 @@ bool ScriviXlsx(const TabellaStampa& t, const OpzioniStampa& o, std::string& err
                                 {"#,##0", "#,##0.0", "#,##0.00", "#,##0.000", "#,##0.0000"}};
   for (int m = 0; m < 2; ++m)
     for (int i = 0; i < 5; ++i) {
-      decimali[m][i] = workbook_add_format(wb);
-      format_set_num_format(decimali[m][i], maschere[m][i]);
+      decimali[m][i] = x.workbook_add_format(wb);
+      x.format_set_num_format(decimali[m][i], maschere[m][i]);
     }
   // Dates shown as the grid shows them.
-  lxw_format* giorno = workbook_add_format(wb);
-  format_set_num_format(giorno, "dd/mm/yyyy");
-  lxw_format* giornoOra = workbook_add_format(wb);
-  format_set_num_format(giornoOra, "dd/mm/yyyy hh:mm:ss");
+  lxw_format* giorno = x.workbook_add_format(wb);
+  x.format_set_num_format(giorno, "dd/mm/yyyy");
+  lxw_format* giornoOra = x.workbook_add_format(wb);
+  x.format_set_num_format(giornoOra, "dd/mm/yyyy hh:mm:ss");
   for (size_t c = 0; c < t.colonne.size(); ++c) {
-    worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c), t.colonne[c].titolo.c_str(), grassetto);
-    worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+    x.worksheet_write_string(ws, 0, static_cast<lxw_col_t>(c), t.colonne[c].titolo.c_str(), grassetto);
+    x.worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
                          std::max(4.0, t.colonne[c].larghezza / 110.0), nullptr);
   }
   lxw_row_t riga = 1;
@@ -122,7 +143,7 @@ bool ScriviXlsx(const TabellaStampa& t, const OpzioniStampa& o, std::string& err
       DataCella d;
       if (TestoData(s, d)) {
         lxw_datetime dt = {d.anno, d.mese, d.giorno, d.ore, d.minuti, static_cast<double>(d.secondi)};
-        worksheet_write_datetime(ws, riga, static_cast<lxw_col_t>(c), &dt, d.ora ? giornoOra : giorno);
+        x.worksheet_write_datetime(ws, riga, static_cast<lxw_col_t>(c), &dt, d.ora ? giornoOra : giorno);
       } else if (TestoNumerico(s)) {
         lxw_format* f = nullptr;
         if (o.NumNoForm == 0) {
@@ -135,14 +156,14 @@ bool ScriviXlsx(const TabellaStampa& t, const OpzioniStampa& o, std::string& err
                                 std::count_if(intera.begin(), intera.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) < 4;
           f = decimali[migliaia ? 1 : 0][dec];
         }
-        worksheet_write_number(ws, riga, static_cast<lxw_col_t>(c), Numero(s), f);
+        x.worksheet_write_number(ws, riga, static_cast<lxw_col_t>(c), Numero(s), f);
       } else {
-        worksheet_write_string(ws, riga, static_cast<lxw_col_t>(c), s.c_str(), nullptr);
+        x.worksheet_write_string(ws, riga, static_cast<lxw_col_t>(c), s.c_str(), nullptr);
       }
     }
     ++riga;
   }
-  if (workbook_close(wb) != LXW_NO_ERROR) {
+  if (x.workbook_close(wb) != LXW_NO_ERROR) {
     errore = "Impossibile scrivere il file " + o.FileName;
     std::remove(tmp.c_str());
     return false;

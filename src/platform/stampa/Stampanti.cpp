@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/linguaggio/Testo.h"
+#include "platform/sistema/LibreriaCondivisa.h"
 
 namespace stampa {
 
@@ -88,15 +89,37 @@ namespace {
 
 std::string g_nomePdf = "PDFCreator";
 
+// libcups is opened at the first use of the print service, not by the
+// loader at the start (LibreriaCondivisa.h says why): its functions through
+// this table, which Connetti fills before any of them is called.
+#define DDT_FUNZIONI_CUPS(X)                                                                                       \
+  X(, cupsAddOption) X(, cupsCopyDestInfo) X(, cupsEncryption) X(, cupsFindDestSupported) X(, cupsFreeDestInfo)    \
+  X(, cupsFreeDests) X(, cupsFreeOptions) X(, cupsGetDestMediaByIndex) X(, cupsGetDestMediaCount)                  \
+  X(, cupsGetDestMediaDefault) X(, cupsGetDests2) X(, cupsGetNamedDest) X(, cupsGetOption) X(, cupsLastError)      \
+  X(, cupsLastErrorString) X(, cupsLocalizeDestMedia) X(, cupsPrintFile2) X(, cupsServer) X(, cupsSetDests2)       \
+  X(, httpClose) X(, httpConnect2) X(, ippGetCount) X(, ippGetString) X(, ippPort)
+DDT_TABELLA_LIB(Cups, DDT_FUNZIONI_CUPS)
+Cups g_cups;
+
+// The table filled, once: false and `errore` when the library cannot be had.
+bool ApriCups(std::string& errore) {
+  static vb::LibreriaCondivisa libreria("libcups.so.2");
+  std::string perche;
+  const bool pronta = libreria.Apri(perche, [](std::string& e) { return g_cups.Carica(libreria, e); });
+  if (!pronta) errore = "Il servizio di stampa non è disponibile: " + perche;
+  return pronta;
+}
+
 // A connection to the print service within `ms` milliseconds: libcups would
 // otherwise wait for the system's connect time-out on a host that does not
 // answer.
 http_t* Connetti(std::string& errore, int ms = 5000) {
-  const char* server = cupsServer();
-  http_t* h = httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ms, nullptr);
+  if (!ApriCups(errore)) return nullptr;
+  const char* server = g_cups.cupsServer();
+  http_t* h = g_cups.httpConnect2(server, g_cups.ippPort(), nullptr, AF_UNSPEC, g_cups.cupsEncryption(), 1, ms, nullptr);
   if (!h) {
     std::string dove = server;
-    if (!dove.empty() && dove[0] != '/' && dove.find(':') == std::string::npos) dove += ":" + std::to_string(ippPort());
+    if (!dove.empty() && dove[0] != '/' && dove.find(':') == std::string::npos) dove += ":" + std::to_string(g_cups.ippPort());
     errore = "Il servizio di stampa (" + dove + ") non risponde: controllare che CUPS sia attivo";
     return nullptr;
   }
@@ -106,11 +129,11 @@ http_t* Connetti(std::string& errore, int ms = 5000) {
 struct Destinazioni {
   cups_dest_t* d = nullptr;
   int n = 0;
-  ~Destinazioni() { cupsFreeDests(n, d); }
+  ~Destinazioni() { g_cups.cupsFreeDests(n, d); }
 };
 
 std::string Opzione(const cups_dest_t& d, const char* nome) {
-  const char* v = cupsGetOption(nome, d.num_options, d.options);
+  const char* v = g_cups.cupsGetOption(nome, d.num_options, d.options);
   return v ? v : "";
 }
 
@@ -150,7 +173,7 @@ bool StampantePdf(const std::string& nome) {
 bool ServizioRaggiungibile(std::string& errore, int ms) {
   http_t* h = Connetti(errore, ms);
   if (!h) return false;
-  httpClose(h);
+  g_cups.httpClose(h);
   return true;
 }
 
@@ -159,7 +182,7 @@ std::vector<Stampante> Printers() {
   std::string errore;
   if (http_t* h = Connetti(errore)) {
     Destinazioni ds;
-    ds.n = cupsGetDests2(h, &ds.d);
+    ds.n = g_cups.cupsGetDests2(h, &ds.d);
     for (int i = 0; i < ds.n; ++i) {
       if (ds.d[i].instance) continue;
       Stampante s;
@@ -168,7 +191,7 @@ std::vector<Stampante> Printers() {
       s.DriverName = Opzione(ds.d[i], "printer-make-and-model");
       v.push_back(std::move(s));
     }
-    httpClose(h);
+    g_cups.httpClose(h);
   }
   Stampante pdf;
   pdf.DeviceName = g_nomePdf;
@@ -184,8 +207,8 @@ std::string ProfiloDispositivo() {
   if (!h) return ",,,";
   std::string r = ",,,";
   Destinazioni ds;
-  ds.n = cupsGetDests2(h, &ds.d);
-  httpClose(h);
+  ds.n = g_cups.cupsGetDests2(h, &ds.d);
+  g_cups.httpClose(h);
   for (int i = 0; i < ds.n; ++i) {
     if (ds.d[i].is_default && !ds.d[i].instance) {
       const std::string driver = Opzione(ds.d[i], "printer-make-and-model");
@@ -219,8 +242,8 @@ bool ScriviPredefinita(const std::string& nome, std::string& errore) {
   http_t* h = Connetti(errore);
   if (!h) return false;
   Destinazioni ds;
-  ds.n = cupsGetDests2(h, &ds.d);
-  httpClose(h);
+  ds.n = g_cups.cupsGetDests2(h, &ds.d);
+  g_cups.httpClose(h);
   bool trovata = false;
   for (int i = 0; i < ds.n; ++i) {
     const bool questa = !ds.d[i].instance && vb::UgualeTesto(ds.d[i].name, nome);
@@ -231,7 +254,7 @@ bool ScriviPredefinita(const std::string& nome, std::string& errore) {
     errore = "La stampante " + nome + " non è installata";
     return false;
   }
-  if (cupsSetDests2(CUPS_HTTP_DEFAULT, ds.n, ds.d) != 0) {
+  if (g_cups.cupsSetDests2(CUPS_HTTP_DEFAULT, ds.n, ds.d) != 0) {
     errore = "Impossibile impostare la stampante predefinita " + nome;
     return false;
   }
@@ -249,13 +272,13 @@ struct InfoCoda {
     std::string errore;
     h = Connetti(errore);
     if (!h) return;
-    d = cupsGetNamedDest(h, coda.c_str(), nullptr);
-    if (d) info = cupsCopyDestInfo(h, d);
+    d = g_cups.cupsGetNamedDest(h, coda.c_str(), nullptr);
+    if (d) info = g_cups.cupsCopyDestInfo(h, d);
   }
   ~InfoCoda() {
-    if (info) cupsFreeDestInfo(info);
-    if (d) cupsFreeDests(1, d);
-    if (h) httpClose(h);
+    if (info) g_cups.cupsFreeDestInfo(info);
+    if (d) g_cups.cupsFreeDests(1, d);
+    if (h) g_cups.httpClose(h);
   }
 };
 
@@ -265,10 +288,10 @@ std::vector<Supporto> CassettiCoda(const std::string& coda) {
   std::vector<Supporto> v;
   InfoCoda c(coda);
   if (!c.info) return v;
-  ipp_attribute_t* a = cupsFindDestSupported(c.h, c.d, c.info, "media-source");
-  const int n = a ? ippGetCount(a) : 0;
+  ipp_attribute_t* a = g_cups.cupsFindDestSupported(c.h, c.d, c.info, "media-source");
+  const int n = a ? g_cups.ippGetCount(a) : 0;
   for (int i = 0; i < n; ++i) {
-    const char* k = ippGetString(a, i, nullptr);
+    const char* k = g_cups.ippGetString(a, i, nullptr);
     if (!k) continue;
     Supporto s;
     s.chiave = k;
@@ -285,20 +308,20 @@ std::vector<Supporto> CarteCoda(const std::string& coda, std::string* attuale) {
   InfoCoda c(coda);
   if (attuale) attuale->clear();
   if (!c.info) return v;
-  const int n = cupsGetDestMediaCount(c.h, c.d, c.info, 0);
+  const int n = g_cups.cupsGetDestMediaCount(c.h, c.d, c.info, 0);
   for (int i = 0; i < n; ++i) {
     cups_size_t m;
-    if (!cupsGetDestMediaByIndex(c.h, c.d, c.info, i, 0, &m)) continue;
+    if (!g_cups.cupsGetDestMediaByIndex(c.h, c.d, c.info, i, 0, &m)) continue;
     Supporto s;
     s.chiave = m.media;
     s.codice = CodiceDaCarta(m.media);
     if (s.codice == 0) s.codice = 256 + i + 1;
-    const char* nome = cupsLocalizeDestMedia(c.h, c.d, c.info, 0, &m);
+    const char* nome = g_cups.cupsLocalizeDestMedia(c.h, c.d, c.info, 0, &m);
     s.nome = s.codice < 256 ? CartaDaCodice(s.codice) : (nome ? nome : m.media);
     v.push_back(std::move(s));
   }
   cups_size_t def;
-  if (attuale && cupsGetDestMediaDefault(c.h, c.d, c.info, 0, &def)) *attuale = def.media;
+  if (attuale && g_cups.cupsGetDestMediaDefault(c.h, c.d, c.info, 0, &def)) *attuale = def.media;
   return v;
 }
 
@@ -311,24 +334,24 @@ bool InviaLavoro(const LavoroStampa& l, std::string& errore, std::string* avviso
   // the job and keeps it until it is started again.
   bool inPausa = false;
   auto stato = [&inPausa](const cups_dest_t* d) {
-    const char* s = cupsGetOption("printer-state", d->num_options, d->options);
+    const char* s = g_cups.cupsGetOption("printer-state", d->num_options, d->options);
     inPausa = s && std::atoi(s) == IPP_PSTATE_STOPPED;
   };
   if (coda.empty()) {
-    cups_dest_t* d = cupsGetNamedDest(h, nullptr, nullptr);
+    cups_dest_t* d = g_cups.cupsGetNamedDest(h, nullptr, nullptr);
     if (!d) {
-      httpClose(h);
+      g_cups.httpClose(h);
       errore = "Nessuna stampante predefinita: scegliere una stampante";
       return false;
     }
     coda = d->name;
     stato(d);
-    cupsFreeDests(1, d);
-  } else if (cups_dest_t* d = cupsGetNamedDest(h, coda.c_str(), nullptr)) {
+    g_cups.cupsFreeDests(1, d);
+  } else if (cups_dest_t* d = g_cups.cupsGetNamedDest(h, coda.c_str(), nullptr)) {
     stato(d);
-    cupsFreeDests(1, d);
+    g_cups.cupsFreeDests(1, d);
   } else {
-    httpClose(h);
+    g_cups.httpClose(h);
     errore = "La stampante " + coda + " non è più disponibile";
     return false;
   }
@@ -347,17 +370,17 @@ bool InviaLavoro(const LavoroStampa& l, std::string& errore, std::string* avviso
       if (static_cast<size_t>(l.cassetto - 257) < cs.size()) cassetto = cs[l.cassetto - 257].chiave;
     }
   }
-  if (!carta.empty()) n = cupsAddOption("media", carta.c_str(), n, &opz);
-  if (!cassetto.empty()) n = cupsAddOption(l.cassetto > 256 ? "media-source" : "InputSlot", cassetto.c_str(), n, &opz);
-  if (l.grezzo) n = cupsAddOption("raw", "true", n, &opz);
-  const int job = cupsPrintFile2(h, coda.c_str(), l.file.c_str(), l.titolo.c_str(), n, opz);
-  cupsFreeOptions(n, opz);
-  httpClose(h);
+  if (!carta.empty()) n = g_cups.cupsAddOption("media", carta.c_str(), n, &opz);
+  if (!cassetto.empty()) n = g_cups.cupsAddOption(l.cassetto > 256 ? "media-source" : "InputSlot", cassetto.c_str(), n, &opz);
+  if (l.grezzo) n = g_cups.cupsAddOption("raw", "true", n, &opz);
+  const int job = g_cups.cupsPrintFile2(h, coda.c_str(), l.file.c_str(), l.titolo.c_str(), n, opz);
+  g_cups.cupsFreeOptions(n, opz);
+  g_cups.httpClose(h);
   if (job == 0) {
-    const std::string causa = cupsLastErrorString() ? cupsLastErrorString() : "";
-    if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+    const std::string causa = g_cups.cupsLastErrorString() ? g_cups.cupsLastErrorString() : "";
+    if (g_cups.cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
       errore = "La stampante " + coda + " non è più disponibile";
-    else if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || cupsLastError() == IPP_STATUS_ERROR_INTERNAL)
+    else if (g_cups.cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || g_cups.cupsLastError() == IPP_STATUS_ERROR_INTERNAL)
       errore = "Il servizio di stampa non risponde (" + causa + ")";
     else
       errore = "Stampa su " + coda + " non riuscita: " + causa;
@@ -376,8 +399,8 @@ std::vector<std::string> NomiStampanti(std::string& predefinita) {
   http_t* h = Connetti(errore);
   if (!h) return nomi;
   Destinazioni ds;
-  ds.n = cupsGetDests2(h, &ds.d);
-  httpClose(h);
+  ds.n = g_cups.cupsGetDests2(h, &ds.d);
+  g_cups.httpClose(h);
   for (int i = 0; i < ds.n; ++i) {
     if (ds.d[i].instance) continue;
     nomi.push_back(ds.d[i].name);

@@ -5,8 +5,10 @@
 #include <QFile>
 #include <QScreen>
 #include <QWidget>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/lines/frmDDTDett.h"
@@ -242,12 +244,34 @@ std::vector<Passo> Giornata() {
 
 }  // namespace
 
+namespace {
+
+// The libraries of the print service, the mail, the pages and the
+// spreadsheets mapped into the program now, from its own map of memory.
+std::string LibrerieStampaCaricate() {
+  std::ifstream f("/proc/self/maps");
+  std::string trovate;
+  for (std::string riga; std::getline(f, riga);)
+    for (const char* nome : {"libcups.so", "libcurl.so", "libpango", "libcairo.so", "libxlsxwriter.so"})
+      if (riga.find(nome) != std::string::npos && trovate.find(nome) == std::string::npos)
+        trovate += std::string(trovate.empty() ? "" : " ") + nome;
+  return trovate;
+}
+
+}  // namespace
+
 // The first start on a desktop whose frame the program has never learnt
 // (the test gives it a cache folder of its own): the header shows framed
 // and whole on the screen, and the frame is remembered for the next start.
+// Neither the print service's library nor the mail's is loaded for it.
 std::vector<Passo> PrimoAvvio() {
   return {
       {"avvio", {}, [] { return Testata() && Testata()->oiLoadOk() == 1; }},
+      {"testata mostrata senza le librerie di stampa e di posta",
+       [] {
+         if (const std::string l = LibrerieStampaCaricate(); !l.empty())
+           Scrivi("ERRORE", {"librerie", "caricate all'avvio: " + l});
+       }},
       {"testata incorniciata sullo schermo", {},
        [] {
          QWidget* w = ui::BackendQt::Finestra(T());
