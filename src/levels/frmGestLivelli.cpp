@@ -222,6 +222,11 @@ void frmGestLivelli::AbilRw(int16_t piValore) {
   label1(28).SetVisible(piValore == 0);
   C("comSalva").SetEnabled(piValore != 0);
   C("comOk").SetEnabled(piValore != 0);
+  // "Non Modificabile" holds for the cells and the detail fields too: with
+  // the save buttons gone they would still take the keyboard and drop what
+  // is typed. The quantities stay readable in the greyed cells.
+  C("PicLivelli").SetEnabled(piValore != 0);
+  C("picDett", 0).SetEnabled(piValore != 0 && !obDisabTermPrz);
 }
 
 void frmGestLivelli::Form_Load() {

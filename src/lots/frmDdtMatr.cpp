@@ -597,12 +597,9 @@ void frmDdtMatr::BeforeUpdate(ui::Controllo&, int& Cancel) {
   rs->Scrivi("NumRif", vb::Variant(fc.ValLong(vb::Variant(txt(120).Text()))));
   rs->Scrivi("RigLiv", vb::Variant(fc.ValLong(vb::Variant(osRigLiv))));
   rs->Scrivi("TipOpe", vb::Variant(osTipOpe));
-  // A serial the warehouse knows, typed in other letters, is that serial:
-  // the row takes the warehouse's spelling, which its paper prints.
   const std::string matricola = MatricolaCorrente();
-  const std::string nota = matricola.empty() ? std::string() : MatricolaNota(vb::Trim(matricola));
-  if (!nota.empty() && nota != matricola && vb::UgualeTesto(vb::Trim(matricola), vb::Trim(nota)))
-    rs->Scrivi("Matricola", vb::Variant(nota));
+  const std::string daScrivere = MatricolaDaScrivere(matricola);
+  if (daScrivere != matricola) rs->Scrivi("Matricola", vb::Variant(daScrivere));
 }
 
 void frmDdtMatr::dbgRiga_BeforeDelete(int& Cancel) {

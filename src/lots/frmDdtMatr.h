@@ -94,7 +94,11 @@ class frmDdtMatr : public ui::Form, public barre::ProtFormComlin {
   bool CercaAltroArt(const std::string& psMatr, std::string& psArt);
   // The serial as the warehouse's movements, or else the DDTs, write it
   // (its letters may differ from the typed ones); "" when none knows it.
-  std::string MatricolaNota(const std::string& psMatr);
+  static std::string MatricolaNota(const std::string& psMatr);
+  // The serial a row stores: a serial the warehouse knows, typed or read in
+  // other letters or with blanks around it, is that serial and takes the
+  // warehouse's spelling (which its paper prints); any other as given.
+  static std::string MatricolaDaScrivere(const std::string& psMatr);
   // The serial's previous (on or before otDataMov) and next movement for
   // the line's article; the outputs of a movement not found are untouched.
   void CercaStati(const std::string& psMatricola, bool& pbTrovPrec, std::string& psStatoPrec, vb::Date& ptDataPrec,

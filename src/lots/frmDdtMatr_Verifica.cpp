@@ -131,6 +131,12 @@ std::string frmDdtMatr::MatricolaNota(const std::string& psMatr) {
   return {};
 }
 
+std::string frmDdtMatr::MatricolaDaScrivere(const std::string& psMatr) {
+  if (vb::Trim(psMatr).empty()) return psMatr;
+  const std::string nota = MatricolaNota(vb::Trim(psMatr));
+  return !nota.empty() && vb::UgualeTesto(vb::Trim(psMatr), vb::Trim(nota)) ? nota : psMatr;
+}
+
 bool frmDdtMatr::DatiValidi(int, bool, bool) {
   if (miInVerifica == 1) return true;
   miInVerifica = 1;

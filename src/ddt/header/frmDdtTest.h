@@ -306,6 +306,9 @@ class frmDdtTest : public ui::Form {
   void AbilResi(bool pbAbil);
   void AbilTrasporto(bool pbAbil);
   void DecodSoloCodice(const std::string& psTipo, int piCodice, bool pbFaiHelp);
+  // A code typed into a coded box, written as its master row writes it
+  // (letters, blanks) when that row is found; otherwise left as typed.
+  void CodiceComeInArchivio(int piCodice);
   void MostraPdcDicIntenti(bool pbModif, bool pbFaiHelp);
   double ImpCambiatoCodDic(int16_t& piPasso);
   void VerContrDoppio();

@@ -514,6 +514,13 @@ void frmDdtTestLis::dbgRiga_Error(int DataError, int& Response) {
 
 void frmDdtTestLis::Form_KeyDown(int& KeyCode, int Shift) {
   miTastoPremuto = 1;
+  // Esc leaves the list as its "Chiudi" does, as it leaves every look-up
+  // and choice window of the program.
+  if (KeyCode == ui::vbKeyEscape && Shift == 0) {
+    KeyCode = 0;
+    ButtonComando("Chiudi");
+    return;
+  }
   if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, 0, 0, 0, -1, 0, 0, false, true) > 0) return;
   std::string tasto, tastoAlt;
   AziendaUtil::GestTastiBarra(KeyCode, Shift, *this, 0, 0, 0, 0, -1, 0, 0, tasto, tastoAlt, true);

@@ -85,6 +85,47 @@ void frmDdtTest::DecodSoloCodice(const std::string& psTipo, int piCodice, bool p
 
 namespace {
 
+// A code typed in other letters or with blanks finds its master row all the
+// same (the decoders compare without regard to case): the box takes the
+// code as the row writes it, so every DDT stores one spelling of it and the
+// paper prints that one. A code no row holds stays as typed, for the
+// decoder to report.
+void ComeInArchivio(const std::string& psTipo, ui::Controllo& codice, const aiuti::ChiaveAgg& chiave = {}) {
+  const std::string scritto = codice.Text();
+  if (Vuoto(scritto)) return;
+  vb::Variant archivio;
+  const std::string colonna = aiuti::CercaTipo(psTipo).chiavi.front();
+  if (FC().ValInt(AziendaUtil::LeggiCampoDecod(psTipo, vb::Variant(scritto), archivio, chiave, 0, 8, colonna)) != 0)
+    return;
+  const std::string comeInArchivio = vb::TestoOVuoto(archivio);
+  if (!comeInArchivio.empty() && scritto != comeInArchivio &&
+      vb::UgualeTesto(vb::Trim(scritto), vb::Trim(comeInArchivio)))
+    codice.SetText(comeInArchivio);
+}
+
+// The coded boxes that only decode, with the kind of their master; the
+// boxes whose master may be replaced by the DDT's own texts take the
+// master's spelling in their own decoder.
+struct CodiceDecodificato {
+  int codice;
+  const char* tipo;
+};
+constexpr CodiceDecodificato kCodiciDecodificati[] = {
+    {kFattDocumento, "FattDocumento"}, {kMagazzProv, "Magazzino"}, {kMagazzDest, "Magazzino"},
+    {kListino, "Listino"},             {kPagamento, "Pagamento"},  {kBanca, "Banca"},
+    {kIva, "Iva"},                     {kMoneta, "Moneta"},        {kAgente1, "Agente"},
+    {kAgente2, "Agente"},              {kLingua, "Lingua"},        {kContratto, "Contratti"},
+};
+
+}  // namespace
+
+void frmDdtTest::CodiceComeInArchivio(int piCodice) {
+  for (const CodiceDecodificato& c : kCodiciDecodificati)
+    if (c.codice == piCodice) ComeInArchivio(c.tipo, txt(piCodice));
+}
+
+namespace {
+
 // The two branches shared by the free-text decoders.
 void DecodificaTestoLibero(frmDdtTest& f, const TestoLibero& d, bool pbModif, bool pbFocus, bool pbFaiHelp) {
   auto abilita = [&](bool abil) {
@@ -118,21 +159,13 @@ void DecodificaTestoLibero(frmDdtTest& f, const TestoLibero& d, bool pbModif, bo
     chiave = Vuoto(f.txt(kTipo).Text())
                  ? aiuti::ChiaveAgg(f.txt(kIntestatario))
                  : aiuti::ChiaveAgg{aiuti::ChiaveAgg(f.txt(kTipo)), aiuti::ChiaveAgg(f.txt(kIntestatario))};
+  // A DDT shown as stored keeps what it holds.
+  if (pbModif) ComeInArchivio(d.tipo, codice, chiave);
   std::vector<vb::Variant> colonne;
   for (const char* c : d.colonne) colonne.emplace_back(c);
-  // Last, the code as the master holds it (the key column is named as the
-  // kind).
-  colonne.emplace_back(d.tipo);
   const vb::Variant trovato =
       AziendaUtil::DecodCodice(d.tipo, codice, &f.txt(d.visibili.front()), chiave, 0, 0, "", &colonne, "", "", 0,
                                vb::Missing, -1, pbFaiHelp ? -1 : 0);
-  // A code typed in other letters or with blanks finds its row all the
-  // same: the DDT takes it as the master writes it, one spelling for every
-  // DDT. A DDT shown as stored keeps what it holds.
-  const std::string archivio = vb::TestoOVuoto(colonne.back());
-  if (pbModif && FC().ValInt(trovato) == -1 && !archivio.empty() && codice.Text() != archivio &&
-      vb::UgualeTesto(vb::Trim(codice.Text()), vb::Trim(archivio)))
-    codice.SetText(archivio);
   // The columns fill the visible boxes from the last one back; the
   // destination's name comes as a column too, but a code not found keeps
   // the decoder's report in its box.

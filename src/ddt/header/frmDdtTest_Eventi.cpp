@@ -262,6 +262,7 @@ void frmDdtTest::VerificaCambiati(int Index, const std::string& psTxtHelp) {
   bool pbModif = t.Text() != msValEntrata[Index] || t.BackColor() == G().glColoreErrore;
   bool pbFaiHelp = true;
   bool pbFocus = true;
+  if (pbModif) CodiceComeInArchivio(Index);
   switch (Index) {
     case kDataRif: MostraScad(true); break;
     case kFattDocumento: MostraFattDoc(pbModif, pbFaiHelp); break;

@@ -8,6 +8,7 @@
 #include "ddt/header/TestataProva.h"
 #include "platform/dati/ServerDiProva.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "platform/ui/Headless.h"
 
 namespace {
 
@@ -484,4 +485,81 @@ TEST_F(DecodServer, ATransportCodeTypedInLowerCaseIsWrittenAsItsMasterHoldsIt) {
   CodiciComeInArchivio(
       *this, f, [&](const std::string& s) { Sql(s); }, [&](const std::string& s) { return Valore(s, "V"); });
   EXPECT_TRUE(messaggi_.empty()) << vb::Join(messaggi_, " / ");
+}
+
+namespace {
+
+// Every coded box of the header that decodes against a master, typed in
+// other letters and left as a user leaves it: the box takes the master's
+// spelling and "Salva" stores that one; a code no master holds stays as
+// typed. A master row written in lower case (older data) is kept so too.
+void CodiciDellaTestataComeInArchivio(frmDdtTest& f, const std::function<void(const std::string&)>& sql,
+                                      const std::function<std::string(const std::string&)>& valore,
+                                      const std::vector<std::string>& messaggi) {
+  namespace utente = ui::utente;
+  using enum CampiTest::Campo;
+  struct Caso {
+    int pagina;  // the tab that shows the box (0 the strip above them)
+    int campo;
+    const char* colonna;
+    const char* scritto;
+    const char* atteso;
+  };
+  sql("Update Contratti Set Contratto = 'ct2026-01' Where Contratto = 'CT2026-01'");
+  const Caso casi[] = {
+      {0, kFattDocumento, "FattDocumento", "ddt", "DDT"},
+      {1, kListino, "Listino", " 01", demo::kListinoVendita},
+      {1, kPagamento, "Pagamento", "rb30", demo::kPagRiba30},
+      {1, kBanca, "Banca", "b01 ", demo::kBanca1},
+      {1, kIva, "Iva", "e10", demo::kIvaEsente},
+      {1, kMagazzProv, "MagazzProv", " 01", demo::kMagCentrale},
+      {2, kAgente1, "Agente1", "a01", demo::kAgente1},
+      {2, kAgente2, "Agente2", "a02", demo::kAgente2},
+      {2, kLingua, "Lingua", "en", demo::kLinguaInglese},
+      {2, kContratto, "Contratto", "CT2026-01", "ct2026-01"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::string(c.colonna) + " '" + c.scritto + "'");
+    if (c.pagina) f.C("TasPagine").SetSelectedTab(c.pagina);
+    ASSERT_TRUE(utente::Fuoco(f.txt(c.campo)));
+    f.txt(c.campo).SetText(c.scritto);
+    ASSERT_TRUE(utente::Fuoco(f.txt(kDataRif)));
+    EXPECT_EQ(f.txt(c.campo).Text(), c.atteso);
+    EXPECT_NE(f.txt(c.campo).BackColor(), G().glColoreErrore);
+  }
+  // A code no master holds: as typed, for the decoder to report.
+  f.C("TasPagine").SetSelectedTab(1);
+  ASSERT_TRUE(utente::Fuoco(f.txt(kPagamento)));
+  f.txt(kPagamento).SetText("zz9");
+  ASSERT_TRUE(utente::Fuoco(f.txt(kDataRif)));
+  EXPECT_EQ(f.txt(kPagamento).Text(), "zz9");
+  EXPECT_EQ(f.txt(kPagamento).BackColor(), G().glColoreErrore);
+  ASSERT_TRUE(utente::Fuoco(f.txt(kPagamento)));
+  f.txt(kPagamento).SetText("rb30");
+  ASSERT_TRUE(utente::Fuoco(f.txt(kDataRif)));
+  f.ButtonComando("Salva");
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.colonna);
+    EXPECT_EQ(valore("Select " + std::string(c.colonna) + " as V from DdtTest Where Anno = 2026 And NumRif = " +
+                     std::to_string(demo::kDdtModificabile)),
+              c.atteso);
+  }
+  // Only the questions a changed VAT code or contract asks about the lines.
+  for (const std::string& m : messaggi)
+    EXPECT_NE(m.find("Aggiorno righe di dettaglio corrispondenti"), std::string::npos) << m;
+}
+
+}  // namespace
+
+TEST_F(Decod, EveryCodedHeaderBoxStoresItsCodeAsItsMasterWritesIt) {
+  frmDdtTest& f = Mostra(demo::kDdtModificabile);
+  CodiciDellaTestataComeInArchivio(
+      f, [&](const std::string& s) { Sql(s); }, [&](const std::string& s) { return Valore(s, "V"); }, messaggi_);
+}
+
+TEST_F(DecodServer, EveryCodedHeaderBoxStoresItsCodeAsItsMasterWritesIt) {
+  SALTA_SENZA_SERVER();
+  frmDdtTest& f = Mostra(demo::kDdtModificabile);
+  CodiciDellaTestataComeInArchivio(
+      f, [&](const std::string& s) { Sql(s); }, [&](const std::string& s) { return Valore(s, "V"); }, messaggi_);
 }

@@ -12,9 +12,12 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ddt/header/qt/QtTestata.h"
 #include "levels/LivelliProva.h"
+#include "levels/frmGestLivelli.h"
+#include "platform/qt/BackendQt.h"
 #include "platform/qt/ControlliInteri.h"
 
 namespace prova {
@@ -34,6 +37,12 @@ class LivelliQt : public LivelliProva {
   }
   BackendQtProva qt_;
 
+  // A click of the window system gives the box the keyboard before the
+  // press reaches it (an event sent by hand does not).
+  static void ClicDelSistema(QWidget* w) {
+    if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) w->setFocus(Qt::MouseFocusReason);
+    Clic(w);
+  }
   static void Clic(QWidget* w) {
     const QPointF p(w->rect().center()), globale(w->mapToGlobal(w->rect().center()));
     QMouseEvent premi(QEvent::MouseButtonPress, p, globale, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -330,12 +339,7 @@ TEST_F(LivelliQt, AValidPriceClearsTheMarkHoweverTheBoxIsLeft) {
 // of the row takes the keyboard, by a click or by Tab, so nothing typed is
 // taken and silently dropped; the rows stay readable, the grid walks them.
 TEST_F(LivelliQt, APrintedDdtsRowsTakeNeitherTheKeyboardNorWhatIsTyped) {
-  // A click of the window system gives the box the keyboard before the
-  // press reaches it (an event sent by hand does not).
-  const auto Clic = [](QWidget* w) {
-    if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) w->setFocus(Qt::MouseFocusReason);
-    LivelliQt::Clic(w);
-  };
+  const auto Clic = ClicDelSistema;
   frmDDTDett& d = Righe(kDdtStampato);
   d.ogLinPag().EseguiTasto("Inizio");
   ASSERT_EQ(d.txt(20).Text(), kArticoloTaglie);
@@ -367,6 +371,57 @@ TEST_F(LivelliQt, APrintedDdtsRowsTakeNeitherTheKeyboardNorWhatIsTyped) {
                    "n"),
             righe);
   f.Unload();
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+}
+
+// The level matrix of the printed DDT's sweater, opened with Alt+K, says
+// "Non Modificabile" and means it: no cell nor detail field takes the
+// keyboard, what is typed changes nothing, and "Esci" leaves the rows as
+// they were.
+TEST_F(LivelliQt, APrintedDdtsMatrixCellsTakeNeitherTheKeyboardNorWhatIsTyped) {
+  frmDDTDett& d = Righe(kDdtStampato);
+  d.ogLinPag().EseguiTasto("Inizio");
+  ASSERT_EQ(d.txt(20).Text(), kArticoloTaglie);
+  ui::BackendQt::Finestra(d)->activateWindow();
+  ASSERT_TRUE(AttendiAttiva(d));
+  {
+    QWidget* w = QApplication::focusWidget() ? QApplication::focusWidget() : ui::BackendQt::Finestra(d);
+    QKeyEvent giu(QEvent::KeyPress, Qt::Key_K, Qt::AltModifier);
+    QApplication::sendEvent(w, &giu);
+    QKeyEvent su(QEvent::KeyRelease, Qt::Key_K, Qt::AltModifier);
+    QApplication::sendEvent(w, &su);
+    LasciaLavorare();
+  }
+  ASSERT_TRUE(AttendiFinche([&] { return d.mfrmMatrice != nullptr; }, "la matrice con Alt+K"))
+      << (qt_.messaggi.empty() ? "" : qt_.messaggi.back());
+  frmGestLivelli& m = *d.mfrmMatrice;
+  ui::BackendQt::Finestra(m)->activateWindow();
+  ASSERT_TRUE(AttendiAttiva(m));
+  EXPECT_TRUE(MostratoQt(m.label1(28)));
+  const std::string sql = "Select Count(*) as n, Sum(Qta) as q from DdtLivApp Where Anno = 2026 And NumRif = " +
+                          std::to_string(kDdtStampato);
+  const std::string righe = Valore(sql, "n"), quantita = Valore(sql, "q");
+  std::vector<ui::Controllo*> caselle;
+  for (int k = 1; k <= m.K1() * m.K2(); ++k) caselle.push_back(&m.txtLiv(k));
+  for (int n : {60, 70, 80, 90, 100, 110, 120}) caselle.push_back(&m.txt(n));
+  std::map<ui::Controllo*, std::string> prima;
+  for (ui::Controllo* c : caselle) prima[c] = c->Text();
+  for (ui::Controllo* c : caselle) {
+    SCOPED_TRACE(c->Name() + "(" + std::to_string(c->Index()) + ")");
+    ClicDelSistema(ui::BackendQt::Widget(*c));
+    EXPECT_FALSE(HaFuoco(*c));
+    if (QApplication::focusWidget()) Digita("7");
+    for (ui::Controllo* a : caselle) EXPECT_EQ(a->Text(), prima[a]) << a->Name() << a->Index();
+  }
+  // Tab round the whole window never stops in a cell or a detail field.
+  for (int i = 0; i < 30 && QApplication::focusWidget(); ++i) {
+    Tasto(Qt::Key_Tab);
+    for (ui::Controllo* c : caselle) EXPECT_FALSE(HaFuoco(*c)) << c->Name() << c->Index();
+  }
+  Clic(ui::BackendQt::Widget(m.C("ComAnnulla")));
+  ASSERT_TRUE(AttendiFinche([&] { return d.mfrmMatrice == nullptr; }, "la matrice chiusa"));
+  EXPECT_EQ(Valore(sql, "n"), righe);
+  EXPECT_EQ(Valore(sql, "q"), quantita);
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
 }
 

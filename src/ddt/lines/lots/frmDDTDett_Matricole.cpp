@@ -139,10 +139,12 @@ void frmDDTDett::MatrIns(int32_t plRigLiv, const std::string& psMatricola, bool 
   const std::string chiave = " Where Anno = " + SqlI(AnnoDoc()) + " and NumRif = " + SqlL(NumRifDoc()) +
                              " and RigLiv = " + SqlL(plRigLiv);
   try {
+    // A serial read is stored as a typed one is: in the warehouse's spelling.
+    const std::string matricola = frmDdtMatr::MatricolaDaScrivere(psMatricola);
     servizi::DbDitta().EseguiSql(g.gsConnAzienda, "Insert into " + m + " (Anno" + ", NumRif" + ", RigLiv" +
                                                       ", Matricola" + ", TipOpe" + ") Values (" + " " +
                                                       SqlI(AnnoDoc()) + ", " + SqlL(NumRifDoc()) + ", " +
-                                                      SqlL(plRigLiv) + ", " + SqlT(psMatricola) + ", " +
+                                                      SqlL(plRigLiv) + ", " + SqlT(matricola) + ", " +
                                                       SqlT(osTipOpe) + ")");
     if (HaPagina()) ogLinPag().SegnaCambiato();
     if (!pbAggQta) return;

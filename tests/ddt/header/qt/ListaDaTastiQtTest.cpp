@@ -306,7 +306,7 @@ TEST_F(ListaDaTastiQt, TheHeadersKeyOpensTheListAgainHoweverItWasClosed) {
   const std::vector<Giro> giri = {
       {"Chiudi", [&](frmDdtTest&, frmDdtTestLis& l) { chiudi(l); }},
       {"Alt+H", [&](frmDdtTest&, frmDdtTestLis& l) { Tasto(l, Qt::Key_H, Qt::AltModifier); }},
-      {"Esc", [&](frmDdtTest&, frmDdtTestLis& l) { Tasto(l, Qt::Key_Escape); }, false},
+      {"Esc", [&](frmDdtTest&, frmDdtTestLis& l) { Tasto(l, Qt::Key_Escape); }},
       {"la casella di chiusura", [&](frmDdtTest&, frmDdtTestLis& l) { ui::BackendQt::Finestra(l)->close(); }},
       {"Torna", [&](frmDdtTest&, frmDdtTestLis& l) { ASSERT_TRUE(Clicca(l.C("tolComlin"), "Torna")); }},
       {"Seleziona",

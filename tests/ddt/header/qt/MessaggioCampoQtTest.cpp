@@ -151,4 +151,32 @@ TEST_F(MessaggioCampoQt, ACarrierTypedInLowerCaseIsStoredAsItsMasterWritesIt) {
             demo::kVettore2);
 }
 
+// The payment and the bank typed in lower case on the customer's page, with
+// keys: each box shows its code as its master writes it once left, with its
+// description, and "Salva" stores those spellings.
+TEST_F(MessaggioCampoQt, APaymentAndABankTypedInLowerCaseAreStoredAsTheirMastersWriteThem) {
+  struct Caso {
+    int campo;
+    const char *colonna, *scritto, *atteso;
+  };
+  const Caso casi[] = {{220, "Pagamento", "rb30", demo::kPagRiba30}, {250, "Banca", "b01", demo::kBanca1}};
+  frmDdtTest& f = Apri();
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.colonna);
+    Scrivi(f, c.campo, c.scritto);
+    EXPECT_EQ(f.txt(c.campo).Text(), c.atteso);
+    EXPECT_FALSE(Rosso(f, c.campo));
+    EXPECT_NE(f.lab(c.campo).Caption(), "");
+    EXPECT_NE(f.lab(c.campo).Caption(), "** INESISTENTE **");
+  }
+  utente::Premi(f, 'S', ui::vbAltMask);
+  prova::LasciaLavorare();
+  for (const Caso& c : casi)
+    EXPECT_EQ(Valore(std::string("Select ") + c.colonna + " from DdtTest Where Anno = 2026 And NumRif = " +
+                         std::to_string(demo::kDdtModificabile),
+                     c.colonna),
+              c.atteso)
+        << c.colonna;
+}
+
 }  // namespace

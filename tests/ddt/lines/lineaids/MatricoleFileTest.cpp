@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "common/Globali.h"
@@ -28,10 +29,23 @@ class MatricoleFile : public NumeriProva {
     Param("Mag.DataInizio", "01/01/2026");
     Param("Mag.DataFine", "31/12/2026");
     Param("Mag.ListinoPrincipale", kListinoVendita);
-    // Serials of the drill loaded with the demo's drill load.
+    SerialiCaricati();
+  }
+  // Serials of the drill loaded with the demo's drill load.
+  void SerialiCaricati() {
     for (const char* m : {"TR-T1", "TR-T2", "TR-T3", "TR-T4"})
       Sql("Insert into MovMagMatr (Anno, NumReg, RigLiv, Matricola, TipOpe) Values (2026, " +
           std::to_string(kMovMatrCarico) + ", 1, '" + m + "', 'C')");
+  }
+  void InAltreLettere() {
+    const std::string file = File("tr-t1;1\nTr-T2;1\n");
+    Layout("FileOrigine=" + file + "\nFissoSep=S\nSeparatore=;\nCodInizio=1\nQtaInizio=2\nCancFile=N\nMatrLungMin=5\n");
+    frmDDTDett& d = Apri();
+    d.ButtonComando("LettMatr");
+    Completa(d);
+    EXPECT_FALSE(d.mbLetturaMatr) << (messaggi_.empty() ? "" : messaggi_.back());
+    EXPECT_EQ(Matricole(), "TR-T1:TRAPANO1 TR-T2:TRAPANO1") << Lavoro(kDdtModificabile);
+    EXPECT_EQ(Nuove(), std::string(kArticoloMatricole) + ":2");
   }
   void Layout(const std::string& righe) {
     std::ofstream(G().gsFileIni, std::ios::app) << "[LettMatrDafile]\n" << righe;
@@ -87,6 +101,18 @@ TEST_F(MatricoleFile, SerialsOfExistingLinesAreAllPlacedInOneStep) {
   EXPECT_EQ(Nuove(), "TRAPANO1:3");
   EXPECT_EQ(Valore("Select ValTotale from DdtDettApp Where NumRif = 3 And RigLiv = 50", "ValTotale"), "300");
   EXPECT_TRUE(std::ifstream(file).good());
+}
+
+// Serials read in other letters are the serials the warehouse knows: stored
+// as the warehouse writes them, as a typed one is, on the line made for the
+// first (which waits for it) and on that line for the second.
+TEST_F(MatricoleFile, SerialsReadInOtherLettersAreStoredAsTheWarehouseWritesThem) { InAltreLettere(); }
+
+TEST_F(MatricoleFile, SerialsReadInOtherLettersAreStoredAsTheWarehouseWritesThemOnTheServer) {
+  std::unique_ptr<DatabaseServer> srv;
+  if (!ApriSuServer(srv)) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+  SerialiCaricati();
+  InAltreLettere();
 }
 
 TEST_F(MatricoleFile, NewLinesForArticlesAndForASerialWithoutLineAcrossAnEcoFeeLine) {
