@@ -340,12 +340,14 @@ bool Recordset::LeggiFino(long i) const {
   }
   // A row far ahead of an updatable recordset holding rows added after the
   // rows it has not read (a window's grid shown at the line just saved, at
-  // the end): the rows on the way are passed over without their values, the
-  // window starting a few screens before it; a move back to them reads them
+  // the end): the window starts a few screens before it, its rows read
+  // from the end of the result when the order allows (LeggiDallaFine), else
+  // the rows on the way passed over without their values; a move back to them reads them
   // again from the first row, as for any row the window let go (once: after
   // that the rows on the way are read). Elsewhere a far move reads the rows
   // on the way, which a move back then finds.
-  if (finestra_ && coda_ >= 0 && !riavvolto_ && !esaurito_ && i - Fine() > kSaltoMinimo) {
+  if (finestra_ && coda_ >= 0 && !riavvolto_ && !esaurito_ && i - Fine() > kSaltoMinimo &&
+      !LeggiDallaFine(std::min(i, coda_) - kMargineSalto)) {
     const long prima = Fine();
     const long fatti = cursore_->Salta(i - kMargineSalto - prima).value_or(0);
     if (fatti > 0) {
@@ -364,6 +366,54 @@ bool Recordset::LeggiFino(long i) const {
     LeggiAltre(finestra_ ? std::min<size_t>(static_cast<size_t>(i + 1 - Fine()), kBloccoLettura)
                          : static_cast<size_t>(i + 1 - Fine()));
   return i >= base_ && i < Fine();
+}
+
+// The engine's last rows from `da` on, read from their end in the cursor's
+// own snapshot: the engine computes those rows alone, not the ones before
+// them. Only when the order tells each of them from the next (and the
+// last one before them from the first): rows tied on the order have
+// places the engine chooses, which a read from the other end may not
+// repeat. False, nothing changed, when they cannot be read so.
+bool Recordset::LeggiDallaFine(long da) const {
+  if (da <= Fine() || da >= coda_ || !cursore_) return false;
+  const long quante = coda_ - da;
+  Connessione& motore = db_.Motore(conn_);
+  const DallaFine q = TraduciDallaFine(sql_, motore.Tipo(), motore.LeggiCatalogo(), quante + 1);
+  if (q.sql.empty()) return false;
+  std::optional<std::vector<std::vector<vb::Variant>>> r = cursore_->InterrogaNelloStessoMomento(q.sql);
+  if (!r || static_cast<long>(r->size()) != quante + 1) return false;
+  auto pari = [&](const std::vector<vb::Variant>& a, const std::vector<vb::Variant>& b) {
+    for (const int c : q.colonne) {
+      const vb::Variant& x = a[static_cast<size_t>(c)];
+      const vb::Variant& y = b[static_cast<size_t>(c)];
+      if (x.IsNull() || y.IsNull()) {
+        if (x.IsNull() != y.IsNull()) return false;
+        continue;
+      }
+      // Texts compare without regard to case, as the engines order them;
+      // a value kept in another kind compares by its text.
+      if (!(x == y) && !vb::UgualeTesto(x.ToString(), y.ToString())) return false;
+    }
+    return true;
+  };
+  for (size_t j = 0; j + 1 < r->size(); ++j)
+    if (pari((*r)[j], (*r)[j + 1])) return false;
+  lette_ += quante + 1;
+  r->pop_back();
+  std::reverse(r->begin(), r->end());
+  righe_ = std::move(*r);
+  base_ = da;
+  for (auto it = modificate_.lower_bound(da); it != modificate_.end() && it->first < coda_; ++it)
+    Riga(it->first) = it->second;
+  // The rows added after the engine's, as when the reading reaches them.
+  for (auto it = modificate_.lower_bound(Fine()); it != modificate_.end() && it->first == Fine(); ++it)
+    righe_.push_back(it->second);
+  if (tipo_ == 2 && static_cast<long>(cancellate_.size()) < noti_)
+    cancellate_.resize(static_cast<size_t>(noti_), false);
+  // The cursor stays where it stood: a move back before these rows reads
+  // again from the first row, as for any row the window let go.
+  esaurito_ = finito_ = true;
+  return true;
 }
 
 void Recordset::LeggiTutte() const {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
@@ -1232,6 +1233,39 @@ Traduzione Traduci(std::string_view sql, TipoMotore motore, const Catalogo& cata
   }
   Scrittore w(motore, catalogo);
   return w.Istr(is);
+}
+
+DallaFine TraduciDallaFine(std::string_view sql, TipoMotore motore, const Catalogo& catalogo, long righe) {
+  DallaFine f;
+  Istruzione is = Analizzatore(std::string(sql));
+  if (is.tipo != Istruzione::Sel || !is.select || is.select->nuclei.size() != 1 || !is.select->into.empty() ||
+      is.select->ordine.empty() || righe <= 0)
+    return f;
+  const Nucleo& n = is.select->nuclei[0];
+  if (n.top >= 0 || n.percento) return f;
+  for (Ordine& o : is.select->ordine) o.discendente = !o.discendente;
+  Scrittore w(motore, catalogo);
+  Traduzione t = w.Istr(is);
+  if (t.tipo != Traduzione::Select) return f;
+  for (const Ordine& o : is.select->ordine) {
+    const Nodo& e = *o.espr;
+    int trovata = -1;
+    if (e.tipo == TipoNodo::Numero) {
+      const long pos = std::atol(e.testo.c_str());
+      if (pos >= 1 && pos <= static_cast<long>(t.colonne.size())) trovata = static_cast<int>(pos - 1);
+    } else if (e.tipo == TipoNodo::Colonna) {
+      for (size_t i = 0; i < t.colonne.size() && trovata < 0; ++i) {
+        const ColonnaUscita& c = t.colonne[i];
+        const bool nome = c.colonnaBase.empty() ? vb::UgualeTesto(c.nome, e.testo) : vb::UgualeTesto(c.colonnaBase, e.testo);
+        if (nome && (e.qual.empty() || vb::UgualeTesto(c.qualificatore, e.qual) || vb::UgualeTesto(c.tabellaBase, e.qual)))
+          trovata = static_cast<int>(i);
+      }
+    }
+    if (trovata < 0) return {};
+    f.colonne.push_back(trovata);
+  }
+  f.sql = std::move(t.sql) + " LIMIT " + std::to_string(righe);
+  return f;
 }
 
 // ---------------------------------------------------------------- by shape
