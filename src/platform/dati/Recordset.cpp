@@ -8,12 +8,15 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <cctype>
 #include <string_view>
 
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Transazioni.h"
+#include "platform/dati/TraduttoreCondizione.h"
 #include "platform/dati/Valutatore.h"
 #include "platform/dati/sql/Albero.h"
 #include "platform/linguaggio/Errore.h"
@@ -733,11 +736,63 @@ void Recordset::VaiUltimoMod() {
 
 void Recordset::Requery(const std::string& condizione) { Carica(condizione); }
 
+namespace {
+
+// A query with a row's key added, as Traduci gives it: whether it is a
+// select, its columns' count, its text.
+struct ConChiave {
+  bool select = false;
+  size_t colonne = 0;
+  std::string sql;
+};
+
+// Kept by the shape of query and key, for the catalog (and its generation)
+// they were worked out from: a page reads its row again after every save,
+// each time with another key, and the whole translation of a window's query
+// cost more than the server's own work on it.
+struct StampoConChiave {
+  const Catalogo* catalogo = nullptr;
+  unsigned long generazione = 0;
+  bool select = false;
+  size_t colonne = 0;
+  std::optional<Stampo> stampo;
+};
+std::mutex gConChiaveMutex;
+std::unordered_map<std::string, StampoConChiave> gConChiave;
+constexpr size_t kStampiConChiave = 256;
+
+ConChiave TraduciConChiave(const std::string& sql, const std::string& condizione, Connessione& motore) {
+  const Catalogo& cat = motore.LeggiCatalogo();
+  const unsigned long generazione = Catalogo::Generazione();
+  Forma forma;
+  std::string chiave;
+  if (FormaConCondizione(sql, condizione, forma)) {
+    chiave = std::to_string(static_cast<int>(motore.Tipo())) + forma.chiave;
+    std::lock_guard<std::mutex> l(gConChiaveMutex);
+    auto it = gConChiave.find(chiave);
+    if (it != gConChiave.end() && it->second.catalogo == &cat && it->second.generazione == generazione &&
+        it->second.stampo)
+      return {it->second.select, it->second.colonne, Componi(*it->second.stampo, forma)};
+  }
+  const Traduzione t = dati::Traduci(sql, motore.Tipo(), cat, condizione);
+  ConChiave r{t.tipo == Traduzione::Select, t.colonne.size(), t.sql};
+  if (!chiave.empty()) {
+    StampoConChiave s{&cat, generazione, r.select, r.colonne,
+                      StampoConCondizione(sql, condizione, forma, t, motore.Tipo(), cat)};
+    std::lock_guard<std::mutex> l(gConChiaveMutex);
+    if (gConChiave.size() >= kStampiConChiave) gConChiave.clear();
+    gConChiave[chiave] = std::move(s);
+  }
+  return r;
+}
+
+}  // namespace
+
 bool Recordset::RileggiCorrente(const std::string& condizione) {
   if (modo_ != Modo::Nessuno || NessunaCorrente() || !Presente(pos_) || vb::Trim(condizione).empty()) return false;
   Connessione& motore = db_.Motore(conn_);
-  const Traduzione t = dati::Traduci(sql_, motore.Tipo(), motore.LeggiCatalogo(), condizione);
-  if (t.tipo != Traduzione::Select || t.colonne.size() != colonne_.size()) return false;
+  const ConChiave t = TraduciConChiave(sql_, condizione, motore);
+  if (!t.select || t.colonne != colonne_.size()) return false;
   std::unique_ptr<Cursore> c = motore.ApriCursore(t.sql, disp_->conStella ? nullptr : &disp_->tipi);
   std::vector<std::vector<vb::Variant>> lette;
   while (lette.size() < 2 && !c->Finito()) c->Leggi(2, lette);

@@ -4,6 +4,7 @@
 // the engine, SQLite or the server. Sections below: functions, scopes, the
 // writer, typing, expressions, FROM, SELECT, whole statements.
 #include "platform/dati/Traduttore.h"
+#include "platform/dati/TraduttoreCondizione.h"
 
 #include <algorithm>
 #include <charconv>
@@ -1214,25 +1215,54 @@ Traduzione Scrittore::Istr(Istruzione& is) {
 
 }  // namespace
 
+namespace {
+
+// `c` ANDed into the WHERE of the (first) select of `is`.
+void AggiungiCondizione(Istruzione& is, NodoP c) {
+  if (is.tipo != Istruzione::Sel) vb::Solleva(ErrSintassi, "Condizione aggiunta a un'istruzione che non è una selezione");
+  Nucleo& n = is.select->nuclei[0];
+  if (n.dove) {
+    auto e = std::make_shared<Nodo>();
+    e->tipo = TipoNodo::Binario;
+    e->testo = "AND";
+    e->figli = {n.dove, c};
+    n.dove = e;
+  } else {
+    n.dove = c;
+  }
+}
+
+// The offsets of an expression's nodes moved by `di`; false for one
+// holding a sub-select (whose nodes are not walked).
+bool Sposta(Nodo& n, size_t di) {
+  if (n.sub) return false;
+  n.pos += di;
+  for (const NodoP& f : n.figli)
+    if (f && !Sposta(*f, di)) return false;
+  return true;
+}
+
+}  // namespace
+
 Traduzione Traduci(std::string_view sql, TipoMotore motore, const Catalogo& catalogo,
                    std::string_view condizione) {
   Istruzione is = Analizzatore(std::string(sql));
-  if (!vb::Trim(condizione).empty()) {
-    if (is.tipo != Istruzione::Sel) vb::Solleva(ErrSintassi, "Condizione aggiunta a un'istruzione che non è una selezione");
-    NodoP c = AnalizzaEspressione(std::string(condizione));
-    Nucleo& n = is.select->nuclei[0];
-    if (n.dove) {
-      auto e = std::make_shared<Nodo>();
-      e->tipo = TipoNodo::Binario;
-      e->testo = "AND";
-      e->figli = {n.dove, c};
-      n.dove = e;
-    } else {
-      n.dove = c;
-    }
-  }
+  if (!vb::Trim(condizione).empty()) AggiungiCondizione(is, AnalizzaEspressione(std::string(condizione)));
   Scrittore w(motore, catalogo);
   return w.Istr(is);
+}
+
+bool FormaConCondizione(std::string_view sql, std::string_view condizione, Forma& forma) {
+  Forma c;
+  if (!FormaDi(sql, forma) || !FormaDi(condizione, c)) return false;
+  // A mark no shape of a statement alone holds.
+  forma.chiave += "\x01" "C";
+  forma.chiave += c.chiave;
+  for (Forma::Letterale& l : c.letterali) {
+    l.pos += sql.size() + 1;
+    forma.letterali.push_back(std::move(l));
+  }
+  return true;
 }
 
 DallaFine TraduciDallaFine(std::string_view sql, TipoMotore motore, const Catalogo& catalogo, long righe) {
@@ -1332,10 +1362,21 @@ bool FormaDi(std::string_view sql, Forma& forma) {
 
 std::optional<Stampo> StampoDi(std::string_view sql, const Forma& forma, const Traduzione& tradotta,
                                TipoMotore motore, const Catalogo& catalogo) {
-  if (sql.find_first_of(std::string_view("\x01\x02", 2)) != std::string_view::npos) return std::nullopt;
+  return StampoConCondizione(sql, {}, forma, tradotta, motore, catalogo);
+}
+
+std::optional<Stampo> StampoConCondizione(std::string_view sql, std::string_view condizione, const Forma& forma,
+                                          const Traduzione& tradotta, TipoMotore motore, const Catalogo& catalogo) {
+  for (std::string_view t : {sql, condizione})
+    if (t.find_first_of(std::string_view("\x01\x02", 2)) != std::string_view::npos) return std::nullopt;
   std::string segnata;
   try {
     Istruzione is = Analizzatore(std::string(sql));
+    if (!vb::Trim(condizione).empty()) {
+      NodoP c = AnalizzaEspressione(std::string(condizione));
+      if (!Sposta(*c, sql.size() + 1)) return std::nullopt;
+      AggiungiCondizione(is, c);
+    }
     Scrittore w(motore, catalogo);
     std::vector<size_t> aperti;
     for (const auto& l : forma.letterali) aperti.push_back(l.pos);
