@@ -23,9 +23,9 @@
 // 15 ms or more, more than 1.5 times (and 1 ms more) the same on the short
 // DDT, or more than 1.5 times its own statements. After it, the screen the
 // grid shows (the 20 rows up to the new one, every cell's text): its time
-// and the rows read from the engine for it; it fails above
-// 256 rows on either engine (the rows before the screen are passed over
-// unread: the server moves its cursor, SQLite steps without the values).
+// and the rows the engine produced for it (read, or passed over without
+// their values); it fails above 256 rows on either engine (the rows
+// before the screen are read from the end of the lines, not computed).
 //
 // With BENCH_TRACCIA=1, the statements SQLite runs for the first saves on
 // the long DDT are printed with the rows each stepped through.
@@ -65,8 +65,8 @@ constexpr long kLunga = 60, kRigheLunga = 2000, kMedia = 61, kRigheMedia = 200;
 constexpr double kLimiteServerMs = 30, kLimiteRapporto = 2, kLimiteCrescita = 1.5;
 constexpr double kLimitePrimaMs = 15, kLimitePrimaRapporto = 1.5;
 constexpr int kTurniPrima = 7;
-// Rows the server's screen after the first save may read: the screen and a
-// block before it, whatever the DDT's length.
+// Rows the engine may produce for the screen after the first save, read or
+// passed over: the screen and a margin before it, whatever the DDT's length.
 constexpr long kLimiteRigheSchermo = 256;
 
 // The long DDT: the editable demo DDT's header under another number, its
@@ -245,7 +245,7 @@ bool Misura(dati::Connessione& m, long numero, long quante, Backend& utente, Mis
 // line typed, "Salva", then the window left without storing.
 struct Prima {
   std::vector<double> salva, cpu, proprie, schermo;
-  std::vector<long> istruzioni, letteSchermo;
+  std::vector<long> istruzioni, letteSchermo, saltateSchermo;
   long difettose = 0, falliti = 0;
 };
 
@@ -295,13 +295,14 @@ bool PrimaRiga(dati::Connessione& m, long numero, const std::string& file, Backe
     // for it.
     if (difetto.empty() && p.Recordset()) {
       ui::Griglia& g = d.dbgRiga();
-      const long lette = p.Recordset()->RigheLette();
+      const long lette = p.Recordset()->RigheLette(), saltate = p.Recordset()->RigheSaltate();
       const auto s0 = Orologio::now();
       size_t celle = 0;
       for (long riga = std::max(0L, g.NumRighe() - 20); riga < g.NumRighe(); ++riga)
         for (int c = 0; c < g.NumColonne(); ++c) celle += g.TestoCella(riga, c).size();
       mis.schermo.push_back(Ms(Orologio::now() - s0));
       mis.letteSchermo.push_back(p.Recordset()->RigheLette() - lette);
+      mis.saltateSchermo.push_back(p.Recordset()->RigheSaltate() - saltate);
       if (celle == 0) ++mis.difettose;
     }
   }
@@ -345,11 +346,13 @@ bool ConfrontaPrima(const char* motore, dati::Connessione& m, Backend& utente) {
     std::printf("\n");
     if (!mis[i].schermo.empty())
       std::printf("%s, the screen after it (the 20 rows up to the new one, as the grid paints them), DDT of %s: median "
-                  "%.2f ms, %ld rows read from the engine\n",
-                  motore, ddt[i].second, Mediana(mis[i].schermo), MedianaIntera(mis[i].letteSchermo));
-    if (MedianaIntera(mis[i].letteSchermo) > kLimiteRigheSchermo) {
-      std::printf("FAIL: the screen after the first save reads %ld rows, the aim is at most %ld\n",
-                  MedianaIntera(mis[i].letteSchermo), kLimiteRigheSchermo);
+                  "%.2f ms, %ld rows read from the engine, %ld passed over\n",
+                  motore, ddt[i].second, Mediana(mis[i].schermo), MedianaIntera(mis[i].letteSchermo),
+                  MedianaIntera(mis[i].saltateSchermo));
+    const long prodotte = MedianaIntera(mis[i].letteSchermo) + MedianaIntera(mis[i].saltateSchermo);
+    if (prodotte > kLimiteRigheSchermo) {
+      std::printf("FAIL: the engine produces %ld rows for the screen after the first save, the aim is at most %ld\n",
+                  prodotte, kLimiteRigheSchermo);
       ok = false;
     }
     if (mis[i].difettose) {

@@ -37,7 +37,7 @@ int32_t frmDDTDett::UltimaRigDet() {
   const Globali& g = G();
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
-                                         "Select top 1 * from " + g.gsTabDettApp + " where anno = " +
+                                         "Select top 1 RigDet from " + g.gsTabDettApp + " where anno = " +
                                              FC().ValoreSql(vb::Variant(txt(kAnno).Text()), vb::vbInteger) +
                                              " AND NumRif = " +
                                              FC().ValoreSql(vb::Variant(txt(kNumRif).Text()), vb::vbLong) +

@@ -172,6 +172,14 @@ class Cursore {
     (void)n;
     return std::nullopt;
   }
+  // The rows of `sql`, another query over the same rows (the cursor's own
+  // read from its end), as the cursor's snapshot holds them and converted
+  // to the cursor's kinds; the cursor's own place does not move. Nothing
+  // when the engine cannot read it in that snapshot (or the query fails).
+  virtual std::optional<std::vector<std::vector<vb::Variant>>> InterrogaNelloStessoMomento(const std::string& sql) {
+    (void)sql;
+    return std::nullopt;
+  }
   // Whether the cursor can start again from its first row with the same
   // rows (Riavvolgi), and doing so; false when it cannot.
   virtual bool Riavvolgibile() const { return false; }

@@ -335,6 +335,20 @@ std::optional<long> CursoreOdbc::Conta() {
   return conta_;
 }
 
+// On the reading session, whose snapshot is the cursor's (a transaction
+// of repeatable read begun by the cursor's declaration).
+std::optional<std::vector<std::vector<vb::Variant>>> CursoreOdbc::InterrogaNelloStessoMomento(const std::string& sql) {
+  if (!lettore_ || errore_ || staccato_ || inMemoria_ || !dichiara_.empty()) return std::nullopt;
+  try {
+    Risultato r = lettore_->Interroga(sql, {}, conTipi_ ? &tipi_ : nullptr);
+    if (r.colonne.size() != colonne_.size()) return std::nullopt;
+    return std::move(r.righe);
+  } catch (const vb::Errore&) {
+    // The caller reads the rows on the way instead.
+    return std::nullopt;
+  }
+}
+
 // The server steps over the rows without sending them (a MOVE on the
 // session's scroll cursor): a grid shown at the end of a long result reads
 // the rows it shows, not those before them.

@@ -129,6 +129,7 @@ class CursoreOdbc final : public Cursore {
   }
   std::optional<long> Conta() override;
   std::optional<long> Salta(long n) override;
+  std::optional<std::vector<std::vector<vb::Variant>>> InterrogaNelloStessoMomento(const std::string& sql) override;
   // The whole result came in the first block.
   bool InteroNelPrimoBlocco() const { return finito_; }
   bool Riavvolgibile() const override { return lettore_ != nullptr || inMemoria_; }

@@ -490,11 +490,14 @@ class CursoreSQLite final : public Cursore {
   bool Riavvolgibile() const override { return lettore_ != nullptr; }
   bool Riavvolgi() override;
   std::optional<long> Salta(long n) override;
+  std::optional<std::vector<std::vector<vb::Variant>>> InterrogaNelloStessoMomento(const std::string& sql) override;
   // The connection closes: the statement and the reading handle go with it.
   void Stacca();
 
  private:
   void Chiudi();
+  // The row `st` stands on, in the cursor's kinds.
+  void Prendi(sqlite3_stmt* st, std::vector<std::vector<vb::Variant>>& righe) const;
 
   ConnessioneSQLite* conn_;
   std::unique_ptr<Lettore> lettore_;
@@ -932,7 +935,6 @@ void CursoreSQLite::Leggi(size_t almeno, std::vector<std::vector<vb::Variant>>& 
   if (staccato_) vb::Solleva(ErrOggettoNonValido, "Oggetto non valido: il database del recordset è stato chiuso", "SQLite");
   if (finito_) return;
   sqlite3_stmt* st = st_;
-  const int nc = static_cast<int>(colonne_.size());
   const size_t voglio = std::max(almeno, blocco_);
   // Blocks grow while the caller keeps walking: a list shows its first
   // rows at once, a walk of the whole result pays few calls.
@@ -948,14 +950,7 @@ void CursoreSQLite::Leggi(size_t almeno, std::vector<std::vector<vb::Variant>>& 
         return;
       }
       if (rc != SQLITE_ROW) lettore_->Fallisci(rc);
-      std::vector<vb::Variant> riga;
-      riga.reserve(static_cast<size_t>(nc));
-      if (tuttiNaturali_) {
-        for (int i = 0; i < nc; ++i) Naturale(st, i, riga);
-      } else {
-        for (int i = 0; i < nc; ++i) Convertita(st, i, colonne_[static_cast<size_t>(i)].tipo, riga);
-      }
-      righe.push_back(std::move(riga));
+      Prendi(st, righe);
     }
   } catch (...) {
     errore_ = std::current_exception();
@@ -963,6 +958,42 @@ void CursoreSQLite::Leggi(size_t almeno, std::vector<std::vector<vb::Variant>>& 
     Chiudi();
     throw;
   }
+}
+
+void CursoreSQLite::Prendi(sqlite3_stmt* st, std::vector<std::vector<vb::Variant>>& righe) const {
+  const int nc = static_cast<int>(colonne_.size());
+  std::vector<vb::Variant> riga;
+  riga.reserve(static_cast<size_t>(nc));
+  if (tuttiNaturali_) {
+    for (int i = 0; i < nc; ++i) Naturale(st, i, riga);
+  } else {
+    for (int i = 0; i < nc; ++i) Convertita(st, i, colonne_[static_cast<size_t>(i)].tipo, riga);
+  }
+  righe.push_back(std::move(riga));
+}
+
+// On the reading handle while the cursor's statement is still pending:
+// the handle's transaction holds the cursor's snapshot.
+std::optional<std::vector<std::vector<vb::Variant>>> CursoreSQLite::InterrogaNelloStessoMomento(const std::string& sql) {
+  if (errore_ || staccato_ || finito_ || !lettore_) return std::nullopt;
+  sqlite3_stmt* st = lettore_->Prepara(sql);
+  if (!st || st == st_ || sqlite3_column_count(st) != static_cast<int>(colonne_.size())) return std::nullopt;
+  struct Riavvolgi r{st};
+  std::vector<std::vector<vb::Variant>> righe;
+  try {
+    for (;;) {
+      const int rc = sqlite3_step(st);
+      if (rc == SQLITE_DONE) break;
+      if (rc != SQLITE_ROW) {
+        lettore_->errore = {};
+        return std::nullopt;
+      }
+      Prendi(st, righe);
+    }
+  } catch (const vb::Errore&) {
+    return std::nullopt;
+  }
+  return righe;
 }
 
 // Each row stepped and its values left in the engine: no column is read.

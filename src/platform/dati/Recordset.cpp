@@ -8,12 +8,15 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <cctype>
 #include <string_view>
 
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Transazioni.h"
+#include "platform/dati/TraduttoreCondizione.h"
 #include "platform/dati/Valutatore.h"
 #include "platform/dati/sql/Albero.h"
 #include "platform/linguaggio/Errore.h"
@@ -340,12 +343,14 @@ bool Recordset::LeggiFino(long i) const {
   }
   // A row far ahead of an updatable recordset holding rows added after the
   // rows it has not read (a window's grid shown at the line just saved, at
-  // the end): the rows on the way are passed over without their values, the
-  // window starting a few screens before it; a move back to them reads them
+  // the end): the window starts a few screens before it, its rows read
+  // from the end of the result when the order allows (LeggiDallaFine), else
+  // the rows on the way passed over without their values; a move back to them reads them
   // again from the first row, as for any row the window let go (once: after
   // that the rows on the way are read). Elsewhere a far move reads the rows
   // on the way, which a move back then finds.
-  if (finestra_ && coda_ >= 0 && !riavvolto_ && !esaurito_ && i - Fine() > kSaltoMinimo) {
+  if (finestra_ && coda_ >= 0 && !riavvolto_ && !esaurito_ && i - Fine() > kSaltoMinimo &&
+      !LeggiDallaFine(std::min(i, coda_) - kMargineSalto)) {
     const long prima = Fine();
     const long fatti = cursore_->Salta(i - kMargineSalto - prima).value_or(0);
     if (fatti > 0) {
@@ -364,6 +369,54 @@ bool Recordset::LeggiFino(long i) const {
     LeggiAltre(finestra_ ? std::min<size_t>(static_cast<size_t>(i + 1 - Fine()), kBloccoLettura)
                          : static_cast<size_t>(i + 1 - Fine()));
   return i >= base_ && i < Fine();
+}
+
+// The engine's last rows from `da` on, read from their end in the cursor's
+// own snapshot: the engine computes those rows alone, not the ones before
+// them. Only when the order tells each of them from the next (and the
+// last one before them from the first): rows tied on the order have
+// places the engine chooses, which a read from the other end may not
+// repeat. False, nothing changed, when they cannot be read so.
+bool Recordset::LeggiDallaFine(long da) const {
+  if (da <= Fine() || da >= coda_ || !cursore_) return false;
+  const long quante = coda_ - da;
+  Connessione& motore = db_.Motore(conn_);
+  const DallaFine q = TraduciDallaFine(sql_, motore.Tipo(), motore.LeggiCatalogo(), quante + 1);
+  if (q.sql.empty()) return false;
+  std::optional<std::vector<std::vector<vb::Variant>>> r = cursore_->InterrogaNelloStessoMomento(q.sql);
+  if (!r || static_cast<long>(r->size()) != quante + 1) return false;
+  auto pari = [&](const std::vector<vb::Variant>& a, const std::vector<vb::Variant>& b) {
+    for (const int c : q.colonne) {
+      const vb::Variant& x = a[static_cast<size_t>(c)];
+      const vb::Variant& y = b[static_cast<size_t>(c)];
+      if (x.IsNull() || y.IsNull()) {
+        if (x.IsNull() != y.IsNull()) return false;
+        continue;
+      }
+      // Texts compare without regard to case, as the engines order them;
+      // a value kept in another kind compares by its text.
+      if (!(x == y) && !vb::UgualeTesto(x.ToString(), y.ToString())) return false;
+    }
+    return true;
+  };
+  for (size_t j = 0; j + 1 < r->size(); ++j)
+    if (pari((*r)[j], (*r)[j + 1])) return false;
+  lette_ += quante + 1;
+  r->pop_back();
+  std::reverse(r->begin(), r->end());
+  righe_ = std::move(*r);
+  base_ = da;
+  for (auto it = modificate_.lower_bound(da); it != modificate_.end() && it->first < coda_; ++it)
+    Riga(it->first) = it->second;
+  // The rows added after the engine's, as when the reading reaches them.
+  for (auto it = modificate_.lower_bound(Fine()); it != modificate_.end() && it->first == Fine(); ++it)
+    righe_.push_back(it->second);
+  if (tipo_ == 2 && static_cast<long>(cancellate_.size()) < noti_)
+    cancellate_.resize(static_cast<size_t>(noti_), false);
+  // The cursor stays where it stood: a move back before these rows reads
+  // again from the first row, as for any row the window let go.
+  esaurito_ = finito_ = true;
+  return true;
 }
 
 void Recordset::LeggiTutte() const {
@@ -683,11 +736,63 @@ void Recordset::VaiUltimoMod() {
 
 void Recordset::Requery(const std::string& condizione) { Carica(condizione); }
 
+namespace {
+
+// A query with a row's key added, as Traduci gives it: whether it is a
+// select, its columns' count, its text.
+struct ConChiave {
+  bool select = false;
+  size_t colonne = 0;
+  std::string sql;
+};
+
+// Kept by the shape of query and key, for the catalog (and its generation)
+// they were worked out from: a page reads its row again after every save,
+// each time with another key, and the whole translation of a window's query
+// cost more than the server's own work on it.
+struct StampoConChiave {
+  const Catalogo* catalogo = nullptr;
+  unsigned long generazione = 0;
+  bool select = false;
+  size_t colonne = 0;
+  std::optional<Stampo> stampo;
+};
+std::mutex gConChiaveMutex;
+std::unordered_map<std::string, StampoConChiave> gConChiave;
+constexpr size_t kStampiConChiave = 256;
+
+ConChiave TraduciConChiave(const std::string& sql, const std::string& condizione, Connessione& motore) {
+  const Catalogo& cat = motore.LeggiCatalogo();
+  const unsigned long generazione = Catalogo::Generazione();
+  Forma forma;
+  std::string chiave;
+  if (FormaConCondizione(sql, condizione, forma)) {
+    chiave = std::to_string(static_cast<int>(motore.Tipo())) + forma.chiave;
+    std::lock_guard<std::mutex> l(gConChiaveMutex);
+    auto it = gConChiave.find(chiave);
+    if (it != gConChiave.end() && it->second.catalogo == &cat && it->second.generazione == generazione &&
+        it->second.stampo)
+      return {it->second.select, it->second.colonne, Componi(*it->second.stampo, forma)};
+  }
+  const Traduzione t = dati::Traduci(sql, motore.Tipo(), cat, condizione);
+  ConChiave r{t.tipo == Traduzione::Select, t.colonne.size(), t.sql};
+  if (!chiave.empty()) {
+    StampoConChiave s{&cat, generazione, r.select, r.colonne,
+                      StampoConCondizione(sql, condizione, forma, t, motore.Tipo(), cat)};
+    std::lock_guard<std::mutex> l(gConChiaveMutex);
+    if (gConChiave.size() >= kStampiConChiave) gConChiave.clear();
+    gConChiave[chiave] = std::move(s);
+  }
+  return r;
+}
+
+}  // namespace
+
 bool Recordset::RileggiCorrente(const std::string& condizione) {
   if (modo_ != Modo::Nessuno || NessunaCorrente() || !Presente(pos_) || vb::Trim(condizione).empty()) return false;
   Connessione& motore = db_.Motore(conn_);
-  const Traduzione t = dati::Traduci(sql_, motore.Tipo(), motore.LeggiCatalogo(), condizione);
-  if (t.tipo != Traduzione::Select || t.colonne.size() != colonne_.size()) return false;
+  const ConChiave t = TraduciConChiave(sql_, condizione, motore);
+  if (!t.select || t.colonne != colonne_.size()) return false;
   std::unique_ptr<Cursore> c = motore.ApriCursore(t.sql, disp_->conStella ? nullptr : &disp_->tipi);
   std::vector<std::vector<vb::Variant>> lette;
   while (lette.size() < 2 && !c->Finito()) c->Leggi(2, lette);

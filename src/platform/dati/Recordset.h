@@ -12,8 +12,11 @@
 // them over the rows read again. Otherwise every row read is kept. A move to the last row or a search that
 // finds nothing read the rest; a new row does not when the engine can count
 // the rows not read yet: it takes its place after them and is held apart
-// until they are read, and a move to the rows just before it has the engine
-// pass over those far before them unread, when it can (the server moves its cursor, SQLite steps without the values). The row count is exact
+// until they are read, and a move to the rows just before it reads them
+// from the end of the result, in the cursor's own snapshot, when the
+// order tells the rows apart (the engine then computes those rows alone);
+// otherwise the engine passes over the rows far before them unread, when
+// it can (the server moves its cursor, SQLite steps without the values). The row count is exact
 // whenever asked: the engine counts the rows not read yet when it can,
 // else they are read; RigheNote() answers what is known without either.
 //
@@ -198,6 +201,7 @@ class Recordset {
   // Row `i` is one added after rows not read yet, held apart.
   bool InCoda(long i) const { return coda_ >= 0 && !esaurito_ && i >= coda_ && i >= Fine() && i < noti_; }
   bool LeggiFino(long i) const;
+  bool LeggiDallaFine(long da) const;
   long Fine() const { return base_ + static_cast<long>(righe_.size()); }
   std::vector<vb::Variant>& Riga(long i) const {
     if (i >= Fine() && coda_ >= 0) return modificate_.find(i)->second;

@@ -4,9 +4,11 @@
 // the engine, SQLite or the server. Sections below: functions, scopes, the
 // writer, typing, expressions, FROM, SELECT, whole statements.
 #include "platform/dati/Traduttore.h"
+#include "platform/dati/TraduttoreCondizione.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
@@ -1213,25 +1215,87 @@ Traduzione Scrittore::Istr(Istruzione& is) {
 
 }  // namespace
 
+namespace {
+
+// `c` ANDed into the WHERE of the (first) select of `is`.
+void AggiungiCondizione(Istruzione& is, NodoP c) {
+  if (is.tipo != Istruzione::Sel) vb::Solleva(ErrSintassi, "Condizione aggiunta a un'istruzione che non è una selezione");
+  Nucleo& n = is.select->nuclei[0];
+  if (n.dove) {
+    auto e = std::make_shared<Nodo>();
+    e->tipo = TipoNodo::Binario;
+    e->testo = "AND";
+    e->figli = {n.dove, c};
+    n.dove = e;
+  } else {
+    n.dove = c;
+  }
+}
+
+// The offsets of an expression's nodes moved by `di`; false for one
+// holding a sub-select (whose nodes are not walked).
+bool Sposta(Nodo& n, size_t di) {
+  if (n.sub) return false;
+  n.pos += di;
+  for (const NodoP& f : n.figli)
+    if (f && !Sposta(*f, di)) return false;
+  return true;
+}
+
+}  // namespace
+
 Traduzione Traduci(std::string_view sql, TipoMotore motore, const Catalogo& catalogo,
                    std::string_view condizione) {
   Istruzione is = Analizzatore(std::string(sql));
-  if (!vb::Trim(condizione).empty()) {
-    if (is.tipo != Istruzione::Sel) vb::Solleva(ErrSintassi, "Condizione aggiunta a un'istruzione che non è una selezione");
-    NodoP c = AnalizzaEspressione(std::string(condizione));
-    Nucleo& n = is.select->nuclei[0];
-    if (n.dove) {
-      auto e = std::make_shared<Nodo>();
-      e->tipo = TipoNodo::Binario;
-      e->testo = "AND";
-      e->figli = {n.dove, c};
-      n.dove = e;
-    } else {
-      n.dove = c;
-    }
-  }
+  if (!vb::Trim(condizione).empty()) AggiungiCondizione(is, AnalizzaEspressione(std::string(condizione)));
   Scrittore w(motore, catalogo);
   return w.Istr(is);
+}
+
+bool FormaConCondizione(std::string_view sql, std::string_view condizione, Forma& forma) {
+  Forma c;
+  if (!FormaDi(sql, forma) || !FormaDi(condizione, c)) return false;
+  // A mark no shape of a statement alone holds.
+  forma.chiave += "\x01" "C";
+  forma.chiave += c.chiave;
+  for (Forma::Letterale& l : c.letterali) {
+    l.pos += sql.size() + 1;
+    forma.letterali.push_back(std::move(l));
+  }
+  return true;
+}
+
+DallaFine TraduciDallaFine(std::string_view sql, TipoMotore motore, const Catalogo& catalogo, long righe) {
+  DallaFine f;
+  Istruzione is = Analizzatore(std::string(sql));
+  if (is.tipo != Istruzione::Sel || !is.select || is.select->nuclei.size() != 1 || !is.select->into.empty() ||
+      is.select->ordine.empty() || righe <= 0)
+    return f;
+  const Nucleo& n = is.select->nuclei[0];
+  if (n.top >= 0 || n.percento) return f;
+  for (Ordine& o : is.select->ordine) o.discendente = !o.discendente;
+  Scrittore w(motore, catalogo);
+  Traduzione t = w.Istr(is);
+  if (t.tipo != Traduzione::Select) return f;
+  for (const Ordine& o : is.select->ordine) {
+    const Nodo& e = *o.espr;
+    int trovata = -1;
+    if (e.tipo == TipoNodo::Numero) {
+      const long pos = std::atol(e.testo.c_str());
+      if (pos >= 1 && pos <= static_cast<long>(t.colonne.size())) trovata = static_cast<int>(pos - 1);
+    } else if (e.tipo == TipoNodo::Colonna) {
+      for (size_t i = 0; i < t.colonne.size() && trovata < 0; ++i) {
+        const ColonnaUscita& c = t.colonne[i];
+        const bool nome = c.colonnaBase.empty() ? vb::UgualeTesto(c.nome, e.testo) : vb::UgualeTesto(c.colonnaBase, e.testo);
+        if (nome && (e.qual.empty() || vb::UgualeTesto(c.qualificatore, e.qual) || vb::UgualeTesto(c.tabellaBase, e.qual)))
+          trovata = static_cast<int>(i);
+      }
+    }
+    if (trovata < 0) return {};
+    f.colonne.push_back(trovata);
+  }
+  f.sql = std::move(t.sql) + " LIMIT " + std::to_string(righe);
+  return f;
 }
 
 // ---------------------------------------------------------------- by shape
@@ -1298,10 +1362,21 @@ bool FormaDi(std::string_view sql, Forma& forma) {
 
 std::optional<Stampo> StampoDi(std::string_view sql, const Forma& forma, const Traduzione& tradotta,
                                TipoMotore motore, const Catalogo& catalogo) {
-  if (sql.find_first_of(std::string_view("\x01\x02", 2)) != std::string_view::npos) return std::nullopt;
+  return StampoConCondizione(sql, {}, forma, tradotta, motore, catalogo);
+}
+
+std::optional<Stampo> StampoConCondizione(std::string_view sql, std::string_view condizione, const Forma& forma,
+                                          const Traduzione& tradotta, TipoMotore motore, const Catalogo& catalogo) {
+  for (std::string_view t : {sql, condizione})
+    if (t.find_first_of(std::string_view("\x01\x02", 2)) != std::string_view::npos) return std::nullopt;
   std::string segnata;
   try {
     Istruzione is = Analizzatore(std::string(sql));
+    if (!vb::Trim(condizione).empty()) {
+      NodoP c = AnalizzaEspressione(std::string(condizione));
+      if (!Sposta(*c, sql.size() + 1)) return std::nullopt;
+      AggiungiCondizione(is, c);
+    }
     Scrittore w(motore, catalogo);
     std::vector<size_t> aperti;
     for (const auto& l : forma.letterali) aperti.push_back(l.pos);

@@ -53,6 +53,19 @@ struct Traduzione {
 Traduzione Traduci(std::string_view sql, TipoMotore motore, const Catalogo& catalogo,
                    std::string_view condizione = {});
 
+// The last rows of a select read from its end: the same select in the
+// opposite order, its first `righe` rows (the last ones of `sql`, the
+// last first). `colonne` names, for each key of the order, the result
+// column holding its value, so that the reader can tell two rows tied on
+// the order (whose places the order leaves to the engine). Empty `sql`
+// when the select cannot be read so: no order, a union, a TOP, a key of
+// the order that is not among the columns.
+struct DallaFine {
+  std::string sql;
+  std::vector<int> colonne;
+};
+DallaFine TraduciDallaFine(std::string_view sql, TipoMotore motore, const Catalogo& catalogo, long righe);
+
 // ---- translations kept by shape
 //
 // The program sends the same statements again and again with other codes

@@ -380,9 +380,9 @@ TEST_P(Lettura, ARowFarAheadIsReachedWithoutTakingTheRowsOnTheWay) {
     if (c.nuova) {
       EXPECT_EQ(rs.LeggiCampo(k, "Nota").ToString(), "nuova");
     }
-    if (SQLite() && c.nuova) {
-      EXPECT_GT(r.RigheSaltate(), kRighe - 2000);
-      EXPECT_LT(r.RigheLette(), 2000);
+    if (c.nuova) {
+      // Neither read nor passed over: the rows on the way are not computed.
+      EXPECT_LT(r.RigheLette() + r.RigheSaltate(), 2000);
     }
     // A grid painting the last rows while its current row is at the top:
     // each cell moves there and back, and the rows are read once, not at
@@ -468,6 +468,61 @@ TEST_P(Lettura, TheRowsJustBeforeANewRowComeWithoutReadingThoseFarBefore) {
   rs.UltimoRec(k);
   EXPECT_EQ(rs.LeggiCampo(k, "Nota").ToString(), "nuova");
   EXPECT_EQ(r.RecordCount(), kRighe + 1);
+}
+
+// The screen before a new row added after the unread rows, as a grid
+// shown on the line just saved paints it: the rows before it are read from
+// the end of the result, in the snapshot of the recordset's opening (a row
+// another user added since does not show), so the engine computes the
+// screen alone. An order that ties rows keeps their places as the reading
+// from the first row gives them.
+TEST_P(Lettura, TheScreenBeforeANewRowIsReadFromTheEndOfTheRows) {
+  struct Caso {
+    const char* ordine;
+    bool calcolaSoloLoSchermo;  // the order tells every row apart
+  };
+  for (const Caso c : {Caso{"Id", true}, Caso{"Id Desc", true}, Caso{"Gruppo, Id Desc", true},
+                       Caso{"Righe.Nota, Righe.Id", true}, Caso{"Gruppo", false}}) {
+    SCOPED_TRACE(c.ordine);
+    const std::string sql = std::string("Select Id, Gruppo, Nota from Righe order by ") + c.ordine;
+    std::vector<long> attesi;
+    {
+      GestRecordset tutte;
+      const std::string kt = tutte.ApriRecordset(db_, conn_, "", sql, false, 4);
+      for (; !tutte.FineRec(kt); tutte.ProssimoRec(kt)) attesi.push_back(tutte.LeggiCampo(kt, "Id").ToLong());
+    }
+    ASSERT_EQ(static_cast<long>(attesi.size()), kRighe);
+    GestRecordset rs;
+    const std::string k = rs.ApriRecordset(db_, conn_, "", sql, false, 2);
+    Recordset& r = rs.RecordsetDao(k);
+    db_.EseguiSql(conn_, "INSERT INTO Righe (Id, Gruppo, Nota) VALUES (" + std::to_string(kRighe * 100 + 50) +
+                             ", 1, 'di un altro')", 64);
+    rs.NuovoRecord(k);
+    rs.ScriviCampo(k, "Id", kRighe * 100 + 1);
+    rs.ScriviCampo(k, "Nota", "nuova");
+    rs.SalvaRecord(k);
+    for (long p = kRighe - 20; p <= kRighe; ++p) {
+      rs.VaiARec(k, p);
+      ASSERT_EQ(rs.LeggiCampo(k, "Id").ToLong(), p < kRighe ? attesi[static_cast<size_t>(p)] : kRighe * 100 + 1) << p;
+    }
+    if (c.calcolaSoloLoSchermo) {
+      EXPECT_EQ(r.RigheSaltate(), 0);
+      EXPECT_LE(r.RigheLette(), 256);
+    }
+    EXPECT_EQ(r.RecordCount(), kRighe + 1);
+    // Up through the rows before the screen, then home and to the end.
+    for (long p = kRighe - 1; p > kRighe - 200; --p) {
+      rs.VaiARec(k, p);
+      ASSERT_EQ(rs.LeggiCampo(k, "Id").ToLong(), attesi[static_cast<size_t>(p)]) << p;
+    }
+    rs.PrimoRec(k);
+    EXPECT_EQ(rs.LeggiCampo(k, "Id").ToLong(), attesi[0]);
+    rs.UltimoRec(k);
+    EXPECT_EQ(rs.LeggiCampo(k, "Nota").ToString(), "nuova");
+    EXPECT_EQ(rs.PosRecord(k), kRighe);
+    rs.ChiudiRecordset(k);
+    db_.EseguiSql(conn_, "DELETE FROM Righe WHERE Id > " + std::to_string(kRighe), 64);
+  }
 }
 
 // The engine's cursor passes over rows without handing them out where it

@@ -154,3 +154,42 @@ TEST(Traduttore, RandomStatementsAreTranslatedOrRefusedWithALegacyError) {
   }
   EXPECT_GT(tradotte, 0);
 }
+
+// A select read from its end: the opposite order and a limit, each key of
+// the order found among the columns; refused where that cannot give the
+// select's last rows.
+TEST(Traduttore, ASelectReadFromItsEnd) {
+  Catalogo vuoto;
+  struct Caso {
+    const char* sql;
+    std::vector<int> colonne;  // empty: refused
+  };
+  const Caso casi[] = {
+      {"Select A, B from T order by B", {1}},
+      {"Select A, B from T order by B Desc, 1", {1, 0}},
+      {"Select A, B as C from T order by C", {1}},
+      {"Select A from T", {}},
+      {"Select Top 5 A from T order by A", {}},
+      {"Select A from T order by B", {}},
+      {"Select A from T order by A + 1", {}},
+      {"Select A from T union Select A from U order by A", {}},
+  };
+  for (const Caso& c : casi) {
+    for (auto m : {TipoMotore::SQLite, TipoMotore::Server}) {
+      SCOPED_TRACE(c.sql);
+      const DallaFine f = TraduciDallaFine(c.sql, m, vuoto, 21);
+      EXPECT_EQ(f.colonne, c.colonne);
+      if (c.colonne.empty()) {
+        EXPECT_TRUE(f.sql.empty()) << f.sql;
+        continue;
+      }
+      ASSERT_TRUE(f.sql.ends_with(" LIMIT 21")) << f.sql;
+      const std::string avanti = Traduci(c.sql, m, vuoto).sql;
+      // The same select, every key of its order turned the other way.
+      const size_t ordine = avanti.rfind(" ORDER BY ");
+      ASSERT_NE(ordine, std::string::npos);
+      EXPECT_EQ(f.sql.substr(0, ordine), avanti.substr(0, ordine));
+      EXPECT_NE(f.sql.substr(ordine), avanti.substr(ordine) + " LIMIT 21");
+    }
+  }
+}

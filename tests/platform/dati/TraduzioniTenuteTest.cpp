@@ -13,6 +13,7 @@
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/Traduttore.h"
+#include "platform/dati/TraduttoreCondizione.h"
 #include "platform/linguaggio/Errore.h"
 #include "support/CartellaTemp.h"
 #include "support/Errori.h"
@@ -123,6 +124,51 @@ TEST(TraduzioniPerForma, EveryProgramStatementsMouldGivesTheWholeTranslationForO
   }
   EXPECT_GT(statements, 200);
   EXPECT_GT(moulded * 10, statements * 8) << moulded << " of " << statements;
+}
+
+// A window's query with a row's key added, as a page reads its saved row
+// again: the mould of the first gives the whole translation of the next,
+// whose query and key have other values; a key holding a sub-select, or
+// whose value decides its translation, has no mould.
+TEST(TraduzioniPerForma, AQueryWithARowsKeyAddedIsMouldedWithTheKey) {
+  const Catalogo cat = CatalogoDitta();
+  struct Caso {
+    const char *sql, *condizione, *altraSql, *altraCondizione;
+    bool stampo;
+  };
+  const Caso casi[] = {
+      {"Select DdtDettApp.RigDet, iif(not isnull(DdtDettApp.Descrizione), DdtDettApp.Descrizione, "
+       "Articoli.Descrizione) as _Descrizione FROM DdtDettApp LEFT JOIN Articoli ON Articoli.Articolo = "
+       "DdtDettApp.Articolo where DdtDettApp.Anno = 2026 AND DdtDettApp.NumRif = 3 Order BY DdtDettApp.RigDet",
+       "DdtDettApp.Anno = 2026 And DdtDettApp.NumRif = 3 And DdtDettApp.RigDet = 6",
+       "Select DdtDettApp.RigDet, iif(not isnull(DdtDettApp.Descrizione), DdtDettApp.Descrizione, "
+       "Articoli.Descrizione) as _Descrizione FROM DdtDettApp LEFT JOIN Articoli ON Articoli.Articolo = "
+       "DdtDettApp.Articolo where DdtDettApp.Anno = 2025 AND DdtDettApp.NumRif = 61 Order BY DdtDettApp.RigDet",
+       "DdtDettApp.Anno = 2025 And DdtDettApp.NumRif = 61 And DdtDettApp.RigDet = 2001", true},
+      {"Select Articolo, Descrizione from Articoli Order By Articolo", "Articoli.Articolo = 'VITE0410'",
+       "Select Articolo, Descrizione from Articoli Order By Articolo", "Articoli.Articolo = 'd''altro'", true},
+      {"Select Articolo from Articoli", "Articolo In (Select Articolo from ArtListini where Listino = '1')",
+       "Select Articolo from Articoli", "Articolo In (Select Articolo from ArtListini where Listino = '2')", false},
+  };
+  for (const Caso& c : casi) {
+    for (auto m : {TipoMotore::SQLite, TipoMotore::Server}) {
+      SCOPED_TRACE(c.condizione);
+      Forma f, altra;
+      ASSERT_TRUE(FormaConCondizione(c.sql, c.condizione, f));
+      ASSERT_TRUE(FormaConCondizione(c.altraSql, c.altraCondizione, altra));
+      EXPECT_EQ(f.chiave, altra.chiave);
+      // Not the shape of the query alone, nor of the key alone.
+      Forma sola;
+      ASSERT_TRUE(FormaDi(c.sql, sola));
+      EXPECT_NE(f.chiave, sola.chiave);
+      const std::optional<Stampo> st =
+          StampoConCondizione(c.sql, c.condizione, f, Traduci(c.sql, m, cat, c.condizione), m, cat);
+      ASSERT_EQ(st.has_value(), c.stampo);
+      if (st) {
+        EXPECT_EQ(Componi(*st, altra), Traduci(c.altraSql, m, cat, c.altraCondizione).sql);
+      }
+    }
+  }
 }
 
 // Statements of random pieces of the dialect, literals among them.
