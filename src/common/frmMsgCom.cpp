@@ -185,9 +185,7 @@ frmMsgCom::Raccoglitore frmMsgCom::ImpostaRaccoglitore(Raccoglitore r) {
 }
 
 int frmMsgCom::msgCom(const std::string& psLabel, const std::string& psCom1, const DidascaliaMsg& pvCom2,
-                      const DidascaliaMsg& pvCom3, const DidascaliaMsg& pvTitolo, int piLargForm, bool pbSuona,
-                      int piLatiForm, const vb::Variant& pvFontSize, int piComDefault,
-                      const vb::Variant& pvWidthCom, bool pbSempreTxt) {
+                      const DidascaliaMsg& pvCom3, const OpzioniMsg& opzioni) {
   if (pvCom2.IsMissing() && Raccolta()) {
     Raccolta()(psLabel);
     return 1;
@@ -205,8 +203,23 @@ int frmMsgCom::msgCom(const std::string& psLabel, const std::string& psCom1, con
     }
   } rilascio;
   f.Load();
-  return f.Esegui(psLabel, psCom1, pvCom2, pvCom3, pvTitolo, piLargForm, pbSuona, piLatiForm, pvFontSize,
-                  piComDefault, pvWidthCom, pbSempreTxt);
+  return f.Esegui(psLabel, psCom1, pvCom2, pvCom3, opzioni.titolo, opzioni.largForm, opzioni.suona, opzioni.latiForm,
+                  opzioni.fontSize, opzioni.comDefault, opzioni.widthCom, opzioni.sempreTxt);
+}
+
+int frmMsgCom::msgCom(const std::string& psLabel, const std::string& psCom1, const DidascaliaMsg& pvCom2,
+                      const DidascaliaMsg& pvCom3, const DidascaliaMsg& pvTitolo, int piLargForm, bool pbSuona,
+                      int piLatiForm, const vb::Variant& pvFontSize, int piComDefault,
+                      const vb::Variant& pvWidthCom, bool pbSempreTxt) {
+  return msgCom(psLabel, psCom1, pvCom2, pvCom3,
+                {.titolo = pvTitolo,
+                 .largForm = piLargForm,
+                 .suona = pbSuona,
+                 .latiForm = piLatiForm,
+                 .fontSize = pvFontSize,
+                 .comDefault = piComDefault,
+                 .widthCom = pvWidthCom,
+                 .sempreTxt = pbSempreTxt});
 }
 
 int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, const vb::Variant& pvCom2,
@@ -357,7 +370,7 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
 
 bool frmMsgCom::Conferma(const std::string& psLabel, const std::string& psSi, const std::string& psNo,
                          const DidascaliaMsg& pvTitolo, int piComDefault) {
-  return msgCom(psLabel, psSi, psNo, vb::Missing, pvTitolo, 80, false, 600, vb::Missing, piComDefault) == 1;
+  return msgCom(psLabel, psSi, psNo, vb::Missing, {.titolo = pvTitolo, .comDefault = piComDefault}) == 1;
 }
 
 int frmMsgCom::Avviso(const std::string& psLabel) { return msgCom(psLabel); }
@@ -377,7 +390,7 @@ int frmMsgCom::MsgErrfrm(const vb::Variant& pvError, const vb::Variant& pverr, c
                                  ? std::to_string(vb::FunzioniComuni::Istanza().CodiceErrore(corrente.numero))
                                  : vb::TestoOVuoto(pverr);
   const std::string testo = psMsgAggPri + "Errore(" + numero + "): " + descrizione + psMsgAggDop;
-  return msgCom(testo, "&Ok", vb::Missing, vb::Missing, pvTitolo, 80, false, 600, vb::Missing, 1, vb::Missing, false);
+  return msgCom(testo, "&Ok", vb::Missing, vb::Missing, {.titolo = pvTitolo});
 }
 
 int frmMsgCom::MsgErrfrm(const vb::Errore& e, const std::string& psMsgAggPri, const std::string& psMsgAggDop,

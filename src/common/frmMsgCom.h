@@ -13,6 +13,28 @@
 #include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
 
+// How a message window is shown beyond its text and buttons. Every member's
+// default is the usual window; a caller names only what it changes:
+// msgCom(testo, "&Ok", "&Annulla", vb::Missing, {.comDefault = 2}).
+struct OpzioniMsg {
+  // The window's caption (the program's title when missing).
+  DidascaliaMsg titolo = vb::Missing;
+  // The widest the window may get, in percent of the screen width.
+  int largForm = 80;
+  // Play the configured signal first.
+  bool suona = false;
+  // Room kept beside the text (twips, both sides together).
+  int latiForm = 600;
+  // Font size of the text (the window's own when missing).
+  vb::Variant fontSize = vb::Missing;
+  // The button that holds the focus first (1 when out of range).
+  int comDefault = 1;
+  // Width of every button in twips (sized to its caption when missing).
+  vb::Variant widthCom = vb::Missing;
+  // Always show the text in the scrolling box.
+  bool sempreTxt = false;
+};
+
 class frmMsgCom : public ui::Form {
  public:
   // The answer of msgCom when nothing was shown because the window was
@@ -33,19 +55,14 @@ class frmMsgCom : public ui::Form {
   // button it means (== 1), never for "not the refusal" (!= 2): the 0 would
   // pass for a yes. Conferma does this for yes/no questions.
   //
-  // pvTitolo: the window's caption (the program's title when missing);
-  // piLargForm: the widest the window may get, in percent of the screen
-  // width; pbSuona: play the configured signal first; piLatiForm: room kept
-  // beside the text (twips, both sides together); pvFontSize: font size of
-  // the text; piComDefault: the button that holds the focus first (1 when
-  // out of range); pvWidthCom: width of every button in twips; pbSempreTxt:
-  // always show the text in the scrolling box.
+  // The rest of the window (title, sizes, default button...) as
+  // `opzioni` asks (OpzioniMsg).
   //
   // With one or two buttons Enter presses button 1 (or the button holding the
   // focus) and with two Esc presses button 2; with three neither key has a
   // default. Errors while laying out reach the caller.
   //
-  // The captions (pvCom2, pvCom3, pvTitolo) take texts only: a number slid
+  // The captions (pvCom2, pvCom3, the title) take texts only: a number slid
   // into one of them by a missing argument does not compile (DidascaliaMsg).
   // Whatever the caller asks, the window is never narrower than its text:
   // a width out of 1 to 100 counts as the usual 80, one below a quarter of
@@ -53,10 +70,14 @@ class frmMsgCom : public ui::Form {
   // of the text fits on a line (when the screen can hold it).
   static int msgCom(const std::string& psLabel, const std::string& psCom1 = "&Ok",
                     const DidascaliaMsg& pvCom2 = vb::Missing, const DidascaliaMsg& pvCom3 = vb::Missing,
-                    const DidascaliaMsg& pvTitolo = vb::Missing, int piLargForm = 80, bool pbSuona = false,
-                    int piLatiForm = 600, const vb::Variant& pvFontSize = vb::Missing,
-                    int piComDefault = 1, const vb::Variant& pvWidthCom = vb::Missing,
-                    bool pbSempreTxt = false);
+                    const OpzioniMsg& opzioni = {});
+  // The same with the options in their order, from the title on (the
+  // window's long form, which the program's own calls no longer use: they
+  // name what they change in OpzioniMsg).
+  static int msgCom(const std::string& psLabel, const std::string& psCom1, const DidascaliaMsg& pvCom2,
+                    const DidascaliaMsg& pvCom3, const DidascaliaMsg& pvTitolo, int piLargForm = 80,
+                    bool pbSuona = false, int piLatiForm = 600, const vb::Variant& pvFontSize = vb::Missing,
+                    int piComDefault = 1, const vb::Variant& pvWidthCom = vb::Missing, bool pbSempreTxt = false);
 
   // While a collector is set, a notice of msgCom with a single button is
   // handed to it instead of shown, and answers 1 (its only button): a batch

@@ -7,6 +7,7 @@
 #include "common/frmMsgCom.h"
 #include "expenses/AggSpeBan.h"
 #include "expenses/frmSpeseDoc.h"
+#include "expenses/frmSpeseDoc_Messaggi.h"
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
@@ -131,7 +132,7 @@ bool frmSpeseDoc::DatiValidi(int piColIndex, bool pbSoloDecod, bool pbAggDati) {
                          : -1;
         if (trovato == -1) {
           // An empty row's code looked up on a mere row change is no refusal.
-          if (cambiato) rifiuta("Codice Spesa non valido");
+          if (cambiato) rifiuta(messaggi::Testo(MsgSpeseDoc::SpesaNonValida));
           else msCassaPrevSpesa.clear();
         } else {
           const vb::Variant& moneta = campi[kMoneta];
@@ -144,7 +145,7 @@ bool frmSpeseDoc::DatiValidi(int piColIndex, bool pbSoloDecod, bool pbAggDati) {
                        (AggSpeBan::MonetaNazionale(osMoneta) && vb::Trim(m).empty());
           }
           if (!monetaOk) {
-            rifiuta("Codice Spesa con moneta non valida");
+            rifiuta(messaggi::Testo(MsgSpeseDoc::SpesaMonetaNonValida));
           } else {
             msCassaPrevSpesa = vb::TestoOVuoto(campi[kCassaPrev]);
             if (cambiato) {
@@ -183,23 +184,23 @@ bool frmSpeseDoc::DatiValidi(int piColIndex, bool pbSoloDecod, bool pbAggDati) {
           const long trovato =
               g.goZelAiuto ? g.goZelAiuto->CercaValore("Tabiva", "Iva", codice, descr, 0, 8, "", 0, nullptr, "").ToLong()
                            : -1;
-          if (trovato == -1) rifiuta("Codice Iva non valido");
+          if (trovato == -1) rifiuta(messaggi::Testo(MsgSpeseDoc::IvaNonValida));
         }
       }
     } else if (Uguale(col, "Importo")) {
       const std::string tipo = vb::TestoOVuoto(ValoreVisto("TipoAddebito"));
       if ((Uguale(tipo, "P") || Uguale(tipo, "T")) && FC().ValDouble(ValCella(piColIndex)) > 0)
-        rifiuta("Addebito in percentuale: impossibile inserire importo spesa");
+        rifiuta(messaggi::Testo(MsgSpeseDoc::ImportoInPercentuale));
     } else if (Uguale(col, "Percentuale")) {
       const std::string tipo = vb::TestoOVuoto(ValoreVisto("TipoAddebito"));
       const vb::Variant v = ValCella(piColIndex);
       if (!Uguale(tipo, "P") && !Uguale(tipo, "T") && FC().ValDouble(v) > 0)
-        rifiuta("Addebito NON in percentuale: inserire soltanto l'importo spesa");
+        rifiuta(messaggi::Testo(MsgSpeseDoc::PercentualeSenzaTipo));
       else if (FC().Vuoto(v) && !dbgRiga().ValoreInScrittura(piColIndex))
         ScriviCellaProg(piColIndex, vb::Variant(0.0));
     } else if (Uguale(col, "SoggRitAcc")) {
       const std::string v = vb::UCase(vb::TestoOVuoto(ValCella(piColIndex)));
-      if (v != "S" && v != "N") rifiuta("Soggetto a ritenuto d'acconto non valido: inserire S o N");
+      if (v != "S" && v != "N") rifiuta(messaggi::Testo(MsgSpeseDoc::RitenutaNonValida));
       else if (v != vb::TestoOVuoto(ValCella(piColIndex)) && !dbgRiga().ValoreInScrittura(piColIndex))
         ScriviCellaProg(piColIndex, vb::Variant(v));
     }

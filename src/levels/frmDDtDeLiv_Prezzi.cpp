@@ -81,11 +81,9 @@ int16_t frmDDtDeLiv::CercaPrezzo(bool pbSoloSconti) {
     msPrezzoTrovato = cerca(par.osListBase, par.osListBaseIvato);
   const bool promo = vb::UgualeTesto(modo, "P") || vb::UgualeTesto(modo, "Q");
   if (promo && !vb::UgualeTesto(osArtLisModSconto, "P"))
-    frmMsgCom::msgCom("Attenzione: articolo con prezzo IN PROMOZIONE", "&Ok", vb::Missing, vb::Missing, vb::Missing,
-                      80, false, 600, vb::Missing, 1);
+    frmMsgCom::msgCom("Attenzione: articolo con prezzo IN PROMOZIONE");
   else if (!promo && vb::UgualeTesto(osArtLisModSconto, "P"))
-    frmMsgCom::msgCom("Attenzione: articolo con prezzo NON in promozione", "&Ok", vb::Missing, vb::Missing,
-                      vb::Missing, 80, false, 600, vb::Missing, 1);
+    frmMsgCom::msgCom("Attenzione: articolo con prezzo NON in promozione");
   return 0;
 }
 

@@ -366,8 +366,7 @@ bool frmDDtDeLiv::CancRecVuoti() {
     const long tutte = fc.ValLong(rs.LeggiCampo(kt, "Quante"), true);
     rs.ChiudiRecordset(kt);
     if (tutte == 0) return true;
-    frmMsgCom::msgCom("Nessuna riga contiene Quantità o Importo diverso da 0", "&Ok", vb::Missing, vb::Missing,
-                      vb::Missing, 80, false, 600, vb::Missing, 1);
+    frmMsgCom::msgCom("Nessuna riga contiene Quantità o Importo diverso da 0");
     return false;
   }
   g.goDbAzienda->EseguiSql(g.gsConnAzienda, std::string("Delete from ") + kTab + chiave + " AND (Qta = 0 OR ISNULL(Qta))");

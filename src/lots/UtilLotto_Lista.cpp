@@ -341,8 +341,8 @@ bool ScriviLottiSel(const std::string& psTipoFile, const std::string& psTabTracc
       bool esito = true;
       if (pbMessaggi &&
           frmMsgCom::msgCom("Non è stata selezionata nessuna quantità\r\nSi conferma l'uscita?", "&Ok",
-                            vb::Variant("&Annulla"), vb::Missing, vb::Variant("Lista lotti"), 80, false, 600,
-                            vb::Missing, 2) == 2)
+                            vb::Variant("&Annulla"), vb::Missing,
+                            {.titolo = vb::Variant("Lista lotti"), .comDefault = 2}) == 2)
         esito = false;
       rs.ChiudiRecordset(k);
       return esito;

@@ -28,10 +28,6 @@ constexpr long kLargh = 8220, kAlt = 6810, kAltoSu = 1095, kAltoGiu = 975;
 
 ui::DatiControllo& Dati(const ui::Form& f) { return static_cast<ui::DatiControllo&>(f.C("DatRiga")); }
 
-void Avviso(const std::string& testo) {
-  frmMsgCom::Avviso(testo);
-}
-
 }  // namespace
 
 frmCercaMatr::frmCercaMatr() : ui::Form("frmCercaMatr") { CreaControlli(); }
@@ -189,7 +185,7 @@ void frmCercaMatr::comOk_Click() {
   if (scelte.empty())
     if (std::string riga = RigaCorrente(); !riga.empty()) scelte.push_back(std::move(riga));
   if (scelte.empty()) {
-    Avviso("Selezionare matricolare da scegliere");
+    frmMsgCom::Avviso("Selezionare matricolare da scegliere");
     return;
   }
   mbAgg = true;
@@ -210,7 +206,7 @@ void frmCercaMatr::comOk_Click() {
       } catch (const vb::Errore& e) {
         const long n = fc.CodiceErrore(e.Number());
         if (n != dati::ErrChiaveDuplicata && n != dati::ErrOdbc) throw;
-        Avviso("Matricola " + matricola + " già inserita in questa riga di movimento");
+        frmMsgCom::Avviso("Matricola " + matricola + " già inserita in questa riga di movimento");
       }
     }
   } catch (...) {

@@ -25,10 +25,6 @@ bool Domanda(const std::string& testo) {
   return frmMsgCom::Conferma(testo, "&Sì", "&No", vb::Missing, 2);
 }
 
-void Avviso(const std::string& testo) {
-  frmMsgCom::Avviso(testo);
-}
-
 // The movement of the serial for the article nearest to the date: the
 // latest on or before it, or the earliest after it; the registration
 // number, then the line, break ties of one date.
@@ -157,7 +153,7 @@ bool frmDdtMatr::VerifUpdate() {
     if (!DatiValidi(c, false, false)) return rifiuta();
     if (!Uguale(g.Colonna(c).DataField, "Matricola")) continue;
     if (FC().Vuoto(vb::Variant(matricola))) {
-      Avviso("Valore della matricola obbligatorio");
+      frmMsgCom::Avviso("Valore della matricola obbligatorio");
       return false;
     }
     if (!Uguale(osMatrUnica, "N")) {
@@ -165,7 +161,7 @@ bool frmDdtMatr::VerifUpdate() {
       if (CercaAltroArt(matricola, altro)) {
         const std::string testo = "Matricola già usata per articolo " + altro;
         if (Uguale(osMatrUnica, "S")) {
-          Avviso(testo);
+          frmMsgCom::Avviso(testo);
           return rifiuta();
         }
         if (!Domanda(testo + "\r\n" + "Confermi suo inserimento")) return rifiuta();

@@ -532,7 +532,7 @@ void frmMovTracc::Form_Unload(int& Cancel) {
       if (!conRighe && UgualeSenzaSpazi(osFlagGestRintraccia, "O") &&
           frmMsgCom::msgCom("Articolo con gestione rintracciabilità obbligatoria\r\n"
                             "Uscire senza inserire dati relativi alla rintracciabilità?",
-                            "&Annulla", "&Conferma", vb::Missing, vb::Missing, 80, false, 600) != 2)
+                            "&Annulla", "&Conferma") != 2)
         return annulla();
     }
   } catch (...) {

@@ -292,7 +292,7 @@ int16_t frmMovTracc::ContrLottoQta(const std::string& psTipoOpe) {
   const std::string qta = FC().MascheraNum(vb::Variant(a), g.giNumDecQta, {}, false, "#,##0");
   const int r = frmMsgCom::msgCom("Quantità caricata insufficiente per gli scarichi richiesti\r\nQuantità " + parola +
                                       ": " + qta,
-                                  "&Ok", "&Annulla", "Imposta la quantità", vb::Missing, 80, false, 600, vb::Missing, 2);
+                                  "&Ok", "&Annulla", "Imposta la quantità", {.comDefault = 2});
   if (r == 1) return 0;
   if (r == 3) txt(50).SetText(qta);
   return 1;
@@ -339,7 +339,7 @@ int16_t frmMovTracc::DettNonCanc(std::string& psTesto) {
 void frmMovTracc::ComGenera_Click() {
   if (miChiaveBaseLun < 0) return;
   if (vb::Trim(txt(46).Text()).empty()) {
-    frmMsgCom::msgCom("Inserire il fornitore del lotto", "&Ok", vb::Missing, vb::Missing, vb::Missing, 80, false, 600);
+    frmMsgCom::msgCom("Inserire il fornitore del lotto");
     return;
   }
   try {

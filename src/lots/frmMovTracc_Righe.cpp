@@ -15,6 +15,7 @@
 #include "common/utilprg.h"
 #include "lots/UtilLotto.h"
 #include "lots/frmMovTracc.h"
+#include "lots/frmMovTracc_Messaggi.h"
 #include "platform/dati/Recordset.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -75,7 +76,7 @@ bool frmMovTracc::QtaDiversa() {
   const std::string testo = "Quantità totale per lotti diversa dalla quantità della riga dettaglio (\r\nTotale = " +
                             FC().MascheraNum(vb::Variant(tot), dec, {}, false, "#,##0") + " - richiesto = " +
                             FC().MascheraNum(vb::Variant(odQtaTot), dec, {}, false, "#,##0") + ")";
-  return frmMsgCom::msgCom(testo, "&Annulla", "&Conferma", vb::Missing, vb::Missing, 80, false, 600) != 2;
+  return frmMsgCom::msgCom(testo, "&Annulla", "&Conferma") != 2;
 }
 
 void frmMovTracc::AnnullaIns() {
@@ -179,20 +180,20 @@ barre::Risposta frmMovTracc::PersLPaPri(barre::OperazioneRighe piOper, vb::Varia
       msStatoLotto.clear();
       return barre::Risposta::Prosegui();
     case Op::Salva: {
-      if (txt(80).BackColor() == errore) return rifiuta("Categoria non valida");
-      if (txt(90).BackColor() == errore) return rifiuta("trattamento non valida");
-      if (txt(100).BackColor() == errore) return rifiuta("confezione non valida");
-      if (txt(110).BackColor() == errore) return rifiuta("specie non valida");
+      if (txt(80).BackColor() == errore) return rifiuta(messaggi::Testo(MsgMovTracc::CategoriaNonValida));
+      if (txt(90).BackColor() == errore) return rifiuta(messaggi::Testo(MsgMovTracc::TrattamentoNonValido));
+      if (txt(100).BackColor() == errore) return rifiuta(messaggi::Testo(MsgMovTracc::ConfezioneNonValida));
+      if (txt(110).BackColor() == errore) return rifiuta(messaggi::Testo(MsgMovTracc::SpecieNonValida));
       if (UgualeSenzaSpazi(msStatoLotto, "F") &&
-          frmMsgCom::msgCom("Lotto chiuso manualmente\r\nSi conferma variazione?", "&Ok", "&Annulla", vb::Missing,
-                            vb::Missing, 80, false, 600, vb::Missing, 2) != 1)
+          frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::LottoChiuso), "&Ok", "&Annulla", vb::Missing,
+                            {.comDefault = 2}) != 1)
         return rifiuta("");
       int vuoti = 0;
       for (int n : {400, 410, 420}) vuoti += FC().Vuoto(vb::Variant(txt(n).Text())) ? 1 : 0;
-      if (vuoti != 0 && vuoti != 3) return rifiuta("I dati lotto produzione devono essere compilati tutti o nessuno");
+      if (vuoti != 0 && vuoti != 3) return rifiuta(messaggi::Testo(MsgMovTracc::LottoProduzioneParziale));
       auto& pag = ogLinPag();
       if (pag.Stato() == 1 && FC().ValDouble(vb::Variant(txt(50).Text())) == 0)
-        Msg("Attenzione: Valore Quantità uguale a 0");
+        Msg(messaggi::Testo(MsgMovTracc::QuantitaZero));
       utilprg::TransInizio(0, -1, nullptr, -1, "");
       mbTransAperta = true;
       if (!UgualeSenzaSpazi(msStatoLotto, "F") && !UgualeSenzaSpazi(osFileTraccApp, "MovProdRintraccia")) {

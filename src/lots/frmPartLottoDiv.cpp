@@ -29,7 +29,7 @@ bool BoxQta(int i) { return i >= 210 && i <= 250; }
 
 // The three single-button messages of the checks.
 void Avviso(const std::string& testo) {
-  frmMsgCom::msgCom(testo, "&Ok", vb::Missing, vb::Missing, vb::Missing, 80, G().gbSuona, 600, vb::Variant(12), 1);
+  frmMsgCom::msgCom(testo, "&Ok", vb::Missing, vb::Missing, {.suona = G().gbSuona, .fontSize = vb::Variant(12)});
 }
 
 }  // namespace
@@ -141,7 +141,7 @@ void frmPartLottoDiv::comOk_Click() {
   }
   if (FunVarie::ArrotConfronta(vb::Variant(totale), vb::Variant(odQta), -8) != 0 &&
       frmMsgCom::msgCom("Totale quantità diversa dalla riga originaria\r\nConfermi i dati inseriti", "&Sì",
-                        std::string("&No"), vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 1) != 1)
+                        std::string("&No")) != 1)
     return;
   obOk = true;
   Unload();

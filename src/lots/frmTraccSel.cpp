@@ -334,14 +334,14 @@ void frmTraccSel::BeforeUpdate(ui::Controllo& g, int& Cancel) {
     const double disp = FC().ValDouble(gr.ValoreCella(kColDisp), true);
     if (FunVarie::ArrotConfronta(vb::Variant(nuovo), vb::Variant(disp), -8) == 1 &&
         frmMsgCom::msgCom("Attenzione: si sta richiedendo più del disponibile\r\nConfermi?", "&Sì",
-                          vb::Variant("&No"), vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 2) != 1) {
+                          vb::Variant("&No"), vb::Missing, {.comDefault = 2}) != 1) {
       Cancel = 1;
       return;
     }
     const double mancante = mdQtaMancante + mdQtaPrec - nuovo;
     if (FunVarie::ArrotConfronta(vb::Variant(mancante), vb::Variant(0.0), -8) == -1 &&
         frmMsgCom::msgCom("Attenzione: superata quantità totale richiesta\r\nConfermi?", "&Sì", vb::Variant("&No"),
-                          vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 2) != 1)
+                          vb::Missing, {.comDefault = 2}) != 1)
       Cancel = 1;
   } catch (...) {
     // The cells read as numbers whatever they hold (ValDouble), so what

@@ -33,11 +33,6 @@ std::string Ini(const std::string& sezione, const std::string& chiave, const std
   return v;
 }
 
-// The two-line notices of a start-up that cannot go on.
-void Avviso(const std::string& riga1, const std::string& riga2) {
-  frmMsgCom::Avviso(riga1 + "\r\n" + riga2);
-}
-
 // Failure C: a plain message box by the kind of error.
 void ErroreAvvio(long numero, const std::string& descrizione, const std::string& origine = {}) {
   const long n = FC().CodiceErrore(numero);
@@ -174,7 +169,8 @@ void AvviaPrg(long piNumPrg, const std::string& psNomePrg) {
     g.goMenuClient->Connetti(g.gsIdMenu, g.gsKeyPrg, g.gsParamPrg);
     prepProcCorr = vb::TestoNullVuoto(g.goMenuClient->EseguiFunzione("PrepProcCorr", "Tutti"));
   } catch (const vb::Errore&) {
-    Avviso("Il menu principale non è in esecuzione", "Questo programma non può essere eseguito autonomamente");
+    frmMsgCom::Avviso(
+        "Il menu principale non è in esecuzione\r\nQuesto programma non può essere eseguito autonomamente");
     Fallito();
     return;
   }
@@ -184,7 +180,8 @@ void AvviaPrg(long piNumPrg, const std::string& psNomePrg) {
   try {
     g.gsFileHelp = vb::Trim(fc.LeggiSwitch(Client().InfoLancio().osParam, "H"));
   } catch (const vb::Errore&) {
-    Avviso("Problemi col collegamento col menù", "Forse questo programma non è stato lanciato correttamente");
+    frmMsgCom::Avviso(
+        "Problemi col collegamento col menù\r\nForse questo programma non è stato lanciato correttamente");
     Fallito();
     return;
   }

@@ -97,8 +97,7 @@ void GestComandoMenu(const std::string& psIdMenu, const std::string& psKeySec, c
         sotto = inDeLiv == 1 ? "frmDDtDeLiv" : inDeLiv == 2 ? "frmGestLivelli" : "frmDDTDett";
       }
       if (ui::Form* f = Caricata(sotto)) membri::Ignora([&] { f->Show(0); });
-      const int r = frmMsgCom::msgCom("Richiesta di chiusura del programma", "Conferma", vb::Variant("Annulla"),
-                                      vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 1);
+      const int r = frmMsgCom::msgCom("Richiesta di chiusura del programma", "Conferma", vb::Variant("Annulla"));
       if (r != 1) {
         pvRitComando = g.gsMotivoNoChiudi.empty() ? std::string("No Chiudi") : g.gsMotivoNoChiudi;
         return;

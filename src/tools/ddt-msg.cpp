@@ -82,9 +82,8 @@ bool DesktopPresente() {
 
 int main(int argc, char** argv) {
   std::vector<std::string> liberi;
-  vb::Variant titolo = vb::Missing, fontSize = vb::Missing, largBottoni = vb::Missing, errore = vb::Missing;
-  int larghezza = 80, margine = 600, predefinito = 1;
-  bool scorri = false, suona = false;
+  vb::Variant errore = vb::Missing;
+  OpzioniMsg opzioni;
   std::string schermata;
   try {
     for (int i = 1; i < argc; ++i) {
@@ -97,27 +96,27 @@ int main(int argc, char** argv) {
         std::cout << kUso;
         return 0;
       } else if (a == "--titolo") {
-        titolo = valore();
+        opzioni.titolo = valore();
       } else if (a == "--larghezza") {
-        larghezza = Intero(a, valore());
+        opzioni.largForm = Intero(a, valore());
       } else if (a == "--margine") {
-        margine = Intero(a, valore());
+        opzioni.latiForm = Intero(a, valore());
       } else if (a == "--predefinito") {
-        predefinito = Intero(a, valore());
+        opzioni.comDefault = Intero(a, valore());
       } else if (a == "--carattere") {
         const std::string v = valore();
         char* fine = nullptr;
         const double punti = std::strtod(v.c_str(), &fine);
         if (v.empty() || *fine != '\0' || !(punti > 0 && punti < 1000))
           throw std::invalid_argument(a + " vuole una dimensione in punti, non \"" + v + "\"");
-        fontSize = punti;
+        opzioni.fontSize = punti;
       } else if (a == "--largbottoni") {
-        largBottoni = Intero(a, valore());
+        opzioni.widthCom = Intero(a, valore());
       } else if (a == "--scorri") {
-        scorri = true;
+        opzioni.sempreTxt = true;
       } else if (a == "--suona") {
         G().gsBeepCome = valore();
-        suona = true;
+        opzioni.suona = true;
       } else if (a == "--errore") {
         errore = Intero(a, valore());
       } else if (a == "--schermata") {
@@ -161,13 +160,12 @@ int main(int argc, char** argv) {
   try {
     const std::string testo = ACapo(liberi[0]);
     if (!errore.IsMissing()) {
-      risposta = frmMsgCom::MsgErrfrm(testo, errore, "", "", titolo);
+      risposta = frmMsgCom::MsgErrfrm(testo, errore, "", "", opzioni.titolo);
     } else {
       const std::string com1 = liberi.size() > 1 ? liberi[1] : "&Ok";
       const vb::Variant com2 = liberi.size() > 2 ? vb::Variant(liberi[2]) : vb::Variant(vb::Missing);
       const vb::Variant com3 = liberi.size() > 3 ? vb::Variant(liberi[3]) : vb::Variant(vb::Missing);
-      risposta = frmMsgCom::msgCom(testo, com1, com2, com3, titolo, larghezza, suona, margine, fontSize,
-                                   predefinito, largBottoni, scorri);
+      risposta = frmMsgCom::msgCom(testo, com1, com2, com3, opzioni);
     }
   } catch (const vb::Errore& e) {
     std::cerr << "ddt-msg: Errore(" << e.Number() << "): " << e.Description() << "\n";

@@ -8,6 +8,7 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "ddt/header/frmDdtTest.h"
+#include "ddt/header/frmDdtTest_Messaggi.h"
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
@@ -197,8 +198,7 @@ void frmDdtTest::MostraCliente(bool pbModif, bool pbCalcScad, bool pbFaiHelp, co
       const std::string voce = vb::Trim(msInibCliValori[i]);
       if (voce.empty() || !vb::UgualeTesto(voce, classe)) continue;
       conto.SetBackColor(g.glColoreErrore);
-      frmMsgCom::msgCom("Cliente non abilitato ai DDT", "&Ok", vb::Missing, vb::Missing, vb::Missing, 80, false, 600,
-                        vb::Missing, 1);
+      frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::ClienteNonAbilitato));
       break;
     }
   }

@@ -12,6 +12,7 @@
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "ddt/header/frmDdtTest.h"
+#include "ddt/header/frmDdtTest_Messaggi.h"
 #include "platform/barre/frmImgComPag.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
@@ -87,7 +88,7 @@ bool frmDdtTest::RileggiSeCambiato() {
   const std::string memorizzato = v.IsNull() || v.IsEmpty() ? std::string() : vb::Trim(v.ToString());
   if (vb::UgualeTesto(memorizzato, vb::Trim(txt(kStato).Text()))) return false;
   if (InVar()) {
-    frmMsgCom::msgCom("Lo stato del DDT è cambiato nel frattempo: annullare le modifiche per rileggerlo", "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StatoCambiatoAnnullare), "&Ok");
     return false;
   }
   ++mlRiletture;
@@ -188,14 +189,12 @@ bool frmDdtTest::EseguiComando(const std::string& psKey) {
       // chose (a DDT printed meanwhile, shown as not printed): the DDT as
       // stored is shown, and the user prints it again if it is wanted.
       if (vb::UgualeTesto(psKey, "Stampa")) {
-        frmMsgCom::msgCom(
-            "Lo stato del DDT è cambiato nel frattempo ed è stato riletto: la stampa non è partita, ripeterla se serve",
-            "&Ok");
+        frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StatoRilettoStampa), "&Ok");
         return false;
       }
       ui::Controllo& tb = C("tolComPag");
       if (tb.HaElem(psKey) && !(tb.Elem(psKey).Enabled && tb.Elem(psKey).Visible)) {
-        frmMsgCom::msgCom("Lo stato del DDT è cambiato nel frattempo: il comando non è più possibile", "&Ok");
+        frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StatoCambiatoComando), "&Ok");
         return false;
       }
     }
@@ -348,7 +347,7 @@ void frmDdtTest::Form_PrimaDelTasto(int& KeyCode, int Shift) {
     // now could only be refused at the save, after the print.
     if (StampaInCorso()) {
       KeyCode = 0;
-      frmMsgCom::msgCom("Stampa del DDT in corso: la testata si potrà modificare al termine della stampa", "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StampaInCorso), "&Ok");
       return;
     }
     // The first edit of the DDT shown is made on the DDT as stored: one
@@ -360,9 +359,7 @@ void frmDdtTest::Form_PrimaDelTasto(int& KeyCode, int Shift) {
     const bool riletto = mlRiletture != letture;
     if (riletto) {
       KeyCode = 0;
-      frmMsgCom::msgCom(
-          "Lo stato del DDT è cambiato nel frattempo ed è stato riletto: ripetere la modifica dove è ancora possibile",
-          "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StatoRilettoModifica), "&Ok");
     }
   } catch (...) {
     MostraErrore(std::current_exception());

@@ -17,6 +17,7 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "ddt/header/frmDdtTest.h"
+#include "ddt/header/frmDdtTest_Messaggi.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "platform/barre/BarraNavigazione.h"
 #include "platform/dati/GestDatabase.h"
@@ -303,8 +304,7 @@ void frmDdtTest::DopoGestDettaglio(bool pbAgg, bool pbOk) {
         // The lines are stored; the footer found what keeps their totals
         // from the header.
         if (!nonAggiornati.empty())
-          frmMsgCom::msgCom("Righe del DDT salvate.\r\n" + nonAggiornati + "Totali non aggiornati", "&Ok", vb::Missing,
-                            vb::Missing, vb::Missing, 80, false, 600);
+          frmMsgCom::msgCom("Righe del DDT salvate.\r\n" + nonAggiornati + "Totali non aggiornati");
         MostraPdcDicIntenti(true, true);
       } else if (pbAgg || mbAggPiedeDopo) {
         // Lines written back without the header's totals (a commit that did
@@ -366,8 +366,8 @@ void frmDdtTest::StampaDoc() {
     // A DDT without lines would go out as a paper of expenses alone, and a
     // first print numbers and posts it for good: the user decides.
     if (!HaRighe(AnnoDdt(*this), NumRifDdt(*this)) &&
-        frmMsgCom::msgCom("Il DDT non ha righe: stamparlo comunque?", "&Sì", vb::Variant("&No"), vb::Missing,
-                          vb::Missing, 80, false, 600, vb::Missing, 2) != 1)
+        frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StampaSenzaRighe), "&Sì", vb::Variant("&No"), vb::Missing,
+                          {.comDefault = 2}) != 1)
       return;
     const auto& g = G();
     const std::string stato = txt(kStato).Text();
@@ -393,10 +393,11 @@ void frmDdtTest::StampaDoc() {
 // database, which would drop unsaved edits: those are saved first.
 void frmDdtTest::Ripristino() {
   if (InVar()) {
-    frmMsgCom::msgCom("Salvare la testata prima di ripristinare il DDT stampato", "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::SalvareRipristinoStampato), "&Ok");
     return;
   }
-  if (frmMsgCom::msgCom("Confermi ripristino del DDT da stato stampato", "&Ok", vb::Variant("&Annulla")) != 1) return;
+  if (frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::ConfermaRipristinoStampato), "&Ok", vb::Variant("&Annulla")) != 1)
+    return;
   FunVarie::Clessidra(-1);
   RipriDdt::ParRipristinoDdt par;
   par.piAnno = AnnoDdt(*this);
@@ -424,10 +425,10 @@ void frmDdtTest::Ripristino() {
 // is removed, then the header is saved with state "S".
 void frmDdtTest::RipEvasione() {
   if (InVar()) {
-    frmMsgCom::msgCom("Salvare la testata prima di ripristinare evasione", "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::SalvareRipristinoEvasione), "&Ok");
     return;
   }
-  if (frmMsgCom::msgCom("Confermi ripristino del DDT da stato evaso a stato stampato", "&Ok",
+  if (frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::ConfermaRipristinoEvasione), "&Ok",
                         vb::Variant("&Annulla")) != 1)
     return;
   // The invoice is looked for now, not taken from a page that may not have
@@ -437,7 +438,7 @@ void frmDdtTest::RipEvasione() {
   const bool conFattura = evasione && !vb::Trim(evasione->Caption()).empty();
   const int modo = HaBarra() ? ogComPag().oiFlagOpe() : 0;
   if (conFattura || !Uguale(txt(kStato).Text(), "E") || modo != 1) {
-    frmMsgCom::msgCom("Non è possibile annullare l'evasione", "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::EvasioneNonAnnullabile), "&Ok");
     return;
   }
   int32_t numMov = FC().ValLong(vb::Variant(lab(kNumMovimRientro).Caption()), true, true);

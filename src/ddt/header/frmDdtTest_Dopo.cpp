@@ -11,6 +11,7 @@
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
 #include "ddt/header/frmDdtTest.h"
+#include "ddt/header/frmDdtTest_Messaggi.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/Registro.h"
 #include "platform/funzioni/Confronti.h"
@@ -244,8 +245,7 @@ void frmDdtTest::DopoInsFallito(vb::Variant& pvRit, std::vector<vb::Variant>& pv
   if (zero || ogComPag().oiFlagOpe() != 2) return;
   if (miNumTentIns == 10) {
     pvRit = vb::Variant(int16_t(2));
-    frmMsgCom::msgCom("Impossibile inserire i dati", "&Ok", vb::Missing, vb::Missing, vb::Missing, 80, false, 600,
-                      vb::Missing, 1);
+    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::InserimentoImpossibile));
   } else if (miNumTentIns % 10 != 0) {
     ++miNumTentIns;
     const double numero = FC().ValDouble(txt(kNumRif).Text(), true) + 1;

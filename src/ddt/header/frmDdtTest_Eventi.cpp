@@ -15,6 +15,7 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "ddt/header/frmDdtTest.h"
+#include "ddt/header/frmDdtTest_Messaggi.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Testo.h"
@@ -298,7 +299,7 @@ void frmDdtTest::che_Click(int Index) {
   // nor loses its flag.
   if (Index == kDaFatturare && c.Value() == 1 && !vb::Trim(msMagCausaleRientro).empty() && miEventiSospesi < 0 &&
       ActiveControl() == &c) {
-    frmMsgCom::msgCom("Non si puo' impostare da fatturare un DDT con questo tipo di documento", "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::DaFatturareNonAmmesso), "&Ok");
     c.SetValue(0);
     txt(kDaFatturare).SetText("N");
     return;

@@ -7,6 +7,7 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "ddt/header/frmDdtTest.h"
+#include "ddt/header/frmDdtTest_Messaggi.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/Confronti.h"
@@ -18,10 +19,6 @@
 namespace {
 
 using vb::FC;
-
-int Avviso(const std::string& testo, const std::string& b1 = "&Ok", const vb::Variant& b2 = vb::Missing) {
-  return frmMsgCom::msgCom(testo, b1, b2);
-}
 
 // The prefix condition: an empty prefix is stored as Null or as "", and
 // both are the same no-prefix.
@@ -63,7 +60,7 @@ bool frmDdtTest::NonValeNumDoc() {
           false, 4);
       if (rs.NessunRecord(k)) {
         rs.ChiudiRecordset(k);
-        Avviso("Attenzione: Numeratore non ancora creato per questo prefisso e nell'anno di stampa richiesto");
+        frmMsgCom::Avviso(messaggi::Testo(MsgDdtTest::NumeratoreMancante));
         return true;
       }
       const vb::Variant ultimo = rs.LeggiCampo(k, "Numero");
@@ -74,7 +71,7 @@ bool frmDdtTest::NonValeNumDoc() {
       if (numero > FC().ValLong(ultimo, true) || oltreData) {
         const std::string testoData =
             ultimaData.IsNull() || ultimaData.IsEmpty() ? std::string() : ultimaData.ToDate().ToString();
-        Avviso("Attenzione: Dati successivi a quelli contenuti nel numeratore:\r\nNumero: " +
+        frmMsgCom::Avviso("Attenzione: Dati successivi a quelli contenuti nel numeratore:\r\nNumero: " +
                vb::Trim(ultimo.ToString()) + "\r\nData: " + testoData);
         return true;
       }
@@ -91,8 +88,7 @@ bool frmDdtTest::NonValeNumDoc() {
     const long uguali = rs.NessunRecord(k) ? 0 : rs.LeggiCampo(k, "DocUguale").ToLong();
     rs.ChiudiRecordset(k);
     if (uguali > 0) {
-      if (Avviso("Attenzione: Esiste un altro documento con stesso prefisso, numero e anno documento", "Conferma",
-                 vb::Variant("Annulla")) == 1)
+      if (frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::DocumentoUguale), "Conferma", vb::Variant("Annulla")) == 1)
         risposta = false;
     } else {
       risposta = false;

@@ -9,6 +9,7 @@
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
 #include "ddt/header/frmDdtTest.h"
+#include "ddt/header/frmDdtTest_Messaggi.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/Confronti.h"
@@ -26,15 +27,9 @@ using barre::Risposta;
 // What a refusal leaves in pvRit beside its answer, as the windows always have.
 const vb::Variant kRitRifiuto = vb::Variant(int16_t(1));
 
-// One message of the hook: two lines joined as the message window expects.
-int Avviso(const std::string& riga1, const std::string& riga2 = {}, const std::string& b1 = "&Ok",
-           const vb::Variant& b2 = vb::Missing) {
-  const std::string testo = riga2.empty() ? riga1 : riga1 + "\r\n" + riga2;
-  return frmMsgCom::msgCom(testo, b1, b2);
-}
-
+// A question of the save: what changed, then what it would do.
 bool Domanda(const std::string& riga1, const std::string& riga2) {
-  return Avviso(riga1, riga2, "&Si", vb::Variant("&No")) == 1;
+  return frmMsgCom::msgCom(riga1 + "\r\n" + riga2, "&Si", vb::Variant("&No")) == 1;
 }
 
 using vb::Uguale;
@@ -89,8 +84,8 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& pvRi
         }
       }
       if (cambiata && !digitata.IsEmpty() && digitata.ToDate().Serial() > G().gtDataLavoro.Serial()) {
-        const std::string m = "Data superiore alla data odierna";
-        Avviso(m);
+        const std::string m = messaggi::Testo(MsgDdtTest::DataFutura);
+        frmMsgCom::Avviso(m);
         MessaggioCampo(kDataRif, m);
         return Risposta::Ferma("DataRif", pvRit);
       }
@@ -102,7 +97,7 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& pvRi
       const bool numVuoto = vb::Vuoto(txt(kNumDoc).Text());
       const bool dataVuota = FC().Vuoto(txt(kDataDoc).Text(), vb::vbDate, 1, false);
       if (numVuoto != dataVuota) {
-        Avviso("Compilare sia il numero che la data del documento oppure nessuno dei due");
+        frmMsgCom::Avviso(messaggi::Testo(MsgDdtTest::NumeroEDataDocumento));
         pvRit = kRitRifiuto;
         return Risposta::Ferma();
       }
@@ -118,17 +113,18 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& pvRi
 
     case Op::Salva: {
       auto rifiuta = [&](const std::string& m) {
-        Avviso(m);
+        frmMsgCom::Avviso(m);
         pvRit = kRitRifiuto;
         return Risposta::Ferma();
       };
-      if (Uguale(txt(kStato).Text(), "E")) return rifiuta("Impossibile Salvare Ddt con stato " + lab(kStato).Caption());
+      if (Uguale(txt(kStato).Text(), "E"))
+        return rifiuta(messaggi::Testo(MsgDdtTest::StatoNonSalvabile, {lab(kStato).Caption()}));
       // Another user printed or evaded the DDT since it was shown: what is
       // on screen can no longer be written over it.
       const vb::Variant memorizzato = barra.OggDati().LeggiCampoNull(barra.ChiaveDati(), "Stato");
       if (!memorizzato.IsNull() && !memorizzato.IsEmpty() && !Uguale(memorizzato.ToString(), txt(kStato).Text()) &&
           !mbInRipEvasione) {
-        Avviso("Cambiato lo stato, impossibile salvare");
+        frmMsgCom::Avviso(messaggi::Testo(MsgDdtTest::StatoCambiato));
         const vb::Variant msgAnn = barra.LeggiVarBarra("MsgAnn", vb::vbString);
         barra.ScriviVarBarra("MsgAnn", vb::vbString, vb::Variant("N"));
         try {
@@ -147,9 +143,9 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& pvRi
       }
       if (Uguale(msDdtInterno, "S")) {
         if (vb::Vuoto(txt(kMagazzDest).Text()))
-          return rifiuta("Per i DDT interni il magazzino di destinazione è obbligatorio");
+          return rifiuta(messaggi::Testo(MsgDdtTest::InternoSenzaMagazzino));
         if (Uguale(txt(kMagazzDest).Text(), txt(kMagazzProv).Text()))
-          return rifiuta("Per i DDT interni il magazzino di destinazione deve essere diverso da quello di origine");
+          return rifiuta(messaggi::Testo(MsgDdtTest::InternoStessoMagazzino));
       }
       if (txt(kNumRif).Text() == "0") RicUltNum(-1);
       if (modo != 2 &&
@@ -159,7 +155,7 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& pvRi
       }
       const std::string agente1 = vb::Trim(txt(kAgente1).Text()), agente2 = vb::Trim(txt(kAgente2).Text());
       if (!agente1.empty() && !agente2.empty() && Uguale(agente1, agente2))
-        return rifiuta("ATTENZIONE: Nel quadro '(2)Altri Dati', i codici Agente 1 e 2 sono UGUALI");
+        return rifiuta(messaggi::Testo(MsgDdtTest::AgentiUguali));
       return Risposta::Prosegui();
     }
 
@@ -242,9 +238,8 @@ void frmDdtTest::ChiediCambi() {
   const std::string tipo1 = txt(kTipoProvv).Text(), tipo2 = txt(kTipoProvv2).Text();
   if (NeANeN(tipo1) || NeANeN(tipo2)) {
     auto chiedi = [] {
-      return static_cast<int16_t>(Avviso("Modificato Provvigione",
-                                         "Aggiorno tutte le righe di dettaglio, o solo quelle con provvigione uguale",
-                                         "&Tutte", vb::Variant("&Uguali")));
+      return static_cast<int16_t>(
+          frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::ModificataProvvigione), "&Tutte", vb::Variant("&Uguali")));
     };
     if (NeANeN(tipo1) && FC().ValDouble(txt(kPercProvv1).Text(), true) != FC().ValDouble(msPercProvv1Prec, true))
       miAggProvv1Righe = chiedi();
@@ -273,40 +268,40 @@ bool frmDdtTest::CampiInErrore() {
   struct Campo {
     int n;
     int descr;  // the description control: lab(n) when 0, else txt(descr)
-    const char* messaggio;
+    MsgDdtTest messaggio;
   };
   static const Campo kCampi[] = {
-      {kIntestatario, 0, "Codice Cliente non valido"},
-      {kFattDocumento, 0, "Codice Documento non valido"},
-      {kDataRif, -1, "Data non valida"},
-      {kDataDoc, -1, "Data non valida"},
-      {kListino, 0, "Codice Listino non valido"},
-      {kPagamento, 0, "Codice Pagamento non valido"},
-      {kBanca, 0, "Codice Banca non valido"},
-      {kIva, 0, "Codice Iva non valido"},
-      {kMagazzProv, 0, "Codice Magazzino non valido"},
-      {kMagazzDest, 0, "Codice Magazzino di destinazione non valido"},
-      {kScontoCli, -1, "Sconto non valido"},
-      {kScontoPag, -1, "Sconto non valido"},
-      {kPdcDicIntenti, 0, "Codice Dichiarazione d'intento non valido"},
-      {kMoneta, 0, "Codice Moneta non valido"},
-      {kAgente1, 0, "Codice Agente 1 non valido"},
-      {kAgente2, 0, "Codice Agente 2 non valido"},
-      {kNumNota1, 0, "Codice Nota fissa non valido"},
-      {kNumNota2, 0, "Codice Nota fissa non valido"},
-      {kNumNota3, 0, "Codice Nota fissa non valido"},
-      {kLingua, 0, "Codice Lingua non valido"},
-      {kIndSped, kRagSocVis, "Codice Destinazione non valido"},
-      {kVettore, kRagSocVettVis, "Codice Vettore non valido"},
-      {kCauTrasporto, kDescCauTrasportoVis, "Codice Causale trasporto non valido"},
-      {kAspettoBene, kDescAspettoVis, "Codice Aspetto beni non valido"},
-      {kResa, kDescResaVis, "Codice Resa non valido"},
-      {kTrasporto, kDescTrasportoVis, "Codice Trasporto non valido"},
-      {kDataRitiroMerce, -1, "Data non valida"},
-      {kOraRitiroMerce, -1, "Ora non valida"},
-      {kDataInizioTrasp, -1, "Data non valida"},
-      {kOraInizioTrasp, -1, "Ora non valida"},
-      {kContratto, 0, "Codice Contratto non valido"},
+      {kIntestatario, 0, MsgDdtTest::ClienteNonValido},
+      {kFattDocumento, 0, MsgDdtTest::DocumentoNonValido},
+      {kDataRif, -1, MsgDdtTest::DataNonValida},
+      {kDataDoc, -1, MsgDdtTest::DataNonValida},
+      {kListino, 0, MsgDdtTest::ListinoNonValido},
+      {kPagamento, 0, MsgDdtTest::PagamentoNonValido},
+      {kBanca, 0, MsgDdtTest::BancaNonValida},
+      {kIva, 0, MsgDdtTest::IvaNonValida},
+      {kMagazzProv, 0, MsgDdtTest::MagazzinoNonValido},
+      {kMagazzDest, 0, MsgDdtTest::MagazzinoDestinazioneNonValido},
+      {kScontoCli, -1, MsgDdtTest::ScontoNonValido},
+      {kScontoPag, -1, MsgDdtTest::ScontoNonValido},
+      {kPdcDicIntenti, 0, MsgDdtTest::DicIntentiNonValida},
+      {kMoneta, 0, MsgDdtTest::MonetaNonValida},
+      {kAgente1, 0, MsgDdtTest::Agente1NonValido},
+      {kAgente2, 0, MsgDdtTest::Agente2NonValido},
+      {kNumNota1, 0, MsgDdtTest::NotaFissaNonValida},
+      {kNumNota2, 0, MsgDdtTest::NotaFissaNonValida},
+      {kNumNota3, 0, MsgDdtTest::NotaFissaNonValida},
+      {kLingua, 0, MsgDdtTest::LinguaNonValida},
+      {kIndSped, kRagSocVis, MsgDdtTest::DestinazioneNonValida},
+      {kVettore, kRagSocVettVis, MsgDdtTest::VettoreNonValido},
+      {kCauTrasporto, kDescCauTrasportoVis, MsgDdtTest::CausaleTrasportoNonValida},
+      {kAspettoBene, kDescAspettoVis, MsgDdtTest::AspettoBeniNonValido},
+      {kResa, kDescResaVis, MsgDdtTest::ResaNonValida},
+      {kTrasporto, kDescTrasportoVis, MsgDdtTest::TrasportoNonValido},
+      {kDataRitiroMerce, -1, MsgDdtTest::DataNonValida},
+      {kOraRitiroMerce, -1, MsgDdtTest::OraNonValida},
+      {kDataInizioTrasp, -1, MsgDdtTest::DataNonValida},
+      {kOraInizioTrasp, -1, MsgDdtTest::OraNonValida},
+      {kContratto, 0, MsgDdtTest::ContrattoNonValido},
   };
   for (const Campo& c : kCampi) {
     if (!Esiste("txt", c.n)) continue;
@@ -320,8 +315,9 @@ bool frmDdtTest::CampiInErrore() {
       const std::string descr = d ? vb::Trim(d->Caption().empty() ? d->Text() : d->Caption()) : std::string();
       if (!descr.empty() && !Uguale(descr, "** INESISTENTE **")) continue;
     }
-    Avviso(c.messaggio);
-    MessaggioCampo(c.n, c.messaggio);
+    const std::string messaggio = messaggi::Testo(c.messaggio);
+    frmMsgCom::Avviso(messaggio);
+    MessaggioCampo(c.n, messaggio);
     for (int p = 0; p <= 5; ++p) {
       if (!Esiste("PicPagine", p)) continue;
       ui::Controllo* pagina = &C("PicPagine", p);
@@ -359,9 +355,7 @@ bool frmDdtTest::VerifCambioLotti() {
             " And numreg = " + FC().ValoreSql(FC().ValLong(txt(kNumRif).Text()), vb::vbLong),
         false, 4);
     if (!rs.NessunRecord(k)) {
-      Avviso(
-          "Impossibile cambiare magazzino o causale movimento di magazzino in un ddt con registrazioni di "
-          "tracciabilità");
+      frmMsgCom::Avviso(messaggi::Testo(MsgDdtTest::MagazzinoConTracciabilita));
       risposta = false;
     }
     rs.ChiudiRecordset(k);

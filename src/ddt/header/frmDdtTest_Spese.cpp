@@ -5,6 +5,7 @@
 #include "common/frmInElab.h"
 #include "common/frmMsgCom.h"
 #include "ddt/header/frmDdtTest.h"
+#include "ddt/header/frmDdtTest_Messaggi.h"
 #include "expenses/AggSpeBan.h"
 #include "expenses/frmSpeseDoc.h"
 #include "platform/dati/GestDatabase.h"
@@ -187,8 +188,7 @@ bool frmDdtTest::AggSpeseStandard(bool& pbPiede) {
 
 void frmDdtTest::GestSpese() {
   if (InVar()) {
-    frmMsgCom::msgCom("Salvare la testata prima di passare alla gestione Spese", "&Ok", vb::Missing, vb::Missing,
-                      vb::Missing, 80, false, 600, vb::Missing, 1);
+    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::SalvareSpese));
     return;
   }
   if (oiInDett > 0) return;

@@ -44,8 +44,7 @@ bool frmDdtTest::AggPiede(bool pbSoloImpRitAcc) {
     const double perc = pbSoloImpRitAcc ? Numero(txt(kPercRitAcc).Text()) : -1;
     piede.CalcPiedeFat(anno, numRif, false, perc, vb::Variant(addBolli));
     if (piede.oiNumErrori >= 1) {
-      frmMsgCom::msgCom(piede.osErrori + "Totali non aggiornati", "&Ok", vb::Missing, vb::Missing, vb::Missing, 80,
-                        false, 600);
+      frmMsgCom::msgCom(piede.osErrori + "Totali non aggiornati");
       return false;
     }
     if (!pbSoloImpRitAcc) {

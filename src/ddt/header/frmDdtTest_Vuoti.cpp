@@ -12,6 +12,7 @@
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
 #include "ddt/header/frmDdtTest.h"
+#include "ddt/header/frmDdtTest_Messaggi.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -76,14 +77,15 @@ void frmDdtTest::CalcVuoti() {
   // The lines are rebuilt from the stored DDT and the header shown again
   // afterwards: pending changes would be lost, or saved unasked.
   if (InVar()) {
-    frmMsgCom::msgCom("Salvare la testata prima di ricalcolare le cauzioni", "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::SalvareCauzioni), "&Ok");
     return;
   }
   // Only "&Ok" goes on. A question nobody answered (the message window was
   // already open for another question, or closed without a button) is no
   // consent: the lines and the header stay, and the status bar says so,
   // the message window being the one thing that cannot.
-  const int risposta = frmMsgCom::msgCom("Confermi ricalcolo cauzione", "&Ok", vb::Variant("&Annulla"));
+  const int risposta =
+      frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::ConfermaRicalcoloCauzione), "&Ok", vb::Variant("&Annulla"));
   if (risposta != 1) {
     if (risposta == frmMsgCom::kNessunaRisposta) MessaggioStato("Ricalcolo cauzione non eseguito");
     return;

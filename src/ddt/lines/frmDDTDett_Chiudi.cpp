@@ -17,6 +17,7 @@
 #include "common/mainDdt.h"
 #include "common/utilprg.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "lots/UtilLotto.h"
 #include "platform/dati/Registro.h"
 #include "platform/funzioni/Confronti.h"
@@ -180,7 +181,7 @@ void frmDDTDett::Form_Unload(int& Cancel) {
       } else {
         mbSalvaInUscita = true;
         agg = false;
-        if (cambiato && vb::MsgBox("Confermi Uscita SENZA SALVATAGGIO dei Dettagli",
+        if (cambiato && vb::MsgBox(messaggi::Testo(MsgDDTDett::UscitaSenzaSalvare),
                                    vb::vbOKCancel | vb::vbQuestion | vb::vbDefaultButton2) == vb::vbCancel) {
           Cancel = -1;
           miChiusuraDaPagina = 0;

@@ -7,6 +7,7 @@
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "ddt/lines/frmNotaLingua.h"
 #include "levels/frmDDtDeLiv.h"
 #include "levels/frmGestLivelli.h"
@@ -28,7 +29,6 @@ namespace {
 using vb::FC;
 using vb::Uguale;
 using vb::Vuoto;
-void Avviso(const std::string& testo) { frmMsgCom::msgCom(testo, "&Ok"); }
 
 }  // namespace
 
@@ -200,7 +200,7 @@ vb::Variant frmDDTDett::ButtonComando(const std::string& psKey) {
     if (Uguale(key, "Incolla")) IncollaDett();
     if (Uguale(key, "LivelliCrea")) {
       if (!ArtConLivelli()) {
-        Avviso("Articolo senza gestione livelli");
+        frmMsgCom::Avviso(messaggi::Testo(MsgDDTDett::SenzaLivelli));
         return ris;
       }
       oiLivelliCrea = 1;
@@ -213,12 +213,12 @@ vb::Variant frmDDTDett::ButtonComando(const std::string& psKey) {
     }
     if (Uguale(key, "Livelli")) {
       if (!ArtConLivelli()) {
-        Avviso("Articolo senza gestione livelli");
+        frmMsgCom::Avviso(messaggi::Testo(MsgDDTDett::SenzaLivelli));
         return ris;
       }
       if (pag.Stato() == 2) {
         if (oiAbilRW == 0) {
-          Avviso("Documento già stampato: Impossibile inserire articoli");
+          frmMsgCom::Avviso(messaggi::Testo(MsgDDTDett::InserisciStampato));
           return ris;
         }
         oiLivelliCrea = -1;
@@ -238,7 +238,7 @@ vb::Variant frmDDTDett::ButtonComando(const std::string& psKey) {
           ArmaTimer(7);
           key = "Salva";
         } else {
-          Avviso("Salvare i dati prima di andare nella gestione rintracciabilità");
+          frmMsgCom::Avviso(messaggi::Testo(MsgDDTDett::SalvareTracciabilita));
         }
       } else {
         miRipresaTracc = 1;

@@ -10,6 +10,7 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "ddt/lines/frmDDTDett_Util.h"
 #include "ddt/lines/frmNotaLingua.h"
 #include "lineaids/FrmCompetenza.h"
@@ -79,7 +80,7 @@ void frmDDTDett::ChiediNotaLingua() {
     if (mgRecNote->NessunRecord(msRecNote)) {
       mgRecNote->ChiudiRecordset(msRecNote);
       msRecNote.clear();
-      frmMsgCom::msgCom("Non ci sono note in lingua disponibili per questo articolo", "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::SenzaNoteLingua), "&Ok");
       return;
     }
     mfrmNotaLingua = std::make_shared<frmNotaLingua>();

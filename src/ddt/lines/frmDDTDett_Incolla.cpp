@@ -16,6 +16,7 @@
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
@@ -60,12 +61,12 @@ static std::string ChiaveDoc(const frmDDTDett& f) {
 
 void frmDDTDett::CopiaTagliaDett(int16_t piCopiaTaglia) {
   if (!FC().Vuoto(vb::Variant(osStato))) {
-    frmMsgCom::msgCom("DDT stampato: Impossibile copiare/spostare");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::CopiaStampato));
     return;
   }
   auto& p = ogLinPag();
   if (!p.VarDati(-1).ToString().empty()) {
-    frmMsgCom::msgCom("Salvare i dati prima di incollare/tagliare");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::SalvareIncollaTaglia));
     return;
   }
   FunVarie::Clessidra(-1);
@@ -155,12 +156,12 @@ bool frmDDTDett::IncollaSposta(int32_t plPos) {
 void frmDDTDett::IncollaDett() {
   const Globali& g = G();
   if (!FC().Vuoto(vb::Variant(osStato))) {
-    frmMsgCom::msgCom("DDT stampato: Impossibile copiare/spostare");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::CopiaStampato));
     return;
   }
   auto& p = ogLinPag();
   if (!p.VarDati(-1).ToString().empty()) {
-    frmMsgCom::msgCom("Salvare i dati prima di incollare");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::SalvareIncolla));
     return;
   }
   if (miCopiaTaglia != 1 && miCopiaTaglia != 2) return;  // nothing flagged
@@ -180,8 +181,8 @@ void frmDDTDett::IncollaDett() {
       if (SuRigaRaee())
         ++pos;
       else if (o.NumRecord(k) == o.PosizioneRec(k) + 1 &&
-          frmMsgCom::msgCom("Ultima riga dei movimenti\r\nVuoi incollare sopra o sotto questa riga", "Sopra",
-                            std::string("Sotto"), vb::Missing, std::string("Incollare sopra o sotto")) == 2)
+          frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::IncollaSopraSotto), "Sopra", std::string("Sotto"), vb::Missing,
+                            {.titolo = std::string("Incollare sopra o sotto")}) == 2)
         ++pos;
     }
     if (miCopiaTaglia == 1) {

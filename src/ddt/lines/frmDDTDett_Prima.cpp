@@ -15,6 +15,7 @@
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "lots/UtilLotto.h"
 #include "platform/dati/Recordset.h"
 #include "platform/funzioni/Confronti.h"
@@ -163,8 +164,7 @@ barre::Risposta frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
       cambi = vb::TestoOVuoto(ogLinPag().VarDati(-1));
     }
     if (!cambi.empty()) {
-      const std::string msg = "DDT già stampato\r\nSi possono modificare soltanto righe descrittive o di comando o la "
-                              "descrizione dell'articolo o le note sopra e sotto";
+      const std::string msg = messaggi::Testo(MsgDDTDett::StampatoSoloDescrittive);
       frmMsgCom::msgCom(msg, "&Ok");
       // The edits go without the page's question; the question comes back
       // whatever the cancel did.
@@ -193,41 +193,41 @@ barre::Risposta frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
   if (Tipo(tipo, "A") || Tipo(tipo, "M")) {
     struct Codificato {
       int campo;
-      const char* messaggio;
+      MsgDDTDett messaggio;
     };
-    static const char* const numero = "Campo numerico: valore non valido";
+    constexpr MsgDDTDett numero = MsgDDTDett::NumeroNonValido;
     static const Codificato codificati[] = {
-        {kArticolo, "Codice Articolo non valido"},
+        {kArticolo, MsgDDTDett::ArticoloNonValido},
         {kQta, numero},
         {kColli, numero},
         {kValUnitario, numero},
         {kValTotale, numero},
-        {kUM, "Codice Unità di Misura non valido"},
-        {kIva, "Codice Iva non valido"},
-        {kContoRicavo, "Codice Conto non valido"},
-        {kCentroDiCosto, "Codice Centro di Costo non valido"},
+        {kUM, MsgDDTDett::UnitaMisuraNonValida},
+        {kIva, MsgDDTDett::IvaNonValida},
+        {kContoRicavo, MsgDDTDett::ContoNonValido},
+        {kCentroDiCosto, MsgDDTDett::CentroDiCostoNonValido},
         {kPercProvv1, numero},
         {kPercProvv2, numero},
-        {kBeneUsato, "Codice Bene Usato non valido"},
+        {kBeneUsato, MsgDDTDett::BeneUsatoNonValido},
         {kLunghezza, numero},
         {kLarghezza, numero},
         {kAltezza, numero},
         {kLunghezzaAltro, numero},
         {kLarghezzaAltro, numero},
         {kAltezzaAltro, numero},
-        {kContratto, "Codice Contratto non valido"},
+        {kContratto, MsgDDTDett::ContrattoNonValido},
     };
     for (const Codificato& c : codificati) {
       if (c.campo == kArticolo && !Tipo(tipo, "A")) continue;
       if (!Esiste("txt", c.campo) || txt(c.campo).BackColor() != G().glColoreErrore) continue;
       // A number's message fits every number box: the window names the box
       // it means, by its caption on the page.
-      std::string testo = c.messaggio;
+      std::string testo = messaggi::Testo(c.messaggio);
       if (c.messaggio == numero) {
         std::string nome = Esiste("label1", c.campo) ? vb::Trim(label1(c.campo).Caption()) : std::string();
         while (!nome.empty() && (nome.back() == ':' || nome.back() == ' ')) nome.pop_back();
         if (nome.empty()) nome = NomeCampo(c.campo);
-        if (!nome.empty()) testo += "\r\nCampo: " + nome;
+        if (!nome.empty()) testo = messaggi::Testo(MsgDDTDett::NumeroNonValidoCampo, {nome});
       }
       frmMsgCom::msgCom(testo, "&Ok");
       // The box may be on a page behind another: its page comes in front.
@@ -238,7 +238,7 @@ barre::Risposta frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
         }
       if (txt(c.campo).PuoFuoco()) txt(c.campo).SetFocus();
       // After the focus, whose entry puts the box's hint in the panel.
-      MsgStato(c.messaggio);
+      MsgStato(messaggi::Testo(c.messaggio));
       const std::string& colonna = NomeCampo(c.campo);
       return barre::Risposta::Ferma(colonna.empty() ? std::string("Articolo") : colonna, pvRit);
     }
@@ -253,7 +253,7 @@ barre::Risposta frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
   }
 
   if (vb::Vuoto(txt(kArticolo).Text()) && vb::Vuoto(txt(kDescrizione).Text()) && !descrOComando) {
-    frmMsgCom::msgCom("Manca l'articolo o descrizione non compilata", "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::ArticoloMancante), "&Ok");
     if (txt(kArticolo).PuoFuoco()) txt(kArticolo).SetFocus();
     return barre::Risposta::Ferma("Articolo", pvRit);
   }
@@ -295,26 +295,26 @@ barre::Risposta frmDDTDett::PrimaControlli(vb::Variant& pvRit) {
   if (Tipo(tipo, "A")) {
     if (pannello &&
         (txt(kGruppoLiv1).BackColor() == g.glColoreErrore || txt(kGruppoLiv2).BackColor() == g.glColoreErrore))
-      return rifiuta("Codice livello non valido", kPannelloLivelli, nullptr);
+      return rifiuta(messaggi::Testo(MsgDDTDett::LivelloNonValido), kPannelloLivelli, nullptr);
     if (pannello && ((liv1.empty() && !msLivello1Salvato.empty()) || (liv2.empty() && !msLivello2Salvato.empty())))
-      return rifiuta("Impossibile sbiancare il livello", kPannelloLivelli, nullptr);
+      return rifiuta(messaggi::Testo(MsgDDTDett::LivelloSbiancato), kPannelloLivelli, nullptr);
     if (pannello && ((liv1.empty() && !liv2.empty() && !vb::UgualeTesto(liv2, "~ç~")) || (liv2.empty() && !liv1.empty())))
-      return rifiuta("Campi livello compilati parzialmente", kPannelloLivelli, nullptr);
+      return rifiuta(messaggi::Testo(MsgDDTDett::LivelliParziali), kPannelloLivelli, nullptr);
     if (!liv1.empty() && !liv2.empty() && fc.ValDouble(vb::Variant(txt(kQta).Text()), true) == 0)
-      return rifiuta("Quantità obbligatoria se convilati i livelli", kPannelloLivelli, nullptr);
+      return rifiuta(messaggi::Testo(MsgDDTDett::QuantitaConLivelli), kPannelloLivelli, nullptr);
   }
   if (Tipo(tipo, "A") || Tipo(tipo, "M")) {
     if (vb::UgualeTesto(osRegimeMargine, "S") && Esiste("txt", kBeneUsato) &&
         fc.Vuoto(vb::Variant(txt(kBeneUsato).Text())))
-      return rifiuta("Campo Bene Usato obbligatorio", "BeneUsato", &txt(kBeneUsato));
+      return rifiuta(messaggi::Testo(MsgDDTDett::BeneUsatoObbligatorio), "BeneUsato", &txt(kBeneUsato));
   } else if (Tipo(tipo, "C")) {
     if (fc.Vuoto(vb::Variant(txt(kComando).Text())))
-      return rifiuta("Non è stato scelto il tipo di comando", "Comando", &cob(kComando));
+      return rifiuta(messaggi::Testo(MsgDDTDett::ComandoMancante), "Comando", &cob(kComando));
     if (vb::UgualeTesto(vb::Trim(txt(kComando).Text()), "SR")) {
       const std::string par = vb::Trim(txt(kParametro).Text());
-      if (par.empty()) return rifiuta("Inserire il numero di righe da saltare", "Comando", &txt(kParametro));
+      if (par.empty()) return rifiuta(messaggi::Testo(MsgDDTDett::RigheDaSaltare), "Comando", &txt(kParametro));
       if (!vb::Variant(par).IsNumeric())
-        return rifiuta("Il parametro per questo comando deve essere un numero", "Comando", &txt(kParametro));
+        return rifiuta(messaggi::Testo(MsgDDTDett::ParametroNonNumerico), "Comando", &txt(kParametro));
     }
   }
   return barre::Risposta::Prosegui();
@@ -425,9 +425,9 @@ barre::Risposta frmDDTDett::PrimaCancSel(vb::Variant& pvRit) {
     if (!testo.empty()) {
       avanti = frmMsgCom::msgCom(testo, "&Ok", vb::Variant("Proseguire con la cancellazione")) == 2;
     } else if (codice == 1) {
-      frmMsgCom::msgCom("Documento già stampato: Impossibile cancellare righe di articoli", "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::CancellaStampato), "&Ok");
     } else if (codice == 2) {
-      frmMsgCom::msgCom("Riga Proveniente da altro documento: Impossibile cancellare righe di articoli", "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::CancellaProveniente), "&Ok");
     }
     if (!avanti) {
       pvRit = std::string("1");

@@ -9,6 +9,7 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "ddt/lines/frmDDTDett_Util.h"
 #include "platform/dati/GestRecordset.h"
 #include "services/UtilDocFattGest.h"
@@ -146,8 +147,7 @@ void frmDDTDett::VerificaPromozione() {
   const bool trovata = !rs.NessunRecord(k);
   rs.ChiudiRecordset(k);
   if (!trovata) return;
-  if (frmMsgCom::msgCom("Ci sono livelli con prezzo in promozione\r\nConsidero questo dettaglio in promozione?", "Si",
-                        vb::Variant("No"), vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 1) != 1)
+  if (frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::LivelliInPromozione), "Si", vb::Variant("No")) != 1)
     return;
   // A promotional line takes no customer discount.
   txt(kPromozione).SetText("S");

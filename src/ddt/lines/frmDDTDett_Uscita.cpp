@@ -308,7 +308,7 @@ void frmDDTDett::UscitaArticolo(bool pbCambiato) {
                           conto + "\r\nCodice lotto: " + lotto;
       if (nrProg > 1) testo += " nr. " + std::to_string(nrProg);
       testo += " e non è quindi possibile cambiare il codice articolo";
-      frmMsgCom::msgCom(testo, "&Ok", vb::Missing, vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 1);
+      frmMsgCom::msgCom(testo);
       MsgPannello("Non cambiabile Articolo con lotto");
       t.SetText(ingresso);
       return;

@@ -8,6 +8,7 @@
 
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Recordset.h"
+#include "platform/funzioni/ControllaData_Messaggi.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
@@ -186,7 +187,7 @@ long ControllaData(ui::Controllo& pgCtl, const Variant& pvModo, bool pbMsg, std:
   try {
     t = Trim(pgCtl.Text());
   } catch (const Errore&) {
-    return rifiuta("Data non valida", -2);
+    return rifiuta(messaggi::Testo(MsgControllaData::DataNonValida), -2);
   }
   if (FC().Vuoto(t, vbDate)) {
     const bool ammesso = pvModo.IsMissing() || pvModo.IsEmpty() || FC().ValDouble(pvModo) < 0;
@@ -194,10 +195,10 @@ long ControllaData(ui::Controllo& pgCtl, const Variant& pvModo, bool pbMsg, std:
       if (!t.empty()) pgCtl.SetText("");
       return 0;
     }
-    return rifiuta("Data obbligatoria", -657434);
+    return rifiuta(messaggi::Testo(MsgControllaData::DataObbligatoria), -657434);
   }
   auto d = Date::Parse(t);
-  if (!d) return rifiuta("Data non valida", -657434);
+  if (!d) return rifiuta(messaggi::Testo(MsgControllaData::DataNonValida), -657434);
   const std::string normale = d->DateOnly().ToDateText();
   if (normale != pgCtl.Text()) pgCtl.SetText(normale);
   return static_cast<long>(std::floor(d->DateOnly().Serial()));

@@ -116,8 +116,7 @@ TEST(MsgComQt, ScrollingTextCentredInsideItsBorder) {
     ui::utente::Clicca(f->C("ComEsegui", 0));
   });
   const int risposta = frmMsgCom::msgCom("Riga corta\nUna seconda riga, piu' lunga della prima di parecchio", "&Ok",
-                                         vb::Missing, vb::Missing, vb::Missing, 80, false, 600, vb::Missing, 1,
-                                         vb::Missing, true);
+                                         vb::Missing, vb::Missing, {.sempreTxt = true});
   EXPECT_EQ(risposta, 1);
   EXPECT_TRUE(allineamento & Qt::AlignHCenter);
   EXPECT_GE(margine, 3.0);
@@ -189,8 +188,8 @@ TEST(MsgComQt, TheButtonEnterPressesIsMarked) {
     });
     const int risposta =
         frmMsgCom::msgCom("Quale?", "&Primo", c.bottoni > 1 ? vb::Variant("&Secondo") : vb::Variant(vb::Missing),
-                          c.bottoni > 2 ? vb::Variant("&Terzo") : vb::Variant(vb::Missing), vb::Missing, 80, false,
-                          600, vb::Missing, c.predefinito);
+                          c.bottoni > 2 ? vb::Variant("&Terzo") : vb::Variant(vb::Missing),
+                          {.comDefault = c.predefinito});
     ASSERT_EQ(segnati.size(), static_cast<size_t>(c.bottoni));
     for (int i = 0; i < c.bottoni; ++i) EXPECT_EQ(segnati[static_cast<size_t>(i)], i == c.segnato) << "bottone " << i + 1;
     EXPECT_EQ(risposta, c.segnato + 1);

@@ -1,11 +1,14 @@
 // Every message the program's sources show, in the real message window on a
 // real-sized screen (1600 x 1000 at 96 dpi) and at the program's font: the
-// texts are read from the sources themselves (the literal first argument of
-// each call of msgCom, Conferma, MsgBox and of the small helpers that hand
-// their text on to them, a variable part standing in as a sample value),
-// each shown with its buttons and sizes and walked widget by widget: a
-// line joined to another, a text cut at its end or below, a window out of
-// the screen is a failure naming the source line.
+// texts are read from the windows' tables of texts (every row, whatever
+// path the code takes to show it: a helper, a lambda, a variable), and from
+// the sources themselves where a text is still written at its call (the
+// literal first argument of each call of msgCom, Conferma, MsgBox and of the
+// small helpers that hand their text on to them), a variable part standing
+// in as a sample value. Each is shown with its buttons and sizes and walked
+// widget by widget: a line joined to another, a text cut at its end or
+// below, a window out of the screen is a failure naming the source line or
+// the table's row.
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -24,8 +27,16 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest-spi.h>
+
 #include "common/frmMsgCom.h"
+#include "ddt/header/frmDdtTest_Messaggi.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
+#include "expenses/frmSpeseDoc_Messaggi.h"
+#include "lots/frmMovTracc_Messaggi.h"
+#include "platform/funzioni/ControllaData_Messaggi.h"
 #include "platform/linguaggio/MsgBox.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 #include "platform/ui/Headless.h"
 #include "startup/qt/Impaginazione.h"
 
@@ -259,11 +270,18 @@ Messaggio DaChiamata(const std::string& nome, const std::vector<std::string>& a,
   if (!b1.IsMissing()) m.com1 = b1.ToString();
   m.com2 = bottone(2, "&Annulla");
   m.com3 = bottone(3, "&Annulla");
-  if (auto n = Intero(arg(5))) m.largForm = *n;
-  if (auto n = Intero(arg(7))) m.latiForm = *n;
-  if (auto n = Intero(arg(8))) m.fontSize = vb::Variant(static_cast<long long>(*n));
-  if (auto n = Intero(arg(10))) m.widthCom = vb::Variant(static_cast<long long>(*n));
-  m.sempreTxt = arg(11) == "true";
+  // The window's options, by their names: {.largForm = 50, .sempreTxt = true}.
+  const std::string opzioni = arg(4);
+  const auto opzione = [&](const std::string& nome) {
+    std::smatch r;
+    const std::regex e("\\." + nome + "\\s*=\\s*([^,}]+)");
+    return std::regex_search(opzioni, r, e) ? Pulito(r[1].str()) : std::string();
+  };
+  if (auto n = Intero(opzione("largForm"))) m.largForm = *n;
+  if (auto n = Intero(opzione("latiForm"))) m.latiForm = *n;
+  if (auto n = Intero(opzione("fontSize"))) m.fontSize = vb::Variant(static_cast<long long>(*n));
+  if (auto n = Intero(opzione("widthCom"))) m.widthCom = vb::Variant(static_cast<long long>(*n));
+  m.sempreTxt = opzione("sempreTxt") == "true";
   return m;
 }
 
@@ -430,6 +448,63 @@ std::filesystem::path RadiceSorgenti() {
   return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "src";
 }
 
+// ------------------------------------------------------------ reading the tables
+
+// A window's table of texts: where it is (under src/) and its texts, each
+// variable part filled in with the sample value.
+struct TabellaTesti {
+  std::string file;
+  std::vector<std::string> testi;
+};
+
+template <typename Nome, size_t N>
+TabellaTesti Leggi(const std::string& file, const messaggi::Voce<Nome> (&t)[N]) {
+  TabellaTesti r{file, {}};
+  for (const auto& v : t)
+    r.testi.push_back(messaggi::Riempi(v.testo, {kCampione, kCampione, kCampione, kCampione, kCampione, kCampione,
+                                                  kCampione, kCampione, kCampione}));
+  return r;
+}
+
+// Every window's table; one left out of this list fails
+// EveryTableOfTextsIsRead.
+std::vector<TabellaTesti> TabelleDelProgramma() {
+  return {
+      Leggi("ddt/header/frmDdtTest_Messaggi.h", kMsgDdtTest),
+      Leggi("ddt/lines/frmDDTDett_Messaggi.h", kMsgDDTDett),
+      Leggi("expenses/frmSpeseDoc_Messaggi.h", kMsgSpeseDoc),
+      Leggi("lots/frmMovTracc_Messaggi.h", kMsgMovTracc),
+      Leggi("platform/funzioni/ControllaData_Messaggi.h", kMsgControllaData),
+  };
+}
+
+// A table's texts as the program shows them: a notice with "&Ok", or a
+// question with "&Sì" and "&No" (a text in a table may be either).
+std::vector<Messaggio> MessaggiDelleTabelle(const std::vector<TabellaTesti>& tabelle) {
+  std::vector<Messaggio> r;
+  for (const TabellaTesti& t : tabelle) {
+    for (size_t i = 0; i < t.testi.size(); ++i) {
+      Messaggio avviso;
+      avviso.dove = "src/" + t.file + ": row " + std::to_string(i + 1);
+      avviso.testo = t.testi[i];
+      r.push_back(avviso);
+      Messaggio domanda = avviso;
+      domanda.com1 = "&Sì";
+      domanda.com2 = vb::Variant("&No");
+      r.push_back(domanda);
+    }
+  }
+  return r;
+}
+
+// All the messages of the program: the tables' and those still written at
+// their calls.
+std::vector<Messaggio> MessaggiDelProgramma() {
+  std::vector<Messaggio> r = MessaggiDeiSorgenti(RadiceSorgenti());
+  for (Messaggio& m : MessaggiDelleTabelle(TabelleDelProgramma())) r.push_back(std::move(m));
+  return r;
+}
+
 // ------------------------------------------------------------ showing them
 
 class ImpaginazioneMessaggi : public ::testing::Test {
@@ -464,8 +539,12 @@ class ImpaginazioneMessaggi : public ::testing::Test {
     if (m.box)
       frmMsgCom::MsgBoxFinestra(m.testo, m.pulsanti, "");
     else
-      frmMsgCom::msgCom(m.testo, m.com1, m.com2, m.com3, vb::Missing, m.largForm, false, m.latiForm, m.fontSize, 1,
-                        m.widthCom, m.sempreTxt);
+      frmMsgCom::msgCom(m.testo, m.com1, m.com2, m.com3,
+                        {.largForm = m.largForm,
+                         .latiForm = m.latiForm,
+                         .fontSize = m.fontSize,
+                         .widthCom = m.widthCom,
+                         .sempreTxt = m.sempreTxt});
     qt_.passi.erase("frmMsgCom");
     if (!visto) errori.push_back("no window was shown");
     return errori;
@@ -510,7 +589,7 @@ class ImpaginazioneMessaggi : public ::testing::Test {
 };
 
 TEST_F(ImpaginazioneMessaggi, TheSourcesAreRead) {
-  const std::vector<Messaggio> tutti = MessaggiDeiSorgenti(RadiceSorgenti());
+  const std::vector<Messaggio> tutti = MessaggiDelProgramma();
   // Plenty of them, among which those passed on by helpers.
   EXPECT_GT(tutti.size(), 200u);
   const auto trovato = [&](const std::string& parte) {
@@ -523,7 +602,7 @@ TEST_F(ImpaginazioneMessaggi, TheSourcesAreRead) {
 }
 
 TEST_F(ImpaginazioneMessaggi, EveryMessageOfTheProgramShowsWhole) {
-  const std::vector<Messaggio> tutti = MessaggiDeiSorgenti(RadiceSorgenti());
+  const std::vector<Messaggio> tutti = MessaggiDelProgramma();
   ASSERT_FALSE(tutti.empty());
   std::set<std::string> fatti;
   for (const Messaggio& m : tutti) {
@@ -533,6 +612,88 @@ TEST_F(ImpaginazioneMessaggi, EveryMessageOfTheProgramShowsWhole) {
     if (!fatti.insert(chiave).second) continue;
     SCOPED_TRACE(m.dove);
     Mostra(m);
+  }
+}
+
+// The texts a window sends through a lambda or a variable are read too,
+// from its table: none of these is written at a message call.
+TEST_F(ImpaginazioneMessaggi, TheTextsSentThroughALambdaAreRead) {
+  const std::vector<Messaggio> tutti = MessaggiDelProgramma();
+  const auto trovato = [&](const std::string& testo) {
+    return std::any_of(tutti.begin(), tutti.end(), [&](const Messaggio& m) { return m.testo == testo; });
+  };
+  for (const std::string& t : {std::string("Per i DDT interni il magazzino di destinazione è obbligatorio"),
+                               "Impossibile Salvare Ddt con stato " + kCampione,
+                               std::string("Quantità obbligatoria se convilati i livelli"),
+                               std::string("Codice Spesa con moneta non valida"),
+                               std::string("I dati lotto produzione devono essere compilati tutti o nessuno"),
+                               std::string("Data obbligatoria")})
+    EXPECT_TRUE(trovato(t)) << t;
+}
+
+// Every table of texts under src/ is among those the check reads.
+TEST_F(ImpaginazioneMessaggi, EveryTableOfTextsIsRead) {
+  std::set<std::string> letti;
+  for (const TabellaTesti& t : TabelleDelProgramma()) letti.insert(t.file);
+  const std::filesystem::path radice = RadiceSorgenti();
+  int tabelle = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(radice)) {
+    if (e.path().extension() != ".h" || e.path().filename() == "TestiMessaggi.h") continue;
+    if (SenzaCommenti(LeggiFile(e.path())).find("messaggi::Voce<") == std::string::npos) continue;
+    ++tabelle;
+    const std::string file = std::filesystem::relative(e.path(), radice).generic_string();
+    EXPECT_TRUE(letti.count(file)) << file << " is not read by the check";
+  }
+  EXPECT_EQ(tabelle, static_cast<int>(letti.size()));
+}
+
+// A window whose lambda refuses with a text that cannot fit: the check,
+// reading the window's table, fails on it; the fitting text beside it
+// passes.
+enum class MsgProva { Adatto, Inadatto };
+inline constexpr messaggi::Voce<MsgProva> kMsgProva[] = {
+    {.nome = MsgProva::Adatto, .testo = "Codice %1 non valido"},
+    // one word wider than any screen
+    {.nome = MsgProva::Inadatto,
+     .testo = "Codice_"
+              "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+              "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+              "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+              "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+              "_non_valido"},
+};
+constexpr const auto& Tabella(MsgProva) { return kMsgProva; }
+static_assert(messaggi::InOrdine(kMsgProva));
+
+TEST_F(ImpaginazioneMessaggi, AnUnfittingTextSentThroughALambdaFails) {
+  // The window's code: the text reaches the message through a lambda, out
+  // of reach of any reading of the calls.
+  std::string mostrato;
+  auto rifiuta = [&](MsgProva n) {
+    qt_.passi["frmMsgCom"] = [&](ui::Form& f) {
+      mostrato = f.C("LabMessaggio").Caption();
+      ui::utente::Clicca(f.C("ComEsegui", 0));
+    };
+    frmMsgCom::Avviso(messaggi::Testo(n, {kCampione}));
+    qt_.passi.erase("frmMsgCom");
+  };
+  rifiuta(MsgProva::Adatto);
+  EXPECT_EQ(mostrato, "Codice " + kCampione + " non valido");
+
+  const std::vector<Messaggio> tabella = MessaggiDelleTabelle({Leggi("prova", kMsgProva)});
+  ASSERT_EQ(tabella.size(), 4u);
+  for (const Messaggio& m : tabella) {
+    SCOPED_TRACE(m.dove);
+    ::testing::TestPartResultArray segnalati;
+    std::vector<std::string> errori;
+    {
+      ::testing::ScopedFakeTestPartResultReporter intercetta(
+          ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &segnalati);
+      errori = Mostra(m);
+    }
+    const bool inadatto = m.testo.find("_non_valido") != std::string::npos;
+    EXPECT_EQ(!errori.empty(), inadatto) << m.testo.substr(0, 20);
+    EXPECT_EQ(segnalati.size() > 0, inadatto) << m.testo.substr(0, 20);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "lineaids/DaOrdi.h"
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/dati/GestDatabase.h"
@@ -76,10 +77,7 @@ void frmDDTDett::ScriviDaOrdi(const std::string& psFile, const std::string& psAr
                               if (tentativo <= 5) {
                                 std::this_thread::sleep_for(std::chrono::milliseconds(daordi::AttesaMs()));
                               } else {
-                                frmMsgCom::msgCom(
-                                    "Qualcuno ha in uso il File Articoli da Ordinare\r\nFarglielo chiudere e poi "
-                                    "premere invio",
-                                    "&Ok");
+                                frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::DaOrdinareInUso), "&Ok");
                               }
                             });
   } catch (...) {

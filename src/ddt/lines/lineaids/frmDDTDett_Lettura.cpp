@@ -14,6 +14,7 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "ddt/lines/frmDDTDett_Util.h"
 #include "lineaids/LetturaFile.h"
 #include "platform/dati/GestDatabase.h"
@@ -145,7 +146,7 @@ std::shared_ptr<lettura::FileRighe> frmDDTDett::ApriFileLettura(const lettura::T
       // The shell's "Open": the desktop's opener for the program or
       // document; nothing waits for it but the user's answer.
       vb::processi::Avvia({"xdg-open", vb::PercorsoLocale(t.ExePrima)});
-      if (frmMsgCom::msgCom("Premere Ok dopo che lo scaricamento dei dati è stato completato", "&Ok",
+      if (frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::AttendiScaricamento), "&Ok",
                             vb::Variant("&Annulla")) == 2)
         return nullptr;
     }
@@ -180,7 +181,7 @@ void frmDDTDett::LeggiDaFileBarCode() {
     // Each record is typed into a new line: the first one is opened here.
     auto file = ApriFileLettura(t, msLettArtParag, "Salvare i dati prima di importare i dati dal file", [this] {
       if (RigaNuovaAperta(*this)) return true;
-      if (HaPagina()) frmMsgCom::msgCom("Impossibile aprire una riga nuova per i dati del file", "&Ok");
+      if (HaPagina()) frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::RigaNuovaImpossibile), "&Ok");
       return false;
     });
     if (!file) return;
@@ -395,7 +396,7 @@ void frmDDTDett::FineLetCodBar() {
   if (Uguale(msCancFile, "S"))
     cancella = true;
   else if (!Uguale(msCancFile, "N"))
-    cancella = frmMsgCom::msgCom("Cancello file caricato", "&Sì", vb::Variant("&No")) == 1;
+    cancella = frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::CancellaFileCaricato), "&Sì", vb::Variant("&No")) == 1;
   if (!cancella) return;
   std::error_code ec;
   if (!std::filesystem::remove(vb::PercorsoLocale(file), ec) || ec) {

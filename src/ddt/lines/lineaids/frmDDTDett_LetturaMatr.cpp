@@ -17,6 +17,7 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "ddt/lines/frmDDTDett_Util.h"
 #include "lineaids/LetturaFile.h"
 #include "platform/dati/GestDatabase.h"
@@ -247,8 +248,8 @@ void frmDDTDett::FineLetMatr(bool pbAgg) {
   if (Uguale(msCancFileMatr, "S"))
     cancella = true;
   else if (!Uguale(msCancFileMatr, "N"))
-    cancella = frmMsgCom::msgCom("Cancello file caricato", "&Sì", vb::Variant("&No"), vb::Missing, vb::Missing, 80,
-                                 false, 600, vb::Missing, 2) == 1;
+    cancella = frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::CancellaFileCaricato), "&Sì", vb::Variant("&No"),
+                                 vb::Missing, {.comDefault = 2}) == 1;
   try {
     if (cancella) {
       std::error_code ec;

@@ -15,6 +15,7 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Recordset.h"
@@ -207,7 +208,7 @@ void frmDDTDett::AggRigaRAEE() {
                              " AND Articolo = " + fc.ValoreSql(V(msArtRaee), 8),
                          false, 2);
     if (rs.NessunRecord(k)) {
-      frmMsgCom::msgCom("Attenzione: record corrispondente per importo RAEE non aggiornato correttamente", "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::RaeeNonAggiornato), "&Ok");
     } else {
       rs.ModificaRecord(k);
       const double qta = fc.ValDouble(V(txt(kQta).Text()), true);

@@ -9,6 +9,7 @@
 #include "common/mainDdt.h"
 #include "common/utilprg.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "lineaids/frmSelIniCarFile.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Backend.h"
@@ -67,7 +68,7 @@ void frmDDTDett::MostraSceIniLetFile(const std::string& psDaChi) {
   f.SetosDaChi(psDaChi);
   f.ofrmDett = this;
   f.osKeySec = osKeySec;
-  if (!f.mostra()) frmMsgCom::msgCom("Non ci sono parametri da selezionare", "&Ok");
+  if (!f.mostra()) frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::SenzaParametri), "&Ok");
   SetEnabled(false);
   f.Show(0);
 }

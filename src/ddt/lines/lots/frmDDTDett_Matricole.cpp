@@ -11,6 +11,7 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "ddt/lines/frmDDTDett_Util.h"
 #include "lots/frmDdtMatr.h"
 #include "platform/dati/GestDatabase.h"
@@ -35,12 +36,12 @@ bool frmDDTDett::GestMatricole(bool pbMessaggi) {
   // Manual articles, descriptions and commands carry no serials: said even
   // when no messages are asked for.
   if (!Uguale(vb::Trim(txt(kTipoRiga).Text()), "A")) {
-    frmMsgCom::msgCom("Comando abilitato solo per righe di articolo non manuali", "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::MatricoleSoloArticoli), "&Ok");
     return false;
   }
   barre::gridlib::PaginaRighe& pag = ogLinPag();
   if (!FC().Vuoto(pag.VarDati(-1)) || pag.Stato() == 2) {
-    if (pbMessaggi) frmMsgCom::msgCom("Salvare i dati prima di andare nella gestione matricole", "&Ok");
+    if (pbMessaggi) frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::SalvareMatricole), "&Ok");
     return false;
   }
   frmDdtMatr& f = FrmDdtMatr();
@@ -182,7 +183,8 @@ void frmDDTDett::MatrIns(int32_t plRigLiv, const std::string& psMatricola, bool 
     }
     servizi::DbDitta().EseguiSql(g.gsConnAzienda, sql + chiave);
   } catch (const vb::Errore& e) {
-    if (e.Number() == dati::ErrChiaveDuplicata || e.Number() == dati::ErrOdbc) frmMsgCom::msgCom("Matricola già inserita", "&Ok");
+    if (e.Number() == dati::ErrChiaveDuplicata || e.Number() == dati::ErrOdbc)
+      frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::MatricolaInserita), "&Ok");
     else frmMsgCom::MsgErrfrm(e);
   } catch (...) {
     frmMsgCom::MsgErrfrm();

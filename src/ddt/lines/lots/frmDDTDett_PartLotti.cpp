@@ -15,6 +15,7 @@
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "ddt/lines/frmDDTDett_Util.h"
 #include "lots/frmLisPartLot.h"
 #include "lots/frmPartLottoDiv.h"
@@ -33,11 +34,11 @@ constexpr int32_t kBandaPartLotti = 20000;
 
 void frmDDTDett::ComPartLotti_Click() {
   if (!FC().Vuoto(vb::Variant(osStato))) {
-    frmMsgCom::msgCom("DDT stampato: Impossibile suddividere", "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::SuddividiStampato), "&Ok");
     return;
   }
   if (!FC().Vuoto(ogLinPag().VarDati(-1))) {
-    frmMsgCom::msgCom("Salvare i dati prima di andare nella ripartizione Partite/Lotto", "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::SalvarePartiteLotti), "&Ok");
     return;
   }
   // The dialog closed last may still be inside its own unload.

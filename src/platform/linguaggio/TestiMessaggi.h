@@ -1,0 +1,56 @@
+#pragma once
+// A window's message texts kept in one table of its own, as SQLite keeps its
+// result texts in aMsg[]: one row per text, named by an enumerator of the
+// window's, holding the text exactly as the user reads it. The code asks for
+// a text by its name (messaggi::Testo); a reviewer, a translator and the
+// message layout check read the table whole, whatever path the code takes
+// to show it (a helper, a lambda, a variable).
+//
+// A variable part of a text stands in it as %1 .. %9, filled in by Testo in
+// the order given.
+//
+// A window's table, beside its code:
+//
+//   enum class MsgFinestra { Obbligatorio, Diverso };
+//   inline constexpr messaggi::Voce<MsgFinestra> kMsgFinestra[] = {
+//       {.nome = MsgFinestra::Obbligatorio, .testo = "Il campo %1 è obbligatorio"},
+//       {.nome = MsgFinestra::Diverso, .testo = "Il valore deve essere diverso"},
+//   };
+//   constexpr const auto& Tabella(MsgFinestra) { return kMsgFinestra; }
+//   static_assert(messaggi::InOrdine(kMsgFinestra));
+//
+// Tabella, found through the enumeration, leads Testo to the table; InOrdine
+// holds each row at the place of its name, so that Testo reads by index.
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace messaggi {
+
+template <typename Nome>
+struct Voce {
+  Nome nome;
+  std::string_view testo;
+};
+
+// True when every row stands at the index of its name.
+template <typename Nome, std::size_t N>
+constexpr bool InOrdine(const Voce<Nome> (&t)[N]) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (static_cast<std::size_t>(t[i].nome) != i) return false;
+  return true;
+}
+
+// `testo` with %1 .. %9 replaced by the parts given (a placeholder without
+// its part is left out); "%%" or a '%' before anything else stays as it is.
+std::string Riempi(std::string_view testo, std::initializer_list<std::string_view> parti);
+
+// The text named `n`, its variable parts filled in.
+template <typename Nome>
+std::string Testo(Nome n, std::initializer_list<std::string_view> parti = {}) {
+  const auto& t = Tabella(n);
+  return Riempi(t[static_cast<std::size_t>(n)].testo, parti);
+}
+
+}  // namespace messaggi
