@@ -92,6 +92,21 @@ inline void Copia(dati::Connessione& m, const std::string& tabella, const std::s
            tabella + ", " + daNumeri + " WHERE " + dove);
 }
 
+// The columns that make a copy of a demo DDT's line a plain article line:
+// 8 pieces at 10 (80), no gift, nothing of a source document, no state;
+// `proprie` adds the line's own (its keys, its article) or replaces these.
+inline std::vector<std::pair<std::string, std::string>> RigaArticolo(
+    std::vector<std::pair<std::string, std::string>> proprie) {
+  std::vector<std::pair<std::string, std::string>> c = {
+      {"TipoRiga", "'A'"},     {"Qta", "8"},           {"ValUnitario", "10"},   {"ValTotale", "80"},
+      {"Omaggio", "'N'"},      {"RigLivRAEE", "Null"}, {"TipoProv", "Null"},    {"FattDocumentoProv", "Null"},
+      {"AnnoRifProv", "Null"}, {"NumRifProv", "Null"}, {"RigaRifProv", "Null"}, {"QtaProv", "Null"},
+      {"StatoRiga", "Null"}};
+  // Copia takes the last expression named for a column.
+  c.insert(c.end(), proprie.begin(), proprie.end());
+  return c;
+}
+
 // The stored table a step of SQLite's EXPLAIN QUERY PLAN reads whole: "SCAN
 // Tabella" or "SCAN Tabella AS a" without an index; empty for any other step,
 // and for a scan of rows the query made itself (a subquery's, a view's or a

@@ -107,25 +107,13 @@ Ditta CreaDitta() {
   Copia(m, "DdtTest", "DdtTest.Anno = 2026 AND DdtTest.NumRif = 3", {{"NumRif", "n.i"}},
         "n(i) AS (SELECT " + num + ")");
   Copia(m, "DdtDett", "DdtDett.Anno = 2026 AND DdtDett.NumRif = 3 AND DdtDett.RigDet = 1",
-        {{"NumRif", num},
-         {"RigDet", "n.i"},
-         {"RigLiv", "n.i"},
-         {"TipoRiga", "'A'"},
-         {"Descrizione", "'Riga ' || n.i"},
-         {"Qta", "8"},
-         {"ValUnitario", "10"},
-         {"ValTotale", "80"},
-         {"Omaggio", "'N'"},
-         {"RigLivRAEE", "Null"},
-         {"TipoProv", "Null"},
-         {"FattDocumentoProv", "Null"},
-         {"AnnoRifProv", "Null"},
-         {"NumRifProv", "Null"},
-         {"RigaRifProv", "Null"},
-         {"QtaProv", "Null"},
-         {"StatoRiga", "Null"},
-         {"Articolo", "CASE WHEN n.i <= " + std::to_string(kConLivelli) + " THEN '" + dati::demo::kArticoloTaglie +
-                          "' ELSE '" + dati::demo::kArticoloViti + "' END"}},
+        RigaArticolo({{"NumRif", num},
+                      {"RigDet", "n.i"},
+                      {"RigLiv", "n.i"},
+                      {"Descrizione", "'Riga ' || n.i"},
+                      {"Articolo", "CASE WHEN n.i <= " + std::to_string(kConLivelli) + " THEN '" +
+                                       dati::demo::kArticoloTaglie + "' ELSE '" + dati::demo::kArticoloViti +
+                                       "' END"}}),
         "n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kRighe) + ")");
   m.Esegui("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kConLivelli) +
            "), l(j) AS (SELECT 1 UNION ALL SELECT j + 1 FROM l WHERE j < " + std::to_string(kLivelli) +

@@ -86,23 +86,10 @@ void Scrivi(dati::GestDatabase& db, const std::string& conn) {
     crescita::Copia(m, "DdtDett", "DdtDett s, BenchNumeri",
                     "s.Anno = 2026 AND s.NumRif = " + dem + " AND s.RigDet = 1 AND " + n + " <= " +
                         std::to_string(righe),
-                    {{"NumRif", std::to_string(numero)},
-                     {"RigDet", n},
-                     {"RigLiv", n},
-                     {"TipoRiga", "'A'"},
-                     {"Articolo", "'" + std::string(dati::demo::kArticoloViti) + "'"},
-                     {"Qta", "8"},
-                     {"ValUnitario", "10"},
-                     {"ValTotale", "80"},
-                     {"Omaggio", "'N'"},
-                     {"RigLivRAEE", "Null"},
-                     {"TipoProv", "Null"},
-                     {"FattDocumentoProv", "Null"},
-                     {"AnnoRifProv", "Null"},
-                     {"NumRifProv", "Null"},
-                     {"RigaRifProv", "Null"},
-                     {"QtaProv", "Null"},
-                     {"StatoRiga", "Null"}});
+                    RigaArticolo({{"NumRif", std::to_string(numero)},
+                                  {"RigDet", n},
+                                  {"RigLiv", n},
+                                  {"Articolo", "'" + std::string(dati::demo::kArticoloViti) + "'"}}));
   }
   m.ConfermaTransazione();
   m.Esegui("DROP TABLE BenchNumeri");

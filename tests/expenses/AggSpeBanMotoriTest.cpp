@@ -10,9 +10,9 @@
 #include <string>
 
 #include "common/Globali.h"
-#include "ddt/header/DittaSuMotore.h"
 #include "expenses/AggSpeBan.h"
 #include "platform/dati/GestRecordset.h"
+#include "support/DittaSuMotore.h"
 
 namespace {
 

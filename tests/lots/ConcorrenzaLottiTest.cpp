@@ -30,15 +30,6 @@ const std::string W = demo::kMagCentrale;
 
 class ConcorrenzaLotti : public prova::DittaDemoMotori {
  protected:
-  // A connection of the child's own, as another program opens it.
-  void ConnessionePropria() {
-    new std::shared_ptr<dati::GestDatabase>(db_);  // the parent's handle is never closed here
-    db_ = std::make_shared<dati::GestDatabase>();
-    conn_ = server_ ? db_->ApriDatabase("", 0, false, false, server_->Connessione())
-                    : db_->ApriDatabase(dir_.Percorso("ditta.db"));
-    G().goDbAzienda = db_;
-    G().gsConnAzienda = conn_;
-  }
   static ChiaveLotto Lotto(const std::string& codice) {
     return {demo::kArticoloLotti, demo::kGruppoFornitori, demo::kMastroFornitori, demo::kFornitore2, codice, 1};
   }
@@ -69,7 +60,7 @@ class ConcorrenzaLotti : public prova::DittaDemoMotori {
             const std::string& escl, const std::string& insert) {
     char c;
     if (read(partenza, &c, 1) != 0) return 2;  // waits for the start: the write end closed
-    ConnessionePropria();
+    ConnessionePropria(server_.get());  // as another program opens it
     utilprg::TransInizio();
     UtilLotto::AggStatoLotto(psTipOpe, psTipOpe == "S" ? W : "", psTipOpe == "C" ? W : "", l, anno, num, 1, escl,
                              5, "");

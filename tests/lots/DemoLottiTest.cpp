@@ -7,10 +7,10 @@
 #include <string>
 
 #include "common/Globali.h"
-#include "ddt/header/DittaSuMotore.h"
 #include "ddt/lines/RigheProva.h"
 #include "lots/UtilLotto.h"
 #include "lots/frmMovTracc.h"
+#include "support/DittaSuMotore.h"
 
 namespace prova {
 namespace {

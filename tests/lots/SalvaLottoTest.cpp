@@ -9,10 +9,10 @@
 #include <string>
 
 #include "common/AziendaUtil.h"
-#include "ddt/header/DittaSuMotore.h"
 #include "ddt/lines/RigheProva.h"
 #include "lots/frmMovTracc.h"
 #include "platform/dati/Motore.h"
+#include "support/DittaSuMotore.h"
 
 namespace prova {
 namespace {

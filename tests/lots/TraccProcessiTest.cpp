@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "ddt/header/DittaSuMotore.h"
 #include "ddt/lines/RigheProva.h"
 #include "lots/frmMovTracc.h"
+#include "support/DittaSuMotore.h"
 #include "support/Processi.h"
 
 namespace prova {

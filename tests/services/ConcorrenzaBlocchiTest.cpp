@@ -21,30 +21,25 @@
 #include "services/ComLock.h"
 #include "services/LatoMenu.h"
 #include "support/CartellaTemp.h"
+#include "support/DittaSuMotore.h"
 #include "support/Processi.h"
 
 namespace {
 
-enum class Motore { SQLite, Server };
+using prova::Motore;
 
-class ConcorrenzaBlocchi : public ::testing::TestWithParam<Motore> {
+// The lock table and the header table alone.
+std::vector<dati::TabellaCat> TabelleBlocchi() {
+  std::vector<dati::TabellaCat> tabelle;
+  for (const auto& t : dati::SchemaDitta())
+    if (t.nome == "LockGest" || t.nome == "DdtTest") tabelle.push_back(t);
+  return tabelle;
+}
+
+class ConcorrenzaBlocchi : public prova::DittaSuMotore {
  protected:
-  void SetUp() override {
-    std::vector<dati::TabellaCat> tabelle;
-    for (const auto& t : dati::SchemaDitta())
-      if (t.nome == "LockGest" || t.nome == "DdtTest") tabelle.push_back(t);
-    if (GetParam() == Motore::Server) {
-      if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
-      server_ = std::make_unique<prova::DatabaseServer>();
-      connessione_ = server_->Connessione();
-      dati::CreaSchema(*server_->Apri(), tabelle);
-    } else {
-      connessione_ = dir_.Percorso("ditta.db");
-      dati::GestDatabase db;
-      const std::string k = db.CreaDatabase(connessione_);
-      dati::CreaSchema(db.Motore(k), tabelle);
-    }
-  }
+  ConcorrenzaBlocchi() : DittaSuMotore("conclock", false, TabelleBlocchi()) {}
+
   void TearDown() override {
     controllo_.reset();
     AzzeraGlobali();
@@ -54,8 +49,7 @@ class ConcorrenzaBlocchi : public ::testing::TestWithParam<Motore> {
   void Programma(const std::string& utente) const {
     AzzeraGlobali();
     auto db = std::make_shared<dati::GestDatabase>();
-    G().gsConnAzienda = GetParam() == Motore::Server ? db->ApriDatabase("", 0, false, false, connessione_)
-                                                     : db->ApriDatabase(connessione_);
+    G().gsConnAzienda = Apri(*db);
     G().goDbAzienda = db;
     servizi::ImpostaLatoMenu({[utente] { return utente; }, {}, {}});
   }
@@ -67,9 +61,7 @@ class ConcorrenzaBlocchi : public ::testing::TestWithParam<Motore> {
   long Conta(const std::string& sql) {
     if (!controllo_) {
       controllo_ = std::make_unique<dati::GestDatabase>();
-      chiaveControllo_ = GetParam() == Motore::Server
-                             ? controllo_->ApriDatabase("", 0, false, false, connessione_)
-                             : controllo_->ApriDatabase(connessione_);
+      chiaveControllo_ = Apri(*controllo_);
     }
     dati::GestRecordset rs;
     const std::string r = rs.ApriRecordset(*controllo_, chiaveControllo_, "", sql, false, 4);
@@ -78,9 +70,6 @@ class ConcorrenzaBlocchi : public ::testing::TestWithParam<Motore> {
     return n;
   }
 
-  prova::CartellaTemp dir_{"conclock"};
-  std::unique_ptr<prova::DatabaseServer> server_;
-  std::string connessione_;
   std::unique_ptr<dati::GestDatabase> controllo_;
   std::string chiaveControllo_;
 };
@@ -102,8 +91,7 @@ TEST_P(ConcorrenzaBlocchi, TwoProgramsLockingOneDdtOneGetsItTheOtherIsRefused) {
   // A lock of another user on another DDT, which nobody here may touch.
   {
     dati::GestDatabase db;
-    const std::string k = GetParam() == Motore::Server ? db.ApriDatabase("", 0, false, false, connessione_)
-                                                       : db.ApriDatabase(connessione_);
+    const std::string k = Apri(db);
     db.EseguiSql(k, "Insert into LockGest (Tipo, Anno, NumReg, Utente, Stato) Values ('D', 2026, 9999, 'anna', 'M')");
   }
   const std::string utenti[2] = {"mario", "luigi"};
@@ -187,8 +175,7 @@ TEST_P(ConcorrenzaBlocchi, TwoProgramsLockingOneDdtOneGetsItTheOtherIsRefused) {
 TEST_P(ConcorrenzaBlocchi, AProgramAskingAgainForItsOwnLockIsNotLockedOutByIt) {
   {
     dati::GestDatabase db;
-    const std::string k = GetParam() == Motore::Server ? db.ApriDatabase("", 0, false, false, connessione_)
-                                                       : db.ApriDatabase(connessione_);
+    const std::string k = Apri(db);
     db.EseguiSql(k, "Insert into LockGest (Tipo, Anno, NumReg, Utente, Stato) Values ('D', 2026, 9999, 'anna', 'M')");
   }
   Programma("mario");

@@ -7,40 +7,21 @@
 #include <memory>
 #include <string>
 
-#include "common/Globali.h"
 #include "platform/dati/GestRecordset.h"
-#include "platform/dati/Schema.h"
-#include "platform/dati/ServerDiProva.h"
 #include "services/DittaProva.h"
 
 namespace prova {
 
-enum class Motore { SQLite, Server };
-
-inline std::string NomeMotore(const ::testing::TestParamInfo<Motore>& i) {
-  return i.param == Motore::SQLite ? "SQLite" : "Server";
-}
-
 class DittaMagazzino : public DittaProva, public ::testing::WithParamInterface<Motore> {
  protected:
+  DittaMagazzino() { motore_ = GetParam(); }
+
   void SetUp() override {
     DittaProva::SetUp();
-    if (GetParam() == Motore::Server) {
-      if (ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
-      server_ = std::make_unique<DatabaseServer>();
-      dati::CreaSchema(*server_->Apri(), dati::SchemaDitta());
-      conn_ = db_->ApriDatabase("", 0, false, false, server_->Connessione());
-      G().gsConnAzienda = conn_;
-    }
+    if (IsSkipped()) return;
     Sql("Insert Into Articoli (Articolo, Descrizione, ArtMag, FlagLivLis, ArtUM) Values ('ART', 'Articolo', 'S', 0, "
         "'PZ')");
   }
-  void TearDown() override {
-    DittaProva::TearDown();
-    db_.reset();
-    server_.reset();
-  }
-
 
   struct Causale {
     std::string carScar = "C", segno = "+", tipoMov = "N", prov = "F", dest = "M";
@@ -80,8 +61,6 @@ class DittaMagazzino : public DittaProva, public ::testing::WithParamInterface<M
   double Prog(const std::string& mag, const std::string& col) {
     return Num("Select " + col + " as V from ArticoliProg Where Magazzino = '" + mag + "'");
   }
-
-  std::unique_ptr<DatabaseServer> server_;
 };
 
 }  // namespace prova

@@ -27,23 +27,18 @@ using prova::Motore;
 
 class RipristinoGuasto : public prova::DittaProva, public ::testing::WithParamInterface<Motore> {
  protected:
+  RipristinoGuasto() {
+    motore_ = GetParam();
+    demo_ = true;
+  }
   void SetUp() override {
     DittaProva::SetUp();
-    if (GetParam() == Motore::Server) {
-      if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
-      server_ = std::make_unique<prova::DatabaseServer>();
-      dati::CreaSchema(*server_->Apri(), dati::SchemaDitta());
-      conn_ = db_->ApriDatabase("", 0, false, false, server_->Connessione());
-      G().gsConnAzienda = conn_;
-    }
-    dati::CreaDittaDemo(*db_, conn_);
+    if (IsSkipped()) return;
     Param("Mag.GesTaglie", "S");
   }
   void TearDown() override {
     RipriDdt::ImpostaTraRighe({});
     DittaProva::TearDown();
-    db_.reset();
-    server_.reset();
   }
 
   double Stampato() {
@@ -77,7 +72,6 @@ class RipristinoGuasto : public prova::DittaProva, public ::testing::WithParamIn
     return n;
   }
 
-  std::unique_ptr<prova::DatabaseServer> server_;
   int passaggi_ = 0;
 };
 

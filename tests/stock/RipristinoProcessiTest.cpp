@@ -26,34 +26,19 @@
 #include "services/LatoMenu.h"
 #include "stock/RipriDdt.h"
 #include "support/CartellaTemp.h"
+#include "support/DittaSuMotore.h"
 #include "support/Processi.h"
 
 namespace {
 
 namespace demo = dati::demo;
-enum class Motore { SQLite, Server };
+using prova::Motore;
+using prova::NomeMotore;
 
-class RipristinoProcessi : public ::testing::TestWithParam<Motore> {
+class RipristinoProcessi : public prova::DittaSuMotore {
  protected:
-  void SetUp() override {
-    if (GetParam() == Motore::Server) {
-      if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
-      server_ = std::make_unique<prova::DatabaseServer>();
-      connessione_ = server_->Connessione();
-    } else {
-      connessione_ = dir_.Percorso("ditta.db");
-    }
-    dati::GestDatabase db;
-    const std::string k = Apri(db, true);
-    dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
-    dati::CreaDittaDemo(db, k);
-  }
-  void TearDown() override { server_.reset(); }
+  RipristinoProcessi() : DittaSuMotore("riprproc") {}
 
-  std::string Apri(dati::GestDatabase& db, bool crea = false) const {
-    if (GetParam() == Motore::Server) return db.ApriDatabase("", 0, false, false, connessione_);
-    return crea ? db.CreaDatabase(connessione_) : db.ApriDatabase(connessione_);
-  }
   double Num(const std::string& sql) const {
     dati::GestDatabase db;
     const std::string k = Apri(db);
@@ -92,10 +77,6 @@ class RipristinoProcessi : public ::testing::TestWithParam<Motore> {
     ui::ImpostaBackend(nullptr);
     return 0;
   }
-
-  prova::CartellaTemp dir_{"riprproc"};
-  std::unique_ptr<prova::DatabaseServer> server_;
-  std::string connessione_;
 };
 
 TEST_P(RipristinoProcessi, TwoProgramsRestoringOneDdtReverseItOnce) {
@@ -294,9 +275,6 @@ class RipristinoTenuto : public RipristinoProcessi {
 TEST_P(RipristinoTenuto, HeldProgressivesAreWaitedForAndTheRestoreCompletes) { Prova(true); }
 TEST_P(RipristinoTenuto, HeldProgressivesGivenUpLeaveTheRowWholeAndTheDdtPrinted) { Prova(false); }
 
-std::string NomeMotore(const ::testing::TestParamInfo<Motore>& i) {
-  return i.param == Motore::SQLite ? std::string("SQLite") : std::string("Server");
-}
 INSTANTIATE_TEST_SUITE_P(Motori, RipristinoProcessi, ::testing::Values(Motore::SQLite, Motore::Server), NomeMotore);
 INSTANTIATE_TEST_SUITE_P(Motori, RipristinoTenuto, ::testing::Values(Motore::SQLite, Motore::Server), NomeMotore);
 

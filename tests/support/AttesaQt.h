@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -230,5 +232,21 @@ inline ::testing::AssertionResult AttendiIncorniciata(const ui::Form& f) {
   return AttendiIncorniciata(ui::BackendQt::Finestra(f));
 }
 inline ::testing::AssertionResult AttendiAttiva(const ui::Form& f) { return AttendiAttiva(ui::BackendQt::Finestra(f)); }
+
+// The toolkit's own modal dialog of kind D, answered by `risposta` as soon
+// as it shows (checked at each turn of the event loop, the dialog's too).
+template <class D>
+void RispondiAlDialogo(std::function<void(D*)> risposta) {
+  auto giro = std::make_shared<std::function<void()>>();
+  *giro = [giro, risposta] {
+    if (auto* f = qobject_cast<D*>(QApplication::activeModalWidget())) {
+      risposta(f);
+      *giro = nullptr;  // the cycle through the captured pointer ends here
+      return;
+    }
+    QTimer::singleShot(0, *giro);
+  };
+  QTimer::singleShot(0, *giro);
+}
 
 }  // namespace prova

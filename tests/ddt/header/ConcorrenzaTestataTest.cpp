@@ -16,7 +16,6 @@
 
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
-#include "ddt/header/DittaSuMotore.h"
 #include "ddt/header/TestataProva.h"
 #include "ddt/header/frmDdtTest.h"
 #include "platform/dati/DittaDemo.h"
@@ -28,6 +27,7 @@
 #include "platform/linguaggio/MsgBox.h"
 #include "services/LatoMenu.h"
 #include "support/CartellaTemp.h"
+#include "support/DittaSuMotore.h"
 #include "support/Processi.h"
 
 namespace {

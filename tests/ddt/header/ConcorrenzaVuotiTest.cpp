@@ -14,7 +14,6 @@
 
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
-#include "ddt/header/DittaSuMotore.h"
 #include "ddt/header/TestataProva.h"
 #include "ddt/header/frmDdtTest.h"
 #include "platform/dati/DittaDemo.h"
@@ -26,6 +25,7 @@
 #include "services/ComLock.h"
 #include "services/LatoMenu.h"
 #include "support/CartellaTemp.h"
+#include "support/DittaSuMotore.h"
 #include "support/Processi.h"
 
 namespace {

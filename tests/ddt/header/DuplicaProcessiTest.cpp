@@ -16,7 +16,6 @@
 
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
-#include "ddt/header/DittaSuMotore.h"
 #include "ddt/header/TestataProva.h"
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/lines/frmDDTDett.h"
@@ -25,6 +24,7 @@
 #include "platform/dati/GestRecordset.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "services/LatoMenu.h"
+#include "support/DittaSuMotore.h"
 #include "support/Processi.h"
 
 namespace {
@@ -74,8 +74,7 @@ class DuplicaProcessi : public prova::DittaSuMotore {
     AzzeraGlobali();
     AziendaUtil::AzzeraArrotTabelle();
     auto db = std::make_shared<dati::GestDatabase>();
-    G().gsConnAzienda = GetParam() == Motore::Server ? db->ApriDatabase("", 0, false, false, connessione_)
-                                                     : db->ApriDatabase(connessione_);
+    G().gsConnAzienda = Apri(*db);
     G().goDbAzienda = db;
     G().gtDataLavoro = vb::Date::FromYmd(2026, 12, 10);
     G().gfLeggiParam = [](const std::string& nome, const vb::Variant& predefinito) {

@@ -9,6 +9,7 @@
 #include "ddt/header/ListaProva.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/ServerDiProva.h"
+#include "support/DittaSuMotore.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ class ListaServer : public prova::ListaProva {
     if (prova::ConnessioneServer().empty()) return;
     server_ = std::make_unique<prova::DatabaseServer>();
     srv_ = std::make_shared<dati::GestDatabase>();
-    connSrv_ = srv_->ApriDatabase("", 0, false, false, server_->Connessione());
-    dati::CreaSchema(srv_->Motore(connSrv_), dati::SchemaDitta());
-    dati::CreaDittaDemo(*srv_, connSrv_);
+    connSrv_ = prova::CreaDitta(*srv_, server_.get(), {}, true);
     G().goDbAzienda = srv_;
     G().gsConnAzienda = connSrv_;
   }

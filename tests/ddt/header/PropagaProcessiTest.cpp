@@ -13,7 +13,6 @@
 
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
-#include "ddt/header/DittaSuMotore.h"
 #include "ddt/header/TestataProva.h"
 #include "ddt/header/frmDdtTest.h"
 #include "platform/dati/DittaDemo.h"
@@ -24,6 +23,7 @@
 #include "platform/linguaggio/MsgBox.h"
 #include "services/LatoMenu.h"
 #include "support/CartellaTemp.h"
+#include "support/DittaSuMotore.h"
 #include "support/Processi.h"
 
 namespace {
@@ -80,7 +80,6 @@ class PropagaProcessi : public prova::DittaSuMotore {
     db.ChiudiDatabase(c);
     return out;
   }
-
 };
 
 TEST_P(PropagaProcessi, AProgramKilledInsideTheAfterSaveChainLeavesTheRowsWhole) {

@@ -154,9 +154,7 @@ class Giacenza : public Aiuti {
   void SetUp() override {
     Aiuti::SetUp();
     // The warehouse year of the DDT's date.
-    Param("Mag.AnnoCorr", "2026");
-    Param("Mag.DataInizio", "01/01/2026");
-    Param("Mag.DataFine", "31/12/2026");
+    AnnoMagazzino();
   }
   // The biscuits with the stock of the case: own warehouse 01, the others
   // 02 and 03.

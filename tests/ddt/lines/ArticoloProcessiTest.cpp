@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "ddt/header/DittaSuMotore.h"
 #include "ddt/lines/RigheProva.h"
 #include "platform/dati/Transazioni.h"
+#include "support/DittaSuMotore.h"
 #include "support/Processi.h"
 
 namespace prova {
@@ -42,8 +42,7 @@ class ArticoloProcessi : public RigheProva, public ::testing::WithParamInterface
   }
   // Another program's connection to the company.
   std::string ApriAltro(dati::GestDatabase& db) const {
-    return GetParam() == Motore::Server ? db.ApriDatabase("", 0, false, false, server_->Connessione())
-                                        : db.ApriDatabase(dir_.Percorso("ditta.db"));
+    return ApriDitta(db, server_.get(), dir_.Percorso("ditta.db"));
   }
 
   std::unique_ptr<DatabaseServer> server_;

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "common/Globali.h"
-#include "ddt/header/DittaSuMotore.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/linguaggio/MsgBox.h"
@@ -23,6 +22,7 @@
 #include "services/DittaProva.h"
 #include "services/LatoMenu.h"
 #include "services/UtilDocFattGest.h"
+#include "support/DittaSuMotore.h"
 #include "support/Processi.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "ddt/header/DittaSuMotore.h"
 #include "ddt/lines/NumeriProva.h"
+#include "support/DittaSuMotore.h"
 #include "support/Processi.h"
 
 namespace prova {

@@ -58,6 +58,23 @@ class NumeriProva : public RigheProva {
     ASSERT_EQ(d.txt(10).Text(), std::to_string(rigDet));
   }
 
+  // The line window on a sale of 25/11/2026 whose line 2, after L1, is a
+  // drill kept by serials (RigLiv 200), with serial 3 on it when
+  // `conMatricola`.
+  frmDDTDett& RigheTrapano(const std::string& descr, bool conMatricola) {
+    Linee(1);
+    Sql("Insert into DdtDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, Articolo, Descrizione, Qta, FatCon, UM, Iva,"
+        " Omaggio, CopiaTaglia) Values (2026, 3, 2, 200, 'A', '" +
+        std::string(dati::demo::kArticoloMatricole) + "', '" + descr + "', 2, 1, 'PZ', '22', 'N', 0)");
+    if (conMatricola)
+      Sql("Insert into DdtMatr (Anno, NumRif, RigLiv, Matricola, TipOpe) Values (2026, 3, 200, '" +
+          std::string(dati::demo::kMatricola3) + "', 'S')");
+    frmDDTDett& d = Righe(kDdt);
+    d.osTipOpe = "S";
+    d.osDataDoc = "25/11/2026";
+    return d;
+  }
+
   // A new descriptive line typed in the boxes.
   static void Compila(frmDDTDett& d, const std::string& descr) {
     d.txt(18).SetText("D");

@@ -38,9 +38,7 @@ TEST_F(RigaIntera, AnArticleCodeTypedOnANewLineFillsTheWholeLine) {
   // The warehouse year of the document's date and the lire decimals, as the
   // program sets them at start-up; the customer's discount of the DDT; the
   // screws in stock, 5 in the DDT's warehouse and 3 in the shop's.
-  Param("Mag.AnnoCorr", "2026");
-  Param("Mag.DataInizio", "01/01/2026");
-  Param("Mag.DataFine", "31/12/2026");
+  AnnoMagazzino();
   G().giNumDecLire = kDecimaliLira;
   Sql("Update DdtTest Set ScontoCli = '5' Where Anno = 2026 And NumRif = 3");
   Sql(std::string("Delete from ArticoliProg Where Articolo = '") + kArticoloViti + "'");

@@ -6,8 +6,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QToolBar>
 
 #include <functional>
 #include <map>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "ddt/header/qt/QtTestata.h"
+#include "ddt/lines/qt/UtenteQt.h"
 #include "levels/LivelliProva.h"
 #include "levels/frmGestLivelli.h"
 #include "platform/qt/BackendQt.h"
@@ -24,45 +23,13 @@ namespace prova {
 namespace {
 using namespace dati::demo;
 
-class LivelliQt : public LivelliProva {
+class LivelliQt : public SuQt<LivelliProva> {
  protected:
-  static void SetUpTestSuite() { AvviaQtProva(); }
-  void SetUp() override {
-    LivelliProva::SetUp();
-    ui::ImpostaBackend(&qt_);
-  }
-  void TearDown() override {
-    LivelliProva::TearDown();
-    ui::ImpostaBackend(nullptr);
-  }
-  BackendQtProva qt_;
-
   // A click of the window system gives the box the keyboard before the
   // press reaches it (an event sent by hand does not).
   static void ClicDelSistema(QWidget* w) {
     if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) w->setFocus(Qt::MouseFocusReason);
-    Clic(w);
-  }
-  static void Clic(QWidget* w) {
-    const QPointF p(w->rect().center()), globale(w->mapToGlobal(w->rect().center()));
-    QMouseEvent premi(QEvent::MouseButtonPress, p, globale, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &premi);
-    QMouseEvent lascia(QEvent::MouseButtonRelease, p, globale, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &lascia);
-    LasciaLavorare();
-  }
-  // The toolbar's button of a command, clicked.
-  static void Barra(ui::Controllo& barra, const std::string& key) {
-    auto* b = qobject_cast<QToolBar*>(ui::BackendQt::Widget(barra));
-    ASSERT_NE(b, nullptr);
-    for (QAction* a : b->actions()) {
-      if (a->data().toString().toStdString() != key) continue;
-      QWidget* w = b->widgetForAction(a);
-      ASSERT_TRUE(w && w->isVisible() && a->isEnabled()) << key;
-      Clic(w);
-      return;
-    }
-    FAIL() << "no button " << key;
+    prova::Clic(w);
   }
   // Keys typed where the keyboard is.
   static void Digita(const std::string& testo) {
@@ -273,7 +240,7 @@ TEST_F(LivelliQt, AValidPriceClearsTheMarkHoweverTheBoxIsLeft) {
   // press reaches it (an event sent by hand does not).
   const auto Clic = [](QWidget* w) {
     if (w->focusPolicy() & Qt::ClickFocus) w->setFocus(Qt::MouseFocusReason);
-    LivelliQt::Clic(w);
+    prova::Clic(w);
   };
   const long rosso = G().glColoreErrore;
   const QColor errore(rosso & 0xFF, (rosso >> 8) & 0xFF, (rosso >> 16) & 0xFF);

@@ -14,19 +14,7 @@
 namespace prova {
 namespace {
 
-class MatriceQt : public MatriceProva {
- protected:
-  static void SetUpTestSuite() { AvviaQtProva(); }
-  void SetUp() override {
-    MatriceProva::SetUp();
-    ui::ImpostaBackend(&qt_);
-  }
-  void TearDown() override {
-    MatriceProva::TearDown();
-    ui::ImpostaBackend(nullptr);
-  }
-  BackendQtProva qt_;
-};
+class MatriceQt : public SuQt<MatriceProva> {};
 
 TEST_F(MatriceQt, TheMatrixOfALineOfMaglia) {
   frmDDTDett& d = RigheProva::Righe(dati::demo::kDdtInterno);

@@ -2,64 +2,24 @@
 // at their own place, whole on the screen, the same whether a new line of
 // MAGLIA01 saved with Alt+S opened the matrix or Alt+K on that line did,
 // and at every opening after.
-#include <QApplication>
-#include <QKeyEvent>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 
 #include <string>
 #include <vector>
 
-#include "common/frmMsgCom.h"
-#include "ddt/header/qt/QtTestata.h"
 #include "ddt/lines/qt/RisposteQt.h"
 #include "ddt/lines/qt/UtenteQt.h"
-#include "levels/LivelliProva.h"
 #include "levels/frmGestLivelli.h"
+#include "levels/qt/MatriceQtProva.h"
 #include "lots/frmDdtMatr.h"
-#include "platform/linguaggio/MsgBox.h"
 
 namespace prova {
 namespace {
 using namespace dati::demo;
 
-// The message window answered by Enter where the keyboard is, once it is up.
-class BackendInvioPosto : public BackendQtProva {
- public:
-  void AttendiModale(ui::Form& f) override {
-    if (f.Name() != "frmMsgCom") return BackendQtProva::AttendiModale(f);
-    messaggi.push_back(f.C("LabMessaggio").Text());
-    auto* t = new QTimer;
-    QObject::connect(t, &QTimer::timeout, [t, &f] {
-      QWidget* fin = ui::BackendQt::Finestra(f);
-      QWidget* w = QApplication::focusWidget();
-      if (!fin || !fin->isVisible() || !w || w->window() != fin->window()) return;
-      t->stop();
-      t->deleteLater();
-      QKeyEvent giu(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-      QApplication::sendEvent(w, &giu);
-      QKeyEvent su(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-      QApplication::sendEvent(w, &su);
-    });
-    t->start(10);
-    ui::BackendQt::AttendiModale(f);
-  }
-};
-
-class PostoMatriceQt : public LivelliProva {
+class PostoMatriceQt : public MatriceQtProva {
  protected:
-  static void SetUpTestSuite() { AvviaQtProva(); }
-  void SetUp() override {
-    LivelliProva::SetUp();
-    ui::ImpostaBackend(&qt_);
-    msgPrima_ = vb::ImpostaGestoreMsgBox(frmMsgCom::MsgBoxFinestra);
-  }
-  void TearDown() override {
-    vb::ImpostaGestoreMsgBox(msgPrima_);
-    LivelliProva::TearDown();
-    ui::ImpostaBackend(nullptr);
-  }
   // The matrix up and active: its frame, which must stand whole on the
   // screen at the design's place (the screen's top left corner); then left
   // with "Esci senza salvare".
@@ -78,8 +38,6 @@ class PostoMatriceQt : public LivelliProva {
     EXPECT_TRUE(AttendiAttiva(d));
     return c;
   }
-  vb::GestoreMsgBox msgPrima_;
-  BackendInvioPosto qt_;
 };
 
 // The transfer DDT: Alt+K on its stored MAGLIA01 line, twice; then a new

@@ -3,63 +3,21 @@
 // the keyboard in the message window's own loop, and the matrix goes
 // without anything of the save's: no check of the quantities, no row
 // written, nothing handed to the line.
-#include <QApplication>
-#include <QKeyEvent>
-#include <QTimer>
 #include <QWidget>
 
 #include <string>
 
-#include "common/frmMsgCom.h"
-#include "ddt/header/qt/QtTestata.h"
 #include "ddt/lines/qt/RisposteQt.h"
 #include "ddt/lines/qt/UtenteQt.h"
-#include "levels/LivelliProva.h"
 #include "levels/frmGestLivelli.h"
-#include "platform/linguaggio/MsgBox.h"
+#include "levels/qt/MatriceQtProva.h"
 
 namespace prova {
 namespace {
 using namespace dati::demo;
 
-// The message window shown in its own loop and answered by Enter, pressed
-// where the keyboard is once the window is up.
-class BackendInvio : public BackendQtProva {
- public:
-  void AttendiModale(ui::Form& f) override {
-    if (f.Name() != "frmMsgCom") return BackendQtProva::AttendiModale(f);
-    messaggi.push_back(f.C("LabMessaggio").Text());
-    // Pressed once the window is up and has the keyboard.
-    auto* t = new QTimer;
-    QObject::connect(t, &QTimer::timeout, [t, &f] {
-      QWidget* fin = ui::BackendQt::Finestra(f);
-      QWidget* w = QApplication::focusWidget();
-      if (!fin || !fin->isVisible() || !w || w->window() != fin->window()) return;
-      t->stop();
-      t->deleteLater();
-      QKeyEvent giu(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-      QApplication::sendEvent(w, &giu);
-      QKeyEvent su(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-      QApplication::sendEvent(w, &su);
-    });
-    t->start(10);
-    ui::BackendQt::AttendiModale(f);
-  }
-};
-
-class UscitaMatriceQt : public LivelliProva {
+class UscitaMatriceQt : public MatriceQtProva {
  protected:
-  static void SetUpTestSuite() { AvviaQtProva(); }
-  void SetUp() override {
-    LivelliProva::SetUp();
-    ui::ImpostaBackend(&qt_);
-    msgPrima_ = vb::ImpostaGestoreMsgBox(frmMsgCom::MsgBoxFinestra);
-  }
-  void TearDown() override {
-    vb::ImpostaGestoreMsgBox(msgPrima_);
-    LivelliProva::TearDown();
-    ui::ImpostaBackend(nullptr);
-  }
   // "Esci senza salvare" clicked; only the question came, the matrix went
   // and the lines are back.
   void Esci(frmDDTDett& d) {
@@ -74,8 +32,6 @@ class UscitaMatriceQt : public LivelliProva {
     EXPECT_FALSE(d.mfrmMatrice);
     EXPECT_TRUE(d.Enabled());
   }
-  vb::GestoreMsgBox msgPrima_;
-  BackendInvio qt_;
 };
 
 // A new line of MAGLIA01: its matrix (Alt+K) left with one cell typed to 0.

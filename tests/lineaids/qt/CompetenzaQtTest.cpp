@@ -5,37 +5,12 @@
 
 #include "lineaids/CompetenzaProva.h"
 #include "platform/qt/ControlliInteri.h"
+#include "platform/qt/ProvaQt.h"
 
 namespace prova {
 namespace {
 
-class BackendCompetenzaQt : public ui::BackendQt {
- public:
-  std::vector<std::string> messaggi;
-  void AttendiModale(ui::Form& f) override {
-    if (f.Name() == "frmMsgCom") {
-      messaggi.push_back(f.C("LabMessaggio").Text());
-      if (f.Esiste("ComEsegui", 0)) ui::utente::Clicca(f.C("ComEsegui", 0));
-      if (f.Visible()) f.Hide();
-      return;
-    }
-    ui::BackendQt::AttendiModale(f);
-  }
-};
-
-class CompetenzaQt : public CompetenzaProva {
- protected:
-  static void SetUpTestSuite() { AvviaQtProva(); }
-  void SetUp() override {
-    CompetenzaProva::SetUp();
-    ui::ImpostaBackend(&qt_);
-  }
-  void TearDown() override {
-    CompetenzaProva::TearDown();
-    ui::ImpostaBackend(nullptr);
-  }
-  BackendCompetenzaQt qt_;
-};
+class CompetenzaQt : public SuQt<CompetenzaProva> {};
 
 TEST_F(CompetenzaQt, AMonthlyPeriodAcrossTwoYears) {
   FrmCompetenza& f = Apri("M", "01/12/2005", "31/01/2007", "12.345.678,90");

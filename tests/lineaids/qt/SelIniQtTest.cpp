@@ -8,23 +8,14 @@
 #include "lineaids/CompetenzaProva.h"
 #include "lineaids/frmSelIniCarFile.h"
 #include "platform/qt/ControlliInteri.h"
+#include "platform/qt/ProvaQt.h"
 #include "support/CartellaTemp.h"
 
 namespace prova {
 namespace {
 
-class SelIniQt : public CompetenzaProva {
+class SelIniQt : public SuQt<CompetenzaProva, ui::BackendQt> {
  protected:
-  static void SetUpTestSuite() { AvviaQtProva(); }
-  void SetUp() override {
-    CompetenzaProva::SetUp();
-    ui::ImpostaBackend(&qt_);
-  }
-  void TearDown() override {
-    CompetenzaProva::TearDown();
-    ui::ImpostaBackend(nullptr);
-  }
-  ui::BackendQt qt_;
   CartellaTemp dir_{"selini"};
 };
 

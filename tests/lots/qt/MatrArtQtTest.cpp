@@ -30,19 +30,7 @@ class BackendDomandaQt : public BackendQtProva {
   }
 };
 
-class MatrArtQt : public RigheProva {
- protected:
-  static void SetUpTestSuite() { AvviaQtProva(); }
-  void SetUp() override {
-    RigheProva::SetUp();
-    ui::ImpostaBackend(&qt_);
-  }
-  void TearDown() override {
-    RigheProva::TearDown();
-    ui::ImpostaBackend(nullptr);
-  }
-  BackendDomandaQt qt_;
-};
+class MatrArtQt : public SuQt<RigheProva, BackendDomandaQt> {};
 
 TEST_F(MatrArtQt, ASoldSerialWithALaterMovement) {
   frmDDTDett& d = Righe(kDdtModificabile);

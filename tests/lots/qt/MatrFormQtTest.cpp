@@ -78,13 +78,8 @@ QPoint Cella(QTableView* v, int riga, int colonna) {
   return v->visualRect(v->model()->index(riga, colonna)).center();
 }
 
-class MatrFormQt : public NumeriProva {
+class MatrFormQt : public SuQt<NumeriProva> {
  protected:
-  static void SetUpTestSuite() { AvviaQtProva(); }
-  void SetUp() override {
-    NumeriProva::SetUp();
-    ui::ImpostaBackend(&qt_);
-  }
   void TearDown() override {
     frmCercaMatr& c = FrmCercaMatr();
     if (c.Caricata()) {
@@ -96,23 +91,13 @@ class MatrFormQt : public NumeriProva {
       m.ofrmTest = nullptr;
       m.Unload();
     }
-    NumeriProva::TearDown();
-    ui::ImpostaBackend(nullptr);
+    SuQt::TearDown();
   }
-  BackendQtProva qt_;
 };
 
 TEST_F(MatrFormQt, TheSerialsOfADrillLineAndTheChooser) {
-  Linee(1);
-  Sql("Insert into DdtDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, Articolo, Descrizione, Qta, FatCon, UM, Iva,"
-      " Omaggio, CopiaTaglia) Values (2026, 3, 2, 200, 'A', '" + std::string(kArticoloMatricole) +
-      "', 'Trapano avvitatore a batteria 18V', 2, 1, 'PZ', '22', 'N', 0)");
-  Sql("Insert into DdtMatr (Anno, NumRif, RigLiv, Matricola, TipOpe) Values (2026, 3, 200, '" +
-      std::string(kMatricola3) + "', 'S')");
-  frmDDTDett& d = Righe(kDdt);
-  d.osTipOpe = "S";
+  frmDDTDett& d = RigheTrapano("Trapano avvitatore a batteria 18V", true);
   d.osMatrSegnTipOpe = "S";
-  d.osDataDoc = "25/11/2026";
   VaiA(d, 2);
   ASSERT_TRUE(d.GestMatricole(true));
   frmDdtMatr& m = FrmDdtMatr();
@@ -140,14 +125,8 @@ TEST_F(MatrFormQt, TheSerialsOfADrillLineAndTheChooser) {
 // A serial typed into the grid's new row by the keyboard and saved with
 // the toolbar's mouse: stored, as typed.
 TEST_F(MatrFormQt, ASerialTypedIntoTheGridIsSaved) {
-  Linee(1);
-  Sql("Insert into DdtDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, Articolo, Descrizione, Qta, FatCon, UM, Iva,"
-      " Omaggio, CopiaTaglia) Values (2026, 3, 2, 200, 'A', '" + std::string(kArticoloMatricole) +
-      "', 'Trapano', 2, 1, 'PZ', '22', 'N', 0)");
-  frmDDTDett& d = Righe(kDdt);
-  d.osTipOpe = "S";
+  frmDDTDett& d = RigheTrapano("Trapano", false);
   d.osMatrSegnTipOpe = "N";
-  d.osDataDoc = "25/11/2026";
   VaiA(d, 2);
   ASSERT_TRUE(d.GestMatricole(true));
   frmDdtMatr& m = FrmDdtMatr();
@@ -174,15 +153,9 @@ TEST_F(MatrFormQt, ASerialTypedIntoTheGridIsSaved) {
 // In the chooser a click on a row, or Enter on it, chooses it; the row
 // selectors still choose several.
 TEST_F(MatrFormQt, TheChooserTakesTheRowClickedOrEntered) {
-  Linee(1);
-  Sql("Insert into DdtDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, Articolo, Descrizione, Qta, FatCon, UM, Iva,"
-      " Omaggio, CopiaTaglia) Values (2026, 3, 2, 200, 'A', '" + std::string(kArticoloMatricole) +
-      "', 'Trapano', 2, 1, 'PZ', '22', 'N', 0)");
-  frmDDTDett& d = Righe(kDdt);
-  d.osTipOpe = "S";
+  frmDDTDett& d = RigheTrapano("Trapano", false);
   d.osMatrSegnTipOpe = "S";
   d.osMatrGuastoNoScar = "S";
-  d.osDataDoc = "25/11/2026";
   VaiA(d, 2);
   ASSERT_TRUE(d.GestMatricole(true));
   frmDdtMatr& m = FrmDdtMatr();

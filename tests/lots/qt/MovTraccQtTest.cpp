@@ -23,21 +23,12 @@ namespace prova {
 namespace {
 using namespace dati::demo;
 
-class MovTraccQt : public RigheProva {
+class MovTraccQt : public SuQt<RigheProva> {
  protected:
-  static void SetUpTestSuite() { AvviaQtProva(); }
   void SetUp() override {
-    RigheProva::SetUp();
-    ui::ImpostaBackend(&qt_);
-    Param("Mag.AnnoCorr", "2026");
-    Param("Mag.DataInizio", "01/01/2026");
-    Param("Mag.DataFine", "31/12/2026");
+    SuQt::SetUp();
+    AnnoMagazzino();
   }
-  void TearDown() override {
-    RigheProva::TearDown();
-    ui::ImpostaBackend(nullptr);
-  }
-  BackendQtProva qt_;
 };
 
 TEST_F(MovTraccQt, TheUnloadWithItsOrigin) {

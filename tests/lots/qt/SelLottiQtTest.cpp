@@ -17,17 +17,8 @@ namespace prova {
 namespace {
 using namespace dati::demo;
 
-class SelLottiQt : public RigheProva {
+class SelLottiQt : public SuQt<RigheProva> {
  protected:
-  static void SetUpTestSuite() { AvviaQtProva(); }
-  void SetUp() override {
-    RigheProva::SetUp();
-    ui::ImpostaBackend(&qt_);
-  }
-  void TearDown() override {
-    RigheProva::TearDown();
-    ui::ImpostaBackend(nullptr);
-  }
   frmMovTracc& Apri() {
     frmDDTDett& d = Righe(kDdtModificabile);
     d.ButtonComando("Tracc");
@@ -36,7 +27,6 @@ class SelLottiQt : public RigheProva {
     if (f->C("timLinPag").Enabled()) f->Timer(f->C("timLinPag"));
     return *f;
   }
-  BackendQtProva qt_;
 };
 
 TEST_F(SelLottiQt, TheSelectionOfTheLotQuantities) {

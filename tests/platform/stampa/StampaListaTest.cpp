@@ -19,25 +19,13 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
 #include "support/CartellaTemp.h"
+#include "support/Pdf.h"
 
 namespace {
 
-std::string Esegui(const std::string& comando) {
-  std::string out;
-  FILE* p = popen(comando.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
-
-int PaginePdf(const std::string& file) {
-  const std::string info = Esegui("pdfinfo '" + file + "'");
-  const size_t i = info.find("Pages:");
-  return i == std::string::npos ? -1 : std::atoi(info.c_str() + i + 6);
-}
+using prova::PaginePdf;
+using prova::TestoPdf;
+using prova::UscitaComando;
 
 stampa::TabellaStampa Tabella(int righe) {
   stampa::TabellaStampa t;
@@ -60,7 +48,7 @@ TEST(StampaLista, AListToPdfCarriesHeadingsRowsAndPageNumbersOnEveryPage) {
   ASSERT_GE(o.Doc().NumPagine(), 2);
   std::string errore;
   ASSERT_TRUE(o.StampaDocumento(errore)) << errore;
-  const std::string testo = Esegui("pdftotext -layout '" + opz->FileName + "' -");
+  const std::string testo = TestoPdf(opz->FileName);
   EXPECT_NE(testo.find("Lista DDT"), std::string::npos);
   EXPECT_NE(testo.find("Cliente àè 1"), std::string::npos);
   EXPECT_NE(testo.find("Cliente àè 120"), std::string::npos);
@@ -68,7 +56,7 @@ TEST(StampaLista, AListToPdfCarriesHeadingsRowsAndPageNumbersOnEveryPage) {
   EXPECT_NE(testo.find("Pag. 2"), std::string::npos);
   EXPECT_EQ(PaginePdf(opz->FileName), o.Doc().NumPagine());
   // the headings stand at the top of the second page too
-  const std::string p2 = Esegui("pdftotext -f 2 -l 2 '" + opz->FileName + "' -");
+  const std::string p2 = TestoPdf(opz->FileName, "-f 2 -l 2");
   EXPECT_NE(p2.find("Numero"), std::string::npos);
   // no temporary file is left beside it
   int file = 0;
@@ -159,7 +147,7 @@ TEST(StampaLista, ThePdfOfTheDdtListKeepsItsCodesWhole) {
     stampa::ImpaginaLista(t, imp, *opz, o.Doc());
     std::string errore;
     ASSERT_TRUE(o.StampaDocumento(errore)) << errore;
-    const std::string testo = Esegui("pdftotext -layout '" + opz->FileName + "' -");
+    const std::string testo = TestoPdf(opz->FileName);
     for (int i = 1; i <= c.righe; ++i) {
       const size_t k = static_cast<size_t>(i) % clienti.size();
       EXPECT_NE(testo.find(clienti[k]), std::string::npos) << clienti[k] << "\n" << testo;
@@ -193,7 +181,7 @@ TEST(StampaLista, LandscapeUnlessForcedPortraitAndThePageRange) {
   std::string errore;
   ASSERT_TRUE(ogg.StampaDocumento(errore)) << errore;
   EXPECT_EQ(PaginePdf(opz->FileName), 2);
-  EXPECT_NE(Esegui("pdftotext -f 1 -l 1 '" + opz->FileName + "' -").find("Pag. 2"), std::string::npos);
+  EXPECT_NE(TestoPdf(opz->FileName, "-f 1 -l 1").find("Pag. 2"), std::string::npos);
 }
 
 struct CasoFile {
@@ -239,7 +227,7 @@ TEST(StampaLista, SpreadsheetFileHoldsNumbersAsNumbers) {
       "python3 -c \"import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); "
       "print(z.read('xl/sharedStrings.xml').decode()); print(z.read('xl/worksheets/sheet1.xml').decode())\" '" +
       o.FileName + "'";
-  const std::string x = Esegui(py);
+  const std::string x = UscitaComando(py);
   EXPECT_NE(x.find("Cliente àè 3"), std::string::npos);
   EXPECT_NE(x.find("<v>1234.5</v>"), std::string::npos) << x;
   EXPECT_NE(x.find("<v>-7</v>"), std::string::npos);
@@ -292,7 +280,7 @@ TEST(StampaLista, SpreadsheetFileHoldsDatesAsDates) {
   t.righe = {{"1", "05/12/2026", "Vs. 01/12/2026"}, {"2", "29/02/2024 08:30:00", "31/02/2026"}, {"3", "", "7"}};
   std::string errore;
   ASSERT_TRUE(stampa::ScriviFileTabella(t, o, errore)) << errore;
-  const std::string x = Esegui(
+  const std::string x = UscitaComando(
       "/usr/bin/python3 -c \"import sys,openpyxl; ws = openpyxl.load_workbook(sys.argv[1]).active; "
       "[print(c.coordinate, type(c.value).__name__, c.number_format, c.value, sep='|') "
       "for r in ws.iter_rows(min_row=2) for c in r if c.value is not None]\" '" +
@@ -593,7 +581,7 @@ TEST(StampaLista, ThePrintedDdtListKeepsItsHeadingsApartAndItsNamesWhole) {
       stampa::ImpaginaLista(t, imp, *opz, o.Doc());
       std::string errore;
       ASSERT_TRUE(o.StampaDocumento(errore)) << errore;
-      const std::string pagina = Esegui("pdftotext -f 1 -l 1 -layout '" + opz->FileName + "' -");
+      const std::string pagina = TestoPdf(opz->FileName, "-f 1 -l 1 -layout");
       const std::string testa = Intestazione(pagina);
       EXPECT_EQ(testa.find("..."), std::string::npos) << testa;
       EXPECT_EQ(testa.find("\u2026"), std::string::npos) << testa;
@@ -706,7 +694,7 @@ TEST(StampaLista, ACutTextReadsBackAsPrinted) {
   d.pagine.push_back(p);
   std::string errore;
   ASSERT_TRUE(stampa::ScriviPdf(d, 0, 0, dir.Percorso("t.pdf"), errore)) << errore;
-  const std::string testo = Esegui("pdftotext '" + dir.Percorso("t.pdf") + "' -");
+  const std::string testo = TestoPdf(dir.Percorso("t.pdf"), "");
   EXPECT_EQ(testo.find(nome), std::string::npos) << testo;
   EXPECT_NE(testo.find("Boutique"), std::string::npos) << testo;
   EXPECT_NE(testo.find("\u2026"), std::string::npos) << testo;

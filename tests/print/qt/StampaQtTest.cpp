@@ -53,22 +53,6 @@ void Esc(ui::Controllo& c) {
   LasciaLavorare();
 }
 
-// The toolkit's own modal dialog of kind D, answered by `risposta` as soon
-// as it shows (checked at each turn of the event loop, the dialog's too).
-template <class D>
-void RispondiAlDialogo(std::function<void(D*)> risposta) {
-  auto prova = std::make_shared<std::function<void()>>();
-  *prova = [prova, risposta] {
-    if (auto* f = qobject_cast<D*>(QApplication::activeModalWidget())) {
-      risposta(f);
-      *prova = nullptr;  // the cycle through the captured pointer ends here
-      return;
-    }
-    QTimer::singleShot(0, *prova);
-  };
-  QTimer::singleShot(0, *prova);
-}
-
 // The user's next input while the preview waits is the test's step.
 class BackendStampaQt : public ui::BackendQt {
  public:

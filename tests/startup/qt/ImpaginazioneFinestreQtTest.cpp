@@ -54,9 +54,7 @@ class ImpaginazioneFinestre : public NumeriProva {
     NumeriProva::SetUp();
     ui::ImpostaBackend(&qt_);
     Param("Fat.DocDdt", kDocDdt);
-    Param("Mag.AnnoCorr", "2026");
-    Param("Mag.DataInizio", "01/01/2026");
-    Param("Mag.DataFine", "31/12/2026");
+    AnnoMagazzino();
     Param("CoGe.AnnoCorr", "2026");
     Param("CoGe.DataInizCont", "01/01/2026");
     Param("CoGe.DataFineCont", "31/12/2026");
@@ -215,16 +213,8 @@ TEST_F(ImpaginazioneFinestre, TheBatchLotSplitAndThePairsLoaded) {
 }
 
 TEST_F(ImpaginazioneFinestre, TheSerialsOfALineAndTheirSearch) {
-  Linee(1);
-  Sql("Insert into DdtDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, Articolo, Descrizione, Qta, FatCon, UM, Iva,"
-      " Omaggio, CopiaTaglia) Values (2026, 3, 2, 200, 'A', '" + std::string(kArticoloMatricole) +
-      "', 'Trapano avvitatore a batteria 18V', 2, 1, 'PZ', '22', 'N', 0)");
-  Sql("Insert into DdtMatr (Anno, NumRif, RigLiv, Matricola, TipOpe) Values (2026, 3, 200, '" +
-      std::string(kMatricola3) + "', 'S')");
-  frmDDTDett& d = Righe(kDdt);
-  d.osTipOpe = "S";
+  frmDDTDett& d = RigheTrapano("Trapano avvitatore a batteria 18V", true);
   d.osMatrSegnTipOpe = "S";
-  d.osDataDoc = "25/11/2026";
   VaiA(d, 2);
   ASSERT_TRUE(d.GestMatricole(true));
   frmDdtMatr& m = FrmDdtMatr();
@@ -241,14 +231,8 @@ TEST_F(ImpaginazioneFinestre, TheSerialsOfALineAndTheirSearch) {
 // "Matricole per articolo" opened a second time from the same line looks
 // as it did the first.
 TEST_F(ImpaginazioneFinestre, TheSerialsOfALineLookTheSameAtEveryOpening) {
-  Linee(1);
-  Sql("Insert into DdtDett (Anno, NumRif, RigDet, RigLiv, TipoRiga, Articolo, Descrizione, Qta, FatCon, UM, Iva,"
-      " Omaggio, CopiaTaglia) Values (2026, 3, 2, 200, 'A', '" + std::string(kArticoloMatricole) +
-      "', 'Trapano avvitatore a batteria 18V', 2, 1, 'PZ', '22', 'N', 0)");
-  frmDDTDett& d = Righe(kDdt);
-  d.osTipOpe = "S";
+  frmDDTDett& d = RigheTrapano("Trapano avvitatore a batteria 18V", false);
   d.osMatrSegnTipOpe = "S";
-  d.osDataDoc = "25/11/2026";
   VaiA(d, 2);
   ASSERT_TRUE(d.GestMatricole(true));
   ASSERT_EQ(FrmDdtMatr().oiLoadOk(), 1);

@@ -6,10 +6,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,36 +18,25 @@
 #include "platform/linguaggio/Date.h"
 #include "platform/linguaggio/Errore.h"
 #include "support/CartellaTemp.h"
+#include "support/DittaSuMotore.h"
+#include "support/Pdf.h"
 #include "support/Processi.h"
 #include "tools/stampaddt/StampaDdt.h"
 
 namespace {
 
-enum class Motore { SQLite, Server };
+using prova::Motore;
 
-class StampaProgramma : public ::testing::TestWithParam<Motore> {
+class StampaProgramma : public prova::DittaSuMotore {
  protected:
-  void SetUp() override {
-    // The whole company schema, the tables the DDT does not use empty: the
-    // print reads them as tables without rows.
-    const std::vector<dati::TabellaCat> tabelle = dati::SchemaDitta();
-    if (GetParam() == Motore::Server) {
-      if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
-      server_ = std::make_unique<prova::DatabaseServer>();
-      connessione_ = server_->Connessione();
-      dati::CreaSchema(*server_->Apri(), tabelle);
-    } else {
-      connessione_ = dir_.Percorso("ditta.db");
-      dati::GestDatabase db;
-      const std::string k = db.CreaDatabase(connessione_);
-      dati::CreaSchema(db.Motore(k), tabelle);
-    }
-    Apri(db_, chiave_);
-  }
+  // The whole company schema, the tables the DDT does not use empty: the
+  // print reads them as tables without rows.
+  StampaProgramma() : DittaSuMotore("stampaddt", false) {}
 
-  void Apri(dati::GestDatabase& db, std::string& k) const {
-    k = GetParam() == Motore::Server ? db.ApriDatabase("", 0, false, false, connessione_)
-                                     : db.ApriDatabase(connessione_);
+  void SetUp() override {
+    DittaSuMotore::SetUp();
+    if (IsSkipped()) return;
+    chiave_ = Apri(db_);
   }
 
   void Ddt(long numRif, const std::string& stato = "", long numDoc = 0) {
@@ -67,23 +54,10 @@ class StampaProgramma : public ::testing::TestWithParam<Motore> {
     return v;
   }
 
-  prova::CartellaTemp dir_{"stampaddt"};
-  std::unique_ptr<prova::DatabaseServer> server_;
-  std::string connessione_;
   dati::GestDatabase db_;
   std::string chiave_;
   const vb::Date oggi_ = vb::Date::FromYmd(2026, 12, 10);
 };
-
-std::string PdfTesto(const std::string& pdf) {
-  const std::string txt = pdf + ".txt";
-  const std::string cmd = "pdftotext -layout '" + pdf + "' '" + txt + "'";
-  if (std::system(cmd.c_str()) != 0) return "<pdftotext fallito>";
-  std::ifstream f(txt);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 }  // namespace
 
@@ -123,8 +97,7 @@ TEST_P(StampaProgramma, TwoPrintProgramsAtOnceGiveDistinctNumbers) {
   for (int f = 0; f < 2; ++f) {
     figli[f] = prova::Figlio([&, f] {
       dati::GestDatabase db;
-      std::string k;
-      Apri(db, k);
+      const std::string k = Apri(db);
       // Interleaved: each takes every other DDT.
       for (long i = 1 + f; i <= 2 * kPerFiglio; i += 2) stampaddt::NumeraDdt(db, k, 2026, i, oggi_);
       return 0;
@@ -153,7 +126,7 @@ TEST_P(StampaProgramma, AQueuedDdtIsPrintedToPdfNumberedAndTakenOffTheQueue) {
                                             false);
   ASSERT_EQ(e.errore, "");
   EXPECT_EQ(e.numero, 1);
-  const std::string testo = PdfTesto(e.filePdf);
+  const std::string testo = prova::TestoPdf(e.filePdf);
   EXPECT_NE(testo.find("Lampada LED 8 W"), std::string::npos) << testo;
   EXPECT_NE(testo.find("LAMPLED8"), std::string::npos) << testo;
   EXPECT_NE(testo.find("Numero 1 del 10/12/2026"), std::string::npos) << testo;
@@ -179,7 +152,7 @@ TEST_P(StampaProgramma, ADestinationNamedWithALineBreakAndNoAddressIsPrinted) {
   const auto e = stampaddt::StampaRichiesta(db_, chiave_, "mario", "DDTW1", 1, oggi_, o, dir_.Percorso(""), coda[0],
                                             false);
   ASSERT_EQ(e.errore, "");
-  const std::string testo = PdfTesto(e.filePdf);
+  const std::string testo = prova::TestoPdf(e.filePdf);
   EXPECT_NE(testo.find("Luogo di destinazione"), std::string::npos) << testo;
   EXPECT_NE(testo.find("Cantiere Nord Scala B"), std::string::npos) << testo;
 }

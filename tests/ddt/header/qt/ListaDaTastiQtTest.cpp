@@ -31,19 +31,11 @@
 #include "print/FrmComlinStampa.h"
 #include "print/FrmVStampa.h"
 #include "print/frmStampaInCorso.h"
+#include "support/Pdf.h"
 
 namespace {
 
-std::string Esegui(const std::string& comando) {
-  std::string out;
-  FILE* p = popen(comando.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
+using prova::RispondiAlDialogo;
 
 class ListaDaTastiQt : public prova::TestataQt {
  protected:
@@ -167,22 +159,6 @@ class ListaDaTastiQt : public prova::TestataQt {
   std::unique_ptr<prova::DatabaseServer> server_;
 };
 
-// The toolkit's own modal dialog of kind D, answered by `risposta` as soon
-// as it shows.
-template <class D>
-void RispondiAlDialogo(std::function<void(D*)> risposta) {
-  auto prova = std::make_shared<std::function<void()>>();
-  *prova = [prova, risposta] {
-    if (auto* f = qobject_cast<D*>(QApplication::activeModalWidget())) {
-      risposta(f);
-      *prova = nullptr;
-      return;
-    }
-    QTimer::singleShot(0, *prova);
-  };
-  QTimer::singleShot(0, *prova);
-}
-
 // Ten DDTs in the list, printed to the PDF printer in the dialog's font
 // (Arial 10) and in one chosen larger with "Scegli Font" (too large for a
 // portrait sheet to hold every column whole): every customer's code reads
@@ -220,7 +196,7 @@ TEST_F(ListaDaTastiQt, ThePrintedListOfTenDdtsKeepsTheCustomersCodesWhole) {
     Clic(ui::BackendQt::Widget(d.C("CmdStampa")));
     ASSERT_TRUE(prova::AttendiFinche([&] { return dir_.Esiste(nome); }, "il PDF della lista")) << Detti();
     prova::LasciaLavorare();
-    const std::string testo = Esegui("pdftotext -layout '" + pdf + "' -");
+    const std::string testo = prova::TestoPdf(pdf);
     ASSERT_NE(testo.find("Lista Testate DDT"), std::string::npos) << testo;
     // Every row's code, whole: three of each customer (a demo DDT and two
     // copies), one of the company's own.

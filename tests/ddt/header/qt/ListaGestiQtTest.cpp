@@ -11,18 +11,8 @@
 
 namespace {
 
-class ListaGestiQt : public prova::ListaProva {
+class ListaGestiQt : public prova::SuQt<prova::ListaProva> {
  protected:
-  static void SetUpTestSuite() { prova::AvviaQtProva(); }
-  void SetUp() override {
-    ListaProva::SetUp();
-    ui::ImpostaBackend(&qt_);
-  }
-  void TearDown() override {
-    ListaProva::TearDown();
-    ui::ImpostaBackend(nullptr);
-  }
-
   static void Mouse(QWidget* w, QEvent::Type tipo, QPoint p, Qt::MouseButton b, Qt::MouseButtons tenuti) {
     QMouseEvent e(tipo, QPointF(p), w->mapToGlobal(QPointF(p)), b, tenuti, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
@@ -39,8 +29,6 @@ class ListaGestiQt : public prova::ListaProva {
     EXPECT_NE(v, nullptr);
     return v;
   }
-
-  prova::BackendQtProva qt_;
 };
 
 TEST_F(ListaGestiQt, AHeadingClickSortsInsteadOfChoosingTheDdt) {

@@ -38,18 +38,8 @@ class BackendScelta : public prova::BackendQtProva {
   }
 };
 
-class NuovoQt : public prova::TestataProva {
+class NuovoQt : public prova::SuQt<prova::TestataProva, BackendScelta> {
  protected:
-  static void SetUpTestSuite() { prova::AvviaQtProva(); }
-  void SetUp() override {
-    TestataProva::SetUp();
-    ui::ImpostaBackend(&qt_);
-  }
-  void TearDown() override {
-    TestataProva::TearDown();
-    ui::ImpostaBackend(nullptr);
-  }
-
   // The text of a shown label, whole in its width in the font on the screen.
   static void TestoIntero(ui::Controllo& c) {
     auto* l = qobject_cast<QLabel*>(ui::BackendQt::Widget(c));
@@ -58,8 +48,6 @@ class NuovoQt : public prova::TestataProva {
     EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->contentsRect().width())
         << c.Name() << "(" << c.Index() << "): " << l->text().toStdString();
   }
-
-  BackendScelta qt_;
 };
 
 TEST_F(NuovoQt, ANewDdtShowsTheCustomerTypedAndWhatItBrought) {

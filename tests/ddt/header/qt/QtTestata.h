@@ -1,8 +1,7 @@
 #pragma once
-// The header windows' Qt bench: the Qt backend with the common message
-// window answered (no message waits for a user), the check that a grid's
-// shown columns hold their headings and values whole in the fonts used on
-// the screen, and the fixture that puts the header's test bench on Qt.
+// The header windows' Qt bench: the check that a grid's shown columns hold
+// their headings and values whole in the fonts used on the screen, and the
+// fixture that puts the header's test bench on Qt.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -19,22 +18,6 @@
 #include "platform/ui/Griglia.h"
 
 namespace prova {
-
-// The Qt backend, with the common message window answered like the
-// headless bench does, so that no message waits for a user.
-class BackendQtProva : public ui::BackendQt {
- public:
-  std::vector<std::string> messaggi;
-  void AttendiModale(ui::Form& f) override {
-    if (f.Name() == "frmMsgCom") {
-      messaggi.push_back(f.C("LabMessaggio").Text());
-      if (f.Esiste("ComEsegui", 0)) ui::utente::Clicca(f.C("ComEsegui", 0));
-      if (f.Visible()) f.Hide();
-      return;
-    }
-    ui::BackendQt::AttendiModale(f);
-  }
-};
 
 // Every shown column of grid `g` holds its heading and its shown values
 // whole, in the fonts the grid uses on the screen; the columns in `liberi`
@@ -61,18 +44,6 @@ inline int ColonneIntere(ui::Griglia& g, const std::set<std::string>& liberi) {
   return mostrate;
 }
 
-class TestataQt : public TestataProva {
- protected:
-  static void SetUpTestSuite() { AvviaQtProva(); }
-  void SetUp() override {
-    TestataProva::SetUp();
-    ui::ImpostaBackend(&qt_);
-  }
-  void TearDown() override {
-    TestataProva::TearDown();
-    ui::ImpostaBackend(nullptr);
-  }
-  BackendQtProva qt_;
-};
+class TestataQt : public SuQt<TestataProva> {};
 
 }  // namespace prova

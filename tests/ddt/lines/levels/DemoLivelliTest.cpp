@@ -24,9 +24,7 @@ class DemoLivelli : public LivelliProva {
 };
 
 TEST_F(DemoLivelli, LivelliListsTheRowsOfTheLineAndClosingUpdatesIt) {
-  Param("Mag.AnnoCorr", "2026");
-  Param("Mag.DataInizio", "01/01/2026");
-  Param("Mag.DataFine", "31/12/2026");
+  AnnoMagazzino();
   frmDDTDett& d = Linea();
   EXPECT_EQ(Num(d.txt(30).Text()), 3);
   EXPECT_EQ(Num(d.txt(70).Text()), 55.50);

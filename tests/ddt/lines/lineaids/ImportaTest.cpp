@@ -30,9 +30,7 @@ class Importa : public RigheProva {
     RigheProva::SetUp();
     G().gsFileIni = dir_.Percorso("velnor.ini");
     ParPers("DDT", "LettArtDafile", "S");
-    Param("Mag.AnnoCorr", "2026");
-    Param("Mag.DataInizio", "01/01/2026");
-    Param("Mag.DataFine", "31/12/2026");
+    AnnoMagazzino();
     Param("Mag.ListinoPrincipale", kListinoVendita);
     // The screws carry the crate as their eco-fee article.
     Sql(std::string("Update Articoli Set ArtRAEE = '") + kArticoloCassa + "' Where Articolo = '" + kArticoloViti + "'");

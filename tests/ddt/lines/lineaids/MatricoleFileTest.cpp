@@ -25,9 +25,7 @@ class MatricoleFile : public NumeriProva {
     G().gsFileIni = dir_.Percorso("velnor.ini");
     ParPers("DDT", "LettMatrDafile", "S");
     ParPers("Tutti", "MatrGest", "S");
-    Param("Mag.AnnoCorr", "2026");
-    Param("Mag.DataInizio", "01/01/2026");
-    Param("Mag.DataFine", "31/12/2026");
+    AnnoMagazzino();
     Param("Mag.ListinoPrincipale", kListinoVendita);
     SerialiCaricati();
   }

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "common/Globali.h"
-#include "ddt/header/DittaSuMotore.h"
 #include "ddt/lines/RigheProva.h"
 #include "platform/dati/DittaDemo_Lotti.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Headless.h"
+#include "support/DittaSuMotore.h"
 
 namespace prova {
 namespace {
@@ -24,9 +24,7 @@ class CaricoPartita : public RigheProva {
   void SetUp() override {
     RigheProva::SetUp();
     ParPers("DDT", "RicPartLotti", "S");
-    Param("Mag.AnnoCorr", "2026");
-    Param("Mag.DataInizio", "01/01/2026");
-    Param("Mag.DataFine", "31/12/2026");
+    AnnoMagazzino();
     Param("Mag.ListinoPrincipale", kListinoVendita);
   }
   // A new line of the article typed as the user types it, with the batch

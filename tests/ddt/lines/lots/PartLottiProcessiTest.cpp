@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "ddt/header/DittaSuMotore.h"
 #include "ddt/lines/NumeriProva.h"
 #include "lots/frmPartLottoDiv.h"
+#include "support/DittaSuMotore.h"
 #include "support/Processi.h"
 
 namespace prova {

@@ -19,24 +19,15 @@ namespace prova {
 namespace {
 using namespace dati::demo;
 
-class AiutiQt : public RigheProva {
+class AiutiQt : public SuQt<RigheProva> {
  protected:
-  static void SetUpTestSuite() { AvviaQtProva(); }
   void SetUp() override {
-    RigheProva::SetUp();
-    ui::ImpostaBackend(&qt_);
-    Param("Mag.AnnoCorr", "2026");
-    Param("Mag.DataInizio", "01/01/2026");
-    Param("Mag.DataFine", "31/12/2026");
+    SuQt::SetUp();
+    AnnoMagazzino();
     Param("CoGe.AnnoCorr", "2026");
     Param("CoGe.DataInizCont", "01/01/2026");
     Param("CoGe.DataFineCont", "31/12/2026");
   }
-  void TearDown() override {
-    RigheProva::TearDown();
-    ui::ImpostaBackend(nullptr);
-  }
-  BackendQtProva qt_;
 };
 
 TEST_F(AiutiQt, TheLanguageNoteDialogOverTheLines) {

@@ -18,22 +18,7 @@ namespace prova {
 namespace {
 using namespace dati::demo;
 
-class ErroreQt : public RigheProva {
- protected:
-  static void SetUpTestSuite() { AvviaQtProva(); }
-  void SetUp() override {
-    RigheProva::SetUp();
-    ui::ImpostaBackend(&qt_);
-    msgPrima_ = vb::ImpostaGestoreMsgBox(frmMsgCom::MsgBoxFinestra);
-  }
-  void TearDown() override {
-    vb::ImpostaGestoreMsgBox(msgPrima_);
-    RigheProva::TearDown();
-    ui::ImpostaBackend(nullptr);
-  }
-  vb::GestoreMsgBox msgPrima_;
-  BackendRisposte qt_;
-};
+class ErroreQt : public SuQtConMsgCom<RigheProva, BackendRisposte> {};
 
 TEST_F(ErroreQt, ARefusedPriceFeedsNoAmountUntilItIsMended) {
   struct Caso {

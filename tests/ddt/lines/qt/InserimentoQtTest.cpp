@@ -25,20 +25,8 @@ namespace prova {
 namespace {
 using namespace dati::demo;
 
-class InserimentoQt : public RigheProva {
+class InserimentoQt : public SuQtConMsgCom<RigheProva, BackendRisposte> {
  protected:
-  static void SetUpTestSuite() { AvviaQtProva(); }
-  void SetUp() override {
-    RigheProva::SetUp();
-    ui::ImpostaBackend(&qt_);
-    msgPrima_ = vb::ImpostaGestoreMsgBox(frmMsgCom::MsgBoxFinestra);
-  }
-  void TearDown() override {
-    vb::ImpostaGestoreMsgBox(msgPrima_);
-    RigheProva::TearDown();
-    ui::ImpostaBackend(nullptr);
-  }
-
   // The lines of the editable DDT with stored line `riga` clicked in the
   // grid, then "Inserisci".
   frmDDTDett& InserisciSu(int riga) {
@@ -133,9 +121,6 @@ class InserimentoQt : public RigheProva {
     }
     return male;
   }
-
-  vb::GestoreMsgBox msgPrima_;
-  BackendRisposte qt_;
 };
 
 // On line 2 of DDT 3 ("1:1:OLIO5L 2:3:BISCOTTI 3:4:CORSO01"), "Inserisci",
@@ -304,9 +289,7 @@ TEST_F(InserimentoQt, ALinePastedOnAnEcoFeeRowGoesBelowIt) {
 TEST_F(InserimentoQt, AnImportWithSkippedRecordsKeepsEachLampWithItsEcoFee) {
   G().gsFileIni = dir_.Percorso("velnor.ini");
   ParPers("DDT", "LettArtDafile", "S");
-  Param("Mag.AnnoCorr", "2026");
-  Param("Mag.DataInizio", "01/01/2026");
-  Param("Mag.DataFine", "31/12/2026");
+  AnnoMagazzino();
   Param("Mag.ListinoPrincipale", kListinoVendita);
   const std::string file = dir_.Percorso("fisso.txt");
   std::ofstream(G().gsFileIni, std::ios::app)

@@ -37,18 +37,8 @@ namespace prova {
 namespace {
 using namespace dati::demo;
 
-class RigheQt : public RigheProva {
+class RigheQt : public SuQt<RigheProva> {
  protected:
-  static void SetUpTestSuite() { AvviaQtProva(); }
-  void SetUp() override {
-    RigheProva::SetUp();
-    ui::ImpostaBackend(&qt_);
-  }
-  void TearDown() override {
-    RigheProva::TearDown();
-    ui::ImpostaBackend(nullptr);
-  }
-
   // Shown on the screen, up through its containers.
   static bool Mostrato(const ui::Controllo& c) {
     QWidget* w = ui::BackendQt::Widget(c);
@@ -140,21 +130,6 @@ class RigheQt : public RigheProva {
     ASSERT_TRUE(ui::SalvaSchermata(d, png));
     EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
   }
-
-  static QTableView* Vista(frmDDTDett& d) { return qobject_cast<QTableView*>(ui::BackendQt::Widget(d.dbgRiga())); }
-  // The column of that field shows, whole, inside the grid's view.
-  static bool InVista(frmDDTDett& d, const std::string& campo) {
-    QTableView* v = Vista(d);
-    ui::Griglia& g = d.dbgRiga();
-    for (int c = 0; c < g.NumColonne(); ++c)
-      if (vb::UgualeTesto(g.Colonna(c).DataField, campo)) {
-        if (v->isColumnHidden(c)) return false;
-        const int x = v->columnViewportPosition(c);
-        return x >= 0 && x + v->columnWidth(c) <= v->viewport()->width();
-      }
-    return false;
-  }
-  BackendQtProva qt_;
 };
 
 TEST_F(RigheQt, TheLinesOfDemoDdt3OnTheirFirstAndSecondPage) {
@@ -355,9 +330,9 @@ TEST_F(RigheQt, ADescriptiveLineShowsItsOwnPanel) {
 TEST_F(RigheQt, AGridLeftOnItsLastColumnsOpensAgainOnItsFirst) {
   frmDDTDett& d = Righe(kDdtModificabile);
   ASSERT_TRUE(AttendiAttiva(d));
-  QTableView* v = Vista(d);
+  QTableView* v = VistaRighe(d);
   ASSERT_NE(v, nullptr);
-  ASSERT_TRUE(InVista(d, "Articolo"));
+  ASSERT_TRUE(ColonnaInVista(d, "Articolo"));
   // A click on the last shown column of the first row.
   int ultima = v->model()->columnCount() - 1;
   while (ultima > 0 && v->isColumnHidden(ultima)) --ultima;
@@ -373,7 +348,7 @@ TEST_F(RigheQt, AGridLeftOnItsLastColumnsOpensAgainOnItsFirst) {
   LasciaLavorare();
   ASSERT_EQ(d.dbgRiga().Col(), ultima);
   ASSERT_GT(v->horizontalScrollBar()->value(), 0);
-  ASSERT_FALSE(InVista(d, "Articolo"));
+  ASSERT_FALSE(ColonnaInVista(d, "Articolo"));
 
   Barra(d.tolLinPag(), "Chiudi");
   ASSERT_FALSE(d.Caricata()) << (qt_.messaggi.empty() ? "" : qt_.messaggi.back());
@@ -381,11 +356,11 @@ TEST_F(RigheQt, AGridLeftOnItsLastColumnsOpensAgainOnItsFirst) {
   ASSERT_TRUE(d.Caricata());
   Tick(d);
   LasciaLavorare();
-  v = Vista(d);
+  v = VistaRighe(d);
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(v->horizontalScrollBar()->value(), 0);
-  EXPECT_TRUE(InVista(d, "Articolo"));
-  EXPECT_TRUE(InVista(d, "_Descrizione"));
+  EXPECT_TRUE(ColonnaInVista(d, "Articolo"));
+  EXPECT_TRUE(ColonnaInVista(d, "_Descrizione"));
   const std::string png = FileSchermata("righe-riaperte.png");
   ASSERT_TRUE(ui::SalvaSchermata(d, png));
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();

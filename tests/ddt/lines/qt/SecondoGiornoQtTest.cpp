@@ -22,18 +22,8 @@ namespace prova {
 namespace {
 using namespace dati::demo;
 
-class SecondoGiornoQt : public RigheProva {
+class SecondoGiornoQt : public SuQt<RigheProva, BackendRisposte> {
  protected:
-  static void SetUpTestSuite() { AvviaQtProva(); }
-  void SetUp() override {
-    RigheProva::SetUp();
-    ui::ImpostaBackend(&qt_);
-  }
-  void TearDown() override {
-    RigheProva::TearDown();
-    ui::ImpostaBackend(nullptr);
-  }
-
   // The line window's own window, once the window manager made it active.
   static QWidget* Attiva(ui::Form& f) {
     QWidget* fin = ui::BackendQt::Finestra(f);
@@ -43,27 +33,12 @@ class SecondoGiornoQt : public RigheProva {
     }
     return fin;
   }
-  static QTableView* Vista(frmDDTDett& d) { return qobject_cast<QTableView*>(ui::BackendQt::Widget(d.dbgRiga())); }
-  // The column of that field shows, whole, inside the grid's view.
-  static bool InVista(frmDDTDett& d, const std::string& campo) {
-    QTableView* v = Vista(d);
-    ui::Griglia& g = d.dbgRiga();
-    for (int c = 0; c < g.NumColonne(); ++c)
-      if (vb::UgualeTesto(g.Colonna(c).DataField, campo)) {
-        if (v->isColumnHidden(c)) return false;
-        const int x = v->columnViewportPosition(c);
-        return x >= 0 && x + v->columnWidth(c) <= v->viewport()->width();
-      }
-    return false;
-  }
   // One value of the working line of the DDT holding `articolo`.
   std::string Lavoro(long numRif, const std::string& articolo, const std::string& campo) {
     return Valore("Select * From DdtDettApp Where Anno = 2026 And NumRif = " + std::to_string(numRif) +
                       " And Articolo = '" + articolo + "'",
                   campo);
   }
-
-  BackendRisposte qt_;
 };
 
 // A press on a cell whose release comes only after the pointer slid to the
@@ -75,10 +50,10 @@ TEST_F(SecondoGiornoQt, ADragOverTheCellsLeavesTheGridOnItsFirstColumns) {
   frmDDTDett& d = Righe(kDdtModificabile);
   QWidget* fin = Attiva(d);
   ASSERT_NE(fin, nullptr);
-  QTableView* v = Vista(d);
+  QTableView* v = VistaRighe(d);
   ASSERT_NE(v, nullptr);
   ClicRiga(d.dbgRiga(), 1);
-  ASSERT_TRUE(InVista(d, "Articolo"));
+  ASSERT_TRUE(ColonnaInVista(d, "Articolo"));
   const int col = d.dbgRiga().Col();
   QWidget* w = v->viewport();
   const QPointF da(v->visualRect(v->model()->index(1, col)).center());
@@ -96,7 +71,7 @@ TEST_F(SecondoGiornoQt, ADragOverTheCellsLeavesTheGridOnItsFirstColumns) {
   LasciaLavorare();
   EXPECT_EQ(v->horizontalScrollBar()->value(), 0);
   EXPECT_EQ(d.dbgRiga().Col(), col);
-  EXPECT_TRUE(InVista(d, "Articolo"));
+  EXPECT_TRUE(ColonnaInVista(d, "Articolo"));
 
   // A descriptive line typed and saved with the keys.
   Tasto(fin, Qt::Key_N, Qt::AltModifier, "n");
@@ -111,8 +86,8 @@ TEST_F(SecondoGiornoQt, ADragOverTheCellsLeavesTheGridOnItsFirstColumns) {
                    "N"),
             "1");
   EXPECT_EQ(v->horizontalScrollBar()->value(), 0);
-  EXPECT_TRUE(InVista(d, "Articolo"));
-  EXPECT_TRUE(InVista(d, "_Descrizione"));
+  EXPECT_TRUE(ColonnaInVista(d, "Articolo"));
+  EXPECT_TRUE(ColonnaInVista(d, "_Descrizione"));
   EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
 }
 

@@ -136,4 +136,21 @@ inline void ClicRiga(ui::Griglia& g, int riga) {
   LasciaLavorare();
 }
 
+// The lines' grid as the screen shows it.
+inline QTableView* VistaRighe(frmDDTDett& d) {
+  return qobject_cast<QTableView*>(ui::BackendQt::Widget(d.dbgRiga()));
+}
+// The column of that field shows, whole, inside the grid's view.
+inline bool ColonnaInVista(frmDDTDett& d, const std::string& campo) {
+  QTableView* v = VistaRighe(d);
+  ui::Griglia& g = d.dbgRiga();
+  for (int c = 0; c < g.NumColonne(); ++c)
+    if (vb::UgualeTesto(g.Colonna(c).DataField, campo)) {
+      if (v->isColumnHidden(c)) return false;
+      const int x = v->columnViewportPosition(c);
+      return x >= 0 && x + v->columnWidth(c) <= v->viewport()->width();
+    }
+  return false;
+}
+
 }  // namespace prova

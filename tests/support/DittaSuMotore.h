@@ -1,0 +1,86 @@
+#pragma once
+// The company of a test on either engine: a SQLite file in the test's own
+// folder, or a database of its own on the PostgreSQL test server
+// (DDT_PG_CONNECT), so that what a test proves holds on both.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/dati/DittaDemo.h"
+#include "platform/dati/GestDatabase.h"
+#include "platform/dati/Schema.h"
+#include "platform/dati/ServerDiProva.h"
+#include "support/CartellaTemp.h"
+
+namespace prova {
+
+enum class Motore { SQLite, Server };
+
+inline std::string NomeMotore(const ::testing::TestParamInfo<Motore>& i) {
+  return i.param == Motore::SQLite ? "SQLite" : "Server";
+}
+
+// Why a test on the server is skipped.
+inline constexpr char kSenzaServer[] = "DDT_PG_CONNECT non impostata: nessun server di prova";
+
+// For the server, a database of its own in `server`; false when no test
+// server is configured. The SQLite file needs nothing beforehand.
+inline bool PreparaMotore(Motore m, std::unique_ptr<DatabaseServer>& server) {
+  if (m != Motore::Server) return true;
+  if (ConnessioneServer().empty()) return false;
+  server = std::make_unique<DatabaseServer>();
+  return true;
+}
+
+// A connection of its own in `db` to the company: on `server` when given,
+// otherwise in the SQLite file `file`; the key comes back.
+inline std::string ApriDitta(dati::GestDatabase& db, const DatabaseServer* server, const std::string& file) {
+  return server ? db.ApriDatabase("", 0, false, false, server->Connessione()) : db.ApriDatabase(file);
+}
+
+// The company made afresh where ApriDitta finds it: its tables (the whole
+// company's unless told), and the demonstration data when `demo`; it stays
+// open in `db` under the key returned.
+inline std::string CreaDitta(dati::GestDatabase& db, const DatabaseServer* server, const std::string& file, bool demo,
+                             const std::vector<dati::TabellaCat>& tabelle = dati::SchemaDitta()) {
+  const std::string k = server ? ApriDitta(db, server, file) : db.CreaDatabase(file);
+  dati::CreaSchema(db.Motore(k), tabelle);
+  if (demo) dati::CreaDittaDemo(db, k);
+  return k;
+}
+
+// The company made afresh for each test on the engine of the test's
+// parameter, for the tests where several programs (processes of their own)
+// work on one company: each opens its own connection with `Apri`. The
+// server case is skipped when no test server is configured.
+class DittaSuMotore : public ::testing::TestWithParam<Motore> {
+ protected:
+  // `demo`: the demonstration data in it; `tabelle`: the tables it has.
+  explicit DittaSuMotore(const std::string& cartella, bool demo = true,
+                         std::vector<dati::TabellaCat> tabelle = dati::SchemaDitta())
+      : dir_(cartella), demo_(demo), tabelle_(std::move(tabelle)) {}
+
+  // A derived SetUp adds its own rows after it unless the test was skipped.
+  void SetUp() override {
+    if (!PreparaMotore(GetParam(), server_)) GTEST_SKIP() << kSenzaServer;
+    connessione_ = server_ ? server_->Connessione() : dir_.Percorso("ditta.db");
+    dati::GestDatabase db;
+    CreaDitta(db, server_.get(), connessione_, demo_, tabelle_);
+  }
+
+  // A connection of its own to the company, under the key returned.
+  std::string Apri(dati::GestDatabase& db) const { return ApriDitta(db, server_.get(), connessione_); }
+
+  CartellaTemp dir_;
+  std::unique_ptr<DatabaseServer> server_;
+  std::string connessione_;  // the file's path, or the server's connect text
+
+ private:
+  bool demo_;
+  std::vector<dati::TabellaCat> tabelle_;
+};
+
+}  // namespace prova
