@@ -1,3 +1,5 @@
+// The filling of a message text's numbered parts (%1..%9), the one place
+// a table's text takes what only the moment knows.
 #include "platform/linguaggio/TestiMessaggi.h"
 
 namespace messaggi {
