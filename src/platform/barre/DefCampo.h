@@ -15,6 +15,14 @@
 
 namespace barre::gridlib {
 
+// The numeric kinds of a field (`DefCampo::tipo`, `CampoRiga::oiTipoNum`):
+// what a box takes and how the grid aligns it.
+inline constexpr int kNonNumero = -1;  // a text, a date: not a number
+inline constexpr int kNumIntero = 3;   // an Integer, at most 32767 either way
+inline constexpr int kNumLungo = 4;    // a Long
+inline constexpr int kNumValuta = 5;   // a Currency
+inline constexpr int kNumDoppio = 7;   // a Double
+
 struct DefCampo {
   int n = 0;                  // the field's number: the index of its box
   const char* box = "txt";    // the control array of its box ("lab" for a label)
@@ -23,7 +31,7 @@ struct DefCampo {
   std::string colGriglia{};   // the grid column that shows it, when not its own
   std::string descrizione{};  // the name the messages give it, when not the column's
   int chiave = 0;             // 1: part of the row's key
-  int tipo = -1;              // a number: 3 integer, 4 long, 5 currency, 7 double; -1 not one
+  int tipo = kNonNumero;      // the numeric kind (kNum...), kNonNumero when not a number
   int fisso = 0;              // 2: the same on every row of the page (the document's key)
   std::string predefinito{};  // the value of a new row
   vb::Currency dimensione{};  // digits.decimals, negative when negatives are taken; 0 none

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/barre/DefCampo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/Recordset.h"
@@ -503,11 +504,14 @@ bool PaginaRighe::ValoreDa(const CampoRiga& c, std::vector<std::pair<std::string
         const int maxDec = static_cast<int>(std::lround((std::fabs(dim) - maxInt) * 10));
         if (interi > maxInt || decimali > maxDec || (neg && dim > 0)) ok = false;
       }
-      const bool intero = c.oiTipoNum == 3 || c.oiTipoNum == 4 || tipoCol == static_cast<int>(dati::TipoCampo::Intero) ||
+      const bool intero = c.oiTipoNum == kNumIntero || c.oiTipoNum == kNumLungo ||
+                          tipoCol == static_cast<int>(dati::TipoCampo::Intero) ||
                           tipoCol == static_cast<int>(dati::TipoCampo::Lungo) ||
                           tipoCol == static_cast<int>(dati::TipoCampo::Byte);
       if (ok && intero && (decimali > 0 || std::fabs(v) > 2147483647.0)) ok = false;
-      if (ok && (c.oiTipoNum == 3 || tipoCol == static_cast<int>(dati::TipoCampo::Intero)) && std::fabs(v) > 32767) ok = false;
+      if (ok && (c.oiTipoNum == kNumIntero || tipoCol == static_cast<int>(dati::TipoCampo::Intero)) &&
+          std::fabs(v) > 32767)
+        ok = false;
       if (!ok) {
         psMotivo = "Valore non valido nel campo " + c.Nome() + ": " + t;
         return false;

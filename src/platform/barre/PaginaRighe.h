@@ -127,7 +127,7 @@ class CampoRiga : public ui::Oggetto {
   std::string osColGriglia;   // grid column when it differs
   std::string osDescrizione;  // readable name
   int oiChiave = 0;           // 1 = part of the row key
-  int oiTipoNum = -1;         // 3 integer, 4 long, 5 currency, 7 double; -1 not numeric
+  int oiTipoNum = -1;         // the numeric kind (gridlib::kNum...), -1 (kNonNumero) not numeric
   int oiKeyFisso = 0;         // 2 = same for every row of the page
   std::string osAzzCampo;     // value of a new row
   vb::Currency odDim;         // n.d: digits, decimals; negative = negatives accepted
