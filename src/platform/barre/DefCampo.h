@@ -1,19 +1,26 @@
 #pragma once
 // A field of a line page written as one row with named members, so that a
 // window's field table reads as a table: one row per field, every value
-// under its name, the defaults left out. The page takes the same values by
-// position (PaginaRighe::DefinisciCampo); Definisci hands a row on.
+// under its name, the defaults left out. The page takes the row with its
+// box (PaginaRighe::DefinisciCampo); Definisci finds the box on the window.
 //
 // A row a window binds only on some openings stays in its table with
 // `quando` false on the others: the table keeps every column the window can
 // bind, and its tests read them all whatever the opening.
+//
+// The page's own header includes this one, so it names the page only.
 #include <string>
 
-#include "platform/barre/PaginaRighe.h"
 #include "platform/linguaggio/Currency.h"
-#include "platform/ui/Form.h"
+
+namespace ui {
+class Form;
+}  // namespace ui
 
 namespace barre::gridlib {
+
+class CampoRiga;
+class PaginaRighe;
 
 // The numeric kinds of a field (`DefCampo::tipo`, `CampoRiga::oiTipoNum`):
 // what a box takes and how the grid aligns it.
@@ -43,9 +50,6 @@ struct DefCampo {
 };
 
 // Declares row `c` on page `p`, its box taken from form `f`.
-inline CampoRiga& Definisci(PaginaRighe& p, const ui::Form& f, const DefCampo& c) {
-  return p.DefinisciCampo(c.colonna, f.C(c.box, c.n), c.titolo, c.colGriglia, c.descrizione, c.chiave, c.tipo, c.fisso,
-                          -1, 0, c.predefinito, c.dimensione, c.obbligatorio, c.maschera, c.formato, 2, c.nascosto);
-}
+CampoRiga& Definisci(PaginaRighe& p, const ui::Form& f, const DefCampo& c);
 
 }  // namespace barre::gridlib
