@@ -178,19 +178,34 @@ void MostraMsgProm(const std::string& psDescrizione);
 // False (Boolean) when its look-up was closed without a choice. Missing
 // field lists are passed as nullptr.
 
+// How the generic decoder decodes a code and, when the code does not
+// exist, opens the look-up window. Every member has its default: a call
+// names only what it changes ({.campi = &v, .aiuto = true}).
+struct OpzDecod {
+  aiuti::ChiaveAgg chiave{};                  // the key parts beside the code (an account's class, a level's article)
+  bool senzaColore = false;                   // the box keeps its colour, found or not
+  std::vector<vb::Variant>* campi = nullptr;  // column names in, the record's values out
+  std::string filtro{};                       // an SQL condition without "Where"
+  // The look-up window, opened only for a code that does not exist.
+  std::string colonneAiuto{};             // its columns before the personal ones
+  int16_t opzAiuto = 0;                   // the window's own option
+  vb::Variant filtroAiuto = vb::Missing;  // its condition, when not `filtro`
+  int16_t tasto = -1;                     // its search key (113 first, 114 second); -1 the kind's own
+  bool aiuto = false;                     // open it at all
+  std::string testoAiuto{};               // its first search text, instead of the box's
+  int16_t* aiutoAperto = nullptr;         // set to -1 when the window opened, 0 when not
+  bool ripristinaRiga = false;            // a grid row left meanwhile is taken again (`griglia`)
+  ui::Griglia* griglia = nullptr;         // the grid of that row
+  bool senzaAttesa = false;               // no pending events handled before the window
+};
+
 // The generic decoder: decodes the code of `pgCodice` into `pgDescr`; when
-// the code does not exist and `pbFaiHelp` allows (and "DecodHelpAbil" is
+// the code does not exist and `o.aiuto` allows (and "DecodHelpAbil" is
 // not "N", and the message window is not open) it opens the look-up
 // window, once more with the other search key when the first found
 // nothing, and decodes the code chosen there.
 vb::Variant DecodCodice(const std::string& psTipo, ui::Controllo& pgCodice, ui::Controllo* pgDescr,
-                        const aiuti::ChiaveAgg& pvParAgg = {}, int16_t piOpz1 = 0, int16_t piOpz2 = 0,
-                        const std::string& psOpz3 = "", std::vector<vb::Variant>* pvCampi = nullptr,
-                        const std::string& psFiltro = "", const std::string& psColonneAgg = "",
-                        int16_t piOpzAiuto = 0, const vb::Variant& pvFiltroAiuto = vb::Missing,
-                        int16_t piTasto = -1, int16_t pbFaiHelp = 0, const std::string& psTxtHelp = "",
-                        int16_t* pbAiutoAperto = nullptr, int16_t pbRipristinaRiga = 0,
-                        ui::Griglia* pgGriglia = nullptr, int16_t pbNoAttesa = 0);
+                        const OpzDecod& o = {});
 // The entry of grids and lists: a plain decode when `pbNoAiuto`, `piOpz1`
 // -1 or an empty code; otherwise the generic decoder with help.
 vb::Variant DecodCodiceOpz(const std::string& psTipo, ui::Controllo& pgCodice, ui::Controllo* pgDescr,

@@ -229,28 +229,67 @@ void frmDDtDeLiv::Form_Load() {
   // The field table, one row per field. The two level boxes take the
   // captions the article's level groups gave their labels, for the messages.
   using barre::gridlib::DefCampo;
+  using barre::gridlib::kNumDoppio;
   const std::string fat = FC().MascheraNum(odFatCon, 3, {}, false, "#,##0", 0, "", "^");
   const std::vector<DefCampo> campi = {
       {.n = 600, .colonna = "Anno", .chiave = 1, .fisso = 2, .nascosto = -1},
       {.n = 610, .colonna = "NumRif", .chiave = 1, .fisso = 2, .nascosto = -1},
       {.n = 10, .colonna = "RigLiv", .chiave = 1, .fisso = 2, .nascosto = -1},
       {.n = 30, .colonna = "Livello1", .chiave = 1, .obbligatorio = true},
-      {.n = 40, .colonna = "Livello2", .chiave = 1, .predefinito = secondo ? "" : "~ç~", .obbligatorio = true,
+      {.n = 40,
+       .colonna = "Livello2",
+       .chiave = 1,
+       .predefinito = secondo ? "" : "~ç~",
+       .obbligatorio = true,
        .nascosto = secondo ? 0 : -1},
-      {.n = 50, .colonna = "Qta", .titolo = "Quantità", .tipo = 7, .dimensione = dim("10", g.giNumDecQta),
-       .obbligatorio = true, .maschera = g.gsMascQta, .formato = g.gsMascQtaVar},
-      {.n = 60, .colonna = "ValUnitario", .titolo = "Val_Unitario", .tipo = 7,
-       .dimensione = dim("-14", par.oiNumDecMonGes), .maschera = par.osNumDecMonGesPers, .formato = par.osNumDecMonGes},
-      {.n = 70, .colonna = "ValTotale", .titolo = "Val_Totale", .tipo = 7, .dimensione = dim("-14", par.oiNumDecMon),
-       .maschera = par.osNumDecMonPers, .formato = par.osNumDecMon},
-      {.n = 290, .box = "lab", .colonna = "ValLire", .tipo = 7, .dimensione = dim("-20", g.giNumDecLire),
-       .maschera = g.gsMascLire, .formato = g.gsMascLireVar, .nascosto = -1},
-      {.n = 300, .box = "lab", .colonna = "ValEuro", .tipo = 7, .dimensione = dim("-20", g.giNumDecEuro),
-       .maschera = g.gsMascEuro, .formato = g.gsMascEuroVar, .nascosto = -1},
+      {.n = 50,
+       .colonna = "Qta",
+       .titolo = "Quantità",
+       .tipo = kNumDoppio,
+       .dimensione = dim("10", g.giNumDecQta),
+       .obbligatorio = true,
+       .maschera = g.gsMascQta,
+       .formato = g.gsMascQtaVar},
+      {.n = 60,
+       .colonna = "ValUnitario",
+       .titolo = "Val_Unitario",
+       .tipo = kNumDoppio,
+       .dimensione = dim("-14", par.oiNumDecMonGes),
+       .maschera = par.osNumDecMonGesPers,
+       .formato = par.osNumDecMonGes},
+      {.n = 70,
+       .colonna = "ValTotale",
+       .titolo = "Val_Totale",
+       .tipo = kNumDoppio,
+       .dimensione = dim("-14", par.oiNumDecMon),
+       .maschera = par.osNumDecMonPers,
+       .formato = par.osNumDecMon},
+      {.n = 290,
+       .box = "lab",
+       .colonna = "ValLire",
+       .tipo = kNumDoppio,
+       .dimensione = dim("-20", g.giNumDecLire),
+       .maschera = g.gsMascLire,
+       .formato = g.gsMascLireVar,
+       .nascosto = -1},
+      {.n = 300,
+       .box = "lab",
+       .colonna = "ValEuro",
+       .tipo = kNumDoppio,
+       .dimensione = dim("-20", g.giNumDecEuro),
+       .maschera = g.gsMascEuro,
+       .formato = g.gsMascEuroVar,
+       .nascosto = -1},
       {.n = 80, .colonna = "ScontoTot", .predefinito = osDetScontoTot},
       {.n = 310, .colonna = "UM", .predefinito = osUm, .obbligatorio = true, .nascosto = -1},
-      {.n = 320, .colonna = "FatCon", .tipo = 7, .predefinito = fat, .dimensione = dim("10", 3),
-       .maschera = "#,###.^^^", .formato = "#,###.000", .nascosto = -1},
+      {.n = 320,
+       .colonna = "FatCon",
+       .tipo = kNumDoppio,
+       .predefinito = fat,
+       .dimensione = dim("10", 3),
+       .maschera = "#,###.^^^",
+       .formato = "#,###.000",
+       .nascosto = -1},
   };
   for (const DefCampo& c : campi) {
     msNomeCampo[c.n] = c.colonna;
@@ -531,9 +570,8 @@ void frmDDtDeLiv::txt_LostFocus(int Index) {
         CalcPrezzo(1);
       }
       AziendaUtil::DecodCodice("Livello", t, &lab(Index),
-                               {aiuti::ChiaveAgg(osArticolo), aiuti::ChiaveAgg(Index == 30 ? 1 : 2)}, 0, 0, "",
-                               nullptr, "", "", 0, vb::Missing, -1, 0, "", nullptr, 0,
-                               static_cast<ui::Griglia*>(&C("dbgRiga")));
+                               {.chiave = {aiuti::ChiaveAgg(osArticolo), aiuti::ChiaveAgg(Index == 30 ? 1 : 2)},
+                                .griglia = static_cast<ui::Griglia*>(&C("dbgRiga"))});
       if (Index == 40 && t.BackColor() == G().glColoreErrore) MsgPannello("Codice Livello non valido");
       break;
     case 50:

@@ -111,8 +111,7 @@ void frmMatrArt::SetobEnabArt(bool pbAbil) {
 
 void frmMatrArt::DecodArticolo(bool pbFaiHelp) {
   std::vector<vb::Variant> col{vb::Variant("LivGruppo1"), vb::Variant("LivGruppo2")};
-  AziendaUtil::DecodCodice("Articolo", txt(30), &lab(30), {}, 0, 0, "", &col, "", "", 0, vb::Missing, -1,
-                           pbFaiHelp ? -1 : 0);
+  AziendaUtil::DecodCodice("Articolo", txt(30), &lab(30), {.campi = &col, .aiuto = pbFaiHelp});
   msLivGruppo1 = col.size() > 0 && !col[0].IsNull() ? col[0].ToString() : std::string();
   msLivGruppo2 = col.size() > 1 && !col[1].IsNull() ? col[1].ToString() : std::string();
 }

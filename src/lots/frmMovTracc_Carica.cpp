@@ -302,6 +302,9 @@ void frmMovTracc::Form_Load() {
 }
 
 std::vector<barre::gridlib::DefCampo> frmMovTracc::TabellaCampi() const {
+  using barre::gridlib::kNumDoppio;
+  using barre::gridlib::kNumIntero;
+  using barre::gridlib::kNumLungo;
   const Globali& g = G();
   using vb::Currency;
   const int dec = g.giNumDecQtaMag > 0 ? g.giNumDecQtaMag : g.giNumDecQta;
@@ -311,7 +314,7 @@ std::vector<barre::gridlib::DefCampo> frmMovTracc::TabellaCampi() const {
       {.n = 240,
        .colonna = "Anno",
        .chiave = 1,
-       .tipo = 3,
+       .tipo = kNumIntero,
        .fisso = 2,
        .predefinito = osAnno,
        .dimensione = Currency::FromText("4"),
@@ -319,7 +322,7 @@ std::vector<barre::gridlib::DefCampo> frmMovTracc::TabellaCampi() const {
       {.n = 120,
        .colonna = "NumReg",
        .chiave = 1,
-       .tipo = 4,
+       .tipo = kNumLungo,
        .fisso = 2,
        .predefinito = osNumReg,
        .dimensione = Currency::FromText("9"),
@@ -327,7 +330,7 @@ std::vector<barre::gridlib::DefCampo> frmMovTracc::TabellaCampi() const {
       {.n = 10,
        .colonna = "RigLiv",
        .chiave = 1,
-       .tipo = 4,
+       .tipo = kNumLungo,
        .fisso = 2,
        .predefinito = osRigLiv,
        .dimensione = Currency::FromText("9"),
@@ -345,7 +348,7 @@ std::vector<barre::gridlib::DefCampo> frmMovTracc::TabellaCampi() const {
        .colGriglia = "Nr",
        .descrizione = "Progressivo",
        .chiave = 1,
-       .tipo = 3,
+       .tipo = kNumIntero,
        .predefinito = "1",
        .dimensione = Currency::FromText("4"),
        .obbligatorio = true},
@@ -369,7 +372,7 @@ std::vector<barre::gridlib::DefCampo> frmMovTracc::TabellaCampi() const {
        .colonna = "Qta",
        .titolo = "Quantità",
        .descrizione = "Quantità",
-       .tipo = 7,
+       .tipo = kNumDoppio,
        .dimensione = Currency::FromText("-10," + std::to_string(dec)),
        .obbligatorio = true,
        .maschera = g.gsMascQta,
@@ -382,7 +385,12 @@ std::vector<barre::gridlib::DefCampo> frmMovTracc::TabellaCampi() const {
        .descrizione = "Fornitore Produzione",
        .nascosto = -1},
       {.n = 420, .colonna = "LottoProd", .nascosto = -1},
-      {.n = 430, .colonna = "NrProgLottoProd", .titolo = "NrProd", .colGriglia = "NrProd", .tipo = 3, .nascosto = -1},
+      {.n = 430,
+       .colonna = "NrProgLottoProd",
+       .titolo = "NrProd",
+       .colGriglia = "NrProd",
+       .tipo = kNumIntero,
+       .nascosto = -1},
   };
 }
 

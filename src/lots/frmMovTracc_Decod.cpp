@@ -73,8 +73,8 @@ void frmMovTracc::DecodLotto(bool pbVariato, bool pbDecodDaTxtLotto, bool pbChiu
   for (const char* c : {"Categoria", "Trattamento", "Confezione", "Specie", "DataScadenza", "GruppoCliFor",
                         "MastroCliFor", "ContoCliFor", "§recmulti§", "Chiuso", "NrProgLotto", "Lotto"})
     campi.emplace_back(std::string(c));
-  const bool trovato = Trovato(AziendaUtil::DecodCodice("Lotti", txt(30), &txt(60), {}, 0, 0, "", &campi, w, "", 0,
-                                                        vb::Missing, -1, pbFaiHelp ? 1 : 0));
+  const bool trovato =
+      Trovato(AziendaUtil::DecodCodice("Lotti", txt(30), &txt(60), {.campi = &campi, .filtro = w, .aiuto = pbFaiHelp}));
   auto v = [&](int i) { return trovato ? T(campi[static_cast<size_t>(i)]) : std::string(); };
   // Lot codes that differ only in letters are one lot: a code typed so
   // takes the lot's own spelling, and the rows of one lot one code.
@@ -175,8 +175,8 @@ void frmMovTracc::DecodLottoProd(bool pbVariato, bool pbDecodDaTxtLotto, bool, b
   std::vector<vb::Variant> campi;
   for (const char* c : {"§recmulti§", "GruppoCliFor", "MastroCliFor", "ContoCliFor", "Articolo", "NrProgLotto"})
     campi.emplace_back(std::string(c));
-  const bool trovato = Trovato(AziendaUtil::DecodCodice("Lotti", txt(420), &lab(420), {}, 0, 0, "", &campi, w, "",
-                                                        0, vb::Missing, -1, pbFaiHelp ? 1 : 0));
+  const bool trovato = Trovato(
+      AziendaUtil::DecodCodice("Lotti", txt(420), &lab(420), {.campi = &campi, .filtro = w, .aiuto = pbFaiHelp}));
   if (!pbVariato) return;
   if (trovato && FC().ValInt(campi[cMulti]) > 1 && pbDecodDaTxtLotto) {
     ui::DoEvents();

@@ -168,8 +168,8 @@ void frmMovTracc::DecodTabDec(int piCampo, const std::string& psChiaveTab, bool 
     txt(piCampo).SetBackColor(G().glColoreSfondo);
     return;
   }
-  AziendaUtil::DecodCodice("TabDecod", txt(piCampo), &lab(piCampo), {}, 0, 0, "", nullptr,
-                           "Chiave = " + Tx(psChiaveTab), "", 0, vb::Missing, -1, pbFaiHelp ? 1 : 0);
+  AziendaUtil::DecodCodice("TabDecod", txt(piCampo), &lab(piCampo),
+                           {.filtro = "Chiave = " + Tx(psChiaveTab), .aiuto = pbFaiHelp});
 }
 
 namespace {

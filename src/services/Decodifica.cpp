@@ -76,12 +76,18 @@ void DividiConto(std::string psConto, std::string& psGruppo, std::string& psMast
   }
 }
 
-vb::Variant DecodCodice(const std::string& psTipo, ui::Controllo& pgCodice, ui::Controllo* pgDescr,
-                        const aiuti::ChiaveAgg& pvParAgg, int16_t piOpz1, int16_t piOpz2, const std::string& psOpz3,
-                        std::vector<vb::Variant>* pvCampi, const std::string& psFiltro,
-                        const std::string& psColonneAgg, int16_t piOpzAiuto, const vb::Variant& pvFiltroAiuto,
-                        int16_t piTasto, int16_t pbFaiHelp, const std::string& psTxtHelp, int16_t* pbAiutoAperto,
-                        int16_t pbRipristinaRiga, ui::Griglia* pgGriglia, int16_t pbNoAttesa) {
+vb::Variant DecodCodice(const std::string& psTipo, ui::Controllo& pgCodice, ui::Controllo* pgDescr, const OpzDecod& o) {
+  const aiuti::ChiaveAgg& pvParAgg = o.chiave;
+  const int16_t piOpz1 = o.senzaColore ? -1 : 0;
+  std::vector<vb::Variant>* pvCampi = o.campi;
+  const std::string& psFiltro = o.filtro;
+  const std::string& psColonneAgg = o.colonneAiuto;
+  const int16_t piOpzAiuto = o.opzAiuto;
+  const vb::Variant& pvFiltroAiuto = o.filtroAiuto;
+  const int16_t piTasto = o.tasto;
+  const std::string& psTxtHelp = o.testoAiuto;
+  int16_t* pbAiutoAperto = o.aiutoAperto;
+  ui::Griglia* pgGriglia = o.griglia;
   const auto& fc = vb::FunzioniComuni::Istanza();
   aiuti::AiutiDecodifica& lib = Libreria();
   Globali& g = G();
@@ -93,15 +99,15 @@ vb::Variant DecodCodice(const std::string& psTipo, ui::Controllo& pgCodice, ui::
 
   for (bool secondo = false;; secondo = true) {
     std::vector<vb::Variant> copia = campi;
-    const int16_t r = lib.DecodCodice(psTipo, pgCodice, pgDescr, pvParAgg, piOpz1, psOpz3, piOpz2, copia, filtro);
+    const int16_t r = lib.DecodCodice(psTipo, pgCodice, pgDescr, pvParAgg, piOpz1, "", 0, copia, filtro);
     if (r == -1 || fc.Vuoto(vb::Variant(pgCodice.Text())) || secondo || vb::UgualeTesto(g.gsDecodHelpAbil, "N") ||
-        pbFaiHelp == 0 || Avvisi::MsgComAperta()) {
+        !o.aiuto || Avvisi::MsgComAperta()) {
       campi = std::move(copia);
       return r;
     }
 
     // The code does not exist: the look-up, then the code chosen there.
-    if (pbNoAttesa == 0) ui::DoEvents();
+    if (!o.senzaAttesa) ui::DoEvents();
     const std::string filtroAiuto = pvFiltroAiuto.IsMissing() ? psFiltro : vb::TestoOVuoto(pvFiltroAiuto);
     const std::string tipoAiuto = vb::UgualeTesto(psTipo, "ArticoloCod") ? std::string("Articolo") : psTipo;
     int16_t tasto = TastoAiuto(tipoAiuto, piTasto);
@@ -113,7 +119,7 @@ vb::Variant DecodCodice(const std::string& psTipo, ui::Controllo& pgCodice, ui::
     }
     if (pbAiutoAperto) *pbAiutoAperto = -1;
     g.giDecodInCorso = 1;
-    if (pbRipristinaRiga != 0) ui::DoEvents();
+    if (o.ripristinaRiga) ui::DoEvents();
     lib.Risultato().ovLeggiPar("RetZeroRec", 1);
     int16_t scelto = 0;
     try {
@@ -138,7 +144,7 @@ vb::Variant DecodCodice(const std::string& psTipo, ui::Controllo& pgCodice, ui::
       return false;
     }
     if (vb::UgualeTesto(psTipo, "Conto") && seme) pgCodice.SetText(fc.Formatta(pgCodice.Text(), "conto"));
-    if (pbRipristinaRiga != 0 && g.giDecodInCorso == 2) {
+    if (o.ripristinaRiga && g.giDecodInCorso == 2) {
       // A row change of the grid happened meanwhile: back to the row the
       // look-up was opened from.
       g.giDecodInCorso = 0;
@@ -159,8 +165,14 @@ vb::Variant DecodCodiceOpz(const std::string& psTipo, ui::Controllo& pgCodice, u
   if (pbNoAiuto != 0 || piOpz1 == -1 || fc.Vuoto(vb::Variant(pgCodice.Text())))
     return Libreria().DecodCodice(psTipo, pgCodice, pgDescr, pvParAgg, piOpz1, psOpz3, piOpz2, campi, filtro);
   const std::string seme = vb::UgualeTesto(psTipo, "Conto") ? fc.FormatTipo(pgCodice.Text(), "Conto") : "";
-  return DecodCodice(psTipo, pgCodice, pgDescr, pvParAgg, piOpz1, piOpz2, psOpz3, &campi, filtro, "", 0,
-                     vb::Missing, -1, -1, seme, nullptr, 0, nullptr, pbNoAttesa);
+  return DecodCodice(psTipo, pgCodice, pgDescr,
+                     {.chiave = pvParAgg,
+                      .senzaColore = piOpz1 != 0,
+                      .campi = &campi,
+                      .filtro = filtro,
+                      .aiuto = true,
+                      .testoAiuto = seme,
+                      .senzaAttesa = pbNoAttesa != 0});
 }
 
 namespace {
@@ -170,8 +182,13 @@ vb::Variant Conto(ui::Controllo& pgCodice, ui::Controllo* pgDescr, int16_t piTip
   // The look-up shows the account as typed; the box gets the display form.
   const std::string comeScritto = pgCodice.Text();
   pgCodice.SetText(vb::FunzioniComuni::Istanza().Formatta(pgCodice.Text(), "conto"));
-  return DecodCodice("Conto", pgCodice, pgDescr, aiuti::ChiaveAgg(vb::Variant(piTipoConto)), piOpz1, piOpz2, "",
-                     pvCampi, "", "", 0, vb::Missing, -1, pbFaiHelp, comeScritto, nullptr, 0, nullptr, 0);
+  (void)piOpz2;  // an option of the legacy call the decoder never read
+  return DecodCodice("Conto", pgCodice, pgDescr,
+                     {.chiave = aiuti::ChiaveAgg(vb::Variant(piTipoConto)),
+                      .senzaColore = piOpz1 != 0,
+                      .campi = pvCampi,
+                      .aiuto = pbFaiHelp != 0,
+                      .testoAiuto = comeScritto});
 }
 
 }  // namespace

@@ -23,8 +23,12 @@ class Decodifica : public prova::DittaAiuti {
                   const std::string& filtro = "", int16_t* aperto = nullptr,
                   const vb::Variant& filtroAiuto = vb::Missing) {
     Txt(10).SetText(codice);
-    return DecodCodice(tipo, Txt(10), &Lab(10), {}, 0, 0, "", nullptr, filtro, "", 0, filtroAiuto, -1, aiuto, "",
-                       aperto, 0, nullptr, -1);
+    return DecodCodice(tipo, Txt(10), &Lab(10),
+                       {.filtro = filtro,
+                        .filtroAiuto = filtroAiuto,
+                        .aiuto = aiuto != 0,
+                        .aiutoAperto = aperto,
+                        .senzaAttesa = true});
   }
 };
 
@@ -98,8 +102,9 @@ TEST_F(Decodifica, ALookUpLeftWithoutChoiceAnswersFalseAndPutsTheTextBack) {
   });
   Txt(10).SetText("2x");
   std::vector<vb::Variant> campi{"Aliquota"};
-  const vb::Variant r = DecodCodice("Iva", Txt(10), &Lab(10), {}, 0, 0, "", &campi, "", "", 0, vb::Missing, 114,
-                                    -1, "aliq", nullptr, 0, nullptr, -1);
+  const vb::Variant r =
+      DecodCodice("Iva", Txt(10), &Lab(10),
+                  {.campi = &campi, .tasto = 114, .aiuto = true, .testoAiuto = "aliq", .senzaAttesa = true});
   EXPECT_EQ(r.VarType(), vb::vbBoolean);
   EXPECT_FALSE(r.ToBool());
   EXPECT_EQ(Txt(10).Text(), "2x");
@@ -154,8 +159,7 @@ TEST_F(Decodifica, TheKeyOfTheLookUpComesFromTheSettings) {
     // every search column has a row to show.
     Finestra(Esc);
     Txt(10).SetText("2");
-    DecodCodice("Iva", Txt(10), &Lab(10), {}, 0, 0, "", nullptr, "", "", 0, vb::Missing, c.tasto, -1, "", nullptr, 0,
-                nullptr, -1);
+    DecodCodice("Iva", Txt(10), &Lab(10), {.tasto = c.tasto, .aiuto = true, .senzaAttesa = true});
     EXPECT_EQ(lib_->UltimaRichiesta().tasto, c.atteso);
   }
 }
@@ -271,8 +275,8 @@ TEST_F(Decodifica, AGridRowChangedDuringTheLookUpIsPutBack) {
     Invio(w);
   });
   Txt(10).SetText("2");
-  const vb::Variant r = DecodCodice("Iva", Txt(10), &Lab(10), {}, 0, 0, "", nullptr, "", "", 0, vb::Missing, -1, -1,
-                                    "", nullptr, -1, &griglia, -1);
+  const vb::Variant r = DecodCodice("Iva", Txt(10), &Lab(10),
+                                    {.aiuto = true, .ripristinaRiga = true, .griglia = &griglia, .senzaAttesa = true});
   EXPECT_EQ(r.ToInt(), -1);
   EXPECT_EQ(griglia.Bookmark(), segnalibro);
   EXPECT_EQ(G().giDecodInCorso, 0);

@@ -185,8 +185,9 @@ void frmDdtTestLis::txt_LostFocus(int Index) {
       const std::string comeScritto = txt(90).Text();
       const int16_t tipo = vb::FunzioniComuni::Istanza().ValInt(txt(80).Text());
       AziendaUtil::DecodConto(txt(90), &lab(90), 0, 0);
-      AziendaUtil::DecodCodice("Conto", txt(90), &lab(90), aiuti::ChiaveAgg(vb::Variant(tipo)), 0, 0, "", nullptr, "",
-                               "", 0, vb::Missing, -1, -1, comeScritto);
+      AziendaUtil::DecodCodice(
+          "Conto", txt(90), &lab(90),
+          {.chiave = aiuti::ChiaveAgg(vb::Variant(tipo)), .aiuto = true, .testoAiuto = comeScritto});
       break;
     }
     case 170:

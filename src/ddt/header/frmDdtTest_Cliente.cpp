@@ -85,9 +85,12 @@ void frmDdtTest::MostraCliente(bool pbModif, bool pbCalcScad, bool pbFaiHelp, co
   // With the DDT's account kind known, only accounts of that kind decode.
   ui::Controllo& conto = txt(kIntestatario);
   const bool conTipo = !Vuoto(txt(kTipo).Text());
-  const vb::Variant esito = AziendaUtil::DecodCodice("Conto", conto, &lab(kIntestatario),
-                                                     conTipo ? aiuti::ChiaveAgg(txt(kTipo)) : aiuti::ChiaveAgg(), 0, 0,
-                                                     "", &v, "", "", 0, vb::Missing, -1, pbFaiHelp ? -1 : 0, psTxtHelp);
+  const vb::Variant esito =
+      AziendaUtil::DecodCodice("Conto", conto, &lab(kIntestatario),
+                               {.chiave = conTipo ? aiuti::ChiaveAgg(txt(kTipo)) : aiuti::ChiaveAgg(),
+                                .campi = &v,
+                                .aiuto = pbFaiHelp,
+                                .testoAiuto = psTxtHelp});
   const int modo = HaBarra() ? ogComPag().oiFlagOpe() : 0;
   if (modo == 0 || !esito.ToBool()) return;
   v.resize(kNumPos);
@@ -250,7 +253,7 @@ void frmDdtTest::MostraStato(const vb::Variant& pvStato, bool pbModif, bool pbFa
   const long sfondo = l.BackColor();
   l.SetCaption(vb::TestoOVuoto(pvStato));
   std::vector<vb::Variant> iso{vb::Variant("Iso")};
-  AziendaUtil::DecodCodice("Stato", l, &l, {}, 0, 0, "", &iso, "", "", 0, vb::Missing, -1, pbFaiHelp ? -1 : 0);
+  AziendaUtil::DecodCodice("Stato", l, &l, {.campi = &iso, .aiuto = pbFaiHelp});
   l.SetBackColor(sfondo);
   l.SetCaption(vb::Trim((iso.empty() ? std::string() : vb::TestoOVuoto(iso[0])) + " " + numero));
 }

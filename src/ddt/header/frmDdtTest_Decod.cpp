@@ -79,8 +79,7 @@ const TestoLibero& Definizione(int piCodice) {
 // The generic decode of a code into its description label, for the fields
 // that only show a description (and for the callers that name the kind).
 void frmDdtTest::DecodSoloCodice(const std::string& psTipo, int piCodice, bool pbFaiHelp) {
-  AziendaUtil::DecodCodice(psTipo, txt(piCodice), &lab(piCodice), {}, 0, 0, "", nullptr, "", "", 0, vb::Missing, -1,
-                           pbFaiHelp ? -1 : 0);
+  AziendaUtil::DecodCodice(psTipo, txt(piCodice), &lab(piCodice), {.aiuto = pbFaiHelp});
 }
 
 namespace {
@@ -163,9 +162,8 @@ void DecodificaTestoLibero(frmDdtTest& f, const TestoLibero& d, bool pbModif, bo
   if (pbModif) ComeInArchivio(d.tipo, codice, chiave);
   std::vector<vb::Variant> colonne;
   for (const char* c : d.colonne) colonne.emplace_back(c);
-  const vb::Variant trovato =
-      AziendaUtil::DecodCodice(d.tipo, codice, &f.txt(d.visibili.front()), chiave, 0, 0, "", &colonne, "", "", 0,
-                               vb::Missing, -1, pbFaiHelp ? -1 : 0);
+  const vb::Variant trovato = AziendaUtil::DecodCodice(d.tipo, codice, &f.txt(d.visibili.front()),
+                                                       {.chiave = chiave, .campi = &colonne, .aiuto = pbFaiHelp});
   // The columns fill the visible boxes from the last one back; the
   // destination's name comes as a column too, but a code not found keeps
   // the decoder's report in its box.
@@ -265,8 +263,7 @@ void frmDdtTest::MostraAgente(int piIndex, int piProvv, int piTxtProvv, bool& pb
   const std::string provvCliente = primo ? msProvv1Cli : msProvv2Cli;
 
   std::vector<vb::Variant> colonne{vb::Variant("Provv")};
-  AziendaUtil::DecodCodice("Agente", txt(piIndex), &lab(piIndex), {}, 0, 0, "", &colonne, "", "", 0, vb::Missing, -1,
-                           pbFaiHelp ? -1 : 0);
+  AziendaUtil::DecodCodice("Agente", txt(piIndex), &lab(piIndex), {.campi = &colonne, .aiuto = pbFaiHelp});
   lab(piProvv).SetCaption(vb::TestoOVuoto(colonne.front()));
   if (!pbModif) return;
 

@@ -62,9 +62,9 @@ void frmDdtTest::MostraPdcDicIntenti(bool pbModif, bool pbFaiHelp) {
   } else {
     // A number the customer does not have shows "** INESISTENTE **"; its
     // amounts are shown all the same.
-    AziendaUtil::DecodCodice("PdcDicIntenti", txt(kPdcDicIntenti), &lab(kPdcDicIntenti),
-                             aiuti::ChiaveAgg(FC().FormatTipo(vb::Variant(conto), "conto")), 0, 0, "", nullptr, "", "",
-                             0, vb::Missing, -1, pbFaiHelp ? -1 : 0);
+    AziendaUtil::DecodCodice(
+        "PdcDicIntenti", txt(kPdcDicIntenti), &lab(kPdcDicIntenti),
+        {.chiave = aiuti::ChiaveAgg(FC().FormatTipo(vb::Variant(conto), "conto")), .aiuto = pbFaiHelp});
     AziendaUtil::DividiConto(conto, gruppo, mastro, conto3);
     if (numeroValido) DichIntenti::CalcUtilizzatoDich(numero, gruppo, mastro, conto3, fatture, ddt, ordini, true);
     ddt += ImpCambiatoCodDic(passo);

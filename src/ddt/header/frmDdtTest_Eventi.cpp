@@ -177,7 +177,7 @@ void frmDdtTest::txt_LostFocus(int Index) {
     if (t.BackColor() != G().glColoreErrore && !vb::UgualeTesto(msDdtInterno, "S") && Esiste("txt", kMagazzDest))
       txt(kMagazzDest).SetText(FC().FormatTipo(vb::Variant(t.Text()), "Conto"));
   } else if (Tra(Index, {kNumNota1, kNumNota2, kNumNota3})) {
-    AziendaUtil::DecodCodice("NotaFissa", t, &lab(Index), {}, 0, 0, "", nullptr, "", "", 0, vb::Missing, -1, -1);
+    AziendaUtil::DecodCodice("NotaFissa", t, &lab(Index), {.aiuto = true});
   } else if (Tra(Index, {kFattDocumento, kMagazzDest, kListino, kPagamento, kBanca, kIva, kMagazzProv, kPdcDicIntenti,
                          kMoneta, kAgente1, kAgente2, kLingua, kIndSped, kVettore, kCauTrasporto, kAspettoBene, kResa,
                          kTrasporto, kContratto})) {

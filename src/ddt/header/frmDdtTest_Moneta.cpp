@@ -33,8 +33,8 @@ void AbilitaCambio(const ui::Form& f, bool abil) {
 void frmDdtTest::MostraListino(bool pbModif, bool pbFaiHelp) {
   std::vector<vb::Variant> v{vb::Variant("moneta"), vb::Variant("ivato"), vb::Variant("Sconto"),
                              vb::Variant("ScoSomSost")};
-  const vb::Variant r = AziendaUtil::DecodCodice("Listino", txt(kListino), &lab(kListino), {}, 0, 0, "", &v, "", "", 0,
-                                                 vb::Missing, -1, pbFaiHelp ? -1 : 0);
+  const vb::Variant r =
+      AziendaUtil::DecodCodice("Listino", txt(kListino), &lab(kListino), {.campi = &v, .aiuto = pbFaiHelp});
   // Only a list that exists brings anything; no list at all is a choice
   // too (the decode finds nothing to read for an empty code).
   if (r.ToInt() != -1 && !Vuoto(txt(kListino).Text())) return;
@@ -82,8 +82,8 @@ void frmDdtTest::MostraListino(bool pbModif, bool pbFaiHelp) {
 void frmDdtTest::MostraMoneta(bool pbModif, bool pbMostraCambio, bool pbDataOggi, bool pbFaiHelp) {
   std::vector<vb::Variant> v{vb::Variant("NumDec"), vb::Variant("NumDecGest"), vb::Variant("Operatore"),
                              vb::Variant("Cee")};
-  const vb::Variant r = AziendaUtil::DecodCodice("Moneta", txt(kMoneta), &lab(kMoneta), {}, 0, 0, "", &v, "", "", 0,
-                                                 vb::Missing, -1, pbFaiHelp ? -1 : 0);
+  const vb::Variant r =
+      AziendaUtil::DecodCodice("Moneta", txt(kMoneta), &lab(kMoneta), {.campi = &v, .aiuto = pbFaiHelp});
   if (r.ToInt() == 0) return;
   if (!HaBarra() || ogComPag().oiFlagOpe() == 0 || !pbModif) return;
   v.resize(4);
@@ -136,8 +136,7 @@ void frmDdtTest::MostraCambioMoneta(bool pbDataOggi) {
 void frmDdtTest::MostraPagamento(bool pbModif, bool pbFaiHelp) {
   std::vector<vb::Variant> v{vb::Variant("Sconto"), vb::Variant("NotaFissa")};
   // A payment that does not exist brings the empty values of the decode.
-  AziendaUtil::DecodCodice("Pagamento", txt(kPagamento), &lab(kPagamento), {}, 0, 0, "", &v, "", "", 0, vb::Missing, -1,
-                           pbFaiHelp ? -1 : 0);
+  AziendaUtil::DecodCodice("Pagamento", txt(kPagamento), &lab(kPagamento), {.campi = &v, .aiuto = pbFaiHelp});
   if (!pbModif) return;
   v.resize(2);
   txt(kScontoPag).SetText(vb::TestoOVuoto(v[0]));

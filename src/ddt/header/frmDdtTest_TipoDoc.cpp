@@ -46,8 +46,8 @@ void frmDdtTest::MostraFattDoc(bool pbModif, bool pbFaiHelp) {
   std::vector<vb::Variant> v;
   for (const char* c : kColonne) v.emplace_back(c);
   const vb::Variant r =
-      AziendaUtil::DecodCodice("FattDocumento", txt(kFattDocumento), &lab(kFattDocumento), {}, 0, 0, "", &v,
-                               " Tipo = '" + std::string("B") + "'", "", 0, vb::Missing, -1, pbFaiHelp ? -1 : 0);
+      AziendaUtil::DecodCodice("FattDocumento", txt(kFattDocumento), &lab(kFattDocumento),
+                               {.campi = &v, .filtro = " Tipo = '" + std::string("B") + "'", .aiuto = pbFaiHelp});
   // A type not found, or a look-up closed without a choice, changes nothing.
   if (r.ToInt() == 0) return;
   v.resize(std::size(kColonne));

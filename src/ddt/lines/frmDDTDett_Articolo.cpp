@@ -129,8 +129,9 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
     const std::vector<vb::Variant> nomi = col;
     const int16_t aiuto = pbFaiHelp ? -1 : 0;
     auto decodArticolo = [&] {
-      return AziendaUtil::DecodCodice("Articolo", txt(kArticolo), &txt(kDescrMostrata), {}, 0, 0, "", &col, "", "", 0,
-                                      vb::Missing, -1, aiuto, "", nullptr, -1, &dbgRiga());
+      return AziendaUtil::DecodCodice(
+          "Articolo", txt(kArticolo), &txt(kDescrMostrata),
+          {.campi = &col, .aiuto = aiuto != 0, .ripristinaRiga = true, .griglia = &dbgRiga()});
     };
     if (!pbRicArt || pbHelp) {
       const vb::Variant r = decodArticolo();
@@ -139,9 +140,12 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
       // nothing of the line.
       if (pbRicArt && !r.ToBool()) return;
     } else {
-      const vb::Variant r =
-          AziendaUtil::DecodCodice("ArticoloCod", txt(kArticolo), &txt(kDescrMostrata), vb::Variant(g.giKeyRicDdt), 0,
-                                   0, "", &col, "", "", 0, vb::Missing, -1, aiuto, "", nullptr, -1, &dbgRiga());
+      const vb::Variant r = AziendaUtil::DecodCodice("ArticoloCod", txt(kArticolo), &txt(kDescrMostrata),
+                                                     {.chiave = vb::Variant(g.giKeyRicDdt),
+                                                      .campi = &col,
+                                                      .aiuto = aiuto != 0,
+                                                      .ripristinaRiga = true,
+                                                      .griglia = &dbgRiga()});
       if (r.ToBool()) {
         // Found by another of its codes: the line holds the article code.
         txt(kArticolo).SetText(vb::TestoOVuoto(col[cArticolo]));

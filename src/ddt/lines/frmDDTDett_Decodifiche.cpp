@@ -14,16 +14,10 @@
 
 using namespace DettUtil;
 
-namespace {
-
-int16_t Flag(bool b) { return b ? -1 : 0; }
-
-}  // namespace
-
 void frmDDTDett::MostraIva(bool pbFaiHelp) {
   std::vector<vb::Variant> campi{vb::Variant("Aliquota"), vb::Variant("IvaMargine")};
-  AziendaUtil::DecodCodice("Iva", txt(kIva), &lab(kIva), {}, 0, 0, "", &campi, "", "", 0, vb::Missing, -1,
-                           Flag(pbFaiHelp), "", nullptr, -1, &dbgRiga());
+  AziendaUtil::DecodCodice("Iva", txt(kIva), &lab(kIva),
+                           {.campi = &campi, .aiuto = pbFaiHelp, .ripristinaRiga = true, .griglia = &dbgRiga()});
   odPercIva = FC().ValDouble(campi[0]);
   osIva = txt(kIva).Text();
   if (!Vuoto(txt(kIva).Text()) && Uguale(osRegimeMargine, "S") && FC().Vuoto(campi[1], vb::vbDouble)) {
@@ -35,8 +29,8 @@ void frmDDTDett::MostraIva(bool pbFaiHelp) {
 }
 
 void frmDDTDett::MostraUM(bool pbFaiHelp) {
-  AziendaUtil::DecodCodice("ArtUm", txt(kUM), &lab(kUM), {}, 0, 0, "", nullptr, "", "", 0, vb::Missing, -1,
-                           Flag(pbFaiHelp), "", nullptr, -1, &dbgRiga());
+  AziendaUtil::DecodCodice("ArtUm", txt(kUM), &lab(kUM),
+                           {.aiuto = pbFaiHelp, .ripristinaRiga = true, .griglia = &dbgRiga()});
   // A manual article has one unit, whatever the side: the unit's exit then
   // finds the factor 1 for it.
   if (Vuoto(txt(kArticolo).Text())) msArtUM = msArtUMAcq = msArtUMVen = txt(kUM).Text();
@@ -45,8 +39,13 @@ void frmDDTDett::MostraUM(bool pbFaiHelp) {
 void frmDDTDett::MostraCRicavi(bool pbModif, bool pbFaiHelp, const std::string& psTxtHelp) {
   std::vector<vb::Variant> campi{vb::Variant("CompGiornMens"), vb::Variant("CdcObblig"), vb::Variant("CDC")};
   // Goods accounts are ledger accounts (class 1).
-  AziendaUtil::DecodCodice("Conto", txt(kContoRicavo), &lab(kContoRicavo), vb::Variant("1"), 0, 0, "", &campi, "", "",
-                           0, vb::Missing, -1, Flag(pbFaiHelp), psTxtHelp, nullptr, -1, &dbgRiga());
+  AziendaUtil::DecodCodice("Conto", txt(kContoRicavo), &lab(kContoRicavo),
+                           {.chiave = vb::Variant("1"),
+                            .campi = &campi,
+                            .aiuto = pbFaiHelp,
+                            .testoAiuto = psTxtHelp,
+                            .ripristinaRiga = true,
+                            .griglia = &dbgRiga()});
   msCompGiornMens = vb::TestoOVuoto(campi[0]);
   msCdcObblig = vb::TestoOVuoto(campi[1]);
   const bool obblig = Uguale(msCdcObblig, "S");
@@ -61,8 +60,8 @@ void frmDDTDett::MostraCRicavi(bool pbModif, bool pbFaiHelp, const std::string& 
 }
 
 void frmDDTDett::MostraCentroDiCosto(bool pbFaiHelp) {
-  AziendaUtil::DecodCodice("CentroDiCosto", txt(kCentroDiCosto), &lab(kCentroDiCosto), {}, 0, 0, "", nullptr, "", "", 0,
-                           vb::Missing, -1, Flag(pbFaiHelp), "", nullptr, -1, &dbgRiga());
+  AziendaUtil::DecodCodice("CentroDiCosto", txt(kCentroDiCosto), &lab(kCentroDiCosto),
+                           {.aiuto = pbFaiHelp, .ripristinaRiga = true, .griglia = &dbgRiga()});
 }
 
 void frmDDTDett::MostraBeneUsato() {
@@ -73,7 +72,7 @@ void frmDDTDett::MostraBeneUsato() {
 void frmDDTDett::MostraTipoDocProv(bool pbFaiHelp) {
   if (Vuoto(lab(kFattDocumentoProv).Caption())) return;
   ui::Controllo* descr = Esiste("labdec", kFattDocumentoProv) ? &C("labdec", kFattDocumentoProv) : nullptr;
-  AziendaUtil::DecodCodice("FattDocumento", lab(kFattDocumentoProv), descr, {}, 0, 0, "", nullptr, "", "", 0,
-                           vb::Missing, -1, Flag(pbFaiHelp), "", nullptr, -1, &dbgRiga());
+  AziendaUtil::DecodCodice("FattDocumento", lab(kFattDocumentoProv), descr,
+                           {.aiuto = pbFaiHelp, .ripristinaRiga = true, .griglia = &dbgRiga()});
   lab(kFattDocumentoProv).SetBackColor(lab(kIntestatario).BackColor());
 }

@@ -263,8 +263,8 @@ void frmDDTDett::DopoMostra(vb::Variant& pvRit) {
       MostraScontoTot(false, false);
       MostraTipoDocProv(false);
       msArtRaeeRiga = msArtRaee;
-      AziendaUtil::DecodCodice("Contratti", txt(kContratto), Esiste("lab", kContratto) ? &lab(kContratto) : nullptr, {},
-                               0, 0, "", nullptr, "", "", 0, vb::Missing, -1, 0, "", nullptr, 0, &dbgRiga());
+      AziendaUtil::DecodCodice("Contratti", txt(kContratto), Esiste("lab", kContratto) ? &lab(kContratto) : nullptr,
+                               {.griglia = &dbgRiga()});
     }
     if (!lab(kFattDocumentoProv).Caption().empty()) {
       AbilDisabArtRiepil(false);

@@ -142,9 +142,10 @@ void frmDDTDett::UscitaCampo(int Index) {
         CalcPrezzo(1);
       }
       TracciaCampi("DecodCodice(Livello)");
-      AziendaUtil::DecodCodice("Livello", t, &lab(Index),
-                               {aiuti::ChiaveAgg(txt(kArticolo)), aiuti::ChiaveAgg(Index == kGruppoLiv1 ? 1 : 2)}, 0, 0,
-                               "", nullptr, "", "", 0, vb::Missing, -1, -1);
+      AziendaUtil::DecodCodice(
+          "Livello", t, &lab(Index),
+          {.chiave = {aiuti::ChiaveAgg(txt(kArticolo)), aiuti::ChiaveAgg(Index == kGruppoLiv1 ? 1 : 2)},
+           .aiuto = true});
       if (Index == kGruppoLiv2 && inErrore(t)) MsgPannello("Codice Livello non valido");
       break;
     }
@@ -278,8 +279,8 @@ void frmDDTDett::UscitaCampo(int Index) {
       break;
     case kContratto:
       TracciaCampi("DecodCodice(Contratti)");
-      AziendaUtil::DecodCodice("Contratti", t, Esiste("lab", kContratto) ? &lab(kContratto) : nullptr, {}, 0, 0, "",
-                               nullptr, "", "", 0, vb::Missing, -1, -1, "", nullptr, -1, &dbgRiga());
+      AziendaUtil::DecodCodice("Contratti", t, Esiste("lab", kContratto) ? &lab(kContratto) : nullptr,
+                               {.aiuto = true, .ripristinaRiga = true, .griglia = &dbgRiga()});
       break;
     default:
       break;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/barre/DefCampo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/Recordset.h"
@@ -157,27 +158,23 @@ void PaginaRighe::ControlloDati(ui::DatiControllo& pdat) {
   if (griglia_) griglia_->SetDataSource(dati_);
 }
 
-CampoRiga& PaginaRighe::DefinisciCampo(const std::string& psNome, ui::Controllo& pCtrl, const vb::Variant& pvTitolo,
-                                       const vb::Variant& pvColGriglia, const vb::Variant& pvDescrizione, int piChiave,
-                                       int piTipoNum, int piKeyFisso, int, int, const std::string& psAzzCampo,
-                                       vb::Currency pdDim, const vb::Variant& pvObblig, const std::string& psMaschera,
-                                       const vb::Variant& pvFormatoGriglia, int, int piNascosto) {
+CampoRiga& PaginaRighe::DefinisciCampo(ui::Controllo& pCtrl, const DefCampo& pDef) {
+  const std::string& psNome = pDef.colonna;
   auto c = std::make_unique<CampoRiga>();
   c->osNome = psNome;
   c->ctrl = &pCtrl;
-  auto testo = [](const vb::Variant& v) { return v.IsEmpty() || v.IsMissing() || v.IsNull() ? std::string() : v.ToString(); };
-  c->osTitolo = testo(pvTitolo);
-  c->osColGriglia = testo(pvColGriglia);
-  c->osDescrizione = testo(pvDescrizione);
-  c->oiChiave = piChiave;
-  c->oiTipoNum = piTipoNum;
-  c->oiKeyFisso = piKeyFisso;
-  c->osAzzCampo = psAzzCampo;
-  c->odDim = pdDim;
-  c->oiObblig = (!pvObblig.IsEmpty() && !pvObblig.IsMissing() && !pvObblig.IsNull() && pvObblig.ToBool()) ? 1 : 0;
-  c->osMaschera = psMaschera;
-  c->osFormatoGriglia = testo(pvFormatoGriglia);
-  c->oiNascosto = piNascosto;
+  c->osTitolo = pDef.titolo;
+  c->osColGriglia = pDef.colGriglia;
+  c->osDescrizione = pDef.descrizione;
+  c->oiChiave = pDef.chiave;
+  c->oiTipoNum = pDef.tipo;
+  c->oiKeyFisso = pDef.fisso;
+  c->osAzzCampo = pDef.predefinito;
+  c->odDim = pDef.dimensione;
+  c->oiObblig = pDef.obbligatorio ? 1 : 0;
+  c->osMaschera = pDef.maschera;
+  c->osFormatoGriglia = pDef.formato;
+  c->oiNascosto = pDef.nascosto;
   if (psNome.size() > 2 && psNome[0] == '|') {
     const size_t fine = psNome.find('|', 1);
     if (fine != std::string::npos) {
@@ -189,6 +186,10 @@ CampoRiga& PaginaRighe::DefinisciCampo(const std::string& psNome, ui::Controllo&
   if (c->parti.empty()) c->parti.push_back(psNome);
   campi_.push_back(std::move(c));
   return *campi_.back();
+}
+
+CampoRiga& Definisci(PaginaRighe& p, const ui::Form& f, const DefCampo& c) {
+  return p.DefinisciCampo(f.C(c.box, c.n), c);
 }
 
 bool PaginaRighe::HaCampo(const std::string& psColonna) const {
@@ -503,11 +504,14 @@ bool PaginaRighe::ValoreDa(const CampoRiga& c, std::vector<std::pair<std::string
         const int maxDec = static_cast<int>(std::lround((std::fabs(dim) - maxInt) * 10));
         if (interi > maxInt || decimali > maxDec || (neg && dim > 0)) ok = false;
       }
-      const bool intero = c.oiTipoNum == 3 || c.oiTipoNum == 4 || tipoCol == static_cast<int>(dati::TipoCampo::Intero) ||
+      const bool intero = c.oiTipoNum == kNumIntero || c.oiTipoNum == kNumLungo ||
+                          tipoCol == static_cast<int>(dati::TipoCampo::Intero) ||
                           tipoCol == static_cast<int>(dati::TipoCampo::Lungo) ||
                           tipoCol == static_cast<int>(dati::TipoCampo::Byte);
       if (ok && intero && (decimali > 0 || std::fabs(v) > 2147483647.0)) ok = false;
-      if (ok && (c.oiTipoNum == 3 || tipoCol == static_cast<int>(dati::TipoCampo::Intero)) && std::fabs(v) > 32767) ok = false;
+      if (ok && (c.oiTipoNum == kNumIntero || tipoCol == static_cast<int>(dati::TipoCampo::Intero)) &&
+          std::fabs(v) > 32767)
+        ok = false;
       if (!ok) {
         psMotivo = "Valore non valido nel campo " + c.Nome() + ": " + t;
         return false;

@@ -49,6 +49,7 @@
 
 #include "platform/barre/Barre.h"
 #include "platform/barre/ComandiLista.h"
+#include "platform/barre/DefCampo.h"
 #include "platform/barre/Risposta.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/linguaggio/Currency.h"
@@ -127,7 +128,7 @@ class CampoRiga : public ui::Oggetto {
   std::string osColGriglia;   // grid column when it differs
   std::string osDescrizione;  // readable name
   int oiChiave = 0;           // 1 = part of the row key
-  int oiTipoNum = -1;         // 3 integer, 4 long, 5 currency, 7 double; -1 not numeric
+  int oiTipoNum = -1;         // the numeric kind (gridlib::kNum...), -1 (kNonNumero) not numeric
   int oiKeyFisso = 0;         // 2 = same for every row of the page
   std::string osAzzCampo;     // value of a new row
   vb::Currency odDim;         // n.d: digits, decimals; negative = negatives accepted
@@ -167,15 +168,9 @@ class PaginaRighe : public barre::PaginaRighe {
   void ControlloDati(ui::DatiControllo& pdat);
   void NomeTabella(const std::string& psNome) { tabella_ = psNome; }
   void FormatoData(const std::string& psFormato) { formatoData_ = psFormato; }
-  // The 17 arguments of a field: column, control, grid caption, grid
-  // column, description, key part, numeric type, fixed key part, two
-  // constants, default, size, mandatory, mask, grid format, a constant,
-  // hidden in the grid (-1).
-  CampoRiga& DefinisciCampo(const std::string& psNome, ui::Controllo& pCtrl, const vb::Variant& pvTitolo = {},
-                            const vb::Variant& pvColGriglia = {}, const vb::Variant& pvDescrizione = {}, int piChiave = 0,
-                            int piTipoNum = -1, int piKeyFisso = 0, int = -1, int = 0, const std::string& psAzzCampo = {},
-                            vb::Currency pdDim = {}, const vb::Variant& pvObblig = {}, const std::string& psMaschera = {},
-                            const vb::Variant& pvFormatoGriglia = {}, int = 2, int piNascosto = 0);
+  // A field: its box and the row of its values. The row's `n`, `box` and
+  // `quando` are for whoever finds the box (Definisci).
+  CampoRiga& DefinisciCampo(ui::Controllo& pCtrl, const DefCampo& pDef);
   void Contesto(void*) {}
   void CtrlPrimoCampo(ui::Controllo& p) { primo_ = &p; }
   void CtrlSecondoCampo(ui::Controllo& p) { secondo_ = &p; }

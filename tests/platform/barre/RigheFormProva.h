@@ -69,17 +69,26 @@ class FormRigheProva : public ui::Form, public barre::ProtFormLinPag {
     ogLinPag.ControlloDati(static_cast<ui::DatiControllo&>(C("datRiga")));
     ogLinPag.NomeTabella("RigheProva");
     ogLinPag.FormatoData("dd/mm/yyyy");
+    using barre::gridlib::kNumDoppio;
+    using barre::gridlib::kNumIntero;
+    using barre::gridlib::kNumLungo;
     using vb::Currency;
-    ogLinPag.DefinisciCampo("Anno", C("txt", 600), {}, {}, {}, 1, 3, 2, -1, 0, "", Currency::FromText("4"), true);
-    ogLinPag.DefinisciCampo("NumRif", C("txt", 610), {}, {}, {}, 1, 4, 2, -1, 0, "", Currency::FromText("9"), true);
-    ogLinPag.DefinisciCampo("RigDet", C("txt", 10), "Nr", {}, {}, 1, 3, 0, -1, 0, "", Currency::FromText("4"), true);
-    ogLinPag.DefinisciCampo("Articolo", C("txt", 20), {}, {}, {}, 0, -1, 0, -1, 0, "", Currency::FromText("-1"));
-    ogLinPag.DefinisciCampo("Qta", C("txt", 30), "Quantità", {}, {}, 0, 7, 0, -1, 0, "1", Currency::FromText("-10,3"));
-    ogLinPag.DefinisciCampo("Prezzo", C("txt", 40), {}, {}, {}, 0, 7, 0, -1, 0, "", Currency::FromText("10,4"));
-    ogLinPag.DefinisciCampo("DataCons", C("txt", 50), "Consegna", {}, {}, 0, -1, 0, -1, 0, "");
-    ogLinPag.DefinisciCampo("|-|GruppoVen|MastroVen|ContoVen", C("txt", 60), "ContoRicavo", {}, "Conto Ricavo", 0, -1, 0,
-                            -1, 0, "");
-    ogLinPag.DefinisciCampo("Nota", C("txt", 70), {}, {}, {}, 0, -1, 0, -1, 0, "", Currency::FromText("200"));
+    ogLinPag.DefinisciCampo(C("txt", 600), {.colonna = "Anno", .chiave = 1, .tipo = kNumIntero, .fisso = 2,
+                                            .dimensione = Currency::FromText("4"), .obbligatorio = true});
+    ogLinPag.DefinisciCampo(C("txt", 610), {.colonna = "NumRif", .chiave = 1, .tipo = kNumLungo, .fisso = 2,
+                                            .dimensione = Currency::FromText("9"), .obbligatorio = true});
+    ogLinPag.DefinisciCampo(C("txt", 10), {.colonna = "RigDet", .titolo = "Nr", .chiave = 1, .tipo = kNumIntero,
+                                           .dimensione = Currency::FromText("4"), .obbligatorio = true});
+    ogLinPag.DefinisciCampo(C("txt", 20), {.colonna = "Articolo", .dimensione = Currency::FromText("-1")});
+    ogLinPag.DefinisciCampo(C("txt", 30), {.colonna = "Qta", .titolo = "Quantità", .tipo = kNumDoppio,
+                                           .predefinito = "1", .dimensione = Currency::FromText("-10,3")});
+    ogLinPag.DefinisciCampo(C("txt", 40),
+                            {.colonna = "Prezzo", .tipo = kNumDoppio, .dimensione = Currency::FromText("10,4")});
+    ogLinPag.DefinisciCampo(C("txt", 50), {.colonna = "DataCons", .titolo = "Consegna"});
+    ogLinPag.DefinisciCampo(C("txt", 60), {.colonna = "|-|GruppoVen|MastroVen|ContoVen",
+                                           .titolo = "ContoRicavo",
+                                           .descrizione = "Conto Ricavo"});
+    ogLinPag.DefinisciCampo(C("txt", 70), {.colonna = "Nota", .dimensione = Currency::FromText("200")});
     ogLinPag.CtrlPrimoCampo(C("txt", 10));
     ogLinPag.CtrlSecondoCampo(C("txt", 20));
     ogLinPag.ColoreErrore(ui::vbRed);
