@@ -386,6 +386,9 @@ void LeggiParamDitta();
 // itself without a default); an empty value is returned as it is.
 vb::Variant LeggiParPers(const std::string& psSezione, const std::string& psNome,
                          const vb::Variant& pvDefault = vb::Missing);
+// Company and personal parameters read through G().goMenuClient, as every
+// program the menu launches wires them at its start.
+void CollegaParametri();
 // Opens a database as a new connection of the manager, with the server
 // login or the file password: the key; "" when a refused server login was
 // given up; "Err: 3031" after a wrong file password; "Err: " + code after

@@ -45,6 +45,19 @@ void PrepFrmConn(int16_t pbCarica, int16_t pbVisAccess) {
   f.C("imgAccess").SetVisible(pbVisAccess != 0);
 }
 
+void CollegaParametri() {
+  Globali& g = G();
+  g.gfLeggiParam = [](const std::string& nome, const vb::Variant& def) -> vb::Variant {
+    auto& c = G().goMenuClient;
+    if (!c) return def;
+    vb::Variant v = c->LeggiParam(nome, "");
+    return v.IsEmpty() ? def : v;
+  };
+  g.gfLeggiParPers = [](const std::string& sezione, const std::string& nome, const vb::Variant& def) {
+    return LeggiParPers(sezione, nome, def);
+  };
+}
+
 }  // namespace AziendaUtil
 
 namespace ComLock {

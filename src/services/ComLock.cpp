@@ -205,6 +205,18 @@ int16_t BloccaDoc(const std::string& psStato, const std::string& psTipo, int16_t
   std::string chiave = standard ? g.gsKeyRecLock : psKey;
   int16_t esito = kBloccoInUso;
   dati::GestRecordset& rs = RecLock();
+  // What a lock row says of its holder and its moment, alike for a new row
+  // and for one of this program's own taken over.
+  auto scriviStato = [&] {
+    rs.ScriviCampo(chiave, "Stato", psStato);
+    rs.ScriviCampo(chiave, "Ora", vb::Date::Now());
+    rs.ScriviCampo(chiave, "Gestione", psGestione);
+    rs.ScriviCampo(chiave, "Varie", psVarie);
+    rs.ScriviCampo(chiave, "PadreTipo", psPadreTipo);
+    rs.ScriviCampo(chiave, "PadreAnno", piPadreAnno);
+    rs.ScriviCampo(chiave, "PadreNumReg", plPadreNumReg);
+    ScriviProvenienza(rs, chiave);
+  };
   try {
     if (piNuovo != -1) {
       // The lock is held already under the key: only its state changes.
@@ -247,14 +259,7 @@ int16_t BloccaDoc(const std::string& psStato, const std::string& psTipo, int16_t
           rs.ScriviCampo(chiave, "NumReg", plNumReg);
           const std::string utente = servizi::UtenteMenu();
           rs.ScriviCampo(chiave, "Utente", utente);
-          rs.ScriviCampo(chiave, "Stato", psStato);
-          rs.ScriviCampo(chiave, "Ora", vb::Date::Now());
-          rs.ScriviCampo(chiave, "Gestione", psGestione);
-          rs.ScriviCampo(chiave, "Varie", psVarie);
-          rs.ScriviCampo(chiave, "PadreTipo", psPadreTipo);
-          rs.ScriviCampo(chiave, "PadreAnno", piPadreAnno);
-          rs.ScriviCampo(chiave, "PadreNumReg", plPadreNumReg);
-          ScriviProvenienza(rs, chiave);
+          scriviStato();
           try {
             rs.SalvaRecord(chiave);
           } catch (const vb::Errore& e) {
@@ -288,14 +293,7 @@ int16_t BloccaDoc(const std::string& psStato, const std::string& psTipo, int16_t
         } else {
           Globali::LockTenuto riga = g.gvLockNonRilasciati[static_cast<size_t>(mio)];
           rs.ModificaRecord(chiave);
-          rs.ScriviCampo(chiave, "Stato", psStato);
-          rs.ScriviCampo(chiave, "Ora", vb::Date::Now());
-          rs.ScriviCampo(chiave, "Gestione", psGestione);
-          rs.ScriviCampo(chiave, "Varie", psVarie);
-          rs.ScriviCampo(chiave, "PadreTipo", psPadreTipo);
-          rs.ScriviCampo(chiave, "PadreAnno", piPadreAnno);
-          rs.ScriviCampo(chiave, "PadreNumReg", plPadreNumReg);
-          ScriviProvenienza(rs, chiave);
+          scriviStato();
           rs.SalvaRecord(chiave);
           g.gvLockNonRilasciati.erase(g.gvLockNonRilasciati.begin() + mio);
           Tieni(chiave, std::move(riga));

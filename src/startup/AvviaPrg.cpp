@@ -94,15 +94,7 @@ double FattoriVideo() {
 // look-up library's way back to the menu.
 void Collega() {
   Globali& g = G();
-  g.gfLeggiParam = [](const std::string& nome, const vb::Variant& def) -> vb::Variant {
-    auto& c = G().goMenuClient;
-    if (!c) return def;
-    vb::Variant v = c->LeggiParam(nome, "");
-    return v.IsEmpty() ? def : v;
-  };
-  g.gfLeggiParPers = [](const std::string& sezione, const std::string& nome, const vb::Variant& def) {
-    return AziendaUtil::LeggiParPers(sezione, nome, def);
-  };
+  AziendaUtil::CollegaParametri();
   g.gfPrepFrmConn = []() -> ui::Form* {
     AziendaUtil::PrepFrmConn(-1, 0);
     return &FrmConn();

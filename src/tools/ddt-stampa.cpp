@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -199,7 +200,7 @@ int main(int argc, char** argv) {
       return v.IsEmpty() ? def : v;
     };
     G().gsFileIni = iniSuite;
-    stampaddt::CollegaParametri();
+    AziendaUtil::CollegaParametri();
     G().goDbAzienda = std::make_shared<dati::GestDatabase>();
     dati::GestDatabase& db = *G().goDbAzienda;
     const std::string conn = stampaddt::ApriDbDitta(db, *client);

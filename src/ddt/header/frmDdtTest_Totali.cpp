@@ -24,21 +24,26 @@ using vb::FC;
 
 double Numero(const std::string& testo) { return FC().ValDouble(vb::Variant(testo), true); }
 
+// The footer run on the DDT's own tables; a DDT without lines is no error.
+void SuTabelleDdt(scCalcPiedeFat& piede) {
+  const Globali& g = G();
+  piede.osTabTesta = g.gsTabTest;
+  piede.osTabDett = g.gsTabDett;
+  piede.osTabLiv = g.gsTabLiv;
+  piede.osTabSpese = g.gsTabSpese;
+  piede.obErrNoDett = false;
+}
+
+// The stamp duty follows the box, not the stored header flag.
+std::string Bolli(const ui::Controllo* box) { return box && box->Value() == 1 ? "S" : "N"; }
+
 }  // namespace
 
 bool frmDdtTest::AggPiede(bool pbSoloImpRitAcc) {
   try {
-    const Globali& g = G();
     scCalcPiedeFat piede;
-    piede.osTabTesta = g.gsTabTest;
-    piede.osTabDett = g.gsTabDett;
-    piede.osTabLiv = g.gsTabLiv;
-    piede.osTabSpese = g.gsTabSpese;
-    // A DDT without lines is no error.
-    piede.obErrNoDett = false;
-    // The stamp duty follows the box, not the stored header flag.
-    const ui::Controllo* bolli = Trova("che", 430);
-    const std::string addBolli = bolli && bolli->Value() == 1 ? "S" : "N";
+    SuTabelleDdt(piede);
+    const std::string addBolli = Bolli(Trova("che", 430));
     const int16_t anno = FC().ValInt(vb::Variant(txt(kAnno).Text()), true, true);
     const int32_t numRif = static_cast<int32_t>(Numero(txt(kNumRif).Text()));
     const double perc = pbSoloImpRitAcc ? Numero(txt(kPercRitAcc).Text()) : -1;
@@ -73,13 +78,8 @@ void frmDdtTest::ScriviTotaliRighe() {
   msTotaliNonAggiornati.clear();
   mbTotaliConRighe = false;
   scCalcPiedeFat piede;
-  piede.osTabTesta = g.gsTabTest;
-  piede.osTabDett = g.gsTabDett;
-  piede.osTabLiv = g.gsTabLiv;
-  piede.osTabSpese = g.gsTabSpese;
-  piede.obErrNoDett = false;
-  const ui::Controllo* bolli = Trova("che", 430);
-  const std::string addBolli = bolli && bolli->Value() == 1 ? "S" : "N";
+  SuTabelleDdt(piede);
+  const std::string addBolli = Bolli(Trova("che", 430));
   const std::string anno = FC().ValoreSql(vb::Variant(txt(kAnno).Text()), vb::vbInteger);
   const std::string numRif = FC().ValoreSql(vb::Variant(txt(kNumRif).Text()), vb::vbLong);
   // The same run as the header's own refresh, on the lines as they are in

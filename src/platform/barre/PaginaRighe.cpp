@@ -338,20 +338,20 @@ void PaginaRighe::LargColonna(const vb::Variant& pvColonna, long plLarg, const v
   griglia_->ColonnaCambiata();
 }
 
-void PaginaRighe::NascondiColonna(const vb::Variant& pvColonna, int, int) {
+template <class Cambia>
+void PaginaRighe::CambiaColonne(const vb::Variant& pvColonna, Cambia cambia) {
   if (!griglia_) return;
   for (int i = 0; i < griglia_->NumColonne(); ++i)
-    if (ColonnaNominata(i, pvColonna))
-      griglia_->Colonna(i).Visible = false;
+    if (ColonnaNominata(i, pvColonna)) cambia(griglia_->Colonna(i));
   griglia_->ColonnaCambiata();
 }
 
+void PaginaRighe::NascondiColonna(const vb::Variant& pvColonna, int, int) {
+  CambiaColonne(pvColonna, [](auto& c) { c.Visible = false; });
+}
+
 void PaginaRighe::FormatColonna(const vb::Variant& pvColonna, const std::string& psFormato) {
-  if (!griglia_) return;
-  for (int i = 0; i < griglia_->NumColonne(); ++i)
-    if (ColonnaNominata(i, pvColonna))
-      griglia_->Colonna(i).NumberFormat = psFormato;
-  griglia_->ColonnaCambiata();
+  CambiaColonne(pvColonna, [&](auto& c) { c.NumberFormat = psFormato; });
 }
 
 void PaginaRighe::TitoloColonna(const vb::Variant& pvColonna, const std::string& psTitolo) {
@@ -677,12 +677,16 @@ std::string PaginaRighe::Muovi(const std::string& psKey) {
   if (dest == pos && stato_ == 1) return {};
   std::string r = LasciaRiga();
   if (!r.empty()) return r;
-  if (rs->InModifica()) rs->CancelUpdate();
-  rs->SetAbsolutePosition(dest);
+  PortaSullaRiga(*rs, dest);
+  return {};
+}
+
+void PaginaRighe::PortaSullaRiga(dati::Recordset& rs, long dest) {
+  if (rs.InModifica()) rs.CancelUpdate();
+  rs.SetAbsolutePosition(dest);
   if (dati_) dati_->Riposizionato();
   CambiaStato(1);
   MostraRiga();
-  return {};
 }
 
 std::string PaginaRighe::VarKey() {
@@ -743,11 +747,7 @@ std::string PaginaRighe::Cerca(const std::string& psTesto) {
     Messaggio("Valore non trovato");
     return "Valore non trovato";
   }
-  if (rs->InModifica()) rs->CancelUpdate();
-  rs->SetAbsolutePosition(dest);
-  if (dati_) dati_->Riposizionato();
-  CambiaStato(1);
-  MostraRiga();
+  PortaSullaRiga(*rs, dest);
   return {};
 }
 
@@ -1082,19 +1082,24 @@ std::string PaginaRighe::Cancella() {
   return motivo;
 }
 
+bool PaginaRighe::Rilette(dati::Recordset& rs) {
+  if (rs.InModifica()) rs.CancelUpdate();
+  rs.Requery();
+  if (dati_) dati_->SetRecordset(&rs);
+  // The window lays its columns out again and recounts its totals.
+  if (ProtFormLinPag* p = Prot()) p->DatRefresh();
+  if (rs.RecordCount() == 0) {
+    Nuovo();
+    return false;
+  }
+  return true;
+}
+
 void PaginaRighe::Rileggi() {
   dati::Recordset* rs = Recordset();
   if (!rs) return;
   const long pos = rs->AbsolutePosition();
-  if (rs->InModifica()) rs->CancelUpdate();
-  rs->Requery();
-  if (dati_) dati_->SetRecordset(rs);
-  // The window lays its columns out again and recounts its totals.
-  if (ProtFormLinPag* p = Prot()) p->DatRefresh();
-  if (rs->RecordCount() == 0) {
-    Nuovo();
-    return;
-  }
+  if (!Rilette(*rs)) return;
   rs->SetAbsolutePosition(std::clamp(pos, 0L, rs->RecordCount() - 1));
   if (dati_) dati_->Riposizionato();
   stato_ = 1;
@@ -1107,15 +1112,7 @@ void PaginaRighe::Riposiziona() {
   // The key of the current row, to find it again.
   const std::string criterio = CriterioChiave();
   const long pos = rs->AbsolutePosition();
-  if (rs->InModifica()) rs->CancelUpdate();
-  rs->Requery();
-  if (dati_) dati_->SetRecordset(rs);
-  // The window lays its columns out again and recounts its totals.
-  if (ProtFormLinPag* p = Prot()) p->DatRefresh();
-  if (rs->RecordCount() == 0) {
-    Nuovo();
-    return;
-  }
+  if (!Rilette(*rs)) return;
   bool trovato = false;
   if (!criterio.empty()) {
     rs->FindFirst(criterio);

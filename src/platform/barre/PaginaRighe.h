@@ -290,6 +290,15 @@ class PaginaRighe : public barre::PaginaRighe {
 
  private:
   bool ColonnaNominata(int i, const vb::Variant& pvColonna) const;
+  // Every column ColonnaNominata finds changed, then the grid told once.
+  template <class Cambia>
+  void CambiaColonne(const vb::Variant& pvColonna, Cambia cambia);
+  // The page on row `dest` of `rs`, anything typed on the row left dropped
+  // (the caller has saved or refused it already).
+  void PortaSullaRiga(dati::Recordset& rs, long dest);
+  // The rows read again and handed to the grid, the window told; false,
+  // with the page on a new row, when none is left.
+  bool Rilette(dati::Recordset& rs);
   ProtFormLinPag* Prot() const;
   bool Abil(OperazioneRighe c) const;
   // Calls a hook; false (with the reason in `psMotivo`) when it stops.

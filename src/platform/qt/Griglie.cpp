@@ -575,31 +575,30 @@ void AggiornaFlex(Controllo& c, QWidget* w, Prop p) {
 
 }  // namespace
 
+namespace {
+
+// Both grids take keys and clicks alike and paint on the base colours; they
+// differ in how they are made and filled.
+Genere GenereTabella(decltype(Genere::crea) crea, decltype(Genere::aggiorna) aggiorna) {
+  Genere x;
+  x.crea = crea;
+  x.aggiorna = aggiorna;
+  x.tasto = TastoGriglia;
+  x.sfondo = QPalette::Base;
+  x.primoPiano = QPalette::Text;
+  x.clic = true;
+  return x;
+}
+
+}  // namespace
+
 const Genere& GenereGriglia() {
-  static const Genere g = [] {
-    Genere x;
-    x.crea = CreaGriglia;
-    x.aggiorna = AggiornaGriglia;
-    x.tasto = TastoGriglia;
-    x.sfondo = QPalette::Base;
-    x.primoPiano = QPalette::Text;
-    x.clic = true;
-    return x;
-  }();
+  static const Genere g = GenereTabella(CreaGriglia, AggiornaGriglia);
   return g;
 }
 
 const Genere& GenereFlexGrid() {
-  static const Genere g = [] {
-    Genere x;
-    x.crea = CreaFlex;
-    x.aggiorna = AggiornaFlex;
-    x.tasto = TastoGriglia;
-    x.sfondo = QPalette::Base;
-    x.primoPiano = QPalette::Text;
-    x.clic = true;
-    return x;
-  }();
+  static const Genere g = GenereTabella(CreaFlex, AggiornaFlex);
   return g;
 }
 

@@ -4,7 +4,6 @@
 // readers of company and personal parameters pointed at the menu client.
 #include "tools/stampaddt/DbDitta.h"
 
-#include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -51,19 +50,6 @@ std::string ApriDbDitta(dati::GestDatabase& db, menu::ClientMenu& client) {
     vb::Solleva(e.Number(), "Apertura del database " + nome + " non riuscita: " + e.Description());
   }
   return {};
-}
-
-void CollegaParametri() {
-  Globali& g = G();
-  g.gfLeggiParam = [](const std::string& nome, const vb::Variant& def) -> vb::Variant {
-    auto& c = G().goMenuClient;
-    if (!c) return def;
-    vb::Variant v = c->LeggiParam(nome, "");
-    return v.IsEmpty() ? def : v;
-  };
-  g.gfLeggiParPers = [](const std::string& sezione, const std::string& nome, const vb::Variant& def) {
-    return AziendaUtil::LeggiParPers(sezione, nome, def);
-  };
 }
 
 }  // namespace stampaddt

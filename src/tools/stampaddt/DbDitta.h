@@ -24,8 +24,4 @@ bool DatabaseConLogin(const std::string& nome);
 // saying which database could not be opened.
 std::string ApriDbDitta(dati::GestDatabase& db, menu::ClientMenu& client);
 
-// Company and personal parameters read through G().goMenuClient, as the
-// program's start-up wires them.
-void CollegaParametri();
-
 }  // namespace stampaddt

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
@@ -127,7 +128,7 @@ TEST_F(DbDitta, AFileCompanyOpensAsItIsAndTheParametersAreTheMenus) {
   EXPECT_FALSE(Evento("ChiediPwdSql"));
   // Unwired, the readers give the defaults; wired, the menu's values.
   EXPECT_EQ(vb::TestoOVuoto(servizi::ParamDitta("Ditta.RagSoc", vb::Variant("-"))), "-");
-  stampaddt::CollegaParametri();
+  AziendaUtil::CollegaParametri();
   EXPECT_EQ(vb::TestoOVuoto(servizi::ParamDitta("Ditta.RagSoc", vb::Variant("-"))), "Velnor Demo Srl");
   EXPECT_EQ(vb::TestoOVuoto(servizi::ParPers("StAltro", "EmailPredef", vb::Variant("1"))), "3");
   EXPECT_EQ(vb::TestoOVuoto(servizi::ParPers("StAltro", "Manca", vb::Variant("1"))), "1");
