@@ -23,12 +23,6 @@ namespace {
 
 using vb::FC;
 
-menu::ClientMenu& Client() {
-  auto& c = G().goMenuClient;
-  if (!c) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goMenuClient");
-  return *c;
-}
-
 int Avviso(const std::string& testo) { return frmMsgCom::msgCom(testo, "&Ok"); }
 
 // The answer to "No" at the question on the unfinished prints.
@@ -59,7 +53,7 @@ int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySe
   dati::GestRecordset rs;
   std::string k;
   try {
-    menu::ClientMenu& client = Client();
+    menu::ClientMenu& client = ClientDelMenu();
     const std::string richiesta = "menuprginesec|" + psKeyPrim + "~" + psPrgStampa;
     bool gira = client.InEsecuzione(richiesta, 12);
     if (pbAttendi != 0) {
@@ -129,7 +123,7 @@ int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySe
 int16_t AttendiAvvioStampa(const std::string& psProgramma) {
   std::string passo = "controllo se il lancio è avvenuto correttamente";
   try {
-    menu::ClientMenu& client = Client();
+    menu::ClientMenu& client = ClientDelMenu();
     const vb::Variant esito = client.RisultatoLancio("RisUltPrgLanc", vb::Missing, "", vb::Missing);
     if (!esito.IsNull() && !esito.IsEmpty() && !esito.ToString().empty()) {
       Avviso("Non è stato possibile lanciare in esecuzione il programma di stampa");

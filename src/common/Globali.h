@@ -252,4 +252,8 @@ struct Globali {
 };
 
 Globali& G();
+
+// The menu's client of this program; the legacy's "object not set" error
+// when no menu launched it.
+menu::ClientMenu& ClientDelMenu();
 void AzzeraGlobali();

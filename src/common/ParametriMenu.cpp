@@ -9,26 +9,16 @@
 #include "platform/linguaggio/Errore.h"
 #include "platform/menu/ClientMenu.h"
 
-namespace {
-
-menu::ClientMenu& Client() {
-  auto& c = G().goMenuClient;
-  if (!c) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goMenuClient");
-  return *c;
-}
-
-}  // namespace
-
 namespace AziendaUtil {
 
 vb::Variant LeggiParPers(const std::string& psSezione, const std::string& psNome, const vb::Variant& pvDefault) {
   const std::string chiave = "Personal." + psSezione + ".§" + psNome;
-  vb::Variant v = Client().LeggiParam(chiave, "");
+  vb::Variant v = ClientDelMenu().LeggiParam(chiave, "");
   if (!pvDefault.IsMissing() && v.IsString() && *v.StringPtr() == "§ç~$!^") return pvDefault;
   return v;
 }
 
-vb::Variant LeggiOSPlatform() { return Client().LeggiParam("OSPlatform", ""); }
+vb::Variant LeggiOSPlatform() { return ClientDelMenu().LeggiParam("OSPlatform", ""); }
 
 void PrepFrmConn(int16_t pbCarica, int16_t pbVisAccess) {
   frmConn& f = FrmConn();
@@ -37,9 +27,9 @@ void PrepFrmConn(int16_t pbCarica, int16_t pbVisAccess) {
   f.Load();
   auto testo = [](const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? std::string() : v.ToString(); };
   f.C("labTitolo").SetVisible(true);
-  f.C("labVersione").SetCaption("Versione " + testo(Client().LeggiParam("Versione", "")));
+  f.C("labVersione").SetCaption("Versione " + testo(ClientDelMenu().LeggiParam("Versione", "")));
   f.C("labVersione").SetVisible(true);
-  f.C("LabDataVer").SetCaption("del " + testo(Client().LeggiParam("DataVersione", "")));
+  f.C("LabDataVer").SetCaption("del " + testo(ClientDelMenu().LeggiParam("DataVersione", "")));
   f.C("LabDataVer").SetVisible(true);
   f.C("imgLogo").SetVisible(true);
   f.C("imgAccess").SetVisible(pbVisAccess != 0);
@@ -63,10 +53,10 @@ void CollegaParametri() {
 namespace ComLock {
 
 void ScriviParMenu(const std::string& psNome, const vb::Variant& pvValore) {
-  Client().ScriviParam(psNome, "", pvValore);
+  ClientDelMenu().ScriviParam(psNome, "", pvValore);
 }
 
-vb::Variant LeggiParMenu(const std::string& psNome) { return Client().LeggiParam(psNome, ""); }
+vb::Variant LeggiParMenu(const std::string& psNome) { return ClientDelMenu().LeggiParam(psNome, ""); }
 
 }  // namespace ComLock
 

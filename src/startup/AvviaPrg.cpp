@@ -59,12 +59,6 @@ void Fallito() {
   mainDdt::ChiudiSubito();
 }
 
-menu::ClientMenu& Client() {
-  auto& c = G().goMenuClient;
-  if (!c) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goMenuClient");
-  return *c;
-}
-
 // The screen factors of "Risoluzione Video"; the "Help" factor is handed
 // back for the look-up window.
 double FattoriVideo() {
@@ -170,7 +164,7 @@ void AvviaPrg(long piNumPrg, const std::string& psNomePrg) {
 
   // 6. The help file of the launch (failure B).
   try {
-    g.gsFileHelp = vb::Trim(fc.LeggiSwitch(Client().InfoLancio().osParam, "H"));
+    g.gsFileHelp = vb::Trim(fc.LeggiSwitch(ClientDelMenu().InfoLancio().osParam, "H"));
   } catch (const vb::Errore&) {
     frmMsgCom::Avviso(
         "Problemi col collegamento col menù\r\nForse questo programma non è stato lanciato correttamente");
@@ -180,7 +174,7 @@ void AvviaPrg(long piNumPrg, const std::string& psNomePrg) {
 
   // 7-17 (failure C).
   try {
-    menu::ClientMenu& client = Client();
+    menu::ClientMenu& client = ClientDelMenu();
     g.gsFileIni = client.PercorsoIni();
     PrepFrmConn(-1, -1);
     g.gsNomeDBAzie = vb::TestoNullVuoto(client.LeggiParam("NomeDBAzie", ""));

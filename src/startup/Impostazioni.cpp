@@ -17,13 +17,7 @@ namespace {
 
 using vb::FC;
 
-menu::ClientMenu& Client() {
-  auto& c = G().goMenuClient;
-  if (!c) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goMenuClient");
-  return *c;
-}
-
-vb::Variant Param(const std::string& nome) { return Client().LeggiParam(nome, ""); }
+vb::Variant Param(const std::string& nome) { return ClientDelMenu().LeggiParam(nome, ""); }
 
 std::string ParamODefault(const std::string& nome, const std::string& def) {
   const vb::Variant v = Param(nome);
@@ -101,7 +95,7 @@ namespace AziendaUtil {
 
 void LeggiParamDitta() {
   Globali& g = G();
-  menu::ClientMenu& client = Client();
+  menu::ClientMenu& client = ClientDelMenu();
   // 1. Working date and company.
   g.gtDataLavoro = client.DataLavoro().ToDate();
   g.gsDescAzie = vb::TestoNullVuoto(Param("DescAzie"));
