@@ -11,6 +11,7 @@
 #include "platform/funzioni/ControllaData_Messaggi.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Formati.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Numeri.h"
 #include "platform/linguaggio/Testo.h"
@@ -22,17 +23,6 @@ namespace vb::FunzioniComuniUi {
 namespace {
 
 bool TipoNumero(int tipo) { return tipo >= vbInteger && tipo <= vbDate; }
-
-// A number typed into a field: the display form with thousands points and
-// decimal comma, or a plain number with the decimal point.
-bool LeggiNumero(const std::string& testo, double& out) {
-  Decimale d;
-  if (LeggiDecimale(testo, StileNumero::Italiano, d) || LeggiDecimale(testo, StileNumero::Punto, d)) {
-    out = DoubleDaDecimale(d);
-    return std::isfinite(out);
-  }
-  return false;
-}
 
 // The number without grouping, decimal comma, as many decimals as it has.
 std::string TestoModifica(double v) {
@@ -61,7 +51,7 @@ void EntraCampo(ui::Controllo& pgCtl, int piTipo, const std::string&, const Vari
   if (TipoNumero(piTipo)) {
     const std::string t = Trim(pgCtl.Text());
     double v;
-    if (!t.empty() && LeggiNumero(t, v)) {
+    if (!t.empty() && LeggiNumeroTesto(t, v)) {
       std::string modifica = TestoModifica(v);
       if (modifica != pgCtl.Text()) pgCtl.SetText(modifica);
     }
@@ -78,7 +68,7 @@ bool EsceCampo(ui::Controllo& pgCtl, int piTipo, const std::string& psMaschera, 
     return true;
   }
   double v;
-  bool ok = LeggiNumero(t, v);
+  bool ok = LeggiNumeroTesto(t, v);
   if (ok && (piTipo == vbInteger || piTipo == vbLong)) {
     const double limite = piTipo == vbInteger ? 32767.0 : 2147483647.0;
     ok = v == std::floor(v) && v <= limite && v >= -limite - 1;
@@ -278,7 +268,7 @@ bool SelezComboCtrl(ui::Controllo& pgCombo, const ui::Controllo& pgCtl, bool pbA
   const std::string t = Trim(pgCtl.Text());
   if (!t.empty()) {
     double n;
-    if (LeggiNumero(t, n)) {
+    if (LeggiNumeroTesto(t, n)) {
       for (int i = 0; i < pgCombo.ListCount(); ++i) {
         if (static_cast<double>(pgCombo.ItemData(i)) == n) {
           pgCombo.SetListIndex(i);
