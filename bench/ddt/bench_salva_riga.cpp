@@ -11,17 +11,25 @@
 // 2,000-line DDT as often as one of a short one. Fails when the median save
 // on the long DDT passes 1.5 times that on the short one (and 1 ms more),
 // when it hands the engine more statements, when a save on the server takes
-// 30 ms or more or more than twice the server's own time for its statements
+// 30 ms or more or more than 1.5 times its own statements sent again raw
 // (the median of the saves' ratios), or when a line does not come out whole
 // (stored at the end, 1..n kept).
 //
+// A save's own statements, sent again raw: on SQLite, those it ran, traced
+// on every handle of the file and run again through sqlite3 on a copy of
+// the file taken before the save; on the server, the texts its statement
+// log holds for the save (TempoServer.h), sent again one message each on
+// the same connection, the new line taken away first outside the clock so
+// that the INSERT stores it again: the same round trips and the same work
+// on the server, without the program. The server's own time for them (the
+// durations it logged) is shown beside, the part no client can save.
+//
 // First, the first line saved after the lines open, on DDTs of 5, 200 and
-// 2,000 lines, the window opened afresh for each (seven turns, the sizes in
-// turn): weighed against its own statements (SQLite: those it ran, traced
-// on every handle of the file and run again raw on a copy of the file taken
-// before the save; the server: its own time for them). Fails when it takes
-// 15 ms or more, more than 1.5 times (and 1 ms more) the same on the short
-// DDT, or more than 1.5 times its own statements. After it, the screen the
+// 2,000 lines, the window opened afresh for each (eleven turns, the sizes in
+// turn): weighed against its own statements sent again raw (the median of
+// the turns' ratios, each save beside its own statements). Fails when it
+// takes 15 ms or more, more than 1.5 times (and 1 ms more) the same on the
+// short DDT, or more than 1.5 times its own statements. After it, the screen the
 // grid shows (the 20 rows up to the new one, every cell's text): its time
 // and the rows the engine produced for it (read, or passed over without
 // their values); it fails above 256 rows on either engine (the rows
@@ -34,11 +42,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../BenchComune.h"
@@ -62,9 +72,9 @@ using namespace bench;
 using namespace CampiDett;
 
 constexpr long kLunga = 60, kRigheLunga = 2000, kMedia = 61, kRigheMedia = 200;
-constexpr double kLimiteServerMs = 30, kLimiteRapporto = 2, kLimiteCrescita = 1.5;
+constexpr double kLimiteServerMs = 30, kLimiteRapporto = 1.5, kLimiteCrescita = 1.5;
 constexpr double kLimitePrimaMs = 15, kLimitePrimaRapporto = 1.5;
-constexpr int kTurniPrima = 7;
+constexpr int kTurniPrima = 11;
 // Rows the engine may produce for the screen after the first save, read or
 // passed over: the screen and a margin before it, whatever the DDT's length.
 constexpr long kLimiteRigheSchermo = 256;
@@ -146,6 +156,36 @@ void Chiudi(Righe& r, long numero) {
   ComLock::SbloccaDoc(nullptr, -1);
 }
 
+// A save's statements on the server, as its log holds them, sent again raw
+// on the same connection, one message each; their wall time. The line the
+// save added to DDT `numero` (the last one) is taken away first, outside
+// the clock, so that the INSERT among them stores it again as it was. Only
+// reads and writes are sent: a message that moves a cursor opened before
+// the save, or its savepoints, has nothing to act on outside the program
+// (a build that read the grid's rows in the save sends such messages).
+double CrudeSulServer(dati::Connessione& m, long numero, const std::vector<std::string>& istruzioni) {
+  auto comincia = [](const std::string& sql, std::string_view parola) {
+    if (sql.size() < parola.size()) return false;
+    for (size_t i = 0; i < parola.size(); ++i)
+      if (std::toupper(static_cast<unsigned char>(sql[i])) != parola[i]) return false;
+    return true;
+  };
+  // Without the INSERT (a log not read) the line taken away would be lost.
+  if (std::none_of(istruzioni.begin(), istruzioni.end(), [&](const std::string& sql) { return comincia(sql, "INSERT"); }))
+    return 0;
+  const std::string ddt = "Anno = 2026 AND NumRif = " + std::to_string(numero);
+  const long ultima = m.Interroga("SELECT max(RigDet) FROM DdtDettApp WHERE " + ddt).righe.at(0).at(0).ToLong();
+  m.Esegui("DELETE FROM DdtDettApp WHERE " + ddt + " AND RigDet = " + std::to_string(ultima));
+  const auto t0 = Orologio::now();
+  for (const std::string& sql : istruzioni) {
+    if (comincia(sql, "SELECT"))
+      m.Interroga(sql);
+    else if (comincia(sql, "INSERT") || comincia(sql, "UPDATE") || comincia(sql, "DELETE"))
+      m.Esegui(sql);
+  }
+  return Ms(Orologio::now() - t0);
+}
+
 // The statements SQLite runs, on every handle of the file: recorded while
 // Tracciate() points at a list (TracciaSQLite.h); with BENCH_TRACCIA those
 // of the saves chosen are printed with the rows each stepped.
@@ -166,7 +206,7 @@ int TracciaHandle(sqlite3* db, const char**, const sqlite3_api_routines*) {
 }
 
 struct Misure {
-  std::vector<double> salva, server, rapporti;
+  std::vector<double> salva, server, crude, rapporti;
   std::vector<long> istruzioni;
   long difettose = 0;
 };
@@ -207,9 +247,12 @@ bool Misura(dati::Connessione& m, long numero, long quante, Backend& utente, Mis
         mis.salva.push_back(ms);
         mis.istruzioni.push_back(m.IstruzioniInviate() - i0);
         if (suServer && registro.Attivo()) {
-          const bench::TempoIstruzioni t = registro.Leggi();
-          mis.server.push_back(t.ms);
-          if (t.ms > 0) mis.rapporti.push_back(ms / t.ms);
+          mis.server.push_back(registro.Leggi().ms);
+          const double crude = CrudeSulServer(m, numero, registro.Istruzioni());
+          if (crude > 0) {
+            mis.crude.push_back(crude);
+            mis.rapporti.push_back(ms / crude);
+          }
         }
       }
     }
@@ -231,7 +274,7 @@ bool Misura(dati::Connessione& m, long numero, long quante, Backend& utente, Mis
 // The first line saved after the lines of DDT `numero` open: "Nuovo", the
 // line typed, "Salva", then the window left without storing.
 struct Prima {
-  std::vector<double> salva, cpu, proprie, schermo;
+  std::vector<double> salva, cpu, proprie, rapporti, server, schermo;
   std::vector<long> istruzioni, letteSchermo, saltateSchermo;
   long difettose = 0, falliti = 0;
 };
@@ -269,11 +312,16 @@ bool PrimaRiga(dati::Connessione& m, long numero, const std::string& file, Backe
     if (difetto.empty() && !utente.avvisi.empty()) difetto = "message: " + utente.avvisi.front();
     mis.salva.push_back(ms);
     mis.istruzioni.push_back(m.IstruzioniInviate() - i0);
+    std::vector<std::string> istruzioni;
     if (suServer) {
-      if (registro.Attivo()) mis.proprie.push_back(registro.Leggi().ms);
+      if (registro.Attivo()) {
+        mis.server.push_back(registro.Leggi().ms);
+        istruzioni = registro.Istruzioni();
+      }
     } else {
       long falliti = 0;
       mis.proprie.push_back(bench::CrudoSuCopia(copia, bench::SuUnHandle(tracciate), falliti));
+      if (mis.proprie.back() > 0) mis.rapporti.push_back(ms / mis.proprie.back());
       mis.falliti += falliti;
       std::filesystem::remove(copia);
     }
@@ -292,6 +340,12 @@ bool PrimaRiga(dati::Connessione& m, long numero, const std::string& file, Backe
       mis.saltateSchermo.push_back(p.Recordset()->RigheSaltate() - saltate);
       if (celle == 0) ++mis.difettose;
     }
+    // After the screen, which must find the rows as the save left them.
+    if (difetto.empty() && !istruzioni.empty())
+      if (const double crude = CrudeSulServer(m, numero, istruzioni); crude > 0) {
+        mis.proprie.push_back(crude);
+        mis.rapporti.push_back(mis.salva.back() / crude);
+      }
   }
   if (!difetto.empty() && ++mis.difettose <= 3) std::printf("  first line of DDT %ld: %s\n", numero, difetto.c_str());
   Chiudi(r, numero);
@@ -321,11 +375,14 @@ bool ConfrontaPrima(const char* motore, dati::Connessione& m, Backend& utente) {
                 motore, ddt[i].second, salva, Percentile(mis[i].salva, 1.0), Mediana(mis[i].cpu),
                 MedianaIntera(mis[i].istruzioni));
     if (!mis[i].proprie.empty()) {
-      const double proprie = Mediana(mis[i].proprie);
+      // Each save weighed against its own statements sent right after it,
+      // under the same load: the median of those ratios.
+      const double proprie = Mediana(mis[i].proprie), rapporto = Mediana(mis[i].rapporti);
       std::printf("; its own statements %.2f ms (%s), ratio %.2f", proprie,
-                  crescita::Server(m) ? "the server's own time" : "run raw on a copy", salva / proprie);
+                  crescita::Server(m) ? "sent again raw" : "run raw on a copy", rapporto);
+      if (!mis[i].server.empty()) std::printf(" (the server's own time %.2f ms)", Mediana(mis[i].server));
       if (mis[i].falliti) std::printf(" (%ld did not run raw)", mis[i].falliti);
-      if (salva > kLimitePrimaRapporto * proprie) {
+      if (rapporto > kLimitePrimaRapporto) {
         std::printf("\nFAIL: the first save takes more than %.1f times its own statements", kLimitePrimaRapporto);
         ok = false;
       }
@@ -373,9 +430,10 @@ bool Confronta(const char* motore, dati::GestDatabase& db, const std::string& co
   for (auto [nome, mis] : {std::pair{"5 lines", &corta}, std::pair{"2,000 lines", &lunga}}) {
     std::printf("%s, a line saved on the DDT of %s: median %.2f ms (p90 %.2f ms), %ld statements", motore, nome,
                 Mediana(mis->salva), Percentile(mis->salva, 0.9), MedianaIntera(mis->istruzioni));
-    if (!mis->server.empty())
-      std::printf("; the server's own time %.2f ms, save / server: median %.2f", Mediana(mis->server),
-                  Mediana(mis->rapporti));
+    if (!mis->crude.empty())
+      std::printf("; its own statements sent again raw %.2f ms, save / raw: median %.2f (the server's own time "
+                  "%.2f ms)",
+                  Mediana(mis->crude), Mediana(mis->rapporti), Mediana(mis->server));
     std::printf("\n");
     if (mis->difettose) {
       std::printf("FAIL: %ld lines of the DDT of %s did not come out whole\n", mis->difettose, nome);
@@ -387,7 +445,7 @@ bool Confronta(const char* motore, dati::GestDatabase& db, const std::string& co
       ok = false;
     }
     if (!mis->rapporti.empty() && Mediana(mis->rapporti) > kLimiteRapporto) {
-      std::printf("FAIL: a save takes %.2f times the server's time for its statements, the aim is %.0f\n",
+      std::printf("FAIL: a save takes %.2f times its own statements sent again raw, the aim is %.1f\n",
                   Mediana(mis->rapporti), kLimiteRapporto);
       ok = false;
     }
