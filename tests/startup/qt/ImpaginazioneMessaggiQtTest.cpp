@@ -39,6 +39,22 @@
 #include "platform/linguaggio/TestiMessaggi.h"
 #include "platform/ui/Headless.h"
 #include "startup/qt/Impaginazione.h"
+// The list, levels, lots and stock windows' tables.
+#include "ddt/header/frmDdtTestLis_Messaggi.h"
+#include "levels/frmDDtDeLiv_Messaggi.h"
+#include "levels/frmGestLivelli_Messaggi.h"
+#include "lots/FrmEleLottiForn_Messaggi.h"
+#include "lots/UtilLotto_Messaggi.h"
+#include "lots/frmCercaMatr_Messaggi.h"
+#include "lots/frmDdtMatr_Messaggi.h"
+#include "lots/frmLisPartLot_Messaggi.h"
+#include "lots/frmPartLottoDiv_Messaggi.h"
+#include "lots/frmTraccSel_Messaggi.h"
+#include "platform/barre/ComandiLista_Messaggi.h"
+#include "stock/DisAggProvFat_Messaggi.h"
+#include "stock/OrdEvaUt_Messaggi.h"
+#include "stock/RipriDdt_Messaggi.h"
+#include "stock/UtilMovim_Messaggi.h"
 
 namespace prova {
 namespace {
@@ -475,6 +491,22 @@ std::vector<TabellaTesti> TabelleDelProgramma() {
       Leggi("expenses/frmSpeseDoc_Messaggi.h", kMsgSpeseDoc),
       Leggi("lots/frmMovTracc_Messaggi.h", kMsgMovTracc),
       Leggi("platform/funzioni/ControllaData_Messaggi.h", kMsgControllaData),
+      // the list, levels, lots and stock windows
+      Leggi("ddt/header/frmDdtTestLis_Messaggi.h", kMsgDdtTestLis),
+      Leggi("levels/frmDDtDeLiv_Messaggi.h", kMsgDDtDeLiv),
+      Leggi("levels/frmGestLivelli_Messaggi.h", kMsgGestLivelli),
+      Leggi("lots/FrmEleLottiForn_Messaggi.h", kMsgEleLottiForn),
+      Leggi("lots/UtilLotto_Messaggi.h", kMsgUtilLotto),
+      Leggi("lots/frmCercaMatr_Messaggi.h", kMsgCercaMatr),
+      Leggi("lots/frmDdtMatr_Messaggi.h", kMsgDdtMatr),
+      Leggi("lots/frmLisPartLot_Messaggi.h", kMsgLisPartLot),
+      Leggi("lots/frmPartLottoDiv_Messaggi.h", kMsgPartLottoDiv),
+      Leggi("lots/frmTraccSel_Messaggi.h", kMsgTraccSel),
+      Leggi("platform/barre/ComandiLista_Messaggi.h", kMsgComandiLista),
+      Leggi("stock/DisAggProvFat_Messaggi.h", kMsgDisAggProvFat),
+      Leggi("stock/OrdEvaUt_Messaggi.h", kMsgOrdEvaUt),
+      Leggi("stock/RipriDdt_Messaggi.h", kMsgRipriDdt),
+      Leggi("stock/UtilMovim_Messaggi.h", kMsgUtilMovim),
   };
 }
 
