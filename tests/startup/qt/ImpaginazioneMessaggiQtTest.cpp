@@ -798,5 +798,25 @@ TEST_F(ImpaginazioneMessaggi, TheAccountOfAFailedRestore) {
   EXPECT_TRUE(Mostra(ripristino, "messaggio-ripristino.png").empty());
 }
 
+// The list, levels, lots and stock windows' texts that reach a message
+// through a variable, a parameter, a thrown error or a helper the reading
+// of the calls does not follow are read from their tables.
+TEST_F(ImpaginazioneMessaggi, TheListLevelsLotsAndStockTextsOutOfACallAreRead) {
+  const std::vector<Messaggio> tutti = MessaggiDelProgramma();
+  const auto trovato = [&](const std::string& testo) {
+    return std::any_of(tutti.begin(), tutti.end(), [&](const Messaggio& m) { return m.testo == testo; });
+  };
+  for (const std::string& t :
+       {"Troppe combinazioni di livelli (" + kCampione + "): la matrice ne gestisce al massimo " + kCampione,
+        std::string("Quantità non accettata: non è stato possibile chiedere la conferma"),
+        std::string("Nessuna partita / lotto selezionata"), "Matricola già usata per articolo " + kCampione,
+        "Ddt in uso da " + kCampione,
+        std::string("Dati in uso da altri: RIPROVARE\r\n"
+                    "(In caso contrario i dati delle sintesi movimenti potrebbero non essere giusti)"),
+        std::string("Ripristino non eseguito: il DDT resta stampato con i suoi movimenti di magazzino."),
+        std::string("Attenzione tutti i documenti di provenienza sono stati cancellati")})
+    EXPECT_TRUE(trovato(t)) << t;
+}
+
 }  // namespace
 }  // namespace prova
