@@ -11,6 +11,7 @@
 #include "common/UtilClient.h"
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
+#include "platform/barre/ComandiLista_Messaggi.h"
 #include "platform/barre/frmImgComPag.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Recordset.h"
@@ -506,7 +507,7 @@ void frmSpeseDoc::dbgRiga_HeadClick(int ColIndex) {
   } catch (...) {
     esito = 1;
   }
-  if (esito == 1) vb::MsgBox("Impossibile ordinare su questo campo", vb::vbOKOnly);
+  if (esito == 1) vb::MsgBox(messaggi::Testo(MsgComandiLista::OrdinamentoImpossibile), vb::vbOKOnly);
 }
 
 void frmSpeseDoc::RowColChange(ui::Controllo&, const vb::Variant& LastRow, int LastCol) {

@@ -11,6 +11,7 @@
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
 #include "levels/frmDDtDeLiv.h"
+#include "levels/frmDDtDeLiv_Messaggi.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -81,9 +82,9 @@ int16_t frmDDtDeLiv::CercaPrezzo(bool pbSoloSconti) {
     msPrezzoTrovato = cerca(par.osListBase, par.osListBaseIvato);
   const bool promo = vb::UgualeTesto(modo, "P") || vb::UgualeTesto(modo, "Q");
   if (promo && !vb::UgualeTesto(osArtLisModSconto, "P"))
-    frmMsgCom::msgCom("Attenzione: articolo con prezzo IN PROMOZIONE");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDDtDeLiv::PrezzoInPromozione));
   else if (!promo && vb::UgualeTesto(osArtLisModSconto, "P"))
-    frmMsgCom::msgCom("Attenzione: articolo con prezzo NON in promozione");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDDtDeLiv::PrezzoNonInPromozione));
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
 #include "levels/frmDDtDeLiv.h"
+#include "levels/frmDDtDeLiv_Messaggi.h"
 #include "platform/barre/Avanzamento.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
@@ -366,7 +367,7 @@ bool frmDDtDeLiv::CancRecVuoti() {
     const long tutte = fc.ValLong(rs.LeggiCampo(kt, "Quante"), true);
     rs.ChiudiRecordset(kt);
     if (tutte == 0) return true;
-    frmMsgCom::msgCom("Nessuna riga contiene Quantità o Importo diverso da 0");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDDtDeLiv::NessunaRigaConQuantita));
     return false;
   }
   g.goDbAzienda->EseguiSql(g.gsConnAzienda, std::string("Delete from ") + kTab + chiave + " AND (Qta = 0 OR ISNULL(Qta))");

@@ -8,6 +8,7 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
+#include "levels/frmGestLivelli_Messaggi.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Disposizione.h"
@@ -543,12 +544,12 @@ void frmGestLivelli::Form_Unload(int& Cancel) {
       nessuna = false;
     }
     if (nessuna && mbSalvato) {
-      frmMsgCom::msgCom("Nessun livello con quantità diversa da 0: impossibile uscire", "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgGestLivelli::NessunLivelloConQuantita), "&Ok");
       Cancel = 1;
       return;
     }
     if (!mbSalvaEdEsci) {
-      if (frmMsgCom::msgCom("Confermi uscita senza salvataggio dei dati", "&Ok", vb::Variant("&Annulla")) != 1) {
+      if (frmMsgCom::msgCom(messaggi::Testo(MsgGestLivelli::UscitaSenzaSalvare), "&Ok", vb::Variant("&Annulla")) != 1) {
         Cancel = 1;
         return;
       }

@@ -5,6 +5,7 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "levels/frmGestLivelli.h"
+#include "levels/frmGestLivelli_Messaggi.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Chiusura.h"
@@ -83,8 +84,8 @@ void frmGestLivelli::PrepVetLiv() {
       mlColImporto.clear();
       mlRigLivOrig.clear();
       msTestoPrec.clear();
-      msRifiuto = "Troppe combinazioni di livelli (" + std::to_string(k1 * k2) + "): la matrice ne gestisce al massimo " +
-                  std::to_string(kMaxCelle);
+      msRifiuto =
+          messaggi::Testo(MsgGestLivelli::TroppeCombinazioni, {std::to_string(k1 * k2), std::to_string(kMaxCelle)});
       frmMsgCom::msgCom(msRifiuto, "&Ok");
       return;
     }

@@ -12,6 +12,7 @@
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
 #include "levels/frmGestLivelli.h"
+#include "levels/frmGestLivelli_Messaggi.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/Confronti.h"
@@ -39,7 +40,7 @@ bool frmGestLivelli::SalvaDati() {
       for (int16_t e2 = 1; e2 <= k2 && !unaRiga; ++e2)
         unaRiga = FC().ValDouble(vb::Variant(txtLiv(IndDaEle(e1, e2)).Text())) > 0;
     if (FunVarie::ArrotConfronta(vb::Variant(tot), vb::Variant(0), -8) == 0 || !unaRiga) {
-      frmMsgCom::msgCom("Impossibile salvare senza inserire delle quantità", "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgGestLivelli::SalvareSenzaQuantita), "&Ok");
       return false;
     }
     // 2. A box in the error colour.
@@ -47,7 +48,7 @@ bool frmGestLivelli::SalvaDati() {
     int indice = -1;
     bool trovato = false;
     if (vb::FunzioniComuniUi::VerifCampiTesto(*this, g.glColoreErrore, nome, indice, trovato) && trovato) {
-      frmMsgCom::msgCom("ci sono dei dati non validi", "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgGestLivelli::DatiNonValidi), "&Ok");
       try {
         if (vb::UgualeTesto(nome, "txt") && !(obDisabTermPrz && obDisabTermVisPrz)) txt(indice).SetFocus();
         else if (vb::UgualeTesto(nome, "txtliv")) txtLiv(indice).SetFocus();
@@ -62,7 +63,7 @@ bool frmGestLivelli::SalvaDati() {
       for (int16_t e2 = 1; e2 <= k2; ++e2) {
         const size_t a = static_cast<size_t>(e1), b = static_cast<size_t>(e2);
         if (mlColPrezzo[a][b] != g.glColoreErrore && mlColImporto[a][b] != g.glColoreErrore) continue;
-        frmMsgCom::msgCom("ci sono dei dati non validi", "&Ok");
+        frmMsgCom::msgCom(messaggi::Testo(MsgGestLivelli::DatiNonValidi), "&Ok");
         const bool prezzoErr = mlColPrezzo[a][b] == g.glColoreErrore;
         try {
           txtLiv(IndDaEle(e1, e2)).SetFocus();

@@ -9,6 +9,7 @@
 #include "common/Globali.h"
 #include "common/MembriForm.h"
 #include "common/frmMsgCom.h"
+#include "lots/FrmEleLottiForn_Messaggi.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Recordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -160,7 +161,7 @@ void FrmEleLottiForn::ComDuplica_Click() {
     ui::Griglia& g = Riga(*this);
     const vb::Variant lotto = g.Bookmark().empty() ? vb::Variant() : g.ValoreCella(1);
     if (FC().Vuoto(lotto)) {
-      frmMsgCom::msgCom("Selezionare la riga da duplicare", "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgEleLottiForn::SelezionareRiga), "&Ok");
       return;
     }
     const std::string codice = lotto.ToString();
@@ -180,7 +181,7 @@ void FrmEleLottiForn::ComDuplica_Click() {
                                base + " AND Lotti.Articolo = " + SqlT(artOrig) + delLotto, false, 2);
       if (rs.NessunRecord(kOrig)) {
         chiudi();
-        frmMsgCom::msgCom("Il lotto è stato cancellato e non è possibile duplicarlo", "&Ok");
+        frmMsgCom::msgCom(messaggi::Testo(MsgEleLottiForn::LottoCancellato), "&Ok");
         return;
       }
       if (rs.CopiaRecord(kOrig, kDest, true, 0, true) != 0) {
@@ -233,7 +234,7 @@ vb::Variant FrmEleLottiForn::VerSelez() {
   int indice = -1;
   bool trovato = false;
   if (vb::FunzioniComuniUi::VerifCampiTesto(*this, G().glColoreErrore, nome, indice, trovato) && trovato) {
-    frmMsgCom::msgCom("Campo non valido", "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgEleLottiForn::CampoNonValido), "&Ok");
     if (Esiste(nome, indice)) C(nome, indice).SetFocus();
     return false;
   }

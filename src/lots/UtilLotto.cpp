@@ -4,6 +4,7 @@
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
+#include "lots/UtilLotto_Messaggi.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
@@ -288,21 +289,21 @@ int16_t VerifCancLotto(const std::string& psTipOpe, const std::string& psMagaSca
     scarso = FunVarie::ArrotConfronta(g, 0.0, -8) == -1;
     qta = FC().Arrotonda(g, "A", 1, -decQta);
   };
-  std::string etichetta = "disponibile dopo la cancellazione";
+  std::string etichetta = messaggi::Testo(MsgUtilLotto::DisponibileDopoCancellazione);
   if (Eq(psTipOpe, "C") || Eq(psTipOpe, "S")) {
     esamina(Eq(psTipOpe, "C") ? psMagaCar : psMagaScar);
   } else {
     esamina(psMagaScar);
-    etichetta = "disponibile dopo la cancellazione per magazzino " + psMagaScar;
+    etichetta = messaggi::Testo(MsgUtilLotto::DisponibilePerMagazzino, {psMagaScar});
     if (!scarso) {
       esamina(psMagaCar);
-      etichetta = "disponibile dopo la cancellazione per magazzino " + psMagaCar;
+      etichetta = messaggi::Testo(MsgUtilLotto::DisponibilePerMagazzino, {psMagaCar});
     }
   }
   if (!scarso) return 0;
-  psTesto = std::string("Quantità caricata insufficiente per gli scarichi richiesti") + "\r\n" + "Articolo: " +
-            pLotto.articolo + " - Lotto: " + pLotto.lotto + "\r\n" + "Quantità " + etichetta + ": " +
-            FC().MascheraNum(qta, decQta, {}, false, "#,##0", 0, {}, "^");
+  psTesto = messaggi::Testo(
+      MsgUtilLotto::CaricoInsufficiente,
+      {pLotto.articolo, pLotto.lotto, etichetta, FC().MascheraNum(qta, decQta, {}, false, "#,##0", 0, {}, "^")});
   return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
 #include "lots/UtilLotto.h"
+#include "lots/UtilLotto_Messaggi.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Chiusura.h"
@@ -340,9 +341,8 @@ bool ScriviLottiSel(const std::string& psTipoFile, const std::string& psTabTracc
     if (rs.NessunRecord(k)) {
       bool esito = true;
       if (pbMessaggi &&
-          frmMsgCom::msgCom("Non è stata selezionata nessuna quantità\r\nSi conferma l'uscita?", "&Ok",
-                            vb::Variant("&Annulla"), vb::Missing,
-                            {.titolo = vb::Variant("Lista lotti"), .comDefault = 2}) == 2)
+          frmMsgCom::msgCom(messaggi::Testo(MsgUtilLotto::UscitaSenzaQuantita), "&Ok", vb::Variant("&Annulla"),
+                            vb::Missing, {.titolo = vb::Variant("Lista lotti"), .comDefault = 2}) == 2)
         esito = false;
       rs.ChiudiRecordset(k);
       return esito;

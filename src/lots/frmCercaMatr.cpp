@@ -9,6 +9,7 @@
 #include "common/MembriForm.h"
 #include "common/frmMsgCom.h"
 #include "lots/MatrRegole.h"
+#include "lots/frmCercaMatr_Messaggi.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Recordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -185,7 +186,7 @@ void frmCercaMatr::comOk_Click() {
   if (scelte.empty())
     if (std::string riga = RigaCorrente(); !riga.empty()) scelte.push_back(std::move(riga));
   if (scelte.empty()) {
-    frmMsgCom::Avviso("Selezionare matricolare da scegliere");
+    frmMsgCom::Avviso(messaggi::Testo(MsgCercaMatr::SelezionareMatricola));
     return;
   }
   mbAgg = true;
@@ -206,7 +207,7 @@ void frmCercaMatr::comOk_Click() {
       } catch (const vb::Errore& e) {
         const long n = fc.CodiceErrore(e.Number());
         if (n != dati::ErrChiaveDuplicata && n != dati::ErrOdbc) throw;
-        frmMsgCom::Avviso("Matricola " + matricola + " già inserita in questa riga di movimento");
+        frmMsgCom::Avviso(messaggi::Testo(MsgCercaMatr::MatricolaGiaInserita, {matricola}));
       }
     }
   } catch (...) {

@@ -12,6 +12,8 @@
 #include "common/mainDdt.h"
 #include "lots/MatrRegole.h"
 #include "lots/frmCercaMatr.h"
+#include "lots/frmDdtMatr_Messaggi.h"
+#include "platform/barre/ComandiLista_Messaggi.h"
 #include "platform/barre/frmImgComPag.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Recordset.h"
@@ -400,21 +402,21 @@ std::string frmDdtMatr::MatricolaCorrente() const {
 bool frmDdtMatr::RigaInSospeso() const { return mbInModifica || (comlin_ && comlin_->InModifica()); }
 
 std::string frmDdtMatr::TestoStato(const std::string& psMatricola) {
-  if (FC().Vuoto(vb::Variant(psMatricola))) return "Inserire la matricola da cercare";
+  if (FC().Vuoto(vb::Variant(psMatricola))) return messaggi::Testo(MsgDdtMatr::InserireMatricola);
   bool trovP = false, trovS = false;
   std::string statoP, statoS;
   vb::Date dataP, dataS;
   int32_t numP = 0, numS = 0;
   CercaStati(psMatricola, trovP, statoP, dataP, numP, trovS, statoS, dataS, numS);
-  if (!trovP && !trovS) return "Non è stato trovato nessun movimento con questa matricola";
+  if (!trovP && !trovS) return messaggi::Testo(MsgDdtMatr::NessunMovimento);
   std::string m;
   if (trovP)
-    m = "Movimento precedente numero " + std::to_string(numP) + " in data " + dataP.ToDateText() + " con stato '" +
-        AziendaUtil::DecodMatrTipOpe(statoP, false) + "'";
+    m = messaggi::Testo(MsgDdtMatr::MovimentoPrecedente,
+                        {std::to_string(numP), dataP.ToDateText(), AziendaUtil::DecodMatrTipOpe(statoP, false)});
   if (trovS) {
     if (!m.empty()) m += "\r\n";
-    m += "Movimento Successivo numero " + std::to_string(numS) + " in data " + dataS.ToDateText() + " con stato '" +
-         AziendaUtil::DecodMatrTipOpe(statoS, false) + "'";
+    m += messaggi::Testo(MsgDdtMatr::MovimentoSuccessivo,
+                         {std::to_string(numS), dataS.ToDateText(), AziendaUtil::DecodMatrTipOpe(statoS, false)});
   }
   return m;
 }
@@ -425,7 +427,7 @@ void frmDdtMatr::ButtonComando(const std::string& psKey) {
     try {
       testo = TestoStato(MatricolaCorrente());
     } catch (...) {
-      testo = "Non è stato trovato nessun movimento con questa matricola";
+      testo = messaggi::Testo(MsgDdtMatr::NessunMovimento);
     }
     Messaggio(testo);
     return;
@@ -464,7 +466,7 @@ void frmDdtMatr::ButtonComando(const std::string& psKey) {
 
 void frmDdtMatr::CercaMatr() {
   if (RigaInSospeso()) {
-    Messaggio("Salvare i dati prima di andare nella gestione matricole");
+    Messaggio(messaggi::Testo(MsgDdtMatr::SalvarePrimaDiCercare));
     return;
   }
   const auto* testata = dynamic_cast<const DatiTestataForm*>(ofrmTest);
@@ -640,7 +642,7 @@ void frmDdtMatr::dbgRiga_HeadClick(int ColIndex) {
   } catch (...) {
     esito = 1;
   }
-  if (esito == 1) vb::MsgBox("Impossibile ordinare su questo campo", vb::vbOKOnly);
+  if (esito == 1) vb::MsgBox(messaggi::Testo(MsgComandiLista::OrdinamentoImpossibile), vb::vbOKOnly);
 }
 
 void frmDdtMatr::RowColChange(ui::Controllo&, const vb::Variant& LastRow, int LastCol) {

@@ -7,6 +7,7 @@
 #include "common/frmMsgCom.h"
 #include "lots/MatrRegole.h"
 #include "lots/frmDdtMatr.h"
+#include "lots/frmDdtMatr_Messaggi.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -153,18 +154,17 @@ bool frmDdtMatr::VerifUpdate() {
     if (!DatiValidi(c, false, false)) return rifiuta();
     if (!Uguale(g.Colonna(c).DataField, "Matricola")) continue;
     if (FC().Vuoto(vb::Variant(matricola))) {
-      frmMsgCom::Avviso("Valore della matricola obbligatorio");
+      frmMsgCom::Avviso(messaggi::Testo(MsgDdtMatr::MatricolaObbligatoria));
       return false;
     }
     if (!Uguale(osMatrUnica, "N")) {
       std::string altro;
       if (CercaAltroArt(matricola, altro)) {
-        const std::string testo = "Matricola già usata per articolo " + altro;
         if (Uguale(osMatrUnica, "S")) {
-          frmMsgCom::Avviso(testo);
+          frmMsgCom::Avviso(messaggi::Testo(MsgDdtMatr::MatricolaGiaUsata, {altro}));
           return rifiuta();
         }
-        if (!Domanda(testo + "\r\n" + "Confermi suo inserimento")) return rifiuta();
+        if (!Domanda(messaggi::Testo(MsgDdtMatr::ConfermaMatricolaGiaUsata, {altro}))) return rifiuta();
       }
     }
     if (Uguale(osMatrSegnTipOpe, "S") && !matricola.empty()) {
@@ -177,14 +177,14 @@ bool frmDdtMatr::VerifUpdate() {
       const int16_t esito = AziendaUtil::VerifMatrTipOpe(osTipOpe, statoP, statoS, osMatrGuastoNoScar, trovS);
       std::string m;
       if (esito == 1 && !trovP)
-        m = "Mancano movimenti precedenti necessari per compatibilità con l'inserimento di questo movimento";
+        m = messaggi::Testo(MsgDdtMatr::MancanoPrecedenti);
       else if (esito == 1)
-        m = "Incompatibilità con movimento precedente numero " + std::to_string(numP) + " in data " +
-            dataP.ToDateText() + " con stato '" + AziendaUtil::DecodMatrTipOpe(statoP, false) + "'";
+        m = messaggi::Testo(MsgDdtMatr::IncompatibilePrecedente,
+                            {std::to_string(numP), dataP.ToDateText(), AziendaUtil::DecodMatrTipOpe(statoP, false)});
       else if (esito == 2)
-        m = "Incompatibilità con movimento Successivo numero " + std::to_string(numS) + " in data " +
-            dataS.ToDateText() + " con stato '" + AziendaUtil::DecodMatrTipOpe(statoS, false) + "'";
-      if (!m.empty() && !Domanda(m + "\r\n\r\n" + "Confermi inserimento matricola")) return rifiuta();
+        m = messaggi::Testo(MsgDdtMatr::IncompatibileSuccessivo,
+                            {std::to_string(numS), dataS.ToDateText(), AziendaUtil::DecodMatrTipOpe(statoS, false)});
+      if (!m.empty() && !Domanda(messaggi::Testo(MsgDdtMatr::ConfermaInserimento, {m}))) return rifiuta();
     }
   }
   return true;

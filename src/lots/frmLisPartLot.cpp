@@ -7,6 +7,7 @@
 #include "common/Globali.h"
 #include "common/MembriForm.h"
 #include "common/frmMsgCom.h"
+#include "lots/frmLisPartLot_Messaggi.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Chiusura.h"
@@ -134,7 +135,8 @@ void frmLisPartLot::comOk_Click() {
     ui::Griglia& g = Lista(*this);
     // No row current (an empty list, or none chosen): the user is told,
     // and the list stays open for a choice or "Annulla".
-    if (g.Bookmark().empty()) throw vb::Errore(dati::ErrNessunRecordCorrente, "Nessuna partita / lotto selezionata");
+    if (g.Bookmark().empty())
+      throw vb::Errore(dati::ErrNessunRecordCorrente, messaggi::Testo(MsgLisPartLot::NessunaSelezione));
     osPartita = g.TestoCella(0);
     osLotto = g.TestoCella(1);
     mbOk = true;

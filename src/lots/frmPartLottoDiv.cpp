@@ -12,6 +12,7 @@
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "lots/frmLisPartLot.h"
+#include "lots/frmPartLottoDiv_Messaggi.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Testo.h"
@@ -100,7 +101,7 @@ void frmPartLottoDiv::comOk_Click() {
   bool trovato = false;
   if (vb::FunzioniComuniUi::VerifCampiTesto(*this, G().glColoreErrore, nome, indice, trovato)) {
     if (Nome(nome, "txt") && indice >= 0) txt(indice).SetFocus();
-    Avviso("Dato Errato");
+    Avviso(messaggi::Testo(MsgPartLottoDiv::DatoErrato));
     return;
   }
   oiRigaVal = 0;
@@ -119,13 +120,13 @@ void frmPartLottoDiv::comOk_Click() {
       continue;
     }
     if (partita || lotto || qta) {
-      Avviso("Inserire tutti i tre valori di ogni riga da elaborare");
+      Avviso(messaggi::Testo(MsgPartLottoDiv::TreValori));
       txt(oiPuntPartita + 10 * i).SetFocus();
       return;
     }
   }
   if (oiRigaVal < 2) {
-    Avviso("Inserire almeno due coppie partita/lotto per suddividere la riga originale");
+    Avviso(messaggi::Testo(MsgPartLottoDiv::DueCoppie));
     txt(oiPuntPartita).SetFocus();
     return;
   }
@@ -140,8 +141,7 @@ void frmPartLottoDiv::comOk_Click() {
     }
   }
   if (FunVarie::ArrotConfronta(vb::Variant(totale), vb::Variant(odQta), -8) != 0 &&
-      frmMsgCom::msgCom("Totale quantità diversa dalla riga originaria\r\nConfermi i dati inseriti", "&Sì",
-                        std::string("&No")) != 1)
+      frmMsgCom::msgCom(messaggi::Testo(MsgPartLottoDiv::TotaleDiverso), "&Sì", std::string("&No")) != 1)
     return;
   obOk = true;
   Unload();

@@ -9,6 +9,7 @@
 #include "common/RisVid.h"
 #include "common/frmMsgCom.h"
 #include "lots/UtilLotto.h"
+#include "lots/frmTraccSel_Messaggi.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Chiusura.h"
@@ -333,15 +334,15 @@ void frmTraccSel::BeforeUpdate(ui::Controllo& g, int& Cancel) {
     const double nuovo = FC().ValDouble(gr.ValoreCella(kColQta), true);
     const double disp = FC().ValDouble(gr.ValoreCella(kColDisp), true);
     if (FunVarie::ArrotConfronta(vb::Variant(nuovo), vb::Variant(disp), -8) == 1 &&
-        frmMsgCom::msgCom("Attenzione: si sta richiedendo più del disponibile\r\nConfermi?", "&Sì",
-                          vb::Variant("&No"), vb::Missing, {.comDefault = 2}) != 1) {
+        frmMsgCom::msgCom(messaggi::Testo(MsgTraccSel::PiuDelDisponibile), "&Sì", vb::Variant("&No"), vb::Missing,
+                          {.comDefault = 2}) != 1) {
       Cancel = 1;
       return;
     }
     const double mancante = mdQtaMancante + mdQtaPrec - nuovo;
     if (FunVarie::ArrotConfronta(vb::Variant(mancante), vb::Variant(0.0), -8) == -1 &&
-        frmMsgCom::msgCom("Attenzione: superata quantità totale richiesta\r\nConfermi?", "&Sì", vb::Variant("&No"),
-                          vb::Missing, {.comDefault = 2}) != 1)
+        frmMsgCom::msgCom(messaggi::Testo(MsgTraccSel::SuperataQuantita), "&Sì", vb::Variant("&No"), vb::Missing,
+                          {.comDefault = 2}) != 1)
       Cancel = 1;
   } catch (...) {
     // The cells read as numbers whatever they hold (ValDouble), so what
@@ -350,7 +351,7 @@ void frmTraccSel::BeforeUpdate(ui::Controllo& g, int& Cancel) {
     // the plain error box, which does not go through the message window
     // that could not be shown.
     Cancel = 1;
-    const std::string perche = "Quantità non accettata: non è stato possibile chiedere la conferma";
+    const std::string perche = messaggi::Testo(MsgTraccSel::QuantitaNonAccettata);
     try {
       auto& sta = C("staMessaggi");
       sta.Elem("Messaggio").Caption = perche;
@@ -394,7 +395,7 @@ void frmTraccSel::Form_Unload(int& Cancel) {
   if (!mbOk) {
     int risposta = 1;
     try {
-      risposta = frmMsgCom::msgCom("Confermi uscita annullando l'operazione?", "&Ok", vb::Variant("&Annulla"));
+      risposta = frmMsgCom::msgCom(messaggi::Testo(MsgTraccSel::UscitaAnnullando), "&Ok", vb::Variant("&Annulla"));
     } catch (...) {
       // No question could be shown: the exit goes on as confirmed.
     }

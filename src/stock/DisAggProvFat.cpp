@@ -17,6 +17,7 @@
 #include "services/DbDitta.h"
 #include "services/Impostazioni.h"
 #include "services/LatoMenu.h"
+#include "stock/DisAggProvFat_Messaggi.h"
 #include "stock/OrdEvaUt.h"
 
 namespace DisAggProvFat {
@@ -65,7 +66,8 @@ std::vector<Fonte> LeggiFonti(const std::string& psTestata, const std::string& p
 }
 
 bool Continua(const std::string& psAvviso) {
-  return frmMsgCom::Conferma(psAvviso + "\r\n" + "Continuo con la cancellazione?", "SI", "NO", "Attenzione!");
+  return frmMsgCom::Conferma(messaggi::Testo(MsgDisAggProvFat::ContinuoCancellazione, {psAvviso}), "SI", "NO",
+                             "Attenzione!");
 }
 
 vb::Currency Qta(const vb::Variant& v) {
@@ -267,14 +269,14 @@ int16_t DisAggOrdVen(const std::vector<Fonte>& fonti, const std::string& psTipoD
       }
       ComLock::SbloccaDoc(&chiave, -1);
       if (esito == ComLock::kBloccoErrore) {
-        frmMsgCom::msgCom("Ordine N." + std::to_string(o.anno) + " " + std::to_string(o.numRif) +
-                          " errore nel loccaggio della testata fattura: ");
+        frmMsgCom::msgCom(
+            messaggi::Testo(MsgDisAggProvFat::OrdineErroreBlocco, {std::to_string(o.anno), std::to_string(o.numRif)}));
         sblocca();
         return kNonProseguire;
       }
-      const int r = frmMsgCom::msgCom("Ordine N." + std::to_string(o.anno) + " " + std::to_string(o.numRif) +
-                                          " in uso da " + utente,
-                                      "Riprova", vb::Variant("Esci"));
+      const int r = frmMsgCom::msgCom(
+          messaggi::Testo(MsgDisAggProvFat::OrdineInUso, {std::to_string(o.anno), std::to_string(o.numRif), utente}),
+          "Riprova", vb::Variant("Esci"));
       if (r != 1) {
         sblocca();
         return kNonProseguire;
@@ -298,7 +300,8 @@ int16_t DisAggOrdVen(const std::vector<Fonte>& fonti, const std::string& psTipoD
     } catch (const vb::Errore& e) {
       // Rolled back: the order keeps its quantities and its lock row at "L",
       // which tells where the give-back stopped; the deletion is refused.
-      frmMsgCom::MsgErrfrm(e, "Ordine N." + std::to_string(o.anno) + " " + std::to_string(o.numRif) + ": ");
+      frmMsgCom::MsgErrfrm(
+          e, messaggi::Testo(MsgDisAggProvFat::Ordine, {std::to_string(o.anno), std::to_string(o.numRif)}));
       vb::ChiudiComunque([&] { if (G().goRecLock) G().goRecLock->ChiudiRecordset(chiave); });
       chiavi.erase(chiavi.begin() + static_cast<long>(i - 1));
       sblocca();
@@ -332,7 +335,7 @@ int16_t DisAggDocProv(const std::string& /*psRagDdt*/, const std::string& psProv
                            varie) > 0) {
       // No lock of this call is left, and the key stands on nobody's row.
       ComLock::SbloccaDoc(&psKeyLock, -1);
-      psMsg = "Documento in uso da altro utente: Non è possibile proseguire con la cancellazione ";
+      psMsg = messaggi::Testo(MsgDisAggProvFat::DocumentoInUso);
       if (!pbNoMsg) frmMsgCom::msgCom(psMsg);
       return kInUso;
     }
@@ -341,12 +344,12 @@ int16_t DisAggDocProv(const std::string& /*psRagDdt*/, const std::string& psProv
   std::vector<Fonte> fonti = LeggiFonti(testata, tipo, piAnno, plNumRif);
   int16_t esito = kRestituito;
   if (fonti.empty()) {
-    psMsg = "Attenzione tutti i documenti di provenienza sono stati cancellati";
+    psMsg = messaggi::Testo(MsgDisAggProvFat::FontiTutteCancellate);
     return Continua(psMsg) ? kFontiMancanti : kNonProseguire;
   }
   for (const Fonte& f : fonti) {
     if (f.esiste) continue;
-    psMsg = "Attenzione, alcuni documenti di provenienza sono stati cancellati";
+    psMsg = messaggi::Testo(MsgDisAggProvFat::FontiAlcuneCancellate);
     if (!Continua(psMsg)) return kNonProseguire;
     // The user goes on: what still exists is given back all the same.
     esito = kFontiMancanti;

@@ -8,6 +8,7 @@
 #include "platform/dati/GestRecordset.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
+#include "stock/OrdEvaUt_Messaggi.h"
 #include "stock/UtilMovim_Interno.h"
 
 namespace OrdEvaUt {
@@ -129,7 +130,7 @@ int16_t EsplodiDiBa(int16_t pbEvasione, const std::string& psSaldo, int16_t pbEv
                     const std::string& psMagComp, int16_t pbCreaProg, bool pbAnnidata) {
   const std::string chiave = vb::UCase(vb::Trim(psArticolo));
   if (InCorso().count(chiave)) {
-    frmMsgCom::msgCom("Distinta base ciclica: l'articolo " + psArticolo + " è componente di se stesso", "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgOrdEvaUt::DistintaCiclica, {psArticolo}), "&Ok");
     return 1;
   }
   dati::GestRecordset rs;

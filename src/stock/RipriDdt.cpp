@@ -18,6 +18,7 @@
 #include "services/ComLock.h"
 #include "services/DbDitta.h"
 #include "services/Impostazioni.h"
+#include "stock/RipriDdt_Messaggi.h"
 #include "stock/RipriDdt_Stato.h"
 
 namespace RipriDdt {
@@ -31,9 +32,8 @@ std::string Lg(int32_t v) { return FC().ValoreSql(vb::Variant(static_cast<long>(
 
 // A new lock of the restore ("Gestione" 1). True when taken; false when the
 // user chose "Esci" or the lock failed (a failure is then recorded).
-bool Blocca(const std::string& psTipo, int16_t piAnno, int32_t plNum, const std::string& psNome,
-            const std::string& psInUso, const std::string& psPadreTipo, int16_t piPadreAnno, int32_t plPadreNum,
-            std::string& psChiave) {
+bool Blocca(const std::string& psTipo, int16_t piAnno, int32_t plNum, const std::string& psNome, MsgRipriDdt pInUso,
+            const std::string& psPadreTipo, int16_t piPadreAnno, int32_t plPadreNum, std::string& psChiave) {
   for (;;) {
     int16_t nuovo = -1;
     std::string utente, gestione = "1", varie, descrizione;
@@ -49,7 +49,7 @@ bool Blocca(const std::string& psTipo, int16_t piAnno, int32_t plNum, const std:
     // which trying again would only repeat.
     const bool conteso = esito == ComLock::kBloccoConteso && errore != dati::ErrOdbc;
     if (esito == ComLock::kBloccoInUso || conteso) {
-      if (frmMsgCom::msgCom(psInUso + utente, "Riprova", vb::Variant("Esci")) == 1) continue;
+      if (frmMsgCom::msgCom(messaggi::Testo(pInUso, {utente}), "Riprova", vb::Variant("Esci")) == 1) continue;
       return false;
     }
     AggErrore(errore, descrizione);
@@ -124,26 +124,25 @@ std::string AvvisoEsito() {
   const bool toccato = e.righeStornate > 0 || e.movimentiCancellati > 0;
   if (e.ddtRipristinati > 0) {
     // A selection of several DDTs: those done stay done.
-    testo = "Ripristino non completato: DDT ripristinati " + std::to_string(e.ddtRipristinati) +
-            "; gli altri restano stampati.";
+    testo = messaggi::Testo(MsgRipriDdt::AltriRestanoStampati, {std::to_string(e.ddtRipristinati)});
   } else if (!toccato) {
-    testo = "Ripristino non eseguito: il DDT resta stampato con i suoi movimenti di magazzino.";
+    testo = messaggi::Testo(MsgRipriDdt::NonEseguito);
   } else {
-    testo = "Ripristino non completato: il DDT resta stampato.";
+    testo = messaggi::Testo(MsgRipriDdt::NonCompletato);
   }
   if (toccato || e.righeLasciate > 0) {
-    testo += crlf + "Righe di magazzino stornate: " + std::to_string(e.righeStornate) +
-             "; righe rimaste da stornare: " + std::to_string(e.righeLasciate) + ".";
+    testo += crlf + messaggi::Testo(MsgRipriDdt::RigheStornate,
+                                    {std::to_string(e.righeStornate), std::to_string(e.righeLasciate)});
     if (e.righeLasciate > 0)
-      testo += crlf + "Le righe rimaste restano nel loro movimento e nei progressivi di magazzino.";
+      testo += crlf + messaggi::Testo(MsgRipriDdt::RigheRimaste);
     else if (e.movimentiCancellati > 0)
-      testo += crlf + "I movimenti di magazzino del DDT sono stati cancellati.";
+      testo += crlf + messaggi::Testo(MsgRipriDdt::MovimentiCancellati);
   }
   if (!e.causa.empty())
-    testo += crlf + "Causa: " + e.causa;
+    testo += crlf + messaggi::Testo(MsgRipriDdt::Causa, {e.causa});
   else if (e.numeroErrore != 0)
-    testo += crlf + "Causa: errore " + std::to_string(e.numeroErrore) + " durante il ripristino";
-  testo += crlf + "Rimossa la causa, ripetere il ripristino: riprende da ciò che resta da fare.";
+    testo += crlf + messaggi::Testo(MsgRipriDdt::CausaErrore, {std::to_string(e.numeroErrore)});
+  testo += crlf + messaggi::Testo(MsgRipriDdt::RipetereRipristino);
   return testo;
 }
 
@@ -194,7 +193,7 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
     ks = m.rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 2);
 
     if (m.rs.NessunRecord(ks)) {
-      frmMsgCom::msgCom("Non ci sono ddt nell'intervallo", "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgRipriDdt::NessunDdt), "&Ok");
     } else {
       avanz.Messaggio(m.rs.NumRecord(ks) + 1, 0);
       m.rs.PrimoRec(ks);
@@ -208,7 +207,7 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
         int32_t numRif = FC().ValLong(m.rs.LeggiCampo(ks, "DdtTest.NumRif"));
         int16_t anno = FC().ValInt(m.rs.LeggiCampo(ks, "DdtTest.Anno"));
 
-        if (!Blocca("D", anno, numRif, "Il Ddt", "Ddt in uso da ", "", 0, 0, chiaveDdt)) break;
+        if (!Blocca("D", anno, numRif, "Il Ddt", MsgRipriDdt::DdtInUso, "", 0, 0, chiaveDdt)) break;
         // The state and references as they stand once the DDT is ours: the
         // selection may be older than another user's restore.
         dati::GestRecordset letto;
@@ -221,7 +220,7 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
             !letto.NessunRecord(kl) && vb::UgualeTesto(vb::Trim(vb::TestoOVuoto(letto.LeggiCampo(kl, "Stato"))), "S");
         if (!stampato) {
           letto.ChiudiRecordset(kl);
-          frmMsgCom::msgCom("Ddt n.rif " + std::to_string(numRif) + " anno " + std::to_string(anno) + " Già evasa. ",
+          frmMsgCom::msgCom(messaggi::Testo(MsgRipriDdt::DdtGiaEvaso, {std::to_string(numRif), std::to_string(anno)}),
                             "&Ok");
           rilascia();
           break;
@@ -244,8 +243,7 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
           for (const Mov& mv : {movim, diBa, prod}) {
             if (mv.num <= 0) continue;
             std::string k;
-            if (!Blocca("M", mv.anno, mv.num, "Il Mov. Magazzino", "Il Mov. Magazzino è in uso da ", "D", anno,
-                        numRif, k)) {
+            if (!Blocca("M", mv.anno, mv.num, "Il Mov. Magazzino", MsgRipriDdt::MovimentoInUso, "D", anno, numRif, k)) {
               stop = true;
               break;
             }

@@ -18,6 +18,7 @@
 #include "services/ComLock.h"
 #include "services/DbDitta.h"
 #include "stock/RipriDdt.h"
+#include "stock/RipriDdt_Messaggi.h"
 #include "stock/RipriDdt_Stato.h"
 #include "stock/UtilMovim.h"
 
@@ -188,8 +189,7 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
             ++tentativi;
           } else {
             const std::string domanda =
-                std::string(bloccati ? "Dati in uso da altri: RIPROVARE" : "Dati modificati da altri: RIPROVARE") +
-                "\r\n" + "(In caso contrario i dati delle sintesi movimenti potrebbero non essere giusti)";
+                messaggi::Testo(bloccati ? MsgRipriDdt::DatiInUso : MsgRipriDdt::DatiModificati);
             if (vb::MsgBox(domanda, vb::vbQuestion + vb::vbYesNo) != vb::vbYes) break;
             tentativi = 1;
           }

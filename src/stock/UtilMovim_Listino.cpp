@@ -5,6 +5,7 @@
 #include "platform/linguaggio/Errore.h"
 #include "stock/UtilMovim.h"
 #include "stock/UtilMovim_Interno.h"
+#include "stock/UtilMovim_Messaggi.h"
 
 namespace UtilMovim {
 
@@ -128,7 +129,7 @@ void AggListinoDaCosto(const std::string& psArticolo, const std::string& psLivel
   } catch (const vb::Errore& e) {
     ChiudiSilenzioso(rs, kl);
     ChiudiSilenzioso(rs, k);
-    frmMsgCom::MsgErrfrm(e, "", "\r\nListino non aggiornato");
+    frmMsgCom::MsgErrfrm(e, "", messaggi::Testo(MsgUtilMovim::ListinoNonAggiornato));
   }
 }
 

@@ -14,6 +14,7 @@
 #include "common/MembriForm.h"
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
+#include "platform/barre/ComandiLista_Messaggi.h"
 #include "platform/barre/frmImgComPag.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Recordset.h"
@@ -480,7 +481,7 @@ void frmDdtTestLis::dbgRiga_HeadClick(int ColIndex) {
   } catch (const vb::Errore&) {
     esito = 1;
   }
-  if (esito == 1) vb::MsgBox("Impossibile ordinare su questo campo", vb::vbOKOnly);
+  if (esito == 1) vb::MsgBox(messaggi::Testo(MsgComandiLista::OrdinamentoImpossibile), vb::vbOKOnly);
 }
 
 void frmDdtTestLis::dbgRiga_SplitChange() {

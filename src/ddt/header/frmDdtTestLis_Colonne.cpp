@@ -7,6 +7,7 @@
 
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTestLis.h"
+#include "ddt/header/frmDdtTestLis_Messaggi.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Recordset.h"
 #include "platform/dati/Schema.h"
@@ -99,12 +100,12 @@ bool frmDdtTestLis::ColonnaNota(const std::string& psRif, std::string& psPerche)
   const std::string rif = vb::Trim(psRif);
   const std::vector<std::string> parti = vb::Split(rif, ".");
   if (rif.empty()) {
-    psPerche = "manca la colonna";
+    psPerche = messaggi::Testo(MsgDdtTestLis::ColonnaMancante);
     return false;
   }
   if (parti.size() > 2 || !Identificatore(vb::Trim(parti.back())) ||
       (parti.size() == 2 && !Identificatore(vb::Trim(parti[0])))) {
-    psPerche = "non è il nome di una colonna";
+    psPerche = messaggi::Testo(MsgDdtTestLis::NonNomeDiColonna);
     return false;
   }
   const std::string tabTest = G().gsTabTest;
@@ -117,11 +118,11 @@ bool frmDdtTestLis::ColonnaNota(const std::string& psRif, std::string& psPerche)
                                 : vb::UgualeTesto(tabella, "Pianoconti") ? conti
                                                                          : nullptr;
     if (!t) {
-      psPerche = "la tabella " + tabella + " non è nella lista (solo " + tabTest + " e Pianoconti)";
+      psPerche = messaggi::Testo(MsgDdtTestLis::TabellaFuoriLista, {tabella, tabTest});
       return false;
     }
     if (t->Colonna(colonna) < 0) {
-      psPerche = "la colonna " + colonna + " non esiste in " + tabella;
+      psPerche = messaggi::Testo(MsgDdtTestLis::ColonnaNonInTabella, {colonna, tabella});
       return false;
     }
     return true;
@@ -129,11 +130,11 @@ bool frmDdtTestLis::ColonnaNota(const std::string& psRif, std::string& psPerche)
   const bool inTest = test && test->Colonna(colonna) >= 0;
   const bool inConti = conti && conti->Colonna(colonna) >= 0;
   if (inTest && inConti) {
-    psPerche = "la colonna " + colonna + " è sia in " + tabTest + " sia in Pianoconti: indicare la tabella";
+    psPerche = messaggi::Testo(MsgDdtTestLis::ColonnaInDueTabelle, {colonna, tabTest});
     return false;
   }
   if (!inTest && !inConti) {
-    psPerche = "la colonna " + colonna + " non esiste";
+    psPerche = messaggi::Testo(MsgDdtTestLis::ColonnaInesistente, {colonna});
     return false;
   }
   return true;
@@ -158,15 +159,15 @@ void frmDdtTestLis::LeggiColonneAgg(const std::string& psListaAggEle) {
     const std::string titolo = m >= 4 ? parti[4] : std::string();
     std::string perche;
     if (!ColonnaNota(espr, perche)) {
-      scartate.push_back("\"" + voci[static_cast<size_t>(i)] + "\": " + perche);
+      scartate.push_back(messaggi::Testo(MsgDdtTestLis::VoceScartata, {voci[static_cast<size_t>(i)], perche}));
       continue;
     }
     // One column a place: a second entry for the same place is left out.
     bool occupata = false;
     for (int16_t p : miPosAgg) occupata = occupata || (pos >= 1 && p == pos);
     if (occupata) {
-      scartate.push_back("\"" + voci[static_cast<size_t>(i)] + "\": la posizione " + std::to_string(pos) +
-                         " è già di un'altra colonna");
+      scartate.push_back(
+          messaggi::Testo(MsgDdtTestLis::PosizioneOccupata, {voci[static_cast<size_t>(i)], std::to_string(pos)}));
       continue;
     }
     msCampoAgg.push_back(espr);
@@ -174,10 +175,7 @@ void frmDdtTestLis::LeggiColonneAgg(const std::string& psListaAggEle) {
     miLargAgg.push_back(larg);
     msTitoloAgg.push_back(titolo);
   }
-  if (!scartate.empty())
-    Avviso("Impostazione personale \"ListaAggEle\" della lista dei DDT: queste colonne aggiunte non sono "
-           "mostrate:\n" +
-           vb::Join(scartate, "\n"));
+  if (!scartate.empty()) Avviso(messaggi::Testo(MsgDdtTestLis::ColonneAggiunteScartate, {vb::Join(scartate, "\n")}));
 }
 
 void frmDdtTestLis::LeggiColonneNascoste(const std::string& psListaHideCol) {
@@ -202,24 +200,24 @@ std::string frmDdtTestLis::OrdineVerificato() {
       if (!p.empty()) parole.push_back(p);
     std::string perche;
     bool buona = !parole.empty() && parole.size() <= 2;
-    if (!buona) perche = "non è una colonna seguita, se serve, da Asc o Desc";
+    if (!buona) perche = messaggi::Testo(MsgDdtTestLis::NonColonnaAscDesc);
     if (buona && parole.size() == 2 && !vb::UgualeTesto(parole[1], "Asc") && !vb::UgualeTesto(parole[1], "Desc")) {
       buona = false;
-      perche = "dopo la colonna è ammesso solo Asc o Desc";
+      perche = messaggi::Testo(MsgDdtTestLis::SoloAscDesc);
     }
     if (buona) buona = ColonnaNota(parole[0], perche);
     if (!buona) {
-      scartate.push_back("\"" + vb::Trim(voce) + "\": " + perche);
+      scartate.push_back(messaggi::Testo(MsgDdtTestLis::VoceScartata, {vb::Trim(voce), perche}));
       continue;
     }
     if (!ordineTenuto_.empty()) ordineTenuto_ += ", ";
     ordineTenuto_ += parole[0] + (parole.size() == 2 ? " " + parole[1] : "");
   }
   if (!scartate.empty())
-    Avviso("Impostazione personale \"ListaOrdin\" della lista dei DDT: " +
-           std::string(ordineTenuto_.empty() ? "la lista è ordinata per data e numero di riferimento" :
-                                               "la lista è ordinata per " + ordineTenuto_) +
-           "; non usati:\n" + vb::Join(scartate, "\n"));
+    Avviso(messaggi::Testo(MsgDdtTestLis::OrdineScartato,
+                           {ordineTenuto_.empty() ? messaggi::Testo(MsgDdtTestLis::OrdinataPerDataENumero)
+                                                  : messaggi::Testo(MsgDdtTestLis::OrdinataPer, {ordineTenuto_}),
+                            vb::Join(scartate, "\n")}));
   return ordineTenuto_;
 }
 

@@ -39,6 +39,22 @@
 #include "platform/linguaggio/TestiMessaggi.h"
 #include "platform/ui/Headless.h"
 #include "startup/qt/Impaginazione.h"
+// The list, levels, lots and stock windows' tables.
+#include "ddt/header/frmDdtTestLis_Messaggi.h"
+#include "levels/frmDDtDeLiv_Messaggi.h"
+#include "levels/frmGestLivelli_Messaggi.h"
+#include "lots/FrmEleLottiForn_Messaggi.h"
+#include "lots/UtilLotto_Messaggi.h"
+#include "lots/frmCercaMatr_Messaggi.h"
+#include "lots/frmDdtMatr_Messaggi.h"
+#include "lots/frmLisPartLot_Messaggi.h"
+#include "lots/frmPartLottoDiv_Messaggi.h"
+#include "lots/frmTraccSel_Messaggi.h"
+#include "platform/barre/ComandiLista_Messaggi.h"
+#include "stock/DisAggProvFat_Messaggi.h"
+#include "stock/OrdEvaUt_Messaggi.h"
+#include "stock/RipriDdt_Messaggi.h"
+#include "stock/UtilMovim_Messaggi.h"
 
 namespace prova {
 namespace {
@@ -475,6 +491,22 @@ std::vector<TabellaTesti> TabelleDelProgramma() {
       Leggi("expenses/frmSpeseDoc_Messaggi.h", kMsgSpeseDoc),
       Leggi("lots/frmMovTracc_Messaggi.h", kMsgMovTracc),
       Leggi("platform/funzioni/ControllaData_Messaggi.h", kMsgControllaData),
+      // the list, levels, lots and stock windows
+      Leggi("ddt/header/frmDdtTestLis_Messaggi.h", kMsgDdtTestLis),
+      Leggi("levels/frmDDtDeLiv_Messaggi.h", kMsgDDtDeLiv),
+      Leggi("levels/frmGestLivelli_Messaggi.h", kMsgGestLivelli),
+      Leggi("lots/FrmEleLottiForn_Messaggi.h", kMsgEleLottiForn),
+      Leggi("lots/UtilLotto_Messaggi.h", kMsgUtilLotto),
+      Leggi("lots/frmCercaMatr_Messaggi.h", kMsgCercaMatr),
+      Leggi("lots/frmDdtMatr_Messaggi.h", kMsgDdtMatr),
+      Leggi("lots/frmLisPartLot_Messaggi.h", kMsgLisPartLot),
+      Leggi("lots/frmPartLottoDiv_Messaggi.h", kMsgPartLottoDiv),
+      Leggi("lots/frmTraccSel_Messaggi.h", kMsgTraccSel),
+      Leggi("platform/barre/ComandiLista_Messaggi.h", kMsgComandiLista),
+      Leggi("stock/DisAggProvFat_Messaggi.h", kMsgDisAggProvFat),
+      Leggi("stock/OrdEvaUt_Messaggi.h", kMsgOrdEvaUt),
+      Leggi("stock/RipriDdt_Messaggi.h", kMsgRipriDdt),
+      Leggi("stock/UtilMovim_Messaggi.h", kMsgUtilMovim),
   };
 }
 
@@ -764,6 +796,26 @@ TEST_F(ImpaginazioneMessaggi, TheAccountOfAFailedRestore) {
       "raggiunge più (SQLExecDirect)\r\n"
       "Rimossa la causa, ripetere il ripristino: riprende da ciò che resta da fare.";
   EXPECT_TRUE(Mostra(ripristino, "messaggio-ripristino.png").empty());
+}
+
+// The list, levels, lots and stock windows' texts that reach a message
+// through a variable, a parameter, a thrown error or a helper the reading
+// of the calls does not follow are read from their tables.
+TEST_F(ImpaginazioneMessaggi, TheListLevelsLotsAndStockTextsOutOfACallAreRead) {
+  const std::vector<Messaggio> tutti = MessaggiDelProgramma();
+  const auto trovato = [&](const std::string& testo) {
+    return std::any_of(tutti.begin(), tutti.end(), [&](const Messaggio& m) { return m.testo == testo; });
+  };
+  for (const std::string& t :
+       {"Troppe combinazioni di livelli (" + kCampione + "): la matrice ne gestisce al massimo " + kCampione,
+        std::string("Quantità non accettata: non è stato possibile chiedere la conferma"),
+        std::string("Nessuna partita / lotto selezionata"), "Matricola già usata per articolo " + kCampione,
+        "Ddt in uso da " + kCampione,
+        std::string("Dati in uso da altri: RIPROVARE\r\n"
+                    "(In caso contrario i dati delle sintesi movimenti potrebbero non essere giusti)"),
+        std::string("Ripristino non eseguito: il DDT resta stampato con i suoi movimenti di magazzino."),
+        std::string("Attenzione tutti i documenti di provenienza sono stati cancellati")})
+    EXPECT_TRUE(trovato(t)) << t;
 }
 
 }  // namespace
