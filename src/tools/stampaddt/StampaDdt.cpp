@@ -285,10 +285,12 @@ enum class Prima {
 // warehouse movement and the document are one piece (the number shows on
 // the page, and a page that cannot be written leaves the DDT as it was).
 // `inUso` is set when the DDT's own lock was refused: another user has it
-// open, which no second try mends.
+// open, which no second try mends. When the PDF is all the request asks
+// (`programma` given: no printer job, no mail after it), its queue row goes
+// in the same transaction: a print stored never stays queued.
 Prima PrimaStampa(dati::GestDatabase& db, const std::string& conn, const Richiesta& r, const vb::Date& dataLavoro,
-                  const StatoDdt& prima, const std::string& utente, const stampa::OpzioniStampa& o,
-                  const std::string& cartella, bool diversi, Esito& e, bool& inUso) {
+                  const StatoDdt& prima, const std::string& utente, const std::string* programma,
+                  const stampa::OpzioniStampa& o, const std::string& cartella, bool diversi, Esito& e, bool& inUso) {
   e.numero = 0;
   e.errore.clear();
   utilprg::Transazione t;
@@ -308,6 +310,7 @@ Prima PrimaStampa(dati::GestDatabase& db, const std::string& conn, const Richies
     e.motivo = Motivo::Pdf;
     return Prima::PdfNonScritto;
   }
+  if (programma) CancellaRichiesta(db, conn, utente, *programma, r);
   SbloccaDdt(db, conn, r.anno, r.numRif);
   try {
     t.Conferma();
@@ -468,6 +471,10 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
   // Set once the DDT holds its number for good: what fails after that
   // fails on a printed DDT.
   bool numerato = false;
+  const bool lavoro = o.oiStaVid == stampa::StaStampante && !stampa::StampantePdf(o.osNomeStampante);
+  const bool posta = email && EmailRichiesta(o.LeggiOpzione("EmailInvia"));
+  // A first print that is its PDF alone leaves the queue with its commit.
+  const std::string* togliInsieme = lavoro || posta ? nullptr : &programma;
   try {
     StatoDdt prima = LeggiStato(db, conn, r.anno, r.numRif);
     // A first print whose transaction met another print program's (both
@@ -476,7 +483,7 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
     for (int prova = 1; tipoStampa == 1 && !Stampato(prima); ++prova) {
       bool inUso = false;
       try {
-        switch (PrimaStampa(db, conn, r, dataLavoro, prima, utente, o, cartella, diversi, e, inUso)) {
+        switch (PrimaStampa(db, conn, r, dataLavoro, prima, utente, togliInsieme, o, cartella, diversi, e, inUso)) {
           case Prima::Fatta:
             numerato = true;
             break;
@@ -510,7 +517,7 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
       }
     }
     std::string errore;
-    if (o.oiStaVid == stampa::StaStampante && !stampa::StampantePdf(o.osNomeStampante)) {
+    if (lavoro) {
       stampa::LavoroStampa l;
       l.coda = o.osNomeStampante;
       l.file = e.filePdf;
@@ -523,12 +530,12 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
         return e;
       }
     }
-    if (email && EmailRichiesta(o.LeggiOpzione("EmailInvia")) && !email(o, e.filePdf, r.anno, r.numRif, errore)) {
+    if (posta && !email(o, e.filePdf, r.anno, r.numRif, errore)) {
       e.errore = Stampato(e, numerato, "non è stato inviato: ") + errore;
       e.motivo = Motivo::Email;
       return e;
     }
-    CancellaRichiesta(db, conn, utente, programma, r);
+    if (!(numerato && togliInsieme)) CancellaRichiesta(db, conn, utente, programma, r);
   } catch (const vb::Errore& err) {
     // A DDT in use is refused with the lock's own words.
     e.motivo = err.Number() == dati::ErrBloccato ? Motivo::InUso : Motivo::Altro;

@@ -83,7 +83,8 @@ std::string FilePdf(const stampa::OpzioniStampa& o, const std::string& cartella,
 // Prints one request: numbering and movement (first print) with the PDF,
 // then the printer job when the saved destination is a printer and the
 // e-mail through `email` when the options ask for it (`email` may be empty:
-// no mail). The queue row is deleted only when all of it was done; a job or
+// no mail). The queue row is deleted only when all of it was done (a first
+// print that is its PDF alone: in the transaction that stores it); a job or
 // mail that fails after the DDT was numbered says so in `errore`, and the
 // request prints again with the same number. Errors name the file the user
 // chose.
