@@ -310,9 +310,10 @@ Prima PrimaStampa(dati::GestDatabase& db, const std::string& conn, const Richies
     e.motivo = Motivo::Pdf;
     return Prima::PdfNonScritto;
   }
-  if (programma) CancellaRichiesta(db, conn, utente, *programma, r);
-  SbloccaDdt(db, conn, r.anno, r.numRif);
+  // From the PDF written on, a failure undoes the print: the PDF goes too.
   try {
+    if (programma) CancellaRichiesta(db, conn, utente, *programma, r);
+    SbloccaDdt(db, conn, r.anno, r.numRif);
     t.Conferma();
   } catch (...) {
     std::remove(e.filePdf.c_str());

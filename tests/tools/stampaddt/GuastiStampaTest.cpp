@@ -172,5 +172,27 @@ class GuastiStampa : public DittaProva {
 TEST_F(GuastiStampa, PrintWithPostingEio) { Spazza(ModoGuasto::UnaVolta); }
 TEST_F(GuastiStampa, PrintWithPostingDiskFull) { Spazza(ModoGuasto::DiscoPieno); }
 
+// A statement refused after the PDF is written (the DDT's lock not given
+// back) undoes the whole print, the PDF with it; the same print again,
+// once the statement passes, prints.
+TEST_F(GuastiStampa, AStatementRefusedAfterThePdfLeavesNeitherThePrintNorItsPdf) {
+  Riparti();
+  Motore().Esegui("Create Trigger LockFermo Before Delete On LockGest When Old.Tipo = 'D' Begin Select Raise(Abort, "
+      "'blocco trattenuto'); End");
+  const std::string prima = Tabelle();
+  Stampa();
+  EXPECT_EQ(Tabelle(), prima) << Differenza(prima, Tabelle());
+  EXPECT_EQ(Pdf(), 0) << Letti();
+  EXPECT_NE(Letti().find("Stampa del DDT 2026/3 non riuscita"), std::string::npos) << Letti();
+  EXPECT_EQ(Letti().find("è stampato con il numero"), std::string::npos) << Letti();
+  Motore().Esegui("Drop Trigger LockFermo");
+  letti_.clear();
+  Stampa();
+  EXPECT_EQ(Letti(), "");
+  EXPECT_EQ(Pdf(), 1);
+  EXPECT_EQ(Num("Select Count(*) as V from DocDaElab"), 0);
+  EXPECT_EQ(Blocchi(), 0);
+}
+
 }  // namespace
 }  // namespace prova
