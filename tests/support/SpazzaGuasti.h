@@ -8,6 +8,7 @@
 // (scripts/guasti_sqlite.sh), DDT_GUASTI_PUNTI=3,17 only those.
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -63,6 +64,14 @@ inline std::string Tabelle(dati::Connessione& c, const std::function<bool(const 
     for (const auto& r : righe) s += r + "\n";
   }
   return s;
+}
+
+// The company's file gone with its WAL, shared memory and journal, its
+// connections closed beforehand and the fault disarmed: the next point
+// starts from a fresh company.
+inline void CancellaDitta(const std::string& file) {
+  VfsGuasto::Istanza().Disarma();
+  for (const char* s : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(file + s);
 }
 
 inline std::string Integrita(dati::Connessione& c) {

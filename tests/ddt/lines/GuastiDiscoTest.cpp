@@ -81,10 +81,9 @@ class GuastiDisco : public RigheProva {
   }
 
   void Riparti() {
-    VfsGuasto::Istanza().Disarma();
     TearDown();
     db_.reset();
-    for (const char* s : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(dir_.Percorso("ditta.db") + s);
+    guasti::CancellaDitta(dir_.Percorso("ditta.db"));
     messaggi_.clear();
     risposte_.clear();
     risposteBox_.clear();

@@ -61,10 +61,9 @@ class GuastiStampa : public DittaProva {
 
   // A fresh demo company, its request queued, no PDF written yet.
   void Riparti() {
-    VfsGuasto::Istanza().Disarma();
     TearDown();
     db_.reset();
-    for (const char* s : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(dir_.Percorso("ditta.db") + s);
+    guasti::CancellaDitta(dir_.Percorso("ditta.db"));
     std::filesystem::remove_all(Stampe());
     letti_.clear();
     SetUp();
