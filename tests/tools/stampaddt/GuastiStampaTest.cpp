@@ -9,7 +9,9 @@
 // is exactly as before or as after the print; the PDF is there only when
 // the print is stored; the user reads the failure, in Italian, exactly
 // when nothing was stored; and the same print again, the fault gone,
-// leaves exactly the clean run's tables.
+// leaves exactly the clean run's tables. To a printer of the test CUPS
+// server, the paper goes out only for a print stored, and once.
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -25,6 +27,7 @@
 #include "platform/linguaggio/Testo.h"
 #include "platform/stampa/OpzioniStampa.h"
 #include "services/DittaProva.h"
+#include "support/LavoriCups.h"
 #include "support/SpazzaGuasti.h"
 #include "support/VfsGuasto.h"
 #include "tools/stampaddt/MovimentoDdt.h"
@@ -50,8 +53,9 @@ class GuastiStampa : public DittaProva {
     std::filesystem::create_directories(Stampe());
     // "Stampa" on the editable DDT: its request queued for the print
     // program.
-    Sql("Insert into DocDaElab (Utente, Programma, Anno, NumReg, Comando) Values ('mario', 'DDTW1', 2026, " +
-        std::to_string(dati::demo::kDdtModificabile) + ", 'S')");
+    Sql("Insert into DocDaElab (Utente, Programma, Anno, NumReg, DataOraEvas, Comando) Values ('mario', 'DDTW1', "
+        "2026, " +
+        std::to_string(dati::demo::kDdtModificabile) + ", '2026-12-10 09:30:00', 'S')");
     VfsGuasto::Istanza().Sorveglia(dir_.Percorso("ditta.db"));
   }
   void TearDown() override {
@@ -75,6 +79,13 @@ class GuastiStampa : public DittaProva {
     for (const auto& f : std::filesystem::directory_iterator(Stampe())) n += f.path().extension() == ".pdf";
     return n;
   }
+  // The jobs the test's printer queue has had.
+  long Lavori() const {
+    cups_job_t* lavori = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &lavori, stampante_.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(n, lavori);
+    return n;
+  }
   dati::Connessione& Motore() { return db_->Motore(conn_); }
   // Every stored table, the queue and the locks with them.
   std::string Tabelle() {
@@ -90,6 +101,10 @@ class GuastiStampa : public DittaProva {
       for (const auto& r : stampaddt::LeggiCoda(*db_, conn_, "mario", "DDTW1")) {
         stampa::OpzioniStampa o;
         o.CodStampa = "StaDDT";
+        if (!stampante_.empty()) {
+          o.oiStaVid = stampa::StaStampante;
+          o.osNomeStampante = stampante_;
+        }
         const stampaddt::Esito e = stampaddt::StampaRichiesta(*db_, conn_, "mario", "DDTW1", 1,
                                                               vb::Date::FromYmd(2026, 12, 10), o, Stampe(), r, false);
         if (!e.errore.empty()) letti_.push_back(stampaddt::MessaggioStampaFallita(r, e));
@@ -134,10 +149,13 @@ class GuastiStampa : public DittaProva {
     ASSERT_NE(dopo.find("== MovMagTes\n2026|"), std::string::npos) << "nessun movimento registrato";
     ASSERT_EQ(Pdf(), 1);
     ASSERT_EQ(Blocchi(), 0);
+    const long carta = stampante_.empty() ? 0 : Lavori();
+    ASSERT_EQ(carta, stampante_.empty() ? 0 : 1);
     for (const long punto : Punti(n, 8, 4)) {
       SCOPED_TRACE(std::string("print") + guasti::NomeModo(modo) + " at " + std::to_string(punto) + " of " +
                    std::to_string(n));
       Riparti();
+      const long cartaPrima = stampante_.empty() ? 0 : Lavori();
       vfs.Arma(modo, punto);
       Stampa();
       const long guasti = vfs.Guasti();
@@ -150,6 +168,9 @@ class GuastiStampa : public DittaProva {
       Veritiero(stato);
       // The paper only for a print that is stored.
       EXPECT_EQ(Pdf(), stato == Stato::Dopo ? 1 : 0) << Letti();
+      if (carta > 0) {
+        EXPECT_EQ(Lavori() - cartaPrima, stato == Stato::Dopo ? 1 : 0) << Letti();
+      }
       EXPECT_EQ(Blocchi(), 0) << Letti();
       if (std::getenv("DDT_GUASTI_TRACCIA"))
         std::fprintf(stderr, "PUNTO print %ld/%ld stato=%d pdf=%ld blocchi=%ld msg=%s\n", punto, n,
@@ -162,14 +183,64 @@ class GuastiStampa : public DittaProva {
       EXPECT_EQ(finale, dopo) << Differenza(dopo, finale) << Letti();
       EXPECT_EQ(Letti(), "");
       EXPECT_EQ(Pdf(), 1);
+      // One paper in all, whatever the fault.
+      if (carta > 0) {
+        EXPECT_EQ(Lavori() - cartaPrima, 1);
+      }
     }
   }
+
+  // The same to a printer queue of the test's own.
+  void SpazzaInStampante(ModoGuasto modo) {
+    if (const std::string assente = CupsAssente(); !assente.empty()) GTEST_SKIP() << assente;
+    CodaDiProva coda("GuastiDdt");
+    ASSERT_TRUE(coda.Creata());
+    stampante_ = coda.Nome();
+    Spazza(modo);
+  }
+
+  std::string stampante_;  // "" for the PDF alone
 
   std::vector<std::string> letti_;
 };
 
 TEST_F(GuastiStampa, PrintWithPostingEio) { Spazza(ModoGuasto::UnaVolta); }
 TEST_F(GuastiStampa, PrintWithPostingDiskFull) { Spazza(ModoGuasto::DiscoPieno); }
+TEST_F(GuastiStampa, PrintToAPrinterWithPostingEio) { SpazzaInStampante(ModoGuasto::UnaVolta); }
+TEST_F(GuastiStampa, PrintToAPrinterWithPostingDiskFull) { SpazzaInStampante(ModoGuasto::DiscoPieno); }
+
+// A printer that refuses the job of a print stored: the request is queued
+// again as it was, to print again with the same number; when even that is
+// refused, the user is told it is no longer queued.
+TEST_F(GuastiStampa, APaperThatFailsAfterThePrintIsStoredQueuesTheRequestAgainOrSaysItCouldNot) {
+  if (const std::string assente = CupsAssente(); !assente.empty()) GTEST_SKIP() << assente;
+  struct Caso {
+    bool rifiuta;
+    const char* coda;    // the queue rows after
+    const char* detto;   // what the user reads of the request
+    const char* taciuto; // and must not
+  };
+  for (const Caso& c : {Caso{false, "mario|DDTW1|2026|3|2026-12-10 09:30:00|S|", "La richiesta resta in coda",
+                             "non è più in coda"},
+                        Caso{true, "", "La richiesta non è più in coda", "resta in coda"}}) {
+    SCOPED_TRACE(c.rifiuta ? "riaccodamento rifiutato" : "riaccodata");
+    Riparti();
+    stampante_ = "NessunaStampanteGuasti";
+    if (c.rifiuta)
+      Motore().Esegui("Create Trigger CodaFerma Before Insert On DocDaElab Begin Select Raise(Abort, "
+                      "'coda ferma'); End");
+    Stampa();
+    stampante_.clear();
+    EXPECT_NE(Letti().find("il DDT è stampato con il numero 3 ma non è andato alla stampante"), std::string::npos)
+        << Letti();
+    EXPECT_NE(Letti().find(c.detto), std::string::npos) << Letti();
+    EXPECT_EQ(Letti().find(c.taciuto), std::string::npos) << Letti();
+    const std::string tabelle = Tabelle();
+    const size_t da = tabelle.find("== DocDaElab\n") + 13, a = tabelle.find("== ", da);
+    EXPECT_EQ(tabelle.substr(da, a - da), c.coda ? std::string(c.coda) + (*c.coda ? "\n" : "") : "");
+    EXPECT_EQ(Blocchi(), 0);
+  }
+}
 
 // A statement refused after the PDF is written (the DDT's lock not given
 // back) undoes the whole print, the PDF with it; the same print again,
