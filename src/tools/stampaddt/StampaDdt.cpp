@@ -285,10 +285,12 @@ enum class Prima {
 // warehouse movement and the document are one piece (the number shows on
 // the page, and a page that cannot be written leaves the DDT as it was).
 // `inUso` is set when the DDT's own lock was refused: another user has it
-// open, which no second try mends.
+// open, which no second try mends. The request's queue row goes in the
+// same transaction: a print stored never stays queued (a printer job or
+// mail that then fails queues it again).
 Prima PrimaStampa(dati::GestDatabase& db, const std::string& conn, const Richiesta& r, const vb::Date& dataLavoro,
-                  const StatoDdt& prima, const std::string& utente, const stampa::OpzioniStampa& o,
-                  const std::string& cartella, bool diversi, Esito& e, bool& inUso) {
+                  const StatoDdt& prima, const std::string& utente, const std::string& programma,
+                  const stampa::OpzioniStampa& o, const std::string& cartella, bool diversi, Esito& e, bool& inUso) {
   e.numero = 0;
   e.errore.clear();
   utilprg::Transazione t;
@@ -308,8 +310,10 @@ Prima PrimaStampa(dati::GestDatabase& db, const std::string& conn, const Richies
     e.motivo = Motivo::Pdf;
     return Prima::PdfNonScritto;
   }
-  SbloccaDdt(db, conn, r.anno, r.numRif);
+  // From the PDF written on, a failure undoes the print: the PDF goes too.
   try {
+    CancellaRichiesta(db, conn, utente, programma, r);
+    SbloccaDdt(db, conn, r.anno, r.numRif);
     t.Conferma();
   } catch (...) {
     std::remove(e.filePdf.c_str());
@@ -459,6 +463,53 @@ std::string FilePdf(const stampa::OpzioniStampa& o, const std::string& cartella,
   return cartella + "/DDT_" + suffisso + ".pdf";
 }
 
+namespace {
+
+// A request's row as it was queued (`trovata` false: not queued).
+struct Accodata {
+  bool trovata = false;
+  vb::Variant dataOra, comando;
+};
+
+Accodata LeggiRichiesta(dati::GestDatabase& db, const std::string& conn, const std::string& utente,
+                        const std::string& programma, const Richiesta& r) {
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(
+      db, conn, "",
+      "Select DataOraEvas, Comando from DocDaElab Where Utente = " + Sql(vb::Variant(utente), vb::vbString) +
+          " AND Programma = " + Sql(vb::Variant(programma), vb::vbString) + " AND Anno = " +
+          Sql(vb::Variant(static_cast<int16_t>(r.anno)), vb::vbInteger) + " AND NumReg = " +
+          Sql(vb::Variant(static_cast<int32_t>(r.numRif)), vb::vbLong),
+      false, 4);
+  Accodata a;
+  if (!rs.NessunRecord(k)) a = {true, rs.LeggiCampo(k, "DataOraEvas"), rs.LeggiCampo(k, "Comando")};
+  rs.ChiudiRecordset(k);
+  return a;
+}
+
+// A first print stored whose paper or mail failed: its request back in the
+// queue as it was, to print again with the same number. When even that
+// fails the user is told the request is no longer queued.
+void Riaccoda(dati::GestDatabase& db, const std::string& conn, const std::string& utente,
+              const std::string& programma, const Richiesta& r, const Accodata& a, Esito& e) {
+  if (!a.trovata) return;
+  try {
+    db.EseguiSql(conn, "Insert Into DocDaElab (Utente, Programma, Anno, NumReg, DataOraEvas, Comando) Values (" +
+                           Sql(vb::Variant(utente), vb::vbString) + ", " + Sql(vb::Variant(programma), vb::vbString) +
+                           ", " + Sql(vb::Variant(static_cast<int16_t>(r.anno)), vb::vbInteger) + ", " +
+                           Sql(vb::Variant(static_cast<int32_t>(r.numRif)), vb::vbLong) + ", " +
+                           Sql(a.dataOra, vb::vbDate) + ", " + Sql(a.comando, vb::vbString) + ")");
+  } catch (const vb::Errore& err) {
+    e.inCoda = false;
+    dati::RegistraGuasto("Stampa DDT",
+                         "Richiesta del DDT " + std::to_string(r.anno) + "/" + std::to_string(r.numRif) +
+                             " non rimessa in coda",
+                         err.Description());
+  }
+}
+
+}  // namespace
+
 Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std::string& utente,
                       const std::string& programma, int tipoStampa, const vb::Date& dataLavoro,
                       stampa::OpzioniStampa& o, const std::string& cartella, const Richiesta& r, bool diversi,
@@ -468,7 +519,11 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
   // Set once the DDT holds its number for good: what fails after that
   // fails on a printed DDT.
   bool numerato = false;
+  // As queued, to queue it again should the first print leave the queue
+  // with its commit and what follows it then fail.
+  Accodata accodata;
   try {
+    accodata = LeggiRichiesta(db, conn, utente, programma, r);
     StatoDdt prima = LeggiStato(db, conn, r.anno, r.numRif);
     // A first print whose transaction met another print program's (both
     // posting on the same stock rows) is run again from a fresh reading:
@@ -476,7 +531,7 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
     for (int prova = 1; tipoStampa == 1 && !Stampato(prima); ++prova) {
       bool inUso = false;
       try {
-        switch (PrimaStampa(db, conn, r, dataLavoro, prima, utente, o, cartella, diversi, e, inUso)) {
+        switch (PrimaStampa(db, conn, r, dataLavoro, prima, utente, programma, o, cartella, diversi, e, inUso)) {
           case Prima::Fatta:
             numerato = true;
             break;
@@ -520,21 +575,26 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
       if (!stampa::InviaLavoro(l, errore, &e.avviso)) {
         e.errore = Stampato(e, numerato, "non è andato alla stampante: ") + errore;
         e.motivo = Motivo::Stampante;
+        if (numerato) Riaccoda(db, conn, utente, programma, r, accodata, e);
         return e;
       }
     }
     if (email && EmailRichiesta(o.LeggiOpzione("EmailInvia")) && !email(o, e.filePdf, r.anno, r.numRif, errore)) {
       e.errore = Stampato(e, numerato, "non è stato inviato: ") + errore;
       e.motivo = Motivo::Email;
+      if (numerato) Riaccoda(db, conn, utente, programma, r, accodata, e);
       return e;
     }
-    CancellaRichiesta(db, conn, utente, programma, r);
+    if (!numerato) CancellaRichiesta(db, conn, utente, programma, r);
   } catch (const vb::Errore& err) {
     // A DDT in use is refused with the lock's own words.
     e.motivo = err.Number() == dati::ErrBloccato ? Motivo::InUso : Motivo::Altro;
     e.errore = err.Number() == dati::ErrBloccato ? err.Description()
                                     : "Errore " + std::to_string(err.Number()) + ": " + err.Description();
-    if (numerato) e.errore = Stampato(e, true, "") + e.errore;
+    if (numerato) {
+      e.errore = Stampato(e, true, "") + e.errore;
+      Riaccoda(db, conn, utente, programma, r, accodata, e);
+    }
   }
   return e;
 }
@@ -561,7 +621,9 @@ std::string MessaggioStampaFallita(const Richiesta& r, const Esito& e) {
   }
   std::string errore = vb::Trim(e.errore);
   return "Stampa del DDT " + std::to_string(r.anno) + "/" + std::to_string(r.numRif) + " non riuscita:\r\n" +
-         errore + "\r\n\r\n" + cosaFare + "\r\n" + RestaInCoda(r.anno);
+         errore + "\r\n\r\n" + cosaFare + "\r\n" +
+         (e.inCoda ? RestaInCoda(r.anno)
+                   : std::string("La richiesta non è più in coda: stampando di nuovo il DDT, avrà lo stesso numero."));
 }
 
 std::string RestaInCoda(int anno) {

@@ -70,6 +70,7 @@ struct Esito {
   long numero = 0;       // printed number (0 when none yet)
   bool altrove = false;  // printed meanwhile by another print program: nothing done here
   std::string avviso;    // done, with something the user must know (the printer paused)
+  bool inCoda = true;    // a failed request still queued (false: it could not be queued again)
 };
 
 // The file a DDT's PDF is written to: with a saved file destination its
@@ -83,10 +84,11 @@ std::string FilePdf(const stampa::OpzioniStampa& o, const std::string& cartella,
 // Prints one request: numbering and movement (first print) with the PDF,
 // then the printer job when the saved destination is a printer and the
 // e-mail through `email` when the options ask for it (`email` may be empty:
-// no mail). The queue row is deleted only when all of it was done; a job or
-// mail that fails after the DDT was numbered says so in `errore`, and the
-// request prints again with the same number. Errors name the file the user
-// chose.
+// no mail). The queue row is deleted only when all of it was done (a first
+// print: in the transaction that stores it); a job or mail that fails after
+// the DDT was numbered says so in `errore`, and the request, queued again as
+// it was, prints again with the same number (`inCoda` false when it could
+// not be queued again). Errors name the file the user chose.
 Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std::string& utente,
                       const std::string& programma, int tipoStampa, const vb::Date& dataLavoro,
                       stampa::OpzioniStampa& o, const std::string& cartella, const Richiesta& r, bool diversi,

@@ -6,10 +6,8 @@
 // as after the action (a restore may stop between rows, its stock in step),
 // the user is told the truth in Italian, no lock of the user's own stays
 // behind once the action is over, and the same action again in the same
-// window, the fault gone, leaves exactly the clean run's tables.
-//
-// ctest runs a spread of points; DDT_GUASTI_TUTTI=1 runs every point
-// (scripts/guasti_sqlite.sh), DDT_GUASTI_PUNTI=3,17 only those.
+// window, the fault gone, leaves exactly the clean run's tables. The
+// points swept: SpazzaGuasti.h.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,14 +24,15 @@
 #include "platform/dati/Motore.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
+#include "support/SpazzaGuasti.h"
 #include "support/VfsGuasto.h"
 
 namespace prova {
 namespace {
 using namespace dati::demo;
-
-// How the stored tables stand after a faulty run, against the clean run.
-enum class Stato { Prima, Dopo, Altro };
+using guasti::Differenza;
+using guasti::Punti;
+using guasti::Stato;
 
 struct Azione {
   const char* nome;
@@ -82,10 +81,9 @@ class GuastiDisco : public RigheProva {
   }
 
   void Riparti() {
-    VfsGuasto::Istanza().Disarma();
     TearDown();
     db_.reset();
-    for (const char* s : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(dir_.Percorso("ditta.db") + s);
+    guasti::CancellaDitta(dir_.Percorso("ditta.db"));
     messaggi_.clear();
     risposte_.clear();
     risposteBox_.clear();
@@ -97,26 +95,9 @@ class GuastiDisco : public RigheProva {
 
   // Every stored table but the working copies and the locks, row by row.
   std::string Tabelle() {
-    std::string s;
-    const dati::Risultato nomi =
-        Motore().Interroga("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
-    for (const auto& n : nomi.righe) {
-      const std::string t = n.at(0).ToString();
-      const std::string piccolo = vb::LCase(t);
-      if (piccolo == "lockgest" || (piccolo.size() > 3 && piccolo.substr(piccolo.size() - 3) == "app") ||
-          piccolo.rfind("sqlite_", 0) == 0)
-        continue;
-      std::vector<std::string> righe;
-      for (const auto& r : Motore().Interroga("SELECT * FROM \"" + t + "\"").righe) {
-        std::string riga;
-        for (const auto& v : r) riga += (v.IsNull() ? std::string("<null>") : v.ToString()) + "|";
-        righe.push_back(riga);
-      }
-      std::sort(righe.begin(), righe.end());
-      s += "== " + t + "\n";
-      for (const auto& r : righe) s += r + "\n";
-    }
-    return s;
+    return guasti::Tabelle(Motore(), [](const std::string& t) {
+      return t == "lockgest" || (t.size() > 3 && t.substr(t.size() - 3) == "app");
+    });
   }
   long Conta(const std::string& sql) { return Motore().Interroga(sql).righe.at(0).at(0).ToLong(); }
   long Blocchi() { return Conta("SELECT count(*) FROM LockGest"); }
@@ -124,40 +105,9 @@ class GuastiDisco : public RigheProva {
     return Conta("SELECT count(*) FROM DdtDettApp") + Conta("SELECT count(*) FROM DdtLivApp") +
            Conta("SELECT count(*) FROM DdtMatrApp") + Conta("SELECT count(*) FROM DdtRintracciaApp");
   }
-  std::string Integrita() { return Motore().Interroga("PRAGMA integrity_check").righe.at(0).at(0).ToString(); }
+  std::string Integrita() { return guasti::Integrita(Motore()); }
   std::string Messaggi() const { return vb::Join(messaggi_, " / "); }
 
-  // What the differences between two dumps are, for a failure's report.
-  static std::string Differenza(const std::string& a, const std::string& b) {
-    std::set<std::string> ra, rb;
-    for (size_t i = 0, j; i < a.size(); i = j + 1) ra.insert(a.substr(i, (j = a.find('\n', i)) - i));
-    for (size_t i = 0, j; i < b.size(); i = j + 1) rb.insert(b.substr(i, (j = b.find('\n', i)) - i));
-    std::string d;
-    for (const auto& r : ra)
-      if (!rb.count(r)) d += "- " + r + "\n";
-    for (const auto& r : rb)
-      if (!ra.count(r)) d += "+ " + r + "\n";
-    return d;
-  }
-
-  // The points swept of n: every one with DDT_GUASTI_TUTTI, otherwise the
-  // first few, the last ones (where the work is stored and tidied) and a
-  // spread between.
-  static std::vector<long> Punti(long n) {
-    std::set<long> p;
-    const char* tutti = std::getenv("DDT_GUASTI_TUTTI");
-    if (const char* scelti = std::getenv("DDT_GUASTI_PUNTI"); scelti && *scelti) {
-      for (const std::string& t : vb::Split(scelti, ","))
-        if (const long i = std::atol(t.c_str()); i >= 1 && i <= n) p.insert(i);
-    } else if (tutti && *tutti && std::string(tutti) != "0") {
-      for (long i = 1; i <= n; ++i) p.insert(i);
-    } else {
-      for (long i = 1; i <= 2 && i <= n; ++i) p.insert(i);
-      for (long i = std::max(1L, n - 11); i <= n; ++i) p.insert(i);
-      for (long k = 1; k < 6; ++k) p.insert(std::max(1L, n * k / 6));
-    }
-    return {p.begin(), p.end()};
-  }
 
   // The user's messages hold no false word: nothing told saved when the
   // tables are as before, nothing told lost when they are as after, and
@@ -196,7 +146,7 @@ class GuastiDisco : public RigheProva {
     ASSERT_NE(prima, dopo) << a.nome;
     ASSERT_EQ(Blocchi(), 0) << a.nome << ": " << Messaggi();
     for (const long punto : Punti(n)) {
-      SCOPED_TRACE(std::string(a.nome) + (modo == ModoGuasto::UnaVolta ? " EIO" : " ENOSPC") + " at " +
+      SCOPED_TRACE(std::string(a.nome) + guasti::NomeModo(modo) + " at " +
                    std::to_string(punto) + " of " + std::to_string(n));
       Riparti();
       a.prepara();
