@@ -14,6 +14,7 @@ set(_costi
   [==[Motori/StampaNuovoDdt.TheFootKeepsTheLastLineAndEveryPageItsTransportData/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 22.1
   [==[Motori/StampaNuovoDdt.TheFootKeepsTheLastLineAndEveryPageItsTransportData/SQLite  # GetParam() = 4-byte object <00-00 00-00>]==] 20.4
   [==[Scenario.AWorkingDayOnTheServer]==] 19.3
+  [==[TaglioStampa.TheFirstPrintWithItsPosting]==] 25.2
   [==[DdtMsg.BadNumbersAreNamed]==] 17.1
   [==[GuastiDisco.DuplicateEio]==] 17.0
   [==[Cliente.EachCustomerBringsWhatItsRecordSays]==] 16.9
@@ -333,6 +334,7 @@ set(_costi
   [==[1920x1080.ImpaginazioneFinestre.TheMessageTheQuestionAndTheBusyWindow]==] 4.2
   [==[Motori/StampaMovimentoIvato.ThePostingWorksOnTheDatabaseHandedInNotOnTheProgramsHandle/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 4.1
   [==[AttivaSottoMessaggioQt.TheMessageComesAlongAboveTheWindow]==] 4.1
+  [==[TaglioStampa.ACommitWhoseAnswerIsLostWithTheNetworkDownSaysItCannotKnow]==] 4.1
   [==[LivelliServer.ADeletionHeldByAnotherSessionKeepsTheRowAndTheTotals]==] 4.1
   [==[Motori/CancellaInUso.GivesTheInUseMessageAndChangesNothing/SQLite  # GetParam() = false]==] 4.1
   [==[Motori/StampaMovimentoIvato.ANewProgressiveRowHoldsZeroInEveryAmount/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 4.1
