@@ -14,7 +14,6 @@ set(_costi
   [==[Motori/StampaNuovoDdt.TheFootKeepsTheLastLineAndEveryPageItsTransportData/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 22.1
   [==[Motori/StampaNuovoDdt.TheFootKeepsTheLastLineAndEveryPageItsTransportData/SQLite  # GetParam() = 4-byte object <00-00 00-00>]==] 20.4
   [==[Scenario.AWorkingDayOnTheServer]==] 19.3
-  [==[TaglioStampa.TheFirstPrintWithItsPosting]==] 25.2
   [==[DdtMsg.BadNumbersAreNamed]==] 17.1
   [==[GuastiDisco.DuplicateEio]==] 17.0
   [==[Cliente.EachCustomerBringsWhatItsRecordSays]==] 16.9
@@ -25,6 +24,7 @@ set(_costi
   [==[GuastiDisco.RestoreDiskFull]==] 14.0
   [==[GuastiDisco.RestoreEio]==] 13.9
   [==[Motori/IncollaProcessi.AProgramKilledWhileMovingLinesLeavesTheCommittedRowsWhole/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 13.2
+  [==[TaglioStampa.TheFirstPrintWithItsPosting]==] 13.2
   [==[InserimentoQt.ALineInsertedInTheMiddleStaysThereWhateverWindowOpensOnTheWay]==] 13.1
   [==[Scenario.WindowsUnderTheirChildOnTheServer]==] 12.9
   [==[GuastiDisco.LinesCommitDiskFull]==] 12.8
@@ -72,6 +72,7 @@ set(_costi
   [==[StatoCambiatoQt.BackAtTheFrontTheHeaderShowsTheDdtPrintedOnTheServer]==] 8.6
   [==[ChiaveListaCancellaQt.TheListClosedWithItsOwnChiudiOpensAgainOnTheServer]==] 8.6
   [==[1280x800.ImpaginazioneMessaggi.EveryMessageOfTheProgramShowsWhole]==] 8.6
+  [==[TaglioStampa.TheFirstPrintWithItsPostingTheNetworkStayingDown]==] 8.6
   [==[SalvaQt.AnUnknownVatCodeIsNotSavedOnSQLite]==] 8.5
   [==[InserimentoQt.OnANewDdtALineInsertedAfterTheLotWindowStaysInTheMiddle]==] 8.5
   [==[DicIntenti.OnlyANumberOtherThanTheStoredOneAddsTheDdtsTotal]==] 8.5
@@ -334,7 +335,6 @@ set(_costi
   [==[1920x1080.ImpaginazioneFinestre.TheMessageTheQuestionAndTheBusyWindow]==] 4.2
   [==[Motori/StampaMovimentoIvato.ThePostingWorksOnTheDatabaseHandedInNotOnTheProgramsHandle/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 4.1
   [==[AttivaSottoMessaggioQt.TheMessageComesAlongAboveTheWindow]==] 4.1
-  [==[TaglioStampa.ACommitWhoseAnswerIsLostWithTheNetworkDownSaysItCannotKnow]==] 4.1
   [==[LivelliServer.ADeletionHeldByAnotherSessionKeepsTheRowAndTheTotals]==] 4.1
   [==[Motori/CancellaInUso.GivesTheInUseMessageAndChangesNothing/SQLite  # GetParam() = false]==] 4.1
   [==[Motori/StampaMovimentoIvato.ANewProgressiveRowHoldsZeroInEveryAmount/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 4.1

@@ -591,7 +591,24 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
       e.motivo = Motivo::Email;
       return e;
     }
-    ChiudiRichiesta(db, conn, utente, programma, r);
+    try {
+      ChiudiRichiesta(db, conn, utente, programma, r);
+    } catch (const vb::Errore& err) {
+      if (err.Number() != dati::ErrConnessioneServer) throw;
+      // The DDT is printed and its page written: only whether its request
+      // left the queue is in doubt, and the DDT program asks about a
+      // request left there at its next print.
+      dati::RegistraGuasto("Stampa DDT",
+                           "Richiesta del DDT " + std::to_string(r.anno) + "/" + std::to_string(r.numRif) +
+                               " forse rimasta in coda",
+                           err.Description());
+      const std::string inDubbio =
+          "il DDT è stampato" + (e.numero > 0 ? " con il numero " + std::to_string(e.numero) : std::string()) +
+          ", ma la sua richiesta di stampa potrebbe essere rimasta in coda: la connessione al server del database "
+          "si è interrotta. Se alla prossima stampa viene chiesto se cancellare le stampe non concluse, rispondere "
+          "«Si».";
+      e.avviso = e.avviso.empty() ? inDubbio : e.avviso + " " + inDubbio;
+    }
   } catch (const vb::Errore& err) {
     // A DDT in use is refused with the lock's own words.
     e.motivo = err.Number() == dati::ErrBloccato ? Motivo::InUso : Motivo::Altro;

@@ -4,13 +4,15 @@
 // lock with the PDF, and deletes the request. A clean run counts the
 // messages; then, for each point, on a fresh copy of the demo company with
 // the same request queued, the cable is cut right after that message
-// (tests/support/ProxyTaglio.h). At each point the tables are as before the
-// print, as after it, or the DDT printed with its request still queued
-// (told so); the user read the truth ("non riuscita" never for a print
-// that was done, a failure never in silence, "Non è possibile sapere" only
-// when the answer to the commit itself was lost); a PDF is left only for a
-// DDT that holds its number; and the print asked again, once the cable is
-// whole, leaves exactly the clean run's tables, no lock and the PDF.
+// (tests/support/ProxyTaglio.h), the network back at once or staying down
+// until the print is asked again. At each point the tables are as before
+// the print, as after it, or the DDT printed with its request still queued
+// (told so); no lock is left; the user read the truth ("non riuscita"
+// never for a print that was done, a failure never in silence, "Non è
+// possibile sapere" only when the answer to the commit itself was lost and
+// the network down kept the program from reading the DDT again); a PDF is
+// left only for a DDT that holds its number; and the print asked again,
+// once the cable is whole, leaves exactly the clean run's tables and the PDF.
 //
 // CTest runs a spread of points; DDT_TAGLIO_TUTTI=1 runs every point
 // (scripts/taglio_server.sh), DDT_TAGLIO_PUNTI=3,17 only those.
@@ -45,7 +47,7 @@ const char* const kProgramma = "DDTW1";
 const char* const kNonSo = "Non è possibile sapere";
 // What the user may read of a print that was not done.
 const char* const kNegativi[] = {"non riuscit", "non è stato", "non eseguit", "Non è possibile sapere"};
-// What the user reads of a DDT printed whose request could not be closed.
+// What the user reads of a DDT printed whose request may have stayed queued.
 const char* const kStampatoMa = "il DDT è stampato con il numero";
 
 class TaglioStampa : public ::testing::Test {
@@ -77,12 +79,17 @@ class TaglioStampa : public ::testing::Test {
     diretta_.reset();
     server_ = std::make_unique<DatabaseServer>(modello_->Nome());
     diretta_ = server_->Apri(false);
-    diretta_->Esegui(std::string("Insert Into DocDaElab (Utente, Programma, Anno, NumReg, Comando) Values ('") +
-                     kUtente + "', '" + kProgramma + "', " + std::to_string(kAnno) + ", " +
-                     std::to_string(kDdtModificabile) + ", 'S')");
+    Accoda();
     cartella_ = dir_.Percorso("stampe" + std::to_string(++giro_));
     std::filesystem::create_directories(cartella_);
     messaggi_.clear();
+  }
+
+  void Percorri(bool restaGiu);
+  void Accoda() {
+    diretta_->Esegui(std::string("Insert Into DocDaElab (Utente, Programma, Anno, NumReg, Comando) Values ('") +
+                     kUtente + "', '" + kProgramma + "', " + std::to_string(kAnno) + ", " +
+                     std::to_string(kDdtModificabile) + ", 'S')");
   }
 
   // The print program's run, as ddt-stampa does it: its own connection
@@ -101,7 +108,10 @@ class TaglioStampa : public ::testing::Test {
       for (const auto& r : coda) {
         const stampaddt::Esito e = stampaddt::StampaRichiesta(db, conn, kUtente, kProgramma, 1, oggi_, o, cartella_,
                                                               r, coda.size() > 1);
-        if (!e.errore.empty()) messaggi_.push_back(stampaddt::MessaggioStampaFallita(r, e));
+        if (!e.errore.empty())
+          messaggi_.push_back(stampaddt::MessaggioStampaFallita(r, e));
+        else if (!e.avviso.empty())
+          messaggi_.push_back("DDT " + std::to_string(e.numero > 0 ? e.numero : r.numRif) + ": " + e.avviso);
       }
       db.ChiudiDatabase(conn);
     } catch (const vb::Errore& e) {
@@ -144,7 +154,9 @@ class TaglioStampa : public ::testing::Test {
   const vb::Date oggi_ = vb::Date::FromYmd(2026, 12, 10);
 };
 
-TEST_F(TaglioStampa, TheFirstPrintWithItsPosting) {
+// The sweep; with `restaGiu` the network stays down after the cut until
+// the print is asked again.
+void TaglioStampa::Percorri(bool restaGiu) {
   // The clean run.
   Fresca();
   const std::string prima = Foto();
@@ -164,16 +176,16 @@ TEST_F(TaglioStampa, TheFirstPrintWithItsPosting) {
   // Printed, its request still queued: the clean run's tables with the row
   // of DocDaElab it started from.
   const std::string stampatoInCoda = [&] {
-    diretta_->Esegui(std::string("Insert Into DocDaElab (Utente, Programma, Anno, NumReg, Comando) Values ('") +
-                     kUtente + "', '" + kProgramma + "', " + std::to_string(kAnno) + ", " +
-                     std::to_string(kDdtModificabile) + ", 'S')");
+    Accoda();
     return Foto();
   }();
 
-  for (long punto : PuntiTaglio(n, commit, 2)) {
+  // With the network down only the end differs (what the program can read
+  // back): the spread there is thinner.
+  for (long punto : PuntiTaglio(n, commit, 2, restaGiu ? 2 : 8)) {
     SCOPED_TRACE("stampa, taglio al messaggio " + std::to_string(punto) + " di " + std::to_string(n));
     Fresca();
-    proxy_->Arma(punto);
+    proxy_->Arma(punto, restaGiu);
     Stampa();
     const auto [tagliato, ultimo, alCommit] = proxy_->Disarma();
     const std::string detto = Detti();
@@ -195,17 +207,22 @@ TEST_F(TaglioStampa, TheFirstPrintWithItsPosting) {
       EXPECT_FALSE(Detto(kStampatoMa)) << "not printed, yet told it was: " << detto;
       EXPECT_TRUE(Pdf().empty()) << "a PDF of a DDT without its number: " << vb::Join(Pdf(), ", ");
     }
-    // A DDT that holds its number has its page.
-    if (Numero() > 0) {
+    // A DDT that holds its number has its page, unless the user was told
+    // that whether it does cannot be known.
+    if (Numero() > 0 && !Detto(kNonSo)) {
       EXPECT_EQ(Pdf(), pdf) << "numbered, its PDF not there; told: " << detto;
     }
     if (inCoda) {
-      EXPECT_TRUE(Detto(kStampatoMa)) << "printed and still queued, told: " << detto;
+      EXPECT_TRUE(Detto(kStampatoMa) || (restaGiu && alCommit && Detto(kNonSo)))
+          << "printed and still queued, told: " << detto;
     }
-    // The network back at once: the program can read whether its commit
-    // went through, and says what it read.
-    EXPECT_FALSE(Detto(kNonSo)) << "told it cannot know, the last message being " << ultimo
-                                << (alCommit ? " (the commit)" : "") << "; told: " << detto;
+    // With the network back at once the program can read whether its
+    // commit went through, and says what it read; with the network down it
+    // cannot know only when the answer to the commit itself was lost.
+    if (Detto(kNonSo)) {
+      EXPECT_TRUE(restaGiu && alCommit) << "told it cannot know, the last message being " << ultimo
+                                        << (alCommit ? " (the commit)" : "") << "; told: " << detto;
+    }
     // The user, told the print failed or not all done, prints again.
     if (!comeDopo || !messaggi_.empty()) {
       messaggi_.clear();
@@ -218,11 +235,14 @@ TEST_F(TaglioStampa, TheFirstPrintWithItsPosting) {
                                 << "\ntold at the retry: " << Detti();
     EXPECT_EQ(Lock(), 0);
     EXPECT_EQ(Pdf(), pdf);
-    std::fprintf(stderr, "TAGLIO stampa %ld/%ld [%s] %s | %s | ripetuto: %s\n", punto, n, ultimo.substr(0, 60).c_str(),
+    std::fprintf(stderr, "TAGLIO stampa%s %ld/%ld [%s] %s | %s | ripetuto: %s\n", restaGiu ? " (rete giù)" : "", punto, n, ultimo.substr(0, 60).c_str(),
                  comePrima ? "prima" : comeDopo ? "dopo" : inCoda ? "in coda" : "ALTRO", detto.c_str(),
                  finale == dopo ? "ok" : "DIVERSO");
   }
 }
+
+TEST_F(TaglioStampa, TheFirstPrintWithItsPosting) { Percorri(false); }
+TEST_F(TaglioStampa, TheFirstPrintWithItsPostingTheNetworkStayingDown) { Percorri(true); }
 
 // The answer to the commit lost, and the network still down when the print
 // program would read the DDT again: it cannot know whether the DDT took its
