@@ -13,6 +13,7 @@ set(_costi
   [==[Motori/PropagaTransazione.AStepThatFailsLeavesHeaderLinesAndLevelRowsAsBefore/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 26.1
   [==[Motori/StampaNuovoDdt.TheFootKeepsTheLastLineAndEveryPageItsTransportData/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 22.1
   [==[Motori/StampaNuovoDdt.TheFootKeepsTheLastLineAndEveryPageItsTransportData/SQLite  # GetParam() = 4-byte object <00-00 00-00>]==] 20.4
+  [==[TaglioStampa.TwoDdtsInTheQueue]==] 20.0
   [==[Scenario.AWorkingDayOnTheServer]==] 19.3
   [==[DdtMsg.BadNumbersAreNamed]==] 17.1
   [==[GuastiDisco.DuplicateEio]==] 17.0

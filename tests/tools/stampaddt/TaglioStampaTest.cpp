@@ -18,6 +18,7 @@
 // (scripts/taglio_server.sh), DDT_TAGLIO_PUNTI=3,17 only those.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -72,7 +73,7 @@ class TaglioStampa : public ::testing::Test {
     AzzeraGlobali();
   }
 
-  // A fresh copy of the demo company with the print of the editable DDT
+  // A fresh copy of the demo company with the print of the DDTs of coda_
   // queued, as the DDT program's "Stampa" leaves it, and an empty folder
   // for the PDFs.
   void Fresca() {
@@ -86,10 +87,22 @@ class TaglioStampa : public ::testing::Test {
   }
 
   void Percorri(bool restaGiu);
+  // The requests of coda_, asked in its order (a minute apart).
   void Accoda() {
-    diretta_->Esegui(std::string("Insert Into DocDaElab (Utente, Programma, Anno, NumReg, Comando) Values ('") +
-                     kUtente + "', '" + kProgramma + "', " + std::to_string(kAnno) + ", " +
-                     std::to_string(kDdtModificabile) + ", 'S')");
+    int minuto = 0;
+    for (long numRif : coda_)
+      diretta_->Esegui(
+          std::string("Insert Into DocDaElab (Utente, Programma, Anno, NumReg, DataOraEvas, Comando) Values ('") +
+          kUtente + "', '" + kProgramma + "', " + std::to_string(kAnno) + ", " + std::to_string(numRif) +
+          ", '2026-12-10 10:" + std::to_string(10 + minuto++) + ":00', 'S')");
+  }
+  bool InCoda(long numRif) {
+    return diretta_
+               ->Interroga("SELECT count(*)::int FROM docdaelab WHERE anno = " + std::to_string(kAnno) +
+                           " AND numreg = " + std::to_string(numRif))
+               .righe.at(0)
+               .at(0)
+               .ToLong() > 0;
   }
 
   // The print program's run, as ddt-stampa does it: its own connection
@@ -132,10 +145,9 @@ class TaglioStampa : public ::testing::Test {
     return out;
   }
   // The DDT's printed number, 0 while it has none.
-  long Numero() {
+  long Numero(long numRif = kDdtModificabile) {
     const dati::Risultato r = diretta_->Interroga("SELECT coalesce(numdoc, 0)::int FROM ddttest WHERE anno = " +
-                                                  std::to_string(kAnno) +
-                                                  " AND numrif = " + std::to_string(kDdtModificabile));
+                                                  std::to_string(kAnno) + " AND numrif = " + std::to_string(numRif));
     return r.righe.at(0).at(0).ToLong();
   }
 
@@ -146,6 +158,7 @@ class TaglioStampa : public ::testing::Test {
   CartellaTemp dir_{"taglio_stampa"};
   std::string cartella_;
   int giro_ = 0;
+  std::vector<long> coda_{kDdtModificabile};  // the DDTs whose print is queued
   std::vector<std::string> messaggi_;
   std::unique_ptr<ProxyTaglio> proxy_;
   std::unique_ptr<DatabaseServer> modello_;
@@ -242,6 +255,78 @@ void TaglioStampa::Percorri(bool restaGiu) {
 }
 
 TEST_F(TaglioStampa, TheFirstPrintWithItsPosting) { Percorri(false); }
+
+// Two DDTs in the queue, each its own unit of work: a cut in the first one's
+// print leaves the second to the connection taken up again. At each point
+// every DDT is either printed (with its PDF, told as such when its request
+// stayed) or not printed (queued, no PDF, and its failure told), no lock
+// stays, and the print asked again leaves the clean run's tables.
+TEST_F(TaglioStampa, TwoDdtsInTheQueue) {
+  // A DDT whose print failed prints at the retry, after the other: the
+  // numbers (and the movements') then go in that order, as a clean run of
+  // the queue the other way round gives them.
+  coda_ = {kDdtInterno, kDdtModificabile};
+  Fresca();
+  Stampa();
+  ASSERT_TRUE(messaggi_.empty()) << Detti();
+  const std::string dopoAlContrario = Foto();
+  coda_ = {kDdtModificabile, kDdtInterno};
+  Fresca();
+  proxy_->Arma(0);
+  Stampa();
+  const long n = proxy_->Contati();
+  const std::vector<long> commit = proxy_->Commit();
+  const std::string dopo = Foto();
+  const std::vector<std::string> pdf = Pdf();
+  ASSERT_TRUE(messaggi_.empty()) << Detti();
+  ASSERT_EQ(pdf.size(), 2u);
+  ASSERT_EQ(commit.size(), 2u);
+  for (long punto : PuntiTaglio(n, commit, 2, 4)) {
+    SCOPED_TRACE("due DDT, taglio al messaggio " + std::to_string(punto) + " di " + std::to_string(n));
+    Fresca();
+    proxy_->Arma(punto);
+    Stampa();
+    const auto [tagliato, ultimo, alCommit] = proxy_->Disarma();
+    const std::string detto = Detti();
+    EXPECT_TRUE(tagliato) << "fewer messages than the clean run";
+    EXPECT_EQ(Lock(), 0) << "a lock left; told: " << detto;
+    EXPECT_FALSE(Detto(kNonSo)) << "the network back, yet told it cannot know: " << detto;
+    const std::vector<std::string> scritti = Pdf();
+    for (long numRif : coda_) {
+      const std::string ddt = "DDT " + std::to_string(kAnno) + "/" + std::to_string(numRif);
+      const long numero = Numero(numRif);
+      const bool pdfScritto =
+          std::find(scritti.begin(), scritti.end(), "DDT_" + std::to_string(kAnno) + "_" + std::to_string(numero) +
+                                                        ".pdf") != scritti.end();
+      const bool toldFailed = Detto("Stampa del " + ddt + " non riuscita") || Detto("Stampa dei DDT non riuscita");
+      if (numero == 0) {
+        EXPECT_TRUE(InCoda(numRif)) << ddt << " not printed and out of the queue; told: " << detto;
+        EXPECT_TRUE(toldFailed) << ddt << " not printed, and not told; told: " << detto;
+      } else {
+        EXPECT_TRUE(pdfScritto) << ddt << " numbered " << numero << " without its PDF; told: " << detto;
+        if (InCoda(numRif)) {
+          EXPECT_TRUE(Detto(kStampatoMa + std::string(" ") + std::to_string(numero)))
+              << ddt << " printed and still queued; told: " << detto;
+        } else {
+          EXPECT_FALSE(toldFailed) << ddt << " printed, yet told: " << detto;
+        }
+      }
+    }
+    if (!messaggi_.empty() || Foto() != dopo) {
+      messaggi_.clear();
+      Stampa();
+      EXPECT_TRUE(messaggi_.empty()) << "the print again: " << Detti();
+    }
+    const std::string finale = Foto();
+    EXPECT_TRUE(finale == dopo || finale == dopoAlContrario) << "the retry is not the clean run; last message at the cut: " << ultimo << "\n"
+                                << DifferenzaFoto(dopo, finale) << "told at the cut: " << detto
+                                << "\ntold at the retry: " << Detti();
+    EXPECT_EQ(Lock(), 0);
+    EXPECT_EQ(Pdf(), pdf);
+    std::fprintf(stderr, "TAGLIO due DDT %ld/%ld [%s] %s | ripetuto: %s\n", punto, n, ultimo.substr(0, 60).c_str(),
+                 detto.c_str(), finale == dopo || finale == dopoAlContrario ? "ok" : "DIVERSO");
+  }
+}
 TEST_F(TaglioStampa, TheFirstPrintWithItsPostingTheNetworkStayingDown) { Percorri(true); }
 
 // The answer to the commit lost, and the network still down when the print
