@@ -13,6 +13,7 @@ set(_costi
   [==[Motori/PropagaTransazione.AStepThatFailsLeavesHeaderLinesAndLevelRowsAsBefore/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 26.1
   [==[Motori/StampaNuovoDdt.TheFootKeepsTheLastLineAndEveryPageItsTransportData/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 22.1
   [==[Motori/StampaNuovoDdt.TheFootKeepsTheLastLineAndEveryPageItsTransportData/SQLite  # GetParam() = 4-byte object <00-00 00-00>]==] 20.4
+  [==[TaglioStampa.TwoDdtsInTheQueue]==] 20.0
   [==[Scenario.AWorkingDayOnTheServer]==] 19.3
   [==[DdtMsg.BadNumbersAreNamed]==] 17.1
   [==[GuastiDisco.DuplicateEio]==] 17.0
@@ -24,6 +25,7 @@ set(_costi
   [==[GuastiDisco.RestoreDiskFull]==] 14.0
   [==[GuastiDisco.RestoreEio]==] 13.9
   [==[Motori/IncollaProcessi.AProgramKilledWhileMovingLinesLeavesTheCommittedRowsWhole/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 13.2
+  [==[TaglioStampa.TheFirstPrintWithItsPosting]==] 13.2
   [==[InserimentoQt.ALineInsertedInTheMiddleStaysThereWhateverWindowOpensOnTheWay]==] 13.1
   [==[Scenario.WindowsUnderTheirChildOnTheServer]==] 12.9
   [==[GuastiDisco.LinesCommitDiskFull]==] 12.8
@@ -71,6 +73,7 @@ set(_costi
   [==[StatoCambiatoQt.BackAtTheFrontTheHeaderShowsTheDdtPrintedOnTheServer]==] 8.6
   [==[ChiaveListaCancellaQt.TheListClosedWithItsOwnChiudiOpensAgainOnTheServer]==] 8.6
   [==[1280x800.ImpaginazioneMessaggi.EveryMessageOfTheProgramShowsWhole]==] 8.6
+  [==[TaglioStampa.TheFirstPrintWithItsPostingTheNetworkStayingDown]==] 8.6
   [==[SalvaQt.AnUnknownVatCodeIsNotSavedOnSQLite]==] 8.5
   [==[InserimentoQt.OnANewDdtALineInsertedAfterTheLotWindowStaysInTheMiddle]==] 8.5
   [==[DicIntenti.OnlyANumberOtherThanTheStoredOneAddsTheDdtsTotal]==] 8.5

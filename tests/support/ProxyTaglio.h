@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -136,6 +137,31 @@ class ProxyTaglio {
     std::lock_guard<std::mutex> g(m_);
     return alCommit_;
   }
+  // What the last arming met, read once the action is over: whether the
+  // cut took place, the message the server got last before it, and whether
+  // that held a COMMIT. The proxy then only counts again.
+  struct Taglio {
+    bool avvenuto = false;
+    std::string ultimo;
+    bool alCommit = false;
+  };
+  Taglio Disarma() {
+    Taglio t{Tagliato(), MessaggioAlTaglio(), TaglioAlCommit()};
+    Arma(0);
+    return t;
+  }
+  // Waits until every connection the program opened through the proxy is
+  // closed and all it sent is counted: the last messages of a program that
+  // ends (the goodbye of each connection) reach the proxy after the program
+  // went on. False when some connection is still open after `ms`.
+  bool AttendiChiuse(int ms = 10000) const {
+    const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (aperte_.load() > 0) {
+      if (std::chrono::steady_clock::now() > fine) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+  }
   // The cut took place since the last arming.
   bool Tagliato() const {
     std::lock_guard<std::mutex> g(m_);
@@ -211,6 +237,7 @@ class ProxyTaglio {
     coppia->cliente = c;
     coppia->server = s;
     coppie_.push_back(std::move(coppia));
+    aperte_ = static_cast<int>(coppie_.size());
   }
 
   // The program's bytes: forwarded up to the end of the message that
@@ -367,6 +394,7 @@ class ProxyTaglio {
       }
       if (fds[1].revents & POLLIN) Accetta();
       std::erase_if(coppie_, [](const std::unique_ptr<Coppia>& c) { return c->cliente < 0 && c->server < 0; });
+      aperte_ = static_cast<int>(coppie_.size());
     }
   }
 
@@ -377,6 +405,7 @@ class ProxyTaglio {
   std::atomic<bool> fine_{false};
   std::thread thread_;
   std::vector<std::unique_ptr<Coppia>> coppie_;  // the loop's own
+  std::atomic<int> aperte_{0};                   // how many of them, for the test's thread
   mutable std::mutex m_;
   long contati_ = 0;
   long taglioA_ = 0;

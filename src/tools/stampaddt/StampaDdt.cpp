@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -287,10 +288,13 @@ enum class Prima {
 // `inUso` is set when the DDT's own lock was refused: another user has it
 // open, which no second try mends. The request's queue row goes in the
 // same transaction: a print stored never stays queued (a printer job or
-// mail that then fails queues it again).
+// mail that then fails queues it again). `commitIncerto` when the
+// connection was lost at the commit itself (`e.numero` and the PDF then
+// kept, for the caller to read the DDT again).
 Prima PrimaStampa(dati::GestDatabase& db, const std::string& conn, const Richiesta& r, const vb::Date& dataLavoro,
                   const StatoDdt& prima, const std::string& utente, const std::string& programma,
-                  const stampa::OpzioniStampa& o, const std::string& cartella, bool diversi, Esito& e, bool& inUso) {
+                  const stampa::OpzioniStampa& o, const std::string& cartella, bool diversi, Esito& e, bool& inUso,
+                  bool& commitIncerto) {
   e.numero = 0;
   e.errore.clear();
   utilprg::Transazione t;
@@ -310,17 +314,62 @@ Prima PrimaStampa(dati::GestDatabase& db, const std::string& conn, const Richies
     e.motivo = Motivo::Pdf;
     return Prima::PdfNonScritto;
   }
-  // From the PDF written on, a failure undoes the print: the PDF goes too.
+  // From the PDF written on, a failure undoes the print: the PDF goes too,
+  // so that no page keeps a number the DDT does not hold.
+  bool confermando = false;
   try {
     CancellaRichiesta(db, conn, utente, programma, r);
     SbloccaDdt(db, conn, r.anno, r.numRif);
+    confermando = true;
     t.Conferma();
+  } catch (const vb::Errore& err) {
+    // The answer to the commit lost with the connection: the caller reads
+    // the DDT again to learn whether it went through, the PDF kept till then.
+    if (confermando && err.Number() == dati::ErrConnessioneServer) {
+      commitIncerto = true;
+      throw;
+    }
+    std::remove(e.filePdf.c_str());
+    e.numero = 0;
+    throw;
   } catch (...) {
     std::remove(e.filePdf.c_str());
     e.numero = 0;
     throw;
   }
   return Prima::Fatta;
+}
+
+// After a commit whose answer went with the connection: the DDT read again
+// on the connection taken up again. True when it holds the number the
+// print gave it (the commit went through), false when it does not (rolled
+// back), nothing when it cannot be read (the server still out of reach).
+std::optional<bool> NumeroRegistrato(dati::GestDatabase& db, const std::string& conn, const Richiesta& r,
+                                     long numero) {
+  try {
+    const StatoDdt s = LeggiStato(db, conn, r.anno, r.numRif);
+    return Stampato(s) && s.numDoc == numero;
+  } catch (const vb::Errore& err) {
+    dati::RegistraGuasto("Stampa DDT",
+                         "DDT " + std::to_string(r.anno) + "/" + std::to_string(r.numRif) +
+                             " non riletto dopo la perdita della connessione",
+                         err.Description());
+    return std::nullopt;
+  }
+}
+
+// The request deleted once its DDT is done. A connection lost at that
+// moment (the delete may or may not have reached the server) is taken up
+// again by the next call, and deleting again is harmless: one more try
+// before the user is told.
+void ChiudiRichiesta(dati::GestDatabase& db, const std::string& conn, const std::string& utente,
+                     const std::string& programma, const Richiesta& r) {
+  try {
+    CancellaRichiesta(db, conn, utente, programma, r);
+  } catch (const vb::Errore& err) {
+    if (err.Number() != dati::ErrConnessioneServer) throw;
+    CancellaRichiesta(db, conn, utente, programma, r);
+  }
 }
 
 // A failure of a first print's transaction that another print program's
@@ -529,9 +578,10 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
     // posting on the same stock rows) is run again from a fresh reading:
     // that conflict is the program's to resolve, not the user's.
     for (int prova = 1; tipoStampa == 1 && !Stampato(prima); ++prova) {
-      bool inUso = false;
+      bool inUso = false, commitIncerto = false;
       try {
-        switch (PrimaStampa(db, conn, r, dataLavoro, prima, utente, programma, o, cartella, diversi, e, inUso)) {
+        switch (PrimaStampa(db, conn, r, dataLavoro, prima, utente, programma, o, cartella, diversi, e, inUso,
+                            commitIncerto)) {
           case Prima::Fatta:
             numerato = true;
             break;
@@ -543,6 +593,21 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
         }
         break;
       } catch (const vb::Errore& err) {
+        if (commitIncerto) {
+          const std::optional<bool> registrato = NumeroRegistrato(db, conn, r, e.numero);
+          if (registrato == true) {
+            numerato = true;
+            break;
+          }
+          std::remove(e.filePdf.c_str());
+          e.numero = 0;
+          // Read again and not there: the server undid it, nothing is stored.
+          if (registrato == false)
+            vb::Solleva(dati::ErrConnessioneServer,
+                        "Connessione al server del database persa durante la registrazione della stampa: il DDT "
+                        "non è stato numerato e nulla è stato salvato");
+          throw;
+        }
         // Rolled back: the number taken inside went with it.
         e.numero = 0;
         if (inUso || prova >= Tentativi(err)) throw;
@@ -585,7 +650,27 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
       if (numerato) Riaccoda(db, conn, utente, programma, r, accodata, e);
       return e;
     }
-    if (!numerato) CancellaRichiesta(db, conn, utente, programma, r);
+    // A first print left the queue with its commit; a reprint leaves it now.
+    if (!numerato) {
+      try {
+        ChiudiRichiesta(db, conn, utente, programma, r);
+      } catch (const vb::Errore& err) {
+        if (err.Number() != dati::ErrConnessioneServer) throw;
+        // The DDT is printed and its page written: only whether its request
+        // left the queue is in doubt, and the DDT program asks about a
+        // request left there at its next print.
+        dati::RegistraGuasto("Stampa DDT",
+                             "Richiesta del DDT " + std::to_string(r.anno) + "/" + std::to_string(r.numRif) +
+                                 " forse rimasta in coda",
+                             err.Description());
+        const std::string inDubbio =
+            "il DDT è stampato" + (e.numero > 0 ? " con il numero " + std::to_string(e.numero) : std::string()) +
+            ", ma la sua richiesta di stampa potrebbe essere rimasta in coda: la connessione al server del database "
+            "si è interrotta. Se alla prossima stampa viene chiesto se cancellare le stampe non concluse, "
+            "rispondere «Si».";
+        e.avviso = e.avviso.empty() ? inDubbio : e.avviso + " " + inDubbio;
+      }
+    }
   } catch (const vb::Errore& err) {
     // A DDT in use is refused with the lock's own words.
     e.motivo = err.Number() == dati::ErrBloccato ? Motivo::InUso : Motivo::Altro;

@@ -29,6 +29,7 @@
 #include "platform/dati/Transazioni.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/ui/Headless.h"
+#include "support/FotoServer.h"
 #include "support/ProxyTaglio.h"
 
 namespace prova {
@@ -70,14 +71,7 @@ class TaglioServer : public RigheProva {
     Param("Mag.GesTaglie", "S");
     ParPers("Ddt", "DicIntentiValDef", "N");
     proxy_ = std::make_unique<ProxyTaglio>(std::stoi(AttributoConnessione(ConnessioneServer(), "PORT")));
-    // The demo company once; each point starts from a copy of it.
-    modello_ = std::make_unique<DatabaseServer>();
-    {
-      dati::GestDatabase db;
-      const std::string k = db.ApriDatabase("", 0, false, false, modello_->Connessione());
-      dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
-      dati::CreaDittaDemo(db, k);
-    }
+    modello_ = ModelloDemo();
   }
   void TearDown() override {
     Chiudi();
@@ -125,25 +119,12 @@ class TaglioServer : public RigheProva {
     messaggi_.clear();
   }
 
-  // Every row of the company, read on a connection of the test's own; the
-  // locks, which hold times and processes, as the user's count. The working
-  // copies of the lines (the tables ending in "App") are left out, as the
-  // write-fault sweep leaves them out: scratch rows of the window, which the
-  // next opening replaces; emptying them after a commit that went through is
-  // tidying up, and a cut there leaves the stored tables as after.
+  // Every row of the company (FotoServer.h); the locks, which hold times
+  // and processes, as the user's count. Emptying the working copies of the
+  // lines after a commit that went through is tidying up: a cut there
+  // leaves the stored tables as after.
   std::string Foto(bool conLock) {
-    std::string out;
-    const dati::Risultato tabelle = diretta_->Interroga(
-        "SELECT table_name::text FROM information_schema.tables WHERE table_schema = 'public' ORDER BY 1");
-    for (const auto& r : tabelle.righe) {
-      const std::string t = r.at(0).ToString();
-      if (vb::UgualeTesto(t, "LockGest")) continue;
-      if (t.size() > 3 && vb::UgualeTesto(t.substr(t.size() - 3), "app")) continue;
-      const dati::Risultato righe =
-          diretta_->Interroga("SELECT coalesce(string_agg(x, E'\\n' ORDER BY x), '') FROM (SELECT r::text AS x FROM \"" +
-                              t + "\" r) s");
-      out += "== " + t + "\n" + righe.righe.at(0).at(0).ToString() + "\n";
-    }
+    std::string out = FotoServer(*diretta_);
     if (conLock) out += "== LockGest di mario: " + std::to_string(LockUtente()) + "\n";
     return out;
   }
@@ -151,61 +132,14 @@ class TaglioServer : public RigheProva {
     return diretta_->Interroga("SELECT count(*)::int FROM lockgest WHERE utente = 'mario'").righe.at(0).at(0).ToLong();
   }
 
-  static std::string Differenza(const std::string& a, const std::string& b) {
-    std::vector<std::string> la = vb::Split(a, "\n"), lb = vb::Split(b, "\n");
-    std::set<std::string> sa(la.begin(), la.end()), sb(lb.begin(), lb.end());
-    std::string out;
-    int n = 0;
-    for (const auto& x : la)
-      if (!sb.count(x) && n++ < 6) out += "  - " + x.substr(0, 200) + "\n";
-    for (const auto& x : lb)
-      if (!sa.count(x) && n++ < 12) out += "  + " + x.substr(0, 200) + "\n";
-    return out;
-  }
+  static std::string Differenza(const std::string& a, const std::string& b) { return DifferenzaFoto(a, b); }
 
-  bool Detto(const std::string& parte) const {
-    for (const auto& m : messaggi_)
-      if (m.find(parte) != std::string::npos) return true;
-    return false;
-  }
-  // What the user read, on one line.
-  std::string Detti() const {
-    std::string out;
-    for (const auto& m : messaggi_) {
-      std::string r = m;
-      for (char& c : r)
-        if (c == '\r' || c == '\n') c = ' ';
-      out += (out.empty() ? "" : " / ") + r;
-    }
-    return out;
-  }
+  bool Detto(const std::string& parte) const { return DettoIn(messaggi_, parte); }
+  std::string Detti() const { return InUnaRiga(messaggi_); }
   bool DettoNegativo() const {
     for (const char* p : kNegativi)
       if (Detto(p)) return true;
     return false;
-  }
-
-  // The points of an action of n messages to cut at: all of them with
-  // DDT_TAGLIO_TUTTI=1, else a spread with the commits, the messages just
-  // before and after them (dopoCommit after), and the last few.
-  static std::vector<long> Punti(long n, const std::vector<long>& commit, long dopoCommit) {
-    std::vector<long> out;
-    if (const char* scelti = std::getenv("DDT_TAGLIO_PUNTI"); scelti && *scelti) {
-      for (const std::string& t : vb::Split(scelti, ","))
-        if (const long i = std::atol(t.c_str()); i >= 1 && i <= n) out.push_back(i);
-      return out;
-    }
-    const char* tutti = std::getenv("DDT_TAGLIO_TUTTI");
-    if (tutti && std::string(tutti) == "1") {
-      for (long i = 1; i <= n; ++i) out.push_back(i);
-      return out;
-    }
-    std::set<long> s;
-    for (int k = 0; k < 8; ++k) s.insert(1 + (n - 1) * k / 8);
-    for (long i = std::max(1L, n - 3); i <= n; ++i) s.insert(i);
-    for (long c : commit)
-      for (long i = std::max(1L, c - 1); i <= std::min(n, c + dopoCommit); ++i) s.insert(i);
-    return {s.begin(), s.end()};
   }
 
   void Percorri(const Azione& a) {
@@ -224,7 +158,7 @@ class TaglioServer : public RigheProva {
     ASSERT_FALSE(DettoNegativo()) << a.nome << ": " << vb::Join(messaggi_, " / ");
     const std::string dopoSenzaLock = Foto(false);
 
-    for (long punto : Punti(n, commit, a.dopoCommit)) {
+    for (long punto : PuntiTaglio(n, commit, a.dopoCommit)) {
       SCOPED_TRACE(std::string(a.nome) + ", taglio al messaggio " + std::to_string(punto) + " di " +
                    std::to_string(n));
       Fresca();
@@ -232,10 +166,7 @@ class TaglioServer : public RigheProva {
       messaggi_.clear();
       proxy_->Arma(punto);
       a.esegui();
-      const bool tagliato = proxy_->Tagliato();
-      const std::string ultimo = proxy_->MessaggioAlTaglio();
-      const bool alCommit = proxy_->TaglioAlCommit();
-      proxy_->Arma(0);
+      const auto [tagliato, ultimo, alCommit] = proxy_->Disarma();
       const std::string detto = Detti();
       EXPECT_TRUE(tagliato) << "fewer messages than the clean run";
       const std::string ora = Foto(false);

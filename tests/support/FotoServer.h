@@ -1,0 +1,110 @@
+#pragma once
+// What the sweeps of the cut connection (ProxyTaglio.h) start from and
+// compare: the demo company on the test server, every row of a company
+// there read on a connection of the test's own,
+// the difference of two such pictures in a few lines, what the user read,
+// and the points of an action to cut at.
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/dati/DittaDemo.h"
+#include "platform/dati/GestDatabase.h"
+#include "platform/dati/Motore.h"
+#include "platform/dati/Schema.h"
+#include "platform/dati/ServerDiProva.h"
+#include "platform/linguaggio/Testo.h"
+
+namespace prova {
+
+// The demo company, made once on the test server: each point of a sweep
+// starts from a copy of it (DatabaseServer's model).
+inline std::unique_ptr<DatabaseServer> ModelloDemo() {
+  auto modello = std::make_unique<DatabaseServer>();
+  dati::GestDatabase db;
+  const std::string k = db.ApriDatabase("", 0, false, false, modello->Connessione());
+  dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
+  dati::CreaDittaDemo(db, k);
+  db.ChiudiDatabase(k);
+  return modello;
+}
+
+// Every table's rows, sorted, table by table. LockGest is left out (each
+// sweep counts the locks its way: they hold times and processes), and so
+// are the working copies of the lines (the tables ending in "App"):
+// scratch rows of the line window, which its next opening replaces.
+inline std::string FotoServer(dati::Connessione& c) {
+  std::string out;
+  const dati::Risultato tabelle =
+      c.Interroga("SELECT table_name::text FROM information_schema.tables WHERE table_schema = 'public' ORDER BY 1");
+  for (const auto& r : tabelle.righe) {
+    const std::string t = r.at(0).ToString();
+    if (vb::UgualeTesto(t, "LockGest")) continue;
+    if (t.size() > 3 && vb::UgualeTesto(t.substr(t.size() - 3), "app")) continue;
+    const dati::Risultato righe = c.Interroga(
+        "SELECT coalesce(string_agg(x, E'\\n' ORDER BY x), '') FROM (SELECT r::text AS x FROM \"" + t + "\" r) s");
+    out += "== " + t + "\n" + righe.righe.at(0).at(0).ToString() + "\n";
+  }
+  return out;
+}
+
+// The lines only one of two pictures holds, a few of each.
+inline std::string DifferenzaFoto(const std::string& a, const std::string& b) {
+  std::vector<std::string> la = vb::Split(a, "\n"), lb = vb::Split(b, "\n");
+  std::set<std::string> sa(la.begin(), la.end()), sb(lb.begin(), lb.end());
+  std::string out;
+  int n = 0;
+  for (const auto& x : la)
+    if (!sb.count(x) && n++ < 6) out += "  - " + x.substr(0, 200) + "\n";
+  for (const auto& x : lb)
+    if (!sa.count(x) && n++ < 12) out += "  + " + x.substr(0, 200) + "\n";
+  return out;
+}
+
+// Whether a message the user read holds `parte`.
+inline bool DettoIn(const std::vector<std::string>& messaggi, const std::string& parte) {
+  for (const auto& m : messaggi)
+    if (m.find(parte) != std::string::npos) return true;
+  return false;
+}
+
+// What the user read, on one line.
+inline std::string InUnaRiga(const std::vector<std::string>& messaggi) {
+  std::string out;
+  for (const auto& m : messaggi) {
+    std::string r = m;
+    for (char& c : r)
+      if (c == '\r' || c == '\n') c = ' ';
+    out += (out.empty() ? "" : " / ") + r;
+  }
+  return out;
+}
+
+// The points of an action of n messages to cut at: those of
+// DDT_TAGLIO_PUNTI=3,17 when set; all of them with DDT_TAGLIO_TUTTI=1; else
+// a spread of `tratti` points with the commits, the messages just before
+// and after them (dopoCommit after), and the last few.
+inline std::vector<long> PuntiTaglio(long n, const std::vector<long>& commit, long dopoCommit, int tratti = 8) {
+  std::vector<long> out;
+  if (const char* scelti = std::getenv("DDT_TAGLIO_PUNTI"); scelti && *scelti) {
+    for (const std::string& t : vb::Split(scelti, ","))
+      if (const long i = std::atol(t.c_str()); i >= 1 && i <= n) out.push_back(i);
+    return out;
+  }
+  const char* tutti = std::getenv("DDT_TAGLIO_TUTTI");
+  if (tutti && std::string(tutti) == "1") {
+    for (long i = 1; i <= n; ++i) out.push_back(i);
+    return out;
+  }
+  std::set<long> s;
+  for (int k = 0; k < tratti; ++k) s.insert(1 + (n - 1) * k / tratti);
+  for (long i = std::max(1L, n - 3); i <= n; ++i) s.insert(i);
+  for (long c : commit)
+    for (long i = std::max(1L, c - 1); i <= std::min(n, c + dopoCommit); ++i) s.insert(i);
+  return {s.begin(), s.end()};
+}
+
+}  // namespace prova

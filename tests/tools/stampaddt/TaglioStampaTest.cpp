@@ -1,0 +1,369 @@
+// The connection to the server cut after each of the print program's
+// messages in turn while it prints a DDT for the first time: it connects,
+// reads its queue, numbers the DDT and posts its movement under the DDT's
+// lock with the PDF, and deletes the request. A clean run counts the
+// messages; then, for each point, on a fresh copy of the demo company with
+// the same request queued, the cable is cut right after that message
+// (tests/support/ProxyTaglio.h), the network back at once or staying down
+// until the print is asked again. At each point the tables are as before
+// the print, as after it, or the DDT printed with its request still queued
+// (told so); no lock is left; the user read the truth ("non riuscita"
+// never for a print that was done, a failure never in silence, "Non è
+// possibile sapere" only when the answer to the commit itself was lost and
+// the network down kept the program from reading the DDT again); a PDF is
+// left only for a DDT that holds its number; and the print asked again,
+// once the cable is whole, leaves exactly the clean run's tables and the PDF.
+//
+// CTest runs a spread of points; DDT_TAGLIO_TUTTI=1 runs every point
+// (scripts/taglio_server.sh), DDT_TAGLIO_PUNTI=3,17 only those.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/Globali.h"
+#include "platform/dati/DittaDemo.h"
+#include "platform/dati/GestDatabase.h"
+#include "platform/dati/ServerDiProva.h"
+#include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/Testo.h"
+#include "support/CartellaTemp.h"
+#include "support/FotoServer.h"
+#include "support/ProxyTaglio.h"
+#include "tools/stampaddt/MovimentoDdt.h"
+#include "tools/stampaddt/StampaDdt.h"
+
+namespace prova {
+namespace {
+
+using namespace dati::demo;
+
+const char* const kUtente = "mario";
+const char* const kProgramma = "DDTW1";
+const char* const kNonSo = "Non è possibile sapere";
+// What the user may read of a print that was not done.
+const char* const kNegativi[] = {"non riuscit", "non è stato", "non eseguit", "Non è possibile sapere"};
+// What the user reads of a DDT printed whose request may have stayed queued.
+const char* const kStampatoMa = "il DDT è stampato con il numero";
+
+class TaglioStampa : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AzzeraGlobali();
+    if (ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+    parametri_ = {{"Ditta.RagSoc", "Velnor Demo Srl"}, {"Ditta.PartIva", "04567890231"},
+                  {"Mag.NumDecQta", "2"},              {"Mag.GesTaglie", "S"}};
+    G().gfLeggiParam = [this](const std::string& nome, const vb::Variant& def) {
+      auto it = parametri_.find(nome);
+      return it == parametri_.end() ? def : vb::Variant(it->second);
+    };
+    proxy_ = std::make_unique<ProxyTaglio>(std::stoi(AttributoConnessione(ConnessioneServer(), "PORT")));
+    modello_ = ModelloDemo();
+  }
+  void TearDown() override {
+    diretta_.reset();
+    server_.reset();
+    modello_.reset();
+    proxy_.reset();
+    AzzeraGlobali();
+  }
+
+  // A fresh copy of the demo company with the print of the DDTs of coda_
+  // queued, as the DDT program's "Stampa" leaves it, and an empty folder
+  // for the PDFs.
+  void Fresca() {
+    diretta_.reset();
+    server_ = std::make_unique<DatabaseServer>(modello_->Nome());
+    diretta_ = server_->Apri(false);
+    Accoda();
+    cartella_ = dir_.Percorso("stampe" + std::to_string(++giro_));
+    std::filesystem::create_directories(cartella_);
+    messaggi_.clear();
+  }
+
+  void Percorri(bool restaGiu);
+  // The requests of coda_, asked in its order (a minute apart).
+  void Accoda() {
+    int minuto = 0;
+    for (long numRif : coda_)
+      diretta_->Esegui(
+          std::string("Insert Into DocDaElab (Utente, Programma, Anno, NumReg, DataOraEvas, Comando) Values ('") +
+          kUtente + "', '" + kProgramma + "', " + std::to_string(kAnno) + ", " + std::to_string(numRif) +
+          ", '2026-12-10 10:" + std::to_string(10 + minuto++) + ":00', 'S')");
+  }
+  bool InCoda(long numRif) {
+    return diretta_
+               ->Interroga("SELECT count(*)::int FROM docdaelab WHERE anno = " + std::to_string(kAnno) +
+                           " AND numreg = " + std::to_string(numRif))
+               .righe.at(0)
+               .at(0)
+               .ToLong() > 0;
+  }
+
+  // The print program's run, as ddt-stampa does it: its own connection
+  // (through the proxy), the queue read, each request printed, what failed
+  // told to the user; the connection closed at the end.
+  void Stampa() {
+    G().goDbAzienda = std::make_shared<dati::GestDatabase>();
+    dati::GestDatabase& db = *G().goDbAzienda;
+    try {
+      const std::string conn = db.ApriDatabase("", 0, false, false, proxy_->Connessione(server_->Connessione()));
+      G().gsConnAzienda = conn;
+      stampaddt::LeggiImpostazioniMagazzino();
+      stampa::OpzioniStampa o;
+      o.CodStampa = "StaDDT";
+      const auto coda = stampaddt::LeggiCoda(db, conn, kUtente, kProgramma);
+      for (const auto& r : coda) {
+        const stampaddt::Esito e = stampaddt::StampaRichiesta(db, conn, kUtente, kProgramma, 1, oggi_, o, cartella_,
+                                                              r, coda.size() > 1);
+        if (!e.errore.empty())
+          messaggi_.push_back(stampaddt::MessaggioStampaFallita(r, e));
+        else if (!e.avviso.empty())
+          messaggi_.push_back("DDT " + std::to_string(e.numero > 0 ? e.numero : r.numRif) + ": " + e.avviso);
+      }
+      db.ChiudiDatabase(conn);
+    } catch (const vb::Errore& e) {
+      messaggi_.push_back("Stampa dei DDT non riuscita:\r\n" + e.Description() + "\r\n\r\n" +
+                          stampaddt::RestaInCoda(0));
+    }
+    G().goDbAzienda.reset();
+    G().gsConnAzienda.clear();
+    EXPECT_TRUE(proxy_->AttendiChiuse()) << "the print program's connections still open";
+  }
+
+  std::string Foto() { return FotoServer(*diretta_); }
+  long Movimenti() { return diretta_->Interroga("SELECT count(*)::int FROM movmagtes").righe.at(0).at(0).ToLong(); }
+  long Lock() { return diretta_->Interroga("SELECT count(*)::int FROM lockgest").righe.at(0).at(0).ToLong(); }
+  std::vector<std::string> Pdf() const {
+    std::vector<std::string> out;
+    for (const auto& f : std::filesystem::directory_iterator(cartella_)) out.push_back(f.path().filename().string());
+    return out;
+  }
+  // The DDT's printed number, 0 while it has none.
+  long Numero(long numRif = kDdtModificabile) {
+    const dati::Risultato r = diretta_->Interroga("SELECT coalesce(numdoc, 0)::int FROM ddttest WHERE anno = " +
+                                                  std::to_string(kAnno) + " AND numrif = " + std::to_string(numRif));
+    return r.righe.at(0).at(0).ToLong();
+  }
+
+  bool Detto(const std::string& parte) const { return DettoIn(messaggi_, parte); }
+  std::string Detti() const { return InUnaRiga(messaggi_); }
+
+  std::map<std::string, std::string> parametri_;
+  CartellaTemp dir_{"taglio_stampa"};
+  std::string cartella_;
+  int giro_ = 0;
+  std::vector<long> coda_{kDdtModificabile};  // the DDTs whose print is queued
+  std::vector<std::string> messaggi_;
+  std::unique_ptr<ProxyTaglio> proxy_;
+  std::unique_ptr<DatabaseServer> modello_;
+  std::unique_ptr<DatabaseServer> server_;
+  std::unique_ptr<dati::Connessione> diretta_;
+  const vb::Date oggi_ = vb::Date::FromYmd(2026, 12, 10);
+};
+
+// The sweep; with `restaGiu` the network stays down after the cut until
+// the print is asked again.
+void TaglioStampa::Percorri(bool restaGiu) {
+  // The clean run.
+  Fresca();
+  const std::string prima = Foto();
+  const long movimentiPrima = Movimenti();
+  proxy_->Arma(0);
+  Stampa();
+  const long n = proxy_->Contati();
+  const std::vector<long> commit = proxy_->Commit();
+  const std::string dopo = Foto();
+  const long numero = Numero();
+  const std::vector<std::string> pdf = Pdf();
+  ASSERT_TRUE(messaggi_.empty()) << Detti();
+  ASSERT_GT(numero, 0);
+  ASSERT_EQ(pdf.size(), 1u);
+  ASSERT_EQ(Lock(), 0);
+  ASSERT_EQ(Movimenti(), movimentiPrima + 1) << "the print posted no movement";
+  // Printed, its request still queued: the clean run's tables with the row
+  // of DocDaElab it started from.
+  const std::string stampatoInCoda = [&] {
+    Accoda();
+    return Foto();
+  }();
+
+  // With the network down only the end differs (what the program can read
+  // back): the spread there is thinner.
+  for (long punto : PuntiTaglio(n, commit, 2, restaGiu ? 2 : 8)) {
+    SCOPED_TRACE("stampa, taglio al messaggio " + std::to_string(punto) + " di " + std::to_string(n));
+    Fresca();
+    proxy_->Arma(punto, restaGiu);
+    Stampa();
+    const auto [tagliato, ultimo, alCommit] = proxy_->Disarma();
+    const std::string detto = Detti();
+    EXPECT_TRUE(tagliato) << "fewer messages than the clean run";
+    const std::string ora = Foto();
+    const bool comePrima = ora == prima, comeDopo = ora == dopo, inCoda = ora == stampatoInCoda;
+    EXPECT_TRUE(comePrima || comeDopo || inCoda) << "neither before nor after; last message: " << ultimo << "\n"
+                                                 << DifferenzaFoto(dopo, ora) << "told: " << detto;
+    EXPECT_EQ(Lock(), 0) << "a lock left; told: " << detto;
+    if (comeDopo) {
+      for (const char* p : kNegativi) {
+        if (std::string(p) != kNonSo) {
+          EXPECT_FALSE(Detto(p)) << "printed, yet told: " << detto;
+        }
+      }
+    }
+    if (comePrima) {
+      EXPECT_FALSE(messaggi_.empty()) << "not printed, and nothing told";
+      EXPECT_FALSE(Detto(kStampatoMa)) << "not printed, yet told it was: " << detto;
+      EXPECT_TRUE(Pdf().empty()) << "a PDF of a DDT without its number: " << vb::Join(Pdf(), ", ");
+    }
+    // A DDT that holds its number has its page, unless the user was told
+    // that whether it does cannot be known.
+    if (Numero() > 0 && !Detto(kNonSo)) {
+      EXPECT_EQ(Pdf(), pdf) << "numbered, its PDF not there; told: " << detto;
+    }
+    if (inCoda) {
+      EXPECT_TRUE(Detto(kStampatoMa) || (restaGiu && alCommit && Detto(kNonSo)))
+          << "printed and still queued, told: " << detto;
+    }
+    // With the network back at once the program can read whether its
+    // commit went through, and says what it read; with the network down it
+    // cannot know only when the answer to the commit itself was lost.
+    if (Detto(kNonSo)) {
+      EXPECT_TRUE(restaGiu && alCommit) << "told it cannot know, the last message being " << ultimo
+                                        << (alCommit ? " (the commit)" : "") << "; told: " << detto;
+    }
+    // The user, told the print failed or not all done, prints again.
+    if (!comeDopo || !messaggi_.empty()) {
+      messaggi_.clear();
+      Stampa();
+      EXPECT_TRUE(messaggi_.empty()) << "the print again: " << Detti();
+    }
+    const std::string finale = Foto();
+    EXPECT_TRUE(finale == dopo) << "the retry is not the clean run; last message at the cut: " << ultimo << "\n"
+                                << DifferenzaFoto(dopo, finale) << "told at the cut: " << detto
+                                << "\ntold at the retry: " << Detti();
+    EXPECT_EQ(Lock(), 0);
+    EXPECT_EQ(Pdf(), pdf);
+    std::fprintf(stderr, "TAGLIO stampa%s %ld/%ld [%s] %s | %s | ripetuto: %s\n", restaGiu ? " (rete giù)" : "", punto, n, ultimo.substr(0, 60).c_str(),
+                 comePrima ? "prima" : comeDopo ? "dopo" : inCoda ? "in coda" : "ALTRO", detto.c_str(),
+                 finale == dopo ? "ok" : "DIVERSO");
+  }
+}
+
+TEST_F(TaglioStampa, TheFirstPrintWithItsPosting) { Percorri(false); }
+
+// Two DDTs in the queue, each its own unit of work: a cut in the first one's
+// print leaves the second to the connection taken up again. At each point
+// every DDT is either printed (with its PDF, told as such when its request
+// stayed) or not printed (queued, no PDF, and its failure told), no lock
+// stays, and the print asked again leaves the clean run's tables.
+TEST_F(TaglioStampa, TwoDdtsInTheQueue) {
+  // A DDT whose print failed prints at the retry, after the other: the
+  // numbers (and the movements') then go in that order, as a clean run of
+  // the queue the other way round gives them.
+  coda_ = {kDdtInterno, kDdtModificabile};
+  Fresca();
+  Stampa();
+  ASSERT_TRUE(messaggi_.empty()) << Detti();
+  const std::string dopoAlContrario = Foto();
+  coda_ = {kDdtModificabile, kDdtInterno};
+  Fresca();
+  proxy_->Arma(0);
+  Stampa();
+  const long n = proxy_->Contati();
+  const std::vector<long> commit = proxy_->Commit();
+  const std::string dopo = Foto();
+  const std::vector<std::string> pdf = Pdf();
+  ASSERT_TRUE(messaggi_.empty()) << Detti();
+  ASSERT_EQ(pdf.size(), 2u);
+  ASSERT_EQ(commit.size(), 2u);
+  for (long punto : PuntiTaglio(n, commit, 2, 4)) {
+    SCOPED_TRACE("due DDT, taglio al messaggio " + std::to_string(punto) + " di " + std::to_string(n));
+    Fresca();
+    proxy_->Arma(punto);
+    Stampa();
+    const auto [tagliato, ultimo, alCommit] = proxy_->Disarma();
+    const std::string detto = Detti();
+    EXPECT_TRUE(tagliato) << "fewer messages than the clean run";
+    EXPECT_EQ(Lock(), 0) << "a lock left; told: " << detto;
+    EXPECT_FALSE(Detto(kNonSo)) << "the network back, yet told it cannot know: " << detto;
+    const std::vector<std::string> scritti = Pdf();
+    for (long numRif : coda_) {
+      const std::string ddt = "DDT " + std::to_string(kAnno) + "/" + std::to_string(numRif);
+      const long numero = Numero(numRif);
+      const bool pdfScritto =
+          std::find(scritti.begin(), scritti.end(), "DDT_" + std::to_string(kAnno) + "_" + std::to_string(numero) +
+                                                        ".pdf") != scritti.end();
+      const bool toldFailed = Detto("Stampa del " + ddt + " non riuscita") || Detto("Stampa dei DDT non riuscita");
+      if (numero == 0) {
+        EXPECT_TRUE(InCoda(numRif)) << ddt << " not printed and out of the queue; told: " << detto;
+        EXPECT_TRUE(toldFailed) << ddt << " not printed, and not told; told: " << detto;
+      } else {
+        EXPECT_TRUE(pdfScritto) << ddt << " numbered " << numero << " without its PDF; told: " << detto;
+        if (InCoda(numRif)) {
+          EXPECT_TRUE(Detto(kStampatoMa + std::string(" ") + std::to_string(numero)))
+              << ddt << " printed and still queued; told: " << detto;
+        } else {
+          EXPECT_FALSE(toldFailed) << ddt << " printed, yet told: " << detto;
+        }
+      }
+    }
+    if (!messaggi_.empty() || Foto() != dopo) {
+      messaggi_.clear();
+      Stampa();
+      EXPECT_TRUE(messaggi_.empty()) << "the print again: " << Detti();
+    }
+    const std::string finale = Foto();
+    EXPECT_TRUE(finale == dopo || finale == dopoAlContrario) << "the retry is not the clean run; last message at the cut: " << ultimo << "\n"
+                                << DifferenzaFoto(dopo, finale) << "told at the cut: " << detto
+                                << "\ntold at the retry: " << Detti();
+    EXPECT_EQ(Lock(), 0);
+    EXPECT_EQ(Pdf(), pdf);
+    std::fprintf(stderr, "TAGLIO due DDT %ld/%ld [%s] %s | ripetuto: %s\n", punto, n, ultimo.substr(0, 60).c_str(),
+                 detto.c_str(), finale == dopo || finale == dopoAlContrario ? "ok" : "DIVERSO");
+  }
+}
+TEST_F(TaglioStampa, TheFirstPrintWithItsPostingTheNetworkStayingDown) { Percorri(true); }
+
+// The answer to the commit lost, and the network still down when the print
+// program would read the DDT again: it cannot know whether the DDT took its
+// number. It says so, never that it did or did not; no lock stays; once
+// the network is back the print asked again leaves the clean run's tables
+// and the DDT's PDF.
+TEST_F(TaglioStampa, ACommitWhoseAnswerIsLostWithTheNetworkDownSaysItCannotKnow) {
+  Fresca();
+  proxy_->Arma(0);
+  Stampa();
+  ASSERT_TRUE(messaggi_.empty()) << Detti();
+  const std::vector<long> commit = proxy_->Commit();
+  ASSERT_FALSE(commit.empty());
+  const std::string dopo = Foto();
+  const std::vector<std::string> pdf = Pdf();
+
+  Fresca();
+  proxy_->Arma(commit.back(), true);
+  Stampa();
+  ASSERT_TRUE(proxy_->Tagliato());
+  ASSERT_TRUE(proxy_->TaglioAlCommit()) << proxy_->MessaggioAlTaglio();
+  proxy_->Arma(0);
+  const std::string detto = Detti();
+  EXPECT_TRUE(Detto(kNonSo)) << detto;
+  EXPECT_FALSE(Detto(kStampatoMa)) << detto;
+  EXPECT_FALSE(Detto("non è stato numerato")) << detto;
+  EXPECT_EQ(Lock(), 0);
+
+  messaggi_.clear();
+  Stampa();
+  EXPECT_TRUE(messaggi_.empty()) << Detti();
+  const std::string finale = Foto();
+  EXPECT_TRUE(finale == dopo) << DifferenzaFoto(dopo, finale);
+  EXPECT_EQ(Pdf(), pdf);
+  EXPECT_EQ(Lock(), 0);
+}
+
+}  // namespace
+}  // namespace prova
