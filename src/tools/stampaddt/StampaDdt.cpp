@@ -599,6 +599,13 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
             numerato = true;
             break;
           }
+          // Not readable: the DDT may hold the number and its queue row may
+          // have gone with the commit, so its page stays and nothing is said
+          // either way.
+          if (!registrato.has_value()) {
+            e.incerto = true;
+            throw;
+          }
           std::remove(e.filePdf.c_str());
           e.numero = 0;
           // Read again and not there: the server undid it, nothing is stored.
@@ -705,6 +712,12 @@ std::string MessaggioStampaFallita(const Richiesta& r, const Esito& e) {
       break;
   }
   std::string errore = vb::Trim(e.errore);
+  if (e.incerto)
+    return "Stampa del DDT " + std::to_string(r.anno) + "/" + std::to_string(r.numRif) +
+           ": non si sa se è stata registrata:\r\n" + errore +
+           "\r\n\r\nQuando il server è di nuovo raggiungibile, cercare il DDT: se risulta stampato con il numero " +
+           std::to_string(e.numero) + ", la stampa è conclusa e il suo file PDF è " + e.filePdf +
+           "; altrimenti stamparlo di nuovo.";
   return "Stampa del DDT " + std::to_string(r.anno) + "/" + std::to_string(r.numRif) + " non riuscita:\r\n" +
          errore + "\r\n\r\n" + cosaFare + "\r\n" +
          (e.inCoda ? RestaInCoda(r.anno)

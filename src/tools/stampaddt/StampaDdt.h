@@ -71,6 +71,8 @@ struct Esito {
   bool altrove = false;  // printed meanwhile by another print program: nothing done here
   std::string avviso;    // done, with something the user must know (the printer paused)
   bool inCoda = true;    // a failed request still queued (false: it could not be queued again)
+  bool incerto = false;  // the answer to its commit lost and the DDT not readable: whether it was
+                         // stored cannot be known (its PDF kept, for the number it may hold)
 };
 
 // The file a DDT's PDF is written to: with a saved file destination its
