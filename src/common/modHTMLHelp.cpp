@@ -3,6 +3,7 @@
 
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
+#include "common/modHTMLHelp_Messaggi.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
@@ -72,9 +73,9 @@ bool GestTastoF1(int& piKeyCode, int piShift, ui::Form& pgForm, long plContextId
     // The key goes on to the form; the user learns why nothing opened.
     const std::string impostato = G().gsFileHelp;
     if (vb::FunzioniComuni::Istanza().Vuoto(vb::Variant(impostato)))
-      Avvisa("Guida non disponibile: il programma è stato avviato senza il file della guida.");
+      Avvisa(messaggi::Testo(MsgGuida::SenzaFile));
     else
-      Avvisa("Guida non disponibile: il file della guida \"" + impostato + "\" non esiste.");
+      Avvisa(messaggi::Testo(MsgGuida::FileInesistente, {impostato}));
     return false;
   }
   bool mostrata;
@@ -88,8 +89,7 @@ bool GestTastoF1(int& piKeyCode, int piShift, ui::Form& pgForm, long plContextId
     mostrata = MostraContesto(file, contesto) && mostrata;
   }
   if (!mostrata)
-    Avvisa("Impossibile aprire la guida \"" + file +
-           "\": non è installato alcun programma per visualizzarla (xchm, kchmviewer o xdg-open).");
+    Avvisa(messaggi::Testo(MsgGuida::NessunVisore, {file}));
   piKeyCode = 0;
   return true;
 }
