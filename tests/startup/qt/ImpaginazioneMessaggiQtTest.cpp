@@ -40,6 +40,24 @@
 #include "platform/ui/Headless.h"
 #include "startup/qt/Impaginazione.h"
 
+#include "common/AziendaUtil_Messaggi.h"
+#include "common/FunVarie_Messaggi.h"
+#include "common/UtilClient_Messaggi.h"
+#include "common/ZelOpenDbMenu_Messaggi.h"
+#include "common/frmMsgCom_Messaggi.h"
+#include "common/modHTMLHelp_Messaggi.h"
+#include "common/utilprg_Messaggi.h"
+#include "print/AziendaUtilStampe_Messaggi.h"
+#include "print/FrmComlinStampa_Messaggi.h"
+#include "print/FrmSceltaStam_Messaggi.h"
+#include "print/FrmVStampa_Messaggi.h"
+#include "services/ComLock_Messaggi.h"
+#include "services/Servizi_Messaggi.h"
+#include "startup/ApriDbAzienda_Messaggi.h"
+#include "startup/AvviaPrg_Messaggi.h"
+#include "startup/scMenuComandiClie_Messaggi.h"
+#include "tools/stampaddt/StampaDdt_Messaggi.h"
+
 namespace prova {
 namespace {
 
@@ -475,6 +493,24 @@ std::vector<TabellaTesti> TabelleDelProgramma() {
       Leggi("expenses/frmSpeseDoc_Messaggi.h", kMsgSpeseDoc),
       Leggi("lots/frmMovTracc_Messaggi.h", kMsgMovTracc),
       Leggi("platform/funzioni/ControllaData_Messaggi.h", kMsgControllaData),
+      // print, the print program, start-up, services, common
+      Leggi("print/FrmSceltaStam_Messaggi.h", kMsgSceltaStam),
+      Leggi("print/FrmVStampa_Messaggi.h", kMsgVStampa),
+      Leggi("print/FrmComlinStampa_Messaggi.h", kMsgComlinStampa),
+      Leggi("print/AziendaUtilStampe_Messaggi.h", kMsgStampe),
+      Leggi("tools/stampaddt/StampaDdt_Messaggi.h", kMsgStampaDdt),
+      Leggi("startup/ApriDbAzienda_Messaggi.h", kMsgApriDbAzienda),
+      Leggi("startup/AvviaPrg_Messaggi.h", kMsgAvviaPrg),
+      Leggi("startup/scMenuComandiClie_Messaggi.h", kMsgComandiMenu),
+      Leggi("services/ComLock_Messaggi.h", kMsgComLock),
+      Leggi("services/Servizi_Messaggi.h", kMsgServizi),
+      Leggi("common/ZelOpenDbMenu_Messaggi.h", kMsgApriDb),
+      Leggi("common/frmMsgCom_Messaggi.h", kMsgMsgCom),
+      Leggi("common/modHTMLHelp_Messaggi.h", kMsgGuida),
+      Leggi("common/UtilClient_Messaggi.h", kMsgUtilClient),
+      Leggi("common/utilprg_Messaggi.h", kMsgLogin),
+      Leggi("common/AziendaUtil_Messaggi.h", kMsgAziendaUtil),
+      Leggi("common/FunVarie_Messaggi.h", kMsgFunVarie),
   };
 }
 
@@ -627,7 +663,15 @@ TEST_F(ImpaginazioneMessaggi, TheTextsSentThroughALambdaAreRead) {
                                std::string("Quantità obbligatoria se convilati i livelli"),
                                std::string("Codice Spesa con moneta non valida"),
                                std::string("I dati lotto produzione devono essere compilati tutti o nessuno"),
-                               std::string("Data obbligatoria")})
+                               std::string("Data obbligatoria"),
+                               std::string("L'uso di SSL è possibile solo usando tipo invio 'See'"),
+                               "La stampante (" + kCampione +
+                                   ") predefinita appartiene ad un'altra sessione\r\nScegliere una stampante o "
+                                   "cambiare la stampante predefinita",
+                               "Inviate " + kCampione + " fatture",
+                               std::string("Controllare che la stampante sia accesa e accetti lavori, poi stampare di "
+                                           "nuovo."),
+                               std::string("il database della ditta è in sola lettura")})
     EXPECT_TRUE(trovato(t)) << t;
 }
 
