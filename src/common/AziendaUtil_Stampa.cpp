@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "common/AziendaUtil.h"
-#include "common/AziendaUtil_Messaggi.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/MembriForm.h"
@@ -24,7 +24,7 @@ namespace {
 
 using vb::FC;
 
-void Avviso(MsgAziendaUtil n, std::initializer_list<std::string_view> parti = {}) {
+void Avviso(MsgComuni n, std::initializer_list<std::string_view> parti = {}) {
   frmMsgCom::Avviso(messaggi::Testo(n, parti));
 }
 
@@ -55,11 +55,11 @@ int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySe
     bool gira = client.InEsecuzione(richiesta, 12);
     if (pbAttendi != 0) {
       while (gira) {
-        Avviso(MsgAziendaUtil::StampaInEsecuzioneAttendi);
+        Avviso(MsgComuni::StampaInEsecuzioneAttendi);
         gira = client.InEsecuzione(richiesta, 12);
       }
     } else if (gira) {
-      Avviso(MsgAziendaUtil::StampaInEsecuzione);
+      Avviso(MsgComuni::StampaInEsecuzione);
       return -1;
     }
     if (pbCoda == -1) {
@@ -73,12 +73,12 @@ int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySe
                            false, 2);
       if (!rs.NessunRecord(k)) {
         const int r =
-            frmMsgCom::msgCom(messaggi::Testo(MsgAziendaUtil::StampeNonConcluse), "&Si", vb::Variant("&No"));
+            frmMsgCom::msgCom(messaggi::Testo(MsgComuni::StampeNonConcluse), "&Si", vb::Variant("&No"));
         if (r != 1) {
           // The earlier requests stay as they are and nothing is launched:
           // the user learns that, and how to print the document chosen.
           rs.ChiudiRecordset(k);
-          Avviso(MsgAziendaUtil::StampeInAttesa);
+          Avviso(MsgComuni::StampeInAttesa);
           return -1;
         }
         try {
@@ -108,7 +108,7 @@ int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySe
     if (!k.empty()) rs.ChiudiRecordset(k);
     return 0;
   } catch (const vb::Errore& e) {
-    Avviso(MsgAziendaUtil::ErroreLancio, {std::to_string(FC().CodiceErrore(e.Number())), e.Description()});
+    Avviso(MsgComuni::ErroreLancio, {std::to_string(FC().CodiceErrore(e.Number())), e.Description()});
     membri::Ignora([&] {
       if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k);
     });
@@ -122,7 +122,7 @@ int16_t AttendiAvvioStampa(const std::string& psProgramma) {
     menu::ClientMenu& client = ClientDelMenu();
     const vb::Variant esito = client.RisultatoLancio("RisUltPrgLanc", vb::Missing, "", vb::Missing);
     if (!esito.IsNull() && !esito.IsEmpty() && !esito.ToString().empty()) {
-      Avviso(MsgAziendaUtil::LancioNonRiuscito);
+      Avviso(MsgComuni::LancioNonRiuscito);
       return -1;
     }
     std::string testo;
@@ -143,12 +143,12 @@ int16_t AttendiAvvioStampa(const std::string& psProgramma) {
     }
     passo = "Dopo l'attesa";
     if (stato == 2) {
-      Avviso(MsgAziendaUtil::StampaNonPartita);
+      Avviso(MsgComuni::StampaNonPartita);
       return -1;
     }
     if (stato == 1) {
       // Not started within the limit: no success to report.
-      Avviso(MsgAziendaUtil::StampaInDebug);
+      Avviso(MsgComuni::StampaInDebug);
       return -1;
     }
     passo = "Uscita";
@@ -157,7 +157,7 @@ int16_t AttendiAvvioStampa(const std::string& psProgramma) {
     membri::Ignora([&] { client.LeggiParam("ID:" + G().gsLanciaKeyPrim, ""); });
     return 0;
   } catch (const vb::Errore& e) {
-    Avviso(MsgAziendaUtil::ErroreDopoLancio, {std::to_string(FC().CodiceErrore(e.Number())), e.Description(), passo});
+    Avviso(MsgComuni::ErroreDopoLancio, {std::to_string(FC().CodiceErrore(e.Number())), e.Description(), passo});
     return 0;
   }
 }

@@ -3,10 +3,9 @@
 #include <exception>
 
 #include "common/FunVarie.h"
-#include "common/FunVarie_Messaggi.h"
 #include "common/Globali.h"
 #include "common/MembriForm.h"
-#include "common/frmMsgCom_Messaggi.h"
+#include "common/Comuni_Messaggi.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Errore.h"
@@ -111,8 +110,8 @@ vb::Variant VerifOra(ui::Controllo& pgCtl, const std::string& psFormato, const v
   const vb::Variant d = FC().ValData(r, true);
   const double n = d.IsEmpty() ? 0.5 : d.ToDate().Serial();
   std::string errore;
-  if (n == -3) errore = messaggi::Testo(MsgFunVarie::OraObbligatoria);
-  else if (n == -2) errore = messaggi::Testo(MsgFunVarie::OraNonValida);
+  if (n == -3) errore = messaggi::Testo(MsgComuni::OraObbligatoria);
+  else if (n == -2) errore = messaggi::Testo(MsgComuni::OraNonValida);
   if (errore.empty()) {
     if (n != -1) pgCtl.SetText(r.ToString());
     pgCtl.SetBackColor(ok);
@@ -137,7 +136,7 @@ long VerifData(ui::Controllo& pgCtl, const vb::Variant& pvModo, int piAzione, st
       if (!FC().Vuoto(testo, vb::vbDate) && !FC().Vuoto(minima, vb::vbString)) {
         const vb::Variant data = FC().ValData(testo, true), limite = FC().ValData(minima, true);
         if (!data.IsEmpty() && !limite.IsEmpty() && data.ToDate() < limite.ToDate()) {
-          const std::string piccola = messaggi::Testo(MsgFunVarie::DataTroppoPiccola);
+          const std::string piccola = messaggi::Testo(MsgComuni::DataTroppoPiccola);
           if (pbMsg) vb::MsgBox(piccola, vb::vbOKOnly);
           if (pvMsgErr) *pvMsgErr = piccola;
           r = -657434;
@@ -179,7 +178,7 @@ int MsgErr(const vb::Variant& pvError, const vb::Variant& pverr, const std::stri
                                            : (pvError.IsNull() ? std::string() : pvError.ToString());
   std::string codice = pverr.IsMissing() ? std::to_string(FC().CodiceErrore(numero))
                                          : (pverr.IsNull() ? std::string() : pverr.ToString());
-  const std::string testo = messaggi::Testo(MsgMsgCom::Errore, {psMsgAggPri, codice, errore, psMsgAggDop});
+  const std::string testo = messaggi::Testo(MsgComuni::ErroreNumerato, {psMsgAggPri, codice, errore, psMsgAggDop});
   return vb::MsgBox(testo, vb::vbOKOnly | vb::vbExclamation);
 }
 

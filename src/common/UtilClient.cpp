@@ -9,9 +9,8 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/MembriForm.h"
-#include "common/UtilClient_Messaggi.h"
 #include "common/frmConn.h"
-#include "common/frmMsgCom_Messaggi.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/frmPrincipale.h"
 #include "common/mainDdt.h"
 #include "platform/funzioni/Confronti.h"
@@ -238,7 +237,7 @@ vb::Variant ApriForm(ui::Form*& pgForm, const std::string& psNomeForm, int16_t p
       long n = vb::FunzioniComuniUi::PosizForm(*daAprire, piMostra == 0 ? -1 : stato, 0, true);
       long codice = FC().CodiceErrore(n);
       if (codice < 0) {
-        MsgErrMenu(vb::Variant(messaggi::Testo(MsgUtilClient::ProgrammaNonApribile)), vb::Variant(-(codice + 100)));
+        MsgErrMenu(vb::Variant(messaggi::Testo(MsgComuni::ProgrammaNonApribile)), vb::Variant(-(codice + 100)));
         daAprire->Unload();
         return false;
       }
@@ -300,7 +299,7 @@ void TornaAlMenu() {
     if (!client) vb::Solleva(vb::ErrOggettoNonImpostato);
     client->TornaAlMenu("Tutti");
   } catch (const vb::Errore&) {
-    vb::MsgBox(messaggi::Testo(MsgUtilClient::MenuNonDisponibile), vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgComuni::MenuNonDisponibile), vb::vbOKOnly);
     return;
   }
   // Raising the menu's window belongs to the desktop: the menu server has
@@ -325,7 +324,7 @@ void MsgErrMenu(const vb::Variant& pvError, const vb::Variant& pverr, const std:
     num = pverr.IsNull() ? std::string() : pverr.ToString();
   else
     num = std::to_string(FC().CodiceErrore(numero));
-  const std::string testo = messaggi::Testo(MsgMsgCom::Errore, {psMsgAggPri, num, descr, psMsgAggDop});
+  const std::string testo = messaggi::Testo(MsgComuni::ErroreNumerato, {psMsgAggPri, num, descr, psMsgAggDop});
   try {
     auto& client = G().goMenuClient;
     if (!client || !client->Connesso()) vb::Solleva(vb::ErrChiamataNonValida);
@@ -369,7 +368,7 @@ void AvviaChiusura(int16_t piSubito) {
     p.timChiudi().SetInterval(1);
     p.timChiudi().SetEnabled(true);
   } catch (const vb::Errore&) {
-    vb::MsgBox(messaggi::Testo(MsgUtilClient::ChiusuraNonRiuscita), vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgComuni::ChiusuraNonRiuscita), vb::vbOKOnly);
   }
 }
 

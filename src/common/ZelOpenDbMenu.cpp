@@ -9,7 +9,7 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/MembriForm.h"
-#include "common/ZelOpenDbMenu_Messaggi.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/frmConn.h"
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
@@ -49,12 +49,12 @@ bool Passo(const std::function<void()>& passo) {
     } catch (const vb::Errore& e) {
       const long codice = FC().CodiceErrore(e.Number());
       if (codice == dati::ErrFileDbIllegibile) {
-        const int r = vb::MsgBox(messaggi::Testo(MsgApriDb::DatabaseIllegibile, {g.gsNomeDbMenu}),
+        const int r = vb::MsgBox(messaggi::Testo(MsgComuni::DatabaseIllegibile, {g.gsNomeDbMenu}),
                                  vb::vbOKCancel | vb::vbQuestion);
         if (r == vb::vbOK && FC().VerifFile(g.gsNomeDbMenu) == 0) continue;
         return false;
       }
-      vb::MsgBox(messaggi::Testo(MsgApriDb::AperturaNonRiuscita, {std::to_string(e.Number()), e.Description()}),
+      vb::MsgBox(messaggi::Testo(MsgComuni::AperturaNonRiuscita, {std::to_string(e.Number()), e.Description()}),
                  vb::vbCritical);
       return false;
     }
@@ -67,7 +67,7 @@ vb::Variant ApriDbMenu() {
   Globali& g = G();
   std::string nome;
   if (Ini("Menu", "NomeDB", nome) == "0") {
-    vb::MsgBox(messaggi::Testo(MsgApriDb::IniMenuNonTrovato, {g.gsFileIni}),
+    vb::MsgBox(messaggi::Testo(MsgComuni::IniMenuNonTrovato, {g.gsFileIni}),
                vb::vbCritical);
     return -1;
   }

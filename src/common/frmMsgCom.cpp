@@ -16,7 +16,7 @@
 #include "common/Globali.h"
 #include "common/RisVid.h"
 #include "common/Windll.h"
-#include "common/frmMsgCom_Messaggi.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/modHTMLHelp.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/MsgBox.h"
@@ -390,7 +390,7 @@ int frmMsgCom::MsgErrfrm(const vb::Variant& pvError, const vb::Variant& pverr, c
   const std::string numero = pverr.IsMissing()
                                  ? std::to_string(vb::FunzioniComuni::Istanza().CodiceErrore(corrente.numero))
                                  : vb::TestoOVuoto(pverr);
-  const std::string testo = messaggi::Testo(MsgMsgCom::Errore, {psMsgAggPri, numero, descrizione, psMsgAggDop});
+  const std::string testo = messaggi::Testo(MsgComuni::ErroreNumerato, {psMsgAggPri, numero, descrizione, psMsgAggDop});
   return msgCom(testo, "&Ok", vb::Missing, vb::Missing, {.titolo = pvTitolo});
 }
 

@@ -3,7 +3,7 @@
 
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
-#include "common/modHTMLHelp_Messaggi.h"
+#include "common/Comuni_Messaggi.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
@@ -73,9 +73,9 @@ bool GestTastoF1(int& piKeyCode, int piShift, ui::Form& pgForm, long plContextId
     // The key goes on to the form; the user learns why nothing opened.
     const std::string impostato = G().gsFileHelp;
     if (vb::FunzioniComuni::Istanza().Vuoto(vb::Variant(impostato)))
-      Avvisa(messaggi::Testo(MsgGuida::SenzaFile));
+      Avvisa(messaggi::Testo(MsgComuni::GuidaSenzaFile));
     else
-      Avvisa(messaggi::Testo(MsgGuida::FileInesistente, {impostato}));
+      Avvisa(messaggi::Testo(MsgComuni::GuidaInesistente, {impostato}));
     return false;
   }
   bool mostrata;
@@ -89,7 +89,7 @@ bool GestTastoF1(int& piKeyCode, int piShift, ui::Form& pgForm, long plContextId
     mostrata = MostraContesto(file, contesto) && mostrata;
   }
   if (!mostrata)
-    Avvisa(messaggi::Testo(MsgGuida::NessunVisore, {file}));
+    Avvisa(messaggi::Testo(MsgComuni::GuidaSenzaVisore, {file}));
   piKeyCode = 0;
   return true;
 }

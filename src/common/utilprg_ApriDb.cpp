@@ -6,7 +6,7 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
-#include "common/utilprg_Messaggi.h"
+#include "common/Comuni_Messaggi.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
@@ -167,7 +167,7 @@ vb::Variant ApriDbLogin(dati::GestDatabase& pgDb, std::string& psNome, std::stri
     } catch (const vb::Errore& e) {
       const long codice = FC().CodiceErrore(e.Number());
       if (codice == dati::ErrLoginServer && server) {
-        if (frmMsgCom::msgCom(messaggi::Testo(MsgLogin::UtenteNonValido), "&Riprovare", "&Annulla") != 1)
+        if (frmMsgCom::msgCom(messaggi::Testo(MsgComuni::UtenteNonValido), "&Riprovare", "&Annulla") != 1)
           return vb::Variant(risultato);
         ParamMenu("ChiediPwdSql");
         ScriviLogin(pgDb);
@@ -175,7 +175,7 @@ vb::Variant ApriDbLogin(dati::GestDatabase& pgDb, std::string& psNome, std::stri
       }
       if (codice == dati::ErrPasswordDb) {
         risultato = "Err: " + std::to_string(dati::ErrPasswordDb);
-        frmMsgCom::Avviso(messaggi::Testo(MsgLogin::PasswordNonValida));
+        frmMsgCom::Avviso(messaggi::Testo(MsgComuni::PasswordNonValida));
         return vb::Variant(risultato);
       }
       risultato = "Err: " + std::to_string(codice);

@@ -1,6 +1,6 @@
 // The message windows the shared services show: the code behind Avvisi.h, where
 // its purpose is told.
-#include "common/frmMsgCom_Messaggi.h"
+#include "common/Comuni_Messaggi.h"
 #include "services/Avvisi.h"
 
 #include "common/FunVarie.h"
@@ -12,7 +12,7 @@ namespace Avvisi {
 std::string TestoErrore(const vb::Errore& e) {
   std::string desc = e.Description();
   if (!e.Source().empty()) desc += " - " + e.Source();
-  return messaggi::Testo(MsgMsgCom::Errore,
+  return messaggi::Testo(MsgComuni::ErroreNumerato,
                          {"", std::to_string(vb::FunzioniComuni::Istanza().CodiceErrore(e.Number())), desc, ""});
 }
 

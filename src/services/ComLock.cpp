@@ -20,10 +20,10 @@
 #include "platform/linguaggio/Testo.h"
 #include "platform/sistema/ProcessoLocale.h"
 #include "services/Avvisi.h"
-#include "services/ComLock_Messaggi.h"
 #include "services/DbDitta.h"
 #include "services/Impostazioni.h"
 #include "services/LatoMenu.h"
+#include "services/Servizi_Messaggi.h"
 
 namespace ComLock {
 
@@ -184,7 +184,7 @@ std::string TestoGestione(const std::string& psGestione) {
 
 std::string TestoInUso(const std::string& psNomeDoc, int16_t piAnno, int32_t plNumReg, const std::string& psUtente,
                        const std::string& psGestione) {
-  return messaggi::Testo(MsgComLock::InUsoDa, {psNomeDoc, std::to_string(piAnno), std::to_string(plNumReg), psUtente,
+  return messaggi::Testo(MsgServizi::InUsoDa, {psNomeDoc, std::to_string(piAnno), std::to_string(plNumReg), psUtente,
                                                TestoGestione(psGestione)});
 }
 
@@ -324,7 +324,7 @@ int16_t BloccaDoc(const std::string& psStato, const std::string& psTipo, int16_t
     // is told as what it is, never as a document in use.
     if (n == dati::ErrChiaveDuplicata) {
       esito = kBloccoConteso;
-      if (piMsg != 0) vb::MsgBox(messaggi::Testo(MsgComLock::InUso, {psNomeDoc}), vb::vbCritical);
+      if (piMsg != 0) vb::MsgBox(messaggi::Testo(MsgServizi::InUso, {psNomeDoc}), vb::vbCritical);
     } else if (piMsg != 0) {
       Avvisi::MsgErr(e);
     }
@@ -401,14 +401,14 @@ std::vector<std::pair<Globali::LockTenuto, long>>& DaAvvisare() {
 // What the user reads of a lock row of `t` the release could not delete
 // (plErrore: the data layer's number of the cause, 0 unknown).
 std::string TestoNonTolto(const Globali::LockTenuto& t, long plErrore) {
-  MsgComLock perche = MsgComLock::PercheRifiutato;
+  MsgServizi perche = MsgServizi::PercheRifiutato;
   switch (plErrore) {
-    case dati::ErrDiscoPieno: perche = MsgComLock::PercheDiscoPieno; break;
-    case dati::ErrNonAggiornabile: perche = MsgComLock::PercheSolaLettura; break;
-    case dati::ErrConnessioneServer: perche = MsgComLock::PercheServer; break;
+    case dati::ErrDiscoPieno: perche = MsgServizi::PercheDiscoPieno; break;
+    case dati::ErrNonAggiornabile: perche = MsgServizi::PercheSolaLettura; break;
+    case dati::ErrConnessioneServer: perche = MsgServizi::PercheServer; break;
     default: break;
   }
-  return messaggi::Testo(MsgComLock::NonTolto, {std::to_string(t.anno), std::to_string(t.numReg), t.utente,
+  return messaggi::Testo(MsgServizi::NonTolto, {std::to_string(t.anno), std::to_string(t.numReg), t.utente,
                                                 messaggi::Testo(perche)});
 }
 

@@ -1,10 +1,17 @@
 #pragma once
-// The texts the shared services show about a document's lines, lots,
-// prices, linked invoice and year, each by its name (see
-// platform/linguaggio/TestiMessaggi.h).
+// The texts the shared services show, each by its name (see
+// platform/linguaggio/TestiMessaggi.h), grouped by the code that shows
+// them.
 #include "platform/linguaggio/TestiMessaggi.h"
 
 enum class MsgServizi {
+  InUso,
+  InUsoDa,
+  NonTolto,
+  PercheDiscoPieno,
+  PercheSolaLettura,
+  PercheServer,
+  PercheRifiutato,
   NomeFileNonValido,
   CaricamentoPartitaMancante,
   PrezzoInPromozione,
@@ -17,6 +24,26 @@ enum class MsgServizi {
 };
 
 inline constexpr messaggi::Voce<MsgServizi> kMsgServizi[] = {
+    // The documents' locks:
+    // %1: the document's name
+    {.nome = MsgServizi::InUso, .testo = "%1 è in uso\r\nImpossibile effettuare variazioni"},
+    // %1: the document's name; %2: its year; %3: its number; %4: who holds
+    // it; %5: the program holding it
+    {.nome = MsgServizi::InUsoDa,
+     .testo = "%1 (anno: %2 - Num.: %3) è in uso da:\r\n%4\r\nImpossibile effettuare variazioni\r\nSe nessuno lo sta "
+              "usando sbloccare con l'utility: \r\nGestione %5"},
+    // %1: the document's year; %2: its number; %3: who holds it; %4: one of
+    // the causes below
+    {.nome = MsgServizi::NonTolto,
+     .testo = "Il documento (anno: %1 - Num.: %2) risulta ancora in uso da %3: il blocco non è stato tolto perché "
+              "%4.\r\nIl programma lo toglierà da solo alla prossima operazione che libera un documento; fino ad "
+              "allora gli altri utenti lo trovano in uso."},
+    {.nome = MsgServizi::PercheDiscoPieno, .testo = "lo spazio su disco è esaurito"},
+    {.nome = MsgServizi::PercheSolaLettura, .testo = "il database della ditta è in sola lettura"},
+    {.nome = MsgServizi::PercheServer, .testo = "il server del database non risponde"},
+    {.nome = MsgServizi::PercheRifiutato, .testo = "il database della ditta non ha accettato la modifica"},
+
+    // A document's lines, lots, prices, linked invoice and year:
     {.nome = MsgServizi::NomeFileNonValido, .testo = "Nome File non valido"},
     // %1: the lot's batch; %2: the lot
     {.nome = MsgServizi::CaricamentoPartitaMancante,

@@ -8,7 +8,7 @@
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "common/ParametriMenu.h"
-#include "common/ZelOpenDbMenu_Messaggi.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/frmConn.h"
 #include "common/mainDdt.h"
 #include "common/utilprg.h"
@@ -19,7 +19,7 @@
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
-#include "startup/ApriDbAzienda_Messaggi.h"
+#include "startup/Avvio_Messaggi.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
       }
     }
     if (fc.Vuoto(vb::Variant(g.gsFileIni))) {
-      vb::MsgBox(messaggi::Testo(MsgApriDbAzienda::IniNonTrovato), vb::vbCritical);
+      vb::MsgBox(messaggi::Testo(MsgAvvio::IniNonTrovato), vb::vbCritical);
       return Rinuncia();
     }
   }
@@ -111,7 +111,7 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
     if (scelta.empty()) {
       scelta = IniSuite("Parametri Generali", "OrdIniDBase");
       if (scelta.empty()) {
-        vb::MsgBox(messaggi::Testo(MsgApriDbAzienda::IniDatabaseNonTrovato), vb::vbCritical);
+        vb::MsgBox(messaggi::Testo(MsgAvvio::IniDatabaseNonTrovato), vb::vbCritical);
         return Rinuncia();
       }
     }
@@ -119,7 +119,7 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
     // 4-5. The parameters shown for confirmation when asked.
     const std::string vis = vb::UCase(IniSuite("Parametri Generali", "VisParam"));
     if (vis == "TUTTO" || vis == "DB1") {
-      const int r = vb::MsgBox(messaggi::Testo(MsgApriDbAzienda::ParametriLetti,
+      const int r = vb::MsgBox(messaggi::Testo(MsgAvvio::ParametriLetti,
                                                {scelta, g.gsNomeDBAzie, utilprg::SenzaPassword(g.gsConnectDBAzie)}),
                                vb::vbYesNoCancel | vb::vbQuestion);
       if (r == vb::vbNo) continue;
@@ -137,10 +137,10 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
     const std::string fileMenu = vb::TestoNullVuoto(ComLock::LeggiParMenu("FileIniMenu"));
     const std::string ditta = vb::Trim(vb::TestoNullVuoto(ComLock::LeggiParMenu("CodDitta")));
     const std::string file =
-        fileMenu.empty() ? std::string() : messaggi::Testo(MsgApriDbAzienda::FileDelMenu, {fileMenu});
+        fileMenu.empty() ? std::string() : messaggi::Testo(MsgAvvio::FileDelMenu, {fileMenu});
     const std::string sezione =
-        ditta.empty() ? std::string() : messaggi::Testo(MsgApriDbAzienda::DittaDelMenu, {ditta});
-    vb::MsgBox(messaggi::Testo(MsgApriDbAzienda::DatabaseNonIndicato, {file, sezione}), vb::vbCritical);
+        ditta.empty() ? std::string() : messaggi::Testo(MsgAvvio::DittaDelMenu, {ditta});
+    vb::MsgBox(messaggi::Testo(MsgAvvio::DatabaseNonIndicato, {file, sezione}), vb::vbCritical);
     return Rinuncia();
   }
 
@@ -157,8 +157,8 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
       // The login has shown what the engine said; the user also needs to
       // know where the name of the database is written.
       if (vb::UgualeTesto(vb::Left(psConnAzienda, 4), "Err:") && psConnAzienda != "Err: " + std::to_string(dati::ErrPasswordDb))
-        vb::MsgBox(messaggi::Testo(vb::Trim(g.gsConnectDBAzie).empty() ? MsgApriDbAzienda::NonSiApreNome
-                                                                       : MsgApriDbAzienda::NonSiApreConnessione,
+        vb::MsgBox(messaggi::Testo(vb::Trim(g.gsConnectDBAzie).empty() ? MsgAvvio::NonSiApreNome
+                                                                       : MsgAvvio::NonSiApreConnessione,
                                    {vb::TestoNullVuoto(ComLock::LeggiParMenu("DescAzie")),
                                     utilprg::SenzaPassword(g.gsConnectDBAzie)}),
                    vb::vbExclamation | vb::vbOKOnly);
@@ -166,12 +166,12 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
     } catch (const vb::Errore& e) {
       const long codice = fc.CodiceErrore(e.Number());
       if (codice == dati::ErrFileDbIllegibile) {
-        const int r = vb::MsgBox(messaggi::Testo(MsgApriDb::DatabaseIllegibile, {g.gsNomeDBAzie}),
+        const int r = vb::MsgBox(messaggi::Testo(MsgComuni::DatabaseIllegibile, {g.gsNomeDBAzie}),
                                  vb::vbOKCancel | vb::vbQuestion);
         if (r == vb::vbOK && fc.VerifFile(g.gsNomeDBAzie) == 0) continue;
         return Rinuncia();
       }
-      vb::MsgBox(messaggi::Testo(MsgApriDb::AperturaNonRiuscita, {std::to_string(e.Number()), e.Description()}),
+      vb::MsgBox(messaggi::Testo(MsgComuni::AperturaNonRiuscita, {std::to_string(e.Number()), e.Description()}),
                  vb::vbCritical);
       return Rinuncia();
     }

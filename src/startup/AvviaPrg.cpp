@@ -20,7 +20,7 @@
 #include "platform/menu/ClientMenu.h"
 #include "print/AziendaUtilStampe.h"
 #include "print/FrmSceltaStam.h"
-#include "startup/AvviaPrg_Messaggi.h"
+#include "startup/Avvio_Messaggi.h"
 #include "startup/RegistroForm.h"
 #include "startup/scMenuComandiClie.h"
 
@@ -40,13 +40,13 @@ void ErroreAvvio(long numero, const std::string& descrizione, const std::string&
   if (origine == FunVarie::kOrigineIni) {
     // A setting the user can mend: its file and key are in the text, and the
     // menu is not at fault.
-    vb::MsgBox(messaggi::Testo(MsgAvviaPrg::IniDaCorreggere, {descrizione}), vb::vbCritical | vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgAvvio::IniDaCorreggere, {descrizione}), vb::vbCritical | vb::vbOKOnly);
   } else if (n == FC().CodiceErrore(vb::ErrChiamataNonValida)) {
-    vb::MsgBox(messaggi::Testo(MsgAvviaPrg::MenuAssente), vb::vbCritical | vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgAvvio::MenuAssente), vb::vbCritical | vb::vbOKOnly);
   } else if (n == FC().CodiceErrore(7)) {
-    vb::MsgBox(messaggi::Testo(MsgAvviaPrg::MemoriaEsaurita), vb::vbCritical | vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgAvvio::MemoriaEsaurita), vb::vbCritical | vb::vbOKOnly);
   } else {
-    vb::MsgBox(messaggi::Testo(MsgAvviaPrg::ErroreAvvio, {std::to_string(n), descrizione}), vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgAvvio::ErroreAvvio, {std::to_string(n), descrizione}), vb::vbOKOnly);
   }
 }
 
@@ -113,7 +113,7 @@ vb::Variant ApriFormRichiesta(const std::string& psNomeForm, int16_t piMostra, c
     UtilClient::ApriForm(form, nomeForm, piMostra, psKeySec, psChiLancia, psKeySecLancia, psParamLancia, -1);
   } else {
     G().giCodiceUscita = 1;
-    UtilClient::MsgEChiudi(messaggi::Testo(MsgAvviaPrg::FormInesistente), vb::Missing, -1);
+    UtilClient::MsgEChiudi(messaggi::Testo(MsgAvvio::FormInesistente), vb::Missing, -1);
   }
   return vb::Variant();
 }
@@ -153,7 +153,7 @@ void AvviaPrg(long piNumPrg, const std::string& psNomePrg) {
     g.goMenuClient->Connetti(g.gsIdMenu, g.gsKeyPrg, g.gsParamPrg);
     prepProcCorr = vb::TestoNullVuoto(g.goMenuClient->EseguiFunzione("PrepProcCorr", "Tutti"));
   } catch (const vb::Errore&) {
-    frmMsgCom::Avviso(messaggi::Testo(MsgAvviaPrg::MenuAssente));
+    frmMsgCom::Avviso(messaggi::Testo(MsgAvvio::MenuAssente));
     Fallito();
     return;
   }
@@ -163,7 +163,7 @@ void AvviaPrg(long piNumPrg, const std::string& psNomePrg) {
   try {
     g.gsFileHelp = vb::Trim(fc.LeggiSwitch(ClientDelMenu().InfoLancio().osParam, "H"));
   } catch (const vb::Errore&) {
-    frmMsgCom::Avviso(messaggi::Testo(MsgAvviaPrg::CollegamentoMenu));
+    frmMsgCom::Avviso(messaggi::Testo(MsgAvvio::CollegamentoMenu));
     Fallito();
     return;
   }

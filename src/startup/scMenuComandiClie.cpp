@@ -16,7 +16,7 @@
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
-#include "startup/scMenuComandiClie_Messaggi.h"
+#include "startup/Avvio_Messaggi.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ ui::Form* Caricata(const std::string& nome) {
   return nullptr;
 }
 
-void Avviso(MsgComandiMenu n, std::initializer_list<std::string_view> parti = {}) {
+void Avviso(MsgAvvio n, std::initializer_list<std::string_view> parti = {}) {
   frmMsgCom::Avviso(messaggi::Testo(n, parti));
 }
 
@@ -101,7 +101,7 @@ void GestComandoMenu(const std::string& psIdMenu, const std::string& psKeySec, c
       }
       if (ui::Form* f = Caricata(sotto)) membri::Ignora([&] { f->Show(0); });
       const int r =
-          frmMsgCom::msgCom(messaggi::Testo(MsgComandiMenu::RichiestaChiusura), "Conferma", vb::Variant("Annulla"));
+          frmMsgCom::msgCom(messaggi::Testo(MsgAvvio::RichiestaChiusura), "Conferma", vb::Variant("Annulla"));
       if (r != 1) {
         pvRitComando = g.gsMotivoNoChiudi.empty() ? std::string("No Chiudi") : g.gsMotivoNoChiudi;
         return;
@@ -138,17 +138,17 @@ void FatturaElettronica(const std::string& com, const menu::ValoreMenu& p) {
   const vb::Variant testo = p.Elemento(3);
   const std::string t3 = vb::TestoNullVuoto(testo);
   if (FC().ValLong(codice) != 0) {
-    Avviso(com == "feinvio"    ? MsgComandiMenu::ErroreInvioFatture
-           : com == "feattesa" ? MsgComandiMenu::ErroreFattureInAttesa
-                               : MsgComandiMenu::ErroreInformazioni,
+    Avviso(com == "feinvio"    ? MsgAvvio::ErroreInvioFatture
+           : com == "feattesa" ? MsgAvvio::ErroreFattureInAttesa
+                               : MsgAvvio::ErroreInformazioni,
            {vb::TestoNullVuoto(codice), t3});
     return;
   }
   if (com == "feinvio") {
-    Avviso(t3.empty() ? MsgComandiMenu::FattureInviate : MsgComandiMenu::FattureInviateConErrori,
+    Avviso(t3.empty() ? MsgAvvio::FattureInviate : MsgAvvio::FattureInviateConErrori,
            {vb::Trim(FC().Formatta(p.Elemento(6), "#,##0")), t3});
   } else if (com == "feattesa") {
-    if (FC().ValDouble(testo) > 0) Avviso(MsgComandiMenu::FattureInAttesa, {t3});
+    if (FC().ValDouble(testo) > 0) Avviso(MsgAvvio::FattureInAttesa, {t3});
   } else if (!t3.empty()) {
     membri::Ignora([&] {
       ui::Form* ricevente = G().goFeInfo;

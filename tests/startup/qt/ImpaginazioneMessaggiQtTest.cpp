@@ -40,22 +40,13 @@
 #include "platform/ui/Headless.h"
 #include "startup/qt/Impaginazione.h"
 
-#include "common/AziendaUtil_Messaggi.h"
-#include "common/FunVarie_Messaggi.h"
-#include "common/UtilClient_Messaggi.h"
-#include "common/ZelOpenDbMenu_Messaggi.h"
-#include "common/frmMsgCom_Messaggi.h"
-#include "common/modHTMLHelp_Messaggi.h"
-#include "common/utilprg_Messaggi.h"
+#include "common/Comuni_Messaggi.h"
 #include "print/AziendaUtilStampe_Messaggi.h"
 #include "print/FrmComlinStampa_Messaggi.h"
 #include "print/FrmSceltaStam_Messaggi.h"
 #include "print/FrmVStampa_Messaggi.h"
-#include "services/ComLock_Messaggi.h"
 #include "services/Servizi_Messaggi.h"
-#include "startup/ApriDbAzienda_Messaggi.h"
-#include "startup/AvviaPrg_Messaggi.h"
-#include "startup/scMenuComandiClie_Messaggi.h"
+#include "startup/Avvio_Messaggi.h"
 #include "tools/stampaddt/StampaDdt_Messaggi.h"
 
 namespace prova {
@@ -499,18 +490,9 @@ std::vector<TabellaTesti> TabelleDelProgramma() {
       Leggi("print/FrmComlinStampa_Messaggi.h", kMsgComlinStampa),
       Leggi("print/AziendaUtilStampe_Messaggi.h", kMsgStampe),
       Leggi("tools/stampaddt/StampaDdt_Messaggi.h", kMsgStampaDdt),
-      Leggi("startup/ApriDbAzienda_Messaggi.h", kMsgApriDbAzienda),
-      Leggi("startup/AvviaPrg_Messaggi.h", kMsgAvviaPrg),
-      Leggi("startup/scMenuComandiClie_Messaggi.h", kMsgComandiMenu),
-      Leggi("services/ComLock_Messaggi.h", kMsgComLock),
+      Leggi("startup/Avvio_Messaggi.h", kMsgAvvio),
       Leggi("services/Servizi_Messaggi.h", kMsgServizi),
-      Leggi("common/ZelOpenDbMenu_Messaggi.h", kMsgApriDb),
-      Leggi("common/frmMsgCom_Messaggi.h", kMsgMsgCom),
-      Leggi("common/modHTMLHelp_Messaggi.h", kMsgGuida),
-      Leggi("common/UtilClient_Messaggi.h", kMsgUtilClient),
-      Leggi("common/utilprg_Messaggi.h", kMsgLogin),
-      Leggi("common/AziendaUtil_Messaggi.h", kMsgAziendaUtil),
-      Leggi("common/FunVarie_Messaggi.h", kMsgFunVarie),
+      Leggi("common/Comuni_Messaggi.h", kMsgComuni),
   };
 }
 
