@@ -6,11 +6,11 @@
 
 #include <exception>
 
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/MembriForm.h"
 #include "common/frmConn.h"
-#include "common/Comuni_Messaggi.h"
 #include "common/frmPrincipale.h"
 #include "common/mainDdt.h"
 #include "platform/funzioni/Confronti.h"

@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/MembriForm.h"
-#include "common/Comuni_Messaggi.h"
 #include "common/frmConn.h"
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"

@@ -12,11 +12,11 @@
 #include <new>
 #include <vector>
 
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/RisVid.h"
 #include "common/Windll.h"
-#include "common/Comuni_Messaggi.h"
 #include "common/modHTMLHelp.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/MsgBox.h"

@@ -1,9 +1,9 @@
 // Help on F1: the code behind modHTMLHelp.h, where its purpose is told.
 #include "common/modHTMLHelp.h"
 
+#include "common/Comuni_Messaggi.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
-#include "common/Comuni_Messaggi.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"

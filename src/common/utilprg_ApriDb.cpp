@@ -3,10 +3,10 @@
 // parameters. The transactions are in utilprg_Trans.cpp, the form sizes in
 // utilprg_DimForm.cpp.
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
-#include "common/Comuni_Messaggi.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"

@@ -18,7 +18,7 @@
 #include "platform/menu/ClientMenu.h"
 #include "platform/sistema/IniFile.h"
 #include "platform/stampa/Stampanti.h"
-#include "print/AziendaUtilStampe_Messaggi.h"
+#include "print/Stampa_Messaggi.h"
 #include "services/Impostazioni.h"
 
 namespace AziendaUtilStampe {
@@ -82,7 +82,7 @@ void LeggiDevice(std::string& nome, std::string& porta) {
 }
 
 void MsgNonImpostabile(const std::string& su, const std::string& nome) {
-  frmMsgCom::Avviso(messaggi::Testo(MsgStampe::NonImpostabile, {su, nome}));
+  frmMsgCom::Avviso(messaggi::Testo(MsgStampa::NonImpostabile, {su, nome}));
 }
 
 }  // namespace
@@ -168,7 +168,7 @@ bool VerifAltraSessione(const std::string&, long) { return false; }
 std::string NormNomeStampante(const std::string& psNome) { return psNome; }
 
 void MsgStampanteDefMancante(const std::string& psChiave, const std::string& psNome, const std::string& psSezione) {
-  frmMsgCom::Avviso(messaggi::Testo(MsgStampe::PredefinitaMancante, {psNome}));
+  frmMsgCom::Avviso(messaggi::Testo(MsgStampa::PredefinitaMancante, {psNome}));
   // Only a key already there is emptied, in whichever ini holds it (the
   // suite's or the database's own): otherwise the message comes back at
   // every print.
@@ -442,7 +442,7 @@ bool ChiediDatiEmail(bool pbCaricaOpz, bool pbOpzDaStampa) {
   if (gChiediDatiEmail) {
     risposta = gChiediDatiEmail(pbCaricaOpz, pbOpzDaStampa);
   } else {
-    frmMsgCom::Avviso(messaggi::Testo(MsgStampe::PannelloEmailAssente));
+    frmMsgCom::Avviso(messaggi::Testo(MsgStampa::PannelloEmailAssente));
     return false;
   }
   if (pbCaricaOpz && risposta) {

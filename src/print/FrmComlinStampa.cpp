@@ -13,9 +13,9 @@
 #include "platform/ui/Backend.h"
 #include "platform/ui/Disposizione.h"
 #include "print/AziendaUtilStampe.h"
-#include "print/FrmComlinStampa_Messaggi.h"
 #include "print/FrmSceltaStam.h"
 #include "print/FrmVStampa.h"
+#include "print/Stampa_Messaggi.h"
 #include "print/frmStampaInCorso.h"
 
 namespace {
@@ -102,7 +102,7 @@ void FrmComlinStampa::Form_KeyDown(int& KeyCode, int Shift) { modHTMLHelp::GestT
 
 void FrmComlinStampa::CmdStampa_Click() {
   if (G().giStaAtt == 1) {
-    vb::MsgBox(messaggi::Testo(MsgComlinStampa::UnaStampaAllaVolta), vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgStampa::UnaStampaAllaVolta), vb::vbOKOnly);
     return;
   }
   // The list commands were released after the last print: the list that
@@ -112,7 +112,7 @@ void FrmComlinStampa::CmdStampa_Click() {
   if (!ogComlin && ListaAperta()) ogComlin = mgLista;
   if (!ogComlin) {
     mgLista = nullptr;
-    vb::MsgBox(messaggi::Testo(MsgComlinStampa::ListaChiusa), vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgStampa::ListaChiusa), vb::vbOKOnly);
     return;
   }
   stampa::OggettoStampa& sta = ogComlin->ogSta();
@@ -127,18 +127,18 @@ void FrmComlinStampa::CmdStampa_Click() {
   if (OptTipsta(0).Value() != 0) colonne = "V";
   if (OptTipsta(1).Value() != 0) colonne = "T";
   if (C("fraOrientamento").Enabled() && orientamento == -1) {
-    vb::MsgBox(messaggi::Testo(MsgComlinStampa::ScegliereOrientamento), vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgStampa::ScegliereOrientamento), vb::vbOKOnly);
     OptOrientamento(0).SetFocus();
     return;
   }
   if (C("FraTipSta").Enabled() && colonne.empty()) {
-    vb::MsgBox(messaggi::Testo(MsgComlinStampa::ScegliereTipo), vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgStampa::ScegliereTipo), vb::vbOKOnly);
     OptTipsta(0).SetFocus();
     return;
   }
   const auto opz = sta.ogOpzSta();
   if (opz->oiStaVid == stampa::StaStampante && !AziendaUtilStampe::ImpostaStampanteStampa(*opz, false)) {
-    frmMsgCom::Avviso(messaggi::Testo(MsgComlinStampa::StampanteNonImpostabile, {opz->osNomeStampante}));
+    frmMsgCom::Avviso(messaggi::Testo(MsgStampa::StampanteNonImpostabile, {opz->osNomeStampante}));
     return;
   }
   ogComlin->AvviaStampa(mgFont, orientamento, colonne);
@@ -172,7 +172,7 @@ void FrmComlinStampa::ComUsaDef_Click() {
   }
   if (nome.empty() || fallito) {
     if (AziendaUtilStampe::VerifAltraSessione(mancante, 0)) {
-      frmMsgCom::Avviso(messaggi::Testo(MsgComlinStampa::AltraSessione, {mancante}));
+      frmMsgCom::Avviso(messaggi::Testo(MsgStampa::AltraSessione, {mancante}));
       return;
     }
     if (AziendaUtilStampe::giStampanteImp == 1) {
@@ -180,7 +180,7 @@ void FrmComlinStampa::ComUsaDef_Click() {
       return;
     }
   } else if (AziendaUtilStampe::VerifAltraSessione(nome, 0)) {
-    frmMsgCom::Avviso(messaggi::Testo(MsgComlinStampa::AltraSessione, {nome}));
+    frmMsgCom::Avviso(messaggi::Testo(MsgStampa::AltraSessione, {nome}));
     return;
   }
   OpzSta()->osNomeStampante.clear();

@@ -15,7 +15,7 @@
 #include "platform/ui/Disposizione.h"
 #include "print/AziendaUtilStampe.h"
 #include "print/FrmSceltaStam.h"
-#include "print/FrmSceltaStam_Messaggi.h"
+#include "print/Stampa_Messaggi.h"
 
 namespace {
 
@@ -346,7 +346,7 @@ bool FrmSceltaStam::CtrlTxtValidi() {
   int indice = -1;
   bool trovato = false;
   if (vb::FunzioniComuniUi::VerifCampiTesto(*this, G().glColoreErrore, nome, indice, trovato) && trovato) {
-    frmMsgCom::Avviso(messaggi::Testo(MsgSceltaStam::DatiNonValidi));
+    frmMsgCom::Avviso(messaggi::Testo(MsgStampa::DatiNonValidi));
     try {
       if (vb::UgualeTesto(nome, "txt")) txt(indice).SetFocus();
     } catch (...) {
@@ -358,11 +358,11 @@ bool FrmSceltaStam::CtrlTxtValidi() {
   for (int k = 1; k <= 3; ++k) {
     const int d = 100 * (k - 1);
     if (C("ChePdfEmailVal", 20 + d).Value() != 1) continue;
-    std::optional<MsgSceltaStam> msg;
+    std::optional<MsgStampa> msg;
     const std::string dir = vb::Trim(txt(1021 + d).Text());
-    if (C("OptPETipoInvio", 5 * (k - 1) + 3).Value() == 0) msg = MsgSceltaStam::SslSoloSee;
-    else if (dir.empty()) msg = MsgSceltaStam::SslSenzaStunnel;
-    else if (!std::filesystem::is_directory(dir)) msg = MsgSceltaStam::StunnelInesistente;
+    if (C("OptPETipoInvio", 5 * (k - 1) + 3).Value() == 0) msg = MsgStampa::SslSoloSee;
+    else if (dir.empty()) msg = MsgStampa::SslSenzaStunnel;
+    else if (!std::filesystem::is_directory(dir)) msg = MsgStampa::StunnelInesistente;
     if (msg) {
       frmMsgCom::Avviso(messaggi::Testo(*msg));
       return false;
@@ -382,7 +382,7 @@ void FrmSceltaStam::ComPEOk_Click() {
   auto vuoto = [&](int i) { return vb::Trim(txt(i).Text()).empty(); };
   if (vuoto(1014 + d) || vuoto(1015 + d) || vuoto(1011 + d) ||
       (vuoto(1520) && vb::TestoNullVuoto(Menu("EmailTo")).empty())) {
-    frmMsgCom::Avviso(messaggi::Testo(MsgSceltaStam::DatiEmailMancanti));
+    frmMsgCom::Avviso(messaggi::Testo(MsgStampa::DatiEmailMancanti));
     return;
   }
   Hide();
@@ -390,11 +390,11 @@ void FrmSceltaStam::ComPEOk_Click() {
 
 void FrmSceltaStam::ComPEAnnulla_Click() {
   if (oiRichDatiEmail == 1000) {
-    if (frmMsgCom::msgCom(messaggi::Testo(MsgSceltaStam::ConfermaAnnullaEmail), "&Sì", vb::Variant("&No")) == 1) {
+    if (frmMsgCom::msgCom(messaggi::Testo(MsgStampa::ConfermaAnnullaEmail), "&Sì", vb::Variant("&No")) == 1) {
       oiRichDatiEmail = 200;
       Hide();
     }
-  } else if (frmMsgCom::msgCom(messaggi::Testo(MsgSceltaStam::ConfermaUscita), "&Sì", vb::Variant("&No")) == 1) {
+  } else if (frmMsgCom::msgCom(messaggi::Testo(MsgStampa::ConfermaUscita), "&Sì", vb::Variant("&No")) == 1) {
     C("PicPdfEmail").SetVisible(false);
   }
 }
@@ -434,15 +434,15 @@ void FrmSceltaStam::ComCerca_Click(int index) {
     // Cancel in the dialog (CancelError) raises: the folder stays as it
     // was, and nothing is said. Any other failure leaves it too, but the
     // user is told the chooser did not work.
-    if (e.Number() != ui::cdlCancel) frmMsgCom::MsgErrfrm(e, messaggi::Testo(MsgSceltaStam::CartellaStunnel));
+    if (e.Number() != ui::cdlCancel) frmMsgCom::MsgErrfrm(e, messaggi::Testo(MsgStampa::CartellaStunnel));
   } catch (...) {
-    frmMsgCom::MsgErrfrm(vb::Missing, vb::Missing, messaggi::Testo(MsgSceltaStam::CartellaStunnel));
+    frmMsgCom::MsgErrfrm(vb::Missing, vb::Missing, messaggi::Testo(MsgStampa::CartellaStunnel));
   }
 }
 
 bool FrmSceltaStam::RichDatiEmail() {
   ComParIniPE_Click();
-  frmMsgCom::Avviso(messaggi::Testo(MsgSceltaStam::LoginEmailNonValido));
+  frmMsgCom::Avviso(messaggi::Testo(MsgStampa::LoginEmailNonValido));
   vb::FunzioniComuniUi::PosizForm(*this, -1, 1);
   const bool ok = oiRichDatiEmail != 200;
   oiRichDatiEmail = 0;

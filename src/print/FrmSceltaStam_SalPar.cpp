@@ -12,7 +12,7 @@
 #include "platform/ui/Disposizione.h"
 #include "print/AziendaUtilStampe.h"
 #include "print/FrmSceltaStam.h"
-#include "print/FrmSceltaStam_Messaggi.h"
+#include "print/Stampa_Messaggi.h"
 
 namespace {
 
@@ -200,7 +200,7 @@ void FrmSceltaStam::comOk_Click() {
   if (file.empty()) {
     // Without a company ini there is nowhere to keep the options of all
     // terminals: say so rather than writing them somewhere else.
-    vb::MsgBox(messaggi::Testo(pers ? MsgSceltaStam::IniTerminaleMancante : MsgSceltaStam::IniComuneMancante),
+    vb::MsgBox(messaggi::Testo(pers ? MsgStampa::IniTerminaleMancante : MsgStampa::IniComuneMancante),
                vb::vbOKOnly);
     return;
   }

@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/Globali.h"
 #include "common/ParametriMenu.h"
-#include "common/Comuni_Messaggi.h"
 #include "common/frmConn.h"
 #include "common/mainDdt.h"
 #include "common/utilprg.h"

@@ -41,10 +41,7 @@
 #include "startup/qt/Impaginazione.h"
 
 #include "common/Comuni_Messaggi.h"
-#include "print/AziendaUtilStampe_Messaggi.h"
-#include "print/FrmComlinStampa_Messaggi.h"
-#include "print/FrmSceltaStam_Messaggi.h"
-#include "print/FrmVStampa_Messaggi.h"
+#include "print/Stampa_Messaggi.h"
 #include "services/Servizi_Messaggi.h"
 #include "startup/Avvio_Messaggi.h"
 #include "tools/stampaddt/StampaDdt_Messaggi.h"
@@ -485,10 +482,7 @@ std::vector<TabellaTesti> TabelleDelProgramma() {
       Leggi("lots/frmMovTracc_Messaggi.h", kMsgMovTracc),
       Leggi("platform/funzioni/ControllaData_Messaggi.h", kMsgControllaData),
       // print, the print program, start-up, services, common
-      Leggi("print/FrmSceltaStam_Messaggi.h", kMsgSceltaStam),
-      Leggi("print/FrmVStampa_Messaggi.h", kMsgVStampa),
-      Leggi("print/FrmComlinStampa_Messaggi.h", kMsgComlinStampa),
-      Leggi("print/AziendaUtilStampe_Messaggi.h", kMsgStampe),
+      Leggi("print/Stampa_Messaggi.h", kMsgStampa),
       Leggi("tools/stampaddt/StampaDdt_Messaggi.h", kMsgStampaDdt),
       Leggi("startup/Avvio_Messaggi.h", kMsgAvvio),
       Leggi("services/Servizi_Messaggi.h", kMsgServizi),
