@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/MembriForm.h"
@@ -23,13 +24,9 @@ namespace {
 
 using vb::FC;
 
-int Avviso(const std::string& testo) { return frmMsgCom::msgCom(testo, "&Ok"); }
-
-// The answer to "No" at the question on the unfinished prints.
-const char* const kStampeInAttesa =
-    "Nessuna stampa eseguita: le stampe richieste prima non sono ancora concluse e restano in attesa. Per "
-    "stampare il documento scelto ripetere la stampa e rispondere «Si»: le stampe non concluse saranno "
-    "cancellate.";
+void Avviso(MsgComuni n, std::initializer_list<std::string_view> parti = {}) {
+  frmMsgCom::Avviso(messaggi::Testo(n, parti));
+}
 
 // Waits about `ms` milliseconds of real time, letting pending window
 // messages, timers and menu commands through meanwhile.
@@ -58,11 +55,11 @@ int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySe
     bool gira = client.InEsecuzione(richiesta, 12);
     if (pbAttendi != 0) {
       while (gira) {
-        Avviso("Programma di stampa già in esecuzione\r\nChiuderlo e poi premere continua");
+        Avviso(MsgComuni::StampaInEsecuzioneAttendi);
         gira = client.InEsecuzione(richiesta, 12);
       }
     } else if (gira) {
-      Avviso("Programma di stampa già in esecuzione\r\nChiuderlo e poi rilanciare la stampa");
+      Avviso(MsgComuni::StampaInEsecuzione);
       return -1;
     }
     if (pbCoda == -1) {
@@ -75,14 +72,13 @@ int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySe
                                " AND Anno = " + FC().ValoreSql(vb::Variant(piAnno), vb::vbInteger),
                            false, 2);
       if (!rs.NessunRecord(k)) {
-        const int r = frmMsgCom::msgCom(
-            "(DocDaElab) Risultano delle stampe non ancora concluse. Confermi la cancellazione di queste stampe?", "&Si",
-            vb::Variant("&No"));
+        const int r =
+            frmMsgCom::msgCom(messaggi::Testo(MsgComuni::StampeNonConcluse), "&Si", vb::Variant("&No"));
         if (r != 1) {
           // The earlier requests stay as they are and nothing is launched:
           // the user learns that, and how to print the document chosen.
           rs.ChiudiRecordset(k);
-          Avviso(kStampeInAttesa);
+          Avviso(MsgComuni::StampeInAttesa);
           return -1;
         }
         try {
@@ -112,7 +108,7 @@ int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySe
     if (!k.empty()) rs.ChiudiRecordset(k);
     return 0;
   } catch (const vb::Errore& e) {
-    Avviso("(Lancio Stampa Doc) Errore n°" + std::to_string(FC().CodiceErrore(e.Number())) + " :" + e.Description());
+    Avviso(MsgComuni::ErroreLancio, {std::to_string(FC().CodiceErrore(e.Number())), e.Description()});
     membri::Ignora([&] {
       if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k);
     });
@@ -126,7 +122,7 @@ int16_t AttendiAvvioStampa(const std::string& psProgramma) {
     menu::ClientMenu& client = ClientDelMenu();
     const vb::Variant esito = client.RisultatoLancio("RisUltPrgLanc", vb::Missing, "", vb::Missing);
     if (!esito.IsNull() && !esito.IsEmpty() && !esito.ToString().empty()) {
-      Avviso("Non è stato possibile lanciare in esecuzione il programma di stampa");
+      Avviso(MsgComuni::LancioNonRiuscito);
       return -1;
     }
     std::string testo;
@@ -147,12 +143,12 @@ int16_t AttendiAvvioStampa(const std::string& psProgramma) {
     }
     passo = "Dopo l'attesa";
     if (stato == 2) {
-      Avviso("Il programma di stampa non è partito correttamente");
+      Avviso(MsgComuni::StampaNonPartita);
       return -1;
     }
     if (stato == 1) {
       // Not started within the limit: no success to report.
-      Avviso("Il programma di stampa è in debug o ha dei problemi a partire");
+      Avviso(MsgComuni::StampaInDebug);
       return -1;
     }
     passo = "Uscita";
@@ -161,8 +157,7 @@ int16_t AttendiAvvioStampa(const std::string& psProgramma) {
     membri::Ignora([&] { client.LeggiParam("ID:" + G().gsLanciaKeyPrim, ""); });
     return 0;
   } catch (const vb::Errore& e) {
-    Avviso("(PostLancioStampaDoc) Errore n°" + std::to_string(FC().CodiceErrore(e.Number())) + " :" + e.Description() +
-           " in: " + passo);
+    Avviso(MsgComuni::ErroreDopoLancio, {std::to_string(FC().CodiceErrore(e.Number())), e.Description(), passo});
     return 0;
   }
 }

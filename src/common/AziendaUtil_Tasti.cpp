@@ -1,6 +1,7 @@
 // The keys every working form handles the same way, from its Form_KeyDown
 // and Form_KeyPress (key preview is on).
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/MembriForm.h"
@@ -145,7 +146,7 @@ void CercaSostituisci(int piKeyCode, int piShift, ui::Controllo& c) {
   else
     pos = vb::InStr(1, testo, s.cerca, modo);
   if (pos == 0) {
-    vb::MsgBox("Testo non trovato", vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgComuni::TestoNonTrovato), vb::vbOKOnly);
     return;
   }
   c.SetSelStart(static_cast<int>(pos - 1 + scarto));

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <exception>
 
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/MembriForm.h"
@@ -109,8 +110,8 @@ vb::Variant VerifOra(ui::Controllo& pgCtl, const std::string& psFormato, const v
   const vb::Variant d = FC().ValData(r, true);
   const double n = d.IsEmpty() ? 0.5 : d.ToDate().Serial();
   std::string errore;
-  if (n == -3) errore = "Ora Obbligatoria";
-  else if (n == -2) errore = "Ora non valida";
+  if (n == -3) errore = messaggi::Testo(MsgComuni::OraObbligatoria);
+  else if (n == -2) errore = messaggi::Testo(MsgComuni::OraNonValida);
   if (errore.empty()) {
     if (n != -1) pgCtl.SetText(r.ToString());
     pgCtl.SetBackColor(ok);
@@ -135,8 +136,9 @@ long VerifData(ui::Controllo& pgCtl, const vb::Variant& pvModo, int piAzione, st
       if (!FC().Vuoto(testo, vb::vbDate) && !FC().Vuoto(minima, vb::vbString)) {
         const vb::Variant data = FC().ValData(testo, true), limite = FC().ValData(minima, true);
         if (!data.IsEmpty() && !limite.IsEmpty() && data.ToDate() < limite.ToDate()) {
-          if (pbMsg) vb::MsgBox("Data troppo piccola", vb::vbOKOnly);
-          if (pvMsgErr) *pvMsgErr = "Data troppo piccola";
+          const std::string piccola = messaggi::Testo(MsgComuni::DataTroppoPiccola);
+          if (pbMsg) vb::MsgBox(piccola, vb::vbOKOnly);
+          if (pvMsgErr) *pvMsgErr = piccola;
           r = -657434;
           errore = true;
           return;
@@ -176,7 +178,7 @@ int MsgErr(const vb::Variant& pvError, const vb::Variant& pverr, const std::stri
                                            : (pvError.IsNull() ? std::string() : pvError.ToString());
   std::string codice = pverr.IsMissing() ? std::to_string(FC().CodiceErrore(numero))
                                          : (pverr.IsNull() ? std::string() : pverr.ToString());
-  const std::string testo = psMsgAggPri + "Errore(" + codice + "): " + errore + psMsgAggDop;
+  const std::string testo = messaggi::Testo(MsgComuni::ErroreNumerato, {psMsgAggPri, codice, errore, psMsgAggDop});
   return vb::MsgBox(testo, vb::vbOKOnly | vb::vbExclamation);
 }
 

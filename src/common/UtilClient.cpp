@@ -6,6 +6,7 @@
 
 #include <exception>
 
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/MembriForm.h"
@@ -236,7 +237,7 @@ vb::Variant ApriForm(ui::Form*& pgForm, const std::string& psNomeForm, int16_t p
       long n = vb::FunzioniComuniUi::PosizForm(*daAprire, piMostra == 0 ? -1 : stato, 0, true);
       long codice = FC().CodiceErrore(n);
       if (codice < 0) {
-        MsgErrMenu(vb::Variant("Impossibile aprire il programma richiesto"), vb::Variant(-(codice + 100)));
+        MsgErrMenu(vb::Variant(messaggi::Testo(MsgComuni::ProgrammaNonApribile)), vb::Variant(-(codice + 100)));
         daAprire->Unload();
         return false;
       }
@@ -298,7 +299,7 @@ void TornaAlMenu() {
     if (!client) vb::Solleva(vb::ErrOggettoNonImpostato);
     client->TornaAlMenu("Tutti");
   } catch (const vb::Errore&) {
-    vb::MsgBox("Il menu non è più disponibile", vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgComuni::MenuNonDisponibile), vb::vbOKOnly);
     return;
   }
   // Raising the menu's window belongs to the desktop: the menu server has
@@ -323,7 +324,7 @@ void MsgErrMenu(const vb::Variant& pvError, const vb::Variant& pverr, const std:
     num = pverr.IsNull() ? std::string() : pverr.ToString();
   else
     num = std::to_string(FC().CodiceErrore(numero));
-  const std::string testo = psMsgAggPri + "Errore(" + num + "): " + descr + psMsgAggDop;
+  const std::string testo = messaggi::Testo(MsgComuni::ErroreNumerato, {psMsgAggPri, num, descr, psMsgAggDop});
   try {
     auto& client = G().goMenuClient;
     if (!client || !client->Connesso()) vb::Solleva(vb::ErrChiamataNonValida);
@@ -367,7 +368,7 @@ void AvviaChiusura(int16_t piSubito) {
     p.timChiudi().SetInterval(1);
     p.timChiudi().SetEnabled(true);
   } catch (const vb::Errore&) {
-    vb::MsgBox("Non riesco a chiudere il programma", vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgComuni::ChiusuraNonRiuscita), vb::vbOKOnly);
   }
 }
 

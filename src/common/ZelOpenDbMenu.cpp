@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/MembriForm.h"
@@ -48,14 +49,12 @@ bool Passo(const std::function<void()>& passo) {
     } catch (const vb::Errore& e) {
       const long codice = FC().CodiceErrore(e.Number());
       if (codice == dati::ErrFileDbIllegibile) {
-        const int r = vb::MsgBox("Errore nell'apertura del database " + g.gsNomeDbMenu + "\r\n" +
-                                     "Vuoi tentare di recuperarlo",
+        const int r = vb::MsgBox(messaggi::Testo(MsgComuni::DatabaseIllegibile, {g.gsNomeDbMenu}),
                                  vb::vbOKCancel | vb::vbQuestion);
         if (r == vb::vbOK && FC().VerifFile(g.gsNomeDbMenu) == 0) continue;
         return false;
       }
-      vb::MsgBox("Errore " + std::to_string(e.Number()) + " nell'apertura del database." + "\n" +
-                     "Correggere e riprovare. (" + e.Description() + ") ",
+      vb::MsgBox(messaggi::Testo(MsgComuni::AperturaNonRiuscita, {std::to_string(e.Number()), e.Description()}),
                  vb::vbCritical);
       return false;
     }
@@ -68,8 +67,7 @@ vb::Variant ApriDbMenu() {
   Globali& g = G();
   std::string nome;
   if (Ini("Menu", "NomeDB", nome) == "0") {
-    vb::MsgBox("File di inizializzazioni: \n" + g.gsFileIni + "\n" + " non trovato " + " o con informazioni non corrette." +
-                   "\n" + "Correggere e rieseguire il programma.",
+    vb::MsgBox(messaggi::Testo(MsgComuni::IniMenuNonTrovato, {g.gsFileIni}),
                vb::vbCritical);
     return -1;
   }

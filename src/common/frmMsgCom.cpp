@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/RisVid.h"
@@ -389,7 +390,7 @@ int frmMsgCom::MsgErrfrm(const vb::Variant& pvError, const vb::Variant& pverr, c
   const std::string numero = pverr.IsMissing()
                                  ? std::to_string(vb::FunzioniComuni::Istanza().CodiceErrore(corrente.numero))
                                  : vb::TestoOVuoto(pverr);
-  const std::string testo = psMsgAggPri + "Errore(" + numero + "): " + descrizione + psMsgAggDop;
+  const std::string testo = messaggi::Testo(MsgComuni::ErroreNumerato, {psMsgAggPri, numero, descrizione, psMsgAggDop});
   return msgCom(testo, "&Ok", vb::Missing, vb::Missing, {.titolo = pvTitolo});
 }
 

@@ -4,6 +4,7 @@
 // mainDdt_PrepDecod.cpp.
 #include <exception>
 
+#include "common/Comuni_Messaggi.h"
 #include "common/Globali.h"
 #include "common/mainDdt.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -19,10 +20,7 @@ vb::Variant ScriviIni(const std::string& psSezione, const std::string& psChiave,
                       bool pbCancChiave, const vb::Variant& pvFile) {
   const bool msg = pvMsg.IsMissing() ? false : pvMsg.ToBool();
   const bool creaSeManca = pvCreaSeManca.IsMissing() ? true : pvCreaSeManca.ToBool();
-  const std::string crlf = "\r\n";
-  const std::string testo = "Aggiornamento del valore : " + psValore + crlf +
-                            "nella sezione : " + psSezione + crlf + "parametro : " + psChiave +
-                            crlf + "NON RIUSCITO." + crlf;
+  const auto avvisa = [&](MsgComuni n) { vb::MsgBox(messaggi::Testo(n, {psValore, psSezione, psChiave})); };
   const auto& fc = vb::FunzioniComuni::Istanza();
   const Globali& g = G();
 
@@ -39,7 +37,7 @@ vb::Variant ScriviIni(const std::string& psSezione, const std::string& psChiave,
     } else if (creaSeManca) {
       file = piQualeIni >= 2 && !g.gsFileIniDb.empty() ? g.gsFileIniDb : g.gsFileIni;
     } else {
-      if (msg) vb::MsgBox(testo + "durante la ricerca");
+      if (msg) avvisa(MsgComuni::IniNonAggiornatoRicerca);
       return false;
     }
   }
@@ -54,12 +52,12 @@ vb::Variant ScriviIni(const std::string& psSezione, const std::string& psChiave,
       ok = vb::ScriviProfilo(file, psSezione, psChiave, psValore);
     }
     if (!ok) {
-      if (msg) vb::MsgBox(testo + "durante l' aggiornamento(1)");
+      if (msg) avvisa(MsgComuni::IniNonAggiornatoScrittura);
       return false;
     }
     return true;
   } catch (const std::exception&) {
-    if (msg) vb::MsgBox(testo + "durante l' aggiornamento(2)");
+    if (msg) avvisa(MsgComuni::IniNonAggiornatoEccezione);
     return false;
   }
 }

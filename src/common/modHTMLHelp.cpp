@@ -1,6 +1,7 @@
 // Help on F1: the code behind modHTMLHelp.h, where its purpose is told.
 #include "common/modHTMLHelp.h"
 
+#include "common/Comuni_Messaggi.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -72,9 +73,9 @@ bool GestTastoF1(int& piKeyCode, int piShift, ui::Form& pgForm, long plContextId
     // The key goes on to the form; the user learns why nothing opened.
     const std::string impostato = G().gsFileHelp;
     if (vb::FunzioniComuni::Istanza().Vuoto(vb::Variant(impostato)))
-      Avvisa("Guida non disponibile: il programma è stato avviato senza il file della guida.");
+      Avvisa(messaggi::Testo(MsgComuni::GuidaSenzaFile));
     else
-      Avvisa("Guida non disponibile: il file della guida \"" + impostato + "\" non esiste.");
+      Avvisa(messaggi::Testo(MsgComuni::GuidaInesistente, {impostato}));
     return false;
   }
   bool mostrata;
@@ -88,8 +89,7 @@ bool GestTastoF1(int& piKeyCode, int piShift, ui::Form& pgForm, long plContextId
     mostrata = MostraContesto(file, contesto) && mostrata;
   }
   if (!mostrata)
-    Avvisa("Impossibile aprire la guida \"" + file +
-           "\": non è installato alcun programma per visualizzarla (xchm, kchmviewer o xdg-open).");
+    Avvisa(messaggi::Testo(MsgComuni::GuidaSenzaVisore, {file}));
   piKeyCode = 0;
   return true;
 }

@@ -3,6 +3,7 @@
 // parameters. The transactions are in utilprg_Trans.cpp, the form sizes in
 // utilprg_DimForm.cpp.
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
@@ -166,7 +167,7 @@ vb::Variant ApriDbLogin(dati::GestDatabase& pgDb, std::string& psNome, std::stri
     } catch (const vb::Errore& e) {
       const long codice = FC().CodiceErrore(e.Number());
       if (codice == dati::ErrLoginServer && server) {
-        if (frmMsgCom::msgCom("Utente o password non validi per SQL", "&Riprovare", "&Annulla") != 1)
+        if (frmMsgCom::msgCom(messaggi::Testo(MsgComuni::UtenteNonValido), "&Riprovare", "&Annulla") != 1)
           return vb::Variant(risultato);
         ParamMenu("ChiediPwdSql");
         ScriviLogin(pgDb);
@@ -174,7 +175,7 @@ vb::Variant ApriDbLogin(dati::GestDatabase& pgDb, std::string& psNome, std::stri
       }
       if (codice == dati::ErrPasswordDb) {
         risultato = "Err: " + std::to_string(dati::ErrPasswordDb);
-        frmMsgCom::msgCom("Password non valida per questo database", "&Ok");
+        frmMsgCom::Avviso(messaggi::Testo(MsgComuni::PasswordNonValida));
         return vb::Variant(risultato);
       }
       risultato = "Err: " + std::to_string(codice);

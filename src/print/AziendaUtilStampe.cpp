@@ -18,6 +18,7 @@
 #include "platform/menu/ClientMenu.h"
 #include "platform/sistema/IniFile.h"
 #include "platform/stampa/Stampanti.h"
+#include "print/Stampa_Messaggi.h"
 #include "services/Impostazioni.h"
 
 namespace AziendaUtilStampe {
@@ -81,9 +82,7 @@ void LeggiDevice(std::string& nome, std::string& porta) {
 }
 
 void MsgNonImpostabile(const std::string& su, const std::string& nome) {
-  frmMsgCom::msgCom("Impossibile impostare la stampante predefinita" + kCrLf + "La stampa verrà fatta su " + su +
-                        kCrLf + "per stampare su " + nome + " uscire dal programma e rientrare",
-                    "&Ok");
+  frmMsgCom::Avviso(messaggi::Testo(MsgStampa::NonImpostabile, {su, nome}));
 }
 
 }  // namespace
@@ -169,9 +168,7 @@ bool VerifAltraSessione(const std::string&, long) { return false; }
 std::string NormNomeStampante(const std::string& psNome) { return psNome; }
 
 void MsgStampanteDefMancante(const std::string& psChiave, const std::string& psNome, const std::string& psSezione) {
-  frmMsgCom::msgCom("Nella lista delle stampanti non è disponibile la stampante predefinita " + psNome + kCrLf +
-                        "Uscire dal programma e rientrare per avere impostato la stampante predefinita",
-                    "&Ok");
+  frmMsgCom::Avviso(messaggi::Testo(MsgStampa::PredefinitaMancante, {psNome}));
   // Only a key already there is emptied, in whichever ini holds it (the
   // suite's or the database's own): otherwise the message comes back at
   // every print.
@@ -445,9 +442,7 @@ bool ChiediDatiEmail(bool pbCaricaOpz, bool pbOpzDaStampa) {
   if (gChiediDatiEmail) {
     risposta = gChiediDatiEmail(pbCaricaOpz, pbOpzDaStampa);
   } else {
-    frmMsgCom::msgCom("Login o password non valida per spedizione email" + kCrLf +
-                          "Il pannello dei parametri email non è disponibile in questo programma",
-                      "&Ok");
+    frmMsgCom::Avviso(messaggi::Testo(MsgStampa::PannelloEmailAssente));
     return false;
   }
   if (pbCaricaOpz && risposta) {

@@ -15,6 +15,7 @@
 #include "print/AziendaUtilStampe.h"
 #include "print/FrmSceltaStam.h"
 #include "print/FrmVStampa.h"
+#include "print/Stampa_Messaggi.h"
 #include "print/frmStampaInCorso.h"
 
 namespace {
@@ -101,7 +102,7 @@ void FrmComlinStampa::Form_KeyDown(int& KeyCode, int Shift) { modHTMLHelp::GestT
 
 void FrmComlinStampa::CmdStampa_Click() {
   if (G().giStaAtt == 1) {
-    vb::MsgBox("Si può lanciare solo una stampa alla volta", vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgStampa::UnaStampaAllaVolta), vb::vbOKOnly);
     return;
   }
   // The list commands were released after the last print: the list that
@@ -111,7 +112,7 @@ void FrmComlinStampa::CmdStampa_Click() {
   if (!ogComlin && ListaAperta()) ogComlin = mgLista;
   if (!ogComlin) {
     mgLista = nullptr;
-    vb::MsgBox("La lista da stampare è stata chiusa: avviare la stampa dalla lista", vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgStampa::ListaChiusa), vb::vbOKOnly);
     return;
   }
   stampa::OggettoStampa& sta = ogComlin->ogSta();
@@ -126,20 +127,18 @@ void FrmComlinStampa::CmdStampa_Click() {
   if (OptTipsta(0).Value() != 0) colonne = "V";
   if (OptTipsta(1).Value() != 0) colonne = "T";
   if (C("fraOrientamento").Enabled() && orientamento == -1) {
-    vb::MsgBox("Scegliere un' orientamento", vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgStampa::ScegliereOrientamento), vb::vbOKOnly);
     OptOrientamento(0).SetFocus();
     return;
   }
   if (C("FraTipSta").Enabled() && colonne.empty()) {
-    vb::MsgBox("Scegliere un tipo di stampa", vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgStampa::ScegliereTipo), vb::vbOKOnly);
     OptTipsta(0).SetFocus();
     return;
   }
   const auto opz = sta.ogOpzSta();
   if (opz->oiStaVid == stampa::StaStampante && !AziendaUtilStampe::ImpostaStampanteStampa(*opz, false)) {
-    frmMsgCom::msgCom("Impossibile impostare la stampante predefinita\r\nper stampare su " + opz->osNomeStampante +
-                          " uscire dal programma e rientrare\r\nOppure scegliere un'altra stampante",
-                      "&Ok");
+    frmMsgCom::Avviso(messaggi::Testo(MsgStampa::StampanteNonImpostabile, {opz->osNomeStampante}));
     return;
   }
   ogComlin->AvviaStampa(mgFont, orientamento, colonne);
@@ -171,11 +170,9 @@ void FrmComlinStampa::ComUsaDef_Click() {
   } catch (...) {
     fallito = true;
   }
-  const std::string altra = "La stampante (%) predefinita appartiene ad un'altra sessione\r\n"
-                            "Scegliere una stampante o cambiare la stampante predefinita";
   if (nome.empty() || fallito) {
     if (AziendaUtilStampe::VerifAltraSessione(mancante, 0)) {
-      frmMsgCom::msgCom(vb::Replace(altra, "%", mancante), "&Ok");
+      frmMsgCom::Avviso(messaggi::Testo(MsgStampa::AltraSessione, {mancante}));
       return;
     }
     if (AziendaUtilStampe::giStampanteImp == 1) {
@@ -183,7 +180,7 @@ void FrmComlinStampa::ComUsaDef_Click() {
       return;
     }
   } else if (AziendaUtilStampe::VerifAltraSessione(nome, 0)) {
-    frmMsgCom::msgCom(vb::Replace(altra, "%", nome), "&Ok");
+    frmMsgCom::Avviso(messaggi::Testo(MsgStampa::AltraSessione, {nome}));
     return;
   }
   OpzSta()->osNomeStampante.clear();

@@ -23,6 +23,7 @@
 #include "platform/ui/Disposizione.h"
 #include "print/AziendaUtilStampe.h"
 #include "print/FrmVStampa.h"
+#include "print/Stampa_Messaggi.h"
 
 namespace {
 
@@ -256,8 +257,7 @@ void FrmSceltaStam::Form_Activate() {
 
 bool FrmSceltaStam::VisDecodOk() {
   if (G().giStaAtt == 1) {
-    vb::MsgBox("C'è una stampa in esecuzione. Non è possibile variare i parametri di stampa",
-               vb::vbCritical | vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgStampa::StampaInEsecuzione), vb::vbCritical | vb::vbOKOnly);
     return false;
   }
   stampa::OpzioniStampa& o = Opz();
@@ -285,12 +285,12 @@ void FrmSceltaStam::Form_Unload(int& Cancel) {
     const stampa::OpzioniStampa& o = *ogOpzSta;
     if ((o.oiStaVid == stampa::StaFile && o.FileName.empty()) ||
         (o.oiStaVid == stampa::StaFissa && o.FisFileName.empty())) {
-      vb::MsgBox("In caso di stampa su file è obbligatorio specificare il nome file.", vb::vbOKOnly);
+      vb::MsgBox(messaggi::Testo(MsgStampa::NomeFileObbligatorio), vb::vbOKOnly);
       Cancel = 1;
       return;
     }
     if (FC().ValLong(o.LeggiOpzione("PaginaDa", 12)) > FC().ValLong(o.LeggiOpzione("PaginaA", 12))) {
-      vb::MsgBox("Selezione Pagina Da maggiore di Pagina A", vb::vbOKOnly);
+      vb::MsgBox(messaggi::Testo(MsgStampa::PaginaDaMaggiore), vb::vbOKOnly);
       Cancel = 1;
       return;
     }

@@ -2,6 +2,7 @@
 // output through the library's PDF printer, and sending the PDF by e-mail.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "common/FunVarie.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Disposizione.h"
 #include "print/AziendaUtilStampe.h"
 #include "print/FrmSceltaStam.h"
+#include "print/Stampa_Messaggi.h"
 
 namespace {
 
@@ -344,7 +346,7 @@ bool FrmSceltaStam::CtrlTxtValidi() {
   int indice = -1;
   bool trovato = false;
   if (vb::FunzioniComuniUi::VerifCampiTesto(*this, G().glColoreErrore, nome, indice, trovato) && trovato) {
-    frmMsgCom::msgCom("ci sono dei dati non validi", "&Ok");
+    frmMsgCom::Avviso(messaggi::Testo(MsgStampa::DatiNonValidi));
     try {
       if (vb::UgualeTesto(nome, "txt")) txt(indice).SetFocus();
     } catch (...) {
@@ -356,13 +358,13 @@ bool FrmSceltaStam::CtrlTxtValidi() {
   for (int k = 1; k <= 3; ++k) {
     const int d = 100 * (k - 1);
     if (C("ChePdfEmailVal", 20 + d).Value() != 1) continue;
-    std::string msg;
+    std::optional<MsgStampa> msg;
     const std::string dir = vb::Trim(txt(1021 + d).Text());
-    if (C("OptPETipoInvio", 5 * (k - 1) + 3).Value() == 0) msg = "L'uso di SSL è possibile solo usando tipo invio 'See'";
-    else if (dir.empty()) msg = "Con l'uso di SSL è obbligatorio inserire la directory stunnel";
-    else if (!std::filesystem::is_directory(dir)) msg = "La directory stunnel è inesistente";
-    if (!msg.empty()) {
-      frmMsgCom::msgCom(msg, "&Ok");
+    if (C("OptPETipoInvio", 5 * (k - 1) + 3).Value() == 0) msg = MsgStampa::SslSoloSee;
+    else if (dir.empty()) msg = MsgStampa::SslSenzaStunnel;
+    else if (!std::filesystem::is_directory(dir)) msg = MsgStampa::StunnelInesistente;
+    if (msg) {
+      frmMsgCom::Avviso(messaggi::Testo(*msg));
       return false;
     }
   }
@@ -380,7 +382,7 @@ void FrmSceltaStam::ComPEOk_Click() {
   auto vuoto = [&](int i) { return vb::Trim(txt(i).Text()).empty(); };
   if (vuoto(1014 + d) || vuoto(1015 + d) || vuoto(1011 + d) ||
       (vuoto(1520) && vb::TestoNullVuoto(Menu("EmailTo")).empty())) {
-    frmMsgCom::msgCom("mancano dati obbligatori per l'invio dell'email", "&Ok");
+    frmMsgCom::Avviso(messaggi::Testo(MsgStampa::DatiEmailMancanti));
     return;
   }
   Hide();
@@ -388,11 +390,11 @@ void FrmSceltaStam::ComPEOk_Click() {
 
 void FrmSceltaStam::ComPEAnnulla_Click() {
   if (oiRichDatiEmail == 1000) {
-    if (frmMsgCom::msgCom("Confermi annullamento invio email", "&Sì", vb::Variant("&No")) == 1) {
+    if (frmMsgCom::msgCom(messaggi::Testo(MsgStampa::ConfermaAnnullaEmail), "&Sì", vb::Variant("&No")) == 1) {
       oiRichDatiEmail = 200;
       Hide();
     }
-  } else if (frmMsgCom::msgCom("Confermi uscita senza salvataggio", "&Sì", vb::Variant("&No")) == 1) {
+  } else if (frmMsgCom::msgCom(messaggi::Testo(MsgStampa::ConfermaUscita), "&Sì", vb::Variant("&No")) == 1) {
     C("PicPdfEmail").SetVisible(false);
   }
 }
@@ -432,15 +434,15 @@ void FrmSceltaStam::ComCerca_Click(int index) {
     // Cancel in the dialog (CancelError) raises: the folder stays as it
     // was, and nothing is said. Any other failure leaves it too, but the
     // user is told the chooser did not work.
-    if (e.Number() != ui::cdlCancel) frmMsgCom::MsgErrfrm(e, "Impossibile scegliere la cartella per stunnel\r\n");
+    if (e.Number() != ui::cdlCancel) frmMsgCom::MsgErrfrm(e, messaggi::Testo(MsgStampa::CartellaStunnel));
   } catch (...) {
-    frmMsgCom::MsgErrfrm(vb::Missing, vb::Missing, "Impossibile scegliere la cartella per stunnel\r\n");
+    frmMsgCom::MsgErrfrm(vb::Missing, vb::Missing, messaggi::Testo(MsgStampa::CartellaStunnel));
   }
 }
 
 bool FrmSceltaStam::RichDatiEmail() {
   ComParIniPE_Click();
-  frmMsgCom::msgCom("Login o password non valida per spedizione email", "&Ok");
+  frmMsgCom::Avviso(messaggi::Testo(MsgStampa::LoginEmailNonValido));
   vb::FunzioniComuniUi::PosizForm(*this, -1, 1);
   const bool ok = oiRichDatiEmail != 200;
   oiRichDatiEmail = 0;

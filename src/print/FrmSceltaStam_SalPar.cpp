@@ -12,6 +12,7 @@
 #include "platform/ui/Disposizione.h"
 #include "print/AziendaUtilStampe.h"
 #include "print/FrmSceltaStam.h"
+#include "print/Stampa_Messaggi.h"
 
 namespace {
 
@@ -199,9 +200,7 @@ void FrmSceltaStam::comOk_Click() {
   if (file.empty()) {
     // Without a company ini there is nowhere to keep the options of all
     // terminals: say so rather than writing them somewhere else.
-    vb::MsgBox(pers ? "Il file ini di questo terminale non è configurato: nessuna opzione è stata salvata."
-                    : "Non è configurato un file ini comune a tutti i terminali (ini del database): "
-                      "nessuna opzione è stata salvata o cancellata.",
+    vb::MsgBox(messaggi::Testo(pers ? MsgStampa::IniTerminaleMancante : MsgStampa::IniComuneMancante),
                vb::vbOKOnly);
     return;
   }

@@ -14,6 +14,7 @@
 #include "platform/ui/Backend.h"
 #include "print/AziendaUtilStampe.h"
 #include "print/FrmSceltaStam.h"
+#include "print/Stampa_Messaggi.h"
 
 namespace {
 
@@ -235,7 +236,7 @@ void FrmSceltaStam::ComUsaDef_Click() {
       // What failed is told: the print keeps what it had got so far, and
       // the user picks the printer by hand knowing the default one was not
       // taken.
-      frmMsgCom::MsgErrfrm(vb::Missing, vb::Missing, "Impossibile usare la stampante predefinita\r\n");
+      frmMsgCom::MsgErrfrm(vb::Missing, vb::Missing, messaggi::Testo(MsgStampa::StampantePredefinita));
     }
   } else if (C("OptStampaSu", 3).Value() != 0) {
     std::string nome, mancante, porta;

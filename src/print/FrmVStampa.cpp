@@ -15,6 +15,7 @@
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Immagini.h"
+#include "print/Stampa_Messaggi.h"
 
 namespace {
 
@@ -241,9 +242,7 @@ void FrmVStampa::imaMuovi_Click(int Index) {
     }
   } catch (const vb::Errore& e) {
     if (e.Number() == 7) {
-      vb::MsgBox(
-          "Non c'è abbastanza memoria per memorizzare le pagine:\r\nProvare con una dimensione di caratteri "
-          "minore.\r\nMEMORIZZAZIONE DISABILITATA");
+      vb::MsgBox(messaggi::Testo(MsgStampa::MemoriaPagine));
       s->SetMemPagine(false);
       for (int i : {1, 2, 4}) C("imaMuovi", i).SetEnabled(false);
       SistImgFrecce();
@@ -251,7 +250,7 @@ void FrmVStampa::imaMuovi_Click(int Index) {
       LabPagina(s->Pagina());
       return;
     }
-    vb::MsgBox("Errore " + e.Description() + " in gestione pagine a video ( " + std::to_string(e.Number()) + ")");
+    vb::MsgBox(messaggi::Testo(MsgStampa::ErrorePagine, {e.Description(), std::to_string(e.Number())}));
   }
 }
 
@@ -287,8 +286,7 @@ void FrmVStampa::SistDimensioni() {
   h.SetMax(static_cast<int>(std::max(0L, sec.Width() - princ.Width() + 100)));
   long maxV = sec.Height() - princ.Height() + 100;
   if (maxV > 32767) {
-    vb::MsgBox("La lunghezza del foglio può essere al massimo di 32.666 mmm. (vedi parametri stampante selezionata)",
-               vb::vbOKOnly, "Stampa a video");
+    vb::MsgBox(messaggi::Testo(MsgStampa::FoglioTroppoLungo), vb::vbOKOnly, "Stampa a video");
     maxV = 32767;
   }
   v.SetMax(static_cast<int>(maxV));
@@ -344,7 +342,7 @@ void FrmVStampa::Form_KeyDown(int& KeyCode, int Shift) { modHTMLHelp::GestTastoF
 
 void FrmVStampa::Form_Unload(int& Cancel) {
   if (G().giStaAtt == 1) {
-    vb::MsgBox("Non si puo' uscire\r\nStampa ancora attiva", vb::vbCritical, "Visualizzazione Stampe");
+    vb::MsgBox(messaggi::Testo(MsgStampa::StampaAttiva), vb::vbCritical, "Visualizzazione Stampe");
     Cancel = 1;
     return;
   }
@@ -361,7 +359,7 @@ void FrmVStampa::Form_Unload(int& Cancel) {
   } catch (const vb::Errore& e) {
     // The window goes all the same; what is left of the closing waits, and
     // the user knows that the pages stay where they are.
-    vb::MsgBox("Errore " + e.Description() + " in chiusura stampa a video ( " + std::to_string(e.Number()) + ")");
+    vb::MsgBox(messaggi::Testo(MsgStampa::ErroreChiusura, {e.Description(), std::to_string(e.Number())}));
     mainDdt::ChiudiProgramma(0);
     return;
   }

@@ -3,6 +3,7 @@
 #include "common/Globali.h"
 #include "platform/linguaggio/Errore.h"
 #include "services/Impostazioni.h"
+#include "services/Servizi_Messaggi.h"
 
 namespace AziendaUtil {
 
@@ -21,14 +22,14 @@ int16_t CalcAnnoEsercizio(const vb::Variant& pdData, int16_t& piAnno, std::strin
     }
     if (data < inizio) {
       if (data < inizio.Add("yyyy", -1)) {
-        psMsg = "La data di stampa è precedente all' esercizio";
+        psMsg = messaggi::Testo(MsgServizi::DataPrimaEsercizio);
         return 4;
       }
       piAnno = static_cast<int16_t>(anno - 1);
       return 0;
     }
     if (data > fine.Add("yyyy", 1)) {
-      psMsg = "La data di stampa è successiva all' esercizio";
+      psMsg = messaggi::Testo(MsgServizi::DataDopoEsercizio);
       return 5;
     }
     piAnno = static_cast<int16_t>(anno + 1);

@@ -1,5 +1,6 @@
 // The message windows the shared services show: the code behind Avvisi.h, where
 // its purpose is told.
+#include "common/Comuni_Messaggi.h"
 #include "services/Avvisi.h"
 
 #include "common/FunVarie.h"
@@ -11,8 +12,8 @@ namespace Avvisi {
 std::string TestoErrore(const vb::Errore& e) {
   std::string desc = e.Description();
   if (!e.Source().empty()) desc += " - " + e.Source();
-  return "Errore(" + std::to_string(vb::FunzioniComuni::Istanza().CodiceErrore(e.Number())) +
-         "): " + desc;
+  return messaggi::Testo(MsgComuni::ErroreNumerato,
+                         {"", std::to_string(vb::FunzioniComuni::Istanza().CodiceErrore(e.Number())), desc, ""});
 }
 
 void MsgErrfrm(const vb::Errore& e, const std::string& psMsgAggPri) { frmMsgCom::MsgErrfrm(e, psMsgAggPri); }

@@ -23,6 +23,7 @@
 #include "services/DbDitta.h"
 #include "services/Impostazioni.h"
 #include "services/LatoMenu.h"
+#include "services/Servizi_Messaggi.h"
 
 namespace ComLock {
 
@@ -183,9 +184,8 @@ std::string TestoGestione(const std::string& psGestione) {
 
 std::string TestoInUso(const std::string& psNomeDoc, int16_t piAnno, int32_t plNumReg, const std::string& psUtente,
                        const std::string& psGestione) {
-  return psNomeDoc + " (anno: " + std::to_string(piAnno) + " - Num.: " + std::to_string(plNumReg) +
-         ") è in uso da:" + "\r\n" + psUtente + "\r\n" + "Impossibile effettuare variazioni" + "\r\n" +
-         "Se nessuno lo sta usando sbloccare con l'utility: " + "\r\n" + "Gestione " + TestoGestione(psGestione);
+  return messaggi::Testo(MsgServizi::InUsoDa, {psNomeDoc, std::to_string(piAnno), std::to_string(plNumReg), psUtente,
+                                               TestoGestione(psGestione)});
 }
 
 int16_t BloccaDoc(const std::string& psStato, const std::string& psTipo, int16_t piAnno, int32_t plNumReg,
@@ -324,7 +324,7 @@ int16_t BloccaDoc(const std::string& psStato, const std::string& psTipo, int16_t
     // is told as what it is, never as a document in use.
     if (n == dati::ErrChiaveDuplicata) {
       esito = kBloccoConteso;
-      if (piMsg != 0) vb::MsgBox(psNomeDoc + " è in uso" + "\r\n" + "Impossibile effettuare variazioni", vb::vbCritical);
+      if (piMsg != 0) vb::MsgBox(messaggi::Testo(MsgServizi::InUso, {psNomeDoc}), vb::vbCritical);
     } else if (piMsg != 0) {
       Avvisi::MsgErr(e);
     }
@@ -401,17 +401,15 @@ std::vector<std::pair<Globali::LockTenuto, long>>& DaAvvisare() {
 // What the user reads of a lock row of `t` the release could not delete
 // (plErrore: the data layer's number of the cause, 0 unknown).
 std::string TestoNonTolto(const Globali::LockTenuto& t, long plErrore) {
-  std::string perche;
+  MsgServizi perche = MsgServizi::PercheRifiutato;
   switch (plErrore) {
-    case dati::ErrDiscoPieno: perche = "lo spazio su disco è esaurito"; break;
-    case dati::ErrNonAggiornabile: perche = "il database della ditta è in sola lettura"; break;
-    case dati::ErrConnessioneServer: perche = "il server del database non risponde"; break;
-    default: perche = "il database della ditta non ha accettato la modifica"; break;
+    case dati::ErrDiscoPieno: perche = MsgServizi::PercheDiscoPieno; break;
+    case dati::ErrNonAggiornabile: perche = MsgServizi::PercheSolaLettura; break;
+    case dati::ErrConnessioneServer: perche = MsgServizi::PercheServer; break;
+    default: break;
   }
-  return "Il documento (anno: " + std::to_string(t.anno) + " - Num.: " + std::to_string(t.numReg) +
-         ") risulta ancora in uso da " + t.utente + ": il blocco non è stato tolto perché " + perche +
-         ".\r\nIl programma lo toglierà da solo alla prossima operazione che libera un documento; fino ad allora "
-         "gli altri utenti lo trovano in uso.";
+  return messaggi::Testo(MsgServizi::NonTolto, {std::to_string(t.anno), std::to_string(t.numReg), t.utente,
+                                                messaggi::Testo(perche)});
 }
 
 }  // namespace

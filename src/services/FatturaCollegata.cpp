@@ -13,6 +13,7 @@
 #include "services/DbDitta.h"
 #include "services/Impostazioni.h"
 #include "services/LatoMenu.h"
+#include "services/Servizi_Messaggi.h"
 
 namespace AziendaUtil {
 
@@ -29,15 +30,16 @@ void Ignora(const std::function<void()>& f) {
 }
 
 // A request to the menu: true when it went; else the user reads what was
-// being asked (psCosa, before the error's line) and why it failed.
+// being asked (psCosa, ending where the error's line begins) and why it
+// failed.
 bool AlMenu(const std::function<void()>& f, const std::string& psCosa) {
   try {
     f();
     return true;
   } catch (const vb::Errore& e) {
-    Avvisi::MsgErrfrm(e, psCosa + "\r\n");
+    Avvisi::MsgErrfrm(e, psCosa);
   } catch (const std::exception& e) {
-    Avvisi::MsgErrfrm(vb::Errore(vb::ErrChiamataNonValida, e.what()), psCosa + "\r\n");
+    Avvisi::MsgErrfrm(vb::Errore(vb::ErrChiamataNonValida, e.what()), psCosa);
   }
   return false;
 }
@@ -60,14 +62,13 @@ void ApriFatturaCollegata(int16_t& piAnno, int32_t& plNumRif) {
       // them, or cannot start the program, is told to the user: the button
       // would otherwise seem to do nothing. Without the invoice's key the
       // program would open on no invoice, so nothing is launched then.
-      const std::string fattura =
-          "Impossibile aprire la fattura " + std::to_string(plNumRif) + "/" + std::to_string(piAnno) + ": ";
+      const std::string numero = std::to_string(plNumRif), anno = std::to_string(piAnno);
       if (!AlMenu(
               [&] {
                 servizi::ScriviValoreLancio("FatAnno", 12, true, piAnno);
                 servizi::ScriviValoreLancio("FatNumRif", 12, true, plNumRif);
               },
-              fattura + "il menu non ha ricevuto i suoi riferimenti")) {
+              messaggi::Testo(MsgServizi::FatturaSenzaRiferimenti, {numero, anno}))) {
         Ignora([&] { rs.ChiudiRecordset(k); });
         return;
       }
@@ -77,7 +78,7 @@ void ApriFatturaCollegata(int16_t& piAnno, int32_t& plNumRif) {
         G().gsLanciaKeySec = vb::UgualeTesto(tipo, "D") ? "Dett" : vb::UgualeTesto(tipo, "S") ? "Acc" : "Dir";
       });
       AlMenu([] { servizi::LanciaProgramma("Tutti", ""); },
-             fattura + "il programma delle fatture non è stato avviato");
+             messaggi::Testo(MsgServizi::FatturaNonAvviata, {numero, anno}));
     }
   } catch (const vb::Errore& e) {
     Avvisi::MsgErrfrm(e);

@@ -8,6 +8,7 @@
 #include "platform/linguaggio/Testo.h"
 #include "services/Avvisi.h"
 #include "services/DbDitta.h"
+#include "services/Servizi_Messaggi.h"
 
 namespace AziendaUtil {
 
@@ -71,7 +72,7 @@ void VerifMsgProm(dati::GestRecordset& poRs, const std::string& psKeyRs) {
 }
 
 void MostraMsgProm(const std::string& psDescrizione) {
-  Avvisi::MsgOk("Articolo con prezzo in promozione: \r\n" + psDescrizione, 80, 600);
+  Avvisi::MsgOk(messaggi::Testo(MsgServizi::PrezzoInPromozione, {psDescrizione}), 80, 600);
 }
 
 }  // namespace AziendaUtil

@@ -8,6 +8,7 @@
 #include "services/Avvisi.h"
 #include "services/Calcolo.h"
 #include "services/DbDitta.h"
+#include "services/Servizi_Messaggi.h"
 #include "services/UtilDocFattGest.h"
 
 namespace {
@@ -208,10 +209,11 @@ void MostraUltCosto(const std::string& psArticolo, int16_t piAnno, const vb::Var
             fc.ValoreSql(piAnno, vb::vbInteger) + " AND Articolo = " + L(psArticolo) + filtro,
         false, 4);
     const std::string testo =
-        rs.NessunRecord(k) ? std::string("Ultimo Costo non disponibile")
-                           : "Ultimo Costo: " + fc.MascheraNum(rs.LeggiCampo(k, "CostoUltimo"),
-                                                               G().giNumDecGestMoneta, {}, false, "#,##0",
-                                                               0, {}, "0");
+        rs.NessunRecord(k)
+            ? messaggi::Testo(MsgServizi::UltimoCostoNonDisponibile)
+            : messaggi::Testo(MsgServizi::UltimoCosto,
+                              {fc.MascheraNum(rs.LeggiCampo(k, "CostoUltimo"), G().giNumDecGestMoneta, {}, false,
+                                              "#,##0", 0, {}, "0")});
     rs.ChiudiRecordset(k);
     Avvisi::MsgOk(testo, 80, 600);
   } catch (const vb::Errore& e) {

@@ -27,6 +27,7 @@
 #include "services/ComLock.h"
 #include "services/DbDitta.h"
 #include "services/Impostazioni.h"
+#include "services/Servizi_Messaggi.h"
 #include "services/UtilDocFattGest.h"
 #include "services/UtilDocFattGest_Trans.h"
 
@@ -66,7 +67,7 @@ bool NomeApp(const std::string& psNome) {
   return n.size() >= 3 && vb::UgualeTesto(n.substr(n.size() - 3), "app");
 }
 
-void NomeNonValido() { vb::MsgBox("Nome File non valido", vb::vbOKOnly); }
+void NomeNonValido() { vb::MsgBox(messaggi::Testo(MsgServizi::NomeFileNonValido), vb::vbOKOnly); }
 
 // The document's rows of one table, each row the text of its values over
 // the columns both tables have, in a stable order.

@@ -6,6 +6,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "services/DbDitta.h"
+#include "services/Servizi_Messaggi.h"
 
 namespace mainDdt {
 
@@ -30,8 +31,8 @@ vb::Variant VerifCaricoPartita(int16_t& piAnno, std::string& psArticolo, std::st
     if (rs.NessunRecord(k)) {
       // Only "&Sì" keeps the data: a message window that was already open
       // answers 0, which is no consent.
-      const int risposta = frmMsgCom::msgCom("Manca caricamento per partita '" + psPartita + "' e lotto '" +
-                                                 psLotto + "'" + "\r\n" + "Confermi i dati inseriti",
+      const int risposta =
+          frmMsgCom::msgCom(messaggi::Testo(MsgServizi::CaricamentoPartitaMancante, {psPartita, psLotto}),
                                              "&Sì", "&No");
       ris = risposta == 1;
     }

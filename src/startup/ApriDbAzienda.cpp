@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/Globali.h"
 #include "common/ParametriMenu.h"
 #include "common/frmConn.h"
@@ -18,6 +19,7 @@
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
+#include "startup/Avvio_Messaggi.h"
 
 namespace {
 
@@ -90,7 +92,7 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
       }
     }
     if (fc.Vuoto(vb::Variant(g.gsFileIni))) {
-      vb::MsgBox("File ini non trovato" + crlf + "Sistemare e rieseguire", vb::vbCritical);
+      vb::MsgBox(messaggi::Testo(MsgAvvio::IniNonTrovato), vb::vbCritical);
       return Rinuncia();
     }
   }
@@ -109,9 +111,7 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
     if (scelta.empty()) {
       scelta = IniSuite("Parametri Generali", "OrdIniDBase");
       if (scelta.empty()) {
-        vb::MsgBox(std::string("File di inizializzazione non trovato") + "\n" + "o con informazioni non corrette." +
-                       "\n" + "Correggere e rieseguire il programma.",
-                   vb::vbCritical);
+        vb::MsgBox(messaggi::Testo(MsgAvvio::IniDatabaseNonTrovato), vb::vbCritical);
         return Rinuncia();
       }
     }
@@ -119,9 +119,8 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
     // 4-5. The parameters shown for confirmation when asked.
     const std::string vis = vb::UCase(IniSuite("Parametri Generali", "VisParam"));
     if (vis == "TUTTO" || vis == "DB1") {
-      const int r = vb::MsgBox("Parametri letti:" + crlf + "File dei parametri: " + scelta + crlf +
-                                   "Database: " + g.gsNomeDBAzie + crlf +
-                                   "Tipo Connessione: " + utilprg::SenzaPassword(g.gsConnectDBAzie) + crlf,
+      const int r = vb::MsgBox(messaggi::Testo(MsgAvvio::ParametriLetti,
+                                               {scelta, g.gsNomeDBAzie, utilprg::SenzaPassword(g.gsConnectDBAzie)}),
                                vb::vbYesNoCancel | vb::vbQuestion);
       if (r == vb::vbNo) continue;
       // Only a plain Yes goes on: a box closed without an answer gives up.
@@ -137,12 +136,11 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
   if (vb::Trim(g.gsNomeDBAzie).empty() && vb::Trim(g.gsConnectDBAzie).empty()) {
     const std::string fileMenu = vb::TestoNullVuoto(ComLock::LeggiParMenu("FileIniMenu"));
     const std::string ditta = vb::Trim(vb::TestoNullVuoto(ComLock::LeggiParMenu("CodDitta")));
-    vb::MsgBox(std::string("Il menu non indica il database della ditta.") + crlf + "Nel file del menu" +
-                   (fileMenu.empty() ? std::string() : " " + fileMenu) + " manca la sezione della ditta" +
-                   (ditta.empty() ? std::string() : " [Ditta " + ditta + "]") +
-                   ", o in essa la chiave NomeDB (il database) o ConnectDB (il testo di connessione)." + crlf +
-                   "Correggere il file e riavviare il programma.",
-               vb::vbCritical);
+    const std::string file =
+        fileMenu.empty() ? std::string() : messaggi::Testo(MsgAvvio::FileDelMenu, {fileMenu});
+    const std::string sezione =
+        ditta.empty() ? std::string() : messaggi::Testo(MsgAvvio::DittaDelMenu, {ditta});
+    vb::MsgBox(messaggi::Testo(MsgAvvio::DatabaseNonIndicato, {file, sezione}), vb::vbCritical);
     return Rinuncia();
   }
 
@@ -159,24 +157,21 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
       // The login has shown what the engine said; the user also needs to
       // know where the name of the database is written.
       if (vb::UgualeTesto(vb::Left(psConnAzienda, 4), "Err:") && psConnAzienda != "Err: " + std::to_string(dati::ErrPasswordDb))
-        vb::MsgBox("Il database della ditta \"" + vb::TestoNullVuoto(ComLock::LeggiParMenu("DescAzie")) +
-                       "\" non si apre." + crlf + "Controllare nel file del menu, sezione della ditta, " +
-                       (vb::Trim(g.gsConnectDBAzie).empty() ? std::string("il nome del database (NomeDB).")
-                                                            : std::string("il testo di connessione (ConnectDB): ") +
-                                                                  utilprg::SenzaPassword(g.gsConnectDBAzie)),
+        vb::MsgBox(messaggi::Testo(vb::Trim(g.gsConnectDBAzie).empty() ? MsgAvvio::NonSiApreNome
+                                                                       : MsgAvvio::NonSiApreConnessione,
+                                   {vb::TestoNullVuoto(ComLock::LeggiParMenu("DescAzie")),
+                                    utilprg::SenzaPassword(g.gsConnectDBAzie)}),
                    vb::vbExclamation | vb::vbOKOnly);
       break;
     } catch (const vb::Errore& e) {
       const long codice = fc.CodiceErrore(e.Number());
       if (codice == dati::ErrFileDbIllegibile) {
-        const int r = vb::MsgBox("Errore nell'apertura del database " + g.gsNomeDBAzie + crlf +
-                                     "Vuoi tentare di recuperarlo",
+        const int r = vb::MsgBox(messaggi::Testo(MsgComuni::DatabaseIllegibile, {g.gsNomeDBAzie}),
                                  vb::vbOKCancel | vb::vbQuestion);
         if (r == vb::vbOK && fc.VerifFile(g.gsNomeDBAzie) == 0) continue;
         return Rinuncia();
       }
-      vb::MsgBox("Errore " + std::to_string(e.Number()) + " nell'apertura del database." + "\n" +
-                     "Correggere e riprovare. (" + e.Description() + ") ",
+      vb::MsgBox(messaggi::Testo(MsgComuni::AperturaNonRiuscita, {std::to_string(e.Number()), e.Description()}),
                  vb::vbCritical);
       return Rinuncia();
     }

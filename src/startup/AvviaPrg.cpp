@@ -20,6 +20,7 @@
 #include "platform/menu/ClientMenu.h"
 #include "print/AziendaUtilStampe.h"
 #include "print/FrmSceltaStam.h"
+#include "startup/Avvio_Messaggi.h"
 #include "startup/RegistroForm.h"
 #include "startup/scMenuComandiClie.h"
 
@@ -39,16 +40,13 @@ void ErroreAvvio(long numero, const std::string& descrizione, const std::string&
   if (origine == FunVarie::kOrigineIni) {
     // A setting the user can mend: its file and key are in the text, and the
     // menu is not at fault.
-    vb::MsgBox(descrizione + "\r\nCorreggere il file e riavviare il programma.", vb::vbCritical | vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgAvvio::IniDaCorreggere, {descrizione}), vb::vbCritical | vb::vbOKOnly);
   } else if (n == FC().CodiceErrore(vb::ErrChiamataNonValida)) {
-    vb::MsgBox("Il menu principale non è in esecuzione\r\nQuesto programma non può essere eseguito autonomamente",
-               vb::vbCritical | vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgAvvio::MenuAssente), vb::vbCritical | vb::vbOKOnly);
   } else if (n == FC().CodiceErrore(7)) {
-    vb::MsgBox("Memoria esaurita\r\nChiudere qualche programma e riprovare", vb::vbCritical | vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgAvvio::MemoriaEsaurita), vb::vbCritical | vb::vbOKOnly);
   } else {
-    vb::MsgBox("Errore (" + std::to_string(n) + "): " + descrizione +
-                   "\r\nProbabilmente il menù non è stato avviato correttamente",
-               vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgAvvio::ErroreAvvio, {std::to_string(n), descrizione}), vb::vbOKOnly);
   }
 }
 
@@ -115,7 +113,7 @@ vb::Variant ApriFormRichiesta(const std::string& psNomeForm, int16_t piMostra, c
     UtilClient::ApriForm(form, nomeForm, piMostra, psKeySec, psChiLancia, psKeySecLancia, psParamLancia, -1);
   } else {
     G().giCodiceUscita = 1;
-    UtilClient::MsgEChiudi("La form richiesta e' inesistente", vb::Missing, -1);
+    UtilClient::MsgEChiudi(messaggi::Testo(MsgAvvio::FormInesistente), vb::Missing, -1);
   }
   return vb::Variant();
 }
@@ -155,8 +153,7 @@ void AvviaPrg(long piNumPrg, const std::string& psNomePrg) {
     g.goMenuClient->Connetti(g.gsIdMenu, g.gsKeyPrg, g.gsParamPrg);
     prepProcCorr = vb::TestoNullVuoto(g.goMenuClient->EseguiFunzione("PrepProcCorr", "Tutti"));
   } catch (const vb::Errore&) {
-    frmMsgCom::Avviso(
-        "Il menu principale non è in esecuzione\r\nQuesto programma non può essere eseguito autonomamente");
+    frmMsgCom::Avviso(messaggi::Testo(MsgAvvio::MenuAssente));
     Fallito();
     return;
   }
@@ -166,8 +163,7 @@ void AvviaPrg(long piNumPrg, const std::string& psNomePrg) {
   try {
     g.gsFileHelp = vb::Trim(fc.LeggiSwitch(ClientDelMenu().InfoLancio().osParam, "H"));
   } catch (const vb::Errore&) {
-    frmMsgCom::Avviso(
-        "Problemi col collegamento col menù\r\nForse questo programma non è stato lanciato correttamente");
+    frmMsgCom::Avviso(messaggi::Testo(MsgAvvio::CollegamentoMenu));
     Fallito();
     return;
   }

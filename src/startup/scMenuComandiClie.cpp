@@ -16,6 +16,7 @@
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
+#include "startup/Avvio_Messaggi.h"
 
 namespace {
 
@@ -27,7 +28,9 @@ ui::Form* Caricata(const std::string& nome) {
   return nullptr;
 }
 
-int Avviso(const std::string& testo) { return frmMsgCom::msgCom(testo, "&Ok"); }
+void Avviso(MsgAvvio n, std::initializer_list<std::string_view> parti = {}) {
+  frmMsgCom::Avviso(messaggi::Testo(n, parti));
+}
 
 }  // namespace
 
@@ -97,7 +100,8 @@ void GestComandoMenu(const std::string& psIdMenu, const std::string& psKeySec, c
         sotto = inDeLiv == 1 ? "frmDDtDeLiv" : inDeLiv == 2 ? "frmGestLivelli" : "frmDDTDett";
       }
       if (ui::Form* f = Caricata(sotto)) membri::Ignora([&] { f->Show(0); });
-      const int r = frmMsgCom::msgCom("Richiesta di chiusura del programma", "Conferma", vb::Variant("Annulla"));
+      const int r =
+          frmMsgCom::msgCom(messaggi::Testo(MsgAvvio::RichiestaChiusura), "Conferma", vb::Variant("Annulla"));
       if (r != 1) {
         pvRitComando = g.gsMotivoNoChiudi.empty() ? std::string("No Chiudi") : g.gsMotivoNoChiudi;
         return;
@@ -133,20 +137,18 @@ void FatturaElettronica(const std::string& com, const menu::ValoreMenu& p) {
   const vb::Variant codice = p.Elemento(2);
   const vb::Variant testo = p.Elemento(3);
   const std::string t3 = vb::TestoNullVuoto(testo);
-  const std::string crlf = "\r\n";
   if (FC().ValLong(codice) != 0) {
-    const std::string prima = com == "feinvio"    ? "Errore nell'invio delle fatture"
-                              : com == "feattesa" ? "Errore nella richiesta di fatture in attesa"
-                                                  : "Errore nella richiesta informazioni";
-    Avviso(prima + crlf + "Err: " + vb::TestoNullVuoto(codice) + " - " + t3);
+    Avviso(com == "feinvio"    ? MsgAvvio::ErroreInvioFatture
+           : com == "feattesa" ? MsgAvvio::ErroreFattureInAttesa
+                               : MsgAvvio::ErroreInformazioni,
+           {vb::TestoNullVuoto(codice), t3});
     return;
   }
   if (com == "feinvio") {
-    std::string msg = "Inviate " + vb::Trim(FC().Formatta(p.Elemento(6), "#,##0")) + " fatture";
-    if (!t3.empty()) msg += crlf + "Fatture non inviate per errori" + t3;
-    Avviso(msg);
+    Avviso(t3.empty() ? MsgAvvio::FattureInviate : MsgAvvio::FattureInviateConErrori,
+           {vb::Trim(FC().Formatta(p.Elemento(6), "#,##0")), t3});
   } else if (com == "feattesa") {
-    if (FC().ValDouble(testo) > 0) Avviso("Ci sono " + t3 + " fatture in attesa");
+    if (FC().ValDouble(testo) > 0) Avviso(MsgAvvio::FattureInAttesa, {t3});
   } else if (!t3.empty()) {
     membri::Ignora([&] {
       ui::Form* ricevente = G().goFeInfo;

@@ -50,6 +50,7 @@
 #include "tools/stampaddt/EmailDdt.h"
 #include "tools/stampaddt/MovimentoDdt.h"
 #include "tools/stampaddt/StampaDdt.h"
+#include "tools/stampaddt/StampaDdt_Messaggi.h"
 
 #ifdef DDT_QT
 #include "common/frmMsgCom.h"
@@ -244,7 +245,8 @@ int main(int argc, char** argv) {
                   << ": " << e.filePdf << "\n";
         // Done, but not yet on paper: the user is told with the failures.
         if (!e.avviso.empty())
-          fallite.push_back("DDT " + std::to_string(e.numero > 0 ? e.numero : r.numRif) + ": " + e.avviso);
+          fallite.push_back(messaggi::Testo(MsgStampaDdt::AvvisoDdt,
+                                            {std::to_string(e.numero > 0 ? e.numero : r.numRif), e.avviso}));
       }
     }
     if (!G().gsConnMenu.empty()) db.ChiudiDatabase(G().gsConnMenu);
@@ -252,7 +254,7 @@ int main(int argc, char** argv) {
   } catch (const vb::Errore& e) {
     std::cerr << "ddt-stampa: errore " << e.Number() << ": " << e.Description() << "\n";
     errori = -1;
-    fallite.push_back("Stampa dei DDT non riuscita:\r\n" + e.Description() + "\r\n\r\n" + stampaddt::RestaInCoda(0));
+    fallite.push_back(messaggi::Testo(MsgStampaDdt::StampeFallite, {e.Description(), stampaddt::RestaInCoda(0)}));
   }
   // Nobody reads the print program's standard error: the user at the
   // window is told in a window of the print program's own, else through

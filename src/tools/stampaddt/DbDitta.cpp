@@ -10,6 +10,7 @@
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/menu/ClientMenu.h"
+#include "tools/stampaddt/StampaDdt_Messaggi.h"
 
 namespace stampaddt {
 
@@ -46,8 +47,8 @@ std::string ApriDbDitta(dati::GestDatabase& db, menu::ClientMenu& client) {
     return db.ApriDatabase(nome, 0, false, false, connect);
   } catch (const vb::Errore& e) {
     if (FC().CodiceErrore(e.Number()) == dati::ErrLoginServer)
-      vb::Solleva(e.Number(), "Utente o password non validi per SQL (database " + nome + ")");
-    vb::Solleva(e.Number(), "Apertura del database " + nome + " non riuscita: " + e.Description());
+      vb::Solleva(e.Number(), messaggi::Testo(MsgStampaDdt::DatabaseLogin, {nome}));
+    vb::Solleva(e.Number(), messaggi::Testo(MsgStampaDdt::DatabaseNonAperto, {nome, e.Description()}));
   }
   return {};
 }

@@ -21,6 +21,7 @@
 #include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
 #include "tools/stampaddt/StampaDdt.h"
+#include "tools/stampaddt/StampaDdt_Messaggi.h"
 
 namespace stampaddt {
 
@@ -271,7 +272,8 @@ class Componi {
                           "StampoNota", "DataInizioTrasp", "OraInizioTrasp", "Colli", "Peso", "Interno",
                           "TotMerce", "TotSpese", "TotImpon", "TotIva", "TotDocum", "PdcDicIntenti"});
     if (!testa_.Trovata())
-      vb::Solleva(dati::ErrNessunRecordCorrente, "DDT " + std::to_string(anno_) + "/" + std::to_string(numRif_) + " non trovato");
+      vb::Solleva(dati::ErrNessunRecordCorrente,
+                  messaggi::Testo(MsgStampaDdt::DdtNonTrovato, {std::to_string(anno_), std::to_string(numRif_)}));
     const std::string contoWhere = " Where Gruppo = " + SqlTesto(testa_["GruppoCli"]) +
                                    " AND Mastro = " + SqlTesto(testa_["MastroCli"]) +
                                    " AND Conto = " + SqlTesto(testa_["ContoCli"]);

@@ -23,6 +23,7 @@
 #include "services/Impostazioni.h"
 #include "tools/stampaddt/DocumentoDdt.h"
 #include "tools/stampaddt/StampaDdt.h"
+#include "tools/stampaddt/StampaDdt_Messaggi.h"
 
 namespace stampaddt {
 
@@ -34,7 +35,7 @@ void ApriDbComune(dati::GestDatabase& db, const std::string& iniSuite) {
     vb::LeggiProfilo(iniSuite, "Menu", "DriveDB", drive);
     vb::LeggiProfilo(iniSuite, "Menu", "Connect", connect);
   }
-  if (vb::Trim(nome).empty()) vb::Solleva(-123, "Database comune non indicato nel file di inizializzazioni");
+  if (vb::Trim(nome).empty()) vb::Solleva(-123, messaggi::Testo(MsgStampaDdt::DatabaseSenzaNome));
   if (vb::Mid(nome, 2, 1) != ":" && vb::Left(nome, 2) != "\\\\" && vb::Left(nome, 1) != "/") nome = drive + nome;
   const std::string k = db.ApriDatabase(vb::PercorsoLocale(nome), 0, false, false, vb::Trim(connect));
   G().gsNomeDbMenu = nome;
@@ -117,8 +118,7 @@ bool InviaEmailDdt(dati::GestDatabase& db, const std::string& conn, const std::s
     // that is where the user mends it.
     for (const std::string& voce : vb::Split(vb::Replace(indirizzo, ",", ";"), ";")) {
       if (vb::Trim(voce).empty() || stampa::VoceIndirizzo(voce)) continue;
-      errore = "Invio email non riuscito: l'indirizzo email del cliente " + ContoClienteDdt(db, conn, anno, numRif) +
-               " non è un indirizzo valido; correggerlo nel piano dei conti";
+      errore = messaggi::Testo(MsgStampaDdt::EmailIndirizzoNonValido, {ContoClienteDdt(db, conn, anno, numRif)});
       return false;
     }
     // The templates name the document through the print's caption.
@@ -139,7 +139,7 @@ bool InviaEmailDdt(dati::GestDatabase& db, const std::string& conn, const std::s
       o.ScriviOpzione("EmailFileLog", 12, vb::Variant(locale));
     }
   } catch (const vb::Errore& e) {
-    errore = "Invio email non riuscito: " + e.Description();
+    errore = messaggi::Testo(MsgStampaDdt::EmailNonRiuscito, {e.Description()});
     return false;
   }
   if (stampa::InviaEmail(o, pdf, errore)) return true;
@@ -147,12 +147,12 @@ bool InviaEmailDdt(dati::GestDatabase& db, const std::string& conn, const std::s
   // where the PDF stays: said once, under this program's words.
   const std::string suo = stampa::kInvioNonRiuscito;
   if (errore.rfind(suo, 0) == 0) {
-    errore = "Invio email non riuscito" + errore.substr(suo.size());
+    errore = messaggi::Testo(MsgStampaDdt::EmailNonRiuscitoServer, {errore.substr(suo.size())});
     return false;
   }
-  errore = "Invio email non riuscito: " + errore;
+  errore = messaggi::Testo(MsgStampaDdt::EmailNonRiuscito, {errore});
   std::error_code ec;
-  if (std::filesystem::exists(pdf, ec)) errore += "\r\nIl file PDF resta in " + pdf;
+  if (std::filesystem::exists(pdf, ec)) errore += messaggi::Testo(MsgStampaDdt::EmailPdfResta, {pdf});
   return false;
 }
 

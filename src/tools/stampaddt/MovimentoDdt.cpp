@@ -22,6 +22,7 @@
 #include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
 #include "stock/UtilMovim.h"
+#include "tools/stampaddt/StampaDdt_Messaggi.h"
 
 namespace stampaddt {
 
@@ -198,7 +199,7 @@ long InserisciTestata(dati::GestDatabase& db, const std::string& conn, int anno,
       if (n != dati::ErrChiaveDuplicata && n != dati::ErrOdbc) throw;
     }
   }
-  vb::Solleva(dati::ErrChiaveDuplicata, "Nessun numero di movimento libero per l'anno " + std::to_string(anno));
+  vb::Solleva(dati::ErrChiaveDuplicata, messaggi::Testo(MsgStampaDdt::NumeroMovimentoEsaurito, {std::to_string(anno)}));
   return 0;
 }
 
@@ -311,7 +312,9 @@ long RegistraMovimentoDdt(dati::GestDatabase& db, const std::string& conn, int a
     Lettura d(db, conn,
               "Select NumMovim, FattDocumento, MagazzProv, MagazzDest, Listino, Moneta, Cambio, GruppoCli, MastroCli,"
               " ContoCli, PreDoc, NumDoc, DataDoc, PrezziIvati from DdtTest" + dove);
-    if (d.Fine()) vb::Solleva(dati::ErrNessunRecordCorrente, "DDT " + std::to_string(anno) + "/" + std::to_string(numRif) + " non trovato");
+    if (d.Fine())
+      vb::Solleva(dati::ErrNessunRecordCorrente,
+                  messaggi::Testo(MsgStampaDdt::DdtNonTrovato, {std::to_string(anno), std::to_string(numRif)}));
     if (FC().ValLong(d["NumMovim"]) > 0) return 0;
     const std::string tipoDoc = vb::Trim(vb::TestoOVuoto(d["FattDocumento"]));
     if (tipoDoc.empty()) return 0;

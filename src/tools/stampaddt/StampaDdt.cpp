@@ -29,6 +29,7 @@
 #include "platform/stampa/Stampanti.h"
 #include "services/ComLock.h"
 #include "tools/stampaddt/MovimentoDdt.h"
+#include "tools/stampaddt/StampaDdt_Messaggi.h"
 
 namespace stampaddt {
 
@@ -171,7 +172,8 @@ StatoDdt LeggiStato(dati::GestDatabase& db, const std::string& conn, int anno, l
       rs.ApriRecordset(db, conn, "", "Select Stato, NumDoc, DataDoc from DdtTest" + ChiaveDdt(anno, numRif), false, 4);
   if (rs.NessunRecord(k)) {
     rs.ChiudiRecordset(k);
-    vb::Solleva(dati::ErrNessunRecordCorrente, "DDT " + std::to_string(anno) + "/" + std::to_string(numRif) + " non trovato");
+    vb::Solleva(dati::ErrNessunRecordCorrente,
+                messaggi::Testo(MsgStampaDdt::DdtNonTrovato, {std::to_string(anno), std::to_string(numRif)}));
   }
   StatoDdt s{vb::UCase(vb::Trim(vb::TestoNullVuoto(rs.LeggiCampo(k, "Stato")))),
              FC().ValLong(rs.LeggiCampo(k, "NumDoc")), !FC().Vuoto(rs.LeggiCampo(k, "DataDoc"), vb::vbDate)};
@@ -221,10 +223,8 @@ void BloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long n
   }
   rs.ChiudiRecordset(k);
   if (inUso) *inUso = true;
-  vb::Solleva(dati::ErrBloccato, "Il DDT (anno: " + std::to_string(anno) + " - Num.: " + std::to_string(numRif) +
-                        ") è in uso da:\r\n" + chi + "\r\nImpossibile effettuare variazioni\r\n" +
-                        "Se nessuno lo sta usando sbloccare con l'utility: \r\nGestione " +
-                        ComLock::TestoGestione(gestione));
+  vb::Solleva(dati::ErrBloccato,
+              ComLock::TestoInUso("Il DDT", static_cast<int16_t>(anno), static_cast<int32_t>(numRif), chi, gestione));
 }
 
 void SbloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif) {
@@ -271,7 +271,7 @@ long Numera(dati::GestDatabase& db, const std::string& conn, int anno, long numR
     Rilascia(db, conn, anno, candidato);
     return scritto ? candidato : 0;
   }
-  vb::Solleva(dati::ErrChiaveDuplicata, "Nessun numero di stampa libero per l'anno " + std::to_string(anno));
+  vb::Solleva(dati::ErrChiaveDuplicata, messaggi::Testo(MsgStampaDdt::NumeroStampaEsaurito, {std::to_string(anno)}));
   return 0;
 }
 
@@ -431,9 +431,9 @@ bool EmailRichiesta(const vb::Variant& v) {
 // The words that tell a DDT printed and numbered by this very print from
 // one that was not: the request stays queued and prints again with the
 // same number.
-std::string Stampato(const Esito& e, bool numerato, const std::string& seguito) {
+std::string Stampato(const Esito& e, bool numerato, MsgStampaDdt seguito) {
   if (!numerato) return {};
-  return "il DDT è stampato con il numero " + std::to_string(e.numero) + " ma " + seguito;
+  return messaggi::Testo(seguito, {std::to_string(e.numero)});
 }
 
 }  // namespace
@@ -444,7 +444,8 @@ std::string EmailClienteDdt(dati::GestDatabase& db, const std::string& conn, int
       db, conn, "", "Select GruppoCli, MastroCli, ContoCli from DdtTest" + ChiaveDdt(anno, numRif), false, 4);
   if (rs.NessunRecord(t)) {
     rs.ChiudiRecordset(t);
-    vb::Solleva(dati::ErrNessunRecordCorrente, "DDT " + std::to_string(anno) + "/" + std::to_string(numRif) + " non trovato");
+    vb::Solleva(dati::ErrNessunRecordCorrente,
+                messaggi::Testo(MsgStampaDdt::DdtNonTrovato, {std::to_string(anno), std::to_string(numRif)}));
   }
   const std::string gruppo = vb::TestoNullVuoto(rs.LeggiCampo(t, "GruppoCli")),
                     mastro = vb::TestoNullVuoto(rs.LeggiCampo(t, "MastroCli")),
@@ -610,9 +611,7 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
           e.numero = 0;
           // Read again and not there: the server undid it, nothing is stored.
           if (registrato == false)
-            vb::Solleva(dati::ErrConnessioneServer,
-                        "Connessione al server del database persa durante la registrazione della stampa: il DDT "
-                        "non è stato numerato e nulla è stato salvato");
+            vb::Solleva(dati::ErrConnessioneServer, messaggi::Testo(MsgStampaDdt::NonNumerato));
           throw;
         }
         // Rolled back: the number taken inside went with it.
@@ -645,14 +644,14 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
       l.cassetto = FC().ValInt(o.LeggiOpzione("NumCassetto"));
       l.carta = FC().ValInt(o.LeggiOpzione("NumTipoCarta"));
       if (!stampa::InviaLavoro(l, errore, &e.avviso)) {
-        e.errore = Stampato(e, numerato, "non è andato alla stampante: ") + errore;
+        e.errore = Stampato(e, numerato, MsgStampaDdt::StampatoMaNonAllaStampante) + errore;
         e.motivo = Motivo::Stampante;
         if (numerato) Riaccoda(db, conn, utente, programma, r, accodata, e);
         return e;
       }
     }
     if (email && EmailRichiesta(o.LeggiOpzione("EmailInvia")) && !email(o, e.filePdf, r.anno, r.numRif, errore)) {
-      e.errore = Stampato(e, numerato, "non è stato inviato: ") + errore;
+      e.errore = Stampato(e, numerato, MsgStampaDdt::StampatoMaNonInviato) + errore;
       e.motivo = Motivo::Email;
       if (numerato) Riaccoda(db, conn, utente, programma, r, accodata, e);
       return e;
@@ -671,20 +670,19 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
                                  " forse rimasta in coda",
                              err.Description());
         const std::string inDubbio =
-            "il DDT è stampato" + (e.numero > 0 ? " con il numero " + std::to_string(e.numero) : std::string()) +
-            ", ma la sua richiesta di stampa potrebbe essere rimasta in coda: la connessione al server del database "
-            "si è interrotta. Se alla prossima stampa viene chiesto se cancellare le stampe non concluse, "
-            "rispondere «Si».";
+            e.numero > 0 ? messaggi::Testo(MsgStampaDdt::ForseInCodaNumero, {std::to_string(e.numero)})
+                         : messaggi::Testo(MsgStampaDdt::ForseInCoda);
         e.avviso = e.avviso.empty() ? inDubbio : e.avviso + " " + inDubbio;
       }
     }
   } catch (const vb::Errore& err) {
     // A DDT in use is refused with the lock's own words.
     e.motivo = err.Number() == dati::ErrBloccato ? Motivo::InUso : Motivo::Altro;
-    e.errore = err.Number() == dati::ErrBloccato ? err.Description()
-                                    : "Errore " + std::to_string(err.Number()) + ": " + err.Description();
+    e.errore = err.Number() == dati::ErrBloccato
+                   ? err.Description()
+                   : messaggi::Testo(MsgStampaDdt::Errore, {std::to_string(err.Number()), err.Description()});
     if (numerato) {
-      e.errore = Stampato(e, true, "") + e.errore;
+      e.errore = Stampato(e, true, MsgStampaDdt::StampatoMa) + e.errore;
       Riaccoda(db, conn, utente, programma, r, accodata, e);
     }
   }
@@ -692,43 +690,25 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
 }
 
 std::string MessaggioStampaFallita(const Richiesta& r, const Esito& e) {
-  std::string cosaFare;
+  MsgStampaDdt cosaFare = MsgStampaDdt::FareAltro;
   switch (e.motivo) {
-    case Motivo::InUso:
-      cosaFare = "Chiedere a chi lo sta usando di chiuderlo, poi stampare di nuovo.";
-      break;
-    case Motivo::Pdf:
-      cosaFare = "Controllare che la cartella del file PDF esista e sia scrivibile (opzioni di stampa), poi stampare "
-                 "di nuovo.";
-      break;
-    case Motivo::Stampante:
-      cosaFare = "Controllare che la stampante sia accesa e accetti lavori, poi stampare di nuovo.";
-      break;
-    case Motivo::Email:
-      cosaFare = "Controllare l'indirizzo email del cliente e i parametri di posta, poi stampare di nuovo.";
-      break;
-    default:
-      cosaFare = "Risolto il problema, stampare di nuovo.";
-      break;
+    case Motivo::InUso: cosaFare = MsgStampaDdt::FareInUso; break;
+    case Motivo::Pdf: cosaFare = MsgStampaDdt::FarePdf; break;
+    case Motivo::Stampante: cosaFare = MsgStampaDdt::FareStampante; break;
+    case Motivo::Email: cosaFare = MsgStampaDdt::FareEmail; break;
+    default: break;
   }
-  std::string errore = vb::Trim(e.errore);
+  const std::string anno = std::to_string(r.anno), numRif = std::to_string(r.numRif), errore = vb::Trim(e.errore);
   if (e.incerto)
-    return "Stampa del DDT " + std::to_string(r.anno) + "/" + std::to_string(r.numRif) +
-           ": non si sa se è stata registrata:\r\n" + errore +
-           "\r\n\r\nQuando il server è di nuovo raggiungibile, cercare il DDT: se risulta stampato con il numero " +
-           std::to_string(e.numero) + ", la stampa è conclusa e il suo file PDF è " + e.filePdf +
-           "; altrimenti stamparlo di nuovo.";
-  return "Stampa del DDT " + std::to_string(r.anno) + "/" + std::to_string(r.numRif) + " non riuscita:\r\n" +
-         errore + "\r\n\r\n" + cosaFare + "\r\n" +
-         (e.inCoda ? RestaInCoda(r.anno)
-                   : std::string("La richiesta non è più in coda: stampando di nuovo il DDT, avrà lo stesso numero."));
+    return messaggi::Testo(MsgStampaDdt::StampaIncerta, {anno, numRif, errore, std::to_string(e.numero), e.filePdf});
+  return messaggi::Testo(MsgStampaDdt::StampaFallita,
+                         {anno, numRif, errore, messaggi::Testo(cosaFare),
+                          e.inCoda ? RestaInCoda(r.anno) : messaggi::Testo(MsgStampaDdt::NonPiuInCoda)});
 }
 
 std::string RestaInCoda(int anno) {
-  const std::string di = anno > 0 ? "di un DDT del " + std::to_string(anno) : std::string("di un DDT dello stesso anno");
-  return "La richiesta resta in coda. Alla prossima stampa " + di +
-         " verrà chiesto se cancellare le stampe non concluse: «Si» la cancella e stampa il DDT scelto, «No» non "
-         "stampa niente. Per stampare questo DDT, stamparlo di nuovo e rispondere «Si».";
+  return anno > 0 ? messaggi::Testo(MsgStampaDdt::RestaInCodaAnno, {std::to_string(anno)})
+                  : messaggi::Testo(MsgStampaDdt::RestaInCodaStessoAnno);
 }
 
 }  // namespace stampaddt

@@ -56,6 +56,12 @@
 #include "stock/RipriDdt_Messaggi.h"
 #include "stock/UtilMovim_Messaggi.h"
 
+#include "common/Comuni_Messaggi.h"
+#include "print/Stampa_Messaggi.h"
+#include "services/Servizi_Messaggi.h"
+#include "startup/Avvio_Messaggi.h"
+#include "tools/stampaddt/StampaDdt_Messaggi.h"
+
 namespace prova {
 namespace {
 
@@ -507,6 +513,12 @@ std::vector<TabellaTesti> TabelleDelProgramma() {
       Leggi("stock/OrdEvaUt_Messaggi.h", kMsgOrdEvaUt),
       Leggi("stock/RipriDdt_Messaggi.h", kMsgRipriDdt),
       Leggi("stock/UtilMovim_Messaggi.h", kMsgUtilMovim),
+      // print, the print program, start-up, services, common
+      Leggi("print/Stampa_Messaggi.h", kMsgStampa),
+      Leggi("tools/stampaddt/StampaDdt_Messaggi.h", kMsgStampaDdt),
+      Leggi("startup/Avvio_Messaggi.h", kMsgAvvio),
+      Leggi("services/Servizi_Messaggi.h", kMsgServizi),
+      Leggi("common/Comuni_Messaggi.h", kMsgComuni),
   };
 }
 
@@ -659,7 +671,15 @@ TEST_F(ImpaginazioneMessaggi, TheTextsSentThroughALambdaAreRead) {
                                std::string("Quantità obbligatoria se convilati i livelli"),
                                std::string("Codice Spesa con moneta non valida"),
                                std::string("I dati lotto produzione devono essere compilati tutti o nessuno"),
-                               std::string("Data obbligatoria")})
+                               std::string("Data obbligatoria"),
+                               std::string("L'uso di SSL è possibile solo usando tipo invio 'See'"),
+                               "La stampante (" + kCampione +
+                                   ") predefinita appartiene ad un'altra sessione\r\nScegliere una stampante o "
+                                   "cambiare la stampante predefinita",
+                               "Inviate " + kCampione + " fatture",
+                               std::string("Controllare che la stampante sia accesa e accetti lavori, poi stampare di "
+                                           "nuovo."),
+                               std::string("il database della ditta è in sola lettura")})
     EXPECT_TRUE(trovato(t)) << t;
 }
 
