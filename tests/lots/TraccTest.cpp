@@ -239,6 +239,41 @@ TEST_F(Tracc, AShortUnloadRefusedInItsDialogLeavesNoRowAndNoOpenTransaction) {
   EXPECT_EQ(Righe(), std::string(kLotto1) + ":6");
 }
 
+// The short-stock question names what is short: what the loads lack, what
+// is left, and for an internal movement the warehouse, the unloading one
+// first; refused, the check stops the save.
+TEST_F(Tracc, TheShortStockQuestionNamesWhatIsShortAndWhere) {
+  frmDDTDett& d = RigheProva::Righe(kDdtModificabile);
+  frmMovTracc& f = Apri(d);
+  Tick(f);
+  f.ButtonComando("Nuovo");
+  ASSERT_EQ(f.ogLinPag().Stato(), 2);
+  f.txt(46).SetText(std::string(kGruppoFornitori) + "-" + kMastroFornitori + "-" + kFornitore2);
+  f.txt(30).SetText(kLotto2);
+  f.txt(40).SetText("1");
+  ASSERT_FALSE(f.osMagaScar.empty());
+  if (f.osMagaCar.empty()) f.osMagaCar = f.osMagaScar;
+  const std::string testa = "Quantità caricata insufficiente per gli scarichi richiesti\r\nQuantità ";
+  struct Caso {
+    const char* tipo;
+    const char* qta;
+    std::string inizio;
+  };
+  for (const Caso& c : {Caso{"C", "-100000", testa + "da caricare: "}, Caso{"S", "100000", testa + "disponibile: "},
+                        Caso{"I", "100000", testa + "disponibile per magazzino " + f.osMagaScar + ": "},
+                        Caso{"I", "-100000", testa + "da caricare nel magazzino " + f.osMagaCar + ": "}}) {
+    SCOPED_TRACE(std::string(c.tipo) + " " + c.qta);
+    f.txt(50).SetText(c.qta);
+    messaggi_.clear();
+    risposte_ = {2};  // "&Annulla"
+    EXPECT_EQ(f.ContrLottoQta(c.tipo), 1);
+    ASSERT_EQ(messaggi_.size(), 1u);
+    EXPECT_EQ(messaggi_[0].rfind(c.inizio, 0), 0u) << messaggi_[0];
+  }
+  f.ButtonComando("Annulla");
+  EXPECT_EQ(Righe(), std::string(kLotto1) + ":6");
+}
+
 }  // namespace
 }  // namespace prova
 
