@@ -11,6 +11,7 @@
 #include "common/mainDdt.h"
 #include "lots/UtilLotto.h"
 #include "lots/frmMovTracc.h"
+#include "lots/frmMovTracc_Messaggi.h"
 #include "platform/barre/Comandi.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -538,9 +539,7 @@ void frmMovTracc::Form_Unload(int& Cancel) {
       const bool conRighe = pag.Recordset() && pag.OggDati().NumRecord(pag.ChiaveDati()) != 0;
       if (conRighe && QtaDiversa()) return annulla();
       if (!conRighe && UgualeSenzaSpazi(osFlagGestRintraccia, "O") &&
-          frmMsgCom::msgCom("Articolo con gestione rintracciabilità obbligatoria\r\n"
-                            "Uscire senza inserire dati relativi alla rintracciabilità?",
-                            "&Annulla", "&Conferma") != 2)
+          frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::UscireSenzaLotti), "&Annulla", "&Conferma") != 2)
         return annulla();
     }
   } catch (...) {

@@ -9,6 +9,7 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "lots/frmMovTracc.h"
+#include "lots/frmMovTracc_Messaggi.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/Confronti.h"
@@ -227,8 +228,7 @@ bool frmMovTracc::VerifCarLotto(bool pbAggNum) {
   if (!preso) return true;
   if (pbAggNum) {
     txt(40).SetText(std::to_string(ultimo + 1));
-    frmMsgCom::msgCom("Lotto già utilizzato con questo numero progressivo\r\nViene proposto il primo numero disponibile",
-                      "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::LottoGiaUtilizzato), "&Ok");
   }
   return false;
 }

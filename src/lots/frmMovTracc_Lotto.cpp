@@ -10,6 +10,7 @@
 #include "common/frmMsgCom.h"
 #include "lots/UtilLotto.h"
 #include "lots/frmMovTracc.h"
+#include "lots/frmMovTracc_Messaggi.h"
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
@@ -79,7 +80,7 @@ void frmMovTracc::txt_LostFocus(int Index) {
         ogLinPag().ValoreCampo("Qta");
         ogLinPag().CampoLostFocus("Qta");
       }
-      if (t.BackColor() == g.glColoreErrore) Stato("Campo numerico: valore non valido", 50);
+      if (t.BackColor() == g.glColoreErrore) Stato(messaggi::Testo(MsgMovTracc::NumeroNonValido), 50);
       else StatoCampoGiusto(50);
       break;
     case 70: {
@@ -183,7 +184,7 @@ bool LottoUsato(frmMovTracc& f, const std::string& psChiave) {
   const std::string k =
       rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", "Select * from Lotti" + psChiave, false, 2);
   if (rs.NessunRecord(k)) {
-    frmMsgCom::msgCom("Problemi nell'aggiornamento della tabella lotti\r\nChiave doppia non trovata", "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::ChiaveDoppiaNonTrovata), "&Ok");
     rs.ChiudiRecordset(k);
     return false;
   }
@@ -205,7 +206,7 @@ bool LottoUsato(frmMovTracc& f, const std::string& psChiave) {
 bool frmMovTracc::SalvaLotto() {
   Globali& g = G();
   if (txt(70).BackColor() == g.glColoreErrore) {
-    frmMsgCom::msgCom("Data non valida", "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::DataNonValida), "&Ok");
     SpostaFuoco(&txt(70));
     return false;
   }
@@ -240,7 +241,7 @@ bool frmMovTracc::SalvaLotto() {
       return LottoUsato(*this, chiave);
     }
     if (g.goDbAzienda->DbConnessione(g.gsConnAzienda).RecordsAffected == 0)
-      frmMsgCom::msgCom("Attenzione: i dati lotto non sono stati salvati per un errore non identificato", "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::LottoNonSalvato), "&Ok");
   } catch (...) {
     frmMsgCom::MsgErrfrm();
     return false;
@@ -261,38 +262,42 @@ int16_t frmMovTracc::ContrLottoQta(const std::string& psTipoOpe) {
   l.nrProg = FC().ValInt(vb::Variant(txt(40).Text()));
   const double q = FC().ValDouble(vb::Variant(txt(50).Text()));
   auto arrot = [&](double v) { return FC().Arrotonda(vb::Variant(v), "A", 1, -g.giNumDecQta); };
-  auto corto = [&](const std::string& tipo, const std::string& mag, double& a, std::string& parola) {
+  auto corto = [&](const std::string& tipo, const std::string& mag, double& a) {
     UtilLotto::GiacenzaLotto gq;
     if (mbTransAperta) UtilLotto::BloccaLotto(l);
     // a stock that cannot be read stops the save: no decision on it
     UtilLotto::GiacLotto(mag, l, gq, osTipoFileTracApp, anno, num, riga, "");
     if (tipo == "C") {
       a = arrot(gq.scarTot);
-      parola = "da caricare";
       return FunVarie::ArrotConfronta(vb::Variant(q + gq.carTot), vb::Variant(gq.scarTot), -8) == -1;
     }
     a = arrot(gq.carTot - gq.scarTot);
-    parola = "disponibile";
     return FunVarie::ArrotConfronta(vb::Variant(gq.carTot), vb::Variant(q + gq.scarTot), -8) == -1;
   };
   double a = 0;
-  std::string parola;
   const std::string tipo = vb::UCase(vb::Trim(psTipoOpe));
+  // the text that tells what is short, and the warehouse it names (an
+  // internal movement's)
+  MsgMovTracc avviso = MsgMovTracc::InsufficienteDisponibile;
+  std::string magazzino;
   bool manca = false;
   if (tipo == "C") {
-    manca = corto("C", osMagaCar, a, parola);
+    manca = corto("C", osMagaCar, a);
+    avviso = MsgMovTracc::InsufficienteDaCaricare;
   } else if (tipo == "S") {
-    manca = corto("S", osMagaScar, a, parola);
-  } else {
-    manca = corto("S", osMagaScar, a, parola);
-    if (manca) parola += " per magazzino " + osMagaScar;
-    else if ((manca = corto("C", osMagaCar, a, parola))) parola += " nel magazzino " + osMagaCar;
+    manca = corto("S", osMagaScar, a);
+  } else if ((manca = corto("S", osMagaScar, a))) {
+    avviso = MsgMovTracc::InsufficientePerMagazzino;
+    magazzino = osMagaScar;
+  } else if ((manca = corto("C", osMagaCar, a))) {
+    avviso = MsgMovTracc::InsufficienteNelMagazzino;
+    magazzino = osMagaCar;
   }
   if (!manca) return 0;
   const std::string qta = FC().MascheraNum(vb::Variant(a), g.giNumDecQta, {}, false, "#,##0");
-  const int r = frmMsgCom::msgCom("Quantità caricata insufficiente per gli scarichi richiesti\r\nQuantità " + parola +
-                                      ": " + qta,
-                                  "&Ok", "&Annulla", "Imposta la quantità", {.comDefault = 2});
+  const std::string testo = tipo == "C" || tipo == "S" ? messaggi::Testo(avviso, {qta})
+                                                       : messaggi::Testo(avviso, {magazzino, qta});
+  const int r = frmMsgCom::msgCom(testo, "&Ok", "&Annulla", "Imposta la quantità", {.comDefault = 2});
   if (r == 1) return 0;
   if (r == 3) txt(50).SetText(qta);
   return 1;
@@ -339,7 +344,7 @@ int16_t frmMovTracc::DettNonCanc(std::string& psTesto) {
 void frmMovTracc::ComGenera_Click() {
   if (miChiaveBaseLun < 0) return;
   if (vb::Trim(txt(46).Text()).empty()) {
-    frmMsgCom::msgCom("Inserire il fornitore del lotto");
+    frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::InserireFornitoreLotto));
     return;
   }
   try {

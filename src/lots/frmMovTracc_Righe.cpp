@@ -73,9 +73,9 @@ bool frmMovTracc::QtaDiversa() {
   const double tot = TotaleLotti();
   if (FunVarie::ArrotConfronta(vb::Variant(tot), vb::Variant(odQtaTot), -8) == 0) return false;
   const int dec = G().giNumDecQta;
-  const std::string testo = "Quantità totale per lotti diversa dalla quantità della riga dettaglio (\r\nTotale = " +
-                            FC().MascheraNum(vb::Variant(tot), dec, {}, false, "#,##0") + " - richiesto = " +
-                            FC().MascheraNum(vb::Variant(odQtaTot), dec, {}, false, "#,##0") + ")";
+  const std::string testo = messaggi::Testo(MsgMovTracc::QuantitaTotaleDiversa,
+                                            {FC().MascheraNum(vb::Variant(tot), dec, {}, false, "#,##0"),
+                                             FC().MascheraNum(vb::Variant(odQtaTot), dec, {}, false, "#,##0")});
   return frmMsgCom::msgCom(testo, "&Annulla", "&Conferma") != 2;
 }
 

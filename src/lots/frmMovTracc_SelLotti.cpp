@@ -8,6 +8,7 @@
 #include "lots/FrmEleLottiForn.h"
 #include "lots/UtilLotto.h"
 #include "lots/frmMovTracc.h"
+#include "lots/frmMovTracc_Messaggi.h"
 #include "lots/frmTraccSel.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -53,15 +54,12 @@ bool frmMovTracc::GestSelLotti(bool pbPrep) {
   if (Uguale(osLottoTipOpe, "I")) {
     const std::string& k = pag.ChiaveDati();
     if (!k.empty() && pag.OggDati().Esiste(k) && pag.OggDati().NumRecord(k) > 0) {
-      frmMsgCom::msgCom(
-          "Nei movimenti interni non è possibile andare nella lista selezione lotti se sono già stata registrate "
-          "righe di lotto",
-          "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::InterniConRigheLotto), "&Ok");
       return false;
     }
   }
   if (!FC().Vuoto(pag.VarDati(-1)) && pag.Stato() != 2) {
-    frmMsgCom::msgCom("Salvare i dati prima di andare nella lista selezione lotti", "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::SalvarePrimaDiSelezionare), "&Ok");
     return false;
   }
   const int16_t anno = FC().ValInt(vb::Variant(txt(240).Text()));
@@ -71,7 +69,7 @@ bool frmMovTracc::GestSelLotti(bool pbPrep) {
                                                    vb::Variant(txt(130).Text()), osTipoFileTracApp, anno, num, riga);
     if (n < 0) return false;  // the build has told its error
     if (n == 0) {
-      frmMsgCom::msgCom("Non ci sono lotti disponibili", "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::NessunLottoDisponibile), "&Ok");
       return false;
     }
   }
@@ -143,7 +141,7 @@ void frmMovTracc::DopoGestSelLotti(bool& pbOk) {
 
 void frmMovTracc::GestEleLottiForn() {
   if (FC().Vuoto(vb::Variant(txt(46).Text())) || txt(46).BackColor() == G().glColoreErrore) {
-    frmMsgCom::msgCom("Inserire un codice fornitore valido", "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::FornitoreNonValido), "&Ok");
     return;
   }
   if (!mpRitorni) mpRitorni = std::make_shared<Ritorni>(*this);

@@ -51,6 +51,12 @@ class Tracc : public RigheProva {
   std::string Stato(const std::string& lotto) {
     return Valore("Select Chiuso from Lotti Where Lotto = '" + lotto + "'", "Chiuso");
   }
+  // The row's lot: lot 2 of the second supplier, number 1.
+  static void LottoDue(frmMovTracc& f) {
+    f.txt(46).SetText(std::string(kGruppoFornitori) + "-" + kMastroFornitori + "-" + kFornitore2);
+    f.txt(30).SetText(kLotto2);
+    f.txt(40).SetText("1");
+  }
 };
 
 TEST_F(Tracc, TheLineOpensItsRowsAndClosingGivesTheLinesBack) {
@@ -225,9 +231,7 @@ TEST_F(Tracc, AShortUnloadRefusedInItsDialogLeavesNoRowAndNoOpenTransaction) {
   f.oiTracQtaVer = 1;
   f.ButtonComando("Nuovo");
   ASSERT_EQ(f.ogLinPag().Stato(), 2);
-  f.txt(46).SetText(std::string(kGruppoFornitori) + "-" + kMastroFornitori + "-" + kFornitore2);
-  f.txt(30).SetText(kLotto2);
-  f.txt(40).SetText("1");
+  LottoDue(f);
   f.txt(50).SetText("100");
   messaggi_.clear();
   risposte_ = {2};  // "&Annulla"
@@ -236,6 +240,39 @@ TEST_F(Tracc, AShortUnloadRefusedInItsDialogLeavesNoRowAndNoOpenTransaction) {
   ASSERT_FALSE(messaggi_.empty());
   EXPECT_EQ(messaggi_[0].rfind("Quantità caricata insufficiente per gli scarichi richiesti\r\nQuantità disponibile: ", 0), 0u)
       << messaggi_[0];
+  EXPECT_EQ(Righe(), std::string(kLotto1) + ":6");
+}
+
+// The short-stock question names what is short: what the loads lack, what
+// is left, and for an internal movement the warehouse, the unloading one
+// first; refused, the check stops the save.
+TEST_F(Tracc, TheShortStockQuestionNamesWhatIsShortAndWhere) {
+  frmDDTDett& d = RigheProva::Righe(kDdtModificabile);
+  frmMovTracc& f = Apri(d);
+  Tick(f);
+  ASSERT_FALSE(f.osMagaScar.empty());
+  if (f.osMagaCar.empty()) f.osMagaCar = f.osMagaScar;
+  f.ButtonComando("Nuovo");
+  ASSERT_EQ(f.ogLinPag().Stato(), 2);
+  LottoDue(f);
+  const std::string testa = "Quantità caricata insufficiente per gli scarichi richiesti\r\nQuantità ";
+  struct Caso {
+    const char* tipo;
+    const char* qta;
+    std::string inizio;
+  };
+  for (const Caso& c : {Caso{"C", "-100000", testa + "da caricare: "}, Caso{"S", "100000", testa + "disponibile: "},
+                        Caso{"I", "100000", testa + "disponibile per magazzino " + f.osMagaScar + ": "},
+                        Caso{"I", "-100000", testa + "da caricare nel magazzino " + f.osMagaCar + ": "}}) {
+    SCOPED_TRACE(std::string(c.tipo) + " " + c.qta);
+    f.txt(50).SetText(c.qta);
+    messaggi_.clear();
+    risposte_ = {2};  // "&Annulla"
+    EXPECT_EQ(f.ContrLottoQta(c.tipo), 1);
+    ASSERT_EQ(messaggi_.size(), 1u);
+    EXPECT_EQ(messaggi_[0].rfind(c.inizio, 0), 0u) << messaggi_[0];
+  }
+  f.ButtonComando("Annulla");
   EXPECT_EQ(Righe(), std::string(kLotto1) + ":6");
 }
 
@@ -252,9 +289,7 @@ TEST_F(Tracc, F10SavesANewRowAndTheNextTickStartsAnother) {
   Tick(f);
   f.ButtonComando("Nuovo");
   ASSERT_EQ(f.ogLinPag().Stato(), 2);
-  f.txt(46).SetText(std::string(kGruppoFornitori) + "-" + kMastroFornitori + "-" + kFornitore2);
-  f.txt(30).SetText(kLotto2);
-  f.txt(40).SetText("1");
+  LottoDue(f);
   f.txt(50).SetText("1");
   messaggi_.clear();
   int k = 121;
@@ -294,9 +329,7 @@ TEST_F(Tracc, ANewRowShowsTheLotsDataAsSoonAsItIsSaved) {
   frmMovTracc& f = Apri(d);
   Tick(f);
   f.ButtonComando("Nuovo");
-  f.txt(46).SetText(std::string(kGruppoFornitori) + "-" + kMastroFornitori + "-" + kFornitore2);
-  f.txt(30).SetText(kLotto2);
-  f.txt(40).SetText("1");
+  LottoDue(f);
   f.txt(50).SetText("1");
   messaggi_.clear();
   f.ButtonComando("Salva");
@@ -322,9 +355,7 @@ TEST_F(Tracc, ARowTheLotHookTookBackIsNotCountedSaved) {
   auto& p = f.ogLinPag();
   const long righe = p.Recordset()->RecordCount();
   f.ButtonComando("Nuovo");
-  f.txt(46).SetText(std::string(kGruppoFornitori) + "-" + kMastroFornitori + "-" + kFornitore2);
-  f.txt(30).SetText(kLotto2);
-  f.txt(40).SetText("1");
+  LottoDue(f);
   f.txt(50).SetText("100");
   risposte_ = {2};  // "&Annulla"
   EXPECT_NE(p.EseguiTasto("Salva"), "");

@@ -838,5 +838,23 @@ TEST_F(ImpaginazioneMessaggi, TheListLevelsLotsAndStockTextsOutOfACallAreRead) {
     EXPECT_TRUE(trovato(t)) << t;
 }
 
+// The traceability window's texts that reach a message through a variable,
+// or whose words the code chooses before the call, are read from its table
+// as the user reads them.
+TEST_F(ImpaginazioneMessaggi, TheTraceabilityTextsOutOfACallAreRead) {
+  const std::vector<Messaggio> tutti = MessaggiDelProgramma();
+  const auto trovato = [&](const std::string& testo) {
+    return std::any_of(tutti.begin(), tutti.end(), [&](const Messaggio& m) { return m.testo == testo; });
+  };
+  const std::string insufficiente = "Quantità caricata insufficiente per gli scarichi richiesti\r\nQuantità ";
+  for (const std::string& t :
+       {"Quantità totale per lotti diversa dalla quantità della riga dettaglio (\r\nTotale = " + kCampione +
+            " - richiesto = " + kCampione + ")",
+        insufficiente + "da caricare: " + kCampione, insufficiente + "disponibile: " + kCampione,
+        insufficiente + "disponibile per magazzino " + kCampione + ": " + kCampione,
+        insufficiente + "da caricare nel magazzino " + kCampione + ": " + kCampione})
+    EXPECT_TRUE(trovato(t)) << t;
+}
+
 }  // namespace
 }  // namespace prova
