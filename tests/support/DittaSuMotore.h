@@ -52,6 +52,11 @@ inline std::string CreaDitta(dati::GestDatabase& db, const DatabaseServer* serve
   return k;
 }
 
+// The tables of a company that starts with none of its own: the tests that
+// make theirs. On the server it still has the run time, as every company
+// database has.
+inline const std::vector<dati::TabellaCat> kSenzaTabelle;
+
 // The company made afresh for each test on the engine of the test's
 // parameter, for the tests where several programs (processes of their own)
 // work on one company: each opens its own connection with `Apri`. The
