@@ -20,17 +20,16 @@
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/Schema.h"
-#include "platform/dati/ServerDiProva.h"
 #include "platform/dati/SessioneServer.h"
 #include "platform/sistema/ProcessoLocale.h"
 #include "services/ComLock.h"
 #include "services/LatoMenu.h"
-#include "support/CartellaTemp.h"
+#include "support/DittaSuMotore.h"
 #include "support/Processi.h"
 
 namespace {
 
-enum class Motore { SQLite, Server };
+using prova::Motore;
 
 struct Esito {
   int rc = -1;
@@ -45,19 +44,11 @@ std::string Q(const std::string& s) {
   return r + "'";
 }
 
-class Interrotti : public ::testing::TestWithParam<Motore> {
+// The company's tables are made by ddt-db itself (Schema).
+class Interrotti : public prova::DittaSuMotore {
  protected:
-  void SetUp() override {
-    if (GetParam() == Motore::Server) {
-      if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
-      server_ = std::make_unique<prova::DatabaseServer>();
-      connessione_ = server_->Connessione();
-    } else {
-      connessione_ = dir_.Percorso("ditta.db");
-      dati::GestDatabase db;
-      db.CreaDatabase(connessione_);
-    }
-  }
+  Interrotti() : DittaSuMotore("interrotti", false, prova::kSenzaTabelle) {}
+
   void TearDown() override {
     for (pid_t p : figli_) {
       kill(p, SIGKILL);
@@ -94,8 +85,7 @@ class Interrotti : public ::testing::TestWithParam<Motore> {
   void Programma(const std::string& utente) const {
     AzzeraGlobali();
     auto db = std::make_shared<dati::GestDatabase>();
-    G().gsConnAzienda = GetParam() == Motore::Server ? db->ApriDatabase("", 0, false, false, connessione_)
-                                                     : db->ApriDatabase(connessione_);
+    G().gsConnAzienda = Apri(*db);
     G().goDbAzienda = db;
     servizi::ImpostaLatoMenu({[utente] { return utente; }, {}, {}});
   }
@@ -134,8 +124,7 @@ class Interrotti : public ::testing::TestWithParam<Motore> {
   dati::GestDatabase& Controllo() {
     if (!controllo_) {
       controllo_ = std::make_unique<dati::GestDatabase>();
-      chiave_ = GetParam() == Motore::Server ? controllo_->ApriDatabase("", 0, false, false, connessione_)
-                                             : controllo_->ApriDatabase(connessione_);
+      chiave_ = Apri(*controllo_);
     }
     return *controllo_;
   }
@@ -157,16 +146,12 @@ class Interrotti : public ::testing::TestWithParam<Motore> {
     return v;
   }
 
-  prova::CartellaTemp dir_{"interrotti"};
-  std::unique_ptr<prova::DatabaseServer> server_;
-  std::string connessione_;
   std::unique_ptr<dati::GestDatabase> controllo_;
   std::string chiave_;
   std::vector<pid_t> figli_;
 };
 
-INSTANTIATE_TEST_SUITE_P(Motori, Interrotti, ::testing::Values(Motore::SQLite, Motore::Server),
-                         [](const auto& i) { return i.param == Motore::SQLite ? "SQLite" : "Server"; });
+INSTANTIATE_TEST_SUITE_P(Motori, Interrotti, ::testing::Values(Motore::SQLite, Motore::Server), prova::NomeMotore);
 
 }  // namespace
 
