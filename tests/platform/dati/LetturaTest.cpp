@@ -24,6 +24,18 @@ using prova::Motore;
 
 constexpr long kRighe = 20000;
 
+// The recordsets' window of rows at `righe` for one test, as it was after.
+class FinestraDiProva {
+ public:
+  explicit FinestraDiProva(long righe) { ImpostaFinestraRighe(righe); }
+  ~FinestraDiProva() { ImpostaFinestraRighe(prima_); }
+  FinestraDiProva(const FinestraDiProva&) = delete;
+  FinestraDiProva& operator=(const FinestraDiProva&) = delete;
+
+ private:
+  const long prima_ = FinestraRighe();
+};
+
 class Lettura : public prova::DittaSuMotore {
  protected:
   Lettura() : DittaSuMotore("lettura", false, prova::kSenzaTabelle) {}
@@ -595,11 +607,7 @@ INSTANTIATE_TEST_SUITE_P(Motori, Lettura, ::testing::Values(Motore::SQLite, Moto
 // holds no more than the window, and every move, position, bookmark and
 // search still lands on the right row, reading again when it must.
 TEST_P(Lettura, AReadOnlyRecordsetKeepsAWindowAndReadsAgainWhatItLetGo) {
-  struct Finestra {
-    long prima = FinestraRighe();
-    ~Finestra() { ImpostaFinestraRighe(prima); }
-  } ripristino;
-  ImpostaFinestraRighe(1000);
+  const FinestraDiProva finestra(1000);
   GestRecordset rs;
   const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Nota from Righe order by Id", false, 4);
   Recordset& r = rs.RecordsetDao(k);
@@ -646,11 +654,7 @@ TEST_P(Lettura, AReadOnlyRecordsetKeepsAWindowAndReadsAgainWhatItLetGo) {
 // and adds rows holds no more than the window, and the rows read again show
 // what it wrote, without the rows it deleted, the new row last.
 TEST_P(Lettura, AnUpdatableRecordsetKeepsAWindowAndItsChangesAcrossReadings) {
-  struct Finestra {
-    long prima = FinestraRighe();
-    ~Finestra() { ImpostaFinestraRighe(prima); }
-  } ripristino;
-  ImpostaFinestraRighe(1000);
+  const FinestraDiProva finestra(1000);
   GestRecordset rs;
   const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo, Nota from Righe order by Id", false, 2);
   Recordset& r = rs.RecordsetDao(k);
@@ -867,11 +871,7 @@ TEST_P(Lettura, ManyOpenReadingsHoldFewServerSessions) {
 // open on it: the change does not wait for the reading, and the reading
 // still gives its rows.
 TEST_P(Lettura, TheConnectionChangesATableItIsReading) {
-  struct Finestra {
-    long prima = FinestraRighe();
-    ~Finestra() { ImpostaFinestraRighe(prima); }
-  } ripristino;
-  ImpostaFinestraRighe(1000);
+  const FinestraDiProva finestra(1000);
   GestRecordset rs;
   const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Nota from Righe order by Id", false, 4);
   for (int i = 0; i < 5000; ++i) rs.ProssimoRec(k);
