@@ -59,19 +59,12 @@ class ConcorrenzaBlocchi : public prova::DittaSuMotore {
 
   // Counted on a connection of the test's own, opened once.
   long Conta(const std::string& sql) {
-    if (!controllo_) {
-      controllo_ = std::make_unique<dati::GestDatabase>();
-      chiaveControllo_ = Apri(*controllo_);
-    }
     dati::GestRecordset rs;
-    const std::string r = rs.ApriRecordset(*controllo_, chiaveControllo_, "", sql, false, 4);
+    const std::string r = rs.ApriRecordset(Controllo(), ChiaveControllo(), "", sql, false, 4);
     const long n = rs.LeggiCampo(r, "N").ToLong();
     rs.ChiudiRecordset(r);
     return n;
   }
-
-  std::unique_ptr<dati::GestDatabase> controllo_;
-  std::string chiaveControllo_;
 };
 
 // The command channel to a child: 'L' + number locks that DDT, 'U' unlocks,
@@ -253,4 +246,4 @@ TEST_P(ConcorrenzaBlocchi, EightProgramsNumberingTogetherLoseAndRepeatNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, ConcorrenzaBlocchi, ::testing::Values(Motore::SQLite, Motore::Server),
-                         [](const auto& i) { return i.param == Motore::SQLite ? "SQLite" : "Server"; });
+                         prova::NomeMotore);

@@ -79,9 +79,28 @@ class DittaSuMotore : public ::testing::TestWithParam<Motore> {
   // A connection of its own to the company, under the key returned.
   std::string Apri(dati::GestDatabase& db) const { return ApriDitta(db, server_.get(), connessione_); }
 
+  // The test's own connection beside the programs' ones, opened at the
+  // first call and kept: what they left, read as another user reads it.
+  // Dropped (controllo_.reset()) to be opened afresh, as before a fork or
+  // after the tables changed.
+  dati::GestDatabase& Controllo() {
+    if (!controllo_) {
+      controllo_ = std::make_unique<dati::GestDatabase>();
+      chiaveControllo_ = Apri(*controllo_);
+    }
+    return *controllo_;
+  }
+  const std::string& ChiaveControllo() {
+    Controllo();
+    return chiaveControllo_;
+  }
+
   CartellaTemp dir_;
   std::unique_ptr<DatabaseServer> server_;
   std::string connessione_;  // the file's path, or the server's connect text
+  // After server_: the connection ends before its database goes.
+  std::unique_ptr<dati::GestDatabase> controllo_;
+  std::string chiaveControllo_;
 
  private:
   bool demo_;

@@ -121,24 +121,18 @@ class Interrotti : public prova::DittaSuMotore {
     std::erase(figli_, figlio);
   }
 
-  dati::GestDatabase& Controllo() {
-    if (!controllo_) {
-      controllo_ = std::make_unique<dati::GestDatabase>();
-      chiave_ = Apri(*controllo_);
-    }
-    return *controllo_;
-  }
-  void Sql(const std::string& sql) { Controllo().EseguiSql(chiave_, sql); }
+  void Sql(const std::string& sql) { Controllo().EseguiSql(ChiaveControllo(), sql); }
   long Conta(const std::string& dove = "") {
     dati::GestRecordset rs;
-    const std::string r = rs.ApriRecordset(Controllo(), chiave_, "", "Select Count(*) As N from LockGest" + dove, false, 4);
+    const std::string r =
+        rs.ApriRecordset(Controllo(), ChiaveControllo(), "", "Select Count(*) As N from LockGest" + dove, false, 4);
     const long n = rs.LeggiCampo(r, "N").ToLong();
     rs.ChiudiRecordset(r);
     return n;
   }
   std::string Leggi(int32_t numero, const char* campo) {
     dati::GestRecordset rs;
-    const std::string r = rs.ApriRecordset(Controllo(), chiave_, "",
+    const std::string r = rs.ApriRecordset(Controllo(), ChiaveControllo(), "",
                                            "Select * from LockGest Where Tipo = 'D' And Anno = 2026 And NumReg = " +
                                                std::to_string(numero), false, 4);
     const std::string v = rs.NessunRecord(r) ? "(nessuno)" : rs.LeggiCampo(r, campo).ToString();
@@ -146,8 +140,6 @@ class Interrotti : public prova::DittaSuMotore {
     return v;
   }
 
-  std::unique_ptr<dati::GestDatabase> controllo_;
-  std::string chiave_;
   std::vector<pid_t> figli_;
 };
 
@@ -230,7 +222,7 @@ TEST_P(Interrotti, AProgramOfAnotherMachineIsToldByItsServerSession) {
   const std::string sessione = Leggi(8, "Sessione");
   Uccidi(figlio);
   // The server notices the closed connection a moment later.
-  for (int i = 0; i < 100 && dati::SessioneConnessa(Controllo().Motore(chiave_), sessione) != false; ++i)
+  for (int i = 0; i < 100 && dati::SessioneConnessa(Controllo().Motore(ChiaveControllo()), sessione) != false; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const Esito sblocco = DdtDb("interrotti --sblocca 2026/8");
   EXPECT_EQ(sblocco.rc, 0) << sblocco.err;
@@ -284,7 +276,7 @@ TEST_P(Interrotti, TheSuitesOwnLockTableIsCompletedBySchema) {
     if (t.nome != "LockGest") continue;
     dati::TabellaCat suite = t;
     suite.colonne.resize(static_cast<size_t>(suite.Colonna("PadreNumReg") + 1));
-    dati::CreaSchema(Controllo().Motore(chiave_), {suite});
+    dati::CreaSchema(Controllo().Motore(ChiaveControllo()), {suite});
   }
   Programma("mario");
   ASSERT_EQ(Blocca(21), ComLock::kBloccoPreso);

@@ -28,6 +28,7 @@
 #include "services/LatoMenu.h"
 #include "support/CartellaTemp.h"
 #include "support/DittaSuMotore.h"
+#include "support/Letture.h"
 #include "support/Processi.h"
 
 namespace {
@@ -96,28 +97,14 @@ class ConcorrenzaTestata : public prova::DittaSuMotore {
   }
 
   long Conta(const std::string& sql) {
-    if (!controllo_) {
-      controllo_ = std::make_unique<dati::GestDatabase>();
-      chiaveControllo_ = Apri(*controllo_);
-    }
     dati::GestRecordset rs;
-    const std::string r = rs.ApriRecordset(*controllo_, chiaveControllo_, "", sql, false, 4);
+    const std::string r = rs.ApriRecordset(Controllo(), ChiaveControllo(), "", sql, false, 4);
     const long n = rs.NessunRecord(r) ? 0 : rs.LeggiCampo(r, "N").ToLong();
     rs.ChiudiRecordset(r);
     return n;
   }
-  std::string Testo(const std::string& sql) {
-    Conta("Select 0 As N");
-    dati::GestRecordset rs;
-    const std::string r = rs.ApriRecordset(*controllo_, chiaveControllo_, "", sql, false, 4);
-    std::string v;
-    for (; !rs.FineRec(r); rs.ProssimoRec(r)) v += rs.LeggiCampo(r, "T").ToString() + ";";
-    rs.ChiudiRecordset(r);
-    return v;
-  }
+  std::string Testo(const std::string& sql) { return prova::ColonnaT(Controllo(), ChiaveControllo(), sql); }
 
-  std::unique_ptr<dati::GestDatabase> controllo_;
-  std::string chiaveControllo_;
   prova::BackendMessaggi backend_;
   std::optional<vb::GestoreMsgBox> msgPrec_;
 };
@@ -311,6 +298,6 @@ TEST_P(ConcorrenzaTestata, AnUpdateAnsweredAndADdtPrintedMeanwhile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, ConcorrenzaTestata, ::testing::Values(Motore::SQLite, Motore::Server),
-                         [](const auto& i) { return i.param == Motore::SQLite ? "SQLite" : "Server"; });
+                         prova::NomeMotore);
 
 }  // namespace

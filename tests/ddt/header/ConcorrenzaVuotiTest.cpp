@@ -26,6 +26,7 @@
 #include "services/LatoMenu.h"
 #include "support/CartellaTemp.h"
 #include "support/DittaSuMotore.h"
+#include "support/Letture.h"
 #include "support/Processi.h"
 
 namespace {
@@ -111,18 +112,7 @@ class ConcorrenzaVuoti : public prova::DittaSuMotore {
     return f.ogComPag().oiFlagOpe() == 1;
   }
 
-  std::string Testo(const std::string& sql) {
-    if (!controllo_) {
-      controllo_ = std::make_unique<dati::GestDatabase>();
-      chiaveControllo_ = Apri(*controllo_);
-    }
-    dati::GestRecordset rs;
-    const std::string r = rs.ApriRecordset(*controllo_, chiaveControllo_, "", sql, false, 4);
-    std::string v;
-    for (; !rs.FineRec(r); rs.ProssimoRec(r)) v += rs.LeggiCampo(r, "T").ToString() + ";";
-    rs.ChiudiRecordset(r);
-    return v;
-  }
+  std::string Testo(const std::string& sql) { return prova::ColonnaT(Controllo(), ChiaveControllo(), sql); }
   std::string Righe() {
     return Testo("Select RigDet & ':' & RigLiv & ':' & Articolo & ':' & Qta As T from DdtDett Where Anno = 2026 And "
                  "NumRif = 3 Order By RigDet");
@@ -132,8 +122,6 @@ class ConcorrenzaVuoti : public prova::DittaSuMotore {
                  "Order By RigLiv");
   }
 
-  std::unique_ptr<dati::GestDatabase> controllo_;
-  std::string chiaveControllo_;
   prova::BackendMessaggi backend_;
   std::optional<vb::GestoreMsgBox> msgPrec_;
   std::shared_ptr<aiuti::AiutiDecodifica> aiuti_;
@@ -252,6 +240,6 @@ TEST_P(ConcorrenzaVuoti, AProgramKilledInsideTheRebuildLeavesTheLinesWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, ConcorrenzaVuoti, ::testing::Values(Motore::SQLite, Motore::Server),
-                         [](const auto& i) { return i.param == Motore::SQLite ? "SQLite" : "Server"; });
+                         prova::NomeMotore);
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "services/LatoMenu.h"
 #include "services/UtilDocFattGest.h"
 #include "support/DittaSuMotore.h"
+#include "support/Letture.h"
 #include "support/Processi.h"
 
 namespace {
@@ -86,21 +87,9 @@ class CopieProcessi : public prova::DittaSuMotore {
   }
 
   // Reads through a connection of the test's own.
-  std::string Testo(const std::string& sql) {
-    if (!controllo_) {
-      controllo_ = std::make_unique<dati::GestDatabase>();
-      chiaveControllo_ = Apri(*controllo_);
-    }
-    dati::GestRecordset rs;
-    const std::string r = rs.ApriRecordset(*controllo_, chiaveControllo_, "", sql, false, 4);
-    std::string v;
-    for (; !rs.FineRec(r); rs.ProssimoRec(r)) v += rs.LeggiCampo(r, "T").ToString() + ";";
-    rs.ChiudiRecordset(r);
-    return v;
-  }
+  std::string Testo(const std::string& sql) { return prova::ColonnaT(Controllo(), ChiaveControllo(), sql); }
   void Esegui(const std::string& sql, int opzioni = 0) {
-    Testo("Select 1 As T from LockGest");
-    controllo_->EseguiSql(chiaveControllo_, sql, opzioni);
+    Controllo().EseguiSql(ChiaveControllo(), sql, opzioni);
   }
   // A DDT's rows in the four committed (or working) tables.
   std::string Documento(bool app, long doc) {
@@ -126,8 +115,6 @@ class CopieProcessi : public prova::DittaSuMotore {
     return false;
   }
 
-  std::unique_ptr<dati::GestDatabase> controllo_;
-  std::string chiaveControllo_;
   prova::BackendMessaggi backend_;
   std::optional<vb::GestoreMsgBox> msgPrec_;
 };
@@ -263,7 +250,6 @@ TEST_P(CopieProcessi, AProgramKilledInsideItsCommitLeavesTheCommittedLinesWhole)
   EXPECT_TRUE(messaggi.empty()) << messaggi[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Motori, CopieProcessi, ::testing::Values(Motore::SQLite, Motore::Server),
-                         [](const auto& i) { return i.param == Motore::SQLite ? "SQLite" : "Server"; });
+INSTANTIATE_TEST_SUITE_P(Motori, CopieProcessi, ::testing::Values(Motore::SQLite, Motore::Server), prova::NomeMotore);
 
 }  // namespace
