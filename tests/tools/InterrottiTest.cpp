@@ -25,6 +25,7 @@
 #include "services/ComLock.h"
 #include "services/LatoMenu.h"
 #include "support/DittaSuMotore.h"
+#include "support/ProgrammiSuDitta.h"
 #include "support/Processi.h"
 
 namespace {
@@ -45,17 +46,16 @@ std::string Q(const std::string& s) {
 }
 
 // The company's tables are made by ddt-db itself (Schema).
-class Interrotti : public prova::DittaSuMotore {
+class Interrotti : public prova::ProgrammiSuDitta {
  protected:
-  Interrotti() : DittaSuMotore("interrotti", false, prova::kSenzaTabelle) {}
+  Interrotti() : ProgrammiSuDitta("interrotti", false, prova::kSenzaTabelle) {}
 
   void TearDown() override {
     for (pid_t p : figli_) {
       kill(p, SIGKILL);
       prova::Attendi(p);
     }
-    controllo_.reset();
-    AzzeraGlobali();
+    ProgrammiSuDitta::TearDown();
   }
 
   // The company tables as ddt-db makes them.
@@ -81,15 +81,6 @@ class Interrotti : public prova::DittaSuMotore {
     return e;
   }
 
-  // A program of the suite on the company database, as its user.
-  void Programma(const std::string& utente) const {
-    AzzeraGlobali();
-    auto db = std::make_shared<dati::GestDatabase>();
-    G().gsConnAzienda = Apri(*db);
-    G().goDbAzienda = db;
-    servizi::ImpostaLatoMenu({[utente] { return utente; }, {}, {}});
-  }
-
   static int16_t Blocca(int32_t numero) {
     std::string chiave = "Standard", u, g = "D", v;
     int16_t nuovo = -1;
@@ -102,7 +93,7 @@ class Interrotti : public prova::DittaSuMotore {
     EXPECT_EQ(pipe(p), 0);
     const pid_t figlio = prova::Figlio([&] {
       close(p[0]);
-      Programma(utente);
+      AvviaProgramma(utente);
       if (Blocca(numero) != ComLock::kBloccoPreso) return 2;
       prova::Manda(p[1]);
       for (;;) pause();
@@ -151,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Motori, Interrotti, ::testing::Values(Motore::SQLite, M
 // on the server, this program's session.
 TEST_P(Interrotti, ALockRecordsTheMachineProcessAndSessionOfItsHolder) {
   Schema();
-  Programma("mario");
+  AvviaProgramma("mario");
   ASSERT_EQ(Blocca(3), ComLock::kBloccoPreso);
   namespace pr = vb::processi;
   EXPECT_EQ(Leggi(3, "Macchina"), pr::NomeMacchina());
@@ -278,7 +269,7 @@ TEST_P(Interrotti, TheSuitesOwnLockTableIsCompletedBySchema) {
     suite.colonne.resize(static_cast<size_t>(suite.Colonna("PadreNumReg") + 1));
     dati::CreaSchema(Controllo().Motore(ChiaveControllo()), {suite});
   }
-  Programma("mario");
+  AvviaProgramma("mario");
   ASSERT_EQ(Blocca(21), ComLock::kBloccoPreso);
   ComLock::SbloccaDoc(nullptr, -1);
   EXPECT_EQ(Conta(), 0);
@@ -290,7 +281,7 @@ TEST_P(Interrotti, TheSuitesOwnLockTableIsCompletedBySchema) {
   AzzeraGlobali();
 
   Schema();
-  Programma("mario");
+  AvviaProgramma("mario");
   ASSERT_EQ(Blocca(22), ComLock::kBloccoPreso);
   EXPECT_EQ(Leggi(22, "Processo"), std::to_string(getpid()));
   const Esito lista = DdtDb("interrotti");

@@ -28,6 +28,7 @@
 #include "services/LatoMenu.h"
 #include "support/CartellaTemp.h"
 #include "support/DittaSuMotore.h"
+#include "support/ProgrammiSuDitta.h"
 #include "support/Letture.h"
 #include "support/Processi.h"
 
@@ -58,42 +59,20 @@ class FinestraInterrotta : public frmDdtTest {
   }
 };
 
-class ConcorrenzaTestata : public prova::DittaSuMotore {
+class ConcorrenzaTestata : public prova::ProgrammiSuDitta {
  protected:
-  ConcorrenzaTestata() : DittaSuMotore("conctest") {}
-  void TearDown() override {
-    controllo_.reset();
-    if (msgPrec_) vb::ImpostaGestoreMsgBox(*msgPrec_);
-    ui::ImpostaBackend(nullptr);
-    servizi::ImpostaLatoMenu({});
-    AzzeraGlobali();
-  }
-
+  ConcorrenzaTestata() : ProgrammiSuDitta("conctest") {}
 
   // A program of the suite with the header window loaded: its own
   // connection, messages collected in `messaggi`.
   void Programma(std::vector<std::string>& messaggi) {
-    AzzeraGlobali();
-    AziendaUtil::AzzeraArrotTabelle();
-    auto db = std::make_shared<dati::GestDatabase>();
-    G().gsConnAzienda = Apri(*db);
-    G().goDbAzienda = db;
+    AvviaProgramma("utente");
     G().gtDataLavoro = vb::Date::FromYmd(2026, 12, 10);
     G().gfLeggiParam = [](const std::string& nome, const vb::Variant& predefinito) {
       return vb::UgualeTesto(nome, "Fat.DocDdt") ? vb::Variant(dati::demo::kDocDdt) : predefinito;
     };
-    auto prec = vb::ImpostaGestoreMsgBox([&messaggi](const std::string& testo, int, const std::string&) {
-      messaggi.push_back(testo);
-      // "Salvare le modifiche?" leaving a refused DDT: no.
-      return int(vb::vbNo);
-    });
-    if (!msgPrec_) msgPrec_ = prec;
-    backend_.rispondi = [&messaggi](const std::string& testo, int& risposta) {
-      messaggi.push_back(testo);
-      risposta = 1;
-    };
-    ui::ImpostaBackend(&backend_);
-    servizi::ImpostaLatoMenu({[] { return std::string("utente"); }, {}, {}});
+    // "Salvare le modifiche?" leaving a refused DDT: no.
+    RaccogliMessaggi(messaggi, int(vb::vbNo));
   }
 
   long Conta(const std::string& sql) {
@@ -104,9 +83,6 @@ class ConcorrenzaTestata : public prova::DittaSuMotore {
     return n;
   }
   std::string Testo(const std::string& sql) { return prova::ColonnaT(Controllo(), ChiaveControllo(), sql); }
-
-  prova::BackendMessaggi backend_;
-  std::optional<vb::GestoreMsgBox> msgPrec_;
 };
 
 TEST_P(ConcorrenzaTestata, EightProgramsSavingNewDdtsOfOneYearLoseAndDoubleNothing) {

@@ -26,6 +26,7 @@
 #include "services/LatoMenu.h"
 #include "support/CartellaTemp.h"
 #include "support/DittaSuMotore.h"
+#include "support/ProgrammiSuDitta.h"
 #include "support/Letture.h"
 #include "support/Processi.h"
 
@@ -36,9 +37,9 @@ using prova::Motore;
 bool Scrivi(int fd, const void* p, size_t n) { return write(fd, p, n) == static_cast<ssize_t>(n); }
 bool Leggi(int fd, void* p, size_t n) { return read(fd, p, n) == static_cast<ssize_t>(n); }
 
-class ConcorrenzaVuoti : public prova::DittaSuMotore {
+class ConcorrenzaVuoti : public prova::ProgrammiSuDitta {
  protected:
-  ConcorrenzaVuoti() : DittaSuMotore("concvuoti") {}
+  ConcorrenzaVuoti() : ProgrammiSuDitta("concvuoti") {}
   void SetUp() override {
     DittaSuMotore::SetUp();
     if (IsSkipped()) return;
@@ -54,25 +55,18 @@ class ConcorrenzaVuoti : public prova::DittaSuMotore {
                     "'BLU', 9)");
   }
   void TearDown() override {
-    controllo_.reset();
     if (aiuti_) aiuti_->ChiudiFinestre();
     G().goZelAiuto.reset();
     aiuti_.reset();
-    if (msgPrec_) vb::ImpostaGestoreMsgBox(*msgPrec_);
-    ui::ImpostaBackend(nullptr);
-    servizi::ImpostaLatoMenu({});
-    AzzeraGlobali();
+    ProgrammiSuDitta::TearDown();
   }
 
 
   // A program of the suite for `utente`: its own connection, deposit lines
   // handled, messages collected in `messaggi`, answered by `rispondi`.
   void Programma(const std::string& utente, std::vector<std::string>& messaggi) {
-    AzzeraGlobali();
-    AziendaUtil::AzzeraArrotTabelle();
-    auto db = std::make_shared<dati::GestDatabase>();
-    G().gsConnAzienda = Apri(*db);
-    G().goDbAzienda = db;
+    AvviaProgramma(utente);
+    const auto db = G().goDbAzienda;
     G().gtDataLavoro = vb::Date::FromYmd(2026, 12, 10);
     // The look-up library the decoders of the header go through.
     aiuti_ = std::make_shared<aiuti::AiutiDecodifica>();
@@ -87,17 +81,7 @@ class ConcorrenzaVuoti : public prova::DittaSuMotore {
       return vb::UgualeTesto(sezione, "DDT") && vb::UgualeTesto(nome, "GestVuotiCauz") ? vb::Variant("S")
                                                                                          : predefinito;
     };
-    auto prec = vb::ImpostaGestoreMsgBox([&messaggi](const std::string& testo, int, const std::string&) {
-      messaggi.push_back(testo);
-      return int(vb::vbNo);
-    });
-    if (!msgPrec_) msgPrec_ = prec;
-    backend_.rispondi = [&messaggi](const std::string& testo, int& risposta) {
-      messaggi.push_back(testo);
-      risposta = 1;
-    };
-    ui::ImpostaBackend(&backend_);
-    servizi::ImpostaLatoMenu({[utente] { return utente; }, {}, {}});
+    RaccogliMessaggi(messaggi, int(vb::vbNo));
   }
 
   // The window of the program, DDT 3 shown; false when it did not load.
@@ -122,8 +106,6 @@ class ConcorrenzaVuoti : public prova::DittaSuMotore {
                  "Order By RigLiv");
   }
 
-  prova::BackendMessaggi backend_;
-  std::optional<vb::GestoreMsgBox> msgPrec_;
   std::shared_ptr<aiuti::AiutiDecodifica> aiuti_;
 };
 

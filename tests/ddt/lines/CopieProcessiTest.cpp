@@ -23,6 +23,7 @@
 #include "services/LatoMenu.h"
 #include "services/UtilDocFattGest.h"
 #include "support/DittaSuMotore.h"
+#include "support/ProgrammiSuDitta.h"
 #include "support/Letture.h"
 #include "support/Processi.h"
 
@@ -36,33 +37,19 @@ bool Leggi(int fd) {
   return read(fd, &x, 1) == 1;
 }
 
-class CopieProcessi : public prova::DittaSuMotore {
+class CopieProcessi : public prova::ProgrammiSuDitta {
  protected:
-  CopieProcessi() : DittaSuMotore("copieproc") {}
+  CopieProcessi() : ProgrammiSuDitta("copieproc") {}
   void TearDown() override {
-    controllo_.reset();
     ComLock::SbloccaDoc(nullptr, -1);
-    if (msgPrec_) vb::ImpostaGestoreMsgBox(*msgPrec_);
-    ui::ImpostaBackend(nullptr);
-    servizi::ImpostaLatoMenu({});
-    AzzeraGlobali();
+    ProgrammiSuDitta::TearDown();
   }
 
   // A program of the suite for `utente`: its own connection, the messages
   // collected in `messaggi`.
   void Programma(const std::string& utente, std::vector<std::string>& messaggi) {
-    AzzeraGlobali();
-    auto db = std::make_shared<dati::GestDatabase>();
-    G().gsConnAzienda = Apri(*db);
-    G().goDbAzienda = db;
-    auto prec = vb::ImpostaGestoreMsgBox([&messaggi](const std::string& testo, int, const std::string&) {
-      messaggi.push_back(testo);
-      return int(vb::vbOK);
-    });
-    if (!msgPrec_) msgPrec_ = prec;
-    backend_.rispondi = [&messaggi](const std::string& testo, int&) { messaggi.push_back(testo); };
-    ui::ImpostaBackend(&backend_);
-    servizi::ImpostaLatoMenu({[utente] { return utente; }, {}, {}});
+    AvviaProgramma(utente);
+    RaccogliMessaggi(messaggi, int(vb::vbOK));
   }
   void Sql(const std::string& sql) { G().goDbAzienda->EseguiSql(G().gsConnAzienda, sql); }
   bool ApriRighe(long doc) {
@@ -115,8 +102,6 @@ class CopieProcessi : public prova::DittaSuMotore {
     return false;
   }
 
-  prova::BackendMessaggi backend_;
-  std::optional<vb::GestoreMsgBox> msgPrec_;
 };
 
 const char* const kVuoto = "L[]V[]M[]R[]";
