@@ -198,11 +198,8 @@ TEST_P(ConcorrenzaTestata, AProgramKilledInsideTheSaveOfAStoredDdtLeavesHeaderAn
     return 103;  // never here: killed inside the save
   });
   close(segnale[1]);
-  char x = 0;
-  ASSERT_TRUE(Leggi(segnale[0], &x, 1));
+  ASSERT_TRUE(prova::UccisoAlSegnale(p, segnale[0]));
   close(segnale[0]);
-  ASSERT_EQ(kill(p, SIGKILL), 0);
-  EXPECT_EQ(prova::Attendi(p), -1);
 
   EXPECT_EQ(Testo("Select Iva & '|' & RifCli & '|' & Peso As T from DdtTest Where Anno = 2026 And NumRif = 3"),
             testataPrima);

@@ -206,11 +206,8 @@ TEST_P(ConcorrenzaVuoti, AProgramKilledInsideTheRebuildLeavesTheLinesWhole) {
     return 102;  // never here: killed inside the command
   });
   close(segnale[1]);
-  char x = 0;
-  ASSERT_TRUE(Leggi(segnale[0], &x, 1));
+  ASSERT_TRUE(prova::UccisoAlSegnale(p, segnale[0]));
   close(segnale[0]);
-  ASSERT_EQ(kill(p, SIGKILL), 0);
-  EXPECT_EQ(prova::Attendi(p), -1);
 
   EXPECT_EQ(Righe(), righe);
   EXPECT_EQ(Livelli(), livelli);

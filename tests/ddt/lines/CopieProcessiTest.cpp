@@ -202,10 +202,8 @@ TEST_P(CopieProcessi, AProgramKilledInsideItsCommitLeavesTheCommittedLinesWhole)
     return 102;  // never here: killed inside the commit
   });
   close(segnale[1]);
-  ASSERT_TRUE(Leggi(segnale[0]));
+  ASSERT_TRUE(prova::UccisoAlSegnale(p, segnale[0]));
   close(segnale[0]);
-  ASSERT_EQ(kill(p, SIGKILL), 0);
-  EXPECT_EQ(prova::Attendi(p), -1);
 
   EXPECT_EQ(Documento(false, 3), prima);
   const std::string lavoro = Documento(true, 3);

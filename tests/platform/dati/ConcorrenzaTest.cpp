@@ -141,13 +141,8 @@ TEST_P(Concorrenza, KilledProcessLeavesNoPartialRows) {
     return 0;
   });
   close(pronto[1]);
-  char c;
-  ASSERT_EQ(read(pronto[0], &c, 1), 1);
+  ASSERT_TRUE(prova::UccisoAlSegnale(p, pronto[0]));
   close(pronto[0]);
-  kill(p, SIGKILL);
-  int st;
-  waitpid(p, &st, 0);
-  EXPECT_TRUE(WIFSIGNALED(st));
   EXPECT_EQ(Conta(), 0);
 }
 
