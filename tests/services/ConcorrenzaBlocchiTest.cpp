@@ -22,6 +22,7 @@
 #include "services/LatoMenu.h"
 #include "support/CartellaTemp.h"
 #include "support/DittaSuMotore.h"
+#include "support/ProgrammiSuDitta.h"
 #include "support/Processi.h"
 
 namespace {
@@ -36,42 +37,21 @@ std::vector<dati::TabellaCat> TabelleBlocchi() {
   return tabelle;
 }
 
-class ConcorrenzaBlocchi : public prova::DittaSuMotore {
+class ConcorrenzaBlocchi : public prova::ProgrammiSuDitta {
  protected:
-  ConcorrenzaBlocchi() : DittaSuMotore("conclock", false, TabelleBlocchi()) {}
-
-  void TearDown() override {
-    controllo_.reset();
-    AzzeraGlobali();
-  }
-
-  // A program of the suite: its own connection, its own user.
-  void Programma(const std::string& utente) const {
-    AzzeraGlobali();
-    auto db = std::make_shared<dati::GestDatabase>();
-    G().gsConnAzienda = Apri(*db);
-    G().goDbAzienda = db;
-    servizi::ImpostaLatoMenu({[utente] { return utente; }, {}, {}});
-  }
+  ConcorrenzaBlocchi() : ProgrammiSuDitta("conclock", false, TabelleBlocchi()) {}
 
   static pid_t Figlio(const std::function<int()>& f) { return prova::Figlio(f); }
   static int Attendi(pid_t p) { return prova::Attendi(p); }
 
   // Counted on a connection of the test's own, opened once.
   long Conta(const std::string& sql) {
-    if (!controllo_) {
-      controllo_ = std::make_unique<dati::GestDatabase>();
-      chiaveControllo_ = Apri(*controllo_);
-    }
     dati::GestRecordset rs;
-    const std::string r = rs.ApriRecordset(*controllo_, chiaveControllo_, "", sql, false, 4);
+    const std::string r = rs.ApriRecordset(Controllo(), ChiaveControllo(), "", sql, false, 4);
     const long n = rs.LeggiCampo(r, "N").ToLong();
     rs.ChiudiRecordset(r);
     return n;
   }
-
-  std::unique_ptr<dati::GestDatabase> controllo_;
-  std::string chiaveControllo_;
 };
 
 // The command channel to a child: 'L' + number locks that DDT, 'U' unlocks,
@@ -103,7 +83,7 @@ TEST_P(ConcorrenzaBlocchi, TwoProgramsLockingOneDdtOneGetsItTheOtherIsRefused) {
     figli[i] = Figlio([&, i] {
       close(c[i].comandi[1]);
       close(c[i].risposte[0]);
-      Programma(utenti[i]);
+      AvviaProgramma(utenti[i]);
       std::string chiave;
       char cmd;
       while (Leggi(c[i].comandi[0], &cmd, 1)) {
@@ -178,7 +158,7 @@ TEST_P(ConcorrenzaBlocchi, AProgramAskingAgainForItsOwnLockIsNotLockedOutByIt) {
     const std::string k = Apri(db);
     db.EseguiSql(k, "Insert into LockGest (Tipo, Anno, NumReg, Utente, Stato) Values ('D', 2026, 9999, 'anna', 'M')");
   }
-  Programma("mario");
+  AvviaProgramma("mario");
   auto blocca = [](int32_t numero, std::string* utente = nullptr) {
     std::string chiave = "Standard";
     int16_t nuovo = -1;
@@ -215,7 +195,7 @@ TEST_P(ConcorrenzaBlocchi, EightProgramsNumberingTogetherLoseAndRepeatNothing) {
   for (int i = 0; i < kProgrammi; ++i) {
     figli.push_back(Figlio([&, i] {
       close(via[1]);
-      Programma("utente" + std::to_string(i));
+      AvviaProgramma("utente" + std::to_string(i));
       char x;
       if (!Leggi(via[0], &x, 1)) return 2;  // all start together
       const auto& db = G().goDbAzienda;
@@ -253,4 +233,4 @@ TEST_P(ConcorrenzaBlocchi, EightProgramsNumberingTogetherLoseAndRepeatNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, ConcorrenzaBlocchi, ::testing::Values(Motore::SQLite, Motore::Server),
-                         [](const auto& i) { return i.param == Motore::SQLite ? "SQLite" : "Server"; });
+                         prova::NomeMotore);

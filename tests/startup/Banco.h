@@ -39,6 +39,7 @@
 #include "startup/RegistroForm.h"
 #include "support/BackendMessaggi.h"
 #include "support/CartellaTemp.h"
+#include "support/DittaSuMotore.h"
 
 namespace prova {
 
@@ -150,13 +151,25 @@ class Banco : public ::testing::Test {
     vb::ImpostaGestoreMsgBox(boxPrima_);
     vb::ImpostaGestoreInputBox(inputPrima_);
     ui::ImpostaBackend(nullptr);
+    dittaServer_.reset();
   }
 
   void CreaDitta() {
     dati::GestDatabase db;
-    const std::string k = db.CreaDatabase(dir_.Percorso("ditta.db"));
-    dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
-    dati::CreaDittaDemo(db, k);
+    prova::CreaDitta(db, nullptr, dir_.Percorso("ditta.db"), true);
+  }
+
+  // Before SetUp, which writes the menu's ini: the demonstration company on
+  // a database of its own on the PostgreSQL test server, named to the menu
+  // by its connect text in place of the SQLite file. False, and nothing
+  // changes, when no test server is configured.
+  bool DittaSuServer() {
+    if (!PreparaMotore(Motore::Server, dittaServer_)) return false;
+    dati::GestDatabase db;
+    prova::CreaDitta(db, dittaServer_.get(), "", true);
+    altraDitta_ = "ConnectDB=" + dittaServer_->Connessione() + "\n";
+    senzaNomeDb_ = true;
+    return true;
   }
 
   virtual void ScriviIni() {
@@ -260,6 +273,7 @@ class Banco : public ::testing::Test {
   std::string altroMenu_, altraDitta_, altriParametri_, stampa_, altroIni_, rigaAgg_;
   // A company named by its connect text alone, as a server company may be.
   bool senzaNomeDb_ = false;
+  std::unique_ptr<DatabaseServer> dittaServer_;  // the company's database, when on the server
   FormTestata testata_;
   std::vector<std::string> messaggi_, box_, input_;
   std::deque<int> risposteMsg_, risposteBox_;

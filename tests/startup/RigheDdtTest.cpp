@@ -212,24 +212,10 @@ class RigheDdt : public Banco {
 class RigheDdtServer : public RigheDdt {
  protected:
   void SetUp() override {
-    if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
-    server_ = std::make_unique<prova::DatabaseServer>();
-    {
-      dati::GestDatabase db;
-      const std::string k = db.ApriDatabase("", 0, false, false, server_->Connessione());
-      dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
-      dati::CreaDittaDemo(db, k);
-    }
-    altraDitta_ = "ConnectDB=" + server_->Connessione() + "\n";
-    connDitta_ = server_->Connessione();
-    senzaNomeDb_ = true;
+    if (!DittaSuServer()) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
+    connDitta_ = dittaServer_->Connessione();
     RigheDdt::SetUp();
   }
-  void TearDown() override {
-    RigheDdt::TearDown();
-    server_.reset();
-  }
-  std::unique_ptr<prova::DatabaseServer> server_;
 };
 
 }  // namespace

@@ -141,33 +141,19 @@ TEST_F(RipristinoDdt, RipristinoOnAFileHeldByAnotherProgramSaysItDidNotHappenAnd
 class RipristinoDdtServer : public RipristinoDdt {
  protected:
   void SetUp() override {
-    if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
-    server_ = std::make_unique<prova::DatabaseServer>();
-    {
-      dati::GestDatabase db;
-      const std::string k = db.ApriDatabase("", 0, false, false, server_->Connessione());
-      dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
-      dati::CreaDittaDemo(db, k);
-    }
-    altraDitta_ = "ConnectDB=" + server_->Connessione() + "\n";
-    senzaNomeDb_ = true;
+    if (!DittaSuServer()) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
     RipristinoDdt::SetUp();
-  }
-  void TearDown() override {
-    RipristinoDdt::TearDown();
-    server_.reset();
   }
   // A value read on a session of its own.
   std::string ValoreServer(const std::string& sql) {
     dati::GestDatabase db;
-    const std::string k = db.ApriDatabase("", 0, false, false, server_->Connessione());
+    const std::string k = db.ApriDatabase("", 0, false, false, dittaServer_->Connessione());
     dati::GestRecordset rs;
     const std::string r = rs.ApriRecordset(db, k, "", sql, false, 4);
     const std::string v = rs.NessunRecord(r) ? std::string() : rs.LeggiCampo(r, "V").ToString();
     rs.ChiudiRecordset(r);
     return v;
   }
-  std::unique_ptr<prova::DatabaseServer> server_;
 };
 
 TEST_F(RipristinoDdtServer, RipristinoWhoseSessionTheServerEndsSaysTheDdtStaysPrintedAndWhy) {

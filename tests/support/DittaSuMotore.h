@@ -52,6 +52,11 @@ inline std::string CreaDitta(dati::GestDatabase& db, const DatabaseServer* serve
   return k;
 }
 
+// The tables of a company that starts with none of its own: the tests that
+// make theirs. On the server it still has the run time, as every company
+// database has.
+inline const std::vector<dati::TabellaCat> kSenzaTabelle;
+
 // The company made afresh for each test on the engine of the test's
 // parameter, for the tests where several programs (processes of their own)
 // work on one company: each opens its own connection with `Apri`. The
@@ -74,9 +79,28 @@ class DittaSuMotore : public ::testing::TestWithParam<Motore> {
   // A connection of its own to the company, under the key returned.
   std::string Apri(dati::GestDatabase& db) const { return ApriDitta(db, server_.get(), connessione_); }
 
+  // The test's own connection beside the programs' ones, opened at the
+  // first call and kept: what they left, read as another user reads it.
+  // Dropped (controllo_.reset()) to be opened afresh, as before a fork or
+  // after the tables changed.
+  dati::GestDatabase& Controllo() {
+    if (!controllo_) {
+      controllo_ = std::make_unique<dati::GestDatabase>();
+      chiaveControllo_ = Apri(*controllo_);
+    }
+    return *controllo_;
+  }
+  const std::string& ChiaveControllo() {
+    Controllo();
+    return chiaveControllo_;
+  }
+
   CartellaTemp dir_;
   std::unique_ptr<DatabaseServer> server_;
   std::string connessione_;  // the file's path, or the server's connect text
+  // After server_: the connection ends before its database goes.
+  std::unique_ptr<dati::GestDatabase> controllo_;
+  std::string chiaveControllo_;
 
  private:
   bool demo_;

@@ -44,4 +44,14 @@ inline std::string Elenco(dati::GestDatabase& db, const std::string& conn, const
   return s;
 }
 
+// Column T of every row `sql` selects, each followed by ";".
+inline std::string ColonnaT(dati::GestDatabase& db, const std::string& conn, const std::string& sql) {
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(db, conn, "", sql, false, 4);
+  std::string v;
+  for (; !rs.FineRec(k); rs.ProssimoRec(k)) v += rs.LeggiCampo(k, "T").ToString() + ";";
+  rs.ChiudiRecordset(k);
+  return v;
+}
+
 }  // namespace prova

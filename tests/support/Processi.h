@@ -3,6 +3,7 @@
 // company database: each child works on its own connections, as another
 // program would, and answers through its exit code.
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +54,17 @@ inline bool Ricevi(int fd, int secondi) {
 inline void Manda(int fd) {
   const char c = 'x';
   if (write(fd, &c, 1) != 1) _exit(20);
+}
+
+// The child ended as a crash ends it, at the point where it signals on
+// `fd`: true when the signal came within `secondi` and the kill ended it.
+// Killed and waited for all the same when it did not signal.
+inline bool UccisoAlSegnale(pid_t p, int fd, int secondi = 120) {
+  const bool segnalato = Ricevi(fd, secondi);
+  const bool ucciso = kill(p, SIGKILL) == 0;
+  int st = 0;
+  waitpid(p, &st, 0);
+  return segnalato && ucciso && WIFSIGNALED(st);
 }
 
 }  // namespace prova

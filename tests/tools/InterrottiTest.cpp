@@ -20,17 +20,17 @@
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
 #include "platform/dati/Schema.h"
-#include "platform/dati/ServerDiProva.h"
 #include "platform/dati/SessioneServer.h"
 #include "platform/sistema/ProcessoLocale.h"
 #include "services/ComLock.h"
 #include "services/LatoMenu.h"
-#include "support/CartellaTemp.h"
+#include "support/DittaSuMotore.h"
+#include "support/ProgrammiSuDitta.h"
 #include "support/Processi.h"
 
 namespace {
 
-enum class Motore { SQLite, Server };
+using prova::Motore;
 
 struct Esito {
   int rc = -1;
@@ -45,26 +45,17 @@ std::string Q(const std::string& s) {
   return r + "'";
 }
 
-class Interrotti : public ::testing::TestWithParam<Motore> {
+// The company's tables are made by ddt-db itself (Schema).
+class Interrotti : public prova::ProgrammiSuDitta {
  protected:
-  void SetUp() override {
-    if (GetParam() == Motore::Server) {
-      if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
-      server_ = std::make_unique<prova::DatabaseServer>();
-      connessione_ = server_->Connessione();
-    } else {
-      connessione_ = dir_.Percorso("ditta.db");
-      dati::GestDatabase db;
-      db.CreaDatabase(connessione_);
-    }
-  }
+  Interrotti() : ProgrammiSuDitta("interrotti", false, prova::kSenzaTabelle) {}
+
   void TearDown() override {
     for (pid_t p : figli_) {
       kill(p, SIGKILL);
       prova::Attendi(p);
     }
-    controllo_.reset();
-    AzzeraGlobali();
+    ProgrammiSuDitta::TearDown();
   }
 
   // The company tables as ddt-db makes them.
@@ -90,16 +81,6 @@ class Interrotti : public ::testing::TestWithParam<Motore> {
     return e;
   }
 
-  // A program of the suite on the company database, as its user.
-  void Programma(const std::string& utente) const {
-    AzzeraGlobali();
-    auto db = std::make_shared<dati::GestDatabase>();
-    G().gsConnAzienda = GetParam() == Motore::Server ? db->ApriDatabase("", 0, false, false, connessione_)
-                                                     : db->ApriDatabase(connessione_);
-    G().goDbAzienda = db;
-    servizi::ImpostaLatoMenu({[utente] { return utente; }, {}, {}});
-  }
-
   static int16_t Blocca(int32_t numero) {
     std::string chiave = "Standard", u, g = "D", v;
     int16_t nuovo = -1;
@@ -112,7 +93,7 @@ class Interrotti : public ::testing::TestWithParam<Motore> {
     EXPECT_EQ(pipe(p), 0);
     const pid_t figlio = prova::Figlio([&] {
       close(p[0]);
-      Programma(utente);
+      AvviaProgramma(utente);
       if (Blocca(numero) != ComLock::kBloccoPreso) return 2;
       prova::Manda(p[1]);
       for (;;) pause();
@@ -131,25 +112,18 @@ class Interrotti : public ::testing::TestWithParam<Motore> {
     std::erase(figli_, figlio);
   }
 
-  dati::GestDatabase& Controllo() {
-    if (!controllo_) {
-      controllo_ = std::make_unique<dati::GestDatabase>();
-      chiave_ = GetParam() == Motore::Server ? controllo_->ApriDatabase("", 0, false, false, connessione_)
-                                             : controllo_->ApriDatabase(connessione_);
-    }
-    return *controllo_;
-  }
-  void Sql(const std::string& sql) { Controllo().EseguiSql(chiave_, sql); }
+  void Sql(const std::string& sql) { Controllo().EseguiSql(ChiaveControllo(), sql); }
   long Conta(const std::string& dove = "") {
     dati::GestRecordset rs;
-    const std::string r = rs.ApriRecordset(Controllo(), chiave_, "", "Select Count(*) As N from LockGest" + dove, false, 4);
+    const std::string r =
+        rs.ApriRecordset(Controllo(), ChiaveControllo(), "", "Select Count(*) As N from LockGest" + dove, false, 4);
     const long n = rs.LeggiCampo(r, "N").ToLong();
     rs.ChiudiRecordset(r);
     return n;
   }
   std::string Leggi(int32_t numero, const char* campo) {
     dati::GestRecordset rs;
-    const std::string r = rs.ApriRecordset(Controllo(), chiave_, "",
+    const std::string r = rs.ApriRecordset(Controllo(), ChiaveControllo(), "",
                                            "Select * from LockGest Where Tipo = 'D' And Anno = 2026 And NumReg = " +
                                                std::to_string(numero), false, 4);
     const std::string v = rs.NessunRecord(r) ? "(nessuno)" : rs.LeggiCampo(r, campo).ToString();
@@ -157,16 +131,10 @@ class Interrotti : public ::testing::TestWithParam<Motore> {
     return v;
   }
 
-  prova::CartellaTemp dir_{"interrotti"};
-  std::unique_ptr<prova::DatabaseServer> server_;
-  std::string connessione_;
-  std::unique_ptr<dati::GestDatabase> controllo_;
-  std::string chiave_;
   std::vector<pid_t> figli_;
 };
 
-INSTANTIATE_TEST_SUITE_P(Motori, Interrotti, ::testing::Values(Motore::SQLite, Motore::Server),
-                         [](const auto& i) { return i.param == Motore::SQLite ? "SQLite" : "Server"; });
+INSTANTIATE_TEST_SUITE_P(Motori, Interrotti, ::testing::Values(Motore::SQLite, Motore::Server), prova::NomeMotore);
 
 }  // namespace
 
@@ -174,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Motori, Interrotti, ::testing::Values(Motore::SQLite, M
 // on the server, this program's session.
 TEST_P(Interrotti, ALockRecordsTheMachineProcessAndSessionOfItsHolder) {
   Schema();
-  Programma("mario");
+  AvviaProgramma("mario");
   ASSERT_EQ(Blocca(3), ComLock::kBloccoPreso);
   namespace pr = vb::processi;
   EXPECT_EQ(Leggi(3, "Macchina"), pr::NomeMacchina());
@@ -245,7 +213,7 @@ TEST_P(Interrotti, AProgramOfAnotherMachineIsToldByItsServerSession) {
   const std::string sessione = Leggi(8, "Sessione");
   Uccidi(figlio);
   // The server notices the closed connection a moment later.
-  for (int i = 0; i < 100 && dati::SessioneConnessa(Controllo().Motore(chiave_), sessione) != false; ++i)
+  for (int i = 0; i < 100 && dati::SessioneConnessa(Controllo().Motore(ChiaveControllo()), sessione) != false; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const Esito sblocco = DdtDb("interrotti --sblocca 2026/8");
   EXPECT_EQ(sblocco.rc, 0) << sblocco.err;
@@ -299,9 +267,9 @@ TEST_P(Interrotti, TheSuitesOwnLockTableIsCompletedBySchema) {
     if (t.nome != "LockGest") continue;
     dati::TabellaCat suite = t;
     suite.colonne.resize(static_cast<size_t>(suite.Colonna("PadreNumReg") + 1));
-    dati::CreaSchema(Controllo().Motore(chiave_), {suite});
+    dati::CreaSchema(Controllo().Motore(ChiaveControllo()), {suite});
   }
-  Programma("mario");
+  AvviaProgramma("mario");
   ASSERT_EQ(Blocca(21), ComLock::kBloccoPreso);
   ComLock::SbloccaDoc(nullptr, -1);
   EXPECT_EQ(Conta(), 0);
@@ -313,7 +281,7 @@ TEST_P(Interrotti, TheSuitesOwnLockTableIsCompletedBySchema) {
   AzzeraGlobali();
 
   Schema();
-  Programma("mario");
+  AvviaProgramma("mario");
   ASSERT_EQ(Blocca(22), ComLock::kBloccoPreso);
   EXPECT_EQ(Leggi(22, "Processo"), std::to_string(getpid()));
   const Esito lista = DdtDb("interrotti");

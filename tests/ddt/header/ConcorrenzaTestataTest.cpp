@@ -28,6 +28,8 @@
 #include "services/LatoMenu.h"
 #include "support/CartellaTemp.h"
 #include "support/DittaSuMotore.h"
+#include "support/ProgrammiSuDitta.h"
+#include "support/Letture.h"
 #include "support/Processi.h"
 
 namespace {
@@ -57,69 +59,30 @@ class FinestraInterrotta : public frmDdtTest {
   }
 };
 
-class ConcorrenzaTestata : public prova::DittaSuMotore {
+class ConcorrenzaTestata : public prova::ProgrammiSuDitta {
  protected:
-  ConcorrenzaTestata() : DittaSuMotore("conctest") {}
-  void TearDown() override {
-    controllo_.reset();
-    if (msgPrec_) vb::ImpostaGestoreMsgBox(*msgPrec_);
-    ui::ImpostaBackend(nullptr);
-    servizi::ImpostaLatoMenu({});
-    AzzeraGlobali();
-  }
-
+  ConcorrenzaTestata() : ProgrammiSuDitta("conctest") {}
 
   // A program of the suite with the header window loaded: its own
   // connection, messages collected in `messaggi`.
   void Programma(std::vector<std::string>& messaggi) {
-    AzzeraGlobali();
-    AziendaUtil::AzzeraArrotTabelle();
-    auto db = std::make_shared<dati::GestDatabase>();
-    G().gsConnAzienda = Apri(*db);
-    G().goDbAzienda = db;
+    AvviaProgramma("utente");
     G().gtDataLavoro = vb::Date::FromYmd(2026, 12, 10);
     G().gfLeggiParam = [](const std::string& nome, const vb::Variant& predefinito) {
       return vb::UgualeTesto(nome, "Fat.DocDdt") ? vb::Variant(dati::demo::kDocDdt) : predefinito;
     };
-    auto prec = vb::ImpostaGestoreMsgBox([&messaggi](const std::string& testo, int, const std::string&) {
-      messaggi.push_back(testo);
-      // "Salvare le modifiche?" leaving a refused DDT: no.
-      return int(vb::vbNo);
-    });
-    if (!msgPrec_) msgPrec_ = prec;
-    backend_.rispondi = [&messaggi](const std::string& testo, int& risposta) {
-      messaggi.push_back(testo);
-      risposta = 1;
-    };
-    ui::ImpostaBackend(&backend_);
-    servizi::ImpostaLatoMenu({[] { return std::string("utente"); }, {}, {}});
+    // "Salvare le modifiche?" leaving a refused DDT: no.
+    RaccogliMessaggi(messaggi, int(vb::vbNo));
   }
 
   long Conta(const std::string& sql) {
-    if (!controllo_) {
-      controllo_ = std::make_unique<dati::GestDatabase>();
-      chiaveControllo_ = Apri(*controllo_);
-    }
     dati::GestRecordset rs;
-    const std::string r = rs.ApriRecordset(*controllo_, chiaveControllo_, "", sql, false, 4);
+    const std::string r = rs.ApriRecordset(Controllo(), ChiaveControllo(), "", sql, false, 4);
     const long n = rs.NessunRecord(r) ? 0 : rs.LeggiCampo(r, "N").ToLong();
     rs.ChiudiRecordset(r);
     return n;
   }
-  std::string Testo(const std::string& sql) {
-    Conta("Select 0 As N");
-    dati::GestRecordset rs;
-    const std::string r = rs.ApriRecordset(*controllo_, chiaveControllo_, "", sql, false, 4);
-    std::string v;
-    for (; !rs.FineRec(r); rs.ProssimoRec(r)) v += rs.LeggiCampo(r, "T").ToString() + ";";
-    rs.ChiudiRecordset(r);
-    return v;
-  }
-
-  std::unique_ptr<dati::GestDatabase> controllo_;
-  std::string chiaveControllo_;
-  prova::BackendMessaggi backend_;
-  std::optional<vb::GestoreMsgBox> msgPrec_;
+  std::string Testo(const std::string& sql) { return prova::ColonnaT(Controllo(), ChiaveControllo(), sql); }
 };
 
 TEST_P(ConcorrenzaTestata, EightProgramsSavingNewDdtsOfOneYearLoseAndDoubleNothing) {
@@ -235,11 +198,8 @@ TEST_P(ConcorrenzaTestata, AProgramKilledInsideTheSaveOfAStoredDdtLeavesHeaderAn
     return 103;  // never here: killed inside the save
   });
   close(segnale[1]);
-  char x = 0;
-  ASSERT_TRUE(Leggi(segnale[0], &x, 1));
+  ASSERT_TRUE(prova::UccisoAlSegnale(p, segnale[0]));
   close(segnale[0]);
-  ASSERT_EQ(kill(p, SIGKILL), 0);
-  EXPECT_EQ(prova::Attendi(p), -1);
 
   EXPECT_EQ(Testo("Select Iva & '|' & RifCli & '|' & Peso As T from DdtTest Where Anno = 2026 And NumRif = 3"),
             testataPrima);
@@ -311,6 +271,6 @@ TEST_P(ConcorrenzaTestata, AnUpdateAnsweredAndADdtPrintedMeanwhile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, ConcorrenzaTestata, ::testing::Values(Motore::SQLite, Motore::Server),
-                         [](const auto& i) { return i.param == Motore::SQLite ? "SQLite" : "Server"; });
+                         prova::NomeMotore);
 
 }  // namespace

@@ -26,6 +26,8 @@
 #include "services/LatoMenu.h"
 #include "support/CartellaTemp.h"
 #include "support/DittaSuMotore.h"
+#include "support/ProgrammiSuDitta.h"
+#include "support/Letture.h"
 #include "support/Processi.h"
 
 namespace {
@@ -35,9 +37,9 @@ using prova::Motore;
 bool Scrivi(int fd, const void* p, size_t n) { return write(fd, p, n) == static_cast<ssize_t>(n); }
 bool Leggi(int fd, void* p, size_t n) { return read(fd, p, n) == static_cast<ssize_t>(n); }
 
-class ConcorrenzaVuoti : public prova::DittaSuMotore {
+class ConcorrenzaVuoti : public prova::ProgrammiSuDitta {
  protected:
-  ConcorrenzaVuoti() : DittaSuMotore("concvuoti") {}
+  ConcorrenzaVuoti() : ProgrammiSuDitta("concvuoti") {}
   void SetUp() override {
     DittaSuMotore::SetUp();
     if (IsSkipped()) return;
@@ -53,25 +55,18 @@ class ConcorrenzaVuoti : public prova::DittaSuMotore {
                     "'BLU', 9)");
   }
   void TearDown() override {
-    controllo_.reset();
     if (aiuti_) aiuti_->ChiudiFinestre();
     G().goZelAiuto.reset();
     aiuti_.reset();
-    if (msgPrec_) vb::ImpostaGestoreMsgBox(*msgPrec_);
-    ui::ImpostaBackend(nullptr);
-    servizi::ImpostaLatoMenu({});
-    AzzeraGlobali();
+    ProgrammiSuDitta::TearDown();
   }
 
 
   // A program of the suite for `utente`: its own connection, deposit lines
   // handled, messages collected in `messaggi`, answered by `rispondi`.
   void Programma(const std::string& utente, std::vector<std::string>& messaggi) {
-    AzzeraGlobali();
-    AziendaUtil::AzzeraArrotTabelle();
-    auto db = std::make_shared<dati::GestDatabase>();
-    G().gsConnAzienda = Apri(*db);
-    G().goDbAzienda = db;
+    AvviaProgramma(utente);
+    const auto db = G().goDbAzienda;
     G().gtDataLavoro = vb::Date::FromYmd(2026, 12, 10);
     // The look-up library the decoders of the header go through.
     aiuti_ = std::make_shared<aiuti::AiutiDecodifica>();
@@ -86,17 +81,7 @@ class ConcorrenzaVuoti : public prova::DittaSuMotore {
       return vb::UgualeTesto(sezione, "DDT") && vb::UgualeTesto(nome, "GestVuotiCauz") ? vb::Variant("S")
                                                                                          : predefinito;
     };
-    auto prec = vb::ImpostaGestoreMsgBox([&messaggi](const std::string& testo, int, const std::string&) {
-      messaggi.push_back(testo);
-      return int(vb::vbNo);
-    });
-    if (!msgPrec_) msgPrec_ = prec;
-    backend_.rispondi = [&messaggi](const std::string& testo, int& risposta) {
-      messaggi.push_back(testo);
-      risposta = 1;
-    };
-    ui::ImpostaBackend(&backend_);
-    servizi::ImpostaLatoMenu({[utente] { return utente; }, {}, {}});
+    RaccogliMessaggi(messaggi, int(vb::vbNo));
   }
 
   // The window of the program, DDT 3 shown; false when it did not load.
@@ -111,18 +96,7 @@ class ConcorrenzaVuoti : public prova::DittaSuMotore {
     return f.ogComPag().oiFlagOpe() == 1;
   }
 
-  std::string Testo(const std::string& sql) {
-    if (!controllo_) {
-      controllo_ = std::make_unique<dati::GestDatabase>();
-      chiaveControllo_ = Apri(*controllo_);
-    }
-    dati::GestRecordset rs;
-    const std::string r = rs.ApriRecordset(*controllo_, chiaveControllo_, "", sql, false, 4);
-    std::string v;
-    for (; !rs.FineRec(r); rs.ProssimoRec(r)) v += rs.LeggiCampo(r, "T").ToString() + ";";
-    rs.ChiudiRecordset(r);
-    return v;
-  }
+  std::string Testo(const std::string& sql) { return prova::ColonnaT(Controllo(), ChiaveControllo(), sql); }
   std::string Righe() {
     return Testo("Select RigDet & ':' & RigLiv & ':' & Articolo & ':' & Qta As T from DdtDett Where Anno = 2026 And "
                  "NumRif = 3 Order By RigDet");
@@ -132,10 +106,6 @@ class ConcorrenzaVuoti : public prova::DittaSuMotore {
                  "Order By RigLiv");
   }
 
-  std::unique_ptr<dati::GestDatabase> controllo_;
-  std::string chiaveControllo_;
-  prova::BackendMessaggi backend_;
-  std::optional<vb::GestoreMsgBox> msgPrec_;
   std::shared_ptr<aiuti::AiutiDecodifica> aiuti_;
 };
 
@@ -236,11 +206,8 @@ TEST_P(ConcorrenzaVuoti, AProgramKilledInsideTheRebuildLeavesTheLinesWhole) {
     return 102;  // never here: killed inside the command
   });
   close(segnale[1]);
-  char x = 0;
-  ASSERT_TRUE(Leggi(segnale[0], &x, 1));
+  ASSERT_TRUE(prova::UccisoAlSegnale(p, segnale[0]));
   close(segnale[0]);
-  ASSERT_EQ(kill(p, SIGKILL), 0);
-  EXPECT_EQ(prova::Attendi(p), -1);
 
   EXPECT_EQ(Righe(), righe);
   EXPECT_EQ(Livelli(), livelli);
@@ -252,6 +219,6 @@ TEST_P(ConcorrenzaVuoti, AProgramKilledInsideTheRebuildLeavesTheLinesWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, ConcorrenzaVuoti, ::testing::Values(Motore::SQLite, Motore::Server),
-                         [](const auto& i) { return i.param == Motore::SQLite ? "SQLite" : "Server"; });
+                         prova::NomeMotore);
 
 }  // namespace

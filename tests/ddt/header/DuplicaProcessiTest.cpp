@@ -25,6 +25,7 @@
 #include "platform/linguaggio/MsgBox.h"
 #include "services/LatoMenu.h"
 #include "support/DittaSuMotore.h"
+#include "support/ProgrammiSuDitta.h"
 #include "support/Processi.h"
 
 namespace {
@@ -32,12 +33,12 @@ namespace {
 using prova::Motore;
 namespace demo = dati::demo;
 
-class DuplicaProcessi : public prova::DittaSuMotore {
+class DuplicaProcessi : public prova::ProgrammiSuDitta {
  protected:
-  DuplicaProcessi() : DittaSuMotore("duplproc") {}
+  DuplicaProcessi() : ProgrammiSuDitta("duplproc") {}
   void TearDown() override {
     Chiudi();
-    AzzeraGlobali();
+    ProgrammiSuDitta::TearDown();
   }
 
   // The test's own connection, opened once between two programs (none is
@@ -71,11 +72,7 @@ class DuplicaProcessi : public prova::DittaSuMotore {
   // timer's second step. `via` hears one byte as the second step begins,
   // one more when it has ended.
   int Programma(int via) {
-    AzzeraGlobali();
-    AziendaUtil::AzzeraArrotTabelle();
-    auto db = std::make_shared<dati::GestDatabase>();
-    G().gsConnAzienda = Apri(*db);
-    G().goDbAzienda = db;
+    AvviaProgramma("utente");
     G().gtDataLavoro = vb::Date::FromYmd(2026, 12, 10);
     G().gfLeggiParam = [](const std::string& nome, const vb::Variant& predefinito) {
       return vb::UgualeTesto(nome, "Fat.DocDdt") ? vb::Variant(demo::kDocDdt) : predefinito;
@@ -84,7 +81,6 @@ class DuplicaProcessi : public prova::DittaSuMotore {
     static prova::BackendMessaggi backend;
     backend.rispondi = [](const std::string&, int& risposta) { risposta = 1; };
     ui::ImpostaBackend(&backend);
-    servizi::ImpostaLatoMenu({[] { return std::string("utente"); }, {}, {}});
     frmDdtTest f;
     f.SetosKeySec("w1");
     f.Load();

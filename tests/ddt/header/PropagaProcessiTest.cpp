@@ -123,11 +123,8 @@ TEST_P(PropagaProcessi, AProgramKilledInsideTheAfterSaveChainLeavesTheRowsWhole)
     return 103;  // never here: killed inside the save
   });
   close(segnale[1]);
-  char x = 0;
-  ASSERT_EQ(read(segnale[0], &x, 1), 1) << "the program ended before the re-valuation";
+  ASSERT_TRUE(prova::UccisoAlSegnale(p, segnale[0])) << "the program ended before the re-valuation";
   close(segnale[0]);
-  ASSERT_EQ(kill(p, SIGKILL), 0);
-  EXPECT_EQ(prova::Attendi(p), -1);
 
   EXPECT_EQ(Fotografia(), prima);
   // Nothing of it holds the database: another program writes at once.

@@ -428,7 +428,7 @@ TEST_F(Propagazione, OneSaveCarriesEveryAgreedChangeAndCommitsIt) {
 
 // ------------------------------------------- one transaction, both engines
 
-enum class Motore { SQLite, Server };
+using prova::Motore;
 
 struct Passo {
   const char* nome;
@@ -440,15 +440,14 @@ struct Passo {
 
 class PropagaTransazione : public Propagazione, public ::testing::WithParamInterface<Motore> {
  protected:
+  PropagaTransazione() { motore_ = GetParam(); }
+
   void SetUp() override {
+    Propagazione::SetUp();
+    if (IsSkipped()) return;
     if (GetParam() == Motore::Server) {
-      if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
       attesaPrec_ = dati::AttesaBloccoServerMs();
       dati::ImpostaAttesaBloccoServerMs(300);
-    }
-    Propagazione::SetUp();
-    if (GetParam() == Motore::Server) {
-      ASSERT_TRUE(ApriSuServer(server_));
     }
     G().gsGesTaglie = "S";
   }
@@ -492,7 +491,6 @@ class PropagaTransazione : public Propagazione, public ::testing::WithParamInter
     }
   }
 
-  std::unique_ptr<prova::DatabaseServer> server_;
   std::unique_ptr<dati::Connessione> altra_;
   int attesaPrec_ = -1;
 };
@@ -543,6 +541,6 @@ TEST_P(PropagaTransazione, AStepThatFailsLeavesHeaderLinesAndLevelRowsAsBefore) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, PropagaTransazione, ::testing::Values(Motore::SQLite, Motore::Server),
-                         [](const auto& i) { return i.param == Motore::SQLite ? "SQLite" : "Server"; });
+                         prova::NomeMotore);
 
 }  // namespace

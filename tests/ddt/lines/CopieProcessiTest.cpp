@@ -23,6 +23,8 @@
 #include "services/LatoMenu.h"
 #include "services/UtilDocFattGest.h"
 #include "support/DittaSuMotore.h"
+#include "support/ProgrammiSuDitta.h"
+#include "support/Letture.h"
 #include "support/Processi.h"
 
 namespace {
@@ -35,33 +37,19 @@ bool Leggi(int fd) {
   return read(fd, &x, 1) == 1;
 }
 
-class CopieProcessi : public prova::DittaSuMotore {
+class CopieProcessi : public prova::ProgrammiSuDitta {
  protected:
-  CopieProcessi() : DittaSuMotore("copieproc") {}
+  CopieProcessi() : ProgrammiSuDitta("copieproc") {}
   void TearDown() override {
-    controllo_.reset();
     ComLock::SbloccaDoc(nullptr, -1);
-    if (msgPrec_) vb::ImpostaGestoreMsgBox(*msgPrec_);
-    ui::ImpostaBackend(nullptr);
-    servizi::ImpostaLatoMenu({});
-    AzzeraGlobali();
+    ProgrammiSuDitta::TearDown();
   }
 
   // A program of the suite for `utente`: its own connection, the messages
   // collected in `messaggi`.
   void Programma(const std::string& utente, std::vector<std::string>& messaggi) {
-    AzzeraGlobali();
-    auto db = std::make_shared<dati::GestDatabase>();
-    G().gsConnAzienda = Apri(*db);
-    G().goDbAzienda = db;
-    auto prec = vb::ImpostaGestoreMsgBox([&messaggi](const std::string& testo, int, const std::string&) {
-      messaggi.push_back(testo);
-      return int(vb::vbOK);
-    });
-    if (!msgPrec_) msgPrec_ = prec;
-    backend_.rispondi = [&messaggi](const std::string& testo, int&) { messaggi.push_back(testo); };
-    ui::ImpostaBackend(&backend_);
-    servizi::ImpostaLatoMenu({[utente] { return utente; }, {}, {}});
+    AvviaProgramma(utente);
+    RaccogliMessaggi(messaggi, int(vb::vbOK));
   }
   void Sql(const std::string& sql) { G().goDbAzienda->EseguiSql(G().gsConnAzienda, sql); }
   bool ApriRighe(long doc) {
@@ -86,21 +74,9 @@ class CopieProcessi : public prova::DittaSuMotore {
   }
 
   // Reads through a connection of the test's own.
-  std::string Testo(const std::string& sql) {
-    if (!controllo_) {
-      controllo_ = std::make_unique<dati::GestDatabase>();
-      chiaveControllo_ = Apri(*controllo_);
-    }
-    dati::GestRecordset rs;
-    const std::string r = rs.ApriRecordset(*controllo_, chiaveControllo_, "", sql, false, 4);
-    std::string v;
-    for (; !rs.FineRec(r); rs.ProssimoRec(r)) v += rs.LeggiCampo(r, "T").ToString() + ";";
-    rs.ChiudiRecordset(r);
-    return v;
-  }
+  std::string Testo(const std::string& sql) { return prova::ColonnaT(Controllo(), ChiaveControllo(), sql); }
   void Esegui(const std::string& sql, int opzioni = 0) {
-    Testo("Select 1 As T from LockGest");
-    controllo_->EseguiSql(chiaveControllo_, sql, opzioni);
+    Controllo().EseguiSql(ChiaveControllo(), sql, opzioni);
   }
   // A DDT's rows in the four committed (or working) tables.
   std::string Documento(bool app, long doc) {
@@ -126,10 +102,6 @@ class CopieProcessi : public prova::DittaSuMotore {
     return false;
   }
 
-  std::unique_ptr<dati::GestDatabase> controllo_;
-  std::string chiaveControllo_;
-  prova::BackendMessaggi backend_;
-  std::optional<vb::GestoreMsgBox> msgPrec_;
 };
 
 const char* const kVuoto = "L[]V[]M[]R[]";
@@ -230,10 +202,8 @@ TEST_P(CopieProcessi, AProgramKilledInsideItsCommitLeavesTheCommittedLinesWhole)
     return 102;  // never here: killed inside the commit
   });
   close(segnale[1]);
-  ASSERT_TRUE(Leggi(segnale[0]));
+  ASSERT_TRUE(prova::UccisoAlSegnale(p, segnale[0]));
   close(segnale[0]);
-  ASSERT_EQ(kill(p, SIGKILL), 0);
-  EXPECT_EQ(prova::Attendi(p), -1);
 
   EXPECT_EQ(Documento(false, 3), prima);
   const std::string lavoro = Documento(true, 3);
@@ -263,7 +233,6 @@ TEST_P(CopieProcessi, AProgramKilledInsideItsCommitLeavesTheCommittedLinesWhole)
   EXPECT_TRUE(messaggi.empty()) << messaggi[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Motori, CopieProcessi, ::testing::Values(Motore::SQLite, Motore::Server),
-                         [](const auto& i) { return i.param == Motore::SQLite ? "SQLite" : "Server"; });
+INSTANTIATE_TEST_SUITE_P(Motori, CopieProcessi, ::testing::Values(Motore::SQLite, Motore::Server), prova::NomeMotore);
 
 }  // namespace

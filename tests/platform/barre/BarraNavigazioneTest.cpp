@@ -11,12 +11,11 @@
 #include "platform/barre/BarraFormProva.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/MotoreOdbc.h"
-#include "platform/dati/ServerDiProva.h"
 #include "platform/dati/Transazioni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/ui/Headless.h"
-#include "support/CartellaTemp.h"
+#include "support/DittaSuMotore.h"
 #include "support/Processi.h"
 #include "support/SenzaScrittura.h"
 
@@ -25,10 +24,12 @@ using Log = std::vector<std::string>;
 
 namespace {
 
-enum class Motore { SQLite, Server };
+using prova::Motore;
 
-class BarraProva : public ::testing::TestWithParam<Motore> {
+class BarraProva : public prova::DittaSuMotore {
  protected:
+  BarraProva() : DittaSuMotore("barra", false, prova::kSenzaTabelle) {}
+
   void SetUp() override {
     ui::HeadlessAttivo();
     prima_ = vb::ImpostaGestoreMsgBox([this](const std::string& t, int pulsanti, const std::string&) {
@@ -40,15 +41,8 @@ class BarraProva : public ::testing::TestWithParam<Motore> {
       }
       return (pulsanti & 7) == vb::vbOKOnly ? static_cast<int>(vb::vbOK) : static_cast<int>(vb::vbYes);
     });
-    if (GetParam() == Motore::Server) {
-      if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata";
-      server_ = std::make_unique<prova::DatabaseServer>();
-      connessione_ = server_->Connessione();
-    } else {
-      connessione_ = dir_.Percorso("ditta.db");
-      dati::GestDatabase d;
-      d.CreaDatabase(connessione_);
-    }
+    DittaSuMotore::SetUp();
+    if (IsSkipped()) return;
     conn = Apri(db);
     db.EseguiSql(conn, GetParam() == Motore::Server ? prova::kDdlServer : prova::kDdlSQLite, 64);
     db.EseguiSql(conn, "CREATE TABLE Movimenti (Anno SMALLINT NOT NULL, Numero INTEGER NOT NULL, PRIMARY KEY (Anno, Numero))", 64);
@@ -73,9 +67,6 @@ class BarraProva : public ::testing::TestWithParam<Motore> {
     vb::ImpostaGestoreMsgBox(prima_);
   }
 
-  std::string Apri(dati::GestDatabase& d) const {
-    return GetParam() == Motore::Server ? d.ApriDatabase("", 0, false, false, connessione_) : d.ApriDatabase(connessione_);
-  }
   void Inserisci(int anno, int numero, const std::string& nota) {
     db.EseguiSql(conn, "Insert into Registrazioni (Anno, Numero, Data, Importo, Nota, Gruppo, Mastro, Conto) Values (" +
                            std::to_string(anno) + ", " + std::to_string(numero) + ", #2026-01-15#, 12.5, '" + nota +
@@ -126,9 +117,6 @@ class BarraProva : public ::testing::TestWithParam<Motore> {
     f->log.clear();
   }
 
-  prova::CartellaTemp dir_{"barra"};
-  std::unique_ptr<prova::DatabaseServer> server_;
-  std::string connessione_;
   dati::GestDatabase db;
   std::string conn;
   std::unique_ptr<FormRecordProva> f;
@@ -778,18 +766,12 @@ TEST_P(BarraProva, ProcessKilledBeforeTheWindowsCommitLeavesNeither) {
     return 4;
   });
   close(pronto[1]);
-  char c;
-  ASSERT_EQ(read(pronto[0], &c, 1), 1);
+  ASSERT_TRUE(prova::UccisoAlSegnale(p, pronto[0]));
   close(pronto[0]);
-  kill(p, SIGKILL);
-  int st;
-  waitpid(p, &st, 0);
-  EXPECT_TRUE(WIFSIGNALED(st));
   EXPECT_EQ(Leggi(2026, 2, "Nota").ToString(), "Quarta");
   EXPECT_EQ(Conta("Movimenti"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Motori, BarraProva, ::testing::Values(Motore::SQLite, Motore::Server),
-                         [](const auto& i) { return i.param == Motore::SQLite ? "SQLite" : "Server"; });
+INSTANTIATE_TEST_SUITE_P(Motori, BarraProva, ::testing::Values(Motore::SQLite, Motore::Server), prova::NomeMotore);
 
 }  // namespace

@@ -5,42 +5,38 @@
 
 #include "platform/barre/RigheFormProva.h"
 #include "platform/dati/GestRecordset.h"
-#include "platform/dati/ServerDiProva.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/ui/Headless.h"
-#include "support/CartellaTemp.h"
+#include "support/DittaSuMotore.h"
 
 using prova::FormRigheProva;
 using Log = std::vector<std::string>;
 
 namespace {
 
-enum class Motore { SQLite, Server };
+using prova::Motore;
 
-class RigheMotori : public ::testing::TestWithParam<Motore> {
+class RigheMotori : public prova::DittaSuMotore {
  protected:
+  RigheMotori() : DittaSuMotore("righemotori", false, prova::kSenzaTabelle) {}
+
   void SetUp() override {
     ui::HeadlessAttivo();
+    DittaSuMotore::SetUp();
+    if (IsSkipped()) return;
+    dati::GestDatabase db;
+    const std::string k = Apri(db);
     if (GetParam() == Motore::Server) {
-      SALTA_SENZA_SERVER();
-      server_ = std::make_unique<prova::DatabaseServer>();
-      server_->Apri();  // the company database's run time, as its set-up installs it
-      connessione_ = server_->Connessione();
-      dati::GestDatabase db;
-      const std::string k = Apri(db);
       db.EseguiSql(k,
                    "CREATE TABLE RigheProva (Anno SMALLINT NOT NULL, NumRif INTEGER NOT NULL, RigDet SMALLINT NOT NULL, "
                    "Articolo VARCHAR(20), Qta DOUBLE PRECISION, Prezzo NUMERIC(19,4), DataCons TIMESTAMP, "
                    "GruppoVen VARCHAR(2), MastroVen VARCHAR(2), ContoVen VARCHAR(4), Nota VARCHAR(200), "
                    "PRIMARY KEY (Anno, NumRif, RigDet))",
                    64);
+      db.Motore(k).AzzeraCatalogo();
     } else {
-      connessione_ = dir_.Percorso("ditta.db");
-      dati::GestDatabase db;
-      prova::CreaRigheProva(db, db.CreaDatabase(connessione_));
+      prova::CreaRigheProva(db, k);
     }
-    dati::GestDatabase db;
-    const std::string k = Apri(db);
     for (int r = 1; r <= 4; ++r)
       db.EseguiSql(k, "Insert into RigheProva (Anno, NumRif, RigDet, Articolo, Qta) Values (2026, 7, " + std::to_string(r) +
                           ", 'ART" + std::to_string(r) + "', " + std::to_string(r) + ")");
@@ -52,9 +48,6 @@ class RigheMotori : public ::testing::TestWithParam<Motore> {
   void TearDown() override {
     if (vecchio_) vb::ImpostaGestoreMsgBox(vecchio_);
   }
-  std::string Apri(dati::GestDatabase& db) const {
-    return GetParam() == Motore::Server ? db.ApriDatabase("", 0, false, false, connessione_) : db.ApriDatabase(connessione_);
-  }
   vb::Variant Valore(const std::string& campo, const std::string& where) {
     dati::GestDatabase db;
     const std::string k = Apri(db);
@@ -65,9 +58,6 @@ class RigheMotori : public ::testing::TestWithParam<Motore> {
     return v;
   }
 
-  prova::CartellaTemp dir_{"righemotori"};
-  std::unique_ptr<prova::DatabaseServer> server_;
-  std::string connessione_;
   std::vector<std::string> messaggi_;
   vb::GestoreMsgBox vecchio_;
 };
@@ -123,7 +113,6 @@ TEST_P(RigheMotori, TheLaterOfTwoSavesOfOneRowIsRefusedAndSavesAfterAggiorna) {
   EXPECT_EQ(Valore("Articolo", "RigDet = 1").ToString(), "SECONDA");
 }
 
-INSTANTIATE_TEST_SUITE_P(Motori, RigheMotori, ::testing::Values(Motore::SQLite, Motore::Server),
-                         [](const auto& i) { return i.param == Motore::SQLite ? "SQLite" : "Server"; });
+INSTANTIATE_TEST_SUITE_P(Motori, RigheMotori, ::testing::Values(Motore::SQLite, Motore::Server), prova::NomeMotore);
 
 }  // namespace

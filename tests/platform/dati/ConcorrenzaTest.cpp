@@ -15,49 +15,26 @@
 #include "platform/dati/MotoreSQLite.h"
 #include "platform/dati/Transazioni.h"
 #include "platform/linguaggio/Errore.h"
-#include "support/CartellaTemp.h"
+#include "support/DittaSuMotore.h"
 #include "support/Processi.h"
 
 using namespace dati;
 
 namespace {
 
-enum class Motore { SQLite, Server };
+using prova::Motore;
 
-class Concorrenza : public ::testing::TestWithParam<Motore> {
+// Each test's database is its own, so the table needs no name of its own.
+class Concorrenza : public prova::DittaSuMotore {
  protected:
+  Concorrenza() : DittaSuMotore("conc", false, prova::kSenzaTabelle) {}
+
   void SetUp() override {
-    if (GetParam() == Motore::Server) {
-      const char* c = std::getenv("DDT_PG_CONNECT");
-      if (!c || !*c) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
-      connessione_ = c;
-    } else {
-      connessione_ = dir_.Percorso("ditta.db");
-      GestDatabase db;
-      db.CreaDatabase(connessione_);
-    }
-    tabella_ = "conc_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& ch : tabella_)
-      if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    DittaSuMotore::SetUp();
+    if (IsSkipped()) return;
     GestDatabase db;
     std::string k = Apri(db);
     db.EseguiSql(k, "CREATE TABLE " + tabella_ + " (Chiave INTEGER NOT NULL PRIMARY KEY, Chi INTEGER)", 64);
-  }
-  void TearDown() override {
-    if (tabella_.empty() || connessione_.empty()) return;
-    try {
-      GestDatabase db;
-      db.EseguiSql(Apri(db), "DROP TABLE " + tabella_, 64);
-    } catch (...) {
-      // Teardown: whatever the test left goes as far as it can; a failure here is not this test's
-      // finding.
-    }
-  }
-
-  std::string Apri(GestDatabase& db) const {
-    return GetParam() == Motore::Server ? db.ApriDatabase("", 0, false, false, connessione_)
-                                        : db.ApriDatabase(connessione_);
   }
 
   // Runs `f` in a child process; the child's exit code is f's answer.
@@ -72,8 +49,7 @@ class Concorrenza : public ::testing::TestWithParam<Motore> {
     return rs.LeggiCampo(r, "N").ToLong();
   }
 
-  prova::CartellaTemp dir_{"conc"};
-  std::string connessione_, tabella_;
+  const std::string tabella_ = "Conc";
 };
 
 }  // namespace
@@ -165,15 +141,9 @@ TEST_P(Concorrenza, KilledProcessLeavesNoPartialRows) {
     return 0;
   });
   close(pronto[1]);
-  char c;
-  ASSERT_EQ(read(pronto[0], &c, 1), 1);
+  ASSERT_TRUE(prova::UccisoAlSegnale(p, pronto[0]));
   close(pronto[0]);
-  kill(p, SIGKILL);
-  int st;
-  waitpid(p, &st, 0);
-  EXPECT_TRUE(WIFSIGNALED(st));
   EXPECT_EQ(Conta(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Motori, Concorrenza, ::testing::Values(Motore::SQLite, Motore::Server),
-                         [](const auto& i) { return i.param == Motore::SQLite ? "SQLite" : "Server"; });
+INSTANTIATE_TEST_SUITE_P(Motori, Concorrenza, ::testing::Values(Motore::SQLite, Motore::Server), prova::NomeMotore);

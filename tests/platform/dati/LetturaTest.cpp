@@ -7,35 +7,42 @@
 #include <memory>
 #include <set>
 
-#include "ServerDiProva.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/RuntimeServer.h"
 #include "platform/dati/Transazioni.h"
 #include "platform/linguaggio/Errore.h"
-#include "support/CartellaTemp.h"
 #include "support/Descrittori.h"
+#include "support/DittaSuMotore.h"
 #include "support/Errori.h"
 
 using namespace dati;
 
 namespace {
 
-enum class Motore { SQLite, Server };
+using prova::Motore;
 
 constexpr long kRighe = 20000;
 
-class Lettura : public ::testing::TestWithParam<Motore> {
+// The recordsets' window of rows at `righe` for one test, as it was after.
+class FinestraDiProva {
+ public:
+  explicit FinestraDiProva(long righe) { ImpostaFinestraRighe(righe); }
+  ~FinestraDiProva() { ImpostaFinestraRighe(prima_); }
+  FinestraDiProva(const FinestraDiProva&) = delete;
+  FinestraDiProva& operator=(const FinestraDiProva&) = delete;
+
+ private:
+  const long prima_ = FinestraRighe();
+};
+
+class Lettura : public prova::DittaSuMotore {
  protected:
+  Lettura() : DittaSuMotore("lettura", false, prova::kSenzaTabelle) {}
+
   void SetUp() override {
-    if (GetParam() == Motore::Server) {
-      SALTA_SENZA_SERVER();
-      server_ = std::make_unique<prova::DatabaseServer>();
-      server_->Apri();  // installs the run time
-    } else {
-      GestDatabase crea;
-      crea.CreaDatabase(dir_.Percorso("ditta.db"));
-    }
+    DittaSuMotore::SetUp();
+    if (IsSkipped()) return;
     conn_ = Apri(db_);
     db_.EseguiSql(conn_, "CREATE TABLE Righe (Id INTEGER NOT NULL PRIMARY KEY, Gruppo INTEGER, Nota VARCHAR(30))",
                   64);
@@ -53,11 +60,6 @@ class Lettura : public ::testing::TestWithParam<Motore> {
   }
   void TearDown() override {
     while (LivelloTransWorkspace() > 0) AnnullaTransWorkspace();
-  }
-
-  std::string Apri(GestDatabase& db) const {
-    return GetParam() == Motore::Server ? db.ApriDatabase("", 0, false, false, server_->Connessione())
-                                        : db.ApriDatabase(dir_.Percorso("ditta.db"));
   }
 
   // A walk of the whole recordset from where it stands: the ids it gives,
@@ -82,8 +84,6 @@ class Lettura : public ::testing::TestWithParam<Motore> {
 
   bool SQLite() const { return GetParam() == Motore::SQLite; }
 
-  prova::CartellaTemp dir_{"lettura"};
-  std::unique_ptr<prova::DatabaseServer> server_;
   GestDatabase db_;
   std::string conn_;
 };
@@ -601,18 +601,13 @@ TEST_P(Lettura, ReadingAfterTheDatabaseClosedIsAnError) {
   rs.ChiudiRecordset(k);
 }
 
-INSTANTIATE_TEST_SUITE_P(Motori, Lettura, ::testing::Values(Motore::SQLite, Motore::Server),
-                         [](const auto& i) { return i.param == Motore::SQLite ? "SQLite" : "Server"; });
+INSTANTIATE_TEST_SUITE_P(Motori, Lettura, ::testing::Values(Motore::SQLite, Motore::Server), prova::NomeMotore);
 
 // A read-only recordset keeps a window of rows: a walk of the whole result
 // holds no more than the window, and every move, position, bookmark and
 // search still lands on the right row, reading again when it must.
 TEST_P(Lettura, AReadOnlyRecordsetKeepsAWindowAndReadsAgainWhatItLetGo) {
-  struct Finestra {
-    long prima = FinestraRighe();
-    ~Finestra() { ImpostaFinestraRighe(prima); }
-  } ripristino;
-  ImpostaFinestraRighe(1000);
+  const FinestraDiProva finestra(1000);
   GestRecordset rs;
   const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Nota from Righe order by Id", false, 4);
   Recordset& r = rs.RecordsetDao(k);
@@ -659,11 +654,7 @@ TEST_P(Lettura, AReadOnlyRecordsetKeepsAWindowAndReadsAgainWhatItLetGo) {
 // and adds rows holds no more than the window, and the rows read again show
 // what it wrote, without the rows it deleted, the new row last.
 TEST_P(Lettura, AnUpdatableRecordsetKeepsAWindowAndItsChangesAcrossReadings) {
-  struct Finestra {
-    long prima = FinestraRighe();
-    ~Finestra() { ImpostaFinestraRighe(prima); }
-  } ripristino;
-  ImpostaFinestraRighe(1000);
+  const FinestraDiProva finestra(1000);
   GestRecordset rs;
   const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo, Nota from Righe order by Id", false, 2);
   Recordset& r = rs.RecordsetDao(k);
@@ -880,11 +871,7 @@ TEST_P(Lettura, ManyOpenReadingsHoldFewServerSessions) {
 // open on it: the change does not wait for the reading, and the reading
 // still gives its rows.
 TEST_P(Lettura, TheConnectionChangesATableItIsReading) {
-  struct Finestra {
-    long prima = FinestraRighe();
-    ~Finestra() { ImpostaFinestraRighe(prima); }
-  } ripristino;
-  ImpostaFinestraRighe(1000);
+  const FinestraDiProva finestra(1000);
   GestRecordset rs;
   const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Nota from Righe order by Id", false, 4);
   for (int i = 0; i < 5000; ++i) rs.ProssimoRec(k);

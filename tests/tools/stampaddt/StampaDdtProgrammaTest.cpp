@@ -85,28 +85,14 @@ class StampaDdtProgramma : public Banco {
 class StampaDdtProgrammaServer : public StampaDdtProgramma {
  protected:
   void SetUp() override {
-    const std::string connessione = prova::ConnessioneServer();
-    if (connessione.empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
-    pg_ = std::make_unique<prova::DatabaseServer>();
-    {
-      dati::GestDatabase db;
-      const std::string k = db.ApriDatabase("", 0, false, false, pg_->Connessione());
-      dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
-      dati::CreaDittaDemo(db, k);
-    }
-    const std::string senzaLogin =
-        prova::SenzaAttributo(prova::SenzaAttributo(pg_->Connessione(), "UID"), "PWD");
+    if (!DittaSuServer()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+    const std::string connessione = dittaServer_->Connessione();
+    const std::string senzaLogin = prova::SenzaAttributo(prova::SenzaAttributo(connessione, "UID"), "PWD");
     altraDitta_ = "NomeDB=DittaServer\nConnectDB=" + senzaLogin +
-                  "\nSqlLogin=" + prova::AttributoConnessione(pg_->Connessione(), "UID") +
-                  "\nSqlPwd=" + prova::AttributoConnessione(pg_->Connessione(), "PWD") + "\n";
-    senzaNomeDb_ = true;
+                  "\nSqlLogin=" + prova::AttributoConnessione(connessione, "UID") +
+                  "\nSqlPwd=" + prova::AttributoConnessione(connessione, "PWD") + "\n";
     StampaDdtProgramma::SetUp();
   }
-  void TearDown() override {
-    StampaDdtProgramma::TearDown();
-    pg_.reset();
-  }
-  std::unique_ptr<prova::DatabaseServer> pg_;
 };
 
 }  // namespace

@@ -17,12 +17,11 @@
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/Schema.h"
-#include "platform/dati/ServerDiProva.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Date.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
-#include "support/CartellaTemp.h"
+#include "support/DittaSuMotore.h"
 #include "tools/stampaddt/DocumentoDdt.h"
 #include "tools/stampaddt/StampaDdt.h"
 
@@ -30,21 +29,17 @@ using namespace dati::demo;
 
 namespace {
 
-enum class Motore { SQLite, Server };
+using prova::Motore;
 
-class DocumentoDdt : public ::testing::TestWithParam<Motore> {
+class DocumentoDdt : public prova::DittaSuMotore {
  protected:
+  DocumentoDdt() : DittaSuMotore("docddt") {}
+
   void SetUp() override {
     AzzeraGlobali();
-    if (GetParam() == Motore::Server) {
-      if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
-      server_ = std::make_unique<prova::DatabaseServer>();
-      chiave_ = db_.ApriDatabase("", 0, false, false, server_->Connessione());
-    } else {
-      chiave_ = db_.CreaDatabase(dir_.Percorso("ditta.db"));
-    }
-    dati::CreaSchema(db_.Motore(chiave_), dati::SchemaDitta());
-    dati::CreaDittaDemo(db_, chiave_);
+    DittaSuMotore::SetUp();
+    if (IsSkipped()) return;
+    chiave_ = Apri(db_);
     parametri_ = {{"Ditta.RagSoc", "Velnor Demo Srl"},     {"Ditta.Indirizzo", "Via dell'Artigianato 21"},
                   {"Ditta.CAP", "37135"},                  {"Ditta.Localita", "Verona"},
                   {"Ditta.Pr", "VR"},                      {"Ditta.PartIva", "04567890231"},
@@ -89,8 +84,6 @@ class DocumentoDdt : public ::testing::TestWithParam<Motore> {
         std::to_string(qta * 10) + ", '22'" + valori + ")");
   }
 
-  prova::CartellaTemp dir_{"docddt"};
-  std::unique_ptr<prova::DatabaseServer> server_;
   dati::GestDatabase db_;
   std::string chiave_;
   std::map<std::string, std::string> parametri_;
@@ -399,10 +392,7 @@ TEST_P(DocumentoDdt, ThePdfIsTitledByTheDdtsNumberAndDate) {
   EXPECT_EQ(titolo(kDdtModificabile), "DDT rif. 2026/3 del 04/12/2026");
 }
 
-INSTANTIATE_TEST_SUITE_P(Motori, DocumentoDdt, ::testing::Values(Motore::SQLite, Motore::Server),
-                         [](const ::testing::TestParamInfo<Motore>& i) {
-                           return std::string(i.param == Motore::SQLite ? "SQLite" : "Server");
-                         });
+INSTANTIATE_TEST_SUITE_P(Motori, DocumentoDdt, ::testing::Values(Motore::SQLite, Motore::Server), prova::NomeMotore);
 
 TEST(NumeroStampato, ThePrefixAndItsSeparator) {
   EXPECT_EQ(stampaddt::NumeroStampato("A", 3, "/"), "A/3");

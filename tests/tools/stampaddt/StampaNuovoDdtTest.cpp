@@ -39,18 +39,8 @@ enum class Archivio { SQLite, Server };
 class StampaNuovoDdt : public Banco, public ::testing::WithParamInterface<Archivio> {
  protected:
   void SetUp() override {
-    if (GetParam() == Archivio::Server) {
-      if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
-      pg_ = std::make_unique<prova::DatabaseServer>();
-      {
-        dati::GestDatabase db;
-        const std::string k = db.ApriDatabase("", 0, false, false, pg_->Connessione());
-        dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
-        dati::CreaDittaDemo(db, k);
-      }
-      altraDitta_ = "ConnectDB=" + pg_->Connessione() + "\n";
-      senzaNomeDb_ = true;
-    }
+    if (GetParam() == Archivio::Server && !DittaSuServer())
+      GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
     Banco::SetUp();
     altriParametri_ = std::string(kParametriDdt) +
                       "Ditta.RagSoc=Velnor Demo Srl\nDitta.Indirizzo=Via dell'Artigianato 21\nDitta.CAP=37135\n"
@@ -62,9 +52,7 @@ class StampaNuovoDdt : public Banco, public ::testing::WithParamInterface<Archiv
   void TearDown() override {
     frmDDTDett::Rilascia();
     Banco::TearDown();
-    pg_.reset();
   }
-  std::unique_ptr<prova::DatabaseServer> pg_;
 
   void Sql(const std::string& s) { G().goDbAzienda->EseguiSql(G().gsConnAzienda, s); }
 
