@@ -182,6 +182,19 @@ TEST_F(Scenario, TheHeadersKeyOpensTheListAgainAfterItsOwnChiudi) {
   EXPECT_NE(Leggi(fotoDir_ / "esito.txt").find("PASSO\tterza: ricerca nella lista"), std::string::npos);
 }
 
+// A long day on one start: the list opened with the header's Alt+L and
+// closed with its own "Chiudi" (or Alt+H, Esc, a double click, a click
+// while it searches) between searches, record keys, lines, expenses, the
+// DDT's print, a restore, a DDT chosen, the lines opened under the list, its
+// print dialog and a new DDT; every time the header comes back in front and
+// its key opens the list again.
+TEST_F(Scenario, TheListKeyKeepsWorkingThroughALongDay) {
+  Esegui("lista-giornata", "", "scenario-lista-giornata");
+  Verifica();
+  EXPECT_NE(Leggi(fotoDir_ / "esito.txt").find("PASSO\tsu un DDT stampato: di nuovo la testata davanti"),
+            std::string::npos);
+}
+
 TEST_F(Scenario, WindowsUnderTheirChildTakeNothingFromTheUserOrTheMenu) {
   Esegui("figlie", "", "scenario-figlie");
   Verifica();
