@@ -295,6 +295,7 @@ std::vector<Passo> Scenario(const std::string& nome) {
   if (nome == "stampalista") return StampaDellaLista();
   if (nome == "listachiave") return ListaDaTasti();
   if (nome == "lista-giornata") return ListaNellaGiornata();
+  if (nome == "matrice-posto") return PostoMatrice();
   return ScenarioFinestre(nome);
 }
 

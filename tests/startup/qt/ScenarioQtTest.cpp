@@ -195,6 +195,23 @@ TEST_F(Scenario, TheListKeyKeepsWorkingThroughALongDay) {
             std::string::npos);
 }
 
+// The level matrix in the program the menu starts: Alt+K on a stored line
+// and a new line's save open it at one place, whole on the screen.
+TEST_F(Scenario, TheMatrixOpensAtOnePlaceHoweverItIsOpened) {
+  Esegui("matrice-posto", "", "scenario-matrice-posto");
+  Verifica();
+  EXPECT_NE(Leggi(fotoDir_ / "esito.txt").find("PASSO\tsalvataggio: posto della matrice"), std::string::npos);
+}
+
+// The same on a desktop the program has never seen: no frame remembered
+// from an earlier start.
+TEST_F(Scenario, TheMatrixOpensAtOnePlaceOnADesktopNeverSeen) {
+  ambienteAgg_ = " XDG_CACHE_HOME=" + Citato(dir_.Percorso("cache"));
+  Esegui("matrice-posto", "", "scenario-matrice-posto-primo");
+  Verifica();
+  EXPECT_NE(Leggi(fotoDir_ / "esito.txt").find("PASSO\tsalvataggio: posto della matrice"), std::string::npos);
+}
+
 TEST_F(Scenario, WindowsUnderTheirChildTakeNothingFromTheUserOrTheMenu) {
   Esegui("figlie", "", "scenario-figlie");
   Verifica();
