@@ -1388,6 +1388,20 @@ vb::Variant BarraRecord::Lista() {
   return vb::Variant("");
 }
 
+void BarraRecord::ChiudiLista(int) {
+  // Left to the desktop, the keyboard would go to the window it focused
+  // last, another program's too (the spreadsheet the list was just printed
+  // to), and the keys the user types next for this window ("Lista" again)
+  // would land there. A window under a child of its own, or a question
+  // waiting, keeps the keyboard where it is.
+  if (!form_ || !form_->Caricata() || !form_->Visible() || !form_->Enabled() || ui::ModaleAperta()) return;
+  try {
+    form_->SetFocus();
+  } catch (const vb::Errore&) {
+    // Focus only: a window that cannot take it now leaves it where it is.
+  }
+}
+
 bool BarraRecord::MostraDaLista(const std::vector<std::pair<std::string, vb::Variant>>& chiave) {
   if (!form_ || !db_) return false;
   if (!Abbandona()) return false;

@@ -245,8 +245,9 @@ class BarraRecord : public BarraNavigazione {
   const std::string& UltimaSql() const { return ultimaSql_; }
   // The queries of the last move, in the order they ran.
   const std::vector<std::string>& SqlUltimaMossa() const { return ultimeSql_; }
-  // The list window closed: it stays bound, and "Lista" loads it again.
-  void ChiudiLista(int) override {}
+  // The list window closed or went back (its "Torna"): it stays bound, and
+  // "Lista" loads it again. The keyboard comes back to the bar's window.
+  void ChiudiLista(int piModo) override;
   bool MostraDaLista(const std::vector<std::pair<std::string, vb::Variant>>& chiave) override;
 
   // ---- form framework

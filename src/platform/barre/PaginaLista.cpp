@@ -200,6 +200,8 @@ std::string PaginaLista::EseguiTasto(const std::string& psKey) {
     if (Uguale(psKey, "Seleziona")) return Seleziona();
     if (Uguale(psKey, "Torna")) {
       if (form_) form_->Hide();
+      // Back to the window the list serves, as the command says.
+      if (barraBase_) barraBase_->ChiudiLista(1);
       return {};
     }
   } catch (const vb::Errore& e) {

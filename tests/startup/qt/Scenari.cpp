@@ -294,6 +294,8 @@ std::vector<Passo> Scenario(const std::string& nome) {
   if (nome == "stampa-nuovo") return StampaNuovo();
   if (nome == "stampalista") return StampaDellaLista();
   if (nome == "listachiave") return ListaDaTasti();
+  if (nome == "lista-giornata") return ListaNellaGiornata();
+  if (nome == "matrice-posto") return PostoMatrice();
   return ScenarioFinestre(nome);
 }
 

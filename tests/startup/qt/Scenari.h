@@ -68,6 +68,11 @@ std::vector<Passo> StampaDellaLista();
 // The list opened with the header's key, closed with its own "Chiudi", and
 // opened again, three times.
 std::vector<Passo> ListaDaTasti();
+// A long day with the list opened by the header's key and closed by its
+// own "Chiudi" between every other command.
+std::vector<Passo> ListaNellaGiornata();
+// The level matrix opened by Alt+K and by saving a new line: one place.
+std::vector<Passo> PostoMatrice();
 // "stampa-nuovo": a new DDT made in the windows and printed.
 std::vector<Passo> StampaNuovo();
 // A new DDT begun on the header (reference 0, "Ricerca"), its document type

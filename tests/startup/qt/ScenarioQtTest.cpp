@@ -182,6 +182,36 @@ TEST_F(Scenario, TheHeadersKeyOpensTheListAgainAfterItsOwnChiudi) {
   EXPECT_NE(Leggi(fotoDir_ / "esito.txt").find("PASSO\tterza: ricerca nella lista"), std::string::npos);
 }
 
+// A long day on one start: the list opened with the header's Alt+L and
+// closed with its own "Chiudi" (or Alt+H, Esc, a double click, a click
+// while it searches) between searches, record keys, lines, expenses, the
+// DDT's print, a restore, a DDT chosen, the lines opened under the list, its
+// print dialog and a new DDT; every time the header comes back in front and
+// its key opens the list again.
+TEST_F(Scenario, TheListKeyKeepsWorkingThroughALongDay) {
+  Esegui("lista-giornata", "", "scenario-lista-giornata");
+  Verifica();
+  EXPECT_NE(Leggi(fotoDir_ / "esito.txt").find("PASSO\tsu un DDT stampato: di nuovo la testata davanti"),
+            std::string::npos);
+}
+
+// The level matrix in the program the menu starts: Alt+K on a stored line
+// and a new line's save open it at one place, whole on the screen.
+TEST_F(Scenario, TheMatrixOpensAtOnePlaceHoweverItIsOpened) {
+  Esegui("matrice-posto", "", "scenario-matrice-posto");
+  Verifica();
+  EXPECT_NE(Leggi(fotoDir_ / "esito.txt").find("PASSO\tsalvataggio: posto della matrice"), std::string::npos);
+}
+
+// The same on a desktop the program has never seen: no frame remembered
+// from an earlier start.
+TEST_F(Scenario, TheMatrixOpensAtOnePlaceOnADesktopNeverSeen) {
+  ambienteAgg_ = " XDG_CACHE_HOME=" + Citato(dir_.Percorso("cache"));
+  Esegui("matrice-posto", "", "scenario-matrice-posto-primo");
+  Verifica();
+  EXPECT_NE(Leggi(fotoDir_ / "esito.txt").find("PASSO\tsalvataggio: posto della matrice"), std::string::npos);
+}
+
 TEST_F(Scenario, WindowsUnderTheirChildTakeNothingFromTheUserOrTheMenu) {
   Esegui("figlie", "", "scenario-figlie");
   Verifica();

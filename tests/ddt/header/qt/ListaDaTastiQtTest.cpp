@@ -3,7 +3,8 @@
 // with pdftotext (the customers' codes whole however many DDTs it holds),
 // and the header's key that opens the list again however the list was
 // used and closed before (its "Chiudi", Esc, the close box, after a print
-// or a spreadsheet, after "Seleziona", after Alt+A in the header).
+// or a spreadsheet, after "Seleziona", after Alt+A in the header, after
+// another program's window had the keyboard).
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -351,6 +352,51 @@ TEST_F(ListaDaTastiQt, TheHeadersKeyOpensTheListAgainHoweverItWasClosed) {
       }
       if (!g.chiude) testata->activateWindow();
     }
+  ASSERT_TRUE(prova::AttendiAttiva(testata));
+  ApriECerca(f, 4);
+}
+
+// The list closed after another program's window had the keyboard (the
+// spreadsheet or the PDF the list was printed to, read in their own
+// programs): the keyboard goes back to the header the list serves, not to
+// the window the desktop focused last, where the header's Alt+L would then
+// land. However the list is left.
+TEST_F(ListaDaTastiQt, TheListClosedAfterAnotherProgramHandsTheKeyboardBackToTheHeader) {
+  frmDdtTest& f = Pronta();
+  QWidget* testata = ui::BackendQt::Finestra(f);
+  frmDdtTestLis& l = FrmDdtTestLis();
+  const std::vector<Giro> giri = {
+      {"Chiudi", [](frmDdtTest&, frmDdtTestLis& l) { ASSERT_TRUE(Clicca(l.C("tolComlin"), "Chiudi")); }},
+      {"Alt+H", [](frmDdtTest&, frmDdtTestLis& l) { Tasto(l, Qt::Key_H, Qt::AltModifier); }},
+      {"Esc", [](frmDdtTest&, frmDdtTestLis& l) { Tasto(l, Qt::Key_Escape); }},
+      {"la casella di chiusura", [](frmDdtTest&, frmDdtTestLis& l) { ui::BackendQt::Finestra(l)->close(); }},
+      {"Torna", [](frmDdtTest&, frmDdtTestLis& l) { ASSERT_TRUE(Clicca(l.C("tolComlin"), "Torna")); }},
+  };
+  for (const Giro& g : giri) {
+    SCOPED_TRACE(g.nome);
+    ASSERT_TRUE(prova::AttendiAttiva(testata));
+    ApriECerca(f, 4);
+    // Another program's window takes the keyboard, then the user comes
+    // back to the list.
+    QWidget altro(nullptr, Qt::Window);
+    altro.setWindowTitle("Foglio di calcolo");
+    altro.resize(400, 300);
+    altro.show();
+    altro.activateWindow();
+    ASSERT_TRUE(prova::AttendiAttiva(&altro));
+    QWidget* lista = ui::BackendQt::Finestra(l);
+    lista->raise();
+    lista->activateWindow();
+    ASSERT_TRUE(prova::AttendiFinche(ListaDavanti, "la lista di nuovo davanti"));
+    g.fai(f, l);
+    ASSERT_TRUE(prova::AttendiFinche([&] { return !l.Visible() || !l.Caricata(); }, "la lista chiusa"));
+    EXPECT_TRUE(prova::AttendiAttiva(testata)) << "la tastiera è rimasta a \""
+                                               << (QApplication::activeWindow()
+                                                       ? QApplication::activeWindow()->windowTitle().toStdString()
+                                                       : std::string("nessuna finestra del programma"))
+                                               << "\"";
+    altro.hide();
+  }
   ASSERT_TRUE(prova::AttendiAttiva(testata));
   ApriECerca(f, 4);
 }
