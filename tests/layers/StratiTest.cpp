@@ -120,6 +120,22 @@ std::set<std::string> Sotto(const std::vector<Strato>& strati, const std::string
   return visti;
 }
 
+// The file an include names, as the compiler looks: beside the includer
+// first, then from src/. A window's texts header (<Name>_Messaggi.h) is
+// written by the build from <Name>.testi beside the window's code, and
+// stands for that file. Empty when it is not one of ours.
+fs::path Incluso(const fs::path& src, const fs::path& includente, const std::string& inc) {
+  for (const fs::path& h : {includente.parent_path() / inc, src / inc}) {
+    if (fs::exists(h)) return h;
+    const std::string nome = h.filename().string(), coda = "_Messaggi.h";
+    if (nome.size() > coda.size() && nome.compare(nome.size() - coda.size(), coda.size(), coda) == 0) {
+      const fs::path testi = h.parent_path() / (nome.substr(0, nome.size() - coda.size()) + ".testi");
+      if (fs::exists(testi)) return testi;
+    }
+  }
+  return {};
+}
+
 // Every include of a source of a library that reaches a header of another
 // library it does not build on, or of no library at all: "file -> header
 // (library -> library)".
@@ -135,10 +151,8 @@ std::vector<std::string> Violazioni(const fs::path& src, const std::vector<Strat
     const Strato* da = StratoDi(strati, rel);
     if (!da) continue;
     for (const std::string& inc : Inclusioni(e.path())) {
-      // As the compiler looks: beside the includer first, then from src/.
-      fs::path h = e.path().parent_path() / inc;
-      if (!fs::exists(h)) h = src / inc;
-      if (!fs::exists(h)) continue;  // not one of ours
+      const fs::path h = Incluso(src, e.path(), inc);
+      if (h.empty()) continue;  // not one of ours
       const std::string hrel = h.lexically_normal().lexically_relative(src).generic_string();
       const Strato* a = StratoDi(strati, hrel);
       if (a == da) continue;

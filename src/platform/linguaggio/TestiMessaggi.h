@@ -9,7 +9,18 @@
 // A variable part of a text stands in it as %1 .. %9, filled in by Testo in
 // the order given.
 //
-// A window's table, beside its code:
+// A window's texts live in a file of their own beside its code,
+// <Finestra>.testi, a name and a text a line (scripts/testi_messaggi.cmake
+// says how it is written), which the translator edits as it stands:
+//
+//   # The window's message texts, each by its name.
+//   enum MsgFinestra
+//   # %1: the field's caption
+//   Obbligatorio<TAB>Il campo %1 è obbligatorio
+//   Diverso<TAB>Il valore deve essere diverso
+//
+// From it the build writes the table the code includes,
+// <Finestra>_Messaggi.h:
 //
 //   enum class MsgFinestra { Obbligatorio, Diverso };
 //   inline constexpr messaggi::Voce<MsgFinestra> kMsgFinestra[] = {

@@ -472,7 +472,8 @@ std::filesystem::path RadiceSorgenti() {
 
 // ------------------------------------------------------------ reading the tables
 
-// A window's table of texts: where it is (under src/) and its texts, each
+// A window's table of texts: where it is (under src/: its file of texts)
+// and its texts, each
 // variable part filled in with the sample value.
 struct TabellaTesti {
   std::string file;
@@ -492,33 +493,33 @@ TabellaTesti Leggi(const std::string& file, const messaggi::Voce<Nome> (&t)[N]) 
 // EveryTableOfTextsIsRead.
 std::vector<TabellaTesti> TabelleDelProgramma() {
   return {
-      Leggi("ddt/header/frmDdtTest_Messaggi.h", kMsgDdtTest),
-      Leggi("ddt/lines/frmDDTDett_Messaggi.h", kMsgDDTDett),
-      Leggi("expenses/frmSpeseDoc_Messaggi.h", kMsgSpeseDoc),
-      Leggi("lots/frmMovTracc_Messaggi.h", kMsgMovTracc),
-      Leggi("platform/funzioni/ControllaData_Messaggi.h", kMsgControllaData),
+      Leggi("ddt/header/frmDdtTest.testi", kMsgDdtTest),
+      Leggi("ddt/lines/frmDDTDett.testi", kMsgDDTDett),
+      Leggi("expenses/frmSpeseDoc.testi", kMsgSpeseDoc),
+      Leggi("lots/frmMovTracc.testi", kMsgMovTracc),
+      Leggi("platform/funzioni/ControllaData.testi", kMsgControllaData),
       // the list, levels, lots and stock windows
-      Leggi("ddt/header/frmDdtTestLis_Messaggi.h", kMsgDdtTestLis),
-      Leggi("levels/frmDDtDeLiv_Messaggi.h", kMsgDDtDeLiv),
-      Leggi("levels/frmGestLivelli_Messaggi.h", kMsgGestLivelli),
-      Leggi("lots/FrmEleLottiForn_Messaggi.h", kMsgEleLottiForn),
-      Leggi("lots/UtilLotto_Messaggi.h", kMsgUtilLotto),
-      Leggi("lots/frmCercaMatr_Messaggi.h", kMsgCercaMatr),
-      Leggi("lots/frmDdtMatr_Messaggi.h", kMsgDdtMatr),
-      Leggi("lots/frmLisPartLot_Messaggi.h", kMsgLisPartLot),
-      Leggi("lots/frmPartLottoDiv_Messaggi.h", kMsgPartLottoDiv),
-      Leggi("lots/frmTraccSel_Messaggi.h", kMsgTraccSel),
-      Leggi("platform/barre/ComandiLista_Messaggi.h", kMsgComandiLista),
-      Leggi("stock/DisAggProvFat_Messaggi.h", kMsgDisAggProvFat),
-      Leggi("stock/OrdEvaUt_Messaggi.h", kMsgOrdEvaUt),
-      Leggi("stock/RipriDdt_Messaggi.h", kMsgRipriDdt),
-      Leggi("stock/UtilMovim_Messaggi.h", kMsgUtilMovim),
+      Leggi("ddt/header/frmDdtTestLis.testi", kMsgDdtTestLis),
+      Leggi("levels/frmDDtDeLiv.testi", kMsgDDtDeLiv),
+      Leggi("levels/frmGestLivelli.testi", kMsgGestLivelli),
+      Leggi("lots/FrmEleLottiForn.testi", kMsgEleLottiForn),
+      Leggi("lots/UtilLotto.testi", kMsgUtilLotto),
+      Leggi("lots/frmCercaMatr.testi", kMsgCercaMatr),
+      Leggi("lots/frmDdtMatr.testi", kMsgDdtMatr),
+      Leggi("lots/frmLisPartLot.testi", kMsgLisPartLot),
+      Leggi("lots/frmPartLottoDiv.testi", kMsgPartLottoDiv),
+      Leggi("lots/frmTraccSel.testi", kMsgTraccSel),
+      Leggi("platform/barre/ComandiLista.testi", kMsgComandiLista),
+      Leggi("stock/DisAggProvFat.testi", kMsgDisAggProvFat),
+      Leggi("stock/OrdEvaUt.testi", kMsgOrdEvaUt),
+      Leggi("stock/RipriDdt.testi", kMsgRipriDdt),
+      Leggi("stock/UtilMovim.testi", kMsgUtilMovim),
       // print, the print program, start-up, services, common
-      Leggi("print/Stampa_Messaggi.h", kMsgStampa),
-      Leggi("tools/stampaddt/StampaDdt_Messaggi.h", kMsgStampaDdt),
-      Leggi("startup/Avvio_Messaggi.h", kMsgAvvio),
-      Leggi("services/Servizi_Messaggi.h", kMsgServizi),
-      Leggi("common/Comuni_Messaggi.h", kMsgComuni),
+      Leggi("print/Stampa.testi", kMsgStampa),
+      Leggi("tools/stampaddt/StampaDdt.testi", kMsgStampaDdt),
+      Leggi("startup/Avvio.testi", kMsgAvvio),
+      Leggi("services/Servizi.testi", kMsgServizi),
+      Leggi("common/Comuni.testi", kMsgComuni),
   };
 }
 
@@ -683,15 +684,18 @@ TEST_F(ImpaginazioneMessaggi, TheTextsSentThroughALambdaAreRead) {
     EXPECT_TRUE(trovato(t)) << t;
 }
 
-// Every table of texts under src/ is among those the check reads.
+// Every table of texts under src/ is among those the check reads: every
+// window's file of texts (<Name>.testi, from which the build writes the
+// table), and any table written by hand in a header.
 TEST_F(ImpaginazioneMessaggi, EveryTableOfTextsIsRead) {
   std::set<std::string> letti;
   for (const TabellaTesti& t : TabelleDelProgramma()) letti.insert(t.file);
   const std::filesystem::path radice = RadiceSorgenti();
   int tabelle = 0;
   for (const auto& e : std::filesystem::recursive_directory_iterator(radice)) {
-    if (e.path().extension() != ".h" || e.path().filename() == "TestiMessaggi.h") continue;
-    if (SenzaCommenti(LeggiFile(e.path())).find("messaggi::Voce<") == std::string::npos) continue;
+    const bool testi = e.path().extension() == ".testi";
+    if (!testi && (e.path().extension() != ".h" || e.path().filename() == "TestiMessaggi.h")) continue;
+    if (!testi && SenzaCommenti(LeggiFile(e.path())).find("messaggi::Voce<") == std::string::npos) continue;
     ++tabelle;
     const std::string file = std::filesystem::relative(e.path(), radice).generic_string();
     EXPECT_TRUE(letti.count(file)) << file << " is not read by the check";
