@@ -24,10 +24,6 @@ namespace {
 
 using vb::FC;
 
-void Avviso(MsgComuni n, std::initializer_list<std::string_view> parti = {}) {
-  frmMsgCom::Avviso(messaggi::Testo(n, parti));
-}
-
 // Waits about `ms` milliseconds of real time, letting pending window
 // messages, timers and menu commands through meanwhile.
 void Pausa(int ms) {
@@ -55,11 +51,11 @@ int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySe
     bool gira = client.InEsecuzione(richiesta, 12);
     if (pbAttendi != 0) {
       while (gira) {
-        Avviso(MsgComuni::StampaInEsecuzioneAttendi);
+        frmMsgCom::Avviso(MsgComuni::StampaInEsecuzioneAttendi);
         gira = client.InEsecuzione(richiesta, 12);
       }
     } else if (gira) {
-      Avviso(MsgComuni::StampaInEsecuzione);
+      frmMsgCom::Avviso(MsgComuni::StampaInEsecuzione);
       return -1;
     }
     if (pbCoda == -1) {
@@ -78,7 +74,7 @@ int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySe
           // The earlier requests stay as they are and nothing is launched:
           // the user learns that, and how to print the document chosen.
           rs.ChiudiRecordset(k);
-          Avviso(MsgComuni::StampeInAttesa);
+          frmMsgCom::Avviso(MsgComuni::StampeInAttesa);
           return -1;
         }
         try {
@@ -108,7 +104,8 @@ int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySe
     if (!k.empty()) rs.ChiudiRecordset(k);
     return 0;
   } catch (const vb::Errore& e) {
-    Avviso(MsgComuni::ErroreLancio, {std::to_string(FC().CodiceErrore(e.Number())), e.Description()});
+    frmMsgCom::Avviso(MsgComuni::ErroreLancio,
+                      {std::to_string(FC().CodiceErrore(e.Number())), e.Description()});
     membri::Ignora([&] {
       if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k);
     });
@@ -122,7 +119,7 @@ int16_t AttendiAvvioStampa(const std::string& psProgramma) {
     menu::ClientMenu& client = ClientDelMenu();
     const vb::Variant esito = client.RisultatoLancio("RisUltPrgLanc", vb::Missing, "", vb::Missing);
     if (!esito.IsNull() && !esito.IsEmpty() && !esito.ToString().empty()) {
-      Avviso(MsgComuni::LancioNonRiuscito);
+      frmMsgCom::Avviso(MsgComuni::LancioNonRiuscito);
       return -1;
     }
     std::string testo;
@@ -143,12 +140,12 @@ int16_t AttendiAvvioStampa(const std::string& psProgramma) {
     }
     passo = "Dopo l'attesa";
     if (stato == 2) {
-      Avviso(MsgComuni::StampaNonPartita);
+      frmMsgCom::Avviso(MsgComuni::StampaNonPartita);
       return -1;
     }
     if (stato == 1) {
       // Not started within the limit: no success to report.
-      Avviso(MsgComuni::StampaInDebug);
+      frmMsgCom::Avviso(MsgComuni::StampaInDebug);
       return -1;
     }
     passo = "Uscita";
@@ -157,7 +154,8 @@ int16_t AttendiAvvioStampa(const std::string& psProgramma) {
     membri::Ignora([&] { client.LeggiParam("ID:" + G().gsLanciaKeyPrim, ""); });
     return 0;
   } catch (const vb::Errore& e) {
-    Avviso(MsgComuni::ErroreDopoLancio, {std::to_string(FC().CodiceErrore(e.Number())), e.Description(), passo});
+    frmMsgCom::Avviso(MsgComuni::ErroreDopoLancio,
+                      {std::to_string(FC().CodiceErrore(e.Number())), e.Description(), passo});
     return 0;
   }
 }

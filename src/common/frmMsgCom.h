@@ -6,10 +6,14 @@
 // Callers always use the default instance through the static members; it is
 // created, shown modally and released within each call.
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "common/DidascaliaMsg.h"
 #include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 #include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
 
@@ -97,6 +101,13 @@ class frmMsgCom : public ui::Form {
   // margins: the one every form shows. Answers as msgCom (1, or
   // kNessunaRisposta when nothing was shown).
   static int Avviso(const std::string& psLabel);
+  // The same for a text of a window's table, by its name (with its
+  // variable parts).
+  template <typename Nome>
+    requires std::is_enum_v<Nome>
+  static int Avviso(Nome n, std::initializer_list<std::string_view> parti = {}) {
+    return Avviso(messaggi::Testo(n, parti));
+  }
 
   // The error being handled, as "Errore(" number "): " description, with the
   // single button "&Ok". Called inside a catch block it reads the error that

@@ -28,10 +28,6 @@ ui::Form* Caricata(const std::string& nome) {
   return nullptr;
 }
 
-void Avviso(MsgAvvio n, std::initializer_list<std::string_view> parti = {}) {
-  frmMsgCom::Avviso(messaggi::Testo(n, parti));
-}
-
 }  // namespace
 
 scMenuComandiClie::scMenuComandiClie() : mgMenuClient(std::make_shared<menu::ClientMenu>()) { Aggancia(); }
@@ -138,17 +134,17 @@ void FatturaElettronica(const std::string& com, const menu::ValoreMenu& p) {
   const vb::Variant testo = p.Elemento(3);
   const std::string t3 = vb::TestoNullVuoto(testo);
   if (FC().ValLong(codice) != 0) {
-    Avviso(com == "feinvio"    ? MsgAvvio::ErroreInvioFatture
+    frmMsgCom::Avviso(com == "feinvio"    ? MsgAvvio::ErroreInvioFatture
            : com == "feattesa" ? MsgAvvio::ErroreFattureInAttesa
                                : MsgAvvio::ErroreInformazioni,
            {vb::TestoNullVuoto(codice), t3});
     return;
   }
   if (com == "feinvio") {
-    Avviso(t3.empty() ? MsgAvvio::FattureInviate : MsgAvvio::FattureInviateConErrori,
+    frmMsgCom::Avviso(t3.empty() ? MsgAvvio::FattureInviate : MsgAvvio::FattureInviateConErrori,
            {vb::Trim(FC().Formatta(p.Elemento(6), "#,##0")), t3});
   } else if (com == "feattesa") {
-    if (FC().ValDouble(testo) > 0) Avviso(MsgAvvio::FattureInAttesa, {t3});
+    if (FC().ValDouble(testo) > 0) frmMsgCom::Avviso(MsgAvvio::FattureInAttesa, {t3});
   } else if (!t3.empty()) {
     membri::Ignora([&] {
       ui::Form* ricevente = G().goFeInfo;
