@@ -18,6 +18,8 @@
 # Run while the build is configured: the header is rewritten only when its
 # content changes, and a changed file configures the build again.
 
+include("${CMAKE_CURRENT_LIST_DIR}/scrivi_se_cambia.cmake")
+
 # Stand-ins for the characters a CMake list would take for its own.
 string(ASCII 1 _ddt_pv)
 string(ASCII 2 _ddt_qa)
@@ -85,13 +87,7 @@ function(ddt_testi_messaggi sorgente uscita)
   string(APPEND _h "inline constexpr messaggi::Voce<${_enum}> k${_enum}[] = {\n${_righeTab}};\n")
   string(APPEND _h "constexpr const auto& Tabella(${_enum}) { return k${_enum}; }\n")
   string(APPEND _h "static_assert(messaggi::InOrdine(k${_enum}));\n")
-  set(_vecchio "")
-  if(EXISTS "${uscita}")
-    file(READ "${uscita}" _vecchio)
-  endif()
-  if(NOT _vecchio STREQUAL _h)
-    file(WRITE "${uscita}" "${_h}")
-  endif()
+  ddt_scrivi_se_cambia("${uscita}" "${_h}")
 endfunction()
 
 # Every src/**/<Name>.testi written as generati/**/<Name>_Messaggi.h.
