@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The working-day scenario under AddressSanitizer, in a build of its own
+# The working-day scenarios under AddressSanitizer, in a build of its own
 # (./build-asan): the real program's windows, the menu and the print
 # program, on SQLite and, with DDT_PG_CONNECT set (scripts/pg.sh env), on
 # the server. Outside CI's time: the build is a full one without the cache's
@@ -14,7 +14,9 @@ ninja -C build-asan -j"${DDT_JOBS:-$(nproc)}" scenario_ddt ddt-menu ddt-stampa d
 LOGS=$(mktemp -d "${TMPDIR:-/tmp}/ddt-asan.XXXXXX")
 export ASAN_OPTIONS="detect_leaks=${DDT_ASAN_LEAKS:-0}:log_path=$LOGS/asan"
 rc=0
-(cd build-asan && ./test_scenario_qt) || rc=$?
+# On the test desktop, as ctest runs them: the list's scenarios need a
+# window manager to hand the keyboard back.
+(cd build-asan && bash ../scripts/desktop.sh ./test_scenario_qt) || rc=$?
 if ls "$LOGS"/asan.* >/dev/null 2>&1; then
   echo "asan: reports in $LOGS" >&2
   grep -h 'ERROR: AddressSanitizer\|SUMMARY' "$LOGS"/asan.* >&2 || true
