@@ -110,9 +110,23 @@ class Stampa : public prova::TestataProva {
   // The print program launched ends before the next launch: on a busy
   // machine even `true` may still be running, and the next print would be
   // refused as "già in esecuzione" (what a user printing twice meets).
+  // Not running is not enough: a launch that does not wait for its start
+  // ("AttesaAvvio=0") may not have started yet, so every print the menu
+  // was asked for must also have been announced ended.
   void AttendiFineStampa() {
-    EXPECT_TRUE(Attendi([&] { return !menu_.client->InEsecuzione("menuprginesec|StaDDT~TuttiSec"); }, 60))
-        << "il programma di stampa non è terminato";
+    auto conta = [&](const std::string& inizio) {
+      long n = 0;
+      for (const auto& e : menu_.server->Eventi())
+        if (e.rfind(inizio, 0) == 0) ++n;
+      return n;
+    };
+    EXPECT_TRUE(Attendi(
+        [&] {
+          return conta("FineStampa ") >= conta("Stampa ") &&
+                 !menu_.client->InEsecuzione("menuprginesec|StaDDT~TuttiSec");
+        },
+        60))
+        << "il programma di stampa non è terminato: " << Eventi();
   }
 
   // What the print program does to a DDT it prints for the first time.
@@ -145,7 +159,10 @@ TEST_F(Stampa, ADemoDdtIsQueuedAndThePrintProgramStartedByTheMenu) {
   const std::string attese = "StaDdtProgramma=DDT" + finestra_ + "|StaDdtTipoStampa=1";
   EXPECT_TRUE(Evento("Stampa StaDDT sDdt " + attese)) << Eventi();
   EXPECT_TRUE(Evento("Partito 0")) << Eventi();
-  // The print program itself was run, with the values in its file.
+  // The print program itself was run, with the values in its file: read
+  // once it has ended, since on a busy machine its shell may not have
+  // copied them yet.
+  AttendiFineStampa();
   EXPECT_EQ(dir_.Leggi("valori.txt"), "StaDdtProgramma=DDT" + finestra_ + "\nStaDdtTipoStampa=1\n");
   // The header read the DDT again through the bar's search.
   EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1);
