@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/dati/Registro.h"
 #include "platform/dati/RuntimeServer.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -632,31 +633,46 @@ std::vector<std::string> IndiceLotto(const TabellaCat& t) {
 // hold (SQLite); each raises kPrefissoControllo + number + ":Table.Column".
 // An update is checked only in the columns it changes: a row stored before
 // the checks existed can still be saved in its other columns.
+//
+// Every connection to the file parses these branches at its first
+// statement, so each is written with as few terms as says the same. In
+// SQLite's order of values Null < numbers < texts < blobs, whatever the
+// collation: `v >= ''` holds exactly for a text or a blob (typeof 'text'
+// or 'blob'), and a text or blob is never below a column's lower bound but
+// always at or above its upper one. So one range test lets through
+// everything a numeric column takes, and only then is the kind asked to
+// tell a word (ErrTipoDati) from a number too big (vb::ErrOverflow).
 std::string ControlliValori(const TabellaCat& t, bool aggiornamento) {
   std::string out;
   for (const auto& c : t.colonne) {
     const std::string v = "NEW." + Id(c.nome, TipoMotore::SQLite);
     const std::string cambiato = aggiornamento ? v + " IS NOT OLD." + Id(c.nome, TipoMotore::SQLite) + " AND " : "";
-    auto rifiuta = [&](const std::string& condizione, long numero) {
+    auto rifiuto = [&](long numero) {
       std::string messaggio = std::string(kPrefissoControllo) + std::to_string(numero) + ":" + t.nome + "." + c.nome;
       std::string q;
       for (char ch : messaggio) {
         if (ch == '\'') q += "''";
         else q.push_back(ch);
       }
-      out += " WHEN " + cambiato + condizione + " THEN RAISE(ABORT, '" + q + "')";
+      return "RAISE(ABORT, '" + q + "')";
     };
+    const std::string nonNumero = v + " >= ''";
     // A number may come as a real: the legacy engine rounded it into the
     // column, so the bounds are those of the rounded value.
     auto numero = [&](const char* minimo, const char* massimo) {
-      // Compared one by one: an IN list would build a temporary index at
-      // every row the trigger sees, a thousand times slower.
-      rifiuta("(typeof(" + v + ") = 'text' OR typeof(" + v + ") = 'blob')", ErrTipoDati);
-      if (minimo) rifiuta("NOT (" + v + " >= " + minimo + " AND " + v + " < " + massimo + ")", vb::ErrOverflow);
+      if (!minimo) {
+        out += " WHEN " + cambiato + nonNumero + " THEN " + rifiuto(ErrTipoDati);
+        return;
+      }
+      const std::string fuori = v + " < " + minimo + " OR " + v + " >= " + massimo;
+      out += " WHEN " + cambiato + (aggiornamento ? "(" + fuori + ")" : fuori) + " THEN CASE WHEN " + nonNumero +
+             " THEN " + rifiuto(ErrTipoDati) + " ELSE " + rifiuto(vb::ErrOverflow) + " END";
     };
     switch (c.tipo) {
       case TipoCampo::Testo:
-        if (c.lunghezza > 0) rifiuta("length(" + v + ") > " + std::to_string(c.lunghezza), ErrCampoPiccolo);
+        if (c.lunghezza > 0)
+          out += " WHEN " + cambiato + "length(" + v + ") > " + std::to_string(c.lunghezza) + " THEN " +
+                 rifiuto(ErrCampoPiccolo);
         break;
       case TipoCampo::Byte: numero("-0.5", "255.5"); break;
       case TipoCampo::Intero: numero("-32768.5", "32767.5"); break;
@@ -667,6 +683,56 @@ std::string ControlliValori(const TabellaCat& t, bool aggiornamento) {
       case TipoCampo::Memo:
       case TipoCampo::Data:
       case TipoCampo::Ignoto: break;
+    }
+  }
+  return out;
+}
+
+constexpr std::string_view kCreaControllo = "CREATE TRIGGER IF NOT EXISTS ";
+
+struct Controllo {
+  std::string nome;        // the trigger's
+  std::string istruzione;  // kCreaControllo, its name and the rest
+};
+
+// SQLite stores whatever it is given: a text longer than its column, a
+// number beyond an Integer, a word in a Double column, and the row then
+// cannot be read back. The engine refuses them by these triggers, for the
+// program's statements and for any other writer of the file.
+std::vector<Controllo> Controlli(const TabellaCat& t) {
+  std::vector<Controllo> out;
+  for (const bool aggiornamento : {false, true}) {
+    const std::string condizioni = ControlliValori(t, aggiornamento);
+    if (condizioni.empty()) break;
+    Controllo c;
+    c.nome = "ck_" + t.nome + (aggiornamento ? "_upd" : "_ins");
+    c.istruzione = std::string(kCreaControllo) + Id(c.nome, TipoMotore::SQLite) +
+                   (aggiornamento ? " BEFORE UPDATE ON " : " BEFORE INSERT ON ") + Id(t.nome, TipoMotore::SQLite) +
+                   " BEGIN SELECT CASE" + condizioni + " END; END";
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+// The checks that a file made by an earlier build holds in an earlier
+// wording, to be dropped and made again as they are written now (SQLite
+// keeps a trigger's text from its name on, after "CREATE TRIGGER "): they
+// refuse the same values, but every connection to the file parses them,
+// and the earlier wording takes longer. A file already in this wording
+// gets nothing.
+std::vector<std::string> ControlliDaRiscrivere(Connessione& c, const std::vector<TabellaCat>& tabelle) {
+  std::unordered_map<std::string, std::string> presenti;
+  for (const auto& r : c.Interroga("SELECT name, sql FROM sqlite_master WHERE type = 'trigger'").righe)
+    presenti.emplace(r.at(0).ToString(), r.at(1).ToString());
+  std::vector<std::string> out;
+  for (const auto& t : tabelle) {
+    for (const auto& controllo : Controlli(t)) {
+      const auto it = presenti.find(controllo.nome);
+      if (it == presenti.end() ||
+          it->second == "CREATE TRIGGER " + controllo.istruzione.substr(kCreaControllo.size()))
+        continue;
+      out.push_back("DROP TRIGGER " + Id(controllo.nome, TipoMotore::SQLite));
+      out.push_back(controllo.istruzione);
     }
   }
   return out;
@@ -791,19 +857,8 @@ std::vector<std::string> IstruzioniTabella(const TabellaCat& t, TipoMotore m) {
     out.push_back("CREATE INDEX IF NOT EXISTS " + Id("ix_" + base + "_dichtot", m) + " ON " + tab + " " + colonne);
   }
 
-  if (!srv) {
-    // SQLite stores whatever it is given: a text longer than its column, a
-    // number beyond an Integer, a word in a Double column, and the row
-    // then cannot be read back. The engine refuses them here, for the
-    // program's statements and for any other writer of the file.
-    for (const bool aggiornamento : {false, true}) {
-      const std::string condizioni = ControlliValori(t, aggiornamento);
-      if (condizioni.empty()) break;
-      out.push_back("CREATE TRIGGER IF NOT EXISTS " + Id("ck_" + base + (aggiornamento ? "_upd" : "_ins"), m) +
-                    (aggiornamento ? " BEFORE UPDATE ON " : " BEFORE INSERT ON ") + tab + " BEGIN SELECT CASE" +
-                    condizioni + " END; END");
-    }
-  }
+  if (!srv)
+    for (auto& controllo : Controlli(t)) out.push_back(std::move(controllo.istruzione));
   if (srv) {
     for (const auto& c : t.colonne) {
       const char* nota = c.tipo == TipoCampo::SiNo ? "sino" : c.tipo == TipoCampo::Byte ? "byte" : nullptr;
@@ -825,18 +880,37 @@ std::vector<std::string> IstruzioniColonneMancanti(const TabellaCat& t, const Ta
 
 void CreaSchema(Connessione& c, const std::vector<TabellaCat>& tabelle) {
   if (c.Tipo() == TipoMotore::Server) InstallaRuntimeServer(c);
-  const int livello = c.LivelloTransazione();
-  c.IniziaTransazione();
-  try {
-    for (const auto& t : tabelle)
-      for (const auto& sql : IstruzioniTabella(t, c.Tipo())) c.Esegui(sql);
-    c.ConfermaTransazione();
-  } catch (...) {
-    AnnullaDopoErrore(c, livello);
+  bool riscrive = c.Tipo() == TipoMotore::SQLite;
+  auto crea = [&] {
+    const int livello = c.LivelloTransazione();
+    c.IniziaTransazione();
+    try {
+      if (riscrive) {
+        const std::vector<std::string> riscrivere = ControlliDaRiscrivere(c, tabelle);
+        riscrive = !riscrivere.empty();
+        for (const auto& sql : riscrivere) c.Esegui(sql);
+      }
+      for (const auto& t : tabelle)
+        for (const auto& sql : IstruzioniTabella(t, c.Tipo())) c.Esegui(sql);
+      c.ConfermaTransazione();
+    } catch (...) {
+      AnnullaDopoErrore(c, livello);
+      c.AzzeraCatalogo();
+      throw;
+    }
     c.AzzeraCatalogo();
-    throw;
+  };
+  try {
+    crea();
+  } catch (const vb::Errore& e) {
+    // A file that cannot be written (read-only, its disk full) keeps the
+    // checks it has, which refuse the same values: what else the schema
+    // lacks is made without them, or refused for its own cause.
+    if (!riscrive) throw;
+    RegistraGuasto("SQLite", "I controlli dei valori della ditta restano nella forma precedente", e.Description());
+    riscrive = false;
+    crea();
   }
-  c.AzzeraCatalogo();
 }
 
 }  // namespace dati
