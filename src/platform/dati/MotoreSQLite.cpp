@@ -1238,6 +1238,12 @@ std::unique_ptr<Connessione> ApriSQLite(const std::string& file, bool crea) {
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 128 << 20);
 #endif
+    // SQLite counts every block it takes and gives back, under a mutex,
+    // for statistics the program never reads; a connection's first
+    // statement parses the whole schema in tens of thousands of blocks,
+    // and the counting was a sixth of it. Refused (and harmless) once
+    // SQLite has started, so only before the first connection.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
   });
   return std::make_unique<ConnessioneSQLite>(file, crea);
 }

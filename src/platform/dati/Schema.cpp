@@ -14,6 +14,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/dati/Registro.h"
 #include "platform/dati/RuntimeServer.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -628,48 +629,126 @@ std::vector<std::string> IndiceLotto(const TabellaCat& t) {
   return lotto;
 }
 
-// The WHEN branches that refuse, row by row, what the columns of `t` cannot
-// hold (SQLite); each raises kPrefissoControllo + number + ":Table.Column".
-// An update is checked only in the columns it changes: a row stored before
-// the checks existed can still be saved in its other columns.
-std::string ControlliValori(const TabellaCat& t, bool aggiornamento) {
-  std::string out;
+// Appends the WHEN branches that refuse, row by row, what the columns of `t`
+// cannot hold (SQLite); each raises kPrefissoControllo + number +
+// ":Table.Column". An update is checked only in the columns it changes: a
+// row stored before the checks existed can still be saved in its other
+// columns.
+//
+// Every connection to the file parses these branches at its first
+// statement, and every statement that writes the table compiles them, so
+// each is written with as few terms as says the same. In SQLite's order of
+// values Null < numbers < texts < blobs, whatever the collation: `v >= ''`
+// holds exactly for a text or a blob (typeof 'text' or 'blob'), and a text
+// or blob is never below a column's lower bound but always at or above its
+// upper one. So one range test lets through everything a numeric column
+// takes, and only then is the kind asked, to tell a word (ErrTipoDati) from
+// a number too big (vb::ErrOverflow).
+void ControlliValori(const TabellaCat& t, bool aggiornamento, std::string& out) {
   for (const auto& c : t.colonne) {
-    const std::string v = "NEW." + Id(c.nome, TipoMotore::SQLite);
-    const std::string cambiato = aggiornamento ? v + " IS NOT OLD." + Id(c.nome, TipoMotore::SQLite) + " AND " : "";
-    auto rifiuta = [&](const std::string& condizione, long numero) {
-      std::string messaggio = std::string(kPrefissoControllo) + std::to_string(numero) + ":" + t.nome + "." + c.nome;
-      std::string q;
-      for (char ch : messaggio) {
-        if (ch == '\'') q += "''";
-        else q.push_back(ch);
-      }
-      out += " WHEN " + cambiato + condizione + " THEN RAISE(ABORT, '" + q + "')";
-    };
     // A number may come as a real: the legacy engine rounded it into the
     // column, so the bounds are those of the rounded value.
-    auto numero = [&](const char* minimo, const char* massimo) {
-      // Compared one by one: an IN list would build a temporary index at
-      // every row the trigger sees, a thousand times slower.
-      rifiuta("(typeof(" + v + ") = 'text' OR typeof(" + v + ") = 'blob')", ErrTipoDati);
-      if (minimo) rifiuta("NOT (" + v + " >= " + minimo + " AND " + v + " < " + massimo + ")", vb::ErrOverflow);
-    };
+    const char* minimo = nullptr;
+    const char* massimo = nullptr;
     switch (c.tipo) {
       case TipoCampo::Testo:
-        if (c.lunghezza > 0) rifiuta("length(" + v + ") > " + std::to_string(c.lunghezza), ErrCampoPiccolo);
+        if (c.lunghezza <= 0) continue;
         break;
-      case TipoCampo::Byte: numero("-0.5", "255.5"); break;
-      case TipoCampo::Intero: numero("-32768.5", "32767.5"); break;
-      case TipoCampo::Lungo: numero("-2147483648.5", "2147483647.5"); break;
-      case TipoCampo::Importo: numero("-922337203685477.5", "922337203685477.5"); break;
+      case TipoCampo::Byte: minimo = "-0.5", massimo = "255.5"; break;
+      case TipoCampo::Intero: minimo = "-32768.5", massimo = "32767.5"; break;
+      case TipoCampo::Lungo: minimo = "-2147483648.5", massimo = "2147483647.5"; break;
+      case TipoCampo::Importo: minimo = "-922337203685477.5", massimo = "922337203685477.5"; break;
       case TipoCampo::Doppio:
-      case TipoCampo::SiNo: numero(nullptr, nullptr); break;
+      case TipoCampo::SiNo: break;
       case TipoCampo::Memo:
       case TipoCampo::Data:
-      case TipoCampo::Ignoto: break;
+      case TipoCampo::Ignoto: continue;
+    }
+    const std::string id = Id(c.nome, TipoMotore::SQLite);
+    auto nuovo = [&]() -> std::string& { return out.append("NEW.").append(id); };
+    // The column as the message names it, a quote doubled within SQL's.
+    std::string campo;
+    for (char ch : t.nome + "." + c.nome) {
+      if (ch == '\'') campo += '\'';
+      campo += ch;
+    }
+    auto rifiuto = [&](long numero) {
+      out.append("RAISE(ABORT, '").append(kPrefissoControllo).append(std::to_string(numero)).append(":");
+      out.append(campo).append("')");
+    };
+    out.append(" WHEN ");
+    if (aggiornamento) nuovo().append(" IS NOT OLD.").append(id).append(" AND ");
+    if (c.tipo == TipoCampo::Testo) {
+      out.append("length(");
+      nuovo().append(") > ").append(std::to_string(c.lunghezza)).append(" THEN ");
+      rifiuto(ErrCampoPiccolo);
+    } else if (!minimo) {
+      nuovo().append(" >= '' THEN ");
+      rifiuto(ErrTipoDati);
+    } else {
+      if (aggiornamento) out += '(';
+      nuovo().append(" < ").append(minimo).append(" OR ");
+      nuovo().append(" >= ").append(massimo);
+      if (aggiornamento) out += ')';
+      out.append(" THEN CASE WHEN ");
+      nuovo().append(" >= '' THEN ");
+      rifiuto(ErrTipoDati);
+      out.append(" ELSE ");
+      rifiuto(vb::ErrOverflow);
+      out.append(" END");
     }
   }
+}
+
+constexpr std::string_view kCreaControllo = "CREATE TRIGGER IF NOT EXISTS ";
+
+struct Controllo {
+  std::string nome;        // the trigger's
+  std::string istruzione;  // kCreaControllo, its name and the rest
+};
+
+// SQLite stores whatever it is given: a text longer than its column, a
+// number beyond an Integer, a word in a Double column, and the row then
+// cannot be read back. The engine refuses them by these triggers, for the
+// program's statements and for any other writer of the file.
+std::vector<Controllo> Controlli(const TabellaCat& t) {
+  std::vector<Controllo> out;
+  for (const bool aggiornamento : {false, true}) {
+    Controllo c;
+    c.nome = "ck_" + t.nome + (aggiornamento ? "_upd" : "_ins");
+    std::string& sql = c.istruzione;
+    sql.reserve(256 * t.colonne.size());
+    sql.append(kCreaControllo)
+        .append(Id(c.nome, TipoMotore::SQLite))
+        .append(aggiornamento ? " BEFORE UPDATE ON " : " BEFORE INSERT ON ")
+        .append(Id(t.nome, TipoMotore::SQLite))
+        .append(" BEGIN SELECT CASE");
+    const size_t vuota = sql.size();
+    ControlliValori(t, aggiornamento, sql);
+    if (sql.size() == vuota) break;
+    sql.append(" END; END");
+    out.push_back(std::move(c));
+  }
   return out;
+}
+
+// The checks a file holds, by name, with their text as SQLite keeps it
+// (from the name on, after "CREATE TRIGGER ").
+std::unordered_map<std::string, std::string> ControlliPresenti(Connessione& c) {
+  std::unordered_map<std::string, std::string> presenti;
+  for (const auto& r : c.Interroga("SELECT name, sql FROM sqlite_master WHERE type = 'trigger'").righe)
+    presenti.emplace(r.at(0).ToString(), r.at(1).ToString());
+  return presenti;
+}
+
+// Whether the file holds `controllo` in an earlier wording, to be dropped
+// and made again as it is written now: it refuses the same values, but
+// every connection to the file parses it, and the earlier wording takes
+// longer.
+bool DaRiscrivere(const std::unordered_map<std::string, std::string>& presenti, const Controllo& controllo) {
+  const auto it = presenti.find(controllo.nome);
+  if (it == presenti.end()) return false;
+  return it->second != "CREATE TRIGGER " + controllo.istruzione.substr(kCreaControllo.size());
 }
 
 }  // namespace
@@ -704,7 +783,10 @@ void GrafiaDelloSchema(TabellaCat& t) {
     for (auto& k : u) grafia(k);
 }
 
-std::vector<std::string> IstruzioniTabella(const TabellaCat& t, TipoMotore m) {
+namespace {
+
+// The statements of IstruzioniTabella but the checks.
+std::vector<std::string> IstruzioniSenzaControlli(const TabellaCat& t, TipoMotore m) {
   const bool srv = m == TipoMotore::Server;
   std::vector<std::string> out;
   const std::string tab = Id(t.nome, m);
@@ -791,19 +873,6 @@ std::vector<std::string> IstruzioniTabella(const TabellaCat& t, TipoMotore m) {
     out.push_back("CREATE INDEX IF NOT EXISTS " + Id("ix_" + base + "_dichtot", m) + " ON " + tab + " " + colonne);
   }
 
-  if (!srv) {
-    // SQLite stores whatever it is given: a text longer than its column, a
-    // number beyond an Integer, a word in a Double column, and the row
-    // then cannot be read back. The engine refuses them here, for the
-    // program's statements and for any other writer of the file.
-    for (const bool aggiornamento : {false, true}) {
-      const std::string condizioni = ControlliValori(t, aggiornamento);
-      if (condizioni.empty()) break;
-      out.push_back("CREATE TRIGGER IF NOT EXISTS " + Id("ck_" + base + (aggiornamento ? "_upd" : "_ins"), m) +
-                    (aggiornamento ? " BEFORE UPDATE ON " : " BEFORE INSERT ON ") + tab + " BEGIN SELECT CASE" +
-                    condizioni + " END; END");
-    }
-  }
   if (srv) {
     for (const auto& c : t.colonne) {
       const char* nota = c.tipo == TipoCampo::SiNo ? "sino" : c.tipo == TipoCampo::Byte ? "byte" : nullptr;
@@ -811,6 +880,15 @@ std::vector<std::string> IstruzioniTabella(const TabellaCat& t, TipoMotore m) {
         out.push_back("COMMENT ON COLUMN " + tab + "." + Id(c.nome, m) + " IS '" + nota + "'");
     }
   }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> IstruzioniTabella(const TabellaCat& t, TipoMotore m) {
+  std::vector<std::string> out = IstruzioniSenzaControlli(t, m);
+  if (m == TipoMotore::SQLite)
+    for (auto& controllo : Controlli(t)) out.push_back(std::move(controllo.istruzione));
   return out;
 }
 
@@ -824,19 +902,44 @@ std::vector<std::string> IstruzioniColonneMancanti(const TabellaCat& t, const Ta
 }
 
 void CreaSchema(Connessione& c, const std::vector<TabellaCat>& tabelle) {
-  if (c.Tipo() == TipoMotore::Server) InstallaRuntimeServer(c);
-  const int livello = c.LivelloTransazione();
-  c.IniziaTransazione();
-  try {
-    for (const auto& t : tabelle)
-      for (const auto& sql : IstruzioniTabella(t, c.Tipo())) c.Esegui(sql);
-    c.ConfermaTransazione();
-  } catch (...) {
-    AnnullaDopoErrore(c, livello);
+  const bool sqlite = c.Tipo() == TipoMotore::SQLite;
+  if (!sqlite) InstallaRuntimeServer(c);
+  bool riscrivi = sqlite, riscritti = false;
+  auto crea = [&] {
+    const int livello = c.LivelloTransazione();
+    c.IniziaTransazione();
+    try {
+      const auto presenti = riscrivi ? ControlliPresenti(c) : std::unordered_map<std::string, std::string>();
+      for (const auto& t : tabelle) {
+        for (const auto& sql : IstruzioniSenzaControlli(t, c.Tipo())) c.Esegui(sql);
+        if (!sqlite) continue;
+        for (const auto& controllo : Controlli(t)) {
+          if (riscrivi && DaRiscrivere(presenti, controllo)) {
+            riscritti = true;
+            c.Esegui("DROP TRIGGER " + Id(controllo.nome, TipoMotore::SQLite));
+          }
+          c.Esegui(controllo.istruzione);
+        }
+      }
+      c.ConfermaTransazione();
+    } catch (...) {
+      AnnullaDopoErrore(c, livello);
+      c.AzzeraCatalogo();
+      throw;
+    }
     c.AzzeraCatalogo();
-    throw;
+  };
+  try {
+    crea();
+  } catch (const vb::Errore& e) {
+    // A file that cannot be written (read-only, its disk full) keeps the
+    // checks it has, which refuse the same values: what else the schema
+    // lacks is made without them, or refused for its own cause.
+    if (!riscritti) throw;
+    RegistraGuasto("SQLite", "I controlli dei valori della ditta restano nella forma precedente", e.Description());
+    riscrivi = false;
+    crea();
   }
-  c.AzzeraCatalogo();
 }
 
 }  // namespace dati

@@ -16,7 +16,10 @@ const std::vector<TabellaCat>& SchemaMenu();
 
 // Creates the tables that do not exist yet, with their keys and indexes,
 // then drops the connection's cached catalog. On the server the runtime
-// functions and the case-insensitive collation go in first.
+// functions and the case-insensitive collation go in first. On SQLite the
+// checks of the values each column can hold (triggers) that a file holds
+// in an earlier wording are written again in the current one, which
+// refuses the same values; a file that cannot be written keeps them.
 void CreaSchema(Connessione& c, const std::vector<TabellaCat>& tabelle);
 
 // A table as an engine's catalog read it, with its table, column and key
@@ -25,8 +28,8 @@ void CreaSchema(Connessione& c, const std::vector<TabellaCat>& tabelle);
 void GrafiaDelloSchema(TabellaCat& t);
 
 // The statements CreaSchema runs for one table, in order (CREATE TABLE,
-// indexes, and on the server the column comments that tell flags and bytes
-// from 16-bit integers).
+// indexes, on SQLite the triggers that check the values, and on the server
+// the column comments that tell flags and bytes from 16-bit integers).
 std::vector<std::string> IstruzioniTabella(const TabellaCat& t, TipoMotore motore);
 
 // The statements that add to an existing table the columns of `t` it lacks
