@@ -35,16 +35,13 @@ void frmDDTDett::PuntoArresto(const char* psPunto) {
 
 int32_t frmDDTDett::UltimaRigDet() {
   const Globali& g = G();
-  dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
-                                         "Select top 1 RigDet from " + g.gsTabDettApp + " where anno = " +
-                                             FC().ValoreSql(vb::Variant(txt(kAnno).Text()), vb::vbInteger) +
-                                             " AND NumRif = " +
-                                             FC().ValoreSql(vb::Variant(txt(kNumRif).Text()), vb::vbLong) +
-                                             " order by RigDet DESC",
-                                         false, 4);
-  if (rs.NessunRecord(k)) return 0;
-  return FC().ValLong(rs.LeggiCampo(k, "RigDet"), true, true);
+  // One value read at every line saved: no recordset around it.
+  const vb::Variant ultima = g.goDbAzienda->LeggiValore(
+      g.gsConnAzienda, "Select top 1 RigDet from " + g.gsTabDettApp + " where anno = " +
+                           FC().ValoreSql(vb::Variant(txt(kAnno).Text()), vb::vbInteger) + " AND NumRif = " +
+                           FC().ValoreSql(vb::Variant(txt(kNumRif).Text()), vb::vbLong) + " order by RigDet DESC");
+  if (ultima.IsNull()) return 0;
+  return FC().ValLong(ultima, true, true);
 }
 
 vb::Variant frmDDTDett::RicUltNum() {

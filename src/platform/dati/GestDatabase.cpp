@@ -8,6 +8,8 @@
 // opened on a connection in GestRecordset.cpp and Recordset.cpp.
 #include "platform/dati/GestDatabase.h"
 
+#include <algorithm>
+
 #include "platform/dati/Transazioni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -136,6 +138,22 @@ GestDatabase::Lettura GestDatabase::TraduciLettura(const std::string& chiave, co
   l.tradotta = Cerca(Trova(chiave), sql, l.sql);
   if (l.sql.empty()) l.sql = l.tradotta->traduzione->sql;
   return l;
+}
+
+vb::Variant GestDatabase::LeggiValore(const std::string& chiave, const std::string& sql) {
+  Conn& c = Trova(chiave);
+  std::string propria;
+  const std::shared_ptr<Tradotta> tenuta = Cerca(c, sql, propria);
+  const Traduzione& t = *tenuta->traduzione;
+  if (t.tipo != Traduzione::Select || t.colonne.empty())
+    vb::Solleva(ErrOperazioneNonValida, "Operazione non valida: l'istruzione non è una selezione");
+  // The column's kind, as a recordset of the query would give it (a "*"
+  // the engine expands: its natural values).
+  const bool stella = std::any_of(t.colonne.begin(), t.colonne.end(), [](const ColonnaUscita& u) { return u.nome == "*"; });
+  const std::vector<TipoCampo> tipi{t.colonne.front().tipo};
+  const Risultato r = c.motore->Interroga(propria.empty() ? t.sql : propria, {}, stella ? nullptr : &tipi);
+  if (r.righe.empty() || r.righe.front().empty()) return vb::Variant(vb::Null);
+  return r.righe.front().front();
 }
 
 long GestDatabase::TraduzioniIntere(const std::string& chiave) { return Trova(chiave).intere; }

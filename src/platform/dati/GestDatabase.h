@@ -77,6 +77,11 @@ class GestDatabase {
     std::shared_ptr<Tradotta> tradotta;
   };
   Lettura TraduciLettura(const std::string& chiave, const std::string& sql);
+  // The first column of the first row of the select `sql` (legacy
+  // dialect), Null when it gives no row: one value (a highest number, a
+  // count) read in one statement, with no recordset. The rows are those
+  // committed at the moment it runs, and this connection's own writes.
+  vb::Variant LeggiValore(const std::string& chiave, const std::string& sql);
   // Statements translated whole, not from a kept text, since the
   // connection opened (the benches and the tests).
   long TraduzioniIntere(const std::string& chiave);

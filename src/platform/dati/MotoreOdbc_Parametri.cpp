@@ -110,6 +110,16 @@ std::string Lega(const Istruzione& st, const std::string& sql, const std::vector
   const std::vector<size_t> pos = Segnaposti(sql);
   if (pos.size() != par.size()) SollevaParametri(pos.size(), par.size(), kOrigine);
   buf.assign(par.size(), Parametro{});
+  // psqlODBC grows its list of bound parameters by one at each bind past
+  // its end, copying it each time: the last bound first (as a null, bound
+  // again below with its value) grows it once. A line's new row binds
+  // fifty-five.
+  if (par.size() > 1) {
+    Parametro& u = buf.back();
+    u.ind = SQL_NULL_DATA;
+    st.Verifica(SQLBindParameter(st.h(), static_cast<SQLUSMALLINT>(par.size()), SQL_PARAM_INPUT, SQL_C_CHAR,
+                                 SQL_VARCHAR, 1, 0, &u.intero, 0, &u.ind));
+  }
   std::string testo;
   size_t copiato = 0;
   for (size_t i = 0; i < par.size(); ++i) {

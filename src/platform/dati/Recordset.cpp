@@ -760,13 +760,33 @@ struct StampoConChiave {
 std::mutex gConChiaveMutex;
 std::unordered_map<std::string, StampoConChiave> gConChiave;
 constexpr size_t kStampiConChiave = 256;
+// The shape of a recordset's own query, kept by its text: the query is the
+// same at every save of a page, and reading its whole text into a shape
+// (a window's query runs to kilobytes) cost more than the key's mould.
+// Nothing when the text cannot be read so.
+std::unordered_map<std::string, std::shared_ptr<const Forma>> gFormeQuery;
+
+std::shared_ptr<const Forma> FormaDellaQuery(const std::string& sql) {
+  {
+    std::lock_guard<std::mutex> l(gConChiaveMutex);
+    if (auto it = gFormeQuery.find(sql); it != gFormeQuery.end()) return it->second;
+  }
+  auto f = std::make_shared<Forma>();
+  std::shared_ptr<const Forma> forma;
+  if (FormaDi(sql, *f)) forma = std::move(f);
+  std::lock_guard<std::mutex> l(gConChiaveMutex);
+  if (gFormeQuery.size() >= kStampiConChiave) gFormeQuery.clear();
+  gFormeQuery.emplace(sql, forma);
+  return forma;
+}
 
 ConChiave TraduciConChiave(const std::string& sql, const std::string& condizione, Connessione& motore) {
   const Catalogo& cat = motore.LeggiCatalogo();
   const unsigned long generazione = Catalogo::Generazione();
   Forma forma;
   std::string chiave;
-  if (FormaConCondizione(sql, condizione, forma)) {
+  if (const std::shared_ptr<const Forma> f = FormaDellaQuery(sql);
+      f && FormaConCondizione(*f, sql.size(), condizione, forma)) {
     chiave = std::to_string(static_cast<int>(motore.Tipo())) + forma.chiave;
     std::lock_guard<std::mutex> l(gConChiaveMutex);
     auto it = gConChiave.find(chiave);
@@ -793,9 +813,10 @@ bool Recordset::RileggiCorrente(const std::string& condizione) {
   Connessione& motore = db_.Motore(conn_);
   const ConChiave t = TraduciConChiave(sql_, condizione, motore);
   if (!t.select || t.colonne != colonne_.size()) return false;
-  std::unique_ptr<Cursore> c = motore.ApriCursore(t.sql, disp_->conStella ? nullptr : &disp_->tipi);
-  std::vector<std::vector<vb::Variant>> lette;
-  while (lette.size() < 2 && !c->Finito()) c->Leggi(2, lette);
+  // One plain read: a row by its key is one row, with nothing to read on
+  // from later (no cursor, no reading session).
+  std::vector<std::vector<vb::Variant>> lette =
+      motore.Interroga(t.sql, {}, disp_->conStella ? nullptr : &disp_->tipi).righe;
   if (lette.size() != 1 || lette.front().size() != colonne_.size()) return false;
   Riga(pos_) = lette.front();
   if (finestra_ || modificate_.count(pos_)) modificate_[pos_] = std::move(lette.front());

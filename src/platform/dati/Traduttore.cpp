@@ -1253,13 +1253,22 @@ Traduzione Traduci(std::string_view sql, TipoMotore motore, const Catalogo& cata
 }
 
 bool FormaConCondizione(std::string_view sql, std::string_view condizione, Forma& forma) {
+  Forma s;
+  return FormaDi(sql, s) && FormaConCondizione(s, sql.size(), condizione, forma);
+}
+
+bool FormaConCondizione(const Forma& formaSql, size_t lunghezzaSql, std::string_view condizione, Forma& forma) {
   Forma c;
-  if (!FormaDi(sql, forma) || !FormaDi(condizione, c)) return false;
+  if (!FormaDi(condizione, c)) return false;
+  forma.chiave.clear();
+  forma.chiave.reserve(formaSql.chiave.size() + 2 + c.chiave.size());
+  forma.chiave += formaSql.chiave;
   // A mark no shape of a statement alone holds.
   forma.chiave += "\x01" "C";
   forma.chiave += c.chiave;
+  forma.letterali = formaSql.letterali;
   for (Forma::Letterale& l : c.letterali) {
-    l.pos += sql.size() + 1;
+    l.pos += lunghezzaSql + 1;
     forma.letterali.push_back(std::move(l));
   }
   return true;

@@ -84,6 +84,17 @@ class NumeriProva : public RigheProva {
     d.txt(140).SetText("PZ");
     d.txt(150).SetText("1");
   }
+
+  // "Nuovo", the descriptive line typed, "Salva": the page's answer, with
+  // the last message shown when there is one.
+  std::string SalvaNuova(frmDDTDett& d, const std::string& descr) {
+    auto& p = d.ogLinPag();
+    std::string r = p.EseguiTasto("Nuovo");
+    if (!r.empty()) return "Nuovo: " + r;
+    Compila(d, descr);
+    r = p.EseguiTasto("Salva");
+    return r.empty() || messaggi_.empty() ? r : r + " (" + messaggi_.back() + ")";
+  }
 };
 
 }  // namespace prova

@@ -82,6 +82,21 @@ TEST_F(Numeri, ALineAddedAtTheEndIsReadAgainAloneWithItsComputedColumns) {
   EXPECT_EQ(ordine.substr(ordine.find(" 300:") + 1), "300:L300 301:Prima 302:Seconda");
 }
 
+// The number a new line takes is read as the lines are at its save: a
+// line another connection added after the window opened is counted.
+TEST_F(Numeri, ANewLineIsNumberedAfterALineAddedMeanwhile) {
+  Linee(5);
+  frmDDTDett& d = Righe(kDdt);
+  EXPECT_EQ(SalvaNuova(d, "Prima"), "");
+  {
+    dati::GestDatabase altro;
+    const std::string k = ApriDitta(altro, server_.get(), dir_.Percorso("ditta.db"));
+    altro.EseguiSql(k, Riga(7, 500, "Altra", "DdtDettApp"));
+  }
+  EXPECT_EQ(SalvaNuova(d, "Seconda"), "");
+  EXPECT_EQ(Ordine(), "1:L1 2:L2 3:L3 4:L4 5:L5 6:Prima 7:Altra 8:Seconda");
+}
+
 TEST_F(Numeri, TwoNewLinesWithoutARefreshGetConsecutiveKeys) {
   Linee(3);
   frmDDTDett& d = Righe(kDdt);

@@ -601,6 +601,98 @@ TEST_P(Lettura, ReadingAfterTheDatabaseClosedIsAnError) {
   rs.ChiudiRecordset(k);
 }
 
+// One value (a highest number, a count) read in one statement: as the rows
+// are at that moment, another user's commit and this connection's own
+// uncommitted writes included; Null when the query gives no row.
+TEST_P(Lettura, OneValueIsReadInOneStatementAsTheRowsAreNow) {
+  Connessione& m = db_.Motore(conn_);
+  m.LeggiCatalogo();
+  struct Caso {
+    const char* sql;
+    vb::Variant atteso;
+  };
+  const Caso casi[] = {
+      {"Select top 1 Id from Righe where Gruppo = 3 order by Id DESC", vb::Variant(kRighe - 5)},  // 20000 % 7 is 1
+      {"Select Count(*) as N from Righe", vb::Variant(kRighe)},
+      {"Select Nota, Id from Righe where Id = 7", vb::Variant(std::string("nota 7"))},
+      {"Select top 1 Id from Righe where Id < 0 order by Id DESC", vb::Variant(vb::Null)},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.sql);
+    const long prima = m.IstruzioniInviate();
+    const vb::Variant v = db_.LeggiValore(conn_, c.sql);
+    if (c.atteso.IsNull()) {
+      EXPECT_TRUE(v.IsNull()) << v.ToString();
+    } else {
+      EXPECT_EQ(v.ToString(), c.atteso.ToString());
+    }
+    if (!SQLite()) {
+      EXPECT_EQ(m.IstruzioniInviate() - prima, 1);
+    }
+  }
+  const std::string massimo = "Select top 1 Id from Righe order by Id DESC";
+  {
+    GestDatabase altro;
+    const std::string c2 = Apri(altro);
+    altro.EseguiSql(c2, "Insert into Righe (Id, Gruppo, Nota) Values (" + std::to_string(kRighe + 1) + ", 1, 'altro')");
+  }
+  EXPECT_EQ(db_.LeggiValore(conn_, massimo).ToLong(), kRighe + 1);
+  IniziaTransWorkspace();
+  db_.EseguiSql(conn_, "Insert into Righe (Id, Gruppo, Nota) Values (" + std::to_string(kRighe + 2) + ", 1, 'mia')");
+  EXPECT_EQ(db_.LeggiValore(conn_, massimo).ToLong(), kRighe + 2);
+  AnnullaTransWorkspace();
+  EXPECT_EQ(db_.LeggiValore(conn_, massimo).ToLong(), kRighe + 1);
+  EXPECT_EQ(prova::NumeroErrore([&] { db_.LeggiValore(conn_, "Delete from Righe where Id = 1"); }),
+            ErrOperazioneNonValida);
+  EXPECT_EQ(Conta("Id = 1"), 1);
+}
+
+// The current row read again alone by its key, in one statement whatever
+// the query's shape has done before: its computed columns as the tables
+// give them now, its place kept, no other row read; a row the query no
+// longer gives is left as it was.
+TEST_P(Lettura, ARowReadAgainByItsKeyIsOneStatementAndARowTheQueryDropsIsLeft) {
+  Connessione& m = db_.Motore(conn_);
+  GestRecordset rs;
+  const std::string k = rs.ApriRecordset(
+      db_, conn_, "", "Select Id, Gruppo, Nota, Gruppo * 10 As Dieci from Righe where Gruppo = 3 order by Id", false, 2);
+  Recordset& r = rs.RecordsetDao(k);
+  rs.VaiARec(k, 1);
+  ASSERT_EQ(rs.LeggiCampo(k, "Id").ToLong(), 10);
+  {
+    GestDatabase altro;
+    const std::string c2 = Apri(altro);
+    altro.EseguiSql(c2, "Update Righe set Nota = 'cambiata' where Id = 10");
+    altro.EseguiSql(c2, "Update Righe set Gruppo = 4 where Id = 17");
+  }
+  const long lette = r.RigheLette();
+  for (int volta = 0; volta < 2; ++volta) {
+    SCOPED_TRACE(volta);
+    const long prima = m.IstruzioniInviate();
+    EXPECT_TRUE(r.RileggiCorrente("Righe.Id = 10"));
+    if (!SQLite()) {
+      EXPECT_EQ(m.IstruzioniInviate() - prima, 1);
+    }
+    EXPECT_EQ(rs.LeggiCampo(k, "Nota").ToString(), "cambiata");
+    EXPECT_EQ(rs.LeggiCampo(k, "Dieci").ToLong(), 30);
+    EXPECT_EQ(rs.PosRecord(k), 1);
+    EXPECT_EQ(r.RigheLette(), lette);
+  }
+  // Its own uncommitted change, inside this connection's transaction.
+  IniziaTransWorkspace();
+  db_.EseguiSql(conn_, "Update Righe set Nota = 'mia' where Id = 10");
+  EXPECT_TRUE(r.RileggiCorrente("Righe.Id = 10"));
+  EXPECT_EQ(rs.LeggiCampo(k, "Nota").ToString(), "mia");
+  AnnullaTransWorkspace();
+  // Moved out of the query by the other user: left as read.
+  rs.ProssimoRec(k);
+  ASSERT_EQ(rs.LeggiCampo(k, "Id").ToLong(), 17);
+  EXPECT_FALSE(r.RileggiCorrente("Righe.Id = 17"));
+  EXPECT_EQ(rs.LeggiCampo(k, "Gruppo").ToLong(), 3);
+  EXPECT_EQ(rs.LeggiCampo(k, "Nota").ToString(), "nota 17");
+  EXPECT_EQ(rs.PosRecord(k), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Motori, Lettura, ::testing::Values(Motore::SQLite, Motore::Server), prova::NomeMotore);
 
 // A read-only recordset keeps a window of rows: a walk of the whole result
