@@ -20,6 +20,7 @@ else()
   set(_lld_default OFF)
 endif()
 option(DDT_LLD "Link with lld" ${_lld_default})
+option(DDT_DEBUG_INFO "Debug information (-g): off, the same optimised code without it (the test command's build, which no one debugs)" ON)
 option(DDT_TEST_DEBUG_LINES "The tests' own sources with line tables only (-g1); the program's libraries they link keep full debug information" ON)
 option(DDT_TEST_NO_OPT "The tests' own sources compiled without optimisation (-O0); the program's libraries they link keep theirs" ON)
 option(DDT_SPLIT_DWARF "Debug information in .dwo files beside the objects, not copied into the executables" ON)
@@ -31,9 +32,18 @@ if(DDT_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# Without debug information the compiler writes the same code (GCC keeps
+# -g from changing it), and the program's optimised sources compile in some
+# 40 % less CPU: what the tests run is what ships.
+if(NOT DDT_DEBUG_INFO)
+  foreach(_config RELWITHDEBINFO DEBUG)
+    string(REGEX REPLACE "(^| )-g[0-9]?( |$)" " " CMAKE_CXX_FLAGS_${_config} "${CMAKE_CXX_FLAGS_${_config}}")
+  endforeach()
+endif()
+
 # -gsplit-dwarf leaves the debug information in the objects' .dwo files:
 # the linker copies none of it, the debugger still finds it.
-if(DDT_SPLIT_DWARF)
+if(DDT_SPLIT_DWARF AND DDT_DEBUG_INFO)
   add_compile_options($<$<CONFIG:RelWithDebInfo,Debug>:-gsplit-dwarf>)
 endif()
 
@@ -325,7 +335,7 @@ function(ddt_build_speed)
     if(NOT _gtest)
       continue()
     endif()
-    if(DDT_TEST_DEBUG_LINES)
+    if(DDT_TEST_DEBUG_LINES AND DDT_DEBUG_INFO)
       target_compile_options(${_t} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
     endif()
     if(DDT_TEST_NO_OPT)
