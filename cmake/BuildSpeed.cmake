@@ -20,6 +20,7 @@ else()
   set(_lld_default OFF)
 endif()
 option(DDT_LLD "Link with lld" ${_lld_default})
+option(DDT_DEBUG_INFO "Debug information (-g): off, the same optimised code without it (the test command's build, which no one debugs)" ON)
 option(DDT_TEST_DEBUG_LINES "The tests' own sources with line tables only (-g1); the program's libraries they link keep full debug information" ON)
 option(DDT_TEST_NO_OPT "The tests' own sources compiled without optimisation (-O0); the program's libraries they link keep theirs" ON)
 option(DDT_SPLIT_DWARF "Debug information in .dwo files beside the objects, not copied into the executables" ON)
@@ -31,9 +32,18 @@ if(DDT_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# Without debug information the compiler writes the same code (GCC keeps
+# -g from changing it), and the program's optimised sources compile in some
+# 40 % less CPU: what the tests run is what ships.
+if(NOT DDT_DEBUG_INFO)
+  foreach(_config RELWITHDEBINFO DEBUG)
+    string(REGEX REPLACE "(^| )-g[0-9]?( |$)" " " CMAKE_CXX_FLAGS_${_config} "${CMAKE_CXX_FLAGS_${_config}}")
+  endforeach()
+endif()
+
 # -gsplit-dwarf leaves the debug information in the objects' .dwo files:
 # the linker copies none of it, the debugger still finds it.
-if(DDT_SPLIT_DWARF)
+if(DDT_SPLIT_DWARF AND DDT_DEBUG_INFO)
   add_compile_options($<$<CONFIG:RelWithDebInfo,Debug>:-gsplit-dwarf>)
 endif()
 
@@ -162,6 +172,33 @@ function(_ddt_identificatori out file)
   set(${out} "${_t}" PARENT_SCOPE)
 endfunction()
 
+# Whether the using-directives `a` ("x,y"; "-" none) are all among `b`'s.
+function(_ddt_contiene out a b)
+  string(REPLACE "," ";" _a "${a}")
+  string(REPLACE "," ";" _b "${b}")
+  set(_si ON)
+  foreach(_x ${_a})
+    if(NOT _x STREQUAL "-" AND NOT _x IN_LIST _b)
+      set(_si OFF)
+      break()
+    endif()
+  endforeach()
+  set(${out} ${_si} PARENT_SCOPE)
+endfunction()
+
+# Whether one of the names after `parole` stands among its words (" a b ").
+function(_ddt_nomina out parole)
+  set(_si OFF)
+  foreach(_n ${ARGN})
+    string(FIND "${parole}" " ${_n} " _pos)
+    if(NOT _pos EQUAL -1)
+      set(_si ON)
+      break()
+    endif()
+  endforeach()
+  set(${out} ${_si} PARENT_SCOPE)
+endfunction()
+
 # Sources compiled alone as before.
 set(DDT_UNITY_ALONE
     # GCC 12 sees, in a larger file, a string concatenation writing past
@@ -175,12 +212,15 @@ set(DDT_UNITY_ALONE
 # rather than by CMake's UNITY_BUILD so that no source has to change for
 # it: two sources that define the same name at namespace scope (in an
 # anonymous namespace or not) or name the same test suite go to different
-# files, and so do sources with different using-directives, which would
-# otherwise reach the sources after them. A helper every source wants (the
-# `FC()` of FunzioniComuni.h, `vb::Uguale` and `vb::Vuoto` of Confronti.h,
-# `vb::ChiudiComunque` of Chiusura.h) is therefore declared once in its
-# header, not copied into each source. Sources are taken in the target's
-# order, so one folder's files go together.
+# files. A helper every source wants (the `FC()` of FunzioniComuni.h,
+# `vb::Uguale` and `vb::Vuoto` of Confronti.h, `vb::ChiudiComunque` of
+# Chiusura.h) is therefore declared once in its header, not copied into
+# each source. Sources are taken in the target's order, so one folder's
+# files go together. A using-directive stays in
+# force for the sources after it, so a file holds only sources whose
+# directives nest (none; `dati::demo`; `dati::demo` and `ui`), those with
+# fewer first: each source sees only its own. (Keeping apart any two
+# sources whose directives differed made 157 files where this makes 144.)
 #
 # What still needs the reading, December 2026 (572 sources): 184 share a
 # namespace-scope name with another source of their folder. Most are a
@@ -216,13 +256,50 @@ function(_ddt_unity target)
     get_property(_using GLOBAL PROPERTY "DDT_USING:${_abs}")
     get_property(_dich GLOBAL PROPERTY "DDT_DICH:${_abs}")
     _ddt_identificatori(_testo_s "${_abs}")
+    list(LENGTH _using _livello)
+    string(JOIN "," _mie_using ${_using})
+    if(_mie_using STREQUAL "")
+      set(_mie_using "-")
+    endif()
     # The names no other source of its file may define.
     set(_fissi ${_nomi} ${_suite})
     set(_scelto "")
     set(_g 0)
     while(_g LESS _gruppi)
-      if(_quanti_${_g} LESS DDT_UNITY_BATCH AND "${_using_${_g}}" STREQUAL "${_using}")
+      set(_libero OFF)
+      if(_quanti_${_g} LESS DDT_UNITY_BATCH)
         set(_libero ON)
+        set(_piu OFF)
+        set(_meno OFF)
+        foreach(_u IN LISTS _using_${_g})
+          _ddt_contiene(_sotto "${_mie_using}" "${_u}")
+          _ddt_contiene(_sopra "${_u}" "${_mie_using}")
+          if(NOT _sotto AND NOT _sopra)
+            set(_libero OFF)
+            break()
+          elseif(NOT _sotto)
+            set(_piu ON)
+          elseif(NOT _sopra)
+            set(_meno ON)
+          endif()
+        endforeach()
+        # A name the source with fewer directives defines, written in the
+        # one with more, may there have meant the namespace's own
+        # (`Istruzione` of `sql` against a file's own).
+        if(_libero AND _piu)
+          _ddt_nomina(_usato "${_testo_s}" ${_tutti_${_g}})
+          if(_usato)
+            set(_libero OFF)
+          endif()
+        endif()
+        if(_libero AND _meno)
+          _ddt_nomina(_usato "${_parole_${_g}}" ${_nomi})
+          if(_usato)
+            set(_libero OFF)
+          endif()
+        endif()
+      endif()
+      if(_libero)
         foreach(_n ${_fissi})
           if(_n IN_LIST _tutti_${_g})
             set(_libero OFF)
@@ -262,14 +339,18 @@ function(_ddt_unity target)
       set(_tutti_${_scelto} "")
       set(_dich_${_scelto} "")
       set(_parole_${_scelto} " ")
-      set(_testo_${_scelto} "")
-      set(_using_${_scelto} "${_using}")
+      set(_using_${_scelto} "")
+      set(_livelli_${_scelto} 0)
       math(EXPR _gruppi "${_gruppi} + 1")
     endif()
     # Named from the unity file's folder: the text of a unity file, hashed
     # by the compiler cache, is then the same in every clone.
     file(RELATIVE_PATH _da_unity "${CMAKE_BINARY_DIR}/unity" "${_abs}")
-    string(APPEND _testo_${_scelto} "#include \"${_da_unity}\"\n")
+    string(APPEND _testo_${_scelto}_${_livello} "#include \"${_da_unity}\"\n")
+    list(APPEND _using_${_scelto} "${_mie_using}")
+    if(_livello GREATER _livelli_${_scelto})
+      set(_livelli_${_scelto} ${_livello})
+    endif()
     math(EXPR _quanti_${_scelto} "${_quanti_${_scelto}} + 1")
     list(APPEND _tutti_${_scelto} ${_nomi})
     list(APPEND _dich_${_scelto} ${_dich})
@@ -278,9 +359,14 @@ function(_ddt_unity target)
   set(_g 0)
   while(_g LESS _gruppi)
     set(_file "${CMAKE_BINARY_DIR}/unity/${target}_${_g}.cpp")
+    # Fewer using-directives first: each source then sees only its own.
+    set(_testo "")
+    foreach(_l RANGE ${_livelli_${_g}})
+      string(APPEND _testo "${_testo_${_g}_${_l}}")
+    endforeach()
     # Written only when it changes, so that a configure rebuilds nothing.
     file(CONFIGURE OUTPUT "${_file}"
-         CONTENT "// ${target}: sources compiled as one (cmake/BuildSpeed.cmake).\n${_testo_${_g}}" @ONLY)
+         CONTENT "// ${target}: sources compiled as one (cmake/BuildSpeed.cmake).\n${_testo}" @ONLY)
     # GCC spares a source's own classes the warning on a base from an
     # anonymous namespace (a test's fixture) only in the file it compiles;
     # here the sources are included.
@@ -325,7 +411,7 @@ function(ddt_build_speed)
     if(NOT _gtest)
       continue()
     endif()
-    if(DDT_TEST_DEBUG_LINES)
+    if(DDT_TEST_DEBUG_LINES AND DDT_DEBUG_INFO)
       target_compile_options(${_t} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
     endif()
     if(DDT_TEST_NO_OPT)

@@ -85,6 +85,10 @@ def comando_da_solo(args, unity, sorgente):
         # Wanted only by the unity file (see cmake/BuildSpeed.cmake).
         if a == "-Wno-subobject-linkage":
             continue
+        # Debug information changes no diagnostic: without it the key is
+        # the same for the test command's build (none) and a developer's.
+        if a.startswith("-g"):
+            continue
         out.append(a)
     return out + ["-fsyntax-only", sorgente]
 

@@ -21,7 +21,9 @@ MSG
   exit 1
 fi
 bash scripts/install.sh
-bash scripts/build.sh -DDDT_TESTS=OFF
+# Without debug information, as the test command builds: the program's
+# objects are the same for both, so one after the other compiles it once.
+bash scripts/build.sh -DDDT_TESTS=OFF -DDDT_DEBUG_INFO=OFF
 BUILD=$(realpath "${DDT_BUILD_DIR:-build}")
 export VELNOR_ROOT=${VELNOR_ROOT:-$HOME/velnor}
 DATI="$VELNOR_ROOT/c/Velnor"

@@ -4,8 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install.sh
 # Without the benchmarks: no test runs them, and they cost a tenth of a clean
-# build (bash scripts/build.sh builds them, bench/README.md).
-bash scripts/build.sh -DDDT_WERROR=ON -DDDT_TESTS=ON -DDDT_BENCH=OFF
+# build (bash scripts/build.sh builds them, bench/README.md). Without debug
+# information either: the same optimised code, a sixth less CPU for a clean
+# build; a developer's build has it.
+bash scripts/build.sh -DDDT_WERROR=ON -DDDT_TESTS=ON -DDDT_BENCH=OFF -DDDT_DEBUG_INFO=OFF
 # Private servers for the tests, stopped on the way out whatever ctest
 # answers (its exit code is kept): PostgreSQL for the server engine, CUPS on
 # loopback (the print tests never reach the machine's printers) and SMTP,
