@@ -8,6 +8,7 @@
 
 #include <clocale>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -35,6 +36,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include "platform/linguaggio/Errore.h"
@@ -1245,6 +1248,27 @@ void RaccogliCornice() {
   sonda = nullptr;
 }
 
+// Qt's accessibility bridge asks for the session bus as the first window is
+// made. Where the desktop has none (no address in the environment, no socket
+// in the runtime folder) libdbus tries to start one with dbus-launch: a fork
+// of the whole program and the executable looked for along the PATH, the
+// first window waiting for the answer. Without dbus-launch installed that
+// attempt can only fail, so the toolkit is given an address no transport
+// answers to until the bridge has asked (Qt keeps that answer), and the
+// environment is then handed back as it was to the programs started later.
+bool BusDiSessioneIrraggiungibile() {
+  const char* indirizzo = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (indirizzo && *indirizzo) return false;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+    struct stat st{};
+    if (::stat((std::string(run) + "/bus").c_str(), &st) == 0) return false;
+  }
+  const char* path = std::getenv("PATH");
+  for (const std::string& cartella : vb::Split(path ? path : "", ":"))
+    if (::access(((cartella.empty() ? std::string(".") : cartella) + "/dbus-launch").c_str(), X_OK) == 0) return false;
+  return true;
+}
+
 }  // namespace
 
 int AvviaQt(int argc, char** argv) {
@@ -1258,7 +1282,13 @@ int AvviaQt(int argc, char** argv) {
     std::vector<Messaggio> messaggi;
     trattenuti = &messaggi;
     gestorePrima = qInstallMessageHandler(FataleAllAvvio);
+    const bool senzaBus = BusDiSessioneIrraggiungibile();
+    if (senzaBus) ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     auto* app = new QApplication(argcQt, argc > 0 && argv ? argv : argvVuoto);
+    if (senzaBus) {
+      QAccessible::isActive();
+      ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
     qInstallMessageHandler(gestorePrima);
     trattenuti = nullptr;
     for (const Messaggio& m : messaggi)
