@@ -218,13 +218,20 @@ void AdattaCelle(QAbstractItemView* v) {
 void ImpostaTemaIcone() {
   // Without a desktop session (or under one that names no theme) Qt finds
   // no theme at all: the one Debian installs with the program is named.
+  // The folders first: a change of them drops every theme Qt has read, and
+  // the desktop's theme (hicolor, where no desktop names one) would be read
+  // twice, here and again at the first icon it lacks.
+  QStringList percorsi = QIcon::themeSearchPaths();
+  bool aggiunti = false;
+  for (const QString& p : {QStringLiteral("/usr/share/icons"), QStringLiteral("/usr/local/share/icons")})
+    if (!percorsi.contains(p)) {
+      percorsi << p;
+      aggiunti = true;
+    }
+  if (aggiunti) QIcon::setThemeSearchPaths(percorsi);
   const QString tema = QIcon::themeName();
   auto haIcone = [] { return !QIcon::fromTheme(QStringLiteral("document-save")).isNull(); };
   if (!tema.isEmpty() && haIcone()) return;
-  QStringList percorsi = QIcon::themeSearchPaths();
-  for (const QString& p : {QStringLiteral("/usr/share/icons"), QStringLiteral("/usr/local/share/icons")})
-    if (!percorsi.contains(p)) percorsi << p;
-  QIcon::setThemeSearchPaths(percorsi);
   for (const QString& t : {QStringLiteral("Adwaita"), QStringLiteral("breeze"), QStringLiteral("hicolor")}) {
     QIcon::setThemeName(t);
     if (haIcone()) break;
