@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -157,6 +158,49 @@ TEST(DdtMenu, HelpPrintsUsageAndSucceeds) {
     EXPECT_TRUE(Contiene(e.out, "ddt-menu avvia")) << e.out;
   }
   EXPECT_EQ(Esegui(dir, kMenu).rc, 2);
+}
+
+// The menu starts its program as soon as it listens, before its own
+// database: a database that then cannot be opened stops the program it
+// started (which would otherwise wait on a menu that never answers and tell
+// the user the menu is missing), and the menu fails, its socket gone.
+TEST(DdtMenu, ItsProgramStartsBeforeItsDatabaseAndIsStoppedWhenThatFails) {
+  struct Caso {
+    const char* nome;
+    bool databaseApribile;
+  };
+  for (const Caso& c : {Caso{"database usable", true}, Caso{"database cannot be made", false}}) {
+    SCOPED_TRACE(c.nome);
+    prova::CartellaTemp dir("ddtmenu-avvio");
+    dir.Scrivi("file", "not a folder\n");
+    dir.Scrivi("programma.sh", "#!/bin/sh\necho avviato >> " + Q(dir.Percorso("lanci")) +
+                                   (c.databaseApribile ? "\n" : "\nexec sleep 60\n"));
+    std::filesystem::permissions(dir.Percorso("programma.sh"), std::filesystem::perms::owner_all);
+    const std::string db = c.databaseApribile ? dir.Percorso("menu.db") : dir.Percorso("file/menu.db");
+    dir.Scrivi("menu.ini", "[Menu]\nId=prova\nDitta=DEMO\nNomeDB=" + db + "\n[Programma]\nComando=" +
+                               dir.Percorso("programma.sh") + "\n");
+    std::filesystem::create_directory(dir.Percorso("run"));
+    std::filesystem::permissions(dir.Percorso("run"), std::filesystem::perms::owner_all);
+    const auto prima = std::chrono::steady_clock::now();
+    const Esito e = Esegui(dir, "XDG_RUNTIME_DIR=" + Q(dir.Percorso("run")) + " timeout 50 " + kMenu +
+                                    " avvia --ini " + Q(dir.Percorso("menu.ini")));
+    const auto secondi = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - prima);
+    EXPECT_LT(secondi.count(), 30) << e.err;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Percorso("run"))) << "socket left behind";
+    if (c.databaseApribile) {
+      EXPECT_EQ(e.rc, 0) << e.err;
+      EXPECT_EQ(dir.Leggi("lanci"), "avviato\n");
+      continue;
+    }
+    EXPECT_EQ(e.rc, 1) << e.err;
+    EXPECT_TRUE(Contiene(e.err, "è stato fermato: il menu non si è avviato")) << e.err;
+    // The program the menu started is gone (stopped and waited for), not
+    // left behind sleeping.
+    const auto da = e.err.find("processo ");
+    ASSERT_NE(da, std::string::npos) << e.err;
+    const long pid = std::stol(e.err.substr(da + 9));
+    EXPECT_NE(::kill(static_cast<pid_t>(pid), 0), 0);
+  }
 }
 
 #ifdef DDT_BIN_MSG

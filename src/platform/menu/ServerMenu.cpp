@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -181,30 +182,8 @@ void ServerMenu::Log(const std::string& s) const {
 
 void ServerMenu::Evento(std::string e) { eventi_.push_back(std::move(e)); }
 
-void ServerMenu::Avvia() {
+void ServerMenu::Avvia(const std::function<void()>& inAscolto) {
   std::lock_guard<std::recursive_mutex> l(m_);
-  // The common database.
-  std::string nome = Ini("Menu", "NomeDB");
-  const std::string connect = Ini("Menu", "Connect");
-  db_ = std::make_shared<dati::GestDatabase>();
-  if (!connect.empty()) {
-    connDb_ = db_->ApriDatabase(nome, 0, false, false, connect);
-  } else {
-    if (nome.empty())
-      nome = (std::filesystem::path(vb::PercorsoLocale(fileIni_)).parent_path() / "menu.db").string();
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(vb::PercorsoLocale(nome)).parent_path(), ec);
-    connDb_ = db_->CreaDatabase(nome);
-  }
-  dati::CreaSchema(db_->Motore(connDb_), TabelleMenu());
-  TestiPdfEmail();
-  for (const auto& [k, v] : vb::ChiaviProfilo(fileIni_, "Personali")) {
-    const auto punto = k.find('.');
-    if (punto == std::string::npos) continue;
-    const std::string chiave = "Personal." + k.substr(0, punto) + ".§" + k.substr(punto + 1);
-    if (!Leggi("MenuParPers", "Chiave", chiave)) Scrivi("MenuParPers", "Chiave", chiave, v);
-  }
-
   // The socket: a server already listening under this identifier wins.
   percorsoSocket_ = PercorsoSocket(idMenu_);
   int prova = ConnettiSocket(idMenu_);
@@ -230,6 +209,35 @@ void ServerMenu::Avvia() {
   riserva_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (::pipe2(sveglia_, O_NONBLOCK | O_CLOEXEC) != 0) vb::Solleva(7, "pipe");
   Log("menu " + idMenu_ + " in ascolto su " + percorsoSocket_ + " (ditta " + ditta_ + ", utente " + utente_ + ")");
+  if (inAscolto) inAscolto();
+  try {
+    // The common database.
+    std::string nome = Ini("Menu", "NomeDB");
+    const std::string connect = Ini("Menu", "Connect");
+    db_ = std::make_shared<dati::GestDatabase>();
+    if (!connect.empty()) {
+      connDb_ = db_->ApriDatabase(nome, 0, false, false, connect);
+    } else {
+      if (nome.empty())
+        nome = (std::filesystem::path(vb::PercorsoLocale(fileIni_)).parent_path() / "menu.db").string();
+      std::error_code ec;
+      std::filesystem::create_directories(std::filesystem::path(vb::PercorsoLocale(nome)).parent_path(), ec);
+      connDb_ = db_->CreaDatabase(nome);
+    }
+    dati::CreaSchema(db_->Motore(connDb_), TabelleMenu());
+    TestiPdfEmail();
+    for (const auto& [k, v] : vb::ChiaviProfilo(fileIni_, "Personali")) {
+      const auto punto = k.find('.');
+      if (punto == std::string::npos) continue;
+      const std::string chiave = "Personal." + k.substr(0, punto) + ".§" + k.substr(punto + 1);
+      if (!Leggi("MenuParPers", "Chiave", chiave)) Scrivi("MenuParPers", "Chiave", chiave, v);
+    }
+  } catch (...) {
+    // Without its database the menu cannot answer: a program already
+    // started would wait on it and then tell the user the menu is missing.
+    FermaLanciati();
+    throw;
+  }
 }
 
 void ServerMenu::Ferma() {
@@ -999,6 +1007,22 @@ void ServerMenu::Raccogli() {
     l->codice = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + (WIFSIGNALED(st) ? WTERMSIG(st) : 0);
     Log((l->stampa ? "il programma di stampa " : "il programma ") + l->chiave + " è terminato (codice " +
         std::to_string(l->codice) + ")");
+    if (!l->stampa && l->finestra == principale_) principaleFinito_ = true;
+  }
+}
+
+void ServerMenu::FermaLanciati() {
+  for (auto& l : lanci_) {
+    if (l->pid <= 0 || l->terminato) continue;
+    // Only just started, before the menu answered anything: it has nothing
+    // of its own to save yet.
+    ::kill(l->pid, SIGKILL);
+    int st = 0;
+    while (::waitpid(l->pid, &st, 0) < 0 && errno == EINTR) {
+    }
+    l->terminato = true;
+    l->codice = 128 + SIGKILL;
+    Log("il programma " + l->chiave + " è stato fermato: il menu non si è avviato");
     if (!l->stampa && l->finestra == principale_) principaleFinito_ = true;
   }
 }

@@ -91,9 +91,13 @@ class ServerMenu {
   ServerMenu(const ServerMenu&) = delete;
   ServerMenu& operator=(const ServerMenu&) = delete;
 
-  // Opens the common database and the socket; raises when another server
-  // with the same identifier is listening.
-  void Avvia();
+  // Opens the socket and the common database; raises when another server
+  // with the same identifier is listening. `inAscolto`, when given, runs as
+  // soon as the socket listens, before the database opens: a program
+  // launched there starts while the menu makes ready, and its requests wait
+  // on the socket until the menu serves. Should the database then fail,
+  // the programs launched are stopped before the error is raised.
+  void Avvia(const std::function<void()>& inAscolto = {});
   const std::string& IdMenu() const { return idMenu_; }
   // Serves until Ferma(); with `finoAFine` also ends once the program it
   // launched has ended and no program is connected. Returns the exit code:
@@ -149,6 +153,7 @@ class ServerMenu {
                       long secondi = 0);
   void Chiuso(Conn& c);
   void Raccogli();
+  void FermaLanciati();
   void AnnunciaFineStampa();
   int StatoPartito(const std::string& nome);
   void AvviaStampa(Conn& c, const std::string& prim, const std::string& sec);

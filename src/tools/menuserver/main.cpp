@@ -82,12 +82,17 @@ int Avvia(const std::vector<std::string>& a) {
     return 2;
   }
   menu::ServerMenu server(ini, ditta, utente);
-  server.Avvia();
+  std::signal(SIGPIPE, SIG_IGN);
+  // The program starts as soon as the menu listens: its own start then
+  // overlaps the menu's database, rather than waiting for it.
+  bool lanciato = true;
+  server.Avvia([&] {
+    if (programma) lanciato = server.Lancia();
+  });
   gServer = &server;
   std::signal(SIGINT, Segnale);
   std::signal(SIGTERM, Segnale);
-  std::signal(SIGPIPE, SIG_IGN);
-  if (programma && !server.Lancia() && !resta) return 1;
+  if (!lanciato && !resta) return 1;
   int rc = server.Esegui(programma && !resta);
   gServer = nullptr;
   return rc;
