@@ -514,6 +514,25 @@ void ErroreNonGestito(const std::exception* e) {
   inCorso = false;
 }
 
+// Qt's accessibility bridge asks for the session bus as the first window is
+// made. Where the desktop has none, libdbus tries to start one with
+// dbus-launch: a fork of the whole program and the executable looked for
+// along the PATH, the first window waiting for the answer; without
+// dbus-launch that attempt can only fail.
+bool BusDiSessioneIrraggiungibile() {
+  const char* indirizzo = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (indirizzo && *indirizzo) return false;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+    struct stat st{};
+    if (::stat((std::string(run) + "/bus").c_str(), &st) == 0) return false;
+  }
+  const char* path = std::getenv("PATH");
+  for (const std::string& cartella : vb::Split(path ? path : "", ":"))
+    if (::access(((cartella.empty() ? std::string(".") : cartella) + "/dbus-launch").c_str(), X_OK) == 0) return false;
+  return true;
+}
+
+
 }  // namespace qt
 
 // ------------------------------------------------------------ the backend
@@ -1248,27 +1267,6 @@ void RaccogliCornice() {
   sonda = nullptr;
 }
 
-// Qt's accessibility bridge asks for the session bus as the first window is
-// made. Where the desktop has none (no address in the environment, no socket
-// in the runtime folder) libdbus tries to start one with dbus-launch: a fork
-// of the whole program and the executable looked for along the PATH, the
-// first window waiting for the answer. Without dbus-launch installed that
-// attempt can only fail, so the toolkit is given an address no transport
-// answers to until the bridge has asked (Qt keeps that answer), and the
-// environment is then handed back as it was to the programs started later.
-bool BusDiSessioneIrraggiungibile() {
-  const char* indirizzo = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (indirizzo && *indirizzo) return false;
-  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
-    struct stat st{};
-    if (::stat((std::string(run) + "/bus").c_str(), &st) == 0) return false;
-  }
-  const char* path = std::getenv("PATH");
-  for (const std::string& cartella : vb::Split(path ? path : "", ":"))
-    if (::access(((cartella.empty() ? std::string(".") : cartella) + "/dbus-launch").c_str(), X_OK) == 0) return false;
-  return true;
-}
-
 }  // namespace
 
 int AvviaQt(int argc, char** argv) {
@@ -1282,6 +1280,10 @@ int AvviaQt(int argc, char** argv) {
     std::vector<Messaggio> messaggi;
     trattenuti = &messaggi;
     gestorePrima = qInstallMessageHandler(FataleAllAvvio);
+    // A session bus that cannot be had is not tried for: the toolkit gets an
+    // address no transport answers to until its accessibility bridge has
+    // asked (Qt keeps the answer), and the environment is then handed back
+    // as it was to the programs started later.
     const bool senzaBus = BusDiSessioneIrraggiungibile();
     if (senzaBus) ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     auto* app = new QApplication(argcQt, argc > 0 && argv ? argv : argvVuoto);

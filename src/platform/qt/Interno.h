@@ -178,6 +178,9 @@ void AdattaCelle(QAbstractItemView* v);
 void ChiudiCellaInModifica(QWidget* w);
 // The desktop's icon theme, named when the session names none.
 void ImpostaTemaIcone();
+// No session bus to reach (no address, no socket in the runtime folder)
+// and none that libdbus could start (no dbus-launch along the PATH).
+bool BusDiSessioneIrraggiungibile();
 // The picture of a toolbar command: the theme's `tema`, else one chosen by
 // the command's key; none already in `usate` (the bar's others); a null
 // icon when the theme has none of them.
