@@ -35,6 +35,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1285,11 +1286,15 @@ int AvviaQt(int argc, char** argv) {
     // asked (Qt keeps the answer), and the environment is then handed back
     // as it was to the programs started later.
     const bool senzaBus = BusDiSessioneIrraggiungibile();
+    const char* indirizzoPrima = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::optional<std::string> indirizzo =
+        indirizzoPrima ? std::optional<std::string>(indirizzoPrima) : std::nullopt;
     if (senzaBus) ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     auto* app = new QApplication(argcQt, argc > 0 && argv ? argv : argvVuoto);
     if (senzaBus) {
       QAccessible::isActive();
-      ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+      if (indirizzo) ::setenv("DBUS_SESSION_BUS_ADDRESS", indirizzo->c_str(), 1);
+      else ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
     }
     qInstallMessageHandler(gestorePrima);
     trattenuti = nullptr;
