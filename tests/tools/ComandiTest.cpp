@@ -270,11 +270,12 @@ TEST(DesktopSh, WhateverTheEndNothingIsLeftBehind) {
     std::filesystem::create_directories(dir.Percorso("tmp"));
     const std::string pids = Q(dir.Percorso("pids")), pronto = Q(dir.Percorso("pronto"));
     // The command lists its siblings (the desktop's processes) and itself,
-    // then says so through a pipe the line below waits on.
+    // then says so through a pipe the line below waits on (opened both
+    // ways, so that a desktop that never starts cannot hold its opening).
     const std::string comando = "TMPDIR=" + Q(dir.Percorso("tmp")) + " timeout 300 bash " +
                                 Q(DDT_SORGENTI "/scripts/desktop.sh") + " sh -c 'ps -o pid= --ppid $PPID >" + pids +
                                 "; echo si >" + pronto + "; " + c.fine + "'";
-    const std::string riga = "mkfifo " + pronto + " && { " + comando + " & d=$!; read -r -t 120 x <" + pronto +
+    const std::string riga = "mkfifo " + pronto + " && { " + comando + " & d=$!; read -r -t 120 x <>" + pronto +
                              "; " + (c.fermato ? "kill -TERM $d; " : "") + "wait $d; echo \"rc $?\"; }";
     const Esito e = Esegui(dir, riga);
     EXPECT_TRUE(Contiene(e.out, "rc " + std::to_string(c.rc))) << e.out << e.err;
