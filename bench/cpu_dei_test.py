@@ -5,14 +5,19 @@ process and of every child it waited for (the desktop's X server and
 window manager, the programs a test starts), so that the costliest tests
 and test programs can be read off one table.
 
-    python3 bench/cpu_dei_test.py BUILD [-j JOBS] [-R REGEX] [-E REGEX] [-o FILE.tsv]
+    python3 bench/cpu_dei_test.py BUILD [-j JOBS] [-R REGEX] [-E REGEX] [-L LABEL]
+                                  [--al-posto OLD=NEW ...] [-o FILE.tsv]
     python3 bench/cpu_dei_test.py --costi FILE.tsv > tests/costi.cmake
 
 Writes one line a test (name, wall s, user s, system s, exit code) to the
 file (default BUILD/cpu_dei_test.tsv) and prints the sums by test program
 and the twenty costliest tests. Run the servers' environment first
 (scripts/servizi.sh env), as for ctest. The standalone compile check is
-left out unless -R names it.
+left out unless -R names it. -L keeps the tests with that label (e.g.
+desktop). --al-posto OLD=NEW rewrites every part of the tests' commands
+that holds OLD: the same tests run through a reference copy of the
+programs and scripts (a folder holding the previous version's), in turn
+with the current ones, so that a change is measured beside the load.
 
 --costi writes, from such a table, the costs ctest starts the long tests
 by on a machine that never ran them (tests/costi.cmake): every test of 3
@@ -49,8 +54,13 @@ def comando(test):
     return test["command"], env, cartella
 
 
+AL_POSTO = []
+
+
 def esegui(test):
     cmd, env, cartella = comando(test)
+    for vecchio, nuovo in AL_POSTO:
+        cmd = [parte.replace(vecchio, nuovo) for parte in cmd]
     inizio = time.monotonic()
     proc = subprocess.Popen(cmd, env=env, cwd=cartella, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     # wait4 gives the test's own usage, and its children's once it reaped them
@@ -93,8 +103,15 @@ def main():
     a.add_argument("-j", type=int, default=os.cpu_count())
     a.add_argument("-R", default=None)
     a.add_argument("-E", default=None)
+    a.add_argument("-L", default=None)
+    a.add_argument("--al-posto", action="append", default=[])
     a.add_argument("-o", default=None)
     arg = a.parse_args()
+    for coppia in arg.al_posto:
+        vecchio, uguale, nuovo = coppia.partition("=")
+        if not uguale or not vecchio:
+            a.error("--al-posto vuole OLD=NEW")
+        AL_POSTO.append((vecchio, nuovo))
     elenco = json.loads(subprocess.check_output(["ctest", "--show-only=json-v1"], cwd=arg.build))["tests"]
     scelti = []
     for t in elenco:
@@ -103,6 +120,8 @@ def main():
         if not arg.R and t["name"] == "CompilaDaSolo":
             continue
         if arg.E and re.search(arg.E, t["name"]):
+            continue
+        if arg.L and not any(p["name"] == "LABELS" and arg.L in p["value"] for p in t.get("properties", [])):
             continue
         scelti.append(t)
     uscita = arg.o or os.path.join(arg.build, "cpu_dei_test.tsv")

@@ -40,6 +40,16 @@ spia_pid=""
 wm_pid=""
 cmd_pid=""
 
+# A pause of `$1` seconds without a process of its own (a `sleep` is a
+# program loaded at each call, and a desktop's end called it two or three
+# times): a read that times out on a pipe of this shell, held at both ends
+# so that it never ends sooner.
+sonno=""
+pausa() {
+  [ -n "$sonno" ] || exec {sonno}<> <(:)
+  read -r -t "$1" -u "$sonno" _
+}
+
 chiudi() {
   # the command first (when we are stopped ourselves), then the manager,
   # then the server it draws on
@@ -49,9 +59,9 @@ chiudi() {
   done
   for p in $cmd_pid $wm_pid $xvfb_pid; do
     # a server that does not go in two seconds is killed
-    for ((i = 0; i < 40; i++)); do
+    for ((i = 0; i < 200; i++)); do
       kill -0 "$p" 2>/dev/null || break
-      sleep 0.05
+      pausa 0.01
     done
     kill -KILL "$p" 2>/dev/null
     wait "$p" 2>/dev/null
@@ -70,14 +80,13 @@ trap fermato TERM INT HUP
 # once it accepts connections: read from a pipe as it comes, without
 # polling (a loop of grep and sleep every 25 ms cost more CPU than the
 # server's own start, and a test of the desktop pays it at each start).
-# The pipe is held open here too, so that the read waits for the line
-# (bounded, and given up as soon as the server is gone). No GLX: the
-# program draws without OpenGL, and the server's GL loads the whole of
-# Mesa's software renderer at every start.
-mkfifo "$cartella/display" || exit 1
-exec 4<>"$cartella/display"
-Xvfb -displayfd 3 -screen 0 "${misura}x24" -nolisten tcp -dpi 96 -noreset -extension GLX \
-  3>"$cartella/display" >"$cartella/xvfb.log" 2>&1 &
+# The pipe is the shell's own (the server started as a process
+# substitution, its pid in $!), not a named one: no program run to make
+# it. The read is bounded, and given up as soon as the server is gone. No
+# GLX: the program draws without OpenGL, and the server's GL loads the
+# whole of Mesa's software renderer at every start.
+exec 4< <(exec Xvfb -displayfd 3 -screen 0 "${misura}x24" -nolisten tcp -dpi 96 -noreset -extension GLX \
+  3>&1 >"$cartella/xvfb.log" 2>&1)
 xvfb_pid=$!
 # A read that runs out of time keeps what it had read of the line (under
 # load the second can end between two characters): it is added up, never
@@ -103,10 +112,11 @@ export DISPLAY=":$schermo"
 
 # The manager, without the session's autostart: it is up once it has named
 # itself on the root window. The root's properties are watched as they
-# change (one xprop, line-buffered, that prints them as they are set), not
+# change (one xprop that prints them as they are set), not
 # asked again and again; the wait is bounded, and given up as soon as the
-# manager is gone.
-coproc SPIA { exec stdbuf -oL xprop -spy -root 2>/dev/null; }
+# manager is gone. (xprop writes each change out as it comes, into a pipe
+# too.)
+coproc SPIA { exec xprop -spy -root 2>/dev/null; }
 spia_pid=$SPIA_PID
 spia=${SPIA[0]}
 openbox --sm-disable >"$cartella/openbox.log" 2>&1 &

@@ -2,6 +2,7 @@
 // kept off the command line, clear messages for bad input, no toolkit abort
 // without a desktop.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -287,6 +288,55 @@ TEST(DesktopSh, SixStartedAtOnceEachComeUpWithItsManager) {
   }
   std::sort(schermi.begin(), schermi.end());
   EXPECT_EQ(std::unique(schermi.begin(), schermi.end()), schermi.end()) << "two desktops on one display";
+}
+
+// However the command ends (its own exit code, or the desktop stopped under
+// it as ctest stops a test past its time), the code comes back as it was
+// and the desktop leaves nothing behind: the X server, the window manager
+// and the command gone, its temporary folder removed.
+TEST(DesktopSh, WhateverTheEndNothingIsLeftBehind) {
+  if (std::system("command -v Xvfb >/dev/null && command -v openbox >/dev/null") != 0)
+    GTEST_SKIP() << "Xvfb and openbox are not installed";
+  struct Caso {
+    const char* nome;
+    std::string fine;  // what the command does once it listed the desktop's processes
+    bool fermato;      // the desktop is stopped with SIGTERM while the command runs
+    int rc;
+  };
+  const std::vector<Caso> casi = {
+      {"the command succeeds", "exit 0", false, 0},
+      {"the command fails", "exit 3", false, 3},
+      {"the desktop is stopped", "exec sleep 300", true, 143},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    prova::CartellaTemp dir("desktop");
+    std::filesystem::create_directories(dir.Percorso("tmp"));
+    const std::string pids = Q(dir.Percorso("pids")), pronto = Q(dir.Percorso("pronto"));
+    // The command lists its siblings (the desktop's processes) and itself,
+    // then says so through a pipe the line below waits on (opened both
+    // ways, so that a desktop that never starts cannot hold its opening).
+    const std::string comando = "TMPDIR=" + Q(dir.Percorso("tmp")) + " timeout 300 bash " +
+                                Q(DDT_SORGENTI "/scripts/desktop.sh") + " sh -c 'ps -o pid= --ppid $PPID >" + pids +
+                                "; echo si >" + pronto + "; " + c.fine + "'";
+    const std::string riga = "mkfifo " + pronto + " && { " + comando + " & d=$!; read -r -t 120 x <>" + pronto +
+                             "; " + (c.fermato ? "kill -TERM $d; " : "") + "wait $d; echo \"rc $?\"; }";
+    const Esito e = Esegui(dir, riga);
+    EXPECT_TRUE(Contiene(e.out, "rc " + std::to_string(c.rc))) << e.out << e.err;
+    const std::string elenco = dir.Leggi("pids");
+    std::vector<int> processi;
+    for (size_t p = 0; p < elenco.size();) {
+      const size_t fine = elenco.find('\n', p);
+      const std::string riga1 = elenco.substr(p, fine == std::string::npos ? std::string::npos : fine - p);
+      if (riga1.find_first_not_of(' ') != std::string::npos) processi.push_back(std::stoi(riga1));
+      if (fine == std::string::npos) break;
+      p = fine + 1;
+    }
+    // the server, the manager and the command at least
+    EXPECT_GE(processi.size(), 3u) << elenco;
+    for (int p : processi) EXPECT_NE(::kill(p, 0), 0) << "process " << p << " still there";
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Percorso("tmp")));
+  }
 }
 
 // ctest's discovery lists a desktop test program's tests through the same

@@ -69,12 +69,11 @@ class DomandaQt : public BackendQtProva {
   }
 };
 
-// Events let through until the window manager made `w` the active window.
-bool AttivaSulDesktop(QWidget* w) {
-  QElapsedTimer t;
-  t.start();
-  while (w && !w->isActiveWindow() && t.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 5);
-  return w && w->isActiveWindow();
+// Events let through until the window manager made `w` the active window
+// (asleep in the event loop between its answers).
+::testing::AssertionResult AttivaSulDesktop(QWidget* w) {
+  return prova::AttendiFinche([&] { return w && w->isActiveWindow(); },
+                              "la finestra " + prova::NomeFinestra(w) + " attiva");
 }
 
 // Alt and a letter, pressed where the window's keyboard is.

@@ -10,6 +10,7 @@
 #include <QKeySequence>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 #include <cctype>
 #include <stdexcept>
@@ -148,8 +149,14 @@ void ChiediAlMenu(const std::string& comando) {
   t.start();
   // Bounded well below the menu's own wait: a request left unanswered
   // shows as a failure here, not as a test that hangs.
-  while (p.state() != QProcess::NotRunning && t.elapsed() < 30000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  // Asleep in the event loop between events (the menu's request to this
+  // program is one, the menu's end another), with a wake-up of its own.
+  while (p.state() != QProcess::NotRunning && t.elapsed() < 30000) {
+    QTimer sveglia;
+    sveglia.setSingleShot(true);
+    sveglia.start(20);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
   if (p.state() != QProcess::NotRunning) {
     p.kill();
     p.waitForFinished(2000);

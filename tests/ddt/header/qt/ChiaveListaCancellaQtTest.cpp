@@ -31,17 +31,18 @@ class ChiaveListaCancellaQt : public prova::TestataQt {
   bool Motore(bool server) { return !server || ApriSuServer(server_); }
 
   // Events and the window's timers until the condition holds (the window
-  // system answers some moments later on a loaded desktop); false after
-  // five seconds without it.
-  static bool Attendi(const std::function<bool()>& fatto) {
+  // system answers some moments later on a loaded desktop), asleep in the
+  // event loop while nothing comes; a failure past the tests' generous
+  // limit.
+  static ::testing::AssertionResult Attendi(const std::function<bool()>& fatto) {
     QElapsedTimer t;
     t.start();
     while (!fatto()) {
-      if (t.elapsed() > 5000) return false;
-      QApplication::processEvents(QEventLoop::AllEvents, 10);
+      if (t.elapsed() > prova::kAttesaMs) return prova::attesa::Scaduta("la condizione del passo", prova::kAttesaMs);
+      if (!prova::attesa::Giro()) prova::attesa::Dormi();
       ui::EseguiTimerScaduti();
     }
-    return true;
+    return ::testing::AssertionSuccess();
   }
 
   // A key pressed and let go on `w`, as the window system delivers it.
