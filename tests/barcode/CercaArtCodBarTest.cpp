@@ -14,6 +14,7 @@
 #include "platform/linguaggio/MsgBox.h"
 #include "services/DittaProva.h"
 #include "support/CartellaTemp.h"
+#include "support/DittaSuMotore.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ class BarCodeCercaArt : public ::testing::Test {
   void SetUp() override {
     AzzeraGlobali();
     db_ = std::make_shared<dati::GestDatabase>();
-    conn_ = db_->CreaDatabase(dir_.Percorso("ditta.db"));
-    dati::CreaSchema(db_->Motore(conn_), dati::SchemaDitta());
+    conn_ = prova::CreaDitta(*db_, nullptr, dir_.Percorso("ditta.db"), false);
     G().goDbAzienda = db_;
     G().gsConnAzienda = conn_;
     G().gfLeggiParPers = [this](const std::string&, const std::string& nome, const vb::Variant& def) {

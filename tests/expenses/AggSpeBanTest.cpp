@@ -19,6 +19,7 @@
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Schema.h"
 #include "support/CartellaTemp.h"
+#include "support/DittaSuMotore.h"
 
 namespace {
 
@@ -33,9 +34,7 @@ class AggSpeBanProva : public ::testing::Test {
     AzzeraGlobali();
     AggSpeBan::AzzeraStato();
     db_ = std::make_shared<dati::GestDatabase>();
-    conn_ = db_->CreaDatabase(dir_.Percorso("ditta.db"));
-    dati::CreaSchema(db_->Motore(conn_), dati::SchemaDitta());
-    dati::CreaDittaDemo(*db_, conn_);
+    conn_ = prova::CreaDitta(*db_, nullptr, dir_.Percorso("ditta.db"), true);
     G().goDbAzienda = db_;
     G().gsConnAzienda = conn_;
   }

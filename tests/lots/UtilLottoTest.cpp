@@ -36,8 +36,8 @@ TEST(CalcLottoTipOpe, Table) {
 class Lotti : public prova::DittaProva {
  protected:
   void SetUp() override {
+    demo_ = true;
     DittaProva::SetUp();
-    dati::CreaDittaDemo(*db_, conn_);
   }
   static ChiaveLotto Lotto(const char* codice) {
     return {demo::kArticoloLotti, demo::kGruppoFornitori, demo::kMastroFornitori, demo::kFornitore2, codice, 1};

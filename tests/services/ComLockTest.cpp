@@ -15,6 +15,7 @@
 #include "services/ComLock.h"
 #include "services/DittaProva.h"
 #include "support/FileTenuto.h"
+#include "support/DittaSuMotore.h"
 
 using namespace ComLock;
 
@@ -435,10 +436,9 @@ class BlocchiServer : public Blocchi {
   void SetUp() override {
     Blocchi::SetUp();
     if (prova::ConnessioneServer().empty()) return;
-    server_ = std::make_unique<prova::DatabaseServer>();
+    prova::PreparaDitta(prova::Motore::Server, server_, false);
     db_ = std::make_shared<dati::GestDatabase>();
-    conn_ = db_->ApriDatabase("", 0, false, false, server_->Connessione());
-    dati::CreaSchema(db_->Motore(conn_), dati::SchemaDitta());
+    conn_ = prova::CreaDitta(*db_, server_.get(), "", false);
     G().goDbAzienda = db_;
     G().gsConnAzienda = conn_;
   }

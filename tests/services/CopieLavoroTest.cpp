@@ -39,8 +39,8 @@ const Tavola kTavole[] = {
 class CopieLavoro : public prova::DittaProva {
  protected:
   void SetUp() override {
+    demo_ = true;
     DittaProva::SetUp();
-    dati::CreaDittaDemo(*db_, conn_);
   }
   void TearDown() override {
     ComLock::SbloccaDoc(nullptr, -1);

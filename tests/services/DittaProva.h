@@ -54,7 +54,7 @@ class BancoDitta : public ::testing::Test {
     backend_.RispondiCon(messaggi_, risposte_);
     ui::ImpostaBackend(&backend_);
     servizi::ImpostaLatoMenu({[this] { return utente_; }, {}, {}});
-    if (!PreparaMotore(motore_, server_)) GTEST_SKIP() << kSenzaServer;
+    if (!PreparaDitta(motore_, server_, demo_)) GTEST_SKIP() << kSenzaServer;
     NuovaDitta(server_.get());
   }
 

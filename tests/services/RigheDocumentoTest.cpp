@@ -21,8 +21,8 @@ namespace demo = dati::demo;
 class RigheDocumento : public prova::DittaProva {
  protected:
   void SetUp() override {
+    demo_ = true;
     DittaProva::SetUp();
-    dati::CreaDittaDemo(*db_, conn_);
   }
   void TearDown() override {
     ComLock::SbloccaDoc(nullptr, -1);

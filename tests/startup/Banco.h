@@ -164,7 +164,7 @@ class Banco : public ::testing::Test {
   // by its connect text in place of the SQLite file. False, and nothing
   // changes, when no test server is configured.
   bool DittaSuServer() {
-    if (!PreparaMotore(Motore::Server, dittaServer_)) return false;
+    if (!PreparaDitta(Motore::Server, dittaServer_, true)) return false;
     dati::GestDatabase db;
     prova::CreaDitta(db, dittaServer_.get(), "", true);
     altraDitta_ = "ConnectDB=" + dittaServer_->Connessione() + "\n";

@@ -20,6 +20,7 @@
 #include "services/ComLock.h"
 #include "support/Letture.h"
 #include "support/Processi.h"
+#include "support/DittaSuMotore.h"
 
 namespace {
 
@@ -61,12 +62,10 @@ class CancellaFonteTenuta : public prova::TestataProva, public ::testing::WithPa
     TestataProva::SetUp();
     if (GetParam().server) {
       if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
-      server_ = std::make_unique<prova::DatabaseServer>();
+      prova::PreparaDitta(prova::Motore::Server, server_, true);
       connessione_ = server_->Connessione();
       auto db = std::make_shared<dati::GestDatabase>();
-      const std::string k = db->ApriDatabase("", 0, false, false, connessione_);
-      dati::CreaSchema(db->Motore(k), dati::SchemaDitta());
-      dati::CreaDittaDemo(*db, k);
+      const std::string k = prova::CreaDitta(*db, server_.get(), "", true);
       G().goDbAzienda = db;
       G().gsConnAzienda = k;
     } else {

@@ -19,8 +19,8 @@ using namespace DisAggProvFat;
 class Restituzione : public prova::DittaProva {
  protected:
   void SetUp() override {
+    demo_ = true;
     DittaProva::SetUp();
-    dati::CreaDittaDemo(*db_, conn_);
   }
   void TearDown() override {
     ComLock::SbloccaDoc(nullptr, -1);

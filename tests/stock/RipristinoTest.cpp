@@ -37,8 +37,8 @@ int TracciaHandle(sqlite3* db, const char**, const sqlite3_api_routines*) {
 class Ripristino : public prova::DittaProva {
  protected:
   void SetUp() override {
+    demo_ = true;
     DittaProva::SetUp();
-    dati::CreaDittaDemo(*db_, conn_);
     Param("Mag.GesTaglie", "S");
   }
   std::string Stato() {

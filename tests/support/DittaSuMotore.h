@@ -14,6 +14,7 @@
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
 #include "support/CartellaTemp.h"
+#include "support/ModelloDitta.h"
 
 namespace prova {
 
@@ -26,13 +27,22 @@ inline std::string NomeMotore(const ::testing::TestParamInfo<Motore>& i) {
 // Why a test on the server is skipped.
 inline constexpr char kSenzaServer[] = "DDT_PG_CONNECT non impostata: nessun server di prova";
 
-// For the server, a database of its own in `server`; false when no test
-// server is configured. The SQLite file needs nothing beforehand.
-inline bool PreparaMotore(Motore m, std::unique_ptr<DatabaseServer>& server) {
+// For the server, a database of its own in `server` (a copy of the
+// database `modello` when given); false when no test server is configured.
+// The SQLite file needs nothing beforehand.
+inline bool PreparaMotore(Motore m, std::unique_ptr<DatabaseServer>& server, const std::string& modello = "") {
   if (m != Motore::Server) return true;
   if (ConnessioneServer().empty()) return false;
-  server = std::make_unique<DatabaseServer>();
+  server = std::make_unique<DatabaseServer>(modello);
   return true;
+}
+
+// PreparaMotore for a company of the whole schema that CreaDitta will make
+// (with the demo data when `demo`): on the server, its database starts as
+// a copy of the model when there is one, and CreaDitta finds it made.
+inline bool PreparaDitta(Motore m, std::unique_ptr<DatabaseServer>& server, bool demo) {
+  if (m != Motore::Server || ConnessioneServer().empty()) return PreparaMotore(m, server);
+  return PreparaMotore(m, server, ModelloServer(demo));
 }
 
 // A connection of its own in `db` to the company: on `server` when given,
@@ -43,9 +53,16 @@ inline std::string ApriDitta(dati::GestDatabase& db, const DatabaseServer* serve
 
 // The company made afresh where ApriDitta finds it: its tables (the whole
 // company's unless told), and the demonstration data when `demo`; it stays
-// open in `db` under the key returned.
+// open in `db` under the key returned. The whole company is a copy of its
+// model: the SQLite file copied, the server's database already one when
+// PreparaDitta made it.
 inline std::string CreaDitta(dati::GestDatabase& db, const DatabaseServer* server, const std::string& file, bool demo,
                              const std::vector<dati::TabellaCat>& tabelle = dati::SchemaDitta()) {
+  if (StesseTabelle(tabelle, dati::SchemaDitta())) {
+    if (server && !server->Modello().empty() && server->Modello() == ModelloServer(demo))
+      return ApriDitta(db, server, file);
+    if (!server && CopiaModelloDitta(file, demo)) return db.ApriDatabase(file);
+  }
   const std::string k = server ? ApriDitta(db, server, file) : db.CreaDatabase(file);
   dati::CreaSchema(db.Motore(k), tabelle);
   if (demo) dati::CreaDittaDemo(db, k);
@@ -70,7 +87,9 @@ class DittaSuMotore : public ::testing::TestWithParam<Motore> {
 
   // A derived SetUp adds its own rows after it unless the test was skipped.
   void SetUp() override {
-    if (!PreparaMotore(GetParam(), server_)) GTEST_SKIP() << kSenzaServer;
+    const bool intera = StesseTabelle(tabelle_, dati::SchemaDitta());
+    if (!(intera ? PreparaDitta(GetParam(), server_, demo_) : PreparaMotore(GetParam(), server_)))
+      GTEST_SKIP() << kSenzaServer;
     connessione_ = server_ ? server_->Connessione() : dir_.Percorso("ditta.db");
     dati::GestDatabase db;
     CreaDitta(db, server_.get(), connessione_, demo_, tabelle_);

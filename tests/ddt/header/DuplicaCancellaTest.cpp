@@ -14,6 +14,7 @@
 #include "platform/dati/Transazioni.h"
 #include "services/ComLock.h"
 #include "support/Letture.h"
+#include "support/DittaSuMotore.h"
 
 namespace {
 
@@ -271,11 +272,9 @@ class CancellaInUso : public DuplicaCancella, public ::testing::WithParamInterfa
     DuplicaCancella::SetUp();
     if (!GetParam()) return;
     if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
-    server_ = std::make_unique<prova::DatabaseServer>();
+    prova::PreparaDitta(prova::Motore::Server, server_, true);
     auto db = std::make_shared<dati::GestDatabase>();
-    const std::string k = db->ApriDatabase("", 0, false, false, server_->Connessione());
-    dati::CreaSchema(db->Motore(k), dati::SchemaDitta());
-    dati::CreaDittaDemo(*db, k);
+    const std::string k = prova::CreaDitta(*db, server_.get(), "", true);
     G().goDbAzienda = db;
     G().gsConnAzienda = k;
     altro_ = std::make_shared<dati::GestDatabase>();
@@ -424,12 +423,10 @@ class DuplicaServer : public DuplicaCancella, public ::testing::WithParamInterfa
   void SetUp() override {
     DuplicaCancella::SetUp();
     if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
-    server_ = std::make_unique<prova::DatabaseServer>();
+    prova::PreparaDitta(prova::Motore::Server, server_, true);
     auto db = std::make_shared<dati::GestDatabase>();
     {
-      const std::string k = db->ApriDatabase("", 0, false, false, server_->Connessione());
-      dati::CreaSchema(db->Motore(k), dati::SchemaDitta());
-      dati::CreaDittaDemo(*db, k);
+      const std::string k = prova::CreaDitta(*db, server_.get(), "", true);
       db->ChiudiDatabase(k);
       if (GetParam()) server_->Apri(false)->Esegui("ALTER DATABASE " + server_->Nome() +
                                                    " SET default_transaction_isolation = 'repeatable read'");

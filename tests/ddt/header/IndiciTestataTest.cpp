@@ -14,6 +14,7 @@
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
+#include "support/DittaSuMotore.h"
 
 namespace {
 
@@ -69,11 +70,9 @@ class IndiciTestata : public prova::ListaProva {
   // works on it.
   bool SulServer() {
     if (prova::ConnessioneServer().empty()) return false;
-    server_ = std::make_unique<prova::DatabaseServer>();
+    prova::PreparaDitta(prova::Motore::Server, server_, true);
     srv_ = std::make_shared<dati::GestDatabase>();
-    connSrv_ = srv_->ApriDatabase("", 0, false, false, server_->Connessione());
-    dati::CreaSchema(srv_->Motore(connSrv_), dati::SchemaDitta());
-    dati::CreaDittaDemo(*srv_, connSrv_);
+    connSrv_ = prova::CreaDitta(*srv_, server_.get(), "", true);
     G().goDbAzienda = srv_;
     G().gsConnAzienda = connSrv_;
     return true;

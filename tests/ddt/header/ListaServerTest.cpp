@@ -19,7 +19,7 @@ class ListaServer : public prova::ListaProva {
     demo_ = false;
     prova::ListaProva::SetUp();
     if (prova::ConnessioneServer().empty()) return;
-    server_ = std::make_unique<prova::DatabaseServer>();
+    prova::PreparaDitta(prova::Motore::Server, server_, true);
     srv_ = std::make_shared<dati::GestDatabase>();
     connSrv_ = prova::CreaDitta(*srv_, server_.get(), {}, true);
     G().goDbAzienda = srv_;

@@ -115,7 +115,7 @@ class TestataProva : public BancoDitta {
   // false, and nothing changes, without a server. `server` keeps the
   // database alive for the test.
   bool ApriSuServer(std::unique_ptr<DatabaseServer>& server) {
-    if (!PreparaMotore(Motore::Server, server)) return false;
+    if (!PreparaDitta(Motore::Server, server, demo_)) return false;
     NuovaDitta(server.get());
     ApriAiuti();
     return true;

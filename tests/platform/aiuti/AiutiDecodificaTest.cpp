@@ -15,6 +15,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
 #include "support/CartellaTemp.h"
+#include "support/DittaSuMotore.h"
 
 using aiuti::AiutiDecodifica;
 using aiuti::ChiaveAgg;
@@ -44,8 +45,7 @@ class Aiuti : public ::testing::Test {
   void SetUp() override {
     ui::HeadlessAttivo().AzzeraScript();
     db_ = std::make_shared<dati::GestDatabase>();
-    conn_ = db_->CreaDatabase(dir_.Percorso("ditta.db"));
-    dati::CreaSchema(db_->Motore(conn_), dati::SchemaDitta());
+    conn_ = prova::CreaDitta(*db_, nullptr, dir_.Percorso("ditta.db"), false);
     prova::RiempiAnagrafiche(*db_, conn_);
     std::shared_ptr<menu::ContestoProgramma> contesto;
     lib_.Inizializza(nullptr, nullptr, contesto, db_, conn_, nullptr, kSfondo, kErrore, "p", "dd/mm/yyyy");

@@ -76,7 +76,7 @@ class DatabaseServer {
  public:
   // `modello`: a database of the tests whose copy this one starts as (none
   // may be connected to it meanwhile); empty, an empty database.
-  explicit DatabaseServer(const std::string& modello = "") : nome_(NomeCasuale("ddt_t_")) {
+  explicit DatabaseServer(const std::string& modello = "") : nome_(NomeCasuale("ddt_t_")), modello_(modello) {
     auto admin = dati::ApriOdbc(ConnessioneServer());
     admin->Esegui("CREATE DATABASE " + nome_ + (modello.empty() ? "" : " TEMPLATE " + modello));
   }
@@ -101,6 +101,8 @@ class DatabaseServer {
   DatabaseServer& operator=(const DatabaseServer&) = delete;
 
   const std::string& Nome() const { return nome_; }
+  // The database it started as a copy of; empty when it started empty.
+  const std::string& Modello() const { return modello_; }
   std::string Connessione() const { return ConAttributo(ConnessioneServer(), "DATABASE", nome_); }
   // A connection to it, with the run time installed unless told otherwise.
   std::unique_ptr<dati::Connessione> Apri(bool runtime = true) const {
@@ -111,6 +113,7 @@ class DatabaseServer {
 
  private:
   std::string nome_;
+  std::string modello_;
 };
 
 }  // namespace prova

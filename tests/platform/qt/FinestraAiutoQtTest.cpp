@@ -22,6 +22,7 @@
 #include "platform/qt/BackendQt.h"
 #include "support/AttesaQt.h"
 #include "support/CartellaTemp.h"
+#include "support/DittaSuMotore.h"
 
 using namespace ui;
 
@@ -54,8 +55,7 @@ class FinestraAiutoQt : public ::testing::Test {
   void SetUp() override {
     ImpostaBackend(BackendQtAttivo());
     db_ = std::make_shared<dati::GestDatabase>();
-    conn_ = db_->CreaDatabase(dir_.Percorso("ditta.db"));
-    dati::CreaSchema(db_->Motore(conn_), dati::SchemaDitta());
+    conn_ = prova::CreaDitta(*db_, nullptr, dir_.Percorso("ditta.db"), false);
     prova::RiempiAnagrafiche(*db_, conn_);
     std::shared_ptr<menu::ContestoProgramma> contesto;
     lib_.Inizializza(nullptr, nullptr, contesto, db_, conn_, nullptr, 0xFFFFFF, 255, "p", "dd/mm/yyyy");
