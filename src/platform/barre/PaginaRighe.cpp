@@ -255,7 +255,8 @@ dati::Recordset* PaginaRighe::Recordset() const {
 void PaginaRighe::ApriRighe(const std::string& psSql, const vb::Variant&, int, int) {
   if (!db_) vb::Solleva(vb::ErrOggettoNonImpostato, "Database della pagina non impostato");
   sql_ = psSql;
-  letti_.clear();
+  DimenticaLetti();
+  ++aperture_;
   if (dati_) dati_->SetRecordset(nullptr);
   if (!chiave_.empty()) rs_.ChiudiRecordset(chiave_);
   chiave_ = rs_.ApriRecordset(*db_, conn_, "", sql_, false, 2);
@@ -370,6 +371,18 @@ int PaginaRighe::TipoColonna(const std::string& col) const {
   return f < 0 ? -1 : static_cast<int>(rs->Campo(f).tipo);
 }
 
+const std::vector<int>& PaginaRighe::TipiParti(const CampoRiga& c) const {
+  const void* righe = Recordset();
+  if (c.tipiDi != righe || c.tipiApertura != aperture_ || c.tipiNomi != c.parti) {
+    c.tipiParti.clear();
+    for (const std::string& col : c.parti) c.tipiParti.push_back(TipoColonna(col));
+    c.tipiNomi = c.parti;
+    c.tipiDi = righe;
+    c.tipiApertura = aperture_;
+  }
+  return c.tipiParti;
+}
+
 std::string PaginaRighe::TestoDa(const CampoRiga& c, const vb::Variant& v) const {
   if (v.IsEmpty() || v.IsNull()) return {};
   if (v.IsDate()) return v.ToDate().ToDateText();
@@ -481,7 +494,7 @@ bool PaginaRighe::ValoreDa(const CampoRiga& c, std::vector<std::pair<std::string
       out.emplace_back(col, vb::Variant(vb::Null));
       continue;
     }
-    const int tipoCol = TipoColonna(col);
+    const int tipoCol = TipiParti(c)[i];
     const bool numero = c.oiTipoNum > 0 || tipoCol == static_cast<int>(dati::TipoCampo::Byte) ||
                         tipoCol == static_cast<int>(dati::TipoCampo::Intero) ||
                         tipoCol == static_cast<int>(dati::TipoCampo::Lungo) ||
@@ -543,22 +556,32 @@ bool PaginaRighe::ValoreLetto(size_t i, std::vector<std::pair<std::string, vb::V
   const CampoRiga& c = *campi_[i];
   if (!ricordaLetti_) return ValoreDa(c, out, psMotivo);
   const dati::Recordset* righe = Recordset();
-  if (i < letti_.size()) {
-    const BoxLetto& b = letti_[i];
-    if (b.campo == &c && b.ctrl == c.ctrl && b.righe == righe && b.testo == c.ctrl->Text() &&
-        b.tipoNum == c.oiTipoNum && b.dim == c.odDim && b.sep == c.sep && b.parti == c.parti) {
-      out.insert(out.end(), b.valori.begin(), b.valori.end());
-      return true;
-    }
-  } else {
-    letti_.resize(campi_.size());
-  }
+  if (letti_.size() < campi_.size()) letti_.resize(campi_.size());
   BoxLetto& b = letti_[i];
-  b = BoxLetto{};
+  if (b.campo == &c && b.ctrl == c.ctrl && b.righe == righe && b.apertura == aperture_ && b.testo == c.ctrl->Text() &&
+      b.tipoNum == c.oiTipoNum && b.dim == c.odDim && b.sep == c.sep && b.parti == c.parti) {
+    out.insert(out.end(), b.valori.begin(), b.valori.end());
+    return true;
+  }
+  b.campo = nullptr;
   const size_t da = out.size();
   if (!ValoreDa(c, out, psMotivo)) return false;
-  b = {&c, c.ctrl, righe, c.ctrl->Text(), c.oiTipoNum, c.odDim, c.parti, c.sep, {out.begin() + da, out.end()}};
+  // Assigned in place: the buffers of the save before are used again.
+  b.ctrl = c.ctrl;
+  b.righe = righe;
+  b.apertura = aperture_;
+  b.testo = c.ctrl->Text();
+  b.tipoNum = c.oiTipoNum;
+  b.dim = c.odDim;
+  b.parti = c.parti;
+  b.sep = c.sep;
+  b.valori.assign(out.begin() + static_cast<std::ptrdiff_t>(da), out.end());
+  b.campo = &c;
   return true;
+}
+
+void PaginaRighe::DimenticaLetti() {
+  for (BoxLetto& b : letti_) b.campo = nullptr;
 }
 
 std::string PaginaRighe::VerificaRiga(bool pbMostra) {
@@ -813,12 +836,12 @@ std::string PaginaRighe::Salva() {
     PaginaRighe& p;
     bool prima;
     explicit Ricordo(PaginaRighe& pp) : p(pp), prima(pp.ricordaLetti_) {
-      if (!prima) p.letti_.clear();
+      if (!prima) p.DimenticaLetti();
       p.ricordaLetti_ = true;
     }
     ~Ricordo() {
       p.ricordaLetti_ = prima;
-      if (!prima) p.letti_.clear();
+      if (!prima) p.DimenticaLetti();
     }
     Ricordo(const Ricordo&) = delete;
     Ricordo& operator=(const Ricordo&) = delete;
@@ -860,7 +883,7 @@ std::string PaginaRighe::Salva() {
     if (stato_ == 2) rs->AddNew();
     else rs->Edit();
     for (const auto& [col, v] : valori)
-      if (rs->Indice(CampoDi(col)) >= 0) rs->Scrivi(CampoDi(col), v);
+      if (const std::string campo = CampoDi(col); rs->Indice(campo) >= 0) rs->Scrivi(campo, v);
     rs->Update();
   } catch (const vb::Errore& e) {
     if (rs->InModifica()) rs->CancelUpdate();

@@ -141,6 +141,12 @@ class CampoRiga : public ui::Oggetto {
   std::string sep;
   // the text last shown or stored
   std::string testoMostrato;
+  // The kinds of the parts' columns as the page's open rows give them,
+  // with the parts and the opening they were asked of (PaginaRighe::TipiParti).
+  mutable std::vector<int> tipiParti;
+  mutable std::vector<std::string> tipiNomi;
+  mutable const void* tipiDi = nullptr;
+  mutable unsigned long tipiApertura = 0;
 
   std::string Nome() const { return osDescrizione.empty() ? osNome : osDescrizione; }
 };
@@ -319,6 +325,8 @@ class PaginaRighe : public barre::PaginaRighe {
   // a save a box whose text and definition are as when it last read right
   // gives the values it gave then.
   bool ValoreLetto(size_t i, std::vector<std::pair<std::string, vb::Variant>>& out, std::string& psMotivo);
+  // No box is taken as read any longer (the end of a save, rows opened).
+  void DimenticaLetti();
   // A new row just stored, read again from the table where it stands.
   void RileggiNuova();
   void RipristinaScrittura(int piStato, const std::string& psSegno, const std::vector<std::string>& pvMostrati);
@@ -347,6 +355,8 @@ class PaginaRighe : public barre::PaginaRighe {
   void MettiInVista();
   void Messaggio(const std::string& testo) const;
   int TipoColonna(const std::string& col) const;
+  // TipoColonna of each part of `c`, asked of the rows once an opening.
+  const std::vector<int>& TipiParti(const CampoRiga& c) const;
   std::string CampoDi(const std::string& psColonna) const;
 
   ui::Form* form_ = nullptr;
@@ -378,17 +388,22 @@ class PaginaRighe : public barre::PaginaRighe {
   // a new one): a hook that ran "Annulla" or moved the page inside a save
   // is seen by it.
   unsigned long mostrate_ = 0;
+  // Counts the openings of the rows: a column's kind asked of one opening
+  // is not taken for another's.
+  unsigned long aperture_ = 0;
   bool chiaviAperte_ = false;
   std::vector<std::pair<std::string, vb::Variant>> variabili_;
   // A save reads the row's boxes up to three times: the window's hook
   // checks them before it numbers the row, the page checks them again
   // before the write, then takes their values. Between those passes
   // only what a hook changes differs; each box that read right is kept
-  // with everything its reading depended on, for the length of the save.
+  // with everything its reading depended on, for the length of the save
+  // (a box with no `campo` is not kept).
   struct BoxLetto {
     const CampoRiga* campo = nullptr;
     const ui::Controllo* ctrl = nullptr;
     const dati::Recordset* righe = nullptr;
+    unsigned long apertura = 0;
     std::string testo;
     int tipoNum = 0;
     vb::Currency dim;

@@ -924,4 +924,29 @@ TEST_F(Righe, ABoxAHookChangesAfterTheFirstCheckIsCheckedAgainAndWrittenAsItStan
   }
 }
 
+// A box without a kind of its own reads as its column: rows opened again
+// on a query without that column read it as a text, whatever the rows
+// before said.
+TEST_F(Righe, ABoxReadsAsItsColumnInTheRowsOpenNow) {
+  Apri();
+  auto& p = f_->ogLinPag;
+  Scrivi(50, "domani");
+  EXPECT_NE(p.VerificaRiga().find("Data non valida"), std::string::npos);
+  p.ImpPersonal("Select Anno, NumRif, RigDet, Articolo, Qta, Prezzo, GruppoVen, MastroVen, ContoVen, Nota "
+                "From RigheProva Where Anno = 2026 And NumRif = 7 Order by RigDet");
+  Scrivi(50, "domani");
+  EXPECT_EQ(p.VerificaRiga(), "");
+  f_->ButtonComando("Nuovo");
+  Scrivi(10, "6");
+  Scrivi(50, "domani");
+  EXPECT_EQ(f_->ButtonComando("Salva"), "");
+  EXPECT_TRUE(Valore("DataCons", "NumRif = 7 And RigDet = 6").IsNull());
+  p.ImpPersonal(f_->PrepSql());
+  f_->ButtonComando("Nuovo");
+  Scrivi(10, "7");
+  Scrivi(50, "domani");
+  EXPECT_NE(f_->ButtonComando("Salva").find("Data non valida"), std::string::npos);
+  EXPECT_EQ(Conta("NumRif = 7 And RigDet = 7"), 0);
+}
+
 }  // namespace
