@@ -371,16 +371,24 @@ int PaginaRighe::TipoColonna(const std::string& col) const {
   return f < 0 ? -1 : static_cast<int>(rs->Campo(f).tipo);
 }
 
-const std::vector<int>& PaginaRighe::TipiParti(const CampoRiga& c) const {
-  const void* righe = Recordset();
-  if (c.tipiDi != righe || c.tipiApertura != aperture_ || c.tipiNomi != c.parti) {
-    c.tipiParti.clear();
-    for (const std::string& col : c.parti) c.tipiParti.push_back(TipoColonna(col));
-    c.tipiNomi = c.parti;
-    c.tipiDi = righe;
-    c.tipiApertura = aperture_;
+const CampoRiga::ColonneRighe& PaginaRighe::Colonne(const CampoRiga& c) const {
+  CampoRiga::ColonneRighe& q = c.colonne;
+  dati::Recordset* rs = Recordset();
+  if (q.righe != rs || q.apertura != aperture_ || q.parti != c.parti || q.tabella != tabella_) {
+    q.tipi.clear();
+    q.campi.clear();
+    q.presenti.clear();
+    for (const std::string& col : c.parti) {
+      q.tipi.push_back(TipoColonna(col));
+      q.campi.push_back(CampoDi(col));
+      q.presenti.push_back(rs && rs->Indice(q.campi.back()) >= 0);
+    }
+    q.parti = c.parti;
+    q.tabella = tabella_;
+    q.righe = rs;
+    q.apertura = aperture_;
   }
-  return c.tipiParti;
+  return q;
 }
 
 std::string PaginaRighe::TestoDa(const CampoRiga& c, const vb::Variant& v) const {
@@ -494,7 +502,7 @@ bool PaginaRighe::ValoreDa(const CampoRiga& c, std::vector<std::pair<std::string
       out.emplace_back(col, vb::Variant(vb::Null));
       continue;
     }
-    const int tipoCol = TipiParti(c)[i];
+    const int tipoCol = Colonne(c).tipi[i];
     const bool numero = c.oiTipoNum > 0 || tipoCol == static_cast<int>(dati::TipoCampo::Byte) ||
                         tipoCol == static_cast<int>(dati::TipoCampo::Intero) ||
                         tipoCol == static_cast<int>(dati::TipoCampo::Lungo) ||
@@ -882,8 +890,13 @@ std::string PaginaRighe::Salva() {
   try {
     if (stato_ == 2) rs->AddNew();
     else rs->Edit();
-    for (const auto& [col, v] : valori)
-      if (const std::string campo = CampoDi(col); rs->Indice(campo) >= 0) rs->Scrivi(campo, v);
+    // The values come a box after another, a part after another.
+    size_t k = 0;
+    for (const auto& c : campi_) {
+      const CampoRiga::ColonneRighe& q = Colonne(*c);
+      for (size_t j = 0; j < q.campi.size(); ++j, ++k)
+        if (q.presenti[j]) rs->Scrivi(q.campi[j], valori.at(k).second);
+    }
     rs->Update();
   } catch (const vb::Errore& e) {
     if (rs->InModifica()) rs->CancelUpdate();

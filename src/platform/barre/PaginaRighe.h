@@ -141,12 +141,20 @@ class CampoRiga : public ui::Oggetto {
   std::string sep;
   // the text last shown or stored
   std::string testoMostrato;
-  // The kinds of the parts' columns as the page's open rows give them,
-  // with the parts and the opening they were asked of (PaginaRighe::TipiParti).
-  mutable std::vector<int> tipiParti;
-  mutable std::vector<std::string> tipiNomi;
-  mutable const void* tipiDi = nullptr;
-  mutable unsigned long tipiApertura = 0;
+  // What the page's open rows say of the parts' columns: each one's kind,
+  // its name as the table's own and whether the rows carry it; with the
+  // parts, the table and the opening they were asked of
+  // (PaginaRighe::Colonne).
+  struct ColonneRighe {
+    std::vector<int> tipi;
+    std::vector<std::string> campi;
+    std::vector<char> presenti;
+    std::vector<std::string> parti;
+    std::string tabella;
+    const void* righe = nullptr;
+    unsigned long apertura = 0;
+  };
+  mutable ColonneRighe colonne;
 
   std::string Nome() const { return osDescrizione.empty() ? osNome : osDescrizione; }
 };
@@ -355,8 +363,9 @@ class PaginaRighe : public barre::PaginaRighe {
   void MettiInVista();
   void Messaggio(const std::string& testo) const;
   int TipoColonna(const std::string& col) const;
-  // TipoColonna of each part of `c`, asked of the rows once an opening.
-  const std::vector<int>& TipiParti(const CampoRiga& c) const;
+  // TipoColonna and CampoDi of each part of `c`, asked of the rows once an
+  // opening.
+  const CampoRiga::ColonneRighe& Colonne(const CampoRiga& c) const;
   std::string CampoDi(const std::string& psColonna) const;
 
   ui::Form* form_ = nullptr;

@@ -947,6 +947,10 @@ TEST_F(Righe, ABoxReadsAsItsColumnInTheRowsOpenNow) {
   Scrivi(50, "domani");
   EXPECT_NE(f_->ButtonComando("Salva").find("Data non valida"), std::string::npos);
   EXPECT_EQ(Conta("NumRif = 7 And RigDet = 7"), 0);
+  // and written to its column again
+  Scrivi(50, "01/02/2026");
+  EXPECT_EQ(f_->ButtonComando("Salva"), "");
+  EXPECT_EQ(Valore("DataCons", "NumRif = 7 And RigDet = 7").ToDate().ToDateText(), "01/02/2026");
 }
 
 }  // namespace
