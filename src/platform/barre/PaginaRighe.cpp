@@ -371,24 +371,35 @@ int PaginaRighe::TipoColonna(const std::string& col) const {
   return f < 0 ? -1 : static_cast<int>(rs->Campo(f).tipo);
 }
 
-const CampoRiga::ColonneRighe& PaginaRighe::Colonne(const CampoRiga& c) const {
+CampoRiga::ColonneRighe& PaginaRighe::Colonne(const CampoRiga& c) const {
   CampoRiga::ColonneRighe& q = c.colonne;
-  dati::Recordset* rs = Recordset();
+  const void* rs = Recordset();
   if (q.righe != rs || q.apertura != aperture_ || q.parti != c.parti || q.tabella != tabella_) {
-    q.tipi.clear();
-    q.campi.clear();
-    q.presenti.clear();
-    for (const std::string& col : c.parti) {
-      q.tipi.push_back(TipoColonna(col));
-      q.campi.push_back(CampoDi(col));
-      q.presenti.push_back(rs && rs->Indice(q.campi.back()) >= 0);
-    }
+    q.tipi.assign(c.parti.size(), CampoRiga::ColonneRighe::kNonChiesto);
+    q.campi.assign(c.parti.size(), std::string());
+    q.presenti.assign(c.parti.size(), 0);
     q.parti = c.parti;
     q.tabella = tabella_;
     q.righe = rs;
     q.apertura = aperture_;
   }
   return q;
+}
+
+int PaginaRighe::TipoParte(const CampoRiga& c, size_t i) const {
+  CampoRiga::ColonneRighe& q = Colonne(c);
+  if (q.tipi[i] == CampoRiga::ColonneRighe::kNonChiesto) q.tipi[i] = TipoColonna(c.parti[i]);
+  return q.tipi[i];
+}
+
+const std::string* PaginaRighe::CampoScritto(const CampoRiga& c, size_t i) const {
+  CampoRiga::ColonneRighe& q = Colonne(c);
+  if (q.campi[i].empty()) {
+    q.campi[i] = CampoDi(c.parti[i]);
+    dati::Recordset* rs = Recordset();
+    q.presenti[i] = rs && rs->Indice(q.campi[i]) >= 0;
+  }
+  return q.presenti[i] ? &q.campi[i] : nullptr;
 }
 
 std::string PaginaRighe::TestoDa(const CampoRiga& c, const vb::Variant& v) const {
@@ -502,7 +513,7 @@ bool PaginaRighe::ValoreDa(const CampoRiga& c, std::vector<std::pair<std::string
       out.emplace_back(col, vb::Variant(vb::Null));
       continue;
     }
-    const int tipoCol = Colonne(c).tipi[i];
+    const int tipoCol = TipoParte(c, i);
     const bool numero = c.oiTipoNum > 0 || tipoCol == static_cast<int>(dati::TipoCampo::Byte) ||
                         tipoCol == static_cast<int>(dati::TipoCampo::Intero) ||
                         tipoCol == static_cast<int>(dati::TipoCampo::Lungo) ||
@@ -892,11 +903,9 @@ std::string PaginaRighe::Salva() {
     else rs->Edit();
     // The values come a box after another, a part after another.
     size_t k = 0;
-    for (const auto& c : campi_) {
-      const CampoRiga::ColonneRighe& q = Colonne(*c);
-      for (size_t j = 0; j < q.campi.size(); ++j, ++k)
-        if (q.presenti[j]) rs->Scrivi(q.campi[j], valori.at(k).second);
-    }
+    for (const auto& c : campi_)
+      for (size_t j = 0; j < c->parti.size(); ++j, ++k)
+        if (const std::string* campo = CampoScritto(*c, j)) rs->Scrivi(*campo, valori.at(k).second);
     rs->Update();
   } catch (const vb::Errore& e) {
     if (rs->InModifica()) rs->CancelUpdate();

@@ -141,11 +141,13 @@ class CampoRiga : public ui::Oggetto {
   std::string sep;
   // the text last shown or stored
   std::string testoMostrato;
-  // What the page's open rows say of the parts' columns: each one's kind,
-  // its name as the table's own and whether the rows carry it; with the
-  // parts, the table and the opening they were asked of
+  // What the page's open rows said of the parts' columns, each asked when
+  // first needed: its kind (kNonChiesto until asked) and, by its name as
+  // the table's own (empty until asked), whether the rows carry it; with
+  // the parts, the table and the opening they were asked of
   // (PaginaRighe::Colonne).
   struct ColonneRighe {
+    static constexpr int kNonChiesto = -2;
     std::vector<int> tipi;
     std::vector<std::string> campi;
     std::vector<char> presenti;
@@ -363,9 +365,14 @@ class PaginaRighe : public barre::PaginaRighe {
   void MettiInVista();
   void Messaggio(const std::string& testo) const;
   int TipoColonna(const std::string& col) const;
-  // TipoColonna and CampoDi of each part of `c`, asked of the rows once an
-  // opening.
-  const CampoRiga::ColonneRighe& Colonne(const CampoRiga& c) const;
+  // What the open rows said of the parts of `c`, forgotten when the rows,
+  // the parts or the table change.
+  CampoRiga::ColonneRighe& Colonne(const CampoRiga& c) const;
+  // TipoColonna of part `i` of `c`, asked of the rows once an opening.
+  int TipoParte(const CampoRiga& c, size_t i) const;
+  // The name part `i` of `c` is written under (CampoDi), or nullptr when the
+  // rows do not carry it; asked of the rows once an opening.
+  const std::string* CampoScritto(const CampoRiga& c, size_t i) const;
   std::string CampoDi(const std::string& psColonna) const;
 
   ui::Form* form_ = nullptr;
