@@ -255,8 +255,7 @@ dati::Recordset* PaginaRighe::Recordset() const {
 void PaginaRighe::ApriRighe(const std::string& psSql, const vb::Variant&, int, int) {
   if (!db_) vb::Solleva(vb::ErrOggettoNonImpostato, "Database della pagina non impostato");
   sql_ = psSql;
-  DimenticaLetti();
-  ++aperture_;
+  letti_.clear();
   if (dati_) dati_->SetRecordset(nullptr);
   if (!chiave_.empty()) rs_.ChiudiRecordset(chiave_);
   chiave_ = rs_.ApriRecordset(*db_, conn_, "", sql_, false, 2);
@@ -371,37 +370,6 @@ int PaginaRighe::TipoColonna(const std::string& col) const {
   return f < 0 ? -1 : static_cast<int>(rs->Campo(f).tipo);
 }
 
-CampoRiga::ColonneRighe& PaginaRighe::Colonne(const CampoRiga& c) const {
-  CampoRiga::ColonneRighe& q = c.colonne;
-  const void* rs = Recordset();
-  if (q.righe != rs || q.apertura != aperture_ || q.parti != c.parti || q.tabella != tabella_) {
-    q.tipi.assign(c.parti.size(), CampoRiga::ColonneRighe::kNonChiesto);
-    q.campi.assign(c.parti.size(), std::string());
-    q.presenti.assign(c.parti.size(), 0);
-    q.parti = c.parti;
-    q.tabella = tabella_;
-    q.righe = rs;
-    q.apertura = aperture_;
-  }
-  return q;
-}
-
-int PaginaRighe::TipoParte(const CampoRiga& c, size_t i) const {
-  CampoRiga::ColonneRighe& q = Colonne(c);
-  if (q.tipi[i] == CampoRiga::ColonneRighe::kNonChiesto) q.tipi[i] = TipoColonna(c.parti[i]);
-  return q.tipi[i];
-}
-
-const std::string* PaginaRighe::CampoScritto(const CampoRiga& c, size_t i) const {
-  CampoRiga::ColonneRighe& q = Colonne(c);
-  if (q.campi[i].empty()) {
-    q.campi[i] = CampoDi(c.parti[i]);
-    dati::Recordset* rs = Recordset();
-    q.presenti[i] = rs && rs->Indice(q.campi[i]) >= 0;
-  }
-  return q.presenti[i] ? &q.campi[i] : nullptr;
-}
-
 std::string PaginaRighe::TestoDa(const CampoRiga& c, const vb::Variant& v) const {
   if (v.IsEmpty() || v.IsNull()) return {};
   if (v.IsDate()) return v.ToDate().ToDateText();
@@ -513,7 +481,7 @@ bool PaginaRighe::ValoreDa(const CampoRiga& c, std::vector<std::pair<std::string
       out.emplace_back(col, vb::Variant(vb::Null));
       continue;
     }
-    const int tipoCol = TipoParte(c, i);
+    const int tipoCol = TipoColonna(col);
     const bool numero = c.oiTipoNum > 0 || tipoCol == static_cast<int>(dati::TipoCampo::Byte) ||
                         tipoCol == static_cast<int>(dati::TipoCampo::Intero) ||
                         tipoCol == static_cast<int>(dati::TipoCampo::Lungo) ||
@@ -575,32 +543,22 @@ bool PaginaRighe::ValoreLetto(size_t i, std::vector<std::pair<std::string, vb::V
   const CampoRiga& c = *campi_[i];
   if (!ricordaLetti_) return ValoreDa(c, out, psMotivo);
   const dati::Recordset* righe = Recordset();
-  if (letti_.size() < campi_.size()) letti_.resize(campi_.size());
-  BoxLetto& b = letti_[i];
-  if (b.campo == &c && b.ctrl == c.ctrl && b.righe == righe && b.apertura == aperture_ && b.testo == c.ctrl->Text() &&
-      b.tipoNum == c.oiTipoNum && b.dim == c.odDim && b.sep == c.sep && b.parti == c.parti) {
-    out.insert(out.end(), b.valori.begin(), b.valori.end());
-    return true;
+  if (i < letti_.size()) {
+    const BoxLetto& b = letti_[i];
+    if (b.campo == &c && b.ctrl == c.ctrl && b.righe == righe && b.testo == c.ctrl->Text() &&
+        b.tipoNum == c.oiTipoNum && b.dim == c.odDim && b.sep == c.sep && b.parti == c.parti) {
+      out.insert(out.end(), b.valori.begin(), b.valori.end());
+      return true;
+    }
+  } else {
+    letti_.resize(campi_.size());
   }
-  b.campo = nullptr;
+  BoxLetto& b = letti_[i];
+  b = BoxLetto{};
   const size_t da = out.size();
   if (!ValoreDa(c, out, psMotivo)) return false;
-  // Assigned in place: the buffers of the save before are used again.
-  b.ctrl = c.ctrl;
-  b.righe = righe;
-  b.apertura = aperture_;
-  b.testo = c.ctrl->Text();
-  b.tipoNum = c.oiTipoNum;
-  b.dim = c.odDim;
-  b.parti = c.parti;
-  b.sep = c.sep;
-  b.valori.assign(out.begin() + static_cast<std::ptrdiff_t>(da), out.end());
-  b.campo = &c;
+  b = {&c, c.ctrl, righe, c.ctrl->Text(), c.oiTipoNum, c.odDim, c.parti, c.sep, {out.begin() + da, out.end()}};
   return true;
-}
-
-void PaginaRighe::DimenticaLetti() {
-  for (BoxLetto& b : letti_) b.campo = nullptr;
 }
 
 std::string PaginaRighe::VerificaRiga(bool pbMostra) {
@@ -855,12 +813,12 @@ std::string PaginaRighe::Salva() {
     PaginaRighe& p;
     bool prima;
     explicit Ricordo(PaginaRighe& pp) : p(pp), prima(pp.ricordaLetti_) {
-      if (!prima) p.DimenticaLetti();
+      if (!prima) p.letti_.clear();
       p.ricordaLetti_ = true;
     }
     ~Ricordo() {
       p.ricordaLetti_ = prima;
-      if (!prima) p.DimenticaLetti();
+      if (!prima) p.letti_.clear();
     }
     Ricordo(const Ricordo&) = delete;
     Ricordo& operator=(const Ricordo&) = delete;
@@ -901,11 +859,8 @@ std::string PaginaRighe::Salva() {
   try {
     if (stato_ == 2) rs->AddNew();
     else rs->Edit();
-    // The values come a box after another, a part after another.
-    size_t k = 0;
-    for (const auto& c : campi_)
-      for (size_t j = 0; j < c->parti.size(); ++j, ++k)
-        if (const std::string* campo = CampoScritto(*c, j)) rs->Scrivi(*campo, valori.at(k).second);
+    for (const auto& [col, v] : valori)
+      if (rs->Indice(CampoDi(col)) >= 0) rs->Scrivi(CampoDi(col), v);
     rs->Update();
   } catch (const vb::Errore& e) {
     if (rs->InModifica()) rs->CancelUpdate();

@@ -141,22 +141,6 @@ class CampoRiga : public ui::Oggetto {
   std::string sep;
   // the text last shown or stored
   std::string testoMostrato;
-  // What the page's open rows said of the parts' columns, each asked when
-  // first needed: its kind (kNonChiesto until asked) and, by its name as
-  // the table's own (empty until asked), whether the rows carry it; with
-  // the parts, the table and the opening they were asked of
-  // (PaginaRighe::Colonne).
-  struct ColonneRighe {
-    static constexpr int kNonChiesto = -2;
-    std::vector<int> tipi;
-    std::vector<std::string> campi;
-    std::vector<char> presenti;
-    std::vector<std::string> parti;
-    std::string tabella;
-    const void* righe = nullptr;
-    unsigned long apertura = 0;
-  };
-  mutable ColonneRighe colonne;
 
   std::string Nome() const { return osDescrizione.empty() ? osNome : osDescrizione; }
 };
@@ -335,8 +319,6 @@ class PaginaRighe : public barre::PaginaRighe {
   // a save a box whose text and definition are as when it last read right
   // gives the values it gave then.
   bool ValoreLetto(size_t i, std::vector<std::pair<std::string, vb::Variant>>& out, std::string& psMotivo);
-  // No box is taken as read any longer (the end of a save, rows opened).
-  void DimenticaLetti();
   // A new row just stored, read again from the table where it stands.
   void RileggiNuova();
   void RipristinaScrittura(int piStato, const std::string& psSegno, const std::vector<std::string>& pvMostrati);
@@ -365,14 +347,6 @@ class PaginaRighe : public barre::PaginaRighe {
   void MettiInVista();
   void Messaggio(const std::string& testo) const;
   int TipoColonna(const std::string& col) const;
-  // What the open rows said of the parts of `c`, forgotten when the rows,
-  // the parts or the table change.
-  CampoRiga::ColonneRighe& Colonne(const CampoRiga& c) const;
-  // TipoColonna of part `i` of `c`, asked of the rows once an opening.
-  int TipoParte(const CampoRiga& c, size_t i) const;
-  // The name part `i` of `c` is written under (CampoDi), or nullptr when the
-  // rows do not carry it; asked of the rows once an opening.
-  const std::string* CampoScritto(const CampoRiga& c, size_t i) const;
   std::string CampoDi(const std::string& psColonna) const;
 
   ui::Form* form_ = nullptr;
@@ -404,22 +378,17 @@ class PaginaRighe : public barre::PaginaRighe {
   // a new one): a hook that ran "Annulla" or moved the page inside a save
   // is seen by it.
   unsigned long mostrate_ = 0;
-  // Counts the openings of the rows: a column's kind asked of one opening
-  // is not taken for another's.
-  unsigned long aperture_ = 0;
   bool chiaviAperte_ = false;
   std::vector<std::pair<std::string, vb::Variant>> variabili_;
   // A save reads the row's boxes up to three times: the window's hook
   // checks them before it numbers the row, the page checks them again
   // before the write, then takes their values. Between those passes
   // only what a hook changes differs; each box that read right is kept
-  // with everything its reading depended on, for the length of the save
-  // (a box with no `campo` is not kept).
+  // with everything its reading depended on, for the length of the save.
   struct BoxLetto {
     const CampoRiga* campo = nullptr;
     const ui::Controllo* ctrl = nullptr;
     const dati::Recordset* righe = nullptr;
-    unsigned long apertura = 0;
     std::string testo;
     int tipoNum = 0;
     vb::Currency dim;
