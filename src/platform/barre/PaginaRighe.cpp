@@ -541,7 +541,8 @@ bool PaginaRighe::ValoreDa(const CampoRiga& c, std::vector<std::pair<std::string
 bool PaginaRighe::ValoreLetto(size_t i, std::vector<std::pair<std::string, vb::Variant>>& out,
                               std::string& psMotivo) {
   const CampoRiga& c = *campi_[i];
-  if (!ricordaLetti_) return ValoreDa(c, out, psMotivo);
+  // An empty box reads as nulls at once: keeping it would cost more.
+  if (!ricordaLetti_ || c.ctrl->Text().empty()) return ValoreDa(c, out, psMotivo);
   const dati::Recordset* righe = Recordset();
   if (i < letti_.size()) {
     const BoxLetto& b = letti_[i];
