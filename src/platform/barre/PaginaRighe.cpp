@@ -255,7 +255,6 @@ dati::Recordset* PaginaRighe::Recordset() const {
 void PaginaRighe::ApriRighe(const std::string& psSql, const vb::Variant&, int, int) {
   if (!db_) vb::Solleva(vb::ErrOggettoNonImpostato, "Database della pagina non impostato");
   sql_ = psSql;
-  letti_.clear();
   if (dati_) dati_->SetRecordset(nullptr);
   if (!chiave_.empty()) rs_.ChiudiRecordset(chiave_);
   chiave_ = rs_.ApriRecordset(*db_, conn_, "", sql_, false, 2);
@@ -538,37 +537,12 @@ bool PaginaRighe::ValoreDa(const CampoRiga& c, std::vector<std::pair<std::string
   return true;
 }
 
-bool PaginaRighe::ValoreLetto(size_t i, std::vector<std::pair<std::string, vb::Variant>>& out,
-                              std::string& psMotivo) {
-  const CampoRiga& c = *campi_[i];
-  // An empty box reads as nulls at once: keeping it would cost more.
-  if (!ricordaLetti_ || c.ctrl->Text().empty()) return ValoreDa(c, out, psMotivo);
-  const dati::Recordset* righe = Recordset();
-  if (i < letti_.size()) {
-    const BoxLetto& b = letti_[i];
-    if (b.campo == &c && b.ctrl == c.ctrl && b.righe == righe && b.testo == c.ctrl->Text() &&
-        b.tipoNum == c.oiTipoNum && b.dim == c.odDim && b.sep == c.sep && b.parti == c.parti) {
-      out.insert(out.end(), b.valori.begin(), b.valori.end());
-      return true;
-    }
-  } else {
-    letti_.resize(campi_.size());
-  }
-  BoxLetto& b = letti_[i];
-  b = BoxLetto{};
-  const size_t da = out.size();
-  if (!ValoreDa(c, out, psMotivo)) return false;
-  b = {&c, c.ctrl, righe, c.ctrl->Text(), c.oiTipoNum, c.odDim, c.parti, c.sep, {out.begin() + da, out.end()}};
-  return true;
-}
-
 std::string PaginaRighe::VerificaRiga(bool pbMostra) {
   std::string primo;
-  for (size_t i = 0; i < campi_.size(); ++i) {
-    const auto& c = campi_[i];
+  for (const auto& c : campi_) {
     std::vector<std::pair<std::string, vb::Variant>> v;
     std::string motivo;
-    bool ok = ValoreLetto(i, v, motivo);
+    bool ok = ValoreDa(*c, v, motivo);
     if (ok && c->oiObblig) {
       bool vuoto = true;
       for (const auto& [n, x] : v)
@@ -808,22 +782,6 @@ std::string PaginaRighe::Salva() {
   dati::Recordset* rs = Recordset();
   if (!rs) return "Nessuna riga";
   if (stato_ == 1 && VarDati(-1).ToString().empty()) return {};
-  // The boxes read during this save only: outside it nothing tells when
-  // a definition or the rows change.
-  struct Ricordo {
-    PaginaRighe& p;
-    bool prima;
-    explicit Ricordo(PaginaRighe& pp) : p(pp), prima(pp.ricordaLetti_) {
-      if (!prima) p.letti_.clear();
-      p.ricordaLetti_ = true;
-    }
-    ~Ricordo() {
-      p.ricordaLetti_ = prima;
-      if (!prima) p.letti_.clear();
-    }
-    Ricordo(const Ricordo&) = delete;
-    Ricordo& operator=(const Ricordo&) = delete;
-  } ricordo(*this);
   const int statoIniziale = stato_;
   vb::Variant rit = "";
   std::vector<vb::Variant> arr;
@@ -855,8 +813,8 @@ std::string PaginaRighe::Salva() {
   if (!Prima(OperazioneRighe::ScritturaRiga, rit, arr, motivo)) return fine(motivo);
   if (cambiata()) return fine("Operazione annullata");
   std::vector<std::pair<std::string, vb::Variant>> valori;
-  for (size_t i = 0; i < campi_.size(); ++i)
-    if (!ValoreLetto(i, valori, motivo)) return fine(motivo);
+  for (const auto& c : campi_)
+    if (!ValoreDa(*c, valori, motivo)) return fine(motivo);
   try {
     if (stato_ == 2) rs->AddNew();
     else rs->Edit();

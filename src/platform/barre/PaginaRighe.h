@@ -315,10 +315,6 @@ class PaginaRighe : public barre::PaginaRighe {
   // The key of the current row as a condition over the fields, or, with
   // `pbNellaQuery`, over the query's own columns ("" when one is computed).
   std::string CriterioChiave(bool pbNellaQuery = false) const;
-  // The values of box `i` for its columns, as ValoreDa reads them; inside
-  // a save a box whose text and definition are as when it last read right
-  // gives the values it gave then.
-  bool ValoreLetto(size_t i, std::vector<std::pair<std::string, vb::Variant>>& out, std::string& psMotivo);
   // A new row just stored, read again from the table where it stands.
   void RileggiNuova();
   void RipristinaScrittura(int piStato, const std::string& psSegno, const std::vector<std::string>& pvMostrati);
@@ -380,24 +376,6 @@ class PaginaRighe : public barre::PaginaRighe {
   unsigned long mostrate_ = 0;
   bool chiaviAperte_ = false;
   std::vector<std::pair<std::string, vb::Variant>> variabili_;
-  // A save reads the row's boxes up to three times: the window's hook
-  // checks them before it numbers the row, the page checks them again
-  // before the write, then takes their values. Between those passes
-  // only what a hook changes differs; each box that read right is kept
-  // with everything its reading depended on, for the length of the save.
-  struct BoxLetto {
-    const CampoRiga* campo = nullptr;
-    const ui::Controllo* ctrl = nullptr;
-    const dati::Recordset* righe = nullptr;
-    std::string testo;
-    int tipoNum = 0;
-    vb::Currency dim;
-    std::vector<std::string> parti;
-    std::string sep;
-    std::vector<std::pair<std::string, vb::Variant>> valori;
-  };
-  std::vector<BoxLetto> letti_;
-  bool ricordaLetti_ = false;
 };
 
 }  // namespace gridlib
