@@ -463,6 +463,7 @@ vb::Variant PaginaRighe::VarDati(int) {
 bool PaginaRighe::ValoreDa(const CampoRiga& c, std::vector<std::pair<std::string, vb::Variant>>& out,
                            std::string& psMotivo) const {
   const std::string testo = vb::Trim(c.ctrl->Text());
+  // A box of one column is its text as it is; a composite is split.
   std::vector<std::string> pezzi;
   if (c.parti.size() > 1) {
     pezzi = testo.empty() ? std::vector<std::string>(c.parti.size()) : vb::Split(testo, c.sep);
@@ -470,11 +471,10 @@ bool PaginaRighe::ValoreDa(const CampoRiga& c, std::vector<std::pair<std::string
       psMotivo = "Valore non valido nel campo " + c.Nome() + ": " + testo;
       return false;
     }
-  } else {
-    pezzi.push_back(testo);
+    for (std::string& p : pezzi) p = vb::Trim(p);
   }
   for (size_t i = 0; i < c.parti.size(); ++i) {
-    const std::string t = vb::Trim(pezzi[i]);
+    const std::string& t = pezzi.empty() ? testo : pezzi[i];
     const std::string& col = c.parti[i];
     if (t.empty()) {
       out.emplace_back(col, vb::Variant(vb::Null));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "platform/barre/RigheFormProva.h"
@@ -862,6 +863,94 @@ TEST_F(Righe, AWriteTheAfterHookTookBackIsNotCountedSaved) {
       db_.EseguiSql(conn_, "Update RigheProva Set Articolo = 'ART2' Where NumRif = 7 And RigDet = 2");
     }
   }
+}
+
+// The window's hook checks the row before the page does (the line window
+// numbers the row in between): what a later hook changes on a box, or in
+// its definition, is checked again and written as it stands then.
+TEST_F(Righe, ABoxAHookChangesAfterTheFirstCheckIsCheckedAgainAndWrittenAsItStands) {
+  using Op = barre::OperazioneRighe;
+  struct Caso {
+    const char* nome;
+    Op quando;                                           // the hook that changes it, after B10's check
+    std::function<void(FormRigheProva&)> cambia;
+    const char* rifiuto;                                 // "" saved, else a part of the reason
+    const char* qta;                                     // Qta on the box after the save
+    double qtaScritta;                                   // and stored
+    const char* nota;                                    // Nota stored
+  };
+  auto testo = [](int n, const char* v) { return [n, v](FormRigheProva& f) { f.C("txt", n).SetText(v); }; };
+  const std::vector<Caso> casi = {
+      {"nothing changed", Op::VerificaCampi, [](FormRigheProva&) {}, "", "12,5", 12.5, "prima"},
+      {"a number that no longer reads", Op::VerificaCampi, testo(30, "1a"), "Qta", "", 0, ""},
+      {"a number changed before the write", Op::ScritturaRiga, testo(30, "7"), "", "7", 7, "prima"},
+      {"a text with a quote before the write", Op::ScritturaRiga, testo(70, "O'Brien"), "", "12,5", 12.5, "O'Brien"},
+      {"a text emptied before the write", Op::ScritturaRiga, testo(70, ""), "", "12,5", 12.5, ""},
+      {"the size narrowed under the same text", Op::VerificaCampi,
+       [](FormRigheProva& f) { f.ogLinPag.Campi("Qta").odDim = vb::Currency::FromText("10"); }, "Qta", "", 0, ""},
+      {"an empty box made mandatory", Op::VerificaCampi,
+       [](FormRigheProva& f) { f.ogLinPag.Campi("DataCons").oiObblig = 1; }, "obbligatorio", "", 0, ""},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Apri();
+    f_->ButtonComando("Successiva");
+    Scrivi(30, "12,5");
+    Scrivi(70, "prima");
+    std::string primo = "-";
+    f_->azioni[Op::Salva] = [&] { primo = f_->ogLinPag.VerificaRiga(true); };
+    f_->azioni[c.quando] = [&] { c.cambia(*f_); };
+    messaggi_.clear();
+    const std::string r = f_->ButtonComando("Salva");
+    EXPECT_EQ(primo, "");
+    const std::string dove = "NumRif = 7 And RigDet = 2";
+    if (*c.rifiuto) {
+      EXPECT_NE(r.find(c.rifiuto), std::string::npos) << r;
+      ASSERT_EQ(messaggi_.size(), 1u);
+      EXPECT_EQ(messaggi_[0], r);
+      EXPECT_DOUBLE_EQ(Valore("Qta", dove).ToDouble(), 2);
+      EXPECT_TRUE(Valore("Nota", dove).IsNull());
+      EXPECT_NE(f_->ogLinPag.VarDati(-1).ToString(), "");
+    } else {
+      EXPECT_EQ(r, "");
+      EXPECT_TRUE(messaggi_.empty());
+      EXPECT_EQ(Tx(30), c.qta);
+      EXPECT_DOUBLE_EQ(Valore("Qta", dove).ToDouble(), c.qtaScritta);
+      if (*c.nota) EXPECT_EQ(Valore("Nota", dove).ToString(), c.nota);
+      else EXPECT_TRUE(Valore("Nota", dove).IsNull());
+    }
+    f_.reset();
+    db_.EseguiSql(conn_, "Update RigheProva Set Qta = 2, Nota = Null Where " + dove);
+  }
+}
+
+// A box without a kind of its own reads as its column: rows opened again
+// on a query without that column read it as a text, whatever the rows
+// before said.
+TEST_F(Righe, ABoxReadsAsItsColumnInTheRowsOpenNow) {
+  Apri();
+  auto& p = f_->ogLinPag;
+  Scrivi(50, "domani");
+  EXPECT_NE(p.VerificaRiga().find("Data non valida"), std::string::npos);
+  p.ImpPersonal("Select Anno, NumRif, RigDet, Articolo, Qta, Prezzo, GruppoVen, MastroVen, ContoVen, Nota "
+                "From RigheProva Where Anno = 2026 And NumRif = 7 Order by RigDet");
+  Scrivi(50, "domani");
+  EXPECT_EQ(p.VerificaRiga(), "");
+  f_->ButtonComando("Nuovo");
+  Scrivi(10, "6");
+  Scrivi(50, "domani");
+  EXPECT_EQ(f_->ButtonComando("Salva"), "");
+  EXPECT_TRUE(Valore("DataCons", "NumRif = 7 And RigDet = 6").IsNull());
+  p.ImpPersonal(f_->PrepSql());
+  f_->ButtonComando("Nuovo");
+  Scrivi(10, "7");
+  Scrivi(50, "domani");
+  EXPECT_NE(f_->ButtonComando("Salva").find("Data non valida"), std::string::npos);
+  EXPECT_EQ(Conta("NumRif = 7 And RigDet = 7"), 0);
+  // and written to its column again
+  Scrivi(50, "01/02/2026");
+  EXPECT_EQ(f_->ButtonComando("Salva"), "");
+  EXPECT_EQ(Valore("DataCons", "NumRif = 7 And RigDet = 7").ToDate().ToDateText(), "01/02/2026");
 }
 
 }  // namespace
