@@ -180,14 +180,24 @@ TEST(DdtMenu, ItsProgramStartsBeforeItsDatabaseAndIsStoppedWhenThatFails) {
     const std::string db = c.databaseApribile ? dir.Percorso("menu.db") : dir.Percorso("file/menu.db");
     dir.Scrivi("menu.ini", "[Menu]\nId=prova\nDitta=DEMO\nNomeDB=" + db + "\n[Programma]\nComando=" +
                                dir.Percorso("programma.sh") + "\n");
-    std::filesystem::create_directory(dir.Percorso("run"));
-    std::filesystem::permissions(dir.Percorso("run"), std::filesystem::perms::owner_all);
+    // The menu's socket folder outside the test's own: a checkout deep in
+    // the file system makes a socket's path longer than a socket takes.
+    char modello[] = "/tmp/ddtm-XXXXXX";
+    ASSERT_NE(::mkdtemp(modello), nullptr);
+    const std::string run = modello;
+    struct Via {
+      std::string p;
+      ~Via() {
+        std::error_code ec;
+        std::filesystem::remove_all(p, ec);
+      }
+    } via{run};
     const auto prima = std::chrono::steady_clock::now();
-    const Esito e = Esegui(dir, "XDG_RUNTIME_DIR=" + Q(dir.Percorso("run")) + " timeout 50 " + kMenu +
-                                    " avvia --ini " + Q(dir.Percorso("menu.ini")));
+    const Esito e = Esegui(dir, "XDG_RUNTIME_DIR=" + Q(run) + " timeout 50 " + kMenu + " avvia --ini " +
+                                    Q(dir.Percorso("menu.ini")));
     const auto secondi = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - prima);
     EXPECT_LT(secondi.count(), 30) << e.err;
-    EXPECT_TRUE(std::filesystem::is_empty(dir.Percorso("run"))) << "socket left behind";
+    EXPECT_TRUE(std::filesystem::is_empty(run)) << "socket left behind";
     if (c.databaseApribile) {
       EXPECT_EQ(e.rc, 0) << e.err;
       EXPECT_EQ(dir.Leggi("lanci"), "avviato\n");
