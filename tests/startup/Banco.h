@@ -38,6 +38,7 @@
 #include "platform/ui/Headless.h"
 #include "startup/RegistroForm.h"
 #include "support/BackendMessaggi.h"
+#include "support/CartellaBreve.h"
 #include "support/CartellaTemp.h"
 #include "support/DittaSuMotore.h"
 
@@ -98,7 +99,7 @@ class FormTestata : public ui::Form {
 class Banco : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::setenv("XDG_RUNTIME_DIR", dir_.Dir().c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", runtime_.Dir().c_str(), 1);
     // Windows paths (the install ini "C:\\VelnorInst.ini") map into the test's folder.
     ::setenv("VELNOR_ROOT", dir_.Percorso("radice").c_str(), 1);
     ui::ImpostaBackend(&backend_);
@@ -266,6 +267,7 @@ class Banco : public ::testing::Test {
   bool Chiuso() const { return ui::Forms().empty(); }
 
   prova::CartellaTemp dir_{"avvio"};
+  prova::CartellaBreve runtime_;
   BackendMessaggi backend_;
   std::unique_ptr<menu::ServerMenu> server_;
   std::thread thread_;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/dati/ServerDiProva.h"
+#include "support/CartellaBreve.h"
 #include "support/CartellaTemp.h"
 
 namespace {
@@ -180,18 +181,8 @@ TEST(DdtMenu, ItsProgramStartsBeforeItsDatabaseAndIsStoppedWhenThatFails) {
     const std::string db = c.databaseApribile ? dir.Percorso("menu.db") : dir.Percorso("file/menu.db");
     dir.Scrivi("menu.ini", "[Menu]\nId=prova\nDitta=DEMO\nNomeDB=" + db + "\n[Programma]\nComando=" +
                                dir.Percorso("programma.sh") + "\n");
-    // The menu's socket folder outside the test's own: a checkout deep in
-    // the file system makes a socket's path longer than a socket takes.
-    char modello[] = "/tmp/ddtm-XXXXXX";
-    ASSERT_NE(::mkdtemp(modello), nullptr);
-    const std::string run = modello;
-    struct Via {
-      std::string p;
-      ~Via() {
-        std::error_code ec;
-        std::filesystem::remove_all(p, ec);
-      }
-    } via{run};
+    const prova::CartellaBreve runtime;
+    const std::string& run = runtime.Dir();
     const auto prima = std::chrono::steady_clock::now();
     const Esito e = Esegui(dir, "XDG_RUNTIME_DIR=" + Q(run) + " timeout 50 " + kMenu + " avvia --ini " +
                                     Q(dir.Percorso("menu.ini")));

@@ -16,6 +16,7 @@
 #include "platform/menu/ClientMenu.h"
 #include "platform/menu/ServerMenu.h"
 #include "platform/ui/Headless.h"
+#include "support/CartellaBreve.h"
 #include "support/MenuProva.h"
 
 namespace {
@@ -25,7 +26,7 @@ namespace demo = dati::demo;
 class Stampa : public prova::TestataProva {
  protected:
   void SetUp() override {
-    ::setenv("XDG_RUNTIME_DIR", dir_.Dir().c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", runtime_.Dir().c_str(), 1);
     prova::TestataProva::SetUp();
     menu::ClientMenu::ImpostaAttesaMassima(10);
     dir_.Scrivi("velnor.ini", "[Base]\nTempoMaxCarStampa=3\n");
@@ -143,6 +144,7 @@ class Stampa : public prova::TestataProva {
   }
   std::string Eventi() const { return vb::Join(menu_.server->Eventi(), " / "); }
 
+  prova::CartellaBreve runtime_;
   prova::MenuSuThread menu_;
   std::string finestra_;
   static inline int contatore_ = 0;

@@ -13,6 +13,7 @@
 
 #include "platform/linguaggio/Errore.h"
 #include "platform/menu/ClientMenu.h"
+#include "support/CartellaBreve.h"
 #include "support/CartellaTemp.h"
 #include "support/Errori.h"
 
@@ -102,7 +103,8 @@ TEST(ClientMenuAttesa, AServerThatSendsCommandsButNeverAnswersDoesNotHoldTheCall
       else ::unsetenv("XDG_RUNTIME_DIR");
     }
   } ripristino;
-  ::setenv("XDG_RUNTIME_DIR", dir.Dir().c_str(), 1);
+  const prova::CartellaBreve runtime;
+  ::setenv("XDG_RUNTIME_DIR", runtime.Dir().c_str(), 1);
   ServerMuto server(menu::PercorsoSocket("PROVA"));
   menu::ClientMenu::ImpostaAttesaMassima(1);
   auto client = std::make_shared<menu::ClientMenu>();

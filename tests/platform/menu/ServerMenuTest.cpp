@@ -27,6 +27,7 @@
 #include "platform/menu/ClientMenu.h"
 #include "platform/menu/Mutazioni.h"
 #include "platform/menu/ServerMenu.h"
+#include "support/CartellaBreve.h"
 #include "support/CartellaTemp.h"
 #include "support/Errori.h"
 
@@ -40,7 +41,7 @@ class CanaleMenu : public ::testing::Test {
  protected:
   void SetUp() override {
     if (const char* p = std::getenv("XDG_RUNTIME_DIR")) primaXdg_ = p;
-    ::setenv("XDG_RUNTIME_DIR", dir_.Dir().c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", runtime_.Dir().c_str(), 1);
   }
   void TearDown() override {
     Ferma();
@@ -90,6 +91,7 @@ class CanaleMenu : public ::testing::Test {
   }
 
   prova::CartellaTemp dir_{"menu"};
+  prova::CartellaBreve runtime_;
   std::optional<std::string> primaXdg_;
   std::string id_;
   std::unique_ptr<menu::ServerMenu> server_;
