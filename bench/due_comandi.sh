@@ -46,5 +46,8 @@ for giro in $(seq 1 "$RUNS"); do
   echo "giro $giro: rc=$rc, $(printf '%.0f' "$(echo "$fine - $inizio" | bc)") s; carico $carico_prima -> $(cut -d' ' -f1-3 /proc/loadavg); $CORES processori, cache del compilatore $([ "$CACHE" = 1 ] && echo sì || echo no)"
   grep -E '^TOTALE |tests passed|tests failed|Total Test time|CompilaDaSolo .*sec' "$LOG" | sed 's/^/  /'
   echo "  uscita completa: $LOG"
+  # The test command stops its servers; their folders (a PostgreSQL
+  # cluster, CUPS's and the mail's spools, named by the clone) go with it.
+  ( cd "$PRIVATA/ddt" && bash scripts/servizi.sh remove ) >/dev/null 2>&1 || true
   rm -rf -- "$PRIVATA"
 done
