@@ -20,6 +20,14 @@ bash scripts/servizi.sh start
 eval "$(bash scripts/servizi.sh env)"
 # The tests that show windows start a private X desktop each (Xvfb and
 # openbox, scripts/desktop.sh), through the launcher CMake gives them.
+# Every test opens a company, whose schema SQLite reads into some 6 MB of
+# small heap blocks; on a virtual machine each 4 KB page faulted in costs
+# tens of microseconds, so the tests' heap grows in huge pages as the
+# program's does when the menu starts it (menu::AmbienteDelProgramma).
+case "${GLIBC_TUNABLES:-}" in
+  *glibc.malloc.hugetlb=*) ;;
+  *) export GLIBC_TUNABLES=${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1 ;;
+esac
 BUILD_DIR=${DDT_BUILD_DIR:-build}
 cd "$BUILD_DIR"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
@@ -84,6 +85,7 @@ pid_t Genera(const std::vector<std::string>& argomenti, const std::vector<std::s
   std::vector<std::string> amb;
   for (char** e = environ; e && *e; ++e) amb.emplace_back(*e);
   for (const auto& a : ambienteAgg) amb.push_back(a);
+  amb = menu::AmbienteDelProgramma(std::move(amb));
   std::vector<char*> envp;
   for (auto& a : amb) envp.push_back(a.data());
   envp.push_back(nullptr);
@@ -1239,6 +1241,29 @@ menu::ValoreMenu RichiestaAlServer(const std::string& idMenu, const std::string&
     if (!aperto) vb::Solleva(vb::ErrChiamataNonValida, "Il menu ha chiuso la connessione");
   }
   vb::Solleva(vb::ErrChiamataNonValida, "Il menu non risponde");
+}
+
+// A program opening the company has SQLite read the whole schema, some
+// 6 MB of heap in small blocks, and Qt's start as much again. On a virtual
+// machine each page touched for the first time costs tens of microseconds,
+// and 4 KB pages made the start's faults a third of its processor time:
+// in 2 MB pages the start takes about half the faults (`ddt-db sql` on the
+// demo company 2,255 faults and 71-78 ms of CPU in 4 KB pages, about 1,000
+// and 36-56 ms in huge ones). The C library reads this only as a program
+// starts, hence here. A kernel with huge pages off ignores the advice; a
+// value the user set for this tunable is kept.
+std::vector<std::string> AmbienteDelProgramma(std::vector<std::string> ambiente) {
+  constexpr std::string_view kNome = "GLIBC_TUNABLES=";
+  constexpr std::string_view kGrandi = "glibc.malloc.hugetlb=1";
+  for (auto& v : ambiente) {
+    if (v.compare(0, kNome.size(), kNome) != 0) continue;
+    if (v.find("glibc.malloc.hugetlb=") != std::string::npos) return ambiente;
+    if (v.size() > kNome.size()) v += ':';
+    v += kGrandi;
+    return ambiente;
+  }
+  ambiente.push_back(std::string(kNome) + std::string(kGrandi));
+  return ambiente;
 }
 
 }  // namespace menu

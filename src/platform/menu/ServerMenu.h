@@ -225,4 +225,9 @@ std::vector<std::string> ServerInAscolto();
 menu::ValoreMenu RichiestaAlServer(const std::string& idMenu, const std::string& operazione,
                                    std::vector<menu::ValoreMenu> argomenti, int attesaSecondi = 60);
 
+// The environment (NAME=value entries) of a program the menu starts: the
+// same, with the C library's heap asked to grow in huge pages
+// (GLIBC_TUNABLES glibc.malloc.hugetlb=1) unless the entries already say how.
+std::vector<std::string> AmbienteDelProgramma(std::vector<std::string> ambiente);
+
 }  // namespace menu

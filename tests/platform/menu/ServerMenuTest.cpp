@@ -12,6 +12,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -189,6 +190,54 @@ TEST_F(CanaleMenu, TheMenuEndsWithTheExitStatusOfItsProgram) {
     EXPECT_EQ(rc_, codice);
     server_.reset();
   }
+}
+
+TEST_F(CanaleMenu, TheProgramItStartsGrowsItsHeapInHugePagesUnlessTheUserSaidHow) {
+  struct Caso {
+    std::vector<std::string> prima;
+    std::string tunables;  // GLIBC_TUNABLES handed on; "" when absent
+  };
+  const std::vector<Caso> casi = {
+      {{"HOME=/root"}, "glibc.malloc.hugetlb=1"},
+      {{"GLIBC_TUNABLES="}, "glibc.malloc.hugetlb=1"},
+      {{"GLIBC_TUNABLES=glibc.malloc.check=3", "A=1"}, "glibc.malloc.check=3:glibc.malloc.hugetlb=1"},
+      {{"GLIBC_TUNABLES=glibc.malloc.hugetlb=0"}, "glibc.malloc.hugetlb=0"},
+      {{"GLIBC_TUNABLES=glibc.malloc.hugetlb=2:glibc.malloc.check=3"}, "glibc.malloc.hugetlb=2:glibc.malloc.check=3"},
+      // only the variable itself, not one whose name merely begins alike
+      {{"XGLIBC_TUNABLES=glibc.malloc.hugetlb=0"}, "glibc.malloc.hugetlb=1"},
+  };
+  for (const auto& c : casi) {
+    const std::vector<std::string> dopo = menu::AmbienteDelProgramma(c.prima);
+    std::vector<std::string> trovati;
+    for (const auto& v : dopo)
+      if (v.rfind("GLIBC_TUNABLES=", 0) == 0) trovati.push_back(v.substr(15));
+    ASSERT_EQ(trovati.size(), 1u) << c.prima[0];
+    EXPECT_EQ(trovati[0], c.tunables) << c.prima[0];
+    // nothing else is lost or changed
+    const bool cera = std::any_of(c.prima.begin(), c.prima.end(),
+                                  [](const std::string& v) { return v.rfind("GLIBC_TUNABLES=", 0) == 0; });
+    EXPECT_EQ(dopo.size(), c.prima.size() + (cera ? 0 : 1)) << c.prima[0];
+    for (const auto& v : c.prima) {
+      if (v.rfind("GLIBC_TUNABLES=", 0) != 0) {
+        EXPECT_NE(std::find(dopo.begin(), dopo.end(), v), dopo.end()) << v;
+      }
+    }
+  }
+
+  // And the program the menu really starts sees it in its environment.
+  std::optional<std::string> prima;
+  if (const char* v = std::getenv("GLIBC_TUNABLES")) prima = v;
+  ::unsetenv("GLIBC_TUNABLES");
+  const std::string script = dir_.Percorso("programma.sh");
+  dir_.Scrivi("programma.sh", "#!/bin/sh\nprintf '%s' \"$GLIBC_TUNABLES\" > '" + dir_.Percorso("visto.txt") + "'\n");
+  ASSERT_EQ(::chmod(script.c_str(), 0755), 0);
+  Avvia("[Programma]\nComando=" + script + "\n", true);
+  const bool lanciato = server_->Lancia();
+  if (prima) ::setenv("GLIBC_TUNABLES", prima->c_str(), 1);
+  ASSERT_TRUE(lanciato);
+  filo_.join();
+  EXPECT_EQ(rc_, 0);
+  EXPECT_EQ(dir_.Leggi("visto.txt"), "glibc.malloc.hugetlb=1");
 }
 
 TEST_F(CanaleMenu, UsedUpDescriptorsNeitherSpinTheServerNorStopItForGood) {
