@@ -10,7 +10,7 @@ set(_costi
   [==[Motori/ConcorrenzaLotti.AnUnloadOfTheLastFiveAndALoadOfFiveLeaveTheLotOpen/PostgreSQL  # GetParam() = true]==] 45.4
   [==[TaglioServer.Duplica]==] 73.1
   [==[TaglioServer.ANewDdt]==] 30.8
-  [==[Motori/PropagaTransazione.AStepThatFailsLeavesHeaderLinesAndLevelRowsAsBefore/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 26.1
+  [==[Motori/PropagaTransazione.AStepThatFailsLeavesHeaderLinesAndLevelRowsAsBefore/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 4.0
   [==[Motori/StampaNuovoDdt.TheFootKeepsTheLastLineAndEveryPageItsTransportData/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 22.1
   [==[Motori/StampaNuovoDdt.TheFootKeepsTheLastLineAndEveryPageItsTransportData/SQLite  # GetParam() = 4-byte object <00-00 00-00>]==] 20.4
   [==[TaglioStampa.TwoDdtsInTheQueue]==] 20.0

@@ -443,12 +443,15 @@ class PropagaTransazione : public Propagazione, public ::testing::WithParamInter
   PropagaTransazione() { motore_ = GetParam(); }
 
   void SetUp() override {
-    Propagazione::SetUp();
-    if (IsSkipped()) return;
+    // A connection takes the server's lock wait as it opens: set after the
+    // company's connection was open, each step waited the 10 s of every day
+    // for the rows another connection holds.
     if (GetParam() == Motore::Server) {
       attesaPrec_ = dati::AttesaBloccoServerMs();
       dati::ImpostaAttesaBloccoServerMs(300);
     }
+    Propagazione::SetUp();
+    if (IsSkipped()) return;
     G().gsGesTaglie = "S";
   }
   void TearDown() override {
@@ -457,6 +460,7 @@ class PropagaTransazione : public Propagazione, public ::testing::WithParamInter
     db_.reset();
     server_.reset();
     if (attesaPrec_ >= 0) dati::ImpostaAttesaBloccoServerMs(attesaPrec_);
+    attesaPrec_ = -1;
   }
 
   // Another connection holds the rows of the DDT in `tabella` (on the
