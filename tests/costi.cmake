@@ -31,13 +31,11 @@ set(_costi
   [==[GuastiDisco.LinesCommitDiskFull]==] 12.8
   [==[Motori/IncollaProcessi.AProgramKilledWhileMovingLinesLeavesTheCommittedRowsWhole/SQLite  # GetParam() = 4-byte object <00-00 00-00>]==] 12.7
   [==[SalvaQt.AHugeNegativeDepositIsRefusedOnTheServer]==] 12.1
-  [==[RipristinoDdt.RipristinoOnAFileHeldByAnotherProgramSaysItDidNotHappenAndWhy]==] 12.0
   [==[Motori/ConcorrenzaTestata.EightProgramsSavingNewDdtsOfOneYearLoseAndDoubleNothing/SQLite  # GetParam() = 4-byte object <00-00 00-00>]==] 11.9
   [==[Motori/StampaMovimento.PrintProgramsPrintingTheirQueuesAtOnceAllGoThrough/Server  # GetParam() = 4-byte object <01-00 00-00>]==] 11.8
   [==[ScenarioFinestre.AReaderFileWithBadRecordsSkippedTouchesNoStoredLineOnTheServer]==] 11.7
   [==[Motori/Interrotti.AKilledProgramsLockIsClearedALiveOnesNever/SQLite  # GetParam() = 4-byte object <00-00 00-00>]==] 11.4
   [==[InserimentoQt.AnImportWithSkippedRecordsKeepsEachLampWithItsEcoFee]==] 11.3
-  [==[Motori/RipristinoGuasto.AFileHeldByAnotherProgramIsToldAndNothingIsChanged/SQLite  # GetParam() = 4-byte object <00-00 00-00>]==] 11.1
   [==[SalvaQt.AHugeDepositIsRefusedOnTheServer]==] 11.0
   [==[Motori/PropagaTransazione.AStepThatFailsLeavesHeaderLinesAndLevelRowsAsBefore/SQLite  # GetParam() = 4-byte object <00-00 00-00>]==] 10.6
   [==[LivelliQt.AValidPriceClearsTheMarkHoweverTheBoxIsLeft]==] 10.6

@@ -8,6 +8,7 @@
 
 #include "ddt/header/frmDdtTest.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/MotoreSQLite.h"
 #include "platform/dati/ServerDiProva.h"
 
 using prova::Banco;
@@ -122,6 +123,8 @@ TEST_F(RipristinoDdt, RipristinoOnAFileHeldByAnotherProgramSaysItDidNotHappenAnd
   sqlite3* altro = nullptr;
   ASSERT_EQ(sqlite3_open(dir_.Percorso("ditta.db").c_str(), &altro), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(altro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  // A short wait for the lock: the user's 10 s add nothing to what is tested.
+  ASSERT_TRUE(dati::ImpostaAttesaBloccoMs(G().goDbAzienda->Motore(G().gsConnAzienda), 300));
   utente::BottoneBarra(f.C("tolComPag"), "Ripristino");
   sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(altro);

@@ -11,6 +11,7 @@
 #include "common/Globali.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestRecordset.h"
+#include "platform/dati/MotoreSQLite.h"
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
 #include "platform/linguaggio/Errore.h"
@@ -202,6 +203,8 @@ TEST_P(RipristinoGuasto, AFileHeldByAnotherProgramIsToldAndNothingIsChanged) {
   sqlite3* altro = nullptr;
   ASSERT_EQ(sqlite3_open(dir_.Percorso("ditta.db").c_str(), &altro), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(altro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  // A short wait for the lock: the user's 10 s add nothing to what is tested.
+  ASSERT_TRUE(dati::ImpostaAttesaBloccoMs(db_->Motore(conn_), 300));
   Ripristina();
   sqlite3_exec(altro, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(altro);
