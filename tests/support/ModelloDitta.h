@@ -263,15 +263,18 @@ inline std::string ModelloServer(bool demo) {
   const std::string nome = prefisso + modello::ImprontaCodice() + "_" + modello::Variante(demo);
   std::string fatto;
   modello::Riuscito([&] {
+    if (ConAmministrazione([&](dati::Connessione& c) {
+          return !c.Interroga("SELECT 1 FROM pg_database WHERE datname = ?", {nome}).righe.empty();
+        })) {
+      fatto = nome;
+      return;
+    }
+    // Made on a connection of its own: the lock goes with the session.
     auto admin = dati::ApriOdbc(ConnessioneServer());
     auto presente = [&] {
       return !admin->Interroga("SELECT 1 FROM pg_database WHERE datname = ?", {nome}).righe.empty();
     };
-    if (presente()) {
-      fatto = nome;
-      return;
-    }
-    // One maker at a time on this server; the lock goes with the session.
+    // One maker at a time on this server.
     admin->Interroga("SELECT pg_advisory_lock(hashtext('ddt modelli di ditta'))");
     if (presente()) {
       fatto = nome;

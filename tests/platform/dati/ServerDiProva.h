@@ -3,10 +3,12 @@
 // from DDT_PG_CONNECT; each test works in a database of its own, created
 // through ddt_test and dropped at the end, so tests run in parallel.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -72,21 +74,58 @@ inline std::string NomeCasuale(const std::string& prefisso) {
   return prefisso + buf;
 }
 
+// `f` on the test program's own connection to the server's ddt_test, for
+// making and dropping databases. Opened at the first use and kept: each
+// connection is a server process started and ended, tens of milliseconds of
+// the server's CPU on a busy machine, and a test opened three (its model
+// looked for, its database made, then dropped). Never closed: the program's
+// exit ends it, where a static's destructor could run after the ODBC driver
+// manager's. One that fails is given up and `f` runs once more on a new one
+// (the server restarted by a test, the session ended by a test); a process
+// forked from the program opens its own, never writing on its parent's.
+template <typename F>
+auto ConAmministrazione(F&& f) -> decltype(f(std::declval<dati::Connessione&>())) {
+  static std::mutex uno;
+  static dati::Connessione* admin = nullptr;
+  static pid_t di = 0;
+  const std::lock_guard<std::mutex> tenuto(uno);
+  for (int giro = 1;; ++giro) {
+    if (admin && di != ::getpid()) admin = nullptr;  // the parent's: left alone
+    if (!admin) {
+      admin = dati::ApriOdbc(ConnessioneServer()).release();
+      di = ::getpid();
+    }
+    try {
+      return f(*admin);
+    } catch (const vb::Errore&) {
+      delete admin;
+      admin = nullptr;
+      if (giro >= 2) throw;
+    }
+  }
+}
+
 class DatabaseServer {
  public:
   // `modello`: a database of the tests whose copy this one starts as (none
-  // may be connected to it meanwhile); empty, an empty database.
+  // may be connected to it meanwhile); empty, an empty database. The copy
+  // is of the files: copied page by page through the server's buffers, each
+  // page logged, a company's database cost the server more than twice the
+  // CPU (0.6 s against 0.2 with eight made at once), which the tests beside
+  // it on a busy machine lack.
   explicit DatabaseServer(const std::string& modello = "") : nome_(NomeCasuale("ddt_t_")), modello_(modello) {
-    auto admin = dati::ApriOdbc(ConnessioneServer());
-    admin->Esegui("CREATE DATABASE " + nome_ + (modello.empty() ? "" : " TEMPLATE " + modello));
+    ConAmministrazione([&](dati::Connessione& admin) {
+      admin.Esegui("CREATE DATABASE " + nome_ + (modello.empty() ? "" : " TEMPLATE " + modello) +
+                   " STRATEGY FILE_COPY");
+    });
   }
   ~DatabaseServer() {
     // An autovacuum worker may be inside the database just dropped: the
     // test role cannot end it, so the drop is refused until it leaves.
     for (int tentativo = 1;; ++tentativo) {
       try {
-        auto admin = dati::ApriOdbc(ConnessioneServer());
-        admin->Esegui("DROP DATABASE IF EXISTS " + nome_ + " WITH (FORCE)");
+        ConAmministrazione(
+            [&](dati::Connessione& admin) { admin.Esegui("DROP DATABASE IF EXISTS " + nome_ + " WITH (FORCE)"); });
         return;
       } catch (const vb::Errore& e) {
         if (tentativo >= 50) {
