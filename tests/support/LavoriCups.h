@@ -23,12 +23,16 @@ inline std::string CupsAssente() {
   return {};
 }
 
-// The attributes of the newest job of a queue, completed or not.
-inline std::string AttributoUltimoLavoro(const std::string& coda, const char* nome) {
+// The attributes of the newest job of a queue, completed or not; with
+// `titolo`, of the newest job of that name: tests running beside each other
+// print to the server's shared queues, and the newest job of the queue may
+// be another test's.
+inline std::string AttributoUltimoLavoro(const std::string& coda, const char* nome, const std::string& titolo = {}) {
   cups_job_t* lavori = nullptr;
   const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &lavori, coda.c_str(), 0, CUPS_WHICHJOBS_ALL);
   int id = 0;
-  for (int i = 0; i < n; ++i) id = std::max(id, lavori[i].id);
+  for (int i = 0; i < n; ++i)
+    if (titolo.empty() || (lavori[i].title && titolo == lavori[i].title)) id = std::max(id, lavori[i].id);
   cupsFreeJobs(n, lavori);
   if (id == 0) return "(nessun lavoro)";
   ipp_t* req = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);

@@ -56,15 +56,17 @@ TEST_F(Cups, AListGoesToTheQueueWithTheTrayAndPaperOfItsOptions) {
     auto opz = std::make_shared<stampa::OpzioniStampa>();
     opz->oiStaVid = stampa::StaStampante;
     opz->osNomeStampante = "Ufficio";
-    opz->CodStampa = "StaProva";
+    // A job name of this test's own: the queue is shared with the tests
+    // beside it.
+    opz->CodStampa = "StaCodaCups";
     opz->ScriviOpzione("NumCassetto", 12, vb::Variant(c.cassetto));
     opz->ScriviOpzione("NumTipoCarta", 12, vb::Variant(c.carta));
     o.SetogOpzSta(opz);
     std::string errore;
     ASSERT_TRUE(stampa::StampaTabella(o, Tabella(), {}, errore)) << errore;
-    EXPECT_EQ(AttributoUltimoLavoro("Ufficio", "InputSlot"), c.slot);
-    EXPECT_EQ(AttributoUltimoLavoro("Ufficio", "media"), c.media);
-    EXPECT_EQ(AttributoUltimoLavoro("Ufficio", "job-name"), "StaProva");
+    EXPECT_EQ(AttributoUltimoLavoro("Ufficio", "InputSlot", "StaCodaCups"), c.slot);
+    EXPECT_EQ(AttributoUltimoLavoro("Ufficio", "media", "StaCodaCups"), c.media);
+    EXPECT_EQ(AttributoUltimoLavoro("Ufficio", "job-name", "StaCodaCups"), "StaCodaCups");
   }
 }
 

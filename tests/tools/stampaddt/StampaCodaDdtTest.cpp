@@ -43,9 +43,9 @@ TEST(StampaCodaDdt, TheDdtGoesToTheSavedQueueWithTheSavedTrayAndPaper) {
   const auto e = stampaddt::StampaRichiesta(db, k, "mario", "DDTW1", 1, vb::Date::FromYmd(2026, 12, 10), o,
                                             dir.Percorso(""), coda[0], false);
   ASSERT_EQ(e.errore, "");
-  EXPECT_EQ(AttributoUltimoLavoro("Ufficio", "job-name"), "DDT 2026/4");
-  EXPECT_EQ(AttributoUltimoLavoro("Ufficio", "InputSlot"), "Manual");
-  EXPECT_EQ(AttributoUltimoLavoro("Ufficio", "media"), "A5");
+  EXPECT_EQ(AttributoUltimoLavoro("Ufficio", "job-name", "DDT 2026/4"), "DDT 2026/4");
+  EXPECT_EQ(AttributoUltimoLavoro("Ufficio", "InputSlot", "DDT 2026/4"), "Manual");
+  EXPECT_EQ(AttributoUltimoLavoro("Ufficio", "media", "DDT 2026/4"), "A5");
   EXPECT_TRUE(std::filesystem::exists(e.filePdf));
   db.ChiudiDatabase(k);
 }
