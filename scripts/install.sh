@@ -1,17 +1,36 @@
 #!/usr/bin/env bash
 # Installs what the program and its tests need, from Debian's packages only.
+#   install.sh             everything
+#   install.sh --build     what the build needs (compilers, libraries and
+#                          headers, and what the build's configuration
+#                          looks for: the desktop's server and manager,
+#                          Python)
+#   install.sh --tests     what only the programs and tests need when they
+#                          run (the database server and its driver, the
+#                          print and mail services, fonts, the pictures'
+#                          and documents' tools)
+# The test command installs the second part while the build runs.
 set -euo pipefail
-PACKAGES=(
+PER_COMPILARE=(
   build-essential cmake ninja-build ccache pkg-config lld
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev sqlite3
-  unixodbc unixodbc-dev odbc-postgresql postgresql
-  qt6-base-dev libxcb1-dev qt6-translations-l10n xvfb adwaita-icon-theme
-  openbox x11-utils imagemagick
+  libsqlite3-dev unixodbc-dev
+  qt6-base-dev libxcb1-dev xvfb openbox
   libcairo2-dev libpango1.0-dev libcups2-dev libxlsxwriter-dev libcurl4-openssl-dev
+  python3
+)
+PER_PROVARE=(
+  sqlite3 unixodbc odbc-postgresql postgresql
+  qt6-translations-l10n adwaita-icon-theme x11-utils imagemagick
   fonts-liberation poppler-utils cups-daemon cups-client python3-aiosmtpd
   python3-openpyxl
 )
+case "${1:-}" in
+  "") PACKAGES=("${PER_COMPILARE[@]}" "${PER_PROVARE[@]}") ;;
+  --build) PACKAGES=("${PER_COMPILARE[@]}") ;;
+  --tests) PACKAGES=("${PER_PROVARE[@]}") ;;
+  *) echo "usage: $0 [--build | --tests]" >&2; exit 2 ;;
+esac
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 missing=()
@@ -22,6 +41,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+[ "${1:-}" != --build ] || exit 0
 
 # Debian registers the two psqlODBC drivers with their communication log on
 # (CommLog=1): every program that works on a database server then leaves a
