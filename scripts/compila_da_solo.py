@@ -16,7 +16,9 @@ clean with exactly the same inputs: its key is a hash of the command (paths
 written relative to the checkout and the build), of the source and of every
 file of ours it includes, followed through the include paths as the
 compiler looks them up, and of the system's headers as their packages'
-versions say. The compiler's front end reads some 150,000 lines for each of
+versions say, to the upstream major and minor version (a release's point
+updates, its security fixes among them, change no header's includes, and
+a fresh machine has newer ones than the machine that wrote the keys). The compiler's front end reads some 150,000 lines for each of
 our sources, seconds of work each; finding the key reads only our own files.
 
 The keys checked clean are kept in two places:
@@ -195,16 +197,26 @@ class Chiavi:
         return h.hexdigest()
 
 
+def versione_maggiore(versione):
+    """'2:6.4.2+dfsg-10' -> '6.4', '2.36-9+deb12u14' -> '2.36',
+    '6.1.187-1' -> '6.1': what a release's point updates leave alone."""
+    a_monte = versione.split(":", 1)[-1].rsplit("-", 1)[0]
+    parti = re.match(r"[0-9]+(\.[0-9]+)?", a_monte)
+    return parti.group(0) if parti else a_monte
+
+
 def impronta_sistema(comandi, build):
     """The compiler and the system's headers, as the versions of the
     packages that install into the include folders the commands read
-    (the compiler's own and their -isystem ones). Debian gives a header a
-    new content only with a new version of its package."""
+    (the compiler's own and their -isystem ones), to the major and minor
+    version: Debian gives a header a new content only with a new version
+    of its package, and within a release only fixes, which leave a header's
+    includes as they were."""
     righe = []
     cartelle = set()
     for cc in sorted({c[0] for c in comandi}):
-        v = subprocess.run([cc, "--version"], capture_output=True, text=True)
-        righe.append(cc + " " + (v.stdout.splitlines()[0] if v.stdout else ""))
+        v = subprocess.run([cc, "-dumpfullversion"], capture_output=True, text=True)
+        righe.append(os.path.basename(cc) + " " + versione_maggiore(v.stdout.strip()))
         r = subprocess.run([cc, "-xc++", "-E", "-v", "/dev/null"], capture_output=True, text=True)
         dentro = False
         for riga in r.stderr.splitlines():
@@ -228,7 +240,9 @@ def impronta_sistema(comandi, build):
     if pacchetti:
         v = subprocess.run(["dpkg-query", "-W", "-f", "${Package}:${Architecture} ${Version}\\n"] + sorted(pacchetti),
                            capture_output=True, text=True)
-        righe += sorted(v.stdout.splitlines())
+        for riga in sorted(v.stdout.splitlines()):
+            nome, _, versione = riga.partition(" ")
+            righe.append(nome + " " + versione_maggiore(versione))
     # Headers no package installed (/usr/local/include): by name, size and time.
     for c in cartelle:
         if c.startswith("/usr/local"):
