@@ -15,11 +15,15 @@ first of each unity file) need no check. Nor does a source already checked
 clean with exactly the same inputs: its key is a hash of the command (paths
 written relative to the checkout and the build), of the source and of every
 file of ours it includes, followed through the include paths as the
-compiler looks them up, and of the system's headers as their packages'
-versions say, to the upstream major and minor version (a release's point
-updates, its security fixes among them, change no header's includes, and
-a fresh machine has newer ones than the machine that wrote the keys). The compiler's front end reads some 150,000 lines for each of
-our sources, seconds of work each; finding the key reads only our own files.
+compiler looks them up, and of the system's headers its unity file read
+when the build compiled it (their paths and contents, from the build's own
+record of each compilation's headers, Ninja's): another machine with the
+same headers finds the same keys whatever else it has installed, and a
+header that a point update changes has those sources checked again.
+Without that record (another generator), the system's headers count by
+their packages' upstream major and minor versions. The compiler's front end
+reads some 150,000 lines for each of our sources, seconds of work each;
+finding the key reads only our own files and the headers' contents.
 
 The keys checked clean are kept in two places:
 - the build folder (da_solo/fatti), for the next run of this build;
@@ -123,6 +127,7 @@ class Chiavi:
     def __init__(self, build, impronta_sistema):
         self.radici = [(build + os.sep, "@BUILD@/"), (SORGENTI + os.sep, "@SRC@/")]
         self.sistema = impronta_sistema
+        self.compilatore = ""
         self.contenuti = {}
         self.inclusi = {}
 
@@ -179,7 +184,15 @@ class Chiavi:
         self.inclusi[chiave] = out
         return out
 
-    def di(self, sorgente, comando, cwd):
+    def sistema_di(self, intestazioni):
+        """The system's part of a key: the compiler, and the system's
+        headers read, by path and content."""
+        h = hashlib.sha256(self.compilatore.encode())
+        for p in sorted(set(intestazioni)):
+            h.update(("\0" + p + "\t" + self.impronta(p)).encode())
+        return h.hexdigest()
+
+    def di(self, sorgente, comando, cwd, sistema=None):
         cartelle = cartelle_include(comando, cwd)
         visti = {sorgente}
         coda = [sorgente]
@@ -190,11 +203,47 @@ class Chiavi:
                     visti.add(q)
                     coda.append(q)
         h = hashlib.sha256()
-        h.update(self.sistema.encode())
+        h.update((self.sistema if sistema is None else sistema).encode())
         h.update("\0".join(self.argomento(a) for a in comando).encode())
         for p in sorted(visti, key=self.relativo):
             h.update(("\0" + self.relativo(p) + "\t" + self.impronta(p)).encode())
         return h.hexdigest()
+
+
+def intestazioni_di_sistema(build):
+    """For each object the build compiled, the headers outside the checkout
+    and the build that its compilation read, from Ninja's record of them
+    (absolute paths of the objects); None without that record. An object
+    whose record is out of date is left out."""
+    if not os.path.exists(os.path.join(build, "build.ninja")):
+        return None
+    try:
+        r = subprocess.run(["ninja", "-C", build, "-t", "deps"], capture_output=True, text=True)
+    except OSError:
+        return None
+    if r.returncode != 0:
+        return None
+    nostre = (SORGENTI + os.sep, build + os.sep)
+    out = {}
+    corrente = None
+    for riga in r.stdout.splitlines():
+        if riga and not riga[0].isspace():
+            oggetto, _, stato = riga.partition(": ")
+            corrente = None
+            if stato.rstrip().endswith("(VALID)"):
+                corrente = out.setdefault(os.path.normpath(os.path.join(build, oggetto)), [])
+        elif corrente is not None and riga.strip():
+            p = os.path.normpath(os.path.join(build, riga.strip()))
+            if not (p + os.sep).startswith(nostre):
+                corrente.append(p)
+    return out
+
+
+def oggetto_del_comando(args, cartella):
+    for i, a in enumerate(args[:-1]):
+        if a == "-o":
+            return os.path.normpath(os.path.join(cartella, args[i + 1]))
+    return None
 
 
 def versione_maggiore(versione):
@@ -205,6 +254,16 @@ def versione_maggiore(versione):
     return parti.group(0) if parti else a_monte
 
 
+def compilatori(comandi):
+    """The commands' compilers, by name and upstream major and minor
+    version (a point update changes no diagnostic a check relies on)."""
+    righe = []
+    for cc in sorted({c[0] for c in comandi}):
+        v = subprocess.run([cc, "-dumpfullversion"], capture_output=True, text=True)
+        righe.append(os.path.basename(cc) + " " + versione_maggiore(v.stdout.strip()))
+    return "\n".join(righe)
+
+
 def impronta_sistema(comandi, build):
     """The compiler and the system's headers, as the versions of the
     packages that install into the include folders the commands read
@@ -212,11 +271,9 @@ def impronta_sistema(comandi, build):
     version: Debian gives a header a new content only with a new version
     of its package, and within a release only fixes, which leave a header's
     includes as they were."""
-    righe = []
+    righe = [compilatori(comandi)]
     cartelle = set()
     for cc in sorted({c[0] for c in comandi}):
-        v = subprocess.run([cc, "-dumpfullversion"], capture_output=True, text=True)
-        righe.append(os.path.basename(cc) + " " + versione_maggiore(v.stdout.strip()))
         r = subprocess.run([cc, "-xc++", "-E", "-v", "/dev/null"], capture_output=True, text=True)
         dentro = False
         for riga in r.stderr.splitlines():
@@ -284,6 +341,7 @@ def main():
     fatti_build = os.path.join(cartella_fatti, "fatti")
 
     compiti = {}
+    oggetti = {}  # the unity file's object, for each source
     for v in voci:
         unity = os.path.normpath(os.path.join(v["directory"], v["file"]))
         if not unity.startswith(cartella_unity):
@@ -297,14 +355,19 @@ def main():
             comando = comando_da_solo(args, v["file"], s)
             comando = [a if a != unity else s for a in comando]
             compiti[s] = (v["directory"], comando)
+            oggetti[s] = oggetto_del_comando(args, v["directory"])
 
     if not compiti:
         print("compila_da_solo: nessun file unity (build senza -DDDT_UNITY=ON): niente da controllare")
         return 0
 
     inizio = time.monotonic()
-    chiavi = Chiavi(build, impronta_sistema([c for _, c in compiti.values()], build))
-    chiave_di = {s: chiavi.di(s, c, d) for s, (d, c) in compiti.items()}
+    comandi = [c for _, c in compiti.values()]
+    chiavi = Chiavi(build, impronta_sistema(comandi, build))
+    chiavi.compilatore = compilatori(comandi)
+    letti = intestazioni_di_sistema(build) or {}
+    sistema_di = {o: chiavi.sistema_di(letti[o]) for o in set(oggetti.values()) if o in letti}
+    chiave_di = {s: chiavi.di(s, c, d, sistema_di.get(oggetti[s])) for s, (d, c) in compiti.items()}
     gia = leggi_fatti(fatti_build) | leggi_fatti(FATTI_CHECKOUT)
     da_fare = sorted(s for s in compiti if chiave_di[s] not in gia)
 
