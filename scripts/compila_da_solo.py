@@ -15,15 +15,22 @@ first of each unity file) need no check. Nor does a source already checked
 clean with exactly the same inputs: its key is a hash of the command (paths
 written relative to the checkout and the build), of the source and of every
 file of ours it includes, followed through the include paths as the
-compiler looks them up, and of the system's headers its unity file read
-when the build compiled it (their paths and contents, from the build's own
-record of each compilation's headers, Ninja's): another machine with the
-same headers finds the same keys whatever else it has installed, and a
-header that a point update changes has those sources checked again.
-Without that record (another generator), the system's headers count by
-their packages' upstream major and minor versions. The compiler's front end
-reads some 150,000 lines for each of our sources, seconds of work each;
-finding the key reads only our own files and the headers' contents.
+compiler looks them up, and of the compiler's major and minor version and
+the paths of the system's headers its unity file read when the build
+compiled it (the build's own record of each compilation's headers,
+Ninja's). What a source can forget to include is one of those headers, and
+which headers bring which others in is in the paths read: another machine
+whose headers include one another as here finds the same keys whatever
+else it has installed and whatever point update its headers are at (a
+fresh Debian 12 from today's archive has other glibc and kernel headers
+than a machine installed months ago: by content, 260 of 448 sources were
+checked again on such a machine, ten minutes). A header that a point
+update makes include another, or no longer, changes the paths and has
+those sources checked again. Without that record (another generator), the
+system's headers count by their packages' upstream major and minor
+versions. The compiler's front end reads some 150,000 lines for each of
+our sources, seconds of work each; finding the key reads only our own
+files.
 
 The keys checked clean are kept in two places:
 - the build folder (da_solo/fatti), for the next run of this build;
@@ -185,11 +192,13 @@ class Chiavi:
         return out
 
     def sistema_di(self, intestazioni):
-        """The system's part of a key: the compiler, and the system's
-        headers read, by path and content."""
+        """The system's part of a key: the compiler, and the paths of the
+        system's headers read (not their contents: a point update's fix
+        inside a header is no include a source of ours can have
+        forgotten)."""
         h = hashlib.sha256(self.compilatore.encode())
         for p in sorted(set(intestazioni)):
-            h.update(("\0" + p + "\t" + self.impronta(p)).encode())
+            h.update(("\0" + p).encode())
         return h.hexdigest()
 
     def di(self, sorgente, comando, cwd, sistema=None):
@@ -363,9 +372,12 @@ def main():
 
     inizio = time.monotonic()
     comandi = [c for _, c in compiti.values()]
-    chiavi = Chiavi(build, impronta_sistema(comandi, build))
-    chiavi.compilatore = compilatori(comandi)
     letti = intestazioni_di_sistema(build) or {}
+    # The packages' versions only where the build's record lacks an object
+    # (asking dpkg about the include folders takes a second).
+    senza_record = any(o not in letti for o in oggetti.values())
+    chiavi = Chiavi(build, impronta_sistema(comandi, build) if senza_record else "")
+    chiavi.compilatore = compilatori(comandi)
     sistema_di = {o: chiavi.sistema_di(letti[o]) for o in set(oggetti.values()) if o in letti}
     chiave_di = {s: chiavi.di(s, c, d, sistema_di.get(oggetti[s])) for s, (d, c) in compiti.items()}
     gia = leggi_fatti(fatti_build) | leggi_fatti(FATTI_CHECKOUT)
