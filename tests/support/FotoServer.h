@@ -17,20 +17,34 @@
 #include "platform/dati/Schema.h"
 #include "platform/dati/ServerDiProva.h"
 #include "platform/linguaggio/Testo.h"
+#include "support/ModelloDitta.h"
 
 namespace prova {
 
-// The demo company, made once on the test server: each point of a sweep
-// starts from a copy of it (DatabaseServer's model).
-inline std::unique_ptr<DatabaseServer> ModelloDemo() {
-  auto modello = std::make_unique<DatabaseServer>();
-  dati::GestDatabase db;
-  const std::string k = db.ApriDatabase("", 0, false, false, modello->Connessione());
-  dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
-  dati::CreaDittaDemo(db, k);
-  db.ChiudiDatabase(k);
-  return modello;
-}
+// The demo company on the test server that each point of a sweep starts
+// from a copy of (DatabaseServer's model): the build's model of it, which
+// the other tests of the program copy too, or, where the models are off or
+// cannot be made, one made now for this test alone. Made afresh by every
+// sweep, the schema and the demo rows cost each test seconds of the
+// server's CPU.
+class ModelloDemo {
+ public:
+  ModelloDemo() : nome_(ModelloServer(true)) {
+    if (!nome_.empty()) return;
+    proprio_ = std::make_unique<DatabaseServer>();
+    dati::GestDatabase db;
+    const std::string k = db.ApriDatabase("", 0, false, false, proprio_->Connessione());
+    dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
+    dati::CreaDittaDemo(db, k);
+    db.ChiudiDatabase(k);
+    nome_ = proprio_->Nome();
+  }
+  const std::string& Nome() const { return nome_; }
+
+ private:
+  std::string nome_;
+  std::unique_ptr<DatabaseServer> proprio_;
+};
 
 // Every table's rows, sorted, table by table. LockGest is left out (each
 // sweep counts the locks its way: they hold times and processes), and so

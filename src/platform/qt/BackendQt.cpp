@@ -534,7 +534,6 @@ bool BusDiSessioneIrraggiungibile() {
   return true;
 }
 
-
 }  // namespace qt
 
 // ------------------------------------------------------------ the backend

@@ -71,7 +71,7 @@ class TaglioServer : public RigheProva {
     Param("Mag.GesTaglie", "S");
     ParPers("Ddt", "DicIntentiValDef", "N");
     proxy_ = std::make_unique<ProxyTaglio>(std::stoi(AttributoConnessione(ConnessioneServer(), "PORT")));
-    modello_ = ModelloDemo();
+    modello_ = std::make_unique<ModelloDemo>();
   }
   void TearDown() override {
     Chiudi();
@@ -234,7 +234,7 @@ class TaglioServer : public RigheProva {
   }
 
   std::unique_ptr<ProxyTaglio> proxy_;
-  std::unique_ptr<DatabaseServer> modello_;
+  std::unique_ptr<ModelloDemo> modello_;
   std::unique_ptr<DatabaseServer> server_;
   std::unique_ptr<dati::Connessione> diretta_;
 };

@@ -63,7 +63,7 @@ class TaglioStampa : public ::testing::Test {
       return it == parametri_.end() ? def : vb::Variant(it->second);
     };
     proxy_ = std::make_unique<ProxyTaglio>(std::stoi(AttributoConnessione(ConnessioneServer(), "PORT")));
-    modello_ = ModelloDemo();
+    modello_ = std::make_unique<ModelloDemo>();
   }
   void TearDown() override {
     diretta_.reset();
@@ -161,7 +161,7 @@ class TaglioStampa : public ::testing::Test {
   std::vector<long> coda_{kDdtModificabile};  // the DDTs whose print is queued
   std::vector<std::string> messaggi_;
   std::unique_ptr<ProxyTaglio> proxy_;
-  std::unique_ptr<DatabaseServer> modello_;
+  std::unique_ptr<ModelloDemo> modello_;
   std::unique_ptr<DatabaseServer> server_;
   std::unique_ptr<dati::Connessione> diretta_;
   const vb::Date oggi_ = vb::Date::FromYmd(2026, 12, 10);
