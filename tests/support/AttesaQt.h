@@ -120,25 +120,40 @@ inline void LasciaLavorare() {
   }
 }
 
+// How long an answer to a window may wait for its condition: armed before
+// the call that makes and shows the window, it also waits for the making.
+inline constexpr int kAttesaRispostaMs = 3 * kAttesaMs;
+
 // An action run from the event loop as soon as `fatto` holds, whatever loop
 // runs then (a modal window's own): for a test that answers a window which
 // waits for its user. Looked at every 10 ms while the object lives; the
-// action runs once.
+// action runs once. A condition that does not hold within `ms` is a failure
+// naming `cosa`, and the action runs then all the same: a modal window
+// nobody answers would otherwise hold the test until ctest's own limit,
+// ten minutes, and say nothing of why (a message window that never came
+// up shown, framed and holding the keyboard did, once, under load).
 class Quando {
  public:
   template <class Condizione, class Azione>
-  Quando(Condizione fatto, Azione azione) {
+  Quando(Condizione fatto, Azione azione, std::string cosa = "la finestra a cui rispondere, pronta",
+         int ms = kAttesaRispostaMs) {
+    trascorso_.start();
     orologio_.setInterval(10);
-    QObject::connect(&orologio_, &QTimer::timeout, &orologio_, [this, fatto, azione]() mutable {
-      if (!fatto()) return;
-      orologio_.stop();
-      azione();
-    });
+    QObject::connect(&orologio_, &QTimer::timeout, &orologio_,
+                     [this, fatto, azione, cosa = std::move(cosa), ms]() mutable {
+                       if (!fatto()) {
+                         if (trascorso_.elapsed() <= ms) return;
+                         ADD_FAILURE() << attesa::Scaduta(cosa, ms).message();
+                       }
+                       orologio_.stop();
+                       azione();
+                     });
     orologio_.start();
   }
   bool Fatto() const { return !orologio_.isActive(); }
 
  private:
+  QElapsedTimer trascorso_;
   QTimer orologio_;
 };
 

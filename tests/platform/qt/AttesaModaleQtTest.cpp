@@ -1,6 +1,7 @@
 // A modal window opened from the program's clock (a menu command served by
 // it shows its message): its wait still runs the timers and the input
 // sources, as any other modal wait does.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -62,4 +63,29 @@ TEST(AttesaModaleQt, AModalWindowOpenedFromTheClockStillRunsTimersAndSources) {
   EXPECT_FALSE(scaduto) << "the modal wait ran no timer";
   EXPECT_GE(dialogo.scatti, 5);
   EXPECT_GT(servitiDurante, 0) << "the modal wait served no input source";
+}
+
+// An answer to a modal window whose condition never holds ends the wait
+// after its limit, with a failure naming what it waited for, instead of
+// holding the test until ctest's own limit.
+TEST(AttesaModaleQt, AnAnswerWhoseConditionNeverHoldsFailsAndEndsTheWait) {
+  static char nome[] = "test_qt";
+  static char* argv[] = {nome, nullptr};
+  AvviaQt(1, argv);
+  ImpostaBackend(BackendQtAttivo());
+  Modale dialogo;
+  bool risposto = false;
+  EXPECT_NONFATAL_FAILURE(
+      {
+        prova::Quando risponde([] { return false; },
+                               [&] {
+                                 risposto = true;
+                                 dialogo.Hide();
+                               },
+                               "una condizione che non arriva mai", 200);
+        dialogo.Show(1);
+      },
+      "una condizione che non arriva mai");
+  dialogo.Unload();
+  EXPECT_TRUE(risposto);
 }
