@@ -15,22 +15,23 @@ first of each unity file) need no check. Nor does a source already checked
 clean with exactly the same inputs: its key is a hash of the command (paths
 written relative to the checkout and the build), of the source and of every
 file of ours it includes, followed through the include paths as the
-compiler looks them up, and of the compiler's major and minor version and
-the paths of the system's headers its unity file read when the build
-compiled it (the build's own record of each compilation's headers,
-Ninja's). What a source can forget to include is one of those headers, and
-which headers bring which others in is in the paths read: another machine
-whose headers include one another as here finds the same keys whatever
-else it has installed and whatever point update its headers are at (a
-fresh Debian 12 from today's archive has other glibc and kernel headers
-than a machine installed months ago: by content, 260 of 448 sources were
-checked again on such a machine, ten minutes). A header that a point
-update makes include another, or no longer, changes the paths and has
-those sources checked again. Without that record (another generator), the
-system's headers count by their packages' upstream major and minor
-versions. The compiler's front end reads some 150,000 lines for each of
-our sources, seconds of work each; finding the key reads only our own
-files.
+compiler looks them up, and of the system's side of its unity file's
+compilation: the compiler's major and minor version and the system's
+headers the build read for it (Ninja's record of each compilation), each
+as its package and that package's upstream major and minor version
+(`dpkg -S`), or, for a header no package installed, as its path and
+content. Within a release a package's point updates are fixes: a header
+of them may gain an include (glibc's 2.36-9+deb12u15 made bits/fcntl-linux.h
+include bits/cloexec.h), and taking away what a source of ours relied on
+is not among what they do. So a fresh Debian 12, with the archive's newest
+point updates or without the security ones, finds the keys written on
+another machine: by the headers' contents, a machine at other point
+updates checked 260 of 448 sources again (ten minutes), and by their paths
+a third of them. Without Ninja's record (another generator), the
+packages that install into the include folders count, all of them.
+The compiler's front end reads some 150,000 lines for each of our sources,
+seconds of work each; finding the key reads only our own files and asks
+dpkg once about the system's headers.
 
 The keys checked clean are kept in two places:
 - the build folder (da_solo/fatti), for the next run of this build;
@@ -44,9 +45,9 @@ The keys checked clean are kept in two places:
 
     compila_da_solo.py BUILD_DIR [JOBS] [--aggiorna]
 
-JOBS defaults to DDT_JOBS, else the machine's processors. The exit code is 1
-when a source does not compile alone; the compiler's messages say which and
-why.
+JOBS defaults to DDT_JOBS, else the processors it may run on (taskset's).
+The exit code is 1 when a source does not compile alone; the compiler's
+messages say which and why.
 """
 
 import concurrent.futures
@@ -183,22 +184,25 @@ class Chiavi:
             for c in dove:
                 candidato = os.path.normpath(os.path.join(c, nome))
                 if os.path.isfile(candidato):
-                    # A header of the system's, whatever its folder: the
-                    # packages' versions stand for it.
+                    # A header of the system's, whatever its folder, is in
+                    # the key's system part (its package and version).
                     if self.nostro(candidato):
                         out.append(candidato)
                     break
         self.inclusi[chiave] = out
         return out
 
-    def sistema_di(self, intestazioni):
-        """The system's part of a key: the compiler, and the paths of the
-        system's headers read (not their contents: a point update's fix
-        inside a header is no include a source of ours can have
-        forgotten)."""
+    def sistema_di(self, intestazioni, pacchetti):
+        """The system's part of a key: the compiler, and the system's
+        headers read, each as its package's name and major and minor
+        version (`pacchetti`), or by path and content where no package
+        owns it."""
+        voci = set()
+        for p in intestazioni:
+            voci.add(pacchetti.get(p) or (p + "\t" + self.impronta(p)))
         h = hashlib.sha256(self.compilatore.encode())
-        for p in sorted(set(intestazioni)):
-            h.update(("\0" + p).encode())
+        for v in sorted(voci):
+            h.update(("\0" + v).encode())
         return h.hexdigest()
 
     def di(self, sorgente, comando, cwd, sistema=None):
@@ -217,6 +221,42 @@ class Chiavi:
         for p in sorted(visti, key=self.relativo):
             h.update(("\0" + self.relativo(p) + "\t" + self.impronta(p)).encode())
         return h.hexdigest()
+
+
+def pacchetti_delle_intestazioni(percorsi):
+    """For each header path a package installed, "package major.minor";
+    the paths no package owns (or all, without dpkg) are left out."""
+    percorsi = sorted(set(percorsi))
+    if not percorsi:
+        return {}
+    try:
+        r = subprocess.run(["dpkg", "-S"] + percorsi, capture_output=True, text=True)
+    except OSError:
+        return {}
+    di = {}
+    for riga in r.stdout.splitlines():
+        nomi, sep, percorso = riga.partition(": ")
+        # "diversion by ... from: ..." and "... to: ..." name no package
+        if not sep or nomi.startswith("diversion by "):
+            continue
+        di[percorso] = sorted(n.strip() for n in nomi.split(","))
+    nomi = sorted({n for v in di.values() for n in v})
+    versioni = {}
+    if nomi:
+        try:
+            v = subprocess.run(["dpkg-query", "-W", "-f", "${Package}:${Architecture} ${Version}\\n"] + nomi,
+                               capture_output=True, text=True)
+        except OSError:
+            return {}
+        for riga in v.stdout.splitlines():
+            nome, _, versione = riga.partition(" ")
+            versioni[nome] = versione_maggiore(versione)
+            versioni[nome.split(":")[0]] = versione_maggiore(versione)
+    out = {}
+    for percorso, pacchetti in di.items():
+        if all(n in versioni for n in pacchetti):
+            out[percorso] = " ".join("%s %s" % (n.split(":")[0], versioni[n]) for n in pacchetti)
+    return out
 
 
 def intestazioni_di_sistema(build):
@@ -341,7 +381,7 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     build = os.path.abspath(posizionali[0])
-    lavori = int(posizionali[1]) if len(posizionali) > 1 else int(os.environ.get("DDT_JOBS") or os.cpu_count() or 2)
+    lavori = int(posizionali[1]) if len(posizionali) > 1 else int(os.environ.get("DDT_JOBS") or len(os.sched_getaffinity(0)) or 2)
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
         voci = json.load(f)
     cartella_unity = os.path.join(build, "unity") + os.sep
@@ -378,7 +418,8 @@ def main():
     senza_record = any(o not in letti for o in oggetti.values())
     chiavi = Chiavi(build, impronta_sistema(comandi, build) if senza_record else "")
     chiavi.compilatore = compilatori(comandi)
-    sistema_di = {o: chiavi.sistema_di(letti[o]) for o in set(oggetti.values()) if o in letti}
+    pacchetti = pacchetti_delle_intestazioni(p for o in set(oggetti.values()) if o in letti for p in letti[o])
+    sistema_di = {o: chiavi.sistema_di(letti[o], pacchetti) for o in set(oggetti.values()) if o in letti}
     chiave_di = {s: chiavi.di(s, c, d, sistema_di.get(oggetti[s])) for s, (d, c) in compiti.items()}
     gia = leggi_fatti(fatti_build) | leggi_fatti(FATTI_CHECKOUT)
     da_fare = sorted(s for s in compiti if chiave_di[s] not in gia)
