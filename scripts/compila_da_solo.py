@@ -223,6 +223,20 @@ class Chiavi:
         return h.hexdigest()
 
 
+def versioni_maggiori(pacchetti):
+    """Installed packages by "name:architecture", each its upstream major
+    and minor version (`dpkg-query`)."""
+    if not pacchetti:
+        return {}
+    v = subprocess.run(["dpkg-query", "-W", "-f", "${Package}:${Architecture} ${Version}\\n"] + sorted(pacchetti),
+                       capture_output=True, text=True)
+    out = {}
+    for riga in v.stdout.splitlines():
+        nome, _, versione = riga.partition(" ")
+        out[nome] = versione_maggiore(versione)
+    return out
+
+
 def pacchetti_delle_intestazioni(percorsi):
     """For each header path a package installed, "package major.minor";
     the paths no package owns (or all, without dpkg) are left out."""
@@ -240,18 +254,12 @@ def pacchetti_delle_intestazioni(percorsi):
         if not sep or nomi.startswith("diversion by "):
             continue
         di[percorso] = sorted(n.strip() for n in nomi.split(","))
-    nomi = sorted({n for v in di.values() for n in v})
     versioni = {}
-    if nomi:
-        try:
-            v = subprocess.run(["dpkg-query", "-W", "-f", "${Package}:${Architecture} ${Version}\\n"] + nomi,
-                               capture_output=True, text=True)
-        except OSError:
-            return {}
-        for riga in v.stdout.splitlines():
-            nome, _, versione = riga.partition(" ")
-            versioni[nome] = versione_maggiore(versione)
-            versioni[nome.split(":")[0]] = versione_maggiore(versione)
+    try:
+        for nome, versione in versioni_maggiori({n for v in di.values() for n in v}).items():
+            versioni[nome] = versioni[nome.split(":")[0]] = versione
+    except OSError:
+        return {}
     out = {}
     for percorso, pacchetti in di.items():
         if all(n in versioni for n in pacchetti):
@@ -343,12 +351,7 @@ def impronta_sistema(comandi, build):
     for riga in r.stdout.splitlines():
         nomi, _, _ = riga.partition(": ")
         pacchetti.update(n.strip() for n in nomi.split(","))
-    if pacchetti:
-        v = subprocess.run(["dpkg-query", "-W", "-f", "${Package}:${Architecture} ${Version}\\n"] + sorted(pacchetti),
-                           capture_output=True, text=True)
-        for riga in sorted(v.stdout.splitlines()):
-            nome, _, versione = riga.partition(" ")
-            righe.append(nome + " " + versione_maggiore(versione))
+    righe += ["%s %s" % voce for voce in sorted(versioni_maggiori(pacchetti).items())]
     # Headers no package installed (/usr/local/include): by name, size and time.
     for c in cartelle:
         if c.startswith("/usr/local"):
