@@ -75,8 +75,34 @@ inline void Dormi() {
   d->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
+// The program's windows as the window system left them, for a wait that
+// ran out: which answer never came (shown, exposed, framed, active) is
+// what tells a slow window manager from a window the program never
+// asked for.
+inline std::string StatoFinestre() {
+  std::ostringstream s;
+  s << "finestre:";
+  bool alcuna = false;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible() && w->windowTitle().isEmpty()) continue;
+    alcuna = true;
+    const QWindow* h = w->windowHandle();
+    s << " \"" << (w->windowTitle().isEmpty() ? w->objectName() : w->windowTitle()).toStdString() << "\"("
+      << (w->isVisible() ? "visibile" : "nascosta") << (h && h->isExposed() ? ", esposta" : ", non esposta")
+      << (w->frameGeometry() != w->geometry() ? ", incorniciata" : ", senza cornice")
+      << (w->isActiveWindow() ? ", attiva" : ", non attiva") << (w->isModal() ? ", modale" : "") << ")";
+  }
+  if (!alcuna) s << " nessuna";
+  const QWidget* attiva = QApplication::activeWindow();
+  s << "; attiva: " << (attiva ? "\"" + attiva->windowTitle().toStdString() + "\"" : std::string("nessuna"));
+  const QWidget* modale = QApplication::activeModalWidget();
+  s << "; modale in cima: " << (modale ? "\"" + modale->windowTitle().toStdString() + "\"" : std::string("nessuna"));
+  return s.str();
+}
+
 inline ::testing::AssertionResult Scaduta(const std::string& cosa, int ms) {
-  return ::testing::AssertionFailure() << "atteso invano per " << ms / 1000.0 << " s: " << cosa;
+  return ::testing::AssertionFailure() << "atteso invano per " << ms / 1000.0 << " s: " << cosa << " ("
+                                       << StatoFinestre() << ")";
 }
 
 }  // namespace attesa

@@ -75,17 +75,26 @@ TEST(AttesaModaleQt, AnAnswerWhoseConditionNeverHoldsFailsAndEndsTheWait) {
   ImpostaBackend(BackendQtAttivo());
   Modale dialogo;
   bool risposto = false;
-  EXPECT_NONFATAL_FAILURE(
-      {
-        prova::Quando risponde([] { return false; },
-                               [&] {
-                                 risposto = true;
-                                 dialogo.Hide();
-                               },
-                               "una condizione che non arriva mai", 200);
-        dialogo.Show(1);
-      },
-      "una condizione che non arriva mai");
+  ::testing::TestPartResultArray fallimenti;
+  {
+    ::testing::ScopedFakeTestPartResultReporter raccolti(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &fallimenti);
+    prova::Quando risponde([] { return false; },
+                           [&] {
+                             risposto = true;
+                             dialogo.Hide();
+                           },
+                           "una condizione che non arriva mai", 200);
+    dialogo.Show(1);
+  }
+  ASSERT_EQ(fallimenti.size(), 1);
+  const std::string detto = fallimenti.GetTestPartResult(0).message();
+  EXPECT_NE(detto.find("una condizione che non arriva mai"), std::string::npos) << detto;
+  // What the windows were when the wait ran out: the one waited on is
+  // named with its state, so that a failure on a loaded machine says which
+  // answer of the window manager never came.
+  EXPECT_NE(detto.find("\"Messaggio\"(visibile"), std::string::npos) << detto;
+  EXPECT_NE(detto.find("modale in cima: \"Messaggio\""), std::string::npos) << detto;
   dialogo.Unload();
   EXPECT_TRUE(risposto);
 }
