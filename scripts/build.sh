@@ -7,11 +7,6 @@ BUILD_DIR=${DDT_BUILD_DIR:-build}
 # second work tree) reuses what this one compiled.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(pwd)}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
-# A miss (every source on a fresh machine) compiles once and takes the
-# headers from the compiler's own dependency file, instead of running the
-# preprocessor first to look the result up: a cold cache cost a tenth more
-# CPU than no cache, and now about what the compiler takes alone.
-export CCACHE_DEPEND=${CCACHE_DEPEND:-1}
 # The benchmarks and the debug information are on unless the arguments say
 # otherwise, also in a build folder the test command last configured without
 # them.
