@@ -150,6 +150,9 @@ void ConnessioneOdbc::Collega() {
   }
   connessa_ = true;
   livello_ = 0;
+  // A new session: the statements prepared in the last one went with it.
+  formeScritture_.clear();
+  nomiPreparati_ = 0;
   savepointAperto_ = false;
   transazioneVuota_ = false;
   try {

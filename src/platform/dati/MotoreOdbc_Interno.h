@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -323,6 +324,24 @@ class ConnessioneOdbc final : public Connessione {
   };
   Raccolte raccolte_;
   bool raccogli_ = false;
+  // A gathered write's shape (its text with markers) met again in the
+  // session is prepared on the server and then executed by name: the
+  // server plans it once instead of at every row (a posting updates the
+  // same shape of progressive and cost row hundreds of times). `nome`
+  // empty: met once, or refused by the server (`rifiutata`: not asked
+  // again). Emptied with the session, which takes the prepared statements
+  // with it.
+  struct FormaScrittura {
+    std::string nome;
+    bool rifiutata = false;
+  };
+  std::unordered_map<std::string, FormaScrittura> formeScritture_;
+  int nomiPreparati_ = 0;  // in the session
+  long prossimaPreparata_ = 0;
+  // The text that goes into the message for a gathered write: the shape
+  // itself, or its execution by name (prepared first, the second time the
+  // shape is met).
+  std::string TestoScrittura(const std::string& forma, size_t segni);
   // The first failure of a gathered write, and the transaction level it
   // happened at: until a rollback to below that level, the transaction
   // can only be undone (the driver's savepoint took the message's other

@@ -3,13 +3,15 @@
 // trip for many rows. An update that must touch a row is checked by the
 // server inside the message, so that a row found changed stops what
 // follows it; a failure marks the transaction, which can then only be
-// undone.
+// undone. A shape of write met again in the session is prepared once and
+// executed by name.
 #include <cctype>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/dati/MotoreOdbc_Interno.h"
+#include "platform/dati/Registro.h"
 
 namespace dati::odbc {
 
@@ -30,7 +32,66 @@ bool AggiornamentoSemplice(std::string_view t) {
 constexpr size_t kScrittureRaccolte = 256;      // gathered writes sent in one message at most
 constexpr size_t kTestoRaccolto = 256 * 1024;   // and the length of their texts
 
+// Statements prepared in one session at most, and shapes of writes kept
+// in mind while waiting to be met again: a table's rows read with their
+// empty columns in many patterns give many shapes, each met once or
+// twice, and the server keeps every prepared statement until the session
+// ends.
+constexpr int kPreparateSessione = 64;
+constexpr const char* kPrefissoPreparate = "ddt_scr";
+constexpr size_t kFormeRicordate = 1024;
+
+// The shape with the server's numbered markers in place of "?".
+std::string Numerata(const std::string& forma) {
+  std::string out;
+  size_t copiato = 0;
+  int k = 0;
+  for (const size_t p : Segnaposti(forma)) {
+    out.append(forma, copiato, p - copiato);
+    out += "$" + std::to_string(++k);
+    copiato = p + 1;
+  }
+  out.append(forma, copiato, std::string::npos);
+  return out;
+}
+
+std::string Esecuzione(const std::string& nome, size_t segni) {
+  std::string t = "EXECUTE " + nome + "(";
+  for (size_t i = 0; i < segni; ++i) t += i ? ", ?" : "?";
+  return t + ")";
+}
+
 }  // namespace
+
+std::string ConnessioneOdbc::TestoScrittura(const std::string& forma, size_t segni) {
+  // A shape without values has them in its text: met again only when
+  // the very row comes again.
+  if (segni == 0) return forma;
+  auto it = formeScritture_.find(forma);
+  if (it == formeScritture_.end()) {
+    if (formeScritture_.size() < kFormeRicordate) formeScritture_.emplace(forma, FormaScrittura{});
+    return forma;
+  }
+  FormaScrittura& f = it->second;
+  if (!f.nome.empty()) return Esecuzione(f.nome, segni);
+  if (f.rifiutata || nomiPreparati_ >= kPreparateSessione) return forma;
+  // Prepared in a message of its own, not with the writes: a preparation
+  // the server refused leaves them to go as they are, and one that failed
+  // with them would leave the session holding it or not.
+  const std::string nome = kPrefissoPreparate + std::to_string(++prossimaPreparata_);
+  try {
+    Diretta("PREPARE " + nome + " AS " + Numerata(forma));
+  } catch (const vb::Errore& e) {
+    if (PerditaDi(e)) throw;
+    // Not tried again in this session; the write itself goes on.
+    RegistraGuasto(kOrigine, "Preparazione di una scrittura non riuscita", e.Description());
+    f.rifiutata = true;
+    return forma;
+  }
+  ++nomiPreparati_;
+  f.nome = nome;
+  return Esecuzione(nome, segni);
+}
 
 void ConnessioneOdbc::EseguiScritturaDentro(const std::string& sql, const std::vector<vb::Variant>& parametri,
                                             bool almenoUnaRiga) {
@@ -45,20 +106,20 @@ void ConnessioneOdbc::EseguiScritturaDentro(const std::string& sql, const std::v
   if (segni != parametri.size()) SollevaParametri(segni, parametri.size(), kOrigine);
   std::string_view t = sql;
   while (!t.empty() && (t.back() == ';' || std::isspace(static_cast<unsigned char>(t.back())))) t.remove_suffix(1);
-  Raccolte& r = raccolte_;
-  // On lines of their own: a comment closing one text cannot swallow the next.
-  if (!r.testo.empty()) r.testo += ";\n";
   // An update that must touch a row is checked by the server itself, so
   // that a row found changed stops the message before the statements after
   // it and the commit that may travel with them: a count read afterwards
   // would come too late, with the rest already committed.
   const bool controllata = almenoUnaRiga && AggiornamentoSemplice(t);
-  if (controllata)
-    r.testo += std::string("WITH ddt_scritta AS (") + std::string(t) +
-               " RETURNING 1) SELECT CAST(CASE WHEN count(*) = 0 THEN '" + kRigaCambiata +
-               "' END AS integer) FROM ddt_scritta";
-  else
-    r.testo += t;
+  const std::string forma = controllata ? std::string("WITH ddt_scritta AS (") + std::string(t) +
+                                              " RETURNING 1) SELECT CAST(CASE WHEN count(*) = 0 THEN '" +
+                                              kRigaCambiata + "' END AS integer) FROM ddt_scritta"
+                                        : std::string(t);
+  const std::string testo = TestoScrittura(forma, segni);
+  Raccolte& r = raccolte_;
+  // On lines of their own: a comment closing one text cannot swallow the next.
+  if (!r.testo.empty()) r.testo += ";\n";
+  r.testo += testo;
   r.parametri.insert(r.parametri.end(), parametri.begin(), parametri.end());
   r.almenoUna.push_back(almenoUnaRiga && !controllata);
   transazioneVuota_ = false;
@@ -101,6 +162,11 @@ long ConnessioneOdbc::InviaRaccolte(const std::string* sql, const std::vector<vb
     }
     return righe;
   } catch (const vb::Errore& e) {
+    // A statement of ours the session no longer holds (a session handed
+    // over by something between us and the server): every name is
+    // forgotten, and the same work again prepares what it needs.
+    if (e.Description().find(std::string("\"") + kPrefissoPreparate) != std::string::npos)
+      for (auto& [forma, f] : formeScritture_) f.nome.clear();
     // The server's own check of an update that found its row changed.
     const bool cambiata = e.Description().find(kRigaCambiata) != std::string::npos;
     const vb::Errore errore = cambiata ? RigaCambiata(kOrigine) : e;

@@ -385,6 +385,31 @@ TEST_F(GuastiServer, AfterALossTheProgramsRollbackLeavesNoLevelOpen) {
   EXPECT_EQ(Righe(), 3);
 }
 
+// Writes the session had prepared went with it: after the loss the same
+// writes are prepared again on the new session, not executed by a name it
+// never knew.
+TEST_F(GuastiServer, WritesPreparedBeforeTheLossAreWrittenAfterIt) {
+  auto scrivi = [&](int da) {
+    const dati::RaccoltaScritture raccolte(*c_, true);
+    c_->IniziaTransazione();
+    for (int i = da; i < da + 3; ++i)
+      c_->EseguiScrittura("INSERT INTO t VALUES (?, ?)", {vb::Variant(i), vb::Variant("r" + std::to_string(i))},
+                          false);
+    c_->EseguiScrittura("UPDATE t SET b = ? WHERE a = ? AND b = ?",
+                        {vb::Variant("x" + std::to_string(da)), vb::Variant(da), vb::Variant("r" + std::to_string(da))},
+                        true);
+    c_->ConfermaTransazione();
+  };
+  scrivi(10);
+  scrivi(20);
+  Termina();
+  EXPECT_EQ(NumeroErrore([&] { Conta(*c_, "t"); }), dati::ErrConnessioneServer);
+  EXPECT_EQ(NumeroErrore([&] { scrivi(30); }), 0);
+  EXPECT_EQ(NumeroErrore([&] { scrivi(40); }), 0);
+  EXPECT_EQ(Righe(), 13);
+  EXPECT_EQ(admin_->Interroga("SELECT count(*)::int FROM t WHERE b LIKE 'x%'").righe.at(0).at(0), vb::Variant(4));
+}
+
 TEST_F(GuastiServer, ACommitThatMeetsTheLossEndsTheTransactionAndSaysToCheck) {
   c_->IniziaTransazione();
   c_->Esegui("INSERT INTO t VALUES (2, 'due')");

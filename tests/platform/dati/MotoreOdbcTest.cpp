@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Registro.h"
@@ -797,6 +798,130 @@ TEST(MotoreOdbc, AFailedGatheredWriteLeavesATransactionThatCannotCommit) {
   c->EseguiScrittura("UPDATE t SET v = 14 WHERE id = 1", {}, true);
   c->ConfermaTransazione();
   EXPECT_EQ(c->Interroga("SELECT v FROM t WHERE id = 1").righe.at(0).at(0), vb::Variant(14));
+}
+
+namespace {
+
+long Preparate(Connessione& c) {
+  return c.Interroga("SELECT count(*)::int FROM pg_prepared_statements WHERE name LIKE 'ddt_scr%'")
+      .righe.at(0)
+      .at(0)
+      .ToLong();
+}
+
+}  // namespace
+
+// A gathered write whose shape comes again in the session is prepared on
+// the server once and then executed by name: every kind of value arrives
+// as it does written out in the text, and an update that finds its row
+// changed still stops the commit.
+TEST(MotoreOdbc, AGatheredWriteShapeMetAgainIsPreparedOnceAndExecutedByName) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer db;
+  auto c = db.Apri();
+  CreaTabellaTipi(*c);
+  const std::vector<std::vector<vb::Variant>> righe = {
+      {1, "Perché È già così — 10 €", MemoLungo(), uint8_t{200}, int16_t{-12345}, 123456789, 0.1 + 0.2,
+       vb::Currency::FromText("-1234567,8901"), vb::Date::FromYmdHms(2026, 12, 10, 9, 30, 15), true},
+      {2, "l'a?; $1 COMMIT; --", "", uint8_t{0}, int16_t{32767}, -2147483647 - 1, -1e300, vb::Currency::FromRaw(1),
+       vb::Date::FromYmd(1899, 12, 30), false},
+      {3, vb::Variant(), vb::Null, vb::Null, vb::Null, vb::Null, vb::Null, vb::Null, vb::Null, vb::Null},
+      {4, "$$ ' \\ ?", "x", uint8_t{1}, int16_t{1}, 1, 1e-300, vb::Currency::FromRaw(-1),
+       vb::Date::FromYmd(2100, 2, 28), true}};
+  const RaccoltaScritture raccolte(*c, true);
+  const long prima = c->IstruzioniInviate();
+  c->IniziaTransazione();
+  for (const auto& r : righe) c->EseguiScrittura(kInserisci, r, false);
+  c->ConfermaTransazione();
+  // The preparation, at the second row, and the rows with the commit.
+  EXPECT_EQ(c->IstruzioniInviate(), prima + 2);
+  EXPECT_EQ(Preparate(*c), 1);
+  // Each row as the first, written out in the text, stores it.
+  const Risultato letti = c->Interroga("SELECT * FROM prova ORDER BY id");
+  ASSERT_EQ(letti.righe.size(), righe.size());
+  for (size_t i = 0; i < righe.size(); ++i)
+    for (size_t k = 0; k < righe[i].size(); ++k) {
+      const vb::Variant& atteso = righe[i][k];
+      const vb::Variant& letto = letti.righe[i][k];
+      if (atteso.IsNull() || atteso.IsEmpty())
+        EXPECT_TRUE(letto.IsNull()) << i << "," << k;
+      else if (atteso.VarType() == vb::vbBoolean)
+        EXPECT_EQ(letto.ToLong(), atteso.ToBool() ? -1 : 0) << i << "," << k;
+      else if (atteso.VarType() == vb::vbByte)
+        EXPECT_EQ(letto.ToLong(), atteso.ToLong()) << i << "," << k;
+      else
+        EXPECT_EQ(letto, atteso) << i << "," << k;
+    }
+  // An update that must touch its row, as the recordset writes it, by name.
+  const char* aggiorna = "UPDATE prova SET doppio = ?, importo = ? WHERE id = ? AND abs(doppio - ?) < 0.00005";
+  c->IniziaTransazione();
+  c->EseguiScrittura(aggiorna, {2.5, vb::Currency::FromText("7,25"), 1, 0.1 + 0.2}, true);
+  c->EseguiScrittura(aggiorna, {3.5, vb::Currency::FromText("8,25"), 4, 1e-300}, true);
+  c->EseguiScrittura(aggiorna, {4.5, vb::Currency::FromText("9,25"), 2, -1e300}, true);
+  c->ConfermaTransazione();
+  EXPECT_EQ(Preparate(*c), 2);
+  EXPECT_EQ(c->Interroga("SELECT sum(doppio), sum(importo) FROM prova").righe.at(0),
+            (std::vector<vb::Variant>{vb::Variant(10.5), vb::Variant(vb::Currency::FromText("24,75"))}));
+  // A row that no longer holds what was read: the commit that travels with
+  // it never runs.
+  c->IniziaTransazione();
+  c->EseguiScrittura(aggiorna, {0.0, vb::Currency::FromRaw(0), 1, 2.5}, true);
+  c->EseguiScrittura(aggiorna, {0.0, vb::Currency::FromRaw(0), 4, 99.0}, true);
+  EXPECT_EQ(NumeroErrore([&] { c->ConfermaTransazione(); }), ErrRigaCambiata);
+  EXPECT_EQ(c->LivelloTransazione(), 0);
+  EXPECT_EQ(c->Interroga("SELECT sum(doppio) FROM prova").righe.at(0).at(0), vb::Variant(10.5));
+}
+
+// Writes by name in a message that failed, or dropped with a rolled-back
+// level, are written by the same work again; a shape the server will not
+// prepare is written as it stands; statements taken from the session
+// behind the program's back fail that work once, and the same work again
+// prepares them anew.
+TEST(MotoreOdbc, WritesByNameComeThroughFailuresAsWrittenOutTheyWould) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer db;
+  auto c = db.Apri(false);
+  c->Esegui("CREATE TABLE t (id integer PRIMARY KEY, v integer)");
+  const RaccoltaScritture raccolte(*c, true);
+  const char* inserisci = "INSERT INTO t VALUES (?, ?)";
+  const char* aggiorna = "UPDATE t SET v = ? WHERE id = ? AND v = ?";
+  auto unita = [&](const std::vector<std::tuple<const char*, std::vector<vb::Variant>, bool>>& scritture) {
+    return NumeroErrore([&] {
+      c->IniziaTransazione();
+      for (const auto& [sql, valori, almenoUna] : scritture) c->EseguiScrittura(sql, valori, almenoUna);
+      c->ConfermaTransazione();
+    });
+  };
+  EXPECT_EQ(unita({{inserisci, {1, 10}, false}}), 0);
+  // By name after a statement that fails, and before one.
+  EXPECT_EQ(unita({{"INSERT INTO t VALUES (1, 0)", {}, false}, {inserisci, {2, 20}, false}}), ErrChiaveDuplicata);
+  EXPECT_EQ(Preparate(*c), 1);
+  EXPECT_EQ(unita({{inserisci, {2, 20}, false}}), 0);
+  EXPECT_EQ(unita({{aggiorna, {11, 1, 10}, true}}), 0);
+  EXPECT_EQ(unita({{aggiorna, {12, 1, 11}, true}, {"INSERT INTO t VALUES (2, 0)", {}, false}}), ErrChiaveDuplicata);
+  EXPECT_EQ(unita({{aggiorna, {12, 1, 11}, true}, {aggiorna, {21, 2, 20}, true}}), 0);
+  EXPECT_EQ(Preparate(*c), 2);
+  // Dropped with the inner level's writes before they were sent.
+  c->IniziaTransazione();
+  c->EseguiScrittura("DELETE FROM t WHERE id = ?", {vb::Variant(3)}, false);
+  c->IniziaTransazione();
+  c->EseguiScrittura("DELETE FROM t WHERE id = ?", {vb::Variant(1)}, false);
+  c->AnnullaTransazione();
+  c->EseguiScrittura("DELETE FROM t WHERE id = ?", {vb::Variant(2)}, false);
+  c->ConfermaTransazione();
+  EXPECT_EQ(c->Interroga("SELECT id, v FROM t").righe,
+            (std::vector<std::vector<vb::Variant>>{{vb::Variant(1), vb::Variant(12)}}));
+  // A marker whose kind only its value tells: the server cannot prepare it.
+  const char* senzaTipo = "UPDATE t SET v = v + 1 WHERE id = ? AND ? IS NOT NULL";
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(unita({{senzaTipo, {1, "x"}, true}}), 0) << i;
+  EXPECT_EQ(c->Interroga("SELECT v FROM t").righe.at(0).at(0), vb::Variant(15));
+  // Taken away from the session behind the program's back.
+  c->Esegui("DEALLOCATE ALL");
+  EXPECT_NE(unita({{aggiorna, {16, 1, 15}, true}}), 0);
+  EXPECT_EQ(c->LivelloTransazione(), 0);
+  EXPECT_EQ(unita({{aggiorna, {16, 1, 15}, true}}), 0);
+  EXPECT_EQ(unita({{aggiorna, {17, 1, 16}, true}}), 0);
+  EXPECT_EQ(c->Interroga("SELECT v FROM t").righe.at(0).at(0), vb::Variant(17));
 }
 
 // A program that works on the server leaves no log of the driver's behind
