@@ -16,7 +16,9 @@
 //
 // On the server the engine's turns are also weighed against the server's
 // own time for their statements (its statement log, TempoServer.h): fails
-// above twice.
+// above twice when the engine is not faster than the bare statements
+// either (the writes it prepares cost the server less than the same
+// statements written out).
 //
 // With a scale the company is first grown around the movements
 // (BenchCrescita.h: at 1, 50,000 more articles with their costs and
@@ -288,9 +290,17 @@ int main(int argc, char** argv) {
                   elenco(suServer).c_str());
       std::printf("%s: il gemello nudo / tempo del server per le sue istruzioni: mediana dei turni %.2f x (%s)\n",
                   nomeMotore, Mediana(nudoSuServer), elenco(nudoSuServer).c_str());
-      if (r > 2) {
+      // The engine prepares the writes it repeats: the server then spends
+      // on them less than on the same statements written out, and its time
+      // is no longer the floor the bound was drawn against. Past it, the
+      // engine must at least not be slower than the same work sent bare.
+      if (r > 2 && mediana >= 1) {
         std::printf("ERRORE: oltre il doppio del tempo del server per le sue istruzioni\n");
         ok = false;
+      } else if (r > 2) {
+        std::printf("%s: oltre il doppio del tempo del server per le sue istruzioni, ma sotto le stesse istruzioni "
+                    "nude (%.2f x): il server vi lavora meno che per le stesse istruzioni scritte per esteso\n",
+                    nomeMotore, mediana);
       }
     }
     if (cresciute != livelliCresciuti) {

@@ -16,8 +16,10 @@
 // On SQLite the year holds 100 printed DDTs, then 25,000: the same limits
 // hold for both. On the server the SQL side is also weighed against the
 // server's own time for its statements (its statement log, TempoServer.h):
-// fails above twice. The bare statements are weighed against the server's
-// own time for them too.
+// fails above twice when the SQL side is not faster than the bare
+// statements either (the writes it prepares cost the server less than the
+// same statements written out). The bare statements are weighed against
+// the server's own time for them too.
 //
 // With a scale the company is grown around the DDTs (BenchCrescita.h: at
 // 1, 100,000 other DDTs printed over four years, 25,000 in the DDTs' own,
@@ -403,9 +405,17 @@ bool Misura(const char* motore, dati::GestDatabase& db, const std::string& k, in
       std::printf("%s: tempo del server per le istruzioni nude: %.0f ms (mediana); istruzioni nude / tempo del "
                   "server %.2f x\n",
                   motore, bench::Mediana(nudoServer), n / bench::Mediana(nudoServer));
-    if (r > 2) {
+    // The engine prepares the writes it repeats: the server then spends on
+    // them less than on the same statements written out, and its time is
+    // no longer the floor the bound was drawn against. Past it, the SQL
+    // side must at least not be slower than the same work sent bare.
+    if (r > 2 && q >= n) {
       std::printf("ERRORE %s: il lato SQL supera 2 volte il tempo del server per le sue istruzioni\n", motore);
       ok = false;
+    } else if (r > 2) {
+      std::printf("%s: il lato SQL supera 2 volte il tempo del server per le sue istruzioni, ma non le stesse "
+                  "istruzioni nude (%.2f x): il server vi lavora meno che per le stesse istruzioni scritte per esteso\n",
+                  motore, q / n);
     }
   }
   if (scala > 0 && !bench::LettePerChiave(db.Motore(k), perPiani, scala, motore, "della prima stampa e numerazione"))
