@@ -9,7 +9,10 @@
 //
 // What a save must not do is grow with the DDT: the user saves a line of a
 // 2,000-line DDT as often as one of a short one. Fails when the median save
-// on the long DDT passes 1.5 times that on the short one (and 1 ms more),
+// on the long DDT passes 1.5 times that on the short one (and 1 ms more;
+// on SQLite its CPU time: the engine works inside the program, and the
+// wall time is mostly the commit's wait on a disk others share, the same
+// for either DDT),
 // when it hands the engine more statements, when a save on the server takes
 // 30 ms or more or more than 1.5 times its own statements sent again raw
 // (the median of the saves' ratios), or when a line does not come out whole
@@ -206,7 +209,7 @@ int TracciaHandle(sqlite3* db, const char**, const sqlite3_api_routines*) {
 }
 
 struct Misure {
-  std::vector<double> salva, server, crude, rapporti;
+  std::vector<double> salva, cpu, server, crude, rapporti;
   std::vector<long> istruzioni;
   long difettose = 0;
 };
@@ -237,14 +240,17 @@ bool Misura(dati::Connessione& m, long numero, long quante, Backend& utente, Mis
       const bool traccia = std::getenv("BENCH_TRACCIA") && numero != dati::demo::kDdtModificabile && k == 3;
       if (traccia) std::printf("  the statements of a save on DDT %ld:\n", numero);
       gTraccia = traccia;
+      const double c0 = TempoCpuMs();
       const auto t0 = Orologio::now();
       difetto = p.EseguiTasto("Salva");
       const double ms = Ms(Orologio::now() - t0);
+      const double cpu = TempoCpuMs() - c0;
       gTraccia = false;
       if (difetto.empty() && p.Stato() != 1) difetto = "the line was not saved";
       if (difetto.empty() && !utente.avvisi.empty()) difetto = "message: " + utente.avvisi.front();
       if (k >= 3) {
         mis.salva.push_back(ms);
+        mis.cpu.push_back(cpu);
         mis.istruzioni.push_back(m.IstruzioniInviate() - i0);
         if (suServer && registro.Attivo()) {
           mis.server.push_back(registro.Leggi().ms);
@@ -364,6 +370,7 @@ bool ConfrontaPrima(const char* motore, dati::Connessione& m, Backend& utente) {
   const std::pair<long, const char*> ddt[] = {
       {dati::demo::kDdtModificabile, "5 lines"}, {kMedia, "200 lines"}, {kLunga, "2,000 lines"}};
   Prima mis[3];
+  const bool server = crescita::Server(m);
   for (int t = 0; t < kTurniPrima; ++t)
     for (int i = 0; i < 3; ++i)
       if (!PrimaRiga(m, ddt[i].first, file, utente, mis[i])) return false;
@@ -407,9 +414,11 @@ bool ConfrontaPrima(const char* motore, dati::Connessione& m, Backend& utente) {
       std::printf("FAIL: the first save takes %.1f ms, the aim is under %.0f ms\n", salva, kLimitePrimaMs);
       ok = false;
     }
-    if (i > 0 && salva > kLimiteCrescita * Mediana(mis[0].salva) + 1) {
-      std::printf("FAIL: the first save on the DDT of %s takes %.2f times that on the short DDT\n", ddt[i].second,
-                  salva / Mediana(mis[0].salva));
+    const double misura = server ? salva : Mediana(mis[i].cpu),
+                 corta = server ? Mediana(mis[0].salva) : Mediana(mis[0].cpu);
+    if (i > 0 && misura > kLimiteCrescita * corta + 1) {
+      std::printf("FAIL: the first save on the DDT of %s takes %.2f times that on the short DDT%s\n", ddt[i].second,
+                  misura / corta, server ? "" : " (CPU)");
       ok = false;
     }
   }
@@ -428,8 +437,9 @@ bool Confronta(const char* motore, dati::GestDatabase& db, const std::string& co
   if (!ok) return false;
   const bool server = crescita::Server(m);
   for (auto [nome, mis] : {std::pair{"5 lines", &corta}, std::pair{"2,000 lines", &lunga}}) {
-    std::printf("%s, a line saved on the DDT of %s: median %.2f ms (p90 %.2f ms), %ld statements", motore, nome,
-                Mediana(mis->salva), Percentile(mis->salva, 0.9), MedianaIntera(mis->istruzioni));
+    std::printf("%s, a line saved on the DDT of %s: median %.2f ms (p90 %.2f ms; CPU %.2f ms), %ld statements", motore,
+                nome, Mediana(mis->salva), Percentile(mis->salva, 0.9), Mediana(mis->cpu),
+                MedianaIntera(mis->istruzioni));
     if (!mis->crude.empty())
       std::printf("; its own statements sent again raw %.2f ms, save / raw: median %.2f (the server's own time "
                   "%.2f ms)",
@@ -450,9 +460,10 @@ bool Confronta(const char* motore, dati::GestDatabase& db, const std::string& co
       ok = false;
     }
   }
-  if (Mediana(lunga.salva) > kLimiteCrescita * Mediana(corta.salva) + 1) {
-    std::printf("FAIL: a save on the long DDT takes %.2f times one on the short DDT\n",
-                Mediana(lunga.salva) / Mediana(corta.salva));
+  const double sulla = Mediana(server ? lunga.salva : lunga.cpu), sullaCorta = Mediana(server ? corta.salva : corta.cpu);
+  if (sulla > kLimiteCrescita * sullaCorta + 1) {
+    std::printf("FAIL: a save on the long DDT takes %.2f times one on the short DDT%s\n", sulla / sullaCorta,
+                server ? "" : " (CPU)");
     ok = false;
   }
   if (!prima) ok = false;
