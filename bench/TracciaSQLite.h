@@ -3,7 +3,9 @@
 // process opened after TracciaOgniConnessione(): the engine's writing
 // handle and its reading ones alike. Recorded while Tracciate() points at
 // a list.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -71,13 +73,20 @@ inline std::vector<std::string> SuUnHandle(const std::vector<Tracciata>& t) {
   return out;
 }
 
-// A copy of the file as it stands (WAL included), for a raw run.
+// A copy of the file as it stands (WAL included), for a raw run. Written
+// to the disk before it is handed back: its pages left in the cache would
+// be flushed by the next commit that makes the file system journal (a WAL
+// that grows), the program's own timed save among them.
 inline void CopiaFile(const std::string& file, const std::string& copia) {
   std::filesystem::remove(copia);
   sqlite3* db = nullptr;
   sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   sqlite3_exec(db, ("VACUUM INTO '" + copia + "'").c_str(), nullptr, nullptr, nullptr);
   sqlite3_close(db);
+  if (const int fd = ::open(copia.c_str(), O_RDONLY); fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
 }
 
 // A handle of its own on a file, with the engine's run-time functions the

@@ -9,10 +9,7 @@
 //
 // What a save must not do is grow with the DDT: the user saves a line of a
 // 2,000-line DDT as often as one of a short one. Fails when the median save
-// on the long DDT passes 1.5 times that on the short one (and 1 ms more;
-// on SQLite its CPU time: the engine works inside the program, and the
-// wall time is mostly the commit's wait on a disk others share, the same
-// for either DDT),
+// on the long DDT passes 1.5 times that on the short one (and 1 ms more),
 // when it hands the engine more statements, when a save on the server takes
 // 30 ms or more or more than 1.5 times its own statements sent again raw
 // (the median of the saves' ratios), or when a line does not come out whole
@@ -370,7 +367,6 @@ bool ConfrontaPrima(const char* motore, dati::Connessione& m, Backend& utente) {
   const std::pair<long, const char*> ddt[] = {
       {dati::demo::kDdtModificabile, "5 lines"}, {kMedia, "200 lines"}, {kLunga, "2,000 lines"}};
   Prima mis[3];
-  const bool server = crescita::Server(m);
   for (int t = 0; t < kTurniPrima; ++t)
     for (int i = 0; i < 3; ++i)
       if (!PrimaRiga(m, ddt[i].first, file, utente, mis[i])) return false;
@@ -414,11 +410,9 @@ bool ConfrontaPrima(const char* motore, dati::Connessione& m, Backend& utente) {
       std::printf("FAIL: the first save takes %.1f ms, the aim is under %.0f ms\n", salva, kLimitePrimaMs);
       ok = false;
     }
-    const double misura = server ? salva : Mediana(mis[i].cpu),
-                 corta = server ? Mediana(mis[0].salva) : Mediana(mis[0].cpu);
-    if (i > 0 && misura > kLimiteCrescita * corta + 1) {
-      std::printf("FAIL: the first save on the DDT of %s takes %.2f times that on the short DDT%s\n", ddt[i].second,
-                  misura / corta, server ? "" : " (CPU)");
+    if (i > 0 && salva > kLimiteCrescita * Mediana(mis[0].salva) + 1) {
+      std::printf("FAIL: the first save on the DDT of %s takes %.2f times that on the short DDT\n", ddt[i].second,
+                  salva / Mediana(mis[0].salva));
       ok = false;
     }
   }
@@ -460,10 +454,9 @@ bool Confronta(const char* motore, dati::GestDatabase& db, const std::string& co
       ok = false;
     }
   }
-  const double sulla = Mediana(server ? lunga.salva : lunga.cpu), sullaCorta = Mediana(server ? corta.salva : corta.cpu);
-  if (sulla > kLimiteCrescita * sullaCorta + 1) {
-    std::printf("FAIL: a save on the long DDT takes %.2f times one on the short DDT%s\n", sulla / sullaCorta,
-                server ? "" : " (CPU)");
+  if (Mediana(lunga.salva) > kLimiteCrescita * Mediana(corta.salva) + 1) {
+    std::printf("FAIL: a save on the long DDT takes %.2f times one on the short DDT\n",
+                Mediana(lunga.salva) / Mediana(corta.salva));
     ok = false;
   }
   if (!prima) ok = false;
