@@ -337,7 +337,6 @@ class ConnessioneOdbc final : public Connessione {
   };
   std::unordered_map<std::string, FormaScrittura> formeScritture_;
   int nomiPreparati_ = 0;  // in the session
-  long prossimaPreparata_ = 0;
   // The text that goes into the message for a gathered write: the shape
   // itself, or its execution by name (prepared first, the second time the
   // shape is met).

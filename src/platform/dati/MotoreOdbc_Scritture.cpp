@@ -5,6 +5,7 @@
 // follows it; a failure marks the transaction, which can then only be
 // undone. A shape of write met again in the session is prepared once and
 // executed by name.
+#include <atomic>
 #include <cctype>
 #include <string>
 #include <string_view>
@@ -78,7 +79,10 @@ std::string ConnessioneOdbc::TestoScrittura(const std::string& forma, size_t seg
   // Prepared in a message of its own, not with the writes: a preparation
   // the server refused leaves them to go as they are, and one that failed
   // with them would leave the session holding it or not.
-  const std::string nome = kPrefissoPreparate + std::to_string(++prossimaPreparata_);
+  // Numbered across the program's connections: a session a connection
+  // pool hands over may still hold the names another connection gave.
+  static std::atomic<long> prossima{0};
+  const std::string nome = kPrefissoPreparate + std::to_string(++prossima);
   try {
     Diretta("PREPARE " + nome + " AS " + Numerata(forma));
   } catch (const vb::Errore& e) {
