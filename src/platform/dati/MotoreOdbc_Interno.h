@@ -321,11 +321,13 @@ class ConnessioneOdbc final : public Connessione {
     std::string testo;
     std::vector<vb::Variant> parametri;
     std::vector<bool> almenoUna;
+    std::vector<std::string> nomi;  // of the statements executed by name
   };
   Raccolte raccolte_;
   bool raccogli_ = false;
-  // A gathered write's shape (its text with markers) met again in the
-  // session is prepared on the server and then executed by name: the
+  // A gathered write's shape (its text with markers, and its values'
+  // kinds) met again in the session is prepared on the server and then
+  // executed by name: the
   // server plans it once instead of at every row (a posting updates the
   // same shape of progressive and cost row hundreds of times). `nome`
   // empty: met once, or refused by the server (`rifiutata`: not asked
@@ -340,7 +342,7 @@ class ConnessioneOdbc final : public Connessione {
   // The text that goes into the message for a gathered write: the shape
   // itself, or its execution by name (prepared first, the second time the
   // shape is met).
-  std::string TestoScrittura(const std::string& forma, size_t segni);
+  std::string TestoScrittura(const std::string& forma, const std::vector<vb::Variant>& parametri, Raccolte& r);
   // The first failure of a gathered write, and the transaction level it
   // happened at: until a rollback to below that level, the transaction
   // can only be undone (the driver's savepoint took the message's other

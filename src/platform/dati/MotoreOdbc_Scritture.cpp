@@ -5,8 +5,11 @@
 // follows it; a failure marks the transaction, which can then only be
 // undone. A shape of write met again in the session is prepared once and
 // executed by name.
+#include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,21 +42,53 @@ constexpr size_t kTestoRaccolto = 256 * 1024;   // and the length of their texts
 // twice, and the server keeps every prepared statement until the session
 // ends.
 constexpr int kPreparateSessione = 64;
-constexpr const char* kPrefissoPreparate = "ddt_scr";
 constexpr size_t kFormeRicordate = 1024;
 
-// The shape with the server's numbered markers in place of "?".
-std::string Numerata(const std::string& forma) {
+// A value's kind where the text written out types it (Lega): a Double as
+// float8, an amount as numeric. Elsewhere the server types the marker by
+// what it meets, the same written out or prepared.
+char TipoScritto(const vb::Variant& v) {
+  switch (v.VarType()) {
+    case vb::vbSingle:
+    case vb::vbDouble:
+      return 'd';
+    case vb::vbCurrency:
+      return 'c';
+    default:
+      return '.';
+  }
+}
+
+// The shape with the server's numbered markers in place of "?", typed as
+// the text written out types them: prepared, `abs(col - $1)` would
+// otherwise take the column's type for the value and compute in it.
+std::string Numerata(const std::string& forma, std::string_view tipi) {
   std::string out;
   size_t copiato = 0;
-  int k = 0;
+  size_t k = 0;
   for (const size_t p : Segnaposti(forma)) {
     out.append(forma, copiato, p - copiato);
-    out += "$" + std::to_string(++k);
+    out += "$" + std::to_string(k + 1);
+    if (k < tipi.size() && tipi[k] == 'd') out += "::float8";
+    if (k < tipi.size() && tipi[k] == 'c') out += "::numeric";
+    ++k;
     copiato = p + 1;
   }
   out.append(forma, copiato, std::string::npos);
   return out;
+}
+
+// The names' beginning, one of its own for each run of the program: a
+// session handed over by something between the program and the server
+// can never hold a name of this run that another one gave.
+const std::string& PrefissoPreparate() {
+  static const std::string p = [] {
+    std::random_device caso;
+    char b[32];
+    std::snprintf(b, sizeof b, "ddt_scr_%08x_", static_cast<unsigned>(caso()));
+    return std::string(b);
+  }();
+  return p;
 }
 
 std::string Esecuzione(const std::string& nome, size_t segni) {
@@ -64,17 +99,25 @@ std::string Esecuzione(const std::string& nome, size_t segni) {
 
 }  // namespace
 
-std::string ConnessioneOdbc::TestoScrittura(const std::string& forma, size_t segni) {
+std::string ConnessioneOdbc::TestoScrittura(const std::string& forma, const std::vector<vb::Variant>& parametri,
+                                            Raccolte& r) {
   // A shape without values has them in its text: met again only when
   // the very row comes again.
-  if (segni == 0) return forma;
-  auto it = formeScritture_.find(forma);
+  if (parametri.empty()) return forma;
+  // The shape with its values' kinds: one typed otherwise is another statement.
+  std::string tipi;
+  for (const vb::Variant& v : parametri) tipi += TipoScritto(v);
+  const std::string chiave = forma + '\0' + tipi;
+  auto it = formeScritture_.find(chiave);
   if (it == formeScritture_.end()) {
-    if (formeScritture_.size() < kFormeRicordate) formeScritture_.emplace(forma, FormaScrittura{});
+    if (formeScritture_.size() < kFormeRicordate) formeScritture_.emplace(chiave, FormaScrittura{});
     return forma;
   }
   FormaScrittura& f = it->second;
-  if (!f.nome.empty()) return Esecuzione(f.nome, segni);
+  if (!f.nome.empty()) {
+    r.nomi.push_back(f.nome);
+    return Esecuzione(f.nome, parametri.size());
+  }
   if (f.rifiutata || nomiPreparati_ >= kPreparateSessione) return forma;
   // Prepared in a message of its own, not with the writes: a preparation
   // the server refused leaves them to go as they are, and one that failed
@@ -82,9 +125,9 @@ std::string ConnessioneOdbc::TestoScrittura(const std::string& forma, size_t seg
   // Numbered across the program's connections: a session a connection
   // pool hands over may still hold the names another connection gave.
   static std::atomic<long> prossima{0};
-  const std::string nome = kPrefissoPreparate + std::to_string(++prossima);
+  const std::string nome = PrefissoPreparate() + std::to_string(++prossima);
   try {
-    Diretta("PREPARE " + nome + " AS " + Numerata(forma));
+    Diretta("PREPARE " + nome + " AS " + Numerata(forma, tipi));
   } catch (const vb::Errore& e) {
     if (PerditaDi(e)) throw;
     // Not tried again in this session; the write itself goes on.
@@ -94,7 +137,8 @@ std::string ConnessioneOdbc::TestoScrittura(const std::string& forma, size_t seg
   }
   ++nomiPreparati_;
   f.nome = nome;
-  return Esecuzione(nome, segni);
+  r.nomi.push_back(nome);
+  return Esecuzione(nome, parametri.size());
 }
 
 void ConnessioneOdbc::EseguiScritturaDentro(const std::string& sql, const std::vector<vb::Variant>& parametri,
@@ -119,8 +163,8 @@ void ConnessioneOdbc::EseguiScritturaDentro(const std::string& sql, const std::v
                                               " RETURNING 1) SELECT CAST(CASE WHEN count(*) = 0 THEN '" +
                                               kRigaCambiata + "' END AS integer) FROM ddt_scritta"
                                         : std::string(t);
-  const std::string testo = TestoScrittura(forma, segni);
   Raccolte& r = raccolte_;
+  const std::string testo = TestoScrittura(forma, parametri, r);
   // On lines of their own: a comment closing one text cannot swallow the next.
   if (!r.testo.empty()) r.testo += ";\n";
   r.testo += testo;
@@ -168,8 +212,10 @@ long ConnessioneOdbc::InviaRaccolte(const std::string* sql, const std::vector<vb
   } catch (const vb::Errore& e) {
     // A statement of ours the session no longer holds (a session handed
     // over by something between us and the server): every name is
-    // forgotten, and the same work again prepares what it needs.
-    if (e.Description().find(std::string("\"") + kPrefissoPreparate) != std::string::npos)
+    // forgotten, and the same work again prepares what it needs. Told by
+    // its name, whatever the server's language quotes it with.
+    if (std::any_of(r.nomi.begin(), r.nomi.end(),
+                    [&](const std::string& n) { return e.Description().find(n) != std::string::npos; }))
       for (auto& [forma, f] : formeScritture_) f.nome.clear();
     // The server's own check of an update that found its row changed.
     const bool cambiata = e.Description().find(kRigaCambiata) != std::string::npos;

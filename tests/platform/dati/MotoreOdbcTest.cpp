@@ -870,6 +870,19 @@ TEST(MotoreOdbc, AGatheredWriteShapeMetAgainIsPreparedOnceAndExecutedByName) {
   EXPECT_EQ(NumeroErrore([&] { c->ConfermaTransazione(); }), ErrRigaCambiata);
   EXPECT_EQ(c->LivelloTransazione(), 0);
   EXPECT_EQ(c->Interroga("SELECT sum(doppio) FROM prova").righe.at(0).at(0), vb::Variant(10.5));
+  // A Double weighed against a column of another kind is weighed as a
+  // Double, by name as written out: in the column's own kind a number of
+  // sixteen digits would no longer match what was read.
+  c->Esegui("CREATE TABLE grande (id integer PRIMARY KEY, n numeric(20,5), v integer)");
+  c->Esegui("INSERT INTO grande VALUES (1, 1234567890123.45678, 0), (2, 1234567890123.45678, 0), "
+            "(3, 1234567890123.45678, 0)");
+  const vb::Variant n = c->Interroga("SELECT n FROM grande WHERE id = 1").righe.at(0).at(0);
+  ASSERT_EQ(n.VarType(), vb::vbDouble);
+  c->IniziaTransazione();
+  for (int id = 1; id <= 3; ++id)
+    c->EseguiScrittura("UPDATE grande SET v = ? WHERE id = ? AND abs(n - ?) < 0.00005", {1, id, n}, true);
+  c->ConfermaTransazione();
+  EXPECT_EQ(c->Interroga("SELECT sum(v)::int FROM grande").righe.at(0).at(0), vb::Variant(3));
 }
 
 // Writes by name in a message that failed, or dropped with a rolled-back
@@ -911,10 +924,22 @@ TEST(MotoreOdbc, WritesByNameComeThroughFailuresAsWrittenOutTheyWould) {
   c->ConfermaTransazione();
   EXPECT_EQ(c->Interroga("SELECT id, v FROM t").righe,
             (std::vector<std::vector<vb::Variant>>{{vb::Variant(1), vb::Variant(12)}}));
-  // A marker whose kind only its value tells: the server cannot prepare it.
+  // A marker whose kind only its value tells: the server cannot prepare
+  // it. Refused after other work of the transaction reached the server,
+  // that work stays and commits.
   const char* senzaTipo = "UPDATE t SET v = v + 1 WHERE id = ? AND ? IS NOT NULL";
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(unita({{senzaTipo, {1, "x"}, true}}), 0) << i;
-  EXPECT_EQ(c->Interroga("SELECT v FROM t").righe.at(0).at(0), vb::Variant(15));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(NumeroErrore([&] {
+                c->IniziaTransazione();
+                c->Esegui("INSERT INTO t VALUES (?, 0)", {vb::Variant(100 + i)});
+                c->EseguiScrittura(senzaTipo, {1, "x"}, true);
+                c->ConfermaTransazione();
+              }),
+              0)
+        << i;
+  EXPECT_EQ(c->Interroga("SELECT v FROM t WHERE id = 1").righe.at(0).at(0), vb::Variant(15));
+  EXPECT_EQ(c->Interroga("SELECT count(*)::int FROM t WHERE id >= 100").righe.at(0).at(0), vb::Variant(3));
+  c->Esegui("DELETE FROM t WHERE id >= 100");
   // Taken away from the session behind the program's back.
   c->Esegui("DEALLOCATE ALL");
   EXPECT_NE(unita({{aggiorna, {16, 1, 15}, true}}), 0);
