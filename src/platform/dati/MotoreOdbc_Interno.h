@@ -327,12 +327,11 @@ class ConnessioneOdbc final : public Connessione {
   bool raccogli_ = false;
   // A gathered write's shape (its text with markers, and its values'
   // kinds) met again in the session is prepared on the server and then
-  // executed by name: the
-  // server plans it once instead of at every row (a posting updates the
-  // same shape of progressive and cost row hundreds of times). `nome`
-  // empty: met once, or refused by the server (`rifiutata`: not asked
-  // again). Emptied with the session, which takes the prepared statements
-  // with it.
+  // executed by name: the server plans it once instead of at every row (a
+  // posting updates the same shape of progressive and cost row hundreds of
+  // times). `nome` empty: met once, or refused by the server (`rifiutata`:
+  // not asked again). Emptied with the session, which takes the prepared
+  // statements with it.
   struct FormaScrittura {
     std::string nome;
     bool rifiutata = false;

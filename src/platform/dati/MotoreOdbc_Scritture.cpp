@@ -121,9 +121,8 @@ std::string ConnessioneOdbc::TestoScrittura(const std::string& forma, const std:
   if (f.rifiutata || nomiPreparati_ >= kPreparateSessione) return forma;
   // Prepared in a message of its own, not with the writes: a preparation
   // the server refused leaves them to go as they are, and one that failed
-  // with them would leave the session holding it or not.
-  // Numbered across the program's connections: a session a connection
-  // pool hands over may still hold the names another connection gave.
+  // with them would leave the session holding it or not. Numbered across
+  // the program's connections, as a pool may hand one's session to another.
   static std::atomic<long> prossima{0};
   const std::string nome = PrefissoPreparate() + std::to_string(++prossima);
   try {
