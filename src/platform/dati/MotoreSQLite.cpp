@@ -27,6 +27,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/dati/LetturaLegata.h"
 #include "platform/dati/Registro.h"
 #include "platform/dati/RuntimeSQLite.h"
 #include "platform/linguaggio/Errore.h"
@@ -191,6 +192,17 @@ bool SoloSeparatori(const char* p, const char* fine) {
 }
 
 // ---------------------------------------------------------------- values
+
+// A read's values taken out of its text (LetturaLegata.h), copied: a
+// cursor's statement keeps them while its reading handle steps it.
+void LegaValori(sqlite3_stmt* st, const std::vector<sqlite::ValoreLegato>& valori) {
+  for (size_t i = 0; i < valori.size(); ++i) {
+    const int k = static_cast<int>(i) + 1;
+    const sqlite::ValoreLegato& v = valori[i];
+    if (v.testo) sqlite3_bind_text64(st, k, v.stringa.data(), v.stringa.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    else sqlite3_bind_int64(st, k, v.numero);
+  }
+}
 
 void Lega(sqlite3_stmt* st, const std::vector<vb::Variant>& par) {
   const int attesi = sqlite3_bind_parameter_count(st);
@@ -432,6 +444,7 @@ struct Lettore {
   std::unique_ptr<sqlite3, ChiudiDb> db;
   sqlite::ErroreFunzione errore;
   std::unordered_map<std::string, sqlite3_stmt*> istruzioni;
+  sqlite::LetturaLegata legata;  // the last read's, its buffers kept
   Lettore() = default;
   Lettore(const Lettore&) = delete;
   Lettore& operator=(const Lettore&) = delete;
@@ -448,6 +461,13 @@ struct Lettore {
     int estesa = sqlite3_extended_errcode(db.get());
     if (estesa == SQLITE_OK) estesa = rc;
     SollevaMotore(estesa, sqlite3_errmsg(db.get()));
+  }
+  // A read, its compared values bound when it has some: nullptr as Prepara.
+  sqlite3_stmt* PreparaLettura(const std::string& sql) {
+    if (!sqlite::LetturaLegataDi(sql, legata)) return Prepara(sql);
+    sqlite3_stmt* st = Prepara(legata.forma);
+    if (st) LegaValori(st, legata.valori);
+    return st;
   }
   // nullptr when the text does not prepare here (the caller then reads on
   // the connection itself, which raises the proper error if there is one).
@@ -546,6 +566,13 @@ class ConnessioneSQLite final : public Connessione {
 
  private:
   sqlite3_stmt* Prepara(const std::string& sql);
+  // A read ready to run: of a shape met before, the statement prepared
+  // then, its compared values bound anew (LetturaLegata.h).
+  sqlite3_stmt* PreparaLettura(const std::string& sql, bool& legata);
+  sqlite3_stmt* PreparaLettura(const std::string& sql) {
+    bool legata = false;
+    return PreparaLettura(sql, legata);
+  }
   // The rows of a statement ready to run, `limite` at most (0: all);
   // `finito` tells whether the result ended within them.
   Risultato Righe(sqlite3_stmt* st, const std::vector<TipoCampo>* tipi, size_t limite, bool& finito);
@@ -570,6 +597,7 @@ class ConnessioneSQLite final : public Connessione {
   // Most recently used first; the index points into the list by SQL text.
   std::list<Istruzione> usate_;
   std::unordered_map<std::string_view, std::list<Istruzione>::iterator> indice_;
+  sqlite::LetturaLegata legata_;  // the last read's, its buffers kept
   int livello_ = 0;
   bool solaLettura_ = false;
   Catalogo catalogo_;
@@ -752,6 +780,23 @@ sqlite3_stmt* ConnessioneSQLite::Prepara(const std::string& sql) {
   return st;
 }
 
+sqlite3_stmt* ConnessioneSQLite::PreparaLettura(const std::string& sql, bool& legata) {
+  legata = false;
+  if (!sqlite::LetturaLegataDi(sql, legata_)) return Prepara(sql);
+  sqlite3_stmt* st = nullptr;
+  try {
+    st = Prepara(legata_.forma);
+  } catch (const vb::Errore&) {
+    // An error of the text itself is told on the text the program wrote
+    // (an engine's fault, a busy file, is the same on both: it stands).
+    if ((sqlite3_errcode(db_.get()) & 0xFF) != SQLITE_ERROR) throw;
+    return Prepara(sql);
+  }
+  LegaValori(st, legata_.valori);
+  legata = true;
+  return st;
+}
+
 void ConnessioneSQLite::SollevaAnnullata() const {
   if (const std::optional<Guasto> g = GuastoDi(guastoTransazione_))
     vb::Solleva(g->numero,
@@ -797,9 +842,11 @@ Risultato ConnessioneSQLite::Interroga(const std::string& sql,
                                        const std::vector<TipoCampo>* tipi) {
   if (livello_ > 0 && sqlite3_get_autocommit(db_.get())) SollevaAnnullata();
   erroreFunzione_ = {};
-  sqlite3_stmt* st = Prepara(sql);
+  bool legata = false;
+  sqlite3_stmt* st = parametri.empty() ? PreparaLettura(sql, legata) : Prepara(sql);
   Riavvolgi r{st};
-  Lega(st, parametri);
+  // Markers of the program's own still want their values.
+  if (!legata) Lega(st, parametri);
   bool finito = false;
   return Righe(st, tipi, 0, finito);
 }
@@ -847,7 +894,7 @@ std::unique_ptr<Cursore> ConnessioneSQLite::ApriCursore(const std::string& sql, 
   // block read twice would cost each time (a sort, say).
   if (!lettoreAperto_) {
     erroreFunzione_ = {};
-    sqlite3_stmt* st = Prepara(sql);
+    sqlite3_stmt* st = PreparaLettura(sql);
     Riavvolgi r{st};
     bool finito = false;
     Risultato ris = Righe(st, tipi, kRigheInBreve, finito);
@@ -869,7 +916,7 @@ std::unique_ptr<Cursore> ConnessioneSQLite::ApriCursore(const std::string& sql, 
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, attesaMs_);
   }
-  sqlite3_stmt* st = l->Prepara(sql);
+  sqlite3_stmt* st = l->PreparaLettura(sql);
   // A transaction of the reading handle keeps its snapshot from the first
   // row to the cursor's end, so the rows can be read again the same.
   if (!st || sqlite3_exec(l->db.get(), "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -1073,7 +1120,7 @@ std::optional<long> CursoreSQLite::Conta() {
   // Run on the reading handle while the cursor's statement is still
   // pending: both read the same snapshot, so the count is that of the
   // rows the cursor will give.
-  sqlite3_stmt* st = lettore_->Prepara("SELECT count(*) FROM (" + SenzaOrdineFinale(sql_) + ")");
+  sqlite3_stmt* st = lettore_->PreparaLettura("SELECT count(*) FROM (" + SenzaOrdineFinale(sql_) + ")");
   if (!st) return std::nullopt;
   struct Riavvolgi r{st};
   if (sqlite3_step(st) != SQLITE_ROW) {

@@ -179,6 +179,50 @@ TEST_F(MotoreSQLite, RepeatedStatementsBeyondTheCacheStayCorrect) {
   EXPECT_EQ(Uno("COUNT(*) FROM t WHERE a = 0"), Variant(3));
 }
 
+// Reads of one shape share a statement, its values bound at each run: each
+// read gives its own rows, a cursor keeps its values while another of its
+// shape reads, and read again from its start it gives the same rows.
+TEST_F(MotoreSQLite, ReadsOfOneShapeEachGiveTheirOwnRows) {
+  db->Esegui("CREATE TABLE r (k INTEGER PRIMARY KEY, c VARCHAR(10), v INTEGER)");
+  db->IniziaTransazione();
+  for (int k = 1; k <= 600; ++k)
+    db->Esegui("INSERT INTO r VALUES (?, ?, ?)", {k, k % 2 ? "A" : "B's", k * 10});
+  db->ConfermaTransazione();
+  for (int k : {1, 2, 599, 3, 1})
+    EXPECT_EQ(Uno("v FROM r WHERE (k = " + std::to_string(k) + ")"), Variant(k * 10)) << k;
+  EXPECT_TRUE(db->Interroga("SELECT v FROM r WHERE (k = 601)").righe.empty());
+  EXPECT_EQ(Uno("count(*) FROM r WHERE (c = 'B''s')"), Variant(300));
+  EXPECT_EQ(Uno("count(*) FROM r WHERE (c = 'A')"), Variant(300));
+  EXPECT_EQ(Uno("count(*) FROM r WHERE (c = 'B')"), Variant(0));
+
+  // Longer than a first block: each cursor reads on a handle of its own.
+  auto leggi = [](dati::Cursore& c, size_t quante) {
+    std::vector<std::vector<Variant>> righe;
+    while (righe.size() < quante && !c.Finito()) c.Leggi(1, righe);
+    return righe;
+  };
+  auto dispari = [](const std::vector<std::vector<Variant>>& righe, bool attese) {
+    for (const auto& r : righe)
+      if ((r.at(0).ToLong() % 2 == 1) != attese) return false;
+    return true;
+  };
+  for (int giro = 0; giro < 2; ++giro) {
+    auto a = db->ApriCursore("SELECT k FROM r WHERE (c = 'A') ORDER BY k");
+    const auto primeA = leggi(*a, 10);
+    EXPECT_EQ(a->Conta().value_or(-1), 300);
+    auto b = db->ApriCursore("SELECT k FROM r WHERE (c = 'B''s') ORDER BY k");
+    const auto tutteB = leggi(*b, 1000);
+    const auto resto = leggi(*a, 1000);
+    EXPECT_EQ(primeA.size() + resto.size(), 300u);
+    EXPECT_EQ(tutteB.size(), 300u);
+    EXPECT_TRUE(dispari(primeA, true) && dispari(resto, true) && dispari(tutteB, false));
+    ASSERT_TRUE(a->Riavvolgi());
+    const auto ancora = leggi(*a, 1000);
+    EXPECT_EQ(ancora.size(), 300u);
+    EXPECT_TRUE(dispari(ancora, true));
+  }
+}
+
 // ---------------------------------------------------------------- texts
 
 TEST_F(MotoreSQLite, TextsCompareWithoutCaseAccentsIncluded) {
@@ -318,6 +362,12 @@ TEST_F(MotoreSQLite, EngineErrorsMapToLegacyNumbers) {
   EXPECT_EQ(NumeroErrore([&] { db->Interroga("SELECT colonna_assente FROM a"); }), dati::ErrParametri);
   EXPECT_EQ(NumeroErrore([&] { db->Interroga("SELEC * FROM a"); }), dati::ErrSintassi);
   EXPECT_EQ(NumeroErrore([&] { db->Interroga("SELECT * FROM a WHERE (k = 1"); }), dati::ErrSintassi);
+  // A read whose values go bound is told its fault on the text as written.
+  EXPECT_EQ(NumeroErrore([&] { db->Interroga("SELECT colonna_assente FROM a WHERE (k = 1)"); }, &desc),
+            dati::ErrParametri);
+  EXPECT_NE(desc.find("colonna_assente"), std::string::npos) << desc;
+  EXPECT_EQ(NumeroErrore([&] { db->Interroga("SELECT * FROM a WHERE (u = 'x') ORDER"); }, &desc), dati::ErrSintassi);
+  EXPECT_EQ(desc.find('?'), std::string::npos) << desc;
   EXPECT_EQ(NumeroErrore([&] { db->Esegui("CREATE TABLE a (k INTEGER)"); }, &desc), dati::ErrOdbc);
   EXPECT_NE(desc.find("already exists"), std::string::npos) << desc;
   EXPECT_EQ(NumeroErrore([&] { db->Interroga("SELECT * FROM a WHERE k = ?"); }), dati::ErrParametri);

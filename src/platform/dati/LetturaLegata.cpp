@@ -1,0 +1,236 @@
+// A read's compared values made parameters (LetturaLegata.h): one pass over
+// the text, token by token, following which clause of which select each
+// value stands in.
+#include "platform/dati/LetturaLegata.h"
+
+#include <cctype>
+#include <cstddef>
+
+namespace dati::sqlite {
+
+namespace {
+
+bool InizioNome(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+}
+bool Cifra(unsigned char c) { return c >= '0' && c <= '9'; }
+bool InNome(unsigned char c) { return InizioNome(c) || Cifra(c) || c == '$'; }
+
+bool Parola(std::string_view t, std::string_view p) {
+  if (t.size() != p.size()) return false;
+  for (size_t i = 0; i < t.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(t[i]);
+    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
+    if (c != static_cast<unsigned char>(p[i])) return false;
+  }
+  return true;
+}
+
+// The clause of a select the text stands in: only a condition's values
+// are taken out.
+enum class Clausola { Elenco, Origine, Condizione, Altra };
+
+struct Livello {
+  int profondita;  // of the parentheses the select stands in
+  Clausola clausola;
+};
+
+// What the last token was, for the one after it.
+enum class Token { Nessuno, Confronto, Letterale, Altro };
+
+}  // namespace
+
+bool LetturaLegataDi(std::string_view s, LetturaLegata& l) {
+  l.forma.clear();
+  l.valori.clear();
+  std::vector<Livello> livelli;
+  int profondita = 0;
+  // Selects in a select list, outer ones included, whose subqueries'
+  // values stay: an unnamed result column is named after its own text.
+  int inElenco = 0;
+  Token ultimo = Token::Nessuno, primaDelConfronto = Token::Nessuno;
+  bool primaDistinct = false;
+  size_t copiato = 0;  // of `s`, into `l.forma`
+  auto clausola = [&](Clausola c) {
+    if (livelli.back().clausola == Clausola::Elenco) --inElenco;
+    livelli.back().clausola = c;
+    if (c == Clausola::Elenco) ++inElenco;
+  };
+  auto annulla = [&] {
+    l.forma.clear();
+    l.valori.clear();
+    return false;
+  };
+  const size_t n = s.size();
+  size_t i = 0;
+  while (i < n) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
+      ++i;
+      continue;
+    }
+    if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+      const size_t f = s.find('\n', i);
+      i = f == std::string_view::npos ? n : f + 1;
+      continue;
+    }
+    if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+      const size_t f = s.find("*/", i + 2);
+      i = f == std::string_view::npos ? n : f + 2;
+      continue;
+    }
+    const size_t inizio = i;
+    Token questo = Token::Altro;
+    bool distinct = false;
+    if (c == '\'' || ((c == 'x' || c == 'X') && i + 1 < n && s[i + 1] == '\'')) {
+      const bool blob = c != '\'';
+      if (blob) ++i;
+      std::string valore;
+      ++i;
+      while (true) {
+        if (i >= n) return annulla();
+        if (s[i] == '\'') {
+          if (i + 1 < n && s[i + 1] == '\'') {
+            valore += '\'';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        valore += s[i++];
+      }
+      questo = Token::Letterale;
+      if (!blob && ultimo == Token::Confronto && primaDelConfronto != Token::Letterale && !livelli.empty() &&
+          livelli.back().clausola == Clausola::Condizione && inElenco == 0 &&
+          valore.find('\0') == std::string::npos) {
+        l.forma.append(s.substr(copiato, inizio - copiato));
+        l.forma += '?';
+        copiato = i;
+        ValoreLegato v;
+        v.testo = true;
+        v.stringa = std::move(valore);
+        l.valori.push_back(std::move(v));
+      }
+    } else if (c == '"' || c == '`' || c == '[') {
+      const char chiusa = c == '[' ? ']' : static_cast<char>(c);
+      ++i;
+      while (true) {
+        if (i >= n) return annulla();
+        if (s[i] == chiusa) {
+          if (chiusa != ']' && i + 1 < n && s[i + 1] == chiusa) {
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        ++i;
+      }
+    } else if (Cifra(c) || (c == '.' && i + 1 < n && Cifra(static_cast<unsigned char>(s[i + 1])))) {
+      bool intero = true;
+      if (c == '0' && i + 1 < n && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+        intero = false;
+        i += 2;
+        while (i < n && std::isxdigit(static_cast<unsigned char>(s[i]))) ++i;
+      } else {
+        while (i < n && Cifra(static_cast<unsigned char>(s[i]))) ++i;
+        if (i < n && s[i] == '.') {
+          intero = false;
+          ++i;
+          while (i < n && Cifra(static_cast<unsigned char>(s[i]))) ++i;
+        }
+        if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+          intero = false;
+          ++i;
+          if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+          while (i < n && Cifra(static_cast<unsigned char>(s[i]))) ++i;
+        }
+      }
+      // Glued to a name ("1abc"): SQLite will say what it makes of it.
+      if (i < n && InNome(static_cast<unsigned char>(s[i]))) return annulla();
+      questo = Token::Letterale;
+      // Up to 18 digits a whole number is a 64-bit integer for certain.
+      if (intero && i - inizio <= 18 && ultimo == Token::Confronto && primaDelConfronto != Token::Letterale &&
+          !livelli.empty() && livelli.back().clausola == Clausola::Condizione && inElenco == 0) {
+        long long v = 0;
+        for (size_t k = inizio; k < i; ++k) v = v * 10 + (s[k] - '0');
+        l.forma.append(s.substr(copiato, inizio - copiato));
+        l.forma += '?';
+        copiato = i;
+        ValoreLegato x;
+        x.numero = v;
+        l.valori.push_back(std::move(x));
+      }
+    } else if (InizioNome(c)) {
+      while (i < n && InNome(static_cast<unsigned char>(s[i]))) ++i;
+      const std::string_view p = s.substr(inizio, i - inizio);
+      const bool inCima = !livelli.empty() && livelli.back().profondita == profondita;
+      if (Parola(p, "SELECT")) {
+        if (inCima) {
+          clausola(Clausola::Elenco);
+        } else {
+          livelli.push_back({profondita, Clausola::Elenco});
+          ++inElenco;
+        }
+      } else if (livelli.empty()) {
+        // Only a select is read so (not a WITH, a PRAGMA, a write).
+        return annulla();
+      } else if (Parola(p, "FROM")) {
+        // "IS [NOT] DISTINCT FROM" compares; a select's FROM follows no DISTINCT.
+        if (inCima && !primaDistinct) clausola(Clausola::Origine);
+      } else if (Parola(p, "JOIN") || Parola(p, "USING")) {
+        if (livelli.back().clausola == Clausola::Condizione || livelli.back().clausola == Clausola::Origine)
+          clausola(Clausola::Origine);
+      } else if (Parola(p, "ON")) {
+        if (livelli.back().clausola == Clausola::Origine) clausola(Clausola::Condizione);
+      } else if (Parola(p, "WHERE") || Parola(p, "HAVING")) {
+        // A FILTER (WHERE ...) of an aggregate stands deeper than its select.
+        if (inCima) clausola(Clausola::Condizione);
+      } else if (Parola(p, "GROUP") || Parola(p, "ORDER") || Parola(p, "LIMIT") || Parola(p, "OFFSET") ||
+                 Parola(p, "WINDOW") || Parola(p, "UNION") || Parola(p, "EXCEPT") || Parola(p, "INTERSECT") ||
+                 Parola(p, "VALUES")) {
+        if (inCima) clausola(Clausola::Altra);
+      }
+      distinct = Parola(p, "DISTINCT");
+    } else {
+      // Operators and punctuation, as SQLite's own tokenizer splits them.
+      auto due = [&](const char* d) { return i + 1 < n && s[i] == d[0] && s[i + 1] == d[1]; };
+      if (due("<=") || due(">=") || due("<>") || due("!=") || due("==")) {
+        questo = Token::Confronto;
+        i += 2;
+      } else if (due("<<") || due(">>") || due("||") || due("->")) {
+        i += 2;
+        if (i < n && s[i - 1] == '>' && s[i - 2] == '-' && s[i] == '>') ++i;
+      } else if (c == '=' || c == '<' || c == '>') {
+        questo = Token::Confronto;
+        ++i;
+      } else if (c == '(') {
+        ++profondita;
+        ++i;
+      } else if (c == ')') {
+        if (--profondita < 0) return annulla();
+        while (!livelli.empty() && livelli.back().profondita > profondita) {
+          if (livelli.back().clausola == Clausola::Elenco) --inElenco;
+          livelli.pop_back();
+        }
+        ++i;
+      } else if (c == '+' || c == '-' || c == '*' || c == '/' || c == '%' || c == '&' || c == '|' || c == '~' ||
+                 c == ',' || c == ';' || c == '.') {
+        ++i;
+      } else {
+        // A parameter of its own (?, :name, @name, $name) or a character
+        // SQLite does not read: the text goes as it is.
+        return annulla();
+      }
+    }
+    if (questo == Token::Confronto) primaDelConfronto = ultimo;
+    ultimo = questo;
+    primaDistinct = distinct;
+  }
+  if (l.valori.empty()) return annulla();
+  l.forma.append(s.substr(copiato));
+  return true;
+}
+
+}  // namespace dati::sqlite
