@@ -151,10 +151,16 @@ bool LetturaLegataDi(std::string_view s, LetturaLegata& l) {
       if (i < n && InNome(static_cast<unsigned char>(s[i]))) return annulla();
       questo = Token::Letterale;
       // Up to 18 digits a whole number is a 64-bit integer for certain.
-      if (intero && i - inizio <= 18 && ultimo == Token::Confronto && primaDelConfronto != Token::Letterale &&
-          !livelli.empty() && livelli.back().clausola == Clausola::Condizione && inElenco == 0) {
-        long long v = 0;
+      // A 0 or a 1 stays: SQLite's planner takes a column equal to one of
+      // them written in for a flag, a test that keeps many rows, and may
+      // join the tables in another order for it than for a parameter, so
+      // that rows in no order, or the first of them, would change.
+      long long v = 0;
+      if (intero && i - inizio <= 18)
         for (size_t k = inizio; k < i; ++k) v = v * 10 + (s[k] - '0');
+      if (intero && i - inizio <= 18 && v > 1 && ultimo == Token::Confronto &&
+          primaDelConfronto != Token::Letterale && !livelli.empty() &&
+          livelli.back().clausola == Clausola::Condizione && inElenco == 0) {
         l.forma.append(s.substr(copiato, inizio - copiato));
         l.forma += '?';
         copiato = i;
@@ -187,10 +193,12 @@ bool LetturaLegataDi(std::string_view s, LetturaLegata& l) {
       } else if (Parola(p, "WHERE") || Parola(p, "HAVING")) {
         // A FILTER (WHERE ...) of an aggregate stands deeper than its select.
         if (inCima) clausola(Clausola::Condizione);
-      } else if (Parola(p, "GROUP") || Parola(p, "ORDER") || Parola(p, "LIMIT") || Parola(p, "OFFSET") ||
-                 Parola(p, "WINDOW") || Parola(p, "UNION") || Parola(p, "EXCEPT") || Parola(p, "INTERSECT") ||
-                 Parola(p, "VALUES")) {
+      } else if (Parola(p, "GROUP") || Parola(p, "ORDER") || Parola(p, "LIMIT") || Parola(p, "UNION") ||
+                 Parola(p, "EXCEPT") || Parola(p, "INTERSECT") || Parola(p, "VALUES")) {
         if (inCima) clausola(Clausola::Altra);
+      } else if (Parola(p, "OFFSET") || Parola(p, "WINDOW")) {
+        // SQLite takes these for names too: in a select list they are one.
+        if (inCima && livelli.back().clausola != Clausola::Elenco) clausola(Clausola::Altra);
       }
       distinct = Parola(p, "DISTINCT");
     } else {

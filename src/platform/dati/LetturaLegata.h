@@ -9,8 +9,8 @@
 // number compared (=, <>, <, >, <=, >=) with something that is no literal,
 // in a WHERE, ON or HAVING, and in no select list (a subquery of a result
 // column included). A result's names, its columns' kinds, a sort by
-// position, a LIMIT, a LIKE pattern and a constant test such as (1 = 0)
-// stay as written. A number with decimals stays too: SQLite reads its
+// position, a LIMIT, a LIKE pattern, a constant test such as (1 = 0) and a
+// 0 or a 1 (which SQLite's planner weighs apart) stay as written. A number with decimals stays too: SQLite reads its
 // text with its own conversion, which a parameter would not repeat to the
 // last digit.
 //

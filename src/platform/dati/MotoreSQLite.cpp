@@ -194,14 +194,22 @@ bool SoloSeparatori(const char* p, const char* fine) {
 // ---------------------------------------------------------------- values
 
 // A read's values taken out of its text (LetturaLegata.h), copied: a
-// cursor's statement keeps them while its reading handle steps it.
-void LegaValori(sqlite3_stmt* st, const std::vector<sqlite::ValoreLegato>& valori) {
+// cursor's statement keeps them while its reading handle steps it. The
+// first code that is not SQLITE_OK (no memory for a copy): a value left
+// unbound would read as Null.
+int LegaValori(sqlite3_stmt* st, const std::vector<sqlite::ValoreLegato>& valori) {
   for (size_t i = 0; i < valori.size(); ++i) {
     const int k = static_cast<int>(i) + 1;
     const sqlite::ValoreLegato& v = valori[i];
-    if (v.testo) sqlite3_bind_text64(st, k, v.stringa.data(), v.stringa.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    else sqlite3_bind_int64(st, k, v.numero);
+    const int rc = v.testo ? sqlite3_bind_text64(st, k, v.stringa.data(), v.stringa.size(), SQLITE_TRANSIENT,
+                                                 SQLITE_UTF8)
+                           : sqlite3_bind_int64(st, k, v.numero);
+    if (rc != SQLITE_OK) {
+      sqlite3_clear_bindings(st);
+      return rc;
+    }
   }
+  return SQLITE_OK;
 }
 
 void Lega(sqlite3_stmt* st, const std::vector<vb::Variant>& par) {
@@ -445,6 +453,7 @@ struct Lettore {
   sqlite::ErroreFunzione errore;
   std::unordered_map<std::string, sqlite3_stmt*> istruzioni;
   sqlite::LetturaLegata legata;  // the last read's, its buffers kept
+  sqlite3_stmt* delCursore = nullptr;  // of the cursor holding the handle
   Lettore() = default;
   Lettore(const Lettore&) = delete;
   Lettore& operator=(const Lettore&) = delete;
@@ -466,8 +475,7 @@ struct Lettore {
   sqlite3_stmt* PreparaLettura(const std::string& sql) {
     if (!sqlite::LetturaLegataDi(sql, legata)) return Prepara(sql);
     sqlite3_stmt* st = Prepara(legata.forma);
-    if (st) LegaValori(st, legata.valori);
-    return st;
+    return st && LegaValori(st, legata.valori) == SQLITE_OK ? st : nullptr;
   }
   // nullptr when the text does not prepare here (the caller then reads on
   // the connection itself, which raises the proper error if there is one).
@@ -482,9 +490,10 @@ struct Lettore {
       return nullptr;
     }
     if (istruzioni.size() >= kIstruzioniInMemoria) {
-      // The statement of the cursor that holds this handle stays.
+      // The statement of the cursor that holds this handle stays, stepping
+      // or not (before its first row, read again from its start).
       for (auto it = istruzioni.begin(); it != istruzioni.end();) {
-        if (sqlite3_stmt_busy(it->second)) {
+        if (it->second == delCursore || sqlite3_stmt_busy(it->second)) {
           ++it;
           continue;
         }
@@ -792,7 +801,7 @@ sqlite3_stmt* ConnessioneSQLite::PreparaLettura(const std::string& sql, bool& le
     if ((sqlite3_errcode(db_.get()) & 0xFF) != SQLITE_ERROR) throw;
     return Prepara(sql);
   }
-  LegaValori(st, legata_.valori);
+  if (const int rc = LegaValori(st, legata_.valori); rc != SQLITE_OK) Fallisci(rc);
   legata = true;
   return st;
 }
@@ -935,6 +944,7 @@ void ConnessioneSQLite::Restituisci(std::unique_ptr<Lettore> l) {
 CursoreSQLite::CursoreSQLite(ConnessioneSQLite* conn, std::unique_ptr<Lettore> lettore, sqlite3_stmt* st,
                              std::string sql, const std::vector<TipoCampo>* tipi)
     : conn_(conn), lettore_(std::move(lettore)), st_(st), sql_(std::move(sql)) {
+  lettore_->delCursore = st_;
   const int nc = sqlite3_column_count(st_);
   colonne_.resize(static_cast<size_t>(nc));
   for (int i = 0; i < nc; ++i) {
@@ -966,6 +976,7 @@ void CursoreSQLite::Chiudi() {
     }
   }
   lettore_->errore = {};
+  lettore_->delCursore = nullptr;
   if (conn_) conn_->Restituisci(std::move(lettore_));
   lettore_.reset();
 }

@@ -62,20 +62,28 @@ TEST(LetturaLegata, TakesOutOnlyTheValuesOfAConditionsComparisons) {
        "'F', 'x', 7"},
       {"SELECT * FROM (SELECT a, (b = 1) AS f FROM t WHERE (c = 2)) AS u WHERE (u.a = 3)",
        "SELECT * FROM (SELECT a, (b = 1) AS f FROM t WHERE (c = ?)) AS u WHERE (u.a = ?)", "2, 3"},
-      {"SELECT a FROM t WHERE (b = 1) UNION SELECT (c = 9) AS a FROM u WHERE (c = 'k') ORDER BY 1",
-       "SELECT a FROM t WHERE (b = ?) UNION SELECT (c = 9) AS a FROM u WHERE (c = ?) ORDER BY 1", "1, 'k'"},
+      {"SELECT a FROM t WHERE (b = 11) UNION SELECT (c = 9) AS a FROM u WHERE (c = 'k') ORDER BY 1",
+       "SELECT a FROM t WHERE (b = ?) UNION SELECT (c = 9) AS a FROM u WHERE (c = ?) ORDER BY 1", "11, 'k'"},
       // The order, the grouping, a LIMIT stay; HAVING is a condition.
-      {"SELECT a, count(*) AS n FROM t WHERE (a > 0) GROUP BY (a = 2) HAVING (count(*) > 1) ORDER BY (a = 3), 1 "
+      {"SELECT a, count(*) AS n FROM t WHERE (a > 20) GROUP BY (a = 2) HAVING (count(*) > 21) ORDER BY (a = 3), 1 "
        "LIMIT 10 OFFSET 5",
        "SELECT a, count(*) AS n FROM t WHERE (a > ?) GROUP BY (a = 2) HAVING (count(*) > ?) ORDER BY (a = 3), 1 "
        "LIMIT 10 OFFSET 5",
-       "0, 1"},
+       "20, 21"},
       // What is no comparison with a code or a whole number stays.
       {"SELECT a FROM t WHERE (1 = 0) AND ('a' = 'b') AND (a = 1.5) AND (b = 1234567890123456789) AND (c = 0x10) "
        "AND (d = -3) AND (e = 2e3) AND (f = x'00ff') AND (g BETWEEN 1 AND 2) AND h IN (3, 4) AND (i = NULL) "
        "AND vb_like(j, 'x*') AND (k = +5) AND l IS 6",
        "", ""},
       {"SELECT a FROM t WHERE (b = 123456789012345678)", "SELECT a FROM t WHERE (b = ?)", "123456789012345678"},
+      // A column equal to 0 or 1 written in is a flag to SQLite's planner,
+      // which may then join in another order (rows in no order change).
+      {"SELECT a FROM (t INNER JOIN u ON (t.k = u.k)) WHERE (t.f = 0) AND (u.g = 1) AND (u.h = 01) AND (t.n = 2)",
+       "SELECT a FROM (t INNER JOIN u ON (t.k = u.k)) WHERE (t.f = 0) AND (u.g = 1) AND (u.h = 01) AND (t.n = ?)",
+       "2"},
+      // Words SQLite also takes for names, in a select list.
+      {"SELECT offset, window, (SELECT max(v) FROM u WHERE u.k = 3) FROM t WHERE k = 7",
+       "SELECT offset, window, (SELECT max(v) FROM u WHERE u.k = 3) FROM t WHERE k = ?", "7"},
       // Texts, names and comments that look like clauses.
       {"SELECT \"From\", [Where] FROM t -- WHERE (b = 1)\n WHERE (\"Where\" = 'x WHERE b = 1 ORDER BY') "
        "/* AND (c = 2) */ AND (`Order` = 'y')",

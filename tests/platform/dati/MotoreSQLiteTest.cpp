@@ -194,6 +194,17 @@ TEST_F(MotoreSQLite, ReadsOfOneShapeEachGiveTheirOwnRows) {
   EXPECT_EQ(Uno("count(*) FROM r WHERE (c = 'B''s')"), Variant(300));
   EXPECT_EQ(Uno("count(*) FROM r WHERE (c = 'A')"), Variant(300));
   EXPECT_EQ(Uno("count(*) FROM r WHERE (c = 'B')"), Variant(0));
+  // A text where a number was bound before: converted by the column, as written in.
+  EXPECT_EQ(Uno("v FROM r WHERE (k = '3')"), Variant(30));
+  // A text whose shape does not prepare (a quoted table name taken for a
+  // value) is read as written, here and on a reading handle.
+  EXPECT_EQ(Uno("count(*) FROM r WHERE (k = 'r'.k)"), Variant(600));
+  {
+    auto c = db->ApriCursore("SELECT k FROM r WHERE (k = 'r'.k) ORDER BY k");
+    std::vector<std::vector<Variant>> righe;
+    while (!c->Finito()) c->Leggi(1, righe);
+    EXPECT_EQ(righe.size(), 600u);
+  }
 
   // Longer than a first block: each cursor reads on a handle of its own.
   auto leggi = [](dati::Cursore& c, size_t quante) {
@@ -220,6 +231,33 @@ TEST_F(MotoreSQLite, ReadsOfOneShapeEachGiveTheirOwnRows) {
     const auto ancora = leggi(*a, 1000);
     EXPECT_EQ(ancora.size(), 300u);
     EXPECT_TRUE(dispari(ancora, true));
+  }
+}
+
+// A cursor's statement stays with its reading handle before its first row
+// and once read again from its start, however many other reads run on the
+// handle meanwhile (the handle keeps so many statements, then drops those
+// not stepping).
+TEST_F(MotoreSQLite, ACursorsStatementOutlastsTheReadsOfItsHandle) {
+  db->Esegui("CREATE TABLE r (k INTEGER PRIMARY KEY, v INTEGER)");
+  db->IniziaTransazione();
+  for (int k = 1; k <= 600; ++k) db->Esegui("INSERT INTO r VALUES (?, ?)", {k, k * 10});
+  db->ConfermaTransazione();
+  // Longer than a first block, so on a reading handle.
+  auto c = db->ApriCursore("SELECT v FROM r WHERE (k > 7) ORDER BY k");
+  auto altre = [&] {
+    for (int i = 0; i < 150; ++i)
+      c->InterrogaNelloStessoMomento("SELECT v FROM r WHERE k = " + std::to_string(i) + " OR k = -" +
+                                     std::to_string(i));
+  };
+  for (int giro = 0; giro < 2; ++giro) {
+    altre();
+    std::vector<std::vector<Variant>> righe;
+    while (!c->Finito()) c->Leggi(1, righe);
+    ASSERT_EQ(righe.size(), 593u);
+    EXPECT_EQ(righe.front().at(0), Variant(80));
+    EXPECT_EQ(righe.back().at(0), Variant(6000));
+    ASSERT_TRUE(c->Riavvolgi());
   }
 }
 
