@@ -26,6 +26,31 @@ bool Parola(std::string_view t, std::string_view p) {
   return true;
 }
 
+// The words that change the clause, and DISTINCT; a name of any other
+// length is none of them (most of a read's names: told at once).
+enum class Chiave { Nessuna, Select, From, Join, Using, On, Where, Having, Fine, FineOnome, Distinct };
+
+Chiave ChiaveDi(std::string_view p) {
+  switch (p.size()) {
+    case 2: return Parola(p, "ON") ? Chiave::On : Chiave::Nessuna;
+    case 4: return Parola(p, "FROM") ? Chiave::From : Parola(p, "JOIN") ? Chiave::Join : Chiave::Nessuna;
+    case 5:
+      return Parola(p, "USING")   ? Chiave::Using
+             : Parola(p, "WHERE") ? Chiave::Where
+             : Parola(p, "GROUP") || Parola(p, "ORDER") || Parola(p, "LIMIT") || Parola(p, "UNION") ? Chiave::Fine
+                                  : Chiave::Nessuna;
+    case 6:
+      return Parola(p, "SELECT")   ? Chiave::Select
+             : Parola(p, "HAVING") ? Chiave::Having
+             : Parola(p, "EXCEPT") || Parola(p, "VALUES") ? Chiave::Fine
+             : Parola(p, "OFFSET") || Parola(p, "WINDOW") ? Chiave::FineOnome
+                                   : Chiave::Nessuna;
+    case 8: return Parola(p, "DISTINCT") ? Chiave::Distinct : Chiave::Nessuna;
+    case 9: return Parola(p, "INTERSECT") ? Chiave::Fine : Chiave::Nessuna;
+    default: return Chiave::Nessuna;
+  }
+}
+
 // The clause of a select the text stands in: only a condition's values
 // are taken out.
 enum class Clausola { Elenco, Origine, Condizione, Altra };
@@ -62,6 +87,7 @@ bool LetturaLegataDi(std::string_view s, LetturaLegata& l) {
     return false;
   };
   const size_t n = s.size();
+  l.forma.reserve(n);
   size_t i = 0;
   while (i < n) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
@@ -88,17 +114,16 @@ bool LetturaLegataDi(std::string_view s, LetturaLegata& l) {
       std::string valore;
       ++i;
       while (true) {
-        if (i >= n) return annulla();
-        if (s[i] == '\'') {
-          if (i + 1 < n && s[i + 1] == '\'') {
-            valore += '\'';
-            i += 2;
-            continue;
-          }
+        const size_t q = s.find('\'', i);
+        if (q == std::string_view::npos) return annulla();
+        valore.append(s.substr(i, q - i));
+        i = q + 1;
+        if (i < n && s[i] == '\'') {
+          valore += '\'';
           ++i;
-          break;
+          continue;
         }
-        valore += s[i++];
+        break;
       }
       questo = Token::Letterale;
       if (!blob && ultimo == Token::Confronto && primaDelConfronto != Token::Letterale && !livelli.empty() &&
@@ -116,16 +141,14 @@ bool LetturaLegataDi(std::string_view s, LetturaLegata& l) {
       const char chiusa = c == '[' ? ']' : static_cast<char>(c);
       ++i;
       while (true) {
-        if (i >= n) return annulla();
-        if (s[i] == chiusa) {
-          if (chiusa != ']' && i + 1 < n && s[i + 1] == chiusa) {
-            i += 2;
-            continue;
-          }
+        const size_t q = s.find(chiusa, i);
+        if (q == std::string_view::npos) return annulla();
+        i = q + 1;
+        if (chiusa != ']' && i < n && s[i] == chiusa) {
           ++i;
-          break;
+          continue;
         }
-        ++i;
+        break;
       }
     } else if (Cifra(c) || (c == '.' && i + 1 < n && Cifra(static_cast<unsigned char>(s[i + 1])))) {
       bool intero = true;
@@ -170,9 +193,9 @@ bool LetturaLegataDi(std::string_view s, LetturaLegata& l) {
       }
     } else if (InizioNome(c)) {
       while (i < n && InNome(static_cast<unsigned char>(s[i]))) ++i;
-      const std::string_view p = s.substr(inizio, i - inizio);
+      const Chiave chiave = ChiaveDi(s.substr(inizio, i - inizio));
       const bool inCima = !livelli.empty() && livelli.back().profondita == profondita;
-      if (Parola(p, "SELECT")) {
+      if (chiave == Chiave::Select) {
         if (inCima) {
           clausola(Clausola::Elenco);
         } else {
@@ -182,37 +205,34 @@ bool LetturaLegataDi(std::string_view s, LetturaLegata& l) {
       } else if (livelli.empty()) {
         // Only a select is read so (not a WITH, a PRAGMA, a write).
         return annulla();
-      } else if (Parola(p, "FROM")) {
+      } else if (chiave == Chiave::From) {
         // "IS [NOT] DISTINCT FROM" compares; a select's FROM follows no DISTINCT.
         if (inCima && !primaDistinct) clausola(Clausola::Origine);
-      } else if (Parola(p, "JOIN") || Parola(p, "USING")) {
+      } else if (chiave == Chiave::Join || chiave == Chiave::Using) {
         if (livelli.back().clausola == Clausola::Condizione || livelli.back().clausola == Clausola::Origine)
           clausola(Clausola::Origine);
-      } else if (Parola(p, "ON")) {
+      } else if (chiave == Chiave::On) {
         if (livelli.back().clausola == Clausola::Origine) clausola(Clausola::Condizione);
-      } else if (Parola(p, "WHERE") || Parola(p, "HAVING")) {
+      } else if (chiave == Chiave::Where || chiave == Chiave::Having) {
         // A FILTER (WHERE ...) of an aggregate stands deeper than its select.
         if (inCima) clausola(Clausola::Condizione);
-      } else if (Parola(p, "GROUP") || Parola(p, "ORDER") || Parola(p, "LIMIT") || Parola(p, "UNION") ||
-                 Parola(p, "EXCEPT") || Parola(p, "INTERSECT") || Parola(p, "VALUES")) {
+      } else if (chiave == Chiave::Fine) {
         if (inCima) clausola(Clausola::Altra);
-      } else if (Parola(p, "OFFSET") || Parola(p, "WINDOW")) {
+      } else if (chiave == Chiave::FineOnome) {
         // SQLite takes these for names too: in a select list they are one.
         if (inCima && livelli.back().clausola != Clausola::Elenco) clausola(Clausola::Altra);
       }
-      distinct = Parola(p, "DISTINCT");
+      distinct = chiave == Chiave::Distinct;
     } else {
       // Operators and punctuation, as SQLite's own tokenizer splits them.
-      auto due = [&](const char* d) { return i + 1 < n && s[i] == d[0] && s[i + 1] == d[1]; };
-      if (due("<=") || due(">=") || due("<>") || due("!=") || due("==")) {
-        questo = Token::Confronto;
+      const char d = i + 1 < n ? s[i + 1] : '\0';
+      if (c == '=' || c == '<' || c == '>' || (c == '!' && d == '=')) {
+        // =, ==, <, <=, <>, >, >=, != compare; << and >> shift.
+        questo = (c == '<' && d == '<') || (c == '>' && d == '>') ? Token::Altro : Token::Confronto;
+        i += (d == '=' || (c == '<' && (d == '>' || d == '<')) || (c == '>' && d == '>')) ? 2 : 1;
+      } else if ((c == '|' && d == '|') || (c == '-' && d == '>')) {
         i += 2;
-      } else if (due("<<") || due(">>") || due("||") || due("->")) {
-        i += 2;
-        if (i < n && s[i - 1] == '>' && s[i - 2] == '-' && s[i] == '>') ++i;
-      } else if (c == '=' || c == '<' || c == '>') {
-        questo = Token::Confronto;
-        ++i;
+        if (c == '-' && i < n && s[i] == '>') ++i;
       } else if (c == '(') {
         ++profondita;
         ++i;
