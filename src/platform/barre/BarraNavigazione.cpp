@@ -404,7 +404,7 @@ void BarraRecord::SistemaBottoni() {
   if (!toolbar_) return;
   const bool rw = abilRW_ != 0;
   auto imposta = [&](const char* key, bool abil) {
-    if (toolbar_->HaElem(key)) toolbar_->Elem(key).Enabled = abil;
+    if (ui::Elemento* e = toolbar_->CercaElem(key)) e->Enabled = abil;
   };
   imposta("Ricerca", m == 0 || m == 1);
   imposta("Aggiorna", m == 1);

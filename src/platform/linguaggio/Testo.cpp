@@ -349,16 +349,20 @@ std::string Join(const std::vector<std::string>& parti, std::string_view sep) {
 }
 
 int StrComp(std::string_view a, std::string_view b, Confronto c) {
-  if (c == vbTextCompare && SoloAscii(a) && SoloAscii(b)) {
-    // Names and codes are mostly plain ASCII: no decoding needed.
+  if (c == vbTextCompare) {
+    // Names and codes are mostly plain ASCII: no decoding while both are.
+    // Up to the first character beyond it, byte i is character i of both,
+    // so a difference found there, or the end of either, decides alone.
     const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
+    size_t i = 0;
+    for (; i < n; ++i) {
       unsigned char p = static_cast<unsigned char>(a[i]), q = static_cast<unsigned char>(b[i]);
+      if ((p | q) >= 0x80) break;
       if (p >= 'A' && p <= 'Z') p = static_cast<unsigned char>(p + 32);
       if (q >= 'A' && q <= 'Z') q = static_cast<unsigned char>(q + 32);
       if (p != q) return p < q ? -1 : 1;
     }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    if (i == n) return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
   }
   if (c == vbTextCompare) {
     std::u32string x = InCodici(a), y = InCodici(b);

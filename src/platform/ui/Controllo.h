@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/linguaggio/Variant.h"
@@ -200,6 +201,8 @@ class Controllo {
   Elemento& Elem(const std::string& key);
   Elemento& Elem(int posizione);
   bool HaElem(const std::string& key) const;
+  // The element of that key, nullptr when there is none.
+  Elemento* CercaElem(std::string_view key);
   int NumElementi() const { return static_cast<int>(elementi_.size()); }
   void ElementoCambiato() { Notifica(Prop::Elementi); }
   int SelectedTab() const { return tabScelto_; }  // tab strip, 1-based

@@ -533,9 +533,14 @@ bool Controllo::HaElem(const std::string& key) const {
   return false;
 }
 
-Elemento& Controllo::Elem(const std::string& key) {
+Elemento* Controllo::CercaElem(std::string_view key) {
   for (auto& e : elementi_)
-    if (vb::UgualeTesto(e.Key, key)) return e;
+    if (vb::UgualeTesto(e.Key, key)) return &e;
+  return nullptr;
+}
+
+Elemento& Controllo::Elem(const std::string& key) {
+  if (Elemento* e = CercaElem(key)) return *e;
   vb::Solleva(35601, "Elemento non trovato: " + key);
 }
 

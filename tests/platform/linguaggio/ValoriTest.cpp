@@ -125,6 +125,13 @@ TEST(Testo, TextCompareFoldsAccentedCase) {
   EXPECT_NE(StrComp("è", "e", vbTextCompare), 0);
   EXPECT_NE(StrComp("È", "è", vbBinaryCompare), 0);
   EXPECT_EQ(StrComp("abc", "ABD", vbTextCompare), -1);
+  // Plain letters first, accented ones after them: the same answers.
+  EXPECT_EQ(StrComp("Città", "CITTÀ", vbTextCompare), 0);
+  EXPECT_EQ(StrComp("abc", "ABCè", vbTextCompare), -1);
+  EXPECT_EQ(StrComp("abcÈ", "ABC", vbTextCompare), 1);
+  EXPECT_EQ(StrComp("abd", "ABCè", vbTextCompare), 1);
+  EXPECT_EQ(StrComp("abè", "ABÈ", vbTextCompare), 0);
+  EXPECT_EQ(StrComp("abè", "ABÉ", vbTextCompare), StrComp("è", "é", vbTextCompare));
   EXPECT_EQ(InStr("PERCHÈ no", "chè", vbTextCompare), 4);
   EXPECT_EQ(InStr("PERCHÈ no", "chè"), 0);
   EXPECT_EQ(InStr(5, "abcabc", "abc"), 0);
