@@ -86,6 +86,18 @@ bool LetturaLegataDi(std::string_view s, LetturaLegata& l) {
     l.valori.clear();
     return false;
   };
+  // The literal just read compares in a condition outside any select list.
+  auto legabile = [&] {
+    return ultimo == Token::Confronto && primaDelConfronto != Token::Letterale && !livelli.empty() &&
+           livelli.back().clausola == Clausola::Condizione && inElenco == 0;
+  };
+  // A marker in place of the literal from `inizio` to `fine`, its value kept.
+  auto prendi = [&](size_t inizio, size_t fine, ValoreLegato v) {
+    l.forma.append(s.substr(copiato, inizio - copiato));
+    l.forma += '?';
+    copiato = fine;
+    l.valori.push_back(std::move(v));
+  };
   const size_t n = s.size();
   l.forma.reserve(n);
   size_t i = 0;
@@ -126,16 +138,11 @@ bool LetturaLegataDi(std::string_view s, LetturaLegata& l) {
         break;
       }
       questo = Token::Letterale;
-      if (!blob && ultimo == Token::Confronto && primaDelConfronto != Token::Letterale && !livelli.empty() &&
-          livelli.back().clausola == Clausola::Condizione && inElenco == 0 &&
-          valore.find('\0') == std::string::npos) {
-        l.forma.append(s.substr(copiato, inizio - copiato));
-        l.forma += '?';
-        copiato = i;
+      if (!blob && legabile() && valore.find('\0') == std::string::npos) {
         ValoreLegato v;
         v.testo = true;
         v.stringa = std::move(valore);
-        l.valori.push_back(std::move(v));
+        prendi(inizio, i, std::move(v));
       }
     } else if (c == '"' || c == '`' || c == '[') {
       const char chiusa = c == '[' ? ']' : static_cast<char>(c);
@@ -181,15 +188,10 @@ bool LetturaLegataDi(std::string_view s, LetturaLegata& l) {
       long long v = 0;
       if (intero && i - inizio <= 18)
         for (size_t k = inizio; k < i; ++k) v = v * 10 + (s[k] - '0');
-      if (intero && i - inizio <= 18 && v > 1 && ultimo == Token::Confronto &&
-          primaDelConfronto != Token::Letterale && !livelli.empty() &&
-          livelli.back().clausola == Clausola::Condizione && inElenco == 0) {
-        l.forma.append(s.substr(copiato, inizio - copiato));
-        l.forma += '?';
-        copiato = i;
+      if (intero && i - inizio <= 18 && v > 1 && legabile()) {
         ValoreLegato x;
         x.numero = v;
-        l.valori.push_back(std::move(x));
+        prendi(inizio, i, std::move(x));
       }
     } else if (InizioNome(c)) {
       while (i < n && InNome(static_cast<unsigned char>(s[i]))) ++i;
