@@ -1,14 +1,15 @@
-// The print program of StampaDdt.h: the claim of a printed number (a lock
-// row that lives only inside the numbering transaction, see below), the
-// DDT's lock and state, the numbering of a first print, then each request of
-// the queue printed, turned into a PDF, mailed, and its outcome told. The
-// page layout is DocumentoDdt.cpp; the movement, MovimentoDdt.cpp.
+// The print program of StampaDdt.h: the numerator's series of a printed
+// number (see below), the DDT's lock and state, the numbering of a first
+// print, then each request of the queue printed, turned into a PDF, mailed,
+// and its outcome told. The page layout is DocumentoDdt.cpp; the movement,
+// MovimentoDdt.cpp.
 #include "tools/stampaddt/StampaDdt.h"
 
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -44,13 +45,12 @@ std::string ChiaveDdt(int anno, long numRif) {
          " AND NumRif = " + Sql(vb::Variant(static_cast<int32_t>(numRif)), vb::vbLong);
 }
 
-// The claim of a printed number: a lock row nobody else uses ("N", year,
-// number), inserted as a whole so that the key decides who got it. It lives
-// only inside the transaction that writes the number into its DDT and is
-// deleted there again: another print program waits on it (or never sees it)
-// and a program that dies leaves neither claim nor number behind. It is
-// signed with the program's process and host, so that a claim left by a
-// program that did commit it can be told from one still at work.
+// A number claimed by a lock row ("N", year, number) of an earlier print
+// program, which numbered under such claims: a number it holds and has
+// not yet written is not given here. A claim whose program is gone
+// (signed by a process of this host that is no longer there, or an
+// unsigned one older than any number's writing could take) is taken off.
+// Claims of anyone else are respected.
 const char* kTipoNumero = "N";
 const char* kUtenteNumero = "ddt-stampa";
 const char* kGestioneNumero = "StaDDT";
@@ -69,32 +69,6 @@ std::string ChiaveNumero(int anno, long numero) {
          " AND NumReg = " + Sql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong);
 }
 
-bool Rivendica(dati::GestDatabase& db, const std::string& conn, int anno, long numero) {
-  try {
-    db.EseguiSql(conn, "Insert INTO LockGest (Tipo, Anno, NumReg, Utente, Stato, Ora, Gestione, Varie) Values (" +
-                           Sql(vb::Variant(kTipoNumero), vb::vbString) + ", " +
-                           Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) + ", " +
-                           Sql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong) + ", " +
-                           Sql(vb::Variant(kUtenteNumero), vb::vbString) + ", " + Sql(vb::Variant("N"), vb::vbString) +
-                           ", " + Sql(vb::Variant(vb::Date::Now()), vb::vbDate) + ", " +
-                           Sql(vb::Variant(kGestioneNumero), vb::vbString) + ", " +
-                           Sql(vb::Variant(Firma()), vb::vbString) + ")");
-    return true;
-  } catch (const vb::Errore& e) {
-    const long n = FC().CodiceErrore(e.Number());
-    if (n == dati::ErrChiaveDuplicata || n == dati::ErrOdbc) return false;
-    throw;
-  }
-}
-
-void Rilascia(dati::GestDatabase& db, const std::string& conn, int anno, long numero) {
-  db.EseguiSql(conn, "Delete from LockGest" + ChiaveNumero(anno, numero));
-}
-
-// A claim that another print program committed and left: one signed by a
-// process of this host that is no longer there, or an unsigned one of this
-// print program older than any number's writing could take. Claims of
-// anyone else are respected.
 bool Abbandonata(const std::string& utente, const std::string& gestione, const std::string& varie,
                  const vb::Variant& ora) {
   if (!vb::UgualeTesto(utente, kUtenteNumero) || !vb::UgualeTesto(gestione, kGestioneNumero)) return false;
@@ -113,9 +87,8 @@ bool Abbandonata(const std::string& utente, const std::string& gestione, const s
   }
 }
 
-// Takes a number: free, or held by a claim whose program is gone (then
-// taken over). False when somebody else holds it.
-bool Prendi(dati::GestDatabase& db, const std::string& conn, int anno, long numero) {
+// False when somebody else holds the number by a claim.
+bool NonRivendicato(dati::GestDatabase& db, const std::string& conn, int anno, long numero) {
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(db, conn, "", "Select * from LockGest" + ChiaveNumero(anno, numero), false, 4);
   bool libero = rs.NessunRecord(k);
@@ -126,34 +99,100 @@ bool Prendi(dati::GestDatabase& db, const std::string& conn, int anno, long nume
                     vb::TestoNullVuoto(rs.LeggiCampo(k, "Varie")), rs.LeggiCampo(k, "Ora"));
   rs.ChiudiRecordset(k);
   if (abbandonata) {
-    Rilascia(db, conn, anno, numero);
+    db.EseguiSql(conn, "Delete from LockGest" + ChiaveNumero(anno, numero));
     libero = true;
   }
-  return libero && Rivendica(db, conn, anno, numero);
+  return libero;
 }
 
-bool Usato(dati::GestDatabase& db, const std::string& conn, int anno, long numero) {
-  dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(
-      db, conn, "",
-      "Select Count(*) as N from DdtTest Where Anno = " + Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
-          " AND NumDoc = " + Sql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong),
-      false, 4);
-  const long n = rs.NessunRecord(k) ? 0 : FC().ValLong(rs.LeggiCampo(k, "N"));
-  rs.ChiudiRecordset(k);
-  return n > 0;
+// A series of printed numbers: the year of the documents' date and their
+// prefix, one row of the numerator (NumerDdt) each. The law counts a
+// transport document's number within the year of its date, and a prefix
+// is a series of its own.
+struct Serie {
+  int anno = 0;
+  std::string prefisso;  // "" without one
+};
+
+// An empty prefix is stored as Null or as "", and both are the same
+// no-prefix.
+std::string CondPrefisso(const std::string& colonna, const std::string& prefisso) {
+  if (prefisso.empty())
+    return "(" + colonna + " Is Null Or " + colonna + " = " + Sql(vb::Variant(std::string()), vb::vbString) + ")";
+  return colonna + " = " + Sql(vb::Variant(prefisso), vb::vbString);
 }
 
-long MassimoStampato(dati::GestDatabase& db, const std::string& conn, int anno) {
+std::string DoveNumeratore(const Serie& s) {
+  return " Where Anno = " + Sql(vb::Variant(static_cast<int16_t>(s.anno)), vb::vbInteger) + " AND " +
+         CondPrefisso("Prefisso", s.prefisso);
+}
+
+// The DDTs numbered in a series: by the year of their date, and those
+// numbered without a date by their own year. A DDT is printed within a
+// year of its own year (one of last year in the first days of this one,
+// one of next year typed ahead), which lets the index on (Anno, NumDoc)
+// find them: three years of it, not the whole table.
+std::string DoveSerie(const Serie& s) {
+  auto anno = [](int a) { return Sql(vb::Variant(static_cast<int16_t>(a)), vb::vbInteger); };
+  return " Where Anno In (" + anno(s.anno - 1) + ", " + anno(s.anno) + ", " + anno(s.anno + 1) + ") AND " +
+         CondPrefisso("PreDoc", s.prefisso) + " AND NumDoc > 0 AND (year(DataDoc) = " + anno(s.anno) +
+         " OR (DataDoc Is Null AND Anno = " + anno(s.anno) + "))";
+}
+
+long LeggiLong(dati::GestDatabase& db, const std::string& conn, const std::string& sql, const char* campo) {
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(
-      db, conn, "",
-      "Select Max(NumDoc) as M from DdtTest Where Anno = " + Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger),
-      false, 4);
-  long m = 0;
-  if (!rs.NessunRecord(k)) m = FC().ValLong(rs.LeggiCampo(k, "M"));
+  const std::string k = rs.ApriRecordset(db, conn, "", sql, false, 4);
+  const long n = rs.NessunRecord(k) ? 0 : FC().ValLong(rs.LeggiCampo(k, campo));
   rs.ChiudiRecordset(k);
-  return m;
+  return n;
+}
+
+// Whether another DDT holds the number in the series.
+bool Usato(dati::GestDatabase& db, const std::string& conn, const Serie& s, long numero, int anno, long numRif) {
+  return LeggiLong(db, conn,
+                   "Select Count(*) as N from DdtTest" + DoveSerie(s) + " AND NumDoc = " +
+                       Sql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong) + " AND (Anno <> " +
+                       Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) + " OR NumRif <> " +
+                       Sql(vb::Variant(static_cast<int32_t>(numRif)), vb::vbLong) + ")",
+                   "N") > 0;
+}
+
+long MassimoSerie(dati::GestDatabase& db, const std::string& conn, const Serie& s) {
+  return LeggiLong(db, conn, "Select Max(NumDoc) as M from DdtTest" + DoveSerie(s), "M");
+}
+
+// The series' numerator row, held by this transaction until it ends (a
+// print program numbering in the same series waits for it, and then reads
+// the number this one gave): the last number given. A series without its
+// row gets it now, from the highest number its DDTs hold (none: 0, the
+// first print of the year gives 1); two print programs creating it at once
+// are parted by its key, the second then waiting on the first's row.
+long BloccaNumeratore(dati::GestDatabase& db, const std::string& conn, const Serie& s, const vb::Date& data) {
+  const std::string dove = DoveNumeratore(s);
+  for (int prova = 0; prova < 2; ++prova) {
+    if (db.EseguiSql(conn, "Update NumerDdt Set Numero = Numero" + dove) > 0)
+      return LeggiLong(db, conn, "Select Numero from NumerDdt" + dove, "Numero");
+    if (prova > 0) break;
+    try {
+      db.EseguiSql(conn, "Insert INTO NumerDdt (Anno, Prefisso, Numero, Data) Values (" +
+                             Sql(vb::Variant(static_cast<int16_t>(s.anno)), vb::vbInteger) + ", " +
+                             Sql(vb::Variant(s.prefisso), vb::vbString) + ", " +
+                             Sql(vb::Variant(static_cast<int32_t>(MassimoSerie(db, conn, s))), vb::vbLong) + ", " +
+                             Sql(vb::Variant(data), vb::vbDate) + ")");
+    } catch (const vb::Errore& e) {
+      const long n = FC().CodiceErrore(e.Number());
+      if (n != dati::ErrChiaveDuplicata && n != dati::ErrOdbc) throw;
+    }
+  }
+  vb::Solleva(dati::ErrNessunRecordCorrente,
+              messaggi::Testo(MsgStampaDdt::NumeroStampaEsaurito, {std::to_string(s.anno)}));
+  return 0;
+}
+
+void ScriviNumeratore(dati::GestDatabase& db, const std::string& conn, const Serie& s, long numero,
+                      const vb::Date& data, const std::string& condizione = "") {
+  db.EseguiSql(conn, "Update NumerDdt Set Numero = " + Sql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong) +
+                         ", Data = " + Sql(vb::Variant(data), vb::vbDate) + DoveNumeratore(s) + condizione);
 }
 
 }  // namespace
@@ -164,19 +203,24 @@ struct StatoDdt {
   std::string stato;
   long numDoc = 0;
   bool conData = false;  // DataDoc filled
+  std::string preDoc;    // trimmed, "" without one
+  vb::Date dataDoc;      // when conData
 };
 
 StatoDdt LeggiStato(dati::GestDatabase& db, const std::string& conn, int anno, long numRif) {
   dati::GestRecordset rs;
   const std::string k =
-      rs.ApriRecordset(db, conn, "", "Select Stato, NumDoc, DataDoc from DdtTest" + ChiaveDdt(anno, numRif), false, 4);
+      rs.ApriRecordset(db, conn, "", "Select Stato, NumDoc, DataDoc, PreDoc from DdtTest" + ChiaveDdt(anno, numRif),
+                       false, 4);
   if (rs.NessunRecord(k)) {
     rs.ChiudiRecordset(k);
     vb::Solleva(dati::ErrNessunRecordCorrente,
                 messaggi::Testo(MsgStampaDdt::DdtNonTrovato, {std::to_string(anno), std::to_string(numRif)}));
   }
   StatoDdt s{vb::UCase(vb::Trim(vb::TestoNullVuoto(rs.LeggiCampo(k, "Stato")))),
-             FC().ValLong(rs.LeggiCampo(k, "NumDoc")), !FC().Vuoto(rs.LeggiCampo(k, "DataDoc"), vb::vbDate)};
+             FC().ValLong(rs.LeggiCampo(k, "NumDoc")), !FC().Vuoto(rs.LeggiCampo(k, "DataDoc"), vb::vbDate),
+             vb::Trim(vb::TestoNullVuoto(rs.LeggiCampo(k, "PreDoc"))), vb::Date()};
+  if (s.conData) s.dataDoc = rs.LeggiCampo(k, "DataDoc").ToDate();
   rs.ChiudiRecordset(k);
   return s;
 }
@@ -236,11 +280,17 @@ void SbloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long 
 
 // Inside the transaction, under the DDT's lock: the number written where
 // the DDT is still as it was read before (`prima`), unprinted. 0 when
-// another print program printed it since (it then prints nothing here). A DDT restored to the
-// editable state keeps the number it was printed with, and its date: the
-// numbers of a year keep the order of their dates.
+// another print program printed it since (it then prints nothing here).
+// The number is the next of the numerator's series of the DDT's prefix and
+// of the year of the date it is printed with, whatever the DDT's own year:
+// a DDT of last year printed on a day of this one is numbered in this
+// year's series. The numerator row is held to the end of the transaction
+// and moves in it, so that a print that fails gives its number back. A DDT
+// restored to the editable state keeps the number it was printed with, and
+// its date; the numerator, behind it, is brought up to it. `serie` is
+// where the number belongs.
 long Numera(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const vb::Date& dataLavoro,
-            const StatoDdt& prima) {
+            const StatoDdt& prima, Serie* serie = nullptr) {
   const StatoDdt s = LeggiStato(db, conn, anno, numRif);
   if (s.stato != prima.stato || s.numDoc != prima.numDoc) return 0;
   // Unprinted, as a rule; a DDT marked printed without a number (written
@@ -255,23 +305,32 @@ long Numera(dati::GestDatabase& db, const std::string& conn, int anno, long numR
                                   (data ? ", DataDoc = " + Sql(vb::Variant(dataLavoro), vb::vbDate) : std::string()) +
                                   ChiaveDdt(anno, numRif) + ancora) > 0;
   };
-  if (s.numDoc > 0) return scrivi(s.numDoc, !s.conData) ? s.numDoc : 0;
-  long candidato = 0;
+  const vb::Date data = s.numDoc > 0 && s.conData ? s.dataDoc : dataLavoro;
+  const Serie sua{data.Year(), s.preDoc};
+  if (serie) *serie = sua;
+  if (s.numDoc > 0) {
+    if (!scrivi(s.numDoc, !s.conData)) return 0;
+    const std::string n = Sql(vb::Variant(static_cast<int32_t>(s.numDoc)), vb::vbLong);
+    if (LeggiLong(db, conn, "Select Count(*) as N from NumerDdt" + DoveNumeratore(sua) + " AND Numero < " + n, "N") > 0)
+      ScriviNumeratore(db, conn, sua, s.numDoc, data, " AND Numero < " + n);
+    return s.numDoc;
+  }
+  long candidato = BloccaNumeratore(db, conn, sua, dataLavoro);
   for (int prova = 0; prova < 1000; ++prova) {
-    // The highest number printed may have grown meanwhile; a number another
-    // print program holds is skipped.
-    candidato = std::max(MassimoStampato(db, conn, anno) + 1, candidato + 1);
-    if (!Prendi(db, conn, anno, candidato)) continue;
-    if (Usato(db, conn, anno, candidato)) {
-      Rilascia(db, conn, anno, candidato);
+    ++candidato;
+    // A number an earlier print program claimed is passed over; one another
+    // DDT of the series holds (typed by hand, or given by an earlier print
+    // program without the numerator) takes the series past its highest.
+    if (!NonRivendicato(db, conn, sua.anno, candidato)) continue;
+    if (Usato(db, conn, sua, candidato, anno, numRif)) {
+      candidato = std::max(candidato, MassimoSerie(db, conn, sua));
       continue;
     }
-    const bool scritto = scrivi(candidato, true);
-    // Once the DDT holds the number the claim has done its work.
-    Rilascia(db, conn, anno, candidato);
-    return scritto ? candidato : 0;
+    if (!scrivi(candidato, true)) return 0;
+    ScriviNumeratore(db, conn, sua, candidato, dataLavoro);
+    return candidato;
   }
-  vb::Solleva(dati::ErrChiaveDuplicata, messaggi::Testo(MsgStampaDdt::NumeroStampaEsaurito, {std::to_string(anno)}));
+  vb::Solleva(dati::ErrChiaveDuplicata, messaggi::Testo(MsgStampaDdt::NumeroStampaEsaurito, {std::to_string(sua.anno)}));
   return 0;
 }
 
@@ -299,7 +358,8 @@ Prima PrimaStampa(dati::GestDatabase& db, const std::string& conn, const Richies
   e.errore.clear();
   utilprg::Transazione t;
   BloccaDdt(db, conn, r.anno, r.numRif, utente, &inUso);
-  e.numero = Numera(db, conn, r.anno, r.numRif, dataLavoro, prima);
+  Serie serie;
+  e.numero = Numera(db, conn, r.anno, r.numRif, dataLavoro, prima, &serie);
   if (e.numero == 0) {
     e.altrove = true;
     SbloccaDdt(db, conn, r.anno, r.numRif);
@@ -307,7 +367,7 @@ Prima PrimaStampa(dati::GestDatabase& db, const std::string& conn, const Richies
     return Prima::Altrove;
   }
   RegistraMovimentoDdt(db, conn, r.anno, r.numRif);
-  e.filePdf = FilePdf(o, cartella, r, e.numero, diversi);
+  e.filePdf = FilePdf(o, cartella, r, e.numero, diversi, serie.anno, serie.prefisso);
   const stampa::Documento d = ComponiDdt(db, conn, r.anno, r.numRif);
   if (!stampa::ScriviPdf(d, 0, d.NumPagine() - 1, e.filePdf, e.errore)) {
     e.numero = 0;
@@ -494,13 +554,18 @@ void CancellaRichiesta(dati::GestDatabase& db, const std::string& conn, const st
 }
 
 std::string FilePdf(const stampa::OpzioniStampa& o, const std::string& cartella, const Richiesta& r, long numero,
-                    bool diversi) {
+                    bool diversi, int annoDoc, const std::string& prefisso) {
   // The customer reads the printed number on the paper and in the mail's
   // subject: the file goes by it too. Printed numbers are unique within the
-  // DDT's year; a DDT without one yet keeps its internal number, marked so
-  // that it never takes the name of another DDT's printed number.
+  // year of their date and their prefix; a DDT without one yet keeps its
+  // internal number, marked so that it never takes the name of another
+  // DDT's printed number.
+  std::string serie;
+  for (const char c : vb::Trim(prefisso)) serie += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
   const std::string suffisso =
-      std::to_string(r.anno) + "_" + (numero > 0 ? std::to_string(numero) : "Rif" + std::to_string(r.numRif));
+      numero > 0 ? std::to_string(annoDoc > 0 ? annoDoc : r.anno) + "_" + (serie.empty() ? "" : serie + "_") +
+                       std::to_string(numero)
+                 : std::to_string(r.anno) + "_Rif" + std::to_string(r.numRif);
   if (o.oiStaVid == stampa::StaFile && !o.FileName.empty()) {
     std::string f = vb::PercorsoLocale(o.FileName);
     if (!diversi) return f;
@@ -628,7 +693,8 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
     }
     if (!numerato) {
       if (tipoStampa == 1) e.numero = prima.numDoc;
-      e.filePdf = FilePdf(o, cartella, r, prima.numDoc, diversi);
+      e.filePdf = FilePdf(o, cartella, r, prima.numDoc, diversi, prima.conData ? prima.dataDoc.Year() : 0,
+                          prima.preDoc);
       const stampa::Documento d = ComponiDdt(db, conn, r.anno, r.numRif);
       if (!stampa::ScriviPdf(d, 0, d.NumPagine() - 1, e.filePdf, e.errore)) {
         e.motivo = Motivo::Pdf;

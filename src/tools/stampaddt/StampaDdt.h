@@ -7,8 +7,9 @@
 // totals) on the print library's pages and sent where the options saved
 // for print code "StaDDT" say; the row is then deleted. A first print, in
 // one transaction under the DDT's lock, gives the DDT its printed number
-// and date ("S"), posts its warehouse movement (MovimentoDdt.h) and writes
-// the PDF: a DDT whose PDF cannot be written stays as it was.
+// and date ("S") from the numerator of its prefix and of the year of the
+// date, posts its warehouse movement (MovimentoDdt.h) and writes the PDF:
+// a DDT whose PDF cannot be written stays as it was.
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,14 +27,16 @@ namespace stampaddt {
 // The number a DDT is printed with. A DDT already printed ("S" or "E" with
 // a number) keeps its own, and so does one restored to the editable state
 // (with its date).
-// Otherwise it gets the highest printed number of its year + 1, claimed
-// through a row of LockGest ("N") inside the transaction that writes it,
-// so that two print programs never give one number twice, and becomes
-// printed: `Stato` "S", `NumDoc`, `DataDoc` = `dataLavoro`, with its
-// warehouse movement posted. The number is written only where the DDT is
-// still unprinted: 0 when another print program printed it meanwhile. A
-// DDT another user holds locked raises 3260 with the lock's message; one
-// that is not there raises 3021.
+// Otherwise it gets the next number of the numerator (NumerDdt) of its
+// prefix and of the year of `dataLavoro`, the date it is printed with,
+// whatever the DDT's own year; the numerator's row, created when the
+// series has none, moves with it in the transaction that writes it, so
+// that two print programs never give one number twice and a print that
+// fails leaves no gap. The DDT becomes printed: `Stato` "S", `NumDoc`,
+// `DataDoc` = `dataLavoro`, with its warehouse movement posted. The number
+// is written only where the DDT is still unprinted: 0 when another print
+// program printed it meanwhile. A DDT another user holds locked raises
+// 3260 with the lock's message; one that is not there raises 3021.
 long NumeraDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const vb::Date& dataLavoro,
                const std::string& utente = "ddt-stampa");
 
@@ -78,10 +81,12 @@ struct Esito {
 // The file a DDT's PDF is written to: with a saved file destination its
 // FileName (the year and number added when several DDTs are printed at
 // once), else DDT_<year>_<number>.pdf in `cartella`. The number is the
-// printed one, `numero`, as the paper shows it; without one (0) the internal
-// number written Rif<number>.
+// printed one, `numero`, as the paper shows it, with the year of its date
+// (`annoDoc`; 0: the DDT's year) and its prefix, when it has one, between
+// them (DDT_2027_A_1.pdf); without one (0) the internal number written
+// Rif<number>.
 std::string FilePdf(const stampa::OpzioniStampa& o, const std::string& cartella, const Richiesta& r, long numero,
-                    bool diversi);
+                    bool diversi, int annoDoc = 0, const std::string& prefisso = "");
 
 // Prints one request: numbering and movement (first print) with the PDF,
 // then the printer job when the saved destination is a printer and the

@@ -14,6 +14,8 @@
 #include "startup/Banco.h"
 
 #include "ddt/header/frmDdtTest.h"
+#include "ddt/lines/frmDDTDett.h"
+#include "platform/aiuti/FinestraAiuto.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/ServerDiProva.h"
 #include "support/PostaProva.h"
@@ -349,5 +351,115 @@ TEST_F(StampaDdtProgramma, TheEmailSetUpAsTheReadmeSaysReachesTheCustomer) {
   ASSERT_EQ(arrivati.size(), 1u) << dir_.Leggi("stampa.err");
   EXPECT_NE(arrivati[0].find("X-Destinatari: bianchi@prova.test"), std::string::npos);
   EXPECT_NE(dir_.Leggi("log/email.log").find("email inviata a"), std::string::npos) << dir_.Leggi("stampa.err");
+  EXPECT_EQ(Testo(Comanda("fine")), "");
+}
+
+namespace {
+
+// The menu's working date on the first day of 2027.
+class StampaNuovoAnno : public StampaDdtProgramma {
+ protected:
+  void TearDown() override {
+    frmDDTDett::Rilascia();
+    StampaDdtProgramma::TearDown();
+  }
+  void ScriviIni() override {
+    StampaDdtProgramma::ScriviIni();
+    std::string ini = dir_.Leggi("menu.ini");
+    const std::string prima = "DataLavoro=10/12/2026";
+    ini.replace(ini.find(prima), prima.size(), "DataLavoro=01/01/2027");
+    dir_.Scrivi("menu.ini", ini);
+  }
+
+  std::string Valore(const std::string& sql) { return StampaDdtProgramma::Valore(sql, "V"); }
+
+  std::string TestoPdf(const std::string& pdf) {
+    if (std::system(("pdftotext -layout '" + pdf + "' '" + pdf + ".txt'").c_str()) != 0)
+      return "<nessun PDF> " + dir_.Leggi("stampa.err");
+    std::ifstream t(pdf + ".txt");
+    std::stringstream s;
+    s << t.rdbuf();
+    return s.str();
+  }
+
+  void Cerca(frmDdtTest& f, const char* anno, const char* numRif) {
+    if (f.ogComPag().oiFlagOpe() != 0) f.ogComPag().EseguiTasto("VarKey");
+    f.txt(20).SetText(anno);
+    f.txt(10).SetText(numRif);
+    f.ButtonComando("Ricerca");
+    ASSERT_EQ(f.ogComPag().oiFlagOpe(), 1) << vb::Join(messaggi_, " / ");
+  }
+};
+
+}  // namespace
+
+// On the first working day of a new year, a DDT made in the windows and a
+// DDT of last year are printed by the print program as numbers 1 and 2 of
+// the new year, each with a file of its own.
+TEST_F(StampaNuovoAnno, OnTheFirstDayOfAYearItsDdtsAndLastYearsArePrintedAsThatYearsNumbers) {
+  namespace demo = dati::demo;
+  namespace utente = ui::utente;
+  frmDdtTest& f = FrmDdtTest();
+  ASSERT_TRUE(f.Caricata());
+  // A new DDT made in the windows: the header, "0" searched, is of 2027.
+  utente::Digita(f.txt(10), "0");
+  utente::BottoneBarra(f.C("tolComPag"), "Ricerca");
+  ASSERT_EQ(f.ogComPag().oiFlagOpe(), 2) << vb::Join(messaggi_, " / ");
+  EXPECT_EQ(f.txt(20).Text(), "2027");
+  utente::Digita(f.txt(40), demo::kDocDdt);
+  utente::Fuoco(f.txt(80));
+  // The customer's declarations of intent, offered on the way: none taken.
+  backend_.Rispondi([](ui::Form& w) { static_cast<aiuti::FinestraAiuto&>(w).Esci(); });
+  const std::string conto = demo::kContoCliente3;
+  utente::Digita(f.txt(80), conto.substr(0, 2) + "-" + conto.substr(2, 2) + "-" + conto.substr(4));
+  utente::Fuoco(f.txt(30));
+  utente::BottoneBarra(f.C("tolComPag"), "Salva");
+  Orologio(100);
+  ASSERT_TRUE(frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) << vb::Join(messaggi_, " / ");
+  ASSERT_EQ(f.txt(10).Text(), "1");
+  frmDDTDett& d = frmDDTDett::Istanza();
+  utente::Digita(d.txt(20), demo::kArticoloViti);
+  utente::Fuoco(d.txt(30));
+  utente::Digita(d.txt(30), "10");
+  utente::Fuoco(d.txt(70));
+  utente::BottoneBarra(d.tolLinPag(), "Salva");
+  ASSERT_EQ(d.ogLinPag().Stato(), 2) << vb::Join(messaggi_, " / ") << vb::Join(box_, " / ");
+  utente::Premi(d, ui::vbKeyEscape);
+  EXPECT_TRUE(utente::Chiudi(d));
+  Orologio(100);
+  ASSERT_TRUE(f.Enabled()) << vb::Join(messaggi_, " / ");
+
+  // Printed: number 1 of 2027, the first of the year's numerator.
+  f.ButtonComando("Stampa");
+  EXPECT_TRUE(messaggi_.empty()) << vb::Join(messaggi_, " / ");
+  AttendiStampa();
+  EXPECT_EQ(Valore("Select NumDoc as V from DdtTest Where Anno = 2027 And NumRif = 1"), "1") << dir_.Leggi("stampa.err");
+  EXPECT_NE(TestoPdf(dir_.Percorso("stampe/DDT_2027_1.pdf")).find("Numero 1 del 01/01/2027"), std::string::npos);
+
+  // Demo DDT 3, of 2026, printed on the same day: number 2 of 2027, not the
+  // next of 2026, and a file of its own.
+  Cerca(f, "2026", "3");
+  f.ButtonComando("Stampa");
+  EXPECT_TRUE(messaggi_.empty()) << vb::Join(messaggi_, " / ");
+  AttendiStampa();
+  EXPECT_EQ(Valore("Select NumDoc as V from DdtTest Where Anno = 2026 And NumRif = 3"), "2") << dir_.Leggi("stampa.err");
+  EXPECT_NE(TestoPdf(dir_.Percorso("stampe/DDT_2027_2.pdf")).find("Numero 2 del 01/01/2027"), std::string::npos);
+  struct stat st {};
+  EXPECT_NE(::stat(dir_.Percorso("stampe/DDT_2026_2.pdf").c_str(), &st), 0);
+  EXPECT_EQ(Valore("Select Numero as V from NumerDdt Where Anno = 2027"), "2");
+  EXPECT_EQ(Valore("Select Numero as V from NumerDdt Where Anno = 2026"), std::to_string(demo::kUltimoNumDoc));
+  // Its stock movement stays in its own year's register, dated the day of
+  // the print.
+  const std::string movimento = Valore("Select NumMovim as V from DdtTest Where Anno = 2026 And NumRif = 3");
+  EXPECT_EQ(Valore("Select AnnoMovim as V from DdtTest Where Anno = 2026 And NumRif = 3"), "2026");
+  EXPECT_EQ(Valore("Select NumDoc as V from MovMagTes Where Anno = 2026 And NumReg = " + movimento), "2");
+  EXPECT_EQ(Valore("Select DataReg as V from MovMagTes Where Anno = 2026 And NumReg = " + movimento),
+            vb::Variant(vb::Date::FromYmd(2027, 1, 1)).ToString());
+
+  // The header, searched again, shows it printed with its number and date.
+  Cerca(f, "2026", "3");
+  EXPECT_EQ(vb::UCase(f.txt(110).Text()), "S");
+  EXPECT_EQ(f.txt(60).Text(), "2");
+  EXPECT_EQ(f.txt(70).Text(), "01/01/2027");
   EXPECT_EQ(Testo(Comanda("fine")), "");
 }

@@ -323,12 +323,17 @@ TEST_P(DocumentoDdt, CommandLinesAndBatchLotPairsPrintWhatTheyAsk) {
 }
 
 // The print's numbering (the year's highest printed number, whether a
-// number is taken) reaches its rows through the index on (Anno, NumDoc):
-// its cost stays the same however many DDTs the year holds.
+// number is taken, in a series of a prefix and of a year of the date)
+// reaches its rows through the index on (Anno, NumDoc): its cost stays the
+// same however many DDTs the year holds.
 TEST_P(DocumentoDdt, TheNumberingReadsByTheIndexOnYearAndNumber) {
   dati::Connessione& m = db_.Motore(chiave_);
-  for (const std::string sql : {"Select Max(NumDoc) as M from DdtTest Where Anno = 2026",
-                                "Select Count(*) as N from DdtTest Where Anno = 2026 AND NumDoc = 7"}) {
+  for (const std::string sql :
+       {"Select Max(NumDoc) as M from DdtTest Where Anno = 2026",
+        "Select Count(*) as N from DdtTest Where Anno = 2026 AND NumDoc = 7",
+        "Select Count(*) as N from DdtTest Where Anno In (2026, 2027, 2028) AND (PreDoc Is Null Or PreDoc = '') AND "
+        "NumDoc > 0 AND (year(DataDoc) = 2027 OR (DataDoc Is Null AND Anno = 2027)) AND NumDoc = 7 AND "
+        "(Anno <> 2026 OR NumRif <> 3)"}) {
     const std::string tradotta = db_.Traduci(chiave_, sql)->sql;
     std::string piano;
     if (m.Tipo() == dati::TipoMotore::Server) {
