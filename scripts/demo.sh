@@ -12,6 +12,8 @@
 # database server instead of the SQLite file (the company must already hold
 # the demo data: ddt-db demo); DDT_DEMO_PROGRAMMA replaces the program the
 # menu starts (a command run by the shell, the launch switches appended).
+# DDT_DEMO_DATA_LAVORO (dd/mm/yyyy) sets the menu's working date, today
+# without it.
 set -euo pipefail
 BUILD=$(realpath "$1")
 # The suite's files under the folder that stands for the Windows drives
@@ -110,6 +112,7 @@ IniSuite=C:\\Velnor\\velnor.ini
 NomeDB=C:\\Velnor\\menu.db
 VersMenu=1.07
 Versione=0.1
+${DDT_DEMO_DATA_LAVORO:+DataLavoro=$DDT_DEMO_DATA_LAVORO}
 [Ditta DEMO]
 Descrizione=Ditta dimostrativa
 NomeDB=C:\\Velnor\\Ditte\\demo.db

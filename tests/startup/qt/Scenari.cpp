@@ -292,6 +292,7 @@ std::vector<Passo> Scenario(const std::string& nome) {
   if (nome == "giornata") return Giornata();
   if (nome == "figlie") return FinestreFiglie();
   if (nome == "stampa-nuovo") return StampaNuovo();
+  if (nome == "stampa-nuovo-anno") return StampaNuovoAnno();
   if (nome == "stampalista") return StampaDellaLista();
   if (nome == "listachiave") return ListaDaTasti();
   if (nome == "lista-giornata") return ListaNellaGiornata();

@@ -75,6 +75,9 @@ std::vector<Passo> ListaNellaGiornata();
 std::vector<Passo> PostoMatrice();
 // "stampa-nuovo": a new DDT made in the windows and printed.
 std::vector<Passo> StampaNuovo();
+// "stampa-nuovo-anno": on the first working day of 2027, a new DDT and a
+// DDT of 2026 printed as numbers 1 and 2 of 2027.
+std::vector<Passo> StampaNuovoAnno();
 // A new DDT begun on the header (reference 0, "Ricerca"), its document type
 // and customer typed, saved: its lines open.
 std::vector<Passo> NuovoDdt(const std::string& conto);

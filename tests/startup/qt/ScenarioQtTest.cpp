@@ -358,4 +358,27 @@ TEST_F(Scenario, ANewDdtMadeInTheWindowsIsPrintedAsTheHeaderShowsIt) {
   EXPECT_EQ(t.find("Documento di trasporto"), t.rfind("Documento di trasporto")) << t;
 }
 
+// On the first working day of a new year, a new DDT made in the real
+// windows and demo DDT 3 of last year, printed by the print program the
+// menu starts, are numbers 1 and 2 of the new year, each with its PDF.
+TEST_F(Scenario, OnTheFirstDayOfAYearANewDdtAndOneOfLastYearArePrintedAsItsNumbers) {
+  ambienteAgg_ = " DDT_DEMO_DATA_LAVORO=01/01/2027";
+  Esegui("stampa-nuovo-anno", "", "scenario-nuovo-anno");
+  Verifica();
+  dati::GestDatabase db;
+  const std::string k = db.ApriDatabase(dir_.Percorso("velnor/c/Velnor/Ditte/demo.db"), 0, false, false, "");
+  EXPECT_EQ(prova::Elenco(db, k,
+                          "Select Anno, NumRif, NumDoc from DdtTest Where Year(DataDoc) = 2027 Order By NumDoc",
+                          {"Anno", "NumRif", "NumDoc"}),
+            "2027:1:1 2026:" + std::to_string(dati::demo::kDdtModificabile) + ":2");
+  EXPECT_EQ(prova::Elenco(db, k, "Select Anno, Numero from NumerDdt Order By Anno", {"Anno", "Numero"}),
+            "2026:" + std::to_string(dati::demo::kUltimoNumDoc) + " 2027:2");
+  for (const char* numero : {"1", "2"}) {
+    const std::string pdf = dir_.Percorso(std::string("velnor/c/Velnor/Stampe/DDT_2027_") + numero + ".pdf");
+    ASSERT_EQ(std::system(("pdftotext -layout " + Citato(pdf) + " " + Citato(pdf + ".txt")).c_str()), 0) << pdf;
+    EXPECT_NE(Leggi(pdf + ".txt").find(std::string("Numero ") + numero + " del 01/01/2027"), std::string::npos)
+        << Leggi(pdf + ".txt");
+  }
+}
+
 }  // namespace
