@@ -401,7 +401,9 @@ TEST_F(StampaNuovoAnno, OnTheFirstDayOfAYearItsDdtsAndLastYearsArePrintedAsThatY
   namespace utente = ui::utente;
   frmDdtTest& f = FrmDdtTest();
   ASSERT_TRUE(f.Caricata());
-  // A new DDT made in the windows: the header, "0" searched, is of 2027.
+  // A new DDT made in the windows: with the year box empty, the header,
+  // "0" searched, takes the working date's.
+  f.txt(20).SetText("");
   utente::Digita(f.txt(10), "0");
   utente::BottoneBarra(f.C("tolComPag"), "Ricerca");
   ASSERT_EQ(f.ogComPag().oiFlagOpe(), 2) << vb::Join(messaggi_, " / ");
