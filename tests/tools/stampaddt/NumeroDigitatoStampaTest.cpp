@@ -49,6 +49,11 @@ class NumeroDigitato : public Banco, public ::testing::WithParamInterface<Archiv
   // save checks it; a duplicate is not confirmed.
   void Controlla(const std::vector<Caso>& casi) {
     frmDdtTest& f = FrmDdtTest();
+    // The boxes given back as they were: the header outlives the test in
+    // this process, and the next one finds them as it left them.
+    std::vector<std::pair<int, std::string>> prima;
+    for (int campo : {10, 20, 50, 60, 70}) prima.emplace_back(campo, f.txt(campo).Text());
+    const bool nonContr = f.mbNonContrSucc;
     for (const Caso& c : casi) {
       SCOPED_TRACE(std::string(c.anno) + "/" + c.numRif + ": " + c.numero + " del " + c.data);
       f.txt(20).SetText(c.anno);
@@ -63,6 +68,8 @@ class NumeroDigitato : public Banco, public ::testing::WithParamInterface<Archiv
       EXPECT_EQ(vb::Join(messaggi_, " / "), c.messaggio);
       risposteMsg_.clear();
     }
+    for (const auto& [campo, testo] : prima) f.txt(campo).SetText(testo);
+    f.mbNonContrSucc = nonContr;
   }
 };
 
