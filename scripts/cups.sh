@@ -71,6 +71,10 @@ CONF
     echo "AccessLog $DIR/log/access_log"
     echo "PageLog $DIR/log/page_log"
     echo "Sandboxing Relaxed"
+    # The system's filters and backends, and beside them "guasto", a
+    # printer that takes a job and then fails it (scripts/cups/guasto), for
+    # the queues the tests make of it (tests/support/LavoriCups.h).
+    echo "ServerBin $DIR/bin"
     if [ "$(id -u)" -eq 0 ]; then
       echo "User lp"
       echo "Group lp"
@@ -81,6 +85,15 @@ CONF
   } > "$DIR/cups-files.conf"
   [ "$(id -u)" -eq 0 ] && chgrp lp "$DIR" "$DIR/spool" "$DIR/tmp" 2>/dev/null || true
   echo "ServerName 127.0.0.1:$PORT" > "$DIR/client/client.conf"
+  rm -rf "$DIR/bin"
+  mkdir -p -m 755 "$DIR/bin/backend"
+  local f
+  for f in /usr/lib/cups/*; do
+    [ "$(basename "$f")" = backend ] || ln -s "$f" "$DIR/bin/"
+  done
+  for f in /usr/lib/cups/backend/*; do ln -s "$f" "$DIR/bin/backend/"; done
+  # cupsd runs a backend only when no one but its owner may change it.
+  install -m 755 scripts/cups/guasto "$DIR/bin/backend/guasto"
 }
 
 env_line() {

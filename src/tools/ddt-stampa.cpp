@@ -230,9 +230,11 @@ int main(int argc, char** argv) {
       const stampaddt::Esito e = stampaddt::StampaRichiesta(db, conn, utente, programma, tipoStampa, dataLavoro, o,
                                                             cartella, r, coda.size() > 1,
                                                             [&](stampa::OpzioniStampa& op, const std::string& pdf,
-                                                                int anno, long numRif, std::string& errore) {
+                                                                int anno, long numRif, std::string& errore,
+                                                                stampa::CausaEmail& causa) {
                                                               return stampaddt::InviaEmailDdt(db, conn, iniSuite, op,
-                                                                                              pdf, anno, numRif, errore);
+                                                                                              pdf, anno, numRif, errore,
+                                                                                              &causa);
                                                             });
       if (!e.errore.empty()) {
         ++errori;

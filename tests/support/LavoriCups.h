@@ -54,9 +54,15 @@ inline std::string AttributoUltimoLavoro(const std::string& coda, const char* no
 // with the object: a test that pauses it meets no other test's jobs.
 class CodaDiProva {
  public:
-  explicit CodaDiProva(const std::string& prefisso) : nome_(prefisso + std::to_string(::getpid())) {
+  // `guasta`: a printer that takes every job and then fails it (the
+  // server's backend "guasto"), CUPS aborting the job and keeping the queue
+  // enabled, as a queue set to abort a failed job does.
+  explicit CodaDiProva(const std::string& prefisso, bool guasta = false)
+      : nome_(prefisso + std::to_string(::getpid())) {
     const char* uscita = std::getenv("DDT_CUPS_OUT");
-    creata_ = Esegui("lpadmin -p " + nome_ + " -E -v file://" + std::string(uscita ? uscita : "") + "/" + nome_ + ".out");
+    creata_ = Esegui("lpadmin -p " + nome_ + " -E -v " +
+                     (guasta ? std::string("guasto:/ -o printer-error-policy=abort-job")
+                             : "file://" + std::string(uscita ? uscita : "") + "/" + nome_ + ".out"));
   }
   ~CodaDiProva() {
     if (creata_ && !Esegui("lpadmin -x " + nome_)) ADD_FAILURE() << "coda " << nome_ << " non rimossa";
@@ -68,6 +74,8 @@ class CodaDiProva {
   bool Creata() const { return creata_; }
   // Paused (cupsdisable) or started again (cupsenable); true when done.
   bool Pausa(bool pausa) { return Esegui(std::string(pausa ? "cupsdisable " : "cupsenable ") + nome_); }
+  // Refusing new jobs (cupsreject) or taking them again (cupsaccept).
+  bool Rifiuta(bool rifiuta) { return Esegui(std::string(rifiuta ? "cupsreject " : "cupsaccept ") + nome_); }
 
  private:
   static bool Esegui(const std::string& c) { return std::system((c + " > /dev/null 2>&1").c_str()) == 0; }

@@ -356,9 +356,51 @@ int Traccia(CURL*, curl_infotype tipo, char* dati, size_t n, void* utente) {
   return 0;
 }
 
+// libcurl's failure told in Italian, and what kind of cause it is; its own
+// words (`loro`) follow in quotes.
+std::string CausaCurl(CURLcode rc, const std::string& porta, const std::string& loro, CausaEmail& tipo) {
+  std::string c;
+  tipo = CausaEmail::Server;
+  switch (rc) {
+    case CURLE_COULDNT_RESOLVE_HOST: c = "il server di posta non è stato trovato (nome sconosciuto)"; break;
+    case CURLE_COULDNT_CONNECT:
+      c = "il server di posta non risponde" + (porta.empty() || porta == "0" ? std::string() : " sulla porta " + porta);
+      break;
+    case CURLE_OPERATION_TIMEDOUT: c = "il server di posta non ha risposto in tempo"; break;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING: c = "la connessione con il server di posta si è interrotta"; break;
+    case CURLE_USE_SSL_FAILED:
+      tipo = CausaEmail::Cifratura;
+      c = "il server di posta non offre la connessione sicura (STARTTLS) che i parametri di posta chiedono";
+      break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+      tipo = CausaEmail::Cifratura;
+      c = "il certificato del server di posta non è riconosciuto";
+      break;
+    case CURLE_SSL_CONNECT_ERROR:
+      tipo = CausaEmail::Cifratura;
+      c = "la connessione sicura con il server di posta non è riuscita";
+      break;
+    case CURLE_AUTH_ERROR:
+      tipo = CausaEmail::Login;
+      c = "il server di posta non accetta il modo di accesso con login e password";
+      break;
+    default:
+      tipo = CausaEmail::Altro;
+      c = "errore " + std::to_string(static_cast<int>(rc)) + " nel dialogo con il server di posta";
+      break;
+  }
+  return loro.empty() ? c : c + " («" + loro + "»)";
+}
+
 }  // namespace
 
-bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, const std::function<bool()>& chiedi) {
+bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, const std::function<bool()>& chiedi,
+                CausaEmail* causaEmail) {
+  CausaEmail scarto;
+  CausaEmail& tipo = causaEmail ? *causaEmail : scarto;
+  tipo = CausaEmail::Altro;
   const std::string log = Opz(o, "EmailFileLog");
   if (!std::filesystem::exists(pdf)) {
     errore = "Il file da spedire " + pdf + " non esiste";
@@ -384,6 +426,7 @@ bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, c
       if (sbagliato.empty() && !vb::Trim(risposta).empty() && !VoceIndirizzo(risposta))
         sbagliato = "per la risposta: " + Mostrabile(risposta);
       if (!sbagliato.empty()) {
+        tipo = CausaEmail::Indirizzo;
         errore = "Indirizzo email non valido " + sbagliato;
         Registra(log, "email non inviata: " + errore);
         return false;
@@ -467,6 +510,7 @@ bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, c
     api->slist_free_all(rcpt);
     api->easy_cleanup(c);
     if (rc == CURLE_OK) {
+      tipo = CausaEmail::Nessuna;
       Registra(log, "email inviata a " + intestazioneA + " (" + oggetto + "), allegato " +
                         std::filesystem::path(pdf).filename().string());
       return true;
@@ -474,20 +518,27 @@ bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, c
     if (rc == CURLE_LOGIN_DENIED) {
       Registra(log, "email non inviata a " + intestazioneA + ": login o password non accettati da " + server);
       if (chiedi && chiedi()) continue;
-      errore = "Login o password non valida per spedizione email (server " + server + ")";
+      tipo = CausaEmail::Login;
+      // The server's reply (535 and its reason) for the technician.
+      errore = "Login o password non valida per spedizione email (server " + server + ")" +
+               (dialogo.rifiuto.empty() ? std::string() : ": il server ha risposto \"" + dialogo.rifiuto + "\"");
+      if (!pwd.empty()) errore = vb::Replace(errore, pwd, "***");
       return false;
     }
     // The server's own words where it refused (and the address, where it
     // refused a recipient): libcurl's text ("RCPT failed: 550") says only
-    // that it did. Otherwise libcurl's, which names the cause, never the
-    // login.
+    // that it did. Otherwise libcurl's failure in Italian, its own words
+    // after, which name the cause, never the login.
     std::string causa;
-    if (!dialogo.rifiutato.empty())
+    if (!dialogo.rifiutato.empty()) {
+      tipo = CausaEmail::Indirizzo;
       causa = "il server ha rifiutato il destinatario " + dialogo.rifiutato + ": \"" + dialogo.rifiuto + "\"";
-    else if (!dialogo.rifiuto.empty())
+    } else if (!dialogo.rifiuto.empty()) {
+      tipo = CausaEmail::Rifiuto;
       causa = "il server ha risposto \"" + dialogo.rifiuto + "\"";
-    else
-      causa = errbuf[0] ? errbuf : api->easy_strerror(rc);
+    } else {
+      causa = CausaCurl(rc, porta, errbuf[0] ? errbuf : api->easy_strerror(rc), tipo);
+    }
     if (!pwd.empty()) causa = vb::Replace(causa, pwd, "***");
     errore = std::string(kInvioNonRiuscito) + " (" + server + "): " + causa + "\r\nIl file PDF resta in " + pdf;
     Registra(log, "email non inviata a " + intestazioneA + ": " + causa);

@@ -21,8 +21,21 @@ namespace stampa {
 // kInvioNonRiuscito, the server in brackets, the cause (a refusal in the
 // server's own words, with the recipient it refused) and, on a line of its
 // own, where the PDF stays.
+//
+// The cause reads Italian first; libcurl's or the server's own words follow
+// it in quotes, for the technician. `causa`, when given, says what kind of
+// cause stopped the mail, for the advice the caller gives with it.
+enum class CausaEmail {
+  Nessuna,    // sent
+  Indirizzo,  // an address is not one, or the server refused a recipient
+  Server,     // the server not found, not reached, silent or cut off
+  Login,      // the login or password refused
+  Cifratura,  // the secure connection asked for could not be made
+  Rifiuto,    // the server refused the message for another reason
+  Altro,      // the file to send, the mail library, the parameters missing
+};
 bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore,
-                const std::function<bool()>& chiedi = {});
+                const std::function<bool()>& chiedi = {}, CausaEmail* causa = nullptr);
 inline constexpr const char* kInvioNonRiuscito = "Invio dell'email non riuscito";
 
 // The bare address of "Centro" <address>, and the list of a recipient

@@ -4,8 +4,11 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "platform/linguaggio/Testo.h"
 #include "platform/sistema/LibreriaCondivisa.h"
@@ -97,7 +100,8 @@ std::string g_nomePdf = "PDFCreator";
   X(, cupsFreeDests) X(, cupsFreeOptions) X(, cupsGetDestMediaByIndex) X(, cupsGetDestMediaCount)                  \
   X(, cupsGetDestMediaDefault) X(, cupsGetDests2) X(, cupsGetNamedDest) X(, cupsGetOption) X(, cupsLastError)      \
   X(, cupsLastErrorString) X(, cupsLocalizeDestMedia) X(, cupsPrintFile2) X(, cupsServer) X(, cupsSetDests2)       \
-  X(, httpClose) X(, httpConnect2) X(, ippGetCount) X(, ippGetString) X(, ippPort)
+  X(, httpClose) X(, httpConnect2) X(, ippGetCount) X(, ippGetString) X(, ippPort) X(, cupsDoRequest)            \
+  X(, cupsUser) X(, ippAddString) X(, ippDelete) X(, ippFindAttribute) X(, ippGetInteger) X(, ippNewRequest)
 DDT_TABELLA_LIB(Cups, DDT_FUNZIONI_CUPS)
 Cups g_cups;
 
@@ -124,6 +128,104 @@ http_t* Connetti(std::string& errore, int ms = 5000) {
     return nullptr;
   }
   return h;
+}
+
+// A queue the print service does not hold: never installed, or removed
+// since the options named it; the user cannot be told which.
+std::string NonInstallata(const std::string& coda) {
+  return "La stampante " + coda + " non è installata sul servizio di stampa: sceglierne un'altra nelle opzioni di stampa";
+}
+
+// A job refused: the cause in Italian first, CUPS's own words after, in
+// quotes, for the technician.
+std::string ErroreInvio(const std::string& coda, ipp_status_t stato, const char* testo) {
+  const std::string loro = testo && *testo ? std::string(" («") + testo + "»)" : std::string();
+  switch (stato) {
+    case IPP_STATUS_ERROR_NOT_FOUND: return NonInstallata(coda);
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+      return "La stampante " + coda + " non accetta lavori: è stata disattivata sul servizio di stampa" + loro;
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+    case IPP_STATUS_ERROR_INTERNAL: return "Il servizio di stampa non risponde" + loro;
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+      return "Il servizio di stampa non permette di stampare su " + coda + loro;
+    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
+      return "La stampante " + coda + " non accetta documenti PDF" + loro;
+    default: return "Stampa su " + coda + " non riuscita" + loro;
+  }
+}
+
+// How long a job is followed: DDT_ATTESA_LAVORO_MS for the tests, else
+// 30 seconds, the longest the program makes anybody wait without a word.
+int AttesaLavoroMs() {
+  if (const char* v = std::getenv("DDT_ATTESA_LAVORO_MS"); v && *v) return std::max(0, std::atoi(v));
+  return 30000;
+}
+
+struct StatoLavoro {
+  int stato = 0;               // ipp_jstate_t, 0 when the service did not say
+  std::string messaggio;       // job-printer-state-message: the backend's last words
+  bool stampanteFerma = false;  // the queue stopped under it (policy stop-printer)
+};
+
+StatoLavoro LeggiLavoro(http_t* h, int job) {
+  StatoLavoro s;
+  ipp_t* req = g_cups.ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  const std::string uri = "ipp://localhost/jobs/" + std::to_string(job);
+  g_cups.ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+  g_cups.ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, g_cups.cupsUser());
+  ipp_t* r = g_cups.cupsDoRequest(h, req, "/");  // frees req
+  if (!r) return s;
+  if (ipp_attribute_t* a = g_cups.ippFindAttribute(r, "job-state", IPP_TAG_ENUM)) s.stato = g_cups.ippGetInteger(a, 0);
+  if (ipp_attribute_t* a = g_cups.ippFindAttribute(r, "job-printer-state-message", IPP_TAG_TEXT))
+    if (const char* m = g_cups.ippGetString(a, 0, nullptr)) s.messaggio = m;
+  if (ipp_attribute_t* a = g_cups.ippFindAttribute(r, "job-state-reasons", IPP_TAG_KEYWORD))
+    for (int i = 0; i < g_cups.ippGetCount(a); ++i)
+      if (const char* k = g_cups.ippGetString(a, i, nullptr); k && std::strcmp(k, "printer-stopped") == 0)
+        s.stampanteFerma = true;
+  g_cups.ippDelete(r);
+  return s;
+}
+
+// Follows a job taken by `coda` until the print service says it completed
+// (true) or failed (false and `errore`), for AttesaLavoroMs at most: a job
+// still waiting then (a busy queue, a slow printer) is the printer's to
+// finish, and `avviso`, when given, asks the user to see that it comes out.
+// A job held, or stopped with its queue, waits for someone to release it:
+// that is no failure either, and is told the same way.
+bool SeguiLavoro(http_t* h, const std::string& coda, int job, std::string& errore, std::string* avviso) {
+  const auto fine = std::chrono::steady_clock::now() + std::chrono::milliseconds(AttesaLavoroMs());
+  auto pausa = std::chrono::milliseconds(20);
+  StatoLavoro s;
+  for (;;) {
+    s = LeggiLavoro(h, job);
+    if (s.stato == IPP_JSTATE_COMPLETED) return true;
+    if (s.stato == IPP_JSTATE_ABORTED || s.stato == IPP_JSTATE_CANCELED) {
+      const std::string loro = s.messaggio.empty() ? std::string() : " («" + s.messaggio + "»)";
+      errore = s.stato == IPP_JSTATE_ABORTED
+                   ? "La stampante " + coda + " ha preso il lavoro ma non è riuscita a stamparlo" + loro
+                   : "Il lavoro di stampa è stato annullato sulla stampante " + coda + loro;
+      return false;
+    }
+    if (s.stato == IPP_JSTATE_HELD || s.stato == IPP_JSTATE_STOPPED || s.stampanteFerma) break;
+    if (s.stato == 0 || std::chrono::steady_clock::now() + pausa > fine) break;
+    std::this_thread::sleep_for(pausa);
+    pausa = std::min(pausa * 2, std::chrono::milliseconds(500));
+  }
+  if (!avviso) return true;
+  const std::string loro = s.messaggio.empty() ? std::string() : " («" + s.messaggio + "»)";
+  if (s.stato == 0)
+    *avviso = "Il servizio di stampa non dice più nulla del lavoro inviato alla stampante " + coda +
+              ": controllare che la stampa esca";
+  else if (s.stampanteFerma || s.stato == IPP_JSTATE_STOPPED)
+    *avviso = "La stampante " + coda + " si è fermata" + loro +
+              ": la stampa resta in coda e uscirà quando la stampante sarà riattivata";
+  else if (s.stato == IPP_JSTATE_HELD)
+    *avviso = "La stampa resta trattenuta nella coda della stampante " + coda + ": uscirà quando sarà rilasciata";
+  else
+    *avviso = "La stampante " + coda + " non ha ancora concluso la stampa: controllare che esca" + loro;
+  return true;
 }
 
 struct Destinazioni {
@@ -352,7 +454,7 @@ bool InviaLavoro(const LavoroStampa& l, std::string& errore, std::string* avviso
     g_cups.cupsFreeDests(1, d);
   } else {
     g_cups.httpClose(h);
-    errore = "La stampante " + coda + " non è più disponibile";
+    errore = NonInstallata(coda);
     return false;
   }
   int n = 0;
@@ -375,21 +477,20 @@ bool InviaLavoro(const LavoroStampa& l, std::string& errore, std::string* avviso
   if (l.grezzo) n = g_cups.cupsAddOption("raw", "true", n, &opz);
   const int job = g_cups.cupsPrintFile2(h, coda.c_str(), l.file.c_str(), l.titolo.c_str(), n, opz);
   g_cups.cupsFreeOptions(n, opz);
-  g_cups.httpClose(h);
   if (job == 0) {
-    const std::string causa = g_cups.cupsLastErrorString() ? g_cups.cupsLastErrorString() : "";
-    if (g_cups.cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
-      errore = "La stampante " + coda + " non è più disponibile";
-    else if (g_cups.cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || g_cups.cupsLastError() == IPP_STATUS_ERROR_INTERNAL)
-      errore = "Il servizio di stampa non risponde (" + causa + ")";
-    else
-      errore = "Stampa su " + coda + " non riuscita: " + causa;
+    g_cups.httpClose(h);
+    errore = ErroreInvio(coda, g_cups.cupsLastError(), g_cups.cupsLastErrorString());
     return false;
   }
+  // Taken is not printed: a printer that fails the job afterwards (its
+  // backend gives up, someone cancels it) would leave the user believing
+  // the paper came out.
+  const bool ok = inPausa || SeguiLavoro(h, coda, job, errore, avviso);
+  g_cups.httpClose(h);
   if (inPausa && avviso)
     *avviso = "La stampante " + coda + " è in pausa: la stampa resta in coda e uscirà quando la stampante sarà "
               "riattivata";
-  return true;
+  return ok;
 }
 
 std::vector<std::string> NomiStampanti(std::string& predefinita) {

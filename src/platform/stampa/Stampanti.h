@@ -20,10 +20,14 @@ struct LavoroStampa {
   bool grezzo = false;
 };
 
-// Sends a job; false with an Italian message when the server cannot be
-// reached or the queue is not there (in bounded time). A job accepted by a
-// queue that is paused waits there: `avviso`, when given, then tells the
-// user so (empty otherwise).
+// Sends a job and follows it until the print service says it completed;
+// false with an Italian message (the service's own words after it, in
+// quotes) when the server cannot be reached, the queue is not there or
+// refuses the job, or the printer took the job and then failed it, all in
+// bounded time (a job is followed for 30 seconds at most,
+// DDT_ATTESA_LAVORO_MS). A job that waits (a paused or stopped queue, a
+// held job, a printer still busy at the limit) is no failure: `avviso`,
+// when given, then tells the user so (empty otherwise).
 bool InviaLavoro(const LavoroStampa& l, std::string& errore, std::string* avviso = nullptr);
 
 // The names of the CUPS destinations and the default one ("" none).

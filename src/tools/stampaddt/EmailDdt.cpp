@@ -96,7 +96,11 @@ std::string TitoloDdt(dati::GestDatabase& db, const std::string& conn, int anno,
 }  // namespace
 
 bool InviaEmailDdt(dati::GestDatabase& db, const std::string& conn, const std::string& iniSuite,
-                   stampa::OpzioniStampa& o, const std::string& pdf, int anno, long numRif, std::string& errore) {
+                   stampa::OpzioniStampa& o, const std::string& pdf, int anno, long numRif, std::string& errore,
+                   stampa::CausaEmail* causa) {
+  stampa::CausaEmail scarto;
+  stampa::CausaEmail& tipo = causa ? *causa : scarto;
+  tipo = stampa::CausaEmail::Altro;
   stampa::OggettoStampa s;
   // The options stay the caller's: the print object only lends them to the
   // module that loads the e-mail options.
@@ -118,6 +122,7 @@ bool InviaEmailDdt(dati::GestDatabase& db, const std::string& conn, const std::s
     // that is where the user mends it.
     for (const std::string& voce : vb::Split(vb::Replace(indirizzo, ",", ";"), ";")) {
       if (vb::Trim(voce).empty() || stampa::VoceIndirizzo(voce)) continue;
+      tipo = stampa::CausaEmail::Indirizzo;
       errore = messaggi::Testo(MsgStampaDdt::EmailIndirizzoNonValido, {ContoClienteDdt(db, conn, anno, numRif)});
       return false;
     }
@@ -142,7 +147,7 @@ bool InviaEmailDdt(dati::GestDatabase& db, const std::string& conn, const std::s
     errore = messaggi::Testo(MsgStampaDdt::EmailNonRiuscito, {e.Description()});
     return false;
   }
-  if (stampa::InviaEmail(o, pdf, errore)) return true;
+  if (stampa::InviaEmail(o, pdf, errore, {}, &tipo)) return true;
   // The sender's own account of a failed exchange names the server and
   // where the PDF stays: said once, under this program's words.
   const std::string suo = stampa::kInvioNonRiuscito;

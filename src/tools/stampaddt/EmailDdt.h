@@ -8,6 +8,7 @@
 // through the print library's sender.
 #include <string>
 
+#include "platform/stampa/Email.h"
 #include "platform/stampa/OpzioniStampa.h"
 
 namespace dati {
@@ -23,8 +24,10 @@ void ApriDbComune(dati::GestDatabase& db, const std::string& iniSuite);
 
 // Sends `pdf`, DDT `anno`/`numRif` of the company database `conn`, to the
 // DDT's customer with the options `o`. False with `errore` (in Italian, no
-// password in it) when the mail did not leave; the PDF is never touched.
+// password in it) when the mail did not leave, and what kind of `causa`
+// stopped it; the PDF is never touched.
 bool InviaEmailDdt(dati::GestDatabase& db, const std::string& conn, const std::string& iniSuite,
-                   stampa::OpzioniStampa& o, const std::string& pdf, int anno, long numRif, std::string& errore);
+                   stampa::OpzioniStampa& o, const std::string& pdf, int anno, long numRif, std::string& errore,
+                   stampa::CausaEmail* causa = nullptr);
 
 }  // namespace stampaddt

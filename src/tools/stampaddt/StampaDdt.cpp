@@ -628,8 +628,7 @@ void Riaccoda(dati::GestDatabase& db, const std::string& conn, const std::string
 Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std::string& utente,
                       const std::string& programma, int tipoStampa, const vb::Date& dataLavoro,
                       stampa::OpzioniStampa& o, const std::string& cartella, const Richiesta& r, bool diversi,
-                      const std::function<bool(stampa::OpzioniStampa&, const std::string& pdf, int anno, long numRif,
-                                               std::string& errore)>& email) {
+                      const InvioEmail& email) {
   Esito e;
   // Set once the DDT holds its number for good: what fails after that
   // fails on a printed DDT.
@@ -716,7 +715,7 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
         return e;
       }
     }
-    if (email && EmailRichiesta(o.LeggiOpzione("EmailInvia")) && !email(o, e.filePdf, r.anno, r.numRif, errore)) {
+    if (email && EmailRichiesta(o.LeggiOpzione("EmailInvia")) && !email(o, e.filePdf, r.anno, r.numRif, errore, e.causaEmail)) {
       e.errore = Stampato(e, numerato, MsgStampaDdt::StampatoMaNonInviato) + errore;
       e.motivo = Motivo::Email;
       if (numerato) Riaccoda(db, conn, utente, programma, r, accodata, e);
@@ -755,13 +754,30 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
   return e;
 }
 
+namespace {
+
+// The advice that fits what stopped the mail: the customer's address only
+// where an address was at fault.
+MsgStampaDdt FareEmail(stampa::CausaEmail causa) {
+  switch (causa) {
+    case stampa::CausaEmail::Indirizzo: return MsgStampaDdt::FareEmail;
+    case stampa::CausaEmail::Server: return MsgStampaDdt::FareEmailServer;
+    case stampa::CausaEmail::Login: return MsgStampaDdt::FareEmailLogin;
+    case stampa::CausaEmail::Cifratura: return MsgStampaDdt::FareEmailCifratura;
+    case stampa::CausaEmail::Rifiuto: return MsgStampaDdt::FareEmailRifiuto;
+    default: return MsgStampaDdt::FareEmailParametri;
+  }
+}
+
+}  // namespace
+
 std::string MessaggioStampaFallita(const Richiesta& r, const Esito& e) {
   MsgStampaDdt cosaFare = MsgStampaDdt::FareAltro;
   switch (e.motivo) {
     case Motivo::InUso: cosaFare = MsgStampaDdt::FareInUso; break;
     case Motivo::Pdf: cosaFare = MsgStampaDdt::FarePdf; break;
     case Motivo::Stampante: cosaFare = MsgStampaDdt::FareStampante; break;
-    case Motivo::Email: cosaFare = MsgStampaDdt::FareEmail; break;
+    case Motivo::Email: cosaFare = FareEmail(e.causaEmail); break;
     default: break;
   }
   const std::string anno = std::to_string(r.anno), numRif = std::to_string(r.numRif), errore = vb::Trim(e.errore);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/linguaggio/Date.h"
+#include "platform/stampa/Email.h"
 #include "platform/stampa/OpzioniStampa.h"
 #include "platform/stampa/Pagine.h"
 
@@ -76,6 +77,7 @@ struct Esito {
   bool inCoda = true;    // a failed request still queued (false: it could not be queued again)
   bool incerto = false;  // the answer to its commit lost and the DDT not readable: whether it was
                          // stored cannot be known (its PDF kept, for the number it may hold)
+  stampa::CausaEmail causaEmail = stampa::CausaEmail::Nessuna;  // with Motivo::Email: what stopped the mail
 };
 
 // The file a DDT's PDF is written to: with a saved file destination its
@@ -88,6 +90,11 @@ struct Esito {
 std::string FilePdf(const stampa::OpzioniStampa& o, const std::string& cartella, const Richiesta& r, long numero,
                     bool diversi, int annoDoc = 0, const std::string& prefisso = "");
 
+// Sends a printed DDT by mail: false with `errore` and the kind of `causa`
+// when it did not leave (InviaEmailDdt).
+using InvioEmail = std::function<bool(stampa::OpzioniStampa&, const std::string& pdf, int anno, long numRif,
+                                      std::string& errore, stampa::CausaEmail& causa)>;
+
 // Prints one request: numbering and movement (first print) with the PDF,
 // then the printer job when the saved destination is a printer and the
 // e-mail through `email` when the options ask for it (`email` may be empty:
@@ -99,8 +106,7 @@ std::string FilePdf(const stampa::OpzioniStampa& o, const std::string& cartella,
 Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std::string& utente,
                       const std::string& programma, int tipoStampa, const vb::Date& dataLavoro,
                       stampa::OpzioniStampa& o, const std::string& cartella, const Richiesta& r, bool diversi,
-                      const std::function<bool(stampa::OpzioniStampa&, const std::string& pdf, int anno, long numRif,
-                                               std::string& errore)>& email = {});
+                      const InvioEmail& email = {});
 
 // What the user at the window reads of a request that failed: the DDT,
 // what went wrong, what to do, and what becomes of the request

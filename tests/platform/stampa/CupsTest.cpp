@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -110,7 +111,10 @@ TEST_F(Cups, AQueueGoneOrAServiceDownIsToldInBoundedTime) {
   o.SetogOpzSta(opz);
   std::string errore;
   EXPECT_FALSE(stampa::StampaTabella(o, Tabella(), {}, errore));
-  EXPECT_EQ(errore, "La stampante Sparita non è più disponibile");
+  // A queue never installed and one removed read alike: the program cannot
+  // tell them apart.
+  EXPECT_EQ(errore,
+            "La stampante Sparita non è installata sul servizio di stampa: sceglierne un'altra nelle opzioni di stampa");
   // a server that does not answer: a port nobody listens on
   const std::string prima = std::getenv("CUPS_SERVER");
   setenv("CUPS_SERVER", "127.0.0.1:1", 1);
@@ -173,3 +177,39 @@ TEST_F(Cups, APausedQueueIsToldAndItsJobWaits) {
 }
 
 }  // namespace
+
+// A job is followed to its end: a printer that takes it and then fails it
+// (its backend gives up) fails the print with the printer named and the
+// backend's own words after the Italian, and a queue that refuses jobs is
+// told in Italian first, CUPS's words after in quotes. Queues of the test's
+// own.
+TEST_F(Cups, AJobTheQueueRefusesOrThePrinterFailsIsToldInItalian) {
+  prova::CodaDiProva guasta("Guasta", true);
+  ASSERT_TRUE(guasta.Creata());
+  prova::CodaDiProva rifiuta("Rifiuta");
+  ASSERT_TRUE(rifiuta.Creata());
+  ASSERT_TRUE(rifiuta.Rifiuta(true));
+  // Raw queues: the file goes to the backend as it is.
+  const std::string pdf = dir_.Percorso("lavoro.txt");
+  std::ofstream(pdf) << "Lavoro di prova\n";
+  struct Caso {
+    std::string coda, inizio, loro;
+  };
+  const std::vector<Caso> casi = {
+      {guasta.Nome(), "La stampante " + guasta.Nome() + " ha preso il lavoro ma non è riuscita a stamparlo",
+       "«stampante guasta di prova»"},
+      {rifiuta.Nome(), "La stampante " + rifiuta.Nome() + " non accetta lavori: è stata disattivata sul servizio di stampa",
+       "is not accepting jobs"},
+  };
+  for (const Caso& c : casi) {
+    stampa::LavoroStampa l;
+    l.coda = c.coda;
+    l.file = pdf;
+    l.titolo = "Lavoro di prova";
+    std::string errore, avviso;
+    EXPECT_FALSE(stampa::InviaLavoro(l, errore, &avviso)) << c.coda;
+    EXPECT_EQ(errore.rfind(c.inizio, 0), 0u) << errore;
+    EXPECT_NE(errore.find(c.loro), std::string::npos) << errore;
+    EXPECT_EQ(avviso, "");
+  }
+}

@@ -124,7 +124,13 @@ TEST_F(Email, ARefusedPasswordIsAskedAgainThenSent) {
   Opz("EmailPwd", std::string("sbagliata-456"));
   avanzamento_.risposta = false;
   EXPECT_FALSE(o_.StampaDocumento(errore));
-  EXPECT_EQ(errore, "Login o password non valida per spedizione email (server 127.0.0.1)");
+  // The server's own reply after, for the technician.
+  EXPECT_EQ(errore.rfind("Login o password non valida per spedizione email (server 127.0.0.1): il server ha "
+                         "risposto \"535 ",
+                         0),
+            0u)
+      << errore;
+  EXPECT_EQ(errore.find("sbagliata-456"), std::string::npos) << errore;
   EXPECT_EQ(avanzamento_.domande, 2);
   EXPECT_TRUE(std::filesystem::exists(dir_.Percorso("ddt.pdf")));
   EXPECT_EQ(prova::LeggiFile(dir_.Percorso("email.log")).find("sbagliata-456"), std::string::npos);
@@ -136,7 +142,11 @@ TEST_F(Email, AServerDownIsToldInBoundedTimeAndThePdfKept) {
   const auto t0 = std::chrono::steady_clock::now();
   EXPECT_FALSE(o_.StampaDocumento(errore));
   EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(12));
-  EXPECT_EQ(errore.rfind("Invio dell'email non riuscito (127.0.0.1): ", 0), 0u) << errore;
+  // Italian first, libcurl's words after in quotes.
+  EXPECT_EQ(errore.rfind("Invio dell'email non riuscito (127.0.0.1): il server di posta non risponde sulla porta 1 («",
+                         0),
+            0u)
+      << errore;
   EXPECT_NE(errore.find("Il file PDF resta in " + dir_.Percorso("ddt.pdf")), std::string::npos);
   EXPECT_EQ(errore.find("ddt-posta"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(dir_.Percorso("ddt.pdf")));
@@ -364,3 +374,43 @@ TEST(EmailIndirizzi, SenderAndRecipientsAreTakenBare) {
 }
 
 }  // namespace
+
+// Each failure says its kind, for the advice the caller gives: the server
+// not reached, a login refused, a secure connection the server does not
+// offer, a recipient refused. The text reads Italian before libcurl's or
+// the server's words.
+TEST_F(Email, EachFailureIsToldInItalianWithItsKind) {
+  std::ofstream(dir_.Percorso("ddt.pdf")) << "%PDF-1.4\n";
+  struct Caso {
+    const char* chiave;
+    std::string valore;
+    stampa::CausaEmail causa;
+    std::string detto;
+  };
+  const std::vector<Caso> casi = {
+      {"EmailNumPorta", "1", stampa::CausaEmail::Server, "il server di posta non risponde sulla porta 1 («"},
+      {"EmailPwd", "sbagliata-789", stampa::CausaEmail::Login,
+       "Login o password non valida per spedizione email (server "},
+      {"EmailUsaSSL", "S", stampa::CausaEmail::Cifratura,
+       "il server di posta non offre la connessione sicura (STARTTLS) che i parametri di posta chiedono («"},
+      {"EmailTo", "sconosciuto@prova.test", stampa::CausaEmail::Indirizzo,
+       "il server ha rifiutato il destinatario sconosciuto@prova.test"},
+      {"EmailTo", "a@prova.test\r\nRCPT TO:<b@prova.test>", stampa::CausaEmail::Indirizzo,
+       "Indirizzo email non valido del destinatario"},
+  };
+  for (const Caso& c : casi) {
+    const vb::Variant prima = opz_->LeggiOpzione(c.chiave);
+    Opz(c.chiave, c.valore);
+    std::string errore;
+    stampa::CausaEmail causa = stampa::CausaEmail::Nessuna;
+    EXPECT_FALSE(stampa::InviaEmail(*opz_, dir_.Percorso("ddt.pdf"), errore, {}, &causa)) << c.chiave;
+    EXPECT_EQ(static_cast<int>(causa), static_cast<int>(c.causa)) << c.chiave << ": " << errore;
+    EXPECT_NE(errore.find(c.detto), std::string::npos) << errore;
+    EXPECT_EQ(errore.find("sbagliata-789"), std::string::npos) << errore;
+    Opz(c.chiave, prima);
+  }
+  std::string errore;
+  stampa::CausaEmail causa = stampa::CausaEmail::Altro;
+  EXPECT_TRUE(stampa::InviaEmail(*opz_, dir_.Percorso("ddt.pdf"), errore, {}, &causa)) << errore;
+  EXPECT_EQ(static_cast<int>(causa), static_cast<int>(stampa::CausaEmail::Nessuna));
+}

@@ -83,3 +83,50 @@ TEST(StampaCodaDdt, APausedQueueIsToldAndTheJobWaitsThere) {
   EXPECT_TRUE(stampaddt::LeggiCoda(db, k, "mario", "DDTW1").empty());
   db.ChiudiDatabase(k);
 }
+
+// A printer that takes the DDT's job and then fails it: the DDT keeps the
+// number this print gave it, the user is told the DDT, its number and the
+// printer, and the request stays queued, so that printing again sends the
+// same number to the printer.
+TEST(StampaCodaDdt, APrinterThatFailsTheJobItTookIsToldAndTheDdtPrintsAgainWithItsNumber) {
+  if (const std::string assente = prova::CupsAssente(); !assente.empty()) GTEST_SKIP() << assente;
+  prova::CodaDiProva guasta("GuastaDdt", true);
+  ASSERT_TRUE(guasta.Creata());
+  prova::CartellaTemp dir("codaddt");
+  dati::GestDatabase db;
+  const std::string k = db.CreaDatabase(dir.Percorso("ditta.db"));
+  dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
+  db.EseguiSql(k, "Insert into DdtTest (Anno, NumRif, Stato, NumDoc, RagSoc, TotMerce, TotIva, TotDocum) Values "
+                  "(2026, 4, '', 0, 'Bianchi Ferramenta S.r.l.', 120, 26.4, 146.4)");
+  db.EseguiSql(k, "Insert into DocDaElab (Utente, Programma, Anno, NumReg, Comando) Values "
+                  "('mario', 'DDTW1', 2026, 4, 'S')");
+  stampa::OpzioniStampa o;
+  o.CodStampa = "StaDDT";
+  o.oiStaVid = stampa::StaStampante;
+  o.osNomeStampante = guasta.Nome();
+  auto richieste = stampaddt::LeggiCoda(db, k, "mario", "DDTW1");
+  ASSERT_EQ(richieste.size(), 1u);
+  const auto e = stampaddt::StampaRichiesta(db, k, "mario", "DDTW1", 1, vb::Date::FromYmd(2026, 12, 10), o,
+                                            dir.Percorso(""), richieste[0], false);
+  ASSERT_GT(e.numero, 0);
+  EXPECT_EQ(e.motivo, stampaddt::Motivo::Stampante);
+  const std::string numero = std::to_string(e.numero);
+  EXPECT_EQ(e.errore.rfind("il DDT è stampato con il numero " + numero + " ma non è andato alla stampante: La stampante " +
+                               guasta.Nome() + " ha preso il lavoro ma non è riuscita a stamparlo",
+                           0),
+            0u)
+      << e.errore;
+  const std::string detto = stampaddt::MessaggioStampaFallita(richieste[0], e);
+  EXPECT_EQ(detto.rfind("Stampa del DDT 2026/4 non riuscita:", 0), 0u) << detto;
+  EXPECT_NE(detto.find("Controllare che la stampante sia accesa e accetti lavori"), std::string::npos) << detto;
+  // Queued again: the next print finds it, and the DDT its number.
+  richieste = stampaddt::LeggiCoda(db, k, "mario", "DDTW1");
+  ASSERT_EQ(richieste.size(), 1u);
+  o.osNomeStampante = "Ufficio";
+  const auto di_nuovo = stampaddt::StampaRichiesta(db, k, "mario", "DDTW1", 1, vb::Date::FromYmd(2026, 12, 10), o,
+                                                   dir.Percorso(""), richieste[0], false);
+  EXPECT_EQ(di_nuovo.errore, "");
+  EXPECT_EQ(di_nuovo.numero, e.numero);
+  EXPECT_TRUE(stampaddt::LeggiCoda(db, k, "mario", "DDTW1").empty());
+  db.ChiudiDatabase(k);
+}

@@ -79,7 +79,8 @@ class StampaEmailDdt : public ::testing::Test {
 
   // The menu server holding the suite's e-mail parameters, the SMTP server
   // at `porta`.
-  void AvviaMenu(const std::string& host, const std::string& porta, const std::string& altro = "") {
+  void AvviaMenu(const std::string& host, const std::string& porta, const std::string& altro = "",
+                 const std::string& pwd = "ddt-posta") {
     menu::ClientMenu::ImpostaAttesaMassima(10);
     const std::string id = "e" + std::to_string(::getpid());
     dir_.Scrivi("menu.ini",
@@ -88,7 +89,7 @@ class StampaEmailDdt : public ::testing::Test {
                     "\n[Programma]\nChiave=StaDDT\n[Parametri DEMO]\n"
                     "EmailTipoInvio=C\nEmailCentro=Centro Velnor\nEmailInd=" + posta_.Mittente() +
                     "\nEmailServerSMTP=" + host + "\nEmailNumPorta=" + porta +
-                    "\nEmailLogin=ddt\nEmailPwd=ddt-posta\nEmailFlagNotifica=N\nEmailNumTesto=1\n" +
+                    "\nEmailLogin=ddt\nEmailPwd=" + pwd + "\nEmailFlagNotifica=N\nEmailNumTesto=1\n" +
                     (altro.find("EmailFileLog=") == std::string::npos
                          ? "EmailFileLog=" + dir_.Percorso("email.log") + "\n"
                          : std::string()) +
@@ -106,8 +107,9 @@ class StampaEmailDdt : public ::testing::Test {
     const std::string ini = dir_.Percorso("velnor.ini");
     return stampaddt::StampaRichiesta(
         Db(), chiave_, "mario", "DDTW1", 1, vb::Date::FromYmd(2026, 12, 10), opz_, dir_.Percorso(""), coda[0],
-        false, [&](stampa::OpzioniStampa& o, const std::string& pdf, int anno, long numRif, std::string& errore) {
-          return stampaddt::InviaEmailDdt(Db(), chiave_, ini, o, pdf, anno, numRif, errore);
+        false, [&](stampa::OpzioniStampa& o, const std::string& pdf, int anno, long numRif, std::string& errore,
+                   stampa::CausaEmail& causa) {
+          return stampaddt::InviaEmailDdt(Db(), chiave_, ini, o, pdf, anno, numRif, errore, &causa);
         });
   }
 
@@ -218,6 +220,31 @@ TEST_F(StampaEmailDdt, WithTheMailServerDownThePdfAndTheQueueRowStay) {
   if (d) {
     EXPECT_TRUE(posta_.Arrivati().empty());
   }
+}
+
+// A password the mail server refuses: the user reads what became of the
+// DDT (printed, with its number), the refusal with the server's own reply,
+// and advice about the login, not about the customer's address.
+TEST_F(StampaEmailDdt, ARefusedPasswordSaysTheDdtIsPrintedAndTheServersReply) {
+  const char* h = std::getenv("DDT_SMTP_HOST");
+  const char* d = std::getenv("DDT_SMTP_DIR");
+  if (!h || !d) GTEST_SKIP() << "server SMTP di prova assente (scripts/smtp.sh start)";
+  posta_.Apri(d);
+  AvviaMenu(h, std::getenv("DDT_SMTP_PORT"), "", "sbagliata-321");
+  const auto e = Stampa();
+  ASSERT_GT(e.numero, 0);
+  EXPECT_EQ(e.errore.rfind("il DDT è stampato con il numero " + std::to_string(e.numero) +
+                               " ma non è stato inviato: Invio email non riuscito: Login o password non valida "
+                               "per spedizione email",
+                           0),
+            0u)
+      << e.errore;
+  EXPECT_NE(e.errore.find("\"535 "), std::string::npos) << e.errore;
+  EXPECT_EQ(e.errore.find("sbagliata-321"), std::string::npos) << e.errore;
+  const std::string detto = stampaddt::MessaggioStampaFallita({2026, 3}, e);
+  EXPECT_NE(detto.find("Controllare login e password"), std::string::npos) << detto;
+  EXPECT_EQ(detto.find("indirizzo email del cliente"), std::string::npos) << detto;
+  EXPECT_TRUE(posta_.Arrivati().empty());
 }
 
 // The customer's address refused by the mail server: the user at the
@@ -415,4 +442,33 @@ TEST_F(StampaEmailDdtServer, ThePreferredKindIsReadFromTheMenusPersonalParameter
 }
 TEST_F(StampaEmailDdtServer, ACustomersAddressThatIsNotOneAddressIsRefusedNamingTheAccount) {
   IndirizzoNonValido();
+}
+
+// The advice after a mail that did not leave fits its cause: the
+// customer's address only where an address was at fault.
+TEST(StampaEmailConsiglio, TheAdviceFitsWhatStoppedTheMail) {
+  struct Caso {
+    stampa::CausaEmail causa;
+    std::string consiglio;
+  };
+  const std::vector<Caso> casi = {
+      {stampa::CausaEmail::Indirizzo, "Controllare l'indirizzo email del cliente"},
+      {stampa::CausaEmail::Server, "Controllare che il server di posta sia acceso e raggiungibile"},
+      {stampa::CausaEmail::Login, "Controllare login e password nei parametri di posta"},
+      {stampa::CausaEmail::Cifratura, "Controllare nei parametri di posta la connessione sicura (SSL)"},
+      {stampa::CausaEmail::Rifiuto, "Leggere la risposta del server di posta"},
+      {stampa::CausaEmail::Altro, "Controllare i parametri di posta, poi stampare di nuovo."},
+  };
+  for (const Caso& c : casi) {
+    stampaddt::Esito e;
+    e.motivo = stampaddt::Motivo::Email;
+    e.causaEmail = c.causa;
+    e.numero = 3;
+    e.errore = "il DDT è stampato con il numero 3 ma non è stato inviato: Invio email non riuscito";
+    const std::string detto = stampaddt::MessaggioStampaFallita({2026, 3}, e);
+    EXPECT_NE(detto.find(c.consiglio), std::string::npos) << detto;
+    if (c.causa != stampa::CausaEmail::Indirizzo) {
+      EXPECT_EQ(detto.find("indirizzo email del cliente"), std::string::npos) << detto;
+    }
+  }
 }

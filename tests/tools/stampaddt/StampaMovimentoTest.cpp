@@ -140,8 +140,7 @@ class StampaMovimento : public prova::DittaMagazzino {
   }
 
   stampaddt::Esito Stampa(long num, stampa::OpzioniStampa o = {},
-                          const std::function<bool(stampa::OpzioniStampa&, const std::string&, int, long,
-                                                   std::string&)>& email = {},
+                          const stampaddt::InvioEmail& email = {},
                           const vb::Date* data = nullptr) {
     return stampaddt::StampaRichiesta(*db_, conn_, "mario", "DDTW1", 1, data ? *data : oggi_, o, dir_.Percorso(""),
                                       {2026, num}, false, email);
@@ -514,7 +513,7 @@ TEST_P(StampaMovimento, AMailThatFailsSaysTheDdtWasPrintedAndNotSent) {
   o.ScriviOpzione("EmailInvia", 12, vb::Variant(true));
   int inviate = 0;
   bool riesce = false;
-  auto posta = [&](stampa::OpzioniStampa&, const std::string&, int, long, std::string& errore) {
+  auto posta = [&](stampa::OpzioniStampa&, const std::string&, int, long, std::string& errore, stampa::CausaEmail&) {
     if (!riesce) {
       errore = "Invio email non riuscito: server non raggiungibile";
       return false;
