@@ -278,6 +278,9 @@ class frmDdtTest : public ui::Form {
   void ImpTilToopIntest();
   void MostraListino(bool pbModif, bool pbFaiHelp);
   void MostraMoneta(bool pbModif, bool pbMostraCambio, bool pbDataOggi, bool pbFaiHelp);
+  // Why the currency may not stand beside the price list's, in the words
+  // the user sees; empty when it may (the same currency, or lira and euro).
+  std::string MonetaDiversaDalListino();
   void MostraCambioMoneta(bool pbDataOggi);
   void MostraPagamento(bool pbModif, bool pbFaiHelp);
   // The fixed note of the payment last applied; the currency's masks on

@@ -5,6 +5,7 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "ddt/header/frmDdtTest.h"
+#include "ddt/header/frmDdtTest_Messaggi.h"
 #include "fiscal/DichIntenti.h"
 #include "lots/UtilLotto.h"
 #include "platform/aiuti/AiutiDecodifica.h"
@@ -89,12 +90,16 @@ void frmDdtTest::MostraMoneta(bool pbModif, bool pbMostraCambio, bool pbDataOggi
   v.resize(4);
   ui::Controllo& moneta = txt(kMoneta);
   const Globali& g = G();
-  const std::string listino = vb::Trim(msMonetaListino);
   const std::string codice = moneta.Text();
-  // A lira list may be used in a euro DDT and a euro list in a lira DDT.
-  const bool coppiaLiraEuro = (vb::UgualeTesto(listino, g.gsCodLira) && vb::UgualeTesto(codice, g.gsCodEuro)) ||
-                              (vb::UgualeTesto(listino, g.gsCodEuro) && vb::UgualeTesto(codice, g.gsCodLira));
-  if (!listino.empty() && !vb::UgualeTesto(listino, codice) && !coppiaLiraEuro) moneta.SetBackColor(g.glColoreErrore);
+  // The box turns red with its reason on the status bar: the save refuses
+  // it with the same words, and the rate of this currency is not read (the
+  // one shown is the previous currency's).
+  if (const std::string motivo = MonetaDiversaDalListino(); !motivo.empty()) {
+    moneta.SetBackColor(g.glColoreErrore);
+    MessaggioCampo(kMoneta, motivo);
+  } else if (moneta.BackColor() != g.glColoreErrore) {
+    TogliMessaggioCampo(kMoneta);
+  }
   const bool cee = vb::UgualeTesto(vb::TestoOVuoto(v[3]), "S");
   // Any colour but the error one is a valid currency: the field may show
   // the focus colour or the company's own background.
@@ -115,6 +120,18 @@ void frmDdtTest::MostraMoneta(bool pbModif, bool pbMostraCambio, bool pbDataOggi
     }
   }
   if (!cee) AbilitaCambio(*this, true);
+}
+
+std::string frmDdtTest::MonetaDiversaDalListino() {
+  const Globali& g = G();
+  const std::string listino = vb::Trim(msMonetaListino);
+  const std::string codice = txt(kMoneta).Text();
+  if (listino.empty() || vb::UgualeTesto(listino, codice)) return {};
+  // A lira list may be used in a euro DDT and a euro list in a lira DDT.
+  if ((vb::UgualeTesto(listino, g.gsCodLira) && vb::UgualeTesto(codice, g.gsCodEuro)) ||
+      (vb::UgualeTesto(listino, g.gsCodEuro) && vb::UgualeTesto(codice, g.gsCodLira)))
+    return {};
+  return messaggi::Testo(MsgDdtTest::MonetaDiversaDalListino, {listino});
 }
 
 void frmDdtTest::MostraCambioMoneta(bool pbDataOggi) {

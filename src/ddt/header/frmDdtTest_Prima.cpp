@@ -259,11 +259,11 @@ void frmDdtTest::ChiediCambi() {
 // A box still in the error colour holds what the save would store
 // unresolved: a code no master row has (its description reads
 // "** INESISTENTE **", or stays empty beside the code), a date, time or
-// discount refused on exit. (The printed-document prefix is the print's
-// matter: a new DDT leaves it empty and red.) The save stops at the first one,
-// says which, and puts the focus on it, its page in front. A code that
-// exists but is red for another reason (a currency other than the list's)
-// is the decoders' matter, not this check's.
+// discount refused on exit, a currency that may not stand beside the price
+// list's (its rate was never read). (The printed-document prefix is the
+// print's matter: a new DDT leaves it empty and red.) The save stops at the
+// first one, says which and why, and puts the focus on it, its page in
+// front. Any other code that exists is red for the decoders' own reasons.
 bool frmDdtTest::CampiInErrore() {
   struct Campo {
     int n;
@@ -307,15 +307,21 @@ bool frmDdtTest::CampiInErrore() {
     if (!Esiste("txt", c.n)) continue;
     ui::Controllo& t = txt(c.n);
     if (t.BackColor() != G().glColoreErrore || !t.Visible()) continue;
+    std::string messaggio;
     if (c.descr >= 0) {
       if (vb::Trim(t.Text()).empty()) continue;
       ui::Controllo* d = nullptr;
       if (c.descr == 0 && Esiste("lab", c.n)) d = &lab(c.n);
       if (c.descr > 0 && Esiste("txt", c.descr)) d = &txt(c.descr);
       const std::string descr = d ? vb::Trim(d->Caption().empty() ? d->Text() : d->Caption()) : std::string();
-      if (!descr.empty() && !Uguale(descr, "** INESISTENTE **")) continue;
+      if (!descr.empty() && !Uguale(descr, "** INESISTENTE **")) {
+        if (c.n != kMoneta) continue;
+        // An existing currency is red beside another list's; red beside a
+        // list no longer there, it takes its own message.
+        messaggio = MonetaDiversaDalListino();
+      }
     }
-    const std::string messaggio = messaggi::Testo(c.messaggio);
+    if (messaggio.empty()) messaggio = messaggi::Testo(c.messaggio);
     frmMsgCom::Avviso(messaggio);
     MessaggioCampo(c.n, messaggio);
     for (int p = 0; p <= 5; ++p) {

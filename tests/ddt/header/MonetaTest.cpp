@@ -1,7 +1,10 @@
 // Price list, currency, exchange rate and payment condition of the header,
 // on the demo company: what each decode brings into a new DDT and into a
 // stored one.
+#include <memory>
+
 #include "common/Globali.h"
+#include "ddt/header/GanciProva.h"
 #include "ddt/header/TestataProva.h"
 #include "platform/funzioni/FunzioniComuni.h"
 
@@ -93,13 +96,38 @@ TEST_F(Moneta, ACurrencyInErrorKeepsThePreviousDecimals) {
   Valuta(f, demo::kLira);
   ASSERT_EQ(f.miNumDecMon, 0);
   const std::string masc = f.msMascImpMon;
-  // A dollar DDT on a euro list: red, and nothing of the dollar is taken.
+  const std::string cambio = f.txt(410).Text();
+  // A dollar DDT on a euro list: red, and nothing of the dollar is taken,
+  // not even its rate; the status bar says why.
   f.msMonetaListino = demo::kEuro;
   Valuta(f, demo::kDollaro);
   EXPECT_TRUE(Rosso(f, 400));
   EXPECT_EQ(f.miNumDecMon, 0);
   EXPECT_EQ(f.msMascImpMon, masc);
+  EXPECT_EQ(f.txt(410).Text(), cambio);
   EXPECT_EQ(f.lab(400).Caption(), "Dollaro USA");
+  EXPECT_EQ(Pannello(f), "Moneta diversa da quella del listino (Euro)");
+}
+
+// The reason goes from the status bar once the currency may stand beside
+// the list: the list's own, or the lira beside a euro list.
+TEST_F(Moneta, TheReasonOfARedCurrencyGoesWhenItIsRight) {
+  frmDdtTest& f = Nuovo();
+  f.msMonetaListino = demo::kEuro;
+  for (const char* giusta : {demo::kEuro, demo::kLira}) {
+    SCOPED_TRACE(giusta);
+    Valuta(f, demo::kDollaro);
+    ASSERT_TRUE(Rosso(f, 400));
+    ASSERT_EQ(Pannello(f), "Moneta diversa da quella del listino (Euro)");
+    Valuta(f, giusta);
+    EXPECT_FALSE(Rosso(f, 400));
+    EXPECT_EQ(Pannello(f), "");
+  }
+  // Another box's message written since stays.
+  Valuta(f, demo::kDollaro);
+  f.MessaggioStato("altro");
+  Valuta(f, demo::kEuro);
+  EXPECT_EQ(Pannello(f), "altro");
 }
 
 TEST_F(Moneta, WithoutChangesOrWhileIdleOnlyTheDescriptionIsShown) {
@@ -142,6 +170,51 @@ TEST_F(Moneta, TheRateIsReadAtTheDdtDateOrAtTheWorkingDate) {
     EXPECT_EQ(f.lab(410).Caption(), c.dataCambio);
   }
 }
+
+// A new DDT of a customer with a euro list, in dollars: the save is refused
+// with the reason the status bar gave, nothing stored; in euro the same DDT
+// is stored. On a SQLite file and on the test server alike.
+class MonetaSalva : public prova::GanciProva {
+ protected:
+  void Prova(bool server) {
+    std::unique_ptr<prova::DatabaseServer> srv;
+    if (server && !ApriSuServer(srv)) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
+    const std::string conta = "Select Count(*) As V from DdtTest Where Anno = 2026";
+    const std::string prima = Valore(conta);
+    frmDdtTest& f = Finestra();
+    Nuovo(f);
+    f.txt(80).SetText(vb::FunzioniComuni::Istanza().Formatta(vb::Variant(demo::kContoCliente2), "conto"));
+    f.MostraCliente(true, true, false, "");
+    ASSERT_EQ(f.msMonetaListino, demo::kEuro);
+    ASSERT_EQ(f.txt(400).Text(), demo::kEuro);
+    const std::string cambio = f.txt(410).Text();
+    f.txt(400).SetText(demo::kDollaro);
+    f.MostraMoneta(true, true, false, true);
+    ASSERT_EQ(f.txt(400).BackColor(), G().glColoreErrore);
+    const std::string motivo = "Moneta diversa da quella del listino (Euro)";
+    EXPECT_EQ(f.C("staMessaggi").Elem("Messaggio").Caption, motivo);
+    EXPECT_EQ(f.txt(410).Text(), cambio);
+
+    messaggi_.clear();
+    f.ogComPag().EseguiTasto("Salva");
+    EXPECT_TRUE(Detto(motivo)) << (messaggi_.empty() ? "nessun messaggio" : messaggi_.front());
+    EXPECT_EQ(f.ogComPag().oiFlagOpe(), 2);
+    EXPECT_EQ(Valore(conta), prima);
+    EXPECT_EQ(f.C("staMessaggi").Elem("Messaggio").Caption, motivo);
+
+    f.txt(400).SetText(demo::kEuro);
+    f.MostraMoneta(true, true, false, true);
+    messaggi_.clear();
+    f.ogComPag().EseguiTasto("Salva");
+    for (const std::string& m : messaggi_) ADD_FAILURE() << m;
+    EXPECT_EQ(f.ogComPag().oiFlagOpe(), 1);
+    EXPECT_EQ(Valore("Select Moneta As V from DdtTest Where Anno = 2026 And NumRif = " + f.txt(10).Text()),
+              demo::kEuro);
+  }
+};
+
+TEST_F(MonetaSalva, ACurrencyOtherThanTheListsIsNotSavedOnSQLite) { Prova(false); }
+TEST_F(MonetaSalva, ACurrencyOtherThanTheListsIsNotSavedOnTheServer) { Prova(true); }
 
 // ---------------------------------------------------------------- price list
 
@@ -204,6 +277,7 @@ TEST_F(Moneta, AStoredDdtKeepsItsVatFlagAndCurrencyAndIsWarned) {
   EXPECT_FALSE(Rosso(f, 200));
   EXPECT_EQ(f.txt(400).Text(), demo::kEuro);
   EXPECT_TRUE(Rosso(f, 400));
+  EXPECT_EQ(Pannello(f), "Moneta diversa da quella del listino (USD)");
   EXPECT_EQ(f.msMonetaListino, demo::kDollaro);
   EXPECT_EQ(f.msScontoListino, demo::kScontoListinoDollari);
 }

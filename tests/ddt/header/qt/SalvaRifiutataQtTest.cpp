@@ -1,9 +1,9 @@
 // What a save of the header refuses, driven on the screen (Qt, offscreen)
 // with keys as a user does it, on a SQLite file and on the test server: a
 // number no column can hold typed into "Acconto" or pasted into "Peso",
-// and a code left red in a coded box (VAT, carrier). The save answers with
-// a message, the focus goes where the fault is, and the stored DDT is the
-// one read before.
+// a code left red in a coded box (VAT, carrier), and a new DDT in a currency
+// other than its price list's. The save answers with a message, the focus
+// goes where the fault is, and the stored DDT is the one read before.
 #include <QApplication>
 #include <QImage>
 
@@ -116,6 +116,57 @@ class SalvaQt : public prova::TestataQt {
     }
   }
 
+  // A new DDT as the user makes it: 0 as the number, the document type and
+  // the customer (a euro list) typed and left; on page 2 the dollar typed
+  // over the currency and left. The box turns red with its reason on the
+  // status bar; Alt+S refuses the DDT with the same words, the focus on the
+  // currency, nothing stored.
+  void MonetaDelListino(bool server, const std::string& png) {
+    if (!Motore(server)) GTEST_SKIP() << "nessun server di prova";
+    const std::string conta = "Select Count(*) As V from DdtTest Where Anno = 2026";
+    const std::string prima = Valore(conta, "V");
+    frmDdtTest& f = Testata();
+    ASSERT_EQ(f.oiLoadOk(), 1);
+    EXPECT_TRUE(prova::AttendiAttiva(f));
+    ui::utente::Digita(f.txt(10), "0");
+    ui::utente::BottoneBarra(f.C("tolComPag"), "Ricerca");
+    ASSERT_EQ(f.ogComPag().oiFlagOpe(), 2);
+    prova::LasciaLavorare();
+    ui::utente::Digita(f.txt(40), demo::kDocDdt);
+    ui::utente::Premi(f, ui::vbKeyTab);
+    ui::utente::Digita(f.txt(80), demo::kContoCliente2);
+    ui::utente::Premi(f, ui::vbKeyTab);
+    prova::LasciaLavorare();
+    ui::utente::Premi(f, '2', ui::vbAltMask);
+    prova::LasciaLavorare();
+    ASSERT_EQ(f.txt(400).Text(), demo::kEuro);
+    const std::string cambio = f.txt(410).Text();
+    ASSERT_TRUE(ui::utente::Fuoco(f.txt(400)));
+    f.txt(400).SetSelStart(0);
+    f.txt(400).SetSelLength(static_cast<int>(f.txt(400).Text().size()));
+    ui::utente::Digita(f.txt(400), demo::kDollaro);
+    ui::utente::Premi(f, ui::vbKeyTab);
+    prova::LasciaLavorare();
+    const std::string motivo = "Moneta diversa da quella del listino (Euro)";
+    ASSERT_EQ(f.txt(400).BackColor(), G().glColoreErrore);
+    EXPECT_EQ(f.lab(400).Caption(), "Dollaro USA");
+    EXPECT_EQ(f.C("staMessaggi").Elem("Messaggio").Caption, motivo);
+    EXPECT_EQ(f.txt(410).Text(), cambio);
+
+    Salva(f);
+    prova::LasciaLavorare();
+    EXPECT_TRUE(Detto(motivo)) << Detti();
+    EXPECT_EQ(f.ogComPag().oiFlagOpe(), 2);
+    EXPECT_EQ(Valore(conta, "V"), prima);
+    EXPECT_EQ(f.ActiveControl(), &f.txt(400));
+    EXPECT_EQ(f.C("staMessaggi").Elem("Messaggio").Caption, motivo);
+    if (!png.empty()) {
+      const std::string file = prova::FileSchermata(png);
+      ASSERT_TRUE(ui::SalvaSchermata(f, file));
+      EXPECT_FALSE(QImage(QString::fromStdString(file)).isNull());
+    }
+  }
+
   std::unique_ptr<prova::DatabaseServer> server_;
 };
 
@@ -140,5 +191,10 @@ TEST_F(SalvaQt, AnUnknownCarrierIsNotSavedOnSQLite) {
 TEST_F(SalvaQt, AnUnknownCarrierIsNotSavedOnTheServer) {
   CodiceRosso(true, 3, 950, "Vettore", "NOVET", "Codice Vettore non valido", "");
 }
+
+TEST_F(SalvaQt, ANewDdtInACurrencyOtherThanTheListsIsNotSavedOnSQLite) {
+  MonetaDelListino(false, "testata-moneta-diversa.png");
+}
+TEST_F(SalvaQt, ANewDdtInACurrencyOtherThanTheListsIsNotSavedOnTheServer) { MonetaDelListino(true, ""); }
 
 }  // namespace
