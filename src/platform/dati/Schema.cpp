@@ -186,7 +186,7 @@ Campi Livelli() {
 }
 
 Campi Spese() {
-  return {"Anno:i", "NumRif:l", "Riga:i", "Spesa:cod", "Iva:cod", "Importo:c", "ImportoMin:c",
+  return {"Anno:i", "NumRif:l", "Riga:l", "Spesa:cod", "Iva:cod", "Importo:c", "ImportoMin:c",
           "ImportoMax:c", "Percentuale:d", "SoggRitAcc:f"};
 }
 
@@ -901,19 +901,62 @@ std::vector<std::string> IstruzioniColonneMancanti(const TabellaCat& t, const Ta
   return out;
 }
 
+std::vector<std::string> IstruzioniColonneDaAllargare(const TabellaCat& t, const TabellaCat& esistente,
+                                                      TipoMotore m) {
+  std::vector<std::string> out;
+  if (m != TipoMotore::Server) return out;
+  for (const auto& c : t.colonne) {
+    const int i = esistente.Colonna(c.nome);
+    if (i < 0 || c.tipo != TipoCampo::Lungo || esistente.colonne[static_cast<size_t>(i)].tipo != TipoCampo::Intero)
+      continue;
+    out.push_back("ALTER TABLE " + Id(t.nome, m) + " ALTER COLUMN " + Id(c.nome, m) + " TYPE " + TipoDichiarato(c, m));
+  }
+  return out;
+}
+
 void CreaSchema(Connessione& c, const std::vector<TabellaCat>& tabelle) {
   const bool sqlite = c.Tipo() == TipoMotore::SQLite;
   if (!sqlite) InstallaRuntimeServer(c);
+  // A database made when a column was narrower than it is now: the server
+  // widens the column, its values kept; a SQLite file cannot change a
+  // column's declared type in place, and there the column keeps its
+  // narrower checks, which refuse what its reads could not give back.
+  std::vector<std::string> allarga;
+  std::unordered_map<std::string, TabellaCat> nelFile;
+  {
+    c.AzzeraCatalogo();
+    const Catalogo& esistenti = c.LeggiCatalogo();
+    for (const auto& t : tabelle) {
+      const TabellaCat* e = esistenti.Tabella(t.nome);
+      if (!e) continue;
+      if (!sqlite) {
+        for (auto& sql : IstruzioniColonneDaAllargare(t, *e, c.Tipo())) allarga.push_back(std::move(sql));
+        continue;
+      }
+      TabellaCat come = t;
+      bool diversa = false;
+      for (auto& col : come.colonne) {
+        const int i = e->Colonna(col.nome);
+        if (i >= 0 && col.tipo == TipoCampo::Lungo && e->colonne[static_cast<size_t>(i)].tipo == TipoCampo::Intero) {
+          col.tipo = TipoCampo::Intero;
+          diversa = true;
+        }
+      }
+      if (diversa) nelFile.emplace(t.nome, std::move(come));
+    }
+  }
   bool riscrivi = sqlite, riscritti = false;
   auto crea = [&] {
     const int livello = c.LivelloTransazione();
     c.IniziaTransazione();
     try {
+      for (const auto& sql : allarga) c.Esegui(sql);
       const auto presenti = riscrivi ? ControlliPresenti(c) : std::unordered_map<std::string, std::string>();
       for (const auto& t : tabelle) {
         for (const auto& sql : IstruzioniSenzaControlli(t, c.Tipo())) c.Esegui(sql);
         if (!sqlite) continue;
-        for (const auto& controllo : Controlli(t)) {
+        const auto proprio = nelFile.find(t.nome);
+        for (const auto& controllo : Controlli(proprio == nelFile.end() ? t : proprio->second)) {
           if (riscrivi && DaRiscrivere(presenti, controllo)) {
             riscritti = true;
             c.Esegui("DROP TRIGGER " + Id(controllo.nome, TipoMotore::SQLite));

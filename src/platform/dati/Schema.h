@@ -15,11 +15,14 @@ const std::vector<TabellaCat>& SchemaDitta();
 const std::vector<TabellaCat>& SchemaMenu();
 
 // Creates the tables that do not exist yet, with their keys and indexes,
-// then drops the connection's cached catalog. On the server the runtime
-// functions and the case-insensitive collation go in first. On SQLite the
-// checks of the values each column can hold (triggers) that a file holds
-// in an earlier wording are written again in the current one, which
-// refuses the same values; a file that cannot be written keeps them.
+// widens on the server the columns an existing table holds narrower than
+// the description (IstruzioniColonneDaAllargare), then drops the
+// connection's cached catalog. On the server the runtime functions and the
+// case-insensitive collation go in first. On SQLite the checks of the
+// values each column can hold (triggers) that a file holds in an earlier
+// wording are written again in the current one, which refuses the same
+// values (a column the file holds narrower keeps its narrower bounds); a
+// file that cannot be written keeps them.
 void CreaSchema(Connessione& c, const std::vector<TabellaCat>& tabelle);
 
 // A table as an engine's catalog read it, with its table, column and key
@@ -36,5 +39,11 @@ std::vector<std::string> IstruzioniTabella(const TabellaCat& t, TipoMotore motor
 // (nullable, with the declared types of IstruzioniTabella).
 std::vector<std::string> IstruzioniColonneMancanti(const TabellaCat& t, const TabellaCat& esistente,
                                                   TipoMotore motore);
+
+// The statements that widen on the server the 32-bit integer columns of `t`
+// that `esistente` holds as 16-bit (a database made before the column was
+// widened), its values kept. A SQLite file keeps the kind it was made with.
+std::vector<std::string> IstruzioniColonneDaAllargare(const TabellaCat& t, const TabellaCat& esistente,
+                                                      TipoMotore motore);
 
 }  // namespace dati

@@ -163,6 +163,85 @@ TEST(SchemaTest, TipiDeiCampi) {
   EXPECT_EQ(colonna("0_RigheDdt", "Annullato").tipo, TipoCampo::SiNo);
   EXPECT_EQ(colonna("0_RigheDdt", "trasporti_id").lunghezza, 20);
   EXPECT_EQ(colonna("Lotti", "NrProgLotto").tipo, TipoCampo::Intero);
+  // The expense rows of every document family share their columns.
+  for (const char* spese : {"DdtSpese", "FatSpese", "OrdVenSpese"}) {
+    EXPECT_EQ(colonna(spese, "Riga").tipo, TipoCampo::Lungo) << spese;
+    EXPECT_EQ(colonna(spese, "Anno").tipo, TipoCampo::Intero) << spese;
+  }
+}
+
+// ------------------------------------------------------------ a database made before
+
+// DdtSpese as a database made when its row number was a 16-bit column holds
+// it, with one row; then the schema of today over it. The server widens the
+// column, the row kept; a SQLite file keeps the 16-bit column and checks
+// that refuse what its reads could not give back.
+void RigaSpeseDiPrima(dati::Connessione& c, bool server) {
+  const TabellaCat* oggi = Cerca(dati::SchemaDitta(), "DdtSpese");
+  ASSERT_NE(oggi, nullptr);
+  TabellaCat prima = *oggi;
+  prima.colonne[static_cast<size_t>(prima.Colonna("Riga"))].tipo = TipoCampo::Intero;
+  dati::CreaSchema(c, {});  // the server's runtime, which that database has
+  for (const auto& sql : dati::IstruzioniTabella(prima, c.Tipo())) c.Esegui(sql);
+  c.Esegui("INSERT INTO ddtspese (anno, numrif, riga, spesa, importo) VALUES (2026, 1, 7, 'TRASP', 12.5)");
+  c.AzzeraCatalogo();
+  ASSERT_EQ(c.LeggiCatalogo().Tabella("DdtSpese")->colonne[2].tipo, TipoCampo::Intero);
+
+  dati::CreaSchema(c, {*oggi});
+  dati::CreaSchema(c, {*oggi});  // once more: nothing left to do
+  const TabellaCat* dopo = c.LeggiCatalogo().Tabella("DdtSpese");
+  ASSERT_NE(dopo, nullptr);
+  EXPECT_EQ(dopo->colonne[2].nome, "Riga");
+  EXPECT_EQ(dopo->colonne[2].tipo, server ? TipoCampo::Lungo : TipoCampo::Intero);
+  EXPECT_EQ(dopo->chiave, oggi->chiave);
+  const auto righe = c.Interroga("SELECT riga, spesa FROM ddtspese").righe;
+  ASSERT_EQ(righe.size(), 1u);
+  EXPECT_EQ(righe[0][0].ToLong(), 7);
+  EXPECT_EQ(righe[0][1].ToString(), "TRASP");
+  const std::string grande = "INSERT INTO ddtspese (anno, numrif, riga, spesa) VALUES (2026, 1, 40000, 'X')";
+  if (server) {
+    c.Esegui(grande);
+    EXPECT_EQ(c.Interroga("SELECT riga FROM ddtspese WHERE riga > 7").righe.at(0).at(0).ToLong(), 40000);
+  } else {
+    EXPECT_THROW(c.Esegui(grande), vb::Errore);
+  }
+  EXPECT_TRUE(dati::IstruzioniColonneDaAllargare(*oggi, *dopo, c.Tipo()).empty());
+}
+
+TEST(SchemaTest, UnaRigaSpeseDiPrimaSuSQLiteRestaA16Bit) {
+  const auto file = CartellaTemporanea() / "spese_prima.db";
+  std::filesystem::remove(file);
+  {
+    auto c = dati::ApriSQLite(file.string(), true);
+    RigaSpeseDiPrima(*c, false);
+  }
+  std::filesystem::remove(file);
+  // A file made today takes the 32-bit row numbers.
+  {
+    auto c = dati::ApriSQLite(file.string(), true);
+    dati::CreaSchema(*c, {*Cerca(dati::SchemaDitta(), "DdtSpese")});
+    c->Esegui("INSERT INTO ddtspese (anno, numrif, riga, spesa) VALUES (2026, 1, 40000, 'X')");
+    EXPECT_EQ(c->Interroga("SELECT riga FROM ddtspese").righe.at(0).at(0).ToLong(), 40000);
+  }
+  std::filesystem::remove(file);
+}
+
+TEST(SchemaTest, UnaRigaSpeseDiPrimaSulServerVieneAllargata) {
+  const char* connetti = std::getenv("DDT_PG_CONNECT");
+  if (!connetti || !*connetti) GTEST_SKIP() << "DDT_PG_CONNECT not set";
+  auto c = dati::ApriOdbc(connetti);
+  const std::string schema = "schemaspese_" + std::to_string(::getpid());
+  c->Esegui("DROP SCHEMA IF EXISTS " + schema + " CASCADE");
+  c->Esegui("CREATE SCHEMA " + schema);
+  c->Esegui("SET search_path TO " + schema + ", public");
+  c->AzzeraCatalogo();
+  try {
+    RigaSpeseDiPrima(*c, true);
+  } catch (...) {
+    c->Esegui("DROP SCHEMA IF EXISTS " + schema + " CASCADE");
+    throw;
+  }
+  c->Esegui("DROP SCHEMA IF EXISTS " + schema + " CASCADE");
 }
 
 // ------------------------------------------------------------ the DDL
