@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
@@ -172,6 +173,27 @@ TEST(SchemaTest, TipiDeiCampi) {
 
 // ------------------------------------------------------------ a database made before
 
+// `prova` on the test server (scripts/pg.sh env), in a schema of its own so
+// that other tests' tables do not meet these; false without a server.
+bool SulServer(const std::string& nome, const std::function<void(dati::Connessione&)>& prova) {
+  const char* connetti = std::getenv("DDT_PG_CONNECT");
+  if (!connetti || !*connetti) return false;
+  auto c = dati::ApriOdbc(connetti);
+  const std::string schema = nome + "_" + std::to_string(::getpid());
+  c->Esegui("DROP SCHEMA IF EXISTS " + schema + " CASCADE");
+  c->Esegui("CREATE SCHEMA " + schema);
+  c->Esegui("SET search_path TO " + schema + ", public");
+  c->AzzeraCatalogo();
+  try {
+    prova(*c);
+  } catch (...) {
+    c->Esegui("DROP SCHEMA IF EXISTS " + schema + " CASCADE");
+    throw;
+  }
+  c->Esegui("DROP SCHEMA IF EXISTS " + schema + " CASCADE");
+  return true;
+}
+
 // DdtSpese as a database made when its row number was a 16-bit column holds
 // it, with one row; then the schema of today over it. The server widens the
 // column, the row kept; a SQLite file keeps the 16-bit column and checks
@@ -227,21 +249,8 @@ TEST(SchemaTest, UnaRigaSpeseDiPrimaSuSQLiteRestaA16Bit) {
 }
 
 TEST(SchemaTest, UnaRigaSpeseDiPrimaSulServerVieneAllargata) {
-  const char* connetti = std::getenv("DDT_PG_CONNECT");
-  if (!connetti || !*connetti) GTEST_SKIP() << "DDT_PG_CONNECT not set";
-  auto c = dati::ApriOdbc(connetti);
-  const std::string schema = "schemaspese_" + std::to_string(::getpid());
-  c->Esegui("DROP SCHEMA IF EXISTS " + schema + " CASCADE");
-  c->Esegui("CREATE SCHEMA " + schema);
-  c->Esegui("SET search_path TO " + schema + ", public");
-  c->AzzeraCatalogo();
-  try {
-    RigaSpeseDiPrima(*c, true);
-  } catch (...) {
-    c->Esegui("DROP SCHEMA IF EXISTS " + schema + " CASCADE");
-    throw;
-  }
-  c->Esegui("DROP SCHEMA IF EXISTS " + schema + " CASCADE");
+  if (!SulServer("schemaspese", [](dati::Connessione& c) { RigaSpeseDiPrima(c, true); }))
+    GTEST_SKIP() << "DDT_PG_CONNECT not set";
 }
 
 // ------------------------------------------------------------ the DDL
@@ -359,32 +368,20 @@ void ConfrontaCatalogoServer(const std::vector<TabellaCat>& attese, const Catalo
   }
 }
 
-// Runs only where a test server is given (scripts/pg.sh env), in a schema
-// of its own so that other tests' tables do not meet these.
+// Runs only where a test server is given.
 TEST(SchemaTest, CreaSulServerUnCatalogoUgualeAllaDescrizione) {
-  const char* connetti = std::getenv("DDT_PG_CONNECT");
-  if (!connetti || !*connetti) GTEST_SKIP() << "DDT_PG_CONNECT not set";
-  auto c = dati::ApriOdbc(connetti);
-  const std::string schema = "schematest_" + std::to_string(::getpid());
-  c->Esegui("DROP SCHEMA IF EXISTS " + schema + " CASCADE");
-  c->Esegui("CREATE SCHEMA " + schema);
-  c->Esegui("SET search_path TO " + schema + ", public");
-  c->AzzeraCatalogo();
-  try {
-    dati::CreaSchema(*c, dati::SchemaDitta());
-    ConfrontaCatalogoServer(dati::SchemaDitta(), c->LeggiCatalogo());
-    EXPECT_EQ(c->LeggiCatalogo().NomiTabelle().size(), dati::SchemaDitta().size());
-    dati::CreaSchema(*c, dati::SchemaDitta());
-    ConfrontaCatalogoServer(dati::SchemaDitta(), c->LeggiCatalogo());
-    c->Esegui("INSERT INTO ddtdett (anno, numrif, rigdet, rigliv) VALUES (2026, 1, 1, 1)");
-    c->Esegui("INSERT INTO \"0_righeddt\" (num_ddt, annullato) VALUES ('A/1', -1)");
-    EXPECT_THROW(c->Esegui("INSERT INTO ddtdett (anno, numrif, rigdet, rigliv) VALUES (2026, 1, 2, 1)"),
+  const bool server = SulServer("schematest", [](dati::Connessione& c) {
+    dati::CreaSchema(c, dati::SchemaDitta());
+    ConfrontaCatalogoServer(dati::SchemaDitta(), c.LeggiCatalogo());
+    EXPECT_EQ(c.LeggiCatalogo().NomiTabelle().size(), dati::SchemaDitta().size());
+    dati::CreaSchema(c, dati::SchemaDitta());
+    ConfrontaCatalogoServer(dati::SchemaDitta(), c.LeggiCatalogo());
+    c.Esegui("INSERT INTO ddtdett (anno, numrif, rigdet, rigliv) VALUES (2026, 1, 1, 1)");
+    c.Esegui("INSERT INTO \"0_righeddt\" (num_ddt, annullato) VALUES ('A/1', -1)");
+    EXPECT_THROW(c.Esegui("INSERT INTO ddtdett (anno, numrif, rigdet, rigliv) VALUES (2026, 1, 2, 1)"),
                  vb::Errore);
-  } catch (...) {
-    c->Esegui("DROP SCHEMA IF EXISTS " + schema + " CASCADE");
-    throw;
-  }
-  c->Esegui("DROP SCHEMA IF EXISTS " + schema + " CASCADE");
+  });
+  if (!server) GTEST_SKIP() << "DDT_PG_CONNECT not set";
 }
 
 // ------------------------------------------------------------ the statements

@@ -54,17 +54,8 @@ TEST_F(NuovoQt, ANewDdtShowsTheCustomerTypedAndWhatItBrought) {
   frmDdtTest& f = Testata();
   ASSERT_EQ(f.oiLoadOk(), 1);
   EXPECT_TRUE(prova::AttendiAttiva(f));
-  // A new DDT: 0 as the number, then "Ricerca".
-  ui::utente::Digita(f.txt(10), "0");
-  ui::utente::BottoneBarra(f.C("tolComPag"), "Ricerca");
-  ASSERT_EQ(f.ogComPag().oiFlagOpe(), 2);
-  prova::LasciaLavorare();
-  // The document type, then the customer, each left with Tab.
-  ui::utente::Digita(f.txt(40), demo::kDocDdt);
-  ui::utente::Premi(f, ui::vbKeyTab);
-  ui::utente::Digita(f.txt(80), demo::kContoCliente3);
-  ui::utente::Premi(f, ui::vbKeyTab);
-  prova::LasciaLavorare();
+  prova::NuovoDaTastiera(f, demo::kDocDdt, demo::kContoCliente3);
+  ASSERT_FALSE(HasFatalFailure());
   f.SistemaPagina(0, false);
   prova::LasciaLavorare();
 

@@ -1,7 +1,8 @@
 #pragma once
 // The header windows' Qt bench: the check that a grid's shown columns hold
-// their headings and values whole in the fonts used on the screen, and the
-// fixture that puts the header's test bench on Qt.
+// their headings and values whole in the fonts used on the screen, the
+// fixture that puts the header's test bench on Qt, and a new DDT begun with
+// keys.
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -45,5 +46,20 @@ inline int ColonneIntere(ui::Griglia& g, const std::set<std::string>& liberi) {
 }
 
 class TestataQt : public SuQt<TestataProva> {};
+
+// A new DDT begun on the screen as a user does it: 0 typed as the number,
+// then "Ricerca"; the document type and the customer typed, each left with
+// Tab.
+inline void NuovoDaTastiera(frmDdtTest& f, const std::string& documento, const std::string& conto) {
+  ui::utente::Digita(f.txt(10), "0");
+  ui::utente::BottoneBarra(f.C("tolComPag"), "Ricerca");
+  ASSERT_EQ(f.ogComPag().oiFlagOpe(), 2);
+  LasciaLavorare();
+  ui::utente::Digita(f.txt(40), documento);
+  ui::utente::Premi(f, ui::vbKeyTab);
+  ui::utente::Digita(f.txt(80), conto);
+  ui::utente::Premi(f, ui::vbKeyTab);
+  LasciaLavorare();
+}
 
 }  // namespace prova

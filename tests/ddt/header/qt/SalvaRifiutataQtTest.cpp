@@ -128,15 +128,8 @@ class SalvaQt : public prova::TestataQt {
     frmDdtTest& f = Testata();
     ASSERT_EQ(f.oiLoadOk(), 1);
     EXPECT_TRUE(prova::AttendiAttiva(f));
-    ui::utente::Digita(f.txt(10), "0");
-    ui::utente::BottoneBarra(f.C("tolComPag"), "Ricerca");
-    ASSERT_EQ(f.ogComPag().oiFlagOpe(), 2);
-    prova::LasciaLavorare();
-    ui::utente::Digita(f.txt(40), demo::kDocDdt);
-    ui::utente::Premi(f, ui::vbKeyTab);
-    ui::utente::Digita(f.txt(80), demo::kContoCliente2);
-    ui::utente::Premi(f, ui::vbKeyTab);
-    prova::LasciaLavorare();
+    prova::NuovoDaTastiera(f, demo::kDocDdt, demo::kContoCliente2);
+    ASSERT_FALSE(HasFatalFailure());
     ui::utente::Premi(f, '2', ui::vbAltMask);
     prova::LasciaLavorare();
     ASSERT_EQ(f.txt(400).Text(), demo::kEuro);
