@@ -6,6 +6,7 @@
 #include "tools/stampaddt/DocumentoDdt.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -478,6 +479,7 @@ class Componi {
     y_ += h + 6;
     Trasporto();
     Intestazione();
+    corpo_ = y_;
   }
 
   static std::string Nome(const std::string& ragSoc, const std::string& descrizione) {
@@ -594,9 +596,10 @@ class Componi {
     return fNormale_;
   }
 
-  // One row of cells, each text wrapped inside its own column and clear of
-  // the next one by a gutter: as many printed rows as the longest cell
-  // needs.
+  // One row of cells, each text clear of the next one by a gutter: the
+  // description wrapped inside its column, as many printed rows as it
+  // needs; a code, a quantity, a price, a discount chain kept whole on the
+  // row, smaller where its column is too narrow for it.
   void Incolonna(Blocco& b, const std::vector<Cella>& riga) {
     constexpr double kStacco = 10;
     std::vector<std::vector<Cella>> righe;
@@ -604,6 +607,14 @@ class Componi {
       if (c.colonna && !Stampata(*c.colonna)) continue;
       const double w = !c.colonna ? d_.larghezza - kMargine - Inizio(ColonnaStampa::Descrizione) - 4
                                   : Stampata(*c.colonna)->larghezza - 4 - kStacco;
+      if (c.colonna && *c.colonna != ColonnaStampa::Descrizione) {
+        // On one row the text needs a narrower gutter: it never runs into
+        // a piece of its own on the next row.
+        const std::string intero = vb::Trim(UnaRiga(c.testo));
+        if (righe.empty()) righe.emplace_back();
+        righe[0].push_back({c.colonna, intero, Stretto(c.font, intero, Stampata(*c.colonna)->larghezza - 8)});
+        continue;
+      }
       // An indent (the rows under a line) stays on the first piece.
       const std::string rientro = c.testo.substr(0, c.testo.find_first_not_of(' ') == std::string::npos
                                                         ? 0
@@ -619,6 +630,17 @@ class Componi {
     for (auto& r : righe) b.push_back(std::move(r));
   }
 
+  // The font `font`, smaller when `testo` is wider than `w` in it: the
+  // largest size (in quarter points) that holds it.
+  int Stretto(int font, const std::string& testo, double w) {
+    stampa::FontStampa f = d_.fonts[static_cast<size_t>(font)];
+    const double largo = stampa::LarghezzaTesto(f, testo);
+    if (testo.empty() || largo <= w) return font;
+    f.punti = std::floor(f.punti * w / largo * 4) / 4;
+    while (f.punti > 1 && stampa::LarghezzaTesto(f, testo) > w) f.punti -= 0.25;
+    return d_.Font(f);
+  }
+
   // Texts under the description, across the rest of the row.
   void Sotto(Blocco& b, const std::string& testo, int font, const stampa::FontStampa& f) {
     const double w = d_.larghezza - kMargine - Inizio(ColonnaStampa::Descrizione) - 4;
@@ -631,6 +653,9 @@ class Componi {
     const double h = kRiga * static_cast<double>(b.size());
     if (y_ + h + riserva > Fondo()) Salto();
     for (const auto& riga : b) {
+      // A block taller than a page (a long note on a line) goes on over
+      // the next ones rather than off the sheet.
+      if (y_ + kRiga > Fondo()) Salto();
       for (const Cella& c : riga) {
         if (!c.colonna) {
           const double x = Inizio(ColonnaStampa::Descrizione);
@@ -743,7 +768,7 @@ class Componi {
       Accoda(std::move(b));
     }
     // The last line goes on the page of the foot: never a foot alone.
-    if (sospeso_) Stampa(*sospeso_, AltezzaPiede());
+    if (sospeso_) Stampa(*sospeso_, RiservaPiede());
     sospeso_.reset();
   }
 
@@ -877,10 +902,13 @@ class Componi {
   void Piede() {
     const double w = Larghezza(), x0 = kMargine;
     const std::string nota = NotaPiede(), dichiarazione = Dichiarazione();
-    if (y_ + AltezzaPiede() > Fondo()) Salto();
+    if (y_ + RiservaPiede() > Fondo()) Salto();
     Linea(x0, y_, w);
     y_ += 4;
-    if (!nota.empty()) y_ += Casella(x0, y_, w, T("Note"), {nota}) + 4;
+    if (!nota.empty()) {
+      Nota(nota, AltezzaResto());
+      if (y_ + AltezzaResto() > Fondo()) Salto();
+    }
     const double pesoNetto = PesoNetto();
     const double h = Caselle({{T("Colli"), Numero(testa_.Valore("Colli")) != 0 ? Quantita(testa_.Valore("Colli"), 2) : ""},
                               {T("Aspetto dei beni"), aspetto_},
@@ -935,10 +963,50 @@ class Componi {
   // The room the foot takes (the goods boxes counted at their usual three
   // rows of text).
   double AltezzaPiede() const {
-    const std::string nota = NotaPiede(), dichiarazione = Dichiarazione();
+    const std::string nota = NotaPiede();
+    return AltezzaResto() + (nota.empty() ? 0 : Altezza({nota}, Larghezza()) + 4);
+  }
+  // The foot after its note: goods, totals, declaration, signatures.
+  double AltezzaResto() const {
+    const std::string dichiarazione = Dichiarazione();
     return 13 + 3 * kRiga + 10 + (prezzi_ && !senzaTotali_ ? 5 * kRiga + 6 : 0) +
            (dichiarazione.empty() ? 0 : kRiga * static_cast<double>(Spezza(dichiarazione, fNormale_, Larghezza()).size()) + 4) +
-           (nota.empty() ? 0 : Altezza({nota}, Larghezza()) + 4) + 4 + 52;
+           4 + 52;
+  }
+  // What the foot needs under the last line to start on its page: the
+  // whole foot when a page holds it; the note's first row when the note is
+  // longer than that (the note then goes on over the next pages).
+  double RiservaPiede() const {
+    const double tutto = AltezzaPiede();
+    return tutto <= Fondo() - corpo_ ? tutto : 4 + 13 + kRiga + 4;
+  }
+
+  // The note of the foot, whole: the rows a page cannot hold go on in a
+  // box of their own on the next page, and its last rows stay with the
+  // `dopo` points of the foot that follow it.
+  void Nota(const std::string& nota, double dopo) {
+    const std::vector<std::string> righe = Spezza(nota, fNormale_, Larghezza() - 8);
+    size_t i = 0;
+    while (i < righe.size()) {
+      const size_t rimaste = righe.size() - i;
+      size_t stanno = static_cast<size_t>(std::max(0.0, (Fondo() - y_ - 17) / kRiga));
+      // An empty page takes a row whatever: the note always moves on.
+      if (y_ <= corpo_) stanno = std::max<size_t>(stanno, 1);
+      if (stanno == 0) {
+        Salto();
+        continue;
+      }
+      const bool ultime = rimaste <= stanno && y_ + 17 + kRiga * static_cast<double>(rimaste) + 4 + dopo <= Fondo();
+      size_t n = std::min(stanno, rimaste);
+      // The last row goes on with the rest of the foot rather than the
+      // foot alone on the next page.
+      if (!ultime && n == rimaste && n > 1) --n;
+      y_ += Casella(kMargine, y_, Larghezza(), T("Note"), std::vector<std::string>(righe.begin() + static_cast<std::ptrdiff_t>(i),
+                                                                                  righe.begin() + static_cast<std::ptrdiff_t>(i + n))) +
+            4;
+      i += n;
+      if (!ultime) Salto();
+    }
   }
 
   // What the goods weigh without packing: the lines sold by weight.
@@ -985,6 +1053,8 @@ class Componi {
   const stampa::FontStampa fCorsivo_{"Arial", 8, false, true};
   int normale_ = 0, grassetto_ = 0, piccolo_ = 0, corsivo_ = 0, titolo_ = 0, nome_ = 0;
   double y_ = 0;
+  // Where the lines start on a page, under the header it repeats.
+  double corpo_ = 0;
   Riga testa_, cliente_, tipo_, dichiarazione_;
   std::string lingua_, modoPrezzi_, magazzino_;
   std::vector<std::string> vettore_, destinazione_;

@@ -91,16 +91,16 @@ struct ColonnaStampata {
 };
 
 inline constexpr ColonnaStampata kColonneStampate[] = {
-    {.nome = ColonnaStampa::Codice, .titolo = "Codice", .campo = "Articolo", .conPrezzi = 72, .senzaPrezzi = 90},
+    {.nome = ColonnaStampa::Codice, .titolo = "Codice", .campo = "Articolo", .conPrezzi = 66, .senzaPrezzi = 90},
     {.nome = ColonnaStampa::Descrizione, .titolo = "Descrizione", .campo = "Descrizione", .conPrezzi = 176,
      .senzaPrezzi = 327},
     {.nome = ColonnaStampa::UM, .titolo = "UM", .campo = "UM", .conPrezzi = 26, .senzaPrezzi = 36},
     {.nome = ColonnaStampa::Quantita, .titolo = "Quantità", .campo = "Qta", .conPrezzi = 52, .senzaPrezzi = 70,
      .allinea = 1},
-    {.nome = ColonnaStampa::Prezzo, .titolo = "Prezzo", .campo = "ValUnitario", .conPrezzi = 56, .allinea = 1},
-    {.nome = ColonnaStampa::Sconti, .titolo = "Sconti", .campo = "ScontoTot", .conPrezzi = 42, .allinea = 1},
-    {.nome = ColonnaStampa::Importo, .titolo = "Importo", .campo = "ValTotale", .conPrezzi = 67, .allinea = 1},
-    {.nome = ColonnaStampa::Iva, .titolo = "IVA", .campo = "Iva", .conPrezzi = 32, .allinea = 2}};
+    {.nome = ColonnaStampa::Prezzo, .titolo = "Prezzo", .campo = "ValUnitario", .conPrezzi = 54, .allinea = 1},
+    {.nome = ColonnaStampa::Sconti, .titolo = "Sconti", .campo = "ScontoTot", .conPrezzi = 60, .allinea = 1},
+    {.nome = ColonnaStampa::Importo, .titolo = "Importo", .campo = "ValTotale", .conPrezzi = 61, .allinea = 1},
+    {.nome = ColonnaStampa::Iva, .titolo = "IVA", .campo = "Iva", .conPrezzi = 28, .allinea = 2}};
 
 // The table keeps the enumeration's order, one row a column: a column
 // named without its row would never print.

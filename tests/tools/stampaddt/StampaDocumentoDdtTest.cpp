@@ -5,12 +5,14 @@
 // and on the test server.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Globali.h"
@@ -395,6 +397,144 @@ TEST_P(DocumentoDdt, ThePdfIsTitledByTheDdtsNumberAndDate) {
   Sql("Update DdtTest Set NumDoc = 0, DataDoc = Null, DataRif = " +
       fc.ValoreSql(vb::Variant(vb::Date::FromYmd(2026, 12, 4)), vb::vbDate) + " Where Anno = 2026 AND NumRif = 3");
   EXPECT_EQ(titolo(kDdtModificabile), "DDT rif. 2026/3 del 04/12/2026");
+}
+
+// The header's note, printed when the DDT says so, whole however long it
+// is: its rows go on over the pages, and the foot (goods, totals,
+// signatures) follows it on the last page. A short note, one of 10,000
+// characters, one of many short lines; read back from the PDF.
+TEST_P(DocumentoDdt, ThePrintedNoteIsWholeAndTheFootFollowsItOnTheLastPage) {
+  // Numbered words, found on the pages in their order and once each.
+  auto parole = [](const char* lettera, int n, const char* sep) {
+    std::vector<std::string> v;
+    for (int i = 1; i <= n; ++i) {
+      char b[16];
+      std::snprintf(b, sizeof b, "%s%04d", lettera, i);
+      v.push_back(b);
+    }
+    return std::make_pair(v, vb::Join(v, sep));
+  };
+  const auto lunga = parole("w", 1700, " ");
+  const auto aCapo = parole("r", 300, "\r\n");
+  ASSERT_GE(lunga.second.size(), 10000u);
+  const struct {
+    const char* nome;
+    std::vector<std::string> parole;
+    std::string nota;
+    size_t pagine;  // at least
+  } casi[] = {
+      {"breve", {"Consegnare", "entro", "mezzogiorno"}, "Consegnare entro mezzogiorno", 1},
+      {"10.000 caratteri", lunga.first, lunga.second, 3},
+      {"molte righe", aCapo.first, aCapo.second, 3},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Sql("Update DdtTest Set StampoNota = 'S', Nota = " +
+        vb::FunzioniComuni::Istanza().ValoreSql(vb::Variant(c.nota), vb::vbString) + " Where Anno = 2026 AND NumRif = 3");
+    const std::vector<std::string> pagine = Pagine(3);
+    ASSERT_GE(pagine.size(), c.pagine);
+    const std::string tutto = vb::Join(pagine, "\f");
+    size_t da = 0;
+    for (const std::string& p : c.parole) {
+      const size_t dove = tutto.find(p, da);
+      ASSERT_NE(dove, std::string::npos) << p << " after " << da;
+      EXPECT_EQ(tutto.rfind(p), dove) << p;
+      da = dove + p.size();
+    }
+    const std::string& ultima = pagine.back();
+    // The note's end on the last page, the foot after it.
+    const size_t fine = ultima.find(c.parole.back());
+    ASSERT_NE(fine, std::string::npos) << ultima;
+    for (const char* piede : {"Colli", "Aspetto dei beni", "Porto", "Totale documento", "Firma del conducente",
+                              "Firma del destinatario"}) {
+      EXPECT_GT(ultima.find(piede, fine), fine) << piede << "\n" << ultima;
+      EXPECT_NE(ultima.find(piede, fine), std::string::npos) << piede << "\n" << ultima;
+    }
+    for (size_t i = 0; i + 1 < pagine.size(); ++i) {
+      EXPECT_EQ(pagine[i].find("Firma del destinatario"), std::string::npos) << i;
+      EXPECT_NE(pagine[i].find("Segue"), std::string::npos) << i;
+    }
+    EXPECT_NE(ultima.find("Pagina " + std::to_string(pagine.size()) + " di " + std::to_string(pagine.size())),
+              std::string::npos);
+  }
+}
+
+// A note of n short lines for every n that takes it from the first page's
+// room to past its end: wherever it ends (at a page's end too), every row
+// is printed once, nothing is drawn below the page's margin, and the foot
+// is on the last page, whole.
+TEST_P(DocumentoDdt, ANoteEndingAnywhereOnThePageKeepsTheFootOnTheLastPage) {
+  bool divisa = false;
+  for (int n = 20; n <= 80; ++n) {
+    SCOPED_TRACE(n);
+    std::vector<std::string> righe;
+    for (int i = 1; i <= n; ++i) righe.push_back("Riga di nota " + std::to_string(i));
+    Sql("Update DdtTest Set StampoNota = 'S', Nota = " +
+        vb::FunzioniComuni::Istanza().ValoreSql(vb::Variant(vb::Join(righe, "\r\n")), vb::vbString) +
+        " Where Anno = 2026 AND NumRif = 3");
+    const stampa::Documento d = stampaddt::ComponiDdt(db_, chiave_, kAnno, 3);
+    std::map<std::string, std::vector<int>> dove;
+    int pagineNota = 0;
+    for (int p = 0; p < d.NumPagine(); ++p) {
+      bool nota = false;
+      for (const stampa::ElementoPagina& e : d.pagine[static_cast<size_t>(p)].elementi) {
+        EXPECT_LE(e.y + e.h, d.altezza - 36 + 1e-6) << p << " " << e.testo;
+        if (e.tipo != stampa::TipoElemento::Testo) continue;
+        dove[e.testo].push_back(p);
+        nota = nota || e.testo.rfind("Riga di nota ", 0) == 0;
+      }
+      pagineNota += nota ? 1 : 0;
+    }
+    for (const std::string& r : righe) EXPECT_EQ(dove[r].size(), 1u) << r;
+    const int ultima = d.NumPagine() - 1;
+    EXPECT_EQ(dove[righe.back()], std::vector<int>{ultima});
+    for (const char* piede : {"Colli", "Porto", "Totale documento", "Firma del conducente", "Firma del destinatario"})
+      EXPECT_EQ(dove[piede], std::vector<int>{ultima}) << piede;
+    divisa = divisa || pagineNota > 1;
+  }
+  // Some of the notes went on over the page's end.
+  EXPECT_TRUE(divisa);
+}
+
+// A discount chain stays on its row in the discounts' column, smaller when
+// the column is too narrow for it: never wrapped onto a second row.
+TEST_P(DocumentoDdt, ADiscountChainStaysOnOneRowInItsColumn) {
+  Sql("Delete from DdtDett Where Anno = 2026 AND NumRif = 3");
+  Sql("Delete from DdtRintraccia Where Anno = 2026 AND NumReg = 3");
+  const char* catene[] = {"10+5+2", "50+10+5+2.5", "10,5+20,25+30,75+4,5"};
+  int rigDet = 0;
+  for (const char* c : catene) Riga(++rigDet, kArticoloViti, "Viti con sconto", 2, ", ScontoTot", ", '" + std::string(c) + "'");
+  const stampa::Documento d = stampaddt::ComponiDdt(db_, chiave_, kAnno, 3);
+  ASSERT_EQ(d.NumPagine(), 1);
+  const std::vector<stampa::ElementoPagina>& pagina = d.pagine[0].elementi;
+  const stampa::ElementoPagina* titolo = nullptr;
+  for (const auto& e : pagina)
+    if (e.tipo == stampa::TipoElemento::Testo && e.testo == "Sconti") titolo = &e;
+  ASSERT_NE(titolo, nullptr);
+  for (const char* c : catene) {
+    const std::string atteso = std::string(c) + "%";
+    std::vector<const stampa::ElementoPagina*> celle;
+    for (const auto& e : pagina)
+      if (e.tipo == stampa::TipoElemento::Testo && e.x == titolo->x && e.y > titolo->y) celle.push_back(&e);
+    const stampa::ElementoPagina* cella = nullptr;
+    for (const auto* e : celle)
+      if (e->testo == atteso) cella = e;
+    ASSERT_NE(cella, nullptr) << atteso;
+    EXPECT_DOUBLE_EQ(cella->w, titolo->w);
+    EXPECT_LE(stampa::LarghezzaTesto(d.fonts[static_cast<size_t>(cella->font)], atteso), cella->w) << atteso;
+    // The usual chains at the lines' own size; only a chain longer than
+    // the column prints smaller.
+    if (atteso.size() <= 12) {
+      EXPECT_GE(d.fonts[static_cast<size_t>(cella->font)].punti, 7) << atteso;
+    }
+  }
+  // Only the three chains in the column: no piece of one on a row of its own.
+  size_t sotto = 0;
+  for (const auto& e : pagina)
+    if (e.tipo == stampa::TipoElemento::Testo && e.x == titolo->x && e.y > titolo->y) ++sotto;
+  EXPECT_EQ(sotto, std::size(catene));
+  const std::string t = Testo(3);
+  for (const char* c : catene) EXPECT_NE(t.find(std::string(c) + "%"), std::string::npos) << c << "\n" << t;
 }
 
 INSTANTIATE_TEST_SUITE_P(Motori, DocumentoDdt, ::testing::Values(Motore::SQLite, Motore::Server), prova::NomeMotore);
