@@ -135,11 +135,21 @@ bool ScriviXlsx(const TabellaStampa& t, const OpzioniStampa& o, std::string& err
     x.worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
                          std::max(4.0, t.colonne[c].larghezza / 110.0), nullptr);
   }
+  // A column's numbers are grouped when the grid groups them: a column
+  // where no number shows a thousands separator (a year, a DDT number,
+  // however small its values) never gets one in the sheet either.
+  std::vector<bool> raggruppata(t.colonne.size(), false);
+  for (const auto& r : t.righe)
+    for (size_t c = 0; c < r.size() && c < raggruppata.size(); ++c)
+      if (!raggruppata[c] && TestoNumerico(r[c]) && r[c].substr(0, r[c].find(',')).find('.') != std::string::npos)
+        raggruppata[c] = true;
   lxw_row_t riga = 1;
   for (const auto& r : t.righe) {
     for (size_t c = 0; c < r.size(); ++c) {
       const std::string& s = r[c];
-      if (s.empty()) continue;
+      // A cell the grid shows blank (a state written as one space) is an
+      // empty cell, not a text of blanks.
+      if (vb::Trim(s).empty()) continue;
       DataCella d;
       if (TestoData(s, d)) {
         lxw_datetime dt = {d.anno, d.mese, d.giorno, d.ore, d.minuti, static_cast<double>(d.secondi)};
@@ -149,12 +159,7 @@ bool ScriviXlsx(const TabellaStampa& t, const OpzioniStampa& o, std::string& err
         if (o.NumNoForm == 0) {
           const size_t v = s.find(',');
           const size_t dec = v == std::string::npos ? 0 : std::min<size_t>(4, s.size() - v - 1);
-          // Grouped when the grid groups it, or when it is too small to
-          // show a group at all.
-          const std::string intera = s.substr(0, v);
-          const bool migliaia = intera.find('.') != std::string::npos ||
-                                std::count_if(intera.begin(), intera.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) < 4;
-          f = decimali[migliaia ? 1 : 0][dec];
+          f = decimali[c < raggruppata.size() && raggruppata[c] ? 1 : 0][dec];
         }
         x.worksheet_write_number(ws, riga, static_cast<lxw_col_t>(c), Numero(s), f);
       } else {

@@ -365,8 +365,13 @@ TEST_F(ListaFinestra, TheListInASpreadsheetHoldsItsDatesAsDatesAndItsNumbersAsNu
       if (g.Colonna(c).Interna) continue;
       ++foglio;
       const std::string testo = g.TestoCella(r, c);
-      if (testo.empty()) continue;
       const auto it = celle.find({static_cast<int>(r) + 2, foglio});
+      // A cell the grid shows blank (the state of a DDT not printed yet) is
+      // an empty cell of the sheet.
+      if (vb::Trim(testo).empty()) {
+        EXPECT_EQ(it, celle.end()) << g.Colonna(c).Caption << " [" << testo << "]";
+        continue;
+      }
       ASSERT_NE(it, celle.end()) << g.Colonna(c).Caption << " " << testo;
       const std::vector<std::string>& v = it->second;
       SCOPED_TRACE(g.Colonna(c).Caption + " " + testo);
@@ -425,16 +430,20 @@ TEST_F(ListaFinestra, TheSpreadsheetTakesTheChosenColumnsAndNumbersAsShown) {
     ASSERT_EQ(std::system(("/usr/bin/python3 -c \"import sys,openpyxl; "
                            "ws = openpyxl.load_workbook(sys.argv[1]).active; "
                            "print('|'.join(str(c.value) for c in ws[1])); "
-                           "[print(c.value, c.number_format, sep='|') for c in ws['A'][1:]]\" '" +
+                           "[print(c.value, c.number_format, ws.cell(c.row, 8).value, sep='|') for c in ws['A'][1:]]\" '" +
                            o->FileName + "' > '" + letto + "'")
                               .c_str()),
               0);
     const std::vector<std::string> righe = vb::Split(dir_.Leggi("colonne.txt"), "\n");
     ASSERT_GE(righe.size(), 5u);
     EXPECT_EQ(righe[0], c.titoli);
-    // The numbers, in the first column: 1000 reads as the grid shows it.
-    EXPECT_EQ(righe[1], "1|#,##0");
-    EXPECT_EQ(righe[4], "1000|0");
+    // The numbers, in the first column, as the grid shows them: never a
+    // thousands separator, on 1 or on 1000. The state beside them: the
+    // DDTs not printed yet have none.
+    EXPECT_EQ(righe[1], "1|0|Evaso");
+    EXPECT_EQ(righe[2], "2|0|Stampato");
+    EXPECT_EQ(righe[3], "3|0|None");
+    EXPECT_EQ(righe[4], "1000|0|None");
     l.Unload();
   }
 }

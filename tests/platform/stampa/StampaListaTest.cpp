@@ -286,14 +286,49 @@ TEST(StampaLista, SpreadsheetFileHoldsDatesAsDates) {
       "for r in ws.iter_rows(min_row=2) for c in r if c.value is not None]\" '" +
       o.FileName + "'");
   EXPECT_EQ(x,
-            "A2|int|#,##0|1\n"
+            "A2|int|0|1\n"
             "B2|datetime|dd/mm/yyyy|2026-12-05 00:00:00\n"
             "C2|str|General|Vs. 01/12/2026\n"
-            "A3|int|#,##0|2\n"
+            "A3|int|0|2\n"
             "B3|datetime|dd/mm/yyyy hh:mm:ss|2024-02-29 08:30:00\n"
             "C3|str|General|31/02/2026\n"
-            "A4|int|#,##0|3\n"
-            "C4|int|#,##0|7\n");
+            "A4|int|0|3\n"
+            "C4|int|0|7\n");
+}
+
+// A column's numbers take the thousands separator when the grid shows one
+// in that column, all of them (the small ones too); a column of numbers the
+// grid never groups (a DDT number, a year) has none in the sheet, not even
+// on 1000. A cell the grid shows blank is empty in the sheet.
+TEST(StampaLista, SpreadsheetGroupsAColumnAsTheGridDoesAndLeavesBlankCellsEmpty) {
+  prova::CartellaTemp dir("sta");
+  stampa::OpzioniStampa o;
+  o.oiStaVid = stampa::StaFile;
+  o.FileForm = stampa::FormExcel;
+  o.FileName = dir.Percorso("lista.xlsx");
+  stampa::TabellaStampa t;
+  t.colonne = {{"Numero", 800, 1}, {"Totale", 1000, 1}, {"Stato", 800, 0}, {"Documento", 1000, 0}};
+  t.righe = {{"1", "1.234,50", "Stampato", "A/1"}, {"999", "7,00", " ", "/2"}, {"1000", "-12,00", "", ""}};
+  std::string errore;
+  ASSERT_TRUE(stampa::ScriviFileTabella(t, o, errore)) << errore;
+  const std::string x = UscitaComando(
+      "/usr/bin/python3 -c \"import sys,openpyxl; ws = openpyxl.load_workbook(sys.argv[1]).active; "
+      "[print(c.coordinate, type(c.value).__name__, c.number_format, c.value, sep='|') "
+      "for r in ws.iter_rows(min_row=2) for c in r]\" '" +
+      o.FileName + "'");
+  EXPECT_EQ(x,
+            "A2|int|0|1\n"
+            "B2|float|#,##0.00|1234.5\n"
+            "C2|str|General|Stampato\n"
+            "D2|str|General|A/1\n"
+            "A3|int|0|999\n"
+            "B3|int|#,##0.00|7\n"
+            "C3|NoneType|General|None\n"
+            "D3|str|General|/2\n"
+            "A4|int|0|1000\n"
+            "B4|int|#,##0.00|-12\n"
+            "C4|NoneType|General|None\n"
+            "D4|NoneType|General|None\n");
 }
 
 TEST(StampaLista, FixedLengthPagesWithMarginsAndCompressSequences) {
