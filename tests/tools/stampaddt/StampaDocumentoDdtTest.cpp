@@ -496,6 +496,32 @@ TEST_P(DocumentoDdt, ANoteEndingAnywhereOnThePageKeepsTheFootOnTheLastPage) {
   EXPECT_TRUE(divisa);
 }
 
+// A line whose note under it is longer than a page: the note goes on over
+// the next pages, every word once and in its order, nothing drawn below
+// the page's margin, the foot on the last page.
+TEST_P(DocumentoDdt, ALinesNoteLongerThanAPageGoesOnOverTheNext) {
+  Sql("Delete from DdtDett Where Anno = 2026 AND NumRif = 3");
+  Sql("Delete from DdtRintraccia Where Anno = 2026 AND NumReg = 3");
+  std::vector<std::string> parole;
+  for (int i = 1; i <= 1500; ++i) parole.push_back("s" + std::to_string(10000 + i));
+  Riga(1, kArticoloViti, "Viti con nota", 1, ", NotaSotto, NotaSottoStamp",
+       ", " + vb::FunzioniComuni::Istanza().ValoreSql(vb::Variant(vb::Join(parole, " ")), vb::vbString) + ", 'S'");
+  const stampa::Documento d = stampaddt::ComponiDdt(db_, chiave_, kAnno, 3);
+  ASSERT_GE(d.NumPagine(), 2);
+  for (int p = 0; p < d.NumPagine(); ++p)
+    for (const stampa::ElementoPagina& e : d.pagine[static_cast<size_t>(p)].elementi)
+      EXPECT_LE(e.y + e.h, d.altezza - 36 + 1e-6) << p << " " << e.testo;
+  const std::vector<std::string> pagine = Pagine(3);
+  const std::string tutto = vb::Join(pagine, "\f");
+  size_t da = 0;
+  for (const std::string& p : parole) {
+    const size_t dove = tutto.find(p, da);
+    ASSERT_NE(dove, std::string::npos) << p;
+    da = dove + p.size();
+  }
+  EXPECT_NE(pagine.back().find("Firma del destinatario"), std::string::npos);
+}
+
 // A discount chain stays on its row in the discounts' column, smaller when
 // the column is too narrow for it: never wrapped onto a second row.
 TEST_P(DocumentoDdt, ADiscountChainStaysOnOneRowInItsColumn) {
