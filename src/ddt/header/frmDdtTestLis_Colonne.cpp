@@ -84,6 +84,19 @@ const dati::TabellaCat* TabellaLista(const std::string& nome) {
   return nullptr;
 }
 
+// "Documento" as the DDT prints its number: the prefix and "/" before it
+// only when there is a prefix ("A/3", "3"), nothing while the DDT has no
+// number. The query joins prefix and number with "/" whatever they hold
+// ("/3", "/").
+std::string NumeroDocumento(const vb::Variant& v) {
+  const std::string s = v.ToString();
+  const size_t barra = s.rfind('/');
+  if (barra == std::string::npos) return s;
+  const std::string prefisso = vb::Trim(s.substr(0, barra)), numero = vb::Trim(s.substr(barra + 1));
+  if (numero.find_first_not_of('0') == std::string::npos) return {};
+  return prefisso.empty() ? numero : prefisso + "/" + numero;
+}
+
 int16_t Intero(const std::string& s) {
   try {
     return vb::FunzioniComuni::Istanza().ValInt(s);
@@ -326,13 +339,12 @@ void frmDdtTestLis::PersColonne() {
       cl.ColonnaNascosta(i, 0, 0);
       if (i < dbgRiga().NumColonne()) dbgRiga().Colonna(i).Interna = true;
     }
+  // 6. "Documento" shows the printed number, in the grid as in the print
+  // and the files of the list.
+  if (const int i = posto[5] - 1; i >= 0 && i < dbgRiga().NumColonne()) dbgRiga().Colonna(i).Testo = NumeroDocumento;
 }
 
 // ---------------------------------------------------------------- column questions
-
-namespace {
-
-}  // namespace
 
 vb::Variant frmDdtTestLis::ovField(int piColIndex, const std::string& psProprieta) {
   return barre::ProprietaCampo(dbgRiga(), comlin_ ? comlin_->Recordset() : nullptr, piColIndex, psProprieta);

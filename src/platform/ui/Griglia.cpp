@@ -195,6 +195,7 @@ std::string Griglia::TestoCella(int col) const {
   vb::Variant v = ValoreCella(col);
   if (v.IsNull() || v.IsEmpty()) return {};
   const ColonnaGriglia& c = const_cast<Griglia*>(this)->Colonna(col);
+  if (c.Testo) return c.Testo(v);
   if (!c.NumberFormat.empty()) return vb::FormattaValore(v, c.NumberFormat);
   return v.ToString();
 }

@@ -3,6 +3,7 @@
 // grid bound to it (one row per record, columns by field), and the flexible
 // grid of plain cells.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ struct ColonnaGriglia {
   bool Locked = false;
   int Alignment = 0;  // 0 left, 1 right, 2 centre
   std::string Tag;
+  // What a cell shows of a value that is there, when the window words it
+  // its own way (none: the value's text, through NumberFormat). The list's
+  // print and files take the cell as shown.
+  std::function<std::string(const vb::Variant&)> Testo;
 };
 
 // The grid bound to a data control: Row is the visible row, Col the column,

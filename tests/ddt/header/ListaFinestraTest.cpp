@@ -58,6 +58,12 @@ TEST_F(ListaFinestra, NoSettingsTwelveBaseColumnsAnnoAndStatoSelHidden) {
   EXPECT_EQ(g.TestoCella(1L, 8), "Stampato");
   EXPECT_EQ(vb::Trim(g.TestoCella(2L, 8)), "");
   EXPECT_EQ(g.TestoCella(0L, 7), "Ferramenta Rossi Srl");
+  // "Documento": the number as printed, without a prefix; none before the
+  // DDT is printed.
+  EXPECT_EQ(g.TestoCella(0L, 4), "1");
+  EXPECT_EQ(g.TestoCella(1L, 4), "2");
+  EXPECT_EQ(g.TestoCella(2L, 4), "");
+  EXPECT_EQ(g.TestoCella(3L, 4), "");
 }
 
 TEST_F(ListaFinestra, PersonalColumnsTakeTheirPlacesAndHiddenOnesHide) {
@@ -402,6 +408,7 @@ TEST_F(ListaFinestra, TheListInASpreadsheetHoldsItsDatesAsDatesAndItsNumbersAsNu
 TEST_F(ListaFinestra, TheSpreadsheetTakesTheChosenColumnsAndNumbersAsShown) {
   ParPers("DDT", "ListaHideCol", "10");  // "Rif.Cliente", hidden by the user
   Sql("Update DdtTest Set NumRif = 1000 Where Anno = 2026 And NumRif = 4");
+  Sql("Update DdtTest Set PreDoc = 'B' Where Anno = 2026 And NumRif = 2");
   struct Caso {
     int opzione;  // OptTipsta: 1 every column, 0 only the visible ones
     std::string titoli;
@@ -430,7 +437,8 @@ TEST_F(ListaFinestra, TheSpreadsheetTakesTheChosenColumnsAndNumbersAsShown) {
     ASSERT_EQ(std::system(("/usr/bin/python3 -c \"import sys,openpyxl; "
                            "ws = openpyxl.load_workbook(sys.argv[1]).active; "
                            "print('|'.join(str(c.value) for c in ws[1])); "
-                           "[print(c.value, c.number_format, ws.cell(c.row, 8).value, sep='|') for c in ws['A'][1:]]\" '" +
+                           "[print(c.value, c.number_format, ws.cell(c.row, 8).value, ws.cell(c.row, 4).value, sep='|') "
+                           "for c in ws['A'][1:]]\" '" +
                            o->FileName + "' > '" + letto + "'")
                               .c_str()),
               0);
@@ -438,12 +446,12 @@ TEST_F(ListaFinestra, TheSpreadsheetTakesTheChosenColumnsAndNumbersAsShown) {
     ASSERT_GE(righe.size(), 5u);
     EXPECT_EQ(righe[0], c.titoli);
     // The numbers, in the first column, as the grid shows them: never a
-    // thousands separator, on 1 or on 1000. The state beside them: the
-    // DDTs not printed yet have none.
-    EXPECT_EQ(righe[1], "1|0|Evaso");
-    EXPECT_EQ(righe[2], "2|0|Stampato");
-    EXPECT_EQ(righe[3], "3|0|None");
-    EXPECT_EQ(righe[4], "1000|0|None");
+    // thousands separator, on 1 or on 1000. The state and the document
+    // beside them: the DDTs not printed yet have none.
+    EXPECT_EQ(righe[1], "1|0|Evaso|1");
+    EXPECT_EQ(righe[2], "2|0|Stampato|B/2");
+    EXPECT_EQ(righe[3], "3|0|None|None");
+    EXPECT_EQ(righe[4], "1000|0|None|None");
     l.Unload();
   }
 }
