@@ -269,23 +269,29 @@ TEST(StampaLista, DatesAsTheGridShowsThem) {
 // shows them, the texts that only look alike stay texts. The system's
 // python reads it, where Debian's python3-openpyxl lives (a python3 of the
 // user's own, earlier on the PATH, may lack it).
-TEST(StampaLista, SpreadsheetFileHoldsDatesAsDates) {
+// The table written to a spreadsheet and read back, one line a cell under
+// the headings: place, kind of value, format, value; the empty cells too
+// when `vuote`.
+std::string CelleFoglio(const stampa::TabellaStampa& t, bool vuote) {
   prova::CartellaTemp dir("sta");
   stampa::OpzioniStampa o;
   o.oiStaVid = stampa::StaFile;
   o.FileForm = stampa::FormExcel;
   o.FileName = dir.Percorso("lista.xlsx");
+  std::string errore;
+  EXPECT_TRUE(stampa::ScriviFileTabella(t, o, errore)) << errore;
+  return UscitaComando(
+      "/usr/bin/python3 -c \"import sys,openpyxl; ws = openpyxl.load_workbook(sys.argv[1]).active; "
+      "[print(c.coordinate, type(c.value).__name__, c.number_format, c.value, sep='|') "
+      "for r in ws.iter_rows(min_row=2) for c in r" +
+      std::string(vuote ? "" : " if c.value is not None") + "]\" '" + o.FileName + "'");
+}
+
+TEST(StampaLista, SpreadsheetFileHoldsDatesAsDates) {
   stampa::TabellaStampa t;
   t.colonne = {{"Numero", 800, 1}, {"Data", 1000, 0}, {"Rif.", 1500, 0}};
   t.righe = {{"1", "05/12/2026", "Vs. 01/12/2026"}, {"2", "29/02/2024 08:30:00", "31/02/2026"}, {"3", "", "7"}};
-  std::string errore;
-  ASSERT_TRUE(stampa::ScriviFileTabella(t, o, errore)) << errore;
-  const std::string x = UscitaComando(
-      "/usr/bin/python3 -c \"import sys,openpyxl; ws = openpyxl.load_workbook(sys.argv[1]).active; "
-      "[print(c.coordinate, type(c.value).__name__, c.number_format, c.value, sep='|') "
-      "for r in ws.iter_rows(min_row=2) for c in r if c.value is not None]\" '" +
-      o.FileName + "'");
-  EXPECT_EQ(x,
+  EXPECT_EQ(CelleFoglio(t, false),
             "A2|int|0|1\n"
             "B2|datetime|dd/mm/yyyy|2026-12-05 00:00:00\n"
             "C2|str|General|Vs. 01/12/2026\n"
@@ -301,22 +307,10 @@ TEST(StampaLista, SpreadsheetFileHoldsDatesAsDates) {
 // grid never groups (a DDT number, a year) has none in the sheet, not even
 // on 1000. A cell the grid shows blank is empty in the sheet.
 TEST(StampaLista, SpreadsheetGroupsAColumnAsTheGridDoesAndLeavesBlankCellsEmpty) {
-  prova::CartellaTemp dir("sta");
-  stampa::OpzioniStampa o;
-  o.oiStaVid = stampa::StaFile;
-  o.FileForm = stampa::FormExcel;
-  o.FileName = dir.Percorso("lista.xlsx");
   stampa::TabellaStampa t;
   t.colonne = {{"Numero", 800, 1}, {"Totale", 1000, 1}, {"Stato", 800, 0}, {"Documento", 1000, 0}};
   t.righe = {{"1", "1.234,50", "Stampato", "A/1"}, {"999", "7,00", " ", "/2"}, {"1000", "-12,00", "", ""}};
-  std::string errore;
-  ASSERT_TRUE(stampa::ScriviFileTabella(t, o, errore)) << errore;
-  const std::string x = UscitaComando(
-      "/usr/bin/python3 -c \"import sys,openpyxl; ws = openpyxl.load_workbook(sys.argv[1]).active; "
-      "[print(c.coordinate, type(c.value).__name__, c.number_format, c.value, sep='|') "
-      "for r in ws.iter_rows(min_row=2) for c in r]\" '" +
-      o.FileName + "'");
-  EXPECT_EQ(x,
+  EXPECT_EQ(CelleFoglio(t, true),
             "A2|int|0|1\n"
             "B2|float|#,##0.00|1234.5\n"
             "C2|str|General|Stampato\n"
