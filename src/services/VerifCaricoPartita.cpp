@@ -29,12 +29,13 @@ vb::Variant VerifCaricoPartita(int16_t& piAnno, std::string& psArticolo, std::st
         " OR MagCausali.CarScar = " + fc.ValoreSql("N", vb::vbString) + ")" + " AND MagCausali.Segno = '+'";
     k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
     if (rs.NessunRecord(k)) {
-      // Only "&Sì" keeps the data: a message window that was already open
-      // answers 0, which is no consent.
+      // Only "&No" drops the data. A message window already open answers
+      // 0 without asking: the batch and lot the user typed then stay, as
+      // they do when the check itself cannot run.
       const int risposta =
           frmMsgCom::msgCom(messaggi::Testo(MsgServizi::CaricamentoPartitaMancante, {psPartita, psLotto}),
                                              "&Sì", "&No");
-      ris = risposta == 1;
+      ris = risposta != 2;
     }
     rs.ChiudiRecordset(k);
   } catch (const vb::Errore& e) {

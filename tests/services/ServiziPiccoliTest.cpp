@@ -317,10 +317,28 @@ TEST_F(Servizi, TheBatchAndLotMustHaveBeenLoaded) {
   EXPECT_EQ(messaggi_[0], "Manca caricamento per partita 'P2' e lotto 'L2'\r\nConfermi i dati inseriti");
 }
 
-TEST_F(Servizi, AMessageWindowAlreadyOpenIsNoConsent) {
-  // A timer or a menu command runs the check while the message window waits
-  // for another answer: the window answers 0, which is not "&Sì".
-  bool risultato = true;
+// Only "&No" drops the batch and lot typed. A timer or a menu command runs
+// the check while the message window waits for another answer: the window
+// answers 0 without asking, and the line keeps its data; so does a window
+// closed without a button.
+TEST_F(Servizi, OnlyNoDropsTheBatchAndLot) {
+  struct Caso {
+    int risposta;
+    bool tenuta;
+  } casi[] = {{1, true}, {2, false}, {frmMsgCom::kNessunaRisposta, true}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.risposta);
+    messaggi_.clear();
+    risposte_ = {c.risposta};
+    int16_t anno = 2026;
+    std::string art = "OLIO", p = "P9", l = "L9";
+    EXPECT_EQ(mainDdt::VerifCaricoPartita(anno, art, p, l).ToBool(), c.tenuta);
+    EXPECT_EQ(messaggi_.size(), 1u);
+  }
+}
+
+TEST_F(Servizi, AMessageWindowAlreadyOpenKeepsTheBatchAndLot) {
+  bool risultato = false;
   backend_.rispondi = [&](const std::string& testo, int& risposta) {
     messaggi_.push_back(testo);
     if (messaggi_.size() == 1) {
@@ -328,10 +346,11 @@ TEST_F(Servizi, AMessageWindowAlreadyOpenIsNoConsent) {
       std::string art = "OLIO", p = "P9", l = "L9";
       risultato = mainDdt::VerifCaricoPartita(anno, art, p, l).ToBool();
     }
-    risposta = 1;
+    risposta = 2;
   };
   frmMsgCom::msgCom("Un'altra domanda", "&Sì", "&No");
-  EXPECT_FALSE(risultato);
+  EXPECT_TRUE(risultato);
+  // Nothing was asked: the window was busy with the other question.
   EXPECT_EQ(messaggi_.size(), 1u);
 }
 

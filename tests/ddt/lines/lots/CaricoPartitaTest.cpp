@@ -126,6 +126,23 @@ TEST_F(CaricoPartita, APairNeverLoadedIsAskedAboutInOneWholeQuestion) {
   EXPECT_EQ(Conta(kArticoloLotti), std::to_string(std::stoi(prima) + 1));
 }
 
+// The question closed without a button answers 0, as does a message window
+// already busy with another question: only "No" keeps the line out.
+TEST_F(CaricoPartita, AQuestionLeftWithoutAnAnswerStoresTheLine) {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.Show();
+  const std::string prima = Conta(kArticoloLotti);
+  messaggi_.clear();
+  risposte_ = {0};
+  EXPECT_EQ(Salva(d, kArticoloLotti, "PZ", "LZ"), "") << vb::Join(messaggi_, " / ");
+  EXPECT_EQ(Domande(), "Manca caricamento per partita 'PZ' e lotto 'LZ'\r\nConfermi i dati inseriti");
+  EXPECT_EQ(Conta(kArticoloLotti), std::to_string(std::stoi(prima) + 1));
+  EXPECT_EQ(Valore("Select DescPers1 from DdtDettApp Where Anno = 2026 And NumRif = 3 And Articolo = '" +
+                       std::string(kArticoloLotti) + "' And DescPers3 = 'LZ'",
+                   "DescPers1"),
+            "PZ");
+}
+
 TEST_F(CaricoPartita, APairLoadedIntoStockIsNotAskedAbout) {
   Sql("Insert into MovMagTes (Anno, NumReg, DataReg, MagCausale, MagazzinoDest) Values (2026, 90, '2026-11-02', "
       "'CAR', '" + std::string(kMagCentrale) + "')");
