@@ -153,7 +153,11 @@ Record TagliaRecord(const Tracciato& t, const std::string& psRiga) {
   };
   Record r;
   r.codice = vb::Trim(fisso ? CampoFisso(psRiga, t.CodInizio, t.CodLung) : campo(t.CodInizio, 0));
-  r.qta = t.QtaInizio > 0 ? fc.ValDouble(vb::Variant(campo(t.QtaInizio, t.QtaLung))) : 0;
+  if (t.QtaInizio > 0) {
+    const std::string qta = campo(t.QtaInizio, t.QtaLung);
+    r.qta = fc.ValDouble(vb::Variant(qta));
+    r.qtaVuota = fc.Vuoto(vb::Variant(qta));
+  }
   if (t.ImpTotInizio > 0) {
     r.imp = fc.ValDouble(vb::Variant(campo(t.ImpTotInizio, t.ImpTotLung)));
     if (r.imp != 0) r.qualeImp = 1;

@@ -76,12 +76,14 @@ std::string CampoFisso(const std::string& psRiga, int piInizio, int piLung);
 
 // The code, quantity and value of one record as the layout cuts them.
 // piQualeImp: 0 no value, 1 total value of the line, 2 unit value; a value
-// of 0 counts as absent and the total wins over the unit value.
+// of 0 counts as absent and the total wins over the unit value. qtaVuota:
+// the layout has a quantity and this record leaves it blank (read as 0).
 struct Record {
   std::string codice;
   double qta = 0;
   double imp = 0;
   int16_t qualeImp = 0;
+  bool qtaVuota = false;
 };
 Record TagliaRecord(const Tracciato& t, const std::string& psRiga);
 
@@ -110,11 +112,13 @@ class FileRighe {
   long numRiga_ = 0;
 
  public:
-  // The import's account of the file: records met, and the lines of the
-  // records not loaded once the user chose to skip them all.
+  // The import's account of the file: records met, the lines of the
+  // records not loaded once the user chose to skip them all, and those
+  // loaded with the quantity 0 because the record left it blank.
   long record = 0;
   bool saltaScarti = false;
   std::vector<std::pair<long, std::string>> scartati;
+  std::vector<long> qtaVuote;
 };
 
 // The end of an import that skipped records: how many and which lines, at

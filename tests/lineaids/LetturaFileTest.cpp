@@ -85,6 +85,9 @@ struct CasoRecord {
   int16_t tot, uni;
   double qta, imp;
   int16_t quale;
+  // The quantity left blank, or never reached: told apart from a 0 or an
+  // unreadable one.
+  bool qtaVuota = false;
 };
 
 class Valori : public ::testing::TestWithParam<CasoRecord> {};
@@ -105,6 +108,7 @@ TEST_P(Valori, TakeTheTotalElseTheUnitValue) {
   EXPECT_DOUBLE_EQ(r.qta, c.qta);
   EXPECT_DOUBLE_EQ(r.imp, c.imp);
   EXPECT_EQ(r.qualeImp, c.quale);
+  EXPECT_EQ(r.qtaVuota, c.qtaVuota);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,7 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRecord{"NessunValore", "S", "ART;3;0;0", 3, 4, 3, 0, 0},
                       CasoRecord{"SenzaCampi", "S", "ART;3", 0, 0, 3, 0, 0},
                       CasoRecord{"LettereNeiNumeri", "S", "ART;tre;x;y", 3, 4, 0, 0, 0},
-                      CasoRecord{"Apici", "A", R"("ART","4","","1,25")", 3, 4, 4, 1.25, 2}),
+                      CasoRecord{"Apici", "A", R"("ART","4","","1,25")", 3, 4, 4, 1.25, 2},
+                      CasoRecord{"QuantitaVuota", "S", "ART;;7,5", 3, 0, 0, 7.5, 1, true},
+                      CasoRecord{"QuantitaDiSpazi", "S", "ART;  ;0", 3, 0, 0, 0, 0, true},
+                      CasoRecord{"QuantitaMancante", "S", "ART", 3, 4, 0, 0, 0, true},
+                      CasoRecord{"QuantitaZero", "S", "ART;0", 3, 4, 0, 0, 0, false},
+                      CasoRecord{"ApiciQuantitaVuota", "A", R"("ART","","2")", 3, 0, 0, 2, 1, true}),
     [](const ::testing::TestParamInfo<CasoRecord>& i) { return std::string(i.param.nome); });
 
 TEST(LetturaFissa, NoQuantityFieldGivesZero) {
@@ -124,6 +133,15 @@ TEST(LetturaFissa, NoQuantityFieldGivesZero) {
   const lettura::Record r = lettura::TagliaRecord(t, "ART   12");
   EXPECT_EQ(r.codice, "ART");
   EXPECT_EQ(r.qta, 0);
+  // No field, nothing missing; a field the record leaves blank is.
+  EXPECT_FALSE(r.qtaVuota);
+  t.QtaInizio = 4;
+  t.QtaLung = 3;
+  for (const char* riga : {"ART   ", "ART"}) {
+    EXPECT_TRUE(lettura::TagliaRecord(t, riga).qtaVuota) << riga;
+    EXPECT_EQ(lettura::TagliaRecord(t, riga).qta, 0) << riga;
+  }
+  EXPECT_FALSE(lettura::TagliaRecord(t, "ART  5").qtaVuota);
 }
 
 class FileLettura : public ::testing::Test {

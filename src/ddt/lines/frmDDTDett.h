@@ -413,6 +413,9 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
                                                       const std::function<bool()>& pfPrima);
   // The toolbar button of an import shown only while its layout is usable.
   void BottoneLettura(const char* psChiave, bool pbVisibile);
+  // The new line of the article import's next record goes where the
+  // import's lines stand together: before mlLetturaPrimaDi, else last.
+  void PostoRecordLetto();
   // An eco-fee line still to be created for a new article line will not be:
   // the article line stops pointing at the number it was given in advance.
   void ScollegaRaeeSospesa();
@@ -427,6 +430,14 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // The reader file being imported: owned by this window, never a number
   // shared with anything else.
   std::shared_ptr<lettura::FileRighe> mpFileLettura;
+  // The RigLiv of the stored line the article import started at: every
+  // record goes right before it, so the file's lines stand together and in
+  // the file's order. 0: the import started on a new last line, and its
+  // records follow one another at the end.
+  int32_t mlLetturaPrimaDi = 0;
+  // AggDettArt wrote the record's quantity into the line (an article with
+  // levels takes it from its level rows instead).
+  bool mbLetturaQtaScritta = false;
   // The layout chooser while it is open.
   std::shared_ptr<frmSelIniCarFile> mfrmSelIniCarFile;
   // The eco-fee line being inserted after a stored article line: the

@@ -2,7 +2,10 @@
 // one new line, typed into the line's fields and saved as the user would,
 // so that the line's own checks, the eco-fee line and the level editor run
 // for it; each step places one record and the deferred step 5 of the
-// window's timer starts the next one once the line is stored.
+// window's timer starts the next one once the line is stored. The records
+// stand together and in the file's order: started on a stored line they all
+// go before it, each after the one before; started on a new last line they
+// follow one another at the end, a skipped record changing neither.
 #include <charconv>
 #include <filesystem>
 #include <string>
@@ -98,6 +101,43 @@ bool RigaNuovaAperta(frmDDTDett& f) {
   return f.HaPagina() && f.ogLinPag().Stato() == 2;
 }
 
+// psColonna of the DDT's working line that psDove picks; 0 when none.
+int32_t RigaLavoro(const frmDDTDett& f, const char* psColonna, const std::string& psDove) {
+  const Globali& g = G();
+  const vb::Variant v = g.goDbAzienda->LeggiValore(
+      g.gsConnAzienda, std::string("Select ") + psColonna + " from " + g.gsTabDettApp + " where Anno = " +
+                           FC().ValoreSql(vb::Variant(f.AnnoDoc()), vb::vbInteger) + " AND NumRif = " +
+                           FC().ValoreSql(vb::Variant(f.NumRifDoc()), vb::vbLong) + " AND " + psDove);
+  return v.IsNull() || v.IsEmpty() ? 0 : FC().ValLong(v, true, true);
+}
+
+// The records stored with the quantity 0 because they left it blank, at
+// most 30 of them by their line; "" when none.
+std::string RigheQtaVuote(const lettura::FileRighe& f) {
+  if (f.qtaVuote.empty()) return {};
+  std::string righe;
+  size_t n = 0;
+  for (const long riga : f.qtaVuote) {
+    if (++n > 30) {
+      righe += ", ...";
+      break;
+    }
+    righe += (righe.empty() ? "" : ", ") + std::to_string(riga);
+  }
+  return messaggi::Testo(f.qtaVuote.size() == 1 ? MsgDDTDett::QuantitaVuotaRiga : MsgDDTDett::QuantitaVuoteRighe,
+                         {righe});
+}
+
+// What the import tells of the file besides its own end: the records left
+// out, then those stored with a blank quantity; "" when nothing.
+std::string ResocontoFile(const std::string& psFile, const lettura::FileRighe& f) {
+  std::string s;
+  if (!f.scartati.empty()) s = lettura::MsgRecordScartati(psFile, f.scartati);
+  const std::string vuote = RigheQtaVuote(f);
+  if (!vuote.empty()) s += (s.empty() ? "" : "\r\n") + vuote;
+  return s;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ the layout
@@ -188,6 +228,12 @@ void frmDDTDett::LeggiDaFileBarCode() {
     mpFileLettura = file;
     miFileLettura = 1;
     mbLetturaFile = true;
+    // The new line just opened is where the file's lines go: in the middle,
+    // before the stored line whose number it is to take; else last.
+    mlLetturaPrimaDi =
+        mbInsInMezzo && miRigaIns > 0
+            ? RigaLavoro(*this, "RigLiv", "RigDet = " + FC().ValoreSql(vb::Variant(int32_t(miRigaIns)), vb::vbLong))
+            : 0;
   } else if (ogLinPag().Stato() != 2) {
     bool aperta = false;
     try {
@@ -202,8 +248,8 @@ void frmDDTDett::LeggiDaFileBarCode() {
       std::string testo = "Caricamento da file " + t.FileOrigine +
                           " interrotto: impossibile aprire una riga nuova per la riga " +
                           std::to_string(mpFileLettura ? mpFileLettura->NumRiga() + 1 : 0);
-      if (mpFileLettura && !mpFileLettura->scartati.empty())
-        testo += "\r\n" + lettura::MsgRecordScartati(t.FileOrigine, mpFileLettura->scartati);
+      const std::string resoconto = mpFileLettura ? ResocontoFile(t.FileOrigine, *mpFileLettura) : std::string();
+      if (!resoconto.empty()) testo += "\r\n" + resoconto;
       frmMsgCom::msgCom(testo, "&Ok");
       FineLetCodBar();
       return;
@@ -216,10 +262,16 @@ void frmDDTDett::LeggiDaFileBarCode() {
     miStatoTimer = 0;
     std::string riga;
     if (!file || !file->LeggiRecord(riga)) {
-      if (file && file->record == 0)
+      if (file && file->record == 0) {
         frmMsgCom::msgCom("Il file " + t.FileOrigine + " non contiene record da caricare", "&Ok");
-      else if (file && !file->scartati.empty())
-        frmMsgCom::msgCom(lettura::MsgRecordScartati(t.FileOrigine, file->scartati), "&Ok");
+      } else if (file) {
+        const std::string resoconto = ResocontoFile(t.FileOrigine, *file);
+        if (!resoconto.empty())
+          frmMsgCom::msgCom(file->scartati.empty()
+                                ? messaggi::Testo(MsgDDTDett::LetturaTerminata, {t.FileOrigine}) + "\r\n" + resoconto
+                                : resoconto,
+                            "&Ok");
+      }
       FineLetCodBar();
       return;
     }
@@ -242,9 +294,13 @@ void frmDDTDett::LeggiDaFileBarCode() {
   vb::Variant esito;
   {
     const RaccoltaAvvisi raccolta(avvisi);
+    PostoRecordLetto();
     esito = AggDettArt(rec.codice, rec.qta, rec.imp, rec.qualeImp);
   }
   const std::string rifiuto = vb::TestoOVuoto(esito);
+  // A quantity the record left blank went into the line as 0: the end of
+  // the import names the record.
+  if (rifiuto.empty() && rec.qtaVuota && mbLetturaQtaScritta) file->qtaVuote.push_back(file->NumRiga());
   std::string testi;
   for (const std::string& a : avvisi) testi += (testi.empty() ? "" : "\r\n") + a;
   if (!HaPagina() || mpFileLettura != file) {
@@ -300,6 +356,7 @@ vb::Variant frmDDTDett::AggDettArt(std::string& psArticolo, double pdQta, double
   Globali& g = G();
   const lettura::Tracciato& t = mpLettArt ? *mpLettArt : lettura::Tracciato{};
   const int16_t keyPrima = g.giKeyRicDdt;
+  mbLetturaQtaScritta = false;
   try {
     // Which search finds the code: 0 none, 1 by barcode, 2 by article code.
     int trovato = 0;
@@ -356,6 +413,7 @@ vb::Variant frmDDTDett::AggDettArt(std::string& psArticolo, double pdQta, double
         txt_LostFocus(n);
       };
       scrivi(kQta, pdQta);
+      mbLetturaQtaScritta = true;
       if (piQualeImp == 1) scrivi(kValTotale, pdImp);
       else if (piQualeImp == 2) scrivi(kValUnitario, pdImp);
     }
@@ -363,6 +421,9 @@ vb::Variant frmDDTDett::AggDettArt(std::string& psArticolo, double pdQta, double
     // The line typed must still be the new one: a stored line the grid
     // moved to meanwhile is never written with the record.
     if (ogLinPag().Stato() != 2) return std::string("riga nuova lasciata prima del salvataggio");
+    // The line opened after the previous record goes where that record
+    // went, and the record before it.
+    PostoRecordLetto();
     // A line the save refuses answers why: the import tells the record.
     const vb::Variant rifiuto = ButtonComando("Salva");
     if (!vb::TestoOVuoto(rifiuto).empty()) return rifiuto;
@@ -378,6 +439,32 @@ vb::Variant frmDDTDett::AggDettArt(std::string& psArticolo, double pdQta, double
     }
   }
   return std::string();
+}
+
+void frmDDTDett::PostoRecordLetto() {
+  if (!HaPagina() || ogLinPag().Stato() != 2) return;
+  barre::gridlib::PaginaRighe& p = ogLinPag();
+  int32_t prima = 0;
+  if (mlLetturaPrimaDi > 0) {
+    prima = RigaLavoro(*this, "RigDet", "RigLiv = " + FC().ValoreSql(vb::Variant(mlLetturaPrimaDi), vb::vbLong));
+    // The line was deleted meanwhile: the records still to come go last.
+    if (prima <= 0) mlLetturaPrimaDi = 0;
+  }
+  if (prima > 0) {
+    // The line's number is taken when it is stored (RicUltNum), the lines
+    // from there on moving down by one; the page reads the rows again in
+    // their order after the save.
+    miRigaIns = static_cast<int16_t>(prima);
+    mbInsInMezzo = true;
+    p.ImpInsPosizione(1);
+    p.ImpPosInserimento(prima);
+  } else {
+    miRigaIns = 0;
+    mbInsInMezzo = false;
+    p.ImpInsPosizione(0);
+    p.ImpPosInserimento(-1);
+    p.ImpRigaInserimento(-1);
+  }
 }
 
 // ------------------------------------------------------------ the end

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -177,8 +178,8 @@ TEST_F(Importa, TheDemoFixedLayoutLoadsTheLampWithItsEcoFee) {
   EXPECT_TRUE(std::ifstream(file).good());
 }
 
-// Started on a stored line, the records go before it, the last first; the
-// eco-fee line of the lamp still comes right after the lamp's line.
+// Started on a stored line, the records go before it in the file's order;
+// the eco-fee line of the lamp still comes right after the lamp's line.
 TEST_F(Importa, InsertedBeforeAStoredLineTheEcoFeeLineFollowsItsArticle) {
   const std::string file = File("fisso.txt", std::string(kArticoloRaee) + "  000004\r\n" + kArticoloAcqua +
                                                  "   000024\r\n");
@@ -195,9 +196,9 @@ TEST_F(Importa, InsertedBeforeAStoredLineTheEcoFeeLineFollowsItsArticle) {
   EXPECT_EQ(Colonna(kArticoloRaee, "RigLivRAEE"), Colonna(kArticoloContributoRaee, "RigLiv"));
   EXPECT_EQ(Colonna(kArticoloContributoRaee, "Qta"), "4");
   EXPECT_EQ(Colonna(kArticoloAcqua, "Qta"), "24");
-  // The file's records before the line that was current, the last first,
-  // the pair kept together; numbered from 1 without a gap.
-  EXPECT_EQ(Lavoro(kDdtModificabile), "1:7:ACQUA15 2:5:LAMPLED8 3:6:RAEE01 4:1:OLIO5L 5:3:BISCOTTI 6:4:CORSO01");
+  // The file's records before the line that was current, in the file's
+  // order, the pair kept together; numbered from 1 without a gap.
+  EXPECT_EQ(Lavoro(kDdtModificabile), "1:5:LAMPLED8 2:6:RAEE01 3:7:ACQUA15 4:1:OLIO5L 5:3:BISCOTTI 6:4:CORSO01");
 }
 
 // Inserted by hand before a stored line, the same.
@@ -367,8 +368,8 @@ TEST_F(Importa, AfterSkipAllNoStoredLineIsEverTouched) {
   d.ButtonComando("LetturaDaFile");
   Completa(d);
   EXPECT_FALSE(d.mbLetturaFile);
-  // Started on a stored line: the records go before it, the last first.
-  EXPECT_EQ(Nuove(), std::string(kArticoloPromo) + " " + kArticoloViti) << Lavoro(kDdtModificabile);
+  // Started on a stored line: the records go before it, in the file's order.
+  EXPECT_EQ(Nuove(), std::string(kArticoloViti) + " " + kArticoloPromo) << Lavoro(kDdtModificabile);
   EXPECT_EQ(Colonna(kArticoloViti, "Qta"), "2");
   EXPECT_EQ(Colonna(kArticoloPromo, "Qta"), "1");
   EXPECT_EQ(Valore("Select Count(*) as N from DdtDettApp Where Anno = 2026 And NumRif = 3 And Articolo Like 'NO%'",
@@ -384,6 +385,125 @@ TEST_F(Importa, AfterSkipAllNoStoredLineIsEverTouched) {
   for (const char* voce : {"OLIO5L", "BISCOTTI", "CORSO01"})
     EXPECT_NE(Lavoro(kDdtModificabile).find(voce), std::string::npos) << prima;
 }
+
+// A file's records stand together and in the file's order wherever the
+// import starts, a record skipped with "Salta" changing nothing: before the
+// stored line it started on (the first, one in the middle, the line a new
+// line was inserted before), or after the last line when it started on a
+// new last line.
+struct CasoOrdine {
+  const char* nome;
+  int riga;             // the line the page is on first
+  const char* comando;  // then run, when not null
+  const char* attese;   // the working lines, "RigDet:RigLiv:Articolo"
+};
+
+void PrintTo(const CasoOrdine& c, std::ostream* os) { *os << c.nome; }
+
+class ImportaOrdine : public Importa, public ::testing::WithParamInterface<CasoOrdine> {};
+
+TEST_P(ImportaOrdine, TheRecordsStandTogetherInTheFilesOrder) {
+  const CasoOrdine& c = GetParam();
+  Sql(std::string("Update Articoli Set ArtRAEE = Null Where Articolo = '") + kArticoloViti + "'");
+  const std::string file = File("lettura.txt", std::string(kArticoloViti) + ";1\n" + kArticoloCassa +
+                                                   ";2\nNONESISTE;3\n" + kArticoloAcqua + ";4\n" + kArticoloCassa +
+                                                   ";5\n" + kArticoloViti + ";6\n");
+  Layout("LettArtDafile", "FileOrigine=" + file + "\nFissoSep=S\nSeparatore=;\nCodInizio=1\nQtaInizio=2\n"
+                          "CancFile=N\nCodArtSeqRic=C\n");
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.Show();
+  Vai(d, c.riga);
+  if (c.comando) {
+    ASSERT_EQ(d.ButtonComando(c.comando).ToString(), "");
+  }
+  messaggi_.clear();
+  risposte_ = {1};  // "Salta" at NONESISTE
+  d.ButtonComando("LetturaDaFile");
+  Completa(d);
+  EXPECT_FALSE(d.mbLetturaFile);
+  // Numbered from 1 without a gap; the file's lines, by their RigLiv,
+  // stored in the file's order.
+  EXPECT_EQ(Lavoro(kDdtModificabile), c.attese);
+  std::string quantita;
+  for (int rigLiv = 5; rigLiv <= 9; ++rigLiv)
+    quantita += Valore("Select Qta from DdtDettApp Where Anno = 2026 And NumRif = 3 And RigLiv = " +
+                           std::to_string(rigLiv),
+                       "Qta") +
+                " ";
+  EXPECT_EQ(quantita, "1 2 4 5 6 ");
+  ASSERT_FALSE(messaggi_.empty());
+  EXPECT_EQ(messaggi_.back().rfind("Caricamento da file " + file + " terminato: 1 record non caricato\r\nriga 3", 0),
+            0u)
+      << vb::Join(messaggi_, " / ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lettura, ImportaOrdine,
+    ::testing::Values(
+        CasoOrdine{"SullaPrimaRiga", 1, nullptr,
+                   "1:5:VITE0410 2:6:CASSA 3:7:ACQUA15 4:8:CASSA 5:9:VITE0410 6:1:OLIO5L 7:3:BISCOTTI 8:4:CORSO01"},
+        CasoOrdine{"SullaSecondaRiga", 2, nullptr,
+                   "1:1:OLIO5L 2:5:VITE0410 3:6:CASSA 4:7:ACQUA15 5:8:CASSA 6:9:VITE0410 7:3:BISCOTTI 8:4:CORSO01"},
+        CasoOrdine{"InseritaPrimaDellaSeconda", 2, "Inserisci",
+                   "1:1:OLIO5L 2:5:VITE0410 3:6:CASSA 4:7:ACQUA15 5:8:CASSA 6:9:VITE0410 7:3:BISCOTTI 8:4:CORSO01"},
+        CasoOrdine{"NuovaInFondo", 1, "Nuovo",
+                   "1:1:OLIO5L 2:3:BISCOTTI 3:4:CORSO01 4:5:VITE0410 5:6:CASSA 6:7:ACQUA15 7:8:CASSA 8:9:VITE0410"}),
+    [](const ::testing::TestParamInfo<CasoOrdine>& i) { return std::string(i.param.nome); });
+
+// A quantity the record leaves blank goes into the line as 0, and the end
+// of the import names the record: alone, or after the records left out. A
+// layout without a quantity has nothing to tell.
+struct CasoQtaVuota {
+  const char* nome;
+  const char* contenuto;
+  const char* tracciato;
+  const char* fine;  // the last message, after the file's name; "" none
+  int rigLivVuota;   // a line stored with the quantity 0; 0 none
+};
+
+void PrintTo(const CasoQtaVuota& c, std::ostream* os) { *os << c.nome; }
+
+class ImportaQtaVuota : public Importa, public ::testing::WithParamInterface<CasoQtaVuota> {};
+
+TEST_P(ImportaQtaVuota, ABlankQuantityIsToldAtTheEnd) {
+  const CasoQtaVuota& c = GetParam();
+  const std::string file = File("lettura.txt", c.contenuto);
+  Layout("LettArtDafile", "FileOrigine=" + file + "\n" + c.tracciato + "CancFile=N\nCodArtSeqRic=C\n");
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.Show();
+  ASSERT_EQ(d.ButtonComando("Nuovo").ToString(), "");
+  messaggi_.clear();
+  risposte_ = {1};  // "Salta" at NONESISTE
+  d.ButtonComando("LetturaDaFile");
+  Completa(d);
+  EXPECT_FALSE(d.mbLetturaFile);
+  if (std::string(c.fine).empty()) {
+    EXPECT_TRUE(messaggi_.empty()) << vb::Join(messaggi_, " / ");
+  } else {
+    ASSERT_FALSE(messaggi_.empty());
+    EXPECT_EQ(messaggi_.back(), "Caricamento da file " + file + c.fine) << vb::Join(messaggi_, " / ");
+  }
+  if (c.rigLivVuota > 0) {
+    EXPECT_EQ(Valore("Select Qta from DdtDettApp Where Anno = 2026 And NumRif = 3 And RigLiv = " +
+                         std::to_string(c.rigLivVuota),
+                     "Qta"),
+              "0")
+        << Lavoro(kDdtModificabile);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lettura, ImportaQtaVuota,
+    ::testing::Values(
+        CasoQtaVuota{"DueVuote", "ACQUA15;\nCASSA;3\nACQUA15;  \n", "FissoSep=S\nSeparatore=;\nCodInizio=1\nQtaInizio=2\n",
+                     " terminato\r\nQuantità vuote, caricate come 0: righe 1, 3", 5},
+        CasoQtaVuota{"UnaVuotaDopoUnaScartata", "ACQUA15;2\nNONESISTE;1\nCASSA;\n",
+                     "FissoSep=S\nSeparatore=;\nCodInizio=1\nQtaInizio=2\n",
+                     " terminato: 1 record non caricato\r\nriga 2: Codice Articolo non valido\r\n"
+                     "Quantità vuota, caricata come 0: riga 3",
+                     6},
+        CasoQtaVuota{"SenzaQuantitaNelTracciato", "ACQUA15\n", "FissoSep=F\nCodInizio=1\nCodLung=10\n", "", 0}),
+    [](const ::testing::TestParamInfo<CasoQtaVuota>& i) { return std::string(i.param.nome); });
 
 // "Salta" skips one record and asks again at the next; "Correggi" leaves
 // the import waiting on the line, as before.
