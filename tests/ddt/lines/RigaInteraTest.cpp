@@ -161,5 +161,24 @@ TEST_F(RigaIntera, AnUntouchedNewLineIsNotAskedAboutAtTheCloseAndNotKept) {
   EXPECT_EQ(Lavoro(kDdtModificabile), "");
 }
 
+// On a stored line the article field is left for the description as on a
+// new line: the focus goes on to the quantity only when the code was
+// changed; left unchanged, the description takes it, as Tab gives it.
+TEST_F(RigaIntera, OnAStoredLineOnlyAChangedCodeGoesOnToTheQuantity) {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  d.Show();
+  Vai(d, 2);
+  ASSERT_EQ(d.ogLinPag().Stato(), 1);
+  ASSERT_EQ(d.txt(20).Text(), kArticoloPromo);
+  ASSERT_TRUE(ui::utente::Fuoco(d.txt(20)));
+  ASSERT_TRUE(ui::utente::Fuoco(d.txt(26)));
+  EXPECT_EQ(d.ActiveControl(), &d.txt(26));
+  EXPECT_EQ(d.txt(26).Text(), "Biscotti al burro 500 g");
+  // Another article typed over it: on to the quantity.
+  Digita(d, 20, kArticoloAcqua, 26);
+  EXPECT_EQ(d.ActiveControl(), &d.txt(30));
+  EXPECT_EQ(d.txt(20).Text(), kArticoloAcqua);
+}
+
 }  // namespace
 }  // namespace prova

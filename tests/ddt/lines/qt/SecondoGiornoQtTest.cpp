@@ -91,6 +91,41 @@ TEST_F(SecondoGiornoQt, ADragOverTheCellsLeavesTheGridOnItsFirstColumns) {
   EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
 }
 
+// On a stored line Tab from the article follows the form's order to the
+// description while the code stays as it was, and goes on to the quantity,
+// as on a new line, once the code is changed: DDT 3's second line, a click
+// in the article, Tab; then another code typed over it, Tab.
+TEST_F(SecondoGiornoQt, TabFromAStoredLinesArticleReachesTheQuantityWhenTheCodeChanged) {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  QWidget* fin = Attiva(d);
+  ASSERT_NE(fin, nullptr);
+  auto fuocoSu = [&](int n) { return QApplication::focusWidget() == ui::BackendQt::Widget(d.txt(n)); };
+  // A click of the window system: the box takes the keyboard before the
+  // press reaches it (an event sent by hand does not give it).
+  auto clicArticolo = [&] {
+    QWidget* w = ui::BackendQt::Widget(d.txt(20));
+    ASSERT_NE(w, nullptr);
+    w->setFocus(Qt::MouseFocusReason);
+    Clic(w);
+  };
+  ASSERT_EQ(d.txt(20).Text(), kArticoloLotti);
+  ClicRiga(d.dbgRiga(), 1);
+  ASSERT_TRUE(AttendiFinche([&] { return d.txt(20).Text() == kArticoloPromo; }, "la seconda riga")) << d.txt(20).Text();
+  ASSERT_EQ(d.ogLinPag().Stato(), 1);
+  clicArticolo();
+  ASSERT_TRUE(AttendiFinche([&] { return fuocoSu(20); }, "il fuoco sull'articolo"));
+  Tasto(fin, Qt::Key_Tab);
+  EXPECT_TRUE(AttendiFinche([&] { return fuocoSu(26); }, "il fuoco sulla descrizione"));
+  clicArticolo();
+  ASSERT_TRUE(AttendiFinche([&] { return fuocoSu(20); }, "il fuoco sull'articolo"));
+  Tasto(fin, Qt::Key_A, Qt::ControlModifier);
+  Digita(fin, kArticoloAcqua);
+  Tasto(fin, Qt::Key_Tab);
+  EXPECT_TRUE(AttendiFinche([&] { return fuocoSu(30); }, "il fuoco sulla quantità"));
+  EXPECT_EQ(d.txt(20).Text(), kArticoloAcqua);
+  EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
+}
+
 // A new DDT saved from the header opens its lines on a new line; a line of
 // the oil (lot traced) typed and saved there, Up takes the user back to it
 // and "(Z) Gestione lotti" is there for it: Alt+Z opens "Dati
