@@ -12,6 +12,15 @@
 // forwarded again, uncounted until the next arming. The test connects
 // through it by the connect text's PORT= (`Connessione`).
 //
+// Armed for silence instead (`ArmaSilenzio`), the network goes silent
+// after the Nth message rather than away: the server gets that message,
+// and from then on nothing is forwarded either way while every socket
+// stays open, those of connections opened meanwhile too (the program hears
+// nothing, not even an end). The silence lasts until the test ends it
+// (`Riprendi`, or the next arming) or for at most the time given; the
+// connections it met do not outlive it: the server's ends are closed once
+// the server has done what it got, as at a cut, and the program's after.
+//
 // An SSL or GSS encryption request is answered "no" by the proxy itself:
 // the messages must stay readable to be counted.
 #include <arpa/inet.h>
@@ -100,6 +109,8 @@ class ProxyTaglio {
   // next arming.
   void Arma(long n, bool restaGiu = false) {
     std::lock_guard<std::mutex> g(m_);
+    FineSilenzio();
+    silenzioA_ = 0;
     contati_ = 0;
     taglioA_ = n;
     restaGiu_ = restaGiu;
@@ -108,6 +119,25 @@ class ProxyTaglio {
     alTaglio_.clear();
     alCommit_ = false;
     commit_.clear();
+  }
+  // Counting starts again from 0; the network goes silent right after the
+  // nth message from now, for `perMs` at most.
+  void ArmaSilenzio(long n, int perMs = 60000) {
+    Arma(0);
+    std::lock_guard<std::mutex> g(m_);
+    silenzioA_ = n;
+    perMs_ = perMs;
+  }
+  // The silence, if any, ends: what the program opens from now on is
+  // forwarded, what the silence met is closed.
+  void Riprendi() {
+    std::lock_guard<std::mutex> g(m_);
+    FineSilenzio();
+  }
+  // The network is silent now.
+  bool Silenzioso() const {
+    std::lock_guard<std::mutex> g(m_);
+    return silenzioso_;
   }
   // Messages the program sent since the last arming.
   long Contati() const {
@@ -185,6 +215,7 @@ class ProxyTaglio {
     std::string inizio;     // its first bytes, for the test's report
     std::string coda;       // its last bytes: a COMMIT sent after the writes it ends
     bool serverChiuso = false;
+    bool muta = false;  // met by a silence: nothing goes through, until it is closed
   };
 
   static void Chiudi(Coppia& c) {
@@ -217,6 +248,15 @@ class ProxyTaglio {
       std::lock_guard<std::mutex> g(m_);
       if (giu_) {
         close(c);
+        return;
+      }
+      if (silenzioso_) {
+        // Taken and never answered, as a network that lets nothing through.
+        auto coppia = std::make_unique<Coppia>();
+        coppia->cliente = c;
+        coppia->muta = true;
+        coppie_.push_back(std::move(coppia));
+        aperte_ = static_cast<int>(coppie_.size());
         return;
       }
     }
@@ -319,6 +359,16 @@ class ProxyTaglio {
       // A commit alone, or at the end of the writes it travels with.
       const bool commit = ultimo_.find("COMMIT") != std::string::npos ||
                           (c.tipo == 'Q' && c.coda.find("COMMIT") != std::string::npos);
+      if (silenzioA_ > 0 && contati_ == silenzioA_) {
+        tagliato_ = true;
+        alTaglio_ = ultimo_;
+        alCommit_ = commit;
+        silenzioA_ = 0;
+        silenzioso_ = true;
+        fineSilenzio_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(perMs_);
+        for (auto& k : coppie_) k->muta = true;
+        return true;
+      }
       if (taglioA_ <= 0 || contati_ != taglioA_) return false;
       tagliato_ = true;
       giu_ = restaGiu_;
@@ -334,11 +384,11 @@ class ProxyTaglio {
   // read to their end, so that what the server got is done by it before
   // its session ends; only then the program's ends closed, so that what
   // the program reads after the cut is the server's final state.
-  void Taglia() {
+  void Taglia(bool soloMute = false) {
     for (auto& c : coppie_)
-      if (c->server >= 0) shutdown(c->server, SHUT_WR);
+      if (c->server >= 0 && (!soloMute || c->muta)) shutdown(c->server, SHUT_WR);
     for (auto& c : coppie_) {
-      if (c->server < 0) continue;
+      if (c->server < 0 || (soloMute && !c->muta)) continue;
       char buf[65536];
       for (;;) {
         pollfd p{c->server, POLLIN, 0};
@@ -349,9 +399,18 @@ class ProxyTaglio {
       c->server = -1;
     }
     for (auto& c : coppie_) {
+      if (soloMute && !c->muta) continue;
       if (c->cliente >= 0) close(c->cliente);
       c->cliente = -1;
     }
+  }
+
+  // Under m_: the silence ends, the loop closes what it met.
+  void FineSilenzio() {
+    if (!silenzioso_) return;
+    silenzioso_ = false;
+    chiudiMute_ = true;
+    Sveglia();
   }
 
   static uint32_t Lunghezza(const char* p) {
@@ -366,8 +425,19 @@ class ProxyTaglio {
       fds.push_back({sveglia_[0], POLLIN, 0});
       fds.push_back({ascolto_, POLLIN, 0});
       std::vector<std::pair<Coppia*, bool>> chi;  // pair, program's side
+      {
+        std::unique_lock<std::mutex> g(m_);
+        if (silenzioso_ && std::chrono::steady_clock::now() > fineSilenzio_) FineSilenzio();
+        if (chiudiMute_) {
+          chiudiMute_ = false;
+          g.unlock();
+          Taglia(true);
+          std::erase_if(coppie_, [](const std::unique_ptr<Coppia>& c) { return c->cliente < 0 && c->server < 0; });
+          aperte_ = static_cast<int>(coppie_.size());
+        }
+      }
       for (auto& c : coppie_) {
-        if (c->cliente < 0 || c->server < 0) continue;
+        if (c->cliente < 0 || c->server < 0 || c->muta) continue;
         fds.push_back({c->cliente, POLLIN, 0});
         chi.push_back({c.get(), true});
         fds.push_back({c->server, POLLIN, 0});
@@ -383,7 +453,7 @@ class ProxyTaglio {
       for (size_t k = 2; k < fds.size(); ++k) {
         if (!fds[k].revents) continue;
         Coppia& c = *chi[k - 2].first;
-        if (c.cliente < 0 || c.server < 0) continue;  // cut meanwhile
+        if (c.cliente < 0 || c.server < 0 || c.muta) continue;  // cut or silenced meanwhile
         if (chi[k - 2].second) {
           DalCliente(c);
         } else {
@@ -413,6 +483,11 @@ class ProxyTaglio {
   bool restaGiu_ = false;
   bool giu_ = false;
   bool alCommit_ = false;
+  long silenzioA_ = 0;
+  int perMs_ = 60000;
+  bool silenzioso_ = false;
+  bool chiudiMute_ = false;
+  std::chrono::steady_clock::time_point fineSilenzio_;
   std::string ultimo_;
   std::string alTaglio_;
   std::vector<long> commit_;

@@ -21,9 +21,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +42,39 @@ namespace odbc {
 namespace {
 
 std::atomic<int> gAttesaMs{10000};
+
+std::mutex gNomeMutex;
+std::string gNomeSessione;
+
+// What the server shows of the session to the others (application_name):
+// the name given, else the program's, its login and machine. Only the
+// printable ASCII the server keeps, without quotes, within its 63 bytes.
+std::string NomeSessione() {
+  std::string nome;
+  {
+    std::lock_guard<std::mutex> l(gNomeMutex);
+    nome = gNomeSessione;
+  }
+  if (nome.empty()) {
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    const char* chi = std::getenv("USER");
+    nome = std::string(program_invocation_short_name) + " " + (chi && *chi ? chi : "?") + "@" + host;
+  }
+  std::string out;
+  for (char c : nome)
+    if (c >= 32 && c < 127 && c != '\'' && c != '\\') out += c;
+  return out.substr(0, 63);
+}
+
+int PortaServer(const std::vector<Attributo>& attr) {
+  for (const Attributo& a : attr)
+    if (a.chiave == "PORT") {
+      const int p = std::atoi(a.valore.c_str());
+      if (p > 0) return p;
+    }
+  return 5432;
+}
 
 // The zone of the workstation's clock ("Europe/Rome"), so that vb_now() on
 // the server reads what Now() reads on the client. Empty when unknown.
@@ -125,7 +161,11 @@ void ConnessioneOdbc::Collega() {
     dbc_ = nullptr;
     vb::Solleva(ErrOdbc, "Impossibile inizializzare il gestore ODBC", kOrigine);
   }
-  SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(20), 0);
+  // A server that takes the connection and then says nothing is waited
+  // for no longer than one that stops answering a statement.
+  const int attesaLogin = std::clamp((LimiteSilenzioMs() + 999) / 1000, 2, 20);
+  SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(attesaLogin)), 0);
+  const std::set<int> socketPrima = Vigilanza::Prima();
   const SQLRETURN r = SQLDriverConnect(dbc_, nullptr, C(testo), static_cast<SQLSMALLINT>(testo.size()), nullptr,
                                        0, nullptr, SQL_DRIVER_NOPROMPT);
   // The password must not linger in memory longer than needed.
@@ -149,6 +189,7 @@ void ConnessioneOdbc::Collega() {
     vb::Solleva(ErrOdbc, "Connessione al server non riuscita (" + m + ")", kOrigine);
   }
   connessa_ = true;
+  vigilanza_.Segui(socketPrima, PortaServer(attr));
   livello_ = 0;
   // A new session: the statements prepared in the last one went with it.
   formeScritture_.clear();
@@ -162,10 +203,13 @@ void ConnessioneOdbc::Collega() {
     const std::string driver = vb::LCase(std::string(nome));
     rollbackDelDriver_ = driver.find("psqlodbc") != std::string::npos && LivelloRollbackDriver(attr) == 2;
     // The session's own isolation level comes back in the same message.
+    // The session tells the others who it is (who holds the rows they wait for).
     const Risultato ris = Interroga(
         "SET client_encoding TO 'UTF8'; SET lock_timeout = " + std::to_string(gAttesaMs.load()) +
-            "; SHOW default_transaction_isolation",
+            "; SET application_name = '" + NomeSessione() +
+            "'; SELECT current_setting('default_transaction_isolation'), pg_backend_pid()",
         {}, nullptr);
+    processo_ = ris.righe.size() == 1 && ris.righe[0].size() > 1 ? ris.righe[0][1].ToLong() : 0;
     isolamentoSessione_ = ris.righe.size() == 1 && !ris.righe[0].empty()
                               ? LivelloChiesto("SET TRANSACTION ISOLATION LEVEL " + ris.righe[0][0].ToString())
                               : std::string();
@@ -186,10 +230,17 @@ void ConnessioneOdbc::Scollega() noexcept {
   if (!dbc_) return;
   if (connessa_) {
     // A reading session ends its transaction here too: the driver
-    // refuses to disconnect with one open.
-    SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+    // refuses to disconnect with one open. Not on a socket shut down for
+    // the server's silence: nothing would come back.
+    if (!vigilanza_.Scaduta()) {
+      InAttesa attesa(vigilanza_);
+      SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK);
+    }
+    // The socket closes with the disconnect: no longer the watching thread's.
+    vigilanza_.Lascia();
     SQLDisconnect(dbc_);
   }
+  vigilanza_.Lascia();
   SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
   dbc_ = nullptr;
   connessa_ = false;
@@ -204,6 +255,7 @@ ConnessioneOdbc::~ConnessioneOdbc() {
 }
 
 long ConnessioneOdbc::Diretta(const std::string& sql) {
+  InAttesa attesa(vigilanza_);
   Istruzione st(dbc_);
   std::string w = sql;
   Conta();
@@ -345,6 +397,11 @@ Risultato ConnessioneOdbc::InterrogaDentro(const std::string& sql, const std::ve
 }
 
 }  // namespace odbc
+
+void ImpostaNomeSessioneServer(const std::string& nome) {
+  std::lock_guard<std::mutex> l(odbc::gNomeMutex);
+  odbc::gNomeSessione = nome;
+}
 
 void ImpostaAttesaBloccoServerMs(int ms) { odbc::gAttesaMs.store(std::max(ms, 0)); }
 int AttesaBloccoServerMs() { return odbc::gAttesaMs.load(); }

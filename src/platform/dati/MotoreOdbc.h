@@ -25,6 +25,21 @@ namespace dati {
 void ImpostaAttesaBloccoServerMs(int ms);
 int AttesaBloccoServerMs();
 
+// How long the server may leave unanswered what the program sent before
+// the connection is given up as lost, in milliseconds (default 20000, or
+// DDT_SILENZIO_SERVER_MS of the environment): a network that swallows
+// everything, a server frozen. The action under way fails as on a lost
+// connection, and the next one connects again. It also bounds the wait for
+// a login (in whole seconds, 2 to 20).
+void ImpostaSilenzioServerMs(int ms);
+int SilenzioServerMs();
+
+// How the program's sessions are shown to the server's other sessions
+// (application_name), "ddt mario@T01": a user kept waiting for rows is
+// told who holds them. Applies to connections opened afterwards; by
+// default the program's name, login and machine.
+void ImpostaNomeSessioneServer(const std::string& nome);
+
 // The connect text handed to the driver manager for what ApriOdbc received:
 // "ODBC;" dropped, attributes re-read and written anew, the password always
 // in ODBC braces ("}" doubled), any other value braced when it holds a

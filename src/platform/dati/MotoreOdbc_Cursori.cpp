@@ -223,6 +223,10 @@ void CursoreOdbc::Perso(const vb::Errore& perdita) {
   errore_ = std::make_exception_ptr(perdita);
 }
 
+void CursoreOdbc::TagliaLettore() {
+  if (lettore_) lettore_->vigilanza_.Taglia();
+}
+
 void CursoreOdbc::Stacca() {
   lettore_.reset();
   conn_ = nullptr;

@@ -7,10 +7,12 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -45,6 +47,52 @@ bool ConnessionePersa(const Diagnosi& d);
 constexpr const char* kTestoPersa =
     "Connessione al server del database persa: il server è stato fermato o riavviato, oppure la rete si è "
     "interrotta";
+
+// ---- a server that stops answering (MotoreOdbc_Silenzio.cpp)
+
+int LimiteSilenzioMs();
+
+// The socket of one connection, watched by the process's watching thread
+// from the connect to the disconnect: shut down when the server leaves an
+// answer the program waits for unsent past the limit.
+class Vigilanza {
+ public:
+  Vigilanza() = default;
+  ~Vigilanza();
+  Vigilanza(const Vigilanza&) = delete;
+  Vigilanza& operator=(const Vigilanza&) = delete;
+  // The sockets open before a connect, and then the one it opened to the
+  // server's `porta`, watched from now on.
+  static std::set<int> Prima();
+  void Segui(const std::set<int>& prima, int porta);
+  // Before the socket is closed: watched no more.
+  void Lascia();
+  // The socket was shut down for the server's silence.
+  bool Scaduta() const;
+  // Shut down now (a connection to a server found silent on another).
+  void Taglia();
+  // A call waits on the server from Entra to Esci (nested calls count once).
+  void Entra();
+  void Esci();
+
+  // Written by the connection's thread, read by the watching one under its mutex.
+  int fd_ = -1;
+  bool scaduta_ = false;
+  int inAttesa_ = 0;
+  std::chrono::steady_clock::time_point da_;
+};
+
+// A call on the server, watched for silence while it lasts.
+class InAttesa {
+ public:
+  explicit InAttesa(Vigilanza& v) : v_(v) { v_.Entra(); }
+  ~InAttesa() { v_.Esci(); }
+  InAttesa(const InAttesa&) = delete;
+  InAttesa& operator=(const InAttesa&) = delete;
+
+ private:
+  Vigilanza& v_;
+};
 
 // ---- connect text (MotoreOdbc_TestoConnessione.cpp)
 
@@ -140,6 +188,9 @@ class CursoreOdbc final : public Cursore {
   // The connection was lost: the cursor's rows are gone with its session
   // (or with the snapshot that session shared), every later read raises why.
   void Perso(const vb::Errore& perdita);
+  // The server went silent: the reading session's socket shut down, so that
+  // closing it waits for nothing.
+  void TagliaLettore();
   // The connection is about to take a lock the reading session's own would
   // block (a table dropped or altered): every row is read into memory and
   // the session given back.
@@ -289,6 +340,8 @@ class ConnessioneOdbc final : public Connessione {
 
   SQLHENV env_ = nullptr;
   SQLHDBC dbc_ = nullptr;
+  Vigilanza vigilanza_;
+  long processo_ = 0;  // the session's process on the server
   bool connessa_ = false;
   int livello_ = 0;
   // The driver undoes a failing statement alone (psqlODBC's own statement
@@ -361,6 +414,7 @@ class ConnessioneOdbc final : public Connessione {
 
 template <class F>
 auto ConnessioneOdbc::Guardata(Momento m, F&& f) -> decltype(f()) {
+  InAttesa attesa(vigilanza_);
   // A reading session is never taken up again: the cursor that held it fails.
   if (perConto_) return f();
   if (profondita_ == 0) Riprendi();

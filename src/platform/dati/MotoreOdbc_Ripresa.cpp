@@ -14,7 +14,8 @@
 namespace dati::odbc {
 
 bool ConnessioneOdbc::PerditaDi(const vb::Errore& e) const {
-  return e.Number() == ErrConnessioneServer || (e.Number() == ErrOdbc && Persa());
+  // A socket shut down for the server's silence: whatever the driver made of it.
+  return e.Number() == ErrConnessioneServer || vigilanza_.Scaduta() || (e.Number() == ErrOdbc && Persa());
 }
 
 void ConnessioneOdbc::Tralasciato(const char* causa, const vb::Errore& e) const {
@@ -23,7 +24,16 @@ void ConnessioneOdbc::Tralasciato(const char* causa, const vb::Errore& e) const 
 }
 
 void ConnessioneOdbc::Perdita(Momento m) {
-  std::string testo = std::string(kTestoPersa) + ". ";
+  const bool silenzio = vigilanza_.Scaduta();
+  std::string testo;
+  if (silenzio) {
+    const int secondi = (LimiteSilenzioMs() + 999) / 1000;
+    testo = "Il server del database non ha risposto per " + std::to_string(secondi) +
+            " secondi: la connessione è stata chiusa (il server è bloccato oppure la rete non lo raggiunge). ";
+    RegistraGuasto(kOrigine, "Nessuna risposta dal server per " + std::to_string(secondi) + " secondi", "");
+  } else {
+    testo = std::string(kTestoPersa) + ". ";
+  }
   if (m == Momento::Conferma)
     testo += "Non è possibile sapere se le ultime modifiche sono state salvate: controllarle prima di ripeterle.";
   else if (livello_ > 0)
@@ -43,7 +53,13 @@ void ConnessioneOdbc::Perdita(Momento m) {
   transazioneVuota_ = false;
   const std::vector<CursoreOdbc*> aperti = std::move(cursori_);
   cursori_.clear();
+  // A server silent here is silent on the reading sessions too: their
+  // sockets go before they are closed, or their goodbyes would wait.
+  if (silenzio)
+    for (CursoreOdbc* c : aperti) c->TagliaLettore();
   for (CursoreOdbc* c : aperti) c->Perso(*perdita_);
+  if (silenzio)
+    for (auto& l : lettori_) l->vigilanza_.Taglia();
   lettori_.clear();
 }
 

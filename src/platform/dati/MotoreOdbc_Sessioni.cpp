@@ -95,6 +95,7 @@ std::unique_ptr<Cursore> ConnessioneOdbc::ApriSuLettore(const std::string& sql, 
 bool ConnessioneOdbc::FineLettura() {
   // Ends the session's transaction, its cursor and its snapshot with it.
   Conta();
+  InAttesa attesa(vigilanza_);
   return SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc_, SQL_ROLLBACK));
 }
 

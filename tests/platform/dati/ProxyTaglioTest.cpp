@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "platform/dati/Motore.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/RuntimeServer.h"
 #include "platform/dati/ServerDiProva.h"
 #include "support/Errori.h"
@@ -71,6 +73,55 @@ TEST_F(ProxyTaglioServer, CountsTheSameAtEveryRunAndCutsAfterTheMessageArmed) {
   Unita(4);
   EXPECT_EQ(Righe(), 4);
   EXPECT_FALSE(proxy_->Tagliato());
+}
+
+// The network silent after each message of a unit in turn: the program
+// hears nothing, the sockets stay open. Each time the unit fails within the
+// limit, told as a server that did not answer, nothing of it stored unless
+// the server got its commit (then the program says it cannot know); once
+// the network answers again the same unit goes through.
+TEST_F(ProxyTaglioServer, ASilentNetworkEndsTheWaitWithinTheLimit) {
+  const int limite = dati::SilenzioServerMs();
+  dati::ImpostaSilenzioServerMs(1500);
+  struct Ripristina {
+    int ms;
+    ~Ripristina() { dati::ImpostaSilenzioServerMs(ms); }
+  } ripristina{limite};
+  proxy_->Arma(0);
+  Unita(1);
+  const long n = proxy_->Contati();
+  ASSERT_GT(n, 1);
+  long righe = 1;
+  for (long punto = 1; punto <= n; ++punto) {
+    SCOPED_TRACE("silenzio dopo il messaggio " + std::to_string(punto) + " di " + std::to_string(n));
+    const int valore = 100 + static_cast<int>(punto);
+    proxy_->ArmaSilenzio(punto);
+    std::string d;
+    const auto inizio = std::chrono::steady_clock::now();
+    EXPECT_EQ(prova::NumeroErrore([&] { Unita(valore); }, &d), dati::ErrConnessioneServer);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count();
+    EXPECT_TRUE(proxy_->Silenzioso());
+    EXPECT_GE(ms, 1400);
+    EXPECT_LE(ms, 4000);
+    EXPECT_NE(d.find("non ha risposto per 2 secondi"), std::string::npos) << d;
+    proxy_->Riprendi();
+    const bool alCommit = proxy_->TaglioAlCommit();
+    if (alCommit) {
+      EXPECT_NE(d.find("Non è possibile sapere"), std::string::npos) << d;
+    } else {
+      EXPECT_NE(d.find("non sono state salvate"), std::string::npos) << d;
+    }
+    EXPECT_EQ(Righe(), alCommit ? righe + 1 : righe) << d;
+    if (alCommit) ++righe;
+    // The network answers again: the unit goes through.
+    proxy_->Arma(0);
+    if (!alCommit) {
+      Unita(valore);
+      ++righe;
+    }
+    EXPECT_EQ(Righe(), righe);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,216 @@
+// A server that stops answering while the socket stays open (a network
+// that swallows packets, a machine frozen halfway): the driver would wait
+// for its answer for ever, and the program with it. Neither the server's
+// timeouts (they never run on a server that does not hear us) nor TCP
+// keepalives (they only probe a connection with nothing outstanding, and a
+// peer's kernel answers them whatever its program does) end that wait.
+//
+// A thread of the process watches the socket of every connection: when a
+// call has waited on the server and nothing has come back for longer than
+// the limit, it shuts the socket down. The
+// driver's wait then ends as it does on a cut network, and the connection
+// is lost and taken up again as any other; the connection knows the loss
+// was a silence and says so.
+#include <dirent.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/dati/MotoreOdbc.h"
+#include "platform/dati/MotoreOdbc_Interno.h"
+
+namespace dati::odbc {
+
+namespace {
+
+constexpr int kSilenzioPredefinitoMs = 20000;
+
+// -1: not set yet, read from the environment at first use.
+std::atomic<int> gSilenzioMs{-1};
+
+int LimiteSilenzio() {
+  int ms = gSilenzioMs.load();
+  if (ms >= 0) return ms;
+  ms = kSilenzioPredefinitoMs;
+  if (const char* v = std::getenv("DDT_SILENZIO_SERVER_MS"); v && *v) {
+    char* fine = nullptr;
+    const long n = std::strtol(v, &fine, 10);
+    if (fine && *fine == '\0' && n > 0 && n <= 3600000) ms = static_cast<int>(n);
+  }
+  int atteso = -1;
+  gSilenzioMs.compare_exchange_strong(atteso, ms);
+  return gSilenzioMs.load();
+}
+
+// The watching thread and the sockets it watches. Made once and never
+// destroyed: connections held by globals may close after the static
+// objects of the process have gone.
+class Guardiano {
+ public:
+  static Guardiano& Istanza() {
+    static Guardiano* g = new Guardiano();
+    return *g;
+  }
+
+  void Aggiungi(Vigilanza* v) {
+    std::lock_guard<std::mutex> l(m_);
+    vigilate_.push_back(v);
+    if (!avviato_) {
+      avviato_ = true;
+      std::thread([this] { Giro(); }).detach();
+    }
+    cv_.notify_all();
+  }
+  void Togli(Vigilanza* v) {
+    std::lock_guard<std::mutex> l(m_);
+    std::erase(vigilate_, v);
+  }
+  std::mutex& Mutex() { return m_; }
+
+ private:
+  Guardiano() = default;
+
+  // How long the server has said nothing to a call waiting on it, in ms:
+  // since the call began or the last data came, whichever is later (a
+  // call that reads a long answer is not silent). A socket that tells no
+  // times (a local one) counts from the call's start.
+  static long Silenzio(const Vigilanza& v, std::chrono::steady_clock::time_point ora) {
+    const long daChiamata =
+        static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(ora - v.da_).count());
+    tcp_info t{};
+    socklen_t l = sizeof t;
+    if (getsockopt(v.fd_, IPPROTO_TCP, TCP_INFO, &t, &l) != 0) return daChiamata;
+    return std::min(daChiamata, static_cast<long>(t.tcpi_last_data_recv));
+  }
+
+  void Giro() {
+    std::unique_lock<std::mutex> l(m_);
+    for (;;) {
+      if (vigilate_.empty()) {
+        cv_.wait(l);
+        continue;
+      }
+      const int limite = LimiteSilenzio();
+      cv_.wait_for(l, std::chrono::milliseconds(std::clamp(limite / 10, 20, 500)));
+      const auto ora = std::chrono::steady_clock::now();
+      for (Vigilanza* v : vigilate_) {
+        if (v->fd_ < 0 || v->scaduta_ || v->inAttesa_ == 0) continue;
+        if (Silenzio(*v, ora) > limite) {
+          v->scaduta_ = true;
+          shutdown(v->fd_, SHUT_RDWR);
+        }
+      }
+    }
+  }
+
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::vector<Vigilanza*> vigilate_;
+  bool avviato_ = false;
+};
+
+// The process's open descriptors that are sockets.
+std::set<int> Socket() {
+  std::set<int> out;
+  DIR* d = opendir("/proc/self/fd");
+  if (!d) return out;
+  while (const dirent* e = readdir(d)) {
+    char* fine = nullptr;
+    const long fd = std::strtol(e->d_name, &fine, 10);
+    if (fine == e->d_name || *fine != '\0' || fd == dirfd(d)) continue;
+    struct stat s{};
+    if (fstat(static_cast<int>(fd), &s) == 0 && S_ISSOCK(s.st_mode)) out.insert(static_cast<int>(fd));
+  }
+  closedir(d);
+  return out;
+}
+
+int PortaRemota(int fd) {
+  sockaddr_storage a{};
+  socklen_t l = sizeof a;
+  if (getpeername(fd, reinterpret_cast<sockaddr*>(&a), &l) != 0) return -1;
+  if (a.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port);
+  if (a.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port);
+  return -1;
+}
+
+}  // namespace
+
+int LimiteSilenzioMs() { return LimiteSilenzio(); }
+
+Vigilanza::~Vigilanza() { Lascia(); }
+
+std::set<int> Vigilanza::Prima() { return Socket(); }
+
+void Vigilanza::Segui(const std::set<int>& prima, int porta) {
+  Lascia();
+  // The connection's socket is the one the connect opened to the server's
+  // port (another thread of the process may have opened sockets meanwhile,
+  // to other ports). None found, or more than one: nothing is watched.
+  int trovato = -1;
+  for (int fd : Socket()) {
+    if (prima.count(fd) || PortaRemota(fd) != porta) continue;
+    if (trovato >= 0) return;
+    trovato = fd;
+  }
+  if (trovato < 0) return;
+  Guardiano& g = Guardiano::Istanza();
+  {
+    std::lock_guard<std::mutex> l(g.Mutex());
+    fd_ = trovato;
+    scaduta_ = false;
+    // A call under way (one that connects again) is watched from here.
+    da_ = std::chrono::steady_clock::now();
+  }
+  g.Aggiungi(this);
+}
+
+void Vigilanza::Entra() {
+  std::lock_guard<std::mutex> l(Guardiano::Istanza().Mutex());
+  if (inAttesa_++ == 0) da_ = std::chrono::steady_clock::now();
+}
+
+void Vigilanza::Esci() {
+  std::lock_guard<std::mutex> l(Guardiano::Istanza().Mutex());
+  if (inAttesa_ > 0) --inAttesa_;
+}
+
+void Vigilanza::Lascia() {
+  if (fd_ < 0) return;
+  Guardiano& g = Guardiano::Istanza();
+  g.Togli(this);
+  std::lock_guard<std::mutex> l(g.Mutex());
+  fd_ = -1;
+}
+
+bool Vigilanza::Scaduta() const {
+  std::lock_guard<std::mutex> l(Guardiano::Istanza().Mutex());
+  return scaduta_;
+}
+
+void Vigilanza::Taglia() {
+  if (fd_ < 0) return;
+  std::lock_guard<std::mutex> l(Guardiano::Istanza().Mutex());
+  if (fd_ >= 0) shutdown(fd_, SHUT_RDWR);
+}
+
+}  // namespace dati::odbc
+
+namespace dati {
+
+void ImpostaSilenzioServerMs(int ms) { odbc::gSilenzioMs.store(std::max(ms, 1)); }
+int SilenzioServerMs() { return odbc::LimiteSilenzio(); }
+
+}  // namespace dati
