@@ -992,7 +992,15 @@ std::string TestoErrore(const vb::Errore& e) {
       return "Il record è stato modificato da un altro utente dopo la lettura: le modifiche non sono state "
              "salvate. Premere \"Aggiorna\" per rileggerlo.";
     case dati::ErrChiaveDuplicata: return "Esiste già un record con la stessa chiave: i dati non sono stati salvati.";
-    case dati::ErrBloccato: return "Il record è bloccato da un altro utente: riprovare più tardi.";
+    case dati::ErrBloccato: {
+      // The server's engine names who holds it, when it can tell.
+      const std::string& d = e.Description();
+      const size_t da = d.find(": sono in uso da ");
+      if (da == std::string::npos) return "Il record è bloccato da un altro utente: riprovare più tardi.";
+      const size_t a = d.find(". Riprovare", da);
+      return "Il record è bloccato da un altro utente: è in uso da " +
+             d.substr(da + 17, a == std::string::npos ? std::string::npos : a - da - 17) + ". Riprovare più tardi.";
+    }
     default: return "Errore(" + std::to_string(e.Number()) + "): " + e.Description();
   }
 }

@@ -163,15 +163,17 @@ void ConnessioneOdbc::Collega() {
   }
   // A server that takes the connection and then says nothing is waited
   // for no longer than one that stops answering a statement.
-  const int attesaLogin = std::clamp((LimiteSilenzioMs() + 999) / 1000, 2, 20);
+  const int attesaLogin = inRipresa_ ? AttesaRipresaS() : std::clamp((LimiteSilenzioMs() + 999) / 1000, 2, 20);
   SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(attesaLogin)), 0);
   const std::set<int> socketPrima = Vigilanza::Prima();
   const SQLRETURN r = SQLDriverConnect(dbc_, nullptr, C(testo), static_cast<SQLSMALLINT>(testo.size()), nullptr,
                                        0, nullptr, SQL_DRIVER_NOPROMPT);
   // The password must not linger in memory longer than needed.
   std::fill(testo.begin(), testo.end(), '\0');
+  loginScaduto_ = false;
   if (!SQL_SUCCEEDED(r)) {
     const Diagnosi d = LeggiDiagnosi(SQL_HANDLE_DBC, dbc_);
+    loginScaduto_ = vb::LCase(d.messaggio).find("timeout expired") != std::string::npos;
     SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
     dbc_ = nullptr;
     const std::string m = Pulisci(d.messaggio);
@@ -258,7 +260,7 @@ long ConnessioneOdbc::Diretta(const std::string& sql) {
   InAttesa attesa(vigilanza_);
   Istruzione st(dbc_);
   std::string w = sql;
-  Conta();
+  Conta(w);
   st.Verifica(SQLExecDirect(st.h(), C(w), static_cast<SQLINTEGER>(w.size())));
   SQLLEN righe = -1;
   if (!SQL_SUCCEEDED(SQLRowCount(st.h(), &righe))) righe = -1;
@@ -355,7 +357,7 @@ long ConnessioneOdbc::EseguiDentro(const std::string& sql, const std::vector<vb:
     Istruzione st(dbc_);
     std::vector<Parametro> buf;
     std::string w = Lega(st, sql, parametri, buf);
-    Conta();
+    Conta(w);
     const SQLRETURN r = SQLExecDirect(st.h(), C(w), static_cast<SQLINTEGER>(w.size()));
     if (r == SQL_NO_DATA) return 0;
     st.Verifica(r);
@@ -377,7 +379,7 @@ Risultato ConnessioneOdbc::InterrogaDentro(const std::string& sql, const std::ve
     Istruzione st(dbc_);
     std::vector<Parametro> buf;
     std::string w = Lega(st, sql, parametri, buf);
-    Conta();
+    Conta(w);
     const SQLRETURN r = SQLExecDirect(st.h(), C(w), static_cast<SQLINTEGER>(w.size()));
     if (r == SQL_NO_DATA) return Risultato{};
     st.Verifica(r);

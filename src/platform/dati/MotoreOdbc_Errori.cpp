@@ -16,6 +16,8 @@ namespace dati::odbc {
 
 namespace {
 
+thread_local std::string tUltimoStato;
+
 [[noreturn]] void SollevaPersa(const Diagnosi& d) {
   RegistraGuasto(kOrigine, kTestoPersa, "SQLSTATE " + d.stato + ": " + d.messaggio);
   vb::Solleva(ErrConnessioneServer, kTestoPersa, kOrigine);
@@ -61,6 +63,10 @@ std::string Pulisci(std::string m) {
   return m;
 }
 
+std::string TestoDelServer(const std::string& m) {
+  return m.empty() ? std::string() : " (messaggio del server: \"" + m + "\")";
+}
+
 // Refused logins come back from psqlODBC as a generic 08001 carrying the
 // server's message (the server's own 28P01 does not survive libpq), so the
 // message decides; a driver that passes the SQLSTATE through is read first.
@@ -90,7 +96,10 @@ bool ConnessionePersa(const Diagnosi& d) {
   return false;
 }
 
+const std::string& UltimoStato() { return tUltimoStato; }
+
 [[noreturn]] void SollevaDiagnosi(const Diagnosi& d) {
+  tUltimoStato = d.stato;
   if (ConnessionePersa(d)) SollevaPersa(d);
   const std::string& s = d.stato;
   long numero = ErrOdbc;
@@ -110,8 +119,8 @@ bool ConnessionePersa(const Diagnosi& d) {
     numero = ErrRigaCambiata;
     testo = "Dati modificati da un altro utente";
   } else if (s == "55P03" || s == "40P01" || s == "57014") {
-    numero = ErrBloccato;
-    testo = "Dati bloccati da un altro utente";
+    // The server's words, in its language, only for the technician.
+    vb::Solleva(ErrBloccato, std::string(kTestoBloccati) + TestoDelServer(Pulisci(d.messaggio)), kOrigine);
   } else if (s.rfind("28", 0) == 0) {
     numero = ErrLoginServer;
     testo = "Accesso al server rifiutato";

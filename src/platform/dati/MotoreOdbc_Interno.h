@@ -43,6 +43,12 @@ std::string Pulisci(std::string m);
 bool LoginRifiutato(const Diagnosi& d);
 bool ConnessionePersa(const Diagnosi& d);
 [[noreturn]] void SollevaDiagnosi(const Diagnosi& d);
+// The SQLSTATE of the last diagnostics raised on this thread.
+const std::string& UltimoStato();
+// ` (messaggio del server: "...")`, "" for no words.
+std::string TestoDelServer(const std::string& m);
+
+constexpr const char* kTestoBloccati = "Dati bloccati da un altro utente";
 
 constexpr const char* kTestoPersa =
     "Connessione al server del database persa: il server è stato fermato o riavviato, oppure la rete si è "
@@ -289,12 +295,23 @@ class ConnessioneOdbc final : public Connessione {
   template <class F>
   auto Guardata(Momento m, F&& f) -> decltype(f());
   void Riprendi();
+  // The last attempt to take the connection up again found the server
+  // silent (its login timed out): the next ones within the same short
+  // time fail at once, so that an action that goes on after the loss is
+  // not held a login's wait at each of its calls.
+  std::optional<std::chrono::steady_clock::time_point> muto_;
+  static int AttesaRipresaS();
+  bool inRipresa_ = false;
+  bool loginScaduto_ = false;  // the last connect failed on the login's timeout
   void Perdita(Momento m);
   bool PerditaDi(const vb::Errore& e) const;
   // A failure passed over on another error's way out (a rollback, a
   // cursor's close): the first error is the one raised, this one goes to
   // the log, unless it is the lost connection, which tells itself there.
   void Tralasciato(const char* causa, const vb::Errore& e) const;
+  // A wait for a lock that ran out: the error told again naming the
+  // sessions that hold it (MotoreOdbc_Blocchi.cpp).
+  vb::Errore ChiBlocca(const vb::Errore& e);
   std::optional<vb::Errore> perdita_;
   int profondita_ = 0;
   std::vector<std::pair<std::string, std::function<void(Connessione&)>>> allaRipresa_;  // calls from outside under way (a public call may make another)
@@ -356,6 +373,12 @@ class ConnessioneOdbc final : public Connessione {
     ++(perConto_ ? perConto_->inviate_ : inviate_);
     transazioneVuota_ = false;
   }
+  // A text sent: kept to tell the tables it waited for, should it wait in vain.
+  void Conta(const std::string& testo) {
+    ultimoTesto_ = testo;
+    Conta();
+  }
+  std::string ultimoTesto_;
   // A transaction begun that has sent nothing yet; the isolation level the
   // session's transactions run at unless told otherwise, and the one of
   // the transaction in progress, as the server holds them ("READ
@@ -437,6 +460,7 @@ auto ConnessioneOdbc::Guardata(Momento m, F&& f) -> decltype(f()) {
     }
   } catch (const vb::Errore& e) {
     if (perdita_) throw *perdita_;
+    if (e.Number() == ErrBloccato && profondita_ == 1 && UltimoStato() == "55P03") throw ChiBlocca(e);
     if (!PerditaDi(e)) throw;
     Perdita(m);
     throw *perdita_;

@@ -3,6 +3,8 @@
 // it cost, what was under way dropped, and the connection taken up again
 // at the next call outside the lost transaction, with the work the program
 // registered for that moment (AllaRipresa).
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
@@ -63,30 +65,40 @@ void ConnessioneOdbc::Perdita(Momento m) {
   lettori_.clear();
 }
 
+int ConnessioneOdbc::AttesaRipresaS() { return std::clamp((LimiteSilenzioMs() + 3999) / 4000, 2, 20); }
+
 void ConnessioneOdbc::Riprendi() {
   if (!perdita_) return;
   // The transaction the loss undid is still the caller's: nothing may run
   // as if it went on.
   if (livello_ > 0) throw *perdita_;
+  const char* nonRisponde =
+      "Il server del database non risponde: la connessione persa non può ancora essere ripresa (il server è fermo "
+      "o la rete non lo raggiunge). L'operazione non è stata eseguita: riprovare più tardi";
+  const auto ora = std::chrono::steady_clock::now();
+  if (muto_ && ora - *muto_ < std::chrono::seconds(AttesaRipresaS()))
+    vb::Solleva(ErrConnessioneServer, nonRisponde, kOrigine);
+  muto_.reset();
   // Not lost while it connects: its own statements run as any other.
   std::optional<vb::Errore> prima = std::move(perdita_);
   perdita_.reset();
   Scollega();
   try {
+    // A login that waits less than a first one: the server was there a moment ago.
+    inRipresa_ = true;
     Collega();
+    inRipresa_ = false;
   } catch (const vb::Errore& e) {
+    inRipresa_ = false;
     Scollega();
     perdita_ = std::move(prima);
+    if (loginScaduto_) muto_ = std::chrono::steady_clock::now();
     if (e.Number() == ErrLoginServer)
       vb::Solleva(ErrConnessioneServer,
                   "La connessione al server del database è stata persa e il server ora rifiuta l'accesso: "
                   "chiudere e riavviare il programma",
                   kOrigine);
-    vb::Solleva(ErrConnessioneServer,
-                "Il server del database non risponde: la connessione persa non può ancora essere ripresa (il "
-                "server è fermo o la rete non lo raggiunge). L'operazione non è stata eseguita: riprovare più "
-                "tardi",
-                kOrigine);
+    vb::Solleva(ErrConnessioneServer, nonRisponde, kOrigine);
   }
   // Reading sessions may be opened again: the server that refused them is back.
   senzaLettori_ = false;

@@ -188,7 +188,7 @@ long ConnessioneOdbc::InviaRaccolte(const std::string* sql, const std::vector<vb
     Istruzione st(dbc_);
     std::vector<Parametro> buf;
     std::string w = Lega(st, r.testo, r.parametri, buf);
-    Conta();
+    Conta(w);
     SQLRETURN esito = SQLExecDirect(st.h(), C(w), static_cast<SQLINTEGER>(w.size()));
     long righe = 0;
     // Each gathered statement's result in turn, then the first of `sql`.

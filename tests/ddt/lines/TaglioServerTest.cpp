@@ -10,21 +10,31 @@
 // lost), and the same action again in the same window, once the cable is
 // whole, leaves exactly the clean run's tables with no lock of the user's.
 //
+// The same sweeps with the network silent instead of cut (the server gets
+// the message, the program hears nothing more, the sockets stay open), for
+// the header's save and the lines' commit: at each point the user is told
+// within the engine's limit on a silent server (set short here), the
+// tables are as before or as after, and the same action again, once the
+// network answers, gives the clean run's tables.
+//
 // CTest runs a spread of points of each action; DDT_TAGLIO_TUTTI=1 runs
 // every point (scripts/taglio_server.sh), DDT_TAGLIO_PUNTI=3,17 only those.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/Globali.h"
 #include "ddt/lines/RigheProva.h"
 #include "platform/dati/Motore.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/ServerDiProva.h"
 #include "platform/dati/Transazioni.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -75,11 +85,28 @@ class TaglioServer : public RigheProva {
   }
   void TearDown() override {
     Chiudi();
+    if (silenzioPrima_ > 0) dati::ImpostaSilenzioServerMs(silenzioPrima_);
     RigheProva::TearDown();
     db_.reset();
     server_.reset();
     modello_.reset();
     proxy_.reset();
+  }
+
+  // The sweep goes silent instead of cutting, with the engine's limit short.
+  void Silenzioso() {
+    silenzioPrima_ = dati::SilenzioServerMs();
+    dati::ImpostaSilenzioServerMs(kSilenzioMs);
+  }
+  static constexpr int kSilenzioMs = 2000;
+  // How long the engine leaves a server found silent before trying it again.
+  static constexpr int kRipresaMs = 2100;
+  static constexpr const char* kNonRiprese = "L'operazione non è stata eseguita";
+  // In how many of the messages `parte` is.
+  long Conta(const std::string& parte) const {
+    long n = 0;
+    for (const std::string& m : messaggi_) n += m.find(parte) != std::string::npos ? 1 : 0;
+    return n;
   }
 
   // The windows of the last point closed, whatever they hold.
@@ -164,11 +191,25 @@ class TaglioServer : public RigheProva {
       Fresca();
       a.prepara();
       messaggi_.clear();
-      proxy_->Arma(punto);
+      const bool silenzio = silenzioPrima_ > 0;
+      if (silenzio)
+        proxy_->ArmaSilenzio(punto);
+      else
+        proxy_->Arma(punto);
+      const auto inizio = std::chrono::steady_clock::now();
       a.esegui();
+      const long durata = static_cast<long>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count());
       const auto [tagliato, ultimo, alCommit] = proxy_->Disarma();
       const std::string detto = Detti();
       EXPECT_TRUE(tagliato) << "fewer messages than the clean run";
+      if (silenzio) {
+        // Told, and told soon: one wait for the silent call, and at most
+        // a login tried again, never the network's own timeouts.
+        EXPECT_FALSE(messaggi_.empty()) << "a silent server, and nothing told";
+        EXPECT_TRUE(Detto("non ha risposto") || Detto("non risponde")) << detto;
+        EXPECT_LE(durata, 3 * kSilenzioMs + 2000) << detto;
+      }
       const std::string ora = Foto(false);
       const bool comePrima = ora == prima, comeDopo = ora == dopoSenzaLock;
       if (!a.traRighe && !a.aPassi) {
@@ -177,7 +218,10 @@ class TaglioServer : public RigheProva {
       }
       if (comeDopo && !a.traRighe) {
         for (const char* p : kNegativi) {
-          if (std::string(p) != kNonSo) {
+          // The calls after the silent one fail at once while the server
+          // stays silent, each told as not done: true of them.
+          const bool diAltre = silenzio && Detto(kNonRiprese) && Conta(p) <= Conta(kNonRiprese);
+          if (std::string(p) != kNonSo && !diAltre) {
             EXPECT_FALSE(Detto(p)) << "stored, yet told: " << detto;
           }
         }
@@ -188,7 +232,9 @@ class TaglioServer : public RigheProva {
       if (Detto(kNonSo)) {
         EXPECT_TRUE(alCommit) << "told it cannot know, the last message being " << ultimo << "; told: " << detto;
       }
-      // The user, told it failed or that it cannot be known, does it again.
+      // The user, told it failed or that it cannot be known, does it again
+      // (after a silence, once the engine tries the server again).
+      if (silenzio) std::this_thread::sleep_for(std::chrono::milliseconds(kRipresaMs));
       if (!comeDopo || DettoNegativo()) {
         messaggi_.clear();
         a.ripeti();
@@ -197,7 +243,8 @@ class TaglioServer : public RigheProva {
       EXPECT_TRUE(finale == dopo) << "the retry is not the clean run; last message at the cut: " << ultimo << "\n"
                                   << Differenza(dopo, finale) << "told at the cut: " << detto
                                   << "\ntold at the retry: " << Detti();
-      std::fprintf(stderr, "TAGLIO %s %ld/%ld [%s] %s | %s | ripetuto: %s %s\n", a.nome, punto, n,
+      std::fprintf(stderr, "%s %s %ld/%ld %ldms [%s] %s | %s | ripetuto: %s %s\n", silenzio ? "SILENZIO" : "TAGLIO",
+                   a.nome, punto, n, silenzio ? durata : 0L,
                    ultimo.substr(0, 60).c_str(), comePrima ? "prima" : comeDopo ? "dopo" : "ALTRO", detto.c_str(),
                    finale == dopo ? "ok" : "DIVERSO", finale == dopo ? "" : Differenza(dopo, finale).c_str());
     }
@@ -233,6 +280,47 @@ class TaglioServer : public RigheProva {
     if (RigheAperte()) frmDDTDett::Istanza().Unload();
   }
 
+  // The header's save of a changed field, and the lines' commit of a changed quantity.
+  void SalvaTestata() {
+    frmDdtTest* f = nullptr;
+    Percorri({.nome = "salvataggio della testata",
+              .prepara =
+                  [&] {
+                    f = &Finestra();
+                    MostraDdt(*f, kDdtModificabile);
+                    f->C("TasPagine").SetSelectedTab(1);
+                    Scrivi(*f, 240, "5", 90);
+                    risposte_.assign(8, 1);
+                  },
+              .esegui = [&] { f->ogComPag().EseguiTasto("Salva"); },
+              .ripeti =
+                  [&] {
+                    risposte_.assign(8, 1);
+                    f->ogComPag().EseguiTasto("Salva");
+                  }});
+  }
+  void RegistraRighe() {
+    frmDDTDett* d = nullptr;
+    Percorri({.nome = "registrazione delle righe",
+              .prepara =
+                  [&] {
+                    d = &Righe(kDdtModificabile);
+                    auto& p = d->ogLinPag();
+                    ASSERT_EQ(p.Stato(), 1);
+                    const double prima =
+                        vb::FunzioniComuni::Istanza().ValDouble(vb::Variant(d->txt(70).Text()), true);
+                    d->txt(70).SetText(
+                        vb::FunzioniComuni::Istanza().MascheraNum(prima + 100, 2, "0", false, "0.00"));
+                    ASSERT_EQ(d->ButtonComando("Salva").ToString(), "");
+                  },
+              .esegui = [&] { d->Unload(); },
+              .ripeti =
+                  [&] {
+                    if (RigheAperte()) frmDDTDett::Istanza().Unload();
+                  }});
+  }
+
+  int silenzioPrima_ = 0;
   std::unique_ptr<ProxyTaglio> proxy_;
   std::unique_ptr<ModelloDemo> modello_;
   std::unique_ptr<DatabaseServer> server_;
@@ -241,23 +329,11 @@ class TaglioServer : public RigheProva {
 
 // ---------------------------------------------------------------- the header's save
 
-TEST_F(TaglioServer, TheHeadersSave) {
-  frmDdtTest* f = nullptr;
-  Percorri({.nome = "salvataggio della testata",
-            .prepara =
-                [&] {
-                  f = &Finestra();
-                  MostraDdt(*f, kDdtModificabile);
-                  f->C("TasPagine").SetSelectedTab(1);
-                  Scrivi(*f, 240, "5", 90);
-                  risposte_.assign(8, 1);
-                },
-            .esegui = [&] { f->ogComPag().EseguiTasto("Salva"); },
-            .ripeti =
-                [&] {
-                  risposte_.assign(8, 1);
-                  f->ogComPag().EseguiTasto("Salva");
-                }});
+TEST_F(TaglioServer, TheHeadersSave) { SalvaTestata(); }
+
+TEST_F(TaglioServer, TheHeadersSaveOnASilentServer) {
+  Silenzioso();
+  SalvaTestata();
 }
 
 // ---------------------------------------------------------------- a new DDT
@@ -292,25 +368,11 @@ TEST_F(TaglioServer, ANewDdt) {
 
 // ---------------------------------------------------------------- the lines' commit
 
-TEST_F(TaglioServer, TheLinesCommit) {
-  frmDDTDett* d = nullptr;
-  Percorri({.nome = "registrazione delle righe",
-            .prepara =
-                [&] {
-                  d = &Righe(kDdtModificabile);
-                  auto& p = d->ogLinPag();
-                  ASSERT_EQ(p.Stato(), 1);
-                  const double prima =
-                      vb::FunzioniComuni::Istanza().ValDouble(vb::Variant(d->txt(70).Text()), true);
-                  d->txt(70).SetText(
-                      vb::FunzioniComuni::Istanza().MascheraNum(prima + 100, 2, "0", false, "0.00"));
-                  ASSERT_EQ(d->ButtonComando("Salva").ToString(), "");
-                },
-            .esegui = [&] { d->Unload(); },
-            .ripeti =
-                [&] {
-                  if (RigheAperte()) frmDDTDett::Istanza().Unload();
-                }});
+TEST_F(TaglioServer, TheLinesCommit) { RegistraRighe(); }
+
+TEST_F(TaglioServer, TheLinesCommitOnASilentServer) {
+  Silenzioso();
+  RegistraRighe();
 }
 
 // ---------------------------------------------------------------- "Duplica"

@@ -1,0 +1,128 @@
+// Rows another session holds past the wait: the user is told who holds
+// them. By the time the server gives up the wait, the waiting statement is
+// gone and with it what the server knew of its blocker; what stays is the
+// blocker's own lock on the table, which a session keeps from its first
+// change or row lock to the end of its transaction. The sessions that hold
+// such a lock on the table named by the server (or, when it names none, on
+// those the statement sent names), and whose transaction is older than the wait, are the ones
+// the user waited for. The program's sessions are named "ddt mario@T01" on
+// the server; others by their program, login and address.
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "platform/dati/MotoreOdbc.h"
+#include "platform/dati/MotoreOdbc_Interno.h"
+#include "platform/dati/Registro.h"
+#include "platform/linguaggio/Testo.h"
+
+namespace dati::odbc {
+
+namespace {
+
+// The table in the server's words: `... in relation "ddttest"`.
+std::string Relazione(const std::string& testo) {
+  const std::string segno = "in relation \"";
+  const size_t i = testo.find(segno);
+  if (i == std::string::npos) return {};
+  const size_t j = testo.find('"', i + segno.size());
+  return j == std::string::npos ? std::string() : testo.substr(i + segno.size(), j - i - segno.size());
+}
+
+// The tables a text names where rows are written or locked: those after
+// UPDATE, FROM, INTO and JOIN, as the server folds them.
+std::vector<std::string> Tabelle(const std::string& sql) {
+  std::vector<std::string> out;
+  std::string prima;
+  size_t i = 0;
+  while (i < sql.size()) {
+    const unsigned char c = static_cast<unsigned char>(sql[i]);
+    std::string parola;
+    bool citata = false;
+    if (c == '"') {
+      const size_t j = sql.find('"', i + 1);
+      if (j == std::string::npos) break;
+      parola = sql.substr(i + 1, j - i - 1);
+      citata = true;
+      i = j + 1;
+    } else if (c == '\'') {
+      const size_t j = sql.find('\'', i + 1);
+      if (j == std::string::npos) break;
+      i = j + 1;
+      prima.clear();
+      continue;
+    } else if (std::isalpha(c) || c == '_') {
+      size_t j = i;
+      while (j < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_')) ++j;
+      parola = sql.substr(i, j - i);
+      i = j;
+    } else {
+      if (c != '.' && !std::isspace(c)) prima.clear();
+      ++i;
+      continue;
+    }
+    const std::string maiuscola = Maiuscolo(parola);
+    if (!prima.empty() && (citata || (maiuscola != "SELECT" && maiuscola != "OF" && maiuscola != "NOWAIT" &&
+                                      maiuscola != "SKIP" && maiuscola != "ONLY"))) {
+      const std::string nome = citata ? parola : vb::LCase(parola);
+      if (std::find(out.begin(), out.end(), nome) == out.end()) out.push_back(nome);
+    }
+    prima = !citata && (maiuscola == "UPDATE" || maiuscola == "FROM" || maiuscola == "INTO" || maiuscola == "JOIN")
+                ? maiuscola
+                : std::string();
+  }
+  return out;
+}
+
+}  // namespace
+
+vb::Errore ConnessioneOdbc::ChiBlocca(const vb::Errore& e) {
+  const std::string& descrizione = e.Description();
+  const size_t p = descrizione.find(" (messaggio del server: ");
+  const std::string server = p == std::string::npos ? std::string() : descrizione.substr(p);
+  const std::string tabella = Relazione(descrizione);
+  std::vector<std::string> chi;
+  try {
+    // A session of its own: this one may be inside a transaction the wait
+    // has left only to be undone.
+    ConnessioneOdbc altra(connessione_, utente_, password_);
+    std::vector<vb::Variant> par{vb::Variant(static_cast<long>(processo_)),
+                                 vb::Variant(static_cast<long>(AttesaBloccoServerMs() / 2))};
+    const std::vector<std::string> tabelle = tabella.empty() ? Tabelle(ultimoTesto_) : std::vector<std::string>{tabella};
+    std::string filtro;
+    for (const std::string& t : tabelle) {
+      filtro += filtro.empty() ? " AND c.relname IN (?" : ", ?";
+      par.emplace_back(t);
+    }
+    if (!filtro.empty()) filtro += ")";
+    const Risultato r = altra.Interroga(
+        "SELECT a.pid, coalesce(a.application_name, ''), coalesce(a.usename::text, ''),"
+        " coalesce(host(a.client_addr), '')"
+        " FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid JOIN pg_class c ON c.oid = l.relation"
+        " WHERE l.locktype = 'relation' AND l.granted AND l.mode <> 'AccessShareLock'"
+        " AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database())"
+        " AND c.relkind = 'r' AND l.pid <> ? AND a.xact_start <= now() - make_interval(secs => ? / 1000.0)" +
+            filtro + " GROUP BY 1, 2, 3, 4 ORDER BY min(a.xact_start) LIMIT 3",
+        par, nullptr);
+    for (const auto& riga : r.righe) {
+      if (riga.size() < 4) continue;
+      const std::string nome = riga[1].ToString(), login = riga[2].ToString(), da = riga[3].ToString();
+      std::string s = "«" + (nome.empty() ? std::string("programma senza nome") : nome) + "» (utente del server " +
+                      login + (da.empty() ? std::string() : ", da " + da) + ", processo " + riga[0].ToString() + ")";
+      chi.push_back(s);
+    }
+  } catch (const vb::Errore& altro) {
+    // Who holds them cannot be learnt: the wait is told as it stands.
+    RegistraGuasto(kOrigine, "Chi tiene i dati bloccati non si è potuto sapere", altro.Description());
+  }
+  if (chi.empty()) return e;
+  std::string elenco;
+  for (size_t i = 0; i < chi.size(); ++i) elenco += (i == 0 ? "" : i + 1 == chi.size() ? " e " : ", ") + chi[i];
+  return vb::Errore(ErrBloccato,
+                    std::string(kTestoBloccati) + ": sono in uso da " + elenco +
+                        ". Riprovare quando saranno rilasciati" + server,
+                    e.Source());
+}
+
+}  // namespace dati::odbc
