@@ -13,6 +13,7 @@
 #include "common/scZelUtilPrg.h"
 #include "common/utilprg.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
@@ -84,6 +85,18 @@ double FattoriVideo() {
 // The program-wide answerers of the shared services: company and personal
 // parameters from the menu server, the splash of the form framework, the
 // look-up library's way back to the menu.
+// The program's sessions on a database server show who they are to the
+// other users' ("ddt mario@T01"), who are told it when they wait for rows
+// held here.
+void NomeSessioneServer(const std::string& programma) {
+  try {
+    menu::ClientMenu& c = *G().goMenuClient;
+    dati::ImpostaNomeSessioneServer(programma + " " + c.Utente() + "@" + c.Terminale());
+  } catch (const vb::Errore&) {
+    // A menu that does not tell them: the sessions keep the login and machine.
+  }
+}
+
 void Collega() {
   Globali& g = G();
   AziendaUtil::CollegaParametri();
@@ -157,6 +170,7 @@ void AvviaPrg(long piNumPrg, const std::string& psNomePrg) {
     Fallito();
     return;
   }
+  NomeSessioneServer("ddt");
   Collega();
 
   // 6. The help file of the launch (failure B).

@@ -39,6 +39,7 @@
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -184,6 +185,12 @@ int main(int argc, char** argv) {
   try {
     client->Connetti(idMenu, chiave, "S" + std::to_string(::getpid()));
     const std::string utente = client->Utente();
+    try {
+      // Told to the users who wait for rows this print holds.
+      dati::ImpostaNomeSessioneServer("ddt-stampa " + utente + "@" + client->Terminale());
+    } catch (const vb::Errore&) {
+      // The sessions keep the login and machine.
+    }
     const vb::Variant data = client->DataLavoro();
     const vb::Date dataLavoro = data.IsEmpty() || data.IsNull() ? vb::Date::Today() : data.ToDate();
     const std::string iniSuite = vb::PercorsoLocale(client->PercorsoIni());

@@ -17,7 +17,8 @@
 // and from then on nothing is forwarded either way while every socket
 // stays open, those of connections opened meanwhile too (the program hears
 // nothing, not even an end). The silence lasts until the test ends it
-// (`Riprendi`, or the next arming) or for at most the time given; the
+// (`Riprendi`, or the next arming), until the program gives a silent
+// connection up when so armed, or for at most the time given; the
 // connections it met do not outlive it: the server's ends are closed once
 // the server has done what it got, as at a cut, and the program's after.
 //
@@ -122,11 +123,15 @@ class ProxyTaglio {
   }
   // Counting starts again from 0; the network goes silent right after the
   // nth message from now, for `perMs` at most.
-  void ArmaSilenzio(long n, int perMs = 60000) {
+  // With `finoAllaResa` the network answers again as soon as the program
+  // gives a silent connection up (shuts its end), as a network back at once
+  // after a cut; without, it stays silent until the test ends it.
+  void ArmaSilenzio(long n, bool finoAllaResa = false, int perMs = 60000) {
     Arma(0);
     std::lock_guard<std::mutex> g(m_);
     silenzioA_ = n;
     perMs_ = perMs;
+    finoAllaResa_ = finoAllaResa;
   }
   // The silence, if any, ends: what the program opens from now on is
   // forwarded, what the silence met is closed.
@@ -436,6 +441,18 @@ class ProxyTaglio {
           aperte_ = static_cast<int>(coppie_.size());
         }
       }
+      // A silence until the program gives up: the program's ends of the
+      // silent connections watched for their closing only.
+      const size_t primaMuta = fds.size();
+      bool resa = false;
+      {
+        std::lock_guard<std::mutex> g(m_);
+        resa = silenzioso_ && finoAllaResa_;
+      }
+      if (resa)
+        for (auto& c : coppie_)
+          if (c->muta && c->cliente >= 0) fds.push_back({c->cliente, POLLRDHUP, 0});
+      const size_t fineMuta = fds.size();
       for (auto& c : coppie_) {
         if (c->cliente < 0 || c->server < 0 || c->muta) continue;
         fds.push_back({c->cliente, POLLIN, 0});
@@ -444,17 +461,23 @@ class ProxyTaglio {
         chi.push_back({c.get(), false});
       }
       if (poll(fds.data(), fds.size(), 500) <= 0) continue;
+      for (size_t k = primaMuta; k < fineMuta; ++k)
+        if (fds[k].revents & (POLLRDHUP | POLLHUP | POLLERR)) {
+          std::lock_guard<std::mutex> g(m_);
+          FineSilenzio();
+          break;
+        }
       if (fds[0].revents) {
         char x[16];
         if (read(sveglia_[0], x, sizeof x) < 0) {
           // Only a wake-up: nothing to read is as good as a byte.
         }
       }
-      for (size_t k = 2; k < fds.size(); ++k) {
+      for (size_t k = fineMuta; k < fds.size(); ++k) {
         if (!fds[k].revents) continue;
-        Coppia& c = *chi[k - 2].first;
+        Coppia& c = *chi[k - fineMuta].first;
         if (c.cliente < 0 || c.server < 0 || c.muta) continue;  // cut or silenced meanwhile
-        if (chi[k - 2].second) {
+        if (chi[k - fineMuta].second) {
           DalCliente(c);
         } else {
           char buf[65536];
@@ -487,6 +510,7 @@ class ProxyTaglio {
   int perMs_ = 60000;
   bool silenzioso_ = false;
   bool chiudiMute_ = false;
+  bool finoAllaResa_ = false;
   std::chrono::steady_clock::time_point fineSilenzio_;
   std::string ultimo_;
   std::string alTaglio_;

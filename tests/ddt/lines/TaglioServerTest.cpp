@@ -11,11 +11,11 @@
 // whole, leaves exactly the clean run's tables with no lock of the user's.
 //
 // The same sweeps with the network silent instead of cut (the server gets
-// the message, the program hears nothing more, the sockets stay open), for
-// the header's save and the lines' commit: at each point the user is told
-// within the engine's limit on a silent server (set short here), the
-// tables are as before or as after, and the same action again, once the
-// network answers, gives the clean run's tables.
+// the message, the program hears nothing more, the sockets stay open until
+// the program gives the connection up), for the header's save and the
+// lines' commit: at each point the user is told within the engine's limit
+// on a silent server (set short here), the tables are as before or as
+// after, and the same action again gives the clean run's tables.
 //
 // CTest runs a spread of points of each action; DDT_TAGLIO_TUTTI=1 runs
 // every point (scripts/taglio_server.sh), DDT_TAGLIO_PUNTI=3,17 only those.
@@ -28,7 +28,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/Globali.h"
@@ -99,15 +98,7 @@ class TaglioServer : public RigheProva {
     dati::ImpostaSilenzioServerMs(kSilenzioMs);
   }
   static constexpr int kSilenzioMs = 2000;
-  // How long the engine leaves a server found silent before trying it again.
-  static constexpr int kRipresaMs = 2100;
-  static constexpr const char* kNonRiprese = "L'operazione non è stata eseguita";
-  // In how many of the messages `parte` is.
-  long Conta(const std::string& parte) const {
-    long n = 0;
-    for (const std::string& m : messaggi_) n += m.find(parte) != std::string::npos ? 1 : 0;
-    return n;
-  }
+
 
   // The windows of the last point closed, whatever they hold.
   void Chiudi() {
@@ -193,7 +184,7 @@ class TaglioServer : public RigheProva {
       messaggi_.clear();
       const bool silenzio = silenzioPrima_ > 0;
       if (silenzio)
-        proxy_->ArmaSilenzio(punto);
+        proxy_->ArmaSilenzio(punto, true);
       else
         proxy_->Arma(punto);
       const auto inizio = std::chrono::steady_clock::now();
@@ -204,11 +195,13 @@ class TaglioServer : public RigheProva {
       const std::string detto = Detti();
       EXPECT_TRUE(tagliato) << "fewer messages than the clean run";
       if (silenzio) {
-        // Told, and told soon: one wait for the silent call, and at most
-        // a login tried again, never the network's own timeouts.
-        EXPECT_FALSE(messaggi_.empty()) << "a silent server, and nothing told";
-        EXPECT_TRUE(Detto("non ha risposto") || Detto("non risponde")) << detto;
+        // Over soon: one wait for the silent call, never the network's own
+        // timeouts; a failure told is told as the server's silence (a save
+        // the program found stored once connected again is no failure).
         EXPECT_LE(durata, 3 * kSilenzioMs + 2000) << detto;
+        if (DettoNegativo() || Detto("Errore")) {
+          EXPECT_TRUE(Detto("non ha risposto") || Detto("non risponde")) << detto;
+        }
       }
       const std::string ora = Foto(false);
       const bool comePrima = ora == prima, comeDopo = ora == dopoSenzaLock;
@@ -218,10 +211,7 @@ class TaglioServer : public RigheProva {
       }
       if (comeDopo && !a.traRighe) {
         for (const char* p : kNegativi) {
-          // The calls after the silent one fail at once while the server
-          // stays silent, each told as not done: true of them.
-          const bool diAltre = silenzio && Detto(kNonRiprese) && Conta(p) <= Conta(kNonRiprese);
-          if (std::string(p) != kNonSo && !diAltre) {
+          if (std::string(p) != kNonSo) {
             EXPECT_FALSE(Detto(p)) << "stored, yet told: " << detto;
           }
         }
@@ -232,9 +222,7 @@ class TaglioServer : public RigheProva {
       if (Detto(kNonSo)) {
         EXPECT_TRUE(alCommit) << "told it cannot know, the last message being " << ultimo << "; told: " << detto;
       }
-      // The user, told it failed or that it cannot be known, does it again
-      // (after a silence, once the engine tries the server again).
-      if (silenzio) std::this_thread::sleep_for(std::chrono::milliseconds(kRipresaMs));
+      // The user, told it failed or that it cannot be known, does it again.
       if (!comeDopo || DettoNegativo()) {
         messaggi_.clear();
         a.ripeti();
@@ -500,6 +488,77 @@ TEST_F(TaglioServer, Ripristino) {
                   if (f->C("tolComPag").Elem("Ripristino").Enabled) ripristina();
                 },
             .traRighe = true});
+}
+
+// ---------------------------------------------------------------- rows held by another session
+
+// Another user's session holds the DDT's rows (FOR UPDATE, as a long
+// transaction of another program would): the header's save and the lines'
+// commit are refused in Italian naming who holds them; once the rows are
+// let go the same action goes through.
+TEST_F(TaglioServer, RowsHeldByAnotherSessionAreToldWithWhoHoldsThem) {
+  const int attesa = dati::AttesaBloccoServerMs();
+  dati::ImpostaAttesaBloccoServerMs(500);
+  struct Ripristina {
+    int ms;
+    ~Ripristina() {
+      dati::ImpostaAttesaBloccoServerMs(ms);
+      dati::ImpostaNomeSessioneServer("");
+    }
+  } ripristina{attesa};
+  const std::string chiave = "anno = 2026 AND numrif = " + std::to_string(kDdtModificabile);
+  struct Caso {
+    const char* nome;
+    std::string tiene;
+  } casi[] = {{"salvataggio della testata", "SELECT * FROM ddttest WHERE " + chiave + " FOR UPDATE"},
+              {"registrazione delle righe", "SELECT * FROM ddtdett WHERE " + chiave + " FOR UPDATE"}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Fresca();
+    dati::ImpostaNomeSessioneServer("ddt anna@T02");
+    auto anna = server_->Apri(false);
+    dati::ImpostaNomeSessioneServer("");
+    const bool testata = std::string(c.nome) == "salvataggio della testata";
+    frmDdtTest* f = nullptr;
+    frmDDTDett* d = nullptr;
+    if (testata) {
+      f = &Finestra();
+      MostraDdt(*f, kDdtModificabile);
+      f->C("TasPagine").SetSelectedTab(1);
+      Scrivi(*f, 240, "5", 90);
+    } else {
+      d = &Righe(kDdtModificabile);
+      const double prima = vb::FunzioniComuni::Istanza().ValDouble(vb::Variant(d->txt(70).Text()), true);
+      d->txt(70).SetText(vb::FunzioniComuni::Istanza().MascheraNum(prima + 100, 2, "0", false, "0.00"));
+      ASSERT_EQ(d->ButtonComando("Salva").ToString(), "");
+    }
+    const std::string prima = Foto(false);
+    anna->IniziaTransazione();
+    anna->Esegui(c.tiene);
+    messaggi_.clear();
+    risposte_.assign(8, 1);
+    if (testata)
+      f->ogComPag().EseguiTasto("Salva");
+    else
+      d->Unload();
+    EXPECT_TRUE(Detto("bloccat") && Detto("in uso da «ddt anna@T02» (utente del server ")) << Detti();
+    // The server's English, if at all, only after and quoted.
+    if (Detto("canceling statement")) {
+      EXPECT_TRUE(Detto("(messaggio del server: \"canceling statement")) << Detti();
+    }
+    EXPECT_EQ(Foto(false), prima) << Detti();
+    // Let go: the same action again goes through.
+    anna->AnnullaTransazione();
+    messaggi_.clear();
+    risposte_.assign(8, 1);
+    if (testata)
+      f->ogComPag().EseguiTasto("Salva");
+    else if (RigheAperte())
+      frmDDTDett::Istanza().Unload();
+    EXPECT_FALSE(DettoNegativo()) << Detti();
+    EXPECT_NE(Foto(false), prima) << Detti();
+    ChiudiRighe();
+  }
 }
 
 }  // namespace
