@@ -16,6 +16,7 @@
 // (MotoreOdbc_Ripresa.cpp); MotoreOdbc.h maps the engine's other files.
 #include "platform/dati/MotoreOdbc.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -59,7 +60,11 @@ std::string NomeSessione() {
     char host[256] = {};
     gethostname(host, sizeof host - 1);
     const char* chi = std::getenv("USER");
-    nome = std::string(program_invocation_short_name) + " " + (chi && *chi ? chi : "?") + "@" + host;
+    if (!chi || !*chi) {
+      const passwd* pw = getpwuid(getuid());
+      chi = pw ? pw->pw_name : "?";
+    }
+    nome = std::string(program_invocation_short_name) + " " + chi + "@" + host;
   }
   std::string out;
   for (char c : nome)

@@ -29,6 +29,7 @@
 #include "common/Globali.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/ServerDiProva.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -363,6 +364,50 @@ TEST_F(TaglioStampa, ACommitWhoseAnswerIsLostWithTheNetworkDownSaysItCannotKnow)
   EXPECT_TRUE(finale == dopo) << DifferenzaFoto(dopo, finale);
   EXPECT_EQ(Pdf(), pdf);
   EXPECT_EQ(Lock(), 0);
+}
+
+// The DDT's row held by another user's session (FOR UPDATE): the print is
+// refused in Italian naming who holds it, nothing of it stored and its
+// request still queued; once the row is let go the print asked again is
+// the clean run.
+TEST_F(TaglioStampa, ARowHeldByAnotherSessionIsToldWithWhoHoldsIt) {
+  Fresca();
+  proxy_->Arma(0);
+  Stampa();
+  ASSERT_TRUE(messaggi_.empty()) << Detti();
+  const std::string dopo = Foto();
+
+  const int attesa = dati::AttesaBloccoServerMs();
+  dati::ImpostaAttesaBloccoServerMs(300);
+  struct Ripristina {
+    int ms;
+    ~Ripristina() {
+      dati::ImpostaAttesaBloccoServerMs(ms);
+      dati::ImpostaNomeSessioneServer("");
+    }
+  } ripristina{attesa};
+  Fresca();
+  const std::string prima = Foto();
+  dati::ImpostaNomeSessioneServer("ddt anna@T02");
+  auto anna = server_->Apri(false);
+  dati::ImpostaNomeSessioneServer("");
+  anna->IniziaTransazione();
+  anna->Esegui("SELECT * FROM ddttest WHERE anno = " + std::to_string(kAnno) +
+               " AND numrif = " + std::to_string(kDdtModificabile) + " FOR UPDATE");
+  Stampa();
+  EXPECT_TRUE(Detto("in uso da «ddt anna@T02» (utente del server ")) << Detti();
+  if (Detto("canceling statement")) {
+    EXPECT_TRUE(Detto("(messaggio del server: \"canceling statement")) << Detti();
+  }
+  EXPECT_EQ(Foto(), prima) << Detti();
+  EXPECT_EQ(Lock(), 0);
+
+  anna->AnnullaTransazione();
+  messaggi_.clear();
+  Stampa();
+  EXPECT_TRUE(messaggi_.empty()) << Detti();
+  const std::string finale = Foto();
+  EXPECT_TRUE(finale == dopo) << DifferenzaFoto(dopo, finale);
 }
 
 }  // namespace
