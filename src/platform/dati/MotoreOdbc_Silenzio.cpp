@@ -85,7 +85,7 @@ class Guardiano {
   // How long the server has said nothing to a call waiting on it, in ms:
   // since the call began or the last data came, whichever is later (a
   // call that reads a long answer is not silent). A socket that tells no
-  // times (a local one) counts from the call's start.
+  // times counts from the call's start.
   static long Silenzio(const Vigilanza& v, std::chrono::steady_clock::time_point ora) {
     const long daChiamata =
         static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(ora - v.da_).count());
