@@ -326,8 +326,16 @@ void frmDdtTest::DopoGestDettaglio(bool pbAgg, bool pbOk) {
       throw;
     }
     ComLock::SbloccaDoc(nullptr, -1);
-    MostraDett();
-    VerContrDoppio();
+    try {
+      MostraDett();
+      VerContrDoppio();
+    } catch (...) {
+      // The lines are closed whatever showing them again meets: the window
+      // takes its commands again, "Dettaglio" among them.
+      oiInDett = -1;
+      FineComando();
+      throw;
+    }
   } else {
     mbAggPiedeDopo = false;
     // Lines left without saving, whose working rows could not be emptied

@@ -5,6 +5,7 @@
 // window the bar opens is a PaginaLista over ComandiLista, beside this file.
 #include "platform/barre/BarraNavigazione.h"
 
+#include "platform/barre/BarraNavigazione_Messaggi.h"
 #include "platform/barre/Comandi.h"
 #include "platform/barre/frmImgComPag.h"
 
@@ -1118,11 +1119,14 @@ vb::Variant BarraRecord::Salva() {
     return vb::Variant("SolaLettura");
   }
   const bool nuovo = modo_ == 2;
+  // The blank row of a new record went with a connection lost meanwhile:
+  // the hooks read it as before, empty.
+  if (nuovo && !rs_.Esiste(chiaveDati_)) RecordVuoto();
   const int livello0 = dati::LivelloTransWorkspace();
   const int transPrima = transPropria_;
   // The current row read again: the hooks see what is stored now.
   std::map<std::string, vb::Variant> lettiPrima = letti_;
-  const unsigned long mostratiPrima = mostrati_;
+  const unsigned long mostratiPrima = mostrati_, salvatiPrima = salvati_;
   scritti_.clear();
   if (!nuovo) {
     chiaveDati_ = rs_.ApriRecordset(*db_, conn_, kChiaveDati, "Select * from " + tabella_ + " Where " + CondizioneChiave(letti_),
@@ -1199,19 +1203,36 @@ vb::Variant BarraRecord::Salva() {
     riuscito = false;
   }
   if (!riuscito) {
-    // The record as it was read, unless a hook showed it again meanwhile
-    // (what it shows now is what is stored).
-    if (!nuovo && mostrati_ == mostratiPrima) letti_ = lettiPrima;
+    // The record as it was read, unless a hook showed it again or saved it
+    // meanwhile (what it holds now is what is stored).
+    if (!nuovo && mostrati_ == mostratiPrima && salvati_ == salvatiPrima) letti_ = lettiPrima;
     if (scritto) scritti_.clear();
     return TestoVuoto(r12) ? (stop.IsEmpty() ? vb::Variant("NonSalvato") : stop) : r12;
   }
-  // Stored: the row read back under its key, shown as stored.
+  // Stored: the row read back under its key, shown as stored. A connection
+  // lost after the commit takes nothing of what it stored: the row is read
+  // on the connection taken up again, and when even that cannot be done the
+  // record is what was written, its key the stored one, the user told that
+  // it is saved and not read back. The save is never left half-way (a new
+  // record still new, the bar's recordset gone with the connection).
   std::map<std::string, vb::Variant> chiave = scritti_;
-  if (Cerca(CondizioneChiave(chiave))) {
-    letti_.clear();
-    for (const CampoBarra& c : campi_)
-      for (const std::string& col : c.colonne) letti_[vb::Piega(col)] = rs_.LeggiCampoNull(chiaveDati_, col);
-    haRiga_ = true;
+  for (int volta = 0;; ++volta) {
+    try {
+      if (Cerca(CondizioneChiave(chiave))) {
+        letti_.clear();
+        for (const CampoBarra& c : campi_)
+          for (const std::string& col : c.colonne) letti_[vb::Piega(col)] = rs_.LeggiCampoNull(chiaveDati_, col);
+        haRiga_ = true;
+      }
+      break;
+    } catch (const vb::Errore& e) {
+      if (volta == 0 && e.Number() == dati::ErrConnessioneServer) continue;
+      dati::RegistraGuasto("Barra dei record", "Record salvato e non riletto", e.Description());
+      letti_ = chiave;
+      haRiga_ = true;
+      Messaggio(messaggi::Testo(MsgBarraNavigazione::SalvatoNonRiletto));
+      break;
+    }
   }
   for (CampoBarra& c : campi_) {
     std::vector<vb::Variant> v;
@@ -1223,6 +1244,7 @@ vb::Variant BarraRecord::Salva() {
     if (t != c.ctl->Text()) c.ctl->SetText(t);
     c.mostrato = t;
   }
+  ++salvati_;
   if (nuovo) CambiaModo(1);
   return vb::Variant("");
 }

@@ -346,6 +346,9 @@ class BarraRecord : public BarraNavigazione {
   // Rows shown from the table so far: a save tells whether its hooks showed
   // the record again meanwhile.
   unsigned long mostrati_ = 0;
+  // Saves that stood, counted: one a hook ran inside another read back what
+  // is stored, which a failure of the outer one after it leaves in place.
+  unsigned long salvati_ = 0;
   bool haRiga_ = false;
   std::string errore_;     // column of the field that refused the last save
   std::string ultimaSql_;  // the last read of a record
