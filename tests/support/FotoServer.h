@@ -99,9 +99,12 @@ inline std::string InUnaRiga(const std::vector<std::string>& messaggi) {
 
 // The points of an action of n messages to cut at: those of
 // DDT_TAGLIO_PUNTI=3,17 when set; all of them with DDT_TAGLIO_TUTTI=1; else
-// a spread of `tratti` points with the commits, the messages just before
-// and after them (dopoCommit after), and the last few.
-inline std::vector<long> PuntiTaglio(long n, const std::vector<long>& commit, long dopoCommit, int tratti = 8) {
+// a spread of `tratti` points with the first `primi` (the reads before the
+// first write, whose session may end inside the transaction that follows),
+// the commits, the messages just before and after them (dopoCommit after),
+// and the last few.
+inline std::vector<long> PuntiTaglio(long n, const std::vector<long>& commit, long dopoCommit, int tratti = 8,
+                                     long primi = 0) {
   std::vector<long> out;
   if (const char* scelti = std::getenv("DDT_TAGLIO_PUNTI"); scelti && *scelti) {
     for (const std::string& t : vb::Split(scelti, ","))
@@ -115,6 +118,7 @@ inline std::vector<long> PuntiTaglio(long n, const std::vector<long>& commit, lo
   }
   std::set<long> s;
   for (int k = 0; k < tratti; ++k) s.insert(1 + (n - 1) * k / tratti);
+  for (long i = 1; i <= std::min(n, primi); ++i) s.insert(i);
   for (long i = std::max(1L, n - 3); i <= n; ++i) s.insert(i);
   for (long c : commit)
     for (long i = std::max(1L, c - 1); i <= std::min(n, c + dopoCommit); ++i) s.insert(i);

@@ -9,6 +9,9 @@
 // "Non è possibile sapere" only when the answer to the commit itself was
 // lost), and the same action again in the same window, once the cable is
 // whole, leaves exactly the clean run's tables with no lock of the user's.
+// The user does it again whenever told anything the clean run does not
+// tell, a save that stood included, and that try tells nothing the clean
+// run does not: a window a cut left unfit for it fails there.
 //
 // The same sweeps with the network silent instead of cut (the server gets
 // the message, the program hears nothing more, the sockets stay open until
@@ -53,6 +56,9 @@ const char* const kNegativi[] = {"non sono stati salvati", "non salvat", "Nulla 
                                  "non sono state salvate", "non è stata eseguita", "non eseguit",
                                  "Non è possibile sapere"};
 const char* const kNonSo = "Non è possibile sapere";
+// What the loss of a connection says when it cost nothing: a save that
+// stands has cost something, and is not told so.
+const char* const kNullaPerso = "Nessuna modifica è andata persa";
 
 // One action of the user: the window brought to it, the action itself
 // (what the cut may meet), and what the user does again after a failure.
@@ -69,6 +75,8 @@ struct Azione {
   // The spread's points after each commit: what the action does once a
   // unit of work is stored (a duplicate opens its copy's lines there).
   long dopoCommit = 1;
+  // One save of the user's, which stands once committed.
+  bool salvataggio = false;
 };
 
 class TaglioServer : public RigheProva {
@@ -175,8 +183,17 @@ class TaglioServer : public RigheProva {
     ASSERT_NE(prima + "== LockGest di mario: 0\n", dopo) << a.nome << ": the clean run changed nothing";
     ASSERT_FALSE(DettoNegativo()) << a.nome << ": " << vb::Join(messaggi_, " / ");
     const std::string dopoSenzaLock = Foto(false);
+    // What the clean run tells (its questions): anything else the user reads
+    // at a cut is a failure told, which the user answers by doing it again.
+    const std::set<std::string> attesi(messaggi_.begin(), messaggi_.end());
+    auto inattesi = [&] {
+      std::vector<std::string> out;
+      for (const auto& m : messaggi_)
+        if (!attesi.count(m)) out.push_back(m);
+      return InUnaRiga(out);
+    };
 
-    for (long punto : PuntiTaglio(n, commit, a.dopoCommit)) {
+    for (long punto : PuntiTaglio(n, commit, a.dopoCommit, 8, 6)) {
       SCOPED_TRACE(std::string(a.nome) + ", taglio al messaggio " + std::to_string(punto) + " di " +
                    std::to_string(n));
       Fresca();
@@ -215,6 +232,10 @@ class TaglioServer : public RigheProva {
             EXPECT_FALSE(Detto(p)) << "stored, yet told: " << detto;
           }
         }
+        // A save that stands is not told as a failure that cost nothing.
+        if (a.salvataggio) {
+          EXPECT_FALSE(Detto(kNullaPerso)) << "stored, yet told: " << detto;
+        }
       }
       if (comePrima && !a.traRighe) {
         EXPECT_FALSE(messaggi_.empty()) << "not stored, and nothing told";
@@ -222,19 +243,25 @@ class TaglioServer : public RigheProva {
       if (Detto(kNonSo)) {
         EXPECT_TRUE(alCommit) << "told it cannot know, the last message being " << ultimo << "; told: " << detto;
       }
-      // The user, told it failed or that it cannot be known, does it again.
-      if (!comeDopo || DettoNegativo()) {
+      // The user, told it failed, that it cannot be known, or any error at
+      // all, does it again; that next try is told nothing the clean run
+      // does not tell (the window left fit for it, whatever the cut met).
+      std::string allaRipresa;
+      if (!comeDopo || DettoNegativo() || !inattesi().empty()) {
         messaggi_.clear();
         a.ripeti();
+        allaRipresa = inattesi();
+        EXPECT_EQ(allaRipresa, "") << "the next try failed; told at the cut: " << detto;
       }
       const std::string finale = Foto(true);
       EXPECT_TRUE(finale == dopo) << "the retry is not the clean run; last message at the cut: " << ultimo << "\n"
                                   << Differenza(dopo, finale) << "told at the cut: " << detto
                                   << "\ntold at the retry: " << Detti();
-      std::fprintf(stderr, "%s %s %ld/%ld %ldms [%s] %s | %s | ripetuto: %s %s\n", silenzio ? "SILENZIO" : "TAGLIO",
+      std::fprintf(stderr, "%s %s %ld/%ld %ldms [%s] %s | %s | ripetuto: %s %s| %s\n", silenzio ? "SILENZIO" : "TAGLIO",
                    a.nome, punto, n, silenzio ? durata : 0L,
                    ultimo.substr(0, 60).c_str(), comePrima ? "prima" : comeDopo ? "dopo" : "ALTRO", detto.c_str(),
-                   finale == dopo ? "ok" : "DIVERSO", finale == dopo ? "" : Differenza(dopo, finale).c_str());
+                   finale == dopo ? "ok" : "DIVERSO", finale == dopo ? "" : Differenza(dopo, finale).c_str(),
+                   allaRipresa.c_str());
     }
   }
 
@@ -351,7 +378,8 @@ TEST_F(TaglioServer, ANewDdt) {
                 [&] {
                   risposte_.assign(8, 1);
                   salva();
-                }});
+                },
+            .salvataggio = true});
 }
 
 // ---------------------------------------------------------------- the lines' commit
@@ -396,6 +424,9 @@ TEST_F(TaglioServer, Duplica) {
                     f->ButtonComando("Dettaglio");
                     EXPECT_TRUE(RigheAperte()) << vb::Join(messaggi_, " / ");
                     ChiudiRighe();
+                  } else if (f->ogComPag().oiFlagOpe() == 1) {
+                    // The source shown again: "Duplica" pressed on it as it is.
+                    duplica();
                   } else {
                     MostraDdt(*f, kDdtModificabile);
                     duplica();
