@@ -753,7 +753,9 @@ long BarraRecord::StatoRecord(int) {
         if (!Uguali(rs.LeggiCampoNull(k, col), v)) return -1;
       return 0;
     } catch (const vb::Errore& e) {
-      if (volta > 0 || e.Number() != dati::ErrConnessioneServer) return -1;
+      if (e.Number() != dati::ErrConnessioneServer) return -1;
+      // The server still out of reach: what the commit did cannot be known.
+      if (volta > 0) return -3;
     }
   }
 }
@@ -782,8 +784,10 @@ int BarraRecord::RigaComeBox() {
 
 vb::Variant BarraRecord::MostraRecord(long plStato, int, const vb::Variant&) {
   if (plStato >= 0) return vb::Variant("");
-  std::string m = plStato == -2 ? "Il record non esiste più: i dati non sono stati salvati."
-                                : "I dati non sono stati salvati: le modifiche restano da salvare.";
+  std::string m = plStato == -3   ? messaggi::Testo(modo_ == 2 ? MsgBarraNavigazione::SalvataggioIncertoNuovo
+                                                               : MsgBarraNavigazione::SalvataggioIncerto)
+                  : plStato == -2 ? "Il record non esiste più: i dati non sono stati salvati."
+                                  : "I dati non sono stati salvati: le modifiche restano da salvare.";
   Messaggio(m);
   return vb::Variant(m);
 }
@@ -959,6 +963,7 @@ vb::Variant BarraRecord::Nuovo() {
   modo_ = 2;
   haRiga_ = false;
   scritti_.clear();
+  incerti_.clear();
   RecordVuoto();
   ScriviVarBarra("InMuovi", vb::vbString, vb::Variant("S"));
   Svuota(true, true);
@@ -1119,6 +1124,19 @@ vb::Variant BarraRecord::Salva() {
     return vb::Variant("SolaLettura");
   }
   const bool nuovo = modo_ == 2;
+  // The last save of this new record could not learn whether its commit
+  // went through: the row is looked for first, and one found stored is
+  // shown as stored instead of being stored a second time.
+  if (nuovo && !incerti_.empty()) {
+    if (Cerca(CondizioneChiave(incerti_))) {
+      incerti_.clear();
+      MostraLetto();
+      Messaggio(messaggi::Testo(MsgBarraNavigazione::SalvatoPrima));
+      return vb::Variant("");
+    }
+    incerti_.clear();
+    RecordVuoto();
+  }
   // The blank row of a new record went with a connection lost meanwhile:
   // the hooks read it as before, empty.
   if (nuovo && !rs_.Esiste(chiaveDati_)) RecordVuoto();
@@ -1198,9 +1216,13 @@ vb::Variant BarraRecord::Salva() {
   }
   bool riuscito = scritto && TestoVuoto(r12);
   // A write inside the window's transaction stands only if it was committed.
-  if (riuscito && transAperta && StatoRecord(0) < 0) {
-    MostraRecord(StatoRecord(0), 0);
-    riuscito = false;
+  if (riuscito && transAperta) {
+    if (const long stato = StatoRecord(0); stato < 0) {
+      // A new record that may be stored: the next save looks for it first.
+      if (stato == -3 && nuovo) incerti_ = scritti_;
+      MostraRecord(stato, 0);
+      riuscito = false;
+    }
   }
   if (!riuscito) {
     // The record as it was read, unless a hook showed it again or saved it

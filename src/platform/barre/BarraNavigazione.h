@@ -209,7 +209,9 @@ class BarraRecord : public BarraNavigazione {
   bool InDuplica() const { return inScrittura_; }
   void SetTransPropria(int v) { transPropria_ = v ? -1 : 0; }
   // Below 0 when the last write did not reach the table (-1 lost by a
-  // rollback, -2 the row is gone); 0 when it stands.
+  // rollback, -2 the row is gone) or cannot be known to (-3: the row
+  // cannot be read, the connection lost and not taken up again); 0 when
+  // it stands.
   long StatoRecord(int piOpz);
   // The answer for a write that did not stand: the message, shown, as the
   // refusal of the save; "" for a state of 0 or more.
@@ -349,6 +351,9 @@ class BarraRecord : public BarraNavigazione {
   // Saves that stood, counted: one a hook ran inside another read back what
   // is stored, which a failure of the outer one after it leaves in place.
   unsigned long salvati_ = 0;
+  // The values of a new record whose save could not learn whether its
+  // commit went through, until its next save looks for it.
+  std::map<std::string, vb::Variant> incerti_;
   bool haRiga_ = false;
   std::string errore_;     // column of the field that refused the last save
   std::string ultimaSql_;  // the last read of a record

@@ -382,6 +382,68 @@ TEST_F(TaglioServer, ANewDdt) {
             .salvataggio = true});
 }
 
+// The answer to a new DDT's commit lost, and the network still down when
+// the bar reads the row back: whether it is stored cannot be known, and is
+// told so, never that it was not saved. Once the network is back the
+// user's "Salva" again looks first: the DDT stored is shown as stored, its
+// lines open, and nothing is doubled.
+TEST_F(TaglioServer, ANewDdtWhoseCommitCannotBeReadBackSaysItCannotKnow) {
+  frmDdtTest* f = nullptr;
+  auto prepara = [&] {
+    Fresca();
+    f = &Finestra();
+    f->txt(20).SetText("");
+    f->txt(10).SetText("0");
+    f->ogComPag().EseguiTasto("Ricerca");
+    ASSERT_EQ(f->ogComPag().oiFlagOpe(), 2);
+    f->C("TasPagine").SetSelectedTab(1);
+    Scrivi(*f, 40, kDocDdt, 30);
+    Scrivi(*f, 30, "10/12/2026", 80);
+    Scrivi(*f, 80, kContoCliente1, 90);
+    risposte_.assign(8, 1);
+    messaggi_.clear();
+  };
+  auto salva = [&] {
+    risposte_.assign(8, 1);
+    f->ogComPag().EseguiTasto("Salva");
+    ChiudiRighe();
+  };
+  prepara();
+  proxy_->Arma(0);
+  salva();
+  const std::vector<long> commit = proxy_->Commit();
+  ASSERT_FALSE(commit.empty());
+  ASSERT_FALSE(DettoNegativo()) << Detti();
+  const std::string numero = f->txt(10).Text();
+  const std::string dopo = Foto(true);
+
+  prepara();
+  proxy_->Arma(commit.front(), true);
+  salva();
+  ASSERT_TRUE(proxy_->Tagliato());
+  ASSERT_TRUE(proxy_->TaglioAlCommit()) << proxy_->MessaggioAlTaglio();
+  proxy_->Arma(0);
+  const std::string detto = Detti();
+  EXPECT_TRUE(Detto(kNonSo)) << detto;
+  EXPECT_FALSE(Detto(kNullaPerso)) << detto;
+  for (const char* p : kNegativi) {
+    if (std::string(p) != kNonSo) {
+      EXPECT_FALSE(Detto(p)) << p << ": " << detto;
+    }
+  }
+  EXPECT_EQ(f->txt(10).Text(), numero) << detto;
+
+  // The network back, the user saves again: the DDT found stored.
+  messaggi_.clear();
+  salva();
+  EXPECT_FALSE(DettoNegativo()) << Detti();
+  EXPECT_FALSE(Detto("Errore(")) << Detti();
+  EXPECT_EQ(f->ogComPag().oiFlagOpe(), 1) << Detti();
+  EXPECT_EQ(f->txt(10).Text(), numero) << Detti();
+  const std::string finale = Foto(true);
+  EXPECT_TRUE(finale == dopo) << Differenza(dopo, finale) << "told: " << Detti();
+}
+
 // ---------------------------------------------------------------- the lines' commit
 
 TEST_F(TaglioServer, TheLinesCommit) { RegistraRighe(); }

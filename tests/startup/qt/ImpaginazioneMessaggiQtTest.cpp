@@ -50,6 +50,7 @@
 #include "lots/frmLisPartLot_Messaggi.h"
 #include "lots/frmPartLottoDiv_Messaggi.h"
 #include "lots/frmTraccSel_Messaggi.h"
+#include "platform/barre/BarraNavigazione_Messaggi.h"
 #include "platform/barre/ComandiLista_Messaggi.h"
 #include "stock/DisAggProvFat_Messaggi.h"
 #include "stock/OrdEvaUt_Messaggi.h"
@@ -509,6 +510,7 @@ std::vector<TabellaTesti> TabelleDelProgramma() {
       Leggi("lots/frmLisPartLot.testi", kMsgLisPartLot),
       Leggi("lots/frmPartLottoDiv.testi", kMsgPartLottoDiv),
       Leggi("lots/frmTraccSel.testi", kMsgTraccSel),
+      Leggi("platform/barre/BarraNavigazione.testi", kMsgBarraNavigazione),
       Leggi("platform/barre/ComandiLista.testi", kMsgComandiLista),
       Leggi("stock/DisAggProvFat.testi", kMsgDisAggProvFat),
       Leggi("stock/OrdEvaUt.testi", kMsgOrdEvaUt),
