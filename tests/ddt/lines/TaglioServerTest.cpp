@@ -282,6 +282,18 @@ class TaglioServer : public RigheProva {
     f.ogComPag().EseguiTasto("Ricerca");
     ASSERT_EQ(f.ogComPag().oiFlagOpe(), 1) << "DDT " << numRif << ": " << vb::Join(messaggi_, " / ");
   }
+  // A new DDT typed: its document, date and customer.
+  void NuovoDdt(frmDdtTest& f) {
+    f.txt(20).SetText("");
+    f.txt(10).SetText("0");
+    f.ogComPag().EseguiTasto("Ricerca");
+    ASSERT_EQ(f.ogComPag().oiFlagOpe(), 2);
+    f.C("TasPagine").SetSelectedTab(1);
+    Scrivi(f, 40, kDocDdt, 30);
+    Scrivi(f, 30, "10/12/2026", 80);
+    Scrivi(f, 80, kContoCliente1, 90);
+    risposte_.assign(8, 1);
+  }
   // The user's "Duplica" (asked to confirm), its second step run by the
   // window's timer, the lines it opened closed.
   static void Duplica(frmDdtTest& f) {
@@ -363,15 +375,7 @@ TEST_F(TaglioServer, ANewDdt) {
             .prepara =
                 [&] {
                   f = &Finestra();
-                  f->txt(20).SetText("");
-                  f->txt(10).SetText("0");
-                  f->ogComPag().EseguiTasto("Ricerca");
-                  ASSERT_EQ(f->ogComPag().oiFlagOpe(), 2);
-                  f->C("TasPagine").SetSelectedTab(1);
-                  Scrivi(*f, 40, kDocDdt, 30);
-                  Scrivi(*f, 30, "10/12/2026", 80);
-                  Scrivi(*f, 80, kContoCliente1, 90);
-                  risposte_.assign(8, 1);
+                  NuovoDdt(*f);
                 },
             .esegui = salva,
             .ripeti =
@@ -392,15 +396,7 @@ TEST_F(TaglioServer, ANewDdtWhoseCommitCannotBeReadBackSaysItCannotKnow) {
   auto prepara = [&] {
     Fresca();
     f = &Finestra();
-    f->txt(20).SetText("");
-    f->txt(10).SetText("0");
-    f->ogComPag().EseguiTasto("Ricerca");
-    ASSERT_EQ(f->ogComPag().oiFlagOpe(), 2);
-    f->C("TasPagine").SetSelectedTab(1);
-    Scrivi(*f, 40, kDocDdt, 30);
-    Scrivi(*f, 30, "10/12/2026", 80);
-    Scrivi(*f, 80, kContoCliente1, 90);
-    risposte_.assign(8, 1);
+    NuovoDdt(*f);
     messaggi_.clear();
   };
   auto salva = [&] {
