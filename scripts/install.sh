@@ -15,7 +15,7 @@ PER_COMPILARE=(
   build-essential cmake ninja-build ccache pkg-config lld
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev unixodbc-dev
-  qt6-base-dev libxcb1-dev xvfb openbox
+  qt6-base-dev libxcb1-dev libxfixes-dev xvfb openbox
   libcairo2-dev libpango1.0-dev libcups2-dev libxlsxwriter-dev libcurl4-openssl-dev
   python3
 )

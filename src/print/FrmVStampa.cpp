@@ -155,6 +155,9 @@ void FrmVStampa::SistImgFrecce() {
 
 void FrmVStampa::Continua() {
   mbContinua = false;
+  // The preview waits for the user: the normal pointer over it, even when
+  // a long command (a list's print) opened it.
+  ui::AttesaUtente attesa;
   while (!mbEsci) {
     ui::AttendiInput(*this);
     if (mbContinua) break;

@@ -23,6 +23,7 @@
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"
 #include "print/FrmComlinStampa.h"
 #include "print/frmStampaInCorso.h"
@@ -374,6 +375,7 @@ void frmDdtTestLis::Avviso(const std::string& psTesto) const {
 // ---------------------------------------------------------------- commands
 
 void frmDdtTestLis::ButtonComando(const std::string& psKey) {
+  ui::Occupato occupato;
   ++comandiInCorso_;
   // 1. The criterion being typed is checked before the command.
   msNomeCtlAtt.clear();

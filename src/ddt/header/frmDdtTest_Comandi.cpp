@@ -43,6 +43,9 @@ void MostraErrore(const std::exception_ptr& e) {
 }  // namespace
 
 void frmDdtTest::ButtonComando(const std::string& psKey) {
+  // Also for the commands a field's leaving runs (a DDT searched or begun
+  // by its number) and the save that follows the lines' closing.
+  ui::Occupato occupato;
   const bool esterno = miLivComando == 0;
   ++miLivComando;
   bool sottoFinestra = false;

@@ -22,6 +22,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/ui/Form.h"
 #include "services/ComLock.h"
 #include "services/UtilDocFattGest.h"
 
@@ -174,6 +175,9 @@ void frmDdtTest::TimDupl_Timer() {
   const bool copia = miDuplInCorso == 1 && HaBarra() && ogComPag().oiFlagOpe() == 3;
   miDuplInCorso = 0;
   if (!copia) return;
+  // The second step stores the copy and its rows: the hourglass goes on
+  // from the first one's.
+  ui::Occupato occupato;
   try {
     ButtonComando("Duplica");
   } catch (const vb::Errore& e) {

@@ -21,6 +21,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"
 #include "services/Impostazioni.h"
 
@@ -82,6 +83,7 @@ std::string frmDDTDett::MostraErrore(const std::exception_ptr& e) {
 }
 
 vb::Variant frmDDTDett::ButtonComando(const std::string& psKey) {
+  ui::Occupato occupato;
   std::string key = psKey;
   vb::Variant ris = std::string();
   struct Livello {

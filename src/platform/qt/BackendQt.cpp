@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QEventLoop>
 #include <QDir>
 #include <QFileDialog>
@@ -18,6 +19,7 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImageWriter>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -544,6 +546,8 @@ struct BackendQt::Impl : public QObject {
   QEventLoop* ciclo = nullptr;
   // The release after a double click does not click again.
   bool dopoDoppio = false;
+  // The program's pointer is on Qt's stack of override cursors (once).
+  bool puntatore = false;
 
   Impl() {
     orologio.setInterval(10);
@@ -829,6 +833,49 @@ BackendQt::BackendQt() : d_(std::make_unique<Impl>()) {}
 
 BackendQt::~BackendQt() {
   if (istanza == this) istanza = nullptr;
+  if (d_->puntatore && qApp) QGuiApplication::restoreOverrideCursor();
+}
+
+namespace {
+
+// The legacy's pointer numbers as Qt's shapes.
+Qt::CursorShape FormaPuntatore(int tipo) {
+  switch (tipo) {
+    case 2: return Qt::CrossCursor;
+    case 3: return Qt::IBeamCursor;
+    case 5:
+    case 15: return Qt::SizeAllCursor;
+    case 6: return Qt::SizeBDiagCursor;
+    case 7: return Qt::SizeVerCursor;
+    case 8: return Qt::SizeFDiagCursor;
+    case 9: return Qt::SizeHorCursor;
+    case 10: return Qt::UpArrowCursor;
+    case 11: return Qt::WaitCursor;
+    case 12: return Qt::ForbiddenCursor;
+    case 13: return Qt::BusyCursor;
+    case 14: return Qt::WhatsThisCursor;
+    default: return Qt::ArrowCursor;
+  }
+}
+
+}  // namespace
+
+void BackendQt::Puntatore(int tipo) {
+  if (tipo == 0) {
+    if (!d_->puntatore) return;
+    QGuiApplication::restoreOverrideCursor();
+    d_->puntatore = false;
+  } else if (d_->puntatore) {
+    QGuiApplication::changeOverrideCursor(QCursor(FormaPuntatore(tipo)));
+  } else {
+    QGuiApplication::setOverrideCursor(QCursor(FormaPuntatore(tipo)));
+    d_->puntatore = true;
+  }
+  // The work that follows keeps the event loop from turning, and no window
+  // repaints meanwhile; the X server draws the pointer by itself, once it
+  // has the windows' new cursor: a round trip makes sure it has.
+  if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+    if (xcb_connection_t* c = x11->connection()) std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 QWidget* BackendQt::Finestra(const Form& f) { return FinestraDi(f); }
@@ -1050,6 +1097,7 @@ Misura BackendQt::MisuraTesto(const Carattere& f, const std::string& testo, long
 }
 
 bool BackendQt::ScegliCarattere(Carattere& f, const std::string& titolo) {
+  AttesaUtente attesa;
   bool scelto = false;
   const QFont q = titolo.empty() ? QFontDialog::getFont(&scelto, FontQt(f), QApplication::activeWindow())
                                  : QFontDialog::getFont(&scelto, FontQt(f), QApplication::activeWindow(), Q(titolo));
@@ -1083,6 +1131,7 @@ bool BackendQt::ScegliFile(RichiestaFile& r) {
   QWidget* padre = QApplication::activeWindow();
   const QString titolo = Q(r.DialogTitle);
   const QString filtro = filtri.join(";;");
+  AttesaUtente attesa;
   const QString nome = r.salva ? QFileDialog::getSaveFileName(padre, titolo, iniziale, filtro, &scelto, opzioni)
                                : QFileDialog::getOpenFileName(padre, titolo, iniziale, filtro, &scelto, opzioni);
   if (nome.isEmpty()) return false;

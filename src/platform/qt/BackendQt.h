@@ -44,6 +44,7 @@ class BackendQt : public Backend {
   int64_t Adesso() override;
   void DoEvents() override;
   void AttendiInput(Form& f) override;
+  void Puntatore(int tipo) override;
   void AggiornaSchermo() override;
   bool RettangoloBottone(Controllo& barra, const std::string& key, Rettangolo& r) override;
   long RigaGriglia(Griglia& g, float y) override;

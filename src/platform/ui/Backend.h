@@ -87,6 +87,12 @@ class Backend {
   // up: no form may be shown modeless meanwhile.
   virtual bool DialogoModale() { return false; }
 
+  // The pointer every window of the program shows (PuntatoreMostrato):
+  // 0 each control's own, else the legacy's number (11 the hourglass).
+  // Shown before the call returns: the work that follows may keep the
+  // event loop from running for a long time.
+  virtual void Puntatore(int tipo) { (void)tipo; }
+
   // Screen size in pixels (and the twips per pixel) as the window system
   // tells it.
   virtual void AggiornaSchermo() {}

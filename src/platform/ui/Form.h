@@ -288,10 +288,25 @@ FiltroComandi ImpostaFiltroComandi(FiltroComandi filtro);
 // system's own. Nothing else may then be shown modeless (error 401).
 bool ModaleAperta();
 
+// The screen's mouse pointer: 0 the default (each control's own), 11 the
+// hourglass, the other numbers the legacy's. Set, it shows at once over
+// every window of the program (see PuntatoreMostrato).
+class PuntatoreSchermo {
+ public:
+  PuntatoreSchermo() = default;
+  PuntatoreSchermo(const PuntatoreSchermo& altro) : v_(altro.v_) {}
+  PuntatoreSchermo& operator=(const PuntatoreSchermo& altro) { return *this = static_cast<int>(altro); }
+  PuntatoreSchermo& operator=(int v);
+  operator int() const { return v_; }
+
+ private:
+  int v_ = 0;
+};
+
 struct Schermo {
   long Width = 12000, Height = 9000;  // twips
   long TwipsPerPixelX = 15, TwipsPerPixelY = 15;
-  int MousePointer = 0;
+  PuntatoreSchermo MousePointer;
   Form* ActiveForm = nullptr;
   Controllo* ActiveControl() const { return ActiveForm ? ActiveForm->ActiveControl() : nullptr; }
   // The desktop's panel (task bar) as the window system reports it, for the
@@ -304,6 +319,34 @@ struct Schermo {
   } BarraApp;
 };
 Schermo& Screen();
+
+// The hourglass over every window of the program for as long as a guard
+// lives, whatever the screen's pointer says meanwhile: around work that
+// keeps the program from answering (a save, a print, a search), so that an
+// early return or an error gives the pointer back too. Guards nest. A
+// window that waits for the user inside the work (a message, a modal form,
+// a file chooser) shows the screen's own pointer while it waits.
+class Occupato {
+ public:
+  Occupato();
+  ~Occupato();
+  Occupato(const Occupato&) = delete;
+  Occupato& operator=(const Occupato&) = delete;
+};
+
+// The user is asked something (a modal window waits): the guards opened
+// before do not show over it. For the backends and the model's own waits.
+class AttesaUtente {
+ public:
+  AttesaUtente();
+  ~AttesaUtente();
+  AttesaUtente(const AttesaUtente&) = delete;
+  AttesaUtente& operator=(const AttesaUtente&) = delete;
+};
+
+// The pointer the windows show now: the screen's, or the hourglass (11)
+// while a guard works and nobody waits for the user since it began.
+int PuntatoreMostrato();
 
 // ---- events in progress
 // A window closed from inside one of its own handlers (a toolbar's "Chiudi",

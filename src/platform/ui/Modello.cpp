@@ -7,6 +7,7 @@
 #include <cctype>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "platform/linguaggio/Errore.h"
@@ -69,6 +70,72 @@ Schermo& Screen() {
   return s;
 }
 
+namespace {
+
+constexpr int kClessidra = 11;
+
+struct StatoPuntatore {
+  // Per live guard, innermost last: the user's waits open when it began.
+  std::vector<int> guardie;
+  int attese = 0;
+  int mostrato = 0;
+};
+
+StatoPuntatore& Puntatori() {
+  static StatoPuntatore s;
+  return s;
+}
+
+void AggiornaPuntatore() {
+  StatoPuntatore& s = Puntatori();
+  const int p = PuntatoreMostrato();
+  if (p == s.mostrato) return;
+  s.mostrato = p;
+  BackendAttivo().Puntatore(p);
+}
+
+}  // namespace
+
+PuntatoreSchermo& PuntatoreSchermo::operator=(int v) {
+  v_ = v;
+  AggiornaPuntatore();
+  return *this;
+}
+
+int PuntatoreMostrato() {
+  const StatoPuntatore& s = Puntatori();
+  const int schermo = Screen().MousePointer;
+  if (schermo == 0 && !s.guardie.empty() && s.guardie.back() == s.attese) return kClessidra;
+  return schermo;
+}
+
+Occupato::Occupato() {
+  Puntatori().guardie.push_back(Puntatori().attese);
+  AggiornaPuntatore();
+}
+
+Occupato::~Occupato() {
+  Puntatori().guardie.pop_back();
+  try {
+    AggiornaPuntatore();
+  } catch (...) {
+    // A pointer left as it was is cosmetic; a destructor must not throw.
+  }
+}
+
+AttesaUtente::AttesaUtente() {
+  ++Puntatori().attese;
+  AggiornaPuntatore();
+}
+
+AttesaUtente::~AttesaUtente() {
+  --Puntatori().attese;
+  try {
+    AggiornaPuntatore();
+  } catch (...) {
+  }
+}
+
 Backend& BackendAttivo() {
   if (!Attivo()) {
     static Headless predefinito;
@@ -77,7 +144,12 @@ Backend& BackendAttivo() {
   return *Attivo();
 }
 
-void ImpostaBackend(Backend* b) { Attivo() = b; }
+void ImpostaBackend(Backend* b) {
+  Attivo() = b;
+  // The new window system starts from the default pointer.
+  Puntatori().mostrato = 0;
+  AggiornaPuntatore();
+}
 
 void DoEvents() { BackendAttivo().DoEvents(); }
 void AttendiInput(Form& f) { BackendAttivo().AttendiInput(f); }
@@ -716,6 +788,10 @@ void Form::Load() {
 bool Form::Unload(int modo) {
   if (!caricata_) return true;
   if (inScarico_) return false;
+  // The close box of a window that stores what it holds on closing (the
+  // lines) is a long command as a toolbar's is.
+  std::optional<Occupato> occupato;
+  if (modo == vbFormControlMenu) occupato.emplace();
   inScarico_ = true;
   int annulla = 0;
   Form_QueryUnload(annulla, modo);
@@ -756,6 +832,7 @@ void Form::Show(int modale) {
     }
   }
   if (modale_) {
+    AttesaUtente attesa;
     BackendAttivo().AttendiModale(*this);
     modale_ = false;
     if (prima && prima->caricata_) Screen().ActiveForm = prima;
@@ -882,6 +959,9 @@ FiltroComandi ImpostaFiltroComandi(FiltroComandi filtro) {
 
 void Form::EseguiBottone(Controllo& barra, const std::string& key) {
   if (Filtro() && Filtro()(*this, barra, key)) return;
+  // A toolbar's commands are the windows' long work (saves, searches,
+  // prints): the hourglass from the click to the end of the command.
+  Occupato occupato;
   ButtonClick(barra, key);
 }
 

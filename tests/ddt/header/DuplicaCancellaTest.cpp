@@ -12,6 +12,8 @@
 #include "platform/dati/Registro.h"
 #include "platform/dati/ServerDiProva.h"
 #include "platform/dati/Transazioni.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Headless.h"
 #include "services/ComLock.h"
 #include "support/Letture.h"
 #include "support/DittaSuMotore.h"
@@ -24,7 +26,17 @@ namespace demo = dati::demo;
 // through the names it calls, as the window's own hook dispatch does.
 class FinestraDuplicaCancella : public frmDdtTest {
  public:
+  // The pointer shown as each hook of the bar begins and ends.
+  std::vector<int> puntatoriAiGanci;
   vb::Variant ChiamaPerNome(const std::string& n, std::vector<vb::Variant>& a) override {
+    puntatoriAiGanci.push_back(ui::PuntatoreMostrato());
+    vb::Variant v = Gancio(n, a);
+    puntatoriAiGanci.push_back(ui::PuntatoreMostrato());
+    return v;
+  }
+
+ private:
+  vb::Variant Gancio(const std::string& n, std::vector<vb::Variant>& a) {
     const bool prima = vb::UgualeTesto(n, "PersPagPri"), dopo = vb::UgualeTesto(n, "PersPagDop");
     if ((prima || dopo) && !a.empty()) {
       const auto op = static_cast<barre::OperazioneBarra>(a[0].ToInt());
@@ -126,6 +138,22 @@ TEST_F(DuplicaCancella, DeletesAnEditableDdtWithItsRowsGivesBackAndEvaluatesTheL
   NienteInSospeso();
   // The other DDTs are all there.
   EXPECT_EQ(Conta("DdtTest", "1 = 1"), 3);
+}
+
+// Deleting from the toolbar as the user does: the hourglass from the click
+// to the end, at every hook the bar calls in the middle of the work and
+// past the code's own resets of the pointer; the normal pointer after.
+TEST_F(DuplicaCancella, AToolbarDeletionRunsUnderTheHourglassToItsEnd) {
+  frmDdtTest& f = Mostra(demo::kDdtModificabile);
+  auto& fin = static_cast<FinestraDuplicaCancella&>(f);
+  fin.puntatoriAiGanci.clear();
+  risposte_ = {1};
+  ui::utente::BottoneBarra(f.C("tolComPag"), "Cancella");
+  EXPECT_EQ(Conta("DdtTest", Doc(2026, demo::kDdtModificabile)), 0);
+  ASSERT_GE(fin.puntatoriAiGanci.size(), 4u) << "the bar's hooks before and after the deletion";
+  EXPECT_EQ(fin.puntatoriAiGanci, std::vector<int>(fin.puntatoriAiGanci.size(), 11));
+  EXPECT_EQ(ui::PuntatoreMostrato(), 0);
+  EXPECT_EQ(ui::Screen().MousePointer, 0);
 }
 
 TEST_F(DuplicaCancella, RefusesPrintedAndEvadedDdts) {
