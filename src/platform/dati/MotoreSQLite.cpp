@@ -41,6 +41,13 @@ std::atomic<int> gAttesaMs{10000};
 
 constexpr size_t kIstruzioniInMemoria = 64;
 
+// How large the -wal file may grow before the work that finds it so puts
+// its pages in the database and starts it again from nothing; it is also
+// the size it is cut back to when SQLite starts it again by itself. A WAL
+// can start again only when no reader keeps a snapshot of it: a list left
+// open holds one for as long as it does not read its last row.
+constexpr int64_t kWalMassimo = 4 << 20;
+
 // ---------------------------------------------------------------- errors
 
 // A value the column cannot hold, refused by the checks the schema puts on
@@ -516,12 +523,19 @@ class CursoreSQLite final : public Cursore {
   void Leggi(size_t almeno, std::vector<std::vector<vb::Variant>>& righe) override;
   bool Finito() const override { return finito_; }
   std::optional<long> Conta() override;
-  bool Riavvolgibile() const override { return lettore_ != nullptr; }
+  bool Riavvolgibile() const override { return lettore_ != nullptr || inMemoria_; }
   bool Riavvolgi() override;
   std::optional<long> Salta(long n) override;
   std::optional<std::vector<std::vector<vb::Variant>>> InterrogaNelloStessoMomento(const std::string& sql) override;
   // The connection closes: the statement and the reading handle go with it.
   void Stacca();
+  // Every row of the result read into memory, from the first, in the
+  // snapshot the cursor opened on, and the reading handle given back: the
+  // snapshot no longer keeps the -wal file from starting again. The cursor
+  // goes on from where it stood, with the same rows. Nothing changes when
+  // the rows cannot be read.
+  void Scarica();
+  const std::string& File() const { return file_; }
 
  private:
   void Chiudi();
@@ -532,6 +546,11 @@ class CursoreSQLite final : public Cursore {
   std::unique_ptr<Lettore> lettore_;
   sqlite3_stmt* st_;
   std::string sql_;
+  std::string file_;  // the database's, as SQLite names it
+  // The rows handed out so far (or passed over), from the first.
+  size_t posizione_ = 0;
+  bool inMemoria_ = false;
+  std::vector<std::vector<vb::Variant>> memoria_;
   bool tuttiNaturali_ = true;
   bool finito_ = false;
   bool staccato_ = false;
@@ -539,6 +558,18 @@ class CursoreSQLite final : public Cursore {
   std::optional<long> conta_;
   std::exception_ptr errore_;
 };
+
+// The cursors of this thread that hold a snapshot on a reading handle,
+// whichever connection opened them (a list window reads on a connection of
+// its own): a write that finds the -wal file grown too large reads them
+// out, so that the file can start again. Another thread's are left alone:
+// their handles are not this thread's to step.
+thread_local std::vector<CursoreSQLite*> tCursoriConSnapshot;
+
+void TogliDaiSnapshot(CursoreSQLite* c) {
+  auto& v = tCursoriConSnapshot;
+  v.erase(std::remove(v.begin(), v.end(), c), v.end());
+}
 
 // ---------------------------------------------------------------- connection
 
@@ -572,6 +603,11 @@ class ConnessioneSQLite final : public Connessione {
   // given back for the next one.
   void Restituisci(std::unique_ptr<Lettore> l);
   void Dimentica(CursoreSQLite* c) { cursori_.erase(std::remove(cursori_.begin(), cursori_.end(), c), cursori_.end()); }
+  // The database's file as SQLite names it (absolute).
+  std::string FileDb() const {
+    const char* f = sqlite3_db_filename(db_.get(), "main");
+    return f ? f : file_;
+  }
 
  private:
   sqlite3_stmt* Prepara(const std::string& sql);
@@ -594,6 +630,14 @@ class ConnessioneSQLite final : public Connessione {
   // before the next write, so that this same program saves again.
   void RiapriSeScrivibile();
   void Comando(const std::string& sql);
+  // After a write of this connection: a -wal file grown past kWalMassimo
+  // is put into the database and cut to nothing, the snapshots of this
+  // thread's cursors read out first so that they do not hold it.
+  void TieniWalCorto();
+  // The -wal file's pages into the database and the file cut to nothing,
+  // without waiting for anyone: a reader of another process keeps it as it
+  // is until the next time.
+  void SvuotaWal();
   // The engine rolled back by itself the transaction still open here (a
   // full disk, an I/O error): nothing more runs in it, since what follows
   // would be stored alone, until its levels are ended.
@@ -685,7 +729,10 @@ ConnessioneSQLite::ConnessioneSQLite(const std::string& file, bool crea) : file_
 }
 
 void ConnessioneSQLite::Imposta() {
-  if (!solaLettura_) Diretto("PRAGMA journal_mode=WAL");
+  if (!solaLettura_) {
+    Diretto("PRAGMA journal_mode=WAL");
+    Diretto(("PRAGMA journal_size_limit=" + std::to_string(kWalMassimo)).c_str());
+  }
   Diretto("PRAGMA synchronous=FULL");
   Diretto("PRAGMA foreign_keys=OFF");
   sqlite::AllineaOrdineTesti(db_.get());
@@ -734,6 +781,27 @@ ConnessioneSQLite::~ConnessioneSQLite() {
   if (db_ && !sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
   indice_.clear();
   usate_.clear();  // statements go before the connection closes
+  // SQLite empties the -wal file by itself only when the last connection
+  // of every process closes: a company left by one user of several would
+  // otherwise keep what this one wrote there.
+  if (db_ && wal_ && !solaLettura_) SvuotaWal();
+}
+
+void ConnessioneSQLite::SvuotaWal() {
+  sqlite3_busy_timeout(db_.get(), 0);
+  sqlite3_wal_checkpoint_v2(db_.get(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3_busy_timeout(db_.get(), attesaMs_);
+}
+
+void ConnessioneSQLite::TieniWalCorto() {
+  if (!wal_ || solaLettura_ || livello_ > 0) return;
+  std::error_code ec;
+  const auto dimensione = std::filesystem::file_size(file_ + "-wal", ec);
+  if (ec || static_cast<int64_t>(dimensione) <= kWalMassimo) return;
+  const std::string db = FileDb();
+  for (CursoreSQLite* c : std::vector<CursoreSQLite*>(tCursoriConSnapshot))
+    if (c->File() == db) c->Scarica();
+  SvuotaWal();
 }
 
 void ConnessioneSQLite::Fallisci(int rc) {
@@ -832,18 +900,24 @@ long ConnessioneSQLite::Esegui(const std::string& sql, const std::vector<vb::Var
   if (solaLettura_) RiapriSeScrivibile();
   if (livello_ > 0 && sqlite3_get_autocommit(db_.get())) SollevaAnnullata();
   erroreFunzione_ = {};
-  sqlite3_stmt* st = Prepara(sql);
-  Riavvolgi r{st};
-  Lega(st, parametri);
-  const sqlite3_int64 prima = sqlite3_total_changes64(db_.get());
-  int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+  long toccate = 0;
+  {
+    sqlite3_stmt* st = Prepara(sql);
+    Riavvolgi r{st};
+    Lega(st, parametri);
+    const sqlite3_int64 prima = sqlite3_total_changes64(db_.get());
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) Fallisci(rc);
+    // sqlite3_changes keeps the count of the last INSERT/UPDATE/DELETE, which
+    // would be wrong for a CREATE or a SELECT run here.
+    if (sqlite3_total_changes64(db_.get()) == prima) return 0;
+    toccate = static_cast<long>(sqlite3_changes64(db_.get()));
   }
-  if (rc != SQLITE_DONE) Fallisci(rc);
-  // sqlite3_changes keeps the count of the last INSERT/UPDATE/DELETE, which
-  // would be wrong for a CREATE or a SELECT run here.
-  if (sqlite3_total_changes64(db_.get()) == prima) return 0;
-  return static_cast<long>(sqlite3_changes64(db_.get()));
+  // A write that stood alone has been committed with its statement.
+  if (livello_ == 0) TieniWalCorto();
+  return toccate;
 }
 
 Risultato ConnessioneSQLite::Interroga(const std::string& sql,
@@ -934,6 +1008,7 @@ std::unique_ptr<Cursore> ConnessioneSQLite::ApriCursore(const std::string& sql, 
   }
   auto c = std::make_unique<CursoreSQLite>(this, std::move(l), st, sql, tipi);
   cursori_.push_back(c.get());
+  tCursoriConSnapshot.push_back(c.get());
   return c;
 }
 
@@ -945,6 +1020,7 @@ CursoreSQLite::CursoreSQLite(ConnessioneSQLite* conn, std::unique_ptr<Lettore> l
                              std::string sql, const std::vector<TipoCampo>* tipi)
     : conn_(conn), lettore_(std::move(lettore)), st_(st), sql_(std::move(sql)) {
   lettore_->delCursore = st_;
+  if (const char* f = sqlite3_db_filename(lettore_->db.get(), "main")) file_ = f;
   const int nc = sqlite3_column_count(st_);
   colonne_.resize(static_cast<size_t>(nc));
   for (int i = 0; i < nc; ++i) {
@@ -957,6 +1033,7 @@ CursoreSQLite::CursoreSQLite(ConnessioneSQLite* conn, std::unique_ptr<Lettore> l
 }
 
 CursoreSQLite::~CursoreSQLite() {
+  TogliDaiSnapshot(this);
   if (!staccato_) {
     Chiudi();
     conn_->Dimentica(this);
@@ -965,6 +1042,7 @@ CursoreSQLite::~CursoreSQLite() {
 
 void CursoreSQLite::Chiudi() {
   if (!lettore_) return;
+  TogliDaiSnapshot(this);
   sqlite3_reset(st_);
   // Ends the reading handle's snapshot.
   if (sqlite3_exec(lettore_->db.get(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK &&
@@ -982,6 +1060,7 @@ void CursoreSQLite::Chiudi() {
 }
 
 void CursoreSQLite::Stacca() {
+  TogliDaiSnapshot(this);
   if (lettore_) sqlite3_reset(st_);
   lettore_.reset();
   conn_ = nullptr;
@@ -997,6 +1076,14 @@ void CursoreSQLite::Leggi(size_t almeno, std::vector<std::vector<vb::Variant>>& 
   // Blocks grow while the caller keeps walking: a list shows its first
   // rows at once, a walk of the whole result pays few calls.
   blocco_ = std::min(blocco_ * 2, kBloccoMassimo);
+  if (inMemoria_) {
+    const size_t fine = std::min(memoria_.size(), posizione_ + voglio);
+    righe.insert(righe.end(), memoria_.begin() + static_cast<std::ptrdiff_t>(posizione_),
+                 memoria_.begin() + static_cast<std::ptrdiff_t>(fine));
+    posizione_ = fine;
+    finito_ = posizione_ == memoria_.size();
+    return;
+  }
   try {
     for (size_t n = 0; n < voglio; ++n) {
       const int rc = sqlite3_step(st);
@@ -1009,6 +1096,7 @@ void CursoreSQLite::Leggi(size_t almeno, std::vector<std::vector<vb::Variant>>& 
       }
       if (rc != SQLITE_ROW) lettore_->Fallisci(rc);
       Prendi(st, righe);
+      ++posizione_;
     }
   } catch (...) {
     errore_ = std::current_exception();
@@ -1059,6 +1147,12 @@ std::optional<long> CursoreSQLite::Salta(long n) {
   if (errore_) std::rethrow_exception(errore_);
   if (staccato_) vb::Solleva(ErrOggettoNonValido, "Oggetto non valido: il database del recordset è stato chiuso", "SQLite");
   long fatti = 0;
+  if (inMemoria_) {
+    fatti = static_cast<long>(std::min(memoria_.size() - posizione_, static_cast<size_t>(std::max(n, 0L))));
+    posizione_ += static_cast<size_t>(fatti);
+    finito_ = posizione_ == memoria_.size();
+    return fatti;
+  }
   try {
     while (fatti < n && !finito_) {
       const int rc = sqlite3_step(st_);
@@ -1069,6 +1163,7 @@ std::optional<long> CursoreSQLite::Salta(long n) {
       }
       if (rc != SQLITE_ROW) lettore_->Fallisci(rc);
       ++fatti;
+      ++posizione_;
     }
   } catch (...) {
     errore_ = std::current_exception();
@@ -1080,10 +1175,45 @@ std::optional<long> CursoreSQLite::Salta(long n) {
 }
 
 bool CursoreSQLite::Riavvolgi() {
-  if (!lettore_ || errore_) return false;
-  sqlite3_reset(st_);
-  finito_ = false;
+  if ((!lettore_ && !inMemoria_) || errore_) return false;
+  if (lettore_) sqlite3_reset(st_);
+  posizione_ = 0;
+  finito_ = inMemoria_ && memoria_.empty();
   return true;
+}
+
+void CursoreSQLite::Scarica() {
+  if (!lettore_ || errore_ || staccato_) return;
+  std::vector<std::vector<vb::Variant>> tutte;
+  sqlite3_reset(st_);
+  bool lette = false;
+  try {
+    for (;;) {
+      const int rc = sqlite3_step(st_);
+      if (rc == SQLITE_DONE) {
+        lette = true;
+        break;
+      }
+      if (rc != SQLITE_ROW) break;
+      Prendi(st_, tutte);
+    }
+  } catch (const vb::Errore&) {
+    // a value that does not convert: read as the caller moves, as before
+  }
+  sqlite3_reset(st_);
+  lettore_->errore = {};
+  if (!lette) {
+    // Back where the cursor stood, in the same snapshot: the same rows.
+    for (size_t i = 0; i < posizione_ && !finito_; ++i)
+      if (sqlite3_step(st_) != SQLITE_ROW) finito_ = true;
+    return;
+  }
+  memoria_ = std::move(tutte);
+  inMemoria_ = true;
+  if (posizione_ > memoria_.size()) posizione_ = memoria_.size();
+  finito_ = finito_ || posizione_ == memoria_.size();
+  if (!conta_) conta_ = static_cast<long>(memoria_.size());
+  Chiudi();
 }
 
 // The statement without its closing ORDER BY, when the order cannot change
@@ -1188,7 +1318,10 @@ void ConnessioneSQLite::ConfermaTransazione() {
     }
   }
   livello_ = 0;
-  if (rc == SQLITE_DONE) return;
+  if (rc == SQLITE_DONE) {
+    TieniWalCorto();
+    return;
+  }
   // The busy wait has already run out: do not leave a transaction half
   // open for the next statement to commit by accident.
   if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);

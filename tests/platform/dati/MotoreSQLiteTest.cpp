@@ -2,6 +2,8 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -505,6 +507,82 @@ TEST(MotoreSQLiteAttesa, GlobalWaitAppliesToNewConnections) {
   auto c = dati::ApriSQLite(dir.Percorso("a.db"), true);
   dati::ImpostaAttesaBloccoMs(prima);
   EXPECT_EQ(c->Interroga("SELECT * FROM pragma_busy_timeout").righe.at(0).at(0), Variant(321));
+}
+
+// ---------------------------------------------------------------- the log file
+
+// DDT-sized saves (ten lines and their print, some quarter of a megabyte
+// each) while a list of the program stands open on its first rows, on a
+// connection of its own as the list window's, and another on the writer's:
+// the -wal file stays bounded instead of growing by every save, the lists
+// still give the rows of the moment they opened, and leaving the company
+// cuts the file to nothing even while another user keeps it open.
+TEST_F(MotoreSQLite, TheLogFileStaysBoundedUnderOpenListsAndIsEmptiedOnClosing) {
+  db->Esegui("CREATE TABLE Lista (k INTEGER PRIMARY KEY, v TEXT)");
+  db->Esegui("CREATE TABLE Righe (k INTEGER PRIMARY KEY, doc INTEGER, dati BLOB)");
+  db->IniziaTransazione();
+  for (int k = 1; k <= 1000; ++k) db->Esegui("INSERT INTO Lista VALUES (?, ?)", {k, "ddt " + std::to_string(k)});
+  db->ConfermaTransazione();
+  auto lista = dati::ApriSQLite(file, false);
+  auto altroUtente = dati::ApriSQLite(file, false);
+  // Longer than a first block: both read on handles of their own.
+  auto aperta = lista->ApriCursore("SELECT v FROM Lista ORDER BY k");
+  auto propria = db->ApriCursore("SELECT k FROM Lista ORDER BY k DESC");
+  std::vector<std::vector<Variant>> righeLista, righePropria;
+  aperta->Leggi(20, righeLista);
+  propria->Leggi(300, righePropria);
+  ASSERT_FALSE(aperta->Finito());
+  ASSERT_FALSE(propria->Finito());
+
+  auto wal = [&] {
+    std::error_code ec;
+    const auto n = std::filesystem::file_size(file + "-wal", ec);
+    return ec ? std::uintmax_t{0} : n;
+  };
+  std::uintmax_t massimo = 0;
+  for (int doc = 1; doc <= 60; ++doc) {
+    db->IniziaTransazione();
+    for (int riga = 1; riga <= 10; ++riga)
+      db->Esegui("INSERT INTO Righe VALUES (?, ?, randomblob(24000))", {doc * 100 + riga, doc});
+    db->Esegui("UPDATE Lista SET v = 'stampato' WHERE k = ?", {doc});
+    db->ConfermaTransazione();
+    massimo = std::max(massimo, wal());
+  }
+  EXPECT_EQ(Conta("Righe"), 600);
+  EXPECT_LE(massimo, std::uintmax_t{6} << 20) << "60 saves of 0.25 MB: the -wal file grew with each";
+  // Writes that stand alone, under a list opened since.
+  auto dopo = lista->ApriCursore("SELECT k FROM Lista ORDER BY k");
+  std::vector<std::vector<Variant>> righeDopo;
+  dopo->Leggi(10, righeDopo);
+  massimo = 0;
+  for (int doc = 61; doc <= 120; ++doc) {
+    db->Esegui("INSERT INTO Righe VALUES (?, ?, randomblob(240000))", {doc * 100, doc});
+    massimo = std::max(massimo, wal());
+  }
+  EXPECT_LE(massimo, std::uintmax_t{6} << 20) << "60 writes of 0.25 MB standing alone";
+  while (!dopo->Finito()) dopo->Leggi(100, righeDopo);
+  EXPECT_EQ(righeDopo.size(), 1000u);
+  dopo.reset();
+
+  // The rows of the moment each list opened, also read again from the first.
+  while (!aperta->Finito()) aperta->Leggi(100, righeLista);
+  ASSERT_EQ(righeLista.size(), 1000u);
+  EXPECT_EQ(righeLista.front().at(0), Variant("ddt 1"));
+  EXPECT_EQ(righeLista.at(59).at(0), Variant("ddt 60"));
+  ASSERT_TRUE(aperta->Riavvolgi());
+  std::vector<std::vector<Variant>> ancora;
+  while (!aperta->Finito()) aperta->Leggi(100, ancora);
+  EXPECT_EQ(ancora, righeLista);
+  while (!propria->Finito()) propria->Leggi(100, righePropria);
+  ASSERT_EQ(righePropria.size(), 1000u);
+  EXPECT_EQ(righePropria.at(300).at(0), Variant(700));
+
+  aperta.reset();
+  propria.reset();
+  lista.reset();
+  db.reset();
+  EXPECT_EQ(wal(), 0u) << "the company left while another user keeps it open";
+  EXPECT_EQ(altroUtente->Interroga("SELECT COUNT(*) FROM Righe").righe.at(0).at(0), Variant(660));
 }
 
 // ---------------------------------------------------------------- catalog
