@@ -1,9 +1,12 @@
 // The DDT list window on the demo company: its columns (base, personal
 // additional and hidden), the row handed to the record bar by "Seleziona",
 // a click, a double click and Enter, sorting by a heading, the column
-// questions of the list commands, "Stampa", the row counter, the keys and
-// the closing.
+// questions of the list commands, "Stampa", the row counter, the keys, the
+// closing, and the company's log file while the list stays open.
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -11,6 +14,7 @@
 
 #include "ddt/header/ListaProva.h"
 #include "platform/dati/DittaDemo.h"
+#include "platform/dati/Motore.h"
 #include "platform/barre/TastiBarra.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/stampa/StampaLista.h"
@@ -503,6 +507,45 @@ TEST_F(ListaFinestra, EachToolbarRowsKeyRunsItsCommandAsItsClickDoes) {
   EXPECT_EQ(l.C("tolComlin").Elem("Torna").ToolTipText, "(O) Torna alla maschera chiamante");
   EXPECT_EQ(l.C("tolComlin").Elem("Seleziona").ToolTipText, "(E) Seleziona il dato cercato");
   EXPECT_EQ(l.C("tolComlin").Elem("Stampa").ToolTipText, "(S) Stampa");
+}
+
+}  // namespace
+
+namespace {
+
+// The list window left open on a long list while the program saves DDT
+// after DDT (some quarter of a megabyte each, with its print): the
+// company's -wal file stays bounded instead of growing with every save (to
+// some 16 MB after 60, when the list's snapshot kept it from starting
+// again), and the list still walks all its rows.
+TEST_F(ListaFinestra, AListLeftOpenDoesNotKeepTheLogFileGrowing) {
+  dati::Connessione& motore = db_->Motore(conn_);
+  // More DDTs than a list reads at once.
+  constexpr long copie = 700;
+  motore.Esegui("CREATE TEMP TABLE Copia AS SELECT * FROM DdtTest WHERE NumRif = " +
+                std::to_string(dati::demo::kDdtModificabile));
+  motore.IniziaTransazione();
+  for (long n = 100; n < 100 + copie; ++n) {
+    motore.Esegui("UPDATE Copia SET NumRif = " + std::to_string(n));
+    motore.Esegui("INSERT INTO DdtTest SELECT * FROM Copia");
+  }
+  motore.ConfermaTransazione();
+  motore.Esegui("CREATE TABLE Stampe (Id INTEGER PRIMARY KEY, Dati BLOB)");
+  Lista();
+  // The list shows its first rows; the rest is read as the user scrolls.
+  l_->ButtonComando("Ricerca");
+  const std::string wal = dir_.Percorso("ditta.db") + "-wal";
+  std::uintmax_t massimo = 0;
+  for (int ddt = 1; ddt <= 60; ++ddt) {
+    motore.IniziaTransazione();
+    for (int riga = 1; riga <= 10; ++riga)
+      motore.Esegui("INSERT INTO Stampe VALUES (" + std::to_string(ddt * 100 + riga) + ", randomblob(24000))");
+    motore.ConfermaTransazione();
+    std::error_code ec;
+    massimo = std::max(massimo, std::filesystem::file_size(wal, ec));
+  }
+  EXPECT_LE(massimo, std::uintmax_t{6} << 20) << "60 saves of 0.25 MB: the -wal file grew with each";
+  EXPECT_EQ(Elenco().size(), static_cast<size_t>(copie) + 4);
 }
 
 }  // namespace
