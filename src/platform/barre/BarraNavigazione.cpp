@@ -539,9 +539,11 @@ bool BarraRecord::LeggiBox(CampoBarra& c, std::vector<vb::Variant>& out, std::st
       }
     } else {
       // Bytes that are no UTF-8 text (put there by code or an import) would
-      // be stored altered by one engine and as they are by the other: they
-      // never reach a statement.
-      if (!vb::Utf8Valido(p)) {
+      // be stored altered by one engine and as they are by the other, and a
+      // control character (a NUL pasted in) would be refused by the server
+      // and cut the text short downstream on SQLite: they never reach a
+      // statement, on either engine.
+      if (!vb::TestoMemorizzabile(p)) {
         errore = "il testo contiene caratteri non validi";
         return false;
       }

@@ -520,6 +520,12 @@ bool PaginaRighe::ValoreDa(const CampoRiga& c, std::vector<std::pair<std::string
       else if (tipoCol == static_cast<int>(dati::TipoCampo::Importo)) out.emplace_back(col, vb::Currency::FromDouble(v));
       else out.emplace_back(col, v);
     } else {
+      // The same rule as the header's boxes: what one engine would refuse
+      // or the print cut short is refused here, before anything is written.
+      if (!vb::TestoMemorizzabile(t)) {
+        psMotivo = "Valore non valido nel campo " + c.Nome() + ": il testo contiene caratteri non validi";
+        return false;
+      }
       // a text's size is its longest length (characters, not bytes)
       const double dim = c.odDim.ToDouble();
       if (dim > 0) {

@@ -97,6 +97,13 @@ void SollevaParametri(size_t previsti, size_t forniti, const std::string& origin
               origine);
 }
 
+void SollevaCarattereNullo(const std::string& origine, const std::string& campo) {
+  vb::Solleva(ErrTipoDati,
+              (campo.empty() ? std::string("Il testo") : "Il campo " + campo) +
+                  " contiene il carattere nullo (Chr(0)), che il database non può memorizzare",
+              origine);
+}
+
 double DaSingle(float f) {
   char buf[32];
   auto fine = std::to_chars(buf, buf + sizeof buf, f).ptr;

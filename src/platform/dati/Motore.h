@@ -299,6 +299,12 @@ vb::Errore RigaCambiata(std::string origine = {});
 // 3061: a statement given another number of values than it has markers.
 [[noreturn]] void SollevaParametri(size_t previsti, size_t forniti, const std::string& origine);
 
+// 3464: a text holding the character of code 0 (of the field `campo`, when
+// known). The server's texts cannot hold it and SQLite's readers stop at
+// it: the program's writes refuse it alike on both engines, never storing
+// the text changed or cut.
+[[noreturn]] void SollevaCarattereNullo(const std::string& origine, const std::string& campo = {});
+
 // A Single as the decimal the user typed (1,1 and not 1,10000002): what an
 // engine that holds only doubles stores, and reads back from a real.
 double DaSingle(float f);

@@ -822,6 +822,8 @@ void ConnessioneSQLite::Diretto(const char* sql) {
 }
 
 sqlite3_stmt* ConnessioneSQLite::Prepara(const std::string& sql) {
+  // SQLite reads a statement only up to a NUL: what follows would be lost.
+  if (sql.find('\0') != std::string::npos) SollevaCarattereNullo("SQLite");
   if (auto it = indice_.find(sql); it != indice_.end()) {
     if (it->second != usate_.begin()) usate_.splice(usate_.begin(), usate_, it->second);
     return it->second->st;
@@ -904,11 +906,18 @@ long ConnessioneSQLite::Esegui(const std::string& sql, const std::vector<vb::Var
   {
     sqlite3_stmt* st = Prepara(sql);
     Riavvolgi r{st};
+    // A statement that writes refuses the character of code 0 its own Chr(0)
+    // builds, as the server refuses it: SQLite would store it, and every
+    // reader of the text (the print, the spreadsheet) stop at it. (A value
+    // the program binds is refused before, by the recordset.)
+    const bool scrive = !sqlite3_stmt_readonly(st);
     Lega(st, parametri);
     const sqlite3_int64 prima = sqlite3_total_changes64(db_.get());
     int rc;
+    erroreFunzione_.scrittura = scrive;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
+    erroreFunzione_.scrittura = false;
     if (rc != SQLITE_DONE) Fallisci(rc);
     // sqlite3_changes keeps the count of the last INSERT/UPDATE/DELETE, which
     // would be wrong for a CREATE or a SELECT run here.

@@ -605,6 +605,10 @@ void Recordset::Scrivi(std::string_view nome, const vb::Variant& valore) {
   // server would store it with replacement characters, SQLite as it is.
   if (v.IsString() && !vb::Utf8Valido(*v.StringPtr()))
     vb::Solleva(ErrTipoDati, "Il campo " + std::string(nome) + " contiene caratteri non validi (testo non UTF-8)");
+  // Nor a text holding the character of code 0: the server cannot store
+  // it, and SQLite would store a text every reader cuts short there.
+  if (v.IsString() && v.StringPtr()->find('\0') != std::string::npos)
+    SollevaCarattereNullo({}, std::string(nome));
   if (v.IsString()) ControllaLunghezza(*v.StringPtr(), i);
   buffer_[static_cast<size_t>(i)] = std::move(v);
   scritto_[static_cast<size_t>(i)] = true;

@@ -13,6 +13,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/dati/Motore.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Formati.h"
 #include "platform/linguaggio/Numeri.h"
@@ -518,16 +519,20 @@ void FDateValue(sqlite3_context* c, int n, Arg* v) {
   RisData(c, Data(v[0]).DateOnly());
 }
 
-// Chr and Asc work on the Windows ANSI code page, as the legacy did.
-std::string Carattere(long codice) {
+// Chr and Asc work on the Windows ANSI code page, as the legacy did. Chr(0)
+// in a statement that writes is refused as the server refuses it: the text
+// would be stored with a byte every reader stops at.
+std::string Carattere(sqlite3_context* c, long codice) {
   if (codice < 0 || codice > 255) vb::Solleva(vb::ErrChiamataNonValida);
+  const auto* e = static_cast<const ErroreFunzione*>(sqlite3_user_data(c));
+  if (codice == 0 && e && e->scrittura) SollevaCarattereNullo("SQLite");
   const char b = static_cast<char>(codice);
   return vb::DaWindows1252(std::string_view(&b, 1));
 }
 
 void FChr(sqlite3_context* c, int n, Arg* v) {
   if (AlcunNullo(c, n, v)) return;
-  Ris(c, Carattere(Intero(v[0])));
+  Ris(c, Carattere(c, Intero(v[0])));
 }
 
 void FAsc(sqlite3_context* c, int n, Arg* v) {
@@ -554,7 +559,7 @@ void FString(sqlite3_context* c, int n, Arg* v) {
   if (AlcunNullo(c, n, v)) return;
   const long k = Intero(v[0]);
   const int t = sqlite3_value_type(v[1]);
-  std::string ch = (t == SQLITE_INTEGER || t == SQLITE_FLOAT) ? Carattere(Intero(v[1]))
+  std::string ch = (t == SQLITE_INTEGER || t == SQLITE_FLOAT) ? Carattere(c, Intero(v[1]))
                                                                : vb::Left(Testo(v[1]), 1);
   if (ch.empty()) vb::Solleva(vb::ErrChiamataNonValida);
   Ris(c, vb::StringDi(k, ch));

@@ -20,6 +20,9 @@ namespace dati::sqlite {
 struct ErroreFunzione {
   long numero = 0;
   std::string descrizione;
+  // Set while a statement that writes runs: Chr(0) is refused there, as
+  // the server refuses it; a read keeps the byte.
+  bool scrittura = false;
 };
 
 // Registers the collation and all functions on `db`; `errore` must outlive

@@ -141,6 +141,14 @@ bool Utf8Valido(std::string_view s) {
   return true;
 }
 
+bool TestoMemorizzabile(std::string_view s) {
+  for (const char ch : s) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) return false;
+  }
+  return Utf8Valido(s);
+}
+
 namespace {
 // The characters of bytes 0x80..0x9F in Windows-1252 (the undefined ones
 // stand for themselves); 0xA0..0xFF are those of Latin-1.

@@ -64,6 +64,11 @@ std::string StringDi(long n, std::string_view carattere);
 
 // Is the byte sequence valid UTF-8?
 bool Utf8Valido(std::string_view s);
+// A text every engine, the spreadsheet and the print keep as it is: valid
+// UTF-8 with no control character but the tab and the line ends (a NUL
+// ends the text for SQLite's readers and the printer, the server refuses
+// it; the others no printer shows and the spreadsheet cannot hold).
+bool TestoMemorizzabile(std::string_view s);
 // Windows-1252 bytes to UTF-8 (for files written by the legacy programs).
 std::string DaWindows1252(std::string_view s);
 // UTF-8 to Windows-1252 bytes, for files the legacy programs read; nothing

@@ -139,40 +139,48 @@ TEST_P(Ditta, RecordsetWritesCannotStoreWhatAColumnCannotHold) {
   EXPECT_EQ(Conta("DdtDett"), 1);
 }
 
-// The server's texts cannot hold Chr(0): refused, never stored changed.
-TEST_P(Ditta, ATextWithTheNulCharacterIsStoredWholeOrRefused) {
+// Chr(0) is refused alike by both engines, never stored changed or cut:
+// the server's texts cannot hold it and SQLite's readers stop at it. A
+// recordset's write, a statement's literal, a statement holding the byte
+// itself, and one that builds it: nothing is written. (A read keeps
+// SQLite's functions whole on the byte.)
+TEST_P(Ditta, ATextWithTheNulCharacterIsRefusedOnBothEngines) {
   const std::string conNul("a\0b", 3);
   GestRecordset rs;
   const std::string r = rs.ApriRecordset(db_, k_, "", "Select * from DdtTest", false, 2);
   rs.NuovoRecord(r);
   rs.ScriviCampo(r, "Anno", Variant(2026));
   rs.ScriviCampo(r, "NumRif", Variant(1));
-  rs.ScriviCampo(r, "RifCli", Variant(conNul));
   std::string descrizione;
-  const long n = NumeroErrore([&] { rs.SalvaRecord(r); }, &descrizione);
-  if (GetParam() == dati::TipoMotore::Server) {
-    EXPECT_EQ(n, dati::ErrTipoDati);
+  EXPECT_EQ(NumeroErrore([&] { rs.ScriviCampo(r, "RifCli", Variant(conNul)); }, &descrizione), dati::ErrTipoDati);
+  EXPECT_NE(descrizione.find("carattere nullo"), std::string::npos) << descrizione;
+  EXPECT_NE(descrizione.find("RifCli"), std::string::npos) << descrizione;
+  rs.RecordsetDao(r).CancelUpdate();
+  const std::string letterale = vb::FunzioniComuni::Istanza().ValoreSql(Variant(conNul), 8);
+  const std::string istruzioni[] = {
+      "Insert into DdtTest (Anno, NumRif, RifCli) Values (2026, 2, " + letterale + ")",
+      "Insert into DdtTest (Anno, NumRif, RifCli) Values (2026, 3, 'a" + std::string(1, '\0') + "b')",
+  };
+  for (const std::string& sql : istruzioni) {
+    descrizione.clear();
+    EXPECT_EQ(NumeroErrore([&] { db_.EseguiSql(k_, sql); }, &descrizione), dati::ErrTipoDati) << sql.size();
     EXPECT_NE(descrizione.find("carattere nullo"), std::string::npos) << descrizione;
-    EXPECT_EQ(Conta("DdtTest"), 0);
-  } else {
-    EXPECT_EQ(n, 0) << descrizione;
-    const std::string l = rs.ApriRecordset(db_, k_, "", "Select RifCli from DdtTest", false, 4);
-    EXPECT_EQ(rs.LeggiCampo(l, "RifCli").ToString(), conNul);
   }
-  // The same text as a literal of a statement (Chr(0) joined in).
-  const std::string sql = "Insert into DdtTest (Anno, NumRif, RifCli) Values (2026, 2, " +
-                          vb::FunzioniComuni::Istanza().ValoreSql(Variant(conNul), 8) + ")";
+  // Built by the statement itself, out of a value of the table.
+  db_.EseguiSql(k_, "Insert into DdtTest (Anno, NumRif, RifCli) Values (2026, 5, 'a')");
   descrizione.clear();
-  const long m = NumeroErrore([&] { db_.EseguiSql(k_, sql); }, &descrizione);
-  if (GetParam() == dati::TipoMotore::Server) {
-    EXPECT_EQ(m, dati::ErrTipoDati);
-    EXPECT_NE(descrizione.find("carattere nullo"), std::string::npos) << descrizione;
-    EXPECT_EQ(Conta("DdtTest"), 0);
-  } else {
-    EXPECT_EQ(m, 0) << descrizione;
-    const std::string l = rs.ApriRecordset(db_, k_, "", "Select RifCli from DdtTest where NumRif = 2", false, 4);
-    EXPECT_EQ(rs.LeggiCampo(l, "RifCli").ToString(), conNul);
-  }
+  EXPECT_EQ(NumeroErrore([&] { db_.EseguiSql(k_, "Update DdtTest Set RifCli = RifCli & Chr(0) Where NumRif = 5"); },
+                         &descrizione),
+            dati::ErrTipoDati);
+  EXPECT_NE(descrizione.find("carattere nullo"), std::string::npos) << descrizione;
+  const std::string a = rs.ApriRecordset(db_, k_, "", "Select RifCli from DdtTest where NumRif = 5", false, 4);
+  EXPECT_EQ(rs.LeggiCampo(a, "RifCli").ToString(), "a");
+  db_.EseguiSql(k_, "Delete from DdtTest");
+  // Tabs and line ends are texts as any other.
+  db_.EseguiSql(k_, "Insert into DdtTest (Anno, NumRif, RifCli) Values (2026, 4, " +
+                        vb::FunzioniComuni::Istanza().ValoreSql(Variant("a\tb\r\nc"), 8) + ")");
+  const std::string l = rs.ApriRecordset(db_, k_, "", "Select RifCli from DdtTest where NumRif = 4", false, 4);
+  EXPECT_EQ(rs.LeggiCampo(l, "RifCli").ToString(), "a\tb\r\nc");
 }
 
 // A text that is not UTF-8 (a byte 0xFF, a sequence cut short) is refused

@@ -154,6 +154,19 @@ TEST(Testo, SplitAndJoin) {
   EXPECT_FALSE(Utf8Valido("perch\xE8"));
 }
 
+// What a text may hold to be stored and printed as it is: any letter, the
+// tab and the line ends; no other control character, no bytes outside
+// UTF-8.
+TEST(Testo, AStorableTextHoldsNoControlCharacterButTabsAndLineEnds) {
+  for (const std::string& buono : {std::string(), std::string("perchè €"), std::string("a\tb\r\nc\nd\re"),
+                                   std::string("\xEF\xBF\xBD")})
+    EXPECT_TRUE(TestoMemorizzabile(buono)) << buono;
+  for (const std::string& guasto : {std::string("a\0b", 3), std::string("\x01"), std::string("a\x1b[1m"),
+                                    std::string("\x1f"), std::string("fine\x7f"), std::string("\x0b\x0c"),
+                                    std::string("perch\xE8")})
+    EXPECT_FALSE(TestoMemorizzabile(guasto)) << guasto.size();
+}
+
 TEST(Variant, ConversionsFollowTheLegacyRules) {
   EXPECT_EQ(Variant(true).ToInt(), -1);
   EXPECT_EQ(Variant(2.5).ToInt(), 2);   // halves to even
