@@ -16,10 +16,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QIdentityProxyModel>
 #include <QImageWriter>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -60,6 +62,12 @@ int Specchio::n = 0;
 using namespace qt;
 
 namespace {
+
+// The inside of a form's window: its size less the legacy desktop's frame
+// (Form::ScaleWidth, ScaleHeight), or the whole of it for a window without
+// a frame.
+long InternoX(const Form& f) { return f.BorderStyle() == 0 ? f.Width() : f.ScaleWidth(); }
+long InternoY(const Form& f) { return f.BorderStyle() == 0 ? f.Height() : f.ScaleHeight(); }
 
 void AttivaAbilitata();
 class FinestraQt;
@@ -343,10 +351,10 @@ void FinestraQt::DallaFinestra() {
   // A maximised window too: the form lays itself out on the room it has,
   // as the legacy form did in its Resize.
   const bool dimensioni =
-      stato != vbMinimized && (PxX(f->ScaleWidth()) != width() || PxY(f->ScaleHeight()) != height());
+      stato != vbMinimized && (PxX(InternoX(*f)) != width() || PxY(InternoY(*f)) != height());
   if (stato == f->WindowState() && !dimensioni) return;
-  const long w = dimensioni ? TwX(width()) + (f->Width() - f->ScaleWidth()) : f->Width();
-  const long h = dimensioni ? TwY(height()) + (f->Height() - f->ScaleHeight()) : f->Height();
+  const long w = dimensioni ? TwX(width()) + (f->Width() - InternoX(*f)) : f->Width();
+  const long h = dimensioni ? TwY(height()) + (f->Height() - InternoY(*f)) : f->Height();
   Protetto([&] { f->FinestraCambiata(stato, w, h); });
 }
 
@@ -400,7 +408,7 @@ void ApplicaForm(const Form& f, FinestraQt* fin) {
   Specchio s;
   fin->setWindowTitle(Q(f.Caption()));
   if (f.WindowState() == vbNormal) {
-    const QSize dim(std::max(PxX(f.ScaleWidth()), 1), std::max(PxY(f.ScaleHeight()), 1));
+    const QSize dim(std::max(PxX(InternoX(f)), 1), std::max(PxY(InternoY(f)), 1));
     if (!f.Ridimensionabile()) fin->setFixedSize(dim);
     if (fin->size() != dim) fin->resize(dim);
     const QPoint pos = DentroLoSchermo(fin, QPoint(PxX(f.Left()), PxY(f.Top())), dim);
@@ -1110,6 +1118,41 @@ bool BackendQt::ScegliCarattere(Carattere& f, const std::string& titolo) {
   return true;
 }
 
+namespace {
+
+QLocale Italiano() { return QLocale(QLocale::Italian, QLocale::Italy); }
+
+// The file dialog's dates and sizes in Italian: the toolkit's model writes
+// them in the system's language (a desktop without an Italian one shows
+// "14 Dec"), where the dialog's words come from its Italian translation.
+class ColonneItaliane : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& indice, int ruolo) const override {
+    const auto* m = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (!m || ruolo != Qt::DisplayRole || (indice.column() != 1 && indice.column() != 3))
+      return QIdentityProxyModel::data(indice, ruolo);
+    const QModelIndex s = mapToSource(indice);
+    if (indice.column() == 3) return Italiano().toString(m->lastModified(s), QLocale::ShortFormat);
+    return m->isDir(s) ? QString() : Italiano().formattedDataSize(m->size(s));
+  }
+};
+
+// The language of what Qt writes by the program's default locale (a file's
+// kind, in the file dialog), for as long as it lives.
+class LinguaPredefinita {
+ public:
+  explicit LinguaPredefinita(const QLocale& l) { QLocale::setDefault(l); }
+  ~LinguaPredefinita() { QLocale::setDefault(prima_); }
+  LinguaPredefinita(const LinguaPredefinita&) = delete;
+  LinguaPredefinita& operator=(const LinguaPredefinita&) = delete;
+
+ private:
+  QLocale prima_;
+};
+
+}  // namespace
+
 bool BackendQt::ScegliFile(RichiestaFile& r) {
   // The legacy filter "Descrizione|*.csv;*.txt|..." as Qt's
   // "Descrizione (*.csv *.txt);;...".
@@ -1126,14 +1169,26 @@ bool BackendQt::ScegliFile(RichiestaFile& r) {
     const QFileInfo fi(Q(r.FileName));
     iniziale = fi.isAbsolute() ? fi.filePath() : QDir(Q(r.InitDir)).filePath(fi.fileName());
   }
-  QFileDialog::Options opzioni;
+  // The toolkit's own dialog, never the desktop's: it speaks Italian
+  // whatever language the desktop has.
+  QFileDialog::Options opzioni = QFileDialog::DontUseNativeDialog;
   if (r.salva && !(r.Flags & cdlOFNOverwritePrompt)) opzioni |= QFileDialog::DontConfirmOverwrite;
-  QWidget* padre = QApplication::activeWindow();
-  const QString titolo = Q(r.DialogTitle);
-  const QString filtro = filtri.join(";;");
-  AttesaUtente attesa;
-  const QString nome = r.salva ? QFileDialog::getSaveFileName(padre, titolo, iniziale, filtro, &scelto, opzioni)
-                               : QFileDialog::getOpenFileName(padre, titolo, iniziale, filtro, &scelto, opzioni);
+  QString nome;
+  {
+    const LinguaPredefinita italiano(Italiano());
+    AttesaUtente attesa;
+    // Gone (and its model's reading thread with it) before the language
+    // goes back.
+    QFileDialog d(QApplication::activeWindow(), Q(r.DialogTitle), iniziale, filtri.join(";;"));
+    d.setOptions(opzioni);
+    d.setAcceptMode(r.salva ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d.setFileMode(r.salva ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    d.setProxyModel(new ColonneItaliane(&d));
+    if (!scelto.isEmpty()) d.selectNameFilter(scelto);
+    if (d.exec() != QDialog::Accepted) return false;
+    scelto = d.selectedNameFilter();
+    nome = d.selectedFiles().value(0);
+  }
   if (nome.isEmpty()) return false;
   r.FileName = S(QDir::toNativeSeparators(nome));
   const auto pos = filtri.indexOf(scelto);

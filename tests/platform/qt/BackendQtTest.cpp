@@ -4,17 +4,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QScreen>
@@ -23,18 +26,21 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTreeView>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "ProvaQt.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/qt/BackendQt.h"
+#include "platform/ui/DialogoComune.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/Headless.h"
 #include "support/AttesaQt.h"
@@ -768,4 +774,64 @@ TEST_F(QtBackend, TheProgramLoopEndsWithTheLastForm) {
   CicloQt();
   EXPECT_EQ(giri, 3);
   EXPECT_FALSE(g.Caricata());
+}
+
+// The file dialog speaks Italian as the font dialog does: its headings,
+// labels and buttons, and the date, size and kind of a file in the folder
+// it opens on (never "14 Dec" nor "plain text document").
+TEST_F(QtBackend, TheFileDialogSpeaksItalian) {
+  prova::CartellaTemp dir("dialogo");
+  const std::string file = dir.Percorso("nota.txt");
+  { std::ofstream(file) << std::string(2048, 'x'); }
+  const QLocale italiano(QLocale::Italian, QLocale::Italy);
+  const QString linguaPrima = QLocale().name();
+  QStringList testi, bottoni, titoli;
+  QString data, grandezza, tipo;
+  prova::RispondiAlDialogo<QFileDialog>([&](QFileDialog* f) {
+    auto* vista = f->findChild<QTreeView*>("treeView");
+    ASSERT_NE(vista, nullptr);
+    // The folder is read by a thread of the dialog: its row comes when read.
+    auto riga = [&]() -> int {
+      const QAbstractItemModel* m = vista->model();
+      for (int r = 0; r < m->rowCount(vista->rootIndex()); ++r)
+        if (m->index(r, 0, vista->rootIndex()).data().toString() == "nota.txt" &&
+            !m->index(r, 3, vista->rootIndex()).data().toString().isEmpty())
+          return r;
+      return -1;
+    };
+    EXPECT_TRUE(AttendiFinche([&] { return riga() >= 0; }, "il file nel dialogo"));
+    const int r = riga();
+    if (r >= 0) {
+      const QAbstractItemModel* m = vista->model();
+      grandezza = m->index(r, 1, vista->rootIndex()).data().toString();
+      tipo = m->index(r, 2, vista->rootIndex()).data().toString();
+      data = m->index(r, 3, vista->rootIndex()).data().toString();
+    }
+    for (int c = 0; c < vista->model()->columnCount(vista->rootIndex()); ++c)
+      titoli << vista->model()->headerData(c, Qt::Horizontal).toString();
+    auto senzaAccesso = [](QString t) { return t.remove('&').trimmed(); };
+    for (QLabel* w : f->findChildren<QLabel*>()) testi << senzaAccesso(w->text());
+    for (QAbstractButton* w : f->findChildren<QAbstractButton*>())
+      if (qobject_cast<QPushButton*>(w)) bottoni << senzaAccesso(w->text());
+    f->reject();
+  });
+  DialogoComune d;
+  d.Filter = "Testo|*.txt";
+  d.InitDir = dir.Percorso("");
+  d.DialogTitle = "Scegliere il file";
+  EXPECT_FALSE(d.ShowOpen());
+  const QFileInfo info(QString::fromStdString(file));
+  EXPECT_EQ(data.toStdString(), italiano.toString(info.lastModified(), QLocale::ShortFormat).toStdString());
+  EXPECT_FALSE(data.contains(QRegularExpression("[A-Za-z]"))) << data.toStdString();
+  EXPECT_EQ(grandezza.toStdString(), italiano.formattedDataSize(2048).toStdString());
+  EXPECT_FALSE(tipo.isEmpty());
+  EXPECT_NE(tipo, "plain text document");
+  for (const char* inglese : {"Name", "Size", "Type", "Date Modified"})
+    EXPECT_FALSE(titoli.contains(inglese)) << inglese << " in: " << titoli.join(" | ").toStdString();
+  for (const char* inglese : {"Look in:", "File name:", "Files of type:"})
+    EXPECT_FALSE(testi.contains(inglese)) << inglese << " in: " << testi.join(" | ").toStdString();
+  EXPECT_TRUE(bottoni.contains("Apri")) << bottoni.join(" | ").toStdString();
+  EXPECT_TRUE(bottoni.contains("Annulla")) << bottoni.join(" | ").toStdString();
+  // The language the rest of the program reads by is as it was.
+  EXPECT_EQ(QLocale().name(), linguaPrima);
 }
