@@ -380,7 +380,7 @@ vb::Variant ChiudiTutto() {
   ui::DoEvents();
   frmPrincipale& p = FrmPrincipale();
   try {
-    p.Show(0);
+    p.MostraChiusura();
   } catch (const vb::Errore& e) {
     if (FC().CodiceErrore(e.Number()) == vb::ErrFormModale) {
       g.gsMotivoNoChiudi = "Maschera Modal";

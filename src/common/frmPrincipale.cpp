@@ -2,6 +2,8 @@
 // its purpose is told.
 #include "common/frmPrincipale.h"
 
+#include <algorithm>
+
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/UtilClient.h"
@@ -11,10 +13,14 @@
 
 frmPrincipale::frmPrincipale() : ui::Form("frmPrincipale") {
   SetCaption("Form Principale del programma");
+  // No frame: the notice is the whole window (a title bar would leave it
+  // a strip of 14 pixels).
+  SetBorderStyle(0);
   Move(4575, 3885, 4095, 615);
   auto& lbl = Crea(ui::Tipo::Label, "lblChiusura");
   lbl.Move(0, 0, 4095, 615);
   lbl.SetCaption("Chiusura in corso");
+  lbl.SetBorderStyle(1);
   ui::Carattere f;
   f.Name = "MS Sans Serif";
   f.Size = 24;
@@ -38,6 +44,16 @@ void frmPrincipale::Form_Load() {
     C(nome).SetEnabled(false);
     C(nome).SetInterval(1);
   }
+}
+
+void frmPrincipale::MostraChiusura() {
+  // The notice measured in the font the screen has now, and the window
+  // made large enough for it: never a text cut short.
+  ui::Controllo& lbl = C("lblChiusura");
+  lbl.Move(0, 0);
+  lbl.SetAutoSize(true);
+  Move(Left(), Top(), std::max(Width(), lbl.Width()), std::max(Height(), lbl.Height()));
+  Show(0);
 }
 
 void frmPrincipale::Timer(ui::Controllo& c) {

@@ -23,6 +23,10 @@ class frmPrincipale : public ui::Form {
   ui::Controllo& timChiudi() const { return C("timChiudi"); }
   ui::Controllo& timVarie() const { return C("timVarie"); }
 
+  // Shows the notice "Chiusura in corso" whole (the close, ChiudiTutto):
+  // the window grows to the notice's size in the screen's font.
+  void MostraChiusura();
+
   void Form_Load() override;
   void Timer(ui::Controllo& c) override;
 

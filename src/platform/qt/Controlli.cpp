@@ -312,6 +312,10 @@ void AggiornaEtichetta(Controllo& c, QWidget* w, Prop p) {
       l->setWordWrap(!c.AutoSize() || c.WordWrap());
       l->setAlignment(Allineamento(c.Alignment()) | Qt::AlignTop);
       l->setFrameStyle(c.BorderStyle() == 1 ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+      // A label that sizes itself to its text is measured without the
+      // indent Qt gives a framed one (half an "x" at the top and the left),
+      // which would cut the text it was sized to.
+      l->setIndent(c.AutoSize() ? 0 : -1);
       break;
     }
     default: break;

@@ -456,9 +456,12 @@ void Controllo::SetSelText(const std::string& v) {
 void Controllo::SetAutoSize(bool v) {
   autoSize_ = v;
   if (v && tipo_ == Tipo::Label) {
-    Misura m = BackendAttivo().MisuraTesto(font_, testo_, wordWrap_ ? width_ : 0);
-    if (wordWrap_) Move(left_, top_, width_, m.altezza);
-    else Move(left_, top_, m.larghezza, m.altezza);
+    // A single border takes a pixel on each side, besides the text.
+    const long bordoX = bordo_ == 1 ? 2 * Screen().TwipsPerPixelX : 0;
+    const long bordoY = bordo_ == 1 ? 2 * Screen().TwipsPerPixelY : 0;
+    Misura m = BackendAttivo().MisuraTesto(font_, testo_, wordWrap_ ? width_ - bordoX : 0);
+    if (wordWrap_) Move(left_, top_, width_, m.altezza + bordoY);
+    else Move(left_, top_, m.larghezza + bordoX, m.altezza + bordoY);
   }
 }
 

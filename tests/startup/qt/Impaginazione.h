@@ -357,8 +357,9 @@ struct Impaginazione {
   // program's font, and no text is smaller than that.
   void Caratteri(const ui::Form& f) {
     // The windows whose design sets fonts of their own: the busy window's
-    // large counters, the start-up splash, the preview's size sample.
-    static const std::set<std::string> propri = {"frmInElab", "frmConn", "frmVStaPar"};
+    // large counters, the start-up splash, the preview's size sample, the
+    // close's notice.
+    static const std::set<std::string> propri = {"frmInElab", "frmConn", "frmVStaPar", "frmPrincipale"};
     if (caratterePrevisto <= 0 || propri.count(f.Name())) return;
     std::map<double, int> quanti;
     for (const auto& c : f.Controlli()) {

@@ -4,12 +4,14 @@
 // cover one another, and pictured into the tests' folder to be looked at.
 // A window that waits for its user is walked while it waits, then answered.
 #include <QApplication>
+#include <QLabel>
 
 #include <fstream>
 #include <set>
 #include <string>
 
 #include "common/frmConn.h"
+#include "common/frmPrincipale.h"
 #include "common/frmInElab.h"
 #include "common/frmInputBox.h"
 #include "common/frmMsgCom.h"
@@ -420,6 +422,30 @@ TEST_F(ImpaginazioneFinestre, TheConnectionSplash) {
   c.Show();
   Impagina(c, "layout-connessione.png");
   c.Unload();
+}
+
+// The notice the close shows while it unloads the windows: the whole
+// window, its text whole in the screen's font.
+TEST_F(ImpaginazioneFinestre, TheNoticeOfTheClose) {
+  frmPrincipale& p = FrmPrincipale();
+  const bool caricata = p.Caricata();
+  if (!caricata) p.Load();
+  p.MostraChiusura();
+  Impagina(p, "layout-chiusura.png");
+  QWidget* fin = ui::BackendQt::Finestra(p);
+  auto* lbl = qobject_cast<QLabel*>(ui::BackendQt::Widget(p.C("lblChiusura")));
+  ASSERT_TRUE(fin && lbl);
+  EXPECT_TRUE(fin->rect().contains(QRect(lbl->mapTo(fin, QPoint()), lbl->size())))
+      << lbl->width() << "x" << lbl->height() << " in " << fin->width() << "x" << fin->height();
+  // Its text with the indent Qt gives a framed label when none is set.
+  const QFontMetrics fm(lbl->font());
+  const int rientro =
+      lbl->indent() >= 0 ? lbl->indent() : lbl->frameWidth() > 0 ? fm.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+  EXPECT_LE(fm.horizontalAdvance(lbl->text()) + rientro, lbl->contentsRect().width());
+  EXPECT_LE(fm.height() + rientro, lbl->contentsRect().height());
+  EXPECT_EQ(fin->frameGeometry().size(), fin->size());
+  p.Hide();
+  if (!caricata) p.Unload();
 }
 
 }  // namespace

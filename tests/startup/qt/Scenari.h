@@ -84,6 +84,9 @@ std::vector<Passo> NuovoDdt(const std::string& conto);
 // The windows the header and the lines open, and what their openers take
 // from the user meanwhile ("figlie").
 std::vector<Passo> FinestreFiglie();
+// The menu's "fine" while a line is changed and not saved: confirmed, the
+// notice of the close shows whole while the lines ask about their line.
+std::vector<Passo> FineConRigaNonSalvata();
 
 // ---- what the user does, through Qt's input events
 ui::Form* Aperta(const std::string& nome);

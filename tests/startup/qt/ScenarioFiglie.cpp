@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeySequence>
+#include <QLabel>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -204,7 +205,44 @@ const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> kTastiRighe = {
     {Qt::Key_C, Qt::AltModifier}, {Qt::Key_N, Qt::AltModifier}, {Qt::Key_H, Qt::AltModifier},
     {Qt::Key_Z, Qt::AltModifier}, {Qt::Key_L, Qt::AltModifier}, {Qt::Key_Escape, Qt::NoModifier}};
 
+// The notice "Chiusura in corso" the close shows while it unloads the
+// windows: on the screen, its text whole inside a window that holds it.
+void AvvisoDiChiusuraIntero() {
+  ui::Form* p = Aperta("frmPrincipale");
+  if (!p) throw std::runtime_error("l'avviso \"Chiusura in corso\" non si vede durante la chiusura");
+  QWidget* fin = ui::BackendQt::Finestra(*p);
+  auto* l = qobject_cast<QLabel*>(W(p->C("lblChiusura")));
+  if (!fin || !l) throw std::runtime_error("l'avviso di chiusura non ha la sua finestra");
+  const QFontMetrics fm(l->font());
+  const QRect testo = l->contentsRect(), posto(l->mapTo(fin, QPoint()), l->size());
+  // The indent Qt gives a framed label when none is set.
+  const int rientro =
+      l->indent() >= 0 ? l->indent() : l->frameWidth() > 0 ? fm.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+  if (l->text() != "Chiusura in corso" || fm.horizontalAdvance(l->text()) + rientro > testo.width() ||
+      fm.height() + rientro > testo.height() || !fin->rect().contains(posto) || !l->isVisible())
+    throw std::runtime_error("avviso di chiusura tagliato: \"" + l->text().toStdString() + "\" chiede " +
+                             std::to_string(fm.horizontalAdvance(l->text())) + "x" + std::to_string(fm.height()) +
+                             " px, ha " + std::to_string(testo.width()) + "x" + std::to_string(testo.height()) +
+                             " in una finestra di " + std::to_string(fin->width()) + "x" +
+                             std::to_string(fin->height()));
+  Foto(*p, "chiusura");
+}
+
 }  // namespace
+
+std::vector<Passo> FineConRigaNonSalvata() {
+  return {
+      {"avvio", {}, [] { return Testata() && Testata()->oiLoadOk() == 1; }},
+      Cerca(demo::kDdtModificabile),
+      {"righe", [] { Tasto(Qt::Key_F10); }, [] { return Righe() != nullptr && R().Enabled() && Attiva(R()); }},
+      {"quantità cambiata", [] { Digita(R().txt(30), "7"); }, [] { return Righe() && R().txt(30).Text() == "7"; }},
+      // Confirmed, the close unloads the windows under its notice: the
+      // lines ask about the line, and the program ends.
+      {"fine dal menu", [] { ChiediAlMenu("fine"); }, [] { return !Testata() && !Righe(); },
+       {{"Richiesta di chiusura del programma", "Conferma"},
+        {"La riga è stata modificata", "No", [](ui::Form&) { AvvisoDiChiusuraIntero(); }}}},
+  };
+}
 
 std::vector<Passo> FinestreFiglie() {
   return {

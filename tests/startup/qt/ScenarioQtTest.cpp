@@ -225,6 +225,13 @@ TEST_F(Scenario, WindowsUnderTheirChildOnTheServer) {
   Verifica();
 }
 
+// The menu's "fine" with a line changed and not saved: the close shows its
+// notice whole while the lines ask, and the program ends.
+TEST_F(Scenario, TheMenusFineWithALineUnsavedShowsTheNoticeOfTheCloseWhole) {
+  Esegui("fine-righe", "", "scenario-fine-righe");
+  Verifica();
+}
+
 TEST_F(Scenario, AWorkingDayOnTheServer) {
   if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT is not set: no PostgreSQL test server";
   prova::DatabaseServer server;

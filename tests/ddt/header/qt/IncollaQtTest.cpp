@@ -67,4 +67,32 @@ TEST_F(IncollaQt, ANamePastedOnTwoLinesIsStoredAsItShowsOnOne) {
   }
 }
 
+// A NUL pasted into "Rif. Ord. Cliente" (a text copied out of another
+// program) is refused at the save with the field's message, and the DDT
+// keeps its stored reference: never a text cut at the NUL downstream.
+TEST_F(IncollaQt, ANulPastedIsRefusedAtTheSaveWithTheFieldsMessage) {
+  frmDdtTest& f = Mostra(demo::kDdtModificabile);
+  EXPECT_TRUE(prova::AttendiAttiva(f));
+  const std::string prima =
+      Valore("Select RifCli from DdtTest Where Anno = 2026 And NumRif = 3", "RifCli");
+  auto* box = qobject_cast<QLineEdit*>(ui::BackendQt::Widget(f.txt(CampiTest::kRifCli)));
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(ui::utente::Fuoco(f.txt(CampiTest::kRifCli)));
+  prova::LasciaLavorare();
+  QGuiApplication::clipboard()->setText(QStringLiteral("Ordine") + QChar(0) + QStringLiteral(" 12"));
+  Tasto(box, Qt::Key_A, Qt::ControlModifier);
+  Tasto(box, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(f.txt(CampiTest::kRifCli).Text(), std::string("Ordine\0 12", 10));
+  Tasto(box, Qt::Key_Tab);
+  qt_.messaggi.clear();
+  messaggi_.clear();
+  ui::utente::BottoneBarra(f.C("tolComPag"), "Salva");
+  prova::LasciaLavorare();
+  bool detto = MessaggioCon("caratteri non validi");
+  for (const auto& m : qt_.messaggi) detto = detto || m.find("caratteri non validi") != std::string::npos;
+  EXPECT_TRUE(detto) << (qt_.messaggi.empty() ? "nessun messaggio" : qt_.messaggi.back());
+  EXPECT_EQ(Valore("Select RifCli from DdtTest Where Anno = 2026 And NumRif = 3", "RifCli"), prima);
+  EXPECT_EQ(f.txt(CampiTest::kRifCli).BackColor(), G().glColoreErrore);
+}
+
 }  // namespace
