@@ -268,7 +268,9 @@ TEST(TransazioniWorkspace, ACommitRefusedOnOneConnectionLeavesNoOtherOpen) {
   EXPECT_EQ(rs.LeggiCampo(f, "N").ToLong(), 0);
 }
 
-// Any text written through its SQL literal reads back unchanged.
+// Any text written through its SQL literal reads back unchanged; one
+// holding a NUL is refused (as the server refuses it) and nothing is
+// written.
 TEST_F(DatiSQLite, SqlLiteralOfAnyTextRoundTrips) {
   const auto& fc = vb::FunzioniComuni::Istanza();
   std::mt19937 gen(20261210);
@@ -283,10 +285,15 @@ TEST_F(DatiSQLite, SqlLiteralOfAnyTextRoundTrips) {
       else s += pezzi[gen() % pezzi.size()];
     }
     db_.EseguiSql(conn_, "Delete * from Clienti where Codice = 'F'");
-    db_.EseguiSql(conn_, "Insert into Clienti (Codice, Descrizione) Values ('F', " + fc.ValoreSql(Variant(s), 8) + ")");
+    const std::string scrivi =
+        "Insert into Clienti (Codice, Descrizione) Values ('F', " + fc.ValoreSql(Variant(s), 8) + ")";
+    const bool nul = s.find('\0') != std::string::npos;
+    ASSERT_EQ(prova::NumeroErrore([&] { db_.EseguiSql(conn_, scrivi); }), nul ? static_cast<long>(ErrTipoDati) : 0L) << i;
     std::string k = rs_.ApriRecordset(db_, conn_, "", "Select Descrizione from Clienti where Codice = 'F' and Descrizione = " + fc.ValoreSql(Variant(s), 8), false, 4);
-    ASSERT_EQ(rs_.NumRecord(k), 1) << i;
-    ASSERT_EQ(rs_.LeggiCampo(k, "Descrizione").ToString(), s) << i;
+    ASSERT_EQ(rs_.NumRecord(k), nul ? 0 : 1) << i;
+    if (!nul) {
+      ASSERT_EQ(rs_.LeggiCampo(k, "Descrizione").ToString(), s) << i;
+    }
     rs_.ChiudiRecordset(k);
   }
 }
