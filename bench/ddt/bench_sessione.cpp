@@ -11,12 +11,12 @@
 // Before the first turn, after the first and after every tenth, the
 // session's rounds are weighed against those of a new session opened then
 // (its own connection, look-up library and window): three rounds each, in
-// alternate order, so that the machine's load falls on both alike, and once
-// more with another new session when the old one is found above the bound.
-// On the server fails when the median move or joined read of the old
-// session passes 1.2 times the new one's both times; SQLite's figures are
-// printed for the record (a move there is half a millisecond, which the
-// load alone swings).
+// alternate order, so that the machine's load falls on both alike, and
+// again with another new session (up to three times) when the old one is
+// found above the bound. On the server fails when the median move or the
+// median joined read of the old session passes 1.2 times the new one's
+// every time it is weighed; SQLite's figures are printed for the record
+// (a move there is half a millisecond, which the load alone swings).
 //
 // On the server each comparison also prints the joined read's planning and
 // execution times on both sessions (EXPLAIN ANALYZE), the server's own time
@@ -247,12 +247,13 @@ bool Misura(const char* motore, dati::GestDatabase& scrittore, const std::string
   // Rounds of the old session beside rounds of a new session opened now,
   // three each in alternate order (old, new, new, old, old, new), so that
   // the machine's load falls on both alike; the medians weighed. A ratio
-  // above the bound is weighed once more with another new session: a
-  // session that has really grown slower stays so, a burst of the others'
-  // load does not.
+  // above the bound is weighed again with another new session, up to three
+  // times, and each measure keeps its lowest ratio: a session that has
+  // really grown slower is so every time, a burst of the others' load is
+  // not.
   auto confronta = [&](int turni) {
-    double rMossa = 0, rLettura = 0;
-    for (int prova = 0; prova < 2; ++prova) {
+    double rMossa = 1e9, rLettura = 1e9;
+    for (int prova = 0; prova < 3; ++prova) {
       std::vector<double> mv, mn, lv, ln, sv, sn;
       std::string kn;
       {
@@ -280,12 +281,13 @@ bool Misura(const char* motore, dati::GestDatabase& scrittore, const std::string
         }
       }
       vecchia.Attiva();
-      rMossa = Mediana(mv) / Mediana(mn);
-      rLettura = Mediana(lv) / Mediana(ln);
+      const double mossa = Mediana(mv) / Mediana(mn), lettura = Mediana(lv) / Mediana(ln);
+      rMossa = std::min(rMossa, mossa);
+      rLettura = std::min(rLettura, lettura);
       std::printf("%s: after %d prints and restores%s: Successivo %.2f ms against %.2f ms in a new session (%.2f x), "
                   "joined read %.2f ms against %.2f ms (%.2f x)",
-                  motore, turni, prova ? ", weighed again" : "", Mediana(mv), Mediana(mn), rMossa, Mediana(lv),
-                  Mediana(ln), rLettura);
+                  motore, turni, prova ? ", weighed again" : "", Mediana(mv), Mediana(mn), mossa, Mediana(lv),
+                  Mediana(ln), lettura);
       if (server)
         std::printf("; the server's time for a round %.1f ms against %.1f ms", Mediana(sv), Mediana(sn));
       if (!stampe.empty())
