@@ -33,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -369,6 +370,9 @@ int main(int argc, char** argv) {
     return Misura(motore, db, conn, p);
   };
   bool ok = SuSQLite(kNome, scritte, crea, misura);
+  // A handle of the file still open when the file was removed leaves its
+  // journal files behind: they go too.
+  for (const char* coda : {"-wal", "-shm"}) std::filesystem::remove(FileSQLite(kNome).string() + coda);
   ok = SulServer(kNome, scritte, crea, misura) && ok;
   std::printf("%s\n", ok ? "OK" : "FAILED");
   return ok ? 0 : 1;
