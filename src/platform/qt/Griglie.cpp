@@ -485,7 +485,28 @@ void AggiornaGriglia(Controllo& c, QWidget* w, Prop p) {
   }
 }
 
-bool TastoGriglia(Controllo&, QWidget*, QKeyEvent*) { return true; }
+// The record (a flexible grid: the row) the grid stands on, as the model
+// has it.
+long RigaDelModello(const Controllo& c) {
+  if (const auto* g = dynamic_cast<const Griglia*>(&c)) return PosCorrente(*g);
+  if (const auto* f = dynamic_cast<const FlexGrid*>(&c)) return f->Row();
+  return -1;
+}
+
+constexpr char kRigaAlTasto[] = "ddtRigaAlTasto";
+
+void PrimaDelTastoGriglia(Controllo& c, QWidget* w) {
+  w->setProperty(kRigaAlTasto, QVariant::fromValue(static_cast<qlonglong>(RigaDelModello(c))));
+}
+
+// A key the window answered by putting the grid on another record is done:
+// Down that runs the page's "Successiva" has moved the grid one row, and the
+// view moving with the key as well would go on to the row after.
+bool TastoGriglia(Controllo& c, QWidget* w, QKeyEvent*) {
+  const QVariant prima = w->property(kRigaAlTasto);
+  w->setProperty(kRigaAlTasto, QVariant());
+  return !prima.isValid() || prima.toLongLong() == RigaDelModello(c);
+}
 
 // ------------------------------------------------------------ flexible grid
 
@@ -584,6 +605,7 @@ Genere GenereTabella(decltype(Genere::crea) crea, decltype(Genere::aggiorna) agg
   x.crea = crea;
   x.aggiorna = aggiorna;
   x.tasto = TastoGriglia;
+  x.sincronizza = PrimaDelTastoGriglia;
   x.sfondo = QPalette::Base;
   x.primoPiano = QPalette::Text;
   x.clic = true;

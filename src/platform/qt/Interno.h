@@ -119,7 +119,8 @@ struct Genere {
   // itself and answer false.
   bool (*tasto)(Controllo& c, QWidget* w, QKeyEvent* e) = nullptr;
   // Before the model has a key: the model catches up with what the widget
-  // did by itself (a caret moved with the mouse).
+  // did by itself (a caret moved with the mouse), or the widget notes what
+  // the model's answer will be measured against (the record a grid is on).
   void (*sincronizza)(Controllo& c, QWidget* w) = nullptr;
   // Palette roles of BackColor and ForeColor; whether the background is
   // painted by the widget itself.

@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QTableView>
 
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ddt/header/qt/QtTestata.h"
@@ -127,6 +129,42 @@ TEST_F(LivelliQt, EntryOfANewRowBeginsAtTheFirstLevelCode) {
   EXPECT_EQ(f.txt(30).Text(), kTagliaS);
   EXPECT_EQ(f.txt(50).Text(), "");
   FotoControllata(f, "livelli-nuova-riga.png");
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+}
+
+// One Down or Up in the rows' grid moves one row: a third row stored, the
+// grid clicked on the first, then Down, Down, Up.
+TEST_F(LivelliQt, AnArrowKeyInTheGridMovesOneRow) {
+  frmDDTDett& d = Linea();
+  frmDDtDeLiv& f = Editor(d);
+  ASSERT_TRUE(InPrimoPiano(f));
+  Barra(f.C("tolLinPag"), "Nuovo");
+  ASSERT_TRUE(AttendiFinche([&] { return !f.timLinPag().Enabled() && HaFuoco(f.txt(30)); }, "il timer della pagina fermo e il fuoco su txt(30)")) << Fuoco(f);
+  Digita(kTagliaL);
+  Tasto(Qt::Key_Tab);
+  Digita(kColoreNero);
+  Tasto(Qt::Key_Tab);
+  Digita("4");
+  Barra(f.C("tolLinPag"), "Salva");
+  ASSERT_EQ(Righe1(), "L/NER:4 M/ROS:1 S/BLU:2");
+  ASSERT_TRUE(AttendiFinche([&] { return f.ogLinPag().Stato() == 2 && !f.timLinPag().Enabled(); }, "la riga dopo"));
+  ASSERT_EQ(f.ogLinPag().EseguiTasto("Annulla"), "");
+  auto& griglia = static_cast<ui::Griglia&>(f.C("dbgRiga"));
+  auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(griglia));
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->model()->rowCount(), 3);
+  v->setFocus(Qt::MouseFocusReason);
+  ClicRiga(griglia, 0);
+  ASSERT_TRUE(AttendiFinche([&] { return QApplication::focusWidget() == v; }, "il fuoco sulla griglia"));
+  ASSERT_EQ(f.ogLinPag().Recordset()->AbsolutePosition(), 0);
+  for (const auto& passo : std::vector<std::pair<int, int>>{{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}}) {
+    const int riga = passo.second;
+    SCOPED_TRACE(riga);
+    Tasto(passo.first);
+    ASSERT_TRUE(AttendiFinche([&] { return f.ogLinPag().Recordset()->AbsolutePosition() == riga; }, "la riga " + std::to_string(riga)))
+        << f.ogLinPag().Recordset()->AbsolutePosition();
+    EXPECT_EQ(v->currentIndex().row(), riga);
+  }
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
 }
 

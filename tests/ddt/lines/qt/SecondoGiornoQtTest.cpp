@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 #include "ddt/header/qt/QtTestata.h"
 #include "ddt/lines/RigheProva.h"
@@ -123,6 +124,73 @@ TEST_F(SecondoGiornoQt, TabFromAStoredLinesArticleReachesTheQuantityWhenTheCodeC
   Tasto(fin, Qt::Key_Tab);
   EXPECT_TRUE(AttendiFinche([&] { return fuocoSu(30); }, "il fuoco sulla quantità"));
   EXPECT_EQ(d.txt(20).Text(), kArticoloAcqua);
+  EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
+}
+
+// One arrow key moves one line, wherever the keyboard is: DDT 3's lines
+// walked with Down and Up, PageDown and PageUp, with the focus in the grid
+// (taken with a click on the first line) and in the quantity box; and Down
+// and Up from the article box of the second line (the first line's article,
+// a lot traced one, is closed). The panel and the grid's marked row follow
+// the line the page stands on, and the keyboard stays where it was.
+TEST_F(SecondoGiornoQt, AnArrowKeyMovesOneLineFromTheGridAndFromABox) {
+  struct Passo {
+    int key;
+    int riga;  // the line the page is on after the key
+  };
+  frmDDTDett& d = Righe(kDdtModificabile);
+  QWidget* fin = Attiva(d);
+  ASSERT_NE(fin, nullptr);
+  QTableView* v = VistaRighe(d);
+  ASSERT_NE(v, nullptr);
+  const int ultima = v->model()->rowCount() - 1;
+  ASSERT_GE(ultima, 2);
+  std::vector<std::string> articoli;
+  for (int r = 0; r <= ultima; ++r) articoli.push_back(vb::Trim(Cella(d.dbgRiga(), r, "Articolo")));
+  ASSERT_EQ(articoli[0], kArticoloLotti);
+  ASSERT_EQ(articoli[1], kArticoloPromo);
+  const std::vector<Passo> tutti = {{Qt::Key_Down, 1},   {Qt::Key_Down, 2},     {Qt::Key_Up, 1},
+                                    {Qt::Key_Up, 0},     {Qt::Key_PageDown, ultima}, {Qt::Key_Up, ultima - 1},
+                                    {Qt::Key_PageUp, 0}, {Qt::Key_Down, 1}};
+  struct Caso {
+    const char* nome;
+    QWidget* dove;
+    int primaRiga;
+    std::vector<Passo> passi;
+  };
+  const std::vector<Caso> casi = {
+      {"grid", v, 0, tutti},
+      {"quantity", ui::BackendQt::Widget(d.txt(30)), 0, tutti},
+      {"article", ui::BackendQt::Widget(d.txt(20)), 1, {{Qt::Key_Down, 2}, {Qt::Key_Up, 1}}},
+  };
+  for (const Caso& caso : casi) {
+    SCOPED_TRACE(caso.nome);
+    ASSERT_NE(caso.dove, nullptr);
+    // The line clicked on the grid, then the widget; a click of the window
+    // system: the widget takes the keyboard before the press reaches it (an
+    // event sent by hand does not give it).
+    v->setFocus(Qt::MouseFocusReason);
+    ClicRiga(d.dbgRiga(), caso.primaRiga);
+    ASSERT_TRUE(AttendiFinche([&] { return d.txt(20).Text() == articoli[caso.primaRiga]; }, "la riga cliccata"))
+        << d.txt(20).Text();
+    if (caso.dove != v) {
+      caso.dove->setFocus(Qt::MouseFocusReason);
+      Clic(caso.dove);
+    }
+    ASSERT_TRUE(AttendiFinche([&] { return QApplication::focusWidget() == caso.dove; }, "il fuoco dove cliccato"));
+    for (size_t i = 0; i < caso.passi.size(); ++i) {
+      const Passo& p = caso.passi[i];
+      SCOPED_TRACE("key " + std::to_string(i + 1));
+      Tasto(fin, p.key);
+      ASSERT_TRUE(AttendiFinche([&] { return d.txt(20).Text() == articoli[p.riga]; }, "la riga " + std::to_string(p.riga)))
+          << d.txt(20).Text();
+      EXPECT_EQ(d.ogLinPag().Recordset()->AbsolutePosition(), p.riga);
+      EXPECT_EQ(v->currentIndex().row(), p.riga);
+      EXPECT_EQ(QApplication::focusWidget(), caso.dove);
+    }
+    EXPECT_EQ(d.ogLinPag().Stato(), 1);
+    EXPECT_TRUE(vb::TestoOVuoto(d.ogLinPag().VarDati(-1)).empty());
+  }
   EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
 }
 
