@@ -79,6 +79,17 @@ class LivelliQt : public SuQt<LivelliProva> {
     Tasto(Qt::Key_Tab);
     ASSERT_TRUE(AttendiFinche([&] { return HaFuoco(f.txt(60)); }, "il fuoco su txt(60)")) << Fuoco(f);
   }
+  // A new row of size L in black typed with the keys, up to its quantity.
+  static void NuovaRigaLNero(frmDDtDeLiv& f, const std::string& qta) {
+    ASSERT_TRUE(InPrimoPiano(f));
+    Barra(f.C("tolLinPag"), "Nuovo");
+    ASSERT_TRUE(AttendiFinche([&] { return !f.timLinPag().Enabled() && HaFuoco(f.txt(30)); }, "il timer della pagina fermo e il fuoco su txt(30)")) << Fuoco(f);
+    Digita(kTagliaL);
+    Tasto(Qt::Key_Tab);
+    Digita(kColoreNero);
+    Tasto(Qt::Key_Tab);
+    Digita(qta);
+  }
   static std::string Fuoco(frmDDtDeLiv& f) {
     for (const auto& c : f.Controlli())
       if (HaFuoco(*c)) return c->Name() + "(" + std::to_string(c->Index()) + ")";
@@ -137,14 +148,8 @@ TEST_F(LivelliQt, EntryOfANewRowBeginsAtTheFirstLevelCode) {
 TEST_F(LivelliQt, AnArrowKeyInTheGridMovesOneRow) {
   frmDDTDett& d = Linea();
   frmDDtDeLiv& f = Editor(d);
-  ASSERT_TRUE(InPrimoPiano(f));
-  Barra(f.C("tolLinPag"), "Nuovo");
-  ASSERT_TRUE(AttendiFinche([&] { return !f.timLinPag().Enabled() && HaFuoco(f.txt(30)); }, "il timer della pagina fermo e il fuoco su txt(30)")) << Fuoco(f);
-  Digita(kTagliaL);
-  Tasto(Qt::Key_Tab);
-  Digita(kColoreNero);
-  Tasto(Qt::Key_Tab);
-  Digita("4");
+  NuovaRigaLNero(f, "4");
+  if (HasFatalFailure()) return;
   Barra(f.C("tolLinPag"), "Salva");
   ASSERT_EQ(Righe1(), "L/NER:4 M/ROS:1 S/BLU:2");
   ASSERT_TRUE(AttendiFinche([&] { return f.ogLinPag().Stato() == 2 && !f.timLinPag().Enabled(); }, "la riga dopo"));
@@ -173,14 +178,8 @@ TEST_F(LivelliQt, AnArrowKeyInTheGridMovesOneRow) {
 TEST_F(LivelliQt, ARefusedSaveOfANewRowLeavesTheFirstLevelAlone) {
   frmDDTDett& d = Linea();
   frmDDtDeLiv& f = Editor(d);
-  ASSERT_TRUE(InPrimoPiano(f));
-  Barra(f.C("tolLinPag"), "Nuovo");
-  ASSERT_TRUE(AttendiFinche([&] { return !f.timLinPag().Enabled() && HaFuoco(f.txt(30)); }, "il timer della pagina fermo e il fuoco su txt(30)")) << Fuoco(f);
-  Digita(kTagliaL);
-  Tasto(Qt::Key_Tab);
-  Digita(kColoreNero);
-  Tasto(Qt::Key_Tab);
-  Digita("2");
+  NuovaRigaLNero(f, "2");
+  if (HasFatalFailure()) return;
   Tasto(Qt::Key_Tab);
   ASSERT_TRUE(AttendiFinche([&] { return HaFuoco(f.txt(60)); }, "il fuoco su txt(60)")) << Fuoco(f);
   Svuota(f.txt(60));
