@@ -4,6 +4,11 @@
 // Closed, it leaves a header that has stored the totals its new expense
 // changed.
 #include <QApplication>
+#include <QTableView>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ddt/header/qt/QtTestata.h"
 #include "ddt/lines/qt/UtenteQt.h"
@@ -61,6 +66,37 @@ TEST_F(SpeseDocQt, TheRowsOfTheDemoDdtWithARowTyped) {
   s.ButtonComando("Chiudi");
   EXPECT_FALSE(s.Caricata());
   EXPECT_TRUE(f.Enabled());
+}
+
+// One Down or Up in the grid moves one row: the DDT's expenses with two
+// more rows, the grid clicked on the first, then Down, Down, Up.
+TEST_F(SpeseDocQt, AnArrowKeyInTheGridMovesOneRow) {
+  for (int riga : {2, 3})
+    Sql("Insert Into DdtSpese (Anno, NumRif, Riga, Spesa, Iva, Importo, ImportoMin, ImportoMax, Percentuale, "
+        "SoggRitAcc) Values (2026, 3, " + std::to_string(riga) + ", 'STD', '22', 1.5, 0, 0, 0, 'N')");
+  frmDdtTest& f = Mostra(kDdtModificabile);
+  ASSERT_TRUE(AttendiAttiva(f));
+  Barra(f.C("tolComPag"), "Spese");
+  frmSpeseDoc& s = FrmSpeseDoc();
+  ASSERT_EQ(s.oiLoadOk(), 1) << (qt_.messaggi.empty() ? "" : qt_.messaggi.front());
+  ASSERT_TRUE(AttendiAttiva(s));
+  auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(s.dbgRiga()));
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->model()->rowCount(), 3);
+  v->setFocus(Qt::MouseFocusReason);
+  ClicRiga(s.dbgRiga(), 0);
+  ASSERT_TRUE(AttendiFinche([&] { return QApplication::focusWidget() == v; }, "il fuoco sulla griglia"));
+  QWidget* fin = ui::BackendQt::Finestra(s);
+  for (const auto& passo : std::vector<std::pair<int, int>>{{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}}) {
+    const int riga = passo.second;
+    SCOPED_TRACE(riga);
+    Tasto(fin, passo.first);
+    ASSERT_TRUE(AttendiFinche([&] { return s.ogComlin().Recordset()->AbsolutePosition() == riga; }, "la riga " + std::to_string(riga)))
+        << s.ogComlin().Recordset()->AbsolutePosition();
+    EXPECT_EQ(v->currentIndex().row(), riga);
+    EXPECT_EQ(s.C("txtRiga").Text(), std::to_string(riga + 1) + " / 3");
+  }
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
 }
 
 // Back from the expenses by the toolbar's "Chiudi": the header has nothing

@@ -16,6 +16,7 @@
 #include "common/frmInputBox.h"
 #include "common/frmMsgCom.h"
 #include "ddt/header/frmDdtTestLis.h"
+#include "ddt/header/qt/QtTestata.h"
 #include "ddt/lines/NumeriProva.h"
 #include "ddt/lines/frmNotaLingua.h"
 #include "levels/frmDDtDeLiv.h"
@@ -356,14 +357,7 @@ TEST_F(ImpaginazioneFinestre, TheListPrintItsPrinterChoiceAndItsPreview) {
   s.LeggiParMenu = [](const std::string&) { return vb::Variant(""); };
   s.ScriviParMenu = [](const std::string&, const vb::Variant&) {};
 
-  l_ = std::make_unique<frmDdtTestLis>();
-  frmDdtTestLis& l = *l_;
-  l.Load();
-  l.Show();
-  l.txt(160).SetText("");
-  l.ButtonComando("AzzSel");
-  ui::utente::Scegli(l.cob(150), 3);
-  l.ButtonComando("Ricerca");
+  frmDdtTestLis& l = prova::ListaDeiQuattroDdt(l_);
   l.ButtonComando("Stampa");
   FrmComlinStampa& d = FrmComlinStampaGlob();
   ASSERT_TRUE(d.Visible());

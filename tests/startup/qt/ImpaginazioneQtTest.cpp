@@ -160,14 +160,7 @@ TEST_F(ImpaginazioneQt, TheHeaderMaximisedWhenItsLoadSaysSo) {
 }
 
 TEST_F(ImpaginazioneQt, TheList) {
-  l_ = std::make_unique<frmDdtTestLis>();
-  frmDdtTestLis& l = *l_;
-  l.Load();
-  l.Show();
-  l.txt(160).SetText("");
-  l.ButtonComando("AzzSel");
-  ui::utente::Scegli(l.cob(150), 3);
-  l.ButtonComando("Ricerca");
+  frmDdtTestLis& l = ListaDeiQuattroDdt(l_);
   LasciaLavorare();
   ASSERT_EQ(l.dbgRiga().NumRighe(), 4);
   BarraConFigure(l.C("tolComlin"));

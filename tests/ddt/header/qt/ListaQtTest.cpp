@@ -8,8 +8,13 @@
 #include <QImage>
 #include <QTableView>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "ddt/header/qt/QtTestata.h"
 #include "ddt/header/frmDdtTestLis.h"
+#include "ddt/lines/qt/UtenteQt.h"
 #include "platform/qt/BackendQt.h"
 #include "platform/qt/ProvaQt.h"
 #include "platform/ui/Griglia.h"
@@ -63,6 +68,32 @@ TEST_F(ListaQt, DemoDdtsListedWithTheirCriteria) {
   const QImage img(QString::fromStdString(png));
   EXPECT_FALSE(img.isNull());
   EXPECT_GT(img.width(), 600);
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+}
+
+// One Down or Up in the list's grid moves one DDT: the four DDTs listed,
+// the grid clicked on the first, then Down, Down, Up.
+TEST_F(ListaQt, AnArrowKeyInTheGridMovesOneDdt) {
+  frmDdtTestLis& l = prova::ListaDeiQuattroDdt(l_);
+  prova::LasciaLavorare();
+  ASSERT_EQ(l.dbgRiga().NumRighe(), 4);
+  ASSERT_TRUE(prova::AttendiAttiva(l));
+  auto* v = qobject_cast<QTableView*>(ui::BackendQt::Widget(l.dbgRiga()));
+  ASSERT_NE(v, nullptr);
+  v->setFocus(Qt::MouseFocusReason);
+  prova::ClicRiga(l.dbgRiga(), 0);
+  ASSERT_TRUE(prova::AttendiFinche([&] { return QApplication::focusWidget() == v; }, "il fuoco sulla griglia"));
+  ASSERT_EQ(l.C("txtRiga").Text(), "1 / 4");
+  QWidget* fin = ui::BackendQt::Finestra(l);
+  for (const auto& passo : std::vector<std::pair<int, int>>{{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}}) {
+    const int riga = passo.second;
+    SCOPED_TRACE(riga);
+    prova::Tasto(fin, passo.first);
+    const std::string voluto = std::to_string(riga + 1) + " / 4";
+    EXPECT_TRUE(prova::AttendiFinche([&] { return l.C("txtRiga").Text() == voluto; }, "la riga " + voluto))
+        << l.C("txtRiga").Text();
+    EXPECT_EQ(v->currentIndex().row(), riga);
+  }
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
 }
 

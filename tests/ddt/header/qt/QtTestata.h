@@ -9,11 +9,13 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ddt/header/TestataProva.h"
+#include "ddt/header/frmDdtTestLis.h"
 #include "platform/qt/BackendQt.h"
 #include "platform/qt/ProvaQt.h"
 #include "platform/ui/Griglia.h"
@@ -46,6 +48,20 @@ inline int ColonneIntere(ui::Griglia& g, const std::set<std::string>& liberi) {
 }
 
 class TestataQt : public SuQt<TestataProva> {};
+
+// The DDT list shown with the demo company's four DDTs of the year: the
+// criteria cleared, every state, "Ricerca".
+inline frmDdtTestLis& ListaDeiQuattroDdt(std::unique_ptr<frmDdtTestLis>& lista) {
+  lista = std::make_unique<frmDdtTestLis>();
+  frmDdtTestLis& l = *lista;
+  l.Load();
+  l.Show();
+  l.txt(160).SetText("");
+  l.ButtonComando("AzzSel");
+  ui::utente::Scegli(l.cob(150), 3);
+  l.ButtonComando("Ricerca");
+  return l;
+}
 
 // A new DDT begun on the screen as a user does it: 0 typed as the number,
 // then "Ricerca"; the document type and the customer typed, each left with
