@@ -19,19 +19,28 @@
 
 using prova::AttributoUltimoLavoro;
 
-TEST(StampaCodaDdt, TheDdtGoesToTheSavedQueueWithTheSavedTrayAndPaper) {
-  if (const std::string assente = prova::CupsAssente(); !assente.empty()) GTEST_SKIP() << assente;
-  prova::CartellaTemp dir("codaddt");
-  // The whole company schema, the tables the DDT does not use empty: the
-  // print reads them as tables without rows.
-  const std::vector<dati::TabellaCat> tabelle = dati::SchemaDitta();
-  dati::GestDatabase db;
+namespace {
+
+// A company of the whole schema (the tables the DDT does not use empty:
+// the print reads them as tables without rows) holding DDT 2026/4, not
+// printed, queued for print by mario.
+std::string DdtInCoda(dati::GestDatabase& db, const prova::CartellaTemp& dir) {
   const std::string k = db.CreaDatabase(dir.Percorso("ditta.db"));
-  dati::CreaSchema(db.Motore(k), tabelle);
+  dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
   db.EseguiSql(k, "Insert into DdtTest (Anno, NumRif, Stato, NumDoc, RagSoc, TotMerce, TotIva, TotDocum) Values "
                   "(2026, 4, '', 0, 'Bianchi Ferramenta S.r.l.', 120, 26.4, 146.4)");
   db.EseguiSql(k, "Insert into DocDaElab (Utente, Programma, Anno, NumReg, Comando) Values "
                   "('mario', 'DDTW1', 2026, 4, 'S')");
+  return k;
+}
+
+}  // namespace
+
+TEST(StampaCodaDdt, TheDdtGoesToTheSavedQueueWithTheSavedTrayAndPaper) {
+  if (const std::string assente = prova::CupsAssente(); !assente.empty()) GTEST_SKIP() << assente;
+  prova::CartellaTemp dir("codaddt");
+  dati::GestDatabase db;
+  const std::string k = DdtInCoda(db, dir);
   stampa::OpzioniStampa o;
   o.CodStampa = "StaDDT";
   o.oiStaVid = stampa::StaStampante;
@@ -61,12 +70,7 @@ TEST(StampaCodaDdt, APausedQueueIsToldAndTheJobWaitsThere) {
   ASSERT_TRUE(propria.Pausa(true));
   prova::CartellaTemp dir("codaddt");
   dati::GestDatabase db;
-  const std::string k = db.CreaDatabase(dir.Percorso("ditta.db"));
-  dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
-  db.EseguiSql(k, "Insert into DdtTest (Anno, NumRif, Stato, NumDoc, RagSoc, TotMerce, TotIva, TotDocum) Values "
-                  "(2026, 4, '', 0, 'Bianchi Ferramenta S.r.l.', 120, 26.4, 146.4)");
-  db.EseguiSql(k, "Insert into DocDaElab (Utente, Programma, Anno, NumReg, Comando) Values "
-                  "('mario', 'DDTW1', 2026, 4, 'S')");
+  const std::string k = DdtInCoda(db, dir);
   stampa::OpzioniStampa o;
   o.CodStampa = "StaDDT";
   o.oiStaVid = stampa::StaStampante;
@@ -94,12 +98,7 @@ TEST(StampaCodaDdt, APrinterThatFailsTheJobItTookIsToldAndTheDdtPrintsAgainWithI
   ASSERT_TRUE(guasta.Creata());
   prova::CartellaTemp dir("codaddt");
   dati::GestDatabase db;
-  const std::string k = db.CreaDatabase(dir.Percorso("ditta.db"));
-  dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
-  db.EseguiSql(k, "Insert into DdtTest (Anno, NumRif, Stato, NumDoc, RagSoc, TotMerce, TotIva, TotDocum) Values "
-                  "(2026, 4, '', 0, 'Bianchi Ferramenta S.r.l.', 120, 26.4, 146.4)");
-  db.EseguiSql(k, "Insert into DocDaElab (Utente, Programma, Anno, NumReg, Comando) Values "
-                  "('mario', 'DDTW1', 2026, 4, 'S')");
+  const std::string k = DdtInCoda(db, dir);
   stampa::OpzioniStampa o;
   o.CodStampa = "StaDDT";
   o.oiStaVid = stampa::StaStampante;
