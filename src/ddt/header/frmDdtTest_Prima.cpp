@@ -259,8 +259,8 @@ void frmDdtTest::ChiediCambi() {
 // A box still in the error colour holds what the save would store
 // unresolved: a code no master row has (its description reads
 // "** INESISTENTE **", or stays empty beside the code), a date, time or
-// discount refused on exit, a currency that may not stand beside the price
-// list's (its rate was never read). (The printed-document prefix is the
+// discount refused on exit, a currency set in this edit that may not stand
+// beside the price list's (its rate was never read). (The printed-document prefix is the
 // print's matter: a new DDT leaves it empty and red.) The save stops at the
 // first one, says which and why, and puts the focus on it, its page in
 // front. Any other code that exists is red for the decoders' own reasons.
@@ -315,9 +315,12 @@ bool frmDdtTest::CampiInErrore() {
       if (c.descr > 0 && Esiste("txt", c.descr)) d = &txt(c.descr);
       const std::string descr = d ? vb::Trim(d->Caption().empty() ? d->Text() : d->Caption()) : std::string();
       if (!descr.empty() && !Uguale(descr, "** INESISTENTE **")) {
-        if (c.n != kMoneta) continue;
         // An existing currency is red beside another list's; red beside a
-        // list no longer there, it takes its own message.
+        // list no longer there, it takes its own message. Only a currency
+        // set in this edit (or on a new DDT) stops the save: its rate was
+        // never read, whereas a DDT stored in that currency keeps the rate
+        // it was stored with and saves as it always did.
+        if (c.n != kMoneta || Uguale(t.Text(), msMonetaPrec)) continue;
         messaggio = MonetaDiversaDalListino();
       }
     }

@@ -12,7 +12,9 @@
 // MotoreOdbc_Scritture.cpp the gathered writes; MotoreOdbc_Transazioni.cpp
 // transactions nested with savepoints; MotoreOdbc_Ripresa.cpp the
 // connection taken up again after the server dropped it;
-// MotoreOdbc_Catalogo.cpp the schema read from the server.
+// MotoreOdbc_Catalogo.cpp the schema read from the server;
+// MotoreOdbc_Silenzio.cpp the watch on a server that stops answering;
+// MotoreOdbc_Blocchi.cpp who holds the rows a statement waited for.
 #include <string>
 
 #include "platform/dati/Motore.h"

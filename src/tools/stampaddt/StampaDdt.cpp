@@ -757,9 +757,10 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
 namespace {
 
 // The advice that fits what stopped the mail: the customer's address only
-// where an address was at fault.
+// where an address was at fault, or where the sender did not say what.
 MsgStampaDdt FareEmail(stampa::CausaEmail causa) {
   switch (causa) {
+    case stampa::CausaEmail::Nessuna:
     case stampa::CausaEmail::Indirizzo: return MsgStampaDdt::FareEmail;
     case stampa::CausaEmail::Server: return MsgStampaDdt::FareEmailServer;
     case stampa::CausaEmail::Login: return MsgStampaDdt::FareEmailLogin;
