@@ -317,7 +317,8 @@ class frmDdtTest : public ui::Form {
   void VerContrDoppio();
 
   // ---- totals, packages and weight (frmDdtTest_Totali.cpp, frmDdtTest_Colli.cpp)
-  bool AggPiede(bool pbSoloImpRitAcc);
+  // With pCausa, a failure is not shown: its cause comes back there.
+  bool AggPiede(bool pbSoloImpRitAcc, std::string* pCausa = nullptr);
   // Inside the transaction of the lines' commit: the header row takes the
   // totals (and, by setting, the weight and packages) of the lines being
   // committed, so that both are stored together or neither. A footer run

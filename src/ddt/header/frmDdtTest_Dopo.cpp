@@ -13,6 +13,7 @@
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/header/frmDdtTest_Messaggi.h"
 #include "platform/dati/Motore.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/Registro.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -157,6 +158,7 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
         mbTransSalva = false;
         try {
           utilprg::TransConferma(0, -1, nullptr, -1, "");
+          barra.ConfermaRicevuta();
         } catch (const vb::Errore& e) {
           // The answer to the commit lost with the connection: the row is
           // read back below, on the connection taken up again, and the
@@ -197,10 +199,27 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
   const bool scontoCambiato = !vb::UgualeTesto(txt(kScoPagSuDett).Text(), msScoPagSuDettPrec) ||
                               !vb::UgualeTesto(txt(kScontoPag).Text(), msScontoPagPrec);
   SalDatiBase(false);
+  // The save stands from here: what fails after it is told as what is
+  // left to do on a stored DDT, never as a save that failed, nor as a loss
+  // that cost nothing.
   if (scontoCambiato || piede) {
-    if (AggPiede(false)) SalvaTotali();
+    std::string causa;
+    if (AggPiede(false, &causa)) {
+      SalvaTotali();
+    } else {
+      mbTotaliDaSalvare = true;
+      frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::TotaliNonRicalcolati, {dati::DopoSalvataggio(causa)}), "&Ok");
+    }
   }
-  if (righe) MostraDett();
+  if (righe) {
+    try {
+      MostraDett();
+    } catch (const vb::Errore& e) {
+      if (e.Number() != dati::ErrConnessioneServer) throw;
+      frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::RigheNonRilette, {dati::DopoSalvataggio(e.Description())}),
+                        "&Ok");
+    }
+  }
 }
 
 // The save that changed the totals is committed already and stands
@@ -234,7 +253,7 @@ void frmDdtTest::SalvaTotali() {
   frmMsgCom::msgCom(std::string("Il DDT è stato salvato, ma ") +
                         (riga == 0 ? "i totali ricalcolati non sono stati registrati"
                                    : "non è stato possibile verificare se i totali ricalcolati sono stati registrati") +
-                        ": premere \"Salva\" per registrarli.\r\nCausa: " + errore->Description(),
+                        ": premere \"Salva\" per registrarli.\r\nCausa: " + dati::DopoSalvataggio(errore->Description()),
                     "&Ok");
 }
 
@@ -315,6 +334,7 @@ void frmDdtTest::FineTransNuovo(bool pbConferma) {
   }
   try {
     utilprg::TransConferma(0, -1, nullptr, -1, "");
+    if (HaBarra()) ogComPag().ConfermaRicevuta();
   } catch (const vb::Errore& e) {
     if (e.Number() != dati::ErrConnessioneServer) throw;
     dati::RegistraGuasto("DDT", "Nuovo DDT: risposta alla conferma persa, la riga sarà riletta", e.Description());

@@ -39,7 +39,7 @@ std::string Bolli(const ui::Controllo* box) { return box && box->Value() == 1 ? 
 
 }  // namespace
 
-bool frmDdtTest::AggPiede(bool pbSoloImpRitAcc) {
+bool frmDdtTest::AggPiede(bool pbSoloImpRitAcc, std::string* pCausa) {
   try {
     scCalcPiedeFat piede;
     SuTabelleDdt(piede);
@@ -49,7 +49,10 @@ bool frmDdtTest::AggPiede(bool pbSoloImpRitAcc) {
     const double perc = pbSoloImpRitAcc ? Numero(txt(kPercRitAcc).Text()) : -1;
     piede.CalcPiedeFat(anno, numRif, false, perc, vb::Variant(addBolli));
     if (piede.oiNumErrori >= 1) {
-      frmMsgCom::msgCom(piede.osErrori + "Totali non aggiornati");
+      if (pCausa)
+        *pCausa = piede.osErrori;
+      else
+        frmMsgCom::msgCom(piede.osErrori + "Totali non aggiornati");
       return false;
     }
     if (!pbSoloImpRitAcc) {
@@ -64,11 +67,17 @@ bool frmDdtTest::AggPiede(bool pbSoloImpRitAcc) {
     AggTotali(pbSoloImpRitAcc);
     return true;
   } catch (const vb::Errore& e) {
-    frmMsgCom::MsgErrfrm(e);
+    if (pCausa)
+      *pCausa = e.Description();
+    else
+      frmMsgCom::MsgErrfrm(e);
     return false;
   } catch (const std::exception& e) {
     // Whatever stops the refresh is shown, and nothing is saved after it.
-    frmMsgCom::MsgErrfrm(vb::Variant(std::string(e.what())), vb::Variant(5));
+    if (pCausa)
+      *pCausa = e.what();
+    else
+      frmMsgCom::MsgErrfrm(vb::Variant(std::string(e.what())), vb::Variant(5));
     return false;
   }
 }

@@ -647,6 +647,18 @@ bool BarraRecord::Cerca(const std::string& dove) {
   return !rs_.NessunRecord(chiaveDati_);
 }
 
+// A connection lost just before (told once by the data layer, the read
+// that met it gone with the bar's recordset) is taken up again by a second
+// read; a server still out of reach then raises its loss.
+bool BarraRecord::CercaRipreso(const std::string& dove) {
+  try {
+    return Cerca(dove);
+  } catch (const vb::Errore& e) {
+    if (e.Number() != dati::ErrConnessioneServer) throw;
+  }
+  return Cerca(dove);
+}
+
 bool BarraRecord::LeggiChiaveDigitata(std::string& dove) {
   std::map<std::string, vb::Variant> valori;
   std::vector<vb::Variant> v;
@@ -676,6 +688,7 @@ bool BarraRecord::LeggiChiaveDigitata(std::string& dove) {
 void BarraRecord::MostraLetto() {
   modo_ = 1;
   scritti_.clear();
+  incerti_.clear();  // what is shown is what is stored
   MostraValori();
   // The data container is open before the window's read hook runs, so
   // that the hook can place the focus on the record's fields; a focus left
@@ -756,8 +769,13 @@ long BarraRecord::StatoRecord(int) {
       return 0;
     } catch (const vb::Errore& e) {
       if (e.Number() != dati::ErrConnessioneServer) return -1;
-      // The server still out of reach: what the commit did cannot be known.
-      if (volta > 0) return -3;
+      if (volta == 0) continue;
+      // The server still out of reach. A commit whose answer came stored
+      // the row all the same; otherwise what it did cannot be known, and
+      // the next save looks for the row first.
+      if (!confermate_.empty() && confermate_.back()) return 0;
+      incerti_ = scritti_;
+      return -3;
     }
   }
 }
@@ -938,7 +956,7 @@ vb::Variant BarraRecord::Ricerca() {
 vb::Variant BarraRecord::Rileggi() {
   if (modo_ != 1) return vb::Variant("");
   if (!Abbandona()) return vb::Variant("NonConfermato");
-  if (!Cerca(CondizioneChiave(letti_))) {
+  if (!CercaRipreso(CondizioneChiave(letti_))) {
     Messaggio("Il record non esiste più: è stato cancellato da un altro utente");
     Svuota(false, true);
     vb::Variant rit = "";
@@ -1126,18 +1144,31 @@ vb::Variant BarraRecord::Salva() {
     return vb::Variant("SolaLettura");
   }
   const bool nuovo = modo_ == 2;
-  // The last save of this new record could not learn whether its commit
-  // went through: the row is looked for first, and one found stored is
-  // shown as stored instead of being stored a second time.
-  if (nuovo && !incerti_.empty()) {
-    if (Cerca(CondizioneChiave(incerti_))) {
+  // One flag per save under way: a hook's save inside this one has its own.
+  struct Confermata {
+    std::vector<bool>& pila;
+    explicit Confermata(std::vector<bool>& p) : pila(p) { pila.push_back(false); }
+    ~Confermata() { pila.pop_back(); }
+    Confermata(const Confermata&) = delete;
+    Confermata& operator=(const Confermata&) = delete;
+  } confermata(confermate_);
+  // The last save of this record could not learn whether its commit went
+  // through: the row is looked for first, and one found holding that save
+  // is shown as stored instead of being stored a second time (a record
+  // changed would otherwise read as changed by another user).
+  if (!incerti_.empty()) {
+    bool trovato = Cerca(CondizioneChiave(incerti_));
+    if (trovato && !nuovo)
+      for (const auto& [col, v] : incerti_)
+        if (!Uguali(rs_.LeggiCampoNull(chiaveDati_, col), v)) trovato = false;
+    if (trovato) {
       incerti_.clear();
       MostraLetto();
       Messaggio(messaggi::Testo(MsgBarraNavigazione::SalvatoPrima));
       return vb::Variant("");
     }
     incerti_.clear();
-    RecordVuoto();
+    if (nuovo) RecordVuoto();
   }
   // The blank row of a new record went with a connection lost meanwhile:
   // the hooks read it as before, empty.
@@ -1220,8 +1251,6 @@ vb::Variant BarraRecord::Salva() {
   // A write inside the window's transaction stands only if it was committed.
   if (riuscito && transAperta) {
     if (const long stato = StatoRecord(0); stato < 0) {
-      // A new record that may be stored: the next save looks for it first.
-      if (stato == -3 && nuovo) incerti_ = scritti_;
       MostraRecord(stato, 0);
       riuscito = false;
     }
@@ -1240,23 +1269,18 @@ vb::Variant BarraRecord::Salva() {
   // it is saved and not read back. The save is never left half-way (a new
   // record still new, the bar's recordset gone with the connection).
   std::map<std::string, vb::Variant> chiave = scritti_;
-  for (int volta = 0;; ++volta) {
-    try {
-      if (Cerca(CondizioneChiave(chiave))) {
-        letti_.clear();
-        for (const CampoBarra& c : campi_)
-          for (const std::string& col : c.colonne) letti_[vb::Piega(col)] = rs_.LeggiCampoNull(chiaveDati_, col);
-        haRiga_ = true;
-      }
-      break;
-    } catch (const vb::Errore& e) {
-      if (volta == 0 && e.Number() == dati::ErrConnessioneServer) continue;
-      dati::RegistraGuasto("Barra dei record", "Record salvato e non riletto", e.Description());
-      letti_ = chiave;
+  try {
+    if (CercaRipreso(CondizioneChiave(chiave))) {
+      letti_.clear();
+      for (const CampoBarra& c : campi_)
+        for (const std::string& col : c.colonne) letti_[vb::Piega(col)] = rs_.LeggiCampoNull(chiaveDati_, col);
       haRiga_ = true;
-      Messaggio(messaggi::Testo(MsgBarraNavigazione::SalvatoNonRiletto));
-      break;
     }
+  } catch (const vb::Errore& e) {
+    dati::RegistraGuasto("Barra dei record", "Record salvato e non riletto", e.Description());
+    letti_ = chiave;
+    haRiga_ = true;
+    Messaggio(messaggi::Testo(MsgBarraNavigazione::SalvatoNonRiletto));
   }
   for (CampoBarra& c : campi_) {
     std::vector<vb::Variant> v;
@@ -1282,7 +1306,7 @@ vb::Variant BarraRecord::Annulla() {
   }
   if (modo_ == 1) {
     for (CampoBarra& c : campi_) c.mostrato = c.ctl->Text();  // nothing left to ask
-    if (!Cerca(CondizioneChiave(letti_))) {
+    if (!CercaRipreso(CondizioneChiave(letti_))) {
       Svuota(false, true);
       modo_ = 0;
       vb::Variant rit = "";

@@ -213,6 +213,12 @@ class BarraRecord : public BarraNavigazione {
   // cannot be read, the connection lost and not taken up again); 0 when
   // it stands.
   long StatoRecord(int piOpz);
+  // The window's own transaction of this save committed, its answer
+  // received: a row that cannot be read back after it is stored all the
+  // same (StatoRecord 0, the record shown as written).
+  void ConfermaRicevuta() {
+    if (!confermate_.empty()) confermate_.back() = true;
+  }
   // The answer for a write that did not stand: the message, shown, as the
   // refusal of the save; "" for a state of 0 or more.
   vb::Variant MostraRecord(long plStato, int piOpz, const vb::Variant& pvCampi = vb::Missing);
@@ -277,6 +283,7 @@ class BarraRecord : public BarraNavigazione {
   bool Inserisci(vb::Variant& rit);
   void Memorizza();
   bool Cerca(const std::string& dove);
+  bool CercaRipreso(const std::string& dove);
   bool LeggiChiaveDigitata(std::string& dove);
   std::string CondizioneChiave(const std::map<std::string, vb::Variant>& valori) const;
 
@@ -351,9 +358,10 @@ class BarraRecord : public BarraNavigazione {
   // Saves that stood, counted: one a hook ran inside another read back what
   // is stored, which a failure of the outer one after it leaves in place.
   unsigned long salvati_ = 0;
-  // The values of a new record whose save could not learn whether its
-  // commit went through, until its next save looks for it.
+  // The values of a record whose save could not learn whether its commit
+  // went through, until its next save looks for it.
   std::map<std::string, vb::Variant> incerti_;
+  std::vector<bool> confermate_;  // ConfermaRicevuta, for each save under way (the innermost last)
   bool haRiga_ = false;
   std::string errore_;     // column of the field that refused the last save
   std::string ultimaSql_;  // the last read of a record

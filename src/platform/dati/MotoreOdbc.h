@@ -36,6 +36,11 @@ int AttesaBloccoServerMs();
 void ImpostaSilenzioServerMs(int ms);
 int SilenzioServerMs();
 
+// A failure's text told after a save of the user's that stood: a lost
+// connection's words for a loss that cost nothing are left out, as they
+// would read as that save not made.
+std::string DopoSalvataggio(const std::string& descrizione);
+
 // How the program's sessions are shown to the server's other sessions
 // (application_name), "ddt mario@T01": a user kept waiting for rows is
 // told who holds them. Applies to connections opened afterwards; by

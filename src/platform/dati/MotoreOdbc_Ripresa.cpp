@@ -13,7 +13,28 @@
 #include "platform/dati/MotoreOdbc_Interno.h"
 #include "platform/dati/Registro.h"
 
-namespace dati::odbc {
+namespace dati {
+namespace {
+// What a loss cost, as told with it: the operation that met it, or what
+// was under way then.
+constexpr const char* kNullaPerso = "Nessuna modifica è andata persa.";
+constexpr const char* kInCorsoAnnullate = "Le modifiche in corso non sono state salvate: il server le ha annullate.";
+constexpr const char* kNonEseguita = "L'operazione non è stata eseguita: riprovare più tardi";
+}  // namespace
+
+std::string DopoSalvataggio(const std::string& descrizione) {
+  std::string out = descrizione;
+  for (const char* frase : {kNullaPerso, kInCorsoAnnullate, kNonEseguita}) {
+    const size_t i = out.find(frase);
+    if (i == std::string::npos) continue;
+    size_t n = std::string(frase).size();
+    if (i + n < out.size() && out[i + n] == ' ') ++n;
+    out.erase(i, n);
+  }
+  return out;
+}
+
+namespace odbc {
 
 bool ConnessioneOdbc::PerditaDi(const vb::Errore& e) const {
   // A socket shut down for the server's silence: whatever the driver made of it.
@@ -39,11 +60,11 @@ void ConnessioneOdbc::Perdita(Momento m) {
   if (m == Momento::Conferma)
     testo += "Non è possibile sapere se le ultime modifiche sono state salvate: controllarle prima di ripeterle.";
   else if (livello_ > 0)
-    testo += "Le modifiche in corso non sono state salvate: il server le ha annullate.";
+    testo += kInCorsoAnnullate;
   else if (m == Momento::Scrittura)
     testo += "L'ultima modifica potrebbe non essere stata salvata: controllarla prima di ripeterla.";
   else
-    testo += "Nessuna modifica è andata persa.";
+    testo += kNullaPerso;
   testo += " La connessione sarà ripresa alla prossima operazione.";
   perdita_ = vb::Errore(ErrConnessioneServer, testo, kOrigine);
   // What was under way went with the session: writes waiting to be sent,
@@ -72,9 +93,10 @@ void ConnessioneOdbc::Riprendi() {
   // The transaction the loss undid is still the caller's: nothing may run
   // as if it went on.
   if (livello_ > 0) throw *perdita_;
-  const char* nonRisponde =
+  const std::string nonRisponde =
       "Il server del database non risponde: la connessione persa non può ancora essere ripresa (il server è fermo "
-      "o la rete non lo raggiunge). L'operazione non è stata eseguita: riprovare più tardi";
+      "o la rete non lo raggiunge). " +
+      std::string(kNonEseguita);
   const auto ora = std::chrono::steady_clock::now();
   if (muto_ && ora - *muto_ < std::chrono::seconds(AttesaRipresaS()))
     vb::Solleva(ErrConnessioneServer, nonRisponde, kOrigine);
@@ -112,4 +134,5 @@ void ConnessioneOdbc::Riprendi() {
   }
 }
 
-}  // namespace dati::odbc
+}  // namespace odbc
+}  // namespace dati
