@@ -186,11 +186,15 @@ void SvuotaApp(int16_t piAnno, int32_t plNumRif, const vb::Variant& pvTabRighe =
 // level rows stay for the caller. False after a failure: nothing of it is
 // stored, the working rows and the lock (in "B") stay; the failure is
 // shown, or with pErrore comes back there unshown for the caller to tell.
+// False too, with pIncerto set, when the answer to the commit was lost with
+// the connection and the rows could not be read back: stored or not, it
+// cannot be known (the working rows and the lock stay, a new try commits
+// the same rows again).
 // True once committed, also when the lock's last state then could not be
 // written (that failure goes to the log: the lines are saved).
 vb::Variant SalvaDocApp(int16_t piAnno, int32_t plNumRif, std::string& psChiaveLock,
                         const std::function<void()>& pScriviDopo = {},
-                        std::optional<vb::Errore>* pErrore = nullptr);
+                        std::optional<vb::Errore>* pErrore = nullptr, bool* pIncerto = nullptr);
 
 // Deletes the rows of one document of one table ("Delete ... Where anno =
 // year And <psColonna> = number"): 0, or the error's code after its message.

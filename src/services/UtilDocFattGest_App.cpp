@@ -215,8 +215,10 @@ void SvuotaApp(int16_t piAnno, int32_t plNumRif, const vb::Variant& pvTabRighe, 
 }
 
 vb::Variant SalvaDocApp(int16_t piAnno, int32_t plNumRif, std::string& psChiaveLock,
-                        const std::function<void()>& pScriviDopo, std::optional<vb::Errore>* pErrore) {
+                        const std::function<void()>& pScriviDopo, std::optional<vb::Errore>* pErrore,
+                        bool* pIncerto) {
   const Globali& g = G();
+  if (pIncerto) *pIncerto = false;
   FunVarie::ConClessidra clessidra;
   try {
     // Left in "B" when the commit does not go through: the committed rows
@@ -257,7 +259,8 @@ vb::Variant SalvaDocApp(int16_t piAnno, int32_t plNumRif, std::string& psChiaveL
       if (e.Number() == dati::ErrConnessioneServer && livello == 1 && dati::LivelloTransWorkspace() == 0) try {
           fatto = CommittateComeApp(piAnno, plNumRif);
         } catch (const vb::Errore&) {
-          // Not readable yet: the commit's error stands.
+          // Not readable yet: the commit's error stands, its outcome unknown.
+          if (pIncerto) *pIncerto = true;
         }
       if (!fatto) throw;
     }

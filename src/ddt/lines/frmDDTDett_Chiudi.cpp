@@ -154,15 +154,27 @@ void frmDDTDett::Form_Unload(int& Cancel) {
         std::string chiave = "Standard";
         // The header's totals follow the lines in the same transaction.
         std::optional<vb::Errore> errore;
+        bool incerto = false;
         ok = UtilDocFattGest::SalvaDocApp(
                  AnnoDoc(), NumRifDoc(), chiave,
                  [this] {
                    if (ProtSottoForm* o = mpOpener) o->ScriviConSottoForm();
                  },
-                 &errore)
+                 &errore, &incerto)
                  .ToBool();
         salvato = ok;
-        if (!ok) {
+        if (!ok && incerto) {
+          // The commit may have gone through: the cause says it cannot be
+          // known, and nothing else is told. The window keeps the lines,
+          // whose next commit stores the same rows again either way.
+          const std::string causa = errore ? errore->Description() : std::string();
+          frmMsgCom::msgCom(causa + (mbRilascio ? "" : "\r\n" + messaggi::Testo(MsgDDTDett::RigheIncerte)), "&Ok");
+          if (!mbRilascio) {
+            Cancel = -1;
+            miChiusuraDaPagina = 0;
+            return;
+          }
+        } else if (!ok) {
           const std::string causa = errore ? errore->Description() : std::string();
           // Nothing was stored: the user's changes are still only in the
           // window, which stays open on them (with the document's lock) for
