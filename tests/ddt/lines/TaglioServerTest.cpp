@@ -24,6 +24,7 @@
 // every point (scripts/taglio_server.sh), DDT_TAGLIO_PUNTI=3,17 only those.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/Globali.h"
@@ -59,6 +61,8 @@ const char* const kNonSo = "Non è possibile sapere";
 // What the loss of a connection says when it cost nothing: a save that
 // stands has cost something, and is not told so.
 const char* const kNullaPerso = "Nessuna modifica è andata persa";
+// What the next save of one whose fate was unknown tells, finding it stored.
+const char* const kTrovatoSalvato = "I dati risultano già salvati";
 
 // One action of the user: the window brought to it, the action itself
 // (what the cut may meet), and what the user does again after a failure.
@@ -168,21 +172,33 @@ class TaglioServer : public RigheProva {
     return false;
   }
 
-  void Percorri(const Azione& a) {
-    // The clean run.
+  // The clean run of an action: the tables before and after it, the
+  // messages it sends and which of them are COMMITs.
+  struct CorsaPulita {
+    std::string prima, dopo, dopoSenzaLock;
+    long n = 0;
+    std::vector<long> commit;
+  };
+  CorsaPulita Pulita(const Azione& a) {
+    CorsaPulita c;
     Fresca();
     a.prepara();
-    const std::string prima = Foto(false);
+    c.prima = Foto(false);
     messaggi_.clear();
     proxy_->Arma(0);
     a.esegui();
-    const long n = proxy_->Contati();
-    const std::vector<long> commit = proxy_->Commit();
-    const std::string dopo = Foto(true);
+    c.n = proxy_->Contati();
+    c.commit = proxy_->Commit();
+    c.dopo = Foto(true);
+    c.dopoSenzaLock = Foto(false);
+    return c;
+  }
+
+  void Percorri(const Azione& a) {
+    const auto [prima, dopo, dopoSenzaLock, n, commit] = Pulita(a);
     ASSERT_GT(n, 0) << a.nome;
     ASSERT_NE(prima + "== LockGest di mario: 0\n", dopo) << a.nome << ": the clean run changed nothing";
     ASSERT_FALSE(DettoNegativo()) << a.nome << ": " << vb::Join(messaggi_, " / ");
-    const std::string dopoSenzaLock = Foto(false);
     // What the clean run tells (its questions): anything else the user reads
     // at a cut is a failure told, which the user answers by doing it again.
     const std::set<std::string> attesi(messaggi_.begin(), messaggi_.end());
@@ -243,6 +259,7 @@ class TaglioServer : public RigheProva {
       if (Detto(kNonSo)) {
         EXPECT_TRUE(alCommit) << "told it cannot know, the last message being " << ultimo << "; told: " << detto;
       }
+      EXPECT_FALSE(Detto("Recordset non aperto")) << detto;
       // The user, told it failed, that it cannot be known, or any error at
       // all, does it again; that next try is told nothing the clean run
       // does not tell (the window left fit for it, whatever the cut met).
@@ -262,6 +279,79 @@ class TaglioServer : public RigheProva {
                    ultimo.substr(0, 60).c_str(), comePrima ? "prima" : comeDopo ? "dopo" : "ALTRO", detto.c_str(),
                    finale == dopo ? "ok" : "DIVERSO", finale == dopo ? "" : Differenza(dopo, finale).c_str(),
                    allaRipresa.c_str());
+    }
+  }
+
+  // What the network does after the cut: back at once, down until the
+  // action is over, or silent until then.
+  enum class Rete { Torna, Giu, Muta };
+  // The same action cut at a point per message from `da` on (the clean
+  // run's first commit when 0), `quanti` of them (all when 0), the network
+  // as `rete` says after the cut.
+  // Nothing the user reads may be false: a change stored is never told as
+  // not saved, nor as a loss that cost nothing; "Non è possibile sapere"
+  // only when the answer to the commit itself was lost; a change not
+  // stored is told. Once the network is back the user does it again, and
+  // that try leaves the clean run's tables, telling nothing the clean run
+  // does not.
+  void PercorriDa(const Azione& a, Rete rete, long da = 0, long quanti = 0) {
+    const bool silenzio = rete == Rete::Muta;
+    const auto [prima, dopo, dopoSenzaLock, n, commit] = Pulita(a);
+    ASSERT_FALSE(commit.empty()) << a.nome;
+    ASSERT_FALSE(DettoNegativo()) << a.nome << ": " << Detti();
+    const std::set<std::string> attesi(messaggi_.begin(), messaggi_.end());
+    if (da == 0) da = commit.front();
+    const long fino = quanti > 0 ? std::min(n, da + quanti - 1) : n;
+    for (long punto = da; punto <= fino; ++punto) {
+      SCOPED_TRACE(std::string(a.nome) + (silenzio ? ", silenzio" : ", taglio") + " al messaggio " +
+                   std::to_string(punto) + " di " + std::to_string(n) +
+                   (rete == Rete::Torna ? "" : ", la rete resta giù"));
+      Fresca();
+      a.prepara();
+      messaggi_.clear();
+      if (silenzio)
+        proxy_->ArmaSilenzio(punto, false, 30000);
+      else
+        proxy_->Arma(punto, rete == Rete::Giu);
+      a.esegui();
+      const auto [tagliato, ultimo, alCommit] = proxy_->Disarma();
+      const std::string detto = Detti();
+      EXPECT_TRUE(tagliato) << "fewer messages than the clean run";
+      const std::string ora = Foto(false);
+      // Something of it stored (of an action in two steps, all of it).
+      const bool salvato = a.aPassi ? ora == dopoSenzaLock : ora != prima;
+      // An action in two steps is judged on its retry and on the recordset.
+      if (salvato && !a.traRighe && !a.aPassi) {
+        for (const char* p : kNegativi) {
+          if (std::string(p) != kNonSo) {
+            EXPECT_FALSE(Detto(p)) << "stored, yet told: " << detto;
+          }
+        }
+        if (a.salvataggio) {
+          EXPECT_FALSE(Detto(kNullaPerso)) << "stored, yet told: " << detto;
+        }
+      } else if (ora == prima && !a.traRighe) {
+        EXPECT_FALSE(messaggi_.empty()) << "not stored, and nothing told";
+      }
+      if (Detto(kNonSo)) {
+        EXPECT_TRUE(alCommit) << "told it cannot know, the last message being " << ultimo << "; told: " << detto;
+      }
+      EXPECT_FALSE(Detto("Recordset non aperto")) << detto;
+      // The network back: the user does it again, after the while in which
+      // the engine does not try again a server that let a login time out.
+      if (silenzio) std::this_thread::sleep_for(std::chrono::milliseconds(std::max(2000, kSilenzioMs / 4 + 1000)));
+      messaggi_.clear();
+      a.ripeti();
+      std::vector<std::string> nuovi;
+      for (const auto& m : messaggi_)
+        if (!attesi.count(m) && m.find(kTrovatoSalvato) == std::string::npos) nuovi.push_back(m);
+      EXPECT_EQ(InUnaRiga(nuovi), "") << "the next try failed; told at the cut: " << detto;
+      const std::string finale = Foto(true);
+      EXPECT_TRUE(finale == dopo) << "the retry is not the clean run; last message at the cut: " << ultimo << "\n"
+                                  << Differenza(dopo, finale) << "told at the cut: " << detto
+                                  << "\ntold at the retry: " << Detti();
+      std::fprintf(stderr, "DA %s %s %ld/%ld [%s] %s | %s\n", silenzio ? "silenzio" : "taglio", a.nome, punto, n,
+                   ultimo.substr(0, 60).c_str(), ora == prima ? "prima" : salvato ? "salvato" : "ALTRO", detto.c_str());
     }
   }
 
@@ -308,45 +398,91 @@ class TaglioServer : public RigheProva {
   }
 
   // The header's save of a changed field, and the lines' commit of a changed quantity.
-  void SalvaTestata() {
-    frmDdtTest* f = nullptr;
-    Percorri({.nome = "salvataggio della testata",
-              .prepara =
-                  [&] {
-                    f = &Finestra();
-                    MostraDdt(*f, kDdtModificabile);
-                    f->C("TasPagine").SetSelectedTab(1);
-                    Scrivi(*f, 240, "5", 90);
-                    risposte_.assign(8, 1);
-                  },
-              .esegui = [&] { f->ogComPag().EseguiTasto("Salva"); },
-              .ripeti =
-                  [&] {
-                    risposte_.assign(8, 1);
-                    f->ogComPag().EseguiTasto("Salva");
-                  }});
+  void SalvaTestata() { Percorri(SalvataggioTestata()); }
+  Azione SalvataggioTestata() {
+    return {.nome = "salvataggio della testata",
+            .prepara =
+                [this] {
+                  testata_ = &Finestra();
+                  MostraDdt(*testata_, kDdtModificabile);
+                  testata_->C("TasPagine").SetSelectedTab(1);
+                  Scrivi(*testata_, 240, "5", 90);
+                  risposte_.assign(8, 1);
+                },
+            .esegui = [this] { testata_->ogComPag().EseguiTasto("Salva"); },
+            .ripeti =
+                [this] {
+                  risposte_.assign(8, 1);
+                  testata_->ogComPag().EseguiTasto("Salva");
+                },
+            .salvataggio = true};
   }
-  void RegistraRighe() {
-    frmDDTDett* d = nullptr;
-    Percorri({.nome = "registrazione delle righe",
-              .prepara =
-                  [&] {
-                    d = &Righe(kDdtModificabile);
-                    auto& p = d->ogLinPag();
-                    ASSERT_EQ(p.Stato(), 1);
-                    const double prima =
-                        vb::FunzioniComuni::Istanza().ValDouble(vb::Variant(d->txt(70).Text()), true);
-                    d->txt(70).SetText(
-                        vb::FunzioniComuni::Istanza().MascheraNum(prima + 100, 2, "0", false, "0.00"));
-                    ASSERT_EQ(d->ButtonComando("Salva").ToString(), "");
-                  },
-              .esegui = [&] { d->Unload(); },
-              .ripeti =
-                  [&] {
-                    if (RigheAperte()) frmDDTDett::Istanza().Unload();
-                  }});
+  void RegistraRighe() { Percorri(RegistrazioneRighe()); }
+  Azione RegistrazioneRighe() {
+    return {.nome = "registrazione delle righe",
+            .prepara =
+                [this] {
+                  righe_ = &Righe(kDdtModificabile);
+                  auto& p = righe_->ogLinPag();
+                  ASSERT_EQ(p.Stato(), 1);
+                  const double prima =
+                      vb::FunzioniComuni::Istanza().ValDouble(vb::Variant(righe_->txt(70).Text()), true);
+                  righe_->txt(70).SetText(
+                      vb::FunzioniComuni::Istanza().MascheraNum(prima + 100, 2, "0", false, "0.00"));
+                  ASSERT_EQ(righe_->ButtonComando("Salva").ToString(), "");
+                },
+            .esegui = [this] { righe_->Unload(); },
+            .ripeti =
+                [this] {
+                  if (RigheAperte()) frmDDTDett::Istanza().Unload();
+                }};
   }
 
+  // The user's "Duplica" of the DDT shown, confirmed.
+  Azione Duplicazione() {
+    auto duplica = [this] {
+      risposte_.assign(8, 1);
+      Duplica(*testata_);
+    };
+    return Azione{.nome = "Duplica",
+            .prepara =
+                [this] {
+                  testata_ = &Finestra();
+                  MostraDdt(*testata_, kDdtModificabile);
+                },
+            .esegui = duplica,
+            .ripeti =
+                [this, duplica] {
+                  // Where the failure left the window: the copy not stored yet
+                  // is stored again, lines still open are closed, or the
+                  // source shown again is duplicated anew.
+                  risposte_.assign(8, 1);
+                  if (RigheAperte()) {
+                    ChiudiRighe();
+                  } else if (testata_->ogComPag().oiFlagOpe() == 3) {
+                    testata_->ButtonComando("Duplica");
+                    ChiudiRighe();
+                  } else if (testata_->ogComPag().oiFlagOpe() == 1 &&
+                             testata_->txt(10).Text() != std::to_string(kDdtModificabile)) {
+                    // The copy stored and shown: its lines opened again
+                    // and closed, as the user sees what was stored.
+                    testata_->ButtonComando("Dettaglio");
+                    EXPECT_TRUE(RigheAperte()) << vb::Join(messaggi_, " / ");
+                    ChiudiRighe();
+                  } else if (testata_->ogComPag().oiFlagOpe() == 1) {
+                    // The source shown again: "Duplica" pressed on it as it is.
+                    duplica();
+                  } else {
+                    MostraDdt(*testata_, kDdtModificabile);
+                    duplica();
+                  }
+                },
+            .aPassi = true,
+            .dopoCommit = 6};
+  }
+
+  frmDdtTest* testata_ = nullptr;  // the window of the action being swept
+  frmDDTDett* righe_ = nullptr;
   int silenzioPrima_ = 0;
   std::unique_ptr<ProxyTaglio> proxy_;
   std::unique_ptr<ModelloDemo> modello_;
@@ -361,6 +497,22 @@ TEST_F(TaglioServer, TheHeadersSave) { SalvaTestata(); }
 TEST_F(TaglioServer, TheHeadersSaveOnASilentServer) {
   Silenzioso();
   SalvaTestata();
+}
+
+// From its commit on, the network gone and not back, or silent, when the
+// save is over: the save stored is never told as not saved, nor as a loss
+// that cost nothing; what is not stored (the totals) is told; once the
+// network is back the next "Salva" ends it as the clean run. Its commit,
+// the reads of the totals after it (13 messages), and the reads after the
+// totals' own save.
+TEST_F(TaglioServer, TheHeadersSaveWithTheNetworkStillDown) {
+  PercorriDa(SalvataggioTestata(), Rete::Giu, 0, 13);
+  PercorriDa(SalvataggioTestata(), Rete::Giu, 22, 7);
+}
+
+TEST_F(TaglioServer, TheHeadersSaveWithTheServerStillSilent) {
+  Silenzioso();
+  PercorriDa(SalvataggioTestata(), Rete::Muta, 0, 2);
 }
 
 // ---------------------------------------------------------------- a new DDT
@@ -449,49 +601,20 @@ TEST_F(TaglioServer, TheLinesCommitOnASilentServer) {
   RegistraRighe();
 }
 
+// The answer to the commit lost and the network not back: that it cannot
+// be known is all the user reads, never that nothing was saved.
+TEST_F(TaglioServer, TheLinesCommitWithTheNetworkStillDown) { PercorriDa(RegistrazioneRighe(), Rete::Giu, 0, 1); }
+
 // ---------------------------------------------------------------- "Duplica"
 
-TEST_F(TaglioServer, Duplica) {
-  frmDdtTest* f = nullptr;
-  auto duplica = [&] {
-    risposte_.assign(8, 1);
-    Duplica(*f);
-  };
-  Percorri({.nome = "Duplica",
-            .prepara =
-                [&] {
-                  f = &Finestra();
-                  MostraDdt(*f, kDdtModificabile);
-                },
-            .esegui = duplica,
-            .ripeti =
-                [&] {
-                  // Where the failure left the window: the copy not stored yet
-                  // is stored again, lines still open are closed, or the
-                  // source shown again is duplicated anew.
-                  risposte_.assign(8, 1);
-                  if (RigheAperte()) {
-                    ChiudiRighe();
-                  } else if (f->ogComPag().oiFlagOpe() == 3) {
-                    f->ButtonComando("Duplica");
-                    ChiudiRighe();
-                  } else if (f->ogComPag().oiFlagOpe() == 1 &&
-                             f->txt(10).Text() != std::to_string(kDdtModificabile)) {
-                    // The copy stored and shown: its lines opened again
-                    // and closed, as the user sees what was stored.
-                    f->ButtonComando("Dettaglio");
-                    EXPECT_TRUE(RigheAperte()) << vb::Join(messaggi_, " / ");
-                    ChiudiRighe();
-                  } else if (f->ogComPag().oiFlagOpe() == 1) {
-                    // The source shown again: "Duplica" pressed on it as it is.
-                    duplica();
-                  } else {
-                    MostraDdt(*f, kDdtModificabile);
-                    duplica();
-                  }
-                },
-            .aPassi = true,
-            .dopoCommit = 6});
+TEST_F(TaglioServer, Duplica) { Percorri(Duplicazione()); }
+
+// Cut at the bar's read of the copy stored whole, the network back at
+// once or still down: the user reads the loss of the connection, never a
+// recordset the lost read left closed.
+TEST_F(TaglioServer, ADuplicateCutAtTheReadOfItsCopyNeverTellsARecordsetLeftClosed) {
+  PercorriDa(Duplicazione(), Rete::Torna, 70, 1);
+  PercorriDa(Duplicazione(), Rete::Giu, 70, 1);
 }
 
 // The answer to the copy's commit lost, and the network still down when the
