@@ -88,6 +88,20 @@ class InserimentoQt : public SuQtConMsgCom<RigheProva, BackendRisposte> {
     return d;
   }
 
+  // The reader of the line window on, its layout fixed: the code in
+  // columns 1-10, the quantity in 11-16; the file it reads.
+  std::string LetturaFissa() {
+    G().gsFileIni = dir_.Percorso("velnor.ini");
+    ParPers("DDT", "LettArtDafile", "S");
+    AnnoMagazzino();
+    Param("Mag.ListinoPrincipale", kListinoVendita);
+    const std::string file = dir_.Percorso("fisso.txt");
+    std::ofstream(G().gsFileIni, std::ios::app)
+        << "[LettArtDafile]\nFileOrigine=" << file
+        << "\nFissoSep=F\nCodInizio=1\nCodLung=10\nQtaInizio=11\nQtaLung=6\nCancFile=N\nCodArtSeqRic=CB\n";
+    return file;
+  }
+
   // Every article line of the DDT with an eco-fee is followed directly by
   // the eco-fee line it links, of the same quantity; "" when so, else what
   // is wrong.
@@ -287,14 +301,7 @@ TEST_F(InserimentoQt, ALinePastedOnAnEcoFeeRowGoesBelowIt) {
 // every lamp read is followed by its own eco-fee line, and the lamp
 // already there keeps its.
 TEST_F(InserimentoQt, AnImportWithSkippedRecordsKeepsEachLampWithItsEcoFee) {
-  G().gsFileIni = dir_.Percorso("velnor.ini");
-  ParPers("DDT", "LettArtDafile", "S");
-  AnnoMagazzino();
-  Param("Mag.ListinoPrincipale", kListinoVendita);
-  const std::string file = dir_.Percorso("fisso.txt");
-  std::ofstream(G().gsFileIni, std::ios::app)
-      << "[LettArtDafile]\nFileOrigine=" << file
-      << "\nFissoSep=F\nCodInizio=1\nCodLung=10\nQtaInizio=11\nQtaLung=6\nCancFile=N\nCodArtSeqRic=CB\n";
+  const std::string file = LetturaFissa();
   struct Caso {
     int riga;
     const char* prima;  // the stored lines before the first one read
@@ -329,6 +336,40 @@ TEST_F(InserimentoQt, AnImportWithSkippedRecordsKeepsEachLampWithItsEcoFee) {
     ASSERT_FALSE(d.Caricata());
     Sql("Delete from DdtDettApp");
   }
+  EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
+}
+
+// A reader file read (Alt+B) with the cursor on stored line 2 of DDT 3:
+// its records go before that line, next to each other and in the file's
+// order; those left with a blank quantity are named in the closing
+// summary, and "Chiudi" stores the lines in that order.
+TEST_F(InserimentoQt, AnImportOnAMiddleLineGoesBeforeItInTheFilesOrder) {
+  const std::string file = LetturaFissa();
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      << kArticoloAcqua << "         \r\n" << kArticoloViti << "  000003\r\n" << kArticoloEsente << "         \r\n";
+  frmDDTDett& d = Righe(kDdtModificabile);
+  ASSERT_TRUE(AttendiAttiva(d));
+  ASSERT_EQ(Lavoro(kDdtModificabile), "1:1:OLIO5L 2:3:BISCOTTI 3:4:CORSO01");
+  ClicRiga(d.dbgRiga(), 1);
+  ASSERT_EQ(d.txt(10).Text(), "2");
+  ASSERT_EQ(d.txt(20).Text(), "BISCOTTI");
+  qt_.messaggi.clear();
+  qt_.bottoni = {"Ok"};
+  Tasto(ui::BackendQt::Finestra(d), Qt::Key_B, Qt::AltModifier);
+  EXPECT_TRUE(AttendiFinche([&] { return !d.mbLetturaFile && !d.timLinPag().Enabled(); },
+                            "la lettura da file finita"));
+  ASSERT_FALSE(d.mbLetturaFile);
+  EXPECT_EQ(Lavoro(kDdtModificabile), std::string("1:1:OLIO5L 2:5:") + kArticoloAcqua + " 3:6:" + kArticoloViti +
+                                          " 4:7:" + kArticoloEsente + " 5:3:BISCOTTI 6:4:CORSO01");
+  const std::string detto = vb::Join(qt_.messaggi, " / ");
+  EXPECT_NE(detto.find("Quantità vuote, caricate come 0: righe 1, 3"), std::string::npos) << detto;
+  qt_.bottoni = {"Sì"};
+  Barra(d.tolLinPag(), "Chiudi");
+  LasciaLavorare();
+  ASSERT_FALSE(d.Caricata()) << vb::Join(qt_.messaggi, " / ");
+  EXPECT_EQ(Lavoro(kDdtModificabile, "DdtDett"), std::string("1:1:OLIO5L 2:5:") + kArticoloAcqua + " 3:6:" +
+                                                     kArticoloViti + " 4:7:" + kArticoloEsente +
+                                                     " 5:3:BISCOTTI 6:4:CORSO01");
   EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
 }
 
