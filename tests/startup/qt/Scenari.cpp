@@ -294,6 +294,7 @@ std::vector<Passo> Scenario(const std::string& nome) {
   if (nome == "fine-righe") return FineConRigaNonSalvata();
   if (nome == "stampa-nuovo") return StampaNuovo();
   if (nome == "stampa-nuovo-anno") return StampaNuovoAnno();
+  if (nome == "stampa-nota-lunga") return StampaNotaLunga();
   if (nome == "stampalista") return StampaDellaLista();
   if (nome == "listachiave") return ListaDaTasti();
   if (nome == "lista-giornata") return ListaNellaGiornata();

@@ -78,6 +78,9 @@ std::vector<Passo> StampaNuovo();
 // "stampa-nuovo-anno": on the first working day of 2027, a new DDT and a
 // DDT of 2026 printed as numbers 1 and 2 of 2027.
 std::vector<Passo> StampaNuovoAnno();
+// "stampa-nota-lunga": a new DDT with a header note of about ten thousand
+// characters, to be printed, saved with one line and printed.
+std::vector<Passo> StampaNotaLunga();
 // A new DDT begun on the header (reference 0, "Ricerca"), its document type
 // and customer typed, saved: its lines open.
 std::vector<Passo> NuovoDdt(const std::string& conto);

@@ -9,6 +9,7 @@
 // Run on the SQLite company and, when the test server is up, on PostgreSQL.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +76,28 @@ class Scenario : public ::testing::Test {
   }
 
   // What went wrong, read from the result and the output; empty when nothing.
+  // The text of the PDF the new DDT was printed to, a copy of which is kept
+  // beside the photos. The file goes by the number printed on the paper,
+  // not the internal one.
+  void StampatoIlNuovo(const std::string& copia, std::string& testo) {
+    std::string numero;
+    {
+      dati::GestDatabase db;
+      const std::string k = db.ApriDatabase(dir_.Percorso("velnor/c/Velnor/Ditte/demo.db"), 0, false, false, "");
+      numero = prova::Elenco(db, k,
+                             "Select NumDoc from DdtTest Where Anno = " + std::to_string(dati::demo::kAnno) +
+                                 " And NumRif = " + std::to_string(dati::demo::kDdtInterno + 1),
+                             {"NumDoc"});
+    }
+    ASSERT_NE(numero, std::to_string(dati::demo::kDdtInterno + 1));
+    const std::string pdf =
+        dir_.Percorso("velnor/c/Velnor/Stampe/DDT_" + std::to_string(dati::demo::kAnno) + "_" + numero + ".pdf");
+    ASSERT_EQ(std::system(("pdftotext -layout " + Citato(pdf) + " " + Citato(pdf + ".txt")).c_str()), 0);
+    testo = Leggi(pdf + ".txt");
+    std::error_code ec;
+    std::filesystem::copy_file(pdf, fotoDir_ / copia, std::filesystem::copy_options::overwrite_existing, ec);
+  }
+
   void Verifica() {
     const std::string esito = Leggi(esito_), uscita = Leggi(uscita_);
     // Kept beside the pictures, to be read after a run that passed too.
@@ -338,24 +361,8 @@ TEST_F(ScenarioFinestre, AReaderFileWithBadRecordsSkippedTouchesNoStoredLineOnTh
 TEST_F(Scenario, ANewDdtMadeInTheWindowsIsPrintedAsTheHeaderShowsIt) {
   Esegui("stampa-nuovo", "", "scenario-stampa");
   Verifica();
-  // The file goes by the number printed on the paper, not the internal one.
-  std::string numero;
-  {
-    dati::GestDatabase db;
-    const std::string k = db.ApriDatabase(dir_.Percorso("velnor/c/Velnor/Ditte/demo.db"), 0, false, false, "");
-    numero = prova::Elenco(db, k,
-                           "Select NumDoc from DdtTest Where Anno = " + std::to_string(dati::demo::kAnno) +
-                               " And NumRif = " + std::to_string(dati::demo::kDdtInterno + 1),
-                           {"NumDoc"});
-  }
-  ASSERT_NE(numero, std::to_string(dati::demo::kDdtInterno + 1));
-  const std::string pdf =
-      dir_.Percorso("velnor/c/Velnor/Stampe/DDT_" + std::to_string(dati::demo::kAnno) + "_" + numero + ".pdf");
-  ASSERT_EQ(std::system(("pdftotext -layout " + Citato(pdf) + " " + Citato(pdf + ".txt")).c_str()), 0);
-  const std::string t = Leggi(pdf + ".txt");
-  std::error_code ec;
-  std::filesystem::copy_file(pdf, fotoDir_ / "ddt-stampato.pdf", std::filesystem::copy_options::overwrite_existing,
-                             ec);
+  std::string t;
+  ASSERT_NO_FATAL_FAILURE(StampatoIlNuovo("ddt-stampato.pdf", t));
   for (const char* atteso : {"Alimentari Bianchi Snc", "Causale del trasporto", "Vendita", "Trasporto a cura del",
                              "Mittente", "Aspetto dei beni", "Scatole", "VITE0410", "CORSO01",
                              "Firma del destinatario"})
@@ -386,6 +393,44 @@ TEST_F(Scenario, OnTheFirstDayOfAYearANewDdtAndOneOfLastYearArePrintedAsItsNumbe
     EXPECT_NE(Leggi(pdf + ".txt").find(std::string("Numero ") + numero + " del 01/01/2027"), std::string::npos)
         << Leggi(pdf + ".txt");
   }
+}
+
+// A new DDT made in the real windows whose header note, to be printed, is
+// about ten thousand characters long, saved with one line and printed: the
+// PDF holds the whole note in its order, and the foot closes its last page.
+TEST_F(Scenario, ANewDdtWithALongHeaderNoteIsPrintedWithTheWholeNoteAndTheFootOnItsLastPage) {
+  Esegui("stampa-nota-lunga", "", "scenario-nota-lunga");
+  Verifica();
+  {
+    dati::GestDatabase db;
+    const std::string k = db.ApriDatabase(dir_.Percorso("velnor/c/Velnor/Ditte/demo.db"), 0, false, false, "");
+    EXPECT_EQ(prova::Elenco(db, k,
+                            "Select StampoNota from DdtTest Where Anno = " + std::to_string(dati::demo::kAnno) +
+                                " And NumRif = " + std::to_string(dati::demo::kDdtInterno + 1),
+                            {"StampoNota"}),
+              "S");
+  }
+  std::string t;
+  ASSERT_NO_FATAL_FAILURE(StampatoIlNuovo("ddt-nota-lunga.pdf", t));
+  // Every word of the note, once and in its order, whatever the rows.
+  // (the scenario types "nota0001 nota0002 ... nota1111", 9,999 characters).
+  size_t dove = 0;
+  for (int i = 1; i <= 1111; ++i) {
+    char p[16];
+    std::snprintf(p, sizeof p, "nota%04d", i);
+    const size_t qui = t.find(p, dove);
+    ASSERT_NE(qui, std::string::npos) << p << "\n" << t;
+    EXPECT_EQ(t.find(p, qui + 8), std::string::npos) << p;
+    dove = qui + 8;
+  }
+  // The last page (pdftotext ends each with a form feed) holds the foot.
+  std::string ultima = t;
+  while (!ultima.empty() && (ultima.back() == '\f' || ultima.back() == '\n')) ultima.pop_back();
+  ultima = ultima.substr(ultima.rfind('\f') == std::string::npos ? 0 : ultima.rfind('\f') + 1);
+  EXPECT_NE(t.find('\f'), t.rfind('\f')) << "una nota così lunga sta in una pagina sola?\n" << t;
+  for (const char* atteso : {"Firma del conducente", "Firma del destinatario", "Totale documento"})
+    EXPECT_NE(ultima.find(atteso), std::string::npos) << atteso << "\n" << ultima;
+  EXPECT_NE(ultima.find("nota1111"), std::string::npos) << ultima;
 }
 
 }  // namespace
