@@ -88,6 +88,31 @@ class InserimentoQt : public SuQtConMsgCom<RigheProva, BackendRisposte> {
     return d;
   }
 
+  // A new DDT made as the user makes it: 0 and "Ricerca" on the header, the
+  // document type and the customer typed, "Salva"; in the line window that
+  // opens, the screws, the water and the course typed one each and saved,
+  // the new line after them left with Esc. `numero` is the DDT's.
+  void NuovoDdtConTreRighe(long& numero) {
+    frmDdtTest& t = Testata();
+    ASSERT_EQ(t.oiLoadOk(), 1);
+    ASSERT_NO_FATAL_FAILURE(NuovoDaTastiera(t, kDocDdt, kContoCliente1));
+    ui::utente::BottoneBarra(t.C("tolComPag"), "Salva");
+    LasciaLavorare();
+    ASSERT_TRUE(frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) << vb::Join(qt_.messaggi, " / ");
+    numero = std::stol(t.txt(10).Text());
+    frmDDTDett& d = frmDDTDett::Istanza();
+    ASSERT_TRUE(AttendiAttiva(d));
+    for (const char* a : {kArticoloViti, kArticoloAcqua, kArticoloEsente}) {
+      if (d.ogLinPag().Stato() != 2) Barra(d.tolLinPag(), "Nuovo");
+      ASSERT_NO_FATAL_FAILURE(Scrivi(d, a, "1"));
+      Barra(d.tolLinPag(), "Salva");
+      LasciaLavorare();
+    }
+    qt_.bottoni = {"Sì"};
+    Tasto(ui::BackendQt::Finestra(d), Qt::Key_Escape);
+    ASSERT_EQ(Lavoro(numero), "1:1:VITE0410 2:2:ACQUA15 3:3:CORSO01");
+  }
+
   // The reader of the line window on, its layout fixed: the code in
   // columns 1-10, the quantity in 11-16; the file it reads.
   std::string LetturaFissa() {
@@ -187,30 +212,9 @@ TEST_F(InserimentoQt, ALineInsertedInTheMiddleStaysThereWhateverWindowOpensOnThe
 // The same on a DDT made through the windows: a new header saved, its
 // lines typed, then a line of the cheese inserted on line 2.
 TEST_F(InserimentoQt, OnANewDdtALineInsertedAfterTheLotWindowStaysInTheMiddle) {
-  frmDdtTest& t = Testata();
-  ASSERT_EQ(t.oiLoadOk(), 1);
-  ui::utente::Digita(t.txt(10), "0");
-  ui::utente::BottoneBarra(t.C("tolComPag"), "Ricerca");
-  ASSERT_EQ(t.ogComPag().oiFlagOpe(), 2);
-  ui::utente::Digita(t.txt(40), kDocDdt);
-  ui::utente::Premi(t, ui::vbKeyTab);
-  ui::utente::Digita(t.txt(80), kContoCliente1);
-  ui::utente::Premi(t, ui::vbKeyTab);
-  ui::utente::BottoneBarra(t.C("tolComPag"), "Salva");
-  LasciaLavorare();
-  ASSERT_TRUE(frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) << vb::Join(qt_.messaggi, " / ");
-  const long numero = std::stol(t.txt(10).Text());
+  long numero = 0;
+  ASSERT_NO_FATAL_FAILURE(NuovoDdtConTreRighe(numero));
   frmDDTDett& d = frmDDTDett::Istanza();
-  ASSERT_TRUE(AttendiAttiva(d));
-  for (const char* a : {kArticoloViti, kArticoloAcqua, kArticoloEsente}) {
-    if (d.ogLinPag().Stato() != 2) Barra(d.tolLinPag(), "Nuovo");
-    ASSERT_NO_FATAL_FAILURE(Scrivi(d, a, "1"));
-    Barra(d.tolLinPag(), "Salva");
-    LasciaLavorare();
-  }
-  qt_.bottoni = {"Sì"};
-  Tasto(ui::BackendQt::Finestra(d), Qt::Key_Escape);
-  ASSERT_EQ(Lavoro(numero), "1:1:VITE0410 2:2:ACQUA15 3:3:CORSO01");
   ClicRiga(d.dbgRiga(), 1);
   Barra(d.tolLinPag(), "Inserisci");
   ASSERT_NO_FATAL_FAILURE(Scrivi(d, "FORMAGGIO1", "2"));
@@ -370,6 +374,77 @@ TEST_F(InserimentoQt, AnImportOnAMiddleLineGoesBeforeItInTheFilesOrder) {
   EXPECT_EQ(Lavoro(kDdtModificabile, "DdtDett"), std::string("1:1:OLIO5L 2:5:") + kArticoloAcqua + " 3:6:" +
                                                      kArticoloViti + " 4:7:" + kArticoloEsente +
                                                      " 5:3:BISCOTTI 6:4:CORSO01");
+  EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
+}
+
+// A reader file read with Alt+B into a DDT made through the windows, one
+// unknown code skipped with "Salta" and one quantity left blank. Started on
+// the new DDT's stored line 2, the records go before it in the file's
+// order; started on the new last line, after every line in the same order.
+// Each time the end of the import names the record skipped and the one
+// stored with 0, and the lines closed with "Chiudi" and opened again from
+// the header are stored and shown in that order.
+TEST_F(InserimentoQt, AnImportIntoADdtMadeInTheWindowsKeepsTheFilesOrderInTheMiddleAndAtTheEnd) {
+  const std::string file = LetturaFissa();
+  auto record = [](std::string codice, const std::string& qta) {
+    codice.resize(10, ' ');
+    return codice + (qta.empty() ? std::string(6, ' ') : qta) + "\r\n";
+  };
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      << record(kArticoloCassa, "000002") << record("NOPE1", "000001") << record(kArticoloAcqua, "")
+      << record(kArticoloViti, "000003") << record(kArticoloEsente, "000001") << record(kArticoloLotti, "000004");
+  long numero = 0;
+  ASSERT_NO_FATAL_FAILURE(NuovoDdtConTreRighe(numero));
+  frmDDTDett& d = frmDDTDett::Istanza();
+  struct Caso {
+    const char* nome;
+    int riga;  // the stored line clicked; 0 the new last line
+    const char* dopo;
+  };
+  const Caso casi[] = {
+      {"on stored line 2", 2,
+       "1:1:VITE0410 2:4:CASSA 3:5:ACQUA15 4:6:VITE0410 5:7:CORSO01 6:8:OLIO5L 7:2:ACQUA15 8:3:CORSO01"},
+      {"on the new last line", 0,
+       "1:1:VITE0410 2:4:CASSA 3:5:ACQUA15 4:6:VITE0410 5:7:CORSO01 6:8:OLIO5L 7:2:ACQUA15 8:3:CORSO01"
+       " 9:9:CASSA 10:10:ACQUA15 11:11:VITE0410 12:12:CORSO01 13:13:OLIO5L"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    if (c.riga > 0) {
+      ClicRiga(d.dbgRiga(), c.riga - 1);
+      ASSERT_EQ(d.txt(10).Text(), std::to_string(c.riga));
+    } else if (d.ogLinPag().Stato() != 2) {
+      Barra(d.tolLinPag(), "Nuovo");
+    }
+    qt_.messaggi.clear();
+    qt_.bottoni = {"Salta", "Ok"};
+    Tasto(ui::BackendQt::Finestra(d), Qt::Key_B, Qt::AltModifier);
+    EXPECT_TRUE(AttendiFinche([&] { return !d.mbLetturaFile && !d.timLinPag().Enabled(); },
+                              "la lettura da file finita"));
+    ASSERT_FALSE(d.mbLetturaFile);
+    EXPECT_EQ(Lavoro(numero), c.dopo);
+    const std::string detto = vb::Join(qt_.messaggi, " / ");
+    EXPECT_TRUE(qt_.bottoni.empty()) << detto;
+    EXPECT_NE(detto.find("terminato: 1 record non caricato\r\nriga 2"), std::string::npos) << detto;
+    EXPECT_NE(detto.find("Quantità vuota, caricata come 0: riga 3"), std::string::npos) << detto;
+    // "Chiudi" stores the lines without a question: the import left only
+    // the new empty line open.
+    Barra(d.tolLinPag(), "Chiudi");
+    LasciaLavorare();
+    ASSERT_FALSE(d.Caricata()) << vb::Join(qt_.messaggi, " / ");
+    EXPECT_EQ(Lavoro(numero, "DdtDett"), c.dopo);
+    // Opened again: read from the stored lines, in their order.
+    Barra(f_->C("tolComPag"), "Dettaglio");
+    ASSERT_TRUE(d.Caricata());
+    Tick(d);
+    ASSERT_TRUE(AttendiAttiva(d));
+    EXPECT_EQ(Lavoro(numero), c.dopo);
+    std::string attesi, mostrati;
+    for (const std::string& r : vb::Split(c.dopo, " ")) attesi += r.substr(r.rfind(':') + 1) + " ";
+    for (int r = 0; r < VistaRighe(d)->model()->rowCount(); ++r)
+      if (const std::string a = vb::Trim(Cella(d.dbgRiga(), r, "Articolo")); !a.empty()) mostrati += a + " ";
+    EXPECT_EQ(mostrati, attesi);
+  }
   EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
 }
 
