@@ -1,10 +1,12 @@
 // "Lista Testate DDT" from the header's keys, on the tests' desktop, as a
 // user meets it over a working day: the list printed to a PDF read back
 // with pdftotext (the customers' codes whole however many DDTs it holds),
-// and the header's key that opens the list again however the list was
-// used and closed before (its "Chiudi", Esc, the close box, after a print
-// or a spreadsheet, after "Seleziona", after Alt+A in the header, after
-// another program's window had the keyboard).
+// the list written to a spreadsheet read back by openpyxl (its numbers,
+// states and documents as the grid shows them), and the header's key that
+// opens the list again however the list was used and closed before (its
+// "Chiudi", Esc, the close box, after a print or a spreadsheet, after
+// "Seleziona", after Alt+A in the header, after another program's window
+// had the keyboard).
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -13,10 +15,12 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
@@ -150,6 +154,55 @@ class ListaDaTastiQt : public prova::TestataQt {
     }
   }
 
+  // The list printed from its dialog (Alt+S): 0 to the PDF printer, 1 to a
+  // spreadsheet (lista.xlsx), 2 to the screen's preview (left with Esc).
+  void StampaLista(frmDdtTestLis& l, int dove) {
+    const bool foglio = dove == 1;
+    Tasto(l, Qt::Key_S, Qt::AltModifier);
+    FrmComlinStampa& d = FrmComlinStampaGlob();
+    ASSERT_TRUE(prova::AttendiFinche([&] { return d.Caricata() && d.Visible(); }, "il dialogo di stampa"));
+    ASSERT_TRUE(prova::AttendiAttiva(d));
+    auto opz = d.OpzSta();
+    const std::string nome = foglio ? "lista.xlsx" : "lista.pdf";
+    if (dove == 2) {
+      opz->oiStaVid = stampa::StaVideo;
+      Clic(ui::BackendQt::Widget(d.C("CmdStampa")));
+      FrmVStampa& v = FrmVStampaGlob();
+      ASSERT_TRUE(prova::AttendiFinche(
+          [&] { return v.Caricata() && v.Visible() && v.C("LabMsg").Caption() == "Stampa Terminata"; },
+          "l'anteprima della lista"));
+      ASSERT_TRUE(prova::AttendiAttiva(v));
+      Tasto(v, Qt::Key_Escape);
+      ASSERT_TRUE(prova::AttendiFinche([&] { return !v.Caricata() || !v.Visible(); }, "l'anteprima chiusa"));
+    } else if (foglio) {
+      opz->oiStaVid = stampa::StaFile;
+      opz->FileForm = stampa::FormExcel;
+      opz->FileName = dir_.Percorso(nome);
+    } else {
+      opz->oiStaVid = stampa::StaStampante;
+      opz->osNomeStampante = "PDFCreator";
+      opz->ScriviOpzione("PdfNomeFile", 12, vb::Variant(""));
+      opz->FileName.clear();
+      opz->PathDefault = dir_.Percorso("");
+      const std::string pdf = dir_.Percorso(nome);
+      RispondiAlDialogo<QFileDialog>([pdf](QFileDialog* fd) {
+        fd->selectFile(QString::fromStdString(pdf));
+        static_cast<QDialog*>(fd)->accept();
+      });
+  }
+  if (dove != 2) {
+    std::remove(dir_.Percorso(nome).c_str());
+    Clic(ui::BackendQt::Widget(d.C("CmdStampa")));
+    ASSERT_TRUE(prova::AttendiFinche([&] { return dir_.Esiste(nome); }, "il file della lista"));
+  }
+  prova::LasciaLavorare();
+  if (d.Caricata() && d.Visible()) {
+    Tasto(d, Qt::Key_Escape);
+    ASSERT_TRUE(prova::AttendiFinche([&] { return !d.Caricata() || !d.Visible(); }, "il dialogo chiuso"));
+  }
+  ASSERT_TRUE(prova::AttendiFinche(ListaDavanti, "la lista davanti dopo la stampa"));
+  }
+
   std::string Detti() const {
     std::string s;
     for (const auto& m : qt_.messaggi) s += "[" + m + "] ";
@@ -219,6 +272,65 @@ TEST_F(ListaDaTastiQt, ThePrintedListOfTenDdtsKeepsTheCustomersCodesWhole) {
   }
 }
 
+// The list written to a spreadsheet from its print dialog, with a DDT
+// numbered 1000, two not printed yet, one with a document prefix and one
+// without. Read back by openpyxl, under the system's python: each row's
+// number is a plain integer, never grouped (1000, not "1.000"); the state
+// of a DDT not printed yet is an empty cell, not a blank one; "Documento"
+// holds what the list's grid shows, or nothing where it shows nothing.
+TEST_F(ListaDaTastiQt, TheSpreadsheetHoldsNumbersStatesAndDocumentsAsTheListShowsThem) {
+  Sql("Update DdtTest Set NumRif = 1000 Where Anno = 2026 And NumRif = 4");
+  Sql("Update DdtTest Set PreDoc = 'B' Where Anno = 2026 And NumRif = 2");
+  frmDdtTest& f = Pronta();
+  ApriECerca(f, 4);
+  frmDdtTestLis& l = FrmDdtTestLis();
+  ASSERT_NO_FATAL_FAILURE(StampaLista(l, 1));
+  // One line a row: the number (its kind and format), the state, the
+  // document as the sheet shows it and its format; an empty cell is None.
+  const std::string letto = dir_.Percorso("lista.txt");
+  ASSERT_EQ(std::system(("/usr/bin/python3 -c \"import sys,openpyxl; "
+                         "ws = openpyxl.load_workbook(sys.argv[1]).active; "
+                         "t = [c.value for c in ws[1]]; n, s, d = (t.index(x) + 1 for x in sys.argv[2:5]); "
+                         "[print(ws.cell(r, n).value, type(ws.cell(r, n).value).__name__, ws.cell(r, n).number_format, "
+                         "repr(ws.cell(r, s).value), repr(ws.cell(r, d).value if ws.cell(r, d).value is None else "
+                         "str(ws.cell(r, d).value)), ws.cell(r, d).number_format, sep='|') "
+                         "for r in range(2, ws.max_row + 1)]\" '" +
+                         dir_.Percorso("lista.xlsx") + "' Numero Stato Documento > '" + letto + "'")
+                            .c_str()),
+            0);
+  std::vector<std::string> foglio = vb::Split(dir_.Leggi("lista.txt"), "\n");
+  while (!foglio.empty() && foglio.back().empty()) foglio.pop_back();
+  // The same rows as the grid shows them on the screen.
+  ui::Griglia& g = l.dbgRiga();
+  auto* vista = qobject_cast<QTableView*>(ui::BackendQt::Widget(g));
+  ASSERT_NE(vista, nullptr);
+  auto mostrato = [&](int riga, const std::string& titolo) {
+    for (int c = 0; c < g.NumColonne(); ++c)
+      if (g.Colonna(c).Caption == titolo)
+        return vb::Trim(vista->model()->data(vista->model()->index(riga, c)).toString().toStdString());
+    ADD_FAILURE() << "no column " << titolo;
+    return std::string();
+  };
+  auto cella = [](const std::string& testo) { return testo.empty() ? std::string("None") : "'" + testo + "'"; };
+  ASSERT_EQ(static_cast<int>(foglio.size()), vista->model()->rowCount()) << dir_.Leggi("lista.txt");
+  std::string visti;
+  for (int r = 0; r < vista->model()->rowCount(); ++r) {
+    const std::string numero = mostrato(r, "Numero"), documento = mostrato(r, "Documento");
+    const std::vector<std::string> v = vb::Split(foglio[static_cast<size_t>(r)], "|");
+    ASSERT_EQ(v.size(), 6u) << foglio[static_cast<size_t>(r)];
+    EXPECT_EQ(v[0] + "|" + v[1] + "|" + v[2], numero + "|int|0");
+    EXPECT_EQ(v[3], cella(mostrato(r, "Stato"))) << numero;
+    // A document that is a plain number may be a number cell, shown the
+    // same: never grouped either.
+    EXPECT_EQ(v[4], cella(documento)) << numero;
+    EXPECT_EQ(v[5].find(','), std::string::npos) << numero << " " << v[5];
+    visti += numero + ":" + v[3] + ":" + documento + " ";
+  }
+  // The grid's number never grouped, the prefix before the document's
+  // number; before the print no state in the sheet and no document.
+  EXPECT_EQ(visti, "1:'Evaso':1 2:'Stampato':B/2 3:None: 1000:None: ");
+}
+
 // One way a user uses the list and leaves it, then the header's Alt+L.
 struct Giro {
   std::string nome;
@@ -233,53 +345,6 @@ TEST_F(ListaDaTastiQt, TheHeadersKeyOpensTheListAgainHoweverItWasClosed) {
   frmDdtTest& f = Pronta();
   QWidget* testata = ui::BackendQt::Finestra(f);
   auto chiudi = [this](frmDdtTestLis& l) { ASSERT_TRUE(Clicca(l.C("tolComlin"), "Chiudi")); };
-  // 0 the PDF printer, 1 a spreadsheet, 2 the screen's preview (left with Esc).
-  auto stampa = [this](frmDdtTestLis& l, int dove) {
-    const bool foglio = dove == 1;
-    Tasto(l, Qt::Key_S, Qt::AltModifier);
-    FrmComlinStampa& d = FrmComlinStampaGlob();
-    ASSERT_TRUE(prova::AttendiFinche([&] { return d.Caricata() && d.Visible(); }, "il dialogo di stampa"));
-    ASSERT_TRUE(prova::AttendiAttiva(d));
-    auto opz = d.OpzSta();
-    const std::string nome = foglio ? "lista.xlsx" : "lista.pdf";
-    if (dove == 2) {
-      opz->oiStaVid = stampa::StaVideo;
-      Clic(ui::BackendQt::Widget(d.C("CmdStampa")));
-      FrmVStampa& v = FrmVStampaGlob();
-      ASSERT_TRUE(prova::AttendiFinche(
-          [&] { return v.Caricata() && v.Visible() && v.C("LabMsg").Caption() == "Stampa Terminata"; },
-          "l'anteprima della lista"));
-      ASSERT_TRUE(prova::AttendiAttiva(v));
-      Tasto(v, Qt::Key_Escape);
-      ASSERT_TRUE(prova::AttendiFinche([&] { return !v.Caricata() || !v.Visible(); }, "l'anteprima chiusa"));
-    } else if (foglio) {
-      opz->oiStaVid = stampa::StaFile;
-      opz->FileForm = stampa::FormExcel;
-      opz->FileName = dir_.Percorso(nome);
-    } else {
-      opz->oiStaVid = stampa::StaStampante;
-      opz->osNomeStampante = "PDFCreator";
-      opz->ScriviOpzione("PdfNomeFile", 12, vb::Variant(""));
-      opz->FileName.clear();
-      opz->PathDefault = dir_.Percorso("");
-      const std::string pdf = dir_.Percorso(nome);
-      RispondiAlDialogo<QFileDialog>([pdf](QFileDialog* fd) {
-        fd->selectFile(QString::fromStdString(pdf));
-        static_cast<QDialog*>(fd)->accept();
-      });
-    }
-    if (dove != 2) {
-      std::remove(dir_.Percorso(nome).c_str());
-      Clic(ui::BackendQt::Widget(d.C("CmdStampa")));
-      ASSERT_TRUE(prova::AttendiFinche([&] { return dir_.Esiste(nome); }, "il file della lista"));
-    }
-    prova::LasciaLavorare();
-    if (d.Caricata() && d.Visible()) {
-      Tasto(d, Qt::Key_Escape);
-      ASSERT_TRUE(prova::AttendiFinche([&] { return !d.Caricata() || !d.Visible(); }, "il dialogo chiuso"));
-    }
-    ASSERT_TRUE(prova::AttendiFinche(ListaDavanti, "la lista davanti dopo la stampa"));
-  };
   const std::vector<Giro> giri = {
       {"Chiudi", [&](frmDdtTest&, frmDdtTestLis& l) { chiudi(l); }},
       {"Alt+H", [&](frmDdtTest&, frmDdtTestLis& l) { Tasto(l, Qt::Key_H, Qt::AltModifier); }},
@@ -294,17 +359,17 @@ TEST_F(ListaDaTastiQt, TheHeadersKeyOpensTheListAgainHoweverItWasClosed) {
        false},
       {"la stampa, poi Chiudi",
        [&](frmDdtTest&, frmDdtTestLis& l) {
-         stampa(l, 0);
+         StampaLista(l, 0);
          chiudi(l);
        }},
       {"il foglio di calcolo, poi Chiudi",
        [&](frmDdtTest&, frmDdtTestLis& l) {
-         stampa(l, 1);
+         StampaLista(l, 1);
          chiudi(l);
        }},
       {"l'anteprima a video, poi Chiudi",
        [&](frmDdtTest&, frmDdtTestLis& l) {
-         stampa(l, 2);
+         StampaLista(l, 2);
          chiudi(l);
        }},
       {"Alt+A nella testata, poi Chiudi",
