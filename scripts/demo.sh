@@ -17,7 +17,7 @@
 set -euo pipefail
 BUILD=$(realpath "$1")
 # The suite's files under the folder that stands for the Windows drives
-# (README, "Settings and Windows paths"): C:\Velnor is $VELNOR_ROOT/c/Velnor.
+# (docs/settings.md, "Windows paths"): C:\Velnor is $VELNOR_ROOT/c/Velnor.
 export VELNOR_ROOT=${VELNOR_ROOT:-$HOME/velnor}
 DATI="$VELNOR_ROOT/c/Velnor"
 mkdir -p "$DATI/Ditte"

@@ -322,7 +322,7 @@ TEST_F(StampaDdtProgramma, OpeningTheInvoiceSaysItBelongsToTheInvoicingProgram) 
   EXPECT_EQ(Testo(Comanda("fine")), "");
 }
 
-// The e-mail as the README sets it up: "InviaEmail=S" in the options of
+// The e-mail as docs/menu-and-print.md sets it up: "InviaEmail=S" in the options of
 // "StaDDT", the mail parameters in [PdfEmail] of the suite ini, the local
 // SMTP server of scripts/smtp.sh. "Stampa" sends the DDT to its customer
 // and the log the parameters name is written.
