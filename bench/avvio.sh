@@ -7,7 +7,7 @@
 # processor from the start it measures); then the menu's "fine" closes it.
 # Several builds are run in turn, one launch each round, so that a
 # machine's load falls on all of them alike (the previous version's build
-# beside this one's: bench/README.md, "Start-up").
+# beside this one's: bench/studies/start-up.md).
 #
 #   bench/avvio.sh [-n ROUNDS] BUILD [BUILD...]
 #

@@ -10,9 +10,10 @@
 # e.g. bash bench/in_turno.sh -n 3 bench_salva_riga 30 build ../prev/build
 #
 # A build of a version that had not this bench yet can be given one: copy
-# the bench's source and bench/*.h into that checkout (bench/README.md,
-# "The previous version") and build the target there. The server is the one
-# of DDT_PG_CONNECT and DDT_PG_LOG (scripts/pg.sh env) for every build.
+# the bench's source and bench/*.h into that checkout
+# (bench/studies/line-save-against-its-statements.md) and build the target
+# there. The server is the one of DDT_PG_CONNECT and DDT_PG_LOG
+# (scripts/pg.sh env) for every build.
 set -euo pipefail
 GIRI=3
 if [ "${1:-}" = -n ]; then GIRI=$2; shift 2; fi

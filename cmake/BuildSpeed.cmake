@@ -405,7 +405,7 @@ function(ddt_build_speed)
   # A test's own code is assertions and set-up, run once: what it measures
   # and drives is the libraries' code, optimised as the program's. Its
   # optimisation is half of its compile, and the tests are half of the
-  # build (bench/README.md, "The two commands").
+  # build (bench/studies/two-commands.md).
   foreach(_t ${_compilati})
     _ddt_raggiunge(_gtest ${_t} GTest::gtest)
     if(NOT _gtest)
