@@ -10,7 +10,7 @@
 // the order given.
 //
 // A window's texts live in a file of their own beside its code,
-// <Finestra>.testi, a name and a text a line (scripts/testi_messaggi.cmake
+// <Finestra>.testi, a name and a text a line (cmake/testi_messaggi.cmake
 // says how it is written), which the translator edits as it stands:
 //
 //   # The window's message texts, each by its name.

@@ -5,7 +5,7 @@
 # The source is rewritten only when its content changes.
 file(GLOB _file "${CARTELLA}/*.txt")
 list(SORT _file)
-set(_cpp "// Written by scripts/incorpora_demo.cmake from src/platform/dati/demo: edit those files.\n")
+set(_cpp "// Written by cmake/incorpora_demo.cmake from src/platform/dati/demo: edit those files.\n")
 string(APPEND _cpp "#include \"platform/dati/DittaDemo.h\"\n\nnamespace dati {\n\nnamespace {\n\n")
 string(APPEND _cpp "const FileDemo kFile[] = {\n")
 foreach(_f IN LISTS _file)
