@@ -1144,11 +1144,13 @@ vb::Variant BarraRecord::Salva() {
     return vb::Variant("SolaLettura");
   }
   const bool nuovo = modo_ == 2;
-  // One flag per save under way: a hook's save inside this one has its own.
+  // One flag per save under way: a hook's save inside this one has its own,
+  // and the stack goes back to the depth this save found however it ends.
   struct Confermata {
     std::vector<bool>& pila;
-    explicit Confermata(std::vector<bool>& p) : pila(p) { pila.push_back(false); }
-    ~Confermata() { pila.pop_back(); }
+    size_t livello;
+    explicit Confermata(std::vector<bool>& p) : pila(p), livello(p.size()) { pila.push_back(false); }
+    ~Confermata() { pila.resize(livello); }
     Confermata(const Confermata&) = delete;
     Confermata& operator=(const Confermata&) = delete;
   } confermata(confermate_);
@@ -1178,6 +1180,22 @@ vb::Variant BarraRecord::Salva() {
   // The current row read again: the hooks see what is stored now.
   std::map<std::string, vb::Variant> lettiPrima = letti_;
   const unsigned long mostratiPrima = mostrati_, salvatiPrima = salvati_;
+  // A save a hook runs inside this one and that does not stand (refused,
+  // failed, its connection lost) leaves what this one wrote as the row's
+  // last write: this one is judged and read back by it when the hook is over.
+  struct ScrittiEsterni {
+    std::map<std::string, vb::Variant>& scritti;
+    std::optional<std::map<std::string, vb::Variant>> prima;
+    bool rimasto = false;
+    ScrittiEsterni(std::map<std::string, vb::Variant>& s, bool interno) : scritti(s) {
+      if (interno) prima = s;
+    }
+    ~ScrittiEsterni() {
+      if (prima && !rimasto) scritti = std::move(*prima);
+    }
+    ScrittiEsterni(const ScrittiEsterni&) = delete;
+    ScrittiEsterni& operator=(const ScrittiEsterni&) = delete;
+  } esterni(scritti_, confermate_.size() > 1);
   scritti_.clear();
   if (!nuovo) {
     chiaveDati_ = rs_.ApriRecordset(*db_, conn_, kChiaveDati, "Select * from " + tabella_ + " Where " + CondizioneChiave(letti_),
@@ -1293,6 +1311,7 @@ vb::Variant BarraRecord::Salva() {
     c.mostrato = t;
   }
   ++salvati_;
+  esterni.rimasto = true;
   if (nuovo) CambiaModo(1);
   return vb::Variant("");
 }

@@ -502,13 +502,11 @@ TEST_F(TaglioServer, TheHeadersSaveOnASilentServer) {
 // From its commit on, the network gone and not back, or silent, when the
 // save is over: the save stored is never told as not saved, nor as a loss
 // that cost nothing; what is not stored (the totals) is told; once the
-// network is back the next "Salva" ends it as the clean run. Its commit,
-// the reads of the totals after it (13 messages), and the reads after the
-// totals' own save.
-TEST_F(TaglioServer, TheHeadersSaveWithTheNetworkStillDown) {
-  PercorriDa(SalvataggioTestata(), Rete::Giu, 0, 13);
-  PercorriDa(SalvataggioTestata(), Rete::Giu, 22, 7);
-}
+// network is back the next "Salva" ends it as the clean run. Every message
+// from its commit on: the reads of the totals after it, the totals' own
+// save (a save inside the save, which the cut leaves undone while the
+// header's stands), and the reads after it.
+TEST_F(TaglioServer, TheHeadersSaveWithTheNetworkStillDown) { PercorriDa(SalvataggioTestata(), Rete::Giu); }
 
 TEST_F(TaglioServer, TheHeadersSaveWithTheServerStillSilent) {
   Silenzioso();
