@@ -112,6 +112,7 @@ class ProxyTaglio {
     std::lock_guard<std::mutex> g(m_);
     FineSilenzio();
     silenzioA_ = 0;
+    cercato_.clear();
     contati_ = 0;
     taglioA_ = n;
     restaGiu_ = restaGiu;
@@ -120,6 +121,18 @@ class ProxyTaglio {
     alTaglio_.clear();
     alCommit_ = false;
     commit_.clear();
+  }
+  // Counting starts again from 0; the connections are cut right after the
+  // `poi`th message following the first one whose first bytes hold `testo`
+  // (that one itself when 0): a point named by what the program sends, for
+  // a program whose count before it varies (a window on a desktop reads
+  // again what the window manager's timing makes it read). The network
+  // comes back at once.
+  void ArmaDopo(const std::string& testo, long poi = 0) {
+    Arma(0);
+    std::lock_guard<std::mutex> g(m_);
+    cercato_ = testo;
+    dopoCercato_ = poi;
   }
   // Counting starts again from 0; the network goes silent right after the
   // nth message from now, for `perMs` at most.
@@ -361,6 +374,11 @@ class ProxyTaglio {
       ultimo_ = std::string(1, c.tipo) + ":";
       for (char ch : c.inizio) ultimo_ += std::isprint(static_cast<unsigned char>(ch)) ? ch : ' ';
       if (ultimo_.rfind("Q:COMMIT", 0) == 0) commit_.push_back(contati_);
+      if (!cercato_.empty() && ultimo_.find(cercato_) != std::string::npos) {
+        taglioA_ = contati_ + dopoCercato_;
+        restaGiu_ = false;
+        cercato_.clear();
+      }
       // A commit alone, or at the end of the writes it travels with.
       const bool commit = ultimo_.find("COMMIT") != std::string::npos ||
                           (c.tipo == 'Q' && c.coda.find("COMMIT") != std::string::npos);
@@ -507,6 +525,8 @@ class ProxyTaglio {
   bool giu_ = false;
   bool alCommit_ = false;
   long silenzioA_ = 0;
+  std::string cercato_;  // ArmaDopo: the message looked for, until it comes
+  long dopoCercato_ = 0;
   int perMs_ = 60000;
   bool silenzioso_ = false;
   bool chiudiMute_ = false;

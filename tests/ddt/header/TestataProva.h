@@ -33,15 +33,7 @@ class TestataProva : public BancoDitta {
   }
 
   void TearDown() override {
-    if (f_ && f_->Caricata()) {
-      try {
-        f_->Unload();
-      } catch (...) {
-        // Teardown: whatever the test left goes as far as it can; a failure here is not this test's
-        // finding.
-      }
-    }
-    f_.reset();
+    ChiudiTestata();
     for (int giro = 0; giro < 5 && !ui::Forms().empty(); ++giro) {
       std::vector<ui::Form*> aperte = ui::Forms();
       for (auto it = aperte.rbegin(); it != aperte.rend(); ++it) {
@@ -57,6 +49,19 @@ class TestataProva : public BancoDitta {
     G().goZelAiuto.reset();
     aiuti_.reset();
     BancoDitta::TearDown();
+  }
+
+  // The test's header window unloaded, whatever it holds, and let go.
+  void ChiudiTestata() {
+    if (f_ && f_->Caricata()) {
+      try {
+        f_->Unload();
+      } catch (...) {
+        // Teardown: whatever the test left goes as far as it can; a failure here is not this test's
+        // finding.
+      }
+    }
+    f_.reset();
   }
 
   // A header window of the test's own, loaded (and shown) as the menu

@@ -43,6 +43,7 @@
 #include "platform/dati/Transazioni.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/ui/Headless.h"
+#include "support/DittaAlProxy.h"
 #include "support/FotoServer.h"
 #include "support/ProxyTaglio.h"
 
@@ -137,14 +138,7 @@ class TaglioServer : public RigheProva {
   // A fresh copy of the demo company, reached by the program through the proxy.
   void Fresca() {
     Chiudi();
-    db_.reset();
-    server_ = std::make_unique<DatabaseServer>(modello_->Nome());
-    diretta_ = server_->Apri(false);
-    db_ = std::make_shared<dati::GestDatabase>();
-    proxy_->Arma(0);
-    conn_ = db_->ApriDatabase("", 0, false, false, proxy_->Connessione(server_->Connessione()));
-    G().goDbAzienda = db_;
-    G().gsConnAzienda = conn_;
+    ApriDittaAlProxy(*proxy_, *modello_, server_, diretta_, db_, conn_);
     ApriAiuti();
     messaggi_.clear();
   }

@@ -1,0 +1,32 @@
+#pragma once
+// The program's company for a sweep of the cut connection: a fresh copy of
+// the demo company on the test server (FotoServer.h), the program reaching
+// it through the proxy (ProxyTaglio.h), the test reading its rows on a
+// connection of its own that does not go through the proxy.
+#include <memory>
+#include <string>
+
+#include "common/Globali.h"
+#include "platform/dati/GestDatabase.h"
+#include "platform/dati/ServerDiProva.h"
+#include "support/FotoServer.h"
+#include "support/ProxyTaglio.h"
+
+namespace prova {
+
+// The copy made (the one before dropped with `db`), the proxy counting from
+// 0 again, and the copy made the program's company.
+inline void ApriDittaAlProxy(ProxyTaglio& proxy, const ModelloDemo& modello, std::unique_ptr<DatabaseServer>& server,
+                             std::unique_ptr<dati::Connessione>& diretta, std::shared_ptr<dati::GestDatabase>& db,
+                             std::string& conn) {
+  db.reset();
+  server = std::make_unique<DatabaseServer>(modello.Nome());
+  diretta = server->Apri(false);
+  db = std::make_shared<dati::GestDatabase>();
+  proxy.Arma(0);
+  conn = db->ApriDatabase("", 0, false, false, proxy.Connessione(server->Connessione()));
+  G().goDbAzienda = db;
+  G().gsConnAzienda = conn;
+}
+
+}  // namespace prova
