@@ -25,6 +25,7 @@
 #include <list>
 #include <mutex>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/dati/LetturaLegata.h"
@@ -571,6 +572,24 @@ void TogliDaiSnapshot(CursoreSQLite* c) {
   v.erase(std::remove(v.begin(), v.end(), c), v.end());
 }
 
+// This thread's cursors on the database `db` (as SQLite names it) read out:
+// their snapshots no longer keep its -wal file from starting again.
+void ScaricaCursori(const std::string& db) {
+  for (CursoreSQLite* c : std::vector<CursoreSQLite*>(tCursoriConSnapshot))
+    if (c->File() == db) c->Scarica();
+}
+
+// ---------------------------------------------------------------- idle companies
+
+using Istante = std::chrono::steady_clock::time_point;
+
+// Every open connection, for the idle care (SvuotaWalInattivi), which each
+// thread runs on the connections it used last; under the mutex, which the
+// care holds while it works so that a connection cannot go meanwhile.
+std::mutex gMutexConnessioni;
+std::vector<ConnessioneSQLite*> gConnessioni;
+std::function<Istante()> gOrologioWal;
+
 // ---------------------------------------------------------------- connection
 
 class ConnessioneSQLite final : public Connessione {
@@ -608,6 +627,23 @@ class ConnessioneSQLite final : public Connessione {
     const char* f = sqlite3_db_filename(db_.get(), "main");
     return f ? f : file_;
   }
+
+  // Every use by the program, counted for the idle care, which looks only
+  // at the connections the calling thread used last (a handle is never
+  // worked by two threads at once).
+  void Usata() {
+    usi_.store(usi_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    filo_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  }
+  uint64_t Usi() const { return usi_.load(std::memory_order_relaxed); }
+  bool DelFilo(std::thread::id filo) const { return filo_.load(std::memory_order_relaxed) == filo; }
+  bool InTransazione() const { return livello_ > 0 || !sqlite3_get_autocommit(db_.get()); }
+  // A file this connection could cut, due for a look at `ora`.
+  bool DaGuardare(Istante ora) const { return wal_ && !solaLettura_ && ora >= quiete_.prossimo; }
+  // The look: `usi` and `transazione` are those of all this thread's
+  // connections to the file. The -wal file is cut once it has stayed as it
+  // is, with no use and no transaction, for kWalInattivo.
+  void Guarda(Istante ora, uint64_t usi, bool transazione);
 
  private:
   sqlite3_stmt* Prepara(const std::string& sql);
@@ -666,6 +702,18 @@ class ConnessioneSQLite final : public Connessione {
   bool lettoreAperto_ = false;
   std::vector<std::unique_ptr<Lettore>> lettori_;  // idle
   std::vector<CursoreSQLite*> cursori_;            // open on a handle
+  std::atomic<uint64_t> usi_{0};
+  std::atomic<std::thread::id> filo_{std::this_thread::get_id()};
+  // What the idle care saw at its last look, since when, and when it looks
+  // again.
+  struct Quiete {
+    bool visto = false;
+    uint64_t usi = 0;
+    std::uintmax_t dimensione = 0;
+    std::filesystem::file_time_type scritto{};
+    Istante dal{};
+    Istante prossimo{};
+  } quiete_;
 };
 
 constexpr size_t kLettoriInAttesa = 4;
@@ -726,6 +774,8 @@ ConnessioneSQLite::ConnessioneSQLite(const std::string& file, bool crea) : file_
     throw;
   }
   Imposta();
+  std::lock_guard<std::mutex> guardia(gMutexConnessioni);
+  gConnessioni.push_back(this);
 }
 
 void ConnessioneSQLite::Imposta() {
@@ -776,6 +826,10 @@ void ConnessioneSQLite::RiapriSeScrivibile() {
 }
 
 ConnessioneSQLite::~ConnessioneSQLite() {
+  {
+    std::lock_guard<std::mutex> guardia(gMutexConnessioni);
+    gConnessioni.erase(std::remove(gConnessioni.begin(), gConnessioni.end(), this), gConnessioni.end());
+  }
   for (CursoreSQLite* c : std::vector<CursoreSQLite*>(cursori_)) c->Stacca();
   lettori_.clear();
   if (db_ && !sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -798,9 +852,33 @@ void ConnessioneSQLite::TieniWalCorto() {
   std::error_code ec;
   const auto dimensione = std::filesystem::file_size(file_ + "-wal", ec);
   if (ec || static_cast<int64_t>(dimensione) <= kWalMassimo) return;
+  ScaricaCursori(FileDb());
+  SvuotaWal();
+}
+
+void ConnessioneSQLite::Guarda(Istante ora, uint64_t usi, bool transazione) {
+  quiete_.prossimo = ora + kWalRiprova;
   const std::string db = FileDb();
-  for (CursoreSQLite* c : std::vector<CursoreSQLite*>(tCursoriConSnapshot))
-    if (c->File() == db) c->Scarica();
+  const std::string wal = db + "-wal";
+  std::error_code ec;
+  const std::uintmax_t dimensione = std::filesystem::file_size(wal, ec);
+  std::filesystem::file_time_type scritto{};
+  if (!ec) scritto = std::filesystem::last_write_time(wal, ec);
+  // Nothing to cut; or a user's work under way, which counts as use.
+  if (ec || dimensione == 0 || transazione) {
+    quiete_.visto = false;
+    return;
+  }
+  // Written by anyone (the size, or the time when the file started again
+  // from its beginning) or used here since the last look: idle from now.
+  if (!quiete_.visto || usi != quiete_.usi || dimensione != quiete_.dimensione || scritto != quiete_.scritto) {
+    quiete_ = {true, usi, dimensione, scritto, ora, quiete_.prossimo};
+    return;
+  }
+  if (ora - quiete_.dal < kWalInattivo) return;
+  // A reader or a writer elsewhere makes the cut fail at once: the file
+  // stays as it is, and the next look tries again.
+  ScaricaCursori(db);
   SvuotaWal();
 }
 
@@ -899,6 +977,7 @@ void ConnessioneSQLite::Comando(const std::string& sql) {
 }
 
 long ConnessioneSQLite::Esegui(const std::string& sql, const std::vector<vb::Variant>& parametri) {
+  Usata();
   if (solaLettura_) RiapriSeScrivibile();
   if (livello_ > 0 && sqlite3_get_autocommit(db_.get())) SollevaAnnullata();
   erroreFunzione_ = {};
@@ -932,6 +1011,7 @@ long ConnessioneSQLite::Esegui(const std::string& sql, const std::vector<vb::Var
 Risultato ConnessioneSQLite::Interroga(const std::string& sql,
                                        const std::vector<vb::Variant>& parametri,
                                        const std::vector<TipoCampo>* tipi) {
+  Usata();
   if (livello_ > 0 && sqlite3_get_autocommit(db_.get())) SollevaAnnullata();
   erroreFunzione_ = {};
   bool legata = false;
@@ -972,6 +1052,7 @@ Risultato ConnessioneSQLite::Righe(sqlite3_stmt* st, const std::vector<TipoCampo
 }
 
 std::unique_ptr<Cursore> ConnessioneSQLite::ApriCursore(const std::string& sql, const std::vector<TipoCampo>* tipi) {
+  Usata();
   // Inside a transaction the rows must include this connection's own
   // uncommitted writes, which only this handle sees: read whole here.
   // A company opened read-only has no -shm another handle could share.
@@ -1080,6 +1161,7 @@ void CursoreSQLite::Leggi(size_t almeno, std::vector<std::vector<vb::Variant>>& 
   if (errore_) std::rethrow_exception(errore_);
   if (staccato_) vb::Solleva(ErrOggettoNonValido, "Oggetto non valido: il database del recordset è stato chiuso", "SQLite");
   if (finito_) return;
+  if (conn_) conn_->Usata();
   sqlite3_stmt* st = st_;
   const size_t voglio = std::max(almeno, blocco_);
   // Blocks grow while the caller keeps walking: a list shows its first
@@ -1131,6 +1213,7 @@ void CursoreSQLite::Prendi(sqlite3_stmt* st, std::vector<std::vector<vb::Variant
 // the handle's transaction holds the cursor's snapshot.
 std::optional<std::vector<std::vector<vb::Variant>>> CursoreSQLite::InterrogaNelloStessoMomento(const std::string& sql) {
   if (errore_ || staccato_ || finito_ || !lettore_) return std::nullopt;
+  if (conn_) conn_->Usata();
   sqlite3_stmt* st = lettore_->Prepara(sql);
   if (!st || st == st_ || sqlite3_column_count(st) != static_cast<int>(colonne_.size())) return std::nullopt;
   struct Riavvolgi r{st};
@@ -1155,6 +1238,7 @@ std::optional<std::vector<std::vector<vb::Variant>>> CursoreSQLite::InterrogaNel
 std::optional<long> CursoreSQLite::Salta(long n) {
   if (errore_) std::rethrow_exception(errore_);
   if (staccato_) vb::Solleva(ErrOggettoNonValido, "Oggetto non valido: il database del recordset è stato chiuso", "SQLite");
+  if (conn_) conn_->Usata();
   long fatti = 0;
   if (inMemoria_) {
     fatti = static_cast<long>(std::min(memoria_.size() - posizione_, static_cast<size_t>(std::max(n, 0L))));
@@ -1267,6 +1351,7 @@ std::string SenzaOrdineFinale(const std::string& sql) {
 
 std::optional<long> CursoreSQLite::Conta() {
   if (conta_ || finito_ || !lettore_) return conta_;
+  if (conn_) conn_->Usata();
   // Run on the reading handle while the cursor's statement is still
   // pending: both read the same snapshot, so the count is that of the
   // rows the cursor will give.
@@ -1284,6 +1369,7 @@ std::optional<long> CursoreSQLite::Conta() {
 // ---------------------------------------------------------------- transactions
 
 void ConnessioneSQLite::IniziaTransazione() {
+  Usata();
   if (solaLettura_) RiapriSeScrivibile();
   if (livello_ == 0) {
     guastoTransazione_ = SQLITE_OK;
@@ -1299,6 +1385,7 @@ void ConnessioneSQLite::IniziaTransazione() {
 }
 
 void ConnessioneSQLite::ConfermaTransazione() {
+  Usata();
   if (livello_ == 0)
     vb::Solleva(ErrSenzaTransazione, "Commit o rollback senza BeginTrans", "SQLite");
   if (sqlite3_get_autocommit(db_.get())) {
@@ -1338,6 +1425,7 @@ void ConnessioneSQLite::ConfermaTransazione() {
 }
 
 void ConnessioneSQLite::AnnullaTransazione() {
+  Usata();
   if (livello_ == 0)
     vb::Solleva(ErrSenzaTransazione, "Commit o rollback senza BeginTrans", "SQLite");
   if (sqlite3_get_autocommit(db_.get())) {
@@ -1425,6 +1513,33 @@ bool ImpostaAttesaBloccoMs(Connessione& connessione, int ms) {
   if (!c) return false;
   c->ImpostaAttesa(ms);
   return true;
+}
+
+void SvuotaWalInattivi() {
+  // The event loop goes on whatever happens here: the next look tries again.
+  try {
+    std::lock_guard<std::mutex> guardia(gMutexConnessioni);
+    const Istante ora = gOrologioWal ? gOrologioWal() : std::chrono::steady_clock::now();
+    const std::thread::id filo = std::this_thread::get_id();
+    for (ConnessioneSQLite* c : gConnessioni) {
+      if (!c->DelFilo(filo) || !c->DaGuardare(ora)) continue;
+      const std::string file = c->FileDb();
+      uint64_t usi = 0;
+      bool transazione = false;
+      for (ConnessioneSQLite* altra : gConnessioni)
+        if (altra->DelFilo(filo) && altra->FileDb() == file) {
+          usi += altra->Usi();
+          transazione = transazione || altra->InTransazione();
+        }
+      c->Guarda(ora, usi, transazione);
+    }
+  } catch (...) {
+  }
+}
+
+void ImpostaOrologioWal(std::function<std::chrono::steady_clock::time_point()> orologio) {
+  std::lock_guard<std::mutex> guardia(gMutexConnessioni);
+  gOrologioWal = std::move(orologio);
 }
 
 std::unique_ptr<Connessione> ApriSQLite(const std::string& file, bool crea) {

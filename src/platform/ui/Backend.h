@@ -117,7 +117,8 @@ Backend& BackendAttivo();
 void ImpostaBackend(Backend* b);
 
 // Due timers fire: called by the backends from their event loops. The
-// input sources below are served first.
+// input sources below are served first, and the SQLite companies left idle
+// have their -wal files cut (dati::SvuotaWalInattivi).
 void EseguiTimerScaduti();
 
 // Input that does not come from the window system (the menu server's

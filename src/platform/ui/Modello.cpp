@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/dati/MotoreSQLite.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Backend.h"
@@ -263,6 +264,10 @@ void RilasciaDopoEvento(std::shared_ptr<void> oggetto) {
 void EseguiTimerScaduti() {
   Evento evento;
   ServiSorgenti();
+  // Never inside a call of the data layer, and in every loop that waits
+  // (a modal window's too): the companies left idle have their -wal files
+  // cut here.
+  dati::SvuotaWalInattivi();
   // One pass in time order; a handler may enable, disable or unload.
   for (int giri = 0; giri < 10000; ++giri) {
     auto& v = Timers();

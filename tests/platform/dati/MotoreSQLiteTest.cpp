@@ -17,6 +17,7 @@
 #include "platform/dati/CasiRuntime.h"
 #include "support/CartellaTemp.h"
 #include "support/Errori.h"
+#include "support/Processi.h"
 
 using dati::TipoCampo;
 using prova::NumeroErrore;
@@ -583,6 +584,187 @@ TEST_F(MotoreSQLite, TheLogFileStaysBoundedUnderOpenListsAndIsEmptiedOnClosing) 
   db.reset();
   EXPECT_EQ(wal(), 0u) << "the company left while another user keeps it open";
   EXPECT_EQ(altroUtente->Interroga("SELECT COUNT(*) FROM Righe").righe.at(0).at(0), Variant(660));
+}
+
+// ---------------------------------------------------------------- the log file of an idle company
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The idle care as the event loop runs it, on a clock stepped by hand: one
+// call each second of the fake time.
+class WalInattivo : public MotoreSQLite {
+ protected:
+  std::chrono::steady_clock::time_point ora = std::chrono::steady_clock::now();
+
+  void SetUp() override {
+    dati::ImpostaOrologioWal([this] { return ora; });
+    db->Esegui("CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB)");
+  }
+  void TearDown() override { dati::ImpostaOrologioWal(nullptr); }
+
+  // The real time the calls took.
+  std::chrono::steady_clock::duration Lascia(std::chrono::seconds durata) {
+    const auto inizio = std::chrono::steady_clock::now();
+    for (auto s = 0s; s < durata; s += 1s) {
+      ora += 1s;
+      dati::SvuotaWalInattivi();
+    }
+    return std::chrono::steady_clock::now() - inizio;
+  }
+  std::uintmax_t Dimensione(const std::string& nome) const {
+    std::error_code ec;
+    const auto n = std::filesystem::file_size(nome, ec);
+    return ec ? std::uintmax_t{0} : n;
+  }
+  std::uintmax_t Wal() const { return Dimensione(file + "-wal"); }
+  // Saves standing alone, well under the bound a write keeps the file to.
+  void Scrivi(int quante) {
+    for (int i = 0; i < quante; ++i) db->Esegui("INSERT INTO t (v) VALUES (randomblob(20000))");
+  }
+  // Another program's handle on the file (not one of the data layer).
+  struct Handle {
+    sqlite3* h = nullptr;
+    explicit Handle(const std::string& file) { sqlite3_open_v2(file.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr); }
+    ~Handle() { sqlite3_close_v2(h); }
+    int Esegui(const char* sql) { return sqlite3_exec(h, sql, nullptr, nullptr, nullptr); }
+  };
+};
+
+}  // namespace
+
+// A reader of another program holds the file, and a list of this one stands
+// open on its first rows: once nobody writes and the program does not use
+// the company, the -wal file is cut as soon as the reader has gone, never
+// waiting for it meanwhile, and the list still gives the rows of its moment.
+TEST_F(WalInattivo, AnIdleCompanysLogIsCutOnceItsLastReaderHasGone) {
+  db->IniziaTransazione();
+  for (int k = 1; k <= 1000; ++k) db->Esegui("INSERT INTO t VALUES (?, 'prima')", {k});
+  db->ConfermaTransazione();
+  auto lista = dati::ApriSQLite(file, false);
+  auto aperta = lista->ApriCursore("SELECT k, v FROM t ORDER BY k");
+  std::vector<std::vector<Variant>> righe;
+  aperta->Leggi(20, righe);
+  ASSERT_FALSE(aperta->Finito());
+  Handle lettore(file);
+  ASSERT_EQ(lettore.Esegui("BEGIN; SELECT count(*) FROM t"), SQLITE_OK);
+
+  db->Esegui("UPDATE t SET v = 'dopo'");
+  Scrivi(20);
+  const auto cresciuto = Wal();
+  ASSERT_GT(cresciuto, 400000u);
+  EXPECT_LT(Lascia(dati::kWalInattivo + 4 * dati::kWalRiprova), 2s) << "a busy file is never waited for";
+  EXPECT_GE(Wal(), cresciuto) << "cut under a reader's snapshot";
+
+  ASSERT_EQ(lettore.Esegui("COMMIT"), SQLITE_OK);
+  Lascia(dati::kWalRiprova);
+  EXPECT_EQ(Wal(), 0u);
+  while (!aperta->Finito()) aperta->Leggi(100, righe);
+  ASSERT_EQ(righe.size(), 1000u);
+  EXPECT_EQ(righe.back(), (std::vector<Variant>{1000, "prima"}));
+  EXPECT_EQ(Conta("t WHERE v = 'dopo'"), 1000);
+  EXPECT_EQ(Conta("t"), 1020);
+}
+
+// The file stays as it is for kWalInattivo after the company's last use,
+// whatever the use, and is cut within two looks more.
+TEST_F(WalInattivo, EveryUseOfTheCompanyPutsTheCutOff) {
+  db->IniziaTransazione();
+  for (int k = 1; k <= 1000; ++k) db->Esegui("INSERT INTO t VALUES (?, 'x')", {k});
+  db->ConfermaTransazione();
+  auto lista = dati::ApriSQLite(file, false);
+  Handle altro(file);
+  struct Caso {
+    const char* uso;
+    std::function<void()> fai;
+  };
+  std::unique_ptr<dati::Cursore> aperta;
+  std::vector<std::vector<Variant>> righe;
+  const std::vector<Caso> casi = {
+      {"a read", [&] { Conta("t"); }},
+      {"a list opened", [&] { aperta = lista->ApriCursore("SELECT k FROM t ORDER BY k"); }},
+      {"the rows of an open list", [&] { aperta->Leggi(10, righe); }},
+      {"a transaction given up", [&] {
+         db->IniziaTransazione();
+         db->AnnullaTransazione();
+       }},
+      {"a save of another program", [&] { ASSERT_EQ(altro.Esegui("INSERT INTO t (v) VALUES ('altro')"), SQLITE_OK); }},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.uso);
+    Scrivi(5);
+    Lascia(dati::kWalInattivo - 10s);
+    ASSERT_GT(Wal(), 0u);
+    c.fai();
+    Lascia(dati::kWalInattivo);
+    EXPECT_GT(Wal(), 0u) << "cut before the company was left for the whole time";
+    Lascia(dati::kWalRiprova);
+    EXPECT_EQ(Wal(), 0u);
+  }
+}
+
+// A user's transaction, on the connection that writes or on another of
+// the company's: neither the -wal file nor the database is touched, for as
+// long as it stays open.
+TEST_F(WalInattivo, NothingIsDoneWhileATransactionIsOpen) {
+  auto altra = dati::ApriSQLite(file, false);
+  for (dati::Connessione* aperta : {db.get(), altra.get()}) {
+    SCOPED_TRACE(aperta == db.get() ? "the writer's" : "another connection's");
+    Scrivi(5);
+    aperta->IniziaTransazione();
+    aperta->Esegui("INSERT INTO t (v) VALUES ('in corso')");
+    const auto wal = Wal();
+    const auto dimensione = Dimensione(file);
+    const auto scritto = std::filesystem::last_write_time(file);
+    Lascia(4 * dati::kWalInattivo);
+    EXPECT_EQ(Wal(), wal);
+    EXPECT_EQ(Dimensione(file), dimensione);
+    EXPECT_EQ(std::filesystem::last_write_time(file), scritto) << "pages put into the database";
+    aperta->ConfermaTransazione();
+    Lascia(dati::kWalInattivo + 2 * dati::kWalRiprova);
+    EXPECT_EQ(Wal(), 0u);
+  }
+}
+
+// Another process writing the company, its transaction open: never waited
+// for; its save seen as a use, and the file cut once it has been left.
+TEST_F(WalInattivo, AnotherProcessWritingIsNeverWaitedFor) {
+  Scrivi(10);
+  int pronto[2], vai[2];
+  ASSERT_EQ(pipe(pronto), 0);
+  ASSERT_EQ(pipe(vai), 0);
+  const pid_t p = prova::Figlio([&] {
+    close(pronto[0]);
+    close(vai[1]);
+    sqlite3* h = nullptr;
+    // Never closed: the end of the process puts nothing into the database.
+    if (sqlite3_open_v2(file.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(h, "BEGIN IMMEDIATE; INSERT INTO t (v) VALUES (randomblob(20000))", nullptr, nullptr,
+                     nullptr) != SQLITE_OK)
+      return 1;
+    prova::Manda(pronto[1]);
+    if (!prova::Ricevi(vai[0], 60)) return 2;
+    if (sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return 3;
+    prova::Manda(pronto[1]);
+    return prova::Ricevi(vai[0], 60) ? 0 : 4;
+  });
+  close(pronto[1]);
+  close(vai[0]);
+  ASSERT_TRUE(prova::Ricevi(pronto[0], 30));
+  EXPECT_LT(Lascia(dati::kWalInattivo + 6 * dati::kWalRiprova), 2s);
+  EXPECT_GT(Wal(), 0u);
+  prova::Manda(vai[1]);
+  ASSERT_TRUE(prova::Ricevi(pronto[0], 30));
+  Lascia(dati::kWalInattivo);
+  EXPECT_GT(Wal(), 0u) << "cut before the other program's save had been left for the whole time";
+  Lascia(dati::kWalRiprova);
+  EXPECT_EQ(Wal(), 0u);
+  prova::Manda(vai[1]);
+  EXPECT_EQ(prova::Attendi(p), 0);
+  close(pronto[0]);
+  close(vai[1]);
+  EXPECT_EQ(Conta("t"), 11);
 }
 
 // ---------------------------------------------------------------- catalog
