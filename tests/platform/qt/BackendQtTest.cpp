@@ -30,7 +30,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -40,13 +39,13 @@
 #include "ProvaQt.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
-#include "platform/dati/MotoreSQLite.h"
 #include "platform/qt/BackendQt.h"
 #include "platform/ui/DialogoComune.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/Headless.h"
 #include "support/AttesaQt.h"
 #include "support/CartellaTemp.h"
+#include "support/DittaConWal.h"
 
 using namespace ui;
 
@@ -537,23 +536,13 @@ TEST_F(QtBackend, TheCloseBoxAsksTheForm) {
 
 // The toolkit's loop, as the program runs it, cuts the -wal file of an
 // SQLite company left alone, with no window or timer of the program's own.
-// The care's clock goes a second on at each look, so that half a minute
-// passes in a few hundred turns of the loop.
+// The cut's clock goes a second on each time the loop looks, so that half
+// a minute passes in a fraction of a second.
 TEST_F(QtBackend, TheLoopCutsTheLogOfACompanyLeftAlone) {
-  prova::CartellaTemp dir{"qtwal"};
-  const std::string file = dir.Percorso("ditta.db");
-  auto db = dati::ApriSQLite(file, true);
-  db->Esegui("CREATE TABLE t (v BLOB)");
-  db->Esegui("INSERT INTO t VALUES (randomblob(20000))");
-  auto wal = [&] { return std::filesystem::file_size(file + "-wal"); };
-  ASSERT_GT(wal(), 20000u);
-  auto ora = std::chrono::steady_clock::now();
-  dati::ImpostaOrologioWal([&] { return ora += std::chrono::seconds(1); });
-  struct Rimetti {
-    ~Rimetti() { dati::ImpostaOrologioWal(nullptr); }
-  } rimetti;
-  EXPECT_TRUE(AttendiFinche([&] { return wal() == 0; }, "the -wal file cut by the event loop"));
-  EXPECT_EQ(db->Interroga("SELECT COUNT(*) FROM t").righe.at(0).at(0), vb::Variant(1));
+  prova::DittaConWal ditta(std::chrono::seconds(1));
+  ASSERT_GT(ditta.Wal(), 20000u);
+  EXPECT_TRUE(AttendiFinche([&] { return ditta.Wal() == 0; }, "the -wal file cut by the event loop"));
+  EXPECT_EQ(ditta.db->Interroga("SELECT COUNT(*) FROM t").righe.at(0).at(0), vb::Variant(1));
 }
 
 TEST_F(QtBackend, AModalFormWaitsForItsAnswerWhileTimersRun) {

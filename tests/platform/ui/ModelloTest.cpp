@@ -1,17 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/dati/MotoreSQLite.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
-#include "support/CartellaTemp.h"
+#include "support/DittaConWal.h"
 
 using namespace ui;
 
@@ -156,28 +154,18 @@ TEST_F(Modello, TimersRunOnTheFakeClock) {
 // The loop every backend runs, here the headless one's: an SQLite company
 // left alone has its -wal file cut, with no window and no timer of its own.
 TEST_F(Modello, TheLoopCutsTheLogOfACompanyLeftAlone) {
-  prova::CartellaTemp dir{"ciclo"};
-  const std::string file = dir.Percorso("ditta.db");
-  auto db = dati::ApriSQLite(file, true);
-  db->Esegui("CREATE TABLE t (v BLOB)");
-  db->Esegui("INSERT INTO t VALUES (randomblob(20000))");
-  auto ora = std::chrono::steady_clock::now();
-  dati::ImpostaOrologioWal([&] { return ora; });
-  struct Rimetti {
-    ~Rimetti() { dati::ImpostaOrologioWal(nullptr); }
-  } rimetti;
-  auto wal = [&] { return std::filesystem::file_size(file + "-wal"); };
-  ASSERT_GT(wal(), 20000u);
-  for (auto s = std::chrono::seconds(0); s < dati::kWalInattivo; s += std::chrono::seconds(1)) {
-    ora += std::chrono::seconds(1);
-    HeadlessAttivo().AvanzaTempo(1000);
-  }
-  EXPECT_GT(wal(), 20000u) << "cut before the company had been left for the whole time";
-  for (auto s = std::chrono::seconds(0); s < 2 * dati::kWalRiprova; s += std::chrono::seconds(1)) {
-    ora += std::chrono::seconds(1);
-    HeadlessAttivo().AvanzaTempo(1000);
-  }
-  EXPECT_EQ(wal(), 0u);
+  prova::DittaConWal ditta;
+  ASSERT_GT(ditta.Wal(), 20000u);
+  auto lascia = [&](std::chrono::seconds durata) {
+    for (auto s = std::chrono::seconds(0); s < durata; s += std::chrono::seconds(1)) {
+      ditta.ora += std::chrono::seconds(1);
+      HeadlessAttivo().AvanzaTempo(1000);
+    }
+  };
+  lascia(dati::kWalInattivo);
+  EXPECT_GT(ditta.Wal(), 20000u) << "cut before the company had been left for the whole time";
+  lascia(2 * dati::kWalRiprova);
+  EXPECT_EQ(ditta.Wal(), 0u);
 }
 
 TEST_F(Modello, ModalFormsAreAnsweredByTheScript) {
