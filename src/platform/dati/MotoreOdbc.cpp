@@ -171,8 +171,15 @@ void ConnessioneOdbc::Collega() {
   const int attesaLogin = inRipresa_ ? AttesaRipresaS() : std::clamp((LimiteSilenzioMs() + 999) / 1000, 2, 20);
   SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(attesaLogin)), 0);
   const std::set<int> socketPrima = Vigilanza::Prima();
-  const SQLRETURN r = SQLDriverConnect(dbc_, nullptr, C(testo), static_cast<SQLSMALLINT>(testo.size()), nullptr,
-                                       0, nullptr, SQL_DRIVER_NOPROMPT);
+  vigilanza_.InConnessione(socketPrima, PortaServer(attr));
+  SQLRETURN r;
+  {
+    InAttesa attesa(vigilanza_);
+    r = SQLDriverConnect(dbc_, nullptr, C(testo), static_cast<SQLSMALLINT>(testo.size()), nullptr, 0, nullptr,
+                         SQL_DRIVER_NOPROMPT);
+  }
+  // The socket of a connect that failed closes with its handle.
+  if (!SQL_SUCCEEDED(r)) vigilanza_.Lascia();
   // The password must not linger in memory longer than needed.
   std::fill(testo.begin(), testo.end(), '\0');
   loginScaduto_ = false;
@@ -222,9 +229,11 @@ void ConnessioneOdbc::Collega() {
                               : std::string();
     if (const std::string fuso = FusoLocale(); !fuso.empty()) {
       try {
-        Diretta("SET TimeZone TO '" + fuso + "'");
-      } catch (const vb::Errore&) {
-        // A zone the server does not know: its own stays.
+        Interroga("SET TimeZone TO '" + fuso + "'", {}, nullptr);
+      } catch (const vb::Errore& e) {
+        // A zone the server does not know: its own stays. A server lost or
+        // silent here is no connection.
+        if (e.Number() == ErrConnessioneServer) throw;
       }
     }
   } catch (...) {

@@ -71,6 +71,10 @@ class Vigilanza {
   // server's `porta`, watched from now on.
   static std::set<int> Prima();
   void Segui(const std::set<int>& prima, int porta);
+  // While a connect runs: the socket it opens to `porta` is watched as
+  // soon as it shows. The driver's own statements after the login wait
+  // on the server with no timeout of their own.
+  void InConnessione(const std::set<int>& prima, int porta);
   // Before the socket is closed: watched no more.
   void Lascia();
   // The socket was shut down for the server's silence.
@@ -81,11 +85,16 @@ class Vigilanza {
   void Entra();
   void Esci();
 
-  // Written by the connection's thread, read by the watching one under its mutex.
+  // Written by the connection's thread, read by the watching one under its
+  // mutex (which also sets fd_ of a connect under way, under it).
   int fd_ = -1;
   bool scaduta_ = false;
   int inAttesa_ = 0;
   std::chrono::steady_clock::time_point da_;
+  // A connect under way: its socket looked for among those not in `prima_`.
+  bool cerca_ = false;
+  std::set<int> prima_;
+  int porta_ = -1;
 };
 
 // A call on the server, watched for silence while it lasts.

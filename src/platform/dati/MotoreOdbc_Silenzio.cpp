@@ -54,6 +54,31 @@ int LimiteSilenzio() {
   return gSilenzioMs.load();
 }
 
+// The process's open descriptors that are sockets.
+std::set<int> Socket() {
+  std::set<int> out;
+  DIR* d = opendir("/proc/self/fd");
+  if (!d) return out;
+  while (const dirent* e = readdir(d)) {
+    char* fine = nullptr;
+    const long fd = std::strtol(e->d_name, &fine, 10);
+    if (fine == e->d_name || *fine != '\0' || fd == dirfd(d)) continue;
+    struct stat s{};
+    if (fstat(static_cast<int>(fd), &s) == 0 && S_ISSOCK(s.st_mode)) out.insert(static_cast<int>(fd));
+  }
+  closedir(d);
+  return out;
+}
+
+int PortaRemota(int fd) {
+  sockaddr_storage a{};
+  socklen_t l = sizeof a;
+  if (getpeername(fd, reinterpret_cast<sockaddr*>(&a), &l) != 0) return -1;
+  if (a.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port);
+  if (a.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port);
+  return -1;
+}
+
 // The watching thread and the sockets it watches. Made once and never
 // destroyed: connections held by globals may close after the static
 // objects of the process have gone.
@@ -106,7 +131,11 @@ class Guardiano {
       cv_.wait_for(l, std::chrono::milliseconds(std::clamp(limite / 10, 20, 500)));
       const auto ora = std::chrono::steady_clock::now();
       for (Vigilanza* v : vigilate_) {
+        if (v->cerca_ && v->fd_ < 0) Trova(*v);
         if (v->fd_ < 0 || v->scaduta_ || v->inAttesa_ == 0) continue;
+        // A connect's socket may have been closed by the driver, and its
+        // number taken by another socket: only one to the server is shut.
+        if (v->cerca_ && PortaRemota(v->fd_) != v->porta_) continue;
         if (Silenzio(*v, ora) > limite) {
           v->scaduta_ = true;
           shutdown(v->fd_, SHUT_RDWR);
@@ -115,36 +144,25 @@ class Guardiano {
     }
   }
 
+  // Under m_: a connect's socket, once it shows, taken as the one watched;
+  // none yet, or more than one not watched already, nothing yet.
+  void Trova(Vigilanza& v) {
+    int trovato = -1;
+    for (int fd : Socket()) {
+      if (v.prima_.count(fd) || PortaRemota(fd) != v.porta_) continue;
+      if (std::any_of(vigilate_.begin(), vigilate_.end(), [fd](const Vigilanza* a) { return a->fd_ == fd; }))
+        continue;
+      if (trovato >= 0) return;
+      trovato = fd;
+    }
+    v.fd_ = trovato;
+  }
+
   std::mutex m_;
   std::condition_variable cv_;
   std::vector<Vigilanza*> vigilate_;
   bool avviato_ = false;
 };
-
-// The process's open descriptors that are sockets.
-std::set<int> Socket() {
-  std::set<int> out;
-  DIR* d = opendir("/proc/self/fd");
-  if (!d) return out;
-  while (const dirent* e = readdir(d)) {
-    char* fine = nullptr;
-    const long fd = std::strtol(e->d_name, &fine, 10);
-    if (fine == e->d_name || *fine != '\0' || fd == dirfd(d)) continue;
-    struct stat s{};
-    if (fstat(static_cast<int>(fd), &s) == 0 && S_ISSOCK(s.st_mode)) out.insert(static_cast<int>(fd));
-  }
-  closedir(d);
-  return out;
-}
-
-int PortaRemota(int fd) {
-  sockaddr_storage a{};
-  socklen_t l = sizeof a;
-  if (getpeername(fd, reinterpret_cast<sockaddr*>(&a), &l) != 0) return -1;
-  if (a.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port);
-  if (a.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port);
-  return -1;
-}
 
 }  // namespace
 
@@ -187,12 +205,31 @@ void Vigilanza::Esci() {
   if (inAttesa_ > 0) --inAttesa_;
 }
 
-void Vigilanza::Lascia() {
-  if (fd_ < 0) return;
+void Vigilanza::InConnessione(const std::set<int>& prima, int porta) {
+  Lascia();
   Guardiano& g = Guardiano::Istanza();
+  {
+    std::lock_guard<std::mutex> l(g.Mutex());
+    cerca_ = true;
+    prima_ = prima;
+    porta_ = porta;
+    scaduta_ = false;
+    da_ = std::chrono::steady_clock::now();
+  }
+  g.Aggiungi(this);
+}
+
+void Vigilanza::Lascia() {
+  Guardiano& g = Guardiano::Istanza();
+  {
+    // The watching thread sets the socket of a connect under way.
+    std::lock_guard<std::mutex> l(g.Mutex());
+    if (fd_ < 0 && !cerca_) return;
+  }
   g.Togli(this);
   std::lock_guard<std::mutex> l(g.Mutex());
   fd_ = -1;
+  cerca_ = false;
 }
 
 bool Vigilanza::Scaduta() const {
@@ -201,7 +238,6 @@ bool Vigilanza::Scaduta() const {
 }
 
 void Vigilanza::Taglia() {
-  if (fd_ < 0) return;
   std::lock_guard<std::mutex> l(Guardiano::Istanza().Mutex());
   if (fd_ >= 0) shutdown(fd_, SHUT_RDWR);
 }

@@ -29,6 +29,14 @@ class ProxyTaglioServer : public ::testing::Test {
     c_ = dati::ApriOdbc(proxy_->Connessione(server_->Connessione()));
     dati::InstallaRuntimeServer(*c_);
   }
+  void TearDown() override {
+    if (limitePrima_ > 0) dati::ImpostaSilenzioServerMs(limitePrima_);
+  }
+  // The engine's limit on a silent server, for this test.
+  void Silenzio(int ms) {
+    limitePrima_ = dati::SilenzioServerMs();
+    dati::ImpostaSilenzioServerMs(ms);
+  }
   long Righe() { return admin_->Interroga("SELECT count(*)::int FROM t").righe.at(0).at(0).ToLong(); }
   // One insert in a transaction of its own, rolled back on a failure.
   void Unita(int a) {
@@ -46,6 +54,7 @@ class ProxyTaglioServer : public ::testing::Test {
   std::unique_ptr<dati::Connessione> admin_;
   std::unique_ptr<prova::ProxyTaglio> proxy_;
   std::unique_ptr<dati::Connessione> c_;
+  int limitePrima_ = 0;
 };
 
 TEST_F(ProxyTaglioServer, CountsTheSameAtEveryRunAndCutsAfterTheMessageArmed) {
@@ -81,12 +90,7 @@ TEST_F(ProxyTaglioServer, CountsTheSameAtEveryRunAndCutsAfterTheMessageArmed) {
 // the server got its commit (then the program says it cannot know); once
 // the network answers again the same unit goes through.
 TEST_F(ProxyTaglioServer, ASilentNetworkEndsTheWaitWithinTheLimit) {
-  const int limite = dati::SilenzioServerMs();
-  dati::ImpostaSilenzioServerMs(1500);
-  struct Ripristina {
-    int ms;
-    ~Ripristina() { dati::ImpostaSilenzioServerMs(ms); }
-  } ripristina{limite};
+  Silenzio(1500);
   proxy_->Arma(0);
   Unita(1);
   const long n = proxy_->Contati();
@@ -121,6 +125,37 @@ TEST_F(ProxyTaglioServer, ASilentNetworkEndsTheWaitWithinTheLimit) {
       ++righe;
     }
     EXPECT_EQ(Righe(), righe);
+  }
+}
+
+// The network silent after each message of a connect in turn (the login,
+// the driver's own statements after it, the program's settings): the
+// connect fails within the limit, told as a server that does not answer,
+// and once the network answers again the program connects.
+TEST_F(ProxyTaglioServer, ASilentNetworkEndsAConnectWithinTheLimit) {
+  Silenzio(1500);
+  const std::string testo = proxy_->Connessione(server_->Connessione());
+  // The messages of the connect, its goodbye apart.
+  proxy_->Arma(0);
+  auto c = dati::ApriOdbc(testo);
+  const long n = proxy_->Contati();
+  c.reset();
+  ASSERT_GT(n, 2);
+  for (long punto = 1; punto <= n; ++punto) {
+    proxy_->ArmaSilenzio(punto);
+    std::string d;
+    const auto inizio = std::chrono::steady_clock::now();
+    EXPECT_EQ(prova::NumeroErrore([&] { dati::ApriOdbc(testo).reset(); }, &d), dati::ErrConnessioneServer);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count();
+    SCOPED_TRACE("silenzio dopo il messaggio " + std::to_string(punto) + " di " + std::to_string(n) + " (" +
+                 proxy_->MessaggioAlTaglio() + ")");
+    EXPECT_TRUE(proxy_->Silenzioso());
+    EXPECT_LE(ms, 4000);
+    EXPECT_TRUE(d.find("non risponde") != std::string::npos || d.find("non ha risposto") != std::string::npos)
+        << d;
+    proxy_->Arma(0);
+    dati::ApriOdbc(testo).reset();
   }
 }
 
