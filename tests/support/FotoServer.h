@@ -125,4 +125,19 @@ inline std::vector<long> PuntiTaglio(long n, const std::vector<long>& commit, lo
   return {s.begin(), s.end()};
 }
 
+// The points of a sweep on a silent server, each of which waits for the
+// engine's limit: as PuntiTaglio when DDT_TAGLIO_PUNTI or DDT_TAGLIO_TUTTI
+// says so; else a few, the first message (a read before any write), the
+// middle one, and the first and last commits with the message after each.
+inline std::vector<long> PuntiSilenzio(long n, const std::vector<long>& commit) {
+  const char* scelti = std::getenv("DDT_TAGLIO_PUNTI");
+  const char* tutti = std::getenv("DDT_TAGLIO_TUTTI");
+  if ((scelti && *scelti) || (tutti && std::string(tutti) == "1")) return PuntiTaglio(n, commit, 0);
+  std::set<long> s{1, (n + 1) / 2};
+  if (!commit.empty())
+    for (long c : {commit.front(), commit.back()})
+      for (long i = c; i <= std::min(n, c + 1); ++i) s.insert(i);
+  return {s.begin(), s.end()};
+}
+
 }  // namespace prova

@@ -15,10 +15,11 @@
 //
 // The same sweeps with the network silent instead of cut (the server gets
 // the message, the program hears nothing more, the sockets stay open until
-// the program gives the connection up), for the header's save and the
-// lines' commit: at each point the user is told within the engine's limit
-// on a silent server (set short here), the tables are as before or as
-// after, and the same action again gives the clean run's tables.
+// the program gives the connection up), for the header's save, the lines'
+// commit, a new DDT and "Duplica": at each point the user is told within
+// the engine's limit on a silent server (set short here), the tables are
+// as before or as after, and the same action again gives the clean run's
+// tables.
 //
 // CTest runs a spread of points of each action; DDT_TAGLIO_TUTTI=1 runs
 // every point (scripts/taglio_server.sh), DDT_TAGLIO_PUNTI=3,17 only those.
@@ -62,6 +63,8 @@ const char* const kNonSo = "Non è possibile sapere";
 // What the loss of a connection says when it cost nothing: a save that
 // stands has cost something, and is not told so.
 const char* const kNullaPerso = "Nessuna modifica è andata persa";
+// The loss of a connection found cut.
+const char* const kPersa = "Connessione al server del database persa";
 // What the next save of one whose fate was unknown tells, finding it stored.
 const char* const kTrovatoSalvato = "I dati risultano già salvati";
 
@@ -188,7 +191,9 @@ class TaglioServer : public RigheProva {
     return c;
   }
 
-  void Percorri(const Azione& a) {
+  // `pochi`: a few points, each of which waits for the engine's limit
+  // (PuntiSilenzio).
+  void Percorri(const Azione& a, bool pochi = false) {
     const auto [prima, dopo, dopoSenzaLock, n, commit] = Pulita(a);
     ASSERT_GT(n, 0) << a.nome;
     ASSERT_NE(prima + "== LockGest di mario: 0\n", dopo) << a.nome << ": the clean run changed nothing";
@@ -203,9 +208,9 @@ class TaglioServer : public RigheProva {
       return InUnaRiga(out);
     };
 
-    for (long punto : PuntiTaglio(n, commit, a.dopoCommit, 8, 6)) {
-      SCOPED_TRACE(std::string(a.nome) + ", taglio al messaggio " + std::to_string(punto) + " di " +
-                   std::to_string(n));
+    for (long punto : pochi ? PuntiSilenzio(n, commit) : PuntiTaglio(n, commit, a.dopoCommit, 8, 6)) {
+      SCOPED_TRACE(std::string(a.nome) + (silenzioPrima_ > 0 ? ", silenzio" : ", taglio") + " al messaggio " +
+                   std::to_string(punto) + " di " + std::to_string(n));
       Fresca();
       a.prepara();
       messaggi_.clear();
@@ -224,10 +229,14 @@ class TaglioServer : public RigheProva {
       if (silenzio) {
         // Over soon: one wait for the silent call, never the network's own
         // timeouts; a failure told is told as the server's silence (a save
-        // the program found stored once connected again is no failure).
+        // the program found stored once connected again is no failure), or
+        // as the connection lost: the silence ends by closing every
+        // connection it met once the program gives one up, and one that
+        // waited on nothing meanwhile (the connection beside a reading
+        // session found silent) is then found cut.
         EXPECT_LE(durata, 3 * kSilenzioMs + 2000) << detto;
         if (DettoNegativo() || Detto("Errore")) {
-          EXPECT_TRUE(Detto("non ha risposto") || Detto("non risponde")) << detto;
+          EXPECT_TRUE(Detto("non ha risposto") || Detto("non risponde") || Detto(kPersa)) << detto;
         }
       }
       const std::string ora = Foto(false);
@@ -432,6 +441,27 @@ class TaglioServer : public RigheProva {
                 }};
   }
 
+  // A new DDT typed and saved, the lines its save opened closed.
+  Azione NuovoDdtSalvato() {
+    auto salva = [this] {
+      testata_->ogComPag().EseguiTasto("Salva");
+      ChiudiRighe();
+    };
+    return {.nome = "nuovo DDT",
+            .prepara =
+                [this] {
+                  testata_ = &Finestra();
+                  NuovoDdt(*testata_);
+                },
+            .esegui = salva,
+            .ripeti =
+                [this, salva] {
+                  risposte_.assign(8, 1);
+                  salva();
+                },
+            .salvataggio = true};
+  }
+
   // The user's "Duplica" of the DDT shown, confirmed.
   Azione Duplicazione() {
     auto duplica = [this] {
@@ -509,25 +539,11 @@ TEST_F(TaglioServer, TheHeadersSaveWithTheServerStillSilent) {
 
 // ---------------------------------------------------------------- a new DDT
 
-TEST_F(TaglioServer, ANewDdt) {
-  frmDdtTest* f = nullptr;
-  auto salva = [&] {
-    f->ogComPag().EseguiTasto("Salva");
-    ChiudiRighe();
-  };
-  Percorri({.nome = "nuovo DDT",
-            .prepara =
-                [&] {
-                  f = &Finestra();
-                  NuovoDdt(*f);
-                },
-            .esegui = salva,
-            .ripeti =
-                [&] {
-                  risposte_.assign(8, 1);
-                  salva();
-                },
-            .salvataggio = true});
+TEST_F(TaglioServer, ANewDdt) { Percorri(NuovoDdtSalvato()); }
+
+TEST_F(TaglioServer, ANewDdtOnASilentServer) {
+  Silenzioso();
+  Percorri(NuovoDdtSalvato(), true);
 }
 
 // The answer to a new DDT's commit lost, and the network still down when
@@ -600,6 +616,13 @@ TEST_F(TaglioServer, TheLinesCommitWithTheNetworkStillDown) { PercorriDa(Registr
 // ---------------------------------------------------------------- "Duplica"
 
 TEST_F(TaglioServer, Duplica) { Percorri(Duplicazione()); }
+
+// A few points in CTest (PuntiSilenzio): its two units of work, the copy
+// and then its lines, each at its commit.
+TEST_F(TaglioServer, DuplicaOnASilentServer) {
+  Silenzioso();
+  Percorri(Duplicazione(), true);
+}
 
 // Cut at the bar's read of the copy stored whole, the network back at
 // once or still down: the user reads the loss of the connection, never a

@@ -5,9 +5,10 @@
 // messages; then, for each point, on a fresh copy of the demo company with
 // the same request queued, the cable is cut right after that message
 // (tests/support/ProxyTaglio.h), the network back at once or staying down
-// until the print is asked again. At each point the tables are as before
-// the print, as after it, or the DDT printed with its request still queued
-// (told so); no lock is left; the user read the truth ("non riuscita"
+// until the print is asked again, or silent instead (the print then over
+// within the engine's limit, set short here). At each point the tables are
+// as before the print, as after it, or the DDT printed with its request
+// still queued (told so); no lock is left; the user read the truth ("non riuscita"
 // never for a print that was done, a failure never in silence, "Non è
 // possibile sapere" only when the answer to the commit itself was lost and
 // the network down kept the program from reading the DDT again); a PDF is
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -51,6 +53,8 @@ const char* const kNonSo = "Non è possibile sapere";
 const char* const kNegativi[] = {"non riuscit", "non è stato", "non eseguit", "Non è possibile sapere"};
 // What the user reads of a DDT printed whose request may have stayed queued.
 const char* const kStampatoMa = "il DDT è stampato con il numero";
+// The engine's limit on a silent server, short here.
+constexpr int kSilenzioMs = 2000;
 
 class TaglioStampa : public ::testing::Test {
  protected:
@@ -87,7 +91,10 @@ class TaglioStampa : public ::testing::Test {
     messaggi_.clear();
   }
 
-  void Percorri(bool restaGiu);
+  // What the network does after the cut: back at once, down until the
+  // print is asked again, or silent until the program gives it up.
+  enum class Rete { Torna, Giu, Muta };
+  void Percorri(Rete rete);
   // The requests of coda_, asked in its order (a minute apart).
   void Accoda() {
     int minuto = 0;
@@ -168,9 +175,15 @@ class TaglioStampa : public ::testing::Test {
   const vb::Date oggi_ = vb::Date::FromYmd(2026, 12, 10);
 };
 
-// The sweep; with `restaGiu` the network stays down after the cut until
-// the print is asked again.
-void TaglioStampa::Percorri(bool restaGiu) {
+// The sweep. Silent, the engine's limit is short and the print over
+// within it: a failure told as the server's silence.
+void TaglioStampa::Percorri(Rete rete) {
+  const bool restaGiu = rete == Rete::Giu, silenzio = rete == Rete::Muta;
+  struct Limite {
+    int prima = dati::SilenzioServerMs();
+    ~Limite() { dati::ImpostaSilenzioServerMs(prima); }
+  } limite;
+  if (silenzio) dati::ImpostaSilenzioServerMs(kSilenzioMs);
   // The clean run.
   Fresca();
   const std::string prima = Foto();
@@ -195,15 +208,36 @@ void TaglioStampa::Percorri(bool restaGiu) {
   }();
 
   // With the network down only the end differs (what the program can read
-  // back): the spread there is thinner.
-  for (long punto : PuntiTaglio(n, commit, 2, restaGiu ? 2 : 8)) {
-    SCOPED_TRACE("stampa, taglio al messaggio " + std::to_string(punto) + " di " + std::to_string(n));
+  // back): the spread there is thinner. Silent, each point waits for the
+  // engine's limit: a few of them.
+  for (long punto : silenzio ? PuntiSilenzio(n, commit) : PuntiTaglio(n, commit, 2, restaGiu ? 2 : 8)) {
+    SCOPED_TRACE(std::string("stampa, ") + (silenzio ? "silenzio" : "taglio") + " al messaggio " +
+                 std::to_string(punto) + " di " + std::to_string(n));
     Fresca();
-    proxy_->Arma(punto, restaGiu);
+    if (silenzio)
+      proxy_->ArmaSilenzio(punto, true);
+    else
+      proxy_->Arma(punto, restaGiu);
+    const auto inizio = std::chrono::steady_clock::now();
     Stampa();
+    const long durata = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inizio).count());
     const auto [tagliato, ultimo, alCommit] = proxy_->Disarma();
     const std::string detto = Detti();
     EXPECT_TRUE(tagliato) << "fewer messages than the clean run";
+    if (silenzio) {
+      // One wait for the silent call, never the network's own timeouts; a
+      // failure told as the server's silence, or as the connection lost
+      // (the silence ends by closing every connection it met once the
+      // program gives one up: one that waited on nothing meanwhile is then
+      // found cut).
+      EXPECT_LE(durata, 3 * kSilenzioMs + 2000) << detto;
+      if (!messaggi_.empty() && !Detto(kStampatoMa)) {
+        EXPECT_TRUE(Detto("non ha risposto") || Detto("non risponde") ||
+                    Detto("Connessione al server del database persa"))
+            << detto;
+      }
+    }
     const std::string ora = Foto();
     const bool comePrima = ora == prima, comeDopo = ora == dopo, inCoda = ora == stampatoInCoda;
     EXPECT_TRUE(comePrima || comeDopo || inCoda) << "neither before nor after; last message: " << ultimo << "\n"
@@ -249,13 +283,14 @@ void TaglioStampa::Percorri(bool restaGiu) {
                                 << "\ntold at the retry: " << Detti();
     EXPECT_EQ(Lock(), 0);
     EXPECT_EQ(Pdf(), pdf);
-    std::fprintf(stderr, "TAGLIO stampa%s %ld/%ld [%s] %s | %s | ripetuto: %s\n", restaGiu ? " (rete giù)" : "", punto, n, ultimo.substr(0, 60).c_str(),
+    std::fprintf(stderr, "%s stampa%s %ld/%ld %ldms [%s] %s | %s | ripetuto: %s\n", silenzio ? "SILENZIO" : "TAGLIO",
+                 restaGiu ? " (rete giù)" : "", punto, n, silenzio ? durata : 0L, ultimo.substr(0, 60).c_str(),
                  comePrima ? "prima" : comeDopo ? "dopo" : inCoda ? "in coda" : "ALTRO", detto.c_str(),
                  finale == dopo ? "ok" : "DIVERSO");
   }
 }
 
-TEST_F(TaglioStampa, TheFirstPrintWithItsPosting) { Percorri(false); }
+TEST_F(TaglioStampa, TheFirstPrintWithItsPosting) { Percorri(Rete::Torna); }
 
 // Two DDTs in the queue, each its own unit of work: a cut in the first one's
 // print leaves the second to the connection taken up again. At each point
@@ -328,7 +363,9 @@ TEST_F(TaglioStampa, TwoDdtsInTheQueue) {
                  detto.c_str(), finale == dopo || finale == dopoAlContrario ? "ok" : "DIVERSO");
   }
 }
-TEST_F(TaglioStampa, TheFirstPrintWithItsPostingTheNetworkStayingDown) { Percorri(true); }
+TEST_F(TaglioStampa, TheFirstPrintWithItsPostingTheNetworkStayingDown) { Percorri(Rete::Giu); }
+
+TEST_F(TaglioStampa, TheFirstPrintWithItsPostingOnASilentServer) { Percorri(Rete::Muta); }
 
 // The answer to the commit lost, and the network still down when the print
 // program would read the DDT again: it cannot know whether the DDT took its
