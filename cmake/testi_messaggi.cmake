@@ -15,8 +15,8 @@
 #                    \r \n \t \\ \x20 (a blank at its end) as in C++
 #   (empty)          an empty line between groups of texts
 #
-# Run while the build is configured: the header is rewritten only when its
-# content changes, and a changed file configures the build again.
+# Run by the build when the file changes: the header is rewritten only when
+# its content changes, so a comment's edit compiles nothing again.
 
 include("${CMAKE_CURRENT_LIST_DIR}/scrivi_se_cambia.cmake")
 
@@ -87,16 +87,36 @@ function(ddt_testi_messaggi sorgente uscita)
   string(APPEND _h "inline constexpr messaggi::Voce<${_enum}> k${_enum}[] = {\n${_righeTab}};\n")
   string(APPEND _h "constexpr const auto& Tabella(${_enum}) { return k${_enum}; }\n")
   string(APPEND _h "static_assert(messaggi::InOrdine(k${_enum}));\n")
+  string(APPEND _h "static_assert(messaggi::SenzaBuchi(k${_enum}), \"a text skips a %N\");\n")
   ddt_scrivi_se_cambia("${uscita}" "${_h}")
 endfunction()
 
-# Every src/**/<Name>.testi written as generati/**/<Name>_Messaggi.h.
+# Every src/**/<Name>.testi written as generati/**/<Name>_Messaggi.h by the
+# build, not by the configure: a text edited rebuilds what includes its
+# header and nothing else. Every target of ours links ddt_warnings, which
+# waits for the headers, so none is compiled before them.
 function(ddt_tutti_i_testi)
   file(GLOB_RECURSE _testi CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/*.testi")
+  set(_intestazioni "")
   foreach(_f IN LISTS _testi)
     file(RELATIVE_PATH _rel "${CMAKE_SOURCE_DIR}/src" "${_f}")
     string(REGEX REPLACE "\\.testi$" "_Messaggi.h" _h "${_rel}")
-    ddt_testi_messaggi("${_f}" "${CMAKE_BINARY_DIR}/generati/${_h}")
-    set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_f}")
+    set(_uscita "${CMAKE_BINARY_DIR}/generati/${_h}")
+    add_custom_command(
+      OUTPUT "${_uscita}"
+      COMMAND "${CMAKE_COMMAND}" "-DDDT_RADICE=${CMAKE_SOURCE_DIR}" "-DDDT_TESTI=${_f}"
+              "-DDDT_USCITA=${_uscita}" -P "${CMAKE_CURRENT_FUNCTION_LIST_FILE}"
+      DEPENDS "${_f}" "${CMAKE_CURRENT_FUNCTION_LIST_FILE}"
+              "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/scrivi_se_cambia.cmake"
+      COMMENT "Texts of ${_rel}"
+      VERBATIM)
+    list(APPEND _intestazioni "${_uscita}")
   endforeach()
+  add_custom_target(ddt_testi DEPENDS ${_intestazioni})
 endfunction()
+
+# Run by the build for one file (above).
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
+  set(CMAKE_SOURCE_DIR "${DDT_RADICE}")
+  ddt_testi_messaggi("${DDT_TESTI}" "${DDT_USCITA}")
+endif()

@@ -60,14 +60,14 @@ void TransAnnulla(const vb::Variant& pvWorkspace, int piOpzione, dati::GestDatab
 }
 
 Transazione::Transazione(std::string origine) : origine_(std::move(origine)) {
-  TransInizio(0, -1, nullptr, -1, "");
+  TransInizio();
   aperta_ = true;
 }
 
 Transazione::~Transazione() {
   if (!aperta_) return;
   try {
-    TransAnnulla(0, -1, nullptr, -1, "");
+    TransAnnulla();
   } catch (const vb::Errore& e) {
     if (origine_.empty()) return;
     try {
@@ -83,7 +83,7 @@ Transazione::~Transazione() {
 
 void Transazione::Conferma() {
   aperta_ = false;
-  TransConferma(0, -1, nullptr, -1, "");
+  TransConferma();
 }
 
 }  // namespace utilprg

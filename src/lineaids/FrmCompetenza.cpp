@@ -9,6 +9,7 @@
 #include "common/Globali.h"
 #include "common/MembriForm.h"
 #include "common/frmMsgCom.h"
+#include "lineaids/FrmCompetenza_Messaggi.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Date.h"
@@ -122,7 +123,7 @@ void FrmCompetenza::Form_Load() {
 }
 
 void FrmCompetenza::Form_Unload(int& Cancel) {
-  if (!obOk && !frmMsgCom::Conferma("Confermi uscita senza salvataggio dei dati")) {
+  if (!obOk && !frmMsgCom::Conferma(messaggi::Testo(MsgCompetenza::UscitaSenzaSalvare))) {
     Cancel = 1;
     return;
   }
@@ -260,7 +261,7 @@ void FrmCompetenza::comOk_Click() {
   if (Opt(0).Value() == 0) {
     for (int n : {10, 20}) {
       if (DataNonValida(n)) {
-        frmMsgCom::msgCom("data mancante o non valida", "&Ok");
+        frmMsgCom::msgCom(messaggi::Testo(MsgCompetenza::DataNonValida), "&Ok");
         if (txt(n).PuoFuoco()) txt(n).SetFocus();
         return;
       }
@@ -268,7 +269,7 @@ void FrmCompetenza::comOk_Click() {
     int rovescio = 0;
     vb::FunzioniComuniUi::VerifIntervallo(txt(10), txt(20), vb::vbDate, false, 1, false, true, &rovescio);
     if (rovescio == 1) {
-      frmMsgCom::msgCom("data Da maggiore della data A", "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgCompetenza::DataDaOltreA), "&Ok");
       if (txt(20).PuoFuoco()) txt(20).SetFocus();
       return;
     }

@@ -152,11 +152,11 @@ std::string frmMovTracc::ButtonComando(const std::string& psKey) {
 void frmMovTracc::ChiudiTrans(bool pbConferma) {
   mbTransAperta = false;
   if (pbConferma) {
-    utilprg::TransConferma(0, -1, nullptr, -1, "");
+    utilprg::TransConferma();
     return;
   }
   try {
-    utilprg::TransAnnulla(0, -1, nullptr, -1, "");
+    utilprg::TransAnnulla();
   } catch (...) {
     // On an error's way out: that error is the one reported; a transaction that cannot be rolled
     // back either is dropped with its connection.
@@ -194,7 +194,7 @@ barre::Risposta frmMovTracc::PersLPaPri(barre::OperazioneRighe piOper, vb::Varia
       auto& pag = ogLinPag();
       if (pag.Stato() == 1 && FC().ValDouble(vb::Variant(txt(50).Text())) == 0)
         Msg(messaggi::Testo(MsgMovTracc::QuantitaZero));
-      utilprg::TransInizio(0, -1, nullptr, -1, "");
+      utilprg::TransInizio();
       mbTransAperta = true;
       if (!UgualeSenzaSpazi(msStatoLotto, "F") && !UgualeSenzaSpazi(osFileTraccApp, "MovProdRintraccia")) {
         UtilLotto::ChiaveLotto l;
@@ -240,7 +240,7 @@ barre::Risposta frmMovTracc::PersLPaPri(barre::OperazioneRighe piOper, vb::Varia
       } else {
         miRigLivCanc = FC().ValLong(pag.OggDati().LeggiCampo(pag.ChiaveDati(), osFileTraccApp + ".RigLiv"));
       }
-      utilprg::TransInizio(0, -1, nullptr, -1, "");
+      utilprg::TransInizio();
       mbTransAperta = true;
       std::string testo;
       const int16_t n = DettNonCanc(testo);

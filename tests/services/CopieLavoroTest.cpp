@@ -373,21 +373,21 @@ TEST_F(CopieLavoro, DeletingTheRowsInsideTheCallersTransaction) {
   const long ddt = demo::kDdtModificabile;
   const std::string righe = Documento(false, ddt);
   {
-    utilprg::TransInizio(0, -1, nullptr, -1, "");
+    utilprg::TransInizio();
     std::string chiave;
     EXPECT_EQ(UtilDocFattGest::CancDoc("D", 2026, ddt, chiave).ToLong(), 0);
     EXPECT_EQ(Documento(false, ddt), "DdtDett[]DdtLiv[]DdtMatr[]DdtRintraccia[]");
-    utilprg::TransAnnulla(0, -1, nullptr, -1, "");
+    utilprg::TransAnnulla();
     EXPECT_EQ(Documento(false, ddt), righe);
     ComLock::SbloccaDoc(&chiave, -1);
   }
   {
     Guasto("CREATE TRIGGER guasto BEFORE DELETE ON DdtSpese BEGIN SELECT RAISE(ABORT, 'guasto'); END");
-    utilprg::TransInizio(0, -1, nullptr, -1, "");
+    utilprg::TransInizio();
     Sql("Update DdtTest Set RifCli = 'prima' Where Anno = 2026 And NumRif = 3");
     std::string chiave;
     EXPECT_NE(UtilDocFattGest::CancDoc("D", 2026, ddt, chiave).ToLong(), 0);
-    utilprg::TransConferma(0, -1, nullptr, -1, "");
+    utilprg::TransConferma();
     EXPECT_EQ(Documento(false, ddt), righe);
     EXPECT_EQ(Testo("Select RifCli As T from DdtTest Where Anno = 2026 And NumRif = 3"), "prima;");
     ComLock::SbloccaDoc(&chiave, -1);

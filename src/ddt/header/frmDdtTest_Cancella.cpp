@@ -119,10 +119,10 @@ barre::Risposta frmDdtTest::Cancella(vb::Variant& pvRit) {
   barre::BarraRecord& barra = ogComPag();
   // Committed by DopoCancella, the after hook, once the bar has deleted the
   // row: begin and end share no scope, so no scoped utilprg::Transazione.
-  utilprg::TransInizio(0, -1, nullptr, -1, "");
+  utilprg::TransInizio();
   barra.SetTransPropria(0);
   auto annulla = [&] {
-    dati::AnnullaRegistrando("DDT: cancellazione", [] { utilprg::TransAnnulla(0, -1, nullptr, -1, ""); });
+    dati::AnnullaRegistrando("DDT: cancellazione", [] { utilprg::TransAnnulla(); });
     barra.SetTransPropria(-1);
     ComLock::SbloccaDoc(nullptr, -1);
     FunVarie::Clessidra(0);
@@ -160,12 +160,12 @@ void frmDdtTest::DopoCancella(vb::Variant& pvRit) {
   if (barra.TransPropria() == 0) {
     const bool cancellato = vb::Vuoto(pvRit);
     try {
-      if (cancellato) utilprg::TransConferma(0, -1, nullptr, -1, "");
-      else utilprg::TransAnnulla(0, -1, nullptr, -1, "");
+      if (cancellato) utilprg::TransConferma();
+      else utilprg::TransAnnulla();
     } catch (const vb::Errore& e) {
       // A commit that fails leaves everything as it was: the DDT is still
       // there, with its rows.
-      dati::AnnullaRegistrando("DDT: cancellazione", [] { utilprg::TransAnnulla(0, -1, nullptr, -1, ""); });
+      dati::AnnullaRegistrando("DDT: cancellazione", [] { utilprg::TransAnnulla(); });
       frmMsgCom::MsgErrfrm(e);
       pvRit = vb::Variant(static_cast<int32_t>(e.Number()));
     }

@@ -15,6 +15,7 @@
 #include "common/RisVid.h"
 #include "common/frmMsgCom.h"
 #include "ddt/header/frmDdtTest.h"
+#include "ddt/header/frmDdtTest_Messaggi.h"
 #include "platform/dati/Recordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
@@ -155,10 +156,9 @@ void frmDdtTest::DettOrdCol() {
   }
   if (!scartate.empty()) {
     const std::string chiave = msDettOrdColTest == msDettOrdCol ? "DettOrdCol" : "DettOrdColTest";
-    frmMsgCom::msgCom("Impostazione personale \"" + chiave + "\" delle colonne delle righe: " +
-                          (scartate.size() == 1 ? "la voce \"" + scartate[0] + "\" non è valida ed è stata ignorata."
-                                                : "le voci \"" + vb::Join(scartate, "\", \"") +
-                                                      "\" non sono valide e sono state ignorate."),
+    frmMsgCom::msgCom(scartate.size() == 1
+                          ? messaggi::Testo(MsgDdtTest::ColonnaPersIgnorata, {chiave, scartate[0]})
+                          : messaggi::Testo(MsgDdtTest::ColonnePersIgnorate, {chiave, vb::Join(scartate, "\", \"")}),
                       "&Ok");
   }
   if (msColPersNome.empty()) mbColPersTest = false;

@@ -268,9 +268,8 @@ void frmDdtTest::GestDettaglio(bool pbDopoDup, int16_t& piGestDupl) {
     miAnnoDuplRighe = anno;
     mlNumRifDuplRighe = numero;
     oiInDett = -1;
-    frmMsgCom::msgCom("Il nuovo DDT " + std::to_string(numero) + "/" + std::to_string(anno) +
-                          " è stato salvato con le sue righe, ma le righe non si sono aperte: " + e.Description() +
-                          "\r\nPremere \"Dettaglio\" per aprirle.",
+    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::CopiaSenzaRigheAperte,
+                                      {std::to_string(numero), std::to_string(anno), e.Description()}),
                       "&Ok");
     return;
   }
@@ -304,7 +303,7 @@ void frmDdtTest::DopoGestDettaglio(bool pbAgg, bool pbOk) {
         // The lines are stored; the footer found what keeps their totals
         // from the header.
         if (!nonAggiornati.empty())
-          frmMsgCom::msgCom("Righe del DDT salvate.\r\n" + nonAggiornati + "Totali non aggiornati");
+          frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::TotaliNonAggiornati, {nonAggiornati}));
         MostraPdcDicIntenti(true, true);
       } else if (pbAgg || mbAggPiedeDopo) {
         // Lines written back without the header's totals (a commit that did
@@ -391,9 +390,9 @@ void frmDdtTest::StampaDoc() {
     ButtonComando("Ricerca");
     if (AziendaUtil::AttendiAvvioStampa("Stafat") == -1) msDdtInStampa.clear();
   } catch (const vb::Errore& e) {
-    frmMsgCom::msgCom("(StampaDoc) Errore n°" + std::to_string(FC().CodiceErrore(e.Number())) + " :" +
-                          e.Description(),
-                      "&Ok");
+    frmMsgCom::msgCom(
+        messaggi::Testo(MsgDdtTest::StampaNonAvviata, {std::to_string(FC().CodiceErrore(e.Number())), e.Description()}),
+        "&Ok");
   }
 }
 
@@ -495,12 +494,13 @@ bool frmDdtTest::CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMov
                              &numErrore, &descErrore);
       if (esito == ComLock::kBloccoPreso) break;
       if (esito == ComLock::kBloccoInUso || esito == ComLock::kBloccoConteso) {
-        if (frmMsgCom::msgCom("Il Mov. Magazzino è in uso da " + utente, "Riprova", vb::Variant("Esci")) == 1)
+        if (frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::MovimentoInUso, {utente}), "Riprova", vb::Variant("Esci")) ==
+            1)
           continue;
       } else {
-        frmMsgCom::msgCom("Errore n°" + std::to_string(numErrore) + movimento +
-                              " errore nel loccaggio del movimento di magazzino: " + descErrore,
-                          "&Ok");
+        frmMsgCom::msgCom(
+            messaggi::Testo(MsgDdtTest::MovimentoNonBloccato, {std::to_string(numErrore), movimento, descErrore}),
+            "&Ok");
       }
       rilascia();
       return false;
@@ -513,8 +513,9 @@ bool frmDdtTest::CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMov
     if (ComLock::BloccaDoc("6", "M", piAnnoMovimRientro, plNumMovimRientro, nuovo, -1, chiave, "Il Mov. Magazzino",
                            utente, gestione, varie, 0, "", 0, 0, 0, nullptr, &numErrore, &descErrore) !=
         ComLock::kBloccoPreso) {
-      frmMsgCom::msgCom("Errore n°" + std::to_string(numErrore) + " : Errore nel locaggio, Movimento n.rif " +
-                            std::to_string(plNumMovimRientro) + " anno " + std::to_string(piAnnoMovimRientro),
+      frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::MovimentoNonBloccatoCancella,
+                                        {std::to_string(numErrore), std::to_string(plNumMovimRientro),
+                                         std::to_string(piAnnoMovimRientro)}),
                         "&Ok");
       rilascia();
       return false;
@@ -544,9 +545,8 @@ bool frmDdtTest::CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMov
     const int32_t esitoDettaglio = mfDisAggMovim(piAnnoMovimRientro, plNumMovimRientro, "D");
     FunVarie::Clessidra(0);
     if (esitoLivelli != 0 || esitoDettaglio != 0) {
-      frmMsgCom::msgCom("Il movimento di magazzino di rientro n.rif " + std::to_string(plNumMovimRientro) + " anno " +
-                            std::to_string(piAnnoMovimRientro) +
-                            " non è stato cancellato: alcune righe non sono state disaggiornate",
+      frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::RientroNonCancellato,
+                                        {std::to_string(plNumMovimRientro), std::to_string(piAnnoMovimRientro)}),
                         "&Ok");
       rilascia();
       return false;

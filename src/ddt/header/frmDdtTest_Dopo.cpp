@@ -157,7 +157,7 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
         mbVerSpesePag = mbVerSpesePerc = mbAggSpesaCli = mbPesoCambiato = mbTotaliDaSalvare = false;
         mbTransSalva = false;
         try {
-          utilprg::TransConferma(0, -1, nullptr, -1, "");
+          utilprg::TransConferma();
           barra.ConfermaRicevuta();
         } catch (const vb::Errore& e) {
           // The answer to the commit lost with the connection: the row is
@@ -168,7 +168,7 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
                                e.Description());
         }
       } else {
-        utilprg::TransAnnulla(0, -1, nullptr, -1, "");
+        utilprg::TransAnnulla();
       }
       mbTransSalva = false;
       confermato = ok;
@@ -178,7 +178,7 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
       if (mbTransSalva) {
         mbTransSalva = false;
         try {
-          utilprg::TransAnnulla(0, -1, nullptr, -1, "");
+          utilprg::TransAnnulla();
         } catch (...) {
           // On an error's way out: that error is the one reported; a transaction that cannot be
           // rolled back either is dropped with its connection.
@@ -250,10 +250,8 @@ void frmDdtTest::SalvaTotali() {
     return;
   }
   mbTotaliDaSalvare = true;
-  frmMsgCom::msgCom(std::string("Il DDT è stato salvato, ma ") +
-                        (riga == 0 ? "i totali ricalcolati non sono stati registrati"
-                                   : "non è stato possibile verificare se i totali ricalcolati sono stati registrati") +
-                        ": premere \"Salva\" per registrarli.\r\nCausa: " + dati::DopoSalvataggio(errore->Description()),
+  frmMsgCom::msgCom(messaggi::Testo(riga == 0 ? MsgDdtTest::TotaliNonRegistrati : MsgDdtTest::TotaliForseRegistrati,
+                                    {dati::DopoSalvataggio(errore->Description())}),
                     "&Ok");
 }
 
@@ -324,7 +322,7 @@ void frmDdtTest::FineTransNuovo(bool pbConferma) {
   if (HaBarra()) ogComPag().SetTransPropria(-1);
   if (!pbConferma) {
     try {
-      utilprg::TransAnnulla(0, -1, nullptr, -1, "");
+      utilprg::TransAnnulla();
     } catch (const vb::Errore& e) {
       // On a failure's way out: that failure is the one reported; a transaction that cannot be
       // rolled back either is dropped with its connection.
@@ -333,7 +331,7 @@ void frmDdtTest::FineTransNuovo(bool pbConferma) {
     return;
   }
   try {
-    utilprg::TransConferma(0, -1, nullptr, -1, "");
+    utilprg::TransConferma();
     if (HaBarra()) ogComPag().ConfermaRicevuta();
   } catch (const vb::Errore& e) {
     if (e.Number() != dati::ErrConnessioneServer) throw;

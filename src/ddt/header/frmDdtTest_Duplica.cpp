@@ -66,8 +66,8 @@ bool frmDdtTest::FineTransDupl(bool pbConferma) {
   mbDuplIgnota = false;
   bool ok = pbConferma;
   try {
-    if (pbConferma) utilprg::TransConferma(0, -1, nullptr, -1, "");
-    else utilprg::TransAnnulla(0, -1, nullptr, -1, "");
+    if (pbConferma) utilprg::TransConferma();
+    else utilprg::TransAnnulla();
   } catch (const vb::Errore& e) {
     // The answer to the commit lost with the connection: the copy's row,
     // read on the connection taken up again, tells whether it went through.

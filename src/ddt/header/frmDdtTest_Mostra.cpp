@@ -11,6 +11,7 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "ddt/header/frmDdtTest.h"
+#include "ddt/header/frmDdtTest_Messaggi.h"
 #include "lots/UtilLotto.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -40,9 +41,7 @@ bool frmDdtTest::VerifClasseRegConf() {
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') buona = false;
   if (buona) buona = AziendaUtil::EsisteCampo("PianoConti", colonna);
   if (!buona) {
-    frmMsgCom::msgCom("Impostazione personale \"ClasseRegConf\" non valida: l'anagrafica clienti non ha la colonna \"" +
-                          colonna + "\".\r\nL'impostazione viene ignorata.",
-                      "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::ClasseRegConfNonValida, {colonna}), "&Ok");
     msClasseRegConf.clear();
   }
   return buona;

@@ -71,8 +71,7 @@ bool frmDdtTest::NonValeNumDoc() {
       if (numero > FC().ValLong(ultimo, true) || oltreData) {
         const std::string testoData =
             ultimaData.IsNull() || ultimaData.IsEmpty() ? std::string() : ultimaData.ToDate().ToString();
-        frmMsgCom::Avviso("Attenzione: Dati successivi a quelli contenuti nel numeratore:\r\nNumero: " +
-               vb::Trim(ultimo.ToString()) + "\r\nData: " + testoData);
+        frmMsgCom::Avviso(messaggi::Testo(MsgDdtTest::OltreNumeratore, {vb::Trim(ultimo.ToString()), testoData}));
         return true;
       }
     }

@@ -28,8 +28,8 @@ using barre::Risposta;
 const vb::Variant kRitRifiuto = vb::Variant(int16_t(1));
 
 // A question of the save: what changed, then what it would do.
-bool Domanda(const std::string& riga1, const std::string& riga2) {
-  return frmMsgCom::msgCom(riga1 + "\r\n" + riga2, "&Si", vb::Variant("&No")) == 1;
+bool Domanda(MsgDdtTest domanda) {
+  return frmMsgCom::msgCom(messaggi::Testo(domanda), "&Si", vb::Variant("&No")) == 1;
 }
 
 using vb::Uguale;
@@ -171,14 +171,14 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& pvRi
       // waits uncommitted for its lines, expenses and levels, which the
       // duplicate's after hook writes and commits with it.
       if (barra.InDuplica() && !mbTransDupl) {
-        utilprg::TransInizio(0, -1, nullptr, -1, "");
+        utilprg::TransInizio();
         mbTransDupl = true;
         barra.SetTransPropria(0);
       } else if (!barra.InDuplica() && modo == 2 && !mbTransSalva) {
         // A new DDT and its automatic expenses are stored together or not
         // at all: the after hook of the save ends this transaction, and
         // the bar reads the row back to know whether it stands.
-        utilprg::TransInizio(0, -1, nullptr, -1, "");
+        utilprg::TransInizio();
         mbTransSalva = true;
         barra.SetTransPropria(0);
       }
@@ -189,7 +189,7 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& pvRi
       if (modo == 1) {
         // The header row, its lines and expenses are written together or
         // not at all: the after hook of the save ends this transaction.
-        utilprg::TransInizio(0, -1, nullptr, -1, "");
+        utilprg::TransInizio();
         mbTransSalva = true;
         barra.SetTransPropria(0);
       }
@@ -203,35 +203,33 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& pvRi
 // What the save of a stored DDT carries to its lines, asked where the user
 // has a choice.
 void frmDdtTest::ChiediCambi() {
-  const std::string riga2 = "Aggiorno righe di dettaglio corrispondenti";
-
   mbAggIvaRighe = false;
   const std::string iva = txt(kIva).Text();
-  if (!Uguale(iva, msIvaPrec) && !vb::Vuoto(iva)) mbAggIvaRighe = Domanda("Modificato codice Iva", riga2);
+  if (!Uguale(iva, msIvaPrec) && !vb::Vuoto(iva)) mbAggIvaRighe = Domanda(MsgDdtTest::ModificatoIva);
 
   mbAggScoCliRighe = false;
   mbAggScoPagRighe = false;
   bool pagCambiato = false;
-  std::string suffisso;
+  MsgDdtTest domanda = MsgDdtTest::ModificatoScontoCliente;
   if (!Uguale(txt(kScoPagSuDett).Text(), msScoPagSuDettPrec)) {
     pagCambiato = true;
-    suffisso = " o Flag Sconto pagamento";
+    domanda = MsgDdtTest::ModificatoScontoFlagPag;
   } else if (Esiste("che", kScoPagSuDett) && C("che", kScoPagSuDett).Value() == 1) {
     // With the box ticked the question names the payment discount even when
     // only the customer discount moved: both reach the same lines.
     pagCambiato = !Uguale(txt(kScontoPag).Text(), msScontoPagPrec);
-    suffisso = " o Sconto pagamento";
+    domanda = MsgDdtTest::ModificatoScontoPag;
   }
   const bool cliCambiato = !Uguale(txt(kScontoCli).Text(), msScontoCliPrec);
   if (cliCambiato || pagCambiato) {
-    if (Domanda("Modificato Sconto Cliente" + suffisso, riga2)) {
+    if (Domanda(domanda)) {
       mbAggScoCliRighe = cliCambiato;
       mbAggScoPagRighe = pagCambiato;
     }
   }
 
   mbAggContrattoRighe = false;
-  if (!Uguale(txt(kContratto).Text(), msContrattoPrec)) mbAggContrattoRighe = Domanda("Modificato Contratto", riga2);
+  if (!Uguale(txt(kContratto).Text(), msContrattoPrec)) mbAggContrattoRighe = Domanda(MsgDdtTest::ModificatoContratto);
 
   miAggProvv1Righe = 0;
   miAggProvv2Righe = 0;

@@ -195,8 +195,7 @@ void frmDDTDett::IncollaDett() {
       int32_t fine = kMaxRigDet + 1;
       const int32_t copie = FlaggatiPrimaDiPunt(fine, "RigDet", g.gsTabDettApp);
       if (righe + copie > kMaxRigDet) {
-        frmMsgCom::msgCom("Con le righe copiate il DDT supererebbe le " + std::to_string(kMaxRigDet) +
-                          " righe: impossibile incollarle");
+        frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::IncollaOltreMassimo, {std::to_string(kMaxRigDet)}));
         return;
       }
     }

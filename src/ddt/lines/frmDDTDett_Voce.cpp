@@ -12,6 +12,7 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "ddt/lines/frmDDTDett_Util.h"
 #include "lots/UtilLotto.h"
 #include "platform/dati/Recordset.h"
@@ -155,8 +156,7 @@ void frmDDTDett::ComTipoRiga_Click(int Index) {
   const char* tipo = (Index == 1 || Index == 4) ? "A" : (Index == 2 || Index == 5) ? "C" : "D";
   if (!Vuoto(osStato)) {
     const bool nuova = HaPagina() && ogLinPag().Stato() == 2;
-    frmMsgCom::msgCom(std::string("DDT già stampato") + "\r\n" +
-                          (nuova ? "Si possono inserire soltanto righe descrittive" : "Impossibile cambiare il tipo riga"),
+    frmMsgCom::msgCom(messaggi::Testo(nuova ? MsgDDTDett::StampatoInserireDescrittive : MsgDDTDett::StampatoTipoFisso),
                       "&Ok");
     return;
   }

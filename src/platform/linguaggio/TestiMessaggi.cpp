@@ -4,6 +4,16 @@
 
 namespace messaggi {
 
+namespace {
+ControlloParti gControllo = nullptr;
+}
+
+void ImpostaControlloParti(ControlloParti c) { gControllo = c; }
+
+void PartiDifformi(std::string_view testo, std::size_t chieste, std::size_t date) {
+  if (gControllo) gControllo(testo, chieste, date);
+}
+
 std::string Riempi(std::string_view testo, std::initializer_list<std::string_view> parti) {
   std::string r;
   r.reserve(testo.size());

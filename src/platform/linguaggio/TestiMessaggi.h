@@ -57,11 +57,58 @@ constexpr bool InOrdine(const Voce<Nome> (&t)[N]) {
 // its part is left out); "%%" or a '%' before anything else stays as it is.
 std::string Riempi(std::string_view testo, std::initializer_list<std::string_view> parti);
 
+// The parts `testo` asks for: its highest %N, read as Riempi reads it.
+constexpr std::size_t Segnaposti(std::string_view testo) {
+  std::size_t alto = 0;
+  for (std::size_t i = 0; i + 1 < testo.size(); ++i) {
+    if (testo[i] != '%' || testo[i + 1] < '1' || testo[i + 1] > '9') continue;
+    const auto n = static_cast<std::size_t>(testo[i + 1] - '0');
+    if (n > alto) alto = n;
+    ++i;
+  }
+  return alto;
+}
+
+// True when `testo` holds each of %1 .. its highest %N: a number skipped
+// would be a part the caller gives and the user never reads.
+constexpr bool SenzaBuchi(std::string_view testo) {
+  const std::size_t alto = Segnaposti(testo);
+  for (std::size_t n = 1; n <= alto; ++n) {
+    bool presente = false;
+    for (std::size_t i = 0; i + 1 < testo.size() && !presente; ++i) {
+      if (testo[i] != '%' || testo[i + 1] < '1' || testo[i + 1] > '9') continue;
+      presente = static_cast<std::size_t>(testo[i + 1] - '0') == n;
+      ++i;
+    }
+    if (!presente) return false;
+  }
+  return true;
+}
+
+// True when no text of the table skips a number.
+template <typename Nome, std::size_t N>
+constexpr bool SenzaBuchi(const Voce<Nome> (&t)[N]) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (!SenzaBuchi(t[i].testo)) return false;
+  return true;
+}
+
+// A text asked for with more or fewer parts than it holds: the part missing
+// would leave a hole in what the user reads, the part over would be lost
+// without a word. The program goes on with Riempi's reading; the tests make
+// it a failure of the test that met it (tests/support/ControlloTesti.cpp).
+using ControlloParti = void (*)(std::string_view testo, std::size_t chieste, std::size_t date);
+void ImpostaControlloParti(ControlloParti c);
+void PartiDifformi(std::string_view testo, std::size_t chieste, std::size_t date);
+
 // The text named `n`, its variable parts filled in.
 template <typename Nome>
 std::string Testo(Nome n, std::initializer_list<std::string_view> parti = {}) {
   const auto& t = Tabella(n);
-  return Riempi(t[static_cast<std::size_t>(n)].testo, parti);
+  const std::string_view testo = t[static_cast<std::size_t>(n)].testo;
+  if (const std::size_t chieste = Segnaposti(testo); chieste != parti.size())
+    PartiDifformi(testo, chieste, parti.size());
+  return Riempi(testo, parti);
 }
 
 }  // namespace messaggi

@@ -33,6 +33,7 @@
 #include "ddt/header/frmDdtTest_Messaggi.h"
 #include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "expenses/frmSpeseDoc_Messaggi.h"
+#include "lineaids/FrmCompetenza_Messaggi.h"
 #include "lots/frmMovTracc_Messaggi.h"
 #include "platform/funzioni/ControllaData_Messaggi.h"
 #include "platform/linguaggio/MsgBox.h"
@@ -497,6 +498,7 @@ std::vector<TabellaTesti> TabelleDelProgramma() {
       Leggi("ddt/header/frmDdtTest.testi", kMsgDdtTest),
       Leggi("ddt/lines/frmDDTDett.testi", kMsgDDTDett),
       Leggi("expenses/frmSpeseDoc.testi", kMsgSpeseDoc),
+      Leggi("lineaids/FrmCompetenza.testi", kMsgCompetenza),
       Leggi("lots/frmMovTracc.testi", kMsgMovTracc),
       Leggi("platform/funzioni/ControllaData.testi", kMsgControllaData),
       // the list, levels, lots and stock windows
@@ -684,6 +686,12 @@ TEST_F(ImpaginazioneMessaggi, TheTextsSentThroughALambdaAreRead) {
                                            "nuovo."),
                                std::string("il database della ditta è in sola lettura")})
     EXPECT_TRUE(trovato(t)) << t;
+}
+
+// Every text a window shows stands in a table, for the reader and the
+// translator: none is written at its message call any more.
+TEST_F(ImpaginazioneMessaggi, NoMessageIsWrittenAtItsCall) {
+  for (const Messaggio& m : MessaggiDeiSorgenti(RadiceSorgenti())) ADD_FAILURE() << m.dove << ": \"" << m.testo << "\"";
 }
 
 // Every table of texts under src/ is among those the check reads: every

@@ -193,7 +193,7 @@ std::shared_ptr<lettura::FileRighe> frmDDTDett::ApriFileLettura(const lettura::T
     if (!pfPrima()) return nullptr;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(vb::PercorsoLocale(t.FileOrigine), ec)) {
-      frmMsgCom::msgCom("File (" + t.FileOrigine + ") da caricare non trovato", "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::FileLetturaMancante, {t.FileOrigine}), "&Ok");
       return nullptr;
     }
     auto file = std::make_shared<lettura::FileRighe>();
@@ -263,7 +263,7 @@ void frmDDTDett::LeggiDaFileBarCode() {
     std::string riga;
     if (!file || !file->LeggiRecord(riga)) {
       if (file && file->record == 0) {
-        frmMsgCom::msgCom("Il file " + t.FileOrigine + " non contiene record da caricare", "&Ok");
+        frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::FileLetturaVuoto, {t.FileOrigine}), "&Ok");
       } else if (file) {
         const std::string resoconto = ResocontoFile(t.FileOrigine, *file);
         if (!resoconto.empty())
