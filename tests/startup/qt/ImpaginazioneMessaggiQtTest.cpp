@@ -690,8 +690,15 @@ TEST_F(ImpaginazioneMessaggi, TheTextsSentThroughALambdaAreRead) {
 
 // Every text a window shows stands in a table, for the reader and the
 // translator: none is written at its message call any more.
+// A message that is wholly a part given at its call (a cause from the
+// engine, a text a caller built from its table) has no words of its own.
 TEST_F(ImpaginazioneMessaggi, NoMessageIsWrittenAtItsCall) {
-  for (const Messaggio& m : MessaggiDeiSorgenti(RadiceSorgenti())) ADD_FAILURE() << m.dove << ": \"" << m.testo << "\"";
+  for (const Messaggio& m : MessaggiDeiSorgenti(RadiceSorgenti())) {
+    std::string proprio = m.testo;
+    for (size_t p; (p = proprio.find(kCampione)) != std::string::npos;) proprio.erase(p, kCampione.size());
+    if (std::none_of(proprio.begin(), proprio.end(), [](unsigned char c) { return std::isalpha(c); })) continue;
+    ADD_FAILURE() << m.dove << ": \"" << m.testo << "\"";
+  }
 }
 
 // Every table of texts under src/ is among those the check reads: every
