@@ -143,8 +143,22 @@ start() {
   if ! running; then
     # The port and socket folder are given at each start: a cluster made
     # earlier under another DDT_PG_PORT follows the one asked for now.
-    if ! as_owner "$BIN/pg_ctl" start -D "$DATA" -l "$LOG" -w -t 60 -s \
-           -o "-p $PORT -k '$SOCKDIR'" >/dev/null 2>&1; then
+    #
+    # Every connection is a server process forked from the postmaster, and
+    # a test's database is new to it, so the tests pay a process's start
+    # for nearly every connection, and its page faults: on a virtual
+    # machine each costs tens of microseconds. The libraries' symbols are
+    # bound once in the postmaster (LD_BIND_NOW) rather than at their first
+    # call in each process, where each binding wrote a page shared with the
+    # postmaster, a copy-on-write fault apiece; and a process's heap (the
+    # planner's memory for the program's many-table joins) grows in huge
+    # pages where the kernel leaves them to the program's advice. Together
+    # about a third of the server's CPU for a test. No JIT: its compiler
+    # loaded into a process for one statement costs more than the tests'
+    # small tables could win back.
+    if ! as_owner env LD_BIND_NOW=1 GLIBC_TUNABLES=glibc.malloc.hugetlb=1 \
+           "$BIN/pg_ctl" start -D "$DATA" -l "$LOG" -w -t 60 -s \
+           -o "-p $PORT -k '$SOCKDIR' -c jit=off" >/dev/null 2>&1; then
       # Taken between the look above and the start: another test command
       # chose the same port at the same moment.
       if port_held && ! running; then

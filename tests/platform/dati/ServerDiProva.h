@@ -74,6 +74,21 @@ inline std::string NomeCasuale(const std::string& prefisso) {
   return prefisso + buf;
 }
 
+// The test program's connection for making and dropping databases, with
+// the process that opened it. One for the whole program, out of the template
+// below: a static of a function template is one per lambda handed to it, and
+// the model's look-up, the database's making and its drop each opened their
+// own.
+struct Amministrazione {
+  std::mutex uno;
+  dati::Connessione* admin = nullptr;
+  pid_t di = 0;
+};
+inline Amministrazione& LAmministrazione() {
+  static Amministrazione a;
+  return a;
+}
+
 // `f` on the test program's own connection to the server's ddt_test, for
 // making and dropping databases. Opened at the first use and kept: each
 // connection is a server process started and ended, tens of milliseconds of
@@ -85,21 +100,19 @@ inline std::string NomeCasuale(const std::string& prefisso) {
 // forked from the program opens its own, never writing on its parent's.
 template <typename F>
 auto ConAmministrazione(F&& f) -> decltype(f(std::declval<dati::Connessione&>())) {
-  static std::mutex uno;
-  static dati::Connessione* admin = nullptr;
-  static pid_t di = 0;
-  const std::lock_guard<std::mutex> tenuto(uno);
+  Amministrazione& a = LAmministrazione();
+  const std::lock_guard<std::mutex> tenuto(a.uno);
   for (int giro = 1;; ++giro) {
-    if (admin && di != ::getpid()) admin = nullptr;  // the parent's: left alone
-    if (!admin) {
-      admin = dati::ApriOdbc(ConnessioneServer()).release();
-      di = ::getpid();
+    if (a.admin && a.di != ::getpid()) a.admin = nullptr;  // the parent's: left alone
+    if (!a.admin) {
+      a.admin = dati::ApriOdbc(ConnessioneServer()).release();
+      a.di = ::getpid();
     }
     try {
-      return f(*admin);
+      return f(*a.admin);
     } catch (const vb::Errore&) {
-      delete admin;
-      admin = nullptr;
+      delete a.admin;
+      a.admin = nullptr;
       if (giro >= 2) throw;
     }
   }
