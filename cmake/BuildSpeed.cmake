@@ -12,7 +12,11 @@
 # top folder what its kind takes.
 
 option(DDT_UNITY "Unity builds: a library's or a test binary's sources compiled a few at a time in one file" ON)
-set(DDT_UNITY_BATCH 8 CACHE STRING "Sources in one unity file")
+# 12 rather than 8: each unity file parses the standard library and our
+# headers again (3 to 5 s of CPU), and 12 makes 11 fewer files; the names
+# the sources define, not the size, split most of them, so a larger limit
+# gives little more and only makes the longest job longer.
+set(DDT_UNITY_BATCH 12 CACHE STRING "Sources in one unity file")
 find_program(DDT_LLD_PROGRAM ld.lld)
 if(DDT_LLD_PROGRAM)
   set(_lld_default ON)
