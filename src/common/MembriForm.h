@@ -90,7 +90,8 @@ void TastoSuTxt(ui::MembriDi<F>& m) {
 // A hook of the record bar or the line page called by name (PersPagPri,
 // PersLPaDop...): the bar passes (0) the operation, (1) pvRit, then the
 // items of pvArray, and reads back what the hook wrote into them and its
-// answer as a value (barre::Risposta::Valore).
+// answer as a value (barre::Risposta::Valore, read back as the same answer
+// by barre::Risposta::DaValore).
 template <class F, class Op>
 vb::Variant Aggancio(F& f, barre::Risposta (F::*aggancio)(Op, vb::Variant&, std::vector<vb::Variant>&),
                      ui::Argomenti& a) {

@@ -112,7 +112,7 @@ void frmDDtDeLiv::CalcTotDocum() {
 
 // ------------------------------------------------------------ hooks
 
-barre::Risposta frmDDtDeLiv::PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
+barre::Risposta frmDDtDeLiv::PersLPaPri(barre::OperazioneRighe piOper, vb::Variant&, std::vector<vb::Variant>& pvArray) {
   using Op = barre::OperazioneRighe;
   (void)pvArray;
   const auto& fc = FC();
@@ -123,10 +123,7 @@ barre::Risposta frmDDtDeLiv::PersLPaPri(barre::OperazioneRighe piOper, vb::Varia
   switch (piOper) {
     case Op::Modifiche:
       // While a price is carried over the row does not count as changed.
-      if (!mbAggPrezziFinito) {
-        pvRit = std::string();
-        return barre::Risposta::Ferma();
-      }
+      if (!mbAggPrezziFinito) return barre::Risposta::Ferma();
       break;
     case Op::Nuovo:
       lab(30).SetCaption("");

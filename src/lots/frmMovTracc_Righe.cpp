@@ -163,13 +163,14 @@ void frmMovTracc::ChiudiTrans(bool pbConferma) {
   }
 }
 
-barre::Risposta frmMovTracc::PersLPaPri(barre::OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>&) {
+barre::Risposta frmMovTracc::PersLPaPri(barre::OperazioneRighe piOper, vb::Variant&, std::vector<vb::Variant>&) {
   using Op = barre::OperazioneRighe;
+  // A refusal, its notice shown; "1" is the reason the page hands on, as
+  // this window always gave it.
   auto rifiuta = [&](const std::string& m) {
     if (!m.empty()) Msg(m);
-    pvRit = 1;
     miAzioneTimer = 0;
-    return barre::Risposta::Ferma();
+    return barre::Risposta::Ferma("1");
   };
   const long errore = G().glColoreErrore;
   switch (piOper) {
@@ -247,9 +248,9 @@ barre::Risposta frmMovTracc::PersLPaPri(barre::OperazioneRighe piOper, vb::Varia
       if (n > 0) {
         ChiudiTrans(false);
         Msg(testo);
-        pvRit = n;
         miAzioneTimer = 0;
-        return barre::Risposta::Ferma();
+        // The reason the page hands on: the code of the refusal.
+        return barre::Risposta::Ferma(std::to_string(n));
       }
       return barre::Risposta::Prosegui();
     }
@@ -269,7 +270,6 @@ barre::Risposta frmMovTracc::PersLPaDop(barre::OperazioneRighe piOper, vb::Varia
       const bool controlla = (m == 1) || (m == 2 && (k == "S" || k == "I")) || (m == 3 && (k == "C" || k == "I"));
       auto fallisce = [&]() {
         ChiudiTrans(false);
-        pvRit = 1;
         miAzioneTimer = 0;
         return barre::Risposta::Ferma();
       };

@@ -37,7 +37,7 @@ class FinestraCancella : public frmDdtTest {
     const bool prima = vb::UgualeTesto(n, "PersPagPri"), dopo = vb::UgualeTesto(n, "PersPagDop");
     if ((prima || dopo) && !a.empty() && static_cast<barre::OperazioneBarra>(a[0].ToInt()) == barre::OperazioneBarra::Cancella) {
       a.resize(std::max<size_t>(a.size(), 2));
-      if (prima) return Cancella(a[1]).Valore();
+      if (prima) return Cancella().Valore();
       DopoCancella(a[1]);
       return vb::Variant(int16_t(0));
     }

@@ -172,7 +172,8 @@ class frmDdtTest : public ui::Form {
   // The header saved again with its footer's new totals, once the save that
   // changed them is committed.
   void SalvaTotali();
-  void DopoInsFallito(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray);
+  // After a failed insert of a new DDT: Riprova with the next number.
+  barre::Risposta DopoInsFallito(const std::vector<vb::Variant>& pvArray);
   // The mode-change, read and clear steps of the after hook.
   void DopoCambioModo(int16_t piModo);
   void DopoMostra();
@@ -190,10 +191,10 @@ class frmDdtTest : public ui::Form {
   bool DuplRigheDett();
   // The after hook of a duplicate (Duplica).
   void DopoDuplica(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray);
-  // The before hook of a deletion (Cancella): 0 lets the bar delete. On 0
-  // the DDT is locked and a transaction of the window is open (the bar's
+  // The before hook of a deletion (Cancella): Prosegui lets the bar delete;
+  // then the DDT is locked and a transaction of the window is open (the bar's
   // TransPropria 0) holding the give-back, the rows and the lot states.
-  barre::Risposta Cancella(vb::Variant& pvRit);
+  barre::Risposta Cancella();
   // The after hook of a deletion (Cancella) calls it: commits that
   // transaction (rolls it back when the bar's delete failed), then releases
   // the lock and ends the hourglass.

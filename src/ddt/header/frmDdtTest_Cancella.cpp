@@ -43,9 +43,8 @@ bool ConFonti(const std::string& provenienza) {
 
 }  // namespace
 
-barre::Risposta frmDdtTest::Cancella(vb::Variant& pvRit) {
+barre::Risposta frmDdtTest::Cancella() {
   Globali& g = G();
-  const vb::Variant rifiuto(int16_t(1));
 
   // A printed or evaded DDT is not deleted.
   const std::string stato = txt(kStato).Text();
@@ -55,7 +54,6 @@ barre::Risposta frmDdtTest::Cancella(vb::Variant& pvRit) {
     std::string testo = "Impossibile Cancellare Ddt con stato " + didascalia;
     if (Eq(stato, "S")) testo += "\r\nPrima annullare la stampa con l'apposito comando";
     Messaggio(testo);
-    pvRit = rifiuto;
     return barre::Risposta::Ferma();
   }
 
@@ -76,7 +74,6 @@ barre::Risposta frmDdtTest::Cancella(vb::Variant& pvRit) {
     ComLock::SbloccaDoc(nullptr, -1);
     if (verifica == ComLock::kBloccoPreso) {
       Messaggio(ComLock::TestoInUso(kNomeDdt, anno, numero, utente, gestione));
-      pvRit = rifiuto;
       return barre::Risposta::Ferma();
     }
   }
@@ -91,14 +88,12 @@ barre::Risposta frmDdtTest::Cancella(vb::Variant& pvRit) {
     const int16_t esito =
         UtilLotto::VerifCancLotti(msLottoTipOpe, "DdtRintraccia", anno, numero, magScar, magCar, "d", testo, -1);
     if (esito > 0 && Messaggio(testo, "&Ok", vb::Variant("Proseguire con la cancellazione")) != 2) {
-      pvRit = vb::Variant(static_cast<int32_t>(esito));
       return barre::Risposta::Ferma();
     }
   }
 
   if (Messaggio("Confermi cancellazione di questo Ddt\r\nE di tutti i relativi dettagli", "&Ok",
                 vb::Variant("Annulla")) != 1) {
-    pvRit = rifiuto;
     return barre::Risposta::Ferma();
   }
   FunVarie::Clessidra(-1);
@@ -113,7 +108,6 @@ barre::Risposta frmDdtTest::Cancella(vb::Variant& pvRit) {
                          utente, gestione, varie) > 0) {
     ComLock::SbloccaDoc(nullptr, -1);
     FunVarie::Clessidra(0);
-    pvRit = rifiuto;
     return barre::Risposta::Ferma();
   }
   barre::BarraRecord& barra = ogComPag();
@@ -138,13 +132,11 @@ barre::Risposta frmDdtTest::Cancella(vb::Variant& pvRit) {
                                                       "", false, false);
     if (resa == DisAggProvFat::kInUso || resa == DisAggProvFat::kNonProseguire) {
       annulla();
-      pvRit = rifiuto;
       return barre::Risposta::Ferma();
     }
     if (UtilDocFattGest::CancDoc(g.gsTipoDoc, anno, numero, g.gsKeyRecLock, vb::Missing, false, true, false)
             .ToLong() != 0) {
       annulla();
-      pvRit = rifiuto;
       return barre::Risposta::Ferma();
     }
     if (!lotti.empty()) UtilLotto::AggStatoLotti(lotti, msLottoTipOpe, magScar, magCar, anno, numero, -1, "d");

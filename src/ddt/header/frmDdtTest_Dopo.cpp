@@ -69,8 +69,7 @@ barre::Risposta frmDdtTest::PersPagDop(barre::OperazioneBarra piOper, vb::Varian
       DopoDuplica(pvRit, pvArray);
       break;
     case Op::Scrittura:
-      DopoInsFallito(pvRit, pvArray);
-      break;
+      return DopoInsFallito(pvArray);
     default:
       break;
   }
@@ -256,23 +255,23 @@ void frmDdtTest::SalvaTotali() {
 }
 
 // A new header row refused for a duplicate key: the next number, ten in all.
-void frmDdtTest::DopoInsFallito(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
+barre::Risposta frmDdtTest::DopoInsFallito(const std::vector<vb::Variant>& pvArray) {
   const vb::Variant& errore = Elemento(pvArray, 2);
   const bool zero = errore.IsEmpty() || errore.IsNull() || (errore.IsNumeric() && errore.ToDouble() == 0);
-  if (zero || ogComPag().oiFlagOpe() != 2) return;
+  if (zero || ogComPag().oiFlagOpe() != 2) return barre::Risposta::Prosegui();
   if (miNumTentIns == 10) {
-    pvRit = vb::Variant(int16_t(2));
     frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::InserimentoImpossibile));
-  } else if (miNumTentIns % 10 != 0) {
+    return barre::Risposta::Ferma();
+  }
+  if (miNumTentIns % 10 != 0) {
     ++miNumTentIns;
     const double numero = FC().ValDouble(txt(kNumRif).Text(), true) + 1;
     txt(kNumRif).SetText(std::to_string(static_cast<long long>(std::llround(numero))));
-    pvRit = vb::Variant(int16_t(4));
   } else {
     RicUltNum(-1);
     miNumTentIns = 1;
-    pvRit = vb::Variant(int16_t(4));
   }
+  return barre::Risposta::Riprova();
 }
 
 // The values the next save compares with: as shown after the last read or

@@ -24,9 +24,6 @@ using vb::FC;
 
 using barre::Risposta;
 
-// What a refusal leaves in pvRit beside its answer, as the windows always have.
-const vb::Variant kRitRifiuto = vb::Variant(int16_t(1));
-
 // A question of the save: what changed, then what it would do.
 bool Domanda(MsgDdtTest domanda) {
   return frmMsgCom::msgCom(messaggi::Testo(domanda), "&Si", vb::Variant("&No")) == 1;
@@ -36,17 +33,20 @@ using vb::Uguale;
 
 bool NeANeN(const std::string& tipo) { return !Uguale(tipo, "A") && !Uguale(tipo, "N"); }
 
-void ImpostaElemento(std::vector<vb::Variant>& a, size_t i, const vb::Variant& v) {
-  if (a.size() <= i) a.resize(i + 1);
-  a[i] = v;
-}
-
 }  // namespace
 
-Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
+Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant&, std::vector<vb::Variant>& pvArray) {
   using Op = barre::OperazioneBarra;
   auto& barra = ogComPag();
   const int modo = barra.oiFlagOpe();
+  // A refusal with a notice: the text shown and the answer that stops the
+  // bar; about one box (`campo`), the text also stays in the status panel
+  // and the answer names the box's column.
+  auto rifiuta = [&](const std::string& testo, int campo = -1, const char* colonna = "") {
+    frmMsgCom::Avviso(testo);
+    if (campo >= 0) MessaggioCampo(campo, testo);
+    return Risposta::Ferma(colonna);
+  };
   switch (piOper) {
     case Op::Ricerca: {
       // The key typed: "0" asks for a new DDT of the year typed, or of the
@@ -62,11 +62,7 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& pvRi
     case Op::VerificaRecord: {
       if (!pvArray.empty() && pvArray[0].IsNumeric() && pvArray[0].ToDouble() == 1) return Risposta::Prosegui();
       if (modo == 0) return Risposta::Prosegui();
-      if (modo == 1 && !VerifCambioLotti()) {
-        pvRit = vb::Variant("CambioLotti");
-        ImpostaElemento(pvArray, 1, vb::Variant("CambioLotti"));
-        return Risposta::Ferma();
-      }
+      if (modo == 1 && !VerifCambioLotti()) return Risposta::Ferma("CambioLotti");
       const std::string testo = txt(kDataRif).Text();
       const bool boxVuoto = FC().Vuoto(testo, vb::vbDate, 1, false);
       const vb::Variant digitata = FC().ValData(testo, true);
@@ -83,12 +79,8 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& pvRi
                      prima.ToDate().Serial() != digitata.ToDate().Serial();
         }
       }
-      if (cambiata && !digitata.IsEmpty() && digitata.ToDate().Serial() > G().gtDataLavoro.Serial()) {
-        const std::string m = messaggi::Testo(MsgDdtTest::DataFutura);
-        frmMsgCom::Avviso(m);
-        MessaggioCampo(kDataRif, m);
-        return Risposta::Ferma("DataRif", pvRit);
-      }
+      if (cambiata && !digitata.IsEmpty() && digitata.ToDate().Serial() > G().gtDataLavoro.Serial())
+        return rifiuta(messaggi::Testo(MsgDdtTest::DataFutura), kDataRif, "DataRif");
       return Risposta::Prosegui();
     }
 
@@ -96,27 +88,15 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& pvRi
       if (modo == 0) return Risposta::Prosegui();
       const bool numVuoto = vb::Vuoto(txt(kNumDoc).Text());
       const bool dataVuota = FC().Vuoto(txt(kDataDoc).Text(), vb::vbDate, 1, false);
-      if (numVuoto != dataVuota) {
-        frmMsgCom::Avviso(messaggi::Testo(MsgDdtTest::NumeroEDataDocumento));
-        pvRit = kRitRifiuto;
-        return Risposta::Ferma();
-      }
+      if (numVuoto != dataVuota) return rifiuta(messaggi::Testo(MsgDdtTest::NumeroEDataDocumento));
       const bool cambiato = !Uguale(txt(kDataDoc).Text(), msDataDocPrec) ||
                             !Uguale(txt(kNumDoc).Text(), msNumDocPrec) ||
                             ((!numVuoto || !dataVuota) && !Uguale(txt(kPreDoc).Text(), msPreDocPrec));
-      if (cambiato && NonValeNumDoc()) {
-        pvRit = kRitRifiuto;
-        return Risposta::Ferma();
-      }
+      if (cambiato && NonValeNumDoc()) return Risposta::Ferma();
       return Risposta::Prosegui();
     }
 
     case Op::Salva: {
-      auto rifiuta = [&](const std::string& m) {
-        frmMsgCom::Avviso(m);
-        pvRit = kRitRifiuto;
-        return Risposta::Ferma();
-      };
       if (Uguale(txt(kStato).Text(), "E"))
         return rifiuta(messaggi::Testo(MsgDdtTest::StatoNonSalvabile, {lab(kStato).Caption()}));
       // Another user printed or evaded the DDT since it was shown: what is
@@ -134,13 +114,9 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& pvRi
           throw;
         }
         barra.ScriviVarBarra("MsgAnn", vb::vbString, msgAnn);
-        pvRit = kRitRifiuto;
         return Risposta::Ferma();
       }
-      if (CampiInErrore()) {
-        pvRit = kRitRifiuto;
-        return Risposta::Ferma();
-      }
+      if (CampiInErrore()) return Risposta::Ferma();
       if (Uguale(msDdtInterno, "S")) {
         if (vb::Vuoto(txt(kMagazzDest).Text()))
           return rifiuta(messaggi::Testo(MsgDdtTest::InternoSenzaMagazzino));
@@ -160,7 +136,7 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant& pvRi
     }
 
     case Op::Cancella:
-      return Cancella(pvRit);
+      return Cancella();
 
     case Op::Scrittura:
       miNumTentIns = 1;

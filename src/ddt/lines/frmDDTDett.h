@@ -142,12 +142,12 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // Code 0: what changed; 3 field checks; 10 save; 13 write; 8 new line;
   // 17 delete of the selection; 19 delete of one row.
   barre::Risposta PrimaVarDati(vb::Variant& pvRit);
-  barre::Risposta PrimaControlli(vb::Variant& pvRit);
-  barre::Risposta PrimaSalva(vb::Variant& pvRit);
-  barre::Risposta PrimaScrivi(vb::Variant& pvRit);
-  barre::Risposta PrimaNuovo(vb::Variant& pvRit);
-  barre::Risposta PrimaCancSel(vb::Variant& pvRit);
-  barre::Risposta PrimaCancRiga(vb::Variant& pvRit);
+  barre::Risposta PrimaControlli();
+  barre::Risposta PrimaSalva();
+  barre::Risposta PrimaScrivi();
+  barre::Risposta PrimaNuovo();
+  barre::Risposta PrimaCancSel();
+  barre::Risposta PrimaCancRiga();
 
   // ---- after-hooks (frmDDTDett_Dopo.cpp)
   void DopoAnnulla(vb::Variant& pvRit);

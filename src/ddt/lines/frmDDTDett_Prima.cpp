@@ -1,7 +1,7 @@
 // The before-hooks of the line page: what changed (0), the field checks of
 // a save (3), the save (10), the write of the row (13), a new line (8), the
-// deletion of the selection (17) and of each row (19). 0 or empty lets the
-// page go on; 1 stops it with the reason in pvRit.
+// deletion of the selection (17) and of each row (19). Prosegui lets the
+// page go on; Ferma stops it, with its reason.
 //
 // The totals strip is kept by difference between two refreshes: the write
 // of a row takes the stored amount off and adds the new one, the deletion
@@ -116,17 +116,17 @@ barre::Risposta frmDDTDett::PersLPaPri(barre::OperazioneRighe piOper, vb::Varian
     case Op::Modifiche:
       return PrimaVarDati(pvRit);
     case Op::VerificaCampi:
-      return PrimaControlli(pvRit);
+      return PrimaControlli();
     case Op::Nuovo:
-      return PrimaNuovo(pvRit);
+      return PrimaNuovo();
     case Op::Salva:
-      return PrimaSalva(pvRit);
+      return PrimaSalva();
     case Op::ScritturaRiga:
-      return PrimaScrivi(pvRit);
+      return PrimaScrivi();
     case Op::Cancella:
-      return PrimaCancSel(pvRit);
+      return PrimaCancSel();
     case Op::CancellaRiga:
-      return PrimaCancRiga(pvRit);
+      return PrimaCancRiga();
     default:
       return barre::Risposta::Prosegui();
   }
@@ -140,7 +140,7 @@ barre::Risposta frmDDTDett::PrimaVarDati(vb::Variant& pvRit) {
   // retyped in other letters is the same level.
   if (!vb::UgualeTesto(txt(kGruppoLiv1).Text(), msLivello1Salvato) ||
       !vb::UgualeTesto(txt(kGruppoLiv2).Text(), msLivello2Salvato)) {
-    return barre::Risposta::Ferma(kPannelloLivelli, pvRit);
+    return barre::Risposta::Ferma(kPannelloLivelli);
   }
   // On a printed DDT the description and the notes may change.
   if (mbVerifStampato) {
@@ -152,7 +152,7 @@ barre::Risposta frmDDTDett::PrimaVarDati(vb::Variant& pvRit) {
 
 // ------------------------------------------------------------ Salva
 
-barre::Risposta frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
+barre::Risposta frmDDTDett::PrimaSalva() {
   const auto& fc = FC();
   const std::string tipo = txt(kTipoRiga).Text();
   const bool descrOComando = Tipo(tipo, "D") || Tipo(tipo, "C");
@@ -240,22 +240,19 @@ barre::Risposta frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
       // After the focus, whose entry puts the box's hint in the panel.
       MsgStato(messaggi::Testo(c.messaggio));
       const std::string& colonna = NomeCampo(c.campo);
-      return barre::Risposta::Ferma(colonna.empty() ? std::string("Articolo") : colonna, pvRit);
+      return barre::Risposta::Ferma(colonna.empty() ? std::string("Articolo") : colonna);
     }
   }
 
   if (fc.ValInt(vb::Variant(txt(kRigDet).Text()), false, true) == 0) {
     const std::string r = vb::TestoOVuoto(RicUltNum());
-    if (!r.empty()) {
-      pvRit = r;
-      return barre::Risposta::Ferma();
-    }
+    if (!r.empty()) return barre::Risposta::Ferma(r);
   }
 
   if (vb::Vuoto(txt(kArticolo).Text()) && vb::Vuoto(txt(kDescrizione).Text()) && !descrOComando) {
     frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::ArticoloMancante), "&Ok");
     if (txt(kArticolo).PuoFuoco()) txt(kArticolo).SetFocus();
-    return barre::Risposta::Ferma("Articolo", pvRit);
+    return barre::Risposta::Ferma("Articolo");
   }
 
   // The load of a batch and lot is looked for on every line of an article
@@ -271,7 +268,7 @@ barre::Risposta frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
     const vb::Variant ok = mainDdt::VerifCaricoPartita(anno, articolo, partita, lotto);
     if (!ok.IsEmpty() && !ok.IsNull() && !ok.ToBool()) {
       if (txt(kDescPers1).PuoFuoco()) txt(kDescPers1).SetFocus();
-      return barre::Risposta::Ferma("DescPers1", pvRit);
+      return barre::Risposta::Ferma("DescPers1");
     }
   }
   return barre::Risposta::Prosegui();
@@ -279,7 +276,7 @@ barre::Risposta frmDDTDett::PrimaSalva(vb::Variant& pvRit) {
 
 // ------------------------------------------------------------ VerificaCampi
 
-barre::Risposta frmDDTDett::PrimaControlli(vb::Variant& pvRit) {
+barre::Risposta frmDDTDett::PrimaControlli() {
   const Globali& g = G();
   const auto& fc = FC();
   const std::string tipo = txt(kTipoRiga).Text();
@@ -287,7 +284,7 @@ barre::Risposta frmDDTDett::PrimaControlli(vb::Variant& pvRit) {
     frmMsgCom::msgCom(msg, "&Ok");
     MsgStato(msg);
     if (fuoco && fuoco->PuoFuoco()) fuoco->SetFocus();
-    return barre::Risposta::Ferma(colonna, pvRit);
+    return barre::Risposta::Ferma(colonna);
   };
   const std::string liv1 = txt(kGruppoLiv1).Text(), liv2 = txt(kGruppoLiv2).Text();
   const bool pannello = C("picLivelli").Visible();
@@ -322,8 +319,7 @@ barre::Risposta frmDDTDett::PrimaControlli(vb::Variant& pvRit) {
 
 // ------------------------------------------------------------ ScritturaRiga
 
-barre::Risposta frmDDTDett::PrimaScrivi(vb::Variant& pvRit) {
-  (void)pvRit;
+barre::Risposta frmDDTDett::PrimaScrivi() {
   const Globali& g = G();
   const auto& fc = FC();
   auto& p = ogLinPag();
@@ -387,8 +383,7 @@ barre::Risposta frmDDTDett::PrimaScrivi(vb::Variant& pvRit) {
 
 // ------------------------------------------------------------ Nuovo
 
-barre::Risposta frmDDTDett::PrimaNuovo(vb::Variant& pvRit) {
-  (void)pvRit;
+barre::Risposta frmDDTDett::PrimaNuovo() {
   if (Esiste("txt", kDescrMostrata)) txt(kDescrMostrata).SetText("");
   for (int n :
        {kPezziPerConf, kScontoTot, kIva, kUM, kContoRicavo, kCentroDiCosto, kDisponibilita, kGiacenza, kContratto})
@@ -412,7 +407,7 @@ barre::Risposta frmDDTDett::PrimaNuovo(vb::Variant& pvRit) {
 
 // ------------------------------------------------------------ Cancella
 
-barre::Risposta frmDDTDett::PrimaCancSel(vb::Variant& pvRit) {
+barre::Risposta frmDDTDett::PrimaCancSel() {
   const auto& fc = FC();
   auto& p = ogLinPag();
   if (p.SelBookmarks().size() > 1) miRigaCanc = 0;
@@ -429,10 +424,8 @@ barre::Risposta frmDDTDett::PrimaCancSel(vb::Variant& pvRit) {
     } else if (codice == 2) {
       frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::CancellaProveniente), "&Ok");
     }
-    if (!avanti) {
-      pvRit = std::string("1");
-      return barre::Risposta::Ferma();
-    }
+    // "1" is the reason the page hands on, as this window always gave it.
+    if (!avanti) return barre::Risposta::Ferma("1");
   }
   AggSelRAEE();
   return barre::Risposta::Prosegui();
@@ -440,8 +433,7 @@ barre::Risposta frmDDTDett::PrimaCancSel(vb::Variant& pvRit) {
 
 // ------------------------------------------------------------ CancellaRiga
 
-barre::Risposta frmDDTDett::PrimaCancRiga(vb::Variant& pvRit) {
-  (void)pvRit;
+barre::Risposta frmDDTDett::PrimaCancRiga() {
   const Globali& g = G();
   const auto& fc = FC();
   // Kind and free-goods flag of the row going, not of the boxes: with
@@ -463,8 +455,7 @@ barre::Risposta frmDDTDett::PrimaCancRiga(vb::Variant& pvRit) {
     // rows that go all the same: the line stays.
     if (!UtilLotto::AggStatoLottiRighe(osLottoTipOpe, g.gsTabRintracciaApp, anno, numRif, scarico, carico, "da",
                                        rigLiv)) {
-      pvRit = std::string("Stato dei lotti non aggiornato");
-      return barre::Risposta::Ferma();
+      return barre::Risposta::Ferma("Stato dei lotti non aggiornato");
     }
   }
 

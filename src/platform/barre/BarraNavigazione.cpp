@@ -38,9 +38,6 @@ const char* const kChiaveStato = "BarraNav.Stato";
 
 using vb::Vuoto;
 
-// A before-hook's answer as it came back through the call by name.
-bool Fermata(const vb::Variant& r) { return Risposta::DaValore(r).Fermata(); }
-
 bool TestoVuoto(const vb::Variant& r) {
   if (r.IsEmpty()) return true;
   return r.IsString() && r.StringPtr()->empty();
@@ -338,23 +335,25 @@ std::string BarraRecord::TastoPremuto(int piKeyCode) { return ComandoDelTasto(to
 
 // ---------------------------------------------------------------- hooks
 
-vb::Variant BarraRecord::Chiama(const std::string& nome, OperazioneBarra op, vb::Variant& rit,
-                                std::vector<vb::Variant>& arr) {
+// The one place a hook's answer is read back from the call by name.
+Risposta BarraRecord::Chiama(const std::string& nome, OperazioneBarra op, vb::Variant& rit,
+                             std::vector<vb::Variant>& arr) {
   std::vector<vb::Variant> a;
   a.reserve(2 + arr.size());
   a.emplace_back(static_cast<int16_t>(op));
   a.push_back(rit);
   for (const vb::Variant& v : arr) a.push_back(v);
-  vb::Variant r = form_->ChiamaPerNome(nome, a);
+  const vb::Variant r = form_->ChiamaPerNome(nome, a);
   if (a.size() >= 2) rit = a[1];
   for (size_t i = 0; i < arr.size() && i + 2 < a.size(); ++i) arr[i] = a[i + 2];
-  return r;
+  return Risposta::DaValore(r);
 }
 
 vb::Variant BarraRecord::Prima(OperazioneBarra op, vb::Variant& rit, std::vector<vb::Variant>& arr) {
-  if (!form_ || !Abilitato(op)) return vb::Variant(static_cast<int16_t>(0));
+  if (!form_ || !Abilitato(op)) return vb::Variant();
   try {
-    return Chiama("PersPagPri", op, rit, arr);
+    const Risposta r = Chiama("PersPagPri", op, rit, arr);
+    return r.Prosegue() ? vb::Variant() : r.Valore();
   } catch (const vb::Errore& e) {
     MessaggioErrore(e, "Errore(" + std::to_string(e.Number()) + "): " + e.Description());
     rit = vb::Variant(static_cast<long>(e.Number()));
@@ -362,14 +361,15 @@ vb::Variant BarraRecord::Prima(OperazioneBarra op, vb::Variant& rit, std::vector
   }
 }
 
-void BarraRecord::Dopo(OperazioneBarra op, vb::Variant& rit, std::vector<vb::Variant>& arr) {
-  if (!form_ || !Abilitato(op)) return;
+Risposta BarraRecord::Dopo(OperazioneBarra op, vb::Variant& rit, std::vector<vb::Variant>& arr) {
+  if (!form_ || !Abilitato(op)) return Risposta::Prosegui();
   try {
-    Chiama("PersPagDop", op, rit, arr);
+    return Chiama("PersPagDop", op, rit, arr);
   } catch (const vb::Errore& e) {
     ++ganciFalliti_;
     MessaggioErrore(e, "Errore(" + std::to_string(e.Number()) + "): " + e.Description());
     rit = vb::Variant(static_cast<long>(e.Number()));
+    return Risposta::Ferma();
   }
 }
 
@@ -930,15 +930,15 @@ vb::Variant BarraRecord::Ricerca() {
   inRicerca_ = true;
   vb::Variant rit = "";
   std::vector<vb::Variant> arr(3);
-  vb::Variant r;
+  vb::Variant stop;
   try {
-    r = Prima(OperazioneBarra::Ricerca, rit, arr);
+    stop = Prima(OperazioneBarra::Ricerca, rit, arr);
   } catch (...) {
     inRicerca_ = false;
     throw;
   }
   inRicerca_ = false;
-  if (Fermata(r)) return r;
+  if (!stop.IsEmpty()) return stop;
   if (impModoNuovo_) {
     impModoNuovo_ = false;
     return Nuovo();
@@ -1096,9 +1096,8 @@ vb::Variant BarraRecord::ScriviRiga(bool nuovo, const std::map<std::string, vb::
 bool BarraRecord::Inserisci(vb::Variant& ritOut) {
   vb::Variant rit = "";
   std::vector<vb::Variant> arr(3);
-  vb::Variant r = Prima(OperazioneBarra::Scrittura, rit, arr);
-  if (Fermata(r)) {
-    ritOut = r;
+  if (vb::Variant stop = Prima(OperazioneBarra::Scrittura, rit, arr); !stop.IsEmpty()) {
+    ritOut = stop;
     return false;
   }
   for (int tentativo = 1;; ++tentativo) {
@@ -1121,9 +1120,7 @@ bool BarraRecord::Inserisci(vb::Variant& ritOut) {
       vb::Variant r25 = "";
       std::vector<vb::Variant> a25(3);
       a25[2] = vb::Variant(static_cast<int32_t>(n));
-      Dopo(OperazioneBarra::Scrittura, r25, a25);
-      if (!r25.IsString() && !r25.IsEmpty() && !r25.IsNull() && r25.IsNumeric() && r25.ToDouble() == 4) continue;
-      if (r25.IsString() && *r25.StringPtr() == "4") continue;
+      if (Dopo(OperazioneBarra::Scrittura, r25, a25).Come() == Risposta::Esito::Riprova) continue;
       ritOut = esito;
       return false;
     }
@@ -1207,17 +1204,11 @@ vb::Variant BarraRecord::Salva() {
   std::vector<vb::Variant> arr(3);
   arr[0] = vb::Variant(static_cast<int16_t>(0));
   for (OperazioneBarra op : kPrimaDelSalva) {
-    vb::Variant r = Prima(op, rit, arr);
-    if (Fermata(r)) {
-      stop = r;
-      break;
-    }
+    stop = Prima(op, rit, arr);
+    if (!stop.IsEmpty()) break;
     if (op == OperazioneBarra::VerificaRecord) arr.assign(3, vb::Variant());
   }
-  if (stop.IsEmpty() && !nuovo) {
-    vb::Variant r = Prima(OperazioneBarra::Aggiornamento, rit, arr);
-    if (Fermata(r)) stop = r;
-  }
+  if (stop.IsEmpty() && !nuovo) stop = Prima(OperazioneBarra::Aggiornamento, rit, arr);
   if (stop.IsEmpty()) {
     if (nuovo) {
       vb::Variant e;
@@ -1368,8 +1359,7 @@ vb::Variant BarraRecord::Cancella() {
   if (abilRW_ == 0) return vb::Variant("SolaLettura");
   vb::Variant rit = "";
   std::vector<vb::Variant> arr(3);
-  vb::Variant r = Prima(OperazioneBarra::Cancella, rit, arr);
-  if (Fermata(r)) return r;
+  if (vb::Variant stop = Prima(OperazioneBarra::Cancella, rit, arr); !stop.IsEmpty()) return stop;
   const bool propria = transPropria_ != 0;
   vb::Variant esito = "";
   if (propria) FC().IniziaTrans();

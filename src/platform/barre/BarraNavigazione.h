@@ -12,10 +12,11 @@
 // Hooks: `PersPagPri` before and `PersPagDop` after each operation switched
 // on with AbilHook (codes: OperazioneBarra). Arguments, by reference: (0) the
 // operation code, (1) pvRit, then the elements of pvArray from (2) on
-// (element i at 2 + i, three elements always). A before-hook answers a
-// Risposta (Risposta.h): Prosegui lets the operation run, Ferma stops it and
-// is the stop value; an error raised by a hook is shown and stops the
-// operation the same way.
+// (element i at 2 + i, three elements always). A hook answers a Risposta
+// (Risposta.h), which comes back through the call by name as its value:
+// before, Prosegui lets the operation run, Ferma stops it and is the stop
+// value; an error raised by a hook is shown and stops the operation the same
+// way. pvRit is what the bar tells an after-hook, never a hook's refusal.
 //
 // Choices of ours:
 // - Boxes show values through their masks (numbers without one in the plain
@@ -26,7 +27,7 @@
 //   deleted since it was shown is not written (3197), the values stay
 //   pending, and "Aggiorna" shows the stored row.
 // - An insert that fails with an error of ErroriRiprova is tried again while
-//   the after-hook of Scrittura answers 4, at most kMaxTentativi times.
+//   the after-hook of Scrittura answers Riprova, at most kMaxTentativi times.
 // - Leaving pending changes (moves, "VarKey", "Aggiorna", the list, closing)
 //   asks "Salvare le modifiche?": Si saves first, No drops them, Annulla
 //   stays.
@@ -59,8 +60,9 @@ namespace barre {
 // called by name receives the number itself, so they never change.
 // A before-hook answers a Risposta: Prosegui lets the operation run, Ferma
 // stops it (Ferma(campo) when it is about one field, whose box has the
-// focus); the stop value is what the command returns. After-hooks answer
-// nothing the bar reads: they speak through pvRit where said below.
+// focus); the stop value is what the command returns. The bar reads an
+// after-hook's answer only after a failed insert (Scrittura); the after-hook
+// of Salva says through pvRit when the save did not stand.
 // A save runs, before, VerificaRecord, VerificaScrittura, Salva (and
 // Aggiornamento for a stored record), then writes, then Salva after; the
 // first stop ends it unwritten, Salva after still runs with the stop value.
@@ -91,7 +93,7 @@ enum class OperazioneBarra : int16_t {
   // After "Duplica": (1) 1 = the copy made, 2 = the copy stored.
   Duplica = 17,
   // Before the insert of a new row (a stop leaves it unwritten); after a
-  // failed insert, (2) the error: pvRit 4 retries, 2 gives up.
+  // failed insert, (2) the error: Riprova tries again, anything else gives up.
   Scrittura = 25,
   // Before the update of a stored record, after the three checks: the
   // window's last word (a transaction begun, questions about the lines); a
@@ -268,9 +270,12 @@ class BarraRecord : public BarraNavigazione {
  private:
   vb::Variant TornaAllaChiave();
   // hooks
+  // The before-hook: Empty when the operation goes on, else the stop value
+  // (the answer's value, or the number of the error the hook raised).
   vb::Variant Prima(OperazioneBarra op, vb::Variant& rit, std::vector<vb::Variant>& arr);
-  void Dopo(OperazioneBarra op, vb::Variant& rit, std::vector<vb::Variant>& arr);
-  vb::Variant Chiama(const std::string& nome, OperazioneBarra op, vb::Variant& rit, std::vector<vb::Variant>& arr);
+  // The after-hook's answer; Ferma when it raised an error.
+  Risposta Dopo(OperazioneBarra op, vb::Variant& rit, std::vector<vb::Variant>& arr);
+  Risposta Chiama(const std::string& nome, OperazioneBarra op, vb::Variant& rit, std::vector<vb::Variant>& arr);
   bool Abilitato(OperazioneBarra op) const;
 
   // modes and showing

@@ -229,19 +229,18 @@ bool PaginaRighe::Prima(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<
     return false;
   }
   if (!r.Fermata()) return true;
-  const std::string rit = pvRit.IsEmpty() || pvRit.IsNull() ? std::string() : pvRit.ToString();
-  psMotivo = rit.empty() ? "Operazione annullata" : rit;
+  psMotivo = r.Motivo().empty() ? "Operazione annullata" : r.Motivo();
   return false;
 }
 
-bool PaginaRighe::Dopo(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant> pvArray) {
+Risposta PaginaRighe::Dopo(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant> pvArray) {
   ProtFormLinPag* p = Prot();
-  if (!p || !Abil(piOper)) return true;
+  if (!p || !Abil(piOper)) return Risposta::Prosegui();
   try {
-    return !p->PersLPaDop(piOper, pvRit, pvArray).Fermata();
+    return p->PersLPaDop(piOper, pvRit, pvArray);
   } catch (const vb::Errore& e) {
     Messaggio("Errore(" + std::to_string(e.Number()) + "): " + e.Description());
-    return false;
+    return Risposta::Ferma();
   }
 }
 
@@ -444,7 +443,7 @@ vb::Variant PaginaRighe::VarDati(int) {
     } catch (const vb::Errore& e) {
       Messaggio("Errore(" + std::to_string(e.Number()) + "): " + e.Description());
     }
-    if (r.Fermata()) return rit.IsEmpty() ? vb::Variant("") : rit;
+    if (r.Fermata()) return r.Motivo();
     const std::string s = rit.IsEmpty() || rit.IsNull() ? std::string() : rit.ToString();
     if (s.rfind("N-", 0) == 0)
       for (const std::string& n : vb::Split(s.substr(2), ",")) esclusi.push_back(vb::Trim(n));
@@ -863,14 +862,14 @@ std::string PaginaRighe::Salva() {
   chiaviAperte_ = false;
   BloccaChiavi();
   rit = "";
-  bool scritta = Dopo(OperazioneRighe::ScritturaRiga, rit);
-  if (scritta) {
+  Risposta dopo = Dopo(OperazioneRighe::ScritturaRiga, rit);
+  if (!dopo.Fermata()) {
     rit = "";
-    scritta = Dopo(OperazioneRighe::VerificaCampi, rit);
+    dopo = Dopo(OperazioneRighe::VerificaCampi, rit);
   }
-  if (!scritta) {
+  if (dopo.Fermata()) {
     cambiato_ = eraCambiato;
-    const std::string detto = rit.IsString() ? vb::Trim(rit.ToString()) : std::string();
+    const std::string detto = vb::Trim(dopo.Motivo());
     RipristinaScrittura(statoIniziale, segno, mostrati);
     return fine(detto.empty() || vb::Variant(detto).IsNumeric() ? std::string("Riga non salvata") : detto);
   }

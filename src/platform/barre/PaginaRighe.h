@@ -31,8 +31,9 @@
 //   the next row, after the current one, whose grid cell in the current
 //   column begins with that text (case not counted), leaving a changed row
 //   as any move does; "Valore non trovato" when none;
-// - `VarDati` asks B0 first: result 1 makes pvRit the whole answer; result
-//   0 with pvRit "N-col,col" leaves those columns out of the comparison.
+// - `VarDati` asks B0 first: a stop makes its reason the whole answer;
+//   going on with pvRit "N-col,col" leaves those columns out of the
+//   comparison.
 // Any hook's error is shown and stops the operation like a refusal. Codes
 // 6 and 20 are accepted and never called. The codes by name:
 // OperazioneRighe.
@@ -72,12 +73,12 @@ namespace barre {
 // are the protocol the line windows switch on with AbilHook and that a hook
 // called by name receives: they never change. Every hook answers a
 // Risposta: before, Prosegui lets the operation run and Ferma stops it, its
-// reason in pvRit ("Operazione annullata" when none; Ferma(campo, pvRit)
-// names the field); after, Ferma says the window took its part back and the
-// operation fails. A save runs, before, Salva, VerificaCampi, ScritturaRiga,
+// reason the answer's ("Operazione annullata" when it gives none;
+// Ferma(campo) names the field); after, Ferma says the window took its part
+// back and the operation fails, with its reason when it gives one in words. A save runs, before, Salva, VerificaCampi, ScritturaRiga,
 // then writes, then after ScritturaRiga, VerificaCampi, Salva.
 enum class OperazioneRighe : int16_t {
-  // Before only, from VarDati: Ferma makes pvRit the whole answer (the
+  // Before only, from VarDati: Ferma makes its reason the whole answer (the
   // changes); Prosegui with pvRit "N-col,..." leaves those columns out.
   Modifiche = 0,
   // Before a save, second: the window's checks of the row; after: the row
@@ -303,9 +304,9 @@ class PaginaRighe : public barre::PaginaRighe {
   bool Abil(OperazioneRighe c) const;
   // Calls a hook; false (with the reason in `psMotivo`) when it stops.
   bool Prima(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray, std::string& psMotivo);
-  // Calls an after-hook; false when it answered a failure (not 0) or failed.
-  bool Dopo(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant> pvArray = {});
-  bool Dopo(OperazioneRighe piOper, const vb::Variant& pvRit = "", std::vector<vb::Variant> pvArray = {}) {
+  // Calls an after-hook: its answer, Ferma when it raised an error.
+  Risposta Dopo(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant> pvArray = {});
+  Risposta Dopo(OperazioneRighe piOper, const vb::Variant& pvRit = "", std::vector<vb::Variant> pvArray = {}) {
     vb::Variant r = pvRit;
     return Dopo(piOper, r, std::move(pvArray));
   }

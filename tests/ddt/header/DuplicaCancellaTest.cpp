@@ -41,7 +41,7 @@ class FinestraDuplicaCancella : public frmDdtTest {
     if ((prima || dopo) && !a.empty()) {
       const auto op = static_cast<barre::OperazioneBarra>(a[0].ToInt());
       a.resize(std::max<size_t>(a.size(), 2));
-      if (prima && op == barre::OperazioneBarra::Cancella) return Cancella(a[1]).Valore();
+      if (prima && op == barre::OperazioneBarra::Cancella) return Cancella().Valore();
       if (dopo && op == barre::OperazioneBarra::Cancella) {
         DopoCancella(a[1]);
         return vb::Variant(int16_t(0));
@@ -236,8 +236,7 @@ TEST_F(DuplicaCancella, ALeftOverLockOfTheWindowDoesNotStandInTheWay) {
 TEST_F(DuplicaCancella, TheAfterHookDispatchCommitsTheDeletion) {
   frmDdtTest& f = Mostra(demo::kDdtModificabile);
   risposte_ = {1};
-  vb::Variant rit = "";
-  ASSERT_FALSE(f.Cancella(rit).Fermata());
+  ASSERT_FALSE(f.Cancella().Fermata());
   EXPECT_EQ(f.ogComPag().TransPropria(), 0);
   EXPECT_EQ(dati::LivelloTransWorkspace(), 1);
   Sql("Delete from DdtTest Where Anno = 2026 And NumRif = 3");  // the bar's part

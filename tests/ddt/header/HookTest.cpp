@@ -70,19 +70,20 @@ TEST_F(Ganci, AFailedInsertIsRetriedWithTheNextNumberTenNumbersInAll) {
     const char* numero;
     Variant errore;
     bool inserendo;
-    Variant risposta;  // Empty: none given
+    barre::Risposta::Esito risposta;
     const char* numeroDopo;
     int16_t contatoreDopo;
     bool messaggio;
   };
+  using E = barre::Risposta::Esito;
   const Caso casi[] = {
-      {1, "57", Variant(3022L), true, Variant(int16_t(4)), "58", 2, false},
-      {9, "66", Variant(3146L), true, Variant(int16_t(4)), "67", 10, false},
-      {10, "57", Variant(3022L), true, Variant(int16_t(2)), "57", 10, true},
+      {1, "57", Variant(3022L), true, E::Riprova, "58", 2, false},
+      {9, "66", Variant(3146L), true, E::Riprova, "67", 10, false},
+      {10, "57", Variant(3022L), true, E::Ferma, "57", 10, true},
       // The before hook never ran: the next free number of the year.
-      {0, "57", Variant(3022L), true, Variant(int16_t(4)), "5", 1, false},
-      {1, "57", Variant(0L), true, Variant(), "57", 1, false},
-      {1, "57", Variant(3022L), false, Variant(), "57", 1, false},
+      {0, "57", Variant(3022L), true, E::Riprova, "5", 1, false},
+      {1, "57", Variant(0L), true, E::Prosegui, "57", 1, false},
+      {1, "57", Variant(3022L), false, E::Prosegui, "57", 1, false},
   };
   frmDdtTest& f = Finestra();
   for (const Caso& c : casi) {
@@ -95,9 +96,8 @@ TEST_F(Ganci, AFailedInsertIsRetriedWithTheNextNumberTenNumbersInAll) {
     messaggi_.clear();
     Variant rit;
     auto arr = Arr({}, {}, c.errore);
-    EXPECT_FALSE(f.PersPagDop(barre::OperazioneBarra::Scrittura, rit, arr).Fermata());
-    if (c.risposta.IsEmpty()) EXPECT_TRUE(rit.IsEmpty());
-    else EXPECT_EQ(rit.ToInt(), c.risposta.ToInt());
+    EXPECT_EQ(f.PersPagDop(barre::OperazioneBarra::Scrittura, rit, arr).Come(), c.risposta);
+    EXPECT_TRUE(rit.IsEmpty());
     EXPECT_EQ(f.txt(10).Text(), c.inserendo ? c.numeroDopo : std::string(c.numero));
     EXPECT_EQ(f.miNumTentIns, c.contatoreDopo);
     EXPECT_EQ(Detto("Impossibile inserire i dati"), c.messaggio);
@@ -146,8 +146,9 @@ TEST_F(Ganci, AnEvadedDdtIsNotSaved) {
   f.txt(110).SetText("e");
   Variant rit = "";
   auto arr = Arr();
-  EXPECT_TRUE(f.PersPagPri(barre::OperazioneBarra::Salva, rit, arr).Fermata());
-  EXPECT_EQ(rit.ToInt(), 1);
+  const barre::Risposta r = f.PersPagPri(barre::OperazioneBarra::Salva, rit, arr);
+  EXPECT_TRUE(r.Fermata());
+  EXPECT_EQ(r.Valore().ToInt(), 1);
 }
 
 TEST_F(Ganci, ADdtPrintedByAnotherProgramMeanwhileIsNotSavedOverIt) {
@@ -235,7 +236,6 @@ TEST_F(Ganci, TheRefusalsOfASave) {
     const Variant r = f.PersPagPri(barre::OperazioneBarra::Salva, rit, arr).Valore();
     if (c.messaggio) {
       EXPECT_EQ(r.ToInt(), 1);
-      EXPECT_EQ(rit.ToInt(), 1);
       ASSERT_EQ(messaggi_.size(), 1u);
       EXPECT_EQ(messaggi_[0], c.messaggio);
     } else {
@@ -287,7 +287,6 @@ TEST_F(Ganci, AReferenceDateLaterThanTheWorkingDateIsRefusedWhenItChanged) {
     const Variant r = f.PersPagPri(barre::OperazioneBarra::VerificaRecord, rit, arr).Valore();
     if (c.rifiuto) {
       EXPECT_EQ(r.ToString(), "DataRif");
-      EXPECT_EQ(rit.ToString(), "DataRif");
       EXPECT_TRUE(Detto("Data superiore alla data odierna"));
       EXPECT_EQ(f.C("staMessaggi").Elem("Messaggio").Caption, "Data superiore alla data odierna");
     } else {
@@ -308,9 +307,9 @@ TEST_F(Ganci, AStoreChangeOfADdtWithLotRowsIsRefused) {
   messaggi_.clear();
   Variant rit = "";
   auto arr = Arr(Variant(int16_t(0)));
-  EXPECT_TRUE(f.PersPagPri(barre::OperazioneBarra::VerificaRecord, rit, arr).Fermata());
-  EXPECT_EQ(rit.ToString(), "CambioLotti");
-  EXPECT_EQ(arr[1].ToString(), "CambioLotti");
+  const barre::Risposta r = f.PersPagPri(barre::OperazioneBarra::VerificaRecord, rit, arr);
+  EXPECT_TRUE(r.Fermata());
+  EXPECT_EQ(r.Motivo(), "CambioLotti");
   EXPECT_TRUE(Detto("Impossibile cambiare magazzino o causale movimento di magazzino in un ddt con registrazioni"));
 }
 

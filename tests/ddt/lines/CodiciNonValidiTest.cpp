@@ -115,8 +115,9 @@ TEST_F(CodiciNonValidi, EveryCodedOrNumberBoxOfTheLineInErrorStopsTheSave) {
     messaggi_.clear();
     vb::Variant rit = "";
     std::vector<vb::Variant> arr;
-    EXPECT_TRUE(d.PersLPaPri(barre::OperazioneRighe::Salva, rit, arr).Fermata());
-    EXPECT_EQ(rit.ToString(), c.colonna);
+    const barre::Risposta r = d.PersLPaPri(barre::OperazioneRighe::Salva, rit, arr);
+    EXPECT_TRUE(r.Fermata());
+    EXPECT_EQ(r.Motivo(), c.colonna);
     EXPECT_TRUE(MessaggioCon(c.messaggio)) << (messaggi_.empty() ? std::string("-") : messaggi_.back()) << " / " << d.txt(c.campo).Text();
     EXPECT_EQ(d.ActiveControl(), &d.txt(c.campo));
     EXPECT_EQ(d.TestoPannello(), c.messaggio);

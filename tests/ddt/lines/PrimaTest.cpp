@@ -306,7 +306,7 @@ TEST_F(Prima, TheFieldChecksOfASaveRefuseWithTheirMessageAndColumn) {
     if (!r.Fermata()) r = d.PersLPaPri(barre::OperazioneRighe::VerificaCampi, rit, arr);
     if (*c.colonna) {
       EXPECT_TRUE(r.Fermata()) << i;
-      EXPECT_EQ(rit.ToString(), c.colonna) << i;
+      EXPECT_EQ(r.Motivo(), c.colonna) << i;
       EXPECT_TRUE(Detto(c.messaggio)) << i;
     } else {
       EXPECT_FALSE(r.Fermata()) << i << (messaggi_.empty() ? "" : messaggi_.back());

@@ -172,10 +172,7 @@ class FormRecordProva : public ui::Form {
       ogComPag->SetTransPropria(0);
     }
     auto it = rispostaPri.find(op);
-    if (it != rispostaPri.end()) {
-      a[1] = it->second;
-      return it->second;
-    }
+    if (it != rispostaPri.end()) return it->second;
     return vb::Variant(static_cast<int16_t>(0));
   }
 
@@ -192,15 +189,16 @@ class FormRecordProva : public ui::Form {
       --annidaSalva;
       ButtonComando("Salva");
     }
+    barre::Risposta risposta;
     if (op == Op::Scrittura && sempreRiprova) {
-      a[1] = vb::Variant(static_cast<int16_t>(4));
+      risposta = barre::Risposta::Riprova();
     } else if (op == Op::Scrittura && a[4].ToDouble() != 0 && ogComPag->oiFlagOpe() == 2) {
       if (tentativi == 10) {
-        a[1] = vb::Variant(static_cast<int16_t>(2));
+        risposta = barre::Risposta::Ferma();
       } else {
         ++tentativi;
         C("txt", 2).SetText(std::to_string(std::stol(C("txt", 2).Text()) + 1));
-        a[1] = vb::Variant(static_cast<int16_t>(4));
+        risposta = barre::Risposta::Riprova();
       }
     }
     if (op == Op::Salva && ogComPag->TransPropria() == 0) {
@@ -212,7 +210,7 @@ class FormRecordProva : public ui::Form {
       ogComPag->SetTransPropria(-1);
       if (stato < 0) a[1] = ogComPag->MostraRecord(stato, 0);
     }
-    return vb::Variant(static_cast<int16_t>(0));
+    return risposta.Valore();
   }
 };
 

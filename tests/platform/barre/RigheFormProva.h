@@ -120,15 +120,15 @@ class FormRigheProva : public ui::Form, public barre::ProtFormLinPag {
   int annullaSel = 0;
   std::string ButtonComando(const std::string& key) { return ogLinPag.EseguiTasto(key); }
 
-  // ---- the hooks: written down, answered from `risposte` (code -> result
-  // and pvRit), with an optional action run inside
+  // ---- the hooks: written down, answered from `risposte` (code -> answer,
+  // and what goes on in pvRit), with an optional action run inside
   barre::Risposta PersLPaPri(Op op, vb::Variant& rit, std::vector<vb::Variant>& arr) override {
     (void)arr;
     log.push_back("B" + std::to_string(static_cast<int>(op)));
     if (auto a = azioni.find(op); a != azioni.end()) a->second();
     if (auto r = risposte.find(op); r != risposte.end()) {
       rit = r->second.second;
-      return barre::Risposta::DaValore(r->second.first);
+      return r->second.first;
     }
     return barre::Risposta::Prosegui();
   }
@@ -138,10 +138,7 @@ class FormRigheProva : public ui::Form, public barre::ProtFormLinPag {
     if ((op == Op::Salva || op == Op::Cancella) && !rit.ToString().empty()) s += ":" + rit.ToString();
     log.push_back(s);
     if (auto a = azioniDopo.find(op); a != azioniDopo.end()) a->second();
-    if (auto r = risposteDopo.find(op); r != risposteDopo.end()) {
-      rit = r->second.second;
-      return barre::Risposta::DaValore(r->second.first);
-    }
+    if (auto r = risposteDopo.find(op); r != risposteDopo.end()) return r->second;
     return barre::Risposta::Prosegui();
   }
   std::string ovfrmBookmark() const override { return segnalibro_; }
@@ -155,10 +152,10 @@ class FormRigheProva : public ui::Form, public barre::ProtFormLinPag {
 
   barre::gridlib::PaginaRighe ogLinPag;
   std::vector<std::string> log;
-  std::map<Op, std::pair<vb::Variant, vb::Variant>> risposte;
+  std::map<Op, std::pair<barre::Risposta, vb::Variant>> risposte;
   std::map<Op, std::function<void()>> azioni;
   // The same for the after-hooks.
-  std::map<Op, std::pair<vb::Variant, vb::Variant>> risposteDopo;
+  std::map<Op, barre::Risposta> risposteDopo;
   std::map<Op, std::function<void()>> azioniDopo;
 
  private:

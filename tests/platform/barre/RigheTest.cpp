@@ -113,7 +113,7 @@ TEST_F(Righe, SaveCallsItsHooksInOrderAndRefusalsStopIt) {
     } else {
       Scrivi(20, "CAMBIATO");
     }
-    if (c.codiceRifiuto) f_->risposte[*c.codiceRifiuto] = {1, "Riga non valida"};
+    if (c.codiceRifiuto) f_->risposte[*c.codiceRifiuto] = {barre::Risposta::Ferma("Riga non valida"), ""};
     f_->log.clear();
     const std::string r = f_->ButtonComando("Salva");
     EXPECT_EQ(f_->log, c.atteso);
@@ -164,7 +164,7 @@ TEST_F(Righe, AHookMayRunACommandOfThePageFromInsideTheSave) {
     EXPECT_EQ(f_->ButtonComando("Annulla"), "");
     f_->ogLinPag.ScriviVarPagina("MsgAnn", 12, "S");
   };
-  f_->risposte[barre::OperazioneRighe::Salva] = {1, ""};
+  f_->risposte[barre::OperazioneRighe::Salva] = {barre::Risposta::Ferma(), ""};
   f_->log.clear();
   EXPECT_EQ(f_->ButtonComando("Salva"), "Operazione annullata");
   EXPECT_EQ(f_->log, (Log{"B0", "B10", "B0", "A16", "A4", "A10:Operazione annullata"}));  // Annulla asks 0 too
@@ -195,7 +195,7 @@ TEST_F(Righe, ThreeSelectedRowsAreDeletedOneByOneBetweenTheHooksOf17) {
 
 TEST_F(Righe, DeletionRefusedBy17OrStoppedBy19OrNotConfirmed) {
   Apri();
-  f_->risposte[barre::OperazioneRighe::Cancella] = {"1", "Non si può"};
+  f_->risposte[barre::OperazioneRighe::Cancella] = {barre::Risposta::Ferma("Non si può"), ""};
   f_->log.clear();
   EXPECT_EQ(f_->ButtonComando("Cancella"), "Non si può");
   EXPECT_EQ(f_->log, (Log{"B17", "A17:Non si può"}));
@@ -206,7 +206,7 @@ TEST_F(Righe, DeletionRefusedBy17OrStoppedBy19OrNotConfirmed) {
   EXPECT_EQ(f_->ButtonComando("Cancella"), "Operazione annullata");
   EXPECT_TRUE(f_->log.empty());
   risposta_ = vb::vbYes;
-  f_->risposte[barre::OperazioneRighe::CancellaRiga] = {1, "Riga bloccata"};
+  f_->risposte[barre::OperazioneRighe::CancellaRiga] = {barre::Risposta::Ferma("Riga bloccata"), ""};
   f_->log.clear();
   EXPECT_EQ(f_->ButtonComando("Cancella"), "Riga bloccata");
   EXPECT_EQ(f_->log, (Log{"B17", "B19", "A17:Riga bloccata", "A16"}));
@@ -217,13 +217,13 @@ TEST_F(Righe, Code0AnswersTheChangesOrLeavesColumnsOut) {
   Apri();
   Scrivi(70, "una nota");
   EXPECT_EQ(f_->ogLinPag.VarDati(-1).ToString(), "Nota");
-  f_->risposte[barre::OperazioneRighe::Modifiche] = {0, "N-Descrizione,Nota"};
+  f_->risposte[barre::OperazioneRighe::Modifiche] = {barre::Risposta::Prosegui(), "N-Descrizione,Nota"};
   EXPECT_EQ(f_->ogLinPag.VarDati(-1).ToString(), "");
   Scrivi(30, "4");
   EXPECT_EQ(f_->ogLinPag.VarDati(-1).ToString(), "Qta");
-  f_->risposte[barre::OperazioneRighe::Modifiche] = {1, "Livelli"};
+  f_->risposte[barre::OperazioneRighe::Modifiche] = {barre::Risposta::Ferma("Livelli"), ""};
   EXPECT_EQ(f_->ogLinPag.VarDati(-1).ToString(), "Livelli");
-  f_->risposte[barre::OperazioneRighe::Modifiche] = {1, ""};
+  f_->risposte[barre::OperazioneRighe::Modifiche] = {barre::Risposta::Ferma(), ""};
   EXPECT_EQ(f_->ogLinPag.VarDati(-1).ToString(), "");
   f_->log.clear();
   f_->ogLinPag.VarDati(-1);
@@ -837,7 +837,7 @@ TEST_F(Righe, AWriteTheAfterHookTookBackIsNotCountedSaved) {
         f_->ButtonComando("Successiva");
         Scrivi(20, "CAMBIATO");
       }
-      f_->risposteDopo[codice] = {1, 1};
+      f_->risposteDopo[codice] = barre::Risposta::Ferma();
       f_->azioniDopo[codice] = [&] {
         if (nuova) db_.EseguiSql(conn_, "Delete From RigheProva Where NumRif = 7 And RigDet = 6");
         else db_.EseguiSql(conn_, "Update RigheProva Set Articolo = 'ART2' Where NumRif = 7 And RigDet = 2");
