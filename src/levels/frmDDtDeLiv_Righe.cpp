@@ -112,9 +112,8 @@ void frmDDtDeLiv::CalcTotDocum() {
 
 // ------------------------------------------------------------ hooks
 
-barre::Risposta frmDDtDeLiv::PersLPaPri(barre::OperazioneRighe piOper, vb::Variant&, std::vector<vb::Variant>& pvArray) {
+barre::Risposta frmDDtDeLiv::PersLPaPri(barre::OperazioneRighe piOper, vb::Variant&, std::vector<vb::Variant>&) {
   using Op = barre::OperazioneRighe;
-  (void)pvArray;
   const auto& fc = FC();
   auto& p = ogLinPag();
   auto memorizzato = [&](const char* col) {

@@ -75,8 +75,9 @@ namespace barre {
 // Risposta: before, Prosegui lets the operation run and Ferma stops it, its
 // reason the answer's ("Operazione annullata" when it gives none;
 // Ferma(campo) names the field); after, Ferma says the window took its part
-// back and the operation fails, with its reason when it gives one in words. A save runs, before, Salva, VerificaCampi, ScritturaRiga,
-// then writes, then after ScritturaRiga, VerificaCampi, Salva.
+// back and the operation fails, with its reason when it gives one in words.
+// A save runs, before, Salva, VerificaCampi, ScritturaRiga, then writes,
+// then after ScritturaRiga, VerificaCampi, Salva.
 enum class OperazioneRighe : int16_t {
   // Before only, from VarDati: Ferma makes its reason the whole answer (the
   // changes); Prosegui with pvRit "N-col,..." leaves those columns out.
