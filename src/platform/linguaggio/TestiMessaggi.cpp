@@ -8,7 +8,11 @@ namespace {
 ControlloParti gControllo = nullptr;
 }
 
-void ImpostaControlloParti(ControlloParti c) { gControllo = c; }
+ControlloParti ImpostaControlloParti(ControlloParti c) {
+  const ControlloParti prima = gControllo;
+  gControllo = c;
+  return prima;
+}
 
 void PartiDifformi(std::string_view testo, std::size_t chieste, std::size_t date) {
   if (gControllo) gControllo(testo, chieste, date);

@@ -98,7 +98,8 @@ constexpr bool SenzaBuchi(const Voce<Nome> (&t)[N]) {
 // without a word. The program goes on with Riempi's reading; the tests make
 // it a failure of the test that met it (tests/support/ControlloTesti.cpp).
 using ControlloParti = void (*)(std::string_view testo, std::size_t chieste, std::size_t date);
-void ImpostaControlloParti(ControlloParti c);
+// The check of the parts set (nullptr: none); the one it replaces returned.
+ControlloParti ImpostaControlloParti(ControlloParti c);
 void PartiDifformi(std::string_view testo, std::size_t chieste, std::size_t date);
 
 // The text named `n`, its variable parts filled in.
