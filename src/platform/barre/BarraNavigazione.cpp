@@ -355,7 +355,7 @@ vb::Variant BarraRecord::Prima(OperazioneBarra op, vb::Variant& rit, std::vector
     const Risposta r = Chiama("PersPagPri", op, rit, arr);
     return r.Prosegue() ? vb::Variant() : r.Valore();
   } catch (const vb::Errore& e) {
-    MessaggioErrore(e, "Errore(" + std::to_string(e.Number()) + "): " + e.Description());
+    MessaggioErrore(e, messaggi::Testo(MsgBarraNavigazione::Errore, {std::to_string(e.Number()), e.Description()}));
     rit = vb::Variant(static_cast<long>(e.Number()));
     return rit;
   }
@@ -367,7 +367,7 @@ Risposta BarraRecord::Dopo(OperazioneBarra op, vb::Variant& rit, std::vector<vb:
     return Chiama("PersPagDop", op, rit, arr);
   } catch (const vb::Errore& e) {
     ++ganciFalliti_;
-    MessaggioErrore(e, "Errore(" + std::to_string(e.Number()) + "): " + e.Description());
+    MessaggioErrore(e, messaggi::Testo(MsgBarraNavigazione::Errore, {std::to_string(e.Number()), e.Description()}));
     rit = vb::Variant(static_cast<long>(e.Number()));
     return Risposta::Ferma();
   }
@@ -667,12 +667,12 @@ bool BarraRecord::LeggiChiaveDigitata(std::string& dove) {
     std::string perche;
     if (!LeggiBox(c, v, perche)) {
       c.ctl->SetBackColor(coloreErrore_);
-      Messaggio("Valore non valido nel campo \"" + c.Descrizione() + "\": " + perche);
+      Messaggio(messaggi::Testo(MsgBarraNavigazione::ValoreNonValido, {c.Descrizione(), perche}));
       return false;
     }
     for (size_t i = 0; i < c.colonne.size(); ++i) {
       if (Vuoto(v[i])) {
-        Messaggio("Impostare il campo \"" + c.Descrizione() + "\" della chiave");
+        Messaggio(messaggi::Testo(MsgBarraNavigazione::ChiaveIncompleta, {c.Descrizione()}));
         return false;
       }
       valori[vb::Piega(c.colonne[i])] = v[i];
@@ -903,7 +903,7 @@ vb::Variant BarraRecord::EseguiTasto(const std::string& psKey) {
       return vb::Variant("");
     }
   } catch (const vb::Errore& e) {
-    MessaggioErrore(e, "Errore(" + std::to_string(e.Number()) + "): " + e.Description());
+    MessaggioErrore(e, messaggi::Testo(MsgBarraNavigazione::Errore, {std::to_string(e.Number()), e.Description()}));
     return vb::Variant(static_cast<long>(e.Number()));
   }
   return vb::Variant("");
@@ -911,7 +911,7 @@ vb::Variant BarraRecord::EseguiTasto(const std::string& psKey) {
 
 bool BarraRecord::Abbandona() {
   if (modo_ == 0 || vb::Variant::Confronta(VarDati(-1), vb::Variant("")) == 0) return true;
-  int r = vb::MsgBox("Salvare le modifiche?", vb::vbYesNoCancel | vb::vbQuestion, form_->Caption());
+  int r = vb::MsgBox(messaggi::Testo(MsgBarraNavigazione::SalvareModifiche), vb::vbYesNoCancel | vb::vbQuestion, form_->Caption());
   if (r == vb::vbCancel) return false;
   if (r == vb::vbNo) return true;
   vb::Variant esito = Salva();
@@ -946,7 +946,7 @@ vb::Variant BarraRecord::Ricerca() {
   std::string dove;
   if (!LeggiChiaveDigitata(dove)) return vb::Variant("Chiave");
   if (!Cerca(dove)) {
-    Messaggio("Nessun record trovato con la chiave indicata");
+    Messaggio(messaggi::Testo(MsgBarraNavigazione::NonTrovato));
     return vb::Variant("NonTrovato");
   }
   MostraLetto();
@@ -957,7 +957,7 @@ vb::Variant BarraRecord::Rileggi() {
   if (modo_ != 1) return vb::Variant("");
   if (!Abbandona()) return vb::Variant("NonConfermato");
   if (!CercaRipreso(CondizioneChiave(letti_))) {
-    Messaggio("Il record non esiste più: è stato cancellato da un altro utente");
+    Messaggio(messaggi::Testo(MsgBarraNavigazione::RecordCancellato));
     Svuota(false, true);
     vb::Variant rit = "";
     std::vector<vb::Variant> arr(3);
@@ -1125,7 +1125,7 @@ bool BarraRecord::Inserisci(vb::Variant& ritOut) {
       return false;
     }
     if (RiprovaErrore(n) && tentativo >= kMaxTentativi)
-      Messaggio("Impossibile inserire i dati: la chiave è già usata dopo " + std::to_string(kMaxTentativi) + " tentativi");
+      Messaggio(messaggi::Testo(MsgBarraNavigazione::ChiaveGiaUsata, {std::to_string(kMaxTentativi)}));
     else
       Messaggio(TestoErrore(ErroreScrittura(n)));
     ritOut = esito;
@@ -1137,7 +1137,7 @@ vb::Variant BarraRecord::Salva() {
   if (modo_ == 3) return Duplica();
   if (modo_ != 1 && modo_ != 2) return vb::Variant("");
   if (abilRW_ == 0) {
-    Messaggio("La finestra è aperta in sola lettura: i dati non possono essere salvati");
+    Messaggio(messaggi::Testo(MsgBarraNavigazione::SolaLettura));
     return vb::Variant("SolaLettura");
   }
   const bool nuovo = modo_ == 2;
@@ -1311,7 +1311,7 @@ vb::Variant BarraRecord::Annulla() {
   if (modo_ == 0) return vb::Variant("");
   const bool chiedi = vb::UCase(LeggiVarBarra("MsgAnn").ToString()) != "N";
   if (chiedi && !VarDati(-1).ToString().empty()) {
-    if (vb::MsgBox("Annullare le modifiche?", vb::vbYesNo | vb::vbQuestion, form_->Caption()) != vb::vbYes)
+    if (vb::MsgBox(messaggi::Testo(MsgBarraNavigazione::AnnullareModifiche), vb::vbYesNo | vb::vbQuestion, form_->Caption()) != vb::vbYes)
       return vb::Variant("NonConfermato");
   }
   if (modo_ == 1) {
@@ -1369,8 +1369,7 @@ vb::Variant BarraRecord::Cancella() {
     if (propria) FC().ConfermaTrans();
   } catch (const vb::Errore& e) {
     if (propria) dati::AnnullaRegistrando("Barra dei record: cancellazione", [] { FC().AnnullaTrans(); });
-    Messaggio(e.Number() == dati::ErrRigaCambiata ? "Il record non esiste più: è stato cancellato da un altro utente"
-                                                  : TestoErrore(e));
+    Messaggio(e.Number() == dati::ErrRigaCambiata ? messaggi::Testo(MsgBarraNavigazione::RecordCancellato) : TestoErrore(e));
     esito = vb::Variant(static_cast<long>(e.Number()));
   }
   vb::Variant r16 = esito;
@@ -1450,12 +1449,11 @@ vb::Variant BarraRecord::CopiaAbbandonata() {
       mostrato = true;
     }
   } catch (const vb::Errore& e) {
-    MessaggioErrore(e, "Errore(" + std::to_string(e.Number()) + "): " + e.Description());
+    MessaggioErrore(e, messaggi::Testo(MsgBarraNavigazione::Errore, {std::to_string(e.Number()), e.Description()}));
   }
   if (!mostrato) TornaAllaChiave();
-  Messaggio(mostrato ? "Duplicazione non eseguita: nessuna copia è stata salvata; è mostrato di nuovo il record di "
-                       "partenza."
-                     : "Duplicazione non eseguita: nessuna copia è stata salvata.");
+  Messaggio(messaggi::Testo(mostrato ? MsgBarraNavigazione::DuplicazioneNonEseguitaRiletto
+                                     : MsgBarraNavigazione::DuplicazioneNonEseguita));
   return vb::Variant("NonDuplicato");
 }
 
@@ -1466,7 +1464,7 @@ vb::Variant BarraRecord::Lista() {
   rit = "";
   Dopo(OperazioneBarra::Lista, rit, arr);
   if (!lista_) {
-    Messaggio("Nessuna lista collegata a questa finestra");
+    Messaggio(messaggi::Testo(MsgBarraNavigazione::NessunaLista));
     return vb::Variant("NessunaLista");
   }
   if (!lista_->Caricata()) lista_->Load();
@@ -1495,7 +1493,7 @@ bool BarraRecord::MostraDaLista(const std::vector<std::pair<std::string, vb::Var
   std::map<std::string, vb::Variant> valori;
   for (const auto& [col, v] : chiave) valori[vb::Piega(col)] = v;
   if (!Cerca(CondizioneChiave(valori))) {
-    Messaggio("Il record scelto non esiste più");
+    Messaggio(messaggi::Testo(MsgBarraNavigazione::RecordSceltoNonEsiste));
     return false;
   }
   MostraLetto();
@@ -1571,7 +1569,7 @@ vb::Variant BarraRecord::Muovi(const std::string& verso) {
   if (!trovato) {
     // Nothing there: the record shown stays, read again by its key.
     if (modo_ == 1) Cerca(CondizioneChiave(letti_));
-    Messaggio(avanti ? "Non ci sono record successivi" : "Non ci sono record precedenti");
+    Messaggio(messaggi::Testo(avanti ? MsgBarraNavigazione::NessunSuccessivo : MsgBarraNavigazione::NessunPrecedente));
     return vb::Variant("Fine");
   }
   chiaveDati_ = k;
