@@ -4,6 +4,7 @@
 // criteria above the list are in PaginaLista.cpp; the record bar a chosen row
 // goes back to is BarraNavigazione.cpp.
 #include "platform/barre/ComandiLista.h"
+#include "platform/barre/ComandiLista_Messaggi.h"
 
 #include <cmath>
 #include <limits>
@@ -356,7 +357,7 @@ long ComandiLista::EseguiTasto(const std::string& psKey, int piColonna, bool pbD
       } catch (const vb::Errore&) {
         // the row kept was deleted meanwhile
         if (p) p->SetovfrmBookmark("");
-        Messaggio("La riga memorizzata non esiste più");
+        Messaggio(messaggi::Testo(MsgComandiLista::RigaMemorizzataNonEsiste));
         esito = 1;
       }
     } else if (Uguale(k, "Aggiorna")) {
@@ -375,7 +376,7 @@ long ComandiLista::EseguiTasto(const std::string& psKey, int piColonna, bool pbD
       }
     } else if (Uguale(k, "Cerca")) {
       if (!Cerca()) {
-        Messaggio("Valore non trovato");
+        Messaggio(messaggi::Testo(MsgComandiLista::ValoreNonTrovato));
         esito = 1;
       }
     } else if (Uguale(k, "Nuovo")) {
@@ -405,7 +406,7 @@ long ComandiLista::EseguiTasto(const std::string& psKey, int piColonna, bool pbD
   } catch (const vb::Errore& e) {
     const std::string ignora = ovLeggiPar("ErrorNonSegnal").ToString();
     if (ignora.empty() || ignora.find(e.Description() + ";") == std::string::npos)
-      vb::MsgBox("Errore(" + std::to_string(e.Number()) + "): " + e.Description(), vb::vbCritical);
+      vb::MsgBox(messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()}), vb::vbCritical);
     esito = pbDaGriglia ? -1 : 1;
   }
   AbilitaBottoni();
@@ -416,11 +417,11 @@ long ComandiLista::EseguiTasto(const std::string& psKey, int piColonna, bool pbD
 long ComandiLista::Cancella(bool pbDaGriglia) {
   dati::Recordset* rs = Recordset();
   if (!Scrivibile()) {
-    if (pbDaGriglia) Messaggio("La lista è in sola lettura: la riga non può essere cancellata");
+    if (pbDaGriglia) Messaggio(messaggi::Testo(MsgComandiLista::SolaLettura));
     return pbDaGriglia ? -1 : 1;
   }
   if (!rs || rs->NessunaCorrente()) return pbDaGriglia ? -1 : 1;
-  if (vb::MsgBox("Cancellare la riga corrente?", vb::vbYesNo | vb::vbQuestion) != vb::vbYes)
+  if (vb::MsgBox(messaggi::Testo(MsgComandiLista::CancellareRiga), vb::vbYesNo | vb::vbQuestion) != vb::vbYes)
     return pbDaGriglia ? -1 : 1;
   // The grid deletes the row itself when it asked.
   if (pbDaGriglia) {
@@ -457,7 +458,7 @@ long ComandiLista::Stampa() {
   if (!rs || rs->RigheNote() == 0) return 1;
   auto* dialogo = dynamic_cast<DialogoStampaLista*>(frmStampa_);
   if (!dialogo) {
-    Messaggio("La stampa delle liste non è ancora disponibile");
+    Messaggio(messaggi::Testo(MsgComandiLista::StampaNonDisponibile));
     return 1;
   }
   frmStampa_->Load();
@@ -469,7 +470,7 @@ long ComandiLista::Stampa() {
 void ComandiLista::AvviaStampa(ui::Carattere& pFont, int piOrientamento, const std::string& psColonne) {
   ProtFormComlin* p = Prot();
   if (p && p->oiStaAtt() == 1) {
-    Messaggio("È già in corso la stampa di una lista");
+    Messaggio(messaggi::Testo(MsgComandiLista::StampaInCorso));
     return;
   }
   if (!griglia_ || !Recordset()) return;
@@ -618,7 +619,7 @@ bool ComandiLista::PrimaAggiorna(bool) { return Scrivibile(); }
 bool ComandiLista::PuoChiudere() {
   dati::Recordset* rs = Recordset();
   if (!rs || !rs->InModifica()) return true;
-  const int r = vb::MsgBox("La riga corrente è stata modificata. Salvare le modifiche?", vb::vbYesNoCancel | vb::vbQuestion);
+  const int r = vb::MsgBox(messaggi::Testo(MsgComandiLista::RigaCorrenteModificata), vb::vbYesNoCancel | vb::vbQuestion);
   if (r == vb::vbCancel) return false;
   if (r == vb::vbNo) {
     rs->CancelUpdate();

@@ -3,6 +3,7 @@
 // and the chosen row handed back to the record bar of the window it serves.
 // The grid and its commands under the page are ComandiLista.cpp.
 #include "platform/barre/PaginaLista.h"
+#include "platform/barre/ComandiLista_Messaggi.h"
 
 #include <algorithm>
 
@@ -93,7 +94,7 @@ bool PaginaLista::VerifFiltri(const vb::Variant&) {
       c->SetBackColor(coloreSfondo_);
     }
   }
-  if (errore) vb::MsgBox("Valore non valido nella selezione (" + primo + ")", vb::vbExclamation);
+  if (errore) vb::MsgBox(messaggi::Testo(MsgComandiLista::SelezioneNonValida, {primo}), vb::vbExclamation);
   return errore;
 }
 

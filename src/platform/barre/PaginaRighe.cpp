@@ -4,6 +4,7 @@
 // (new, save, delete, cancel, moves), each between the window's before and
 // after hooks in the order PaginaRighe.h lists.
 #include "platform/barre/PaginaRighe.h"
+#include "platform/barre/ComandiLista_Messaggi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -239,7 +240,7 @@ Risposta PaginaRighe::Dopo(OperazioneRighe piOper, vb::Variant& pvRit, std::vect
   try {
     return p->PersLPaDop(piOper, pvRit, pvArray);
   } catch (const vb::Errore& e) {
-    Messaggio("Errore(" + std::to_string(e.Number()) + "): " + e.Description());
+    Messaggio(messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()}));
     return Risposta::Ferma();
   }
 }
@@ -441,7 +442,7 @@ vb::Variant PaginaRighe::VarDati(int) {
     try {
       r = p->PersLPaPri(OperazioneRighe::Modifiche, rit, arr);
     } catch (const vb::Errore& e) {
-      Messaggio("Errore(" + std::to_string(e.Number()) + "): " + e.Description());
+      Messaggio(messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()}));
     }
     if (r.Fermata()) return r.Motivo();
     const std::string s = rit.IsEmpty() || rit.IsNull() ? std::string() : rit.ToString();
@@ -644,7 +645,7 @@ std::string PaginaRighe::EseguiTasto(const std::string& psKey) {
 std::string PaginaRighe::LasciaRiga() {
   if (VarDati(-1).ToString().empty()) return {};
   if (Uguale(ovLeggiPar("MsgAnn").ToString(), "N")) return {};
-  const int r = vb::MsgBox("La riga è stata modificata. Salvare le modifiche?", vb::vbYesNoCancel | vb::vbQuestion);
+  const int r = vb::MsgBox(messaggi::Testo(MsgComandiLista::RigaModificata), vb::vbYesNoCancel | vb::vbQuestion);
   if (r == vb::vbCancel) return "Operazione annullata";
   if (r == vb::vbYes) return Salva();
   return {};
@@ -749,7 +750,7 @@ std::string PaginaRighe::Cerca(const std::string& psTesto) {
     dest = trova();
   }
   if (dest < 0) {
-    Messaggio("Valore non trovato");
+    Messaggio(messaggi::Testo(MsgComandiLista::ValoreNonTrovato));
     return "Valore non trovato";
   }
   PortaSullaRiga(*rs, dest);
@@ -1002,7 +1003,7 @@ std::string PaginaRighe::Annulla() {
   dati::Recordset* rs = Recordset();
   if (!rs) return "Nessuna riga";
   if (!VarDati(-1).ToString().empty() && !Uguale(ovLeggiPar("MsgAnn").ToString(), "N") &&
-      vb::MsgBox("Annullare le modifiche della riga?", vb::vbYesNo | vb::vbQuestion) != vb::vbYes)
+      vb::MsgBox(messaggi::Testo(MsgComandiLista::AnnullareModificheRiga), vb::vbYesNo | vb::vbQuestion) != vb::vbYes)
     return "Operazione annullata";
   if (stato_ == 2) {
     if (rs->InModifica()) rs->CancelUpdate();
@@ -1170,7 +1171,7 @@ void PaginaRighe::Ridimensiona(bool, long, long) {
 
 bool PaginaRighe::PuoChiudere() {
   if (VarDati(-1).ToString().empty()) return true;
-  const int r = vb::MsgBox("La riga è stata modificata. Salvare le modifiche?", vb::vbYesNoCancel | vb::vbQuestion);
+  const int r = vb::MsgBox(messaggi::Testo(MsgComandiLista::RigaModificata), vb::vbYesNoCancel | vb::vbQuestion);
   if (r == vb::vbCancel) return false;
   if (r == vb::vbNo) return true;
   return Salva().empty();
