@@ -1,6 +1,7 @@
 // The members of the utility object FunzioniComuni that work on forms and
 // controls: the code behind FunzioniComuniUi.h, where its purpose is told.
 #include "platform/funzioni/FunzioniComuniUi.h"
+#include "platform/funzioni/FunzioniComuniUi_Messaggi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,7 +131,7 @@ bool VerifIntervallo(const ui::Controllo& pgDa, const ui::Controllo& pgA, int pi
   }
   if (cmp <= 0) return true;
   if (piRisultato) *piRisultato = 1;
-  if (pbMsg) MsgBox("Il valore iniziale è maggiore del valore finale", vbOKOnly | vbExclamation);
+  if (pbMsg) MsgBox(messaggi::Testo(MsgFunzioniComuniUi::IntervalloInvertito), vbOKOnly | vbExclamation);
   return false;
 }
 

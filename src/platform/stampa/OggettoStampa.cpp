@@ -1,6 +1,7 @@
 // The print object of the print library: the code behind OggettoStampa.h, where
 // its purpose is told.
 #include "platform/stampa/OggettoStampa.h"
+#include "platform/stampa/OggettoStampa_Messaggi.h"
 
 #include <unistd.h>
 
@@ -151,7 +152,8 @@ bool OggettoStampa::StampaDocumento(std::string& errore) {
   const vb::Variant mostra = o.LeggiOpzione("MostraNumPag");
   if (!mostra.IsEmpty() && !mostra.IsNull() && mostra.ToBool()) {
     const int n = a - da + 1;
-    if (vb::MsgBox("La stampa è composta da " + std::to_string(n) + (n == 1 ? " pagina" : " pagine") + ".",
+    if (vb::MsgBox(n == 1 ? messaggi::Testo(MsgOggettoStampa::UnaPagina)
+                          : messaggi::Testo(MsgOggettoStampa::Pagine, {std::to_string(n)}),
                    vb::vbOKCancel | vb::vbInformation, "Stampa") != vb::vbOK) {
       errore = "Stampa annullata";
       return false;
@@ -203,7 +205,7 @@ bool OggettoStampa::StampaDocumento(std::string& errore) {
       ok = SpedisciEmail(file, errore);
     } else {
       MostraAvanzamento(false);
-      vb::MsgBox("La stampa è stata salvata nel file PDF\r\n" + file, vb::vbOKOnly | vb::vbInformation, "Stampa");
+      vb::MsgBox(messaggi::Testo(MsgOggettoStampa::SalvataInPdf, {file}), vb::vbOKOnly | vb::vbInformation, "Stampa");
     }
   } else if (ok && o.oiStaVid == StaStampante) {
     const int cassetto = o.LeggiOpzione("NumCassetto").IsEmpty() ? (prt_ ? prt_->PaperBin : 0)
@@ -284,7 +286,7 @@ bool OggettoStampa::Anteprima(std::string& errore) {
     const bool indietro = memPagine_ && p > da + 1;
     f->AbilitaComandi(indietro, indietro, !ultima, memPagine_, true);
     if (ultima) {
-      f->Messaggio("Stampa Terminata");
+      f->Messaggio(messaggi::Testo(MsgOggettoStampa::Terminata));
       break;
     }
     f->Continua();

@@ -36,6 +36,8 @@
 #include "lineaids/FrmCompetenza_Messaggi.h"
 #include "lots/frmMovTracc_Messaggi.h"
 #include "platform/funzioni/ControllaData_Messaggi.h"
+#include "platform/funzioni/FunzioniComuniUi_Messaggi.h"
+#include "platform/stampa/OggettoStampa_Messaggi.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/TestiMessaggi.h"
 #include "platform/ui/Headless.h"
@@ -501,6 +503,7 @@ std::vector<TabellaTesti> TabelleDelProgramma() {
       Leggi("lineaids/FrmCompetenza.testi", kMsgCompetenza),
       Leggi("lots/frmMovTracc.testi", kMsgMovTracc),
       Leggi("platform/funzioni/ControllaData.testi", kMsgControllaData),
+      Leggi("platform/funzioni/FunzioniComuniUi.testi", kMsgFunzioniComuniUi),
       // the list, levels, lots and stock windows
       Leggi("ddt/header/frmDdtTestLis.testi", kMsgDdtTestLis),
       Leggi("levels/frmDDtDeLiv.testi", kMsgDDtDeLiv),
@@ -514,6 +517,7 @@ std::vector<TabellaTesti> TabelleDelProgramma() {
       Leggi("lots/frmTraccSel.testi", kMsgTraccSel),
       Leggi("platform/barre/BarraNavigazione.testi", kMsgBarraNavigazione),
       Leggi("platform/barre/ComandiLista.testi", kMsgComandiLista),
+      Leggi("platform/stampa/OggettoStampa.testi", kMsgOggettoStampa),
       Leggi("stock/DisAggProvFat.testi", kMsgDisAggProvFat),
       Leggi("stock/OrdEvaUt.testi", kMsgOrdEvaUt),
       Leggi("stock/RipriDdt.testi", kMsgRipriDdt),
