@@ -324,7 +324,7 @@ int32_t frmSpeseDoc::MettiRiga(bool pbRigaSuGrid) {
 
 void frmSpeseDoc::AggSpesaClie() {
   if (FC().Vuoto(vb::Variant(osSpesa))) {
-    Messaggio("Non c'è nessuna spesa associata al cliente");
+    Messaggio(messaggi::Testo(MsgSpeseDoc::NessunaSpesaCliente));
     return;
   }
   try {

@@ -13,6 +13,7 @@
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
 #include "ddt/header/frmDdtTest.h"
+#include "ddt/header/frmDdtTest_Messaggi.h"
 #include "lots/UtilLotto.h"
 #include "platform/dati/Registro.h"
 #include "platform/funzioni/Confronti.h"
@@ -92,8 +93,7 @@ barre::Risposta frmDdtTest::Cancella() {
     }
   }
 
-  if (Messaggio("Confermi cancellazione di questo Ddt\r\nE di tutti i relativi dettagli", "&Ok",
-                vb::Variant("Annulla")) != 1) {
+  if (Messaggio(messaggi::Testo(MsgDdtTest::ConfermaCancellazione), "&Ok", vb::Variant("Annulla")) != 1) {
     return barre::Risposta::Ferma();
   }
   FunVarie::Clessidra(-1);

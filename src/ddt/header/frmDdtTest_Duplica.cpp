@@ -14,6 +14,7 @@
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
 #include "ddt/header/frmDdtTest.h"
+#include "ddt/header/frmDdtTest_Messaggi.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/dati/Motore.h"
@@ -52,7 +53,7 @@ void SvuotaCopie(int16_t anno, int32_t numero) {
 
 bool frmDdtTest::ConfermaDupl() {
   // Only "&Si" goes on: a message window already open answers 0, no yes.
-  if (Messaggio("Confermi duplicazione del DDT", "&Si", vb::Variant("&Annulla")) != 1) return false;
+  if (Messaggio(messaggi::Testo(MsgDdtTest::ConfermaDuplicazione), "&Si", vb::Variant("&Annulla")) != 1) return false;
   miAnnoDuplOrig = FC().ValInt(txt(kAnno).Text());
   mlNumRifDuplOrig = FC().ValLong(txt(kNumRif).Text());
   return true;
@@ -222,14 +223,11 @@ bool frmDdtTest::DuplRigheDett() {
       mbDuplIgnota = false;
       miAnnoDuplRighe = anno;
       mlNumRifDuplRighe = numero;
-      Messaggio("Il nuovo DDT " + std::to_string(numero) + "/" + std::to_string(anno) +
-                " resta mostrato: premere \"Ricerca\" per controllare se è stato salvato prima di ripetere la "
-                "duplicazione.");
+      Messaggio(messaggi::Testo(MsgDdtTest::DuplicatoIncerto, {std::to_string(numero), std::to_string(anno)}));
       return false;
     }
     if (conTestata) {
-      Messaggio("Copia " + cosa + " non riuscita: il nuovo DDT " + std::to_string(numero) + "/" +
-                std::to_string(anno) + " non è stato salvato");
+      Messaggio(messaggi::Testo(MsgDdtTest::CopiaNonRiuscita, {cosa, std::to_string(numero), std::to_string(anno)}));
       if (HaBarra() && ogComPag().oiFlagOpe() == 1) {
         barre::BarraRecord& barra = ogComPag();
         const vb::Variant msgAnn = barra.LeggiVarBarra("MsgAnn", vb::vbString);
@@ -242,8 +240,7 @@ bool frmDdtTest::DuplRigheDett() {
         barra.ScriviVarBarra("MsgAnn", vb::vbString, msgAnn);
       }
     } else {
-      Messaggio("Copia " + cosa + " non riuscita: il nuovo DDT " + std::to_string(numero) + "/" +
-                std::to_string(anno) + " è stato salvato senza righe");
+      Messaggio(messaggi::Testo(MsgDdtTest::CopiaNonRiuscitaSenzaRighe, {cosa, std::to_string(numero), std::to_string(anno)}));
     }
     return false;
   };

@@ -28,7 +28,7 @@ using enum CampiTest::Campo;
 using vb::FC;
 
 [[maybe_unused]] void NonDisponibile(const std::string& psFunzione) {
-  frmMsgCom::msgCom(psFunzione + " non è ancora disponibile in questa versione del programma.", "&Ok");
+  frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::NonDisponibile, {psFunzione}), "&Ok");
 }
 
 // Whether the shown DDT is free: its lock is taken under a key of its own

@@ -10,6 +10,7 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "ddt/header/frmDdtTest.h"
+#include "ddt/header/frmDdtTest_Messaggi.h"
 #include "fiscal/scCalcPiedeFat.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
@@ -52,7 +53,7 @@ bool frmDdtTest::AggPiede(bool pbSoloImpRitAcc, std::string* pCausa) {
       if (pCausa)
         *pCausa = piede.osErrori;
       else
-        frmMsgCom::msgCom(piede.osErrori + "Totali non aggiornati");
+        frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::TotaliNonAggiornati, {piede.osErrori}));
       return false;
     }
     if (!pbSoloImpRitAcc) {

@@ -41,8 +41,8 @@ constexpr const char* kRiprova =
 
 // An import from a reader file under way: true when the user confirms
 // stopping it.
-bool ConfermaFineImport(const std::string& psRiga1) {
-  return frmMsgCom::msgCom(psRiga1 + "\r\nConfermi annullamento", "&Sì", vb::Variant("&No")) == 1;
+bool ConfermaFineImport(MsgDDTDett pCaricamento) {
+  return frmMsgCom::msgCom(messaggi::Testo(pCaricamento), "&Sì", vb::Variant("&No")) == 1;
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ void frmDDTDett::Form_Unload(int& Cancel) {
       // A new line left unsaved goes with the window: so does its room.
       if (HaPagina() && ogLinPag().Stato() == 2) ChiudiRigaAperta();
       if (mbLetturaFile) {
-        if (!ConfermaFineImport("Caricamento da file in corso")) {
+        if (!ConfermaFineImport(MsgDDTDett::AnnullaCaricamentoFile)) {
           Cancel = -1;
           miChiusuraDaPagina = 0;
           return;
@@ -131,7 +131,7 @@ void frmDDTDett::Form_Unload(int& Cancel) {
         msCancFile = prima;
       }
       if (mbLetturaMatr) {
-        if (!ConfermaFineImport("Caricamento matricole da file in corso")) {
+        if (!ConfermaFineImport(MsgDDTDett::AnnullaCaricamentoMatricole)) {
           Cancel = -1;
           miChiusuraDaPagina = 0;
           return;

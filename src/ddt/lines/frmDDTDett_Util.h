@@ -8,6 +8,7 @@
 #include "common/FunVarie.h"
 #include "common/frmMsgCom.h"
 #include "ddt/lines/frmDDTDett_Campi.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
@@ -132,7 +133,7 @@ inline std::vector<vb::Variant> Vettore(const auto& a) { return std::vector<vb::
 // A line command whose window is not part of this version says so and
 // changes nothing.
 inline void NonDisponibile(const std::string& psFunzione) {
-  frmMsgCom::msgCom(psFunzione + " non è ancora disponibile in questa versione del programma.", "&Ok");
+  frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::NonDisponibile, {psFunzione}), "&Ok");
 }
 
 }  // namespace DettUtil

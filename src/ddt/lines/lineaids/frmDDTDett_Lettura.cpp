@@ -319,8 +319,7 @@ void frmDDTDett::LeggiDaFileBarCode() {
   const std::string motivo = avvisi.empty() ? rifiuto : avvisi.front();
   int scelta = 1;
   if (!file->saltaScarti)
-    scelta = frmMsgCom::msgCom(dove + " non caricata:\r\n" + (testi.empty() ? rifiuto : testi) +
-                                   "\r\n\r\nSaltare il record e proseguire con i successivi?",
+    scelta = frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::RecordNonCaricato, {dove, testi.empty() ? rifiuto : testi}),
                                "&Salta", vb::Variant("Salta &tutti"), vb::Variant("&Correggi"));
   if (scelta != 1 && scelta != 2) return;  // the import waits on the line, for the user to mend it
   if (scelta == 2) file->saltaScarti = true;
