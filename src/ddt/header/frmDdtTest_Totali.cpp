@@ -53,7 +53,7 @@ bool frmDdtTest::AggPiede(bool pbSoloImpRitAcc, std::string* pCausa) {
       if (pCausa)
         *pCausa = piede.osErrori;
       else
-        frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::TotaliNonAggiornati, {piede.osErrori}));
+        frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::PiedeNonCalcolato, {piede.osErrori}));
       return false;
     }
     if (!pbSoloImpRitAcc) {
