@@ -157,11 +157,14 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
       // The login has shown what the engine said; the user also needs to
       // know where the name of the database is written.
       if (vb::UgualeTesto(vb::Left(psConnAzienda, 4), "Err:") && psConnAzienda != "Err: " + std::to_string(dati::ErrPasswordDb))
-        vb::MsgBox(messaggi::Testo(vb::Trim(g.gsConnectDBAzie).empty() ? MsgAvvio::NonSiApreNome
-                                                                       : MsgAvvio::NonSiApreConnessione,
-                                   {vb::TestoNullVuoto(ComLock::LeggiParMenu("DescAzie")),
-                                    utilprg::SenzaPassword(g.gsConnectDBAzie)}),
+      {
+        const std::string ditta = vb::TestoNullVuoto(ComLock::LeggiParMenu("DescAzie"));
+        vb::MsgBox(vb::Trim(g.gsConnectDBAzie).empty()
+                       ? messaggi::Testo(MsgAvvio::NonSiApreNome, {ditta})
+                       : messaggi::Testo(MsgAvvio::NonSiApreConnessione,
+                                         {ditta, utilprg::SenzaPassword(g.gsConnectDBAzie)}),
                    vb::vbExclamation | vb::vbOKOnly);
+      }
       break;
     } catch (const vb::Errore& e) {
       const long codice = fc.CodiceErrore(e.Number());

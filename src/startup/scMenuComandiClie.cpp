@@ -141,8 +141,9 @@ void FatturaElettronica(const std::string& com, const menu::ValoreMenu& p) {
     return;
   }
   if (com == "feinvio") {
-    frmMsgCom::Avviso(t3.empty() ? MsgAvvio::FattureInviate : MsgAvvio::FattureInviateConErrori,
-           {vb::Trim(FC().Formatta(p.Elemento(6), "#,##0")), t3});
+    const std::string inviate = vb::Trim(FC().Formatta(p.Elemento(6), "#,##0"));
+    if (t3.empty()) frmMsgCom::Avviso(MsgAvvio::FattureInviate, {inviate});
+    else frmMsgCom::Avviso(MsgAvvio::FattureInviateConErrori, {inviate, t3});
   } else if (com == "feattesa") {
     if (FC().ValDouble(testo) > 0) frmMsgCom::Avviso(MsgAvvio::FattureInAttesa, {t3});
   } else if (!t3.empty()) {

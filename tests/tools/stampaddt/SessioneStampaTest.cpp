@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "startup/Banco.h"
+#include "tools/stampaddt/BancoStampa.h"
 
 #include "ddt/header/frmDdtTest.h"
 #include "platform/dati/GestRecordset.h"
@@ -27,21 +27,11 @@ namespace {
 
 namespace utente = ui::utente;
 
-class SessioneStampa : public Banco {
+class SessioneStampa : public prova::BancoStampa {
  protected:
   void SetUp() override {
     if (!DittaSuServer()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
-    Banco::SetUp();
-    altriParametri_ = std::string(kParametriDdt);
-    stampa_ = std::string("Comando=exec '") + DDT_BIN_STAMPA + "' 2>> '" + dir_.Percorso("stampa.err") + "'\n";
-    ::mkdir(dir_.Percorso("stampe").c_str(), 0777);
-    ::setenv("DDT_STAMPE", dir_.Percorso("stampe").c_str(), 1);
-    avvio::RegistraFormProgramma();
-    Avvia(false);
-  }
-  void TearDown() override {
-    ::unsetenv("DDT_STAMPE");
-    Banco::TearDown();
+    BancoStampa::SetUp();
   }
 
   // The first row of a query on a session of the test's own, beside the program's.

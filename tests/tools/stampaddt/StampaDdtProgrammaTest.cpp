@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "startup/Banco.h"
+#include "tools/stampaddt/BancoStampa.h"
 
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/lines/frmDDTDett.h"
@@ -25,22 +25,8 @@ using prova::Banco;
 
 namespace {
 
-class StampaDdtProgramma : public Banco {
+class StampaDdtProgramma : public prova::BancoStampa {
  protected:
-  void SetUp() override {
-    Banco::SetUp();
-    altriParametri_ = std::string(kParametriDdt);
-    stampa_ = std::string("Comando=exec '") + DDT_BIN_STAMPA + "' 2>> '" + dir_.Percorso("stampa.err") + "'\n";
-    ::mkdir(dir_.Percorso("stampe").c_str(), 0777);
-    ::setenv("DDT_STAMPE", dir_.Percorso("stampe").c_str(), 1);
-    avvio::RegistraFormProgramma();
-    Avvia(false);
-  }
-  void TearDown() override {
-    ::unsetenv("DDT_STAMPE");
-    Banco::TearDown();
-  }
-
   std::string Valore(const std::string& sql, const std::string& campo) {
     dati::GestRecordset rs;
     const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql, false, 4);
