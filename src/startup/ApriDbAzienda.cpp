@@ -156,8 +156,7 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
           vb::TestoNullVuoto(AziendaUtil::ApriDbLogin(*pgDb, g.gsNomeDBAzie, g.gsPwdDbAzie, g.gsConnectDBAzie));
       // The login has shown what the engine said; the user also needs to
       // know where the name of the database is written.
-      if (vb::UgualeTesto(vb::Left(psConnAzienda, 4), "Err:") && psConnAzienda != "Err: " + std::to_string(dati::ErrPasswordDb))
-      {
+      if (vb::UgualeTesto(vb::Left(psConnAzienda, 4), "Err:") && psConnAzienda != "Err: " + std::to_string(dati::ErrPasswordDb)) {
         const std::string ditta = vb::TestoNullVuoto(ComLock::LeggiParMenu("DescAzie"));
         vb::MsgBox(vb::Trim(g.gsConnectDBAzie).empty()
                        ? messaggi::Testo(MsgAvvio::NonSiApreNome, {ditta})
