@@ -131,6 +131,24 @@ TEST(DdtDb, ServerConnectTextFromEnvironmentOrStandardInput) {
   EXPECT_TRUE(Contiene(q.out, "(1 riga)")) << q.out;
 }
 
+// A company made on the server leaves with its tables analysed: autovacuum
+// would not analyse the small coded ones for a long time, and the header's
+// read plans several times slower without their statistics.
+TEST(DdtDb, ADemoCompanyOnTheServerIsAnalysed) {
+  SALTA_SENZA_SERVER();
+  prova::DatabaseServer server;
+  prova::CartellaTemp dir("ddtdb");
+  setenv("DDT_PROVA_CONNESSIONE", server.Connessione().c_str(), 1);
+  const Esito demo = Esegui(dir, "DDT_DB=\"$DDT_PROVA_CONNESSIONE\" " + kDb + " demo");
+  unsetenv("DDT_PROVA_CONNESSIONE");
+  ASSERT_EQ(demo.rc, 0) << demo.err;
+  auto c = server.Apri(false);
+  const dati::Risultato r = c->Interroga(
+      "SELECT count(*) FILTER (WHERE last_analyze IS NULL), count(*) FROM pg_stat_user_tables", {});
+  ASSERT_EQ(r.righe.size(), 1u);
+  EXPECT_EQ(r.righe[0][0].ToLong(), 0) << "tabelle mai analizzate su " << r.righe[0][1].ToLong();
+}
+
 // The print service's, the mail's, the pages' and the spreadsheets'
 // libraries (and the forty they bring) are opened at their first use,
 // never by the loader at a program's start: the loader's own list of what
