@@ -7,12 +7,31 @@
 #include <string>
 
 #include "common/Globali.h"
+#include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/ServerDiProva.h"
+#include "support/DittaSuMotore.h"
 #include "support/FotoServer.h"
 #include "support/ProxyTaglio.h"
 
 namespace prova {
+
+// Before a sweep's first point: the settings its DDTs are made under (the
+// demo company's document type, sizes kept, no declaration of intent by
+// default), given to the fixture's `param` and `parPers`, the proxy in
+// front of the test server and the demo company every point copies. False,
+// nothing made, when no test server is set.
+template <class Param, class ParPers>
+inline bool PreparaTaglio(Param param, ParPers parPers, std::unique_ptr<ProxyTaglio>& proxy,
+                          std::unique_ptr<ModelloDemo>& modello) {
+  if (ConnessioneServer().empty()) return false;
+  param("Fat.DocDdt", dati::demo::kDocDdt);
+  param("Mag.GesTaglie", "S");
+  parPers("Ddt", "DicIntentiValDef", "N");
+  proxy = std::make_unique<ProxyTaglio>(std::stoi(AttributoConnessione(ConnessioneServer(), "PORT")));
+  modello = std::make_unique<ModelloDemo>();
+  return true;
+}
 
 // The copy made (the one before dropped with `db`), the proxy counting from
 // 0 again, and the copy made the program's company.

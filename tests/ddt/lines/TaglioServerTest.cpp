@@ -91,12 +91,9 @@ class TaglioServer : public RigheProva {
  protected:
   void SetUp() override {
     RigheProva::SetUp();
-    if (ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
-    Param("Fat.DocDdt", kDocDdt);
-    Param("Mag.GesTaglie", "S");
-    ParPers("Ddt", "DicIntentiValDef", "N");
-    proxy_ = std::make_unique<ProxyTaglio>(std::stoi(AttributoConnessione(ConnessioneServer(), "PORT")));
-    modello_ = std::make_unique<ModelloDemo>();
+    if (!PreparaTaglio([this](const auto&... a) { Param(a...); }, [this](const auto&... a) { ParPers(a...); },
+                       proxy_, modello_))
+      GTEST_SKIP() << kSenzaServer;
   }
   void TearDown() override {
     Chiudi();
