@@ -9,6 +9,7 @@
 #include "common/Globali.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/GestDatabase.h"
+#include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/ServerDiProva.h"
 #include "support/DittaSuMotore.h"
 #include "support/FotoServer.h"
@@ -32,6 +33,19 @@ inline bool PreparaTaglio(Param param, ParPers parPers, std::unique_ptr<ProxyTag
   modello = std::make_unique<ModelloDemo>();
   return true;
 }
+
+// The engine's limit on a silent server made short while it lives, then
+// put back: a sweep of the silence waits for it at every point.
+class SilenzioBreve {
+ public:
+  explicit SilenzioBreve(int ms) : prima_(dati::SilenzioServerMs()) { dati::ImpostaSilenzioServerMs(ms); }
+  ~SilenzioBreve() { dati::ImpostaSilenzioServerMs(prima_); }
+  SilenzioBreve(const SilenzioBreve&) = delete;
+  SilenzioBreve& operator=(const SilenzioBreve&) = delete;
+
+ private:
+  int prima_;
+};
 
 // The copy made (the one before dropped with `db`), the proxy counting from
 // 0 again, and the copy made the program's company.

@@ -37,6 +37,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -113,6 +114,8 @@ class ProxyTaglio {
     FineSilenzio();
     silenzioA_ = 0;
     cercato_.clear();
+    silenzioCercato_ = false;
+    inizioSilenzio_ = {};
     contati_ = 0;
     taglioA_ = n;
     restaGiu_ = restaGiu;
@@ -145,6 +148,28 @@ class ProxyTaglio {
     silenzioA_ = n;
     perMs_ = perMs;
     finoAllaResa_ = finoAllaResa;
+  }
+  // As ArmaSilenzio, the network going silent right after the `poi`th
+  // message following the first one whose first bytes hold `testo` (that
+  // one itself when 0), as ArmaDopo names its cut.
+  void ArmaSilenzioDopo(const std::string& testo, long poi, bool finoAllaResa = false, int perMs = 60000) {
+    ArmaSilenzio(0, finoAllaResa, perMs);
+    std::lock_guard<std::mutex> g(m_);
+    cercato_ = testo;
+    dopoCercato_ = poi;
+    silenzioCercato_ = true;
+  }
+  // Run on the proxy's thread as soon as the network goes silent (it must
+  // not wait on the program): what the test does while the program waits.
+  void AlSilenzio(std::function<void()> f) {
+    std::lock_guard<std::mutex> g(m_);
+    alSilenzio_ = std::move(f);
+  }
+  // When the last silence began (the epoch's time when none did since the
+  // last arming).
+  std::chrono::steady_clock::time_point InizioSilenzio() const {
+    std::lock_guard<std::mutex> g(m_);
+    return inizioSilenzio_;
   }
   // The silence, if any, ends: what the program opens from now on is
   // forwarded, what the silence met is closed.
@@ -368,6 +393,8 @@ class ProxyTaglio {
 
   // One whole message went to the server; true when that was the cut.
   bool FineMessaggio(const Coppia& c) {
+    bool muta = false;
+    std::function<void()> alSilenzio;
     {
       std::lock_guard<std::mutex> g(m_);
       ++contati_;
@@ -375,7 +402,7 @@ class ProxyTaglio {
       for (char ch : c.inizio) ultimo_ += std::isprint(static_cast<unsigned char>(ch)) ? ch : ' ';
       if (ultimo_.rfind("Q:COMMIT", 0) == 0) commit_.push_back(contati_);
       if (!cercato_.empty() && ultimo_.find(cercato_) != std::string::npos) {
-        taglioA_ = contati_ + dopoCercato_;
+        (silenzioCercato_ ? silenzioA_ : taglioA_) = contati_ + dopoCercato_;
         restaGiu_ = false;
         cercato_.clear();
       }
@@ -388,18 +415,26 @@ class ProxyTaglio {
         alCommit_ = commit;
         silenzioA_ = 0;
         silenzioso_ = true;
-        fineSilenzio_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(perMs_);
+        inizioSilenzio_ = std::chrono::steady_clock::now();
+        fineSilenzio_ = inizioSilenzio_ + std::chrono::milliseconds(perMs_);
         for (auto& k : coppie_) k->muta = true;
-        return true;
+        alSilenzio = alSilenzio_;
+        muta = true;
+      } else {
+        if (taglioA_ <= 0 || contati_ != taglioA_) return false;
+        tagliato_ = true;
+        giu_ = restaGiu_;
+        alTaglio_ = ultimo_;
+        alCommit_ = commit;
+        taglioA_ = 0;
       }
-      if (taglioA_ <= 0 || contati_ != taglioA_) return false;
-      tagliato_ = true;
-      giu_ = restaGiu_;
-      alTaglio_ = ultimo_;
-      alCommit_ = commit;
-      taglioA_ = 0;
     }
-    Taglia();
+    if (!muta) {
+      Taglia();
+    } else if (alSilenzio) {
+      // Outside the lock: what the test does then may ask the proxy.
+      alSilenzio();
+    }
     return true;
   }
 
@@ -527,6 +562,9 @@ class ProxyTaglio {
   long silenzioA_ = 0;
   std::string cercato_;  // ArmaDopo: the message looked for, until it comes
   long dopoCercato_ = 0;
+  bool silenzioCercato_ = false;  // ArmaSilenzioDopo: silent there, not cut
+  std::function<void()> alSilenzio_;
+  std::chrono::steady_clock::time_point inizioSilenzio_;
   int perMs_ = 60000;
   bool silenzioso_ = false;
   bool chiudiMute_ = false;

@@ -10,15 +10,31 @@
 // and is answered by its first button. The user reads the truth there, and
 // the next "Salva" or "Duplica" in the same window, the network back,
 // leaves exactly the clean run's tables with no lock of the user's.
+//
+// The same with the network gone silent instead (the server gets the
+// message, the program hears nothing more): the message window comes up
+// within the engine's limit on a silent server (set short here), counted
+// from the moment the silence began (or, when the program finds that what
+// it could not hear was stored, the lines the save opens do), and a command
+// the menu sends as the silence begins is answered no later than that: the
+// program waits on the server no longer than the limit, then serves the
+// menu again before the user sees what became of the action.
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QWidget>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/Globali.h"
@@ -29,7 +45,11 @@
 #include "ddt/lines/qt/UtenteQt.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/dati/ServerDiProva.h"
+#include "platform/menu/ServerMenu.h"
+#include "startup/scMenuComandiClie.h"
+#include "support/CartellaBreve.h"
 #include "support/DittaAlProxy.h"
+#include "support/MenuProva.h"
 
 namespace prova {
 namespace {
@@ -59,11 +79,14 @@ class BackendSchermo : public BackendQtProva {
         },
         [this, &f] {
           messaggi.push_back(TestoSulloSchermo(f));
+          quando.push_back(std::chrono::steady_clock::now());
           Clic(f.C("ComEsegui", 0));
         },
         "il messaggio sullo schermo, pronto");
     ui::BackendQt::AttendiModale(f);
   }
+  // When each message was there for the user, read.
+  std::vector<std::chrono::steady_clock::time_point> quando;
 };
 
 // What the user may read of a change not stored, and what a read that
@@ -83,6 +106,12 @@ class TaglioQt : public SuQtConMsgCom<TestataProva, BackendSchermo> {
   }
   void TearDown() override {
     ChiudiFinestre();
+    if (proxy_) proxy_->AlSilenzio(nullptr);
+    G().goMenuComandiClie.reset();
+    menu_.Ferma();
+    if (runtimePrima_ && runtimePrima_->empty()) ::unsetenv("XDG_RUNTIME_DIR");
+    if (runtimePrima_ && !runtimePrima_->empty()) ::setenv("XDG_RUNTIME_DIR", runtimePrima_->c_str(), 1);
+    silenzio_.reset();
     SuQtConMsgCom::TearDown();
     db_.reset();
     server_.reset();
@@ -152,6 +181,7 @@ class TaglioQt : public SuQtConMsgCom<TestataProva, BackendSchermo> {
     LasciaLavorare();
     if (frmDDTDett* d = Righe()) {
       ASSERT_TRUE(AttendiAttiva(*d));
+      righeQuando_.push_back(std::chrono::steady_clock::now());
       Barra(d->C("tolLinPag"), "Chiudi");
       ASSERT_TRUE(AttendiFinche([] { return Righe() == nullptr; }, "la finestra delle righe chiusa"));
     }
@@ -186,18 +216,101 @@ class TaglioQt : public SuQtConMsgCom<TestataProva, BackendSchermo> {
     std::function<void(frmDdtTest&)> prepara;
     std::function<void(frmDdtTest&)> esegui;
     // Where it is cut: after the first message holding a text, and that
-    // many messages after it (the count before varies on a desktop).
+    // many messages after it (the count before varies on a desktop); or
+    // where the network goes silent (`muto`), answering again once the
+    // program gives the silent connection up.
     struct Punto {
       const char* dopo;
       long poi;
+      bool muto = false;
     };
     std::vector<Punto> punti;
   };
+
+  // The engine's limit on a silent server, short: each silent point waits
+  // for it. What may come on top of it before the message is there for the
+  // user: the connection taken up again, the window made, mapped and framed
+  // by the window manager on a machine busy with other tests.
+  static constexpr int kSilenzioMs = 2000;
+  static constexpr int kMargineMs = 3000;
+
+  // The stand-in menu on a thread of the test, this program connected to
+  // it as the menu launched it, its commands answered by the program's own
+  // receiver of them.
+  void AvviaMenu() {
+    const char* r = std::getenv("XDG_RUNTIME_DIR");
+    runtimePrima_ = r ? r : "";
+    ::setenv("XDG_RUNTIME_DIR", runtime_.Dir().c_str(), 1);
+    static int avvii = 0;
+    const std::string id = "q" + std::to_string(::getpid()) + "-" + std::to_string(++avvii);
+    dir_.Scrivi("menu.ini", "[Menu]\nId=" + id + "\nUtente=mario\nTerminale=CASSA1\nDitta=DEMO\nNomeDB=" +
+                                dir_.Percorso("menu.db") + "\n[Ditta DEMO]\nNomeDB=" + dir_.Percorso("ditta.db") +
+                                "\n[Programma]\nChiave=DDT\nForm=frmddttest\n");
+    menu_.Avvia(dir_.Percorso("menu.ini"), id, "DDT", [](menu::ClientMenu& c) {
+      G().goMenuComandiClie = std::make_shared<scMenuComandiClie>();
+      G().goMenuComandiClie->ogMenuClient(c.shared_from_this());
+    });
+  }
+
+  // A menu command sent on the proxy's thread the moment the network goes
+  // silent, its answer looked for on a thread of its own (the program's
+  // thread is the one that waits on the server).
+  class ComandoNelSilenzio {
+   public:
+    ComandoNelSilenzio(ProxyTaglio& proxy, menu::ServerMenu& server) : proxy_(proxy) {
+      proxy.AlSilenzio([this, &server] { ticket_ = server.InviaComando("DDT", "esiste", {}); });
+      guardia_ = std::thread([this, &server] {
+        while (!fine_) {
+          if (const long t = ticket_.load(); t > 0)
+            if (auto r = server.Risposta(t)) {
+              risposta_ = *r;
+              quando_ = std::chrono::steady_clock::now();
+              risposto_ = true;
+              return;
+            }
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+      });
+    }
+    ~ComandoNelSilenzio() {
+      proxy_.AlSilenzio(nullptr);
+      fine_ = true;
+      guardia_.join();
+    }
+    ComandoNelSilenzio(const ComandoNelSilenzio&) = delete;
+    ComandoNelSilenzio& operator=(const ComandoNelSilenzio&) = delete;
+
+    bool Inviato() const { return ticket_.load() > 0; }
+    bool Risposto() const { return risposto_.load(); }
+    // Once answered: the answer and when it came.
+    const menu::RispostaComando& Risposta() const { return risposta_; }
+    std::chrono::steady_clock::time_point Quando() const { return quando_; }
+
+   private:
+    ProxyTaglio& proxy_;
+    std::atomic<long> ticket_{0};
+    std::atomic<bool> fine_{false};
+    std::atomic<bool> risposto_{false};
+    menu::RispostaComando risposta_;
+    std::chrono::steady_clock::time_point quando_;
+    std::thread guardia_;
+  };
+
+  static long Ms(std::chrono::steady_clock::time_point da, std::chrono::steady_clock::time_point a) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(a - da).count());
+  }
 
   // The clean run, then each point: the truth told in the real message
   // window, and the same action again in the same window giving the clean
   // run's tables.
   void Percorri(const Azione& a) {
+    bool silenzi = false;
+    for (const auto& p : a.punti) silenzi = silenzi || p.muto;
+    if (silenzi) {
+      silenzio_.emplace(kSilenzioMs);
+      AvviaMenu();
+      ASSERT_FALSE(HasFatalFailure());
+    }
     frmDdtTest* f = &Fresca();
     a.prepara(*f);
     ASSERT_FALSE(HasFatalFailure());
@@ -215,21 +328,60 @@ class TaglioQt : public SuQtConMsgCom<TestataProva, BackendSchermo> {
     const std::set<std::string> attesi(qt_.messaggi.begin(), qt_.messaggi.end());
     std::fprintf(stderr, "PULITA QT %s: %ld messaggi | %s\n", a.nome, n, Detti().c_str());
 
-    for (const auto& [dopoIl, poi] : a.punti) {
+    for (const auto& [dopoIl, poi, muto] : a.punti) {
       const std::string punto = std::to_string(poi) + " dopo \"" + dopoIl + "\"";
-      SCOPED_TRACE(std::string(a.nome) + ", taglio al messaggio " + punto + " (" + std::to_string(n) +
-                   " nella corsa pulita)");
+      SCOPED_TRACE(std::string(a.nome) + (muto ? ", silenzio" : ", taglio") + " al messaggio " + punto + " (" +
+                   std::to_string(n) + " nella corsa pulita)");
       f = &Fresca();
       a.prepara(*f);
       ASSERT_FALSE(HasFatalFailure());
       ASSERT_EQ(Foto(), prima);
       qt_.messaggi.clear();
-      proxy_->ArmaDopo(dopoIl, poi);
+      qt_.quando.clear();
+      righeQuando_.clear();
+      std::optional<ComandoNelSilenzio> comando;
+      if (muto) {
+        comando.emplace(*proxy_, *menu_.server);
+        proxy_->ArmaSilenzioDopo(dopoIl, poi, true, 30000);
+      } else {
+        proxy_->ArmaDopo(dopoIl, poi);
+      }
       a.esegui(*f);
       ASSERT_FALSE(HasFatalFailure());
+      const auto inizio = proxy_->InizioSilenzio();
       const auto [tagliato, ultimo, alCommit] = proxy_->Disarma();
       const std::string detto = Detti();
       EXPECT_TRUE(tagliato) << "fewer messages than the clean run";
+      std::string tempi;
+      if (muto && tagliato) {
+        // What the user is shown first once the silence began: a message,
+        // or, when the program found what it could not hear stored, the
+        // lines the save opens.
+        std::optional<std::chrono::steady_clock::time_point> messaggio;
+        for (const auto* volte : {&qt_.quando, &righeQuando_})
+          for (const auto& t : *volte)
+            if (t >= inizio && (!messaggio || t < *messaggio)) messaggio = t;
+        ASSERT_TRUE(messaggio.has_value()) << "the silence showed nothing: " << detto;
+        EXPECT_LE(Ms(inizio, *messaggio), kSilenzioMs + kMargineMs) << detto;
+        if (qt_.quando.empty() || qt_.quando.back() < inizio) {
+          EXPECT_EQ(Foto(), dopo) << "nothing told, yet not stored: " << detto;
+        }
+        // The menu's command answered while the program waited, or at the
+        // latest as that came up (the answer crosses the socket to the
+        // menu's thread meanwhile).
+        EXPECT_TRUE(comando->Inviato());
+        EXPECT_TRUE(AttendiFinche([&] { return comando->Risposto(); }, "la risposta del programma al menu"));
+        if (comando->Risposto()) {
+          EXPECT_TRUE(comando->Risposta().ok) << comando->Risposta().descrizione;
+          EXPECT_TRUE(comando->Risposta().valore.ToBool());
+          EXPECT_LE(Ms(inizio, comando->Quando()), kSilenzioMs + kMargineMs);
+          EXPECT_LE(Ms(*messaggio, comando->Quando()), kRitardoMenuMs)
+              << "the menu answered only after the message came up";
+          tempi = "mostrato a " + std::to_string(Ms(inizio, *messaggio)) + " ms, menu a " +
+                  std::to_string(Ms(inizio, comando->Quando())) + " ms";
+        }
+      }
+      comando.reset();
       const std::string ora = Foto();
       const bool comePrima = ora == prima, comeDopo = ora == dopo;
       EXPECT_TRUE(comePrima || comeDopo) << "neither before nor after; last message: " << ultimo << "\n"
@@ -237,11 +389,22 @@ class TaglioQt : public SuQtConMsgCom<TestataProva, BackendSchermo> {
       if (comeDopo) {
         EXPECT_FALSE(DettoNegativo()) << "stored, yet told: " << detto;
         EXPECT_FALSE(Detto(kNullaPerso)) << "stored, yet told: " << detto;
+      } else if (muto) {
+        // Told as the server's silence, or as the connection lost that the
+        // silence ends in once the program gives it up; and that nothing
+        // was stored, or nothing lost (the new DDT still in the window).
+        EXPECT_TRUE(Detto("non ha risposto") || Detto("non risponde") ||
+                    Detto("Connessione al server del database persa"))
+            << detto;
+        EXPECT_TRUE(DettoNegativo() || Detto(kNullaPerso)) << "not stored, and not told so: " << detto;
       } else {
         EXPECT_TRUE(Detto("Connessione al server del database persa")) << detto;
         EXPECT_TRUE(DettoNegativo()) << "not stored, and not told so: " << detto;
       }
-      EXPECT_FALSE(Detto("Non è possibile sapere")) << "the cut was at " << ultimo << ": " << detto;
+      // That it cannot be known only when the answer to the commit itself was lost.
+      if (!muto || !alCommit) {
+        EXPECT_FALSE(Detto("Non è possibile sapere")) << "the cut was at " << ultimo << ": " << detto;
+      }
       EXPECT_FALSE(Detto("Recordset non aperto")) << detto;
       EXPECT_FALSE(Detto("Errore(3420)")) << detto;
 
@@ -259,15 +422,25 @@ class TaglioQt : public SuQtConMsgCom<TestataProva, BackendSchermo> {
                                   << "\n"
                                   << DifferenzaFoto(dopo, finale) << "told at the cut: " << detto
                                   << "\ntold at the next try: " << Detti();
-      std::fprintf(stderr, "TAGLIO QT %s %s [%s] %s | %s\n", a.nome, punto.c_str(), ultimo.substr(0, 60).c_str(),
-                   comePrima ? "prima" : comeDopo ? "dopo" : "ALTRO", detto.c_str());
+      std::fprintf(stderr, "%s QT %s %s [%s] %s %s| %s\n", muto ? "SILENZIO" : "TAGLIO", a.nome, punto.c_str(),
+                   ultimo.substr(0, 60).c_str(), comePrima ? "prima" : comeDopo ? "dopo" : "ALTRO",
+                   tempi.empty() ? "" : (tempi + " ").c_str(), detto.c_str());
     }
   }
+
+  // How long the menu's thread may take to see an answer the program sent.
+  static constexpr int kRitardoMenuMs = 250;
 
   std::unique_ptr<ProxyTaglio> proxy_;
   std::unique_ptr<ModelloDemo> modello_;
   std::unique_ptr<DatabaseServer> server_;
   std::unique_ptr<dati::Connessione> diretta_;
+  // When each line window an action opened held the keyboard.
+  std::vector<std::chrono::steady_clock::time_point> righeQuando_;
+  std::optional<SilenzioBreve> silenzio_;
+  CartellaBreve runtime_;
+  std::optional<std::string> runtimePrima_;  // "" when it was not set
+  MenuSuThread menu_;
 };
 
 // A new DDT typed and saved with Alt+S, cut at the two messages after its
@@ -289,6 +462,29 @@ TEST_F(TaglioQt, ADuplicateCutBeforeItsCopyIsToldAndDoneAgain) {
             .prepara = [](frmDdtTest& f) { MostraDdt(f, kDdtModificabile); },
             .esegui = [this](frmDdtTest& f) { Duplica(f); },
             .punti = {{"max(numrif", 1}}});
+}
+
+// The same new DDT with the network gone silent right after its COMMIT
+// reached the server (its answer never comes: the program reads the DDT
+// back once it gives the server up, finds it stored and opens its lines),
+// and at its read of the highest number, before anything is written (told
+// in the message window): within the limit either way, the menu answered
+// no later, the truth told, and Alt+S again gives the clean run's tables.
+TEST_F(TaglioQt, ANewDdtOnASilentServerIsToldInTimeAndSavedAgain) {
+  Percorri({.nome = "nuovo DDT",
+            .prepara = [](frmDdtTest& f) { NuovoDdt(f); },
+            .esegui = [this](frmDdtTest& f) { Salva(f); },
+            .punti = {{"Q:COMMIT", 0, true}, {"max(numrif", 0, true}}});
+}
+
+// "Duplica" with the network gone silent at its read of the highest number:
+// nothing stored, told within the limit, the menu answered no later, and
+// "Duplica" again makes the clean run's one copy.
+TEST_F(TaglioQt, ADuplicateOnASilentServerIsToldInTimeAndDoneAgain) {
+  Percorri({.nome = "Duplica",
+            .prepara = [](frmDdtTest& f) { MostraDdt(f, kDdtModificabile); },
+            .esegui = [this](frmDdtTest& f) { Duplica(f); },
+            .punti = {{"max(numrif", 0, true}}});
 }
 
 }  // namespace
