@@ -804,10 +804,14 @@ int BarraRecord::RigaComeBox() {
 
 vb::Variant BarraRecord::MostraRecord(long plStato, int, const vb::Variant&) {
   if (plStato >= 0) return vb::Variant("");
-  std::string m = plStato == -3   ? messaggi::Testo(modo_ == 2 ? MsgBarraNavigazione::SalvataggioIncertoNuovo
-                                                               : MsgBarraNavigazione::SalvataggioIncerto)
-                  : plStato == -2 ? "Il record non esiste più: i dati non sono stati salvati."
-                                  : "I dati non sono stati salvati: le modifiche restano da salvare.";
+  // A record never stored has no row another user could have deleted: its
+  // row missing only says that this save did not store it.
+  const bool nuovo = modo_ != 1;
+  const std::string m =
+      messaggi::Testo(plStato == -3 ? (modo_ == 2 ? MsgBarraNavigazione::SalvataggioIncertoNuovo
+                                                  : MsgBarraNavigazione::SalvataggioIncerto)
+                      : plStato == -2 && !nuovo ? MsgBarraNavigazione::NonSalvatoCancellato
+                                                : MsgBarraNavigazione::NonSalvato);
   Messaggio(m);
   return vb::Variant(m);
 }

@@ -270,6 +270,54 @@ TEST_P(ConcorrenzaTestata, AnUpdateAnsweredAndADdtPrintedMeanwhile) {
   f->Unload();
 }
 
+// A new DDT whose commit the server ends with the session: the row was
+// never stored, and the user reads that the DDT is not saved (never that
+// another user deleted it). The DDT stays new on the screen and is stored
+// by the next "Salva".
+TEST_P(ConcorrenzaTestata, ANewDdtWhoseCommitIsCutIsToldNotSavedAndStaysNew) {
+  if (GetParam() != Motore::Server) GTEST_SKIP() << "the session ended at the commit is the server's";
+  dati::Connessione& c = Controllo().Motore(ChiaveControllo());
+  c.Esegui("CREATE FUNCTION ddt_prova_fine() RETURNS trigger LANGUAGE plpgsql AS "
+           "$$ BEGIN IF NEW.rifcli = 'taglio' THEN PERFORM pg_terminate_backend(pg_backend_pid()); END IF; "
+           "RETURN NEW; END $$");
+  c.Esegui("CREATE CONSTRAINT TRIGGER ddt_prova_fine AFTER INSERT ON ddttest DEFERRABLE INITIALLY DEFERRED "
+           "FOR EACH ROW EXECUTE FUNCTION ddt_prova_fine()");
+  std::vector<std::string> messaggi;
+  Programma(messaggi);
+  auto f = std::make_unique<frmDdtTest>();
+  f->SetosKeySec("w1");
+  f->Load();
+  ASSERT_EQ(f->oiLoadOk(), 1);
+  f->Show();
+  auto& barra = f->ogComPag();
+  const long prima = Conta("Select Count(*) As N from DdtTest");
+  f->txt(20).SetText("");
+  f->txt(10).SetText("0");
+  barra.EseguiTasto("Ricerca");
+  ASSERT_EQ(barra.oiFlagOpe(), 2);
+  f->txt(80).SetText(std::string(dati::demo::kGruppoClienti) + "-" + dati::demo::kMastroClienti + "-" +
+                     dati::demo::kCliente3);
+  f->txt(410).SetText("1");
+  f->txt(290).SetText(dati::demo::kMagCentrale);
+  f->txt(90).SetText("taglio");
+  messaggi.clear();
+  EXPECT_NE(barra.EseguiTasto("Salva").ToString(), "");
+  EXPECT_EQ(Conta("Select Count(*) As N from DdtTest"), prima);
+  ASSERT_FALSE(messaggi.empty());
+  for (const std::string& m : messaggi) EXPECT_EQ(m.find("non esiste più"), std::string::npos) << m;
+  EXPECT_EQ(messaggi.back(), "I dati non sono stati salvati: le modifiche restano da salvare.");
+  EXPECT_EQ(barra.oiFlagOpe(), 2);
+  EXPECT_EQ(f->txt(90).Text(), "taglio");
+  EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
+  // Saved at the next try.
+  f->txt(90).SetText("dopo il taglio");
+  messaggi.clear();
+  EXPECT_EQ(barra.EseguiTasto("Salva").ToString(), "") << (messaggi.empty() ? "" : messaggi.back());
+  EXPECT_EQ(barra.oiFlagOpe(), 1);
+  EXPECT_EQ(Conta("Select Count(*) As N from DdtTest Where RifCli = 'dopo il taglio'"), 1);
+  f->Unload();
+}
+
 INSTANTIATE_TEST_SUITE_P(Motori, ConcorrenzaTestata, ::testing::Values(Motore::SQLite, Motore::Server),
                          prova::NomeMotore);
 

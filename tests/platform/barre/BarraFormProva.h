@@ -120,6 +120,7 @@ class FormRecordProva : public ui::Form {
   std::vector<std::string> log;
   std::map<Op, vb::Variant> rispostaPri;   // before-hook results by code
   bool transazioneFinestra = false;        // Aggiornamento opens the window's transaction
+  bool transazioneNuovo = false;           // so does Scrittura, for a new record
   bool confermaFinestra = true;            // after Salva commits it (else rolls back)
   bool nuovoConZero = true;                // Ricerca: Numero "0" starts a new record
   int tentativi = 0;                       // Scrittura's counter, as the header keeps it
@@ -167,7 +168,8 @@ class FormRecordProva : public ui::Form {
       ogComPag->ImpModo(1);
     if (op == Op::Scrittura) tentativi = 1;
     if (op == erroreIn) vb::Solleva(5, "guasto nella finestra");
-    if (op == Op::Aggiornamento && transazioneFinestra && ogComPag->oiFlagOpe() == 1) {
+    if ((op == Op::Aggiornamento && transazioneFinestra && ogComPag->oiFlagOpe() == 1) ||
+        (op == Op::Scrittura && transazioneNuovo && ogComPag->TransPropria() != 0)) {
       vb::FunzioniComuni::Istanza().IniziaTrans();
       ogComPag->SetTransPropria(0);
     }

@@ -277,6 +277,32 @@ TEST_P(BarraProva, SaveRunsItsNamedHooksInTheBarsOrder) {
   EXPECT_EQ(codici(), atteso);
 }
 
+// A new record whose insert the window's transaction did not keep (rolled
+// back, its commit lost) was never stored: the user reads that it is not
+// saved, never that someone deleted it. It stays new, and is stored at the
+// next try.
+TEST_P(BarraProva, NewRecordRolledBackByTheWindowIsToldNotSavedAndStaysNew) {
+  f->transazioneNuovo = true;
+  f->confermaFinestra = false;
+  NuovoRecord("7");
+  Txt(5).SetText("Mai scritta");
+  EXPECT_NE(f->ButtonComando("Salva").ToString(), "");
+  EXPECT_EQ(Leggi(2026, 7, "Nota").ToString(), "<assente>");
+  ASSERT_EQ(messaggi.size(), 1u);
+  EXPECT_EQ(messaggi[0].find("non esiste più"), std::string::npos) << messaggi[0];
+  EXPECT_EQ(messaggi[0], "I dati non sono stati salvati: le modifiche restano da salvare.");
+  EXPECT_EQ(Barra().oiFlagOpe(), 2);
+  EXPECT_EQ(Txt(2).Text(), "7");
+  EXPECT_EQ(Txt(5).Text(), "Mai scritta");
+  EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
+  f->confermaFinestra = true;
+  messaggi.clear();
+  EXPECT_EQ(f->ButtonComando("Salva").ToString(), "");
+  EXPECT_TRUE(messaggi.empty()) << messaggi.front();
+  EXPECT_EQ(Leggi(2026, 7, "Nota").ToString(), "Mai scritta");
+  EXPECT_EQ(Barra().oiFlagOpe(), 1);
+}
+
 TEST_P(BarraProva, UpdateRolledBackByTheWindowStaysPending) {
   Mostra(2026, 2);
   f->transazioneFinestra = true;
