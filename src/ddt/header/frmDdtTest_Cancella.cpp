@@ -147,7 +147,7 @@ barre::Risposta frmDdtTest::Cancella() {
   return barre::Risposta::Prosegui();
 }
 
-void frmDdtTest::DopoCancella(vb::Variant& pvRit) {
+void frmDdtTest::DopoCancella(const vb::Variant& pvRit) {
   barre::BarraRecord& barra = ogComPag();
   if (barra.TransPropria() == 0) {
     const bool cancellato = vb::Vuoto(pvRit);
@@ -156,10 +156,10 @@ void frmDdtTest::DopoCancella(vb::Variant& pvRit) {
       else utilprg::TransAnnulla();
     } catch (const vb::Errore& e) {
       // A commit that fails leaves everything as it was: the DDT is still
-      // there, with its rows.
+      // there, with its rows. The bar reads no answer of this hook: the
+      // error is the user's message alone.
       dati::AnnullaRegistrando("DDT: cancellazione", [] { utilprg::TransAnnulla(); });
       frmMsgCom::MsgErrfrm(e);
-      pvRit = vb::Variant(static_cast<int32_t>(e.Number()));
     }
     barra.SetTransPropria(-1);
   }

@@ -318,6 +318,44 @@ TEST_P(ConcorrenzaTestata, ANewDdtWhoseCommitIsCutIsToldNotSavedAndStaysNew) {
   f->Unload();
 }
 
+// A deletion whose commit the server refuses: the error is shown, and the
+// DDT stays stored with its lines, no transaction left open and its lock
+// released.
+TEST_P(ConcorrenzaTestata, ADeletionWhoseCommitIsRefusedLeavesTheDdtStored) {
+  if (GetParam() != Motore::Server) GTEST_SKIP() << "a check deferred to the commit is the server's";
+  dati::Connessione& c = Controllo().Motore(ChiaveControllo());
+  c.Esegui("CREATE FUNCTION ddt_prova_rifiuto() RETURNS trigger LANGUAGE plpgsql AS "
+           "$$ BEGIN RAISE EXCEPTION 'cancellazione rifiutata'; END $$");
+  c.Esegui("CREATE CONSTRAINT TRIGGER ddt_prova_rifiuto AFTER DELETE ON ddttest DEFERRABLE INITIALLY DEFERRED "
+           "FOR EACH ROW EXECUTE FUNCTION ddt_prova_rifiuto()");
+  const std::string righe = "Select Count(*) As N from DdtDett Where Anno = 2026 And NumRif = 3";
+  const long righePrima = Conta(righe);
+  ASSERT_GT(righePrima, 0);
+  std::vector<std::string> messaggi;
+  Programma(messaggi);
+  auto f = std::make_unique<frmDdtTest>();
+  f->SetosKeySec("w1");
+  f->Load();
+  ASSERT_EQ(f->oiLoadOk(), 1);
+  f->Show();
+  auto& barra = f->ogComPag();
+  f->txt(20).SetText("2026");
+  f->txt(10).SetText("3");
+  barra.EseguiTasto("Ricerca");
+  ASSERT_EQ(barra.oiFlagOpe(), 1);
+  messaggi.clear();
+  barra.EseguiTasto("Cancella");
+  bool detto = false;
+  for (const std::string& m : messaggi) detto = detto || m.find("cancellazione rifiutata") != std::string::npos;
+  EXPECT_TRUE(detto) << vb::Join(messaggi, " / ");
+  EXPECT_EQ(Conta("Select Count(*) As N from DdtTest Where Anno = 2026 And NumRif = 3"), 1);
+  EXPECT_EQ(Conta(righe), righePrima);
+  EXPECT_EQ(Conta("Select Count(*) As N from LockGest Where Anno = 2026 And NumReg = 3"), 0);
+  EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
+  EXPECT_EQ(barra.TransPropria(), -1);
+  f->Unload();
+}
+
 INSTANTIATE_TEST_SUITE_P(Motori, ConcorrenzaTestata, ::testing::Values(Motore::SQLite, Motore::Server),
                          prova::NomeMotore);
 
