@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include <string>
 
@@ -93,6 +95,47 @@ TEST_F(IncollaQt, ANulPastedIsRefusedAtTheSaveWithTheFieldsMessage) {
   EXPECT_TRUE(detto) << (qt_.messaggi.empty() ? "nessun messaggio" : qt_.messaggi.back());
   EXPECT_EQ(Valore("Select RifCli from DdtTest Where Anno = 2026 And NumRif = 3", "RifCli"), prima);
   EXPECT_EQ(f.txt(CampiTest::kRifCli).BackColor(), G().glColoreErrore);
+}
+
+// The header's note on page (3), a box of several lines (a memo, no length
+// of its own): a text of several lines pasted with Ctrl+V shows as pasted,
+// the box holds it with its line breaks, and the DDT saved stores it so;
+// pasted over a selection it replaces that alone.
+TEST_F(IncollaQt, ANotePastedOnSeveralLinesIsStoredAsItShows) {
+  frmDdtTest& f = Mostra(demo::kDdtModificabile);
+  EXPECT_TRUE(prova::AttendiAttiva(f));
+  f.C("TasPagine").SetSelectedTab(3);
+  f.TasPagine_Click();
+  prova::LasciaLavorare();
+  auto* box = qobject_cast<QPlainTextEdit*>(ui::BackendQt::Widget(f.txt(CampiTest::kNota)));
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->isVisible() && box->isEnabled());
+  ASSERT_TRUE(ui::utente::Fuoco(f.txt(CampiTest::kNota)));
+  prova::LasciaLavorare();
+  QGuiApplication::clipboard()->setText(QStringLiteral("Consegna al piano terra\nSuonare due volte\r\nGrazie"));
+  Tasto(box, Qt::Key_A, Qt::ControlModifier);
+  Tasto(box, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box->toPlainText().toStdString(), "Consegna al piano terra\nSuonare due volte\nGrazie");
+  EXPECT_EQ(f.txt(CampiTest::kNota).Text(), "Consegna al piano terra\r\nSuonare due volte\r\nGrazie");
+  // "due volte" selected, "tre volte" pasted over it.
+  const int da = box->toPlainText().indexOf(QStringLiteral("due"));
+  QTextCursor k = box->textCursor();
+  k.setPosition(da);
+  k.setPosition(da + 3, QTextCursor::KeepAnchor);
+  box->setTextCursor(k);
+  prova::LasciaLavorare();
+  QGuiApplication::clipboard()->setText(QStringLiteral("tre"));
+  Tasto(box, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box->toPlainText().toStdString(), "Consegna al piano terra\nSuonare tre volte\nGrazie");
+  EXPECT_EQ(f.txt(CampiTest::kNota).Text(), "Consegna al piano terra\r\nSuonare tre volte\r\nGrazie");
+  Tasto(box, Qt::Key_Tab);
+  qt_.messaggi.clear();
+  ui::utente::BottoneBarra(f.C("tolComPag"), "Salva");
+  prova::LasciaLavorare();
+  EXPECT_EQ(Valore("Select Nota from DdtTest Where Anno = 2026 And NumRif = 3", "Nota"),
+            "Consegna al piano terra\r\nSuonare tre volte\r\nGrazie")
+      << (qt_.messaggi.empty() ? "" : qt_.messaggi.back());
+  EXPECT_EQ(f.ogComPag().VarDati(-1).ToString(), "");
 }
 
 }  // namespace

@@ -1,0 +1,132 @@
+// The look-up of the declarations of intent opened from the header on the
+// tests' desktop (F2 in the code's box, or the button beside it) and closed
+// as the user closes it (Esc, or a row chosen with Enter): the header has
+// the keyboard again, and its page keys work at once (Alt+3 shows the
+// notes' page).
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ddt/header/frmDdtTest_Campi.h"
+#include "ddt/header/qt/QtTestata.h"
+#include "platform/qt/BackendQt.h"
+#include "platform/qt/ProvaQt.h"
+
+namespace {
+
+namespace demo = dati::demo;
+
+class DicIntentiQt : public prova::TestataQt {
+ protected:
+  // A key pressed and let go where the window system puts the keyboard:
+  // the focused widget of the active window, else that window.
+  static void Tasto(int key, Qt::KeyboardModifiers m = Qt::NoModifier, const QString& t = {}) {
+    QPointer<QWidget> w = QApplication::focusWidget();
+    if (!w) w = QApplication::activeWindow();
+    ASSERT_NE(w, nullptr);
+    QKeyEvent giu(QEvent::KeyPress, key, m, t);
+    QCoreApplication::sendEvent(w, &giu);
+    QKeyEvent su(QEvent::KeyRelease, key, m, t);
+    if (w) QCoreApplication::sendEvent(w, &su);
+  }
+  static bool AiutoSu() {
+    QWidget* a = QApplication::activeWindow();
+    return a && a->windowTitle().startsWith("Aiuto - Dichiarazioni") && prova::Incorniciata(a);
+  }
+};
+
+TEST_F(DicIntentiQt, AltThreeWorksAfterTheLookUpCloses) {
+  struct Caso {
+    const char* nome;
+    bool bottone;  // opened by the button beside the box, else by F2
+    int chiusura;  // the key that closes the look-up
+  };
+  const Caso casi[] = {
+      {"F2, Esc", false, Qt::Key_Escape},
+      {"F2, Invio", false, Qt::Key_Return},
+      {"bottone, Esc", true, Qt::Key_Escape},
+      {"bottone, Invio", true, Qt::Key_Return},
+  };
+  frmDdtTest& f = Mostra(demo::kDdtModificabile);
+  ASSERT_TRUE(prova::AttendiAttiva(f));
+  QWidget* fin = ui::BackendQt::Finestra(f);
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    f.C("TasPagine").SetSelectedTab(1);
+    f.TasPagine_Click();
+    prova::LasciaLavorare();
+    ASSERT_TRUE(ui::utente::Fuoco(f.txt(CampiTest::kPdcDicIntenti)));
+    prova::LasciaLavorare();
+    bool visto = false;
+    prova::Quando chiudi(AiutoSu, [&] {
+      visto = true;
+      Tasto(c.chiusura);
+    });
+    if (c.bottone) ui::utente::Clicca(f.C("ComHlp", CampiTest::kPdcDicIntenti));
+    else Tasto(Qt::Key_F2);
+    prova::LasciaLavorare();
+    EXPECT_TRUE(visto);
+    ASSERT_TRUE(prova::AttendiAttiva(f));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), fin);
+    Tasto(Qt::Key_3, Qt::AltModifier);
+    prova::LasciaLavorare();
+    EXPECT_EQ(f.C("TasPagine").SelectedTab(), 3);
+    EXPECT_TRUE(ui::BackendQt::Widget(f.txt(CampiTest::kNota))->isVisible());
+  }
+  EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
+}
+
+// The look-up the header offers by itself when the customer of a new DDT
+// is typed and left with Tab: closed, the header's page keys work at once.
+TEST_F(DicIntentiQt, AltThreeWorksAfterTheLookUpOfferedWithTheCustomerCloses) {
+  for (int chiusura : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
+    SCOPED_TRACE(chiusura == Qt::Key_Escape ? "Esc" : "Invio");
+    frmDdtTest& f = Testata();
+    ASSERT_EQ(f.oiLoadOk(), 1);
+    ASSERT_TRUE(prova::AttendiAttiva(f));
+    QWidget* fin = ui::BackendQt::Finestra(f);
+    auto digita = [&](int campo, const std::string& testo) {
+      ASSERT_TRUE(ui::utente::Fuoco(f.txt(campo)));
+      prova::LasciaLavorare();
+      Tasto(Qt::Key_A, Qt::ControlModifier);
+      for (char k : testo) {
+        const QChar q = QChar::fromLatin1(k);
+        Tasto(q.isLetter() ? q.toUpper().unicode() : q.unicode(), Qt::NoModifier, QString(q));
+      }
+      prova::LasciaLavorare();
+    };
+    digita(CampiTest::kNumRif, "0");
+    Tasto(Qt::Key_R, Qt::AltModifier);
+    prova::LasciaLavorare();
+    ASSERT_EQ(f.ogComPag().oiFlagOpe(), 2);
+    digita(CampiTest::kFattDocumento, demo::kDocDdt);
+    Tasto(Qt::Key_Tab);
+    prova::LasciaLavorare();
+    digita(CampiTest::kIntestatario, demo::kContoCliente3);
+    bool visto = false;
+    prova::Quando chiudi(AiutoSu, [&] {
+      visto = true;
+      Tasto(chiusura);
+    });
+    Tasto(Qt::Key_Tab);
+    prova::LasciaLavorare();
+    EXPECT_TRUE(visto);
+    ASSERT_TRUE(prova::AttendiAttiva(f));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), fin);
+    Tasto(Qt::Key_3, Qt::AltModifier);
+    prova::LasciaLavorare();
+    EXPECT_EQ(f.C("TasPagine").SelectedTab(), 3);
+    EXPECT_TRUE(ui::BackendQt::Widget(f.txt(CampiTest::kNota))->isVisible());
+    f.ogComPag().ScriviVarBarra("MsgAnn", 12, vb::Variant("N"));
+    f.ogComPag().EseguiTasto("Annulla");
+  }
+}
+
+}  // namespace
