@@ -4,6 +4,8 @@
 // unsaved changes: driven as the user drives them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -334,6 +336,60 @@ TEST_F(Bottoni, TheLevelPanelServesALineWithOneLevelRowAndTheEditorOneWithMore) 
   d.txt(26).SetFocus();
   d.DisabSeLivelli(true, true);
   EXPECT_EQ(d.ActiveControl(), &d.txt(26));
+}
+
+// "Annulla" of a changed line asks its question once, whichever way the
+// user gives the command: the toolbar's button, its key, the window's
+// command. Answered "No" the line keeps its change; "Sì" shows the stored
+// values again.
+TEST_F(Bottoni, CancellingAChangedLineAsksOnce) {
+  frmDDTDett& d = Righe(kDdtModificabile);
+  auto& p = d.ogLinPag();
+  d.Show();
+  Vai(d, 2);
+  const std::string mostrata = d.txt(30).Text();
+  auto domande = [&] {
+    return std::count(messaggi_.begin(), messaggi_.end(), std::string("Annullare le modifiche della riga?"));
+  };
+  struct Modo {
+    const char* nome;
+    std::function<void()> comando;
+  };
+  const std::vector<Modo> modi = {
+      {"bottone", [&] { ui::utente::BottoneBarra(d.tolLinPag(), "Annulla"); }},
+      {"tasto", [&] { Premi(d, 'A', ui::vbAltMask); }},
+      {"comando", [&] { d.ButtonComando("Annulla"); }},
+  };
+  for (const Modo& m : modi) {
+    SCOPED_TRACE(m.nome);
+    d.txt(30).SetText("99");
+    messaggi_.clear();
+    risposteBox_.push_back(vb::vbNo);
+    m.comando();
+    EXPECT_EQ(domande(), 1) << vb::Join(messaggi_, " / ");
+    EXPECT_EQ(d.txt(30).Text(), "99");
+    messaggi_.clear();
+    risposteBox_.clear();
+    risposteBox_.push_back(vb::vbYes);
+    m.comando();
+    EXPECT_EQ(domande(), 1) << vb::Join(messaggi_, " / ");
+    EXPECT_EQ(d.txt(30).Text(), mostrata);
+    EXPECT_EQ(p.Stato(), 1);
+    risposteBox_.clear();
+  }
+  // A new line with an article typed: dropped after one question.
+  for (const Modo& m : modi) {
+    SCOPED_TRACE(std::string("nuova ") + m.nome);
+    ASSERT_EQ(p.EseguiTasto("Nuovo"), "");
+    d.txt(18).SetText("A");
+    d.txt(20).SetText(kArticoloViti);
+    messaggi_.clear();
+    risposteBox_.push_back(vb::vbYes);
+    m.comando();
+    EXPECT_EQ(domande(), 1) << vb::Join(messaggi_, " / ");
+    EXPECT_EQ(p.Stato(), 1);
+    risposteBox_.clear();
+  }
 }
 
 }  // namespace
