@@ -75,6 +75,21 @@ class ConcorrenzaTestata : public prova::ProgrammiSuDitta {
     RaccogliMessaggi(messaggi, int(vb::vbNo));
   }
 
+  // The header window of this program, loaded (oiLoadOk 1) and shown.
+  static std::unique_ptr<frmDdtTest> Finestra() {
+    auto f = std::make_unique<frmDdtTest>();
+    f->SetosKeySec("w1");
+    f->Load();
+    if (f->oiLoadOk() == 1) f->Show();
+    return f;
+  }
+  // DDT `numero` of 2026 looked for: the bar on it (mode 1) when found.
+  static void Cerca(frmDdtTest& f, const std::string& numero) {
+    f.txt(20).SetText("2026");
+    f.txt(10).SetText(numero);
+    f.ogComPag().EseguiTasto("Ricerca");
+  }
+
   long Conta(const std::string& sql) {
     dati::GestRecordset rs;
     const std::string r = rs.ApriRecordset(Controllo(), ChiaveControllo(), "", sql, false, 4);
@@ -226,15 +241,10 @@ TEST_P(ConcorrenzaTestata, AnUpdateAnsweredAndADdtPrintedMeanwhile) {
       risposte.pop_front();
     }
   };
-  auto f = std::make_unique<frmDdtTest>();
-  f->SetosKeySec("w1");
-  f->Load();
+  auto f = Finestra();
   ASSERT_EQ(f->oiLoadOk(), 1);
-  f->Show();
   auto& barra = f->ogComPag();
-  f->txt(20).SetText("2026");
-  f->txt(10).SetText("3");
-  barra.EseguiTasto("Ricerca");
+  Cerca(*f, "3");
   ASSERT_EQ(barra.oiFlagOpe(), 1);
   // The VAT code carried to the lines (yes), the contract not (no).
   f->txt(270).SetText(dati::demo::kIva10);
@@ -284,11 +294,8 @@ TEST_P(ConcorrenzaTestata, ANewDdtWhoseCommitIsCutIsToldNotSavedAndStaysNew) {
            "FOR EACH ROW EXECUTE FUNCTION ddt_prova_fine()");
   std::vector<std::string> messaggi;
   Programma(messaggi);
-  auto f = std::make_unique<frmDdtTest>();
-  f->SetosKeySec("w1");
-  f->Load();
+  auto f = Finestra();
   ASSERT_EQ(f->oiLoadOk(), 1);
-  f->Show();
   auto& barra = f->ogComPag();
   const long prima = Conta("Select Count(*) As N from DdtTest");
   f->txt(20).SetText("");
@@ -333,15 +340,10 @@ TEST_P(ConcorrenzaTestata, ADeletionWhoseCommitIsRefusedLeavesTheDdtStored) {
   ASSERT_GT(righePrima, 0);
   std::vector<std::string> messaggi;
   Programma(messaggi);
-  auto f = std::make_unique<frmDdtTest>();
-  f->SetosKeySec("w1");
-  f->Load();
+  auto f = Finestra();
   ASSERT_EQ(f->oiLoadOk(), 1);
-  f->Show();
   auto& barra = f->ogComPag();
-  f->txt(20).SetText("2026");
-  f->txt(10).SetText("3");
-  barra.EseguiTasto("Ricerca");
+  Cerca(*f, "3");
   ASSERT_EQ(barra.oiFlagOpe(), 1);
   messaggi.clear();
   barra.EseguiTasto("Cancella");

@@ -38,6 +38,26 @@ class DicIntentiQt : public prova::TestataQt {
     QWidget* a = QApplication::activeWindow();
     return a && a->windowTitle().startsWith("Aiuto - Dichiarazioni") && prova::Incorniciata(a);
   }
+  // The look-up opened by `apri` and closed with the key `chiusura` once
+  // it holds the keyboard; then the header has it again, and Alt+3 shows
+  // the notes' page.
+  static void ChiusoPoiAlt3(frmDdtTest& f, const std::function<void()>& apri, int chiusura) {
+    bool visto = false;
+    prova::Quando chiudi(AiutoSu, [&] {
+      visto = true;
+      Tasto(chiusura);
+    });
+    apri();
+    prova::LasciaLavorare();
+    EXPECT_TRUE(visto);
+    ASSERT_TRUE(prova::AttendiAttiva(f));
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), ui::BackendQt::Finestra(f));
+    Tasto(Qt::Key_3, Qt::AltModifier);
+    prova::LasciaLavorare();
+    EXPECT_EQ(f.C("TasPagine").SelectedTab(), 3);
+    EXPECT_TRUE(ui::BackendQt::Widget(f.txt(CampiTest::kNota))->isVisible());
+  }
 };
 
 TEST_F(DicIntentiQt, AltThreeWorksAfterTheLookUpCloses) {
@@ -54,7 +74,6 @@ TEST_F(DicIntentiQt, AltThreeWorksAfterTheLookUpCloses) {
   };
   frmDdtTest& f = Mostra(demo::kDdtModificabile);
   ASSERT_TRUE(prova::AttendiAttiva(f));
-  QWidget* fin = ui::BackendQt::Finestra(f);
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);
     f.C("TasPagine").SetSelectedTab(1);
@@ -62,22 +81,13 @@ TEST_F(DicIntentiQt, AltThreeWorksAfterTheLookUpCloses) {
     prova::LasciaLavorare();
     ASSERT_TRUE(ui::utente::Fuoco(f.txt(CampiTest::kPdcDicIntenti)));
     prova::LasciaLavorare();
-    bool visto = false;
-    prova::Quando chiudi(AiutoSu, [&] {
-      visto = true;
-      Tasto(c.chiusura);
-    });
-    if (c.bottone) ui::utente::Clicca(f.C("ComHlp", CampiTest::kPdcDicIntenti));
-    else Tasto(Qt::Key_F2);
-    prova::LasciaLavorare();
-    EXPECT_TRUE(visto);
-    ASSERT_TRUE(prova::AttendiAttiva(f));
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
-    EXPECT_EQ(QApplication::focusWidget()->window(), fin);
-    Tasto(Qt::Key_3, Qt::AltModifier);
-    prova::LasciaLavorare();
-    EXPECT_EQ(f.C("TasPagine").SelectedTab(), 3);
-    EXPECT_TRUE(ui::BackendQt::Widget(f.txt(CampiTest::kNota))->isVisible());
+    ChiusoPoiAlt3(
+        f,
+        [&] {
+          if (c.bottone) ui::utente::Clicca(f.C("ComHlp", CampiTest::kPdcDicIntenti));
+          else Tasto(Qt::Key_F2);
+        },
+        c.chiusura);
   }
   EXPECT_TRUE(qt_.messaggi.empty()) << qt_.messaggi.front();
 }
@@ -90,8 +100,7 @@ TEST_F(DicIntentiQt, AltThreeWorksAfterTheLookUpOfferedWithTheCustomerCloses) {
     frmDdtTest& f = Testata();
     ASSERT_EQ(f.oiLoadOk(), 1);
     ASSERT_TRUE(prova::AttendiAttiva(f));
-    QWidget* fin = ui::BackendQt::Finestra(f);
-    auto digita = [&](int campo, const std::string& testo) {
+      auto digita = [&](int campo, const std::string& testo) {
       ASSERT_TRUE(ui::utente::Fuoco(f.txt(campo)));
       prova::LasciaLavorare();
       Tasto(Qt::Key_A, Qt::ControlModifier);
@@ -109,21 +118,7 @@ TEST_F(DicIntentiQt, AltThreeWorksAfterTheLookUpOfferedWithTheCustomerCloses) {
     Tasto(Qt::Key_Tab);
     prova::LasciaLavorare();
     digita(CampiTest::kIntestatario, demo::kContoCliente3);
-    bool visto = false;
-    prova::Quando chiudi(AiutoSu, [&] {
-      visto = true;
-      Tasto(chiusura);
-    });
-    Tasto(Qt::Key_Tab);
-    prova::LasciaLavorare();
-    EXPECT_TRUE(visto);
-    ASSERT_TRUE(prova::AttendiAttiva(f));
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
-    EXPECT_EQ(QApplication::focusWidget()->window(), fin);
-    Tasto(Qt::Key_3, Qt::AltModifier);
-    prova::LasciaLavorare();
-    EXPECT_EQ(f.C("TasPagine").SelectedTab(), 3);
-    EXPECT_TRUE(ui::BackendQt::Widget(f.txt(CampiTest::kNota))->isVisible());
+    ChiusoPoiAlt3(f, [] { Tasto(Qt::Key_Tab); }, chiusura);
     f.ogComPag().ScriviVarBarra("MsgAnn", 12, vb::Variant("N"));
     f.ogComPag().EseguiTasto("Annulla");
   }

@@ -29,18 +29,22 @@ class IncollaQt : public prova::TestataQt {
     QApplication::sendEvent(w, &su);
     prova::LasciaLavorare();
   }
+  // The editable DDT shown on page `pagina`, as its tab is clicked.
+  frmDdtTest& SullaPagina(int pagina) {
+    frmDdtTest& f = Mostra(demo::kDdtModificabile);
+    EXPECT_TRUE(prova::AttendiAttiva(f));
+    f.C("TasPagine").SetSelectedTab(pagina);
+    f.TasPagine_Click();
+    prova::LasciaLavorare();
+    return f;
+  }
 };
 
 TEST_F(IncollaQt, ANamePastedOnTwoLinesIsStoredAsItShowsOnOne) {
   const char* const casi[] = {"Cantiere Nord\nScala B", "Cantiere Nord\r\nScala B", "Cantiere Nord\rScala B"};
   for (const char* incollato : casi) {
     SCOPED_TRACE(incollato);
-    frmDdtTest& f = Mostra(demo::kDdtModificabile);
-    EXPECT_TRUE(prova::AttendiAttiva(f));
-    // Page (4), as its tab is clicked.
-    f.C("TasPagine").SetSelectedTab(4);
-    f.TasPagine_Click();
-    prova::LasciaLavorare();
+    frmDdtTest& f = SullaPagina(4);
     // No destination code: the destination is typed on the DDT.
     auto* codice = qobject_cast<QLineEdit*>(ui::BackendQt::Widget(f.txt(CampiTest::kIndSped)));
     ASSERT_NE(codice, nullptr);
@@ -102,11 +106,7 @@ TEST_F(IncollaQt, ANulPastedIsRefusedAtTheSaveWithTheFieldsMessage) {
 // the box holds it with its line breaks, and the DDT saved stores it so;
 // pasted over a selection it replaces that alone.
 TEST_F(IncollaQt, ANotePastedOnSeveralLinesIsStoredAsItShows) {
-  frmDdtTest& f = Mostra(demo::kDdtModificabile);
-  EXPECT_TRUE(prova::AttendiAttiva(f));
-  f.C("TasPagine").SetSelectedTab(3);
-  f.TasPagine_Click();
-  prova::LasciaLavorare();
+  frmDdtTest& f = SullaPagina(3);
   auto* box = qobject_cast<QPlainTextEdit*>(ui::BackendQt::Widget(f.txt(CampiTest::kNota)));
   ASSERT_NE(box, nullptr);
   ASSERT_TRUE(box->isVisible() && box->isEnabled());
