@@ -367,12 +367,14 @@ TEST_F(Bottoni, CancellingAChangedLineAsksOnce) {
     risposteBox_.push_back(vb::vbNo);
     m.comando();
     EXPECT_EQ(domande(), 1) << vb::Join(messaggi_, " / ");
+    EXPECT_EQ(messaggi_.size(), 1u) << vb::Join(messaggi_, " / ");
     EXPECT_EQ(d.txt(30).Text(), "99");
     messaggi_.clear();
     risposteBox_.clear();
     risposteBox_.push_back(vb::vbYes);
     m.comando();
     EXPECT_EQ(domande(), 1) << vb::Join(messaggi_, " / ");
+    EXPECT_EQ(messaggi_.size(), 1u) << vb::Join(messaggi_, " / ");
     EXPECT_EQ(d.txt(30).Text(), mostrata);
     EXPECT_EQ(p.Stato(), 1);
     risposteBox_.clear();
@@ -387,6 +389,7 @@ TEST_F(Bottoni, CancellingAChangedLineAsksOnce) {
     risposteBox_.push_back(vb::vbYes);
     m.comando();
     EXPECT_EQ(domande(), 1) << vb::Join(messaggi_, " / ");
+    EXPECT_EQ(messaggi_.size(), 1u) << vb::Join(messaggi_, " / ");
     EXPECT_EQ(p.Stato(), 1);
     risposteBox_.clear();
   }

@@ -87,11 +87,13 @@ TEST_F(AnnullaQt, ACancelAsksOnceByTheButtonAndByTheKey) {
     qt_.bottoni = {"No"};
     m.comando();
     EXPECT_EQ(Domande(qt_.messaggi), 1) << vb::Join(qt_.messaggi, " / ");
+    EXPECT_EQ(qt_.messaggi.size(), 1u) << vb::Join(qt_.messaggi, " / ");
     EXPECT_EQ(d.txt(30).Text(), "99");
     qt_.messaggi.clear();
     qt_.bottoni = {"Sì"};
     m.comando();
     EXPECT_EQ(Domande(qt_.messaggi), 1) << vb::Join(qt_.messaggi, " / ");
+    EXPECT_EQ(qt_.messaggi.size(), 1u) << vb::Join(qt_.messaggi, " / ");
     EXPECT_EQ(d.txt(30).Text(), mostrata);
     EXPECT_EQ(p.Stato(), 1);
     EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
@@ -107,6 +109,7 @@ TEST_F(AnnullaQt, ACancelAsksOnceByTheButtonAndByTheKey) {
     qt_.bottoni = {"Sì"};
     m.comando();
     EXPECT_EQ(Domande(qt_.messaggi), 1) << vb::Join(qt_.messaggi, " / ");
+    EXPECT_EQ(qt_.messaggi.size(), 1u) << vb::Join(qt_.messaggi, " / ");
     EXPECT_EQ(p.Stato(), 1);
     EXPECT_EQ(Lavoro(kDdtModificabile), righe);
     EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
@@ -145,6 +148,7 @@ TEST_F(AnnullaModaleQt, ACancelAnsweredWithTheKeyboardAsksOnce) {
       ASSERT_TRUE(AttendiAttiva(d));
       LasciaLavorare();
       EXPECT_EQ(Domande(qt_.messaggi), 1) << vb::Join(qt_.messaggi, " / ");
+    EXPECT_EQ(qt_.messaggi.size(), 1u) << vb::Join(qt_.messaggi, " / ");
       EXPECT_EQ(risposte, 1);
       EXPECT_EQ(d.txt(30).Text(), risposta == Qt::Key_Return ? mostrata : std::string("99"));
       if (d.txt(30).Text() != mostrata) {
