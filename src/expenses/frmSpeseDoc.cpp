@@ -32,7 +32,7 @@ using vb::Uguale;
 
 }  // namespace
 
-frmSpeseDoc::frmSpeseDoc() : ui::Form("frmSpeseDoc") {
+frmSpeseDoc::frmSpeseDoc() : barre::FinestraComlin<frmSpeseDoc>("frmSpeseDoc", 3, -1) {
   CreaControlli();
   miAbilRW = 1;
 }
@@ -45,21 +45,10 @@ frmSpeseDoc& FrmSpeseDoc() {
 }
 
 const std::vector<barre::Comando>& frmSpeseDoc::Bottoni() {
-  static const std::vector<barre::Comando> v = [] {
-    std::vector<barre::Comando> b = barre::BarraGrigliaDocumento();
-    b.push_back(barre::Separatore("-3"));
-    b.push_back({.key = "SpeseClie", .caption = "Spese Cliente", .tasti = {"E"}, .testo = "spEse Cliente"});
-    return b;
-  }();
+  static const std::vector<barre::Comando> v =
+      BarraDocumentoCon({{.key = "SpeseClie", .caption = "Spese Cliente", .tasti = {"E"}, .testo = "spEse Cliente"}});
   return v;
 }
-
-barre::rowlib::ComandiLista& frmSpeseDoc::ogComlin() {
-  if (!comlin_) comlin_ = std::make_unique<barre::rowlib::ComandiLista>();
-  return *comlin_;
-}
-
-ui::Griglia& frmSpeseDoc::dbgRiga() const { return static_cast<ui::Griglia&>(C("dbgRiga")); }
 
 // ---------------------------------------------------------------- controls
 
@@ -72,24 +61,7 @@ void frmSpeseDoc::CreaControlli() {
   tol.Move(0, 0, 11400, 420);
   barre::MettiBottoni(tol, Bottoni());
 
-  auto& dat = Crea<ui::DatiControllo>(ui::Tipo::Data, "DatRiga");
-  dat.SetVisible(false);
-  auto& dbg = Crea<ui::Griglia>(ui::Tipo::DataGrid, "dbgRiga");
-  dbg.Move(0, 480, 11400, 4000);
-  auto& riga = Crea(ui::Tipo::TextBox, "txtRiga");
-  riga.Move(0, 4540, 1500, 330);
-  riga.SetText("99999 / 99999");
-  riga.SetAlignment(2);
-  riga.SetLocked(true);
-  riga.SetTabStop(false);
-
-  Crea(ui::Tipo::ImageList, "ImagePiccole").SetVisible(false);
-  Crea(ui::Tipo::ImageList, "ImageGrandi").SetVisible(false);
-  for (const char* nome : {"timVarie", "timResize"}) {
-    auto& t = Crea(ui::Tipo::Timer, nome);
-    t.SetEnabled(false);
-    t.SetInterval(1);
-  }
+  CreaControlliComlin(480, 11400, 4000, 4540);
 }
 
 // ---------------------------------------------------------------- opening
@@ -128,21 +100,12 @@ void frmSpeseDoc::Form_Load() {
     DimenticaRiga();
     msBookmark.clear();
 
-    auto& cl = ogComlin();
-    cl.Form(*this);
-    cl.BarraStrumenti(C("tolComlin"));
-    cl.TestoContaRighe(C("txtRiga"));
-    cl.Griglia(dbgRiga());
-    cl.ControlloDati(static_cast<ui::DatiControllo&>(C("DatRiga")));
+    auto& cl = CollegaComlin();
     if (!g.goDbAzienda) vb::Solleva(vb::ErrOggettoNonImpostato, "Database della ditta non aperto");
     cl.DatabaseDao(*g.goDbAzienda, g.gsConnAzienda);
     cl.FormatoData(g.gsFormatData);
     cl.LeggiImpostazioneB(false);
-    ui::Controllo& immagini = C("ImagePiccole");
-    if (immagini.NumElementi() == 0)
-      for (const barre::Comando& b : Bottoni())
-        if (!b.separatore) immagini.AggiungiElemento(b.key).Image = barre::frmImgComPag::Immagine(b.key);
-    cl.ImpImmagini(g.gsTipoIcone, &immagini, &C("ImageGrandi"));
+    ui::Controllo& immagini = ImmaginiComlin(g.gsTipoIcone);
 
     ui::Controllo& tol = C("tolComlin");
     ui::Elemento& clie = tol.Elem("SpeseClie");
@@ -154,12 +117,7 @@ void frmSpeseDoc::Form_Load() {
 
     if (g.goContesto) cl.Contesto(*g.goContesto);
     cl.NumChiave(miAbilRW);
-    cl.ImpSql(msSql, vb::Variant(), false, true);
-    for (int i = 0; i < miNumKey; ++i) cl.LeggiImpostazioneA(i);
-    if (oiColFisse > 0) cl.ColonneFisse(oiColFisse);
-    std::string a, b;
-    cl.Riapri(a, b);
-    C("txtRiga").SetText(a + " / " + b);
+    RiapriComlin(oiColFisse);
     AziendaUtil::CaricaFormDop(*this, 0, -1, 0, 0, 0, 0, 0, -1);
     miStatoLoad = 1;
   } catch (...) {
@@ -205,8 +163,6 @@ void frmSpeseDoc::Form_Unload(int& Cancel) {
   }
 }
 
-void frmSpeseDoc::ChiudiFrm() { Unload(); }
-
 void frmSpeseDoc::MenuFrm() { mainDdt::MostraMenu(); }
 
 int frmSpeseDoc::oiStaAtt() const { return G().giStaAtt; }
@@ -222,36 +178,12 @@ void frmSpeseDoc::SetoiAbilRW(int16_t v) {
   }
 }
 
-void frmSpeseDoc::SetovfrmBookmark(const std::string& psBookmark) {
-  msBookmark = psBookmark;
-  ui::Controllo& tol = C("tolComlin");
-  if (tol.HaElem("VaiA")) {
-    tol.Elem("VaiA").Enabled = !psBookmark.empty();
-    tol.ElementoCambiato();
-  }
-}
-
 // ---------------------------------------------------------------- columns
-
-std::string frmSpeseDoc::NomeColonna(int piCol) const {
-  ui::Griglia& g = dbgRiga();
-  if (piCol < 0 || piCol >= g.NumColonne()) return {};
-  return g.Colonna(piCol).DataField;
-}
-
-int frmSpeseDoc::Colonna(const std::string& psCampo) const {
-  ui::Griglia& g = dbgRiga();
-  for (int i = 0; i < g.NumColonne(); ++i)
-    if (vb::UgualeTesto(g.Colonna(i).DataField, psCampo)) return i;
-  return -1;
-}
 
 vb::Variant frmSpeseDoc::ovField(int piColIndex, const std::string& psProprieta) {
   return barre::ProprietaCampo(dbgRiga(), comlin_ ? comlin_->Recordset() : nullptr, piColIndex, psProprieta,
                                G().gsTabSpese);
 }
-
-std::string frmSpeseDoc::ColToSourceField(int piColIndex) { return NomeColonna(piColIndex); }
 
 void frmSpeseDoc::PersColonne() {
   auto& cl = ogComlin();
@@ -280,11 +212,6 @@ void frmSpeseDoc::PersColonne() {
   for (const char* n : {"Anno", "NumRif", "Riga"}) cl.ColonnaNascosta(n, 0, 0);
   g.SetRowHeight(255);
   g.ColonnaCambiata();
-}
-
-void frmSpeseDoc::DatRefresh() {
-  ogComlin().FormatGriglia(true, "M", 0, "dd/mm/yyyy");
-  PersColonne();
 }
 
 // ---------------------------------------------------------------- commands
@@ -345,20 +272,8 @@ void frmSpeseDoc::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKey
 
 void frmSpeseDoc::Form_KeyDown(int& KeyCode, int Shift) {
   if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, -1, 0, 0, 0, 0, 0, false, true) > 0) return;
-  if (Shift == 4 && comlin_) {
-    const std::string k = comlin_->ComandoDaTasto(KeyCode);
-    ui::Controllo& tol = C("tolComlin");
-    if (!k.empty() && tol.HaElem(k) && tol.Elem(k).Enabled && tol.Elem(k).Visible) {
-      KeyCode = 0;
-      ButtonComando(k);
-      return;
-    }
-    // A command that is hidden or off answers nothing, not the bars' keys.
-    if (!k.empty()) {
-      KeyCode = 0;
-      return;
-    }
-  }
+  // A command that is hidden or off answers nothing, not the bars' keys.
+  if (Shift == 4 && TastoComando(KeyCode)) return;
   std::string tasto, tastoAlt;
   AziendaUtil::GestTastiBarra(KeyCode, Shift, *this, 0, -1, 0, 0, 0, 0, 0, tasto, tastoAlt, true);
 }
@@ -377,10 +292,7 @@ void frmSpeseDoc::dbgRiga_KeyDown(int& KeyCode, int Shift) {
   const std::string selez = mbInModifica ? msSelezModifica : testo;
   switch (KeyCode) {
     case 13:
-      if (mbInModifica) {
-        mbInModifica = false;
-        if (msTestoModifica != g.TestoCella(col)) g.ScriviCella(col, vb::Variant(msTestoModifica));
-      }
+      ConfermaModifica(col);
       break;
     case 46:
       if (selez == testo) {
@@ -496,19 +408,7 @@ void frmSpeseDoc::tolComlin_Change() {
   Move(Left(), Top(), Width() - 20, Height());
 }
 
-void frmSpeseDoc::dbgRiga_Change() { ogComlin().Cambiato(); }
-
 void frmSpeseDoc::dbgRiga_Error(int DataError, int& Response) { ogComlin().ErroreDati(DataError, Response); }
-
-void frmSpeseDoc::dbgRiga_HeadClick(int ColIndex) {
-  int esito = 1;
-  try {
-    esito = ogComlin().OrdinaColonna(ColIndex, msSql);
-  } catch (...) {
-    esito = 1;
-  }
-  if (esito == 1) vb::MsgBox(messaggi::Testo(MsgComandiLista::OrdinamentoImpossibile), vb::vbOKOnly);
-}
 
 void frmSpeseDoc::RowColChange(ui::Controllo&, const vb::Variant& LastRow, int LastCol) {
   if (!comlin_) return;
@@ -524,17 +424,7 @@ void frmSpeseDoc::RowColChange(ui::Controllo&, const vb::Variant& LastRow, int L
   miRigaColCambio = 0;
 }
 
-void frmSpeseDoc::dbgRiga_SplitChange() {
-  if (comlin_ && comlin_->ColonnaSplit() != 1) comlin_->SplitCambiato();
-}
-
 // ---------------------------------------------------------------- timers and layout
-
-void frmSpeseDoc::ArmaTimer(const char* nome) {
-  ui::Controllo& t = C(nome);
-  t.SetEnabled(false);
-  t.SetEnabled(true);
-}
 
 void frmSpeseDoc::Timer(ui::Controllo& c) {
   c.SetEnabled(false);
@@ -560,10 +450,6 @@ void frmSpeseDoc::Timer(ui::Controllo& c) {
     }
   }
 }
-
-void frmSpeseDoc::Form_Resize() { ArmaTimer("timResize"); }
-
-void frmSpeseDoc::ButtonClick(ui::Controllo&, const std::string& key) { ButtonComando(key); }
 
 void frmSpeseDoc::Messaggio(const std::string& psTesto) const {
   frmMsgCom::Avviso(psTesto);

@@ -34,14 +34,11 @@
 #include <vector>
 
 #include "platform/barre/ComandiLista.h"
+#include "platform/barre/FinestraComlin.h"
 #include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
 
-namespace ui {
-class Griglia;
-}
-
-class frmSpeseDoc : public ui::Form, public barre::ProtFormComlin {
+class frmSpeseDoc : public barre::FinestraComlin<frmSpeseDoc> {
  public:
   frmSpeseDoc();
   ~frmSpeseDoc() override;
@@ -60,32 +57,18 @@ class frmSpeseDoc : public ui::Form, public barre::ProtFormComlin {
   std::string osParam;       // launch parameters ("RO" read at load)
   std::string osKeyLancia, osKeySecLancia, osParamLancia, osKeyAttivazione;
 
-  // ---- properties
-  const std::string& osKeySec() const { return msKeySec; }
-  void SetosKeySec(const std::string& v) { msKeySec = v; }
-  const std::string& osSql() const { return msSql; }
-  void SetosSql(const std::string& v) { msSql = v; }
-  int16_t oiNumKey() const { return miNumKey; }
-  void SetoiNumKey(int16_t v) { miNumKey = v; }
-  int16_t oiAbilRW() const { return miAbilRW; }
+  // ---- properties (the others are FinestraComlin's)
   void SetoiAbilRW(int16_t v);
-  // -1 from the start of the load and after a failed one, 1 once loaded.
-  int16_t oiLoadOk() const { return miStatoLoad; }
+  // oiLoadOk: -1 from the start of the load and after a failed one, 1 once
+  // loaded.
   // The toolbar's commands, in order: the common bar of a document's grid
   // and the client's expenses.
   static const std::vector<barre::Comando>& Bottoni();
-  barre::rowlib::ComandiLista& ogComlin();
 
   // ---- list protocol
   vb::Variant ovField(int piColIndex, const std::string& psProprieta) override;
-  std::string ColToSourceField(int piColIndex) override;
-  std::string ovfrmBookmark() const override { return msBookmark; }
-  void SetovfrmBookmark(const std::string& psBookmark) override;
-  void DatRefresh() override;
   void PersColonne() override;
-  void ChiudiFrm() override;
   void MenuFrm() override;
-  void PassaA() {}
   int oiStaAtt() const override;
   void SetoiStaAtt(int piStaAtt) override;
 
@@ -117,27 +100,19 @@ class frmSpeseDoc : public ui::Form, public barre::ProtFormComlin {
   void dbgRiga_AfterDelete();
   void dbgRiga_BeforeColEdit(int ColIndex, int KeyAscii, int& Cancel);
   void dbgRiga_ButtonClick(int ColIndex);
-  void dbgRiga_Change();
   void dbgRiga_Error(int DataError, int& Response);
-  void dbgRiga_HeadClick(int ColIndex);
-  void dbgRiga_SplitChange();
   // The toolbar's buttons changed (the control model raises no event of
   // its own for it): the form is widened by 20 twips and narrowed back, so
   // that the next tick of timResize lays the window out again.
   void tolComlin_Change();
-  // The cell editor of the current cell opened (the text in it and the
-  // part of it selected), or closed with FineModificaCella (nothing
-  // written: the text typed is written when the cell is left).
+  // The cell editor of the current cell opened: the text in it and the
+  // part of it selected.
   void ModificaCella(const std::string& psTesto, const std::string& psSelezionato);
-  void FineModificaCella() { mbInModifica = false; }
   bool CellaInModifica() const { return mbInModifica; }
 
   // ---- state, for whoever drives the window
   bool ComandiAbilitati() const { return mbComandiAbil; }
   const std::string& CassaPrevSpesa() const { return msCassaPrevSpesa; }
-  ui::Griglia& dbgRiga() const;
-  // Grid column of a field name; -1 when none.
-  int Colonna(const std::string& psCampo) const;
   // What the row shows in a column: the decoded description and kind of
   // the row being edited, else the record's value.
   vb::Variant ValoreVisto(const std::string& psCampo) const;
@@ -145,11 +120,9 @@ class frmSpeseDoc : public ui::Form, public barre::ProtFormComlin {
   // ---- form events
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
-  void Form_Resize() override;
   void Form_KeyDown(int& KeyCode, int Shift) override;
   void Form_KeyPress(int& KeyAscii) override;
   void Timer(ui::Controllo& c) override;
-  void ButtonClick(ui::Controllo& barra, const std::string& key) override;
   void BeforeColUpdate(ui::Controllo& g, int ColIndex, vb::Variant& OldValue, int& Cancel) override;
   void AfterColUpdate(ui::Controllo& g, int ColIndex) override;
   void BeforeUpdate(ui::Controllo& g, int& Cancel) override;
@@ -163,7 +136,6 @@ class frmSpeseDoc : public ui::Form, public barre::ProtFormComlin {
   const ui::Membri& MembriPerNome() const override;
   void CreaControlli();
   void Carica();
-  void ArmaTimer(const char* nome);
   // The value of a cell of the current row as the checks see it: the text
   // being written or typed, else the record's.
   vb::Variant ValCella(int piCol) const;
@@ -178,13 +150,7 @@ class frmSpeseDoc : public ui::Form, public barre::ProtFormComlin {
   // The row being edited was stored, dropped or left.
   void DimenticaRiga();
   void Messaggio(const std::string& psTesto) const;
-  std::string NomeColonna(int piCol) const;
 
-  std::unique_ptr<barre::rowlib::ComandiLista> comlin_;
-  std::string msKeySec, msSql, msBookmark;
-  int16_t miNumKey = 3;
-  int16_t miAbilRW = 1;
-  int16_t miStatoLoad = -1;
   std::string msCaptionForm;
   bool mbCassaPrevNoImpon = false;
   std::string msCassaPrevSpesa;
@@ -198,8 +164,7 @@ class frmSpeseDoc : public ui::Form, public barre::ProtFormComlin {
   int miRigaColCambio = 0;
   int16_t miInVerifica = 0;
   // The cell editor.
-  bool mbInModifica = false;
-  std::string msTestoModifica, msSelezModifica;
+  std::string msSelezModifica;
   // The row being edited: columns changed, and the description and kind
   // decoded for its expense code (shown, never written).
   std::set<int> mCambiate;

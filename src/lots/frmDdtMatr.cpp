@@ -35,7 +35,7 @@ const char* const kNonSegnalare = "No current record.;Nessun record corrente.;";
 
 }  // namespace
 
-frmDdtMatr::frmDdtMatr() : ui::Form("frmDdtMatr") { CreaControlli(); }
+frmDdtMatr::frmDdtMatr() : barre::FinestraComlin<frmDdtMatr>("frmDdtMatr", 4, 0) { CreaControlli(); }
 
 frmDdtMatr::~frmDdtMatr() { comlin_.reset(); }
 
@@ -45,23 +45,11 @@ frmDdtMatr& FrmDdtMatr() {
 }
 
 const std::vector<barre::Comando>& frmDdtMatr::Bottoni() {
-  static const std::vector<barre::Comando> v = [] {
-    std::vector<barre::Comando> b = barre::BarraGrigliaDocumento();
-    b.push_back(barre::Separatore("-3"));
-    b.push_back(
-        {.key = "MostraStato", .caption = "Stato", .tasti = {"O"}, .testo = "Mostra stato Succ. e Prec"});
-    b.push_back({.key = "CercaMatr", .caption = "Ricerca", .tasti = {"R"}, .testo = "Ricerca Matricole"});
-    return b;
-  }();
+  static const std::vector<barre::Comando> v = BarraDocumentoCon(
+      {{.key = "MostraStato", .caption = "Stato", .tasti = {"O"}, .testo = "Mostra stato Succ. e Prec"},
+       {.key = "CercaMatr", .caption = "Ricerca", .tasti = {"R"}, .testo = "Ricerca Matricole"}});
   return v;
 }
-
-barre::rowlib::ComandiLista& frmDdtMatr::ogComlin() {
-  if (!comlin_) comlin_ = std::make_unique<barre::rowlib::ComandiLista>();
-  return *comlin_;
-}
-
-ui::Griglia& frmDdtMatr::dbgRiga() const { return static_cast<ui::Griglia&>(C("dbgRiga")); }
 
 // ---------------------------------------------------------------- controls
 
@@ -154,24 +142,7 @@ void frmDdtMatr::CreaControlli() {
   nascosto(240, 20, "Anno:");
   nascosto(10, 0, "RigLiv");
 
-  auto& dat = Crea<ui::DatiControllo>(ui::Tipo::Data, "DatRiga");
-  dat.SetVisible(false);
-  auto& dbg = Crea<ui::Griglia>(ui::Tipo::DataGrid, "dbgRiga");
-  dbg.Move(0, 2300, kLargh - 120, 3400);
-  auto& riga = Crea(ui::Tipo::TextBox, "txtRiga");
-  riga.Move(0, 5760, 1500, 330);
-  riga.SetText("99999 / 99999");
-  riga.SetAlignment(2);
-  riga.SetLocked(true);
-  riga.SetTabStop(false);
-
-  Crea(ui::Tipo::ImageList, "ImagePiccole").SetVisible(false);
-  Crea(ui::Tipo::ImageList, "ImageGrandi").SetVisible(false);
-  for (const char* nome : {"timVarie", "timResize"}) {
-    auto& t = Crea(ui::Tipo::Timer, nome);
-    t.SetEnabled(false);
-    t.SetInterval(1);
-  }
+  CreaControlliComlin(2300, kLargh - 120, 3400, 5760);
 }
 
 // ---------------------------------------------------------------- opening
@@ -249,34 +220,20 @@ void frmDdtMatr::Form_Load() {
     mbInModifica = false;
     msBookmark.clear();
 
-    auto& cl = ogComlin();
-    cl.Form(*this);
-    cl.BarraStrumenti(C("tolComlin"));
-    cl.TestoContaRighe(C("txtRiga"));
-    cl.Griglia(dbgRiga());
-    cl.ControlloDati(static_cast<ui::DatiControllo&>(C("DatRiga")));
+    auto& cl = CollegaComlin();
     if (!g.goDbAzienda) vb::Solleva(vb::ErrOggettoNonImpostato, "Database della ditta non aperto");
     cl.DatabaseDao(*g.goDbAzienda, g.gsConnAzienda);
     cl.FormatoData(g.gsFormatData);
     cl.OpzioneAvvio(0);
     cl.LeggiImpostazioneB(false);
-    ui::Controllo& immagini = C("ImagePiccole");
-    if (immagini.NumElementi() == 0)
-      for (const barre::Comando& b : Bottoni())
-        if (!b.separatore) immagini.AggiungiElemento(b.key).Image = barre::frmImgComPag::Immagine(b.key);
-    cl.ImpImmagini(g.gsTipoIcone, &immagini, &C("ImageGrandi"));
+    ImmaginiComlin(g.gsTipoIcone);
     ui::Controllo& tol = C("tolComlin");
     tol.Elem("Stampa").Visible = false;
     tol.Elem("CercaMatr").Visible = miAbilRW == 1;
     tol.ElementoCambiato();
     if (g.goContesto) cl.Contesto(*g.goContesto);
     cl.AbilScrittura(miAbilRW);
-    cl.ImpSql(msSql, vb::Variant(), false, true);
-    for (int i = 0; i < miNumKey; ++i) cl.LeggiImpostazioneA(i);
-    if (oiColFisse > 0) cl.ColonneFisse(oiColFisse);
-    std::string a, b;
-    cl.Riapri(a, b);
-    C("txtRiga").SetText(a + " / " + b);
+    RiapriComlin(oiColFisse);
     PersColonne();
     AziendaUtil::CaricaFormDop(*this, 0, -1, 0, 0, 0, 0, 0, -1);
     miStatoLoad = 1;
@@ -325,14 +282,6 @@ void frmDdtMatr::Form_Unload(int& Cancel) {
   }
 }
 
-void frmDdtMatr::ChiudiFrm() { Unload(); }
-
-void frmDdtMatr::MenuFrm() { mainDdt::MostraMenu(); }
-
-int frmDdtMatr::oiStaAtt() const { return G().giStaAtt; }
-
-void frmDdtMatr::SetoiStaAtt(int piStaAtt) { G().giStaAtt = static_cast<int16_t>(piStaAtt); }
-
 void frmDdtMatr::SetoiAbilRW(int16_t v) {
   miAbilRW = v;
   try {
@@ -345,46 +294,23 @@ void frmDdtMatr::SetoiAbilRW(int16_t v) {
   }
 }
 
-void frmDdtMatr::SetovfrmBookmark(const std::string& psBookmark) {
-  msBookmark = psBookmark;
-  ui::Controllo& tol = C("tolComlin");
-  if (tol.HaElem("VaiA")) {
-    tol.Elem("VaiA").Enabled = !psBookmark.empty();
-    tol.ElementoCambiato();
-  }
-}
+void frmDdtMatr::MenuFrm() { mainDdt::MostraMenu(); }
+
+int frmDdtMatr::oiStaAtt() const { return G().giStaAtt; }
+
+void frmDdtMatr::SetoiStaAtt(int piStaAtt) { G().giStaAtt = static_cast<int16_t>(piStaAtt); }
 
 // ---------------------------------------------------------------- columns
-
-std::string frmDdtMatr::NomeColonna(int piCol) const {
-  ui::Griglia& g = dbgRiga();
-  if (piCol < 0 || piCol >= g.NumColonne()) return {};
-  return g.Colonna(piCol).DataField;
-}
-
-int frmDdtMatr::Colonna(const std::string& psCampo) const {
-  ui::Griglia& g = dbgRiga();
-  for (int i = 0; i < g.NumColonne(); ++i)
-    if (vb::UgualeTesto(g.Colonna(i).DataField, psCampo)) return i;
-  return -1;
-}
 
 vb::Variant frmDdtMatr::ovField(int piColIndex, const std::string& psProprieta) {
   return barre::ProprietaCampo(dbgRiga(), comlin_ ? comlin_->Recordset() : nullptr, piColIndex, psProprieta);
 }
-
-std::string frmDdtMatr::ColToSourceField(int piColIndex) { return NomeColonna(piColIndex); }
 
 void frmDdtMatr::PersColonne() {
   auto& cl = ogComlin();
   cl.DefinisciColonna("Matricola", 2500);
   for (const char* n : {"Anno", "NumRif", "RigLiv", "TipOpe"}) cl.ColonnaNascosta(n, 0, 0);
   dbgRiga().ColonnaCambiata();
-}
-
-void frmDdtMatr::DatRefresh() {
-  ogComlin().FormatGriglia(true, "M", 0, "dd/mm/yyyy");
-  PersColonne();
 }
 
 // ---------------------------------------------------------------- commands
@@ -524,15 +450,7 @@ void frmDdtMatr::Form_KeyDown(int& KeyCode, int Shift) {
     ButtonComando("Chiudi");
     return;
   }
-  if (Shift == 4 && comlin_) {
-    const std::string k = comlin_->ComandoDaTasto(KeyCode);
-    ui::Controllo& tol = C("tolComlin");
-    if (!k.empty()) {
-      KeyCode = 0;
-      if (tol.HaElem(k) && tol.Elem(k).Enabled && tol.Elem(k).Visible) ButtonComando(k);
-      return;
-    }
-  }
+  if (Shift == 4 && TastoComando(KeyCode)) return;
   std::string tasto, tastoAlt;
   AziendaUtil::GestTastiBarra(KeyCode, Shift, *this, 0, -1, 0, 0, 0, 0, 0, tasto, tastoAlt, true);
 }
@@ -547,10 +465,7 @@ void frmDdtMatr::dbgRiga_KeyDown(int& KeyCode, int) {
   const int col = g.Col();
   switch (KeyCode) {
     case 13:
-      if (mbInModifica) {
-        mbInModifica = false;
-        if (msTestoModifica != g.TestoCella(col)) g.ScriviCella(col, vb::Variant(msTestoModifica));
-      }
+      ConfermaModifica(col);
       break;
     case 113:
     case 114:
@@ -622,8 +537,6 @@ void frmDdtMatr::Change(ui::Controllo& c) {
   if (Uguale(c.Name(), "dbgRiga")) dbgRiga_Change();
 }
 
-void frmDdtMatr::dbgRiga_Change() { ogComlin().Cambiato(); }
-
 void frmDdtMatr::dbgRiga_Error(int DataError, int& Response) {
   // The row check told the user already; its refusal's error is silenced
   // once, later errors are reported again.
@@ -635,16 +548,6 @@ void frmDdtMatr::dbgRiga_Error(int DataError, int& Response) {
   ogComlin().ErroreDati(DataError, Response);
 }
 
-void frmDdtMatr::dbgRiga_HeadClick(int ColIndex) {
-  int esito = 1;
-  try {
-    esito = ogComlin().OrdinaColonna(ColIndex, msSql);
-  } catch (...) {
-    esito = 1;
-  }
-  if (esito == 1) vb::MsgBox(messaggi::Testo(MsgComandiLista::OrdinamentoImpossibile), vb::vbOKOnly);
-}
-
 void frmDdtMatr::RowColChange(ui::Controllo&, const vb::Variant& LastRow, int LastCol) {
   if (!comlin_) return;
   std::string a, b;
@@ -653,17 +556,7 @@ void frmDdtMatr::RowColChange(ui::Controllo&, const vb::Variant& LastRow, int La
   miFlagRigaCol = 0;
 }
 
-void frmDdtMatr::dbgRiga_SplitChange() {
-  if (comlin_ && comlin_->ColonnaSplit() != 1) comlin_->SplitCambiato();
-}
-
 // ---------------------------------------------------------------- timers and layout
-
-void frmDdtMatr::ArmaTimer(const char* nome) {
-  ui::Controllo& t = C(nome);
-  t.SetEnabled(false);
-  t.SetEnabled(true);
-}
 
 void frmDdtMatr::Timer(ui::Controllo& c) {
   c.SetEnabled(false);
@@ -683,10 +576,6 @@ void frmDdtMatr::Timer(ui::Controllo& c) {
     }
   }
 }
-
-void frmDdtMatr::Form_Resize() { ArmaTimer("timResize"); }
-
-void frmDdtMatr::ButtonClick(ui::Controllo&, const std::string& key) { ButtonComando(key); }
 
 void frmDdtMatr::Messaggio(const std::string& psTesto) const {
   frmMsgCom::Avviso(psTesto);

@@ -25,15 +25,12 @@
 #include <vector>
 
 #include "platform/barre/ComandiLista.h"
+#include "platform/barre/FinestraComlin.h"
 #include "platform/linguaggio/Date.h"
 #include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
 
-namespace ui {
-class Griglia;
-}
-
-class frmDdtMatr : public ui::Form, public barre::ProtFormComlin {
+class frmDdtMatr : public barre::FinestraComlin<frmDdtMatr> {
  public:
   frmDdtMatr();
   ~frmDdtMatr() override;
@@ -50,32 +47,16 @@ class frmDdtMatr : public ui::Form, public barre::ProtFormComlin {
   int16_t oiColFisse = 0;
   std::string osKeyLancia, osKeySecLancia, osParamLancia;
 
-  // ---- properties
-  const std::string& osKeySec() const { return msKeySec; }
-  void SetosKeySec(const std::string& v) { msKeySec = v; }
-  const std::string& osSql() const { return msSql; }
-  void SetosSql(const std::string& v) { msSql = v; }
-  int16_t oiNumKey() const { return miNumKey; }
-  void SetoiNumKey(int16_t v) { miNumKey = v; }
-  int16_t oiAbilRW() const { return miAbilRW; }
+  // ---- properties (the others are FinestraComlin's)
+  // Read-only hides the chooser's button as well.
   void SetoiAbilRW(int16_t v);
-  // 0 before the load, -1 from its start and after a failed one, 1 loaded.
-  int16_t oiLoadOk() const { return miStatoLoad; }
-  // The toolbar's commands, in order: the common bar of a document's grid,
-  // the serials' state and their search.
-  static const std::vector<barre::Comando>& Bottoni();
-  barre::rowlib::ComandiLista& ogComlin();
+  // oiLoadOk: 0 before the load, -1 from its start and after a failed one,
+  // 1 loaded.
 
   // ---- list protocol
   vb::Variant ovField(int piColIndex, const std::string& psProprieta) override;
-  std::string ColToSourceField(int piColIndex) override;
-  std::string ovfrmBookmark() const override { return msBookmark; }
-  void SetovfrmBookmark(const std::string& psBookmark) override;
-  void DatRefresh() override;
   void PersColonne() override;
-  void ChiudiFrm() override;
   void MenuFrm() override;
-  void PassaA() {}
   int oiStaAtt() const override;
   void SetoiStaAtt(int piStaAtt) override;
 
@@ -83,6 +64,9 @@ class frmDdtMatr : public ui::Form, public barre::ProtFormComlin {
   // window (its load runs then); a failed load calls the opener back.
   void TabellaStd(const std::string& psNomeLin, const std::string& psTabella, int16_t piNumKey = 1,
                   bool pbAbilita = true, bool pbSql = false);
+  // The toolbar's commands, in order: the common bar of a document's grid,
+  // the serials' state and their search.
+  static const std::vector<barre::Comando>& Bottoni();
   void ButtonComando(const std::string& psKey);
 
   // ---- the chooser
@@ -114,19 +98,8 @@ class frmDdtMatr : public ui::Form, public barre::ProtFormComlin {
   void dbgRiga_BeforeDelete(int& Cancel);
   void dbgRiga_AfterDelete();
   void dbgRiga_BeforeColEdit(int ColIndex, int KeyAscii, int& Cancel);
-  void dbgRiga_Change();
   void dbgRiga_Error(int DataError, int& Response);
-  void dbgRiga_HeadClick(int ColIndex);
-  void dbgRiga_SplitChange();
-  // The cell editor opened with this text, or closed.
-  void ModificaCella(const std::string& psTesto) {
-    mbInModifica = true;
-    msTestoModifica = psTesto;
-  }
-  void FineModificaCella() { mbInModifica = false; }
 
-  ui::Griglia& dbgRiga() const;
-  int Colonna(const std::string& psCampo) const;
   bool ComandiAbilitati() const { return mbAggAbil; }
   ui::Controllo& txt(int n) const { return C("txt", n); }
   ui::Controllo& lab(int n) const { return C("lab", n); }
@@ -134,34 +107,27 @@ class frmDdtMatr : public ui::Form, public barre::ProtFormComlin {
   // ---- form events
   void Form_Load() override;
   void Form_Unload(int& Cancel) override;
-  void Form_Resize() override;
   void Form_KeyDown(int& KeyCode, int Shift) override;
   void Form_KeyPress(int& KeyAscii) override;
   void Timer(ui::Controllo& c) override;
-  void ButtonClick(ui::Controllo& barra, const std::string& key) override;
+  void KeyDown(ui::Controllo& c, int& KeyCode, int Shift) override;
+  void Change(ui::Controllo& c) override;
+  // ---- grid events the grid model fires: the cell and row checks
   void BeforeColUpdate(ui::Controllo& g, int ColIndex, vb::Variant& OldValue, int& Cancel) override;
   void AfterColUpdate(ui::Controllo& g, int ColIndex) override;
   void BeforeUpdate(ui::Controllo& g, int& Cancel) override;
   void RowColChange(ui::Controllo& g, const vb::Variant& LastRow, int LastCol) override;
-  void KeyDown(ui::Controllo& c, int& KeyCode, int Shift) override;
-  void Change(ui::Controllo& c) override;
 
  private:
   // The members others reach by name (see platform/ui/Membri.h).
   const ui::Membri& MembriPerNome() const override;
   void CreaControlli();
-  void ArmaTimer(const char* nome);
   // The serial of the current row as the checks see it.
   std::string MatricolaCorrente() const;
   bool RigaInSospeso() const;
   void Messaggio(const std::string& psTesto) const;
-  std::string NomeColonna(int piCol) const;
 
-  std::unique_ptr<barre::rowlib::ComandiLista> comlin_;
-  std::string msKeySec, msSql, msBookmark, msCaptionLoad;
-  int16_t miNumKey = 4;
-  int16_t miAbilRW = 1;
-  int16_t miStatoLoad = 0;
+  std::string msCaptionLoad;
   bool mbAggAbil = true;
   std::string msComando;
   bool mbInDecod = false;
@@ -169,8 +135,6 @@ class frmDdtMatr : public ui::Form, public barre::ProtFormComlin {
   bool mbErrNonSegnal = false;
   int miFlagRigaCol = 0;
   int16_t miInVerifica = 0;
-  bool mbInModifica = false;
-  std::string msTestoModifica;
 };
 
 // The program's serial window.
