@@ -18,6 +18,7 @@
 #include "platform/ui/Griglia.h"
 #include "print/FrmComlinStampa.h"
 #include "print/FrmVStampa.h"
+#include "support/ChiudiGriglie.h"
 #include "services/ComLock.h"
 
 namespace {
@@ -31,13 +32,7 @@ class SpeseDocProva : public prova::GanciProva {
     G().gsTabSpese = "DdtSpese";
   }
   void TearDown() override {
-    frmSpeseDoc& s = FrmSpeseDoc();
-    if (s.Caricata()) {
-      s.ofrmTest = nullptr;
-      if (s.ogComlin().Recordset() && s.ogComlin().Recordset()->InModifica()) s.ogComlin().Recordset()->CancelUpdate();
-      s.Unload();
-    }
-    s.ofrmTest = nullptr;
+    prova::ChiudiSpese();
     prova::GanciProva::TearDown();
   }
 

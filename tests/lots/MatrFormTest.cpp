@@ -14,6 +14,7 @@
 #include "platform/dati/Recordset.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/Headless.h"
+#include "support/ChiudiGriglie.h"
 
 namespace prova {
 namespace {
@@ -23,18 +24,7 @@ namespace demo = dati::demo;
 class MatrForm : public NumeriProva {
  protected:
   void TearDown() override {
-    frmCercaMatr& c = FrmCercaMatr();
-    if (c.Caricata()) {
-      c.ofrmTest = nullptr;
-      c.Unload();
-    }
-    frmDdtMatr& m = FrmDdtMatr();
-    if (m.Caricata()) {
-      m.ofrmTest = nullptr;
-      if (m.ogComlin().Recordset() && m.ogComlin().Recordset()->InModifica()) m.ogComlin().Recordset()->CancelUpdate();
-      m.Unload();
-    }
-    m.ofrmTest = nullptr;
+    ChiudiMatricole(true);
     NumeriProva::TearDown();
   }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ddt/header/qt/QtTestata.h"
+#include "support/ChiudiGriglie.h"
 #include "ddt/lines/qt/UtenteQt.h"
 #include "expenses/frmSpeseDoc.h"
 #include "platform/dati/DittaDemo.h"
@@ -32,13 +33,7 @@ class SpeseDocQt : public TestataQt {
     G().gsTabSpese = "DdtSpese";
   }
   void TearDown() override {
-    frmSpeseDoc& s = FrmSpeseDoc();
-    if (s.Caricata()) {
-      s.ofrmTest = nullptr;
-      if (s.ogComlin().Recordset() && s.ogComlin().Recordset()->InModifica()) s.ogComlin().Recordset()->CancelUpdate();
-      s.Unload();
-    }
-    s.ofrmTest = nullptr;
+    prova::ChiudiSpese();
     TestataQt::TearDown();
   }
 };

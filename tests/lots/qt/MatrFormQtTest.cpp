@@ -19,6 +19,7 @@
 #include "platform/dati/Recordset.h"
 #include "platform/qt/ControlliInteri.h"
 #include "platform/ui/Griglia.h"
+#include "support/ChiudiGriglie.h"
 
 namespace prova {
 namespace {
@@ -81,16 +82,7 @@ QPoint Cella(QTableView* v, int riga, int colonna) {
 class MatrFormQt : public SuQt<NumeriProva> {
  protected:
   void TearDown() override {
-    frmCercaMatr& c = FrmCercaMatr();
-    if (c.Caricata()) {
-      c.ofrmTest = nullptr;
-      c.Unload();
-    }
-    frmDdtMatr& m = FrmDdtMatr();
-    if (m.Caricata()) {
-      m.ofrmTest = nullptr;
-      m.Unload();
-    }
+    ChiudiMatricole(false);
     SuQt::TearDown();
   }
 };
