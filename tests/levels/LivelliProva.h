@@ -8,6 +8,7 @@
 #include "levels/frmDDtDeLiv.h"
 #include "platform/dati/DittaDemo.h"
 #include "platform/funzioni/FunzioniComuni.h"
+#include "support/ElencoRighe.h"
 
 namespace prova {
 
@@ -51,22 +52,16 @@ class LivelliProva : public RigheProva {
   }
   // The level rows of the transfer DDT's line, "L1/L2:Qta" in key order.
   std::string RigheLivelli(long rigLiv) {
-    dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*db_, conn_, "",
-                                           "Select Livello1, Livello2, Qta from DdtLivApp Where Anno = 2026 And "
-                                           "NumRif = " + std::to_string(dati::demo::kDdtInterno) +
-                                               " And RigLiv = " + std::to_string(rigLiv) +
-                                               " Order By Livello1, Livello2",
-                                           false, 4);
-    std::string s;
-    if (!rs.NessunRecord(k)) rs.PrimoRec(k);
-    for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {
-      if (!s.empty()) s += " ";
-      s += rs.LeggiCampo(k, "Livello1").ToString() + "/" + rs.LeggiCampo(k, "Livello2").ToString() + ":" +
-           vb::FunzioniComuni::Istanza().MascheraNum(rs.LeggiCampo(k, "Qta"), 3, {}, false, "#,##0", 0, "", "^");
-    }
-    rs.ChiudiRecordset(k);
-    return s;
+    return ElencoRighe(*db_, conn_,
+                       "Select Livello1, Livello2, Qta from DdtLivApp Where Anno = 2026 And NumRif = " +
+                           std::to_string(dati::demo::kDdtInterno) + " And RigLiv = " + std::to_string(rigLiv) +
+                           " Order By Livello1, Livello2",
+                       [](dati::GestRecordset& rs, const std::string& k) {
+                         return rs.LeggiCampo(k, "Livello1").ToString() + "/" +
+                                rs.LeggiCampo(k, "Livello2").ToString() + ":" +
+                                vb::FunzioniComuni::Istanza().MascheraNum(rs.LeggiCampo(k, "Qta"), 3, {}, false,
+                                                                          "#,##0", 0, "", "^");
+                       });
   }
   int Conta(const std::string& dove) {
     return std::stoi(Valore("Select count(*) as n from DdtLivApp Where Anno = 2026 And NumRif = " +

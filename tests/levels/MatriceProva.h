@@ -14,6 +14,7 @@
 #include "levels/frmGestLivelli.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/ui/Headless.h"
+#include "support/ElencoRighe.h"
 
 namespace prova {
 
@@ -106,28 +107,22 @@ class MatriceProva : public RigheProva {
 
   // The line's stored rows, "L1/L2=qta@price" ordered by the pair.
   std::string Righe() {
-    dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*db_, conn_, "",
-                                           "Select Livello1, Livello2, Qta, ValUnitario from DdtLivApp Where Anno = "
-                                           "2026 And NumRif = " +
-                                               std::to_string(kNumRif) + " And RigLiv = " + std::to_string(kRigLiv) +
-                                               " Order By Livello1, Livello2",
-                                           false, 4);
-    std::string s;
-    if (!rs.NessunRecord(k)) rs.PrimoRec(k);
-    for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {
-      if (!s.empty()) s += " ";
-      const auto& fc = vb::FunzioniComuni::Istanza();
-      s += vb::TestoOVuoto(rs.LeggiCampo(k, "Livello1")) + "/" + vb::TestoOVuoto(rs.LeggiCampo(k, "Livello2")) + "=" +
-           fc.MascheraNum(rs.LeggiCampo(k, "Qta"), 2, {}, false, "#,##0", 0, {}, "^") + "@" +
-           fc.MascheraNum(rs.LeggiCampo(k, "ValUnitario"), 2, {}, false, "#,##0", 0, {}, "^");
-    }
-    rs.ChiudiRecordset(k);
-    return s;
+    return ElencoRighe(*db_, conn_,
+                       "Select Livello1, Livello2, Qta, ValUnitario from DdtLivApp Where Anno = 2026 And NumRif = " +
+                           std::to_string(kNumRif) + " And RigLiv = " + std::to_string(kRigLiv) +
+                           " Order By Livello1, Livello2",
+                       [](dati::GestRecordset& rs, const std::string& k) {
+                         const auto& fc = vb::FunzioniComuni::Istanza();
+                         return vb::TestoOVuoto(rs.LeggiCampo(k, "Livello1")) + "/" +
+                                vb::TestoOVuoto(rs.LeggiCampo(k, "Livello2")) + "=" +
+                                fc.MascheraNum(rs.LeggiCampo(k, "Qta"), 2, {}, false, "#,##0", 0, {}, "^") + "@" +
+                                fc.MascheraNum(rs.LeggiCampo(k, "ValUnitario"), 2, {}, false, "#,##0", 0, {}, "^");
+                       });
   }
 
-  // The matrix opened on the line as an opener opens it.
-  frmGestLivelli& Apri(const std::string& vertOriz = "O", int16_t abilRw = 1) {
+  // The matrix opened on the line as an opener opens it (`decTitolo` is
+  // what the opener adds to the caption).
+  frmGestLivelli& Apri(const std::string& vertOriz = "O", int16_t abilRw = 1, const std::string& decTitolo = "") {
     m_ = std::make_unique<frmGestLivelli>();
     frmGestLivelli& f = *m_;
     f.ofrmMain = &apri_;
@@ -137,6 +132,7 @@ class MatriceProva : public RigheProva {
     f.odFatCon = 1;
     f.oiTipoGest = 2;
     f.osLiv1VertOriz = vertOriz;
+    f.osDecTitolo = decTitolo;
     f.AbilRw(abilRw);
     f.Show(0);
     return f;

@@ -49,18 +49,7 @@ TEST_F(MatriceProva, TheCaptionNamesTheCompanyAndTheWindowTakesItsColour) {
   const Caso casi[] = {{"", "Gestione livelli - "}, {" riga 7", "Gestione livelli riga 7 - "}};
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.decTitolo);
-    m_ = std::make_unique<frmGestLivelli>();
-    frmGestLivelli& f = *m_;
-    f.ofrmMain = &apri_;
-    f.osRigLiv = std::to_string(kRigLiv);
-    f.osArticolo = "MAGLIA01";
-    f.osUm = "PZ";
-    f.odFatCon = 1;
-    f.oiTipoGest = 2;
-    f.osLiv1VertOriz = "O";
-    f.osDecTitolo = c.decTitolo;
-    f.AbilRw(1);
-    f.Show(0);
+    frmGestLivelli& f = Apri("O", 1, c.decTitolo);
     EXPECT_EQ(f.Caption(), std::string(c.atteso) + G().gsDescAzie);
     EXPECT_EQ(f.BackColor(), kColoreDitta);
     EXPECT_EQ(f.label1(28).BackColor(), kColoreDitta);

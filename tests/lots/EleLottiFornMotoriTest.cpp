@@ -16,6 +16,8 @@
 #include "platform/ui/Griglia.h"
 #include "lots/DittaDemoMotori.h"
 #include "services/DittaProva.h"
+#include "support/ElencoRighe.h"
+#include "support/VaiARiga.h"
 
 namespace {
 
@@ -57,25 +59,15 @@ class EleLottiFornMotori : public prova::DittaDemoMotori {
     return *f_;
   }
   bool VaiA(const std::string& articolo, const std::string& lotto) {
-    auto& g = static_cast<ui::Griglia&>(f_->C("dbgRiga"));
-    for (long p = 0; p < g.NumRigheEsatto(); ++p)
-      if (g.TestoCella(p, 0) == articolo && g.TestoCella(p, 1) == lotto) {
-        g.VaiARiga(p);
-        return true;
-      }
-    return false;
+    return prova::VaiARiga(static_cast<ui::Griglia&>(f_->C("dbgRiga")), articolo, lotto);
   }
   std::string LottiDi(const std::string& lotto) {
-    dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(
-        *db_, conn_, "",
-        "Select Articolo, Chiuso, Descrizione from Lotti Where Lotto = " + Q(lotto) + " Order By Articolo", false, 4);
-    std::string s;
-    for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k))
-      s += (s.empty() ? "" : " ") + rs.LeggiCampo(k, "Articolo").ToString() + ":" +
-           rs.LeggiCampo(k, "Chiuso").ToString() + ":" + rs.LeggiCampo(k, "Descrizione").ToString();
-    rs.ChiudiRecordset(k);
-    return s;
+    const std::string sql =
+        "Select Articolo, Chiuso, Descrizione from Lotti Where Lotto = " + Q(lotto) + " Order By Articolo";
+    return prova::ElencoRighe(*db_, conn_, sql, [](dati::GestRecordset& rs, const std::string& k) {
+      return rs.LeggiCampo(k, "Articolo").ToString() + ":" + rs.LeggiCampo(k, "Chiuso").ToString() + ":" +
+             rs.LeggiCampo(k, "Descrizione").ToString();
+    });
   }
   void NuovoLotto(const std::string& lotto, const std::string& articolo, const char* chiuso) {
     Sql("Insert Into Lotti (Lotto, NrProgLotto, Articolo, GruppoCliFor, MastroCliFor, ContoCliFor, Descrizione, "

@@ -15,6 +15,9 @@
 #include "platform/dati/DittaDemo_Lotti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/ui/Griglia.h"
+#include "support/ElencoRighe.h"
+#include "support/Letture.h"
+#include "support/VaiARiga.h"
 
 namespace prova {
 namespace {
@@ -62,16 +65,8 @@ class SelLotti : public RigheProva {
     return out;
   }
   std::string Righe() {
-    dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(
-        *db_, conn_, "", "Select Lotto, Qta from DdtRintracciaApp Where Anno = 2026 And NumReg = 3 Order By Lotto",
-        false, 4);
-    std::string s;
-    if (!rs.NessunRecord(k)) rs.PrimoRec(k);
-    for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k))
-      s += (s.empty() ? "" : " ") + rs.LeggiCampo(k, "Lotto").ToString() + ":" + rs.LeggiCampo(k, "Qta").ToString();
-    rs.ChiudiRecordset(k);
-    return s;
+    return Elenco(*db_, conn_, "Select Lotto, Qta from DdtRintracciaApp Where Anno = 2026 And NumReg = 3 Order By Lotto",
+                  {"Lotto", "Qta"});
   }
   frmDDTDett* d_ = nullptr;
 };
@@ -386,26 +381,17 @@ class EleLottiForn : public SelLotti {
     return out;
   }
   static bool VaiA(FrmEleLottiForn& f, const std::string& articolo, const std::string& lotto) {
-    ui::Griglia& g = Lista(f);
-    for (long p = 0; p < g.NumRigheEsatto(); ++p)
-      if (g.TestoCella(p, 0) == articolo && g.TestoCella(p, 1) == lotto) {
-        g.VaiARiga(p);
-        return true;
-      }
-    return false;
+    return VaiARiga(Lista(f), articolo, lotto);
   }
   std::string LottiDi(const std::string& lotto) {
-    dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*db_, conn_, "",
-                                           "Select Articolo, ContoCliFor, Chiuso from Lotti Where Lotto = '" + lotto +
-                                               "' Order By Articolo, ContoCliFor",
-                                           false, 4);
-    std::string s;
-    for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k))
-      s += (s.empty() ? "" : " ") + rs.LeggiCampo(k, "Articolo").ToString() + ":" +
-           rs.LeggiCampo(k, "ContoCliFor").ToString() + ":" + rs.LeggiCampo(k, "Chiuso").ToString();
-    rs.ChiudiRecordset(k);
-    return s;
+    return ElencoRighe(*db_, conn_,
+                       "Select Articolo, ContoCliFor, Chiuso from Lotti Where Lotto = '" + lotto +
+                           "' Order By Articolo, ContoCliFor",
+                       [](dati::GestRecordset& rs, const std::string& k) {
+                         return rs.LeggiCampo(k, "Articolo").ToString() + ":" +
+                                rs.LeggiCampo(k, "ContoCliFor").ToString() + ":" +
+                                rs.LeggiCampo(k, "Chiuso").ToString();
+                       });
   }
 };
 

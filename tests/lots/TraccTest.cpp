@@ -17,6 +17,7 @@
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
+#include "support/Letture.h"
 
 namespace prova {
 namespace {
@@ -37,16 +38,9 @@ class Tracc : public RigheProva {
     if (f.C("timLinPag").Enabled()) f.Timer(f.C("timLinPag"));
   }
   std::string Righe(const std::string& dove = "") {
-    dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(
-        *db_, conn_, "",
-        "Select Lotto, Qta from DdtRintracciaApp Where Anno = 2026 And NumReg = 3" + dove + " Order By Lotto", false, 4);
-    std::string s;
-    if (!rs.NessunRecord(k)) rs.PrimoRec(k);
-    for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k))
-      s += (s.empty() ? "" : " ") + rs.LeggiCampo(k, "Lotto").ToString() + ":" + rs.LeggiCampo(k, "Qta").ToString();
-    rs.ChiudiRecordset(k);
-    return s;
+    return Elenco(*db_, conn_,
+                  "Select Lotto, Qta from DdtRintracciaApp Where Anno = 2026 And NumReg = 3" + dove + " Order By Lotto",
+                  {"Lotto", "Qta"});
   }
   std::string Stato(const std::string& lotto) {
     return Valore("Select Chiuso from Lotti Where Lotto = '" + lotto + "'", "Chiuso");
