@@ -18,6 +18,7 @@
 // display).
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +168,10 @@ class frmDDtDeLiv : public ui::Form,
   const ParDettaglio& Par() const { return ofrmRiga->ParRiga(); }
   int16_t FlagLiv() const;
   void MostraTotali(double pdQta, double pdTot, const char* psMascQta);
+  // After a write of the rows rolled back: the grid and the totals show the
+  // rows as they are again, then the error `e` that stopped the write is
+  // shown.
+  void DopoAnnullamento(const std::exception_ptr& e);
   std::unique_ptr<barre::gridlib::PaginaRighe> mpLinPag;
   // The page as the form framework meets it while the window loads, before
   // the page is set up: it takes the screen factor there, and becomes the

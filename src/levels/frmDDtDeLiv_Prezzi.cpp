@@ -289,20 +289,7 @@ void frmDDtDeLiv::AggPrezziAltri() {
     const std::exception_ptr e = std::current_exception();
     FunVarie::Clessidra(false);
     mbAggPrezziFinito = true;
-    // The rows as they stand after the rollback.
-    try {
-      ogLinPag().Riposiziona();
-      CalcTotDocum();
-    } catch (...) {
-      // Display only, after the rollback: the error reported above is the one that counts.
-    }
-    try {
-      std::rethrow_exception(e);
-    } catch (const vb::Errore& err) {
-      frmMsgCom::MsgErrfrm(err);
-    } catch (const std::exception& err) {
-      frmMsgCom::MsgErrfrm(vb::Variant(std::string(err.what())), 5);
-    }
+    DopoAnnullamento(e);
   }
 }
 

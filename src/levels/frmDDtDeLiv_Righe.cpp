@@ -324,20 +324,7 @@ void frmDDtDeLiv::CreaRigheLivelli() {
     });
     FunVarie::Clessidra(false);
     trans.reset();
-    // The grid and the totals show the rows as they are again.
-    try {
-      ogLinPag().Riposiziona();
-      CalcTotDocum();
-    } catch (...) {
-      // Display only, after the rollback: the error reported above is the one that counts.
-    }
-    try {
-      std::rethrow_exception(e);
-    } catch (const vb::Errore& err) {
-      frmMsgCom::MsgErrfrm(err);
-    } catch (const std::exception& err) {
-      frmMsgCom::MsgErrfrm(vb::Variant(std::string(err.what())), 5);
-    }
+    DopoAnnullamento(e);
   }
   mbInCreazione = false;
 }
@@ -368,4 +355,20 @@ bool frmDDtDeLiv::CancRecVuoti() {
   }
   g.goDbAzienda->EseguiSql(g.gsConnAzienda, std::string("Delete from ") + kTab + chiave + " AND (Qta = 0 OR ISNULL(Qta))");
   return true;
+}
+
+void frmDDtDeLiv::DopoAnnullamento(const std::exception_ptr& e) {
+  try {
+    ogLinPag().Riposiziona();
+    CalcTotDocum();
+  } catch (...) {
+    // Display only, after the rollback: the error reported above is the one that counts.
+  }
+  try {
+    std::rethrow_exception(e);
+  } catch (const vb::Errore& err) {
+    frmMsgCom::MsgErrfrm(err);
+  } catch (const std::exception& err) {
+    frmMsgCom::MsgErrfrm(vb::Variant(std::string(err.what())), 5);
+  }
 }
