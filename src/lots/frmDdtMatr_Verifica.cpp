@@ -22,6 +22,26 @@ using vb::Uguale;
 std::string SqlT(const std::string& v) { return FC().ValoreSql(vb::Variant(v), vb::vbString); }
 std::string SqlD(const vb::Date& d) { return FC().ValoreSql(vb::Variant(d), vb::vbDate); }
 
+// The first row `sql` selects in the company, handed to `leggi` (the
+// recordset and its key); false when it selects none.
+template <class Fn>
+bool PrimaRiga(const std::string& sql, Fn leggi) {
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
+  bool trovato = false;
+  try {
+    if (!rs.NessunRecord(k)) {
+      trovato = true;
+      leggi(rs, k);
+    }
+  } catch (...) {
+    rs.ChiudiRecordset(k);
+    throw;
+  }
+  rs.ChiudiRecordset(k);
+  return trovato;
+}
+
 bool Domanda(const std::string& testo) {
   return frmMsgCom::Conferma(testo, "&Sì", "&No", vb::Missing, 2);
 }
@@ -41,22 +61,11 @@ bool Movimento(const std::string& matricola, const std::string& articolo, const 
       " Where MovMagMatr.Matricola = " + SqlT(matricola) + " AND MovMagDett.Articolo = " + SqlT(articolo) +
       " AND MovMagTes.DataReg " + (successivo ? "> " : "<= ") + SqlD(data) + " ORDER BY MovMagTes.DataReg" + ordine +
       ", MovMagDett.NumReg" + ordine + ", MovMagDett.Anno" + ordine + ", MovMagDett.RigLiv" + ordine;
-  dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
-  bool trovato = false;
-  try {
-    if (!rs.NessunRecord(k)) {
-      trovato = true;
-      stato = vb::TestoNullVuoto(rs.LeggiCampo(k, "TipOpe"));
-      dataMov = FC().ValData(rs.LeggiCampo(k, "DataReg")).ToDate();
-      numReg = FC().ValLong(rs.LeggiCampo(k, "NumReg"));
-    }
-  } catch (...) {
-    rs.ChiudiRecordset(k);
-    throw;
-  }
-  rs.ChiudiRecordset(k);
-  return trovato;
+  return PrimaRiga(sql, [&](dati::GestRecordset& rs, const std::string& k) {
+    stato = vb::TestoNullVuoto(rs.LeggiCampo(k, "TipOpe"));
+    dataMov = FC().ValData(rs.LeggiCampo(k, "DataReg")).ToDate();
+    numReg = FC().ValLong(rs.LeggiCampo(k, "NumReg"));
+  });
 }
 
 }  // namespace
@@ -92,20 +101,9 @@ bool frmDdtMatr::CercaAltroArt(const std::string& psMatr, std::string& psArt) {
                           " ON MovMagMatr.RigLiv = MovMagDett.RigLiv" + " AND MovMagMatr.NumReg = MovMagDett.NumReg" +
                           " AND MovMagMatr.Anno = MovMagDett.Anno" + " Where MovMagMatr.Matricola = " + SqlT(psMatr) +
                           " and MovMagDett.Articolo <> " + SqlT(txt(20).Text());
-  dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
-  bool trovato = false;
-  try {
-    if (!rs.NessunRecord(k)) {
-      trovato = true;
-      psArt = vb::TestoNullVuoto(rs.LeggiCampo(k, "Articolo"));
-    }
-  } catch (...) {
-    rs.ChiudiRecordset(k);
-    throw;
-  }
-  rs.ChiudiRecordset(k);
-  return trovato;
+  return PrimaRiga(sql, [&](dati::GestRecordset& rs, const std::string& k) {
+    psArt = vb::TestoNullVuoto(rs.LeggiCampo(k, "Articolo"));
+  });
 }
 
 std::string frmDdtMatr::MatricolaNota(const std::string& psMatr) {
