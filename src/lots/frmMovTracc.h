@@ -170,6 +170,10 @@ class frmMovTracc : public ui::Form, public barre::ProtFormLinPag {
   bool mbInChiusura = false;
 
  private:
+  // A dialog of the lots shown over this window, which stays disabled while
+  // it is open; an error showing it, or a dialog that did not load, enables
+  // this window again. True when the dialog is open.
+  bool MostraDialogo(ui::Form& f);
   // The members others reach by name (see platform/ui/Membri.h).
   const ui::Membri& MembriPerNome() const override;
   void Controlli();

@@ -94,20 +94,8 @@ bool frmMovTracc::GestSelLotti(bool pbPrep) {
   f.osTipoFileTracApp = osTipoFileTracApp;
   f.osVisLottiOrd = osVisLottiOrd;
   f.osKeySec = osKeySec;
-  SetEnabled(false);
   f.oiAbilRW = oiAbilRW;
-  try {
-    f.Show(0);
-  } catch (...) {
-    SetEnabled(true);
-    frmMsgCom::MsgErrfrm();
-    return false;
-  }
-  if (!f.Caricata()) {
-    SetEnabled(true);
-    return false;
-  }
-  return true;
+  return MostraDialogo(f);
 }
 
 void frmMovTracc::DopoGestSelLotti(bool& pbOk) {
@@ -155,16 +143,24 @@ void frmMovTracc::GestEleLottiForn() {
   f.osParam = osParam;
   f.osKeySec = osKeySec;
   f.ofrmTest = mpRitorni.get();
-  SetEnabled(false);
   f.oiAbilRW = oiAbilRW;
+  MostraDialogo(f);
+}
+
+bool frmMovTracc::MostraDialogo(ui::Form& f) {
+  SetEnabled(false);
   try {
     f.Show(0);
   } catch (...) {
     SetEnabled(true);
     frmMsgCom::MsgErrfrm();
-    return;
+    return false;
   }
-  if (!f.Caricata()) SetEnabled(true);
+  if (!f.Caricata()) {
+    SetEnabled(true);
+    return false;
+  }
+  return true;
 }
 
 void frmMovTracc::DopoGestEleLottiForn(bool pbOk, const std::string& psLotto, int16_t piNrProgLotto) {
