@@ -43,6 +43,32 @@ class LivelliProva : public RigheProva {
     f.txt(n).SetText(testo);
     f.txt_LostFocus(n);
   }
+  // The quantity, price and amount of the row set in their boxes (no
+  // field events).
+  static void Valori(frmDDtDeLiv& f, const std::string& qta, const std::string& prezzo, const std::string& importo) {
+    f.txt(50).SetText(qta);
+    f.txt(60).SetText(prezzo);
+    f.txt(70).SetText(importo);
+  }
+  // With the row s/"ç§'x" stored: its codes are found whatever their case,
+  // and only those.
+  static void LivelliSenzaMaiuscole(frmDDtDeLiv& f) {
+    struct Caso {
+      const char* l1;
+      const char* l2;
+      bool manca;
+    } casi[] = {{"s", "ç§'x", false}, {"S", "ç§'x", false}, {"S", "", false}, {"s", "ç§x", true}, {"m", "ç§'x", true}};
+    for (const auto& c : casi) EXPECT_EQ(f.MancaLivello(c.l1, c.l2), c.manca) << c.l1 << "/" << c.l2;
+  }
+  // The same, then saved ("Salva") and the next tick run; what the save
+  // answered.
+  static std::string SalvaValori(frmDDtDeLiv& f, const std::string& qta, const std::string& prezzo,
+                                 const std::string& importo) {
+    Valori(f, qta, prezzo, importo);
+    const std::string esito = f.ButtonComando("Salva");
+    Tick(f);
+    return esito;
+  }
   static void Tick(frmDDtDeLiv& f) {
     if (f.timLinPag().Enabled()) f.Timer(f.timLinPag());
   }

@@ -197,11 +197,7 @@ TEST_F(Livelli, RowsWithoutQuantityGoAndTheLineIsTheirSum) {
   frmDDTDett& d = Linea();
   frmDDtDeLiv& f = Editor(d);
   // M/ROSSO to quantity 0 and price 0 with an amount: counted, then deleted.
-  f.txt(50).SetText("0");
-  f.txt(60).SetText("0");
-  f.txt(70).SetText("10");
-  ASSERT_EQ(f.ButtonComando("Salva"), "");
-  Tick(f);
+  ASSERT_EQ(SalvaValori(f, "0", "0", "10"), "");
   f.Unload();
   EXPECT_EQ(Righe1(), "S/BLU:2");
   // The line is the sum of the rows that stay (the price 0 went to every
@@ -215,17 +211,9 @@ TEST_F(Livelli, EmptyRowsKeepTheEditorOpenButNoRowsAtAllClose) {
   frmDDTDett& d = Linea();
   {
     frmDDtDeLiv& f = Editor(d);
-    f.txt(50).SetText("0");
-    f.txt(60).SetText("0");
-    f.txt(70).SetText("0");
-    ASSERT_EQ(f.ButtonComando("Salva"), "");
-    Tick(f);
+    ASSERT_EQ(SalvaValori(f, "0", "0", "0"), "");
     f.ogLinPag().EseguiTasto("Successiva");
-    f.txt(50).SetText("0");
-    f.txt(60).SetText("0");
-    f.txt(70).SetText("0");
-    ASSERT_EQ(f.ButtonComando("Salva"), "");
-    Tick(f);
+    ASSERT_EQ(SalvaValori(f, "0", "0", "0"), "");
     // Both rows without quantity nor amount.
     Sql("Update DdtLivApp Set ValTotale = 0 Where Anno = 2026 And NumRif = 4 And RigLiv = 1");
     EXPECT_FALSE(f.Unload());
@@ -321,12 +309,7 @@ TEST_F(Creazione, LevelCodesMatchWhateverTheirCase) {
   frmDDTDett& d = Linea();
   Sql("Insert Into DdtLivApp (Anno, NumRif, RigLiv, Livello1, Livello2, Qta) Values (2026, 4, 1, 's', 'ç§''x', 1)");
   frmDDtDeLiv& f = Editor(d);
-  struct Caso {
-    const char* l1;
-    const char* l2;
-    bool manca;
-  } casi[] = {{"s", "ç§'x", false}, {"S", "ç§'x", false}, {"S", "", false}, {"s", "ç§x", true}, {"m", "ç§'x", true}};
-  for (const auto& c : casi) EXPECT_EQ(f.MancaLivello(c.l1, c.l2), c.manca) << c.l1 << "/" << c.l2;
+  LivelliSenzaMaiuscole(f);
 }
 
 // ---------------------------------------------------------------- pricing
@@ -352,9 +335,7 @@ TEST_F(Livelli, DiscountChainsAndAmounts) {
   // Quantity 0, amount 100 at a net unit price of 8: quantity 12.5.
   f.txt(80).SetText("");
   f.MostraScontoTot(false);
-  f.txt(50).SetText("");
-  f.txt(60).SetText("8");
-  f.txt(70).SetText("100");
+  Valori(f, "", "8", "100");
   f.CalcPrezzo(0);
   EXPECT_DOUBLE_EQ(Num(f.txt(50).Text()), 12.5);
   f.txt(50).SetText("");
@@ -449,12 +430,7 @@ TEST_F(Livelli, LevelCodesMatchWhateverTheirCaseOnTheServer) {
   frmDDTDett& d = Linea();
   Sql("Insert Into DdtLivApp (Anno, NumRif, RigLiv, Livello1, Livello2, Qta) Values (2026, 4, 1, 's', 'ç§''x', 1)");
   frmDDtDeLiv& f = Editor(d);
-  struct Caso {
-    const char* l1;
-    const char* l2;
-    bool manca;
-  } casi[] = {{"s", "ç§'x", false}, {"S", "ç§'x", false}, {"S", "", false}, {"s", "ç§x", true}, {"m", "ç§'x", true}};
-  for (const auto& c : casi) EXPECT_EQ(f.MancaLivello(c.l1, c.l2), c.manca) << c.l1 << "/" << c.l2;
+  LivelliSenzaMaiuscole(f);
   // The grid lists the row with its quote and cedilla.
   EXPECT_EQ(f.ogLinPag().OggDati().NumRecord(f.ogLinPag().ChiaveDati()), 3);
   f.Unload();

@@ -14,6 +14,7 @@
 
 #include "ddt/header/qt/QtTestata.h"
 #include "ddt/lines/NumeriProva.h"
+#include "ddt/lines/qt/UtenteQt.h"
 #include "lots/frmCercaMatr.h"
 #include "lots/frmDdtMatr.h"
 #include "platform/dati/Recordset.h"
@@ -39,20 +40,6 @@ void Clic(QWidget* w, QPoint p, bool doppio = false) {
     QApplication::sendEvent(w, &lascia);
   }
   LasciaLavorare();
-}
-
-// The toolbar's button of a command, clicked.
-void Barra(ui::Controllo& barra, const std::string& key) {
-  auto* b = qobject_cast<QToolBar*>(ui::BackendQt::Widget(barra));
-  ASSERT_NE(b, nullptr);
-  for (QAction* a : b->actions()) {
-    if (a->data().toString().toStdString() != key) continue;
-    QWidget* t = b->widgetForAction(a);
-    ASSERT_TRUE(t && t->isVisible() && a->isEnabled()) << key;
-    Clic(t, t->rect().center());
-    return;
-  }
-  FAIL() << "no button " << key;
 }
 
 // Keys typed where the keyboard is (the focused widget of the window).
@@ -85,13 +72,24 @@ class MatrFormQt : public SuQt<NumeriProva> {
     ChiudiMatricole(false);
     SuQt::TearDown();
   }
+
+  // Line 2 of the drill DDT, its serials' state `segno`, with the serials'
+  // window opened from it.
+  void ApriMatricole(const std::string& descr, bool conMatricola, const std::string& segno,
+                     const std::string& guastoNoScar = "") {
+    frmDDTDett& d = RigheTrapano(descr, conMatricola);
+    d.osMatrSegnTipOpe = segno;
+    if (!guastoNoScar.empty()) d.osMatrGuastoNoScar = guastoNoScar;
+    VaiA(d, 2);
+    d_ = &d;
+    ASSERT_TRUE(d.GestMatricole(true));
+  }
+  frmDDTDett* d_ = nullptr;
 };
 
 TEST_F(MatrFormQt, TheSerialsOfADrillLineAndTheChooser) {
-  frmDDTDett& d = RigheTrapano("Trapano avvitatore a batteria 18V", true);
-  d.osMatrSegnTipOpe = "S";
-  VaiA(d, 2);
-  ASSERT_TRUE(d.GestMatricole(true));
+  ASSERT_NO_FATAL_FAILURE(ApriMatricole("Trapano avvitatore a batteria 18V", true, "S"));
+  frmDDTDett& d = *d_;
   frmDdtMatr& m = FrmDdtMatr();
   ASSERT_EQ(m.oiLoadOk(), 1);
   ASSERT_TRUE(AttendiIncorniciata(m));
@@ -117,10 +115,7 @@ TEST_F(MatrFormQt, TheSerialsOfADrillLineAndTheChooser) {
 // A serial typed into the grid's new row by the keyboard and saved with
 // the toolbar's mouse: stored, as typed.
 TEST_F(MatrFormQt, ASerialTypedIntoTheGridIsSaved) {
-  frmDDTDett& d = RigheTrapano("Trapano", false);
-  d.osMatrSegnTipOpe = "N";
-  VaiA(d, 2);
-  ASSERT_TRUE(d.GestMatricole(true));
+  ASSERT_NO_FATAL_FAILURE(ApriMatricole("Trapano", false, "N"));
   frmDdtMatr& m = FrmDdtMatr();
   ASSERT_EQ(m.oiLoadOk(), 1);
   ASSERT_TRUE(AttendiAttiva(m));
@@ -145,11 +140,7 @@ TEST_F(MatrFormQt, ASerialTypedIntoTheGridIsSaved) {
 // In the chooser a click on a row, or Enter on it, chooses it; the row
 // selectors still choose several.
 TEST_F(MatrFormQt, TheChooserTakesTheRowClickedOrEntered) {
-  frmDDTDett& d = RigheTrapano("Trapano", false);
-  d.osMatrSegnTipOpe = "S";
-  d.osMatrGuastoNoScar = "S";
-  VaiA(d, 2);
-  ASSERT_TRUE(d.GestMatricole(true));
+  ASSERT_NO_FATAL_FAILURE(ApriMatricole("Trapano", false, "S", "S"));
   frmDdtMatr& m = FrmDdtMatr();
   const std::string elenco = "Select Matricola from DdtMatrApp Where Anno = 2026 And NumRif = 3 And RigLiv = 200"
                              " Order By Matricola";
