@@ -153,15 +153,8 @@ void ClientMenu::Smista(const Frame& f) {
     case '?':
       if (f.operazione == "R") {
         // A broken answer fails the call it answers.
-        if (inAttesa_.count(f.numero)) {
-          Frame r;
-          r.tipo = 'R';
-          r.numero = f.numero;
-          r.operazione = "ERR";
-          r.errore = 5;
-          r.descrizione = "Risposta del menu non valida: " + f.descrizione;
-          risposteTenute_[f.numero] = std::move(r);
-        }
+        if (inAttesa_.count(f.numero))
+          risposteTenute_[f.numero] = RispostaErrore(f.numero, 5, "Risposta del menu non valida: " + f.descrizione);
         return;
       }
       Rispondi(RispostaNonValida(f));
@@ -181,14 +174,8 @@ void ClientMenu::Rispondi(const Frame& r) {
       return;
     }
     // An answer too long for the channel: the server hears why instead.
-    Frame err;
-    err.tipo = 'R';
-    err.numero = r.numero;
-    err.operazione = "ERR";
-    err.errore = e.Number();
-    err.descrizione = e.Description();
     try {
-      canale_.Invia(err);
+      canale_.Invia(RispostaErrore(r.numero, e.Number(), e.Description()));
     } catch (const vb::Errore&) {
       Chiudi();
     }
@@ -199,13 +186,7 @@ void ClientMenu::Tratta(const Frame& f) {
   if (f.tipo != 'C') {
     // The server asks nothing else of a program: say so rather than leave
     // it waiting.
-    Frame r;
-    r.tipo = 'R';
-    r.numero = f.numero;
-    r.operazione = "ERR";
-    r.errore = 438;
-    r.descrizione = "Operazione non gestita dal programma: " + f.operazione;
-    Rispondi(r);
+    Rispondi(RispostaErrore(f.numero, 438, "Operazione non gestita dal programma: " + f.operazione));
     return;
   }
   // The handler may release the holder that owns this client ("fine"):

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 
 #include "platform/linguaggio/Errore.h"
@@ -258,14 +259,18 @@ bool Decodifica(std::string_view riga, Frame& f) {
   return false;
 }
 
-Frame RispostaNonValida(const Frame& nonValido) {
+Frame RispostaErrore(long numero, long errore, std::string descrizione) {
   Frame r;
   r.tipo = 'R';
-  r.numero = nonValido.numero;
+  r.numero = numero;
   r.operazione = "ERR";
-  r.errore = 5;
-  r.descrizione = "Messaggio non valido sul canale del menu: " + nonValido.descrizione;
+  r.errore = errore;
+  r.descrizione = std::move(descrizione);
   return r;
+}
+
+Frame RispostaNonValida(const Frame& nonValido) {
+  return RispostaErrore(nonValido.numero, 5, "Messaggio non valido sul canale del menu: " + nonValido.descrizione);
 }
 
 void VerificaCartellaPrivata(const std::string& percorso) {

@@ -108,6 +108,8 @@ struct Frame {
 std::string Codifica(const Frame& f);
 bool Decodifica(std::string_view riga, Frame& f);
 
+// The answer "R <numero> ERR <errore> <descrizione>": a call that failed.
+Frame RispostaErrore(long numero, long errore, std::string descrizione);
 // The answer "R <n> ERR 5 ..." to a frame that broke the rules.
 Frame RispostaNonValida(const Frame& nonValido);
 

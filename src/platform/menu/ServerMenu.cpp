@@ -379,13 +379,8 @@ void ServerMenu::Accetta() {
         int k = ::accept4(ascolto_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (k >= 0) {
           Canale rifiutato(k);
-          Frame r;
-          r.tipo = 'R';
-          r.numero = 0;
-          r.operazione = "ERR";
-          r.errore = 7;
-          r.descrizione = "Il menu non può accettare altri programmi ora: risorse del sistema esaurite";
-          rifiutato.Accoda(r);
+          rifiutato.Accoda(
+              RispostaErrore(0, 7, "Il menu non può accettare altri programmi ora: risorse del sistema esaurite"));
           rifiutato.Svuota();
         }
         riserva_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -425,13 +420,7 @@ void ServerMenu::Servi(Conn& c) {
         cb(*f);
       } else {
         // A broken answer still answers: the command failed.
-        Frame r;
-        r.tipo = 'R';
-        r.numero = f->numero;
-        r.operazione = "ERR";
-        r.errore = 5;
-        r.descrizione = "Risposta non valida del programma: " + f->descrizione;
-        cb(r);
+        cb(RispostaErrore(f->numero, 5, "Risposta non valida del programma: " + f->descrizione));
       }
     } else {
       // A command or a withdrawal is not for the server to receive; a
@@ -510,13 +499,7 @@ void ServerMenu::Rispondi(Conn& c, long numero, const menu::ValoreMenu& v) {
 }
 
 void ServerMenu::Errore(Conn& c, long numero, long errore, const std::string& descrizione) {
-  Frame r;
-  r.tipo = 'R';
-  r.numero = numero;
-  r.operazione = "ERR";
-  r.errore = errore;
-  r.descrizione = descrizione;
-  c.canale.Accoda(r);
+  c.canale.Accoda(RispostaErrore(numero, errore, descrizione));
   if (!c.canale.Svuota()) c.chiuso = true;
 }
 
@@ -558,13 +541,9 @@ void ServerMenu::Scadenze() {
       const long n = it->first;
       it = c->attese.erase(it);
       Ritira(*c, n);
-      Frame r;
-      r.tipo = 'R';
-      r.numero = n;
-      r.operazione = "ERR";
-      r.errore = 5;
-      r.descrizione = "Il programma " + c->chiave + " (" + c->finestra + ") non ha risposto al comando \"" +
-                      p.comando + "\" entro " + std::to_string(p.secondi) + " secondi";
+      const Frame r = RispostaErrore(n, 5,
+                                     "Il programma " + c->chiave + " (" + c->finestra + ") non ha risposto al comando \"" +
+                                         p.comando + "\" entro " + std::to_string(p.secondi) + " secondi");
       Log(r.descrizione);
       p.cb(r);
     }
