@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTableView>
 
+#include "DittaQtProva.h"
 #include "ProvaQt.h"
 #include "platform/barre/RigheFormProva.h"
 #include "platform/linguaggio/MsgBox.h"
@@ -29,19 +30,9 @@ void ClicSelettore(QTableView* v, int riga, Qt::KeyboardModifiers tasti = Qt::No
   prova::LasciaLavorare();
 }
 
-class GrigliaRigheQt : public ::testing::Test {
+class GrigliaRigheQt : public prova::DittaQtProva {
  protected:
-  static void SetUpTestSuite() { prova::AvviaQtProva(); }
-  void SetUp() override {
-    ui::ImpostaBackend(ui::BackendQtAttivo());
-    conn_ = db_.CreaDatabase(dir_.Percorso("ditta.db"));
-    vecchio_ = vb::ImpostaGestoreMsgBox([](const std::string&, int, const std::string&) { return vb::vbYes; });
-  }
-  void TearDown() override {
-    for (ui::Form* f : std::vector<ui::Form*>(ui::Forms())) f->Unload();
-    prova::LasciaLavorare();
-    vb::ImpostaGestoreMsgBox(vecchio_);
-  }
+  GrigliaRigheQt() : DittaQtProva("grigliaqt") {}
   long Conta() {
     dati::GestRecordset g;
     const std::string k = g.ApriRecordset(db_, conn_, "", "Select RigDet From RigheProva", false, 4);
@@ -49,10 +40,6 @@ class GrigliaRigheQt : public ::testing::Test {
     g.ChiudiRecordset(k);
     return n;
   }
-  prova::CartellaTemp dir_{"grigliaqt"};
-  dati::GestDatabase db_;
-  std::string conn_;
-  vb::GestoreMsgBox vecchio_;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "DittaQtProva.h"
 #include "ProvaQt.h"
 #include "platform/barre/ListaFormProva.h"
 #include "platform/barre/RigheFormProva.h"
@@ -32,25 +33,9 @@ QAction* Azione(ui::Controllo& barra, const QString& testo) {
   return nullptr;
 }
 
-class PagineQt : public ::testing::Test {
+class PagineQt : public prova::DittaQtProva {
  protected:
-  static void SetUpTestSuite() {
-    prova::AvviaQtProva();
-  }
-  void SetUp() override {
-    ui::ImpostaBackend(ui::BackendQtAttivo());
-    conn_ = db_.CreaDatabase(dir_.Percorso("ditta.db"));
-    vecchio_ = vb::ImpostaGestoreMsgBox([](const std::string&, int, const std::string&) { return vb::vbYes; });
-  }
-  void TearDown() override {
-    for (ui::Form* f : std::vector<ui::Form*>(ui::Forms())) f->Unload();
-    prova::LasciaLavorare();
-    vb::ImpostaGestoreMsgBox(vecchio_);
-  }
-  prova::CartellaTemp dir_{"pagineqt"};
-  dati::GestDatabase db_;
-  std::string conn_;
-  vb::GestoreMsgBox vecchio_;
+  PagineQt() : DittaQtProva("pagineqt") {}
 };
 
 }  // namespace
