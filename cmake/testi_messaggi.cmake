@@ -10,15 +10,31 @@
 #                    that follows them
 #   enum MsgName     the enum's name (the table is kMsgName), once, before
 #                    the texts
+#   lingue it en ..  the languages of a file whose texts are written in
+#                    several (the printed page's headings), once, after the
+#                    enum line and before the texts: each text then gives
+#                    one column per language, in this order, a tab between
+#                    them
 #   Name<TAB>text    a text and its name, in the enum's order; the text as
 #                    the user reads it, %1 .. %9 for its variable parts, and
-#                    \r \n \t \\ \x20 (a blank at its end) as in C++
+#                    \r \n \t \\ \x20 (a blank at its end) as in C++; under
+#                    "lingue", Name<TAB>text<TAB>text.. , every column there
+#                    and none empty, or the build stops
 #   (empty)          an empty line between groups of texts
+#
+# A file with "lingue" gives the header, beside the table of the first
+# language's texts that Testo reads, the table of every language's
+# (k<Name>Lingue, rows of messaggi::Traduzioni, read by messaggi::TestoIn)
+# and the languages' codes (kCodici<Name>), every column of a row asking
+# for the same parts (static_assert).
 #
 # Run by the build when the file changes: the header is rewritten only when
 # its content changes, so a comment's edit compiles nothing again.
 
 include("${CMAKE_CURRENT_LIST_DIR}/scrivi_se_cambia.cmake")
+
+# A language's column left empty is an empty element the count must see.
+cmake_policy(SET CMP0007 NEW)
 
 # Stand-ins for the characters a CMake list would take for its own.
 string(ASCII 1 _ddt_pv)
@@ -38,9 +54,12 @@ function(ddt_testi_messaggi sorgente uscita)
   set(_enum "")
   set(_nomi "")
   set(_righeTab "")
+  set(_righeLingue "")
+  set(_lingue "")
   set(_n 0)
   foreach(_r IN LISTS _righe)
     math(EXPR _n "${_n} + 1")
+    set(_grezza "${_r}")
     string(REPLACE "${_ddt_pv}" ";" _r "${_r}")
     string(REPLACE "${_ddt_qa}" "[" _r "${_r}")
     string(REPLACE "${_ddt_qc}" "]" _r "${_r}")
@@ -65,12 +84,51 @@ function(ddt_testi_messaggi sorgente uscita)
         message(FATAL_ERROR "${_da}:${_n}: a second enum line")
       endif()
       set(_enum "${CMAKE_MATCH_1}")
+    elseif(_r MATCHES "^lingue( [a-z][a-z])+$")
+      if(_enum STREQUAL "" OR NOT _lingue STREQUAL "" OR NOT _nomi STREQUAL "")
+        message(FATAL_ERROR "${_da}:${_n}: \"lingue\" goes once, after the enum line and before the texts")
+      endif()
+      string(REGEX REPLACE "^lingue " "" _lingue "${_r}")
+      string(REPLACE " " ";" _lingue "${_lingue}")
     elseif(_r MATCHES "^([A-Za-z_][A-Za-z0-9_]*)\t(.*)$")
       if(_enum STREQUAL "")
         message(FATAL_ERROR "${_da}:${_n}: a text before the enum line")
       endif()
       set(_nome "${CMAKE_MATCH_1}")
       set(_testo "${CMAKE_MATCH_2}")
+      if(NOT _lingue STREQUAL "")
+        # The columns split on the line as read, its ';' still hidden (a
+        # REGEX REPLACE would take "^" again after each match).
+        string(FIND "${_grezza}" "\t" _tab)
+        math(EXPR _tab "${_tab} + 1")
+        string(SUBSTRING "${_grezza}" ${_tab} -1 _colonne)
+        string(REPLACE "\t" ";" _colonne "${_colonne}")
+        list(LENGTH _colonne _quante)
+        list(LENGTH _lingue _servono)
+        if(NOT _quante EQUAL _servono)
+          message(FATAL_ERROR "${_da}:${_n}: ${_nome} has ${_quante} texts for the ${_servono} languages ${_lingue}")
+        endif()
+        set(_testi "")
+        set(_i 0)
+        foreach(_c IN LISTS _colonne)
+          list(GET _lingue ${_i} _l)
+          math(EXPR _i "${_i} + 1")
+          string(REPLACE "${_ddt_pv}" ";" _c "${_c}")
+          string(REPLACE "${_ddt_qa}" "[" _c "${_c}")
+          string(REPLACE "${_ddt_qc}" "]" _c "${_c}")
+          if(_c STREQUAL "")
+            message(FATAL_ERROR "${_da}:${_n}: ${_nome} has no text in ${_l}")
+          endif()
+          if(_i EQUAL 1)
+            set(_testo "${_c}")
+          else()
+            string(APPEND _testi ", ")
+          endif()
+          string(REPLACE "\"" "\\\"" _c "${_c}")
+          string(APPEND _testi "\"${_c}\"")
+        endforeach()
+        string(APPEND _righeLingue "    {.nome = ${_enum}::${_nome}, .testi = {${_testi}}},\n")
+      endif()
       string(REPLACE "\"" "\\\"" _testo "${_testo}")
       string(APPEND _nomi "  ${_nome},\n")
       string(APPEND _righeTab "    {.nome = ${_enum}::${_nome}, .testo = \"${_testo}\"},\n")
@@ -88,6 +146,17 @@ function(ddt_testi_messaggi sorgente uscita)
   string(APPEND _h "constexpr const auto& Tabella(${_enum}) { return k${_enum}; }\n")
   string(APPEND _h "static_assert(messaggi::InOrdine(k${_enum}));\n")
   string(APPEND _h "static_assert(messaggi::SenzaBuchi(k${_enum}), \"a text skips a %N\");\n")
+  if(NOT _lingue STREQUAL "")
+    list(LENGTH _lingue _servono)
+    list(JOIN _lingue "\", \"" _codici)
+    string(APPEND _h "\n// Every language's texts, in the order of kCodici${_enum}.\n")
+    string(APPEND _h "inline constexpr std::string_view kCodici${_enum}[] = {\"${_codici}\"};\n")
+    string(APPEND _h "inline constexpr messaggi::Traduzioni<${_enum}, ${_servono}> k${_enum}Lingue[] = {\n${_righeLingue}};\n")
+    string(APPEND _h "constexpr const auto& TabellaLingue(${_enum}) { return k${_enum}Lingue; }\n")
+    string(APPEND _h "constexpr const auto& CodiciLingue(${_enum}) { return kCodici${_enum}; }\n")
+    string(APPEND _h "static_assert(messaggi::InOrdine(k${_enum}Lingue));\n")
+    string(APPEND _h "static_assert(messaggi::StessiSegnaposti(k${_enum}Lingue), \"a language's text asks for other parts\");\n")
+  endif()
   ddt_scrivi_se_cambia("${uscita}" "${_h}")
 endfunction()
 

@@ -32,8 +32,16 @@
 //
 // Tabella, found through the enumeration, leads Testo to the table; InOrdine
 // holds each row at the place of its name, so that Testo reads by index.
+//
+// A file whose texts are written in several languages (the printed page's
+// headings) names them on a line of its own, "lingue it en de", and gives
+// each text one column per language; its header adds the rows of every
+// language, messaggi::Traduzioni, found through TabellaLingue, and their
+// codes, found through CodiciLingue. TestoIn asks for a text in a language
+// by its code.
 #include <cstddef>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -45,9 +53,16 @@ struct Voce {
   std::string_view testo;
 };
 
+// A text in each of the file's L languages, in the order of its codes.
+template <typename Nome, std::size_t L>
+struct Traduzioni {
+  Nome nome;
+  std::string_view testi[L];
+};
+
 // True when every row stands at the index of its name.
-template <typename Nome, std::size_t N>
-constexpr bool InOrdine(const Voce<Nome> (&t)[N]) {
+template <typename Riga, std::size_t N>
+constexpr bool InOrdine(const Riga (&t)[N]) {
   for (std::size_t i = 0; i < N; ++i)
     if (static_cast<std::size_t>(t[i].nome) != i) return false;
   return true;
@@ -93,6 +108,17 @@ constexpr bool SenzaBuchi(const Voce<Nome> (&t)[N]) {
   return true;
 }
 
+// True when every language's text of each row holds the same parts as the
+// first language's, none skipped: a translation fills in what the caller
+// gives, no more and no less.
+template <typename Nome, std::size_t L, std::size_t N>
+constexpr bool StessiSegnaposti(const Traduzioni<Nome, L> (&t)[N]) {
+  for (std::size_t i = 0; i < N; ++i)
+    for (std::size_t l = 0; l < L; ++l)
+      if (!SenzaBuchi(t[i].testi[l]) || Segnaposti(t[i].testi[l]) != Segnaposti(t[i].testi[0])) return false;
+  return true;
+}
+
 // A text asked for with more or fewer parts than it holds: the part missing
 // would leave a hole in what the user reads, the part over would be lost
 // without a word. The program goes on with Riempi's reading; the tests make
@@ -107,6 +133,22 @@ template <typename Nome>
 std::string Testo(Nome n, std::initializer_list<std::string_view> parti = {}) {
   const auto& t = Tabella(n);
   const std::string_view testo = t[static_cast<std::size_t>(n)].testo;
+  if (const std::size_t chieste = Segnaposti(testo); chieste != parti.size())
+    PartiDifformi(testo, chieste, parti.size());
+  return Riempi(testo, parti);
+}
+
+// The text named `n` in the language of code `lingua` (one of the file's
+// "lingue"), its variable parts filled in; in the first language when the
+// file has no such language.
+template <typename Nome>
+std::string TestoIn(Nome n, std::string_view lingua, std::initializer_list<std::string_view> parti = {}) {
+  const auto& codici = CodiciLingue(n);
+  const auto& riga = TabellaLingue(n)[static_cast<std::size_t>(n)];
+  std::size_t l = 0;
+  for (std::size_t i = 0; i < std::size(codici); ++i)
+    if (codici[i] == lingua) l = i;
+  const std::string_view testo = riga.testi[l];
   if (const std::size_t chieste = Segnaposti(testo); chieste != parti.size())
     PartiDifformi(testo, chieste, parti.size());
   return Riempi(testo, parti);

@@ -163,62 +163,15 @@ Lingua LinguaDa(const std::string& codice) {
   return Lingua::Italiano;
 }
 
-struct Traduzione {
-  const char* it;
-  const char* en;
-  const char* de;
-};
-
-constexpr Traduzione kDidascalie[] = {
-    {"Documento di trasporto", "Delivery note", "Lieferschein"},
-    {"Numero", "Number", "Nummer"},
-    {"del", "of", "vom"},
-    {"Rif.", "Ref.", "Ref."},
-    {"Mittente", "Sender", "Absender"},
-    {"Destinatario", "Consignee", "Empfänger"},
-    {"Luogo di destinazione", "Place of delivery", "Lieferort"},
-    {"Causale del trasporto", "Reason for transport", "Transportgrund"},
-    {"Trasporto a cura del", "Transport by", "Transport durch"},
-    {"Inizio trasporto", "Start of transport", "Transportbeginn"},
-    {"Vs. riferimento", "Your reference", "Ihre Referenz"},
-    {"Vettore", "Carrier", "Frachtführer"},
-    {"Targa", "Plate", "Kennzeichen"},
-    {"ore", "at", "um"},
-    {"Codice", "Code", "Artikel"},
-    {"Descrizione", "Description", "Beschreibung"},
-    {"UM", "Unit", "ME"},
-    {"Quantità", "Quantity", "Menge"},
-    {"Prezzo", "Price", "Preis"},
-    {"Sconti", "Discounts", "Rabatt"},
-    {"Importo", "Amount", "Betrag"},
-    {"IVA", "VAT", "MwSt"},
-    {"Lotto", "Lot", "Charge"},
-    {"scad.", "exp.", "MHD"},
-    {"Matricole", "Serial numbers", "Seriennummern"},
-    {"Colli", "Packages", "Packstücke"},
-    {"Aspetto dei beni", "Outward appearance", "Äußere Beschaffenheit"},
-    {"Peso lordo kg", "Gross weight kg", "Bruttogewicht kg"},
-    {"Peso netto kg", "Net weight kg", "Nettogewicht kg"},
-    {"Porto", "Terms of delivery", "Lieferbedingung"},
-    {"Totale merce", "Goods total", "Warenwert"},
-    {"Totale spese", "Expenses", "Nebenkosten"},
-    {"Imponibile", "Taxable amount", "Nettobetrag"},
-    {"Totale IVA", "VAT total", "MwSt gesamt"},
-    {"Totale documento", "Document total", "Gesamtbetrag"},
-    {"Dichiarazione d'intento", "Declaration of intent", "Absichtserklärung"},
-    {"n.", "no.", "Nr."},
-    {"protocollo", "receipt", "Protokoll"},
-    {"Firma del conducente", "Driver's signature", "Unterschrift des Fahrers"},
-    {"Firma del destinatario", "Consignee's signature", "Unterschrift des Empfängers"},
-    {"Pagina", "Page", "Seite"},
-    {"di", "of", "von"},
-    {"P.IVA", "VAT no.", "USt-IdNr."},
-    {"C.F.", "Tax code", "Steuernummer"},
-    {"Segue", "Continued", "Fortsetzung"},
-    {"Note", "Notes", "Anmerkungen"},
-    {"Totale parziale", "Subtotal", "Zwischensumme"},
-    {"Partita", "Batch", "Partie"},
-};
+// The column of the headings' file a language reads.
+std::string_view CodiceLingua(Lingua l) {
+  switch (l) {
+    case Lingua::Inglese: return "en";
+    case Lingua::Tedesco: return "de";
+    case Lingua::Italiano: break;
+  }
+  return "it";
+}
 
 // A column of kColonneStampate as this DDT prints it.
 struct ColonnaPagina {
@@ -255,6 +208,7 @@ class Componi {
   static constexpr double kRiga = 11;
 
   std::string T(const std::string& italiano) const { return Didascalia(italiano, lingua_); }
+  std::string T(DidascalieDdt nome) const { return Didascalia(nome, lingua_); }
   double Larghezza() const { return d_.larghezza - 2 * kMargine; }
   double Fondo() const { return d_.altezza - kMargine - 18; }
 
@@ -432,8 +386,8 @@ class Componi {
     ys += 15;
     for (const std::string& r :
          {ditta_.indirizzo, Localita(ditta_.cap, ditta_.localita, ditta_.pr),
-          Unisci({ditta_.partIva.empty() ? "" : T("P.IVA") + " " + ditta_.partIva,
-                  ditta_.codFisc.empty() ? "" : T("C.F.") + " " + ditta_.codFisc},
+          Unisci({ditta_.partIva.empty() ? "" : T(DidascalieDdt::PartitaIva) + " " + ditta_.partIva,
+                  ditta_.codFisc.empty() ? "" : T(DidascalieDdt::CodiceFiscale) + " " + ditta_.codFisc},
                  " - ")}) {
       if (r.empty()) continue;
       TestoSenzaSpazi(x0, ys, meta, r, normale_);
@@ -441,23 +395,25 @@ class Componi {
     }
     const double xd = x0 + meta + 12;
     double yd = y_;
-    TestoSenzaSpazi(xd, yd, meta, T("Documento di trasporto"), titolo_, 0, 16);
+    TestoSenzaSpazi(xd, yd, meta, T(DidascalieDdt::DocumentoDiTrasporto), titolo_, 0, 16);
     yd += 17;
     const long numDoc = FC().ValLong(testa_.Valore("NumDoc"));
     const std::string numero = numDoc > 0 ? NumeroStampato(testa_["PreDoc"], numDoc, ditta_.sepPrefisso) : "";
     if (!numero.empty()) {
-      TestoSenzaSpazi(xd, yd, meta, T("Numero") + " " + numero + " " + T("del") + " " + Data(testa_.Valore("DataDoc")),
-                      grassetto_);
+      TestoSenzaSpazi(
+          xd, yd, meta,
+          T(DidascalieDdt::Numero) + " " + numero + " " + T(DidascalieDdt::Del) + " " + Data(testa_.Valore("DataDoc")),
+          grassetto_);
       yd += kRiga + 1;
     }
     TestoSenzaSpazi(xd, yd, meta,
-                    T("Rif.") + " " + std::to_string(anno_) + "/" + std::to_string(numRif_) + " " + T("del") + " " +
-                        Data(testa_.Valore("DataRif")),
+                    T(DidascalieDdt::Rif) + " " + std::to_string(anno_) + "/" + std::to_string(numRif_) + " " +
+                        T(DidascalieDdt::Del) + " " + Data(testa_.Valore("DataRif")),
                     normale_);
     yd += kRiga;
     // The document type's own name, when it says more than the title.
     if (lingua_.empty() && !tipo_["Descrizione"].empty() &&
-        !vb::UgualeTesto(tipo_["Descrizione"], T("Documento di trasporto"))) {
+        !vb::UgualeTesto(tipo_["Descrizione"], T(DidascalieDdt::DocumentoDiTrasporto))) {
       TestoSenzaSpazi(xd, yd, meta, tipo_["Descrizione"], piccolo_, 0, 9);
       yd += 10;
     }
@@ -469,13 +425,14 @@ class Componi {
                                              Localita(cliente_["CAP"], cliente_["Localita"], cliente_["Pr"])};
     if (!cliente_["Stato"].empty() && !vb::UgualeTesto(cliente_["Stato"], "IT"))
       destinatario.back() = Unisci({destinatario.back(), cliente_["Stato"]}, " - ");
-    destinatario.push_back(Unisci({cliente_["PartIva"].empty() ? "" : T("P.IVA") + " " + cliente_["PartIva"],
-                                   cliente_["CodFisc"].empty() ? "" : T("C.F.") + " " + cliente_["CodFisc"]},
-                                  " - "));
+    destinatario.push_back(
+        Unisci({cliente_["PartIva"].empty() ? "" : T(DidascalieDdt::PartitaIva) + " " + cliente_["PartIva"],
+                cliente_["CodFisc"].empty() ? "" : T(DidascalieDdt::CodiceFiscale) + " " + cliente_["CodFisc"]},
+               " - "));
     const std::vector<std::string> destinazione = Destinazione();
     const double h = std::max(Altezza(destinatario, meta), destinazione.empty() ? 0 : Altezza(destinazione, meta));
-    Casella(x0, y_, meta, T("Destinatario"), destinatario, h);
-    if (!destinazione.empty()) Casella(xd, y_, meta, T("Luogo di destinazione"), destinazione, h);
+    Casella(x0, y_, meta, T(DidascalieDdt::Destinatario), destinatario, h);
+    if (!destinazione.empty()) Casella(xd, y_, meta, T(DidascalieDdt::LuogoDestinazione), destinazione, h);
     y_ += h + 6;
     Trasporto();
     Intestazione();
@@ -534,16 +491,16 @@ class Componi {
   void Trasporto() {
     std::string inizio = Data(testa_.Valore("DataInizioTrasp"));
     if (!inizio.empty() && !Ora(testa_.Valore("OraInizioTrasp")).empty())
-      inizio += " " + T("ore") + " " + Ora(testa_.Valore("OraInizioTrasp"));
-    y_ += Caselle({{T("Causale del trasporto"), causale_},
-                   {T("Trasporto a cura del"), trasporto_},
-                   {T("Inizio trasporto"), inizio},
-                   {T("Vs. riferimento"), testa_["RifCli"]}});
+      inizio += " " + T(DidascalieDdt::Ore) + " " + Ora(testa_.Valore("OraInizioTrasp"));
+    y_ += Caselle({{T(DidascalieDdt::CausaleTrasporto), causale_},
+                   {T(DidascalieDdt::TrasportoACura), trasporto_},
+                   {T(DidascalieDdt::InizioTrasporto), inizio},
+                   {T(DidascalieDdt::VsRiferimento), testa_["RifCli"]}});
     if (!vettore_[0].empty()) {
       const std::string v = Unisci({vettore_[0], vettore_[1], Localita(vettore_[2], vettore_[3], vettore_[4]),
-                                    vettore_[5].empty() ? "" : T("Targa") + " " + vettore_[5]},
+                                    vettore_[5].empty() ? "" : T(DidascalieDdt::Targa) + " " + vettore_[5]},
                                    " - ");
-      y_ += Casella(kMargine, y_, Larghezza(), T("Vettore"), {v});
+      y_ += Casella(kMargine, y_, Larghezza(), T(DidascalieDdt::Vettore), {v});
     }
     y_ += 6;
   }
@@ -757,8 +714,8 @@ class Componi {
       Incolonna(b, prima);
       if (partite && (!r["DescPers1"].empty() || !r["DescPers3"].empty()))
         Incolonna(b, {{ColonnaStampa::Descrizione,
-                       "  " + Unisci({r["DescPers1"].empty() ? "" : T("Partita") + " " + r["DescPers1"],
-                                      r["DescPers3"].empty() ? "" : T("Lotto") + " " + r["DescPers3"]},
+                       "  " + Unisci({r["DescPers1"].empty() ? "" : T(DidascalieDdt::Partita) + " " + r["DescPers1"],
+                                      r["DescPers3"].empty() ? "" : T(DidascalieDdt::Lotto) + " " + r["DescPers3"]},
                                      " "),
                        piccolo_}});
       Livelli(b, rigLiv);
@@ -803,7 +760,7 @@ class Componi {
       if (prezzi_) {
         Blocco b;
         b.push_back({{kAttraverso,
-                      T("Totale parziale") + " " + testa_["Moneta"] + " " +
+                      T(DidascalieDdt::TotaleParziale) + " " + testa_["Moneta"] + " " +
                           Importo(vb::Variant(vb::Currency::FromDouble(parziale_)), decImporti_),
                       grassetto_}});
         Stampa(b);
@@ -817,7 +774,7 @@ class Componi {
 
   // The rest on a new page.
   void Salto() {
-    TestoSenzaSpazi(kMargine, Fondo() + 2, Larghezza() / 2, T("Segue") + " ...", corsivo_);
+    TestoSenzaSpazi(kMargine, Fondo() + 2, Larghezza() / 2, T(DidascalieDdt::Segue) + " ...", corsivo_);
     NuovaPagina();
   }
 
@@ -882,8 +839,8 @@ class Componi {
   void Lotti(Blocco& b, long rigLiv) {
     for (const Riga& l : DellaRiga(lottiRiga_, rigLiv)) {
       const std::string scadenza = Data(l.Valore("DataScadenza"));
-      const std::string lotto = "  " + T("Lotto") + " " + l["Lotto"] +
-                                (scadenza.empty() ? "" : " " + T("scad.") + " " + scadenza);
+      const std::string lotto = "  " + T(DidascalieDdt::Lotto) + " " + l["Lotto"] +
+                                (scadenza.empty() ? "" : " " + T(DidascalieDdt::Scadenza) + " " + scadenza);
       Incolonna(b, {{ColonnaStampa::Descrizione, lotto, piccolo_},
                     {ColonnaStampa::Quantita, Quantita(l.Valore("Qta"), decQta_), piccolo_}});
     }
@@ -893,7 +850,7 @@ class Componi {
     const std::vector<std::string>& v = DellaRiga(matricoleRiga_, rigLiv);
     if (v.empty()) return;
     const double w = d_.larghezza - kMargine - Inizio(ColonnaStampa::Descrizione) - 4;
-    for (const auto& s : Spezza("  " + T("Matricole") + ": " + Unisci(v, ", "), fPiccolo_, w))
+    for (const auto& s : Spezza("  " + T(DidascalieDdt::Matricole) + ": " + Unisci(v, ", "), fPiccolo_, w))
       b.push_back({{kAttraverso, s, piccolo_}});
   }
 
@@ -910,18 +867,19 @@ class Componi {
       if (y_ + AltezzaResto() > Fondo()) Salto();
     }
     const double pesoNetto = PesoNetto();
-    const double h = Caselle({{T("Colli"), Numero(testa_.Valore("Colli")) != 0 ? Quantita(testa_.Valore("Colli"), 2) : ""},
-                              {T("Aspetto dei beni"), aspetto_},
-                              {T("Peso lordo kg"), Numero(testa_.Valore("Peso")) != 0 ? Quantita(testa_.Valore("Peso"), 3) : ""},
-                              {T("Peso netto kg"), pesoNetto != 0 ? Quantita(vb::Variant(pesoNetto), 3) : ""},
-                              {T("Porto"), resa_}});
+    const double h = Caselle(
+        {{T(DidascalieDdt::Colli), Numero(testa_.Valore("Colli")) != 0 ? Quantita(testa_.Valore("Colli"), 2) : ""},
+         {T(DidascalieDdt::AspettoBeni), aspetto_},
+         {T(DidascalieDdt::PesoLordo), Numero(testa_.Valore("Peso")) != 0 ? Quantita(testa_.Valore("Peso"), 3) : ""},
+         {T(DidascalieDdt::PesoNetto), pesoNetto != 0 ? Quantita(vb::Variant(pesoNetto), 3) : ""},
+         {T(DidascalieDdt::Porto), resa_}});
     if (h > 0) y_ += h + 6;
     if (prezzi_ && !senzaTotali_) {
-      const std::pair<const char*, const char*> totali[] = {{"Totale merce", "TotMerce"},
-                                                            {"Totale spese", "TotSpese"},
-                                                            {"Imponibile", "TotImpon"},
-                                                            {"Totale IVA", "TotIva"},
-                                                            {"Totale documento", "TotDocum"}};
+      const std::pair<DidascalieDdt, const char*> totali[] = {{DidascalieDdt::TotaleMerce, "TotMerce"},
+                                                              {DidascalieDdt::TotaleSpese, "TotSpese"},
+                                                              {DidascalieDdt::Imponibile, "TotImpon"},
+                                                              {DidascalieDdt::TotaleIva, "TotIva"},
+                                                              {DidascalieDdt::TotaleDocumento, "TotDocum"}};
       for (const auto& [etichetta, campo] : totali) {
         const bool fine = std::string(campo) == "TotDocum";
         const std::string valore = Importo(testa_.Valore(campo), decImporti_);
@@ -942,8 +900,8 @@ class Componi {
     // The signatures: room to sign under each caption.
     const double f = (w - 24) / 2;
     y_ += 6;
-    TestoSenzaSpazi(x0, y_, f, T("Firma del conducente"), piccolo_, 0, 9);
-    TestoSenzaSpazi(x0 + f + 24, y_, f, T("Firma del destinatario"), piccolo_, 0, 9);
+    TestoSenzaSpazi(x0, y_, f, T(DidascalieDdt::FirmaConducente), piccolo_, 0, 9);
+    TestoSenzaSpazi(x0 + f + 24, y_, f, T(DidascalieDdt::FirmaDestinatario), piccolo_, 0, 9);
     y_ += 34;
     Linea(x0, y_, f);
     Linea(x0 + f + 24, y_, f);
@@ -955,9 +913,11 @@ class Componi {
   }
   std::string Dichiarazione() const {
     if (!dichiarazione_.Trovata()) return "";
-    std::string d = T("Dichiarazione d'intento") + " " + T("n.") + " " + dichiarazione_["NrDichIntenti"] + " " +
-                    T("del") + " " + Data(dichiarazione_.Valore("DataDichIntenti"));
-    if (!dichiarazione_["ProtRicezione"].empty()) d += ", " + T("protocollo") + " " + dichiarazione_["ProtRicezione"];
+    std::string d = T(DidascalieDdt::DichiarazioneIntento) + " " + T(DidascalieDdt::NumeroBreve) + " " +
+                    dichiarazione_["NrDichIntenti"] + " " + T(DidascalieDdt::Del) + " " +
+                    Data(dichiarazione_.Valore("DataDichIntenti"));
+    if (!dichiarazione_["ProtRicezione"].empty())
+      d += ", " + T(DidascalieDdt::Protocollo) + " " + dichiarazione_["ProtRicezione"];
     return d;
   }
   // The room the foot takes (the goods boxes counted at their usual three
@@ -1001,8 +961,9 @@ class Componi {
       // The last row goes on with the rest of the foot rather than the
       // foot alone on the next page.
       if (!ultime && n == rimaste && n > 1) --n;
-      y_ += Casella(kMargine, y_, Larghezza(), T("Note"), std::vector<std::string>(righe.begin() + static_cast<std::ptrdiff_t>(i),
-                                                                                  righe.begin() + static_cast<std::ptrdiff_t>(i + n))) +
+      y_ += Casella(kMargine, y_, Larghezza(), T(DidascalieDdt::Note),
+                    std::vector<std::string>(righe.begin() + static_cast<std::ptrdiff_t>(i),
+                                             righe.begin() + static_cast<std::ptrdiff_t>(i + n))) +
             4;
       i += n;
       if (!ultime) Salto();
@@ -1034,7 +995,8 @@ class Componi {
       e.y = d_.altezza - kMargine - 10;
       e.w = Larghezza();
       e.h = 10;
-      e.testo = T("Pagina") + " " + std::to_string(i + 1) + " " + T("di") + " " + std::to_string(n);
+      e.testo =
+          T(DidascalieDdt::Pagina) + " " + std::to_string(i + 1) + " " + T(DidascalieDdt::Di) + " " + std::to_string(n);
       e.font = piccolo_;
       e.allinea = 1;
       d_.pagine[static_cast<size_t>(i)].elementi.push_back(e);
@@ -1104,11 +1066,13 @@ std::string TitoloDocumento(const std::string& prefisso, long numDoc, const std:
 }
 
 std::string Didascalia(const std::string& italiano, const std::string& lingua) {
-  const Lingua l = LinguaDa(lingua);
-  if (l == Lingua::Italiano) return italiano;
-  for (const auto& t : kDidascalie)
-    if (italiano == t.it) return l == Lingua::Inglese ? t.en : t.de;
+  for (const auto& t : kDidascalieDdt)
+    if (italiano == t.testo) return Didascalia(t.nome, lingua);
   return italiano;
+}
+
+std::string Didascalia(DidascalieDdt nome, const std::string& lingua) {
+  return messaggi::TestoIn(nome, CodiceLingua(LinguaDa(lingua)));
 }
 
 std::vector<std::string> Spezza(const std::string& testo, const stampa::FontStampa& font, double larghezza) {

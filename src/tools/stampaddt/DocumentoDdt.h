@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/stampa/Pagine.h"
+#include "tools/stampaddt/DocumentoDdt_Messaggi.h"
 
 namespace dati {
 class GestDatabase;
@@ -49,6 +50,8 @@ std::string TitoloDocumento(const std::string& prefisso, long numDoc, const std:
 // table Lingue, also by their Italian names); the Italian text itself when
 // the language is Italian or has no translation.
 std::string Didascalia(const std::string& italiano, const std::string& lingua);
+// The caption named `nome` in a language, as above.
+std::string Didascalia(DidascalieDdt nome, const std::string& lingua);
 
 // `testo` broken into lines no wider than `larghezza` points in `font`,
 // at blanks where it can, at its own line ends always.
@@ -90,17 +93,26 @@ struct ColonnaStampata {
   int allinea = 0;             // 0 left, 1 right, 2 centre, as the page's texts
 };
 
+// A caption's Italian text, the key the other languages are found by.
+constexpr const char* Italiano(DidascalieDdt n) { return kDidascalieDdt[static_cast<std::size_t>(n)].testo.data(); }
+
 inline constexpr ColonnaStampata kColonneStampate[] = {
-    {.nome = ColonnaStampa::Codice, .titolo = "Codice", .campo = "Articolo", .conPrezzi = 66, .senzaPrezzi = 90},
-    {.nome = ColonnaStampa::Descrizione, .titolo = "Descrizione", .campo = "Descrizione", .conPrezzi = 176,
-     .senzaPrezzi = 327},
-    {.nome = ColonnaStampa::UM, .titolo = "UM", .campo = "UM", .conPrezzi = 26, .senzaPrezzi = 36},
-    {.nome = ColonnaStampa::Quantita, .titolo = "Quantità", .campo = "Qta", .conPrezzi = 52, .senzaPrezzi = 70,
+    {.nome = ColonnaStampa::Codice, .titolo = Italiano(DidascalieDdt::Codice), .campo = "Articolo", .conPrezzi = 66,
+     .senzaPrezzi = 90},
+    {.nome = ColonnaStampa::Descrizione, .titolo = Italiano(DidascalieDdt::Descrizione), .campo = "Descrizione",
+     .conPrezzi = 176, .senzaPrezzi = 327},
+    {.nome = ColonnaStampa::UM, .titolo = Italiano(DidascalieDdt::UM), .campo = "UM", .conPrezzi = 26,
+     .senzaPrezzi = 36},
+    {.nome = ColonnaStampa::Quantita, .titolo = Italiano(DidascalieDdt::Quantita), .campo = "Qta", .conPrezzi = 52,
+     .senzaPrezzi = 70, .allinea = 1},
+    {.nome = ColonnaStampa::Prezzo, .titolo = Italiano(DidascalieDdt::Prezzo), .campo = "ValUnitario", .conPrezzi = 54,
      .allinea = 1},
-    {.nome = ColonnaStampa::Prezzo, .titolo = "Prezzo", .campo = "ValUnitario", .conPrezzi = 54, .allinea = 1},
-    {.nome = ColonnaStampa::Sconti, .titolo = "Sconti", .campo = "ScontoTot", .conPrezzi = 60, .allinea = 1},
-    {.nome = ColonnaStampa::Importo, .titolo = "Importo", .campo = "ValTotale", .conPrezzi = 61, .allinea = 1},
-    {.nome = ColonnaStampa::Iva, .titolo = "IVA", .campo = "Iva", .conPrezzi = 28, .allinea = 2}};
+    {.nome = ColonnaStampa::Sconti, .titolo = Italiano(DidascalieDdt::Sconti), .campo = "ScontoTot", .conPrezzi = 60,
+     .allinea = 1},
+    {.nome = ColonnaStampa::Importo, .titolo = Italiano(DidascalieDdt::Importo), .campo = "ValTotale",
+     .conPrezzi = 61, .allinea = 1},
+    {.nome = ColonnaStampa::Iva, .titolo = Italiano(DidascalieDdt::Iva), .campo = "Iva", .conPrezzi = 28,
+     .allinea = 2}};
 
 // The table keeps the enumeration's order, one row a column: a column
 // named without its row would never print.

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "support/CartellaTemp.h"
 
 namespace {
 
@@ -31,6 +34,25 @@ static_assert(messaggi::Segnaposti("%2 e %1") == 2);
 static_assert(messaggi::SenzaBuchi("%2 e %1"));
 static_assert(!messaggi::SenzaBuchi("Numero %1 del %3"));
 static_assert(!messaggi::SenzaBuchi("Solo %2"));
+
+// A table in several languages, as the build writes it from a file with
+// "lingue it en de".
+enum class DidProva { Pagina, Di };
+inline constexpr std::string_view kCodiciDidProva[] = {"it", "en", "de"};
+inline constexpr messaggi::Traduzioni<DidProva, 3> kDidProvaLingue[] = {
+    {.nome = DidProva::Pagina, .testi = {"Pagina %1", "Page %1", "Seite %1"}},
+    {.nome = DidProva::Di, .testi = {"di", "of", "von"}},
+};
+constexpr const auto& TabellaLingue(DidProva) { return kDidProvaLingue; }
+constexpr const auto& CodiciLingue(DidProva) { return kCodiciDidProva; }
+static_assert(messaggi::InOrdine(kDidProvaLingue));
+static_assert(messaggi::StessiSegnaposti(kDidProvaLingue));
+// A translation asking for a part its Italian text does not give, or
+// skipping one, is refused.
+inline constexpr messaggi::Traduzioni<DidProva, 2> kPartiDiverse[] = {{.nome = DidProva::Pagina, .testi = {"Pagina %1", "Page"}}};
+static_assert(!messaggi::StessiSegnaposti(kPartiDiverse));
+inline constexpr messaggi::Traduzioni<DidProva, 2> kBuco[] = {{.nome = DidProva::Pagina, .testi = {"%1 %2", "%2 %2"}}};
+static_assert(!messaggi::StessiSegnaposti(kBuco));
 
 TEST(TestiMessaggi, ATextIsReadByItsNameWithItsPartsFilledIn) {
   struct Caso {
@@ -64,6 +86,51 @@ TEST(TestiMessaggi, ATextIsReadByItsNameWithItsPartsFilledIn) {
   messaggi::ImpostaControlloParti(prima);
   // Only the two-part text given one part was told (2 asked, 1 given).
   EXPECT_EQ(difformi, (std::vector<std::size_t>{21}));
+}
+
+TEST(TestiMessaggi, ATextIsReadInALanguageByItsCode) {
+  EXPECT_EQ(messaggi::TestoIn(DidProva::Pagina, "en", {"3"}), "Page 3");
+  EXPECT_EQ(messaggi::TestoIn(DidProva::Di, "de"), "von");
+  EXPECT_EQ(messaggi::TestoIn(DidProva::Di, "it"), "di");
+  // a language the file does not have reads the first one
+  EXPECT_EQ(messaggi::TestoIn(DidProva::Pagina, "fr", {"2"}), "Pagina 2");
+}
+
+// The build's reading of a file of texts: what it writes from a good one,
+// and the files it refuses, naming the line.
+TEST(TestiMessaggi, AFileOfTextsInSeveralLanguagesNeedsEveryColumn) {
+  prova::CartellaTemp dir("testi");
+  const auto genera = [&](const std::string& testo, std::string& uscita) {
+    dir.Scrivi("Prova.testi", testo);
+    const std::string comando = std::string("\"") + DDT_CMAKE + "\" -DDDT_RADICE=" + dir.Dir().string() +
+                                " -DDDT_TESTI=" + dir.Percorso("Prova.testi") + " -DDDT_USCITA=" +
+                                dir.Percorso("Prova_Messaggi.h") + " -P \"" + DDT_TESTI_CMAKE + "\" > " +
+                                dir.Percorso("uscita.txt") + " 2>&1";
+    const int codice = std::system(comando.c_str());
+    uscita = dir.Leggi("uscita.txt");
+    return codice == 0;
+  };
+  std::string uscita;
+  ASSERT_TRUE(genera("enum DidProva\nlingue it en de\nPagina\tPagina;%1\tPage [%1]\tSeite %1\n", uscita)) << uscita;
+  const std::string h = dir.Leggi("Prova_Messaggi.h");
+  EXPECT_NE(h.find("{.nome = DidProva::Pagina, .testo = \"Pagina;%1\"}"), std::string::npos) << h;
+  EXPECT_NE(h.find("{.nome = DidProva::Pagina, .testi = {\"Pagina;%1\", \"Page [%1]\", \"Seite %1\"}}"),
+            std::string::npos)
+      << h;
+  EXPECT_NE(h.find("kCodiciDidProva[] = {\"it\", \"en\", \"de\"}"), std::string::npos) << h;
+
+  struct Caso {
+    std::string testo, detto;
+  };
+  for (const Caso& c : {Caso{"enum X\nlingue it en de\nA\tuno\tone\n", "A has 2 texts for the 3 languages"},
+                        Caso{"enum X\nlingue it en de\nA\tuno\t\tein\n", "A has no text in en"},
+                        Caso{"enum X\nlingue it en\nA\t\tone\n", "A has no text in it"},
+                        Caso{"enum X\nlingue it en\nA\tuno\tone\t\n", "A has 3 texts for the 2 languages"},
+                        Caso{"enum X\nA\tuno\nlingue it en\n", "goes once, after the enum line"}}) {
+    EXPECT_FALSE(genera(c.testo, uscita)) << c.testo;
+    EXPECT_NE(uscita.find("Prova.testi:"), std::string::npos) << uscita;
+    EXPECT_NE(uscita.find(c.detto), std::string::npos) << uscita;
+  }
 }
 
 }  // namespace
