@@ -105,7 +105,7 @@ void CercaSostituisci(int piKeyCode, int piShift, ui::Controllo& c) {
   long scarto = 0;
   Verso verso = Verso::Successivo;
   if (trova || sostituisci) {
-    const std::string risposta = vb::InputBox("Stringa da cercare", {}, s.cerca);
+    const std::string risposta = vb::InputBox(messaggi::Testo(MsgComuni::StringaDaCercare), {}, s.cerca);
     if (risposta.empty()) return;
     s.cerca = risposta;
     testo = c.Text();
@@ -113,7 +113,7 @@ void CercaSostituisci(int piKeyCode, int piShift, ui::Controllo& c) {
   }
   if (s.cerca.empty()) return;
   if (sostituisci) {
-    const std::string risposta = vb::InputBox("Sostituire con", {}, s.sostituisci);
+    const std::string risposta = vb::InputBox(messaggi::Testo(MsgComuni::SostituireCon), {}, s.sostituisci);
     if (risposta.empty()) return;
     s.sostituisci = risposta;
   }

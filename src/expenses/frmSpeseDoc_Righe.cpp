@@ -261,15 +261,15 @@ void frmSpeseDoc::DecodHelp(int piColIndex, int piKeyCode) {
 
 bool frmSpeseDoc::VerifUpdate() {
   ui::Griglia& g = dbgRiga();
-  auto ferma = [&](const std::string& m, const char* campo) {
-    Messaggio(m);
+  auto ferma = [&](MsgSpeseDoc m, const char* campo) {
+    Messaggio(messaggi::Testo(m));
     const int c = Colonna(campo);
     if (c >= 0) g.SetCol(c);
     return false;
   };
   const bool cassaSenzaIva = Uguale(msCassaPrevSpesa, "S") && mbCassaPrevNoImpon;
-  if (FC().Vuoto(ValoreVisto("Spesa"))) return ferma("Codice Spesa obbligatoria", "Spesa");
-  if (FC().Vuoto(ValoreVisto("Iva")) && !cassaSenzaIva) return ferma("Codice IVA obbligatoria", "Iva");
+  if (FC().Vuoto(ValoreVisto("Spesa"))) return ferma(MsgSpeseDoc::SpesaObbligatoria, "Spesa");
+  if (FC().Vuoto(ValoreVisto("Iva")) && !cassaSenzaIva) return ferma(MsgSpeseDoc::IvaObbligatoria, "Iva");
   for (int i = 0; i < g.NumColonne(); ++i) {
     if (g.Colonna(i).Locked) continue;
     if (!DatiValidi(i, false, false)) {
@@ -281,14 +281,14 @@ bool frmSpeseDoc::VerifUpdate() {
   const auto& fc = FC();
   if (Uguale(tipo, "P") || Uguale(tipo, "T")) {
     if (fc.ValDouble(ValoreVisto("Percentuale")) == 0)
-      return ferma("Percentuale obbligatoria per questo tipo spesa", "Percentuale");
+      return ferma(MsgSpeseDoc::PercentualeObbligatoria, "Percentuale");
   } else if (fc.ValDouble(ValoreVisto("Importo")) == 0) {
-    return ferma("Importo obbligatorio per questo tipo spesa", "Importo");
+    return ferma(MsgSpeseDoc::ImportoObbligatorio, "Importo");
   }
   if (Uguale(tipo, "P") || Uguale(tipo, "T") || Uguale(tipo, "S")) {
     const double massimo = fc.ValDouble(ValoreVisto("ImportoMax"));
     if (massimo > 0 && fc.ValDouble(ValoreVisto("ImportoMin")) > massimo)
-      return ferma("Importo Minimo maggiore dell'Importo Massimo", "ImportoMin");
+      return ferma(MsgSpeseDoc::MinimoOltreMassimo, "ImportoMin");
   }
   return true;
 }

@@ -2,6 +2,7 @@
 // keys, deferred steps of the timer, commands and closing.
 #include "common/MembriForm.h"
 #include "levels/frmDDtDeLiv.h"
+#include "levels/frmDDtDeLiv_Messaggi.h"
 
 #include <exception>
 #include <string>
@@ -546,7 +547,7 @@ void frmDDtDeLiv::txt_GotFocus(int Index) {
   if (!mpLinPag || Index < 0 || Index > 320) return;
   if (Index == 50 || Index == 60 || Index == 70) {
     ogLinPag().CampoGotFocus(msNomeCampo[Index]);
-    if (Index == 60) MsgPannello("F2=rileggi prezzo; F3=cerca listini; F7=Scorpora/iva prezzo unitario");
+    if (Index == 60) MsgPannello(messaggi::Testo(MsgDDtDeLiv::TastiPrezzo));
   }
   msValPrec[Index] = txt(Index).BackColor() == G().glColoreErrore ? std::string("~ç§@*+") : txt(Index).Text();
   FunVarie::SelezTesto();
@@ -572,7 +573,8 @@ void frmDDtDeLiv::txt_LostFocus(int Index) {
       AziendaUtil::DecodCodice("Livello", t, &lab(Index),
                                {.chiave = {aiuti::ChiaveAgg(osArticolo), aiuti::ChiaveAgg(Index == 30 ? 1 : 2)},
                                 .griglia = static_cast<ui::Griglia*>(&C("dbgRiga"))});
-      if (Index == 40 && t.BackColor() == G().glColoreErrore) MsgPannello("Codice Livello non valido");
+      if (Index == 40 && t.BackColor() == G().glColoreErrore)
+        MsgPannello(messaggi::Testo(MsgDDtDeLiv::LivelloNonValido));
       break;
     case 50:
     case 60:
@@ -581,7 +583,7 @@ void frmDDtDeLiv::txt_LostFocus(int Index) {
       // amount.
       ogLinPag().CampoLostFocus(msNomeCampo[Index]);
       if (t.BackColor() == G().glColoreErrore) {
-        MsgPannello("Campo numerico: valore non valido");
+        MsgPannello(messaggi::Testo(MsgDDtDeLiv::NumeroNonValido));
         break;
       }
       if (cambiato) {

@@ -185,7 +185,7 @@ void frmDDtDeLiv::MostraScontoTot(bool pbAggPrezzo) {
   const double perc = AziendaUtil::CalcPercSconto(txt(80).Text(), errore, 0, 6);
   lab(80).SetCaption(FC().MascheraNum(vb::Variant(perc), 6, {}, false, "#,##0", 0, {}, "^"));
   if (errore) {
-    MsgPannello("Sconto non valido");
+    MsgPannello(messaggi::Testo(MsgDDtDeLiv::ScontoNonValido));
     txt(80).SetBackColor(G().glColoreErrore);
   } else {
     txt(80).SetBackColor(G().glColoreSfondo);

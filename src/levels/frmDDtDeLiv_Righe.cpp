@@ -292,7 +292,8 @@ void frmDDtDeLiv::CreaRigheLivelli() {
                 : "Select LivComp.* FROM LivComp WHERE LivComp.livgruppo = " + g1;
     k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql, false, 4);
     const long n = rs.NumRecord(k);
-    av.ApriConForm(ofrmRiga->FormRiga(), n, "Creazione Automatica Livelli in corso", 0, true, true, 24, "", 0, 0);
+    av.ApriConForm(ofrmRiga->FormRiga(), n, messaggi::Testo(MsgDDtDeLiv::CreazioneAutomatica), 0, true, true, 24, "", 0,
+                   0);
     aperta = true;
     if (!rs.NessunRecord(k)) rs.PrimoRec(k);
     for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {

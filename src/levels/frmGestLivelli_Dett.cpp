@@ -5,6 +5,7 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "levels/frmGestLivelli.h"
+#include "levels/frmGestLivelli_Messaggi.h"
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
@@ -23,7 +24,7 @@ void frmGestLivelli::txt_GotFocus(int Index) {
   ui::Controllo& t = txt(Index);
   if (Index == 60) {
     vb::FunzioniComuniUi::EntraCampo(t, 7, d.osNumDecMonGesPers, vb::Missing, ui::vbWindowBackground);
-    MsgPannello("F2=rileggi prezzo; F3=cerca listini; F7=Scorpora/iva prezzo unitario");
+    MsgPannello(messaggi::Testo(MsgGestLivelli::TastiPrezzo));
   } else if (Index == 70) {
     vb::FunzioniComuniUi::EntraCampo(t, 7, d.osNumDecMonGes, vb::Missing, ui::vbWindowBackground);
   }
@@ -114,7 +115,8 @@ void frmGestLivelli::txt_LostFocus(int Index) {
   if (Index == 60 || Index == 70) {
     // Checked first: a number the cell refuses feeds no amount.
     vb::FunzioniComuniUi::EsceCampo(t, 7, d.osNumDecMonGes);
-    if (t.BackColor() == g.glColoreErrore) MsgPannello("Campo numerico: valore non valido");
+    if (t.BackColor() == g.glColoreErrore)
+      MsgPannello(messaggi::Testo(MsgGestLivelli::NumeroNonValido));
     else if (cambiato) CalcPrezzo(Index == 60 ? 1 : 2, -1, -1);
     if (Index == 60 && cambiato) {
       msPrezzo[static_cast<size_t>(miRigaCor)][static_cast<size_t>(miColCor)] = txt(60).Text();

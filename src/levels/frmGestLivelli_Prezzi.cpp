@@ -5,6 +5,7 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "levels/frmGestLivelli.h"
+#include "levels/frmGestLivelli_Messaggi.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 
@@ -169,7 +170,7 @@ void frmGestLivelli::MostraScontoTot(bool pbAggPrezzo) {
   const double perc = AziendaUtil::CalcPercSconto(txt(80).Text(), errore, 0, 6);
   lab(80).SetCaption(FC().MascheraNum(vb::Variant(perc), 6, {}, false, "#,##0", 0, {}, "^"));
   if (errore) {
-    MsgPannello("Sconto non valido");
+    MsgPannello(messaggi::Testo(MsgGestLivelli::ScontoNonValido));
     txt(80).SetBackColor(g.glColoreErrore);
   } else {
     txt(80).SetBackColor(g.glColoreSfondo);

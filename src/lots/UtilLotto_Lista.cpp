@@ -341,8 +341,9 @@ bool ScriviLottiSel(const std::string& psTipoFile, const std::string& psTabTracc
     if (rs.NessunRecord(k)) {
       bool esito = true;
       if (pbMessaggi &&
-          frmMsgCom::msgCom(messaggi::Testo(MsgUtilLotto::UscitaSenzaQuantita), "&Ok", vb::Variant("&Annulla"),
-                            vb::Missing, {.titolo = vb::Variant("Lista lotti"), .comDefault = 2}) == 2)
+          frmMsgCom::msgCom(
+              messaggi::Testo(MsgUtilLotto::UscitaSenzaQuantita), "&Ok", vb::Variant("&Annulla"), vb::Missing,
+              {.titolo = vb::Variant(messaggi::Testo(MsgUtilLotto::TitoloListaLotti)), .comDefault = 2}) == 2)
         esito = false;
       rs.ChiudiRecordset(k);
       return esito;

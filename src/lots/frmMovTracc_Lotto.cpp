@@ -297,7 +297,8 @@ int16_t frmMovTracc::ContrLottoQta(const std::string& psTipoOpe) {
   const std::string qta = FC().MascheraNum(vb::Variant(a), g.giNumDecQta, {}, false, "#,##0");
   const std::string testo = tipo == "C" || tipo == "S" ? messaggi::Testo(avviso, {qta})
                                                        : messaggi::Testo(avviso, {magazzino, qta});
-  const int r = frmMsgCom::msgCom(testo, "&Ok", "&Annulla", "Imposta la quantità", {.comDefault = 2});
+  const int r =
+      frmMsgCom::msgCom(testo, "&Ok", "&Annulla", messaggi::Testo(MsgMovTracc::ImpostaQuantita), {.comDefault = 2});
   if (r == 1) return 0;
   if (r == 3) txt(50).SetText(qta);
   return 1;

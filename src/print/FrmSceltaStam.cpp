@@ -390,7 +390,7 @@ void FrmSceltaStam::ComOpz_Click(int index) {
     }
     case 2: {
       o.ImpProporzione(false);
-      codFile.DialogTitle = "Nome del file di stampa";
+      codFile.DialogTitle = messaggi::Testo(MsgStampa::TitoloFileStampa);
       const int v = LeggiVersExcel();
       if (v < 0) codFile.Filter = "Compatibile Excel|*.csv;*.txt|Testo|*.txt";
       else
@@ -411,7 +411,7 @@ void FrmSceltaStam::ComOpz_Click(int index) {
     }
     case 3:
       o.ImpProporzione(false);
-      codFile.DialogTitle = "Nome del file di stampa";
+      codFile.DialogTitle = messaggi::Testo(MsgStampa::TitoloFileStampa);
       codFile.Filter = "Testo|*.txt";
       codFile.FilterIndex = 1;
       codFile.InitDir = o.PathDefault;

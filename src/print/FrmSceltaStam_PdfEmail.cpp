@@ -416,14 +416,14 @@ void FrmSceltaStam::ComCerca_Click(int index) {
   ui::DialogoComune& d = CodFilePdfEmail;
   if (index == 1003 || index == 1007) {
     d.CancelError = false;
-    d.DialogTitle = index == 1003 ? "Nome del file per pdf" : "Nome del file per log";
+    d.DialogTitle = messaggi::Testo(index == 1003 ? MsgStampa::TitoloFilePdf : MsgStampa::TitoloFileLog);
     if (index == 1007) d.Filter = "Testo|*.txt";
     d.FileName = txt(index).Text();
     d.Flags = 0x8806;
     if (d.ShowSave()) txt(index).SetText(d.FileName);
     return;
   }
-  d.DialogTitle = "Directory per stunnel";
+  d.DialogTitle = messaggi::Testo(MsgStampa::TitoloCartellaStunnel);
   d.Flags = 0x8090C;
   d.CancelError = true;
   d.FileName = vb::FunzioniComuni::Istanza().PercorsoConFiltro(txt(index).Text(), "*.*");

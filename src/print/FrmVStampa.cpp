@@ -289,7 +289,8 @@ void FrmVStampa::SistDimensioni() {
   h.SetMax(static_cast<int>(std::max(0L, sec.Width() - princ.Width() + 100)));
   long maxV = sec.Height() - princ.Height() + 100;
   if (maxV > 32767) {
-    vb::MsgBox(messaggi::Testo(MsgStampa::FoglioTroppoLungo), vb::vbOKOnly, "Stampa a video");
+    vb::MsgBox(messaggi::Testo(MsgStampa::FoglioTroppoLungo), vb::vbOKOnly,
+               messaggi::Testo(MsgStampa::TitoloStampaVideo));
     maxV = 32767;
   }
   v.SetMax(static_cast<int>(maxV));
@@ -345,7 +346,8 @@ void FrmVStampa::Form_KeyDown(int& KeyCode, int Shift) { modHTMLHelp::GestTastoF
 
 void FrmVStampa::Form_Unload(int& Cancel) {
   if (G().giStaAtt == 1) {
-    vb::MsgBox(messaggi::Testo(MsgStampa::StampaAttiva), vb::vbCritical, "Visualizzazione Stampe");
+    vb::MsgBox(messaggi::Testo(MsgStampa::StampaAttiva), vb::vbCritical,
+               messaggi::Testo(MsgStampa::TitoloVisualizzazione));
     Cancel = 1;
     return;
   }

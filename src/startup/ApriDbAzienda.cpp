@@ -102,10 +102,10 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
     std::string scelta;
     const long n = IntIni("Parametri Generali", "NumIni", 0);
     if (n >= 1) {
-      std::string prompt = "Numero di ini scelto" + crlf + "(da 0 a " + std::to_string(n) + ")";
+      std::string prompt = messaggi::Testo(MsgAvvio::NumeroIniScelto, {std::to_string(n)});
       for (long i = 1; i <= n; ++i)
         prompt += crlf + std::to_string(i) + " -> " + IniSuite("Lista File Ini", "OrdIniDBase" + std::to_string(i));
-      const int16_t r = fc.ValInt(vb::Variant(vb::InputBox(prompt, "Scelta dell'INI", "0")));
+      const int16_t r = fc.ValInt(vb::Variant(vb::InputBox(prompt, messaggi::Testo(MsgAvvio::TitoloSceltaIni), "0")));
       if (r >= 1 && r <= n) scelta = IniSuite("Lista File Ini", "OrdIniDBase" + std::to_string(r));
     }
     if (scelta.empty()) {

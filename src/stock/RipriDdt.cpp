@@ -198,7 +198,7 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
       avanz.Messaggio(m.rs.NumRecord(ks) + 1, 0);
       m.rs.PrimoRec(ks);
       m.contatore = 1;
-      avanz.Titolo("Ripristino Ddt");
+      avanz.Titolo(messaggi::Testo(MsgRipriDdt::TitoloRipristino));
       bool stop = false;
       while (!m.rs.FineRec(ks) && !stop) {
         ++m.contatore;

@@ -68,7 +68,7 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
   Progresso& p = Prog();
   const bool dettaglio = vb::UgualeTesto(vb::Trim(psRighe), "D");
   const std::string testo =
-      std::string("Disaggiornamento movimenti in corso: ") + (dettaglio ? "Righe di dettaglio" : "Righe dei livelli");
+      messaggi::Testo(dettaglio ? MsgRipriDdt::DisaggiornamentoDettaglio : MsgRipriDdt::DisaggiornamentoLivelli);
   bool aperto = false;
   long totale = 0;
   try {
@@ -79,7 +79,8 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
                                      false, 2);
     totale = rs.NumRecord(psChiaveRighe);
     if (!p.form) p.form = std::make_unique<frmInElab>();
-    p.avanz.ApriConForm(*p.form, totale, testo, 0, true, true, 16, " Disaggiornamento Movimenti", 2, true);
+    p.avanz.ApriConForm(*p.form, totale, testo, 0, true, true, 16, messaggi::Testo(MsgRipriDdt::TitoloDisaggiornamento),
+                        2, true);
     aperto = true;
   } catch (const vb::Errore& e) {
     FunVarie::MsgErr(e);
@@ -193,13 +194,15 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
             if (vb::MsgBox(domanda, vb::vbQuestion + vb::vbYesNo) != vb::vbYes) break;
             tentativi = 1;
           }
-          p.avanz.Titolo(testo + "\r\n" + (bloccati ? "Dati bloccati tentativo n. " : "Dati modificati tentativo n. ") +
-                         std::to_string(tentativi));
+          p.avanz.Titolo(
+              messaggi::Testo(bloccati ? MsgRipriDdt::DatiBloccatiTentativo : MsgRipriDdt::DatiModificatiTentativo,
+                              {testo, std::to_string(tentativi)}));
           continue;
         }
         try {
-          UtilMovim::MostraErrAggMov("Errore (" + std::to_string(codice) + ") " + err.Description(),
-                                     "Errore durante il Disaggiornamento", rs, psChiaveTesta, kr, tabella);
+          UtilMovim::MostraErrAggMov(
+              messaggi::Testo(MsgRipriDdt::ErroreCodice, {std::to_string(codice), err.Description()}),
+              messaggi::Testo(MsgRipriDdt::TitoloErroreDisaggiornamento), rs, psChiaveTesta, kr, tabella);
         } catch (const vb::Errore&) {
           // The message could not be shown either: the restore stops here all the same.
         }

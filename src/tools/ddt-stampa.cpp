@@ -91,7 +91,8 @@ bool MostraFallimenti(int argc, char** argv, const std::string& testo) {
     fotografo->Load();
   }
   try {
-    frmMsgCom::msgCom(testo, "&Ok", vb::Missing, vb::Missing, {.titolo = vb::Variant(std::string("Stampa DDT"))});
+    frmMsgCom::msgCom(testo, "&Ok", vb::Missing, vb::Missing,
+                      {.titolo = vb::Variant(messaggi::Testo(MsgStampaDdt::TitoloStampaDdt))});
   } catch (const vb::Errore& e) {
     std::cerr << "ddt-stampa: finestra dei messaggi non mostrata: " << e.Description() << "\n";
     return false;

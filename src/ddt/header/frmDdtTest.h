@@ -575,9 +575,6 @@ class frmDdtTest : public ui::Form {
   // The box's message taken off the status bar, unless another has been
   // written over it since.
   void TogliMessaggioCampo(int piCampo);
-  // The start of the status bar's message when the total in the company
-  // currency cannot be shown; the reason follows.
-  static constexpr const char* kTotMonNonCalcolato = "Totale Mon. Rif. non calcolato: ";
   // A message of a command in the status bar, about no box in particular:
   // for what the user must learn while the message window is taken.
   void MessaggioStato(const std::string& psMessaggio);

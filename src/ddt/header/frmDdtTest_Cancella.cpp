@@ -88,7 +88,7 @@ barre::Risposta frmDdtTest::Cancella() {
     std::string testo;
     const int16_t esito =
         UtilLotto::VerifCancLotti(msLottoTipOpe, "DdtRintraccia", anno, numero, magScar, magCar, "d", testo, -1);
-    if (esito > 0 && Messaggio(testo, "&Ok", vb::Variant("Proseguire con la cancellazione")) != 2) {
+    if (esito > 0 && Messaggio(testo, "&Ok", vb::Variant(messaggi::Testo(MsgDdtTest::ProseguireCancellazione))) != 2) {
       return barre::Risposta::Ferma();
     }
   }

@@ -36,7 +36,7 @@ void MostraErrore(const std::exception_ptr& e) {
   } catch (const std::exception& err) {
     frmMsgCom::MsgErrfrm(vb::Variant(std::string(err.what())), vb::Variant(5));
   } catch (...) {
-    frmMsgCom::MsgErrfrm(vb::Variant("errore imprevisto"), vb::Variant(5));
+    frmMsgCom::MsgErrfrm(vb::Variant(messaggi::Testo(MsgDdtTest::ErroreImprevisto)), vb::Variant(5));
   }
 }
 

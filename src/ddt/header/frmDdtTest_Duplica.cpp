@@ -160,9 +160,8 @@ void frmDdtTest::TornaAllOrigine() {
     dati::RegistraGuasto("DDT", "Duplicazione: DDT di partenza non mostrato di nuovo", e.Description());
   }
   barra.ScriviVarBarra("MsgAnn", vb::vbString, msgAnn);
-  Messaggio(mostrato ? "Duplicazione non eseguita: nessuna copia è stata salvata; è mostrato di nuovo il DDT di "
-                       "partenza."
-                     : "Duplicazione non eseguita: nessuna copia è stata salvata.");
+  Messaggio(
+      messaggi::Testo(mostrato ? MsgDdtTest::DuplicazioneNonEseguitaRiletto : MsgDdtTest::DuplicazioneNonEseguita));
 }
 
 void frmDdtTest::TimDupl_Timer() {
@@ -207,7 +206,16 @@ bool frmDdtTest::DuplRigheDett() {
   // A copy that did not go through: nothing of the new DDT stays (its
   // header goes back with its rows), no working row and no lock of it is
   // left, the window goes back to the key, and the user is told.
-  auto fallita = [&](const std::string& cosa) {
+  // The part of the copy that failed, by the two texts telling it: the new
+  // DDT not saved, or saved without its rows.
+  struct Parte {
+    MsgDdtTest nonSalvato, senzaRighe;
+  };
+  static constexpr Parte kRighe{MsgDdtTest::CopiaRigheNonRiuscita, MsgDdtTest::CopiaRigheNonRiuscitaSenzaRighe};
+  static constexpr Parte kLivelli{MsgDdtTest::CopiaLivelliNonRiuscita, MsgDdtTest::CopiaLivelliNonRiuscitaSenzaRighe};
+  static constexpr Parte kSpese{MsgDdtTest::CopiaSpeseNonRiuscita, MsgDdtTest::CopiaSpeseNonRiuscitaSenzaRighe};
+  static constexpr Parte kDdt{MsgDdtTest::CopiaDdtNonRiuscita, MsgDdtTest::CopiaDdtNonRiuscitaSenzaRighe};
+  auto fallita = [&](const Parte& cosa) {
     const bool conTestata = intera;
     FineTransDupl(false);
     SvuotaCopie(anno, numero);
@@ -227,7 +235,7 @@ bool frmDdtTest::DuplRigheDett() {
       return false;
     }
     if (conTestata) {
-      Messaggio(messaggi::Testo(MsgDdtTest::CopiaNonRiuscita, {cosa, std::to_string(numero), std::to_string(anno)}));
+      Messaggio(messaggi::Testo(cosa.nonSalvato, {std::to_string(numero), std::to_string(anno)}));
       if (HaBarra() && ogComPag().oiFlagOpe() == 1) {
         barre::BarraRecord& barra = ogComPag();
         const vb::Variant msgAnn = barra.LeggiVarBarra("MsgAnn", vb::vbString);
@@ -240,7 +248,7 @@ bool frmDdtTest::DuplRigheDett() {
         barra.ScriviVarBarra("MsgAnn", vb::vbString, msgAnn);
       }
     } else {
-      Messaggio(messaggi::Testo(MsgDdtTest::CopiaNonRiuscitaSenzaRighe, {cosa, std::to_string(numero), std::to_string(anno)}));
+      Messaggio(messaggi::Testo(cosa.senzaRighe, {std::to_string(numero), std::to_string(anno)}));
     }
     return false;
   };
@@ -250,7 +258,7 @@ bool frmDdtTest::DuplRigheDett() {
     if (ComLock::BloccaDoc("U", g.gsTipoDoc, anno, numero, nuovo, -1, chiave, g.gsNomeDoc, utente, gestione,
                            varie) > 0) {
       // In use by another: the lock's own message has told who.
-      if (intera) return fallita("delle righe");
+      if (intera) return fallita(kRighe);
       ComLock::SbloccaDoc(nullptr, -1);
       FunVarie::Clessidra(0);
       return false;
@@ -265,33 +273,33 @@ bool frmDdtTest::DuplRigheDett() {
     // one statement each: the copy costs the same few statements whatever
     // its size, and a failure leaves none of it. The stored rows first,
     // then the working rows the line window opens on.
-    std::string nonCopiate;
+    const Parte* nonCopiate = nullptr;
     {
       utilprg::Transazione t;
       if (UtilDocFattGest::CopiaRighe(miAnnoDuplOrig, mlNumRifDuplOrig, g.gsTabDett, g.gsTabDett, true, true,
                                       righe)
               .ToLong() != 0)
-        nonCopiate = "delle righe";
+        nonCopiate = &kRighe;
       else if (UtilDocFattGest::CopiaRighe(miAnnoDuplOrig, mlNumRifDuplOrig, g.gsTabLiv, g.gsTabLiv, true, true,
                                            livelli)
                    .ToLong() != 0)
-        nonCopiate = "dei livelli";
+        nonCopiate = &kLivelli;
       else if (UtilDocFattGest::CopiaRighe(miAnnoDuplOrig, mlNumRifDuplOrig, g.gsTabDett, g.gsTabDettApp, true,
                                            true, righe)
                    .ToLong() != 0)
-        nonCopiate = "delle righe";
+        nonCopiate = &kRighe;
       else if (UtilDocFattGest::CopiaRighe(miAnnoDuplOrig, mlNumRifDuplOrig, g.gsTabLiv, g.gsTabLivApp, true, true,
                                            livelli)
                    .ToLong() != 0)
-        nonCopiate = "dei livelli";
+        nonCopiate = &kLivelli;
       else if (UtilDocFattGest::DuplRighe(miAnnoDuplOrig, mlNumRifDuplOrig, anno, numero, g.gsTabSpese,
                                           g.gsTabSpese)
                    .ToLong() != 0)
-        nonCopiate = "delle spese";
-      if (nonCopiate.empty()) t.Conferma();
+        nonCopiate = &kSpese;
+      if (!nonCopiate) t.Conferma();
     }
-    if (!nonCopiate.empty()) return fallita(nonCopiate);
-    if (!FineTransDupl(true)) return fallita("del DDT");
+    if (nonCopiate) return fallita(*nonCopiate);
+    if (!FineTransDupl(true)) return fallita(kDdt);
     // The copy is stored: the lock's state for its lines is bookkeeping,
     // whose failure is not the user's to read over a copy that was made
     // (the lines open on their working rows all the same). It goes to the
@@ -308,7 +316,7 @@ bool frmDdtTest::DuplRigheDett() {
                            descrizione.empty() ? "errore " + std::to_string(errore) : descrizione);
   } catch (const vb::Errore& e) {
     frmMsgCom::MsgErrfrm(e);
-    return fallita("delle righe");
+    return fallita(kRighe);
   }
   FunVarie::Clessidra(0);
   int16_t gestDupl = 1;

@@ -159,7 +159,7 @@ void frmDdtTest::txt_LostFocus(int Index) {
     bool errore = false;
     AziendaUtil::CalcPercSconto(t.Text(), errore, 0, 6);
     if (errore) {
-      MessaggioCampo(Index, "Sconto non valido");
+      MessaggioCampo(Index, messaggi::Testo(MsgDdtTest::ScontoNonValido));
       t.SetBackColor(G().glColoreErrore);
     } else {
       t.SetBackColor(G().glColoreSfondo);
@@ -218,7 +218,7 @@ void frmDdtTest::txt_LostFocus(int Index) {
     std::string prefisso = t.Text();
     if (!AziendaUtil::VerifPrefDdt(prefisso, modo == 0 ? -1 : 0)) {
       t.SetBackColor(G().glColoreErrore);
-      MessaggioCampo(Index, "Prefisso DDT inesistente nella lista validi");
+      MessaggioCampo(Index, messaggi::Testo(MsgDdtTest::PrefissoNonValido));
     }
   } else if (Index == kCambio) {
     MostraTotMon();

@@ -64,7 +64,7 @@ void frmDdtTest::MostraListino(bool pbModif, bool pbFaiHelp) {
       // The prices of a stored DDT were entered with or without VAT: the
       // list must agree, the flag is not turned round under the lines.
       listino.SetBackColor(errore);
-      MessaggioCampo(kListino, "Listino con flag ivato non congruente");
+      MessaggioCampo(kListino, messaggi::Testo(MsgDdtTest::ListinoIvatoNonCongruente));
     }
     msScontoListino = vb::TestoOVuoto(v[2]);
     msScoSomSost = vb::TestoOVuoto(v[3]);

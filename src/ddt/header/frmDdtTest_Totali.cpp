@@ -177,7 +177,7 @@ void frmDdtTest::MostraTotMon() {
           true, vb::Missing, vb::Missing, vb::Missing, false, false, "E", "E", false);
       testo = FC().MascheraNum(tot, g.giNumDecMoneta, {}, false, "#,##^", 0, "", "0");
     } catch (const vb::Errore& e) {
-      motivo = cambio == 0 ? std::string("manca il cambio") : e.Description();
+      motivo = cambio == 0 ? messaggi::Testo(MsgDdtTest::MancaCambio) : e.Description();
     }
     lab(kTotaleMonRif).SetCaption(testo);
   }
@@ -186,9 +186,11 @@ void frmDdtTest::MostraTotMon() {
   // The message belongs to the rate field: it goes when that field is left
   // with another rate, or here once the total is shown again (or needs no
   // rate).
+  // Its own message is known by its words before the reason.
   if (!motivo.empty())
-    MessaggioCampo(kCambio, std::string(kTotMonNonCalcolato) + motivo);
-  else if (miCampoMessaggio == kCambio && msMessaggioCampo.starts_with(kTotMonNonCalcolato))
+    MessaggioCampo(kCambio, messaggi::Testo(MsgDdtTest::TotMonNonCalcolato, {motivo}));
+  else if (miCampoMessaggio == kCambio &&
+           msMessaggioCampo.starts_with(messaggi::Testo(MsgDdtTest::TotMonNonCalcolato, {""})))
     TogliMessaggioCampo(kCambio);
 }
 

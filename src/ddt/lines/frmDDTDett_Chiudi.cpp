@@ -32,13 +32,6 @@ namespace {
 using vb::FC;
 using vb::Uguale;
 
-// What a commit that did not go through tells: the cause, what is stored,
-// what the user can do.
-constexpr const char* kRigheNonSalvate = "Righe del DDT non salvate";
-constexpr const char* kNullaSalvato = "Nulla è stato salvato: le righe e i totali del DDT sono rimasti come prima.";
-constexpr const char* kRiprova =
-    "Le modifiche sono ancora nella finestra: chiuderla di nuovo per riprovare, oppure uscire senza salvare.";
-
 // An import from a reader file under way: true when the user confirms
 // stopping it.
 bool ConfermaFineImport(MsgDDTDett pCaricamento) {
@@ -181,9 +174,13 @@ void frmDDTDett::Form_Unload(int& Cancel) {
           // another try once the cause is gone, or an exit without saving.
           // Only a window being dropped closes, its working rows left for
           // the recovery utility.
-          frmMsgCom::msgCom(std::string(kRigheNonSalvate) + (causa.empty() ? "" : ": " + causa) + "\r\n" +
-                                kNullaSalvato + (mbRilascio ? "" : std::string("\r\n") + kRiprova),
-                            "&Ok");
+          const std::string testo =
+              causa.empty()
+                  ? messaggi::Testo(mbRilascio ? MsgDDTDett::RigheNonSalvate : MsgDDTDett::RigheNonSalvateRiprova)
+                  : messaggi::Testo(
+                        mbRilascio ? MsgDDTDett::RigheNonSalvateCausa : MsgDDTDett::RigheNonSalvateCausaRiprova,
+                        {causa});
+          frmMsgCom::msgCom(testo, "&Ok");
           if (!mbRilascio) {
             Cancel = -1;
             miChiusuraDaPagina = 0;
@@ -231,7 +228,7 @@ void frmDDTDett::Form_Unload(int& Cancel) {
     // On the way to a commit that did not happen: the changes stay in the
     // window, as after a failed commit.
     if (Cancel == 0 && agg && !salvato && !richiamato && !mbRilascio) {
-      frmMsgCom::msgCom(std::string(kNullaSalvato) + "\r\n" + kRiprova, "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::NullaSalvatoRiprova), "&Ok");
       Cancel = -1;
     }
     if (Cancel == 0) {

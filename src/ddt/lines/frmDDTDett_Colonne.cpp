@@ -21,6 +21,7 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "ddt/lines/frmDDTDett_Util.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -65,16 +66,17 @@ std::string NomeUscita(const std::string& colonna) {
 std::string MotivoColonna(const std::string& nome) {
   if (Calcolata(nome)) return {};
   const size_t p = nome.find('.');
-  if (p == std::string::npos || nome.find('.', p + 1) != std::string::npos) return "nome non valido";
+  if (p == std::string::npos || nome.find('.', p + 1) != std::string::npos)
+    return messaggi::Testo(MsgDDTDett::ColonnaNomeNonValido);
   const std::string tabella = nome.substr(0, p), colonna = nome.substr(p + 1);
   const Globali& g = G();
   if (!vb::UgualeTesto(tabella, g.gsTabDettApp) && !vb::UgualeTesto(tabella, "Articoli") &&
       !vb::UgualeTesto(tabella, g.gsTabTest))
-    return "la tabella " + tabella + " non è tra quelle delle righe";
-  if (Riservata(colonna)) return colonna + " è una parola del linguaggio SQL";
-  if (!NomeSemplice(colonna)) return "nome non valido";
+    return messaggi::Testo(MsgDDTDett::ColonnaTabellaEstranea, {tabella});
+  if (Riservata(colonna)) return messaggi::Testo(MsgDDTDett::ColonnaRiservata, {colonna});
+  if (!NomeSemplice(colonna)) return messaggi::Testo(MsgDDTDett::ColonnaNomeNonValido);
   if (!AziendaUtil::EsisteCampo(vb::Variant(tabella), vb::Variant(colonna)))
-    return "la colonna non esiste";
+    return messaggi::Testo(MsgDDTDett::ColonnaInesistente);
   return {};
 }
 
@@ -131,7 +133,7 @@ void frmDDTDett::DettOrdCol() {
     if (nome.empty()) continue;
     if (!Calcolata(nome) && nome.find('.') == std::string::npos) nome = g.gsTabDettApp + "." + nome;
     auto scarta = [&](const std::string& motivo) {
-      scartate.push_back("\"" + vb::Trim(voci[static_cast<size_t>(i)]) + "\": " + motivo);
+      scartate.push_back(messaggi::Testo(MsgDDTDett::VoceIgnorata, {vb::Trim(voci[static_cast<size_t>(i)]), motivo}));
     };
     if (const std::string motivo = MotivoColonna(nome); !motivo.empty()) {
       scarta(motivo);
@@ -140,13 +142,13 @@ void frmDDTDett::DettOrdCol() {
     // A computed column keeps its own name whatever the entry calls it.
     if (Calcolata(nome)) alias.clear();
     if (!alias.empty() && !NomeSemplice(alias)) {
-      scarta(Riservata(alias) ? "il nome " + alias + " è una parola del linguaggio SQL"
-                              : "il nome " + alias + " non è valido");
+      scarta(Riservata(alias) ? messaggi::Testo(MsgDDTDett::AliasRiservato, {alias})
+                              : messaggi::Testo(MsgDDTDett::AliasNonValido, {alias}));
       continue;
     }
     const std::string uscita = alias.empty() ? NomeUscita(nome) : alias;
     if (!alias.empty() && NomeStandard(alias) && !vb::UgualeTesto(alias, NomeUscita(nome))) {
-      scarta("il nome " + alias + " è già di un'altra colonna della griglia");
+      scarta(messaggi::Testo(MsgDDTDett::AliasGiaUsato, {alias}));
       continue;
     }
     bool doppia = false;
@@ -154,7 +156,7 @@ void frmDDTDett::DettOrdCol() {
       if (vb::UgualeTesto(masColPers[k], nome) || (!alias.empty() && vb::UgualeTesto(usciti[k], uscita)))
         doppia = true;
     if (doppia) {
-      scarta("colonna o nome già nell'elenco");
+      scarta(messaggi::Testo(MsgDDTDett::ColonnaDoppia));
       continue;
     }
     masColPers.push_back(nome);
@@ -166,8 +168,8 @@ void frmDDTDett::DettOrdCol() {
   // Told once per list: the window reads it at every opening.
   if (!scartate.empty() && osDettOrdCol != msColPersAvvisate) {
     msColPersAvvisate = osDettOrdCol;
-    std::string testo = "Impostazione personale \"DettOrdCol\" delle colonne delle righe: ";
-    testo += scartate.size() == 1 ? "questa voce è stata ignorata:" : "queste voci sono state ignorate:";
+    std::string testo =
+        messaggi::Testo(scartate.size() == 1 ? MsgDDTDett::ColonneIgnorataUna : MsgDDTDett::ColonneIgnorate);
     for (const std::string& v : scartate) testo += "\r\n" + v;
     frmMsgCom::msgCom(testo, "&Ok");
   }

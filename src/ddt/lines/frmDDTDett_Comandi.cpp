@@ -77,8 +77,9 @@ std::string frmDDTDett::MostraErrore(const std::exception_ptr& e) {
     frmMsgCom::MsgErrfrm(vb::Variant(std::string(err.what())), vb::Variant(5));
     return err.what();
   } catch (...) {
-    frmMsgCom::MsgErrfrm(vb::Variant("errore imprevisto"), vb::Variant(5));
-    return "errore imprevisto";
+    const std::string imprevisto = messaggi::Testo(MsgDDTDett::ErroreImprevisto);
+    frmMsgCom::MsgErrfrm(vb::Variant(imprevisto), vb::Variant(5));
+    return imprevisto;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "ddt/lines/frmDDTDett_Util.h"
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
@@ -49,14 +50,14 @@ void frmDDTDett::txt_GotFocus(int Index) {
         if (Index >= kLunghezzaAltro && mbQtaDaDimen) vb::FunzioniComuniUi::EntraCampo(t, 5);
         else if (legato) ogLinPag().CampoGotFocus(col, col);
         if (Index == kValUnitario)
-          MsgPannello(std::string("F2=rileggi prezzo; F3=cerca listini; F7=Scorpora/iva prezzo unitario") +
-                      (mbMostraCostoUltimo ? "; F4=Mostra costo ultimo" : ""));
+          MsgPannello(
+              messaggi::Testo(mbMostraCostoUltimo ? MsgDDTDett::TastiPrezzoCostoUltimo : MsgDDTDett::TastiPrezzo));
         break;
       case kContoRicavo:
         t.SetText(FC().FormatTipo(vb::Variant(t.Text()), "Conto"));
         break;
       case kNotaSopra: case kNotaSotto:
-        MsgPannello("F7=Inserisce nella nota la descrizione lunga");
+        MsgPannello(messaggi::Testo(MsgDDTDett::TastiNota));
         break;
       default:
         break;

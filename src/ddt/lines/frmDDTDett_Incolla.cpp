@@ -181,8 +181,8 @@ void frmDDTDett::IncollaDett() {
       if (SuRigaRaee())
         ++pos;
       else if (o.NumRecord(k) == o.PosizioneRec(k) + 1 &&
-          frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::IncollaSopraSotto), "Sopra", std::string("Sotto"), vb::Missing,
-                            {.titolo = std::string("Incollare sopra o sotto")}) == 2)
+               frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::IncollaSopraSotto), "Sopra", std::string("Sotto"),
+                                 vb::Missing, {.titolo = messaggi::Testo(MsgDDTDett::TitoloIncolla)}) == 2)
         ++pos;
     }
     if (miCopiaTaglia == 1) {

@@ -418,7 +418,7 @@ barre::Risposta frmDDTDett::PrimaCancSel() {
   if (codice != 0) {
     bool avanti = false;
     if (!testo.empty()) {
-      avanti = frmMsgCom::msgCom(testo, "&Ok", vb::Variant("Proseguire con la cancellazione")) == 2;
+      avanti = frmMsgCom::msgCom(testo, "&Ok", vb::Variant(messaggi::Testo(MsgDDTDett::ProseguireCancellazione))) == 2;
     } else if (codice == 1) {
       frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::CancellaStampato), "&Ok");
     } else if (codice == 2) {
@@ -455,7 +455,7 @@ barre::Risposta frmDDTDett::PrimaCancRiga() {
     // rows that go all the same: the line stays.
     if (!UtilLotto::AggStatoLottiRighe(osLottoTipOpe, g.gsTabRintracciaApp, anno, numRif, scarico, carico, "da",
                                        rigLiv)) {
-      return barre::Risposta::Ferma("Stato dei lotti non aggiornato");
+      return barre::Risposta::Ferma(messaggi::Testo(MsgDDTDett::StatoLottiNonAggiornato));
     }
   }
 

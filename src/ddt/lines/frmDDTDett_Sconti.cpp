@@ -90,7 +90,7 @@ void frmDDTDett::MostraScontoTot(bool pbAggPrezzo, bool pbAggProvvAge) {
   const double perc = AziendaUtil::CalcPercSconto(txt(kScontoTot).Text(), errato, 0, 6);
   lab(kScontoTot).SetCaption(vb::Variant(perc).ToString());
   if (errato) {
-    MsgPannello("Sconto non valido");
+    MsgPannello(messaggi::Testo(MsgDDTDett::ScontoNonValido));
     txt(kScontoTot).SetBackColor(g.glColoreErrore);
   } else {
     txt(kScontoTot).SetBackColor(g.glColoreSfondo);

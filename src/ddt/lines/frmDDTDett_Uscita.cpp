@@ -12,6 +12,7 @@
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "ddt/lines/frmDDTDett_Util.h"
 #include "lots/UtilLotto.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
@@ -146,7 +147,7 @@ void frmDDTDett::UscitaCampo(int Index) {
           "Livello", t, &lab(Index),
           {.chiave = {aiuti::ChiaveAgg(txt(kArticolo)), aiuti::ChiaveAgg(Index == kGruppoLiv1 ? 1 : 2)},
            .aiuto = true});
-      if (Index == kGruppoLiv2 && inErrore(t)) MsgPannello("Codice Livello non valido");
+      if (Index == kGruppoLiv2 && inErrore(t)) MsgPannello(messaggi::Testo(MsgDDTDett::LivelloNonValidoPannello));
       break;
     }
     case kDescrMostrata: {
@@ -200,7 +201,7 @@ void frmDDTDett::UscitaCampo(int Index) {
       TracciaCampi("MostraUM(1)");
       MostraUM(true);
       if (inErrore(t)) {
-        MsgPannello("Codice Unità di Misura non valido");
+        MsgPannello(messaggi::Testo(MsgDDTDett::UnitaMisuraNonValida));
         break;
       }
       if (cambiato) {
@@ -221,7 +222,7 @@ void frmDDTDett::UscitaCampo(int Index) {
     case kContoRicavo: {
       const bool trattino = t.Text().find('-') != std::string::npos;
       t.SetBackColor(trattino ? g.glColoreErrore : g.glColoreSfondo);
-      if (trattino) MsgPannello("Non usare - nel campo conto");
+      if (trattino) MsgPannello(messaggi::Testo(MsgDDTDett::TrattinoNelConto));
       const std::string scritto = t.Text();
       t.SetText(FC().Formatta(vb::Variant(scritto), "Conto"));
       TracciaCampi("MostraCRicavi(1,1," + scritto + ")");
@@ -238,7 +239,7 @@ void frmDDTDett::UscitaCampo(int Index) {
     case kPercProvv1:
     case kPercProvv2:
       controllaNumero();
-      if (inErrore(t)) MsgPannello("Campo numerico: valore non valido");
+      if (inErrore(t)) MsgPannello(messaggi::Testo(MsgDDTDett::NumeroNonValido));
       break;
     case kBeneUsato:
       TracciaCampi("MostraBeneUsato");
@@ -251,7 +252,7 @@ void frmDDTDett::UscitaCampo(int Index) {
     case kLarghezzaAltro:
     case kAltezzaAltro: {
       controllaNumero();
-      if (inErrore(t)) MsgPannello("Campo numerico: valore non valido");
+      if (inErrore(t)) MsgPannello(messaggi::Testo(MsgDDTDett::NumeroNonValido));
       txt(Gemello(Index)).SetText(t.Text());
       if (mbQtaDaDimen) {
         TracciaCampi("CalcQtaDaDimens");
@@ -310,7 +311,7 @@ void frmDDTDett::UscitaArticolo(bool pbCambiato) {
       if (nrProg > 1) testo += " nr. " + std::to_string(nrProg);
       testo += " e non è quindi possibile cambiare il codice articolo";
       frmMsgCom::msgCom(testo);
-      MsgPannello("Non cambiabile Articolo con lotto");
+      MsgPannello(messaggi::Testo(MsgDDTDett::ArticoloConLotto));
       t.SetText(ingresso);
       return;
     }
@@ -339,7 +340,8 @@ void frmDDTDett::UscitaArticolo(bool pbCambiato) {
   if (pbCambiato && !Vuoto(t.Text()) && ActiveControl() == &txt(kDescrMostrata))
     mainDdt::DaiFocus(C("picLivelli").Visible() ? txt(kGruppoLiv1) : txt(kQta));
 
-  if (!ArticoloValido() && !Uguale(vb::Left(TestoPannello(), 8), "Articolo")) MsgPannello("Codice Articolo non valido");
+  if (!ArticoloValido() && !Uguale(vb::Left(TestoPannello(), 8), "Articolo"))
+    MsgPannello(messaggi::Testo(MsgDDTDett::ArticoloNonValido));
 
   // A barcode read on a new line with its price stores the line at once.
   if (HaPagina() && ogLinPag().Stato() == 2 && g.giKeyRicDdt == 1 && obCodBarLostFocusSalva && !mbCodBarSalvato &&
@@ -358,7 +360,7 @@ void frmDDTDett::UscitaNumero(int Index, bool pbCambiato) {
   const std::string& col = NomeCampo(Index);
   if (HaPagina() && !col.empty() && ogLinPag().HaCampo(col)) ogLinPag().CampoLostFocus(col, col);
   if (t.BackColor() == G().glColoreErrore) {
-    MsgPannello("Campo numerico: valore non valido");
+    MsgPannello(messaggi::Testo(MsgDDTDett::NumeroNonValido));
     return;
   }
   if (Index == kQta && pbCambiato) {
@@ -403,7 +405,7 @@ void frmDDTDett::UscitaColli() {
   const std::string& col = NomeCampo(kColli);
   if (HaPagina() && !col.empty() && ogLinPag().HaCampo(col)) ogLinPag().CampoLostFocus(col, col);
   if (t.BackColor() == G().glColoreErrore) {
-    MsgPannello("Campo numerico: valore non valido");
+    MsgPannello(messaggi::Testo(MsgDDTDett::NumeroNonValido));
     return;
   }
   const std::string ingresso = masValIngresso[kColli];

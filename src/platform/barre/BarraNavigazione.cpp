@@ -463,7 +463,7 @@ bool BarraRecord::LeggiBox(CampoBarra& c, std::vector<vb::Variant>& out, std::st
   if (c.Terna()) {
     parti = vb::Split(t, "-");
     if (parti.size() != 3) {
-      errore = "il conto va scritto in tre parti separate da \"-\"";
+      errore = messaggi::Testo(MsgBarraNavigazione::ContoInTreParti);
       return false;
     }
   } else {
@@ -477,44 +477,44 @@ bool BarraRecord::LeggiBox(CampoBarra& c, std::vector<vb::Variant>& out, std::st
     if (Numerico(tipo)) {
       double d = 0;
       if (!LeggiNumero(pt, d)) {
-        errore = "\"" + pt + "\" non è un numero";
+        errore = messaggi::Testo(MsgBarraNavigazione::NonNumero, {pt});
         return false;
       }
       if (d < 0 && !c.negativi && !c.Terna()) {
-        errore = "non sono ammessi valori negativi";
+        errore = messaggi::Testo(MsgBarraNavigazione::NegativiNonAmmessi);
         return false;
       }
       // A magnitude the column cannot hold is refused before any rounding:
       // rounding 1e308 to two decimals overflows to infinity.
       if (std::fabs(d) > LimiteColonna(tipo)) {
-        errore = "numero fuori dai limiti";
+        errore = messaggi::Testo(MsgBarraNavigazione::FuoriLimiti);
         return false;
       }
       if (c.decimali > 0) d = vb::ArrotondaDouble(d, vb::ModoArrot::Vicino, 1, -c.decimali);
       if (!std::isfinite(d)) {
-        errore = "numero fuori dai limiti";
+        errore = messaggi::Testo(MsgBarraNavigazione::FuoriLimiti);
         return false;
       }
       const int maxIntere = c.cifre > 0 ? c.cifre - (c.decimali > 0 ? c.decimali : 0) : 0;
       if (maxIntere > 0 && CifreIntere(d) > maxIntere) {
-        errore = "il valore ha più di " + std::to_string(maxIntere) + " cifre intere";
+        errore = messaggi::Testo(MsgBarraNavigazione::TroppeCifreIntere, {std::to_string(maxIntere)});
         return false;
       }
       if (Intero(tipo)) {
         if (d != std::floor(d)) {
-          errore = "è richiesto un numero intero";
+          errore = messaggi::Testo(MsgBarraNavigazione::InteroRichiesto);
           return false;
         }
         const double lim = tipo == dati::TipoCampo::Byte ? 255 : tipo == dati::TipoCampo::Intero ? 32767 : 2147483647.0;
         if (d > lim || d < -lim - 1) {
-          errore = "numero fuori dai limiti";
+          errore = messaggi::Testo(MsgBarraNavigazione::FuoriLimiti);
           return false;
         }
         if (tipo == dati::TipoCampo::Lungo) out[i] = vb::Variant(static_cast<int32_t>(d));
         else out[i] = vb::Variant(static_cast<int16_t>(d));
       } else if (tipo == dati::TipoCampo::Importo) {
         if (std::fabs(d) > 9e14) {
-          errore = "numero fuori dai limiti";
+          errore = messaggi::Testo(MsgBarraNavigazione::FuoriLimiti);
           return false;
         }
         out[i] = vb::Variant(vb::Variant(d).ToCurrency());
@@ -525,7 +525,8 @@ bool BarraRecord::LeggiBox(CampoBarra& c, std::vector<vb::Variant>& out, std::st
       vb::Date d;
       const bool ora = vb::UCase(c.maschera).rfind("HH", 0) == 0;
       if (ora ? !LeggiOra(pt, d) : !LeggiData(pt, d)) {
-        errore = "\"" + pt + "\" non è " + (ora ? "un'ora valida" : "una data valida");
+        errore = ora ? messaggi::Testo(MsgBarraNavigazione::OraNonValida, {pt})
+                     : messaggi::Testo(MsgBarraNavigazione::DataNonValida, {pt});
         return false;
       }
       out[i] = vb::Variant(d);
@@ -534,7 +535,7 @@ bool BarraRecord::LeggiBox(CampoBarra& c, std::vector<vb::Variant>& out, std::st
       if (u == "S" || u == "SI" || u == "-1" || u == "1" || u == "VERO") out[i] = vb::Variant(true);
       else if (u == "N" || u == "NO" || u == "0" || u == "FALSO") out[i] = vb::Variant(false);
       else {
-        errore = "è richiesto S oppure N";
+        errore = messaggi::Testo(MsgBarraNavigazione::SiNoRichiesto);
         return false;
       }
     } else {
@@ -544,7 +545,7 @@ bool BarraRecord::LeggiBox(CampoBarra& c, std::vector<vb::Variant>& out, std::st
       // and cut the text short downstream on SQLite: they never reach a
       // statement, on either engine.
       if (!vb::TestoMemorizzabile(p)) {
-        errore = "il testo contiene caratteri non validi";
+        errore = messaggi::Testo(MsgBarraNavigazione::CaratteriNonValidi);
         return false;
       }
       out[i] = vb::Variant(p);
@@ -563,10 +564,10 @@ bool BarraRecord::ValoriDaBox(std::map<std::string, vb::Variant>& valori, std::s
       for (const vb::Variant& x : v) vuoto = vuoto && Vuoto(x);
       if (vuoto) {
         ok = false;
-        errore = "Il campo \"" + c.Descrizione() + "\" è obbligatorio";
+        errore = messaggi::Testo(MsgBarraNavigazione::Obbligatorio, {c.Descrizione()});
       }
     } else if (!ok) {
-      errore = "Valore non valido nel campo \"" + c.Descrizione() + "\": " + perche;
+      errore = messaggi::Testo(MsgBarraNavigazione::ValoreNonValido, {c.Descrizione(), perche});
     }
     if (!ok) {
       c.ctl->SetBackColor(coloreErrore_);
@@ -1018,20 +1019,18 @@ vb::Variant BarraRecord::Nuovo() {
 namespace {
 std::string TestoErrore(const vb::Errore& e) {
   switch (e.Number()) {
-    case dati::ErrRigaCambiata:
-      return "Il record è stato modificato da un altro utente dopo la lettura: le modifiche non sono state "
-             "salvate. Premere \"Aggiorna\" per rileggerlo.";
-    case dati::ErrChiaveDuplicata: return "Esiste già un record con la stessa chiave: i dati non sono stati salvati.";
+    case dati::ErrRigaCambiata: return messaggi::Testo(MsgBarraNavigazione::RecordCambiato);
+    case dati::ErrChiaveDuplicata: return messaggi::Testo(MsgBarraNavigazione::ChiaveDuplicata);
     case dati::ErrBloccato: {
       // The server's engine names who holds it, when it can tell.
       const std::string& d = e.Description();
       const size_t da = d.find(": sono in uso da ");
-      if (da == std::string::npos) return "Il record è bloccato da un altro utente: riprovare più tardi.";
+      if (da == std::string::npos) return messaggi::Testo(MsgBarraNavigazione::Bloccato);
       const size_t a = d.find(". Riprovare", da);
-      return "Il record è bloccato da un altro utente: è in uso da " +
-             d.substr(da + 17, a == std::string::npos ? std::string::npos : a - da - 17) + ". Riprovare più tardi.";
+      return messaggi::Testo(MsgBarraNavigazione::BloccatoDa,
+                             {d.substr(da + 17, a == std::string::npos ? std::string::npos : a - da - 17)});
     }
-    default: return "Errore(" + std::to_string(e.Number()) + "): " + e.Description();
+    default: return messaggi::Testo(MsgBarraNavigazione::Errore, {std::to_string(e.Number()), e.Description()});
   }
 }
 }  // namespace

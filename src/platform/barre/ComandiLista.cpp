@@ -4,6 +4,7 @@
 // criteria above the list are in PaginaLista.cpp; the record bar a chosen row
 // goes back to is BarraNavigazione.cpp.
 #include "platform/barre/ComandiLista.h"
+#include "platform/stampa/OggettoStampa_Messaggi.h"
 #include "platform/barre/ComandiLista_Messaggi.h"
 
 #include <cmath>
@@ -503,7 +504,7 @@ void ComandiLista::AvviaStampa(ui::Carattere& pFont, int piOrientamento, const s
       }
     }
     if (o.StatoStampa() == 1) {
-      errore = "Stampa interrotta";
+      errore = messaggi::Testo(MsgOggettoStampa::StampaInterrotta);
     } else {
       stampa::ImpLista imp;
       imp.font = {pFont.Name, pFont.Size, pFont.Bold, pFont.Italic, pFont.Underline};
@@ -516,7 +517,9 @@ void ComandiLista::AvviaStampa(ui::Carattere& pFont, int piOrientamento, const s
     throw;
   }
   if (p) p->SetoiStaAtt(0);
-  if (!ok && !errore.empty() && errore != "Stampa interrotta" && errore != "Stampa annullata") Messaggio(errore);
+  if (!ok && !errore.empty() && errore != messaggi::Testo(MsgOggettoStampa::StampaInterrotta) &&
+      errore != messaggi::Testo(MsgOggettoStampa::StampaAnnullata))
+    Messaggio(errore);
 }
 
 int ComandiLista::OrdinaColonna(int piColonna, std::string& psSql) {
@@ -586,10 +589,13 @@ void ComandiLista::ErroreDati(int piErrore, int& piRisposta, dati::Recordset*) {
   // The message is ours: the grid shows none of its own.
   piRisposta = 0;
   const std::string ignora = ovLeggiPar("ErrorNonSegnal").ToString();
-  std::string testo = "Errore(" + std::to_string(piErrore) + ")";
-  if (piErrore == dati::ErrChiaveDuplicata || piErrore == dati::ErrOdbc) testo = "La riga esiste già: i valori della chiave sono duplicati";
-  else if (piErrore == dati::ErrRigaCambiata) testo = "I dati sono stati modificati da un altro utente";
-  else if (piErrore == dati::ErrBloccato) testo = "I dati sono bloccati da un altro utente";
+  std::string testo = messaggi::Testo(MsgComandiLista::ErroreNumero, {std::to_string(piErrore)});
+  if (piErrore == dati::ErrChiaveDuplicata || piErrore == dati::ErrOdbc)
+    testo = messaggi::Testo(MsgComandiLista::ChiaveDuplicataLista);
+  else if (piErrore == dati::ErrRigaCambiata)
+    testo = messaggi::Testo(MsgComandiLista::DatiCambiatiLista);
+  else if (piErrore == dati::ErrBloccato)
+    testo = messaggi::Testo(MsgComandiLista::DatiBloccatiLista);
   if (!ignora.empty() && ignora.find(testo + ";") != std::string::npos) return;
   Messaggio(testo);
 }

@@ -160,14 +160,14 @@ std::string PaginaLista::CostruisciWhere() {
 
 std::string PaginaLista::Ricerca() {
   ProtFormLisPag* p = Prot();
-  if (!p) return "La lista non è collegata alla sua finestra";
-  if (!p->VerSelez()) return "Selezione non valida";
+  if (!p) return messaggi::Testo(MsgComandiLista::ListaNonCollegata);
+  if (!p->VerSelez()) return messaggi::Testo(MsgComandiLista::SelezioneRifiutata);
   // Whatever the window checked, a value that does not read never reaches
   // the statement.
   for (const auto& f : filtri_) {
     if (f->Leggibile()) continue;
     if (ui::Controllo* c = f->Controllo()) c->SetBackColor(coloreErrore_);
-    const std::string msg = "Valore non valido nella selezione (" + f->NomeFiltro() + "): " + f->Valore();
+    const std::string msg = messaggi::Testo(MsgComandiLista::SelezioneValoreNonValido, {f->NomeFiltro(), f->Valore()});
     vb::MsgBox(msg, vb::vbExclamation);
     return msg;
   }
@@ -178,13 +178,13 @@ std::string PaginaLista::Ricerca() {
 }
 
 std::string PaginaLista::Seleziona() {
-  if (!comlin_) return "Nessuna lista";
+  if (!comlin_) return messaggi::Testo(MsgComandiLista::NessunaLista);
   dati::Recordset* rs = comlin_->Recordset();
-  if (!rs || rs->NessunaCorrente()) return "Nessuna riga scelta";
+  if (!rs || rs->NessunaCorrente()) return messaggi::Testo(MsgComandiLista::NessunaRigaScelta);
   const auto chiave = comlin_->ChiaveRiga();
-  if (chiave.empty()) return "Le colonne chiave della lista non sono impostate";
-  if (!barraBase_) return "La lista non serve alcuna finestra";
-  if (!barraBase_->MostraDaLista(chiave)) return "Il record scelto non è stato mostrato";
+  if (chiave.empty()) return messaggi::Testo(MsgComandiLista::ChiaveListaNonImpostata);
+  if (!barraBase_) return messaggi::Testo(MsgComandiLista::ListaSenzaFinestra);
+  if (!barraBase_->MostraDaLista(chiave)) return messaggi::Testo(MsgComandiLista::RecordSceltoNonMostrato);
   return {};
 }
 
@@ -206,7 +206,7 @@ std::string PaginaLista::EseguiTasto(const std::string& psKey) {
       return {};
     }
   } catch (const vb::Errore& e) {
-    const std::string msg = "Errore(" + std::to_string(e.Number()) + "): " + e.Description();
+    const std::string msg = messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()});
     vb::MsgBox(msg, vb::vbCritical);
     return msg;
   }

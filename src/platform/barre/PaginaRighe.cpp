@@ -225,12 +225,12 @@ bool PaginaRighe::Prima(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<
   try {
     r = p->PersLPaPri(piOper, pvRit, pvArray);
   } catch (const vb::Errore& e) {
-    psMotivo = "Errore(" + std::to_string(e.Number()) + "): " + e.Description();
+    psMotivo = messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()});
     Messaggio(psMotivo);
     return false;
   }
   if (!r.Fermata()) return true;
-  psMotivo = r.Motivo().empty() ? "Operazione annullata" : r.Motivo();
+  psMotivo = r.Motivo().empty() ? messaggi::Testo(MsgComandiLista::OperazioneAnnullata) : r.Motivo();
   return false;
 }
 
@@ -468,7 +468,7 @@ bool PaginaRighe::ValoreDa(const CampoRiga& c, std::vector<std::pair<std::string
   if (c.parti.size() > 1) {
     pezzi = testo.empty() ? std::vector<std::string>(c.parti.size()) : vb::Split(testo, c.sep);
     if (pezzi.size() != c.parti.size()) {
-      psMotivo = "Valore non valido nel campo " + c.Nome() + ": " + testo;
+      psMotivo = messaggi::Testo(MsgComandiLista::ValoreNonValido, {c.Nome(), testo});
       return false;
     }
     for (std::string& p : pezzi) p = vb::Trim(p);
@@ -489,7 +489,7 @@ bool PaginaRighe::ValoreDa(const CampoRiga& c, std::vector<std::pair<std::string
     if (tipoCol == static_cast<int>(dati::TipoCampo::Data)) {
       auto d = vb::Date::Parse(t);
       if (!d) {
-        psMotivo = "Data non valida nel campo " + c.Nome() + ": " + t;
+        psMotivo = messaggi::Testo(MsgComandiLista::DataNonValida, {c.Nome(), t});
         return false;
       }
       out.emplace_back(col, *d);
@@ -513,7 +513,7 @@ bool PaginaRighe::ValoreDa(const CampoRiga& c, std::vector<std::pair<std::string
           std::fabs(v) > 32767)
         ok = false;
       if (!ok) {
-        psMotivo = "Valore non valido nel campo " + c.Nome() + ": " + t;
+        psMotivo = messaggi::Testo(MsgComandiLista::ValoreNonValido, {c.Nome(), t});
         return false;
       }
       if (intero) out.emplace_back(col, static_cast<int32_t>(v));
@@ -523,7 +523,7 @@ bool PaginaRighe::ValoreDa(const CampoRiga& c, std::vector<std::pair<std::string
       // The same rule as the header's boxes: what one engine would refuse
       // or the print cut short is refused here, before anything is written.
       if (!vb::TestoMemorizzabile(t)) {
-        psMotivo = "Valore non valido nel campo " + c.Nome() + ": il testo contiene caratteri non validi";
+        psMotivo = messaggi::Testo(MsgComandiLista::CaratteriNonValidi, {c.Nome()});
         return false;
       }
       // a text's size is its longest length (characters, not bytes)
@@ -532,8 +532,8 @@ bool PaginaRighe::ValoreDa(const CampoRiga& c, std::vector<std::pair<std::string
         size_t caratteri = 0;
         for (unsigned char ch : t) caratteri += (ch & 0xC0) != 0x80;
         if (caratteri > static_cast<size_t>(dim)) {
-          psMotivo = "Testo troppo lungo nel campo " + c.Nome() + ": al massimo " + std::to_string(static_cast<long>(dim)) +
-                     " caratteri";
+          psMotivo =
+              messaggi::Testo(MsgComandiLista::TestoTroppoLungo, {c.Nome(), std::to_string(static_cast<long>(dim))});
           return false;
         }
       }
@@ -555,7 +555,7 @@ std::string PaginaRighe::VerificaRiga(bool pbMostra) {
         if (!x.IsNull()) vuoto = false;
       if (vuoto) {
         ok = false;
-        motivo = "Il campo " + c->Nome() + " è obbligatorio";
+        motivo = messaggi::Testo(MsgComandiLista::Obbligatorio, {c->Nome()});
       }
     }
     if (!ok) {
@@ -604,7 +604,7 @@ std::string PaginaRighe::EseguiTasto(const std::string& psKey) {
     } else if (Uguale(psKey, "Cancella")) r = Cancella();
     else if (Uguale(psKey, "Annulla")) r = Annulla();
     else if (Uguale(psKey, "Duplica")) {
-      if (abilRW_ != 1) return "Pagina in sola lettura";
+      if (abilRW_ != 1) return messaggi::Testo(MsgComandiLista::PaginaSolaLettura);
       std::vector<std::string> testi;
       for (auto& c : campi_) testi.push_back(c->ctrl->Text());
       r = LasciaRiga();
@@ -635,7 +635,7 @@ std::string PaginaRighe::EseguiTasto(const std::string& psKey) {
       r = Muovi(psKey);
     }
   } catch (const vb::Errore& e) {
-    r = "Errore(" + std::to_string(e.Number()) + "): " + e.Description();
+    r = messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()});
     Messaggio(r);
   }
   AggiornaContatore();
@@ -646,14 +646,14 @@ std::string PaginaRighe::LasciaRiga() {
   if (VarDati(-1).ToString().empty()) return {};
   if (Uguale(ovLeggiPar("MsgAnn").ToString(), "N")) return {};
   const int r = vb::MsgBox(messaggi::Testo(MsgComandiLista::RigaModificata), vb::vbYesNoCancel | vb::vbQuestion);
-  if (r == vb::vbCancel) return "Operazione annullata";
+  if (r == vb::vbCancel) return messaggi::Testo(MsgComandiLista::OperazioneAnnullata);
   if (r == vb::vbYes) return Salva();
   return {};
 }
 
 std::string PaginaRighe::Muovi(const std::string& psKey) {
   dati::Recordset* rs = Recordset();
-  if (!rs) return "Nessuna riga";
+  if (!rs) return messaggi::Testo(MsgComandiLista::NessunaRiga);
   long dest;
   const long tot = rs->RecordCount();
   const long pos = stato_ == 2 ? tot : rs->AbsolutePosition();
@@ -666,7 +666,7 @@ std::string PaginaRighe::Muovi(const std::string& psKey) {
   else if (Uguale(psKey, "VaiA")) {
     ProtFormLinPag* p = Prot();
     const std::string b = p ? p->ovfrmBookmark() : std::string();
-    if (b.empty()) return "Nessuna riga memorizzata";
+    if (b.empty()) return messaggi::Testo(MsgComandiLista::NessunaRigaMemorizzata);
     std::string r = LasciaRiga();
     if (!r.empty()) return r;
     if (stato_ == 2) rs->CancelUpdate();
@@ -696,7 +696,7 @@ void PaginaRighe::PortaSullaRiga(dati::Recordset& rs, long dest) {
 }
 
 std::string PaginaRighe::VarKey() {
-  if (abilRW_ != 1) return "Pagina in sola lettura";
+  if (abilRW_ != 1) return messaggi::Testo(MsgComandiLista::PaginaSolaLettura);
   // A new row's key is open already.
   if (stato_ != 1) return {};
   ui::Controllo* primo = nullptr;
@@ -705,7 +705,7 @@ std::string PaginaRighe::VarKey() {
       primo = c->ctrl;
       break;
     }
-  if (!primo) return "Nessun campo chiave modificabile";
+  if (!primo) return messaggi::Testo(MsgComandiLista::NessunCampoChiave);
   chiaviAperte_ = true;
   BloccaChiavi();
   if (primo->PuoFuoco()) primo->SetFocus();
@@ -720,15 +720,16 @@ std::string PaginaRighe::Trova() {
       if (ui::Controllo& t = form_->C("txtCerca"); t.PuoFuoco()) t.SetFocus();
     return {};
   }
-  const std::string testo = vb::InputBox("Testo da cercare nella colonna corrente:", "Trova");
-  if (vb::Trim(testo).empty()) return "Operazione annullata";
+  const std::string testo =
+      vb::InputBox(messaggi::Testo(MsgComandiLista::TestoDaCercare), messaggi::Testo(MsgComandiLista::TitoloTrova));
+  if (vb::Trim(testo).empty()) return messaggi::Testo(MsgComandiLista::OperazioneAnnullata);
   return Cerca(testo);
 }
 
 std::string PaginaRighe::Cerca(const std::string& psTesto) {
   const std::string cerca = vb::Trim(psTesto);
   dati::Recordset* rs = Recordset();
-  if (cerca.empty()) return "Nessun valore da cercare";
+  if (cerca.empty()) return messaggi::Testo(MsgComandiLista::NessunValoreDaCercare);
   // The first row after the current one (from the top on a new row) whose
   // cell in the grid's current column begins with the text; -1 none.
   auto trova = [&]() -> long {
@@ -751,14 +752,14 @@ std::string PaginaRighe::Cerca(const std::string& psTesto) {
   }
   if (dest < 0) {
     Messaggio(messaggi::Testo(MsgComandiLista::ValoreNonTrovato));
-    return "Valore non trovato";
+    return messaggi::Testo(MsgComandiLista::ValoreNonTrovato);
   }
   PortaSullaRiga(*rs, dest);
   return {};
 }
 
 std::string PaginaRighe::Nuovo() {
-  if (abilRW_ != 1) return "Pagina in sola lettura";
+  if (abilRW_ != 1) return messaggi::Testo(MsgComandiLista::PaginaSolaLettura);
   dati::Recordset* rs = Recordset();
   vb::Variant rit = "";
   std::vector<vb::Variant> arr;
@@ -784,9 +785,9 @@ std::string PaginaRighe::Nuovo() {
 }
 
 std::string PaginaRighe::Salva() {
-  if (abilRW_ != 1) return "Pagina in sola lettura";
+  if (abilRW_ != 1) return messaggi::Testo(MsgComandiLista::PaginaSolaLettura);
   dati::Recordset* rs = Recordset();
-  if (!rs) return "Nessuna riga";
+  if (!rs) return messaggi::Testo(MsgComandiLista::NessunaRiga);
   if (stato_ == 1 && VarDati(-1).ToString().empty()) return {};
   const int statoIniziale = stato_;
   vb::Variant rit = "";
@@ -809,15 +810,15 @@ std::string PaginaRighe::Salva() {
     return stato_ == 1 && (rs->NessunaCorrente() || rs->Bookmark() != segno);
   };
   if (!Prima(OperazioneRighe::Salva, rit, arr, motivo)) return fine(motivo);
-  if (cambiata()) return fine("Operazione annullata");
+  if (cambiata()) return fine(messaggi::Testo(MsgComandiLista::OperazioneAnnullata));
   rit = "";
   if (!Prima(OperazioneRighe::VerificaCampi, rit, arr, motivo)) return fine(motivo);
-  if (cambiata()) return fine("Operazione annullata");
+  if (cambiata()) return fine(messaggi::Testo(MsgComandiLista::OperazioneAnnullata));
   motivo = VerificaRiga(true);
   if (!motivo.empty()) return fine(motivo);
   rit = "";
   if (!Prima(OperazioneRighe::ScritturaRiga, rit, arr, motivo)) return fine(motivo);
-  if (cambiata()) return fine("Operazione annullata");
+  if (cambiata()) return fine(messaggi::Testo(MsgComandiLista::OperazioneAnnullata));
   std::vector<std::pair<std::string, vb::Variant>> valori;
   for (const auto& c : campi_)
     if (!ValoreDa(*c, valori, motivo)) return fine(motivo);
@@ -832,10 +833,10 @@ std::string PaginaRighe::Salva() {
     switch (e.Number()) {
       // A server's other refusals (a check, a foreign key) are told as
       // the server told them.
-      case dati::ErrChiaveDuplicata: motivo = "Riga già esistente: la chiave è duplicata"; break;
-      case dati::ErrRigaCambiata: motivo = "La riga è stata modificata da un altro utente: premere Aggiorna per rileggerla"; break;
-      case dati::ErrBloccato: motivo = "La riga è bloccata da un altro utente"; break;
-      default: motivo = "Errore(" + std::to_string(e.Number()) + "): " + e.Description();
+      case dati::ErrChiaveDuplicata: motivo = messaggi::Testo(MsgComandiLista::RigaDuplicata); break;
+      case dati::ErrRigaCambiata: motivo = messaggi::Testo(MsgComandiLista::RigaCambiata); break;
+      case dati::ErrBloccato: motivo = messaggi::Testo(MsgComandiLista::RigaBloccata); break;
+      default: motivo = messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()});
     }
     Messaggio(motivo);
     return fine(motivo);
@@ -872,7 +873,8 @@ std::string PaginaRighe::Salva() {
     cambiato_ = eraCambiato;
     const std::string detto = vb::Trim(dopo.Motivo());
     RipristinaScrittura(statoIniziale, segno, mostrati);
-    return fine(detto.empty() || vb::Variant(detto).IsNumeric() ? std::string("Riga non salvata") : detto);
+    return fine(detto.empty() || vb::Variant(detto).IsNumeric() ? messaggi::Testo(MsgComandiLista::RigaNonSalvata)
+                                                                : detto);
   }
   fine("");
   if (stato_ == 2) {
@@ -1001,10 +1003,10 @@ void PaginaRighe::RipristinaScrittura(int piStato, const std::string& psSegno,
 
 std::string PaginaRighe::Annulla() {
   dati::Recordset* rs = Recordset();
-  if (!rs) return "Nessuna riga";
+  if (!rs) return messaggi::Testo(MsgComandiLista::NessunaRiga);
   if (!VarDati(-1).ToString().empty() && !Uguale(ovLeggiPar("MsgAnn").ToString(), "N") &&
       vb::MsgBox(messaggi::Testo(MsgComandiLista::AnnullareModificheRiga), vb::vbYesNo | vb::vbQuestion) != vb::vbYes)
-    return "Operazione annullata";
+    return messaggi::Testo(MsgComandiLista::OperazioneAnnullata);
   if (stato_ == 2) {
     if (rs->InModifica()) rs->CancelUpdate();
     if (rs->RecordCount() == 0) {
@@ -1027,9 +1029,9 @@ std::string PaginaRighe::Annulla() {
 }
 
 std::string PaginaRighe::Cancella() {
-  if (abilRW_ != 1) return "Pagina in sola lettura";
+  if (abilRW_ != 1) return messaggi::Testo(MsgComandiLista::PaginaSolaLettura);
   dati::Recordset* rs = Recordset();
-  if (!rs) return "Nessuna riga";
+  if (!rs) return messaggi::Testo(MsgComandiLista::NessunaRiga);
   // The rows selected in the grid, when the window has not named others.
   if (selezione_.empty() && griglia_ && stato_ == 1) selezione_ = griglia_->SelBookmarks();
   if (stato_ == 2 && selezione_.empty()) {
@@ -1037,13 +1039,14 @@ std::string PaginaRighe::Cancella() {
     return Annulla();
   }
   if (selezione_.empty()) {
-    if (rs->NessunaCorrente()) return "Nessuna riga da cancellare";
+    if (rs->NessunaCorrente()) return messaggi::Testo(MsgComandiLista::NessunaRigaDaCancellare);
     selezione_.push_back(rs->Bookmark());
   }
-  const std::string domanda = selezione_.size() == 1 ? "Cancellare la riga?"
-                                                     : "Cancellare le " + std::to_string(selezione_.size()) + " righe selezionate?";
+  const std::string domanda =
+      selezione_.size() == 1 ? messaggi::Testo(MsgComandiLista::CancellareLaRiga)
+                             : messaggi::Testo(MsgComandiLista::CancellareRighe, {std::to_string(selezione_.size())});
   if (!Uguale(ovLeggiPar("MsgCanc").ToString(), "N") && vb::MsgBox(domanda, vb::vbYesNo | vb::vbQuestion) != vb::vbYes)
-    return "Operazione annullata";
+    return messaggi::Testo(MsgComandiLista::OperazioneAnnullata);
   vb::Variant rit = "";
   std::vector<vb::Variant> arr;
   std::string motivo;
@@ -1064,7 +1067,7 @@ std::string PaginaRighe::Cancella() {
     try {
       rs->Delete();
     } catch (const vb::Errore& e) {
-      motivo = "Errore(" + std::to_string(e.Number()) + "): " + e.Description();
+      motivo = messaggi::Testo(MsgComandiLista::Errore, {std::to_string(e.Number()), e.Description()});
       Messaggio(motivo);
       break;
     }

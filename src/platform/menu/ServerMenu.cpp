@@ -6,6 +6,7 @@
 // side is ClientMenu.cpp; the executable around this is
 // tools/menuserver/main.cpp.
 #include "platform/menu/ServerMenu.h"
+#include "platform/menu/ServerMenu_Messaggi.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -92,7 +93,7 @@ pid_t Genera(const std::vector<std::string>& argomenti, const std::vector<std::s
   pid_t pid = 0;
   int r = ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data());
   if (r != 0) {
-    errore = "Impossibile avviare " + argomenti[0] + ": " + std::strerror(r);
+    errore = messaggi::Testo(MsgServerMenu::AvvioNonRiuscito, {argomenti[0], std::strerror(r)});
     return 0;
   }
   return pid;
@@ -1040,7 +1041,7 @@ void ServerMenu::AvviaStampa(Conn& c, const std::string& prim, const std::string
   risultatoLancio_.clear();
   std::string comando = Ini("Stampa", "Comando");
   if (comando.empty()) {
-    l->errore = "Programma di stampa non configurato nel menu";
+    l->errore = messaggi::Testo(MsgServerMenu::StampaNonConfigurata);
   } else {
     l->fileValori = CartellaRuntime() + "/velnor-lancio-" + idMenu_ + "-" + std::to_string(++prossimoStampa_) + ".txt";
     {
@@ -1096,7 +1097,7 @@ bool ServerMenu::Lancia() {
   principale_ = finestra;
   const std::string comando = Ini("Programma", "Comando");
   if (comando.empty()) {
-    l->errore = "Nessun programma da avviare: manca [Programma] Comando";
+    l->errore = messaggi::Testo(MsgServerMenu::ProgrammaNonConfigurato);
   } else {
     l->pid = Genera({vb::PercorsoLocale(comando), "/M" + idMenu_, "/P" + l->chiave, finestra,
                      "/F" + Ini("Programma", "Form", "frmddttest")},

@@ -1,5 +1,6 @@
 // The code behind LibreriaCondivisa.h, where its purpose is told.
 #include "platform/sistema/LibreriaCondivisa.h"
+#include "platform/sistema/LibreriaCondivisa_Messaggi.h"
 
 #include <dlfcn.h>
 
@@ -12,11 +13,12 @@ bool LibreriaCondivisa::Apri(std::string& errore, const std::function<bool(std::
     handle_ = dlopen(nome_, RTLD_NOW | RTLD_GLOBAL);
     if (!handle_) {
       const char* e = dlerror();
-      errore_ = std::string("Libreria ") + nome_ + " non disponibile" + (e ? std::string(": ") + e : std::string());
+      errore_ = e ? messaggi::Testo(MsgLibreriaCondivisa::NonDisponibilePerche, {nome_, e})
+                  : messaggi::Testo(MsgLibreriaCondivisa::NonDisponibile, {nome_});
       return;
     }
     pronta_ = !prepara || prepara(errore_);
-    if (!pronta_ && errore_.empty()) errore_ = std::string("Libreria ") + nome_ + " non utilizzabile";
+    if (!pronta_ && errore_.empty()) errore_ = messaggi::Testo(MsgLibreriaCondivisa::NonUtilizzabile, {nome_});
   });
   if (!pronta_) errore = errore_;
   return pronta_;
@@ -24,7 +26,7 @@ bool LibreriaCondivisa::Apri(std::string& errore, const std::function<bool(std::
 
 void* LibreriaCondivisa::Funzione(const char* simbolo, std::string& errore) const {
   void* p = handle_ ? dlsym(handle_, simbolo) : nullptr;
-  if (!p) errore = std::string("Libreria ") + nome_ + " senza la funzione " + simbolo;
+  if (!p) errore = messaggi::Testo(MsgLibreriaCondivisa::SenzaFunzione, {nome_, simbolo});
   return p;
 }
 

@@ -1,6 +1,7 @@
 // Sends a finished print by e-mail: the code behind Email.h, where its purpose
 // is told.
 #include "platform/stampa/Email.h"
+#include "platform/stampa/OggettoStampa_Messaggi.h"
 
 #include <curl/curl.h>
 
@@ -203,7 +204,7 @@ const Curl* ApriCurl(std::string& errore) {
   const bool pronta = libreria.Apri(errore, [](std::string& e) {
     bool ok = api.Carica(libreria, e);
     if (ok && api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-      e = "libcurl non inizializzata";
+      e = messaggi::Testo(MsgOggettoStampa::CurlNonInizializzata);
       ok = false;
     }
     return ok;
@@ -362,39 +363,42 @@ std::string CausaCurl(CURLcode rc, const std::string& porta, const std::string& 
   std::string c;
   tipo = CausaEmail::Server;
   switch (rc) {
-    case CURLE_COULDNT_RESOLVE_HOST: c = "il server di posta non è stato trovato (nome sconosciuto)"; break;
+    case CURLE_COULDNT_RESOLVE_HOST: c = messaggi::Testo(MsgOggettoStampa::ServerNonTrovato); break;
     case CURLE_COULDNT_CONNECT:
-      c = "il server di posta non risponde" + (porta.empty() || porta == "0" ? std::string() : " sulla porta " + porta);
+      c = porta.empty() || porta == "0" ? messaggi::Testo(MsgOggettoStampa::ServerNonRisponde)
+                                        : messaggi::Testo(MsgOggettoStampa::ServerNonRispondePorta, {porta});
       break;
-    case CURLE_OPERATION_TIMEDOUT: c = "il server di posta non ha risposto in tempo"; break;
+    case CURLE_OPERATION_TIMEDOUT: c = messaggi::Testo(MsgOggettoStampa::ServerInRitardo); break;
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
-    case CURLE_GOT_NOTHING: c = "la connessione con il server di posta si è interrotta"; break;
+    case CURLE_GOT_NOTHING: c = messaggi::Testo(MsgOggettoStampa::ConnessioneInterrotta); break;
     case CURLE_USE_SSL_FAILED:
       tipo = CausaEmail::Cifratura;
-      c = "il server di posta non offre la connessione sicura (STARTTLS) che i parametri di posta chiedono";
+      c = messaggi::Testo(MsgOggettoStampa::StarttlsAssente);
       break;
     case CURLE_PEER_FAILED_VERIFICATION:
       tipo = CausaEmail::Cifratura;
-      c = "il certificato del server di posta non è riconosciuto";
+      c = messaggi::Testo(MsgOggettoStampa::CertificatoNonRiconosciuto);
       break;
     case CURLE_SSL_CONNECT_ERROR:
       tipo = CausaEmail::Cifratura;
-      c = "la connessione sicura con il server di posta non è riuscita";
+      c = messaggi::Testo(MsgOggettoStampa::ConnessioneSicuraFallita);
       break;
     case CURLE_AUTH_ERROR:
       tipo = CausaEmail::Login;
-      c = "il server di posta non accetta il modo di accesso con login e password";
+      c = messaggi::Testo(MsgOggettoStampa::AccessoNonAccettato);
       break;
     default:
       tipo = CausaEmail::Altro;
-      c = "errore " + std::to_string(static_cast<int>(rc)) + " nel dialogo con il server di posta";
+      c = messaggi::Testo(MsgOggettoStampa::ErroreDialogo, {std::to_string(static_cast<int>(rc))});
       break;
   }
-  return loro.empty() ? c : c + " («" + loro + "»)";
+  return loro.empty() ? c : messaggi::Testo(MsgOggettoStampa::CausaConParole, {c, loro});
 }
 
 }  // namespace
+
+std::string InvioNonRiuscito() { return messaggi::Testo(MsgOggettoStampa::InvioNonRiuscito); }
 
 bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, const std::function<bool()>& chiedi,
                 CausaEmail* causaEmail) {
@@ -403,7 +407,7 @@ bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, c
   tipo = CausaEmail::Altro;
   const std::string log = Opz(o, "EmailFileLog");
   if (!std::filesystem::exists(pdf)) {
-    errore = "Il file da spedire " + pdf + " non esiste";
+    errore = messaggi::Testo(MsgOggettoStampa::EmailFileMancante, {pdf});
     return false;
   }
   while (true) {
@@ -419,34 +423,35 @@ bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, c
     // stands.
     {
       std::string sbagliato;
-      if (!vb::Trim(da).empty() && !VoceIndirizzo(da)) sbagliato = "del mittente: " + Mostrabile(da);
+      if (!vb::Trim(da).empty() && !VoceIndirizzo(da))
+        sbagliato = messaggi::Testo(MsgOggettoStampa::IndirizzoMittente, {Mostrabile(da)});
       for (const std::string& x : vb::Split(vb::Replace(Opz(o, "EmailTo"), ",", ";"), ";"))
         if (sbagliato.empty() && !vb::Trim(x).empty() && !VoceIndirizzo(x))
-          sbagliato = "del destinatario: " + Mostrabile(x);
+          sbagliato = messaggi::Testo(MsgOggettoStampa::IndirizzoDestinatario, {Mostrabile(x)});
       if (sbagliato.empty() && !vb::Trim(risposta).empty() && !VoceIndirizzo(risposta))
-        sbagliato = "per la risposta: " + Mostrabile(risposta);
+        sbagliato = messaggi::Testo(MsgOggettoStampa::IndirizzoRisposta, {Mostrabile(risposta)});
       if (!sbagliato.empty()) {
         tipo = CausaEmail::Indirizzo;
-        errore = "Indirizzo email non valido " + sbagliato;
+        errore = sbagliato;
         Registra(log, "email non inviata: " + errore);
         return false;
       }
     }
     if (server.empty() || a.empty()) {
-      errore = "Mancano il server di posta o il destinatario dell'email";
+      errore = messaggi::Testo(MsgOggettoStampa::MancaServerODestinatario);
       Registra(log, "email non inviata: " + errore);
       return false;
     }
     std::string perche;
     const Curl* api = ApriCurl(perche);
     if (!api) {
-      errore = "Impossibile preparare l'invio dell'email: " + perche;
+      errore = messaggi::Testo(MsgOggettoStampa::InvioNonPreparatoPerche, {perche});
       Registra(log, "email non inviata: " + errore);
       return false;
     }
     CURL* c = api->easy_init();
     if (!c) {
-      errore = "Impossibile preparare l'invio dell'email";
+      errore = messaggi::Testo(MsgOggettoStampa::InvioNonPreparato);
       return false;
     }
     char errbuf[CURL_ERROR_SIZE] = "";
@@ -520,8 +525,9 @@ bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, c
       if (chiedi && chiedi()) continue;
       tipo = CausaEmail::Login;
       // The server's reply (535 and its reason) for the technician.
-      errore = "Login o password non valida per spedizione email (server " + server + ")" +
-               (dialogo.rifiuto.empty() ? std::string() : ": il server ha risposto \"" + dialogo.rifiuto + "\"");
+      errore = dialogo.rifiuto.empty()
+                   ? messaggi::Testo(MsgOggettoStampa::LoginNonValido, {server})
+                   : messaggi::Testo(MsgOggettoStampa::LoginNonValidoRisposta, {server, dialogo.rifiuto});
       if (!pwd.empty()) errore = vb::Replace(errore, pwd, "***");
       return false;
     }
@@ -532,15 +538,15 @@ bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, c
     std::string causa;
     if (!dialogo.rifiutato.empty()) {
       tipo = CausaEmail::Indirizzo;
-      causa = "il server ha rifiutato il destinatario " + dialogo.rifiutato + ": \"" + dialogo.rifiuto + "\"";
+      causa = messaggi::Testo(MsgOggettoStampa::DestinatarioRifiutato, {dialogo.rifiutato, dialogo.rifiuto});
     } else if (!dialogo.rifiuto.empty()) {
       tipo = CausaEmail::Rifiuto;
-      causa = "il server ha risposto \"" + dialogo.rifiuto + "\"";
+      causa = messaggi::Testo(MsgOggettoStampa::ServerHaRisposto, {dialogo.rifiuto});
     } else {
       causa = CausaCurl(rc, porta, errbuf[0] ? errbuf : api->easy_strerror(rc), tipo);
     }
     if (!pwd.empty()) causa = vb::Replace(causa, pwd, "***");
-    errore = std::string(kInvioNonRiuscito) + " (" + server + "): " + causa + "\r\nIl file PDF resta in " + pdf;
+    errore = messaggi::Testo(MsgOggettoStampa::InvioNonRiuscitoServer, {InvioNonRiuscito(), server, causa, pdf});
     Registra(log, "email non inviata a " + intestazioneA + ": " + causa);
     return false;
   }

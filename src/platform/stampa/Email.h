@@ -18,7 +18,7 @@
 namespace stampa {
 
 // A mail the server refused, or that never reached it, is told as
-// kInvioNonRiuscito, the server in brackets, the cause (a refusal in the
+// InvioNonRiuscito(), the server in brackets, the cause (a refusal in the
 // server's own words, with the recipient it refused) and, on a line of its
 // own, where the PDF stays.
 //
@@ -36,7 +36,8 @@ enum class CausaEmail {
 };
 bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore,
                 const std::function<bool()>& chiedi = {}, CausaEmail* causa = nullptr);
-inline constexpr const char* kInvioNonRiuscito = "Invio dell'email non riuscito";
+// The words the account of a refused or lost mail opens with.
+std::string InvioNonRiuscito();
 
 // The bare address of "Centro" <address>, and the list of a recipient
 // field (separated by ";" or ",").

@@ -140,13 +140,13 @@ bool OggettoStampa::StampaDocumento(std::string& errore) {
   if (!opz_) opz_ = std::make_shared<OpzioniStampa>();
   OpzioniStampa& o = *opz_;
   if (doc_.NumPagine() == 0) {
-    errore = "Non ci sono dati da stampare";
+    errore = messaggi::Testo(MsgOggettoStampa::NienteDaStampare);
     return false;
   }
   int da = 0, a = 0;
   Intervallo(da, a);
   if (a < da) {
-    errore = "Nessuna pagina da stampare nell'intervallo scelto";
+    errore = messaggi::Testo(MsgOggettoStampa::NessunaPaginaNellIntervallo);
     return false;
   }
   const vb::Variant mostra = o.LeggiOpzione("MostraNumPag");
@@ -154,8 +154,8 @@ bool OggettoStampa::StampaDocumento(std::string& errore) {
     const int n = a - da + 1;
     if (vb::MsgBox(n == 1 ? messaggi::Testo(MsgOggettoStampa::UnaPagina)
                           : messaggi::Testo(MsgOggettoStampa::Pagine, {std::to_string(n)}),
-                   vb::vbOKCancel | vb::vbInformation, "Stampa") != vb::vbOK) {
-      errore = "Stampa annullata";
+                   vb::vbOKCancel | vb::vbInformation, messaggi::Testo(MsgOggettoStampa::TitoloStampa)) != vb::vbOK) {
+      errore = messaggi::Testo(MsgOggettoStampa::StampaAnnullata);
       return false;
     }
   }
@@ -183,7 +183,7 @@ bool OggettoStampa::StampaDocumento(std::string& errore) {
         if (file.empty() && vb::UgualeTesto(std::filesystem::path(o.FileName).extension().string(), ".pdf"))
           file = o.FileName;
         if (file.empty() && !ChiediFilePdf(file)) {
-          errore = "Stampa annullata";
+          errore = messaggi::Testo(MsgOggettoStampa::StampaAnnullata);
           return false;
         }
         coda.clear();
@@ -193,7 +193,7 @@ bool OggettoStampa::StampaDocumento(std::string& errore) {
     }
   }
   if (file.empty()) {
-    errore = "Manca il nome del file di stampa";
+    errore = messaggi::Testo(MsgOggettoStampa::MancaNomeFile);
     return false;
   }
   MostraAvanzamento(true);
@@ -205,7 +205,8 @@ bool OggettoStampa::StampaDocumento(std::string& errore) {
       ok = SpedisciEmail(file, errore);
     } else {
       MostraAvanzamento(false);
-      vb::MsgBox(messaggi::Testo(MsgOggettoStampa::SalvataInPdf, {file}), vb::vbOKOnly | vb::vbInformation, "Stampa");
+      vb::MsgBox(messaggi::Testo(MsgOggettoStampa::SalvataInPdf, {file}), vb::vbOKOnly | vb::vbInformation,
+                 messaggi::Testo(MsgOggettoStampa::TitoloStampa));
     }
   } else if (ok && o.oiStaVid == StaStampante) {
     const int cassetto = o.LeggiOpzione("NumCassetto").IsEmpty() ? (prt_ ? prt_->PaperBin : 0)
@@ -224,7 +225,7 @@ bool OggettoStampa::StampaDocumento(std::string& errore) {
     std::filesystem::remove(file, ec);
     if (ok && !avviso.empty()) {
       MostraAvanzamento(false);
-      vb::MsgBox(avviso, vb::vbOKOnly | vb::vbExclamation, "Stampa");
+      vb::MsgBox(avviso, vb::vbOKOnly | vb::vbExclamation, messaggi::Testo(MsgOggettoStampa::TitoloStampa));
     }
   }
   MostraAvanzamento(false);
@@ -234,7 +235,7 @@ bool OggettoStampa::StampaDocumento(std::string& errore) {
 bool OggettoStampa::ChiediFilePdf(std::string& file) const {
   const OpzioniStampa& o = *opz_;
   ui::DialogoComune d;
-  d.DialogTitle = "Nome del file pdf della stampa";
+  d.DialogTitle = messaggi::Testo(MsgOggettoStampa::TitoloNomePdf);
   d.Filter = "Pdf|*.pdf";
   d.InitDir = o.PathDefault;
   d.FileName = (o.CodStampa.empty() ? std::string("Stampa") : o.CodStampa) + ".pdf";
@@ -260,7 +261,7 @@ bool OggettoStampa::SpedisciEmail(const std::string& pdf, std::string& errore) {
 bool OggettoStampa::Anteprima(std::string& errore) {
   auto* f = dynamic_cast<FinestraAnteprima*>(frmVStampa_);
   if (!f) {
-    errore = "La finestra di anteprima non è disponibile";
+    errore = messaggi::Testo(MsgOggettoStampa::AnteprimaNonDisponibile);
     return false;
   }
   int da = 0, a = 0;

@@ -1,6 +1,7 @@
 // The options of one print: the code behind OpzioniStampa.h, where its purpose
 // is told.
 #include "platform/stampa/OpzioniStampa.h"
+#include "platform/stampa/OggettoStampa_Messaggi.h"
 
 #include <cstdlib>
 
@@ -44,23 +45,27 @@ void OpzioniStampa::ScriviOpzione(const std::string& chiave, int, const vb::Vari
 
 std::string OpzioniStampa::DescrStampante(const std::string& stampante) const {
   switch (oiStaVid) {
-    case StaVideo: return "Stampa a video";
-    case StaFile: return "Stampa su file: " + (FileName.empty() ? std::string("(nessun file)") : FileName) + " (" +
-                         DecodOpzione(FileForm) + ")";
+    case StaVideo: return messaggi::Testo(MsgOggettoStampa::DestVideo);
+    case StaFile:
+      return messaggi::Testo(
+          MsgOggettoStampa::DestFile,
+          {FileName.empty() ? messaggi::Testo(MsgOggettoStampa::NessunFile) : FileName, DecodOpzione(FileForm)});
     case StaFissa:
-      return "Stampa a lunghezza fissa su: " + (FisFileName.empty() ? std::string("(nessuno)") : FisFileName);
+      return messaggi::Testo(MsgOggettoStampa::DestFissa,
+                             {FisFileName.empty() ? messaggi::Testo(MsgOggettoStampa::NessunFileFisso) : FisFileName});
     default: break;
   }
   const std::string nome = osNomeStampante.empty() ? stampante : osNomeStampante;
-  if (nome.empty()) return "Stampante attuale: stampante predefinita";
-  return "Stampante attuale: " + nome + (NomePorta.empty() ? std::string() : " su " + NomePorta);
+  if (nome.empty()) return messaggi::Testo(MsgOggettoStampa::DestPredefinita);
+  return NomePorta.empty() ? messaggi::Testo(MsgOggettoStampa::DestStampante, {nome})
+                           : messaggi::Testo(MsgOggettoStampa::DestStampantePorta, {nome, NomePorta});
 }
 
 std::string OpzioniStampa::DecodOpzione(int formato) {
   switch (formato) {
-    case FormCompatibileExcel: return "Compatibile Excel";
-    case FormTesto: return "Testo";
-    case FormExcel: return "Formato Excel";
+    case FormCompatibileExcel: return messaggi::Testo(MsgOggettoStampa::FormatoCompatibileExcel);
+    case FormTesto: return messaggi::Testo(MsgOggettoStampa::FormatoTesto);
+    case FormExcel: return messaggi::Testo(MsgOggettoStampa::FormatoExcel);
     default: return "";
   }
 }

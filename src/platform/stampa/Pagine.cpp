@@ -1,6 +1,7 @@
 // Pages of a print, laid out once and drawn on demand: the code behind
 // Pagine.h, where its purpose is told.
 #include "platform/stampa/Pagine.h"
+#include "platform/stampa/OggettoStampa_Messaggi.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -213,7 +214,7 @@ std::string NomeProvvisorio(const std::string& file) {
 
 bool Completa(const std::string& provvisorio, const std::string& file, std::string& errore) {
   if (std::rename(provvisorio.c_str(), file.c_str()) != 0) {
-    errore = "Impossibile scrivere il file " + file + ": " + std::strerror(errno);
+    errore = messaggi::Testo(MsgOggettoStampa::FileNonScrittoPerche, {file, std::strerror(errno)});
     std::remove(provvisorio.c_str());
     return false;
   }
@@ -222,7 +223,7 @@ bool Completa(const std::string& provvisorio, const std::string& file, std::stri
 
 bool ScriviPng(const Documento& d, int indice, double fattore, const std::string& file, std::string& errore) {
   if (indice < 0 || indice >= d.NumPagine()) {
-    errore = "Pagina inesistente";
+    errore = messaggi::Testo(MsgOggettoStampa::PaginaInesistente);
     return false;
   }
   if (!ApriGrafica(errore)) return false;
@@ -242,7 +243,7 @@ bool ScriviPng(const Documento& d, int indice, double fattore, const std::string
   const cairo_status_t st = Gr().cairo_surface_write_to_png(s, tmp.c_str());
   Gr().cairo_surface_destroy(s);
   if (st != CAIRO_STATUS_SUCCESS) {
-    errore = "Impossibile scrivere la pagina " + file + ": " + Stato(st);
+    errore = messaggi::Testo(MsgOggettoStampa::PaginaNonScritta, {file, Stato(st)});
     std::remove(tmp.c_str());
     return false;
   }
@@ -252,20 +253,20 @@ bool ScriviPng(const Documento& d, int indice, double fattore, const std::string
 bool ScriviPdf(const Documento& d, int da, int a, const std::string& file, std::string& errore,
                bool (*continua)(void*), void* dati) {
   if (d.NumPagine() == 0) {
-    errore = "Nessuna pagina da stampare";
+    errore = messaggi::Testo(MsgOggettoStampa::NessunaPagina);
     return false;
   }
   da = std::max(0, da);
   a = std::min(a, d.NumPagine() - 1);
   if (a < da) {
-    errore = "Nessuna pagina da stampare nell'intervallo scelto";
+    errore = messaggi::Testo(MsgOggettoStampa::NessunaPaginaNellIntervallo);
     return false;
   }
   if (!ApriGrafica(errore)) return false;
   const std::string tmp = NomeProvvisorio(file);
   cairo_surface_t* s = Gr().cairo_pdf_surface_create(tmp.c_str(), d.larghezza, d.altezza);
   if (Gr().cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-    errore = "Impossibile creare il file " + file + ": " + Stato(Gr().cairo_surface_status(s));
+    errore = messaggi::Testo(MsgOggettoStampa::FileNonCreatoPerche, {file, Stato(Gr().cairo_surface_status(s))});
     Gr().cairo_surface_destroy(s);
     std::remove(tmp.c_str());
     return false;
@@ -288,11 +289,11 @@ bool ScriviPdf(const Documento& d, int da, int a, const std::string& file, std::
   Gr().cairo_surface_destroy(s);
   if (fermata) {
     std::remove(tmp.c_str());
-    errore = "Stampa interrotta";
+    errore = messaggi::Testo(MsgOggettoStampa::StampaInterrotta);
     return false;
   }
   if (st != CAIRO_STATUS_SUCCESS) {
-    errore = "Impossibile scrivere il file " + file + ": " + Stato(st);
+    errore = messaggi::Testo(MsgOggettoStampa::FileNonScrittoPerche, {file, Stato(st)});
     std::remove(tmp.c_str());
     return false;
   }

@@ -1,6 +1,7 @@
 // The print of a list: the code behind StampaLista.h, where its purpose is
 // told.
 #include "platform/stampa/StampaLista.h"
+#include "platform/stampa/OggettoStampa_Messaggi.h"
 
 #include <xlsxwriter.h>
 
@@ -56,7 +57,7 @@ bool ScriviTesto(const TabellaStampa& t, const OpzioniStampa& o, std::string& er
   {
     std::ofstream f(tmp, std::ios::binary);
     if (!f) {
-      errore = "Impossibile creare il file " + o.FileName;
+      errore = messaggi::Testo(MsgOggettoStampa::FileNonCreato, {o.FileName});
       return false;
     }
     std::vector<std::string> parti;
@@ -69,7 +70,7 @@ bool ScriviTesto(const TabellaStampa& t, const OpzioniStampa& o, std::string& er
     }
     f.flush();
     if (!f) {
-      errore = "Impossibile scrivere il file " + o.FileName;
+      errore = messaggi::Testo(MsgOggettoStampa::FileNonScritto, {o.FileName});
       f.close();
       std::remove(tmp.c_str());
       return false;
@@ -108,7 +109,7 @@ bool ScriviXlsx(const TabellaStampa& t, const OpzioniStampa& o, std::string& err
   const std::string tmp = NomeProvvisorio(o.FileName);
   lxw_workbook* wb = x.workbook_new(tmp.c_str());
   if (!wb) {
-    errore = "Impossibile creare il file " + o.FileName;
+    errore = messaggi::Testo(MsgOggettoStampa::FileNonCreato, {o.FileName});
     return false;
   }
   lxw_worksheet* ws = x.workbook_add_worksheet(wb, nullptr);
@@ -169,7 +170,7 @@ bool ScriviXlsx(const TabellaStampa& t, const OpzioniStampa& o, std::string& err
     ++riga;
   }
   if (x.workbook_close(wb) != LXW_NO_ERROR) {
-    errore = "Impossibile scrivere il file " + o.FileName;
+    errore = messaggi::Testo(MsgOggettoStampa::FileNonScritto, {o.FileName});
     std::remove(tmp.c_str());
     return false;
   }
@@ -604,7 +605,7 @@ std::string TestoFisso(const TabellaStampa& t, const OpzioniStampa& o) {
 
 bool ScriviFileTabella(const TabellaStampa& t, const OpzioniStampa& o, std::string& errore) {
   if (o.FileName.empty()) {
-    errore = "Manca il nome del file di stampa";
+    errore = messaggi::Testo(MsgOggettoStampa::MancaNomeFile);
     return false;
   }
   if (o.FileForm == FormExcel) return ScriviXlsx(t, o, errore);
@@ -620,7 +621,7 @@ bool StampaTabella(OggettoStampa& ogg, const TabellaStampa& t, const ImpLista& i
     const std::string testo = TestoFisso(t, o);
     const std::string file = o.FisStampante != 0 ? ogg.PercorsoFile() + "Fissa.txt" : o.FisFileName;
     if (file.empty()) {
-      errore = "Manca il nome del file per la stampa fissa";
+      errore = messaggi::Testo(MsgOggettoStampa::MancaNomeFileFisso);
       return false;
     }
     const std::string tmp = NomeProvvisorio(file);
@@ -629,7 +630,7 @@ bool StampaTabella(OggettoStampa& ogg, const TabellaStampa& t, const ImpLista& i
       f << testo;
       f.flush();
       if (!f) {
-        errore = "Impossibile scrivere il file " + file;
+        errore = messaggi::Testo(MsgOggettoStampa::FileNonScritto, {file});
         f.close();
         std::remove(tmp.c_str());
         return false;

@@ -1,6 +1,7 @@
 // The printers of the print library: the code behind Stampanti.h, where its
 // purpose is told.
 #include "platform/stampa/Stampanti.h"
+#include "platform/stampa/OggettoStampa_Messaggi.h"
 
 #include <cups/cups.h>
 
@@ -110,7 +111,7 @@ bool ApriCups(std::string& errore) {
   static vb::LibreriaCondivisa libreria("libcups.so.2");
   std::string perche;
   const bool pronta = libreria.Apri(perche, [](std::string& e) { return g_cups.Carica(libreria, e); });
-  if (!pronta) errore = "Il servizio di stampa non è disponibile: " + perche;
+  if (!pronta) errore = messaggi::Testo(MsgOggettoStampa::ServizioNonDisponibile, {perche});
   return pronta;
 }
 
@@ -124,7 +125,7 @@ http_t* Connetti(std::string& errore, int ms = 5000) {
   if (!h) {
     std::string dove = server;
     if (!dove.empty() && dove[0] != '/' && dove.find(':') == std::string::npos) dove += ":" + std::to_string(g_cups.ippPort());
-    errore = "Il servizio di stampa (" + dove + ") non risponde: controllare che CUPS sia attivo";
+    errore = messaggi::Testo(MsgOggettoStampa::ServizioNonRisponde, {dove});
     return nullptr;
   }
   return h;
@@ -133,26 +134,24 @@ http_t* Connetti(std::string& errore, int ms = 5000) {
 // A queue the print service does not hold: never installed, or removed
 // since the options named it; the user cannot be told which.
 std::string NonInstallata(const std::string& coda) {
-  return "La stampante " + coda + " non è installata sul servizio di stampa: sceglierne un'altra nelle opzioni di stampa";
+  return messaggi::Testo(MsgOggettoStampa::StampanteNonSulServizio, {coda});
 }
 
 // A job refused: the cause in Italian first, CUPS's own words after, in
 // quotes, for the technician.
 std::string ErroreInvio(const std::string& coda, ipp_status_t stato, const char* testo) {
-  const std::string loro = testo && *testo ? std::string(" («") + testo + "»)" : std::string();
+  const std::string loro = testo && *testo ? messaggi::Testo(MsgOggettoStampa::ParoleServizio, {testo}) : std::string();
   switch (stato) {
     case IPP_STATUS_ERROR_NOT_FOUND: return NonInstallata(coda);
-    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
-      return "La stampante " + coda + " non accetta lavori: è stata disattivata sul servizio di stampa" + loro;
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS: return messaggi::Testo(MsgOggettoStampa::NonAccettaLavori, {coda, loro});
     case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
-    case IPP_STATUS_ERROR_INTERNAL: return "Il servizio di stampa non risponde" + loro;
+    case IPP_STATUS_ERROR_INTERNAL: return messaggi::Testo(MsgOggettoStampa::ServizioNonRispondeParole, {loro});
     case IPP_STATUS_ERROR_FORBIDDEN:
     case IPP_STATUS_ERROR_NOT_AUTHORIZED:
-    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
-      return "Il servizio di stampa non permette di stampare su " + coda + loro;
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED: return messaggi::Testo(MsgOggettoStampa::NonPermesso, {coda, loro});
     case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
-      return "La stampante " + coda + " non accetta documenti PDF" + loro;
-    default: return "Stampa su " + coda + " non riuscita" + loro;
+      return messaggi::Testo(MsgOggettoStampa::NonAccettaPdf, {coda, loro});
+    default: return messaggi::Testo(MsgOggettoStampa::StampaNonRiuscita, {coda, loro});
   }
 }
 
@@ -202,10 +201,10 @@ bool SeguiLavoro(http_t* h, const std::string& coda, int job, std::string& error
     s = LeggiLavoro(h, job);
     if (s.stato == IPP_JSTATE_COMPLETED) return true;
     if (s.stato == IPP_JSTATE_ABORTED || s.stato == IPP_JSTATE_CANCELED) {
-      const std::string loro = s.messaggio.empty() ? std::string() : " («" + s.messaggio + "»)";
-      errore = s.stato == IPP_JSTATE_ABORTED
-                   ? "La stampante " + coda + " ha preso il lavoro ma non è riuscita a stamparlo" + loro
-                   : "Il lavoro di stampa è stato annullato sulla stampante " + coda + loro;
+      const std::string loro =
+          s.messaggio.empty() ? std::string() : messaggi::Testo(MsgOggettoStampa::ParoleServizio, {s.messaggio});
+      errore = s.stato == IPP_JSTATE_ABORTED ? messaggi::Testo(MsgOggettoStampa::LavoroNonStampato, {coda, loro})
+                                             : messaggi::Testo(MsgOggettoStampa::LavoroAnnullato, {coda, loro});
       return false;
     }
     if (s.stato == IPP_JSTATE_HELD || s.stato == IPP_JSTATE_STOPPED || s.stampanteFerma) break;
@@ -214,17 +213,16 @@ bool SeguiLavoro(http_t* h, const std::string& coda, int job, std::string& error
     pausa = std::min(pausa * 2, std::chrono::milliseconds(500));
   }
   if (!avviso) return true;
-  const std::string loro = s.messaggio.empty() ? std::string() : " («" + s.messaggio + "»)";
+  const std::string loro =
+      s.messaggio.empty() ? std::string() : messaggi::Testo(MsgOggettoStampa::ParoleServizio, {s.messaggio});
   if (s.stato == 0)
-    *avviso = "Il servizio di stampa non dice più nulla del lavoro inviato alla stampante " + coda +
-              ": controllare che la stampa esca";
+    *avviso = messaggi::Testo(MsgOggettoStampa::LavoroSenzaNotizie, {coda});
   else if (s.stampanteFerma || s.stato == IPP_JSTATE_STOPPED)
-    *avviso = "La stampante " + coda + " si è fermata" + loro +
-              ": la stampa resta in coda e uscirà quando la stampante sarà riattivata";
+    *avviso = messaggi::Testo(MsgOggettoStampa::StampanteFermata, {coda, loro});
   else if (s.stato == IPP_JSTATE_HELD)
-    *avviso = "La stampa resta trattenuta nella coda della stampante " + coda + ": uscirà quando sarà rilasciata";
+    *avviso = messaggi::Testo(MsgOggettoStampa::StampaTrattenuta, {coda});
   else
-    *avviso = "La stampante " + coda + " non ha ancora concluso la stampa: controllare che esca" + loro;
+    *avviso = messaggi::Testo(MsgOggettoStampa::StampaNonConclusa, {coda, loro});
   return true;
 }
 
@@ -353,11 +351,11 @@ bool ScriviPredefinita(const std::string& nome, std::string& errore) {
     trovata = trovata || questa;
   }
   if (!trovata) {
-    errore = "La stampante " + nome + " non è installata";
+    errore = messaggi::Testo(MsgOggettoStampa::StampanteNonInstallata, {nome});
     return false;
   }
   if (g_cups.cupsSetDests2(CUPS_HTTP_DEFAULT, ds.n, ds.d) != 0) {
-    errore = "Impossibile impostare la stampante predefinita " + nome;
+    errore = messaggi::Testo(MsgOggettoStampa::PredefinitaNonImpostata, {nome});
     return false;
   }
   return true;
@@ -443,7 +441,7 @@ bool InviaLavoro(const LavoroStampa& l, std::string& errore, std::string* avviso
     cups_dest_t* d = g_cups.cupsGetNamedDest(h, nullptr, nullptr);
     if (!d) {
       g_cups.httpClose(h);
-      errore = "Nessuna stampante predefinita: scegliere una stampante";
+      errore = messaggi::Testo(MsgOggettoStampa::NessunaPredefinita);
       return false;
     }
     coda = d->name;
@@ -487,9 +485,7 @@ bool InviaLavoro(const LavoroStampa& l, std::string& errore, std::string* avviso
   // the paper came out.
   const bool ok = inPausa || SeguiLavoro(h, coda, job, errore, avviso);
   g_cups.httpClose(h);
-  if (inPausa && avviso)
-    *avviso = "La stampante " + coda + " è in pausa: la stampa resta in coda e uscirà quando la stampante sarà "
-              "riattivata";
+  if (inPausa && avviso) *avviso = messaggi::Testo(MsgOggettoStampa::StampanteInPausa, {coda});
   return ok;
 }
 

@@ -150,7 +150,7 @@ bool InviaEmailDdt(dati::GestDatabase& db, const std::string& conn, const std::s
   if (stampa::InviaEmail(o, pdf, errore, {}, &tipo)) return true;
   // The sender's own account of a failed exchange names the server and
   // where the PDF stays: said once, under this program's words.
-  const std::string suo = stampa::kInvioNonRiuscito;
+  const std::string suo = stampa::InvioNonRiuscito();
   if (errore.rfind(suo, 0) == 0) {
     errore = messaggi::Testo(MsgStampaDdt::EmailNonRiuscitoServer, {errore.substr(suo.size())});
     return false;

@@ -37,6 +37,8 @@
 #include "lots/frmMovTracc_Messaggi.h"
 #include "platform/funzioni/ControllaData_Messaggi.h"
 #include "platform/funzioni/FunzioniComuniUi_Messaggi.h"
+#include "platform/menu/ServerMenu_Messaggi.h"
+#include "platform/sistema/LibreriaCondivisa_Messaggi.h"
 #include "platform/stampa/OggettoStampa_Messaggi.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/TestiMessaggi.h"
@@ -64,6 +66,7 @@
 #include "print/Stampa_Messaggi.h"
 #include "services/Servizi_Messaggi.h"
 #include "startup/Avvio_Messaggi.h"
+#include "tools/stampaddt/DocumentoDdt_Messaggi.h"
 #include "tools/stampaddt/StampaDdt_Messaggi.h"
 
 namespace prova {
@@ -518,6 +521,8 @@ std::vector<TabellaTesti> TabelleDelProgramma() {
       Leggi("platform/barre/BarraNavigazione.testi", kMsgBarraNavigazione),
       Leggi("platform/barre/ComandiLista.testi", kMsgComandiLista),
       Leggi("platform/stampa/OggettoStampa.testi", kMsgOggettoStampa),
+      Leggi("platform/sistema/LibreriaCondivisa.testi", kMsgLibreriaCondivisa),
+      Leggi("platform/menu/ServerMenu.testi", kMsgServerMenu),
       Leggi("stock/DisAggProvFat.testi", kMsgDisAggProvFat),
       Leggi("stock/OrdEvaUt.testi", kMsgOrdEvaUt),
       Leggi("stock/RipriDdt.testi", kMsgRipriDdt),
@@ -525,6 +530,8 @@ std::vector<TabellaTesti> TabelleDelProgramma() {
       // print, the print program, start-up, services, common
       Leggi("print/Stampa.testi", kMsgStampa),
       Leggi("tools/stampaddt/StampaDdt.testi", kMsgStampaDdt),
+      // the printed DDT's headings, in their first language
+      Leggi("tools/stampaddt/DocumentoDdt.testi", kDidascalieDdt),
       Leggi("startup/Avvio.testi", kMsgAvvio),
       Leggi("services/Servizi.testi", kMsgServizi),
       Leggi("common/Comuni.testi", kMsgComuni),
@@ -703,6 +710,79 @@ TEST_F(ImpaginazioneMessaggi, NoMessageIsWrittenAtItsCall) {
     if (std::none_of(proprio.begin(), proprio.end(), [](unsigned char c) { return std::isalpha(c); })) continue;
     ADD_FAILURE() << m.dove << ": \"" << m.testo << "\"";
   }
+}
+
+// A literal holding a phrase: two words with a blank between (accented
+// letters are bytes above 0x7f).
+bool HaFrase(const std::string& espressione) {
+  const auto lettera = [](unsigned char c) { return std::isalpha(c) || c >= 0x80; };
+  for (size_t i = 0; i < espressione.size(); ++i) {
+    if (espressione[i] != '"') continue;
+    const size_t inizio = ++i;
+    while (i < espressione.size() && espressione[i] != '"') i += espressione[i] == '\\' ? 2 : 1;
+    const std::string t = espressione.substr(inizio, i - inizio);
+    for (size_t k = 1; k + 1 < t.size(); ++k)
+      if (t[k] == ' ' && lettera(static_cast<unsigned char>(t[k - 1])) && lettera(static_cast<unsigned char>(t[k + 1])))
+        return true;
+  }
+  return false;
+}
+
+// From `da` to the ';' closing the statement, outside literals and brackets.
+std::string FinoAlPuntoEVirgola(const std::string& s, size_t da) {
+  int livello = 0;
+  for (size_t i = da; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '"' || c == '\'') {
+      for (++i; i < s.size() && s[i] != c; ++i)
+        if (s[i] == '\\') ++i;
+    } else if (c == '(' || c == '[' || c == '{') {
+      ++livello;
+    } else if (c == ')' || c == ']' || c == '}') {
+      --livello;
+    } else if (c == ';' && livello <= 0) {
+      return s.substr(da, i - da);
+    }
+  }
+  return s.substr(da);
+}
+
+// Nor is a text written where it is handed on for a window, a status bar or
+// a caller to show: a reason, an error or a notice kept in a variable, a
+// file window's title, an input box's question and title, a progress
+// window's text, a status bar's message, a message's buttons and title, a
+// text a condition chooses at the call. A phrase written there fails.
+TEST_F(ImpaginazioneMessaggi, NoTextIsWrittenWhereItIsHandedOn) {
+  static const std::regex assegnato(R"(\b(errore_?|psMotivo|motivo|avviso|DialogTitle)\s*\+?=(?!=))");
+  // Any argument of what shows a text: a button's caption, a title, a
+  // text chosen by a condition.
+  const std::vector<std::string> mostrano = {
+      "msgCom", "MsgBox", "Conferma", "Avviso",   "Messaggio", "MessaggioCampo", "MsgPannello",    "MsgErrfrm",
+      "MsgOk",  "MsgCom", "Ferma",    "InputBox", "Titolo",    "ApriConForm",    "MostraErrAggMov"};
+  // Not the user's: the menu channel's diagnostics of a frame, for the log.
+  const std::set<std::string> altrui = {"src/platform/menu/Protocollo.cpp"};
+  const std::filesystem::path radice = RadiceSorgenti();
+  int letti = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(radice)) {
+    if (e.path().extension() != ".cpp" && e.path().extension() != ".h") continue;
+    const std::string dove = std::filesystem::relative(e.path(), radice.parent_path()).generic_string();
+    if (altrui.count(dove)) continue;
+    const std::string s = SenzaCommenti(LeggiFile(e.path()));
+    ++letti;
+    for (auto it = std::sregex_iterator(s.begin(), s.end(), assegnato); it != std::sregex_iterator(); ++it) {
+      const size_t p = static_cast<size_t>(it->position() + it->length());
+      const std::string valore = FinoAlPuntoEVirgola(s, p);
+      if (HaFrase(valore)) ADD_FAILURE() << dove << ":" << Riga(s, p) << ": " << it->str() << valore;
+    }
+    for (const std::string& nome : mostrano) {
+      for (size_t p : Chiamate(s, nome)) {
+        size_t fine = 0;
+        for (const std::string& a : Argomenti(s, p, fine))
+          if (HaFrase(a)) ADD_FAILURE() << dove << ":" << Riga(s, p) << ": " << nome << "(" << a << ")";
+      }
+    }
+  }
+  EXPECT_GT(letti, 100);
 }
 
 // Every table of texts under src/ is among those the check reads: every

@@ -274,7 +274,7 @@ bool frmDDTDett::SalDatiLiv() {
     return true;
   } catch (const vb::Errore& e) {
     vb::ChiudiComunque([&] { if (!k.empty() && rs.Esiste(k)) rs.ChiudiRecordset(k); });
-    frmMsgCom::MsgErrfrm(e, "Attenzione livello non creato correttamente");
+    frmMsgCom::MsgErrfrm(e, messaggi::Testo(MsgDDTDett::LivelloNonCreato));
     return false;
   }
 }

@@ -36,7 +36,7 @@ void MostraErr() {
   } catch (const std::exception& e) {
     frmMsgCom::MsgErrfrm(V(e.what()), vb::Variant(5));
   } catch (...) {
-    frmMsgCom::MsgErrfrm(V("errore imprevisto"), vb::Variant(5));
+    frmMsgCom::MsgErrfrm(V(messaggi::Testo(MsgDDTDett::ErroreImprevisto)), vb::Variant(5));
   }
 }
 
@@ -134,16 +134,16 @@ void frmDDTDett::RicDaOrdi() {
     if (FC().Vuoto(V(txt(kArticolo).Text())) || FC().Vuoto(V(txt(kDescrMostrata).Text())) ||
         !vb::UgualeTesto(txt(kTipoRiga).Text(), "A"))
       return;
-    const std::string titolo = "Memorizza Articoli da Ordinare";
+    const std::string titolo = messaggi::Testo(MsgDDTDett::TitoloArticoliDaOrdinare);
     std::string risposta;
     double qta = 0;
     for (;;) {
-      risposta = vb::InputBox("Quantità da ordinare", titolo);
+      risposta = vb::InputBox(messaggi::Testo(MsgDDTDett::QuantitaDaOrdinare), titolo);
       if (risposta.empty()) return;
       qta = FC().ValDouble(V(risposta), true);
       if (qta != 0) break;
     }
-    const std::string nota = vb::InputBox("Nota per articolo da ordinare", titolo);
+    const std::string nota = vb::InputBox(messaggi::Testo(MsgDDTDett::NotaDaOrdinare), titolo);
     dati::GestRecordset forn;
     std::string kf;
     if (LeggiFileDaOrdi(kf, forn, txt(kArticolo).Text())) {

@@ -227,7 +227,8 @@ void frmDDTDett::AggRigaRAEE() {
       rs.SalvaRecord(k);
     }
   } catch (...) {
-    Ignora([] { frmMsgCom::MsgErrfrm(vb::Missing, vb::Missing, {}, " Riga articolo RAEE non aggiornata"); });
+    Ignora(
+        [] { frmMsgCom::MsgErrfrm(vb::Missing, vb::Missing, {}, messaggi::Testo(MsgDDTDett::RigaRaeeNonAggiornata)); });
   }
   Ignora([&] {
     if (!k.empty()) rs.ChiudiRecordset(k);

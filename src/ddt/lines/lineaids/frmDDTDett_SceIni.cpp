@@ -51,9 +51,7 @@ void frmDDTDett::tolLinPag_MouseUp(int Button, int Shift, float X, float Y) {
     } catch (...) {
       scritte = false;
     }
-    frmMsgCom::msgCom(scritte ? "Dimensioni maschera salvate"
-                              : "Dimensioni maschera non salvate: le chiavi DdtDettLarg e DdtDettAlt della sezione "
-                                "Configurazioni non sono state scritte",
+    frmMsgCom::msgCom(messaggi::Testo(scritte ? MsgDDTDett::DimensioniSalvate : MsgDDTDett::DimensioniNonSalvate),
                       "&Ok");
   }
 }
