@@ -204,8 +204,9 @@ std::vector<std::string> PercorsiInesistenti(const fs::path& radice) {
         bool esiste = true;
         if (barra == std::string::npos) {
           if (!sorgente) continue;
-          esiste = Esiste(accanto, w) ||
-                   std::any_of(nomi.begin(), nomi.end(), [&](const std::string& nome) { return Combacia(w, nome); });
+          esiste = Esiste(accanto, w) || std::any_of(nomi.begin(), nomi.end(), [&parola = w](const std::string& nome) {
+                     return Combacia(parola, nome);
+                   });
         } else {
           const std::string prima = w.substr(0, barra);
           const bool percorso = radici.count(prima) || (cartelle_src.count(prima) && (sorgente || w.back() == '/')) ||

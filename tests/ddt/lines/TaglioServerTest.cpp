@@ -433,7 +433,7 @@ class TaglioServer : public RigheProva {
                 },
             .esegui = [this] { righe_->Unload(); },
             .ripeti =
-                [this] {
+                [] {
                   if (RigheAperte()) frmDDTDett::Istanza().Unload();
                 }};
   }

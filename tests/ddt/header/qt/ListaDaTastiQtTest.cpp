@@ -344,7 +344,7 @@ struct Giro {
 TEST_F(ListaDaTastiQt, TheHeadersKeyOpensTheListAgainHoweverItWasClosed) {
   frmDdtTest& f = Pronta();
   QWidget* testata = ui::BackendQt::Finestra(f);
-  auto chiudi = [this](frmDdtTestLis& l) { ASSERT_TRUE(Clicca(l.C("tolComlin"), "Chiudi")); };
+  auto chiudi = [](frmDdtTestLis& l) { ASSERT_TRUE(Clicca(l.C("tolComlin"), "Chiudi")); };
   const std::vector<Giro> giri = {
       {"Chiudi", [&](frmDdtTest&, frmDdtTestLis& l) { chiudi(l); }},
       {"Alt+H", [&](frmDdtTest&, frmDdtTestLis& l) { Tasto(l, Qt::Key_H, Qt::AltModifier); }},
