@@ -56,6 +56,24 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
 endif()
 
+# The tests' own sources (every target built only from tests/) compiled by
+# another compiler, clang++ (the test command's build): the program's
+# libraries and programs stay GCC's, at -O2 as they ship, and the tests that
+# run them compile in about half the CPU (a unity file of eight line-window
+# tests: 30 s with GCC 12, 16.5 s with clang 14). Both compilers use
+# libstdc++, so the objects link together; the link stays GCC's.
+set(DDT_TEST_CXX "" CACHE FILEPATH "Compiler of the tests' own sources (clang++); empty: the program's compiler")
+if(DDT_TEST_CXX)
+  execute_process(COMMAND "${DDT_TEST_CXX}" --version OUTPUT_VARIABLE _ddt_test_cxx_versione
+                  RESULT_VARIABLE _ddt_test_cxx_esito ERROR_QUIET)
+  if(NOT _ddt_test_cxx_esito EQUAL 0 OR NOT _ddt_test_cxx_versione MATCHES "clang")
+    message(FATAL_ERROR "DDT_TEST_CXX=${DDT_TEST_CXX}: not a clang++ that runs")
+  endif()
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    message(FATAL_ERROR "DDT_TEST_CXX: the program's compiler is GCC's, whose flags scripts/compilatore_test.sh translates")
+  endif()
+endif()
+
 # The links of a target, followed through our own targets: whether it
 # reaches `what` (a target name).
 function(_ddt_raggiunge out target what)
@@ -397,6 +415,30 @@ function(ddt_build_speed)
       list(APPEND _compilati ${_t})
     endif()
   endforeach()
+
+  # Targets built only from the tests' sources: their own compiler, when
+  # one is given (DDT_TEST_CXX above), through scripts/compilatore_test.sh,
+  # which CMake puts before the command as it does the compiler cache.
+  if(DDT_TEST_CXX)
+    foreach(_t ${_compilati})
+      get_target_property(_sorgenti ${_t} SOURCES)
+      set(_dei_test ON)
+      foreach(_s ${_sorgenti})
+        if(NOT IS_ABSOLUTE "${_s}")
+          set(_s "${CMAKE_SOURCE_DIR}/${_s}")
+        endif()
+        string(FIND "${_s}" "${CMAKE_SOURCE_DIR}/tests/" _pos)
+        if(NOT _pos EQUAL 0)
+          set(_dei_test OFF)
+          break()
+        endif()
+      endforeach()
+      if(_dei_test)
+        set_property(TARGET ${_t} PROPERTY CXX_COMPILER_LAUNCHER
+                     "${CMAKE_SOURCE_DIR}/scripts/compilatore_test.sh" "${DDT_TEST_CXX}" ${CCACHE_PROGRAM} --)
+      endif()
+    endforeach()
+  endif()
 
   if(DDT_UNITY)
     foreach(_t ${_compilati})

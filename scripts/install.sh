@@ -12,7 +12,7 @@
 # The test command installs the second part while the build runs.
 set -euo pipefail
 PER_COMPILARE=(
-  build-essential cmake ninja-build ccache pkg-config lld
+  build-essential cmake ninja-build ccache pkg-config lld clang
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev unixodbc-dev
   qt6-base-dev libxcb1-dev libxfixes-dev xvfb openbox
