@@ -296,6 +296,40 @@ def intestazioni_di_sistema(build):
     return out
 
 
+# A compiler's own headers (stddef.h, stdarg.h...): clang's, in its
+# resource folder, where an object was compiled by clang (the tests' own
+# sources in the test command's build, cmake/BuildSpeed.cmake).
+PROPRIE_DI_CLANG = re.compile(r"/lib/clang/[0-9][^/]*/include/(.*)$")
+
+
+def come_le_legge(letti, compilatore):
+    """The headers an object read, as the check's compiler would read them:
+    the check runs the command's compiler (compile_commands.json names
+    GCC's, whatever compiled the object), so where clang compiled it, a
+    header of clang's own stands for the one of the same name among GCC's
+    own, and one GCC has not is left out. Both compilers read the same
+    libstdc++ and system headers otherwise, so a source's key is the same
+    in either build, and one checked in either is checked for both."""
+    if not any(PROPRIE_DI_CLANG.search(p) for v in letti.values() for p in v):
+        return letti
+    try:
+        r = subprocess.run([compilatore, "-print-file-name=include"], capture_output=True, text=True)
+        proprie = r.stdout.strip()
+    except OSError:
+        proprie = ""
+    out = {}
+    for oggetto, percorsi in letti.items():
+        nuovi = []
+        for p in percorsi:
+            m = PROPRIE_DI_CLANG.search(p)
+            if m is None:
+                nuovi.append(p)
+            elif proprie and os.path.isfile(os.path.join(proprie, m.group(1))):
+                nuovi.append(os.path.join(proprie, m.group(1)))
+        out[oggetto] = sorted(set(nuovi))
+    return out
+
+
 def oggetto_del_comando(args, cartella):
     for i, a in enumerate(args[:-1]):
         if a == "-o":
@@ -415,7 +449,7 @@ def main():
 
     inizio = time.monotonic()
     comandi = [c for _, c in compiti.values()]
-    letti = intestazioni_di_sistema(build) or {}
+    letti = come_le_legge(intestazioni_di_sistema(build) or {}, comandi[0][0])
     # The packages' versions only where the build's record lacks an object
     # (asking dpkg about the include folders takes a second).
     senza_record = any(o not in letti for o in oggetti.values())
