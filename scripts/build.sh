@@ -10,5 +10,11 @@ export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 # The benchmarks and the debug information are on unless the arguments say
 # otherwise, also in a build folder the test command last configured without
 # them.
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDDT_BENCH=ON -DDDT_DEBUG_INFO=ON "$@" >/dev/null || { echo "cmake configure failed" >&2; exit 1; }
+# The tests' own sources with clang when it is installed (scripts/install.sh
+# installs it): it compiles them in about half of GCC's CPU. The program's
+# libraries and programs the tests run stay GCC's, at -O2 as they ship
+# (cmake/BuildSpeed.cmake, DDT_TEST_CXX). A developer's build and the test
+# command's compile the tests alike, so what one refuses the other does.
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDDT_BENCH=ON -DDDT_DEBUG_INFO=ON \
+  -DDDT_TEST_CXX="$(command -v clang++ || true)" "$@" >/dev/null || { echo "cmake configure failed" >&2; exit 1; }
 cmake --build "$BUILD_DIR" --parallel "${DDT_JOBS:-$(nproc)}"

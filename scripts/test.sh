@@ -42,13 +42,7 @@ trap 'rc=$?; fine_preparazione || true; bash "$ROOT/scripts/servizi.sh" stop || 
 # build (bash scripts/build.sh builds them, bench/README.md). Without debug
 # information either: the same optimised code, a sixth less CPU for a clean
 # build; a developer's build has it.
-#
-# The tests' own sources with clang (scripts/install.sh installs it), which
-# compiles them in some half of GCC's CPU; the program's libraries and
-# programs they run stay GCC's, at -O2 as they ship (cmake/BuildSpeed.cmake,
-# DDT_TEST_CXX). Without clang, GCC compiles them too.
-bash scripts/build.sh -DDDT_WERROR=ON -DDDT_TESTS=ON -DDDT_BENCH=OFF -DDDT_DEBUG_INFO=OFF \
-  -DDDT_TEST_CXX="$(command -v clang++ || true)"
+bash scripts/build.sh -DDDT_WERROR=ON -DDDT_TESTS=ON -DDDT_BENCH=OFF -DDDT_DEBUG_INFO=OFF
 fine_preparazione
 eval "$(bash scripts/servizi.sh env)"
 # The tests that show windows start a private X desktop each (Xvfb and
