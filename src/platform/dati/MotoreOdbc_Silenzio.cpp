@@ -12,6 +12,7 @@
 // is lost and taken up again as any other; the connection knows the loss
 // was a silence and says so.
 #include <dirent.h>
+#include <pthread.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -96,7 +97,7 @@ class Guardiano {
       avviato_ = true;
       std::thread([this] { Giro(); }).detach();
     }
-    cv_.notify_all();
+    cv_->notify_all();
   }
   void Togli(Vigilanza* v) {
     std::lock_guard<std::mutex> l(m_);
@@ -105,7 +106,23 @@ class Guardiano {
   std::mutex& Mutex() { return m_; }
 
  private:
-  Guardiano() = default;
+  // A process forked from this one without a new program (the tests'
+  // second programs) gets the mutex and the condition as they stood: held
+  // or waited on by the watching thread, which the child does not have,
+  // they would hold the child's first connection for ever. The fork waits
+  // for the mutex; the child starts with a condition of its own, no
+  // connection of the parent's watched (their sockets are the parent's
+  // too: a shutdown would cut them) and its own thread at its first one.
+  Guardiano() {
+    pthread_atfork([] { Istanza().m_.lock(); }, [] { Istanza().m_.unlock(); },
+                   [] {
+                     Guardiano& g = Istanza();
+                     g.cv_ = new std::condition_variable();  // the parent's may name waiters gone
+                     g.vigilate_.clear();
+                     g.avviato_ = false;
+                     g.m_.unlock();
+                   });
+  }
 
   // How long the server has said nothing to a call waiting on it, in ms:
   // since the call began or the last data came, whichever is later (a
@@ -124,11 +141,11 @@ class Guardiano {
     std::unique_lock<std::mutex> l(m_);
     for (;;) {
       if (vigilate_.empty()) {
-        cv_.wait(l);
+        cv_->wait(l);
         continue;
       }
       const int limite = LimiteSilenzio();
-      cv_.wait_for(l, std::chrono::milliseconds(std::clamp(limite / 10, 20, 500)));
+      cv_->wait_for(l, std::chrono::milliseconds(std::clamp(limite / 10, 20, 500)));
       const auto ora = std::chrono::steady_clock::now();
       for (Vigilanza* v : vigilate_) {
         if (v->cerca_ && v->fd_ < 0) Trova(*v);
@@ -159,7 +176,7 @@ class Guardiano {
   }
 
   std::mutex m_;
-  std::condition_variable cv_;
+  std::condition_variable* cv_ = new std::condition_variable();  // never freed, as the watcher itself
   std::vector<Vigilanza*> vigilate_;
   bool avviato_ = false;
 };
