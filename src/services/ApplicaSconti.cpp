@@ -40,58 +40,47 @@ void ApplicaModoSconto(FormPrezzo& pfrmForm, std::string& ptxtCampo, std::string
     ptxtCampo.clear();
 }
 
-void ApplicaSconti(FormPrezzo& pfrmForm, std::string& ptxtScoCli, std::string& ptxtScoArt,
-                   std::string& ptxtScoQta, std::string& ptxtScoTab, std::string& ptxtPrezzo,
-                   const std::string& psArticolo, const vb::Variant& pvQta,
-                   const std::string& psMoneta, double& pdPrzQta, std::string& psModQta,
-                   std::string& psScoQta, double& pdPrzTab, std::string& psModTab,
-                   std::string& psScoTab, std::string& psScoArt, std::string& psModLis,
-                   std::string& psScoLis, std::string& psModLisDoc, std::string& psScoLisDoc,
-                   const std::string& psScoCliTes, int16_t piNumDecGes,
-                   const std::string& psIntest, const std::string& psIntTipo,
-                   const std::string& psCategoria, const std::string& psArtGruppo,
-                   const std::string& psArtSottoGru, const std::string& psTabSconti,
-                   bool pbForza, bool pbScontoArt, double& pdRidTab, double& pdRidQta) {
-  if (pbScontoArt && Libero(ptxtScoArt, pbForza))
-    ApplicaModoSconto(pfrmForm, ptxtScoArt, psScoArt, psModLis, psScoLis, psModLisDoc, psScoLisDoc);
+void ApplicaSconti(const ParApplicaSconti& p) {
+  if (p.pbScontoArt && Libero(p.ptxtScoArt, p.pbForza))
+    ApplicaModoSconto(p.pfrmForm, p.ptxtScoArt, p.psScoArt, p.psModLis, p.psScoLis, p.psModLisDoc, p.psScoLisDoc);
 
-  const std::string qtaPrec = ptxtScoQta;
-  ptxtScoQta.clear();
-  const std::string tabPrec = ptxtScoTab;
-  if (Libero(ptxtScoTab, pbForza)) ptxtScoTab.clear();
+  const std::string qtaPrec = p.ptxtScoQta;
+  p.ptxtScoQta.clear();
+  const std::string tabPrec = p.ptxtScoTab;
+  if (Libero(p.ptxtScoTab, p.pbForza)) p.ptxtScoTab.clear();
 
-  if (UgualeTesto(psModLis, "Q") || UgualeTesto(psModLis, "P")) {
+  if (UgualeTesto(p.psModLis, "Q") || UgualeTesto(p.psModLis, "P")) {
     // A promotion price takes no quantity or table discount; the customer
     // discount stays only where the promotion allows it.
-    if (Libero(ptxtScoCli, pbForza)) ptxtScoCli = UgualeTesto(psModLis, "P") ? std::string() : psScoCliTes;
-    if (pdRidTab == -2) pdRidTab = 0;
-    if (pdRidQta == -2) pdRidQta = 0;
+    if (Libero(p.ptxtScoCli, p.pbForza)) p.ptxtScoCli = UgualeTesto(p.psModLis, "P") ? std::string() : p.psScoCliTes;
+    if (p.pdRidTab == -2) p.pdRidTab = 0;
+    if (p.pdRidQta == -2) p.pdRidQta = 0;
     return;
   }
 
-  if (Libero(ptxtScoCli, pbForza)) ptxtScoCli = psScoCliTes;
+  if (Libero(p.ptxtScoCli, p.pbForza)) p.ptxtScoCli = p.psScoCliTes;
 
-  if (UgualeTesto(psModQta, "N"))
-    RicScontoQta(psArticolo, pvQta, psMoneta, pdPrzQta, psModQta, psScoQta, qtaPrec, psIntTipo, psIntest,
-                 psCategoria, psArtGruppo, psArtSottoGru, psTabSconti, pdRidQta);
+  if (UgualeTesto(p.psModQta, "N"))
+    RicScontoQta(p.psArticolo, p.pvQta, p.psMoneta, p.pdPrzQta, p.psModQta, p.psScoQta, qtaPrec, p.psIntTipo,
+                 p.psIntest, p.psCategoria, p.psArtGruppo, p.psArtSottoGru, p.psTabSconti, p.pdRidQta);
 
   int16_t senzaQta = -1;
-  if (!UgualeTesto(psModQta, "T")) {
-    ptxtScoQta = psScoQta;
-    if (pdPrzQta > 0) ptxtPrezzo = TestoPrezzo(pdPrzQta, piNumDecGes);
-    ptxtScoArt.clear();
-    if (psModQta == "1" || psModQta == "3") ptxtScoCli.clear();
-    if (psModQta == "2" || psModQta == "3") {
-      ptxtScoTab.clear();
+  if (!UgualeTesto(p.psModQta, "T")) {
+    p.ptxtScoQta = p.psScoQta;
+    if (p.pdPrzQta > 0) p.ptxtPrezzo = TestoPrezzo(p.pdPrzQta, p.piNumDecGes);
+    p.ptxtScoArt.clear();
+    if (p.psModQta == "1" || p.psModQta == "3") p.ptxtScoCli.clear();
+    if (p.psModQta == "2" || p.psModQta == "3") {
+      p.ptxtScoTab.clear();
       return;
     }
     senzaQta = 0;
   }
 
-  if (Libero(ptxtScoTab, pbForza))
-    ApplicaScontiTab(psArticolo, psMoneta, ptxtScoCli, ptxtScoArt, pdPrzTab, psModTab, ptxtScoTab, psScoTab,
-                     tabPrec, ptxtPrezzo, piNumDecGes, psIntest, psIntTipo, psCategoria, psArtGruppo,
-                     psArtSottoGru, psTabSconti, senzaQta, pdRidTab);
+  if (Libero(p.ptxtScoTab, p.pbForza))
+    ApplicaScontiTab(p.psArticolo, p.psMoneta, p.ptxtScoCli, p.ptxtScoArt, p.pdPrzTab, p.psModTab, p.ptxtScoTab,
+                     p.psScoTab, tabPrec, p.ptxtPrezzo, p.piNumDecGes, p.psIntest, p.psIntTipo, p.psCategoria,
+                     p.psArtGruppo, p.psArtSottoGru, p.psTabSconti, senzaQta, p.pdRidTab);
 }
 
 void ApplicaScontiTab(const std::string& psArticolo, const std::string& psMoneta,

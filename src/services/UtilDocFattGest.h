@@ -114,23 +114,50 @@ bool RicScontoQta(const std::string& psArticolo, const vb::Variant& pvQta,
 void ApplicaModoSconto(FormPrezzo& pfrmForm, std::string& ptxtCampo, std::string& psScontoBase,
                        std::string& psModo1, std::string& psSconto1, std::string& psModo2,
                        std::string& psSconto2);
+
+// The arguments of ApplicaSconti, named at the call. The reference members
+// are the caller's own variables, read and rewritten in place (the line's
+// fields, its memory of the rules found); the object lives for the call only.
+struct ParApplicaSconti {
+  FormPrezzo& pfrmForm;
+  std::string& ptxtScoCli;
+  std::string& ptxtScoArt;
+  std::string& ptxtScoQta;
+  std::string& ptxtScoTab;
+  std::string& ptxtPrezzo;
+  const std::string& psArticolo;
+  const vb::Variant& pvQta;
+  const std::string& psMoneta;
+  double& pdPrzQta;
+  std::string& psModQta;
+  std::string& psScoQta;
+  double& pdPrzTab;
+  std::string& psModTab;
+  std::string& psScoTab;
+  std::string& psScoArt;
+  std::string& psModLis;
+  std::string& psScoLis;
+  std::string& psModLisDoc;
+  std::string& psScoLisDoc;
+  const std::string& psScoCliTes;
+  int16_t piNumDecGes;
+  const std::string& psIntest;
+  const std::string& psIntTipo;
+  const std::string& psCategoria;
+  const std::string& psArtGruppo;
+  const std::string& psArtSottoGru;
+  const std::string& psTabSconti;
+  bool pbForza;
+  bool pbScontoArt;
+  double& pdRidTab;
+  double& pdRidQta;
+};
 // Fills the four discount fields of a line (customer, article, quantity,
 // table) and possibly its unit price from the list mode, the quantity rule
 // and the table rule. Modes "N" are sought first; a field that already
 // holds a value is rewritten only with pbForza. Commission reductions -2
 // mean not determined yet.
-void ApplicaSconti(FormPrezzo& pfrmForm, std::string& ptxtScoCli, std::string& ptxtScoArt,
-                   std::string& ptxtScoQta, std::string& ptxtScoTab, std::string& ptxtPrezzo,
-                   const std::string& psArticolo, const vb::Variant& pvQta,
-                   const std::string& psMoneta, double& pdPrzQta, std::string& psModQta,
-                   std::string& psScoQta, double& pdPrzTab, std::string& psModTab,
-                   std::string& psScoTab, std::string& psScoArt, std::string& psModLis,
-                   std::string& psScoLis, std::string& psModLisDoc, std::string& psScoLisDoc,
-                   const std::string& psScoCliTes, int16_t piNumDecGes,
-                   const std::string& psIntest, const std::string& psIntTipo,
-                   const std::string& psCategoria, const std::string& psArtGruppo,
-                   const std::string& psArtSottoGru, const std::string& psTabSconti,
-                   bool pbForza, bool pbScontoArt, double& pdRidTab, double& pdRidQta);
+void ApplicaSconti(const ParApplicaSconti& p);
 // The table half of ApplicaSconti. piSenzaQta -1: no quantity rule applies,
 // so a table rule's price may become the unit price.
 void ApplicaScontiTab(const std::string& psArticolo, const std::string& psMoneta,

@@ -77,10 +77,38 @@ class ApplicaSconti : public prova::DittaProva {
         "'~ç~', 1, '" + sconto + "', " + prezzo + ", 0, '" + tabSost + "', '" + cliSost + "', 4)");
   }
   void Applica(bool forza = true) {
-    UtilDocFattGest::ApplicaSconti(form, cli, art, qta, tab, prezzo, "ART", Variant(qtaRiga), "Euro", przQta, modQta,
-                                   scoQta, przTab, modTab, scoTab, scoArt, form.osArtLisModSconto,
-                                   form.osArtLisSconto, modLisDoc, scoLisDoc, scoCliTes, 2, "01020003", "C", "CAT",
-                                   "GR", "SG", "0", forza, true, ridTab, ridQta);
+    UtilDocFattGest::ApplicaSconti({.pfrmForm = form,
+                                    .ptxtScoCli = cli,
+                                    .ptxtScoArt = art,
+                                    .ptxtScoQta = qta,
+                                    .ptxtScoTab = tab,
+                                    .ptxtPrezzo = prezzo,
+                                    .psArticolo = "ART",
+                                    .pvQta = Variant(qtaRiga),
+                                    .psMoneta = "Euro",
+                                    .pdPrzQta = przQta,
+                                    .psModQta = modQta,
+                                    .psScoQta = scoQta,
+                                    .pdPrzTab = przTab,
+                                    .psModTab = modTab,
+                                    .psScoTab = scoTab,
+                                    .psScoArt = scoArt,
+                                    .psModLis = form.osArtLisModSconto,
+                                    .psScoLis = form.osArtLisSconto,
+                                    .psModLisDoc = modLisDoc,
+                                    .psScoLisDoc = scoLisDoc,
+                                    .psScoCliTes = scoCliTes,
+                                    .piNumDecGes = 2,
+                                    .psIntest = "01020003",
+                                    .psIntTipo = "C",
+                                    .psCategoria = "CAT",
+                                    .psArtGruppo = "GR",
+                                    .psArtSottoGru = "SG",
+                                    .psTabSconti = "0",
+                                    .pbForza = forza,
+                                    .pbScontoArt = true,
+                                    .pdRidTab = ridTab,
+                                    .pdRidQta = ridQta});
   }
 
   FormRiga form;

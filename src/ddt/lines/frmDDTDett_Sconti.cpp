@@ -52,12 +52,38 @@ void frmDDTDett::ElaboraSconti(bool pbAzzSconti, bool pbAggPrezzi, bool pbRicalc
   std::string prezzo = txt(kValUnitario).Text();
   const std::string articolo = txt(kArticolo).Text();
   PrezzoPerNome forma(*this);
-  UtilDocFattGest::ApplicaSconti(forma, cli, art, qta, tab, prezzo, articolo, vb::Variant(txt(kQta).Text()), osMoneta,
-                                 odQtaPrezzo, osModScontoQta, osScontoQta, odTabPrezzo, osModScontoTab, osScontoTab,
-                                 osArtSconto, osArtLisModSconto, osArtLisSconto, osListModSconto, osListSconto,
-                                 osScontoClie, oiNumDecMonGes, osIntest, osIntTipo, osCategoria, osArtGruppo,
-                                 osArtSottoGru, osTabSconti, pbRicalcSconti, true, mdPercRidProvvTab,
-                                 mdPercRidProvvQta);
+  UtilDocFattGest::ApplicaSconti({.pfrmForm = forma,
+                                  .ptxtScoCli = cli,
+                                  .ptxtScoArt = art,
+                                  .ptxtScoQta = qta,
+                                  .ptxtScoTab = tab,
+                                  .ptxtPrezzo = prezzo,
+                                  .psArticolo = articolo,
+                                  .pvQta = vb::Variant(txt(kQta).Text()),
+                                  .psMoneta = osMoneta,
+                                  .pdPrzQta = odQtaPrezzo,
+                                  .psModQta = osModScontoQta,
+                                  .psScoQta = osScontoQta,
+                                  .pdPrzTab = odTabPrezzo,
+                                  .psModTab = osModScontoTab,
+                                  .psScoTab = osScontoTab,
+                                  .psScoArt = osArtSconto,
+                                  .psModLis = osArtLisModSconto,
+                                  .psScoLis = osArtLisSconto,
+                                  .psModLisDoc = osListModSconto,
+                                  .psScoLisDoc = osListSconto,
+                                  .psScoCliTes = osScontoClie,
+                                  .piNumDecGes = oiNumDecMonGes,
+                                  .psIntest = osIntest,
+                                  .psIntTipo = osIntTipo,
+                                  .psCategoria = osCategoria,
+                                  .psArtGruppo = osArtGruppo,
+                                  .psArtSottoGru = osArtSottoGru,
+                                  .psTabSconti = osTabSconti,
+                                  .pbForza = pbRicalcSconti,
+                                  .pbScontoArt = true,
+                                  .pdRidTab = mdPercRidProvvTab,
+                                  .pdRidQta = mdPercRidProvvQta});
   Scrivi(txt(kScontoCli), cli);
   Scrivi(txt(kScontoArt), art);
   Scrivi(txt(kScontoQuant), qta);
