@@ -71,11 +71,27 @@ int16_t frmDDtDeLiv::CercaPrezzo(bool pbSoloSconti) {
   }
   std::string sconto, modo;
   auto cerca = [&](const std::string& listino, const std::string& ivato) {
-    return vb::TestoOVuoto(UtilDocFattGest::RicPrezzo(
-        par.osQualeImporto, par.osIntTipo, txt(670).Text(), oiAnnoMag, txt(20).Text(), listino, ivato, par.osPrzIvato,
-        par.osDataRif, par.osMoneta, par.oiNumDecMonGes, Num(320), txt(310).Text(), odPercIva, sconto, modo,
-        vb::Variant(ofrmRiga->FlagLivLis()), vb::Variant(txt(30).Text()), vb::Variant(txt(40).Text()),
-        Facoltativo(par.osCambio), Facoltativo(par.osMonOper)));
+    return vb::TestoOVuoto(UtilDocFattGest::RicPrezzo({.psQualeImporto = par.osQualeImporto,
+                                                       .psIntTipo = par.osIntTipo,
+                                                       .psConto = txt(670).Text(),
+                                                       .piAnnoMag = oiAnnoMag,
+                                                       .psArticolo = txt(20).Text(),
+                                                       .psListino = listino,
+                                                       .psListIvato = ivato,
+                                                       .psPrzIvato = par.osPrzIvato,
+                                                       .psDataRif = par.osDataRif,
+                                                       .psMoneta = par.osMoneta,
+                                                       .piNumDecGes = par.oiNumDecMonGes,
+                                                       .pdFatCon = Num(320),
+                                                       .psUM = txt(310).Text(),
+                                                       .pdPercIva = odPercIva,
+                                                       .psSconto = sconto,
+                                                       .psModSconto = modo,
+                                                       .pvNumLiv = vb::Variant(ofrmRiga->FlagLivLis()),
+                                                       .pvLiv1 = vb::Variant(txt(30).Text()),
+                                                       .pvLiv2 = vb::Variant(txt(40).Text()),
+                                                       .pvCambio = Facoltativo(par.osCambio),
+                                                       .pvOperCambio = Facoltativo(par.osMonOper)}));
   };
   msPrezzoTrovato = cerca(par.osListino, par.osListIvato);
   if (par.obCercaListBase && FC().ValDouble(vb::Variant(msPrezzoTrovato), true) == 0)

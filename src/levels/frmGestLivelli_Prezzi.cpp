@@ -70,10 +70,25 @@ int16_t frmGestLivelli::CercaPrezzo(int16_t piC, int16_t piC2, double& pdPrezzo,
   }
   std::string sconto, modo;
   auto cerca = [&](const std::string& listino, const std::string& ivato) {
-    const vb::Variant p = UtilDocFattGest::RicPrezzo(
-        d.osQualeImporto, d.osIntTipo, txt(670).Text(), oiAnnoMag, txt(20).Text(), listino, ivato, d.osPrzIvato,
-        d.osDataRif, d.osMoneta, d.oiNumDecMonGes, odFatCon, osUm, odPercIva, sconto, modo,
-        vb::Variant(d.osFlagLivLis), vb::Variant(liv1), vb::Variant(liv2));
+    const vb::Variant p = UtilDocFattGest::RicPrezzo({.psQualeImporto = d.osQualeImporto,
+                                                      .psIntTipo = d.osIntTipo,
+                                                      .psConto = txt(670).Text(),
+                                                      .piAnnoMag = oiAnnoMag,
+                                                      .psArticolo = txt(20).Text(),
+                                                      .psListino = listino,
+                                                      .psListIvato = ivato,
+                                                      .psPrzIvato = d.osPrzIvato,
+                                                      .psDataRif = d.osDataRif,
+                                                      .psMoneta = d.osMoneta,
+                                                      .piNumDecGes = d.oiNumDecMonGes,
+                                                      .pdFatCon = odFatCon,
+                                                      .psUM = osUm,
+                                                      .pdPercIva = odPercIva,
+                                                      .psSconto = sconto,
+                                                      .psModSconto = modo,
+                                                      .pvNumLiv = vb::Variant(d.osFlagLivLis),
+                                                      .pvLiv1 = vb::Variant(liv1),
+                                                      .pvLiv2 = vb::Variant(liv2)});
     return FC().ValDouble(p);
   };
   pdPrezzo = cerca(d.osListino, d.osListIvato);

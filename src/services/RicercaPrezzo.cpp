@@ -65,50 +65,42 @@ double PrezzoInMonetaDoc(double prezzo, const std::string& psListino, const std:
   return AziendaUtil::ConvDaEuro(prezzo, pvCambio, oper, psMoneta, false, vb::Missing, false);
 }
 
-vb::Variant RicPrezzo(const std::string& psQualeImporto, const std::string& psIntTipo,
-                      const std::string& psConto, int16_t piAnnoMag, const std::string& psArticolo,
-                      const std::string& psListino, const std::string& psListIvato,
-                      const std::string& psPrzIvato, const std::string& psDataRif,
-                      const std::string& psMoneta, int16_t piNumDecGes, double pdFatCon,
-                      const std::string& psUM, double pdPercIva, std::string& psSconto,
-                      std::string& psModSconto, const vb::Variant& pvNumLiv,
-                      const vb::Variant& pvLiv1, const vb::Variant& pvLiv2,
-                      const vb::Variant& pvCambio, const vb::Variant& pvOperCambio) {
+vb::Variant RicPrezzo(const ParRicPrezzo& a) {
   const auto& fc = FC();
   const Globali& g = G();
   using vb::UgualeTesto;
   try {
-    const int16_t n = pvNumLiv.IsMissing() ? int16_t(-1) : fc.ValInt(pvNumLiv);
+    const int16_t n = a.pvNumLiv.IsMissing() ? int16_t(-1) : fc.ValInt(a.pvNumLiv);
     std::string prezzo;  // as formatted; "" is no price
     std::string ivato = "N";
     std::string sconto, modo;
-    const std::string filtro = FiltroLivelli(n, pvLiv1, pvLiv2);
-    const bool lira = UgualeTesto(psMoneta, g.gsCodLira);
-    const bool euro = UgualeTesto(psMoneta, g.gsCodEuro);
-    const bool medio = UgualeTesto(psQualeImporto, "M");
-    const bool ultimo = UgualeTesto(psQualeImporto, "U");
+    const std::string filtro = FiltroLivelli(n, a.pvLiv1, a.pvLiv2);
+    const bool lira = UgualeTesto(a.psMoneta, g.gsCodLira);
+    const bool euro = UgualeTesto(a.psMoneta, g.gsCodEuro);
+    const bool medio = UgualeTesto(a.psQualeImporto, "M");
+    const bool ultimo = UgualeTesto(a.psQualeImporto, "U");
     dati::GestDatabase& db = servizi::DbDitta();
     dati::GestRecordset rs;
     bool risolto = false;
 
-    if (ultimo && UgualeTesto(g.gsGesArtFor, "S") && psIntTipo == "2") {
+    if (ultimo && UgualeTesto(g.gsGesArtFor, "S") && a.psIntTipo == "2") {
       std::string gr, ma, co;
-      AziendaUtil::DividiConto(psConto, gr, ma, co);
-      const std::string k = rs.ApriRecordset(
-          db, g.gsConnAzienda, "",
-          std::string("Select * from ArticoliFor") + " Where Articolo = " + L(psArticolo) + filtro +
-              " AND GruppoFor = " + L(gr) + " AND MastroFor = " + L(ma) + " AND ContoFor = " + L(co),
-          false, 4);
-      if (!rs.NessunRecord(k) && UgualeTesto(rs.LeggiCampo(k, "UltUM").ToString(), psUM)) {
+      AziendaUtil::DividiConto(a.psConto, gr, ma, co);
+      const std::string k =
+          rs.ApriRecordset(db, g.gsConnAzienda, "",
+                           std::string("Select * from ArticoliFor") + " Where Articolo = " + L(a.psArticolo) + filtro +
+                               " AND GruppoFor = " + L(gr) + " AND MastroFor = " + L(ma) + " AND ContoFor = " + L(co),
+                           false, 4);
+      if (!rs.NessunRecord(k) && UgualeTesto(rs.LeggiCampo(k, "UltUM").ToString(), a.psUM)) {
         // The supplier's own unit: the cost is per that unit already.
         const std::string monetaCosto = rs.LeggiCampo(k, "Moneta").ToString();
         const vb::Variant costo = rs.LeggiCampo(k, "CostoUltimo");
-        if (UgualeTesto(monetaCosto, psMoneta))
-          prezzo = Formatta(fc.ValDouble(costo), piNumDecGes);
+        if (UgualeTesto(monetaCosto, a.psMoneta))
+          prezzo = Formatta(fc.ValDouble(costo), a.piNumDecGes);
         else if (lira && UgualeTesto(monetaCosto, g.gsCodEuro))
-          prezzo = Formatta(AziendaUtil::EuroInLire(costo, false, true), piNumDecGes);
+          prezzo = Formatta(AziendaUtil::EuroInLire(costo, false, true), a.piNumDecGes);
         else if (euro && UgualeTesto(monetaCosto, g.gsCodLira))
-          prezzo = Formatta(AziendaUtil::LireInEuro(costo, false, true), piNumDecGes);
+          prezzo = Formatta(AziendaUtil::LireInEuro(costo, false, true), a.piNumDecGes);
         sconto.clear();
         modo = "M";
         risolto = true;
@@ -117,15 +109,15 @@ vb::Variant RicPrezzo(const std::string& psQualeImporto, const std::string& psIn
     }
 
     if (!risolto && !medio && !ultimo) {
-      if (vb::Trim(psListino).empty()) {
+      if (vb::Trim(a.psListino).empty()) {
         modo = "M";
       } else {
-        const std::string data = fc.ValoreSql(vb::Variant(psDataRif), vb::vbDate);
+        const std::string data = fc.ValoreSql(vb::Variant(a.psDataRif), vb::vbDate);
         std::string suffisso = "Prom";
         std::string k = rs.ApriRecordset(
             db, g.gsConnAzienda, "",
-            std::string("Select top 1 * from ArtLisPromozioni") + " Where Articolo = " + L(psArticolo) +
-                " AND Listino = " + L(psListino) + filtro + " AND DataInizioProm <= " + data +
+            std::string("Select top 1 * from ArtLisPromozioni") + " Where Articolo = " + L(a.psArticolo) +
+                " AND Listino = " + L(a.psListino) + filtro + " AND DataInizioProm <= " + data +
                 " AND DataFineProm >= " + data + " ORDER BY DataInizioProm Desc",
             false, 4);
         if (!rs.NessunRecord(k)) {
@@ -139,15 +131,15 @@ vb::Variant RicPrezzo(const std::string& psQualeImporto, const std::string& psIn
               db, g.gsConnAzienda, "",
               std::string("Select top 1 ArtListini.*, Listini.ScoSomSost, Listini.Sconto from ArtListini "
                           "LEFT JOIN Listini") +
-                  " ON ArtListini.Listino = Listini.Listino" + " Where Articolo = " + L(psArticolo) +
-                  " AND ArtListini.Listino = " + L(psListino) + filtro + " AND DataInizio <= " + data +
+                  " ON ArtListini.Listino = Listini.Listino" + " Where Articolo = " + L(a.psArticolo) +
+                  " AND ArtListini.Listino = " + L(a.psListino) + filtro + " AND DataInizio <= " + data +
                   " ORDER BY DataInizio Desc",
               false, 4);
         }
         if (!rs.NessunRecord(k)) {
           double valore = fc.ValDouble(rs.LeggiCampo(k, (lira ? "PrezzoLire" : "Prezzo") + suffisso));
-          if (!lira && !euro) valore = PrezzoInMonetaDoc(valore, psListino, psMoneta, pvCambio, pvOperCambio);
-          prezzo = Formatta(valore, piNumDecGes);
+          if (!lira && !euro) valore = PrezzoInMonetaDoc(valore, a.psListino, a.psMoneta, a.pvCambio, a.pvOperCambio);
+          prezzo = Formatta(valore, a.piNumDecGes);
           if (suffisso.empty()) {
             modo = rs.LeggiCampo(k, "ArtListini.ScoSomSost").ToString();
             if (UgualeTesto(modo, "L")) modo = rs.LeggiCampo(k, "Listini.ScoSomSost").ToString();
@@ -157,33 +149,33 @@ vb::Variant RicPrezzo(const std::string& psQualeImporto, const std::string& psIn
         }
         rs.ChiudiRecordset(k);
       }
-      ivato = psListIvato;
+      ivato = a.psListIvato;
     } else if (!risolto) {
       modo = "M";
       if (lira || euro) {
-        const std::string k = rs.ApriRecordset(
-            db, g.gsConnAzienda, "",
-            std::string("Select * from ArticoliCosti") + " Where anno = " + fc.ValoreSql(piAnnoMag, vb::vbInteger) +
-                " AND Articolo = " + L(psArticolo) + filtro,
-            false, 4);
+        const std::string k = rs.ApriRecordset(db, g.gsConnAzienda, "",
+                                               std::string("Select * from ArticoliCosti") +
+                                                   " Where anno = " + fc.ValoreSql(a.piAnnoMag, vb::vbInteger) +
+                                                   " AND Articolo = " + L(a.psArticolo) + filtro,
+                                               false, 4);
         if (!rs.NessunRecord(k)) {
           const std::string colonna =
               std::string(medio ? "MedioPonderale" : "CostoUltimo") + (lira ? "Lire" : "");
           // The factor acts on the cost as stored, before any rounding.
-          prezzo = Formatta(calcolo::Pulisci(fc.ValDouble(rs.LeggiCampo(k, colonna)) * pdFatCon), piNumDecGes);
+          prezzo = Formatta(calcolo::Pulisci(fc.ValDouble(rs.LeggiCampo(k, colonna)) * a.pdFatCon), a.piNumDecGes);
         }
         rs.ChiudiRecordset(k);
       }
     }
 
-    if (!UgualeTesto(psPrzIvato, ivato)) {
+    if (!UgualeTesto(a.psPrzIvato, ivato)) {
       const double p = fc.ValDouble(vb::Variant(prezzo));
-      prezzo = UgualeTesto(psPrzIvato, "S")
-                   ? Formatta(AziendaUtil::AggiungiIva(p, pdPercIva, piNumDecGes, "A"), piNumDecGes)
-                   : Formatta(AziendaUtil::ScorporaIva(p, pdPercIva, piNumDecGes), piNumDecGes);
+      prezzo = UgualeTesto(a.psPrzIvato, "S")
+                   ? Formatta(AziendaUtil::AggiungiIva(p, a.pdPercIva, a.piNumDecGes, "A"), a.piNumDecGes)
+                   : Formatta(AziendaUtil::ScorporaIva(p, a.pdPercIva, a.piNumDecGes), a.piNumDecGes);
     }
-    psModSconto = modo;
-    psSconto = sconto;
+    a.psModSconto = modo;
+    a.psSconto = sconto;
     return fc.ValDouble(vb::Variant(prezzo));
   } catch (const vb::Errore& e) {
     Avvisi::MsgErr(e);

@@ -39,6 +39,32 @@ class FormPrezzo {
   ~FormPrezzo() = default;
 };
 
+// The arguments of RicPrezzo, named at the call; the last five may be left
+// out (Missing).
+struct ParRicPrezzo {
+  const std::string& psQualeImporto;
+  const std::string& psIntTipo;
+  const std::string& psConto;
+  int16_t piAnnoMag;
+  const std::string& psArticolo;
+  const std::string& psListino;
+  const std::string& psListIvato;
+  const std::string& psPrzIvato;
+  const std::string& psDataRif;
+  const std::string& psMoneta;
+  int16_t piNumDecGes;
+  double pdFatCon;
+  const std::string& psUM;
+  double pdPercIva;
+  std::string& psSconto;
+  std::string& psModSconto;
+  vb::Variant pvNumLiv = vb::Missing;
+  vb::Variant pvLiv1 = vb::Missing;
+  vb::Variant pvLiv2 = vb::Missing;
+  vb::Variant pvCambio = vb::Missing;
+  vb::Variant pvOperCambio = vb::Missing;
+};
+
 // The starting unit price of an article on a document line: supplier data,
 // promotion, price list or cost, as psQualeImporto ("M" average cost, "U"
 // last cost, other the selling price) and the addressee kind ("2" supplier)
@@ -49,17 +75,7 @@ class FormPrezzo {
 // A document in a currency other than the lira and the euro takes a
 // price-list or promotion price kept in euro converted at pvCambio (with
 // pvOperCambio, or the currency's operator in Monete when omitted).
-vb::Variant RicPrezzo(const std::string& psQualeImporto, const std::string& psIntTipo,
-                      const std::string& psConto, int16_t piAnnoMag, const std::string& psArticolo,
-                      const std::string& psListino, const std::string& psListIvato,
-                      const std::string& psPrzIvato, const std::string& psDataRif,
-                      const std::string& psMoneta, int16_t piNumDecGes, double pdFatCon,
-                      const std::string& psUM, double pdPercIva, std::string& psSconto,
-                      std::string& psModSconto, const vb::Variant& pvNumLiv = vb::Missing,
-                      const vb::Variant& pvLiv1 = vb::Missing,
-                      const vb::Variant& pvLiv2 = vb::Missing,
-                      const vb::Variant& pvCambio = vb::Missing,
-                      const vb::Variant& pvOperCambio = vb::Missing);
+vb::Variant RicPrezzo(const ParRicPrezzo& a);
 
 // A price of list psListino kept in euro, in the currency psMoneta of a
 // document that is neither in lire nor in euro: converted at pvCambio with

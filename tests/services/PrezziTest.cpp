@@ -36,8 +36,23 @@ class Prezzi : public prova::DittaProva {
   // The selling price of a net euro document of 10/12/2026.
   Variant Vendita(const std::string& art, const std::string& listino = "L1", const std::string& moneta = "Euro",
                   const Variant& cambio = Missing) {
-    return RicPrezzo("L", "1", "01020003", 2026, art, listino, "N", "N", "10/12/2026", moneta, 2, 1, "PZ", 22, sconto_,
-                     modo_, Missing, Missing, Missing, cambio);
+    return RicPrezzo({.psQualeImporto = "L",
+                      .psIntTipo = "1",
+                      .psConto = "01020003",
+                      .piAnnoMag = 2026,
+                      .psArticolo = art,
+                      .psListino = listino,
+                      .psListIvato = "N",
+                      .psPrzIvato = "N",
+                      .psDataRif = "10/12/2026",
+                      .psMoneta = moneta,
+                      .piNumDecGes = 2,
+                      .pdFatCon = 1,
+                      .psUM = "PZ",
+                      .pdPercIva = 22,
+                      .psSconto = sconto_,
+                      .psModSconto = modo_,
+                      .pvCambio = cambio});
   }
   std::string sconto_ = "prec", modo_ = "prec";
 };
@@ -110,44 +125,194 @@ TEST_F(Prezzi, LiraColumnsForALiraDocument) {
 TEST_F(Prezzi, PricesCarryTheUnitPriceDecimals) {
   RigaListino("A1", "L1", "2026-01-01", "12.3456");
   EXPECT_DOUBLE_EQ(Vendita("A1").ToDouble(), 12.35);
-  Variant p = RicPrezzo("L", "1", "", 2026, "A1", "L1", "N", "N", "10/12/2026", "Euro", 3, 1, "PZ", 22, sconto_, modo_);
+  Variant p = RicPrezzo({.psQualeImporto = "L",
+                         .psIntTipo = "1",
+                         .psConto = "",
+                         .piAnnoMag = 2026,
+                         .psArticolo = "A1",
+                         .psListino = "L1",
+                         .psListIvato = "N",
+                         .psPrzIvato = "N",
+                         .psDataRif = "10/12/2026",
+                         .psMoneta = "Euro",
+                         .piNumDecGes = 3,
+                         .pdFatCon = 1,
+                         .psUM = "PZ",
+                         .pdPercIva = 22,
+                         .psSconto = sconto_,
+                         .psModSconto = modo_});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 12.346);
 }
 
 TEST_F(Prezzi, VatAddedOrRemovedAsTheDocumentWants) {
   RigaListino("A1", "L1", "2026-01-01", "122");
   // A VAT-inclusive list on a net document loses its VAT ...
-  Variant p = RicPrezzo("L", "1", "", 2026, "A1", "L1", "S", "N", "10/12/2026", "Euro", 2, 1, "PZ", 22, sconto_, modo_);
+  Variant p = RicPrezzo({.psQualeImporto = "L",
+                         .psIntTipo = "1",
+                         .psConto = "",
+                         .piAnnoMag = 2026,
+                         .psArticolo = "A1",
+                         .psListino = "L1",
+                         .psListIvato = "S",
+                         .psPrzIvato = "N",
+                         .psDataRif = "10/12/2026",
+                         .psMoneta = "Euro",
+                         .piNumDecGes = 2,
+                         .pdFatCon = 1,
+                         .psUM = "PZ",
+                         .pdPercIva = 22,
+                         .psSconto = sconto_,
+                         .psModSconto = modo_});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 100);
   // ... a net list on a VAT-inclusive document gains it ...
-  p = RicPrezzo("L", "1", "", 2026, "A1", "L1", "N", "S", "10/12/2026", "Euro", 2, 1, "PZ", 22, sconto_, modo_);
+  p = RicPrezzo({.psQualeImporto = "L",
+                 .psIntTipo = "1",
+                 .psConto = "",
+                 .piAnnoMag = 2026,
+                 .psArticolo = "A1",
+                 .psListino = "L1",
+                 .psListIvato = "N",
+                 .psPrzIvato = "S",
+                 .psDataRif = "10/12/2026",
+                 .psMoneta = "Euro",
+                 .piNumDecGes = 2,
+                 .pdFatCon = 1,
+                 .psUM = "PZ",
+                 .pdPercIva = 22,
+                 .psSconto = sconto_,
+                 .psModSconto = modo_});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 148.84);
   // ... and equal flags leave it alone.
-  p = RicPrezzo("L", "1", "", 2026, "A1", "L1", "N", "N", "10/12/2026", "Euro", 2, 1, "PZ", 22, sconto_, modo_);
+  p = RicPrezzo({.psQualeImporto = "L",
+                 .psIntTipo = "1",
+                 .psConto = "",
+                 .piAnnoMag = 2026,
+                 .psArticolo = "A1",
+                 .psListino = "L1",
+                 .psListIvato = "N",
+                 .psPrzIvato = "N",
+                 .psDataRif = "10/12/2026",
+                 .psMoneta = "Euro",
+                 .piNumDecGes = 2,
+                 .pdFatCon = 1,
+                 .psUM = "PZ",
+                 .pdPercIva = 22,
+                 .psSconto = sconto_,
+                 .psModSconto = modo_});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 122);
   // Costs count as net.
   Sql("Insert into ArticoliCosti (Anno, Articolo, Livello1, Livello2, MedioPonderale, CostoUltimo) "
       "Values (2026, 'A1', '~ç~', '~ç~', 10, 20)");
-  p = RicPrezzo("M", "1", "", 2026, "A1", "L1", "N", "S", "10/12/2026", "Euro", 2, 1, "PZ", 22, sconto_, modo_);
+  p = RicPrezzo({.psQualeImporto = "M",
+                 .psIntTipo = "1",
+                 .psConto = "",
+                 .piAnnoMag = 2026,
+                 .psArticolo = "A1",
+                 .psListino = "L1",
+                 .psListIvato = "N",
+                 .psPrzIvato = "S",
+                 .psDataRif = "10/12/2026",
+                 .psMoneta = "Euro",
+                 .piNumDecGes = 2,
+                 .pdFatCon = 1,
+                 .psUM = "PZ",
+                 .pdPercIva = 22,
+                 .psSconto = sconto_,
+                 .psModSconto = modo_});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 12.2);
 }
 
 TEST_F(Prezzi, CostsByTheConversionFactor) {
   Sql("Insert into ArticoliCosti (Anno, Articolo, Livello1, Livello2, MedioPonderale, MedioPonderaleLire, CostoUltimo, "
       "CostoUltimoLire) Values (2026, 'A1', '~ç~', '~ç~', 12.5, 24203, 13.3333, 25817)");
-  Variant p = RicPrezzo("M", "1", "", 2026, "A1", "L1", "N", "N", "10/12/2026", "Euro", 2, 6, "CF", 22, sconto_, modo_);
+  Variant p = RicPrezzo({.psQualeImporto = "M",
+                         .psIntTipo = "1",
+                         .psConto = "",
+                         .piAnnoMag = 2026,
+                         .psArticolo = "A1",
+                         .psListino = "L1",
+                         .psListIvato = "N",
+                         .psPrzIvato = "N",
+                         .psDataRif = "10/12/2026",
+                         .psMoneta = "Euro",
+                         .piNumDecGes = 2,
+                         .pdFatCon = 6,
+                         .psUM = "CF",
+                         .pdPercIva = 22,
+                         .psSconto = sconto_,
+                         .psModSconto = modo_});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 75);
   EXPECT_EQ(modo_, "M");
   EXPECT_EQ(sconto_, "");
   // The factor acts on the cost as stored: 13.3333 x 3 = 39.9999, shown 40.00.
-  p = RicPrezzo("u", "1", "", 2026, "A1", "", "N", "N", "10/12/2026", "Euro", 2, 3, "CF", 22, sconto_, modo_);
+  p = RicPrezzo({.psQualeImporto = "u",
+                 .psIntTipo = "1",
+                 .psConto = "",
+                 .piAnnoMag = 2026,
+                 .psArticolo = "A1",
+                 .psListino = "",
+                 .psListIvato = "N",
+                 .psPrzIvato = "N",
+                 .psDataRif = "10/12/2026",
+                 .psMoneta = "Euro",
+                 .piNumDecGes = 2,
+                 .pdFatCon = 3,
+                 .psUM = "CF",
+                 .pdPercIva = 22,
+                 .psSconto = sconto_,
+                 .psModSconto = modo_});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 40);
-  p = RicPrezzo("U", "1", "", 2026, "A1", "", "N", "N", "10/12/2026", "L.", 0, 1, "CF", 22, sconto_, modo_);
+  p = RicPrezzo({.psQualeImporto = "U",
+                 .psIntTipo = "1",
+                 .psConto = "",
+                 .piAnnoMag = 2026,
+                 .psArticolo = "A1",
+                 .psListino = "",
+                 .psListIvato = "N",
+                 .psPrzIvato = "N",
+                 .psDataRif = "10/12/2026",
+                 .psMoneta = "L.",
+                 .piNumDecGes = 0,
+                 .pdFatCon = 1,
+                 .psUM = "CF",
+                 .pdPercIva = 22,
+                 .psSconto = sconto_,
+                 .psModSconto = modo_});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 25817);
-  p = RicPrezzo("U", "1", "", 2025, "A1", "", "N", "N", "10/12/2026", "Euro", 2, 1, "CF", 22, sconto_, modo_);
+  p = RicPrezzo({.psQualeImporto = "U",
+                 .psIntTipo = "1",
+                 .psConto = "",
+                 .piAnnoMag = 2025,
+                 .psArticolo = "A1",
+                 .psListino = "",
+                 .psListIvato = "N",
+                 .psPrzIvato = "N",
+                 .psDataRif = "10/12/2026",
+                 .psMoneta = "Euro",
+                 .piNumDecGes = 2,
+                 .pdFatCon = 1,
+                 .psUM = "CF",
+                 .pdPercIva = 22,
+                 .psSconto = sconto_,
+                 .psModSconto = modo_});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 0);  // no costs of that year
   // A third currency has no cost columns.
-  p = RicPrezzo("U", "1", "", 2026, "A1", "", "N", "N", "10/12/2026", "USD", 2, 1, "CF", 22, sconto_, modo_);
+  p = RicPrezzo({.psQualeImporto = "U",
+                 .psIntTipo = "1",
+                 .psConto = "",
+                 .piAnnoMag = 2026,
+                 .psArticolo = "A1",
+                 .psListino = "",
+                 .psListIvato = "N",
+                 .psPrzIvato = "N",
+                 .psDataRif = "10/12/2026",
+                 .psMoneta = "USD",
+                 .piNumDecGes = 2,
+                 .pdFatCon = 1,
+                 .psUM = "CF",
+                 .pdPercIva = 22,
+                 .psSconto = sconto_,
+                 .psModSconto = modo_});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 0);
   EXPECT_EQ(modo_, "M");
 }
@@ -158,23 +323,112 @@ TEST_F(Prezzi, SupplierDataForTheLastCostOfASupplierDocument) {
       "Values ('A1', '~ç~', '~ç~', '04', '01', '0007', 9.99, 'PZ', 'Euro')");
   Sql("Insert into ArticoliCosti (Anno, Articolo, Livello1, Livello2, CostoUltimo) Values (2026, 'A1', '~ç~', '~ç~', 5)");
   // Same unit: the supplier's cost, untouched by the factor.
-  Variant p = RicPrezzo("U", "2", "04-01-0007", 2026, "A1", "", "N", "N", "10/12/2026", "Euro", 2, 6, "pz", 22,
-                        sconto_, modo_);
+  Variant p = RicPrezzo({.psQualeImporto = "U",
+                         .psIntTipo = "2",
+                         .psConto = "04-01-0007",
+                         .piAnnoMag = 2026,
+                         .psArticolo = "A1",
+                         .psListino = "",
+                         .psListIvato = "N",
+                         .psPrzIvato = "N",
+                         .psDataRif = "10/12/2026",
+                         .psMoneta = "Euro",
+                         .piNumDecGes = 2,
+                         .pdFatCon = 6,
+                         .psUM = "pz",
+                         .pdPercIva = 22,
+                         .psSconto = sconto_,
+                         .psModSconto = modo_});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 9.99);
   // Lira document: converted at the company rate (19343.34), shown with
   // the unit-price decimals of the lira.
-  p = RicPrezzo("U", "2", "04010007", 2026, "A1", "", "N", "N", "10/12/2026", "L.", 0, 6, "PZ", 22, sconto_, modo_);
+  p = RicPrezzo({.psQualeImporto = "U",
+                 .psIntTipo = "2",
+                 .psConto = "04010007",
+                 .piAnnoMag = 2026,
+                 .psArticolo = "A1",
+                 .psListino = "",
+                 .psListIvato = "N",
+                 .psPrzIvato = "N",
+                 .psDataRif = "10/12/2026",
+                 .psMoneta = "L.",
+                 .piNumDecGes = 0,
+                 .pdFatCon = 6,
+                 .psUM = "PZ",
+                 .pdPercIva = 22,
+                 .psSconto = sconto_,
+                 .psModSconto = modo_});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 19343);
-  p = RicPrezzo("U", "2", "04010007", 2026, "A1", "", "N", "N", "10/12/2026", "L.", 2, 6, "PZ", 22, sconto_, modo_);
+  p = RicPrezzo({.psQualeImporto = "U",
+                 .psIntTipo = "2",
+                 .psConto = "04010007",
+                 .piAnnoMag = 2026,
+                 .psArticolo = "A1",
+                 .psListino = "",
+                 .psListIvato = "N",
+                 .psPrzIvato = "N",
+                 .psDataRif = "10/12/2026",
+                 .psMoneta = "L.",
+                 .piNumDecGes = 2,
+                 .pdFatCon = 6,
+                 .psUM = "PZ",
+                 .pdPercIva = 22,
+                 .psSconto = sconto_,
+                 .psModSconto = modo_});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 19343.34);
   // Another unit: the article costs with the factor.
-  p = RicPrezzo("U", "2", "04010007", 2026, "A1", "", "N", "N", "10/12/2026", "Euro", 2, 6, "CF", 22, sconto_, modo_);
+  p = RicPrezzo({.psQualeImporto = "U",
+                 .psIntTipo = "2",
+                 .psConto = "04010007",
+                 .piAnnoMag = 2026,
+                 .psArticolo = "A1",
+                 .psListino = "",
+                 .psListIvato = "N",
+                 .psPrzIvato = "N",
+                 .psDataRif = "10/12/2026",
+                 .psMoneta = "Euro",
+                 .piNumDecGes = 2,
+                 .pdFatCon = 6,
+                 .psUM = "CF",
+                 .pdPercIva = 22,
+                 .psSconto = sconto_,
+                 .psModSconto = modo_});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 30);
   // A customer document, or no per-supplier data: the article costs.
-  p = RicPrezzo("U", "1", "04010007", 2026, "A1", "", "N", "N", "10/12/2026", "Euro", 2, 6, "PZ", 22, sconto_, modo_);
+  p = RicPrezzo({.psQualeImporto = "U",
+                 .psIntTipo = "1",
+                 .psConto = "04010007",
+                 .piAnnoMag = 2026,
+                 .psArticolo = "A1",
+                 .psListino = "",
+                 .psListIvato = "N",
+                 .psPrzIvato = "N",
+                 .psDataRif = "10/12/2026",
+                 .psMoneta = "Euro",
+                 .piNumDecGes = 2,
+                 .pdFatCon = 6,
+                 .psUM = "PZ",
+                 .pdPercIva = 22,
+                 .psSconto = sconto_,
+                 .psModSconto = modo_});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 30);
   G().gsGesArtFor = "N";
-  p = RicPrezzo("U", "2", "04010007", 2026, "A1", "", "N", "N", "10/12/2026", "Euro", 2, 6, "PZ", 22, sconto_, modo_);
+  p = RicPrezzo({.psQualeImporto = "U",
+                 .psIntTipo = "2",
+                 .psConto = "04010007",
+                 .piAnnoMag = 2026,
+                 .psArticolo = "A1",
+                 .psListino = "",
+                 .psListIvato = "N",
+                 .psPrzIvato = "N",
+                 .psDataRif = "10/12/2026",
+                 .psMoneta = "Euro",
+                 .piNumDecGes = 2,
+                 .pdFatCon = 6,
+                 .psUM = "PZ",
+                 .pdPercIva = 22,
+                 .psSconto = sconto_,
+                 .psModSconto = modo_});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 30);
 }
 
@@ -185,8 +439,25 @@ TEST_F(Prezzi, LevelRows) {
   // Level count omitted or -1: the rows without levels.
   EXPECT_DOUBLE_EQ(Vendita("A1").ToDouble(), 10);
   auto conLivelli = [&](int n) {
-    return RicPrezzo("L", "1", "", 2026, "A1", "L1", "N", "N", "10/12/2026", "Euro", 2, 1, "PZ", 22, sconto_, modo_, n,
-                     "M", "BLU")
+    return RicPrezzo({.psQualeImporto = "L",
+                      .psIntTipo = "1",
+                      .psConto = "",
+                      .piAnnoMag = 2026,
+                      .psArticolo = "A1",
+                      .psListino = "L1",
+                      .psListIvato = "N",
+                      .psPrzIvato = "N",
+                      .psDataRif = "10/12/2026",
+                      .psMoneta = "Euro",
+                      .piNumDecGes = 2,
+                      .pdFatCon = 1,
+                      .psUM = "PZ",
+                      .pdPercIva = 22,
+                      .psSconto = sconto_,
+                      .psModSconto = modo_,
+                      .pvNumLiv = n,
+                      .pvLiv1 = "M",
+                      .pvLiv2 = "BLU"})
         .ToDouble();
   };
   EXPECT_DOUBLE_EQ(conLivelli(-1), 10);
@@ -208,8 +479,24 @@ TEST_F(Prezzi, ForeignDocumentConvertsEuroPricesAtItsRate) {
   // A list kept in dollars is taken as it is.
   EXPECT_DOUBLE_EQ(Vendita("A3", "LUSD", "USD", 1.5).ToDouble(), 10);
   // An operator given by the caller wins over Monete's.
-  Variant p = RicPrezzo("L", "1", "", 2026, "A1", "L1", "N", "N", "10/12/2026", "USD", 2, 1, "PZ", 22, sconto_, modo_,
-                        Missing, Missing, Missing, 1.5, "*");
+  Variant p = RicPrezzo({.psQualeImporto = "L",
+                         .psIntTipo = "1",
+                         .psConto = "",
+                         .piAnnoMag = 2026,
+                         .psArticolo = "A1",
+                         .psListino = "L1",
+                         .psListIvato = "N",
+                         .psPrzIvato = "N",
+                         .psDataRif = "10/12/2026",
+                         .psMoneta = "USD",
+                         .piNumDecGes = 2,
+                         .pdFatCon = 1,
+                         .psUM = "PZ",
+                         .pdPercIva = 22,
+                         .psSconto = sconto_,
+                         .psModSconto = modo_,
+                         .pvCambio = 1.5,
+                         .pvOperCambio = "*"});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 6.67);
   EXPECT_TRUE(messaggi_.empty());
 }

@@ -278,10 +278,24 @@ void frmDdtTest::CreoArtVuoto(const std::string& psArticolo, double pdQta, int32
   // euro and goes into the document currency.
   auto cerca = [&](const std::string& listino, const std::string& ivato, const std::string& moneta) {
     std::string sconto, modo;
-    const vb::Variant p = UtilDocFattGest::RicPrezzo(
-        "L", txt(kTipo).Text(), txt(kIntestatario).Text(), annoEs, psArticolo, listino, ivato, txt(kPrezziIvati).Text(),
-        txt(kDataRif).Text(), moneta, miNumDecMonGes, fatCon, um, aliquota, sconto, modo, vb::Missing, vb::Missing,
-        vb::Missing, vb::Variant(cambio), vb::Variant(msMonOper));
+    const vb::Variant p = UtilDocFattGest::RicPrezzo({.psQualeImporto = "L",
+                                                      .psIntTipo = txt(kTipo).Text(),
+                                                      .psConto = txt(kIntestatario).Text(),
+                                                      .piAnnoMag = annoEs,
+                                                      .psArticolo = psArticolo,
+                                                      .psListino = listino,
+                                                      .psListIvato = ivato,
+                                                      .psPrzIvato = txt(kPrezziIvati).Text(),
+                                                      .psDataRif = txt(kDataRif).Text(),
+                                                      .psMoneta = moneta,
+                                                      .piNumDecGes = miNumDecMonGes,
+                                                      .pdFatCon = fatCon,
+                                                      .psUM = um,
+                                                      .pdPercIva = aliquota,
+                                                      .psSconto = sconto,
+                                                      .psModSconto = modo,
+                                                      .pvCambio = vb::Variant(cambio),
+                                                      .pvOperCambio = vb::Variant(msMonOper)});
     // A failed search has shown why and gives no number: the command stops.
     if (p.IsEmpty() || p.IsNull() || (p.IsString() && vb::Trim(p.ToString()).empty()))
       vb::Solleva(vb::ErrTipoNonCorrisp, "Prezzo dell'articolo cauzione " + psArticolo + " non trovato");

@@ -86,11 +86,27 @@ void frmDDTDett::CercaPrezzo() {
   // Without levels to price by, the search takes the rows of no level.
   const int16_t flagLiv = ArtConLivelli() ? FC().ValInt(vb::Variant(osFlagLivLis)) : int16_t(-1);
   auto cerca = [&](const std::string& listino, const std::string& ivato) {
-    return UtilDocFattGest::RicPrezzo(
-        osQualeImporto, osIntTipo, txt(kIntestatario).Text(), miAnnoMag, txt(kArticolo).Text(), listino, ivato,
-        osPrzIvato, osDataRif, osMoneta, oiNumDecMonGes, Valore(txt(kFatCon)), txt(kUM).Text(), odPercIva,
-        osArtLisSconto, osArtLisModSconto, vb::Variant(flagLiv), vb::Variant(txt(kGruppoLiv1).Text()),
-        vb::Variant(txt(kGruppoLiv2).Text()), Facoltativo(osCambio), Facoltativo(osMonOper));
+    return UtilDocFattGest::RicPrezzo({.psQualeImporto = osQualeImporto,
+                                       .psIntTipo = osIntTipo,
+                                       .psConto = txt(kIntestatario).Text(),
+                                       .piAnnoMag = miAnnoMag,
+                                       .psArticolo = txt(kArticolo).Text(),
+                                       .psListino = listino,
+                                       .psListIvato = ivato,
+                                       .psPrzIvato = osPrzIvato,
+                                       .psDataRif = osDataRif,
+                                       .psMoneta = osMoneta,
+                                       .piNumDecGes = oiNumDecMonGes,
+                                       .pdFatCon = Valore(txt(kFatCon)),
+                                       .psUM = txt(kUM).Text(),
+                                       .pdPercIva = odPercIva,
+                                       .psSconto = osArtLisSconto,
+                                       .psModSconto = osArtLisModSconto,
+                                       .pvNumLiv = vb::Variant(flagLiv),
+                                       .pvLiv1 = vb::Variant(txt(kGruppoLiv1).Text()),
+                                       .pvLiv2 = vb::Variant(txt(kGruppoLiv2).Text()),
+                                       .pvCambio = Facoltativo(osCambio),
+                                       .pvOperCambio = Facoltativo(osMonOper)});
   };
   // "" is a search stopped by an error it has already shown.
   auto testo = [](const vb::Variant& v) { return v.IsEmpty() || v.ToString().empty() ? std::string() : v.ToString(); };

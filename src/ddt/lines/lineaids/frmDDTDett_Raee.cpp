@@ -136,10 +136,22 @@ void frmDDTDett::CreaRigArtRAEE() {
     lab(kScontoTot).SetCaption("");
 
     std::string sconto = osArtLisSconto, modSconto = osArtLisModSconto;
-    const vb::Variant trovato = UtilDocFattGest::RicPrezzo(
-        "L", osIntTipo, txt(kIntestatario).Text(), miAnnoMag, txt(kArticolo).Text(), osListBase, osListBaseIvato,
-        osPrzIvato, osDataRif, osMoneta, oiNumDecMonGes, fc.ValDouble(V(txt(kFatCon).Text()), true), txt(kUM).Text(),
-        odPercIva, sconto, modSconto);
+    const vb::Variant trovato = UtilDocFattGest::RicPrezzo({.psQualeImporto = "L",
+                                                            .psIntTipo = osIntTipo,
+                                                            .psConto = txt(kIntestatario).Text(),
+                                                            .piAnnoMag = miAnnoMag,
+                                                            .psArticolo = txt(kArticolo).Text(),
+                                                            .psListino = osListBase,
+                                                            .psListIvato = osListBaseIvato,
+                                                            .psPrzIvato = osPrzIvato,
+                                                            .psDataRif = osDataRif,
+                                                            .psMoneta = osMoneta,
+                                                            .piNumDecGes = oiNumDecMonGes,
+                                                            .pdFatCon = fc.ValDouble(V(txt(kFatCon).Text()), true),
+                                                            .psUM = txt(kUM).Text(),
+                                                            .pdPercIva = odPercIva,
+                                                            .psSconto = sconto,
+                                                            .psModSconto = modSconto});
     osArtLisSconto = sconto;
     osArtLisModSconto = modSconto;
     double prezzo = fc.ValDouble(trovato, true);
