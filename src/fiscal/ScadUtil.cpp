@@ -108,58 +108,52 @@ double LimitaImporto(double pdMin, double pdMax, double pdValore) {
   return pdValore;
 }
 
-void CalcScadenze(vb::Date ptData, double pdImp, double pdIva, const std::string& psPagamento,
-                  const std::string& psGruppo, const std::string& psMastro, const std::string& psConto,
-                  int16_t piNumDec, std::vector<vb::Date>& ptScad, std::vector<double>& pdImpScad,
-                  int16_t& piNumScad, int16_t& piNumErr, std::string& psErrori, int16_t piModoBolli,
-                  vb::Currency pdPercBollo, std::vector<double>& pvBolliScad, vb::Currency pdArrotBollo,
-                  const std::string& psArrotBollo, double pdMinBollo, double pdMaxBollo,
-                  vb::Date& ptDecorrenza) {
-  double a0 = pdImp;
-  if (piModoBolli == 2)
-    for (size_t i = 1; i < pvBolliScad.size(); ++i) a0 -= pvBolliScad[i];
+void CalcScadenze(const ParCalcScadenze& par) {
+  double a0 = par.pdImp;
+  if (par.piModoBolli == 2)
+    for (size_t i = 1; i < par.pvBolliScad.size(); ++i) a0 -= par.pvBolliScad[i];
 
   giNumErrScad = 0;
   gsErroriScad.clear();
   gsFaseScad = "Calcolo scadenze";
   // Outputs start empty: a run that fails hands back nothing of an earlier one.
-  piNumScad = 0;
-  ptScad.assign(1, vb::Date());
-  pdImpScad.assign(1, 0.0);
-  if (piModoBolli == 1) pvBolliScad.assign(1, 0.0);
-  ptDecorrenza = vb::Date();
+  par.piNumScad = 0;
+  par.ptScad.assign(1, vb::Date());
+  par.pdImpScad.assign(1, 0.0);
+  if (par.piModoBolli == 1) par.pvBolliScad.assign(1, 0.0);
+  par.ptDecorrenza = vb::Date();
 
-  auto importo = [piNumDec](double v) { return calcolo::Arr(v, "A", piNumDec); };
+  auto importo = [&par](double v) { return calcolo::Arr(v, "A", par.piNumDec); };
   auto spesa = [&](double x) {
-    const double arrotondata = FC().Arrotonda(vb::Variant(calcolo::Pulisci(pdPercBollo.ToDouble() * x / 100)),
-                                              psArrotBollo, pdArrotBollo.ToDouble());
-    return LimitaImporto(pdMinBollo, pdMaxBollo, arrotondata);
+    const double arrotondata = FC().Arrotonda(vb::Variant(calcolo::Pulisci(par.pdPercBollo.ToDouble() * x / 100)),
+                                              par.psArrotBollo, par.pdArrotBollo.ToDouble());
+    return LimitaImporto(par.pdMinBollo, par.pdMaxBollo, arrotondata);
   };
 
   auto rs = std::make_unique<dati::GestRecordset>();
   std::string kPag, kCli;
   try {
-    if (FC().Vuoto(vb::Variant(psPagamento))) {
-      piNumErr = 0;
-      psErrori.clear();
+    if (FC().Vuoto(vb::Variant(par.psPagamento))) {
+      par.piNumErr = 0;
+      par.psErrori.clear();
       return;
     }
     dati::GestDatabase& db = fiscal::DbAzienda();
     kPag = rs->ApriRecordset(db, G().gsConnAzienda, "",
                              "Select * From Pagamenti Where Pagamenti.Pagamento = " +
-                                 FC().ValoreSql(vb::Variant(psPagamento), vb::vbString),
+                                 FC().ValoreSql(vb::Variant(par.psPagamento), vb::vbString),
                              false, 4);
     if (rs->NessunRecord(kPag)) {
-      vb::Solleva(0, "Manca il pagamento con codice :" + psPagamento);
+      vb::Solleva(0, "Manca il pagamento con codice :" + par.psPagamento);
     }
     kCli = rs->ApriRecordset(db, G().gsConnAzienda, "",
                              "Select * From PianoConti Where" + std::string(" PianoConti.Gruppo = ") +
-                                 FC().ValoreSql(vb::Variant(psGruppo), vb::vbString) +
-                                 " And PianoConti.Mastro = " + FC().ValoreSql(vb::Variant(psMastro), vb::vbString) +
-                                 " And PianoConti.Conto = " + FC().ValoreSql(vb::Variant(psConto), vb::vbString),
+                                 FC().ValoreSql(vb::Variant(par.psGruppo), vb::vbString) +
+                                 " And PianoConti.Mastro = " + FC().ValoreSql(vb::Variant(par.psMastro), vb::vbString) +
+                                 " And PianoConti.Conto = " + FC().ValoreSql(vb::Variant(par.psConto), vb::vbString),
                              false, 4);
     if (rs->NessunRecord(kCli))
-      vb::Solleva(0, "Manca il cliente con codice :" + psGruppo + "-" + psMastro + "-" + psConto);
+      vb::Solleva(0, "Manca il cliente con codice :" + par.psGruppo + "-" + par.psMastro + "-" + par.psConto);
 
     Termini t;
     t.decorrenza = vb::UCase(TestoCampo(*rs, kPag, "Decorrenza"));
@@ -173,27 +167,27 @@ void CalcScadenze(vb::Date ptData, double pdImp, double pdIva, const std::string
     t.gioMesSucc1 = Intero(*rs, kCli, "GioMesSucc1");
     t.gioMesSucc2 = Intero(*rs, kCli, "GioMesSucc2");
 
-    if (n < 0) vb::Solleva(0, "Numero di scadenze negativo nel pagamento " + psPagamento);
+    if (n < 0) vb::Solleva(0, "Numero di scadenze negativo nel pagamento " + par.psPagamento);
 
     if (n == 0) {
       // One instalment on the document date for the whole amount.
-      piNumScad = 1;
-      ptScad.assign(2, vb::Date());
-      pdImpScad.assign(2, 0.0);
-      ptScad[1] = ptData;
-      pdImpScad[1] = importo(a0 + pdIva);
-      if (piModoBolli == 1) {
-        pvBolliScad.assign(2, 0.0);
-        pvBolliScad[1] = spesa(pdImpScad[1]);
+      par.piNumScad = 1;
+      par.ptScad.assign(2, vb::Date());
+      par.pdImpScad.assign(2, 0.0);
+      par.ptScad[1] = par.ptData;
+      par.pdImpScad[1] = importo(a0 + par.pdIva);
+      if (par.piModoBolli == 1) {
+        par.pvBolliScad.assign(2, 0.0);
+        par.pvBolliScad[1] = spesa(par.pdImpScad[1]);
       }
-      if (piModoBolli > 0) pdImpScad[1] = calcolo::Pulisci(pdImpScad[1] + pvBolliScad.at(1));
-      ptDecorrenza = ptData;
+      if (par.piModoBolli > 0) par.pdImpScad[1] = calcolo::Pulisci(par.pdImpScad[1] + par.pvBolliScad.at(1));
+      par.ptDecorrenza = par.ptData;
     } else {
       if (n == 1 && t.trattamIva == "U") t.trattamIva = "P";
       const size_t dim = static_cast<size_t>(n) + 1;
-      ptScad.assign(dim, vb::Date());
-      pdImpScad.assign(dim, 0.0);
-      if (piModoBolli == 1) pvBolliScad.assign(dim, 0.0);
+      par.ptScad.assign(dim, vb::Date());
+      par.pdImpScad.assign(dim, 0.0);
+      if (par.piModoBolli == 1) par.pvBolliScad.assign(dim, 0.0);
       t.periodo.assign(dim, 0);
       std::vector<double> percentuale(dim, 0.0);
       for (int16_t i = 1; i <= n; ++i) {
@@ -203,83 +197,86 @@ void CalcScadenze(vb::Date ptData, double pdImp, double pdIva, const std::string
       }
 
       // The start date.
-      vb::Date s = ptData;
+      vb::Date s = par.ptData;
       if (t.decorrenza == "F") {
-        s = ptData.EndOfMonth();
+        s = par.ptData.EndOfMonth();
         if (t.giornoFisso > 0) s = s.AddDays(t.giornoFisso);
       } else if (t.decorrenza == "S") {
-        s = ptData.Add("m", 1).EndOfMonth();
+        s = par.ptData.Add("m", 1).EndOfMonth();
         if (t.giornoFisso > 0) s = s.AddDays(t.giornoFisso);
       } else if (t.decorrenza == "D") {
         if (t.giornoFisso > 0) {
-          s = vb::Date::FromYmd(ptData.Year(), ptData.Month(), t.giornoFisso);
-          if (t.giornoFisso < ptData.Day()) s = s.Add("m", 1);
+          s = vb::Date::FromYmd(par.ptData.Year(), par.ptData.Month(), t.giornoFisso);
+          if (t.giornoFisso < par.ptData.Day()) s = s.Add("m", 1);
         }
       }
       t.corrente = s;
-      ptDecorrenza = s;
+      par.ptDecorrenza = s;
 
       int16_t primo = 1;
       double a = a0;
       if (t.trattamIva == "U") {
-        ptScad[1] = ProssimaScadenza(t, 1);
-        pdImpScad[1] = importo(pdIva);
-        if (piModoBolli == 1) pvBolliScad[1] = spesa(pdIva);
+        par.ptScad[1] = ProssimaScadenza(t, 1);
+        par.pdImpScad[1] = importo(par.pdIva);
+        if (par.piModoBolli == 1) par.pvBolliScad[1] = spesa(par.pdIva);
         primo = 2;
       } else if (t.trattamIva != "P") {
-        a = a0 + pdIva;
+        a = a0 + par.pdIva;
       }
 
       const std::string& p = t.periodicita;
       if (primo > n) {
         // A single instalment that already carries the VAT: the rest of the
         // amount goes on it too, nothing is divided among zero instalments.
-        pdImpScad[static_cast<size_t>(n)] = importo(pdImpScad[static_cast<size_t>(n)] + a);
-        if (piModoBolli == 1) pvBolliScad[static_cast<size_t>(n)] = spesa(pdImpScad[static_cast<size_t>(n)]);
+        par.pdImpScad[static_cast<size_t>(n)] = importo(par.pdImpScad[static_cast<size_t>(n)] + a);
+        if (par.piModoBolli == 1)
+          par.pvBolliScad[static_cast<size_t>(n)] = spesa(par.pdImpScad[static_cast<size_t>(n)]);
       } else if (p == "M" || p == "G") {
         const int m = t.trattamIva == "U" ? n - 1 : n;
         const double q = importo(a / m);
         const double residuo = calcolo::Pulisci(a - q * m);
         for (int16_t i = primo; i <= n; ++i) {
-          ptScad[static_cast<size_t>(i)] = ProssimaScadenza(t, 1);
-          pdImpScad[static_cast<size_t>(i)] = q;
-          if (piModoBolli == 1 && i < n) pvBolliScad[static_cast<size_t>(i)] = spesa(q);
+          par.ptScad[static_cast<size_t>(i)] = ProssimaScadenza(t, 1);
+          par.pdImpScad[static_cast<size_t>(i)] = q;
+          if (par.piModoBolli == 1 && i < n) par.pvBolliScad[static_cast<size_t>(i)] = spesa(q);
         }
-        pdImpScad[static_cast<size_t>(n)] = importo(pdImpScad[static_cast<size_t>(n)] + residuo);
-        if (piModoBolli == 1) pvBolliScad[static_cast<size_t>(n)] = spesa(pdImpScad[static_cast<size_t>(n)]);
+        par.pdImpScad[static_cast<size_t>(n)] = importo(par.pdImpScad[static_cast<size_t>(n)] + residuo);
+        if (par.piModoBolli == 1)
+          par.pvBolliScad[static_cast<size_t>(n)] = spesa(par.pdImpScad[static_cast<size_t>(n)]);
       } else if (p == "T" || p == "A") {
         double residuo = a;
         for (int16_t i = primo; i <= n; ++i) {
           const size_t ii = static_cast<size_t>(i);
-          ptScad[ii] = ProssimaScadenza(t, i);
-          pdImpScad[ii] = percentuale[ii] == 0 ? importo(a / (n - primo + 1)) : importo(a * percentuale[ii] / 100);
-          residuo = calcolo::Pulisci(residuo - pdImpScad[ii]);
-          if (piModoBolli == 1 && i < n) pvBolliScad[ii] = spesa(pdImpScad[ii]);
+          par.ptScad[ii] = ProssimaScadenza(t, i);
+          par.pdImpScad[ii] = percentuale[ii] == 0 ? importo(a / (n - primo + 1)) : importo(a * percentuale[ii] / 100);
+          residuo = calcolo::Pulisci(residuo - par.pdImpScad[ii]);
+          if (par.piModoBolli == 1 && i < n) par.pvBolliScad[ii] = spesa(par.pdImpScad[ii]);
         }
-        pdImpScad[static_cast<size_t>(n)] = importo(pdImpScad[static_cast<size_t>(n)] + residuo);
-        if (piModoBolli == 1) pvBolliScad[static_cast<size_t>(n)] = spesa(pdImpScad[static_cast<size_t>(n)]);
+        par.pdImpScad[static_cast<size_t>(n)] = importo(par.pdImpScad[static_cast<size_t>(n)] + residuo);
+        if (par.piModoBolli == 1)
+          par.pvBolliScad[static_cast<size_t>(n)] = spesa(par.pdImpScad[static_cast<size_t>(n)]);
       } else {
         // Terms without a known step cannot give due dates: an error, not
         // a schedule of empty dates.
-        AggErrore(0, "Periodicità sconosciuta '" + t.periodicita + "' nel pagamento " + psPagamento);
+        AggErrore(0, "Periodicità sconosciuta '" + t.periodicita + "' nel pagamento " + par.psPagamento);
       }
       if (t.trattamIva == "P") {
-        pdImpScad[1] = importo(pdImpScad[1] + pdIva);
-        if (piModoBolli == 1) pvBolliScad[1] = spesa(pdImpScad[1]);
+        par.pdImpScad[1] = importo(par.pdImpScad[1] + par.pdIva);
+        if (par.piModoBolli == 1) par.pvBolliScad[1] = spesa(par.pdImpScad[1]);
       }
-      if (piModoBolli > 0)
+      if (par.piModoBolli > 0)
         for (int16_t i = 1; i <= n; ++i)
-          pdImpScad[static_cast<size_t>(i)] =
-              calcolo::Pulisci(pdImpScad[static_cast<size_t>(i)] + pvBolliScad.at(static_cast<size_t>(i)));
-      piNumScad = n;
+          par.pdImpScad[static_cast<size_t>(i)] =
+              calcolo::Pulisci(par.pdImpScad[static_cast<size_t>(i)] + par.pvBolliScad.at(static_cast<size_t>(i)));
+      par.piNumScad = n;
     }
   } catch (const vb::Errore& e) {
     AggErrore(e.Number(), e.Description());
   } catch (const std::exception& e) {
     AggErrore(vb::ErrChiamataNonValida, e.what());
   }
-  piNumErr = giNumErrScad;
-  psErrori = gsErroriScad;
+  par.piNumErr = giNumErrScad;
+  par.psErrori = gsErroriScad;
 }
 
 }  // namespace ScadUtil

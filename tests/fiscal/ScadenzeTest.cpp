@@ -27,8 +27,27 @@ class Scadenze : public PiedeProva {
     e.date = {vb::Date::FromYmd(1999, 1, 1)};
     e.importi = {123, 456};
     e.spese = std::move(spese);
-    ScadUtil::CalcScadenze(data, imp, iva, pagamento, "01", "02", conto, 2, e.date, e.importi, e.numScad, e.numErr,
-                           e.errori, modo, C(perc), e.spese, C(arrot), modoArr, min, max, e.decorrenza);
+    ScadUtil::CalcScadenze({.ptData = data,
+                            .pdImp = imp,
+                            .pdIva = iva,
+                            .psPagamento = pagamento,
+                            .psGruppo = "01",
+                            .psMastro = "02",
+                            .psConto = conto,
+                            .piNumDec = 2,
+                            .ptScad = e.date,
+                            .pdImpScad = e.importi,
+                            .piNumScad = e.numScad,
+                            .piNumErr = e.numErr,
+                            .psErrori = e.errori,
+                            .piModoBolli = modo,
+                            .pdPercBollo = C(perc),
+                            .pvBolliScad = e.spese,
+                            .pdArrotBollo = C(arrot),
+                            .psArrotBollo = modoArr,
+                            .pdMinBollo = min,
+                            .pdMaxBollo = max,
+                            .ptDecorrenza = e.decorrenza});
     return e;
   }
 
