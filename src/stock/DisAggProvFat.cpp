@@ -96,10 +96,29 @@ void Restituisci(dati::GestRecordset& rs, const std::string& k, vb::Currency qta
   rs.ScriviCampo(k, "StatoRiga", aperta ? vb::Variant("") : vb::Variant("P"));
   rs.SalvaRecord(k);
   if (descrittiva) return;
-  OrdEvaUt::AggImpegni(0, o.anno, o.magazzino, articolo, l1, l2, qtaOrd, vb::Variant(evasa.ToDouble()),
-                       vb::Variant(prima.ToDouble()), qta, valEuro, valLire, "N", eraEvasa ? -1 : 0, tipoIva,
-                       aliquota, o.prezziIvati, artMag, o.carScar, livello ? "" : o.causaleDiBa,
-                       livello ? "" : o.magComp, 0, 0);
+  OrdEvaUt::AggImpegni({.pbEvasione = 0,
+                        .piAnno = o.anno,
+                        .psMagazzino = o.magazzino,
+                        .psArticolo = articolo,
+                        .psLivello1 = l1,
+                        .psLivello2 = l2,
+                        .pvQta = qtaOrd,
+                        .pvQtaEvasa = vb::Variant(evasa.ToDouble()),
+                        .pvQtaEvasaPrec = vb::Variant(prima.ToDouble()),
+                        .pvQtaMov = qta,
+                        .pvValEuro = valEuro,
+                        .pvValLire = valLire,
+                        .psSaldo = "N",
+                        .pbEvasa = int16_t(eraEvasa ? -1 : 0),
+                        .psTipoIva = tipoIva,
+                        .pvAliquota = aliquota,
+                        .psPrezziIvati = o.prezziIvati,
+                        .psArtMag = artMag,
+                        .psCarScar = o.carScar,
+                        .psCausaleDiBa = livello ? "" : o.causaleDiBa,
+                        .psMagComp = livello ? "" : o.magComp,
+                        .pbFornitore = 0,
+                        .pbCreaProg = 0});
 }
 
 // The article, its stock flag and the VAT of an order line.

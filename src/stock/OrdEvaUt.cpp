@@ -29,38 +29,31 @@ std::set<std::string>& InCorso() {
 
 }  // namespace
 
-void AggImpegni(int16_t pbEvasione, int16_t piAnno, const std::string& psMagazzino, const std::string& psArticolo,
-                const std::string& psLivello1, const std::string& psLivello2, const vb::Variant& pvQta,
-                const vb::Variant& pvQtaEvasa, const vb::Variant& pvQtaEvasaPrec, const vb::Currency& pvQtaMov,
-                const vb::Variant& pvValEuro, const vb::Variant& pvValLire, const std::string& psSaldo,
-                int16_t pbEvasa, const std::string& psTipoIva, const vb::Variant& pvAliquota,
-                const std::string& psPrezziIvati, const std::string& psArtMag, const std::string& psCarScar,
-                const std::string& psCausaleDiBa, const std::string& psMagComp, int16_t pbFornitore,
-                int16_t pbCreaProg) {
-  const bool fornitore = pbFornitore != 0;
+void AggImpegni(const ParAggImpegni& a) {
+  const bool fornitore = a.pbFornitore != 0;
   const std::string q = fornitore ? "QtaOrdFor" : "QtaImpCli";
   const std::string v = fornitore ? "ValOrdFor" : "ValImpCli";
   const std::string vl = fornitore ? "ValOrdForLire" : "ValImpCliLire";
-  if (!Ug(psArtMag, "S") || Ug(psCarScar, "N")) return;
-  const bool conLiv = !vb::Trim(psLivello1).empty();
-  const std::string l1 = conLiv ? psLivello1 : "~ç~";
-  const std::string l2 = conLiv && !vb::Trim(psLivello2).empty() ? psLivello2 : "~ç~";
+  if (!Ug(a.psArtMag, "S") || Ug(a.psCarScar, "N")) return;
+  const bool conLiv = !vb::Trim(a.psLivello1).empty();
+  const std::string l1 = conLiv ? a.psLivello1 : "~ç~";
+  const std::string l2 = conLiv && !vb::Trim(a.psLivello2).empty() ? a.psLivello2 : "~ç~";
   dati::GestRecordset rs;
   std::string k = OpenRs(rs,
-                         "Select * from ArticoliProg" + std::string(" where") + " Anno>=" + In(piAnno) +
-                             " And Magazzino=" + Tx(psMagazzino) + " And Articolo=" + Tx(psArticolo) +
+                         "Select * from ArticoliProg" + std::string(" where") + " Anno>=" + In(a.piAnno) +
+                             " And Magazzino=" + Tx(a.psMagazzino) + " And Articolo=" + Tx(a.psArticolo) +
                              " And Livello1=" + Tx(l1) + " And Livello2=" + Tx(l2),
                          2);
   try {
     if (rs.NessunRecord(k)) {
-      if (pbCreaProg == 0) {
+      if (a.pbCreaProg == 0) {
         ChiudiSilenzioso(rs, k);
         return;
       }
       rs.NuovoRecord(k);
-      rs.ScriviCampo(k, "Anno", vb::Variant(piAnno));
-      rs.ScriviCampo(k, "Magazzino", vb::Variant(psMagazzino));
-      rs.ScriviCampo(k, "Articolo", vb::Variant(psArticolo));
+      rs.ScriviCampo(k, "Anno", vb::Variant(a.piAnno));
+      rs.ScriviCampo(k, "Magazzino", vb::Variant(a.psMagazzino));
+      rs.ScriviCampo(k, "Articolo", vb::Variant(a.psArticolo));
       rs.ScriviCampo(k, "Livello1", vb::Variant(l1));
       rs.ScriviCampo(k, "Livello2", vb::Variant(l2));
       rs.SalvaRecord(k);
@@ -69,25 +62,29 @@ void AggImpegni(int16_t pbEvasione, int16_t piAnno, const std::string& psMagazzi
     auto cur = [](const vb::Variant& x) {
       return x.IsNull() || x.IsEmpty() ? vb::Currency() : vb::Currency::FromDouble(x.ToDouble());
     };
-    const vb::Currency qta = cur(pvQta), evasa = cur(pvQtaEvasa), evasaPrec = cur(pvQtaEvasaPrec);
-    const bool evasione = Vero(pbEvasione);
+    const vb::Currency qta = cur(a.pvQta), evasa = cur(a.pvQtaEvasa), evasaPrec = cur(a.pvQtaEvasaPrec);
+    const bool evasione = Vero(a.pbEvasione);
     vb::Currency d;
-    if (evasione && Ug(psSaldo, "S")) d = qta - evasaPrec;
-    else if (evasione) d = pvQtaMov;
-    else if (Vero(pbEvasa)) d = qta - evasa;
-    else d = pvQtaMov;
+    if (evasione && Ug(a.psSaldo, "S"))
+      d = qta - evasaPrec;
+    else if (evasione)
+      d = a.pvQtaMov;
+    else if (Vero(a.pbEvasa))
+      d = qta - evasa;
+    else
+      d = a.pvQtaMov;
     double ve = 0, vli = 0;
     if (d == qta) {
-      ve = FC().ValDouble(pvValEuro);
-      vli = FC().ValDouble(pvValLire);
+      ve = FC().ValDouble(a.pvValEuro);
+      vli = FC().ValDouble(a.pvValLire);
     } else if (qta.ToDouble() != 0) {
-      ve = d.ToDouble() * FC().ValDouble(pvValEuro) / qta.ToDouble();
-      vli = d.ToDouble() * FC().ValDouble(pvValLire) / qta.ToDouble();
+      ve = d.ToDouble() * FC().ValDouble(a.pvValEuro) / qta.ToDouble();
+      vli = d.ToDouble() * FC().ValDouble(a.pvValLire) / qta.ToDouble();
     }
     // A line without quantity moves no value: nothing to share it by.
-    if ((Ug(psTipoIva, "0") || Ug(psTipoIva, "1")) && Ug(psPrezziIvati, "S")) {
-      ve = AziendaUtil::ScorporaIva(vb::Variant(ve), pvAliquota, G().giNumDecEuro);
-      vli = AziendaUtil::ScorporaIva(vb::Variant(vli), pvAliquota, G().giNumDecLire);
+    if ((Ug(a.psTipoIva, "0") || Ug(a.psTipoIva, "1")) && Ug(a.psPrezziIvati, "S")) {
+      ve = AziendaUtil::ScorporaIva(vb::Variant(ve), a.pvAliquota, G().giNumDecEuro);
+      vli = AziendaUtil::ScorporaIva(vb::Variant(vli), a.pvAliquota, G().giNumDecLire);
     }
     double dq = d.ToDouble();
     if (evasione) {
@@ -96,7 +93,7 @@ void AggImpegni(int16_t pbEvasione, int16_t piAnno, const std::string& psMagazzi
       vli = -vli;
     }
     while (!rs.FineRec(k)) {
-      if (evasione && I(rs, k, "Anno") != piAnno && D(rs, k, q) <= 0) {
+      if (evasione && I(rs, k, "Anno") != a.piAnno && D(rs, k, q) <= 0) {
         rs.ProssimoRec(k);
         continue;
       }
@@ -113,10 +110,10 @@ void AggImpegni(int16_t pbEvasione, int16_t piAnno, const std::string& psMagazzi
       rs.SalvaRecord(k);
       rs.ProssimoRec(k);
     }
-    if (!fornitore && !conLiv && !FC().Vuoto(vb::Variant(psCausaleDiBa)) &&
+    if (!fornitore && !conLiv && !FC().Vuoto(vb::Variant(a.psCausaleDiBa)) &&
         Ug(vb::TestoOVuoto(servizi::ParamDitta("Ditta.InstDiBa")), "S")) {
-      EsplodiDiBa(pbEvasione, psSaldo, pbEvasa, piAnno, psArticolo, evasa.ToDouble(), evasaPrec.ToDouble(),
-                  qta.ToDouble(), vb::Trim(psMagComp).empty() ? psMagazzino : psMagComp, pbCreaProg, false);
+      EsplodiDiBa(a.pbEvasione, a.psSaldo, a.pbEvasa, a.piAnno, a.psArticolo, evasa.ToDouble(), evasaPrec.ToDouble(),
+                  qta.ToDouble(), vb::Trim(a.psMagComp).empty() ? a.psMagazzino : a.psMagComp, a.pbCreaProg, false);
     }
   } catch (...) {
     ChiudiSilenzioso(rs, k);

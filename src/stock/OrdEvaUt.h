@@ -13,14 +13,34 @@
 
 namespace OrdEvaUt {
 
-void AggImpegni(int16_t pbEvasione, int16_t piAnno, const std::string& psMagazzino, const std::string& psArticolo,
-                const std::string& psLivello1, const std::string& psLivello2, const vb::Variant& pvQta,
-                const vb::Variant& pvQtaEvasa, const vb::Variant& pvQtaEvasaPrec, const vb::Currency& pvQtaMov,
-                const vb::Variant& pvValEuro, const vb::Variant& pvValLire, const std::string& psSaldo,
-                int16_t pbEvasa, const std::string& psTipoIva, const vb::Variant& pvAliquota,
-                const std::string& psPrezziIvati, const std::string& psArtMag, const std::string& psCarScar,
-                const std::string& psCausaleDiBa, const std::string& psMagComp, int16_t pbFornitore,
-                int16_t pbCreaProg);
+// The arguments of AggImpegni, named at the call.
+struct ParAggImpegni {
+  int16_t pbEvasione;
+  int16_t piAnno;
+  const std::string& psMagazzino;
+  const std::string& psArticolo;
+  const std::string& psLivello1;
+  const std::string& psLivello2;
+  const vb::Variant& pvQta;
+  const vb::Variant& pvQtaEvasa;
+  const vb::Variant& pvQtaEvasaPrec;
+  const vb::Currency& pvQtaMov;
+  const vb::Variant& pvValEuro;
+  const vb::Variant& pvValLire;
+  const std::string& psSaldo;
+  int16_t pbEvasa;
+  const std::string& psTipoIva;
+  const vb::Variant& pvAliquota;
+  const std::string& psPrezziIvati;
+  const std::string& psArtMag;
+  const std::string& psCarScar;
+  const std::string& psCausaleDiBa;
+  const std::string& psMagComp;
+  int16_t pbFornitore;
+  int16_t pbCreaProg;
+};
+
+void AggImpegni(const ParAggImpegni& a);
 
 // The components of a compound: 0 done, 1 failed (shown), also for a cycle
 // in ArtLegami.

@@ -34,9 +34,29 @@ class Impegni : public prova::DittaMagazzino {
   // Give back pvQtaMov of a customer order line of qta worth 100 euro.
   void DaiIndietro(const std::string& art, double qta, double evasaPrec, double evasa, double mov,
                    const std::string& causaleDiBa = "") {
-    OrdEvaUt::AggImpegni(0, 2026, "A", art, "", "", vb::Variant(qta), vb::Variant(evasa), vb::Variant(evasaPrec),
-                         vb::Currency::FromDouble(mov), vb::Variant(100.0), vb::Variant(200.0), "N", 0, "", 0, "N",
-                         "S", "S", causaleDiBa, "", 0, 0);
+    OrdEvaUt::AggImpegni({.pbEvasione = 0,
+                          .piAnno = 2026,
+                          .psMagazzino = "A",
+                          .psArticolo = art,
+                          .psLivello1 = "",
+                          .psLivello2 = "",
+                          .pvQta = vb::Variant(qta),
+                          .pvQtaEvasa = vb::Variant(evasa),
+                          .pvQtaEvasaPrec = vb::Variant(evasaPrec),
+                          .pvQtaMov = vb::Currency::FromDouble(mov),
+                          .pvValEuro = vb::Variant(100.0),
+                          .pvValLire = vb::Variant(200.0),
+                          .psSaldo = "N",
+                          .pbEvasa = 0,
+                          .psTipoIva = "",
+                          .pvAliquota = 0,
+                          .psPrezziIvati = "N",
+                          .psArtMag = "S",
+                          .psCarScar = "S",
+                          .psCausaleDiBa = causaleDiBa,
+                          .psMagComp = "",
+                          .pbFornitore = 0,
+                          .pbCreaProg = 0});
   }
 };
 
