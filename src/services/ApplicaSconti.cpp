@@ -78,28 +78,37 @@ void ApplicaSconti(const ParApplicaSconti& p) {
   }
 
   if (Libero(p.ptxtScoTab, p.pbForza))
-    ApplicaScontiTab(p.psArticolo, p.psMoneta, p.ptxtScoCli, p.ptxtScoArt, p.pdPrzTab, p.psModTab, p.ptxtScoTab,
-                     p.psScoTab, tabPrec, p.ptxtPrezzo, p.piNumDecGes, p.psIntest, p.psIntTipo, p.psCategoria,
-                     p.psArtGruppo, p.psArtSottoGru, p.psTabSconti, senzaQta, p.pdRidTab);
+    ApplicaScontiTab({.psArticolo = p.psArticolo,
+                      .psMoneta = p.psMoneta,
+                      .ptxtScoCli = p.ptxtScoCli,
+                      .ptxtScoArt = p.ptxtScoArt,
+                      .pdPrzTab = p.pdPrzTab,
+                      .psModTab = p.psModTab,
+                      .ptxtScoTab = p.ptxtScoTab,
+                      .psScoTab = p.psScoTab,
+                      .psScoTabPrec = tabPrec,
+                      .ptxtPrezzo = p.ptxtPrezzo,
+                      .piNumDecGes = p.piNumDecGes,
+                      .psIntest = p.psIntest,
+                      .psIntTipo = p.psIntTipo,
+                      .psCategoria = p.psCategoria,
+                      .psArtGruppo = p.psArtGruppo,
+                      .psArtSottoGru = p.psArtSottoGru,
+                      .psTabSconti = p.psTabSconti,
+                      .piSenzaQta = senzaQta,
+                      .pdRidTab = p.pdRidTab});
 }
 
-void ApplicaScontiTab(const std::string& psArticolo, const std::string& psMoneta,
-                      std::string& ptxtScoCli, std::string& ptxtScoArt, double& pdPrzTab,
-                      std::string& psModTab, std::string& ptxtScoTab, std::string& psScoTab,
-                      const std::string& psScoTabPrec, std::string& ptxtPrezzo,
-                      int16_t piNumDecGes, const std::string& psIntest,
-                      const std::string& psIntTipo, const std::string& psCategoria,
-                      const std::string& psArtGruppo, const std::string& psArtSottoGru,
-                      const std::string& psTabSconti, int16_t piSenzaQta, double& pdRidTab) {
-  if (UgualeTesto(psModTab, "N"))
-    RicScontoTab(psArticolo, psMoneta, pdPrzTab, psModTab, psScoTab, psScoTabPrec, psIntest, psIntTipo,
-                 psCategoria, psArtGruppo, psArtSottoGru, psTabSconti, pdRidTab);
-  if (UgualeTesto(psModTab, "T")) return;
-  ptxtScoTab = psScoTab;
+void ApplicaScontiTab(const ParApplicaScontiTab& a) {
+  if (UgualeTesto(a.psModTab, "N"))
+    RicScontoTab(a.psArticolo, a.psMoneta, a.pdPrzTab, a.psModTab, a.psScoTab, a.psScoTabPrec, a.psIntest, a.psIntTipo,
+                 a.psCategoria, a.psArtGruppo, a.psArtSottoGru, a.psTabSconti, a.pdRidTab);
+  if (UgualeTesto(a.psModTab, "T")) return;
+  a.ptxtScoTab = a.psScoTab;
   // A quantity rule's price is never overridden by a table rule's price.
-  if (pdPrzTab > 0 && piSenzaQta == -1) ptxtPrezzo = TestoPrezzo(pdPrzTab, piNumDecGes);
-  if (UgualeTesto(psModTab, "S") || UgualeTesto(psModTab, "A")) ptxtScoCli.clear();
-  if (UgualeTesto(psModTab, "S") || UgualeTesto(psModTab, "C")) ptxtScoArt.clear();
+  if (a.pdPrzTab > 0 && a.piSenzaQta == -1) a.ptxtPrezzo = TestoPrezzo(a.pdPrzTab, a.piNumDecGes);
+  if (UgualeTesto(a.psModTab, "S") || UgualeTesto(a.psModTab, "A")) a.ptxtScoCli.clear();
+  if (UgualeTesto(a.psModTab, "S") || UgualeTesto(a.psModTab, "C")) a.ptxtScoArt.clear();
 }
 
 }  // namespace UtilDocFattGest

@@ -174,16 +174,33 @@ struct ParApplicaSconti {
 // holds a value is rewritten only with pbForza. Commission reductions -2
 // mean not determined yet.
 void ApplicaSconti(const ParApplicaSconti& p);
+
+// The arguments of ApplicaScontiTab, named at the call.
+struct ParApplicaScontiTab {
+  const std::string& psArticolo;
+  const std::string& psMoneta;
+  std::string& ptxtScoCli;
+  std::string& ptxtScoArt;
+  double& pdPrzTab;
+  std::string& psModTab;
+  std::string& ptxtScoTab;
+  std::string& psScoTab;
+  const std::string& psScoTabPrec;
+  std::string& ptxtPrezzo;
+  int16_t piNumDecGes;
+  const std::string& psIntest;
+  const std::string& psIntTipo;
+  const std::string& psCategoria;
+  const std::string& psArtGruppo;
+  const std::string& psArtSottoGru;
+  const std::string& psTabSconti;
+  int16_t piSenzaQta;
+  double& pdRidTab;
+};
+
 // The table half of ApplicaSconti. piSenzaQta -1: no quantity rule applies,
 // so a table rule's price may become the unit price.
-void ApplicaScontiTab(const std::string& psArticolo, const std::string& psMoneta,
-                      std::string& ptxtScoCli, std::string& ptxtScoArt, double& pdPrzTab,
-                      std::string& psModTab, std::string& ptxtScoTab, std::string& psScoTab,
-                      const std::string& psScoTabPrec, std::string& ptxtPrezzo,
-                      int16_t piNumDecGes, const std::string& psIntest,
-                      const std::string& psIntTipo, const std::string& psCategoria,
-                      const std::string& psArtGruppo, const std::string& psArtSottoGru,
-                      const std::string& psTabSconti, int16_t piSenzaQta, double& pdRidTab);
+void ApplicaScontiTab(const ParApplicaScontiTab& a);
 
 // ---- level rows
 // Carries a new unit price (to the rows it applies to by the list's level
