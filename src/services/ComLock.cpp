@@ -188,54 +188,49 @@ std::string TestoInUso(const std::string& psNomeDoc, int16_t piAnno, int32_t plN
                                                TestoGestione(psGestione)});
 }
 
-int16_t BloccaDoc(const std::string& psStato, const std::string& psTipo, int16_t piAnno, int32_t plNumReg,
-                  int16_t& piNuovo, int16_t piMsg, std::string& psKey, const std::string& psNomeDoc,
-                  std::string& psUtente, std::string& psGestione, std::string& psVarie, int16_t piSoloVerifica,
-                  const std::string& psPadreTipo, int16_t piPadreAnno, int32_t plPadreNumReg,
-                  int16_t piAccettaPropri, std::string* psStatoTrovato, long* plErrore,
-                  std::string* psDescErrore) {
+int16_t BloccaDoc(const ParBloccaDoc& a) {
   const auto& fc = vb::FunzioniComuni::Istanza();
   Globali& g = G();
-  const bool soloVerifica = piSoloVerifica != 0;
-  if (soloVerifica) piNuovo = -1;
-  psUtente.clear();
-  psVarie.clear();
-  if (psStatoTrovato) psStatoTrovato->clear();
-  const bool standard = vb::UgualeTesto(psKey, kChiaveStandard);
-  std::string chiave = standard ? g.gsKeyRecLock : psKey;
+  const bool soloVerifica = a.piSoloVerifica != 0;
+  if (soloVerifica) a.piNuovo = -1;
+  a.psUtente.clear();
+  a.psVarie.clear();
+  if (a.psStatoTrovato) a.psStatoTrovato->clear();
+  const bool standard = vb::UgualeTesto(a.psKey, kChiaveStandard);
+  std::string chiave = standard ? g.gsKeyRecLock : a.psKey;
   int16_t esito = kBloccoInUso;
   dati::GestRecordset& rs = RecLock();
   // What a lock row says of its holder and its moment, alike for a new row
   // and for one of this program's own taken over.
   auto scriviStato = [&] {
-    rs.ScriviCampo(chiave, "Stato", psStato);
+    rs.ScriviCampo(chiave, "Stato", a.psStato);
     rs.ScriviCampo(chiave, "Ora", vb::Date::Now());
-    rs.ScriviCampo(chiave, "Gestione", psGestione);
-    rs.ScriviCampo(chiave, "Varie", psVarie);
-    rs.ScriviCampo(chiave, "PadreTipo", psPadreTipo);
-    rs.ScriviCampo(chiave, "PadreAnno", piPadreAnno);
-    rs.ScriviCampo(chiave, "PadreNumReg", plPadreNumReg);
+    rs.ScriviCampo(chiave, "Gestione", a.psGestione);
+    rs.ScriviCampo(chiave, "Varie", a.psVarie);
+    rs.ScriviCampo(chiave, "PadreTipo", a.psPadreTipo);
+    rs.ScriviCampo(chiave, "PadreAnno", a.piPadreAnno);
+    rs.ScriviCampo(chiave, "PadreNumReg", a.plPadreNumReg);
     ScriviProvenienza(rs, chiave);
   };
   try {
-    if (piNuovo != -1) {
+    if (a.piNuovo != -1) {
       // The lock is held already under the key: only its state changes.
       try {
         rs.ModificaRecord(chiave);
-        rs.ScriviCampo(chiave, "Stato", psStato);
+        rs.ScriviCampo(chiave, "Stato", a.psStato);
         rs.SalvaRecord(chiave);
       } catch (const vb::Errore&) {
         // The key's recordset lost (with its connection, say): a row this
         // program holds under the key is read again where it stands now
         // and its state written there; any other case fails as it did.
-        if (!RiscriviStato(rs, chiave, psTipo, piAnno, plNumReg, psStato)) throw;
+        if (!RiscriviStato(rs, chiave, a.psTipo, a.piAnno, a.plNumReg, a.psStato)) throw;
       }
       esito = kBloccoPreso;
     } else {
       const std::string sql = std::string("Select * from LockGest") +
-                              " Where Tipo = " + fc.ValoreSql(psTipo, vb::vbString) +
-                              " AND Anno = " + fc.ValoreSql(piAnno, vb::vbInteger) +
-                              " AND NumReg = " + fc.ValoreSql(plNumReg, vb::vbLong);
+                              " Where Tipo = " + fc.ValoreSql(a.psTipo, vb::vbString) +
+                              " AND Anno = " + fc.ValoreSql(a.piAnno, vb::vbInteger) +
+                              " AND NumReg = " + fc.ValoreSql(a.plNumReg, vb::vbLong);
       // The rows this program took under the key stay its own when the key
       // moves on to this document: they are released with the key.
       const std::string chiavePrima = chiave;
@@ -254,9 +249,9 @@ int16_t BloccaDoc(const std::string& psStato, const std::string& psTipo, int16_t
           esito = kBloccoAssente;
         } else {
           rs.NuovoRecord(chiave);
-          rs.ScriviCampo(chiave, "Tipo", psTipo);
-          rs.ScriviCampo(chiave, "Anno", piAnno);
-          rs.ScriviCampo(chiave, "NumReg", plNumReg);
+          rs.ScriviCampo(chiave, "Tipo", a.psTipo);
+          rs.ScriviCampo(chiave, "Anno", a.piAnno);
+          rs.ScriviCampo(chiave, "NumReg", a.plNumReg);
           const std::string utente = servizi::UtenteMenu();
           rs.ScriviCampo(chiave, "Utente", utente);
           scriviStato();
@@ -272,16 +267,16 @@ int16_t BloccaDoc(const std::string& psStato, const std::string& psTipo, int16_t
             if (fc.CodiceErrore(e.Number()) == dati::ErrConnessioneServer) {
               auto& lista = g.gvLockNonRilasciati;
               const bool noto = std::any_of(lista.begin(), lista.end(), [&](const Globali::LockTenuto& r) {
-                return vb::UgualeTesto(r.tipo, psTipo) && r.anno == piAnno && r.numReg == plNumReg &&
+                return vb::UgualeTesto(r.tipo, a.psTipo) && r.anno == a.piAnno && r.numReg == a.plNumReg &&
                        vb::UgualeTesto(r.utente, utente);
               });
-              if (!noto) lista.push_back({psTipo, piAnno, plNumReg, utente});
+              if (!noto) lista.push_back({a.psTipo, a.piAnno, a.plNumReg, utente});
             }
             throw;
           }
           // The row is ours from the moment it is stored, so that unlocking
           // removes it whatever happens next.
-          Tieni(chiave, {psTipo, piAnno, plNumReg, utente});
+          Tieni(chiave, {a.psTipo, a.piAnno, a.plNumReg, utente});
           rs.VaiUltimoMod(chiave);
           esito = kBloccoPreso;
         }
@@ -300,37 +295,38 @@ int16_t BloccaDoc(const std::string& psStato, const std::string& psTipo, int16_t
           esito = kBloccoPreso;
         }
       } else {
-        psUtente = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Utente"));
-        psVarie = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Varie"));
-        if (psStatoTrovato) *psStatoTrovato = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Stato"));
-        psGestione = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Gestione"));
+        a.psUtente = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Utente"));
+        a.psVarie = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Varie"));
+        if (a.psStatoTrovato) *a.psStatoTrovato = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Stato"));
+        a.psGestione = vb::TestoOVuoto(rs.LeggiCampo(chiave, "Gestione"));
         if (soloVerifica) {
           esito = kBloccoPreso;
-        } else if (piAccettaPropri > 0 && vb::UgualeTesto(psUtente, servizi::UtenteMenu())) {
+        } else if (a.piAccettaPropri > 0 && vb::UgualeTesto(a.psUtente, servizi::UtenteMenu())) {
           esito = kBloccoProprio;
-        } else if (piMsg != 0) {
-          Avvisi::MsgOk(TestoInUso(psNomeDoc, piAnno, plNumReg, psUtente, psGestione));
+        } else if (a.piMsg != 0) {
+          Avvisi::MsgOk(TestoInUso(a.psNomeDoc, a.piAnno, a.plNumReg, a.psUtente, a.psGestione));
         }
       }
     }
   } catch (const vb::Errore& e) {
     esito = kBloccoErrore;
     const long n = fc.CodiceErrore(e.Number());
-    if (plErrore) *plErrore = n;
-    if (psDescErrore) *psDescErrore = e.Description();
+    if (a.plErrore) *a.plErrore = n;
+    if (a.psDescErrore) *a.psDescErrore = e.Description();
     // Only a duplicate key is someone else's lock, inserted first: the
     // engines report it as such on both the file and the server. Any other
     // failure (the server gone, the disk full, the file held or read-only)
     // is told as what it is, never as a document in use.
     if (n == dati::ErrChiaveDuplicata) {
       esito = kBloccoConteso;
-      if (piMsg != 0) vb::MsgBox(messaggi::Testo(MsgServizi::InUso, {psNomeDoc}), vb::vbCritical);
-    } else if (piMsg != 0) {
+      if (a.piMsg != 0) vb::MsgBox(messaggi::Testo(MsgServizi::InUso, {a.psNomeDoc}), vb::vbCritical);
+    } else if (a.piMsg != 0) {
       Avvisi::MsgErr(e);
     }
   }
   if (standard) g.gsKeyRecLock = chiave;
-  else psKey = chiave;
+  else
+    a.psKey = chiave;
   return esito;
 }
 

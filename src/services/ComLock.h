@@ -19,6 +19,29 @@ enum EsitoBlocco : int16_t {
   kBloccoProprio = 5,    // the same user's lock, when piAccettaPropri > 0
 };
 
+// The arguments of BloccaDoc, named at the call.
+struct ParBloccaDoc {
+  const std::string& psStato;
+  const std::string& psTipo;
+  int16_t piAnno;
+  int32_t plNumReg;
+  int16_t& piNuovo;
+  int16_t piMsg;
+  std::string& psKey;
+  const std::string& psNomeDoc;
+  std::string& psUtente;
+  std::string& psGestione;
+  std::string& psVarie;
+  int16_t piSoloVerifica = 0;
+  std::string psPadreTipo = "";
+  int16_t piPadreAnno = 0;
+  int32_t plPadreNumReg = 0;
+  int16_t piAccettaPropri = 0;
+  std::string* psStatoTrovato = nullptr;
+  long* plErrore = nullptr;
+  std::string* psDescErrore = nullptr;
+};
+
 // Takes (piNuovo -1), checks (piSoloVerifica non-zero) or updates (piNuovo
 // any other value: only Stato of the lock held under psKey is rewritten) the
 // lock of a document. psKey "Standard" stands for the module's key
@@ -30,12 +53,7 @@ enum EsitoBlocco : int16_t {
 // key on the insert is kBloccoConteso; any other failure (the server gone,
 // the disk full, the file held or read-only) is kBloccoErrore, shown with
 // its own description, and comes back in plErrore / psDescErrore.
-int16_t BloccaDoc(const std::string& psStato, const std::string& psTipo, int16_t piAnno, int32_t plNumReg,
-                  int16_t& piNuovo, int16_t piMsg, std::string& psKey, const std::string& psNomeDoc,
-                  std::string& psUtente, std::string& psGestione, std::string& psVarie,
-                  int16_t piSoloVerifica = 0, const std::string& psPadreTipo = "", int16_t piPadreAnno = 0,
-                  int32_t plPadreNumReg = 0, int16_t piAccettaPropri = 0, std::string* psStatoTrovato = nullptr,
-                  long* plErrore = nullptr, std::string* psDescErrore = nullptr);
+int16_t BloccaDoc(const ParBloccaDoc& a);
 // Releases the locks held under the key (nullptr: gsKeyRecLock): the rows
 // this program inserted under that key are deleted, also when the key was
 // asked again since (refused by this very lock, or by another user's, or

@@ -42,8 +42,17 @@ bool CambiaStato(const std::string& psStato, const std::string& psTipo, int16_t 
                  std::string& psChiave, const std::string& psTestoDoc) {
   int16_t nuovo = 0;
   std::string utente, gestione, varie;
-  return ComLock::BloccaDoc(psStato, psTipo, piAnno, plNumRif, nuovo, -1, psChiave, psTestoDoc, utente, gestione,
-                            varie) == ComLock::kBloccoPreso;
+  return ComLock::BloccaDoc({.psStato = psStato,
+                             .psTipo = psTipo,
+                             .piAnno = piAnno,
+                             .plNumReg = plNumRif,
+                             .piNuovo = nuovo,
+                             .piMsg = -1,
+                             .psKey = psChiave,
+                             .psNomeDoc = psTestoDoc,
+                             .psUtente = utente,
+                             .psGestione = gestione,
+                             .psVarie = varie}) == ComLock::kBloccoPreso;
 }
 
 // The same, silent: a state that cannot be written raises what the lock
@@ -53,8 +62,19 @@ void StatoOErrore(const std::string& psStato, const std::string& psTipo, int16_t
   int16_t nuovo = 0;
   std::string utente, gestione, varie, descrizione;
   long numero = 0;
-  if (ComLock::BloccaDoc(psStato, psTipo, piAnno, plNumRif, nuovo, 0, psChiave, psTestoDoc, utente, gestione, varie,
-                         0, "", 0, 0, 0, nullptr, &numero, &descrizione) != ComLock::kBloccoPreso)
+  if (ComLock::BloccaDoc({.psStato = psStato,
+                          .psTipo = psTipo,
+                          .piAnno = piAnno,
+                          .plNumReg = plNumRif,
+                          .piNuovo = nuovo,
+                          .piMsg = 0,
+                          .psKey = psChiave,
+                          .psNomeDoc = psTestoDoc,
+                          .psUtente = utente,
+                          .psGestione = gestione,
+                          .psVarie = varie,
+                          .plErrore = &numero,
+                          .psDescErrore = &descrizione}) != ComLock::kBloccoPreso)
     throw vb::Errore(numero != 0 ? numero : vb::ErrChiamataNonValida,
                      descrizione.empty() ? "Stato del blocco del documento non aggiornato" : descrizione);
 }
@@ -140,8 +160,17 @@ vb::Variant PrepDocApp(const std::string& psTipo, const std::string& psTestoDoc,
   {
     int16_t nuovo = -1;
     std::string utente, gestione = vb::Trim(vb::TestoOVuoto(pvGestione)), varie;
-    if (ComLock::BloccaDoc(modificate ? "9" : "0", psTipo, piAnno, plNumRif, nuovo, -1, psChiaveLock, psTestoDoc,
-                           utente, gestione, varie) > 0)
+    if (ComLock::BloccaDoc({.psStato = modificate ? "9" : "0",
+                            .psTipo = psTipo,
+                            .piAnno = piAnno,
+                            .plNumReg = plNumRif,
+                            .piNuovo = nuovo,
+                            .piMsg = -1,
+                            .psKey = psChiaveLock,
+                            .psNomeDoc = psTestoDoc,
+                            .psUtente = utente,
+                            .psGestione = gestione,
+                            .psVarie = varie}) > 0)
       return false;
   }
   // From here on the lock is this program's: a failure gives it back with

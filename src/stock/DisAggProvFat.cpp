@@ -280,8 +280,20 @@ int16_t DisAggOrdVen(const std::vector<Fonte>& fonti, const std::string& psTipoD
       std::string chiave = "DisAggOrd" + std::to_string(chiavi.size());
       int16_t nuovo = -1;
       std::string utente, gestione = psTipoDoc, varie;
-      const int16_t esito = ComLock::BloccaDoc("D", "O", o.anno, o.numRif, nuovo, 0, chiave, "Ordini clienti", utente,
-                                               gestione, varie, 0, psTipoDoc, piAnno, plNumRif, 0);
+      const int16_t esito = ComLock::BloccaDoc({.psStato = "D",
+                                                .psTipo = "O",
+                                                .piAnno = o.anno,
+                                                .plNumReg = o.numRif,
+                                                .piNuovo = nuovo,
+                                                .piMsg = 0,
+                                                .psKey = chiave,
+                                                .psNomeDoc = "Ordini clienti",
+                                                .psUtente = utente,
+                                                .psGestione = gestione,
+                                                .psVarie = varie,
+                                                .psPadreTipo = psTipoDoc,
+                                                .piPadreAnno = piAnno,
+                                                .plPadreNumReg = plNumRif});
       if (esito == ComLock::kBloccoPreso) {
         chiavi.push_back(chiave);
         break;
@@ -311,7 +323,17 @@ int16_t DisAggOrdVen(const std::vector<Fonte>& fonti, const std::string& psTipoD
     auto stato = [&chiave](const char* st) {
       int16_t nuovo = 0;
       std::string utente, gestione, varie;
-      ComLock::BloccaDoc(st, "O", 0, 0, nuovo, -1, chiave, "Ordini clienti", utente, gestione, varie);
+      ComLock::BloccaDoc({.psStato = st,
+                          .psTipo = "O",
+                          .piAnno = 0,
+                          .plNumReg = 0,
+                          .piNuovo = nuovo,
+                          .piMsg = -1,
+                          .psKey = chiave,
+                          .psNomeDoc = "Ordini clienti",
+                          .psUtente = utente,
+                          .psGestione = gestione,
+                          .psVarie = varie});
     };
     stato("L");
     try {
@@ -350,8 +372,17 @@ int16_t DisAggDocProv(const std::string& /*psRagDdt*/, const std::string& psProv
   if (pbNuovoBlocco) {
     int16_t nuovo = -1;
     std::string utente, gestione = vb::Trim(psTipoDoc), varie;
-    if (ComLock::BloccaDoc("D", psTipoLock, piAnno, plNumRif, nuovo, -1, psKeyLock, "Il movimento", utente, gestione,
-                           varie) > 0) {
+    if (ComLock::BloccaDoc({.psStato = "D",
+                            .psTipo = psTipoLock,
+                            .piAnno = piAnno,
+                            .plNumReg = plNumRif,
+                            .piNuovo = nuovo,
+                            .piMsg = -1,
+                            .psKey = psKeyLock,
+                            .psNomeDoc = "Il movimento",
+                            .psUtente = utente,
+                            .psGestione = gestione,
+                            .psVarie = varie}) > 0) {
       // No lock of this call is left, and the key stands on nobody's row.
       ComLock::SbloccaDoc(&psKeyLock, -1);
       psMsg = messaggi::Testo(MsgDisAggProvFat::DocumentoInUso);

@@ -239,8 +239,19 @@ void CancMovim(int16_t& piAnno, int32_t& plNumReg, std::string& psChiaveLock, bo
     int16_t nuovo = 0;
     std::string utente, gestione = "M", varie, descrizione;
     long errore = 0;
-    if (ComLock::BloccaDoc("6", "M", piAnno, plNumReg, nuovo, -1, psChiaveLock, "Il movimento", utente, gestione,
-                           varie, 0, "", 0, 0, 0, nullptr, &errore, &descrizione) > 0) {
+    if (ComLock::BloccaDoc({.psStato = "6",
+                            .psTipo = "M",
+                            .piAnno = piAnno,
+                            .plNumReg = plNumReg,
+                            .piNuovo = nuovo,
+                            .piMsg = -1,
+                            .psKey = psChiaveLock,
+                            .psNomeDoc = "Il movimento",
+                            .psUtente = utente,
+                            .psGestione = gestione,
+                            .psVarie = varie,
+                            .plErrore = &errore,
+                            .psDescErrore = &descrizione}) > 0) {
       AggErrore(errore, descrizione);
       ComLock::SbloccaDoc(&psChiaveLock, pbChiudi ? -1 : 0);
       return;

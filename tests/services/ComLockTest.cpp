@@ -35,8 +35,19 @@ class Blocchi : public prova::DittaProva {
     e.nuovo = nuovo;
     e.chiave = std::move(chiave);
     e.gestione = gestione;
-    e.ris = BloccaDoc(stato, "D", 2026, numero, e.nuovo, msg, e.chiave, "Il DDT", e.utente, e.gestione, e.varie,
-                      soloVerifica, "", 0, 0, 0, &e.stato);
+    e.ris = BloccaDoc({.psStato = stato,
+                       .psTipo = "D",
+                       .piAnno = 2026,
+                       .plNumReg = numero,
+                       .piNuovo = e.nuovo,
+                       .piMsg = msg,
+                       .psKey = e.chiave,
+                       .psNomeDoc = "Il DDT",
+                       .psUtente = e.utente,
+                       .psGestione = e.gestione,
+                       .psVarie = e.varie,
+                       .piSoloVerifica = soloVerifica,
+                       .psStatoTrovato = &e.stato});
     return e;
   }
   long Righe(const std::string& dove = "") {
@@ -198,7 +209,18 @@ TEST_F(Blocchi, UnlockingAfterARefusalOrACheckLeavesTheHoldersRowAlone) {
   std::string standard = "Standard";
   int16_t nuovo = -1;
   std::string u, g, v;
-  EXPECT_EQ(BloccaDoc("M", "D", 2026, 8, nuovo, 0, standard, "Il DDT", u, g, v), kBloccoInUso);
+  EXPECT_EQ(BloccaDoc({.psStato = "M",
+                       .psTipo = "D",
+                       .piAnno = 2026,
+                       .plNumReg = 8,
+                       .piNuovo = nuovo,
+                       .piMsg = 0,
+                       .psKey = standard,
+                       .psNomeDoc = "Il DDT",
+                       .psUtente = u,
+                       .psGestione = g,
+                       .psVarie = v}),
+            kBloccoInUso);
   EXPECT_EQ(standard, "Standard");
   EXPECT_FALSE(G().gsKeyRecLock.empty());
   SbloccaDoc();
@@ -221,7 +243,18 @@ TEST_F(Blocchi, UnlockWithoutCloseKeepsTheKeyForTheNextLock) {
   std::string standard = "Standard";
   int16_t nuovo = -1;
   std::string u, g = "D", v;
-  EXPECT_EQ(BloccaDoc("M", "D", 2026, 12, nuovo, 0, standard, "Il DDT", u, g, v), kBloccoPreso);
+  EXPECT_EQ(BloccaDoc({.psStato = "M",
+                       .psTipo = "D",
+                       .piAnno = 2026,
+                       .plNumReg = 12,
+                       .piNuovo = nuovo,
+                       .piMsg = 0,
+                       .psKey = standard,
+                       .psNomeDoc = "Il DDT",
+                       .psUtente = u,
+                       .psGestione = g,
+                       .psVarie = v}),
+            kBloccoPreso);
   EXPECT_EQ(Righe(), 2);
   SbloccaDoc(nullptr, -1);
   EXPECT_EQ(Righe(" Where NumReg = 12"), 0);
@@ -244,7 +277,19 @@ TEST_F(Blocchi, AnOwnLockMayBeAcceptedWhenTheCallerSaysSo) {
   ASSERT_EQ(mio.ris, kBloccoPreso);
   int16_t nuovo = -1;
   std::string chiave, u, g, v;
-  EXPECT_EQ(BloccaDoc("M", "D", 2026, 30, nuovo, -1, chiave, "Il DDT", u, g, v, 0, "", 0, 0, 1), kBloccoProprio);
+  EXPECT_EQ(BloccaDoc({.psStato = "M",
+                       .psTipo = "D",
+                       .piAnno = 2026,
+                       .plNumReg = 30,
+                       .piNuovo = nuovo,
+                       .piMsg = -1,
+                       .psKey = chiave,
+                       .psNomeDoc = "Il DDT",
+                       .psUtente = u,
+                       .psGestione = g,
+                       .psVarie = v,
+                       .piAccettaPropri = 1}),
+            kBloccoProprio);
   EXPECT_TRUE(messaggi_.empty());
 }
 
@@ -277,7 +322,18 @@ TEST_F(Blocchi, AskingAgainForAnOwnLockDoesNotKeepItAfterTheUnlock) {
     auto blocca = [&](int16_t soloVerifica) {
       int16_t nuovo = -1;
       std::string u, g = "D", v;
-      return BloccaDoc("M", "D", 2026, numero, nuovo, -1, chiave, "Il DDT", u, g, v, soloVerifica);
+      return BloccaDoc({.psStato = "M",
+                        .psTipo = "D",
+                        .piAnno = 2026,
+                        .plNumReg = numero,
+                        .piNuovo = nuovo,
+                        .piMsg = -1,
+                        .psKey = chiave,
+                        .psNomeDoc = "Il DDT",
+                        .psUtente = u,
+                        .psGestione = g,
+                        .psVarie = v,
+                        .piSoloVerifica = soloVerifica});
     };
     auto sblocca = [&] {
       if (c.standard) SbloccaDoc(nullptr, c.chiudi);
@@ -368,8 +424,19 @@ TEST_F(Blocchi, AFailingDatabaseIsToldAsItselfNotAsALockInUse) {
   std::string descrizione;
   int16_t nuovo = -1;
   std::string chiave, u, g = "D", v;
-  EXPECT_EQ(BloccaDoc("0", "D", 2026, 70, nuovo, -1, chiave, "Il DDT", u, g, v, 0, "", 0, 0, 0, nullptr, &numero,
-                      &descrizione),
+  EXPECT_EQ(BloccaDoc({.psStato = "0",
+                       .psTipo = "D",
+                       .piAnno = 2026,
+                       .plNumReg = 70,
+                       .piNuovo = nuovo,
+                       .piMsg = -1,
+                       .psKey = chiave,
+                       .psNomeDoc = "Il DDT",
+                       .psUtente = u,
+                       .psGestione = g,
+                       .psVarie = v,
+                       .plErrore = &numero,
+                       .psDescErrore = &descrizione}),
             kBloccoErrore);
   EXPECT_EQ(numero, dati::ErrBloccato);
   ASSERT_EQ(messaggi_.size(), 1u);
@@ -465,8 +532,19 @@ TEST_F(BlocchiServer, ALostConnectionIsToldAsItselfNotAsALockInUse) {
     std::string descrizione;
     int16_t nuovo = -1;
     std::string chiave, u, g = "D", v;
-    const int16_t ris = BloccaDoc("0", "D", 2026, numero, nuovo, -1, chiave, "Il DDT", u, g, v, 0, "", 0, 0, 0,
-                                  nullptr, &n, &descrizione);
+    const int16_t ris = BloccaDoc({.psStato = "0",
+                                   .psTipo = "D",
+                                   .piAnno = 2026,
+                                   .plNumReg = numero,
+                                   .piNuovo = nuovo,
+                                   .piMsg = -1,
+                                   .psKey = chiave,
+                                   .psNomeDoc = "Il DDT",
+                                   .psUtente = u,
+                                   .psGestione = g,
+                                   .psVarie = v,
+                                   .plErrore = &n,
+                                   .psDescErrore = &descrizione});
     // The data layer takes the connection up again by itself: the lock is
     // then taken as after any restart (73 is this program's own, its row
     // following the new session). Where the loss is met instead, it is told

@@ -93,8 +93,17 @@ TEST_P(ConcorrenzaBlocchi, TwoProgramsLockingOneDdtOneGetsItTheOtherIsRefused) {
           if (!Leggi(c[i].comandi[0], &numero, sizeof numero)) return 2;
           int16_t nuovo = -1;
           std::string u, g = "D", v;
-          risposta = static_cast<char>(
-              '0' + ComLock::BloccaDoc("M", "D", 2026, numero, nuovo, 0, chiave, "Il DDT", u, g, v));
+          risposta = static_cast<char>('0' + ComLock::BloccaDoc({.psStato = "M",
+                                                                 .psTipo = "D",
+                                                                 .piAnno = 2026,
+                                                                 .plNumReg = numero,
+                                                                 .piNuovo = nuovo,
+                                                                 .piMsg = 0,
+                                                                 .psKey = chiave,
+                                                                 .psNomeDoc = "Il DDT",
+                                                                 .psUtente = u,
+                                                                 .psGestione = g,
+                                                                 .psVarie = v}));
         } else if (cmd == 'U') {
           ComLock::SbloccaDoc(&chiave, -1);
         } else {
@@ -163,7 +172,17 @@ TEST_P(ConcorrenzaBlocchi, AProgramAskingAgainForItsOwnLockIsNotLockedOutByIt) {
     std::string chiave = "Standard";
     int16_t nuovo = -1;
     std::string u, g = "D", v;
-    const int16_t r = ComLock::BloccaDoc("M", "D", 2026, numero, nuovo, 0, chiave, "Il DDT", u, g, v);
+    const int16_t r = ComLock::BloccaDoc({.psStato = "M",
+                                          .psTipo = "D",
+                                          .piAnno = 2026,
+                                          .plNumReg = numero,
+                                          .piNuovo = nuovo,
+                                          .piMsg = 0,
+                                          .psKey = chiave,
+                                          .psNomeDoc = "Il DDT",
+                                          .psUtente = u,
+                                          .psGestione = g,
+                                          .psVarie = v});
     if (utente) *utente = u;
     return r;
   };

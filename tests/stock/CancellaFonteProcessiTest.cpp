@@ -109,8 +109,17 @@ class CancellaFonteTenuta : public prova::TestataProva, public ::testing::WithPa
       if (presa == Presa::Blocco) {
         int16_t nuovo = -1;
         std::string chiave, utente, gestione = "O", varie;
-        if (ComLock::BloccaDoc("0", "O", 2026, demo::kOrdineCliente, nuovo, 0, chiave, "Ordini clienti", utente,
-                               gestione, varie) != ComLock::kBloccoPreso)
+        if (ComLock::BloccaDoc({.psStato = "0",
+                                .psTipo = "O",
+                                .piAnno = 2026,
+                                .plNumReg = demo::kOrdineCliente,
+                                .piNuovo = nuovo,
+                                .piMsg = 0,
+                                .psKey = chiave,
+                                .psNomeDoc = "Ordini clienti",
+                                .psUtente = utente,
+                                .psGestione = gestione,
+                                .psVarie = varie}) != ComLock::kBloccoPreso)
           return 30;
         Manda(tiene_[1]);
         if (!Ricevi(lascia_[0], 120)) return 31;

@@ -84,7 +84,17 @@ class Interrotti : public prova::ProgrammiSuDitta {
   static int16_t Blocca(int32_t numero) {
     std::string chiave = "Standard", u, g = "D", v;
     int16_t nuovo = -1;
-    return ComLock::BloccaDoc("M", "D", 2026, numero, nuovo, 0, chiave, "Il DDT", u, g, v);
+    return ComLock::BloccaDoc({.psStato = "M",
+                               .psTipo = "D",
+                               .piAnno = 2026,
+                               .plNumReg = numero,
+                               .piNuovo = nuovo,
+                               .piMsg = 0,
+                               .psKey = chiave,
+                               .psNomeDoc = "Il DDT",
+                               .psUtente = u,
+                               .psGestione = g,
+                               .psVarie = v});
   }
 
   // A program that locks DDT 2026/numero and keeps working until killed.

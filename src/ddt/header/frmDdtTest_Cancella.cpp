@@ -70,8 +70,18 @@ barre::Risposta frmDdtTest::Cancella() {
   {
     int16_t nuovo = -1;
     std::string chiave = "Standard", utente, gestione, varie;
-    const int16_t verifica = ComLock::BloccaDoc("6", g.gsTipoDoc, anno, numero, nuovo, 0, chiave, kNomeDdt, utente,
-                                                gestione, varie, -1);
+    const int16_t verifica = ComLock::BloccaDoc({.psStato = "6",
+                                                 .psTipo = g.gsTipoDoc,
+                                                 .piAnno = anno,
+                                                 .plNumReg = numero,
+                                                 .piNuovo = nuovo,
+                                                 .piMsg = 0,
+                                                 .psKey = chiave,
+                                                 .psNomeDoc = kNomeDdt,
+                                                 .psUtente = utente,
+                                                 .psGestione = gestione,
+                                                 .psVarie = varie,
+                                                 .piSoloVerifica = -1});
     ComLock::SbloccaDoc(nullptr, -1);
     if (verifica == ComLock::kBloccoPreso) {
       Messaggio(ComLock::TestoInUso(kNomeDdt, anno, numero, utente, gestione));
@@ -104,8 +114,17 @@ barre::Risposta frmDdtTest::Cancella() {
   const std::string provenienza = txt(kProvenienza).Text();
   int16_t nuovo = -1;
   std::string chiave = "Standard", utente, gestione = vb::Trim(g.gsTipoDoc), varie;
-  if (ComLock::BloccaDoc(ConFonti(provenienza) ? "D" : "6", g.gsTipoDoc, anno, numero, nuovo, -1, chiave, kNomeDdt,
-                         utente, gestione, varie) > 0) {
+  if (ComLock::BloccaDoc({.psStato = ConFonti(provenienza) ? "D" : "6",
+                          .psTipo = g.gsTipoDoc,
+                          .piAnno = anno,
+                          .plNumReg = numero,
+                          .piNuovo = nuovo,
+                          .piMsg = -1,
+                          .psKey = chiave,
+                          .psNomeDoc = kNomeDdt,
+                          .psUtente = utente,
+                          .psGestione = gestione,
+                          .psVarie = varie}) > 0) {
     ComLock::SbloccaDoc(nullptr, -1);
     FunVarie::Clessidra(0);
     return barre::Risposta::Ferma();

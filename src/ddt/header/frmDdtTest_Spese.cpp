@@ -41,8 +41,17 @@ using vb::FC;
   std::string chiave, utente, varie;
   std::string gestione = G().gsTipoDoc;
   int16_t nuovo = -1;
-  const int16_t esito =
-      ComLock::BloccaDoc("S", G().gsTipoDoc, anno, numRif, nuovo, -1, chiave, "il DDT", utente, gestione, varie);
+  const int16_t esito = ComLock::BloccaDoc({.psStato = "S",
+                                            .psTipo = G().gsTipoDoc,
+                                            .piAnno = anno,
+                                            .plNumReg = numRif,
+                                            .piNuovo = nuovo,
+                                            .piMsg = -1,
+                                            .psKey = chiave,
+                                            .psNomeDoc = "il DDT",
+                                            .psUtente = utente,
+                                            .psGestione = gestione,
+                                            .psVarie = varie});
   if (!chiave.empty()) ComLock::SbloccaDoc(&chiave, -1);
   return esito == ComLock::kBloccoPreso;
 }
@@ -198,8 +207,17 @@ void frmDdtTest::GestSpese() {
   // expenses are open: DopoGestSpese releases it.
   std::string chiave = "Standard", utente, varie, gestione = vb::Trim(g.gsTipoDoc);
   int16_t nuovo = -1;
-  if (ComLock::BloccaDoc("S", g.gsTipoDoc, AnnoDdt(*this), NumRifDdt(*this), nuovo, -1, chiave, "Il DDT", utente,
-                         gestione, varie) != ComLock::kBloccoPreso)
+  if (ComLock::BloccaDoc({.psStato = "S",
+                          .psTipo = g.gsTipoDoc,
+                          .piAnno = AnnoDdt(*this),
+                          .plNumReg = NumRifDdt(*this),
+                          .piNuovo = nuovo,
+                          .piMsg = -1,
+                          .psKey = chiave,
+                          .psNomeDoc = "Il DDT",
+                          .psUtente = utente,
+                          .psGestione = gestione,
+                          .psVarie = varie}) != ComLock::kBloccoPreso)
     return;
   frmSpeseDoc& s = FrmSpeseDoc();
   s.ofrmTest = this;

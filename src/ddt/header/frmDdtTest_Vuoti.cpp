@@ -100,8 +100,17 @@ void frmDdtTest::CalcVuoti() {
   // lock routine says by whom) and nothing is written.
   std::string chiave, utente, varie, gestione = vb::Trim(g.gsTipoDoc);
   int16_t nuovo = -1;
-  if (ComLock::BloccaDoc("S", g.gsTipoDoc, anno, numRif, nuovo, -1, chiave, "Il DDT", utente, gestione, varie) !=
-      ComLock::kBloccoPreso) {
+  if (ComLock::BloccaDoc({.psStato = "S",
+                          .psTipo = g.gsTipoDoc,
+                          .piAnno = anno,
+                          .plNumReg = numRif,
+                          .piNuovo = nuovo,
+                          .piMsg = -1,
+                          .psKey = chiave,
+                          .psNomeDoc = "Il DDT",
+                          .psUtente = utente,
+                          .psGestione = gestione,
+                          .psVarie = varie}) != ComLock::kBloccoPreso) {
     if (!chiave.empty()) ComLock::SbloccaDoc(&chiave, -1);
     FunVarie::Clessidra(0);
     return;

@@ -123,8 +123,17 @@ TEST_P(ConcorrenzaVuoti, WhileAnotherProgramHoldsTheDdtTheCommandIsRefusedAndWri
     Programma("luigi", messaggi);
     int16_t nuovo = -1;
     std::string chiave = "Standard", utente, gestione = "D", varie;
-    if (ComLock::BloccaDoc("6", "D", 2026, 3, nuovo, 0, chiave, "Il DDT", utente, gestione, varie) !=
-        ComLock::kBloccoPreso)
+    if (ComLock::BloccaDoc({.psStato = "6",
+                            .psTipo = "D",
+                            .piAnno = 2026,
+                            .plNumReg = 3,
+                            .piNuovo = nuovo,
+                            .piMsg = 0,
+                            .psKey = chiave,
+                            .psNomeDoc = "Il DDT",
+                            .psUtente = utente,
+                            .psGestione = gestione,
+                            .psVarie = varie}) != ComLock::kBloccoPreso)
       return 101;
     const char x = 'l';
     if (!Scrivi(preso[1], &x, 1)) return 102;

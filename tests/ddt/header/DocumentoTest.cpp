@@ -61,7 +61,18 @@ class Documento : public prova::TestataProva {
   void BloccaDdt(long numRif) {
     std::string chiave = "Standard", utente, gestione = "D", varie;
     int16_t nuovo = -1;
-    ASSERT_EQ(ComLock::BloccaDoc("7", "D", 2026, numRif, nuovo, -1, chiave, "Il DDT", utente, gestione, varie), 0);
+    ASSERT_EQ(ComLock::BloccaDoc({.psStato = "7",
+                                  .psTipo = "D",
+                                  .piAnno = 2026,
+                                  .plNumReg = int32_t(numRif),
+                                  .piNuovo = nuovo,
+                                  .piMsg = -1,
+                                  .psKey = chiave,
+                                  .psNomeDoc = "Il DDT",
+                                  .psUtente = utente,
+                                  .psGestione = gestione,
+                                  .psVarie = varie}),
+              0);
   }
 };
 

@@ -221,8 +221,17 @@ TEST_F(DuplicaCancella, ALeftOverLockOfTheWindowDoesNotStandInTheWay) {
   frmDdtTest& f = Mostra(demo::kDdtModificabile);
   int16_t nuovo = -1;
   std::string chiave = "Standard", utente, gestione = "D", varie;
-  ASSERT_EQ(ComLock::BloccaDoc("P", "D", 2026, demo::kDdtModificabile, nuovo, -1, chiave, "Il DDT", utente, gestione,
-                               varie),
+  ASSERT_EQ(ComLock::BloccaDoc({.psStato = "P",
+                                .psTipo = "D",
+                                .piAnno = 2026,
+                                .plNumReg = demo::kDdtModificabile,
+                                .piNuovo = nuovo,
+                                .piMsg = -1,
+                                .psKey = chiave,
+                                .psNomeDoc = "Il DDT",
+                                .psUtente = utente,
+                                .psGestione = gestione,
+                                .psVarie = varie}),
             0);
   risposte_ = {1};
   EXPECT_TRUE(f.ogComPag().EseguiTasto("Cancella").ToString().empty());

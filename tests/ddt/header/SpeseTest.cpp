@@ -473,8 +473,17 @@ TEST_F(SpeseProva, BackFromTheExpensesTheFooterIsStoredUnlessEvadedAndTheLockGoe
         std::to_string(c.numRif) + ", 9, 'STD', '22', 1.5, 0, 0, 0, 'N')");
     std::string chiave = "Standard", utente, varie, gestione = G().gsTipoDoc;
     int16_t nuovo = -1;
-    ASSERT_EQ(ComLock::BloccaDoc("S", G().gsTipoDoc, 2026, static_cast<int32_t>(c.numRif), nuovo, -1, chiave,
-                                 "il DDT", utente, gestione, varie),
+    ASSERT_EQ(ComLock::BloccaDoc({.psStato = "S",
+                                  .psTipo = G().gsTipoDoc,
+                                  .piAnno = 2026,
+                                  .plNumReg = static_cast<int32_t>(c.numRif),
+                                  .piNuovo = nuovo,
+                                  .piMsg = -1,
+                                  .psKey = chiave,
+                                  .psNomeDoc = "il DDT",
+                                  .psUtente = utente,
+                                  .psGestione = gestione,
+                                  .psVarie = varie}),
               ComLock::kBloccoPreso);
     f.oiInDett = 2;
     f.olPosDett = 4;
