@@ -107,18 +107,35 @@ double ConvInEuro(const vb::Variant& pvImporto, const vb::Variant& pvCambio,
 double ConvDaEuro(const vb::Variant& pvImporto, const vb::Variant& pvCambio,
                   const vb::Variant& pvOper, const vb::Variant& pvMoneta, bool pbArrot,
                   const vb::Variant& pvNumDec, bool pbTabella);
+
+// The arguments of ConvLireEuro, named at the call.
+struct ParConvLireEuro {
+  const vb::Variant& pvImporto;
+  const vb::Variant& pvCambio;
+  const vb::Variant& pvOper;
+  const vb::Variant& pvMoneta;
+  double& pdLire;
+  double& pdEuro;
+  double& pdImpDoc;
+  bool pbArrLire;
+  bool pbArrEuro;
+  bool pbArrDoc;
+  const vb::Variant& pvDecLire;
+  const vb::Variant& pvDecEuro;
+  const vb::Variant& pvDecDoc;
+  bool pbTabLire;
+  bool pbTabEuro;
+  const std::string& psTipo;
+  const std::string& psLato;
+  const vb::Variant& pvDaArrotondato;
+};
+
 // One amount as lire, euro and document currency. psTipo "M": the amount is
 // company money of side psLato ("L" lire); "E": document currency, euro
 // first; other: document currency, lire first. pvDaArrotondato -1 derives
 // the second side from the rounded first. Result: the document amount for
 // "M", else the lire when the company currency is the lira, else the euro.
-double ConvLireEuro(const vb::Variant& pvImporto, const vb::Variant& pvCambio,
-                    const vb::Variant& pvOper, const vb::Variant& pvMoneta, double& pdLire,
-                    double& pdEuro, double& pdImpDoc, bool pbArrLire, bool pbArrEuro,
-                    bool pbArrDoc, const vb::Variant& pvDecLire, const vb::Variant& pvDecEuro,
-                    const vb::Variant& pvDecDoc, bool pbTabLire, bool pbTabEuro,
-                    const std::string& psTipo, const std::string& psLato,
-                    const vb::Variant& pvDaArrotondato);
+double ConvLireEuro(const ParConvLireEuro& a);
 double LireInEuro(const vb::Variant& pvImporto, bool pbTabella, bool pbArrot,
                   const vb::Variant& pvNumDec = vb::Missing);
 double EuroInLire(const vb::Variant& pvImporto, bool pbTabella, bool pbArrot,

@@ -298,9 +298,24 @@ double frmDDtDeLiv::TotScont(double pdValue) {
 void frmDDtDeLiv::CalcLiraEuro() {
   const ParDettaglio& par = Par();
   double lire = 0, euro = 0, doc = 0;
-  AziendaUtil::ConvLireEuro(vb::Variant(Num(70)), Facoltativo(par.osCambio), Facoltativo(par.osMonOper),
-                            vb::Variant(par.osMoneta), lire, euro, doc, true, true, true, vb::Missing, vb::Missing,
-                            vb::Missing, false, false, "E", "E", vb::Missing);
+  AziendaUtil::ConvLireEuro({.pvImporto = vb::Variant(Num(70)),
+                             .pvCambio = Facoltativo(par.osCambio),
+                             .pvOper = Facoltativo(par.osMonOper),
+                             .pvMoneta = vb::Variant(par.osMoneta),
+                             .pdLire = lire,
+                             .pdEuro = euro,
+                             .pdImpDoc = doc,
+                             .pbArrLire = true,
+                             .pbArrEuro = true,
+                             .pbArrDoc = true,
+                             .pvDecLire = vb::Missing,
+                             .pvDecEuro = vb::Missing,
+                             .pvDecDoc = vb::Missing,
+                             .pbTabLire = false,
+                             .pbTabEuro = false,
+                             .psTipo = "E",
+                             .psLato = "E",
+                             .pvDaArrotondato = vb::Missing});
   lab(290).SetCaption(FC().MascheraNum(vb::Variant(lire), G().giNumDecLire, {}, false, "#,##0", 0, {}, "0"));
   lab(300).SetCaption(FC().MascheraNum(vb::Variant(euro), G().giNumDecEuro, {}, false, "#,##0", 0, {}, "0"));
 }

@@ -101,10 +101,24 @@ bool frmGestLivelli::SalvaDati() {
           const double q = FC().ValDouble(vb::Variant(txtLiv(IndDaEle(e1, e2)).Text()), true);
           if (!(q > 0)) continue;
           double lire = 0, euro = 0, doc = 0;
-          AziendaUtil::ConvLireEuro(vb::Variant(FC().ValDouble(vb::Variant(msImporto[a][b]), true)),
-                                    vb::Variant(d.osCambio), vb::Variant(d.osMonOper), vb::Variant(d.osMoneta), lire,
-                                    euro, doc, true, true, false, vb::Missing, vb::Missing, vb::Missing, false, false,
-                                    "", "", vb::Missing);
+          AziendaUtil::ConvLireEuro({.pvImporto = vb::Variant(FC().ValDouble(vb::Variant(msImporto[a][b]), true)),
+                                     .pvCambio = vb::Variant(d.osCambio),
+                                     .pvOper = vb::Variant(d.osMonOper),
+                                     .pvMoneta = vb::Variant(d.osMoneta),
+                                     .pdLire = lire,
+                                     .pdEuro = euro,
+                                     .pdImpDoc = doc,
+                                     .pbArrLire = true,
+                                     .pbArrEuro = true,
+                                     .pbArrDoc = false,
+                                     .pvDecLire = vb::Missing,
+                                     .pvDecEuro = vb::Missing,
+                                     .pvDecDoc = vb::Missing,
+                                     .pbTabLire = false,
+                                     .pbTabEuro = false,
+                                     .psTipo = "",
+                                     .psLato = "",
+                                     .pvDaArrotondato = vb::Missing});
           std::string sql = "Insert into " + t + (lay.perUtente ? " (Utente" : " (Anno, Numrif") +
                             ", RigLiv, Livello1, Livello2, RigLivOrig, UM, FatCon, Qta, ValUnitario" +
                             (oiTipoGest == 6 ? ", ValUnitarioScont" : "") +

@@ -96,82 +96,102 @@ double ConvDaEuro(const vb::Variant& pvImporto, const vb::Variant& pvCambio,
   return ris;
 }
 
-double ConvLireEuro(const vb::Variant& pvImporto, const vb::Variant& pvCambio,
-                    const vb::Variant& pvOper, const vb::Variant& pvMoneta, double& pdLire,
-                    double& pdEuro, double& pdImpDoc, bool pbArrLire, bool pbArrEuro,
-                    bool pbArrDoc, const vb::Variant& pvDecLire, const vb::Variant& pvDecEuro,
-                    const vb::Variant& pvDecDoc, bool pbTabLire, bool pbTabEuro,
-                    const std::string& psTipo, const std::string& psLato,
-                    const vb::Variant& pvDaArrotondato) {
+double ConvLireEuro(const ParConvLireEuro& a) {
   const Globali& g = G();
-  const vb::Variant moneta = pvMoneta.IsMissing() ? vb::Variant(g.gsMonetaDitta) : pvMoneta;
-  const vb::Variant decLire = pvDecLire.IsMissing() ? vb::Variant(g.giNumDecLire) : pvDecLire;
-  const vb::Variant decEuro = pvDecEuro.IsMissing() ? vb::Variant(g.giNumDecEuro) : pvDecEuro;
-  const vb::Variant decDoc = pvDecDoc.IsMissing() ? vb::Variant(g.giNumDecEuro) : pvDecDoc;
+  const vb::Variant moneta = a.pvMoneta.IsMissing() ? vb::Variant(g.gsMonetaDitta) : a.pvMoneta;
+  const vb::Variant decLire = a.pvDecLire.IsMissing() ? vb::Variant(g.giNumDecLire) : a.pvDecLire;
+  const vb::Variant decEuro = a.pvDecEuro.IsMissing() ? vb::Variant(g.giNumDecEuro) : a.pvDecEuro;
+  const vb::Variant decDoc = a.pvDecDoc.IsMissing() ? vb::Variant(g.giNumDecEuro) : a.pvDecDoc;
   // Only -1 counts as set: the legacy callers pass True or 0.
   const bool daArrotondato =
-      !pvDaArrotondato.IsMissing() && !FC().Vuoto(pvDaArrotondato) && FC().ValInt(pvDaArrotondato) == -1;
+      !a.pvDaArrotondato.IsMissing() && !FC().Vuoto(a.pvDaArrotondato) && FC().ValInt(a.pvDaArrotondato) == -1;
   const vb::Variant lira(g.gsCodLira);
   const vb::Variant oper(g.gsOperCambio);
-  auto inLire = [&](double euro) {
-    return ConvDaEuro(euro, 1, oper, lira, pbArrLire, decLire, pbTabLire);
-  };
-  auto daLireInEuro = [&](double lire) {
-    return ConvInEuro(lire, 1, oper, lira, pbArrEuro, decEuro, pbTabEuro);
-  };
-  const double importo = FC().ValDouble(pvImporto, true);
+  auto inLire = [&](double euro) { return ConvDaEuro(euro, 1, oper, lira, a.pbArrLire, decLire, a.pbTabLire); };
+  auto daLireInEuro = [&](double lire) { return ConvInEuro(lire, 1, oper, lira, a.pbArrEuro, decEuro, a.pbTabEuro); };
+  const double importo = FC().ValDouble(a.pvImporto, true);
 
-  if (vb::UgualeTesto(psTipo, "M")) {
-    if (LatoLire(psLato)) {
-      pdLire = importo;
-      pdEuro = ConvInEuro(importo, 1, oper, lira, false, vb::Missing, false);
+  if (vb::UgualeTesto(a.psTipo, "M")) {
+    if (LatoLire(a.psLato)) {
+      a.pdLire = importo;
+      a.pdEuro = ConvInEuro(importo, 1, oper, lira, false, vb::Missing, false);
     } else {
-      pdEuro = importo;
-      pdLire = inLire(importo);
+      a.pdEuro = importo;
+      a.pdLire = inLire(importo);
     }
-    pdImpDoc = ConvDaEuro(pdEuro, pvCambio, pvOper, moneta, pbArrDoc, decDoc, false);
-    return pdImpDoc;
+    a.pdImpDoc = ConvDaEuro(a.pdEuro, a.pvCambio, a.pvOper, moneta, a.pbArrDoc, decDoc, false);
+    return a.pdImpDoc;
   }
 
   const std::string codice = moneta.ToString();
   if (vb::UgualeTesto(codice, g.gsCodEuro)) {
-    pdLire = inLire(importo);
-    pdEuro = daArrotondato ? daLireInEuro(pdLire) : importo;
-    pdImpDoc = pdEuro;
+    a.pdLire = inLire(importo);
+    a.pdEuro = daArrotondato ? daLireInEuro(a.pdLire) : importo;
+    a.pdImpDoc = a.pdEuro;
   } else if (vb::UgualeTesto(codice, g.gsCodLira)) {
-    pdEuro = daLireInEuro(importo);
-    pdLire = daArrotondato ? inLire(pdEuro) : importo;
-    pdImpDoc = pdLire;
+    a.pdEuro = daLireInEuro(importo);
+    a.pdLire = daArrotondato ? inLire(a.pdEuro) : importo;
+    a.pdImpDoc = a.pdLire;
   } else {
-    if (vb::UgualeTesto(psTipo, "E") && daArrotondato) {
-      pdEuro = ConvInEuro(importo, pvCambio, pvOper, moneta, pbArrEuro, decEuro, pbTabEuro);
-      pdLire = inLire(pdEuro);
+    if (vb::UgualeTesto(a.psTipo, "E") && daArrotondato) {
+      a.pdEuro = ConvInEuro(importo, a.pvCambio, a.pvOper, moneta, a.pbArrEuro, decEuro, a.pbTabEuro);
+      a.pdLire = inLire(a.pdEuro);
     } else {
-      const double euroPieno = ConvInEuro(importo, pvCambio, pvOper, moneta, false, vb::Missing, false);
-      pdLire = inLire(euroPieno);
-      pdEuro = daArrotondato ? daLireInEuro(pdLire)
-                             : ConvInEuro(importo, pvCambio, pvOper, moneta, pbArrEuro, decEuro, pbTabEuro);
+      const double euroPieno = ConvInEuro(importo, a.pvCambio, a.pvOper, moneta, false, vb::Missing, false);
+      a.pdLire = inLire(euroPieno);
+      a.pdEuro = daArrotondato ? daLireInEuro(a.pdLire)
+                               : ConvInEuro(importo, a.pvCambio, a.pvOper, moneta, a.pbArrEuro, decEuro, a.pbTabEuro);
     }
-    pdImpDoc = importo;
+    a.pdImpDoc = importo;
   }
-  return vb::UgualeTesto(g.gsMonetaDitta, g.gsCodLira) ? pdLire : pdEuro;
+  return vb::UgualeTesto(g.gsMonetaDitta, g.gsCodLira) ? a.pdLire : a.pdEuro;
 }
 
 double LireInEuro(const vb::Variant& pvImporto, bool pbTabella, bool pbArrot,
                   const vb::Variant& pvNumDec) {
   double lire = 0, euro = 0, doc = 0;
-  ConvLireEuro(pvImporto, 1, vb::Variant(G().gsOperCambio), vb::Variant(G().gsCodLira), lire, euro, doc,
-               true, pbArrot, true, vb::Missing, pvNumDec, vb::Missing, false, pbTabella, "E", "E",
-               false);
+  ConvLireEuro({.pvImporto = pvImporto,
+                .pvCambio = 1,
+                .pvOper = vb::Variant(G().gsOperCambio),
+                .pvMoneta = vb::Variant(G().gsCodLira),
+                .pdLire = lire,
+                .pdEuro = euro,
+                .pdImpDoc = doc,
+                .pbArrLire = true,
+                .pbArrEuro = pbArrot,
+                .pbArrDoc = true,
+                .pvDecLire = vb::Missing,
+                .pvDecEuro = pvNumDec,
+                .pvDecDoc = vb::Missing,
+                .pbTabLire = false,
+                .pbTabEuro = pbTabella,
+                .psTipo = "E",
+                .psLato = "E",
+                .pvDaArrotondato = false});
   return euro;
 }
 
 double EuroInLire(const vb::Variant& pvImporto, bool pbTabella, bool pbArrot,
                   const vb::Variant& pvNumDec) {
   double lire = 0, euro = 0, doc = 0;
-  ConvLireEuro(pvImporto, 1, vb::Variant(G().gsOperCambio), vb::Variant(G().gsCodEuro), lire, euro, doc,
-               pbArrot, true, true, pvNumDec, vb::Missing, vb::Missing, pbTabella, false, "E", "E",
-               false);
+  ConvLireEuro({.pvImporto = pvImporto,
+                .pvCambio = 1,
+                .pvOper = vb::Variant(G().gsOperCambio),
+                .pvMoneta = vb::Variant(G().gsCodEuro),
+                .pdLire = lire,
+                .pdEuro = euro,
+                .pdImpDoc = doc,
+                .pbArrLire = pbArrot,
+                .pbArrEuro = true,
+                .pbArrDoc = true,
+                .pvDecLire = pvNumDec,
+                .pvDecEuro = vb::Missing,
+                .pvDecDoc = vb::Missing,
+                .pbTabLire = pbTabella,
+                .pbTabEuro = false,
+                .psTipo = "E",
+                .psLato = "E",
+                .pvDaArrotondato = false});
   return lire;
 }
 

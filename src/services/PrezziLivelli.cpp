@@ -45,9 +45,24 @@ vb::Variant AggPrezziLivelli(const std::string& psTabella, int16_t piAnno, int32
           fc.MascheraNum(vb::Variant(calcolo::Pulisci(qta * netto)), piNumDec, {}, false, "#,##0", 0, {}, "0"));
       rs.ScriviCampo(k, "ValTotale", totale);
       double lire = 0, euro = 0, doc = 0;
-      AziendaUtil::ConvLireEuro(totale, vb::Variant(psCambio), vb::Variant(psMonOper), vb::Variant(psMoneta), lire,
-                                euro, doc, true, true, true, vb::Missing, vb::Missing, vb::Missing, false, false,
-                                "E", "E", false);
+      AziendaUtil::ConvLireEuro({.pvImporto = totale,
+                                 .pvCambio = vb::Variant(psCambio),
+                                 .pvOper = vb::Variant(psMonOper),
+                                 .pvMoneta = vb::Variant(psMoneta),
+                                 .pdLire = lire,
+                                 .pdEuro = euro,
+                                 .pdImpDoc = doc,
+                                 .pbArrLire = true,
+                                 .pbArrEuro = true,
+                                 .pbArrDoc = true,
+                                 .pvDecLire = vb::Missing,
+                                 .pvDecEuro = vb::Missing,
+                                 .pvDecDoc = vb::Missing,
+                                 .pbTabLire = false,
+                                 .pbTabEuro = false,
+                                 .psTipo = "E",
+                                 .psLato = "E",
+                                 .pvDaArrotondato = false});
       rs.ScriviCampo(k, "ValLire", vb::Currency::FromDouble(lire));
       rs.ScriviCampo(k, "ValEuro", vb::Currency::FromDouble(euro));
     }

@@ -93,10 +93,24 @@ int32_t AggRigaMovim(const std::string& psDirezione, bool /*pbTabArchivio*/, dat
       if (pOperatori) (*pOperatori)[moneta] = oper;
     }
     double lire = 0, euro = 0, doc = 0;
-    AziendaUtil::ConvLireEuro(rs.LeggiCampo(kr, tab + ".ValUnitario"), rs.LeggiCampo(kt, "MovMagTes.Cambio"),
-                              vb::Variant(oper), vb::Variant(moneta), lire, euro, doc, true, true, true,
-                              vb::Variant(g.giNumDecGestLire), vb::Variant(g.giNumDecGestEuro), vb::Missing, false,
-                              false, "E", "E", vb::Variant(false));
+    AziendaUtil::ConvLireEuro({.pvImporto = rs.LeggiCampo(kr, tab + ".ValUnitario"),
+                               .pvCambio = rs.LeggiCampo(kt, "MovMagTes.Cambio"),
+                               .pvOper = vb::Variant(oper),
+                               .pvMoneta = vb::Variant(moneta),
+                               .pdLire = lire,
+                               .pdEuro = euro,
+                               .pdImpDoc = doc,
+                               .pbArrLire = true,
+                               .pbArrEuro = true,
+                               .pbArrDoc = true,
+                               .pvDecLire = vb::Variant(g.giNumDecGestLire),
+                               .pvDecEuro = vb::Variant(g.giNumDecGestEuro),
+                               .pvDecDoc = vb::Missing,
+                               .pbTabLire = false,
+                               .pbTabEuro = false,
+                               .psTipo = "E",
+                               .psLato = "E",
+                               .pvDaArrotondato = vb::Variant(false)});
     st.mdUnitLireMov = lire;
     st.mdUnitEuroMov = euro;
   }

@@ -89,47 +89,175 @@ TEST_F(Cambi, TheRoundingTableWinsOverTheRoundFlag) {
 TEST_F(Cambi, ConvLireEuroByDocumentCurrency) {
   double lire = -1, euro = -1, doc = -1;
   // Lira document: the lire are the amount exactly as passed.
-  double r = ConvLireEuro(10000.4, 1, "/", "L.", lire, euro, doc, true, true, true, Missing, Missing, Missing,
-                          false, false, "E", "E", false);
+  double r = ConvLireEuro({.pvImporto = 10000.4,
+                           .pvCambio = 1,
+                           .pvOper = "/",
+                           .pvMoneta = "L.",
+                           .pdLire = lire,
+                           .pdEuro = euro,
+                           .pdImpDoc = doc,
+                           .pbArrLire = true,
+                           .pbArrEuro = true,
+                           .pbArrDoc = true,
+                           .pvDecLire = Missing,
+                           .pvDecEuro = Missing,
+                           .pvDecDoc = Missing,
+                           .pbTabLire = false,
+                           .pbTabEuro = false,
+                           .psTipo = "E",
+                           .psLato = "E",
+                           .pvDaArrotondato = false});
   EXPECT_DOUBLE_EQ(lire, 10000.4);
   EXPECT_DOUBLE_EQ(euro, 5.16);
   EXPECT_DOUBLE_EQ(doc, 10000.4);
   EXPECT_DOUBLE_EQ(r, 5.16);  // company money is the euro
   // ... and with the flag, lire derived from the rounded euro.
-  ConvLireEuro(10000.4, 1, "/", "L.", lire, euro, doc, true, true, true, Missing, Missing, Missing, false, false,
-               "E", "E", true);
+  ConvLireEuro({.pvImporto = 10000.4,
+                .pvCambio = 1,
+                .pvOper = "/",
+                .pvMoneta = "L.",
+                .pdLire = lire,
+                .pdEuro = euro,
+                .pdImpDoc = doc,
+                .pbArrLire = true,
+                .pbArrEuro = true,
+                .pbArrDoc = true,
+                .pvDecLire = Missing,
+                .pvDecEuro = Missing,
+                .pvDecDoc = Missing,
+                .pbTabLire = false,
+                .pbTabEuro = false,
+                .psTipo = "E",
+                .psLato = "E",
+                .pvDaArrotondato = true});
   EXPECT_DOUBLE_EQ(lire, 9991.15);
 
   // Euro document.
-  r = ConvLireEuro(100, 1, "*", "Euro", lire, euro, doc, true, true, true, Missing, Missing, Missing, false, false,
-                   "E", "E", false);
+  r = ConvLireEuro({.pvImporto = 100,
+                    .pvCambio = 1,
+                    .pvOper = "*",
+                    .pvMoneta = "Euro",
+                    .pdLire = lire,
+                    .pdEuro = euro,
+                    .pdImpDoc = doc,
+                    .pbArrLire = true,
+                    .pbArrEuro = true,
+                    .pbArrDoc = true,
+                    .pvDecLire = Missing,
+                    .pvDecEuro = Missing,
+                    .pvDecDoc = Missing,
+                    .pbTabLire = false,
+                    .pbTabEuro = false,
+                    .psTipo = "E",
+                    .psLato = "E",
+                    .pvDaArrotondato = false});
   EXPECT_DOUBLE_EQ(lire, 193627);
   EXPECT_DOUBLE_EQ(euro, 100);
   EXPECT_DOUBLE_EQ(doc, 100);
   G().gsMonetaDitta = "L.";
-  r = ConvLireEuro(100, 1, "*", "Euro", lire, euro, doc, true, true, true, Missing, Missing, Missing, false, false,
-                   "E", "E", false);
+  r = ConvLireEuro({.pvImporto = 100,
+                    .pvCambio = 1,
+                    .pvOper = "*",
+                    .pvMoneta = "Euro",
+                    .pdLire = lire,
+                    .pdEuro = euro,
+                    .pdImpDoc = doc,
+                    .pbArrLire = true,
+                    .pbArrEuro = true,
+                    .pbArrDoc = true,
+                    .pvDecLire = Missing,
+                    .pvDecEuro = Missing,
+                    .pvDecDoc = Missing,
+                    .pbTabLire = false,
+                    .pbTabEuro = false,
+                    .psTipo = "E",
+                    .psLato = "E",
+                    .pvDaArrotondato = false});
   EXPECT_DOUBLE_EQ(r, 193627);  // company money is the lira
   G().gsMonetaDitta = "Euro";
 
   // Foreign document: euro by its rate, lire from the unrounded euro.
-  ConvLireEuro(100, 1.5, "/", "USD", lire, euro, doc, true, true, true, Missing, Missing, Missing, false, false,
-               "E", "E", false);
+  ConvLireEuro({.pvImporto = 100,
+                .pvCambio = 1.5,
+                .pvOper = "/",
+                .pvMoneta = "USD",
+                .pdLire = lire,
+                .pdEuro = euro,
+                .pdImpDoc = doc,
+                .pbArrLire = true,
+                .pbArrEuro = true,
+                .pbArrDoc = true,
+                .pvDecLire = Missing,
+                .pvDecEuro = Missing,
+                .pvDecDoc = Missing,
+                .pbTabLire = false,
+                .pbTabEuro = false,
+                .psTipo = "E",
+                .psLato = "E",
+                .pvDaArrotondato = false});
   EXPECT_DOUBLE_EQ(euro, 66.67);
   EXPECT_DOUBLE_EQ(lire, 129084.67);
   EXPECT_DOUBLE_EQ(doc, 100);
   // Kind "E" and derive set: lire from the rounded euro.
-  ConvLireEuro(100, 1.5, "/", "USD", lire, euro, doc, true, true, true, Missing, Missing, Missing, false, false,
-               "E", "E", -1);
+  ConvLireEuro({.pvImporto = 100,
+                .pvCambio = 1.5,
+                .pvOper = "/",
+                .pvMoneta = "USD",
+                .pdLire = lire,
+                .pdEuro = euro,
+                .pdImpDoc = doc,
+                .pbArrLire = true,
+                .pbArrEuro = true,
+                .pbArrDoc = true,
+                .pvDecLire = Missing,
+                .pvDecEuro = Missing,
+                .pvDecDoc = Missing,
+                .pbTabLire = false,
+                .pbTabEuro = false,
+                .psTipo = "E",
+                .psLato = "E",
+                .pvDaArrotondato = -1});
   EXPECT_DOUBLE_EQ(euro, 66.67);
   EXPECT_DOUBLE_EQ(lire, 129091.12);
   // Only -1 counts as set.
-  ConvLireEuro(100, 1.5, "/", "USD", lire, euro, doc, true, true, true, Missing, Missing, Missing, false, false,
-               "E", "E", 1);
+  ConvLireEuro({.pvImporto = 100,
+                .pvCambio = 1.5,
+                .pvOper = "/",
+                .pvMoneta = "USD",
+                .pdLire = lire,
+                .pdEuro = euro,
+                .pdImpDoc = doc,
+                .pbArrLire = true,
+                .pbArrEuro = true,
+                .pbArrDoc = true,
+                .pvDecLire = Missing,
+                .pvDecEuro = Missing,
+                .pvDecDoc = Missing,
+                .pbTabLire = false,
+                .pbTabEuro = false,
+                .psTipo = "E",
+                .psLato = "E",
+                .pvDaArrotondato = 1});
   EXPECT_DOUBLE_EQ(lire, 129084.67);
   // Other kind with derive set: euro back from the rounded lire.
-  ConvLireEuro(100, 1.5, "/", "USD", lire, euro, doc, true, true, true, 0, Missing, Missing, false, false, "X",
-               "E", true);
+  ConvLireEuro({.pvImporto = 100,
+                .pvCambio = 1.5,
+                .pvOper = "/",
+                .pvMoneta = "USD",
+                .pdLire = lire,
+                .pdEuro = euro,
+                .pdImpDoc = doc,
+                .pbArrLire = true,
+                .pbArrEuro = true,
+                .pbArrDoc = true,
+                .pvDecLire = 0,
+                .pvDecEuro = Missing,
+                .pvDecDoc = Missing,
+                .pbTabLire = false,
+                .pbTabEuro = false,
+                .psTipo = "X",
+                .psLato = "E",
+                .pvDaArrotondato = true});
   EXPECT_DOUBLE_EQ(lire, 129085);
   EXPECT_DOUBLE_EQ(euro, 66.67);
 }
@@ -137,15 +265,47 @@ TEST_F(Cambi, ConvLireEuroByDocumentCurrency) {
 TEST_F(Cambi, ConvLireEuroOfCompanyMoney) {
   double lire = -1, euro = -1, doc = -1;
   // Side "L": the euro is not rounded even with its flag set.
-  double r = ConvLireEuro(10000, 1, "/", "Euro", lire, euro, doc, true, true, true, Missing, Missing, Missing,
-                          false, true, "M", "L", true);
+  double r = ConvLireEuro({.pvImporto = 10000,
+                           .pvCambio = 1,
+                           .pvOper = "/",
+                           .pvMoneta = "Euro",
+                           .pdLire = lire,
+                           .pdEuro = euro,
+                           .pdImpDoc = doc,
+                           .pbArrLire = true,
+                           .pbArrEuro = true,
+                           .pbArrDoc = true,
+                           .pvDecLire = Missing,
+                           .pvDecEuro = Missing,
+                           .pvDecDoc = Missing,
+                           .pbTabLire = false,
+                           .pbTabEuro = true,
+                           .psTipo = "M",
+                           .psLato = "L",
+                           .pvDaArrotondato = true});
   EXPECT_DOUBLE_EQ(lire, 10000);
   EXPECT_NEAR(euro, 5.16456899089486, 1e-12);
   EXPECT_DOUBLE_EQ(doc, 5.16);
   EXPECT_DOUBLE_EQ(r, 5.16);
   // Side "E": euro as given, lire rounded, document amount at its rate.
-  r = ConvLireEuro(10, "1,5", "/", "USD", lire, euro, doc, true, true, true, Missing, Missing, Missing, false,
-                   false, "M", "E", false);
+  r = ConvLireEuro({.pvImporto = 10,
+                    .pvCambio = "1,5",
+                    .pvOper = "/",
+                    .pvMoneta = "USD",
+                    .pdLire = lire,
+                    .pdEuro = euro,
+                    .pdImpDoc = doc,
+                    .pbArrLire = true,
+                    .pbArrEuro = true,
+                    .pbArrDoc = true,
+                    .pvDecLire = Missing,
+                    .pvDecEuro = Missing,
+                    .pvDecDoc = Missing,
+                    .pbTabLire = false,
+                    .pbTabEuro = false,
+                    .psTipo = "M",
+                    .psLato = "E",
+                    .pvDaArrotondato = false});
   EXPECT_DOUBLE_EQ(euro, 10);
   EXPECT_DOUBLE_EQ(lire, 19362.7);
   EXPECT_DOUBLE_EQ(doc, 15);

@@ -127,9 +127,24 @@ bool frmDdtTest::VerAggCambioScoCli(bool& pbRigheCambiate, bool& pbPiede) {
         }
       }
       double lire = 0, euro = 0, doc = 0;
-      AziendaUtil::ConvLireEuro(rs.LeggiCampo(k, "ValTotale"), vb::Variant(txt(kCambio).Text()), msMonOper,
-                                vb::Variant(txt(kMoneta).Text()), lire, euro, doc, true, true, true, vb::Missing,
-                                vb::Missing, vb::Missing, false, false, "E", "E", false);
+      AziendaUtil::ConvLireEuro({.pvImporto = rs.LeggiCampo(k, "ValTotale"),
+                                 .pvCambio = vb::Variant(txt(kCambio).Text()),
+                                 .pvOper = msMonOper,
+                                 .pvMoneta = vb::Variant(txt(kMoneta).Text()),
+                                 .pdLire = lire,
+                                 .pdEuro = euro,
+                                 .pdImpDoc = doc,
+                                 .pbArrLire = true,
+                                 .pbArrEuro = true,
+                                 .pbArrDoc = true,
+                                 .pvDecLire = vb::Missing,
+                                 .pvDecEuro = vb::Missing,
+                                 .pvDecDoc = vb::Missing,
+                                 .pbTabLire = false,
+                                 .pbTabEuro = false,
+                                 .psTipo = "E",
+                                 .psLato = "E",
+                                 .pvDaArrotondato = false});
       rs.ScriviCampo(k, "ValLire", vb::Variant(vb::Currency::FromDouble(lire)));
       rs.ScriviCampo(k, "ValEuro", vb::Variant(vb::Currency::FromDouble(euro)));
       rs.SalvaRecord(k);
@@ -232,9 +247,24 @@ bool frmDdtTest::AggModCambio(bool& pbRigheCambiate) {
         avanz.Avanza(rs.NumRecordTot(k) + 1, vb::Missing, true);
         rs.ModificaRecord(k);
         double lire = 0, euro = 0, doc = 0;
-        AziendaUtil::ConvLireEuro(rs.LeggiCampo(k, "ValTotale"), vb::Variant(cambio), msMonOper, moneta, lire, euro,
-                                  doc, true, true, true, vb::Missing, vb::Missing, vb::Missing, false, false, "E", "E",
-                                  false);
+        AziendaUtil::ConvLireEuro({.pvImporto = rs.LeggiCampo(k, "ValTotale"),
+                                   .pvCambio = vb::Variant(cambio),
+                                   .pvOper = msMonOper,
+                                   .pvMoneta = moneta,
+                                   .pdLire = lire,
+                                   .pdEuro = euro,
+                                   .pdImpDoc = doc,
+                                   .pbArrLire = true,
+                                   .pbArrEuro = true,
+                                   .pbArrDoc = true,
+                                   .pvDecLire = vb::Missing,
+                                   .pvDecEuro = vb::Missing,
+                                   .pvDecDoc = vb::Missing,
+                                   .pbTabLire = false,
+                                   .pbTabEuro = false,
+                                   .psTipo = "E",
+                                   .psLato = "E",
+                                   .pvDaArrotondato = false});
         rs.ScriviCampo(k, "ValLire", vb::Variant(vb::Currency::FromDouble(lire)));
         rs.ScriviCampo(k, "ValEuro", vb::Variant(vb::Currency::FromDouble(euro)));
         rs.SalvaRecord(k);

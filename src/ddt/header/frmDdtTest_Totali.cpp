@@ -172,9 +172,24 @@ void frmDdtTest::MostraTotMon() {
     const double cambio = Numero(txt(kCambio).Text());
     try {
       double lire = 0, euro = 0, doc = 0;
-      const double tot = AziendaUtil::ConvLireEuro(
-          Numero(lab(kTotDocum).Caption()), cambio, msMonOper, txt(kMoneta).Text(), lire, euro, doc, true, true,
-          true, vb::Missing, vb::Missing, vb::Missing, false, false, "E", "E", false);
+      const double tot = AziendaUtil::ConvLireEuro({.pvImporto = Numero(lab(kTotDocum).Caption()),
+                                                    .pvCambio = cambio,
+                                                    .pvOper = msMonOper,
+                                                    .pvMoneta = txt(kMoneta).Text(),
+                                                    .pdLire = lire,
+                                                    .pdEuro = euro,
+                                                    .pdImpDoc = doc,
+                                                    .pbArrLire = true,
+                                                    .pbArrEuro = true,
+                                                    .pbArrDoc = true,
+                                                    .pvDecLire = vb::Missing,
+                                                    .pvDecEuro = vb::Missing,
+                                                    .pvDecDoc = vb::Missing,
+                                                    .pbTabLire = false,
+                                                    .pbTabEuro = false,
+                                                    .psTipo = "E",
+                                                    .psLato = "E",
+                                                    .pvDaArrotondato = false});
       testo = FC().MascheraNum(tot, g.giNumDecMoneta, {}, false, "#,##^", 0, "", "0");
     } catch (const vb::Errore& e) {
       motivo = cambio == 0 ? messaggi::Testo(MsgDdtTest::MancaCambio) : e.Description();

@@ -316,17 +316,47 @@ void frmDdtTest::CreoArtVuoto(const std::string& psArticolo, double pdQta, int32
     prezzo = cerca(msListinoPrinc, msListinoPrincIvato, g.gsMonetaDitta);
     if (!vb::UgualeTesto(txt(kMoneta).Text(), g.gsMonetaDitta)) {
       double lire = 0, euro = 0, doc = 0;
-      prezzo = AziendaUtil::ConvLireEuro(prezzo, FC().ValDouble(vb::Variant(txt(kCambio).Text()), true), msMonOper,
-                                         txt(kMoneta).Text(), lire, euro, doc, true, true, true, vb::Missing,
-                                         vb::Missing, vb::Missing, false, false, "M", "E", vb::Missing);
+      prezzo = AziendaUtil::ConvLireEuro({.pvImporto = prezzo,
+                                          .pvCambio = FC().ValDouble(vb::Variant(txt(kCambio).Text()), true),
+                                          .pvOper = msMonOper,
+                                          .pvMoneta = txt(kMoneta).Text(),
+                                          .pdLire = lire,
+                                          .pdEuro = euro,
+                                          .pdImpDoc = doc,
+                                          .pbArrLire = true,
+                                          .pbArrEuro = true,
+                                          .pbArrDoc = true,
+                                          .pvDecLire = vb::Missing,
+                                          .pvDecEuro = vb::Missing,
+                                          .pvDecDoc = vb::Missing,
+                                          .pbTabLire = false,
+                                          .pbTabEuro = false,
+                                          .psTipo = "M",
+                                          .psLato = "E",
+                                          .pvDaArrotondato = vb::Missing});
     }
   }
 
   const double totale = FC().Arrotonda(pdQta * prezzo, "A", 1, -miNumDecMon);
   double lire = 0, euro = 0, doc = 0;
-  AziendaUtil::ConvLireEuro(totale, FC().ValDouble(vb::Variant(txt(kCambio).Text()), true), msMonOper,
-                            txt(kMoneta).Text(), lire, euro, doc, true, true, true, vb::Missing, vb::Missing,
-                            vb::Missing, false, false, "E", "E", vb::Missing);
+  AziendaUtil::ConvLireEuro({.pvImporto = totale,
+                             .pvCambio = FC().ValDouble(vb::Variant(txt(kCambio).Text()), true),
+                             .pvOper = msMonOper,
+                             .pvMoneta = txt(kMoneta).Text(),
+                             .pdLire = lire,
+                             .pdEuro = euro,
+                             .pdImpDoc = doc,
+                             .pbArrLire = true,
+                             .pbArrEuro = true,
+                             .pbArrDoc = true,
+                             .pvDecLire = vb::Missing,
+                             .pvDecEuro = vb::Missing,
+                             .pvDecDoc = vb::Missing,
+                             .pbTabLire = false,
+                             .pbTabEuro = false,
+                             .psTipo = "E",
+                             .psLato = "E",
+                             .pvDaArrotondato = vb::Missing});
 
   std::string cdc = "Null";
   {

@@ -61,9 +61,24 @@ bool frmDDTDett::PrezzoSospeso() const {
 
 void frmDDTDett::LireEuroRiga(double pdImporto, std::string& psLire, std::string& psEuro) const {
   double lire = 0, euro = 0, doc = 0;
-  AziendaUtil::ConvLireEuro(vb::Variant(Finito(pdImporto)), Facoltativo(osCambio), Facoltativo(osMonOper),
-                            vb::Variant(osMoneta), lire, euro, doc, true, true, true, vb::Missing, vb::Missing,
-                            vb::Missing, false, false, "E", "E", vb::Missing);
+  AziendaUtil::ConvLireEuro({.pvImporto = vb::Variant(Finito(pdImporto)),
+                             .pvCambio = Facoltativo(osCambio),
+                             .pvOper = Facoltativo(osMonOper),
+                             .pvMoneta = vb::Variant(osMoneta),
+                             .pdLire = lire,
+                             .pdEuro = euro,
+                             .pdImpDoc = doc,
+                             .pbArrLire = true,
+                             .pbArrEuro = true,
+                             .pbArrDoc = true,
+                             .pvDecLire = vb::Missing,
+                             .pvDecEuro = vb::Missing,
+                             .pvDecDoc = vb::Missing,
+                             .pbTabLire = false,
+                             .pbTabEuro = false,
+                             .psTipo = "E",
+                             .psLato = "E",
+                             .pvDaArrotondato = vb::Missing});
   psLire = vb::Currency::FromDouble(Finito(lire)).ToString();
   psEuro = vb::Currency::FromDouble(Finito(euro)).ToString();
 }

@@ -78,10 +78,24 @@ void frmDDTDett::AggTotaliDiff(double pdValDiff, double pdQtaDiff) {
     lab(kTotaleMerce).SetCaption(fc.MascheraNum(vb::Variant(merce), oiNumDecMon, {}, false, "#,##^", 0, "", "0"));
     // The other currency converts the total as it is shown.
     double lire = 0, euro = 0, doc = 0;
-    AziendaUtil::ConvLireEuro(vb::Variant(fc.ValDouble(vb::Variant(lab(kTotaleMerce).Caption()), true)),
-                              vb::Variant(fc.ValDouble(vb::Variant(osCambio), true)), vb::Variant(osMonOper),
-                              vb::Variant(osMoneta), lire, euro, doc, true, true, true, vb::Missing, vb::Missing,
-                              vb::Missing, false, false, "E", "E", vb::Variant(int16_t(0)));
+    AziendaUtil::ConvLireEuro({.pvImporto = vb::Variant(fc.ValDouble(vb::Variant(lab(kTotaleMerce).Caption()), true)),
+                               .pvCambio = vb::Variant(fc.ValDouble(vb::Variant(osCambio), true)),
+                               .pvOper = vb::Variant(osMonOper),
+                               .pvMoneta = vb::Variant(osMoneta),
+                               .pdLire = lire,
+                               .pdEuro = euro,
+                               .pdImpDoc = doc,
+                               .pbArrLire = true,
+                               .pbArrEuro = true,
+                               .pbArrDoc = true,
+                               .pvDecLire = vb::Missing,
+                               .pvDecEuro = vb::Missing,
+                               .pvDecDoc = vb::Missing,
+                               .pbTabLire = false,
+                               .pbTabEuro = false,
+                               .psTipo = "E",
+                               .psLato = "E",
+                               .pvDaArrotondato = vb::Variant(int16_t(0))});
     const bool inLire = !vb::UgualeTesto(osMoneta, g.gsCodLira) &&
                         (vb::UgualeTesto(osMoneta, g.gsCodEuro) || !vb::UgualeTesto(g.gsMonetaDitta, g.gsCodEuro));
     lab(kTotaleValuta)

@@ -45,9 +45,24 @@ void frmDDTDett::CalcTotDocum() {
   // A zero total is zero in every currency: no rate is needed for it.
   double lire = 0, euro = 0, doc = 0;
   if (totale != 0)
-    AziendaUtil::ConvLireEuro(vb::Variant(totale), vb::Variant(fc.ValDouble(vb::Variant(osCambio), true, true)),
-                              vb::Variant(osMonOper), vb::Variant(osMoneta), lire, euro, doc, true, true, true,
-                              vb::Missing, vb::Missing, vb::Missing, false, false, "E", "E", vb::Variant(int16_t{0}));
+    AziendaUtil::ConvLireEuro({.pvImporto = vb::Variant(totale),
+                               .pvCambio = vb::Variant(fc.ValDouble(vb::Variant(osCambio), true, true)),
+                               .pvOper = vb::Variant(osMonOper),
+                               .pvMoneta = vb::Variant(osMoneta),
+                               .pdLire = lire,
+                               .pdEuro = euro,
+                               .pdImpDoc = doc,
+                               .pbArrLire = true,
+                               .pbArrEuro = true,
+                               .pbArrDoc = true,
+                               .pvDecLire = vb::Missing,
+                               .pvDecEuro = vb::Missing,
+                               .pvDecDoc = vb::Missing,
+                               .pbTabLire = false,
+                               .pbTabEuro = false,
+                               .psTipo = "E",
+                               .psLato = "E",
+                               .pvDaArrotondato = vb::Variant(int16_t{0})});
   const bool inLire = !vb::UgualeTesto(osMoneta, g.gsCodLira) &&
                       (vb::UgualeTesto(osMoneta, g.gsCodEuro) || !vb::UgualeTesto(g.gsMonetaDitta, g.gsCodEuro));
   if (inLire)

@@ -157,9 +157,24 @@ void frmDDTDett::CreaRigArtRAEE() {
     double prezzo = fc.ValDouble(trovato, true);
     if (!vb::UgualeTesto(osMoneta, g.gsMonetaDitta)) {
       double lire = 0, euro = 0, doc = 0;
-      AziendaUtil::ConvLireEuro(vb::Variant(prezzo), Facoltativo(osCambio), Facoltativo(osMonOper), V(osMoneta), lire,
-                                euro, doc, true, true, true, vb::Missing, vb::Missing, vb::Missing, false, false, "M",
-                                "E", vb::Missing);
+      AziendaUtil::ConvLireEuro({.pvImporto = vb::Variant(prezzo),
+                                 .pvCambio = Facoltativo(osCambio),
+                                 .pvOper = Facoltativo(osMonOper),
+                                 .pvMoneta = V(osMoneta),
+                                 .pdLire = lire,
+                                 .pdEuro = euro,
+                                 .pdImpDoc = doc,
+                                 .pbArrLire = true,
+                                 .pbArrEuro = true,
+                                 .pbArrDoc = true,
+                                 .pvDecLire = vb::Missing,
+                                 .pvDecEuro = vb::Missing,
+                                 .pvDecDoc = vb::Missing,
+                                 .pbTabLire = false,
+                                 .pbTabEuro = false,
+                                 .psTipo = "M",
+                                 .psLato = "E",
+                                 .pvDaArrotondato = vb::Missing});
       prezzo = doc;
     }
     Ignora([&] {
@@ -229,9 +244,24 @@ void frmDDTDett::AggRigaRAEE() {
       if (unitario != 0) {
         const double totale = fc.Arrotonda(vb::Variant(qta * unitario), "A", 1, -oiNumDecMon);
         double lire = 0, euro = 0, doc = 0;
-        AziendaUtil::ConvLireEuro(vb::Variant(totale), Facoltativo(osCambio), Facoltativo(osMonOper), V(osMoneta), lire,
-                                  euro, doc, true, true, true, vb::Missing, vb::Missing, vb::Missing, false, false, "E",
-                                  "E", vb::Missing);
+        AziendaUtil::ConvLireEuro({.pvImporto = vb::Variant(totale),
+                                   .pvCambio = Facoltativo(osCambio),
+                                   .pvOper = Facoltativo(osMonOper),
+                                   .pvMoneta = V(osMoneta),
+                                   .pdLire = lire,
+                                   .pdEuro = euro,
+                                   .pdImpDoc = doc,
+                                   .pbArrLire = true,
+                                   .pbArrEuro = true,
+                                   .pbArrDoc = true,
+                                   .pvDecLire = vb::Missing,
+                                   .pvDecEuro = vb::Missing,
+                                   .pvDecDoc = vb::Missing,
+                                   .pbTabLire = false,
+                                   .pbTabEuro = false,
+                                   .psTipo = "E",
+                                   .psLato = "E",
+                                   .pvDaArrotondato = vb::Missing});
         rs.ScriviCampo(k, "ValTotale", vb::Variant(totale));
         rs.ScriviCampo(k, "ValLire", vb::Variant(lire));
         rs.ScriviCampo(k, "ValEuro", vb::Variant(euro));

@@ -162,11 +162,24 @@ void frmDDTDett::AggRecPartLott(dati::GestRecordset& pgRecDat, const std::string
   pgRecDat.ScriviCampo(psRecDat, "ValTotale", vb::Variant(FC().Arrotonda(vb::Variant(importo), "A", 1, -oiNumDecMon)));
   const vb::Variant totale = pgRecDat.LeggiCampoNull(psRecDat, "ValTotale");
   double lire = 0, euro = 0, doc = 0;
-  AziendaUtil::ConvLireEuro(totale.IsNull() ? vb::Variant(0.0) : totale,
-                            Vuoto(osCambio) ? vb::Missing : vb::Variant(osCambio),
-                            Vuoto(osMonOper) ? vb::Missing : vb::Variant(osMonOper), vb::Variant(osMoneta), lire, euro,
-                            doc, true, true, true, vb::Missing, vb::Missing, vb::Missing, false, false, "E", "E",
-                            vb::Variant(0));
+  AziendaUtil::ConvLireEuro({.pvImporto = totale.IsNull() ? vb::Variant(0.0) : totale,
+                             .pvCambio = Vuoto(osCambio) ? vb::Missing : vb::Variant(osCambio),
+                             .pvOper = Vuoto(osMonOper) ? vb::Missing : vb::Variant(osMonOper),
+                             .pvMoneta = vb::Variant(osMoneta),
+                             .pdLire = lire,
+                             .pdEuro = euro,
+                             .pdImpDoc = doc,
+                             .pbArrLire = true,
+                             .pbArrEuro = true,
+                             .pbArrDoc = true,
+                             .pvDecLire = vb::Missing,
+                             .pvDecEuro = vb::Missing,
+                             .pvDecDoc = vb::Missing,
+                             .pbTabLire = false,
+                             .pbTabEuro = false,
+                             .psTipo = "E",
+                             .psLato = "E",
+                             .pvDaArrotondato = vb::Variant(0)});
   pgRecDat.ScriviCampo(psRecDat, "ValLire", vb::Variant(lire));
   pgRecDat.ScriviCampo(psRecDat, "ValEuro", vb::Variant(euro));
   pgRecDat.ScriviCampo(psRecDat, "DescPers1", vb::Variant(partita));
