@@ -134,17 +134,33 @@ int32_t AggRigaMovim(const std::string& psDirezione, bool pbTabArchivio, dati::G
                      ArchiviMovimento* pArchivi = nullptr,
                      std::map<std::string, std::string>* pOperatori = nullptr);
 
+// The arguments of AggArticoliProg, named at the call.
+struct ParAggArticoliProg {
+  const std::string& psMagazzino;
+  bool pbInverti;
+  const std::string& psDirezione;
+  dati::GestRecordset& pgRecordset;
+  const std::string& psChiaveTesta;
+  const std::string& psChiaveRighe;
+  const std::string& psRighe;
+  const std::string& psTabRighe;
+  std::string& psChiaveProg;
+  const std::string& psChiaveCosti;
+  double& pdVarGiac;
+  int16_t& piAggMedio;
+  bool pbAggFornAbit;
+  int16_t piSoloCalcVal;
+  double& pdValScaLire;
+  double& pdValSca;
+  ArchiviMovimento* pArchivi = nullptr;
+};
+
 // The row on the progressive row of one warehouse (pbInverti: destination
 // side of a transfer, load and unload swapped). Gives the change of the
 // stock on hand and the direction of the average-of-loads update. A missing
 // progressive row is created only when applying. With pArchivi the row is
 // taken from there and psChiaveProg is left alone. Always 0.
-int32_t AggArticoliProg(const std::string& psMagazzino, bool pbInverti, const std::string& psDirezione,
-                        dati::GestRecordset& pgRecordset, const std::string& psChiaveTesta,
-                        const std::string& psChiaveRighe, const std::string& psRighe, const std::string& psTabRighe,
-                        std::string& psChiaveProg, const std::string& psChiaveCosti, double& pdVarGiac,
-                        int16_t& piAggMedio, bool pbAggFornAbit, int16_t piSoloCalcVal, double& pdValScaLire,
-                        double& pdValSca, ArchiviMovimento* pArchivi = nullptr);
+int32_t AggArticoliProg(const ParAggArticoliProg& a);
 
 // The article's cost row (the recordset psKeyCosti, opened by the caller)
 // for the row: weighted average, last and highest cost, purchase and sales

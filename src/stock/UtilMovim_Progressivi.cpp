@@ -29,24 +29,19 @@ void DataAvanti(dati::GestRecordset& rs, const std::string& k, const std::string
 
 }  // namespace
 
-int32_t AggArticoliProg(const std::string& psMagazzino, bool pbInverti, const std::string& psDirezione,
-                        dati::GestRecordset& pgRecordset, const std::string& psChiaveTesta,
-                        const std::string& psChiaveRighe, const std::string& psRighe, const std::string& psTabRighe,
-                        std::string& psChiaveProg, const std::string& /*psChiaveCosti*/, double& pdVarGiac,
-                        int16_t& piAggMedio, bool pbAggFornAbit, int16_t /*piSoloCalcVal*/,
-                        double& /*pdValScaLire*/, double& /*pdValSca*/, ArchiviMovimento* pArchivi) {
-  dati::GestRecordset& rs = pgRecordset;
-  const std::string& kt = psChiaveTesta;
-  const std::string& kr = psChiaveRighe;
+int32_t AggArticoliProg(const ParAggArticoliProg& a) {
+  dati::GestRecordset& rs = a.pgRecordset;
+  const std::string& kt = a.psChiaveTesta;
+  const std::string& kr = a.psChiaveRighe;
   const Globali& g = G();
   StatoRiga& st = Stato();
-  const bool applica = !Ug(psDirezione, "D");
+  const bool applica = !Ug(a.psDirezione, "D");
   const double s = applica ? 1 : -1;
 
-  piAggMedio = 0;
-  pdVarGiac = 0;
+  a.piAggMedio = 0;
+  a.pdVarGiac = 0;
   std::string k = vb::UCase(vb::Trim(T(rs, kt, "MagCausali.CarScar")));
-  if (pbInverti) k = k == "C" ? "S" : k == "S" ? "C" : k;
+  if (a.pbInverti) k = k == "C" ? "S" : k == "S" ? "C" : k;
   const bool meno = Ug(T(rs, kt, "MagCausali.Segno"), "-");
   const bool piu = Ug(T(rs, kt, "MagCausali.Segno"), "+");
   double q = 0, v = 0;
@@ -63,42 +58,42 @@ int32_t AggArticoliProg(const std::string& psMagazzino, bool pbInverti, const st
   const int16_t qualeProgr = FC().ValInt(rs.LeggiCampo(kt, "MagCausali.QualeProgrQta"));
   const int16_t anno = I(rs, kt, "MovMagTes.Anno");
   const std::string articolo = T(rs, kr, "Articolo");
-  const bool dettaglio = Ug(psRighe, "D");
+  const bool dettaglio = Ug(a.psRighe, "D");
 
   // The progressive row: of the movement's rows read at once, or read alone.
   bool trovata = false;
   std::pair<std::string, std::string> liv;
-  if (pArchivi) {
-    liv = dettaglio ? pArchivi->Livelli(0, vb::Missing, vb::Missing, true, false)
-                    : pArchivi->Livelli(0, rs.LeggiCampo(kr, psTabRighe + ".Livello1"),
-                                        rs.LeggiCampo(kr, psTabRighe + ".Livello2"), false, true);
-    trovata = pArchivi->TrovaProg(psMagazzino, articolo, liv.first, liv.second);
+  if (a.pArchivi) {
+    liv = dettaglio ? a.pArchivi->Livelli(0, vb::Missing, vb::Missing, true, false)
+                    : a.pArchivi->Livelli(0, rs.LeggiCampo(kr, a.psTabRighe + ".Livello1"),
+                                          rs.LeggiCampo(kr, a.psTabRighe + ".Livello2"), false, true);
+    trovata = a.pArchivi->TrovaProg(a.psMagazzino, articolo, liv.first, liv.second);
   } else {
-    ChiudiSilenzioso(rs, psChiaveProg);
+    ChiudiSilenzioso(rs, a.psChiaveProg);
     const std::string livelli =
         dettaglio ? AziendaUtil::PrepSqlLivelli(0, vb::Missing, vb::Missing, true)
-                  : AziendaUtil::PrepSqlLivelli(0, rs.LeggiCampo(kr, psTabRighe + ".Livello1"),
-                                                rs.LeggiCampo(kr, psTabRighe + ".Livello2"), false, true);
-    psChiaveProg = OpenRs(rs,
-                          "Select * from ArticoliProg" + std::string(" Where Anno = ") + In(anno) +
-                              " And Magazzino = " + Tx(psMagazzino) + " And Articolo = " + Tx(articolo) + livelli,
-                          2);
-    trovata = !rs.NessunRecord(psChiaveProg);
+                  : AziendaUtil::PrepSqlLivelli(0, rs.LeggiCampo(kr, a.psTabRighe + ".Livello1"),
+                                                rs.LeggiCampo(kr, a.psTabRighe + ".Livello2"), false, true);
+    a.psChiaveProg = OpenRs(rs,
+                            "Select * from ArticoliProg" + std::string(" Where Anno = ") + In(anno) +
+                                " And Magazzino = " + Tx(a.psMagazzino) + " And Articolo = " + Tx(articolo) + livelli,
+                            2);
+    trovata = !rs.NessunRecord(a.psChiaveProg);
   }
-  const std::string& kp = pArchivi ? pArchivi->ChiaveProg() : psChiaveProg;
+  const std::string& kp = a.pArchivi ? a.pArchivi->ChiaveProg() : a.psChiaveProg;
   double prima = 0;
   if (!trovata) {
     // A reversal never creates a progressive row.
     if (!applica) return 0;
     rs.NuovoRecord(kp);
     rs.ScriviCampo(kp, "Anno", vb::Variant(anno));
-    rs.ScriviCampo(kp, "Magazzino", vb::Variant(psMagazzino));
+    rs.ScriviCampo(kp, "Magazzino", vb::Variant(a.psMagazzino));
     rs.ScriviCampo(kp, "Articolo", vb::Variant(articolo));
     const std::string marcatore = "~ç~";
     std::string l1 = marcatore, l2 = marcatore;
     if (!dettaglio && Ug(vb::TestoOVuoto(servizi::ParamDitta("Mag.GesTaglie")), "S")) {
-      l1 = T(rs, kr, psTabRighe + ".Livello1");
-      l2 = T(rs, kr, psTabRighe + ".Livello2");
+      l1 = T(rs, kr, a.psTabRighe + ".Livello1");
+      l2 = T(rs, kr, a.psTabRighe + ".Livello2");
     }
     rs.ScriviCampo(kp, "Livello1", vb::Variant(l1));
     rs.ScriviCampo(kp, "Livello2", vb::Variant(l2));
@@ -130,34 +125,34 @@ int32_t AggArticoliProg(const std::string& psMagazzino, bool pbInverti, const st
         rs.ScriviCampo(kp, "QtaIniziale", vb::Variant(R(st.mdQtaMov, g.giNumDecQtaMag)));
         rs.ScriviCampo(kp, "ValInizialeLire", vb::Variant(R(st.mdValLireMov, g.giNumDecLire)));
         rs.ScriviCampo(kp, "ValIniziale", vb::Variant(R(st.mdValEuroMov, g.giNumDecEuro)));
-        if (aggMedioCar) piAggMedio = 1;
+        if (aggMedioCar) a.piAggMedio = 1;
         caricato = true;
       }
     } else if (k == "C") {
       Somma(rs, kp, "QtaCarico", q * st.mdQtaMov, g.giNumDecQtaMag);
       Somma(rs, kp, "ValCaricoLire", q * st.mdValLireMov, g.giNumDecLire);
       Somma(rs, kp, "ValCarico", q * st.mdValEuroMov, g.giNumDecEuro);
-      if (aggMedioCar) piAggMedio = static_cast<int16_t>(q);
+      if (aggMedioCar) a.piAggMedio = static_cast<int16_t>(q);
       caricato = true;
     } else if (k == "S") {
       Somma(rs, kp, "QtaScarico", q * st.mdQtaMov, g.giNumDecQtaMag);
       Somma(rs, kp, "ValScaricoLire", q * st.mdValLireMov, g.giNumDecLire);
       Somma(rs, kp, "ValScarico", q * st.mdValEuroMov, g.giNumDecEuro);
-      if (aggMedioCar) piAggMedio = static_cast<int16_t>(-q);
+      if (aggMedioCar) a.piAggMedio = static_cast<int16_t>(-q);
       scaricato = true;
     }
     if (caricato) DataAvanti(rs, kp, "DataUltCarico", dataReg, applica);
     if (scaricato) DataAvanti(rs, kp, "DataUltScarico", dataReg, applica);
     if (v != 0 && !Ug(T(rs, kt, "MagCausali.ValorizzScarico"), "N")) {
-      const double l = D(rs, kr, psTabRighe + ".ValScaricoLire");
-      const double e = D(rs, kr, psTabRighe + ".ValScarico");
+      const double l = D(rs, kr, a.psTabRighe + ".ValScaricoLire");
+      const double e = D(rs, kr, a.psTabRighe + ".ValScarico");
       Somma(rs, kp, "ValScaUCLire", v * l * st.mdQtaMov, g.giNumDecLire);
       Somma(rs, kp, "ValScaUC", v * e * st.mdQtaMov, g.giNumDecEuro);
     }
     // The habitual supplier follows a supplier movement being applied; one
     // taken off leaves the article's supplier as it is.
-    if (applica && (Ug(T(rs, kt, "MagCausali.Prov"), "F") || Ug(T(rs, kt, "MagCausali.Dest"), "F")) && pbAggFornAbit &&
-        Ug(vb::TestoOVuoto(servizi::ParamDitta("Mag.AggForArt")), "S")) {
+    if (applica && (Ug(T(rs, kt, "MagCausali.Prov"), "F") || Ug(T(rs, kt, "MagCausali.Dest"), "F")) &&
+        a.pbAggFornAbit && Ug(vb::TestoOVuoto(servizi::ParamDitta("Mag.AggForArt")), "S")) {
       const std::string forn = "Update Articoli Set GruppoForAb = " + Tx(T(rs, kt, "MovMagTes.GruppoCliFor")) +
                                ", MastroForAb = " + Tx(T(rs, kt, "MovMagTes.MastroCliFor")) +
                                ", ContoForAb = " + Tx(T(rs, kt, "MovMagTes.ContoCliFor")) +
@@ -180,9 +175,9 @@ int32_t AggArticoliProg(const std::string& psMagazzino, bool pbInverti, const st
   }
 
   const double dopo = D(rs, kp, "QtaIniziale") + D(rs, kp, "QtaCarico") - D(rs, kp, "QtaScarico");
-  pdVarGiac = R(dopo - prima, g.giNumDecQtaMag);
+  a.pdVarGiac = R(dopo - prima, g.giNumDecQtaMag);
   rs.SalvaRecord(kp);
-  if (pArchivi && !trovata && applica) pArchivi->NuovoProg(psMagazzino, articolo, liv.first, liv.second);
+  if (a.pArchivi && !trovata && applica) a.pArchivi->NuovoProg(a.psMagazzino, articolo, liv.first, liv.second);
   return 0;
 }
 

@@ -149,15 +149,43 @@ int32_t AggRigaMovim(const std::string& psDirezione, bool /*pbTabArchivio*/, dat
     int16_t aggMedio = 0;
     bool fine = false;
     if (pbAggProgr && Ug(prov, "M")) {
-      esito = AggArticoliProg(T(rs, kt, "MovMagTes.MagazzinoProv"), false, psDirezione, rs, kt, kr, psRighe, tab,
-                              kProg, kc, varGiac, aggMedio, pbAggFornAbit, piSoloCalcVal, pdValScaLire, pdValSca,
-                              pArchivi);
+      esito = AggArticoliProg({.psMagazzino = T(rs, kt, "MovMagTes.MagazzinoProv"),
+                               .pbInverti = false,
+                               .psDirezione = psDirezione,
+                               .pgRecordset = rs,
+                               .psChiaveTesta = kt,
+                               .psChiaveRighe = kr,
+                               .psRighe = psRighe,
+                               .psTabRighe = tab,
+                               .psChiaveProg = kProg,
+                               .psChiaveCosti = kc,
+                               .pdVarGiac = varGiac,
+                               .piAggMedio = aggMedio,
+                               .pbAggFornAbit = pbAggFornAbit,
+                               .piSoloCalcVal = piSoloCalcVal,
+                               .pdValScaLire = pdValScaLire,
+                               .pdValSca = pdValSca,
+                               .pArchivi = pArchivi});
       fine = esito != 0;
     }
     if (!fine && pbAggProgr && Ug(dest, "M")) {
-      esito = AggArticoliProg(T(rs, kt, "MovMagTes.MagazzinoDest"), Ug(prov, "M"), psDirezione, rs, kt, kr, psRighe,
-                              tab, kProg, kc, varGiac, aggMedio, pbAggFornAbit, piSoloCalcVal, pdValScaLire,
-                              pdValSca, pArchivi);
+      esito = AggArticoliProg({.psMagazzino = T(rs, kt, "MovMagTes.MagazzinoDest"),
+                               .pbInverti = Ug(prov, "M"),
+                               .psDirezione = psDirezione,
+                               .pgRecordset = rs,
+                               .psChiaveTesta = kt,
+                               .psChiaveRighe = kr,
+                               .psRighe = psRighe,
+                               .psTabRighe = tab,
+                               .psChiaveProg = kProg,
+                               .psChiaveCosti = kc,
+                               .pdVarGiac = varGiac,
+                               .piAggMedio = aggMedio,
+                               .pbAggFornAbit = pbAggFornAbit,
+                               .piSoloCalcVal = piSoloCalcVal,
+                               .pdValScaLire = pdValScaLire,
+                               .pdValSca = pdValSca,
+                               .pArchivi = pArchivi});
       fine = esito != 0;
     }
     if (!fine && pbAggCosti &&
