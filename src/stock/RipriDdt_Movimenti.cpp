@@ -156,8 +156,22 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
         trans.emplace();
         double l = 0, e = 0, base = -1;
         std::string tipo;
-        UtilMovim::AggRigaMovim("D", false, rs, psChiaveTesta, kr, psRighe, true, 0, l, e, true, true, base, tipo,
-                                tentativi == 0 ? archivi.get() : nullptr, &operatori);
+        UtilMovim::AggRigaMovim({.psDirezione = "D",
+                                 .pbTabArchivio = false,
+                                 .pgRecordset = rs,
+                                 .psChiaveTesta = psChiaveTesta,
+                                 .psChiaveRighe = kr,
+                                 .psRighe = psRighe,
+                                 .pbAggFornAbit = true,
+                                 .piSoloCalcVal = 0,
+                                 .pdValScaLire = l,
+                                 .pdValSca = e,
+                                 .pbAggProgr = true,
+                                 .pbAggCosti = true,
+                                 .pdBaseRipart = base,
+                                 .psTipoRipart = tipo,
+                                 .pArchivi = tentativi == 0 ? archivi.get() : nullptr,
+                                 .pOperatori = &operatori});
         prima = rs.NumRecord(kr);
         rs.CancellaRecord(kr);
         if (rs.NumRecord(kr) >= prima) vb::Solleva(dati::ErrNessunRecordCorrente, "La riga non è stata cancellata");

@@ -120,6 +120,26 @@ void MostraErrAggMov(const std::string& pvMsg, const std::string& pvTitolo, dati
                      const std::string& psTabRighe);
 
 // ---- the row
+// The arguments of AggRigaMovim, named at the call.
+struct ParAggRigaMovim {
+  const std::string& psDirezione;
+  bool pbTabArchivio;
+  dati::GestRecordset& pgRecordset;
+  const std::string& psChiaveTesta;
+  const std::string& psChiaveRighe;
+  const std::string& psRighe;
+  bool pbAggFornAbit;
+  int16_t piSoloCalcVal;
+  double& pdValScaLire;
+  double& pdValSca;
+  bool pbAggProgr;
+  bool pbAggCosti;
+  double& pdBaseRipart;
+  std::string& psTipoRipart;
+  ArchiviMovimento* pArchivi = nullptr;
+  std::map<std::string, std::string>* pOperatori = nullptr;
+};
+
 // Takes the current row on (or off, "D") the progressives of the warehouse
 // of origin and of destination and the article's costs. Rows of an article
 // not kept in stock, of causes of kind "O" or "D", and detail rows of an
@@ -127,12 +147,7 @@ void MostraErrAggMov(const std::string& pvMsg, const std::string& pvTitolo, dati
 // an empty kind. 0, or the first non-zero answer of a step. pOperatori:
 // the currencies' exchange operators already read by the caller's walk
 // (read once, then taken from there), when there are no pArchivi.
-int32_t AggRigaMovim(const std::string& psDirezione, bool pbTabArchivio, dati::GestRecordset& pgRecordset,
-                     const std::string& psChiaveTesta, const std::string& psChiaveRighe, const std::string& psRighe,
-                     bool pbAggFornAbit, int16_t piSoloCalcVal, double& pdValScaLire, double& pdValSca,
-                     bool pbAggProgr, bool pbAggCosti, double& pdBaseRipart, std::string& psTipoRipart,
-                     ArchiviMovimento* pArchivi = nullptr,
-                     std::map<std::string, std::string>* pOperatori = nullptr);
+int32_t AggRigaMovim(const ParAggRigaMovim& a);
 
 // The arguments of AggArticoliProg, named at the call.
 struct ParAggArticoliProg {

@@ -54,15 +54,11 @@ std::string SqlRigheMovim(int16_t piAnno, int32_t plNumReg, const std::string& p
   return sql;
 }
 
-int32_t AggRigaMovim(const std::string& psDirezione, bool /*pbTabArchivio*/, dati::GestRecordset& pgRecordset,
-                     const std::string& psChiaveTesta, const std::string& psChiaveRighe, const std::string& psRighe,
-                     bool pbAggFornAbit, int16_t piSoloCalcVal, double& pdValScaLire, double& pdValSca,
-                     bool pbAggProgr, bool pbAggCosti, double& pdBaseRipart, std::string& psTipoRipart,
-                     ArchiviMovimento* pArchivi, std::map<std::string, std::string>* pOperatori) {
-  dati::GestRecordset& rs = pgRecordset;
-  const std::string& kt = psChiaveTesta;
-  const std::string& kr = psChiaveRighe;
-  const bool dettaglio = Ug(psRighe, "D");
+int32_t AggRigaMovim(const ParAggRigaMovim& a) {
+  dati::GestRecordset& rs = a.pgRecordset;
+  const std::string& kt = a.psChiaveTesta;
+  const std::string& kr = a.psChiaveRighe;
+  const bool dettaglio = Ug(a.psRighe, "D");
   // Rows the stock does not see: articles out of stock, causes that move
   // nothing, and the detail row of an article carried by its level rows.
   if (!Ug(T(rs, kr, "Articoli.ArtMag"), "S")) return 0;
@@ -84,13 +80,13 @@ int32_t AggRigaMovim(const std::string& psDirezione, bool /*pbTabArchivio*/, dat
   } else {
     std::string oper, cee;
     const std::string moneta = T(rs, kt, "MovMagTes.Moneta");
-    if (pArchivi) {
-      oper = pArchivi->Operatore(moneta);
-    } else if (pOperatori && pOperatori->count(moneta)) {
-      oper = (*pOperatori)[moneta];
+    if (a.pArchivi) {
+      oper = a.pArchivi->Operatore(moneta);
+    } else if (a.pOperatori && a.pOperatori->count(moneta)) {
+      oper = (*a.pOperatori)[moneta];
     } else {
       AziendaUtil::LeggiMoneta(moneta, nullptr, nullptr, oper, cee);
-      if (pOperatori) (*pOperatori)[moneta] = oper;
+      if (a.pOperatori) (*a.pOperatori)[moneta] = oper;
     }
     double lire = 0, euro = 0, doc = 0;
     AziendaUtil::ConvLireEuro({.pvImporto = rs.LeggiCampo(kr, tab + ".ValUnitario"),
@@ -124,16 +120,16 @@ int32_t AggRigaMovim(const std::string& psDirezione, bool /*pbTabArchivio*/, dat
   // The cost row: of the movement's rows read at once, or read alone.
   bool costoTrovato = false;
   std::pair<std::string, std::string> livCosto;
-  if (pArchivi) {
-    livCosto = dettaglio ? pArchivi->Livelli(flagLivLis, vb::Missing, vb::Missing, true, false)
-                         : pArchivi->Livelli(flagLivLis, rs.LeggiCampo(kr, "MovMagLiv.Livello1"),
-                                             rs.LeggiCampo(kr, "MovMagLiv.Livello2"), false, false);
-    costoTrovato = pArchivi->TrovaCosto(articolo, livCosto.first, livCosto.second);
+  if (a.pArchivi) {
+    livCosto = dettaglio ? a.pArchivi->Livelli(flagLivLis, vb::Missing, vb::Missing, true, false)
+                         : a.pArchivi->Livelli(flagLivLis, rs.LeggiCampo(kr, "MovMagLiv.Livello1"),
+                                               rs.LeggiCampo(kr, "MovMagLiv.Livello2"), false, false);
+    costoTrovato = a.pArchivi->TrovaCosto(articolo, livCosto.first, livCosto.second);
   }
-  const std::string& kc = pArchivi ? pArchivi->ChiaveCosti() : kCosti;
+  const std::string& kc = a.pArchivi ? a.pArchivi->ChiaveCosti() : kCosti;
   int32_t esito = 0;
   try {
-    if (!pArchivi) {
+    if (!a.pArchivi) {
       const std::string livelli =
           dettaglio ? AziendaUtil::PrepSqlLivelli(flagLivLis, vb::Missing, vb::Missing, true)
                     : AziendaUtil::PrepSqlLivelli(flagLivLis, rs.LeggiCampo(kr, "MovMagLiv.Livello1"),
@@ -148,61 +144,61 @@ int32_t AggRigaMovim(const std::string& psDirezione, bool /*pbTabArchivio*/, dat
     double varGiac = 0;
     int16_t aggMedio = 0;
     bool fine = false;
-    if (pbAggProgr && Ug(prov, "M")) {
+    if (a.pbAggProgr && Ug(prov, "M")) {
       esito = AggArticoliProg({.psMagazzino = T(rs, kt, "MovMagTes.MagazzinoProv"),
                                .pbInverti = false,
-                               .psDirezione = psDirezione,
+                               .psDirezione = a.psDirezione,
                                .pgRecordset = rs,
                                .psChiaveTesta = kt,
                                .psChiaveRighe = kr,
-                               .psRighe = psRighe,
+                               .psRighe = a.psRighe,
                                .psTabRighe = tab,
                                .psChiaveProg = kProg,
                                .psChiaveCosti = kc,
                                .pdVarGiac = varGiac,
                                .piAggMedio = aggMedio,
-                               .pbAggFornAbit = pbAggFornAbit,
-                               .piSoloCalcVal = piSoloCalcVal,
-                               .pdValScaLire = pdValScaLire,
-                               .pdValSca = pdValSca,
-                               .pArchivi = pArchivi});
+                               .pbAggFornAbit = a.pbAggFornAbit,
+                               .piSoloCalcVal = a.piSoloCalcVal,
+                               .pdValScaLire = a.pdValScaLire,
+                               .pdValSca = a.pdValSca,
+                               .pArchivi = a.pArchivi});
       fine = esito != 0;
     }
-    if (!fine && pbAggProgr && Ug(dest, "M")) {
+    if (!fine && a.pbAggProgr && Ug(dest, "M")) {
       esito = AggArticoliProg({.psMagazzino = T(rs, kt, "MovMagTes.MagazzinoDest"),
                                .pbInverti = Ug(prov, "M"),
-                               .psDirezione = psDirezione,
+                               .psDirezione = a.psDirezione,
                                .pgRecordset = rs,
                                .psChiaveTesta = kt,
                                .psChiaveRighe = kr,
-                               .psRighe = psRighe,
+                               .psRighe = a.psRighe,
                                .psTabRighe = tab,
                                .psChiaveProg = kProg,
                                .psChiaveCosti = kc,
                                .pdVarGiac = varGiac,
                                .piAggMedio = aggMedio,
-                               .pbAggFornAbit = pbAggFornAbit,
-                               .piSoloCalcVal = piSoloCalcVal,
-                               .pdValScaLire = pdValScaLire,
-                               .pdValSca = pdValSca,
-                               .pArchivi = pArchivi});
+                               .pbAggFornAbit = a.pbAggFornAbit,
+                               .piSoloCalcVal = a.piSoloCalcVal,
+                               .pdValScaLire = a.pdValScaLire,
+                               .pdValSca = a.pdValSca,
+                               .pArchivi = a.pArchivi});
       fine = esito != 0;
     }
-    if (!fine && pbAggCosti &&
+    if (!fine && a.pbAggCosti &&
         (FC().ValInt(rs.LeggiCampo(kt, "MagCausali.QualeProgrQta")) == 0 || !Ug(tipoMov, "V")) &&
         !Ug(T(rs, kt, "MagCausali.CarScar"), "N") && !Ug(tipoMov, "I")) {
-      if (pdBaseRipart == -1) {
-        pdBaseRipart = 0;
-        psTipoRipart.clear();
+      if (a.pdBaseRipart == -1) {
+        a.pdBaseRipart = 0;
+        a.psTipoRipart.clear();
       }
-      AggArticoliCosti(psDirezione, rs, kt, kr, psRighe, tab, kc, varGiac, aggMedio, pdBaseRipart, psTipoRipart,
-                       pArchivi ? &costoTrovato : nullptr);
+      AggArticoliCosti(a.psDirezione, rs, kt, kr, a.psRighe, tab, kc, varGiac, aggMedio, a.pdBaseRipart, a.psTipoRipart,
+                       a.pArchivi ? &costoTrovato : nullptr);
       // Only a row being applied creates its missing cost row.
-      if (pArchivi && !costoTrovato && !Ug(psDirezione, "D"))
-        pArchivi->NuovoCosto(articolo, livCosto.first, livCosto.second);
+      if (a.pArchivi && !costoTrovato && !Ug(a.psDirezione, "D"))
+        a.pArchivi->NuovoCosto(articolo, livCosto.first, livCosto.second);
       // The supplier record follows a movement being applied only.
-      if (Ug(psDirezione, "A") && Ug(G().gsGesArtFor, "S") && (Ug(prov, "F") || Ug(dest, "F")))
-        esito = AggArtFor(rs, kt, kr, psRighe, tab, pdBaseRipart, psTipoRipart);
+      if (Ug(a.psDirezione, "A") && Ug(G().gsGesArtFor, "S") && (Ug(prov, "F") || Ug(dest, "F")))
+        esito = AggArtFor(rs, kt, kr, a.psRighe, tab, a.pdBaseRipart, a.psTipoRipart);
     }
   } catch (...) {
     ChiudiSilenzioso(rs, kProg);

@@ -31,7 +31,20 @@ class RigaMovimento : public prova::DittaMagazzino {
     while (!rs.FineRec(kr)) {
       double l = 0, e = 0, base = -1;
       std::string tipo;
-      UtilMovim::AggRigaMovim(direzione, false, rs, kt, kr, "D", true, 0, l, e, true, true, base, tipo);
+      UtilMovim::AggRigaMovim({.psDirezione = direzione,
+                               .pbTabArchivio = false,
+                               .pgRecordset = rs,
+                               .psChiaveTesta = kt,
+                               .psChiaveRighe = kr,
+                               .psRighe = "D",
+                               .pbAggFornAbit = true,
+                               .piSoloCalcVal = 0,
+                               .pdValScaLire = l,
+                               .pdValSca = e,
+                               .pbAggProgr = true,
+                               .pbAggCosti = true,
+                               .pdBaseRipart = base,
+                               .psTipoRipart = tipo});
       rs.ProssimoRec(kr);
     }
     rs.ChiudiRecordset(kr);
@@ -283,8 +296,21 @@ class MovimentoIntero : public RigaMovimento {
         for (; !rs.NessunRecord(kr) && !rs.FineRec(kr); rs.ProssimoRec(kr)) {
           double l = 0, e = 0, base = -1;
           std::string tipo;
-          UtilMovim::AggRigaMovim(direzione, false, rs, kt, kr, righe, true, 0, l, e, true, true, base, tipo,
-                                  archivi.get());
+          UtilMovim::AggRigaMovim({.psDirezione = direzione,
+                                   .pbTabArchivio = false,
+                                   .pgRecordset = rs,
+                                   .psChiaveTesta = kt,
+                                   .psChiaveRighe = kr,
+                                   .psRighe = righe,
+                                   .pbAggFornAbit = true,
+                                   .piSoloCalcVal = 0,
+                                   .pdValScaLire = l,
+                                   .pdValSca = e,
+                                   .pbAggProgr = true,
+                                   .pbAggCosti = true,
+                                   .pdBaseRipart = base,
+                                   .psTipoRipart = tipo,
+                                   .pArchivi = archivi.get()});
         }
         rs.ChiudiRecordset(kr);
       }
