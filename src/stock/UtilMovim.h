@@ -177,15 +177,28 @@ struct ParAggArticoliProg {
 // taken from there and psChiaveProg is left alone. Always 0.
 int32_t AggArticoliProg(const ParAggArticoliProg& a);
 
+// The arguments of AggArticoliCosti, named at the call.
+struct ParAggArticoliCosti {
+  const std::string& psAggDis;
+  dati::GestRecordset& pgRecordset;
+  const std::string& psKeyTes;
+  const std::string& psKeyRig;
+  const std::string& psRighe;
+  const std::string& psTabRighe;
+  const std::string& psKeyCosti;
+  double pdVarGiac;
+  int16_t piFattMedioC;
+  double pdTotSpese;
+  const std::string& psTipoSpese;
+  const bool* pbTrovata = nullptr;
+};
+
 // The article's cost row (the recordset psKeyCosti, opened by the caller)
 // for the row: weighted average, last and highest cost, purchase and sales
 // totals, average of loads. Reversing a row without a cost row writes
 // nothing. pbTrovata, when given, says whether there is a cost row (the
 // recordset then stands on it); otherwise the recordset holds it or none.
-void AggArticoliCosti(const std::string& psAggDis, dati::GestRecordset& pgRecordset, const std::string& psKeyTes,
-                      const std::string& psKeyRig, const std::string& psRighe, const std::string& psTabRighe,
-                      const std::string& psKeyCosti, double pdVarGiac, int16_t piFattMedioC, double pdTotSpese,
-                      const std::string& psTipoSpese, const bool* pbTrovata = nullptr);
+void AggArticoliCosti(const ParAggArticoliCosti& a);
 
 // The price of the article in a list, in force at ptData, set from a cost
 // (with the markups of psModoRic and the list's VAT). Errors are shown

@@ -23,30 +23,27 @@ bool NonPrima(const vb::Variant& dataReg, const vb::Variant& memorizzata) {
 
 }  // namespace
 
-void AggArticoliCosti(const std::string& psAggDis, dati::GestRecordset& pgRecordset, const std::string& psKeyTes,
-                      const std::string& psKeyRig, const std::string& psRighe, const std::string& psTabRighe,
-                      const std::string& psKeyCosti, double pdVarGiac, int16_t piFattMedioC, double pdTotSpese,
-                      const std::string& psTipoSpese, const bool* pbTrovata) {
-  dati::GestRecordset& rs = pgRecordset;
-  const std::string& kt = psKeyTes;
-  const std::string& kr = psKeyRig;
-  const std::string& kc = psKeyCosti;
+void AggArticoliCosti(const ParAggArticoliCosti& a) {
+  dati::GestRecordset& rs = a.pgRecordset;
+  const std::string& kt = a.psKeyTes;
+  const std::string& kr = a.psKeyRig;
+  const std::string& kc = a.psKeyCosti;
   const Globali& g = G();
   StatoRiga& st = Stato();
-  const bool applica = !Ug(psAggDis, "D");
+  const bool applica = !Ug(a.psAggDis, "D");
 
   // 1. The level pair the costs are kept by.
   std::string l1 = "~ç~", l2 = "~ç~";
   const int16_t flagLivLis = I(rs, kr, "Articoli.FlagLivLis");
-  if (Ug(psRighe, "L")) {
-    if (flagLivLis >= 1) l1 = T(rs, kr, psTabRighe + ".Livello1");
-    if (flagLivLis >= 2) l2 = T(rs, kr, psTabRighe + ".Livello2");
+  if (Ug(a.psRighe, "L")) {
+    if (flagLivLis >= 1) l1 = T(rs, kr, a.psTabRighe + ".Livello1");
+    if (flagLivLis >= 2) l2 = T(rs, kr, a.psTabRighe + ".Livello2");
   }
   const int16_t anno = I(rs, kt, "MovMagTes.Anno");
   const std::string articolo = T(rs, kr, "Articolo");
 
   // 2. The cost row: a reversal never creates one.
-  if (pbTrovata ? !*pbTrovata : rs.NessunRecord(kc)) {
+  if (a.pbTrovata ? !*a.pbTrovata : rs.NessunRecord(kc)) {
     if (!applica) return;
     rs.NuovoRecord(kc);
     rs.ScriviCampo(kc, "Anno", vb::Variant(anno));
@@ -93,7 +90,7 @@ void AggArticoliCosti(const std::string& psAggDis, dati::GestRecordset& pgRecord
       if (FunVarie::ArrotConfronta(vb::Variant(gq), vb::Variant(0.0), -8) > 0) {
         for (const Lato& l : lati) {
           const double val = st.mdQtaMov > 0 ? s * l.unit * st.mdQtaMov : s * l.val;
-          rs.ScriviCampo(kc, l.colonna, vb::Variant(R(((gq - pdVarGiac) * D(rs, kc, l.colonna) + val) / gq, l.dec)));
+          rs.ScriviCampo(kc, l.colonna, vb::Variant(R(((gq - a.pdVarGiac) * D(rs, kc, l.colonna) + val) / gq, l.dec)));
         }
       }
       for (const Lato& l : lati)
@@ -107,8 +104,8 @@ void AggArticoliCosti(const std::string& psAggDis, dati::GestRecordset& pgRecord
     rs.ScriviCampo(kc, "DataCostoUltimo", dataReg);
     rs.ScriviCampo(kc, "CostoUltimoLire", vb::Variant(st.mdUnitLireMov));
     const double quota = CalcQuotaSpese(T(rs, kt, "MagCausali.RipartSpese"), D(rs, kt, "MovMagTes.ImportoSpese"),
-                                        pdTotSpese, psTipoSpese, D(rs, kr, psTabRighe + ".Qta"),
-                                        D(rs, kr, psTabRighe + ".ValTotale"), st.mdUnitEuroMov);
+                                        a.pdTotSpese, a.psTipoSpese, D(rs, kr, a.psTabRighe + ".Qta"),
+                                        D(rs, kr, a.psTabRighe + ".ValTotale"), st.mdUnitEuroMov);
     rs.ScriviCampo(kc, "CostoUltimo", vb::Variant(st.mdUnitEuroMov + quota));
     const std::string list = vb::Trim(T(rs, kr, "ListDaAgg"));
     if (!list.empty())
@@ -144,17 +141,17 @@ void AggArticoliCosti(const std::string& psAggDis, dati::GestRecordset& pgRecord
   else if (acqVen == "V") totali("QtaVenduto", "ValVendutoLire", "ValVenduto", aggiunge ? -d : d);
 
   // 8. Average of loads.
-  if (piFattMedioC != 0) {
+  if (a.piFattMedioC != 0) {
     if (!iniziale) st.mdQtaIniPrec = st.mdValIniPrec = st.mdValIniLirePrec = 0;
-    rs.ScriviCampo(kc, "QtaMedioC",
-                   vb::Variant(R(D(rs, kc, "QtaMedioC") + piFattMedioC * st.mdQtaMov - st.mdQtaIniPrec,
-                                 g.giNumDecQtaMag)));
+    rs.ScriviCampo(
+        kc, "QtaMedioC",
+        vb::Variant(R(D(rs, kc, "QtaMedioC") + a.piFattMedioC * st.mdQtaMov - st.mdQtaIniPrec, g.giNumDecQtaMag)));
     rs.ScriviCampo(kc, "ValMedioCLire",
-                   vb::Variant(R(D(rs, kc, "ValMedioCLire") + piFattMedioC * st.mdValLireMov - st.mdValIniLirePrec,
+                   vb::Variant(R(D(rs, kc, "ValMedioCLire") + a.piFattMedioC * st.mdValLireMov - st.mdValIniLirePrec,
                                  g.giNumDecLire)));
-    rs.ScriviCampo(kc, "ValMedioC",
-                   vb::Variant(R(D(rs, kc, "ValMedioC") + piFattMedioC * st.mdValEuroMov - st.mdValIniPrec,
-                                 g.giNumDecEuro)));
+    rs.ScriviCampo(
+        kc, "ValMedioC",
+        vb::Variant(R(D(rs, kc, "ValMedioC") + a.piFattMedioC * st.mdValEuroMov - st.mdValIniPrec, g.giNumDecEuro)));
   }
 
   // 9.

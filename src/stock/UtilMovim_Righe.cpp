@@ -191,8 +191,18 @@ int32_t AggRigaMovim(const ParAggRigaMovim& a) {
         a.pdBaseRipart = 0;
         a.psTipoRipart.clear();
       }
-      AggArticoliCosti(a.psDirezione, rs, kt, kr, a.psRighe, tab, kc, varGiac, aggMedio, a.pdBaseRipart, a.psTipoRipart,
-                       a.pArchivi ? &costoTrovato : nullptr);
+      AggArticoliCosti({.psAggDis = a.psDirezione,
+                        .pgRecordset = rs,
+                        .psKeyTes = kt,
+                        .psKeyRig = kr,
+                        .psRighe = a.psRighe,
+                        .psTabRighe = tab,
+                        .psKeyCosti = kc,
+                        .pdVarGiac = varGiac,
+                        .piFattMedioC = aggMedio,
+                        .pdTotSpese = a.pdBaseRipart,
+                        .psTipoSpese = a.psTipoRipart,
+                        .pbTrovata = a.pArchivi ? &costoTrovato : nullptr});
       // Only a row being applied creates its missing cost row.
       if (a.pArchivi && !costoTrovato && !Ug(a.psDirezione, "D"))
         a.pArchivi->NuovoCosto(articolo, livCosto.first, livCosto.second);
