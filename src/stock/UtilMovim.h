@@ -200,14 +200,27 @@ struct ParAggArticoliCosti {
 // recordset then stands on it); otherwise the recordset holds it or none.
 void AggArticoliCosti(const ParAggArticoliCosti& a);
 
+// The arguments of AggListinoDaCosto, named at the call.
+struct ParAggListinoDaCosto {
+  const std::string& psArticolo;
+  const std::string& psLivello1;
+  const std::string& psLivello2;
+  const std::string& psListino;
+  const vb::Variant& ptData;
+  double pdCostoEuro;
+  double pdCostoLire;
+  const std::string& psSconto;
+  const std::string& psScoSomSost;
+  const std::string& psModoRic;
+  const std::string& psGruppo;
+  const std::string& psMastro;
+  const std::string& psConto;
+};
+
 // The price of the article in a list, in force at ptData, set from a cost
 // (with the markups of psModoRic and the list's VAT). Errors are shown
 // with "Listino non aggiornato" and not raised.
-void AggListinoDaCosto(const std::string& psArticolo, const std::string& psLivello1, const std::string& psLivello2,
-                       const std::string& psListino, const vb::Variant& ptData, double pdCostoEuro,
-                       double pdCostoLire, const std::string& psSconto, const std::string& psScoSomSost,
-                       const std::string& psModoRic, const std::string& psGruppo, const std::string& psMastro,
-                       const std::string& psConto);
+void AggListinoDaCosto(const ParAggListinoDaCosto& par);
 
 // The supplier record of the row's article (last purchase). Always 0.
 int32_t AggArtFor(dati::GestRecordset& pgRecordset, const std::string& psKeyTes, const std::string& psKeyRig,

@@ -11,11 +11,7 @@ namespace UtilMovim {
 
 using namespace interno;
 
-void AggListinoDaCosto(const std::string& psArticolo, const std::string& psLivello1, const std::string& psLivello2,
-                       const std::string& psListino, const vb::Variant& ptData, double pdCostoEuro,
-                       double pdCostoLire, const std::string& psSconto, const std::string& psScoSomSost,
-                       const std::string& psModoRic, const std::string& psGruppo, const std::string& psMastro,
-                       const std::string& psConto) {
+void AggListinoDaCosto(const ParAggListinoDaCosto& par) {
   // A list that cannot be updated is told and passed over, inside the
   // movement's own transaction: its statements are undone alone.
   const dati::RaccoltaScritture singole(servizi::DbDitta().Motore(G().gsConnAzienda), false);
@@ -25,14 +21,14 @@ void AggListinoDaCosto(const std::string& psArticolo, const std::string& psLivel
     const Globali& g = G();
     // 1. The row in force at the date.
     k = OpenRs(rs,
-               "Select top 1 ArtListini.* from ArtListini" + std::string(" Where Articolo = ") + Tx(psArticolo) +
-                   " AND ArtListini.Listino = " + Tx(psListino) + " AND Livello1 = " + Tx(psLivello1) +
-                   " AND Livello2 = " + Tx(psLivello2) + " AND DataInizio <= " + Lit(ptData, vb::vbDate) +
+               "Select top 1 ArtListini.* from ArtListini" + std::string(" Where Articolo = ") + Tx(par.psArticolo) +
+                   " AND ArtListini.Listino = " + Tx(par.psListino) + " AND Livello1 = " + Tx(par.psLivello1) +
+                   " AND Livello2 = " + Tx(par.psLivello2) + " AND DataInizio <= " + Lit(par.ptData, vb::vbDate) +
                    " ORDER BY DataInizio Desc",
                2);
     // 2.
     const bool nuova = rs.NessunRecord(k);
-    vb::Variant inizio = ptData;
+    vb::Variant inizio = par.ptData;
     if (nuova) {
       if (Ug(vb::UCase(vb::TestoOVuoto(servizi::ParamDitta("Mag.QualeDataLis"))), "D")) {
         const vb::Variant dl = servizi::ParamDitta("Mag.DataListino");
@@ -40,34 +36,34 @@ void AggListinoDaCosto(const std::string& psArticolo, const std::string& psLivel
         inizio = vb::Variant(dl.ToDate());
       }
       rs.NuovoRecord(k);
-      rs.ScriviCampo(k, "Articolo", vb::Variant(psArticolo));
-      rs.ScriviCampo(k, "Livello1", vb::Variant(psLivello1));
-      rs.ScriviCampo(k, "Livello2", vb::Variant(psLivello2));
-      rs.ScriviCampo(k, "Listino", vb::Variant(psListino));
+      rs.ScriviCampo(k, "Articolo", vb::Variant(par.psArticolo));
+      rs.ScriviCampo(k, "Livello1", vb::Variant(par.psLivello1));
+      rs.ScriviCampo(k, "Livello2", vb::Variant(par.psLivello2));
+      rs.ScriviCampo(k, "Listino", vb::Variant(par.psListino));
       rs.ScriviCampo(k, "DataInizio", inizio);
     } else {
       rs.ModificaRecord(k);
     }
     // 3. - 9. The price.
-    double prezzo = pdCostoEuro, prezzoLire = pdCostoLire;
-    if (!vb::Trim(psModoRic).empty()) {
+    double prezzo = par.pdCostoEuro, prezzoLire = par.pdCostoLire;
+    if (!vb::Trim(par.psModoRic).empty()) {
       kl = OpenRs(rs,
                   std::string("SELECT Monete.NumDecGest, Monete.Moneta, Listini.Ivato") +
                       " FROM Listini INNER JOIN Monete ON Listini.Moneta = Monete.Moneta" +
-                      " Where Listini.Listino = " + Tx(psListino),
+                      " Where Listini.Listino = " + Tx(par.psListino),
                   4);
       if (!rs.NessunRecord(kl)) {
         const bool lira = vb::UgualeTesto(T(rs, kl, "Moneta"), g.gsCodLira);
         const bool ivato = Ug(T(rs, kl, "Ivato"), "S");
         const int16_t n = I(rs, kl, "NumDecGest");
         ChiudiSilenzioso(rs, kl);
-        double p = lira ? pdCostoLire : pdCostoEuro;
+        double p = lira ? par.pdCostoLire : par.pdCostoEuro;
         double maggior = 0, aliquota = 0;
-        if (ivato || vb::UCase(psModoRic).find('A') != std::string::npos) {
+        if (ivato || vb::UCase(par.psModoRic).find('A') != std::string::npos) {
           kl = OpenRs(rs,
                       std::string("SELECT Articoli.Maggior, TabIva.Aliquota") +
                           " FROM Articoli INNER JOIN TabIva ON Articoli.IvaVendite = TabIva.Iva" +
-                          " Where Articolo = " + Tx(psArticolo),
+                          " Where Articolo = " + Tx(par.psArticolo),
                       4);
           if (!rs.NessunRecord(kl)) {
             maggior = D(rs, kl, "Maggior");
@@ -76,15 +72,15 @@ void AggListinoDaCosto(const std::string& psArticolo, const std::string& psLivel
           ChiudiSilenzioso(rs, kl);
         }
         bool qualcuna = false;
-        for (char c : psModoRic) {
+        for (char c : par.psModoRic) {
           double m;
           if (c == 'A' || c == 'a') {
             m = maggior;
           } else {
             kl = OpenRs(rs,
                         std::string("SELECT PianoConti.PercRicListClie From PianoConti") +
-                            " WHERE PianoConti.Gruppo = " + Tx(psGruppo) + " AND PianoConti.Mastro = " +
-                            Tx(psMastro) + " AND PianoConti.Conto = " + Tx(psConto),
+                            " WHERE PianoConti.Gruppo = " + Tx(par.psGruppo) + " AND PianoConti.Mastro = " +
+                            Tx(par.psMastro) + " AND PianoConti.Conto = " + Tx(par.psConto),
                         4);
             m = rs.NessunRecord(kl) ? 0 : D(rs, kl, "PercRicListClie");
             ChiudiSilenzioso(rs, kl);
@@ -97,7 +93,7 @@ void AggListinoDaCosto(const std::string& psArticolo, const std::string& psLivel
           if (FunVarie::ArrotConfronta(vb::Variant(m), vb::Variant(0.0), -8) != 0) qualcuna = true;
           p = AziendaUtil::CalcNetto(vb::Variant(p), vb::Variant(-m), 8, false);
         }
-        if (Ug(psModoRic, "F") && !qualcuna) {
+        if (Ug(par.psModoRic, "F") && !qualcuna) {
           ChiudiSilenzioso(rs, k);
           return;
         }
@@ -116,13 +112,13 @@ void AggListinoDaCosto(const std::string& psArticolo, const std::string& psLivel
     // 10.
     rs.ScriviCampo(k, "Prezzo", vb::Variant(vb::Currency::FromDouble(prezzo)));
     rs.ScriviCampo(k, "PrezzoLire", vb::Variant(vb::Currency::FromDouble(prezzoLire)));
-    rs.ScriviCampo(k, "Sconto", vb::Variant(psSconto));
-    rs.ScriviCampo(k, "ScoSomSost", vb::Variant(psScoSomSost));
+    rs.ScriviCampo(k, "Sconto", vb::Variant(par.psSconto));
+    rs.ScriviCampo(k, "ScoSomSost", vb::Variant(par.psScoSomSost));
     rs.SalvaRecord(k);
     ChiudiSilenzioso(rs, k);
     // 11. The validity periods laid out again after a new row.
     if (nuova) {
-      std::string art = psArticolo, l1 = psLivello1, l2 = psLivello2, lis = psListino;
+      std::string art = par.psArticolo, l1 = par.psLivello1, l2 = par.psLivello2, lis = par.psListino;
       std::string data = FC().Formatta(inizio, "dd/mm/yyyy");
       AziendaUtil::AggDateListini(art, l1, l2, lis, data);
     }

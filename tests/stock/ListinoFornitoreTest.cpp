@@ -92,8 +92,19 @@ TEST_P(ListinoFornitore, APriceListRowFromANewCost) {
                       " PrezzoLire, Sconto, ScoSomSost) Values ('ART', '") +
           c.listino + "', '~ç~', '~ç~', '" + c.esistente + "', '9999-12-31', 5, 9681, '10', 'S')");
     messaggi_.clear();
-    UtilMovim::AggListinoDaCosto("ART", "~ç~", "~ç~", c.listino, vb::Variant(vb::Date::FromYmd(2026, 3, 10)), 8,
-                                 15490, "", "", c.modo, "07", "01", "0002");
+    UtilMovim::AggListinoDaCosto({.psArticolo = "ART",
+                                  .psLivello1 = "~ç~",
+                                  .psLivello2 = "~ç~",
+                                  .psListino = c.listino,
+                                  .ptData = vb::Variant(vb::Date::FromYmd(2026, 3, 10)),
+                                  .pdCostoEuro = 8,
+                                  .pdCostoLire = 15490,
+                                  .psSconto = "",
+                                  .psScoSomSost = "",
+                                  .psModoRic = c.modo,
+                                  .psGruppo = "07",
+                                  .psMastro = "01",
+                                  .psConto = "0002"});
     EXPECT_TRUE(messaggi_.empty()) << messaggi_.front();
     const std::string riga = " from ArtListini Where Listino = '" + std::string(c.listino) + "'";
     EXPECT_EQ(Num("Select Count(*) as V" + riga), c.righe);
@@ -117,8 +128,19 @@ TEST_P(ListinoFornitore, APriceListRowFromANewCost) {
 TEST_P(ListinoFornitore, AListDateThatIsNoDateWritesNothing) {
   Param("Mag.QualeDataLis", "D");
   Param("Mag.DataListino", "");
-  UtilMovim::AggListinoDaCosto("ART", "~ç~", "~ç~", "EUR", vb::Variant(vb::Date::FromYmd(2026, 3, 10)), 8, 15490, "",
-                               "", "", "07", "01", "0002");
+  UtilMovim::AggListinoDaCosto({.psArticolo = "ART",
+                                .psLivello1 = "~ç~",
+                                .psLivello2 = "~ç~",
+                                .psListino = "EUR",
+                                .ptData = vb::Variant(vb::Date::FromYmd(2026, 3, 10)),
+                                .pdCostoEuro = 8,
+                                .pdCostoLire = 15490,
+                                .psSconto = "",
+                                .psScoSomSost = "",
+                                .psModoRic = "",
+                                .psGruppo = "07",
+                                .psMastro = "01",
+                                .psConto = "0002"});
   ASSERT_EQ(messaggi_.size(), 1u);
   EXPECT_NE(messaggi_[0].find("\r\nListino non aggiornato"), std::string::npos) << messaggi_[0];
   EXPECT_EQ(Num("Select Count(*) as V from ArtListini"), 0);
@@ -126,8 +148,19 @@ TEST_P(ListinoFornitore, AListDateThatIsNoDateWritesNothing) {
 
 TEST_P(ListinoFornitore, CodesWithQuotesInTheList) {
   Sql("Insert Into Articoli (Articolo, Descrizione, ArtMag, FlagLivLis, ArtUM) Values ('O''K', 'x', 'S', 0, 'PZ')");
-  UtilMovim::AggListinoDaCosto("O'K", "~ç~", "~ç~", "L'1", vb::Variant(vb::Date::FromYmd(2026, 3, 10)), 8, 15490, "",
-                               "", "A", "0'", "01", "0002");
+  UtilMovim::AggListinoDaCosto({.psArticolo = "O'K",
+                                .psLivello1 = "~ç~",
+                                .psLivello2 = "~ç~",
+                                .psListino = "L'1",
+                                .ptData = vb::Variant(vb::Date::FromYmd(2026, 3, 10)),
+                                .pdCostoEuro = 8,
+                                .pdCostoLire = 15490,
+                                .psSconto = "",
+                                .psScoSomSost = "",
+                                .psModoRic = "A",
+                                .psGruppo = "0'",
+                                .psMastro = "01",
+                                .psConto = "0002"});
   EXPECT_DOUBLE_EQ(Num("Select Prezzo as V from ArtListini Where Articolo = 'O''K' And Listino = 'L''1'"), 8);
 }
 
