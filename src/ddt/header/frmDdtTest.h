@@ -366,16 +366,32 @@ class frmDdtTest : public ui::Form {
   void Ripristino();
   void RipEvasione();
   bool CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMovimRientro);
+
+  // The arguments of AggPrzLivModTest, named at the call.
+  struct ParAggPrzLivModTest {
+    dati::GestRecordset& pgRecDet;
+    const std::string& psRecDet;
+    const std::string& psQualeImporto;
+    const std::string& psCausDest;
+    const std::string& psCausProv;
+    const std::string& psUnitaDa;
+    const std::string& psUnitaA;
+    int16_t piAnno;
+    const std::string& psArticolo;
+    const std::string& psListino;
+    const std::string& psListIvato;
+    bool pbPrzIvato;
+    const std::string& psDataRif;
+    const std::string& psMoneta;
+    int16_t piNumDecMonGes;
+    int16_t piNumDecMon;
+    const std::string& psSconto;
+  };
+
   // Kept for the line window's price routines; they do nothing here.
   void AggTestList(int16_t piNumDecMon, int16_t piNumDecMonGes);
   void AggTestConv(int16_t piNumDecMon, int16_t piNumDecMonGes);
-  vb::Variant AggPrzLivModTest(dati::GestRecordset& pgRecDet, const std::string& psRecDet,
-                               const std::string& psQualeImporto, const std::string& psCausDest,
-                               const std::string& psCausProv, const std::string& psUnitaDa, const std::string& psUnitaA,
-                               int16_t piAnno, const std::string& psArticolo, const std::string& psListino,
-                               const std::string& psListIvato, bool pbPrzIvato, const std::string& psDataRif,
-                               const std::string& psMoneta, int16_t piNumDecMonGes, int16_t piNumDecMon,
-                               const std::string& psSconto);
+  vb::Variant AggPrzLivModTest(const ParAggPrzLivModTest& a);
   vb::Variant ConvPrzLivModTest(dati::GestRecordset& pgRecDet, const std::string& psRecDet, int16_t piNumDecMonGes,
                                 int16_t piNumDecMon);
   // The header as its sub-windows read it (DatiTestataForm.h), and what the

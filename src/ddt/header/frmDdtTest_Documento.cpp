@@ -354,13 +354,7 @@ void frmDdtTest::AggTestList(int16_t, int16_t) {}
 
 void frmDdtTest::AggTestConv(int16_t, int16_t) {}
 
-vb::Variant frmDdtTest::AggPrzLivModTest(dati::GestRecordset&, const std::string&, const std::string&,
-                                         const std::string&, const std::string&, const std::string&,
-                                         const std::string&, int16_t, const std::string&, const std::string&,
-                                         const std::string&, bool, const std::string&, const std::string&, int16_t,
-                                         int16_t, const std::string&) {
-  return {};
-}
+vb::Variant frmDdtTest::AggPrzLivModTest(const ParAggPrzLivModTest&) { return {}; }
 
 vb::Variant frmDdtTest::ConvPrzLivModTest(dati::GestRecordset&, const std::string&, int16_t, int16_t) { return {}; }
 
