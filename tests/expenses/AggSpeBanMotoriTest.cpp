@@ -72,15 +72,38 @@ TEST_P(SpeseSuMotore, RowNumbersBankChargeAndReplacement) {
 
   int32_t err = -1;
   std::string testo;
-  EXPECT_EQ(AggSpeBan::VerifSpeseBanPag("DdtSpese", kAnno, kDoc, "", "+", "", kContoClienteCassaPrev, "",
-                                        kPagRibaSpese3, "", kEuro, "", err, testo)
+  EXPECT_EQ(AggSpeBan::VerifSpeseBanPag({.psTabSpese = "DdtSpese",
+                                         .piAnno = kAnno,
+                                         .plNumRif = kDoc,
+                                         .psSegnoPrec = "",
+                                         .psSegno = "+",
+                                         .psContoPrec = "",
+                                         .psConto = kContoClienteCassaPrev,
+                                         .psPagamPrec = "",
+                                         .psPagam = kPagRibaSpese3,
+                                         .psMonetaPrec = "",
+                                         .psMoneta = kEuro,
+                                         .psIva = "",
+                                         .plErr = err,
+                                         .psErr = testo})
                 .ToLong(),
             0)
       << testo;
   EXPECT_EQ(Righe(kDoc), "1:TRA:1.00;2:TRA:1.00;5:TRA:1.00;6:RIB:6.00;");
-  EXPECT_EQ(AggSpeBan::VerifSpeseBanPag("DdtSpese", kAnno, kDoc, "+", "+", kContoClienteCassaPrev,
-                                        kContoClienteCassaPrev, kPagRibaSpese3, kPagRibaSpese2, kEuro, kEuro, "", err,
-                                        testo)
+  EXPECT_EQ(AggSpeBan::VerifSpeseBanPag({.psTabSpese = "DdtSpese",
+                                         .piAnno = kAnno,
+                                         .plNumRif = kDoc,
+                                         .psSegnoPrec = "+",
+                                         .psSegno = "+",
+                                         .psContoPrec = kContoClienteCassaPrev,
+                                         .psConto = kContoClienteCassaPrev,
+                                         .psPagamPrec = kPagRibaSpese3,
+                                         .psPagam = kPagRibaSpese2,
+                                         .psMonetaPrec = kEuro,
+                                         .psMoneta = kEuro,
+                                         .psIva = "",
+                                         .plErr = err,
+                                         .psErr = testo})
                 .ToLong(),
             0)
       << testo;

@@ -150,8 +150,20 @@ TEST_F(AggSpeBanProva, AFailureComesBackAsNumberAndTextAndKeepsTheFlag) {
   EXPECT_TRUE(piede);
 
   err = 0;
-  const long v = AggSpeBan::VerifSpeseBanPag("TabellaCheNonCe", kA, kVuoto, "", "+", "", kContoClienteCassaPrev,
-                                             "", kPagRibaSpese3, "", kEuro, "", err, testo)
+  const long v = AggSpeBan::VerifSpeseBanPag({.psTabSpese = "TabellaCheNonCe",
+                                              .piAnno = kA,
+                                              .plNumRif = kVuoto,
+                                              .psSegnoPrec = "",
+                                              .psSegno = "+",
+                                              .psContoPrec = "",
+                                              .psConto = kContoClienteCassaPrev,
+                                              .psPagamPrec = "",
+                                              .psPagam = kPagRibaSpese3,
+                                              .psMonetaPrec = "",
+                                              .psMoneta = kEuro,
+                                              .psIva = "",
+                                              .plErr = err,
+                                              .psErr = testo})
                      .ToLong();
   EXPECT_GT(v, 0);
   EXPECT_EQ(v, err);
@@ -273,9 +285,20 @@ TEST_F(AggSpeBanProva, TheBankChargeFollowsTheHeaderFromSaveToSave) {
     if (*p.prepara) Sql(p.prepara);
     int32_t err = -1;
     std::string testo;
-    EXPECT_EQ(AggSpeBan::VerifSpeseBanPag("DdtSpese", kA, kVuoto, p.prima.segno, p.dopo.segno, p.prima.conto,
-                                          p.dopo.conto, p.prima.pagam, p.dopo.pagam, p.prima.moneta, p.dopo.moneta,
-                                          p.iva, err, testo)
+    EXPECT_EQ(AggSpeBan::VerifSpeseBanPag({.psTabSpese = "DdtSpese",
+                                           .piAnno = kA,
+                                           .plNumRif = kVuoto,
+                                           .psSegnoPrec = p.prima.segno,
+                                           .psSegno = p.dopo.segno,
+                                           .psContoPrec = p.prima.conto,
+                                           .psConto = p.dopo.conto,
+                                           .psPagamPrec = p.prima.pagam,
+                                           .psPagam = p.dopo.pagam,
+                                           .psMonetaPrec = p.prima.moneta,
+                                           .psMoneta = p.dopo.moneta,
+                                           .psIva = p.iva,
+                                           .plErr = err,
+                                           .psErr = testo})
                   .ToLong(),
               0)
         << testo;
@@ -326,8 +349,20 @@ TEST_F(AggSpeBanProva, TheStampDutyFollowsTheHeadersFlagsWhenBothAreGiven) {
   // The bank-charge payment carries no stamp duty, and the reverse.
   AggSpeBan::VerifSpeseBolli("DdtSpese", kA, 80, "", "+", "", kContoClienteCassaPrev, "", kPagRibaSpese3, "", kEuro,
                              "", err, testo, vb::Variant(""), vb::Variant("S"));
-  AggSpeBan::VerifSpeseBanPag("DdtSpese", kA, 80, "", "+", "", kContoClienteCassaPrev, "", kPagTrattaBolli, "",
-                              kEuro, "", err, testo);
+  AggSpeBan::VerifSpeseBanPag({.psTabSpese = "DdtSpese",
+                               .piAnno = kA,
+                               .plNumRif = 80,
+                               .psSegnoPrec = "",
+                               .psSegno = "+",
+                               .psContoPrec = "",
+                               .psConto = kContoClienteCassaPrev,
+                               .psPagamPrec = "",
+                               .psPagam = kPagTrattaBolli,
+                               .psMonetaPrec = "",
+                               .psMoneta = kEuro,
+                               .psIva = "",
+                               .plErr = err,
+                               .psErr = testo});
   EXPECT_EQ(Righe(80), "");
 }
 

@@ -109,10 +109,20 @@ bool frmDdtTest::VerAggCambioSpesePag(bool& pbRigheCambiate, bool& pbPiede) {
   if (!mbVerSpesePag) return true;
   int32_t err = 0;
   std::string testo;
-  const vb::Variant esito =
-      AggSpeBan::VerifSpeseBanPag(G().gsTabSpese, AnnoDdt(*this), NumRifDdt(*this), msSegnoDocPrec, msSegnoDoc,
-                                  msClientePrec, txt(kIntestatario).Text(), msPagamentoPrec, txt(kPagamento).Text(),
-                                  msMonetaPrec, txt(kMoneta).Text(), txt(kIva).Text(), err, testo);
+  const vb::Variant esito = AggSpeBan::VerifSpeseBanPag({.psTabSpese = G().gsTabSpese,
+                                                         .piAnno = AnnoDdt(*this),
+                                                         .plNumRif = NumRifDdt(*this),
+                                                         .psSegnoPrec = msSegnoDocPrec,
+                                                         .psSegno = msSegnoDoc,
+                                                         .psContoPrec = msClientePrec,
+                                                         .psConto = txt(kIntestatario).Text(),
+                                                         .psPagamPrec = msPagamentoPrec,
+                                                         .psPagam = txt(kPagamento).Text(),
+                                                         .psMonetaPrec = msMonetaPrec,
+                                                         .psMoneta = txt(kMoneta).Text(),
+                                                         .psIva = txt(kIva).Text(),
+                                                         .plErr = err,
+                                                         .psErr = testo});
   return EsitoVerifica(esito, err, testo, pbRigheCambiate, pbPiede);
 }
 
