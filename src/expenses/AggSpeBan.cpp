@@ -334,15 +334,10 @@ vb::Variant VerifSpeseBanPag(const ParVerifSpeseBanPag& a) {
                      a.pvSogg);
 }
 
-vb::Variant VerifSpeseBolli(const std::string& psTabSpese, int16_t piAnno, int32_t plNumRif,
-                            const std::string& psSegnoPrec, const std::string& psSegno,
-                            const std::string& psContoPrec, const std::string& psConto,
-                            const std::string& psPagamPrec, const std::string& psPagam,
-                            const std::string& psMonetaPrec, const std::string& psMoneta, const std::string& psIva,
-                            int32_t& plErr, std::string& psErr, const vb::Variant& pvSoggPrec,
-                            const vb::Variant& pvSogg) {
-  return Ricontrolla(kBolli, psTabSpese, piAnno, plNumRif, psSegnoPrec, psSegno, psContoPrec, psConto, psPagamPrec,
-                     psPagam, psMonetaPrec, psMoneta, psIva, plErr, psErr, pvSoggPrec, pvSogg);
+vb::Variant VerifSpeseBolli(const ParVerifSpeseBolli& a) {
+  return Ricontrolla(kBolli, a.psTabSpese, a.piAnno, a.plNumRif, a.psSegnoPrec, a.psSegno, a.psContoPrec, a.psConto,
+                     a.psPagamPrec, a.psPagam, a.psMonetaPrec, a.psMoneta, a.psIva, a.plErr, a.psErr, a.pvSoggPrec,
+                     a.pvSogg);
 }
 
 void AzzeraStato() { gRs.reset(); }

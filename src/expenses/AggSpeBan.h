@@ -107,15 +107,13 @@ struct ParVerifSpeseBanPag {
 // when both are given; otherwise PianoConti.SpeseBan of each side's
 // customer does. Result: the error number, 0 whether or not a row changed.
 vb::Variant VerifSpeseBanPag(const ParVerifSpeseBanPag& a);
+
+// VerifSpeseBolli takes the same arguments.
+using ParVerifSpeseBolli = ParVerifSpeseBanPag;
+
 // The same for the stamp duty: kind "T", a percentage not 0, the customer's
 // PianoConti.Bolli.
-vb::Variant VerifSpeseBolli(const std::string& psTabSpese, int16_t piAnno, int32_t plNumRif,
-                            const std::string& psSegnoPrec, const std::string& psSegno,
-                            const std::string& psContoPrec, const std::string& psConto,
-                            const std::string& psPagamPrec, const std::string& psPagam,
-                            const std::string& psMonetaPrec, const std::string& psMoneta, const std::string& psIva,
-                            int32_t& plErr, std::string& psErr, const vb::Variant& pvSoggPrec = vb::Missing,
-                            const vb::Variant& pvSogg = vb::Missing);
+vb::Variant VerifSpeseBolli(const ParVerifSpeseBolli& a);
 
 // ---- module state
 

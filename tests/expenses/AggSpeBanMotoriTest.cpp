@@ -141,8 +141,22 @@ TEST_P(SpeseSuMotore, NullBoundsInTheMasterAddTheRowAll) {
   EXPECT_EQ(err, 0) << testo;
   EXPECT_TRUE(piede);
   EXPECT_EQ(Righe(kDoc), "1:STD:1.50;");
-  EXPECT_EQ(AggSpeBan::VerifSpeseBolli("DdtSpese", kAnno, kDoc, "", "+", "", kContoCliente3, "", kPagTrattaBolli, "",
-                                       kEuro, "", err, testo, vb::Variant(""), vb::Variant("S"))
+  EXPECT_EQ(AggSpeBan::VerifSpeseBolli({.psTabSpese = "DdtSpese",
+                                        .piAnno = kAnno,
+                                        .plNumRif = kDoc,
+                                        .psSegnoPrec = "",
+                                        .psSegno = "+",
+                                        .psContoPrec = "",
+                                        .psConto = kContoCliente3,
+                                        .psPagamPrec = "",
+                                        .psPagam = kPagTrattaBolli,
+                                        .psMonetaPrec = "",
+                                        .psMoneta = kEuro,
+                                        .psIva = "",
+                                        .plErr = err,
+                                        .psErr = testo,
+                                        .pvSoggPrec = vb::Variant(""),
+                                        .pvSogg = vb::Variant("S")})
                 .ToLong(),
             0)
       << testo;

@@ -331,8 +331,22 @@ TEST_F(AggSpeBanProva, TheStampDutyFollowsTheHeadersFlagsWhenBothAreGiven) {
     SCOPED_TRACE(c.nome);
     int32_t err = -1;
     std::string testo;
-    EXPECT_EQ(AggSpeBan::VerifSpeseBolli("DdtSpese", kA, numRif, "", "+", c.contoPrec, c.conto, "",
-                                         kPagTrattaBolli, "", kEuro, "", err, testo, c.soggPrec, c.sogg)
+    EXPECT_EQ(AggSpeBan::VerifSpeseBolli({.psTabSpese = "DdtSpese",
+                                          .piAnno = kA,
+                                          .plNumRif = numRif,
+                                          .psSegnoPrec = "",
+                                          .psSegno = "+",
+                                          .psContoPrec = c.contoPrec,
+                                          .psConto = c.conto,
+                                          .psPagamPrec = "",
+                                          .psPagam = kPagTrattaBolli,
+                                          .psMonetaPrec = "",
+                                          .psMoneta = kEuro,
+                                          .psIva = "",
+                                          .plErr = err,
+                                          .psErr = testo,
+                                          .pvSoggPrec = c.soggPrec,
+                                          .pvSogg = c.sogg})
                   .ToLong(),
               0)
         << testo;
@@ -342,13 +356,41 @@ TEST_F(AggSpeBanProva, TheStampDutyFollowsTheHeadersFlagsWhenBothAreGiven) {
   // Flag from "S" to "N": the row goes.
   int32_t err = -1;
   std::string testo;
-  AggSpeBan::VerifSpeseBolli("DdtSpese", kA, 70, "+", "+", kContoCliente3, kContoCliente3, kPagTrattaBolli,
-                             kPagTrattaBolli, kEuro, kEuro, "", err, testo, vb::Variant("S"), vb::Variant("N"));
+  AggSpeBan::VerifSpeseBolli({.psTabSpese = "DdtSpese",
+                              .piAnno = kA,
+                              .plNumRif = 70,
+                              .psSegnoPrec = "+",
+                              .psSegno = "+",
+                              .psContoPrec = kContoCliente3,
+                              .psConto = kContoCliente3,
+                              .psPagamPrec = kPagTrattaBolli,
+                              .psPagam = kPagTrattaBolli,
+                              .psMonetaPrec = kEuro,
+                              .psMoneta = kEuro,
+                              .psIva = "",
+                              .plErr = err,
+                              .psErr = testo,
+                              .pvSoggPrec = vb::Variant("S"),
+                              .pvSogg = vb::Variant("N")});
   EXPECT_EQ(err, 0);
   EXPECT_EQ(Righe(70), "");
   // The bank-charge payment carries no stamp duty, and the reverse.
-  AggSpeBan::VerifSpeseBolli("DdtSpese", kA, 80, "", "+", "", kContoClienteCassaPrev, "", kPagRibaSpese3, "", kEuro,
-                             "", err, testo, vb::Variant(""), vb::Variant("S"));
+  AggSpeBan::VerifSpeseBolli({.psTabSpese = "DdtSpese",
+                              .piAnno = kA,
+                              .plNumRif = 80,
+                              .psSegnoPrec = "",
+                              .psSegno = "+",
+                              .psContoPrec = "",
+                              .psConto = kContoClienteCassaPrev,
+                              .psPagamPrec = "",
+                              .psPagam = kPagRibaSpese3,
+                              .psMonetaPrec = "",
+                              .psMoneta = kEuro,
+                              .psIva = "",
+                              .plErr = err,
+                              .psErr = testo,
+                              .pvSoggPrec = vb::Variant(""),
+                              .pvSogg = vb::Variant("S")});
   AggSpeBan::VerifSpeseBanPag({.psTabSpese = "DdtSpese",
                                .piAnno = kA,
                                .plNumRif = 80,

@@ -133,10 +133,22 @@ bool frmDdtTest::VerAggCambioSpesePerc(bool& pbRigheCambiate, bool& pbPiede) {
   const std::string bolli = Esiste("che", 430) && C("che", 430).Value() == 1 ? "S" : "N";
   int32_t err = 0;
   std::string testo;
-  const vb::Variant esito = AggSpeBan::VerifSpeseBolli(
-      G().gsTabSpese, AnnoDdt(*this), NumRifDdt(*this), msSegnoDocPrec, msSegnoDoc, msClientePrec,
-      txt(kIntestatario).Text(), msPagamentoPrec, txt(kPagamento).Text(), msMonetaPrec, txt(kMoneta).Text(), "", err,
-      testo, vb::Variant(msAddebitoBolliPrec), vb::Variant(bolli));
+  const vb::Variant esito = AggSpeBan::VerifSpeseBolli({.psTabSpese = G().gsTabSpese,
+                                                        .piAnno = AnnoDdt(*this),
+                                                        .plNumRif = NumRifDdt(*this),
+                                                        .psSegnoPrec = msSegnoDocPrec,
+                                                        .psSegno = msSegnoDoc,
+                                                        .psContoPrec = msClientePrec,
+                                                        .psConto = txt(kIntestatario).Text(),
+                                                        .psPagamPrec = msPagamentoPrec,
+                                                        .psPagam = txt(kPagamento).Text(),
+                                                        .psMonetaPrec = msMonetaPrec,
+                                                        .psMoneta = txt(kMoneta).Text(),
+                                                        .psIva = "",
+                                                        .plErr = err,
+                                                        .psErr = testo,
+                                                        .pvSoggPrec = vb::Variant(msAddebitoBolliPrec),
+                                                        .pvSogg = vb::Variant(bolli)});
   return EsitoVerifica(esito, err, testo, pbRigheCambiate, pbPiede);
 }
 
