@@ -331,11 +331,21 @@ void frmDDtDeLiv::AggPrezziAltri() {
     utilprg::Transazione trans;
     if (FlagLiv() == 0) mvPrezzoComune = mdPrezzoAgg;
     mbAggPrezziFinito = false;
-    UtilDocFattGest::AggPrezziLivelli("DDtLivApp", fc.ValInt(vb::Variant(txt(600).Text())),
-                                      fc.ValLong(vb::Variant(txt(610).Text())), fc.ValLong(vb::Variant(txt(10).Text())),
-                                      ofrmRiga->FlagLivLis(), mbScontoCambiato, msLivello1Agg, mdPrezzoAgg,
-                                      txt(80).Text(), vb::Variant(NumLab(80)), par.oiNumDecMon, par.osCambio,
-                                      par.osMonOper, par.osMoneta, false);
+    UtilDocFattGest::AggPrezziLivelli({.psTabella = "DDtLivApp",
+                                       .piAnno = fc.ValInt(vb::Variant(txt(600).Text())),
+                                       .plNumRif = fc.ValLong(vb::Variant(txt(610).Text())),
+                                       .plRigLiv = fc.ValLong(vb::Variant(txt(10).Text())),
+                                       .psFlagLivLis = ofrmRiga->FlagLivLis(),
+                                       .pbTutteLiv = mbScontoCambiato,
+                                       .psLivello1 = msLivello1Agg,
+                                       .pdValUnitario = mdPrezzoAgg,
+                                       .psScontoTot = txt(80).Text(),
+                                       .pvPercSconto = vb::Variant(NumLab(80)),
+                                       .piNumDec = par.oiNumDecMon,
+                                       .psCambio = par.osCambio,
+                                       .psMonOper = par.osMonOper,
+                                       .psMoneta = par.osMoneta,
+                                       .pbStatoNullo = false});
     trans.Conferma();
     osDetScontoTot = txt(80).Text();
     ogLinPag().Riposiziona(true, -1, 0, -1, -1);

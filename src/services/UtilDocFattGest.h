@@ -202,18 +202,31 @@ struct ParApplicaScontiTab {
 // so a table rule's price may become the unit price.
 void ApplicaScontiTab(const ParApplicaScontiTab& a);
 
+// The arguments of AggPrezziLivelli, named at the call.
+struct ParAggPrezziLivelli {
+  const std::string& psTabella;
+  int16_t piAnno;
+  int32_t plNumRif;
+  int32_t plRigLiv;
+  const std::string& psFlagLivLis;
+  bool pbTutteLiv;
+  const std::string& psLivello1;
+  double pdValUnitario;
+  const std::string& psScontoTot;
+  const vb::Variant& pvPercSconto;
+  int16_t piNumDec;
+  const std::string& psCambio;
+  const std::string& psMonOper;
+  const std::string& psMoneta;
+  bool pbStatoNullo;
+};
+
 // ---- level rows
 // Carries a new unit price (to the rows it applies to by the list's level
 // setting psFlagLivLis 0/1/2) and total discount to the level rows of one
 // line, with new amounts in the document currency, lire and euro for the
 // rows with a quantity. No handler: errors reach the caller.
-vb::Variant AggPrezziLivelli(const std::string& psTabella, int16_t piAnno, int32_t plNumRif,
-                             int32_t plRigLiv, const std::string& psFlagLivLis, bool pbTutteLiv,
-                             const std::string& psLivello1, double pdValUnitario,
-                             const std::string& psScontoTot, const vb::Variant& pvPercSconto,
-                             int16_t piNumDec, const std::string& psCambio,
-                             const std::string& psMonOper, const std::string& psMoneta,
-                             bool pbStatoNullo);
+vb::Variant AggPrezziLivelli(const ParAggPrezziLivelli& a);
 
 // ---- whole documents: deletion of their rows, copies under another key
 // Override pairs of a copy: a column name, then the value every copied row

@@ -100,9 +100,21 @@ bool frmDdtTest::VerAggCambioScoCli(bool& pbRigheCambiate, bool& pbPiede) {
         const int16_t anno = FC().ValInt(rs.LeggiCampo(k, "Anno"), true, true);
         const int32_t numRif = FC().ValLong(rs.LeggiCampo(k, "NumRif"), true);
         const int32_t rigLiv = FC().ValLong(rs.LeggiCampo(k, "RigLiv"), true);
-        UtilDocFattGest::AggPrezziLivelli(g.gsTabLiv, anno, numRif, rigLiv, "2", true, "", 0, scontoTot,
-                                          vb::Variant(perc), miNumDecMon, txt(kCambio).Text(), msMonOper,
-                                          txt(kMoneta).Text(), false);
+        UtilDocFattGest::AggPrezziLivelli({.psTabella = g.gsTabLiv,
+                                           .piAnno = anno,
+                                           .plNumRif = numRif,
+                                           .plRigLiv = rigLiv,
+                                           .psFlagLivLis = "2",
+                                           .pbTutteLiv = true,
+                                           .psLivello1 = "",
+                                           .pdValUnitario = 0,
+                                           .psScontoTot = scontoTot,
+                                           .pvPercSconto = vb::Variant(perc),
+                                           .piNumDec = miNumDecMon,
+                                           .psCambio = txt(kCambio).Text(),
+                                           .psMonOper = msMonOper,
+                                           .psMoneta = txt(kMoneta).Text(),
+                                           .pbStatoNullo = false});
         dati::GestRecordset somma;
         const std::string ks = somma.ApriRecordset(
             *g.goDbAzienda, g.gsConnAzienda, "",
