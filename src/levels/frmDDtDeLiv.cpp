@@ -590,10 +590,20 @@ void frmDDtDeLiv::txt_LostFocus(int Index) {
         if (Index == 50) {
           if (!vb::UgualeTesto(osPromozione, "S") && !FC().Vuoto(vb::Variant(txt(20).Text()))) {
             double rid = odPercRidProvvQta;
-            if (UtilDocFattGest::RicScontoQta(txt(20).Text(), QtaTot(), txt(710).Text(), odQtaPrezzo,
-                                              osModScontoQta, osDetScontoQta, txt(100).Text(), par.osIntTipo,
-                                              par.osIntest, par.osCategoria, ofrmRiga->ArtGruppo(),
-                                              ofrmRiga->ArtSottoGru(), par.osTabSconti, rid)) {
+            if (UtilDocFattGest::RicScontoQta({.psArticolo = txt(20).Text(),
+                                               .pvQta = QtaTot(),
+                                               .psMoneta = txt(710).Text(),
+                                               .pdPrezzo = odQtaPrezzo,
+                                               .psModo = osModScontoQta,
+                                               .psSconto = osDetScontoQta,
+                                               .psScontoPrec = txt(100).Text(),
+                                               .psIntTipo = par.osIntTipo,
+                                               .psIntest = par.osIntest,
+                                               .psCategoria = par.osCategoria,
+                                               .psArtGruppo = ofrmRiga->ArtGruppo(),
+                                               .psArtSottoGru = ofrmRiga->ArtSottoGru(),
+                                               .psTabSconti = par.osTabSconti,
+                                               .pdPercRidProvv = rid})) {
               odPercRidProvvQta = rid;
               ElaboraSconti(false, false);
             }

@@ -61,8 +61,20 @@ void ApplicaSconti(const ParApplicaSconti& p) {
   if (Libero(p.ptxtScoCli, p.pbForza)) p.ptxtScoCli = p.psScoCliTes;
 
   if (UgualeTesto(p.psModQta, "N"))
-    RicScontoQta(p.psArticolo, p.pvQta, p.psMoneta, p.pdPrzQta, p.psModQta, p.psScoQta, qtaPrec, p.psIntTipo,
-                 p.psIntest, p.psCategoria, p.psArtGruppo, p.psArtSottoGru, p.psTabSconti, p.pdRidQta);
+    RicScontoQta({.psArticolo = p.psArticolo,
+                  .pvQta = p.pvQta,
+                  .psMoneta = p.psMoneta,
+                  .pdPrezzo = p.pdPrzQta,
+                  .psModo = p.psModQta,
+                  .psSconto = p.psScoQta,
+                  .psScontoPrec = qtaPrec,
+                  .psIntTipo = p.psIntTipo,
+                  .psIntest = p.psIntest,
+                  .psCategoria = p.psCategoria,
+                  .psArtGruppo = p.psArtGruppo,
+                  .psArtSottoGru = p.psArtSottoGru,
+                  .psTabSconti = p.psTabSconti,
+                  .pdPercRidProvv = p.pdRidQta});
 
   int16_t senzaQta = -1;
   if (!UgualeTesto(p.psModQta, "T")) {

@@ -128,43 +128,36 @@ bool RicScontoTab(const std::string& psArticolo, const std::string& psMoneta, do
   return ris;
 }
 
-bool RicScontoQta(const std::string& psArticolo, const vb::Variant& pvQta,
-                  const std::string& psMoneta, double& pdPrezzo, std::string& psModo,
-                  std::string& psSconto, const std::string& psScontoPrec,
-                  const std::string& psIntTipo, const std::string& psIntest,
-                  const std::string& psCategoria, const std::string& psArtGruppo,
-                  const std::string& psArtSottoGru, const std::string& psTabSconti,
-                  double& pdPercRidProvv) {
+bool RicScontoQta(const ParRicScontoQta& a) {
   const auto& fc = FC();
   bool ris = true;
-  pdPrezzo = 0;
-  psModo = "T";
-  psSconto.clear();
-  pdPercRidProvv = 0;
+  a.pdPrezzo = 0;
+  a.psModo = "T";
+  a.psSconto.clear();
+  a.pdPercRidProvv = 0;
   const auto& leggi = G().gfLeggiParam;
   const vb::Variant attivi = leggi ? leggi("Fat.ScontoQta", vb::Variant("")) : vb::Variant("");
   if (!attivi.IsNull() && vb::UgualeTesto(attivi.ToString(), "N")) return false;
   try {
-    const vb::Variant qta = pvQta.IsMissing() ? vb::Variant() : pvQta;
-    if (fc.ValDouble(qta) <= 0) return !fc.Vuoto(vb::Variant(psScontoPrec));
+    const vb::Variant qta = a.pvQta.IsMissing() ? vb::Variant() : a.pvQta;
+    if (fc.ValDouble(qta) <= 0) return !fc.Vuoto(vb::Variant(a.psScontoPrec));
     dati::GestRecordset rs;
     std::string k;
-    PrepSqlUnioneSconti("ScoQua", rs, k, psIntTipo, psArticolo, psIntest, psCategoria, psArtGruppo,
-                        psArtSottoGru, false, psTabSconti, qta);
+    PrepSqlUnioneSconti("ScoQua", rs, k, a.psIntTipo, a.psArticolo, a.psIntest, a.psCategoria, a.psArtGruppo,
+                        a.psArtSottoGru, false, a.psTabSconti, qta);
     if (rs.NessunRecord(k)) {
-      ris = !fc.Vuoto(vb::Variant(psScontoPrec));
+      ris = !fc.Vuoto(vb::Variant(a.psScontoPrec));
     } else {
-      pdPrezzo = PrezzoRegola(rs, k, psMoneta);
-      psSconto = rs.LeggiCampo(k, "Sconto").ToString();
+      a.pdPrezzo = PrezzoRegola(rs, k, a.psMoneta);
+      a.psSconto = rs.LeggiCampo(k, "Sconto").ToString();
       int modo = 0;
       if (vb::UgualeTesto(rs.LeggiCampo(k, "ScoTabSost").ToString(), "S")) modo += 2;
       if (vb::UgualeTesto(rs.LeggiCampo(k, "ScoCliSost").ToString(), "S")) modo += 1;
-      psModo = std::to_string(modo);
+      a.psModo = std::to_string(modo);
       // Older company databases lack the column: -1 lets the table rule's
       // reduction count alone.
-      pdPercRidProvv = AziendaUtil::EsisteCampo("ScoQua", "PercRidProvv")
-                           ? fc.ValDouble(rs.LeggiCampo(k, "PercRidProvv"))
-                           : -1;
+      a.pdPercRidProvv =
+          AziendaUtil::EsisteCampo("ScoQua", "PercRidProvv") ? fc.ValDouble(rs.LeggiCampo(k, "PercRidProvv")) : -1;
     }
     rs.ChiudiRecordset(k);
   } catch (const vb::Errore& e) {

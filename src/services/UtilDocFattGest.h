@@ -112,15 +112,28 @@ bool RicScontoTab(const std::string& psArticolo, const std::string& psMoneta, do
                   const std::string& psCategoria, const std::string& psArtGruppo,
                   const std::string& psArtSottoGru, const std::string& psTabSconti,
                   double& pdPercRidProvv);
+
+// The arguments of RicScontoQta, named at the call.
+struct ParRicScontoQta {
+  const std::string& psArticolo;
+  const vb::Variant& pvQta;
+  const std::string& psMoneta;
+  double& pdPrezzo;
+  std::string& psModo;
+  std::string& psSconto;
+  const std::string& psScontoPrec;
+  const std::string& psIntTipo;
+  const std::string& psIntest;
+  const std::string& psCategoria;
+  const std::string& psArtGruppo;
+  const std::string& psArtSottoGru;
+  const std::string& psTabSconti;
+  double& pdPercRidProvv;
+};
+
 // The quantity discount of a line: mode "T" none, "0".."3" how it replaces
 // the other discounts; pdPercRidProvv -1 when ScoQua has no such column.
-bool RicScontoQta(const std::string& psArticolo, const vb::Variant& pvQta,
-                  const std::string& psMoneta, double& pdPrezzo, std::string& psModo,
-                  std::string& psSconto, const std::string& psScontoPrec,
-                  const std::string& psIntTipo, const std::string& psIntest,
-                  const std::string& psCategoria, const std::string& psArtGruppo,
-                  const std::string& psArtSottoGru, const std::string& psTabSconti,
-                  double& pdPercRidProvv);
+bool RicScontoQta(const ParRicScontoQta& a);
 
 // ---- applying the discounts to a line
 // The article-discount field from a price-list mode: "0"/"N" the article's

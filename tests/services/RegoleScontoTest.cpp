@@ -112,16 +112,81 @@ TEST_F(RegoleSconto, QuantityRulesOfOneRankTakeTheLargestThreshold) {
   Regola("ScoQua", "gruppo", false, false, false, true, false, 100);
   double prezzo = -1, rid = -1;
   std::string modo, sconto;
-  EXPECT_TRUE(RicScontoQta("ART", "30", "Euro", prezzo, modo, sconto, "", "C", kConto, "CAT", "GR", "SG", "0", rid));
+  EXPECT_TRUE(RicScontoQta({.psArticolo = "ART",
+                            .pvQta = "30",
+                            .psMoneta = "Euro",
+                            .pdPrezzo = prezzo,
+                            .psModo = modo,
+                            .psSconto = sconto,
+                            .psScontoPrec = "",
+                            .psIntTipo = "C",
+                            .psIntest = kConto,
+                            .psCategoria = "CAT",
+                            .psArtGruppo = "GR",
+                            .psArtSottoGru = "SG",
+                            .psTabSconti = "0",
+                            .pdPercRidProvv = rid}));
   EXPECT_EQ(sconto, "da10");
-  EXPECT_TRUE(RicScontoQta("ART", "50", "Euro", prezzo, modo, sconto, "", "C", kConto, "CAT", "GR", "SG", "0", rid));
+  EXPECT_TRUE(RicScontoQta({.psArticolo = "ART",
+                            .pvQta = "50",
+                            .psMoneta = "Euro",
+                            .pdPrezzo = prezzo,
+                            .psModo = modo,
+                            .psSconto = sconto,
+                            .psScontoPrec = "",
+                            .psIntTipo = "C",
+                            .psIntest = kConto,
+                            .psCategoria = "CAT",
+                            .psArtGruppo = "GR",
+                            .psArtSottoGru = "SG",
+                            .psTabSconti = "0",
+                            .pdPercRidProvv = rid}));
   EXPECT_EQ(sconto, "da50");
-  EXPECT_TRUE(RicScontoQta("ART", "1.000", "Euro", prezzo, modo, sconto, "", "C", kConto, "CAT", "GR", "SG", "0", rid));
+  EXPECT_TRUE(RicScontoQta({.psArticolo = "ART",
+                            .pvQta = "1.000",
+                            .psMoneta = "Euro",
+                            .pdPrezzo = prezzo,
+                            .psModo = modo,
+                            .psSconto = sconto,
+                            .psScontoPrec = "",
+                            .psIntTipo = "C",
+                            .psIntest = kConto,
+                            .psCategoria = "CAT",
+                            .psArtGruppo = "GR",
+                            .psArtSottoGru = "SG",
+                            .psTabSconti = "0",
+                            .pdPercRidProvv = rid}));
   EXPECT_EQ(sconto, "da50");  // the article's rule ranks before the group's
-  EXPECT_TRUE(RicScontoQta("ART", "5", "Euro", prezzo, modo, sconto, "3", "C", kConto, "CAT", "GR", "SG", "0", rid));
+  EXPECT_TRUE(RicScontoQta({.psArticolo = "ART",
+                            .pvQta = "5",
+                            .psMoneta = "Euro",
+                            .pdPrezzo = prezzo,
+                            .psModo = modo,
+                            .psSconto = sconto,
+                            .psScontoPrec = "3",
+                            .psIntTipo = "C",
+                            .psIntest = kConto,
+                            .psCategoria = "CAT",
+                            .psArtGruppo = "GR",
+                            .psArtSottoGru = "SG",
+                            .psTabSconti = "0",
+                            .pdPercRidProvv = rid}));
   EXPECT_EQ(modo, "T");  // none from 5 on; the field held 3: clear it
   EXPECT_EQ(sconto, "");
-  EXPECT_FALSE(RicScontoQta("ART", "5", "Euro", prezzo, modo, sconto, "", "C", kConto, "CAT", "GR", "SG", "0", rid));
+  EXPECT_FALSE(RicScontoQta({.psArticolo = "ART",
+                             .pvQta = "5",
+                             .psMoneta = "Euro",
+                             .pdPrezzo = prezzo,
+                             .psModo = modo,
+                             .psSconto = sconto,
+                             .psScontoPrec = "",
+                             .psIntTipo = "C",
+                             .psIntest = kConto,
+                             .psCategoria = "CAT",
+                             .psArtGruppo = "GR",
+                             .psArtSottoGru = "SG",
+                             .psTabSconti = "0",
+                             .pdPercRidProvv = rid}));
 }
 
 TEST_F(RegoleSconto, TableDiscountByTheSetting) {
@@ -189,7 +254,20 @@ TEST_F(RegoleSconto, QuantityModeFromTheReplacements) {
         c.tabSost + "', '" + c.cliSost + "', 2.5)");
     double prezzo = -1, rid = -1;
     std::string modo, sconto;
-    EXPECT_TRUE(RicScontoQta("ART", Variant("2"), "L.", prezzo, modo, sconto, "", "C", "", "", "", "", "0", rid));
+    EXPECT_TRUE(RicScontoQta({.psArticolo = "ART",
+                              .pvQta = Variant("2"),
+                              .psMoneta = "L.",
+                              .pdPrezzo = prezzo,
+                              .psModo = modo,
+                              .psSconto = sconto,
+                              .psScontoPrec = "",
+                              .psIntTipo = "C",
+                              .psIntest = "",
+                              .psCategoria = "",
+                              .psArtGruppo = "",
+                              .psArtSottoGru = "",
+                              .psTabSconti = "0",
+                              .pdPercRidProvv = rid}));
     EXPECT_EQ(modo, c.modo);
     EXPECT_EQ(sconto, "4");
     EXPECT_DOUBLE_EQ(prezzo, 18000);
@@ -202,17 +280,82 @@ TEST_F(RegoleSconto, QuantityDiscountsSwitchedOffOrNoQuantity) {
   double prezzo = -1, rid = -1;
   std::string modo = "x", sconto = "x";
   Param("Fat.ScontoQta", "n");
-  EXPECT_FALSE(RicScontoQta("ART", "5", "Euro", prezzo, modo, sconto, "3", "C", "", "", "", "", "0", rid));
+  EXPECT_FALSE(RicScontoQta({.psArticolo = "ART",
+                             .pvQta = "5",
+                             .psMoneta = "Euro",
+                             .pdPrezzo = prezzo,
+                             .psModo = modo,
+                             .psSconto = sconto,
+                             .psScontoPrec = "3",
+                             .psIntTipo = "C",
+                             .psIntest = "",
+                             .psCategoria = "",
+                             .psArtGruppo = "",
+                             .psArtSottoGru = "",
+                             .psTabSconti = "0",
+                             .pdPercRidProvv = rid}));
   EXPECT_EQ(modo, "T");
   EXPECT_EQ(sconto, "");
   EXPECT_DOUBLE_EQ(prezzo, 0);
   EXPECT_DOUBLE_EQ(rid, 0);
   Param("Fat.ScontoQta", "");
-  EXPECT_TRUE(RicScontoQta("ART", "0", "Euro", prezzo, modo, sconto, "3", "C", "", "", "", "", "0", rid));
+  EXPECT_TRUE(RicScontoQta({.psArticolo = "ART",
+                            .pvQta = "0",
+                            .psMoneta = "Euro",
+                            .pdPrezzo = prezzo,
+                            .psModo = modo,
+                            .psSconto = sconto,
+                            .psScontoPrec = "3",
+                            .psIntTipo = "C",
+                            .psIntest = "",
+                            .psCategoria = "",
+                            .psArtGruppo = "",
+                            .psArtSottoGru = "",
+                            .psTabSconti = "0",
+                            .pdPercRidProvv = rid}));
   EXPECT_EQ(modo, "T");
-  EXPECT_FALSE(RicScontoQta("ART", "0", "Euro", prezzo, modo, sconto, "", "C", "", "", "", "", "0", rid));
-  EXPECT_FALSE(RicScontoQta("ART", "abc", "Euro", prezzo, modo, sconto, "", "C", "", "", "", "", "0", rid));
-  EXPECT_TRUE(RicScontoQta("ART", "5", "Euro", prezzo, modo, sconto, "", "C", "", "", "", "", "0", rid));
+  EXPECT_FALSE(RicScontoQta({.psArticolo = "ART",
+                             .pvQta = "0",
+                             .psMoneta = "Euro",
+                             .pdPrezzo = prezzo,
+                             .psModo = modo,
+                             .psSconto = sconto,
+                             .psScontoPrec = "",
+                             .psIntTipo = "C",
+                             .psIntest = "",
+                             .psCategoria = "",
+                             .psArtGruppo = "",
+                             .psArtSottoGru = "",
+                             .psTabSconti = "0",
+                             .pdPercRidProvv = rid}));
+  EXPECT_FALSE(RicScontoQta({.psArticolo = "ART",
+                             .pvQta = "abc",
+                             .psMoneta = "Euro",
+                             .pdPrezzo = prezzo,
+                             .psModo = modo,
+                             .psSconto = sconto,
+                             .psScontoPrec = "",
+                             .psIntTipo = "C",
+                             .psIntest = "",
+                             .psCategoria = "",
+                             .psArtGruppo = "",
+                             .psArtSottoGru = "",
+                             .psTabSconti = "0",
+                             .pdPercRidProvv = rid}));
+  EXPECT_TRUE(RicScontoQta({.psArticolo = "ART",
+                            .pvQta = "5",
+                            .psMoneta = "Euro",
+                            .pdPrezzo = prezzo,
+                            .psModo = modo,
+                            .psSconto = sconto,
+                            .psScontoPrec = "",
+                            .psIntTipo = "C",
+                            .psIntest = "",
+                            .psCategoria = "",
+                            .psArtGruppo = "",
+                            .psArtSottoGru = "",
+                            .psTabSconti = "0",
+                            .pdPercRidProvv = rid}));
   EXPECT_EQ(modo, "0");
 }
 
@@ -227,7 +370,20 @@ TEST_F(RegoleSconto, OlderDatabaseWithoutTheCommissionColumn) {
   Sql("Insert into ScoQua Values ('ART', '~ç', '~ç', '~ç~', '~ç~', '~ç~', '~ç~', 1, '4', 0, 0, 'N', 'N')");
   double prezzo = -1, rid = 0;
   std::string modo, sconto;
-  EXPECT_TRUE(RicScontoQta("ART", "5", "Euro", prezzo, modo, sconto, "", "C", kConto, "", "", "", "0", rid));
+  EXPECT_TRUE(RicScontoQta({.psArticolo = "ART",
+                            .pvQta = "5",
+                            .psMoneta = "Euro",
+                            .pdPrezzo = prezzo,
+                            .psModo = modo,
+                            .psSconto = sconto,
+                            .psScontoPrec = "",
+                            .psIntTipo = "C",
+                            .psIntest = kConto,
+                            .psCategoria = "",
+                            .psArtGruppo = "",
+                            .psArtSottoGru = "",
+                            .psTabSconti = "0",
+                            .pdPercRidProvv = rid}));
   EXPECT_EQ(sconto, "4");
   EXPECT_DOUBLE_EQ(rid, -1);
   EXPECT_TRUE(messaggi_.empty());
