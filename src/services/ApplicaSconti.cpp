@@ -113,8 +113,19 @@ void ApplicaSconti(const ParApplicaSconti& p) {
 
 void ApplicaScontiTab(const ParApplicaScontiTab& a) {
   if (UgualeTesto(a.psModTab, "N"))
-    RicScontoTab(a.psArticolo, a.psMoneta, a.pdPrzTab, a.psModTab, a.psScoTab, a.psScoTabPrec, a.psIntest, a.psIntTipo,
-                 a.psCategoria, a.psArtGruppo, a.psArtSottoGru, a.psTabSconti, a.pdRidTab);
+    RicScontoTab({.psArticolo = a.psArticolo,
+                  .psMoneta = a.psMoneta,
+                  .pdPrezzo = a.pdPrzTab,
+                  .psModo = a.psModTab,
+                  .psSconto = a.psScoTab,
+                  .psScontoPrec = a.psScoTabPrec,
+                  .psIntest = a.psIntest,
+                  .psIntTipo = a.psIntTipo,
+                  .psCategoria = a.psCategoria,
+                  .psArtGruppo = a.psArtGruppo,
+                  .psArtSottoGru = a.psArtSottoGru,
+                  .psTabSconti = a.psTabSconti,
+                  .pdPercRidProvv = a.pdRidTab});
   if (UgualeTesto(a.psModTab, "T")) return;
   a.ptxtScoTab = a.psScoTab;
   // A quantity rule's price is never overridden by a table rule's price.

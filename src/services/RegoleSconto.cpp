@@ -94,31 +94,26 @@ void PrepSqlUnioneSconti(const std::string& psTabella, dati::GestRecordset& poRs
   psKeyRs = poRs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
 }
 
-bool RicScontoTab(const std::string& psArticolo, const std::string& psMoneta, double& pdPrezzo,
-                  std::string& psModo, std::string& psSconto, const std::string& psScontoPrec,
-                  const std::string& psIntest, const std::string& psIntTipo,
-                  const std::string& psCategoria, const std::string& psArtGruppo,
-                  const std::string& psArtSottoGru, const std::string& psTabSconti,
-                  double& pdPercRidProvv) {
+bool RicScontoTab(const ParRicScontoTab& a) {
   bool ris = true;
-  pdPrezzo = 0;
-  psModo = "T";
-  psSconto.clear();
-  pdPercRidProvv = 0;
-  if (FC().Vuoto(vb::Variant(psIntest))) return ris;
+  a.pdPrezzo = 0;
+  a.psModo = "T";
+  a.psSconto.clear();
+  a.pdPercRidProvv = 0;
+  if (FC().Vuoto(vb::Variant(a.psIntest))) return ris;
   try {
     dati::GestRecordset rs;
     std::string k;
-    PrepSqlUnioneSconti("Sconti", rs, k, psIntTipo, psArticolo, psIntest, psCategoria, psArtGruppo,
-                        psArtSottoGru, true, psTabSconti, -1);
+    PrepSqlUnioneSconti("Sconti", rs, k, a.psIntTipo, a.psArticolo, a.psIntest, a.psCategoria, a.psArtGruppo,
+                        a.psArtSottoGru, true, a.psTabSconti, -1);
     if (rs.NessunRecord(k)) {
       // Nothing to apply; the field needs clearing only if it held something.
-      ris = !FC().Vuoto(vb::Variant(psScontoPrec));
+      ris = !FC().Vuoto(vb::Variant(a.psScontoPrec));
     } else {
-      pdPrezzo = PrezzoRegola(rs, k, psMoneta);
-      psSconto = rs.LeggiCampo(k, "Sconto").ToString();
-      psModo = rs.LeggiCampo(k, "SommaSost").ToString();
-      pdPercRidProvv = FC().ValDouble(rs.LeggiCampo(k, "PercRidProvv"));
+      a.pdPrezzo = PrezzoRegola(rs, k, a.psMoneta);
+      a.psSconto = rs.LeggiCampo(k, "Sconto").ToString();
+      a.psModo = rs.LeggiCampo(k, "SommaSost").ToString();
+      a.pdPercRidProvv = FC().ValDouble(rs.LeggiCampo(k, "PercRidProvv"));
     }
     rs.ChiudiRecordset(k);
   } catch (const vb::Errore& e) {

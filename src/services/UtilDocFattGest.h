@@ -103,15 +103,28 @@ void PrepSqlUnioneSconti(const std::string& psTabella, dati::GestRecordset& poRs
                          const std::string& psCategoria, const std::string& psArtGruppo,
                          const std::string& psArtSottoGru, bool pbTipo,
                          const std::string& psTabSconti, const vb::Variant& pvQta);
+
+// The arguments of RicScontoTab, named at the call.
+struct ParRicScontoTab {
+  const std::string& psArticolo;
+  const std::string& psMoneta;
+  double& pdPrezzo;
+  std::string& psModo;
+  std::string& psSconto;
+  const std::string& psScontoPrec;
+  const std::string& psIntest;
+  const std::string& psIntTipo;
+  const std::string& psCategoria;
+  const std::string& psArtGruppo;
+  const std::string& psArtSottoGru;
+  const std::string& psTabSconti;
+  double& pdPercRidProvv;
+};
+
 // The table discount of a line. Mode "T" when no rule applies. True when
 // the line's table discount must be set again; False when nothing changes
 // or the search failed (the error was shown).
-bool RicScontoTab(const std::string& psArticolo, const std::string& psMoneta, double& pdPrezzo,
-                  std::string& psModo, std::string& psSconto, const std::string& psScontoPrec,
-                  const std::string& psIntest, const std::string& psIntTipo,
-                  const std::string& psCategoria, const std::string& psArtGruppo,
-                  const std::string& psArtSottoGru, const std::string& psTabSconti,
-                  double& pdPercRidProvv);
+bool RicScontoTab(const ParRicScontoTab& a);
 
 // The arguments of RicScontoQta, named at the call.
 struct ParRicScontoQta {

@@ -194,15 +194,51 @@ TEST_F(RegoleSconto, TableDiscountByTheSetting) {
   Regola("Sconti", "cliente", false, true, false, true, true);
   double prezzo = -1, rid = -1;
   std::string modo, sconto;
-  EXPECT_TRUE(RicScontoTab("ART", "Euro", prezzo, modo, sconto, "", kConto, "C", "CAT", "GR", "SG", "1", rid));
+  EXPECT_TRUE(RicScontoTab({.psArticolo = "ART",
+                            .psMoneta = "Euro",
+                            .pdPrezzo = prezzo,
+                            .psModo = modo,
+                            .psSconto = sconto,
+                            .psScontoPrec = "",
+                            .psIntest = kConto,
+                            .psIntTipo = "C",
+                            .psCategoria = "CAT",
+                            .psArtGruppo = "GR",
+                            .psArtSottoGru = "SG",
+                            .psTabSconti = "1",
+                            .pdPercRidProvv = rid}));
   EXPECT_EQ(sconto, "categoria");
-  EXPECT_TRUE(RicScontoTab("ART", "Euro", prezzo, modo, sconto, "", kConto, "C", "CAT", "GR", "SG", "0", rid));
+  EXPECT_TRUE(RicScontoTab({.psArticolo = "ART",
+                            .psMoneta = "Euro",
+                            .pdPrezzo = prezzo,
+                            .psModo = modo,
+                            .psSconto = sconto,
+                            .psScontoPrec = "",
+                            .psIntest = kConto,
+                            .psIntTipo = "C",
+                            .psCategoria = "CAT",
+                            .psArtGruppo = "GR",
+                            .psArtSottoGru = "SG",
+                            .psTabSconti = "0",
+                            .pdPercRidProvv = rid}));
   EXPECT_EQ(sconto, "cliente");
   EXPECT_EQ(modo, "A");
   EXPECT_DOUBLE_EQ(rid, 12.5);
   EXPECT_DOUBLE_EQ(prezzo, 0);
   // Another kind of addressee: the account's rule is not its own.
-  EXPECT_TRUE(RicScontoTab("ART", "Euro", prezzo, modo, sconto, "", kConto, "F", "CAT", "GR", "SG", "0", rid));
+  EXPECT_TRUE(RicScontoTab({.psArticolo = "ART",
+                            .psMoneta = "Euro",
+                            .pdPrezzo = prezzo,
+                            .psModo = modo,
+                            .psSconto = sconto,
+                            .psScontoPrec = "",
+                            .psIntest = kConto,
+                            .psIntTipo = "F",
+                            .psCategoria = "CAT",
+                            .psArtGruppo = "GR",
+                            .psArtSottoGru = "SG",
+                            .psTabSconti = "0",
+                            .pdPercRidProvv = rid}));
   EXPECT_EQ(sconto, "categoria");
 }
 
@@ -210,31 +246,115 @@ TEST_F(RegoleSconto, TableDiscountPricesAndMissingRules) {
   Regola("Sconti", "5+2", true, true, false, false, false, 0, "9.5");
   double prezzo = -1, rid = -1;
   std::string modo = "x", sconto = "x";
-  EXPECT_TRUE(RicScontoTab("ART", "Euro", prezzo, modo, sconto, "", kConto, "C", "", "", "", "0", rid));
+  EXPECT_TRUE(RicScontoTab({.psArticolo = "ART",
+                            .psMoneta = "Euro",
+                            .pdPrezzo = prezzo,
+                            .psModo = modo,
+                            .psSconto = sconto,
+                            .psScontoPrec = "",
+                            .psIntest = kConto,
+                            .psIntTipo = "C",
+                            .psCategoria = "",
+                            .psArtGruppo = "",
+                            .psArtSottoGru = "",
+                            .psTabSconti = "0",
+                            .pdPercRidProvv = rid}));
   EXPECT_DOUBLE_EQ(prezzo, 9.5);
   EXPECT_EQ(sconto, "5+2");
-  EXPECT_TRUE(RicScontoTab("ART", "l.", prezzo, modo, sconto, "", kConto, "C", "", "", "", "0", rid));
+  EXPECT_TRUE(RicScontoTab({.psArticolo = "ART",
+                            .psMoneta = "l.",
+                            .pdPrezzo = prezzo,
+                            .psModo = modo,
+                            .psSconto = sconto,
+                            .psScontoPrec = "",
+                            .psIntest = kConto,
+                            .psIntTipo = "C",
+                            .psCategoria = "",
+                            .psArtGruppo = "",
+                            .psArtSottoGru = "",
+                            .psTabSconti = "0",
+                            .pdPercRidProvv = rid}));
   EXPECT_DOUBLE_EQ(prezzo, 7777);
   // A third currency: no price, discount and mode as stored.
-  EXPECT_TRUE(RicScontoTab("ART", "USD", prezzo, modo, sconto, "", kConto, "C", "", "", "", "0", rid));
+  EXPECT_TRUE(RicScontoTab({.psArticolo = "ART",
+                            .psMoneta = "USD",
+                            .pdPrezzo = prezzo,
+                            .psModo = modo,
+                            .psSconto = sconto,
+                            .psScontoPrec = "",
+                            .psIntest = kConto,
+                            .psIntTipo = "C",
+                            .psCategoria = "",
+                            .psArtGruppo = "",
+                            .psArtSottoGru = "",
+                            .psTabSconti = "0",
+                            .pdPercRidProvv = rid}));
   EXPECT_DOUBLE_EQ(prezzo, 0);
   EXPECT_EQ(sconto, "5+2");
   EXPECT_EQ(modo, "A");
   // No rule: False with an empty field, True when the field must be cleared.
-  EXPECT_FALSE(RicScontoTab("ZZZ", "Euro", prezzo, modo, sconto, "", kConto, "C", "", "", "", "0", rid));
+  EXPECT_FALSE(RicScontoTab({.psArticolo = "ZZZ",
+                             .psMoneta = "Euro",
+                             .pdPrezzo = prezzo,
+                             .psModo = modo,
+                             .psSconto = sconto,
+                             .psScontoPrec = "",
+                             .psIntest = kConto,
+                             .psIntTipo = "C",
+                             .psCategoria = "",
+                             .psArtGruppo = "",
+                             .psArtSottoGru = "",
+                             .psTabSconti = "0",
+                             .pdPercRidProvv = rid}));
   EXPECT_EQ(modo, "T");
-  EXPECT_TRUE(RicScontoTab("ZZZ", "Euro", prezzo, modo, sconto, "5", kConto, "C", "", "", "", "0", rid));
+  EXPECT_TRUE(RicScontoTab({.psArticolo = "ZZZ",
+                            .psMoneta = "Euro",
+                            .pdPrezzo = prezzo,
+                            .psModo = modo,
+                            .psSconto = sconto,
+                            .psScontoPrec = "5",
+                            .psIntest = kConto,
+                            .psIntTipo = "C",
+                            .psCategoria = "",
+                            .psArtGruppo = "",
+                            .psArtSottoGru = "",
+                            .psTabSconti = "0",
+                            .pdPercRidProvv = rid}));
   EXPECT_EQ(modo, "T");
   EXPECT_EQ(sconto, "");
   EXPECT_DOUBLE_EQ(rid, 0);
   // No account: no rule and no query at all (the table may even be gone).
   Sql("Drop table Sconti");
   db_->Motore(conn_).AzzeraCatalogo();
-  EXPECT_TRUE(RicScontoTab("ART", "Euro", prezzo, modo, sconto, "", "  ", "C", "", "", "", "0", rid));
+  EXPECT_TRUE(RicScontoTab({.psArticolo = "ART",
+                            .psMoneta = "Euro",
+                            .pdPrezzo = prezzo,
+                            .psModo = modo,
+                            .psSconto = sconto,
+                            .psScontoPrec = "",
+                            .psIntest = "  ",
+                            .psIntTipo = "C",
+                            .psCategoria = "",
+                            .psArtGruppo = "",
+                            .psArtSottoGru = "",
+                            .psTabSconti = "0",
+                            .pdPercRidProvv = rid}));
   EXPECT_EQ(modo, "T");
   EXPECT_TRUE(messaggi_.empty());
   // With an account the missing table is an error, shown: False.
-  EXPECT_FALSE(RicScontoTab("ART", "Euro", prezzo, modo, sconto, "", kConto, "C", "", "", "", "0", rid));
+  EXPECT_FALSE(RicScontoTab({.psArticolo = "ART",
+                             .psMoneta = "Euro",
+                             .pdPrezzo = prezzo,
+                             .psModo = modo,
+                             .psSconto = sconto,
+                             .psScontoPrec = "",
+                             .psIntest = kConto,
+                             .psIntTipo = "C",
+                             .psCategoria = "",
+                             .psArtGruppo = "",
+                             .psArtSottoGru = "",
+                             .psTabSconti = "0",
+                             .pdPercRidProvv = rid}));
   EXPECT_EQ(messaggi_.size(), 1u);
 }
 

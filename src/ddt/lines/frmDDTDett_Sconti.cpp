@@ -128,8 +128,19 @@ void frmDDTDett::MostraScontoTot(bool pbAggPrezzo, bool pbAggProvvAge) {
     // Only the table rule's commission reduction is wanted here.
     double prezzoTab = odTabPrezzo;
     std::string modoTab = osModScontoTab, scontoTab = osScontoTab;
-    UtilDocFattGest::RicScontoTab(txt(kArticolo).Text(), osMoneta, prezzoTab, modoTab, scontoTab, "", osIntest,
-                                  osIntTipo, osCategoria, osArtGruppo, osArtSottoGru, osTabSconti, mdPercRidProvvTab);
+    UtilDocFattGest::RicScontoTab({.psArticolo = txt(kArticolo).Text(),
+                                   .psMoneta = osMoneta,
+                                   .pdPrezzo = prezzoTab,
+                                   .psModo = modoTab,
+                                   .psSconto = scontoTab,
+                                   .psScontoPrec = "",
+                                   .psIntest = osIntest,
+                                   .psIntTipo = osIntTipo,
+                                   .psCategoria = osCategoria,
+                                   .psArtGruppo = osArtGruppo,
+                                   .psArtSottoGru = osArtSottoGru,
+                                   .psTabSconti = osTabSconti,
+                                   .pdPercRidProvv = mdPercRidProvvTab});
   }
   const std::string catena = txt(kScontoTot).Text();
   const vb::Variant rid = vb::Variant(oiRidPercAgenti);
