@@ -58,24 +58,19 @@ void PrepSqlSconti(const std::string& psTabella, std::string& psSql, int16_t piO
   if (QtaData(pvQta)) psSql += " and DaQuantita <= " + fc.ValoreSql(fc.ValDouble(pvQta), vb::vbDouble);
 }
 
-void PrepSqlUnioneSconti(const std::string& psTabella, dati::GestRecordset& poRs,
-                         std::string& psKeyRs, const std::string& psIntTipo,
-                         const std::string& psArticolo, const std::string& psIntest,
-                         const std::string& psCategoria, const std::string& psArtGruppo,
-                         const std::string& psArtSottoGru, bool pbTipo,
-                         const std::string& psTabSconti, const vb::Variant& pvQta) {
-  const bool a = !FC().Vuoto(vb::Variant(psIntest));
-  const bool q = QtaData(pvQta);
-  const bool t = psTabSconti == "1";
+void PrepSqlUnioneSconti(const ParPrepSqlUnioneSconti& par) {
+  const bool a = !FC().Vuoto(vb::Variant(par.psIntest));
+  const bool q = QtaData(par.pvQta);
+  const bool t = par.psTabSconti == "1";
   std::string sql;
   int16_t ord = 0;
   // One member of the union: the given keys, "~ç~" for the others.
   auto membro = [&](int16_t rango, bool art, bool conto, bool cat, bool gru, bool sotto) {
     if (!sql.empty()) sql += " union ";
     ord = rango;
-    PrepSqlSconti(psTabella, sql, rango, art ? psArticolo : kAperto, conto ? psIntest : kAperto,
-                  cat ? psCategoria : kAperto, gru ? psArtGruppo : kAperto, sotto ? psArtSottoGru : kAperto,
-                  pbTipo, psIntTipo, pvQta);
+    PrepSqlSconti(par.psTabella, sql, rango, art ? par.psArticolo : kAperto, conto ? par.psIntest : kAperto,
+                  cat ? par.psCategoria : kAperto, gru ? par.psArtGruppo : kAperto, sotto ? par.psArtSottoGru : kAperto,
+                  par.pbTipo, par.psIntTipo, par.pvQta);
   };
   // The ranks: with setting "1" the article's rules (for the customer, for
   // the category, for everybody) come before the group rules; otherwise the
@@ -91,7 +86,7 @@ void PrepSqlUnioneSconti(const std::string& psTabella, dati::GestRecordset& poRs
   if (q) membro(int16_t(ord + 1), false, false, false, true, false);     // group
   sql += " order by ord";
   if (q) sql += ", DaQuantita desc";
-  psKeyRs = poRs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
+  par.psKeyRs = par.poRs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
 }
 
 bool RicScontoTab(const ParRicScontoTab& a) {
@@ -104,8 +99,18 @@ bool RicScontoTab(const ParRicScontoTab& a) {
   try {
     dati::GestRecordset rs;
     std::string k;
-    PrepSqlUnioneSconti("Sconti", rs, k, a.psIntTipo, a.psArticolo, a.psIntest, a.psCategoria, a.psArtGruppo,
-                        a.psArtSottoGru, true, a.psTabSconti, -1);
+    PrepSqlUnioneSconti({.psTabella = "Sconti",
+                         .poRs = rs,
+                         .psKeyRs = k,
+                         .psIntTipo = a.psIntTipo,
+                         .psArticolo = a.psArticolo,
+                         .psIntest = a.psIntest,
+                         .psCategoria = a.psCategoria,
+                         .psArtGruppo = a.psArtGruppo,
+                         .psArtSottoGru = a.psArtSottoGru,
+                         .pbTipo = true,
+                         .psTabSconti = a.psTabSconti,
+                         .pvQta = -1});
     if (rs.NessunRecord(k)) {
       // Nothing to apply; the field needs clearing only if it held something.
       ris = !FC().Vuoto(vb::Variant(a.psScontoPrec));
@@ -138,8 +143,18 @@ bool RicScontoQta(const ParRicScontoQta& a) {
     if (fc.ValDouble(qta) <= 0) return !fc.Vuoto(vb::Variant(a.psScontoPrec));
     dati::GestRecordset rs;
     std::string k;
-    PrepSqlUnioneSconti("ScoQua", rs, k, a.psIntTipo, a.psArticolo, a.psIntest, a.psCategoria, a.psArtGruppo,
-                        a.psArtSottoGru, false, a.psTabSconti, qta);
+    PrepSqlUnioneSconti({.psTabella = "ScoQua",
+                         .poRs = rs,
+                         .psKeyRs = k,
+                         .psIntTipo = a.psIntTipo,
+                         .psArticolo = a.psArticolo,
+                         .psIntest = a.psIntest,
+                         .psCategoria = a.psCategoria,
+                         .psArtGruppo = a.psArtGruppo,
+                         .psArtSottoGru = a.psArtSottoGru,
+                         .pbTipo = false,
+                         .psTabSconti = a.psTabSconti,
+                         .pvQta = qta});
     if (rs.NessunRecord(k)) {
       ris = !fc.Vuoto(vb::Variant(a.psScontoPrec));
     } else {

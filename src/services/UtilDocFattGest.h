@@ -94,15 +94,27 @@ void PrepSqlSconti(const std::string& psTabella, std::string& psSql, int16_t piO
                    const std::string& psCategoria, const std::string& psArtGruppo,
                    const std::string& psArtSottoGru, bool pbTipo, const std::string& psTipo,
                    const vb::Variant& pvQta);
+
+// The arguments of PrepSqlUnioneSconti, named at the call.
+struct ParPrepSqlUnioneSconti {
+  const std::string& psTabella;
+  dati::GestRecordset& poRs;
+  std::string& psKeyRs;
+  const std::string& psIntTipo;
+  const std::string& psArticolo;
+  const std::string& psIntest;
+  const std::string& psCategoria;
+  const std::string& psArtGruppo;
+  const std::string& psArtSottoGru;
+  bool pbTipo;
+  const std::string& psTabSconti;
+  const vb::Variant& pvQta;
+};
+
 // The ranked union of every combination that can match, opened read-only
 // on poRs under psKeyRs: its first row is the rule that applies.
 // psTabSconti "1" puts the article rules before the group rules.
-void PrepSqlUnioneSconti(const std::string& psTabella, dati::GestRecordset& poRs,
-                         std::string& psKeyRs, const std::string& psIntTipo,
-                         const std::string& psArticolo, const std::string& psIntest,
-                         const std::string& psCategoria, const std::string& psArtGruppo,
-                         const std::string& psArtSottoGru, bool pbTipo,
-                         const std::string& psTabSconti, const vb::Variant& pvQta);
+void PrepSqlUnioneSconti(const ParPrepSqlUnioneSconti& par);
 
 // The arguments of RicScontoTab, named at the call.
 struct ParRicScontoTab {

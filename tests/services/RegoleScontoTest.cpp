@@ -57,7 +57,18 @@ class RegoleSconto : public prova::DittaProva {
                                     const Variant& qta) {
     dati::GestRecordset rs;
     std::string k;
-    PrepSqlUnioneSconti(tab, rs, k, "C", "ART", intest, "CAT", "GR", "SG", tab == "Sconti", tabSconti, qta);
+    PrepSqlUnioneSconti({.psTabella = tab,
+                         .poRs = rs,
+                         .psKeyRs = k,
+                         .psIntTipo = "C",
+                         .psArticolo = "ART",
+                         .psIntest = intest,
+                         .psCategoria = "CAT",
+                         .psArtGruppo = "GR",
+                         .psArtSottoGru = "SG",
+                         .pbTipo = tab == "Sconti",
+                         .psTabSconti = tabSconti,
+                         .pvQta = qta});
     std::map<std::string, int> ranghi;
     int prec = -1;
     while (!rs.FineRec(k)) {
