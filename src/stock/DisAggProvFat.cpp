@@ -356,51 +356,47 @@ int16_t DisAggOrdVen(const std::vector<Fonte>& fonti, const std::string& psTipoD
 
 }  // namespace
 
-int16_t DisAggDocProv(const std::string& /*psRagDdt*/, const std::string& psProvenienza, int16_t piAnno,
-                      int32_t plNumRif, std::string& psKeyLock, const std::string& psTipoLock,
-                      const std::string& psTipoDoc, bool pbNuovoBlocco, std::string& psMsg,
-                      const vb::Variant& /*pvAltro*/, const std::string& /*psAltro*/, bool pbNoMsg,
-                      bool /*pbRipristino*/) {
+int16_t DisAggDocProv(const ParDisAggDocProv& a) {
   const bool taglie = vb::UgualeTesto(vb::TestoOVuoto(servizi::ParamDitta("Mag.GesTaglie")), "S");
-  const std::string tipo = vb::UCase(vb::Trim(psProvenienza));
+  const std::string tipo = vb::UCase(vb::Trim(a.psProvenienza));
   std::string testata;
   if (tipo == "D") testata = G().gsTabTest;
   else if (tipo == "O") testata = "OrdVenTest";
   else if (tipo == "P") testata = "PrevTest";
   else return kRestituito;
 
-  if (pbNuovoBlocco) {
+  if (a.pbNuovoBlocco) {
     int16_t nuovo = -1;
-    std::string utente, gestione = vb::Trim(psTipoDoc), varie;
+    std::string utente, gestione = vb::Trim(a.psTipoDoc), varie;
     if (ComLock::BloccaDoc({.psStato = "D",
-                            .psTipo = psTipoLock,
-                            .piAnno = piAnno,
-                            .plNumReg = plNumRif,
+                            .psTipo = a.psTipoLock,
+                            .piAnno = a.piAnno,
+                            .plNumReg = a.plNumRif,
                             .piNuovo = nuovo,
                             .piMsg = -1,
-                            .psKey = psKeyLock,
+                            .psKey = a.psKeyLock,
                             .psNomeDoc = "Il movimento",
                             .psUtente = utente,
                             .psGestione = gestione,
                             .psVarie = varie}) > 0) {
       // No lock of this call is left, and the key stands on nobody's row.
-      ComLock::SbloccaDoc(&psKeyLock, -1);
-      psMsg = messaggi::Testo(MsgDisAggProvFat::DocumentoInUso);
-      if (!pbNoMsg) frmMsgCom::msgCom(psMsg);
+      ComLock::SbloccaDoc(&a.psKeyLock, -1);
+      a.psMsg = messaggi::Testo(MsgDisAggProvFat::DocumentoInUso);
+      if (!a.pbNoMsg) frmMsgCom::msgCom(a.psMsg);
       return kInUso;
     }
   }
 
-  std::vector<Fonte> fonti = LeggiFonti(testata, tipo, piAnno, plNumRif);
+  std::vector<Fonte> fonti = LeggiFonti(testata, tipo, a.piAnno, a.plNumRif);
   int16_t esito = kRestituito;
   if (fonti.empty()) {
-    psMsg = messaggi::Testo(MsgDisAggProvFat::FontiTutteCancellate);
-    return Continua(psMsg) ? kFontiMancanti : kNonProseguire;
+    a.psMsg = messaggi::Testo(MsgDisAggProvFat::FontiTutteCancellate);
+    return Continua(a.psMsg) ? kFontiMancanti : kNonProseguire;
   }
   for (const Fonte& f : fonti) {
     if (f.esiste) continue;
-    psMsg = messaggi::Testo(MsgDisAggProvFat::FontiAlcuneCancellate);
-    if (!Continua(psMsg)) return kNonProseguire;
+    a.psMsg = messaggi::Testo(MsgDisAggProvFat::FontiAlcuneCancellate);
+    if (!Continua(a.psMsg)) return kNonProseguire;
     // The user goes on: what still exists is given back all the same.
     esito = kFontiMancanti;
     break;
@@ -413,7 +409,7 @@ int16_t DisAggDocProv(const std::string& /*psRagDdt*/, const std::string& psProv
                                                           Lg(f.numRif));
     }
   } else if (tipo == "O") {
-    if (DisAggOrdVen(fonti, psTipoDoc, piAnno, plNumRif, taglie) == kNonProseguire) esito = kNonProseguire;
+    if (DisAggOrdVen(fonti, a.psTipoDoc, a.piAnno, a.plNumRif, taglie) == kNonProseguire) esito = kNonProseguire;
   }
   return esito;
 }

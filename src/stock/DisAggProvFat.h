@@ -19,6 +19,23 @@ enum EsitoRestituzione : int16_t {
   kNonProseguire = 3,   // the user stopped, or an order could not be given back
 };
 
+// The arguments of DisAggDocProv, named at the call.
+struct ParDisAggDocProv {
+  const std::string& psRagDdt;
+  const std::string& psProvenienza;
+  int16_t piAnno;
+  int32_t plNumRif;
+  std::string& psKeyLock;
+  const std::string& psTipoLock;
+  const std::string& psTipoDoc;
+  bool pbNuovoBlocco;
+  std::string& psMsg;
+  vb::Variant pvAltro = vb::Variant(int16_t(0));
+  std::string psAltro = "";
+  bool pbNoMsg = false;
+  bool pbRipristino = false;
+};
+
 // Gives back the sources of the DDT piAnno/plNumRif before it is deleted.
 // With pbNuovoBlocco the DDT is locked first (state "D", key psKeyLock,
 // type psTipoLock, Gestione psTipoDoc): a lock held by anybody answers
@@ -32,10 +49,6 @@ enum EsitoRestituzione : int16_t {
 // answers kRestituito at once. Database errors reach the caller.
 // psRagDdt, pvAltro, psAltro and pbRipristino are accepted for the callers'
 // sake and not used.
-int16_t DisAggDocProv(const std::string& psRagDdt, const std::string& psProvenienza, int16_t piAnno,
-                      int32_t plNumRif, std::string& psKeyLock, const std::string& psTipoLock,
-                      const std::string& psTipoDoc, bool pbNuovoBlocco, std::string& psMsg,
-                      const vb::Variant& pvAltro = vb::Variant(int16_t(0)), const std::string& psAltro = "",
-                      bool pbNoMsg = false, bool pbRipristino = false);
+int16_t DisAggDocProv(const ParDisAggDocProv& a);
 
 }  // namespace DisAggProvFat

@@ -28,7 +28,15 @@ class Restituzione : public prova::DittaProva {
   }
   int16_t DaiIndietro(const std::string& provenienza, long numRif = demo::kDdtModificabile) {
     msg_.clear();
-    return DisAggDocProv("O", provenienza, 2026, numRif, G().gsKeyRecLock, "D", "D", true, msg_);
+    return DisAggDocProv({.psRagDdt = "O",
+                          .psProvenienza = provenienza,
+                          .piAnno = 2026,
+                          .plNumRif = int32_t(numRif),
+                          .psKeyLock = G().gsKeyRecLock,
+                          .psTipoLock = "D",
+                          .psTipoDoc = "D",
+                          .pbNuovoBlocco = true,
+                          .psMsg = msg_});
   }
   double QtaEvasa(long ordine) {
     return Valore("Select QtaEvasa as V from OrdVenDett Where Anno = 2026 And NumRif = " + std::to_string(ordine) +

@@ -146,9 +146,15 @@ barre::Risposta frmDdtTest::Cancella() {
     if (!msLottoTipOpe.empty()) lotti = UtilLotto::LottiRighe(g.gsTabRintraccia, anno, numero, -1);
 
     std::string msg;
-    const int16_t resa = DisAggProvFat::DisAggDocProv(txt(kRagDDT).Text(), provenienza, anno, numero, g.gsKeyRecLock,
-                                                      g.gsTipoDoc, g.gsTipoDoc, false, msg, vb::Variant(int16_t(0)),
-                                                      "", false, false);
+    const int16_t resa = DisAggProvFat::DisAggDocProv({.psRagDdt = txt(kRagDDT).Text(),
+                                                       .psProvenienza = provenienza,
+                                                       .piAnno = anno,
+                                                       .plNumRif = numero,
+                                                       .psKeyLock = g.gsKeyRecLock,
+                                                       .psTipoLock = g.gsTipoDoc,
+                                                       .psTipoDoc = g.gsTipoDoc,
+                                                       .pbNuovoBlocco = false,
+                                                       .psMsg = msg});
     if (resa == DisAggProvFat::kInUso || resa == DisAggProvFat::kNonProseguire) {
       annulla();
       return barre::Risposta::Ferma();
