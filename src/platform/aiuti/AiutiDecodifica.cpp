@@ -571,22 +571,19 @@ vb::Variant AiutiDecodifica::CercaValore(const std::string& psTabella, const std
   return esito.ToInt() == 0 ? 0 : -1;
 }
 
-vb::Variant AiutiDecodifica::DecodGriglia(const std::string& psTipo, const std::string& psColonna,
-                                          vb::Variant& pvValore, std::string& psTesto, int16_t piTasto,
-                                          const std::string&, int16_t, int16_t, const std::string& psColonneAgg,
-                                          const ChiaveAgg& pvParAgg, const vb::Variant&,
-                                          const std::string& psFiltro) {
-  const bool ricerca = piTasto < 0 || (piTasto >= kTastoCodice && piTasto <= 123);
+vb::Variant AiutiDecodifica::DecodGriglia(const ParDecodGriglia& a) {
+  const bool ricerca = a.piTasto < 0 || (a.piTasto >= kTastoCodice && a.piTasto <= 123);
   if (!ricerca) {
     vb::Variant descrizione;
-    if (vb::Trim(vb::TestoOVuoto(pvValore)).empty()) {
-      psTesto.clear();
+    if (vb::Trim(vb::TestoOVuoto(a.pvValore)).empty()) {
+      a.psTesto.clear();
       return -1;
     }
-    const std::string campo = CercaTipo(psTipo).descrizione;
+    const std::string campo = CercaTipo(a.psTipo).descrizione;
     const bool trovato =
-        LeggiCampoDecod(psTipo, pvValore, descrizione, pvParAgg, 0, 0, 8, campo, 0, nullptr, psFiltro).ToInt() == 0;
-    psTesto = !trovato ? std::string(kInesistente) : campo.empty() ? std::string() : vb::TestoOVuoto(descrizione);
+        LeggiCampoDecod(a.psTipo, a.pvValore, descrizione, a.pvParAgg, 0, 0, 8, campo, 0, nullptr, a.psFiltro)
+            .ToInt() == 0;
+    a.psTesto = !trovato ? std::string(kInesistente) : campo.empty() ? std::string() : vb::TestoOVuoto(descrizione);
     return trovato ? 0 : -1;
   }
   if (!cella_) {
@@ -594,16 +591,16 @@ vb::Variant AiutiDecodifica::DecodGriglia(const std::string& psTipo, const std::
     cella_->Crea(ui::Tipo::TextBox, "txtCella");
   }
   ui::Controllo& box = cella_->C("txtCella");
-  box.SetText(vb::TestoOVuoto(pvValore));
+  box.SetText(vb::TestoOVuoto(a.pvValore));
   int16_t scelto = 0;
-  const vb::Variant esito = ApriRicerca(psTipo, box, nullptr, piTasto, ui::Screen().ActiveForm, pvParAgg, scelto,
-                                        0, psColonneAgg, psFiltro);
+  const vb::Variant esito = ApriRicerca(a.psTipo, box, nullptr, a.piTasto, ui::Screen().ActiveForm, a.pvParAgg, scelto,
+                                        0, a.psColonneAgg, a.psFiltro);
   if (esito.ToInt() == 1) return 1;
   if (scelto != -1) return -1;
-  const vb::Variant campo = vb::Trim(psColonna).empty() ? vb::Variant() : risultato_.RetVal(psColonna);
-  pvValore = campo.IsEmpty() ? vb::Variant(box.Text()) : campo;
-  const std::string descr = CercaTipo(psTipo).descrizione;
-  psTesto = descr.empty() ? std::string() : vb::TestoOVuoto(risultato_.RetVal(descr));
+  const vb::Variant campo = vb::Trim(a.psColonna).empty() ? vb::Variant() : risultato_.RetVal(a.psColonna);
+  a.pvValore = campo.IsEmpty() ? vb::Variant(box.Text()) : campo;
+  const std::string descr = CercaTipo(a.psTipo).descrizione;
+  a.psTesto = descr.empty() ? std::string() : vb::TestoOVuoto(risultato_.RetVal(descr));
   return 0;
 }
 

@@ -221,6 +221,23 @@ class AiutiDecodifica {
                           const vb::Variant& pvCodice, vb::Variant& pvValore, int16_t piOpz1,
                           int16_t piTipoDato, const std::string& psCampo, int16_t piOpz2,
                           std::vector<vb::Variant>* pvCampi, const std::string& psFiltro);
+
+  // The arguments of DecodGriglia, named at the call.
+  struct ParDecodGriglia {
+    const std::string& psTipo;
+    const std::string& psColonna;
+    vb::Variant& pvValore;
+    std::string& psTesto;
+    int16_t piTasto;
+    const std::string& psOpz1;
+    int16_t piOpz2;
+    int16_t piOpz3;
+    const std::string& psColonneAgg;
+    const ChiaveAgg& pvParAgg;
+    const vb::Variant& pvOpz4;
+    const std::string& psFiltro;
+  };
+
   // The code of a grid cell. With a look-up key (F2..F12 or a negative
   // column key) the window of the kind opens on the cell's text; a chosen
   // row writes into `pvValore` its field `psColonna` (its code when the row
@@ -229,10 +246,7 @@ class AiutiDecodifica {
   // "** INESISTENTE **" for a code that does not exist. 0 when a code was
   // chosen or decoded; -1 otherwise (nothing chosen, nothing to decode, a
   // code that does not exist); 1 when "RetZeroRec" is 1 and nothing fits.
-  vb::Variant DecodGriglia(const std::string& psTipo, const std::string& psColonna, vb::Variant& pvValore,
-                           std::string& psTesto, int16_t piTasto, const std::string& psOpz1, int16_t piOpz2,
-                           int16_t piOpz3, const std::string& psColonneAgg, const ChiaveAgg& pvParAgg,
-                           const vb::Variant& pvOpz4, const std::string& psFiltro);
+  vb::Variant DecodGriglia(const ParDecodGriglia& a);
 
   // The rate of the currency valid at the date (table CambiMonete, the
   // newest row not after the date) shown in `pgCambio` with the mask; the
