@@ -328,13 +328,28 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   // new line has none; "" asks nothing).
   std::string ArtUltRiga(const std::string& psMatricola, const std::string& psTipoRic, std::string& psLivGruppo1,
                          std::string& psLivGruppo2, int32_t& plRigLiv);
+
+  // The arguments of VerificaMulti, named at the call.
+  struct ParVerificaMulti {
+    dati::GestRecordset& pgRecDat;
+    const std::string& psRecDat;
+    bool& pbNoCompat;
+    const std::string& psArticolo;
+    std::string& psNewArt;
+    std::string& psLivGruppo1;
+    std::string& psLivGruppo2;
+    const std::string& psMovTipOpePrec;
+    const std::string& psMovTipOpeSucc;
+    bool pbVerSucc;
+    std::string& psArtUnico;
+    int32_t& plRigLiv;
+    const std::string& psMatricola;
+    const vb::Date& ptUltData;
+  };
+
   // One candidate article of a serial used for several articles: true when
   // the choice is made.
-  bool VerificaMulti(dati::GestRecordset& pgRecDat, const std::string& psRecDat, bool& pbNoCompat,
-                     const std::string& psArticolo, std::string& psNewArt, std::string& psLivGruppo1,
-                     std::string& psLivGruppo2, const std::string& psMovTipOpePrec, const std::string& psMovTipOpeSucc,
-                     bool pbVerSucc, std::string& psArtUnico, int32_t& plRigLiv, const std::string& psMatricola,
-                     const vb::Date& ptUltData);
+  bool VerificaMulti(const ParVerificaMulti& a);
   // Asks the article of a serial and waits: the article confirmed, "" when
   // cancelled (also when the question goes any other way).
   std::string ChiediArt(const std::string& psMatricola, const std::string& psTipoRic, const std::string& psArticolo,

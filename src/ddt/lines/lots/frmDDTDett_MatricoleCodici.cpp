@@ -227,8 +227,20 @@ std::string frmDDTDett::MatrTipoCod(const std::string& psArticolo, std::string& 
     psLivGruppo2 = c->liv2;
     const std::string artSlot = c->articolo, statoSlot = c->stato;
     const vb::Date dataSlot = c->data;
-    if (VerificaMulti(rs, k, nessunoCompat, artSlot, psNewArt, psLivGruppo1, psLivGruppo2, stato, statoSlot, dopo,
-                      artUnico, plRigLiv, codice, dataSlot)) {
+    if (VerificaMulti({.pgRecDat = rs,
+                       .psRecDat = k,
+                       .pbNoCompat = nessunoCompat,
+                       .psArticolo = artSlot,
+                       .psNewArt = psNewArt,
+                       .psLivGruppo1 = psLivGruppo1,
+                       .psLivGruppo2 = psLivGruppo2,
+                       .psMovTipOpePrec = stato,
+                       .psMovTipOpeSucc = statoSlot,
+                       .pbVerSucc = dopo,
+                       .psArtUnico = artUnico,
+                       .plRigLiv = plRigLiv,
+                       .psMatricola = codice,
+                       .ptUltData = dataSlot})) {
       fatto = true;
       break;
     }
@@ -241,8 +253,20 @@ std::string frmDDTDett::MatrTipoCod(const std::string& psArticolo, std::string& 
     if (!(s.data > riferimento)) continue;
     psLivGruppo1 = s.liv1;
     psLivGruppo2 = s.liv2;
-    if (VerificaMulti(rs, k, nessunoCompat, s.articolo, psNewArt, psLivGruppo1, psLivGruppo2, "", s.stato, true,
-                      artUnico, plRigLiv, codice, s.data))
+    if (VerificaMulti({.pgRecDat = rs,
+                       .psRecDat = k,
+                       .pbNoCompat = nessunoCompat,
+                       .psArticolo = s.articolo,
+                       .psNewArt = psNewArt,
+                       .psLivGruppo1 = psLivGruppo1,
+                       .psLivGruppo2 = psLivGruppo2,
+                       .psMovTipOpePrec = "",
+                       .psMovTipOpeSucc = s.stato,
+                       .pbVerSucc = true,
+                       .psArtUnico = artUnico,
+                       .plRigLiv = plRigLiv,
+                       .psMatricola = codice,
+                       .ptUltData = s.data}))
       break;
   }
   if (nessunoCompat) {
@@ -258,46 +282,42 @@ std::string frmDDTDett::MatrTipoCod(const std::string& psArticolo, std::string& 
   return "M";
 }
 
-bool frmDDTDett::VerificaMulti(dati::GestRecordset& pgRecDat, const std::string& psRecDat, bool& pbNoCompat,
-                               const std::string& psArticolo, std::string& psNewArt, std::string& psLivGruppo1,
-                               std::string& psLivGruppo2, const std::string& psMovTipOpePrec,
-                               const std::string& psMovTipOpeSucc, bool pbVerSucc, std::string& psArtUnico,
-                               int32_t& plRigLiv, const std::string& psMatricola, const vb::Date& ptUltData) {
-  const bool passa = !Uguale(osMatrSegnTipOpe, "S") ||
-                     AziendaUtil::VerifMatrTipOpe(osTipOpe, psMovTipOpePrec, psMovTipOpeSucc, osMatrGuastoNoScar,
-                                                  pbVerSucc) == 0;
+bool frmDDTDett::VerificaMulti(const ParVerificaMulti& a) {
+  const bool passa =
+      !Uguale(osMatrSegnTipOpe, "S") || AziendaUtil::VerifMatrTipOpe(osTipOpe, a.psMovTipOpePrec, a.psMovTipOpeSucc,
+                                                                     osMatrGuastoNoScar, a.pbVerSucc) == 0;
   if (!passa) return false;
-  pbNoCompat = false;
-  if (psNewArt.empty()) {
-    psNewArt = psArticolo;
+  a.pbNoCompat = false;
+  if (a.psNewArt.empty()) {
+    a.psNewArt = a.psArticolo;
     return false;
   }
-  if (Uguale(psNewArt, psArticolo)) return false;
+  if (Uguale(a.psNewArt, a.psArticolo)) return false;
   // A second article fits.
-  psArtUnico.clear();
+  a.psArtUnico.clear();
   if (Uguale(oLayMatr.matrSuUltRiga, "S")) {
     std::string liv1, liv2;
     int32_t rigLiv = -1;
-    const std::string ultimo = ArtUltRiga(psMatricola, "", liv1, liv2, rigLiv);
-    pgRecDat.PrimoRec(psRecDat);
-    plRigLiv = -1;
-    for (; !pgRecDat.FineRec(psRecDat); pgRecDat.ProssimoRec(psRecDat)) {
-      const std::string art = vb::TestoOVuoto(pgRecDat.LeggiCampo(psRecDat, "Articolo"));
+    const std::string ultimo = ArtUltRiga(a.psMatricola, "", liv1, liv2, rigLiv);
+    a.pgRecDat.PrimoRec(a.psRecDat);
+    a.plRigLiv = -1;
+    for (; !a.pgRecDat.FineRec(a.psRecDat); a.pgRecDat.ProssimoRec(a.psRecDat)) {
+      const std::string art = vb::TestoOVuoto(a.pgRecDat.LeggiCampo(a.psRecDat, "Articolo"));
       if (!ultimo.empty() && Uguale(art, ultimo)) {
-        psNewArt = art;
-        psArtUnico = art;
-        psLivGruppo1 = vb::TestoOVuoto(pgRecDat.LeggiCampo(psRecDat, "LivGruppo1"));
-        psLivGruppo2 = vb::TestoOVuoto(pgRecDat.LeggiCampo(psRecDat, "LivGruppo2"));
+        a.psNewArt = art;
+        a.psArtUnico = art;
+        a.psLivGruppo1 = vb::TestoOVuoto(a.pgRecDat.LeggiCampo(a.psRecDat, "LivGruppo1"));
+        a.psLivGruppo2 = vb::TestoOVuoto(a.pgRecDat.LeggiCampo(a.psRecDat, "LivGruppo2"));
         // The history names a warehouse movement line, no line of this
         // DDT: the caller looks for a line of the article.
-        plRigLiv = -1;
+        a.plRigLiv = -1;
         break;
       }
     }
   }
-  if (psArtUnico.empty())
-    psNewArt = ChiediArt(psMatricola, "M", psNewArt, "", true, pbVerSucc, ptUltData,
-                         pbVerSucc ? psMovTipOpeSucc : std::string(), psLivGruppo1, psLivGruppo2);
+  if (a.psArtUnico.empty())
+    a.psNewArt = ChiediArt(a.psMatricola, "M", a.psNewArt, "", true, a.pbVerSucc, a.ptUltData,
+                           a.pbVerSucc ? a.psMovTipOpeSucc : std::string(), a.psLivGruppo1, a.psLivGruppo2);
   return true;
 }
 
