@@ -355,13 +355,29 @@ vb::Variant ScaricaForm(ui::Form& pgForm);
 int GestKeyDown(int& piKeyCode, int piShift, ui::Form& pgForm, int piComPag, int piComlin,
                 int piLinPag, int piRis1, int piLisPag, int piRis2, int piRis3 = 0,
                 bool pbInvioAncheGriglia = false, bool pbVerifMultiLine = false);
+
+// The arguments of GestTastiBarra, named at the call.
+struct ParGestTastiBarra {
+  int& piKeyCode;
+  int piShift;
+  ui::Form& pgForm;
+  int piComPag;
+  int piComlin;
+  int piLinPag;
+  int piRis1;
+  int piLisPag;
+  int piRis2;
+  int piRis3;
+  std::string& psTasto;
+  std::string& psTastoAlt;
+  bool pbRicercaDopoSalva;
+};
+
 // Keys of the command bars, after GestKeyDown did not handle the key: Alt
 // with page keys and accelerators, F10 search or save, arrows and pages of
 // the list and line pages; the commands run through the form's
 // `ButtonComando`. Returns 0.
-int GestTastiBarra(int& piKeyCode, int piShift, ui::Form& pgForm, int piComPag, int piComlin,
-                   int piLinPag, int piRis1, int piLisPag, int piRis2, int piRis3,
-                   std::string& psTasto, std::string& psTastoAlt, bool pbRicercaDopoSalva);
+int GestTastiBarra(const ParGestTastiBarra& a);
 // The character filter of Form_KeyPress: the keypad decimal key as a comma
 // (gsTastierinoVirgola "S"), Enter swallowed unless it stays a new line of a
 // multi-line box, Esc always swallowed. Returns the new KeyAscii.

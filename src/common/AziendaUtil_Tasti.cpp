@@ -213,91 +213,108 @@ int GestKeyDown(int& piKeyCode, int piShift, ui::Form& pgForm, int, int, int, in
   return 0;
 }
 
-int GestTastiBarra(int& piKeyCode, int piShift, ui::Form& pgForm, int piComPag, int, int piLinPag, int,
-                   int piLisPag, int, int, std::string& psTasto, std::string& psTastoAlt, bool pbRicercaDopoSalva) {
-  const bool alt = piShift == ui::vbAltMask;
+int GestTastiBarra(const ParGestTastiBarra& a) {
+  const bool alt = a.piShift == ui::vbAltMask;
   // ---- record bar
-  if (piComPag == -1) {
-    if (alt && psTasto.empty()) {
-      switch (piKeyCode) {
-        case ui::vbKeyPageUp: psTasto = "Precedente"; break;
-        case ui::vbKeyPageDown: psTasto = "Successivo"; break;
-        case ui::vbKeyHome: psTasto = "Inizio"; break;
-        case ui::vbKeyEnd: psTasto = "Fine"; break;
+  if (a.piComPag == -1) {
+    if (alt && a.psTasto.empty()) {
+      switch (a.piKeyCode) {
+        case ui::vbKeyPageUp:
+          a.psTasto = "Precedente";
+          break;
+        case ui::vbKeyPageDown:
+          a.psTasto = "Successivo";
+          break;
+        case ui::vbKeyHome:
+          a.psTasto = "Inizio";
+          break;
+        case ui::vbKeyEnd:
+          a.psTasto = "Fine";
+          break;
         default: break;
       }
     }
-    if (!psTasto.empty()) {
-      ui::Elemento& b = Bottone(pgForm, "tolComPag", psTasto);
-      if (b.Enabled) Comando(pgForm, b.Key);
+    if (!a.psTasto.empty()) {
+      ui::Elemento& b = Bottone(a.pgForm, "tolComPag", a.psTasto);
+      if (b.Enabled) Comando(a.pgForm, b.Key);
     }
-    if (alt && psTasto.empty() && psTastoAlt.empty())
-      psTastoAlt = membri::Oggetto<barre::BarraNavigazione>(pgForm, "ogComPag").TastoPremuto(piKeyCode);
-    if (!psTastoAlt.empty()) {
-      ui::Elemento& b = Bottone(pgForm, "tolComPag", psTastoAlt);
-      if (Attivabile(b)) Comando(pgForm, b.Key);
-    } else if (piKeyCode == ui::vbKeyF10 && piShift == 0) {
-      auto& barra = membri::Oggetto<barre::BarraNavigazione>(pgForm, "ogComPag");
+    if (alt && a.psTasto.empty() && a.psTastoAlt.empty())
+      a.psTastoAlt = membri::Oggetto<barre::BarraNavigazione>(a.pgForm, "ogComPag").TastoPremuto(a.piKeyCode);
+    if (!a.psTastoAlt.empty()) {
+      ui::Elemento& b = Bottone(a.pgForm, "tolComPag", a.psTastoAlt);
+      if (Attivabile(b)) Comando(a.pgForm, b.Key);
+    } else if (a.piKeyCode == ui::vbKeyF10 && a.piShift == 0) {
+      auto& barra = membri::Oggetto<barre::BarraNavigazione>(a.pgForm, "ogComPag");
       if (barra.oiFlagOpe() == 0) {
-        Comando(pgForm, "Ricerca");
+        Comando(a.pgForm, "Ricerca");
       } else {
         const int operazione = barra.oiFlagOpe();
-        if (Attivabile(Bottone(pgForm, "tolComPag", "Salva"))) {
-          Comando(pgForm, "Salva");
+        if (Attivabile(Bottone(a.pgForm, "tolComPag", "Salva"))) {
+          Comando(a.pgForm, "Salva");
           ui::DoEvents();
         }
         // A good save leaves an edit idle and an insert ready for the next.
         const bool salvato = operazione == 1 || (operazione == 2 && barra.oiFlagOpe() == 1);
-        if (salvato && barra.VarDati(-1).ToString().empty() && pbRicercaDopoSalva) Comando(pgForm, "Ricerca");
+        if (salvato && barra.VarDati(-1).ToString().empty() && a.pbRicercaDopoSalva) Comando(a.pgForm, "Ricerca");
       }
-      piKeyCode = 0;
+      a.piKeyCode = 0;
     }
   }
   // ---- list page
-  if (piLisPag == -1) {
-    if (piShift == 0 && psTasto.empty()) {
-      if (piKeyCode == ui::vbKeyUp) psTasto = "Precedente";
-      else if (piKeyCode == ui::vbKeyDown) psTasto = "Successiva";
+  if (a.piLisPag == -1) {
+    if (a.piShift == 0 && a.psTasto.empty()) {
+      if (a.piKeyCode == ui::vbKeyUp)
+        a.psTasto = "Precedente";
+      else if (a.piKeyCode == ui::vbKeyDown)
+        a.psTasto = "Successiva";
     }
-    if (!psTasto.empty()) {
-      Comando(pgForm, psTasto);
+    if (!a.psTasto.empty()) {
+      Comando(a.pgForm, a.psTasto);
       return 0;
     }
-    if (alt && psTastoAlt.empty()) {
-      psTastoAlt = membri::Oggetto<barre::PaginaLista>(pgForm, "ogLisPag").TastoPremuto(piKeyCode);
-      if (!psTastoAlt.empty()) {
-        ui::Elemento& b = Bottone(pgForm, "tolComlin", psTastoAlt);
-        if (Attivabile(b)) Comando(pgForm, b.Key);
+    if (alt && a.psTastoAlt.empty()) {
+      a.psTastoAlt = membri::Oggetto<barre::PaginaLista>(a.pgForm, "ogLisPag").TastoPremuto(a.piKeyCode);
+      if (!a.psTastoAlt.empty()) {
+        ui::Elemento& b = Bottone(a.pgForm, "tolComlin", a.psTastoAlt);
+        if (Attivabile(b)) Comando(a.pgForm, b.Key);
       }
     }
   }
   // ---- line page, errors ignored
-  if (piLinPag == -1) {
+  if (a.piLinPag == -1) {
     Ignora([&] {
       bool multi = false;
       Ignora([&] {
-        ui::Controllo* c = pgForm.ActiveControl();
+        ui::Controllo* c = a.pgForm.ActiveControl();
         if (c) multi = c->MultiLine() && vb::Len(c->Text()) != c->SelLength();
       });
-      if (piShift == 0 && psTasto.empty() && !multi) {
-        switch (piKeyCode) {
-          case ui::vbKeyPageUp: psTasto = "PageUp"; break;
-          case ui::vbKeyPageDown: psTasto = "PageDown"; break;
-          case ui::vbKeyUp: psTasto = "Precedente"; break;
-          case ui::vbKeyDown: psTasto = "Successiva"; break;
+      if (a.piShift == 0 && a.psTasto.empty() && !multi) {
+        switch (a.piKeyCode) {
+          case ui::vbKeyPageUp:
+            a.psTasto = "PageUp";
+            break;
+          case ui::vbKeyPageDown:
+            a.psTasto = "PageDown";
+            break;
+          case ui::vbKeyUp:
+            a.psTasto = "Precedente";
+            break;
+          case ui::vbKeyDown:
+            a.psTasto = "Successiva";
+            break;
           default: break;
         }
       }
-      if (!psTasto.empty()) {
-        Comando(pgForm, psTasto);
+      if (!a.psTasto.empty()) {
+        Comando(a.pgForm, a.psTasto);
       } else {
-        if (alt && psTastoAlt.empty())
-          psTastoAlt = membri::Oggetto<barre::PaginaRighe>(pgForm, "ogLinPag").TastoPremuto(piKeyCode);
+        if (alt && a.psTastoAlt.empty())
+          a.psTastoAlt = membri::Oggetto<barre::PaginaRighe>(a.pgForm, "ogLinPag").TastoPremuto(a.piKeyCode);
         // A key the form chose runs as its button would: not while hidden or
         // disabled.
-        if (!psTastoAlt.empty()) {
-          ui::Elemento& b = Bottone(pgForm, "tolLinPag", psTastoAlt);
-          if (Attivabile(b)) Comando(pgForm, b.Key);
+        if (!a.psTastoAlt.empty()) {
+          ui::Elemento& b = Bottone(a.pgForm, "tolLinPag", a.psTastoAlt);
+          if (Attivabile(b)) Comando(a.pgForm, b.Key);
         }
       }
     });

@@ -275,7 +275,19 @@ void frmSpeseDoc::Form_KeyDown(int& KeyCode, int Shift) {
   // A command that is hidden or off answers nothing, not the bars' keys.
   if (Shift == 4 && TastoComando(KeyCode)) return;
   std::string tasto, tastoAlt;
-  AziendaUtil::GestTastiBarra(KeyCode, Shift, *this, 0, -1, 0, 0, 0, 0, 0, tasto, tastoAlt, true);
+  AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode,
+                               .piShift = Shift,
+                               .pgForm = *this,
+                               .piComPag = 0,
+                               .piComlin = -1,
+                               .piLinPag = 0,
+                               .piRis1 = 0,
+                               .piLisPag = 0,
+                               .piRis2 = 0,
+                               .piRis3 = 0,
+                               .psTasto = tasto,
+                               .psTastoAlt = tastoAlt,
+                               .pbRicercaDopoSalva = true});
 }
 
 void frmSpeseDoc::KeyDown(ui::Controllo& c, int& KeyCode, int Shift) {

@@ -462,7 +462,19 @@ void frmDDtDeLiv::Form_KeyDown(int& KeyCode, int Shift) {
   }
   if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, 0, -1, 0, 0, 0, 0, false, true) > 0) return;
   std::string tasto, alt;
-  AziendaUtil::GestTastiBarra(KeyCode, Shift, *this, 0, 0, -1, 0, 0, 0, 0, tasto, alt, false);
+  AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode,
+                               .piShift = Shift,
+                               .pgForm = *this,
+                               .piComPag = 0,
+                               .piComlin = 0,
+                               .piLinPag = -1,
+                               .piRis1 = 0,
+                               .piLisPag = 0,
+                               .piRis2 = 0,
+                               .piRis3 = 0,
+                               .psTasto = tasto,
+                               .psTastoAlt = alt,
+                               .pbRicercaDopoSalva = false});
 }
 
 void frmDDtDeLiv::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }

@@ -452,7 +452,19 @@ void frmDdtMatr::Form_KeyDown(int& KeyCode, int Shift) {
   }
   if (Shift == 4 && TastoComando(KeyCode)) return;
   std::string tasto, tastoAlt;
-  AziendaUtil::GestTastiBarra(KeyCode, Shift, *this, 0, -1, 0, 0, 0, 0, 0, tasto, tastoAlt, true);
+  AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode,
+                               .piShift = Shift,
+                               .pgForm = *this,
+                               .piComPag = 0,
+                               .piComlin = -1,
+                               .piLinPag = 0,
+                               .piRis1 = 0,
+                               .piLisPag = 0,
+                               .piRis2 = 0,
+                               .piRis3 = 0,
+                               .psTasto = tasto,
+                               .psTastoAlt = tastoAlt,
+                               .pbRicercaDopoSalva = true});
 }
 
 void frmDdtMatr::KeyDown(ui::Controllo& c, int& KeyCode, int Shift) {

@@ -109,8 +109,19 @@ class FormLavoro : public ui::Form {
                                  0, invioAncheGriglia, verifMultiLine) > 0)
       return;
     std::string tasto, tastoAlt;
-    AziendaUtil::GestTastiBarra(KeyCode, Shift, *this, flag_.comPag, flag_.comlin, flag_.linPag, 0, flag_.lisPag, 0,
-                                0, tasto, tastoAlt, ricercaDopoSalva);
+    AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode,
+                                 .piShift = Shift,
+                                 .pgForm = *this,
+                                 .piComPag = flag_.comPag,
+                                 .piComlin = flag_.comlin,
+                                 .piLinPag = flag_.linPag,
+                                 .piRis1 = 0,
+                                 .piLisPag = flag_.lisPag,
+                                 .piRis2 = 0,
+                                 .piRis3 = 0,
+                                 .psTasto = tasto,
+                                 .psTastoAlt = tastoAlt,
+                                 .pbRicercaDopoSalva = ricercaDopoSalva});
   }
   void Form_KeyPress(int& KeyAscii) override {
     KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this, flag_.comPag, flag_.comlin, flag_.linPag, 0, flag_.lisPag, 0);

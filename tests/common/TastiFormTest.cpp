@@ -377,7 +377,19 @@ TEST_F(TastiForm, F10SearchesWhenIdleAndSavesWhileInserting) {
   Apri(f);
   int tasto = vbKeyF10;
   std::string t, ta;
-  AziendaUtil::GestTastiBarra(tasto, 0, f, -1, 0, 0, 0, 0, 0, 0, t, ta, true);
+  AziendaUtil::GestTastiBarra({.piKeyCode = tasto,
+                               .piShift = 0,
+                               .pgForm = f,
+                               .piComPag = -1,
+                               .piComlin = 0,
+                               .piLinPag = 0,
+                               .piRis1 = 0,
+                               .piLisPag = 0,
+                               .piRis2 = 0,
+                               .piRis3 = 0,
+                               .psTasto = t,
+                               .psTastoAlt = ta,
+                               .pbRicercaDopoSalva = true});
   EXPECT_EQ(tasto, 0);
   EXPECT_EQ(f.comandi, (std::vector<std::string>{"Ricerca"}));
   // Inserting: a good save leaves the bar ready for the next insert.
@@ -447,7 +459,19 @@ TEST_F(TastiForm, AToolbarWithoutTheButtonRaisesToTheForm) {
   int tasto = vbKeyPageUp;
   std::string t = "Manca", ta;
   try {
-    AziendaUtil::GestTastiBarra(tasto, 0, f, -1, 0, 0, 0, 0, 0, 0, t, ta, true);
+    AziendaUtil::GestTastiBarra({.piKeyCode = tasto,
+                                 .piShift = 0,
+                                 .pgForm = f,
+                                 .piComPag = -1,
+                                 .piComlin = 0,
+                                 .piLinPag = 0,
+                                 .piRis1 = 0,
+                                 .piLisPag = 0,
+                                 .piRis2 = 0,
+                                 .piRis3 = 0,
+                                 .psTasto = t,
+                                 .psTastoAlt = ta,
+                                 .pbRicercaDopoSalva = true});
     FAIL();
   } catch (const vb::Errore& e) {
     EXPECT_EQ(e.Number(), 35601);

@@ -526,7 +526,19 @@ void frmDdtTestLis::Form_KeyDown(int& KeyCode, int Shift) {
   }
   if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, 0, 0, 0, -1, 0, 0, false, true) > 0) return;
   std::string tasto, tastoAlt;
-  AziendaUtil::GestTastiBarra(KeyCode, Shift, *this, 0, 0, 0, 0, -1, 0, 0, tasto, tastoAlt, true);
+  AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode,
+                               .piShift = Shift,
+                               .pgForm = *this,
+                               .piComPag = 0,
+                               .piComlin = 0,
+                               .piLinPag = 0,
+                               .piRis1 = 0,
+                               .piLisPag = -1,
+                               .piRis2 = 0,
+                               .piRis3 = 0,
+                               .psTasto = tasto,
+                               .psTastoAlt = tastoAlt,
+                               .pbRicercaDopoSalva = true});
 }
 
 void frmDdtTestLis::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this, 0, 0, 0, 0, -1); }

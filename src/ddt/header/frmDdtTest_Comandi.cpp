@@ -408,7 +408,19 @@ void frmDdtTest::Form_KeyDown(int& KeyCode, int Shift) {
       KeyCode = 0;
     }
     std::string tasto;
-    AziendaUtil::GestTastiBarra(KeyCode, Shift, *this, -1, 0, 0, 0, 0, 0, 0, tasto, tastoAlt, true);
+    AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode,
+                                 .piShift = Shift,
+                                 .pgForm = *this,
+                                 .piComPag = -1,
+                                 .piComlin = 0,
+                                 .piLinPag = 0,
+                                 .piRis1 = 0,
+                                 .piLisPag = 0,
+                                 .piRis2 = 0,
+                                 .piRis3 = 0,
+                                 .psTasto = tasto,
+                                 .psTastoAlt = tastoAlt,
+                                 .pbRicercaDopoSalva = true});
   } catch (...) {
     MostraErrore(std::current_exception());
   }

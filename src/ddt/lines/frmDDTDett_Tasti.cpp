@@ -136,7 +136,19 @@ void frmDDTDett::Form_KeyDown(int& KeyCode, int Shift) {
                          KeyCode == ui::vbKeyDown;
     if (!freccia || navigazione) {
       std::string tasto;
-      AziendaUtil::GestTastiBarra(KeyCode, Shift, *this, 0, 0, -1, 0, 0, 0, 0, tasto, comando, false);
+      AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode,
+                                   .piShift = Shift,
+                                   .pgForm = *this,
+                                   .piComPag = 0,
+                                   .piComlin = 0,
+                                   .piLinPag = -1,
+                                   .piRis1 = 0,
+                                   .piLisPag = 0,
+                                   .piRis2 = 0,
+                                   .piRis3 = 0,
+                                   .psTasto = tasto,
+                                   .psTastoAlt = comando,
+                                   .pbRicercaDopoSalva = false});
     }
     if (comando == "Inserisci") KeyCode = 0;
   } catch (...) {
