@@ -348,13 +348,27 @@ vb::Variant CaricaFormDop(ui::Form& pgForm, int piComPag, int piComlin, int piLi
 // The unload step: nothing to undo.
 vb::Variant ScaricaForm(ui::Form& pgForm);
 
+// The arguments of GestKeyDown, named at the call.
+struct ParGestKeyDown {
+  int& piKeyCode;
+  int piShift;
+  ui::Form& pgForm;
+  int piComPag;
+  int piComlin;
+  int piLinPag;
+  int piRis1;
+  int piLisPag;
+  int piRis2;
+  int piRis3 = 0;
+  bool pbInvioAncheGriglia = false;
+  bool pbVerifMultiLine = false;
+};
+
 // Keys every form handles from Form_KeyDown (key preview is on): F1 help,
 // Ctrl shortcuts answered by the menu server, find and replace in text
 // boxes (Ctrl+Alt), Enter and Shift+Enter as the next and previous field.
 // 1 when the key was handled (the form stops), else 0.
-int GestKeyDown(int& piKeyCode, int piShift, ui::Form& pgForm, int piComPag, int piComlin,
-                int piLinPag, int piRis1, int piLisPag, int piRis2, int piRis3 = 0,
-                bool pbInvioAncheGriglia = false, bool pbVerifMultiLine = false);
+int GestKeyDown(const ParGestKeyDown& a);
 
 // The arguments of GestTastiBarra, named at the call.
 struct ParGestTastiBarra {

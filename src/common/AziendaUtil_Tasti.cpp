@@ -200,16 +200,16 @@ RispostaTastiCtrl ImpostaRispostaTastiCtrl(RispostaTastiCtrl pfRisposta) {
   return prima;
 }
 
-int GestKeyDown(int& piKeyCode, int piShift, ui::Form& pgForm, int, int, int, int, int, int, int,
-                bool pbInvioAncheGriglia, bool pbVerifMultiLine) {
-  if (modHTMLHelp::GestTastoF1(piKeyCode, piShift, pgForm, -1)) return 1;
+int GestKeyDown(const ParGestKeyDown& a) {
+  if (modHTMLHelp::GestTastoF1(a.piKeyCode, a.piShift, a.pgForm, -1)) return 1;
   StatoTasti& s = Stato();
-  s.ultimoCodice = piKeyCode;
-  s.ultimoShift = piShift;
-  if (piShift == ui::vbCtrlMask || piShift == (ui::vbCtrlMask | ui::vbShiftMask)) return TastoCtrl(piKeyCode, piShift, pgForm);
-  if (piShift == 6 || piShift == 7) return TastoCtrlAlt(piKeyCode, piShift, pgForm);
-  if (piKeyCode == ui::vbKeyReturn && (piShift == 0 || piShift == 1))
-    return Invio(piKeyCode, piShift, pgForm, pbInvioAncheGriglia, pbVerifMultiLine);
+  s.ultimoCodice = a.piKeyCode;
+  s.ultimoShift = a.piShift;
+  if (a.piShift == ui::vbCtrlMask || a.piShift == (ui::vbCtrlMask | ui::vbShiftMask))
+    return TastoCtrl(a.piKeyCode, a.piShift, a.pgForm);
+  if (a.piShift == 6 || a.piShift == 7) return TastoCtrlAlt(a.piKeyCode, a.piShift, a.pgForm);
+  if (a.piKeyCode == ui::vbKeyReturn && (a.piShift == 0 || a.piShift == 1))
+    return Invio(a.piKeyCode, a.piShift, a.pgForm, a.pbInvioAncheGriglia, a.pbVerifMultiLine);
   return 0;
 }
 

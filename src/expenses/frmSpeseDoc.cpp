@@ -271,7 +271,17 @@ const ui::Membri& frmSpeseDoc::MembriPerNome() const {
 void frmSpeseDoc::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this, 0, -1); }
 
 void frmSpeseDoc::Form_KeyDown(int& KeyCode, int Shift) {
-  if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, -1, 0, 0, 0, 0, 0, false, true) > 0) return;
+  if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode,
+                                .piShift = Shift,
+                                .pgForm = *this,
+                                .piComPag = 0,
+                                .piComlin = -1,
+                                .piLinPag = 0,
+                                .piRis1 = 0,
+                                .piLisPag = 0,
+                                .piRis2 = 0,
+                                .pbVerifMultiLine = true}) > 0)
+    return;
   // A command that is hidden or off answers nothing, not the bars' keys.
   if (Shift == 4 && TastoComando(KeyCode)) return;
   std::string tasto, tastoAlt;

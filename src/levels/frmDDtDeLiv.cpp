@@ -460,7 +460,17 @@ void frmDDtDeLiv::Form_KeyDown(int& KeyCode, int Shift) {
     KeyCode = 0;
     return;
   }
-  if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, 0, -1, 0, 0, 0, 0, false, true) > 0) return;
+  if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode,
+                                .piShift = Shift,
+                                .pgForm = *this,
+                                .piComPag = 0,
+                                .piComlin = 0,
+                                .piLinPag = -1,
+                                .piRis1 = 0,
+                                .piLisPag = 0,
+                                .piRis2 = 0,
+                                .pbVerifMultiLine = true}) > 0)
+    return;
   std::string tasto, alt;
   AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode,
                                .piShift = Shift,

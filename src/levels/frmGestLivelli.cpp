@@ -522,7 +522,16 @@ void frmGestLivelli::Form_KeyDown(int& KeyCode, int Shift) {
     KeyCode = 0;
     return;
   }
-  if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0) == 1) return;
+  if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode,
+                                .piShift = Shift,
+                                .pgForm = *this,
+                                .piComPag = 0,
+                                .piComlin = 0,
+                                .piLinPag = 0,
+                                .piRis1 = 0,
+                                .piLisPag = 0,
+                                .piRis2 = 0}) == 1)
+    return;
   std::string tasto, tastoAlt;
   AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode,
                                .piShift = Shift,

@@ -246,7 +246,17 @@ void frmCercaMatr::Form_Resize() {
 }
 
 void frmCercaMatr::Form_KeyDown(int& KeyCode, int Shift) {
-  if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, 0, 0, 0, 0, 0, 0, false, true) > 0) return;
+  if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode,
+                                .piShift = Shift,
+                                .pgForm = *this,
+                                .piComPag = 0,
+                                .piComlin = 0,
+                                .piLinPag = 0,
+                                .piRis1 = 0,
+                                .piLisPag = 0,
+                                .piRis2 = 0,
+                                .pbVerifMultiLine = true}) > 0)
+    return;
   std::string tasto, tastoAlt;
   AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode,
                                .piShift = Shift,

@@ -444,7 +444,17 @@ const ui::Membri& frmDdtMatr::MembriPerNome() const {
 void frmDdtMatr::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this, 0, -1); }
 
 void frmDdtMatr::Form_KeyDown(int& KeyCode, int Shift) {
-  if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, -1, 0, 0, 0, 0, 0, false, true) > 0) return;
+  if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode,
+                                .piShift = Shift,
+                                .pgForm = *this,
+                                .piComPag = 0,
+                                .piComlin = -1,
+                                .piLinPag = 0,
+                                .piRis1 = 0,
+                                .piLisPag = 0,
+                                .piRis2 = 0,
+                                .pbVerifMultiLine = true}) > 0)
+    return;
   if (KeyCode == 121 && Shift == 0) {
     KeyCode = 0;
     ButtonComando("Chiudi");

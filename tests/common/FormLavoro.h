@@ -105,8 +105,17 @@ class FormLavoro : public ui::Form {
                                altriCtl);
   }
   void Form_KeyDown(int& KeyCode, int Shift) override {
-    if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, flag_.comPag, flag_.comlin, flag_.linPag, 0, flag_.lisPag, 0,
-                                 0, invioAncheGriglia, verifMultiLine) > 0)
+    if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode,
+                                  .piShift = Shift,
+                                  .pgForm = *this,
+                                  .piComPag = flag_.comPag,
+                                  .piComlin = flag_.comlin,
+                                  .piLinPag = flag_.linPag,
+                                  .piRis1 = 0,
+                                  .piLisPag = flag_.lisPag,
+                                  .piRis2 = 0,
+                                  .pbInvioAncheGriglia = invioAncheGriglia,
+                                  .pbVerifMultiLine = verifMultiLine}) > 0)
       return;
     std::string tasto, tastoAlt;
     AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode,

@@ -133,10 +133,31 @@ TEST_F(TastiForm, EnterStaysInADataGridUnlessAskedOtherwise) {
   f.Show();
   utente::Fuoco(grd);
   int tasto = vbKeyReturn;
-  EXPECT_EQ(AziendaUtil::GestKeyDown(tasto, 0, f, 0, 0, 0, 0, 0, 0, 0, false, true), 0);
+  EXPECT_EQ(AziendaUtil::GestKeyDown({.piKeyCode = tasto,
+                                      .piShift = 0,
+                                      .pgForm = f,
+                                      .piComPag = 0,
+                                      .piComlin = 0,
+                                      .piLinPag = 0,
+                                      .piRis1 = 0,
+                                      .piLisPag = 0,
+                                      .piRis2 = 0,
+                                      .pbVerifMultiLine = true}),
+            0);
   EXPECT_EQ(tasto, vbKeyReturn);
   EXPECT_EQ(f.ActiveControl(), &grd);
-  EXPECT_EQ(AziendaUtil::GestKeyDown(tasto, 0, f, 0, 0, 0, 0, 0, 0, 0, true, true), 1);
+  EXPECT_EQ(AziendaUtil::GestKeyDown({.piKeyCode = tasto,
+                                      .piShift = 0,
+                                      .pgForm = f,
+                                      .piComPag = 0,
+                                      .piComlin = 0,
+                                      .piLinPag = 0,
+                                      .piRis1 = 0,
+                                      .piLisPag = 0,
+                                      .piRis2 = 0,
+                                      .pbInvioAncheGriglia = true,
+                                      .pbVerifMultiLine = true}),
+            1);
   EXPECT_EQ(tasto, 0);
   EXPECT_EQ(f.ActiveControl(), &f.C("txt", 10));
 }
@@ -181,13 +202,39 @@ TEST_F(TastiForm, CtrlKeysAreAskedToTheMenuServer) {
   FormLavoro f;
   Apri(f);
   int tasto = 'C';
-  EXPECT_EQ(AziendaUtil::GestKeyDown(tasto, kCtrl, f, 0, 0, 0, 0, 0, 0), 0);
+  EXPECT_EQ(AziendaUtil::GestKeyDown({.piKeyCode = tasto,
+                                      .piShift = kCtrl,
+                                      .pgForm = f,
+                                      .piComPag = 0,
+                                      .piComlin = 0,
+                                      .piLinPag = 0,
+                                      .piRis1 = 0,
+                                      .piLisPag = 0,
+                                      .piRis2 = 0}),
+            0);
   tasto = 'C';
-  AziendaUtil::GestKeyDown(tasto, kCtrl | kShift, f, 0, 0, 0, 0, 0, 0);
+  AziendaUtil::GestKeyDown({.piKeyCode = tasto,
+                            .piShift = kCtrl | kShift,
+                            .pgForm = f,
+                            .piComPag = 0,
+                            .piComlin = 0,
+                            .piLinPag = 0,
+                            .piRis1 = 0,
+                            .piLisPag = 0,
+                            .piRis2 = 0});
   EXPECT_EQ(codiciCtrl_, (std::vector<int>{67, -67}));
   EXPECT_EQ(tasto, 'C');  // nothing answered: the key goes on
   rispostaCtrl_ = "1";
-  EXPECT_EQ(AziendaUtil::GestKeyDown(tasto, kCtrl, f, 0, 0, 0, 0, 0, 0), 1);
+  EXPECT_EQ(AziendaUtil::GestKeyDown({.piKeyCode = tasto,
+                                      .piShift = kCtrl,
+                                      .pgForm = f,
+                                      .piComPag = 0,
+                                      .piComlin = 0,
+                                      .piLinPag = 0,
+                                      .piRis1 = 0,
+                                      .piLisPag = 0,
+                                      .piRis2 = 0}),
+            1);
   EXPECT_EQ(tasto, 0);
 }
 
@@ -214,7 +261,16 @@ TEST_F(TastiForm, AMenuAnswerOfTextGoesIntoTheTxtBox) {
   // A control of another name takes nothing, but the key is used up.
   utente::Fuoco(f.C("cmdOk"));
   int tasto = 'K';
-  EXPECT_EQ(AziendaUtil::GestKeyDown(tasto, kCtrl, f, 0, 0, 0, 0, 0, 0), 1);
+  EXPECT_EQ(AziendaUtil::GestKeyDown({.piKeyCode = tasto,
+                                      .piShift = kCtrl,
+                                      .pgForm = f,
+                                      .piComPag = 0,
+                                      .piComlin = 0,
+                                      .piLinPag = 0,
+                                      .piRis1 = 0,
+                                      .piLisPag = 0,
+                                      .piRis2 = 0}),
+            1);
   EXPECT_EQ(tasto, 0);
 }
 
@@ -319,7 +375,16 @@ TEST_F(TastiForm, FindAndReplaceWorkOnlyInTextBoxes) {
   Apri(f);
   utente::Fuoco(f.C("cmdOk"));
   int tasto = 'F';
-  EXPECT_EQ(AziendaUtil::GestKeyDown(tasto, kCtrlAlt, f, 0, 0, 0, 0, 0, 0), 0);
+  EXPECT_EQ(AziendaUtil::GestKeyDown({.piKeyCode = tasto,
+                                      .piShift = kCtrlAlt,
+                                      .pgForm = f,
+                                      .piComPag = 0,
+                                      .piComlin = 0,
+                                      .piLinPag = 0,
+                                      .piRis1 = 0,
+                                      .piLisPag = 0,
+                                      .piRis2 = 0}),
+            0);
   EXPECT_TRUE(domande_.empty());
 }
 
@@ -340,7 +405,16 @@ TEST_F(TastiForm, F1OpensTheHelpTopicAndGoesNoFurther) {
   G().gsTastierinoVirgola = "S";
   f.PremiTasto(110, 0, 0);  // the keypad key, then F1: F1 is not remembered
   int tasto = vbKeyF1;
-  EXPECT_EQ(AziendaUtil::GestKeyDown(tasto, 0, f, -1, 0, 0, 0, 0, 0), 1);
+  EXPECT_EQ(AziendaUtil::GestKeyDown({.piKeyCode = tasto,
+                                      .piShift = 0,
+                                      .pgForm = f,
+                                      .piComPag = -1,
+                                      .piComlin = 0,
+                                      .piLinPag = 0,
+                                      .piRis1 = 0,
+                                      .piLisPag = 0,
+                                      .piRis2 = 0}),
+            1);
   EXPECT_EQ(tasto, 0);
   EXPECT_EQ(argomenti, (std::vector<long>{31000}));
   EXPECT_EQ(AziendaUtil::GestKeyPress('.', f), ',');

@@ -524,7 +524,17 @@ void frmDdtTestLis::Form_KeyDown(int& KeyCode, int Shift) {
     ButtonComando("Chiudi");
     return;
   }
-  if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, 0, 0, 0, -1, 0, 0, false, true) > 0) return;
+  if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode,
+                                .piShift = Shift,
+                                .pgForm = *this,
+                                .piComPag = 0,
+                                .piComlin = 0,
+                                .piLinPag = 0,
+                                .piRis1 = 0,
+                                .piLisPag = -1,
+                                .piRis2 = 0,
+                                .pbVerifMultiLine = true}) > 0)
+    return;
   std::string tasto, tastoAlt;
   AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode,
                                .piShift = Shift,

@@ -390,7 +390,17 @@ void frmDdtTest::Form_KeyDown(int& KeyCode, int Shift) {
         KeyCode = 0;
       }
     }
-    if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, -1, 0, 0, 0, 0, 0, 0, false, true) > 0) return;
+    if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode,
+                                  .piShift = Shift,
+                                  .pgForm = *this,
+                                  .piComPag = -1,
+                                  .piComlin = 0,
+                                  .piLinPag = 0,
+                                  .piRis1 = 0,
+                                  .piLisPag = 0,
+                                  .piRis2 = 0,
+                                  .pbVerifMultiLine = true}) > 0)
+      return;
 
     std::string tastoAlt;
     if (Shift == ui::vbAltMask) {

@@ -90,7 +90,17 @@ void frmDDTDett::Form_KeyDown(int& KeyCode, int Shift) {
       }
     }
 
-    if (AziendaUtil::GestKeyDown(KeyCode, Shift, *this, 0, 0, -1, 0, 0, 0, 0, false, true) > 0) return;
+    if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode,
+                                  .piShift = Shift,
+                                  .pgForm = *this,
+                                  .piComPag = 0,
+                                  .piComlin = 0,
+                                  .piLinPag = -1,
+                                  .piRis1 = 0,
+                                  .piLisPag = 0,
+                                  .piRis2 = 0,
+                                  .pbVerifMultiLine = true}) > 0)
+      return;
 
     std::string comando;
     if (Shift == 0 && KeyCode == ui::vbKeyF10 && nuova && (Uguale(tipo, "A") || Uguale(tipo, "M")) &&
