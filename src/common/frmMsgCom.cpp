@@ -204,8 +204,7 @@ int frmMsgCom::msgCom(const std::string& psLabel, const std::string& psCom1, con
     }
   } rilascio;
   f.Load();
-  return f.Esegui(psLabel, psCom1, pvCom2, pvCom3, opzioni.titolo, opzioni.largForm, opzioni.suona, opzioni.latiForm,
-                  opzioni.fontSize, opzioni.comDefault, opzioni.widthCom, opzioni.sempreTxt);
+  return f.Esegui(psLabel, psCom1, pvCom2, pvCom3, opzioni);
 }
 
 int frmMsgCom::msgCom(const std::string& psLabel, const std::string& psCom1, const DidascaliaMsg& pvCom2,
@@ -224,21 +223,21 @@ int frmMsgCom::msgCom(const std::string& psLabel, const std::string& psCom1, con
 }
 
 int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, const vb::Variant& pvCom2,
-                      const vb::Variant& pvCom3, const vb::Variant& pvTitolo, int piLargForm, bool pbSuona,
-                      int piLatiForm, const vb::Variant& pvFontSize, int piComDefault,
-                      const vb::Variant& pvWidthCom, bool pbSempreTxt) {
+                      const vb::Variant& pvCom3, const OpzioniMsg& opzioni) {
+  int latiForm = opzioni.latiForm;
   auto& schermo = ui::Screen();
   Controllo& lab = C("LabMessaggio");
   Controllo& txt = C("txtMessaggio");
   std::vector<Controllo*> bottoni{&C("ComEsegui", 0)};
 
-  SetCaption(pvTitolo.IsMissing() ? vb::TitoloApplicazione() : vb::TestoOVuoto(pvTitolo));
-  if (!pvWidthCom.IsMissing()) bottoni[0]->SetWidth(pvWidthCom.ToLong());
+  SetCaption(opzioni.titolo.IsMissing() ? vb::TitoloApplicazione() : vb::TestoOVuoto(opzioni.titolo));
+  if (!opzioni.widthCom.IsMissing()) bottoni[0]->SetWidth(opzioni.widthCom.ToLong());
   const long largBottone = bottoni[0]->Width();
 
   // The widest the window may get: a share of the screen no caller can
   // make unreadable (none, negative, over the whole screen, a sliver).
-  const int quota = piLargForm >= 1 && piLargForm <= 100 ? std::max(piLargForm, kQuotaMinima) : kQuotaUsuale;
+  const int larg = opzioni.largForm;
+  const int quota = larg >= 1 && larg <= 100 ? std::max(larg, kQuotaMinima) : kQuotaUsuale;
   Move(Left(), Top(), std::lround(static_cast<double>(schermo.Width) * quota / 100.0), -1);
   const long bordo = Width() - ScaleWidth();
 
@@ -275,15 +274,15 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
     img.Move(kMargineIcona, kTopLabel, kLatoIcona, kLatoIcona);
     img.SetVisible(true);
     spazioIcona = kMargineIcona + kLatoIcona;
-    piLatiForm += spazioIcona;
+    latiForm += spazioIcona;
   }
 
-  if (!pvFontSize.IsMissing()) {
+  if (!opzioni.fontSize.IsMissing()) {
     ui::Carattere car = lab.Font();
-    car.Size = pvFontSize.ToDouble();
+    car.Size = opzioni.fontSize.ToDouble();
     lab.SetFont(car);
     car = txt.Font();
-    car.Size = pvFontSize.ToDouble();
+    car.Size = opzioni.fontSize.ToDouble();
     txt.SetFont(car);
   }
 
@@ -291,7 +290,7 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
   lab.SetCaption(psLabel);
 
   bool bottoniDannoLarghezza = false;
-  const long spazioTesto = lab.Width() + piLatiForm;
+  const long spazioTesto = lab.Width() + latiForm;
   if (spazioBottoni > spazioTesto) {
     Move(Left(), Top(), spazioBottoni + bordo, -1);
     bottoniDannoLarghezza = true;
@@ -317,7 +316,7 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
   // A window can be no taller than the screen.
   Move(Left(), Top(), -1, std::min(necessaria, schermo.Height));
 
-  if (Height() < necessaria || pbSempreTxt) {
+  if (Height() < necessaria || opzioni.sempreTxt) {
     Move(Left(), Top(), -1, Windll::AltezzaUtileSchermo());
     lab.SetVisible(false);
     txt.SetVisible(true);
@@ -351,7 +350,7 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
   for (size_t i = 1; i < bottoni.size(); ++i)
     bottoni[i]->SetLeft(bottoni[i - 1]->Left() + bottoni[i - 1]->Width() + spazio);
 
-  if (pbSuona) FunVarie::Suona();
+  if (opzioni.suona) FunVarie::Suona();
 
   int puntatore = -1;
   if (schermo.MousePointer != 0) {
@@ -359,7 +358,8 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
     schermo.MousePointer = 0;
   }
 
-  if (piComDefault >= 1 && piComDefault <= n) PrimoNellOrdine(*bottoni[static_cast<size_t>(piComDefault - 1)]);
+  if (opzioni.comDefault >= 1 && opzioni.comDefault <= n)
+    PrimoNellOrdine(*bottoni[static_cast<size_t>(opzioni.comDefault - 1)]);
 
   // Centred on the screen, above a panel docked at the bottom.
   Windll::CentraSulloSchermo(*this);
@@ -454,8 +454,8 @@ int frmMsgCom::MsgBoxFinestra(const std::string& testo, int pulsanti, const std:
   if (n == 3 && p.rifiuto == vb::vbCancel) f->miBottoneAnnulla = 3;
   const auto bottone = [&](int i) { return i < n ? vb::Variant(p.testi[static_cast<size_t>(i)]) : vb::Variant(vb::Missing); };
   const int scelto = f->Esegui(testo, p.testi[0], bottone(1), bottone(2),
-                               titolo.empty() ? vb::Variant(vb::Missing) : vb::Variant(titolo), 80, false, 600,
-                               vb::Missing, predefinito, vb::Missing, false);
+                               {.titolo = titolo.empty() ? DidascaliaMsg(vb::Missing) : DidascaliaMsg(titolo),
+                                .comDefault = predefinito});
   if (scelto < 1 || scelto > n) return p.rifiuto;
   return p.risposte[static_cast<size_t>(scelto - 1)];
 }

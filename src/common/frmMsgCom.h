@@ -154,9 +154,7 @@ class frmMsgCom : public ui::Form {
   int miBottoneAnnulla = 0;
 
   int Esegui(const std::string& psLabel, const std::string& psCom1, const vb::Variant& pvCom2,
-             const vb::Variant& pvCom3, const vb::Variant& pvTitolo, int piLargForm, bool pbSuona,
-             int piLatiForm, const vb::Variant& pvFontSize, int piComDefault,
-             const vb::Variant& pvWidthCom, bool pbSempreTxt);
+             const vb::Variant& pvCom3, const OpzioniMsg& opzioni);
   // Puts a control first in the tab order, the others keeping theirs behind
   // it (as setting TabIndex 0 did).
   void PrimoNellOrdine(ui::Controllo& c);
