@@ -34,13 +34,25 @@ vb::Variant TestoDichIntenti(const std::string& psGruppo, const std::string& psM
                              const std::string& psConto, const std::string& psDicIntenti,
                              const std::string& psNomeParTesto, const std::string& psTestoDefault,
                              double& pdImporto, const vb::Variant& pvCodice = vb::Variant(0));
+// The arguments of the header form's form of the call, named at the call.
+struct ParTestoDichIntenti {
+  const std::string& psGruppo;
+  const std::string& psMastro;
+  const std::string& psConto;
+  const std::string& psDicIntenti;
+  const std::string& psNomeParTesto;
+  const std::string& psTestoDefault;
+  double& pdImporto;
+  int16_t piNonUsato;
+  const vb::Variant& pvCodice;
+  double& pdOut1;
+  double& pdOut2;
+  double& pdOut3;
+  double pdNonUsato;
+};
 // The header form's form of the call: the Integer and the last Double are
 // not used, the three out Doubles are set to -999.
-vb::Variant TestoDichIntenti(const std::string& psGruppo, const std::string& psMastro,
-                             const std::string& psConto, const std::string& psDicIntenti,
-                             const std::string& psNomeParTesto, const std::string& psTestoDefault,
-                             double& pdImporto, int16_t piNonUsato, const vb::Variant& pvCodice,
-                             double& pdOut1, double& pdOut2, double& pdOut3, double pdNonUsato);
+vb::Variant TestoDichIntenti(const ParTestoDichIntenti& a);
 
 // The template filled once per row of the open recordset `psKeyRs`, the
 // copies joined in row order. With pbSomma the amount starts from

@@ -237,13 +237,10 @@ vb::Variant TestoDichIntenti(const std::string& psGruppo, const std::string& psM
   }
 }
 
-vb::Variant TestoDichIntenti(const std::string& psGruppo, const std::string& psMastro, const std::string& psConto,
-                             const std::string& psDicIntenti, const std::string& psNomeParTesto,
-                             const std::string& psTestoDefault, double& pdImporto, int16_t, const vb::Variant& pvCodice,
-                             double& pdOut1, double& pdOut2, double& pdOut3, double) {
-  pdOut1 = pdOut2 = pdOut3 = -999;
-  return TestoDichIntenti(psGruppo, psMastro, psConto, psDicIntenti, psNomeParTesto, psTestoDefault, pdImporto,
-                          pvCodice);
+vb::Variant TestoDichIntenti(const ParTestoDichIntenti& a) {
+  a.pdOut1 = a.pdOut2 = a.pdOut3 = -999;
+  return TestoDichIntenti(a.psGruppo, a.psMastro, a.psConto, a.psDicIntenti, a.psNomeParTesto, a.psTestoDefault,
+                          a.pdImporto, a.pvCodice);
 }
 
 }  // namespace DichIntenti

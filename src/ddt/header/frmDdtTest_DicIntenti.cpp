@@ -74,13 +74,17 @@ void frmDdtTest::MostraPdcDicIntenti(bool pbModif, bool pbFaiHelp) {
   }
 
   double dichiarato = 0, o1 = 0, o2 = 0, o3 = 0;
+  // The letter's text of the customer's declaration `codice` (0: all its
+  // active ones); the amount declared into `dichiarato`.
+  auto lettera = [&](const vb::Variant& codice) {
+    return vb::TestoOVuoto(DichIntenti::TestoDichIntenti(
+        {.psGruppo = gruppo, .psMastro = mastro, .psConto = conto3, .psDicIntenti = msDicIntentiCli,
+         .psNomeParTesto = "DichIntentiTab", .psTestoDefault = "", .pdImporto = dichiarato, .piNonUsato = 0,
+         .pvCodice = codice, .pdOut1 = o1, .pdOut2 = o2, .pdOut3 = o3, .pdNonUsato = ImpCambiatoCodDic(passo)}));
+  };
   if (!senzaCodice && !senzaConto) {
     // A number no declaration can have has no text and nothing declared.
-    scrivi(kLetteraIntenti, numeroValido
-                                ? vb::TestoOVuoto(DichIntenti::TestoDichIntenti(
-                                      gruppo, mastro, conto3, msDicIntentiCli, "DichIntentiTab", "", dichiarato, 0,
-                                      vb::Variant(numero), o1, o2, o3, ImpCambiatoCodDic(passo)))
-                                : std::string());
+    scrivi(kLetteraIntenti, numeroValido ? lettera(vb::Variant(numero)) : std::string());
     mostra(kDicImporto, dichiarato);
     // The residual deducts what the setting says; the warning always
     // compares the declared amount with all three used amounts.
@@ -96,9 +100,7 @@ void frmDdtTest::MostraPdcDicIntenti(bool pbModif, bool pbFaiHelp) {
     // A customer without a number: the text and amount of all its active
     // declarations.
     AziendaUtil::DividiConto(conto, gruppo, mastro, conto3);
-    scrivi(kLetteraIntenti, vb::TestoOVuoto(DichIntenti::TestoDichIntenti(
-                                gruppo, mastro, conto3, msDicIntentiCli, "DichIntentiTab", "", dichiarato, 0,
-                                vb::Variant(0), o1, o2, o3, ImpCambiatoCodDic(passo))));
+    scrivi(kLetteraIntenti, lettera(vb::Variant(0)));
     mostra(kDicImporto, dichiarato);
     return;
   }
