@@ -108,7 +108,8 @@ double ConvDaEuro(const vb::Variant& pvImporto, const vb::Variant& pvCambio,
                   const vb::Variant& pvOper, const vb::Variant& pvMoneta, bool pbArrot,
                   const vb::Variant& pvNumDec, bool pbTabella);
 
-// The arguments of ConvLireEuro, named at the call.
+// The arguments of ConvLireEuro, named at the call; the decimals Missing
+// (the company's) unless named.
 struct ParConvLireEuro {
   const vb::Variant& pvImporto;
   const vb::Variant& pvCambio;
@@ -120,9 +121,9 @@ struct ParConvLireEuro {
   bool pbArrLire;
   bool pbArrEuro;
   bool pbArrDoc;
-  const vb::Variant& pvDecLire;
-  const vb::Variant& pvDecEuro;
-  const vb::Variant& pvDecDoc;
+  vb::Variant pvDecLire = vb::Missing;
+  vb::Variant pvDecEuro = vb::Missing;
+  vb::Variant pvDecDoc = vb::Missing;
   bool pbTabLire;
   bool pbTabEuro;
   const std::string& psTipo;
@@ -348,17 +349,20 @@ vb::Variant CaricaFormDop(ui::Form& pgForm, int piComPag, int piComlin, int piLi
 // The unload step: nothing to undo.
 vb::Variant ScaricaForm(ui::Form& pgForm);
 
-// The arguments of GestKeyDown, named at the call.
+// The arguments of GestKeyDown, named at the call. The flags of the form's
+// bars (command page, command lines, line page, list page, and the reserved
+// ones) are 0 for a bar the form does not have: a call names only those it
+// has.
 struct ParGestKeyDown {
   int& piKeyCode;
   int piShift;
   ui::Form& pgForm;
-  int piComPag;
-  int piComlin;
-  int piLinPag;
-  int piRis1;
-  int piLisPag;
-  int piRis2;
+  int piComPag = 0;
+  int piComlin = 0;
+  int piLinPag = 0;
+  int piRis1 = 0;
+  int piLisPag = 0;
+  int piRis2 = 0;
   int piRis3 = 0;
   bool pbInvioAncheGriglia = false;
   bool pbVerifMultiLine = false;
@@ -370,18 +374,19 @@ struct ParGestKeyDown {
 // 1 when the key was handled (the form stops), else 0.
 int GestKeyDown(const ParGestKeyDown& a);
 
-// The arguments of GestTastiBarra, named at the call.
+// The arguments of GestTastiBarra, named at the call; the bar flags as for
+// GestKeyDown.
 struct ParGestTastiBarra {
   int& piKeyCode;
   int piShift;
   ui::Form& pgForm;
-  int piComPag;
-  int piComlin;
-  int piLinPag;
-  int piRis1;
-  int piLisPag;
-  int piRis2;
-  int piRis3;
+  int piComPag = 0;
+  int piComlin = 0;
+  int piLinPag = 0;
+  int piRis1 = 0;
+  int piLisPag = 0;
+  int piRis2 = 0;
+  int piRis3 = 0;
   std::string& psTasto;
   std::string& psTastoAlt;
   bool pbRicercaDopoSalva;

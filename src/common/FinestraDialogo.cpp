@@ -5,30 +5,10 @@
 #include "common/AziendaUtil.h"
 
 void FinestraDialogo::Form_KeyDown(int& KeyCode, int Shift) {
-  if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode,
-                                .piShift = Shift,
-                                .pgForm = *this,
-                                .piComPag = 0,
-                                .piComlin = 0,
-                                .piLinPag = 0,
-                                .piRis1 = 0,
-                                .piLisPag = 0,
-                                .piRis2 = 0}) > 0)
-    return;
+  if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode, .piShift = Shift, .pgForm = *this}) > 0) return;
   std::string tasto, tastoAlt;
-  AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode,
-                               .piShift = Shift,
-                               .pgForm = *this,
-                               .piComPag = 0,
-                               .piComlin = 0,
-                               .piLinPag = 0,
-                               .piRis1 = 0,
-                               .piLisPag = 0,
-                               .piRis2 = 0,
-                               .piRis3 = 0,
-                               .psTasto = tasto,
-                               .psTastoAlt = tastoAlt,
-                               .pbRicercaDopoSalva = false});
+  AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode, .piShift = Shift, .pgForm = *this, .psTasto = tasto,
+                               .psTastoAlt = tastoAlt, .pbRicercaDopoSalva = false});
 }
 
 void FinestraDialogo::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }

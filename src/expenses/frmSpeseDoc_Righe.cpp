@@ -243,36 +243,19 @@ void frmSpeseDoc::DecodHelp(int piColIndex, int piKeyCode) {
     vb::Variant valore = ValCella(piColIndex);
     std::string testo;
     const long esito = g.goZelAiuto
-                           ->DecodGriglia({.psTipo = "Spesa",
-                                           .psColonna = "Spesa",
-                                           .pvValore = valore,
-                                           .psTesto = testo,
-                                           .piTasto = static_cast<int16_t>(piKeyCode),
-                                           .psOpz1 = "",
-                                           .piOpz2 = 0,
-                                           .piOpz3 = 0,
-                                           .psColonneAgg = "",
-                                           .pvParAgg = {},
-                                           .pvOpz4 = vb::Missing,
-                                           .psFiltro = filtro})
+                           ->DecodGriglia({.psTipo = "Spesa", .psColonna = "Spesa", .pvValore = valore,
+                                           .psTesto = testo, .piTasto = static_cast<int16_t>(piKeyCode), .psOpz1 = "",
+                                           .piOpz2 = 0, .piOpz3 = 0, .psColonneAgg = "", .pvParAgg = {},
+                                           .pvOpz4 = vb::Missing, .psFiltro = filtro})
                            .ToLong();
     if (vb::TestoOVuoto(valore) != vb::TestoOVuoto(ValCella(piColIndex))) scrivi(valore);
     if (esito == 0) DatiValidi(piColIndex, false, true);
   } else if (Uguale(col, "Iva")) {
     vb::Variant valore = ValCella(piColIndex);
     std::string testo;
-    g.goZelAiuto->DecodGriglia({.psTipo = "Iva",
-                                .psColonna = "Iva",
-                                .pvValore = valore,
-                                .psTesto = testo,
-                                .piTasto = static_cast<int16_t>(piKeyCode),
-                                .psOpz1 = "",
-                                .piOpz2 = 0,
-                                .piOpz3 = 0,
-                                .psColonneAgg = "",
-                                .pvParAgg = {},
-                                .pvOpz4 = vb::Missing,
-                                .psFiltro = ""});
+    g.goZelAiuto->DecodGriglia({.psTipo = "Iva", .psColonna = "Iva", .pvValore = valore, .psTesto = testo,
+                                .piTasto = static_cast<int16_t>(piKeyCode), .psOpz1 = "", .piOpz2 = 0, .piOpz3 = 0,
+                                .psColonneAgg = "", .pvParAgg = {}, .pvOpz4 = vb::Missing, .psFiltro = ""});
     if (vb::TestoOVuoto(valore) != vb::TestoOVuoto(ValCella(piColIndex))) scrivi(valore);
   }
 }

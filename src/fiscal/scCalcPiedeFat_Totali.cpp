@@ -152,26 +152,14 @@ void scCalcPiedeFat::CalcolaBolli(const vb::Variant& pvAddBolli) {
       vb::Date decorrenza;
       const vb::Variant dataRif = FC().ValData(Campo(mkTesta, T + ".DataRif"));
       ScadUtil::CalcScadenze({.ptData = dataRif.IsDate() ? dataRif.ToDate() : vb::Date(),
-                              .pdImp = (netto - odTotIva).ToDouble(),
-                              .pdIva = odTotIva.ToDouble(),
+                              .pdImp = (netto - odTotIva).ToDouble(), .pdIva = odTotIva.ToDouble(),
                               .psPagamento = Testo(mkTesta, T + ".Pagamento"),
                               .psGruppo = Testo(mkTesta, T + ".GruppoCli"),
-                              .psMastro = Testo(mkTesta, T + ".MastroCli"),
-                              .psConto = Testo(mkTesta, T + ".ContoCli"),
-                              .piNumDec = miNumDec,
-                              .ptScad = date,
-                              .pdImpScad = importi,
-                              .piNumScad = numScad,
-                              .piNumErr = numErr,
-                              .psErrori = errori,
-                              .piModoBolli = 1,
-                              .pdPercBollo = mcPercBolli,
-                              .pvBolliScad = spese,
-                              .pdArrotBollo = mcArrotBolli,
-                              .psArrotBollo = msModoArrBolli,
-                              .pdMinBollo = mdMinBolli,
-                              .pdMaxBollo = mdMaxBolli,
-                              .ptDecorrenza = decorrenza});
+                              .psMastro = Testo(mkTesta, T + ".MastroCli"), .psConto = Testo(mkTesta, T + ".ContoCli"),
+                              .piNumDec = miNumDec, .ptScad = date, .pdImpScad = importi, .piNumScad = numScad,
+                              .piNumErr = numErr, .psErrori = errori, .piModoBolli = 1, .pdPercBollo = mcPercBolli,
+                              .pvBolliScad = spese, .pdArrotBollo = mcArrotBolli, .psArrotBollo = msModoArrBolli,
+                              .pdMinBollo = mdMinBolli, .pdMaxBollo = mdMaxBolli, .ptDecorrenza = decorrenza});
       if (numScad > 0 && numErr == 0) {
         odTotBolliScad = 0;
         mdSpeseScad.assign(spese.size(), 0.0);

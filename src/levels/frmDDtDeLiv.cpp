@@ -460,31 +460,12 @@ void frmDDtDeLiv::Form_KeyDown(int& KeyCode, int Shift) {
     KeyCode = 0;
     return;
   }
-  if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode,
-                                .piShift = Shift,
-                                .pgForm = *this,
-                                .piComPag = 0,
-                                .piComlin = 0,
-                                .piLinPag = -1,
-                                .piRis1 = 0,
-                                .piLisPag = 0,
-                                .piRis2 = 0,
+  if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode, .piShift = Shift, .pgForm = *this, .piLinPag = -1,
                                 .pbVerifMultiLine = true}) > 0)
     return;
   std::string tasto, alt;
-  AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode,
-                               .piShift = Shift,
-                               .pgForm = *this,
-                               .piComPag = 0,
-                               .piComlin = 0,
-                               .piLinPag = -1,
-                               .piRis1 = 0,
-                               .piLisPag = 0,
-                               .piRis2 = 0,
-                               .piRis3 = 0,
-                               .psTasto = tasto,
-                               .psTastoAlt = alt,
-                               .pbRicercaDopoSalva = false});
+  AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode, .piShift = Shift, .pgForm = *this, .piLinPag = -1,
+                               .psTasto = tasto, .psTastoAlt = alt, .pbRicercaDopoSalva = false});
 }
 
 void frmDDtDeLiv::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }
@@ -578,7 +559,6 @@ void frmDDtDeLiv::txt_GotFocus(int Index) {
 
 void frmDDtDeLiv::txt_LostFocus(int Index) {
   if (miCampoCom >= 0 || !mpLinPag || Index < 0 || Index > 320) return;
-  const ParDettaglio& par = Par();
   ui::Controllo& t = txt(Index);
   AziendaUtil::ColoraLostFocus(t, 0);
   MsgPannello("");
@@ -611,24 +591,7 @@ void frmDDtDeLiv::txt_LostFocus(int Index) {
       if (cambiato) {
         if (Index == 50) {
           if (!vb::UgualeTesto(osPromozione, "S") && !FC().Vuoto(vb::Variant(txt(20).Text()))) {
-            double rid = odPercRidProvvQta;
-            if (UtilDocFattGest::RicScontoQta({.psArticolo = txt(20).Text(),
-                                               .pvQta = QtaTot(),
-                                               .psMoneta = txt(710).Text(),
-                                               .pdPrezzo = odQtaPrezzo,
-                                               .psModo = osModScontoQta,
-                                               .psSconto = osDetScontoQta,
-                                               .psScontoPrec = txt(100).Text(),
-                                               .psIntTipo = par.osIntTipo,
-                                               .psIntest = par.osIntest,
-                                               .psCategoria = par.osCategoria,
-                                               .psArtGruppo = ofrmRiga->ArtGruppo(),
-                                               .psArtSottoGru = ofrmRiga->ArtSottoGru(),
-                                               .psTabSconti = par.osTabSconti,
-                                               .pdPercRidProvv = rid})) {
-              odPercRidProvvQta = rid;
-              ElaboraSconti(false, false);
-            }
+            CercaScontoQta(false);
           }
           if (!FC().Vuoto(vb::Variant(txt(50).Text()))) CalcPrezzo(0);
         } else {

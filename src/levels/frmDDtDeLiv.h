@@ -84,6 +84,10 @@ class frmDDtDeLiv : public ui::Form,
   bool LeggiPrezzo(double& pdPrezzo);
   void AzzMemSconti();
   void ElaboraSconti(bool pbAggPrezzi, bool pbRicalcSconti);
+  // The row's quantity discount sought again for its total quantity; when
+  // it changes, the discounts are worked out again (pbRicalcSconti as for
+  // ElaboraSconti).
+  void CercaScontoQta(bool pbRicalcSconti);
   void SbiancaSconti();
   void CalcScontoTot(bool pbAggPrezzo);
   void MostraScontoTot(bool pbAggPrezzo);

@@ -71,22 +71,14 @@ int16_t frmDDtDeLiv::CercaPrezzo(bool pbSoloSconti) {
   }
   std::string sconto, modo;
   auto cerca = [&](const std::string& listino, const std::string& ivato) {
-    return vb::TestoOVuoto(UtilDocFattGest::RicPrezzo({.psQualeImporto = par.osQualeImporto,
-                                                       .psIntTipo = par.osIntTipo,
-                                                       .psConto = txt(670).Text(),
-                                                       .piAnnoMag = oiAnnoMag,
-                                                       .psArticolo = txt(20).Text(),
-                                                       .psListino = listino,
-                                                       .psListIvato = ivato,
-                                                       .psPrzIvato = par.osPrzIvato,
-                                                       .psDataRif = par.osDataRif,
-                                                       .psMoneta = par.osMoneta,
-                                                       .piNumDecGes = par.oiNumDecMonGes,
-                                                       .pdFatCon = Num(320),
-                                                       .psUM = txt(310).Text(),
-                                                       .pdPercIva = odPercIva,
-                                                       .psSconto = sconto,
-                                                       .psModSconto = modo,
+    return vb::TestoOVuoto(UtilDocFattGest::RicPrezzo({.psQualeImporto = par.osQualeImporto, .psIntTipo = par.osIntTipo,
+                                                       .psConto = txt(670).Text(), .piAnnoMag = oiAnnoMag,
+                                                       .psArticolo = txt(20).Text(), .psListino = listino,
+                                                       .psListIvato = ivato, .psPrzIvato = par.osPrzIvato,
+                                                       .psDataRif = par.osDataRif, .psMoneta = par.osMoneta,
+                                                       .piNumDecGes = par.oiNumDecMonGes, .pdFatCon = Num(320),
+                                                       .psUM = txt(310).Text(), .pdPercIva = odPercIva,
+                                                       .psSconto = sconto, .psModSconto = modo,
                                                        .pvNumLiv = vb::Variant(ofrmRiga->FlagLivLis()),
                                                        .pvLiv1 = vb::Variant(txt(30).Text()),
                                                        .pvLiv2 = vb::Variant(txt(40).Text()),
@@ -167,44 +159,38 @@ void frmDDtDeLiv::ElaboraSconti(bool pbAggPrezzi, bool pbRicalcSconti) {
   std::string cli = txt(120).Text(), art = txt(90).Text(), qta = txt(100).Text(), tab = txt(110).Text(),
               prezzo = txt(60).Text();
   std::string modLisDoc = par.osListModSconto, scoLisDoc = par.osListSconto;
-  UtilDocFattGest::ApplicaSconti({.pfrmForm = *this,
-                                  .ptxtScoCli = cli,
-                                  .ptxtScoArt = art,
-                                  .ptxtScoQta = qta,
-                                  .ptxtScoTab = tab,
-                                  .ptxtPrezzo = prezzo,
-                                  .psArticolo = txt(20).Text(),
-                                  .pvQta = QtaTot(),
-                                  .psMoneta = par.osMoneta,
-                                  .pdPrzQta = odQtaPrezzo,
-                                  .psModQta = osModScontoQta,
-                                  .psScoQta = osDetScontoQta,
-                                  .pdPrzTab = odTabPrezzo,
-                                  .psModTab = osModScontoTab,
-                                  .psScoTab = osDetScontoTab,
-                                  .psScoArt = osDetScontoArt,
-                                  .psModLis = osArtLisModSconto,
-                                  .psScoLis = osArtLisSconto,
-                                  .psModLisDoc = modLisDoc,
-                                  .psScoLisDoc = scoLisDoc,
-                                  .psScoCliTes = osDetScontoClie,
-                                  .piNumDecGes = par.oiNumDecMonGes,
-                                  .psIntest = par.osIntest,
-                                  .psIntTipo = par.osIntTipo,
-                                  .psCategoria = par.osCategoria,
-                                  .psArtGruppo = ofrmRiga->ArtGruppo(),
-                                  .psArtSottoGru = ofrmRiga->ArtSottoGru(),
-                                  .psTabSconti = par.osTabSconti,
-                                  .pbForza = pbRicalcSconti,
-                                  .pbScontoArt = false,
-                                  .pdRidTab = odPercRidProvv,
-                                  .pdRidQta = odPercRidProvvQta});
+  UtilDocFattGest::ApplicaSconti({.pfrmForm = *this, .ptxtScoCli = cli, .ptxtScoArt = art, .ptxtScoQta = qta,
+                                  .ptxtScoTab = tab, .ptxtPrezzo = prezzo, .psArticolo = txt(20).Text(),
+                                  .pvQta = QtaTot(), .psMoneta = par.osMoneta, .pdPrzQta = odQtaPrezzo,
+                                  .psModQta = osModScontoQta, .psScoQta = osDetScontoQta, .pdPrzTab = odTabPrezzo,
+                                  .psModTab = osModScontoTab, .psScoTab = osDetScontoTab, .psScoArt = osDetScontoArt,
+                                  .psModLis = osArtLisModSconto, .psScoLis = osArtLisSconto, .psModLisDoc = modLisDoc,
+                                  .psScoLisDoc = scoLisDoc, .psScoCliTes = osDetScontoClie,
+                                  .piNumDecGes = par.oiNumDecMonGes, .psIntest = par.osIntest,
+                                  .psIntTipo = par.osIntTipo, .psCategoria = par.osCategoria,
+                                  .psArtGruppo = ofrmRiga->ArtGruppo(), .psArtSottoGru = ofrmRiga->ArtSottoGru(),
+                                  .psTabSconti = par.osTabSconti, .pbForza = pbRicalcSconti, .pbScontoArt = false,
+                                  .pdRidTab = odPercRidProvv, .pdRidQta = odPercRidProvvQta});
   txt(120).SetText(cli);
   txt(90).SetText(art);
   txt(100).SetText(qta);
   txt(110).SetText(tab);
   txt(60).SetText(prezzo);
   CalcScontoTot(pbAggPrezzi);
+}
+
+void frmDDtDeLiv::CercaScontoQta(bool pbRicalcSconti) {
+  const ParDettaglio& par = Par();
+  double rid = odPercRidProvvQta;
+  if (!UtilDocFattGest::RicScontoQta({.psArticolo = txt(20).Text(), .pvQta = QtaTot(), .psMoneta = txt(710).Text(),
+                                      .pdPrezzo = odQtaPrezzo, .psModo = osModScontoQta, .psSconto = osDetScontoQta,
+                                      .psScontoPrec = txt(100).Text(), .psIntTipo = par.osIntTipo,
+                                      .psIntest = par.osIntest, .psCategoria = par.osCategoria,
+                                      .psArtGruppo = ofrmRiga->ArtGruppo(), .psArtSottoGru = ofrmRiga->ArtSottoGru(),
+                                      .psTabSconti = par.osTabSconti, .pdPercRidProvv = rid}))
+    return;
+  odPercRidProvvQta = rid;
+  ElaboraSconti(false, pbRicalcSconti);
 }
 
 void frmDDtDeLiv::SbiancaSconti() {
@@ -298,23 +284,10 @@ double frmDDtDeLiv::TotScont(double pdValue) {
 void frmDDtDeLiv::CalcLiraEuro() {
   const ParDettaglio& par = Par();
   double lire = 0, euro = 0, doc = 0;
-  AziendaUtil::ConvLireEuro({.pvImporto = vb::Variant(Num(70)),
-                             .pvCambio = Facoltativo(par.osCambio),
-                             .pvOper = Facoltativo(par.osMonOper),
-                             .pvMoneta = vb::Variant(par.osMoneta),
-                             .pdLire = lire,
-                             .pdEuro = euro,
-                             .pdImpDoc = doc,
-                             .pbArrLire = true,
-                             .pbArrEuro = true,
-                             .pbArrDoc = true,
-                             .pvDecLire = vb::Missing,
-                             .pvDecEuro = vb::Missing,
-                             .pvDecDoc = vb::Missing,
-                             .pbTabLire = false,
-                             .pbTabEuro = false,
-                             .psTipo = "E",
-                             .psLato = "E",
+  AziendaUtil::ConvLireEuro({.pvImporto = vb::Variant(Num(70)), .pvCambio = Facoltativo(par.osCambio),
+                             .pvOper = Facoltativo(par.osMonOper), .pvMoneta = vb::Variant(par.osMoneta),
+                             .pdLire = lire, .pdEuro = euro, .pdImpDoc = doc, .pbArrLire = true, .pbArrEuro = true,
+                             .pbArrDoc = true, .pbTabLire = false, .pbTabEuro = false, .psTipo = "E", .psLato = "E",
                              .pvDaArrotondato = vb::Missing});
   lab(290).SetCaption(FC().MascheraNum(vb::Variant(lire), G().giNumDecLire, {}, false, "#,##0", 0, {}, "0"));
   lab(300).SetCaption(FC().MascheraNum(vb::Variant(euro), G().giNumDecEuro, {}, false, "#,##0", 0, {}, "0"));
@@ -331,21 +304,14 @@ void frmDDtDeLiv::AggPrezziAltri() {
     utilprg::Transazione trans;
     if (FlagLiv() == 0) mvPrezzoComune = mdPrezzoAgg;
     mbAggPrezziFinito = false;
-    UtilDocFattGest::AggPrezziLivelli({.psTabella = "DDtLivApp",
-                                       .piAnno = fc.ValInt(vb::Variant(txt(600).Text())),
+    UtilDocFattGest::AggPrezziLivelli({.psTabella = "DDtLivApp", .piAnno = fc.ValInt(vb::Variant(txt(600).Text())),
                                        .plNumRif = fc.ValLong(vb::Variant(txt(610).Text())),
                                        .plRigLiv = fc.ValLong(vb::Variant(txt(10).Text())),
-                                       .psFlagLivLis = ofrmRiga->FlagLivLis(),
-                                       .pbTutteLiv = mbScontoCambiato,
-                                       .psLivello1 = msLivello1Agg,
-                                       .pdValUnitario = mdPrezzoAgg,
-                                       .psScontoTot = txt(80).Text(),
-                                       .pvPercSconto = vb::Variant(NumLab(80)),
-                                       .piNumDec = par.oiNumDecMon,
-                                       .psCambio = par.osCambio,
-                                       .psMonOper = par.osMonOper,
-                                       .psMoneta = par.osMoneta,
-                                       .pbStatoNullo = false});
+                                       .psFlagLivLis = ofrmRiga->FlagLivLis(), .pbTutteLiv = mbScontoCambiato,
+                                       .psLivello1 = msLivello1Agg, .pdValUnitario = mdPrezzoAgg,
+                                       .psScontoTot = txt(80).Text(), .pvPercSconto = vb::Variant(NumLab(80)),
+                                       .piNumDec = par.oiNumDecMon, .psCambio = par.osCambio,
+                                       .psMonOper = par.osMonOper, .psMoneta = par.osMoneta, .pbStatoNullo = false});
     trans.Conferma();
     osDetScontoTot = txt(80).Text();
     ogLinPag().Riposiziona(true, -1, 0, -1, -1);

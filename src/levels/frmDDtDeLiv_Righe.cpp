@@ -205,25 +205,7 @@ barre::Risposta frmDDtDeLiv::PersLPaDop(barre::OperazioneRighe piOper, vb::Varia
       if (miRigaCancellata == 1) {
         miRigaCancellata = 0;
         if (!vb::UgualeTesto(osPromozione, "S")) {
-          const ParDettaglio& par = Par();
-          double rid = odPercRidProvvQta;
-          if (UtilDocFattGest::RicScontoQta({.psArticolo = txt(20).Text(),
-                                             .pvQta = QtaTot(),
-                                             .psMoneta = txt(710).Text(),
-                                             .pdPrezzo = odQtaPrezzo,
-                                             .psModo = osModScontoQta,
-                                             .psSconto = osDetScontoQta,
-                                             .psScontoPrec = txt(100).Text(),
-                                             .psIntTipo = par.osIntTipo,
-                                             .psIntest = par.osIntest,
-                                             .psCategoria = par.osCategoria,
-                                             .psArtGruppo = ofrmRiga->ArtGruppo(),
-                                             .psArtSottoGru = ofrmRiga->ArtSottoGru(),
-                                             .psTabSconti = par.osTabSconti,
-                                             .pdPercRidProvv = rid})) {
-            odPercRidProvvQta = rid;
-            ElaboraSconti(false, true);
-          }
+          CercaScontoQta(true);
         }
         // The carry-over takes the price of the row now shown: the price
         // noted by an earlier save may be stale, or none at all (0), and

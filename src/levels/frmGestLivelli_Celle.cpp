@@ -131,20 +131,12 @@ void frmGestLivelli::txtLiv_LostFocus(int Index) {
   if (cambiato) {
     if (!FC().Vuoto(vb::Variant(txt(20).Text())) && !vb::UgualeTesto(osPromozione, "S")) {
       double ridProvv = 0;
-      if (UtilDocFattGest::RicScontoQta({.psArticolo = txt(20).Text(),
-                                         .pvQta = vb::Variant(QtaTot()),
-                                         .psMoneta = txt(710).Text(),
-                                         .pdPrezzo = odQtaPrezzo,
-                                         .psModo = osModScontoQta,
-                                         .psSconto = osDetScontoQta,
-                                         .psScontoPrec = txt(100).Text(),
-                                         .psIntTipo = d.osIntTipo,
-                                         .psIntest = d.osIntest,
-                                         .psCategoria = d.osCategoria,
-                                         .psArtGruppo = d.osArtGruppo,
-                                         .psArtSottoGru = d.osArtSottoGru,
-                                         .psTabSconti = d.osTabSconti,
-                                         .pdPercRidProvv = ridProvv}))
+      if (UtilDocFattGest::RicScontoQta({.psArticolo = txt(20).Text(), .pvQta = vb::Variant(QtaTot()),
+                                         .psMoneta = txt(710).Text(), .pdPrezzo = odQtaPrezzo, .psModo = osModScontoQta,
+                                         .psSconto = osDetScontoQta, .psScontoPrec = txt(100).Text(),
+                                         .psIntTipo = d.osIntTipo, .psIntest = d.osIntest, .psCategoria = d.osCategoria,
+                                         .psArtGruppo = d.osArtGruppo, .psArtSottoGru = d.osArtSottoGru,
+                                         .psTabSconti = d.osTabSconti, .pdPercRidProvv = ridProvv}))
         ElaboraSconti(!FC().Vuoto(vb::Variant(c.Text())), false);
     }
     if (!FC().Vuoto(vb::Variant(c.Text()))) CalcPrezzo(0, -1, -1);

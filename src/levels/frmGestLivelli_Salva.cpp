@@ -102,22 +102,10 @@ bool frmGestLivelli::SalvaDati() {
           if (!(q > 0)) continue;
           double lire = 0, euro = 0, doc = 0;
           AziendaUtil::ConvLireEuro({.pvImporto = vb::Variant(FC().ValDouble(vb::Variant(msImporto[a][b]), true)),
-                                     .pvCambio = vb::Variant(d.osCambio),
-                                     .pvOper = vb::Variant(d.osMonOper),
-                                     .pvMoneta = vb::Variant(d.osMoneta),
-                                     .pdLire = lire,
-                                     .pdEuro = euro,
-                                     .pdImpDoc = doc,
-                                     .pbArrLire = true,
-                                     .pbArrEuro = true,
-                                     .pbArrDoc = false,
-                                     .pvDecLire = vb::Missing,
-                                     .pvDecEuro = vb::Missing,
-                                     .pvDecDoc = vb::Missing,
-                                     .pbTabLire = false,
-                                     .pbTabEuro = false,
-                                     .psTipo = "",
-                                     .psLato = "",
+                                     .pvCambio = vb::Variant(d.osCambio), .pvOper = vb::Variant(d.osMonOper),
+                                     .pvMoneta = vb::Variant(d.osMoneta), .pdLire = lire, .pdEuro = euro,
+                                     .pdImpDoc = doc, .pbArrLire = true, .pbArrEuro = true, .pbArrDoc = false,
+                                     .pbTabLire = false, .pbTabEuro = false, .psTipo = "", .psLato = "",
                                      .pvDaArrotondato = vb::Missing});
           std::string sql = "Insert into " + t + (lay.perUtente ? " (Utente" : " (Anno, Numrif") +
                             ", RigLiv, Livello1, Livello2, RigLivOrig, UM, FatCon, Qta, ValUnitario" +

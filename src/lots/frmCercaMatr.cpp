@@ -246,31 +246,12 @@ void frmCercaMatr::Form_Resize() {
 }
 
 void frmCercaMatr::Form_KeyDown(int& KeyCode, int Shift) {
-  if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode,
-                                .piShift = Shift,
-                                .pgForm = *this,
-                                .piComPag = 0,
-                                .piComlin = 0,
-                                .piLinPag = 0,
-                                .piRis1 = 0,
-                                .piLisPag = 0,
-                                .piRis2 = 0,
-                                .pbVerifMultiLine = true}) > 0)
+  if (AziendaUtil::GestKeyDown(
+          {.piKeyCode = KeyCode, .piShift = Shift, .pgForm = *this, .pbVerifMultiLine = true}) > 0)
     return;
   std::string tasto, tastoAlt;
-  AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode,
-                               .piShift = Shift,
-                               .pgForm = *this,
-                               .piComPag = 0,
-                               .piComlin = 0,
-                               .piLinPag = 0,
-                               .piRis1 = 0,
-                               .piLisPag = 0,
-                               .piRis2 = 0,
-                               .piRis3 = 0,
-                               .psTasto = tasto,
-                               .psTastoAlt = tastoAlt,
-                               .pbRicercaDopoSalva = true});
+  AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode, .piShift = Shift, .pgForm = *this, .psTasto = tasto,
+                               .psTastoAlt = tastoAlt, .pbRicercaDopoSalva = true});
 }
 
 void frmCercaMatr::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this, 0, 0); }

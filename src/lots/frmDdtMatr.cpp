@@ -444,15 +444,7 @@ const ui::Membri& frmDdtMatr::MembriPerNome() const {
 void frmDdtMatr::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this, 0, -1); }
 
 void frmDdtMatr::Form_KeyDown(int& KeyCode, int Shift) {
-  if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode,
-                                .piShift = Shift,
-                                .pgForm = *this,
-                                .piComPag = 0,
-                                .piComlin = -1,
-                                .piLinPag = 0,
-                                .piRis1 = 0,
-                                .piLisPag = 0,
-                                .piRis2 = 0,
+  if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode, .piShift = Shift, .pgForm = *this, .piComlin = -1,
                                 .pbVerifMultiLine = true}) > 0)
     return;
   if (KeyCode == 121 && Shift == 0) {
@@ -462,19 +454,8 @@ void frmDdtMatr::Form_KeyDown(int& KeyCode, int Shift) {
   }
   if (Shift == 4 && TastoComando(KeyCode)) return;
   std::string tasto, tastoAlt;
-  AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode,
-                               .piShift = Shift,
-                               .pgForm = *this,
-                               .piComPag = 0,
-                               .piComlin = -1,
-                               .piLinPag = 0,
-                               .piRis1 = 0,
-                               .piLisPag = 0,
-                               .piRis2 = 0,
-                               .piRis3 = 0,
-                               .psTasto = tasto,
-                               .psTastoAlt = tastoAlt,
-                               .pbRicercaDopoSalva = true});
+  AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode, .piShift = Shift, .pgForm = *this, .piComlin = -1,
+                               .psTasto = tasto, .psTastoAlt = tastoAlt, .pbRicercaDopoSalva = true});
 }
 
 void frmDdtMatr::KeyDown(ui::Controllo& c, int& KeyCode, int Shift) {

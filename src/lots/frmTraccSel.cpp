@@ -423,31 +423,12 @@ void frmTraccSel::Form_Unload(int& Cancel) {
 }
 
 void frmTraccSel::Form_KeyDown(int& KeyCode, int Shift) {
-  if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode,
-                                .piShift = Shift,
-                                .pgForm = *this,
-                                .piComPag = 0,
-                                .piComlin = 0,
-                                .piLinPag = 0,
-                                .piRis1 = 0,
-                                .piLisPag = 0,
-                                .piRis2 = 0,
-                                .pbVerifMultiLine = true}) > 0)
+  if (AziendaUtil::GestKeyDown(
+          {.piKeyCode = KeyCode, .piShift = Shift, .pgForm = *this, .pbVerifMultiLine = true}) > 0)
     return;
   std::string tasto, tastoAlt;
-  AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode,
-                               .piShift = Shift,
-                               .pgForm = *this,
-                               .piComPag = 0,
-                               .piComlin = 0,
-                               .piLinPag = 0,
-                               .piRis1 = 0,
-                               .piLisPag = 0,
-                               .piRis2 = 0,
-                               .piRis3 = 0,
-                               .psTasto = tasto,
-                               .psTastoAlt = tastoAlt,
-                               .pbRicercaDopoSalva = false});
+  AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode, .piShift = Shift, .pgForm = *this, .psTasto = tasto,
+                               .psTastoAlt = tastoAlt, .pbRicercaDopoSalva = false});
 }
 
 void frmTraccSel::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }

@@ -61,20 +61,10 @@ void ApplicaSconti(const ParApplicaSconti& p) {
   if (Libero(p.ptxtScoCli, p.pbForza)) p.ptxtScoCli = p.psScoCliTes;
 
   if (UgualeTesto(p.psModQta, "N"))
-    RicScontoQta({.psArticolo = p.psArticolo,
-                  .pvQta = p.pvQta,
-                  .psMoneta = p.psMoneta,
-                  .pdPrezzo = p.pdPrzQta,
-                  .psModo = p.psModQta,
-                  .psSconto = p.psScoQta,
-                  .psScontoPrec = qtaPrec,
-                  .psIntTipo = p.psIntTipo,
-                  .psIntest = p.psIntest,
-                  .psCategoria = p.psCategoria,
-                  .psArtGruppo = p.psArtGruppo,
-                  .psArtSottoGru = p.psArtSottoGru,
-                  .psTabSconti = p.psTabSconti,
-                  .pdPercRidProvv = p.pdRidQta});
+    RicScontoQta({.psArticolo = p.psArticolo, .pvQta = p.pvQta, .psMoneta = p.psMoneta, .pdPrezzo = p.pdPrzQta,
+                  .psModo = p.psModQta, .psSconto = p.psScoQta, .psScontoPrec = qtaPrec, .psIntTipo = p.psIntTipo,
+                  .psIntest = p.psIntest, .psCategoria = p.psCategoria, .psArtGruppo = p.psArtGruppo,
+                  .psArtSottoGru = p.psArtSottoGru, .psTabSconti = p.psTabSconti, .pdPercRidProvv = p.pdRidQta});
 
   int16_t senzaQta = -1;
   if (!UgualeTesto(p.psModQta, "T")) {
@@ -90,42 +80,21 @@ void ApplicaSconti(const ParApplicaSconti& p) {
   }
 
   if (Libero(p.ptxtScoTab, p.pbForza))
-    ApplicaScontiTab({.psArticolo = p.psArticolo,
-                      .psMoneta = p.psMoneta,
-                      .ptxtScoCli = p.ptxtScoCli,
-                      .ptxtScoArt = p.ptxtScoArt,
-                      .pdPrzTab = p.pdPrzTab,
-                      .psModTab = p.psModTab,
-                      .ptxtScoTab = p.ptxtScoTab,
-                      .psScoTab = p.psScoTab,
-                      .psScoTabPrec = tabPrec,
-                      .ptxtPrezzo = p.ptxtPrezzo,
-                      .piNumDecGes = p.piNumDecGes,
-                      .psIntest = p.psIntest,
-                      .psIntTipo = p.psIntTipo,
-                      .psCategoria = p.psCategoria,
-                      .psArtGruppo = p.psArtGruppo,
-                      .psArtSottoGru = p.psArtSottoGru,
-                      .psTabSconti = p.psTabSconti,
-                      .piSenzaQta = senzaQta,
+    ApplicaScontiTab({.psArticolo = p.psArticolo, .psMoneta = p.psMoneta, .ptxtScoCli = p.ptxtScoCli,
+                      .ptxtScoArt = p.ptxtScoArt, .pdPrzTab = p.pdPrzTab, .psModTab = p.psModTab,
+                      .ptxtScoTab = p.ptxtScoTab, .psScoTab = p.psScoTab, .psScoTabPrec = tabPrec,
+                      .ptxtPrezzo = p.ptxtPrezzo, .piNumDecGes = p.piNumDecGes, .psIntest = p.psIntest,
+                      .psIntTipo = p.psIntTipo, .psCategoria = p.psCategoria, .psArtGruppo = p.psArtGruppo,
+                      .psArtSottoGru = p.psArtSottoGru, .psTabSconti = p.psTabSconti, .piSenzaQta = senzaQta,
                       .pdRidTab = p.pdRidTab});
 }
 
 void ApplicaScontiTab(const ParApplicaScontiTab& a) {
   if (UgualeTesto(a.psModTab, "N"))
-    RicScontoTab({.psArticolo = a.psArticolo,
-                  .psMoneta = a.psMoneta,
-                  .pdPrezzo = a.pdPrzTab,
-                  .psModo = a.psModTab,
-                  .psSconto = a.psScoTab,
-                  .psScontoPrec = a.psScoTabPrec,
-                  .psIntest = a.psIntest,
-                  .psIntTipo = a.psIntTipo,
-                  .psCategoria = a.psCategoria,
-                  .psArtGruppo = a.psArtGruppo,
-                  .psArtSottoGru = a.psArtSottoGru,
-                  .psTabSconti = a.psTabSconti,
-                  .pdPercRidProvv = a.pdRidTab});
+    RicScontoTab({.psArticolo = a.psArticolo, .psMoneta = a.psMoneta, .pdPrezzo = a.pdPrzTab, .psModo = a.psModTab,
+                  .psSconto = a.psScoTab, .psScontoPrec = a.psScoTabPrec, .psIntest = a.psIntest,
+                  .psIntTipo = a.psIntTipo, .psCategoria = a.psCategoria, .psArtGruppo = a.psArtGruppo,
+                  .psArtSottoGru = a.psArtSottoGru, .psTabSconti = a.psTabSconti, .pdPercRidProvv = a.pdRidTab});
   if (UgualeTesto(a.psModTab, "T")) return;
   a.ptxtScoTab = a.psScoTab;
   // A quantity rule's price is never overridden by a table rule's price.

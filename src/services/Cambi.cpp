@@ -150,48 +150,20 @@ double ConvLireEuro(const ParConvLireEuro& a) {
 double LireInEuro(const vb::Variant& pvImporto, bool pbTabella, bool pbArrot,
                   const vb::Variant& pvNumDec) {
   double lire = 0, euro = 0, doc = 0;
-  ConvLireEuro({.pvImporto = pvImporto,
-                .pvCambio = 1,
-                .pvOper = vb::Variant(G().gsOperCambio),
-                .pvMoneta = vb::Variant(G().gsCodLira),
-                .pdLire = lire,
-                .pdEuro = euro,
-                .pdImpDoc = doc,
-                .pbArrLire = true,
-                .pbArrEuro = pbArrot,
-                .pbArrDoc = true,
-                .pvDecLire = vb::Missing,
-                .pvDecEuro = pvNumDec,
-                .pvDecDoc = vb::Missing,
-                .pbTabLire = false,
-                .pbTabEuro = pbTabella,
-                .psTipo = "E",
-                .psLato = "E",
-                .pvDaArrotondato = false});
+  ConvLireEuro({.pvImporto = pvImporto, .pvCambio = 1, .pvOper = vb::Variant(G().gsOperCambio),
+                .pvMoneta = vb::Variant(G().gsCodLira), .pdLire = lire, .pdEuro = euro, .pdImpDoc = doc,
+                .pbArrLire = true, .pbArrEuro = pbArrot, .pbArrDoc = true, .pvDecEuro = pvNumDec, .pbTabLire = false,
+                .pbTabEuro = pbTabella, .psTipo = "E", .psLato = "E", .pvDaArrotondato = false});
   return euro;
 }
 
 double EuroInLire(const vb::Variant& pvImporto, bool pbTabella, bool pbArrot,
                   const vb::Variant& pvNumDec) {
   double lire = 0, euro = 0, doc = 0;
-  ConvLireEuro({.pvImporto = pvImporto,
-                .pvCambio = 1,
-                .pvOper = vb::Variant(G().gsOperCambio),
-                .pvMoneta = vb::Variant(G().gsCodEuro),
-                .pdLire = lire,
-                .pdEuro = euro,
-                .pdImpDoc = doc,
-                .pbArrLire = pbArrot,
-                .pbArrEuro = true,
-                .pbArrDoc = true,
-                .pvDecLire = pvNumDec,
-                .pvDecEuro = vb::Missing,
-                .pvDecDoc = vb::Missing,
-                .pbTabLire = pbTabella,
-                .pbTabEuro = false,
-                .psTipo = "E",
-                .psLato = "E",
-                .pvDaArrotondato = false});
+  ConvLireEuro({.pvImporto = pvImporto, .pvCambio = 1, .pvOper = vb::Variant(G().gsOperCambio),
+                .pvMoneta = vb::Variant(G().gsCodEuro), .pdLire = lire, .pdEuro = euro, .pdImpDoc = doc,
+                .pbArrLire = pbArrot, .pbArrEuro = true, .pbArrDoc = true, .pvDecLire = pvNumDec,
+                .pbTabLire = pbTabella, .pbTabEuro = false, .psTipo = "E", .psLato = "E", .pvDaArrotondato = false});
   return lire;
 }
 

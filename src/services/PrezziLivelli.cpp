@@ -39,23 +39,10 @@ vb::Variant AggPrezziLivelli(const ParAggPrezziLivelli& a) {
           fc.MascheraNum(vb::Variant(calcolo::Pulisci(qta * netto)), a.piNumDec, {}, false, "#,##0", 0, {}, "0"));
       rs.ScriviCampo(k, "ValTotale", totale);
       double lire = 0, euro = 0, doc = 0;
-      AziendaUtil::ConvLireEuro({.pvImporto = totale,
-                                 .pvCambio = vb::Variant(a.psCambio),
-                                 .pvOper = vb::Variant(a.psMonOper),
-                                 .pvMoneta = vb::Variant(a.psMoneta),
-                                 .pdLire = lire,
-                                 .pdEuro = euro,
-                                 .pdImpDoc = doc,
-                                 .pbArrLire = true,
-                                 .pbArrEuro = true,
-                                 .pbArrDoc = true,
-                                 .pvDecLire = vb::Missing,
-                                 .pvDecEuro = vb::Missing,
-                                 .pvDecDoc = vb::Missing,
-                                 .pbTabLire = false,
-                                 .pbTabEuro = false,
-                                 .psTipo = "E",
-                                 .psLato = "E",
+      AziendaUtil::ConvLireEuro({.pvImporto = totale, .pvCambio = vb::Variant(a.psCambio),
+                                 .pvOper = vb::Variant(a.psMonOper), .pvMoneta = vb::Variant(a.psMoneta),
+                                 .pdLire = lire, .pdEuro = euro, .pdImpDoc = doc, .pbArrLire = true, .pbArrEuro = true,
+                                 .pbArrDoc = true, .pbTabLire = false, .pbTabEuro = false, .psTipo = "E", .psLato = "E",
                                  .pvDaArrotondato = false});
       rs.ScriviCampo(k, "ValLire", vb::Currency::FromDouble(lire));
       rs.ScriviCampo(k, "ValEuro", vb::Currency::FromDouble(euro));

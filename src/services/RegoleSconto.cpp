@@ -99,18 +99,10 @@ bool RicScontoTab(const ParRicScontoTab& a) {
   try {
     dati::GestRecordset rs;
     std::string k;
-    PrepSqlUnioneSconti({.psTabella = "Sconti",
-                         .poRs = rs,
-                         .psKeyRs = k,
-                         .psIntTipo = a.psIntTipo,
-                         .psArticolo = a.psArticolo,
-                         .psIntest = a.psIntest,
-                         .psCategoria = a.psCategoria,
-                         .psArtGruppo = a.psArtGruppo,
-                         .psArtSottoGru = a.psArtSottoGru,
-                         .pbTipo = true,
-                         .psTabSconti = a.psTabSconti,
-                         .pvQta = -1});
+    PrepSqlUnioneSconti({.psTabella = "Sconti", .poRs = rs, .psKeyRs = k, .psIntTipo = a.psIntTipo,
+                         .psArticolo = a.psArticolo, .psIntest = a.psIntest, .psCategoria = a.psCategoria,
+                         .psArtGruppo = a.psArtGruppo, .psArtSottoGru = a.psArtSottoGru, .pbTipo = true,
+                         .psTabSconti = a.psTabSconti, .pvQta = -1});
     if (rs.NessunRecord(k)) {
       // Nothing to apply; the field needs clearing only if it held something.
       ris = !FC().Vuoto(vb::Variant(a.psScontoPrec));
@@ -143,18 +135,10 @@ bool RicScontoQta(const ParRicScontoQta& a) {
     if (fc.ValDouble(qta) <= 0) return !fc.Vuoto(vb::Variant(a.psScontoPrec));
     dati::GestRecordset rs;
     std::string k;
-    PrepSqlUnioneSconti({.psTabella = "ScoQua",
-                         .poRs = rs,
-                         .psKeyRs = k,
-                         .psIntTipo = a.psIntTipo,
-                         .psArticolo = a.psArticolo,
-                         .psIntest = a.psIntest,
-                         .psCategoria = a.psCategoria,
-                         .psArtGruppo = a.psArtGruppo,
-                         .psArtSottoGru = a.psArtSottoGru,
-                         .pbTipo = false,
-                         .psTabSconti = a.psTabSconti,
-                         .pvQta = qta});
+    PrepSqlUnioneSconti({.psTabella = "ScoQua", .poRs = rs, .psKeyRs = k, .psIntTipo = a.psIntTipo,
+                         .psArticolo = a.psArticolo, .psIntest = a.psIntest, .psCategoria = a.psCategoria,
+                         .psArtGruppo = a.psArtGruppo, .psArtSottoGru = a.psArtSottoGru, .pbTipo = false,
+                         .psTabSconti = a.psTabSconti, .pvQta = qta});
     if (rs.NessunRecord(k)) {
       ris = !fc.Vuoto(vb::Variant(a.psScontoPrec));
     } else {

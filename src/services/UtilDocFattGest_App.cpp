@@ -42,17 +42,9 @@ bool CambiaStato(const std::string& psStato, const std::string& psTipo, int16_t 
                  std::string& psChiave, const std::string& psTestoDoc) {
   int16_t nuovo = 0;
   std::string utente, gestione, varie;
-  return ComLock::BloccaDoc({.psStato = psStato,
-                             .psTipo = psTipo,
-                             .piAnno = piAnno,
-                             .plNumReg = plNumRif,
-                             .piNuovo = nuovo,
-                             .piMsg = -1,
-                             .psKey = psChiave,
-                             .psNomeDoc = psTestoDoc,
-                             .psUtente = utente,
-                             .psGestione = gestione,
-                             .psVarie = varie}) == ComLock::kBloccoPreso;
+  return ComLock::BloccaDoc({.psStato = psStato, .psTipo = psTipo, .piAnno = piAnno, .plNumReg = plNumRif,
+                             .piNuovo = nuovo, .piMsg = -1, .psKey = psChiave, .psNomeDoc = psTestoDoc,
+                             .psUtente = utente, .psGestione = gestione, .psVarie = varie}) == ComLock::kBloccoPreso;
 }
 
 // The same, silent: a state that cannot be written raises what the lock
@@ -62,18 +54,9 @@ void StatoOErrore(const std::string& psStato, const std::string& psTipo, int16_t
   int16_t nuovo = 0;
   std::string utente, gestione, varie, descrizione;
   long numero = 0;
-  if (ComLock::BloccaDoc({.psStato = psStato,
-                          .psTipo = psTipo,
-                          .piAnno = piAnno,
-                          .plNumReg = plNumRif,
-                          .piNuovo = nuovo,
-                          .piMsg = 0,
-                          .psKey = psChiave,
-                          .psNomeDoc = psTestoDoc,
-                          .psUtente = utente,
-                          .psGestione = gestione,
-                          .psVarie = varie,
-                          .plErrore = &numero,
+  if (ComLock::BloccaDoc({.psStato = psStato, .psTipo = psTipo, .piAnno = piAnno, .plNumReg = plNumRif,
+                          .piNuovo = nuovo, .piMsg = 0, .psKey = psChiave, .psNomeDoc = psTestoDoc, .psUtente = utente,
+                          .psGestione = gestione, .psVarie = varie, .plErrore = &numero,
                           .psDescErrore = &descrizione}) != ComLock::kBloccoPreso)
     throw vb::Errore(numero != 0 ? numero : vb::ErrChiamataNonValida,
                      descrizione.empty() ? "Stato del blocco del documento non aggiornato" : descrizione);
@@ -160,17 +143,9 @@ vb::Variant PrepDocApp(const std::string& psTipo, const std::string& psTestoDoc,
   {
     int16_t nuovo = -1;
     std::string utente, gestione = vb::Trim(vb::TestoOVuoto(pvGestione)), varie;
-    if (ComLock::BloccaDoc({.psStato = modificate ? "9" : "0",
-                            .psTipo = psTipo,
-                            .piAnno = piAnno,
-                            .plNumReg = plNumRif,
-                            .piNuovo = nuovo,
-                            .piMsg = -1,
-                            .psKey = psChiaveLock,
-                            .psNomeDoc = psTestoDoc,
-                            .psUtente = utente,
-                            .psGestione = gestione,
-                            .psVarie = varie}) > 0)
+    if (ComLock::BloccaDoc({.psStato = modificate ? "9" : "0", .psTipo = psTipo, .piAnno = piAnno, .plNumReg = plNumRif,
+                            .piNuovo = nuovo, .piMsg = -1, .psKey = psChiaveLock, .psNomeDoc = psTestoDoc,
+                            .psUtente = utente, .psGestione = gestione, .psVarie = varie}) > 0)
       return false;
   }
   // From here on the lock is this program's: a failure gives it back with

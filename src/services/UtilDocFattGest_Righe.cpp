@@ -107,17 +107,10 @@ vb::Variant CancDoc(const std::string& psTipo, int16_t piAnno, int32_t plNumRif,
         vb::Trim(pvGestione.IsMissing() || pvGestione.IsEmpty() ? psTipo : vb::TestoOVuoto(pvGestione));
     int16_t nuovo = pbNuovoBlocco ? -1 : 0;
     std::string utente, varie;
-    const int16_t blocco = ComLock::BloccaDoc({.psStato = "6",
-                                               .psTipo = psTipo,
-                                               .piAnno = piAnno,
-                                               .plNumReg = plNumRif,
-                                               .piNuovo = nuovo,
-                                               .piMsg = int16_t(pbMsg ? -1 : 0),
-                                               .psKey = psChiaveLock,
-                                               .psNomeDoc = "Il movimento",
-                                               .psUtente = utente,
-                                               .psGestione = gestione,
-                                               .psVarie = varie});
+    const int16_t blocco = ComLock::BloccaDoc({.psStato = "6", .psTipo = psTipo, .piAnno = piAnno, .plNumReg = plNumRif,
+                                               .piNuovo = nuovo, .piMsg = int16_t(pbMsg ? -1 : 0),
+                                               .psKey = psChiaveLock, .psNomeDoc = "Il movimento", .psUtente = utente,
+                                               .psGestione = gestione, .psVarie = varie});
     if (blocco > 0) return vb::Variant(int16_t(1));
     struct Tabella {
       std::string nome;

@@ -96,29 +96,14 @@ void Restituisci(dati::GestRecordset& rs, const std::string& k, vb::Currency qta
   rs.ScriviCampo(k, "StatoRiga", aperta ? vb::Variant("") : vb::Variant("P"));
   rs.SalvaRecord(k);
   if (descrittiva) return;
-  OrdEvaUt::AggImpegni({.pbEvasione = 0,
-                        .piAnno = o.anno,
-                        .psMagazzino = o.magazzino,
-                        .psArticolo = articolo,
-                        .psLivello1 = l1,
-                        .psLivello2 = l2,
-                        .pvQta = qtaOrd,
-                        .pvQtaEvasa = vb::Variant(evasa.ToDouble()),
-                        .pvQtaEvasaPrec = vb::Variant(prima.ToDouble()),
-                        .pvQtaMov = qta,
-                        .pvValEuro = valEuro,
-                        .pvValLire = valLire,
-                        .psSaldo = "N",
-                        .pbEvasa = int16_t(eraEvasa ? -1 : 0),
-                        .psTipoIva = tipoIva,
-                        .pvAliquota = aliquota,
-                        .psPrezziIvati = o.prezziIvati,
-                        .psArtMag = artMag,
-                        .psCarScar = o.carScar,
-                        .psCausaleDiBa = livello ? "" : o.causaleDiBa,
-                        .psMagComp = livello ? "" : o.magComp,
-                        .pbFornitore = 0,
-                        .pbCreaProg = 0});
+  OrdEvaUt::AggImpegni({.pbEvasione = 0, .piAnno = o.anno, .psMagazzino = o.magazzino, .psArticolo = articolo,
+                        .psLivello1 = l1, .psLivello2 = l2, .pvQta = qtaOrd,
+                        .pvQtaEvasa = vb::Variant(evasa.ToDouble()), .pvQtaEvasaPrec = vb::Variant(prima.ToDouble()),
+                        .pvQtaMov = qta, .pvValEuro = valEuro, .pvValLire = valLire, .psSaldo = "N",
+                        .pbEvasa = int16_t(eraEvasa ? -1 : 0), .psTipoIva = tipoIva, .pvAliquota = aliquota,
+                        .psPrezziIvati = o.prezziIvati, .psArtMag = artMag, .psCarScar = o.carScar,
+                        .psCausaleDiBa = livello ? "" : o.causaleDiBa, .psMagComp = livello ? "" : o.magComp,
+                        .pbFornitore = 0, .pbCreaProg = 0});
 }
 
 // The article, its stock flag and the VAT of an order line.
@@ -280,20 +265,11 @@ int16_t DisAggOrdVen(const std::vector<Fonte>& fonti, const std::string& psTipoD
       std::string chiave = "DisAggOrd" + std::to_string(chiavi.size());
       int16_t nuovo = -1;
       std::string utente, gestione = psTipoDoc, varie;
-      const int16_t esito = ComLock::BloccaDoc({.psStato = "D",
-                                                .psTipo = "O",
-                                                .piAnno = o.anno,
-                                                .plNumReg = o.numRif,
-                                                .piNuovo = nuovo,
-                                                .piMsg = 0,
-                                                .psKey = chiave,
-                                                .psNomeDoc = "Ordini clienti",
-                                                .psUtente = utente,
-                                                .psGestione = gestione,
-                                                .psVarie = varie,
-                                                .psPadreTipo = psTipoDoc,
-                                                .piPadreAnno = piAnno,
-                                                .plPadreNumReg = plNumRif});
+      const int16_t esito = ComLock::BloccaDoc({.psStato = "D", .psTipo = "O", .piAnno = o.anno, .plNumReg = o.numRif,
+                                                .piNuovo = nuovo, .piMsg = 0, .psKey = chiave,
+                                                .psNomeDoc = "Ordini clienti", .psUtente = utente,
+                                                .psGestione = gestione, .psVarie = varie, .psPadreTipo = psTipoDoc,
+                                                .piPadreAnno = piAnno, .plPadreNumReg = plNumRif});
       if (esito == ComLock::kBloccoPreso) {
         chiavi.push_back(chiave);
         break;
@@ -323,16 +299,8 @@ int16_t DisAggOrdVen(const std::vector<Fonte>& fonti, const std::string& psTipoD
     auto stato = [&chiave](const char* st) {
       int16_t nuovo = 0;
       std::string utente, gestione, varie;
-      ComLock::BloccaDoc({.psStato = st,
-                          .psTipo = "O",
-                          .piAnno = 0,
-                          .plNumReg = 0,
-                          .piNuovo = nuovo,
-                          .piMsg = -1,
-                          .psKey = chiave,
-                          .psNomeDoc = "Ordini clienti",
-                          .psUtente = utente,
-                          .psGestione = gestione,
+      ComLock::BloccaDoc({.psStato = st, .psTipo = "O", .piAnno = 0, .plNumReg = 0, .piNuovo = nuovo, .piMsg = -1,
+                          .psKey = chiave, .psNomeDoc = "Ordini clienti", .psUtente = utente, .psGestione = gestione,
                           .psVarie = varie});
     };
     stato("L");
@@ -368,17 +336,9 @@ int16_t DisAggDocProv(const ParDisAggDocProv& a) {
   if (a.pbNuovoBlocco) {
     int16_t nuovo = -1;
     std::string utente, gestione = vb::Trim(a.psTipoDoc), varie;
-    if (ComLock::BloccaDoc({.psStato = "D",
-                            .psTipo = a.psTipoLock,
-                            .piAnno = a.piAnno,
-                            .plNumReg = a.plNumRif,
-                            .piNuovo = nuovo,
-                            .piMsg = -1,
-                            .psKey = a.psKeyLock,
-                            .psNomeDoc = "Il movimento",
-                            .psUtente = utente,
-                            .psGestione = gestione,
-                            .psVarie = varie}) > 0) {
+    if (ComLock::BloccaDoc({.psStato = "D", .psTipo = a.psTipoLock, .piAnno = a.piAnno, .plNumReg = a.plNumRif,
+                            .piNuovo = nuovo, .piMsg = -1, .psKey = a.psKeyLock, .psNomeDoc = "Il movimento",
+                            .psUtente = utente, .psGestione = gestione, .psVarie = varie}) > 0) {
       // No lock of this call is left, and the key stands on nobody's row.
       ComLock::SbloccaDoc(&a.psKeyLock, -1);
       a.psMsg = messaggi::Testo(MsgDisAggProvFat::DocumentoInUso);

@@ -38,21 +38,11 @@ bool Blocca(const std::string& psTipo, int16_t piAnno, int32_t plNum, const std:
     int16_t nuovo = -1;
     std::string utente, gestione = "1", varie, descrizione;
     long errore = 0;
-    const int16_t esito = ComLock::BloccaDoc({.psStato = "0",
-                                              .psTipo = psTipo,
-                                              .piAnno = piAnno,
-                                              .plNumReg = plNum,
-                                              .piNuovo = nuovo,
-                                              .piMsg = 0,
-                                              .psKey = psChiave,
-                                              .psNomeDoc = psNome,
-                                              .psUtente = utente,
-                                              .psGestione = gestione,
-                                              .psVarie = varie,
-                                              .psPadreTipo = psPadreTipo,
-                                              .piPadreAnno = piPadreAnno,
-                                              .plPadreNumReg = plPadreNum,
-                                              .plErrore = &errore,
+    const int16_t esito = ComLock::BloccaDoc({.psStato = "0", .psTipo = psTipo, .piAnno = piAnno, .plNumReg = plNum,
+                                              .piNuovo = nuovo, .piMsg = 0, .psKey = psChiave, .psNomeDoc = psNome,
+                                              .psUtente = utente, .psGestione = gestione, .psVarie = varie,
+                                              .psPadreTipo = psPadreTipo, .piPadreAnno = piPadreAnno,
+                                              .plPadreNumReg = plPadreNum, .plErrore = &errore,
                                               .psDescErrore = &descrizione});
     if (esito == ComLock::kBloccoPreso) return true;
     // Nothing of ours stands under the key of a refused lock.
@@ -78,18 +68,9 @@ void StatoBlocco(const std::string& psStato, std::string& psChiave) {
   int16_t nuovo = 0;
   std::string utente, gestione = "1", varie, descrizione;
   long errore = 0;
-  if (ComLock::BloccaDoc({.psStato = psStato,
-                          .psTipo = "D",
-                          .piAnno = 0,
-                          .plNumReg = 0,
-                          .piNuovo = nuovo,
-                          .piMsg = 0,
-                          .psKey = psChiave,
-                          .psNomeDoc = "Il Ddt",
-                          .psUtente = utente,
-                          .psGestione = gestione,
-                          .psVarie = varie,
-                          .plErrore = &errore,
+  if (ComLock::BloccaDoc({.psStato = psStato, .psTipo = "D", .piAnno = 0, .plNumReg = 0, .piNuovo = nuovo, .piMsg = 0,
+                          .psKey = psChiave, .psNomeDoc = "Il Ddt", .psUtente = utente, .psGestione = gestione,
+                          .psVarie = varie, .plErrore = &errore,
                           .psDescErrore = &descrizione}) != ComLock::kBloccoPreso)
     dati::RegistraGuasto("DDT", "Stato del blocco del ripristino non aggiornato",
                          descrizione.empty() ? "errore " + std::to_string(errore) : descrizione);

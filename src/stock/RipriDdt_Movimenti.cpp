@@ -156,22 +156,11 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
         trans.emplace();
         double l = 0, e = 0, base = -1;
         std::string tipo;
-        UtilMovim::AggRigaMovim({.psDirezione = "D",
-                                 .pbTabArchivio = false,
-                                 .pgRecordset = rs,
-                                 .psChiaveTesta = psChiaveTesta,
-                                 .psChiaveRighe = kr,
-                                 .psRighe = psRighe,
-                                 .pbAggFornAbit = true,
-                                 .piSoloCalcVal = 0,
-                                 .pdValScaLire = l,
-                                 .pdValSca = e,
-                                 .pbAggProgr = true,
-                                 .pbAggCosti = true,
-                                 .pdBaseRipart = base,
-                                 .psTipoRipart = tipo,
-                                 .pArchivi = tentativi == 0 ? archivi.get() : nullptr,
-                                 .pOperatori = &operatori});
+        UtilMovim::AggRigaMovim({.psDirezione = "D", .pbTabArchivio = false, .pgRecordset = rs,
+                                 .psChiaveTesta = psChiaveTesta, .psChiaveRighe = kr, .psRighe = psRighe,
+                                 .pbAggFornAbit = true, .piSoloCalcVal = 0, .pdValScaLire = l, .pdValSca = e,
+                                 .pbAggProgr = true, .pbAggCosti = true, .pdBaseRipart = base, .psTipoRipart = tipo,
+                                 .pArchivi = tentativi == 0 ? archivi.get() : nullptr, .pOperatori = &operatori});
         prima = rs.NumRecord(kr);
         rs.CancellaRecord(kr);
         if (rs.NumRecord(kr) >= prima) vb::Solleva(dati::ErrNessunRecordCorrente, "La riga non è stata cancellata");
@@ -253,18 +242,9 @@ void CancMovim(int16_t& piAnno, int32_t& plNumReg, std::string& psChiaveLock, bo
     int16_t nuovo = 0;
     std::string utente, gestione = "M", varie, descrizione;
     long errore = 0;
-    if (ComLock::BloccaDoc({.psStato = "6",
-                            .psTipo = "M",
-                            .piAnno = piAnno,
-                            .plNumReg = plNumReg,
-                            .piNuovo = nuovo,
-                            .piMsg = -1,
-                            .psKey = psChiaveLock,
-                            .psNomeDoc = "Il movimento",
-                            .psUtente = utente,
-                            .psGestione = gestione,
-                            .psVarie = varie,
-                            .plErrore = &errore,
+    if (ComLock::BloccaDoc({.psStato = "6", .psTipo = "M", .piAnno = piAnno, .plNumReg = plNumReg, .piNuovo = nuovo,
+                            .piMsg = -1, .psKey = psChiaveLock, .psNomeDoc = "Il movimento", .psUtente = utente,
+                            .psGestione = gestione, .psVarie = varie, .plErrore = &errore,
                             .psDescErrore = &descrizione}) > 0) {
       AggErrore(errore, descrizione);
       ComLock::SbloccaDoc(&psChiaveLock, pbChiudi ? -1 : 0);

@@ -109,33 +109,17 @@ void AggArticoliCosti(const ParAggArticoliCosti& a) {
     rs.ScriviCampo(kc, "CostoUltimo", vb::Variant(st.mdUnitEuroMov + quota));
     const std::string list = vb::Trim(T(rs, kr, "ListDaAgg"));
     if (!list.empty())
-      AggListinoDaCosto({.psArticolo = articolo,
-                         .psLivello1 = l1,
-                         .psLivello2 = l2,
-                         .psListino = list,
-                         .ptData = dataReg,
-                         .pdCostoEuro = st.mdUnitEuroMov,
-                         .pdCostoLire = st.mdUnitLireMov,
-                         .psSconto = "",
-                         .psScoSomSost = "",
-                         .psModoRic = "",
-                         .psGruppo = "",
-                         .psMastro = "",
+      AggListinoDaCosto({.psArticolo = articolo, .psLivello1 = l1, .psLivello2 = l2, .psListino = list,
+                         .ptData = dataReg, .pdCostoEuro = st.mdUnitEuroMov, .pdCostoLire = st.mdUnitLireMov,
+                         .psSconto = "", .psScoSomSost = "", .psModoRic = "", .psGruppo = "", .psMastro = "",
                          .psConto = ""});
     const std::string listClie = vb::Trim(T(rs, kr, "ListDaAggClie"));
     if (!listClie.empty()) {
       const std::string modo =
           vb::Trim(vb::TestoOVuoto(servizi::ParPers("Magazzino", "ListVenDaAggOrd", vb::Variant(""))));
-      AggListinoDaCosto({.psArticolo = articolo,
-                         .psLivello1 = l1,
-                         .psLivello2 = l2,
-                         .psListino = listClie,
-                         .ptData = dataReg,
-                         .pdCostoEuro = st.mdUnitEuroMov,
-                         .pdCostoLire = st.mdUnitLireMov,
-                         .psSconto = "",
-                         .psScoSomSost = "",
-                         .psModoRic = modo,
+      AggListinoDaCosto({.psArticolo = articolo, .psLivello1 = l1, .psLivello2 = l2, .psListino = listClie,
+                         .ptData = dataReg, .pdCostoEuro = st.mdUnitEuroMov, .pdCostoLire = st.mdUnitLireMov,
+                         .psSconto = "", .psScoSomSost = "", .psModoRic = modo,
                          .psGruppo = T(rs, kt, "MovMagTes.GruppoCliFor"),
                          .psMastro = T(rs, kt, "MovMagTes.MastroCliFor"),
                          .psConto = T(rs, kt, "MovMagTes.ContoCliFor")});

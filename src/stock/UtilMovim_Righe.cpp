@@ -90,23 +90,12 @@ int32_t AggRigaMovim(const ParAggRigaMovim& a) {
     }
     double lire = 0, euro = 0, doc = 0;
     AziendaUtil::ConvLireEuro({.pvImporto = rs.LeggiCampo(kr, tab + ".ValUnitario"),
-                               .pvCambio = rs.LeggiCampo(kt, "MovMagTes.Cambio"),
-                               .pvOper = vb::Variant(oper),
-                               .pvMoneta = vb::Variant(moneta),
-                               .pdLire = lire,
-                               .pdEuro = euro,
-                               .pdImpDoc = doc,
-                               .pbArrLire = true,
-                               .pbArrEuro = true,
-                               .pbArrDoc = true,
+                               .pvCambio = rs.LeggiCampo(kt, "MovMagTes.Cambio"), .pvOper = vb::Variant(oper),
+                               .pvMoneta = vb::Variant(moneta), .pdLire = lire, .pdEuro = euro, .pdImpDoc = doc,
+                               .pbArrLire = true, .pbArrEuro = true, .pbArrDoc = true,
                                .pvDecLire = vb::Variant(g.giNumDecGestLire),
-                               .pvDecEuro = vb::Variant(g.giNumDecGestEuro),
-                               .pvDecDoc = vb::Missing,
-                               .pbTabLire = false,
-                               .pbTabEuro = false,
-                               .psTipo = "E",
-                               .psLato = "E",
-                               .pvDaArrotondato = vb::Variant(false)});
+                               .pvDecEuro = vb::Variant(g.giNumDecGestEuro), .pbTabLire = false, .pbTabEuro = false,
+                               .psTipo = "E", .psLato = "E", .pvDaArrotondato = vb::Variant(false)});
     st.mdUnitLireMov = lire;
     st.mdUnitEuroMov = euro;
   }
@@ -145,43 +134,21 @@ int32_t AggRigaMovim(const ParAggRigaMovim& a) {
     int16_t aggMedio = 0;
     bool fine = false;
     if (a.pbAggProgr && Ug(prov, "M")) {
-      esito = AggArticoliProg({.psMagazzino = T(rs, kt, "MovMagTes.MagazzinoProv"),
-                               .pbInverti = false,
-                               .psDirezione = a.psDirezione,
-                               .pgRecordset = rs,
-                               .psChiaveTesta = kt,
-                               .psChiaveRighe = kr,
-                               .psRighe = a.psRighe,
-                               .psTabRighe = tab,
-                               .psChiaveProg = kProg,
-                               .psChiaveCosti = kc,
-                               .pdVarGiac = varGiac,
-                               .piAggMedio = aggMedio,
-                               .pbAggFornAbit = a.pbAggFornAbit,
-                               .piSoloCalcVal = a.piSoloCalcVal,
-                               .pdValScaLire = a.pdValScaLire,
-                               .pdValSca = a.pdValSca,
-                               .pArchivi = a.pArchivi});
+      esito = AggArticoliProg({.psMagazzino = T(rs, kt, "MovMagTes.MagazzinoProv"), .pbInverti = false,
+                               .psDirezione = a.psDirezione, .pgRecordset = rs, .psChiaveTesta = kt,
+                               .psChiaveRighe = kr, .psRighe = a.psRighe, .psTabRighe = tab, .psChiaveProg = kProg,
+                               .psChiaveCosti = kc, .pdVarGiac = varGiac, .piAggMedio = aggMedio,
+                               .pbAggFornAbit = a.pbAggFornAbit, .piSoloCalcVal = a.piSoloCalcVal,
+                               .pdValScaLire = a.pdValScaLire, .pdValSca = a.pdValSca, .pArchivi = a.pArchivi});
       fine = esito != 0;
     }
     if (!fine && a.pbAggProgr && Ug(dest, "M")) {
-      esito = AggArticoliProg({.psMagazzino = T(rs, kt, "MovMagTes.MagazzinoDest"),
-                               .pbInverti = Ug(prov, "M"),
-                               .psDirezione = a.psDirezione,
-                               .pgRecordset = rs,
-                               .psChiaveTesta = kt,
-                               .psChiaveRighe = kr,
-                               .psRighe = a.psRighe,
-                               .psTabRighe = tab,
-                               .psChiaveProg = kProg,
-                               .psChiaveCosti = kc,
-                               .pdVarGiac = varGiac,
-                               .piAggMedio = aggMedio,
-                               .pbAggFornAbit = a.pbAggFornAbit,
-                               .piSoloCalcVal = a.piSoloCalcVal,
-                               .pdValScaLire = a.pdValScaLire,
-                               .pdValSca = a.pdValSca,
-                               .pArchivi = a.pArchivi});
+      esito = AggArticoliProg({.psMagazzino = T(rs, kt, "MovMagTes.MagazzinoDest"), .pbInverti = Ug(prov, "M"),
+                               .psDirezione = a.psDirezione, .pgRecordset = rs, .psChiaveTesta = kt,
+                               .psChiaveRighe = kr, .psRighe = a.psRighe, .psTabRighe = tab, .psChiaveProg = kProg,
+                               .psChiaveCosti = kc, .pdVarGiac = varGiac, .piAggMedio = aggMedio,
+                               .pbAggFornAbit = a.pbAggFornAbit, .piSoloCalcVal = a.piSoloCalcVal,
+                               .pdValScaLire = a.pdValScaLire, .pdValSca = a.pdValSca, .pArchivi = a.pArchivi});
       fine = esito != 0;
     }
     if (!fine && a.pbAggCosti &&
@@ -191,17 +158,9 @@ int32_t AggRigaMovim(const ParAggRigaMovim& a) {
         a.pdBaseRipart = 0;
         a.psTipoRipart.clear();
       }
-      AggArticoliCosti({.psAggDis = a.psDirezione,
-                        .pgRecordset = rs,
-                        .psKeyTes = kt,
-                        .psKeyRig = kr,
-                        .psRighe = a.psRighe,
-                        .psTabRighe = tab,
-                        .psKeyCosti = kc,
-                        .pdVarGiac = varGiac,
-                        .piFattMedioC = aggMedio,
-                        .pdTotSpese = a.pdBaseRipart,
-                        .psTipoSpese = a.psTipoRipart,
+      AggArticoliCosti({.psAggDis = a.psDirezione, .pgRecordset = rs, .psKeyTes = kt, .psKeyRig = kr,
+                        .psRighe = a.psRighe, .psTabRighe = tab, .psKeyCosti = kc, .pdVarGiac = varGiac,
+                        .piFattMedioC = aggMedio, .pdTotSpese = a.pdBaseRipart, .psTipoSpese = a.psTipoRipart,
                         .pbTrovata = a.pArchivi ? &costoTrovato : nullptr});
       // Only a row being applied creates its missing cost row.
       if (a.pArchivi && !costoTrovato && !Ug(a.psDirezione, "D"))

@@ -524,31 +524,12 @@ void frmDdtTestLis::Form_KeyDown(int& KeyCode, int Shift) {
     ButtonComando("Chiudi");
     return;
   }
-  if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode,
-                                .piShift = Shift,
-                                .pgForm = *this,
-                                .piComPag = 0,
-                                .piComlin = 0,
-                                .piLinPag = 0,
-                                .piRis1 = 0,
-                                .piLisPag = -1,
-                                .piRis2 = 0,
+  if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode, .piShift = Shift, .pgForm = *this, .piLisPag = -1,
                                 .pbVerifMultiLine = true}) > 0)
     return;
   std::string tasto, tastoAlt;
-  AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode,
-                               .piShift = Shift,
-                               .pgForm = *this,
-                               .piComPag = 0,
-                               .piComlin = 0,
-                               .piLinPag = 0,
-                               .piRis1 = 0,
-                               .piLisPag = -1,
-                               .piRis2 = 0,
-                               .piRis3 = 0,
-                               .psTasto = tasto,
-                               .psTastoAlt = tastoAlt,
-                               .pbRicercaDopoSalva = true});
+  AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode, .piShift = Shift, .pgForm = *this, .piLisPag = -1,
+                               .psTasto = tasto, .psTastoAlt = tastoAlt, .pbRicercaDopoSalva = true});
 }
 
 void frmDdtTestLis::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this, 0, 0, 0, 0, -1); }

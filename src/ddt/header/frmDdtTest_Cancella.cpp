@@ -70,18 +70,10 @@ barre::Risposta frmDdtTest::Cancella() {
   {
     int16_t nuovo = -1;
     std::string chiave = "Standard", utente, gestione, varie;
-    const int16_t verifica = ComLock::BloccaDoc({.psStato = "6",
-                                                 .psTipo = g.gsTipoDoc,
-                                                 .piAnno = anno,
-                                                 .plNumReg = numero,
-                                                 .piNuovo = nuovo,
-                                                 .piMsg = 0,
-                                                 .psKey = chiave,
-                                                 .psNomeDoc = kNomeDdt,
-                                                 .psUtente = utente,
-                                                 .psGestione = gestione,
-                                                 .psVarie = varie,
-                                                 .piSoloVerifica = -1});
+    const int16_t verifica = ComLock::BloccaDoc({.psStato = "6", .psTipo = g.gsTipoDoc, .piAnno = anno,
+                                                 .plNumReg = numero, .piNuovo = nuovo, .piMsg = 0, .psKey = chiave,
+                                                 .psNomeDoc = kNomeDdt, .psUtente = utente, .psGestione = gestione,
+                                                 .psVarie = varie, .piSoloVerifica = -1});
     ComLock::SbloccaDoc(nullptr, -1);
     if (verifica == ComLock::kBloccoPreso) {
       Messaggio(ComLock::TestoInUso(kNomeDdt, anno, numero, utente, gestione));
@@ -114,17 +106,9 @@ barre::Risposta frmDdtTest::Cancella() {
   const std::string provenienza = txt(kProvenienza).Text();
   int16_t nuovo = -1;
   std::string chiave = "Standard", utente, gestione = vb::Trim(g.gsTipoDoc), varie;
-  if (ComLock::BloccaDoc({.psStato = ConFonti(provenienza) ? "D" : "6",
-                          .psTipo = g.gsTipoDoc,
-                          .piAnno = anno,
-                          .plNumReg = numero,
-                          .piNuovo = nuovo,
-                          .piMsg = -1,
-                          .psKey = chiave,
-                          .psNomeDoc = kNomeDdt,
-                          .psUtente = utente,
-                          .psGestione = gestione,
-                          .psVarie = varie}) > 0) {
+  if (ComLock::BloccaDoc({.psStato = ConFonti(provenienza) ? "D" : "6", .psTipo = g.gsTipoDoc, .piAnno = anno,
+                          .plNumReg = numero, .piNuovo = nuovo, .piMsg = -1, .psKey = chiave, .psNomeDoc = kNomeDdt,
+                          .psUtente = utente, .psGestione = gestione, .psVarie = varie}) > 0) {
     ComLock::SbloccaDoc(nullptr, -1);
     FunVarie::Clessidra(0);
     return barre::Risposta::Ferma();
@@ -146,15 +130,10 @@ barre::Risposta frmDdtTest::Cancella() {
     if (!msLottoTipOpe.empty()) lotti = UtilLotto::LottiRighe(g.gsTabRintraccia, anno, numero, -1);
 
     std::string msg;
-    const int16_t resa = DisAggProvFat::DisAggDocProv({.psRagDdt = txt(kRagDDT).Text(),
-                                                       .psProvenienza = provenienza,
-                                                       .piAnno = anno,
-                                                       .plNumRif = numero,
-                                                       .psKeyLock = g.gsKeyRecLock,
-                                                       .psTipoLock = g.gsTipoDoc,
-                                                       .psTipoDoc = g.gsTipoDoc,
-                                                       .pbNuovoBlocco = false,
-                                                       .psMsg = msg});
+    const int16_t resa = DisAggProvFat::DisAggDocProv({.psRagDdt = txt(kRagDDT).Text(), .psProvenienza = provenienza,
+                                                       .piAnno = anno, .plNumRif = numero, .psKeyLock = g.gsKeyRecLock,
+                                                       .psTipoLock = g.gsTipoDoc, .psTipoDoc = g.gsTipoDoc,
+                                                       .pbNuovoBlocco = false, .psMsg = msg});
     if (resa == DisAggProvFat::kInUso || resa == DisAggProvFat::kNonProseguire) {
       annulla();
       return barre::Risposta::Ferma();

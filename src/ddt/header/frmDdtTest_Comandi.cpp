@@ -390,15 +390,7 @@ void frmDdtTest::Form_KeyDown(int& KeyCode, int Shift) {
         KeyCode = 0;
       }
     }
-    if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode,
-                                  .piShift = Shift,
-                                  .pgForm = *this,
-                                  .piComPag = -1,
-                                  .piComlin = 0,
-                                  .piLinPag = 0,
-                                  .piRis1 = 0,
-                                  .piLisPag = 0,
-                                  .piRis2 = 0,
+    if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode, .piShift = Shift, .pgForm = *this, .piComPag = -1,
                                   .pbVerifMultiLine = true}) > 0)
       return;
 
@@ -418,19 +410,8 @@ void frmDdtTest::Form_KeyDown(int& KeyCode, int Shift) {
       KeyCode = 0;
     }
     std::string tasto;
-    AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode,
-                                 .piShift = Shift,
-                                 .pgForm = *this,
-                                 .piComPag = -1,
-                                 .piComlin = 0,
-                                 .piLinPag = 0,
-                                 .piRis1 = 0,
-                                 .piLisPag = 0,
-                                 .piRis2 = 0,
-                                 .piRis3 = 0,
-                                 .psTasto = tasto,
-                                 .psTastoAlt = tastoAlt,
-                                 .pbRicercaDopoSalva = true});
+    AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode, .piShift = Shift, .pgForm = *this, .piComPag = -1,
+                                 .psTasto = tasto, .psTastoAlt = tastoAlt, .pbRicercaDopoSalva = true});
   } catch (...) {
     MostraErrore(std::current_exception());
   }

@@ -482,22 +482,12 @@ bool frmDdtTest::CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMov
       std::string gestione = "1";
       int16_t nuovo = -1;
       long numErrore = 0;
-      const int16_t esito = ComLock::BloccaDoc({.psStato = "0",
-                                                .psTipo = "M",
-                                                .piAnno = piAnnoMovimRientro,
-                                                .plNumReg = plNumMovimRientro,
-                                                .piNuovo = nuovo,
-                                                .piMsg = 0,
-                                                .psKey = chiave,
-                                                .psNomeDoc = "Il Mov. Magazzino",
-                                                .psUtente = utente,
-                                                .psGestione = gestione,
-                                                .psVarie = varie,
-                                                .psPadreTipo = "D",
-                                                .piPadreAnno = AnnoDdt(*this),
-                                                .plPadreNumReg = NumRifDdt(*this),
-                                                .plErrore = &numErrore,
-                                                .psDescErrore = &descErrore});
+      const int16_t esito = ComLock::BloccaDoc({.psStato = "0", .psTipo = "M", .piAnno = piAnnoMovimRientro,
+                                                .plNumReg = plNumMovimRientro, .piNuovo = nuovo, .piMsg = 0,
+                                                .psKey = chiave, .psNomeDoc = "Il Mov. Magazzino", .psUtente = utente,
+                                                .psGestione = gestione, .psVarie = varie, .psPadreTipo = "D",
+                                                .piPadreAnno = AnnoDdt(*this), .plPadreNumReg = NumRifDdt(*this),
+                                                .plErrore = &numErrore, .psDescErrore = &descErrore});
       if (esito == ComLock::kBloccoPreso) break;
       if (esito == ComLock::kBloccoInUso || esito == ComLock::kBloccoConteso) {
         if (frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::MovimentoInUso, {utente}), "Riprova", vb::Variant("Esci")) ==
@@ -516,18 +506,9 @@ bool frmDdtTest::CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMov
     int16_t nuovo = 0;
     long numErrore = 0;
     std::string descErrore;
-    if (ComLock::BloccaDoc({.psStato = "6",
-                            .psTipo = "M",
-                            .piAnno = piAnnoMovimRientro,
-                            .plNumReg = plNumMovimRientro,
-                            .piNuovo = nuovo,
-                            .piMsg = -1,
-                            .psKey = chiave,
-                            .psNomeDoc = "Il Mov. Magazzino",
-                            .psUtente = utente,
-                            .psGestione = gestione,
-                            .psVarie = varie,
-                            .plErrore = &numErrore,
+    if (ComLock::BloccaDoc({.psStato = "6", .psTipo = "M", .piAnno = piAnnoMovimRientro, .plNumReg = plNumMovimRientro,
+                            .piNuovo = nuovo, .piMsg = -1, .psKey = chiave, .psNomeDoc = "Il Mov. Magazzino",
+                            .psUtente = utente, .psGestione = gestione, .psVarie = varie, .plErrore = &numErrore,
                             .psDescErrore = &descErrore}) != ComLock::kBloccoPreso) {
       frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::MovimentoNonBloccatoCancella,
                                         {std::to_string(numErrore), std::to_string(plNumMovimRientro),

@@ -255,17 +255,9 @@ bool frmDdtTest::DuplRigheDett() {
   try {
     int16_t nuovo = -1;
     std::string chiave = "Standard", utente, gestione = g.gsTipoDoc, varie;
-    if (ComLock::BloccaDoc({.psStato = "U",
-                            .psTipo = g.gsTipoDoc,
-                            .piAnno = anno,
-                            .plNumReg = numero,
-                            .piNuovo = nuovo,
-                            .piMsg = -1,
-                            .psKey = chiave,
-                            .psNomeDoc = g.gsNomeDoc,
-                            .psUtente = utente,
-                            .psGestione = gestione,
-                            .psVarie = varie}) > 0) {
+    if (ComLock::BloccaDoc({.psStato = "U", .psTipo = g.gsTipoDoc, .piAnno = anno, .plNumReg = numero, .piNuovo = nuovo,
+                            .piMsg = -1, .psKey = chiave, .psNomeDoc = g.gsNomeDoc, .psUtente = utente,
+                            .psGestione = gestione, .psVarie = varie}) > 0) {
       // In use by another: the lock's own message has told who.
       if (intera) return fallita(kRighe);
       ComLock::SbloccaDoc(nullptr, -1);
@@ -317,19 +309,9 @@ bool frmDdtTest::DuplRigheDett() {
     gestione = "M";
     long errore = 0;
     std::string descrizione;
-    if (ComLock::BloccaDoc({.psStato = "P",
-                            .psTipo = "",
-                            .piAnno = 0,
-                            .plNumReg = 0,
-                            .piNuovo = nuovo,
-                            .piMsg = 0,
-                            .psKey = chiave,
-                            .psNomeDoc = "Il movimento",
-                            .psUtente = utente,
-                            .psGestione = gestione,
-                            .psVarie = varie,
-                            .plErrore = &errore,
-                            .psDescErrore = &descrizione}) == 0)
+    if (ComLock::BloccaDoc({.psStato = "P", .psTipo = "", .piAnno = 0, .plNumReg = 0, .piNuovo = nuovo, .piMsg = 0,
+                            .psKey = chiave, .psNomeDoc = "Il movimento", .psUtente = utente, .psGestione = gestione,
+                            .psVarie = varie, .plErrore = &errore, .psDescErrore = &descrizione}) == 0)
       ris = true;
     else
       dati::RegistraGuasto("DDT", "Stato del blocco della copia non aggiornato",

@@ -100,21 +100,12 @@ bool frmDdtTest::VerAggCambioScoCli(bool& pbRigheCambiate, bool& pbPiede) {
         const int16_t anno = FC().ValInt(rs.LeggiCampo(k, "Anno"), true, true);
         const int32_t numRif = FC().ValLong(rs.LeggiCampo(k, "NumRif"), true);
         const int32_t rigLiv = FC().ValLong(rs.LeggiCampo(k, "RigLiv"), true);
-        UtilDocFattGest::AggPrezziLivelli({.psTabella = g.gsTabLiv,
-                                           .piAnno = anno,
-                                           .plNumRif = numRif,
-                                           .plRigLiv = rigLiv,
-                                           .psFlagLivLis = "2",
-                                           .pbTutteLiv = true,
-                                           .psLivello1 = "",
-                                           .pdValUnitario = 0,
-                                           .psScontoTot = scontoTot,
-                                           .pvPercSconto = vb::Variant(perc),
-                                           .piNumDec = miNumDecMon,
-                                           .psCambio = txt(kCambio).Text(),
-                                           .psMonOper = msMonOper,
-                                           .psMoneta = txt(kMoneta).Text(),
-                                           .pbStatoNullo = false});
+        UtilDocFattGest::AggPrezziLivelli({.psTabella = g.gsTabLiv, .piAnno = anno, .plNumRif = numRif,
+                                           .plRigLiv = rigLiv, .psFlagLivLis = "2", .pbTutteLiv = true,
+                                           .psLivello1 = "", .pdValUnitario = 0, .psScontoTot = scontoTot,
+                                           .pvPercSconto = vb::Variant(perc), .piNumDec = miNumDecMon,
+                                           .psCambio = txt(kCambio).Text(), .psMonOper = msMonOper,
+                                           .psMoneta = txt(kMoneta).Text(), .pbStatoNullo = false});
         dati::GestRecordset somma;
         const std::string ks = somma.ApriRecordset(
             *g.goDbAzienda, g.gsConnAzienda, "",
@@ -140,22 +131,10 @@ bool frmDdtTest::VerAggCambioScoCli(bool& pbRigheCambiate, bool& pbPiede) {
       }
       double lire = 0, euro = 0, doc = 0;
       AziendaUtil::ConvLireEuro({.pvImporto = rs.LeggiCampo(k, "ValTotale"),
-                                 .pvCambio = vb::Variant(txt(kCambio).Text()),
-                                 .pvOper = msMonOper,
-                                 .pvMoneta = vb::Variant(txt(kMoneta).Text()),
-                                 .pdLire = lire,
-                                 .pdEuro = euro,
-                                 .pdImpDoc = doc,
-                                 .pbArrLire = true,
-                                 .pbArrEuro = true,
-                                 .pbArrDoc = true,
-                                 .pvDecLire = vb::Missing,
-                                 .pvDecEuro = vb::Missing,
-                                 .pvDecDoc = vb::Missing,
-                                 .pbTabLire = false,
-                                 .pbTabEuro = false,
-                                 .psTipo = "E",
-                                 .psLato = "E",
+                                 .pvCambio = vb::Variant(txt(kCambio).Text()), .pvOper = msMonOper,
+                                 .pvMoneta = vb::Variant(txt(kMoneta).Text()), .pdLire = lire, .pdEuro = euro,
+                                 .pdImpDoc = doc, .pbArrLire = true, .pbArrEuro = true, .pbArrDoc = true,
+                                 .pbTabLire = false, .pbTabEuro = false, .psTipo = "E", .psLato = "E",
                                  .pvDaArrotondato = false});
       rs.ScriviCampo(k, "ValLire", vb::Variant(vb::Currency::FromDouble(lire)));
       rs.ScriviCampo(k, "ValEuro", vb::Variant(vb::Currency::FromDouble(euro)));
@@ -259,23 +238,10 @@ bool frmDdtTest::AggModCambio(bool& pbRigheCambiate) {
         avanz.Avanza(rs.NumRecordTot(k) + 1, vb::Missing, true);
         rs.ModificaRecord(k);
         double lire = 0, euro = 0, doc = 0;
-        AziendaUtil::ConvLireEuro({.pvImporto = rs.LeggiCampo(k, "ValTotale"),
-                                   .pvCambio = vb::Variant(cambio),
-                                   .pvOper = msMonOper,
-                                   .pvMoneta = moneta,
-                                   .pdLire = lire,
-                                   .pdEuro = euro,
-                                   .pdImpDoc = doc,
-                                   .pbArrLire = true,
-                                   .pbArrEuro = true,
-                                   .pbArrDoc = true,
-                                   .pvDecLire = vb::Missing,
-                                   .pvDecEuro = vb::Missing,
-                                   .pvDecDoc = vb::Missing,
-                                   .pbTabLire = false,
-                                   .pbTabEuro = false,
-                                   .psTipo = "E",
-                                   .psLato = "E",
+        AziendaUtil::ConvLireEuro({.pvImporto = rs.LeggiCampo(k, "ValTotale"), .pvCambio = vb::Variant(cambio),
+                                   .pvOper = msMonOper, .pvMoneta = moneta, .pdLire = lire, .pdEuro = euro,
+                                   .pdImpDoc = doc, .pbArrLire = true, .pbArrEuro = true, .pbArrDoc = true,
+                                   .pbTabLire = false, .pbTabEuro = false, .psTipo = "E", .psLato = "E",
                                    .pvDaArrotondato = false});
         rs.ScriviCampo(k, "ValLire", vb::Variant(vb::Currency::FromDouble(lire)));
         rs.ScriviCampo(k, "ValEuro", vb::Variant(vb::Currency::FromDouble(euro)));

@@ -41,17 +41,9 @@ using vb::FC;
   std::string chiave, utente, varie;
   std::string gestione = G().gsTipoDoc;
   int16_t nuovo = -1;
-  const int16_t esito = ComLock::BloccaDoc({.psStato = "S",
-                                            .psTipo = G().gsTipoDoc,
-                                            .piAnno = anno,
-                                            .plNumReg = numRif,
-                                            .piNuovo = nuovo,
-                                            .piMsg = -1,
-                                            .psKey = chiave,
-                                            .psNomeDoc = "il DDT",
-                                            .psUtente = utente,
-                                            .psGestione = gestione,
-                                            .psVarie = varie});
+  const int16_t esito = ComLock::BloccaDoc({.psStato = "S", .psTipo = G().gsTipoDoc, .piAnno = anno, .plNumReg = numRif,
+                                            .piNuovo = nuovo, .piMsg = -1, .psKey = chiave, .psNomeDoc = "il DDT",
+                                            .psUtente = utente, .psGestione = gestione, .psVarie = varie});
   if (!chiave.empty()) ComLock::SbloccaDoc(&chiave, -1);
   return esito == ComLock::kBloccoPreso;
 }
@@ -109,20 +101,14 @@ bool frmDdtTest::VerAggCambioSpesePag(bool& pbRigheCambiate, bool& pbPiede) {
   if (!mbVerSpesePag) return true;
   int32_t err = 0;
   std::string testo;
-  const vb::Variant esito = AggSpeBan::VerifSpeseBanPag({.psTabSpese = G().gsTabSpese,
-                                                         .piAnno = AnnoDdt(*this),
-                                                         .plNumRif = NumRifDdt(*this),
-                                                         .psSegnoPrec = msSegnoDocPrec,
-                                                         .psSegno = msSegnoDoc,
-                                                         .psContoPrec = msClientePrec,
+  const vb::Variant esito = AggSpeBan::VerifSpeseBanPag({.psTabSpese = G().gsTabSpese, .piAnno = AnnoDdt(*this),
+                                                         .plNumRif = NumRifDdt(*this), .psSegnoPrec = msSegnoDocPrec,
+                                                         .psSegno = msSegnoDoc, .psContoPrec = msClientePrec,
                                                          .psConto = txt(kIntestatario).Text(),
                                                          .psPagamPrec = msPagamentoPrec,
                                                          .psPagam = txt(kPagamento).Text(),
-                                                         .psMonetaPrec = msMonetaPrec,
-                                                         .psMoneta = txt(kMoneta).Text(),
-                                                         .psIva = txt(kIva).Text(),
-                                                         .plErr = err,
-                                                         .psErr = testo});
+                                                         .psMonetaPrec = msMonetaPrec, .psMoneta = txt(kMoneta).Text(),
+                                                         .psIva = txt(kIva).Text(), .plErr = err, .psErr = testo});
   return EsitoVerifica(esito, err, testo, pbRigheCambiate, pbPiede);
 }
 
@@ -133,21 +119,14 @@ bool frmDdtTest::VerAggCambioSpesePerc(bool& pbRigheCambiate, bool& pbPiede) {
   const std::string bolli = Esiste("che", 430) && C("che", 430).Value() == 1 ? "S" : "N";
   int32_t err = 0;
   std::string testo;
-  const vb::Variant esito = AggSpeBan::VerifSpeseBolli({.psTabSpese = G().gsTabSpese,
-                                                        .piAnno = AnnoDdt(*this),
-                                                        .plNumRif = NumRifDdt(*this),
-                                                        .psSegnoPrec = msSegnoDocPrec,
-                                                        .psSegno = msSegnoDoc,
-                                                        .psContoPrec = msClientePrec,
+  const vb::Variant esito = AggSpeBan::VerifSpeseBolli({.psTabSpese = G().gsTabSpese, .piAnno = AnnoDdt(*this),
+                                                        .plNumRif = NumRifDdt(*this), .psSegnoPrec = msSegnoDocPrec,
+                                                        .psSegno = msSegnoDoc, .psContoPrec = msClientePrec,
                                                         .psConto = txt(kIntestatario).Text(),
                                                         .psPagamPrec = msPagamentoPrec,
-                                                        .psPagam = txt(kPagamento).Text(),
-                                                        .psMonetaPrec = msMonetaPrec,
-                                                        .psMoneta = txt(kMoneta).Text(),
-                                                        .psIva = "",
-                                                        .plErr = err,
-                                                        .psErr = testo,
-                                                        .pvSoggPrec = vb::Variant(msAddebitoBolliPrec),
+                                                        .psPagam = txt(kPagamento).Text(), .psMonetaPrec = msMonetaPrec,
+                                                        .psMoneta = txt(kMoneta).Text(), .psIva = "", .plErr = err,
+                                                        .psErr = testo, .pvSoggPrec = vb::Variant(msAddebitoBolliPrec),
                                                         .pvSogg = vb::Variant(bolli)});
   return EsitoVerifica(esito, err, testo, pbRigheCambiate, pbPiede);
 }
@@ -229,17 +208,9 @@ void frmDdtTest::GestSpese() {
   // expenses are open: DopoGestSpese releases it.
   std::string chiave = "Standard", utente, varie, gestione = vb::Trim(g.gsTipoDoc);
   int16_t nuovo = -1;
-  if (ComLock::BloccaDoc({.psStato = "S",
-                          .psTipo = g.gsTipoDoc,
-                          .piAnno = AnnoDdt(*this),
-                          .plNumReg = NumRifDdt(*this),
-                          .piNuovo = nuovo,
-                          .piMsg = -1,
-                          .psKey = chiave,
-                          .psNomeDoc = "Il DDT",
-                          .psUtente = utente,
-                          .psGestione = gestione,
-                          .psVarie = varie}) != ComLock::kBloccoPreso)
+  if (ComLock::BloccaDoc({.psStato = "S", .psTipo = g.gsTipoDoc, .piAnno = AnnoDdt(*this), .plNumReg = NumRifDdt(*this),
+                          .piNuovo = nuovo, .piMsg = -1, .psKey = chiave, .psNomeDoc = "Il DDT", .psUtente = utente,
+                          .psGestione = gestione, .psVarie = varie}) != ComLock::kBloccoPreso)
     return;
   frmSpeseDoc& s = FrmSpeseDoc();
   s.ofrmTest = this;

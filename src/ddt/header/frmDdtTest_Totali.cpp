@@ -172,23 +172,11 @@ void frmDdtTest::MostraTotMon() {
     const double cambio = Numero(txt(kCambio).Text());
     try {
       double lire = 0, euro = 0, doc = 0;
-      const double tot = AziendaUtil::ConvLireEuro({.pvImporto = Numero(lab(kTotDocum).Caption()),
-                                                    .pvCambio = cambio,
-                                                    .pvOper = msMonOper,
-                                                    .pvMoneta = txt(kMoneta).Text(),
-                                                    .pdLire = lire,
-                                                    .pdEuro = euro,
-                                                    .pdImpDoc = doc,
-                                                    .pbArrLire = true,
-                                                    .pbArrEuro = true,
-                                                    .pbArrDoc = true,
-                                                    .pvDecLire = vb::Missing,
-                                                    .pvDecEuro = vb::Missing,
-                                                    .pvDecDoc = vb::Missing,
-                                                    .pbTabLire = false,
-                                                    .pbTabEuro = false,
-                                                    .psTipo = "E",
-                                                    .psLato = "E",
+      const double tot = AziendaUtil::ConvLireEuro({.pvImporto = Numero(lab(kTotDocum).Caption()), .pvCambio = cambio,
+                                                    .pvOper = msMonOper, .pvMoneta = txt(kMoneta).Text(),
+                                                    .pdLire = lire, .pdEuro = euro, .pdImpDoc = doc, .pbArrLire = true,
+                                                    .pbArrEuro = true, .pbArrDoc = true, .pbTabLire = false,
+                                                    .pbTabEuro = false, .psTipo = "E", .psLato = "E",
                                                     .pvDaArrotondato = false});
       testo = FC().MascheraNum(tot, g.giNumDecMoneta, {}, false, "#,##^", 0, "", "0");
     } catch (const vb::Errore& e) {

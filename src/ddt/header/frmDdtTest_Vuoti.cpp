@@ -100,17 +100,9 @@ void frmDdtTest::CalcVuoti() {
   // lock routine says by whom) and nothing is written.
   std::string chiave, utente, varie, gestione = vb::Trim(g.gsTipoDoc);
   int16_t nuovo = -1;
-  if (ComLock::BloccaDoc({.psStato = "S",
-                          .psTipo = g.gsTipoDoc,
-                          .piAnno = anno,
-                          .plNumReg = numRif,
-                          .piNuovo = nuovo,
-                          .piMsg = -1,
-                          .psKey = chiave,
-                          .psNomeDoc = "Il DDT",
-                          .psUtente = utente,
-                          .psGestione = gestione,
-                          .psVarie = varie}) != ComLock::kBloccoPreso) {
+  if (ComLock::BloccaDoc({.psStato = "S", .psTipo = g.gsTipoDoc, .piAnno = anno, .plNumReg = numRif, .piNuovo = nuovo,
+                          .piMsg = -1, .psKey = chiave, .psNomeDoc = "Il DDT", .psUtente = utente,
+                          .psGestione = gestione, .psVarie = varie}) != ComLock::kBloccoPreso) {
     if (!chiave.empty()) ComLock::SbloccaDoc(&chiave, -1);
     FunVarie::Clessidra(0);
     return;
@@ -287,22 +279,13 @@ void frmDdtTest::CreoArtVuoto(const std::string& psArticolo, double pdQta, int32
   // euro and goes into the document currency.
   auto cerca = [&](const std::string& listino, const std::string& ivato, const std::string& moneta) {
     std::string sconto, modo;
-    const vb::Variant p = UtilDocFattGest::RicPrezzo({.psQualeImporto = "L",
-                                                      .psIntTipo = txt(kTipo).Text(),
-                                                      .psConto = txt(kIntestatario).Text(),
-                                                      .piAnnoMag = annoEs,
-                                                      .psArticolo = psArticolo,
-                                                      .psListino = listino,
-                                                      .psListIvato = ivato,
-                                                      .psPrzIvato = txt(kPrezziIvati).Text(),
-                                                      .psDataRif = txt(kDataRif).Text(),
-                                                      .psMoneta = moneta,
-                                                      .piNumDecGes = miNumDecMonGes,
-                                                      .pdFatCon = fatCon,
-                                                      .psUM = um,
-                                                      .pdPercIva = aliquota,
-                                                      .psSconto = sconto,
-                                                      .psModSconto = modo,
+    const vb::Variant p = UtilDocFattGest::RicPrezzo({.psQualeImporto = "L", .psIntTipo = txt(kTipo).Text(),
+                                                      .psConto = txt(kIntestatario).Text(), .piAnnoMag = annoEs,
+                                                      .psArticolo = psArticolo, .psListino = listino,
+                                                      .psListIvato = ivato, .psPrzIvato = txt(kPrezziIvati).Text(),
+                                                      .psDataRif = txt(kDataRif).Text(), .psMoneta = moneta,
+                                                      .piNumDecGes = miNumDecMonGes, .pdFatCon = fatCon, .psUM = um,
+                                                      .pdPercIva = aliquota, .psSconto = sconto, .psModSconto = modo,
                                                       .pvCambio = vb::Variant(cambio),
                                                       .pvOperCambio = vb::Variant(msMonOper)});
     // A failed search has shown why and gives no number: the command stops.
@@ -318,44 +301,19 @@ void frmDdtTest::CreoArtVuoto(const std::string& psArticolo, double pdQta, int32
       double lire = 0, euro = 0, doc = 0;
       prezzo = AziendaUtil::ConvLireEuro({.pvImporto = prezzo,
                                           .pvCambio = FC().ValDouble(vb::Variant(txt(kCambio).Text()), true),
-                                          .pvOper = msMonOper,
-                                          .pvMoneta = txt(kMoneta).Text(),
-                                          .pdLire = lire,
-                                          .pdEuro = euro,
-                                          .pdImpDoc = doc,
-                                          .pbArrLire = true,
-                                          .pbArrEuro = true,
-                                          .pbArrDoc = true,
-                                          .pvDecLire = vb::Missing,
-                                          .pvDecEuro = vb::Missing,
-                                          .pvDecDoc = vb::Missing,
-                                          .pbTabLire = false,
-                                          .pbTabEuro = false,
-                                          .psTipo = "M",
-                                          .psLato = "E",
-                                          .pvDaArrotondato = vb::Missing});
+                                          .pvOper = msMonOper, .pvMoneta = txt(kMoneta).Text(), .pdLire = lire,
+                                          .pdEuro = euro, .pdImpDoc = doc, .pbArrLire = true, .pbArrEuro = true,
+                                          .pbArrDoc = true, .pbTabLire = false, .pbTabEuro = false, .psTipo = "M",
+                                          .psLato = "E", .pvDaArrotondato = vb::Missing});
     }
   }
 
   const double totale = FC().Arrotonda(pdQta * prezzo, "A", 1, -miNumDecMon);
   double lire = 0, euro = 0, doc = 0;
-  AziendaUtil::ConvLireEuro({.pvImporto = totale,
-                             .pvCambio = FC().ValDouble(vb::Variant(txt(kCambio).Text()), true),
-                             .pvOper = msMonOper,
-                             .pvMoneta = txt(kMoneta).Text(),
-                             .pdLire = lire,
-                             .pdEuro = euro,
-                             .pdImpDoc = doc,
-                             .pbArrLire = true,
-                             .pbArrEuro = true,
-                             .pbArrDoc = true,
-                             .pvDecLire = vb::Missing,
-                             .pvDecEuro = vb::Missing,
-                             .pvDecDoc = vb::Missing,
-                             .pbTabLire = false,
-                             .pbTabEuro = false,
-                             .psTipo = "E",
-                             .psLato = "E",
+  AziendaUtil::ConvLireEuro({.pvImporto = totale, .pvCambio = FC().ValDouble(vb::Variant(txt(kCambio).Text()), true),
+                             .pvOper = msMonOper, .pvMoneta = txt(kMoneta).Text(), .pdLire = lire, .pdEuro = euro,
+                             .pdImpDoc = doc, .pbArrLire = true, .pbArrEuro = true, .pbArrDoc = true,
+                             .pbTabLire = false, .pbTabEuro = false, .psTipo = "E", .psLato = "E",
                              .pvDaArrotondato = vb::Missing});
 
   std::string cdc = "Null";

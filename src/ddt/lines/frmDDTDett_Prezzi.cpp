@@ -61,23 +61,10 @@ bool frmDDTDett::PrezzoSospeso() const {
 
 void frmDDTDett::LireEuroRiga(double pdImporto, std::string& psLire, std::string& psEuro) const {
   double lire = 0, euro = 0, doc = 0;
-  AziendaUtil::ConvLireEuro({.pvImporto = vb::Variant(Finito(pdImporto)),
-                             .pvCambio = Facoltativo(osCambio),
-                             .pvOper = Facoltativo(osMonOper),
-                             .pvMoneta = vb::Variant(osMoneta),
-                             .pdLire = lire,
-                             .pdEuro = euro,
-                             .pdImpDoc = doc,
-                             .pbArrLire = true,
-                             .pbArrEuro = true,
-                             .pbArrDoc = true,
-                             .pvDecLire = vb::Missing,
-                             .pvDecEuro = vb::Missing,
-                             .pvDecDoc = vb::Missing,
-                             .pbTabLire = false,
-                             .pbTabEuro = false,
-                             .psTipo = "E",
-                             .psLato = "E",
+  AziendaUtil::ConvLireEuro({.pvImporto = vb::Variant(Finito(pdImporto)), .pvCambio = Facoltativo(osCambio),
+                             .pvOper = Facoltativo(osMonOper), .pvMoneta = vb::Variant(osMoneta), .pdLire = lire,
+                             .pdEuro = euro, .pdImpDoc = doc, .pbArrLire = true, .pbArrEuro = true, .pbArrDoc = true,
+                             .pbTabLire = false, .pbTabEuro = false, .psTipo = "E", .psLato = "E",
                              .pvDaArrotondato = vb::Missing});
   psLire = vb::Currency::FromDouble(Finito(lire)).ToString();
   psEuro = vb::Currency::FromDouble(Finito(euro)).ToString();
@@ -101,27 +88,16 @@ void frmDDTDett::CercaPrezzo() {
   // Without levels to price by, the search takes the rows of no level.
   const int16_t flagLiv = ArtConLivelli() ? FC().ValInt(vb::Variant(osFlagLivLis)) : int16_t(-1);
   auto cerca = [&](const std::string& listino, const std::string& ivato) {
-    return UtilDocFattGest::RicPrezzo({.psQualeImporto = osQualeImporto,
-                                       .psIntTipo = osIntTipo,
-                                       .psConto = txt(kIntestatario).Text(),
-                                       .piAnnoMag = miAnnoMag,
-                                       .psArticolo = txt(kArticolo).Text(),
-                                       .psListino = listino,
-                                       .psListIvato = ivato,
-                                       .psPrzIvato = osPrzIvato,
-                                       .psDataRif = osDataRif,
-                                       .psMoneta = osMoneta,
-                                       .piNumDecGes = oiNumDecMonGes,
-                                       .pdFatCon = Valore(txt(kFatCon)),
-                                       .psUM = txt(kUM).Text(),
-                                       .pdPercIva = odPercIva,
-                                       .psSconto = osArtLisSconto,
-                                       .psModSconto = osArtLisModSconto,
-                                       .pvNumLiv = vb::Variant(flagLiv),
+    return UtilDocFattGest::RicPrezzo({.psQualeImporto = osQualeImporto, .psIntTipo = osIntTipo,
+                                       .psConto = txt(kIntestatario).Text(), .piAnnoMag = miAnnoMag,
+                                       .psArticolo = txt(kArticolo).Text(), .psListino = listino, .psListIvato = ivato,
+                                       .psPrzIvato = osPrzIvato, .psDataRif = osDataRif, .psMoneta = osMoneta,
+                                       .piNumDecGes = oiNumDecMonGes, .pdFatCon = Valore(txt(kFatCon)),
+                                       .psUM = txt(kUM).Text(), .pdPercIva = odPercIva, .psSconto = osArtLisSconto,
+                                       .psModSconto = osArtLisModSconto, .pvNumLiv = vb::Variant(flagLiv),
                                        .pvLiv1 = vb::Variant(txt(kGruppoLiv1).Text()),
                                        .pvLiv2 = vb::Variant(txt(kGruppoLiv2).Text()),
-                                       .pvCambio = Facoltativo(osCambio),
-                                       .pvOperCambio = Facoltativo(osMonOper)});
+                                       .pvCambio = Facoltativo(osCambio), .pvOperCambio = Facoltativo(osMonOper)});
   };
   // "" is a search stopped by an error it has already shown.
   auto testo = [](const vb::Variant& v) { return v.IsEmpty() || v.ToString().empty() ? std::string() : v.ToString(); };

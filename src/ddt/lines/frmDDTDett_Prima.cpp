@@ -80,21 +80,9 @@ void frmDDTDett::AggTotaliDiff(double pdValDiff, double pdQtaDiff) {
     double lire = 0, euro = 0, doc = 0;
     AziendaUtil::ConvLireEuro({.pvImporto = vb::Variant(fc.ValDouble(vb::Variant(lab(kTotaleMerce).Caption()), true)),
                                .pvCambio = vb::Variant(fc.ValDouble(vb::Variant(osCambio), true)),
-                               .pvOper = vb::Variant(osMonOper),
-                               .pvMoneta = vb::Variant(osMoneta),
-                               .pdLire = lire,
-                               .pdEuro = euro,
-                               .pdImpDoc = doc,
-                               .pbArrLire = true,
-                               .pbArrEuro = true,
-                               .pbArrDoc = true,
-                               .pvDecLire = vb::Missing,
-                               .pvDecEuro = vb::Missing,
-                               .pvDecDoc = vb::Missing,
-                               .pbTabLire = false,
-                               .pbTabEuro = false,
-                               .psTipo = "E",
-                               .psLato = "E",
+                               .pvOper = vb::Variant(osMonOper), .pvMoneta = vb::Variant(osMoneta), .pdLire = lire,
+                               .pdEuro = euro, .pdImpDoc = doc, .pbArrLire = true, .pbArrEuro = true, .pbArrDoc = true,
+                               .pbTabLire = false, .pbTabEuro = false, .psTipo = "E", .psLato = "E",
                                .pvDaArrotondato = vb::Variant(int16_t(0))});
     const bool inLire = !vb::UgualeTesto(osMoneta, g.gsCodLira) &&
                         (vb::UgualeTesto(osMoneta, g.gsCodEuro) || !vb::UgualeTesto(g.gsMonetaDitta, g.gsCodEuro));

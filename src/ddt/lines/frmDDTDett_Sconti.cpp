@@ -52,38 +52,17 @@ void frmDDTDett::ElaboraSconti(bool pbAzzSconti, bool pbAggPrezzi, bool pbRicalc
   std::string prezzo = txt(kValUnitario).Text();
   const std::string articolo = txt(kArticolo).Text();
   PrezzoPerNome forma(*this);
-  UtilDocFattGest::ApplicaSconti({.pfrmForm = forma,
-                                  .ptxtScoCli = cli,
-                                  .ptxtScoArt = art,
-                                  .ptxtScoQta = qta,
-                                  .ptxtScoTab = tab,
-                                  .ptxtPrezzo = prezzo,
-                                  .psArticolo = articolo,
-                                  .pvQta = vb::Variant(txt(kQta).Text()),
-                                  .psMoneta = osMoneta,
-                                  .pdPrzQta = odQtaPrezzo,
-                                  .psModQta = osModScontoQta,
-                                  .psScoQta = osScontoQta,
-                                  .pdPrzTab = odTabPrezzo,
-                                  .psModTab = osModScontoTab,
-                                  .psScoTab = osScontoTab,
-                                  .psScoArt = osArtSconto,
-                                  .psModLis = osArtLisModSconto,
-                                  .psScoLis = osArtLisSconto,
-                                  .psModLisDoc = osListModSconto,
-                                  .psScoLisDoc = osListSconto,
-                                  .psScoCliTes = osScontoClie,
-                                  .piNumDecGes = oiNumDecMonGes,
-                                  .psIntest = osIntest,
-                                  .psIntTipo = osIntTipo,
-                                  .psCategoria = osCategoria,
-                                  .psArtGruppo = osArtGruppo,
-                                  .psArtSottoGru = osArtSottoGru,
-                                  .psTabSconti = osTabSconti,
-                                  .pbForza = pbRicalcSconti,
-                                  .pbScontoArt = true,
-                                  .pdRidTab = mdPercRidProvvTab,
-                                  .pdRidQta = mdPercRidProvvQta});
+  UtilDocFattGest::ApplicaSconti({.pfrmForm = forma, .ptxtScoCli = cli, .ptxtScoArt = art, .ptxtScoQta = qta,
+                                  .ptxtScoTab = tab, .ptxtPrezzo = prezzo, .psArticolo = articolo,
+                                  .pvQta = vb::Variant(txt(kQta).Text()), .psMoneta = osMoneta, .pdPrzQta = odQtaPrezzo,
+                                  .psModQta = osModScontoQta, .psScoQta = osScontoQta, .pdPrzTab = odTabPrezzo,
+                                  .psModTab = osModScontoTab, .psScoTab = osScontoTab, .psScoArt = osArtSconto,
+                                  .psModLis = osArtLisModSconto, .psScoLis = osArtLisSconto,
+                                  .psModLisDoc = osListModSconto, .psScoLisDoc = osListSconto,
+                                  .psScoCliTes = osScontoClie, .piNumDecGes = oiNumDecMonGes, .psIntest = osIntest,
+                                  .psIntTipo = osIntTipo, .psCategoria = osCategoria, .psArtGruppo = osArtGruppo,
+                                  .psArtSottoGru = osArtSottoGru, .psTabSconti = osTabSconti, .pbForza = pbRicalcSconti,
+                                  .pbScontoArt = true, .pdRidTab = mdPercRidProvvTab, .pdRidQta = mdPercRidProvvQta});
   Scrivi(txt(kScontoCli), cli);
   Scrivi(txt(kScontoArt), art);
   Scrivi(txt(kScontoQuant), qta);
@@ -128,18 +107,10 @@ void frmDDTDett::MostraScontoTot(bool pbAggPrezzo, bool pbAggProvvAge) {
     // Only the table rule's commission reduction is wanted here.
     double prezzoTab = odTabPrezzo;
     std::string modoTab = osModScontoTab, scontoTab = osScontoTab;
-    UtilDocFattGest::RicScontoTab({.psArticolo = txt(kArticolo).Text(),
-                                   .psMoneta = osMoneta,
-                                   .pdPrezzo = prezzoTab,
-                                   .psModo = modoTab,
-                                   .psSconto = scontoTab,
-                                   .psScontoPrec = "",
-                                   .psIntest = osIntest,
-                                   .psIntTipo = osIntTipo,
-                                   .psCategoria = osCategoria,
-                                   .psArtGruppo = osArtGruppo,
-                                   .psArtSottoGru = osArtSottoGru,
-                                   .psTabSconti = osTabSconti,
+    UtilDocFattGest::RicScontoTab({.psArticolo = txt(kArticolo).Text(), .psMoneta = osMoneta, .pdPrezzo = prezzoTab,
+                                   .psModo = modoTab, .psSconto = scontoTab, .psScontoPrec = "", .psIntest = osIntest,
+                                   .psIntTipo = osIntTipo, .psCategoria = osCategoria, .psArtGruppo = osArtGruppo,
+                                   .psArtSottoGru = osArtSottoGru, .psTabSconti = osTabSconti,
                                    .pdPercRidProvv = mdPercRidProvvTab});
   }
   const std::string catena = txt(kScontoTot).Text();

@@ -90,15 +90,7 @@ void frmDDTDett::Form_KeyDown(int& KeyCode, int Shift) {
       }
     }
 
-    if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode,
-                                  .piShift = Shift,
-                                  .pgForm = *this,
-                                  .piComPag = 0,
-                                  .piComlin = 0,
-                                  .piLinPag = -1,
-                                  .piRis1 = 0,
-                                  .piLisPag = 0,
-                                  .piRis2 = 0,
+    if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode, .piShift = Shift, .pgForm = *this, .piLinPag = -1,
                                   .pbVerifMultiLine = true}) > 0)
       return;
 
@@ -146,19 +138,8 @@ void frmDDTDett::Form_KeyDown(int& KeyCode, int Shift) {
                          KeyCode == ui::vbKeyDown;
     if (!freccia || navigazione) {
       std::string tasto;
-      AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode,
-                                   .piShift = Shift,
-                                   .pgForm = *this,
-                                   .piComPag = 0,
-                                   .piComlin = 0,
-                                   .piLinPag = -1,
-                                   .piRis1 = 0,
-                                   .piLisPag = 0,
-                                   .piRis2 = 0,
-                                   .piRis3 = 0,
-                                   .psTasto = tasto,
-                                   .psTastoAlt = comando,
-                                   .pbRicercaDopoSalva = false});
+      AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode, .piShift = Shift, .pgForm = *this, .piLinPag = -1,
+                                   .psTasto = tasto, .psTastoAlt = comando, .pbRicercaDopoSalva = false});
     }
     if (comando == "Inserisci") KeyCode = 0;
   } catch (...) {

@@ -47,21 +47,9 @@ void frmDDTDett::CalcTotDocum() {
   if (totale != 0)
     AziendaUtil::ConvLireEuro({.pvImporto = vb::Variant(totale),
                                .pvCambio = vb::Variant(fc.ValDouble(vb::Variant(osCambio), true, true)),
-                               .pvOper = vb::Variant(osMonOper),
-                               .pvMoneta = vb::Variant(osMoneta),
-                               .pdLire = lire,
-                               .pdEuro = euro,
-                               .pdImpDoc = doc,
-                               .pbArrLire = true,
-                               .pbArrEuro = true,
-                               .pbArrDoc = true,
-                               .pvDecLire = vb::Missing,
-                               .pvDecEuro = vb::Missing,
-                               .pvDecDoc = vb::Missing,
-                               .pbTabLire = false,
-                               .pbTabEuro = false,
-                               .psTipo = "E",
-                               .psLato = "E",
+                               .pvOper = vb::Variant(osMonOper), .pvMoneta = vb::Variant(osMoneta), .pdLire = lire,
+                               .pdEuro = euro, .pdImpDoc = doc, .pbArrLire = true, .pbArrEuro = true, .pbArrDoc = true,
+                               .pbTabLire = false, .pbTabEuro = false, .psTipo = "E", .psLato = "E",
                                .pvDaArrotondato = vb::Variant(int16_t{0})});
   const bool inLire = !vb::UgualeTesto(osMoneta, g.gsCodLira) &&
                       (vb::UgualeTesto(osMoneta, g.gsCodEuro) || !vb::UgualeTesto(g.gsMonetaDitta, g.gsCodEuro));

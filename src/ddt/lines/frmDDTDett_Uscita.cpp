@@ -366,19 +366,11 @@ void frmDDTDett::UscitaNumero(int Index, bool pbCambiato) {
   if (Index == kQta && pbCambiato) {
     if (!articolo.empty() && !Uguale(vb::Trim(txt(kPromozione).Text()), "S")) {
       TracciaCampi("RicScontoQta");
-      if (UtilDocFattGest::RicScontoQta({.psArticolo = articolo,
-                                         .pvQta = vb::Variant(t.Text()),
-                                         .psMoneta = osMoneta,
-                                         .pdPrezzo = odQtaPrezzo,
-                                         .psModo = osModScontoQta,
-                                         .psSconto = osScontoQta,
-                                         .psScontoPrec = txt(kScontoQuant).Text(),
-                                         .psIntTipo = osIntTipo,
-                                         .psIntest = osIntest,
-                                         .psCategoria = osCategoria,
-                                         .psArtGruppo = osArtGruppo,
-                                         .psArtSottoGru = osArtSottoGru,
-                                         .psTabSconti = osTabSconti,
+      if (UtilDocFattGest::RicScontoQta({.psArticolo = articolo, .pvQta = vb::Variant(t.Text()), .psMoneta = osMoneta,
+                                         .pdPrezzo = odQtaPrezzo, .psModo = osModScontoQta, .psSconto = osScontoQta,
+                                         .psScontoPrec = txt(kScontoQuant).Text(), .psIntTipo = osIntTipo,
+                                         .psIntest = osIntest, .psCategoria = osCategoria, .psArtGruppo = osArtGruppo,
+                                         .psArtSottoGru = osArtSottoGru, .psTabSconti = osTabSconti,
                                          .pdPercRidProvv = mdPercRidProvvQta})) {
         TracciaCampi("ElaboraSconti(1,0,0,0)");
         ElaboraSconti(true, false, false, false);

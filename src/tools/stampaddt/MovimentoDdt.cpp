@@ -217,21 +217,10 @@ void Applica(dati::GestRecordset& rs, const std::string& kt, UtilMovim::ArchiviM
     while (!rs.NessunRecord(kr) && !rs.FineRec(kr)) {
       double valScaLire = 0, valSca = 0, baseRipart = -1;
       std::string tipoRipart;
-      UtilMovim::AggRigaMovim({.psDirezione = "A",
-                               .pbTabArchivio = false,
-                               .pgRecordset = rs,
-                               .psChiaveTesta = kt,
-                               .psChiaveRighe = kr,
-                               .psRighe = righe,
-                               .pbAggFornAbit = true,
-                               .piSoloCalcVal = 0,
-                               .pdValScaLire = valScaLire,
-                               .pdValSca = valSca,
-                               .pbAggProgr = true,
-                               .pbAggCosti = true,
-                               .pdBaseRipart = baseRipart,
-                               .psTipoRipart = tipoRipart,
-                               .pArchivi = &archivi});
+      UtilMovim::AggRigaMovim({.psDirezione = "A", .pbTabArchivio = false, .pgRecordset = rs, .psChiaveTesta = kt,
+                               .psChiaveRighe = kr, .psRighe = righe, .pbAggFornAbit = true, .piSoloCalcVal = 0,
+                               .pdValScaLire = valScaLire, .pdValSca = valSca, .pbAggProgr = true, .pbAggCosti = true,
+                               .pdBaseRipart = baseRipart, .psTipoRipart = tipoRipart, .pArchivi = &archivi});
       rs.ProssimoRec(kr);
     }
   } catch (...) {

@@ -136,44 +136,24 @@ void frmDDTDett::CreaRigArtRAEE() {
     lab(kScontoTot).SetCaption("");
 
     std::string sconto = osArtLisSconto, modSconto = osArtLisModSconto;
-    const vb::Variant trovato = UtilDocFattGest::RicPrezzo({.psQualeImporto = "L",
-                                                            .psIntTipo = osIntTipo,
+    const vb::Variant trovato = UtilDocFattGest::RicPrezzo({.psQualeImporto = "L", .psIntTipo = osIntTipo,
                                                             .psConto = txt(kIntestatario).Text(),
-                                                            .piAnnoMag = miAnnoMag,
-                                                            .psArticolo = txt(kArticolo).Text(),
-                                                            .psListino = osListBase,
-                                                            .psListIvato = osListBaseIvato,
-                                                            .psPrzIvato = osPrzIvato,
-                                                            .psDataRif = osDataRif,
-                                                            .psMoneta = osMoneta,
-                                                            .piNumDecGes = oiNumDecMonGes,
+                                                            .piAnnoMag = miAnnoMag, .psArticolo = txt(kArticolo).Text(),
+                                                            .psListino = osListBase, .psListIvato = osListBaseIvato,
+                                                            .psPrzIvato = osPrzIvato, .psDataRif = osDataRif,
+                                                            .psMoneta = osMoneta, .piNumDecGes = oiNumDecMonGes,
                                                             .pdFatCon = fc.ValDouble(V(txt(kFatCon).Text()), true),
-                                                            .psUM = txt(kUM).Text(),
-                                                            .pdPercIva = odPercIva,
-                                                            .psSconto = sconto,
-                                                            .psModSconto = modSconto});
+                                                            .psUM = txt(kUM).Text(), .pdPercIva = odPercIva,
+                                                            .psSconto = sconto, .psModSconto = modSconto});
     osArtLisSconto = sconto;
     osArtLisModSconto = modSconto;
     double prezzo = fc.ValDouble(trovato, true);
     if (!vb::UgualeTesto(osMoneta, g.gsMonetaDitta)) {
       double lire = 0, euro = 0, doc = 0;
-      AziendaUtil::ConvLireEuro({.pvImporto = vb::Variant(prezzo),
-                                 .pvCambio = Facoltativo(osCambio),
-                                 .pvOper = Facoltativo(osMonOper),
-                                 .pvMoneta = V(osMoneta),
-                                 .pdLire = lire,
-                                 .pdEuro = euro,
-                                 .pdImpDoc = doc,
-                                 .pbArrLire = true,
-                                 .pbArrEuro = true,
-                                 .pbArrDoc = true,
-                                 .pvDecLire = vb::Missing,
-                                 .pvDecEuro = vb::Missing,
-                                 .pvDecDoc = vb::Missing,
-                                 .pbTabLire = false,
-                                 .pbTabEuro = false,
-                                 .psTipo = "M",
-                                 .psLato = "E",
+      AziendaUtil::ConvLireEuro({.pvImporto = vb::Variant(prezzo), .pvCambio = Facoltativo(osCambio),
+                                 .pvOper = Facoltativo(osMonOper), .pvMoneta = V(osMoneta), .pdLire = lire,
+                                 .pdEuro = euro, .pdImpDoc = doc, .pbArrLire = true, .pbArrEuro = true,
+                                 .pbArrDoc = true, .pbTabLire = false, .pbTabEuro = false, .psTipo = "M", .psLato = "E",
                                  .pvDaArrotondato = vb::Missing});
       prezzo = doc;
     }
@@ -244,24 +224,11 @@ void frmDDTDett::AggRigaRAEE() {
       if (unitario != 0) {
         const double totale = fc.Arrotonda(vb::Variant(qta * unitario), "A", 1, -oiNumDecMon);
         double lire = 0, euro = 0, doc = 0;
-        AziendaUtil::ConvLireEuro({.pvImporto = vb::Variant(totale),
-                                   .pvCambio = Facoltativo(osCambio),
-                                   .pvOper = Facoltativo(osMonOper),
-                                   .pvMoneta = V(osMoneta),
-                                   .pdLire = lire,
-                                   .pdEuro = euro,
-                                   .pdImpDoc = doc,
-                                   .pbArrLire = true,
-                                   .pbArrEuro = true,
-                                   .pbArrDoc = true,
-                                   .pvDecLire = vb::Missing,
-                                   .pvDecEuro = vb::Missing,
-                                   .pvDecDoc = vb::Missing,
-                                   .pbTabLire = false,
-                                   .pbTabEuro = false,
-                                   .psTipo = "E",
-                                   .psLato = "E",
-                                   .pvDaArrotondato = vb::Missing});
+        AziendaUtil::ConvLireEuro({.pvImporto = vb::Variant(totale), .pvCambio = Facoltativo(osCambio),
+                                   .pvOper = Facoltativo(osMonOper), .pvMoneta = V(osMoneta), .pdLire = lire,
+                                   .pdEuro = euro, .pdImpDoc = doc, .pbArrLire = true, .pbArrEuro = true,
+                                   .pbArrDoc = true, .pbTabLire = false, .pbTabEuro = false, .psTipo = "E",
+                                   .psLato = "E", .pvDaArrotondato = vb::Missing});
         rs.ScriviCampo(k, "ValTotale", vb::Variant(totale));
         rs.ScriviCampo(k, "ValLire", vb::Variant(lire));
         rs.ScriviCampo(k, "ValEuro", vb::Variant(euro));

@@ -227,20 +227,10 @@ std::string frmDDTDett::MatrTipoCod(const std::string& psArticolo, std::string& 
     psLivGruppo2 = c->liv2;
     const std::string artSlot = c->articolo, statoSlot = c->stato;
     const vb::Date dataSlot = c->data;
-    if (VerificaMulti({.pgRecDat = rs,
-                       .psRecDat = k,
-                       .pbNoCompat = nessunoCompat,
-                       .psArticolo = artSlot,
-                       .psNewArt = psNewArt,
-                       .psLivGruppo1 = psLivGruppo1,
-                       .psLivGruppo2 = psLivGruppo2,
-                       .psMovTipOpePrec = stato,
-                       .psMovTipOpeSucc = statoSlot,
-                       .pbVerSucc = dopo,
-                       .psArtUnico = artUnico,
-                       .plRigLiv = plRigLiv,
-                       .psMatricola = codice,
-                       .ptUltData = dataSlot})) {
+    if (VerificaMulti({.pgRecDat = rs, .psRecDat = k, .pbNoCompat = nessunoCompat, .psArticolo = artSlot,
+                       .psNewArt = psNewArt, .psLivGruppo1 = psLivGruppo1, .psLivGruppo2 = psLivGruppo2,
+                       .psMovTipOpePrec = stato, .psMovTipOpeSucc = statoSlot, .pbVerSucc = dopo,
+                       .psArtUnico = artUnico, .plRigLiv = plRigLiv, .psMatricola = codice, .ptUltData = dataSlot})) {
       fatto = true;
       break;
     }
@@ -253,20 +243,10 @@ std::string frmDDTDett::MatrTipoCod(const std::string& psArticolo, std::string& 
     if (!(s.data > riferimento)) continue;
     psLivGruppo1 = s.liv1;
     psLivGruppo2 = s.liv2;
-    if (VerificaMulti({.pgRecDat = rs,
-                       .psRecDat = k,
-                       .pbNoCompat = nessunoCompat,
-                       .psArticolo = s.articolo,
-                       .psNewArt = psNewArt,
-                       .psLivGruppo1 = psLivGruppo1,
-                       .psLivGruppo2 = psLivGruppo2,
-                       .psMovTipOpePrec = "",
-                       .psMovTipOpeSucc = s.stato,
-                       .pbVerSucc = true,
-                       .psArtUnico = artUnico,
-                       .plRigLiv = plRigLiv,
-                       .psMatricola = codice,
-                       .ptUltData = s.data}))
+    if (VerificaMulti({.pgRecDat = rs, .psRecDat = k, .pbNoCompat = nessunoCompat, .psArticolo = s.articolo,
+                       .psNewArt = psNewArt, .psLivGruppo1 = psLivGruppo1, .psLivGruppo2 = psLivGruppo2,
+                       .psMovTipOpePrec = "", .psMovTipOpeSucc = s.stato, .pbVerSucc = true, .psArtUnico = artUnico,
+                       .plRigLiv = plRigLiv, .psMatricola = codice, .ptUltData = s.data}))
       break;
   }
   if (nessunoCompat) {

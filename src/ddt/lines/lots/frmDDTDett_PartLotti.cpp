@@ -165,21 +165,9 @@ void frmDDTDett::AggRecPartLott(dati::GestRecordset& pgRecDat, const std::string
   AziendaUtil::ConvLireEuro({.pvImporto = totale.IsNull() ? vb::Variant(0.0) : totale,
                              .pvCambio = Vuoto(osCambio) ? vb::Missing : vb::Variant(osCambio),
                              .pvOper = Vuoto(osMonOper) ? vb::Missing : vb::Variant(osMonOper),
-                             .pvMoneta = vb::Variant(osMoneta),
-                             .pdLire = lire,
-                             .pdEuro = euro,
-                             .pdImpDoc = doc,
-                             .pbArrLire = true,
-                             .pbArrEuro = true,
-                             .pbArrDoc = true,
-                             .pvDecLire = vb::Missing,
-                             .pvDecEuro = vb::Missing,
-                             .pvDecDoc = vb::Missing,
-                             .pbTabLire = false,
-                             .pbTabEuro = false,
-                             .psTipo = "E",
-                             .psLato = "E",
-                             .pvDaArrotondato = vb::Variant(0)});
+                             .pvMoneta = vb::Variant(osMoneta), .pdLire = lire, .pdEuro = euro, .pdImpDoc = doc,
+                             .pbArrLire = true, .pbArrEuro = true, .pbArrDoc = true, .pbTabLire = false,
+                             .pbTabEuro = false, .psTipo = "E", .psLato = "E", .pvDaArrotondato = vb::Variant(0)});
   pgRecDat.ScriviCampo(psRecDat, "ValLire", vb::Variant(lire));
   pgRecDat.ScriviCampo(psRecDat, "ValEuro", vb::Variant(euro));
   pgRecDat.ScriviCampo(psRecDat, "DescPers1", vb::Variant(partita));
