@@ -66,6 +66,25 @@ struct Flag {
   int comPag = 0, comlin = 0, linPag = 0, lisPag = 0;
 };
 
+// The keys as a form with the bar flags `flag` passes them on from its
+// Form_KeyDown: first to GestKeyDown ...
+inline int TastoGiu(int& tasto, int shift, ui::Form& f, const Flag& flag, bool invioAncheGriglia = false,
+                    bool verifMultiLine = false) {
+  return AziendaUtil::GestKeyDown({.piKeyCode = tasto, .piShift = shift, .pgForm = f, .piComPag = flag.comPag,
+                                   .piComlin = flag.comlin, .piLinPag = flag.linPag, .piRis1 = 0,
+                                   .piLisPag = flag.lisPag, .piRis2 = 0, .pbInvioAncheGriglia = invioAncheGriglia,
+                                   .pbVerifMultiLine = verifMultiLine});
+}
+
+// ... then, when it did not handle them, to the command bars.
+inline int TastoBarra(int& tasto, int shift, ui::Form& f, const Flag& flag, std::string& t, std::string& ta,
+                      bool ricercaDopoSalva) {
+  return AziendaUtil::GestTastiBarra({.piKeyCode = tasto, .piShift = shift, .pgForm = f, .piComPag = flag.comPag,
+                                      .piComlin = flag.comlin, .piLinPag = flag.linPag, .piRis1 = 0,
+                                      .piLisPag = flag.lisPag, .piRis2 = 0, .piRis3 = 0, .psTasto = t, .psTastoAlt = ta,
+                                      .pbRicercaDopoSalva = ricercaDopoSalva});
+}
+
 class FormLavoro : public ui::Form {
  public:
   explicit FormLavoro(Flag flag = {}, const std::string& nome = "frmProva") : ui::Form(nome), flag_(flag) {
@@ -105,32 +124,9 @@ class FormLavoro : public ui::Form {
                                altriCtl);
   }
   void Form_KeyDown(int& KeyCode, int Shift) override {
-    if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode,
-                                  .piShift = Shift,
-                                  .pgForm = *this,
-                                  .piComPag = flag_.comPag,
-                                  .piComlin = flag_.comlin,
-                                  .piLinPag = flag_.linPag,
-                                  .piRis1 = 0,
-                                  .piLisPag = flag_.lisPag,
-                                  .piRis2 = 0,
-                                  .pbInvioAncheGriglia = invioAncheGriglia,
-                                  .pbVerifMultiLine = verifMultiLine}) > 0)
-      return;
+    if (TastoGiu(KeyCode, Shift, *this, flag_, invioAncheGriglia, verifMultiLine) > 0) return;
     std::string tasto, tastoAlt;
-    AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode,
-                                 .piShift = Shift,
-                                 .pgForm = *this,
-                                 .piComPag = flag_.comPag,
-                                 .piComlin = flag_.comlin,
-                                 .piLinPag = flag_.linPag,
-                                 .piRis1 = 0,
-                                 .piLisPag = flag_.lisPag,
-                                 .piRis2 = 0,
-                                 .piRis3 = 0,
-                                 .psTasto = tasto,
-                                 .psTastoAlt = tastoAlt,
-                                 .pbRicercaDopoSalva = ricercaDopoSalva});
+    TastoBarra(KeyCode, Shift, *this, flag_, tasto, tastoAlt, ricercaDopoSalva);
   }
   void Form_KeyPress(int& KeyAscii) override {
     KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this, flag_.comPag, flag_.comlin, flag_.linPag, 0, flag_.lisPag, 0);

@@ -133,31 +133,10 @@ TEST_F(TastiForm, EnterStaysInADataGridUnlessAskedOtherwise) {
   f.Show();
   utente::Fuoco(grd);
   int tasto = vbKeyReturn;
-  EXPECT_EQ(AziendaUtil::GestKeyDown({.piKeyCode = tasto,
-                                      .piShift = 0,
-                                      .pgForm = f,
-                                      .piComPag = 0,
-                                      .piComlin = 0,
-                                      .piLinPag = 0,
-                                      .piRis1 = 0,
-                                      .piLisPag = 0,
-                                      .piRis2 = 0,
-                                      .pbVerifMultiLine = true}),
-            0);
+  EXPECT_EQ(prova::TastoGiu(tasto, 0, f, {}, false, true), 0);
   EXPECT_EQ(tasto, vbKeyReturn);
   EXPECT_EQ(f.ActiveControl(), &grd);
-  EXPECT_EQ(AziendaUtil::GestKeyDown({.piKeyCode = tasto,
-                                      .piShift = 0,
-                                      .pgForm = f,
-                                      .piComPag = 0,
-                                      .piComlin = 0,
-                                      .piLinPag = 0,
-                                      .piRis1 = 0,
-                                      .piLisPag = 0,
-                                      .piRis2 = 0,
-                                      .pbInvioAncheGriglia = true,
-                                      .pbVerifMultiLine = true}),
-            1);
+  EXPECT_EQ(prova::TastoGiu(tasto, 0, f, {}, true, true), 1);
   EXPECT_EQ(tasto, 0);
   EXPECT_EQ(f.ActiveControl(), &f.C("txt", 10));
 }
@@ -202,39 +181,13 @@ TEST_F(TastiForm, CtrlKeysAreAskedToTheMenuServer) {
   FormLavoro f;
   Apri(f);
   int tasto = 'C';
-  EXPECT_EQ(AziendaUtil::GestKeyDown({.piKeyCode = tasto,
-                                      .piShift = kCtrl,
-                                      .pgForm = f,
-                                      .piComPag = 0,
-                                      .piComlin = 0,
-                                      .piLinPag = 0,
-                                      .piRis1 = 0,
-                                      .piLisPag = 0,
-                                      .piRis2 = 0}),
-            0);
+  EXPECT_EQ(prova::TastoGiu(tasto, kCtrl, f, {}), 0);
   tasto = 'C';
-  AziendaUtil::GestKeyDown({.piKeyCode = tasto,
-                            .piShift = kCtrl | kShift,
-                            .pgForm = f,
-                            .piComPag = 0,
-                            .piComlin = 0,
-                            .piLinPag = 0,
-                            .piRis1 = 0,
-                            .piLisPag = 0,
-                            .piRis2 = 0});
+  prova::TastoGiu(tasto, kCtrl | kShift, f, {});
   EXPECT_EQ(codiciCtrl_, (std::vector<int>{67, -67}));
   EXPECT_EQ(tasto, 'C');  // nothing answered: the key goes on
   rispostaCtrl_ = "1";
-  EXPECT_EQ(AziendaUtil::GestKeyDown({.piKeyCode = tasto,
-                                      .piShift = kCtrl,
-                                      .pgForm = f,
-                                      .piComPag = 0,
-                                      .piComlin = 0,
-                                      .piLinPag = 0,
-                                      .piRis1 = 0,
-                                      .piLisPag = 0,
-                                      .piRis2 = 0}),
-            1);
+  EXPECT_EQ(prova::TastoGiu(tasto, kCtrl, f, {}), 1);
   EXPECT_EQ(tasto, 0);
 }
 
@@ -261,16 +214,7 @@ TEST_F(TastiForm, AMenuAnswerOfTextGoesIntoTheTxtBox) {
   // A control of another name takes nothing, but the key is used up.
   utente::Fuoco(f.C("cmdOk"));
   int tasto = 'K';
-  EXPECT_EQ(AziendaUtil::GestKeyDown({.piKeyCode = tasto,
-                                      .piShift = kCtrl,
-                                      .pgForm = f,
-                                      .piComPag = 0,
-                                      .piComlin = 0,
-                                      .piLinPag = 0,
-                                      .piRis1 = 0,
-                                      .piLisPag = 0,
-                                      .piRis2 = 0}),
-            1);
+  EXPECT_EQ(prova::TastoGiu(tasto, kCtrl, f, {}), 1);
   EXPECT_EQ(tasto, 0);
 }
 
@@ -375,16 +319,7 @@ TEST_F(TastiForm, FindAndReplaceWorkOnlyInTextBoxes) {
   Apri(f);
   utente::Fuoco(f.C("cmdOk"));
   int tasto = 'F';
-  EXPECT_EQ(AziendaUtil::GestKeyDown({.piKeyCode = tasto,
-                                      .piShift = kCtrlAlt,
-                                      .pgForm = f,
-                                      .piComPag = 0,
-                                      .piComlin = 0,
-                                      .piLinPag = 0,
-                                      .piRis1 = 0,
-                                      .piLisPag = 0,
-                                      .piRis2 = 0}),
-            0);
+  EXPECT_EQ(prova::TastoGiu(tasto, kCtrlAlt, f, {}), 0);
   EXPECT_TRUE(domande_.empty());
 }
 
@@ -405,16 +340,7 @@ TEST_F(TastiForm, F1OpensTheHelpTopicAndGoesNoFurther) {
   G().gsTastierinoVirgola = "S";
   f.PremiTasto(110, 0, 0);  // the keypad key, then F1: F1 is not remembered
   int tasto = vbKeyF1;
-  EXPECT_EQ(AziendaUtil::GestKeyDown({.piKeyCode = tasto,
-                                      .piShift = 0,
-                                      .pgForm = f,
-                                      .piComPag = -1,
-                                      .piComlin = 0,
-                                      .piLinPag = 0,
-                                      .piRis1 = 0,
-                                      .piLisPag = 0,
-                                      .piRis2 = 0}),
-            1);
+  EXPECT_EQ(prova::TastoGiu(tasto, 0, f, Flag{-1}), 1);
   EXPECT_EQ(tasto, 0);
   EXPECT_EQ(argomenti, (std::vector<long>{31000}));
   EXPECT_EQ(AziendaUtil::GestKeyPress('.', f), ',');
@@ -451,19 +377,7 @@ TEST_F(TastiForm, F10SearchesWhenIdleAndSavesWhileInserting) {
   Apri(f);
   int tasto = vbKeyF10;
   std::string t, ta;
-  AziendaUtil::GestTastiBarra({.piKeyCode = tasto,
-                               .piShift = 0,
-                               .pgForm = f,
-                               .piComPag = -1,
-                               .piComlin = 0,
-                               .piLinPag = 0,
-                               .piRis1 = 0,
-                               .piLisPag = 0,
-                               .piRis2 = 0,
-                               .piRis3 = 0,
-                               .psTasto = t,
-                               .psTastoAlt = ta,
-                               .pbRicercaDopoSalva = true});
+  prova::TastoBarra(tasto, 0, f, Flag{-1}, t, ta, true);
   EXPECT_EQ(tasto, 0);
   EXPECT_EQ(f.comandi, (std::vector<std::string>{"Ricerca"}));
   // Inserting: a good save leaves the bar ready for the next insert.
@@ -533,19 +447,7 @@ TEST_F(TastiForm, AToolbarWithoutTheButtonRaisesToTheForm) {
   int tasto = vbKeyPageUp;
   std::string t = "Manca", ta;
   try {
-    AziendaUtil::GestTastiBarra({.piKeyCode = tasto,
-                                 .piShift = 0,
-                                 .pgForm = f,
-                                 .piComPag = -1,
-                                 .piComlin = 0,
-                                 .piLinPag = 0,
-                                 .piRis1 = 0,
-                                 .piLisPag = 0,
-                                 .piRis2 = 0,
-                                 .piRis3 = 0,
-                                 .psTasto = t,
-                                 .psTastoAlt = ta,
-                                 .pbRicercaDopoSalva = true});
+    prova::TastoBarra(tasto, 0, f, Flag{-1}, t, ta, true);
     FAIL();
   } catch (const vb::Errore& e) {
     EXPECT_EQ(e.Number(), 35601);

@@ -11,6 +11,7 @@
 
 #include "common/Globali.h"
 #include "expenses/AggSpeBan.h"
+#include "expenses/VariazioneSpese.h"
 #include "platform/dati/GestRecordset.h"
 #include "support/DittaSuMotore.h"
 
@@ -72,38 +73,15 @@ TEST_P(SpeseSuMotore, RowNumbersBankChargeAndReplacement) {
 
   int32_t err = -1;
   std::string testo;
-  EXPECT_EQ(AggSpeBan::VerifSpeseBanPag({.psTabSpese = "DdtSpese",
-                                         .piAnno = kAnno,
-                                         .plNumRif = kDoc,
-                                         .psSegnoPrec = "",
-                                         .psSegno = "+",
-                                         .psContoPrec = "",
-                                         .psConto = kContoClienteCassaPrev,
-                                         .psPagamPrec = "",
-                                         .psPagam = kPagRibaSpese3,
-                                         .psMonetaPrec = "",
-                                         .psMoneta = kEuro,
-                                         .psIva = "",
-                                         .plErr = err,
-                                         .psErr = testo})
+  const prova::StatoSpese tre{"+", kContoClienteCassaPrev, kPagRibaSpese3, kEuro};
+  EXPECT_EQ(AggSpeBan::VerifSpeseBanPag(prova::Variazione("DdtSpese", kAnno, kDoc, {}, tre, "", err, testo))
                 .ToLong(),
             0)
       << testo;
   EXPECT_EQ(Righe(kDoc), "1:TRA:1.00;2:TRA:1.00;5:TRA:1.00;6:RIB:6.00;");
-  EXPECT_EQ(AggSpeBan::VerifSpeseBanPag({.psTabSpese = "DdtSpese",
-                                         .piAnno = kAnno,
-                                         .plNumRif = kDoc,
-                                         .psSegnoPrec = "+",
-                                         .psSegno = "+",
-                                         .psContoPrec = kContoClienteCassaPrev,
-                                         .psConto = kContoClienteCassaPrev,
-                                         .psPagamPrec = kPagRibaSpese3,
-                                         .psPagam = kPagRibaSpese2,
-                                         .psMonetaPrec = kEuro,
-                                         .psMoneta = kEuro,
-                                         .psIva = "",
-                                         .plErr = err,
-                                         .psErr = testo})
+  EXPECT_EQ(AggSpeBan::VerifSpeseBanPag(prova::Variazione("DdtSpese", kAnno, kDoc, tre,
+                                                          {"+", kContoClienteCassaPrev, kPagRibaSpese2, kEuro}, "",
+                                                          err, testo))
                 .ToLong(),
             0)
       << testo;
@@ -141,22 +119,9 @@ TEST_P(SpeseSuMotore, NullBoundsInTheMasterAddTheRowAll) {
   EXPECT_EQ(err, 0) << testo;
   EXPECT_TRUE(piede);
   EXPECT_EQ(Righe(kDoc), "1:STD:1.50;");
-  EXPECT_EQ(AggSpeBan::VerifSpeseBolli({.psTabSpese = "DdtSpese",
-                                        .piAnno = kAnno,
-                                        .plNumRif = kDoc,
-                                        .psSegnoPrec = "",
-                                        .psSegno = "+",
-                                        .psContoPrec = "",
-                                        .psConto = kContoCliente3,
-                                        .psPagamPrec = "",
-                                        .psPagam = kPagTrattaBolli,
-                                        .psMonetaPrec = "",
-                                        .psMoneta = kEuro,
-                                        .psIva = "",
-                                        .plErr = err,
-                                        .psErr = testo,
-                                        .pvSoggPrec = vb::Variant(""),
-                                        .pvSogg = vb::Variant("S")})
+  EXPECT_EQ(AggSpeBan::VerifSpeseBolli(prova::Variazione("DdtSpese", kAnno, kDoc, {},
+                                                         {"+", kContoCliente3, kPagTrattaBolli, kEuro}, "", err,
+                                                         testo, vb::Variant(""), vb::Variant("S")))
                 .ToLong(),
             0)
       << testo;

@@ -3,6 +3,7 @@
 // another, and the bank-charge and stamp-duty recheck as a header's
 // customer, payment, currency and sign change.
 #include "expenses/AggSpeBan.h"
+#include "expenses/VariazioneSpese.h"
 
 #include <gtest/gtest.h>
 
@@ -150,20 +151,9 @@ TEST_F(AggSpeBanProva, AFailureComesBackAsNumberAndTextAndKeepsTheFlag) {
   EXPECT_TRUE(piede);
 
   err = 0;
-  const long v = AggSpeBan::VerifSpeseBanPag({.psTabSpese = "TabellaCheNonCe",
-                                              .piAnno = kA,
-                                              .plNumRif = kVuoto,
-                                              .psSegnoPrec = "",
-                                              .psSegno = "+",
-                                              .psContoPrec = "",
-                                              .psConto = kContoClienteCassaPrev,
-                                              .psPagamPrec = "",
-                                              .psPagam = kPagRibaSpese3,
-                                              .psMonetaPrec = "",
-                                              .psMoneta = kEuro,
-                                              .psIva = "",
-                                              .plErr = err,
-                                              .psErr = testo})
+  const long v = AggSpeBan::VerifSpeseBanPag(prova::Variazione("TabellaCheNonCe", kA, kVuoto, {"", "", "", ""},
+                                                               {"+", kContoClienteCassaPrev, kPagRibaSpese3, kEuro},
+                                                               "", err, testo))
                      .ToLong();
   EXPECT_GT(v, 0);
   EXPECT_EQ(v, err);
@@ -230,13 +220,7 @@ TEST_F(AggSpeBanProva, APensionFundRowIsFoundByTheMaster) {
   EXPECT_FALSE(AggSpeBan::EsisteCassaPrev("DdtSpese", kA, kDdtStampato).ToBool());
 }
 
-// One state of a header: sign, customer, payment, currency, stamp flag.
-struct Stato {
-  const char* segno;
-  const char* conto;
-  const char* pagam;
-  const char* moneta;
-};
+using Stato = prova::StatoSpese;
 
 TEST_F(AggSpeBanProva, TheBankChargeFollowsTheHeaderFromSaveToSave) {
   const Stato nuovo{"", "", "", ""};
@@ -285,20 +269,7 @@ TEST_F(AggSpeBanProva, TheBankChargeFollowsTheHeaderFromSaveToSave) {
     if (*p.prepara) Sql(p.prepara);
     int32_t err = -1;
     std::string testo;
-    EXPECT_EQ(AggSpeBan::VerifSpeseBanPag({.psTabSpese = "DdtSpese",
-                                           .piAnno = kA,
-                                           .plNumRif = kVuoto,
-                                           .psSegnoPrec = p.prima.segno,
-                                           .psSegno = p.dopo.segno,
-                                           .psContoPrec = p.prima.conto,
-                                           .psConto = p.dopo.conto,
-                                           .psPagamPrec = p.prima.pagam,
-                                           .psPagam = p.dopo.pagam,
-                                           .psMonetaPrec = p.prima.moneta,
-                                           .psMoneta = p.dopo.moneta,
-                                           .psIva = p.iva,
-                                           .plErr = err,
-                                           .psErr = testo})
+    EXPECT_EQ(AggSpeBan::VerifSpeseBanPag(prova::Variazione("DdtSpese", kA, kVuoto, p.prima, p.dopo, p.iva, err, testo))
                   .ToLong(),
               0)
         << testo;
@@ -331,22 +302,9 @@ TEST_F(AggSpeBanProva, TheStampDutyFollowsTheHeadersFlagsWhenBothAreGiven) {
     SCOPED_TRACE(c.nome);
     int32_t err = -1;
     std::string testo;
-    EXPECT_EQ(AggSpeBan::VerifSpeseBolli({.psTabSpese = "DdtSpese",
-                                          .piAnno = kA,
-                                          .plNumRif = numRif,
-                                          .psSegnoPrec = "",
-                                          .psSegno = "+",
-                                          .psContoPrec = c.contoPrec,
-                                          .psConto = c.conto,
-                                          .psPagamPrec = "",
-                                          .psPagam = kPagTrattaBolli,
-                                          .psMonetaPrec = "",
-                                          .psMoneta = kEuro,
-                                          .psIva = "",
-                                          .plErr = err,
-                                          .psErr = testo,
-                                          .pvSoggPrec = c.soggPrec,
-                                          .pvSogg = c.sogg})
+    EXPECT_EQ(AggSpeBan::VerifSpeseBolli(prova::Variazione("DdtSpese", kA, numRif, {"", c.contoPrec, "", ""},
+                                                           {"+", c.conto, kPagTrattaBolli, kEuro}, "", err, testo,
+                                                           c.soggPrec, c.sogg))
                   .ToLong(),
               0)
         << testo;
@@ -356,55 +314,18 @@ TEST_F(AggSpeBanProva, TheStampDutyFollowsTheHeadersFlagsWhenBothAreGiven) {
   // Flag from "S" to "N": the row goes.
   int32_t err = -1;
   std::string testo;
-  AggSpeBan::VerifSpeseBolli({.psTabSpese = "DdtSpese",
-                              .piAnno = kA,
-                              .plNumRif = 70,
-                              .psSegnoPrec = "+",
-                              .psSegno = "+",
-                              .psContoPrec = kContoCliente3,
-                              .psConto = kContoCliente3,
-                              .psPagamPrec = kPagTrattaBolli,
-                              .psPagam = kPagTrattaBolli,
-                              .psMonetaPrec = kEuro,
-                              .psMoneta = kEuro,
-                              .psIva = "",
-                              .plErr = err,
-                              .psErr = testo,
-                              .pvSoggPrec = vb::Variant("S"),
-                              .pvSogg = vb::Variant("N")});
+  const Stato bolli{"+", kContoCliente3, kPagTrattaBolli, kEuro};
+  AggSpeBan::VerifSpeseBolli(
+      prova::Variazione("DdtSpese", kA, 70, bolli, bolli, "", err, testo, vb::Variant("S"), vb::Variant("N")));
   EXPECT_EQ(err, 0);
   EXPECT_EQ(Righe(70), "");
   // The bank-charge payment carries no stamp duty, and the reverse.
-  AggSpeBan::VerifSpeseBolli({.psTabSpese = "DdtSpese",
-                              .piAnno = kA,
-                              .plNumRif = 80,
-                              .psSegnoPrec = "",
-                              .psSegno = "+",
-                              .psContoPrec = "",
-                              .psConto = kContoClienteCassaPrev,
-                              .psPagamPrec = "",
-                              .psPagam = kPagRibaSpese3,
-                              .psMonetaPrec = "",
-                              .psMoneta = kEuro,
-                              .psIva = "",
-                              .plErr = err,
-                              .psErr = testo,
-                              .pvSoggPrec = vb::Variant(""),
-                              .pvSogg = vb::Variant("S")});
-  AggSpeBan::VerifSpeseBanPag({.psTabSpese = "DdtSpese",
-                               .piAnno = kA,
-                               .plNumRif = 80,
-                               .psSegnoPrec = "",
-                               .psSegno = "+",
-                               .psContoPrec = "",
-                               .psConto = kContoClienteCassaPrev,
-                               .psPagamPrec = "",
-                               .psPagam = kPagTrattaBolli,
-                               .psMonetaPrec = "",
-                               .psMoneta = kEuro,
-                               .psIva = "",
-                               .plErr = err,
-                               .psErr = testo});
+  const Stato nuovo{"", "", "", ""};
+  AggSpeBan::VerifSpeseBolli(prova::Variazione("DdtSpese", kA, 80, nuovo,
+                                               {"+", kContoClienteCassaPrev, kPagRibaSpese3, kEuro}, "", err, testo,
+                                               vb::Variant(""), vb::Variant("S")));
+  AggSpeBan::VerifSpeseBanPag(prova::Variazione("DdtSpese", kA, 80, nuovo,
+                                                {"+", kContoClienteCassaPrev, kPagTrattaBolli, kEuro}, "", err, testo));
   EXPECT_EQ(Righe(80), "");
 }
 

@@ -27,26 +27,11 @@ class Scadenze : public PiedeProva {
     e.date = {vb::Date::FromYmd(1999, 1, 1)};
     e.importi = {123, 456};
     e.spese = std::move(spese);
-    ScadUtil::CalcScadenze({.ptData = data,
-                            .pdImp = imp,
-                            .pdIva = iva,
-                            .psPagamento = pagamento,
-                            .psGruppo = "01",
-                            .psMastro = "02",
-                            .psConto = conto,
-                            .piNumDec = 2,
-                            .ptScad = e.date,
-                            .pdImpScad = e.importi,
-                            .piNumScad = e.numScad,
-                            .piNumErr = e.numErr,
-                            .psErrori = e.errori,
-                            .piModoBolli = modo,
-                            .pdPercBollo = C(perc),
-                            .pvBolliScad = e.spese,
-                            .pdArrotBollo = C(arrot),
-                            .psArrotBollo = modoArr,
-                            .pdMinBollo = min,
-                            .pdMaxBollo = max,
+    ScadUtil::CalcScadenze({.ptData = data, .pdImp = imp, .pdIva = iva, .psPagamento = pagamento, .psGruppo = "01",
+                            .psMastro = "02", .psConto = conto, .piNumDec = 2, .ptScad = e.date, .pdImpScad = e.importi,
+                            .piNumScad = e.numScad, .piNumErr = e.numErr, .psErrori = e.errori, .piModoBolli = modo,
+                            .pdPercBollo = C(perc), .pvBolliScad = e.spese, .pdArrotBollo = C(arrot),
+                            .psArrotBollo = modoArr, .pdMinBollo = min, .pdMaxBollo = max,
                             .ptDecorrenza = e.decorrenza});
     return e;
   }

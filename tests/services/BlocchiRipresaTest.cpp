@@ -16,6 +16,7 @@
 #include "platform/dati/SessioneServer.h"
 #include "services/ComLock.h"
 #include "services/LatoMenu.h"
+#include "support/Blocco.h"
 #include "support/ProxyTaglio.h"
 
 namespace blocchi_ripresa {
@@ -60,17 +61,7 @@ class BlocchiRipresa : public ::testing::Test {
 TEST_F(BlocchiRipresa, ALostConnectionIsNoOtherUsersLockAndTheLocksFollowTheNewSession) {
   std::string chiave, utente, gestione = "D", varie;
   int16_t nuovo = -1;
-  ASSERT_EQ(ComLock::BloccaDoc({.psStato = "M",
-                                .psTipo = "D",
-                                .piAnno = 2026,
-                                .plNumReg = 5,
-                                .piNuovo = nuovo,
-                                .piMsg = 0,
-                                .psKey = chiave,
-                                .psNomeDoc = "Il DDT",
-                                .psUtente = utente,
-                                .psGestione = gestione,
-                                .psVarie = varie}),
+  ASSERT_EQ(prova::Blocca("M", 5, nuovo, 0, chiave, utente, gestione, varie),
             ComLock::kBloccoPreso);
   const std::string prima = SessioneDelBlocco(5);
   EXPECT_EQ(prima, dati::IdSessione(Programma()));
@@ -81,37 +72,14 @@ TEST_F(BlocchiRipresa, ALostConnectionIsNoOtherUsersLockAndTheLocksFollowTheNewS
   std::string altra, u2, g2 = "D", v2, descrizione;
   long numero = 0;
   nuovo = -1;
-  EXPECT_EQ(ComLock::BloccaDoc({.psStato = "M",
-                                .psTipo = "D",
-                                .piAnno = 2026,
-                                .plNumReg = 6,
-                                .piNuovo = nuovo,
-                                .piMsg = 0,
-                                .psKey = altra,
-                                .psNomeDoc = "Il DDT",
-                                .psUtente = u2,
-                                .psGestione = g2,
-                                .psVarie = v2,
-                                .plErrore = &numero,
-                                .psDescErrore = &descrizione}),
+  EXPECT_EQ(prova::Blocca("M", 6, nuovo, 0, altra, u2, g2, v2, {.errore = &numero, .descErrore = &descrizione}),
             ComLock::kBloccoErrore);
   EXPECT_EQ(numero, dati::ErrConnessioneServer);
   EXPECT_NE(descrizione.find("Connessione al server del database persa"), std::string::npos) << descrizione;
 
   // The next action connects again; the lock held names the new session.
   nuovo = -1;
-  EXPECT_EQ(ComLock::BloccaDoc({.psStato = "M",
-                                .psTipo = "D",
-                                .piAnno = 2026,
-                                .plNumReg = 6,
-                                .piNuovo = nuovo,
-                                .piMsg = 0,
-                                .psKey = altra,
-                                .psNomeDoc = "Il DDT",
-                                .psUtente = u2,
-                                .psGestione = g2,
-                                .psVarie = v2}),
-            ComLock::kBloccoPreso);
+  EXPECT_EQ(prova::Blocca("M", 6, nuovo, 0, altra, u2, g2, v2), ComLock::kBloccoPreso);
   const std::string dopo = dati::IdSessione(Programma());
   EXPECT_NE(dopo, prima);
   EXPECT_EQ(SessioneDelBlocco(5), dopo);
@@ -145,22 +113,10 @@ TEST_F(BlocchiRipresa, ALockCutAtAnyMessageLeavesNoRowOfItsOwnInTheWayOfTheNextT
     std::string utente, gestione = "1", varie, descrizione;
     int16_t nuovo = -1;
     long numero = 0;
-    return ComLock::BloccaDoc({.psStato = "0",
-                               .psTipo = "M",
-                               .piAnno = 2026,
-                               .plNumReg = 7,
-                               .piNuovo = nuovo,
-                               .piMsg = 0,
-                               .psKey = chiave,
-                               .psNomeDoc = "Il Mov. Magazzino",
-                               .psUtente = utente,
-                               .psGestione = gestione,
-                               .psVarie = varie,
-                               .psPadreTipo = "D",
-                               .piPadreAnno = 2026,
-                               .plPadreNumReg = 5,
-                               .plErrore = &numero,
-                               .psDescErrore = &descrizione});
+    return ComLock::BloccaDoc({.psStato = "0", .psTipo = "M", .piAnno = 2026, .plNumReg = 7, .piNuovo = nuovo,
+                               .piMsg = 0, .psKey = chiave, .psNomeDoc = "Il Mov. Magazzino", .psUtente = utente,
+                               .psGestione = gestione, .psVarie = varie, .psPadreTipo = "D", .piPadreAnno = 2026,
+                               .plPadreNumReg = 5, .plErrore = &numero, .psDescErrore = &descrizione});
   };
   // The clean run counts the messages.
   apri();

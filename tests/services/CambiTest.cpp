@@ -86,178 +86,60 @@ TEST_F(Cambi, TheRoundingTableWinsOverTheRoundFlag) {
   EXPECT_DOUBLE_EQ(ConvDaEuro(5.16, Missing, Missing, "L.", true, Missing, true), 10000);
 }
 
+// One conversion of the cases: every side rounded, no rounding table for
+// the lire, no decimals of their own but the lire's where named.
+struct Conversione {
+  Variant importo{}, cambio{}, oper{}, moneta{};
+  Variant decLire = Missing;
+  bool tabEuro = false;
+  std::string tipo = "E", lato = "E";
+  Variant daArrotondato = false;
+};
+
+double Conv(const Conversione& c, double& lire, double& euro, double& doc) {
+  return ConvLireEuro({.pvImporto = c.importo, .pvCambio = c.cambio, .pvOper = c.oper, .pvMoneta = c.moneta,
+                       .pdLire = lire, .pdEuro = euro, .pdImpDoc = doc, .pbArrLire = true, .pbArrEuro = true,
+                       .pbArrDoc = true, .pvDecLire = c.decLire, .pbTabLire = false, .pbTabEuro = c.tabEuro,
+                       .psTipo = c.tipo, .psLato = c.lato, .pvDaArrotondato = c.daArrotondato});
+}
+
 TEST_F(Cambi, ConvLireEuroByDocumentCurrency) {
   double lire = -1, euro = -1, doc = -1;
   // Lira document: the lire are the amount exactly as passed.
-  double r = ConvLireEuro({.pvImporto = 10000.4,
-                           .pvCambio = 1,
-                           .pvOper = "/",
-                           .pvMoneta = "L.",
-                           .pdLire = lire,
-                           .pdEuro = euro,
-                           .pdImpDoc = doc,
-                           .pbArrLire = true,
-                           .pbArrEuro = true,
-                           .pbArrDoc = true,
-                           .pvDecLire = Missing,
-                           .pvDecEuro = Missing,
-                           .pvDecDoc = Missing,
-                           .pbTabLire = false,
-                           .pbTabEuro = false,
-                           .psTipo = "E",
-                           .psLato = "E",
-                           .pvDaArrotondato = false});
+  double r = Conv({.importo = 10000.4, .cambio = 1, .oper = "/", .moneta = "L."}, lire, euro, doc);
   EXPECT_DOUBLE_EQ(lire, 10000.4);
   EXPECT_DOUBLE_EQ(euro, 5.16);
   EXPECT_DOUBLE_EQ(doc, 10000.4);
   EXPECT_DOUBLE_EQ(r, 5.16);  // company money is the euro
   // ... and with the flag, lire derived from the rounded euro.
-  ConvLireEuro({.pvImporto = 10000.4,
-                .pvCambio = 1,
-                .pvOper = "/",
-                .pvMoneta = "L.",
-                .pdLire = lire,
-                .pdEuro = euro,
-                .pdImpDoc = doc,
-                .pbArrLire = true,
-                .pbArrEuro = true,
-                .pbArrDoc = true,
-                .pvDecLire = Missing,
-                .pvDecEuro = Missing,
-                .pvDecDoc = Missing,
-                .pbTabLire = false,
-                .pbTabEuro = false,
-                .psTipo = "E",
-                .psLato = "E",
-                .pvDaArrotondato = true});
+  Conv({.importo = 10000.4, .cambio = 1, .oper = "/", .moneta = "L.", .daArrotondato = true}, lire, euro, doc);
   EXPECT_DOUBLE_EQ(lire, 9991.15);
 
   // Euro document.
-  r = ConvLireEuro({.pvImporto = 100,
-                    .pvCambio = 1,
-                    .pvOper = "*",
-                    .pvMoneta = "Euro",
-                    .pdLire = lire,
-                    .pdEuro = euro,
-                    .pdImpDoc = doc,
-                    .pbArrLire = true,
-                    .pbArrEuro = true,
-                    .pbArrDoc = true,
-                    .pvDecLire = Missing,
-                    .pvDecEuro = Missing,
-                    .pvDecDoc = Missing,
-                    .pbTabLire = false,
-                    .pbTabEuro = false,
-                    .psTipo = "E",
-                    .psLato = "E",
-                    .pvDaArrotondato = false});
+  r = Conv({.importo = 100, .cambio = 1, .oper = "*", .moneta = "Euro"}, lire, euro, doc);
   EXPECT_DOUBLE_EQ(lire, 193627);
   EXPECT_DOUBLE_EQ(euro, 100);
   EXPECT_DOUBLE_EQ(doc, 100);
   G().gsMonetaDitta = "L.";
-  r = ConvLireEuro({.pvImporto = 100,
-                    .pvCambio = 1,
-                    .pvOper = "*",
-                    .pvMoneta = "Euro",
-                    .pdLire = lire,
-                    .pdEuro = euro,
-                    .pdImpDoc = doc,
-                    .pbArrLire = true,
-                    .pbArrEuro = true,
-                    .pbArrDoc = true,
-                    .pvDecLire = Missing,
-                    .pvDecEuro = Missing,
-                    .pvDecDoc = Missing,
-                    .pbTabLire = false,
-                    .pbTabEuro = false,
-                    .psTipo = "E",
-                    .psLato = "E",
-                    .pvDaArrotondato = false});
+  r = Conv({.importo = 100, .cambio = 1, .oper = "*", .moneta = "Euro"}, lire, euro, doc);
   EXPECT_DOUBLE_EQ(r, 193627);  // company money is the lira
   G().gsMonetaDitta = "Euro";
 
   // Foreign document: euro by its rate, lire from the unrounded euro.
-  ConvLireEuro({.pvImporto = 100,
-                .pvCambio = 1.5,
-                .pvOper = "/",
-                .pvMoneta = "USD",
-                .pdLire = lire,
-                .pdEuro = euro,
-                .pdImpDoc = doc,
-                .pbArrLire = true,
-                .pbArrEuro = true,
-                .pbArrDoc = true,
-                .pvDecLire = Missing,
-                .pvDecEuro = Missing,
-                .pvDecDoc = Missing,
-                .pbTabLire = false,
-                .pbTabEuro = false,
-                .psTipo = "E",
-                .psLato = "E",
-                .pvDaArrotondato = false});
+  Conv({.importo = 100, .cambio = 1.5, .oper = "/", .moneta = "USD"}, lire, euro, doc);
   EXPECT_DOUBLE_EQ(euro, 66.67);
   EXPECT_DOUBLE_EQ(lire, 129084.67);
   EXPECT_DOUBLE_EQ(doc, 100);
   // Kind "E" and derive set: lire from the rounded euro.
-  ConvLireEuro({.pvImporto = 100,
-                .pvCambio = 1.5,
-                .pvOper = "/",
-                .pvMoneta = "USD",
-                .pdLire = lire,
-                .pdEuro = euro,
-                .pdImpDoc = doc,
-                .pbArrLire = true,
-                .pbArrEuro = true,
-                .pbArrDoc = true,
-                .pvDecLire = Missing,
-                .pvDecEuro = Missing,
-                .pvDecDoc = Missing,
-                .pbTabLire = false,
-                .pbTabEuro = false,
-                .psTipo = "E",
-                .psLato = "E",
-                .pvDaArrotondato = -1});
+  Conv({.importo = 100, .cambio = 1.5, .oper = "/", .moneta = "USD", .daArrotondato = -1}, lire, euro, doc);
   EXPECT_DOUBLE_EQ(euro, 66.67);
   EXPECT_DOUBLE_EQ(lire, 129091.12);
   // Only -1 counts as set.
-  ConvLireEuro({.pvImporto = 100,
-                .pvCambio = 1.5,
-                .pvOper = "/",
-                .pvMoneta = "USD",
-                .pdLire = lire,
-                .pdEuro = euro,
-                .pdImpDoc = doc,
-                .pbArrLire = true,
-                .pbArrEuro = true,
-                .pbArrDoc = true,
-                .pvDecLire = Missing,
-                .pvDecEuro = Missing,
-                .pvDecDoc = Missing,
-                .pbTabLire = false,
-                .pbTabEuro = false,
-                .psTipo = "E",
-                .psLato = "E",
-                .pvDaArrotondato = 1});
+  Conv({.importo = 100, .cambio = 1.5, .oper = "/", .moneta = "USD", .daArrotondato = 1}, lire, euro, doc);
   EXPECT_DOUBLE_EQ(lire, 129084.67);
   // Other kind with derive set: euro back from the rounded lire.
-  ConvLireEuro({.pvImporto = 100,
-                .pvCambio = 1.5,
-                .pvOper = "/",
-                .pvMoneta = "USD",
-                .pdLire = lire,
-                .pdEuro = euro,
-                .pdImpDoc = doc,
-                .pbArrLire = true,
-                .pbArrEuro = true,
-                .pbArrDoc = true,
-                .pvDecLire = 0,
-                .pvDecEuro = Missing,
-                .pvDecDoc = Missing,
-                .pbTabLire = false,
-                .pbTabEuro = false,
-                .psTipo = "X",
-                .psLato = "E",
-                .pvDaArrotondato = true});
+  Conv({.importo = 100, .cambio = 1.5, .oper = "/", .moneta = "USD", .decLire = 0, .tipo = "X", .daArrotondato = true},
+       lire, euro, doc);
   EXPECT_DOUBLE_EQ(lire, 129085);
   EXPECT_DOUBLE_EQ(euro, 66.67);
 }
@@ -265,47 +147,21 @@ TEST_F(Cambi, ConvLireEuroByDocumentCurrency) {
 TEST_F(Cambi, ConvLireEuroOfCompanyMoney) {
   double lire = -1, euro = -1, doc = -1;
   // Side "L": the euro is not rounded even with its flag set.
-  double r = ConvLireEuro({.pvImporto = 10000,
-                           .pvCambio = 1,
-                           .pvOper = "/",
-                           .pvMoneta = "Euro",
-                           .pdLire = lire,
-                           .pdEuro = euro,
-                           .pdImpDoc = doc,
-                           .pbArrLire = true,
-                           .pbArrEuro = true,
-                           .pbArrDoc = true,
-                           .pvDecLire = Missing,
-                           .pvDecEuro = Missing,
-                           .pvDecDoc = Missing,
-                           .pbTabLire = false,
-                           .pbTabEuro = true,
-                           .psTipo = "M",
-                           .psLato = "L",
-                           .pvDaArrotondato = true});
+  double r = Conv({.importo = 10000,
+                   .cambio = 1,
+                   .oper = "/",
+                   .moneta = "Euro",
+                   .tabEuro = true,
+                   .tipo = "M",
+                   .lato = "L",
+                   .daArrotondato = true},
+                  lire, euro, doc);
   EXPECT_DOUBLE_EQ(lire, 10000);
   EXPECT_NEAR(euro, 5.16456899089486, 1e-12);
   EXPECT_DOUBLE_EQ(doc, 5.16);
   EXPECT_DOUBLE_EQ(r, 5.16);
   // Side "E": euro as given, lire rounded, document amount at its rate.
-  r = ConvLireEuro({.pvImporto = 10,
-                    .pvCambio = "1,5",
-                    .pvOper = "/",
-                    .pvMoneta = "USD",
-                    .pdLire = lire,
-                    .pdEuro = euro,
-                    .pdImpDoc = doc,
-                    .pbArrLire = true,
-                    .pbArrEuro = true,
-                    .pbArrDoc = true,
-                    .pvDecLire = Missing,
-                    .pvDecEuro = Missing,
-                    .pvDecDoc = Missing,
-                    .pbTabLire = false,
-                    .pbTabEuro = false,
-                    .psTipo = "M",
-                    .psLato = "E",
-                    .pvDaArrotondato = false});
+  r = Conv({.importo = 10, .cambio = "1,5", .oper = "/", .moneta = "USD", .tipo = "M"}, lire, euro, doc);
   EXPECT_DOUBLE_EQ(euro, 10);
   EXPECT_DOUBLE_EQ(lire, 19362.7);
   EXPECT_DOUBLE_EQ(doc, 15);

@@ -14,6 +14,7 @@
 #include "platform/linguaggio/MsgBox.h"
 #include "services/ComLock.h"
 #include "services/DittaProva.h"
+#include "support/Blocco.h"
 #include "support/FileTenuto.h"
 #include "support/DittaSuMotore.h"
 
@@ -35,19 +36,8 @@ class Blocchi : public prova::DittaProva {
     e.nuovo = nuovo;
     e.chiave = std::move(chiave);
     e.gestione = gestione;
-    e.ris = BloccaDoc({.psStato = stato,
-                       .psTipo = "D",
-                       .piAnno = 2026,
-                       .plNumReg = numero,
-                       .piNuovo = e.nuovo,
-                       .piMsg = msg,
-                       .psKey = e.chiave,
-                       .psNomeDoc = "Il DDT",
-                       .psUtente = e.utente,
-                       .psGestione = e.gestione,
-                       .psVarie = e.varie,
-                       .piSoloVerifica = soloVerifica,
-                       .psStatoTrovato = &e.stato});
+    e.ris = prova::Blocca(stato, numero, e.nuovo, msg, e.chiave, e.utente, e.gestione, e.varie,
+                             {.soloVerifica = soloVerifica, .statoTrovato = &e.stato});
     return e;
   }
   long Righe(const std::string& dove = "") {
@@ -209,18 +199,7 @@ TEST_F(Blocchi, UnlockingAfterARefusalOrACheckLeavesTheHoldersRowAlone) {
   std::string standard = "Standard";
   int16_t nuovo = -1;
   std::string u, g, v;
-  EXPECT_EQ(BloccaDoc({.psStato = "M",
-                       .psTipo = "D",
-                       .piAnno = 2026,
-                       .plNumReg = 8,
-                       .piNuovo = nuovo,
-                       .piMsg = 0,
-                       .psKey = standard,
-                       .psNomeDoc = "Il DDT",
-                       .psUtente = u,
-                       .psGestione = g,
-                       .psVarie = v}),
-            kBloccoInUso);
+  EXPECT_EQ(prova::Blocca("M", 8, nuovo, 0, standard, u, g, v), kBloccoInUso);
   EXPECT_EQ(standard, "Standard");
   EXPECT_FALSE(G().gsKeyRecLock.empty());
   SbloccaDoc();
@@ -243,18 +222,7 @@ TEST_F(Blocchi, UnlockWithoutCloseKeepsTheKeyForTheNextLock) {
   std::string standard = "Standard";
   int16_t nuovo = -1;
   std::string u, g = "D", v;
-  EXPECT_EQ(BloccaDoc({.psStato = "M",
-                       .psTipo = "D",
-                       .piAnno = 2026,
-                       .plNumReg = 12,
-                       .piNuovo = nuovo,
-                       .piMsg = 0,
-                       .psKey = standard,
-                       .psNomeDoc = "Il DDT",
-                       .psUtente = u,
-                       .psGestione = g,
-                       .psVarie = v}),
-            kBloccoPreso);
+  EXPECT_EQ(prova::Blocca("M", 12, nuovo, 0, standard, u, g, v), kBloccoPreso);
   EXPECT_EQ(Righe(), 2);
   SbloccaDoc(nullptr, -1);
   EXPECT_EQ(Righe(" Where NumReg = 12"), 0);
@@ -277,19 +245,7 @@ TEST_F(Blocchi, AnOwnLockMayBeAcceptedWhenTheCallerSaysSo) {
   ASSERT_EQ(mio.ris, kBloccoPreso);
   int16_t nuovo = -1;
   std::string chiave, u, g, v;
-  EXPECT_EQ(BloccaDoc({.psStato = "M",
-                       .psTipo = "D",
-                       .piAnno = 2026,
-                       .plNumReg = 30,
-                       .piNuovo = nuovo,
-                       .piMsg = -1,
-                       .psKey = chiave,
-                       .psNomeDoc = "Il DDT",
-                       .psUtente = u,
-                       .psGestione = g,
-                       .psVarie = v,
-                       .piAccettaPropri = 1}),
-            kBloccoProprio);
+  EXPECT_EQ(prova::Blocca("M", 30, nuovo, -1, chiave, u, g, v, {.accettaPropri = 1}), kBloccoProprio);
   EXPECT_TRUE(messaggi_.empty());
 }
 
@@ -322,18 +278,7 @@ TEST_F(Blocchi, AskingAgainForAnOwnLockDoesNotKeepItAfterTheUnlock) {
     auto blocca = [&](int16_t soloVerifica) {
       int16_t nuovo = -1;
       std::string u, g = "D", v;
-      return BloccaDoc({.psStato = "M",
-                        .psTipo = "D",
-                        .piAnno = 2026,
-                        .plNumReg = numero,
-                        .piNuovo = nuovo,
-                        .piMsg = -1,
-                        .psKey = chiave,
-                        .psNomeDoc = "Il DDT",
-                        .psUtente = u,
-                        .psGestione = g,
-                        .psVarie = v,
-                        .piSoloVerifica = soloVerifica});
+      return prova::Blocca("M", numero, nuovo, -1, chiave, u, g, v, {.soloVerifica = soloVerifica});
     };
     auto sblocca = [&] {
       if (c.standard) SbloccaDoc(nullptr, c.chiudi);
@@ -424,19 +369,7 @@ TEST_F(Blocchi, AFailingDatabaseIsToldAsItselfNotAsALockInUse) {
   std::string descrizione;
   int16_t nuovo = -1;
   std::string chiave, u, g = "D", v;
-  EXPECT_EQ(BloccaDoc({.psStato = "0",
-                       .psTipo = "D",
-                       .piAnno = 2026,
-                       .plNumReg = 70,
-                       .piNuovo = nuovo,
-                       .piMsg = -1,
-                       .psKey = chiave,
-                       .psNomeDoc = "Il DDT",
-                       .psUtente = u,
-                       .psGestione = g,
-                       .psVarie = v,
-                       .plErrore = &numero,
-                       .psDescErrore = &descrizione}),
+  EXPECT_EQ(prova::Blocca("0", 70, nuovo, -1, chiave, u, g, v, {.errore = &numero, .descErrore = &descrizione}),
             kBloccoErrore);
   EXPECT_EQ(numero, dati::ErrBloccato);
   ASSERT_EQ(messaggi_.size(), 1u);
@@ -532,19 +465,8 @@ TEST_F(BlocchiServer, ALostConnectionIsToldAsItselfNotAsALockInUse) {
     std::string descrizione;
     int16_t nuovo = -1;
     std::string chiave, u, g = "D", v;
-    const int16_t ris = BloccaDoc({.psStato = "0",
-                                   .psTipo = "D",
-                                   .piAnno = 2026,
-                                   .plNumReg = numero,
-                                   .piNuovo = nuovo,
-                                   .piMsg = -1,
-                                   .psKey = chiave,
-                                   .psNomeDoc = "Il DDT",
-                                   .psUtente = u,
-                                   .psGestione = g,
-                                   .psVarie = v,
-                                   .plErrore = &n,
-                                   .psDescErrore = &descrizione});
+    const int16_t ris =
+        prova::Blocca("0", numero, nuovo, -1, chiave, u, g, v, {.errore = &n, .descErrore = &descrizione});
     // The data layer takes the connection up again by itself: the lock is
     // then taken as after any restart (73 is this program's own, its row
     // following the new session). Where the loss is met instead, it is told

@@ -20,6 +20,7 @@
 #include "platform/linguaggio/Errore.h"
 #include "services/ComLock.h"
 #include "services/LatoMenu.h"
+#include "support/Blocco.h"
 #include "support/CartellaTemp.h"
 #include "support/DittaSuMotore.h"
 #include "support/ProgrammiSuDitta.h"
@@ -93,17 +94,8 @@ TEST_P(ConcorrenzaBlocchi, TwoProgramsLockingOneDdtOneGetsItTheOtherIsRefused) {
           if (!Leggi(c[i].comandi[0], &numero, sizeof numero)) return 2;
           int16_t nuovo = -1;
           std::string u, g = "D", v;
-          risposta = static_cast<char>('0' + ComLock::BloccaDoc({.psStato = "M",
-                                                                 .psTipo = "D",
-                                                                 .piAnno = 2026,
-                                                                 .plNumReg = numero,
-                                                                 .piNuovo = nuovo,
-                                                                 .piMsg = 0,
-                                                                 .psKey = chiave,
-                                                                 .psNomeDoc = "Il DDT",
-                                                                 .psUtente = u,
-                                                                 .psGestione = g,
-                                                                 .psVarie = v}));
+          risposta = static_cast<char>(
+              '0' + prova::Blocca("M", numero, nuovo, 0, chiave, u, g, v));
         } else if (cmd == 'U') {
           ComLock::SbloccaDoc(&chiave, -1);
         } else {
@@ -172,17 +164,7 @@ TEST_P(ConcorrenzaBlocchi, AProgramAskingAgainForItsOwnLockIsNotLockedOutByIt) {
     std::string chiave = "Standard";
     int16_t nuovo = -1;
     std::string u, g = "D", v;
-    const int16_t r = ComLock::BloccaDoc({.psStato = "M",
-                                          .psTipo = "D",
-                                          .piAnno = 2026,
-                                          .plNumReg = numero,
-                                          .piNuovo = nuovo,
-                                          .piMsg = 0,
-                                          .psKey = chiave,
-                                          .psNomeDoc = "Il DDT",
-                                          .psUtente = u,
-                                          .psGestione = g,
-                                          .psVarie = v});
+    const int16_t r = prova::Blocca("M", numero, nuovo, 0, chiave, u, g, v);
     if (utente) *utente = u;
     return r;
   };

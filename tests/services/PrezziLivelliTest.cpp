@@ -48,21 +48,10 @@ class PrezziLivelli : public prova::DittaProva {
   }
   void Aggiorna(const std::string& flag, bool tutte, bool statoNullo = false, const std::string& moneta = "Euro",
                 const std::string& cambio = "1") {
-    EXPECT_TRUE(AggPrezziLivelli({.psTabella = "DdtLivApp",
-                                  .piAnno = 2026,
-                                  .plNumRif = 7,
-                                  .plRigLiv = 1,
-                                  .psFlagLivLis = flag,
-                                  .pbTutteLiv = tutte,
-                                  .psLivello1 = "M",
-                                  .pdValUnitario = 10,
-                                  .psScontoTot = "10",
-                                  .pvPercSconto = Variant("10"),
-                                  .piNumDec = 2,
-                                  .psCambio = cambio,
-                                  .psMonOper = "*",
-                                  .psMoneta = moneta,
-                                  .pbStatoNullo = statoNullo})
+    EXPECT_TRUE(AggPrezziLivelli({.psTabella = "DdtLivApp", .piAnno = 2026, .plNumRif = 7, .plRigLiv = 1,
+                                  .psFlagLivLis = flag, .pbTutteLiv = tutte, .psLivello1 = "M", .pdValUnitario = 10,
+                                  .psScontoTot = "10", .pvPercSconto = Variant("10"), .piNumDec = 2, .psCambio = cambio,
+                                  .psMonOper = "*", .psMoneta = moneta, .pbStatoNullo = statoNullo})
                     .IsEmpty());
   }
   static Currency C(const char* t) { return Currency::FromText(t); }

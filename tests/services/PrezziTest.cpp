@@ -33,26 +33,35 @@ class Prezzi : public prova::DittaProva {
         "PrezzoLireProm, ScontoClie, MessProm, Descrizione) Values ('" + art + "', '" + listino + "', '~ç~', '~ç~', #" + dal +
         "#, #" + al + "#, " + prezzo + ", 999, '" + scontoClie + "', '" + mess + "', 'Festa')");
   }
+  // One price search of the cases: the selling price of article A1 by
+  // list L1 for a customer, on a net euro document of 10/12/2026, in
+  // pieces at 22% VAT, two decimals; the rows without levels.
+  struct Ricerca {
+    std::string quale = "L";
+    std::string intTipo = "1";
+    std::string conto{};
+    int16_t anno = 2026;
+    std::string articolo = "A1";
+    std::string listino = "L1";
+    std::string listIvato = "N", przIvato = "N";
+    std::string moneta = "Euro";
+    int16_t numDec = 2;
+    double fatCon = 1;
+    std::string um = "PZ";
+    Variant numLiv = Missing, liv1 = Missing, liv2 = Missing, cambio = Missing, operCambio = Missing;
+  };
+  Variant Prezzo(const Ricerca& r) {
+    return RicPrezzo({.psQualeImporto = r.quale, .psIntTipo = r.intTipo, .psConto = r.conto, .piAnnoMag = r.anno,
+                      .psArticolo = r.articolo, .psListino = r.listino, .psListIvato = r.listIvato,
+                      .psPrzIvato = r.przIvato, .psDataRif = "10/12/2026", .psMoneta = r.moneta,
+                      .piNumDecGes = r.numDec, .pdFatCon = r.fatCon, .psUM = r.um, .pdPercIva = 22, .psSconto = sconto_,
+                      .psModSconto = modo_, .pvNumLiv = r.numLiv, .pvLiv1 = r.liv1, .pvLiv2 = r.liv2,
+                      .pvCambio = r.cambio, .pvOperCambio = r.operCambio});
+  }
   // The selling price of a net euro document of 10/12/2026.
   Variant Vendita(const std::string& art, const std::string& listino = "L1", const std::string& moneta = "Euro",
                   const Variant& cambio = Missing) {
-    return RicPrezzo({.psQualeImporto = "L",
-                      .psIntTipo = "1",
-                      .psConto = "01020003",
-                      .piAnnoMag = 2026,
-                      .psArticolo = art,
-                      .psListino = listino,
-                      .psListIvato = "N",
-                      .psPrzIvato = "N",
-                      .psDataRif = "10/12/2026",
-                      .psMoneta = moneta,
-                      .piNumDecGes = 2,
-                      .pdFatCon = 1,
-                      .psUM = "PZ",
-                      .pdPercIva = 22,
-                      .psSconto = sconto_,
-                      .psModSconto = modo_,
-                      .pvCambio = cambio});
+    return Prezzo({.conto = "01020003", .articolo = art, .listino = listino, .moneta = moneta, .cambio = cambio});
   }
   std::string sconto_ = "prec", modo_ = "prec";
 };
@@ -125,194 +134,44 @@ TEST_F(Prezzi, LiraColumnsForALiraDocument) {
 TEST_F(Prezzi, PricesCarryTheUnitPriceDecimals) {
   RigaListino("A1", "L1", "2026-01-01", "12.3456");
   EXPECT_DOUBLE_EQ(Vendita("A1").ToDouble(), 12.35);
-  Variant p = RicPrezzo({.psQualeImporto = "L",
-                         .psIntTipo = "1",
-                         .psConto = "",
-                         .piAnnoMag = 2026,
-                         .psArticolo = "A1",
-                         .psListino = "L1",
-                         .psListIvato = "N",
-                         .psPrzIvato = "N",
-                         .psDataRif = "10/12/2026",
-                         .psMoneta = "Euro",
-                         .piNumDecGes = 3,
-                         .pdFatCon = 1,
-                         .psUM = "PZ",
-                         .pdPercIva = 22,
-                         .psSconto = sconto_,
-                         .psModSconto = modo_});
+  Variant p = Prezzo({.numDec = 3});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 12.346);
 }
 
 TEST_F(Prezzi, VatAddedOrRemovedAsTheDocumentWants) {
   RigaListino("A1", "L1", "2026-01-01", "122");
   // A VAT-inclusive list on a net document loses its VAT ...
-  Variant p = RicPrezzo({.psQualeImporto = "L",
-                         .psIntTipo = "1",
-                         .psConto = "",
-                         .piAnnoMag = 2026,
-                         .psArticolo = "A1",
-                         .psListino = "L1",
-                         .psListIvato = "S",
-                         .psPrzIvato = "N",
-                         .psDataRif = "10/12/2026",
-                         .psMoneta = "Euro",
-                         .piNumDecGes = 2,
-                         .pdFatCon = 1,
-                         .psUM = "PZ",
-                         .pdPercIva = 22,
-                         .psSconto = sconto_,
-                         .psModSconto = modo_});
+  Variant p = Prezzo({.listIvato = "S"});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 100);
   // ... a net list on a VAT-inclusive document gains it ...
-  p = RicPrezzo({.psQualeImporto = "L",
-                 .psIntTipo = "1",
-                 .psConto = "",
-                 .piAnnoMag = 2026,
-                 .psArticolo = "A1",
-                 .psListino = "L1",
-                 .psListIvato = "N",
-                 .psPrzIvato = "S",
-                 .psDataRif = "10/12/2026",
-                 .psMoneta = "Euro",
-                 .piNumDecGes = 2,
-                 .pdFatCon = 1,
-                 .psUM = "PZ",
-                 .pdPercIva = 22,
-                 .psSconto = sconto_,
-                 .psModSconto = modo_});
+  p = Prezzo({.przIvato = "S"});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 148.84);
   // ... and equal flags leave it alone.
-  p = RicPrezzo({.psQualeImporto = "L",
-                 .psIntTipo = "1",
-                 .psConto = "",
-                 .piAnnoMag = 2026,
-                 .psArticolo = "A1",
-                 .psListino = "L1",
-                 .psListIvato = "N",
-                 .psPrzIvato = "N",
-                 .psDataRif = "10/12/2026",
-                 .psMoneta = "Euro",
-                 .piNumDecGes = 2,
-                 .pdFatCon = 1,
-                 .psUM = "PZ",
-                 .pdPercIva = 22,
-                 .psSconto = sconto_,
-                 .psModSconto = modo_});
+  p = Prezzo({});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 122);
   // Costs count as net.
   Sql("Insert into ArticoliCosti (Anno, Articolo, Livello1, Livello2, MedioPonderale, CostoUltimo) "
       "Values (2026, 'A1', '~ç~', '~ç~', 10, 20)");
-  p = RicPrezzo({.psQualeImporto = "M",
-                 .psIntTipo = "1",
-                 .psConto = "",
-                 .piAnnoMag = 2026,
-                 .psArticolo = "A1",
-                 .psListino = "L1",
-                 .psListIvato = "N",
-                 .psPrzIvato = "S",
-                 .psDataRif = "10/12/2026",
-                 .psMoneta = "Euro",
-                 .piNumDecGes = 2,
-                 .pdFatCon = 1,
-                 .psUM = "PZ",
-                 .pdPercIva = 22,
-                 .psSconto = sconto_,
-                 .psModSconto = modo_});
+  p = Prezzo({.quale = "M", .przIvato = "S"});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 12.2);
 }
 
 TEST_F(Prezzi, CostsByTheConversionFactor) {
   Sql("Insert into ArticoliCosti (Anno, Articolo, Livello1, Livello2, MedioPonderale, MedioPonderaleLire, CostoUltimo, "
       "CostoUltimoLire) Values (2026, 'A1', '~ç~', '~ç~', 12.5, 24203, 13.3333, 25817)");
-  Variant p = RicPrezzo({.psQualeImporto = "M",
-                         .psIntTipo = "1",
-                         .psConto = "",
-                         .piAnnoMag = 2026,
-                         .psArticolo = "A1",
-                         .psListino = "L1",
-                         .psListIvato = "N",
-                         .psPrzIvato = "N",
-                         .psDataRif = "10/12/2026",
-                         .psMoneta = "Euro",
-                         .piNumDecGes = 2,
-                         .pdFatCon = 6,
-                         .psUM = "CF",
-                         .pdPercIva = 22,
-                         .psSconto = sconto_,
-                         .psModSconto = modo_});
+  Variant p = Prezzo({.quale = "M", .fatCon = 6, .um = "CF"});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 75);
   EXPECT_EQ(modo_, "M");
   EXPECT_EQ(sconto_, "");
   // The factor acts on the cost as stored: 13.3333 x 3 = 39.9999, shown 40.00.
-  p = RicPrezzo({.psQualeImporto = "u",
-                 .psIntTipo = "1",
-                 .psConto = "",
-                 .piAnnoMag = 2026,
-                 .psArticolo = "A1",
-                 .psListino = "",
-                 .psListIvato = "N",
-                 .psPrzIvato = "N",
-                 .psDataRif = "10/12/2026",
-                 .psMoneta = "Euro",
-                 .piNumDecGes = 2,
-                 .pdFatCon = 3,
-                 .psUM = "CF",
-                 .pdPercIva = 22,
-                 .psSconto = sconto_,
-                 .psModSconto = modo_});
+  p = Prezzo({.quale = "u", .listino = "", .fatCon = 3, .um = "CF"});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 40);
-  p = RicPrezzo({.psQualeImporto = "U",
-                 .psIntTipo = "1",
-                 .psConto = "",
-                 .piAnnoMag = 2026,
-                 .psArticolo = "A1",
-                 .psListino = "",
-                 .psListIvato = "N",
-                 .psPrzIvato = "N",
-                 .psDataRif = "10/12/2026",
-                 .psMoneta = "L.",
-                 .piNumDecGes = 0,
-                 .pdFatCon = 1,
-                 .psUM = "CF",
-                 .pdPercIva = 22,
-                 .psSconto = sconto_,
-                 .psModSconto = modo_});
+  p = Prezzo({.quale = "U", .listino = "", .moneta = "L.", .numDec = 0, .um = "CF"});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 25817);
-  p = RicPrezzo({.psQualeImporto = "U",
-                 .psIntTipo = "1",
-                 .psConto = "",
-                 .piAnnoMag = 2025,
-                 .psArticolo = "A1",
-                 .psListino = "",
-                 .psListIvato = "N",
-                 .psPrzIvato = "N",
-                 .psDataRif = "10/12/2026",
-                 .psMoneta = "Euro",
-                 .piNumDecGes = 2,
-                 .pdFatCon = 1,
-                 .psUM = "CF",
-                 .pdPercIva = 22,
-                 .psSconto = sconto_,
-                 .psModSconto = modo_});
+  p = Prezzo({.quale = "U", .anno = 2025, .listino = "", .um = "CF"});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 0);  // no costs of that year
   // A third currency has no cost columns.
-  p = RicPrezzo({.psQualeImporto = "U",
-                 .psIntTipo = "1",
-                 .psConto = "",
-                 .piAnnoMag = 2026,
-                 .psArticolo = "A1",
-                 .psListino = "",
-                 .psListIvato = "N",
-                 .psPrzIvato = "N",
-                 .psDataRif = "10/12/2026",
-                 .psMoneta = "USD",
-                 .piNumDecGes = 2,
-                 .pdFatCon = 1,
-                 .psUM = "CF",
-                 .pdPercIva = 22,
-                 .psSconto = sconto_,
-                 .psModSconto = modo_});
+  p = Prezzo({.quale = "U", .listino = "", .moneta = "USD", .um = "CF"});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 0);
   EXPECT_EQ(modo_, "M");
 }
@@ -323,112 +182,23 @@ TEST_F(Prezzi, SupplierDataForTheLastCostOfASupplierDocument) {
       "Values ('A1', '~ç~', '~ç~', '04', '01', '0007', 9.99, 'PZ', 'Euro')");
   Sql("Insert into ArticoliCosti (Anno, Articolo, Livello1, Livello2, CostoUltimo) Values (2026, 'A1', '~ç~', '~ç~', 5)");
   // Same unit: the supplier's cost, untouched by the factor.
-  Variant p = RicPrezzo({.psQualeImporto = "U",
-                         .psIntTipo = "2",
-                         .psConto = "04-01-0007",
-                         .piAnnoMag = 2026,
-                         .psArticolo = "A1",
-                         .psListino = "",
-                         .psListIvato = "N",
-                         .psPrzIvato = "N",
-                         .psDataRif = "10/12/2026",
-                         .psMoneta = "Euro",
-                         .piNumDecGes = 2,
-                         .pdFatCon = 6,
-                         .psUM = "pz",
-                         .pdPercIva = 22,
-                         .psSconto = sconto_,
-                         .psModSconto = modo_});
+  Variant p = Prezzo({.quale = "U", .intTipo = "2", .conto = "04-01-0007", .listino = "", .fatCon = 6, .um = "pz"});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 9.99);
   // Lira document: converted at the company rate (19343.34), shown with
   // the unit-price decimals of the lira.
-  p = RicPrezzo({.psQualeImporto = "U",
-                 .psIntTipo = "2",
-                 .psConto = "04010007",
-                 .piAnnoMag = 2026,
-                 .psArticolo = "A1",
-                 .psListino = "",
-                 .psListIvato = "N",
-                 .psPrzIvato = "N",
-                 .psDataRif = "10/12/2026",
-                 .psMoneta = "L.",
-                 .piNumDecGes = 0,
-                 .pdFatCon = 6,
-                 .psUM = "PZ",
-                 .pdPercIva = 22,
-                 .psSconto = sconto_,
-                 .psModSconto = modo_});
+  p = Prezzo(
+      {.quale = "U", .intTipo = "2", .conto = "04010007", .listino = "", .moneta = "L.", .numDec = 0, .fatCon = 6});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 19343);
-  p = RicPrezzo({.psQualeImporto = "U",
-                 .psIntTipo = "2",
-                 .psConto = "04010007",
-                 .piAnnoMag = 2026,
-                 .psArticolo = "A1",
-                 .psListino = "",
-                 .psListIvato = "N",
-                 .psPrzIvato = "N",
-                 .psDataRif = "10/12/2026",
-                 .psMoneta = "L.",
-                 .piNumDecGes = 2,
-                 .pdFatCon = 6,
-                 .psUM = "PZ",
-                 .pdPercIva = 22,
-                 .psSconto = sconto_,
-                 .psModSconto = modo_});
+  p = Prezzo({.quale = "U", .intTipo = "2", .conto = "04010007", .listino = "", .moneta = "L.", .fatCon = 6});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 19343.34);
   // Another unit: the article costs with the factor.
-  p = RicPrezzo({.psQualeImporto = "U",
-                 .psIntTipo = "2",
-                 .psConto = "04010007",
-                 .piAnnoMag = 2026,
-                 .psArticolo = "A1",
-                 .psListino = "",
-                 .psListIvato = "N",
-                 .psPrzIvato = "N",
-                 .psDataRif = "10/12/2026",
-                 .psMoneta = "Euro",
-                 .piNumDecGes = 2,
-                 .pdFatCon = 6,
-                 .psUM = "CF",
-                 .pdPercIva = 22,
-                 .psSconto = sconto_,
-                 .psModSconto = modo_});
+  p = Prezzo({.quale = "U", .intTipo = "2", .conto = "04010007", .listino = "", .fatCon = 6, .um = "CF"});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 30);
   // A customer document, or no per-supplier data: the article costs.
-  p = RicPrezzo({.psQualeImporto = "U",
-                 .psIntTipo = "1",
-                 .psConto = "04010007",
-                 .piAnnoMag = 2026,
-                 .psArticolo = "A1",
-                 .psListino = "",
-                 .psListIvato = "N",
-                 .psPrzIvato = "N",
-                 .psDataRif = "10/12/2026",
-                 .psMoneta = "Euro",
-                 .piNumDecGes = 2,
-                 .pdFatCon = 6,
-                 .psUM = "PZ",
-                 .pdPercIva = 22,
-                 .psSconto = sconto_,
-                 .psModSconto = modo_});
+  p = Prezzo({.quale = "U", .conto = "04010007", .listino = "", .fatCon = 6});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 30);
   G().gsGesArtFor = "N";
-  p = RicPrezzo({.psQualeImporto = "U",
-                 .psIntTipo = "2",
-                 .psConto = "04010007",
-                 .piAnnoMag = 2026,
-                 .psArticolo = "A1",
-                 .psListino = "",
-                 .psListIvato = "N",
-                 .psPrzIvato = "N",
-                 .psDataRif = "10/12/2026",
-                 .psMoneta = "Euro",
-                 .piNumDecGes = 2,
-                 .pdFatCon = 6,
-                 .psUM = "PZ",
-                 .pdPercIva = 22,
-                 .psSconto = sconto_,
-                 .psModSconto = modo_});
+  p = Prezzo({.quale = "U", .intTipo = "2", .conto = "04010007", .listino = "", .fatCon = 6});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 30);
 }
 
@@ -439,25 +209,7 @@ TEST_F(Prezzi, LevelRows) {
   // Level count omitted or -1: the rows without levels.
   EXPECT_DOUBLE_EQ(Vendita("A1").ToDouble(), 10);
   auto conLivelli = [&](int n) {
-    return RicPrezzo({.psQualeImporto = "L",
-                      .psIntTipo = "1",
-                      .psConto = "",
-                      .piAnnoMag = 2026,
-                      .psArticolo = "A1",
-                      .psListino = "L1",
-                      .psListIvato = "N",
-                      .psPrzIvato = "N",
-                      .psDataRif = "10/12/2026",
-                      .psMoneta = "Euro",
-                      .piNumDecGes = 2,
-                      .pdFatCon = 1,
-                      .psUM = "PZ",
-                      .pdPercIva = 22,
-                      .psSconto = sconto_,
-                      .psModSconto = modo_,
-                      .pvNumLiv = n,
-                      .pvLiv1 = "M",
-                      .pvLiv2 = "BLU"})
+    return Prezzo({.numLiv = n, .liv1 = "M", .liv2 = "BLU"})
         .ToDouble();
   };
   EXPECT_DOUBLE_EQ(conLivelli(-1), 10);
@@ -479,24 +231,7 @@ TEST_F(Prezzi, ForeignDocumentConvertsEuroPricesAtItsRate) {
   // A list kept in dollars is taken as it is.
   EXPECT_DOUBLE_EQ(Vendita("A3", "LUSD", "USD", 1.5).ToDouble(), 10);
   // An operator given by the caller wins over Monete's.
-  Variant p = RicPrezzo({.psQualeImporto = "L",
-                         .psIntTipo = "1",
-                         .psConto = "",
-                         .piAnnoMag = 2026,
-                         .psArticolo = "A1",
-                         .psListino = "L1",
-                         .psListIvato = "N",
-                         .psPrzIvato = "N",
-                         .psDataRif = "10/12/2026",
-                         .psMoneta = "USD",
-                         .piNumDecGes = 2,
-                         .pdFatCon = 1,
-                         .psUM = "PZ",
-                         .pdPercIva = 22,
-                         .psSconto = sconto_,
-                         .psModSconto = modo_,
-                         .pvCambio = 1.5,
-                         .pvOperCambio = "*"});
+  Variant p = Prezzo({.moneta = "USD", .cambio = 1.5, .operCambio = "*"});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 6.67);
   EXPECT_TRUE(messaggi_.empty());
 }

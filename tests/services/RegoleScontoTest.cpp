@@ -52,23 +52,45 @@ class RegoleSconto : public prova::DittaProva {
         (tab == "Sconti" ? ", Tipo" : ", DaQuantita") + ") Values ('ART', '', '~ç', '~ç~', '~ç~', '~ç~', '~ç~', 'x2'" +
         (tab == "Sconti" ? ", ''" : ", 0") + ")");
   }
+  // One rule search as the cases vary it: article ART of the customer, in
+  // euro, no discount in the field before, open category and groups.
+  struct Ricerca {
+    std::string articolo = "ART";
+    Variant qta{};
+    std::string moneta = "Euro";
+    std::string prec{};
+    std::string intest = kConto;
+    std::string intTipo = "C";
+    std::string categoria{}, gruppo{}, sottoGru{};
+    std::string tabSconti = "0";
+  };
+  // The test's own variables the search fills.
+  struct Esito {
+    double& prezzo;
+    std::string& modo;
+    std::string& sconto;
+    double& rid;
+  };
+  static bool Qta(const Ricerca& r, const Esito& e) {
+    return RicScontoQta({.psArticolo = r.articolo, .pvQta = r.qta, .psMoneta = r.moneta, .pdPrezzo = e.prezzo,
+                         .psModo = e.modo, .psSconto = e.sconto, .psScontoPrec = r.prec, .psIntTipo = r.intTipo,
+                         .psIntest = r.intest, .psCategoria = r.categoria, .psArtGruppo = r.gruppo,
+                         .psArtSottoGru = r.sottoGru, .psTabSconti = r.tabSconti, .pdPercRidProvv = e.rid});
+  }
+  static bool Tab(const Ricerca& r, const Esito& e) {
+    return RicScontoTab({.psArticolo = r.articolo, .psMoneta = r.moneta, .pdPrezzo = e.prezzo, .psModo = e.modo,
+                         .psSconto = e.sconto, .psScontoPrec = r.prec, .psIntest = r.intest, .psIntTipo = r.intTipo,
+                         .psCategoria = r.categoria, .psArtGruppo = r.gruppo, .psArtSottoGru = r.sottoGru,
+                         .psTabSconti = r.tabSconti, .pdPercRidProvv = e.rid});
+  }
   // Rule name -> rank, in the order of the rows; checks the order.
   std::map<std::string, int> Ranghi(const std::string& tab, const std::string& intest, const std::string& tabSconti,
                                     const Variant& qta) {
     dati::GestRecordset rs;
     std::string k;
-    PrepSqlUnioneSconti({.psTabella = tab,
-                         .poRs = rs,
-                         .psKeyRs = k,
-                         .psIntTipo = "C",
-                         .psArticolo = "ART",
-                         .psIntest = intest,
-                         .psCategoria = "CAT",
-                         .psArtGruppo = "GR",
-                         .psArtSottoGru = "SG",
-                         .pbTipo = tab == "Sconti",
-                         .psTabSconti = tabSconti,
-                         .pvQta = qta});
+    PrepSqlUnioneSconti({.psTabella = tab, .poRs = rs, .psKeyRs = k, .psIntTipo = "C", .psArticolo = "ART",
+                         .psIntest = intest, .psCategoria = "CAT", .psArtGruppo = "GR", .psArtSottoGru = "SG",
+                         .pbTipo = tab == "Sconti", .psTabSconti = tabSconti, .pvQta = qta});
     std::map<std::string, int> ranghi;
     int prec = -1;
     while (!rs.FineRec(k)) {
@@ -91,7 +113,7 @@ TEST_F(RegoleSconto, RankedOrderOfTheCombinations) {
     const char* tab;
     const char* intest;
     const char* tabSconti;
-    Variant qta;
+    Variant qta{};
     MappaRanghi atteso;
   };
   const Caso casi[] = {
@@ -123,81 +145,20 @@ TEST_F(RegoleSconto, QuantityRulesOfOneRankTakeTheLargestThreshold) {
   Regola("ScoQua", "gruppo", false, false, false, true, false, 100);
   double prezzo = -1, rid = -1;
   std::string modo, sconto;
-  EXPECT_TRUE(RicScontoQta({.psArticolo = "ART",
-                            .pvQta = "30",
-                            .psMoneta = "Euro",
-                            .pdPrezzo = prezzo,
-                            .psModo = modo,
-                            .psSconto = sconto,
-                            .psScontoPrec = "",
-                            .psIntTipo = "C",
-                            .psIntest = kConto,
-                            .psCategoria = "CAT",
-                            .psArtGruppo = "GR",
-                            .psArtSottoGru = "SG",
-                            .psTabSconti = "0",
-                            .pdPercRidProvv = rid}));
+  const Esito e{prezzo, modo, sconto, rid};
+  auto qta = [&](const char* q, const char* prec) {
+    return Qta({.qta = q, .prec = prec, .categoria = "CAT", .gruppo = "GR", .sottoGru = "SG"}, e);
+  };
+  EXPECT_TRUE(qta("30", ""));
   EXPECT_EQ(sconto, "da10");
-  EXPECT_TRUE(RicScontoQta({.psArticolo = "ART",
-                            .pvQta = "50",
-                            .psMoneta = "Euro",
-                            .pdPrezzo = prezzo,
-                            .psModo = modo,
-                            .psSconto = sconto,
-                            .psScontoPrec = "",
-                            .psIntTipo = "C",
-                            .psIntest = kConto,
-                            .psCategoria = "CAT",
-                            .psArtGruppo = "GR",
-                            .psArtSottoGru = "SG",
-                            .psTabSconti = "0",
-                            .pdPercRidProvv = rid}));
+  EXPECT_TRUE(qta("50", ""));
   EXPECT_EQ(sconto, "da50");
-  EXPECT_TRUE(RicScontoQta({.psArticolo = "ART",
-                            .pvQta = "1.000",
-                            .psMoneta = "Euro",
-                            .pdPrezzo = prezzo,
-                            .psModo = modo,
-                            .psSconto = sconto,
-                            .psScontoPrec = "",
-                            .psIntTipo = "C",
-                            .psIntest = kConto,
-                            .psCategoria = "CAT",
-                            .psArtGruppo = "GR",
-                            .psArtSottoGru = "SG",
-                            .psTabSconti = "0",
-                            .pdPercRidProvv = rid}));
+  EXPECT_TRUE(qta("1.000", ""));
   EXPECT_EQ(sconto, "da50");  // the article's rule ranks before the group's
-  EXPECT_TRUE(RicScontoQta({.psArticolo = "ART",
-                            .pvQta = "5",
-                            .psMoneta = "Euro",
-                            .pdPrezzo = prezzo,
-                            .psModo = modo,
-                            .psSconto = sconto,
-                            .psScontoPrec = "3",
-                            .psIntTipo = "C",
-                            .psIntest = kConto,
-                            .psCategoria = "CAT",
-                            .psArtGruppo = "GR",
-                            .psArtSottoGru = "SG",
-                            .psTabSconti = "0",
-                            .pdPercRidProvv = rid}));
+  EXPECT_TRUE(qta("5", "3"));
   EXPECT_EQ(modo, "T");  // none from 5 on; the field held 3: clear it
   EXPECT_EQ(sconto, "");
-  EXPECT_FALSE(RicScontoQta({.psArticolo = "ART",
-                             .pvQta = "5",
-                             .psMoneta = "Euro",
-                             .pdPrezzo = prezzo,
-                             .psModo = modo,
-                             .psSconto = sconto,
-                             .psScontoPrec = "",
-                             .psIntTipo = "C",
-                             .psIntest = kConto,
-                             .psCategoria = "CAT",
-                             .psArtGruppo = "GR",
-                             .psArtSottoGru = "SG",
-                             .psTabSconti = "0",
-                             .pdPercRidProvv = rid}));
+  EXPECT_FALSE(qta("5", ""));
 }
 
 TEST_F(RegoleSconto, TableDiscountByTheSetting) {
@@ -205,51 +166,19 @@ TEST_F(RegoleSconto, TableDiscountByTheSetting) {
   Regola("Sconti", "cliente", false, true, false, true, true);
   double prezzo = -1, rid = -1;
   std::string modo, sconto;
-  EXPECT_TRUE(RicScontoTab({.psArticolo = "ART",
-                            .psMoneta = "Euro",
-                            .pdPrezzo = prezzo,
-                            .psModo = modo,
-                            .psSconto = sconto,
-                            .psScontoPrec = "",
-                            .psIntest = kConto,
-                            .psIntTipo = "C",
-                            .psCategoria = "CAT",
-                            .psArtGruppo = "GR",
-                            .psArtSottoGru = "SG",
-                            .psTabSconti = "1",
-                            .pdPercRidProvv = rid}));
+  const Esito e{prezzo, modo, sconto, rid};
+  auto tab = [&](const char* intTipo, const char* tabSconti) {
+    return Tab({.intTipo = intTipo, .categoria = "CAT", .gruppo = "GR", .sottoGru = "SG", .tabSconti = tabSconti}, e);
+  };
+  EXPECT_TRUE(tab("C", "1"));
   EXPECT_EQ(sconto, "categoria");
-  EXPECT_TRUE(RicScontoTab({.psArticolo = "ART",
-                            .psMoneta = "Euro",
-                            .pdPrezzo = prezzo,
-                            .psModo = modo,
-                            .psSconto = sconto,
-                            .psScontoPrec = "",
-                            .psIntest = kConto,
-                            .psIntTipo = "C",
-                            .psCategoria = "CAT",
-                            .psArtGruppo = "GR",
-                            .psArtSottoGru = "SG",
-                            .psTabSconti = "0",
-                            .pdPercRidProvv = rid}));
+  EXPECT_TRUE(tab("C", "0"));
   EXPECT_EQ(sconto, "cliente");
   EXPECT_EQ(modo, "A");
   EXPECT_DOUBLE_EQ(rid, 12.5);
   EXPECT_DOUBLE_EQ(prezzo, 0);
   // Another kind of addressee: the account's rule is not its own.
-  EXPECT_TRUE(RicScontoTab({.psArticolo = "ART",
-                            .psMoneta = "Euro",
-                            .pdPrezzo = prezzo,
-                            .psModo = modo,
-                            .psSconto = sconto,
-                            .psScontoPrec = "",
-                            .psIntest = kConto,
-                            .psIntTipo = "F",
-                            .psCategoria = "CAT",
-                            .psArtGruppo = "GR",
-                            .psArtSottoGru = "SG",
-                            .psTabSconti = "0",
-                            .pdPercRidProvv = rid}));
+  EXPECT_TRUE(tab("F", "0"));
   EXPECT_EQ(sconto, "categoria");
 }
 
@@ -257,115 +186,32 @@ TEST_F(RegoleSconto, TableDiscountPricesAndMissingRules) {
   Regola("Sconti", "5+2", true, true, false, false, false, 0, "9.5");
   double prezzo = -1, rid = -1;
   std::string modo = "x", sconto = "x";
-  EXPECT_TRUE(RicScontoTab({.psArticolo = "ART",
-                            .psMoneta = "Euro",
-                            .pdPrezzo = prezzo,
-                            .psModo = modo,
-                            .psSconto = sconto,
-                            .psScontoPrec = "",
-                            .psIntest = kConto,
-                            .psIntTipo = "C",
-                            .psCategoria = "",
-                            .psArtGruppo = "",
-                            .psArtSottoGru = "",
-                            .psTabSconti = "0",
-                            .pdPercRidProvv = rid}));
+  const Esito e{prezzo, modo, sconto, rid};
+  EXPECT_TRUE(Tab({}, e));
   EXPECT_DOUBLE_EQ(prezzo, 9.5);
   EXPECT_EQ(sconto, "5+2");
-  EXPECT_TRUE(RicScontoTab({.psArticolo = "ART",
-                            .psMoneta = "l.",
-                            .pdPrezzo = prezzo,
-                            .psModo = modo,
-                            .psSconto = sconto,
-                            .psScontoPrec = "",
-                            .psIntest = kConto,
-                            .psIntTipo = "C",
-                            .psCategoria = "",
-                            .psArtGruppo = "",
-                            .psArtSottoGru = "",
-                            .psTabSconti = "0",
-                            .pdPercRidProvv = rid}));
+  EXPECT_TRUE(Tab({.moneta = "l."}, e));
   EXPECT_DOUBLE_EQ(prezzo, 7777);
   // A third currency: no price, discount and mode as stored.
-  EXPECT_TRUE(RicScontoTab({.psArticolo = "ART",
-                            .psMoneta = "USD",
-                            .pdPrezzo = prezzo,
-                            .psModo = modo,
-                            .psSconto = sconto,
-                            .psScontoPrec = "",
-                            .psIntest = kConto,
-                            .psIntTipo = "C",
-                            .psCategoria = "",
-                            .psArtGruppo = "",
-                            .psArtSottoGru = "",
-                            .psTabSconti = "0",
-                            .pdPercRidProvv = rid}));
+  EXPECT_TRUE(Tab({.moneta = "USD"}, e));
   EXPECT_DOUBLE_EQ(prezzo, 0);
   EXPECT_EQ(sconto, "5+2");
   EXPECT_EQ(modo, "A");
   // No rule: False with an empty field, True when the field must be cleared.
-  EXPECT_FALSE(RicScontoTab({.psArticolo = "ZZZ",
-                             .psMoneta = "Euro",
-                             .pdPrezzo = prezzo,
-                             .psModo = modo,
-                             .psSconto = sconto,
-                             .psScontoPrec = "",
-                             .psIntest = kConto,
-                             .psIntTipo = "C",
-                             .psCategoria = "",
-                             .psArtGruppo = "",
-                             .psArtSottoGru = "",
-                             .psTabSconti = "0",
-                             .pdPercRidProvv = rid}));
+  EXPECT_FALSE(Tab({.articolo = "ZZZ"}, e));
   EXPECT_EQ(modo, "T");
-  EXPECT_TRUE(RicScontoTab({.psArticolo = "ZZZ",
-                            .psMoneta = "Euro",
-                            .pdPrezzo = prezzo,
-                            .psModo = modo,
-                            .psSconto = sconto,
-                            .psScontoPrec = "5",
-                            .psIntest = kConto,
-                            .psIntTipo = "C",
-                            .psCategoria = "",
-                            .psArtGruppo = "",
-                            .psArtSottoGru = "",
-                            .psTabSconti = "0",
-                            .pdPercRidProvv = rid}));
+  EXPECT_TRUE(Tab({.articolo = "ZZZ", .prec = "5"}, e));
   EXPECT_EQ(modo, "T");
   EXPECT_EQ(sconto, "");
   EXPECT_DOUBLE_EQ(rid, 0);
   // No account: no rule and no query at all (the table may even be gone).
   Sql("Drop table Sconti");
   db_->Motore(conn_).AzzeraCatalogo();
-  EXPECT_TRUE(RicScontoTab({.psArticolo = "ART",
-                            .psMoneta = "Euro",
-                            .pdPrezzo = prezzo,
-                            .psModo = modo,
-                            .psSconto = sconto,
-                            .psScontoPrec = "",
-                            .psIntest = "  ",
-                            .psIntTipo = "C",
-                            .psCategoria = "",
-                            .psArtGruppo = "",
-                            .psArtSottoGru = "",
-                            .psTabSconti = "0",
-                            .pdPercRidProvv = rid}));
+  EXPECT_TRUE(Tab({.intest = "  "}, e));
   EXPECT_EQ(modo, "T");
   EXPECT_TRUE(messaggi_.empty());
   // With an account the missing table is an error, shown: False.
-  EXPECT_FALSE(RicScontoTab({.psArticolo = "ART",
-                             .psMoneta = "Euro",
-                             .pdPrezzo = prezzo,
-                             .psModo = modo,
-                             .psSconto = sconto,
-                             .psScontoPrec = "",
-                             .psIntest = kConto,
-                             .psIntTipo = "C",
-                             .psCategoria = "",
-                             .psArtGruppo = "",
-                             .psArtSottoGru = "",
-                             .psTabSconti = "0",
-                             .pdPercRidProvv = rid}));
+  EXPECT_FALSE(Tab({}, e));
   EXPECT_EQ(messaggi_.size(), 1u);
 }
 
@@ -385,20 +231,7 @@ TEST_F(RegoleSconto, QuantityModeFromTheReplacements) {
         c.tabSost + "', '" + c.cliSost + "', 2.5)");
     double prezzo = -1, rid = -1;
     std::string modo, sconto;
-    EXPECT_TRUE(RicScontoQta({.psArticolo = "ART",
-                              .pvQta = Variant("2"),
-                              .psMoneta = "L.",
-                              .pdPrezzo = prezzo,
-                              .psModo = modo,
-                              .psSconto = sconto,
-                              .psScontoPrec = "",
-                              .psIntTipo = "C",
-                              .psIntest = "",
-                              .psCategoria = "",
-                              .psArtGruppo = "",
-                              .psArtSottoGru = "",
-                              .psTabSconti = "0",
-                              .pdPercRidProvv = rid}));
+    EXPECT_TRUE(Qta({.qta = Variant("2"), .moneta = "L.", .intest = ""}, {prezzo, modo, sconto, rid}));
     EXPECT_EQ(modo, c.modo);
     EXPECT_EQ(sconto, "4");
     EXPECT_DOUBLE_EQ(prezzo, 18000);
@@ -410,83 +243,20 @@ TEST_F(RegoleSconto, QuantityDiscountsSwitchedOffOrNoQuantity) {
   Regola("ScoQua", "4", true, false, false, false, false, 0);
   double prezzo = -1, rid = -1;
   std::string modo = "x", sconto = "x";
+  const Esito e{prezzo, modo, sconto, rid};
+  auto qta = [&](const char* q, const char* prec) { return Qta({.qta = q, .prec = prec, .intest = ""}, e); };
   Param("Fat.ScontoQta", "n");
-  EXPECT_FALSE(RicScontoQta({.psArticolo = "ART",
-                             .pvQta = "5",
-                             .psMoneta = "Euro",
-                             .pdPrezzo = prezzo,
-                             .psModo = modo,
-                             .psSconto = sconto,
-                             .psScontoPrec = "3",
-                             .psIntTipo = "C",
-                             .psIntest = "",
-                             .psCategoria = "",
-                             .psArtGruppo = "",
-                             .psArtSottoGru = "",
-                             .psTabSconti = "0",
-                             .pdPercRidProvv = rid}));
+  EXPECT_FALSE(qta("5", "3"));
   EXPECT_EQ(modo, "T");
   EXPECT_EQ(sconto, "");
   EXPECT_DOUBLE_EQ(prezzo, 0);
   EXPECT_DOUBLE_EQ(rid, 0);
   Param("Fat.ScontoQta", "");
-  EXPECT_TRUE(RicScontoQta({.psArticolo = "ART",
-                            .pvQta = "0",
-                            .psMoneta = "Euro",
-                            .pdPrezzo = prezzo,
-                            .psModo = modo,
-                            .psSconto = sconto,
-                            .psScontoPrec = "3",
-                            .psIntTipo = "C",
-                            .psIntest = "",
-                            .psCategoria = "",
-                            .psArtGruppo = "",
-                            .psArtSottoGru = "",
-                            .psTabSconti = "0",
-                            .pdPercRidProvv = rid}));
+  EXPECT_TRUE(qta("0", "3"));
   EXPECT_EQ(modo, "T");
-  EXPECT_FALSE(RicScontoQta({.psArticolo = "ART",
-                             .pvQta = "0",
-                             .psMoneta = "Euro",
-                             .pdPrezzo = prezzo,
-                             .psModo = modo,
-                             .psSconto = sconto,
-                             .psScontoPrec = "",
-                             .psIntTipo = "C",
-                             .psIntest = "",
-                             .psCategoria = "",
-                             .psArtGruppo = "",
-                             .psArtSottoGru = "",
-                             .psTabSconti = "0",
-                             .pdPercRidProvv = rid}));
-  EXPECT_FALSE(RicScontoQta({.psArticolo = "ART",
-                             .pvQta = "abc",
-                             .psMoneta = "Euro",
-                             .pdPrezzo = prezzo,
-                             .psModo = modo,
-                             .psSconto = sconto,
-                             .psScontoPrec = "",
-                             .psIntTipo = "C",
-                             .psIntest = "",
-                             .psCategoria = "",
-                             .psArtGruppo = "",
-                             .psArtSottoGru = "",
-                             .psTabSconti = "0",
-                             .pdPercRidProvv = rid}));
-  EXPECT_TRUE(RicScontoQta({.psArticolo = "ART",
-                            .pvQta = "5",
-                            .psMoneta = "Euro",
-                            .pdPrezzo = prezzo,
-                            .psModo = modo,
-                            .psSconto = sconto,
-                            .psScontoPrec = "",
-                            .psIntTipo = "C",
-                            .psIntest = "",
-                            .psCategoria = "",
-                            .psArtGruppo = "",
-                            .psArtSottoGru = "",
-                            .psTabSconti = "0",
-                            .pdPercRidProvv = rid}));
+  EXPECT_FALSE(qta("0", ""));
+  EXPECT_FALSE(qta("abc", ""));
+  EXPECT_TRUE(qta("5", ""));
   EXPECT_EQ(modo, "0");
 }
 
@@ -501,20 +271,7 @@ TEST_F(RegoleSconto, OlderDatabaseWithoutTheCommissionColumn) {
   Sql("Insert into ScoQua Values ('ART', '~ç', '~ç', '~ç~', '~ç~', '~ç~', '~ç~', 1, '4', 0, 0, 'N', 'N')");
   double prezzo = -1, rid = 0;
   std::string modo, sconto;
-  EXPECT_TRUE(RicScontoQta({.psArticolo = "ART",
-                            .pvQta = "5",
-                            .psMoneta = "Euro",
-                            .pdPrezzo = prezzo,
-                            .psModo = modo,
-                            .psSconto = sconto,
-                            .psScontoPrec = "",
-                            .psIntTipo = "C",
-                            .psIntest = kConto,
-                            .psCategoria = "",
-                            .psArtGruppo = "",
-                            .psArtSottoGru = "",
-                            .psTabSconti = "0",
-                            .pdPercRidProvv = rid}));
+  EXPECT_TRUE(Qta({.qta = "5"}, {prezzo, modo, sconto, rid}));
   EXPECT_EQ(sconto, "4");
   EXPECT_DOUBLE_EQ(rid, -1);
   EXPECT_TRUE(messaggi_.empty());

@@ -13,6 +13,7 @@
 #include "services/DittaProva.h"
 #include "services/Impostazioni.h"
 #include "services/UtilDocFattGest.h"
+#include "support/Blocco.h"
 
 namespace {
 
@@ -109,18 +110,7 @@ TEST_F(RigheDocumento, CancDocRefusesUnderAnotherUsersLockAndDeletesNothing) {
 TEST_F(RigheDocumento, CancDocOnAHeldLockOnlyChangesItsState) {
   int16_t nuovo = -1;
   std::string chiave = "Standard", utente, gestione = "D", varie;
-  ASSERT_EQ(ComLock::BloccaDoc({.psStato = "D",
-                                .psTipo = "D",
-                                .piAnno = 2026,
-                                .plNumReg = 4,
-                                .piNuovo = nuovo,
-                                .piMsg = -1,
-                                .psKey = chiave,
-                                .psNomeDoc = "Il DDT",
-                                .psUtente = utente,
-                                .psGestione = gestione,
-                                .psVarie = varie}),
-            0);
+  ASSERT_EQ(prova::Blocca("D", 4, nuovo, -1, chiave, utente, gestione, varie), 0);
   std::string tenuta = G().gsKeyRecLock;
   EXPECT_EQ(UtilDocFattGest::CancDoc("D", 2026, 4, tenuta, vb::Missing, false).ToLong(), 0);
   EXPECT_EQ(Conta("LockGest", "1 = 1"), 1);

@@ -21,6 +21,7 @@
 #include "support/Letture.h"
 #include "support/Processi.h"
 #include "support/DittaSuMotore.h"
+#include "support/Blocco.h"
 
 namespace {
 
@@ -109,17 +110,8 @@ class CancellaFonteTenuta : public prova::TestataProva, public ::testing::WithPa
       if (presa == Presa::Blocco) {
         int16_t nuovo = -1;
         std::string chiave, utente, gestione = "O", varie;
-        if (ComLock::BloccaDoc({.psStato = "0",
-                                .psTipo = "O",
-                                .piAnno = 2026,
-                                .plNumReg = demo::kOrdineCliente,
-                                .piNuovo = nuovo,
-                                .piMsg = 0,
-                                .psKey = chiave,
-                                .psNomeDoc = "Ordini clienti",
-                                .psUtente = utente,
-                                .psGestione = gestione,
-                                .psVarie = varie}) != ComLock::kBloccoPreso)
+        if (prova::Blocca("0", demo::kOrdineCliente, nuovo, 0, chiave, utente, gestione, varie,
+                          {.tipo = "O", .nomeDoc = "Ordini clienti"}) != ComLock::kBloccoPreso)
           return 30;
         Manda(tiene_[1]);
         if (!Ricevi(lascia_[0], 120)) return 31;

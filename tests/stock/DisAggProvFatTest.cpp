@@ -28,14 +28,8 @@ class Restituzione : public prova::DittaProva {
   }
   int16_t DaiIndietro(const std::string& provenienza, long numRif = demo::kDdtModificabile) {
     msg_.clear();
-    return DisAggDocProv({.psRagDdt = "O",
-                          .psProvenienza = provenienza,
-                          .piAnno = 2026,
-                          .plNumRif = int32_t(numRif),
-                          .psKeyLock = G().gsKeyRecLock,
-                          .psTipoLock = "D",
-                          .psTipoDoc = "D",
-                          .pbNuovoBlocco = true,
+    return DisAggDocProv({.psRagDdt = "O", .psProvenienza = provenienza, .piAnno = 2026, .plNumRif = int32_t(numRif),
+                          .psKeyLock = G().gsKeyRecLock, .psTipoLock = "D", .psTipoDoc = "D", .pbNuovoBlocco = true,
                           .psMsg = msg_});
   }
   double QtaEvasa(long ordine) {

@@ -30,6 +30,16 @@ class ListinoFornitore : public prova::DittaMagazzino {
         " 'Fornitore', 0)");
   }
 
+  // A cost of 8 euro (15490 lire) of 10/03/2026, without discount, of the
+  // supplier's article into list `listino`, with the markups of `modo`.
+  static void DaCosto(const std::string& articolo, const std::string& listino, const std::string& modo,
+                      const std::string& gruppo = "07") {
+    UtilMovim::AggListinoDaCosto({.psArticolo = articolo, .psLivello1 = "~ç~", .psLivello2 = "~ç~",
+                                  .psListino = listino, .ptData = vb::Variant(vb::Date::FromYmd(2026, 3, 10)),
+                                  .pdCostoEuro = 8, .pdCostoLire = 15490, .psSconto = "", .psScoSomSost = "",
+                                  .psModoRic = modo, .psGruppo = gruppo, .psMastro = "01", .psConto = "0002"});
+  }
+
   // "yyyy-mm-dd" of a date column, "" when empty.
   std::string Data(const std::string& sql) {
     const vb::Variant v = Valore(sql);
@@ -92,19 +102,7 @@ TEST_P(ListinoFornitore, APriceListRowFromANewCost) {
                       " PrezzoLire, Sconto, ScoSomSost) Values ('ART', '") +
           c.listino + "', '~ç~', '~ç~', '" + c.esistente + "', '9999-12-31', 5, 9681, '10', 'S')");
     messaggi_.clear();
-    UtilMovim::AggListinoDaCosto({.psArticolo = "ART",
-                                  .psLivello1 = "~ç~",
-                                  .psLivello2 = "~ç~",
-                                  .psListino = c.listino,
-                                  .ptData = vb::Variant(vb::Date::FromYmd(2026, 3, 10)),
-                                  .pdCostoEuro = 8,
-                                  .pdCostoLire = 15490,
-                                  .psSconto = "",
-                                  .psScoSomSost = "",
-                                  .psModoRic = c.modo,
-                                  .psGruppo = "07",
-                                  .psMastro = "01",
-                                  .psConto = "0002"});
+    DaCosto("ART", c.listino, c.modo);
     EXPECT_TRUE(messaggi_.empty()) << messaggi_.front();
     const std::string riga = " from ArtListini Where Listino = '" + std::string(c.listino) + "'";
     EXPECT_EQ(Num("Select Count(*) as V" + riga), c.righe);
@@ -128,19 +126,7 @@ TEST_P(ListinoFornitore, APriceListRowFromANewCost) {
 TEST_P(ListinoFornitore, AListDateThatIsNoDateWritesNothing) {
   Param("Mag.QualeDataLis", "D");
   Param("Mag.DataListino", "");
-  UtilMovim::AggListinoDaCosto({.psArticolo = "ART",
-                                .psLivello1 = "~ç~",
-                                .psLivello2 = "~ç~",
-                                .psListino = "EUR",
-                                .ptData = vb::Variant(vb::Date::FromYmd(2026, 3, 10)),
-                                .pdCostoEuro = 8,
-                                .pdCostoLire = 15490,
-                                .psSconto = "",
-                                .psScoSomSost = "",
-                                .psModoRic = "",
-                                .psGruppo = "07",
-                                .psMastro = "01",
-                                .psConto = "0002"});
+  DaCosto("ART", "EUR", "");
   ASSERT_EQ(messaggi_.size(), 1u);
   EXPECT_NE(messaggi_[0].find("\r\nListino non aggiornato"), std::string::npos) << messaggi_[0];
   EXPECT_EQ(Num("Select Count(*) as V from ArtListini"), 0);
@@ -148,19 +134,7 @@ TEST_P(ListinoFornitore, AListDateThatIsNoDateWritesNothing) {
 
 TEST_P(ListinoFornitore, CodesWithQuotesInTheList) {
   Sql("Insert Into Articoli (Articolo, Descrizione, ArtMag, FlagLivLis, ArtUM) Values ('O''K', 'x', 'S', 0, 'PZ')");
-  UtilMovim::AggListinoDaCosto({.psArticolo = "O'K",
-                                .psLivello1 = "~ç~",
-                                .psLivello2 = "~ç~",
-                                .psListino = "L'1",
-                                .ptData = vb::Variant(vb::Date::FromYmd(2026, 3, 10)),
-                                .pdCostoEuro = 8,
-                                .pdCostoLire = 15490,
-                                .psSconto = "",
-                                .psScoSomSost = "",
-                                .psModoRic = "A",
-                                .psGruppo = "0'",
-                                .psMastro = "01",
-                                .psConto = "0002"});
+  DaCosto("O'K", "L'1", "A", "0'");
   EXPECT_DOUBLE_EQ(Num("Select Prezzo as V from ArtListini Where Articolo = 'O''K' And Listino = 'L''1'"), 8);
 }
 

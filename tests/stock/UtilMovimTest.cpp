@@ -21,6 +21,19 @@ using prova::Motore;
 
 class RigaMovimento : public prova::DittaMagazzino {
  protected:
+  // The current row through the per-row routine, as a movement's save
+  // takes it on: progressives, costs and the supplier's record, the
+  // valuation and the expense split it gives left aside.
+  static void AggRiga(const std::string& direzione, dati::GestRecordset& rs, const std::string& kt,
+                      const std::string& kr, const std::string& righe,
+                      UtilMovim::ArchiviMovimento* archivi = nullptr) {
+    double l = 0, e = 0, base = -1;
+    std::string tipo;
+    UtilMovim::AggRigaMovim({.psDirezione = direzione, .pbTabArchivio = false, .pgRecordset = rs, .psChiaveTesta = kt,
+                             .psChiaveRighe = kr, .psRighe = righe, .pbAggFornAbit = true, .piSoloCalcVal = 0,
+                             .pdValScaLire = l, .pdValSca = e, .pbAggProgr = true, .pbAggCosti = true,
+                             .pdBaseRipart = base, .psTipoRipart = tipo, .pArchivi = archivi});
+  }
   // Every detail row of movement 2026/num through the per-row routine.
   void Esegui(const std::string& direzione, long num = 1) {
     dati::GestRecordset rs;
@@ -29,22 +42,7 @@ class RigaMovimento : public prova::DittaMagazzino {
     const std::string kr =
         rs.ApriRecordset(*db_, conn_, "", UtilMovim::SqlRigheMovim(2026, num, "D", "MovMagDett", "MovMagLiv"), false, 2);
     while (!rs.FineRec(kr)) {
-      double l = 0, e = 0, base = -1;
-      std::string tipo;
-      UtilMovim::AggRigaMovim({.psDirezione = direzione,
-                               .pbTabArchivio = false,
-                               .pgRecordset = rs,
-                               .psChiaveTesta = kt,
-                               .psChiaveRighe = kr,
-                               .psRighe = "D",
-                               .pbAggFornAbit = true,
-                               .piSoloCalcVal = 0,
-                               .pdValScaLire = l,
-                               .pdValSca = e,
-                               .pbAggProgr = true,
-                               .pbAggCosti = true,
-                               .pdBaseRipart = base,
-                               .psTipoRipart = tipo});
+      AggRiga(direzione, rs, kt, kr, "D");
       rs.ProssimoRec(kr);
     }
     rs.ChiudiRecordset(kr);
@@ -293,25 +291,8 @@ class MovimentoIntero : public RigaMovimento {
       for (const char* righe : {"L", "D"}) {
         const std::string kr = rs.ApriRecordset(
             *db_, conn_, "", UtilMovim::SqlRigheMovim(2026, num, righe, "MovMagDett", "MovMagLiv"), false, 2);
-        for (; !rs.NessunRecord(kr) && !rs.FineRec(kr); rs.ProssimoRec(kr)) {
-          double l = 0, e = 0, base = -1;
-          std::string tipo;
-          UtilMovim::AggRigaMovim({.psDirezione = direzione,
-                                   .pbTabArchivio = false,
-                                   .pgRecordset = rs,
-                                   .psChiaveTesta = kt,
-                                   .psChiaveRighe = kr,
-                                   .psRighe = righe,
-                                   .pbAggFornAbit = true,
-                                   .piSoloCalcVal = 0,
-                                   .pdValScaLire = l,
-                                   .pdValSca = e,
-                                   .pbAggProgr = true,
-                                   .pbAggCosti = true,
-                                   .pdBaseRipart = base,
-                                   .psTipoRipart = tipo,
-                                   .pArchivi = archivi.get()});
-        }
+        for (; !rs.NessunRecord(kr) && !rs.FineRec(kr); rs.ProssimoRec(kr))
+          AggRiga(direzione, rs, kt, kr, righe, archivi.get());
         rs.ChiudiRecordset(kr);
       }
     }

@@ -24,6 +24,7 @@
 #include "platform/sistema/ProcessoLocale.h"
 #include "services/ComLock.h"
 #include "services/LatoMenu.h"
+#include "support/Blocco.h"
 #include "support/DittaSuMotore.h"
 #include "support/ProgrammiSuDitta.h"
 #include "support/Processi.h"
@@ -84,17 +85,7 @@ class Interrotti : public prova::ProgrammiSuDitta {
   static int16_t Blocca(int32_t numero) {
     std::string chiave = "Standard", u, g = "D", v;
     int16_t nuovo = -1;
-    return ComLock::BloccaDoc({.psStato = "M",
-                               .psTipo = "D",
-                               .piAnno = 2026,
-                               .plNumReg = numero,
-                               .piNuovo = nuovo,
-                               .piMsg = 0,
-                               .psKey = chiave,
-                               .psNomeDoc = "Il DDT",
-                               .psUtente = u,
-                               .psGestione = g,
-                               .psVarie = v});
+    return prova::Blocca("M", numero, nuovo, 0, chiave, u, g, v);
   }
 
   // A program that locks DDT 2026/numero and keeps working until killed.

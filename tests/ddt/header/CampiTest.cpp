@@ -16,6 +16,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/menu/ContestoProgramma.h"
 #include "services/ComLock.h"
+#include "support/Blocco.h"
 
 namespace {
 
@@ -997,18 +998,7 @@ TEST_F(Campi, TheReturnFromTheExpensesRefreshesTheFooterAndReleasesTheLock) {
   frmDdtTest& f = Mostra(demo::kDdtModificabile);
   std::string chiave = "Standard", utente, gestione = "D", varie;
   int16_t nuovo = -1;
-  ASSERT_EQ(ComLock::BloccaDoc({.psStato = "S",
-                                .psTipo = "D",
-                                .piAnno = 2026,
-                                .plNumReg = 3,
-                                .piNuovo = nuovo,
-                                .piMsg = -1,
-                                .psKey = chiave,
-                                .psNomeDoc = "il DDT",
-                                .psUtente = utente,
-                                .psGestione = gestione,
-                                .psVarie = varie}),
-            0);
+  ASSERT_EQ(prova::Blocca("S", 3, nuovo, -1, chiave, utente, gestione, varie, {.nomeDoc = "il DDT"}), 0);
   ASSERT_EQ(RigheLock(), 1);
   f.oiInDett = 2;
   f.olPosDett = 4;
@@ -1027,18 +1017,7 @@ TEST_F(Campi, TheReturnFromTheLinesKeepsTheLockWhenTheyWereNotStored) {
   frmDdtTest& f = Mostra(demo::kDdtModificabile);
   std::string chiave = "Standard", utente, gestione = "D", varie;
   int16_t nuovo = -1;
-  ASSERT_EQ(ComLock::BloccaDoc({.psStato = "S",
-                                .psTipo = "D",
-                                .piAnno = 2026,
-                                .plNumReg = 3,
-                                .piNuovo = nuovo,
-                                .piMsg = -1,
-                                .psKey = chiave,
-                                .psNomeDoc = "il DDT",
-                                .psUtente = utente,
-                                .psGestione = gestione,
-                                .psVarie = varie}),
-            0);
+  ASSERT_EQ(prova::Blocca("S", 3, nuovo, -1, chiave, utente, gestione, varie, {.nomeDoc = "il DDT"}), 0);
   f.oiInDett = 1;
   f.DopoGestDettaglio(true, false);
   EXPECT_EQ(RigheLock(), 1);

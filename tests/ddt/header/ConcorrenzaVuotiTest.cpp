@@ -29,6 +29,7 @@
 #include "support/ProgrammiSuDitta.h"
 #include "support/Letture.h"
 #include "support/Processi.h"
+#include "support/Blocco.h"
 
 namespace {
 
@@ -123,17 +124,8 @@ TEST_P(ConcorrenzaVuoti, WhileAnotherProgramHoldsTheDdtTheCommandIsRefusedAndWri
     Programma("luigi", messaggi);
     int16_t nuovo = -1;
     std::string chiave = "Standard", utente, gestione = "D", varie;
-    if (ComLock::BloccaDoc({.psStato = "6",
-                            .psTipo = "D",
-                            .piAnno = 2026,
-                            .plNumReg = 3,
-                            .piNuovo = nuovo,
-                            .piMsg = 0,
-                            .psKey = chiave,
-                            .psNomeDoc = "Il DDT",
-                            .psUtente = utente,
-                            .psGestione = gestione,
-                            .psVarie = varie}) != ComLock::kBloccoPreso)
+    if (prova::Blocca("6", 3, nuovo, 0, chiave, utente, gestione, varie) !=
+        ComLock::kBloccoPreso)
       return 101;
     const char x = 'l';
     if (!Scrivi(preso[1], &x, 1)) return 102;

@@ -12,6 +12,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "services/ComLock.h"
+#include "support/Blocco.h"
 
 namespace {
 
@@ -61,18 +62,7 @@ class Documento : public prova::TestataProva {
   void BloccaDdt(long numRif) {
     std::string chiave = "Standard", utente, gestione = "D", varie;
     int16_t nuovo = -1;
-    ASSERT_EQ(ComLock::BloccaDoc({.psStato = "7",
-                                  .psTipo = "D",
-                                  .piAnno = 2026,
-                                  .plNumReg = int32_t(numRif),
-                                  .piNuovo = nuovo,
-                                  .piMsg = -1,
-                                  .psKey = chiave,
-                                  .psNomeDoc = "Il DDT",
-                                  .psUtente = utente,
-                                  .psGestione = gestione,
-                                  .psVarie = varie}),
-              0);
+    ASSERT_EQ(prova::Blocca("7", numRif, nuovo, -1, chiave, utente, gestione, varie), 0);
   }
 };
 

@@ -17,6 +17,7 @@
 #include "services/ComLock.h"
 #include "support/Letture.h"
 #include "support/DittaSuMotore.h"
+#include "support/Blocco.h"
 
 namespace {
 
@@ -221,17 +222,7 @@ TEST_F(DuplicaCancella, ALeftOverLockOfTheWindowDoesNotStandInTheWay) {
   frmDdtTest& f = Mostra(demo::kDdtModificabile);
   int16_t nuovo = -1;
   std::string chiave = "Standard", utente, gestione = "D", varie;
-  ASSERT_EQ(ComLock::BloccaDoc({.psStato = "P",
-                                .psTipo = "D",
-                                .piAnno = 2026,
-                                .plNumReg = demo::kDdtModificabile,
-                                .piNuovo = nuovo,
-                                .piMsg = -1,
-                                .psKey = chiave,
-                                .psNomeDoc = "Il DDT",
-                                .psUtente = utente,
-                                .psGestione = gestione,
-                                .psVarie = varie}),
+  ASSERT_EQ(prova::Blocca("P", demo::kDdtModificabile, nuovo, -1, chiave, utente, gestione, varie),
             0);
   risposte_ = {1};
   EXPECT_TRUE(f.ogComPag().EseguiTasto("Cancella").ToString().empty());

@@ -17,6 +17,7 @@
 #include "platform/dati/Transazioni.h"
 #include "services/ComLock.h"
 #include "support/Processi.h"
+#include "support/Blocco.h"
 
 namespace {
 
@@ -473,17 +474,8 @@ TEST_F(SpeseProva, BackFromTheExpensesTheFooterIsStoredUnlessEvadedAndTheLockGoe
         std::to_string(c.numRif) + ", 9, 'STD', '22', 1.5, 0, 0, 0, 'N')");
     std::string chiave = "Standard", utente, varie, gestione = G().gsTipoDoc;
     int16_t nuovo = -1;
-    ASSERT_EQ(ComLock::BloccaDoc({.psStato = "S",
-                                  .psTipo = G().gsTipoDoc,
-                                  .piAnno = 2026,
-                                  .plNumReg = static_cast<int32_t>(c.numRif),
-                                  .piNuovo = nuovo,
-                                  .piMsg = -1,
-                                  .psKey = chiave,
-                                  .psNomeDoc = "il DDT",
-                                  .psUtente = utente,
-                                  .psGestione = gestione,
-                                  .psVarie = varie}),
+    ASSERT_EQ(prova::Blocca("S", static_cast<int32_t>(c.numRif), nuovo, -1, chiave, utente, gestione, varie,
+                            {.tipo = G().gsTipoDoc, .nomeDoc = "il DDT"}),
               ComLock::kBloccoPreso);
     f.oiInDett = 2;
     f.olPosDett = 4;

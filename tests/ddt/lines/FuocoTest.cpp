@@ -290,22 +290,13 @@ TEST_F(Fuoco, F3ChoosesAListPriceAtTheDocumentsRateLessTheZoneWithTheDocumentsVa
     std::string sconto, modo;
     // A foreign document takes the price the price search gives for that list.
     if (c.atteso == "=") {
-      const vb::Variant cercato = UtilDocFattGest::RicPrezzo({.psQualeImporto = "",
-                                                              .psIntTipo = "3",
-                                                              .psConto = "",
-                                                              .piAnnoMag = 2026,
-                                                              .psArticolo = kArticoloViti,
-                                                              .psListino = c.listino,
-                                                              .psListIvato = "N",
-                                                              .psPrzIvato = "N",
-                                                              .psDataRif = "10/12/2026",
-                                                              .psMoneta = c.moneta,
-                                                              .piNumDecGes = c.decimali,
-                                                              .pdFatCon = 1,
-                                                              .psUM = "PZ",
-                                                              .pdPercIva = 22,
-                                                              .psSconto = sconto,
-                                                              .psModSconto = modo,
+      const vb::Variant cercato = UtilDocFattGest::RicPrezzo({.psQualeImporto = "", .psIntTipo = "3", .psConto = "",
+                                                              .piAnnoMag = 2026, .psArticolo = kArticoloViti,
+                                                              .psListino = c.listino, .psListIvato = "N",
+                                                              .psPrzIvato = "N", .psDataRif = "10/12/2026",
+                                                              .psMoneta = c.moneta, .piNumDecGes = c.decimali,
+                                                              .pdFatCon = 1, .psUM = "PZ", .pdPercIva = 22,
+                                                              .psSconto = sconto, .psModSconto = modo,
                                                               .pvCambio = c.cambio});
       EXPECT_NE(cercato.ToDouble(), 12.5);
       EXPECT_EQ(d.txt(60).Text(),

@@ -305,52 +305,21 @@ TEST_F(Aiuti, ValuesOfARowByTableAndKeyColumn) {
 TEST_F(Aiuti, AGridCellIsDecodedOrLookedUp) {
   vb::Variant cella = "10";
   std::string testo = "x";
-  EXPECT_EQ(lib_.DecodGriglia({.psTipo = "Iva",
-                               .psColonna = "Iva",
-                               .pvValore = cella,
-                               .psTesto = testo,
-                               .piTasto = 0,
-                               .psOpz1 = "",
-                               .piOpz2 = 0,
-                               .piOpz3 = 0,
-                               .psColonneAgg = "",
-                               .pvParAgg = {},
-                               .pvOpz4 = vb::Missing,
-                               .psFiltro = ""})
-                .ToInt(),
-            0);
+  // The VAT code of the cell by the key pressed, no other option.
+  auto decod = [&](const std::string& colonna, int16_t tasto) {
+    return lib_
+        .DecodGriglia({.psTipo = "Iva", .psColonna = colonna, .pvValore = cella, .psTesto = testo, .piTasto = tasto,
+                       .psOpz1 = "", .piOpz2 = 0, .piOpz3 = 0, .psColonneAgg = "", .pvParAgg = {},
+                       .pvOpz4 = vb::Missing, .psFiltro = ""})
+        .ToInt();
+  };
+  EXPECT_EQ(decod("Iva", 0), 0);
   EXPECT_EQ(testo, "Aliquota 10%");
   cella = "77";
-  EXPECT_EQ(lib_.DecodGriglia({.psTipo = "Iva",
-                               .psColonna = "Iva",
-                               .pvValore = cella,
-                               .psTesto = testo,
-                               .piTasto = 0,
-                               .psOpz1 = "",
-                               .piOpz2 = 0,
-                               .piOpz3 = 0,
-                               .psColonneAgg = "",
-                               .pvParAgg = {},
-                               .pvOpz4 = vb::Missing,
-                               .psFiltro = ""})
-                .ToInt(),
-            -1);
+  EXPECT_EQ(decod("Iva", 0), -1);
   EXPECT_EQ(testo, "** INESISTENTE **");
   cella = "";
-  EXPECT_EQ(lib_.DecodGriglia({.psTipo = "Iva",
-                               .psColonna = "Iva",
-                               .pvValore = cella,
-                               .psTesto = testo,
-                               .piTasto = 0,
-                               .psOpz1 = "",
-                               .piOpz2 = 0,
-                               .piOpz3 = 0,
-                               .psColonneAgg = "",
-                               .pvParAgg = {},
-                               .pvOpz4 = vb::Missing,
-                               .psFiltro = ""})
-                .ToInt(),
-            -1);
+  EXPECT_EQ(decod("Iva", 0), -1);
   EXPECT_EQ(testo, "");
 
   // F2 on the cell: the window opens on its text; the chosen row's column
@@ -362,20 +331,7 @@ TEST_F(Aiuti, AGridCellIsDecodedOrLookedUp) {
     ui::utente::Digita(w.txtCerca(), "1");
     ui::utente::Premi(w, ui::vbKeyReturn);
   });
-  EXPECT_EQ(lib_.DecodGriglia({.psTipo = "Iva",
-                               .psColonna = "Iva",
-                               .pvValore = cella,
-                               .psTesto = testo,
-                               .piTasto = 113,
-                               .psOpz1 = "",
-                               .piOpz2 = 0,
-                               .piOpz3 = 0,
-                               .psColonneAgg = "",
-                               .pvParAgg = {},
-                               .pvOpz4 = vb::Missing,
-                               .psFiltro = ""})
-                .ToInt(),
-            0);
+  EXPECT_EQ(decod("Iva", 113), 0);
   EXPECT_EQ(cella.ToString(), "10");
   EXPECT_EQ(testo, "Aliquota 10%");
   ui::HeadlessAttivo().Rispondi([](ui::Form& f) {
@@ -383,38 +339,12 @@ TEST_F(Aiuti, AGridCellIsDecodedOrLookedUp) {
     EXPECT_EQ(w.RigheMostrate(), 1);  // the cell's text is the first search
     ui::utente::Premi(w, ui::vbKeyReturn);
   });
-  EXPECT_EQ(lib_.DecodGriglia({.psTipo = "Iva",
-                               .psColonna = "Aliquota",
-                               .pvValore = cella,
-                               .psTesto = testo,
-                               .piTasto = 113,
-                               .psOpz1 = "",
-                               .piOpz2 = 0,
-                               .piOpz3 = 0,
-                               .psColonneAgg = "",
-                               .pvParAgg = {},
-                               .pvOpz4 = vb::Missing,
-                               .psFiltro = ""})
-                .ToInt(),
-            0);
+  EXPECT_EQ(decod("Aliquota", 113), 0);
   EXPECT_DOUBLE_EQ(cella.ToDouble(), 10);
   // Esc: nothing chosen, the cell stays as it was.
   cella = "4";
   ui::HeadlessAttivo().Rispondi([](ui::Form& f) { ui::utente::Premi(f, ui::vbKeyEscape); });
-  EXPECT_EQ(lib_.DecodGriglia({.psTipo = "Iva",
-                               .psColonna = "Iva",
-                               .pvValore = cella,
-                               .psTesto = testo,
-                               .piTasto = 113,
-                               .psOpz1 = "",
-                               .piOpz2 = 0,
-                               .piOpz3 = 0,
-                               .psColonneAgg = "",
-                               .pvParAgg = {},
-                               .pvOpz4 = vb::Missing,
-                               .psFiltro = ""})
-                .ToInt(),
-            -1);
+  EXPECT_EQ(decod("Iva", 113), -1);
   EXPECT_EQ(cella.ToString(), "4");
 }
 
