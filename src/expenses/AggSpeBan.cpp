@@ -129,47 +129,43 @@ void ValutaLato(Lato& l, const Gemello& g, bool pbFlagDati) {
   l.numScad = FC().ValInt(numScad);
 }
 
-vb::Variant Ricontrolla(const Gemello& g, const std::string& psTabSpese, int16_t piAnno, int32_t plNumRif,
-                        const std::string& psSegnoPrec, const std::string& psSegno, const std::string& psContoPrec,
-                        const std::string& psConto, const std::string& psPagamPrec, const std::string& psPagam,
-                        const std::string& psMonetaPrec, const std::string& psMoneta, const std::string& psIva,
-                        int32_t& plErr, std::string& psErr, const vb::Variant& pvSoggPrec,
-                        const vb::Variant& pvSogg) {
-  plErr = 0;
-  psErr.clear();
+vb::Variant Ricontrolla(const Gemello& g, const ParVerifSpeseBanPag& a) {
+  a.plErr = 0;
+  a.psErr.clear();
   Lato vecchio, nuovo;
-  vecchio.segno = psSegnoPrec, vecchio.conto = psContoPrec, vecchio.pagam = psPagamPrec;
-  vecchio.moneta = psMonetaPrec, vecchio.sogg = pvSoggPrec;
-  nuovo.segno = psSegno, nuovo.conto = psConto, nuovo.pagam = psPagam, nuovo.moneta = psMoneta, nuovo.sogg = pvSogg;
+  vecchio.segno = a.psSegnoPrec, vecchio.conto = a.psContoPrec, vecchio.pagam = a.psPagamPrec;
+  vecchio.moneta = a.psMonetaPrec, vecchio.sogg = a.pvSoggPrec;
+  nuovo.segno = a.psSegno, nuovo.conto = a.psConto, nuovo.pagam = a.psPagam;
+  nuovo.moneta = a.psMoneta, nuovo.sogg = a.pvSogg;
   std::string recRighe;
   try {
-    const bool flagDati = !pvSoggPrec.IsMissing() && !pvSogg.IsMissing();
+    const bool flagDati = !a.pvSoggPrec.IsMissing() && !a.pvSogg.IsMissing();
     ValutaLato(vecchio, g, flagDati);
     ValutaLato(nuovo, g, flagDati);
     auto& rs = Rs();
     bool trovata = false;
     if (vecchio.vuoleRiga) {
-      CercaRigaSpesa(recRighe, psTabSpese, piAnno, plNumRif, vecchio.recPag, "");
+      CercaRigaSpesa(recRighe, a.psTabSpese, a.piAnno, a.plNumRif, vecchio.recPag, "");
       trovata = !rs.NessunRecord(recRighe);
     }
     if (trovata && nuovo.vuoleRiga && vb::UgualeTesto(vecchio.spesa, nuovo.spesa)) {
       rs.ModificaRecord(recRighe);
-      AggValoriSpesa(recRighe, nuovo.recPag, nuovo.numScad, psMoneta, psIva);
+      AggValoriSpesa(recRighe, nuovo.recPag, nuovo.numScad, a.psMoneta, a.psIva);
       rs.SalvaRecord(recRighe);
     } else if (trovata && nuovo.vuoleRiga) {
       rs.CancellaRecord(recRighe);
-      InsRigaSpesa(recRighe, psTabSpese, piAnno, plNumRif, nuovo.recPag, nuovo.numScad, psMoneta, psIva);
+      InsRigaSpesa(recRighe, a.psTabSpese, a.piAnno, a.plNumRif, nuovo.recPag, nuovo.numScad, a.psMoneta, a.psIva);
     } else if (trovata) {
       rs.CancellaRecord(recRighe);
     } else if (nuovo.vuoleRiga) {
-      InsRigaSpesa(recRighe, psTabSpese, piAnno, plNumRif, nuovo.recPag, nuovo.numScad, psMoneta, psIva);
+      InsRigaSpesa(recRighe, a.psTabSpese, a.piAnno, a.plNumRif, nuovo.recPag, nuovo.numScad, a.psMoneta, a.psIva);
     }
   } catch (...) {
-    LeggiErrore(plErr, psErr);
+    LeggiErrore(a.plErr, a.psErr);
   }
   for (std::string* k : {&recRighe, &vecchio.recCli, &vecchio.recPag, &nuovo.recCli, &nuovo.recPag})
     ChiudiSilenzioso(*k);
-  return vb::Variant(static_cast<int>(plErr));
+  return vb::Variant(static_cast<int>(a.plErr));
 }
 
 }  // namespace
@@ -329,15 +325,11 @@ vb::Variant SostSpesaDoc(const std::string& psTabSpese, int16_t piAnno, int32_t 
 }
 
 vb::Variant VerifSpeseBanPag(const ParVerifSpeseBanPag& a) {
-  return Ricontrolla(kBanca, a.psTabSpese, a.piAnno, a.plNumRif, a.psSegnoPrec, a.psSegno, a.psContoPrec, a.psConto,
-                     a.psPagamPrec, a.psPagam, a.psMonetaPrec, a.psMoneta, a.psIva, a.plErr, a.psErr, a.pvSoggPrec,
-                     a.pvSogg);
+  return Ricontrolla(kBanca, a);
 }
 
 vb::Variant VerifSpeseBolli(const ParVerifSpeseBolli& a) {
-  return Ricontrolla(kBolli, a.psTabSpese, a.piAnno, a.plNumRif, a.psSegnoPrec, a.psSegno, a.psContoPrec, a.psConto,
-                     a.psPagamPrec, a.psPagam, a.psMonetaPrec, a.psMoneta, a.psIva, a.plErr, a.psErr, a.pvSoggPrec,
-                     a.pvSogg);
+  return Ricontrolla(kBolli, a);
 }
 
 void AzzeraStato() { gRs.reset(); }

@@ -124,29 +124,18 @@ TEST(DdtDb, ServerConnectTextFromEnvironmentOrStandardInput) {
   setenv("DDT_PROVA_CONNESSIONE", server.Connessione().c_str(), 1);
   const Esito schema = Esegui(dir, "DDT_DB=\"$DDT_PROVA_CONNESSIONE\" " + kDb + " schema --menu");
   ASSERT_EQ(schema.rc, 0) << schema.err;
+  // The company leaves with its tables analysed: autovacuum would not
+  // analyse the small coded ones for a long time, and the header's read
+  // plans several times slower without their statistics.
+  const dati::Risultato r = server.Apri(false)->Interroga(
+      "SELECT count(*) FILTER (WHERE last_analyze IS NULL), count(*) FROM pg_stat_user_tables", {});
+  ASSERT_EQ(r.righe.size(), 1u);
+  EXPECT_EQ(r.righe[0][0].ToLong(), 0) << "tabelle mai analizzate su " << r.righe[0][1].ToLong();
   const Esito q = Esegui(dir, "printf '%s\\n' \"$DDT_PROVA_CONNESSIONE\" | " + kDb +
                                    " sql - \"Select Count(*) As N From Appoggio\"");
   unsetenv("DDT_PROVA_CONNESSIONE");
   EXPECT_EQ(q.rc, 0) << q.err;
   EXPECT_TRUE(Contiene(q.out, "(1 riga)")) << q.out;
-}
-
-// A company made on the server leaves with its tables analysed: autovacuum
-// would not analyse the small coded ones for a long time, and the header's
-// read plans several times slower without their statistics.
-TEST(DdtDb, ADemoCompanyOnTheServerIsAnalysed) {
-  SALTA_SENZA_SERVER();
-  prova::DatabaseServer server;
-  prova::CartellaTemp dir("ddtdb");
-  setenv("DDT_PROVA_CONNESSIONE", server.Connessione().c_str(), 1);
-  const Esito demo = Esegui(dir, "DDT_DB=\"$DDT_PROVA_CONNESSIONE\" " + kDb + " demo");
-  unsetenv("DDT_PROVA_CONNESSIONE");
-  ASSERT_EQ(demo.rc, 0) << demo.err;
-  auto c = server.Apri(false);
-  const dati::Risultato r = c->Interroga(
-      "SELECT count(*) FILTER (WHERE last_analyze IS NULL), count(*) FROM pg_stat_user_tables", {});
-  ASSERT_EQ(r.righe.size(), 1u);
-  EXPECT_EQ(r.righe[0][0].ToLong(), 0) << "tabelle mai analizzate su " << r.righe[0][1].ToLong();
 }
 
 // The print service's, the mail's, the pages' and the spreadsheets'
