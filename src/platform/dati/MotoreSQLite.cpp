@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <list>
 #include <mutex>
@@ -294,6 +295,15 @@ vb::Variant NaturaleSingolo(sqlite3_value* c) {
   return v.front();
 }
 
+// A stored whole number for a column of kind T: one outside T's range
+// raises 6, as assigning it to the legacy's variable of that kind would.
+template <class T>
+T InteroNelCampo(sqlite3_value* c) {
+  const sqlite3_int64 v = sqlite3_value_int64(c);
+  if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) vb::Solleva(vb::ErrOverflow);
+  return static_cast<T>(v);
+}
+
 inline void Convertita(sqlite3_value* c, TipoCampo tipo, std::vector<vb::Variant>& riga) {
   const int t = sqlite3_value_type(c);
   if (t == SQLITE_NULL) {
@@ -307,31 +317,16 @@ inline void Convertita(sqlite3_value* c, TipoCampo tipo, std::vector<vb::Variant
       else riga.emplace_back(TestoValore(c));
       return;
     case TipoCampo::Lungo:
-      if (t == SQLITE_INTEGER) {
-        const sqlite3_int64 v = sqlite3_value_int64(c);
-        if (v < INT32_MIN || v > INT32_MAX) vb::Solleva(vb::ErrOverflow);
-        riga.emplace_back(static_cast<int>(v));
-      } else {
-        riga.emplace_back(NaturaleSingolo(c).ToLong());
-      }
+      if (t == SQLITE_INTEGER) riga.emplace_back(InteroNelCampo<int32_t>(c));
+      else riga.emplace_back(NaturaleSingolo(c).ToLong());
       return;
     case TipoCampo::Intero:
-      if (t == SQLITE_INTEGER) {
-        const sqlite3_int64 v = sqlite3_value_int64(c);
-        if (v < INT16_MIN || v > INT16_MAX) vb::Solleva(vb::ErrOverflow);
-        riga.emplace_back(static_cast<int16_t>(v));
-      } else {
-        riga.emplace_back(NaturaleSingolo(c).ToInt());
-      }
+      if (t == SQLITE_INTEGER) riga.emplace_back(InteroNelCampo<int16_t>(c));
+      else riga.emplace_back(NaturaleSingolo(c).ToInt());
       return;
     case TipoCampo::Byte:
-      if (t == SQLITE_INTEGER) {
-        const sqlite3_int64 v = sqlite3_value_int64(c);
-        if (v < 0 || v > 255) vb::Solleva(vb::ErrOverflow);
-        riga.emplace_back(static_cast<uint8_t>(v));
-      } else {
-        riga.emplace_back(NaturaleSingolo(c).ToByte());
-      }
+      if (t == SQLITE_INTEGER) riga.emplace_back(InteroNelCampo<uint8_t>(c));
+      else riga.emplace_back(NaturaleSingolo(c).ToByte());
       return;
     case TipoCampo::Doppio:
       if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) riga.emplace_back(sqlite3_value_double(c));
