@@ -34,6 +34,10 @@ bool FinisceEntro(pid_t pid, std::chrono::milliseconds limite) {
 
 TEST(VigilanzaFork, AChildForkedWhileAnotherThreadHoldsTheWatchCanUseIt) {
   dati::odbc::Vigilanza v;
+  // The watcher made before the thread starts: a fork while another thread
+  // is still making it (a static's first use) is no case of the program,
+  // whose watcher exists from its first connection on.
+  (void)v.Scaduta();
   std::atomic<bool> basta{false};
   std::thread occupato([&] {
     while (!basta.load(std::memory_order_relaxed)) (void)v.Scaduta();
