@@ -148,11 +148,13 @@ class Guardiano {
       cv_->wait_for(l, std::chrono::milliseconds(std::clamp(limite / 10, 20, 500)));
       const auto ora = std::chrono::steady_clock::now();
       for (Vigilanza* v : vigilate_) {
+        // A connect's socket may have been closed by the driver (a
+        // handshake it began again on a new socket), and its number taken
+        // by another socket: only one to the server is shut, and the
+        // connect's new one is looked for again.
+        if (v->cerca_ && v->fd_ >= 0 && PortaRemota(v->fd_) != v->porta_) v->fd_ = -1;
         if (v->cerca_ && v->fd_ < 0) Trova(*v);
         if (v->fd_ < 0 || v->scaduta_ || v->inAttesa_ == 0) continue;
-        // A connect's socket may have been closed by the driver, and its
-        // number taken by another socket: only one to the server is shut.
-        if (v->cerca_ && PortaRemota(v->fd_) != v->porta_) continue;
         if (Silenzio(*v, ora) > limite) {
           v->scaduta_ = true;
           shutdown(v->fd_, SHUT_RDWR);
