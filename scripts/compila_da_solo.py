@@ -411,6 +411,30 @@ def scrivi(percorso, testo):
     os.replace(provvisorio, percorso)
 
 
+def raggruppamento_di_serie(build):
+    """True when the build groups its sources in unity files as a fresh
+    clone does. Which sources are checked follows the grouping: a file
+    written from a build configured with another batch (a value kept in its
+    CMake cache from an older default) lists other sources, and every clean
+    machine then checks the missing ones again, minutes of each run."""
+    def valore(percorso, schema):
+        try:
+            with open(percorso, encoding="utf-8") as f:
+                m = re.search(schema, f.read(), re.M)
+        except OSError:
+            return None
+        return m.group(1) if m else None
+    qui = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    di_serie = valore(os.path.join(qui, "cmake", "BuildSpeed.cmake"), r"^set\(DDT_UNITY_BATCH (\d+) CACHE")
+    della_build = valore(os.path.join(build, "CMakeCache.txt"), r"^DDT_UNITY_BATCH:STRING=(\d+)$")
+    if di_serie and della_build and di_serie != della_build:
+        print("compila_da_solo: %s non scritto: la build raggruppa %s sorgenti per file, un clone nuovo %s "
+              "(cmake -DDDT_UNITY_BATCH=%s %s)" % (os.path.relpath(FATTI_CHECKOUT), della_build, di_serie, di_serie, build),
+              file=sys.stderr)
+        return False
+    return True
+
+
 def main():
     posizionali = [a for a in sys.argv[1:] if not a.startswith("--")]
     aggiorna = "--aggiorna" in sys.argv[1:]
@@ -418,6 +442,8 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     build = os.path.abspath(posizionali[0])
+    if aggiorna and not raggruppamento_di_serie(build):
+        return 2
     lavori = int(posizionali[1]) if len(posizionali) > 1 else int(os.environ.get("DDT_JOBS") or len(os.sched_getaffinity(0)) or 2)
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
         voci = json.load(f)
