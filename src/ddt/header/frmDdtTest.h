@@ -198,7 +198,7 @@ class frmDdtTest : public ui::Form {
   // The after hook of a deletion (Cancella) calls it: commits that
   // transaction (rolls it back when the bar's delete failed), then releases
   // the lock and ends the hourglass.
-  void DopoCancella(const vb::Variant& pvRit);
+  barre::Risposta DopoCancella(const vb::Variant& pvRit);
 
   // ---- reads
   void MostraTutto();

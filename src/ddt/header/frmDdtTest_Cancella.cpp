@@ -151,8 +151,9 @@ barre::Risposta frmDdtTest::Cancella() {
   return barre::Risposta::Prosegui();
 }
 
-void frmDdtTest::DopoCancella(const vb::Variant& pvRit) {
+barre::Risposta frmDdtTest::DopoCancella(const vb::Variant& pvRit) {
   barre::BarraRecord& barra = ogComPag();
+  barre::Risposta risposta = barre::Risposta::Prosegui();
   if (barra.TransPropria() == 0) {
     const bool cancellato = vb::Vuoto(pvRit);
     try {
@@ -160,13 +161,14 @@ void frmDdtTest::DopoCancella(const vb::Variant& pvRit) {
       else utilprg::TransAnnulla();
     } catch (const vb::Errore& e) {
       // A commit that fails leaves everything as it was: the DDT is still
-      // there, with its rows. The bar reads no answer of this hook: the
-      // error is the user's message alone.
+      // there, with its rows, and the bar keeps it on the screen.
       dati::AnnullaRegistrando("DDT: cancellazione", [] { utilprg::TransAnnulla(); });
       frmMsgCom::MsgErrfrm(e);
+      if (cancellato) risposta = barre::Risposta::Ferma();
     }
     barra.SetTransPropria(-1);
   }
   ComLock::SbloccaDoc(nullptr, -1);
   FunVarie::Clessidra(0);
+  return risposta;
 }

@@ -63,8 +63,7 @@ barre::Risposta frmDdtTest::PersPagDop(barre::OperazioneBarra piOper, vb::Varian
     case Op::Cancella:
       // The deletion's transaction ends, then the lock taken for it goes and
       // the hourglass with it, whatever became of the deletion.
-      DopoCancella(pvRit);
-      break;
+      return DopoCancella(pvRit);
     case Op::Duplica:
       DopoDuplica(pvRit, pvArray);
       break;

@@ -1377,8 +1377,19 @@ vb::Variant BarraRecord::Cancella() {
   }
   vb::Variant r16 = esito;
   std::vector<vb::Variant> a16(3);
-  Dopo(OperazioneBarra::Cancella, r16, a16);
+  const Risposta dopo = Dopo(OperazioneBarra::Cancella, r16, a16);
   if (!TestoVuoto(esito)) return esito;
+  if (dopo.Fermata()) {
+    // The window's transaction did not keep the deletion (its commit
+    // refused, or its own work failed): the record is still stored, so it
+    // stays on the screen as stored instead of clearing as if deleted. A
+    // read that fails leaves it as it was read; the window has said why.
+    try {
+      Rileggi();
+    } catch (const vb::Errore&) {
+    }
+    return dopo.Valore();
+  }
   letti_.clear();
   scritti_.clear();
   haRiga_ = false;

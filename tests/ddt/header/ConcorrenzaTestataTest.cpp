@@ -355,6 +355,9 @@ TEST_P(ConcorrenzaTestata, ADeletionWhoseCommitIsRefusedLeavesTheDdtStored) {
   EXPECT_EQ(Conta("Select Count(*) As N from LockGest Where Anno = 2026 And NumReg = 3"), 0);
   EXPECT_EQ(dati::LivelloTransWorkspace(), 0);
   EXPECT_EQ(barra.TransPropria(), -1);
+  // Still on the screen, as stored: not cleared as if it were gone.
+  EXPECT_EQ(barra.oiFlagOpe(), 1);
+  EXPECT_EQ(f->txt(10).Text(), "3");
   f->Unload();
 }
 

@@ -44,8 +44,7 @@ class FinestraDuplicaCancella : public frmDdtTest {
       a.resize(std::max<size_t>(a.size(), 2));
       if (prima && op == barre::OperazioneBarra::Cancella) return Cancella().Valore();
       if (dopo && op == barre::OperazioneBarra::Cancella) {
-        DopoCancella(a[1]);
-        return vb::Variant(int16_t(0));
+        return DopoCancella(a[1]).Valore();
       }
       if (dopo && op == barre::OperazioneBarra::Duplica) {
         std::vector<vb::Variant> arr(a.begin() + 2, a.end());
