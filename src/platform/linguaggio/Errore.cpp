@@ -2,6 +2,9 @@
 // told.
 #include "platform/linguaggio/Errore.h"
 
+#include "platform/linguaggio/Errore_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
+
 namespace vb {
 
 Errore::Errore(long numero, std::string descrizione, std::string origine)
@@ -10,37 +13,49 @@ Errore::Errore(long numero, std::string descrizione, std::string origine)
       descrizione_(std::move(descrizione)),
       origine_(std::move(origine)) {}
 
+namespace {
+
+// Each number the run time has a text of, and the text's name.
+struct NumeroTesto {
+  long numero;
+  MsgErrore nome;
+};
+constexpr NumeroTesto kTestiDeiNumeri[] = {
+    {3, MsgErrore::ReturnSenzaGoSub},
+    {ErrChiamataNonValida, MsgErrore::ChiamataNonValida},
+    {ErrOverflow, MsgErrore::Overflow},
+    {7, MsgErrore::MemoriaEsaurita},
+    {ErrIndice, MsgErrore::Indice},
+    {ErrDivisionePerZero, MsgErrore::DivisionePerZero},
+    {ErrTipoNonCorrisp, MsgErrore::TipoNonCorrisp},
+    {52, MsgErrore::NomeFileNonValido},
+    {ErrFileNonTrovato, MsgErrore::FileNonTrovato},
+    {ErrFileGiaAperto, MsgErrore::FileGiaAperto},
+    {57, MsgErrore::ErroreIO},
+    {58, MsgErrore::FileGiaEsistente},
+    {61, MsgErrore::DiscoPieno},
+    {70, MsgErrore::AutorizzazioneNegata},
+    {75, MsgErrore::AccessoPercorso},
+    {76, MsgErrore::PercorsoNonTrovato},
+    {ErrOggettoNonImpostato, MsgErrore::OggettoNonImpostato},
+    {ErrUsoNull, MsgErrore::UsoNull},
+    {380, MsgErrore::ValoreProprieta},
+    {ErrFormModale, MsgErrore::FormModale},
+    {ErrArgomentoMancante, MsgErrore::ArgomentoMancante},
+};
+
+}  // namespace
+
 std::string DescrizioneErrore(long numero) {
-  switch (numero) {
-    case 3: return "Return senza GoSub";
-    case 5: return "Chiamata di routine o argomento non validi";
-    case 6: return "Overflow";
-    case 7: return "Memoria esaurita";
-    case 9: return "Indice non compreso nell'intervallo";
-    case 11: return "Divisione per zero";
-    case 13: return "Tipo non corrispondente";
-    case 52: return "Nome o numero di file non valido";
-    case 53: return "Impossibile trovare il file";
-    case 55: return "File già aperto";
-    case 57: return "Errore di I/O su periferica";
-    case 58: return "File già esistente";
-    case 61: return "Disco pieno";
-    case 70: return "Autorizzazione negata";
-    case 75: return "Errore di accesso al percorso/file";
-    case 76: return "Impossibile trovare il percorso";
-    case 91: return "Variabile oggetto o variabile del blocco With non impostata";
-    case 94: return "Utilizzo non valido di Null";
-    case 380: return "Valore della proprietà non valido";
-    case 401: return "Impossibile visualizzare una form non a scelta obbligatoria quando è visualizzata una form a scelta obbligatoria";
-    case 449: return "Argomento non facoltativo";
-    default: return {};
-  }
+  for (const NumeroTesto& t : kTestiDeiNumeri)
+    if (t.numero == numero) return messaggi::Testo(t.nome);
+  return {};
 }
 
 void Solleva(long numero, std::string descrizione, std::string origine) {
   if (descrizione.empty()) {
     descrizione = DescrizioneErrore(numero);
-    if (descrizione.empty()) descrizione = "Errore definito dall'applicazione o dall'oggetto";
+    if (descrizione.empty()) descrizione = messaggi::Testo(MsgErrore::DefinitoDallApplicazione);
   }
   throw Errore(numero, std::move(descrizione), std::move(origine));
 }

@@ -61,6 +61,8 @@
 #include "stock/OrdEvaUt_Messaggi.h"
 #include "stock/RipriDdt_Messaggi.h"
 #include "stock/UtilMovim_Messaggi.h"
+// The platform's errors, its help windows and menu channel, ddt-db.
+#include "platform/linguaggio/Errore_Messaggi.h"
 
 #include "common/Comuni_Messaggi.h"
 #include "print/Stampa_Messaggi.h"
@@ -535,6 +537,9 @@ std::vector<TabellaTesti> TabelleDelProgramma() {
       Leggi("startup/Avvio.testi", kMsgAvvio),
       Leggi("services/Servizi.testi", kMsgServizi),
       Leggi("common/Comuni.testi", kMsgComuni),
+      // the errors' descriptions (the run time's standard ones, the data
+      // layer's, the controls'), the help windows, the menu channel, ddt-db
+      Leggi("platform/linguaggio/Errore.testi", kMsgErrore),
   };
 }
 
