@@ -11,6 +11,8 @@
 #include "platform/dati/Motore.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace dati {
 
@@ -83,24 +85,21 @@ void Connessione::EseguiScrittura(const std::string& sql, const std::vector<vb::
 }
 
 vb::Errore RigaCambiata(std::string origine) {
-  return vb::Errore(ErrRigaCambiata,
-                    "I dati sono stati modificati da un altro utente dopo la lettura: operazione annullata",
-                    std::move(origine));
+  return vb::Errore(ErrRigaCambiata, messaggi::Testo(MsgErroriDati::RigaCambiata), std::move(origine));
 }
 
 void SollevaRigaCambiata() { throw RigaCambiata(); }
 
 void SollevaParametri(size_t previsti, size_t forniti, const std::string& origine) {
   vb::Solleva(ErrParametri,
-              "Parametri non corrispondenti: previsti " + std::to_string(previsti) + ", forniti " +
-                  std::to_string(forniti),
+              messaggi::Testo(MsgErroriDati::ParametriPrevisti, {std::to_string(previsti), std::to_string(forniti)}),
               origine);
 }
 
 void SollevaCarattereNullo(const std::string& origine, const std::string& campo) {
   vb::Solleva(ErrTipoDati,
-              (campo.empty() ? std::string("Il testo") : "Il campo " + campo) +
-                  " contiene il carattere nullo (Chr(0)), che il database non può memorizzare",
+              campo.empty() ? messaggi::Testo(MsgErroriDati::NulloTesto)
+                            : messaggi::Testo(MsgErroriDati::NulloCampo, {campo}),
               origine);
 }
 

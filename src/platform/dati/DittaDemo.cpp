@@ -23,6 +23,8 @@
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/linguaggio/Variant.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace dati {
 
@@ -36,7 +38,7 @@ struct Posizione {
 
 [[noreturn]] void Errore(const Posizione& p, const std::string& messaggio) {
   vb::Solleva(vb::ErrChiamataNonValida,
-              "Ditta dimostrativa, " + std::string(p.file) + " riga " + std::to_string(p.riga) + ": " + messaggio);
+              messaggi::Testo(MsgErroriDati::DemoRiga, {p.file, std::to_string(p.riga), messaggio}));
 }
 
 // ---------------------------------------------------------------- values
@@ -320,13 +322,10 @@ void CreaDittaDemo(GestDatabase& db, const std::string& chiave) {
   c.IniziaTransazione();
   try {
     if (long n = Conta(db, chiave, "DdtTest"); n > 0)
-      vb::Solleva(vb::ErrChiamataNonValida, "Il database contiene già " + std::to_string(n) +
-                                                " DDT: la ditta dimostrativa si crea solo in un database vuoto");
+      vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgErroriDati::DemoConDdt, {std::to_string(n)}));
     for (const char* t : {"PianoConti", "Articoli"})
       if (Conta(db, chiave, t) > 0)
-        vb::Solleva(vb::ErrChiamataNonValida, std::string("La tabella ") + t +
-                                                  " contiene già dei dati: la ditta dimostrativa si crea solo "
-                                                  "in un database vuoto");
+        vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgErroriDati::DemoTabellaPiena, {t}));
     for (const FileDemo& f : FileDittaDemo()) ScriviFileDemo(db, chiave, f);
     c.ConfermaTransazione();
   } catch (...) {

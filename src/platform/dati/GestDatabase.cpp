@@ -14,6 +14,8 @@
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/sistema/Percorsi.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace dati {
 
@@ -74,7 +76,7 @@ bool GestDatabase::Aperta(const std::string& chiave) const { return conn_.count(
 GestDatabase::Conn& GestDatabase::Trova(const std::string& chiave) {
   auto it = conn_.find(chiave);
   if (it == conn_.end())
-    vb::Solleva(ErrOggettoNonValido, "Connessione al database non aperta: \"" + chiave + "\"");
+    vb::Solleva(ErrOggettoNonValido, messaggi::Testo(MsgErroriDati::NonAperta, {chiave}));
   return it->second;
 }
 
@@ -146,7 +148,7 @@ vb::Variant GestDatabase::LeggiValore(const std::string& chiave, const std::stri
   const std::shared_ptr<Tradotta> tenuta = Cerca(c, sql, propria);
   const Traduzione& t = *tenuta->traduzione;
   if (t.tipo != Traduzione::Select || t.colonne.empty())
-    vb::Solleva(ErrOperazioneNonValida, "Operazione non valida: l'istruzione non è una selezione");
+    vb::Solleva(ErrOperazioneNonValida, messaggi::Testo(MsgErroriDati::NonSelezione));
   // The column's kind, as a recordset of the query would give it (a "*"
   // the engine expands: its natural values).
   const bool stella = std::any_of(t.colonne.begin(), t.colonne.end(), [](const ColonnaUscita& u) { return u.nome == "*"; });
@@ -163,7 +165,7 @@ long GestDatabase::EseguiSql(const std::string& chiave, const std::string& sql, 
   // Bytes that are no UTF-8 text never reach an engine: the server would
   // store them altered, SQLite as they are.
   if (!vb::Utf8Valido(sql))
-    vb::Solleva(ErrTipoDati, "Istruzione non eseguita: contiene un testo con caratteri non validi (non UTF-8)");
+    vb::Solleva(ErrTipoDati, messaggi::Testo(MsgErroriDati::NonUtf8));
   PartecipaTransazione(*c.motore);
   long n;
   if (opzioni & 64) {
@@ -173,7 +175,7 @@ long GestDatabase::EseguiSql(const std::string& chiave, const std::string& sql, 
     const std::shared_ptr<Tradotta> tenuta = Cerca(c, sql, propria);
     const Traduzione& t = *tenuta->traduzione;
     if (t.tipo == Traduzione::Select)
-      vb::Solleva(ErrSelezioneComeComando, "Impossibile eseguire una query di selezione come istruzione di comando");
+      vb::Solleva(ErrSelezioneComeComando, messaggi::Testo(MsgErroriDati::SelezioneComeComando));
     n = c.motore->Esegui(propria.empty() ? t.sql : propria);
     if (t.modificaSchema) {
       c.motore->AzzeraCatalogo();

@@ -7,13 +7,15 @@
 #include "platform/dati/GestDatabase.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace dati {
 
 Recordset& GestRecordset::Rs(const std::string& k) {
   if (ultimo_ && k == ultimaChiave_) return *ultimo_;
   auto it = aperti_.find(k);
-  if (it == aperti_.end()) vb::Solleva(ErrOggettoNonValido, "Recordset non aperto: \"" + k + "\"");
+  if (it == aperti_.end()) vb::Solleva(ErrOggettoNonValido, messaggi::Testo(MsgErroriDati::RecordsetNonAperto, {k}));
   ultimaChiave_ = k;
   ultimo_ = it->second.get();
   return *ultimo_;

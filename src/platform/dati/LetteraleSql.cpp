@@ -9,6 +9,8 @@
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Formati.h"
 #include "platform/linguaggio/Numeri.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace dati {
 
@@ -82,7 +84,7 @@ std::string LetteraleSql(const vb::Variant& v, int tipo) {
       if (vuoto) return "Null";
       return v.ToBool() ? "True" : "False";
     default:
-      vb::Solleva(vb::ErrChiamataNonValida, "Tipo di valore SQL non previsto: " + std::to_string(tipo));
+      vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgErroriDati::TipoSqlNonPrevisto, {std::to_string(tipo)}));
   }
 }
 

@@ -35,6 +35,8 @@
 #include "platform/dati/Registro.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace dati {
 
@@ -148,7 +150,7 @@ ConnessioneOdbc::ConnessioneOdbc(const std::string& connessione, const std::stri
   // A text that is no connect text is refused before anything is allocated.
   (void)AttributiConnessione(connessione, utente, password);
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_)))
-    vb::Solleva(ErrOdbc, "Impossibile inizializzare il gestore ODBC", kOrigine);
+    vb::Solleva(ErrOdbc, messaggi::Testo(MsgErroriDati::GestoreOdbc), kOrigine);
   SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
   try {
     Collega();
@@ -164,7 +166,7 @@ void ConnessioneOdbc::Collega() {
   std::string testo = ComponiTesto(attr);
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_))) {
     dbc_ = nullptr;
-    vb::Solleva(ErrOdbc, "Impossibile inizializzare il gestore ODBC", kOrigine);
+    vb::Solleva(ErrOdbc, messaggi::Testo(MsgErroriDati::GestoreOdbc), kOrigine);
   }
   // A server that takes the connection and then says nothing is waited
   // for no longer than one that stops answering a statement.
@@ -190,17 +192,20 @@ void ConnessioneOdbc::Collega() {
     dbc_ = nullptr;
     const std::string m = Pulisci(d.messaggio);
     if (LoginRifiutato(d))
-      vb::Solleva(ErrLoginServer, "Accesso al server rifiutato (" + m + ")", kOrigine);
+      vb::Solleva(ErrLoginServer,
+                  messaggi::Testo(MsgErroriDati::CausaConParole, {messaggi::Testo(MsgErroriDati::AccessoRifiutato), m}),
+                  kOrigine);
     if (ConnessionePersa(d)) {
       // The server is not there: that is what the user needs to know; how
       // the driver said it is for the log.
-      const std::string causa =
-          "Impossibile connettersi al server del database: il server non risponde (è fermo, si sta riavviando "
-          "o la rete non lo raggiunge). Riprovare più tardi";
+      const std::string causa = messaggi::Testo(MsgErroriDati::ServerNonRaggiungibile);
       RegistraGuasto(kOrigine, causa, "SQLSTATE " + d.stato + ": " + d.messaggio);
       vb::Solleva(ErrConnessioneServer, causa, kOrigine);
     }
-    vb::Solleva(ErrOdbc, "Connessione al server non riuscita (" + m + ")", kOrigine);
+    vb::Solleva(ErrOdbc,
+                messaggi::Testo(MsgErroriDati::CausaConParole,
+                                {messaggi::Testo(MsgErroriDati::ConnessioneNonRiuscita), m}),
+                kOrigine);
   }
   connessa_ = true;
   vigilanza_.Segui(socketPrima, PortaServer(attr));
@@ -356,8 +361,9 @@ long ConnessioneOdbc::EseguiDentro(const std::string& sql, const std::vector<vb:
     } else if (!isolamentoTransazione_.empty() && chiesto != isolamentoTransazione_) {
       if (stessoEffetto) return 0;
       vb::Solleva(ErrOdbc,
-                  "Livello di isolamento " + chiesto + " non applicato: la transazione in corso lavora già in " +
-                      (isolamentoTransazione_.empty() ? std::string("un altro livello") : isolamentoTransazione_),
+                  messaggi::Testo(MsgErroriDati::IsolamentoNonApplicato,
+                                  {chiesto, isolamentoTransazione_.empty() ? messaggi::Testo(MsgErroriDati::IsolamentoAltro)
+                                                                           : isolamentoTransazione_}),
                   kOrigine);
     }
   }

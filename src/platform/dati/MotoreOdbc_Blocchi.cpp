@@ -16,6 +16,8 @@
 #include "platform/dati/MotoreOdbc_Interno.h"
 #include "platform/dati/Registro.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace dati::odbc {
 
@@ -108,8 +110,9 @@ vb::Errore ConnessioneOdbc::ChiBlocca(const vb::Errore& e) {
     for (const auto& riga : r.righe) {
       if (riga.size() < 4) continue;
       const std::string nome = riga[1].ToString(), login = riga[2].ToString(), da = riga[3].ToString();
-      std::string s = "«" + (nome.empty() ? std::string("programma senza nome") : nome) + "» (utente del server " +
-                      login + (da.empty() ? std::string() : ", da " + da) + ", processo " + riga[0].ToString() + ")";
+      const std::string programma = nome.empty() ? messaggi::Testo(MsgErroriDati::ProgrammaSenzaNome) : nome;
+      std::string s = da.empty() ? messaggi::Testo(MsgErroriDati::ChiBlocca, {programma, login, riga[0].ToString()})
+                                 : messaggi::Testo(MsgErroriDati::ChiBloccaDa, {programma, login, da, riga[0].ToString()});
       chi.push_back(s);
     }
   } catch (const vb::Errore& altro) {
@@ -119,10 +122,7 @@ vb::Errore ConnessioneOdbc::ChiBlocca(const vb::Errore& e) {
   if (chi.empty()) return e;
   std::string elenco;
   for (size_t i = 0; i < chi.size(); ++i) elenco += (i == 0 ? "" : i + 1 == chi.size() ? " e " : ", ") + chi[i];
-  return vb::Errore(ErrBloccato,
-                    std::string(kTestoBloccati) + ": sono in uso da " + elenco +
-                        ". Riprovare quando saranno rilasciati" + server,
-                    e.Source());
+  return vb::Errore(ErrBloccato, messaggi::Testo(MsgErroriDati::BloccatiDa, {elenco, server}), e.Source());
 }
 
 }  // namespace dati::odbc

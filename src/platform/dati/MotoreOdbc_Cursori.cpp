@@ -17,6 +17,8 @@
 
 #include "platform/dati/MotoreOdbc_Interno.h"
 #include "platform/dati/Registro.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace dati::odbc {
 
@@ -97,8 +99,7 @@ class CursoreBreve final : public Cursore {
 // A reading session the server closed: the recordset must be opened
 // again. The driver's words go to the log.
 [[noreturn]] void SollevaLetturaInterrotta(const vb::Errore& e) {
-  const char* causa =
-      "Lettura interrotta: il server ha chiuso la sessione che leggeva il recordset; riaprire il recordset";
+  const std::string causa = messaggi::Testo(MsgErroriDati::LetturaInterrotta);
   RegistraGuasto(kOrigine, causa, e.Description());
   vb::Solleva(ErrOdbc, causa, kOrigine);
 }
@@ -269,7 +270,7 @@ void CursoreOdbc::Prendi(size_t quante) {
 
 void CursoreOdbc::Leggi(size_t almeno, std::vector<std::vector<vb::Variant>>& righe) {
   if (errore_) std::rethrow_exception(errore_);
-  if (staccato_) vb::Solleva(ErrOggettoNonValido, "Oggetto non valido: il database del recordset è stato chiuso", kOrigine);
+  if (staccato_) vb::Solleva(ErrOggettoNonValido, messaggi::Testo(MsgErroriDati::DatabaseChiuso), kOrigine);
   if (inMemoria_) {
     const size_t fino = std::min(memoria_.size(), consegnate_ + std::max(almeno, blocco_));
     for (; consegnate_ < fino; ++consegnate_) righe.push_back(memoria_[consegnate_]);

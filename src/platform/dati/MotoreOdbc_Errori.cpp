@@ -11,6 +11,8 @@
 #include "platform/dati/MotoreOdbc_Interno.h"
 #include "platform/dati/Registro.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace dati::odbc {
 
@@ -19,8 +21,9 @@ namespace {
 thread_local std::string tUltimoStato;
 
 [[noreturn]] void SollevaPersa(const Diagnosi& d) {
-  RegistraGuasto(kOrigine, kTestoPersa, "SQLSTATE " + d.stato + ": " + d.messaggio);
-  vb::Solleva(ErrConnessioneServer, kTestoPersa, kOrigine);
+  const std::string persa = messaggi::Testo(MsgErroriDati::ConnessionePersa);
+  RegistraGuasto(kOrigine, persa, "SQLSTATE " + d.stato + ": " + d.messaggio);
+  vb::Solleva(ErrConnessioneServer, persa, kOrigine);
 }
 
 }  // namespace
@@ -64,7 +67,7 @@ std::string Pulisci(std::string m) {
 }
 
 std::string TestoDelServer(const std::string& m) {
-  return m.empty() ? std::string() : " (messaggio del server: \"" + m + "\")";
+  return m.empty() ? std::string() : messaggi::Testo(MsgErroriDati::MessaggioDelServer, {m});
 }
 
 // Refused logins come back from psqlODBC as a generic 08001 carrying the
@@ -103,7 +106,7 @@ const std::string& UltimoStato() { return tUltimoStato; }
   if (ConnessionePersa(d)) SollevaPersa(d);
   const std::string& s = d.stato;
   long numero = ErrOdbc;
-  std::string testo = "Chiamata ODBC non riuscita";
+  MsgErroriDati testo = MsgErroriDati::ChiamataOdbc;
   if (s.size() == 5 && s[0] == 'V' && s[1] == 'B') {
     // A run-time function of ours raised a legacy error (13, 5, 6...).
     long n = 0;
@@ -114,43 +117,47 @@ const std::string& UltimoStato() { return tUltimoStato; }
   if (s == "22021") vb::Solleva(ErrTipoDati, Pulisci(d.messaggio), kOrigine);
   if (s == "23505") {
     numero = ErrChiaveDuplicata;
-    testo = "Chiave duplicata: il valore è già presente";
+    testo = MsgErroriDati::ChiaveDuplicata;
   } else if (s == "40001") {
     numero = ErrRigaCambiata;
-    testo = "Dati modificati da un altro utente";
+    testo = MsgErroriDati::DatiModificati;
   } else if (s == "55P03" || s == "40P01" || s == "57014") {
     // The server's words, in its language, only for the technician.
-    vb::Solleva(ErrBloccato, std::string(kTestoBloccati) + TestoDelServer(Pulisci(d.messaggio)), kOrigine);
+    vb::Solleva(ErrBloccato, messaggi::Testo(MsgErroriDati::DatiBloccati) + TestoDelServer(Pulisci(d.messaggio)),
+                kOrigine);
   } else if (s.rfind("28", 0) == 0) {
     numero = ErrLoginServer;
-    testo = "Accesso al server rifiutato";
+    testo = MsgErroriDati::AccessoRifiutato;
   } else if (s == "42P01") {
     numero = ErrTabellaInesistente;
-    testo = "Tabella o query inesistente";
+    testo = MsgErroriDati::TabellaInesistente;
   } else if (s == "42703") {
     numero = ErrParametri;
-    testo = "Campo sconosciuto o parametri insufficienti";
+    testo = MsgErroriDati::CampoSconosciuto;
   } else if (s == "07002") {
     numero = ErrParametri;
-    testo = "Parametri non corrispondenti";
+    testo = MsgErroriDati::ParametriNonCorrisp;
   } else if (s == "42601") {
     numero = ErrSintassi;
-    testo = "Errore di sintassi nell'istruzione SQL";
+    testo = MsgErroriDati::Sintassi;
   } else if (s == "22001") {
     numero = ErrCampoPiccolo;
-    testo = "Il campo è troppo piccolo per accettare la quantità di dati che si è tentato di aggiungere";
+    testo = MsgErroriDati::CampoTroppoPiccolo;
   } else if (s == "22003") {
     numero = vb::ErrOverflow;
-    testo = "Overflow: il valore è fuori dall'intervallo del campo";
+    testo = MsgErroriDati::OverflowCampo;
   } else if (s == "22P02") {
     numero = ErrTipoDati;
-    testo = "Tipo di dati non corrispondente";
+    testo = MsgErroriDati::TipoDati;
   } else if (s == "23502") {
     numero = ErrCampoObbligatorio;
-    testo = "Campo obbligatorio senza valore";
+    testo = MsgErroriDati::CampoObbligatorio;
   }
   std::string m = Pulisci(d.messaggio);
-  vb::Solleva(numero, m.empty() ? testo : testo + " (" + m + ")", kOrigine);
+  vb::Solleva(numero,
+              m.empty() ? messaggi::Testo(testo)
+                        : messaggi::Testo(MsgErroriDati::CausaConParole, {messaggi::Testo(testo), m}),
+              kOrigine);
 }
 
 }  // namespace dati::odbc

@@ -48,11 +48,6 @@ const std::string& UltimoStato();
 // ` (messaggio del server: "...")`, "" for no words.
 std::string TestoDelServer(const std::string& m);
 
-constexpr const char* kTestoBloccati = "Dati bloccati da un altro utente";
-
-constexpr const char* kTestoPersa =
-    "Connessione al server del database persa: il server è stato fermato o riavviato, oppure la rete si è "
-    "interrotta";
 
 // ---- a server that stops answering (MotoreOdbc_Silenzio.cpp)
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/dati/MotoreOdbc_Interno.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace dati::odbc {
 
@@ -96,9 +98,7 @@ std::string TestoTimestamp(vb::Date d) {
 // The server's texts cannot hold the character of code 0, and the driver
 // would drop it and what follows: the text is refused, never changed.
 [[noreturn]] void SollevaNul() {
-  vb::Solleva(ErrTipoDati,
-              "Il testo contiene il carattere nullo (Chr(0)), che il database server non può memorizzare",
-              kOrigine);
+  vb::Solleva(ErrTipoDati, messaggi::Testo(MsgErroriDati::NulloServer), kOrigine);
 }
 
 // Binds `par` to the markers of `sql` and gives back the text to run: a

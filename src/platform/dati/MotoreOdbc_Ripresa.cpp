@@ -12,22 +12,24 @@
 
 #include "platform/dati/MotoreOdbc_Interno.h"
 #include "platform/dati/Registro.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace dati {
 namespace {
 // What a loss cost, as told with it: the operation that met it, or what
 // was under way then.
-constexpr const char* kNullaPerso = "Nessuna modifica è andata persa.";
-constexpr const char* kInCorsoAnnullate = "Le modifiche in corso non sono state salvate: il server le ha annullate.";
-constexpr const char* kNonEseguita = "L'operazione non è stata eseguita: riprovare più tardi";
+constexpr MsgErroriDati kCosti[] = {MsgErroriDati::NullaPerso, MsgErroriDati::InCorsoAnnullate,
+                                    MsgErroriDati::NonEseguita};
 }  // namespace
 
 std::string DopoSalvataggio(const std::string& descrizione) {
   std::string out = descrizione;
-  for (const char* frase : {kNullaPerso, kInCorsoAnnullate, kNonEseguita}) {
+  for (const MsgErroriDati costo : kCosti) {
+    const std::string frase = messaggi::Testo(costo);
     const size_t i = out.find(frase);
     if (i == std::string::npos) continue;
-    size_t n = std::string(frase).size();
+    size_t n = frase.size();
     if (i + n < out.size() && out[i + n] == ' ') ++n;
     out.erase(i, n);
   }
@@ -48,25 +50,20 @@ void ConnessioneOdbc::Tralasciato(const char* causa, const vb::Errore& e) const 
 
 void ConnessioneOdbc::Perdita(Momento m) {
   const bool silenzio = vigilanza_.Scaduta();
-  std::string testo;
+  std::string accaduto;
   if (silenzio) {
     const int secondi = (LimiteSilenzioMs() + 999) / 1000;
-    testo = "Il server del database non ha risposto per " + std::to_string(secondi) +
-            " secondi: la connessione è stata chiusa (il server è bloccato oppure la rete non lo raggiunge). ";
+    accaduto = messaggi::Testo(MsgErroriDati::SilenzioChiusa, {std::to_string(secondi)});
     RegistraGuasto(kOrigine, "Nessuna risposta dal server per " + std::to_string(secondi) + " secondi", "");
   } else {
-    testo = std::string(kTestoPersa) + ". ";
+    accaduto = messaggi::Testo(MsgErroriDati::ConnessionePersa);
   }
-  if (m == Momento::Conferma)
-    testo += "Non è possibile sapere se le ultime modifiche sono state salvate: controllarle prima di ripeterle.";
-  else if (livello_ > 0)
-    testo += kInCorsoAnnullate;
-  else if (m == Momento::Scrittura)
-    testo += "L'ultima modifica potrebbe non essere stata salvata: controllarla prima di ripeterla.";
-  else
-    testo += kNullaPerso;
-  testo += " La connessione sarà ripresa alla prossima operazione.";
-  perdita_ = vb::Errore(ErrConnessioneServer, testo, kOrigine);
+  const MsgErroriDati costo = m == Momento::Conferma    ? MsgErroriDati::ConfermaIncerta
+                              : livello_ > 0            ? MsgErroriDati::InCorsoAnnullate
+                              : m == Momento::Scrittura ? MsgErroriDati::ScritturaIncerta
+                                                        : MsgErroriDati::NullaPerso;
+  perdita_ = vb::Errore(ErrConnessioneServer, messaggi::Testo(MsgErroriDati::Perdita, {accaduto, messaggi::Testo(costo)}),
+                        kOrigine);
   // What was under way went with the session: writes waiting to be sent,
   // the statement savepoint, the cursors and their reading sessions (the
   // idle ones too: a restart ended them all).
@@ -93,10 +90,7 @@ void ConnessioneOdbc::Riprendi() {
   // The transaction the loss undid is still the caller's: nothing may run
   // as if it went on.
   if (livello_ > 0) throw *perdita_;
-  const std::string nonRisponde =
-      "Il server del database non risponde: la connessione persa non può ancora essere ripresa (il server è fermo "
-      "o la rete non lo raggiunge). " +
-      std::string(kNonEseguita);
+  const std::string nonRisponde = messaggi::Testo(MsgErroriDati::NonRisponde);
   const auto ora = std::chrono::steady_clock::now();
   if (muto_ && ora - *muto_ < std::chrono::seconds(AttesaRipresaS()))
     vb::Solleva(ErrConnessioneServer, nonRisponde, kOrigine);
@@ -116,10 +110,7 @@ void ConnessioneOdbc::Riprendi() {
     perdita_ = std::move(prima);
     if (loginScaduto_) muto_ = std::chrono::steady_clock::now();
     if (e.Number() == ErrLoginServer)
-      vb::Solleva(ErrConnessioneServer,
-                  "La connessione al server del database è stata persa e il server ora rifiuta l'accesso: "
-                  "chiudere e riavviare il programma",
-                  kOrigine);
+      vb::Solleva(ErrConnessioneServer, messaggi::Testo(MsgErroriDati::RipresaRifiutata), kOrigine);
     vb::Solleva(ErrConnessioneServer, nonRisponde, kOrigine);
   }
   // Reading sessions may be opened again: the server that refused them is back.

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/dati/MotoreOdbc_Interno.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace dati::odbc {
 
@@ -27,7 +29,7 @@ std::string SenzaSpazi(std::string_view s) {
 }
 
 [[noreturn]] void TestoNonValido(const std::string& motivo) {
-  vb::Solleva(ErrOdbc, "Testo di connessione ODBC non valido: " + motivo, kOrigine);
+  vb::Solleva(ErrOdbc, messaggi::Testo(MsgErroriDati::TestoConnessione, {motivo}), kOrigine);
 }
 
 // Attributes "KEY=value;KEY={value with ; and }} inside};..." in order.
@@ -64,9 +66,9 @@ std::vector<Attributo> LeggiAttributi(std::string_view t) {
         }
         a.valore.push_back(t[i++]);
       }
-      if (!chiusa) TestoNonValido("parentesi graffa non chiusa");
+      if (!chiusa) TestoNonValido(messaggi::Testo(MsgErroriDati::GraffaNonChiusa));
       while (i < t.size() && t[i] != ';') {
-        if (t[i] != ' ' && t[i] != '\t') TestoNonValido("testo dopo una parentesi graffa");
+        if (t[i] != ' ' && t[i] != '\t') TestoNonValido(messaggi::Testo(MsgErroriDati::DopoGraffa));
         ++i;
       }
     } else {
@@ -122,7 +124,7 @@ std::vector<Attributo> AttributiConnessione(const std::string& connessione, cons
     // A bare data-source name.
     t = SenzaSpazi(t);
     while (!t.empty() && t.back() == ';') t.pop_back();
-    if (t.empty()) TestoNonValido("nessuna origine dati");
+    if (t.empty()) TestoNonValido(messaggi::Testo(MsgErroriDati::NessunaOrigine));
     a.push_back({"DSN", t});
   } else {
     a = LeggiAttributi(t);
@@ -130,7 +132,7 @@ std::vector<Attributo> AttributiConnessione(const std::string& connessione, cons
   if (!utente.empty() && !Trova(a, "UID")) a.push_back({"UID", utente});
   if (!password.empty() && !Trova(a, "PWD")) a.push_back({"PWD", password});
   if (!Trova(a, "DSN") && !Trova(a, "DRIVER") && !Trova(a, "FILEDSN"))
-    TestoNonValido("manca DSN, FILEDSN o DRIVER");
+    TestoNonValido(messaggi::Testo(MsgErroriDati::MancaDsn));
   // psqlODBC: flags as SQL_BIT rather than "1"/"0" texts, and a failing
   // statement inside a transaction undone alone (the driver sends its
   // savepoint in the same round trip as the statement). The parameters

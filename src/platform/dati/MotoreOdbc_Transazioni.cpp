@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/dati/MotoreOdbc_Interno.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace dati::odbc {
 
@@ -54,7 +56,7 @@ void ConnessioneOdbc::FineTransazione(SQLSMALLINT come, bool giaInviata) {
 }
 
 void ConnessioneOdbc::ConfermaDentro() {
-  if (livello_ == 0) vb::Solleva(ErrSenzaTransazione, "Commit o rollback senza BeginTrans", kOrigine);
+  if (livello_ == 0) vb::Solleva(ErrSenzaTransazione, messaggi::Testo(MsgErroriDati::SenzaBeginTrans), kOrigine);
   try {
     if (livello_ == 1 && !raccolte_.almenoUna.empty() && !guasto_ &&
         std::none_of(raccolte_.almenoUna.begin(), raccolte_.almenoUna.end(), [](bool b) { return b; })) {
@@ -94,7 +96,7 @@ void ConnessioneOdbc::ConfermaDentro() {
 }
 
 void ConnessioneOdbc::AnnullaDentro() {
-  if (livello_ == 0) vb::Solleva(ErrSenzaTransazione, "Commit o rollback senza BeginTrans", kOrigine);
+  if (livello_ == 0) vb::Solleva(ErrSenzaTransazione, messaggi::Testo(MsgErroriDati::SenzaBeginTrans), kOrigine);
   // Writes gathered since the level opened are undone by not being sent;
   // a failure at this level or above goes with it.
   raccolte_ = Raccolte{};

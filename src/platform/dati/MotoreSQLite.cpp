@@ -34,6 +34,8 @@
 #include "platform/dati/RuntimeSQLite.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace dati {
 
@@ -62,17 +64,13 @@ constexpr int64_t kWalMassimo = 4 << 20;
   if (const size_t p = campo.find(" ("); p != std::string::npos) campo.erase(p);
   switch (ec == std::errc() ? numero : 0) {
     case ErrCampoPiccolo:
-      vb::Solleva(ErrCampoPiccolo,
-                  "Il campo " + campo + " è troppo piccolo per accettare la quantità di dati che si è "
-                  "tentato di aggiungere",
-                  "SQLite");
+      vb::Solleva(ErrCampoPiccolo, messaggi::Testo(MsgErroriDati::CampoPiccoloNome, {campo}), "SQLite");
     case vb::ErrOverflow:
-      vb::Solleva(vb::ErrOverflow, "Overflow: il valore è fuori dall'intervallo del campo " + campo, "SQLite");
+      vb::Solleva(vb::ErrOverflow, messaggi::Testo(MsgErroriDati::OverflowCampoNome, {campo}), "SQLite");
     case ErrTipoDati:
-      vb::Solleva(ErrTipoDati, "Tipo di dati non corrispondente: il campo " + campo + " accetta solo numeri",
-                  "SQLite");
+      vb::Solleva(ErrTipoDati, messaggi::Testo(MsgErroriDati::SoloNumeri, {campo}), "SQLite");
     default:
-      vb::Solleva(ErrOdbc, "Valore non accettato dal campo " + campo, "SQLite");
+      vb::Solleva(ErrOdbc, messaggi::Testo(MsgErroriDati::ValoreNonAccettato, {campo}), "SQLite");
   }
 }
 
@@ -82,31 +80,21 @@ constexpr int64_t kWalMassimo = 4 << 20;
 // engine's text would tell the user more.
 struct Guasto {
   long numero;
-  const char* testo;
+  MsgErroriDati testo;
 };
 
 std::optional<Guasto> GuastoDi(int estesa) {
   switch (estesa & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return Guasto{ErrBloccato,
-                    "Dati bloccati da un altro utente: il database della ditta è occupato da un altro programma, "
-                    "che non lo ha liberato nel tempo di attesa. L'operazione non è stata eseguita: riprovare tra "
-                    "poco"};
+      return Guasto{ErrBloccato, MsgErroriDati::DittaOccupata};
     case SQLITE_FULL:
-      return Guasto{ErrDiscoPieno,
-                    "Spazio su disco insufficiente: il database della ditta non può crescere e l'operazione non è "
-                    "stata eseguita. Liberare spazio sul disco e riprovare"};
+      return Guasto{ErrDiscoPieno, MsgErroriDati::DiscoPieno};
     case SQLITE_READONLY:
-      return Guasto{ErrNonAggiornabile,
-                    "Impossibile salvare: il database della ditta è in sola lettura (il file, la cartella che lo "
-                    "contiene o il supporto non permettono di scrivere). Ridare il permesso di scrittura e "
-                    "riprovare"};
+      return Guasto{ErrNonAggiornabile, MsgErroriDati::DittaSolaLettura};
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
-      return Guasto{ErrDiscoORete,
-                    "Errore di lettura o scrittura del file del database della ditta (disco o rete non "
-                    "disponibili). L'operazione non è stata eseguita: controllare il disco e riprovare"};
+      return Guasto{ErrDiscoORete, MsgErroriDati::DiscoORete};
     default:
       return std::nullopt;
   }
@@ -114,44 +102,45 @@ std::optional<Guasto> GuastoDi(int estesa) {
 
 [[noreturn]] void SollevaMotore(int estesa, const std::string& messaggio) {
   long numero = ErrOdbc;
-  const char* testo = "Errore del motore di database";
+  MsgErroriDati testo = MsgErroriDati::ErroreMotore;
   auto contiene = [&](const char* s) { return messaggio.find(s) != std::string::npos; };
   if (estesa == SQLITE_CONSTRAINT_TRIGGER && messaggio.rfind(kPrefissoControllo, 0) == 0)
     SollevaControllo(messaggio);
   if (const std::optional<Guasto> g = GuastoDi(estesa)) {
-    RegistraGuasto("SQLite", g->testo, messaggio + " (codice " + std::to_string(estesa) + ")");
-    vb::Solleva(g->numero, g->testo, "SQLite");
+    const std::string causa = messaggi::Testo(g->testo);
+    RegistraGuasto("SQLite", causa, messaggio + " (codice " + std::to_string(estesa) + ")");
+    vb::Solleva(g->numero, causa, "SQLite");
   }
   const int primario = estesa & 0xFF;
   if (estesa == SQLITE_CONSTRAINT_PRIMARYKEY || estesa == SQLITE_CONSTRAINT_UNIQUE) {
     numero = ErrChiaveDuplicata;
-    testo = "Chiave duplicata: il valore è già presente";
+    testo = MsgErroriDati::ChiaveDuplicata;
   } else if (estesa == SQLITE_CONSTRAINT_NOTNULL) {
     numero = ErrCampoObbligatorio;
-    testo = "Campo obbligatorio senza valore";
+    testo = MsgErroriDati::CampoObbligatorio;
   } else if (primario == SQLITE_NOTADB || primario == SQLITE_CORRUPT) {
     numero = ErrFileDbIllegibile;
-    testo = "Formato di database non riconosciuto o file danneggiato";
+    testo = MsgErroriDati::FileDanneggiato;
   } else if (primario == SQLITE_RANGE) {
     numero = ErrParametri;
-    testo = "Parametri non corrispondenti";
+    testo = MsgErroriDati::ParametriNonCorrisp;
   } else if (contiene("no such table")) {
     numero = ErrTabellaInesistente;
-    testo = "Tabella o query inesistente";
+    testo = MsgErroriDati::TabellaInesistente;
   } else if (contiene("no such column")) {
     numero = ErrParametri;
-    testo = "Campo sconosciuto o parametri insufficienti";
+    testo = MsgErroriDati::CampoSconosciuto;
   } else if (contiene("syntax error") || contiene("incomplete input") ||
              contiene("unrecognized token")) {
     numero = ErrSintassi;
-    testo = "Errore di sintassi nell'istruzione SQL";
+    testo = MsgErroriDati::Sintassi;
   } else if (contiene("parser stack overflow") || contiene("Expression tree is too large") ||
              contiene("too many terms in compound SELECT")) {
     // Nesting the translator accepts but the engine's own parser does not.
     numero = ErrQueryComplessa;
-    testo = "Query troppo complessa";
+    testo = MsgErroriDati::QueryComplessa;
   }
-  vb::Solleva(numero, std::string(testo) + " (" + messaggio + ")", "SQLite");
+  vb::Solleva(numero, messaggi::Testo(MsgErroriDati::CausaConParole, {messaggi::Testo(testo), messaggio}), "SQLite");
 }
 
 // ---------------------------------------------------------------- statements
@@ -720,12 +709,11 @@ ConnessioneSQLite::ConnessioneSQLite(const std::string& file, bool crea) : file_
   std::error_code ec;
   const bool esiste = fs::exists(file, ec);
   if (!crea && !esiste)
-    vb::Solleva(ErrFileDbNonTrovato, "File di database non trovato: '" + file + "'", "SQLite");
+    vb::Solleva(ErrFileDbNonTrovato, messaggi::Testo(MsgErroriDati::FileDbNonTrovato, {file}), "SQLite");
   // Opening a company never makes one: SQLite would take a file of no
   // bytes for a new empty database and write it as such.
   if (!crea && fs::is_regular_file(file, ec) && fs::file_size(file, ec) == 0 && !WalConDati(file))
-    vb::Solleva(ErrFileDbIllegibile,
-                "Il file '" + file + "' è vuoto: non è un database della ditta", "SQLite");
+    vb::Solleva(ErrFileDbIllegibile, messaggi::Testo(MsgErroriDati::FileVuoto, {file}), "SQLite");
   // A company in a folder or on a medium that cannot be written is read
   // all the same; a save then says why it is refused.
   solaLettura_ = !crea && esiste && !Scrivibile(file);
@@ -745,8 +733,7 @@ ConnessioneSQLite::ConnessioneSQLite(const std::string& file, bool crea) : file_
   if (rc != SQLITE_OK) {
     const std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if ((rc & 0xFF) == SQLITE_CANTOPEN) {
-      const std::string causa = "Impossibile aprire il file di database '" + file +
-                                "': il file o la cartella che lo contiene non sono accessibili";
+      const std::string causa = messaggi::Testo(MsgErroriDati::FileInaccessibile, {file});
       RegistraGuasto("SQLite", causa, msg);
       vb::Solleva(ErrFileDbNonTrovato, causa, "SQLite");
     }
@@ -761,11 +748,9 @@ ConnessioneSQLite::ConnessioneSQLite(const std::string& file, bool crea) : file_
   } catch (const vb::Errore& e) {
     const int codice = sqlite3_errcode(db_.get());
     if (e.Number() == ErrFileDbIllegibile || codice == SQLITE_NOTADB)
-      vb::Solleva(ErrFileDbIllegibile,
-                  "Il file '" + file + "' non è un database riconosciuto o è danneggiato", "SQLite");
+      vb::Solleva(ErrFileDbIllegibile, messaggi::Testo(MsgErroriDati::FileNonRiconosciuto, {file}), "SQLite");
     if (codice == SQLITE_CANTOPEN)
-      vb::Solleva(ErrFileDbNonTrovato, "Impossibile aprire il file di database '" + file + "'",
-                  "SQLite");
+      vb::Solleva(ErrFileDbNonTrovato, messaggi::Testo(MsgErroriDati::FileNonAperto, {file}), "SQLite");
     throw;
   }
   Imposta();
@@ -907,7 +892,7 @@ sqlite3_stmt* ConnessioneSQLite::Prepara(const std::string& sql) {
   int rc = sqlite3_prepare_v3(db_.get(), sql.data(), static_cast<int>(sql.size()),
                               SQLITE_PREPARE_PERSISTENT, &st, &coda);
   if (rc != SQLITE_OK) Fallisci(rc);
-  if (!st) vb::Solleva(ErrSintassi, "Istruzione SQL vuota", "SQLite");
+  if (!st) vb::Solleva(ErrSintassi, messaggi::Testo(MsgErroriDati::IstruzioneVuota), "SQLite");
   std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guardia(st, sqlite3_finalize);
   // One statement per call: whatever follows would silently be dropped.
   while (coda && coda < fine && !SoloSeparatori(coda, fine)) {
@@ -917,8 +902,7 @@ sqlite3_stmt* ConnessioneSQLite::Prepara(const std::string& sql) {
     if (rc != SQLITE_OK) Fallisci(rc);
     if (altra) {
       sqlite3_finalize(altra);
-      vb::Solleva(ErrDopoIstruzione, "Caratteri trovati dopo la fine dell'istruzione SQL",
-                  "SQLite");
+      vb::Solleva(ErrDopoIstruzione, messaggi::Testo(MsgErroriDati::DopoIstruzione), "SQLite");
     }
     if (dopo == coda) break;
     coda = dopo;
@@ -951,13 +935,8 @@ sqlite3_stmt* ConnessioneSQLite::PreparaLettura(const std::string& sql, bool& le
 
 void ConnessioneSQLite::SollevaAnnullata() const {
   if (const std::optional<Guasto> g = GuastoDi(guastoTransazione_))
-    vb::Solleva(g->numero,
-                std::string(g->testo) + ". Il database ha annullato l'intera operazione: nessuna delle modifiche "
-                                        "è stata salvata",
-                "SQLite");
-  vb::Solleva(ErrOdbc, "La transazione è stata annullata dal motore di database: nessuna delle modifiche è stata "
-                       "salvata",
-              "SQLite");
+    vb::Solleva(g->numero, messaggi::Testo(MsgErroriDati::GuastoAnnullata, {messaggi::Testo(g->testo)}), "SQLite");
+  vb::Solleva(ErrOdbc, messaggi::Testo(MsgErroriDati::TransazioneAnnullata), "SQLite");
 }
 
 void ConnessioneSQLite::Comando(const std::string& sql) {
@@ -1154,7 +1133,7 @@ void CursoreSQLite::Stacca() {
 
 void CursoreSQLite::Leggi(size_t almeno, std::vector<std::vector<vb::Variant>>& righe) {
   if (errore_) std::rethrow_exception(errore_);
-  if (staccato_) vb::Solleva(ErrOggettoNonValido, "Oggetto non valido: il database del recordset è stato chiuso", "SQLite");
+  if (staccato_) vb::Solleva(ErrOggettoNonValido, messaggi::Testo(MsgErroriDati::DatabaseChiuso), "SQLite");
   if (finito_) return;
   if (conn_) conn_->Usata();
   sqlite3_stmt* st = st_;
@@ -1232,7 +1211,7 @@ std::optional<std::vector<std::vector<vb::Variant>>> CursoreSQLite::InterrogaNel
 // Each row stepped and its values left in the engine: no column is read.
 std::optional<long> CursoreSQLite::Salta(long n) {
   if (errore_) std::rethrow_exception(errore_);
-  if (staccato_) vb::Solleva(ErrOggettoNonValido, "Oggetto non valido: il database del recordset è stato chiuso", "SQLite");
+  if (staccato_) vb::Solleva(ErrOggettoNonValido, messaggi::Testo(MsgErroriDati::DatabaseChiuso), "SQLite");
   if (conn_) conn_->Usata();
   long fatti = 0;
   if (inMemoria_) {
@@ -1382,7 +1361,7 @@ void ConnessioneSQLite::IniziaTransazione() {
 void ConnessioneSQLite::ConfermaTransazione() {
   Usata();
   if (livello_ == 0)
-    vb::Solleva(ErrSenzaTransazione, "Commit o rollback senza BeginTrans", "SQLite");
+    vb::Solleva(ErrSenzaTransazione, messaggi::Testo(MsgErroriDati::SenzaBeginTrans), "SQLite");
   if (sqlite3_get_autocommit(db_.get())) {
     // The engine itself already rolled everything back (disk full, I/O):
     // the commit fails for that cause, and the outermost one ends the
@@ -1422,7 +1401,7 @@ void ConnessioneSQLite::ConfermaTransazione() {
 void ConnessioneSQLite::AnnullaTransazione() {
   Usata();
   if (livello_ == 0)
-    vb::Solleva(ErrSenzaTransazione, "Commit o rollback senza BeginTrans", "SQLite");
+    vb::Solleva(ErrSenzaTransazione, messaggi::Testo(MsgErroriDati::SenzaBeginTrans), "SQLite");
   if (sqlite3_get_autocommit(db_.get())) {
     // Nothing left to undo: the level goes, and the levels around it stay
     // refused until their own ends.

@@ -21,6 +21,8 @@
 #include "platform/dati/sql/Albero.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace dati {
 
@@ -71,7 +73,7 @@ bool SoloPerNuove(const std::string& sql) {
 }
 
 [[noreturn]] void NessunaRiga() {
-  vb::Solleva(ErrNessunRecordCorrente, "Nessun record corrente");
+  vb::Solleva(ErrNessunRecordCorrente, messaggi::Testo(MsgErroriDati::NessunRecordCorrente));
 }
 
 // The value as the column's kind keeps it, so that what is read back after
@@ -94,7 +96,7 @@ vb::Variant Conforma(const vb::Variant& v, TipoCampo t) {
     }
   } catch (const vb::Errore& e) {
     if (e.Number() == vb::ErrTipoNonCorrisp)
-      vb::Solleva(ErrConversione, "Valore non valido per il tipo del campo");
+      vb::Solleva(ErrConversione, messaggi::Testo(MsgErroriDati::ValoreNonValidoTipo));
     throw;
   }
   return v;
@@ -109,9 +111,8 @@ void Recordset::ControllaLunghezza(const std::string& testo, int campo) const {
   // Bytes are never fewer than characters: a short text needs no count.
   if (massimo <= 0 || static_cast<long>(testo.size()) <= massimo) return;
   if (vb::Len(testo) > massimo)
-    vb::Solleva(ErrCampoPiccolo, "Il campo " + Campo(campo).colonnaBase +
-                                     " è troppo piccolo per accettare la quantità di dati che si è tentato di "
-                                     "aggiungere (al massimo " + std::to_string(massimo) + " caratteri)");
+    vb::Solleva(ErrCampoPiccolo, messaggi::Testo(MsgErroriDati::CampoPiccoloMassimo,
+                                                 {Campo(campo).colonnaBase, std::to_string(massimo)}));
 }
 
 int32_t Recordset::Dimensione(int campo) const {
@@ -224,7 +225,7 @@ void Recordset::Carica(const std::string& condizione) {
   }
   const Traduzione& t = *tradotta->traduzione;
   if (t.tipo != Traduzione::Select)
-    vb::Solleva(ErrOperazioneNonValida, "Operazione non valida: l'istruzione non è una selezione");
+    vb::Solleva(ErrOperazioneNonValida, messaggi::Testo(MsgErroriDati::NonSelezione));
   std::shared_ptr<const Disposizione> d = tradotta->disposizione;
   if (!d) {
     d = Disponi(t.colonne, motore);
@@ -455,9 +456,9 @@ long Recordset::AbsolutePosition() const {
 }
 
 void Recordset::SetAbsolutePosition(long p) {
-  if (p < 0) vb::Solleva(ErrArgomentoNonValido, "Posizione non valida");
+  if (p < 0) vb::Solleva(ErrArgomentoNonValido, messaggi::Testo(MsgErroriDati::PosizioneNonValida));
   if (cancellateN_ == 0) {
-    if (!Presente(p)) vb::Solleva(ErrArgomentoNonValido, "Posizione non valida");
+    if (!Presente(p)) vb::Solleva(ErrArgomentoNonValido, messaggi::Testo(MsgErroriDati::PosizioneNonValida));
     Posiziona(p);
     return;
   }
@@ -468,7 +469,7 @@ void Recordset::SetAbsolutePosition(long p) {
       return;
     }
   }
-  vb::Solleva(ErrArgomentoNonValido, "Posizione non valida");
+  vb::Solleva(ErrArgomentoNonValido, messaggi::Testo(MsgErroriDati::PosizioneNonValida));
 }
 
 void Recordset::Posiziona(long pos) {
@@ -516,7 +517,7 @@ void Recordset::SetBookmark(const std::string& b) {
   long i = -1;
   const auto r = std::from_chars(b.data(), b.data() + b.size(), i);
   if (r.ec != std::errc() || r.ptr != b.data() + b.size() || i < 0 || i >= noti_ || Cancellata(i))
-    vb::Solleva(ErrSegnalibro, "Segnalibro non valido");
+    vb::Solleva(ErrSegnalibro, messaggi::Testo(MsgErroriDati::SegnalibroNonValido));
   Posiziona(i);
 }
 
@@ -566,7 +567,7 @@ const vb::Variant& Recordset::Valore(int i) const {
 
 const vb::Variant& Recordset::Leggi(std::string_view nome) const {
   int i = Indice(nome);
-  if (i < 0) vb::Solleva(ErrElementoNonTrovato, "Elemento non trovato in questo insieme: " + std::string(nome));
+  if (i < 0) vb::Solleva(ErrElementoNonTrovato, messaggi::Testo(MsgErroriDati::ElementoNonTrovato, {nome}));
   return Valore(i);
 }
 
@@ -579,14 +580,14 @@ const Recordset::TabScrivibile* Recordset::TabellaDi(int campo) const {
 }
 
 void Recordset::AddNew() {
-  if (!Aggiornabile()) vb::Solleva(ErrNonAggiornabile, "Impossibile aggiornare. Il recordset è di sola lettura");
+  if (!Aggiornabile()) vb::Solleva(ErrNonAggiornabile, messaggi::Testo(MsgErroriDati::SolaLettura));
   buffer_.assign(colonne_.size(), kNullo);
   scritto_.assign(colonne_.size(), false);
   modo_ = Modo::Nuovo;
 }
 
 void Recordset::Edit() {
-  if (!Aggiornabile()) vb::Solleva(ErrNonAggiornabile, "Impossibile aggiornare. Il recordset è di sola lettura");
+  if (!Aggiornabile()) vb::Solleva(ErrNonAggiornabile, messaggi::Testo(MsgErroriDati::SolaLettura));
   buffer_ = Corrente();
   scritto_.assign(colonne_.size(), false);
   modo_ = Modo::Modifica;
@@ -594,17 +595,17 @@ void Recordset::Edit() {
 
 void Recordset::Scrivi(std::string_view nome, const vb::Variant& valore) {
   if (modo_ == Modo::Nessuno)
-    vb::Solleva(ErrSenzaModifica, "Aggiornamento o Annulla aggiornamento senza Aggiungi o Modifica");
+    vb::Solleva(ErrSenzaModifica, messaggi::Testo(MsgErroriDati::SenzaModifica));
   int i = Indice(nome);
-  if (i < 0) vb::Solleva(ErrElementoNonTrovato, "Elemento non trovato in questo insieme: " + std::string(nome));
+  if (i < 0) vb::Solleva(ErrElementoNonTrovato, messaggi::Testo(MsgErroriDati::ElementoNonTrovato, {nome}));
   const TabScrivibile* t = TabellaDi(i);
   if (!t || (modo_ == Modo::Nuovo && !vb::UgualeTesto(t->nome, principale_)))
-    vb::Solleva(ErrCampoNonAggiornabile, "Impossibile aggiornare il campo " + std::string(nome));
+    vb::Solleva(ErrCampoNonAggiornabile, messaggi::Testo(MsgErroriDati::CampoNonAggiornabile, {nome}));
   vb::Variant v = Conforma(valore, colonne_[static_cast<size_t>(i)].tipo);
   // A text that is not UTF-8 is refused here, before any statement: the
   // server would store it with replacement characters, SQLite as it is.
   if (v.IsString() && !vb::Utf8Valido(*v.StringPtr()))
-    vb::Solleva(ErrTipoDati, "Il campo " + std::string(nome) + " contiene caratteri non validi (testo non UTF-8)");
+    vb::Solleva(ErrTipoDati, messaggi::Testo(MsgErroriDati::CampoNonUtf8, {nome}));
   // Nor a text holding the character of code 0: the server cannot store
   // it, and SQLite would store a text every reader cuts short there.
   if (v.IsString() && v.StringPtr()->find('\0') != std::string::npos)
@@ -616,7 +617,7 @@ void Recordset::Scrivi(std::string_view nome, const vb::Variant& valore) {
 
 void Recordset::Update() {
   if (modo_ == Modo::Nessuno)
-    vb::Solleva(ErrSenzaModifica, "Aggiornamento o Annulla aggiornamento senza Aggiungi o Modifica");
+    vb::Solleva(ErrSenzaModifica, messaggi::Testo(MsgErroriDati::SenzaModifica));
   Connessione& c = db_.Motore(conn_);
   PartecipaTransazione(c);
   const bool server = c.Tipo() == TipoMotore::Server;
@@ -708,7 +709,7 @@ void Recordset::Update() {
 }
 
 void Recordset::Delete() {
-  if (!Aggiornabile()) vb::Solleva(ErrNonAggiornabile, "Impossibile aggiornare. Il recordset è di sola lettura");
+  if (!Aggiornabile()) vb::Solleva(ErrNonAggiornabile, messaggi::Testo(MsgErroriDati::SolaLettura));
   std::vector<vb::Variant>& r = Corrente();
   modo_ = Modo::Nessuno;
   Connessione& c = db_.Motore(conn_);
@@ -840,7 +841,7 @@ void Recordset::Trova(const std::string& criterio, long da) {
     const std::vector<vb::Variant>& r = Riga(i);
     auto campo = [&](const std::string& q, const std::string& nome) -> vb::Variant {
       int k = Indice(q.empty() ? nome : q + "." + nome);
-      if (k < 0) vb::Solleva(ErrCampoSconosciuto, "Il motore di database non riconosce \"" + nome + "\" come nome di campo");
+      if (k < 0) vb::Solleva(ErrCampoSconosciuto, messaggi::Testo(MsgErroriDati::CampoNonRiconosciuto, {nome}));
       return r[static_cast<size_t>(k)];
     };
     if (Vale(*n, campo)) {

@@ -19,6 +19,8 @@
 #include "platform/linguaggio/Numeri.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/linguaggio/Variant.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace dati::sqlite {
 
@@ -679,7 +681,7 @@ struct Elemento {
   }
 };
 
-[[noreturn]] void SchemaNonValido() { vb::Solleva(93, "Stringa di modello non valida"); }
+[[noreturn]] void SchemaNonValido() { vb::Solleva(93, messaggi::Testo(MsgErroriDati::SchemaNonValido)); }
 
 std::vector<Elemento> CompilaSchema(const std::u32string& p) {
   std::vector<Elemento> out;

@@ -30,6 +30,8 @@
 
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace dati {
 
@@ -130,7 +132,7 @@ void Base(Script& s) {
   // folding constants in a branch that is never taken.
   std::string casi;
   for (long n : {5L, 6L, 11L, 13L, 94L}) casi += " WHEN " + std::to_string(n) + " THEN '" + vb::DescrizioneErrore(n) + "'";
-  casi += " WHEN 93 THEN 'Stringa di modello non valida'";
+  casi += " WHEN 93 THEN '" + messaggi::Testo(MsgErroriDati::SchemaNonValido) + "'";
   const std::string corpoErrore =
       " PARALLEL SAFE AS $$\nBEGIN\n  RAISE EXCEPTION USING ERRCODE = 'VB' || lpad(numero::text, 3, '0'),\n"
       "    MESSAGE = CASE numero" + casi + " ELSE 'Errore ' || numero END;\nEND\n$$";

@@ -17,6 +17,8 @@
 #include "platform/dati/sql/Lessico.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace dati {
 
@@ -265,7 +267,7 @@ class Scrittore {
   std::string RigheBersaglio(Istruzione& is, const std::string& bersaglio, bool valori);
 
   [[noreturn]] void Errore(long num, const std::string& cosa, size_t pos) const {
-    vb::Solleva(num, cosa + (pos ? " (posizione " + std::to_string(pos + 1) + ")" : std::string()));
+    vb::Solleva(num, pos ? messaggi::Testo(MsgErroriDati::ConPosizione, {cosa, std::to_string(pos + 1)}) : cosa);
   }
 
   // A literal's value read for anything but writing it in its place: the
@@ -586,16 +588,16 @@ std::string Scrittore::E(Nodo& n, const Ambito* a) {
 
 std::string Scrittore::Funz(Nodo& n, const Ambito* a) {
   const InfoFunzione* f = CercaFunzione(n.testo);
-  if (!f) Errore(ErrFunzioneSconosciuta, "Funzione non definita nell'espressione: " + n.testo, n.pos);
+  if (!f) Errore(ErrFunzioneSconosciuta, messaggi::Testo(MsgErroriDati::FunzioneNonDefinita, {n.testo}), n.pos);
   const int na = static_cast<int>(n.figli.size());
   if (na < f->minArg || na > f->maxArg)
-    Errore(ErrSintassi, "Numero di argomenti errato per " + n.testo, n.pos);
+    Errore(ErrSintassi, messaggi::Testo(MsgErroriDati::NumeroArgomenti, {n.testo}), n.pos);
   switch (f->speciale) {
     case Speciale::Iif:
       return "(CASE WHEN " + B(*n.figli[0], a) + " THEN " + V(*n.figli[1], a) + " ELSE " +
              V(*n.figli[2], a) + " END)";
     case Speciale::Switch: {
-      if (na % 2) Errore(ErrSintassi, "Switch vuole coppie di argomenti", n.pos);
+      if (na % 2) Errore(ErrSintassi, messaggi::Testo(MsgErroriDati::SwitchCoppie), n.pos);
       std::string s = "(CASE";
       for (int i = 0; i < na; i += 2)
         s += " WHEN " + B(*n.figli[i], a) + " THEN " + V(*n.figli[i + 1], a);
@@ -781,8 +783,7 @@ size_t Posizione(const Nodo& e, size_t colonne) {
     else v = v * 10 + static_cast<size_t>(c - '0');
   }
   if (!ok || v < 1 || (colonne > 0 && v > colonne))
-    vb::Solleva(ErrSintassi, "Posizione non valida in ORDER BY: " + e.testo + " (posizione " +
-                                 std::to_string(e.pos + 1) + ")");
+    vb::Solleva(ErrSintassi, messaggi::Testo(MsgErroriDati::OrderByPosizione, {e.testo, std::to_string(e.pos + 1)}));
   return v;
 }
 
@@ -825,7 +826,7 @@ std::vector<Scrittore::Chiave> Scrittore::Chiavi(std::vector<Ordine>& ordine, Am
       } else if (e.tipo == TipoNodo::Colonna) {
         k.sql = Id(e.testo);  // a column the catalog cannot place: the engine matches the name
       } else {
-        Errore(ErrSintassi, "ORDER BY di un'unione su un'espressione", e.pos);
+        Errore(ErrSintassi, messaggi::Testo(MsgErroriDati::OrderByUnione), e.pos);
       }
     } else if (e.tipo == TipoNodo::Numero) {
       ValoreUsato(e);
@@ -1145,7 +1146,7 @@ Traduzione Scrittore::Istr(Istruzione& is) {
         }
       }
       if (!bersaglio) bersaglio = &ambito.voci[0];
-      if (bersaglio->tabella.empty()) Errore(ErrSintassi, "UPDATE su una sottoselezione", primo.pos);
+      if (bersaglio->tabella.empty()) Errore(ErrSintassi, messaggi::Testo(MsgErroriDati::UpdateSottoselezione), primo.pos);
       const std::string tabella = bersaglio->cat && !server_ ? bersaglio->cat->nome : bersaglio->tabella;
       const bool semplice = is.sorgente->tipo == Sorgente::Tabella;
       std::string set;
@@ -1185,9 +1186,9 @@ Traduzione Scrittore::Istr(Istruzione& is) {
             bersaglio = &v;
             break;
           }
-        if (!bersaglio) Errore(ErrSintassi, "la tabella da cui cancellare non è nella clausola FROM", 0);
+        if (!bersaglio) Errore(ErrSintassi, messaggi::Testo(MsgErroriDati::DeleteFuoriFrom), 0);
       }
-      if (bersaglio->tabella.empty()) Errore(ErrSintassi, "DELETE da una sottoselezione", 0);
+      if (bersaglio->tabella.empty()) Errore(ErrSintassi, messaggi::Testo(MsgErroriDati::DeleteSottoselezione), 0);
       const std::string tabella = bersaglio->cat && !server_ ? bersaglio->cat->nome : bersaglio->tabella;
       if (is.sorgente->tipo == Sorgente::Tabella) {
         std::string s = "DELETE FROM " + Id(tabella);
@@ -1209,7 +1210,7 @@ Traduzione Scrittore::Istr(Istruzione& is) {
       t.sql = "DROP TABLE " + Id(is.tabella);
       return t;
     default:
-      Errore(ErrSintassi, "istruzione non gestita", 0);
+      Errore(ErrSintassi, messaggi::Testo(MsgErroriDati::IstruzioneNonGestita), 0);
   }
 }
 
@@ -1219,7 +1220,7 @@ namespace {
 
 // `c` ANDed into the WHERE of the (first) select of `is`.
 void AggiungiCondizione(Istruzione& is, NodoP c) {
-  if (is.tipo != Istruzione::Sel) vb::Solleva(ErrSintassi, "Condizione aggiunta a un'istruzione che non è una selezione");
+  if (is.tipo != Istruzione::Sel) vb::Solleva(ErrSintassi, messaggi::Testo(MsgErroriDati::CondizioneNonSelezione));
   Nucleo& n = is.select->nuclei[0];
   if (n.dove) {
     auto e = std::make_shared<Nodo>();

@@ -10,6 +10,8 @@
 
 #include "platform/dati/Motore.h"
 #include "platform/linguaggio/Errore.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace dati {
 
@@ -46,7 +48,7 @@ void IniziaTransWorkspace() { ++Ws().livello; }
 
 void ConfermaTransWorkspace() {
   Workspace& w = Ws();
-  if (w.livello == 0) vb::Solleva(ErrSenzaTransazione, "Conferma senza una transazione aperta");
+  if (w.livello == 0) vb::Solleva(ErrSenzaTransazione, messaggi::Testo(MsgErroriDati::ConfermaSenzaTransazione));
   // A commit that fails leaves that connection rolled back (the engine sees
   // to it): the transaction is over either way. The connections after it
   // are rolled back too, so none stays inside a transaction that nobody

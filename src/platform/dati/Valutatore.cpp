@@ -12,6 +12,8 @@
 #include "platform/linguaggio/Formati.h"
 #include "platform/linguaggio/Numeri.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace dati {
 
@@ -50,7 +52,7 @@ Variant Funzione(const Nodo& n, const LeggiCampoFn& campo) {
   }
   for (const auto& x : n.figli) a.push_back(Valuta(*x, campo));
   auto arg = [&](size_t i) -> const Variant& {
-    if (i >= a.size()) vb::Solleva(ErrSintassi, "Argomenti mancanti per " + n.testo);
+    if (i >= a.size()) vb::Solleva(ErrSintassi, messaggi::Testo(MsgErroriDati::ArgomentiMancanti, {n.testo}));
     return a[i];
   };
   if (f == "isnull") return Verita(arg(0).IsNull());
@@ -86,7 +88,7 @@ Variant Funzione(const Nodo& n, const LeggiCampoFn& campo) {
     return Variant(static_cast<long long>(vb::InStr(arg(0).ToString(), arg(1).ToString(), vb::vbTextCompare)));
   }
   if (f == "format") return vb::FormattaValore(arg(0), arg(1).ToString());
-  vb::Solleva(ErrFunzioneSconosciuta, "Funzione non definita nell'espressione: " + n.testo);
+  vb::Solleva(ErrFunzioneSconosciuta, messaggi::Testo(MsgErroriDati::FunzioneNonDefinita, {n.testo}));
 }
 
 }  // namespace
@@ -157,7 +159,7 @@ Variant Valuta(const Nodo& n, const LeggiCampoFn& campo) {
       if (op == "/") return sqlite::Diviso(p, q);
       if (op == "\\") return Variant(static_cast<long long>(sqlite::DivisoIntero(p, q)));
       if (op == "MOD") return Variant(static_cast<long long>(sqlite::Resto(p, q)));
-      vb::Solleva(ErrSintassi, "Operatore non gestito nella ricerca: " + op);
+      vb::Solleva(ErrSintassi, messaggi::Testo(MsgErroriDati::OperatoreNonGestito, {op}));
     }
     case TipoNodo::TraValori: {
       Variant x = Valuta(*n.figli[0], campo);
@@ -181,7 +183,7 @@ Variant Valuta(const Nodo& n, const LeggiCampoFn& campo) {
       return Verita(n.negato ? !e : e);
     }
     default:
-      vb::Solleva(ErrSintassi, "Espressione non gestita in una ricerca");
+      vb::Solleva(ErrSintassi, messaggi::Testo(MsgErroriDati::EspressioneNonGestita));
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include "platform/dati/Motore.h"
 #include "platform/linguaggio/Errore.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace dati::sql {
 
@@ -14,9 +16,8 @@ bool Lettera(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80;
 bool Cifra(unsigned char c) { return c >= '0' && c <= '9'; }
 
 [[noreturn]] void Errore(std::string_view sql, size_t pos, const std::string& cosa) {
-  vb::Solleva(ErrSintassi, "Errore di sintassi nell'istruzione SQL alla posizione " +
-                               std::to_string(pos + 1) + ": " + cosa + " (" +
-                               std::string(sql.substr(pos, 30)) + ")");
+  vb::Solleva(ErrSintassi, messaggi::Testo(MsgErroriDati::SintassiVicino,
+                                           {std::to_string(pos + 1), cosa, sql.substr(pos, 30)}));
 }
 
 // The statement's tokens one after the other, each handed to `emetti` with
@@ -43,7 +44,7 @@ void Scansione(std::string_view s, Emetti&& emetti) {
       v.clear();
       ++i;
       while (true) {
-        if (i >= n) Errore(s, inizio, "testo non chiuso");
+        if (i >= n) Errore(s, inizio, messaggi::Testo(MsgErroriDati::TestoNonChiuso));
         if (s[i] == static_cast<char>(c)) {
           if (i + 1 < n && s[i + 1] == static_cast<char>(c)) {
             v.push_back(static_cast<char>(c));
@@ -61,14 +62,14 @@ void Scansione(std::string_view s, Emetti&& emetti) {
     if (c == '[' || c == '`') {
       char chiusa = c == '[' ? ']' : '`';
       size_t f = s.find(chiusa, i + 1);
-      if (f == std::string_view::npos) Errore(s, inizio, "nome non chiuso");
+      if (f == std::string_view::npos) Errore(s, inizio, messaggi::Testo(MsgErroriDati::NomeNonChiuso));
       dai(TipoToken::NomeQuot, s.substr(i + 1, f - i - 1), inizio);
       i = f + 1;
       continue;
     }
     if (c == '#') {
       size_t f = s.find('#', i + 1);
-      if (f == std::string_view::npos || f - i > 40) Errore(s, inizio, "data non chiusa");
+      if (f == std::string_view::npos || f - i > 40) Errore(s, inizio, messaggi::Testo(MsgErroriDati::DataNonChiusa));
       dai(TipoToken::DataLit, s.substr(i + 1, f - i - 1), inizio);
       i = f + 1;
       continue;
@@ -137,7 +138,7 @@ void Scansione(std::string_view s, Emetti&& emetti) {
       ++i;
       continue;
     }
-    Errore(s, inizio, "carattere non previsto");
+    Errore(s, inizio, messaggi::Testo(MsgErroriDati::CarattereNonPrevisto));
   }
   dai(TipoToken::Fine, std::string_view(), n);
 }

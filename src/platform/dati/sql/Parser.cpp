@@ -11,6 +11,8 @@
 #include "platform/linguaggio/Date.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace dati::sql {
 
@@ -33,7 +35,7 @@ class Parser {
 
   NodoP SoloEspr() {
     NodoP e = Espr();
-    if (t_[i_].tipo != TipoToken::Fine) Errore("testo in più dopo l'espressione");
+    if (t_[i_].tipo != TipoToken::Fine) Errore(messaggi::Testo(MsgErroriDati::TestoDopoEspressione));
     return e;
   }
 
@@ -60,7 +62,7 @@ class Parser {
         is.select = Sel(false);
         if (par) AttesoSimb(")");
       } else {
-        Errore("attesi VALUES o SELECT");
+        Errore(messaggi::Testo(MsgErroriDati::AttesiValuesSelect));
       }
     } else if (Prendi("UPDATE")) {
       is.tipo = Istruzione::Agg;
@@ -69,7 +71,7 @@ class Parser {
       do {
         Assegna a;
         a.colonna = Primario();
-        if (a.colonna->tipo != TipoNodo::Colonna) Errore("attesa una colonna da aggiornare");
+        if (a.colonna->tipo != TipoNodo::Colonna) Errore(messaggi::Testo(MsgErroriDati::AttesaColonna));
         AttesoSimb("=");
         a.valore = Espr();
         is.assegna.push_back(std::move(a));
@@ -95,11 +97,11 @@ class Parser {
       Atteso("TABLE");
       is.tabella = NomeOggetto();
     } else {
-      Errore("istruzione non riconosciuta");
+      Errore(messaggi::Testo(MsgErroriDati::NonRiconosciuta));
     }
     while (PrendiSimb(";")) {
     }
-    if (t_[i_].tipo != TipoToken::Fine) Errore("testo in più alla fine dell'istruzione");
+    if (t_[i_].tipo != TipoToken::Fine) Errore(messaggi::Testo(MsgErroriDati::TestoDopoIstruzione));
     return is;
   }
 
@@ -120,7 +122,7 @@ class Parser {
     return true;
   }
   void Atteso(const char* p) {
-    if (!Prendi(p)) Errore(std::string("atteso ") + p);
+    if (!Prendi(p)) Errore(messaggi::Testo(MsgErroriDati::Atteso, {p}));
   }
   bool Simb(const char* s) const { return Cur().tipo == TipoToken::Simbolo && Cur().testo == s; }
   bool PrendiSimb(const char* s) {
@@ -129,7 +131,7 @@ class Parser {
     return true;
   }
   void AttesoSimb(const char* s) {
-    if (!PrendiSimb(s)) Errore(std::string("atteso \"") + s + "\"");
+    if (!PrendiSimb(s)) Errore(messaggi::Testo(MsgErroriDati::AttesoSimbolo, {s}));
   }
   bool ERiservata(const Token& t) const {
     return t.tipo == TipoToken::Nome && Riservate().count(vb::UCase(t.testo)) > 0;
@@ -137,15 +139,16 @@ class Parser {
   [[noreturn]] void Errore(const std::string& cosa) const { ErroreA(Cur().pos, cosa); }
   [[noreturn]] void ErroreA(size_t p, const std::string& cosa) const {
     std::string vicino = sql_.substr(std::min(p, sql_.size()), 30);
-    vb::Solleva(ErrSintassi, "Errore di sintassi nell'istruzione SQL alla posizione " +
-                                 std::to_string(p + 1) + ": " + cosa +
-                                 (vicino.empty() ? std::string(" (fine del testo)") : " (" + vicino + ")"));
+    const std::string posizione = std::to_string(p + 1);
+    vb::Solleva(ErrSintassi, vicino.empty() ? messaggi::Testo(MsgErroriDati::SintassiFineTesto, {posizione, cosa})
+                                            : messaggi::Testo(MsgErroriDati::SintassiVicino, {posizione, cosa, vicino}));
   }
   [[noreturn]] void Complessa(size_t p) const {
     std::string vicino = sql_.substr(std::min(p, sql_.size()), 30);
-    vb::Solleva(ErrQueryComplessa, "Query troppo complessa: più di " + std::to_string(kMaxAltezza) +
-                                       " livelli annidati alla posizione " + std::to_string(p + 1) +
-                                       (vicino.empty() ? std::string() : " (" + vicino + ")"));
+    const std::string livelli = std::to_string(kMaxAltezza), posizione = std::to_string(p + 1);
+    vb::Solleva(ErrQueryComplessa,
+                vicino.empty() ? messaggi::Testo(MsgErroriDati::QueryComplessaPosizione, {livelli, posizione})
+                               : messaggi::Testo(MsgErroriDati::QueryComplessaVicino, {livelli, posizione, vicino}));
   }
 
   // One more level of nesting while reading: refused beyond the limit
@@ -175,7 +178,7 @@ class Parser {
 
   // A whole number written in the statement (TOP, ORDER BY position):
   // 3075 when it is no such number or beyond a Long.
-  long Intero(const Token& t, const char* cosa) const {
+  long Intero(const Token& t, const std::string& cosa) const {
     long v = 0;
     bool ok = t.tipo == TipoToken::Numero && !t.testo.empty();
     for (char c : t.testo) {
@@ -185,7 +188,7 @@ class Parser {
       }
       v = v * 10 + (c - '0');
     }
-    if (!ok || v > 2147483647L) ErroreA(t.pos, std::string(cosa) + " non valido: " + t.testo);
+    if (!ok || v > 2147483647L) ErroreA(t.pos, messaggi::Testo(MsgErroriDati::NonValido, {cosa, t.testo}));
     return v;
   }
 
@@ -196,7 +199,7 @@ class Parser {
       Avanza();
       return n;
     }
-    Errore("atteso un nome");
+    Errore(messaggi::Testo(MsgErroriDati::AttesoNome));
   }
 
   // ---- SELECT
@@ -252,11 +255,11 @@ class Parser {
     else if (Prendi("DISTINCTROW")) {
     } else Prendi("ALL");
     if (Prendi("TOP")) {
-      if (Cur().tipo != TipoToken::Numero) Errore("atteso il numero di TOP");
-      n.top = Intero(Cur(), "numero di TOP");
+      if (Cur().tipo != TipoToken::Numero) Errore(messaggi::Testo(MsgErroriDati::AttesoNumeroTop));
+      n.top = Intero(Cur(), messaggi::Testo(MsgErroriDati::NumeroTop));
       Avanza();
       if (Prendi("PERCENT")) {
-        if (n.top > 100) ErroreA(t_[i_ - 2].pos, "percentuale di TOP oltre 100");
+        if (n.top > 100) ErroreA(t_[i_ - 2].pos, messaggi::Testo(MsgErroriDati::PercentualeTop));
         n.percento = true;
       }
     }
@@ -458,7 +461,7 @@ class Parser {
         AttesoSimb(")");
         continue;
       }
-      if (neg) Errore("atteso LIKE, IN o BETWEEN dopo NOT");
+      if (neg) Errore(messaggi::Testo(MsgErroriDati::AttesoDopoNot));
       if (Prendi("IS")) {
         bool no = Prendi("NOT");
         Atteso("NULL");
@@ -593,7 +596,7 @@ class Parser {
       case TipoToken::DataLit: {
         bool ok;
         std::string iso = DataIso(t.testo, ok);
-        if (!ok) Errore("data non valida #" + t.testo + "#");
+        if (!ok) Errore(messaggi::Testo(MsgErroriDati::DataNonValida, {t.testo}));
         Avanza();
         return Nuovo(TipoNodo::Data, iso, t.pos);
       }
@@ -614,9 +617,9 @@ class Parser {
           Avanza();
           return Nuovo(TipoNodo::Tutte, "*", t.pos);
         }
-        Errore("valore atteso");
+        Errore(messaggi::Testo(MsgErroriDati::ValoreAtteso));
       case TipoToken::Fine:
-        Errore("istruzione incompleta");
+        Errore(messaggi::Testo(MsgErroriDati::IstruzioneIncompleta));
       case TipoToken::Nome:
       case TipoToken::NomeQuot:
         break;
@@ -642,7 +645,7 @@ class Parser {
       const bool chiamata = t_[i_ + 1].tipo == TipoToken::Simbolo && t_[i_ + 1].testo == "(";
       // Left, Right and Asc are also functions: a call when "(" follows.
       if (ERiservata(t) && !(chiamata && (u == "LEFT" || u == "RIGHT" || u == "ASC")))
-        Errore("parola riservata fuori posto");
+        Errore(messaggi::Testo(MsgErroriDati::ParolaRiservata));
       // function call
       if (chiamata) {
         Avanza();
@@ -667,7 +670,7 @@ class Parser {
         return n;
       }
       const Token& c = Cur();
-      if (c.tipo != TipoToken::Nome && c.tipo != TipoToken::NomeQuot) Errore("atteso il nome della colonna");
+      if (c.tipo != TipoToken::Nome && c.tipo != TipoToken::NomeQuot) Errore(messaggi::Testo(MsgErroriDati::AttesoNomeColonna));
       auto n = Nuovo(TipoNodo::Colonna, c.testo, t.pos);
       n->qual = primo;
       Avanza();
