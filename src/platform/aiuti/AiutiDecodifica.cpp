@@ -14,6 +14,8 @@
 #include "platform/menu/ClientMenu.h"
 #include "platform/menu/ContestoProgramma.h"
 #include "platform/ui/Form.h"
+#include "platform/aiuti/Aiuti_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace aiuti {
 
@@ -152,7 +154,7 @@ TipoAiuto CercaTipo(const std::string& psTipo) {
     t.titolo = t.tabella;
     return t;
   }
-  vb::Solleva(vb::ErrChiamataNonValida, "Tipo di decodifica sconosciuto: " + psTipo, "AiutiDecodifica");
+  vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgAiuti::TipoSconosciuto, {psTipo}), "AiutiDecodifica");
 }
 
 // ------------------------------------------------------------- extra key
@@ -239,7 +241,7 @@ void AiutiDecodifica::Inizializza(ui::Form* pgPrincipale, std::shared_ptr<menu::
 }
 
 dati::GestDatabase& AiutiDecodifica::Db() const {
-  if (!db_) vb::Solleva(vb::ErrOggettoNonImpostato, "Libreria degli aiuti non inizializzata", "AiutiDecodifica");
+  if (!db_) vb::Solleva(vb::ErrOggettoNonImpostato, messaggi::Testo(MsgAiuti::NonInizializzata), "AiutiDecodifica");
   return *db_;
 }
 

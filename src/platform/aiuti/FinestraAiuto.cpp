@@ -10,6 +10,8 @@
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Griglia.h"
+#include "platform/aiuti/Aiuti_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace aiuti {
 
@@ -268,15 +270,17 @@ void FinestraAiuto::Filtra() {
   const long n = g.NumRighe();
   C("labCerca").SetCaption(TitoloRicerca());
   // The rows read so far; a help over a big table is not counted whole.
-  C("labStato").SetCaption((g.FineNota() ? "" : "almeno ") + std::to_string(n) + (n == 1 ? " riga" : " righe"));
+  const MsgAiuti righe = g.FineNota() ? (n == 1 ? MsgAiuti::UnaRiga : MsgAiuti::Righe)
+                                      : (n == 1 ? MsgAiuti::AlmenoUnaRiga : MsgAiuti::AlmenoRighe);
+  C("labStato").SetCaption(messaggi::Testo(righe, {std::to_string(n)}));
   C("cmdOk").SetEnabled(n > 0);
   MostraImmagine();
 }
 
 std::string FinestraAiuto::TitoloRicerca() const {
   const size_t i = static_cast<size_t>(colonnaRicerca_);
-  const std::string nome = i < titoli_.size() ? titoli_[i] : std::string("Codice");
-  return "Cerca per " + vb::LCase(nome) + ":";
+  const std::string nome = i < titoli_.size() ? titoli_[i] : messaggi::Testo(MsgAiuti::Codice);
+  return messaggi::Testo(MsgAiuti::CercaPer, {vb::LCase(nome)});
 }
 
 void FinestraAiuto::ImpostaColonnaRicerca(int colonna) {

@@ -209,7 +209,7 @@ int BarraRecord::DefinisciCampo(const std::string& psColonna, ui::Controllo& pCt
   c.osColonna = psColonna;
   if (vb::Left(psColonna, 3) == "|-|") {
     std::vector<std::string> parti = vb::Split(psColonna.substr(3), "|");
-    if (parti.size() != 3) vb::Solleva(vb::ErrChiamataNonValida, "Terna di colonne non valida: " + psColonna);
+    if (parti.size() != 3) vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgBarraNavigazione::TernaNonValida, {psColonna}));
     c.colonne = parti;
   } else {
     c.colonne = {psColonna};
@@ -731,7 +731,7 @@ CampoBarra& BarraRecord::Campi(const std::string& psColonna) {
     for (const std::string& col : c.colonne)
       if (vb::UgualeTesto(col, psColonna)) return c;
   }
-  vb::Solleva(vb::ErrIndice, "Campo non definito nella barra: " + psColonna);
+  vb::Solleva(vb::ErrIndice, messaggi::Testo(MsgBarraNavigazione::CampoNonDefinito, {psColonna}));
 }
 
 vb::Variant BarraRecord::ValoreCampo(const std::string& psColonna) {
@@ -822,7 +822,7 @@ vb::Variant BarraRecord::MostraRecord(long plStato, int, const vb::Variant&) {
 std::string BarraRecord::CampoGotFocus(ui::Controllo& c) {
   for (const CampoBarra& f : campi_)
     if (f.ctl == &c) return f.osColonna;
-  vb::Solleva(vb::ErrChiamataNonValida, "Il controllo " + c.Name() + " non è un campo della barra");
+  vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgBarraNavigazione::NonCampoBarra, {c.Name()}));
 }
 
 void BarraRecord::CampoGotFocusDati(const std::string& psColonna, const vb::Variant&, const vb::Variant&, bool) {
@@ -1068,9 +1068,9 @@ vb::Variant BarraRecord::ScriviRiga(bool nuovo, const std::map<std::string, vb::
       rs_.NuovoRecord(k);
     } else {
       k = chiaveDati_;
-      if (rs_.NessunRecord(k)) vb::Solleva(dati::ErrRigaCambiata, "Il record non esiste più");
+      if (rs_.NessunRecord(k)) vb::Solleva(dati::ErrRigaCambiata, messaggi::Testo(MsgBarraNavigazione::RecordNonEsiste));
       for (const auto& [col, v] : letti_)
-        if (!Uguali(rs_.LeggiCampoNull(k, col), v)) vb::Solleva(dati::ErrRigaCambiata, "Record modificato da altri");
+        if (!Uguali(rs_.LeggiCampoNull(k, col), v)) vb::Solleva(dati::ErrRigaCambiata, messaggi::Testo(MsgBarraNavigazione::RecordModificato));
       rs_.ModificaRecord(k);
     }
     for (const CampoBarra& c : campi_) {
@@ -1367,7 +1367,7 @@ vb::Variant BarraRecord::Cancella() {
   vb::Variant esito = "";
   if (propria) FC().IniziaTrans();
   try {
-    if (!Cerca(CondizioneChiave(letti_))) vb::Solleva(dati::ErrRigaCambiata, "Il record non esiste più");
+    if (!Cerca(CondizioneChiave(letti_))) vb::Solleva(dati::ErrRigaCambiata, messaggi::Testo(MsgBarraNavigazione::RecordNonEsiste));
     rs_.CancellaRecord(chiaveDati_);
     if (propria) FC().ConfermaTrans();
   } catch (const vb::Errore& e) {

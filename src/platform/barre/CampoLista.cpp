@@ -12,6 +12,8 @@
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Controllo.h"
+#include "platform/barre/ComandiLista_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace barre {
 namespace navlib {
@@ -170,14 +172,14 @@ std::string LikeLetterale(const std::string& testo) {
 std::string CampoLista::Condizione() const {
   if (Vuoto()) return {};
   const vb::Variant v = ValoreTipo();
-  if (v.IsEmpty()) vb::Solleva(vb::ErrTipoNonCorrisp, "Valore non valido per " + nome_ + ": " + Valore());
+  if (v.IsEmpty()) vb::Solleva(vb::ErrTipoNonCorrisp, messaggi::Testo(MsgComandiLista::ValoreNonValidoPer, {nome_, Valore()}));
   const auto& fc = vb::FunzioniComuni::Istanza();
   const std::string op = vb::LCase(operatore_);
   if (op == "like*") return nome_ + " like " + fc.ValoreSql(LikeLetterale(v.ToString()) + "*", vb::vbString);
   if (op == "like") return nome_ + " like " + fc.ValoreSql(LikeLetterale(v.ToString()), vb::vbString);
   if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=")
     return nome_ + " " + op + " " + fc.ValoreSql(v, TipoSql());
-  vb::Solleva(vb::ErrChiamataNonValida, "Operatore di selezione non previsto: " + operatore_);
+  vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgComandiLista::OperatoreNonPrevisto, {operatore_}));
 }
 
 }  // namespace navlib

@@ -162,7 +162,7 @@ void ComandiLista::ImpSql(const std::string& psSql, const vb::Variant&, bool, bo
 }
 
 void ComandiLista::Apri() {
-  if (!db_) vb::Solleva(vb::ErrOggettoNonImpostato, "Database della lista non impostato");
+  if (!db_) vb::Solleva(vb::ErrOggettoNonImpostato, messaggi::Testo(MsgComandiLista::DatabaseListaNonImpostato));
   if (dati_) dati_->SetRecordset(nullptr);
   if (!chiave_.empty()) {
     vb::ChiudiComunque([&] { rs_.ChiudiRecordset(chiave_); });

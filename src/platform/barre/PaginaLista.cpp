@@ -70,13 +70,13 @@ CampoLista* PaginaLista::Filtro(const std::string& psNomeFiltro) const {
 
 std::string PaginaLista::ValoreFiltro(const std::string& psNomeFiltro) const {
   CampoLista* f = Filtro(psNomeFiltro);
-  if (!f) vb::Solleva(vb::ErrChiamataNonValida, "Criterio di selezione inesistente: " + psNomeFiltro);
+  if (!f) vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgComandiLista::CriterioInesistente, {psNomeFiltro}));
   return f->Valore();
 }
 
 void PaginaLista::ValoreFiltro(const std::string& psNomeFiltro, const std::string& psValore) {
   CampoLista* f = Filtro(psNomeFiltro);
-  if (!f) vb::Solleva(vb::ErrChiamataNonValida, "Criterio di selezione inesistente: " + psNomeFiltro);
+  if (!f) vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgComandiLista::CriterioInesistente, {psNomeFiltro}));
   f->SetValore(psValore);
 }
 

@@ -202,7 +202,7 @@ bool PaginaRighe::HaCampo(const std::string& psColonna) const {
 CampoRiga& PaginaRighe::Campi(const std::string& psColonna) {
   for (auto& c : campi_)
     if (Uguale(c->osNome, psColonna.c_str())) return *c;
-  vb::Solleva(vb::ErrChiamataNonValida, "Campo della pagina inesistente: " + psColonna);
+  vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgComandiLista::CampoPaginaInesistente, {psColonna}));
 }
 
 void PaginaRighe::AbilHook(OperazioneRighe piCodice, bool pbAbil) {
@@ -253,7 +253,7 @@ dati::Recordset* PaginaRighe::Recordset() const {
 }
 
 void PaginaRighe::ApriRighe(const std::string& psSql, const vb::Variant&, int, int) {
-  if (!db_) vb::Solleva(vb::ErrOggettoNonImpostato, "Database della pagina non impostato");
+  if (!db_) vb::Solleva(vb::ErrOggettoNonImpostato, messaggi::Testo(MsgComandiLista::DatabasePaginaNonImpostato));
   sql_ = psSql;
   if (dati_) dati_->SetRecordset(nullptr);
   if (!chiave_.empty()) rs_.ChiudiRecordset(chiave_);

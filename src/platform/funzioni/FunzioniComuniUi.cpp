@@ -404,7 +404,7 @@ void FormatColonneDati(ui::Form&, ui::Griglia& pgGriglia, dati::GestRecordset& p
 
 Variant ValCampo(const dati::Recordset& pgRs, const std::string& psCampo) {
   const int i = pgRs.Indice(psCampo);
-  if (i < 0) Solleva(dati::ErrElementoNonTrovato, "Elemento non trovato nell'insieme: " + psCampo);
+  if (i < 0) Solleva(dati::ErrElementoNonTrovato, messaggi::Testo(MsgFunzioniComuniUi::CampoNonTrovato, {psCampo}));
   if (pgRs.NessunaCorrente() && !pgRs.InModifica()) return 0;
   const dati::TipoCampo t = pgRs.Campo(i).tipo;
   const Variant& v = pgRs.Valore(i);
@@ -417,7 +417,7 @@ Variant ValCampo(const dati::Recordset& pgRs, const std::string& psCampo) {
 bool ContaRigheGriglia(ui::Griglia& pgGriglia, const std::string& psColonna, const Variant& pvValore) {
   for (int i = 0; i < pgGriglia.NumColonne(); ++i)
     if (UgualeTesto(pgGriglia.Colonna(i).DataField, psColonna)) return pgGriglia.ScriviCella(i, pvValore);
-  Solleva(6147, "Colonna non trovata: " + psColonna);
+  Solleva(6147, messaggi::Testo(MsgFunzioniComuniUi::ColonnaNonTrovata, {psColonna}));
 }
 
 }  // namespace vb::FunzioniComuniUi

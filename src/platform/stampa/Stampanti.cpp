@@ -65,7 +65,8 @@ std::string VoceCassetto(int numero, const std::string& nome) {
 }
 
 std::string VoceCarta(int numero, const std::string& nome, bool attuale) {
-  return std::to_string(numero) + " - " + nome + (attuale ? " (ATTUALE)" : "");
+  const std::string voce = std::to_string(numero) + " - " + nome;
+  return attuale ? messaggi::Testo(MsgOggettoStampa::CartaAttuale, {voce}) : voce;
 }
 
 long NumeroDaVoce(const std::string& voce) {

@@ -7,6 +7,8 @@
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/ErroriUi_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace ui {
 
@@ -32,7 +34,7 @@ bool DialogoComune::Mostra(bool salva) {
     FilterIndex = r.FilterIndex;
     return true;
   }
-  if (CancelError) vb::Solleva(cdlCancel, "Annullato");
+  if (CancelError) vb::Solleva(cdlCancel, messaggi::Testo(MsgErroriUi::Annullato));
   return false;
 }
 

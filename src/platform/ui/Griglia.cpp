@@ -11,6 +11,8 @@
 #include "platform/linguaggio/Formati.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/ErroriUi_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace ui {
 
@@ -65,7 +67,7 @@ void Griglia::SetDataSource(DatiControllo* d) {
 }
 
 ColonnaGriglia& Griglia::Colonna(int i) {
-  if (i < 0 || i >= NumColonne()) vb::Solleva(6148, "Indice di colonna non valido");
+  if (i < 0 || i >= NumColonne()) vb::Solleva(6148, messaggi::Testo(MsgErroriUi::IndiceColonna));
   return colonne_[static_cast<size_t>(i)];
 }
 
@@ -92,7 +94,7 @@ void Griglia::ColonneDaCampi() {
 }
 
 void Griglia::SetCol(int c) {
-  if (c < 0 || c >= NumColonne()) vb::Solleva(6148, "Indice di colonna non valido");
+  if (c < 0 || c >= NumColonne()) vb::Solleva(6148, messaggi::Testo(MsgErroriUi::IndiceColonna));
   if (c == col_) return;
   const int prima = col_;
   col_ = c;
@@ -106,7 +108,7 @@ std::string Griglia::Bookmark() const {
 }
 
 void Griglia::SetBookmark(const std::string& b) {
-  if (!dati_ || !dati_->Recordset()) vb::Solleva(7007, "Nessuna origine dati");
+  if (!dati_ || !dati_->Recordset()) vb::Solleva(7007, messaggi::Testo(MsgErroriUi::NessunaOrigineDati));
   if (InModifica() && !SalvaRiga()) return;
   dati_->Recordset()->SetBookmark(b);
   dati_->Riposizionato();
@@ -285,47 +287,47 @@ void FlexGrid::Ridimensiona() {
 }
 
 void FlexGrid::SetRows(int n) {
-  if (n < 0) vb::Solleva(30009, "Numero di righe non valido");
+  if (n < 0) vb::Solleva(30009, messaggi::Testo(MsgErroriUi::NumeroRighe));
   righe_ = n;
   Ridimensiona();
 }
 
 void FlexGrid::SetCols(int n) {
-  if (n < 0) vb::Solleva(30010, "Numero di colonne non valido");
+  if (n < 0) vb::Solleva(30010, messaggi::Testo(MsgErroriUi::NumeroColonne));
   colonne_ = n;
   Ridimensiona();
 }
 
 void FlexGrid::SetRow(int r) {
-  if (r < 0 || r >= righe_) vb::Solleva(30009, "Riga non valida");
+  if (r < 0 || r >= righe_) vb::Solleva(30009, messaggi::Testo(MsgErroriUi::RigaNonValida));
   riga_ = r;
   Notifica(Prop::Selezione);
 }
 
 void FlexGrid::SetCol(int c) {
-  if (c < 0 || c >= colonne_) vb::Solleva(30010, "Colonna non valida");
+  if (c < 0 || c >= colonne_) vb::Solleva(30010, messaggi::Testo(MsgErroriUi::ColonnaNonValida));
   col_ = c;
   Notifica(Prop::Selezione);
 }
 
 const std::string& FlexGrid::TextMatrix(int r, int c) const {
-  if (r < 0 || r >= righe_ || c < 0 || c >= colonne_) vb::Solleva(381, "Indice di matrice non valido");
+  if (r < 0 || r >= righe_ || c < 0 || c >= colonne_) vb::Solleva(381, messaggi::Testo(MsgErroriUi::IndiceMatrice));
   return celle_[static_cast<size_t>(r * colonne_ + c)];
 }
 
 void FlexGrid::SetTextMatrix(int r, int c, const std::string& v) {
-  if (r < 0 || r >= righe_ || c < 0 || c >= colonne_) vb::Solleva(381, "Indice di matrice non valido");
+  if (r < 0 || r >= righe_ || c < 0 || c >= colonne_) vb::Solleva(381, messaggi::Testo(MsgErroriUi::IndiceMatrice));
   celle_[static_cast<size_t>(r * colonne_ + c)] = v;
   Notifica(Prop::Griglia);
 }
 
 long FlexGrid::ColWidth(int c) const {
-  if (c < 0 || c >= colonne_) vb::Solleva(381, "Indice di matrice non valido");
+  if (c < 0 || c >= colonne_) vb::Solleva(381, messaggi::Testo(MsgErroriUi::IndiceMatrice));
   return larghezze_[static_cast<size_t>(c)];
 }
 
 void FlexGrid::SetColWidth(int c, long w) {
-  if (c < 0 || c >= colonne_) vb::Solleva(381, "Indice di matrice non valido");
+  if (c < 0 || c >= colonne_) vb::Solleva(381, messaggi::Testo(MsgErroriUi::IndiceMatrice));
   larghezze_[static_cast<size_t>(c)] = w;
   Notifica(Prop::Griglia);
 }

@@ -17,6 +17,8 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"
 #include "platform/ui/Headless.h"
+#include "platform/ui/ErroriUi_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace ui {
 
@@ -424,7 +426,7 @@ void Controllo::SetText(const std::string& v) {
         return;
       }
     }
-    if (!v.empty()) vb::Solleva(383, "Proprietà 'Text' di sola lettura");
+    if (!v.empty()) vb::Solleva(383, messaggi::Testo(MsgErroriUi::TextSolaLettura));
     SetListIndex(-1);
     return;
   }
@@ -517,7 +519,7 @@ void Controllo::AddItem(const std::string& voce, int posizione) {
 }
 
 void Controllo::RemoveItem(int posizione) {
-  if (posizione < 0 || posizione >= ListCount()) vb::Solleva(vb::ErrChiamataNonValida, "Chiamata di routine o argomento non validi");
+  if (posizione < 0 || posizione >= ListCount()) vb::Solleva(vb::ErrChiamataNonValida);
   lista_.erase(lista_.begin() + posizione);
   itemData_.erase(itemData_.begin() + posizione);
   selezionati_.erase(selezionati_.begin() + posizione);
@@ -542,23 +544,23 @@ const std::string& Controllo::List(int i) const {
 }
 
 void Controllo::SetList(int i, const std::string& v) {
-  if (i < 0 || i >= ListCount()) vb::Solleva(381, "Indice di matrice proprietà non valido");
+  if (i < 0 || i >= ListCount()) vb::Solleva(381, messaggi::Testo(MsgErroriUi::IndiceMatriceProprieta));
   lista_[static_cast<size_t>(i)] = v;
   Notifica(Prop::Lista);
 }
 
 long Controllo::ItemData(int i) const {
-  if (i < 0 || i >= ListCount()) vb::Solleva(381, "Indice di matrice proprietà non valido");
+  if (i < 0 || i >= ListCount()) vb::Solleva(381, messaggi::Testo(MsgErroriUi::IndiceMatriceProprieta));
   return itemData_[static_cast<size_t>(i)];
 }
 
 void Controllo::SetItemData(int i, long v) {
-  if (i < 0 || i >= ListCount()) vb::Solleva(381, "Indice di matrice proprietà non valido");
+  if (i < 0 || i >= ListCount()) vb::Solleva(381, messaggi::Testo(MsgErroriUi::IndiceMatriceProprieta));
   itemData_[static_cast<size_t>(i)] = v;
 }
 
 void Controllo::SetListIndex(int i) {
-  if (i < -1 || i >= ListCount()) vb::Solleva(380, "Valore della proprietà non valido");
+  if (i < -1 || i >= ListCount()) vb::Solleva(380);
   const bool cambia = listIndex_ != i;
   listIndex_ = i;
   if (tipo_ == Tipo::ComboBox) {
@@ -585,7 +587,7 @@ bool Controllo::Selected(int i) const {
 }
 
 void Controllo::SetSelected(int i, bool v) {
-  if (i < 0 || i >= ListCount()) vb::Solleva(381, "Indice di matrice proprietà non valido");
+  if (i < 0 || i >= ListCount()) vb::Solleva(381, messaggi::Testo(MsgErroriUi::IndiceMatriceProprieta));
   selezionati_[static_cast<size_t>(i)] = v;
   Notifica(Prop::Selezione);
 }
@@ -597,7 +599,7 @@ void Controllo::SetInterval(long ms) {
 }
 
 Elemento& Controllo::AggiungiElemento(const std::string& key, const std::string& caption, int stile) {
-  if (!key.empty() && HaElem(key)) vb::Solleva(35602, "Chiave già presente nell'insieme: " + key);
+  if (!key.empty() && HaElem(key)) vb::Solleva(35602, messaggi::Testo(MsgErroriUi::ChiaveGiaPresente, {key}));
   Elemento e;
   e.Key = key;
   e.Caption = caption;
@@ -621,16 +623,16 @@ Elemento* Controllo::CercaElem(std::string_view key) {
 
 Elemento& Controllo::Elem(const std::string& key) {
   if (Elemento* e = CercaElem(key)) return *e;
-  vb::Solleva(35601, "Elemento non trovato: " + key);
+  vb::Solleva(35601, messaggi::Testo(MsgErroriUi::ElementoNonTrovato, {key}));
 }
 
 Elemento& Controllo::Elem(int posizione) {
-  if (posizione < 1 || posizione > NumElementi()) vb::Solleva(35600, "Indice non compreso nell'intervallo");
+  if (posizione < 1 || posizione > NumElementi()) vb::Solleva(35600, messaggi::Testo(MsgErroriUi::IndiceFuoriIntervallo));
   return elementi_[static_cast<size_t>(posizione - 1)];
 }
 
 void Controllo::SetSelectedTab(int posizione) {
-  if (posizione < 1 || posizione > NumElementi()) vb::Solleva(35600, "Indice non compreso nell'intervallo");
+  if (posizione < 1 || posizione > NumElementi()) vb::Solleva(35600, messaggi::Testo(MsgErroriUi::IndiceFuoriIntervallo));
   tabScelto_ = posizione;
   Notifica(Prop::Selezione);
   form_.Click(*this);
@@ -660,7 +662,7 @@ bool Controllo::PuoFuoco() const {
 }
 
 void Controllo::SetFocus() {
-  if (!PuoFuoco()) vb::Solleva(vb::ErrChiamataNonValida, "Impossibile spostare lo stato attivo sul controllo: è invisibile, disattivato o di un tipo che non accetta lo stato attivo");
+  if (!PuoFuoco()) vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgErroriUi::FuocoControllo));
   form_.SpostaFuoco(this);
 }
 
@@ -683,7 +685,7 @@ Form::~Form() {
 }
 
 void Form::Registra(std::unique_ptr<Controllo> c) {
-  if (Trova(c->Name(), c->Index())) vb::Solleva(360, "Oggetto già caricato: " + c->Name());
+  if (Trova(c->Name(), c->Index())) vb::Solleva(360, messaggi::Testo(MsgErroriUi::OggettoGiaCaricatoNome, {c->Name()}));
   Controllo* p = c.get();
   controlli_.push_back(std::move(c));
   if (caricata_) BackendAttivo().ControlloCreato(*p);
@@ -713,8 +715,8 @@ Controllo* Form::Trova(const std::string& nome, int indice) const {
 Controllo& Form::C(const std::string& nome, int indice) const {
   Controllo* c = Trova(nome, indice);
   if (!c) {
-    if (indice >= 0) vb::Solleva(340, "L'elemento " + std::to_string(indice) + " della matrice di controlli " + nome + " non esiste");
-    vb::Solleva(730, "Il controllo " + nome + " non esiste nella form " + nome_);
+    if (indice >= 0) vb::Solleva(340, messaggi::Testo(MsgErroriUi::ElementoMatriceInesistente, {std::to_string(indice), nome}));
+    vb::Solleva(730, messaggi::Testo(MsgErroriUi::ControlloInesistente, {nome, nome_}));
   }
   return *c;
 }
@@ -729,8 +731,8 @@ std::vector<int> Form::Indici(const std::string& nome) const {
 
 Controllo& Form::CaricaElemento(const std::string& nome, int indice) {
   auto indici = Indici(nome);
-  if (indici.empty()) vb::Solleva(343, "L'oggetto " + nome + " non è una matrice di controlli");
-  if (Trova(nome, indice)) vb::Solleva(360, "Oggetto già caricato");
+  if (indici.empty()) vb::Solleva(343, messaggi::Testo(MsgErroriUi::NonMatrice, {nome}));
+  if (Trova(nome, indice)) vb::Solleva(360, messaggi::Testo(MsgErroriUi::OggettoGiaCaricato));
   const Controllo& modello = C(nome, indici.front());
   Controllo& c = Crea(modello.tipo_, modello.nome_, indice);
   c.contenitore_ = modello.contenitore_;
@@ -759,7 +761,7 @@ Controllo& Form::CaricaElemento(const std::string& nome, int indice) {
 void Form::ScaricaElemento(const std::string& nome, int indice) {
   auto indici = Indici(nome);
   if (!indici.empty() && indici.front() == indice)
-    vb::Solleva(362, "Impossibile scaricare i controlli creati in fase di progettazione");
+    vb::Solleva(362, messaggi::Testo(MsgErroriUi::ControlliDiProgetto));
   Rimuovi(&C(nome, indice));
 }
 
@@ -826,7 +828,7 @@ void Form::Show(int modale) {
   for (Form* f : ElencoForm())
     if (f != this && f->modale_ && f->visibile_) bloccata = true;
   if (!modale && !visibile_ && (bloccata || BackendAttivo().DialogoModale()))
-    vb::Solleva(vb::ErrFormModale, "Impossibile visualizzare una form non a scelta obbligatoria quando è visualizzata una form a scelta obbligatoria");
+    vb::Solleva(vb::ErrFormModale);
   const bool eraVisibile = visibile_;
   visibile_ = true;
   modale_ = modale != 0;
@@ -855,7 +857,7 @@ void Form::Hide() {
 }
 
 void Form::SetFocus() {
-  if (!caricata_ || !visibile_ || !enabled_) vb::Solleva(vb::ErrChiamataNonValida, "Impossibile spostare lo stato attivo sulla finestra");
+  if (!caricata_ || !visibile_ || !enabled_) vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgErroriUi::FuocoFinestra));
   Screen().ActiveForm = this;
   BackendAttivo().FormAttivata(*this);
 }
@@ -1112,7 +1114,7 @@ const Membri& Form::MembriPerNome() const {
 }
 
 void Form::MembroMancante(const std::string& nome) const {
-  vb::Solleva(vb::ErrProprietaNonSupportata, "Proprietà o metodo non supportati dall'oggetto: " + nome_ + "." + nome);
+  vb::Solleva(vb::ErrProprietaNonSupportata, messaggi::Testo(MsgErroriUi::NonSupportato, {nome_, nome}));
 }
 
 vb::Variant Form::ChiamaPerNome(const std::string& nome, std::vector<vb::Variant>& argomenti) {

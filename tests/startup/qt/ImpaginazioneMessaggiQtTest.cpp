@@ -62,6 +62,11 @@
 #include "stock/RipriDdt_Messaggi.h"
 #include "stock/UtilMovim_Messaggi.h"
 // The platform's errors, its help windows and menu channel, ddt-db.
+#include "platform/aiuti/Aiuti_Messaggi.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/Errore_Messaggi.h"
+#include "platform/ui/ErroriUi_Messaggi.h"
+// The platform's errors, its help windows and menu channel, ddt-db.
 #include "platform/dati/ErroriDati_Messaggi.h"
 #include "platform/linguaggio/Errore_Messaggi.h"
 // The platform's errors, its help windows and menu channel, ddt-db.
@@ -540,6 +545,12 @@ std::vector<TabellaTesti> TabelleDelProgramma() {
       Leggi("startup/Avvio.testi", kMsgAvvio),
       Leggi("services/Servizi.testi", kMsgServizi),
       Leggi("common/Comuni.testi", kMsgComuni),
+      // the errors' descriptions (the run time's standard ones, the data
+      // layer's, the controls'), the help windows, the menu channel, ddt-db
+      Leggi("platform/linguaggio/Errore.testi", kMsgErrore),
+      Leggi("platform/dati/ErroriDati.testi", kMsgErroriDati),
+      Leggi("platform/ui/ErroriUi.testi", kMsgErroriUi),
+      Leggi("platform/aiuti/Aiuti.testi", kMsgAiuti),
       // the errors' descriptions (the run time's standard ones, the data
       // layer's, the controls'), the help windows, the menu channel, ddt-db
       Leggi("platform/linguaggio/Errore.testi", kMsgErrore),
