@@ -12,6 +12,8 @@
 
 #include "platform/linguaggio/Errore.h"
 #include "platform/ui/Backend.h"
+#include "platform/menu/Menu_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace menu {
 
@@ -23,7 +25,7 @@ int& AttesaMassima() {
 }
 
 [[noreturn]] void MenuAssente(const std::string& dettaglio = {}) {
-  vb::Solleva(vb::ErrChiamataNonValida, dettaglio.empty() ? "Il menu principale non è in esecuzione" : dettaglio);
+  vb::Solleva(vb::ErrChiamataNonValida, dettaglio.empty() ? messaggi::Testo(MsgMenu::MenuAssente) : dettaglio);
 }
 
 std::string Testo(const ValoreMenu& v) { return v.Testo(); }
@@ -154,7 +156,7 @@ void ClientMenu::Smista(const Frame& f) {
       if (f.operazione == "R") {
         // A broken answer fails the call it answers.
         if (inAttesa_.count(f.numero))
-          risposteTenute_[f.numero] = RispostaErrore(f.numero, 5, "Risposta del menu non valida: " + f.descrizione);
+          risposteTenute_[f.numero] = RispostaErrore(f.numero, 5, messaggi::Testo(MsgMenu::RispostaNonValida, {f.descrizione}));
         return;
       }
       Rispondi(RispostaNonValida(f));
@@ -186,7 +188,7 @@ void ClientMenu::Tratta(const Frame& f) {
   if (f.tipo != 'C') {
     // The server asks nothing else of a program: say so rather than leave
     // it waiting.
-    Rispondi(RispostaErrore(f.numero, 438, "Operazione non gestita dal programma: " + f.operazione));
+    Rispondi(RispostaErrore(f.numero, 438, messaggi::Testo(MsgMenu::OperazioneNonGestita, {f.operazione})));
     return;
   }
   // The handler may release the holder that owns this client ("fine"):

@@ -24,6 +24,8 @@
 #include <fcntl.h>
 
 #include "platform/linguaggio/Errore.h"
+#include "platform/menu/Menu_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace menu {
 
@@ -270,25 +272,21 @@ Frame RispostaErrore(long numero, long errore, std::string descrizione) {
 }
 
 Frame RispostaNonValida(const Frame& nonValido) {
-  return RispostaErrore(nonValido.numero, 5, "Messaggio non valido sul canale del menu: " + nonValido.descrizione);
+  return RispostaErrore(nonValido.numero, 5, messaggi::Testo(MsgMenu::MessaggioNonValido, {nonValido.descrizione}));
 }
 
 void VerificaCartellaPrivata(const std::string& percorso) {
   if (::mkdir(percorso.c_str(), 0700) != 0 && errno != EEXIST)
-    vb::Solleva(70, "Impossibile creare la cartella " + percorso + ": " + std::strerror(errno));
+    vb::Solleva(70, messaggi::Testo(MsgMenu::CartellaNonCreata, {percorso, std::strerror(errno)}));
   struct stat st{};
   if (::lstat(percorso.c_str(), &st) != 0)
-    vb::Solleva(70, "Impossibile leggere la cartella " + percorso + ": " + std::strerror(errno));
-  const std::string inizio = "La cartella " + percorso + " dei collegamenti col menu non è sicura: ";
-  if (!S_ISDIR(st.st_mode)) vb::Solleva(70, inizio + "non è una cartella. Eliminarla e riprovare.");
-  if (st.st_uid != ::getuid())
-    vb::Solleva(70, inizio + "appartiene a un altro utente (uid " + std::to_string(st.st_uid) +
-                        "). Eliminarla o impostare XDG_RUNTIME_DIR.");
+    vb::Solleva(70, messaggi::Testo(MsgMenu::CartellaNonLetta, {percorso, std::strerror(errno)}));
+  if (!S_ISDIR(st.st_mode)) vb::Solleva(70, messaggi::Testo(MsgMenu::NonCartella, {percorso}));
+  if (st.st_uid != ::getuid()) vb::Solleva(70, messaggi::Testo(MsgMenu::AltroUtente, {percorso, std::to_string(st.st_uid)}));
   if (st.st_mode & 022) {
     char permessi[8];
     std::snprintf(permessi, sizeof permessi, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-    vb::Solleva(70, inizio + "anche altri utenti possono scriverci (permessi " + permessi +
-                        "). Eliminarla o portarne i permessi a 0700.");
+    vb::Solleva(70, messaggi::Testo(MsgMenu::PermessiAperti, {percorso, permessi}));
   }
 }
 
@@ -417,7 +415,7 @@ std::optional<Frame> Canale::Prossimo() {
 void Canale::Accoda(const Frame& f) {
   std::string riga = Codifica(f);
   if (riga.size() > kRigaMassima + 1)
-    vb::Solleva(vb::ErrOverflow, "Messaggio troppo lungo per il canale del menu (" + std::to_string(riga.size()) + " byte)");
+    vb::Solleva(vb::ErrOverflow, messaggi::Testo(MsgMenu::MessaggioTroppoLungo, {std::to_string(riga.size())}));
   uscita_ += riga;
 }
 
@@ -443,12 +441,12 @@ void Canale::Invia(const Frame& f) {
   while (DaScrivere()) {
     if (!Svuota()) {
       Chiudi();
-      vb::Solleva(vb::ErrChiamataNonValida, "Il menu principale non è in esecuzione");
+      vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgMenu::MenuAssente));
     }
     if (DaScrivere()) {
       if (std::chrono::steady_clock::now() >= limite) {
         Chiudi();
-        vb::Solleva(vb::ErrChiamataNonValida, "Il menu principale non risponde");
+        vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgMenu::MenuNonRisponde));
       }
       pollfd p{fd_, POLLOUT, 0};
       ::poll(&p, 1, 1000);

@@ -145,7 +145,7 @@ struct ServerMenu::Conn {
 ServerMenu::ServerMenu(std::string fileIni, std::string ditta, std::string utente)
     : fileIni_(std::move(fileIni)) {
   if (!vb::EsisteFileLocale(fileIni_))
-    vb::Solleva(vb::ErrFileNonTrovato, "File ini del menu non trovato: " + vb::PercorsoLocale(fileIni_));
+    vb::Solleva(vb::ErrFileNonTrovato, messaggi::Testo(MsgServerMenu::IniNonTrovato, {vb::PercorsoLocale(fileIni_)}));
   idMenu_ = Ini("Menu", "Id", std::to_string(::getpid()));
   ditta_ = ditta;
   if (ditta_.empty()) ditta_ = Ini("Menu", "Ditta");
@@ -192,12 +192,12 @@ void ServerMenu::Avvia(const std::function<void()>& inAscolto) {
   int prova = ConnettiSocket(idMenu_);
   if (prova >= 0) {
     ::close(prova);
-    vb::Solleva(vb::ErrChiamataNonValida, "Un menu con identificativo " + idMenu_ + " è già in esecuzione");
+    vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgServerMenu::GiaInEsecuzione, {idMenu_}));
   }
   ::unlink(percorsoSocket_.c_str());
   sockaddr_un ind{};
   ind.sun_family = AF_UNIX;
-  if (percorsoSocket_.size() >= sizeof ind.sun_path) vb::Solleva(vb::ErrChiamataNonValida, "Percorso del socket troppo lungo: " + percorsoSocket_);
+  if (percorsoSocket_.size() >= sizeof ind.sun_path) vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgServerMenu::SocketTroppoLungo, {percorsoSocket_}));
   std::memcpy(ind.sun_path, percorsoSocket_.c_str(), percorsoSocket_.size() + 1);
   ascolto_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (ascolto_ < 0 || ::bind(ascolto_, reinterpret_cast<sockaddr*>(&ind), sizeof ind) != 0 ||
@@ -205,7 +205,7 @@ void ServerMenu::Avvia(const std::function<void()>& inAscolto) {
     const std::string err = std::strerror(errno);
     if (ascolto_ >= 0) ::close(ascolto_);
     ascolto_ = -1;
-    vb::Solleva(vb::ErrChiamataNonValida, "Impossibile aprire il socket " + percorsoSocket_ + ": " + err);
+    vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgServerMenu::SocketNonAperto, {percorsoSocket_, err}));
   }
   ::chmod(percorsoSocket_.c_str(), 0600);
   // A spare descriptor, given up when the others are used up.
@@ -381,7 +381,7 @@ void ServerMenu::Accetta() {
         if (k >= 0) {
           Canale rifiutato(k);
           rifiutato.Accoda(
-              RispostaErrore(0, 7, "Il menu non può accettare altri programmi ora: risorse del sistema esaurite"));
+              RispostaErrore(0, 7, messaggi::Testo(MsgServerMenu::RisorseEsaurite)));
           rifiutato.Svuota();
         }
         riserva_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -421,14 +421,14 @@ void ServerMenu::Servi(Conn& c) {
         cb(*f);
       } else {
         // A broken answer still answers: the command failed.
-        cb(RispostaErrore(f->numero, 5, "Risposta non valida del programma: " + f->descrizione));
+        cb(RispostaErrore(f->numero, 5, messaggi::Testo(MsgServerMenu::RispostaProgramma, {f->descrizione})));
       }
     } else {
       // A command or a withdrawal is not for the server to receive; a
       // frame that broke the rules gets its error, so nobody waits on it.
       Frame bad = *f;
       if (bad.tipo != '?') {
-        bad.descrizione = "tipo non accettato dal menu";
+        bad.descrizione = messaggi::Testo(MsgServerMenu::TipoNonAccettato);
         bad.tipo = '?';
       }
       cc->canale.Accoda(RispostaNonValida(bad));
@@ -455,7 +455,7 @@ void ServerMenu::Chiuso(Conn& c) {
     } else {
       r.operazione = "ERR";
       r.errore = 5;
-      r.descrizione = "Il programma non è più in esecuzione";
+      r.descrizione = messaggi::Testo(MsgServerMenu::ProgrammaTerminato);
     }
     a.cb(r);
   }
@@ -543,8 +543,8 @@ void ServerMenu::Scadenze() {
       it = c->attese.erase(it);
       Ritira(*c, n);
       const Frame r = RispostaErrore(n, 5,
-                                     "Il programma " + c->chiave + " (" + c->finestra + ") non ha risposto al comando \"" +
-                                         p.comando + "\" entro " + std::to_string(p.secondi) + " secondi");
+                                     messaggi::Testo(MsgServerMenu::NessunaRispostaComando,
+                                                     {c->chiave, c->finestra, p.comando, std::to_string(p.secondi)}));
       Log(r.descrizione);
       p.cb(r);
     }
@@ -569,7 +569,7 @@ void ServerMenu::ComandoDaFuori(const std::string& programma, const std::string&
     RispostaComando r;
     r.ok = false;
     r.errore = 5;
-    r.descrizione = "Nessun programma in esecuzione con chiave, finestra o processo \"" + programma + "\"";
+    r.descrizione = messaggi::Testo(MsgServerMenu::NessunProgramma, {programma});
     fatto(r);
     return;
   }
@@ -605,7 +605,7 @@ void ServerMenu::Richiesta(Conn& c, const Frame& q) {
   try {
     if (op == "Connetti") {
       if (testo(0) != idMenu_) {
-        Errore(c, q.numero, 5, "Il menu " + testo(0) + " non è questo (" + idMenu_ + ")");
+        Errore(c, q.numero, 5, messaggi::Testo(MsgServerMenu::MenuDiverso, {testo(0), idMenu_}));
         return;
       }
       c.programma = true;
@@ -660,7 +660,7 @@ void ServerMenu::Richiesta(Conn& c, const Frame& q) {
         Evento("Partito " + std::to_string(stato));
         Rispondi(c, q.numero, vb::Variant(static_cast<int16_t>(stato)));
       } else {
-        Errore(c, q.numero, 5, "Funzione del menu sconosciuta: " + f);
+        Errore(c, q.numero, 5, messaggi::Testo(MsgServerMenu::FunzioneSconosciuta, {f}));
       }
     } else if (op == "LeggiParam") {
       Rispondi(c, q.numero, LeggiParam(testo(0)));
@@ -670,7 +670,7 @@ void ServerMenu::Richiesta(Conn& c, const Frame& q) {
     } else if (op == "InfoLancio") {
       Lancio* l = LancioDi(testo(0));
       if (!l) {
-        Errore(c, q.numero, 5, "Finestra sconosciuta al menu: " + testo(0));
+        Errore(c, q.numero, 5, messaggi::Testo(MsgServerMenu::FinestraSconosciuta, {testo(0)}));
         return;
       }
       Rispondi(c, q.numero,
@@ -767,7 +767,7 @@ void ServerMenu::Richiesta(Conn& c, const Frame& q) {
           },
           id, secondi);
     } else {
-      Errore(c, q.numero, 438, "Richiesta sconosciuta al menu: " + op);
+      Errore(c, q.numero, 438, messaggi::Testo(MsgServerMenu::RichiestaSconosciuta, {op}));
     }
   } catch (const vb::Errore& e) {
     Errore(c, q.numero, e.Number(), e.Description());
@@ -887,11 +887,11 @@ std::string ServerMenu::IniPdfEmail(char dove) const {
 void ServerMenu::ScriviIniComuni(const std::string& testo) {
   // sign, place, three blocks of 22, closing "V"
   if (testo.size() < 2 + 22 || (testo[0] != '+' && testo[0] != '-')) {
-    vb::Solleva(vb::ErrChiamataNonValida, "Richiesta di salvataggio dei parametri non valida");
+    vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgServerMenu::SalvataggioParametri));
   }
   const bool salva = testo[0] == '+';
   const std::string ini = IniPdfEmail(testo[1]);
-  if (ini.empty()) vb::Solleva(vb::ErrChiamataNonValida, "Manca il file ini dei parametri comuni (chiave IniSuite della sezione Menu)");
+  if (ini.empty()) vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgServerMenu::IniComuniMancante));
   const auto& par = ParametriPdfEmail();
   if (salva) {
     // A new ini that will hold a password is readable by its owner alone
@@ -1195,7 +1195,7 @@ std::vector<std::string> ServerInAscolto() {
 menu::ValoreMenu RichiestaAlServer(const std::string& idMenu, const std::string& operazione,
                                    std::vector<menu::ValoreMenu> argomenti, int attesaSecondi) {
   int fd = ConnettiSocket(idMenu);
-  if (fd < 0) vb::Solleva(vb::ErrChiamataNonValida, "Nessun menu in ascolto con identificativo " + idMenu);
+  if (fd < 0) vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgServerMenu::NessunMenuInAscolto, {idMenu}));
   Canale c;
   c.Apri(fd);
   Frame q;
@@ -1213,14 +1213,14 @@ menu::ValoreMenu RichiestaAlServer(const std::string& idMenu, const std::string&
       // Number 0: the server could not take the request at all.
       if (f->tipo == 'R' && f->numero == 0 && f->operazione == "ERR") vb::Solleva(f->errore, f->descrizione);
       if (f->tipo == '?' && f->operazione == "R" && f->numero == 1)
-        vb::Solleva(vb::ErrChiamataNonValida, "Risposta del menu non valida: " + f->descrizione);
+        vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgServerMenu::RispostaMenu, {f->descrizione}));
       if (f->tipo != 'R' || f->numero != 1) continue;
       if (f->operazione == "ERR") vb::Solleva(f->errore, f->descrizione);
       return f->valori.empty() ? menu::ValoreMenu() : f->valori.front();
     }
-    if (!aperto) vb::Solleva(vb::ErrChiamataNonValida, "Il menu ha chiuso la connessione");
+    if (!aperto) vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgServerMenu::MenuHaChiuso));
   }
-  vb::Solleva(vb::ErrChiamataNonValida, "Il menu non risponde");
+  vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgServerMenu::MenuNonRisponde));
 }
 
 // A program opening the company has SQLite read the whole schema, some

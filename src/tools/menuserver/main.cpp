@@ -22,6 +22,8 @@
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/menu/ServerMenu.h"
+#include "platform/menu/ServerMenu_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace {
 
@@ -44,8 +46,8 @@ std::string IdMenu(const std::string& scelto) {
   if (!scelto.empty()) return scelto;
   auto ids = menu::ServerInAscolto();
   if (ids.size() == 1) return ids.front();
-  if (ids.empty()) vb::Solleva(vb::ErrChiamataNonValida, "Nessun menu in esecuzione");
-  vb::Solleva(vb::ErrChiamataNonValida, "Più menu in esecuzione (" + vb::Join(ids, ", ") + "): indicarne uno con --menu");
+  if (ids.empty()) vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgServerMenu::NessunMenu));
+  vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgServerMenu::PiuMenu, {vb::Join(ids, ", ")}));
 }
 
 vb::Variant Valore(const std::string& s) {
