@@ -41,6 +41,8 @@
 #include "platform/linguaggio/Variant.h"
 #include "platform/sistema/Percorsi.h"
 #include "platform/sistema/ProcessoLocale.h"
+#include "tools/DdtDb_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace {
 
@@ -108,7 +110,7 @@ std::string Apri(dati::GestDatabase& db, const std::string& nome, bool crea) {
   if (dati::NomeServer(nome)) return db.ApriDatabase(nome, 0, false, false, nome);
   if (crea) return db.CreaDatabase(nome);
   if (!vb::EsisteFileLocale(nome))
-    vb::Solleva(dati::ErrFileDbNonTrovato, "Database non trovato: " + vb::PercorsoLocale(nome));
+    vb::Solleva(dati::ErrFileDbNonTrovato, messaggi::Testo(MsgDdtDb::DatabaseNonTrovato, {vb::PercorsoLocale(nome)}));
   return db.ApriDatabase(nome);
 }
 
@@ -240,23 +242,22 @@ Esame Esamina(const Blocco& b, dati::Connessione& c) {
       sessione.reset();
     }
   }
-  if (processo == pr::StatoProcesso::Vivo) return {Verdetto::InUso, "il programma e' ancora in esecuzione"};
-  if (sessione == true) return {Verdetto::InUso, "il programma e' ancora collegato al database"};
-  if (processo == pr::StatoProcesso::Finito) return {Verdetto::Interrotto, "il programma non e' piu' in esecuzione"};
-  if (sessione == false) return {Verdetto::Interrotto, "il programma non e' piu' collegato al database"};
+  if (processo == pr::StatoProcesso::Vivo) return {Verdetto::InUso, messaggi::Testo(MsgDdtDb::ProcessoVivo)};
+  if (sessione == true) return {Verdetto::InUso, messaggi::Testo(MsgDdtDb::SessioneViva)};
+  if (processo == pr::StatoProcesso::Finito) return {Verdetto::Interrotto, messaggi::Testo(MsgDdtDb::ProcessoFinito)};
+  if (sessione == false) return {Verdetto::Interrotto, messaggi::Testo(MsgDdtDb::SessioneFinita)};
   if (b.macchina.empty() || b.processo <= 0 || b.avvio.empty())
-    return {Verdetto::NonVerificabile, "il blocco non dice su quale macchina e in quale processo e' stato preso"};
-  return {Verdetto::NonVerificabile,
-          "il blocco e' stato preso sulla macchina " + b.macchina + ": eseguire il comando su quella macchina"};
+    return {Verdetto::NonVerificabile, messaggi::Testo(MsgDdtDb::BloccoSenzaOrigine)};
+  return {Verdetto::NonVerificabile, messaggi::Testo(MsgDdtDb::AltraMacchina, {b.macchina})};
 }
 
 std::string NomeDdt(int anno, long numero) { return std::to_string(anno) + "/" + std::to_string(numero); }
 
-const char* TestoVerdetto(Verdetto v) {
+std::string TestoVerdetto(Verdetto v) {
   switch (v) {
-    case Verdetto::InUso: return "in uso";
-    case Verdetto::Interrotto: return "interrotto";
-    case Verdetto::NonVerificabile: return "non verificabile";
+    case Verdetto::InUso: return messaggi::Testo(MsgDdtDb::InUso);
+    case Verdetto::Interrotto: return messaggi::Testo(MsgDdtDb::Interrotto);
+    case Verdetto::NonVerificabile: return messaggi::Testo(MsgDdtDb::NonVerificabile);
   }
   return "";
 }
@@ -291,7 +292,7 @@ int ElencaInterrotti(dati::GestDatabase& db, const std::string& k) {
                        vb::Variant(b.stato), vb::Variant(b.macchina),
                        vb::Variant(b.processo > 0 ? std::to_string(b.processo) : std::string()),
                        vb::Variant(b.sessione.substr(0, b.sessione.find('@'))),
-                       vb::Variant(std::string(TestoVerdetto(e.verdetto)))});
+                       vb::Variant(TestoVerdetto(e.verdetto))});
   }
   Stampa(r);
   return 0;

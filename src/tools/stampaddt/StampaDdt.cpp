@@ -268,7 +268,7 @@ void BloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long n
   rs.ChiudiRecordset(k);
   if (inUso) *inUso = true;
   vb::Solleva(dati::ErrBloccato,
-              ComLock::TestoInUso("Il DDT", static_cast<int16_t>(anno), static_cast<int32_t>(numRif), chi, gestione));
+              ComLock::TestoInUso(messaggi::Testo(MsgStampaDdt::IlDdt), static_cast<int16_t>(anno), static_cast<int32_t>(numRif), chi, gestione));
 }
 
 void SbloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif) {

@@ -67,6 +67,13 @@
 #include "platform/linguaggio/Errore_Messaggi.h"
 #include "platform/menu/Menu_Messaggi.h"
 #include "platform/ui/ErroriUi_Messaggi.h"
+#include "tools/DdtDb_Messaggi.h"
+// The platform's errors, its help windows and menu channel, ddt-db.
+#include "platform/aiuti/Aiuti_Messaggi.h"
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/Errore_Messaggi.h"
+#include "platform/menu/Menu_Messaggi.h"
+#include "platform/ui/ErroriUi_Messaggi.h"
 // The platform's errors, its help windows and menu channel, ddt-db.
 #include "platform/aiuti/Aiuti_Messaggi.h"
 #include "platform/dati/ErroriDati_Messaggi.h"
@@ -551,6 +558,14 @@ std::vector<TabellaTesti> TabelleDelProgramma() {
       Leggi("startup/Avvio.testi", kMsgAvvio),
       Leggi("services/Servizi.testi", kMsgServizi),
       Leggi("common/Comuni.testi", kMsgComuni),
+      // the errors' descriptions (the run time's standard ones, the data
+      // layer's, the controls'), the help windows, the menu channel, ddt-db
+      Leggi("platform/linguaggio/Errore.testi", kMsgErrore),
+      Leggi("platform/dati/ErroriDati.testi", kMsgErroriDati),
+      Leggi("platform/ui/ErroriUi.testi", kMsgErroriUi),
+      Leggi("platform/aiuti/Aiuti.testi", kMsgAiuti),
+      Leggi("platform/menu/Menu.testi", kMsgMenu),
+      Leggi("tools/DdtDb.testi", kMsgDdtDb),
       // the errors' descriptions (the run time's standard ones, the data
       // layer's, the controls'), the help windows, the menu channel, ddt-db
       Leggi("platform/linguaggio/Errore.testi", kMsgErrore),
