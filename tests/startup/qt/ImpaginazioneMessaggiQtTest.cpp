@@ -68,22 +68,6 @@
 #include "platform/menu/Menu_Messaggi.h"
 #include "platform/ui/ErroriUi_Messaggi.h"
 #include "tools/DdtDb_Messaggi.h"
-// The platform's errors, its help windows and menu channel, ddt-db.
-#include "platform/aiuti/Aiuti_Messaggi.h"
-#include "platform/dati/ErroriDati_Messaggi.h"
-#include "platform/linguaggio/Errore_Messaggi.h"
-#include "platform/menu/Menu_Messaggi.h"
-#include "platform/ui/ErroriUi_Messaggi.h"
-// The platform's errors, its help windows and menu channel, ddt-db.
-#include "platform/aiuti/Aiuti_Messaggi.h"
-#include "platform/dati/ErroriDati_Messaggi.h"
-#include "platform/linguaggio/Errore_Messaggi.h"
-#include "platform/ui/ErroriUi_Messaggi.h"
-// The platform's errors, its help windows and menu channel, ddt-db.
-#include "platform/dati/ErroriDati_Messaggi.h"
-#include "platform/linguaggio/Errore_Messaggi.h"
-// The platform's errors, its help windows and menu channel, ddt-db.
-#include "platform/linguaggio/Errore_Messaggi.h"
 
 #include "common/Comuni_Messaggi.h"
 #include "print/Stampa_Messaggi.h"
@@ -566,26 +550,6 @@ std::vector<TabellaTesti> TabelleDelProgramma() {
       Leggi("platform/aiuti/Aiuti.testi", kMsgAiuti),
       Leggi("platform/menu/Menu.testi", kMsgMenu),
       Leggi("tools/DdtDb.testi", kMsgDdtDb),
-      // the errors' descriptions (the run time's standard ones, the data
-      // layer's, the controls'), the help windows, the menu channel, ddt-db
-      Leggi("platform/linguaggio/Errore.testi", kMsgErrore),
-      Leggi("platform/dati/ErroriDati.testi", kMsgErroriDati),
-      Leggi("platform/ui/ErroriUi.testi", kMsgErroriUi),
-      Leggi("platform/aiuti/Aiuti.testi", kMsgAiuti),
-      Leggi("platform/menu/Menu.testi", kMsgMenu),
-      // the errors' descriptions (the run time's standard ones, the data
-      // layer's, the controls'), the help windows, the menu channel, ddt-db
-      Leggi("platform/linguaggio/Errore.testi", kMsgErrore),
-      Leggi("platform/dati/ErroriDati.testi", kMsgErroriDati),
-      Leggi("platform/ui/ErroriUi.testi", kMsgErroriUi),
-      Leggi("platform/aiuti/Aiuti.testi", kMsgAiuti),
-      // the errors' descriptions (the run time's standard ones, the data
-      // layer's, the controls'), the help windows, the menu channel, ddt-db
-      Leggi("platform/linguaggio/Errore.testi", kMsgErrore),
-      Leggi("platform/dati/ErroriDati.testi", kMsgErroriDati),
-      // the errors' descriptions (the run time's standard ones, the data
-      // layer's, the controls'), the help windows, the menu channel, ddt-db
-      Leggi("platform/linguaggio/Errore.testi", kMsgErrore),
   };
 }
 
@@ -763,20 +727,80 @@ TEST_F(ImpaginazioneMessaggi, NoMessageIsWrittenAtItsCall) {
   }
 }
 
-// A literal holding a phrase: two words with a blank between (accented
-// letters are bytes above 0x7f).
-bool HaFrase(const std::string& espressione) {
-  const auto lettera = [](unsigned char c) { return std::isalpha(c) || c >= 0x80; };
+// The literals of an expression, as written (escapes left as they are).
+std::vector<std::string> Letterali(const std::string& espressione) {
+  std::vector<std::string> r;
   for (size_t i = 0; i < espressione.size(); ++i) {
     if (espressione[i] != '"') continue;
     const size_t inizio = ++i;
     while (i < espressione.size() && espressione[i] != '"') i += espressione[i] == '\\' ? 2 : 1;
-    const std::string t = espressione.substr(inizio, i - inizio);
+    r.push_back(espressione.substr(inizio, i - inizio));
+  }
+  return r;
+}
+
+// A literal holding a phrase: two words with a blank between (accented
+// letters are bytes above 0x7f).
+bool HaFrase(const std::string& espressione) {
+  const auto lettera = [](unsigned char c) { return std::isalpha(c) || c >= 0x80; };
+  for (const std::string& t : Letterali(espressione))
     for (size_t k = 1; k + 1 < t.size(); ++k)
       if (t[k] == ' ' && lettera(static_cast<unsigned char>(t[k - 1])) && lettera(static_cast<unsigned char>(t[k + 1])))
         return true;
+  return false;
+}
+
+// The words of a literal, split at its blanks, as written.
+std::vector<std::string> Parole(const std::string& letterale) {
+  std::vector<std::string> r;
+  std::istringstream in(letterale);
+  for (std::string p; in >> p;) r.push_back(p);
+  return r;
+}
+
+// A literal holding a word of SQL, in any case (the program writes its SQL
+// so: "Select * from", " Is Null", "iif(not isnull(", a column's type
+// "double precision"): a value built with it is a statement, not a text.
+bool DiSql(const std::string& letterale) {
+  static const std::set<std::string> sql = {"select", "insert", "update", "delete", "create", "alter", "drop",
+                                            "from",   "where",  "join",   "and",    "or",     "as",    "iif",
+                                            "isnull", "null",   "values", "into",   "order",  "group", "having",
+                                            "union",  "collate", "precision"};
+  std::string nome;
+  for (const char c : letterale + " ") {
+    if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+      nome += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      continue;
+    }
+    if (sql.count(nome)) return true;
+    nome.clear();
   }
   return false;
+}
+
+// A literal the user reads: two words side by side, each with a small
+// letter (an isolation level or a keyword is written in capitals); a lone
+// word, a key, a file's or a protocol's name is no phrase.
+bool FraseDaLeggere(const std::string& letterale) {
+  const auto lettera = [](unsigned char c) { return std::isalpha(c) || c >= 0x80; };
+  const auto minuscola = [](const std::string& p) {
+    return std::any_of(p.begin(), p.end(), [](unsigned char c) { return std::islower(c) || c >= 0x80; });
+  };
+  const std::vector<std::string> parole = Parole(letterale);
+  for (size_t k = 0; k + 1 < parole.size(); ++k) {
+    const std::string &a = parole[k], &b = parole[k + 1];
+    if (lettera(static_cast<unsigned char>(a.back())) && lettera(static_cast<unsigned char>(b.front())) &&
+        minuscola(a) && minuscola(b))
+      return true;
+  }
+  return false;
+}
+
+// A value returned with a text the user reads written in it: a phrase in
+// one of its literals, none of them SQL.
+bool RestituisceTesto(const std::string& valore) {
+  const std::vector<std::string> l = Letterali(valore);
+  return std::none_of(l.begin(), l.end(), DiSql) && std::any_of(l.begin(), l.end(), FraseDaLeggere);
 }
 
 // From `da` to the ';' closing the statement, outside literals and brackets.
@@ -802,14 +826,20 @@ std::string FinoAlPuntoEVirgola(const std::string& s, size_t da) {
 // a caller to show: a reason, an error or a notice kept in a variable, a
 // file window's title, an input box's question and title, a progress
 // window's text, a status bar's message, a message's buttons and title, a
-// text a condition chooses at the call. A phrase written there fails.
+// text a condition chooses at the call; the description of an error raised
+// (Solleva, vb::Errore: a handler shows it, "Errore(3021): Nessun record
+// corrente"), and a reason or a verdict returned for a caller to show. A
+// phrase written there fails.
 TEST_F(ImpaginazioneMessaggi, NoTextIsWrittenWhereItIsHandedOn) {
-  static const std::regex assegnato(R"(\b(errore_?|psMotivo|motivo|avviso|DialogTitle)\s*\+?=(?!=))");
+  static const std::regex assegnato(R"(\b(errore_?|psMotivo|motivo|causa|avviso|DialogTitle)\s*\+?=(?!=))");
+  static const std::regex restituito(R"(\breturn\b)");
   // Any argument of what shows a text: a button's caption, a title, a
   // text chosen by a condition.
   const std::vector<std::string> mostrano = {
       "msgCom", "MsgBox", "Conferma", "Avviso",   "Messaggio", "MessaggioCampo", "MsgPannello",    "MsgErrfrm",
-      "MsgOk",  "MsgCom", "Ferma",    "InputBox", "Titolo",    "ApriConForm",    "MostraErrAggMov"};
+      "MsgOk",  "MsgCom", "Ferma",    "InputBox", "Titolo",    "ApriConForm",    "MostraErrAggMov",
+      // an error's description, which its handler shows
+      "Solleva", "vb::Errore"};
   // Not the user's: the menu channel's diagnostics of a frame, for the log.
   const std::set<std::string> altrui = {"src/platform/menu/Protocollo.cpp"};
   const std::filesystem::path radice = RadiceSorgenti();
@@ -824,6 +854,11 @@ TEST_F(ImpaginazioneMessaggi, NoTextIsWrittenWhereItIsHandedOn) {
       const size_t p = static_cast<size_t>(it->position() + it->length());
       const std::string valore = FinoAlPuntoEVirgola(s, p);
       if (HaFrase(valore)) ADD_FAILURE() << dove << ":" << Riga(s, p) << ": " << it->str() << valore;
+    }
+    for (auto it = std::sregex_iterator(s.begin(), s.end(), restituito); it != std::sregex_iterator(); ++it) {
+      const size_t p = static_cast<size_t>(it->position() + it->length());
+      const std::string valore = FinoAlPuntoEVirgola(s, p);
+      if (RestituisceTesto(valore)) ADD_FAILURE() << dove << ":" << Riga(s, p) << ": return" << valore;
     }
     for (const std::string& nome : mostrano) {
       for (size_t p : Chiamate(s, nome)) {
