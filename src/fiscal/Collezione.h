@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "fiscal/Piede_Messaggi.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 
@@ -49,7 +50,7 @@ class Collezione {
   void Add(std::string_view chiave, Ptr riga) {
     std::string k = vb::Piega(chiave);
     if (indice_.count(k))
-      vb::Solleva(ErrChiaveDoppia, "Questa chiave è già associata ad un elemento dell'insieme");
+      vb::Solleva(ErrChiaveDoppia, messaggi::Testo(MsgPiede::ChiaveDoppia));
     indice_.emplace(std::move(k), righe_.size());
     righe_.push_back(std::move(riga));
   }

@@ -5,6 +5,7 @@
 #include "common/Globali.h"
 #include "fiscal/Ambiente.h"
 #include "fiscal/DichIntenti.h"
+#include "fiscal/Piede_Messaggi.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -62,11 +63,12 @@ bool Racchiuso(const std::string& psTesto, const std::string& psSegno) {
 std::string Interno(const std::string& psTesto) { return vb::Mid(psTesto, 2, vb::Len(psTesto) - 2); }
 
 std::string TemplatePredefinito(const std::string& psProtRicezione) {
-  const std::string esenzione = "Oper. non imponib.ai sensi ART.8/C DPR 633/72 e succ.mod.";
+  const std::string esenzione = messaggi::Testo(MsgPiede::Esenzione);
   if (!FC().Vuoto(vb::Variant(psProtRicezione)))
-    return esenzione + kAcapo + "Protocollo ricezione agenzia delle entrate: §ProtRicez§";
-  return esenzione + kAcapo + kIniRiga + "Vostra dich. nr.§NrDich§ del  §DtDich§ - Nostra Reg. §NrRic§ del §DtRic§" +
-         "§M-UL§" + kAcapo + "§/M-UL§" + kFinRiga;
+    return esenzione + kAcapo + messaggi::Testo(MsgPiede::ProtocolloRicezione, {"§ProtRicez§"});
+  return esenzione + kAcapo + kIniRiga +
+         messaggi::Testo(MsgPiede::RiferimentiDichiarazione, {"§NrDich§", "§DtDich§", "§NrRic§", "§DtRic§"}) + "§M-UL§" +
+         kAcapo + "§/M-UL§" + kFinRiga;
 }
 
 }  // namespace

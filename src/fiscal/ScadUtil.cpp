@@ -8,6 +8,7 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "fiscal/Ambiente.h"
+#include "fiscal/Piede_Messaggi.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
@@ -21,7 +22,7 @@ namespace {
 // The log of the run in progress; runs never overlap.
 int16_t giNumErrScad = 0;
 std::string gsErroriScad;
-std::string gsFaseScad = "Calcolo scadenze";
+std::string gsFaseScad;
 
 using vb::FC;
 
@@ -85,7 +86,7 @@ vb::Date ProssimaScadenza(Termini& t, int16_t k) {
     // and saying so beats a due date in a month the customer refuses.
     const int nuovo = e.Month();
     if ((t.meseNoEf1 != 0 && nuovo == t.meseNoEf1) || (t.meseNoEf2 != 0 && nuovo == t.meseNoEf2))
-      AggErrore(0, "Scadenza del " + e.ToDateText() + " in un mese escluso anche dopo lo spostamento");
+      AggErrore(0, messaggi::Testo(MsgPiede::MeseEscluso, {e.ToDateText()}));
   }
   return e;
 }
@@ -94,8 +95,9 @@ vb::Date ProssimaScadenza(Termini& t, int16_t k) {
 
 void AggErrore(long plNumErr, const std::string& psDescr) {
   if (giNumErrScad < 30) {
-    gsErroriScad += "Errore n°" + std::to_string(FC().CodiceErrore(plNumErr)) + " : " + psDescr + " in " +
-                    gsFaseScad + "\r\n";
+    gsErroriScad +=
+        messaggi::Testo(MsgPiede::ErroreDelleScadenze, {std::to_string(FC().CodiceErrore(plNumErr)), psDescr, gsFaseScad}) +
+        "\r\n";
   } else if (giNumErrScad == 30) {
     gsErroriScad += "..............";
   }
@@ -115,7 +117,7 @@ void CalcScadenze(const ParCalcScadenze& par) {
 
   giNumErrScad = 0;
   gsErroriScad.clear();
-  gsFaseScad = "Calcolo scadenze";
+  gsFaseScad = messaggi::Testo(MsgPiede::FaseScadenze);
   // Outputs start empty: a run that fails hands back nothing of an earlier one.
   par.piNumScad = 0;
   par.ptScad.assign(1, vb::Date());
@@ -144,7 +146,7 @@ void CalcScadenze(const ParCalcScadenze& par) {
                                  FC().ValoreSql(vb::Variant(par.psPagamento), vb::vbString),
                              false, 4);
     if (rs->NessunRecord(kPag)) {
-      vb::Solleva(0, "Manca il pagamento con codice :" + par.psPagamento);
+      vb::Solleva(0, messaggi::Testo(MsgPiede::PagamentoMancante, {par.psPagamento}));
     }
     kCli = rs->ApriRecordset(db, G().gsConnAzienda, "",
                              "Select * From PianoConti Where" + std::string(" PianoConti.Gruppo = ") +
@@ -153,7 +155,7 @@ void CalcScadenze(const ParCalcScadenze& par) {
                                  " And PianoConti.Conto = " + FC().ValoreSql(vb::Variant(par.psConto), vb::vbString),
                              false, 4);
     if (rs->NessunRecord(kCli))
-      vb::Solleva(0, "Manca il cliente con codice :" + par.psGruppo + "-" + par.psMastro + "-" + par.psConto);
+      vb::Solleva(0, messaggi::Testo(MsgPiede::ClienteMancante, {par.psGruppo, par.psMastro, par.psConto}));
 
     Termini t;
     t.decorrenza = vb::UCase(TestoCampo(*rs, kPag, "Decorrenza"));
@@ -167,7 +169,7 @@ void CalcScadenze(const ParCalcScadenze& par) {
     t.gioMesSucc1 = Intero(*rs, kCli, "GioMesSucc1");
     t.gioMesSucc2 = Intero(*rs, kCli, "GioMesSucc2");
 
-    if (n < 0) vb::Solleva(0, "Numero di scadenze negativo nel pagamento " + par.psPagamento);
+    if (n < 0) vb::Solleva(0, messaggi::Testo(MsgPiede::ScadenzeNegative, {par.psPagamento}));
 
     if (n == 0) {
       // One instalment on the document date for the whole amount.
@@ -258,7 +260,7 @@ void CalcScadenze(const ParCalcScadenze& par) {
       } else {
         // Terms without a known step cannot give due dates: an error, not
         // a schedule of empty dates.
-        AggErrore(0, "Periodicità sconosciuta '" + t.periodicita + "' nel pagamento " + par.psPagamento);
+        AggErrore(0, messaggi::Testo(MsgPiede::PeriodicitaSconosciuta, {t.periodicita, par.psPagamento}));
       }
       if (t.trattamIva == "P") {
         par.pdImpScad[1] = importo(par.pdImpScad[1] + par.pdIva);

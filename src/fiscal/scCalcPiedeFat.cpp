@@ -8,6 +8,7 @@
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "fiscal/Ambiente.h"
+#include "fiscal/Piede_Messaggi.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
@@ -108,8 +109,8 @@ void scCalcPiedeFat::AggRigaLog(const std::string& psRiga) {
 }
 
 void scCalcPiedeFat::AggErrore(long plNumErr, const std::string& psDescr) {
-  AggRigaLog("Errore n°" + std::to_string(FC().CodiceErrore(plNumErr)) + " : " + psDescr + " in " +
-             " CalcPiedeFat (" + msFase + ") " + "\r\n");
+  AggRigaLog(messaggi::Testo(MsgPiede::ErroreDelCalcolo, {std::to_string(FC().CodiceErrore(plNumErr)), psDescr, msFase}) +
+             "\r\n");
 }
 
 // -------------------------------------------------------------- queries
@@ -327,7 +328,7 @@ vb::Currency scCalcPiedeFat::ArrDouble(double d) const {
 // --------------------------------------------------- phase 1: the header
 
 bool scCalcPiedeFat::LeggiTestata() {
-  msFase = "Lettura testata";
+  msFase = messaggi::Testo(MsgPiede::FaseLetturaTestata);
   const std::string& T = osTabTesta;
   mbGesTaglie = vb::UgualeTesto(fiscal::LeggiParam("Mag.GesTaglie"), "S");
   msContoVenDef = fiscal::LeggiParam("CauCon.GruppoVen") + fiscal::LeggiParam("CauCon.MastroVen") +
@@ -337,8 +338,7 @@ bool scCalcPiedeFat::LeggiTestata() {
 
   mkTesta = ApriRileggibile(PrepSqlTesta());
   if (moRs->NessunRecord(mkTesta)) {
-    AggErrore(0, "Non è stata trovata la testata del doc. " + std::to_string(mlNumRif) + " " +
-                     std::to_string(miAnno));
+    AggErrore(0, messaggi::Testo(MsgPiede::TestataNonTrovata, {std::to_string(mlNumRif), std::to_string(miAnno)}));
     return false;
   }
   mbScoPagSuDett = vb::UgualeTesto(Testo(mkTesta, T + ".ScoPagSuDett"), "S");
@@ -365,7 +365,7 @@ bool scCalcPiedeFat::LeggiTestata() {
 // ------------------------------------------ phase 2: stamp-duty parameters
 
 void scCalcPiedeFat::LeggiBolli() {
-  msFase = "Lettura bolli";
+  msFase = messaggi::Testo(MsgPiede::FaseLetturaBolli);
   const bool lira = vb::UgualeTesto(msMoneta, G().gsCodLira);
   if (!lira && !vb::UgualeTesto(msMoneta, G().gsCodEuro)) return;
   mkBolli = ApriRileggibile(

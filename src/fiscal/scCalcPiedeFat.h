@@ -36,7 +36,6 @@ class GestRecordset;
 
 // The VAT key under which the expenses to apportion wait while a run lasts.
 inline constexpr const char* kIvaDaRipartire = "~§~Ç";
-inline constexpr const char* kDescrDaRipartire = "Da ripartire";
 
 class scCalcPiedeFat {
  public:

@@ -2,6 +2,7 @@
 // expense amounts with VAT, at the three levels of the summary.
 #include "common/AziendaUtil.h"
 #include "common/FunVarie.h"
+#include "fiscal/Piede_Messaggi.h"
 #include "fiscal/scCalcPiedeFat.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/Calcolo.h"
@@ -29,7 +30,7 @@ vb::Currency SpeseIvate(const ImportiRiepilogo& x) {
 }  // namespace
 
 void scCalcPiedeFat::CalcIva(const std::string& psPrezziIvati, int16_t piNumDec) {
-  msFase = "Calcolo IVA";
+  msFase = messaggi::Testo(MsgPiede::FaseCalcoloIva);
   odTotIva = vb::Currency();
   const bool ivati = vb::UgualeTesto(psPrezziIvati, "S");
   auto arr = [piNumDec](vb::Currency c) { return Cur(calcolo::Arr(c.ToDouble(), "A", piNumDec)); };
@@ -142,7 +143,7 @@ void scCalcPiedeFat::CalcIva(const std::string& psPrezziIvati, int16_t piNumDec)
 void scCalcPiedeFat::CalcScontoPag(const std::string& psPrezziIvati, int16_t piNumDec) {
   obApplScontoPag = false;
   if (odScontoPag == vb::Currency() || mbScoPagSuDett) return;
-  msFase = "Calcolo sconto pagamento";
+  msFase = messaggi::Testo(MsgPiede::FaseScontoPagamento);
   const bool ivati = vb::UgualeTesto(psPrezziIvati, "S");
   const vb::Currency zero;
   auto d = [&](vb::Currency v) {

@@ -8,6 +8,7 @@
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "fiscal/Ambiente.h"
+#include "fiscal/Piede_Messaggi.h"
 #include "fiscal/scCalcPiedeFat.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -39,7 +40,7 @@ void scCalcPiedeFat::DescriviIva(scIva& v, const std::string& psIva, const DatiT
   v.osTipoIva = vb::Trim(TestoDi(pDati.tipoIva));
   // A VAT code without its row in TabIva has no rate: that ends the run.
   if (pDati.aliquota.IsNull() || pDati.aliquota.IsEmpty())
-    vb::Solleva(vb::ErrUsoNull, "Manca l'aliquota del codice IVA '" + psIva + "'");
+    vb::Solleva(vb::ErrUsoNull, messaggi::Testo(MsgPiede::AliquotaMancante, {psIva}));
   v.odAliquota = pDati.aliquota.ToCurrency();
   v.obIvaEsente = fiscal::TipoIvaEsente(v.osTipoIva);
   v.osApplBolloEse = TestoDi(pDati.applBolloEse);
@@ -50,8 +51,8 @@ scIva& scCalcPiedeFat::VoceIva(const std::string& psIva, const std::string& k, b
     ogIve.AddIva(psIva);
     scIva& v = ogIve.ogIva(psIva);
     if (pbDaRipartire) {
-      v.osDescrizione = kDescrDaRipartire;
-      v.osDescrLunga = kDescrDaRipartire;
+      v.osDescrizione = messaggi::Testo(MsgPiede::DaRipartire);
+      v.osDescrLunga = v.osDescrizione;
       v.osDescrMemo.clear();
       v.osTipoIva.clear();
       v.odAliquota = vb::Currency();
@@ -171,14 +172,14 @@ double scCalcPiedeFat::PercSconto(const std::string& psCatena) {
 }
 
 bool scCalcPiedeFat::LeggiDettagli() {
-  msFase = "Lettura Dettagli Normali";
+  msFase = messaggi::Testo(MsgPiede::FaseLetturaDettagli);
   const std::string& D = osTabDett;
   const std::string& L = osTabLiv;
   const bool livelli = !FC().Vuoto(vb::Variant(L)) && mbGesTaglie;
   mkDett = ApriRileggibile(PrepSqlDett(mbGestVuotiCauz));
   if (moRs->NessunRecord(mkDett)) {
     if (obErrNoDett) {
-      AggErrore(0, "Documento senza dettagli: " + std::to_string(mlNumRif) + " " + std::to_string(miAnno));
+      AggErrore(0, messaggi::Testo(MsgPiede::DocumentoSenzaDettagli, {std::to_string(mlNumRif), std::to_string(miAnno)}));
       return false;
     }
     // A document of expense rows alone still gets its expenses, VAT and

@@ -3,6 +3,7 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "fiscal/Ambiente.h"
+#include "fiscal/Piede_Messaggi.h"
 #include "fiscal/scCalcPiedeFat.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -39,7 +40,7 @@ void scCalcPiedeFat::CalcRitAcc(double pdPercRitAcc, int16_t piNumDec) {
       AggRigaLog(resto.substr(0, p + 2));
       resto.erase(0, p + 2);
     }
-    AggErrore(0, "Totali ritenuta d'acconto non aggiornati");
+    AggErrore(0, messaggi::Testo(MsgPiede::RitenutaNonAggiornata));
     return;
   }
   odTotImpRitAcc = annidato.odTotImponibile + annidato.odTotEsente;
@@ -51,7 +52,7 @@ void scCalcPiedeFat::CalcRitAcc(double pdPercRitAcc, int16_t piNumDec) {
 void scCalcPiedeFat::CalcolaRitenuta(double pdPercRitAcc) {
   const double perc =
       pdPercRitAcc >= 0 ? pdPercRitAcc : FC().ValDouble(Campo(mkTesta, osTabTesta + ".PercRitAcc"), true);
-  msFase = "Calcola ritenuta d'acconto";
+  msFase = messaggi::Testo(MsgPiede::FaseRitenuta);
   const bool conRitenuta = FunVarie::ArrotConfronta(vb::Variant(perc), vb::Variant(0), -8) == 1;
   if (conRitenuta) {
     CalcRitAcc(perc, miNumDec);
@@ -126,7 +127,7 @@ void scCalcPiedeFat::CalcolaRitenuta(double pdPercRitAcc) {
   if (cassaDaRipartire && ogIve.obEsiste(kIvaDaRipartire)) {
     // A contribution with VAT to apportion is spread like the other
     // expenses, never left under the waiting key.
-    msFase = "Ripartizione IVA spese";
+    msFase = messaggi::Testo(MsgPiede::FaseRipartizioneIvaSpese);
     Ripartisci();
     CalcScontoPag(msPrezziIvati, miNumDec);
   }

@@ -6,6 +6,7 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "fiscal/Ambiente.h"
+#include "fiscal/Piede_Messaggi.h"
 #include "fiscal/scCalcPiedeFat.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -38,7 +39,7 @@ void scCalcPiedeFat::AggiungiSpesaTotali(const std::string& psRifStampa, vb::Cur
 // ------------------------------------------------ phase 4: the expenses
 
 void scCalcPiedeFat::LeggiSpese() {
-  msFase = "Lettura Spese";
+  msFase = messaggi::Testo(MsgPiede::FaseLetturaSpese);
   mbBolliScad = false;
   if (!FC().Vuoto(vb::Variant(osTabSpese))) {
     const std::string& E = osTabSpese;
@@ -132,7 +133,7 @@ void scCalcPiedeFat::LeggiSpese() {
 // ------------------------------------- phase 5: apportionment of expenses
 
 void scCalcPiedeFat::RipartizioneIvaSpese() {
-  msFase = "Ripartizione IVA spese";
+  msFase = messaggi::Testo(MsgPiede::FaseRipartizioneIvaSpese);
   obFattEsente = true;
   for (const auto& pv : ogIve.ocCollIva) {
     if (vb::UgualeTesto(pv->osIva, kIvaDaRipartire)) continue;
@@ -183,8 +184,7 @@ bool scCalcPiedeFat::Ripartisci() {
   // under their own key and the base is still right.
   if (codici.empty()) {
     if (mbCalcRitAcc) return false;
-    AggErrore(0, "Spese da ripartire senza un codice IVA su cui ripartirle: restano sotto \"" +
-                     std::string(kDescrDaRipartire) + "\"");
+    AggErrore(0, messaggi::Testo(MsgPiede::SpeseSenzaCodiceIva, {messaggi::Testo(MsgPiede::DaRipartire)}));
     return false;
   }
 
@@ -224,8 +224,7 @@ bool scCalcPiedeFat::Ripartisci() {
     if (!c->obIvaEsente) base += c->odImpon;
   if (base == vb::Currency()) {
     if (mbCalcRitAcc) return false;
-    AggErrore(0, "Imponibile nullo: le spese da ripartire restano sotto \"" +
-                     std::string(kDescrDaRipartire) + "\"");
+    AggErrore(0, messaggi::Testo(MsgPiede::SpeseSenzaImponibile, {messaggi::Testo(MsgPiede::DaRipartire)}));
     return false;
   }
   const bool positivo = base > vb::Currency();

@@ -6,6 +6,7 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "fiscal/Ambiente.h"
+#include "fiscal/Piede_Messaggi.h"
 #include "fiscal/ScadUtil.h"
 #include "fiscal/scCalcPiedeFat.h"
 #include "platform/dati/GestRecordset.h"
@@ -22,7 +23,7 @@ using vb::FC;
 // ------------------------------------------------ phase 7: the totals
 
 void scCalcPiedeFat::CalcolaTotali() {
-  msFase = "Calcolo totali";
+  msFase = messaggi::Testo(MsgPiede::FaseCalcoloTotali);
   odTotMerce = odTotEsente = odTotEsenteAppBol = odTotImponibile = odTotImpOmaggi = vb::Currency();
   oiNumSconti = 0;
   const bool ivati = msPrezziIvati == "S";
@@ -115,7 +116,7 @@ void scCalcPiedeFat::CalcolaBolli(const vb::Variant& pvAddBolli) {
   else
     trovata = VerificaBolliTabIva(tipoIva, descr, descrLunga, descrMemo, aliquota, applBolloEse);
   obBolliEsenti = fiscal::TipoIvaEsente(tipoIva);
-  msFase = "Calcolo Bolli";
+  msFase = messaggi::Testo(MsgPiede::FaseCalcoloBolli);
 
   const std::string T = osTabTesta;
   const std::string interruttore =
@@ -175,7 +176,7 @@ void scCalcPiedeFat::CalcolaBolli(const vb::Variant& pvAddBolli) {
           AggRigaLog(resto.substr(0, p + 2));
           resto.erase(0, p + 2);
         }
-        AggErrore(0, "Bolli sulle scadenze non calcolati");
+        AggErrore(0, messaggi::Testo(MsgPiede::BolliScadenzeNonCalcolati));
       }
     } else if (msTipoEffetto == "3") {
       // Bills: a per-mille stamp on each, never below the second bracket.
@@ -200,7 +201,7 @@ void scCalcPiedeFat::CalcolaBolli(const vb::Variant& pvAddBolli) {
 
   if (odTotBolli == zero) return;
   if (!ogIve.obEsiste(msIvaBolli)) {
-    if (!trovata) vb::Solleva(vb::ErrUsoNull, "Manca il codice IVA dei bolli '" + msIvaBolli + "'");
+    if (!trovata) vb::Solleva(vb::ErrUsoNull, messaggi::Testo(MsgPiede::IvaBolliMancante, {msIvaBolli}));
     ogIve.AddIva(msIvaBolli);
     scIva& v = ogIve.ogIva(msIvaBolli);
     v.osDescrizione = descr;
@@ -221,7 +222,7 @@ void scCalcPiedeFat::CalcolaBolli(const vb::Variant& pvAddBolli) {
 // ------------------------------------------------ phase 9: to be paid
 
 void scCalcPiedeFat::ParteFinale() {
-  msFase = "Parte finale";
+  msFase = messaggi::Testo(MsgPiede::FaseParteFinale);
   odTotPagare = odTotFattura - odAbbuono - odAcconto - odTotOmaggi - odRitAcc;
   if (obCassaPrevNoImpon) odTotPagare -= ouTotCassaPrev;
 }

@@ -75,6 +75,8 @@
 #include "startup/Avvio_Messaggi.h"
 #include "tools/stampaddt/DocumentoDdt_Messaggi.h"
 #include "tools/stampaddt/StampaDdt_Messaggi.h"
+// The footer engine's table.
+#include "fiscal/Piede_Messaggi.h"
 
 namespace prova {
 namespace {
@@ -550,6 +552,8 @@ std::vector<TabellaTesti> TabelleDelProgramma() {
       Leggi("platform/aiuti/Aiuti.testi", kMsgAiuti),
       Leggi("platform/menu/Menu.testi", kMsgMenu),
       Leggi("tools/DdtDb.testi", kMsgDdtDb),
+      // the footer engine
+      Leggi("fiscal/Piede.testi", kMsgPiede),
   };
 }
 
