@@ -59,7 +59,7 @@ int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySe
       return -1;
     }
     if (pbCoda == -1) {
-      if (!g.goDbAzienda) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goDbAzienda");
+      if (!g.goDbAzienda) vb::Solleva(vb::ErrOggettoNonImpostato, messaggi::Testo(MsgComuni::OggettoNonImpostato, {"goDbAzienda"}));
       const std::string utente = client.Utente();
       const std::string programma = psProg1 + psProg2;
       k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
@@ -114,7 +114,7 @@ int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySe
 }
 
 int16_t AttendiAvvioStampa(const std::string& psProgramma) {
-  std::string passo = "controllo se il lancio è avvenuto correttamente";
+  std::string passo = messaggi::Testo(MsgComuni::PassoControlloLancio);
   try {
     menu::ClientMenu& client = ClientDelMenu();
     const vb::Variant esito = client.RisultatoLancio("RisUltPrgLanc", vb::Missing, "", vb::Missing);
@@ -126,7 +126,7 @@ int16_t AttendiAvvioStampa(const std::string& psProgramma) {
     FunVarie::LeggiParIni("Base", "TempoMaxCarStampa", "10", testo);
     float limite = FC().ValSingle(vb::Variant(testo), false);
     if (limite < 1) limite = 1;
-    passo = "aspetto ... ";
+    passo = messaggi::Testo(MsgComuni::PassoAttesa);
     int16_t stato = 1;
     const auto inizio = std::chrono::steady_clock::now();
     auto trascorsi = [&] {
@@ -138,7 +138,7 @@ int16_t AttendiAvvioStampa(const std::string& psProgramma) {
       // and meanwhile let the windows and the menu's commands through.
       if (stato == 1) Pausa(100);
     }
-    passo = "Dopo l'attesa";
+    passo = messaggi::Testo(MsgComuni::PassoDopoAttesa);
     if (stato == 2) {
       frmMsgCom::Avviso(MsgComuni::StampaNonPartita);
       return -1;
@@ -148,7 +148,7 @@ int16_t AttendiAvvioStampa(const std::string& psProgramma) {
       frmMsgCom::Avviso(MsgComuni::StampaInDebug);
       return -1;
     }
-    passo = "Uscita";
+    passo = messaggi::Testo(MsgComuni::PassoUscita);
     // Bringing the print program's window forward is the desktop's part;
     // its identity is read as the legacy did, errors ignored.
     membri::Ignora([&] { client.LeggiParam("ID:" + G().gsLanciaKeyPrim, ""); });

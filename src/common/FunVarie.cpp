@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "common/Comuni_Messaggi.h"
 #include "common/Globali.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
@@ -26,9 +27,8 @@ std::string LeggiParIni(const std::string& psSezione, const std::string& psChiav
             ? g.gsFileIni
             : g.gsFileIniDb;
     vb::Solleva(vb::ErrOverflow,
-                "Nel file " + file + ", sezione [" + psSezione + "], il valore della chiave " + psChiave +
-                    " è troppo lungo (" + std::to_string(n) + " caratteri, al massimo " +
-                    std::to_string(INT16_MAX) + ").",
+                messaggi::Testo(MsgComuni::ValoreIniTroppoLungo,
+                                {file, psSezione, psChiave, std::to_string(n), std::to_string(INT16_MAX)}),
                 kOrigineIni);
   }
   return std::to_string(static_cast<int16_t>(n));

@@ -1,6 +1,7 @@
 // Program-wide variables: the code behind Globali.h, where its purpose is told.
 #include "common/Globali.h"
 
+#include "common/Comuni_Messaggi.h"
 #include "platform/linguaggio/Errore.h"
 
 Globali& G() {
@@ -12,6 +13,6 @@ void AzzeraGlobali() { G() = Globali{}; }
 
 menu::ClientMenu& ClientDelMenu() {
   auto& c = G().goMenuClient;
-  if (!c) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goMenuClient");
+  if (!c) vb::Solleva(vb::ErrOggettoNonImpostato, messaggi::Testo(MsgComuni::OggettoNonImpostato, {"goMenuClient"}));
   return *c;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Comuni_Messaggi.h"
 #include "platform/barre/ComandiLista.h"
 #include "platform/barre/Risposta.h"
 #include "platform/linguaggio/Errore.h"
@@ -19,9 +20,9 @@ namespace membri {
 template <class T>
 T& Oggetto(ui::Form& f, const std::string& nome) {
   ui::Oggetto* o = f.OggettoPerNome(nome);
-  if (!o) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto o variabile del blocco With non impostata: " + nome);
+  if (!o) vb::Solleva(vb::ErrOggettoNonImpostato, messaggi::Testo(MsgComuni::OggettoWithNonImpostato, {nome}));
   T* t = dynamic_cast<T*>(o);
-  if (!t) vb::Solleva(vb::ErrProprietaNonSupportata, "Proprietà o metodo non supportati dall'oggetto: " + f.Name() + "." + nome);
+  if (!t) vb::Solleva(vb::ErrProprietaNonSupportata, messaggi::Testo(MsgComuni::MembroNonSupportato, {f.Name(), nome}));
   return *t;
 }
 

@@ -110,7 +110,7 @@ void ScaricaSplash() {
 
 void FuocoForm(ui::Form& f) {
   if (!f.Caricata() || !f.Visible() || !f.Enabled())
-    vb::Solleva(vb::ErrChiamataNonValida, "Chiamata di routine o argomento non validi");
+    vb::Solleva(vb::ErrChiamataNonValida);
   ui::Schermo& s = ui::Screen();
   // Under a modal window (a message waiting for its answer) the form comes
   // to the front with the modal one still above it, and is not activated:
@@ -215,7 +215,7 @@ vb::Variant ApriForm(ui::Form*& pgForm, const std::string& psNomeForm, int16_t p
     }
 
     // Open the form.
-    if (!daAprire) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: " + psNomeForm);
+    if (!daAprire) vb::Solleva(vb::ErrOggettoNonImpostato, messaggi::Testo(MsgComuni::OggettoNonImpostato, {psNomeForm}));
     if (AiutoVisibile()) {
       NascondiAiuto();
       ui::DoEvents();
@@ -289,7 +289,7 @@ void ChiudiFormLancio(ui::Form& pgForm, int16_t pbTorna) {
 void TornaAChiLancia(const std::string& psKeyLancia, const std::string& psKeySecLancia,
                      const std::string& psParamLancia) {
   auto& client = G().goMenuClient;
-  if (!client) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goMenuClient");
+  if (!client) vb::Solleva(vb::ErrOggettoNonImpostato, messaggi::Testo(MsgComuni::OggettoNonImpostato, {"goMenuClient"}));
   client->TornaAChiama(psKeyLancia, psKeySecLancia, psParamLancia);
 }
 

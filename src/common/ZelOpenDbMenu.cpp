@@ -92,7 +92,7 @@ vb::Variant ApriDbMenu() {
   });
   std::string chiave;
   ok = ok && Passo([&] {
-         if (!g.goDbAzienda) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goDbAzienda");
+         if (!g.goDbAzienda) vb::Solleva(vb::ErrOggettoNonImpostato, messaggi::Testo(MsgComuni::OggettoNonImpostato, {"goDbAzienda"}));
          chiave = AziendaUtil::ApriDbLogin(*g.goDbAzienda, g.gsNomeDbMenu, g.gsAccMenuPwd, g.gsConnectDbMenu).ToString();
        });
   // The login has told its own failure; a key that is no key is one.
@@ -127,7 +127,7 @@ vb::Variant GestMemo(const std::string& psCodice, int16_t piNum, std::string& ps
   dati::GestRecordset rs;
   std::string k;
   try {
-    if (!g.goDbAzienda) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goDbAzienda");
+    if (!g.goDbAzienda) vb::Solleva(vb::ErrOggettoNonImpostato, messaggi::Testo(MsgComuni::OggettoNonImpostato, {"goDbAzienda"}));
     k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnMenu, "",
                          "Select * from Appoggio Where Codice = " + FC().ValoreSql(vb::Variant(psCodice), vb::vbString),
                          false, 2);

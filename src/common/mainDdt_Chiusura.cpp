@@ -5,6 +5,7 @@
 // UtilClient's.
 #include <algorithm>
 
+#include "common/Comuni_Messaggi.h"
 #include "common/Globali.h"
 #include "common/MembriForm.h"
 #include "common/UtilClient.h"
@@ -147,7 +148,7 @@ vb::Variant DaiFocus(ui::Controllo& pgCtl) {
 }
 
 vb::Variant DescrRicCodice() {
-  return vb::Variant(G().giKeyRicDdt != 0 ? "Ricerca per Codice a Barre (F9)" : "Ricerca per Codice (F9)");
+  return vb::Variant(messaggi::Testo(G().giKeyRicDdt != 0 ? MsgComuni::RicercaPerBarCode : MsgComuni::RicercaPerCodice));
 }
 
 vb::Variant CambiaRicCodice() {

@@ -28,7 +28,7 @@ bool Finisce(const std::string& s, const char* suffisso) {
 
 vb::Variant ParamMenu(const std::string& nome) {
   auto& c = G().goMenuClient;
-  if (!c) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goMenuClient");
+  if (!c) vb::Solleva(vb::ErrOggettoNonImpostato, messaggi::Testo(MsgComuni::OggettoNonImpostato, {"goMenuClient"}));
   return c->LeggiParam(nome, "");
 }
 

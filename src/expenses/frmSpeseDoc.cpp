@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/Globali.h"
 #include "common/MembriForm.h"
 #include "common/UtilClient.h"
@@ -101,7 +102,7 @@ void frmSpeseDoc::Form_Load() {
     msBookmark.clear();
 
     auto& cl = CollegaComlin();
-    if (!g.goDbAzienda) vb::Solleva(vb::ErrOggettoNonImpostato, "Database della ditta non aperto");
+    if (!g.goDbAzienda) vb::Solleva(vb::ErrOggettoNonImpostato, messaggi::Testo(MsgComuni::DbDittaNonAperto));
     cl.DatabaseDao(*g.goDbAzienda, g.gsConnAzienda);
     cl.FormatoData(g.gsFormatData);
     cl.LeggiImpostazioneB(false);

@@ -78,7 +78,7 @@ vb::Variant frmSpeseDoc::ValoreVisto(const std::string& psCampo) const {
 
 void frmSpeseDoc::ScriviCellaProg(int piCol, const vb::Variant& pvValore) {
   ui::Griglia& g = dbgRiga();
-  if (piCol < 0 || piCol >= g.NumColonne()) vb::Solleva(6147, "Colonna non trovata");
+  if (piCol < 0 || piCol >= g.NumColonne()) vb::Solleva(6147, messaggi::Testo(MsgSpeseDoc::ColonnaNonTrovata));
   ui::ColonnaGriglia& c = g.Colonna(piCol);
   const bool bloccata = c.Locked;
   const bool aiuto = mbInAiuto;
@@ -94,7 +94,7 @@ void frmSpeseDoc::ScriviCellaProg(int piCol, const vb::Variant& pvValore) {
   }
   g.Colonna(piCol).Locked = bloccata;
   mbInAiuto = aiuto;
-  if (!fatto) vb::Solleva(dati::ErrCampoNonAggiornabile, "Impossibile aggiornare il campo " + c.DataField);
+  if (!fatto) vb::Solleva(dati::ErrCampoNonAggiornabile, messaggi::Testo(MsgSpeseDoc::CampoNonAggiornabile, {c.DataField}));
 }
 
 void frmSpeseDoc::ScriviCellaProg(const std::string& psCampo, const vb::Variant& pvValore) {

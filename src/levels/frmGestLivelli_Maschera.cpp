@@ -15,14 +15,14 @@ constexpr long kSpazio = 60;
 }  // namespace
 
 int16_t frmGestLivelli::NumTotLiv(int16_t piIndex, bool pbNoZero) const {
-  if (piIndex < 0 || piIndex > 2) vb::Solleva(vb::ErrIndice, "Subscript out of range");
+  if (piIndex < 0 || piIndex > 2) vb::Solleva(vb::ErrIndice);
   const int16_t n = miNumEle[piIndex];
   return pbNoZero ? std::max<int16_t>(n, 1) : n;
 }
 
 int16_t frmGestLivelli::IndDaEle(int16_t piC, int16_t piC2) const {
   const long k = static_cast<long>(piC2 - 1) * NumTotLiv(1, true) + piC;
-  if (k > 32767 || k < -32768) vb::Solleva(vb::ErrOverflow, "Overflow");
+  if (k > 32767 || k < -32768) vb::Solleva(vb::ErrOverflow);
   return static_cast<int16_t>(k);
 }
 

@@ -32,7 +32,7 @@ void frmGestLivelli::SqlEleLiv(const std::string& psLivello, int16_t piNumLiv) {
     righe.emplace_back(vb::TestoOVuoto(rs.LeggiCampo(k, "Livello")), vb::TestoOVuoto(rs.LeggiCampo(k, "Descrizione")));
   rs.ChiudiRecordset(k);
   const size_t n = righe.size();
-  if (n > static_cast<size_t>(kMaxCelle)) vb::Solleva(vb::ErrOverflow, "Overflow");
+  if (n > static_cast<size_t>(kMaxCelle)) vb::Solleva(vb::ErrOverflow);
   miNumEle[piNumLiv] = static_cast<int16_t>(n);
   if (piNumLiv == miGrpLiv1) {
     msCodEle.assign(3, std::vector<std::string>(n + 1));

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/DatiTestataForm.h"
 #include "common/Globali.h"
 #include "common/MembriForm.h"
@@ -221,7 +222,7 @@ void frmDdtMatr::Form_Load() {
     msBookmark.clear();
 
     auto& cl = CollegaComlin();
-    if (!g.goDbAzienda) vb::Solleva(vb::ErrOggettoNonImpostato, "Database della ditta non aperto");
+    if (!g.goDbAzienda) vb::Solleva(vb::ErrOggettoNonImpostato, messaggi::Testo(MsgComuni::DbDittaNonAperto));
     cl.DatabaseDao(*g.goDbAzienda, g.gsConnAzienda);
     cl.FormatoData(g.gsFormatData);
     cl.OpzioneAvvio(0);

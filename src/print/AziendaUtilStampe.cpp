@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/ZelOpenDbMenu.h"
@@ -47,8 +48,6 @@ const bool gOpzEmailCollegate = [] {
 }  // namespace
 
 namespace {
-
-const std::string kCrLf = "\r\n";
 
 // The library's PDF printer is named as the PDF parameters choose:
 // "PDFCreator" unless only "UsaPdf995" is "S".
@@ -348,9 +347,9 @@ void ImpostaOpzEmail(const std::string& psEmailTo) {
   const std::string to = Param("EmailTo"), temp = Opzione("EmailToTemp");
   if (Vuoto(login).empty() || Vuoto(pwd).empty() || Vuoto(smtp).empty() ||
       (Vuoto(psEmailTo).empty() && Vuoto(temp).empty() && Vuoto(to).empty())) {
-    vb::Solleva(-123, "Mancano dati necessari per l'invio dell'email" + kCrLf + " - Login: " + login +
-                          " - pwd compilata: " + (pwd.empty() ? "No" : "Sì") + " - SMTP: " + smtp +
-                          " - Emailto: " + to + " - Ind.Temp: " + temp);
+    const std::string compilata =
+        messaggi::Testo(pwd.empty() ? MsgStampa::PasswordNonCompilata : MsgStampa::PasswordCompilata);
+    vb::Solleva(-123, messaggi::Testo(MsgStampa::DatiEmailInsufficienti, {login, compilata, smtp, to, temp}));
   }
   if (psEmailTo.empty()) o.ScriviOpzione("EmailTo", 12, vb::Variant(!temp.empty() ? temp : to));
   o.ScriviOpzione("EmailTipoInvio", 12, vb::Variant(Param("EmailTipoInvio")));
@@ -400,7 +399,7 @@ std::string AiutoEmailCliente(ui::Form& pgForm, int piIndice, int piTasto, int, 
                                  par("Clienti", "DescEmailAmm", "Amministrativo"),
                                  par("Clienti", "DescEmailComm", "Commerciale"),
                                  par("Clienti", "DescEmailSped", "Spedizioni")};
-  if (!G().goZelAiuto) vb::Solleva(vb::ErrOggettoNonImpostato, "Libreria degli aiuti non inizializzata");
+  if (!G().goZelAiuto) vb::Solleva(vb::ErrOggettoNonImpostato, messaggi::Testo(MsgComuni::AiutiNonInizializzati));
   aiuti::AiutiDecodifica& lib = *G().goZelAiuto;
   for (int c = 1; c <= 4; ++c) {
     lib.Parametri().ovLeggiPar("NomeCol" + std::to_string(c), vb::Variant(c == 1 ? std::string("Email")

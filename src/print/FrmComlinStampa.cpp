@@ -148,7 +148,7 @@ void FrmComlinStampa::CmdStampa_Click() {
 void FrmComlinStampa::CmdSceFont_Click() {
   ui::Carattere f = Arial10();
   // Cancelling keeps the font chosen before.
-  if (ui::BackendAttivo().ScegliCarattere(f, "Scegliere il font per la stampa")) mgFont = f;
+  if (ui::BackendAttivo().ScegliCarattere(f, messaggi::Testo(MsgStampa::TitoloFontStampa))) mgFont = f;
 }
 
 void FrmComlinStampa::comSceStam_Click() {

@@ -20,8 +20,6 @@ namespace {
 
 using vb::FC;
 
-constexpr const char* kNessuna = "Nessuna impostazione - Default";
-
 int OSPlatform() {
   try {
     return FrmSceltaStam::Serv().OSPlatform();
@@ -287,7 +285,7 @@ void FrmSceltaStam::ImpostaCboCassetti() {
     std::string device, porta;
     DispositivoAttuale(device, porta);
     cbo.Clear();
-    cbo.AddItem(kNessuna);
+    cbo.AddItem(messaggi::Testo(MsgStampa::NessunCassetto));
     int scelto = 0;
     const bool esclusa = vb::LCase(msNoCassetti) == "tutte" ||
                          vb::LCase(msNoCassetti).find("," + vb::LCase(device) + ",") != std::string::npos;
@@ -325,7 +323,7 @@ void FrmSceltaStam::ImpostaCboTipoCarta() {
     // The queue's own default paper, when it tells one.
     if (cap.cartaAttuale >= 0) attuale = cap.cartaAttuale;
     cbo.Clear();
-    cbo.AddItem(kNessuna);
+    cbo.AddItem(messaggi::Testo(MsgStampa::NessunCassetto));
     int scelto = 0;
     const long salvato = FC().ValLong(o.LeggiOpzione("NumTipoCarta", 12));
     for (const auto& [numero, nome] : cap.carte) {

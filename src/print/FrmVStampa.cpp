@@ -33,7 +33,7 @@ constexpr long kAltTasti = 600;
 // legacy error of a file: permission refused (70), any other cause (75).
 [[noreturn]] void ErroreFile(const std::error_code& ec, const std::filesystem::path& p) {
   const long n = ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ? 70 : 75;
-  vb::Solleva(n, vb::DescrizioneErrore(n) + " (" + p.string() + ")", "FrmVStampa");
+  vb::Solleva(n, messaggi::Testo(MsgStampa::ErroreSulFile, {vb::DescrizioneErrore(n), p.string()}), "FrmVStampa");
 }
 
 // Deletes every file whose name begins with `prefisso` + ".". No file left
@@ -206,7 +206,7 @@ void FrmVStampa::imaMuovi_Click(int Index) {
       const std::string da = C("PicSec").Picture();
       std::error_code ec;
       std::filesystem::copy_file(da, FileDiPagina(s->Pagina()), std::filesystem::copy_options::overwrite_existing, ec);
-      if (ec) vb::Solleva(7, "Out of memory");
+      if (ec) vb::Solleva(7);
       s->SetPaginaMax(s->Pagina());
     }
     switch (Index) {
@@ -452,9 +452,9 @@ void frmVStaPar::Campione() {
   const double alt = stampa::AltezzaRiga(font);
   stampa::Pagina pag;
   pag.elementi.push_back({stampa::TipoElemento::Testo, 4, 4, 0, alt,
-                          "Testo di Prova. Grandezza dei Caratteri in stampa, ", fi, 0, 0});
+                          messaggi::Testo(MsgStampa::CampioneRiga1), fi, 0, 0});
   pag.elementi.push_back({stampa::TipoElemento::Testo, 4, 4 + alt, 0, alt,
-                          "usando come Font base Arial di grandezza 10 ", fi, 0, 0});
+                          messaggi::Testo(MsgStampa::CampioneRiga2), fi, 0, 0});
   d.pagine.push_back(pag);
   static stampa::OggettoStampa cartella;
   const std::string file = cartella.PercorsoFile() + "campione" + std::to_string(v) + ".png";

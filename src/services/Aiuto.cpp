@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "platform/aiuti/AiutiDecodifica.h"
@@ -19,7 +20,7 @@ namespace AziendaUtil {
 namespace {
 
 aiuti::AiutiDecodifica& Libreria() {
-  if (!G().goZelAiuto) vb::Solleva(vb::ErrOggettoNonImpostato, "Libreria degli aiuti non inizializzata");
+  if (!G().goZelAiuto) vb::Solleva(vb::ErrOggettoNonImpostato, messaggi::Testo(MsgComuni::AiutiNonInizializzati));
   return *G().goZelAiuto;
 }
 

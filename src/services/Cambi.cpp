@@ -10,6 +10,7 @@
 #include "platform/linguaggio/Testo.h"
 #include "services/Calcolo.h"
 #include "services/DbDitta.h"
+#include "services/Servizi_Messaggi.h"
 
 namespace AziendaUtil {
 
@@ -32,8 +33,7 @@ double Cambio(const vb::Variant& pvCambio, const std::string& psMoneta, const ch
   if (!FC().Vuoto(pvCambio) && !pvCambio.IsMissing()) k = FC().ValDouble(pvCambio);
   if (k == 0)
     vb::Solleva(vb::ErrChiamataNonValida,
-                "Cambio della moneta \"" + psMoneta +
-                    "\" mancante o pari a zero: impossibile convertire l'importo",
+                messaggi::Testo(MsgServizi::CambioMancante, {psMoneta}),
                 psOrigine);
   return k;
 }

@@ -165,20 +165,20 @@ bool RiscriviStato(dati::GestRecordset& rs, std::string& chiave, const std::stri
 }  // namespace
 
 std::string TestoGestione(const std::string& psGestione) {
-  static const std::pair<const char*, const char*> kTesti[] = {
-      {"M", "Movimenti Interrotti"},
-      {"D", "DDT Interrotti"},
-      {"F", "Fatture Interrotte"},
-      {"O", "Ordini Vendita Interrotti"},
-      {"A", "Ordini Acquisto Interrotti"},
-      {"P", "Preventivi Interrotti"},
-      {"E", "Evasione Ddt in fattura: Interrotta"},
-      {"0", "Evasione Ddt in fattura: Interrotta"},
-      {"1", "Ripristino Ddt da stampa: Interrotto"},
-      {"C", "Prima Nota Interrotti"},
+  static constexpr std::pair<const char*, MsgServizi> kTesti[] = {
+      {"M", MsgServizi::InterrottiMovimenti},
+      {"D", MsgServizi::InterrottiDdt},
+      {"F", MsgServizi::InterrotteFatture},
+      {"O", MsgServizi::InterrottiOrdiniVendita},
+      {"A", MsgServizi::InterrottiOrdiniAcquisto},
+      {"P", MsgServizi::InterrottiPreventivi},
+      {"E", MsgServizi::InterrottaEvasione},
+      {"0", MsgServizi::InterrottaEvasione},
+      {"1", MsgServizi::InterrottoRipristino},
+      {"C", MsgServizi::InterrottaPrimaNota},
   };
   for (const auto& [codice, testo] : kTesti)
-    if (vb::UgualeTesto(psGestione, codice)) return testo;
+    if (vb::UgualeTesto(psGestione, codice)) return messaggi::Testo(testo);
   return {};
 }
 

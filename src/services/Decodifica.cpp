@@ -2,6 +2,7 @@
 // entry of grids and lists, the account variants, account splitting and the
 // thin wrappers of the look-up library.
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/Globali.h"
 #include "platform/aiuti/AiutiDecodifica.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr const char* kClausolaInattivi = " (ucase(Inattivo)<>'S') ";
 
 aiuti::AiutiDecodifica& Libreria() {
-  if (!G().goZelAiuto) vb::Solleva(vb::ErrOggettoNonImpostato, "Libreria degli aiuti non inizializzata");
+  if (!G().goZelAiuto) vb::Solleva(vb::ErrOggettoNonImpostato, messaggi::Testo(MsgComuni::AiutiNonInizializzati));
   return *G().goZelAiuto;
 }
 

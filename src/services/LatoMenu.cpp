@@ -5,6 +5,7 @@
 #include "common/Globali.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/menu/ClientMenu.h"
+#include "services/Servizi_Messaggi.h"
 
 namespace servizi {
 
@@ -16,7 +17,7 @@ LatoMenu& Lato() {
 }
 
 menu::ClientMenu& Client() {
-  if (!G().goMenuClient) vb::Solleva(vb::ErrChiamataNonValida, "Il menu principale non è in esecuzione");
+  if (!G().goMenuClient) vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgServizi::MenuNonInEsecuzione));
   return *G().goMenuClient;
 }
 

@@ -52,8 +52,7 @@ double PrezzoInMonetaDoc(double prezzo, const std::string& psListino, const std:
   if (!monetaListino.empty() && !vb::UgualeTesto(monetaListino, g.gsCodEuro) &&
       !vb::UgualeTesto(monetaListino, g.gsCodLira))
     vb::Solleva(vb::ErrChiamataNonValida,
-                "Il listino \"" + psListino + "\" è in moneta \"" + monetaListino +
-                    "\": i suoi prezzi non si possono convertire in \"" + psMoneta + "\"",
+                messaggi::Testo(MsgServizi::ListinoInAltraMoneta, {psListino, monetaListino, psMoneta}),
                 "UtilDocFattGest.RicPrezzo");
   vb::Variant oper = pvOperCambio;
   if (oper.IsMissing()) {

@@ -59,7 +59,7 @@ void StatoOErrore(const std::string& psStato, const std::string& psTipo, int16_t
                           .psGestione = gestione, .psVarie = varie, .plErrore = &numero,
                           .psDescErrore = &descrizione}) != ComLock::kBloccoPreso)
     throw vb::Errore(numero != 0 ? numero : vb::ErrChiamataNonValida,
-                     descrizione.empty() ? "Stato del blocco del documento non aggiornato" : descrizione);
+                     descrizione.empty() ? messaggi::Testo(MsgServizi::BloccoNonAggiornato) : descrizione);
 }
 
 bool Dato(const vb::Variant& v) { return !v.IsMissing() && !v.IsEmpty() && !v.IsNull(); }
@@ -79,7 +79,7 @@ std::vector<std::string> RigheDoc(const std::string& psTab, const std::string& p
   dati::Connessione& c = servizi::DbDitta().EseguiSqlDb(G().gsConnAzienda);
   const dati::TabellaCat* tab = c.LeggiCatalogo().Tabella(vb::Trim(psTab));
   const dati::TabellaCat* altra = c.LeggiCatalogo().Tabella(vb::Trim(psAltra));
-  if (!tab || !altra) vb::Solleva(dati::ErrTabellaInesistente, "Tabella non trovata: " + (tab ? psAltra : psTab));
+  if (!tab || !altra) vb::Solleva(dati::ErrTabellaInesistente, messaggi::Testo(MsgServizi::TabellaNonTrovata, {tab ? psAltra : psTab}));
   std::vector<std::string> colonne;
   for (const dati::ColonnaCat& col : tab->colonne)
     if (altra->Colonna(col.nome) >= 0) colonne.push_back(col.nome);

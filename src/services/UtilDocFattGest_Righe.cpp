@@ -14,6 +14,7 @@
 #include "services/ComLock.h"
 #include "services/DbDitta.h"
 #include "services/Impostazioni.h"
+#include "services/Servizi_Messaggi.h"
 #include "services/UtilDocFattGest.h"
 #include "services/UtilDocFattGest_Trans.h"
 
@@ -66,8 +67,8 @@ std::string SqlCopia(const std::string& psTabOrig, const std::string& psTabDest,
   dati::Connessione& c = servizi::DbDitta().EseguiSqlDb(G().gsConnAzienda);
   const dati::TabellaCat* orig = c.LeggiCatalogo().Tabella(vb::Trim(psTabOrig));
   const dati::TabellaCat* dest = c.LeggiCatalogo().Tabella(vb::Trim(psTabDest));
-  if (!orig) vb::Solleva(dati::ErrTabellaInesistente, "Tabella non trovata: " + psTabOrig);
-  if (!dest) vb::Solleva(dati::ErrTabellaInesistente, "Tabella non trovata: " + psTabDest);
+  if (!orig) vb::Solleva(dati::ErrTabellaInesistente, messaggi::Testo(MsgServizi::TabellaNonTrovata, {psTabOrig}));
+  if (!dest) vb::Solleva(dati::ErrTabellaInesistente, messaggi::Testo(MsgServizi::TabellaNonTrovata, {psTabDest}));
   std::string colonne, valori;
   auto aggiungi = [&](const std::string& nome, const std::string& valore) {
     colonne += (colonne.empty() ? "" : ", ") + nome;
@@ -80,7 +81,7 @@ std::string SqlCopia(const std::string& psTabOrig, const std::string& psTabDest,
   // A pair naming a column the target lacks fails as the field would.
   for (size_t i = 0; i + 1 < coppie.size(); i += 2)
     if (dest->Colonna(vb::Trim(coppie[i].ToString())) < 0)
-      vb::Solleva(dati::ErrElementoNonTrovato, "Elemento non trovato in questo insieme: " + coppie[i].ToString());
+      vb::Solleva(dati::ErrElementoNonTrovato, messaggi::Testo(MsgServizi::ElementoNonTrovato, {coppie[i].ToString()}));
   return "Insert Into " + psTabDest + " (" + colonne + ") Select " + valori + " From " + psTabOrig + psDove;
 }
 
@@ -102,14 +103,14 @@ vb::Variant CancDoc(const std::string& psTipo, int16_t piAnno, int32_t plNumRif,
   Globali& g = G();
   try {
     if (pbStornaMov)
-      vb::Solleva(vb::ErrChiamataNonValida, "Lo storno dei movimenti non si fa nella cancellazione delle righe");
+      vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgServizi::StornoNellaCancellazione));
     std::string gestione =
         vb::Trim(pvGestione.IsMissing() || pvGestione.IsEmpty() ? psTipo : vb::TestoOVuoto(pvGestione));
     int16_t nuovo = pbNuovoBlocco ? -1 : 0;
     std::string utente, varie;
     const int16_t blocco = ComLock::BloccaDoc({.psStato = "6", .psTipo = psTipo, .piAnno = piAnno, .plNumReg = plNumRif,
                                                .piNuovo = nuovo, .piMsg = int16_t(pbMsg ? -1 : 0),
-                                               .psKey = psChiaveLock, .psNomeDoc = "Il movimento", .psUtente = utente,
+                                               .psKey = psChiaveLock, .psNomeDoc = messaggi::Testo(MsgServizi::NomeMovimento), .psUtente = utente,
                                                .psGestione = gestione, .psVarie = varie});
     if (blocco > 0) return vb::Variant(int16_t(1));
     struct Tabella {

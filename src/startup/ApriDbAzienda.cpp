@@ -151,7 +151,7 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
       f.Show(0);
       f.SetCaption("Connessione primaria al database");
       ui::DoEvents();
-      if (!pgDb) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goDbAzienda");
+      if (!pgDb) vb::Solleva(vb::ErrOggettoNonImpostato, messaggi::Testo(MsgComuni::OggettoNonImpostato, {"goDbAzienda"}));
       psConnAzienda =
           vb::TestoNullVuoto(AziendaUtil::ApriDbLogin(*pgDb, g.gsNomeDBAzie, g.gsPwdDbAzie, g.gsConnectDBAzie));
       // The login has shown what the engine said; the user also needs to

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/mainDdt.h"
@@ -196,7 +197,7 @@ void PrepParamDdt() {
   g.gsTabRintracciaApp = "DdtRintracciaApp";
   g.gsTabNumer = "NumerDdt";
   g.gsTipoDoc = "D";
-  g.gsNomeDoc = "Il DDT";
+  g.gsNomeDoc = messaggi::Testo(MsgComuni::NomeDdt);
   g.giNumDecQta = FC().ValInt(Param("Mag.NumDecQta"));
   g.gsMascQtaVar = FC().MascheraNum(0, g.giNumDecQta, "#", true, "#,##0", 0, "", "^");
   g.gsMascQta = FC().MascheraNum(0, g.giNumDecQta, {}, true, "#,###", 0, "", "^");

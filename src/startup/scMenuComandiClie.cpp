@@ -6,6 +6,7 @@
 // electronic-invoice notices). The client itself is platform/menu/ClientMenu.h.
 #include "startup/scMenuComandiClie.h"
 
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/MembriForm.h"
@@ -176,7 +177,7 @@ void EseguiComandoMenu(const std::string&, const std::string& psKeySec, const st
     Ritornoa(pvParam.Testo());
   } else if (com == "attiva") {
     auto client = g.goMenuClient;
-    if (!client) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goMenuClient");
+    if (!client) vb::Solleva(vb::ErrOggettoNonImpostato, messaggi::Testo(MsgComuni::OggettoNonImpostato, {"goMenuClient"}));
     client->PrendiInfoLancio(psKeySec);
     const menu::InfoLancio info = client->InfoLancio();
     const std::string form = vb::Trim(FC().LeggiSwitch(info.osParam, "F"));
@@ -190,7 +191,7 @@ void EseguiComandoMenu(const std::string&, const std::string& psKeySec, const st
       });
   } else if (com == "passaa") {
     auto client = g.goMenuClient;
-    if (!client) vb::Solleva(vb::ErrOggettoNonImpostato, "Variabile oggetto non impostata: goMenuClient");
+    if (!client) vb::Solleva(vb::ErrOggettoNonImpostato, messaggi::Testo(MsgComuni::OggettoNonImpostato, {"goMenuClient"}));
     const menu::InfoLancio info = client->InfoLancio();
     mainDdt::ApriFormRichiesta(pvParam.Testo(), 0, psKeySec, info.osChiLancia, info.osKeySecLancia,
                                info.osParamLancia);

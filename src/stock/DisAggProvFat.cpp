@@ -267,7 +267,7 @@ int16_t DisAggOrdVen(const std::vector<Fonte>& fonti, const std::string& psTipoD
       std::string utente, gestione = psTipoDoc, varie;
       const int16_t esito = ComLock::BloccaDoc({.psStato = "D", .psTipo = "O", .piAnno = o.anno, .plNumReg = o.numRif,
                                                 .piNuovo = nuovo, .piMsg = 0, .psKey = chiave,
-                                                .psNomeDoc = "Ordini clienti", .psUtente = utente,
+                                                .psNomeDoc = messaggi::Testo(MsgDisAggProvFat::NomeOrdiniClienti), .psUtente = utente,
                                                 .psGestione = gestione, .psVarie = varie, .psPadreTipo = psTipoDoc,
                                                 .piPadreAnno = piAnno, .plPadreNumReg = plNumRif});
       if (esito == ComLock::kBloccoPreso) {
@@ -300,7 +300,7 @@ int16_t DisAggOrdVen(const std::vector<Fonte>& fonti, const std::string& psTipoD
       int16_t nuovo = 0;
       std::string utente, gestione, varie;
       ComLock::BloccaDoc({.psStato = st, .psTipo = "O", .piAnno = 0, .plNumReg = 0, .piNuovo = nuovo, .piMsg = -1,
-                          .psKey = chiave, .psNomeDoc = "Ordini clienti", .psUtente = utente, .psGestione = gestione,
+                          .psKey = chiave, .psNomeDoc = messaggi::Testo(MsgDisAggProvFat::NomeOrdiniClienti), .psUtente = utente, .psGestione = gestione,
                           .psVarie = varie});
     };
     stato("L");

@@ -163,7 +163,7 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
                                  .pArchivi = tentativi == 0 ? archivi.get() : nullptr, .pOperatori = &operatori});
         prima = rs.NumRecord(kr);
         rs.CancellaRecord(kr);
-        if (rs.NumRecord(kr) >= prima) vb::Solleva(dati::ErrNessunRecordCorrente, "La riga non è stata cancellata");
+        if (rs.NumRecord(kr) >= prima) vb::Solleva(dati::ErrNessunRecordCorrente, messaggi::Testo(MsgRipriDdt::RigaNonCancellata));
         trans->Conferma();
         fatta = true;
         break;

@@ -32,7 +32,7 @@ void AggListinoDaCosto(const ParAggListinoDaCosto& par) {
     if (nuova) {
       if (Ug(vb::UCase(vb::TestoOVuoto(servizi::ParamDitta("Mag.QualeDataLis"))), "D")) {
         const vb::Variant dl = servizi::ParamDitta("Mag.DataListino");
-        if (!vb::Variant(dl).IsDateLike()) vb::Solleva(vb::ErrTipoNonCorrisp, "Mag.DataListino non è una data");
+        if (!vb::Variant(dl).IsDateLike()) vb::Solleva(vb::ErrTipoNonCorrisp, messaggi::Testo(MsgUtilMovim::NonUnaData, {"Mag.DataListino"}));
         inizio = vb::Variant(dl.ToDate());
       }
       rs.NuovoRecord(k);
@@ -86,7 +86,7 @@ void AggListinoDaCosto(const ParAggListinoDaCosto& par) {
             ChiudiSilenzioso(rs, kl);
             if (m == 0) {
               const vb::Variant def = servizi::ParamDitta("Mag.PercRicListClie");
-              if (!def.IsNumeric()) vb::Solleva(vb::ErrTipoNonCorrisp, "Mag.PercRicListClie non è un numero");
+              if (!def.IsNumeric()) vb::Solleva(vb::ErrTipoNonCorrisp, messaggi::Testo(MsgUtilMovim::NonUnNumero, {"Mag.PercRicListClie"}));
               m = def.ToDouble();
             }
           }

@@ -12,6 +12,7 @@
 #include "platform/aiuti/FinestraAiuto.h"
 #include "platform/dati/MotoreOdbc.h"
 #include "platform/dati/DittaDemo.h"
+#include "platform/linguaggio/Errore.h"
 
 namespace prova {
 namespace {
@@ -33,6 +34,19 @@ TEST_F(MatriceProva, CellNumbersWithFourColumns) {
   for (int k = 1; k <= 12; ++k) EXPECT_EQ(f.txtLiv(k).TabIndex(), k - 1);
   EXPECT_EQ(f.labLivOriz(4).Caption(), "XL");
   EXPECT_EQ(f.labLivVert(3).Caption(), "ROS");
+}
+
+// A size index outside the matrix's two fails as the legacy array did, with
+// the run time's own Italian words.
+TEST_F(MatriceProva, ASizeIndexOutsideTheMatrixIsTheRunTimesError) {
+  frmGestLivelli& f = Apri("O");
+  try {
+    f.NumTotLiv(3, false);
+    ADD_FAILURE() << "no error";
+  } catch (const vb::Errore& e) {
+    EXPECT_EQ(e.Number(), vb::ErrIndice);
+    EXPECT_EQ(e.Description(), "Indice non compreso nell'intervallo");
+  }
 }
 
 // The window takes the framework's first load step as the program's other

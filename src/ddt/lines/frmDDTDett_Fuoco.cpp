@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "ddt/lines/frmDDTDett.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr int kF2 = 113, kF3 = 114, kF4 = 115, kF7 = 118;
 
 aiuti::RisultatoAiuti& Risultato() {
-  if (!G().goZelAiuto) vb::Solleva(vb::ErrOggettoNonImpostato, "Libreria degli aiuti non inizializzata");
+  if (!G().goZelAiuto) vb::Solleva(vb::ErrOggettoNonImpostato, messaggi::Testo(MsgComuni::AiutiNonInizializzati));
   return G().goZelAiuto->Risultato();
 }
 
@@ -196,7 +197,7 @@ void frmDDTDett::txt_KeyUp(int Index, int& KeyCode, int Shift) {
 }
 
 std::string frmDDTDett::TestoPrezzo(double pdValore) const {
-  if (!std::isfinite(pdValore)) vb::Solleva(vb::ErrOverflow, "Overflow");
+  if (!std::isfinite(pdValore)) vb::Solleva(vb::ErrOverflow);
   // Written with all its decimals, as the box shows a stored price.
   return FC().MascheraNum(vb::Variant(pdValore), oiNumDecMonGes, {}, false, "#,##0", 0, {}, "0");
 }
