@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "lineaids/LetturaFile_Messaggi.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -65,20 +66,20 @@ bool LeggiTracciato(const LettoreIni& psIni, bool pbDisTool, bool& pbAbil, Tracc
 }
 
 std::string MsgTracciatoErrato(const std::string& psSezione, const Tracciato& t) {
-  return "Parametri di caricamento da file non validi: sezione " + psSezione + ", chiave " + t.ChiaveErrata + " = " +
-         t.ValoreErrato + "\r\nIndicare un numero intero da 0 a 32767 e riprovare";
+  return messaggi::Testo(MsgLetturaFile::TracciatoErrato, {psSezione, t.ChiaveErrata, t.ValoreErrato});
 }
 
 std::string MsgRecordScartati(const std::string& psFile, const std::vector<std::pair<long, std::string>>& pScartati) {
-  std::string s = "Caricamento da file " + psFile + " terminato: " + std::to_string(pScartati.size()) +
-                  (pScartati.size() == 1 ? " record non caricato" : " record non caricati");
+  std::string s = messaggi::Testo(pScartati.size() == 1 ? MsgLetturaFile::RecordScartato : MsgLetturaFile::RecordScartati,
+                                  {psFile, std::to_string(pScartati.size())});
   size_t n = 0;
   for (const auto& [riga, motivo] : pScartati) {
     if (++n > 30) {
       s += "\r\n..............";
       break;
     }
-    s += "\r\nriga " + std::to_string(riga) + (motivo.empty() ? std::string() : ": " + motivo);
+    s += "\r\n" + (motivo.empty() ? messaggi::Testo(MsgLetturaFile::RigaScartataSenzaMotivo, {std::to_string(riga)})
+                                  : messaggi::Testo(MsgLetturaFile::RigaScartata, {std::to_string(riga), motivo}));
   }
   return s;
 }
@@ -139,8 +140,11 @@ std::string CampoNumerato(const Tracciato& t, const std::string& psRiga, int piN
 }
 
 std::string CampoFisso(const std::string& psRiga, int piInizio, int piLung) {
-  if (piInizio < 1) throw vb::Errore(vb::ErrChiamataNonValida, "Posizione del campo non valida (" + std::to_string(piInizio) + ")");
-  if (piLung < 0) throw vb::Errore(vb::ErrChiamataNonValida, "Lunghezza del campo non valida (" + std::to_string(piLung) + ")");
+  if (piInizio < 1)
+    throw vb::Errore(vb::ErrChiamataNonValida,
+                     messaggi::Testo(MsgLetturaFile::PosizioneNonValida, {std::to_string(piInizio)}));
+  if (piLung < 0)
+    throw vb::Errore(vb::ErrChiamataNonValida, messaggi::Testo(MsgLetturaFile::LunghezzaNonValida, {std::to_string(piLung)}));
   return vb::Trim(vb::Mid(psRiga, piInizio, piLung));
 }
 

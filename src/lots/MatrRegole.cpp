@@ -1,6 +1,7 @@
 // The serial-number states and their successions.
 #include "lots/MatrRegole.h"
 
+#include "lots/MatrRegole_Messaggi.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 
@@ -71,13 +72,13 @@ std::string CalcMatrTipOpeComp(const std::string& psTipOpe, const std::string& p
 
 std::string DecodMatrTipOpe(const std::string& psTipOpe, bool pbNessunMov) {
   switch (Lettera(psTipOpe)) {
-    case 'C': return "Carico";
-    case 'S': return "Scarico";
-    case 'G': return "Reso da cliente in riparazione";
-    case 'I': return "Movimento interno";
-    case 'F': return "Reso a forn. in riparazione";
-    case 'R': return "Reso da cliente";
-    default: return pbNessunMov ? "Nessun movimento esistente" : "";
+    case 'C': return messaggi::Testo(MsgMatrRegole::Carico);
+    case 'S': return messaggi::Testo(MsgMatrRegole::Scarico);
+    case 'G': return messaggi::Testo(MsgMatrRegole::ResoRiparazione);
+    case 'I': return messaggi::Testo(MsgMatrRegole::MovimentoInterno);
+    case 'F': return messaggi::Testo(MsgMatrRegole::ResoFornitore);
+    case 'R': return messaggi::Testo(MsgMatrRegole::Reso);
+    default: return pbNessunMov ? messaggi::Testo(MsgMatrRegole::NessunMovimento) : std::string();
   }
 }
 

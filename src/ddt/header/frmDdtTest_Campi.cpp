@@ -9,6 +9,7 @@
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTest.h"
 #include "ddt/header/frmDdtTestLis.h"
+#include "ddt/header/frmDdtTest_Messaggi.h"
 #include "platform/dati/Motore.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -47,7 +48,7 @@ void frmDdtTest::ImpostaBarra() {
   b.NomeTabella(g.gsTabTest);
   b.OpzioneAvvioA(0);
   b.OpzioneAvvioE(18);
-  b.MsgChiave("\r\nImpostare a 0 il numero riferimento per inserire");
+  b.MsgChiave(messaggi::Testo(MsgDdtTest::ChiaveDaAzzerare));
   using Op = barre::OperazioneBarra;
   for (Op op : {Op::Cancella, Op::RecordMostrato, Op::VerificaScrittura, Op::Lista, Op::VerificaRecord, Op::Scrittura})
     b.AbilHook(op, true);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
@@ -33,7 +34,7 @@ int Messaggio(const std::string& testo, const std::string& com1 = "&Ok", const v
 }
 
 // The noun the lock notices give the document deleted.
-constexpr const char* kNomeDdt = "Il DDT";
+std::string NomeDdt() { return messaggi::Testo(MsgComuni::NomeDdt); }
 
 bool Eq(const std::string& a, const char* b) { return vb::UgualeTesto(vb::Trim(a), b); }
 
@@ -51,10 +52,12 @@ barre::Risposta frmDdtTest::Cancella() {
   const std::string stato = txt(kStato).Text();
   if (!FC().Vuoto(stato)) {
     std::string didascalia = lab(kStato).Caption();
-    if (didascalia.empty()) didascalia = Eq(stato, "E") ? "Evaso" : Eq(stato, "S") ? "Stampato" : vb::Trim(stato);
-    std::string testo = "Impossibile Cancellare Ddt con stato " + didascalia;
-    if (Eq(stato, "S")) testo += "\r\nPrima annullare la stampa con l'apposito comando";
-    Messaggio(testo);
+    if (didascalia.empty())
+      didascalia = Eq(stato, "E")   ? messaggi::Testo(MsgDdtTest::StatoEvaso)
+                   : Eq(stato, "S") ? messaggi::Testo(MsgDdtTest::StatoStampato)
+                                    : vb::Trim(stato);
+    Messaggio(messaggi::Testo(Eq(stato, "S") ? MsgDdtTest::CancellazioneStampato : MsgDdtTest::CancellazioneConStato,
+                              {didascalia}));
     return barre::Risposta::Ferma();
   }
 
@@ -72,11 +75,11 @@ barre::Risposta frmDdtTest::Cancella() {
     std::string chiave = "Standard", utente, gestione, varie;
     const int16_t verifica = ComLock::BloccaDoc({.psStato = "6", .psTipo = g.gsTipoDoc, .piAnno = anno,
                                                  .plNumReg = numero, .piNuovo = nuovo, .piMsg = 0, .psKey = chiave,
-                                                 .psNomeDoc = kNomeDdt, .psUtente = utente, .psGestione = gestione,
+                                                 .psNomeDoc = NomeDdt(), .psUtente = utente, .psGestione = gestione,
                                                  .psVarie = varie, .piSoloVerifica = -1});
     ComLock::SbloccaDoc(nullptr, -1);
     if (verifica == ComLock::kBloccoPreso) {
-      Messaggio(ComLock::TestoInUso(kNomeDdt, anno, numero, utente, gestione));
+      Messaggio(ComLock::TestoInUso(NomeDdt(), anno, numero, utente, gestione));
       return barre::Risposta::Ferma();
     }
   }
@@ -107,7 +110,7 @@ barre::Risposta frmDdtTest::Cancella() {
   int16_t nuovo = -1;
   std::string chiave = "Standard", utente, gestione = vb::Trim(g.gsTipoDoc), varie;
   if (ComLock::BloccaDoc({.psStato = ConFonti(provenienza) ? "D" : "6", .psTipo = g.gsTipoDoc, .piAnno = anno,
-                          .plNumReg = numero, .piNuovo = nuovo, .piMsg = -1, .psKey = chiave, .psNomeDoc = kNomeDdt,
+                          .plNumReg = numero, .piNuovo = nuovo, .piMsg = -1, .psKey = chiave, .psNomeDoc = NomeDdt(),
                           .psUtente = utente, .psGestione = gestione, .psVarie = varie}) > 0) {
     ComLock::SbloccaDoc(nullptr, -1);
     FunVarie::Clessidra(0);

@@ -484,7 +484,7 @@ bool frmDdtTest::CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMov
       long numErrore = 0;
       const int16_t esito = ComLock::BloccaDoc({.psStato = "0", .psTipo = "M", .piAnno = piAnnoMovimRientro,
                                                 .plNumReg = plNumMovimRientro, .piNuovo = nuovo, .piMsg = 0,
-                                                .psKey = chiave, .psNomeDoc = "Il Mov. Magazzino", .psUtente = utente,
+                                                .psKey = chiave, .psNomeDoc = messaggi::Testo(MsgDdtTest::NomeMovMagazzino), .psUtente = utente,
                                                 .psGestione = gestione, .psVarie = varie, .psPadreTipo = "D",
                                                 .piPadreAnno = AnnoDdt(*this), .plPadreNumReg = NumRifDdt(*this),
                                                 .plErrore = &numErrore, .psDescErrore = &descErrore});
@@ -507,7 +507,7 @@ bool frmDdtTest::CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMov
     long numErrore = 0;
     std::string descErrore;
     if (ComLock::BloccaDoc({.psStato = "6", .psTipo = "M", .piAnno = piAnnoMovimRientro, .plNumReg = plNumMovimRientro,
-                            .piNuovo = nuovo, .piMsg = -1, .psKey = chiave, .psNomeDoc = "Il Mov. Magazzino",
+                            .piNuovo = nuovo, .piMsg = -1, .psKey = chiave, .psNomeDoc = messaggi::Testo(MsgDdtTest::NomeMovMagazzino),
                             .psUtente = utente, .psGestione = gestione, .psVarie = varie, .plErrore = &numErrore,
                             .psDescErrore = &descErrore}) != ComLock::kBloccoPreso) {
       frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::MovimentoNonBloccatoCancella,

@@ -33,7 +33,7 @@ std::string CondPrefisso(const std::string& colonna, const std::string& prefisso
 int32_t frmDdtTest::RicUltNum(int16_t pbImpTxt) {
   const std::string anno = vb::Trim(txt(kAnno).Text());
   const vb::Variant v(anno);
-  if (anno.empty() || !v.IsNumeric()) vb::Solleva(vb::ErrTipoNonCorrisp, "Anno non valido: \"" + anno + "\"");
+  if (anno.empty() || !v.IsNumeric()) vb::Solleva(vb::ErrTipoNonCorrisp, messaggi::Testo(MsgDdtTest::AnnoNonValido, {anno}));
   const int32_t numero = ComLock::CalcProssNum(FC().ValInt(anno), G().gsTabTest, "numrif", 0, -1);
   if (pbImpTxt != 0) txt(kNumRif).SetText(std::to_string(numero));
   return numero;
@@ -48,7 +48,7 @@ bool frmDdtTest::NonValeNumDoc() {
     const std::string dataDoc = txt(kDataDoc).Text();
     if (vb::Vuoto(numDoc) && FC().Vuoto(dataDoc, vb::vbDate, 1, false)) return false;
     const vb::Variant data = FC().ValData(dataDoc, true);
-    if (data.IsEmpty()) vb::Solleva(vb::ErrTipoNonCorrisp, "Data documento non valida: \"" + dataDoc + "\"");
+    if (data.IsEmpty()) vb::Solleva(vb::ErrTipoNonCorrisp, messaggi::Testo(MsgDdtTest::DataDocumentoNonValida, {dataDoc}));
     const int16_t annoDoc = static_cast<int16_t>(data.ToDate().Year());
     const int32_t numero = FC().ValLong(numDoc, true);
 

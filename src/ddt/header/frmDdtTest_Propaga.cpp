@@ -10,6 +10,7 @@
 #include "common/frmInElab.h"
 #include "common/frmMsgCom.h"
 #include "ddt/header/frmDdtTest.h"
+#include "ddt/header/frmDdtTest_Messaggi.h"
 #include "platform/barre/Avanzamento.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
@@ -254,12 +255,12 @@ bool frmDdtTest::AggModCambio(bool& pbRigheCambiate) {
     rivaluta("Select " + t + ".* from " + t + " Where " + t + ".Anno = " + anno + " AND " + t + ".NumRif = " + num +
                  " AND (" + t + ".TipoRiga = " + Lit("A", vb::vbString) + " OR " + t +
                  ".TipoRiga = " + Lit("M", vb::vbString) + ")",
-             "Calcolo cambio dettagli");
+             messaggi::Testo(MsgDdtTest::CambioDettagli));
     avanz.Chiudi(true);
     if (vb::UgualeTesto(g.gsGesTaglie, "S")) {
       const std::string l = g.gsTabLiv;
       rivaluta("Select " + l + ".* from " + l + " Where " + l + ".Anno = " + anno + " AND " + l + ".NumRif = " + num,
-               "Calcolo cambio dettagli-livelli");
+               messaggi::Testo(MsgDdtTest::CambioLivelli));
     }
     pbRigheCambiate = true;
     avanz.Chiudi(true);

@@ -42,7 +42,7 @@ using vb::FC;
   std::string gestione = G().gsTipoDoc;
   int16_t nuovo = -1;
   const int16_t esito = ComLock::BloccaDoc({.psStato = "S", .psTipo = G().gsTipoDoc, .piAnno = anno, .plNumReg = numRif,
-                                            .piNuovo = nuovo, .piMsg = -1, .psKey = chiave, .psNomeDoc = "il DDT",
+                                            .piNuovo = nuovo, .piMsg = -1, .psKey = chiave, .psNomeDoc = messaggi::Testo(MsgDdtTest::NomeDdtSpese),
                                             .psUtente = utente, .psGestione = gestione, .psVarie = varie});
   if (!chiave.empty()) ComLock::SbloccaDoc(&chiave, -1);
   return esito == ComLock::kBloccoPreso;

@@ -117,7 +117,7 @@ void frmDdtTest::ScriviTotaliRighe() {
   if (vb::UgualeTesto(msRicalcColli, "Q") || vb::UgualeTesto(msRicalcColli, "C")) {
     const vb::Variant colli = CalcTotColli();
     // Its failure was shown: the commit does not go through without it.
-    if (colli.IsEmpty()) vb::Solleva(vb::ErrChiamataNonValida, "Colli del DDT non calcolati");
+    if (colli.IsEmpty()) vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgDdtTest::ColliNonCalcolati));
     sql += ", Colli = " + FC().ValoreSql(vb::Variant(Numero(vb::TestoOVuoto(colli))), vb::vbDouble);
   }
   sql += " Where Anno = " + anno + " And NumRif = " + numRif;

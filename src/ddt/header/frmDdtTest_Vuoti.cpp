@@ -87,7 +87,7 @@ void frmDdtTest::CalcVuoti() {
   const int risposta =
       frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::ConfermaRicalcoloCauzione), "&Ok", vb::Variant("&Annulla"));
   if (risposta != 1) {
-    if (risposta == frmMsgCom::kNessunaRisposta) MessaggioStato("Ricalcolo cauzione non eseguito");
+    if (risposta == frmMsgCom::kNessunaRisposta) MessaggioStato(messaggi::Testo(MsgDdtTest::CauzioneNonRicalcolata));
     return;
   }
   FunVarie::Clessidra(-1);
@@ -212,7 +212,7 @@ void frmDdtTest::RenumRigheDet(int32_t& plRigDet, int32_t& plRigLiv) {
     for (; !rs.FineRec(k); rs.ProssimoRec(k)) {
       const int32_t rigLiv = FC().ValLong(rs.LeggiCampo(k, "RigLiv"));
       if (rigLiv > plRigLiv) plRigLiv = rigLiv;
-      if (plRigDet == INT32_MAX) vb::Solleva(vb::ErrOverflow, "Troppe righe nel DDT");
+      if (plRigDet == INT32_MAX) vb::Solleva(vb::ErrOverflow, messaggi::Testo(MsgDdtTest::TroppeRighe));
       ++plRigDet;
       rs.ModificaRecord(k);
       rs.ScriviCampo(k, "RigDet", vb::Variant(plRigDet));
@@ -238,7 +238,7 @@ void frmDdtTest::CreoArtVuoto(const std::string& psArticolo, double pdQta, int32
         rs.ApriRecordset(db, g.gsConnAzienda, "", "Select * from Articoli Where Articolo = " + Tx(psArticolo), false, 4);
     if (rs.NessunRecord(k)) {
       rs.ChiudiRecordset(k);
-      vb::Solleva(vb::ErrChiamataNonValida, "L'articolo cauzione " + psArticolo + " non esiste in anagrafica");
+      vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgDdtTest::CauzioneInesistente, {psArticolo}));
     }
     um = vb::TestoOVuoto(rs.LeggiCampo(k, "ArtUMVen"));
     iva = vb::TestoOVuoto(rs.LeggiCampo(k, "IvaVendite"));
@@ -256,7 +256,7 @@ void frmDdtTest::CreoArtVuoto(const std::string& psArticolo, double pdQta, int32
     }
     rs.ChiudiRecordset(k);
   }
-  if (plRigDet == INT32_MAX || plRigLiv == INT32_MAX) vb::Solleva(vb::ErrOverflow, "Troppe righe nel DDT");
+  if (plRigDet == INT32_MAX || plRigLiv == INT32_MAX) vb::Solleva(vb::ErrOverflow, messaggi::Testo(MsgDdtTest::TroppeRighe));
   ++plRigDet;
   ++plRigLiv;
 
@@ -290,7 +290,7 @@ void frmDdtTest::CreoArtVuoto(const std::string& psArticolo, double pdQta, int32
                                                       .pvOperCambio = vb::Variant(msMonOper)});
     // A failed search has shown why and gives no number: the command stops.
     if (p.IsEmpty() || p.IsNull() || (p.IsString() && vb::Trim(p.ToString()).empty()))
-      vb::Solleva(vb::ErrTipoNonCorrisp, "Prezzo dell'articolo cauzione " + psArticolo + " non trovato");
+      vb::Solleva(vb::ErrTipoNonCorrisp, messaggi::Testo(MsgDdtTest::CauzioneSenzaPrezzo, {psArticolo}));
     return FC().ValDouble(p);
   };
   double prezzo = cerca(txt(kListino).Text(), msListIvato, txt(kMoneta).Text());

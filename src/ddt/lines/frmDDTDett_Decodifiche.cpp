@@ -8,6 +8,7 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "ddt/lines/frmDDTDett_Util.h"
 #include "platform/ui/Griglia.h"
 #include "services/Impostazioni.h"
@@ -21,7 +22,7 @@ void frmDDTDett::MostraIva(bool pbFaiHelp) {
   odPercIva = FC().ValDouble(campi[0]);
   osIva = txt(kIva).Text();
   if (!Vuoto(txt(kIva).Text()) && Uguale(osRegimeMargine, "S") && FC().Vuoto(campi[1], vb::vbDouble)) {
-    const std::string testo = "Codice iva senza percentuale Iva margine";
+    const std::string testo = messaggi::Testo(MsgDDTDett::IvaSenzaMargine);
     frmMsgCom::msgCom(testo, "&Ok");
     MsgPannello(testo);
     txt(kIva).SetBackColor(G().glColoreErrore);

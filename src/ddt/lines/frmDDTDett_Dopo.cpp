@@ -73,7 +73,7 @@ void frmDDTDett::DopoAnnulla(vb::Variant& pvRit) {
 
 void frmDDTDett::DopoCambioStato(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray) {
   (void)pvRit;
-  if (pvArray.empty()) vb::Solleva(vb::ErrIndice, "Indice non compreso nell'intervallo");
+  if (pvArray.empty()) vb::Solleva(vb::ErrIndice);
   const int stato = static_cast<int>(pvArray[0].ToInt());
   auto& p = ogLinPag();
 

@@ -278,7 +278,7 @@ vb::Variant frmDDTDett::IncollaDaCopia(const std::string& psCampo, const std::st
   std::vector<std::pair<int32_t, int32_t>> raee;
   for (; !rs.NessunRecord(orig) && !rs.FineRec(orig); rs.ProssimoRec(orig)) {
     const long esito = rs.CopiaRecord(orig, nuove, true, false, false);
-    if (esito != 0) vb::Solleva(FC().CodiceErrore(-(esito + 100)), "Copia della riga non riuscita");
+    if (esito != 0) vb::Solleva(FC().CodiceErrore(-(esito + 100)), messaggi::Testo(MsgDDTDett::CopiaRigaNonRiuscita));
     // A source at or below the paste position stands in the 20000 band.
     int32_t numero = FC().ValLong(rs.LeggiCampo(nuove, psCampo), true, true);
     if (numero >= 20000) numero -= 20000;
@@ -328,7 +328,7 @@ vb::Variant frmDDTDett::IncollaDaCopia(const std::string& psCampo, const std::st
       false, 2);
   for (; !rs.NessunRecord(livOrig) && !rs.FineRec(livOrig); rs.ProssimoRec(livOrig)) {
     const long esito = rs.CopiaRecord(livOrig, livNuovi, true, false, false);
-    if (esito != 0) vb::Solleva(FC().CodiceErrore(-(esito + 100)), "Copia dei livelli non riuscita");
+    if (esito != 0) vb::Solleva(FC().CodiceErrore(-(esito + 100)), messaggi::Testo(MsgDDTDett::CopiaLivelliNonRiuscita));
     const int32_t segno = FC().ValLong(rs.LeggiCampo(livOrig, psFile + ".CopiaTaglia"), true, true);
     rs.ScriviCampo(livNuovi, "RigLiv", int32_t(segno - 100000));
     // As on the copied line: no source document, no state.

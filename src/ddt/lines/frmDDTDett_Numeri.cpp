@@ -14,6 +14,7 @@
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
@@ -69,8 +70,7 @@ vb::Variant frmDDTDett::RicUltNum() {
   // to take kMaxRigDet + 1, inside the band the shifts use.
   const int32_t ultima = UltimaRigDet();
   if (ultima >= kMaxRigDet) {
-    const std::string testo = "Il DDT ha già " + std::to_string(kMaxRigDet) +
-                              " righe: non se ne possono aggiungere altre";
+    const std::string testo = messaggi::Testo(MsgDDTDett::DdtPieno, {std::to_string(kMaxRigDet)});
     frmMsgCom::msgCom(testo);
     return testo;
   }

@@ -58,7 +58,7 @@ std::string frmDDTDett::TestoPannello() const {
 }
 
 std::string frmDDTDett::TestoCampoNum(int piIndice, double pdValore) const {
-  if (!std::isfinite(pdValore)) vb::Solleva(vb::ErrOverflow, "Overflow");
+  if (!std::isfinite(pdValore)) vb::Solleva(vb::ErrOverflow);
   std::string maschera;
   const std::string& col = NomeCampo(piIndice);
   if (mpLinPag && !col.empty() && mpLinPag->HaCampo(col)) maschera = mpLinPag->Campi(col).osMaschera;
@@ -306,10 +306,10 @@ void frmDDTDett::UscitaArticolo(bool pbCambiato) {
     if (UtilLotto::CercaLottoRiga(ingresso, t.Text(), g.gsTabRintracciaApp, FC().ValInt(vb::Variant(txt(kAnno).Text())),
                                   FC().ValLong(vb::Variant(txt(kNumRif).Text())), gruppo, mastro, conto, lotto, nrProg,
                                   FC().ValLong(vb::Variant(lab(kRigLiv).Caption())))) {
-      std::string testo = "In questa riga è stato inserito il lotto del fornitore " + gruppo + "-" + mastro + "-" +
-                          conto + "\r\nCodice lotto: " + lotto;
-      if (nrProg > 1) testo += " nr. " + std::to_string(nrProg);
-      testo += " e non è quindi possibile cambiare il codice articolo";
+      const std::string testo =
+          nrProg > 1 ? messaggi::Testo(MsgDDTDett::LottoDelFornitoreNumerato,
+                                       {gruppo, mastro, conto, lotto, std::to_string(nrProg)})
+                     : messaggi::Testo(MsgDDTDett::LottoDelFornitore, {gruppo, mastro, conto, lotto});
       frmMsgCom::msgCom(testo);
       MsgPannello(messaggi::Testo(MsgDDTDett::ArticoloConLotto));
       t.SetText(ingresso);

@@ -75,8 +75,10 @@
 #include "startup/Avvio_Messaggi.h"
 #include "tools/stampaddt/DocumentoDdt_Messaggi.h"
 #include "tools/stampaddt/StampaDdt_Messaggi.h"
-// The footer engine's table.
+// The footer engine's, the reader files' and the serial numbers' tables.
 #include "fiscal/Piede_Messaggi.h"
+#include "lineaids/LetturaFile_Messaggi.h"
+#include "lots/MatrRegole_Messaggi.h"
 
 namespace prova {
 namespace {
@@ -553,7 +555,10 @@ std::vector<TabellaTesti> TabelleDelProgramma() {
       Leggi("platform/menu/Menu.testi", kMsgMenu),
       Leggi("tools/DdtDb.testi", kMsgDdtDb),
       // the footer engine
+      // the footer engine, the reader files, the serial numbers' movements
       Leggi("fiscal/Piede.testi", kMsgPiede),
+      Leggi("lineaids/LetturaFile.testi", kMsgLetturaFile),
+      Leggi("lots/MatrRegole.testi", kMsgMatrRegole),
   };
 }
 

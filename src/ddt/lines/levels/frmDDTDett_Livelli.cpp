@@ -12,6 +12,7 @@
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "ddt/lines/frmDDTDett_Util.h"
 #include "levels/ProtRigaLivelli.h"
 #include "levels/frmDDtDeLiv.h"
@@ -63,9 +64,9 @@ bool frmDDTDett::GestLivelli(bool pbMessaggi) {
   std::string rifiuto;
   if (!vb::UgualeTesto(g.gsGesTaglie, "S") ||
       (fc.Vuoto(vb::Variant(osLivGruppo1)) && fc.Vuoto(vb::Variant(osLivGruppo2))))
-    rifiuto = "Articolo senza gestione livelli";
+    rifiuto = messaggi::Testo(MsgDDTDett::ArticoloSenzaLivelli);
   else if (!vb::TestoOVuoto(ogLinPag().VarDati(-1)).empty())
-    rifiuto = "Salvare i dati prima di andare nella gestione livelli";
+    rifiuto = messaggi::Testo(MsgDDTDett::SalvarePrimaDeiLivelli);
   if (!rifiuto.empty()) {
     if (pbMessaggi) frmMsgCom::msgCom(rifiuto, "&Ok");
     return false;

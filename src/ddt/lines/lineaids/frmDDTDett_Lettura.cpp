@@ -20,6 +20,7 @@
 #include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "ddt/lines/frmDDTDett_Util.h"
 #include "lineaids/LetturaFile.h"
+#include "lineaids/LetturaFile_Messaggi.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -197,7 +198,7 @@ std::shared_ptr<lettura::FileRighe> frmDDTDett::ApriFileLettura(const lettura::T
       return nullptr;
     }
     auto file = std::make_shared<lettura::FileRighe>();
-    if (!file->Apri(vb::PercorsoLocale(t.FileOrigine))) throw vb::Errore(75, "Errore di accesso al percorso/file");
+    if (!file->Apri(vb::PercorsoLocale(t.FileOrigine))) vb::Solleva(75);
     return file;
   } catch (...) {
     MostraErrore(std::current_exception());
@@ -219,7 +220,7 @@ void frmDDTDett::LeggiDaFileBarCode() {
   if (!HaPagina()) return;
   if (!mbLetturaFile) {
     // Each record is typed into a new line: the first one is opened here.
-    auto file = ApriFileLettura(t, msLettArtParag, "Salvare i dati prima di importare i dati dal file", [this] {
+    auto file = ApriFileLettura(t, msLettArtParag, messaggi::Testo(MsgDDTDett::SalvarePrimaDiImportareFile), [this] {
       if (RigaNuovaAperta(*this)) return true;
       if (HaPagina()) frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::RigaNuovaImpossibile), "&Ok");
       return false;
@@ -245,9 +246,8 @@ void frmDDTDett::LeggiDaFileBarCode() {
     if (!aperta) {
       // No stored line ever takes a record: the import stops here, and
       // says what it left out so far.
-      std::string testo = "Caricamento da file " + t.FileOrigine +
-                          " interrotto: impossibile aprire una riga nuova per la riga " +
-                          std::to_string(mpFileLettura ? mpFileLettura->NumRiga() + 1 : 0);
+      std::string testo = messaggi::Testo(MsgDDTDett::LetturaInterrotta,
+                                          {t.FileOrigine, std::to_string(mpFileLettura ? mpFileLettura->NumRiga() + 1 : 0)});
       const std::string resoconto = mpFileLettura ? ResocontoFile(t.FileOrigine, *mpFileLettura) : std::string();
       if (!resoconto.empty()) testo += "\r\n" + resoconto;
       frmMsgCom::msgCom(testo, "&Ok");
@@ -289,7 +289,7 @@ void frmDDTDett::LeggiDaFileBarCode() {
   // The line's own notices are told with the record they belong to: the
   // user of a file of many bad records must know which, and be able to
   // let the rest go by.
-  const std::string dove = "Riga " + std::to_string(file->NumRiga()) + " del file " + t.FileOrigine;
+  const std::string dove = messaggi::Testo(MsgDDTDett::RigaDelFile, {std::to_string(file->NumRiga()), t.FileOrigine});
   std::vector<std::string> avvisi;
   vb::Variant esito;
   {
@@ -304,7 +304,7 @@ void frmDDTDett::LeggiDaFileBarCode() {
   std::string testi;
   for (const std::string& a : avvisi) testi += (testi.empty() ? "" : "\r\n") + a;
   if (!HaPagina() || mpFileLettura != file) {
-    if (!testi.empty()) frmMsgCom::msgCom(dove + ":\r\n" + testi, "&Ok");
+    if (!testi.empty()) frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::AvvisiDelRecord, {dove, testi}), "&Ok");
     return;
   }
   if (rifiuto.empty()) {
@@ -312,7 +312,7 @@ void frmDDTDett::LeggiDaFileBarCode() {
     // The next record waits until the notice is read.
     const bool armato = timLinPag().Enabled();
     timLinPag().SetEnabled(false);
-    frmMsgCom::msgCom(dove + ":\r\n" + testi, "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::AvvisiDelRecord, {dove, testi}), "&Ok");
     if (HaPagina()) timLinPag().SetEnabled(armato);
     return;
   }
@@ -389,7 +389,7 @@ vb::Variant frmDDTDett::AggDettArt(std::string& psArticolo, double pdQta, double
     ui::DoEvents();
     if (!RigaNuovaAperta(*this)) {
       g.giKeyRicDdt = keyPrima;
-      return std::string(HaPagina() ? "riga nuova non disponibile" : "");
+      return HaPagina() ? messaggi::Testo(MsgDDTDett::RigaNuovaNonDisponibile) : std::string();
     }
     txt(kArticolo).SetText(psArticolo);
     txt_LostFocus(kArticolo);
@@ -419,7 +419,7 @@ vb::Variant frmDDTDett::AggDettArt(std::string& psArticolo, double pdQta, double
     g.giKeyRicDdt = keyPrima;
     // The line typed must still be the new one: a stored line the grid
     // moved to meanwhile is never written with the record.
-    if (ogLinPag().Stato() != 2) return std::string("riga nuova lasciata prima del salvataggio");
+    if (ogLinPag().Stato() != 2) return messaggi::Testo(MsgDDTDett::RigaNuovaLasciata);
     // The line opened after the previous record goes where that record
     // went, and the record before it.
     PostoRecordLetto();
@@ -434,7 +434,7 @@ vb::Variant frmDDTDett::AggDettArt(std::string& psArticolo, double pdQta, double
     } catch (const std::exception& e) {
       return std::string(e.what());
     } catch (...) {
-      return std::string("errore imprevisto");
+      return messaggi::Testo(MsgDDTDett::ErroreImprevisto);
     }
   }
   return std::string();
@@ -486,7 +486,7 @@ void frmDDTDett::FineLetCodBar() {
   if (!cancella) return;
   std::error_code ec;
   if (!std::filesystem::remove(vb::PercorsoLocale(file), ec) || ec) {
-    const std::string testo = ec ? ec.message() : std::string("File non trovato");
-    frmMsgCom::MsgErrfrm(vb::Variant(testo + " - " + file), vb::Variant(ec ? 75 : 53));
+    const std::string testo = ec ? ec.message() : messaggi::Testo(MsgLetturaFile::FileNonTrovato);
+    frmMsgCom::MsgErrfrm(vb::Variant(messaggi::Testo(MsgLetturaFile::ErroreSulFile, {testo, file})), vb::Variant(ec ? 75 : 53));
   }
 }

@@ -20,6 +20,7 @@
 #include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "ddt/lines/frmDDTDett_Util.h"
 #include "lineaids/LetturaFile.h"
+#include "lineaids/LetturaFile_Messaggi.h"
 #include "platform/dati/GestDatabase.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -96,7 +97,7 @@ void frmDDTDett::LeggiDaFileMatricole() {
   if (!HaPagina()) return;
   if (!mbLetturaMatr) {
     // No serial waits from an earlier import.
-    auto file = ApriFileLettura(t, msLettMatrParag, "Salvare i dati prima di importare i dati caricati dal lettore",
+    auto file = ApriFileLettura(t, msLettMatrParag, messaggi::Testo(MsgDDTDett::SalvarePrimaDiImportareLettore),
                                 [this] {
                                   msMatrInSospeso.clear();
                                   msArtMatrInSospeso.clear();
@@ -138,7 +139,7 @@ void frmDDTDett::LeggiDaFileMatricole() {
     miStatoTimer = 0;
     ui::DoEvents();
     if (!HaPagina() || ogLinPag().Stato() != 2)
-      throw vb::Errore(vb::ErrChiamataNonValida, "Non è stato possibile aprire una nuova riga per la matricola letta");
+      throw vb::Errore(vb::ErrChiamataNonValida, messaggi::Testo(MsgDDTDett::RigaPerMatricola));
   };
 
   try {
@@ -254,7 +255,8 @@ void frmDDTDett::FineLetMatr(bool pbAgg) {
     if (cancella) {
       std::error_code ec;
       if (!std::filesystem::remove(vb::PercorsoLocale(file), ec) || ec)
-        throw vb::Errore(ec ? 75 : 53, (ec ? ec.message() : std::string("File non trovato")) + " - " + file);
+        throw vb::Errore(ec ? 75 : 53, messaggi::Testo(MsgLetturaFile::ErroreSulFile,
+                                                       {ec ? ec.message() : messaggi::Testo(MsgLetturaFile::FileNonTrovato), file}));
     }
     if (pbAgg && HaPagina()) {
       if (ogLinPag().Stato() == 2) AnnullaIns(true);

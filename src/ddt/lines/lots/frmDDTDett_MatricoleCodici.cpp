@@ -11,6 +11,7 @@
 
 #include "common/Globali.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "ddt/lines/frmDDTDett_Util.h"
 #include "lots/MatrRegole.h"
 #include "lots/frmMatrArt.h"
@@ -326,17 +327,17 @@ std::string frmDDTDett::ChiediArt(const std::string& psMatricola, const std::str
   const std::string tipo = vb::UCase(vb::Trim(psTipoRic));
   const std::string statoPrec = AziendaUtil::DecodMatrTipOpe(psStato, true);
   if (tipo == "N") {
-    f.SetosDescr("Matricola non ancora associata ad un articolo");
+    f.SetosDescr(messaggi::Testo(MsgDDTDett::MatricolaSenzaArticolo));
   } else if (tipo == "S") {
-    f.SetosDescr("Matricola con movimento successivo o precedente non compatibile");
+    f.SetosDescr(messaggi::Testo(MsgDDTDett::MatricolaNonCompatibile));
     f.SetosStatoPrec(statoPrec);
   } else if (tipo == "C") {
-    f.SetosDescr("Matricola di articolo con movimento precedente non compatibile");
+    f.SetosDescr(messaggi::Testo(MsgDDTDett::MatricolaPrecedenteNonCompatibile));
     f.SetosStatoPrec(statoPrec);
   } else if (tipo == "M") {
-    f.SetosDescr("Matricola usata per più articoli");
+    f.SetosDescr(messaggi::Testo(MsgDDTDett::MatricolaPiuArticoli));
   } else if (tipo == "O") {
-    f.SetosDescr("Matr. per più articoli non compatibili. Ultimo stato per questo articolo");
+    f.SetosDescr(messaggi::Testo(MsgDDTDett::MatricolaPiuArticoliNonCompatibili));
     f.SetosStatoPrec(statoPrec);
   }
   SetEnabled(false);

@@ -123,7 +123,7 @@ vb::Variant frmDDTDett::AddPartLotti(const std::string& psCampo, const std::stri
           " AND NumRif = " + FC().ValoreSql(vb::Variant(txt(kNumRif).Text()), vb::vbLong) + " AND " + psCampo + " = " +
           FC().ValoreSql(vb::Variant(txt(kRigDet).Text()), vb::vbLong),
       false, 2);
-  if (rs.NessunRecord(riga)) throw vb::Errore(dati::ErrNessunRecordCorrente, "Riga da suddividere non trovata");
+  if (rs.NessunRecord(riga)) throw vb::Errore(dati::ErrNessunRecordCorrente, messaggi::Testo(MsgDDTDett::RigaDaSuddividereNonTrovata));
   const double ordTot = FC().ValDouble(rs.LeggiCampo(riga, "QtaProv"));
   double ordPrec = 0;
   rs.ModificaRecord(riga);

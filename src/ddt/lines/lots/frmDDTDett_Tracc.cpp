@@ -7,6 +7,7 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "lots/UtilLotto.h"
 #include "lots/frmMovTracc.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -33,7 +34,7 @@ bool frmDDTDett::GestTracc(bool pbMessaggi, bool pbDaInsNonCtrl) {
     if (pbMessaggi) frmMsgCom::Avviso(t);
   };
   if (!vb::UgualeTesto(vb::Trim(msGestRintraccia), "S") && !vb::UgualeTesto(vb::Trim(msGestRintraccia), "O")) {
-    msg("Articolo per cui non è abilitata la rintracciabilità");
+    msg(messaggi::Testo(MsgDDTDett::ArticoloSenzaRintracciabilita));
     return false;
   }
   auto& pag = ogLinPag();
@@ -41,7 +42,7 @@ bool frmDDTDett::GestTracc(bool pbMessaggi, bool pbDaInsNonCtrl) {
   const bool pendenti = !pag.VarDati(-1).ToString().empty() || nuovo;
   const bool conLivelli = vb::UgualeTesto(g.gsGesTaglie, "S") && (!osLivGruppo1.empty() || !osLivGruppo2.empty());
   if (pendenti && !pbDaInsNonCtrl && (!nuovo || conLivelli)) {
-    msg("Salvare i dati prima di andare nella gestione rintracciabilità");
+    msg(messaggi::Testo(MsgDDTDett::SalvarePrimaDellaRintracciabilita));
     return false;
   }
   mfrmTraccChiusa.reset();
