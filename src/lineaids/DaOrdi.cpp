@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "lineaids/LetturaFile_Messaggi.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
@@ -36,6 +37,11 @@ std::string In1252(const std::string& s) {
   return out;
 }
 
+// The system's words for error `piErrno`, with the file they are about.
+std::string ErroreSulFile(int piErrno, const std::string& psFile) {
+  return messaggi::Testo(MsgLetturaFile::ErroreSulFile, {std::strerror(piErrno), psFile});
+}
+
 struct Fd {
   int fd = -1;
   ~Fd() {
@@ -53,10 +59,10 @@ void AppendiBloccato(const std::string& psFile, const std::string& psRiga,
     f.fd = ::open(psFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (f.fd < 0) {
       const int e = errno;
-      throw vb::Errore(e == ENOENT ? 76 : 75, std::string(std::strerror(e)) + " - " + psFile);
+      throw vb::Errore(e == ENOENT ? 76 : 75, ErroreSulFile(e, psFile));
     }
     if (::flock(f.fd, LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EWOULDBLOCK && errno != EINTR) throw vb::Errore(75, std::string(std::strerror(errno)) + " - " + psFile);
+      if (errno != EWOULDBLOCK && errno != EINTR) throw vb::Errore(75, ErroreSulFile(errno, psFile));
       ::close(f.fd);
       f.fd = -1;
       if (attesa) attesa(tentativo);
@@ -67,7 +73,7 @@ void AppendiBloccato(const std::string& psFile, const std::string& psRiga,
       const ssize_t n = ::write(f.fd, dati.data() + scritti, dati.size() - scritti);
       if (n < 0) {
         if (errno == EINTR) continue;
-        throw vb::Errore(57, std::string(std::strerror(errno)) + " - " + psFile);
+        throw vb::Errore(57, ErroreSulFile(errno, psFile));
       }
       scritti += static_cast<size_t>(n);
     }
