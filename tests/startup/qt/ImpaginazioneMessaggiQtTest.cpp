@@ -554,7 +554,6 @@ std::vector<TabellaTesti> TabelleDelProgramma() {
       Leggi("platform/aiuti/Aiuti.testi", kMsgAiuti),
       Leggi("platform/menu/Menu.testi", kMsgMenu),
       Leggi("tools/DdtDb.testi", kMsgDdtDb),
-      // the footer engine
       // the footer engine, the reader files, the serial numbers' movements
       Leggi("fiscal/Piede.testi", kMsgPiede),
       Leggi("lineaids/LetturaFile.testi", kMsgLetturaFile),
