@@ -58,12 +58,16 @@ void Fallito() {
   mainDdt::ChiudiSubito();
 }
 
-// The screen factors of "Risoluzione Video"; the "Help" factor is handed
-// back for the look-up window.
+// The settings file's section of the screen factors: a key the settings
+// carry, never shown.
+constexpr const char* kSezioneVideo = "Risoluzione Video";
+
+// The screen factors of that section; the "Help" factor is handed back for
+// the look-up window.
 double FattoriVideo() {
   Globali& g = G();
   auto leggi = [](const char* chiave, const char* def) {
-    return FC().ValDouble(vb::Variant(Ini("Risoluzione Video", chiave, def)), true);
+    return FC().ValDouble(vb::Variant(Ini(kSezioneVideo, chiave, def)), true);
   };
   g.gdRisVidGenerale = leggi("Generale", "0");
   g.gdRisVidBase = g.gdRisVidGenerale == -2 ? leggi("PersBase", "0") : g.gdRisVidGenerale;
