@@ -194,9 +194,10 @@ void frmDdtTest::ImpostaBarra() {
     barre::DescrCampo descr;
     if (n >= kLiberoTest1 && n <= kLiberoTest4) descr = barre::DescrCampo(label1(n));
     else if (c.descrizione) descr = barre::DescrCampo(c.descrizione);
-    b.DefinisciCampo(c.colonna, ctl, descr, c.parteChiave ? Variant(c.parteChiave) : Missing, Missing, Missing,
-                     c.pos5 ? Variant(c.pos5) : Missing, Missing, c.predefinito, c.dimensione, c.obbligatorio,
-                     c.maschera);
+    b.DefinisciCampo({.psColonna = c.colonna, .pCtl = ctl, .pDescrizione = descr,
+                      .pvParteChiave = c.parteChiave ? Variant(c.parteChiave) : Missing,
+                      .pvOpzione5 = c.pos5 ? Variant(c.pos5) : Missing, .pvPredefinito = c.predefinito,
+                      .pvDimensione = c.dimensione, .pvObbligatorio = c.obbligatorio, .pvMaschera = c.maschera});
   }
 
   const std::string* pers[] = {&g.gsDescPersTest1, &g.gsDescPersTest2, &g.gsDescPersTest3};

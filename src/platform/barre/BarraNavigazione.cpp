@@ -200,11 +200,8 @@ void BarraRecord::AbilHook(OperazioneBarra piOper, bool pbAbil) {
 
 bool BarraRecord::Abilitato(OperazioneBarra op) const { return std::find(hook_.begin(), hook_.end(), op) != hook_.end(); }
 
-int BarraRecord::DefinisciCampo(const std::string& psColonna, ui::Controllo& pCtl, const DescrCampo& p1,
-                                const vb::Variant& p2, const vb::Variant&, const vb::Variant&,
-                                const vb::Variant& p5, const vb::Variant&, const vb::Variant& p7,
-                                const vb::Variant& p8, const vb::Variant& p9, const vb::Variant& p10,
-                                const vb::Variant&, int, const std::string&) {
+int BarraRecord::DefinisciCampo(const ParDefinisciCampo& a) {
+  const std::string& psColonna = a.psColonna;
   CampoBarra c;
   c.osColonna = psColonna;
   if (vb::Left(psColonna, 3) == "|-|") {
@@ -215,15 +212,15 @@ int BarraRecord::DefinisciCampo(const std::string& psColonna, ui::Controllo& pCt
     c.colonne = {psColonna};
   }
   c.tipi.assign(c.colonne.size(), dati::TipoCampo::Testo);
-  c.ctl = &pCtl;
-  c.descrizione = p1.testo;
-  c.etichetta = p1.etichetta;
-  if (!Vuoto(p2)) c.parteChiave = p2.ToInt();
-  if (!Vuoto(p5)) c.opzione5 = p5.ToInt();
-  if (!p7.IsMissing()) c.predefinito = p7;
-  if (!Vuoto(p8)) {
+  c.ctl = &a.pCtl;
+  c.descrizione = a.pDescrizione.testo;
+  c.etichetta = a.pDescrizione.etichetta;
+  if (!Vuoto(a.pvParteChiave)) c.parteChiave = a.pvParteChiave.ToInt();
+  if (!Vuoto(a.pvOpzione5)) c.opzione5 = a.pvOpzione5.ToInt();
+  if (!a.pvPredefinito.IsMissing()) c.predefinito = a.pvPredefinito;
+  if (!Vuoto(a.pvDimensione)) {
     // n.d: n digits (or width), d decimals; negative: negatives accepted.
-    double d = p8.ToDouble();
+    double d = a.pvDimensione.ToDouble();
     c.negativi = d < 0;
     d = std::fabs(d);
     c.cifre = static_cast<int>(std::floor(d));
@@ -231,9 +228,9 @@ int BarraRecord::DefinisciCampo(const std::string& psColonna, ui::Controllo& pCt
     size_t punto = t.find('.');
     c.decimali = punto == std::string::npos ? 0 : std::stoi(t.substr(punto + 1));
   }
-  if (!Vuoto(p9)) c.obbligatorio = p9.ToDouble() != 0;
-  if (!Vuoto(p10)) c.maschera = p10.ToString();
-  c.coloreOrig = pCtl.BackColor();
+  if (!Vuoto(a.pvObbligatorio)) c.obbligatorio = a.pvObbligatorio.ToDouble() != 0;
+  if (!Vuoto(a.pvMaschera)) c.maschera = a.pvMaschera.ToString();
+  c.coloreOrig = a.pCtl.BackColor();
   campi_.push_back(std::move(c));
   if (db_) LeggiTipi();
   return static_cast<int>(campi_.size());

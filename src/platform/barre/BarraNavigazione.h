@@ -141,6 +141,30 @@ struct DescrCampo {
   const ui::Controllo* etichetta = nullptr;
 };
 
+// The arguments of DefinisciCampo, named at the call, in the order the
+// legacy gives them by position; a call names only those it passes. The
+// positions the bar reads: 1 description, 2 key part, 5 an integer, 7
+// default, 8 size (n.d: digits and decimals, negative: negatives accepted),
+// 9 mandatory, 10 display mask. Positions 3, 4, 6, 11 and the two trailing
+// ones are accepted and unused.
+struct ParDefinisciCampo {
+  const std::string& psColonna;
+  ui::Controllo& pCtl;
+  DescrCampo pDescrizione = {};                 // 1
+  vb::Variant pvParteChiave = vb::Missing;      // 2
+  vb::Variant pvPos3 = vb::Missing;             // 3
+  vb::Variant pvPos4 = vb::Missing;             // 4
+  vb::Variant pvOpzione5 = vb::Missing;         // 5
+  vb::Variant pvPos6 = vb::Missing;             // 6
+  vb::Variant pvPredefinito = vb::Missing;      // 7
+  vb::Variant pvDimensione = vb::Missing;       // 8
+  vb::Variant pvObbligatorio = vb::Missing;     // 9
+  vb::Variant pvMaschera = vb::Missing;         // 10
+  vb::Variant pvPos11 = vb::Missing;            // 11
+  int piPos12 = 0;
+  std::string psPos13 = "=";
+};
+
 class BarraRecord : public BarraNavigazione {
  public:
   static constexpr int kMaxTentativi = 100;
@@ -160,18 +184,9 @@ class BarraRecord : public BarraNavigazione {
   void MsgChiave(const std::string& m) { msgChiave_ = m; }
   void AbilHook(OperazioneBarra piOper, bool pbAbil);
   void ErroriRiprova(const std::string& elenco) { erroriRiprova_ = elenco; }
-  // The field of `psColonna` bound to `pCtl`; the optional arguments by
-  // position: 1 description, 2 key part, 5 an integer, 7 default, 8 size
-  // (n.d: digits and decimals, negative: negatives accepted), 9 mandatory,
-  // 10 display mask. Positions 3, 4, 6, 11 and the two trailing ones are
-  // accepted and unused.
-  int DefinisciCampo(const std::string& psColonna, ui::Controllo& pCtl, const DescrCampo& p1 = {},
-                     const vb::Variant& p2 = vb::Missing, const vb::Variant& p3 = vb::Missing,
-                     const vb::Variant& p4 = vb::Missing, const vb::Variant& p5 = vb::Missing,
-                     const vb::Variant& p6 = vb::Missing, const vb::Variant& p7 = vb::Missing,
-                     const vb::Variant& p8 = vb::Missing, const vb::Variant& p9 = vb::Missing,
-                     const vb::Variant& p10 = vb::Missing, const vb::Variant& p11 = vb::Missing,
-                     int p12 = 0, const std::string& p13 = "=");
+  // The field of `psColonna` bound to `pCtl` (ParDefinisciCampo names what
+  // each optional argument means); the field's number, from 1.
+  int DefinisciCampo(const ParDefinisciCampo& a);
   void CtrlChiave(ui::Controllo& c) { ctrlChiave_ = &c; }
   void CtrlPrimoDato(ui::Controllo& c) { ctrlPrimoDato_ = &c; }
   ui::Controllo* CtrlPrimoDato() const { return ctrlPrimoDato_; }

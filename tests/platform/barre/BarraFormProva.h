@@ -96,16 +96,17 @@ class FormRecordProva : public ui::Form {
     b.ErroriRiprova(std::to_string(dati::ErrChiaveDuplicata) + "," + std::to_string(dati::ErrOdbc) + ",");
     for (Op op : {Op::Salva, Op::RecordSvuotato, Op::ModoCambiato, Op::Aggiornamento, Op::Duplica, Op::Ricerca})
       b.AbilHook(op, true);
-    b.DefinisciCampo("Anno", C("txt", 1), "Anno", 1, vb::Missing, vb::Missing, vb::Missing, vb::Missing,
-                     vb::Variant(2026), vb::Variant(4));
-    b.DefinisciCampo("Numero", C("txt", 2), "Numero", 1, vb::Missing, vb::Missing, vb::Missing, vb::Missing,
-                     vb::Missing, vb::Variant(6), vb::Variant(1), vb::Variant("0"));
-    b.DefinisciCampo("Data", C("txt", 3), "Data registrazione", vb::Missing, vb::Missing, vb::Missing,
-                     vb::Missing, vb::Missing, vb::Variant("10/12/2026"), vb::Missing, vb::Variant(true));
-    b.DefinisciCampo("Importo", C("txt", 4), C("label1", 4), vb::Missing, vb::Missing, vb::Missing, vb::Missing,
-                     vb::Missing, vb::Missing, vb::Variant(-14.2), vb::Missing, vb::Variant("#,###.^^"));
-    b.DefinisciCampo("Nota", C("txt", 5), "Nota");
-    b.DefinisciCampo("|-|Gruppo|Mastro|Conto", C("txt", 6), "Conto");
+    b.DefinisciCampo({.psColonna = "Anno", .pCtl = C("txt", 1), .pDescrizione = "Anno", .pvParteChiave = 1,
+                      .pvPredefinito = vb::Variant(2026), .pvDimensione = vb::Variant(4)});
+    b.DefinisciCampo({.psColonna = "Numero", .pCtl = C("txt", 2), .pDescrizione = "Numero", .pvParteChiave = 1,
+                      .pvDimensione = vb::Variant(6), .pvObbligatorio = vb::Variant(1),
+                      .pvMaschera = vb::Variant("0")});
+    b.DefinisciCampo({.psColonna = "Data", .pCtl = C("txt", 3), .pDescrizione = "Data registrazione",
+                      .pvPredefinito = vb::Variant("10/12/2026"), .pvObbligatorio = vb::Variant(true)});
+    b.DefinisciCampo({.psColonna = "Importo", .pCtl = C("txt", 4), .pDescrizione = C("label1", 4),
+                      .pvDimensione = vb::Variant(-14.2), .pvMaschera = vb::Variant("#,###.^^")});
+    b.DefinisciCampo({.psColonna = "Nota", .pCtl = C("txt", 5), .pDescrizione = "Nota"});
+    b.DefinisciCampo({.psColonna = "|-|Gruppo|Mastro|Conto", .pCtl = C("txt", 6), .pDescrizione = "Conto"});
     b.CtrlChiave(C("txt", 2));
     b.CtrlPrimoDato(C("txt", 3));
     b.PicTestata(C("picTest"));
