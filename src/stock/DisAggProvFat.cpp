@@ -80,29 +80,47 @@ struct DatiOrdine {
   std::string magazzino, prezziIvati, carScar, causaleDiBa, magComp;
 };
 
+// The arguments of Restituisci, named at the call; the levels "" (a line
+// without levels) unless named.
+struct ParRestituisci {
+  dati::GestRecordset& rs;
+  const std::string& k;
+  vb::Currency qta;
+  bool descrittiva;
+  bool livello;
+  const DatiOrdine& o;
+  const std::string& articolo;
+  const std::string& artMag;
+  const std::string& tipoIva;
+  const vb::Variant& aliquota;
+  const vb::Variant& qtaOrd;
+  const vb::Variant& valEuro;
+  const vb::Variant& valLire;
+  std::string l1 = "";
+  std::string l2 = "";
+};
+
 // An order line, or one of its level rows, gives back a quantity; the
 // committed quantity of its article follows.
-void Restituisci(dati::GestRecordset& rs, const std::string& k, vb::Currency qta, bool descrittiva, bool livello,
-                 const DatiOrdine& o, const std::string& articolo, const std::string& artMag,
-                 const std::string& tipoIva, const vb::Variant& aliquota, const vb::Variant& qtaOrd,
-                 const vb::Variant& valEuro, const vb::Variant& valLire, const std::string& l1,
-                 const std::string& l2) {
+void Restituisci(const ParRestituisci& a) {
+  dati::GestRecordset& rs = a.rs;
+  const std::string& k = a.k;
   const vb::Currency prima = Qta(rs.LeggiCampoNull(k, "QtaEvasa"));
   const bool eraEvasa = vb::UgualeTesto(vb::Trim(vb::TestoOVuoto(rs.LeggiCampoNull(k, "StatoRiga"))), "E");
   rs.ModificaRecord(k);
-  const vb::Currency evasa = descrittiva ? vb::Currency() : prima - qta;
+  const vb::Currency evasa = a.descrittiva ? vb::Currency() : prima - a.qta;
   rs.ScriviCampo(k, "QtaEvasa", evasa.ToDouble());
-  const bool aperta = livello ? evasa.ToDouble() <= 0 : evasa.ToDouble() == 0;
+  const bool aperta = a.livello ? evasa.ToDouble() <= 0 : evasa.ToDouble() == 0;
   rs.ScriviCampo(k, "StatoRiga", aperta ? vb::Variant("") : vb::Variant("P"));
   rs.SalvaRecord(k);
-  if (descrittiva) return;
-  OrdEvaUt::AggImpegni({.pbEvasione = 0, .piAnno = o.anno, .psMagazzino = o.magazzino, .psArticolo = articolo,
-                        .psLivello1 = l1, .psLivello2 = l2, .pvQta = qtaOrd,
+  if (a.descrittiva) return;
+  OrdEvaUt::AggImpegni({.pbEvasione = 0, .piAnno = a.o.anno, .psMagazzino = a.o.magazzino, .psArticolo = a.articolo,
+                        .psLivello1 = a.l1, .psLivello2 = a.l2, .pvQta = a.qtaOrd,
                         .pvQtaEvasa = vb::Variant(evasa.ToDouble()), .pvQtaEvasaPrec = vb::Variant(prima.ToDouble()),
-                        .pvQtaMov = qta, .pvValEuro = valEuro, .pvValLire = valLire, .psSaldo = "N",
-                        .pbEvasa = int16_t(eraEvasa ? -1 : 0), .psTipoIva = tipoIva, .pvAliquota = aliquota,
-                        .psPrezziIvati = o.prezziIvati, .psArtMag = artMag, .psCarScar = o.carScar,
-                        .psCausaleDiBa = livello ? "" : o.causaleDiBa, .psMagComp = livello ? "" : o.magComp,
+                        .pvQtaMov = a.qta, .pvValEuro = a.valEuro, .pvValLire = a.valLire, .psSaldo = "N",
+                        .pbEvasa = int16_t(eraEvasa ? -1 : 0), .psTipoIva = a.tipoIva, .pvAliquota = a.aliquota,
+                        .psPrezziIvati = a.o.prezziIvati, .psArtMag = a.artMag, .psCarScar = a.o.carScar,
+                        .psCausaleDiBa = a.livello ? "" : a.o.causaleDiBa, .psMagComp = a.livello ? "" : a.o.magComp,
                         .pbFornitore = 0, .pbCreaProg = 0});
 }
 
@@ -206,10 +224,12 @@ void RestituisciOrdine(const Fonte& o, int16_t piAnno, int32_t plNumRif, bool pb
                                  false, 2);
             if (!rs.NessunRecord(kv)) {
               totale += q;
-              Restituisci(rs, kv, q, false, true, ord, riga.articolo, riga.artMag, riga.tipoIva, riga.aliquota,
-                          rs.LeggiCampo(kv, "Qta"), rs.LeggiCampo(kv, "ValEuro"), rs.LeggiCampo(kv, "ValLire"),
-                          vb::TestoOVuoto(rs.LeggiCampo(kv, "Livello1")),
-                          vb::TestoOVuoto(rs.LeggiCampo(kv, "Livello2")));
+              Restituisci({.rs = rs, .k = kv, .qta = q, .descrittiva = false, .livello = true, .o = ord,
+                           .articolo = riga.articolo, .artMag = riga.artMag, .tipoIva = riga.tipoIva,
+                           .aliquota = riga.aliquota, .qtaOrd = rs.LeggiCampo(kv, "Qta"),
+                           .valEuro = rs.LeggiCampo(kv, "ValEuro"), .valLire = rs.LeggiCampo(kv, "ValLire"),
+                           .l1 = vb::TestoOVuoto(rs.LeggiCampo(kv, "Livello1")),
+                           .l2 = vb::TestoOVuoto(rs.LeggiCampo(kv, "Livello2"))});
             }
             rs.ChiudiRecordset(kv);
             rs.ProssimoRec(kl);
@@ -226,8 +246,10 @@ void RestituisciOrdine(const Fonte& o, int16_t piAnno, int32_t plNumRif, bool pb
           rs.ScriviCampo(kr, "StatoRiga", parziale ? vb::Variant("P") : vb::Variant(""));
           rs.SalvaRecord(kr);
         } else {
-          Restituisci(rs, kr, Qta(rs.LeggiCampoNull(kd, "QtaProv")), descrittiva, false, ord, riga.articolo,
-                      riga.artMag, riga.tipoIva, riga.aliquota, riga.qta, riga.valEuro, riga.valLire, "", "");
+          Restituisci({.rs = rs, .k = kr, .qta = Qta(rs.LeggiCampoNull(kd, "QtaProv")), .descrittiva = descrittiva,
+                       .livello = false, .o = ord, .articolo = riga.articolo, .artMag = riga.artMag,
+                       .tipoIva = riga.tipoIva, .aliquota = riga.aliquota, .qtaOrd = riga.qta, .valEuro = riga.valEuro,
+                       .valLire = riga.valLire});
         }
         if (!kl.empty()) rs.ChiudiRecordset(kl);
       }

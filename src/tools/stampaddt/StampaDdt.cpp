@@ -341,6 +341,23 @@ enum class Prima {
   PdfNonScritto,  // the PDF could not be written: nothing stored
 };
 
+// The arguments of PrimaStampa, named at the call.
+struct ParPrimaStampa {
+  dati::GestDatabase& db;
+  const std::string& conn;
+  const Richiesta& r;
+  const vb::Date& dataLavoro;
+  const StatoDdt& prima;
+  const std::string& utente;
+  const std::string& programma;
+  const stampa::OpzioniStampa& o;
+  const std::string& cartella;
+  bool diversi;
+  Esito& e;
+  bool& inUso;
+  bool& commitIncerto;
+};
+
 // The first print of a DDT read as `prima`, unprinted: the number, the
 // warehouse movement and the document are one piece (the number shows on
 // the page, and a page that cannot be written leaves the DDT as it was).
@@ -350,51 +367,48 @@ enum class Prima {
 // mail that then fails queues it again). `commitIncerto` when the
 // connection was lost at the commit itself (`e.numero` and the PDF then
 // kept, for the caller to read the DDT again).
-Prima PrimaStampa(dati::GestDatabase& db, const std::string& conn, const Richiesta& r, const vb::Date& dataLavoro,
-                  const StatoDdt& prima, const std::string& utente, const std::string& programma,
-                  const stampa::OpzioniStampa& o, const std::string& cartella, bool diversi, Esito& e, bool& inUso,
-                  bool& commitIncerto) {
-  e.numero = 0;
-  e.errore.clear();
+Prima PrimaStampa(const ParPrimaStampa& a) {
+  a.e.numero = 0;
+  a.e.errore.clear();
   utilprg::Transazione t;
-  BloccaDdt(db, conn, r.anno, r.numRif, utente, &inUso);
+  BloccaDdt(a.db, a.conn, a.r.anno, a.r.numRif, a.utente, &a.inUso);
   Serie serie;
-  e.numero = Numera(db, conn, r.anno, r.numRif, dataLavoro, prima, &serie);
-  if (e.numero == 0) {
-    e.altrove = true;
-    SbloccaDdt(db, conn, r.anno, r.numRif);
+  a.e.numero = Numera(a.db, a.conn, a.r.anno, a.r.numRif, a.dataLavoro, a.prima, &serie);
+  if (a.e.numero == 0) {
+    a.e.altrove = true;
+    SbloccaDdt(a.db, a.conn, a.r.anno, a.r.numRif);
     t.Conferma();
     return Prima::Altrove;
   }
-  RegistraMovimentoDdt(db, conn, r.anno, r.numRif);
-  e.filePdf = FilePdf(o, cartella, r, e.numero, diversi, serie.anno, serie.prefisso);
-  const stampa::Documento d = ComponiDdt(db, conn, r.anno, r.numRif);
-  if (!stampa::ScriviPdf(d, 0, d.NumPagine() - 1, e.filePdf, e.errore)) {
-    e.numero = 0;
-    e.motivo = Motivo::Pdf;
+  RegistraMovimentoDdt(a.db, a.conn, a.r.anno, a.r.numRif);
+  a.e.filePdf = FilePdf(a.o, a.cartella, a.r, a.e.numero, a.diversi, serie.anno, serie.prefisso);
+  const stampa::Documento d = ComponiDdt(a.db, a.conn, a.r.anno, a.r.numRif);
+  if (!stampa::ScriviPdf(d, 0, d.NumPagine() - 1, a.e.filePdf, a.e.errore)) {
+    a.e.numero = 0;
+    a.e.motivo = Motivo::Pdf;
     return Prima::PdfNonScritto;
   }
   // From the PDF written on, a failure undoes the print: the PDF goes too,
   // so that no page keeps a number the DDT does not hold.
   bool confermando = false;
   try {
-    CancellaRichiesta(db, conn, utente, programma, r);
-    SbloccaDdt(db, conn, r.anno, r.numRif);
+    CancellaRichiesta(a.db, a.conn, a.utente, a.programma, a.r);
+    SbloccaDdt(a.db, a.conn, a.r.anno, a.r.numRif);
     confermando = true;
     t.Conferma();
   } catch (const vb::Errore& err) {
     // The answer to the commit lost with the connection: the caller reads
     // the DDT again to learn whether it went through, the PDF kept till then.
     if (confermando && err.Number() == dati::ErrConnessioneServer) {
-      commitIncerto = true;
+      a.commitIncerto = true;
       throw;
     }
-    std::remove(e.filePdf.c_str());
-    e.numero = 0;
+    std::remove(a.e.filePdf.c_str());
+    a.e.numero = 0;
     throw;
   } catch (...) {
-    std::remove(e.filePdf.c_str());
-    e.numero = 0;
+    std::remove(a.e.filePdf.c_str());
+    a.e.numero = 0;
     throw;
   }
   return Prima::Fatta;
@@ -645,8 +659,9 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
     for (int prova = 1; tipoStampa == 1 && !Stampato(prima); ++prova) {
       bool inUso = false, commitIncerto = false;
       try {
-        switch (PrimaStampa(db, conn, r, dataLavoro, prima, utente, programma, o, cartella, diversi, e, inUso,
-                            commitIncerto)) {
+        switch (PrimaStampa({.db = db, .conn = conn, .r = r, .dataLavoro = dataLavoro, .prima = prima,
+                             .utente = utente, .programma = programma, .o = o, .cartella = cartella,
+                             .diversi = diversi, .e = e, .inUso = inUso, .commitIncerto = commitIncerto})) {
           case Prima::Fatta:
             numerato = true;
             break;
