@@ -207,21 +207,6 @@ int frmMsgCom::msgCom(const std::string& psLabel, const std::string& psCom1, con
   return f.Esegui(psLabel, psCom1, pvCom2, pvCom3, opzioni);
 }
 
-int frmMsgCom::msgCom(const std::string& psLabel, const std::string& psCom1, const DidascaliaMsg& pvCom2,
-                      const DidascaliaMsg& pvCom3, const DidascaliaMsg& pvTitolo, int piLargForm, bool pbSuona,
-                      int piLatiForm, const vb::Variant& pvFontSize, int piComDefault,
-                      const vb::Variant& pvWidthCom, bool pbSempreTxt) {
-  return msgCom(psLabel, psCom1, pvCom2, pvCom3,
-                {.titolo = pvTitolo,
-                 .largForm = piLargForm,
-                 .suona = pbSuona,
-                 .latiForm = piLatiForm,
-                 .fontSize = pvFontSize,
-                 .comDefault = piComDefault,
-                 .widthCom = pvWidthCom,
-                 .sempreTxt = pbSempreTxt});
-}
-
 int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, const vb::Variant& pvCom2,
                       const vb::Variant& pvCom3, const OpzioniMsg& opzioni) {
   int latiForm = opzioni.latiForm;

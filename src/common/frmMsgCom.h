@@ -75,13 +75,6 @@ class frmMsgCom : public ui::Form {
   static int msgCom(const std::string& psLabel, const std::string& psCom1 = "&Ok",
                     const DidascaliaMsg& pvCom2 = vb::Missing, const DidascaliaMsg& pvCom3 = vb::Missing,
                     const OpzioniMsg& opzioni = {});
-  // The same with the options in their order, from the title on (the
-  // window's long form, which the program's own calls no longer use: they
-  // name what they change in OpzioniMsg).
-  static int msgCom(const std::string& psLabel, const std::string& psCom1, const DidascaliaMsg& pvCom2,
-                    const DidascaliaMsg& pvCom3, const DidascaliaMsg& pvTitolo, int piLargForm = 80,
-                    bool pbSuona = false, int piLatiForm = 600, const vb::Variant& pvFontSize = vb::Missing,
-                    int piComDefault = 1, const vb::Variant& pvWidthCom = vb::Missing, bool pbSempreTxt = false);
 
   // While a collector is set, a notice of msgCom with a single button is
   // handed to it instead of shown, and answers 1 (its only button): a batch

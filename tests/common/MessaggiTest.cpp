@@ -217,10 +217,15 @@ TEST_F(Messaggi, ANumberInACaptionDoesNotBuild) {
   EXPECT_FALSE((Chiamabile<S, S, M, int>));
   EXPECT_FALSE((Chiamabile<S, S, int>));
   EXPECT_FALSE((Chiamabile<S, S, S, M, bool>));
-  // What the callers pass stays accepted: texts, Variants, Missing.
-  EXPECT_TRUE((Chiamabile<S, S, S, M, M, int, bool, int>));
-  EXPECT_TRUE((Chiamabile<std::string, std::string, std::string, vb::Variant, vb::Variant, int>));
-  EXPECT_TRUE((Chiamabile<S, S, vb::Variant, S, S>));
+  // The options go by name only: a title or a width by position does not
+  // build either.
+  EXPECT_FALSE((Chiamabile<S, S, S, M, S>));
+  EXPECT_FALSE((Chiamabile<S, S, S, M, int>));
+  // What the callers pass stays accepted: texts, Variants, Missing, the
+  // options named.
+  EXPECT_TRUE((Chiamabile<S, S, S, M, OpzioniMsg>));
+  EXPECT_TRUE((Chiamabile<std::string, std::string, std::string, vb::Variant, OpzioniMsg>));
+  EXPECT_TRUE((Chiamabile<S, S, vb::Variant, S, OpzioniMsg>));
   EXPECT_FALSE((std::is_constructible_v<DidascaliaMsg, int>));
   EXPECT_FALSE((std::is_constructible_v<DidascaliaMsg, double>));
   EXPECT_TRUE((std::is_constructible_v<DidascaliaMsg, vb::Variant>));
