@@ -84,11 +84,18 @@ double ScorporaIva(const vb::Variant& pvImporto, const vb::Variant& pvPercIva, i
 // decimal comma, blanks between terms. A number holds at most one comma and
 // no blank.
 bool VerifSconto(const std::string& psSconto);
+// The arguments of CalcPercSconto, named at the call; the start 0 and the
+// decimals -999 unless named.
+struct ParCalcPercSconto {
+  const std::string& psSconto;
+  bool& pbErrore;
+  double pdInizio = 0;
+  int16_t piNumDec = -999;
+};
 // The one percentage equivalent to the chain, continuing from pdInizio;
 // decimals -999 leave it unrounded. A chain refused by VerifSconto sets
 // pbErrore and gives pdInizio back.
-double CalcPercSconto(const std::string& psSconto, bool& pbErrore, double pdInizio = 0,
-                      int16_t piNumDec = -999);
+double CalcPercSconto(const ParCalcPercSconto& a);
 // The texts joined into one chain; empty items and "0" are left out.
 std::string UnisciSconti(const std::vector<vb::Variant>& pvSconti);
 // Is the payment discount of the header applied on the lines of documents
@@ -174,11 +181,18 @@ void MostraUltCosto(const std::string& psArticolo, int16_t piAnno,
 // "01-02-0003" or "01020003" -> "01", "02", "0003".
 void DividiConto(std::string psConto, std::string& psGruppo, std::string& psMastro,
                  std::string& psConto3);
+// The arguments of PrepSqlLivelli, named at the call; the levels Missing
+// and the two flags false unless named.
+struct ParPrepSqlLivelli {
+  int16_t piNumLiv;
+  vb::Variant pvLiv1 = vb::Missing;
+  vb::Variant pvLiv2 = vb::Missing;
+  bool pbNoLivelli = false;
+  bool pbForza = false;
+};
 // " And Livello1 = ... And Livello2 = ...": the levels given, or the marker
 // "~ç~" where the article has no such level or levels are not managed.
-std::string PrepSqlLivelli(int16_t piNumLiv, const vb::Variant& pvLiv1 = vb::Missing,
-                           const vb::Variant& pvLiv2 = vb::Missing, bool pbNoLivelli = false,
-                           bool pbForza = false);
+std::string PrepSqlLivelli(const ParPrepSqlLivelli& a);
 // Does the table of the connection (empty: the company's) have the column?
 // Never raises: any error means no.
 bool EsisteCampo(const vb::Variant& pvTabella, const vb::Variant& pvCampo,
@@ -224,12 +238,25 @@ struct OpzDecod {
 // nothing, and decodes the code chosen there.
 vb::Variant DecodCodice(const std::string& psTipo, ui::Controllo& pgCodice, ui::Controllo* pgDescr,
                         const OpzDecod& o = {});
+// The arguments of DecodCodiceOpz, named at the call; the optional ones as
+// the legacy leaves them (no key, options 0, no fields, no filter, help and
+// waiting on) unless named.
+struct ParDecodCodiceOpz {
+  const std::string& psTipo;
+  ui::Controllo& pgCodice;
+  ui::Controllo* pgDescr;
+  aiuti::ChiaveAgg pvParAgg = {};
+  int16_t piOpz1 = 0;
+  int16_t piOpz2 = 0;
+  std::string psOpz3 = "";
+  std::vector<vb::Variant>* pvCampi = nullptr;
+  std::string psFiltro = "";
+  int16_t pbNoAiuto = 0;
+  int16_t pbNoAttesa = 0;
+};
 // The entry of grids and lists: a plain decode when `pbNoAiuto`, `piOpz1`
 // -1 or an empty code; otherwise the generic decoder with help.
-vb::Variant DecodCodiceOpz(const std::string& psTipo, ui::Controllo& pgCodice, ui::Controllo* pgDescr,
-                           const aiuti::ChiaveAgg& pvParAgg = {}, int16_t piOpz1 = 0, int16_t piOpz2 = 0,
-                           const std::string& psOpz3 = "", std::vector<vb::Variant>* pvCampi = nullptr,
-                           const std::string& psFiltro = "", int16_t pbNoAiuto = 0, int16_t pbNoAttesa = 0);
+vb::Variant DecodCodiceOpz(const ParDecodCodiceOpz& a);
 // Accounts: the box is rewritten with the account mask first.
 vb::Variant DecodConto(ui::Controllo& pgCodice, ui::Controllo* pgDescr, int16_t piOpz1, int16_t piTipoConto,
                        std::vector<vb::Variant>* pvCampi = nullptr, int16_t pbFaiHelp = 0);
@@ -237,12 +264,24 @@ vb::Variant DecodConto(ui::Controllo& pgCodice, ui::Controllo* pgDescr, int16_t 
 // unless piOpz1, the box painted in the error colour.
 void MostraDescConto(ui::Controllo& pgCodice, ui::Controllo* pgDescr, int16_t piTipoConto, int16_t piOpz1,
                      int16_t piOpz2, std::vector<vb::Variant>* pvCampi = nullptr, int16_t pbFaiHelp = 0);
+// The arguments of LeggiCampoDecod, named at the call; the optional ones as
+// the legacy leaves them (no key, options 0, kind 8, no field, no filter)
+// unless named.
+struct ParLeggiCampoDecod {
+  const std::string& psTipo;
+  const vb::Variant& pvCodice;
+  vb::Variant& pvValore;
+  aiuti::ChiaveAgg pvParAgg = {};
+  int16_t piOpz1 = 0;
+  int16_t piTipoDato = 8;
+  std::string psCampo = "";
+  int16_t piOpz2 = 0;
+  std::vector<vb::Variant>* pvCampi = nullptr;
+  std::string psFiltro = "";
+};
 // One field of the record a code stands for into `pvValore`; the names of
 // `pvCampi` come back as values.
-vb::Variant LeggiCampoDecod(const std::string& psTipo, const vb::Variant& pvCodice, vb::Variant& pvValore,
-                            const aiuti::ChiaveAgg& pvParAgg = {}, int16_t piOpz1 = 0, int16_t piTipoDato = 8,
-                            const std::string& psCampo = "", int16_t piOpz2 = 0,
-                            std::vector<vb::Variant>* pvCampi = nullptr, const std::string& psFiltro = "");
+vb::Variant LeggiCampoDecod(const ParLeggiCampoDecod& a);
 vb::Variant DecodTabella(const std::string& psTabella, const std::string& psCampoChiave, ui::Controllo& pgCodice,
                          ui::Controllo* pgDescr, int16_t piOpz1, int16_t piOpz2, const vb::Variant& pvOpz,
                          const std::string& psCampoDescr, const vb::Variant& pvOpz2 = "",
@@ -252,29 +291,49 @@ vb::Variant DecodTabella(const std::string& psTabella, const std::string& psCamp
 vb::Variant LeggiCambio(const std::string& psMoneta, const vb::Variant& pvData, ui::Controllo& pgCambio,
                         vb::Variant& pvOut, const std::string& psMaschera, bool pbOpz1, bool pbOpz2);
 
+// The arguments of ApriAiuto, named at the call; no added columns, option
+// 0 and no filter unless named.
+struct ParApriAiuto {
+  const std::string& psTipo;
+  ui::Controllo& pgCodice;
+  ui::Controllo* pgDescr;
+  int16_t piTasto;
+  const aiuti::ChiaveAgg& pvParAgg;
+  int16_t& piScelto;
+  std::string psColonneAgg = "";
+  int16_t piOpzAiuto = 0;
+  std::string psFiltro = "";
+};
 // Opens the look-up window of a kind on F2..F12 (113..123) or a negative
 // key; any other key does nothing and answers Empty. Columns: psColonneAgg
 // then the personal "Help" / kind + "Campi" (",No," none). `piScelto` is
 // set when a row was chosen.
-vb::Variant ApriAiuto(const std::string& psTipo, ui::Controllo& pgCodice, ui::Controllo* pgDescr,
-                      int16_t piTasto, const aiuti::ChiaveAgg& pvParAgg, int16_t& piScelto,
-                      const std::string& psColonneAgg = "", int16_t piOpzAiuto = 0,
-                      const std::string& psFiltro = "");
+vb::Variant ApriAiuto(const ParApriAiuto& a);
 // The account class from the stated class, the typed text and the key:
 // "1", "2", "3", or "0" / "" for none (a number for a negative class on F2).
 vb::Variant CalcTipoConto(const std::string& psTipoConto, const std::string& psTesto, int16_t piTasto);
 
 // ---- stock, levels and titles ----
+// The arguments of CalcGiacenza, named at the call: the warehouse Missing,
+// the levels Null, the outputs not asked (nullptr) and the kind Missing
+// unless named.
+struct ParCalcGiacenza {
+  const std::string& psArticolo;
+  int16_t piAnno;
+  vb::Variant pvMagazzino = vb::Missing;
+  vb::Variant pvLiv1 = vb::Null;
+  vb::Variant pvLiv2 = vb::Null;
+  vb::Variant* pvDisp = nullptr;
+  vb::Variant* pvGiac = nullptr;
+  vb::Variant* pvOrdFor = nullptr;
+  vb::Variant pvModo = vb::Missing;
+};
 // Stock of an article in a year from ArticoliProg: availability (opening +
 // loaded - unloaded + ordered - committed) when the kind is "D" (the
 // default when pvDisp is asked for), else stock on hand (opening + loaded -
 // unloaded). All warehouses when none or empty; a Null (or missing) level
 // means every value. The asked outputs are always written.
-vb::Variant CalcGiacenza(const std::string& psArticolo, int16_t piAnno,
-                         const vb::Variant& pvMagazzino = vb::Missing,
-                         const vb::Variant& pvLiv1 = vb::Null, const vb::Variant& pvLiv2 = vb::Null,
-                         vb::Variant* pvDisp = nullptr, vb::Variant* pvGiac = nullptr,
-                         vb::Variant* pvOrdFor = nullptr, const vb::Variant& pvModo = vb::Missing);
+vb::Variant CalcGiacenza(const ParCalcGiacenza& a);
 // Minimum stock of the article for a warehouse (ArtScorte, or Articoli when
 // that is 0 or missing); Empty when none is recorded.
 vb::Variant LeggiScortaMin(const std::string& psArticolo, const vb::Variant& pvMagazzino);
@@ -385,12 +444,17 @@ struct ParGestTastiBarra {
 // the list and line pages; the commands run through the form's
 // `ButtonComando`. Returns 0.
 int GestTastiBarra(const ParGestTastiBarra& a);
+// The arguments of GestKeyPress, named at the call; the bar flags as for
+// GestKeyDown.
+struct ParGestKeyPress {
+  int piKeyAscii;
+  ui::Form& pgForm;
+  int piComPag = 0, piComlin = 0, piLinPag = 0, piRis1 = 0, piLisPag = 0, piRis2 = 0, piRis3 = 0;
+};
 // The character filter of Form_KeyPress: the keypad decimal key as a comma
 // (gsTastierinoVirgola "S"), Enter swallowed unless it stays a new line of a
 // multi-line box, Esc always swallowed. Returns the new KeyAscii.
-int GestKeyPress(int piKeyAscii, ui::Form& pgForm, int piComPag = 0, int piComlin = 0,
-                 int piLinPag = 0, int piRis1 = 0, int piLisPag = 0, int piRis2 = 0,
-                 int piRis3 = 0);
+int GestKeyPress(const ParGestKeyPress& a);
 // Forgets the key state shared by all forms (last key, find and replace
 // texts, compare mode), as at the start of the program.
 void AzzeraStatoTasti();

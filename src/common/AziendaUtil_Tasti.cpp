@@ -322,7 +322,8 @@ int GestTastiBarra(const ParGestTastiBarra& a) {
   return 0;
 }
 
-int GestKeyPress(int piKeyAscii, ui::Form&, int, int, int, int, int, int, int) {
+int GestKeyPress(const ParGestKeyPress& a) {
+  const int piKeyAscii = a.piKeyAscii;
   const StatoTasti& s = Stato();
   const bool tastierino = vb::UgualeTesto(G().gsTastierinoVirgola, "S") && s.ultimoCodice == 110 && s.ultimoShift == 0;
   if (piKeyAscii == '.' && tastierino) return ',';

@@ -11,4 +11,6 @@ void FinestraDialogo::Form_KeyDown(int& KeyCode, int Shift) {
                                .psTastoAlt = tastoAlt, .pbRicercaDopoSalva = false});
 }
 
-void FinestraDialogo::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }
+void FinestraDialogo::Form_KeyPress(int& KeyAscii) {
+  KeyAscii = AziendaUtil::GestKeyPress({.piKeyAscii = KeyAscii, .pgForm = *this});
+}

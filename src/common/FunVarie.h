@@ -64,22 +64,41 @@ void SelezTesto();
 // be contiguous. True when a control took the focus. An active form without
 // an active control raises 91.
 vb::Variant SpostaFocus(int piPassi, const vb::Variant& pvShift = vb::Missing);
+// The arguments of VerifOra, named at the call; the colour glColoreSfondo,
+// no message text asked, no box and pvOpz4 Missing unless named.
+struct ParVerifOra {
+  ui::Controllo& pgCtl;
+  const std::string& psFormato;
+  const vb::Variant& pvOpz1;
+  int piAzione;
+  const vb::Variant& pvOpz2;
+  const vb::Variant& pvOpz3;
+  std::optional<long> pvColoreOk = std::nullopt;
+  std::string* pvMsgErr = nullptr;
+  bool pbMsg = false;
+  vb::Variant pvOpz4 = vb::Missing;
+};
 // Time field check through the utility object (-3 required and missing, -2
 // not valid, -1 empty and allowed, else the normalised time, which is
 // written back): a valid field gets pvColoreOk (glColoreSfondo when
 // omitted); an invalid one the error colour (piAzione 1 or 3) and the focus
 // (2 or 3), with "Ora Obbligatoria" / "Ora non valida" in a message box
 // (pbMsg) and in pvMsgErr.
-vb::Variant VerifOra(ui::Controllo& pgCtl, const std::string& psFormato, const vb::Variant& pvOpz1,
-                     int piAzione, const vb::Variant& pvOpz2, const vb::Variant& pvOpz3,
-                     std::optional<long> pvColoreOk = std::nullopt, std::string* pvMsgErr = nullptr,
-                     bool pbMsg = false, const vb::Variant& pvOpz4 = vb::Missing);
+vb::Variant VerifOra(const ParVerifOra& a);
+// The arguments of VerifData, named at the call; the colour, the message
+// text and the box as for VerifOra.
+struct ParVerifData {
+  ui::Controllo& pgCtl;
+  const vb::Variant& pvModo;
+  int piAzione;
+  std::optional<long> pvColoreOk = std::nullopt;
+  std::string* pvMsgErr = nullptr;
+  bool pbMsg = false;
+};
 // Date field check through the utility object, then against gsDataMinima
 // ("Data troppo piccola"): -657434 not valid, -2 other error, else
 // accepted; colours and focus as VerifOra. Errors ignored.
-long VerifData(ui::Controllo& pgCtl, const vb::Variant& pvModo, int piAzione,
-               std::optional<long> pvColoreOk = std::nullopt, std::string* pvMsgErr = nullptr,
-               bool pbMsg = false);
+long VerifData(const ParVerifData& a);
 // Plain error box "Errore(" number "): " description, OK and exclamation,
 // the program's title; pvError and pverr omitted take the error being
 // handled (inside a catch block; description " - " source). Returns the

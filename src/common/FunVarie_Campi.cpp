@@ -102,9 +102,8 @@ vb::Variant SpostaFocus(int piPassi, const vb::Variant& pvShift) {
   return false;
 }
 
-vb::Variant VerifOra(ui::Controllo& pgCtl, const std::string& psFormato, const vb::Variant& pvOpz1, int piAzione,
-                     const vb::Variant& pvOpz2, const vb::Variant& pvOpz3, std::optional<long> pvColoreOk,
-                     std::string* pvMsgErr, bool pbMsg, const vb::Variant& pvOpz4) {
+vb::Variant VerifOra(const ParVerifOra& a) {
+  const auto& [pgCtl, psFormato, pvOpz1, piAzione, pvOpz2, pvOpz3, pvColoreOk, pvMsgErr, pbMsg, pvOpz4] = a;
   const long ok = Colore(pvColoreOk, G().glColoreSfondo);
   const vb::Variant r = vb::FunzioniComuniUi::ControllaOra(pgCtl, psFormato, pvOpz1, pvOpz2, pvOpz3, pvOpz4);
   const vb::Variant d = FC().ValData(r, true);
@@ -123,8 +122,8 @@ vb::Variant VerifOra(ui::Controllo& pgCtl, const std::string& psFormato, const v
   return r;
 }
 
-long VerifData(ui::Controllo& pgCtl, const vb::Variant& pvModo, int piAzione, std::optional<long> pvColoreOk,
-               std::string* pvMsgErr, bool pbMsg) {
+long VerifData(const ParVerifData& a) {
+  const auto& [pgCtl, pvModo, piAzione, pvColoreOk, pvMsgErr, pbMsg] = a;
   const long ok = Colore(pvColoreOk, G().glColoreSfondo);
   long r = -2;
   Ignora([&] { r = vb::FunzioniComuniUi::ControllaData(pgCtl, pvModo, pbMsg, pvMsgErr); });

@@ -269,7 +269,9 @@ const ui::Membri& frmSpeseDoc::MembriPerNome() const {
 
 // ---------------------------------------------------------------- keys
 
-void frmSpeseDoc::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this, 0, -1); }
+void frmSpeseDoc::Form_KeyPress(int& KeyAscii) {
+  KeyAscii = AziendaUtil::GestKeyPress({.piKeyAscii = KeyAscii, .pgForm = *this, .piComlin = -1});
+}
 
 void frmSpeseDoc::Form_KeyDown(int& KeyCode, int Shift) {
   if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode, .piShift = Shift, .pgForm = *this, .piComlin = -1,

@@ -135,7 +135,7 @@ double CalcUtilizzatoTipoDoc(const std::string& psTipoDoc, const std::string& ps
       for (; !rs.FineRec(k); rs.ProssimoRec(k)) {
         const int16_t anno = FC().ValInt(rs.LeggiCampo(k, "Anno", vb::vbInteger));
         const int32_t numRif = FC().ValLong(rs.LeggiCampo(k, "NumRif", vb::vbLong));
-        piede.CalcPiedeFat(anno, numRif, false, -1);
+        piede.CalcPiedeFat({.piAnno = anno, .plNumRif = numRif});
         vb::Currency merce = piede.odTotMerce;
         for (const auto& pv : piede.ogIve.ocCollIva) merce -= pv->odScoPagam;
         const bool negativo = fatture && vb::Trim(rs.LeggiCampo(k, "segno").ToString()) == "-";

@@ -27,8 +27,8 @@ scCalcPiedeFat::~scCalcPiedeFat() = default;
 
 // ------------------------------------------------------------------ run
 
-void scCalcPiedeFat::CalcPiedeFat(int16_t piAnno, int32_t plNumRif, bool pbCalcRitAcc,
-                                  double pdPercRitAcc, const vb::Variant& pvAddBolli) {
+void scCalcPiedeFat::CalcPiedeFat(const ParCalcPiedeFat& a) {
+  const auto& [piAnno, plNumRif, pbCalcRitAcc, pdPercRitAcc, pvAddBolli] = a;
   AzzeraVarPiede();
   miAnno = piAnno;
   mlNumRif = plNumRif;
@@ -355,7 +355,7 @@ bool scCalcPiedeFat::LeggiTestata() {
     odScontoPag = vb::Currency();
   } else {
     bool errore = false;
-    const double perc = AziendaUtil::CalcPercSconto(osScontoPag, errore, 0, 6);
+    const double perc = AziendaUtil::CalcPercSconto({.psSconto = osScontoPag, .pbErrore = errore, .piNumDec = 6});
     odScontoPag = errore ? vb::Currency() : vb::Currency::FromDouble(perc);
   }
   mbBolli = false;

@@ -37,6 +37,17 @@ class GestRecordset;
 // The VAT key under which the expenses to apportion wait while a run lasts.
 inline constexpr const char* kIvaDaRipartire = "~§~Ç";
 
+// The arguments of scCalcPiedeFat::CalcPiedeFat, named at the call; no
+// withholding tax computed, its percentage -1 and the stamp duty Missing
+// unless named.
+struct ParCalcPiedeFat {
+  int16_t piAnno;
+  int32_t plNumRif;
+  bool pbCalcRitAcc = false;
+  double pdPercRitAcc = -1;
+  vb::Variant pvAddBolli = vb::Missing;
+};
+
 class scCalcPiedeFat {
  public:
   scCalcPiedeFat();
@@ -98,8 +109,7 @@ class scCalcPiedeFat {
 
   // pdPercRitAcc below 0: the header's PercRitAcc. pvAddBolli omitted: the
   // header's Bolli decides the stamp duty, else its text ("S" adds it).
-  void CalcPiedeFat(int16_t piAnno, int32_t plNumRif, bool pbCalcRitAcc = false,
-                    double pdPercRitAcc = -1, const vb::Variant& pvAddBolli = vb::Missing);
+  void CalcPiedeFat(const ParCalcPiedeFat& a);
   void AzzeraVarPiede();
   void CalcRitAcc(double pdPercRitAcc, int16_t piNumDec);
   // Stamp duty of instalment piNumScad (index 0 is never filled); an index

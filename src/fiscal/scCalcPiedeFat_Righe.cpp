@@ -166,7 +166,7 @@ double scCalcPiedeFat::PercSconto(const std::string& psCatena) {
   auto it = mmPercSconto.find(psCatena);
   if (it != mmPercSconto.end()) return it->second;
   bool errore = false;
-  const double perc = AziendaUtil::CalcPercSconto(psCatena, errore, 0, 6);
+  const double perc = AziendaUtil::CalcPercSconto({.psSconto = psCatena, .pbErrore = errore, .piNumDec = 6});
   mmPercSconto.emplace(psCatena, perc);
   return perc;
 }

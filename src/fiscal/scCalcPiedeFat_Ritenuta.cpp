@@ -29,7 +29,7 @@ void scCalcPiedeFat::CalcRitAcc(double pdPercRitAcc, int16_t piNumDec) {
   annidato.obErrNoDett = obErrNoDett;
   annidato.moRs = moRs;
   annidato.mpEsterno = this;
-  annidato.CalcPiedeFat(miAnno, mlNumRif, true, -1);
+  annidato.CalcPiedeFat({.piAnno = miAnno, .plNumRif = mlNumRif, .pbCalcRitAcc = true});
   const auto& sql = annidato.SqlUltimoCalcolo();
   msSqlEseguite.insert(msSqlEseguite.end(), sql.begin(), sql.end());
   if (annidato.oiNumErrori > 0) {

@@ -468,7 +468,9 @@ void frmDDtDeLiv::Form_KeyDown(int& KeyCode, int Shift) {
                                .psTasto = tasto, .psTastoAlt = alt, .pbRicercaDopoSalva = false});
 }
 
-void frmDDtDeLiv::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }
+void frmDDtDeLiv::Form_KeyPress(int& KeyAscii) {
+  KeyAscii = AziendaUtil::GestKeyPress({.piKeyAscii = KeyAscii, .pgForm = *this});
+}
 
 void frmDDtDeLiv::KeyUp(ui::Controllo& c, int& KeyCode, int Shift) {
   if (Nome(c.Name(), "txt")) txt_KeyUp(c.Index(), KeyCode, Shift);
@@ -482,8 +484,10 @@ void frmDDtDeLiv::txt_KeyUp(int Index, int& KeyCode, int Shift) {
     case 30:
     case 40: {
       int16_t scelto = 0;
-      AziendaUtil::ApriAiuto("Livello", txt(Index), &lab(Index), static_cast<int16_t>(KeyCode),
-                             {aiuti::ChiaveAgg(osArticolo), aiuti::ChiaveAgg(Index == 30 ? 1 : 2)}, scelto);
+      AziendaUtil::ApriAiuto({.psTipo = "Livello", .pgCodice = txt(Index), .pgDescr = &lab(Index),
+                              .piTasto = static_cast<int16_t>(KeyCode),
+                              .pvParAgg = {aiuti::ChiaveAgg(osArticolo), aiuti::ChiaveAgg(Index == 30 ? 1 : 2)},
+                              .piScelto = scelto});
       break;
     }
     case 60:
@@ -493,10 +497,10 @@ void frmDDtDeLiv::txt_KeyUp(int Index, int& KeyCode, int Shift) {
         double prezzo = 0;
         if (KeyCode == 114) {
           int16_t scelto = 0;
-          AziendaUtil::ApriAiuto("ArtListino", txt(20), &txt(60), 114,
-                                 {aiuti::ChiaveAgg(txt(30)), aiuti::ChiaveAgg(txt(40)), aiuti::ChiaveAgg(vb::Missing),
-                                  aiuti::ChiaveAgg(par.osDataRif)},
-                                 scelto);
+          AziendaUtil::ApriAiuto({.psTipo = "ArtListino", .pgCodice = txt(20), .pgDescr = &txt(60), .piTasto = 114,
+                                  .pvParAgg = {aiuti::ChiaveAgg(txt(30)), aiuti::ChiaveAgg(txt(40)),
+                                               aiuti::ChiaveAgg(vb::Missing), aiuti::ChiaveAgg(par.osDataRif)},
+                                  .piScelto = scelto});
           if (!scelto) return;
           auto& r = G().goZelAiuto->Risultato();
           prezzo = FC().ValDouble(r.RetVal(vb::UgualeTesto(par.osMoneta, g.gsCodLira) ? "PrezzoLire" : "Prezzo"));

@@ -210,7 +210,7 @@ void frmDDtDeLiv::CalcScontoTot(bool pbAggPrezzo) {
 
 void frmDDtDeLiv::MostraScontoTot(bool pbAggPrezzo) {
   bool errore = false;
-  const double perc = AziendaUtil::CalcPercSconto(txt(80).Text(), errore, 0, 6);
+  const double perc = AziendaUtil::CalcPercSconto({.psSconto = txt(80).Text(), .pbErrore = errore, .piNumDec = 6});
   lab(80).SetCaption(FC().MascheraNum(vb::Variant(perc), 6, {}, false, "#,##0", 0, {}, "^"));
   if (errore) {
     MsgPannello(messaggi::Testo(MsgDDtDeLiv::ScontoNonValido));
@@ -336,8 +336,9 @@ void frmDDtDeLiv::MostraDispGiac() {
     return;
   }
   vb::Variant disp, giac;
-  AziendaUtil::CalcGiacenza(txt(20).Text(), oiAnnoMag, vb::Variant(Par().osMagazzino), vb::Variant(txt(30).Text()),
-                            vb::Variant(txt(40).Text()), &disp, &giac);
+  AziendaUtil::CalcGiacenza({.psArticolo = txt(20).Text(), .piAnno = oiAnnoMag,
+                             .pvMagazzino = vb::Variant(Par().osMagazzino), .pvLiv1 = vb::Variant(txt(30).Text()),
+                             .pvLiv2 = vb::Variant(txt(40).Text()), .pvDisp = &disp, .pvGiac = &giac});
   const double d = FC().ValDouble(disp, true), gi = FC().ValDouble(giac, true);
   lab(130).SetCaption(vb::Variant(d).ToString());
   lab(140).SetCaption(vb::Variant(gi).ToString());

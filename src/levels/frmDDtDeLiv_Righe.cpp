@@ -199,8 +199,10 @@ barre::Risposta frmDDtDeLiv::PersLPaDop(barre::OperazioneRighe piOper, vb::Varia
       break;
     }
     case Op::RigaMostrata: {
-      AziendaUtil::DecodCodiceOpz("Livello", txt(30), &lab(30), {aiuti::ChiaveAgg(osArticolo), aiuti::ChiaveAgg(1)});
-      AziendaUtil::DecodCodiceOpz("Livello", txt(40), &lab(40), {aiuti::ChiaveAgg(osArticolo), aiuti::ChiaveAgg(2)});
+      AziendaUtil::DecodCodiceOpz({.psTipo = "Livello", .pgCodice = txt(30), .pgDescr = &lab(30),
+                                   .pvParAgg = {aiuti::ChiaveAgg(osArticolo), aiuti::ChiaveAgg(1)}});
+      AziendaUtil::DecodCodiceOpz({.psTipo = "Livello", .pgCodice = txt(40), .pgDescr = &lab(40),
+                                   .pvParAgg = {aiuti::ChiaveAgg(osArticolo), aiuti::ChiaveAgg(2)}});
       MostraDispGiac();
       if (miRigaCancellata == 1) {
         miRigaCancellata = 0;

@@ -528,7 +528,9 @@ void frmGestLivelli::Form_KeyDown(int& KeyCode, int Shift) {
                                .psTastoAlt = tastoAlt, .pbRicercaDopoSalva = false});
 }
 
-void frmGestLivelli::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }
+void frmGestLivelli::Form_KeyPress(int& KeyAscii) {
+  KeyAscii = AziendaUtil::GestKeyPress({.piKeyAscii = KeyAscii, .pgForm = *this});
+}
 
 // ---- closing
 

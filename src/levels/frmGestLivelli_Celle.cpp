@@ -169,9 +169,10 @@ void frmGestLivelli::MostraDispGiac() {
   }
   const DatiAperturaLivelli d = ofrmMain ? ofrmMain->DatiLivelli() : DatiAperturaLivelli{};
   vb::Variant disp, giac;
-  const vb::Variant r = AziendaUtil::CalcGiacenza(txt(20).Text(), oiAnnoMag, vb::Variant(d.osMagazzino),
-                                                  vb::Variant(txt(30).Text()), vb::Variant(txt(40).Text()), &disp,
-                                                  &giac);
+  const vb::Variant r = AziendaUtil::CalcGiacenza(
+      {.psArticolo = txt(20).Text(), .piAnno = oiAnnoMag, .pvMagazzino = vb::Variant(d.osMagazzino),
+       .pvLiv1 = vb::Variant(txt(30).Text()), .pvLiv2 = vb::Variant(txt(40).Text()), .pvDisp = &disp,
+       .pvGiac = &giac});
   lab(130).SetCaption(r.ToString());
   const double gq = FC().ValDouble(giac);
   lab(140).SetCaption(giac.ToString());

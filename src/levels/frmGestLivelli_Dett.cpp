@@ -69,10 +69,12 @@ void frmGestLivelli::txt_KeyUp(int Index, int& KeyCode, int Shift) {
     }
   } else if (Index == 60 && KeyCode == ui::vbKeyF3) {
     int16_t scelto = 0;
-    AziendaUtil::ApriAiuto("ArtListino", txt(20), &txt(60), static_cast<int16_t>(KeyCode),
-                           {aiuti::ChiaveAgg(vb::Variant(txt(30).Text())), aiuti::ChiaveAgg(vb::Variant(txt(40).Text())),
-                            aiuti::ChiaveAgg(vb::Missing), aiuti::ChiaveAgg(d.osDataRif)},
-                           scelto);
+    AziendaUtil::ApriAiuto({.psTipo = "ArtListino", .pgCodice = txt(20), .pgDescr = &txt(60),
+                            .piTasto = static_cast<int16_t>(KeyCode),
+                            .pvParAgg = {aiuti::ChiaveAgg(vb::Variant(txt(30).Text())),
+                                         aiuti::ChiaveAgg(vb::Variant(txt(40).Text())), aiuti::ChiaveAgg(vb::Missing),
+                                         aiuti::ChiaveAgg(d.osDataRif)},
+                            .piScelto = scelto});
     if (!scelto || !G().goZelAiuto) return;
     aiuti::RisultatoAiuti& ris = G().goZelAiuto->Risultato();
     const bool lira = vb::UgualeTesto(d.osMoneta, G().gsCodLira);

@@ -178,7 +178,7 @@ void frmGestLivelli::CalcScontoTot(bool pbAggPrezzo) {
 void frmGestLivelli::MostraScontoTot(bool pbAggPrezzo) {
   const Globali& g = G();
   bool errore = false;
-  const double perc = AziendaUtil::CalcPercSconto(txt(80).Text(), errore, 0, 6);
+  const double perc = AziendaUtil::CalcPercSconto({.psSconto = txt(80).Text(), .pbErrore = errore, .piNumDec = 6});
   lab(80).SetCaption(FC().MascheraNum(vb::Variant(perc), 6, {}, false, "#,##0", 0, {}, "^"));
   if (errore) {
     MsgPannello(messaggi::Testo(MsgGestLivelli::ScontoNonValido));

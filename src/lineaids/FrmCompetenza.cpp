@@ -199,7 +199,7 @@ void FrmCompetenza::txt_LostFocus(int Index) {
   ui::Controllo& t = txt(Index);
   AziendaUtil::ColoraLostFocus(t, 0);
   if (Index != 10 && Index != 20) return;
-  FunVarie::VerifData(t, vb::Variant(-2), 1, std::nullopt, nullptr, true);
+  FunVarie::VerifData({.pgCtl = t, .pvModo = vb::Variant(-2), .piAzione = 1, .pbMsg = true});
   if (t.Text() != mValIngresso[Index]) CalcolaImp();
 }
 

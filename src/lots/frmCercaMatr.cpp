@@ -254,7 +254,9 @@ void frmCercaMatr::Form_KeyDown(int& KeyCode, int Shift) {
                                .psTastoAlt = tastoAlt, .pbRicercaDopoSalva = true});
 }
 
-void frmCercaMatr::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this, 0, 0); }
+void frmCercaMatr::Form_KeyPress(int& KeyAscii) {
+  KeyAscii = AziendaUtil::GestKeyPress({.piKeyAscii = KeyAscii, .pgForm = *this});
+}
 
 void frmCercaMatr::Click(ui::Controllo& c) {
   if (Nome(c.Name(), "comOk")) comOk_Click();

@@ -442,7 +442,9 @@ const ui::Membri& frmDdtMatr::MembriPerNome() const {
 
 // ---------------------------------------------------------------- keys
 
-void frmDdtMatr::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this, 0, -1); }
+void frmDdtMatr::Form_KeyPress(int& KeyAscii) {
+  KeyAscii = AziendaUtil::GestKeyPress({.piKeyAscii = KeyAscii, .pgForm = *this, .piComlin = -1});
+}
 
 void frmDdtMatr::Form_KeyDown(int& KeyCode, int Shift) {
   if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode, .piShift = Shift, .pgForm = *this, .piComlin = -1,

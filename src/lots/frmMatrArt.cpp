@@ -136,7 +136,7 @@ void frmMatrArt::Form_KeyPress(int& KeyAscii) {
     KeyAscii = 0;
     return;
   }
-  KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this);
+  KeyAscii = AziendaUtil::GestKeyPress({.piKeyAscii = KeyAscii, .pgForm = *this});
 }
 
 void frmMatrArt::FineAttesa() {
@@ -186,7 +186,8 @@ void frmMatrArt::LostFocus(ui::Controllo& c) {
 void frmMatrArt::KeyUp(ui::Controllo& c, int& KeyCode, int Shift) {
   if (!Nome(c.Name(), "txt") || c.Index() != 30 || Shift != 0 || KeyCode < 113 || KeyCode > 118) return;
   int16_t scelto = 0;
-  AziendaUtil::ApriAiuto("Articolo", txt(30), &lab(30), static_cast<int16_t>(KeyCode), {}, scelto);
+  AziendaUtil::ApriAiuto({.psTipo = "Articolo", .pgCodice = txt(30), .pgDescr = &lab(30),
+                          .piTasto = static_cast<int16_t>(KeyCode), .pvParAgg = {}, .piScelto = scelto});
   if (scelto) DecodArticolo(false);
 }
 

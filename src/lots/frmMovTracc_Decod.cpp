@@ -245,7 +245,7 @@ void frmMovTracc::ComIncollaProd_Click() {
   if (Vuoto(gsCopiaArtProd) || Vuoto(gsCopiaFornProd) || Vuoto(gsCopiaLottoProd)) return;
   try {
     txt(400).SetText(gsCopiaArtProd);
-    AziendaUtil::DecodCodiceOpz("Articolo", txt(400), &lab(400));
+    AziendaUtil::DecodCodiceOpz({.psTipo = "Articolo", .pgCodice = txt(400), .pgDescr = &lab(400)});
     txt(410).SetText(FC().FormatTipo(vb::Variant(gsCopiaFornProd), "conto"));
     AziendaUtil::MostraDescConto(txt(410), &lab(410), 2, 0, 0);
     txt(420).SetText(gsCopiaLottoProd);

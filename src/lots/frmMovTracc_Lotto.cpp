@@ -85,7 +85,7 @@ void frmMovTracc::txt_LostFocus(int Index) {
       break;
     case 70: {
       std::string msg;
-      FunVarie::VerifData(t, -2, 1, std::nullopt, &msg, false);
+      FunVarie::VerifData({.pgCtl = t, .pvModo = -2, .piAzione = 1, .pvMsgErr = &msg});
       if (!msg.empty()) Stato(msg, 70);
       else StatoCampoGiusto(70);
       break;
@@ -95,7 +95,7 @@ void frmMovTracc::txt_LostFocus(int Index) {
     case 100: DecodTabDec(100, "Z", true); break;
     case 110: DecodTabDec(110, "S", true); break;
     case 400:
-      AziendaUtil::DecodCodiceOpz("Articolo", t, &lab(400));
+      AziendaUtil::DecodCodiceOpz({.psTipo = "Articolo", .pgCodice = t, .pgDescr = &lab(400)});
       if (!vb::Trim(t.Text()).empty() && cambiato) {
         if (vb::Trim(txt(410).Text()).empty()) {
           txt(410).SetText(vb::TestoOVuoto(servizi::ParamDitta("Mag.GruppoProd")) +
@@ -133,7 +133,9 @@ void frmMovTracc::txt_KeyUp(int Index, int KeyCode, int Shift) {
       AziendaUtil::DividiConto(txt(46).Text(), gr, ma, co);
       filtro += " And GruppoCliFor = " + Tx(gr) + " And MastroCliFor = " + Tx(ma) + " And ContoCliFor = " + Tx(co);
     }
-    AziendaUtil::ApriAiuto("Lotti", txt(30), &txt(60), static_cast<int16_t>(KeyCode), agg, scelto, "", 0, filtro);
+    AziendaUtil::ApriAiuto({.psTipo = "Lotti", .pgCodice = txt(30), .pgDescr = &txt(60),
+                            .piTasto = static_cast<int16_t>(KeyCode), .pvParAgg = agg, .piScelto = scelto,
+                            .psFiltro = filtro});
     if (scelto && G().goZelAiuto) {
       auto& r = G().goZelAiuto->Risultato();
       txt(40).SetText(r.RetVal("NrProgLotto").ToString());
@@ -147,19 +149,24 @@ void frmMovTracc::txt_KeyUp(int Index, int KeyCode, int Shift) {
   } else if (Index == 420) {
     std::string filtro;
     if (!vb::Trim(txt(400).Text()).empty()) filtro = "Articolo = " + Tx(txt(400).Text());
-    AziendaUtil::ApriAiuto("Lotti", txt(420), &lab(420), static_cast<int16_t>(KeyCode), agg, scelto, "", 0, filtro);
+    AziendaUtil::ApriAiuto({.psTipo = "Lotti", .pgCodice = txt(420), .pgDescr = &lab(420),
+                            .piTasto = static_cast<int16_t>(KeyCode), .pvParAgg = agg, .piScelto = scelto,
+                            .psFiltro = filtro});
     if (scelto && G().goZelAiuto) {
       auto& r = G().goZelAiuto->Risultato();
       txt(430).SetText(r.RetVal("NrProgLotto").ToString());
     }
   } else if (Index == 400) {
-    AziendaUtil::ApriAiuto("Articolo", txt(400), &lab(400), static_cast<int16_t>(KeyCode), agg, scelto);
+    AziendaUtil::ApriAiuto({.psTipo = "Articolo", .pgCodice = txt(400), .pgDescr = &lab(400),
+                            .piTasto = static_cast<int16_t>(KeyCode), .pvParAgg = agg, .piScelto = scelto});
   } else if (Index == 46 || Index == 410) {
-    AziendaUtil::ApriAiuto("Conto", txt(Index), &lab(Index), static_cast<int16_t>(KeyCode), agg, scelto);
+    AziendaUtil::ApriAiuto({.psTipo = "Conto", .pgCodice = txt(Index), .pgDescr = &lab(Index),
+                            .piTasto = static_cast<int16_t>(KeyCode), .pvParAgg = agg, .piScelto = scelto});
   } else if (Index == 80 || Index == 90 || Index == 100 || Index == 110) {
     const char* chiavi[] = {"C", "T", "Z", "S"};
-    AziendaUtil::ApriAiuto("TabDecod", txt(Index), &lab(Index), static_cast<int16_t>(KeyCode), agg, scelto, "", 0,
-                           "Chiave = " + Tx(chiavi[(Index - 80) / 10]));
+    AziendaUtil::ApriAiuto({.psTipo = "TabDecod", .pgCodice = txt(Index), .pgDescr = &lab(Index),
+                            .piTasto = static_cast<int16_t>(KeyCode), .pvParAgg = agg, .piScelto = scelto,
+                            .psFiltro = "Chiave = " + Tx(chiavi[(Index - 80) / 10])});
   }
 }
 

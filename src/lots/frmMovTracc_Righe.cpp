@@ -305,7 +305,7 @@ barre::Risposta frmMovTracc::PersLPaDop(barre::OperazioneRighe piOper, vb::Varia
     }
     case Op::RigaMostrata:
       DecodLotto(true, false, false, false);
-      AziendaUtil::DecodCodiceOpz("Conto", txt(46), &lab(46));
+      AziendaUtil::DecodCodiceOpz({.psTipo = "Conto", .pgCodice = txt(46), .pgDescr = &lab(46)});
       return barre::Risposta::Prosegui();
     default:
       return barre::Risposta::Prosegui();

@@ -431,7 +431,9 @@ void frmTraccSel::Form_KeyDown(int& KeyCode, int Shift) {
                                .psTastoAlt = tastoAlt, .pbRicercaDopoSalva = false});
 }
 
-void frmTraccSel::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this); }
+void frmTraccSel::Form_KeyPress(int& KeyAscii) {
+  KeyAscii = AziendaUtil::GestKeyPress({.piKeyAscii = KeyAscii, .pgForm = *this});
+}
 
 void frmTraccSel::Click(ui::Controllo& c) {
   const std::string& n = c.Name();

@@ -411,8 +411,10 @@ std::string AiutoEmailCliente(ui::Form& pgForm, int piIndice, int piTasto, int, 
   if (piTasto < 113 || piTasto > 116) return {};
   int16_t scelto = 0;
   ui::Controllo* descr = pgForm.Esiste("lab", piIndice) ? &pgForm.C("lab", piIndice) : nullptr;
-  AziendaUtil::ApriAiuto("Conto", pgForm.C("txt", piIndice), descr, static_cast<int16_t>(piTasto),
-                         aiuti::ChiaveAgg(vb::Variant(psFiltro)), scelto, "§pri§,Email,Email2,Email3,Email4,§dop§");
+  AziendaUtil::ApriAiuto({.psTipo = "Conto", .pgCodice = pgForm.C("txt", piIndice), .pgDescr = descr,
+                          .piTasto = static_cast<int16_t>(piTasto),
+                          .pvParAgg = aiuti::ChiaveAgg(vb::Variant(psFiltro)), .piScelto = scelto,
+                          .psColonneAgg = "§pri§,Email,Email2,Email3,Email4,§dop§"});
   aiuti::AiutiDecodifica& ris = lib;
   const std::string campo = ris.Risultato().RetField();
   if (campo.empty() && !scelto) return {};

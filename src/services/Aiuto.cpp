@@ -98,9 +98,8 @@ vb::Variant CalcTipoConto(const std::string& psTipoConto, const std::string& psT
   return t.empty() ? c : t;
 }
 
-vb::Variant ApriAiuto(const std::string& psTipo, ui::Controllo& pgCodice, ui::Controllo* pgDescr, int16_t piTasto,
-                      const aiuti::ChiaveAgg& pvParAgg, int16_t& piScelto, const std::string& psColonneAgg,
-                      int16_t piOpzAiuto, const std::string& psFiltro) {
+vb::Variant ApriAiuto(const ParApriAiuto& a) {
+  const auto& [psTipo, pgCodice, pgDescr, piTasto, pvParAgg, piScelto, psColonneAgg, piOpzAiuto, psFiltro] = a;
   if (piTasto > -1 && (piTasto < 113 || piTasto > 123)) return vb::Variant();
   MenuMuto() = false;
   const auto& fc = vb::FunzioniComuni::Istanza();

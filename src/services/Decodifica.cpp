@@ -124,12 +124,15 @@ vb::Variant DecodCodice(const std::string& psTipo, ui::Controllo& pgCodice, ui::
     lib.Risultato().ovLeggiPar("RetZeroRec", 1);
     int16_t scelto = 0;
     try {
-      vb::Variant ris = ApriAiuto(tipoAiuto, pgCodice, pgDescr, tasto, pvParAgg, scelto, psColonneAgg, piOpzAiuto,
-                                  filtroAiuto);
+      vb::Variant ris = ApriAiuto({.psTipo = tipoAiuto, .pgCodice = pgCodice, .pgDescr = pgDescr, .piTasto = tasto,
+                                   .pvParAgg = pvParAgg, .piScelto = scelto, .psColonneAgg = psColonneAgg,
+                                   .piOpzAiuto = piOpzAiuto, .psFiltro = filtroAiuto});
       // Nothing fitted the key: once more with the other one, never a third time.
       if (fc.ValInt(ris) == 1 && pgDescr && vb::UgualeTesto(pgDescr->Text(), aiuti::kInesistente)) {
         tasto = tasto == 113 ? 114 : 113;
-        ApriAiuto(tipoAiuto, pgCodice, pgDescr, tasto, pvParAgg, scelto, psColonneAgg, piOpzAiuto, filtroAiuto);
+        ApriAiuto({.psTipo = tipoAiuto, .pgCodice = pgCodice, .pgDescr = pgDescr, .piTasto = tasto,
+                   .pvParAgg = pvParAgg, .piScelto = scelto, .psColonneAgg = psColonneAgg, .piOpzAiuto = piOpzAiuto,
+                   .psFiltro = filtroAiuto});
       }
     } catch (...) {
       lib.Risultato().ovLeggiPar("RetZeroRec", retZeroRec);
@@ -155,10 +158,9 @@ vb::Variant DecodCodice(const std::string& psTipo, ui::Controllo& pgCodice, ui::
   }
 }
 
-vb::Variant DecodCodiceOpz(const std::string& psTipo, ui::Controllo& pgCodice, ui::Controllo* pgDescr,
-                           const aiuti::ChiaveAgg& pvParAgg, int16_t piOpz1, int16_t piOpz2, const std::string& psOpz3,
-                           std::vector<vb::Variant>* pvCampi, const std::string& psFiltro, int16_t pbNoAiuto,
-                           int16_t pbNoAttesa) {
+vb::Variant DecodCodiceOpz(const ParDecodCodiceOpz& a) {
+  const auto& [psTipo, pgCodice, pgDescr, pvParAgg, piOpz1, piOpz2, psOpz3, pvCampi, psFiltro, pbNoAiuto, pbNoAttesa] =
+      a;
   const auto& fc = vb::FunzioniComuni::Istanza();
   std::vector<vb::Variant> nessuno{vb::Variant("")};
   std::vector<vb::Variant>& campi = pvCampi ? *pvCampi : nessuno;
@@ -209,13 +211,10 @@ void MostraDescConto(ui::Controllo& pgCodice, ui::Controllo* pgDescr, int16_t pi
   Conto(pgCodice, pgDescr, piTipoConto, piOpz1, piOpz2, pvCampi, pbFaiHelp);
 }
 
-vb::Variant LeggiCampoDecod(const std::string& psTipo, const vb::Variant& pvCodice, vb::Variant& pvValore,
-                            const aiuti::ChiaveAgg& pvParAgg, int16_t piOpz1, int16_t piTipoDato,
-                            const std::string& psCampo, int16_t piOpz2, std::vector<vb::Variant>* pvCampi,
-                            const std::string& psFiltro) {
+vb::Variant LeggiCampoDecod(const ParLeggiCampoDecod& a) {
   std::vector<vb::Variant> nessuno{vb::Variant("")};
-  return Libreria().LeggiCampoDecod(psTipo, pvCodice, pvValore, pvParAgg, 0, piOpz1, piTipoDato, psCampo, piOpz2,
-                                    pvCampi ? pvCampi : &nessuno, Filtro(psTipo, psFiltro, false));
+  return Libreria().LeggiCampoDecod(a.psTipo, a.pvCodice, a.pvValore, a.pvParAgg, 0, a.piOpz1, a.piTipoDato, a.psCampo,
+                                    a.piOpz2, a.pvCampi ? a.pvCampi : &nessuno, Filtro(a.psTipo, a.psFiltro, false));
 }
 
 vb::Variant DecodTabella(const std::string& psTabella, const std::string& psCampoChiave, ui::Controllo& pgCodice,

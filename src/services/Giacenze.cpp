@@ -15,19 +15,17 @@ bool Assente(const vb::Variant& v) { return v.IsNull() || v.IsMissing(); }
 
 }  // namespace
 
-vb::Variant CalcGiacenza(const std::string& psArticolo, int16_t piAnno, const vb::Variant& pvMagazzino,
-                         const vb::Variant& pvLiv1, const vb::Variant& pvLiv2, vb::Variant* pvDisp,
-                         vb::Variant* pvGiac, vb::Variant* pvOrdFor, const vb::Variant& pvModo) {
+vb::Variant CalcGiacenza(const ParCalcGiacenza& a) {
   const auto& fc = vb::FunzioniComuni::Istanza();
   std::string sql = std::string("Select sum(QtaIniziale) As SumQtaIniziale") + ", sum(QtaCarico) As SumQtaCarico" +
                     ", sum(QtaSCarico) As SumQtaSCarico" + ", sum(QtaOrdFor) As SumQtaOrdFor" +
                     ", sum(QtaImpCli) As SumQtaImpCli" + " from ArticoliProg" +
-                    " Where Anno = " + fc.ValoreSql(piAnno, vb::vbInteger) +
-                    " and Articolo = " + fc.ValoreSql(psArticolo, vb::vbString);
-  if (!pvMagazzino.IsMissing() && !fc.Vuoto(pvMagazzino, vb::vbString))
-    sql += " and Magazzino = " + fc.ValoreSql(pvMagazzino, vb::vbString);
-  if (!Assente(pvLiv1)) sql += " and Livello1 = " + fc.ValoreSql(pvLiv1, vb::vbString);
-  if (!Assente(pvLiv2)) sql += " and Livello2 = " + fc.ValoreSql(pvLiv2, vb::vbString);
+                    " Where Anno = " + fc.ValoreSql(a.piAnno, vb::vbInteger) +
+                    " and Articolo = " + fc.ValoreSql(a.psArticolo, vb::vbString);
+  if (!a.pvMagazzino.IsMissing() && !fc.Vuoto(a.pvMagazzino, vb::vbString))
+    sql += " and Magazzino = " + fc.ValoreSql(a.pvMagazzino, vb::vbString);
+  if (!Assente(a.pvLiv1)) sql += " and Livello1 = " + fc.ValoreSql(a.pvLiv1, vb::vbString);
+  if (!Assente(a.pvLiv2)) sql += " and Livello2 = " + fc.ValoreSql(a.pvLiv2, vb::vbString);
 
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
@@ -42,12 +40,12 @@ vb::Variant CalcGiacenza(const std::string& psArticolo, int16_t piAnno, const vb
   const double disp = fc.Arrotonda(((iniziale + carico) - scarico + ordinato) - impegnato, "A", 1, -dec);
   const double giac = fc.Arrotonda((iniziale + carico) - scarico, "A", 1, -dec);
   const double ord = fc.Arrotonda(ordinato, "A", 1, -dec);
-  if (pvDisp) *pvDisp = disp;
-  if (pvGiac) *pvGiac = giac;
-  if (pvOrdFor) *pvOrdFor = ord;
+  if (a.pvDisp) *a.pvDisp = disp;
+  if (a.pvGiac) *a.pvGiac = giac;
+  if (a.pvOrdFor) *a.pvOrdFor = ord;
 
-  std::string modo = pvModo.IsMissing() || pvModo.IsNull() ? std::string() : pvModo.ToString();
-  if (pvModo.IsMissing()) modo = pvDisp ? "D" : "G";
+  std::string modo = a.pvModo.IsMissing() || a.pvModo.IsNull() ? std::string() : a.pvModo.ToString();
+  if (a.pvModo.IsMissing()) modo = a.pvDisp ? "D" : "G";
   return vb::UgualeTesto(modo, "D") ? disp : giac;
 }
 

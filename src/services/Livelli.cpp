@@ -24,8 +24,8 @@ bool LivelliGestiti() {
 
 }  // namespace
 
-std::string PrepSqlLivelli(int16_t piNumLiv, const vb::Variant& pvLiv1, const vb::Variant& pvLiv2,
-                           bool pbNoLivelli, bool pbForza) {
+std::string PrepSqlLivelli(const ParPrepSqlLivelli& a) {
+  const auto& [piNumLiv, pvLiv1, pvLiv2, pbNoLivelli, pbForza] = a;
   const auto& fc = vb::FunzioniComuni::Istanza();
   const bool livelli = LivelliGestiti() && !pbNoLivelli;
   const vb::Variant marcatore(kNessunLivello);

@@ -59,7 +59,8 @@ vb::Variant CalcProvvRidotta(const std::string& psSconto, const vb::Variant& pvP
       r = pdRidQta;
     } else {
       bool errore = false;
-      r = CalcPercSconto(UnisciSconti({Termine(pdRidTab), Termine(pdRidQta)}), errore, 0, 6);
+      r = CalcPercSconto({.psSconto = UnisciSconti({Termine(pdRidTab), Termine(pdRidQta)}), .pbErrore = errore,
+                          .piNumDec = 6});
     }
 
     if (fc.Vuoto(pvProvv) || decimali < 0 || r == -1) return pvProvv;
@@ -67,7 +68,7 @@ vb::Variant CalcProvvRidotta(const std::string& psSconto, const vb::Variant& pvP
     if (r > 0) return Riduci(provv, r, decimali);
 
     bool errore = false;
-    const double sconto = CalcPercSconto(psSconto, errore, 0, 6);
+    const double sconto = CalcPercSconto({.psSconto = psSconto, .pbErrore = errore, .piNumDec = 6});
     dati::GestRecordset rs;
     const std::string k = rs.ApriRecordset(
         servizi::DbDitta(), G().gsConnAzienda, "",

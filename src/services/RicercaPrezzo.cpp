@@ -23,7 +23,7 @@ constexpr const char* kNessunLivello = "~ç~";
 std::string FiltroLivelli(int16_t n, const vb::Variant& pvLiv1, const vb::Variant& pvLiv2) {
   if (n == -1)
     return " AND Livello1 = " + L(kNessunLivello) + " AND Livello2 = " + L(kNessunLivello);
-  return AziendaUtil::PrepSqlLivelli(n, pvLiv1, pvLiv2, false, false);
+  return AziendaUtil::PrepSqlLivelli({.piNumLiv = n, .pvLiv1 = pvLiv1, .pvLiv2 = pvLiv2});
 }
 
 // Every price found is shown with the unit-price decimals and read back,
@@ -192,7 +192,7 @@ void MostraUltCosto(const std::string& psArticolo, int16_t piAnno, const vb::Var
   try {
     const std::string filtro =
         pvNumLiv.IsMissing() ? FiltroLivelli(-1, vb::Missing, vb::Missing)
-                             : PrepSqlLivelli(fc.ValInt(pvNumLiv), pvLiv1, pvLiv2, false, false);
+                             : PrepSqlLivelli({.piNumLiv = fc.ValInt(pvNumLiv), .pvLiv1 = pvLiv1, .pvLiv2 = pvLiv2});
     dati::GestRecordset rs;
     const std::string k = rs.ApriRecordset(
         servizi::DbDitta(), G().gsConnAzienda, "",

@@ -51,19 +51,18 @@ bool VerifSconto(const std::string& psSconto) {
   return true;
 }
 
-double CalcPercSconto(const std::string& psSconto, bool& pbErrore, double pdInizio,
-                      int16_t piNumDec) {
-  pbErrore = false;
-  if (vb::Trim(psSconto).empty()) return pdInizio;
-  if (!VerifSconto(psSconto)) {
-    pbErrore = true;
-    return pdInizio;
+double CalcPercSconto(const ParCalcPercSconto& a) {
+  a.pbErrore = false;
+  if (vb::Trim(a.psSconto).empty()) return a.pdInizio;
+  if (!VerifSconto(a.psSconto)) {
+    a.pbErrore = true;
+    return a.pdInizio;
   }
   const auto& fc = vb::FunzioniComuni::Istanza();
   // The check admits blanks only between the terms: without them each
   // number text is exactly the number typed.
-  const std::string c = fc.Sostituisci(psSconto, " ", "");
-  double acc = pdInizio;
+  const std::string c = fc.Sostituisci(a.psSconto, " ", "");
+  double acc = a.pdInizio;
   std::string numero;
   for (size_t i = 0; i < c.size(); ++i) {
     const char ch = c[i];
@@ -77,7 +76,7 @@ double CalcPercSconto(const std::string& psSconto, bool& pbErrore, double pdIniz
     numero.push_back(ch);
   }
   acc = calcolo::Pulisci(acc);
-  if (piNumDec != -999) acc = calcolo::Arr(acc, "A", piNumDec);
+  if (a.piNumDec != -999) acc = calcolo::Arr(acc, "A", a.piNumDec);
   return acc;
 }
 

@@ -281,15 +281,24 @@ using Coppie = std::vector<vb::Variant>;
 // document and releases the lock.
 vb::Variant PrepDocApp(const std::string& psTipo, const std::string& psTestoDoc, int16_t piAnno, int32_t plNumRif,
                        const vb::Variant& pvGestione, int16_t piModo, std::string& psChiaveLock);
+// The arguments of SvuotaApp, named at the call: a table left out is not
+// cleared, the names checked unless pbVerifApp is named false.
+struct ParSvuotaApp {
+  int16_t piAnno;
+  int32_t plNumRif;
+  vb::Variant pvTabRighe = vb::Missing;
+  vb::Variant pvTabLiv = vb::Missing;
+  vb::Variant pvRigLiv = vb::Missing;
+  bool pbVerifApp = true;
+  vb::Variant pvTabMatr = vb::Missing;
+  vb::Variant pvTabRintraccia = vb::Missing;
+};
 // Deletes a document's rows (one line's dependent rows, with pvRigLiv: the
 // lines table is always cleared whole) from the tables named, level table
 // first. A name not ending in "app" (any case) shows "Nome File non
 // valido" and stops: for the lines and level tables only with pbVerifApp,
 // for the serial and lot tables always. Errors reach the caller.
-void SvuotaApp(int16_t piAnno, int32_t plNumRif, const vb::Variant& pvTabRighe = vb::Missing,
-               const vb::Variant& pvTabLiv = vb::Missing, const vb::Variant& pvRigLiv = vb::Missing,
-               bool pbVerifApp = true, const vb::Variant& pvTabMatr = vb::Missing,
-               const vb::Variant& pvTabRintraccia = vb::Missing);
+void SvuotaApp(const ParSvuotaApp& a);
 // Replaces the document's committed rows by its working rows (lock states
 // "B", then "8") and runs pScriviDopo, what of the document follows those
 // rows (the header's totals), in the same transaction: all of it is

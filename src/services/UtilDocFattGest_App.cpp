@@ -129,8 +129,8 @@ bool CommittateComeApp(int16_t piAnno, int32_t plNumRif) {
 
 void SvuotaTutte(int16_t piAnno, int32_t plNumRif) {
   const Globali& g = G();
-  SvuotaApp(piAnno, plNumRif, g.gsTabDettApp, g.gsTabLivApp, vb::Missing, true, g.gsTabMatrApp,
-            g.gsTabRintracciaApp);
+  SvuotaApp({.piAnno = piAnno, .plNumRif = plNumRif, .pvTabRighe = g.gsTabDettApp, .pvTabLiv = g.gsTabLivApp,
+             .pvTabMatr = g.gsTabMatrApp, .pvTabRintraccia = g.gsTabRintracciaApp});
 }
 
 }  // namespace
@@ -179,9 +179,8 @@ vb::Variant PrepDocApp(const std::string& psTipo, const std::string& psTestoDoc,
   return false;
 }
 
-void SvuotaApp(int16_t piAnno, int32_t plNumRif, const vb::Variant& pvTabRighe, const vb::Variant& pvTabLiv,
-               const vb::Variant& pvRigLiv, bool pbVerifApp, const vb::Variant& pvTabMatr,
-               const vb::Variant& pvTabRintraccia) {
+void SvuotaApp(const ParSvuotaApp& a) {
+  const auto& [piAnno, plNumRif, pvTabRighe, pvTabLiv, pvRigLiv, pbVerifApp, pvTabMatr, pvTabRintraccia] = a;
   const bool riga = Dato(pvRigLiv);
   auto canc = [&](const std::string& tabella, const char* colonna, bool perRiga) {
     std::string sql = "Delete from " + tabella + " Where Anno = " + FC().ValoreSql(piAnno, vb::vbInteger) + " AND " +
@@ -233,7 +232,8 @@ vb::Variant SalvaDocApp(int16_t piAnno, int32_t plNumRif, std::string& psChiaveL
     // document either as it was or as saved, and a program stopped half-way
     // (an error, a full disk, the server gone, killed) leaves it as it was.
     utilprg::Transazione t;
-    SvuotaApp(piAnno, plNumRif, g.gsTabDett, g.gsTabLiv, vb::Missing, false);
+    SvuotaApp({.piAnno = piAnno, .plNumRif = plNumRif, .pvTabRighe = g.gsTabDett, .pvTabLiv = g.gsTabLiv,
+               .pbVerifApp = false});
     const std::string anno = FC().ValoreSql(piAnno, vb::vbInteger), numero = FC().ValoreSql(plNumRif, vb::vbLong);
     if (!FC().Vuoto(g.gsTabMatr))
       servizi::DbDitta().EseguiSql(g.gsConnAzienda,
@@ -290,9 +290,9 @@ vb::Variant SalvaDocApp(int16_t piAnno, int32_t plNumRif, std::string& psChiaveL
   // opening, which replaces the working rows, and goes to the log.
   try {
     if (!FC().Vuoto(g.gsTabMatr))
-      SvuotaApp(piAnno, plNumRif, vb::Missing, vb::Missing, vb::Missing, true, g.gsTabMatrApp);
+      SvuotaApp({.piAnno = piAnno, .plNumRif = plNumRif, .pvTabMatr = g.gsTabMatrApp});
     if (!FC().Vuoto(g.gsTabRintraccia))
-      SvuotaApp(piAnno, plNumRif, vb::Missing, vb::Missing, vb::Missing, true, vb::Missing, g.gsTabRintracciaApp);
+      SvuotaApp({.piAnno = piAnno, .plNumRif = plNumRif, .pvTabRintraccia = g.gsTabRintracciaApp});
   } catch (const vb::Errore& e) {
     dati::RegistraGuasto("DDT", "Matricole e lotti di lavoro non svuotati dopo il salvataggio", e.Description());
   }

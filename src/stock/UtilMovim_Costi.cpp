@@ -77,8 +77,8 @@ void AggArticoliCosti(const ParAggArticoliCosti& a) {
                                    vb::Variant(st.mdValIniPrec / st.mdQtaIniPrec), -8) != 0)
         rs.ScriviCampo(kc, "CMPValido", vb::Variant("N"));
       vb::Variant giac;
-      AziendaUtil::CalcGiacenza(articolo, anno, vb::Missing, vb::Variant(l1), vb::Variant(l2), nullptr, &giac,
-                                nullptr, vb::Variant("G"));
+      AziendaUtil::CalcGiacenza({.psArticolo = articolo, .piAnno = anno, .pvLiv1 = vb::Variant(l1),
+                                 .pvLiv2 = vb::Variant(l2), .pvGiac = &giac, .pvModo = vb::Variant("G")});
       const double gq = FC().ValDouble(giac);
       struct Lato {
         const char* colonna;
@@ -198,9 +198,9 @@ int32_t AggArtFor(dati::GestRecordset& pgRecordset, const std::string& psKeyTes,
   const std::string gruppo = T(rs, kt, "MovMagTes.GruppoCliFor"), mastro = T(rs, kt, "MovMagTes.MastroCliFor"),
                     conto = T(rs, kt, "MovMagTes.ContoCliFor");
   const std::string livelli =
-      livello ? AziendaUtil::PrepSqlLivelli(flag, rs.LeggiCampo(kr, psTabRighe + ".Livello1"),
-                                            rs.LeggiCampo(kr, psTabRighe + ".Livello2"))
-              : AziendaUtil::PrepSqlLivelli(flag, vb::Missing, vb::Missing, true);
+      livello ? AziendaUtil::PrepSqlLivelli({.piNumLiv = flag, .pvLiv1 = rs.LeggiCampo(kr, psTabRighe + ".Livello1"),
+                                             .pvLiv2 = rs.LeggiCampo(kr, psTabRighe + ".Livello2")})
+              : AziendaUtil::PrepSqlLivelli({.piNumLiv = flag, .pbNoLivelli = true});
   std::string k = OpenRs(rs,
                          "Select * from ArticoliFor" + std::string(" Where Articolo = ") + Tx(articolo) + livelli +
                              " And GruppoFor = " + Tx(gruppo) + " And MastroFor = " + Tx(mastro) +

@@ -71,9 +71,11 @@ int32_t AggArticoliProg(const ParAggArticoliProg& a) {
   } else {
     ChiudiSilenzioso(rs, a.psChiaveProg);
     const std::string livelli =
-        dettaglio ? AziendaUtil::PrepSqlLivelli(0, vb::Missing, vb::Missing, true)
-                  : AziendaUtil::PrepSqlLivelli(0, rs.LeggiCampo(kr, a.psTabRighe + ".Livello1"),
-                                                rs.LeggiCampo(kr, a.psTabRighe + ".Livello2"), false, true);
+        dettaglio ? AziendaUtil::PrepSqlLivelli({.piNumLiv = 0, .pbNoLivelli = true})
+                  : AziendaUtil::PrepSqlLivelli({.piNumLiv = 0,
+                                                 .pvLiv1 = rs.LeggiCampo(kr, a.psTabRighe + ".Livello1"),
+                                                 .pvLiv2 = rs.LeggiCampo(kr, a.psTabRighe + ".Livello2"),
+                                                 .pbForza = true});
     a.psChiaveProg = OpenRs(rs,
                             "Select * from ArticoliProg" + std::string(" Where Anno = ") + In(anno) +
                                 " And Magazzino = " + Tx(a.psMagazzino) + " And Articolo = " + Tx(articolo) + livelli,

@@ -120,9 +120,10 @@ int32_t AggRigaMovim(const ParAggRigaMovim& a) {
   try {
     if (!a.pArchivi) {
       const std::string livelli =
-          dettaglio ? AziendaUtil::PrepSqlLivelli(flagLivLis, vb::Missing, vb::Missing, true)
-                    : AziendaUtil::PrepSqlLivelli(flagLivLis, rs.LeggiCampo(kr, "MovMagLiv.Livello1"),
-                                                  rs.LeggiCampo(kr, "MovMagLiv.Livello2"));
+          dettaglio ? AziendaUtil::PrepSqlLivelli({.piNumLiv = flagLivLis, .pbNoLivelli = true})
+                    : AziendaUtil::PrepSqlLivelli({.piNumLiv = flagLivLis,
+                                                   .pvLiv1 = rs.LeggiCampo(kr, "MovMagLiv.Livello1"),
+                                                   .pvLiv2 = rs.LeggiCampo(kr, "MovMagLiv.Livello2")});
       kCosti = OpenRs(rs,
                       "Select * from ArticoliCosti" + std::string(" Where Anno = ") + In(anno) +
                           " And Articolo = " + Tx(articolo) + livelli,

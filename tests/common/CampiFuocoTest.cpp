@@ -132,21 +132,25 @@ TEST_F(CampiFuoco, ATimeFieldIsCheckedAndRewritten) {
   auto& t = f.C("txt", 10);
   std::string msg;
   t.SetText("830");
-  EXPECT_EQ(FunVarie::VerifOra(t, "hh:mm", 0, 1, 2, 0, std::nullopt, &msg, false, 0).ToString(), "08:30");
+  EXPECT_EQ(FunVarie::VerifOra({.pgCtl = t, .psFormato = "hh:mm", .pvOpz1 = 0, .piAzione = 1, .pvOpz2 = 2,
+                                .pvOpz3 = 0, .pvMsgErr = &msg, .pvOpz4 = 0}).ToString(), "08:30");
   EXPECT_EQ(t.Text(), "08:30");
   EXPECT_EQ(t.BackColor(), vbWindowBackground);
   t.SetText("99");
-  EXPECT_EQ(FunVarie::VerifOra(t, "hh:mm", 0, 1, 2, 0, std::nullopt, &msg, false, 0).ToInt(), -2);
+  EXPECT_EQ(FunVarie::VerifOra({.pgCtl = t, .psFormato = "hh:mm", .pvOpz1 = 0, .piAzione = 1, .pvOpz2 = 2,
+                                .pvOpz3 = 0, .pvMsgErr = &msg, .pvOpz4 = 0}).ToInt(), -2);
   EXPECT_EQ(msg, "Ora non valida");
   EXPECT_EQ(t.BackColor(), 255);
   EXPECT_EQ(t.Text(), "99");
   EXPECT_TRUE(messaggi_.empty());
   // Empty and allowed: the field keeps its text and turns valid.
   t.SetText("");
-  EXPECT_EQ(FunVarie::VerifOra(t, "hh:mm", 0, 1, 2, 0, std::nullopt, &msg, false, 0).ToInt(), -1);
+  EXPECT_EQ(FunVarie::VerifOra({.pgCtl = t, .psFormato = "hh:mm", .pvOpz1 = 0, .piAzione = 1, .pvOpz2 = 2,
+                                .pvOpz3 = 0, .pvMsgErr = &msg, .pvOpz4 = 0}).ToInt(), -1);
   EXPECT_EQ(t.BackColor(), vbWindowBackground);
   utente::Fuoco(f.C("txt", 20));
-  EXPECT_EQ(FunVarie::VerifOra(t, "hh:mm", true, 3, 2, 0, std::nullopt, &msg, true, 0).ToInt(), -3);
+  EXPECT_EQ(FunVarie::VerifOra({.pgCtl = t, .psFormato = "hh:mm", .pvOpz1 = true, .piAzione = 3, .pvOpz2 = 2,
+                                .pvOpz3 = 0, .pvMsgErr = &msg, .pbMsg = true, .pvOpz4 = 0}).ToInt(), -3);
   EXPECT_EQ(messaggi_, (std::vector<std::string>{"Ora Obbligatoria"}));
   EXPECT_EQ(f.ActiveControl(), &t);
 }
@@ -158,20 +162,20 @@ TEST_F(CampiFuoco, ADateBeforeTheMinimumIsRefused) {
   auto& t = f.C("txt", 10);
   std::string msg;
   t.SetText("31/12/1899");
-  EXPECT_EQ(FunVarie::VerifData(t, -2, 1, std::nullopt, &msg, false), -657434);
+  EXPECT_EQ(FunVarie::VerifData({.pgCtl = t, .pvModo = -2, .piAzione = 1, .pvMsgErr = &msg}), -657434);
   EXPECT_EQ(t.BackColor(), 255);
   EXPECT_EQ(msg, "Data troppo piccola");
   EXPECT_EQ(f.ActiveControl(), &f.C("txt", 20));  // the focus stays where it is
   t.SetText("1/1/1900");
-  EXPECT_GT(FunVarie::VerifData(t, -2, 1, kFuoco, &msg, false), 0);
+  EXPECT_GT(FunVarie::VerifData({.pgCtl = t, .pvModo = -2, .piAzione = 1, .pvColoreOk = kFuoco, .pvMsgErr = &msg}), 0);
   EXPECT_EQ(t.Text(), "01/01/1900");
   EXPECT_EQ(t.BackColor(), kFuoco);
   t.SetText("32/01/2026");
-  EXPECT_EQ(FunVarie::VerifData(t, -2, 3, std::nullopt, &msg, true), -657434);
+  EXPECT_EQ(FunVarie::VerifData({.pgCtl = t, .pvModo = -2, .piAzione = 3, .pvMsgErr = &msg, .pbMsg = true}), -657434);
   EXPECT_EQ(messaggi_, (std::vector<std::string>{"Data non valida"}));
   EXPECT_EQ(f.ActiveControl(), &t);
   t.SetText("");
-  EXPECT_EQ(FunVarie::VerifData(t, -2, 1), 0);
+  EXPECT_EQ(FunVarie::VerifData({.pgCtl = t, .pvModo = -2, .piAzione = 1}), 0);
   EXPECT_EQ(t.BackColor(), vbWindowBackground);
 }
 

@@ -129,7 +129,9 @@ class FormLavoro : public ui::Form {
     TastoBarra(KeyCode, Shift, *this, flag_, tasto, tastoAlt, ricercaDopoSalva);
   }
   void Form_KeyPress(int& KeyAscii) override {
-    KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this, flag_.comPag, flag_.comlin, flag_.linPag, 0, flag_.lisPag, 0);
+    KeyAscii = AziendaUtil::GestKeyPress({.piKeyAscii = KeyAscii, .pgForm = *this, .piComPag = flag_.comPag,
+                                          .piComlin = flag_.comlin, .piLinPag = flag_.linPag,
+                                          .piLisPag = flag_.lisPag});
   }
   void GotFocus(ui::Controllo& c) override {
     if (c.tipo() == ui::Tipo::TextBox && colora) AziendaUtil::ColoraGotFocus(c, 0);

@@ -163,7 +163,7 @@ TEST_F(TastiForm, EscNeverReachesAControlAndEnterIsSwallowed) {
   FormLavoro f;
   int codici[] = {27, 13, 65};
   int attesi[] = {0, 0, 65};
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(AziendaUtil::GestKeyPress(codici[i], f), attesi[i]);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(AziendaUtil::GestKeyPress({.piKeyAscii = codici[i], .pgForm = f}), attesi[i]);
   std::vector<int> arrivati;
   struct Spia : FormLavoro {
     std::vector<int>* arrivati = nullptr;
@@ -343,7 +343,7 @@ TEST_F(TastiForm, F1OpensTheHelpTopicAndGoesNoFurther) {
   EXPECT_EQ(prova::TastoGiu(tasto, 0, f, Flag{-1}), 1);
   EXPECT_EQ(tasto, 0);
   EXPECT_EQ(argomenti, (std::vector<long>{31000}));
-  EXPECT_EQ(AziendaUtil::GestKeyPress('.', f), ',');
+  EXPECT_EQ(AziendaUtil::GestKeyPress({.piKeyAscii = '.', .pgForm = f}), ',');
   utente::Premi(f, vbKeyF1);
   EXPECT_EQ(argomenti.size(), 2u);
   EXPECT_TRUE(f.comandi.empty());

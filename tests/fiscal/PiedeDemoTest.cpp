@@ -36,7 +36,8 @@ TEST(PiedeDemo, DdtFootersMatchTheirHeaders) {
     p.osTabLiv = G().gsTabLiv;
     p.osTabSpese = G().gsTabSpese;
     p.obErrNoDett = false;
-    p.CalcPiedeFat(demo::kAnno, c.numRif, false, -1, vb::Variant("N"));
+    p.CalcPiedeFat(
+        {.piAnno = demo::kAnno, .plNumRif = static_cast<int32_t>(c.numRif), .pvAddBolli = vb::Variant("N")});
     ASSERT_EQ(p.oiNumErrori, 0) << p.osErrori;
     EXPECT_EQ(p.odTotMerce, Cur(c.merce));
     EXPECT_EQ(p.odTotSpese, Cur(c.spese));

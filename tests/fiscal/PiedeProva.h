@@ -203,7 +203,8 @@ class PiedeProva : public DittaProva {
     p->osTabLiv = "DdtLiv";
     p->osTabSpese = "DdtSpese";
     p->obErrNoDett = errNoDett;
-    p->CalcPiedeFat(kAnno, numRif, false, percRitAcc, addBolli);
+    p->CalcPiedeFat({.piAnno = kAnno, .plNumRif = static_cast<int32_t>(numRif), .pdPercRitAcc = percRitAcc,
+                     .pvAddBolli = addBolli});
     return p;
   }
 };

@@ -412,7 +412,7 @@ TEST_F(CalcoloPiede, DiscountStepsAgreeWithTheLineArithmetic) {
         if (std::string(catena) != "0") {
           if (i - 1 <= nt) parziale += (parziale.empty() ? "" : "+") + termini[static_cast<size_t>(i - 1)];
           bool errore = false;
-          perc = AziendaUtil::CalcPercSconto(parziale, errore, 0, 6);
+          perc = AziendaUtil::CalcPercSconto({.psSconto = parziale, .pbErrore = errore, .piNumDec = 6});
         }
         double imp = AziendaUtil::CalcImporto(vb::Variant(C(prezzo)), vb::Variant(q), vb::Variant(perc),
                                               std::string(catena) != "0" && arrUnit, 2);
@@ -611,7 +611,7 @@ TEST_F(CalcoloPiede, MissingHeaderAndRerun) {
   // The same object again on a good document starts from a clean log.
   Testata(1);
   Riga(1, 1, "22", "10");
-  p->CalcPiedeFat(kAnno, 1);
+  p->CalcPiedeFat({.piAnno = kAnno, .plNumRif = 1});
   EXPECT_EQ(p->oiNumErrori, 0);
   EXPECT_EQ(p->osErrori, "");
   EXPECT_EQ(p->odTotFattura, C("12.2"));
@@ -1015,7 +1015,7 @@ TEST_F(CalcoloPiede, WorkingCopiesAndInvoices) {
   p.osTabDett = "DdtDettApp";
   p.osTabLiv = "DdtLivApp";
   p.osTabSpese = "DdtSpese";
-  p.CalcPiedeFat(kAnno, 1);
+  p.CalcPiedeFat({.piAnno = kAnno, .plNumRif = 1});
   ASSERT_EQ(p.oiNumErrori, 0) << p.osErrori;
   EXPECT_EQ(p.odTotMerce, C("250"));
   // An invoice reads its rounding allowance and its stamp switch.
@@ -1026,7 +1026,7 @@ TEST_F(CalcoloPiede, WorkingCopiesAndInvoices) {
   f.osTabDett = "FatDett";
   f.osTabLiv = "FatLiv";
   f.osTabSpese = "FatSpese";
-  f.CalcPiedeFat(kAnno, 5);
+  f.CalcPiedeFat({.piAnno = kAnno, .plNumRif = 5});
   ASSERT_EQ(f.oiNumErrori, 0) << f.osErrori;
   EXPECT_EQ(f.odAbbuono, C("0.2"));
   EXPECT_EQ(f.odTotBolli, C("2"));
@@ -1042,7 +1042,7 @@ TEST_F(CalcoloPiede, WorkingCopiesAndInvoices) {
   a.osTabLiv = "";
   a.osTabSpese = "";
   a.osTipoGest = "A";
-  a.CalcPiedeFat(kAnno, 8);
+  a.CalcPiedeFat({.piAnno = kAnno, .plNumRif = 8});
   ASSERT_EQ(a.oiNumErrori, 0) << a.osErrori;
   EXPECT_EQ(a.odTotFattura, C("110"));
   EXPECT_EQ(a.odTotPagare, C("105"));

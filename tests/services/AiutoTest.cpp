@@ -16,7 +16,8 @@ class Aiuto : public prova::DittaAiuti {
   vb::Variant Apri(const std::string& tipo, int16_t tasto, const aiuti::ChiaveAgg& agg = {},
                    const std::string& colonne = "", int16_t* scelto = nullptr) {
     int16_t s = 0;
-    vb::Variant r = ApriAiuto(tipo, Txt(10), &Lab(10), tasto, agg, s, colonne, 0, "");
+    vb::Variant r = ApriAiuto({.psTipo = tipo, .pgCodice = Txt(10), .pgDescr = &Lab(10), .piTasto = tasto,
+                               .pvParAgg = agg, .piScelto = s, .psColonneAgg = colonne});
     if (scelto) *scelto = s;
     return r;
   }

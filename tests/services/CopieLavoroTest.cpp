@@ -180,8 +180,9 @@ TEST_F(CopieLavoro, OpeningThatFailsLeavesNoWorkingRowsAndReleasesTheLock) {
     Guasto("DROP TRIGGER guasto");
     ASSERT_TRUE(Apri(c.ddt));
     EXPECT_EQ(Documento(true, c.ddt), committed);
-    UtilDocFattGest::SvuotaApp(2026, c.ddt, "DdtDettApp", "DdtLivApp", vb::Missing, true, "DdtMatrApp",
-                               "DdtRintracciaApp");
+    UtilDocFattGest::SvuotaApp({.piAnno = 2026, .plNumRif = static_cast<int32_t>(c.ddt),
+                                .pvTabRighe = "DdtDettApp", .pvTabLiv = "DdtLivApp", .pvTabMatr = "DdtMatrApp",
+                                .pvTabRintraccia = "DdtRintracciaApp"});
     ComLock::SbloccaDoc(nullptr, -1);
   }
 }
@@ -223,7 +224,9 @@ TEST_F(CopieLavoro, ClearingTable) {
     RigheLavoro(3, "X");
     RigheLavoro(9, "ALTRO");
     const std::string altro = Documento(true, 9);
-    UtilDocFattGest::SvuotaApp(2026, 3, c.righe, c.livelli, c.rigLiv, c.verifica, c.matr, c.lotti);
+    UtilDocFattGest::SvuotaApp({.piAnno = 2026, .plNumRif = 3, .pvTabRighe = c.righe, .pvTabLiv = c.livelli,
+                                .pvRigLiv = c.rigLiv, .pbVerifApp = c.verifica, .pvTabMatr = c.matr,
+                                .pvTabRintraccia = c.lotti});
     EXPECT_EQ(Documento(true, 3), c.resta);
     EXPECT_EQ(Documento(true, 9), altro);
     if (c.messaggio) {
@@ -236,7 +239,8 @@ TEST_F(CopieLavoro, ClearingTable) {
   // The check off: committed lines and level rows are cleared too.
   const std::string committed = Documento(false, 2);
   ASSERT_NE(committed.find("DdtLiv[1"), std::string::npos);
-  UtilDocFattGest::SvuotaApp(2026, 2, "DdtDett", "DdtLiv", vb::Missing, false);
+  UtilDocFattGest::SvuotaApp({.piAnno = 2026, .plNumRif = 2, .pvTabRighe = "DdtDett", .pvTabLiv = "DdtLiv",
+                              .pbVerifApp = false});
   EXPECT_EQ(Righe(kTavole[0], false, 2), "");
   EXPECT_EQ(Righe(kTavole[1], false, 2), "");
 }
@@ -316,7 +320,7 @@ TEST_F(CopieLavoro, CommitThatFailsLeavesTheCommittedRowsAsTheyWere) {
     EXPECT_EQ(Righe(kTavole[0], false, ddt), Righe(kTavole[0], true, ddt));
     EXPECT_EQ(Righe(kTavole[2], false, ddt), "1:NUOVA;");
     EXPECT_TRUE(messaggi_.empty());
-    UtilDocFattGest::SvuotaApp(2026, ddt, "DdtDettApp", "DdtLivApp");
+    UtilDocFattGest::SvuotaApp({.piAnno = 2026, .plNumRif = ddt, .pvTabRighe = "DdtDettApp", .pvTabLiv = "DdtLivApp"});
     ComLock::SbloccaDoc(nullptr, -1);
   }
 }

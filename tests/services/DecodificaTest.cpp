@@ -181,7 +181,9 @@ TEST_F(Decodifica, InactiveArticlesAreLeftOutWhenTheUserAsks) {
   EXPECT_EQ(Dec("ArticoloCod", "VECCHIO", 0).ToInt(), 0);
   EXPECT_EQ(Dec("Articolo", "VITE0410", 0, "Descrizione Like 'Viti*'").ToInt(), -1);
   vb::Variant v;
-  EXPECT_EQ(LeggiCampoDecod("Articolo", "VECCHIO", v, {}, 0, 8, "Descrizione").ToInt(), 1);
+  EXPECT_EQ(LeggiCampoDecod({.psTipo = "Articolo", .pvCodice = "VECCHIO", .pvValore = v, .psCampo = "Descrizione"})
+                .ToInt(),
+            1);
   Txt(20).SetText("VECCHIO");
   EXPECT_EQ(DecodTabella("Articoli", "Articolo", Txt(20), &Lab(20), 0, 0, vb::Missing, "Descrizione").ToInt(), 0);
   ParPers("Articoli", "NoDecInattivi", "N");
@@ -204,7 +206,8 @@ TEST_F(Decodifica, TheLookUpOfAnArticleCodeIsTheArticleOneAndShowsInactiveOnes) 
   // show, by code or by description.
   const int modali = backend_.ModaliMostrate();
   Txt(10).SetText("VECC");
-  EXPECT_FALSE(DecodCodiceOpz("Articolo", Txt(10), &Lab(10), {}, 0, 0, "", nullptr, "", 0, -1).ToBool());
+  EXPECT_FALSE(
+      DecodCodiceOpz({.psTipo = "Articolo", .pgCodice = Txt(10), .pgDescr = &Lab(10), .pbNoAttesa = -1}).ToBool());
   EXPECT_NE(lib_->UltimaRichiesta().filtro.find("(ucase(Inattivo)<>'S')"), std::string::npos);
   EXPECT_EQ(backend_.ModaliMostrate(), modali);
 }
@@ -212,12 +215,15 @@ TEST_F(Decodifica, TheLookUpOfAnArticleCodeIsTheArticleOneAndShowsInactiveOnes) 
 TEST_F(Decodifica, TheGridEntryDecodesPlainlyWhenNoLookUpMayFollow) {
   const int modali = backend_.ModaliMostrate();
   Txt(10).SetText("2");
-  EXPECT_EQ(DecodCodiceOpz("Iva", Txt(10), &Lab(10), {}, 0, 0, "", nullptr, "", -1, -1).ToInt(), 0);
-  EXPECT_EQ(DecodCodiceOpz("Iva", Txt(10), &Lab(10), {}, -1, 0, "", nullptr, "", 0, -1).ToInt(), 0);
+  EXPECT_EQ(DecodCodiceOpz({.psTipo = "Iva", .pgCodice = Txt(10), .pgDescr = &Lab(10), .pbNoAiuto = -1,
+                            .pbNoAttesa = -1}).ToInt(), 0);
+  EXPECT_EQ(DecodCodiceOpz({.psTipo = "Iva", .pgCodice = Txt(10), .pgDescr = &Lab(10), .piOpz1 = -1,
+                            .pbNoAttesa = -1}).ToInt(), 0);
   EXPECT_EQ(backend_.ModaliMostrate(), modali);
   std::vector<vb::Variant> campi{"Aliquota"};
   Finestra(Invio);
-  EXPECT_EQ(DecodCodiceOpz("Iva", Txt(10), &Lab(10), {}, 0, 0, "", &campi, "", 0, -1).ToInt(), -1);
+  EXPECT_EQ(DecodCodiceOpz({.psTipo = "Iva", .pgCodice = Txt(10), .pgDescr = &Lab(10), .pvCampi = &campi,
+                            .pbNoAttesa = -1}).ToInt(), -1);
   EXPECT_EQ(campi[0].ToDouble(), 22);
 }
 
@@ -287,7 +293,8 @@ TEST_F(Decodifica, AGridRowChangedDuringTheLookUpIsPutBack) {
 TEST_F(Decodifica, FieldsTablesAndRatesThroughTheLibrary) {
   vb::Variant valore;
   std::vector<vb::Variant> altri{"ScontoLire"};
-  EXPECT_EQ(LeggiCampoDecod("Listino", "02", valore, {}, 0, 8, "Ivato", 0, &altri).ToInt(), 0);
+  EXPECT_EQ(LeggiCampoDecod({.psTipo = "Listino", .pvCodice = "02", .pvValore = valore, .psCampo = "Ivato",
+                             .pvCampi = &altri}).ToInt(), 0);
   EXPECT_EQ(valore.ToString(), "S");
   Txt(20).SetText("BU1");
   EXPECT_EQ(DecodTabella("BeniUsati", "BeneUsato", Txt(20), &Lab(20), 0, 0, vb::Missing, "Descrizione").ToInt(), -1);

@@ -45,18 +45,28 @@ TEST_F(Giacenze, StockOnHandAvailabilityAndOrdered) {
   // Opening 10, loaded 5, unloaded 3, ordered 4, committed 6.
   Prog(2026, "01", "ART", "~ç~", "~ç~", 10, 5, 3, 4, 6);
   vb::Variant disp, giac, ord;
-  EXPECT_DOUBLE_EQ(CalcGiacenza("ART", 2026, "01", vb::Null, vb::Null, &disp, &giac, &ord).ToDouble(), 10);
+  EXPECT_DOUBLE_EQ(
+      CalcGiacenza({.psArticolo = "ART", .piAnno = 2026, .pvMagazzino = "01", .pvDisp = &disp, .pvGiac = &giac,
+                    .pvOrdFor = &ord})
+          .ToDouble(),
+      10);
   EXPECT_DOUBLE_EQ(giac.ToDouble(), 12);
   EXPECT_DOUBLE_EQ(disp.ToDouble(), 10);
   EXPECT_DOUBLE_EQ(ord.ToDouble(), 4);
   // No availability asked: the stock on hand.
-  EXPECT_DOUBLE_EQ(CalcGiacenza("ART", 2026, "01", vb::Null, vb::Null, nullptr, &giac).ToDouble(), 12);
+  EXPECT_DOUBLE_EQ(CalcGiacenza({.psArticolo = "ART", .piAnno = 2026, .pvMagazzino = "01", .pvGiac = &giac}).ToDouble(),
+                   12);
   // Kind "G" with the availability asked: still the stock on hand, all outputs filled.
   disp = giac = ord = vb::Variant();
-  EXPECT_DOUBLE_EQ(CalcGiacenza("ART", 2026, "01", vb::Null, vb::Null, &disp, &giac, &ord, "G").ToDouble(), 12);
+  EXPECT_DOUBLE_EQ(
+      CalcGiacenza({.psArticolo = "ART", .piAnno = 2026, .pvMagazzino = "01", .pvDisp = &disp, .pvGiac = &giac,
+                    .pvOrdFor = &ord, .pvModo = "G"})
+          .ToDouble(),
+      12);
   EXPECT_DOUBLE_EQ(disp.ToDouble(), 10);
   EXPECT_DOUBLE_EQ(ord.ToDouble(), 4);
-  EXPECT_DOUBLE_EQ(CalcGiacenza("ART", 2026, "01", vb::Null, vb::Null, nullptr, nullptr, nullptr, "D").ToDouble(), 10);
+  EXPECT_DOUBLE_EQ(CalcGiacenza({.psArticolo = "ART", .piAnno = 2026, .pvMagazzino = "01", .pvModo = "D"}).ToDouble(),
+                   10);
 }
 
 TEST_F(Giacenze, WarehousesYearsAndLevels) {
@@ -66,7 +76,8 @@ TEST_F(Giacenze, WarehousesYearsAndLevels) {
   Prog(2025, "01", "MAGLIA", "M", "BLU", 100, 0, 0, 0, 0);
   Prog(2026, "01", "ALTRO", "M", "BLU", 7, 0, 0, 0, 0);
   auto g = [&](const vb::Variant& mag, const vb::Variant& l1, const vb::Variant& l2) {
-    return CalcGiacenza("MAGLIA", 2026, mag, l1, l2).ToDouble();
+    return CalcGiacenza({.psArticolo = "MAGLIA", .piAnno = 2026, .pvMagazzino = mag, .pvLiv1 = l1, .pvLiv2 = l2})
+        .ToDouble();
   };
   EXPECT_DOUBLE_EQ(g(vb::Missing, vb::Null, vb::Null), 16);
   EXPECT_DOUBLE_EQ(g("", vb::Null, vb::Null), 16);
@@ -75,10 +86,10 @@ TEST_F(Giacenze, WarehousesYearsAndLevels) {
   EXPECT_DOUBLE_EQ(g(vb::Missing, "M", vb::Null), 11);
   EXPECT_DOUBLE_EQ(g(vb::Missing, vb::Null, "BLU"), 15);
   EXPECT_DOUBLE_EQ(g(vb::Missing, "M", "NER"), 1);
-  EXPECT_DOUBLE_EQ(CalcGiacenza("MAGLIA", 2025).ToDouble(), 100);
+  EXPECT_DOUBLE_EQ(CalcGiacenza({.psArticolo = "MAGLIA", .piAnno = 2025}).ToDouble(), 100);
   // No row at all: zero, not an error.
   vb::Variant disp;
-  EXPECT_DOUBLE_EQ(CalcGiacenza("NESSUNO", 2026, vb::Missing, vb::Null, vb::Null, &disp).ToDouble(), 0);
+  EXPECT_DOUBLE_EQ(CalcGiacenza({.psArticolo = "NESSUNO", .piAnno = 2026, .pvDisp = &disp}).ToDouble(), 0);
   EXPECT_DOUBLE_EQ(disp.ToDouble(), 0);
 }
 
@@ -103,9 +114,9 @@ TEST_F(Giacenze, AnArticlesStockIsReachedByYearAndArticleInEveryWarehouseOrInOne
 TEST_F(Giacenze, QuantitiesAreRoundedToTheWarehouseDecimals) {
   G().giNumDecQtaMag = 2;
   Prog(2026, "01", "ART", "~ç~", "~ç~", 1.005, 0, 0, 0, 0);
-  EXPECT_DOUBLE_EQ(CalcGiacenza("ART", 2026).ToDouble(), 1.01);
+  EXPECT_DOUBLE_EQ(CalcGiacenza({.psArticolo = "ART", .piAnno = 2026}).ToDouble(), 1.01);
   G().giNumDecQtaMag = 0;
-  EXPECT_DOUBLE_EQ(CalcGiacenza("ART", 2026).ToDouble(), 1);
+  EXPECT_DOUBLE_EQ(CalcGiacenza({.psArticolo = "ART", .piAnno = 2026}).ToDouble(), 1);
 }
 
 TEST_F(Giacenze, MinimumStockOfTheWarehouseOrOfTheArticle) {
@@ -138,9 +149,11 @@ TEST_F(Livelli, TheLevelConditionOfTheQueries) {
       {2, vb::Missing, "BLU", false, false, " And Livello1 = '~ç~' And Livello2 = 'BLU'"},
       {2, "", "BLU", false, false, " And Livello1 = '' And Livello2 = 'BLU'"},
   };
-  for (const auto& c : casi) EXPECT_EQ(PrepSqlLivelli(c.n, c.l1, c.l2, c.no, c.forza), c.atteso);
+  for (const auto& c : casi) EXPECT_EQ(PrepSqlLivelli({.piNumLiv = c.n, .pvLiv1 = c.l1, .pvLiv2 = c.l2,
+                                                       .pbNoLivelli = c.no, .pbForza = c.forza}), c.atteso);
   Param("Mag.GesTaglie", "N");
-  EXPECT_EQ(PrepSqlLivelli(2, "M", "BLU", false, true), " And Livello1 = '~ç~' And Livello2 = '~ç~'");
+  EXPECT_EQ(PrepSqlLivelli({.piNumLiv = 2, .pvLiv1 = "M", .pvLiv2 = "BLU", .pbForza = true}),
+            " And Livello1 = '~ç~' And Livello2 = '~ç~'");
 }
 
 TEST_F(Livelli, LevelGroupsAndCaptionsOfAnArticle) {

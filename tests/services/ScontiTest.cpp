@@ -52,7 +52,8 @@ TEST(CateneSconto, FoldIntoOnePercentage) {
   for (const auto& c : casi) {
     SCOPED_TRACE(std::string("\"") + c.catena + "\"");
     bool errore = !c.errore;
-    EXPECT_DOUBLE_EQ(CalcPercSconto(c.catena, errore, c.inizio, c.dec), c.atteso);
+    EXPECT_DOUBLE_EQ(CalcPercSconto({.psSconto = c.catena, .pbErrore = errore, .pdInizio = c.inizio,
+                                     .piNumDec = c.dec}), c.atteso);
     EXPECT_EQ(errore, c.errore);
     EXPECT_EQ(VerifSconto(c.catena), !c.errore);
   }

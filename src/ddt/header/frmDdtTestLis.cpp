@@ -532,7 +532,9 @@ void frmDdtTestLis::Form_KeyDown(int& KeyCode, int Shift) {
                                .psTasto = tasto, .psTastoAlt = tastoAlt, .pbRicercaDopoSalva = true});
 }
 
-void frmDdtTestLis::Form_KeyPress(int& KeyAscii) { KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this, 0, 0, 0, 0, -1); }
+void frmDdtTestLis::Form_KeyPress(int& KeyAscii) {
+  KeyAscii = AziendaUtil::GestKeyPress({.piKeyAscii = KeyAscii, .pgForm = *this, .piLisPag = -1});
+}
 
 // The events of the criterion fields decode and open look-ups: an error
 // there is told and the window goes on.

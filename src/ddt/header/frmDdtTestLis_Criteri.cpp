@@ -27,29 +27,28 @@ std::string TestoCombo(const ui::Controllo& c) {
 
 void frmDdtTestLis::DefinisciCriteri() {
   barre::navlib::PaginaLista& lp = ogLisPag();
-  const vb::Variant o;
   // column or name, box, operator, kind (3 integer, 4 long, 8 date, 0 text),
   // suffix of an upper bound
-  lp.DefinisciFiltro("Anno", txt(10), ">=", o, 3, o, "", o);
-  lp.DefinisciFiltro("Anno", txt(20), "<=", o, 3, o, "A", o);
+  lp.DefinisciFiltro({.psNome = "Anno", .pCtrl = txt(10), .psOperatore = ">=", .piTipo = 3});
+  lp.DefinisciFiltro({.psNome = "Anno", .pCtrl = txt(20), .psOperatore = "<=", .piTipo = 3, .psSuffisso = "A"});
   const std::string anno = std::to_string(G().gtDataLavoro.Year());
   lp.ValoreFiltro("Anno", anno);
   lp.ValoreFiltro("AnnoA", anno);
-  lp.DefinisciFiltro("NumRif", txt(30), ">=", o, 4, o, "", o);
-  lp.DefinisciFiltro("NumRif", txt(40), "<=", o, 4, o, "A", o);
-  lp.DefinisciFiltro("DataRif", txt(50), ">=", o, 8, o, "", o);
-  lp.DefinisciFiltro("DataRif", txt(60), "<=", o, 8, o, "A", o);
-  lp.DefinisciFiltro("FattDocumento", txt(70), "=", o, 0, o, "", o);
-  lp.DefinisciFiltro("Pianoconti.Tipo", txt(80), "=", o, 0, o, "", o);
-  lp.DefinisciFiltro("|-|GruppoCli|MastroCli|ContoCli", txt(90), "pers", o, 0, o, "", o);
-  lp.DefinisciFiltro("PreDoc", txt(100), "=", o, 0, o, "", o);
-  lp.DefinisciFiltro("NumDoc", txt(110), ">=", o, 4, o, "", o);
-  lp.DefinisciFiltro("NumDoc", txt(120), "<=", o, 4, o, "A", o);
-  lp.DefinisciFiltro("DataDoc", txt(130), ">=", o, 8, o, "", o);
-  lp.DefinisciFiltro("DataDoc", txt(140), "<=", o, 8, o, "A", o);
-  lp.DefinisciFiltro("RifCli", txt(160), "like*", o, 0, o, "", o);
-  lp.DefinisciFiltro("Articolo", txt(170), "pers", o, 0, o, "", o);
-  lp.DefinisciFiltro("StatoSel", txt(150), "pers", o, 0, o, "", o);
+  lp.DefinisciFiltro({.psNome = "NumRif", .pCtrl = txt(30), .psOperatore = ">=", .piTipo = 4});
+  lp.DefinisciFiltro({.psNome = "NumRif", .pCtrl = txt(40), .psOperatore = "<=", .piTipo = 4, .psSuffisso = "A"});
+  lp.DefinisciFiltro({.psNome = "DataRif", .pCtrl = txt(50), .psOperatore = ">=", .piTipo = 8});
+  lp.DefinisciFiltro({.psNome = "DataRif", .pCtrl = txt(60), .psOperatore = "<=", .piTipo = 8, .psSuffisso = "A"});
+  lp.DefinisciFiltro({.psNome = "FattDocumento", .pCtrl = txt(70), .psOperatore = "="});
+  lp.DefinisciFiltro({.psNome = "Pianoconti.Tipo", .pCtrl = txt(80), .psOperatore = "="});
+  lp.DefinisciFiltro({.psNome = "|-|GruppoCli|MastroCli|ContoCli", .pCtrl = txt(90), .psOperatore = "pers"});
+  lp.DefinisciFiltro({.psNome = "PreDoc", .pCtrl = txt(100), .psOperatore = "="});
+  lp.DefinisciFiltro({.psNome = "NumDoc", .pCtrl = txt(110), .psOperatore = ">=", .piTipo = 4});
+  lp.DefinisciFiltro({.psNome = "NumDoc", .pCtrl = txt(120), .psOperatore = "<=", .piTipo = 4, .psSuffisso = "A"});
+  lp.DefinisciFiltro({.psNome = "DataDoc", .pCtrl = txt(130), .psOperatore = ">=", .piTipo = 8});
+  lp.DefinisciFiltro({.psNome = "DataDoc", .pCtrl = txt(140), .psOperatore = "<=", .piTipo = 8, .psSuffisso = "A"});
+  lp.DefinisciFiltro({.psNome = "RifCli", .pCtrl = txt(160), .psOperatore = "like*"});
+  lp.DefinisciFiltro({.psNome = "Articolo", .pCtrl = txt(170), .psOperatore = "pers"});
+  lp.DefinisciFiltro({.psNome = "StatoSel", .pCtrl = txt(150), .psOperatore = "pers"});
 }
 
 // ---------------------------------------------------------------- query callbacks
@@ -172,7 +171,7 @@ void frmDdtTestLis::txt_LostFocus(int Index) {
     case 60:
     case 130:
     case 140:
-      FunVarie::VerifData(txt(Index), vb::Variant(int16_t{-2}), 1);
+      FunVarie::VerifData({.pgCtl = txt(Index), .pvModo = vb::Variant(int16_t{-2}), .piAzione = 1});
       break;
     case 70:
       AziendaUtil::DecodCodice("FattDocumento", txt(70), &lab(70));
@@ -207,15 +206,18 @@ void frmDdtTestLis::txt_KeyUp(int Index, int KeyCode, int Shift) {
   switch (Index) {
     case 70:
       // Only the document types of kind B, the delivery notes.
-      AziendaUtil::ApriAiuto("FattDocumento", txt(70), &lab(70), k, {}, scelto, "", 0, " Tipo = 'B'");
+      AziendaUtil::ApriAiuto({.psTipo = "FattDocumento", .pgCodice = txt(70), .pgDescr = &lab(70), .piTasto = k,
+                              .pvParAgg = {}, .piScelto = scelto, .psFiltro = " Tipo = 'B'"});
       break;
     case 90:
-      AziendaUtil::ApriAiuto("Conto", txt(90), &lab(90), k,
-                             aiuti::ChiaveAgg(vb::Variant(vb::FunzioniComuni::Istanza().ValInt(txt(80).Text()))),
-                             scelto);
+      AziendaUtil::ApriAiuto(
+          {.psTipo = "Conto", .pgCodice = txt(90), .pgDescr = &lab(90), .piTasto = k,
+           .pvParAgg = aiuti::ChiaveAgg(vb::Variant(vb::FunzioniComuni::Istanza().ValInt(txt(80).Text()))),
+           .piScelto = scelto});
       break;
     case 170:
-      AziendaUtil::ApriAiuto("Articolo", txt(170), &lab(170), k, {}, scelto);
+      AziendaUtil::ApriAiuto({.psTipo = "Articolo", .pgCodice = txt(170), .pgDescr = &lab(170), .piTasto = k,
+                              .pvParAgg = {}, .piScelto = scelto});
       break;
     default:
       break;
@@ -230,8 +232,9 @@ void frmDdtTestLis::cob_Click(int Index) {
   if (Index == 80) {
     txt(80).SetText(vb::FunzioniComuniUi::ValoreCombo(cob(80)).ToString());
     if (!vb::Trim(txt(90).Text()).empty())
-      AziendaUtil::DecodCodiceOpz("Conto", txt(90), &lab(90),
-                                  aiuti::ChiaveAgg(vb::Variant(vb::FunzioniComuni::Istanza().ValInt(txt(80).Text()))));
+      AziendaUtil::DecodCodiceOpz(
+          {.psTipo = "Conto", .pgCodice = txt(90), .pgDescr = &lab(90),
+           .pvParAgg = aiuti::ChiaveAgg(vb::Variant(vb::FunzioniComuni::Istanza().ValInt(txt(80).Text())))});
   } else if (Index == 150) {
     txt(150).SetText(vb::FunzioniComuniUi::ValoreCombo(cob(150)).ToString());
   }

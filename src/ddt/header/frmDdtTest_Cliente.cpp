@@ -214,8 +214,10 @@ void frmDdtTest::MostraCliente(bool pbModif, bool pbCalcScad, bool pbFaiHelp, co
   // declarations would get an empty look-up to close.
   if (mbDicIntentiTest && mbDicIntentiValDef && HaDichiarazioni(conto.Text())) {
     int16_t scelto = 0;
-    AziendaUtil::ApriAiuto("PdcDicIntenti", txt(kPdcDicIntenti), &lab(kPdcDicIntenti), kTastoF2,
-                           aiuti::ChiaveAgg(FC().FormatTipo(vb::Variant(conto.Text()), "conto")), scelto);
+    AziendaUtil::ApriAiuto({.psTipo = "PdcDicIntenti", .pgCodice = txt(kPdcDicIntenti),
+                            .pgDescr = &lab(kPdcDicIntenti), .piTasto = kTastoF2,
+                            .pvParAgg = aiuti::ChiaveAgg(FC().FormatTipo(vb::Variant(conto.Text()), "conto")),
+                            .piScelto = scelto});
   }
   MostraPdcDicIntenti(true, true);
 }

@@ -419,7 +419,7 @@ void frmDdtTest::Form_KeyDown(int& KeyCode, int Shift) {
 
 void frmDdtTest::Form_KeyPress(int& KeyAscii) {
   try {
-    KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this, 0, 0, 0, 0, 0, 0, -1);
+    KeyAscii = AziendaUtil::GestKeyPress({.piKeyAscii = KeyAscii, .pgForm = *this, .piRis3 = -1});
   } catch (...) {
     MostraErrore(std::current_exception());
   }

@@ -94,7 +94,8 @@ void ComeInArchivio(const std::string& psTipo, ui::Controllo& codice, const aiut
   if (Vuoto(scritto)) return;
   vb::Variant archivio;
   const std::string colonna = aiuti::CercaTipo(psTipo).chiavi.front();
-  if (FC().ValInt(AziendaUtil::LeggiCampoDecod(psTipo, vb::Variant(scritto), archivio, chiave, 0, 8, colonna)) != 0)
+  if (FC().ValInt(AziendaUtil::LeggiCampoDecod({.psTipo = psTipo, .pvCodice = vb::Variant(scritto),
+                                                .pvValore = archivio, .pvParAgg = chiave, .psCampo = colonna})) != 0)
     return;
   const std::string comeInArchivio = vb::TestoOVuoto(archivio);
   if (!comeInArchivio.empty() && scritto != comeInArchivio &&
@@ -285,7 +286,8 @@ void frmDdtTest::MostraAgente(int piIndex, int piProvv, int piTxtProvv, bool& pb
 // beside the contract is refreshed.
 void frmDdtTest::MostraContratto(bool& pbModif) {
   std::vector<vb::Variant> colonne{vb::Variant("CIG"), vb::Variant("CUP")};
-  AziendaUtil::DecodCodiceOpz("Contratti", txt(kContratto), &lab(kContratto), {}, 0, 0, "", &colonne);
+  AziendaUtil::DecodCodiceOpz({.psTipo = "Contratti", .pgCodice = txt(kContratto), .pgDescr = &lab(kContratto),
+                               .pvCampi = &colonne});
   if (!pbModif) return;
   const std::string cig = vb::TestoOVuoto(colonne[0]), cup = vb::TestoOVuoto(colonne[1]);
   if (!Vuoto(cig)) txt(kCIG).SetText(cig);

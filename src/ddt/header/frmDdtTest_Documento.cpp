@@ -186,7 +186,8 @@ ParDettaglio frmDdtTest::PreparaParDettaglio(int16_t piGestDupl) {
   if (Uguale(G().gsScoZona, "S") && !fc.Vuoto(vb::Variant(osZona))) {
     vb::Variant sconto;
     std::vector<vb::Variant> altri{vb::Variant("ScontoLire")};
-    if (AziendaUtil::LeggiCampoDecod("Zona", vb::Variant(osZona), sconto, {}, 0, 8, "Sconto", 0, &altri).ToInt() ==
+    if (AziendaUtil::LeggiCampoDecod({.psTipo = "Zona", .pvCodice = vb::Variant(osZona), .pvValore = sconto,
+                                      .psCampo = "Sconto", .pvCampi = &altri}).ToInt() ==
         0) {
       odZonaSconto = fc.ValDouble(sconto, true, true);
       odZonaScontoLire = altri.empty() ? 0 : fc.ValDouble(altri[0], true, true);

@@ -129,7 +129,7 @@ void frmDdtTest::txt_LostFocus(int Index) {
 
   if (Tra(Index, {kDataRif, kDataDoc, kDataRitiroMerce, kDataInizioTrasp})) {
     std::string msg;
-    FunVarie::VerifData(t, -2, 1, G().glColoreSfondo, &msg, false);
+    FunVarie::VerifData({.pgCtl = t, .pvModo = -2, .piAzione = 1, .pvColoreOk = G().glColoreSfondo, .pvMsgErr = &msg});
     if (!msg.empty()) {
       // The date stays as typed, in red; the user may go on elsewhere.
       t.SetBackColor(G().glColoreErrore);
@@ -150,14 +150,15 @@ void frmDdtTest::txt_LostFocus(int Index) {
     }
   } else if (Tra(Index, {kOraRitiroMerce, kOraInizioTrasp})) {
     std::string msg;
-    FunVarie::VerifOra(t, "hh:mm", 0, 1, 2, 0, G().glColoreSfondo, &msg, false, 0);
+    FunVarie::VerifOra({.pgCtl = t, .psFormato = "hh:mm", .pvOpz1 = 0, .piAzione = 1, .pvOpz2 = 2, .pvOpz3 = 0,
+                        .pvColoreOk = G().glColoreSfondo, .pvMsgErr = &msg, .pvOpz4 = 0});
     if (!msg.empty()) {
       t.SetBackColor(G().glColoreErrore);
       MessaggioCampo(Index, msg);
     }
   } else if (Tra(Index, {kScontoPag, kScontoCli})) {
     bool errore = false;
-    AziendaUtil::CalcPercSconto(t.Text(), errore, 0, 6);
+    AziendaUtil::CalcPercSconto({.psSconto = t.Text(), .pbErrore = errore, .piNumDec = 6});
     if (errore) {
       MessaggioCampo(Index, messaggi::Testo(MsgDdtTest::ScontoNonValido));
       t.SetBackColor(G().glColoreErrore);

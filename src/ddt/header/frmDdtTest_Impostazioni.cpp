@@ -139,7 +139,8 @@ void frmDdtTest::LeggiImpostazioni() {
   // An empty code has no row to read.
   if (!FC().Vuoto(vb::Variant(msListinoPrinc))) {
     vb::Variant ivato;
-    AziendaUtil::LeggiCampoDecod("Listino", vb::Variant(msListinoPrinc), ivato, {}, 0, 8, "Ivato");
+    AziendaUtil::LeggiCampoDecod({.psTipo = "Listino", .pvCodice = vb::Variant(msListinoPrinc), .pvValore = ivato,
+                                  .psCampo = "Ivato"});
     msListinoPrincIvato = vb::TestoOVuoto(ivato);
   }
   msCauzAttNoSconti = PersTesto("Articoli", "CauzAttNoSconti", "N");

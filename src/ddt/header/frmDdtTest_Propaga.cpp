@@ -96,7 +96,7 @@ bool frmDdtTest::VerAggCambioScoCli(bool& pbRigheCambiate, bool& pbPiede) {
       const std::string scontoTot = AziendaUtil::UnisciSconti(sconti);
       rs.ScriviCampo(k, "ScontoTot", vb::Variant(scontoTot));
       bool errore = false;
-      const double perc = AziendaUtil::CalcPercSconto(scontoTot, errore, 0, 6);
+      const double perc = AziendaUtil::CalcPercSconto({.psSconto = scontoTot, .pbErrore = errore, .piNumDec = 6});
       if (taglie && !Vuoto(vb::TestoOVuoto(rs.LeggiCampo(k, "LivGruppo1")))) {
         const int16_t anno = FC().ValInt(rs.LeggiCampo(k, "Anno"), true, true);
         const int32_t numRif = FC().ValLong(rs.LeggiCampo(k, "NumRif"), true);

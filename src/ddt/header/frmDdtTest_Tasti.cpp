@@ -117,8 +117,9 @@ void frmDdtTest::txt_KeyUp(int Index, int& KeyCode, int Shift) {
     default: break;
   }
   int16_t scelto = 0;
-  AziendaUtil::ApriAiuto(a->tipo, txt(Index), &C(a->controlloDescr, a->descr), static_cast<int16_t>(KeyCode), chiave,
-                         scelto, colonneAgg, 0, filtro);
+  AziendaUtil::ApriAiuto({.psTipo = a->tipo, .pgCodice = txt(Index), .pgDescr = &C(a->controlloDescr, a->descr),
+                          .piTasto = static_cast<int16_t>(KeyCode), .pvParAgg = chiave, .piScelto = scelto,
+                          .psColonneAgg = colonneAgg, .psFiltro = filtro});
 }
 
 void frmDdtTest::ComHlp_Click(int Index) {

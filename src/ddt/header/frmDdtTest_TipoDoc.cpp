@@ -72,8 +72,8 @@ void frmDdtTest::MostraFattDoc(bool pbModif, bool pbFaiHelp) {
   vb::Variant qualeImporto;
   std::vector<vb::Variant> causale{vb::Variant("TipoMov"), vb::Variant("CarScar"), vb::Variant("Segno"),
                                    vb::Variant("Prov"),    vb::Variant("Dest"),    vb::Variant("Descrizione")};
-  AziendaUtil::LeggiCampoDecod("MagCausale", vb::Variant(msMagCausale), qualeImporto, {}, 0, 8, "QualeImporto", 0,
-                               &causale);
+  AziendaUtil::LeggiCampoDecod({.psTipo = "MagCausale", .pvCodice = vb::Variant(msMagCausale),
+                                .pvValore = qualeImporto, .psCampo = "QualeImporto", .pvCampi = &causale});
   causale.resize(6);
   msQualeImporto = Vuoto(vb::TestoOVuoto(qualeImporto)) ? std::string("L") : vb::Trim(vb::TestoOVuoto(qualeImporto));
   msPagamentoDoc = vb::TestoOVuoto(v[17]);

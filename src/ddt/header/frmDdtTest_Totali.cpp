@@ -48,7 +48,8 @@ bool frmDdtTest::AggPiede(bool pbSoloImpRitAcc, std::string* pCausa) {
     const int16_t anno = FC().ValInt(vb::Variant(txt(kAnno).Text()), true, true);
     const int32_t numRif = static_cast<int32_t>(Numero(txt(kNumRif).Text()));
     const double perc = pbSoloImpRitAcc ? Numero(txt(kPercRitAcc).Text()) : -1;
-    piede.CalcPiedeFat(anno, numRif, false, perc, vb::Variant(addBolli));
+    piede.CalcPiedeFat(
+        {.piAnno = anno, .plNumRif = numRif, .pdPercRitAcc = perc, .pvAddBolli = vb::Variant(addBolli)});
     if (piede.oiNumErrori >= 1) {
       if (pCausa)
         *pCausa = piede.osErrori;
@@ -94,8 +95,9 @@ void frmDdtTest::ScriviTotaliRighe() {
   const std::string numRif = FC().ValoreSql(vb::Variant(txt(kNumRif).Text()), vb::vbLong);
   // The same run as the header's own refresh, on the lines as they are in
   // this transaction.
-  piede.CalcPiedeFat(FC().ValInt(vb::Variant(txt(kAnno).Text()), true, true),
-                     static_cast<int32_t>(Numero(txt(kNumRif).Text())), false, -1, vb::Variant(addBolli));
+  piede.CalcPiedeFat({.piAnno = FC().ValInt(vb::Variant(txt(kAnno).Text()), true, true),
+                      .plNumRif = static_cast<int32_t>(Numero(txt(kNumRif).Text())),
+                      .pvAddBolli = vb::Variant(addBolli)});
   if (piede.olErroreFermo != 0) vb::Solleva(piede.olErroreFermo, piede.osErroreFermo);
   if (piede.oiNumErrori >= 1) {
     msTotaliNonAggiornati = piede.osErrori;

@@ -170,7 +170,8 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
     msGestRintraccia = Vuoto(osLottoTipOpe) ? std::string("N") : vb::TestoOVuoto(col[cGestRintraccia]);
     if (Uguale(g.gsPartitaEnse, "S")) {
       vb::Variant descrAttr;
-      AziendaUtil::LeggiCampoDecod("ArtClasseAttr", col[cAttr1], descrAttr, {}, 0, 8, "Descrizione");
+      AziendaUtil::LeggiCampoDecod({.psTipo = "ArtClasseAttr", .pvCodice = col[cAttr1], .pvValore = descrAttr,
+                                    .psCampo = "Descrizione"});
       txt(kDescrMostrata)
           .SetText(txt(kDescrMostrata).Text() + "-" + vb::Left(vb::TestoOVuoto(descrAttr), 5) + "-" +
                    vb::Left(vb::TestoOVuoto(col[cAttr4]), 3));

@@ -86,8 +86,9 @@ void frmDDTDett::Form_Unload(int& Cancel) {
   // emptied by the next opening of the DDT's lines, which replaces them.
   auto svuotaLavoro = [&] {
     try {
-      UtilDocFattGest::SvuotaApp(AnnoDoc(), NumRifDoc(), g.gsTabDettApp, g.gsTabLivApp, vb::Missing, true,
-                                 g.gsTabMatrApp, g.gsTabRintracciaApp);
+      UtilDocFattGest::SvuotaApp({.piAnno = AnnoDoc(), .plNumRif = NumRifDoc(), .pvTabRighe = g.gsTabDettApp,
+                                  .pvTabLiv = g.gsTabLivApp, .pvTabMatr = g.gsTabMatrApp,
+                                  .pvTabRintraccia = g.gsTabRintracciaApp});
     } catch (const vb::Errore& e) {
       dati::RegistraGuasto("DDT", "Copie di lavoro delle righe non svuotate", e.Description());
     }

@@ -90,7 +90,8 @@ void frmDDTDett::txt_KeyUp(int Index, int& KeyCode, int Shift) {
   try {
     auto aiuto = [&](const char* tipo, int n, const aiuti::ChiaveAgg& agg = {}, int16_t opzione = 0) {
       TracciaCampi(std::string("ApriAiuto(") + tipo + ")");
-      AziendaUtil::ApriAiuto(tipo, txt(n), Esiste("lab", n) ? &lab(n) : nullptr, tasto, agg, scelto, "", opzione);
+      AziendaUtil::ApriAiuto({.psTipo = tipo, .pgCodice = txt(n), .pgDescr = Esiste("lab", n) ? &lab(n) : nullptr,
+                              .piTasto = tasto, .pvParAgg = agg, .piScelto = scelto, .piOpzAiuto = opzione});
     };
     switch (Index) {
       case kArticolo: {
@@ -104,7 +105,8 @@ void frmDDTDett::txt_KeyUp(int Index, int& KeyCode, int Shift) {
         } inCorso(mbArtDaAiuto);
         if (Shift == 0) {
           TracciaCampi("ApriAiuto(Articolo)");
-          AziendaUtil::ApriAiuto("Articolo", txt(kArticolo), &txt(kDescrMostrata), tasto, {}, scelto);
+          AziendaUtil::ApriAiuto({.psTipo = "Articolo", .pgCodice = txt(kArticolo), .pgDescr = &txt(kDescrMostrata),
+                                  .piTasto = tasto, .pvParAgg = {}, .piScelto = scelto});
         } else {
           // Shifted: the look-up three keys up, with the addressee and its
           // price list, without pictures.
@@ -113,8 +115,9 @@ void frmDDTDett::txt_KeyUp(int Index, int& KeyCode, int Shift) {
           g.gsImmaginiArt = "N";
           try {
             TracciaCampi("ApriAiuto(Articolo," + std::to_string(tasto + 3) + ")");
-            AziendaUtil::ApriAiuto("Articolo", txt(kArticolo), &txt(kDescrMostrata), static_cast<int16_t>(tasto + 3),
-                                   {}, scelto, txt(kIntestatario).Text() + "^|" + txt(kListino).Text());
+            AziendaUtil::ApriAiuto({.psTipo = "Articolo", .pgCodice = txt(kArticolo), .pgDescr = &txt(kDescrMostrata),
+                                    .piTasto = static_cast<int16_t>(tasto + 3), .pvParAgg = {}, .piScelto = scelto,
+                                    .psColonneAgg = txt(kIntestatario).Text() + "^|" + txt(kListino).Text()});
           } catch (...) {
             g.gsImmaginiArt = immagini;
             throw;
@@ -206,10 +209,11 @@ void frmDDTDett::PrezzoDaListini(int piTasto) {
   const Globali& g = G();
   int16_t scelto = 0;
   TracciaCampi("ApriAiuto(ArtListino)");
-  AziendaUtil::ApriAiuto("ArtListino", txt(kArticolo), &txt(kValUnitario), static_cast<int16_t>(piTasto),
-                         {aiuti::ChiaveAgg(vb::Missing), aiuti::ChiaveAgg(vb::Missing), aiuti::ChiaveAgg(vb::Missing),
-                          aiuti::ChiaveAgg(osDataRif)},
-                         scelto);
+  AziendaUtil::ApriAiuto({.psTipo = "ArtListino", .pgCodice = txt(kArticolo), .pgDescr = &txt(kValUnitario),
+                          .piTasto = static_cast<int16_t>(piTasto),
+                          .pvParAgg = {aiuti::ChiaveAgg(vb::Missing), aiuti::ChiaveAgg(vb::Missing),
+                                       aiuti::ChiaveAgg(vb::Missing), aiuti::ChiaveAgg(osDataRif)},
+                          .piScelto = scelto});
   if (scelto == 0) return;
   aiuti::RisultatoAiuti& r = Risultato();
   const bool lira = Uguale(osMoneta, g.gsCodLira);

@@ -46,8 +46,10 @@ void frmDDTDett::MostraDispGiac() {
     avviso.SetVisible(false);
   } else {
     vb::Variant dispPropria, giacPropriaV, dispTot, giacTot;
-    AziendaUtil::CalcGiacenza(articolo, miAnnoMag, vb::Variant(osMagazzino), liv1, liv2, &dispPropria, &giacPropriaV);
-    AziendaUtil::CalcGiacenza(articolo, miAnnoMag, vb::Missing, liv1, liv2, &dispTot, &giacTot);
+    AziendaUtil::CalcGiacenza({.psArticolo = articolo, .piAnno = miAnnoMag, .pvMagazzino = vb::Variant(osMagazzino),
+                               .pvLiv1 = liv1, .pvLiv2 = liv2, .pvDisp = &dispPropria, .pvGiac = &giacPropriaV});
+    AziendaUtil::CalcGiacenza({.psArticolo = articolo, .piAnno = miAnnoMag, .pvLiv1 = liv1, .pvLiv2 = liv2,
+                               .pvDisp = &dispTot, .pvGiac = &giacTot});
     const double dO = FC().ValDouble(dispPropria);
     giacPropria = FC().ValDouble(giacPropriaV);
     double dT = FC().ValDouble(dispTot), gT = FC().ValDouble(giacTot);
@@ -70,7 +72,8 @@ void frmDDTDett::MostraDispGiac() {
           }
         } else {
           vb::Variant d, gi;
-          AziendaUtil::CalcGiacenza(articolo, miAnnoMag, vb::Variant(voce), liv1, liv2, &d, &gi);
+          AziendaUtil::CalcGiacenza({.psArticolo = articolo, .piAnno = miAnnoMag, .pvMagazzino = vb::Variant(voce),
+                                     .pvLiv1 = liv1, .pvLiv2 = liv2, .pvDisp = &d, .pvGiac = &gi});
           dT -= FC().ValDouble(d);
           gT -= FC().ValDouble(gi);
         }

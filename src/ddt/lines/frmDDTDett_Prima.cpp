@@ -41,7 +41,8 @@ bool Tipo(const std::string& psTipo, const char* psCodice) { return vb::UgualeTe
 bool ArticoloTenutoALotti(const std::string& psArticolo) {
   if (vb::Trim(psArticolo).empty()) return false;
   vb::Variant gestione;
-  if (AziendaUtil::LeggiCampoDecod("Articolo", vb::Variant(psArticolo), gestione, {}, 0, 8, "GestRintraccia")
+  if (AziendaUtil::LeggiCampoDecod({.psTipo = "Articolo", .pvCodice = vb::Variant(psArticolo), .pvValore = gestione,
+                                    .psCampo = "GestRintraccia"})
           .ToInt() != 0)
     return false;
   const std::string g = gestione.IsNull() || gestione.IsEmpty() ? std::string() : vb::Trim(gestione.ToString());
@@ -340,9 +341,9 @@ barre::Risposta frmDDTDett::PrimaScrivi() {
   // to the old one: its level rows and its serial numbers.
   if (memorizzata &&
       !vb::UgualeTesto(vb::Trim(txt(kArticolo).Text()), vb::Trim(vb::TestoOVuoto(CampoRigaPag("Articolo"))))) {
-    UtilDocFattGest::SvuotaApp(anno, numRif, vb::Missing, vb::Variant(g.gsTabLivApp),
-                               vb::Variant(fc.ValLong(vb::Variant(lab(kRigLiv).Caption()), true, true)), true,
-                               vb::Variant(g.gsTabMatrApp));
+    UtilDocFattGest::SvuotaApp({.piAnno = anno, .plNumRif = numRif, .pvTabLiv = vb::Variant(g.gsTabLivApp),
+                                .pvRigLiv = vb::Variant(fc.ValLong(vb::Variant(lab(kRigLiv).Caption()), true, true)),
+                                .pvTabMatr = vb::Variant(g.gsTabMatrApp)});
   }
 
   // What the row adds to the totals now; the after-hook puts the new
@@ -462,7 +463,8 @@ barre::Risposta frmDDTDett::PrimaCancRiga() {
   }
 
   rigLiv = fc.ValLong(CampoRigaPag("RigLiv"), true, true);
-  UtilDocFattGest::SvuotaApp(anno, numRif, vb::Missing, vb::Variant(g.gsTabLivApp), vb::Variant(rigLiv), true,
-                             vb::Variant(g.gsTabMatrApp), vb::Variant(g.gsTabRintracciaApp));
+  UtilDocFattGest::SvuotaApp({.piAnno = anno, .plNumRif = numRif, .pvTabLiv = vb::Variant(g.gsTabLivApp),
+                              .pvRigLiv = vb::Variant(rigLiv), .pvTabMatr = vb::Variant(g.gsTabMatrApp),
+                              .pvTabRintraccia = vb::Variant(g.gsTabRintracciaApp)});
   return barre::Risposta::Prosegui();
 }

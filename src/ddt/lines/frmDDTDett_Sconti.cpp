@@ -92,7 +92,8 @@ void frmDDTDett::CalcScontoTot(bool pbAggPrezzo) {
 void frmDDTDett::MostraScontoTot(bool pbAggPrezzo, bool pbAggProvvAge) {
   const Globali& g = G();
   bool errato = false;
-  const double perc = AziendaUtil::CalcPercSconto(txt(kScontoTot).Text(), errato, 0, 6);
+  const double perc = AziendaUtil::CalcPercSconto({.psSconto = txt(kScontoTot).Text(), .pbErrore = errato,
+                                                   .piNumDec = 6});
   lab(kScontoTot).SetCaption(vb::Variant(perc).ToString());
   if (errato) {
     MsgPannello(messaggi::Testo(MsgDDTDett::ScontoNonValido));
@@ -138,7 +139,8 @@ void frmDDTDett::AzzMemSconti() {
 void frmDDTDett::AzzRicSconto() {
   AzzMemSconti();
   vb::Variant sconto;
-  AziendaUtil::LeggiCampoDecod("Articolo", vb::Variant(txt(kArticolo).Text()), sconto, {}, 0, 8, "Sconto");
+  AziendaUtil::LeggiCampoDecod({.psTipo = "Articolo", .pvCodice = vb::Variant(txt(kArticolo).Text()),
+                                .pvValore = sconto, .psCampo = "Sconto"});
   osArtSconto = sconto.IsNull() || sconto.IsEmpty() || sconto.IsMissing() ? std::string() : sconto.ToString();
 }
 

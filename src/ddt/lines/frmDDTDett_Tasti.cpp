@@ -153,7 +153,7 @@ void frmDDTDett::Form_KeyPress(int& KeyAscii) {
       KeyAscii = 0;
       return;
     }
-    KeyAscii = AziendaUtil::GestKeyPress(KeyAscii, *this, 0, 0, -1);
+    KeyAscii = AziendaUtil::GestKeyPress({.piKeyAscii = KeyAscii, .pgForm = *this, .piLinPag = -1});
   } catch (...) {
     MostraErrore(std::current_exception());
   }

@@ -56,10 +56,9 @@ void PaginaLista::Form(ui::Form& pfrm) { form_ = &pfrm; }
 
 ProtFormLisPag* PaginaLista::Prot() const { return form_ ? dynamic_cast<ProtFormLisPag*>(form_) : nullptr; }
 
-void PaginaLista::DefinisciFiltro(const std::string& psNome, ui::Controllo& pCtrl, const std::string& psOperatore,
-                                  const vb::Variant&, int piTipo, const vb::Variant&, const std::string& psSuffisso,
-                                  const vb::Variant& pvVuoto) {
-  filtri_.push_back(std::make_unique<CampoLista>(psNome, &pCtrl, psOperatore, piTipo, psSuffisso, pvVuoto));
+void PaginaLista::DefinisciFiltro(const ParDefinisciFiltro& a) {
+  filtri_.push_back(
+      std::make_unique<CampoLista>(a.psNome, &a.pCtrl, a.psOperatore, a.piTipo, a.psSuffisso, a.pvVuoto));
 }
 
 CampoLista* PaginaLista::Filtro(const std::string& psNomeFiltro) const {

@@ -68,6 +68,20 @@ struct OggettoStampaLista {
 
 namespace navlib {
 
+// The arguments of PaginaLista::DefinisciFiltro, named at the call, in the
+// legacy's order; positions 4 and 6 are accepted and unused, the kind 0
+// (text), no suffix and an Empty value unless named.
+struct ParDefinisciFiltro {
+  const std::string& psNome;
+  ui::Controllo& pCtrl;
+  const std::string& psOperatore;
+  vb::Variant pvPos4 = {};
+  int piTipo = 0;
+  vb::Variant pvPos6 = {};
+  std::string psSuffisso = {};
+  vb::Variant pvVuoto = {};
+};
+
 class PaginaLista : public barre::PaginaLista {
  public:
   PaginaLista();
@@ -85,10 +99,8 @@ class PaginaLista : public barre::PaginaLista {
   void Form(ui::Form& pfrm);
   // A criterion: column (or "pers" name), its text box, operator, kind
   // (engine type code; 0 text), name suffix ("A" for an upper bound) and
-  // the value that counts as empty.
-  void DefinisciFiltro(const std::string& psNome, ui::Controllo& pCtrl, const std::string& psOperatore,
-                       const vb::Variant& = {}, int piTipo = 0, const vb::Variant& = {},
-                       const std::string& psSuffisso = {}, const vb::Variant& pvVuoto = {});
+  // the value that counts as empty (ParDefinisciFiltro).
+  void DefinisciFiltro(const ParDefinisciFiltro& a);
   std::string ValoreFiltro(const std::string& psNomeFiltro) const;
   void ValoreFiltro(const std::string& psNomeFiltro, const std::string& psValore);
   // True when a criterion does not read (coloured with the error colour).

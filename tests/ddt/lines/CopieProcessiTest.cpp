@@ -61,8 +61,9 @@ class CopieProcessi : public prova::ProgrammiSuDitta {
     std::string chiave = "Standard";
     if (!UtilDocFattGest::SalvaDocApp(2026, doc, chiave).ToBool()) return false;
     const Globali& g = G();
-    UtilDocFattGest::SvuotaApp(2026, doc, g.gsTabDettApp, g.gsTabLivApp, vb::Missing, true, g.gsTabMatrApp,
-                               g.gsTabRintracciaApp);
+    UtilDocFattGest::SvuotaApp({.piAnno = 2026, .plNumRif = static_cast<int32_t>(doc),
+                                .pvTabRighe = g.gsTabDettApp, .pvTabLiv = g.gsTabLivApp,
+                                .pvTabMatr = g.gsTabMatrApp, .pvTabRintraccia = g.gsTabRintracciaApp});
     ComLock::SbloccaDoc(nullptr, -1);
     return true;
   }

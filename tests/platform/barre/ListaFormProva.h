@@ -88,15 +88,18 @@ class FormListaProva : public ui::Form, public barre::ProtFormLisPag, public bar
     ogLisPag.OggettoBase(ogComlin);
     C("tolComlin").Elem("Stampa").Visible = true;
     ogLisPag.Form(*this);
-    ogLisPag.DefinisciFiltro("Anno", C("txt", 10), ">=", {}, 3);
-    ogLisPag.DefinisciFiltro("Anno", C("txt", 20), "<=", {}, 3, {}, "A");
-    ogLisPag.DefinisciFiltro("NumRif", C("txt", 30), ">=", {}, 4);
-    ogLisPag.DefinisciFiltro("NumRif", C("txt", 40), "<=", {}, 4, {}, "A");
-    ogLisPag.DefinisciFiltro("DataRif", C("txt", 50), ">=", {}, 8);
-    ogLisPag.DefinisciFiltro("DataRif", C("txt", 60), "<=", {}, 8, {}, "A");
-    ogLisPag.DefinisciFiltro("Cliente", C("txt", 70), "=");
-    ogLisPag.DefinisciFiltro("RifCli", C("txt", 80), "like*");
-    ogLisPag.DefinisciFiltro("StatoSel", C("txt", 90), "pers");
+    ogLisPag.DefinisciFiltro({.psNome = "Anno", .pCtrl = C("txt", 10), .psOperatore = ">=", .piTipo = 3});
+    ogLisPag.DefinisciFiltro({.psNome = "Anno", .pCtrl = C("txt", 20), .psOperatore = "<=", .piTipo = 3,
+                              .psSuffisso = "A"});
+    ogLisPag.DefinisciFiltro({.psNome = "NumRif", .pCtrl = C("txt", 30), .psOperatore = ">=", .piTipo = 4});
+    ogLisPag.DefinisciFiltro({.psNome = "NumRif", .pCtrl = C("txt", 40), .psOperatore = "<=", .piTipo = 4,
+                              .psSuffisso = "A"});
+    ogLisPag.DefinisciFiltro({.psNome = "DataRif", .pCtrl = C("txt", 50), .psOperatore = ">=", .piTipo = 8});
+    ogLisPag.DefinisciFiltro({.psNome = "DataRif", .pCtrl = C("txt", 60), .psOperatore = "<=", .piTipo = 8,
+                              .psSuffisso = "A"});
+    ogLisPag.DefinisciFiltro({.psNome = "Cliente", .pCtrl = C("txt", 70), .psOperatore = "="});
+    ogLisPag.DefinisciFiltro({.psNome = "RifCli", .pCtrl = C("txt", 80), .psOperatore = "like*"});
+    ogLisPag.DefinisciFiltro({.psNome = "StatoSel", .pCtrl = C("txt", 90), .psOperatore = "pers"});
     ogComlin.Form(*this);
     ogComlin.BarraStrumenti(C("tolComlin"));
     ogComlin.TestoContaRighe(C("txtRiga"));

@@ -233,7 +233,7 @@ TEST_P(StampaMovimento, APrintPostsTheMovementAndTheRestoreTakesItAllBack) {
   EXPECT_DOUBLE_EQ(Num("Select QtaVenduto as V from ArticoliCosti Where Articolo = 'ART'"), 43);
   // What a line shows of the article's stock.
   vb::Variant giac;
-  AziendaUtil::CalcGiacenza("ART", 2026, vb::Variant("A"), vb::Null, vb::Null, nullptr, &giac);
+  AziendaUtil::CalcGiacenza({.psArticolo = "ART", .piAnno = 2026, .pvMagazzino = vb::Variant("A"), .pvGiac = &giac});
   EXPECT_DOUBLE_EQ(giac.ToDouble(), 57);
   EXPECT_DOUBLE_EQ(Righe("LockGest"), 0);
 

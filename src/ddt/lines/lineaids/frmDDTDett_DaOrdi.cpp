@@ -97,7 +97,8 @@ void frmDDTDett::AggDaOrdi() {
       if (!vb::UgualeTesto(vb::TestoOVuoto(rs.LeggiCampo(k, "TipoRiga")), "A")) continue;
       const std::string articolo = vb::TestoOVuoto(rs.LeggiCampo(k, "Articolo"));
       vb::Variant giac;
-      AziendaUtil::CalcGiacenza(articolo, miAnnoMag, V(osMagazzino), vb::Null, vb::Null, nullptr, &giac);
+      AziendaUtil::CalcGiacenza(
+          {.psArticolo = articolo, .piAnno = miAnnoMag, .pvMagazzino = V(osMagazzino), .pvGiac = &giac});
       dati::GestRecordset forn;
       std::string kf;
       if (!LeggiFileDaOrdi(kf, forn, articolo)) return;

@@ -162,7 +162,8 @@ void frmDDTDett::MatrIns(int32_t plRigLiv, const std::string& psMatricola, bool 
     const double unitario = FC().ValDouble(pgRecDat.LeggiCampo(psRecArt, "ValUnitario"));
     bool errore = false;
     const double sconto =
-        AziendaUtil::CalcPercSconto(vb::TestoOVuoto(pgRecDat.LeggiCampo(psRecArt, "ScontoTot")), errore, 0, 6);
+        AziendaUtil::CalcPercSconto({.psSconto = vb::TestoOVuoto(pgRecDat.LeggiCampo(psRecArt, "ScontoTot")),
+                                     .pbErrore = errore, .piNumDec = 6});
     std::string sql = "Update " + t + " set" + " Qta = " + SqlD(totMat);
     if (unitario != 0) {
       const double importo = FC().Arrotonda(
