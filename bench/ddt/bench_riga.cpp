@@ -626,8 +626,9 @@ void ChiudiRighe(Ditta& ditta, frmDDTDett& d, std::unique_ptr<frmDdtTest>& testa
   frmDDTDett::Rilascia();
   testata->Unload();
   testata.reset();
-  UtilDocFattGest::SvuotaApp(2026, kDdtModificabile, "DdtDettApp", "DdtLivApp", vb::Missing, true, "DdtMatrApp",
-                             "DdtRintracciaApp");
+  UtilDocFattGest::SvuotaApp({.piAnno = 2026, .plNumRif = kDdtModificabile, .pvTabRighe = "DdtDettApp",
+                              .pvTabLiv = "DdtLivApp", .pvTabMatr = "DdtMatrApp",
+                              .pvTabRintraccia = "DdtRintracciaApp"});
   ComLock::SbloccaDoc(nullptr, -1);
   (void)ditta;
 }

@@ -86,8 +86,9 @@ struct Ditta {
     utilprg::TransConferma(0, -1, nullptr, -1, "");
   }
   void SvuotaLavoro(long numero = kDdt) {
-    UtilDocFattGest::SvuotaApp(2026, numero, "DdtDettApp", "DdtLivApp", vb::Missing, true, "DdtMatrApp",
-                               "DdtRintracciaApp");
+    UtilDocFattGest::SvuotaApp({.piAnno = 2026, .plNumRif = numero, .pvTabRighe = "DdtDettApp",
+                                .pvTabLiv = "DdtLivApp", .pvTabMatr = "DdtMatrApp",
+                                .pvTabRintraccia = "DdtRintracciaApp"});
   }
 };
 

@@ -151,8 +151,8 @@ void Chiudi(Righe& r, long numero) {
   frmDDTDett::Rilascia();
   r.testata->Unload();
   r.testata.reset();
-  UtilDocFattGest::SvuotaApp(2026, numero, "DdtDettApp", "DdtLivApp", vb::Missing, true, "DdtMatrApp",
-                             "DdtRintracciaApp");
+  UtilDocFattGest::SvuotaApp({.piAnno = 2026, .plNumRif = numero, .pvTabRighe = "DdtDettApp", .pvTabLiv = "DdtLivApp",
+                              .pvTabMatr = "DdtMatrApp", .pvTabRintraccia = "DdtRintracciaApp"});
   ComLock::SbloccaDoc(nullptr, -1);
 }
 

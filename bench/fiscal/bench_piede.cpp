@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
       p.osTabLiv = "DdtLiv";
       p.osTabSpese = "DdtSpese";
       p.obErrNoDett = false;
-      p.CalcPiedeFat(kAnno, 1, false, -1, V("S"));
+      p.CalcPiedeFat({.piAnno = kAnno, .plNumRif = 1, .pvAddBolli = V("S")});
       return p.odTotPagare;
     };
     // The queries of one footer, and a check that it is a good one.
@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
       p.osTabDett = "DdtDett";
       p.osTabLiv = "DdtLiv";
       p.osTabSpese = "DdtSpese";
-      p.CalcPiedeFat(kAnno, 1, false, -1, V("S"));
+      p.CalcPiedeFat({.piAnno = kAnno, .plNumRif = 1, .pvAddBolli = V("S")});
       if (p.oiNumErrori != 0) {
         std::fprintf(stderr, "%s: footer failed: %s\n", motore, p.osErrori.c_str());
         return false;

@@ -283,8 +283,9 @@ bool MisuraRiga(Utente& utente) {
   frmDDTDett::Rilascia();
   testata->Unload();
   testata.reset();
-  UtilDocFattGest::SvuotaApp(2026, kDdtModificabile, "DdtDettApp", "DdtLivApp", vb::Missing, true, "DdtMatrApp",
-                             "DdtRintracciaApp");
+  UtilDocFattGest::SvuotaApp({.piAnno = 2026, .plNumRif = kDdtModificabile, .pvTabRighe = "DdtDettApp",
+                              .pvTabLiv = "DdtLivApp", .pvTabMatr = "DdtMatrApp",
+                              .pvTabRintraccia = "DdtRintracciaApp"});
   ComLock::SbloccaDoc(nullptr, -1);
   G().goZelAiuto.reset();
   return ok;

@@ -205,26 +205,35 @@ double PrezzaRiga(std::mt19937& gen) {
   const std::string conto = Cliente(cli);
 
   std::string scoLis = "", modLis = "N";
-  const vb::Variant prezzo = UtilDocFattGest::RicPrezzo("L", "C", conto, 2026, articolo, listino, "N", "N",
-                                                        "10/12/2026", "Euro", 2, 1, "PZ", 22, scoLis, modLis);
+  const vb::Variant prezzo = UtilDocFattGest::RicPrezzo(
+      {.psQualeImporto = "L", .psIntTipo = "C", .psConto = conto, .piAnnoMag = 2026, .psArticolo = articolo,
+       .psListino = listino, .psListIvato = "N", .psPrzIvato = "N", .psDataRif = "10/12/2026", .psMoneta = "Euro",
+       .piNumDecGes = 2, .pdFatCon = 1, .psUM = "PZ", .pdPercIva = 22, .psSconto = scoLis, .psModSconto = modLis});
   std::string cliF, artF, qtaF, tabF, prezzoF =
       vb::FunzioniComuni::Istanza().MascheraNum(prezzo, 2, {}, false, "#,##0", 0, {}, "0");
   double przQta = 0, przTab = 0, ridTab = -2, ridQta = -2;
   std::string modQta = "N", scoQta, modTab = "N", scoTab;
   std::string scoArt = art % 3 == 0 ? "5" : "", modLisDoc = "M", scoLisDoc = "2";
   FormBench form;
-  UtilDocFattGest::ApplicaSconti(form, cliF, artF, qtaF, tabF, prezzoF, articolo, vb::Variant(qta), "Euro", przQta,
-                                 modQta, scoQta, przTab, modTab, scoTab, scoArt, modLis, scoLis, modLisDoc, scoLisDoc,
-                                 "1", 2, conto, "C", Categoria(cli), Gruppo(art), SottoGruppo(art), "1", true, true,
-                                 ridTab, ridQta);
+  UtilDocFattGest::ApplicaSconti({.pfrmForm = form, .ptxtScoCli = cliF, .ptxtScoArt = artF, .ptxtScoQta = qtaF,
+                                  .ptxtScoTab = tabF, .ptxtPrezzo = prezzoF, .psArticolo = articolo,
+                                  .pvQta = vb::Variant(qta), .psMoneta = "Euro", .pdPrzQta = przQta,
+                                  .psModQta = modQta, .psScoQta = scoQta, .pdPrzTab = przTab, .psModTab = modTab,
+                                  .psScoTab = scoTab, .psScoArt = scoArt, .psModLis = modLis, .psScoLis = scoLis,
+                                  .psModLisDoc = modLisDoc, .psScoLisDoc = scoLisDoc, .psScoCliTes = "1",
+                                  .piNumDecGes = 2, .psIntest = conto, .psIntTipo = "C", .psCategoria = Categoria(cli),
+                                  .psArtGruppo = Gruppo(art), .psArtSottoGru = SottoGruppo(art), .psTabSconti = "1",
+                                  .pbForza = true, .pbScontoArt = true, .pdRidTab = ridTab, .pdRidQta = ridQta});
   const std::string catena = AziendaUtil::UnisciSconti({cliF, artF, qtaF, tabF});
   bool errore = false;
-  const double perc = AziendaUtil::CalcPercSconto(catena, errore, 0, -999);
+  const double perc = AziendaUtil::CalcPercSconto({.psSconto = catena, .pbErrore = errore});
   const double importo = AziendaUtil::CalcImporto(prezzoF, qta, perc, false, 2);
   const double imposta = AziendaUtil::CalcImposta(importo, 22, 2);
   double lire = 0, euro = 0, doc = 0;
-  AziendaUtil::ConvLireEuro(importo, 1, "*", "Euro", lire, euro, doc, true, true, true, vb::Missing, vb::Missing,
-                            vb::Missing, false, false, "E", "E", false);
+  AziendaUtil::ConvLireEuro({.pvImporto = importo, .pvCambio = 1, .pvOper = "*", .pvMoneta = "Euro", .pdLire = lire,
+                             .pdEuro = euro, .pdImpDoc = doc, .pbArrLire = true, .pbArrEuro = true, .pbArrDoc = true,
+                             .pbTabLire = false, .pbTabEuro = false, .psTipo = "E", .psLato = "E",
+                             .pvDaArrotondato = false});
   const vb::Variant provv = AziendaUtil::CalcProvvRidotta(catena, 5, 2, ridTab, ridQta, modQta);
   return euro + imposta + provv.ToDouble();
 }
@@ -242,9 +251,11 @@ void BM_SoloRicPrezzo(benchmark::State& state) {
   std::mt19937 gen(7);
   for (auto _ : state) {
     std::string sconto, modo;
-    benchmark::DoNotOptimize(UtilDocFattGest::RicPrezzo("L", "C", Cliente(gen() % kClienti), 2026,
-                                                        Articolo(gen() % kArticoli), "L2", "N", "N", "10/12/2026",
-                                                        "Euro", 2, 1, "PZ", 22, sconto, modo));
+    benchmark::DoNotOptimize(UtilDocFattGest::RicPrezzo(
+        {.psQualeImporto = "L", .psIntTipo = "C", .psConto = Cliente(gen() % kClienti), .piAnnoMag = 2026,
+         .psArticolo = Articolo(gen() % kArticoli), .psListino = "L2", .psListIvato = "N", .psPrzIvato = "N",
+         .psDataRif = "10/12/2026", .psMoneta = "Euro", .piNumDecGes = 2, .pdFatCon = 1, .psUM = "PZ", .pdPercIva = 22,
+         .psSconto = sconto, .psModSconto = modo}));
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -256,9 +267,11 @@ void BM_SoloRegolaQuantita(benchmark::State& state) {
     const int art = static_cast<int>(gen() % kArticoli), cli = static_cast<int>(gen() % kClienti);
     double prezzo = 0, rid = 0;
     std::string modo, sconto;
-    benchmark::DoNotOptimize(UtilDocFattGest::RicScontoQta(Articolo(art), "30", "Euro", prezzo, modo, sconto, "", "C",
-                                                           Cliente(cli), Categoria(cli), Gruppo(art),
-                                                           SottoGruppo(art), "1", rid));
+    benchmark::DoNotOptimize(UtilDocFattGest::RicScontoQta(
+        {.psArticolo = Articolo(art), .pvQta = "30", .psMoneta = "Euro", .pdPrezzo = prezzo, .psModo = modo,
+         .psSconto = sconto, .psScontoPrec = "", .psIntTipo = "C", .psIntest = Cliente(cli),
+         .psCategoria = Categoria(cli), .psArtGruppo = Gruppo(art), .psArtSottoGru = SottoGruppo(art),
+         .psTabSconti = "1", .pdPercRidProvv = rid}));
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -270,9 +283,10 @@ void BM_SoloRegolaTabella(benchmark::State& state) {
     const int art = static_cast<int>(gen() % kArticoli), cli = static_cast<int>(gen() % kClienti);
     double prezzo = 0, rid = 0;
     std::string modo, sconto;
-    benchmark::DoNotOptimize(UtilDocFattGest::RicScontoTab(Articolo(art), "Euro", prezzo, modo, sconto, "",
-                                                           Cliente(cli), "C", Categoria(cli), Gruppo(art),
-                                                           SottoGruppo(art), "1", rid));
+    benchmark::DoNotOptimize(UtilDocFattGest::RicScontoTab(
+        {.psArticolo = Articolo(art), .psMoneta = "Euro", .pdPrezzo = prezzo, .psModo = modo, .psSconto = sconto,
+         .psScontoPrec = "", .psIntest = Cliente(cli), .psIntTipo = "C", .psCategoria = Categoria(cli),
+         .psArtGruppo = Gruppo(art), .psArtSottoGru = SottoGruppo(art), .psTabSconti = "1", .pdPercRidProvv = rid}));
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -281,11 +295,14 @@ BENCHMARK(BM_SoloRegolaTabella)->Unit(benchmark::kMicrosecond);
 void BM_SoloCalcoli(benchmark::State& state) {
   for (auto _ : state) {
     bool errore = false;
-    const double perc = AziendaUtil::CalcPercSconto(AziendaUtil::UnisciSconti({"2", "10+5", "", "3"}), errore, 0, -999);
+    const double perc = AziendaUtil::CalcPercSconto({.psSconto = AziendaUtil::UnisciSconti({"2", "10+5", "", "3"}),
+                                                     .pbErrore = errore});
     const double importo = AziendaUtil::CalcImporto("12,34", "7", perc, false, 2);
     double lire = 0, euro = 0, doc = 0;
-    AziendaUtil::ConvLireEuro(importo, 1, "*", "Euro", lire, euro, doc, true, true, true, vb::Missing, vb::Missing,
-                              vb::Missing, false, false, "E", "E", false);
+    AziendaUtil::ConvLireEuro({.pvImporto = importo, .pvCambio = 1, .pvOper = "*", .pvMoneta = "Euro",
+                               .pdLire = lire, .pdEuro = euro, .pdImpDoc = doc, .pbArrLire = true, .pbArrEuro = true,
+                               .pbArrDoc = true, .pbTabLire = false, .pbTabEuro = false, .psTipo = "E", .psLato = "E",
+                               .pvDaArrotondato = false});
     benchmark::DoNotOptimize(AziendaUtil::CalcImposta(euro, 22, 2) + lire);
   }
   state.SetItemsProcessed(state.iterations());
