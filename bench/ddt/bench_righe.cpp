@@ -86,8 +86,8 @@ struct Ditta {
     utilprg::TransConferma(0, -1, nullptr, -1, "");
   }
   void SvuotaLavoro(long numero = kDdt) {
-    UtilDocFattGest::SvuotaApp({.piAnno = 2026, .plNumRif = numero, .pvTabRighe = "DdtDettApp",
-                                .pvTabLiv = "DdtLivApp", .pvTabMatr = "DdtMatrApp",
+    UtilDocFattGest::SvuotaApp({.piAnno = 2026, .plNumRif = static_cast<int32_t>(numero),
+                                .pvTabRighe = "DdtDettApp", .pvTabLiv = "DdtLivApp", .pvTabMatr = "DdtMatrApp",
                                 .pvTabRintraccia = "DdtRintracciaApp"});
   }
 };

@@ -151,8 +151,9 @@ void Chiudi(Righe& r, long numero) {
   frmDDTDett::Rilascia();
   r.testata->Unload();
   r.testata.reset();
-  UtilDocFattGest::SvuotaApp({.piAnno = 2026, .plNumRif = numero, .pvTabRighe = "DdtDettApp", .pvTabLiv = "DdtLivApp",
-                              .pvTabMatr = "DdtMatrApp", .pvTabRintraccia = "DdtRintracciaApp"});
+  UtilDocFattGest::SvuotaApp({.piAnno = 2026, .plNumRif = static_cast<int32_t>(numero), .pvTabRighe = "DdtDettApp",
+                              .pvTabLiv = "DdtLivApp", .pvTabMatr = "DdtMatrApp",
+                              .pvTabRintraccia = "DdtRintracciaApp"});
   ComLock::SbloccaDoc(nullptr, -1);
 }
 
