@@ -24,17 +24,27 @@ class Controllo;
 
 namespace mainDdt {
 
+// The arguments of ScriviIni, named at the call; the message and the
+// creation Missing, the program's ini (1), nothing deleted and no file of
+// its own unless named.
+struct ParScriviIni {
+  const std::string& psSezione;
+  const std::string& psChiave;
+  const std::string& psValore;
+  vb::Variant pvMsg = vb::Missing;
+  vb::Variant pvCreaSeManca = vb::Missing;
+  int piQualeIni = 1;
+  bool pbCancSez = false;
+  bool pbCancChiave = false;
+  vb::Variant pvFile = vb::Missing;
+};
 // Writes, creates or deletes an ini key or a whole section, choosing the file
 // itself: `pvFile` when given; else the suite ini when it holds a value for
 // the key; else the database's ini when that holds one; else, when
 // `pvCreaSeManca` (default True) allows, the database's ini for
 // `piQualeIni` >= 2 (when there is one) or the suite ini. True when the file
 // was changed. With `pvMsg` True a failure is also told in a message box.
-vb::Variant ScriviIni(const std::string& psSezione, const std::string& psChiave,
-                      const std::string& psValore, const vb::Variant& pvMsg = vb::Missing,
-                      const vb::Variant& pvCreaSeManca = vb::Missing, int piQualeIni = 1,
-                      bool pbCancSez = false, bool pbCancChiave = false,
-                      const vb::Variant& pvFile = vb::Missing);
+vb::Variant ScriviIni(const ParScriviIni& a);
 
 // ---- start-up, menu commands and shutdown
 // The program's start: AziendaUtil::AvviaPrg with the program number 40.

@@ -14,10 +14,8 @@
 
 namespace mainDdt {
 
-vb::Variant ScriviIni(const std::string& psSezione, const std::string& psChiave,
-                      const std::string& psValore, const vb::Variant& pvMsg,
-                      const vb::Variant& pvCreaSeManca, int piQualeIni, bool pbCancSez,
-                      bool pbCancChiave, const vb::Variant& pvFile) {
+vb::Variant ScriviIni(const ParScriviIni& a) {
+  const auto& [psSezione, psChiave, psValore, pvMsg, pvCreaSeManca, piQualeIni, pbCancSez, pbCancChiave, pvFile] = a;
   const bool msg = pvMsg.IsMissing() ? false : pvMsg.ToBool();
   const bool creaSeManca = pvCreaSeManca.IsMissing() ? true : pvCreaSeManca.ToBool();
   const auto avvisa = [&](MsgComuni n) { vb::MsgBox(messaggi::Testo(n, {psValore, psSezione, psChiave})); };

@@ -172,7 +172,8 @@ void MsgStampanteDefMancante(const std::string& psChiave, const std::string& psN
   // suite's or the database's own): otherwise the message comes back at
   // every print.
   if (!psSezione.empty() && !psChiave.empty())
-    mainDdt::ScriviIni(psSezione, psChiave, "", vb::Variant(false), vb::Variant(false));
+    mainDdt::ScriviIni({.psSezione = psSezione, .psChiave = psChiave, .psValore = "", .pvMsg = vb::Variant(false),
+                        .pvCreaSeManca = vb::Variant(false)});
 }
 
 bool VerifStampante(const std::string& psNome, const std::string& psStampante) {

@@ -208,7 +208,8 @@ void FrmSceltaStam::comOk_Click() {
   for (int i = 0; i < 25; ++i)
     if (C("Che", i).Value() != 1) tutte = false;
   if (pers && mbCancOpz && tutte) {
-    mainDdt::ScriviIni(sezione, "", "", vb::Variant(false), vb::Missing, 1, true, false, vb::Variant(file));
+    mainDdt::ScriviIni({.psSezione = sezione, .psChiave = "", .psValore = "", .pvMsg = vb::Variant(false),
+                        .pbCancSez = true, .pvFile = vb::Variant(file)});
     C("PicSalPar").SetVisible(false);
     return;
   }
@@ -216,8 +217,9 @@ void FrmSceltaStam::comOk_Click() {
     if (C("Che", i).Value() != 1) continue;
     const ValoreOpz v = Valore(i, o, msCartellaScelta);
     const bool cancella = mbCancOpz || v.cancella;
-    mainDdt::ScriviIni(sezione, kChiavi[i], cancella ? std::string() : v.scritto, vb::Variant(false), vb::Missing, 1,
-                       false, cancella, vb::Variant(file));
+    mainDdt::ScriviIni({.psSezione = sezione, .psChiave = kChiavi[i],
+                        .psValore = cancella ? std::string() : v.scritto, .pvMsg = vb::Variant(false),
+                        .pbCancChiave = cancella, .pvFile = vb::Variant(file)});
   }
   C("PicSalPar").SetVisible(false);
 }

@@ -421,8 +421,10 @@ TEST_F(CaricaForm, TheGeometrySavedInTheIniComesBackAtTheNextLoad) {
   chiusa.Move(450, 300, 7000, 5200);
   long l, a, x, y;
   utilprg::LeggiDimForm(chiusa, l, a, x, y);
-  EXPECT_TRUE(mainDdt::ScriviIni("Configurazioni", "DdtDettLarg", std::to_string(l) + ";" + std::to_string(x)).ToBool());
-  EXPECT_TRUE(mainDdt::ScriviIni("Configurazioni", "DdtDettAlt", std::to_string(a) + ";" + std::to_string(y)).ToBool());
+  EXPECT_TRUE(mainDdt::ScriviIni({.psSezione = "Configurazioni", .psChiave = "DdtDettLarg",
+                                  .psValore = std::to_string(l) + ";" + std::to_string(x)}).ToBool());
+  EXPECT_TRUE(mainDdt::ScriviIni({.psSezione = "Configurazioni", .psChiave = "DdtDettAlt",
+                                  .psValore = std::to_string(a) + ";" + std::to_string(y)}).ToBool());
   chiusa.Unload();
 
   std::string larg, alt;

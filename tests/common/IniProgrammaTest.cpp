@@ -38,7 +38,7 @@ class IniProgramma : public ::testing::Test {
 
 TEST_F(IniProgramma, EmptyValueInSuiteCountsAsAbsent) {
   dir_.Scrivi("velnor.ini", "[Base]\nChiave=\n");
-  EXPECT_TRUE(mainDdt::ScriviIni("Base", "Chiave", "7").ToBool());
+  EXPECT_TRUE(mainDdt::ScriviIni({.psSezione = "Base", .psChiave = "Chiave", .psValore = "7"}).ToBool());
   EXPECT_EQ(Suite(), "[Base]\nChiave=7\n");
   EXPECT_FALSE(dir_.Esiste("ditta1.ini"));
 }
@@ -46,7 +46,8 @@ TEST_F(IniProgramma, EmptyValueInSuiteCountsAsAbsent) {
 TEST_F(IniProgramma, KeyOnlyInSecondIniIsUpdatedThere) {
   dir_.Scrivi("velnor.ini", "[Base]\nAltro=1\n");
   dir_.Scrivi("ditta1.ini", "[Base]\nChiave=vecchio\n");
-  EXPECT_TRUE(mainDdt::ScriviIni("Base", "Chiave", "nuovo", false, true, 1).ToBool());
+  EXPECT_TRUE(mainDdt::ScriviIni({.psSezione = "Base", .psChiave = "Chiave", .psValore = "nuovo", .pvMsg = false,
+                                  .pvCreaSeManca = true}).ToBool());
   EXPECT_EQ(DiDitta(), "[Base]\nChiave=nuovo\n");
   EXPECT_EQ(Suite(), "[Base]\nAltro=1\n");
 }
@@ -54,15 +55,18 @@ TEST_F(IniProgramma, KeyOnlyInSecondIniIsUpdatedThere) {
 TEST_F(IniProgramma, SecondIniSameAsSuiteIsNotSearched) {
   G().gsFileIniDb = dir_.Percorso("VELNOR.INI");
   dir_.Scrivi("velnor.ini", "[Base]\n");
-  EXPECT_TRUE(mainDdt::ScriviIni("Base", "K", "v", false, true, 2).ToBool());
+  EXPECT_TRUE(mainDdt::ScriviIni({.psSezione = "Base", .psChiave = "K", .psValore = "v", .pvMsg = false,
+                                  .pvCreaSeManca = true, .piQualeIni = 2}).ToBool());
   EXPECT_EQ(Suite(), "[Base]\nK=v\n");
 }
 
 TEST_F(IniProgramma, NothingWrittenWhenCreationRefused) {
   dir_.Scrivi("velnor.ini", "[Base]\n");
-  EXPECT_FALSE(mainDdt::ScriviIni("Base", "K", "v", false, false).ToBool());
+  EXPECT_FALSE(mainDdt::ScriviIni({.psSezione = "Base", .psChiave = "K", .psValore = "v", .pvMsg = false,
+                                   .pvCreaSeManca = false}).ToBool());
   EXPECT_TRUE(messaggi_.empty());
-  EXPECT_FALSE(mainDdt::ScriviIni("Base", "K", "v", true, false).ToBool());
+  EXPECT_FALSE(mainDdt::ScriviIni({.psSezione = "Base", .psChiave = "K", .psValore = "v", .pvMsg = true,
+                                   .pvCreaSeManca = false}).ToBool());
   ASSERT_EQ(messaggi_.size(), 1u);
   EXPECT_EQ(messaggi_[0],
             "Aggiornamento del valore : v\r\nnella sezione : Base\r\nparametro : K\r\n"
@@ -71,33 +75,38 @@ TEST_F(IniProgramma, NothingWrittenWhenCreationRefused) {
 }
 
 TEST_F(IniProgramma, WhichFileReceivesANewKey) {
-  EXPECT_TRUE(mainDdt::ScriviIni("S", "K", "db", false, true, 2).ToBool());
+  EXPECT_TRUE(mainDdt::ScriviIni({.psSezione = "S", .psChiave = "K", .psValore = "db", .pvMsg = false,
+                                  .pvCreaSeManca = true, .piQualeIni = 2}).ToBool());
   EXPECT_EQ(DiDitta(), "[S]\nK=db\n");
   G().gsFileIniDb.clear();
-  EXPECT_TRUE(mainDdt::ScriviIni("S", "K2", "suite", false, true, 2).ToBool());
+  EXPECT_TRUE(mainDdt::ScriviIni({.psSezione = "S", .psChiave = "K2", .psValore = "suite", .pvMsg = false,
+                                  .pvCreaSeManca = true, .piQualeIni = 2}).ToBool());
   EXPECT_EQ(Suite(), "[S]\nK2=suite\n");
 }
 
 TEST_F(IniProgramma, ExplicitFileIsWrittenWithoutSearching) {
   dir_.Scrivi("velnor.ini", "[S]\nK=suite\n");
   const std::string altro = dir_.Percorso("opzioni.ini");
-  EXPECT_TRUE(mainDdt::ScriviIni("S", "K", "x", false, false, 1, false, false, altro).ToBool());
+  EXPECT_TRUE(mainDdt::ScriviIni({.psSezione = "S", .psChiave = "K", .psValore = "x", .pvMsg = false,
+                                  .pvCreaSeManca = false, .pvFile = altro}).ToBool());
   EXPECT_EQ(dir_.Leggi("opzioni.ini"), "[S]\nK=x\n");
   EXPECT_EQ(Suite(), "[S]\nK=suite\n");
 }
 
 TEST_F(IniProgramma, SectionDeletionWinsOverKeyDeletion) {
   dir_.Scrivi("velnor.ini", "[A]\nK=1\nJ=2\n[B]\nK=3\n");
-  EXPECT_TRUE(mainDdt::ScriviIni("A", "K", "", false, true, 1, true, true).ToBool());
+  EXPECT_TRUE(mainDdt::ScriviIni({.psSezione = "A", .psChiave = "K", .psValore = "", .pvMsg = false,
+                                  .pvCreaSeManca = true, .pbCancSez = true, .pbCancChiave = true}).ToBool());
   EXPECT_EQ(Suite(), "[B]\nK=3\n");
-  EXPECT_TRUE(mainDdt::ScriviIni("B", "K", "", false, true, 1, false, true).ToBool());
+  EXPECT_TRUE(mainDdt::ScriviIni({.psSezione = "B", .psChiave = "K", .psValore = "", .pvMsg = false,
+                                  .pvCreaSeManca = true, .pbCancChiave = true}).ToBool());
   EXPECT_EQ(Suite(), "[B]\n");
 }
 
 TEST_F(IniProgramma, FailedWriteIsReportedNotHidden) {
   G().gsFileIni = dir_.Percorso("cartella");  // a folder: cannot be written as a file
   std::filesystem::create_directories(G().gsFileIni);
-  EXPECT_FALSE(mainDdt::ScriviIni("S", "K", "v", true).ToBool());
+  EXPECT_FALSE(mainDdt::ScriviIni({.psSezione = "S", .psChiave = "K", .psValore = "v", .pvMsg = true}).ToBool());
   ASSERT_EQ(messaggi_.size(), 1u);
   EXPECT_NE(messaggi_[0].find("durante l' aggiornamento(1)"), std::string::npos) << messaggi_[0];
 }

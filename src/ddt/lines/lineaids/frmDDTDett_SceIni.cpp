@@ -44,9 +44,11 @@ void frmDDTDett::tolLinPag_MouseUp(int Button, int Shift, float X, float Y) {
       // Only where the site keeps the size already: a key standing in
       // neither ini is not created.
       const bool primo =
-          mainDdt::ScriviIni("Configurazioni", "DdtDettLarg", valLarg, vb::Variant(false), vb::Variant(false)).ToBool();
+          mainDdt::ScriviIni({.psSezione = "Configurazioni", .psChiave = "DdtDettLarg", .psValore = valLarg,
+                              .pvMsg = vb::Variant(false), .pvCreaSeManca = vb::Variant(false)}).ToBool();
       const bool secondo =
-          mainDdt::ScriviIni("Configurazioni", "DdtDettAlt", valAlt, vb::Variant(false), vb::Variant(false)).ToBool();
+          mainDdt::ScriviIni({.psSezione = "Configurazioni", .psChiave = "DdtDettAlt", .psValore = valAlt,
+                              .pvMsg = vb::Variant(false), .pvCreaSeManca = vb::Variant(false)}).ToBool();
       scritte = primo && secondo;
     } catch (...) {
       scritte = false;
