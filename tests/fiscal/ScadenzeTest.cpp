@@ -20,19 +20,34 @@ class Scadenze : public PiedeProva {
     vb::Date decorrenza;
   };
 
-  Esito Calcola(const std::string& pagamento, vb::Date data, double imp, double iva, int16_t modo = 0,
-                const char* perc = "0", const char* arrot = "0.01", const std::string& modoArr = "A",
-                double min = 0, double max = 0, std::vector<double> spese = {}, const std::string& conto = "0003") {
+  // What a case passes to CalcScadenze, named; the stamp duty off and the
+  // customer 0003 unless named.
+  struct ParCalcola {
+    std::string pagamento;
+    vb::Date data;
+    double imp;
+    double iva;
+    int16_t modo = 0;
+    const char* perc = "0";
+    const char* arrot = "0.01";
+    std::string modoArr = "A";
+    double min = 0;
+    double max = 0;
+    std::vector<double> spese = {};
+    std::string conto = "0003";
+  };
+
+  Esito Calcola(const ParCalcola& a) {
     Esito e;
     e.date = {vb::Date::FromYmd(1999, 1, 1)};
     e.importi = {123, 456};
-    e.spese = std::move(spese);
-    ScadUtil::CalcScadenze({.ptData = data, .pdImp = imp, .pdIva = iva, .psPagamento = pagamento, .psGruppo = "01",
-                            .psMastro = "02", .psConto = conto, .piNumDec = 2, .ptScad = e.date, .pdImpScad = e.importi,
-                            .piNumScad = e.numScad, .piNumErr = e.numErr, .psErrori = e.errori, .piModoBolli = modo,
-                            .pdPercBollo = C(perc), .pvBolliScad = e.spese, .pdArrotBollo = C(arrot),
-                            .psArrotBollo = modoArr, .pdMinBollo = min, .pdMaxBollo = max,
-                            .ptDecorrenza = e.decorrenza});
+    e.spese = a.spese;
+    ScadUtil::CalcScadenze({.ptData = a.data, .pdImp = a.imp, .pdIva = a.iva, .psPagamento = a.pagamento,
+                            .psGruppo = "01", .psMastro = "02", .psConto = a.conto, .piNumDec = 2, .ptScad = e.date,
+                            .pdImpScad = e.importi, .piNumScad = e.numScad, .piNumErr = e.numErr,
+                            .psErrori = e.errori, .piModoBolli = a.modo, .pdPercBollo = C(a.perc),
+                            .pvBolliScad = e.spese, .pdArrotBollo = C(a.arrot), .psArrotBollo = a.modoArr,
+                            .pdMinBollo = a.min, .pdMaxBollo = a.max, .ptDecorrenza = e.decorrenza});
     return e;
   }
 
@@ -42,7 +57,7 @@ class Scadenze : public PiedeProva {
 TEST_F(Scadenze, ExcludedMonthMovesToAFixedDay) {
   Pagamento("FM4", "RB", 4, {{"Decorrenza", "F"}, {"Periodicita", "M"}, {"NumGGMM", 1}});
   Sql("Update PianoConti Set MeseNoEf1 = 8, GioMesSucc1 = 10");
-  auto e = Calcola("FM4", D(20, 5, 2024), 400, 0);
+  auto e = Calcola({.pagamento = "FM4", .data = D(20, 5, 2024), .imp = 400, .iva = 0});
   ASSERT_EQ(e.numErr, 0) << e.errori;
   ASSERT_EQ(e.numScad, 4);
   EXPECT_EQ(e.decorrenza, D(31, 5, 2024));
@@ -80,7 +95,7 @@ TEST_F(Scadenze, AmountsAddUpToTheWhole) {
       sopra.emplace_back("Periodo" + std::to_string(i + 1), 1);
     }
     Pagamento(codice, "RB", c.n, sopra);
-    auto e = Calcola(codice, D(15, 1, 2024), c.imp, c.iva);
+    auto e = Calcola({.pagamento = codice, .data = D(15, 1, 2024), .imp = c.imp, .iva = c.iva});
     ASSERT_EQ(e.numErr, 0) << e.errori;
     ASSERT_EQ(e.numScad, c.n);
     double somma = 0;
@@ -111,13 +126,13 @@ TEST_F(Scadenze, StartDates) {
     const std::string codice = "S" + std::to_string(++k);
     SCOPED_TRACE(codice);
     Pagamento(codice, "RB", 1, {{"Decorrenza", c.decorrenza}, {"GiornoFisso", c.giornoFisso}});
-    auto e = Calcola(codice, c.documento, 100, 0);
+    auto e = Calcola({.pagamento = codice, .data = c.documento, .imp = 100, .iva = 0});
     ASSERT_EQ(e.numErr, 0) << e.errori;
     EXPECT_EQ(e.decorrenza, c.inizio);
   }
   // "D" on the 31st: the next due dates take the last day of February, then keep it.
   Pagamento("D31", "RB", 3, {{"Decorrenza", "D"}, {"GiornoFisso", 31}});
-  auto e = Calcola("D31", D(10, 1, 2024), 300, 0);
+  auto e = Calcola({.pagamento = "D31", .data = D(10, 1, 2024), .imp = 300, .iva = 0});
   EXPECT_EQ(e.date[1], D(29, 2, 2024));
   EXPECT_EQ(e.date[2], D(29, 3, 2024));
 }
@@ -125,12 +140,12 @@ TEST_F(Scadenze, StartDates) {
 TEST_F(Scadenze, SingleInstalmentAndEmptyCode) {
   Pagamento("ZERO", "RD", 0, {{"TrattamIva", "U"}});
   Sql("Update PianoConti Set MeseNoEf1 = 5");
-  auto e = Calcola("ZERO", D(20, 5, 2024), 100.004, 22);
+  auto e = Calcola({.pagamento = "ZERO", .data = D(20, 5, 2024), .imp = 100.004, .iva = 22});
   ASSERT_EQ(e.numErr, 0) << e.errori;
   ASSERT_EQ(e.numScad, 1);
   EXPECT_EQ(e.date[1], D(20, 5, 2024));  // no month check
   EXPECT_NEAR(e.importi[1], 122, 1e-9);
-  e = Calcola("", D(20, 5, 2024), 100, 22);
+  e = Calcola({.pagamento = "", .data = D(20, 5, 2024), .imp = 100, .iva = 22});
   EXPECT_EQ(e.numScad, 0);
   EXPECT_EQ(e.numErr, 0);
   EXPECT_EQ(e.errori, "");
@@ -155,7 +170,7 @@ TEST_F(Scadenze, ErrorsAreLoggedAndNothingStaleComesBack) {
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
-    auto e = Calcola(c.pagamento, D(15, 6, 2024), 100, 0, 0, "0", "0.01", "A", 0, 0, {}, c.conto);
+    auto e = Calcola({.pagamento = c.pagamento, .data = D(15, 6, 2024), .imp = 100, .iva = 0, .conto = c.conto});
     EXPECT_EQ(e.numErr, 1);
     EXPECT_NE(e.errori.find(c.testo), std::string::npos) << e.errori;
     EXPECT_NE(e.errori.find(" in Calcolo scadenze\r\n"), std::string::npos);
@@ -164,7 +179,7 @@ TEST_F(Scadenze, ErrorsAreLoggedAndNothingStaleComesBack) {
   }
   // Two excluded months in a row: the moved date is still excluded.
   Sql("Update PianoConti Set MeseNoEf1 = 7, MeseNoEf2 = 8");
-  auto e = Calcola("M2", D(15, 6, 2024), 300, 0);
+  auto e = Calcola({.pagamento = "M2", .data = D(15, 6, 2024), .imp = 300, .iva = 0});
   EXPECT_EQ(e.numErr, 1);
   EXPECT_NE(e.errori.find("in un mese escluso anche dopo lo spostamento"), std::string::npos) << e.errori;
 }
@@ -172,7 +187,7 @@ TEST_F(Scadenze, ErrorsAreLoggedAndNothingStaleComesBack) {
 TEST_F(Scadenze, InstalmentExpenses) {
   Pagamento("M2", "RB", 2, {{"Decorrenza", ""}, {"Periodicita", "M"}, {"NumGGMM", 1}});
   // Mode 1: 1 % of each instalment, at least 2, added to its amount.
-  auto e = Calcola("M2", D(15, 6, 2024), 100, 0, 1, "1", "0.01", "A", 2, 0);
+  auto e = Calcola({.pagamento = "M2", .data = D(15, 6, 2024), .imp = 100, .iva = 0, .modo = 1, .perc = "1", .min = 2});
   ASSERT_EQ(e.numErr, 0) << e.errori;
   ASSERT_EQ(e.spese.size(), 3u);
   EXPECT_NEAR(e.spese[1], 2, 1e-9);
@@ -180,7 +195,7 @@ TEST_F(Scadenze, InstalmentExpenses) {
   EXPECT_NEAR(e.importi[1], 52, 1e-9);
   EXPECT_NEAR(e.importi[2], 52, 1e-9);
   // Mode 2: expenses given, taken off before the split and given back.
-  e = Calcola("M2", D(15, 6, 2024), 102, 0, 2, "0", "0.01", "A", 0, 0, {0, 1, 1});
+  e = Calcola({.pagamento = "M2", .data = D(15, 6, 2024), .imp = 102, .iva = 0, .modo = 2, .spese = {0, 1, 1}});
   ASSERT_EQ(e.numErr, 0) << e.errori;
   EXPECT_NEAR(e.importi[1], 51, 1e-9);
   EXPECT_NEAR(e.importi[2], 51, 1e-9);
