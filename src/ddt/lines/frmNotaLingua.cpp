@@ -10,6 +10,7 @@
 #include "common/MembriForm.h"
 #include "common/Windll.h"
 #include "common/frmMsgCom.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Errore.h"
@@ -93,7 +94,7 @@ void frmNotaLingua::ImpGriglia(dati::GestRecordset& pgRecDat, const std::string&
   // A heading the user reads, not the field's name.
   if (des >= 0) {
     g.Colonna(des).Width = static_cast<long>(6500 * odRisVidVal);
-    g.Colonna(des).Caption = "Descrizione";
+    g.Colonna(des).Caption = messaggi::Testo(MsgDDTDett::TitoloDescrizioneNota);
   }
   g.ColonnaCambiata();
 }

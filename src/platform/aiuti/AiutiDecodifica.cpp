@@ -26,27 +26,27 @@ constexpr const char* kNessunLivello = "~ç~";
 
 // The kinds the program hands to the decoders and the look-ups.
 TipoAiuto T(const char* tipo, const char* tabella, const char* chiave, const char* descr,
-            const char* titolo) {
+            MsgAiuti titolo) {
   TipoAiuto t;
   t.tipo = tipo;
   t.tabella = tabella;
   t.chiavi = {chiave};
   t.descrizione = descr;
-  t.titolo = titolo;
+  t.titolo = messaggi::Testo(titolo);
   return t;
 }
 
 std::vector<TipoAiuto> CostruisciTipi() {
   std::vector<TipoAiuto> v;
-  TipoAiuto conto = T("Conto", "PianoConti", "Gruppo", "Descrizione", "Piano dei conti");
+  TipoAiuto conto = T("Conto", "PianoConti", "Gruppo", "Descrizione", MsgAiuti::TitoloConto);
   conto.chiavi = {"Gruppo", "Mastro", "Conto"};
   conto.ordine = "Gruppo, Mastro, Conto";
   v.push_back(conto);
-  v.push_back(T("Articolo", "Articoli", "Articolo", "Descrizione", "Articoli"));
-  v.push_back(T("ArticoloCod", "Articoli", "Articolo", "Descrizione", "Articoli"));
-  v.push_back(T("Livello", "Livelli", "Livello", "Descrizione", "Livelli"));
-  v.push_back(T("ArtUm", "UnitaMisura", "UM", "Descrizione", "Unità di misura"));
-  TipoAiuto listino = T("ArtListino", "ArtListini", "Articolo", "Descrizione", "Listini dell'articolo");
+  v.push_back(T("Articolo", "Articoli", "Articolo", "Descrizione", MsgAiuti::TitoloArticolo));
+  v.push_back(T("ArticoloCod", "Articoli", "Articolo", "Descrizione", MsgAiuti::TitoloArticoloCod));
+  v.push_back(T("Livello", "Livelli", "Livello", "Descrizione", MsgAiuti::TitoloLivello));
+  v.push_back(T("ArtUm", "UnitaMisura", "UM", "Descrizione", MsgAiuti::TitoloArtUm));
+  TipoAiuto listino = T("ArtListino", "ArtListini", "Articolo", "Descrizione", MsgAiuti::TitoloArtListino);
   // The list names the price list; the code box holds the article and keeps it.
   listino.tabella = "ArtListini INNER JOIN Listini AS Listino ON ArtListini.Listino = Listino.Listino";
   listino.selezione = "ArtListini.*, Listino.Descrizione, Listino.Ivato, Listino.Moneta";
@@ -58,35 +58,35 @@ std::vector<TipoAiuto> CostruisciTipi() {
   listino.scriviCodice = false;
   listino.semeRicerca = false;
   v.push_back(listino);
-  v.push_back(T("ArtClasseAttr", "ArtClassiAttr", "ArtClasseAttr", "Descrizione", "Classi di attributi"));
-  v.push_back(T("Listino", "Listini", "Listino", "Descrizione", "Listini"));
-  v.push_back(T("Moneta", "Monete", "Moneta", "Descrizione", "Monete"));
-  v.push_back(T("Pagamento", "Pagamenti", "Pagamento", "Descrizione", "Pagamenti"));
-  v.push_back(T("Banca", "Banche", "Banca", "Descrizione", "Banche"));
-  v.push_back(T("Iva", "TabIva", "Iva", "Descrizione", "Codici IVA"));
-  v.push_back(T("Spesa", "Spese", "Spesa", "Descrizione", "Spese"));
-  v.push_back(T("Lingua", "Lingue", "Lingua", "Descrizione", "Lingue"));
-  v.push_back(T("Agente", "Agenti", "Agente", "RagSoc", "Agenti"));
-  v.push_back(T("IndSped", "IndSped", "IndSped", "RagSoc", "Destinazioni"));
-  v.push_back(T("Vettore", "Vettori", "Vettore", "RagSoc", "Vettori"));
-  v.push_back(T("CauTrasporto", "CauTrasporti", "CauTrasporto", "Descrizione", "Causali di trasporto"));
-  v.push_back(T("AspettoBene", "AspettoBeni", "AspettoBene", "Descrizione", "Aspetto dei beni"));
-  v.push_back(T("Trasporto", "Trasporti", "Trasporto", "Descrizione", "Trasporto a cura"));
-  v.push_back(T("Resa", "Rese", "Resa", "Descrizione", "Rese"));
-  v.push_back(T("Magazzino", "Magazzini", "Magazzino", "Descrizione", "Magazzini"));
-  v.push_back(T("Stato", "Stati", "Stato", "Descrizione", "Stati"));
-  v.push_back(T("NotaFissa", "NoteFisse", "NotaFissa", "Descrizione", "Note fisse"));
-  v.push_back(T("PdcDicIntenti", "PdcDicIntenti", "PdcDicIntenti", "Descrizione", "Dichiarazioni d'intento"));
-  v.push_back(T("Contratti", "Contratti", "Contratto", "Descrizione", "Contratti"));
-  v.push_back(T("CentroDiCosto", "CentriDiCosto", "CentroDiCosto", "Descrizione", "Centri di costo"));
-  v.push_back(T("FattDocumento", "FattDocumenti", "FattDocumento", "Descrizione", "Tipi di documento"));
-  v.push_back(T("MagCausale", "MagCausali", "MagCausale", "Descrizione", "Causali di magazzino"));
-  v.push_back(T("Zona", "Zona", "Zona", "Descrizione", "Zone"));
-  TipoAiuto lotti = T("Lotti", "Lotti", "Lotto", "Descrizione", "Lotti");
+  v.push_back(T("ArtClasseAttr", "ArtClassiAttr", "ArtClasseAttr", "Descrizione", MsgAiuti::TitoloArtClasseAttr));
+  v.push_back(T("Listino", "Listini", "Listino", "Descrizione", MsgAiuti::TitoloListino));
+  v.push_back(T("Moneta", "Monete", "Moneta", "Descrizione", MsgAiuti::TitoloMoneta));
+  v.push_back(T("Pagamento", "Pagamenti", "Pagamento", "Descrizione", MsgAiuti::TitoloPagamento));
+  v.push_back(T("Banca", "Banche", "Banca", "Descrizione", MsgAiuti::TitoloBanca));
+  v.push_back(T("Iva", "TabIva", "Iva", "Descrizione", MsgAiuti::TitoloIva));
+  v.push_back(T("Spesa", "Spese", "Spesa", "Descrizione", MsgAiuti::TitoloSpesa));
+  v.push_back(T("Lingua", "Lingue", "Lingua", "Descrizione", MsgAiuti::TitoloLingua));
+  v.push_back(T("Agente", "Agenti", "Agente", "RagSoc", MsgAiuti::TitoloAgente));
+  v.push_back(T("IndSped", "IndSped", "IndSped", "RagSoc", MsgAiuti::TitoloIndSped));
+  v.push_back(T("Vettore", "Vettori", "Vettore", "RagSoc", MsgAiuti::TitoloVettore));
+  v.push_back(T("CauTrasporto", "CauTrasporti", "CauTrasporto", "Descrizione", MsgAiuti::TitoloCauTrasporto));
+  v.push_back(T("AspettoBene", "AspettoBeni", "AspettoBene", "Descrizione", MsgAiuti::TitoloAspettoBene));
+  v.push_back(T("Trasporto", "Trasporti", "Trasporto", "Descrizione", MsgAiuti::TitoloTrasporto));
+  v.push_back(T("Resa", "Rese", "Resa", "Descrizione", MsgAiuti::TitoloResa));
+  v.push_back(T("Magazzino", "Magazzini", "Magazzino", "Descrizione", MsgAiuti::TitoloMagazzino));
+  v.push_back(T("Stato", "Stati", "Stato", "Descrizione", MsgAiuti::TitoloStato));
+  v.push_back(T("NotaFissa", "NoteFisse", "NotaFissa", "Descrizione", MsgAiuti::TitoloNotaFissa));
+  v.push_back(T("PdcDicIntenti", "PdcDicIntenti", "PdcDicIntenti", "Descrizione", MsgAiuti::TitoloPdcDicIntenti));
+  v.push_back(T("Contratti", "Contratti", "Contratto", "Descrizione", MsgAiuti::TitoloContratti));
+  v.push_back(T("CentroDiCosto", "CentriDiCosto", "CentroDiCosto", "Descrizione", MsgAiuti::TitoloCentroDiCosto));
+  v.push_back(T("FattDocumento", "FattDocumenti", "FattDocumento", "Descrizione", MsgAiuti::TitoloFattDocumento));
+  v.push_back(T("MagCausale", "MagCausali", "MagCausale", "Descrizione", MsgAiuti::TitoloMagCausale));
+  v.push_back(T("Zona", "Zona", "Zona", "Descrizione", MsgAiuti::TitoloZona));
+  TipoAiuto lotti = T("Lotti", "Lotti", "Lotto", "Descrizione", MsgAiuti::TitoloLotti);
   lotti.extraPredefinite = {"NrProgLotto", "DataScadenza"};
   lotti.ordine = "Lotto, NrProgLotto";
   v.push_back(lotti);
-  v.push_back(T("TabDecod", "TabDecod", "Codice", "Descrizione", "Tabella di decodifica"));
+  v.push_back(T("TabDecod", "TabDecod", "Codice", "Descrizione", MsgAiuti::TitoloTabDecod));
   return v;
 }
 

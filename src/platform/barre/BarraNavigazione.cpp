@@ -960,13 +960,7 @@ vb::Variant BarraRecord::Rileggi() {
   if (!Abbandona()) return vb::Variant("NonConfermato");
   if (!CercaRipreso(CondizioneChiave(letti_))) {
     Messaggio(messaggi::Testo(MsgBarraNavigazione::RecordCancellato));
-    Svuota(false, true);
-    vb::Variant rit = "";
-    std::vector<vb::Variant> arr(3);
-    arr[1] = vb::Variant(false);
-    modo_ = 0;
-    Dopo(OperazioneBarra::RecordSvuotato, rit, arr);
-    CambiaModo(0);
+    SvuotaEAnnuncia();
     return vb::Variant("NonTrovato");
   }
   MostraLetto();
@@ -1317,13 +1311,7 @@ vb::Variant BarraRecord::Annulla() {
   if (modo_ == 1) {
     for (CampoBarra& c : campi_) c.mostrato = c.ctl->Text();  // nothing left to ask
     if (!CercaRipreso(CondizioneChiave(letti_))) {
-      Svuota(false, true);
-      modo_ = 0;
-      vb::Variant rit = "";
-      std::vector<vb::Variant> arr(3);
-      arr[1] = vb::Variant(false);
-      Dopo(OperazioneBarra::RecordSvuotato, rit, arr);
-      CambiaModo(0);
+      SvuotaEAnnuncia();
       return vb::Variant("");
     }
     MostraLetto();
@@ -1339,10 +1327,9 @@ vb::Variant BarraRecord::VarKey() {
   return TornaAllaChiave();
 }
 
-// The boxes cleared, mode 0, the clear announced (after RecordSvuotato), the
-// focus on the key: where "Annulla" of a new record and "VarKey" leave the
-// user.
-vb::Variant BarraRecord::TornaAllaChiave() {
+// The boxes cleared, mode 0, the clear announced to the window
+// (RecordSvuotato), the bar's buttons set for it.
+void BarraRecord::SvuotaEAnnuncia() {
   Svuota(false, true);
   modo_ = 0;
   vb::Variant rit = "";
@@ -1350,6 +1337,12 @@ vb::Variant BarraRecord::TornaAllaChiave() {
   arr[1] = vb::Variant(false);
   Dopo(OperazioneBarra::RecordSvuotato, rit, arr);
   CambiaModo(0);
+}
+
+// That, and the focus on the key: where "Annulla" of a new record and
+// "VarKey" leave the user.
+vb::Variant BarraRecord::TornaAllaChiave() {
+  SvuotaEAnnuncia();
   if (ctrlChiave_ && ctrlChiave_->PuoFuoco()) ctrlChiave_->SetFocus();
   return vb::Variant("");
 }
@@ -1390,13 +1383,7 @@ vb::Variant BarraRecord::Cancella() {
   letti_.clear();
   scritti_.clear();
   haRiga_ = false;
-  Svuota(false, true);
-  modo_ = 0;
-  rit = "";
-  arr.assign(3, vb::Variant());
-  arr[1] = vb::Variant(false);
-  Dopo(OperazioneBarra::RecordSvuotato, rit, arr);
-  CambiaModo(0);
+  SvuotaEAnnuncia();
   return vb::Variant("");
 }
 

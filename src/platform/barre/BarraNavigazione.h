@@ -284,6 +284,7 @@ class BarraRecord : public BarraNavigazione {
 
  private:
   vb::Variant TornaAllaChiave();
+  void SvuotaEAnnuncia();
   // hooks
   // The before-hook: Empty when the operation goes on, else the stop value
   // (the answer's value, or the number of the error the hook raised).
