@@ -391,6 +391,7 @@ class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormL
   void LeggiDaFileMatricole();
   void FineLetCodBar();
   void FineLetMatr(bool pbAgg);
+  void ChiudiFileLetMatr();
   void AggDaOrdi();
   void RicDaOrdi();
   void CancRigaRAEE(const std::string& psArtRaee);

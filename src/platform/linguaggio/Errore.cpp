@@ -2,6 +2,9 @@
 // told.
 #include "platform/linguaggio/Errore.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "platform/linguaggio/Errore_Messaggi.h"
 #include "platform/linguaggio/TestiMessaggi.h"
 
@@ -15,40 +18,21 @@ Errore::Errore(long numero, std::string descrizione, std::string origine)
 
 namespace {
 
-// Each number the run time has a text of, and the text's name.
-struct NumeroTesto {
-  long numero;
-  MsgErrore nome;
-};
-constexpr NumeroTesto kTestiDeiNumeri[] = {
-    {3, MsgErrore::ReturnSenzaGoSub},
-    {ErrChiamataNonValida, MsgErrore::ChiamataNonValida},
-    {ErrOverflow, MsgErrore::Overflow},
-    {7, MsgErrore::MemoriaEsaurita},
-    {ErrIndice, MsgErrore::Indice},
-    {ErrDivisionePerZero, MsgErrore::DivisionePerZero},
-    {ErrTipoNonCorrisp, MsgErrore::TipoNonCorrisp},
-    {52, MsgErrore::NomeFileNonValido},
-    {ErrFileNonTrovato, MsgErrore::FileNonTrovato},
-    {ErrFileGiaAperto, MsgErrore::FileGiaAperto},
-    {57, MsgErrore::ErroreIO},
-    {58, MsgErrore::FileGiaEsistente},
-    {61, MsgErrore::DiscoPieno},
-    {70, MsgErrore::AutorizzazioneNegata},
-    {75, MsgErrore::AccessoPercorso},
-    {76, MsgErrore::PercorsoNonTrovato},
-    {ErrOggettoNonImpostato, MsgErrore::OggettoNonImpostato},
-    {ErrUsoNull, MsgErrore::UsoNull},
-    {380, MsgErrore::ValoreProprieta},
-    {ErrFormModale, MsgErrore::FormModale},
-    {ErrArgomentoMancante, MsgErrore::ArgomentoMancante},
-};
+// The numbers the run time has a text of, in the order of their rows in
+// Errore.testi: the number at index i is the text MsgErrore(i). The last row,
+// the text of any other number, has none.
+constexpr long kNumeriDeiTesti[] = {
+    3,  ErrChiamataNonValida, ErrOverflow, 7,  ErrIndice, ErrDivisionePerZero, ErrTipoNonCorrisp,
+    52, ErrFileNonTrovato,    ErrFileGiaAperto, 57, 58, 61, 70, 75, 76, ErrOggettoNonImpostato,
+    ErrUsoNull, 380, ErrFormModale, ErrArgomentoMancante};
+static_assert(std::size(kNumeriDeiTesti) + 1 == std::size(kMsgErrore));
+static_assert(static_cast<std::size_t>(MsgErrore::DefinitoDallApplicazione) == std::size(kNumeriDeiTesti));
 
 }  // namespace
 
 std::string DescrizioneErrore(long numero) {
-  for (const NumeroTesto& t : kTestiDeiNumeri)
-    if (t.numero == numero) return messaggi::Testo(t.nome);
+  for (std::size_t i = 0; i < std::size(kNumeriDeiTesti); ++i)
+    if (kNumeriDeiTesti[i] == numero) return messaggi::Testo(static_cast<MsgErrore>(i));
   return {};
 }
 

@@ -27,6 +27,18 @@ TEST(Errore, RaisedWithoutTextReadsTheStandardTextOfItsNumber) {
        "Impossibile visualizzare una form non a scelta obbligatoria quando è visualizzata una form a scelta "
        "obbligatoria"},
       {ErrArgomentoMancante, "Argomento non facoltativo"},
+      {3, "Return senza GoSub"},
+      {7, "Memoria esaurita"},
+      {ErrDivisionePerZero, "Divisione per zero"},
+      {52, "Nome o numero di file non valido"},
+      {ErrFileNonTrovato, "Impossibile trovare il file"},
+      {57, "Errore di I/O su periferica"},
+      {58, "File già esistente"},
+      {61, "Disco pieno"},
+      {70, "Autorizzazione negata"},
+      {76, "Impossibile trovare il percorso"},
+      {ErrUsoNull, "Utilizzo non valido di Null"},
+      {380, "Valore della proprietà non valido"},
       {3021, "Errore definito dall'applicazione o dall'oggetto"},
       {-123, "Errore definito dall'applicazione o dall'oggetto"},
   };

@@ -120,15 +120,7 @@ void frmDDTDett::LeggiDaFileMatricole() {
   // The import ends where it stands; the file stays.
   auto interrompi = [&] {
     chiudiRs();
-    mbLetturaMatr = false;
-    try {
-      if (mpFileLetturaMatr) mpFileLetturaMatr->Chiudi();
-    } catch (...) {
-      // The reader file is only read: closing it cannot lose anything.
-    }
-    mpFileLetturaMatr.reset();
-    miFileLetturaMatr = 0;
-    msMatrInSospeso.clear();
+    ChiudiFileLetMatr();
   };
   // A new line for the next code: the page's "Nuovo" arms the deferred
   // step, which only the save of that line may arm again.
@@ -232,7 +224,8 @@ void frmDDTDett::LeggiDaFileMatricole() {
 
 // ------------------------------------------------------------ the end
 
-void frmDDTDett::FineLetMatr(bool pbAgg) {
+// The reading ended: the file closed, nothing of it waiting.
+void frmDDTDett::ChiudiFileLetMatr() {
   mbLetturaMatr = false;
   try {
     if (mpFileLetturaMatr) mpFileLetturaMatr->Chiudi();
@@ -242,6 +235,10 @@ void frmDDTDett::FineLetMatr(bool pbAgg) {
   mpFileLetturaMatr.reset();
   miFileLetturaMatr = 0;
   msMatrInSospeso.clear();
+}
+
+void frmDDTDett::FineLetMatr(bool pbAgg) {
+  ChiudiFileLetMatr();
   msArtMatrInSospeso.clear();
   mlRigLivMatrInSospeso = 0;
   const std::string file = mpLettMatr ? mpLettMatr->FileOrigine : std::string();
