@@ -34,9 +34,17 @@ class DicIntentiQt : public prova::TestataQt {
     QKeyEvent su(QEvent::KeyRelease, key, m, t);
     if (w) QCoreApplication::sendEvent(w, &su);
   }
+  static QWidget* Aiuto() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->windowTitle().startsWith("Aiuto - Dichiarazioni")) return w;
+    return nullptr;
+  }
+  // Up, framed, active, and its keyboard inside it: a key pressed before
+  // the focus has moved in would reach the header's box instead.
   static bool AiutoSu() {
     QWidget* a = QApplication::activeWindow();
-    return a && a->windowTitle().startsWith("Aiuto - Dichiarazioni") && prova::Incorniciata(a);
+    const QWidget* fuoco = QApplication::focusWidget();
+    return a && a == Aiuto() && prova::Incorniciata(a) && fuoco && fuoco->window() == a;
   }
   // The look-up opened by `apri` and closed with the key `chiusura` once
   // it holds the keyboard; then the header has it again, and Alt+3 shows
@@ -44,8 +52,14 @@ class DicIntentiQt : public prova::TestataQt {
   static void ChiusoPoiAlt3(frmDdtTest& f, const std::function<void()>& apri, int chiusura) {
     bool visto = false;
     prova::Quando chiudi(AiutoSu, [&] {
-      visto = true;
-      Tasto(chiusura);
+      if (AiutoSu()) {
+        visto = true;
+        Tasto(chiusura);
+      } else if (QWidget* a = Aiuto()) {
+        // Never ready within the limit (a failure already): closed all the
+        // same, or its own loop would hold the test until ctest's limit.
+        a->close();
+      }
     });
     apri();
     prova::LasciaLavorare();
