@@ -57,8 +57,8 @@ case "${GLIBC_TUNABLES:-}" in
 esac
 BUILD_DIR=${DDT_BUILD_DIR:-build}
 cd "$BUILD_DIR"
-# One job more than the processors: a test spends about a third of its
-# time waiting (on the database server, which runs outside its job, on its
-# desktop, on the programs it starts), so with one job a processor two
-# cores stood idle a third of the run (bench/studies/tests-cpu.md).
-ctest --output-on-failure --parallel "$(( $(nproc) + 1 ))" --timeout 600
+# One job a processor. A test waits about a third of its time (on the
+# database server, on its desktop, on the programs it starts), but one job
+# more on two cores, tried, starved the shared database server: a login
+# ran out of its 20 s (bench/studies/two-commands.md).
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600
