@@ -45,8 +45,7 @@ vb::Variant DecLivDaCodBar(std::string& psCodBar, const std::string& psLivGruppo
 
   const std::string kGruppo = rs.ApriRecordset(
       db, conn, "",
-      std::string("Select * from LivGruppi") + " Where LivGruppo = " + fc.ValoreSql(psLivGruppo, 8),
-      false, 4);
+      std::string("Select * from LivGruppi") + " Where LivGruppo = " + fc.ValoreSql(psLivGruppo, 8));
   if (rs.NessunRecord(kGruppo)) return false;
   // A Null length is an error, not "no levels": the group is set up wrong.
   const long n = rs.LeggiCampoNull(kGruppo, "LunCodBarre").ToLong();
@@ -59,8 +58,7 @@ vb::Variant DecLivDaCodBar(std::string& psCodBar, const std::string& psLivGruppo
       db, conn, "",
       std::string("SELECT Livelli.* FROM Livelli INNER JOIN LivComp") +
           " ON Livelli.Livello = LivComp.Livello" + " WHERE LivComp.LivGruppo =" +
-          fc.ValoreSql(psLivGruppo, 8) + " And Livelli.LivBarCode = " + fc.ValoreSql(parte, 8),
-      false, 4);
+          fc.ValoreSql(psLivGruppo, 8) + " And Livelli.LivBarCode = " + fc.ValoreSql(parte, 8));
   bool trovato = false;
   if (!rs.NessunRecord(kLivello)) {
     psCodBar = vb::Mid(psCodBar, n + 1);
@@ -108,8 +106,7 @@ vb::Variant CercaArtCodBar(int16_t piLunArt, std::string& psCodice, std::string&
       const std::string kArt = rs.ApriRecordset(
           DbAzienda(), G().gsConnAzienda, "",
           std::string("Select Articolo, Descrizione, LivGruppo1, LivGruppo2") + " From Articoli" +
-              " Where BarCode = " + fc.ValoreSql(candidato, 8) + " And not LivGruppo1 Is Null",
-          false, 4);
+              " Where BarCode = " + fc.ValoreSql(candidato, 8) + " And not LivGruppo1 Is Null");
       if (rs.NessunRecord(kArt)) {
         rs.ChiudiRecordset(kArt);
         continue;

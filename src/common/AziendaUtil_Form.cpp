@@ -38,7 +38,7 @@ void MostraSplash(const std::string& captionProgetto) {
   if (!G().gfPrepFrmConn) return;
   ui::Form* splash = G().gfPrepFrmConn();
   if (!splash) return;
-  splash->Show(0);
+  splash->Show();
   splash->SetCaption("Caricamento maschera");
   splash->C("txtNomeDb").SetText("Caricamento maschera " + captionProgetto);
   ui::DoEvents();

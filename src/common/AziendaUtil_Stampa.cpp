@@ -48,11 +48,11 @@ int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySe
   try {
     menu::ClientMenu& client = ClientDelMenu();
     const std::string richiesta = "menuprginesec|" + psKeyPrim + "~" + psPrgStampa;
-    bool gira = client.InEsecuzione(richiesta, 12);
+    bool gira = client.InEsecuzione(richiesta);
     if (pbAttendi != 0) {
       while (gira) {
         frmMsgCom::Avviso(MsgComuni::StampaInEsecuzioneAttendi);
-        gira = client.InEsecuzione(richiesta, 12);
+        gira = client.InEsecuzione(richiesta);
       }
     } else if (gira) {
       frmMsgCom::Avviso(MsgComuni::StampaInEsecuzione);
@@ -117,14 +117,14 @@ int16_t AttendiAvvioStampa(const std::string& psProgramma) {
   std::string passo = messaggi::Testo(MsgComuni::PassoControlloLancio);
   try {
     menu::ClientMenu& client = ClientDelMenu();
-    const vb::Variant esito = client.RisultatoLancio("RisUltPrgLanc", vb::Missing, "", vb::Missing);
+    const vb::Variant esito = client.RisultatoLancio("RisUltPrgLanc");
     if (!esito.IsNull() && !esito.IsEmpty() && !esito.ToString().empty()) {
       frmMsgCom::Avviso(MsgComuni::LancioNonRiuscito);
       return -1;
     }
     std::string testo;
     FunVarie::LeggiParIni("Base", "TempoMaxCarStampa", "10", testo);
-    float limite = FC().ValSingle(vb::Variant(testo), false);
+    float limite = FC().ValSingle(vb::Variant(testo));
     if (limite < 1) limite = 1;
     passo = messaggi::Testo(MsgComuni::PassoAttesa);
     int16_t stato = 1;
@@ -151,7 +151,7 @@ int16_t AttendiAvvioStampa(const std::string& psProgramma) {
     passo = messaggi::Testo(MsgComuni::PassoUscita);
     // Bringing the print program's window forward is the desktop's part;
     // its identity is read as the legacy did, errors ignored.
-    membri::Ignora([&] { client.LeggiParam("ID:" + G().gsLanciaKeyPrim, ""); });
+    membri::Ignora([&] { client.LeggiParam("ID:" + G().gsLanciaKeyPrim); });
     return 0;
   } catch (const vb::Errore& e) {
     frmMsgCom::Avviso(MsgComuni::ErroreDopoLancio,

@@ -146,7 +146,7 @@ void CercaSostituisci(int piKeyCode, int piShift, ui::Controllo& c) {
   else
     pos = vb::InStr(1, testo, s.cerca, modo);
   if (pos == 0) {
-    vb::MsgBox(messaggi::Testo(MsgComuni::TestoNonTrovato), vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgComuni::TestoNonTrovato));
     return;
   }
   c.SetSelStart(static_cast<int>(pos - 1 + scarto));

@@ -116,7 +116,7 @@ vb::Variant VerifOra(const ParVerifOra& a) {
     pgCtl.SetBackColor(ok);
     return r;
   }
-  if (pbMsg) vb::MsgBox(errore, vb::vbOKOnly);
+  if (pbMsg) vb::MsgBox(errore);
   if (pvMsgErr) *pvMsgErr = errore;
   FineErrore(pgCtl, piAzione);
   return r;
@@ -132,11 +132,11 @@ long VerifData(const ParVerifData& a) {
     Ignora([&] {
       const std::string testo = pgCtl.Text();
       const std::string& minima = G().gsDataMinima;
-      if (!FC().Vuoto(testo, vb::vbDate) && !FC().Vuoto(minima, vb::vbString)) {
+      if (!FC().Vuoto(testo, vb::vbDate) && !FC().Vuoto(minima)) {
         const vb::Variant data = FC().ValData(testo, true), limite = FC().ValData(minima, true);
         if (!data.IsEmpty() && !limite.IsEmpty() && data.ToDate() < limite.ToDate()) {
           const std::string piccola = messaggi::Testo(MsgComuni::DataTroppoPiccola);
-          if (pbMsg) vb::MsgBox(piccola, vb::vbOKOnly);
+          if (pbMsg) vb::MsgBox(piccola);
           if (pvMsgErr) *pvMsgErr = piccola;
           r = -657434;
           errore = true;

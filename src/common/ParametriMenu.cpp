@@ -13,12 +13,12 @@ namespace AziendaUtil {
 
 vb::Variant LeggiParPers(const std::string& psSezione, const std::string& psNome, const vb::Variant& pvDefault) {
   const std::string chiave = "Personal." + psSezione + ".§" + psNome;
-  vb::Variant v = ClientDelMenu().LeggiParam(chiave, "");
+  vb::Variant v = ClientDelMenu().LeggiParam(chiave);
   if (!pvDefault.IsMissing() && v.IsString() && *v.StringPtr() == "§ç~$!^") return pvDefault;
   return v;
 }
 
-vb::Variant LeggiOSPlatform() { return ClientDelMenu().LeggiParam("OSPlatform", ""); }
+vb::Variant LeggiOSPlatform() { return ClientDelMenu().LeggiParam("OSPlatform"); }
 
 void PrepFrmConn(int16_t pbCarica, int16_t pbVisAccess) {
   frmConn& f = FrmConn();
@@ -27,9 +27,9 @@ void PrepFrmConn(int16_t pbCarica, int16_t pbVisAccess) {
   f.Load();
   auto testo = [](const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? std::string() : v.ToString(); };
   f.C("labTitolo").SetVisible(true);
-  f.C("labVersione").SetCaption("Versione " + testo(ClientDelMenu().LeggiParam("Versione", "")));
+  f.C("labVersione").SetCaption("Versione " + testo(ClientDelMenu().LeggiParam("Versione")));
   f.C("labVersione").SetVisible(true);
-  f.C("LabDataVer").SetCaption("del " + testo(ClientDelMenu().LeggiParam("DataVersione", "")));
+  f.C("LabDataVer").SetCaption("del " + testo(ClientDelMenu().LeggiParam("DataVersione")));
   f.C("LabDataVer").SetVisible(true);
   f.C("imgLogo").SetVisible(true);
   f.C("imgAccess").SetVisible(pbVisAccess != 0);
@@ -40,7 +40,7 @@ void CollegaParametri() {
   g.gfLeggiParam = [](const std::string& nome, const vb::Variant& def) -> vb::Variant {
     auto& c = G().goMenuClient;
     if (!c) return def;
-    vb::Variant v = c->LeggiParam(nome, "");
+    vb::Variant v = c->LeggiParam(nome);
     return v.IsEmpty() ? def : v;
   };
   g.gfLeggiParPers = [](const std::string& sezione, const std::string& nome, const vb::Variant& def) {
@@ -56,7 +56,7 @@ void ScriviParMenu(const std::string& psNome, const vb::Variant& pvValore) {
   ClientDelMenu().ScriviParam(psNome, "", pvValore);
 }
 
-vb::Variant LeggiParMenu(const std::string& psNome) { return ClientDelMenu().LeggiParam(psNome, ""); }
+vb::Variant LeggiParMenu(const std::string& psNome) { return ClientDelMenu().LeggiParam(psNome); }
 
 }  // namespace ComLock
 
@@ -67,7 +67,7 @@ vb::Variant VerifTerminale(const std::string& psTerminale, const std::string& ps
   const auto& fc = vb::FunzioniComuni::Istanza();
   bool ok = true;
   if (!fc.Vuoto(vb::Variant(psDisabilitati))) {
-    if (fc.InElenco(psTerminale, psDisabilitati, ";", 1)) {
+    if (fc.InElenco(psTerminale, psDisabilitati)) {
       pbInDisab = true;
       ok = false;
     }
@@ -75,7 +75,7 @@ vb::Variant VerifTerminale(const std::string& psTerminale, const std::string& ps
     pbInDisab = false;
   }
   if (!fc.Vuoto(vb::Variant(psAbilitati))) {
-    if (fc.InElenco(psTerminale, psAbilitati, ";", 1))
+    if (fc.InElenco(psTerminale, psAbilitati))
       pbInAbil = true;
     else
       ok = false;

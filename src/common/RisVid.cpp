@@ -253,7 +253,7 @@ vb::Variant ScalaForm(ui::Form& pgForm, int piSoloCalc, double& pdFattore, const
     } else {
       std::string chiave;
       Ignora([&] { chiave = pgForm.LeggiPerNome("osRisVidKey").ToString(); });
-      if (fc.Vuoto(chiave, vb::vbString)) {
+      if (fc.Vuoto(chiave)) {
         chiave.clear();
         Ignora([&] { chiave = g.gsKeyPrg + "-" + pgForm.LeggiPerNome("osKeySec").ToString(); });
       }

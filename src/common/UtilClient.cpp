@@ -142,7 +142,7 @@ vb::Variant ApriForm(ui::Form*& pgForm, const std::string& psNomeForm, int16_t p
       ui::Form* f = ui::Forms().at(static_cast<size_t>(indice));
       bool errore = false;
       try {
-        if (!f->Visible()) f->Show(0);
+        if (!f->Visible()) f->Show();
       } catch (const vb::Errore&) {
         errore = true;
       }
@@ -299,12 +299,12 @@ void TornaAlMenu() {
     if (!client) vb::Solleva(vb::ErrOggettoNonImpostato);
     client->TornaAlMenu("Tutti");
   } catch (const vb::Errore&) {
-    vb::MsgBox(messaggi::Testo(MsgComuni::MenuNonDisponibile), vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgComuni::MenuNonDisponibile));
     return;
   }
   // Raising the menu's window belongs to the desktop: the menu server has
   // already brought itself to the front; its process id is all we could add.
-  membri::Ignora([&] { client->LeggiParam("MenuProcId", ""); });
+  membri::Ignora([&] { client->LeggiParam("MenuProcId"); });
 }
 
 void MsgErrMenu(const vb::Variant& pvError, const vb::Variant& pverr, const std::string& psMsgAggPri,
@@ -341,9 +341,9 @@ void MsgEChiudi(const std::string& psMsg, const vb::Variant& pvBottoni, int16_t 
   try {
     const auto& forms = ui::Forms();
     if (forms.size() > 2)
-      forms[2]->Show(0);
+      forms[2]->Show();
     else
-      FrmPrincipale().Show(0);
+      FrmPrincipale().Show();
     vb::MsgBox(psMsg, pvBottoni.IsMissing() ? static_cast<int>(vb::vbOKOnly) : pvBottoni.ToInt());
     FrmPrincipale().Hide();
     if (piChiudi == -1) mainDdt::ChiudiProgramma(0);
@@ -368,7 +368,7 @@ void AvviaChiusura(int16_t piSubito) {
     p.timChiudi().SetInterval(1);
     p.timChiudi().SetEnabled(true);
   } catch (const vb::Errore&) {
-    vb::MsgBox(messaggi::Testo(MsgComuni::ChiusuraNonRiuscita), vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgComuni::ChiusuraNonRiuscita));
   }
 }
 

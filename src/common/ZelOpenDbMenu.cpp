@@ -86,7 +86,7 @@ vb::Variant ApriDbMenu() {
   bool ok = Passo([] {
     frmConn& f = FrmConn();
     f.Load();
-    f.Show(0);
+    f.Show();
     f.SetCaption("Connessione database Comune");
     ui::DoEvents();
   });
@@ -101,8 +101,8 @@ vb::Variant ApriDbMenu() {
     g.gsConnMenu = chiave;
     std::string login, pwd;
     if (g.goMenuClient) {
-      const vb::Variant l = g.goMenuClient->LeggiParam("SqlLogin", "");
-      const vb::Variant p = g.goMenuClient->LeggiParam("SqlPwd", "");
+      const vb::Variant l = g.goMenuClient->LeggiParam("SqlLogin");
+      const vb::Variant p = g.goMenuClient->LeggiParam("SqlPwd");
       login = l.IsNull() ? "" : l.ToString();
       pwd = p.IsNull() ? "" : p.ToString();
     }

@@ -100,8 +100,8 @@ void frmInElab::Mostra(const std::string& psMessaggio, long plDaFare) {
     }
     f.C("PicMsgElab").SetVisible(true);
     const long utile = Windll::AltezzaUtileSchermo();
-    f.Move(std::max(0L, (ui::Screen().Width - f.Width()) / 2), std::max(0L, (utile - f.Height()) / 2), -1, -1);
-    f.Show(0);
+    f.Move(std::max(0L, (ui::Screen().Width - f.Width()) / 2), std::max(0L, (utile - f.Height()) / 2));
+    f.Show();
     ui::DoEvents();
   } catch (const vb::Errore&) {
     // Optional: the job runs on without its busy window.

@@ -69,7 +69,7 @@ std::string frmInputBox::InputBoxFinestra(const std::string& prompt, const std::
   txt.SetSelLength(static_cast<int>(predefinito.size()));
   auto& schermo = ui::Screen();
   f->Move(std::max(0L, (schermo.Width - f->Width()) / 2),
-          std::max(0L, (Windll::AltezzaUtileSchermo() - f->Height()) / 2), -1, -1);
+          std::max(0L, (Windll::AltezzaUtileSchermo() - f->Height()) / 2));
   f->Show(1);
   return f->mbConfermato ? f->C("txtValore").Text() : std::string();
 }

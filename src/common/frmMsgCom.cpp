@@ -223,7 +223,7 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
   // make unreadable (none, negative, over the whole screen, a sliver).
   const int larg = opzioni.largForm;
   const int quota = larg >= 1 && larg <= 100 ? std::max(larg, kQuotaMinima) : kQuotaUsuale;
-  Move(Left(), Top(), std::lround(static_cast<double>(schermo.Width) * quota / 100.0), -1);
+  Move(Left(), Top(), std::lround(static_cast<double>(schermo.Width) * quota / 100.0));
   const long bordo = Width() - ScaleWidth();
 
   bottoni[0]->SetCaption(psCom1);
@@ -277,10 +277,10 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
   bool bottoniDannoLarghezza = false;
   const long spazioTesto = lab.Width() + latiForm;
   if (spazioBottoni > spazioTesto) {
-    Move(Left(), Top(), spazioBottoni + bordo, -1);
+    Move(Left(), Top(), spazioBottoni + bordo);
     bottoniDannoLarghezza = true;
   } else if (spazioTesto <= ScaleWidth()) {
-    Move(Left(), Top(), spazioTesto + bordo, -1);
+    Move(Left(), Top(), spazioTesto + bordo);
   } else {
     // Wrapped across the window's inside, right of the icon's room (with
     // a margin to the icon and one to the edge, when there is an icon).
@@ -289,7 +289,7 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
     const long accanto = spazioIcona + (spazioIcona > 0 ? kMargineIcona : 0);
     const long parola = ParolaPiuLarga(lab, psLabel);
     if (parola + accanto > ScaleWidth() && parola + accanto + bordo <= schermo.Width)
-      Move(Left(), Top(), parola + accanto + bordo, -1);
+      Move(Left(), Top(), parola + accanto + bordo);
     lab.SetCaption("");
     lab.SetWidth(std::max(1L, ScaleWidth() - accanto));
     lab.SetWordWrap(true);

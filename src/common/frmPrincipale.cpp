@@ -53,7 +53,7 @@ void frmPrincipale::MostraChiusura() {
   lbl.Move(0, 0);
   lbl.SetAutoSize(true);
   Move(Left(), Top(), std::max(Width(), lbl.Width()), std::max(Height(), lbl.Height()));
-  Show(0);
+  Show();
 }
 
 void frmPrincipale::Timer(ui::Controllo& c) {

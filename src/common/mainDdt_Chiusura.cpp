@@ -93,7 +93,7 @@ vb::Variant ScaricaForms(const vb::Variant& pvCaptionEsclusa) {
     }
     if (rifiutata) {
       const auto& forms = ui::Forms();
-      if (forms.size() > 1) membri::Ignora([&] { forms[forms.size() - 1]->Show(0); });
+      if (forms.size() > 1) membri::Ignora([&] { forms[forms.size() - 1]->Show(); });
       return false;
     }
     if (aiuto) {
@@ -110,7 +110,7 @@ vb::Variant ScaricaForms(const vb::Variant& pvCaptionEsclusa) {
           f->Unload();
         }
         if (ui::Forms().size() >= prima) {
-          membri::Ignora([&] { f->Show(0); });
+          membri::Ignora([&] { f->Show(); });
           return false;
         }
       }

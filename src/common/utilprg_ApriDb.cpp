@@ -29,7 +29,7 @@ bool Finisce(const std::string& s, const char* suffisso) {
 vb::Variant ParamMenu(const std::string& nome) {
   auto& c = G().goMenuClient;
   if (!c) vb::Solleva(vb::ErrOggettoNonImpostato, messaggi::Testo(MsgComuni::OggettoNonImpostato, {"goMenuClient"}));
-  return c->LeggiParam(nome, "");
+  return c->LeggiParam(nome);
 }
 
 // Hands the menu's server login to the manager.
@@ -151,7 +151,7 @@ vb::Variant ApriDbLogin(dati::GestDatabase& pgDb, std::string& psNome, std::stri
   std::string risultato;
   const bool server = utilprg::ConnessioneOdbc(psNome) && !Inizia(psNome, "ODBC;");
   if (server) {
-    if (FC().Vuoto(pgDb.LeggiVar("DbSqlPubPWD", 12))) {
+    if (FC().Vuoto(pgDb.LeggiVar("DbSqlPubPWD"))) {
       // The request lets the menu ask the user; the login is then found
       // under "SqlLogin" and "SqlPwd".
       if (FC().Vuoto(ParamMenu("SqlLogin"))) ParamMenu("ChiediPwdSql");

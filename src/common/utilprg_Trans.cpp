@@ -29,7 +29,7 @@ void Isolamento(const char* sql, dati::GestDatabase* pgDb, int piUsaAzienda, con
     const std::string chiave =
         vb::FunzioniComuni::Istanza().Vuoto(psChiave) ? G().gsConnAzienda : psChiave;
     if (!db) return;
-    vb::Variant server = db->LeggiVar("DbTipoSql:" + chiave, 12);
+    vb::Variant server = db->LeggiVar("DbTipoSql:" + chiave);
     if (!server.IsEmpty() && !server.IsNull() && server.ToBool()) db->EseguiSql(chiave, sql, 64);
   } catch (const vb::Errore& e) {
     // The isolation level is a refinement: the transaction stands without

@@ -249,8 +249,7 @@ vb::Variant EsisteCassaPrev(const std::string& psTabSpese, int16_t piAnno, int32
       *G().goDbAzienda, G().gsConnAzienda, "",
       "Select TOP 1 * from (" + psTabSpese + " Left Join Spese" + " On Spese.Spesa = " + psTabSpese + ".Spesa)" +
           " where " + psTabSpese + ".anno = " + Anno(piAnno) + " AND " + psTabSpese + ".NumRif = " +
-          Numero(plNumRif) + " AND CassaPrev = 'S'",
-      false, 4);
+          Numero(plNumRif) + " AND CassaPrev = 'S'");
   const bool esiste = !rs.NessunRecord(k);
   rs.ChiudiRecordset(k);
   return vb::Variant(esiste);

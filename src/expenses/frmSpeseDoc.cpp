@@ -79,7 +79,7 @@ void frmSpeseDoc::TabellaStd(const std::string& psNomeLin, const std::string&, i
   msSql = sql;
   miNumKey = 3;
   // Everything the load reads is set by now: showing the window loads it.
-  if (pbAbilita) vb::FunzioniComuniUi::PosizForm(*this, -1, 0);
+  if (pbAbilita) vb::FunzioniComuniUi::PosizForm(*this);
 }
 
 void frmSpeseDoc::Form_Load() {
@@ -210,7 +210,7 @@ void frmSpeseDoc::PersColonne() {
     // The look-up button of the cell.
     if (Uguale(c.DataField, "Spesa") || Uguale(c.DataField, "Iva")) c.Tag = c.Locked ? "Aiuto;Bottone" : "Bottone";
   }
-  for (const char* n : {"Anno", "NumRif", "Riga"}) cl.ColonnaNascosta(n, 0, 0);
+  for (const char* n : {"Anno", "NumRif", "Riga"}) cl.ColonnaNascosta(n);
   g.SetRowHeight(255);
   g.ColonnaCambiata();
 }
@@ -228,10 +228,10 @@ void frmSpeseDoc::ButtonComando(const std::string& psKey) {
       if (Uguale(psKey, "SpeseClie")) {
         AggSpesaClie();
       } else if (Uguale(psKey, "Nuovo")) {
-        ogComlin().EseguiTasto("Nuovo", Colonna("Spesa"), false);
+        ogComlin().EseguiTasto("Nuovo", Colonna("Spesa"));
       } else {
         const bool annulla = Uguale(psKey, "Annulla");
-        ogComlin().EseguiTasto(psKey, -1, false);
+        ogComlin().EseguiTasto(psKey);
         if (annulla) DimenticaRiga();
       }
     }
@@ -370,7 +370,7 @@ void frmSpeseDoc::dbgRiga_BeforeDelete(int& Cancel) {
 }
 
 void frmSpeseDoc::BeforeUpdate(ui::Controllo&, int& Cancel) {
-  if (mbComandiAbil && VerifUpdate() && ogComlin().PrimaAggiorna(true)) {
+  if (mbComandiAbil && VerifUpdate() && ogComlin().PrimaAggiorna()) {
     MettiRiga(true);
     const auto& fc = FC();
     dati::Recordset* rs = ogComlin().Recordset();
@@ -438,7 +438,7 @@ void frmSpeseDoc::Timer(ui::Controllo& c) {
     if (miAzioneTimer == 1 && comlin_) comlin_->EventoTimer();
     else if (miAzioneTimer == 4) mbComandiAbil = true;
     else if (miAzioneTimer == 2 && comlin_ && !comlin_->InModifica()) {
-      comlin_->EseguiTasto("Aggiorna", -1, false);
+      comlin_->EseguiTasto("Aggiorna");
       // Back on the row stored, wherever the new reading put it.
       if (dati::Recordset* rs = comlin_->Recordset(); rs && mlRigaSalvata > 0) {
         rs->FindFirst("Riga = " + std::to_string(mlRigaSalvata));

@@ -307,8 +307,7 @@ int32_t frmSpeseDoc::MettiRiga(bool pbRigaSuGrid) {
           fc.ValoreSql(vb::Variant(fc.ValInt(vb::Variant(osAnnoRif), true, true)), vb::vbInteger) +
           " and NumRif = " +
           fc.ValoreSql(vb::Variant(static_cast<int>(fc.ValDouble(vb::Variant(osNumRif), true))), vb::vbLong) +
-          " order by Riga DESC",
-      false, 4);
+          " order by Riga DESC");
   int32_t n = 1;
   try {
     if (!rs.NessunRecord(k)) n = rs.LeggiCampo(k, "Riga").ToLong() + 1;

@@ -18,7 +18,7 @@ namespace fiscal {
 
 // Company parameter by dotted name ("Mag.GesTaglie"); "" when unanswered.
 inline std::string LeggiParam(const std::string& psNome) {
-  return vb::TestoOVuoto(servizi::ParamDitta(psNome, vb::Variant("")));
+  return vb::TestoOVuoto(servizi::ParamDitta(psNome));
 }
 
 // Personal parameter of a section, or the default when it is absent.

@@ -145,7 +145,7 @@ vb::Variant TestoDichIntenti(const std::string& psGruppo, const std::string& psM
 
     bool tabella = false;
     if (AziendaUtil::EsisteTabella(vb::Variant("PdcDicIntenti"))) {
-      const std::string k = rs.ApriRecordset(db, conn, "", "Select * from PdcDicIntenti" + condizione, false, 4);
+      const std::string k = rs.ApriRecordset(db, conn, "", "Select * from PdcDicIntenti" + condizione);
       tabella = !rs.NessunRecord(k);
       rs.ChiudiRecordset(k);
     }
@@ -154,8 +154,7 @@ vb::Variant TestoDichIntenti(const std::string& psGruppo, const std::string& psM
       const std::string k =
           rs.ApriRecordset(db, conn, "",
                            "Select * from PdcDicIntenti" + condizione + (tutte ? " And Attivo = 'S'" : "") +
-                               " order by PdcDicIntenti",
-                           false, 4);
+                               " order by PdcDicIntenti");
       if (rs.NessunRecord(k)) {
         rs.ChiudiRecordset(k);
         return vb::Variant("NO");
@@ -214,8 +213,7 @@ vb::Variant TestoDichIntenti(const std::string& psGruppo, const std::string& psM
         db, conn, "",
         "Select PianoConti.DicIntenti, PianoConti.NrPrgIntenti,PianoConti.DataRicComIntenti,"
         "PianoConti.NrDichIntenti,PianoConti.DataDichIntenti,PianoConti.ImportoDichIntenti from PianoConti"
-        " Where Gruppo = " + Lit(psGruppo) + " And Mastro = " + Lit(psMastro) + " And Conto = " + Lit(psConto),
-        false, 4);
+        " Where Gruppo = " + Lit(psGruppo) + " And Mastro = " + Lit(psMastro) + " And Conto = " + Lit(psConto));
     std::string testo = "NO";
     if (!rs.NessunRecord(k)) {
       const std::string dic = TestoDi(rs.LeggiCampoNull(k, "PianoConti.DicIntenti"));

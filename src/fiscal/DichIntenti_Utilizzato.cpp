@@ -114,7 +114,7 @@ double CalcUtilizzatoTipoDoc(const std::string& psTipoDoc, const std::string& ps
     piede.osTabSpese = t.spese;
     dati::GestDatabase& db = fiscal::DbAzienda();
     const std::string& conn = G().gsConnAzienda;
-    std::string k = rs.ApriRecordset(db, conn, "", PrepSqlUtilizzato(psTipoDoc, psQualeTot), false, 4);
+    std::string k = rs.ApriRecordset(db, conn, "", PrepSqlUtilizzato(psTipoDoc, psQualeTot));
     // With no document the sums are Null: nothing used.
     // The sums are amounts: worked out as amounts, so that a half cent
     // rounds as it is and not as its nearest binary double.
@@ -130,7 +130,7 @@ double CalcUtilizzatoTipoDoc(const std::string& psTipoDoc, const std::string& ps
       rs.ChiudiRecordset(k);
       // Documents with a payment discount: their goods recomputed net of it,
       // with the sign and state the sums above apply.
-      k = rs.ApriRecordset(db, conn, "", PrepSqlDocScontoPag(piede.osTabTesta, psTipoDoc), false, 4);
+      k = rs.ApriRecordset(db, conn, "", PrepSqlDocScontoPag(piede.osTabTesta, psTipoDoc));
       const bool fatture = vb::UgualeTesto(psTipoDoc, "F");
       for (; !rs.FineRec(k); rs.ProssimoRec(k)) {
         const int16_t anno = FC().ValInt(rs.LeggiCampo(k, "Anno", vb::vbInteger));

@@ -143,8 +143,7 @@ void CalcScadenze(const ParCalcScadenze& par) {
     dati::GestDatabase& db = fiscal::DbAzienda();
     kPag = rs->ApriRecordset(db, G().gsConnAzienda, "",
                              "Select * From Pagamenti Where Pagamenti.Pagamento = " +
-                                 FC().ValoreSql(vb::Variant(par.psPagamento), vb::vbString),
-                             false, 4);
+                                 FC().ValoreSql(vb::Variant(par.psPagamento), vb::vbString));
     if (rs->NessunRecord(kPag)) {
       vb::Solleva(0, messaggi::Testo(MsgPiede::PagamentoMancante, {par.psPagamento}));
     }
@@ -152,8 +151,7 @@ void CalcScadenze(const ParCalcScadenze& par) {
                              "Select * From PianoConti Where" + std::string(" PianoConti.Gruppo = ") +
                                  FC().ValoreSql(vb::Variant(par.psGruppo), vb::vbString) +
                                  " And PianoConti.Mastro = " + FC().ValoreSql(vb::Variant(par.psMastro), vb::vbString) +
-                                 " And PianoConti.Conto = " + FC().ValoreSql(vb::Variant(par.psConto), vb::vbString),
-                             false, 4);
+                                 " And PianoConti.Conto = " + FC().ValoreSql(vb::Variant(par.psConto), vb::vbString));
     if (rs->NessunRecord(kCli))
       vb::Solleva(0, messaggi::Testo(MsgPiede::ClienteMancante, {par.psGruppo, par.psMastro, par.psConto}));
 

@@ -260,7 +260,7 @@ std::string scCalcPiedeFat::Apri(const std::string& psSql) {
   }
   if (!moRs) moRs = std::make_shared<dati::GestRecordset>();
   msSqlEseguite.push_back(psSql);
-  return moRs->ApriRecordset(fiscal::DbAzienda(), G().gsConnAzienda, "", psSql, false, 4);
+  return moRs->ApriRecordset(fiscal::DbAzienda(), G().gsConnAzienda, "", psSql);
 }
 
 std::string scCalcPiedeFat::ApriRileggibile(const std::string& psSql) {

@@ -231,7 +231,7 @@ void frmDDtDeLiv::Form_Load() {
   // captions the article's level groups gave their labels, for the messages.
   using barre::gridlib::DefCampo;
   using barre::gridlib::kNumDoppio;
-  const std::string fat = FC().MascheraNum(odFatCon, 3, {}, false, "#,##0", 0, "", "^");
+  const std::string fat = FC().MascheraNum(odFatCon, 3, {}, false, "#,##0");
   const std::vector<DefCampo> campi = {
       {.n = 600, .colonna = "Anno", .chiave = 1, .fisso = 2, .nascosto = -1},
       {.n = 610, .colonna = "NumRif", .chiave = 1, .fisso = 2, .nascosto = -1},
@@ -313,7 +313,7 @@ void frmDDtDeLiv::Form_Load() {
   p.OpzioneAvvio(0);
   p.ImpImmagini(g.gsTipoIcone);
   if (g.gbDisabTermPrz) DisabCampiTerminale();
-  p.ApriRighe(msSql, {}, -1, 3);
+  p.ApriRighe(msSql);
 
   miQtaTotAttiva = 0;
   AzzMemSconti();
@@ -375,7 +375,7 @@ void frmDDtDeLiv::timLinPag_Timer() {
   switch (passo) {
     case 1: {
       p.EventoTimer();
-      p.Riposiziona(false, -1, 0, -1, -1);
+      p.Riposiziona(false);
       const bool righe = !p.ChiaveDati().empty() && p.OggDati().NumRecord(p.ChiaveDati()) > 0;
       mainDdt::DaiFocus(righe ? txt(50) : txt(30));
       return;

@@ -116,7 +116,7 @@ bool frmDDtDeLiv::LeggiPrezzo(double& pdPrezzo) {
     if (mpLinPag && mpLinPag->Stato() == 1)
       sql += " AND Livello2 <> " + fc.ValoreSql(vb::Variant(txt(40).Text()), vb::vbString);
     sql += " ORDER BY Livello1, Livello2";
-    k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql, false, 4);
+    k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql);
     if (!rs.NessunRecord(k)) {
       const double v = fc.ValDouble(rs.LeggiCampo(k, "ValUnitario"), true);
       if (v != 0) {
@@ -211,7 +211,7 @@ void frmDDtDeLiv::CalcScontoTot(bool pbAggPrezzo) {
 void frmDDtDeLiv::MostraScontoTot(bool pbAggPrezzo) {
   bool errore = false;
   const double perc = AziendaUtil::CalcPercSconto({.psSconto = txt(80).Text(), .pbErrore = errore, .piNumDec = 6});
-  lab(80).SetCaption(FC().MascheraNum(vb::Variant(perc), 6, {}, false, "#,##0", 0, {}, "^"));
+  lab(80).SetCaption(FC().MascheraNum(vb::Variant(perc), 6, {}, false, "#,##0"));
   if (errore) {
     MsgPannello(messaggi::Testo(MsgDDtDeLiv::ScontoNonValido));
     txt(80).SetBackColor(G().glColoreErrore);
@@ -258,7 +258,7 @@ void frmDDtDeLiv::CalcDaUnitario() {
   if (q != 0) {
     txt(70).SetText(TestoValuta(FC().Arrotonda(q * n, "A", 1, -Par().oiNumDecMon), Par().oiNumDecMon));
   } else if (a != 0 && n != 0) {
-    txt(50).SetText(FC().MascheraNum(vb::Variant(a / n), G().giNumDecQta, {}, false, "#,##0", 0, {}, "^"));
+    txt(50).SetText(FC().MascheraNum(vb::Variant(a / n), G().giNumDecQta, {}, false, "#,##0"));
   }
 }
 
@@ -268,7 +268,7 @@ void frmDDtDeLiv::CalcDaTotale() {
     txt(60).SetText(TestoValuta(TotScont(a / q), Par().oiNumDecMonGes));
   } else if (Num(60) != 0) {
     const double n = UnitScont();
-    if (n != 0) txt(50).SetText(FC().MascheraNum(vb::Variant(a / n), G().giNumDecQta, {}, false, "#,##0", 0, {}, "^"));
+    if (n != 0) txt(50).SetText(FC().MascheraNum(vb::Variant(a / n), G().giNumDecQta, {}, false, "#,##0"));
   }
 }
 
@@ -314,7 +314,7 @@ void frmDDtDeLiv::AggPrezziAltri() {
                                        .psMonOper = par.osMonOper, .psMoneta = par.osMoneta, .pbStatoNullo = false});
     trans.Conferma();
     osDetScontoTot = txt(80).Text();
-    ogLinPag().Riposiziona(true, -1, 0, -1, -1);
+    ogLinPag().Riposiziona(true);
     mbAggPrezziFinito = true;
     FunVarie::Clessidra(false);
   } catch (...) {
@@ -365,7 +365,7 @@ void frmDDtDeLiv::AnnullaIns() {
   const std::string l2 = txt(40).Text();
   if (!Vuoto(txt(30).Text()) || !(Vuoto(l2) || l2 == "~ç~")) return;
   auto& p = ogLinPag();
-  const vb::Variant prima = p.LeggiVarPagina("MsgAnn", 12);
+  const vb::Variant prima = p.LeggiVarPagina("MsgAnn");
   p.ScriviVarPagina("MsgAnn", 12, vb::Variant("N"));
   ButtonComando("Annulla");
   p.ScriviVarPagina("MsgAnn", 12, prima);

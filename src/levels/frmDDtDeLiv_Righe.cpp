@@ -90,7 +90,7 @@ void frmDDtDeLiv::PersColonne() {
 void frmDDtDeLiv::MostraTotali(double pdQta, double pdTot, const char* psMascQta) {
   const auto& fc = FC();
   lab(280).SetCaption(fc.MascheraNum(pdTot, Par().oiNumDecMon, {}, false, "#,##^", 0, "", "0"));
-  lab(270).SetCaption(fc.MascheraNum(pdQta, miNumDecQta, {}, false, psMascQta, 0, "", "^"));
+  lab(270).SetCaption(fc.MascheraNum(pdQta, miNumDecQta, {}, false, psMascQta));
 }
 
 void frmDDtDeLiv::CalcTotDocum() {
@@ -102,8 +102,7 @@ void frmDDtDeLiv::CalcTotDocum() {
       std::string("SELECT Sum(ValTotale) as TotDocum , Sum(Qta) as TotQta FROM ") + kTab +
           " WHERE Anno = " + fc.ValoreSql(vb::Variant(txt(600).Text()), vb::vbInteger) +
           " AND NumRif = " + fc.ValoreSql(vb::Variant(txt(610).Text()), vb::vbLong) +
-          " AND RigLiv = " + fc.ValoreSql(vb::Variant(txt(10).Text()), vb::vbLong),
-      false, 4);
+          " AND RigLiv = " + fc.ValoreSql(vb::Variant(txt(10).Text()), vb::vbLong));
   const double tot = fc.ValDouble(rs.LeggiCampo(k, "TotDocum"), true);
   const double qta = fc.ValDouble(rs.LeggiCampo(k, "TotQta"), true);
   rs.ChiudiRecordset(k);
@@ -248,8 +247,7 @@ bool frmDDtDeLiv::MancaLivello(const std::string& psLiv1, const std::string& psL
                          std::string("Select Livello1, Livello2 FROM ") + kTab + " WHERE Anno = " +
                              fc.ValoreSql(vb::Variant(txt(600).Text()), vb::vbInteger) + " AND NumRif = " +
                              fc.ValoreSql(vb::Variant(txt(610).Text()), vb::vbLong) + " AND RigLiv = " +
-                             fc.ValoreSql(vb::Variant(txt(10).Text()), vb::vbLong),
-                         false, 4);
+                             fc.ValoreSql(vb::Variant(txt(10).Text()), vb::vbLong));
     if (!rs.NessunRecord(k)) rs.PrimoRec(k);
     for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {
       if (!vb::UgualeTesto(vb::TestoOVuoto(rs.LeggiCampo(k, "Livello1")), psLiv1)) continue;
@@ -284,7 +282,7 @@ void frmDDtDeLiv::CreaRigheLivelli() {
         secondo ? "Select LivComp.*, LivComp2.* FROM LivComp, LivComp as LivComp2 WHERE LivComp.livgruppo = " + g1 +
                       " AND LivComp2.livgruppo = " + fc.ValoreSql(vb::Variant(ofrmRiga->LivGruppo2()), vb::vbString)
                 : "Select LivComp.* FROM LivComp WHERE LivComp.livgruppo = " + g1;
-    k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql, false, 4);
+    k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql);
     const long n = rs.NumRecord(k);
     av.ApriConForm(ofrmRiga->FormRiga(), n, messaggi::Testo(MsgDDtDeLiv::CreazioneAutomatica), 0, true, true, 24, "", 0,
                    0);
@@ -333,15 +331,14 @@ bool frmDDtDeLiv::CancRecVuoti() {
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
                                          std::string("Select count(*) as RecVal from ") + kTab + chiave +
-                                             " AND (Qta > 0 OR ValTotale > 0)",
-                                         false, 4);
+                                             " AND (Qta > 0 OR ValTotale > 0)");
   const long n = fc.ValLong(rs.LeggiCampo(k, "RecVal"), true);
   rs.ChiudiRecordset(k);
   if (n == 0) {
     // A line left with no rows at all may close: it takes quantity and
     // amount 0. Rows that are all empty are the user's to fill first.
     const std::string kt = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
-                                            std::string("Select count(*) as Quante from ") + kTab + chiave, false, 4);
+                                            std::string("Select count(*) as Quante from ") + kTab + chiave);
     const long tutte = fc.ValLong(rs.LeggiCampo(kt, "Quante"), true);
     rs.ChiudiRecordset(kt);
     if (tutte == 0) return true;

@@ -397,7 +397,7 @@ void frmGestLivelli::CalcTotDocum() {
     }
   lab(280).SetCaption(FC().MascheraNum(vb::Variant(importo), d.oiNumDecMon, {}, false, "#,##^", 0, {}, "0"));
   const int decQta = FC().ValInt(servizi::ParamDitta("Mag.NumDecQta"));
-  lab(270).SetCaption(FC().MascheraNum(vb::Variant(qta), decQta, {}, false, "#,##0", 0, {}, "^"));
+  lab(270).SetCaption(FC().MascheraNum(vb::Variant(qta), decQta, {}, false, "#,##0"));
 }
 
 // ---- buttons and keys
@@ -547,7 +547,7 @@ void frmGestLivelli::Form_Unload(int& Cancel) {
       nessuna = false;
     }
     if (nessuna && mbSalvato) {
-      frmMsgCom::msgCom(messaggi::Testo(MsgGestLivelli::NessunLivelloConQuantita), "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgGestLivelli::NessunLivelloConQuantita));
       Cancel = 1;
       return;
     }

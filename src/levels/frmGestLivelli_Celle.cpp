@@ -39,9 +39,9 @@ void frmGestLivelli::txtLiv_GotFocus(int Index) {
   const ui::Controllo& t1 = txtLiv(1);
   auto vista = [&](long pos, long dim, long sposta, long finestra, long passo, ui::Controllo& barra) {
     if (pos < -sposta) {
-      barra.SetValue(static_cast<int>(std::max(0.0, FC().Arrotonda(vb::Variant(static_cast<float>(pos) / passo), "A", 1))));
+      barra.SetValue(static_cast<int>(std::max(0.0, FC().Arrotonda(vb::Variant(static_cast<float>(pos) / passo)))));
     } else if (pos + dim > -sposta + finestra) {
-      const double v = barra.Value() + FC().Arrotonda(vb::Variant(static_cast<float>(pos + dim + sposta - finestra) / passo), "A", 1);
+      const double v = barra.Value() + FC().Arrotonda(vb::Variant(static_cast<float>(pos + dim + sposta - finestra) / passo));
       barra.SetValue(static_cast<int>(std::min<double>(barra.Max(), v)));
     }
   };

@@ -24,8 +24,7 @@ void frmGestLivelli::SqlEleLiv(const std::string& psLivello, int16_t piNumLiv) {
                                          "Select LivComp.*,Livelli.Descrizione FROM LivComp Left Join Livelli"
                                          " On LivComp.Livello = Livelli.Livello WHERE LivComp.livgruppo = " +
                                              FC().ValoreSql(vb::Variant(psLivello), vb::vbString) +
-                                             " Order by LivComp.Livello",
-                                         false, 4);
+                                             " Order by LivComp.Livello");
   std::vector<std::pair<std::string, std::string>> righe;
   if (!rs.NessunRecord(k)) rs.PrimoRec(k);
   for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k))
@@ -86,7 +85,7 @@ void frmGestLivelli::PrepVetLiv() {
       msTestoPrec.clear();
       msRifiuto =
           messaggi::Testo(MsgGestLivelli::TroppeCombinazioni, {std::to_string(k1 * k2), std::to_string(kMaxCelle)});
-      frmMsgCom::msgCom(msRifiuto, "&Ok");
+      frmMsgCom::msgCom(msRifiuto);
       return;
     }
     Dimensiona(k1, k2);
@@ -109,8 +108,7 @@ void frmGestLivelli::PrepVetLiv() {
     // every engine.
     k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
                          "Select " + t + ".* from " + t + " where " + dove + " Order By " + t + ".Livello1, " + t +
-                             ".Livello2",
-                         false, 4);
+                             ".Livello2");
     const bool nessuna = rs.NessunRecord(k);
     const int16_t modo = FC().ValInt(vb::Variant(d.osFlagLivLis));
     const int16_t n1 = miNumEle[miGrpLiv1], n2 = miNumEle[miGrpLiv2];

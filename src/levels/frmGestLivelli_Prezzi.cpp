@@ -15,7 +15,7 @@ using vb::FC;
 
 std::string frmGestLivelli::TestoQta(const vb::Variant& pvValore, const std::string& psMaschera) {
   if (!vb::Trim(psMaschera).empty()) return FC().Formatta(pvValore, psMaschera);
-  return FC().MascheraNum(pvValore, G().giNumDecQta, {}, false, "#,##0", 0, {}, "^");
+  return FC().MascheraNum(pvValore, G().giNumDecQta, {}, false, "#,##0");
 }
 
 void frmGestLivelli::CellaEffettiva(int16_t& piC, int16_t& piC2) const {
@@ -179,7 +179,7 @@ void frmGestLivelli::MostraScontoTot(bool pbAggPrezzo) {
   const Globali& g = G();
   bool errore = false;
   const double perc = AziendaUtil::CalcPercSconto({.psSconto = txt(80).Text(), .pbErrore = errore, .piNumDec = 6});
-  lab(80).SetCaption(FC().MascheraNum(vb::Variant(perc), 6, {}, false, "#,##0", 0, {}, "^"));
+  lab(80).SetCaption(FC().MascheraNum(vb::Variant(perc), 6, {}, false, "#,##0"));
   if (errore) {
     MsgPannello(messaggi::Testo(MsgGestLivelli::ScontoNonValido));
     txt(80).SetBackColor(g.glColoreErrore);

@@ -40,7 +40,7 @@ bool frmGestLivelli::SalvaDati() {
       for (int16_t e2 = 1; e2 <= k2 && !unaRiga; ++e2)
         unaRiga = FC().ValDouble(vb::Variant(txtLiv(IndDaEle(e1, e2)).Text())) > 0;
     if (FunVarie::ArrotConfronta(vb::Variant(tot), vb::Variant(0), -8) == 0 || !unaRiga) {
-      frmMsgCom::msgCom(messaggi::Testo(MsgGestLivelli::SalvareSenzaQuantita), "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgGestLivelli::SalvareSenzaQuantita));
       return false;
     }
     // 2. A box in the error colour.
@@ -48,7 +48,7 @@ bool frmGestLivelli::SalvaDati() {
     int indice = -1;
     bool trovato = false;
     if (vb::FunzioniComuniUi::VerifCampiTesto(*this, g.glColoreErrore, nome, indice, trovato) && trovato) {
-      frmMsgCom::msgCom(messaggi::Testo(MsgGestLivelli::DatiNonValidi), "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgGestLivelli::DatiNonValidi));
       try {
         if (vb::UgualeTesto(nome, "txt") && !(obDisabTermPrz && obDisabTermVisPrz)) txt(indice).SetFocus();
         else if (vb::UgualeTesto(nome, "txtliv")) txtLiv(indice).SetFocus();
@@ -63,7 +63,7 @@ bool frmGestLivelli::SalvaDati() {
       for (int16_t e2 = 1; e2 <= k2; ++e2) {
         const size_t a = static_cast<size_t>(e1), b = static_cast<size_t>(e2);
         if (mlColPrezzo[a][b] != g.glColoreErrore && mlColImporto[a][b] != g.glColoreErrore) continue;
-        frmMsgCom::msgCom(messaggi::Testo(MsgGestLivelli::DatiNonValidi), "&Ok");
+        frmMsgCom::msgCom(messaggi::Testo(MsgGestLivelli::DatiNonValidi));
         const bool prezzoErr = mlColPrezzo[a][b] == g.glColoreErrore;
         try {
           txtLiv(IndDaEle(e1, e2)).SetFocus();
@@ -176,7 +176,7 @@ bool frmGestLivelli::NoDatiMem() {
       sql += " WHERE Anno = " + Sql(vb::Variant(txt(600).Text()), vb::vbInteger) +
              " AND NumRif = " + Sql(vb::Variant(txt(610).Text()), vb::vbLong);
     sql += " AND RigLiv = " + Sql(vb::Variant(txt(10).Text()), vb::vbLong);
-    k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql, false, 4);
+    k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql);
     const double n = FC().ValDouble(rs.LeggiCampo(k, "Quanti"));
     rs.ChiudiRecordset(k);
     return !(n > 0);

@@ -18,7 +18,7 @@ namespace daordi {
 std::string RigaDaOrdi(const std::string& psArticolo, const std::string& psDescr, const double* pdQta,
                        const std::string& psNote) {
   const auto& fc = vb::FunzioniComuni::Istanza();
-  std::string r = fc.Riempi(psArticolo, 20, " ", "S") + " - " + fc.Riempi(psDescr, 30, " ", "S") + " - ";
+  std::string r = fc.Riempi(psArticolo, 20) + " - " + fc.Riempi(psDescr, 30) + " - ";
   if (pdQta) r += fc.Riempi(fc.Formatta(vb::Variant(*pdQta), "#,###.^^"), 10, " ", "D") + " - " + psNote;
   return r;
 }

@@ -261,7 +261,7 @@ void FrmCompetenza::comOk_Click() {
   if (Opt(0).Value() == 0) {
     for (int n : {10, 20}) {
       if (DataNonValida(n)) {
-        frmMsgCom::msgCom(messaggi::Testo(MsgCompetenza::DataNonValida), "&Ok");
+        frmMsgCom::msgCom(messaggi::Testo(MsgCompetenza::DataNonValida));
         if (txt(n).PuoFuoco()) txt(n).SetFocus();
         return;
       }
@@ -269,7 +269,7 @@ void FrmCompetenza::comOk_Click() {
     int rovescio = 0;
     vb::FunzioniComuniUi::VerifIntervallo(txt(10), txt(20), vb::vbDate, false, 1, false, true, &rovescio);
     if (rovescio == 1) {
-      frmMsgCom::msgCom(messaggi::Testo(MsgCompetenza::DataDaOltreA), "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgCompetenza::DataDaOltreA));
       if (txt(20).PuoFuoco()) txt(20).SetFocus();
       return;
     }

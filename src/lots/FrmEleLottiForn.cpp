@@ -130,12 +130,11 @@ void FrmEleLottiForn::CaricaLista() {
   msKeyRiga = mgRiga->ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
                                     std::string("SELECT Articolo, Lotto, NrProgLotto, DataScadenza, Descrizione") +
                                         " FROM Lotti" + DelFornitore(osFornitore) + " AND Lotti.Chiuso = " +
-                                        SqlT("A") + " ORDER BY Articolo, Lotto, NrProgLotto",
-                                    false, 4);
+                                        SqlT("A") + " ORDER BY Articolo, Lotto, NrProgLotto");
   ui::Griglia& g = Riga(*this);
   Dati(*this).SetRecordset(&mgRiga->RecordsetDao(msKeyRiga));
   g.ColonneDaCampi();
-  vb::FunzioniComuniUi::FormatColonneGriglia(*this, g, "M", "999/99/9999", "dd/mm/yyyy");
+  vb::FunzioniComuniUi::FormatColonneGriglia(*this, g);
   // the progressive's heading needs a little more than its figures
   const long larghezze[] = {1500, 1500, 1100, 1600, 2500};
   for (int i = 0; i < 5 && i < g.NumColonne(); ++i) {
@@ -161,7 +160,7 @@ void FrmEleLottiForn::ComDuplica_Click() {
     ui::Griglia& g = Riga(*this);
     const vb::Variant lotto = g.Bookmark().empty() ? vb::Variant() : g.ValoreCella(1);
     if (FC().Vuoto(lotto)) {
-      frmMsgCom::msgCom(messaggi::Testo(MsgEleLottiForn::SelezionareRiga), "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgEleLottiForn::SelezionareRiga));
       return;
     }
     const std::string codice = lotto.ToString();
@@ -181,7 +180,7 @@ void FrmEleLottiForn::ComDuplica_Click() {
                                base + " AND Lotti.Articolo = " + SqlT(artOrig) + delLotto, false, 2);
       if (rs.NessunRecord(kOrig)) {
         chiudi();
-        frmMsgCom::msgCom(messaggi::Testo(MsgEleLottiForn::LottoCancellato), "&Ok");
+        frmMsgCom::msgCom(messaggi::Testo(MsgEleLottiForn::LottoCancellato));
         return;
       }
       if (rs.CopiaRecord(kOrig, kDest, true, 0, true) != 0) {
@@ -234,7 +233,7 @@ vb::Variant FrmEleLottiForn::VerSelez() {
   int indice = -1;
   bool trovato = false;
   if (vb::FunzioniComuniUi::VerifCampiTesto(*this, G().glColoreErrore, nome, indice, trovato) && trovato) {
-    frmMsgCom::msgCom(messaggi::Testo(MsgEleLottiForn::CampoNonValido), "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgEleLottiForn::CampoNonValido));
     if (Esiste(nome, indice)) C(nome, indice).SetFocus();
     return false;
   }

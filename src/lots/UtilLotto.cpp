@@ -121,7 +121,7 @@ double Giacenza(const std::string& psMagazzino, const ChiaveLotto& l, GiacenzaLo
   dati::GestRecordset rs;
   const std::string k =
       rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
-                       SqlGiacenza(psMagazzino, l, psTipoFileEscl, piAnno, plNumReg, plRigLiv, psTipoFileDoc), false, 4);
+                       SqlGiacenza(psMagazzino, l, psTipoFileEscl, piAnno, plNumReg, plRigLiv, psTipoFileDoc));
   while (!rs.FineRec(k)) {
     const long tipo = rs.LeggiCampo(k, "tipoFile").ToLong();
     const double scar = Num(rs.LeggiCampoNull(k, "QtaScarico"));
@@ -171,7 +171,7 @@ std::vector<std::string> Magazzini(const ChiaveLotto& l) {
                           ramoDdt("MagazzProv", "DdtRintracciaApp", false) + " UNION" +
                           ramoDdt("MagazzDest", "DdtRintracciaApp", true);
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
+  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql);
   std::vector<std::string> magazzini;
   while (!rs.FineRec(k)) {
     magazzini.push_back(vb::TestoOVuoto(rs.LeggiCampoNull(k, "Magazzino")));
@@ -303,7 +303,7 @@ int16_t VerifCancLotto(const std::string& psTipOpe, const std::string& psMagaSca
   if (!scarso) return 0;
   psTesto = messaggi::Testo(
       MsgUtilLotto::CaricoInsufficiente,
-      {pLotto.articolo, pLotto.lotto, etichetta, FC().MascheraNum(qta, decQta, {}, false, "#,##0", 0, {}, "^")});
+      {pLotto.articolo, pLotto.lotto, etichetta, FC().MascheraNum(qta, decQta, {}, false, "#,##0")});
   return 1;
 }
 
@@ -316,7 +316,7 @@ bool CercaLottoRiga(const std::string& psArticolo1, const std::string& psArticol
                     " And NumReg = " + FC().ValoreSql(plNumReg, vb::vbLong);
   if (plRigLiv > 0) sql += " And RigLiv = " + FC().ValoreSql(plRigLiv, vb::vbLong);
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
+  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql);
   const bool trovato = !rs.NessunRecord(k);
   if (trovato) {
     psGruppo = vb::TestoOVuoto(rs.LeggiCampo(k, "GruppoCliFor"));
@@ -340,7 +340,7 @@ std::vector<ChiaveLotto> RigheLotti(const std::string& psTabTracc, int16_t piAnn
   if (plRigLiv > 0) sql += " And RigLiv = " + FC().ValoreSql(plRigLiv, vb::vbLong);
   std::vector<ChiaveLotto> v;
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
+  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql);
   while (!rs.FineRec(k)) {
     ChiaveLotto l;
     l.articolo = vb::TestoOVuoto(rs.LeggiCampo(k, "Articolo"));
@@ -442,7 +442,7 @@ std::map<std::string, double> GiacenzeArticolo(const std::string& psMagazzino, c
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(
       servizi::DbDitta(), G().gsConnAzienda, "",
-      SqlGiacenza(psMagazzino, a, psTipoFileEscl, piAnno, plNumReg, plRigLiv, "", true), false, 4);
+      SqlGiacenza(psMagazzino, a, psTipoFileEscl, piAnno, plNumReg, plRigLiv, "", true));
   while (!rs.FineRec(k)) {
     ChiaveLotto l{psArticolo,
                   vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, "LGruppo"))),

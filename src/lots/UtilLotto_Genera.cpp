@@ -46,7 +46,7 @@ std::string GeneraLotto(const std::string& psPrefisso, int16_t piLarghezza, cons
                     " And MastroCliFor = " + tx(psMastro) + " And ContoCliFor = " + tx(psConto);
   if (!psArticolo.empty()) sql += " And Articolo = " + tx(psArticolo);
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
+  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql);
   std::string massimo;  // highest number found, no leading zeros
   const size_t l = psPrefisso.size();
   while (!rs.FineRec(k)) {

@@ -86,8 +86,7 @@ void CaricaLottiMod(LottiMod& pcLotti, int16_t piAnno, int32_t plNumReg, const s
   try {
     k = rs.ApriRecordset(Db(), Conn(), "",
                          "Select * from " + psTabella + " Where Anno = " + In(piAnno) + " And NumReg = " +
-                             Lo(plNumReg),
-                         false, 4);
+                             Lo(plNumReg));
     while (!rs.FineRec(k)) {
       scLottiMod riga;
       riga.osArticolo = Campo(rs, k, "Articolo");
@@ -149,8 +148,7 @@ bool NessunLottoRiga(const std::string& psTabella, int16_t piAnno, int32_t plNum
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(Db(), Conn(), "",
                                          "Select Anno as NumRec from " + psTabella + " WHERE Anno = " + In(piAnno) +
-                                             " AND NumReg = " + Lo(plNumReg) + " AND RigLiv = " + Lo(plRigLiv),
-                                         false, 4);
+                                             " AND NumReg = " + Lo(plNumReg) + " AND RigLiv = " + Lo(plRigLiv));
   const bool nessuno = rs.NessunRecord(k);
   rs.ChiudiRecordset(k);
   return nessuno;
@@ -185,7 +183,7 @@ int16_t CreaListaLottiSel(const std::string& psTipoFile, const std::string& psMa
     // lot costs a round trip each on a server.
     const std::map<std::string, double> giacenze =
         GiacenzeArticolo(psMagaScar, psArticolo, psTipoFileEscl, piAnno, plNumReg, plRigLiv);
-    k = rs.ApriRecordset(Db(), Conn(), "", sql, false, 4);
+    k = rs.ApriRecordset(Db(), Conn(), "", sql);
     const vb::Variant mai = FC().ValData(vb::Variant("31/12/9999"), true);
     while (!rs.FineRec(k)) {
       ChiaveLotto l{psArticolo,           Campo(rs, k, "GruppoCliFor"), Campo(rs, k, "MastroCliFor"),
@@ -200,7 +198,7 @@ int16_t CreaListaLottiSel(const std::string& psTipoFile, const std::string& psMa
             "INSERT INTO AppoggioTemp(Utente,IdProgramma,IdCampo,Valorestringa,Valorenumero,Valoredata,"
             "AppoStringa0,AppoStringa1,AppoStringa2,AppoStringa3,AppoInte0,AppoDouble0,AppoData0) VALUES (" +
             Tx(utente) + "," + Tx(lista) + "," + Tx(std::to_string(n)) + "," + Tx(l.lotto) + "," + Dbl(0.0) + "," +
-            FC().ValoreSql(FC().Vuoto(scad, vb::vbDate, 1, false) ? mai : scad, vb::vbDate) + "," +
+            FC().ValoreSql(FC().Vuoto(scad, vb::vbDate) ? mai : scad, vb::vbDate) + "," +
             Tx(psArticolo) + "," + Tx(l.gruppo + "-" + l.mastro + "-" + l.conto) + "," +
             Tx(Campo(rs, k, "RagSocForn")) + "," + Tx(Campo(rs, k, "Lotti.Descrizione")) + "," + In(l.nrProg) +
             "," + Dbl(giac) + (prod.IsNull() ? ",Null" : "," + FC().ValoreSql(prod, vb::vbDate)) + ")";
@@ -241,7 +239,7 @@ bool CaricaLottiRiga(const std::string& psTipoFile, const std::string& psTabTrac
         " Left Join Pianoconti On Pianoconti.Gruppo = " + t + ".GruppoCliFor" + " And Pianoconti.Mastro = " + t +
         ".MastroCliFor And Pianoconti.Conto = " + t + ".ContoCliFor Where " + t + ".Anno = " + In(piAnno) +
         " AND " + t + ".NumReg = " + Lo(plNumReg) + " AND " + t + ".RigLiv = " + Lo(plRigLiv);
-    k = rs.ApriRecordset(Db(), Conn(), "", sql, false, 4);
+    k = rs.ApriRecordset(Db(), Conn(), "", sql);
     int prossimo = 9999;
     while (!rs.FineRec(k)) {
       const std::string lotto = Campo(rs, k, t + ".Lotto");
@@ -267,7 +265,7 @@ bool CaricaLottiRiga(const std::string& psTipoFile, const std::string& psTabTrac
         rs.ScriviCampo(kl, "IdCampo", std::to_string(prossimo));
         const vb::Variant scad = rs.LeggiCampoNull(k, "Lotti.DataScadenza");
         rs.ScriviCampo(kl, "Valoredata",
-                       FC().Vuoto(scad, vb::vbDate, 1, false) ? FC().ValData(vb::Variant("31/12/9999"), true) : scad);
+                       FC().Vuoto(scad, vb::vbDate) ? FC().ValData(vb::Variant("31/12/9999"), true) : scad);
         rs.ScriviCampo(kl, "AppoStringa2", Campo(rs, k, "RagForn"));
         rs.ScriviCampo(kl, "AppoStringa3", Campo(rs, k, "Lotti.Descrizione"));
         const vb::Variant prod = rs.LeggiCampoNull(k, "Lotti.DataProduzione");

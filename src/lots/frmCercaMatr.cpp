@@ -145,7 +145,7 @@ void frmCercaMatr::Form_Load() {
     C("Lab", 10).SetCaption(osDescArt);
     C("Lab", 20).SetCaption(AziendaUtil::DecodMatrTipOpe(osTipOpe, false));
     if (!mgRecDat) mgRecDat = std::make_unique<dati::GestRecordset>();
-    msChiaveRs = mgRecDat->ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", PrepSql(), false, 4);
+    msChiaveRs = mgRecDat->ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", PrepSql());
     ui::Griglia& g = dbgMatr();
     if (mgRecDat->NessunRecord(msChiaveRs)) {
       C("LabNessuna").SetVisible(true);

@@ -161,7 +161,7 @@ void frmDdtMatr::TabellaStd(const std::string&, const std::string&, int16_t, boo
   miNumKey = 4;
   if (!pbAbilita) return;
   // Everything the load reads is set by now: showing the window loads it.
-  vb::FunzioniComuniUi::PosizForm(*this, -1, 0);
+  vb::FunzioniComuniUi::PosizForm(*this);
   if (miStatoLoad == 1) {
     const int c = Colonna("Matricola");
     if (c >= 0) dbgRiga().SetCol(c);
@@ -310,7 +310,7 @@ vb::Variant frmDdtMatr::ovField(int piColIndex, const std::string& psProprieta) 
 void frmDdtMatr::PersColonne() {
   auto& cl = ogComlin();
   cl.DefinisciColonna("Matricola", 2500);
-  for (const char* n : {"Anno", "NumRif", "RigLiv", "TipOpe"}) cl.ColonnaNascosta(n, 0, 0);
+  for (const char* n : {"Anno", "NumRif", "RigLiv", "TipOpe"}) cl.ColonnaNascosta(n);
   dbgRiga().ColonnaCambiata();
 }
 
@@ -377,8 +377,8 @@ void frmDdtMatr::ButtonComando(const std::string& psKey) {
   try {
     if (mbAggAbil && comlin_) {
       comlin_->ScriviVarLista("ErrorNonSegnal", 12, vb::Variant(std::string(kNonSegnalare)));
-      if (Uguale(psKey, "Nuovo")) comlin_->EseguiTasto("Nuovo", Colonna("Matricola"), false);
-      else comlin_->EseguiTasto(psKey, -1, false);
+      if (Uguale(psKey, "Nuovo")) comlin_->EseguiTasto("Nuovo", Colonna("Matricola"));
+      else comlin_->EseguiTasto(psKey);
       if (comlin_) comlin_->ScriviVarLista("ErrorNonSegnal", 12, vb::Variant(std::string()));
     }
   } catch (...) {
@@ -412,7 +412,7 @@ void frmDdtMatr::CercaMatr() {
   f.ofrmTest = this;
   SetEnabled(false);
   f.Load();
-  f.Show(0);
+  f.Show();
 }
 
 void frmDdtMatr::DopoCercaMatr(bool pbAgg) {
@@ -510,7 +510,7 @@ void frmDdtMatr::BeforeUpdate(ui::Controllo&, int& Cancel) {
     Cancel = 1;
     return;
   }
-  if (!ogComlin().PrimaAggiorna(true)) {
+  if (!ogComlin().PrimaAggiorna()) {
     Cancel = 1;
     return;
   }

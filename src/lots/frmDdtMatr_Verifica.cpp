@@ -27,7 +27,7 @@ std::string SqlD(const vb::Date& d) { return FC().ValoreSql(vb::Variant(d), vb::
 template <class Fn>
 bool PrimaRiga(const std::string& sql, Fn leggi) {
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
+  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql);
   bool trovato = false;
   try {
     if (!rs.NessunRecord(k)) {
@@ -111,8 +111,7 @@ std::string frmDdtMatr::MatricolaNota(const std::string& psMatr) {
     dati::GestRecordset rs;
     const std::string k =
         rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
-                         std::string("Select Matricola from ") + tabella + " Where Matricola = " + SqlT(psMatr),
-                         false, 4);
+                         std::string("Select Matricola from ") + tabella + " Where Matricola = " + SqlT(psMatr));
     std::string nota;
     try {
       if (!rs.NessunRecord(k)) nota = vb::TestoNullVuoto(rs.LeggiCampo(k, "Matricola"));

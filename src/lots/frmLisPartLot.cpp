@@ -86,8 +86,7 @@ void frmLisPartLot::ImpostaGriglia() {
             " AND MovMagTes.Anno = " + FC().ValoreSql(vb::Variant(oiAnno), vb::vbInteger) +
             " AND MovMagDett.Articolo = " + SqlT(osArticolo) +
             " group by MovMagDett.DescPers1, MovMagDett.DescPers3" +
-            " order by MovMagDett.DescPers1, MovMagDett.DescPers3",
-        false, 4);
+            " order by MovMagDett.DescPers1, MovMagDett.DescPers3");
     long contatore = 0;
     for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {
       ++contatore;

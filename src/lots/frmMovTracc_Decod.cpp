@@ -41,7 +41,7 @@ bool Trovato(const vb::Variant& v) { return !v.IsNull() && !v.IsEmpty() && v.ToI
 
 void frmMovTracc::SetosDefParDaClassi(const std::string& psDefParDaClassi) {
   miDefParDaClassi.fill(0);
-  if (FC().Vuoto(vb::Variant(psDefParDaClassi), vb::vbString)) return;
+  if (FC().Vuoto(vb::Variant(psDefParDaClassi))) return;
   std::vector<std::string> parti;
   const long n = FC().Dividi(psDefParDaClassi, ",", parti);
   for (long i = 1; i <= 4 && i <= n; ++i) {
@@ -150,7 +150,7 @@ void frmMovTracc::OrigineLotto() {
       ".Lotto = " + Tx(txt(30).Text()) + " And " + R + ".NrProgLotto = " +
       In(FC().ValInt(vb::Variant(txt(40).Text()))) + " And " + R + ".TipOpe = " + Tx("C");
   dati::GestRecordset ro;
-  const std::string k = ro.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql, false, 4);
+  const std::string k = ro.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql);
   const bool c = !ro.NessunRecord(k);
   C("LabMultiplo").SetVisible(c && ro.NumRecord(k) > 1);
   txt(300).SetText(c ? T(ro.LeggiCampo(k, "NumReg")) : "");
@@ -216,7 +216,7 @@ bool frmMovTracc::VerifCarLotto(bool pbAggNum) {
     sql += " and (anno <> " + In(anno) + " or NumReg <> " + Lg(num) + " or RigLiv <> " + Lg(riga) + ")";
   sql += " order by NrProgLotto";
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql, false, 4);
+  const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql);
   bool preso = false;
   int16_t ultimo = 0;
   while (!rs.NessunRecord(k) && !rs.FineRec(k)) {
@@ -228,7 +228,7 @@ bool frmMovTracc::VerifCarLotto(bool pbAggNum) {
   if (!preso) return true;
   if (pbAggNum) {
     txt(40).SetText(std::to_string(ultimo + 1));
-    frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::LottoGiaUtilizzato), "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::LottoGiaUtilizzato));
   }
   return false;
 }

@@ -191,7 +191,7 @@ bool LottoUsato(frmMovTracc& f, const std::string& psChiave) {
   const std::string k =
       rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", "Select * from Lotti" + psChiave, false, 2);
   if (rs.NessunRecord(k)) {
-    frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::ChiaveDoppiaNonTrovata), "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::ChiaveDoppiaNonTrovata));
     rs.ChiudiRecordset(k);
     return false;
   }
@@ -213,7 +213,7 @@ bool LottoUsato(frmMovTracc& f, const std::string& psChiave) {
 bool frmMovTracc::SalvaLotto() {
   Globali& g = G();
   if (txt(70).BackColor() == g.glColoreErrore) {
-    frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::DataNonValida), "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::DataNonValida));
     SpostaFuoco(&txt(70));
     return false;
   }
@@ -248,7 +248,7 @@ bool frmMovTracc::SalvaLotto() {
       return LottoUsato(*this, chiave);
     }
     if (g.goDbAzienda->DbConnessione(g.gsConnAzienda).RecordsAffected == 0)
-      frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::LottoNonSalvato), "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::LottoNonSalvato));
   } catch (...) {
     frmMsgCom::MsgErrfrm();
     return false;
@@ -273,7 +273,7 @@ int16_t frmMovTracc::ContrLottoQta(const std::string& psTipoOpe) {
     UtilLotto::GiacenzaLotto gq;
     if (mbTransAperta) UtilLotto::BloccaLotto(l);
     // a stock that cannot be read stops the save: no decision on it
-    UtilLotto::GiacLotto(mag, l, gq, osTipoFileTracApp, anno, num, riga, "");
+    UtilLotto::GiacLotto(mag, l, gq, osTipoFileTracApp, anno, num, riga);
     if (tipo == "C") {
       a = arrot(gq.scarTot);
       return FunVarie::ArrotConfronta(vb::Variant(q + gq.carTot), vb::Variant(gq.scarTot), -8) == -1;

@@ -55,8 +55,7 @@ double frmMovTracc::TotaleLotti() {
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
                                          "Select sum(qta) as TotQta from " + osFileTraccApp + " WHERE Anno = " +
-                                             LitAnno() + " AND NumReg = " + LitNum() + " AND RigLiv = " + LitRiga(),
-                                         false, 4);
+                                             LitAnno() + " AND NumReg = " + LitNum() + " AND RigLiv = " + LitRiga());
   double tot = 0;
   try {
     tot = FC().ValDouble(rs.LeggiCampo(k, "TotQta"));
@@ -82,7 +81,7 @@ bool frmMovTracc::QtaDiversa() {
 void frmMovTracc::AnnullaIns() {
   if (!FC().Vuoto(vb::Variant(txt(30).Text()))) return;
   auto& pag = ogLinPag();
-  const vb::Variant prima = pag.LeggiVarPagina("MsgAnn", 12);
+  const vb::Variant prima = pag.LeggiVarPagina("MsgAnn");
   pag.ScriviVarPagina("MsgAnn", 12, "N");
   try {
     ButtonComando("Annulla");

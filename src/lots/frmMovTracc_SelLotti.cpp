@@ -54,12 +54,12 @@ bool frmMovTracc::GestSelLotti(bool pbPrep) {
   if (Uguale(osLottoTipOpe, "I")) {
     const std::string& k = pag.ChiaveDati();
     if (!k.empty() && pag.OggDati().Esiste(k) && pag.OggDati().NumRecord(k) > 0) {
-      frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::InterniConRigheLotto), "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::InterniConRigheLotto));
       return false;
     }
   }
-  if (!FC().Vuoto(pag.VarDati(-1)) && pag.Stato() != 2) {
-    frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::SalvarePrimaDiSelezionare), "&Ok");
+  if (!FC().Vuoto(pag.VarDati()) && pag.Stato() != 2) {
+    frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::SalvarePrimaDiSelezionare));
     return false;
   }
   const int16_t anno = FC().ValInt(vb::Variant(txt(240).Text()));
@@ -69,7 +69,7 @@ bool frmMovTracc::GestSelLotti(bool pbPrep) {
                                                    vb::Variant(txt(130).Text()), osTipoFileTracApp, anno, num, riga);
     if (n < 0) return false;  // the build has told its error
     if (n == 0) {
-      frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::NessunLottoDisponibile), "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::NessunLottoDisponibile));
       return false;
     }
   }
@@ -113,7 +113,7 @@ void frmMovTracc::DopoGestSelLotti(bool& pbOk) {
                                              osLottoTipOpe, osMagaScar, osMagaCar);
     // The rows are read again; a row being typed is not stored by it.
     auto& pag = ogLinPag();
-    const vb::Variant prima = pag.LeggiVarPagina("AggNoSalva", 12);
+    const vb::Variant prima = pag.LeggiVarPagina("AggNoSalva");
     pag.ScriviVarPagina("AggNoSalva", 12, "S");
     try {
       ButtonComando("Aggiorna");
@@ -129,7 +129,7 @@ void frmMovTracc::DopoGestSelLotti(bool& pbOk) {
 
 void frmMovTracc::GestEleLottiForn() {
   if (FC().Vuoto(vb::Variant(txt(46).Text())) || txt(46).BackColor() == G().glColoreErrore) {
-    frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::FornitoreNonValido), "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::FornitoreNonValido));
     return;
   }
   if (!mpRitorni) mpRitorni = std::make_shared<Ritorni>(*this);
@@ -150,7 +150,7 @@ void frmMovTracc::GestEleLottiForn() {
 bool frmMovTracc::MostraDialogo(ui::Form& f) {
   SetEnabled(false);
   try {
-    f.Show(0);
+    f.Show();
   } catch (...) {
     SetEnabled(true);
     frmMsgCom::MsgErrfrm();

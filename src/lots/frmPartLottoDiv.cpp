@@ -178,7 +178,7 @@ void frmPartLottoDiv::CercaPartita() {
     f.ofrmTest = this;
     SetEnabled(false);
     f.Load();
-    f.Show(0);
+    f.Show();
   } catch (...) {
     SetEnabled(true);
     frmMsgCom::MsgErrfrm();

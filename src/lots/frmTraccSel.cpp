@@ -228,8 +228,7 @@ void frmTraccSel::ImpostaGriglia() {
     const std::string k = rs.ApriRecordset(servizi::DbDitta(), g.gsConnAzienda, "",
                                            std::string("Select sum(Valorenumero) as TotQta") + " FROM AppoggioTemp" +
                                                " Where Utente = " + SqlT(utente) + " AND IdProgramma = " +
-                                               SqlT(Lista()),
-                                           false, 4);
+                                               SqlT(Lista()));
     vb::Variant tot;
     try {
       tot = rs.LeggiCampo(k, "TotQta");

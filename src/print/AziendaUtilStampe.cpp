@@ -261,7 +261,7 @@ namespace {
 
 std::string Param(const std::string& nome) {
   if (!G().goMenuClient) return {};
-  const vb::Variant v = G().goMenuClient->LeggiParam(nome, {});
+  const vb::Variant v = G().goMenuClient->LeggiParam(nome);
   return v.IsEmpty() || v.IsNull() ? std::string() : v.ToString();
 }
 

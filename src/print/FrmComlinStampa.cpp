@@ -102,7 +102,7 @@ void FrmComlinStampa::Form_KeyDown(int& KeyCode, int Shift) { modHTMLHelp::GestT
 
 void FrmComlinStampa::CmdStampa_Click() {
   if (G().giStaAtt == 1) {
-    vb::MsgBox(messaggi::Testo(MsgStampa::UnaStampaAllaVolta), vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgStampa::UnaStampaAllaVolta));
     return;
   }
   // The list commands were released after the last print: the list that
@@ -112,7 +112,7 @@ void FrmComlinStampa::CmdStampa_Click() {
   if (!ogComlin && ListaAperta()) ogComlin = mgLista;
   if (!ogComlin) {
     mgLista = nullptr;
-    vb::MsgBox(messaggi::Testo(MsgStampa::ListaChiusa), vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgStampa::ListaChiusa));
     return;
   }
   stampa::OggettoStampa& sta = ogComlin->ogSta();
@@ -127,12 +127,12 @@ void FrmComlinStampa::CmdStampa_Click() {
   if (OptTipsta(0).Value() != 0) colonne = "V";
   if (OptTipsta(1).Value() != 0) colonne = "T";
   if (C("fraOrientamento").Enabled() && orientamento == -1) {
-    vb::MsgBox(messaggi::Testo(MsgStampa::ScegliereOrientamento), vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgStampa::ScegliereOrientamento));
     OptOrientamento(0).SetFocus();
     return;
   }
   if (C("FraTipSta").Enabled() && colonne.empty()) {
-    vb::MsgBox(messaggi::Testo(MsgStampa::ScegliereTipo), vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgStampa::ScegliereTipo));
     OptTipsta(0).SetFocus();
     return;
   }

@@ -194,7 +194,7 @@ void FrmSceltaStam::Form_Load() {
   bool numPag = false;
   try {
     if (ogOpzSta) {
-      const vb::Variant v = ogOpzSta->LeggiOpzione("MostraNumPag", 12);
+      const vb::Variant v = ogOpzSta->LeggiOpzione("MostraNumPag");
       numPag = !v.IsEmpty() && v.ToBool();
     }
   } catch (...) {
@@ -224,7 +224,7 @@ void FrmSceltaStam::Form_Load() {
     mbScalata = true;
     double fattore = -2;
     try {
-      RisVid::ScalaForm(*this, 0, fattore, {});
+      RisVid::ScalaForm(*this, 0, fattore);
     } catch (...) {
       // Scaling is cosmetic: without it the window keeps its designed sizes.
     }
@@ -247,10 +247,10 @@ void FrmSceltaStam::Form_Activate() {
   mbInAttivazione = true;
   ui::Controllo& pdf = C("ChePdfAutom");
   ui::Controllo& email = C("CheInviaEmail");
-  const bool pdfSi = ogOpzSta->LeggiOpzione("PdfAutomAbil", 12).ToBool() && pdf.Visible();
+  const bool pdfSi = ogOpzSta->LeggiOpzione("PdfAutomAbil").ToBool() && pdf.Visible();
   pdf.SetValue(pdfSi ? 1 : 0);
   email.SetEnabled(pdfSi);
-  if (ogOpzSta->LeggiOpzione("EmailInvia", 12).ToBool() && email.Visible()) email.SetValue(1);
+  if (ogOpzSta->LeggiOpzione("EmailInvia").ToBool() && email.Visible()) email.SetValue(1);
   ui::DoEvents();
   mbInAttivazione = false;
 }
@@ -271,8 +271,8 @@ bool FrmSceltaStam::VisDecodOk() {
     OptStampaSu_Click(dest);
   }
   C("CheForzaVert").SetValue(o.ForzaVert != 0 ? 1 : 0);
-  txt(10).SetText(Cancelletto(o.LeggiOpzione("PaginaDa", 12)));
-  txt(20).SetText(Cancelletto(o.LeggiOpzione("PaginaA", 12)));
+  txt(10).SetText(Cancelletto(o.LeggiOpzione("PaginaDa")));
+  txt(20).SetText(Cancelletto(o.LeggiOpzione("PaginaA")));
   VisOpzVideo();
   VisOpzFile();
   VisOpzFissa();
@@ -285,12 +285,12 @@ void FrmSceltaStam::Form_Unload(int& Cancel) {
     const stampa::OpzioniStampa& o = *ogOpzSta;
     if ((o.oiStaVid == stampa::StaFile && o.FileName.empty()) ||
         (o.oiStaVid == stampa::StaFissa && o.FisFileName.empty())) {
-      vb::MsgBox(messaggi::Testo(MsgStampa::NomeFileObbligatorio), vb::vbOKOnly);
+      vb::MsgBox(messaggi::Testo(MsgStampa::NomeFileObbligatorio));
       Cancel = 1;
       return;
     }
-    if (FC().ValLong(o.LeggiOpzione("PaginaDa", 12)) > FC().ValLong(o.LeggiOpzione("PaginaA", 12))) {
-      vb::MsgBox(messaggi::Testo(MsgStampa::PaginaDaMaggiore), vb::vbOKOnly);
+    if (FC().ValLong(o.LeggiOpzione("PaginaDa")) > FC().ValLong(o.LeggiOpzione("PaginaA"))) {
+      vb::MsgBox(messaggi::Testo(MsgStampa::PaginaDaMaggiore));
       Cancel = 1;
       return;
     }
@@ -308,7 +308,7 @@ void FrmSceltaStam::OptStampaSu_Click(int index) {
     C("FraOpz", i).SetVisible(i == index);
   }
   C("FraOpz", index).SetEnabled(true);
-  C("FraOpz", index).ZOrder(0);
+  C("FraOpz", index).ZOrder();
   if (index == stampa::StaVideo) Opz().ImpProporzione(true);
   Opz().oiStaVid = index;
   VisStaAttuale();
@@ -346,10 +346,10 @@ void FrmSceltaStam::VisOpzFissa() {
 
 void FrmSceltaStam::VisOpzVideo() {
   const stampa::OpzioniStampa& o = Opz();
-  C("labFatt").SetCaption(vb::Variant(FC().Arrotonda(static_cast<double>(o.Fatt) * 100, "A", 1)).ToString());
+  C("labFatt").SetCaption(vb::Variant(FC().Arrotonda(static_cast<double>(o.Fatt) * 100)).ToString());
   C("LabMemVid").SetCaption(o.MemVid == 1 ? "Si" : "No");
-  txt(30).SetText(Cancelletto(o.LeggiOpzione("PaginaDa", 12)));
-  txt(40).SetText(Cancelletto(o.LeggiOpzione("PaginaA", 12)));
+  txt(30).SetText(Cancelletto(o.LeggiOpzione("PaginaDa")));
+  txt(40).SetText(Cancelletto(o.LeggiOpzione("PaginaA")));
 }
 
 int FrmSceltaStam::LeggiVersExcel() {
@@ -375,7 +375,7 @@ void FrmSceltaStam::ComOpz_Click(int index) {
       const double s = G().gdRisVidStaVid;
       auto par = std::make_unique<frmVStaPar>();
       par->Load();
-      const int inizio = s > 0 ? static_cast<int>(FC().Arrotonda(o.Fatt / s * 100, "A", 1))
+      const int inizio = s > 0 ? static_cast<int>(FC().Arrotonda(o.Fatt / s * 100))
                                : static_cast<int>(std::floor(o.Fatt * 100));
       par->C("VsbProp").SetValue(inizio);
       par->C("CheMemVid").SetValue(o.MemVid);

@@ -220,7 +220,7 @@ void FrmSceltaStam::MostraEmailToCor(bool pbAggCob) {
 void FrmSceltaStam::ComParIniPE_Click() {
   ui::Controllo& pic = C("PicPdfEmail");
   pic.SetVisible(true);
-  pic.ZOrder(0);
+  pic.ZOrder();
   PESelDeselSalOpz(true);
   MostraIniPE();
 }
@@ -284,7 +284,7 @@ void FrmSceltaStam::MostraIniPE() {
                     : 0);
   C("ChePdfEmailVal", 16).SetValue(si("StampeEmail"));
   txt(1017).SetBackColor(G().glColoreSfondo);
-  txt(1520).SetText(ogOpzSta ? vb::TestoNullVuoto(ogOpzSta->LeggiOpzione("EmailToTemp", 12)) : std::string());
+  txt(1520).SetText(ogOpzSta ? vb::TestoNullVuoto(ogOpzSta->LeggiOpzione("EmailToTemp")) : std::string());
   mbInCarica = false;
 }
 

@@ -100,7 +100,7 @@ void FrmSceltaStam::ComSalOpz_Click(bool pbCanc) {
   SelDeselSalOpz(true);
   ui::Controllo& pic = C("PicSalPar");
   pic.SetVisible(true);
-  pic.ZOrder(0);
+  pic.ZOrder();
   mbCancOpz = pbCanc;
   C("FraQualeIni").SetCaption(pbCanc ? "Dove cancellare" : "Dove salvare");
   C("ComOk").SetCaption(pbCanc ? "&Cancellare" : "&Salvare");
@@ -169,14 +169,14 @@ ValoreOpz Valore(int i, const stampa::OpzioniStampa& o, const std::string& carte
     case 20: v.mostrato = v.scritto = o.NomePorta; v.cancella = o.NomePorta.empty(); break;
     case 21:
     case 24: {
-      const long n = FC().ValLong(o.LeggiOpzione(i == 21 ? "NumCassetto" : "NumTipoCarta", 12));
+      const long n = FC().ValLong(o.LeggiOpzione(i == 21 ? "NumCassetto" : "NumTipoCarta"));
       v.mostrato = n > 0 ? std::to_string(n) : "Default";
       v.scritto = std::to_string(n);
       v.cancella = n == 0;
       break;
     }
-    case 22: v.scritto = o.LeggiOpzione("PdfAutomAbil", 12).ToBool() ? "S" : "N"; break;
-    case 23: v.scritto = o.LeggiOpzione("EmailInvia", 12).ToBool() ? "S" : "N"; break;
+    case 22: v.scritto = o.LeggiOpzione("PdfAutomAbil").ToBool() ? "S" : "N"; break;
+    case 23: v.scritto = o.LeggiOpzione("EmailInvia").ToBool() ? "S" : "N"; break;
     default: break;
   }
   return v;
@@ -200,8 +200,7 @@ void FrmSceltaStam::comOk_Click() {
   if (file.empty()) {
     // Without a company ini there is nowhere to keep the options of all
     // terminals: say so rather than writing them somewhere else.
-    vb::MsgBox(messaggi::Testo(pers ? MsgStampa::IniTerminaleMancante : MsgStampa::IniComuneMancante),
-               vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(pers ? MsgStampa::IniTerminaleMancante : MsgStampa::IniComuneMancante));
     return;
   }
   bool tutte = true;

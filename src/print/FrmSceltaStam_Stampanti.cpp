@@ -290,7 +290,7 @@ void FrmSceltaStam::ImpostaCboCassetti() {
     const bool esclusa = vb::LCase(msNoCassetti) == "tutte" ||
                          vb::LCase(msNoCassetti).find("," + vb::LCase(device) + ",") != std::string::npos;
     if (!esclusa) {
-      const long salvato = FC().ValLong(Opz().LeggiOpzione("NumCassetto", 12));
+      const long salvato = FC().ValLong(Opz().LeggiOpzione("NumCassetto"));
       for (const auto& [numero, nome] : Serv().Capacita(device, porta).cassetti) {
         cbo.AddItem(stampa::VoceCassetto(numero, nome));
         if (salvato == numero) scelto = cbo.ListCount() - 1;
@@ -325,7 +325,7 @@ void FrmSceltaStam::ImpostaCboTipoCarta() {
     cbo.Clear();
     cbo.AddItem(messaggi::Testo(MsgStampa::NessunCassetto));
     int scelto = 0;
-    const long salvato = FC().ValLong(o.LeggiOpzione("NumTipoCarta", 12));
+    const long salvato = FC().ValLong(o.LeggiOpzione("NumTipoCarta"));
     for (const auto& [numero, nome] : cap.carte) {
       cbo.AddItem(stampa::VoceCarta(numero, nome, numero == attuale));
       if (salvato == numero) scelto = cbo.ListCount() - 1;

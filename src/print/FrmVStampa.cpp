@@ -329,7 +329,7 @@ void FrmVStampa::Form_Load() {
   osRisVidKey = "StaVid";
   double fattore = -2;
   try {
-    RisVid::ScalaForm(*this, 0, fattore, {});
+    RisVid::ScalaForm(*this, 0, fattore);
   } catch (...) {
     // Scaling is cosmetic: without it the window keeps its designed sizes.
   }

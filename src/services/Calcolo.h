@@ -21,7 +21,7 @@ inline double Num(const vb::Variant& v) { return v.ToDouble(); }
 inline double Pulisci(double v) {
   if (!std::isfinite(v) || v == 0) return v;
   double letto;
-  if (vb::LeggiDoubleIt(vb::TestoDouble(v, 15), letto)) return letto;
+  if (vb::LeggiDoubleIt(vb::TestoDouble(v), letto)) return letto;
   return v;
 }
 

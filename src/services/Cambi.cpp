@@ -172,8 +172,7 @@ int16_t LeggiMoneta(const std::string& psMoneta, int16_t* piNumDecGest, int16_t*
   dati::GestRecordset rs;
   const std::string k =
       rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
-                       "Select * from Monete where moneta = " + FC().ValoreSql(psMoneta, vb::vbString),
-                       false, 4);
+                       "Select * from Monete where moneta = " + FC().ValoreSql(psMoneta, vb::vbString));
   int32_t numDec = 2, numDecGest = 2;
   psOper = "/";
   psCee = "N";
@@ -206,8 +205,7 @@ double ArrotScaglioni(const vb::Variant& pvImporto, const std::string& psLato,
     dati::GestRecordset rs;
     const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
                                            std::string("Select * from") + (lire ? " ArrotLire" : " ArrotEuro") +
-                                               " Order By FinoA",
-                                           false, 4);
+                                               " Order By FinoA");
     pdFinoA.clear();
     pdValArrot.clear();
     psTipoArrot.clear();
@@ -230,7 +228,7 @@ double ArrotScaglioni(const vb::Variant& pvImporto, const std::string& psLato,
     return Arr(v, "A", lire ? G().giNumDecLire : G().giNumDecEuro);
   size_t i = 0;
   while (i + 1 < pdFinoA.size() && pdFinoA[i] < v) ++i;
-  return FC().Arrotonda(vb::Variant(v), psTipoArrot[i], pdValArrot[i], std::nullopt);
+  return FC().Arrotonda(vb::Variant(v), psTipoArrot[i], pdValArrot[i]);
 }
 
 void AzzeraArrotTabelle() {

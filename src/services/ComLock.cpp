@@ -496,7 +496,7 @@ int32_t CalcProssNum(int16_t piAnno, const std::string& psTabella, const std::st
                               : "Select Top 1 " + psColonna + " as MaxNum from " + psTabella + dove +
                                     " order by " + psColonna + " desc";
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
+  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql);
   vb::Variant massimo = rs.NessunRecord(k) ? vb::Variant(vb::Null) : rs.LeggiCampoNull(k, "MaxNum");
   rs.ChiudiRecordset(k);
   return massimo.IsNull() || massimo.IsEmpty() ? 1 : massimo.ToLong() + 1;

@@ -54,8 +54,7 @@ void ApriFatturaCollegata(int16_t& piAnno, int32_t& plNumRif) {
     k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
                          std::string("Select FattAccomp from FatTest") + " Where Anno = " +
                              fc.ValoreSql(piAnno, vb::vbInteger) + " And NumRif = " +
-                             fc.ValoreSql(plNumRif, vb::vbLong),
-                         false, 4);
+                             fc.ValoreSql(plNumRif, vb::vbLong));
     if (!rs.NessunRecord(k)) {
       // The server asks for the keys and the values while it launches:
       // everything is in place before the request. A menu that cannot take

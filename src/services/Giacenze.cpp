@@ -22,13 +22,13 @@ vb::Variant CalcGiacenza(const ParCalcGiacenza& a) {
                     ", sum(QtaImpCli) As SumQtaImpCli" + " from ArticoliProg" +
                     " Where Anno = " + fc.ValoreSql(a.piAnno, vb::vbInteger) +
                     " and Articolo = " + fc.ValoreSql(a.psArticolo, vb::vbString);
-  if (!a.pvMagazzino.IsMissing() && !fc.Vuoto(a.pvMagazzino, vb::vbString))
+  if (!a.pvMagazzino.IsMissing() && !fc.Vuoto(a.pvMagazzino))
     sql += " and Magazzino = " + fc.ValoreSql(a.pvMagazzino, vb::vbString);
   if (!Assente(a.pvLiv1)) sql += " and Livello1 = " + fc.ValoreSql(a.pvLiv1, vb::vbString);
   if (!Assente(a.pvLiv2)) sql += " and Livello2 = " + fc.ValoreSql(a.pvLiv2, vb::vbString);
 
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
+  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql);
   // Sums over no row read as 0.
   auto somma = [&](const char* alias) { return fc.ValDouble(rs.LeggiCampo(k, alias, vb::vbDouble)); };
   const double iniziale = somma("SumQtaIniziale"), carico = somma("SumQtaCarico"),
@@ -56,16 +56,14 @@ vb::Variant LeggiScortaMin(const std::string& psArticolo, const vb::Variant& pvM
   std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
                                    std::string("Select ArtScorte.ScortaMinima") + " from ArtScorte" +
                                        " Where Articolo = " + fc.ValoreSql(psArticolo, vb::vbString) +
-                                       " and Magazzino = " + fc.ValoreSql(pvMagazzino, vb::vbString),
-                                   false, 4);
+                                       " and Magazzino = " + fc.ValoreSql(pvMagazzino, vb::vbString));
   if (!rs.NessunRecord(k)) valore = rs.LeggiCampo(k, "ScortaMinima");
   rs.ChiudiRecordset(k);
   // No row, or 0 for the warehouse: the article's own minimum.
   if (valore.IsEmpty() || fc.ValDouble(valore) == 0) {
     k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
                          std::string("Select Articoli.ScortaMinima") + " from Articoli" +
-                             " Where Articolo = " + fc.ValoreSql(psArticolo, vb::vbString),
-                         false, 4);
+                             " Where Articolo = " + fc.ValoreSql(psArticolo, vb::vbString));
     if (!rs.NessunRecord(k)) valore = rs.LeggiCampo(k, "ScortaMinima");
     rs.ChiudiRecordset(k);
   }

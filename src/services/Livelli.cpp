@@ -18,7 +18,7 @@ constexpr const char* kNessunLivello = "~ç~";
 // Levels are managed when the company says so; asked at every call, as the
 // other programs of the suite may switch it.
 bool LivelliGestiti() {
-  const vb::Variant v = servizi::ParamDitta("Mag.GesTaglie", vb::Variant(""));
+  const vb::Variant v = servizi::ParamDitta("Mag.GesTaglie");
   return !v.IsNull() && vb::UgualeTesto(vb::Trim(vb::TestoOVuoto(v)), "S");
 }
 
@@ -49,8 +49,7 @@ void LeggiGruppiLiv(std::string& psArticolo, ui::Controllo& pgLab1, ui::Controll
           " FROM (Articoli" + " LEFT JOIN LivGruppi AS LivGruppi_1" +
           " ON Articoli.LivGruppo1 = LivGruppi_1.LivGruppo)" + " LEFT JOIN LivGruppi AS LivGruppi_2" +
           " ON Articoli.LivGruppo2 = LivGruppi_2.LivGruppo" + " WHERE" +
-          " Articoli.Articolo = " + fc.ValoreSql(psArticolo, vb::vbString),
-      false, 4);
+          " Articoli.Articolo = " + fc.ValoreSql(psArticolo, vb::vbString));
   if (!rs.NessunRecord(k)) {
     auto pieno = [&](const char* campo) { return !fc.Vuoto(rs.LeggiCampo(k, campo)); };
     piNumGruppi = pieno("Articoli.Livgruppo2") ? 2 : pieno("Articoli.Livgruppo1") ? 1 : 0;

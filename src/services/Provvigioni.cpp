@@ -73,8 +73,7 @@ vb::Variant CalcProvvRidotta(const std::string& psSconto, const vb::Variant& pvP
     const std::string k = rs.ApriRecordset(
         servizi::DbDitta(), G().gsConnAzienda, "",
         std::string("Select Top 1 * from ScontiProvv") +
-            " Where APartireDa <= " + fc.ValoreSql(sconto, vb::vbDouble) + " Order by APartireDa Desc",
-        false, 4);
+            " Where APartireDa <= " + fc.ValoreSql(sconto, vb::vbDouble) + " Order by APartireDa Desc");
     vb::Variant ris = pvProvv;
     if (!rs.NessunRecord(k)) ris = Riduci(provv, fc.ValDouble(rs.LeggiCampo(k, "PercRidProvv")), decimali);
     rs.ChiudiRecordset(k);

@@ -86,7 +86,7 @@ void PrepSqlUnioneSconti(const ParPrepSqlUnioneSconti& par) {
   if (q) membro(int16_t(ord + 1), false, false, false, true, false);     // group
   sql += " order by ord";
   if (q) sql += ", DaQuantita desc";
-  par.psKeyRs = par.poRs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
+  par.psKeyRs = par.poRs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql);
 }
 
 bool RicScontoTab(const ParRicScontoTab& a) {

@@ -29,7 +29,7 @@ std::string FiltroLivelli(int16_t n, const vb::Variant& pvLiv1, const vb::Varian
 // Every price found is shown with the unit-price decimals and read back,
 // so the price carries at most that many.
 std::string Formatta(double v, int16_t decimali) {
-  return FC().MascheraNum(vb::Variant(v), decimali, {}, false, "#,###", 0, {}, "^");
+  return FC().MascheraNum(vb::Variant(v), decimali);
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ double PrezzoInMonetaDoc(double prezzo, const std::string& psListino, const std:
   const Globali& g = G();
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(servizi::DbDitta(), g.gsConnAzienda, "",
-                                         "Select Moneta from Listini Where Listino = " + L(psListino), false, 4);
+                                         "Select Moneta from Listini Where Listino = " + L(psListino));
   const std::string monetaListino = rs.NessunRecord(k) ? std::string() : vb::Trim(rs.LeggiCampo(k, "Moneta").ToString());
   rs.ChiudiRecordset(k);
   if (vb::UgualeTesto(monetaListino, psMoneta)) return prezzo;
@@ -88,8 +88,7 @@ vb::Variant RicPrezzo(const ParRicPrezzo& a) {
       const std::string k =
           rs.ApriRecordset(db, g.gsConnAzienda, "",
                            std::string("Select * from ArticoliFor") + " Where Articolo = " + L(a.psArticolo) + filtro +
-                               " AND GruppoFor = " + L(gr) + " AND MastroFor = " + L(ma) + " AND ContoFor = " + L(co),
-                           false, 4);
+                               " AND GruppoFor = " + L(gr) + " AND MastroFor = " + L(ma) + " AND ContoFor = " + L(co));
       if (!rs.NessunRecord(k) && UgualeTesto(rs.LeggiCampo(k, "UltUM").ToString(), a.psUM)) {
         // The supplier's own unit: the cost is per that unit already.
         const std::string monetaCosto = rs.LeggiCampo(k, "Moneta").ToString();
@@ -117,8 +116,7 @@ vb::Variant RicPrezzo(const ParRicPrezzo& a) {
             db, g.gsConnAzienda, "",
             std::string("Select top 1 * from ArtLisPromozioni") + " Where Articolo = " + L(a.psArticolo) +
                 " AND Listino = " + L(a.psListino) + filtro + " AND DataInizioProm <= " + data +
-                " AND DataFineProm >= " + data + " ORDER BY DataInizioProm Desc",
-            false, 4);
+                " AND DataFineProm >= " + data + " ORDER BY DataInizioProm Desc");
         if (!rs.NessunRecord(k)) {
           AziendaUtil::VerifMsgProm(rs, k);
           modo = UgualeTesto(vb::UCase(rs.LeggiCampo(k, "ScontoClie").ToString()), "S") ? "Q" : "P";
@@ -132,8 +130,7 @@ vb::Variant RicPrezzo(const ParRicPrezzo& a) {
                           "LEFT JOIN Listini") +
                   " ON ArtListini.Listino = Listini.Listino" + " Where Articolo = " + L(a.psArticolo) +
                   " AND ArtListini.Listino = " + L(a.psListino) + filtro + " AND DataInizio <= " + data +
-                  " ORDER BY DataInizio Desc",
-              false, 4);
+                  " ORDER BY DataInizio Desc");
         }
         if (!rs.NessunRecord(k)) {
           double valore = fc.ValDouble(rs.LeggiCampo(k, (lira ? "PrezzoLire" : "Prezzo") + suffisso));
@@ -155,8 +152,7 @@ vb::Variant RicPrezzo(const ParRicPrezzo& a) {
         const std::string k = rs.ApriRecordset(db, g.gsConnAzienda, "",
                                                std::string("Select * from ArticoliCosti") +
                                                    " Where anno = " + fc.ValoreSql(a.piAnnoMag, vb::vbInteger) +
-                                                   " AND Articolo = " + L(a.psArticolo) + filtro,
-                                               false, 4);
+                                                   " AND Articolo = " + L(a.psArticolo) + filtro);
         if (!rs.NessunRecord(k)) {
           const std::string colonna =
               std::string(medio ? "MedioPonderale" : "CostoUltimo") + (lira ? "Lire" : "");
@@ -197,8 +193,7 @@ void MostraUltCosto(const std::string& psArticolo, int16_t piAnno, const vb::Var
     const std::string k = rs.ApriRecordset(
         servizi::DbDitta(), G().gsConnAzienda, "",
         std::string("Select CostoUltimo from ArticoliCosti") + " Where anno = " +
-            fc.ValoreSql(piAnno, vb::vbInteger) + " AND Articolo = " + L(psArticolo) + filtro,
-        false, 4);
+            fc.ValoreSql(piAnno, vb::vbInteger) + " AND Articolo = " + L(psArticolo) + filtro);
     const std::string testo =
         rs.NessunRecord(k)
             ? messaggi::Testo(MsgServizi::UltimoCostoNonDisponibile)
@@ -206,7 +201,7 @@ void MostraUltCosto(const std::string& psArticolo, int16_t piAnno, const vb::Var
                               {fc.MascheraNum(rs.LeggiCampo(k, "CostoUltimo"), G().giNumDecGestMoneta, {}, false,
                                               "#,##0", 0, {}, "0")});
     rs.ChiudiRecordset(k);
-    Avvisi::MsgOk(testo, 80, 600);
+    Avvisi::MsgOk(testo);
   } catch (const vb::Errore& e) {
     Avvisi::MsgErrfrm(e);
   }

@@ -98,7 +98,7 @@ bool VerifScontoPagInDet(const std::string& psCodice, const std::string& psSezio
   vb::Variant elenco = leggi ? leggi(psSezione, "ScontoPagInDet", vb::Variant("")) : vb::Variant("");
   if (fc.Vuoto(elenco) || fc.Vuoto(vb::Variant(psCodice))) return false;
   // Whole items: "XA1" is another document type than "A1".
-  return fc.InElenco(psCodice, elenco.ToString(), ",", 1);
+  return fc.InElenco(psCodice, elenco.ToString(), ",");
 }
 
 }  // namespace AziendaUtil

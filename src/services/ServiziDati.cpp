@@ -25,7 +25,7 @@ const dati::TabellaCat* Tabella(const vb::Variant& pvTabella, const std::string&
 
 }  // namespace
 
-std::string LeggiPrefDdt() { return vb::TestoOVuoto(servizi::ParamDitta("Fat.ElePrefDdt", vb::Variant(""))); }
+std::string LeggiPrefDdt() { return vb::TestoOVuoto(servizi::ParamDitta("Fat.ElePrefDdt")); }
 
 bool VerifPrefDdt(std::string& psPrefisso, int16_t pbVuotoOk) {
   const std::string elenco = LeggiPrefDdt();

@@ -70,7 +70,7 @@ bool NomeApp(const std::string& psNome) {
   return n.size() >= 3 && vb::UgualeTesto(n.substr(n.size() - 3), "app");
 }
 
-void NomeNonValido() { vb::MsgBox(messaggi::Testo(MsgServizi::NomeFileNonValido), vb::vbOKOnly); }
+void NomeNonValido() { vb::MsgBox(messaggi::Testo(MsgServizi::NomeFileNonValido)); }
 
 // The document's rows of one table, each row the text of its values over
 // the columns both tables have, in a stable order.
@@ -87,7 +87,7 @@ std::vector<std::string> RigheDoc(const std::string& psTab, const std::string& p
                     FC().ValoreSql(piAnno, vb::vbInteger) + " And " + psColonna + " = " +
                     FC().ValoreSql(plNumRif, vb::vbLong) + " Order By " + vb::Join(colonne, ", ");
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
+  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql);
   std::vector<std::string> righe;
   try {
     for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {
@@ -175,7 +175,7 @@ vb::Variant PrepDocApp(const std::string& psTipo, const std::string& psTestoDoc,
     // Working rows left over are emptied again when the document is next opened; the lock must go
     // regardless.
   }
-  ComLock::SbloccaDoc(&psChiaveLock, -1);
+  ComLock::SbloccaDoc(&psChiaveLock);
   return false;
 }
 

@@ -27,7 +27,7 @@ vb::Variant VerifCaricoPartita(int16_t& piAnno, std::string& psArticolo, std::st
         " AND MovMagDett.DescPers3 = " + fc.ValoreSql(psLotto, vb::vbString) +
         " AND (MagCausali.CarScar = " + fc.ValoreSql("C", vb::vbString) +
         " OR MagCausali.CarScar = " + fc.ValoreSql("N", vb::vbString) + ")" + " AND MagCausali.Segno = '+'";
-    k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
+    k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql);
     if (rs.NessunRecord(k)) {
       // Only "&No" drops the data. A message window already open answers
       // 0 without asking: the batch and lot the user typed then stay, as

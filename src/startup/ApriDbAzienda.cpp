@@ -148,7 +148,7 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
   while (true) {
     try {
       frmConn& f = FrmConn();
-      f.Show(0);
+      f.Show();
       f.SetCaption("Connessione primaria al database");
       ui::DoEvents();
       if (!pgDb) vb::Solleva(vb::ErrOggettoNonImpostato, messaggi::Testo(MsgComuni::OggettoNonImpostato, {"goDbAzienda"}));

@@ -47,7 +47,7 @@ void ErroreAvvio(long numero, const std::string& descrizione, const std::string&
   } else if (n == FC().CodiceErrore(7)) {
     vb::MsgBox(messaggi::Testo(MsgAvvio::MemoriaEsaurita), vb::vbCritical | vb::vbOKOnly);
   } else {
-    vb::MsgBox(messaggi::Testo(MsgAvvio::ErroreAvvio, {std::to_string(n), descrizione}), vb::vbOKOnly);
+    vb::MsgBox(messaggi::Testo(MsgAvvio::ErroreAvvio, {std::to_string(n), descrizione}));
   }
 }
 
@@ -191,8 +191,8 @@ void AvviaPrg(long piNumPrg, const std::string& psNomePrg) {
     menu::ClientMenu& client = ClientDelMenu();
     g.gsFileIni = client.PercorsoIni();
     PrepFrmConn(-1, -1);
-    g.gsNomeDBAzie = vb::TestoNullVuoto(client.LeggiParam("NomeDBAzie", ""));
-    g.gsConnectDBAzie = vb::TestoNullVuoto(client.LeggiParam("ConnectDBAzie", ""));
+    g.gsNomeDBAzie = vb::TestoNullVuoto(client.LeggiParam("NomeDBAzie"));
+    g.gsConnectDBAzie = vb::TestoNullVuoto(client.LeggiParam("ConnectDBAzie"));
     if (!g.goDbAzienda) g.goDbAzienda = std::make_shared<dati::GestDatabase>();
     // The opening tells its own failures.
     if (utilprg::ApriDbAzienda("velnor.ini", g.goDbAzienda, g.gsConnAzienda, "C:\\VelnorInst.ini") != 0) {
@@ -208,7 +208,7 @@ void AvviaPrg(long piNumPrg, const std::string& psNomePrg) {
     PreparaAiuti(fattoreAiuto);
     const std::string form = vb::Trim(fc.LeggiSwitch(g.gsRigaComando, "F"));
     // Registration with the menu.
-    const double versMenu = fc.ValDouble(client.LeggiParam("VersMenu", ""), true);
+    const double versMenu = fc.ValDouble(client.LeggiParam("VersMenu"), true);
     const vb::Variant programma = piNumPrg == -1 ? vb::Variant(psNomePrg) : vb::Variant(piNumPrg);
     if (versMenu >= 1.07)
       client.EseguiFunzione("AddSeg", "Tutti", menu::ValoreMenu(std::vector<vb::Variant>{programma, prepProcCorr}));

@@ -18,7 +18,7 @@ namespace {
 
 using vb::FC;
 
-vb::Variant Param(const std::string& nome) { return ClientDelMenu().LeggiParam(nome, ""); }
+vb::Variant Param(const std::string& nome) { return ClientDelMenu().LeggiParam(nome); }
 
 std::string ParamODefault(const std::string& nome, const std::string& def) {
   const vb::Variant v = Param(nome);
@@ -42,8 +42,8 @@ struct Maschere {
 };
 Maschere Maschera(int decimali) {
   const auto& fc = FC();
-  return {fc.MascheraNum(0, decimali, {}, true, "#,###", 0, "", "^"),
-          fc.MascheraNum(0, decimali, "#", true, "#,###", 0, "", "^"),
+  return {fc.MascheraNum(0, decimali, {}, true),
+          fc.MascheraNum(0, decimali, "#", true),
           fc.MascheraNum(0, decimali, {}, true, "#,##0", 0, "", "0")};
 }
 
@@ -199,8 +199,8 @@ void PrepParamDdt() {
   g.gsTipoDoc = "D";
   g.gsNomeDoc = messaggi::Testo(MsgComuni::NomeDdt);
   g.giNumDecQta = FC().ValInt(Param("Mag.NumDecQta"));
-  g.gsMascQtaVar = FC().MascheraNum(0, g.giNumDecQta, "#", true, "#,##0", 0, "", "^");
-  g.gsMascQta = FC().MascheraNum(0, g.giNumDecQta, {}, true, "#,###", 0, "", "^");
+  g.gsMascQtaVar = FC().MascheraNum(0, g.giNumDecQta, "#", true, "#,##0");
+  g.gsMascQta = FC().MascheraNum(0, g.giNumDecQta, {}, true);
   g.giKeyRicDdt = FC().ValInt(Param("Mag.KeyRicDDT"));
   g.gsGesArtFor = vb::TestoNullVuoto(Param("Mag.GesArtFor"));
   g.gsGesTaglie = vb::TestoNullVuoto(Param("Mag.GesTaglie"));

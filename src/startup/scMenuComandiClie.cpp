@@ -96,7 +96,7 @@ void GestComandoMenu(const std::string& psIdMenu, const std::string& psKeySec, c
           membri::Ignora([&] { inDeLiv = dett->LeggiPerNome("oiInDeLiv").ToInt(); });
         sotto = inDeLiv == 1 ? "frmDDtDeLiv" : inDeLiv == 2 ? "frmGestLivelli" : "frmDDTDett";
       }
-      if (ui::Form* f = Caricata(sotto)) membri::Ignora([&] { f->Show(0); });
+      if (ui::Form* f = Caricata(sotto)) membri::Ignora([&] { f->Show(); });
       const int r =
           frmMsgCom::msgCom(messaggi::Testo(MsgAvvio::RichiestaChiusura), "Conferma", vb::Variant("Annulla"));
       if (r != 1) {

@@ -51,7 +51,7 @@ std::vector<Fonte> LeggiFonti(const std::string& psTestata, const std::string& p
                           ".AnnoRifProv, " + d + ".NumRifProv, " + d + ".TipoProv";
   std::vector<Fonte> v;
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
+  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql);
   while (!rs.FineRec(k)) {
     Fonte f;
     f.anno = FC().ValInt(rs.LeggiCampo(k, "AnnoRiferim"));
@@ -138,11 +138,11 @@ DatiRiga LeggiRiga(dati::GestRecordset& rs, const std::string& kr) {
   const std::string iva = vb::TestoOVuoto(rs.LeggiCampo(kr, "Iva"));
   dati::GestRecordset x;
   const std::string ka = x.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
-                                         "Select ArtMag from Articoli Where Articolo = " + Tx(d.articolo), false, 4);
+                                         "Select ArtMag from Articoli Where Articolo = " + Tx(d.articolo));
   if (!x.NessunRecord(ka)) d.artMag = vb::TestoOVuoto(x.LeggiCampo(ka, "ArtMag"));
   x.ChiudiRecordset(ka);
   const std::string ki = x.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
-                                         "Select TipoIva, Aliquota from TabIva Where Iva = " + Tx(iva), false, 4);
+                                         "Select TipoIva, Aliquota from TabIva Where Iva = " + Tx(iva));
   if (!x.NessunRecord(ki)) {
     d.tipoIva = vb::TestoOVuoto(x.LeggiCampo(ki, "TipoIva"));
     d.aliquota = x.LeggiCampo(ki, "Aliquota");
@@ -156,7 +156,7 @@ DatiRiga LeggiRiga(dati::GestRecordset& rs, const std::string& kr) {
 void LeggiCausali(const std::string& fattDocumento, DatiOrdine& o) {
   dati::GestRecordset x;
   auto leggi = [&x](const std::string& sql, const char* campo) {
-    const std::string k = x.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
+    const std::string k = x.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql);
     std::string v = x.NessunRecord(k) ? "" : vb::TestoOVuoto(x.LeggiCampo(k, campo));
     x.ChiudiRecordset(k);
     return v;
@@ -190,8 +190,7 @@ void RestituisciOrdine(const Fonte& o, int16_t piAnno, int32_t plNumRif, bool pb
       db, g.gsConnAzienda, "",
       "Select RigLiv, RigaRifProv, QtaProv from " + g.gsTabDett + " Where Anno = " + In(piAnno) + " And NumRif = " +
           Lg(plNumRif) + " And TipoProv = " + Tx("O") + " And AnnoRifProv = " + In(o.anno) +
-          " And NumRifProv = " + Lg(o.numRif),
-      false, 4);
+          " And NumRifProv = " + Lg(o.numRif));
   {
     utilprg::Transazione trans;
     while (!rs.FineRec(kd)) {
@@ -209,8 +208,7 @@ void RestituisciOrdine(const Fonte& o, int16_t piAnno, int32_t plNumRif, bool pb
         if (pbTaglie && !descrittiva) {
           kl = rs.ApriRecordset(db, g.gsConnAzienda, "",
                                 "Select Livello1, Livello2, QtaProv from " + g.gsTabLiv + " Where Anno = " +
-                                    In(piAnno) + " And NumRif = " + Lg(plNumRif) + " And RigLiv = " + Lg(rigLiv),
-                                false, 4);
+                                    In(piAnno) + " And NumRif = " + Lg(plNumRif) + " And RigLiv = " + Lg(rigLiv));
         }
         if (!kl.empty() && !rs.NessunRecord(kl)) {
           vb::Currency totale;
@@ -237,8 +235,7 @@ void RestituisciOrdine(const Fonte& o, int16_t piAnno, int32_t plNumRif, bool pb
           const std::string kp = rs.ApriRecordset(db, g.gsConnAzienda, "",
                                                   "Select Count(*) as N from OrdVenLiv" + chiaveOrd +
                                                       " And RigLiv = " + Lg(rigaOrd) + " And (StatoRiga = " +
-                                                      Tx("E") + " Or StatoRiga = " + Tx("P") + ")",
-                                                  false, 4);
+                                                      Tx("E") + " Or StatoRiga = " + Tx("P") + ")");
           const bool parziale = rs.LeggiCampo(kp, "N").ToLong() > 0;
           rs.ChiudiRecordset(kp);
           rs.ModificaRecord(kr);
@@ -263,8 +260,7 @@ void RestituisciOrdine(const Fonte& o, int16_t piAnno, int32_t plNumRif, bool pb
   const std::string kc = rs.ApriRecordset(db, g.gsConnAzienda, "",
                                           "Select Count(*) as N from OrdVenDett" + chiaveOrd + " And (TipoRiga = " +
                                               Tx("A") + " Or TipoRiga = " + Tx("M") + ") And (StatoRiga = " +
-                                              Tx("E") + " Or StatoRiga = " + Tx("P") + ")",
-                                          false, 4);
+                                              Tx("E") + " Or StatoRiga = " + Tx("P") + ")");
   const bool parziale = rs.LeggiCampo(kc, "N").ToLong() > 0;
   rs.ChiudiRecordset(kc);
   rs.ModificaRecord(kt);
@@ -278,7 +274,7 @@ int16_t DisAggOrdVen(const std::vector<Fonte>& fonti, const std::string& psTipoD
                      int32_t plNumRif, bool pbTaglie) {
   std::vector<std::string> chiavi;
   auto sblocca = [&chiavi] {
-    for (std::string& k : chiavi) ComLock::SbloccaDoc(&k, -1);
+    for (std::string& k : chiavi) ComLock::SbloccaDoc(&k);
     chiavi.clear();
   };
   for (const Fonte& o : fonti) {
@@ -296,7 +292,7 @@ int16_t DisAggOrdVen(const std::vector<Fonte>& fonti, const std::string& psTipoD
         chiavi.push_back(chiave);
         break;
       }
-      ComLock::SbloccaDoc(&chiave, -1);
+      ComLock::SbloccaDoc(&chiave);
       if (esito == ComLock::kBloccoErrore) {
         frmMsgCom::msgCom(
             messaggi::Testo(MsgDisAggProvFat::OrdineErroreBlocco, {std::to_string(o.anno), std::to_string(o.numRif)}));
@@ -338,7 +334,7 @@ int16_t DisAggOrdVen(const std::vector<Fonte>& fonti, const std::string& psTipoD
       sblocca();
       return kNonProseguire;
     }
-    ComLock::SbloccaDoc(&chiave, -1);
+    ComLock::SbloccaDoc(&chiave);
   }
   sblocca();
   return kRestituito;
@@ -362,7 +358,7 @@ int16_t DisAggDocProv(const ParDisAggDocProv& a) {
                             .piNuovo = nuovo, .piMsg = -1, .psKey = a.psKeyLock, .psNomeDoc = "Il movimento",
                             .psUtente = utente, .psGestione = gestione, .psVarie = varie}) > 0) {
       // No lock of this call is left, and the key stands on nobody's row.
-      ComLock::SbloccaDoc(&a.psKeyLock, -1);
+      ComLock::SbloccaDoc(&a.psKeyLock);
       a.psMsg = messaggi::Testo(MsgDisAggProvFat::DocumentoInUso);
       if (!a.pbNoMsg) frmMsgCom::msgCom(a.psMsg);
       return kInUso;

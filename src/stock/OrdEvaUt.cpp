@@ -127,7 +127,7 @@ int16_t EsplodiDiBa(int16_t pbEvasione, const std::string& psSaldo, int16_t pbEv
                     const std::string& psMagComp, int16_t pbCreaProg, bool pbAnnidata) {
   const std::string chiave = vb::UCase(vb::Trim(psArticolo));
   if (InCorso().count(chiave)) {
-    frmMsgCom::msgCom(messaggi::Testo(MsgOrdEvaUt::DistintaCiclica, {psArticolo}), "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgOrdEvaUt::DistintaCiclica, {psArticolo}));
     return 1;
   }
   dati::GestRecordset rs;

@@ -46,7 +46,7 @@ bool Blocca(const std::string& psTipo, int16_t piAnno, int32_t plNum, const std:
                                               .psDescErrore = &descrizione});
     if (esito == ComLock::kBloccoPreso) return true;
     // Nothing of ours stands under the key of a refused lock.
-    ComLock::SbloccaDoc(&psChiave, -1);
+    ComLock::SbloccaDoc(&psChiave);
     // Only a duplicate key is another user's lock taken at the same moment:
     // a call to the server that failed (the connection lost) is a failure,
     // which trying again would only repeat.
@@ -168,18 +168,18 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
   std::vector<std::string> chiaviMov;
   auto rilascia = [&] {
     for (std::string& k : chiaviMov)
-      if (!k.empty()) ComLock::SbloccaDoc(&k, -1);
+      if (!k.empty()) ComLock::SbloccaDoc(&k);
     chiaviMov.clear();
-    if (!chiaveDdt.empty()) ComLock::SbloccaDoc(&chiaveDdt, -1);
+    if (!chiaveDdt.empty()) ComLock::SbloccaDoc(&chiaveDdt);
   };
   try {
     avanz.Form(elab);
-    avanz.Apri(0, " Ripristino Ddt", 0, true, true, 24, " Ripristino Ddt", 2, true);
+    avanz.Apri(0, " Ripristino Ddt", 0, true, true, 24, " Ripristino Ddt");
     aperto = true;
     elab.Move(elab.Left(), 0);
-    elab.Show(0);
+    elab.Show();
     FunVarie::Clessidra(-1);
-    avanz.Errore(0, true, 16);
+    avanz.Errore(0);
     avanz.Avanza(0, vb::Variant("Ripristino DDT in corso"));
 
     std::string sql = std::string("Select DdtTest.*, Monete.*") + ", FattDocumenti.*" +
@@ -198,9 +198,9 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
     ks = m.rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 2);
 
     if (m.rs.NessunRecord(ks)) {
-      frmMsgCom::msgCom(messaggi::Testo(MsgRipriDdt::NessunDdt), "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgRipriDdt::NessunDdt));
     } else {
-      avanz.Messaggio(m.rs.NumRecord(ks) + 1, 0);
+      avanz.Messaggio(m.rs.NumRecord(ks) + 1);
       m.rs.PrimoRec(ks);
       m.contatore = 1;
       avanz.Titolo(messaggi::Testo(MsgRipriDdt::TitoloRipristino));
@@ -219,14 +219,12 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
         const std::string kl = letto.ApriRecordset(
             servizi::DbDitta(), G().gsConnAzienda, "",
             "Select Stato, NumMovim, AnnoMovim, NumMovDiBa, AnnoMovDiBa, NumMovProd, AnnoMovProd from DdtTest"
-            " Where Anno = " + In(anno) + " And NumRif = " + Lg(numRif),
-            false, 4);
+            " Where Anno = " + In(anno) + " And NumRif = " + Lg(numRif));
         const bool stampato =
             !letto.NessunRecord(kl) && vb::UgualeTesto(vb::Trim(vb::TestoOVuoto(letto.LeggiCampo(kl, "Stato"))), "S");
         if (!stampato) {
           letto.ChiudiRecordset(kl);
-          frmMsgCom::msgCom(messaggi::Testo(MsgRipriDdt::DdtGiaEvaso, {std::to_string(numRif), std::to_string(anno)}),
-                            "&Ok");
+          frmMsgCom::msgCom(messaggi::Testo(MsgRipriDdt::DdtGiaEvaso, {std::to_string(numRif), std::to_string(anno)}));
           rilascia();
           break;
         }
@@ -286,7 +284,7 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
   rilascia();
   try {
     FunVarie::Clessidra(0);
-    if (aperto) avanz.Chiudi(true);
+    if (aperto) avanz.Chiudi();
     if (!ks.empty()) m.rs.ChiudiRecordset(ks);
   } catch (...) {
     // Tidying up at the end: the hourglass, the progress bar and the recordset hold no data.

@@ -35,8 +35,7 @@ bool AggInterfLotti(dati::GestRecordset& pgRecordset, const std::string& psChiav
   const std::string num = L(vb::Variant(psNumDdt), vb::vbString);
 
   std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
-                                   "Select * from 0_RigheDdt Where NUM_DDT = " + num + " AND Annullato = False",
-                                   false, 4);
+                                   "Select * from 0_RigheDdt Where NUM_DDT = " + num + " AND Annullato = False");
   const bool attive = !rs.NessunRecord(k);
   rs.ChiudiRecordset(k);
 
@@ -53,7 +52,7 @@ bool AggInterfLotti(dati::GestRecordset& pgRecordset, const std::string& psChiav
       " AND not isnull(DdtDett.DescPers1)" + " AND not isnull(DdtDett.DescPers3)" +
       " AND not isnull(PianoConti.CodTrascodifica)" + " AND DdtDett.DescPers2 = " +
       L(vb::Variant(psTrattamento), vb::vbString);
-  k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
+  k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql);
   if (rs.NessunRecord(k)) {
     rs.ChiudiRecordset(k);
     return false;

@@ -79,13 +79,12 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
                                      false, 2);
     totale = rs.NumRecord(psChiaveRighe);
     if (!p.form) p.form = std::make_unique<frmInElab>();
-    p.avanz.ApriConForm(*p.form, totale, testo, 0, true, true, 16, messaggi::Testo(MsgRipriDdt::TitoloDisaggiornamento),
-                        2, true);
+    p.avanz.ApriConForm(*p.form, totale, testo, 0, true, true, 16, messaggi::Testo(MsgRipriDdt::TitoloDisaggiornamento));
     aperto = true;
   } catch (const vb::Errore& e) {
     FunVarie::MsgErr(e);
     NotaCausa(e.Number(), e.Description());
-    if (aperto) p.avanz.Chiudi(true);
+    if (aperto) p.avanz.Chiudi();
     return FC().CodiceErrore(e.Number());
   }
 
@@ -232,7 +231,7 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
       AggErrore(numErr, descErr);
     }
   }
-  p.avanz.Chiudi(true);
+  p.avanz.Chiudi();
   return 0;
 }
 

@@ -18,7 +18,7 @@ ArchiviMovimento::ArchiviMovimento(dati::GestRecordset& pgRecordset, const std::
   dati::GestRecordset& rs = rs_;
   const std::string& kt = psChiaveTesta;
   // Read once: the rows of one movement are posted together.
-  const vb::Variant gestiti = servizi::ParamDitta("Mag.GesTaglie", vb::Variant(""));
+  const vb::Variant gestiti = servizi::ParamDitta("Mag.GesTaglie");
   livelliGestiti_ = !gestiti.IsNull() && Ug(vb::TestoOVuoto(gestiti), "S");
 
   const int16_t anno = I(rs, kt, "MovMagTes.Anno");

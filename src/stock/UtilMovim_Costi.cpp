@@ -116,7 +116,7 @@ void AggArticoliCosti(const ParAggArticoliCosti& a) {
     const std::string listClie = vb::Trim(T(rs, kr, "ListDaAggClie"));
     if (!listClie.empty()) {
       const std::string modo =
-          vb::Trim(vb::TestoOVuoto(servizi::ParPers("Magazzino", "ListVenDaAggOrd", vb::Variant(""))));
+          vb::Trim(vb::TestoOVuoto(servizi::ParPers("Magazzino", "ListVenDaAggOrd")));
       AggListinoDaCosto({.psArticolo = articolo, .psLivello1 = l1, .psLivello2 = l2, .psListino = listClie,
                          .ptData = dataReg, .pdCostoEuro = st.mdUnitEuroMov, .pdCostoLire = st.mdUnitLireMov,
                          .psSconto = "", .psScoSomSost = "", .psModoRic = modo,

@@ -205,7 +205,7 @@ std::string SelectBlocchi(const std::string& dove) {
 
 std::vector<Blocco> LeggiBlocchi(dati::GestDatabase& db, const std::string& k, const std::string& dove = {}) {
   dati::GestRecordset rs;
-  const std::string r = rs.ApriRecordset(db, k, "", SelectBlocchi(dove), false, 4);
+  const std::string r = rs.ApriRecordset(db, k, "", SelectBlocchi(dove));
   std::vector<Blocco> blocchi;
   for (; !rs.NessunRecord(r) && !rs.FineRec(r); rs.ProssimoRec(r)) {
     Blocco b;

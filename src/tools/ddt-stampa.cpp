@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
     G().gfLeggiParam = [](const std::string& nome, const vb::Variant& def) -> vb::Variant {
       auto& c = G().goMenuClient;
       if (!c) return def;
-      vb::Variant v = c->LeggiParam(nome, "");
+      vb::Variant v = c->LeggiParam(nome);
       return v.IsEmpty() ? def : v;
     };
     G().gsFileIni = iniSuite;

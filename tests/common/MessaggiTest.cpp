@@ -55,7 +55,7 @@ Foto Fotografa(Form& f) {
   p.labWidth = lab.Width();
   p.labHeight = lab.Height();
   p.labTesto = lab.Caption();
-  for (const std::string& riga : vb::Split(vb::Replace(lab.Caption(), "\r\n", " "), " "))
+  for (const std::string& riga : vb::Split(vb::Replace(lab.Caption(), "\r\n", " ")))
     if (!riga.empty())
       p.parolaMax = std::max(p.parolaMax, ui::BackendAttivo().MisuraTesto(lab.Font(), riga, 0).larghezza);
   p.txtLeft = txt.Left();

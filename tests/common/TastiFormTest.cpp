@@ -338,7 +338,7 @@ TEST_F(TastiForm, F1OpensTheHelpTopicAndGoesNoFurther) {
   Apri(f);
   f.C("txt", 10).SetHelpContextID(31000);
   G().gsTastierinoVirgola = "S";
-  f.PremiTasto(110, 0, 0);  // the keypad key, then F1: F1 is not remembered
+  f.PremiTasto(110);  // the keypad key, then F1: F1 is not remembered
   int tasto = vbKeyF1;
   EXPECT_EQ(prova::TastoGiu(tasto, 0, f, Flag{-1}), 1);
   EXPECT_EQ(tasto, 0);

@@ -29,7 +29,7 @@ class Transazioni : public ::testing::Test {
   void TearDown() override { AzzeraGlobali(); }
   long Righe() {
     dati::GestRecordset rs;
-    auto k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", "Select Count(*) as N from T", false, 4);
+    auto k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", "Select Count(*) as N from T");
     return rs.LeggiCampo(k, "N").ToLong();
   }
   prova::CartellaTemp dir_{"trans"};
@@ -38,9 +38,9 @@ class Transazioni : public ::testing::Test {
 }  // namespace
 
 TEST_F(Transazioni, CommitKeepsRollbackUndoesOnTheCompanyDatabase) {
-  utilprg::TransInizio(0, -1, nullptr, -1, "");
+  utilprg::TransInizio();
   G().goDbAzienda->EseguiSql(G().gsConnAzienda, "Insert into T (K) Values (1)");
-  utilprg::TransConferma(0, -1, nullptr, -1, "");
+  utilprg::TransConferma();
   utilprg::TransInizio();
   G().goDbAzienda->EseguiSql(G().gsConnAzienda, "Insert into T (K) Values (2)");
   utilprg::TransAnnulla();
@@ -92,7 +92,7 @@ class TransazioneScopo : public ::testing::TestWithParam<MotoreTrans> {
   }
   static std::string Chiavi() {
     dati::GestRecordset rs;
-    auto k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", "Select K from T Order By K", false, 4);
+    auto k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", "Select K from T Order By K");
     std::string s;
     for (; !rs.FineRec(k); rs.ProssimoRec(k)) s += (s.empty() ? "" : ",") + rs.LeggiCampo(k, "K").ToString();
     rs.ChiudiRecordset(k);
@@ -189,7 +189,7 @@ TEST_P(TransazioneScopo, AnotherConnectionSeesTheWorkOnlyOnceCommitted) {
                             : altro.ApriDatabase(dir_.Percorso("ditta.db"));
   auto contaAltrove = [&] {
     dati::GestRecordset rs;
-    auto c = rs.ApriRecordset(altro, k, "", "Select Count(*) as N from T", false, 4);
+    auto c = rs.ApriRecordset(altro, k, "", "Select Count(*) as N from T");
     const long n = rs.LeggiCampo(c, "N").ToLong();
     rs.ChiudiRecordset(c);
     return n;

@@ -46,8 +46,7 @@ class SpeseSuMotore : public prova::DittaSuMotore {
   std::string Righe(int32_t numRif) {
     dati::GestRecordset rs;
     const std::string k = rs.ApriRecordset(
-        *db_, conn_, "", "Select * from DdtSpese Where Anno = 2026 And NumRif = " + std::to_string(numRif) + " Order By Riga",
-        false, 4);
+        *db_, conn_, "", "Select * from DdtSpese Where Anno = 2026 And NumRif = " + std::to_string(numRif) + " Order By Riga");
     std::string out;
     for (; !rs.FineRec(k); rs.ProssimoRec(k)) {
       char buf[120];
@@ -129,8 +128,7 @@ TEST_P(SpeseSuMotore, NullBoundsInTheMasterAddTheRowAll) {
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(*db_, conn_, "",
                                          "Select Count(*) As V From DdtSpese Where Anno = 2026 And NumRif = 91"
-                                         " And ImportoMin Is Null And ImportoMax Is Null",
-                                         false, 4);
+                                         " And ImportoMin Is Null And ImportoMax Is Null");
   EXPECT_EQ(rs.LeggiCampo(k, "V").ToLong(), 2);
   rs.ChiudiRecordset(k);
 }

@@ -195,7 +195,7 @@ TEST_F(Utilizzato, RememberedAmounts) {
   Sql("Update FatTest Set TotDocum = 200");
   Usati(f, d, o, false);  // same keys, not forced: remembered
   EXPECT_NEAR(f, 100, 1e-9);
-  Usati(f, d, o, true);
+  Usati(f, d, o);
   EXPECT_NEAR(f, 200, 1e-9);
   f = d = o = -5;
   Usati(f, d, o, true, 0);  // code 0: amounts cleared, outputs left alone

@@ -588,7 +588,7 @@ TEST_F(CalcoloPiede, ExpenseRowsWithoutLines) {
   Testata(1);
   Spesa(1, 1, "TRA", {{"Importo", C("10")}});
   // The header form's run: the expenses still make a footer.
-  auto p = Piede(1, false);
+  auto p = Piede(1);
   ASSERT_EQ(p->oiNumErrori, 0) << p->osErrori;
   EXPECT_EQ(p->odTotSpese, C("10"));
   EXPECT_EQ(p->odTotIva, C("2.2"));

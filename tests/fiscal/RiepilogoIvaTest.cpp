@@ -120,7 +120,7 @@ TEST(CollezioneVettori, ValuesUnderKeys) {
   EXPECT_FALSE(c.LeggiVoce("TRA"));
   // Emptied through the utility object as the callers do, then used again.
   c.AggiungiVoce("A", true, vb::Variant(1));
-  vb::FunzioniComuni::Istanza().SvuotaCollezione(c, false);
+  vb::FunzioniComuni::Istanza().SvuotaCollezione(c);
   EXPECT_EQ(c.Numero(), 0);
   c.AggiungiVoce("a", true, vb::Variant(2));
   EXPECT_EQ(c.Numero(), 1);

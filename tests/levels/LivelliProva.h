@@ -86,7 +86,7 @@ class LivelliProva : public RigheProva {
                          return rs.LeggiCampo(k, "Livello1").ToString() + "/" +
                                 rs.LeggiCampo(k, "Livello2").ToString() + ":" +
                                 vb::FunzioniComuni::Istanza().MascheraNum(rs.LeggiCampo(k, "Qta"), 3, {}, false,
-                                                                          "#,##0", 0, "", "^");
+                                                                          "#,##0");
                        });
   }
   int Conta(const std::string& dove) {

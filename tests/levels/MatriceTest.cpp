@@ -23,7 +23,7 @@ struct CasoIndice {
 };
 
 TEST_F(MatriceProva, CellNumbersWithFourColumns) {
-  frmGestLivelli& f = Apri("O");  // sizes across: 4 columns, 3 rows
+  frmGestLivelli& f = Apri();  // sizes across: 4 columns, 3 rows
   ASSERT_EQ(f.K1(), 4);
   ASSERT_EQ(f.K2(), 3);
   const CasoIndice casi[] = {{3, 2, 7, true}, {4, 1, 4, true}, {1, 2, 5, true},
@@ -39,7 +39,7 @@ TEST_F(MatriceProva, CellNumbersWithFourColumns) {
 // A size index outside the matrix's two fails as the legacy array did, with
 // the run time's own Italian words.
 TEST_F(MatriceProva, ASizeIndexOutsideTheMatrixIsTheRunTimesError) {
-  frmGestLivelli& f = Apri("O");
+  frmGestLivelli& f = Apri();
   try {
     f.NumTotLiv(3, false);
     ADD_FAILURE() << "no error";
@@ -105,7 +105,7 @@ TEST_F(MatriceProva, StoredRowsFillTheirCellsWhateverTheCase) {
   Riga("d'oro", "a", 4, 10);
   Riga("§2", "b", 5, 10);
   Riga("NONCE", "A", 9, 10);  // not an element: not shown, and dropped by the save
-  CodiciSpeciali(*this, apri_, [this]() -> frmGestLivelli& { return Apri("O"); }, [this] { return Righe(); },
+  CodiciSpeciali(*this, apri_, [this]() -> frmGestLivelli& { return Apri(); }, [this] { return Righe(); },
                  risposte_);
 }
 
@@ -120,7 +120,7 @@ TEST_F(MatriceProva, StoredRowsFillTheirCellsWhateverTheCaseOnTheServer) {
   Riga("d'oro", "a", 4, 10);
   Riga("§2", "b", 5, 10);
   Riga("NONCE", "A", 9, 10);
-  CodiciSpeciali(*this, apri_, [this]() -> frmGestLivelli& { return Apri("O"); }, [this] { return Righe(); },
+  CodiciSpeciali(*this, apri_, [this]() -> frmGestLivelli& { return Apri(); }, [this] { return Righe(); },
                  risposte_);
 }
 
@@ -172,7 +172,7 @@ TEST_F(MatriceProva, APriceByLevelOneElementReachesItsColumnOnly) {
   apri_.dati.osLivGruppo1 = "TRE";
   apri_.dati.osLivGruppo2 = "QUATTRO";
   apri_.dati.osFlagLivLis = "1";
-  frmGestLivelli& f = Apri("O");
+  frmGestLivelli& f = Apri();
   ASSERT_EQ(f.K1(), 3);
   ASSERT_EQ(f.K2(), 4);
   ui::utente::Fuoco(f.txtLiv(f.IndDaEle(2, 3)));
@@ -196,7 +196,7 @@ TEST_F(MatriceProva, APriceByLevelOneElementReachesItsColumnOnly) {
 
 TEST_F(MatriceProva, TypedQuantitiesAreSavedAndHandedBackOnClosing) {
   Riga("S", "BLU", 2, 18.5);
-  frmGestLivelli& f = Apri("O");
+  frmGestLivelli& f = Apri();
   Digita(f, "M", "ROS", "4");
   EXPECT_EQ(f.lab(270).Caption(), "6");
   f.comOk_Click();
@@ -211,7 +211,7 @@ TEST_F(MatriceProva, TypedQuantitiesAreSavedAndHandedBackOnClosing) {
 TEST_F(MatriceProva, ASaveWithoutAnyQuantityIsRefusedAndTheRowsStay) {
   Riga("S", "BLU", 2, 18.5);
   Riga("M", "BLU", 1, 18.5);
-  frmGestLivelli& f = Apri("O");
+  frmGestLivelli& f = Apri();
   Digita(f, "S", "BLU", "0");
   Digita(f, "M", "BLU", "");
   EXPECT_FALSE(f.SalvaDati());
@@ -221,7 +221,7 @@ TEST_F(MatriceProva, ASaveWithoutAnyQuantityIsRefusedAndTheRowsStay) {
 }
 
 TEST_F(MatriceProva, ALineWithoutRowsClosesWithoutSavingAndStaysAsItWas) {
-  frmGestLivelli& f = Apri("O");
+  frmGestLivelli& f = Apri();
   risposte_.push_back(1);  // "Confermi uscita senza salvataggio dei dati": Ok
   f.ComAnnulla_Click();
   EXPECT_FALSE(f.Caricata());
@@ -236,7 +236,7 @@ TEST_F(MatriceProva, ALineWithoutRowsClosesWithoutSavingAndStaysAsItWas) {
 TEST_F(MatriceProva, LeavingWithoutSavingRunsNoCheckOfTheSave) {
   Riga("S", "BLU", 2, 18.5);
   Riga("M", "BLU", 1, 18.5);
-  frmGestLivelli& f = Apri("O");
+  frmGestLivelli& f = Apri();
   Digita(f, "S", "BLU", "0");
   Digita(f, "M", "BLU", "");
   ASSERT_EQ(f.lab(270).Caption(), "0");
@@ -252,7 +252,7 @@ TEST_F(MatriceProva, LeavingWithoutSavingRunsNoCheckOfTheSave) {
 
 TEST_F(MatriceProva, ClosingWithoutSavingCanBeCancelled) {
   Riga("S", "BLU", 2, 18.5);
-  frmGestLivelli& f = Apri("O");
+  frmGestLivelli& f = Apri();
   risposte_.push_back(2);  // "&Annulla"
   f.ComAnnulla_Click();
   EXPECT_TRUE(f.Caricata());
@@ -281,7 +281,7 @@ TEST_F(MatriceProva, AFailedInsertLeavesTheRowsAsTheyWereAndTheWindowOpen) {
   Nativo("Create Temp Table Inseriti (n INTEGER)");
   Nativo("Create Temp Trigger Guasto Before Insert On DdtLivApp Begin Insert into Inseriti Values (1);"
       " Select Raise(Abort, 'guasto') Where (Select count(*) from Inseriti) >= 3; End");
-  frmGestLivelli& f = Apri("O");
+  frmGestLivelli& f = Apri();
   Digita(f, "L", "BLU", "5");
   Digita(f, "XL", "NER", "1");
   const std::string totale = f.lab(270).Caption();
@@ -302,7 +302,7 @@ TEST_F(MatriceProva, AFailedInsertOnTheServerLeavesTheRowsAsTheyWere) {
   G().gsGesTaglie = "S";
   Riga("S", "BLU", 2, 18.5);
   Nativo("Alter Table DdtLivApp Add Constraint NoXL Check (Livello1 <> 'XL')");
-  frmGestLivelli& f = Apri("O");
+  frmGestLivelli& f = Apri();
   Digita(f, "L", "ROS", "3");
   Digita(f, "XL", "NER", "1");
   EXPECT_FALSE(f.SalvaDati());
@@ -316,7 +316,7 @@ TEST_F(MatriceProva, AMatrixAboveTheCellLimitIsRefusedWithAMessage) {
   Gruppo("GRANDE2", Numerati("B", 181));
   apri_.dati.osLivGruppo1 = "GRANDE1";
   apri_.dati.osLivGruppo2 = "GRANDE2";
-  frmGestLivelli& f = Apri("O");
+  frmGestLivelli& f = Apri();
   EXPECT_FALSE(f.msRifiuto.empty());
   ASSERT_FALSE(messaggi_.empty());
   EXPECT_NE(messaggi_.back().find("32767"), std::string::npos) << messaggi_.back();
@@ -332,7 +332,7 @@ struct CasoTasto {
 };
 
 TEST_F(MatriceProva, KeysMoveTheCurrentCell) {
-  frmGestLivelli& f = Apri("O");  // 4 x 3
+  frmGestLivelli& f = Apri();  // 4 x 3
   const CasoTasto casi[] = {
       {ui::vbKeyPageDown, 0, 4, 3, 1, 1}, {ui::vbKeyPageUp, 0, 1, 1, 4, 3}, {ui::vbKeyPageDown, 0, 4, 1, 1, 2},
       {ui::vbKeyDown, 0, 2, 3, 3, 1},     {ui::vbKeyUp, 0, 1, 1, 4, 3},     {ui::vbKeyHome, 0, 3, 2, 1, 1},
@@ -348,7 +348,7 @@ TEST_F(MatriceProva, KeysMoveTheCurrentCell) {
 
 TEST_F(MatriceProva, F10TakesTheTypedQuantityIntoTheSave) {
   Riga("S", "BLU", 2, 18.5);
-  frmGestLivelli& f = Apri("O");
+  frmGestLivelli& f = Apri();
   ui::Controllo& c = Box(f, "M", "BLU");
   ui::utente::Fuoco(c);
   c.SetText("3");
@@ -408,7 +408,7 @@ TEST_F(MatriceProva, F7AddsOrTakesOutTheVat) {
   const CasoIva casi[] = {{"S", "100", "122,00"}, {"N", "122", "100,00"}};
   for (const auto& c : casi) {
     apri_.dati.osPrzIvato = c.przIvato;
-    frmGestLivelli& f = Apri("O");
+    frmGestLivelli& f = Apri();
     f.odPercIva = 22;
     ui::Controllo& cella = Box(f, "M", "BLU");
     ui::utente::Fuoco(cella);
@@ -429,7 +429,7 @@ TEST_F(MatriceProva, F7AddsOrTakesOutTheVat) {
 TEST_F(MatriceProva, F2OnThePriceSpreadsItInOnePriceMode) {
   apri_.dati.osFlagLivLis = "0";
   Riga("S", "BLU", 2, 18.5);
-  frmGestLivelli& f = Apri("O");
+  frmGestLivelli& f = Apri();
   ui::utente::Fuoco(Box(f, "L", "ROS"));
   ui::utente::Fuoco(f.txt(60));
   int f2 = ui::vbKeyF2;
@@ -500,7 +500,7 @@ TEST_F(MatriceProva, F3PutsTheChosenListPriceInTheCurrentCell) {
     apri_.dati.osMoneta = c.moneta;
     apri_.dati.osCambio = c.cambio;
     apri_.dati.osPrzIvato = c.ivato;
-    frmGestLivelli& f = Apri("O");
+    frmGestLivelli& f = Apri();
     f.odPercIva = 22;
     ui::utente::Fuoco(Box(f, "M", "BLU"));
     Box(f, "M", "BLU").SetText("2");
@@ -542,7 +542,7 @@ TEST_F(MatriceProva, F3PutsTheChosenListPriceInTheCurrentCell) {
   // Left without a choice: the price stays.
   apri_.dati.osMoneta = kEuro;
   apri_.dati.osPrzIvato = "N";
-  frmGestLivelli& f = Apri("O");
+  frmGestLivelli& f = Apri();
   ui::utente::Fuoco(Box(f, "M", "BLU"));
   ui::utente::Fuoco(f.txt(60));
   f.txt(60).SetText("12,5");
@@ -573,7 +573,7 @@ TEST_F(MatriceProva, ASaveWhileAnotherSessionHoldsARowLeavesTheRowsAsTheyWere) {
   }
   G().gsGesTaglie = "S";
   Riga("S", "BLU", 2, 18.5);
-  frmGestLivelli& f = Apri("O");
+  frmGestLivelli& f = Apri();
   Digita(f, "L", "ROS", "3");
   auto altro = server->Apri(false);
   altro->IniziaTransazione();

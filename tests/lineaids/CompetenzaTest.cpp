@@ -53,7 +53,7 @@ TEST_F(CompetenzaProva, AccountingYearStartingInJulyMovesToTheDdtYear) {
   Param("CoGe.DataFineCont", "30/06/2006");
   // DDT of 2006: the year runs 01/07/2006 - 30/06/2006, its end before its
   // start; the shares follow the same rules.
-  FrmCompetenza& f = Apri("M", "01/05/2006", "31/08/2006", "400", 2006);
+  FrmCompetenza& f = Apri("M", "01/05/2006", "31/08/2006", "400");
   // 4 months: 2 before 01/07/2006, 2 after 30/06/2006.
   EXPECT_EQ(Quote(f), "200 |  | 200");
 }

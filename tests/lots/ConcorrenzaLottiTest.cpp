@@ -48,7 +48,7 @@ class ConcorrenzaLotti : public prova::DittaDemoMotori {
   std::string Stato(const std::string& lotto) {
     dati::GestRecordset rs;
     const std::string k =
-        rs.ApriRecordset(*db_, conn_, "", "Select Chiuso from Lotti Where Lotto = '" + lotto + "'", false, 4);
+        rs.ApriRecordset(*db_, conn_, "", "Select Chiuso from Lotti Where Lotto = '" + lotto + "'");
     const std::string s = rs.NessunRecord(k) ? "" : rs.LeggiCampo(k, "Chiuso").ToString();
     rs.ChiudiRecordset(k);
     return s;

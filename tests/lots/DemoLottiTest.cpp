@@ -31,8 +31,7 @@ class DemoLotti : public RigheProva {
   std::string Righe3(const std::string& tab) {
     dati::GestRecordset rs;
     const std::string k = rs.ApriRecordset(
-        *db_, conn_, "", "Select Lotto, Qta, TipOpe from " + tab + " Where Anno = 2026 And NumReg = 3 Order By Lotto",
-        false, 4);
+        *db_, conn_, "", "Select Lotto, Qta, TipOpe from " + tab + " Where Anno = 2026 And NumReg = 3 Order By Lotto");
     std::string s;
     while (!rs.FineRec(k)) {
       s += (s.empty() ? "" : " ") + rs.LeggiCampo(k, "Lotto").ToString() + ":" + rs.LeggiCampo(k, "Qta").ToString() +

@@ -54,7 +54,7 @@ class EleLottiFornMotori : public prova::DittaDemoMotori {
     f_->osFornitore = std::string(demo::kGruppoFornitori) + "-" + demo::kMastroFornitori + "-" + demo::kFornitore2;
     f_->osArticolo = demo::kArticoloLotti;
     f_->ofrmTest = &ritorno_;
-    f_->Show(0);
+    f_->Show();
     EXPECT_TRUE(f_->Caricata());
     return *f_;
   }

@@ -61,7 +61,7 @@ class LottiMotori : public prova::DittaDemoMotori {
   }
   std::string Leggi(const std::string& sql, const std::string& campo) {
     dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql, false, 4);
+    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql);
     std::string out;
     while (!rs.FineRec(k)) {
       if (!out.empty()) out += " ";
@@ -77,7 +77,7 @@ class LottiMotori : public prova::DittaDemoMotori {
   double Giac(const std::string& lotto, const char* escl = "", long num = 0, long rigLiv = 0) {
     UtilLotto::GiacenzaLotto q;
     return UtilLotto::CalcGiacLotto(W, Lotto(lotto), q, escl, 2026, static_cast<int32_t>(num),
-                                    static_cast<int32_t>(rigLiv), "")
+                                    static_cast<int32_t>(rigLiv))
         .ToDouble();
   }
   // The list as "lot:chosen/available", in list order.
@@ -86,8 +86,7 @@ class LottiMotori : public prova::DittaDemoMotori {
     const std::string k = rs.ApriRecordset(
         *db_, conn_, "",
         "Select * From AppoggioTemp Where Utente = " + Q(utente_) + " And IdProgramma = 'LottiListaSelda'"
-        " Order by Valoredata, Valorestringa",
-        false, 4);
+        " Order by Valoredata, Valorestringa");
     std::string out;
     while (!rs.FineRec(k)) {
       if (!out.empty()) out += " ";
@@ -202,7 +201,7 @@ TEST_P(LottiMotori, CreaListaECaricaLottiRiga) {
   NuovoLotto("LA", "A", "2026-12-31");
   NuovoLotto("LB", "A", "2026-01-01");  // expired at the reference date
   NuovoLotto("LC", "C");
-  NuovoLotto("LD", "A");  // no stock
+  NuovoLotto("LD");  // no stock
   NuovoLotto("LE", "F");  // closed by hand, held by the line
   for (const char* l : {"LA", "LB", "LC", "LE"}) Carico(50 + (l[1] - 'A'), l, 10);
   Ddt(80);

@@ -376,7 +376,7 @@ TEST_F(CercaMatr, OnTheServerTheChecksAndTheChooserRunAlike) {
   c.osTipOpe = "C";
   c.otDataMov = vb::Date::FromYmd(2026, 11, 1);
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(*db_, conn_, "", c.PrepSql(), false, 4);
+  const std::string k = rs.ApriRecordset(*db_, conn_, "", c.PrepSql());
   rs.ChiudiRecordset(k);
 }
 

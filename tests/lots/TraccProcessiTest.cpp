@@ -29,7 +29,7 @@ class TraccProcessi : public RigheProva, public ::testing::WithParamInterface<Mo
     dati::GestRecordset rs;
     const std::string k = rs.ApriRecordset(
         *db_, conn_, "",
-        "Select Lotto, Qta from DdtRintracciaApp Where Anno = 2026 And NumReg = 3 Order By Lotto", false, 4);
+        "Select Lotto, Qta from DdtRintracciaApp Where Anno = 2026 And NumReg = 3 Order By Lotto");
     std::string s;
     while (!rs.FineRec(k)) {
       s += (s.empty() ? "" : " ") + rs.LeggiCampo(k, "Lotto").ToString() + ":" + rs.LeggiCampo(k, "Qta").ToString();

@@ -45,8 +45,7 @@ class Lotti : public prova::DittaProva {
   std::string Stato(const char* lotto) {
     dati::GestRecordset rs;
     const std::string k = rs.ApriRecordset(*db_, conn_, "",
-                                           std::string("Select Chiuso from Lotti Where Lotto = '") + lotto + "'",
-                                           false, 4);
+                                           std::string("Select Chiuso from Lotti Where Lotto = '") + lotto + "'");
     std::string s = rs.LeggiCampo(k, "Chiuso").ToString();
     rs.ChiudiRecordset(k);
     return s;

@@ -289,7 +289,7 @@ TEST_F(SceltaStam, SeparatorQualifierAndFixedLengthBoxesWriteTheOptions) {
   EXPECT_EQ(opz_->FisRighe, 72);
   EXPECT_EQ(opz_->FisCodIniComp, "#15");
   // Esc is swallowed: the window stays.
-  ui::utente::Premi(f, ui::vbKeyEscape, 0);
+  ui::utente::Premi(f, ui::vbKeyEscape);
   EXPECT_TRUE(f.Caricata());
 }
 

@@ -136,7 +136,7 @@ TEST_F(ApplicaSconti, APromotionTakesNoRule) {
   Applica(false);
   EXPECT_EQ(cli, "2");  // "Q": the header's customer discount
   form.osArtLisModSconto = "P";
-  Applica(true);
+  Applica();
   EXPECT_EQ(cli, "");   // "P": none
 }
 

@@ -87,8 +87,8 @@ TEST_F(BlocchiRipresa, ALostConnectionIsNoOtherUsersLockAndTheLocksFollowTheNewS
   EXPECT_EQ(dati::SessioneConnessa(*admin_, SessioneDelBlocco(5)), std::optional<bool>(true));
 
   // Both are still this program's own to release.
-  ComLock::SbloccaDoc(&chiave, -1);
-  ComLock::SbloccaDoc(&altra, -1);
+  ComLock::SbloccaDoc(&chiave);
+  ComLock::SbloccaDoc(&altra);
   EXPECT_EQ(SessioneDelBlocco(5), "(nessun blocco)");
   EXPECT_EQ(SessioneDelBlocco(6), "(nessun blocco)");
 }
@@ -124,7 +124,7 @@ TEST_F(BlocchiRipresa, ALockCutAtAnyMessageLeavesNoRowOfItsOwnInTheWayOfTheNextT
   std::string chiave;
   ASSERT_EQ(blocca(chiave), ComLock::kBloccoPreso);
   const long n = proxy.Contati();
-  ComLock::SbloccaDoc(&chiave, -1);
+  ComLock::SbloccaDoc(&chiave);
   ASSERT_EQ(righe(), 0);
   ASSERT_GT(n, 0);
 
@@ -144,13 +144,13 @@ TEST_F(BlocchiRipresa, ALockCutAtAnyMessageLeavesNoRowOfItsOwnInTheWayOfTheNextT
       if (esito != ComLock::kBloccoPreso) {
         if (rilasciaPrima) {
           // The failed action lets its locks go, as every caller does.
-          ComLock::SbloccaDoc(&k, -1);
+          ComLock::SbloccaDoc(&k);
           EXPECT_EQ(righe(), 0) << "the failed lock's row left behind; last message: " << ultimo;
         }
         EXPECT_EQ(blocca(k), ComLock::kBloccoPreso) << "last message at the cut: " << ultimo;
       }
       EXPECT_EQ(righe(), 1);
-      ComLock::SbloccaDoc(&k, -1);
+      ComLock::SbloccaDoc(&k);
       EXPECT_EQ(righe(), 0) << "last message at the cut: " << ultimo;
     }
   }

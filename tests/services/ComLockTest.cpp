@@ -42,7 +42,7 @@ class Blocchi : public prova::DittaProva {
   }
   long Righe(const std::string& dove = "") {
     dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*db_, conn_, "", "Select Count(*) As N from LockGest" + dove, false, 4);
+    const std::string k = rs.ApriRecordset(*db_, conn_, "", "Select Count(*) As N from LockGest" + dove);
     const long n = rs.LeggiCampo(k, "N").ToLong();
     rs.ChiudiRecordset(k);
     return n;
@@ -58,7 +58,7 @@ class Blocchi : public prova::DittaProva {
     Esito altro = Blocca(75, -1, -1);
     ASSERT_EQ(altro.ris, kBloccoPreso);
     for (const auto& sql : nega) db_->Motore(conn_).Esegui(sql);
-    SbloccaDoc(&e.chiave, -1);
+    SbloccaDoc(&e.chiave);
     ASSERT_EQ(Righe(" Where NumReg = 71"), 1);
     EXPECT_EQ(G().gvLockNonRilasciati.size(), 1u);
     EXPECT_TRUE(messaggi_.empty()) << messaggi_[0];
@@ -77,16 +77,16 @@ class Blocchi : public prova::DittaProva {
     AvvisaBlocchiRimasti();
     EXPECT_TRUE(messaggi_.empty()) << messaggi_[0];
     for (const auto& sql : riammette) db_->Motore(conn_).Esegui(sql);
-    SbloccaDoc(&altro.chiave, -1);
+    SbloccaDoc(&altro.chiave);
     EXPECT_EQ(Righe(), 0);
     EXPECT_TRUE(G().gvLockNonRilasciati.empty());
     AvvisaBlocchiRimasti();
     EXPECT_TRUE(messaggi_.empty()) << messaggi_[0];
     // Another user now takes the document as free.
     utente_ = "anna";
-    Esito anna = Blocca(71, -1, 0);
+    Esito anna = Blocca(71);
     EXPECT_EQ(anna.ris, kBloccoPreso);
-    SbloccaDoc(&anna.chiave, -1);
+    SbloccaDoc(&anna.chiave);
     utente_ = "mario";
   }
   // Another user's lock, written by another program of the suite.
@@ -104,7 +104,7 @@ TEST_F(Blocchi, ALockIsARowNamingItsHolder) {
   EXPECT_FALSE(e.chiave.empty());
   EXPECT_TRUE(messaggi_.empty());
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(*db_, conn_, "", "Select * from LockGest", false, 4);
+  const std::string k = rs.ApriRecordset(*db_, conn_, "", "Select * from LockGest");
   EXPECT_EQ(rs.LeggiCampo(k, "Utente").ToString(), "mario");
   EXPECT_EQ(rs.LeggiCampo(k, "Stato").ToString(), "M");
   EXPECT_EQ(rs.LeggiCampo(k, "Gestione").ToString(), "D");
@@ -116,7 +116,7 @@ TEST_F(Blocchi, ALockIsARowNamingItsHolder) {
   EXPECT_EQ(s.ris, kBloccoPreso);
   EXPECT_EQ(Righe(" Where Stato = 'S'"), 1);
   std::string chiave = e.chiave;
-  SbloccaDoc(&chiave, -1);
+  SbloccaDoc(&chiave);
   EXPECT_EQ(chiave, "");
   EXPECT_EQ(Righe(), 0);
 }
@@ -137,7 +137,7 @@ TEST_F(Blocchi, CheckOnlyWritesNothing) {
 }
 
 TEST_F(Blocchi, ALockInUseIsRefusedWithTheHolderAndTheRecoveryUtility) {
-  LockAltrui(3, "anna", "D");
+  LockAltrui(3);
   Esito e = Blocca(3, -1, -1);
   EXPECT_EQ(e.ris, kBloccoInUso);
   EXPECT_EQ(e.utente, "anna");
@@ -147,7 +147,7 @@ TEST_F(Blocchi, ALockInUseIsRefusedWithTheHolderAndTheRecoveryUtility) {
             "Se nessuno lo sta usando sbloccare con l'utility: \r\nGestione DDT Interrotti");
   // The same user holding it is refused like anyone else.
   messaggi_.clear();
-  const Esito mio = Blocca(4, -1, 0);
+  const Esito mio = Blocca(4);
   ASSERT_EQ(mio.ris, kBloccoPreso);
   e = Blocca(4, -1, -1);
   EXPECT_EQ(e.ris, kBloccoInUso);
@@ -184,11 +184,11 @@ TEST_F(Blocchi, TheRecoveryUtilities) {
 }
 
 TEST_F(Blocchi, UnlockingAfterARefusalOrACheckLeavesTheHoldersRowAlone) {
-  LockAltrui(8, "anna");
+  LockAltrui(8);
   // Refused: the recordset stands on anna's row.
-  Esito e = Blocca(8, -1, 0);
+  Esito e = Blocca(8);
   ASSERT_EQ(e.ris, kBloccoInUso);
-  SbloccaDoc(&e.chiave, -1);
+  SbloccaDoc(&e.chiave);
   EXPECT_EQ(Righe(" Where NumReg = 8"), 1);
   // Checked only: the same.
   e = Blocca(8, 0, 0, "", -1);
@@ -208,7 +208,7 @@ TEST_F(Blocchi, UnlockingAfterARefusalOrACheckLeavesTheHoldersRowAlone) {
 }
 
 TEST_F(Blocchi, UnlockWithoutCloseKeepsTheKeyForTheNextLock) {
-  Esito e = Blocca(10, -1, 0);
+  Esito e = Blocca(10);
   ASSERT_EQ(e.ris, kBloccoPreso);
   const std::string chiave = e.chiave;
   SbloccaDoc(&e.chiave, 0);
@@ -224,9 +224,9 @@ TEST_F(Blocchi, UnlockWithoutCloseKeepsTheKeyForTheNextLock) {
   std::string u, g = "D", v;
   EXPECT_EQ(prova::Blocca("M", 12, nuovo, 0, standard, u, g, v), kBloccoPreso);
   EXPECT_EQ(Righe(), 2);
-  SbloccaDoc(nullptr, -1);
+  SbloccaDoc();
   EXPECT_EQ(Righe(" Where NumReg = 12"), 0);
-  SbloccaDoc(&f.chiave, -1);
+  SbloccaDoc(&f.chiave);
   EXPECT_EQ(Righe(), 0);
 }
 
@@ -241,7 +241,7 @@ TEST_F(Blocchi, ErrorsComeBackAsThree) {
 }
 
 TEST_F(Blocchi, AnOwnLockMayBeAcceptedWhenTheCallerSaysSo) {
-  const Esito mio = Blocca(30, -1, 0);
+  const Esito mio = Blocca(30);
   ASSERT_EQ(mio.ris, kBloccoPreso);
   int16_t nuovo = -1;
   std::string chiave, u, g, v;
@@ -307,9 +307,9 @@ TEST_F(Blocchi, AskingAgainForAnOwnLockDoesNotKeepItAfterTheUnlock) {
 }
 
 TEST_F(Blocchi, AKeyMovedToAnotherDocumentStillReleasesWhatItTook) {
-  LockAltrui(51, "anna");
+  LockAltrui(51);
   // Taken 50, then refused on anna's 51 under the same key: 50 goes, 51 stays.
-  Esito e = Blocca(50, -1, 0);
+  Esito e = Blocca(50);
   ASSERT_EQ(e.ris, kBloccoPreso);
   Esito f = Blocca(51, -1, 0, e.chiave);
   ASSERT_EQ(f.ris, kBloccoInUso);
@@ -321,7 +321,7 @@ TEST_F(Blocchi, AKeyMovedToAnotherDocumentStillReleasesWhatItTook) {
   ASSERT_EQ(e.ris, kBloccoPreso);
   f = Blocca(53, -1, 0, e.chiave);
   ASSERT_EQ(f.ris, kBloccoPreso);
-  SbloccaDoc(&f.chiave, -1);
+  SbloccaDoc(&f.chiave);
   EXPECT_EQ(Righe(" Where NumReg In (52, 53)"), 0);
   EXPECT_EQ(Righe(), 1);
 }
@@ -330,21 +330,21 @@ TEST_F(Blocchi, ALockClearedAndTakenByAnotherUserMeanwhileIsNotReleased) {
   // A recovery utility cleared this program's lock and anna took it: the
   // unlock finds her row under the key's document and leaves it.
   for (int16_t chiudi : {int16_t(-1), int16_t(0)}) {
-    Esito e = Blocca(60, -1, 0);
+    Esito e = Blocca(60);
     ASSERT_EQ(e.ris, kBloccoPreso);
     Sql("Delete from LockGest Where NumReg = 60");
-    LockAltrui(60, "anna");
+    LockAltrui(60);
     SbloccaDoc(&e.chiave, chiudi);
     EXPECT_EQ(Righe(" Where NumReg = 60 And Utente = 'anna'"), 1) << chiudi;
     Sql("Delete from LockGest");
   }
   // The same after the key was asked again for it and refused by anna.
-  Esito e = Blocca(61, -1, 0);
+  Esito e = Blocca(61);
   ASSERT_EQ(e.ris, kBloccoPreso);
   Sql("Delete from LockGest Where NumReg = 61");
-  LockAltrui(61, "anna");
+  LockAltrui(61);
   EXPECT_EQ(Blocca(61, -1, 0, e.chiave).ris, kBloccoInUso);
-  SbloccaDoc(&e.chiave, -1);
+  SbloccaDoc(&e.chiave);
   EXPECT_EQ(Righe(" Where NumReg = 61 And Utente = 'anna'"), 1);
 }
 
@@ -376,7 +376,7 @@ TEST_F(Blocchi, AFailingDatabaseIsToldAsItselfNotAsALockInUse) {
   EXPECT_FALSE(Contiene(messaggi_, "in uso"));
   EXPECT_TRUE(Contiene(messaggi_, descrizione)) << messaggi_[0];
   tenuto.Rilascia();
-  ComLock::SbloccaDoc(&chiave, -1);
+  ComLock::SbloccaDoc(&chiave);
   EXPECT_EQ(Righe(), 0);
 }
 
@@ -390,7 +390,7 @@ TEST_F(Blocchi, AnOwnLockTheUnlockCouldNotDeleteIsTakenOverByTheNextLock) {
   dati::ImpostaAttesaBloccoMs(db_->Motore(conn_), 200);
   {
     prova::FileTenuto tenuto(dir_.Percorso("ditta.db"));
-    SbloccaDoc(&e.chiave, -1);
+    SbloccaDoc(&e.chiave);
   }
   ASSERT_EQ(Righe(" Where NumReg = 71"), 1);
   EXPECT_EQ(Blocca(71, 0, -1, "", -1).ris, kBloccoAssente);
@@ -403,7 +403,7 @@ TEST_F(Blocchi, AnOwnLockTheUnlockCouldNotDeleteIsTakenOverByTheNextLock) {
   utente_ = "anna";
   EXPECT_EQ(Blocca(71, -1, 0).ris, kBloccoInUso);
   utente_ = "mario";
-  SbloccaDoc(&di_nuovo.chiave, -1);
+  SbloccaDoc(&di_nuovo.chiave);
   EXPECT_EQ(Righe(), 0);
 }
 
@@ -421,10 +421,10 @@ TEST_F(Blocchi, AnotherUsersLockIsNeverTakenOverForALeftOverOfOurs) {
   dati::ImpostaAttesaBloccoMs(db_->Motore(conn_), 200);
   {
     prova::FileTenuto tenuto(dir_.Percorso("ditta.db"));
-    SbloccaDoc(&e.chiave, -1);
+    SbloccaDoc(&e.chiave);
   }
   Sql("Delete from LockGest");
-  LockAltrui(72, "anna");
+  LockAltrui(72);
   EXPECT_EQ(Blocca(72, -1, -1).ris, kBloccoInUso);
   EXPECT_TRUE(Contiene(messaggi_, "anna"));
 }
@@ -503,7 +503,7 @@ TEST_F(Blocchi, AHeldLocksStateIsWrittenAfterItsRecordsetWasLost) {
   EXPECT_EQ(s.ris, kBloccoPreso);
   EXPECT_TRUE(messaggi_.empty()) << messaggi_[0];
   EXPECT_EQ(Righe(" Where NumReg = 80 And Stato = 'B'"), 1);
-  SbloccaDoc(&s.chiave, -1);
+  SbloccaDoc(&s.chiave);
   EXPECT_EQ(Righe(), 0);
   EXPECT_EQ(Blocca(80, 0, 0, "nessuna").ris, kBloccoErrore);
 }

@@ -48,7 +48,7 @@ class ConcorrenzaBlocchi : public prova::ProgrammiSuDitta {
   // Counted on a connection of the test's own, opened once.
   long Conta(const std::string& sql) {
     dati::GestRecordset rs;
-    const std::string r = rs.ApriRecordset(Controllo(), ChiaveControllo(), "", sql, false, 4);
+    const std::string r = rs.ApriRecordset(Controllo(), ChiaveControllo(), "", sql);
     const long n = rs.LeggiCampo(r, "N").ToLong();
     rs.ChiudiRecordset(r);
     return n;
@@ -97,7 +97,7 @@ TEST_P(ConcorrenzaBlocchi, TwoProgramsLockingOneDdtOneGetsItTheOtherIsRefused) {
           risposta = static_cast<char>(
               '0' + prova::Blocca("M", numero, nuovo, 0, chiave, u, g, v));
         } else if (cmd == 'U') {
-          ComLock::SbloccaDoc(&chiave, -1);
+          ComLock::SbloccaDoc(&chiave);
         } else {
           return 0;
         }
@@ -203,7 +203,7 @@ TEST_P(ConcorrenzaBlocchi, EightProgramsNumberingTogetherLoseAndRepeatNothing) {
       for (int n = 0; n < kNumeri; ++n) {
         // The header's save: the next number, and on a duplicate key the
         // one after it, up to ten times; then the number is asked again.
-        int32_t numero = ComLock::CalcProssNum(2026, "DdtTest", "numrif", 0, -1);
+        int32_t numero = ComLock::CalcProssNum(2026, "DdtTest", "numrif");
         for (int tentativo = 0;; ++tentativo) {
           try {
             db->EseguiSql(G().gsConnAzienda, "Insert into DdtTest (Anno, NumRif, NumMovim) Values (2026, " +
@@ -211,7 +211,7 @@ TEST_P(ConcorrenzaBlocchi, EightProgramsNumberingTogetherLoseAndRepeatNothing) {
             break;
           } catch (const vb::Errore& e) {
             if (e.Number() != dati::ErrChiaveDuplicata && e.Number() != dati::ErrOdbc) throw;
-            numero = tentativo % 10 == 9 ? ComLock::CalcProssNum(2026, "DdtTest", "numrif", 0, -1) : numero + 1;
+            numero = tentativo % 10 == 9 ? ComLock::CalcProssNum(2026, "DdtTest", "numrif") : numero + 1;
           }
         }
       }

@@ -43,13 +43,13 @@ class CopieLavoro : public prova::DittaProva {
     DittaProva::SetUp();
   }
   void TearDown() override {
-    ComLock::SbloccaDoc(nullptr, -1);
+    ComLock::SbloccaDoc();
     DittaProva::TearDown();
   }
 
   std::string Testo(const std::string& sql) {
     dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql, false, 4);
+    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql);
     std::string v;
     for (; !rs.FineRec(k); rs.ProssimoRec(k)) v += rs.LeggiCampo(k, "T").ToString() + ";";
     rs.ChiudiRecordset(k);
@@ -121,7 +121,7 @@ TEST_F(CopieLavoro, OpeningCopiesTheCommittedRowsUnderTheLock) {
     EXPECT_EQ(Documento(false, c.ddt), committed);
     EXPECT_EQ(Stato(c.ddt), c.stato);
     EXPECT_EQ(Documento(true, 9), altro);
-    ComLock::SbloccaDoc(nullptr, -1);
+    ComLock::SbloccaDoc();
   }
   // Between them the DDTs have rows in every table.
   for (const Tavola& t : kTavole) {
@@ -143,7 +143,7 @@ TEST_F(CopieLavoro, OpeningADdtHeldByAnotherIsRefusedAndTouchesNothing) {
   ASSERT_EQ(messaggi_.size(), 1u);
   EXPECT_NE(messaggi_[0].find("in uso da"), std::string::npos) << messaggi_[0];
   EXPECT_NE(messaggi_[0].find("luigi"), std::string::npos) << messaggi_[0];
-  ComLock::SbloccaDoc(nullptr, -1);
+  ComLock::SbloccaDoc();
   EXPECT_EQ(Testo("Select Utente & Stato As T from LockGest"), "luigi7;");
 }
 
@@ -183,7 +183,7 @@ TEST_F(CopieLavoro, OpeningThatFailsLeavesNoWorkingRowsAndReleasesTheLock) {
     UtilDocFattGest::SvuotaApp({.piAnno = 2026, .plNumRif = static_cast<int32_t>(c.ddt),
                                 .pvTabRighe = "DdtDettApp", .pvTabLiv = "DdtLivApp", .pvTabMatr = "DdtMatrApp",
                                 .pvTabRintraccia = "DdtRintracciaApp"});
-    ComLock::SbloccaDoc(nullptr, -1);
+    ComLock::SbloccaDoc();
   }
 }
 
@@ -269,7 +269,7 @@ TEST_F(CopieLavoro, CommittingReplacesTheCommittedRowsByTheWorkingRows) {
     EXPECT_EQ(Stato(ddt), "8;");
     EXPECT_EQ(Documento(true, 4), altriApp);
     EXPECT_EQ(Documento(false, 4), altri);
-    ComLock::SbloccaDoc(nullptr, -1);
+    ComLock::SbloccaDoc();
   }
   EXPECT_TRUE(messaggi_.empty()) << messaggi_.front();
 }
@@ -321,7 +321,7 @@ TEST_F(CopieLavoro, CommitThatFailsLeavesTheCommittedRowsAsTheyWere) {
     EXPECT_EQ(Righe(kTavole[2], false, ddt), "1:NUOVA;");
     EXPECT_TRUE(messaggi_.empty());
     UtilDocFattGest::SvuotaApp({.piAnno = 2026, .plNumRif = ddt, .pvTabRighe = "DdtDettApp", .pvTabLiv = "DdtLivApp"});
-    ComLock::SbloccaDoc(nullptr, -1);
+    ComLock::SbloccaDoc();
   }
 }
 
@@ -367,7 +367,7 @@ TEST_F(CopieLavoro, DeletingTheRowsIsAllOrNothing) {
   EXPECT_EQ(Documento(false, ddt), righe);
   EXPECT_EQ(Testo("Select Riga & Spesa As T from DdtSpese Where Anno = 2026 And NumRif = 3"), spese);
   EXPECT_EQ(Stato(ddt), "6;");
-  ComLock::SbloccaDoc(&chiave, -1);
+  ComLock::SbloccaDoc(&chiave);
 }
 
 // Inside a caller's transaction (the header's deletion holds one): the
@@ -383,7 +383,7 @@ TEST_F(CopieLavoro, DeletingTheRowsInsideTheCallersTransaction) {
     EXPECT_EQ(Documento(false, ddt), "DdtDett[]DdtLiv[]DdtMatr[]DdtRintraccia[]");
     utilprg::TransAnnulla();
     EXPECT_EQ(Documento(false, ddt), righe);
-    ComLock::SbloccaDoc(&chiave, -1);
+    ComLock::SbloccaDoc(&chiave);
   }
   {
     Guasto("CREATE TRIGGER guasto BEFORE DELETE ON DdtSpese BEGIN SELECT RAISE(ABORT, 'guasto'); END");
@@ -394,7 +394,7 @@ TEST_F(CopieLavoro, DeletingTheRowsInsideTheCallersTransaction) {
     utilprg::TransConferma();
     EXPECT_EQ(Documento(false, ddt), righe);
     EXPECT_EQ(Testo("Select RifCli As T from DdtTest Where Anno = 2026 And NumRif = 3"), "prima;");
-    ComLock::SbloccaDoc(&chiave, -1);
+    ComLock::SbloccaDoc(&chiave);
   }
 }
 

@@ -265,7 +265,7 @@ TEST_F(Decodifica, AccountsAreFormattedAndLookedUpAsTyped) {
 
 TEST_F(Decodifica, AGridRowChangedDuringTheLookUpIsPutBack) {
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(*db_, conn_, "", "Select * from TabIva Order By Iva", false, 4);
+  const std::string k = rs.ApriRecordset(*db_, conn_, "", "Select * from TabIva Order By Iva");
   auto& dati = form_.Crea<ui::DatiControllo>(ui::Tipo::Data, "datIva");
   auto& griglia = form_.Crea<ui::Griglia>(ui::Tipo::DataGrid, "dbgIva");
   dati.SetRecordset(&rs.RecordsetDao(k));

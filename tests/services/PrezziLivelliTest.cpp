@@ -36,7 +36,7 @@ class PrezziLivelli : public prova::DittaProva {
   }
   std::map<std::string, RigaLiv> Righe() {
     dati::GestRecordset rs;
-    std::string k = rs.ApriRecordset(*db_, conn_, "", "Select * from DdtLivApp where RigLiv = 1", false, 4);
+    std::string k = rs.ApriRecordset(*db_, conn_, "", "Select * from DdtLivApp where RigLiv = 1");
     std::map<std::string, RigaLiv> r;
     for (; !rs.FineRec(k); rs.ProssimoRec(k)) {
       RigaLiv x{rs.LeggiCampo(k, "ValUnitario").ToCurrency(), rs.LeggiCampo(k, "ValTotale").ToCurrency(),

@@ -89,7 +89,7 @@ TEST_F(Prezzi, ThePriceValidOnTheDocumentDate) {
 }
 
 TEST_F(Prezzi, ListModeAndDiscountFromTheRowOrTheList) {
-  RigaListino("A1", "L1", "2026-01-01", "10", "0", "L", "");   // the list's mode and discount
+  RigaListino("A1", "L1", "2026-01-01", "10", "0", "L");   // the list's mode and discount
   RigaListino("A2", "L1", "2026-01-01", "10", "0", "M", "0");  // its own "0"
   RigaListino("A3", "L1", "2026-01-01", "10", "0", "N", "5+2");
   Vendita("A1");

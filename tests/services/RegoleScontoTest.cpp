@@ -240,7 +240,7 @@ TEST_F(RegoleSconto, QuantityModeFromTheReplacements) {
 }
 
 TEST_F(RegoleSconto, QuantityDiscountsSwitchedOffOrNoQuantity) {
-  Regola("ScoQua", "4", true, false, false, false, false, 0);
+  Regola("ScoQua", "4", true, false, false, false, false);
   double prezzo = -1, rid = -1;
   std::string modo = "x", sconto = "x";
   const Esito e{prezzo, modo, sconto, rid};

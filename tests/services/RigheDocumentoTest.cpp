@@ -26,21 +26,21 @@ class RigheDocumento : public prova::DittaProva {
     DittaProva::SetUp();
   }
   void TearDown() override {
-    ComLock::SbloccaDoc(nullptr, -1);
+    ComLock::SbloccaDoc();
     DittaProva::TearDown();
   }
 
   long Conta(const std::string& tabella, const std::string& dove) {
     dati::GestRecordset rs;
     const std::string k =
-        rs.ApriRecordset(*db_, conn_, "", "Select Count(*) as N from " + tabella + " Where " + dove, false, 4);
+        rs.ApriRecordset(*db_, conn_, "", "Select Count(*) as N from " + tabella + " Where " + dove);
     const long n = rs.LeggiCampo(k, "N").ToLong();
     rs.ChiudiRecordset(k);
     return n;
   }
   vb::Variant Valore(const std::string& sql, const std::string& campo) {
     dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql, false, 4);
+    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql);
     vb::Variant v = rs.NessunRecord(k) ? vb::Variant(vb::Null) : rs.LeggiCampoNull(k, campo);
     rs.ChiudiRecordset(k);
     return v;
@@ -86,7 +86,7 @@ TEST_F(RigheDocumento, CancDocDeletesEveryRowTableOfTheDocumentOnly) {
     EXPECT_EQ(
         vb::TestoOVuoto(Valore("Select Stato from LockGest Where Tipo = 'D' And " + Doc(c.ddt, "NumReg"), "Stato")),
         "6");
-    ComLock::SbloccaDoc(&chiave, -1);
+    ComLock::SbloccaDoc(&chiave);
     EXPECT_EQ(Conta("LockGest", "1 = 1"), 0);
   }
   EXPECT_TRUE(messaggi_.empty());
@@ -102,7 +102,7 @@ TEST_F(RigheDocumento, CancDocRefusesUnderAnotherUsersLockAndDeletesNothing) {
   EXPECT_EQ(Conta("DdtRintraccia", Doc(3, "NumReg")), 1);
   ASSERT_FALSE(messaggi_.empty());
   EXPECT_NE(messaggi_.back().find("luigi"), std::string::npos) << messaggi_.back();
-  ComLock::SbloccaDoc(&chiave, -1);
+  ComLock::SbloccaDoc(&chiave);
   // Another user's lock is never released by us.
   EXPECT_EQ(Conta("LockGest", "Utente = 'luigi'"), 1);
 }

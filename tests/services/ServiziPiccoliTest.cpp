@@ -27,8 +27,7 @@ class Servizi : public prova::DittaProva {
     dati::GestRecordset rs;
     const std::string k = rs.ApriRecordset(*db_, conn_, "",
                                            "Select DataFine from ArtListini Where Articolo = 'ART' And DataInizio = #" +
-                                               inizio + "#",
-                                           false, 4);
+                                               inizio + "#");
     std::string s = rs.LeggiCampo(k, "DataFine").ToDate().ToDateText();
     rs.ChiudiRecordset(k);
     return s;
@@ -41,7 +40,7 @@ class Servizi : public prova::DittaProva {
   }
   long Conta(const std::string& sql) {
     dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql, false, 4);
+    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql);
     const long n = rs.LeggiCampo(k, "N").ToLong();
     rs.ChiudiRecordset(k);
     return n;
@@ -92,7 +91,7 @@ TEST_F(Servizi, ThePromotionNoticeWhenTheRowAsksForIt) {
   Sql("Insert into ArtLisPromozioni (Articolo, Listino, Livello1, Livello2, DataInizioProm, MessProm, Descrizione) "
       "Values ('B', '01', '~ç~', '~ç~', #2026-12-01#, 'N', 'Silenziosa')");
   dati::GestRecordset rs;
-  std::string k = rs.ApriRecordset(*db_, conn_, "", "Select * from ArtLisPromozioni Order By Articolo", false, 4);
+  std::string k = rs.ApriRecordset(*db_, conn_, "", "Select * from ArtLisPromozioni Order By Articolo");
   VerifMsgProm(rs, k);
   rs.ProssimoRec(k);
   VerifMsgProm(rs, k);

@@ -255,7 +255,7 @@ class Banco : public ::testing::Test {
   // opened; "" when there is no row.
   static std::string Valore(const std::string& sql) {
     dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql, false, 4);
+    const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql);
     const std::string v = rs.NessunRecord(k) ? std::string() : rs.LeggiCampo(k, "V").ToString();
     rs.ChiudiRecordset(k);
     return v;

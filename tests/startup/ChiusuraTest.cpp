@@ -23,7 +23,7 @@ class Aiuto : public ui::Form {
 
 TEST_F(Chiusura, TheEndCheckWaitsForTheOtherForms) {
   ui::Form righe("frmDDTDett");
-  righe.Show(0);
+  righe.Show();
   righe.Unload();
   mainDdt::ChiudiProgramma(0);  // as the lines' unload handler does
   for (int i = 0; i < 5; ++i) Orologio(100);
@@ -46,7 +46,7 @@ TEST_F(Chiusura, AnImmediateCheckWithAnotherFormOpenDoesNothing) {
 TEST_F(Chiusura, AFailedStartClosesAtTheFirstTickWithoutAsking) {
   mainDdt::ChiudiSubito();
   EXPECT_TRUE(testata_.Caricata());
-  Orologio(1);
+  Orologio();
   EXPECT_TRUE(Chiuso());
 }
 

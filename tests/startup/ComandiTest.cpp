@@ -92,7 +92,7 @@ TEST_F(Comandi, TheProgramAnswersACommandWhileAModalWindowWaits) {
 
 TEST_F(Comandi, AttivaBringsBackTheFormOfTheLaunch) {
   FormAltra altra("frmAltra");
-  altra.Show(0);
+  altra.Show();
   ASSERT_EQ(ui::Screen().ActiveForm, &altra);
   EXPECT_EQ(Testo(Comanda("attiva")), "");
   EXPECT_EQ(ui::Screen().ActiveForm, &testata_);
@@ -112,7 +112,7 @@ TEST_F(Comandi, PassaaOpensTheNamedFormAndAnUnknownOneEndsTheProgram) {
   EXPECT_EQ(Testo(Comanda("passaa", menu::ValoreMenu("frmDdtTestLis"))), "");
   ASSERT_EQ(box_.size(), 1u);
   EXPECT_EQ(box_[0], "La form richiesta e' inesistente");
-  Orologio(1);
+  Orologio();
   Orologio(100);
   // The header is still open: the end check waits for it.
   EXPECT_FALSE(Chiuso());
@@ -204,7 +204,7 @@ TEST_F(Comandi, AModalWindowBlocksTheCloseOnlyWhileItIsOpen) {
 
 TEST_F(Comandi, FineWithTheLinesAndAModalWindowOpenIsRefusedAtOnceWithoutAsking) {
   FormAltra righe("frmDDTDett");
-  righe.Show(0);
+  righe.Show();
   testata_.oiInDett = 1;
   ui::Form modale("frmModale");
   std::string durante;

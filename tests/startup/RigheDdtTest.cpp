@@ -92,7 +92,7 @@ class RigheDdt : public Banco {
     std::map<std::string, std::pair<double, std::string>> codici;  // rate, kind
     {
       dati::GestRecordset rs;
-      const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", "Select * from TabIva", false, 4);
+      const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", "Select * from TabIva");
       for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k))
         codici[rs.LeggiCampo(k, "Iva").ToString()] = {Numero(rs.LeggiCampo(k, "Aliquota").ToString()),
                                                       rs.LeggiCampo(k, "TipoIva").ToString()};
@@ -102,7 +102,7 @@ class RigheDdt : public Banco {
     std::map<std::string, double> basi;
     auto somma = [&](const std::string& sql, const char* importo, bool merce) {
       dati::GestRecordset rs;
-      const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql, false, 4);
+      const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql);
       for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {
         if (merce &&
             (rs.LeggiCampo(k, "Omaggio").ToString() != "N" ||
@@ -184,8 +184,8 @@ class RigheDdt : public Banco {
   }
   // The line window's grid as "RigDet:Articolo".
   static std::string Griglia(frmDDTDett& d) {
-    const std::vector<std::string> num = vb::Split(Colonna(d.dbgRiga(), "RigDet"), " ");
-    const std::vector<std::string> art = vb::Split(Colonna(d.dbgRiga(), "Articolo"), " ");
+    const std::vector<std::string> num = vb::Split(Colonna(d.dbgRiga(), "RigDet"));
+    const std::vector<std::string> art = vb::Split(Colonna(d.dbgRiga(), "Articolo"));
     std::string s;
     for (size_t i = 0; i < num.size() && i < art.size(); ++i) s += (i ? " " : "") + num[i] + ":" + art[i];
     return s;
@@ -429,7 +429,7 @@ TEST_F(RigheDdt, LinesTypedOneAfterAnotherInTheMiddleKeepTheGridInTheTablesOrder
   EXPECT_EQ(lavoro.substr(0, 9), "1:1:OLIO5");
   EXPECT_NE(lavoro.find("4:3:BISCOTTI 5:4:CORSO01"), std::string::npos) << lavoro;
   std::string atteso;
-  for (const std::string& r : vb::Split(lavoro, " ")) {
+  for (const std::string& r : vb::Split(lavoro)) {
     const std::vector<std::string> p = vb::Split(r, ":");
     atteso += (atteso.empty() ? "" : " ") + p[0] + ":" + p[2];
   }

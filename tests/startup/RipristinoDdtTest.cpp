@@ -152,7 +152,7 @@ class RipristinoDdtServer : public RipristinoDdt {
     dati::GestDatabase db;
     const std::string k = db.ApriDatabase("", 0, false, false, dittaServer_->Connessione());
     dati::GestRecordset rs;
-    const std::string r = rs.ApriRecordset(db, k, "", sql, false, 4);
+    const std::string r = rs.ApriRecordset(db, k, "", sql);
     const std::string v = rs.NessunRecord(r) ? std::string() : rs.LeggiCampo(r, "V").ToString();
     rs.ChiudiRecordset(r);
     return v;

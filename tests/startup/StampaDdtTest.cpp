@@ -24,7 +24,7 @@ class StampaDdt : public Banco {
 
   std::string Valore(const std::string& sql, const std::string& campo) {
     dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql, false, 4);
+    const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql);
     const std::string v = rs.NessunRecord(k) ? std::string("<nessuna riga>") : rs.LeggiCampo(k, campo).ToString();
     rs.ChiudiRecordset(k);
     return v;

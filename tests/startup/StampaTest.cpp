@@ -20,8 +20,7 @@ class Stampa : public Banco {
     dati::GestRecordset rs;
     auto k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "",
                               "Select Count(*) as N from DocDaElab Where Utente = 'mario' And Programma = 'DDT" +
-                                  finestra_ + "' And Anno = 2026 And NumReg = 3 And Comando = 'S'",
-                              false, 4);
+                                  finestra_ + "' And Anno = 2026 And NumReg = 3 And Comando = 'S'");
     return rs.LeggiCampo(k, "N").ToLong();
   }
   long Conta(const std::string& prefisso) {

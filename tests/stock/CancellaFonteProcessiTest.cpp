@@ -77,7 +77,7 @@ class CancellaFonteTenuta : public prova::TestataProva, public ::testing::WithPa
     if (f_) f_->Unload();
     f_.reset();
     while (dati::LivelloTransWorkspace() > 0) dati::AnnullaTransWorkspace();
-    ComLock::SbloccaDoc(nullptr, -1);
+    ComLock::SbloccaDoc();
     if (altro_ > 0) {
       Manda(lascia_[1]);
       prova::Attendi(altro_);
@@ -115,7 +115,7 @@ class CancellaFonteTenuta : public prova::TestataProva, public ::testing::WithPa
           return 30;
         Manda(tiene_[1]);
         if (!Ricevi(lascia_[0], 120)) return 31;
-        ComLock::SbloccaDoc(&chiave, -1);
+        ComLock::SbloccaDoc(&chiave);
       } else {
         dati::IniziaTransWorkspace();
         db->EseguiSql(G().gsConnAzienda,

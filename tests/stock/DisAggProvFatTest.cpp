@@ -23,7 +23,7 @@ class Restituzione : public prova::DittaProva {
     DittaProva::SetUp();
   }
   void TearDown() override {
-    ComLock::SbloccaDoc(nullptr, -1);
+    ComLock::SbloccaDoc();
     DittaProva::TearDown();
   }
   int16_t DaiIndietro(const std::string& provenienza, long numRif = demo::kDdtModificabile) {
@@ -95,7 +95,7 @@ TEST_F(Restituzione, SourcesPartlyGone) {
   risposte_ = {2};
   EXPECT_EQ(DaiIndietro("O"), kNonProseguire);
   EXPECT_DOUBLE_EQ(QtaEvasa(2), 2);
-  ComLock::SbloccaDoc(nullptr, -1);
+  ComLock::SbloccaDoc();
   risposte_ = {1};
   EXPECT_EQ(DaiIndietro("O"), kFontiMancanti);
   EXPECT_EQ(msg_, "Attenzione, alcuni documenti di provenienza sono stati cancellati");
@@ -123,7 +123,7 @@ TEST_F(Restituzione, OpenOrdersAndOtherLinesOfTheOrder) {
   Sql("Update OrdVenTest Set OrdAperto = 'S' Where Anno = 2026 And NumRif = 1");
   EXPECT_EQ(DaiIndietro("O"), kRestituito);
   EXPECT_DOUBLE_EQ(QtaEvasa(1), 6);
-  ComLock::SbloccaDoc(nullptr, -1);
+  ComLock::SbloccaDoc();
   // Taken 4 of an order line evaded by 10: 6 left, partly evaded; the
   // header stays "P" while a line is.
   Sql("Update OrdVenTest Set OrdAperto = 'N', Stato = 'P' Where Anno = 2026 And NumRif = 1");

@@ -26,7 +26,7 @@ class InterfLotti : public DittaDemoMotori {
   }
   vb::Variant Valore(const std::string& sql) {
     dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql, false, 4);
+    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql);
     vb::Variant v = rs.NessunRecord(k) ? vb::Variant(vb::Null) : rs.LeggiCampoNull(k, "V");
     rs.ChiudiRecordset(k);
     return v;

@@ -152,8 +152,7 @@ TEST_P(RipristinoGuasto, ARowTheDatabaseRefusesToDeleteIsLeftNotPassedOver) {
     dati::GestRecordset rs;
     const std::string k = rs.ApriRecordset(*db_, conn_, "",
                                            "Select RigLiv, Livello1 from MovMagLiv Where " + dove +
-                                               " Order By RigLiv, Livello1, Livello2",
-                                           false, 4);
+                                               " Order By RigLiv, Livello1, Livello2");
     rs.ProssimoRec(k);
     rigLiv = rs.LeggiCampo(k, "RigLiv").ToLong();
     livello = rs.LeggiCampo(k, "Livello1").ToString();

@@ -43,7 +43,7 @@ class RipristinoProcessi : public prova::DittaSuMotore {
     dati::GestDatabase db;
     const std::string k = Apri(db);
     dati::GestRecordset rs;
-    const std::string r = rs.ApriRecordset(db, k, "", sql, false, 4);
+    const std::string r = rs.ApriRecordset(db, k, "", sql);
     const vb::Variant v = rs.NessunRecord(r) ? vb::Variant(0.0) : rs.LeggiCampo(r, "V");
     rs.ChiudiRecordset(r);
     return v.IsNull() ? 0 : v.ToDouble();

@@ -158,7 +158,7 @@ TEST_F(Ripristino, TheCurrencyIsReadOncePerWalkNotOnceARow) {
   std::vector<std::string> istruzioni;
   sqlite3_auto_extension(reinterpret_cast<void (*)()>(TracciaHandle));
   auto db = std::make_shared<dati::GestDatabase>();
-  const std::string k = db->ApriDatabase(dir_.Percorso("ditta.db"), 0, false, false, "");
+  const std::string k = db->ApriDatabase(dir_.Percorso("ditta.db"));
   G().goDbAzienda = db;
   G().gsConnAzienda = k;
   gIstruzioni = &istruzioni;

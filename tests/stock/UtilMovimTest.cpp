@@ -308,7 +308,7 @@ class MovimentoIntero : public RigaMovimento {
       std::string ordine;
       for (const auto& k : t.chiave) ordine += (ordine.empty() ? " Order By " : ", ") + k;
       dati::GestRecordset rs;
-      const std::string k = rs.ApriRecordset(*db_, conn_, "", "Select * from " + t.nome + ordine, false, 4);
+      const std::string k = rs.ApriRecordset(*db_, conn_, "", "Select * from " + t.nome + ordine);
       for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {
         testo += t.nome + ":";
         for (const auto& c : t.colonne) {

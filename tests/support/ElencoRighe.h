@@ -14,7 +14,7 @@ namespace prova {
 template <class Fn>
 std::string ElencoRighe(dati::GestDatabase& db, const std::string& conn, const std::string& sql, Fn riga) {
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db, conn, "", sql, false, 4);
+  const std::string k = rs.ApriRecordset(db, conn, "", sql);
   std::string s;
   if (!rs.NessunRecord(k)) rs.PrimoRec(k);
   for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {

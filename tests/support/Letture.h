@@ -14,7 +14,7 @@ namespace prova {
 // Column V of the first row `sql` selects; Null when it selects none.
 inline vb::Variant PrimoValore(dati::GestDatabase& db, const std::string& conn, const std::string& sql) {
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db, conn, "", sql, false, 4);
+  const std::string k = rs.ApriRecordset(db, conn, "", sql);
   vb::Variant v = rs.NessunRecord(k) ? vb::Variant(vb::Null) : rs.LeggiCampo(k, "V");
   rs.ChiudiRecordset(k);
   return v;
@@ -31,7 +31,7 @@ inline double PrimoNumero(dati::GestDatabase& db, const std::string& conn, const
 inline std::string Elenco(dati::GestDatabase& db, const std::string& conn, const std::string& sql,
                           const std::vector<std::string>& campi) {
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db, conn, "", sql, false, 4);
+  const std::string k = rs.ApriRecordset(db, conn, "", sql);
   std::string s;
   for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {
     if (!s.empty()) s += " ";
@@ -47,7 +47,7 @@ inline std::string Elenco(dati::GestDatabase& db, const std::string& conn, const
 // Column T of every row `sql` selects, each followed by ";".
 inline std::string ColonnaT(dati::GestDatabase& db, const std::string& conn, const std::string& sql) {
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db, conn, "", sql, false, 4);
+  const std::string k = rs.ApriRecordset(db, conn, "", sql);
   std::string v;
   for (; !rs.FineRec(k); rs.ProssimoRec(k)) v += rs.LeggiCampo(k, "T").ToString() + ";";
   rs.ChiudiRecordset(k);

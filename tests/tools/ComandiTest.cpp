@@ -128,7 +128,7 @@ TEST(DdtDb, ServerConnectTextFromEnvironmentOrStandardInput) {
   // analyse the small coded ones for a long time, and the header's read
   // plans several times slower without their statistics.
   const dati::Risultato r = server.Apri(false)->Interroga(
-      "SELECT count(*) FILTER (WHERE last_analyze IS NULL), count(*) FROM pg_stat_user_tables", {});
+      "SELECT count(*) FILTER (WHERE last_analyze IS NULL), count(*) FROM pg_stat_user_tables");
   ASSERT_EQ(r.righe.size(), 1u);
   EXPECT_EQ(r.righe[0][0].ToLong(), 0) << "tabelle mai analizzate su " << r.righe[0][1].ToLong();
   const Esito q = Esegui(dir, "printf '%s\\n' \"$DDT_PROVA_CONNESSIONE\" | " + kDb +

@@ -117,7 +117,7 @@ class Interrotti : public prova::ProgrammiSuDitta {
   long Conta(const std::string& dove = "") {
     dati::GestRecordset rs;
     const std::string r =
-        rs.ApriRecordset(Controllo(), ChiaveControllo(), "", "Select Count(*) As N from LockGest" + dove, false, 4);
+        rs.ApriRecordset(Controllo(), ChiaveControllo(), "", "Select Count(*) As N from LockGest" + dove);
     const long n = rs.LeggiCampo(r, "N").ToLong();
     rs.ChiudiRecordset(r);
     return n;
@@ -126,7 +126,7 @@ class Interrotti : public prova::ProgrammiSuDitta {
     dati::GestRecordset rs;
     const std::string r = rs.ApriRecordset(Controllo(), ChiaveControllo(), "",
                                            "Select * from LockGest Where Tipo = 'D' And Anno = 2026 And NumReg = " +
-                                               std::to_string(numero), false, 4);
+                                               std::to_string(numero));
     const std::string v = rs.NessunRecord(r) ? "(nessuno)" : rs.LeggiCampo(r, campo).ToString();
     rs.ChiudiRecordset(r);
     return v;
@@ -162,7 +162,7 @@ TEST_P(Interrotti, ALockRecordsTheMachineProcessAndSessionOfItsHolder) {
 // interrupted and cleared, the other DDTs' locks untouched.
 TEST_P(Interrotti, AKilledProgramsLockIsClearedALiveOnesNever) {
   Schema();
-  const pid_t vivo = ProgrammaCheBlocca(5, "mario");
+  const pid_t vivo = ProgrammaCheBlocca(5);
   const pid_t morto = ProgrammaCheBlocca(6, "anna");
   const Esito lista = DdtDb("interrotti");
   ASSERT_EQ(lista.rc, 0) << lista.err;
@@ -272,13 +272,13 @@ TEST_P(Interrotti, TheSuitesOwnLockTableIsCompletedBySchema) {
   }
   AvviaProgramma("mario");
   ASSERT_EQ(Blocca(21), ComLock::kBloccoPreso);
-  ComLock::SbloccaDoc(nullptr, -1);
+  ComLock::SbloccaDoc();
   EXPECT_EQ(Conta(), 0);
   ASSERT_EQ(Blocca(21), ComLock::kBloccoPreso);
   const Esito prima = DdtDb("interrotti --sblocca 2026/21");
   EXPECT_EQ(prima.rc, 1);
   EXPECT_TRUE(Contiene(prima.err, "non dice su quale macchina")) << prima.err;
-  ComLock::SbloccaDoc(nullptr, -1);
+  ComLock::SbloccaDoc();
   AzzeraGlobali();
 
   Schema();

@@ -483,7 +483,7 @@ void frmDdtTestLis::dbgRiga_HeadClick(int ColIndex) {
   } catch (const vb::Errore&) {
     esito = 1;
   }
-  if (esito == 1) vb::MsgBox(messaggi::Testo(MsgComandiLista::OrdinamentoImpossibile), vb::vbOKOnly);
+  if (esito == 1) vb::MsgBox(messaggi::Testo(MsgComandiLista::OrdinamentoImpossibile));
 }
 
 void frmDdtTestLis::dbgRiga_SplitChange() {

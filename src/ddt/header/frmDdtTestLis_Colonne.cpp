@@ -209,7 +209,7 @@ std::string frmDdtTestLis::OrdineVerificato() {
   std::vector<std::string> scartate;
   for (const std::string& voce : vb::Split(osListaOrdin, ",")) {
     std::vector<std::string> parole;
-    for (const std::string& p : vb::Split(vb::Trim(voce), " "))
+    for (const std::string& p : vb::Split(vb::Trim(voce)))
       if (!p.empty()) parole.push_back(p);
     std::string perche;
     bool buona = !parole.empty() && parole.size() <= 2;
@@ -329,14 +329,14 @@ void frmDdtTestLis::PersColonne() {
   // 4. The columns the user hides.
   for (int p = 1; p <= totale; ++p)
     for (int16_t h : miColNascoste)
-      if (h == p) cl.ColonnaNascosta(p - 1, 0, 0);
+      if (h == p) cl.ColonnaNascosta(p - 1);
   // 5. Anno and StatoSel are never shown, nor printed: the year is the
   // list's criterion, the state code the window's own (its caption is in
   // "Stato").
   for (int j : {1, kColonneBase})
     if (posto[static_cast<size_t>(j)] > 0) {
       const int i = posto[static_cast<size_t>(j)] - 1;
-      cl.ColonnaNascosta(i, 0, 0);
+      cl.ColonnaNascosta(i);
       if (i < dbgRiga().NumColonne()) dbgRiga().Colonna(i).Interna = true;
     }
   // 6. "Documento" shows the printed number, in the grid as in the print

@@ -67,7 +67,7 @@ barre::Risposta frmDdtTest::Cancella() {
   // A lock the window still holds here is left over (a duplicate whose
   // line window did not open): with the header in use no sub-window needs
   // it, and kept it would stand for this DDT's lock or refuse it as in use.
-  if (!g.gsKeyRecLock.empty()) ComLock::SbloccaDoc(nullptr, -1);
+  if (!g.gsKeyRecLock.empty()) ComLock::SbloccaDoc();
   // A DDT another user holds is refused before anything is asked, with
   // one notice that names it: the questions would lead nowhere.
   {
@@ -77,7 +77,7 @@ barre::Risposta frmDdtTest::Cancella() {
                                                  .plNumReg = numero, .piNuovo = nuovo, .piMsg = 0, .psKey = chiave,
                                                  .psNomeDoc = NomeDdt(), .psUtente = utente, .psGestione = gestione,
                                                  .psVarie = varie, .piSoloVerifica = -1});
-    ComLock::SbloccaDoc(nullptr, -1);
+    ComLock::SbloccaDoc();
     if (verifica == ComLock::kBloccoPreso) {
       Messaggio(ComLock::TestoInUso(NomeDdt(), anno, numero, utente, gestione));
       return barre::Risposta::Ferma();
@@ -112,7 +112,7 @@ barre::Risposta frmDdtTest::Cancella() {
   if (ComLock::BloccaDoc({.psStato = ConFonti(provenienza) ? "D" : "6", .psTipo = g.gsTipoDoc, .piAnno = anno,
                           .plNumReg = numero, .piNuovo = nuovo, .piMsg = -1, .psKey = chiave, .psNomeDoc = NomeDdt(),
                           .psUtente = utente, .psGestione = gestione, .psVarie = varie}) > 0) {
-    ComLock::SbloccaDoc(nullptr, -1);
+    ComLock::SbloccaDoc();
     FunVarie::Clessidra(0);
     return barre::Risposta::Ferma();
   }
@@ -124,7 +124,7 @@ barre::Risposta frmDdtTest::Cancella() {
   auto annulla = [&] {
     dati::AnnullaRegistrando("DDT: cancellazione", [] { utilprg::TransAnnulla(); });
     barra.SetTransPropria(-1);
-    ComLock::SbloccaDoc(nullptr, -1);
+    ComLock::SbloccaDoc();
     FunVarie::Clessidra(0);
   };
   try {
@@ -141,7 +141,7 @@ barre::Risposta frmDdtTest::Cancella() {
       annulla();
       return barre::Risposta::Ferma();
     }
-    if (UtilDocFattGest::CancDoc(g.gsTipoDoc, anno, numero, g.gsKeyRecLock, vb::Missing, false, true, false)
+    if (UtilDocFattGest::CancDoc(g.gsTipoDoc, anno, numero, g.gsKeyRecLock, vb::Missing, false)
             .ToLong() != 0) {
       annulla();
       return barre::Risposta::Ferma();
@@ -171,7 +171,7 @@ barre::Risposta frmDdtTest::DopoCancella(const vb::Variant& pvRit) {
     }
     barra.SetTransPropria(-1);
   }
-  ComLock::SbloccaDoc(nullptr, -1);
+  ComLock::SbloccaDoc();
   FunVarie::Clessidra(0);
   return risposta;
 }

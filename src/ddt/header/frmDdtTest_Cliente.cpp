@@ -35,8 +35,7 @@ bool HaDichiarazioni(const std::string& conto) {
       "Select Count(*) As Quante from PdcDicIntenti Where Gruppo = " +
           FC().ValoreSql(vb::Variant(gruppo), vb::vbString) +
           " And Mastro = " + FC().ValoreSql(vb::Variant(mastro), vb::vbString) +
-          " And Conto = " + FC().ValoreSql(vb::Variant(conto3), vb::vbString),
-      false, 4);
+          " And Conto = " + FC().ValoreSql(vb::Variant(conto3), vb::vbString));
   const bool ci = !rs.NessunRecord(k) && FC().ValLong(rs.LeggiCampoNull(k, "Quante"), true) > 0;
   rs.ChiudiRecordset(k);
   return ci;

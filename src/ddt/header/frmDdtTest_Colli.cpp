@@ -40,7 +40,7 @@ vb::Variant frmDdtTest::CalcTotColli() {
                             " AND (IsNull(Articoli.Cauzione) or Articoli.Cauzione <> 'S')" +
                             " AND Not Exists(Select Articolo from " + t + " as D2" + " Where " +
                             ChiaveDdt(*this, "D2", " AND ") + " AND " + t + ".RigLivRAEE = D2.RigLiv)";
-    k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql, false, 4);
+    k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql);
     vb::Variant valore = rs.LeggiCampoNull(k, "SommaColli");
     const bool colliZero = valore.IsNull() || FC().ValDouble(valore) == 0;
     if (vb::UgualeTesto(msRicalcColli, "Q") || (!vb::UgualeTesto(msRicalcColli, "C") && colliZero))
@@ -77,7 +77,7 @@ std::string frmDdtTest::TestoPeso() {
     sql += " And " + FC().ValoreSql(vb::Variant(";" + msCalcolaPesoUm), vb::vbString) + " like '*;' & " + t +
            ".UM & ';*'";
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql, false, 4);
+  const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql);
   vb::Variant valore;
   try {
     valore = rs.LeggiCampoNull(k, "TotPeso");
@@ -88,5 +88,5 @@ std::string frmDdtTest::TestoPeso() {
   rs.ChiudiRecordset(k);
   // No line that counts: no weight.
   if (valore.IsNull()) valore = vb::Variant(0.0);
-  return FC().MascheraNum(valore, g.giNumDecQtaMag, {}, false, "#,##0", 0, "", "^");
+  return FC().MascheraNum(valore, g.giNumDecQtaMag, {}, false, "#,##0");
 }

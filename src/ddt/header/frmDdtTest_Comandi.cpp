@@ -82,8 +82,7 @@ bool frmDdtTest::RileggiSeCambiato() {
   const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "",
                                          "Select Stato from DdtTest Where Anno = " +
                                              FC().ValoreSql(anno, vb::vbInteger) +
-                                             " And NumRif = " + FC().ValoreSql(numero, vb::vbLong),
-                                         false, 4);
+                                             " And NumRif = " + FC().ValoreSql(numero, vb::vbLong));
   const bool riga = !rs.NessunRecord(k);
   const vb::Variant v = riga ? rs.LeggiCampoNull(k, "Stato") : vb::Variant();
   rs.ChiudiRecordset(k);
@@ -91,7 +90,7 @@ bool frmDdtTest::RileggiSeCambiato() {
   const std::string memorizzato = v.IsNull() || v.IsEmpty() ? std::string() : vb::Trim(v.ToString());
   if (vb::UgualeTesto(memorizzato, vb::Trim(txt(kStato).Text()))) return false;
   if (InVar()) {
-    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StatoCambiatoAnnullare), "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StatoCambiatoAnnullare));
     return false;
   }
   ++mlRiletture;
@@ -135,7 +134,7 @@ bool frmDdtTest::StampaInCorso() {
   if (ogComPag().oiFlagOpe() != 1 || msDdtInStampa != DdtMostrato()) return false;
   bool gira = false;
   try {
-    if (auto client = G().goMenuClient) gira = client->InEsecuzione("menuprginesec|StaDDT~TuttiSec", 12);
+    if (auto client = G().goMenuClient) gira = client->InEsecuzione("menuprginesec|StaDDT~TuttiSec");
   } catch (const vb::Errore&) {
     // No menu to ask: nobody can print meanwhile either.
   }
@@ -192,12 +191,12 @@ bool frmDdtTest::EseguiComando(const std::string& psKey) {
       // chose (a DDT printed meanwhile, shown as not printed): the DDT as
       // stored is shown, and the user prints it again if it is wanted.
       if (vb::UgualeTesto(psKey, "Stampa")) {
-        frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StatoRilettoStampa), "&Ok");
+        frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StatoRilettoStampa));
         return false;
       }
       ui::Controllo& tb = C("tolComPag");
       if (tb.HaElem(psKey) && !(tb.Elem(psKey).Enabled && tb.Elem(psKey).Visible)) {
-        frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StatoCambiatoComando), "&Ok");
+        frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StatoCambiatoComando));
         return false;
       }
     }
@@ -350,7 +349,7 @@ void frmDdtTest::Form_PrimaDelTasto(int& KeyCode, int Shift) {
     // now could only be refused at the save, after the print.
     if (StampaInCorso()) {
       KeyCode = 0;
-      frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StampaInCorso), "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StampaInCorso));
       return;
     }
     // The first edit of the DDT shown is made on the DDT as stored: one
@@ -362,7 +361,7 @@ void frmDdtTest::Form_PrimaDelTasto(int& KeyCode, int Shift) {
     const bool riletto = mlRiletture != letture;
     if (riletto) {
       KeyCode = 0;
-      frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StatoRilettoModifica), "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StatoRilettoModifica));
     }
   } catch (...) {
     MostraErrore(std::current_exception());

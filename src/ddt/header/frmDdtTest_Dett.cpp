@@ -158,8 +158,7 @@ void frmDdtTest::DettOrdCol() {
     const std::string chiave = msDettOrdColTest == msDettOrdCol ? "DettOrdCol" : "DettOrdColTest";
     frmMsgCom::msgCom(scartate.size() == 1
                           ? messaggi::Testo(MsgDdtTest::ColonnaPersIgnorata, {chiave, scartate[0]})
-                          : messaggi::Testo(MsgDdtTest::ColonnePersIgnorate, {chiave, vb::Join(scartate, "\", \"")}),
-                      "&Ok");
+                          : messaggi::Testo(MsgDdtTest::ColonnePersIgnorate, {chiave, vb::Join(scartate, "\", \"")}));
   }
   if (msColPersNome.empty()) mbColPersTest = false;
 }
@@ -202,7 +201,7 @@ std::string frmDdtTest::AggCampoNonPers(const std::string& psNomeCampo, const st
       if (vb::UgualeTesto(n, psNomeCampo)) return "";
   if (Speciale(psNomeCampo)) return ", " + NomeColEspr(psNomeCampo);
   std::string s = ", " + psNomeCampo;
-  if (!vb::FunzioniComuni::Istanza().Vuoto(psCampoAs, vb::vbString)) s += " as " + psCampoAs;
+  if (!vb::FunzioniComuni::Istanza().Vuoto(psCampoAs)) s += " as " + psCampoAs;
   return s;
 }
 
@@ -255,11 +254,11 @@ void frmDdtTest::MostraDett() {
     vb::ChiudiComunque([&] { mgRsDett.ChiudiRecordset(msKeyRsDett); });
     msKeyRsDett.clear();
   }
-  msKeyRsDett = mgRsDett.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql, false, 4);
+  msKeyRsDett = mgRsDett.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql);
   DatiDett().SetRecordset(&mgRsDett.RecordsetDao(msKeyRsDett));
   ui::Griglia& g = GrigliaDett();
   g.ColonneDaCampi();
-  vb::FunzioniComuniUi::FormatColonneDati(*this, g, mgRsDett, msKeyRsDett, "M", "999/99/9999", "dd/mm/yyyy");
+  vb::FunzioniComuniUi::FormatColonneDati(*this, g, mgRsDett, msKeyRsDett);
   FormatColDett();
 }
 

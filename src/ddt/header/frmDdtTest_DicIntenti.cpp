@@ -40,7 +40,7 @@ void frmDdtTest::MostraPdcDicIntenti(bool pbModif, bool pbFaiHelp) {
   const Globali& g = G();
   auto scrivi = [this](int n, const std::string& testo) { lab(n).SetCaption(testo); };
   auto mostra = [&](int n, double importo) {
-    scrivi(n, FC().MascheraNum(importo, g.giNumDecEuro, "0", false, "#,###", 0, "", "^"));
+    scrivi(n, FC().MascheraNum(importo, g.giNumDecEuro, "0"));
   };
   auto colori = [&](bool superato) {
     for (int n : {kDicFatture, kDicDdt, kDicOrdini, kDicResiduo}) lab(n).SetForeColor(superato ? kRosso : kBlu);
@@ -150,7 +150,7 @@ void frmDdtTest::VerContrDoppio() {
     sql += " AND (TipoRiga = " + fc.ValoreSql(vb::Variant("A"), vb::vbString) +
            " OR TipoRiga = " + fc.ValoreSql(vb::Variant("M"), vb::vbString) + ")";
     dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql, false, 4);
+    const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql);
     const long tot = fc.ValLong(rs.LeggiCampo(k, "Tot"), true);
     rs.ChiudiRecordset(k);
     label1(kMarcaContratto).SetVisible(tot > 0);

@@ -62,8 +62,7 @@ bool HaRighe(int16_t anno, int32_t numRif) {
   const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "",
                                          "Select Count(*) As Quante from " + G().gsTabDett + " Where Anno = " +
                                              FC().ValoreSql(vb::Variant(anno), vb::vbInteger) + " And NumRif = " +
-                                             FC().ValoreSql(vb::Variant(numRif), vb::vbLong),
-                                         false, 4);
+                                             FC().ValoreSql(vb::Variant(numRif), vb::vbLong));
   const bool ci = !rs.NessunRecord(k) && FC().ValLong(rs.LeggiCampoNull(k, "Quante"), true) > 0;
   rs.ChiudiRecordset(k);
   return ci;
@@ -164,11 +163,11 @@ ParDettaglio frmDdtTest::PreparaParDettaglio(int16_t piGestDupl) {
   p.osIvaTest = txt(kIva).Text();
   p.osPrzIvato = txt(kPrezziIvati).Text();
   p.oiNumDecMon = miNumDecMon;
-  p.osNumDecMon = fc.MascheraNum(0, miNumDecMon, "0", true, "#,##0", 0, "", "^");
-  p.osNumDecMonPers = fc.MascheraNum(0, miNumDecMon, "0", true, "#,###", 0, "", "^");
+  p.osNumDecMon = fc.MascheraNum(0, miNumDecMon, "0", true, "#,##0");
+  p.osNumDecMonPers = fc.MascheraNum(0, miNumDecMon, "0", true);
   p.oiNumDecMonGes = miNumDecMonGes;
-  p.osNumDecMonGes = fc.MascheraNum(0, miNumDecMonGes, "0", true, "#,##0", 0, "", "^");
-  p.osNumDecMonGesPers = fc.MascheraNum(0, miNumDecMonGes, "0", true, "#,###", 0, "", "^");
+  p.osNumDecMonGes = fc.MascheraNum(0, miNumDecMonGes, "0", true, "#,##0");
+  p.osNumDecMonGesPers = fc.MascheraNum(0, miNumDecMonGes, "0", true);
   p.osNumDecQta = msMascQtaDett;
   p.osMonOper = msMonOper;
   p.osEstrProv = txt(kTipoProvv).Text();
@@ -270,8 +269,7 @@ void frmDdtTest::GestDettaglio(bool pbDopoDup, int16_t& piGestDupl) {
     mlNumRifDuplRighe = numero;
     oiInDett = -1;
     frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::CopiaSenzaRigheAperte,
-                                      {std::to_string(numero), std::to_string(anno), e.Description()}),
-                      "&Ok");
+                                      {std::to_string(numero), std::to_string(anno), e.Description()}));
     return;
   }
   SetEnabled(false);
@@ -321,11 +319,11 @@ void frmDdtTest::DopoGestDettaglio(bool pbAgg, bool pbOk) {
       mbAggPiedeDopo = false;
     } catch (...) {
       mbAggPiedeDopo = false;
-      ComLock::SbloccaDoc(nullptr, -1);
+      ComLock::SbloccaDoc();
       oiInDett = -1;
       throw;
     }
-    ComLock::SbloccaDoc(nullptr, -1);
+    ComLock::SbloccaDoc();
     try {
       MostraDett();
       VerContrDoppio();
@@ -342,7 +340,7 @@ void frmDdtTest::DopoGestDettaglio(bool pbAgg, bool pbOk) {
     // (the database failing): they are emptied at the next opening, and
     // the lock goes with the window (one whose row cannot be deleted now
     // stays this program's, taken over by its next lock).
-    if (!pbAgg) ComLock::SbloccaDoc(nullptr, -1);
+    if (!pbAgg) ComLock::SbloccaDoc();
   }
   ui::Screen().MousePointer = 0;
   if (!mbScaricato)
@@ -386,8 +384,7 @@ void frmDdtTest::StampaDoc() {
     if (AziendaUtil::AttendiAvvioStampa("Stafat") == -1) msDdtInStampa.clear();
   } catch (const vb::Errore& e) {
     frmMsgCom::msgCom(
-        messaggi::Testo(MsgDdtTest::StampaNonAvviata, {std::to_string(FC().CodiceErrore(e.Number())), e.Description()}),
-        "&Ok");
+        messaggi::Testo(MsgDdtTest::StampaNonAvviata, {std::to_string(FC().CodiceErrore(e.Number())), e.Description()}));
   }
 }
 
@@ -395,7 +392,7 @@ void frmDdtTest::StampaDoc() {
 // database, which would drop unsaved edits: those are saved first.
 void frmDdtTest::Ripristino() {
   if (InVar()) {
-    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::SalvareRipristinoStampato), "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::SalvareRipristinoStampato));
     return;
   }
   if (frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::ConfermaRipristinoStampato), "&Ok", vb::Variant("&Annulla")) != 1)
@@ -412,7 +409,7 @@ void frmDdtTest::Ripristino() {
   RipriDdt::RipristinoDdt(par);
   // A restore that failed leaves the DDT printed, which the window alone
   // would not tell: the user reads what was done and why.
-  if (RipriDdt::NumErrori() > 0) frmMsgCom::msgCom(RipriDdt::AvvisoEsito(), "&Ok");
+  if (RipriDdt::NumErrori() > 0) frmMsgCom::msgCom(RipriDdt::AvvisoEsito());
   ComLock::AvvisaBlocchiRimasti();
   // The DDT shown again as the restore left it.
   try {
@@ -427,7 +424,7 @@ void frmDdtTest::Ripristino() {
 // is removed, then the header is saved with state "S".
 void frmDdtTest::RipEvasione() {
   if (InVar()) {
-    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::SalvareRipristinoEvasione), "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::SalvareRipristinoEvasione));
     return;
   }
   if (frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::ConfermaRipristinoEvasione), "&Ok",
@@ -440,7 +437,7 @@ void frmDdtTest::RipEvasione() {
   const bool conFattura = evasione && !vb::Trim(evasione->Caption()).empty();
   const int modo = HaBarra() ? ogComPag().oiFlagOpe() : 0;
   if (conFattura || !Uguale(txt(kStato).Text(), "E") || modo != 1) {
-    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::EvasioneNonAnnullabile), "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::EvasioneNonAnnullabile));
     return;
   }
   int32_t numMov = FC().ValLong(vb::Variant(lab(kNumMovimRientro).Caption()), true, true);
@@ -473,7 +470,7 @@ bool frmDdtTest::CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMov
   const auto& fc = FC();
   std::string chiave;
   auto rilascia = [&] {
-    if (!chiave.empty()) ComLock::SbloccaDoc(&chiave, -1);
+    if (!chiave.empty()) ComLock::SbloccaDoc(&chiave);
   };
   const std::string movimento =
       " in Movmag. n.rif " + std::to_string(plNumMovimRientro) + " anno " + std::to_string(piAnnoMovimRientro);
@@ -496,8 +493,7 @@ bool frmDdtTest::CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMov
           continue;
       } else {
         frmMsgCom::msgCom(
-            messaggi::Testo(MsgDdtTest::MovimentoNonBloccato, {std::to_string(numErrore), movimento, descErrore}),
-            "&Ok");
+            messaggi::Testo(MsgDdtTest::MovimentoNonBloccato, {std::to_string(numErrore), movimento, descErrore}));
       }
       rilascia();
       return false;
@@ -513,8 +509,7 @@ bool frmDdtTest::CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMov
                             .psDescErrore = &descErrore}) != ComLock::kBloccoPreso) {
       frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::MovimentoNonBloccatoCancella,
                                         {std::to_string(numErrore), std::to_string(plNumMovimRientro),
-                                         std::to_string(piAnnoMovimRientro)}),
-                        "&Ok");
+                                         std::to_string(piAnnoMovimRientro)}));
       rilascia();
       return false;
     }
@@ -544,8 +539,7 @@ bool frmDdtTest::CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMov
     FunVarie::Clessidra(0);
     if (esitoLivelli != 0 || esitoDettaglio != 0) {
       frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::RientroNonCancellato,
-                                        {std::to_string(plNumMovimRientro), std::to_string(piAnnoMovimRientro)}),
-                        "&Ok");
+                                        {std::to_string(plNumMovimRientro), std::to_string(piAnnoMovimRientro)}));
       rilascia();
       return false;
     }

@@ -196,7 +196,7 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
   if (!confermato) return;
   const bool scontoCambiato = !vb::UgualeTesto(txt(kScoPagSuDett).Text(), msScoPagSuDettPrec) ||
                               !vb::UgualeTesto(txt(kScontoPag).Text(), msScontoPagPrec);
-  SalDatiBase(false);
+  SalDatiBase();
   // The save stands from here: what fails after it is told as what is
   // left to do on a stored DDT, never as a save that failed, nor as a loss
   // that cost nothing.
@@ -206,7 +206,7 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
       SalvaTotali();
     } else {
       mbTotaliDaSalvare = true;
-      frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::TotaliNonRicalcolati, {dati::DopoSalvataggio(causa)}), "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::TotaliNonRicalcolati, {dati::DopoSalvataggio(causa)}));
     }
   }
   if (righe) {
@@ -214,8 +214,7 @@ void frmDdtTest::DopoSalva(vb::Variant& pvRit, std::vector<vb::Variant>& pvArray
       MostraDett();
     } catch (const vb::Errore& e) {
       if (e.Number() != dati::ErrConnessioneServer) throw;
-      frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::RigheNonRilette, {dati::DopoSalvataggio(e.Description())}),
-                        "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::RigheNonRilette, {dati::DopoSalvataggio(e.Description())}));
     }
   }
 }
@@ -249,8 +248,7 @@ void frmDdtTest::SalvaTotali() {
   }
   mbTotaliDaSalvare = true;
   frmMsgCom::msgCom(messaggi::Testo(riga == 0 ? MsgDdtTest::TotaliNonRegistrati : MsgDdtTest::TotaliForseRegistrati,
-                                    {dati::DopoSalvataggio(errore->Description())}),
-                    "&Ok");
+                                    {dati::DopoSalvataggio(errore->Description())}));
 }
 
 // A new header row refused for a duplicate key: the next number, ten in all.

@@ -95,8 +95,7 @@ int16_t frmDdtTest::CopiaMemorizzata() {
         *G().goDbAzienda, G().gsConnAzienda, "",
         "Select Count(*) As N from " + G().gsTabTest + " Where Anno = " +
             FC().ValoreSql(FC().ValInt(txt(kAnno).Text()), vb::vbInteger) +
-            " AND NumRif = " + FC().ValoreSql(FC().ValLong(txt(kNumRif).Text()), vb::vbLong),
-        false, 4);
+            " AND NumRif = " + FC().ValoreSql(FC().ValLong(txt(kNumRif).Text()), vb::vbLong));
     const bool c = rs.LeggiCampo(k, "N").ToLong() > 0;
     rs.ChiudiRecordset(k);
     return c ? 1 : 0;
@@ -143,7 +142,7 @@ void frmDdtTest::DopoDuplica(vb::Variant& pvRit, std::vector<vb::Variant>& pvArr
 
 void frmDdtTest::TornaAllOrigine() {
   barre::BarraRecord& barra = ogComPag();
-  const vb::Variant msgAnn = barra.LeggiVarBarra("MsgAnn", vb::vbString);
+  const vb::Variant msgAnn = barra.LeggiVarBarra("MsgAnn");
   barra.ScriviVarBarra("MsgAnn", vb::vbString, vb::Variant("N"));
   bool mostrato = false;
   try {
@@ -219,7 +218,7 @@ bool frmDdtTest::DuplRigheDett() {
     const bool conTestata = intera;
     FineTransDupl(false);
     SvuotaCopie(anno, numero);
-    ComLock::SbloccaDoc(nullptr, -1);
+    ComLock::SbloccaDoc();
     FunVarie::Clessidra(0);
     if (conTestata && mbDuplIgnota) {
       // Stored or not, the user has read that it cannot be known. The copy
@@ -238,7 +237,7 @@ bool frmDdtTest::DuplRigheDett() {
       Messaggio(messaggi::Testo(cosa.nonSalvato, {std::to_string(numero), std::to_string(anno)}));
       if (HaBarra() && ogComPag().oiFlagOpe() == 1) {
         barre::BarraRecord& barra = ogComPag();
-        const vb::Variant msgAnn = barra.LeggiVarBarra("MsgAnn", vb::vbString);
+        const vb::Variant msgAnn = barra.LeggiVarBarra("MsgAnn");
         barra.ScriviVarBarra("MsgAnn", vb::vbString, vb::Variant("N"));
         try {
           barra.EseguiTasto("Annulla");
@@ -260,7 +259,7 @@ bool frmDdtTest::DuplRigheDett() {
                             .psGestione = gestione, .psVarie = varie}) > 0) {
       // In use by another: the lock's own message has told who.
       if (intera) return fallita(kRighe);
-      ComLock::SbloccaDoc(nullptr, -1);
+      ComLock::SbloccaDoc();
       FunVarie::Clessidra(0);
       return false;
     }

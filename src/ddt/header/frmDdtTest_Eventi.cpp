@@ -96,7 +96,7 @@ void frmDdtTest::txt_GotFocus(int Index) {
     if (HaBarra()) {
       try {
         const std::string col = ogComPag().CampoGotFocus(t);
-        ogComPag().CampoGotFocusDati(col, vb::Variant(""), vb::Variant(""), true);
+        ogComPag().CampoGotFocusDati(col, vb::Variant(""), vb::Variant(""));
         preparato = true;
       } catch (...) {
         // The bar does not bind this box: the plain entry below prepares it.
@@ -300,7 +300,7 @@ void frmDdtTest::che_Click(int Index) {
   // nor loses its flag.
   if (Index == kDaFatturare && c.Value() == 1 && !vb::Trim(msMagCausaleRientro).empty() && miEventiSospesi < 0 &&
       ActiveControl() == &c) {
-    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::DaFatturareNonAmmesso), "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::DaFatturareNonAmmesso));
     c.SetValue(0);
     txt(kDaFatturare).SetText("N");
     return;
@@ -395,7 +395,7 @@ void frmDdtTest::AggNonText() {
   for (int n : {kPrezziIvati, kRagRB, kIvaSosp, kDaFatturare, kScoPagSuDett})
     if (ui::Controllo* c = Trova("che", n)) c->SetValue(ValoreFlag(txt(n).Text()));
   if (ui::Controllo* c = Trova("cob", kPrezzoDDT))
-    vb::FunzioniComuniUi::SelezComboCtrl(*c, txt(kPrezzoDDT), true, true);
+    vb::FunzioniComuniUi::SelezComboCtrl(*c, txt(kPrezzoDDT));
   if (ui::Controllo* c = Trova("cob", kRagDDT)) {
     int scelto = -1;
     for (size_t i = 0; i < kCodiciRagDdt.size(); ++i)

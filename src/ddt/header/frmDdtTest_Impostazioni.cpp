@@ -90,7 +90,7 @@ void frmDdtTest::LeggiImpostazioni() {
   miRidPercAgenti = Pers("Tutti", "RidPercAgenti", vb::Variant(int16_t{-1})).ToInt();
   mbRicPartLotti = FlagS(PersTesto("DDT", "RicPartLotti", ""));
   msCauzAttNoCalc = PersTesto("Articoli", "CauzAttNoCalc", "N");
-  msMascQtaDett = FC().MascheraNum(vb::Variant(0), g.giNumDecQta, "0", true, "#,##0", 0, "", "^");
+  msMascQtaDett = FC().MascheraNum(vb::Variant(0), g.giNumDecQta, "0", true, "#,##0");
   msRicalcColli = PersTesto("Vendite", "RicalcColli", "N");
 
   // ---- serial numbers
@@ -134,7 +134,7 @@ void frmDdtTest::LeggiImpostazioni() {
   // ---- carrier plate, price lists, deposits, the list window
   mbMemTargaVet = FlagS(PersTesto("DDT", "MemTargaVet", ""));
   mbCercaListBase = FlagS(PersTesto("Tutti", "CercaListBase", "N"));
-  msListinoPrinc = vb::TestoOVuoto(servizi::ParamDitta("Mag.ListinoPrincipale", vb::Variant("")));
+  msListinoPrinc = vb::TestoOVuoto(servizi::ParamDitta("Mag.ListinoPrincipale"));
   msListinoPrincIvato.clear();
   // An empty code has no row to read.
   if (!FC().Vuoto(vb::Variant(msListinoPrinc))) {
@@ -149,7 +149,7 @@ void frmDdtTest::LeggiImpostazioni() {
   mbGestVuotiCauz = FlagS(PersTesto("DDT", "GestVuotiCauz", ""));
   msListaOrdin = PersTesto("DDT", "ListaOrdin", "");
   mbColliDec = FlagS(PersTesto("Tutti", "ColliDec", ""));
-  const bool diBa = vb::UgualeTesto(vb::TestoOVuoto(servizi::ParamDitta("Ditta.InstDiBa", vb::Variant(""))), "S");
+  const bool diBa = vb::UgualeTesto(vb::TestoOVuoto(servizi::ParamDitta("Ditta.InstDiBa")), "S");
   if (!diBa) {
     for (int n : {kAnnoMovProd, kNumMovProd, kAnnoMovDiBa, kNumMovDiBa}) {
       label1(n).SetVisible(false);

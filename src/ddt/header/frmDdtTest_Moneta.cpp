@@ -106,11 +106,11 @@ void frmDdtTest::MostraMoneta(bool pbModif, bool pbMostraCambio, bool pbDataOggi
   if (moneta.BackColor() != g.glColoreErrore && !vb::Trim(codice).empty()) {
     msMonOper = vb::TestoOVuoto(v[2]);
     miNumDecMon = FC().ValInt(v[0], true, true);
-    msMascImpMonPers = FC().MascheraNum(0, miNumDecMon, {}, true, "#,###", 0, "", "^");
-    msMascImpMon = FC().MascheraNum(0, miNumDecMon, "0", true, "#,##0", 0, "", "^");
+    msMascImpMonPers = FC().MascheraNum(0, miNumDecMon, {}, true);
+    msMascImpMon = FC().MascheraNum(0, miNumDecMon, "0", true, "#,##0");
     miNumDecMonGes = FC().ValInt(v[1], true, true);
-    msMascPrzMonPers = FC().MascheraNum(0, miNumDecMonGes, {}, true, "#,###", 0, "", "^");
-    msMascPrzMon = FC().MascheraNum(0, miNumDecMonGes, "0", true, "#,##0", 0, "", "^");
+    msMascPrzMonPers = FC().MascheraNum(0, miNumDecMonGes, {}, true);
+    msMascPrzMon = FC().MascheraNum(0, miNumDecMonGes, "0", true, "#,##0");
     if (pbMostraCambio) MostraCambioMoneta(pbDataOggi);
     AggTotali(false);
     // A currency of the union has no rate to type.
@@ -168,8 +168,7 @@ void frmDdtTest::MostraPagamento(bool pbModif, bool pbFaiHelp) {
     dati::GestRecordset rs;
     const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "",
                                            "Select SuEvasione from NoteFisse Where NotaFissa = " +
-                                               FC().ValoreSql(vb::Variant(nota), vb::vbString),
-                                           false, 4);
+                                               FC().ValoreSql(vb::Variant(nota), vb::vbString));
     try {
       if (!rs.NessunRecord(k)) {
         // A note printed only on evasion belongs to the invoice, not here.

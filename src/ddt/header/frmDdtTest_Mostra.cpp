@@ -29,7 +29,7 @@ bool Si(std::string_view v) { return vb::UgualeTesto(v, "S"); }
 bool frmDdtTest::VerifClasseRegConf() {
   if (mbClasseRegConfVerif) return !msClasseRegConf.empty();
   mbClasseRegConfVerif = true;
-  if (vb::FunzioniComuni::Istanza().Vuoto(msClasseRegConf, vb::vbString)) {
+  if (vb::FunzioniComuni::Istanza().Vuoto(msClasseRegConf)) {
     msClasseRegConf.clear();
     return false;
   }
@@ -41,7 +41,7 @@ bool frmDdtTest::VerifClasseRegConf() {
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') buona = false;
   if (buona) buona = AziendaUtil::EsisteCampo("PianoConti", colonna);
   if (!buona) {
-    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::ClasseRegConfNonValida, {colonna}), "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::ClasseRegConfNonValida, {colonna}));
     msClasseRegConf.clear();
   }
   return buona;
@@ -107,7 +107,7 @@ void frmDdtTest::MostraTutto() {
   msSqlLettura = sql;
   {
     dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql, false, 4);
+    const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql);
     auto L = [&](std::string_view col) { return vb::TestoNullVuoto(rs.LeggiCampoNull(k, col)); };
 
     // ---- document type
@@ -132,7 +132,7 @@ void frmDdtTest::MostraTutto() {
 
     // ---- warehouse cause of the document type
     msQualeImporto = L("MagCausali.QualeImporto");
-    if (fc.Vuoto(msQualeImporto, vb::vbString)) msQualeImporto = "L";
+    if (fc.Vuoto(msQualeImporto)) msQualeImporto = "L";
     msTipoMov = L("MagCausali.TipoMov");
     msCarScar = L("MagCausali.CarScar");
     msSegnoCausale = L("MagCausali.Segno");
@@ -147,13 +147,13 @@ void frmDdtTest::MostraTutto() {
 
     // ---- customer
     const std::string ragSoc = L("PianoConti.RagSoc");
-    lab(kIntestatario).SetCaption(fc.Vuoto(ragSoc, vb::vbString) ? L("PianoConti.Descrizione") : ragSoc);
+    lab(kIntestatario).SetCaption(fc.Vuoto(ragSoc) ? L("PianoConti.Descrizione") : ragSoc);
     lab(kRagSoc2Cli).SetCaption(L("PianoConti.RagSoc2"));
     lab(kIndirizzoCli).SetCaption(L("PianoConti.Indirizzo"));
     lab(kLocalitaCli).SetCaption(L("PianoConti.CAP") + " " + L("PianoConti.Localita") + " " + L("PianoConti.Pr") + " " +
                        L("PianoConti.Stato"));
     const std::string partIva = L("PianoConti.PartIva");
-    std::string fiscale = fc.Vuoto(partIva, vb::vbString) ? L("PianoConti.CodFisc") : partIva;
+    std::string fiscale = fc.Vuoto(partIva) ? L("PianoConti.CodFisc") : partIva;
     const std::string rischio = L("PianoConti.Rischio");
     lab(kRischioNote).SetCaption(rischio);
     lab(kRischio).SetCaption(rischio);
@@ -184,7 +184,7 @@ void frmDdtTest::MostraTutto() {
     msGruppoContr = L("PianoConti.GruppoContr");
     msMastroContr = L("PianoConti.MastroContr");
     msContoContr = L("PianoConti.ContoContr");
-    const bool chiuso = !fc.Vuoto(rs.LeggiCampoNull(k, "PianoConti.DataChiu"), vb::vbString);
+    const bool chiuso = !fc.Vuoto(rs.LeggiCampoNull(k, "PianoConti.DataChiu"));
     lab(kChiuso).SetVisible(chiuso);
     lab(kIntestatario).SetForeColor(chiuso ? kRosso : kBlu);
     lab(kRagSoc2Cli).SetForeColor(chiuso ? kRosso : kBlu);
@@ -233,7 +233,7 @@ void frmDdtTest::MostraTutto() {
         {kTrasporto, {kDescTrasportoVis}, {"Trasporti.Descrizione"}, {kDescTrasporto}},
     };
     for (const Gruppo& g : gruppi) {
-      const bool senzaCodice = fc.Vuoto(txt(g.codice).Text(), vb::vbString);
+      const bool senzaCodice = fc.Vuoto(txt(g.codice).Text());
       for (size_t i = 0; i < g.mostra.size(); ++i) {
         std::string v;
         if (senzaCodice || (g.mostra[i] == kTargaVettVis && mbMemTargaVet))

@@ -34,7 +34,7 @@ int32_t frmDdtTest::RicUltNum(int16_t pbImpTxt) {
   const std::string anno = vb::Trim(txt(kAnno).Text());
   const vb::Variant v(anno);
   if (anno.empty() || !v.IsNumeric()) vb::Solleva(vb::ErrTipoNonCorrisp, messaggi::Testo(MsgDdtTest::AnnoNonValido, {anno}));
-  const int32_t numero = ComLock::CalcProssNum(FC().ValInt(anno), G().gsTabTest, "numrif", 0, -1);
+  const int32_t numero = ComLock::CalcProssNum(FC().ValInt(anno), G().gsTabTest, "numrif");
   if (pbImpTxt != 0) txt(kNumRif).SetText(std::to_string(numero));
   return numero;
 }
@@ -46,7 +46,7 @@ bool frmDdtTest::NonValeNumDoc() {
     const std::string prefisso = txt(kPreDoc).Text();
     const std::string numDoc = txt(kNumDoc).Text();
     const std::string dataDoc = txt(kDataDoc).Text();
-    if (vb::Vuoto(numDoc) && FC().Vuoto(dataDoc, vb::vbDate, 1, false)) return false;
+    if (vb::Vuoto(numDoc) && FC().Vuoto(dataDoc, vb::vbDate)) return false;
     const vb::Variant data = FC().ValData(dataDoc, true);
     if (data.IsEmpty()) vb::Solleva(vb::ErrTipoNonCorrisp, messaggi::Testo(MsgDdtTest::DataDocumentoNonValida, {dataDoc}));
     const int16_t annoDoc = static_cast<int16_t>(data.ToDate().Year());
@@ -56,8 +56,7 @@ bool frmDdtTest::NonValeNumDoc() {
       const std::string k = rs.ApriRecordset(
           *G().goDbAzienda, G().gsConnAzienda, "",
           "Select * from " + G().gsTabNumer + " Where anno = " + FC().ValoreSql(annoDoc, vb::vbInteger) + " And " +
-              CondPrefisso("Prefisso", prefisso),
-          false, 4);
+              CondPrefisso("Prefisso", prefisso));
       if (rs.NessunRecord(k)) {
         rs.ChiudiRecordset(k);
         frmMsgCom::Avviso(messaggi::Testo(MsgDdtTest::NumeratoreMancante));
@@ -82,8 +81,7 @@ bool frmDdtTest::NonValeNumDoc() {
             " and NumDoc = " + FC().ValoreSql(numero, vb::vbLong) +
             " and year(DataDoc) = " + FC().ValoreSql(annoDoc, vb::vbInteger) +
             " and (Anno <> " + FC().ValoreSql(FC().ValInt(txt(kAnno).Text()), vb::vbInteger) +
-            " or NumRif <> " + FC().ValoreSql(FC().ValLong(txt(kNumRif).Text()), vb::vbLong) + ")",
-        false, 4);
+            " or NumRif <> " + FC().ValoreSql(FC().ValLong(txt(kNumRif).Text()), vb::vbLong) + ")");
     const long uguali = rs.NessunRecord(k) ? 0 : rs.LeggiCampo(k, "DocUguale").ToLong();
     rs.ChiudiRecordset(k);
     if (uguali > 0) {

@@ -87,7 +87,7 @@ void frmDdtTest::SistemaPagina(int16_t piCorrente, bool pbSetFocus) {
     pagina.SetEnabled(true);
     if (pbSetFocus) {
       const int campo = CampoFuoco(*this, piCorrente);
-      if (campo >= 0) vb::FunzioniComuniUi::ImpostaFuoco(txt(campo), true);
+      if (campo >= 0) vb::FunzioniComuniUi::ImpostaFuoco(txt(campo));
     }
   }
 
@@ -109,7 +109,7 @@ void frmDdtTest::SistemaPagina(int16_t piCorrente, bool pbSetFocus) {
   if (piCorrente == 5) MostraProvenienza();
 
   // 5. In front.
-  pagina.ZOrder(0);
+  pagina.ZOrder();
 
   // 6. The other pages off, the documents page excepted (it is read-only).
   for (int i = 1; i <= schede.NumElementi(); ++i) {
@@ -125,5 +125,5 @@ void frmDdtTest::SistemaPagina(int16_t piCorrente, bool pbSetFocus) {
   const Riquadro tab = PostoLinguetta(schede.SelectedTab());
   ui::Controllo& segno = C("PicEvid", 0);
   segno.Move(tab.Left, tab.Top + tab.Height - kAltSegno / 2, tab.Width, kAltSegno);
-  segno.ZOrder(0);
+  segno.ZOrder();
 }

@@ -64,7 +64,7 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant&, std
       if (modo == 0) return Risposta::Prosegui();
       if (modo == 1 && !VerifCambioLotti()) return Risposta::Ferma("CambioLotti");
       const std::string testo = txt(kDataRif).Text();
-      const bool boxVuoto = FC().Vuoto(testo, vb::vbDate, 1, false);
+      const bool boxVuoto = FC().Vuoto(testo, vb::vbDate);
       const vb::Variant digitata = FC().ValData(testo, true);
       bool cambiata = modo == 2;
       if (!cambiata) {
@@ -87,7 +87,7 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant&, std
     case Op::VerificaScrittura: {
       if (modo == 0) return Risposta::Prosegui();
       const bool numVuoto = vb::Vuoto(txt(kNumDoc).Text());
-      const bool dataVuota = FC().Vuoto(txt(kDataDoc).Text(), vb::vbDate, 1, false);
+      const bool dataVuota = FC().Vuoto(txt(kDataDoc).Text(), vb::vbDate);
       if (numVuoto != dataVuota) return rifiuta(messaggi::Testo(MsgDdtTest::NumeroEDataDocumento));
       const bool cambiato = !Uguale(txt(kDataDoc).Text(), msDataDocPrec) ||
                             !Uguale(txt(kNumDoc).Text(), msNumDocPrec) ||
@@ -105,7 +105,7 @@ Risposta frmDdtTest::PersPagPri(barre::OperazioneBarra piOper, vb::Variant&, std
       if (!memorizzato.IsNull() && !memorizzato.IsEmpty() && !Uguale(memorizzato.ToString(), txt(kStato).Text()) &&
           !mbInRipEvasione) {
         frmMsgCom::Avviso(messaggi::Testo(MsgDdtTest::StatoCambiato));
-        const vb::Variant msgAnn = barra.LeggiVarBarra("MsgAnn", vb::vbString);
+        const vb::Variant msgAnn = barra.LeggiVarBarra("MsgAnn");
         barra.ScriviVarBarra("MsgAnn", vb::vbString, vb::Variant("N"));
         try {
           ButtonComando("Annulla");
@@ -308,7 +308,7 @@ bool frmDdtTest::CampiInErrore() {
       for (ui::Controllo* x = t.Container(); x && !dentro; x = x->Container()) dentro = x == pagina;
       if (dentro && C("TasPagine").SelectedTab() != p + 1) C("TasPagine").SetSelectedTab(p + 1);
     }
-    vb::FunzioniComuniUi::ImpostaFuoco(t, true);
+    vb::FunzioniComuniUi::ImpostaFuoco(t);
     // The deferred step after the command enters the box as the user would.
     if (vb::UgualeTesto(msCtlAttivo, "txt")) miTxtRientro = static_cast<int16_t>(c.n);
     return true;
@@ -335,8 +335,7 @@ bool frmDdtTest::VerifCambioLotti() {
     const std::string k = rs.ApriRecordset(
         *G().goDbAzienda, G().gsConnAzienda, "",
         "Select * from DdtRintraccia Where anno = " + FC().ValoreSql(FC().ValInt(txt(kAnno).Text()), vb::vbInteger) +
-            " And numreg = " + FC().ValoreSql(FC().ValLong(txt(kNumRif).Text()), vb::vbLong),
-        false, 4);
+            " And numreg = " + FC().ValoreSql(FC().ValLong(txt(kNumRif).Text()), vb::vbLong));
     if (!rs.NessunRecord(k)) {
       frmMsgCom::Avviso(messaggi::Testo(MsgDdtTest::MagazzinoConTracciabilita));
       risposta = false;

@@ -112,8 +112,7 @@ bool frmDdtTest::VerAggCambioScoCli(bool& pbRigheCambiate, bool& pbPiede) {
             *g.goDbAzienda, g.gsConnAzienda, "",
             "SELECT Sum(ValTotale) AS Totale From " + g.gsTabLiv + " GROUP BY Anno , NumRif , RigLiv HAVING Anno = " +
                 Lit(txt(kAnno).Text(), vb::vbInteger) + " AND NumRif = " + Lit(txt(kNumRif).Text(), vb::vbLong) +
-                " AND RigLiv = " + FC().ValoreSql(vb::Variant(rigLiv), vb::vbLong),
-            false, 4);
+                " AND RigLiv = " + FC().ValoreSql(vb::Variant(rigLiv), vb::vbLong));
         // A line whose level rows are all gone keeps its amount.
         if (!somma.NessunRecord(ks))
           rs.ScriviCampo(k, "ValTotale",
@@ -232,11 +231,11 @@ bool frmDdtTest::AggModCambio(bool& pbRigheCambiate) {
       dati::GestRecordset rs;
       const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql, false, 2);
       avanz.Form(elab);
-      avanz.Apri(rs.NumRecord(k), titolo, 0, true, true, 24, titolo, 2, true);
-      elab.Show(0);
+      avanz.Apri(rs.NumRecord(k), titolo, 0, true, true, 24, titolo);
+      elab.Show();
       while (!rs.FineRec(k)) {
         // One round of the window's events a row, inside the step.
-        avanz.Avanza(rs.NumRecordTot(k) + 1, vb::Missing, true);
+        avanz.Avanza(rs.NumRecordTot(k) + 1);
         rs.ModificaRecord(k);
         double lire = 0, euro = 0, doc = 0;
         AziendaUtil::ConvLireEuro({.pvImporto = rs.LeggiCampo(k, "ValTotale"), .pvCambio = vb::Variant(cambio),
@@ -256,14 +255,14 @@ bool frmDdtTest::AggModCambio(bool& pbRigheCambiate) {
                  " AND (" + t + ".TipoRiga = " + Lit("A", vb::vbString) + " OR " + t +
                  ".TipoRiga = " + Lit("M", vb::vbString) + ")",
              messaggi::Testo(MsgDdtTest::CambioDettagli));
-    avanz.Chiudi(true);
+    avanz.Chiudi();
     if (vb::UgualeTesto(g.gsGesTaglie, "S")) {
       const std::string l = g.gsTabLiv;
       rivaluta("Select " + l + ".* from " + l + " Where " + l + ".Anno = " + anno + " AND " + l + ".NumRif = " + num,
                messaggi::Testo(MsgDdtTest::CambioLivelli));
     }
     pbRigheCambiate = true;
-    avanz.Chiudi(true);
+    avanz.Chiudi();
     return true;
   } catch (const vb::Errore& e) {
     frmMsgCom::MsgErrfrm(e);

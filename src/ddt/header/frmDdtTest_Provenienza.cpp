@@ -77,7 +77,7 @@ void frmDdtTest::MostraProvenienza() {
            ".Anno = FatDett.AnnoRifProv)) INNER JOIN FatTest ON (FatDett.NumRif = FatTest.NumRif) AND "
            "(FatDett.Anno = FatTest.Anno) Where FatDett.TipoProv = " +
            fc.ValoreSql("D", vb::vbString) + " And " + T + ".Anno = " + y + " And " + T + ".NumRif = " + n;
-  msKeyRsProv = mgRsProv.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql, false, 4);
+  msKeyRsProv = mgRsProv.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql);
   ui::Controllo& apri = C("ComPosizFat");
   if (mgRsProv.NessunRecord(msKeyRsProv)) {
     if (vb::UgualeTesto(txt(kStato).Text(), "E")) {
@@ -117,7 +117,7 @@ void frmDdtTest::MostraProvenienza() {
         ".NumRif) Where " + D + ".TipoProv = " + fc.ValoreSql(prov, vb::vbString) + " And " + D + ".Anno = " + y +
         " And " + D + ".NumRif = " + n + " GROUP BY " + D + ".AnnoRifProv, " + D + ".NumRifProv, " + D +
         ".TipoProv";
-  msKeyRsProv = mgRsProv.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql, false, 4);
+  msKeyRsProv = mgRsProv.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql);
   datiProv.SetRecordset(&mgRsProv.RecordsetDao(msKeyRsProv));
   if (auto* g = dynamic_cast<ui::Griglia*>(&griglia)) {
     g->ColonneDaCampi();

@@ -25,7 +25,7 @@ void frmDdtTest::MostraScad(bool pbMostraScad) {
   ScadenzeVis(false);
   ui::Controllo &data = txt(kDataRif), &conto = txt(kIntestatario), &tipoDoc = txt(kFattDocumento);
   for (const ui::Controllo* c : {&data, &conto, &tipoDoc}) {
-    if (fc.Vuoto(c->Text(), vb::vbString)) return;
+    if (fc.Vuoto(c->Text())) return;
     if (c->BackColor() == G().glColoreErrore) return;
   }
   const std::string tipo = txt(kTipo).Text();
@@ -48,7 +48,7 @@ void frmDdtTest::MostraScad(bool pbMostraScad) {
         " And DataScad <= " + fc.ValoreSql(data.Text(), vb::vbDate) +
         " And (NumRegPag Is null OR NumRegPag=0) And DataRegPag Is null GROUP BY Scadenze.GruppoScad, "
         "Scadenze.MastroScad, Scadenze.ContoScad, Scadenze.Tipo";
-    k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql, false, 4);
+    k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql);
     // With no row every field reads as empty, and the count as 0.
     const long quanti = rs.NessunRecord(k) ? 0 : rs.LeggiCampo(k, "Quanti", vb::vbLong).ToLong();
     if (quanti > 0) {
@@ -68,7 +68,7 @@ void frmDdtTest::MostraScad(bool pbMostraScad) {
         }
         lab(kGgScaduti).SetCaption(std::to_string(giorni));
         lab(kNumScadenze).SetCaption(std::to_string(quanti));
-        lab(kScadutoLire).SetCaption(fc.MascheraNum(lire, G().giNumDecLire, {}, false, "#,###", 0, "", "^"));
+        lab(kScadutoLire).SetCaption(fc.MascheraNum(lire, G().giNumDecLire));
         lab(kScadutoEuro).SetCaption(fc.MascheraNum(euro, G().giNumDecEuro, {}, false, "#,##^", 0, "", "0"));
       }
     }

@@ -28,7 +28,7 @@ using enum CampiTest::Campo;
 using vb::FC;
 
 [[maybe_unused]] void NonDisponibile(const std::string& psFunzione) {
-  frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::NonDisponibile, {psFunzione}), "&Ok");
+  frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::NonDisponibile, {psFunzione}));
 }
 
 // Whether the shown DDT is free: its lock is taken under a key of its own
@@ -44,7 +44,7 @@ using vb::FC;
   const int16_t esito = ComLock::BloccaDoc({.psStato = "S", .psTipo = G().gsTipoDoc, .piAnno = anno, .plNumReg = numRif,
                                             .piNuovo = nuovo, .piMsg = -1, .psKey = chiave, .psNomeDoc = messaggi::Testo(MsgDdtTest::NomeDdtSpese),
                                             .psUtente = utente, .psGestione = gestione, .psVarie = varie});
-  if (!chiave.empty()) ComLock::SbloccaDoc(&chiave, -1);
+  if (!chiave.empty()) ComLock::SbloccaDoc(&chiave);
   return esito == ComLock::kBloccoPreso;
 }
 
@@ -223,18 +223,18 @@ void frmDdtTest::GestSpese() {
   s.osMoneta = txt(kMoneta).Text();
   s.osSpesa = msSpesaCli;
   s.oiNumDecMon = miNumDecMon;
-  s.osNumDecMon = fc.MascheraNum(0, miNumDecMon, "0", true, "#,##0", 0, "", "^");
+  s.osNumDecMon = fc.MascheraNum(0, miNumDecMon, "0", true, "#,##0");
   s.osSoggRitAcc = fc.ValDouble(vb::Variant(txt(kPercRitAcc).Text()), true, true) > 0 ? "S" : "N";
   oiInDett = 2;
   SetEnabled(false);
   s.SetosKeySec(msKeySec);
-  s.TabellaStd(g.gsTabSpese, "", 1, true, false);
+  s.TabellaStd(g.gsTabSpese, "", 1, true);
   if (s.oiLoadOk() != 1) {
     // The window did not load and has told why: the DDT goes back to the
     // user untouched, neither recomputed nor saved.
     if (s.Caricata()) s.Unload();
     SetEnabled(true);
-    ComLock::SbloccaDoc(nullptr, -1);
+    ComLock::SbloccaDoc();
     oiInDett = -1;
     return;
   }
@@ -253,7 +253,7 @@ void frmDdtTest::DopoGestSpese() {
   Show();
   olPosDett = -1;
   if (!vb::UgualeTesto(txt(kStato).Text(), "E") && AggPiede(false)) ButtonComando("Salva");
-  ComLock::SbloccaDoc(nullptr, -1);
+  ComLock::SbloccaDoc();
   ui::Screen().MousePointer = 0;
   if (!mbScaricato)
     if (ui::Controllo* t = Trova("timComPag")) t->SetEnabled(true);

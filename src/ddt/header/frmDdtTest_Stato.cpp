@@ -74,7 +74,7 @@ void frmDdtTest::DopoCambioModo(int16_t piModo) {
     if (miPagIns >= 1 && miPagIns <= tab.NumElementi()) tab.SetSelectedTab(miPagIns);
   }
   if (!mbOrdIns || n == 0) {
-    if (ui::Controllo* primo = ogComPag().CtrlPrimoDato()) vb::FunzioniComuniUi::ImpostaFuoco(*primo, true);
+    if (ui::Controllo* primo = ogComPag().CtrlPrimoDato()) vb::FunzioniComuniUi::ImpostaFuoco(*primo);
     return;
   }
   if (n >= 2) {
@@ -82,7 +82,7 @@ void frmDdtTest::DopoCambioModo(int16_t piModo) {
     mbComandoInCorso = false;
   }
   ui::DoEvents();
-  vb::FunzioniComuniUi::ImpostaFuoco(txt(miOrdInsCampi[0]), true);
+  vb::FunzioniComuniUi::ImpostaFuoco(txt(miOrdInsCampi[0]));
 }
 
 void frmDdtTest::DopoMostra() {
@@ -131,7 +131,7 @@ void frmDdtTest::DopoMostra() {
     ui::Controllo* a = ui::Screen().ActiveControl();
     const std::string attivo = a ? a->Name() : std::string();
     if (Uguale(stato, "E")) {
-      vb::FunzioniComuniUi::ImpostaFuoco(C("TasPagine"), true);
+      vb::FunzioniComuniUi::ImpostaFuoco(C("TasPagine"));
       return;
     }
     const bool sposta = Uguale(attivo, "picdett") || Uguale(attivo, "taspagine") ||
@@ -150,10 +150,10 @@ void frmDdtTest::DopoMostra() {
         default: break;
       }
     }
-    if (dove) vb::FunzioniComuniUi::ImpostaFuoco(*dove, true);
+    if (dove) vb::FunzioniComuniUi::ImpostaFuoco(*dove);
   });
 
-  SalDatiBase(false);
+  SalDatiBase();
   passo([&] {
     ui::Controllo& tb = C("tolComPag");
     if (tb.HaElem("RipEvasione")) {
@@ -170,7 +170,7 @@ void frmDdtTest::DopoMostra() {
 void frmDdtTest::DopoSvuota(bool pbPredefiniti) {
   auto& barra = ogComPag();
   const int modo = barra.oiFlagOpe();
-  if (!Uguale(barra.LeggiVarBarra("InMuovi", vb::vbString).ToString(), "S")) {
+  if (!Uguale(barra.LeggiVarBarra("InMuovi").ToString(), "S")) {
     if (modo == 0) txt(kNumRif).SetText("");
     txt(kAnno).SetText(std::to_string(G().gtDataLavoro.Year()));
   }
@@ -251,7 +251,7 @@ void frmDdtTest::DopoSvuota(bool pbPredefiniti) {
     msPagamentoCli.clear();
     msPagamento2Cli.clear();
   }
-  SalDatiBase(false);
+  SalDatiBase();
   if (pbPredefiniti) DecodDefault();
 
   // An empty grid of lines: a query no row can answer.
@@ -259,6 +259,6 @@ void frmDdtTest::DopoSvuota(bool pbPredefiniti) {
   const std::string righe = G().gsTabDett;
   std::string sql = "Select ";
   sql.append(righe).append(".Articolo from ").append(righe).append(" where ").append(righe).append(".Anno = -1234");
-  msKeyRsDett = mgRsDett.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql, false, 4);
+  msKeyRsDett = mgRsDett.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql);
   if (auto* d = dynamic_cast<ui::DatiControllo*>(Trova("DatDett"))) d->SetRecordset(&mgRsDett.RecordsetDao(msKeyRsDett));
 }

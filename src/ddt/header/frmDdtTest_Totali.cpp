@@ -200,13 +200,13 @@ void frmDdtTest::MostraTotMon() {
 }
 
 void frmDdtTest::MostraRitAcc() {
-  const double perc = FC().ValDouble(vb::Variant(txt(kPercRitAcc).Text()), false);
+  const double perc = FC().ValDouble(vb::Variant(txt(kPercRitAcc).Text()));
   if (FunVarie::ArrotConfronta(perc, 0.0, -8) == 0) {
     lab(kImponRitAcc).SetCaption("");
     return;
   }
   // The routine may replace the base by its share: it works on a copy.
-  vb::Currency base = vb::Currency::FromDouble(FC().ValDouble(vb::Variant(txt(kImponRitAcc).Text()), false));
+  vb::Currency base = vb::Currency::FromDouble(FC().ValDouble(vb::Variant(txt(kImponRitAcc).Text())));
   const double importo = ComLock::CalcImportoRit(base, perc, miNumDecMon);
   const double arr = FC().Arrotonda(importo, "A", 1, -miNumDecMon);
   if (FunVarie::ArrotConfronta(arr, 0.0, -8) == 0) {
@@ -214,6 +214,6 @@ void frmDdtTest::MostraRitAcc() {
     return;
   }
   const std::string maschera =
-      msMascImpMon.empty() ? FC().MascheraNum(0, miNumDecMon, "0", true, "#,##0", 0, "", "^") : msMascImpMon;
+      msMascImpMon.empty() ? FC().MascheraNum(0, miNumDecMon, "0", true, "#,##0") : msMascImpMon;
   lab(kImponRitAcc).SetCaption(FC().Formatta(arr, maschera));
 }

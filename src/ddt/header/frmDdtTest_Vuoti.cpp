@@ -77,7 +77,7 @@ void frmDdtTest::CalcVuoti() {
   // The lines are rebuilt from the stored DDT and the header shown again
   // afterwards: pending changes would be lost, or saved unasked.
   if (InVar()) {
-    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::SalvareCauzioni), "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::SalvareCauzioni));
     return;
   }
   // Only "&Ok" goes on. A question nobody answered (the message window was
@@ -103,12 +103,12 @@ void frmDdtTest::CalcVuoti() {
   if (ComLock::BloccaDoc({.psStato = "S", .psTipo = g.gsTipoDoc, .piAnno = anno, .plNumReg = numRif, .piNuovo = nuovo,
                           .piMsg = -1, .psKey = chiave, .psNomeDoc = "Il DDT", .psUtente = utente,
                           .psGestione = gestione, .psVarie = varie}) != ComLock::kBloccoPreso) {
-    if (!chiave.empty()) ComLock::SbloccaDoc(&chiave, -1);
+    if (!chiave.empty()) ComLock::SbloccaDoc(&chiave);
     FunVarie::Clessidra(0);
     return;
   }
   auto sblocca = [&] {
-    ComLock::SbloccaDoc(&chiave, -1);
+    ComLock::SbloccaDoc(&chiave);
     FunVarie::Clessidra(0);
   };
 
@@ -128,7 +128,7 @@ void frmDdtTest::CalcVuoti() {
                               ".Anno = " + Anno(*this) + " AND " + t + ".NumRif = " + Numero(*this) + " AND " + t +
                               ".TipoRiga = " + Tx("A") + " AND not isnull(Articoli.ArtImballo)";
       dati::GestRecordset rs;
-      const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql, false, 4);
+      const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql);
       try {
         if (!rs.NessunRecord(k)) {
           imballi.codici.push_back(vb::TestoOVuoto(rs.LeggiCampo(k, "ArtImballo")));
@@ -139,7 +139,7 @@ void frmDdtTest::CalcVuoti() {
           const double pezzi = FC().ValDouble(rs.LeggiCampo(k, "PezziPerConf"));
           const double qta = FC().ValDouble(rs.LeggiCampo(k, "Qta"));
           // Each line rounded up to whole packages on its own.
-          const double colli = FC().Arrotonda(FunVarie::ArrotConfronta(pezzi, 0.0, -8) != 0 ? qta / pezzi : qta, "S", 1);
+          const double colli = FC().Arrotonda(FunVarie::ArrotConfronta(pezzi, 0.0, -8) != 0 ? qta / pezzi : qta, "S");
           size_t i = 0;
           while (i < imballi.codici.size() && !vb::UgualeTesto(imballi.codici[i], codice)) ++i;
           if (i == imballi.codici.size()) {
@@ -235,7 +235,7 @@ void frmDdtTest::CreoArtVuoto(const std::string& psArticolo, double pdQta, int32
   double fatCon = 1;
   {
     const std::string k =
-        rs.ApriRecordset(db, g.gsConnAzienda, "", "Select * from Articoli Where Articolo = " + Tx(psArticolo), false, 4);
+        rs.ApriRecordset(db, g.gsConnAzienda, "", "Select * from Articoli Where Articolo = " + Tx(psArticolo));
     if (rs.NessunRecord(k)) {
       rs.ChiudiRecordset(k);
       vb::Solleva(vb::ErrChiamataNonValida, messaggi::Testo(MsgDdtTest::CauzioneInesistente, {psArticolo}));
@@ -250,9 +250,9 @@ void frmDdtTest::CreoArtVuoto(const std::string& psArticolo, double pdQta, int32
       mastro = vb::TestoOVuoto(rs.LeggiCampo(k, "MastroMerVen"));
       conto = vb::TestoOVuoto(rs.LeggiCampo(k, "ContoMerVen"));
     } else {
-      gruppo = vb::TestoOVuoto(servizi::ParamDitta("CauCon.GruppoVen", vb::Variant("")));
-      mastro = vb::TestoOVuoto(servizi::ParamDitta("CauCon.MastroVen", vb::Variant("")));
-      conto = vb::TestoOVuoto(servizi::ParamDitta("CauCon.ContoVen", vb::Variant("")));
+      gruppo = vb::TestoOVuoto(servizi::ParamDitta("CauCon.GruppoVen"));
+      mastro = vb::TestoOVuoto(servizi::ParamDitta("CauCon.MastroVen"));
+      conto = vb::TestoOVuoto(servizi::ParamDitta("CauCon.ContoVen"));
     }
     rs.ChiudiRecordset(k);
   }
@@ -267,7 +267,7 @@ void frmDdtTest::CreoArtVuoto(const std::string& psArticolo, double pdQta, int32
   double aliquota = 0;
   {
     const std::string k =
-        rs.ApriRecordset(db, g.gsConnAzienda, "", "Select * from TabIva Where Iva = " + Tx(iva), false, 4);
+        rs.ApriRecordset(db, g.gsConnAzienda, "", "Select * from TabIva Where Iva = " + Tx(iva));
     if (!rs.NessunRecord(k)) aliquota = FC().ValDouble(rs.LeggiCampo(k, "Aliquota"));
     rs.ChiudiRecordset(k);
   }
@@ -320,8 +320,7 @@ void frmDdtTest::CreoArtVuoto(const std::string& psArticolo, double pdQta, int32
   {
     const std::string k = rs.ApriRecordset(db, g.gsConnAzienda, "",
                                            "Select * from PianoConti Where Gruppo = " + Tx(gruppo) +
-                                               " And Mastro = " + Tx(mastro) + " And Conto = " + Tx(conto),
-                                           false, 4);
+                                               " And Mastro = " + Tx(mastro) + " And Conto = " + Tx(conto));
     if (!rs.NessunRecord(k)) {
       const vb::Variant v = rs.LeggiCampoNull(k, "CDC");
       if (!FC().Vuoto(v)) cdc = Tx(vb::TestoOVuoto(v));

@@ -208,8 +208,7 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
       const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
                                              std::string("Select deslunga from ArtLingue") + " Where Articolo = " +
                                                  fc.ValoreSql(vb::Variant(txt(kArticolo).Text()), 8) +
-                                                 " And Lingua = " + fc.ValoreSql(vb::Variant(osLingua), 8),
-                                             false, 4);
+                                                 " And Lingua = " + fc.ValoreSql(vb::Variant(osLingua), 8));
       if (!rs.NessunRecord(k)) mvDesLunga = rs.LeggiCampo(k, "DesLunga");
       rs.ChiudiRecordset(k);
     }
@@ -272,7 +271,7 @@ void frmDDTDett::MostraArticolo(bool pbRicArt, bool pbHelp, bool pbFaiHelp, bool
       else if (!Vuoto(gruppo)) txt(kContoRicavo).SetText(fc.Formatta(vb::Variant(gruppo + mastro + conto), "Conto"));
       else txt(kContoRicavo).SetText(contoDef);
       if (!Vuoto(msZonaCliSoci) && Uguale(msZonaCliSoci, osZonaCli)) {
-        const std::string zona = vb::TestoOVuoto(servizi::ParPers("KervoDF", osArtGruppo, vb::Variant("")));
+        const std::string zona = vb::TestoOVuoto(servizi::ParPers("KervoDF", osArtGruppo));
         if (!Vuoto(zona)) txt(kContoRicavo).SetText(zona);
       }
 

@@ -100,7 +100,7 @@ void frmDDTDett::com_Click(int Index) {
 bool frmDDTDett::InVar() {
   auto& p = ogLinPag();
   if (p.Stato() != 1) return true;
-  return !vb::TestoOVuoto(p.VarDati(-1)).empty();
+  return !vb::TestoOVuoto(p.VarDati()).empty();
 }
 
 // ---- level panel and the fields it locks

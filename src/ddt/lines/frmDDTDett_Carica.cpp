@@ -283,7 +283,7 @@ void frmDDTDett::Form_Load() {
   // A line added at the end takes the highest line number (RicUltNum), and
   // the grid is in line-number order.
   p.ImpNuoveInFondo(true);
-  p.ApriRighe(msSqlRighe, {}, -1, 3);
+  p.ApriRighe(msSqlRighe);
 
   // The description, the notes, the codes take what their column holds:
   // a longer text would only be refused by the table at the save.

@@ -162,7 +162,7 @@ void frmDDTDett::Form_Unload(int& Cancel) {
           // known, and nothing else is told. The window keeps the lines,
           // whose next commit stores the same rows again either way.
           const std::string causa = errore ? errore->Description() : std::string();
-          frmMsgCom::msgCom(causa + (mbRilascio ? "" : "\r\n" + messaggi::Testo(MsgDDTDett::RigheIncerte)), "&Ok");
+          frmMsgCom::msgCom(causa + (mbRilascio ? "" : "\r\n" + messaggi::Testo(MsgDDTDett::RigheIncerte)));
           if (!mbRilascio) {
             Cancel = -1;
             miChiusuraDaPagina = 0;
@@ -181,7 +181,7 @@ void frmDDTDett::Form_Unload(int& Cancel) {
                   : messaggi::Testo(
                         mbRilascio ? MsgDDTDett::RigheNonSalvateCausa : MsgDDTDett::RigheNonSalvateCausaRiprova,
                         {causa});
-          frmMsgCom::msgCom(testo, "&Ok");
+          frmMsgCom::msgCom(testo);
           if (!mbRilascio) {
             Cancel = -1;
             miChiusuraDaPagina = 0;
@@ -229,7 +229,7 @@ void frmDDTDett::Form_Unload(int& Cancel) {
     // On the way to a commit that did not happen: the changes stay in the
     // window, as after a failed commit.
     if (Cancel == 0 && agg && !salvato && !richiamato && !mbRilascio) {
-      frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::NullaSalvatoRiprova), "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::NullaSalvatoRiprova));
       Cancel = -1;
     }
     if (Cancel == 0) {

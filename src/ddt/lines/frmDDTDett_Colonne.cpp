@@ -171,7 +171,7 @@ void frmDDTDett::DettOrdCol() {
     std::string testo =
         messaggi::Testo(scartate.size() == 1 ? MsgDDTDett::ColonneIgnorataUna : MsgDDTDett::ColonneIgnorate);
     for (const std::string& v : scartate) testo += "\r\n" + v;
-    frmMsgCom::msgCom(testo, "&Ok");
+    frmMsgCom::msgCom(testo);
   }
 }
 

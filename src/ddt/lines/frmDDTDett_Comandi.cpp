@@ -140,7 +140,7 @@ vb::Variant frmDDTDett::ButtonComando(const std::string& psKey) {
       const int16_t numero = FC().ValInt(vb::Variant(txt(kRigDet).Text()), true, true);
       if (pag.Stato() == 1) {
         if (!mbInComando) {
-          const std::string var = vb::TestoOVuoto(pag.VarDati(-1));
+          const std::string var = vb::TestoOVuoto(pag.VarDati());
           if (!(var.empty() || var == "-1" || var == "-2")) {
             const std::string rifiuto = pag.SalvaRiga();
             if (!rifiuto.empty()) {

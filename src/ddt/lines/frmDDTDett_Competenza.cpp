@@ -49,7 +49,7 @@ void frmDDTDett::MostraCompetenza() {
   f.ofrmDett = this;
   f.mostra();
   SetEnabled(false);
-  f.Show(0);
+  f.Show();
 }
 
 void frmDDTDett::DopoCompetenza() {
@@ -76,11 +76,11 @@ void frmDDTDett::ChiediNotaLingua() {
         " ON ArtLingue.Lingua = Lingue.Lingua" +
         " WHERE ArtLingue.Articolo = " + FC().ValoreSql(vb::Variant(txt(kArticolo).Text()), vb::vbString);
     if (!mgRecNote) mgRecNote = std::make_unique<dati::GestRecordset>();
-    msRecNote = mgRecNote->ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 4);
+    msRecNote = mgRecNote->ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql);
     if (mgRecNote->NessunRecord(msRecNote)) {
       mgRecNote->ChiudiRecordset(msRecNote);
       msRecNote.clear();
-      frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::SenzaNoteLingua), "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::SenzaNoteLingua));
       return;
     }
     mfrmNotaLingua = std::make_shared<frmNotaLingua>();
@@ -93,7 +93,7 @@ void frmDDTDett::ChiediNotaLingua() {
     f.ofrmDett = this;
     f.ImpGriglia(*mgRecNote, msRecNote);
     SetEnabled(false);
-    f.Show(0);
+    f.Show();
   } catch (...) {
     frmMsgCom::MsgErrfrm();
     // The dialog's unload calls the window back, which closes the rows and

@@ -23,7 +23,7 @@ void frmDDTDett::MostraIva(bool pbFaiHelp) {
   osIva = txt(kIva).Text();
   if (!Vuoto(txt(kIva).Text()) && Uguale(osRegimeMargine, "S") && FC().Vuoto(campi[1], vb::vbDouble)) {
     const std::string testo = messaggi::Testo(MsgDDTDett::IvaSenzaMargine);
-    frmMsgCom::msgCom(testo, "&Ok");
+    frmMsgCom::msgCom(testo);
     MsgPannello(testo);
     txt(kIva).SetBackColor(G().glColoreErrore);
   }

@@ -89,7 +89,7 @@ void frmDDTDett::dbgRiga_RowColChange(const vb::Variant& LastRow, int LastCol) {
   const std::string prima = LastRow.IsNull() || LastRow.IsEmpty() ? std::string() : LastRow.ToString();
   const std::string ora = dbgRiga().Bookmark();
   const bool altra = prima != ora || ogLinPag().Stato() == 2;
-  if (!prima.empty() && !ora.empty() && altra && !vb::TestoOVuoto(ogLinPag().VarDati(-1)).empty()) {
+  if (!prima.empty() && !ora.empty() && altra && !vb::TestoOVuoto(ogLinPag().VarDati()).empty()) {
     if (!mbRigaCliccata) msRigaCliccataDa = prima;
     msRigaCliccata = ora;
     mbRigaCliccata = true;
@@ -110,7 +110,7 @@ void frmDDTDett::RigaCliccata() {
   dati::Recordset* rs = p.Recordset();
   // The grid has gone on since, or the page followed it.
   if (!rs || rs->NessunaCorrente() || rs->Bookmark() != msRigaCliccata) return;
-  if (vb::TestoOVuoto(p.VarDati(-1)).empty()) return;
+  if (vb::TestoOVuoto(p.VarDati()).empty()) return;
   if (p.Stato() == 1 && vb::UgualeTesto(vb::TestoOVuoto(CampoRigaPag("RigLiv")), lab(kRigLiv).Caption())) return;
   LasciaPerRigaCliccata(msRigaCliccataDa, msRigaCliccata);
   std::string corr, tot;
@@ -238,10 +238,10 @@ void frmDDTDett::SistemaPagina(int16_t piCorrente, bool pbSetFocus) {
   pagina.SetVisible(true);
   if (pbSetFocus && piCorrente >= 1 && piCorrente <= 4) {
     const Pagina& f = kFuocoPagina[piCorrente - 1];
-    if (Esiste(f.nome, f.indice)) vb::FunzioniComuniUi::AbilContenitore(C(f.nome, f.indice), true);
+    if (Esiste(f.nome, f.indice)) vb::FunzioniComuniUi::AbilContenitore(C(f.nome, f.indice));
   }
   pagina.Move(schede.Left() + 60, schede.Top() + 360, schede.Width() - 120, schede.Height() - 420);
-  pagina.ZOrder(0);
+  pagina.ZOrder();
   // The pages of the other tabs are behind it and closed to the Tab key.
   for (int i = 1; i <= schede.NumElementi(); ++i) {
     if (i == piCorrente || !Esiste("PicDati", i)) continue;

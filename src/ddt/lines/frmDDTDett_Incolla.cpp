@@ -65,7 +65,7 @@ void frmDDTDett::CopiaTagliaDett(int16_t piCopiaTaglia) {
     return;
   }
   auto& p = ogLinPag();
-  if (!p.VarDati(-1).ToString().empty()) {
+  if (!p.VarDati().ToString().empty()) {
     frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::SalvareIncollaTaglia));
     return;
   }
@@ -160,7 +160,7 @@ void frmDDTDett::IncollaDett() {
     return;
   }
   auto& p = ogLinPag();
-  if (!p.VarDati(-1).ToString().empty()) {
+  if (!p.VarDati().ToString().empty()) {
     frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::SalvareIncolla));
     return;
   }
@@ -189,8 +189,7 @@ void frmDDTDett::IncollaDett() {
       // The copies would push the last line into the shift band.
       dati::GestRecordset rs;
       const std::string c = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
-                                             "Select count(*) as NumeroRec From " + g.gsTabDettApp + ChiaveDoc(*this),
-                                             false, 4);
+                                             "Select count(*) as NumeroRec From " + g.gsTabDettApp + ChiaveDoc(*this));
       const int32_t righe = FC().ValLong(rs.LeggiCampo(c, "NumeroRec"), true, true);
       int32_t fine = kMaxRigDet + 1;
       const int32_t copie = FlaggatiPrimaDiPunt(fine, "RigDet", g.gsTabDettApp);
@@ -219,7 +218,7 @@ void frmDDTDett::IncollaDett() {
   // happened above.
   for (int giro = 1; giro <= 3; ++giro) {
     try {
-      p.Riposiziona(false, -1, 0, -1, -1);
+      p.Riposiziona(false);
       RenumRighe(p.OggDati(), p.ChiaveDati(), "RigDet", 1);
       break;
     } catch (const vb::Errore& e) {
@@ -277,7 +276,7 @@ vb::Variant frmDDTDett::IncollaDaCopia(const std::string& psCampo, const std::st
   std::map<int32_t, int32_t> copiaDi;
   std::vector<std::pair<int32_t, int32_t>> raee;
   for (; !rs.NessunRecord(orig) && !rs.FineRec(orig); rs.ProssimoRec(orig)) {
-    const long esito = rs.CopiaRecord(orig, nuove, true, false, false);
+    const long esito = rs.CopiaRecord(orig, nuove);
     if (esito != 0) vb::Solleva(FC().CodiceErrore(-(esito + 100)), messaggi::Testo(MsgDDTDett::CopiaRigaNonRiuscita));
     // A source at or below the paste position stands in the 20000 band.
     int32_t numero = FC().ValLong(rs.LeggiCampo(nuove, psCampo), true, true);
@@ -327,7 +326,7 @@ vb::Variant frmDDTDett::IncollaDaCopia(const std::string& psCampo, const std::st
           psFile + ".RigLiv",
       false, 2);
   for (; !rs.NessunRecord(livOrig) && !rs.FineRec(livOrig); rs.ProssimoRec(livOrig)) {
-    const long esito = rs.CopiaRecord(livOrig, livNuovi, true, false, false);
+    const long esito = rs.CopiaRecord(livOrig, livNuovi);
     if (esito != 0) vb::Solleva(FC().CodiceErrore(-(esito + 100)), messaggi::Testo(MsgDDTDett::CopiaLivelliNonRiuscita));
     const int32_t segno = FC().ValLong(rs.LeggiCampo(livOrig, psFile + ".CopiaTaglia"), true, true);
     rs.ScriviCampo(livNuovi, "RigLiv", int32_t(segno - 100000));
@@ -349,8 +348,7 @@ int32_t frmDDTDett::FlaggatiPrimaDiPunt(int32_t& plPrimaDaSpost, const std::stri
       *g.goDbAzienda, g.gsConnAzienda, "",
       "Select count(*) as NumeroRec From " + psFile + ChiaveDoc(*this) + " AND CopiaTaglia = " +
           FC().ValoreSql(vb::Variant(miCopiaTaglia), vb::vbInteger) + " AND " + psCampo + " < " +
-          FC().ValoreSql(vb::Variant(plPrimaDaSpost), vb::vbLong),
-      false, 4);
+          FC().ValoreSql(vb::Variant(plPrimaDaSpost), vb::vbLong));
   const int32_t n = FC().ValLong(rs.LeggiCampo(k, "NumeroRec", 4), true, true);
   rs.ChiudiRecordset(k);
   return n;

@@ -128,7 +128,7 @@ void frmDDTDett::FuocoOrdIns() {
   const int16_t primo = PrimoCampoOrdIns();
   if (primo < 0) return;
   try {
-    vb::FunzioniComuniUi::ImpostaFuoco(txt(primo), true);
+    vb::FunzioniComuniUi::ImpostaFuoco(txt(primo));
   } catch (...) {
     // A box that cannot take the focus now: the page's own field keeps it.
   }
@@ -138,7 +138,7 @@ void frmDDTDett::OrdInsNuovaRiga() {
   if (!mbOrdInsPers || maiOrdIns.empty()) {
     try {
       if (HaPagina())
-        if (ui::Controllo* c = ogLinPag().CtrlFuoco()) vb::FunzioniComuniUi::ImpostaFuoco(*c, true);
+        if (ui::Controllo* c = ogLinPag().CtrlFuoco()) vb::FunzioniComuniUi::ImpostaFuoco(*c);
     } catch (...) {
       // Focus only: a box that cannot take it now (hidden, disabled, the window closing) leaves it
       // where it is.

@@ -47,7 +47,7 @@ std::string TestoValuta(double v, int16_t decimali) {
 
 // A quantity with at most that many decimals (trailing zeros not shown).
 std::string TestoQta(double v, int16_t decimali) {
-  return FC().MascheraNum(vb::Variant(Finito(v)), decimali, {}, false, "#,##0", 0, {}, "^");
+  return FC().MascheraNum(vb::Variant(Finito(v)), decimali, {}, false, "#,##0");
 }
 
 vb::Variant Facoltativo(const std::string& s) { return Vuoto(s) ? vb::Missing : vb::Variant(s); }

@@ -88,12 +88,12 @@ void frmDDTDett::AggTotaliDiff(double pdValDiff, double pdQtaDiff) {
     const bool inLire = !vb::UgualeTesto(osMoneta, g.gsCodLira) &&
                         (vb::UgualeTesto(osMoneta, g.gsCodEuro) || !vb::UgualeTesto(g.gsMonetaDitta, g.gsCodEuro));
     lab(kTotaleValuta)
-        .SetCaption(inLire ? fc.MascheraNum(vb::Variant(lire), g.giNumDecLire, {}, false, "#,###", 0, "", "^")
+        .SetCaption(inLire ? fc.MascheraNum(vb::Variant(lire), g.giNumDecLire)
                            : fc.MascheraNum(vb::Variant(euro), g.giNumDecEuro, {}, false, "#,##^", 0, "", "0"));
   }
   if (pdQtaDiff != 0) {
     const double qta = fc.ValDouble(vb::Variant(lab(kTotaleQta).Caption()), true) + pdQtaDiff;
-    lab(kTotaleQta).SetCaption(fc.MascheraNum(vb::Variant(qta), g.giNumDecQtaMag, {}, false, "#,##0", 0, "", "^"));
+    lab(kTotaleQta).SetCaption(fc.MascheraNum(vb::Variant(qta), g.giNumDecQtaMag, {}, false, "#,##0"));
   }
 }
 
@@ -164,11 +164,11 @@ barre::Risposta frmDDTDett::PrimaSalva() {
     std::string cambi;
     {
       RipristinaFlag verifica(mbVerifStampato, true);
-      cambi = vb::TestoOVuoto(ogLinPag().VarDati(-1));
+      cambi = vb::TestoOVuoto(ogLinPag().VarDati());
     }
     if (!cambi.empty()) {
       const std::string msg = messaggi::Testo(MsgDDTDett::StampatoSoloDescrittive);
-      frmMsgCom::msgCom(msg, "&Ok");
+      frmMsgCom::msgCom(msg);
       // The edits go without the page's question; the question comes back
       // whatever the cancel did.
       ogLinPag().ScriviVarPagina("MsgAnn", 12, vb::Variant("N"));
@@ -232,7 +232,7 @@ barre::Risposta frmDDTDett::PrimaSalva() {
         if (nome.empty()) nome = NomeCampo(c.campo);
         if (!nome.empty()) testo = messaggi::Testo(MsgDDTDett::NumeroNonValidoCampo, {nome});
       }
-      frmMsgCom::msgCom(testo, "&Ok");
+      frmMsgCom::msgCom(testo);
       // The box may be on a page behind another: its page comes in front.
       for (ui::Controllo* k = txt(c.campo).Container(); k; k = k->Container())
         if (k->Name() == "PicDati" && k->Index() >= 1 && k->Index() <= 4) {
@@ -253,7 +253,7 @@ barre::Risposta frmDDTDett::PrimaSalva() {
   }
 
   if (vb::Vuoto(txt(kArticolo).Text()) && vb::Vuoto(txt(kDescrizione).Text()) && !descrOComando) {
-    frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::ArticoloMancante), "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::ArticoloMancante));
     if (txt(kArticolo).PuoFuoco()) txt(kArticolo).SetFocus();
     return barre::Risposta::Ferma("Articolo");
   }
@@ -284,7 +284,7 @@ barre::Risposta frmDDTDett::PrimaControlli() {
   const auto& fc = FC();
   const std::string tipo = txt(kTipoRiga).Text();
   auto rifiuta = [&](const std::string& msg, const char* colonna, ui::Controllo* fuoco) {
-    frmMsgCom::msgCom(msg, "&Ok");
+    frmMsgCom::msgCom(msg);
     MsgStato(msg);
     if (fuoco && fuoco->PuoFuoco()) fuoco->SetFocus();
     return barre::Risposta::Ferma(colonna);
@@ -423,9 +423,9 @@ barre::Risposta frmDDTDett::PrimaCancSel() {
     if (!testo.empty()) {
       avanti = frmMsgCom::msgCom(testo, "&Ok", vb::Variant(messaggi::Testo(MsgDDTDett::ProseguireCancellazione))) == 2;
     } else if (codice == 1) {
-      frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::CancellaStampato), "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::CancellaStampato));
     } else if (codice == 2) {
-      frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::CancellaProveniente), "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::CancellaProveniente));
     }
     // "1" is the reason the page hands on, as this window always gave it.
     if (!avanti) return barre::Risposta::Ferma("1");

@@ -153,7 +153,7 @@ void frmDDTDett::VerificaPromozione() {
                           " AND DataInizioProm <= " + data + " AND DataFineProm >= " + data +
                           " ORDER BY DataInizioProm Desc";
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql, false, 4);
+  const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql);
   const bool trovata = !rs.NessunRecord(k);
   rs.ChiudiRecordset(k);
   if (!trovata) return;

@@ -25,15 +25,14 @@ void frmDDTDett::CalcTotDocum() {
 
   // Every line takes part in the highest key, whatever its kind.
   const std::string kMax = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
-                                            "Select max(RigLiv) as MaxRigLiv from " + g.gsTabDettApp + dove, false, 4);
+                                            "Select max(RigLiv) as MaxRigLiv from " + g.gsTabDettApp + dove);
   mlMaxRigLiv = fc.ValLong(rs.LeggiCampo(kMax, "MaxRigLiv"), true, true);
 
   const std::string kSomme = rs.ApriRecordset(
       *g.goDbAzienda, g.gsConnAzienda, "",
       "Select Sum(ValTotale) as TotDocum, Sum(Qta) as TotQta from " + g.gsTabDettApp + dove +
           " AND Omaggio = 'N' AND (TipoRiga = " + fc.ValoreSql(vb::Variant("A"), vb::vbString) +
-          " OR TipoRiga = " + fc.ValoreSql(vb::Variant("M"), vb::vbString) + ")",
-      false, 4);
+          " OR TipoRiga = " + fc.ValoreSql(vb::Variant("M"), vb::vbString) + ")");
   lab(kTotaleMerce)
       .SetCaption(fc.MascheraNum(rs.LeggiCampo(kSomme, "TotDocum"), oiNumDecMon, {}, false, "#,##^", 0, "", "0"));
 
@@ -54,10 +53,10 @@ void frmDDTDett::CalcTotDocum() {
   const bool inLire = !vb::UgualeTesto(osMoneta, g.gsCodLira) &&
                       (vb::UgualeTesto(osMoneta, g.gsCodEuro) || !vb::UgualeTesto(g.gsMonetaDitta, g.gsCodEuro));
   if (inLire)
-    lab(kTotaleValuta).SetCaption(fc.MascheraNum(vb::Variant(lire), g.giNumDecLire, {}, false, "#,###", 0, "", "^"));
+    lab(kTotaleValuta).SetCaption(fc.MascheraNum(vb::Variant(lire), g.giNumDecLire));
   else
     lab(kTotaleValuta).SetCaption(fc.MascheraNum(vb::Variant(euro), g.giNumDecEuro, {}, false, "#,##^", 0, "", "0"));
 
   lab(kTotaleQta).SetCaption(
-      fc.MascheraNum(rs.LeggiCampo(kSomme, "TotQta"), g.giNumDecQtaMag, {}, false, "#,##0", 0, "", "^"));
+      fc.MascheraNum(rs.LeggiCampo(kSomme, "TotQta"), g.giNumDecQtaMag, {}, false, "#,##0"));
 }

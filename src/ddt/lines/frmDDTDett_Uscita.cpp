@@ -322,7 +322,7 @@ void frmDDTDett::UscitaArticolo(bool pbCambiato) {
   // what the display gives it as a manual line (kind, factor, VAT, account,
   // commissions) is where it starts, no change of the user's.
   const bool intatta = stato == 2 && !pbCambiato && vb::Trim(t.Text()).empty() && !inErrore &&
-                       vb::TestoOVuoto(ogLinPag().VarDati(-1)).empty();
+                       vb::TestoOVuoto(ogLinPag().VarDati()).empty();
   if (miArtMostrato != 1 || inErrore || (vb::Trim(t.Text()).empty() && !txt(kDescrMostrata).Enabled() && Enabled()) ||
       pbCambiato) {
     TracciaCampi(std::string("MostraArticolo(1,") + (mbArtDaAiuto ? "1" : "0") + ",1," + (pbCambiato ? "1" : "0") +

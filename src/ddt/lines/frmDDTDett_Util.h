@@ -133,7 +133,7 @@ inline std::vector<vb::Variant> Vettore(const auto& a) { return std::vector<vb::
 // A line command whose window is not part of this version says so and
 // changes nothing.
 inline void NonDisponibile(const std::string& psFunzione) {
-  frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::NonDisponibile, {psFunzione}), "&Ok");
+  frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::NonDisponibile, {psFunzione}));
 }
 
 }  // namespace DettUtil

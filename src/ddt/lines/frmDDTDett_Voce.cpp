@@ -69,7 +69,7 @@ void frmDDTDett::VisualDettDescr(bool pbFocus) {
   // The first field of the page, with its containers, enabled and shown,
   // and the focus on it when it can take it.
   ui::Controllo& primo = pannello == 1 ? txt(kRigaDescrittiva) : pannello == 2 ? cob(kComando) : txt(kArticolo);
-  fcu::AbilContenitore(primo, true);
+  fcu::AbilContenitore(primo);
 }
 
 void frmDDTDett::CampiObblig(bool pbObbl) {
@@ -156,8 +156,7 @@ void frmDDTDett::ComTipoRiga_Click(int Index) {
   const char* tipo = (Index == 1 || Index == 4) ? "A" : (Index == 2 || Index == 5) ? "C" : "D";
   if (!Vuoto(osStato)) {
     const bool nuova = HaPagina() && ogLinPag().Stato() == 2;
-    frmMsgCom::msgCom(messaggi::Testo(nuova ? MsgDDTDett::StampatoInserireDescrittive : MsgDDTDett::StampatoTipoFisso),
-                      "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(nuova ? MsgDDTDett::StampatoInserireDescrittive : MsgDDTDett::StampatoTipoFisso));
     return;
   }
   auto& p = ogLinPag();
@@ -167,7 +166,7 @@ void frmDDTDett::ComTipoRiga_Click(int Index) {
   std::vector<std::pair<ui::Controllo*, std::string>> chiave;
   for (const auto& c : p.Elenco())
     if (c->oiChiave == 1 && c->ctrl) chiave.emplace_back(c->ctrl, c->ctrl->Text());
-  p.PulisciRiga(0);
+  p.PulisciRiga();
   for (auto& [ctrl, testo] : chiave) ctrl->SetText(testo);
   auto nonObblig = [&](int n) {
     if (p.HaCampo(NomeCampo(n))) p.Campi(NomeCampo(n)).oiObblig = 0;
@@ -287,7 +286,7 @@ void frmDDTDett::AnnullaIns(bool pbSempre) {
       (Uguale(tipo, "A") || Uguale(tipo, "M")) && Vuoto(txt(kArticolo).Text()) && Vuoto(txt(kDescrMostrata).Text());
   if (!pbSempre && !vuota) return;
   auto& p = ogLinPag();
-  const vb::Variant prima = p.LeggiVarPagina("MsgAnn", 12);
+  const vb::Variant prima = p.LeggiVarPagina("MsgAnn");
   p.ScriviVarPagina("MsgAnn", 12, vb::Variant("N"));
   try {
     ButtonComando("Annulla");

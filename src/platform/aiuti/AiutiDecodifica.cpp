@@ -359,8 +359,7 @@ Interrogazione Prepara(dati::GestDatabase& db, const std::string& conn, const st
       dati::GestRecordset rs;
       const std::string k = rs.ApriRecordset(db, conn, "",
                                              "Select LivGruppo1, LivGruppo2 From Articoli Where Articolo = " +
-                                                 lit(articolo),
-                                             false, 4);
+                                                 lit(articolo));
       std::string gruppo;
       if (!rs.NessunRecord(k))
         gruppo = vb::Trim(vb::TestoOVuoto(rs.LeggiCampo(k, livello == 2 ? "LivGruppo2" : "LivGruppo1")));
@@ -409,8 +408,7 @@ bool CondizioneCodice(dati::GestDatabase& db, const std::string& conn, Interroga
       dati::GestRecordset rs;
       const std::string k = rs.ApriRecordset(db, conn, "",
                                              "Select Articolo From " + t.tabella +
-                                                 " Where BarCode = " + fc.ValoreSql(codice, vb::vbString),
-                                             false, 4);
+                                                 " Where BarCode = " + fc.ValoreSql(codice, vb::vbString));
       const std::string articolo = rs.NessunRecord(k) ? std::string() : vb::TestoOVuoto(rs.LeggiCampo(k, "Articolo"));
       rs.ChiudiRecordset(k);
       if (!articolo.empty()) {
@@ -454,7 +452,7 @@ Letto Leggi(dati::GestDatabase& db, const std::string& conn, const Interrogazion
             vb::Variant* valoreSingolo = nullptr, int tipoDato = vb::vbString, bool campiConNull = false) {
   Letto l;
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db, conn, "", q.Sql(filtro), false, 4);
+  const std::string k = rs.ApriRecordset(db, conn, "", q.Sql(filtro));
   l.trovato = !rs.NessunRecord(k);
   l.numero = rs.NumRecord(k);
   auto leggi = [&](const std::string& nome) -> vb::Variant {
@@ -657,7 +655,7 @@ vb::Variant AiutiDecodifica::LeggiCambio(const std::string& psMoneta, const vb::
   if (!data.IsEmpty()) sql += " And DataCambio <= " + fc.ValoreSql(data, vb::vbDate);
   sql += " Order By DataCambio Desc";
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(Db(), conn_, "", sql, false, 4);
+  const std::string k = rs.ApriRecordset(Db(), conn_, "", sql);
   vb::Variant esito = false;
   if (!rs.NessunRecord(k)) {
     const double cambio = fc.ValDouble(rs.LeggiCampo(k, "Cambio"));

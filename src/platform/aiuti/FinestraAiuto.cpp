@@ -199,7 +199,7 @@ void FinestraAiuto::Colonne() {
   // The fields the rows have: an extra column the table lacks is left out.
   std::string sql = "Select " + dati_.selezione + " From " + dati_.da + " Where 1 = 0";
   dati::GestRecordset prova;
-  const std::string k = prova.ApriRecordset(lib_.Db(), lib_.Connessione(), "", sql, false, 4);
+  const std::string k = prova.ApriRecordset(lib_.Db(), lib_.Connessione(), "", sql);
   const dati::Recordset& r = prova.RecordsetDao(k);
   auto testuale = [&](const std::string& campo) {
     const int i = r.Indice(campo);
@@ -262,7 +262,7 @@ void FinestraAiuto::Filtra() {
     ordine = campi_[static_cast<size_t>(colonnaRicerca_)] + (ordine.empty() ? "" : ", " + ordine);
   const std::string sql = "Select " + dati_.selezione + " From " + dati_.da + (dove.empty() ? "" : " Where " + dove) +
                           (ordine.empty() ? "" : " Order By " + ordine);
-  chiave_ = rs_.ApriRecordset(lib_.Db(), lib_.Connessione(), kChiaveRs, sql, false, 4);
+  chiave_ = rs_.ApriRecordset(lib_.Db(), lib_.Connessione(), kChiaveRs, sql);
   dat.SetRecordset(&rs_.RecordsetDao(chiave_));
   auto& g = dbgAiuto();
   g.SetCol(std::min(colonnaRicerca_, g.NumColonne() - 1));

@@ -43,7 +43,7 @@ ui::Form& Avanzamento::ApriConForm(ui::Form& f, long plTotale, const std::string
   Apri(plTotale, psTesto, piOpz, pbBarra, pbContatori, piDimFont, psTesto, piOpz2, pbOpz3);
   if (!psTitolo.empty()) f.SetCaption(psTitolo);
   try {
-    if (!f.Visible()) f.Show(0);
+    if (!f.Visible()) f.Show();
   } catch (const vb::Errore&) {
     // The progress display only: the work it shows goes on without it.
   }

@@ -760,7 +760,7 @@ long BarraRecord::StatoRecord(int) {
     std::string k;
     try {
       k = rs.ApriRecordset(*db_, conn_, kChiaveStato,
-                           "Select * from " + tabella_ + " Where " + CondizioneChiave(scritti_), false, 4);
+                           "Select * from " + tabella_ + " Where " + CondizioneChiave(scritti_));
       if (rs.NessunRecord(k)) return -2;
       for (const auto& [col, v] : scritti_)
         if (!Uguali(rs.LeggiCampoNull(k, col), v)) return -1;
@@ -788,8 +788,7 @@ int BarraRecord::RigaComeBox() {
     try {
       dati::GestRecordset rs;
       const std::string k = rs.ApriRecordset(*db_, conn_, kChiaveStato,
-                                             "Select * from " + tabella_ + " Where " + CondizioneChiave(letti_),
-                                             false, 4);
+                                             "Select * from " + tabella_ + " Where " + CondizioneChiave(letti_));
       if (rs.NessunRecord(k)) return 0;
       for (const auto& [col, v] : valori)
         if (!Uguali(rs.LeggiCampoNull(k, col), v)) return 0;

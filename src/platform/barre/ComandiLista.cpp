@@ -464,7 +464,7 @@ long ComandiLista::Stampa() {
   }
   frmStampa_->Load();
   dialogo->ImpostaComlin(this);
-  frmStampa_->Show(0);
+  frmStampa_->Show();
   return 0;
 }
 

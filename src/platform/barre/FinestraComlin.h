@@ -74,7 +74,7 @@ class FinestraComlin : public ui::Form, public ProtFormComlin {
     } catch (...) {
       esito = 1;
     }
-    if (esito == 1) vb::MsgBox(messaggi::Testo(MsgComandiLista::OrdinamentoImpossibile), vb::vbOKOnly);
+    if (esito == 1) vb::MsgBox(messaggi::Testo(MsgComandiLista::OrdinamentoImpossibile));
   }
   void dbgRiga_SplitChange() {
     if (comlin_ && comlin_->ColonnaSplit() != 1) comlin_->SplitCambiato();

@@ -308,7 +308,7 @@ namespace {
 
 long Conta(GestDatabase& db, const std::string& chiave, const std::string& tabella) {
   GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db, chiave, "", "Select Count(*) as Quanti from " + tabella, false, 4);
+  const std::string k = rs.ApriRecordset(db, chiave, "", "Select Count(*) as Quanti from " + tabella);
   const long n = rs.LeggiCampo(k, "Quanti").ToLong();
   rs.ChiudiRecordset(k);
   return n;

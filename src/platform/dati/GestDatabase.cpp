@@ -56,7 +56,7 @@ std::string GestDatabase::ApriDatabase(const std::string& nome, int, bool, bool,
     }
     return Registra(ApriOdbc(conn, uid, pwd));
   }
-  return Registra(ApriSQLite(vb::PercorsoLocale(nome), false));
+  return Registra(ApriSQLite(vb::PercorsoLocale(nome)));
 }
 
 std::string GestDatabase::CreaDatabase(const std::string& file) {

@@ -124,7 +124,7 @@ static bool SoloPerLaTransazione(const std::string& sql) {
 static std::string LivelloChiesto(const std::string& sql) {
   if (!SoloPerLaTransazione(sql)) return {};
   std::string parole;
-  for (const std::string& p : vb::Split(vb::Trim(Maiuscolo(sql)), " "))
+  for (const std::string& p : vb::Split(vb::Trim(Maiuscolo(sql))))
     if (!p.empty()) parole += (parole.empty() ? "" : " ") + p;
   const std::string prefisso = "SET TRANSACTION ISOLATION LEVEL ";
   if (parole.rfind(prefisso, 0) != 0) return {};

@@ -841,8 +841,7 @@ std::string Firma(const std::vector<std::string>& istr) {
 std::string VersioneInstallata(Connessione& c) {
   const Risultato r = c.Interroga(
       "SELECT p.prosrc FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-      "WHERE p.proname = 'vb__versione' AND n.nspname = current_schema()",
-      {}, nullptr);
+      "WHERE p.proname = 'vb__versione' AND n.nspname = current_schema()");
   if (r.righe.empty() || r.righe[0][0].IsNull()) return {};
   return r.righe[0][0].ToString();
 }
@@ -869,7 +868,7 @@ void InstallaRuntimeServer(Connessione& c) {
   c.IniziaTransazione();
   try {
     // One installer at a time per database; the second finds it done.
-    c.Interroga("SELECT pg_advisory_xact_lock(7243850113) IS NULL", {}, nullptr);
+    c.Interroga("SELECT pg_advisory_xact_lock(7243850113) IS NULL");
     if (VersioneInstallata(c).find(segno) == std::string::npos) {
       for (const auto& s : istr) c.Esegui(s);
       c.Esegui("CREATE OR REPLACE FUNCTION vb__versione() RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT " +

@@ -858,8 +858,7 @@ void ServerMenu::TestiPdfEmail() {
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(*db_, connDb_, "",
                                          "Select Codice from Appoggio Where Codice = " +
-                                             fc.ValoreSql(std::string("PdfEmail"), vb::vbString),
-                                         false, 4);
+                                             fc.ValoreSql(std::string("PdfEmail"), vb::vbString));
   const bool presente = !rs.NessunRecord(k);
   rs.ChiudiRecordset(k);
   if (presente) return;
@@ -953,8 +952,7 @@ std::optional<std::string> ServerMenu::Leggi(const std::string& tabella, const s
   const std::string k = rs.ApriRecordset(*db_, connDb_, "",
                                          "Select Valore from " + tabella + " Where Utente = " +
                                              fc.ValoreSql(utente_, vb::vbString) + " And " + campo + " = " +
-                                             fc.ValoreSql(chiave, vb::vbString),
-                                         false, 4);
+                                             fc.ValoreSql(chiave, vb::vbString));
   std::optional<std::string> v;
   if (!rs.NessunRecord(k)) v = vb::TestoOVuoto(rs.LeggiCampo(k, "Valore"));
   rs.ChiudiRecordset(k);

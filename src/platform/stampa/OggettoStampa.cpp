@@ -126,7 +126,7 @@ void OggettoStampa::MostraAvanzamento(bool mostra) {
     frmStampaInCorso_->Load();
     f->ImpostaStampa(this);
     f->MostraAvanzamento(0);
-    frmStampaInCorso_->Show(0);
+    frmStampaInCorso_->Show();
     ui::DoEvents();
   } else if (frmStampaInCorso_->Caricata()) {
     frmStampaInCorso_->Unload();
@@ -271,7 +271,7 @@ bool OggettoStampa::Anteprima(std::string& errore) {
   memPagine_ = opz_->MemVid != 0;
   numPagine_ = 0;
   if (mostraPagina_ < da + 1) mostraPagina_ = da + 1;
-  frmVStampa_->Show(0);
+  frmVStampa_->Show();
   const double fattore = opz_->Fatt > 0 ? opz_->Fatt : 1.0;
   while (true) {
     int p = mostraPagina_;

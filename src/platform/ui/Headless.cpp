@@ -107,7 +107,7 @@ void Digita(Controllo& c, const std::string& testo) {
 
 void Premi(Form& f, int codice, int shift) {
   Evento evento;
-  f.PremiTasto(codice, shift, 0);
+  f.PremiTasto(codice, shift);
 }
 
 void Clicca(Controllo& c) {

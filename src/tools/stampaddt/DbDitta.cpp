@@ -30,18 +30,18 @@ bool DatabaseConLogin(const std::string& nome) {
 }
 
 std::string ApriDbDitta(dati::GestDatabase& db, menu::ClientMenu& client) {
-  const std::string nome = vb::TestoNullVuoto(client.LeggiParam("NomeDBAzie", ""));
-  const std::string connect = vb::Trim(vb::TestoNullVuoto(client.LeggiParam("ConnectDBAzie", "")));
+  const std::string nome = vb::TestoNullVuoto(client.LeggiParam("NomeDBAzie"));
+  const std::string connect = vb::Trim(vb::TestoNullVuoto(client.LeggiParam("ConnectDBAzie")));
   if (DatabaseConLogin(nome)) {
-    if (FC().Vuoto(db.LeggiVar("DbSqlPubPWD", 12))) {
+    if (FC().Vuoto(db.LeggiVar("DbSqlPubPWD"))) {
       // The request lets the menu ask the user; the login is then found
       // where the program finds it.
-      if (FC().Vuoto(client.LeggiParam("SqlLogin", ""))) client.LeggiParam("ChiediPwdSql", "");
-      db.ScriviVar("DbSqlPubUID", 12, client.LeggiParam("SqlLogin", ""));
-      db.ScriviVar("DbSqlPubPWD", 12, client.LeggiParam("SqlPwd", ""));
+      if (FC().Vuoto(client.LeggiParam("SqlLogin"))) client.LeggiParam("ChiediPwdSql");
+      db.ScriviVar("DbSqlPubUID", 12, client.LeggiParam("SqlLogin"));
+      db.ScriviVar("DbSqlPubPWD", 12, client.LeggiParam("SqlPwd"));
     }
   } else {
-    db.ScriviVar("DbAccPWD", 12, client.LeggiParam("PwdDbAzie", ""));
+    db.ScriviVar("DbAccPWD", 12, client.LeggiParam("PwdDbAzie"));
   }
   try {
     return db.ApriDatabase(nome, 0, false, false, connect);

@@ -55,7 +55,7 @@ class Riga {
                                  const std::vector<std::string>& colonne) {
     std::vector<Riga> out;
     dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(db, conn, "", sql, false, 4);
+    const std::string k = rs.ApriRecordset(db, conn, "", sql);
     while (!rs.NessunRecord(k) && !rs.FineRec(k)) {
       Riga r;
       r.trovata_ = true;
@@ -105,7 +105,7 @@ std::string Ora(const vb::Variant& v) {
 // show the currency's.
 std::string Quantita(const vb::Variant& v, int decimali) {
   if (Vuoto(v)) return "";
-  return FC().MascheraNum(v, decimali, "", false, "#,##0", 0, "", "^");
+  return FC().MascheraNum(v, decimali, "", false, "#,##0");
 }
 
 std::string Importo(const vb::Variant& v, int decimali) {
@@ -319,7 +319,7 @@ class Componi {
                       {"RagSocVett", "IndirizzoVett", "CAPVett", "LocalitaVett", "PrVett", "TargaVett"});
     // The plate typed on the DDT stands when the user keeps plates per DDT.
     if (!testa_["Vettore"].empty() &&
-        vb::UgualeTesto(vb::Trim(vb::TestoOVuoto(servizi::ParPers("DDT", "MemTargaVet", vb::Variant("")))), "S"))
+        vb::UgualeTesto(vb::Trim(vb::TestoOVuoto(servizi::ParPers("DDT", "MemTargaVet"))), "S"))
       vettore_[5] = testa_["TargaVett"];
   }
 
@@ -674,7 +674,7 @@ class Componi {
         db_, conn_, "Select * from DdtDett" + Chiave() + " Order By RigDet",
         std::vector<std::string>(std::begin(kColonneRighe), std::end(kColonneRighe)));
     const bool partite =
-        vb::UgualeTesto(vb::Trim(vb::TestoOVuoto(servizi::ParPers("DDT", "RicPartLotti", vb::Variant("")))), "S");
+        vb::UgualeTesto(vb::Trim(vb::TestoOVuoto(servizi::ParPers("DDT", "RicPartLotti"))), "S");
     for (const Riga& r : righe) {
       const std::string tipo = vb::UCase(r["TipoRiga"]);
       if (tipo == "C") {
@@ -1094,7 +1094,7 @@ std::vector<std::string> Spezza(const std::string& testo, const stampa::FontStam
       }
       if (!r.empty()) out.push_back(r);
     };
-    for (const std::string& parola : vb::Split(paragrafo, " ")) {
+    for (const std::string& parola : vb::Split(paragrafo)) {
       if (parola.empty()) continue;
       const std::string prova = riga.empty() ? parola : riga + " " + parola;
       if (riga.empty() || stampa::LarghezzaTesto(font, prova) <= larghezza) {

@@ -54,8 +54,7 @@ std::string ContoClienteDdt(dati::GestDatabase& db, const std::string& conn, int
       "(DdtTest.GruppoCli = PianoConti.Gruppo AND DdtTest.MastroCli = PianoConti.Mastro AND DdtTest.ContoCli = "
       "PianoConti.Conto) Where Anno = " +
           fc.ValoreSql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
-          " AND NumRif = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(numRif)), vb::vbLong),
-      false, 4);
+          " AND NumRif = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(numRif)), vb::vbLong));
   std::string conto;
   if (!rs.NessunRecord(k)) {
     auto t = [&](const char* c) { return vb::Trim(rs.LeggiCampo(k, c).ToString()); };
@@ -74,8 +73,7 @@ std::string TitoloDdt(dati::GestDatabase& db, const std::string& conn, int anno,
       db, conn, "",
       "Select PreDoc, NumDoc, DataDoc, DataRif from DdtTest Where Anno = " +
           fc.ValoreSql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
-          " AND NumRif = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(numRif)), vb::vbLong),
-      false, 4);
+          " AND NumRif = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(numRif)), vb::vbLong));
   std::string titolo = TitoloDocumento("", 0, "", anno, numRif, "", "/");
   if (!rs.NessunRecord(k)) {
     auto data = [&](const char* c) {

@@ -45,7 +45,7 @@ constexpr const char* kNessunLivello = "~ç~";
 class Lettura {
  public:
   Lettura(dati::GestDatabase& db, const std::string& conn, const std::string& sql)
-      : k_(rs_.ApriRecordset(db, conn, "", sql, false, 4)) {}
+      : k_(rs_.ApriRecordset(db, conn, "", sql)) {}
   ~Lettura() {
     vb::ChiudiComunque([&] { rs_.ChiudiRecordset(k_); });
   }

@@ -90,7 +90,7 @@ bool Abbandonata(const std::string& utente, const std::string& gestione, const s
 // False when somebody else holds the number by a claim.
 bool NonRivendicato(dati::GestDatabase& db, const std::string& conn, int anno, long numero) {
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db, conn, "", "Select * from LockGest" + ChiaveNumero(anno, numero), false, 4);
+  const std::string k = rs.ApriRecordset(db, conn, "", "Select * from LockGest" + ChiaveNumero(anno, numero));
   bool libero = rs.NessunRecord(k);
   bool abbandonata = false;
   if (!libero)
@@ -141,7 +141,7 @@ std::string DoveSerie(const Serie& s) {
 
 long LeggiLong(dati::GestDatabase& db, const std::string& conn, const std::string& sql, const char* campo) {
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db, conn, "", sql, false, 4);
+  const std::string k = rs.ApriRecordset(db, conn, "", sql);
   const long n = rs.NessunRecord(k) ? 0 : FC().ValLong(rs.LeggiCampo(k, campo));
   rs.ChiudiRecordset(k);
   return n;
@@ -210,8 +210,7 @@ struct StatoDdt {
 StatoDdt LeggiStato(dati::GestDatabase& db, const std::string& conn, int anno, long numRif) {
   dati::GestRecordset rs;
   const std::string k =
-      rs.ApriRecordset(db, conn, "", "Select Stato, NumDoc, DataDoc, PreDoc from DdtTest" + ChiaveDdt(anno, numRif),
-                       false, 4);
+      rs.ApriRecordset(db, conn, "", "Select Stato, NumDoc, DataDoc, PreDoc from DdtTest" + ChiaveDdt(anno, numRif));
   if (rs.NessunRecord(k)) {
     rs.ChiudiRecordset(k);
     vb::Solleva(dati::ErrNessunRecordCorrente,
@@ -258,8 +257,7 @@ void BloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long n
                                          "Select Utente, Gestione from LockGest Where Tipo = " + tipo +
                                              " AND Anno = " +
                                              Sql(vb::Variant(static_cast<int16_t>(anno)), vb::vbInteger) +
-                                             " AND NumReg = " + Sql(vb::Variant(static_cast<int32_t>(numRif)), vb::vbLong),
-                                         false, 4);
+                                             " AND NumReg = " + Sql(vb::Variant(static_cast<int32_t>(numRif)), vb::vbLong));
   std::string chi, gestione;
   if (!rs.NessunRecord(k)) {
     chi = vb::TestoNullVuoto(rs.LeggiCampo(k, "Utente"));
@@ -515,7 +513,7 @@ std::string Stampato(const Esito& e, bool numerato, MsgStampaDdt seguito) {
 std::string EmailClienteDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, int predef) {
   dati::GestRecordset rs;
   const std::string t = rs.ApriRecordset(
-      db, conn, "", "Select GruppoCli, MastroCli, ContoCli from DdtTest" + ChiaveDdt(anno, numRif), false, 4);
+      db, conn, "", "Select GruppoCli, MastroCli, ContoCli from DdtTest" + ChiaveDdt(anno, numRif));
   if (rs.NessunRecord(t)) {
     rs.ChiudiRecordset(t);
     vb::Solleva(dati::ErrNessunRecordCorrente,
@@ -529,8 +527,7 @@ std::string EmailClienteDdt(dati::GestDatabase& db, const std::string& conn, int
       db, conn, "",
       "Select Email, Email2, Email3, Email4 from PianoConti Where Gruppo = " + Sql(vb::Variant(gruppo), vb::vbString) +
           " AND Mastro = " + Sql(vb::Variant(mastro), vb::vbString) + " AND Conto = " +
-          Sql(vb::Variant(conto), vb::vbString),
-      false, 4);
+          Sql(vb::Variant(conto), vb::vbString));
   std::string indirizzo;
   if (!rs.NessunRecord(k)) {
     if (predef > 1 && predef <= 4)
@@ -549,8 +546,7 @@ std::vector<Richiesta> LeggiCoda(dati::GestDatabase& db, const std::string& conn
                                          "Select Anno, NumReg from DocDaElab Where Utente = " +
                                              Sql(vb::Variant(utente), vb::vbString) + " AND Programma = " +
                                              Sql(vb::Variant(programma), vb::vbString) +
-                                             " Order By DataOraEvas, Anno, NumReg",
-                                         false, 4);
+                                             " Order By DataOraEvas, Anno, NumReg");
   while (!rs.NessunRecord(k) && !rs.FineRec(k)) {
     out.push_back({FC().ValInt(rs.LeggiCampo(k, "Anno")), FC().ValLong(rs.LeggiCampo(k, "NumReg"))});
     rs.ProssimoRec(k);
@@ -608,8 +604,7 @@ Accodata LeggiRichiesta(dati::GestDatabase& db, const std::string& conn, const s
       "Select DataOraEvas, Comando from DocDaElab Where Utente = " + Sql(vb::Variant(utente), vb::vbString) +
           " AND Programma = " + Sql(vb::Variant(programma), vb::vbString) + " AND Anno = " +
           Sql(vb::Variant(static_cast<int16_t>(r.anno)), vb::vbInteger) + " AND NumReg = " +
-          Sql(vb::Variant(static_cast<int32_t>(r.numRif)), vb::vbLong),
-      false, 4);
+          Sql(vb::Variant(static_cast<int32_t>(r.numRif)), vb::vbLong));
   Accodata a;
   if (!rs.NessunRecord(k)) a = {true, rs.LeggiCampo(k, "DataOraEvas"), rs.LeggiCampo(k, "Comando")};
   rs.ChiudiRecordset(k);

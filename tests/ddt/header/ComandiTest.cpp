@@ -28,7 +28,7 @@ class Comandi : public TestataProva {
   static bool Armato(frmDdtTest& f) { return f.C("timComPag").Enabled(); }
 
   // One tick of the timers.
-  void Tick() { backend_.Esegui(1); }
+  void Tick() { backend_.Esegui(); }
 
   static bool RigheAperte() { return frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata(); }
   // The line window closed as the user closes it. The new line it starts

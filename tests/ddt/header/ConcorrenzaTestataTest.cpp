@@ -92,7 +92,7 @@ class ConcorrenzaTestata : public prova::ProgrammiSuDitta {
 
   long Conta(const std::string& sql) {
     dati::GestRecordset rs;
-    const std::string r = rs.ApriRecordset(Controllo(), ChiaveControllo(), "", sql, false, 4);
+    const std::string r = rs.ApriRecordset(Controllo(), ChiaveControllo(), "", sql);
     const long n = rs.NessunRecord(r) ? 0 : rs.LeggiCampo(r, "N").ToLong();
     rs.ChiudiRecordset(r);
     return n;

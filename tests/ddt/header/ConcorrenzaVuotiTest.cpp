@@ -131,7 +131,7 @@ TEST_P(ConcorrenzaVuoti, WhileAnotherProgramHoldsTheDdtTheCommandIsRefusedAndWri
     if (!Scrivi(preso[1], &x, 1)) return 102;
     char y;
     (void)Leggi(fine[0], &y, 1);  // until the test is done
-    ComLock::SbloccaDoc(nullptr, -1);
+    ComLock::SbloccaDoc();
     return 0;
   });
   close(preso[1]);

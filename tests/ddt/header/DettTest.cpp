@@ -196,7 +196,7 @@ TEST_F(Dett, CatalogueExpressionsAndLevels) {
   Griglia("", kDdtEvaso);
   EXPECT_EQ(Cella(2, "_Descrizione"), "Consegna al piano terra");
   EXPECT_EQ(Cella(0, "_Descrizione"), "Viti inox M4x10 (confezione da 100 pz)");
-  Griglia("", kDdtModificabile);
+  Griglia("");
   EXPECT_EQ(f_->GrigliaDett().NumRighe(), 3);
   EXPECT_EQ(Cella(1, "Articolo"), "SPARITO");
   EXPECT_EQ(Cella(1, "_Descrizione"), "");

@@ -35,7 +35,7 @@ class Documento : public prova::TestataProva {
   }
   std::string Valore(const std::string& sql, const std::string& campo = "N") {
     dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql, false, 4);
+    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql);
     const std::string v = rs.NessunRecord(k) ? std::string("<nessuna riga>") : rs.LeggiCampo(k, campo).ToString();
     rs.ChiudiRecordset(k);
     return v;

@@ -63,7 +63,7 @@ class DuplicaCancella : public prova::TestataProva {
     if (frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) frmDDTDett::Istanza().Unload();
     frmDDTDett::Rilascia();
     while (dati::LivelloTransWorkspace() > 0) dati::AnnullaTransWorkspace();
-    ComLock::SbloccaDoc(nullptr, -1);
+    ComLock::SbloccaDoc();
     TestataProva::TearDown();
   }
 
@@ -93,7 +93,7 @@ class DuplicaCancella : public prova::TestataProva {
   long Conta(const std::string& tabella, const std::string& dove) {
     dati::GestRecordset rs;
     const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "",
-                                           "Select Count(*) as N from " + tabella + " Where " + dove, false, 4);
+                                           "Select Count(*) as N from " + tabella + " Where " + dove);
     const long n = rs.LeggiCampo(k, "N").ToLong();
     rs.ChiudiRecordset(k);
     return n;

@@ -57,7 +57,7 @@ class DuplicaProcessi : public prova::ProgrammiSuDitta {
 
   double Num(const std::string& sql) {
     dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(Db(), k_, "", sql, false, 4);
+    const std::string k = rs.ApriRecordset(Db(), k_, "", sql);
     const double v = rs.NessunRecord(k) ? 0 : rs.LeggiCampo(k, "V").ToDouble();
     rs.ChiudiRecordset(k);
     return v;
@@ -118,7 +118,7 @@ class DuplicaProcessi : public prova::ProgrammiSuDitta {
     std::vector<std::string> numeri;
     {
       dati::GestRecordset rs;
-      const std::string k = rs.ApriRecordset(Db(), k_, "", "Select NumRif from DdtTest Where " + copie, false, 4);
+      const std::string k = rs.ApriRecordset(Db(), k_, "", "Select NumRif from DdtTest Where " + copie);
       for (; !rs.FineRec(k); rs.ProssimoRec(k)) numeri.push_back(rs.LeggiCampo(k, "NumRif").ToString());
       rs.ChiudiRecordset(k);
     }

@@ -140,7 +140,7 @@ TEST_F(Eventi, CodesThatCannotExistAreUnknownWithoutAnSqlError) {
   EXPECT_EQ(backend_.ModaliMostrate(), modali);
   // The company's rows are whole.
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(*db_, conn_, "", "Select count(*) as N from DdtTest", false, 4);
+  const std::string k = rs.ApriRecordset(*db_, conn_, "", "Select count(*) as N from DdtTest");
   EXPECT_GT(rs.LeggiCampo(k, "N").ToLong(), 0);
   rs.ChiudiRecordset(k);
 }

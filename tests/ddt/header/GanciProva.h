@@ -54,7 +54,7 @@ class GanciProva : public TestataProva {
   // One value of the company database ("" for Null or no row).
   std::string Valore(const std::string& sql) {
     dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql, false, 4);
+    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql);
     std::string v = rs.NessunRecord(k) ? std::string() : rs.LeggiCampo(k, "V").ToString();
     rs.ChiudiRecordset(k);
     return v;

@@ -108,7 +108,7 @@ TEST_F(ListaSql, PersonalColumnsAndOrderOnlyWhenTheyNameKnownColumns) {
     EXPECT_TRUE(messaggi_.empty());
     // What reaches the database reads.
     dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql, false, 4);
+    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql);
     EXPECT_FALSE(rs.FineRec(k));
     rs.ChiudiRecordset(k);
   }

@@ -62,7 +62,7 @@ class PropagaProcessi : public prova::DittaSuMotore {
     std::string out;
     auto righe = [&](const std::string& sql, const std::vector<std::string>& campi) {
       dati::GestRecordset rs;
-      const std::string k = rs.ApriRecordset(db, c, "", sql, false, 4);
+      const std::string k = rs.ApriRecordset(db, c, "", sql);
       for (; !rs.FineRec(k); rs.ProssimoRec(k)) {
         for (const auto& n : campi) {
           const vb::Variant v = rs.LeggiCampoNull(k, n);

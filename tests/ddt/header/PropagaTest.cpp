@@ -44,7 +44,7 @@ class Propagazione : public prova::TestataProva {
 
   std::string Valore(const std::string& sql, const std::string& campo) {
     dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql, false, 4);
+    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql);
     std::string v = "<nessuna riga>";
     if (!rs.NessunRecord(k)) {
       const vb::Variant x = rs.LeggiCampoNull(k, campo);
@@ -66,7 +66,7 @@ class Propagazione : public prova::TestataProva {
     std::string out;
     auto righe = [&](const std::string& sql, const std::vector<std::string>& campi) {
       dati::GestRecordset rs;
-      const std::string k = rs.ApriRecordset(*db_, conn_, "", sql, false, 4);
+      const std::string k = rs.ApriRecordset(*db_, conn_, "", sql);
       for (; !rs.FineRec(k); rs.ProssimoRec(k)) {
         for (const auto& c : campi) {
           const vb::Variant v = rs.LeggiCampoNull(k, c);

@@ -91,7 +91,7 @@ TEST_F(Scadenze, NetAmountBySideOfTheAddressee) {
     Scadenza(conto, conto[1] == '4' ? "3" : "2", "2026-10-01", "E", 1000);
     Scadenza(conto, conto[1] == '4' ? "3" : "2", "2026-10-15", "U", 200);
   }
-  Nuovo("01/11/2026", "04010015", "3").MostraScad(false);
+  Nuovo("01/11/2026", "04010015").MostraScad(false);
   EXPECT_EQ(Cifre(), (std::vector<std::string>{"31", "2", "1.549.016", "800,00"}));
   Nuovo("01/11/2026", "07010003", "2").MostraScad(false);
   EXPECT_EQ(Cifre(), (std::vector<std::string>{"31", "2", "-1.549.016", "-800,00"}));

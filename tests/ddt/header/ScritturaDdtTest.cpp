@@ -55,8 +55,7 @@ class ScritturaDdt : public prova::GanciProva {
   std::map<std::string, int> CodiciSpese(long numRif) {
     dati::GestRecordset rs;
     const std::string k = rs.ApriRecordset(
-        *db_, conn_, "", "Select Spesa from DdtSpese Where Anno = 2026 And NumRif = " + std::to_string(numRif),
-        false, 4);
+        *db_, conn_, "", "Select Spesa from DdtSpese Where Anno = 2026 And NumRif = " + std::to_string(numRif));
     std::map<std::string, int> out;
     for (; !rs.FineRec(k); rs.ProssimoRec(k)) ++out[rs.LeggiCampo(k, "Spesa").ToString()];
     rs.ChiudiRecordset(k);
@@ -103,7 +102,7 @@ class ScritturaDdt : public prova::GanciProva {
     std::string out;
     auto righe = [&](const std::string& sql) {
       dati::GestRecordset rs;
-      const std::string k = rs.ApriRecordset(*db_, conn_, "", sql, false, 4);
+      const std::string k = rs.ApriRecordset(*db_, conn_, "", sql);
       for (; !rs.FineRec(k); rs.ProssimoRec(k)) {
         out += rs.LeggiCampo(k, "V").ToString();
         out += "\n";
@@ -273,8 +272,7 @@ class ScritturaModifica : public ScritturaDdt {
     // the new rate.
     dati::GestRecordset rs;
     const std::string k = rs.ApriRecordset(*db_, conn_, "",
-                                           "Select * from DdtDett Where Anno = 2026 And NumRif = 3 And TipoRiga = 'A'",
-                                           false, 4);
+                                           "Select * from DdtDett Where Anno = 2026 And NumRif = 3 And TipoRiga = 'A'");
     int righe = 0;
     for (; !rs.FineRec(k); rs.ProssimoRec(k), ++righe) {
       SCOPED_TRACE(rs.LeggiCampo(k, "RigDet").ToString());
@@ -288,7 +286,7 @@ class ScritturaModifica : public ScritturaDdt {
     // and shown.
     dati::GestRecordset sp;
     const std::string ks =
-        sp.ApriRecordset(*db_, conn_, "", "Select * from DdtSpese Where Anno = 2026 And NumRif = 3", false, 4);
+        sp.ApriRecordset(*db_, conn_, "", "Select * from DdtSpese Where Anno = 2026 And NumRif = 3");
     for (; !sp.FineRec(ks); sp.ProssimoRec(ks)) EXPECT_EQ(sp.LeggiCampo(ks, "Iva").ToString(), demo::kIva10);
     sp.ChiudiRecordset(ks);
     EXPECT_NE(Fotografia(n), prima);

@@ -42,8 +42,7 @@ class SpeseProva : public prova::GanciProva {
     dati::GestRecordset rs;
     const std::string k = rs.ApriRecordset(*db_, conn_, "",
                                            "Select * from DdtSpese Where Anno = 2026 And NumRif = " +
-                                               std::to_string(numRif) + " Order By Riga",
-                                           false, 4);
+                                               std::to_string(numRif) + " Order By Riga");
     std::string out;
     for (; !rs.FineRec(k); rs.ProssimoRec(k)) {
       char buf[160];

@@ -89,8 +89,7 @@ class Stampa : public prova::TestataProva {
     const std::string k = rs.ApriRecordset(
         *db_, conn_, "",
         "Select Count(*) as N from DocDaElab Where Utente = 'mario' And Programma = 'DDT" + finestra_ +
-            "' And Anno = 2026 And NumReg = " + std::to_string(numRif) + " And Comando = 'S'",
-        false, 4);
+            "' And Anno = 2026 And NumReg = " + std::to_string(numRif) + " And Comando = 'S'");
     const long n = rs.LeggiCampo(k, "N").ToLong();
     rs.ChiudiRecordset(k);
     return n;

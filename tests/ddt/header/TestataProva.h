@@ -98,7 +98,7 @@ class TestataProva : public BancoDitta {
   // One value of the first row of a query, as text.
   std::string Valore(const std::string& sql, const std::string& campo) {
     dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql, false, 4);
+    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql);
     const std::string v = rs.NessunRecord(k) ? std::string("<nessuna riga>") : rs.LeggiCampo(k, campo).ToString();
     rs.ChiudiRecordset(k);
     return v;

@@ -225,7 +225,7 @@ class TotaliPercorsi : public prova::GanciProva {
     if (frmDDTDett::Creata() && frmDDTDett::Istanza().Caricata()) frmDDTDett::Istanza().Unload();
     frmDDTDett::Rilascia();
     while (dati::LivelloTransWorkspace() > 0) dati::AnnullaTransWorkspace();
-    ComLock::SbloccaDoc(nullptr, -1);
+    ComLock::SbloccaDoc();
     prova::GanciProva::TearDown();
   }
 

@@ -30,8 +30,7 @@ class VuotiDdt : public Vuoti {
     const std::string k =
         rs.ApriRecordset(*db_, conn_, "",
                          "Select RigDet, RigLiv, Articolo, Qta from DdtDett Where Anno = 2026 And NumRif = 3 "
-                         "Order By RigDet",
-                         false, 4);
+                         "Order By RigDet");
     std::string v;
     for (; !rs.FineRec(k); rs.ProssimoRec(k))
       v += rs.LeggiCampo(k, "RigDet").ToString() + ":" + rs.LeggiCampo(k, "RigLiv").ToString() + ":" +
@@ -46,8 +45,7 @@ class VuotiDdt : public Vuoti {
     const std::string k = rs.ApriRecordset(
         *db_, conn_, "",
         "Select DdtDett.Articolo, DdtDett.Qta from DdtDett inner join Articoli On DdtDett.Articolo = "
-        "Articoli.Articolo Where Anno = 2026 And NumRif = 3 And Articoli.Cauzione = 'S' Order By RigDet",
-        false, 4);
+        "Articoli.Articolo Where Anno = 2026 And NumRif = 3 And Articoli.Cauzione = 'S' Order By RigDet");
     std::string v;
     for (; !rs.FineRec(k); rs.ProssimoRec(k))
       v += rs.LeggiCampo(k, "Articolo").ToString() + ":" + rs.LeggiCampo(k, "Qta").ToString() + ";";

@@ -71,7 +71,7 @@ TEST_F(Comandi, SavingANewLineGoesOnWithTheNextNewLine) {
   EXPECT_EQ(d.ButtonComando("Salva").ToString(), "");
   EXPECT_EQ(p.Stato(), 1);
   // Closed with saving: the header's lines are the committed ones.
-  const long righe = static_cast<long>(vb::Split(Lavoro(kDdtModificabile), " ").size());
+  const long righe = static_cast<long>(vb::Split(Lavoro(kDdtModificabile)).size());
   d.Unload();
   EXPECT_EQ(Lavoro(kDdtModificabile), "");
   EXPECT_NE(Lavoro(kDdtModificabile, "DdtDett").find(":VITE0410"), std::string::npos);

@@ -41,7 +41,7 @@ class CopieProcessi : public prova::ProgrammiSuDitta {
  protected:
   CopieProcessi() : ProgrammiSuDitta("copieproc") {}
   void TearDown() override {
-    ComLock::SbloccaDoc(nullptr, -1);
+    ComLock::SbloccaDoc();
     ProgrammiSuDitta::TearDown();
   }
 
@@ -64,7 +64,7 @@ class CopieProcessi : public prova::ProgrammiSuDitta {
     UtilDocFattGest::SvuotaApp({.piAnno = 2026, .plNumRif = static_cast<int32_t>(doc),
                                 .pvTabRighe = g.gsTabDettApp, .pvTabLiv = g.gsTabLivApp,
                                 .pvTabMatr = g.gsTabMatrApp, .pvTabRintraccia = g.gsTabRintracciaApp});
-    ComLock::SbloccaDoc(nullptr, -1);
+    ComLock::SbloccaDoc();
     return true;
   }
   // The user's changes: quantities of lines and level rows.
@@ -142,7 +142,7 @@ TEST_P(CopieProcessi, TwoProgramsCommitTwoDdtsInTurnsAndAThirdIsRefused) {
   EXPECT_TRUE(Contiene(messaggi, "luigi"));
   EXPECT_EQ(Documento(true, 2), lavoro2);
   EXPECT_EQ(Blocchi(), "luigi:2:7;");
-  ComLock::SbloccaDoc(nullptr, -1);
+  ComLock::SbloccaDoc();
   messaggi.clear();
 
   // Mario's DDT 3, beside Luigi's in the same working tables.
@@ -220,7 +220,7 @@ TEST_P(CopieProcessi, AProgramKilledInsideItsCommitLeavesTheCommittedLinesWhole)
   EXPECT_TRUE(Contiene(messaggi, "in uso da")) << (messaggi.empty() ? "" : messaggi[0]);
   EXPECT_EQ(Documento(true, 3), lavoro);
   EXPECT_EQ(Documento(false, 3), prima);
-  ComLock::SbloccaDoc(nullptr, -1);
+  ComLock::SbloccaDoc();
   EXPECT_EQ(Blocchi(), "mario:3:B;");
 
   // The lock row removed (the recovery utility): the lines open again, as

@@ -20,8 +20,7 @@ class Incolla : public NumeriProva {
     dati::GestRecordset rs;
     const std::string k = rs.ApriRecordset(*db_, conn_, "",
                                            "Select RigDet, RigLiv, Descrizione from DdtDettApp Where Anno = 2026 "
-                                           "And NumRif = 3 Order By RigDet",
-                                           false, 4);
+                                           "And NumRif = 3 Order By RigDet");
     std::string s;
     long atteso = 1;
     for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k), ++atteso) {

@@ -23,7 +23,7 @@ class OrdIns : public RigheProva {
     return v;
   }
   // The box after `da` in the tab order.
-  static ui::Controllo* Dopo(frmDDTDett& d, ui::Controllo& da) { return d.Successivo(&da, false); }
+  static ui::Controllo* Dopo(frmDDTDett& d, ui::Controllo& da) { return d.Successivo(&da); }
 };
 
 TEST_F(OrdIns, ListedFieldsComeFirstOnANewLineAndTheOwnOrderComesBack) {

@@ -28,8 +28,7 @@ class Prima : public RigheProva {
   void Semina(frmDDTDett& d, long numRif) {
     d.lab(280).SetCaption(fc.MascheraNum(vb::Variant(Somma(numRif, "ValTotale")), d.oiNumDecMon, {}, false, "#,##^", 0,
                                          "", "0"));
-    d.lab(285).SetCaption(fc.MascheraNum(vb::Variant(Somma(numRif, "Qta")), G().giNumDecQtaMag, {}, false, "#,##0", 0,
-                                         "", "^"));
+    d.lab(285).SetCaption(fc.MascheraNum(vb::Variant(Somma(numRif, "Qta")), G().giNumDecQtaMag, {}, false, "#,##0"));
   }
   // The strip equals the full count, and the full count leaves it as it is.
   void AttesoTotali(frmDDTDett& d, long numRif, const std::string& passo) {

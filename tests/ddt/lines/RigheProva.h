@@ -42,8 +42,7 @@ class RigheProva : public TestataProva {
     const std::string k = rs.ApriRecordset(*db_, conn_, "",
                                            "Select RigDet, RigLiv, Articolo from " + tabella +
                                                " Where Anno = 2026 And NumRif = " + std::to_string(numRif) +
-                                               " Order By RigDet",
-                                           false, 4);
+                                               " Order By RigDet");
     std::string s;
     if (!rs.NessunRecord(k)) rs.PrimoRec(k);
     for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {

@@ -29,7 +29,7 @@ TEST_F(SelIniQt, ThreeLayoutsTheOneInUseSelected) {
   f.osLettArtDafile = "LettArtDafileTab";
   f.SetosDaChi("Bar");
   ASSERT_TRUE(f.mostra());
-  f.Show(0);
+  f.Show();
   ASSERT_TRUE(AttendiIncorniciata(f));
   EXPECT_EQ(f.LisParamIni().ListCount(), 3);
   EXPECT_EQ(f.LisParamIni().ListIndex(), 1);

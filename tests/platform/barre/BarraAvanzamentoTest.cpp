@@ -26,8 +26,8 @@ TEST(BarraAvanzamento, ShowsTheStepOfTheTotalAndGoesOnChiudi) {
   Occupato f;
   barre::Avanzamento av;
   av.Form(f);
-  av.Apri(5, "Calcolo cambio dettagli", 0, true, true, 24, "Calcolo cambio dettagli", 2, true);
-  f.Show(0);
+  av.Apri(5, "Calcolo cambio dettagli", 0, true, true, 24, "Calcolo cambio dettagli");
+  f.Show();
   EXPECT_TRUE(f.C("PicMsgElab").Visible());
   EXPECT_EQ(f.C("LabMsgElab").Caption(), "Calcolo cambio dettagli");
   struct Passo {
@@ -51,7 +51,7 @@ TEST(BarraAvanzamento, ShowsTheStepOfTheTotalAndGoesOnChiudi) {
   EXPECT_EQ(f.C("LabFatti").Caption(), "0");
   av.Messaggio(0);
   EXPECT_FALSE(f.C("LabFatti").Visible());
-  av.Chiudi(true);
+  av.Chiudi();
   EXPECT_FALSE(f.Caricata());
   EXPECT_FALSE(f.Visible());
 }
@@ -70,7 +70,7 @@ TEST(BarraAvanzamento, AWindowWithoutItsControlsOrNoWindowAtAllIsNoFailure) {
   EXPECT_TRUE(vuota.Visible());
   av.Avanza(2);
   EXPECT_EQ(av.Passo(), 2);
-  av.Chiudi(true);
+  av.Chiudi();
   EXPECT_FALSE(vuota.Caricata());
 }
 

@@ -77,7 +77,7 @@ class BarraProva : public prova::DittaSuMotore {
     std::string k = Apri(d);
     dati::GestRecordset rs;
     std::string r = rs.ApriRecordset(d, k, "", "Select * from Registrazioni Where Anno = " + std::to_string(anno) +
-                                                   " And Numero = " + std::to_string(numero), false, 4);
+                                                   " And Numero = " + std::to_string(numero));
     if (rs.NessunRecord(r)) return vb::Variant("<assente>");
     return rs.LeggiCampoNull(r, col);
   }
@@ -85,7 +85,7 @@ class BarraProva : public prova::DittaSuMotore {
     dati::GestDatabase d;
     std::string k = Apri(d);
     dati::GestRecordset rs;
-    std::string r = rs.ApriRecordset(d, k, "", "Select Count(*) as N from " + tab, false, 4);
+    std::string r = rs.ApriRecordset(d, k, "", "Select Count(*) as N from " + tab);
     return rs.LeggiCampo(r, "N").ToLong();
   }
   ui::Controllo& Txt(int n) { return f->C("txt", n); }

@@ -111,7 +111,7 @@ class FormListaProva : public ui::Form, public barre::ProtFormLisPag, public bar
     ogComlin.LeggiImpostazioneA(0);
     ogComlin.LeggiImpostazioneA(1);
     ogComlin.LeggiImpostazioneB(false);
-    ogLisPag.ImpImmagini("", nullptr, nullptr);
+    ogLisPag.ImpImmagini("");
     ogLisPag.Prepara();
   }
 

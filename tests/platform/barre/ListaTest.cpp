@@ -288,7 +288,7 @@ TEST_F(Lista, EditableGridAddsSavesCancelsAndDeletesThroughTheRecordset) {
   EXPECT_EQ(f_->ogComlin.EseguiTasto("Salva"), 0);
   dati::GestRecordset g;
   auto conta = [&](const std::string& w) {
-    const std::string k = g.ApriRecordset(db_, conn_, "", "Select NumRif From ListaProva Where " + w, false, 4);
+    const std::string k = g.ApriRecordset(db_, conn_, "", "Select NumRif From ListaProva Where " + w);
     const long n = g.NumRecord(k);
     g.ChiudiRecordset(k);
     return n;

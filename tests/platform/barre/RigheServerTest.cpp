@@ -52,7 +52,7 @@ class RigheMotori : public prova::DittaSuMotore {
     dati::GestDatabase db;
     const std::string k = Apri(db);
     dati::GestRecordset g;
-    const std::string r = g.ApriRecordset(db, k, "", "Select " + campo + " From RigheProva Where " + where, false, 4);
+    const std::string r = g.ApriRecordset(db, k, "", "Select " + campo + " From RigheProva Where " + where);
     vb::Variant v = g.NessunRecord(r) ? vb::Variant() : g.LeggiCampoNull(r, campo);
     g.ChiudiRecordset(r);
     return v;

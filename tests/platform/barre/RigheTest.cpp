@@ -46,14 +46,14 @@ class Righe : public ::testing::Test {
   void Scrivi(int n, const std::string& v) { f_->C("txt", n).SetText(v); }
   long Conta(const std::string& where) {
     dati::GestRecordset g;
-    const std::string k = g.ApriRecordset(db_, conn_, "", "Select RigDet From RigheProva Where " + where, false, 4);
+    const std::string k = g.ApriRecordset(db_, conn_, "", "Select RigDet From RigheProva Where " + where);
     const long n = g.NumRecord(k);
     g.ChiudiRecordset(k);
     return n;
   }
   vb::Variant Valore(const std::string& campo, const std::string& where) {
     dati::GestRecordset g;
-    const std::string k = g.ApriRecordset(db_, conn_, "", "Select " + campo + " From RigheProva Where " + where, false, 4);
+    const std::string k = g.ApriRecordset(db_, conn_, "", "Select " + campo + " From RigheProva Where " + where);
     vb::Variant v = g.LeggiCampoNull(k, campo);
     g.ChiudiRecordset(k);
     return v;
@@ -226,7 +226,7 @@ TEST_F(Righe, Code0AnswersTheChangesOrLeavesColumnsOut) {
   f_->risposte[barre::OperazioneRighe::Modifiche] = {barre::Risposta::Ferma(), ""};
   EXPECT_EQ(f_->ogLinPag.VarDati(-1).ToString(), "");
   f_->log.clear();
-  f_->ogLinPag.VarDati(-1);
+  f_->ogLinPag.VarDati();
   EXPECT_EQ(f_->log, (Log{"B0"}));
 }
 
@@ -731,10 +731,10 @@ TEST_F(Righe, ColumnWidthsByNameOrPositionAndTheGridFollowsTheWindow) {
       {vb::Variant("Nessuna"), "Articolo", 1000},  // none: nothing changes
   };
   for (const auto& c : casi) {
-    f_->ogLinPag.LargColonna(c.colonna, c.larghezza, {});
+    f_->ogLinPag.LargColonna(c.colonna, c.larghezza);
     EXPECT_EQ(g.Colonna(indice(c.campo)).Width, c.larghezza) << c.campo;
   }
-  f_->ogLinPag.NascondiColonna("Prezzo", 0, 0);
+  f_->ogLinPag.NascondiColonna("Prezzo");
   EXPECT_FALSE(g.Colonna(indice("Prezzo")).Visible);
   f_->Move(0, 0, 12000, 6600);
   f_->ogLinPag.Ridimensiona();

@@ -56,7 +56,7 @@ int LeggiESalva(const std::string& file, long righeAttese) {
   dati::GestDatabase db;
   const std::string k = db.ApriDatabase(file);
   dati::GestRecordset rs;
-  const std::string r = rs.ApriRecordset(db, k, "", "Select Count(*) as N from Clienti", false, 4);
+  const std::string r = rs.ApriRecordset(db, k, "", "Select Count(*) as N from Clienti");
   if (rs.LeggiCampo(r, "N").ToLong() != righeAttese) return 1;
   std::string descrizione;
   const long n = NumeroErrore([&] { db.EseguiSql(k, "Insert into Clienti (Codice) Values ('Nuovo')"); }, &descrizione);
@@ -71,7 +71,7 @@ int LeggiESalva(const std::string& file, long righeAttese) {
   rs.ScriviCampo(w, "Codice", vb::Variant("Altro"));
   if (NumeroErrore([&] { rs.SalvaRecord(w); }) != dati::ErrNonAggiornabile) return 3;
   db.Motore(k).AnnullaTransazione();
-  const std::string r2 = rs.ApriRecordset(db, k, "", "Select Count(*) as N from Clienti", false, 4);
+  const std::string r2 = rs.ApriRecordset(db, k, "", "Select Count(*) as N from Clienti");
   if (rs.LeggiCampo(r2, "N").ToLong() != righeAttese) return 4;
   return 0;
 }

@@ -45,7 +45,7 @@ class Concorrenza : public prova::DittaSuMotore {
     GestDatabase db;
     std::string k = Apri(db);
     GestRecordset rs;
-    std::string r = rs.ApriRecordset(db, k, "", "Select Count(*) as N from " + tabella_ + dove, false, 4);
+    std::string r = rs.ApriRecordset(db, k, "", "Select Count(*) as N from " + tabella_ + dove);
     return rs.LeggiCampo(r, "N").ToLong();
   }
 

@@ -87,7 +87,7 @@ std::string Contenuto(dati::GestDatabase& db, const std::string& k) {
   std::string out;
   for (const dati::TabellaCat* t : tabelle) {
     dati::GestRecordset rs;
-    const std::string r = rs.ApriRecordset(db, k, "", "Select * from [" + t->nome + "]", false, 4);
+    const std::string r = rs.ApriRecordset(db, k, "", "Select * from [" + t->nome + "]");
     std::vector<std::string> righe;
     while (!rs.FineRec(r)) {
       std::string riga = t->nome;
@@ -151,7 +151,7 @@ void Confronta(const std::string& contenuto, const std::string& motore) {
 std::vector<std::map<std::string, vb::Variant>> Leggi(dati::GestDatabase& db, const std::string& k,
                                                       const std::string& sql, const std::vector<std::string>& campi) {
   dati::GestRecordset rs;
-  const std::string r = rs.ApriRecordset(db, k, "", sql, false, 4);
+  const std::string r = rs.ApriRecordset(db, k, "", sql);
   std::vector<std::map<std::string, vb::Variant>> out;
   while (!rs.FineRec(r)) {
     auto& riga = out.emplace_back();

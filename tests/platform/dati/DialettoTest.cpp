@@ -61,7 +61,7 @@ class Dialetto : public ::testing::TestWithParam<TipoMotore> {
   // Every row of the first column.
   std::vector<Variant> Colonna(const std::string& sql) {
     std::vector<Variant> out;
-    const std::string k = rs_.ApriRecordset(db_, k_, "", sql, false, 4);
+    const std::string k = rs_.ApriRecordset(db_, k_, "", sql);
     while (!rs_.FineRec(k)) {
       out.push_back(rs_.LeggiCampoNull(k, rs_.RecordsetDao(k).Campo(0).nome));
       rs_.ProssimoRec(k);
@@ -166,7 +166,7 @@ TEST_P(Dialetto, TheSearchInMemoryAgreesWithTheEngine) {
       "Testo & Num", "Testo & Null", "Num & ''", "(Num / 4) & ''",
   };
   for (int id : {1, 4}) {
-    const std::string k = rs_.ApriRecordset(db_, k_, "", "Select * from Prova where Id = " + std::to_string(id), false, 4);
+    const std::string k = rs_.ApriRecordset(db_, k_, "", "Select * from Prova where Id = " + std::to_string(id));
     auto campo = [&](const std::string&, const std::string& nome) { return rs_.LeggiCampoNull(k, nome); };
     for (const char* e : espressioni) {
       const auto sqlv = Colonna("Select " + std::string(e) + " as X from Prova where Id = " + std::to_string(id));
@@ -231,7 +231,7 @@ TEST_P(Dialetto, TopAlsoGivesTheRowsTiedWithTheLast) {
   EXPECT_EQ(Righe("Select N from (select top 1 Num as N from Prova order by Num desc) as S"), "9");
   EXPECT_EQ(Righe("Select S.N from (select Num as N from Prova where Id = 2) as S"), "2");
   // The columns keep the names and kinds the program reads.
-  const std::string k = rs_.ApriRecordset(db_, k_, "", "Select top 1 P.*, Num * 2 as Doppio from Prova as P order by Num", false, 4);
+  const std::string k = rs_.ApriRecordset(db_, k_, "", "Select top 1 P.*, Num * 2 as Doppio from Prova as P order by Num");
   EXPECT_EQ(rs_.LeggiCampo(k, "Testo").ToString(), "b3x");
   EXPECT_EQ(rs_.LeggiCampo(k, "P.DataDoc").ToDate().ToDateText(), "03/02/2024");
   EXPECT_EQ(rs_.LeggiCampo(k, "Doppio").ToDouble(), 2.0);
@@ -249,7 +249,7 @@ TEST_P(Dialetto, TopOverTheWholeKeyStopsAtTheFirstRows) {
   const std::string sql = db_.Traduci(k_, primo)->sql;
   EXPECT_NE(sql.find("LIMIT 1"), std::string::npos) << sql;
   EXPECT_EQ(sql.find("rank()"), std::string::npos) << sql;
-  const std::string k = rs_.ApriRecordset(db_, k_, "", primo, false, 4);
+  const std::string k = rs_.ApriRecordset(db_, k_, "", primo);
   EXPECT_EQ(rs_.LeggiCampo(k, "Testo").ToString(), "Zeta");
   EXPECT_EQ(rs_.LeggiCampo(k, "Num").ToDouble(), 2.0);
   rs_.ChiudiRecordset(k);

@@ -27,7 +27,7 @@ using Riga = std::map<std::string, vb::Variant>;
 std::vector<Riga> Leggi(dati::GestDatabase& db, const std::string& k, const std::string& sql,
                         const std::vector<std::string>& campi) {
   dati::GestRecordset rs;
-  const std::string r = rs.ApriRecordset(db, k, "", sql, false, 4);
+  const std::string r = rs.ApriRecordset(db, k, "", sql);
   std::vector<Riga> out;
   while (!rs.FineRec(r)) {
     Riga x;

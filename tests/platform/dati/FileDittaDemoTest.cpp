@@ -27,7 +27,7 @@ class FileDittaDemoTest : public ::testing::Test {
   // One field of the only row `sql` reads, Null as "Null", with its kind.
   std::string Campo(const std::string& sql, const std::string& campo) {
     dati::GestRecordset rs;
-    const std::string r = rs.ApriRecordset(db_, k_, "", sql, false, 4);
+    const std::string r = rs.ApriRecordset(db_, k_, "", sql);
     EXPECT_EQ(rs.NumRecord(r), 1);
     const vb::Variant v = rs.LeggiCampoNull(r, campo);
     rs.ChiudiRecordset(r);

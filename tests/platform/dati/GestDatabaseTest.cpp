@@ -48,7 +48,7 @@ class DatiSQLite : public ::testing::Test {
 TEST_F(DatiSQLite, ReadsFieldsByAnyNameAndKeepsOrHidesNull) {
   EXPECT_FALSE(db_.LeggiVar("DbTipoSql:" + conn_).ToBool());
   std::string k = rs_.ApriRecordset(db_, conn_, "", "Select DdtTest.*, C.Descrizione, C.Fido as FidoCli from DdtTest "
-                                                    "left join Clienti as C on DdtTest.Cliente = C.Codice order by NumRif", false, 4);
+                                                    "left join Clienti as C on DdtTest.Cliente = C.Codice order by NumRif");
   EXPECT_EQ(rs_.NumRecord(k), 3);
   EXPECT_FALSE(rs_.NessunRecord(k));
   EXPECT_EQ(rs_.LeggiCampo(k, "numrif").ToLong(), 1);
@@ -94,11 +94,11 @@ TEST_F(DatiSQLite, ReadsFieldsByAnyNameAndKeepsOrHidesNull) {
 }
 
 TEST_F(DatiSQLite, AggregateOverNoRowsGivesOneNullRow) {
-  std::string k = rs_.ApriRecordset(db_, conn_, "", "Select Sum(Qta) as Tot, max(RigDet) from DdtDett where Anno = 1999", false, 4);
+  std::string k = rs_.ApriRecordset(db_, conn_, "", "Select Sum(Qta) as Tot, max(RigDet) from DdtDett where Anno = 1999");
   EXPECT_EQ(rs_.NumRecord(k), 1);
   EXPECT_TRUE(rs_.LeggiCampoNull(k, "Tot").IsNull());
   EXPECT_TRUE(rs_.LeggiCampoNull(k, "MaxOfRigDet").IsNull());
-  k = rs_.ApriRecordset(db_, conn_, k, "Select * from DdtDett where Anno = 1999", false, 4);
+  k = rs_.ApriRecordset(db_, conn_, k, "Select * from DdtDett where Anno = 1999");
   EXPECT_TRUE(rs_.NessunRecord(k));
   EXPECT_TRUE(rs_.FineRec(k));
   EXPECT_TRUE(rs_.InizioRec(k));
@@ -138,7 +138,7 @@ TEST_F(DatiSQLite, UpdatableRecordsetWritesByKey) {
   EXPECT_EQ(rs_.LeggiCampo(k, "Articolo").ToString(), "C");
   rs_.ChiudiRecordset(k);
 
-  k = rs_.ApriRecordset(db_, conn_, "", "Select RigDet, Qta, ValTotale from DdtDett where NumRif = 1 order by RigDet", false, 4);
+  k = rs_.ApriRecordset(db_, conn_, "", "Select RigDet, Qta, ValTotale from DdtDett where NumRif = 1 order by RigDet");
   EXPECT_EQ(rs_.NumRecord(k), 2);
   EXPECT_EQ(rs_.LeggiCampo(k, "Qta").ToDouble(), 7);
   EXPECT_EQ(prova::NumeroErrore([&] { rs_.ModificaRecord(k); }), ErrNonAggiornabile);
@@ -153,7 +153,7 @@ TEST_F(DatiSQLite, RowChangedByAnotherUserIsRefused) {
   rs_.ScriviCampo(k, "Totale", 99);
   EXPECT_EQ(prova::NumeroErrore([&] { rs_.SalvaRecord(k); }), ErrRigaCambiata);
   GestRecordset rs2;
-  std::string k2 = rs2.ApriRecordset(altro, c2, "", "Select Totale, Stato from DdtTest where NumRif = 1", false, 4);
+  std::string k2 = rs2.ApriRecordset(altro, c2, "", "Select Totale, Stato from DdtTest where NumRif = 1");
   EXPECT_EQ(rs2.LeggiCampo(k2, "Totale").ToCurrency(), vb::Currency::FromText("12,34"));
   EXPECT_EQ(rs2.LeggiCampo(k2, "Stato").ToString(), "S");
 }
@@ -179,7 +179,7 @@ TEST_F(DatiSQLite, ReopenWithConditionAndSearchInMemory) {
   EXPECT_EQ(rs_.LeggiCampo(k, "NumRif").ToLong(), 3);
   rs_.CercaPrimo(k, "Totale > 1000");
   EXPECT_TRUE(rs_.NonTrovato(k));
-  rs_.Riapri(k, "Stato <> ''", 2);
+  rs_.Riapri(k, "Stato <> ''");
   EXPECT_EQ(rs_.NumRecord(k), 2);
 }
 
@@ -200,7 +200,7 @@ TEST_F(DatiSQLite, LegacyDialectRunsOnTheEngine) {
       {"Select Count(*) as N from DdtTest where Not Exists (select * from DdtDett where DdtDett.NumRif = DdtTest.NumRif)", "N", 1},
   };
   for (const auto& c : casi) {
-    std::string k = rs_.ApriRecordset(db_, conn_, "", c.sql, false, 4);
+    std::string k = rs_.ApriRecordset(db_, conn_, "", c.sql);
     EXPECT_EQ(Variant::Confronta(rs_.LeggiCampo(k, c.campo), c.atteso), 0)
         << c.sql << " -> " << rs_.LeggiCampo(k, c.campo).ToString();
     rs_.ChiudiRecordset(k);
@@ -224,7 +224,7 @@ TEST_F(DatiSQLite, RolledBackTransactionLeavesNothing) {
   ConfermaTransWorkspace();
   AnnullaTransWorkspace();
   AnnullaTransWorkspace();  // after the end: nothing to undo, no error
-  std::string k = rs_.ApriRecordset(db_, conn_, "", "Select Count(*) as N from Clienti", false, 4);
+  std::string k = rs_.ApriRecordset(db_, conn_, "", "Select Count(*) as N from Clienti");
   EXPECT_EQ(rs_.LeggiCampo(k, "N").ToLong(), 2);
 }
 
@@ -260,11 +260,11 @@ TEST(TransazioniWorkspace, ACommitRefusedOnOneConnectionLeavesNoOtherOpen) {
   db.EseguiSql(k2, "Insert into Note (Id, Testo) Values (2, 'y')");
   ConfermaTransWorkspace();
   GestRecordset rs;
-  const std::string r = rs.ApriRecordset(db, k2, "", "Select Count(*) as N, Min(Id) as Primo from Note", false, 4);
+  const std::string r = rs.ApriRecordset(db, k2, "", "Select Count(*) as N, Min(Id) as Primo from Note");
   EXPECT_EQ(rs.LeggiCampo(r, "N").ToLong(), 1);
   EXPECT_EQ(rs.LeggiCampo(r, "Primo").ToLong(), 2);
   rs.ChiudiRecordset(r);
-  const std::string f = rs.ApriRecordset(db, k1, "", "Select Count(*) as N from Figli", false, 4);
+  const std::string f = rs.ApriRecordset(db, k1, "", "Select Count(*) as N from Figli");
   EXPECT_EQ(rs.LeggiCampo(f, "N").ToLong(), 0);
 }
 
@@ -289,7 +289,7 @@ TEST_F(DatiSQLite, SqlLiteralOfAnyTextRoundTrips) {
         "Insert into Clienti (Codice, Descrizione) Values ('F', " + fc.ValoreSql(Variant(s), 8) + ")";
     const bool nul = s.find('\0') != std::string::npos;
     ASSERT_EQ(prova::NumeroErrore([&] { db_.EseguiSql(conn_, scrivi); }), nul ? static_cast<long>(ErrTipoDati) : 0L) << i;
-    std::string k = rs_.ApriRecordset(db_, conn_, "", "Select Descrizione from Clienti where Codice = 'F' and Descrizione = " + fc.ValoreSql(Variant(s), 8), false, 4);
+    std::string k = rs_.ApriRecordset(db_, conn_, "", "Select Descrizione from Clienti where Codice = 'F' and Descrizione = " + fc.ValoreSql(Variant(s), 8));
     ASSERT_EQ(rs_.NumRecord(k), nul ? 0 : 1) << i;
     if (!nul) {
       ASSERT_EQ(rs_.LeggiCampo(k, "Descrizione").ToString(), s) << i;

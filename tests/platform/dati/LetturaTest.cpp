@@ -78,7 +78,7 @@ class Lettura : public prova::DittaSuMotore {
 
   long Conta(const std::string& dove) {
     GestRecordset rs;
-    const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Count(*) as N from Righe where " + dove, false, 4);
+    const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Count(*) as N from Righe where " + dove);
     return rs.LeggiCampo(k, "N").ToLong();
   }
 
@@ -92,7 +92,7 @@ class Lettura : public prova::DittaSuMotore {
 
 TEST_P(Lettura, FirstRowsComeWithoutTheRestAndEveryMoveStillWorks) {
   GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo, Nota from Righe order by Id", false, 4);
+  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo, Nota from Righe order by Id");
   Recordset& r = rs.RecordsetDao(k);
   EXPECT_LE(r.RigheLette(), 256);
   EXPECT_EQ(rs.LeggiCampo(k, "Id").ToLong(), 1);
@@ -129,7 +129,7 @@ TEST_P(Lettura, FirstRowsComeWithoutTheRestAndEveryMoveStillWorks) {
   EXPECT_EQ(prova::NumeroErrore([&] { rs.PrecedenteRec(k); rs.PrecedenteRec(k); }), ErrNessunRecordCorrente);
 
   // A search reads only as far as it needs.
-  const std::string k2 = rs.ApriRecordset(db_, conn_, "", "Select Id, Nota from Righe order by Id", false, 4);
+  const std::string k2 = rs.ApriRecordset(db_, conn_, "", "Select Id, Nota from Righe order by Id");
   rs.CercaPrimo(k2, "Nota = 'nota 300'");
   EXPECT_FALSE(rs.NonTrovato(k2));
   EXPECT_EQ(rs.PosRecord(k2), 299);
@@ -157,7 +157,7 @@ TEST_P(Lettura, AShortResultIsReadWithoutAHandleOfItsOwnAndKeepsItsRows) {
   const std::string breve = "Select Id, Nota from Righe where Id <= 10 order by Id";
   for (int volta = 0; volta < 2; ++volta) {
     SCOPED_TRACE(volta);
-    const std::string k = rs.ApriRecordset(db_, conn_, "", breve, false, 4);
+    const std::string k = rs.ApriRecordset(db_, conn_, "", breve);
     EXPECT_EQ(prova::DescrittoriSu(file), prima);
     db_.EseguiSql(conn_, "UPDATE Righe SET Nota = 'cambiata' WHERE Id = 5", 64);
     db_.EseguiSql(conn_, "INSERT INTO Righe (Id, Gruppo, Nota) VALUES (0, 0, 'nuova')", 64);
@@ -173,7 +173,7 @@ TEST_P(Lettura, AShortResultIsReadWithoutAHandleOfItsOwnAndKeepsItsRows) {
   for (const std::string& sql : {std::string("Select Id, Nota from Righe order by Id"), breve,
                                  std::string("Select Id, Nota from Righe order by Id desc")}) {
     SCOPED_TRACE(sql);
-    const std::string k = rs.ApriRecordset(db_, conn_, "", sql, false, 4);
+    const std::string k = rs.ApriRecordset(db_, conn_, "", sql);
     EXPECT_EQ(prova::DescrittoriSu(file), prima + 1);
     EXPECT_LE(rs.RecordsetDao(k).RigheLette(), 256);
     EXPECT_TRUE(rs.LeggiCampo(k, "Id").ToLong() == 1 || rs.LeggiCampo(k, "Id").ToLong() == kRighe);
@@ -185,11 +185,11 @@ TEST_P(Lettura, WritesCommitsAndRollbacksOfTheSameConnectionLeaveTheReadingWhole
   for (const bool conferma : {false, true}) {
     SCOPED_TRACE(conferma ? "commit" : "rollback");
     GestRecordset rs;
-    const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo from Righe order by Id", false, 4);
+    const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo from Righe order by Id");
     for (int i = 0; i < 10; ++i) rs.ProssimoRec(k);
     // Another recordset of the same connection, read in turns with it.
     const std::string altro =
-        rs.ApriRecordset(db_, conn_, "", "Select Id from Righe where Gruppo = 1 order by Id desc", false, 4);
+        rs.ApriRecordset(db_, conn_, "", "Select Id from Righe where Gruppo = 1 order by Id desc");
     IniziaTransWorkspace();
     db_.EseguiSql(conn_, "Update Righe set Gruppo = -1 where Id > 5");
     db_.EseguiSql(conn_, "Delete from Righe where Id > " + std::to_string(kRighe / 2));
@@ -226,7 +226,7 @@ TEST_P(Lettura, WritesCommitsAndRollbacksOfTheSameConnectionLeaveTheReadingWhole
 
 TEST_P(Lettura, OtherUsersWriteMeanwhileAndThisOneCanStillSave) {
   GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo from Righe order by Id", false, 4);
+  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo from Righe order by Id");
   rs.ProssimoRec(k);
   {
     GestDatabase altro;
@@ -488,7 +488,7 @@ TEST_P(Lettura, TheScreenBeforeANewRowIsReadFromTheEndOfTheRows) {
     std::vector<long> attesi;
     {
       GestRecordset tutte;
-      const std::string kt = tutte.ApriRecordset(db_, conn_, "", sql, false, 4);
+      const std::string kt = tutte.ApriRecordset(db_, conn_, "", sql);
       for (; !tutte.FineRec(kt); tutte.ProssimoRec(kt)) attesi.push_back(tutte.LeggiCampo(kt, "Id").ToLong());
     }
     ASSERT_EQ(static_cast<long>(attesi.size()), kRighe);
@@ -577,7 +577,7 @@ TEST_P(Lettura, ATableOpenedForItsNewRowsAloneCostsNoStatement) {
   }
   EXPECT_EQ(Conta("1 = 0"), 0);
   GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Count(*) as N from Righe Where 1 = 0", false, 4);
+  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Count(*) as N from Righe Where 1 = 0");
   EXPECT_FALSE(rs.NessunRecord(k));
   EXPECT_EQ(rs.LeggiCampo(k, "N").ToLong(), 0);
 }
@@ -586,7 +586,7 @@ TEST_P(Lettura, ARecordsetOpenedInsideATransactionSeesItsWritesAndOutlivesIt) {
   IniziaTransWorkspace();
   db_.EseguiSql(conn_, "Update Righe set Gruppo = -1 where Id <= 100");
   GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo from Righe order by Id", false, 4);
+  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo from Righe order by Id");
   EXPECT_EQ(rs.LeggiCampo(k, "Gruppo").ToLong(), -1);
   AnnullaTransWorkspace();
   EXPECT_EQ(Cammina(rs, k), kRighe);
@@ -595,7 +595,7 @@ TEST_P(Lettura, ARecordsetOpenedInsideATransactionSeesItsWritesAndOutlivesIt) {
 
 TEST_P(Lettura, ReadingAfterTheDatabaseClosedIsAnError) {
   GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id from Righe order by Id", false, 4);
+  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id from Righe order by Id");
   db_.ChiudiDatabase(conn_);
   EXPECT_EQ(prova::NumeroErrore([&] { rs.UltimoRec(k); }), ErrOggettoNonValido);
   rs.ChiudiRecordset(k);
@@ -701,7 +701,7 @@ INSTANTIATE_TEST_SUITE_P(Motori, Lettura, ::testing::Values(Motore::SQLite, Moto
 TEST_P(Lettura, AReadOnlyRecordsetKeepsAWindowAndReadsAgainWhatItLetGo) {
   const FinestraDiProva finestra(1000);
   GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Nota from Righe order by Id", false, 4);
+  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Nota from Righe order by Id");
   Recordset& r = rs.RecordsetDao(k);
   rs.ProssimoRec(k);
   const std::string secondo = r.Bookmark();
@@ -823,7 +823,7 @@ TEST_P(Lettura, TheCountBeforeTheLastRowIsThatOfTheRowsGiven) {
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.sql);
     GestRecordset rs;
-    const std::string k = rs.ApriRecordset(db_, conn_, "", c.sql, false, 4);
+    const std::string k = rs.ApriRecordset(db_, conn_, "", c.sql);
     EXPECT_EQ(rs.RecordsetDao(k).RecordCount(), c.righe);
     long n = 0;
     for (; !rs.FineRec(k); rs.ProssimoRec(k)) ++n;
@@ -868,7 +868,7 @@ TEST_P(Lettura, TheRowsKnownGrowAsAskedWithoutCountingTheRest) {
     }
   }
   GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id from Righe where Id > 10 and Id <= 20", false, 4);
+  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id from Righe where Id > 10 and Id <= 20");
   EXPECT_TRUE(rs.RecordsetDao(k).FineNota());
   EXPECT_EQ(rs.RecordsetDao(k).RigheNote(), 10);
 }
@@ -886,7 +886,7 @@ TEST_P(Lettura, TheServerComputesOnlyTheRowsFetched) {
   db_.Motore(conn_).AzzeraCatalogo();
   GestRecordset rs;
   // No order: a sort would compute every row before the first.
-  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, X from Fallibili", false, 4);
+  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, X from Fallibili");
   EXPECT_EQ(rs.LeggiCampo(k, "X").ToLong(), 1);
   EXPECT_LE(rs.RecordsetDao(k).RigheLette(), 256);
   rs.VaiARec(k, 4000);
@@ -899,7 +899,7 @@ TEST_P(Lettura, TheServerComputesOnlyTheRowsFetched) {
   db_.EseguiSql(conn_, "CREATE SEQUENCE numeri", 64);
   db_.EseguiSql(conn_, "CREATE VIEW Numerate AS SELECT id, nextval('numeri') AS n FROM righe", 64);
   db_.Motore(conn_).AzzeraCatalogo();
-  const std::string k2 = rs.ApriRecordset(db_, conn_, "", "Select Id, N from Numerate order by Id", false, 4);
+  const std::string k2 = rs.ApriRecordset(db_, conn_, "", "Select Id, N from Numerate order by Id");
   EXPECT_EQ(rs.NumRecord(k2), kRighe);
 }
 
@@ -909,7 +909,7 @@ TEST_P(Lettura, TheServerComputesOnlyTheRowsFetched) {
 TEST_P(Lettura, AReadingWhoseServerSessionWasClosedFailsClearly) {
   if (SQLite()) GTEST_SKIP() << "no server session";
   GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id from Righe order by Id", false, 4);
+  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id from Righe order by Id");
   EXPECT_EQ(rs.LeggiCampo(k, "Id").ToLong(), 1);
   auto admin = server_->Apri(false);
   const Risultato chiuse = admin->Interroga(
@@ -923,7 +923,7 @@ TEST_P(Lettura, AReadingWhoseServerSessionWasClosedFailsClearly) {
   }
   rs.ChiudiRecordset(k);
   EXPECT_EQ(Conta("Id > 0"), kRighe);
-  const std::string k2 = rs.ApriRecordset(db_, conn_, "", "Select Id from Righe order by Id", false, 4);
+  const std::string k2 = rs.ApriRecordset(db_, conn_, "", "Select Id from Righe order by Id");
   EXPECT_EQ(Cammina(rs, k2), kRighe);
 }
 
@@ -943,8 +943,7 @@ TEST_P(Lettura, ManyOpenReadingsHoldFewServerSessions) {
   std::vector<std::string> aperti;
   for (int i = 0; i < 12; ++i) {
     aperti.push_back(rs.ApriRecordset(db_, conn_, "", "Select Id from Righe where Gruppo = " + std::to_string(i % 7) +
-                                                          " order by Id",
-                                      false, 4));
+                                                          " order by Id"));
     rs.ProssimoRec(aperti.back());
   }
   EXPECT_LE(sessioni(), prima + 4);
@@ -965,7 +964,7 @@ TEST_P(Lettura, ManyOpenReadingsHoldFewServerSessions) {
 TEST_P(Lettura, TheConnectionChangesATableItIsReading) {
   const FinestraDiProva finestra(1000);
   GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Nota from Righe order by Id", false, 4);
+  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Nota from Righe order by Id");
   for (int i = 0; i < 5000; ++i) rs.ProssimoRec(k);
   db_.EseguiSql(conn_, "ALTER TABLE Righe ADD Extra INTEGER", 64);
   EXPECT_EQ(Cammina(rs, k, 5000), kRighe - 5000);

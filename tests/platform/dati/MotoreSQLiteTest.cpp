@@ -80,7 +80,7 @@ TEST_F(MotoreSQLite, ReopensAnExistingFile) {
   db->Esegui("CREATE TABLE t (a INTEGER)");
   db->Esegui("INSERT INTO t VALUES (7)");
   db.reset();
-  auto altra = dati::ApriSQLite(file, false);
+  auto altra = dati::ApriSQLite(file);
   EXPECT_EQ(altra->Interroga("SELECT a FROM t").righe.at(0).at(0), Variant(7));
 }
 
@@ -473,7 +473,7 @@ TEST_F(MotoreSQLite, AFailedCommitLeavesNothingHalfDone) {
 TEST_F(MotoreSQLite, AWriterThatWaitsTooLongGets3260) {
   db->Esegui("CREATE TABLE t (a INTEGER)");
   db->Esegui("INSERT INTO t VALUES (1)");
-  auto b = dati::ApriSQLite(file, false);
+  auto b = dati::ApriSQLite(file);
   ASSERT_TRUE(dati::ImpostaAttesaBloccoMs(*b, 200));
 
   db->IniziaTransazione();
@@ -524,8 +524,8 @@ TEST_F(MotoreSQLite, TheLogFileStaysBoundedUnderOpenListsAndIsEmptiedOnClosing) 
   db->IniziaTransazione();
   for (int k = 1; k <= 1000; ++k) db->Esegui("INSERT INTO Lista VALUES (?, ?)", {k, "ddt " + std::to_string(k)});
   db->ConfermaTransazione();
-  auto lista = dati::ApriSQLite(file, false);
-  auto altroUtente = dati::ApriSQLite(file, false);
+  auto lista = dati::ApriSQLite(file);
+  auto altroUtente = dati::ApriSQLite(file);
   // Longer than a first block: both read on handles of their own.
   auto aperta = lista->ApriCursore("SELECT v FROM Lista ORDER BY k");
   auto propria = db->ApriCursore("SELECT k FROM Lista ORDER BY k DESC");
@@ -642,7 +642,7 @@ TEST_F(WalInattivo, AnIdleCompanysLogIsCutOnceItsLastReaderHasGone) {
   db->IniziaTransazione();
   for (int k = 1; k <= 1000; ++k) db->Esegui("INSERT INTO t VALUES (?, 'prima')", {k});
   db->ConfermaTransazione();
-  auto lista = dati::ApriSQLite(file, false);
+  auto lista = dati::ApriSQLite(file);
   auto aperta = lista->ApriCursore("SELECT k, v FROM t ORDER BY k");
   std::vector<std::vector<Variant>> righe;
   aperta->Leggi(20, righe);
@@ -673,7 +673,7 @@ TEST_F(WalInattivo, EveryUseOfTheCompanyPutsTheCutOff) {
   db->IniziaTransazione();
   for (int k = 1; k <= 1000; ++k) db->Esegui("INSERT INTO t VALUES (?, 'x')", {k});
   db->ConfermaTransazione();
-  auto lista = dati::ApriSQLite(file, false);
+  auto lista = dati::ApriSQLite(file);
   Handle altro(file);
   struct Caso {
     const char* uso;
@@ -708,7 +708,7 @@ TEST_F(WalInattivo, EveryUseOfTheCompanyPutsTheCutOff) {
 // the company's: neither the -wal file nor the database is touched, for as
 // long as it stays open.
 TEST_F(WalInattivo, NothingIsDoneWhileATransactionIsOpen) {
-  auto altra = dati::ApriSQLite(file, false);
+  auto altra = dati::ApriSQLite(file);
   for (dati::Connessione* aperta : {db.get(), altra.get()}) {
     SCOPED_TRACE(aperta == db.get() ? "the writer's" : "another connection's");
     Scrivi(5);

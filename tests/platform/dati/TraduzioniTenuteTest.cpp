@@ -296,7 +296,7 @@ void UnaFormaUnaTraduzione(GestDatabase& db, const std::string& k) {
   for (int fido : {7, 8})
     db.EseguiSql(k, "Update Clienti set Fido = " + std::to_string(fido) + " where Codice = 'C" + std::to_string(fido - 6) + "'");
   EXPECT_EQ(db.TraduzioniIntere(k) - prima, 2);  // one select, one update
-  const std::string r = rs.ApriRecordset(db, k, "", "Select Codice, Descrizione, Fido from Clienti order by Codice", false, 4);
+  const std::string r = rs.ApriRecordset(db, k, "", "Select Codice, Descrizione, Fido from Clienti order by Codice");
   std::string visto;
   for (; !rs.FineRec(r); rs.ProssimoRec(r))
     visto += rs.LeggiCampo(r, "Codice").ToString() + "=" + rs.LeggiCampo(r, "Descrizione").ToString() + "/" +
@@ -305,7 +305,7 @@ void UnaFormaUnaTraduzione(GestDatabase& db, const std::string& k) {
   // Shapes of a TOP: each statement translated whole, each with its rows.
   const long primaTop = db.TraduzioniIntere(k);
   for (long n : {1L, 2L, 3L}) {
-    const std::string t = rs.ApriRecordset(db, k, "", "Select Top " + std::to_string(n) + " * from Clienti order by Codice", false, 4);
+    const std::string t = rs.ApriRecordset(db, k, "", "Select Top " + std::to_string(n) + " * from Clienti order by Codice");
     EXPECT_EQ(rs.NumRecord(t), n);
   }
   EXPECT_EQ(db.TraduzioniIntere(k) - primaTop, 3);
@@ -324,7 +324,7 @@ void TabellaNuova(GestDatabase& db, const std::string& k) {
   rs.ModificaRecord(r);
   rs.ScriviCampo(r, "Descrizione", vb::Variant("Bianchi"));
   rs.SalvaRecord(r);
-  const std::string l = rs.ApriRecordset(db, k, "", "Select Descrizione from Clienti where Codice = 'C1'", false, 4);
+  const std::string l = rs.ApriRecordset(db, k, "", "Select Descrizione from Clienti where Codice = 'C1'");
   EXPECT_EQ(rs.LeggiCampo(l, "Descrizione").ToString(), "Bianchi");
 }
 

@@ -44,7 +44,7 @@ class Ditta : public ::testing::TestWithParam<dati::TipoMotore> {
 
   long Conta(const std::string& tabella) {
     GestRecordset rs;
-    const std::string r = rs.ApriRecordset(db_, k_, "", "Select Count(*) as N from " + tabella, false, 4);
+    const std::string r = rs.ApriRecordset(db_, k_, "", "Select Count(*) as N from " + tabella);
     return rs.LeggiCampo(r, "N").ToLong();
   }
 
@@ -88,10 +88,10 @@ TEST_P(Ditta, StatementsCannotStoreWhatAColumnCannotHold) {
   EXPECT_EQ(Conta("NumerDdt"), 1);
   EXPECT_EQ(Conta("DdtDett"), 1);
   GestRecordset rs;
-  std::string r = rs.ApriRecordset(db_, k_, "", "Select * from NumerDdt", false, 4);
+  std::string r = rs.ApriRecordset(db_, k_, "", "Select * from NumerDdt");
   EXPECT_EQ(rs.LeggiCampo(r, "Anno").ToLong(), 2026);
   EXPECT_EQ(rs.LeggiCampo(r, "Prefisso").ToString(), "A");
-  r = rs.ApriRecordset(db_, k_, "", "Select * from DdtDett", false, 4);
+  r = rs.ApriRecordset(db_, k_, "", "Select * from DdtDett");
   EXPECT_EQ(rs.LeggiCampo(r, "Qta").ToDouble(), 2.5);
   // What fits is stored: a text of exactly its length (accents are one
   // character each), the bounds of an Integer.
@@ -173,13 +173,13 @@ TEST_P(Ditta, ATextWithTheNulCharacterIsRefusedOnBothEngines) {
                          &descrizione),
             dati::ErrTipoDati);
   EXPECT_NE(descrizione.find("carattere nullo"), std::string::npos) << descrizione;
-  const std::string a = rs.ApriRecordset(db_, k_, "", "Select RifCli from DdtTest where NumRif = 5", false, 4);
+  const std::string a = rs.ApriRecordset(db_, k_, "", "Select RifCli from DdtTest where NumRif = 5");
   EXPECT_EQ(rs.LeggiCampo(a, "RifCli").ToString(), "a");
   db_.EseguiSql(k_, "Delete from DdtTest");
   // Tabs and line ends are texts as any other.
   db_.EseguiSql(k_, "Insert into DdtTest (Anno, NumRif, RifCli) Values (2026, 4, " +
                         vb::FunzioniComuni::Istanza().ValoreSql(Variant("a\tb\r\nc"), 8) + ")");
-  const std::string l = rs.ApriRecordset(db_, k_, "", "Select RifCli from DdtTest where NumRif = 4", false, 4);
+  const std::string l = rs.ApriRecordset(db_, k_, "", "Select RifCli from DdtTest where NumRif = 4");
   EXPECT_EQ(rs.LeggiCampo(l, "RifCli").ToString(), "a\tb\r\nc");
 }
 
@@ -206,7 +206,7 @@ TEST_P(Ditta, ATextThatIsNotUtf8IsRefusedAlikeOnBothEngines) {
   EXPECT_EQ(Conta("DdtTest"), 0);
   // Accented letters written right go through unchanged.
   db_.EseguiSql(k_, "Insert into DdtTest (Anno, NumRif, RifCli) Values (2026, 3, 'caffè però')");
-  const std::string l = rs.ApriRecordset(db_, k_, "", "Select RifCli from DdtTest", false, 4);
+  const std::string l = rs.ApriRecordset(db_, k_, "", "Select RifCli from DdtTest");
   EXPECT_EQ(rs.LeggiCampo(l, "RifCli").ToString(), "caffè però");
 }
 
@@ -222,8 +222,7 @@ TEST_P(Ditta, FieldNamesAreSpeltAsTheSchemaOrTheStatementSpellsThem) {
   EXPECT_EQ(tutti.Campo(2).nome, "DataRif");
   r = rs.ApriRecordset(db_, k_, "",
                        "Select anno, NUMRIF, numrif as NumeroDelDdt, T.datarif, Count(*) as QuantiDdt "
-                       "from ddttest as T group by anno, numrif, datarif",
-                       false, 4);
+                       "from ddttest as T group by anno, numrif, datarif");
   dati::Recordset& scelti = rs.RecordsetDao(r);
   ASSERT_EQ(scelti.NumCampi(), 5);
   const char* attesi[] = {"Anno", "NumRif", "NumeroDelDdt", "DataRif", "QuantiDdt"};
@@ -315,7 +314,7 @@ TEST(ValoriSalvati, AnOlderCompanyFileGetsTheChecksWithItsSchema) {
   EXPECT_EQ(db.EseguiSql(k, "Update NumerDdt Set Numero = 2 Where Anno = 2025"), 1);
   EXPECT_EQ(NumeroErrore([&] { db.EseguiSql(k, "Update NumerDdt Set Anno = 40000"); }), vb::ErrOverflow);
   EXPECT_EQ(NumeroErrore([&] { db.EseguiSql(k, "Update NumerDdt Set Prefisso = 'AB'"); }), dati::ErrCampoPiccolo);
-  const std::string l = rs.ApriRecordset(db, k, "", "Select Anno, Prefisso from NumerDdt Where Anno = 2026", false, 4);
+  const std::string l = rs.ApriRecordset(db, k, "", "Select Anno, Prefisso from NumerDdt Where Anno = 2026");
   EXPECT_EQ(rs.LeggiCampo(l, "Anno").ToLong(), 2026);
   EXPECT_EQ(rs.LeggiCampo(l, "Prefisso").ToString(), "A");
 }

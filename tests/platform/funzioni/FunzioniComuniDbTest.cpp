@@ -61,7 +61,7 @@ TEST(VerifFile, DamagedIndexIsRebuiltAndTheRowsKept) {
   dati::GestDatabase gd;
   std::string k = gd.ApriDatabase(file);
   dati::GestRecordset rs;
-  std::string r = rs.ApriRecordset(gd, k, "", "Select Count(*) as N from Clienti where Nome like 'Nome*'", false, 4);
+  std::string r = rs.ApriRecordset(gd, k, "", "Select Count(*) as N from Clienti where Nome like 'Nome*'");
   EXPECT_EQ(rs.LeggiCampo(r, "N").ToLong(), 2000);
   bool copia = false;
   for (const auto& e : std::filesystem::directory_iterator(dir.Dir()))
@@ -115,9 +115,9 @@ TEST(VerifFile, SavesStillInTheWalSurviveTheRepair) {
     dati::GestDatabase gd;
     std::string k = gd.ApriDatabase(file);
     dati::GestRecordset rs;
-    std::string r = rs.ApriRecordset(gd, k, "", "Select Count(*) as N from DdtTest", false, 4);
+    std::string r = rs.ApriRecordset(gd, k, "", "Select Count(*) as N from DdtTest");
     EXPECT_EQ(rs.LeggiCampo(r, "N").ToLong(), 150);
-    r = rs.ApriRecordset(gd, k, "", "Select Count(*) as N from Clienti where Nome like 'Nome*'", false, 4);
+    r = rs.ApriRecordset(gd, k, "", "Select Count(*) as N from Clienti where Nome like 'Nome*'");
     EXPECT_EQ(rs.LeggiCampo(r, "N").ToLong(), 2000);
   }
   // The original set, untouched, under one name.

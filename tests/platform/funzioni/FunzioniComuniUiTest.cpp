@@ -189,7 +189,7 @@ TEST_F(UtilitaCampi, FormsArePlacedAndShownAndTheirFailureComesAsANumber) {
   HeadlessAttivo().Rispondi([](Form& d) {
     // While the modal is up, a modeless form cannot be shown: 401.
     Maschera altro;
-    const long r = fcu::PosizForm(altro, -1, 0);
+    const long r = fcu::PosizForm(altro);
     EXPECT_EQ(r, -501);
     EXPECT_EQ(-(vb::FunzioniComuni::Istanza().CodiceErrore(r) + 100), 401);
     d.Hide();
@@ -286,7 +286,7 @@ TEST_F(UtilitaCampi, GridColumnsTakeTheirDefaultDisplayAndCellsAreWrittenByName)
   dat.SetRecordset(&rs.RecordsetDao(k));
   grd.ColonneDaCampi();
   grd.Colonna(0).Caption.clear();
-  fcu::FormatColonneDati(f, grd, rs, k, "M", "999/99/9999", "dd/mm/yyyy");
+  fcu::FormatColonneDati(f, grd, rs, k);
   EXPECT_EQ(grd.Colonna(0).Caption, "Codice");
   EXPECT_EQ(grd.Colonna(2).NumberFormat, "#,##0.00");
   EXPECT_EQ(grd.Colonna(2).Alignment, 1);

@@ -123,7 +123,7 @@ TEST_F(PdfEmail, TheCommonDatabaseHasTheTextsRecord) {
   dati::GestDatabase db;
   const std::string k = db.ApriDatabase(dir_.Percorso("menu.db"));
   dati::GestRecordset rs;
-  const std::string r = rs.ApriRecordset(db, k, "", "Select Descr1 from Appoggio Where Codice = 'PdfEmail'", false, 4);
+  const std::string r = rs.ApriRecordset(db, k, "", "Select Descr1 from Appoggio Where Codice = 'PdfEmail'");
   ASSERT_FALSE(rs.NessunRecord(r));
   EXPECT_NE(rs.LeggiCampo(r, "Descr1").ToString().find("§Titolo§"), std::string::npos);
   rs.ChiudiRecordset(r);

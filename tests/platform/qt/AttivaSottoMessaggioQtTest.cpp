@@ -53,7 +53,7 @@ TEST(AttivaSottoMessaggioQt, TheMessageComesAlongAboveTheWindow) {
   ui::Controllo& t = p.Crea(ui::Tipo::TextBox, "txtProva");
   t.Move(120, 120, 3000, 315);
   p.Move(0, 0, ui::Screen().Width, ui::Screen().Height * 9 / 10);
-  p.Show(0);
+  p.Show();
   // the window up and active before the message opens over it
   ASSERT_TRUE(prova::AttendiAttiva(p));
 

@@ -96,9 +96,9 @@ TEST_F(BarraQt, ProgressShowsStep3Of5OnTheBusyWindow) {
   frmInElab finestra;
   barre::Avanzamento av;
   av.Form(finestra);
-  av.Apri(5, "Calcolo cambio dettagli", 0, true, true, 24, "Calcolo cambio dettagli", 2, true);
-  finestra.Show(0);
-  for (long i = 1; i <= 3; ++i) av.Avanza(i, vb::Missing, true);
+  av.Apri(5, "Calcolo cambio dettagli", 0, true, true, 24, "Calcolo cambio dettagli");
+  finestra.Show();
+  for (long i = 1; i <= 3; ++i) av.Avanza(i);
   prova::LasciaLavorare();
   EXPECT_EQ(finestra.C("LabFatti").Caption(), "3");
   EXPECT_EQ(finestra.C("labDaFare").Caption(), "5");
@@ -109,7 +109,7 @@ TEST_F(BarraQt, ProgressShowsStep3Of5OnTheBusyWindow) {
   EXPECT_TRUE(ui::BackendQt::Widget(finestra.C("LabMsgElab"))->isVisible());
   const std::string png = FileSchermata("avanzamento-qt.png");
   ASSERT_TRUE(ui::SalvaSchermata(finestra, png));
-  av.Chiudi(true);
+  av.Chiudi();
   EXPECT_FALSE(finestra.Caricata());
 }
 

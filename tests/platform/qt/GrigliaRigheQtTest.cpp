@@ -35,7 +35,7 @@ class GrigliaRigheQt : public prova::DittaQtProva {
   GrigliaRigheQt() : DittaQtProva("grigliaqt") {}
   long Conta() {
     dati::GestRecordset g;
-    const std::string k = g.ApriRecordset(db_, conn_, "", "Select RigDet From RigheProva", false, 4);
+    const std::string k = g.ApriRecordset(db_, conn_, "", "Select RigDet From RigheProva");
     const long n = g.NumRecord(k);
     g.ChiudiRecordset(k);
     return n;

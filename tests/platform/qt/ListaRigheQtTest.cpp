@@ -118,7 +118,7 @@ TEST_F(PagineQt, TheLineWindowSavesATypedRowFromItsToolbar) {
   salva->trigger();
   prova::LasciaLavorare();
   dati::GestRecordset g;
-  const std::string k = g.ApriRecordset(db_, conn_, "", "Select Articolo, Qta From RigheProva Where RigDet = 1", false, 4);
+  const std::string k = g.ApriRecordset(db_, conn_, "", "Select Articolo, Qta From RigheProva Where RigDet = 1");
   EXPECT_EQ(g.LeggiCampo(k, "Articolo").ToString(), "VITE M6");
   EXPECT_DOUBLE_EQ(g.LeggiCampo(k, "Qta").ToDouble(), 150.5);
   g.ChiudiRecordset(k);

@@ -225,7 +225,7 @@ TEST(MsgComQt, EscAnswersAOneButtonMessageWithItsButton) {
       ui::utente::Clicca(f->C("ComEsegui", 0));
     }
   });
-  const int risposta = frmMsgCom::msgCom("Inserire la matricola da cercare", "&Ok");
+  const int risposta = frmMsgCom::msgCom("Inserire la matricola da cercare");
   EXPECT_TRUE(mostrata);
   EXPECT_TRUE(eraModale);
   EXPECT_EQ(risposta, 1);

@@ -137,7 +137,7 @@ TEST_F(PuntatoreQt, TheHourglassIsOnTheScreenForTheWholeCommandWhileTheWindowCan
     // for the reader): nothing repaints, nothing of Qt's runs, and the
     // pointer is looked at all along.
     durante.push_back(Immagini("leggi 1500"));
-    frmMsgCom::msgCom("Salvataggio eseguito", "&Ok");
+    frmMsgCom::msgCom("Salvataggio eseguito");
     durante.push_back(Immagini("leggi"));
   };
   // The click, as the toolbar's button gives it.

@@ -134,7 +134,7 @@ class ImpaginazioneFinestre : public NumeriProva {
 TEST_F(ImpaginazioneFinestre, TheLevelRowsOfALine) {
   // The amount masks of a two-decimal currency, as start-up makes them.
   const auto& fc = vb::FunzioniComuni::Istanza();
-  G().gsMascMonetaVar = fc.MascheraNum(0, 2, "#", true, "#,###", 0, "", "^");
+  G().gsMascMonetaVar = fc.MascheraNum(0, 2, "#", true);
   G().gsMascMonetaZero = fc.MascheraNum(0, 2, {}, true, "#,##0", 0, "", "0");
   frmDDTDett& d = LineaTaglie();
   ASSERT_TRUE(d.GestLivelli(true)) << (messaggi_.empty() ? std::string() : messaggi_.back());
@@ -298,7 +298,7 @@ TEST_F(ImpaginazioneFinestre, TheReaderLayouts) {
   f.osLettArtDafile = "LettArtDafileTab";
   f.SetosDaChi("Bar");
   ASSERT_TRUE(f.mostra());
-  f.Show(0);
+  f.Show();
   Impagina(f, "layout-lettura-tracciati.png");
   f.ComAnnulla_Click();
 }

@@ -125,8 +125,7 @@ Passo TastiDellaBarra(const std::string& nome) {
             Scrivi("TASTI", {nome, std::to_string(provati)});
             if (provati == 0) errori += "\n  nessun bottone con il suo tasto";
             if (!errori.empty()) throw std::runtime_error(nome + ":" + errori);
-          },
-          {}};
+          }};
 }
 
 // The menu's request `comando` to this program, as `ddt-menu comando`

@@ -83,7 +83,7 @@ class Scenario : public ::testing::Test {
     std::string numero;
     {
       dati::GestDatabase db;
-      const std::string k = db.ApriDatabase(dir_.Percorso("velnor/c/Velnor/Ditte/demo.db"), 0, false, false, "");
+      const std::string k = db.ApriDatabase(dir_.Percorso("velnor/c/Velnor/Ditte/demo.db"));
       numero = prova::Elenco(db, k,
                              "Select NumDoc from DdtTest Where Anno = " + std::to_string(dati::demo::kAnno) +
                                  " And NumRif = " + std::to_string(dati::demo::kDdtInterno + 1),
@@ -136,7 +136,7 @@ class Scenario : public ::testing::Test {
     const std::string k = db.ApriDatabase(dir_.Percorso("velnor/c/Velnor/Ditte/demo.db"), 0, false, false, connessione);
     auto primo = [&](const std::string& sql) {
       dati::GestRecordset rs;
-      const std::string r = rs.ApriRecordset(db, k, "", sql, false, 4);
+      const std::string r = rs.ApriRecordset(db, k, "", sql);
       std::string v = rs.NessunRecord(r) ? std::string("<nessuno>") : rs.LeggiCampo(r, "V").ToString();
       rs.ChiudiRecordset(r);
       return v;
@@ -292,7 +292,7 @@ class ScenarioFinestre : public Scenario {
     dati::GestDatabase db;
     const std::string k = db.ApriDatabase(dir_.Percorso("velnor/c/Velnor/Ditte/demo.db"), 0, false, false, connessione_);
     dati::GestRecordset rs;
-    const std::string r = rs.ApriRecordset(db, k, "", sql, false, 4);
+    const std::string r = rs.ApriRecordset(db, k, "", sql);
     std::string v = rs.NessunRecord(r) ? std::string("<nessuno>") : rs.LeggiCampo(r, "V").ToString();
     rs.ChiudiRecordset(r);
     return v;
@@ -380,7 +380,7 @@ TEST_F(Scenario, OnTheFirstDayOfAYearANewDdtAndOneOfLastYearArePrintedAsItsNumbe
   Esegui("stampa-nuovo-anno", "", "scenario-nuovo-anno");
   Verifica();
   dati::GestDatabase db;
-  const std::string k = db.ApriDatabase(dir_.Percorso("velnor/c/Velnor/Ditte/demo.db"), 0, false, false, "");
+  const std::string k = db.ApriDatabase(dir_.Percorso("velnor/c/Velnor/Ditte/demo.db"));
   EXPECT_EQ(prova::Elenco(db, k,
                           "Select Anno, NumRif, NumDoc from DdtTest Where Year(DataDoc) = 2027 Order By NumDoc",
                           {"Anno", "NumRif", "NumDoc"}),
@@ -403,7 +403,7 @@ TEST_F(Scenario, ANewDdtWithALongHeaderNoteIsPrintedWithTheWholeNoteAndTheFootOn
   Verifica();
   {
     dati::GestDatabase db;
-    const std::string k = db.ApriDatabase(dir_.Percorso("velnor/c/Velnor/Ditte/demo.db"), 0, false, false, "");
+    const std::string k = db.ApriDatabase(dir_.Percorso("velnor/c/Velnor/Ditte/demo.db"));
     EXPECT_EQ(prova::Elenco(db, k,
                             "Select StampoNota from DdtTest Where Anno = " + std::to_string(dati::demo::kAnno) +
                                 " And NumRif = " + std::to_string(dati::demo::kDdtInterno + 1),

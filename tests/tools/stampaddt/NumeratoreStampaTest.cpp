@@ -47,7 +47,7 @@ class NumeratoreStampa : public prova::DittaSuMotore {
 
   std::string Valore(const std::string& sql, const std::string& campo = "V") {
     dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(db_, chiave_, "", sql, false, 4);
+    const std::string k = rs.ApriRecordset(db_, chiave_, "", sql);
     std::string v = "<nessuna riga>";
     if (!rs.NessunRecord(k)) {
       const vb::Variant x = rs.LeggiCampo(k, campo);

@@ -37,7 +37,7 @@ class SessioneStampa : public prova::BancoStampa {
   // The first row of a query on a session of the test's own, beside the program's.
   std::vector<vb::Variant> Riga(const std::string& sql) {
     auto& m = Guardia();
-    const auto r = m.Interroga(sql, {}, nullptr);
+    const auto r = m.Interroga(sql);
     return r.righe.empty() ? std::vector<vb::Variant>{} : r.righe.front();
   }
   dati::Connessione& Guardia() {
@@ -49,7 +49,7 @@ class SessioneStampa : public prova::BancoStampa {
   }
   // A count on the program's own connection.
   long Conta(const std::string& sql) {
-    const auto r = G().goDbAzienda->Motore(G().gsConnAzienda).Interroga(sql, {}, nullptr);
+    const auto r = G().goDbAzienda->Motore(G().gsConnAzienda).Interroga(sql);
     return r.righe.empty() ? -1 : r.righe.front().front().ToLong();
   }
 

@@ -55,7 +55,7 @@ class DbDitta : public ::testing::Test {
   static std::string Prova(dati::GestDatabase& db, const std::string& k) {
     db.EseguiSql(k, "Insert into DocDaElab (Utente, Programma, Anno, NumReg) Values ('mario', 'DDTW1', 2026, 3)");
     dati::GestRecordset rs;
-    const std::string r = rs.ApriRecordset(db, k, "", "Select Count(*) as N from DocDaElab", false, 4);
+    const std::string r = rs.ApriRecordset(db, k, "", "Select Count(*) as N from DocDaElab");
     const std::string n = rs.LeggiCampo(r, "N").ToString();
     rs.ChiudiRecordset(r);
     return n;

@@ -505,7 +505,7 @@ TEST_P(DocumentoDdt, ALinesNoteLongerThanAPageGoesOnOverTheNext) {
   std::vector<std::string> parole;
   for (int i = 1; i <= 1500; ++i) parole.push_back("s" + std::to_string(10000 + i));
   Riga(1, kArticoloViti, "Viti con nota", 1, ", NotaSotto, NotaSottoStamp",
-       ", " + vb::FunzioniComuni::Istanza().ValoreSql(vb::Variant(vb::Join(parole, " ")), vb::vbString) + ", 'S'");
+       ", " + vb::FunzioniComuni::Istanza().ValoreSql(vb::Variant(vb::Join(parole)), vb::vbString) + ", 'S'");
   const stampa::Documento d = stampaddt::ComponiDdt(db_, chiave_, kAnno, 3);
   ASSERT_GE(d.NumPagine(), 2);
   for (int p = 0; p < d.NumPagine(); ++p)

@@ -166,7 +166,7 @@ class StampaMovimento : public prova::DittaMagazzino {
       std::string ordine;
       for (const auto& k : t.chiave) ordine += (ordine.empty() ? " Order By " : ", ") + k;
       dati::GestRecordset rs;
-      const std::string k = rs.ApriRecordset(*db_, conn_, "", "Select * from " + t.nome + ordine, false, 4);
+      const std::string k = rs.ApriRecordset(*db_, conn_, "", "Select * from " + t.nome + ordine);
       std::string testo;
       for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {
         for (const auto& c : t.colonne) {

@@ -218,7 +218,7 @@ TEST_P(StampaNuovoDdt, ALongDescriptionStaysInItsColumn) {
     if (p.testo == "PZ") um = &p;
   ASSERT_NE(um, nullptr);
   int viste = 0;
-  const std::vector<std::string> descrizione = vb::Split("Olio extravergine di oliva del Garda DOP 5 l", " ");
+  const std::vector<std::string> descrizione = vb::Split("Olio extravergine di oliva del Garda DOP 5 l");
   for (const Parola& p : parole) {
     // The words of the line's row and the rows of its wrapped text.
     if (std::find(descrizione.begin(), descrizione.end(), p.testo) == descrizione.end() || p.pagina != um->pagina ||

@@ -48,7 +48,7 @@ class StampaProgramma : public prova::DittaSuMotore {
 
   std::string Valore(const std::string& sql, const std::string& campo) {
     dati::GestRecordset rs;
-    const std::string k = rs.ApriRecordset(db_, chiave_, "", sql, false, 4);
+    const std::string k = rs.ApriRecordset(db_, chiave_, "", sql);
     const std::string v = rs.NessunRecord(k) ? std::string("<nessuna riga>") : rs.LeggiCampo(k, campo).ToString();
     rs.ChiudiRecordset(k);
     return v;

@@ -65,10 +65,10 @@ bool frmDDTDett::GestLivelli(bool pbMessaggi) {
   if (!vb::UgualeTesto(g.gsGesTaglie, "S") ||
       (fc.Vuoto(vb::Variant(osLivGruppo1)) && fc.Vuoto(vb::Variant(osLivGruppo2))))
     rifiuto = messaggi::Testo(MsgDDTDett::ArticoloSenzaLivelli);
-  else if (!vb::TestoOVuoto(ogLinPag().VarDati(-1)).empty())
+  else if (!vb::TestoOVuoto(ogLinPag().VarDati()).empty())
     rifiuto = messaggi::Testo(MsgDDTDett::SalvarePrimaDeiLivelli);
   if (!rifiuto.empty()) {
-    if (pbMessaggi) frmMsgCom::msgCom(rifiuto, "&Ok");
+    if (pbMessaggi) frmMsgCom::msgCom(rifiuto);
     return false;
   }
   // The editor closed last may still be inside its own unload.
@@ -113,7 +113,7 @@ bool frmDDTDett::GestLivelli(bool pbMessaggi) {
     throw;
   }
   FunVarie::Clessidra(false);
-  f->Show(0);
+  f->Show();
   return true;
 }
 
@@ -126,7 +126,7 @@ vb::Variant frmDDTDett::AggQtaPrzLivelli(double pdQta, double pdPrezzo, const Sc
   const Globali& g = G();
   const auto& fc = FC();
   mbAggLivelli = true;
-  txt(kQta).SetText(fc.MascheraNum(vb::Variant(pdQta), g.giNumDecQta, {}, false, "#,##0", 0, {}, "^"));
+  txt(kQta).SetText(fc.MascheraNum(vb::Variant(pdQta), g.giNumDecQta, {}, false, "#,##0"));
   txt(kValTotale).SetText(fc.MascheraNum(vb::Variant(pdPrezzo), oiNumDecMon, {}, false, "#,##0", 0, {}, "0"));
   txt(kScontoArt).SetText(pfrm.osDetScontoArt);
   txt(kScontoCli).SetText(pfrm.osDetScontoClie);
@@ -313,8 +313,7 @@ bool frmDDTDett::LivelloUnico() {
                                ".Livello2 where " + t + ".Anno = " +
                                fc.ValoreSql(vb::Variant(txt(kAnno).Text()), vb::vbInteger) + " AND " + t +
                                ".NumRif = " + fc.ValoreSql(vb::Variant(txt(kNumRif).Text()), vb::vbLong) + " AND " + t +
-                               ".RigLiv = " + fc.ValoreSql(vb::Variant(lab(kRigLiv).Caption()), vb::vbLong),
-                           false, 4);
+                               ".RigLiv = " + fc.ValoreSql(vb::Variant(lab(kRigLiv).Caption()), vb::vbLong));
       if (rs.NumRecord(k) > 1) {
         rs.ChiudiRecordset(k);
         return false;

@@ -138,7 +138,7 @@ bool ApriMatriceLivelli(frmDDTDett& dett) {
     dett.mfrmMatrice = f;
     dett.oiInDeLiv = 2;
     dett.SetEnabled(false);
-    f->Show(0);
+    f->Show();
     return true;
   } catch (...) {
     // The lines are given back as they were; the error goes on to the

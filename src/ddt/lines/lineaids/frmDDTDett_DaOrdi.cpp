@@ -54,7 +54,7 @@ bool frmDDTDett::LeggiFileDaOrdi(std::string& psRecDat, dati::GestRecordset& pgR
       FC().ValoreSql(V(psArticolo), 8);
   psRecDat.clear();
   try {
-    psRecDat = pgRecDat.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql, false, 4);
+    psRecDat = pgRecDat.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql);
   } catch (...) {
     psRecDat.clear();
   }
@@ -77,7 +77,7 @@ void frmDDTDett::ScriviDaOrdi(const std::string& psFile, const std::string& psAr
                               if (tentativo <= 5) {
                                 std::this_thread::sleep_for(std::chrono::milliseconds(daordi::AttesaMs()));
                               } else {
-                                frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::DaOrdinareInUso), "&Ok");
+                                frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::DaOrdinareInUso));
                               }
                             });
   } catch (...) {

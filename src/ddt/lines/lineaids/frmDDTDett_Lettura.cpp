@@ -175,11 +175,11 @@ std::shared_ptr<lettura::FileRighe> frmDDTDett::ApriFileLettura(const lettura::T
                                                                  const std::string& psMsgSalva,
                                                                  const std::function<bool()>& pfPrima) {
   if (!t.ChiaveErrata.empty()) {
-    frmMsgCom::msgCom(lettura::MsgTracciatoErrato(psSezione, t), "&Ok");
+    frmMsgCom::msgCom(lettura::MsgTracciatoErrato(psSezione, t));
     return nullptr;
   }
   if (InVar() && ogLinPag().Stato() != 2) {
-    frmMsgCom::msgCom(psMsgSalva, "&Ok");
+    frmMsgCom::msgCom(psMsgSalva);
     return nullptr;
   }
   try {
@@ -194,7 +194,7 @@ std::shared_ptr<lettura::FileRighe> frmDDTDett::ApriFileLettura(const lettura::T
     if (!pfPrima()) return nullptr;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(vb::PercorsoLocale(t.FileOrigine), ec)) {
-      frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::FileLetturaMancante, {t.FileOrigine}), "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::FileLetturaMancante, {t.FileOrigine}));
       return nullptr;
     }
     auto file = std::make_shared<lettura::FileRighe>();
@@ -222,7 +222,7 @@ void frmDDTDett::LeggiDaFileBarCode() {
     // Each record is typed into a new line: the first one is opened here.
     auto file = ApriFileLettura(t, msLettArtParag, messaggi::Testo(MsgDDTDett::SalvarePrimaDiImportareFile), [this] {
       if (RigaNuovaAperta(*this)) return true;
-      if (HaPagina()) frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::RigaNuovaImpossibile), "&Ok");
+      if (HaPagina()) frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::RigaNuovaImpossibile));
       return false;
     });
     if (!file) return;
@@ -250,7 +250,7 @@ void frmDDTDett::LeggiDaFileBarCode() {
                                           {t.FileOrigine, std::to_string(mpFileLettura ? mpFileLettura->NumRiga() + 1 : 0)});
       const std::string resoconto = mpFileLettura ? ResocontoFile(t.FileOrigine, *mpFileLettura) : std::string();
       if (!resoconto.empty()) testo += "\r\n" + resoconto;
-      frmMsgCom::msgCom(testo, "&Ok");
+      frmMsgCom::msgCom(testo);
       FineLetCodBar();
       return;
     }
@@ -263,14 +263,13 @@ void frmDDTDett::LeggiDaFileBarCode() {
     std::string riga;
     if (!file || !file->LeggiRecord(riga)) {
       if (file && file->record == 0) {
-        frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::FileLetturaVuoto, {t.FileOrigine}), "&Ok");
+        frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::FileLetturaVuoto, {t.FileOrigine}));
       } else if (file) {
         const std::string resoconto = ResocontoFile(t.FileOrigine, *file);
         if (!resoconto.empty())
           frmMsgCom::msgCom(file->scartati.empty()
                                 ? messaggi::Testo(MsgDDTDett::LetturaTerminata, {t.FileOrigine}) + "\r\n" + resoconto
-                                : resoconto,
-                            "&Ok");
+                                : resoconto);
       }
       FineLetCodBar();
       return;
@@ -304,7 +303,7 @@ void frmDDTDett::LeggiDaFileBarCode() {
   std::string testi;
   for (const std::string& a : avvisi) testi += (testi.empty() ? "" : "\r\n") + a;
   if (!HaPagina() || mpFileLettura != file) {
-    if (!testi.empty()) frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::AvvisiDelRecord, {dove, testi}), "&Ok");
+    if (!testi.empty()) frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::AvvisiDelRecord, {dove, testi}));
     return;
   }
   if (rifiuto.empty()) {
@@ -312,7 +311,7 @@ void frmDDTDett::LeggiDaFileBarCode() {
     // The next record waits until the notice is read.
     const bool armato = timLinPag().Enabled();
     timLinPag().SetEnabled(false);
-    frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::AvvisiDelRecord, {dove, testi}), "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::AvvisiDelRecord, {dove, testi}));
     if (HaPagina()) timLinPag().SetEnabled(armato);
     return;
   }
@@ -345,7 +344,7 @@ bool frmDDTDett::DecArtDaCodBar(dati::GestRecordset& pgRecDat, std::string& psRe
   const Globali& g = G();
   const std::string sql = std::string("Select * from Articoli") + (pbCercaCodBarre ? " Where BarCode = " : " Where Articolo = ") +
                           FC().ValoreSql(vb::Variant(psArticolo), 8);
-  psRecDat = pgRecDat.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql, false, 4);
+  psRecDat = pgRecDat.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql);
   const bool trovato = !pgRecDat.NessunRecord(psRecDat);
   pgRecDat.ChiudiRecordset(psRecDat);
   return trovato;

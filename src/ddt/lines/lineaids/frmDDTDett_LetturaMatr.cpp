@@ -151,8 +151,7 @@ void frmDDTDett::LeggiDaFileMatricole() {
           "Select RigLiv from " + g.gsTabDettApp + " Where Anno = " + FC().ValoreSql(vb::Variant(AnnoDoc()), 2) +
               " AND NumRif = " + FC().ValoreSql(vb::Variant(NumRifDoc()), 3) +
               " AND RigLiv > " + FC().ValoreSql(vb::Variant(primaDi), 3) +
-              " AND Articolo = " + FC().ValoreSql(vb::Variant(articolo), 8) + " Order By RigLiv",
-          false, 4);
+              " AND Articolo = " + FC().ValoreSql(vb::Variant(articolo), 8) + " Order By RigLiv");
       const int32_t rigLiv = verifica.NessunRecord(kv) ? -1 : FC().ValLong(verifica.LeggiCampo(kv, "RigLiv"), true, true);
       verifica.ChiudiRecordset(kv);
       if (rigLiv > 0 && MatrRigLiv(articolo, rs, k, rigLiv) == rigLiv) MatrIns(rigLiv, matricola, false, rs, k, "", "");

@@ -78,8 +78,7 @@ int32_t RigDetDove(const frmDDTDett& f, const std::string& condizione) {
   Globali& g = G();
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
-                                         "Select RigDet from " + g.gsTabDettApp + ChiaveRaee(f) + " AND " + condizione,
-                                         false, 4);
+                                         "Select RigDet from " + g.gsTabDettApp + ChiaveRaee(f) + " AND " + condizione);
   const int32_t r = rs.NessunRecord(k) ? 0 : FC().ValLong(rs.LeggiCampo(k, "RigDet"), true, true);
   rs.ChiudiRecordset(k);
   return r;
@@ -215,7 +214,7 @@ void frmDDTDett::AggRigaRAEE() {
                              " AND Articolo = " + fc.ValoreSql(V(msArtRaee), 8),
                          false, 2);
     if (rs.NessunRecord(k)) {
-      frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::RaeeNonAggiornato), "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::RaeeNonAggiornato));
     } else {
       rs.ModificaRecord(k);
       const double qta = fc.ValDouble(V(txt(kQta).Text()), true);
@@ -307,8 +306,7 @@ void frmDDTDett::AggSelRAEE() {
     dati::GestRecordset art;
     const std::string k = art.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
                                             "Select ArtRAEE from Articoli Where Articolo = " +
-                                                FC().ValoreSql(rs->Leggi("Articolo"), 8),
-                                            false, 4);
+                                                FC().ValoreSql(rs->Leggi("Articolo"), 8));
     const std::string codice = art.NessunRecord(k) ? std::string() : vb::TestoOVuoto(art.LeggiCampo(k, "ArtRAEE"));
     art.ChiudiRecordset(k);
     if (!obNoRaeeAutom && !codice.empty()) AggSelRigLivArt(legata, codice);

@@ -53,8 +53,7 @@ void frmDDTDett::tolLinPag_MouseUp(int Button, int Shift, float X, float Y) {
     } catch (...) {
       scritte = false;
     }
-    frmMsgCom::msgCom(messaggi::Testo(scritte ? MsgDDTDett::DimensioniSalvate : MsgDDTDett::DimensioniNonSalvate),
-                      "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(scritte ? MsgDDTDett::DimensioniSalvate : MsgDDTDett::DimensioniNonSalvate));
   }
 }
 
@@ -68,9 +67,9 @@ void frmDDTDett::MostraSceIniLetFile(const std::string& psDaChi) {
   f.SetosDaChi(psDaChi);
   f.ofrmDett = this;
   f.osKeySec = osKeySec;
-  if (!f.mostra()) frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::SenzaParametri), "&Ok");
+  if (!f.mostra()) frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::SenzaParametri));
   SetEnabled(false);
-  f.Show(0);
+  f.Show();
 }
 
 void frmDDTDett::DopoSceIniLetFile(const std::string& psDaChi) {

@@ -36,12 +36,12 @@ bool frmDDTDett::GestMatricole(bool pbMessaggi) {
   // Manual articles, descriptions and commands carry no serials: said even
   // when no messages are asked for.
   if (!Uguale(vb::Trim(txt(kTipoRiga).Text()), "A")) {
-    frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::MatricoleSoloArticoli), "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::MatricoleSoloArticoli));
     return false;
   }
   barre::gridlib::PaginaRighe& pag = ogLinPag();
-  if (!FC().Vuoto(pag.VarDati(-1)) || pag.Stato() == 2) {
-    if (pbMessaggi) frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::SalvareMatricole), "&Ok");
+  if (!FC().Vuoto(pag.VarDati()) || pag.Stato() == 2) {
+    if (pbMessaggi) frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::SalvareMatricole));
     return false;
   }
   frmDdtMatr& f = FrmDdtMatr();
@@ -63,7 +63,7 @@ bool frmDDTDett::GestMatricole(bool pbMessaggi) {
   f.ofrmTest = this;
   SetEnabled(false);
   // A failed load calls DopoGestMatricole itself and unloads the window.
-  f.TabellaStd(f.osFileMatrApp, "", 1, true, false);
+  f.TabellaStd(f.osFileMatrApp, "");
   if (!f.Caricata() || f.oiLoadOk() != 1) return false;
   f.SetoiAbilRW(vb::Trim(osStato).empty() ? oiAbilRW : int16_t{0});
   mbMatrAperteRW = f.oiAbilRW() != 0;
@@ -77,8 +77,7 @@ std::string frmDDTDett::FirmaMatricole() {
   const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
                                          "Select RigLiv, Matricola, TipOpe from " + m + " Where Anno = " +
                                              SqlI(AnnoDoc()) + " and NumRif = " + SqlL(NumRifDoc()) +
-                                             " Order by RigLiv, Matricola, TipOpe",
-                                         false, 4);
+                                             " Order by RigLiv, Matricola, TipOpe");
   std::string firma;
   for (; !rs.FineRec(k); rs.ProssimoRec(k))
     firma += rs.LeggiCampo(k, "RigLiv").ToString() + '\t' + rs.LeggiCampo(k, "Matricola").ToString() + '\t' +
@@ -153,7 +152,7 @@ void frmDDTDett::MatrIns(int32_t plRigLiv, const std::string& psMatricola, bool 
     if (Uguale(g.gsGesTaglie, "S") && (!Vuoto(psLivGruppo1) || !Vuoto(psLivGruppo2))) return;
     dati::GestRecordset conta;
     const std::string k = conta.ApriRecordset(servizi::DbDitta(), g.gsConnAzienda, "",
-                                              "Select count(*) as TotMat from " + m + chiave, false, 4);
+                                              "Select count(*) as TotMat from " + m + chiave);
     const double totMat = FC().ValDouble(conta.LeggiCampo(k, "TotMat"));
     conta.ChiudiRecordset(k);
     const double qta = FC().ValDouble(pgRecDat.LeggiCampo(psRecArt, "Qta"));
@@ -185,7 +184,7 @@ void frmDDTDett::MatrIns(int32_t plRigLiv, const std::string& psMatricola, bool 
     servizi::DbDitta().EseguiSql(g.gsConnAzienda, sql + chiave);
   } catch (const vb::Errore& e) {
     if (e.Number() == dati::ErrChiaveDuplicata || e.Number() == dati::ErrOdbc)
-      frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::MatricolaInserita), "&Ok");
+      frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::MatricolaInserita));
     else frmMsgCom::MsgErrfrm(e);
   } catch (...) {
     frmMsgCom::MsgErrfrm();

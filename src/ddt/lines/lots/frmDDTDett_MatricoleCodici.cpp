@@ -30,8 +30,7 @@ bool ArticoloEsiste(const std::string& psCodice, bool pbCercaCodBarre) {
   const std::string k = rs.ApriRecordset(
       servizi::DbDitta(), G().gsConnAzienda, "",
       std::string("Select Articolo from Articoli") + (pbCercaCodBarre ? " Where BarCode = " : " Where Articolo = ") +
-          SqlT(psCodice),
-      false, 4);
+          SqlT(psCodice));
   const bool c = !rs.NessunRecord(k);
   rs.ChiudiRecordset(k);
   return c;
@@ -64,8 +63,7 @@ std::string frmDDTDett::ArtUltRiga(const std::string& psMatricola, const std::st
             " INNER JOIN Articoli" + " ON Articoli.Articolo = " + t + ".Articolo" + " Where Anno = " +
             FC().ValoreSql(vb::Variant(AnnoDoc()), vb::vbInteger) +
             " and NumRif = " + FC().ValoreSql(vb::Variant(NumRifDoc()), vb::vbLong) +
-            " and RigLiv = " + FC().ValoreSql(vb::Variant(mlMaxRigLiv), vb::vbLong),
-        false, 4);
+            " and RigLiv = " + FC().ValoreSql(vb::Variant(mlMaxRigLiv), vb::vbLong));
     std::string articolo;
     if (!rs.NessunRecord(k)) {
       plRigLiv = mlMaxRigLiv;
@@ -132,8 +130,7 @@ std::string frmDDTDett::MatrTipoCod(const std::string& psArticolo, std::string& 
           " INNER JOIN MovMagTes" + " ON MovMagDett.NumReg = MovMagTes.NumReg" +
           " AND MovMagDett.Anno = MovMagTes.Anno)" + " INNER JOIN Articoli" +
           " ON Articoli.Articolo = MovMagDett.Articolo" + " Where MovMagMatr.Matricola = " + SqlT(codice) +
-          " ORDER BY MovMagTes.DataReg DESC, MovMagDett.NumReg DESC",
-      false, 4);
+          " ORDER BY MovMagTes.DataReg DESC, MovMagDett.NumReg DESC");
   struct Chiudi {
     dati::GestRecordset& rs;
     const std::string& k;
@@ -315,7 +312,7 @@ std::string frmDDTDett::ChiediArt(const std::string& psMatricola, const std::str
   f.ofrm = this;
   f.osKeySec = osKeySec;
   f.Load();
-  f.Show(0);
+  f.Show();
   f.SetosMatricola(psMatricola);
   f.SetosArticolo(psArticolo);
   f.SetobEnabArt(pbEnabArt);

@@ -34,11 +34,11 @@ constexpr int32_t kBandaPartLotti = 20000;
 
 void frmDDTDett::ComPartLotti_Click() {
   if (!FC().Vuoto(vb::Variant(osStato))) {
-    frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::SuddividiStampato), "&Ok");
+    frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::SuddividiStampato));
     return;
   }
-  if (!FC().Vuoto(ogLinPag().VarDati(-1))) {
-    frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::SalvarePartiteLotti), "&Ok");
+  if (!FC().Vuoto(ogLinPag().VarDati())) {
+    frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::SalvarePartiteLotti));
     return;
   }
   // The dialog closed last may still be inside its own unload.
@@ -56,7 +56,7 @@ void frmDDTDett::ComPartLotti_Click() {
   f.osKeySec = osKeySec;
   SetEnabled(false);
   f.Load();
-  f.Show(0);
+  f.Show();
 }
 
 void frmDDTDett::DopoPartLotti() {
@@ -84,7 +84,7 @@ void frmDDTDett::DopoPartLotti() {
     SpostaRighe("RigDet", g.gsTabDettApp, static_cast<int16_t>(a + 1), 0, banda);
     AddPartLotti("RigDet", g.gsTabDettApp, dlg->oiRigaVal);
     PuntoArresto("PartLotti");
-    p.Riposiziona(false, -1, 0, -1, -1);
+    p.Riposiziona(false);
     RenumRighe(p.OggDati(), p.ChiaveDati(), "RigDet", 1);
     trans->Conferma();
     fatto = true;
@@ -98,7 +98,7 @@ void frmDDTDett::DopoPartLotti() {
   mfrmPartLottoDiv.reset();
   if (!fatto) {
     // The page shows the lines as they are again.
-    SenzaErrori([&] { p.Riposiziona(false, -1, 0, -1, -1); });
+    SenzaErrori([&] { p.Riposiziona(false); });
     return;
   }
   SenzaErrori([&] {
@@ -154,7 +154,7 @@ void frmDDTDett::AggRecPartLott(dati::GestRecordset& pgRecDat, const std::string
   const int16_t n = f.oiRigaVal;
   pgRecDat.ScriviCampo(psRecDat, "Qta", vb::Variant(q));
   const double pezzi = FC().ValDouble(vb::Variant(lab(kPezziPerConf).Caption()));
-  if (pezzi > 0 && !mbQtaDaDimen) pgRecDat.ScriviCampo(psRecDat, "Colli", vb::Variant(FC().Arrotonda(vb::Variant(q / pezzi), "S", 1)));
+  if (pezzi > 0 && !mbQtaDaDimen) pgRecDat.ScriviCampo(psRecDat, "Colli", vb::Variant(FC().Arrotonda(vb::Variant(q / pezzi), "S")));
   const double importo = AziendaUtil::CalcImporto(vb::Variant(FC().ValDouble(vb::Variant(txt(kValUnitario).Text()))),
                                                   vb::Variant(q),
                                                   vb::Variant(FC().ValDouble(vb::Variant(lab(kScontoTot).Caption()))),
@@ -204,7 +204,7 @@ void frmDDTDett::CercaPartita() {
     f.ofrmTest = this;
     SetEnabled(false);
     f.Load();
-    f.Show(0);
+    f.Show();
   } catch (...) {
     frmMsgCom::MsgErrfrm();
     SenzaErrori([&] { SetEnabled(true); });

@@ -39,7 +39,7 @@ bool frmDDTDett::GestTracc(bool pbMessaggi, bool pbDaInsNonCtrl) {
   }
   auto& pag = ogLinPag();
   const bool nuovo = pag.Stato() == 2;
-  const bool pendenti = !pag.VarDati(-1).ToString().empty() || nuovo;
+  const bool pendenti = !pag.VarDati().ToString().empty() || nuovo;
   const bool conLivelli = vb::UgualeTesto(g.gsGesTaglie, "S") && (!osLivGruppo1.empty() || !osLivGruppo2.empty());
   if (pendenti && !pbDaInsNonCtrl && (!nuovo || conLivelli)) {
     msg(messaggi::Testo(MsgDDTDett::SalvarePrimaDellaRintracciabilita));
@@ -102,7 +102,7 @@ bool frmDDTDett::GestTracc(bool pbMessaggi, bool pbDaInsNonCtrl) {
   f.ofrmTest = mpApreTracc.get();
   SetEnabled(false);
   f.oiAbilRW = oiAbilRW;
-  f.Show(0);
+  f.Show();
   if (!f.Caricata()) {
     SetEnabled(true);
     return false;

@@ -134,8 +134,7 @@ class InserimentoQt : public SuQtConMsgCom<RigheProva, BackendRisposte> {
     dati::GestRecordset rs;
     const std::string k = rs.ApriRecordset(*db_, conn_, "",
                                            "Select RigDet, RigLiv, Articolo, Qta, RigLivRAEE from DdtDettApp"
-                                           " Where Anno = 2026 And NumRif = 3 Order By RigDet",
-                                           false, 4);
+                                           " Where Anno = 2026 And NumRif = 3 Order By RigDet");
     struct R {
       long rigLiv, legata;
       std::string art, qta;
@@ -440,7 +439,7 @@ TEST_F(InserimentoQt, AnImportIntoADdtMadeInTheWindowsKeepsTheFilesOrderInTheMid
     ASSERT_TRUE(AttendiAttiva(d));
     EXPECT_EQ(Lavoro(numero), c.dopo);
     std::string attesi, mostrati;
-    for (const std::string& r : vb::Split(c.dopo, " ")) attesi += r.substr(r.rfind(':') + 1) + " ";
+    for (const std::string& r : vb::Split(c.dopo)) attesi += r.substr(r.rfind(':') + 1) + " ";
     for (int r = 0; r < VistaRighe(d)->model()->rowCount(); ++r)
       if (const std::string a = vb::Trim(Cella(d.dbgRiga(), r, "Articolo")); !a.empty()) mostrati += a + " ";
     EXPECT_EQ(mostrati, attesi);

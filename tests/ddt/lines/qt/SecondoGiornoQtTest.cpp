@@ -77,7 +77,7 @@ TEST_F(SecondoGiornoQt, ADragOverTheCellsLeavesTheGridOnItsFirstColumns) {
   // A descriptive line typed and saved with the keys.
   Tasto(fin, Qt::Key_N, Qt::AltModifier, "n");
   ASSERT_EQ(d.ogLinPag().Stato(), 2);
-  Tasto(fin, Qt::Key_F8, Qt::NoModifier, {});
+  Tasto(fin, Qt::Key_F8);
   ASSERT_EQ(d.txt(18).Text(), "D");
   Digita(d.txt(425), "Consegna al piano terra");
   Tasto(fin, Qt::Key_S, Qt::AltModifier, "s");
@@ -228,7 +228,7 @@ TEST_F(SecondoGiornoQt, TheLotsOfANewDdtsFirstLineOpenWithAltZ) {
     EXPECT_TRUE(d.FormTracc()->Unload());
     EXPECT_TRUE(AttendiFinche([&] { return d.Enabled(); }, "la finestra delle righe di nuovo abilitata"));
   }
-  Tasto(fd, Qt::Key_Up, Qt::NoModifier, {});
+  Tasto(fd, Qt::Key_Up);
   ASSERT_EQ(d.ogLinPag().Stato(), 1);
   ASSERT_EQ(d.txt(20).Text(), kArticoloLotti);
   const ui::Elemento& tracc = d.tolLinPag().Elem("Tracc");
