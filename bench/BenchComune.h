@@ -243,7 +243,7 @@ inline bool SulServer(const std::string& bench, const std::string& righe, const 
   auto db = std::make_shared<dati::GestDatabase>();
   const std::string nome = DatabaseServer(bench);
   {
-    const std::string k0 = db->ApriDatabase("", 0, false, false, server);
+    const std::string k0 = db->ApriDatabase("", {.connessione = server});
     db->Motore(k0).Esegui("CREATE DATABASE " + nome);
     RegistraIstruzioni(db->Motore(k0), nome);
   }
@@ -251,7 +251,7 @@ inline bool SulServer(const std::string& bench, const std::string& righe, const 
   bool ok = true;
   {
     auto dbs = std::make_shared<dati::GestDatabase>();
-    const std::string k = dbs->ApriDatabase("", 0, false, false, conn);
+    const std::string k = dbs->ApriDatabase("", {.connessione = conn});
     const auto t0 = Orologio::now();
     crea(*dbs, k);
     std::printf("PostgreSQL: %s written in %.1f s\n", righe.c_str(),
@@ -261,7 +261,7 @@ inline bool SulServer(const std::string& bench, const std::string& righe, const 
     ok = misura("PostgreSQL", *dbs, k);
     G().goDbAzienda.reset();
   }
-  const std::string k0 = db->ApriDatabase("", 0, false, false, server);
+  const std::string k0 = db->ApriDatabase("", {.connessione = server});
   db->Motore(k0).Esegui("DROP DATABASE IF EXISTS " + nome + " WITH (FORCE)");
   return ok;
 }

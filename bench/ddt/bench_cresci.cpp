@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     a = 3;
     try {
       dati::GestDatabase admin;
-      const std::string k = admin.ApriDatabase("", 0, false, false, server);
+      const std::string k = admin.ApriDatabase("", {.connessione = server});
       admin.Motore(k).Esegui("DROP DATABASE IF EXISTS " + db + " WITH (FORCE)");
       admin.Motore(k).Esegui("CREATE DATABASE " + db);
     } catch (const vb::Errore& e) {
@@ -59,11 +59,11 @@ int main(int argc, char** argv) {
     dati::GestDatabase db;
     std::string k;
     if (nuova) {
-      k = db.ApriDatabase("", 0, false, false, nome);
+      k = db.ApriDatabase("", {.connessione = nome});
       dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
       dati::CreaDittaDemo(db, k);
     } else if (dati::NomeServer(nome)) {
-      k = db.ApriDatabase("", 0, false, false, nome);
+      k = db.ApriDatabase("", {.connessione = nome});
     } else if (vb::EsisteFileLocale(nome)) {
       k = db.ApriDatabase(nome);
     } else {

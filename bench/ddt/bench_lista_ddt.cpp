@@ -77,7 +77,7 @@ Misura Ricerca(dati::GestDatabase& db, const std::string& conn, int giri,
     {
       const auto t0 = Orologio::now();
       dati::GestRecordset rs;
-      const std::string k = rs.ApriRecordset(db, conn, "", m.sql, false, 4);
+      const std::string k = rs.ApriRecordset(db, conn, "", m.sql);
       size_t car = 0;
       for (int r = 0; r < 20 && !rs.FineRec(k); ++r, rs.ProssimoRec(k))
         for (const char* c : {"Anno", "NumRif", "DataRif", "FattDocumento", "Documento", "DataDoc", "Cliente",
@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
 
   if (const char* server = std::getenv("DDT_PG_CONNECT"); server && *server) {
     dati::GestDatabase admin;
-    const std::string ka = admin.ApriDatabase("", 0, false, false, server);
+    const std::string ka = admin.ApriDatabase("", {.connessione = server});
     std::string nomi[2];
     {
       dati::GestDatabase db[2];
@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
       for (int i = 0; i < 2; ++i) {
         nomi[i] = "ddt_bench_lista_" + std::to_string(getpid()) + "_" + std::to_string(i);
         admin.Motore(ka).Esegui("CREATE DATABASE " + nomi[i]);
-        conn[i] = db[i].ApriDatabase("", 0, false, false, ConnessioneDatabase(server, nomi[i]));
+        conn[i] = db[i].ApriDatabase("", {.connessione = ConnessioneDatabase(server, nomi[i])});
         dati::CreaSchema(db[i].Motore(conn[i]), dati::SchemaDitta());
         dati::CreaDittaDemo(db[i], conn[i]);
         const auto t0 = Orologio::now();

@@ -70,7 +70,7 @@ void ScriviDalProgramma(int32_t numero, int programma, bool raccolte) {
     if (raccolte) raccolta.emplace(G().goDbAzienda->Motore(G().gsConnAzienda), true);
     dati::GestRecordset rs;
     const std::string k =
-        rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", "Select * from DdtTest Where 1 = 0", false, 2);
+        rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", "Select * from DdtTest Where 1 = 0", dati::kAggiornabile);
     rs.NuovoRecord(k);
     rs.ScriviCampo(k, "Anno", 2026);
     rs.ScriviCampo(k, "NumRif", numero);
@@ -109,11 +109,11 @@ int32_t ProssimoNudo() {
 Conti Programma(const std::string& conn, int programma, Modo modo, Orologio::time_point fine) {
   const bool nudo = modo == Modo::Nudo;
   auto db = std::make_shared<dati::GestDatabase>();
-  G().gsConnAzienda = db->ApriDatabase("", 0, false, false, conn);
+  G().gsConnAzienda = db->ApriDatabase("", {.connessione = conn});
   G().goDbAzienda = db;
   Conti c;
   while (Orologio::now() < fine) {
-    int32_t numero = nudo ? ProssimoNudo() : ComLock::CalcProssNum(2026, "DdtTest", "numrif", 0, -1);
+    int32_t numero = nudo ? ProssimoNudo() : ComLock::CalcProssNum(2026, "DdtTest", "numrif");
     bool salvato = false;
     for (int n = 0; n < kNumeriProvati && !salvato; ++n, ++numero) {
       ++c.tentativi;
@@ -216,7 +216,7 @@ int main(int argc, char** argv) {
   const std::string nome = DatabaseServer("numeri");
   {
     dati::GestDatabase d0;
-    const std::string k0 = d0.ApriDatabase("", 0, false, false, server);
+    const std::string k0 = d0.ApriDatabase("", {.connessione = server});
     d0.Motore(k0).Esegui("CREATE DATABASE " + nome);
     if (argc > 3 && std::string(argv[3]) == "registro") RegistraIstruzioni(d0.Motore(k0), nome);
   }
@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
   bool ok = true;
   {
     dati::GestDatabase db;
-    const std::string k = db.ApriDatabase("", 0, false, false, conn);
+    const std::string k = db.ApriDatabase("", {.connessione = conn});
     std::vector<dati::TabellaCat> tabelle;
     for (const auto& t : dati::SchemaDitta())
       if (t.nome == "DdtTest") tabelle.push_back(t);
@@ -253,7 +253,7 @@ int main(int argc, char** argv) {
   }
   {
     dati::GestDatabase d0;
-    const std::string k0 = d0.ApriDatabase("", 0, false, false, server);
+    const std::string k0 = d0.ApriDatabase("", {.connessione = server});
     d0.Motore(k0).Esegui("DROP DATABASE IF EXISTS " + nome + " WITH (FORCE)");
   }
   std::printf(ok ? "OK\n" : "FAIL\n");

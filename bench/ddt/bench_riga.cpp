@@ -629,7 +629,7 @@ void ChiudiRighe(Ditta& ditta, frmDDTDett& d, std::unique_ptr<frmDdtTest>& testa
   UtilDocFattGest::SvuotaApp({.piAnno = 2026, .plNumRif = kDdtModificabile, .pvTabRighe = "DdtDettApp",
                               .pvTabLiv = "DdtLivApp", .pvTabMatr = "DdtMatrApp",
                               .pvTabRintraccia = "DdtRintracciaApp"});
-  ComLock::SbloccaDoc(nullptr, -1);
+  ComLock::SbloccaDoc();
   (void)ditta;
 }
 

@@ -77,13 +77,13 @@ struct Ditta {
   void Nudo(const std::string& da, const std::string& a, long numero = kDdt) {
     const std::string dove = " Where Anno = 2026 AND NumRif = " + std::to_string(numero);
     const std::string doveReg = " Where Anno = 2026 AND NumReg = " + std::to_string(numero);
-    utilprg::TransInizio(0, -1, nullptr, -1, "");
+    utilprg::TransInizio();
     for (const char* t : {"DdtLiv", "DdtDett", "DdtMatr"}) db->EseguiSql(conn, "Delete from " + (t + a) + dove);
     db->EseguiSql(conn, "Delete from DdtRintraccia" + a + doveReg);
     for (const char* t : {"DdtDett", "DdtLiv", "DdtMatr"})
       db->EseguiSql(conn, "Insert Into " + (t + a) + " Select * From " + (t + da) + dove);
     db->EseguiSql(conn, "Insert Into DdtRintraccia" + a + " Select * From DdtRintraccia" + da + doveReg);
-    utilprg::TransConferma(0, -1, nullptr, -1, "");
+    utilprg::TransConferma();
   }
   void SvuotaLavoro(long numero = kDdt) {
     UtilDocFattGest::SvuotaApp({.piAnno = 2026, .plNumRif = static_cast<int32_t>(numero),
@@ -176,7 +176,7 @@ bool CopieDiLavoro(Ditta& d, long giri, Esito& apertura, Esito& conferma) {
       return false;
     }
     d.SvuotaLavoro();
-    ComLock::SbloccaDoc(&chiave, -1);
+    ComLock::SbloccaDoc(&chiave);
 
     t0 = Orologio::now();
     d.Nudo("", "App");
@@ -202,13 +202,13 @@ bool AperturaServer(const std::string& server, long giri) {
   const std::string nome = "ddt_bench_righe_" + std::to_string(getpid());
   const std::string connTesto = bench::ConnessioneDatabase(server, nome);
   dati::GestDatabase admin;
-  const std::string ka = admin.ApriDatabase("", 0, false, false, server);
+  const std::string ka = admin.ApriDatabase("", {.connessione = server});
   admin.Motore(ka).Esegui("CREATE DATABASE " + nome);
   bool ok = true;
   {
     Ditta d;
     d.db = std::make_shared<dati::GestDatabase>();
-    d.conn = d.db->ApriDatabase("", 0, false, false, connTesto);
+    d.conn = d.db->ApriDatabase("", {.connessione = connTesto});
     auto& m = d.db->Motore(d.conn);
     dati::CreaSchema(m, dati::SchemaDitta());
     dati::CreaDittaDemo(*d.db, d.conn);
@@ -248,7 +248,7 @@ bool AperturaServer(const std::string& server, long giri) {
         ok = false;
       }
       d.SvuotaLavoro(kNum);
-      ComLock::SbloccaDoc(&chiave, -1);
+      ComLock::SbloccaDoc(&chiave);
       t0 = Orologio::now();
       d.Nudo("", "App", kNum);
       nudo.push_back(Ms(Orologio::now() - t0));
@@ -311,18 +311,18 @@ bool Duplica(Ditta& d, long giri, Esito& esito, double& conFinestra) {
       frmDDTDett::Istanza().Unload();
     }
     frmDDTDett::Rilascia();
-    ComLock::SbloccaDoc(nullptr, -1);
+    ComLock::SbloccaDoc();
     for (const char* t : {"DdtLivApp", "DdtDettApp", "DdtSpese"}) d.db->EseguiSql(d.conn, std::string("Delete from ") + t + a);
 
     // The copy through the services the window calls, in its transaction.
     t0 = Orologio::now();
     {
       const UtilDocFattGest::Coppie chiave = {"Anno", int16_t(2026), "NumRif", int32_t(nuovo)};
-      utilprg::TransInizio(0, -1, nullptr, -1, "");
+      utilprg::TransInizio();
       bool ok = UtilDocFattGest::CopiaRighe(2026, kDaDuplicare, "DdtDett", "DdtDettApp", true, true, chiave).ToLong() == 0;
       ok = ok && UtilDocFattGest::CopiaRighe(2026, kDaDuplicare, "DdtLiv", "DdtLivApp", true, true, chiave).ToLong() == 0;
       ok = ok && UtilDocFattGest::DuplRighe(2026, kDaDuplicare, 2026, nuovo, "DdtSpese", "DdtSpese").ToLong() == 0;
-      utilprg::TransConferma(0, -1, nullptr, -1, "");
+      utilprg::TransConferma();
       if (!ok) return false;
     }
     copia.push_back(Ms(Orologio::now() - t0));
@@ -330,7 +330,7 @@ bool Duplica(Ditta& d, long giri, Esito& esito, double& conFinestra) {
 
     // Bare: the same rows by INSERT ... SELECT, the key changed.
     t0 = Orologio::now();
-    utilprg::TransInizio(0, -1, nullptr, -1, "");
+    utilprg::TransInizio();
     for (const auto& [orig, dest] : {std::pair<const char*, const char*>{"DdtDett", "DdtDettApp"},
                                      {"DdtLiv", "DdtLivApp"}, {"DdtSpese", "DdtSpese"}}) {
       std::string colonne, valori;
@@ -341,7 +341,7 @@ bool Duplica(Ditta& d, long giri, Esito& esito, double& conFinestra) {
       d.db->EseguiSql(d.conn, std::string("Insert Into ") + dest + " (" + colonne + ") Select " + valori + " From " +
                                   orig + da);
     }
-    utilprg::TransConferma(0, -1, nullptr, -1, "");
+    utilprg::TransConferma();
     nudo.push_back(Ms(Orologio::now() - t0));
     for (const char* t : {"DdtLivApp", "DdtDettApp", "DdtSpese"}) d.db->EseguiSql(d.conn, std::string("Delete from ") + t + a);
   }
@@ -381,7 +381,7 @@ void ChiudiRighe(Ditta& ditta, frmDDTDett& d, std::unique_ptr<frmDdtTest>& testa
   testata->Unload();
   testata.reset();
   ditta.SvuotaLavoro();
-  ComLock::SbloccaDoc(nullptr, -1);
+  ComLock::SbloccaDoc();
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ void Chiudi(Righe& r, long numero) {
   UtilDocFattGest::SvuotaApp({.piAnno = 2026, .plNumRif = static_cast<int32_t>(numero), .pvTabRighe = "DdtDettApp",
                               .pvTabLiv = "DdtLivApp", .pvTabMatr = "DdtMatrApp",
                               .pvTabRintraccia = "DdtRintracciaApp"});
-  ComLock::SbloccaDoc(nullptr, -1);
+  ComLock::SbloccaDoc();
 }
 
 // A save's statements on the server, as its log holds them, sent again raw

@@ -176,7 +176,7 @@ struct Sessione {
       tm.push_back(Ms(Orologio::now() - t0));
       const auto t1 = Orologio::now();
       dati::GestRecordset rs;
-      const std::string k = rs.ApriRecordset(*db, conn, "", f->msSqlLettura, false, 4);
+      const std::string k = rs.ApriRecordset(*db, conn, "", f->msSqlLettura);
       for (int c = 0; c < rs.RecordsetDao(k).NumCampi(); ++c) (void)rs.RecordsetDao(k).Valore(c);
       rs.ChiudiRecordset(k);
       tl.push_back(Ms(Orologio::now() - t1));
@@ -192,8 +192,7 @@ struct Sessione {
 // A second opening of the company, as a new session of the program.
 std::shared_ptr<dati::GestDatabase> Riapri(bool server, std::string& conn) {
   auto d = std::make_shared<dati::GestDatabase>();
-  conn = server ? d->ApriDatabase("", 0, false, false,
-                                  ConnessioneDatabase(std::getenv("DDT_PG_CONNECT"), DatabaseServer(kNome)))
+  conn = server ? d->ApriDatabase("", {.connessione = ConnessioneDatabase(std::getenv("DDT_PG_CONNECT"), DatabaseServer(kNome))})
                 : d->ApriDatabase(FileSQLite(kNome).string());
   return d;
 }

@@ -213,7 +213,7 @@ bool CasoSalva() {
     const std::string k = rs.ApriRecordset(
         *db, conn, "", "Select DdtDett.*, Articoli.LivGruppo1, Articoli.LivGruppo2 from DdtDett LEFT JOIN Articoli On "
         "DdtDett.Articolo = Articoli.Articolo Where Anno = 2026 AND NumRif = " + nudoNum + " AND TipoRiga <> 'D' AND ( ScontoCli = '10')",
-        false, 2);
+        dati::kAggiornabile);
     for (; !rs.FineRec(k); rs.ProssimoRec(k)) {
       rs.ModificaRecord(k);
       rs.ScriviCampo(k, "ScontoCli", vb::Variant("15"));
@@ -221,7 +221,7 @@ bool CasoSalva() {
       const std::string rigLiv = rs.LeggiCampo(k, "RigLiv").ToString();
       if (!fc.Vuoto(rs.LeggiCampo(k, "LivGruppo1"))) {
         const std::string kl = rs.ApriRecordset(
-            *db, conn, "", "Select * from DdtLiv Where Anno = 2026 AND NumRif = " + nudoNum + " AND RigLiv = " + rigLiv, false, 2);
+            *db, conn, "", "Select * from DdtLiv Where Anno = 2026 AND NumRif = " + nudoNum + " AND RigLiv = " + rigLiv, dati::kAggiornabile);
         for (; !rs.FineRec(kl); rs.ProssimoRec(kl)) {
           rs.ModificaRecord(kl);
           const double v = fc.ValDouble(rs.LeggiCampo(kl, "Qta"), true) * 8.5;
@@ -235,8 +235,7 @@ bool CasoSalva() {
         const std::string ks = rs.ApriRecordset(
             *db, conn, "",
             "SELECT Sum(ValTotale) AS Totale From DdtLiv GROUP BY Anno , NumRif , RigLiv HAVING Anno = 2026 AND NumRif = " +
-                nudoNum + " AND RigLiv = " + rigLiv,
-            false, 4);
+                nudoNum + " AND RigLiv = " + rigLiv);
         rs.ScriviCampo(k, "ValTotale", rs.LeggiCampo(ks, "Totale"));
         rs.ChiudiRecordset(ks);
       } else {
@@ -252,7 +251,7 @@ bool CasoSalva() {
     for (const std::string& sql : {std::string("Select DdtDett.* from DdtDett Where DdtDett.Anno = 2026 AND DdtDett.NumRif = " +
                                               nudoNum + " AND (DdtDett.TipoRiga = 'A' OR DdtDett.TipoRiga = 'M')"),
                                   std::string("Select DdtLiv.* from DdtLiv Where DdtLiv.Anno = 2026 AND DdtLiv.NumRif = " + nudoNum)}) {
-      const std::string kc = rs.ApriRecordset(*db, conn, "", sql, false, 2);
+      const std::string kc = rs.ApriRecordset(*db, conn, "", sql, dati::kAggiornabile);
       for (; !rs.FineRec(kc); rs.ProssimoRec(kc)) {
         rs.ModificaRecord(kc);
         const double v = fc.ValDouble(rs.LeggiCampo(kc, "ValTotale"), true) * 2;
@@ -345,7 +344,7 @@ void ScriviMosse(dati::GestDatabase& db, const std::string& conn, const Mosse& p
 // SulServer named it.
 std::string Riapri(dati::GestDatabase& d, bool server) {
   if (!server) return d.ApriDatabase(FileSQLite(kNome).string());
-  return d.ApriDatabase("", 0, false, false, ConnessioneDatabase(std::getenv("DDT_PG_CONNECT"), DatabaseServer(kNome)));
+  return d.ApriDatabase("", {.connessione = ConnessioneDatabase(std::getenv("DDT_PG_CONNECT"), DatabaseServer(kNome))});
 }
 
 // "Successivo" through the header window, `p.mosse` times, against the same
@@ -506,7 +505,7 @@ bool MisuraMosse(const char* nomeMotore, const std::string& conn, const Mosse& p
     for (const auto& q : query) {
       const auto t0 = Orologio::now();
       for (size_t j = 0; j < q.size(); ++j) {
-        const std::string k = rs.ApriRecordset(d, c, "bare", q[j], false, 4);
+        const std::string k = rs.ApriRecordset(d, c, "bare", q[j]);
         auto& r = rs.RecordsetDao(k);
         const long righe = j + 1 == q.size() ? 20 : 1;
         for (long n = 0; n < righe && !r.EOF_(); ++n, r.MoveNext())

@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
       dati::GestRecordset rs;
       long campi = 0;
       for (const auto& sql : interrogazioni) {
-        const std::string kr = rs.ApriRecordset(db, k, "", sql, false, 4);
+        const std::string kr = rs.ApriRecordset(db, k, "", sql);
         dati::Recordset& r = rs.RecordsetDao(kr);
         for (; !rs.FineRec(kr); rs.ProssimoRec(kr))
           for (int i = 0; i < r.NumCampi(); ++i) campi += r.Valore(i).IsNull() ? 0 : 1;

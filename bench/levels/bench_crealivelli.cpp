@@ -57,8 +57,7 @@ long Righe(dati::GestDatabase& db, const std::string& conn, long rigLiv) {
   dati::GestRecordset rs;
   const std::string k = rs.ApriRecordset(
       db, conn, "", "Select count(*) as n from DdtLivApp Where Anno = 2026 And NumRif = 500 And ValUnitario = 35 And RigLiv = " +
-          std::to_string(rigLiv),
-      false, 4);
+          std::to_string(rigLiv));
   const long n = rs.LeggiCampo(k, "n").ToLong();
   rs.ChiudiRecordset(k);
   return n;

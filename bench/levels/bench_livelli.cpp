@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     const auto t1 = std::chrono::steady_clock::now();
     carica.push_back(Ms(t1 - t0));
     intera = intera && f->K1() == 30 && f->K2() == 30 && f->Indici("txtLiv").size() == 900;
-    f->Show(0);
+    f->Show();
     ui::Controllo& c = f->txtLiv(f->IndDaEle(15, 15));
     ui::utente::Fuoco(c);
     c.SetText(std::to_string(100 + g));

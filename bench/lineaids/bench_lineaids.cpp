@@ -56,7 +56,7 @@ class Backend : public ui::Headless {
 
 long Conta(const std::string& sql) {
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql, false, 4);
+  const std::string k = rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql);
   const long n = rs.LeggiCampo(k, "N").ToLong();
   rs.ChiudiRecordset(k);
   return n;
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
   d.ButtonComando("EsciNoSalva");
   frmDDTDett::Rilascia();
   testata.reset();
-  ComLock::SbloccaDoc(nullptr, -1);
+  ComLock::SbloccaDoc();
   servizi::ImpostaLatoMenu({});
   ui::ImpostaBackend(nullptr);
   std::error_code ec;

@@ -94,7 +94,7 @@ void CreaDati(dati::GestDatabase& db, const std::string& k, long righe) {
 
 bool MostraPiano(dati::GestDatabase& db, const std::string& k) {
   const UtilLotto::ChiaveLotto l{Articolo(7), "07", "01", "0004", Lotto(7), 1};
-  const std::string sql = UtilLotto::SqlGiacLotto(kMag[1], l, "da", 2026, 3, 3, "");
+  const std::string sql = UtilLotto::SqlGiacLotto(kMag[1], l, "da", 2026, 3, 3);
   const std::string tradotta = db.Traduci(k, sql)->sql;
   const bool server = db.Motore(k).Tipo() == dati::TipoMotore::Server;
   std::cout << "   " << tradotta << "\n";
@@ -126,7 +126,7 @@ bool Misura(const char* nome, dati::GestDatabase& db, const std::string& k, bool
     const auto t0 = Orologio::now();
     const vb::Variant g = UtilLotto::CalcGiacLotto(Magazzino(l), {Articolo(l % kArticoli), "07", "01", "0004",
                                                                 Lotto(l), 1},
-                                                   q, "da", 2026, 4, 4, "");
+                                                   q, "da", 2026, 4, 4);
     tempi.push_back(std::chrono::duration<double, std::milli>(Orologio::now() - t0).count());
     somma += g.ToDouble();
   }

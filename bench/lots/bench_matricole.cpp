@@ -127,7 +127,7 @@ bool Misura(const char* nome, dati::GestDatabase& db, const std::string& k, bool
   for (int g = 0; g < 3; ++g) {
     dati::GestRecordset rs;
     const auto t0 = Orologio::now();
-    const std::string r = rs.ApriRecordset(db, k, "", sql, false, 4);
+    const std::string r = rs.ApriRecordset(db, k, "", sql);
     long n = 0;
     for (; !rs.NessunRecord(r) && !rs.FineRec(r) && n < 30; rs.ProssimoRec(r)) ++n;
     primi.push_back(std::chrono::duration<double, std::milli>(Orologio::now() - t0).count());
@@ -251,8 +251,7 @@ bool MisuraRiga(Utente& utente) {
     dati::GestRecordset q;
     const std::string kq = q.ApriRecordset(*db, k, "",
                                            "Select Qta from DdtDettApp Where Anno = 2026 And NumRif = " +
-                                               std::to_string(kDdtModificabile) + " And RigLiv = 900",
-                                           false, 4);
+                                               std::to_string(kDdtModificabile) + " And RigLiv = 900");
     const double qta = q.NessunRecord(kq) ? 0 : q.LeggiCampo(kq, "Qta").ToDouble();
     q.ChiudiRecordset(kq);
     std::vector<double> ordinati = tempi;
@@ -286,7 +285,7 @@ bool MisuraRiga(Utente& utente) {
   UtilDocFattGest::SvuotaApp({.piAnno = 2026, .plNumRif = kDdtModificabile, .pvTabRighe = "DdtDettApp",
                               .pvTabLiv = "DdtLivApp", .pvTabMatr = "DdtMatrApp",
                               .pvTabRintraccia = "DdtRintracciaApp"});
-  ComLock::SbloccaDoc(nullptr, -1);
+  ComLock::SbloccaDoc();
   G().goZelAiuto.reset();
   return ok;
 }

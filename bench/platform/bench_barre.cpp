@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   dati::GestRecordset rs;
   const auto t2 = Orologio::now();
   for (const std::string& q : query) {
-    const std::string k = rs.ApriRecordset(db, conn, "bare", q, false, 4);
+    const std::string k = rs.ApriRecordset(db, conn, "bare", q);
     if (rs.NessunRecord(k)) continue;
     for (const char* c : {"Anno", "Numero", "Data", "Importo", "Nota", "Gruppo", "Mastro", "Conto"}) rs.LeggiCampo(k, c);
   }

@@ -64,8 +64,7 @@ Esito Misura(int righe, int giri) {
       const auto t0 = Orologio::now();
       dati::GestRecordset rs;
       const std::string k = rs.ApriRecordset(
-          db, conn, "", "Select Anno, NumRif, DataRif, Cliente, RifCli, Stato, Importo From ListaProva Order by Anno, NumRif",
-          false, 4);
+          db, conn, "", "Select Anno, NumRif, DataRif, Cliente, RifCli, Stato, Importo From ListaProva Order by Anno, NumRif");
       size_t car = 0;
       for (int r = 0; r < 20 && !rs.FineRec(k); ++r, rs.ProssimoRec(k))
         for (const char* c : {"Anno", "NumRif", "DataRif", "Cliente", "RifCli", "Stato", "Importo"})

@@ -84,7 +84,7 @@ void PrimaRiga(benchmark::State& st) {
   for (auto _ : st) {
     const size_t prima = mallinfo2().uordblks;
     dati::GestRecordset rs;
-    std::string r = rs.ApriRecordset(db, k, "", sql, false, 4);
+    std::string r = rs.ApriRecordset(db, k, "", sql);
     benchmark::DoNotOptimize(rs.LeggiCampo(r, "Articolo").StringPtr()->size());
     tenuti = static_cast<double>(mallinfo2().uordblks - prima);
   }
@@ -105,7 +105,7 @@ void PrimaRigaServer(benchmark::State& st) {
   }
   const long n = st.range(0);
   dati::GestDatabase db;
-  std::string k = db.ApriDatabase("", 0, false, false, testo);
+  std::string k = db.ApriDatabase("", {.connessione = testo});
   static bool pronta = false;
   if (!pronta) {
     db.EseguiSql(k, "DROP TABLE IF EXISTS bench_grande", 64);
@@ -123,7 +123,7 @@ void PrimaRigaServer(benchmark::State& st) {
   for (auto _ : st) {
     const size_t prima = mallinfo2().uordblks;
     dati::GestRecordset rs;
-    std::string r = rs.ApriRecordset(db, k, "", sql, false, 4);
+    std::string r = rs.ApriRecordset(db, k, "", sql);
     benchmark::DoNotOptimize(rs.LeggiCampo(r, "articolo").StringPtr()->size());
     tenuti = static_cast<double>(mallinfo2().uordblks - prima);
   }
@@ -133,13 +133,13 @@ BENCHMARK(PrimaRigaServer)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMilliseco
 
 // The heap an open recordset holds once walked to the end of the million
 // rows, read-only (4) or updatable (2), in MB.
-double TenutiAllaFine(int tipo, long* righe = nullptr) {
+double TenutiAllaFine(dati::TipoApertura tipo, long* righe = nullptr) {
   dati::GestDatabase db;
   std::string k = db.ApriDatabase(Grande().file);
   const size_t prima = mallinfo2().uordblks;
   dati::GestRecordset rs;
   std::string r = rs.ApriRecordset(db, k, "", "Select Id, Articolo, Qta, Prezzo, DataDoc, Nota from Grande order by Id",
-                                   false, tipo);
+                                   tipo);
   long n = 0;
   while (!rs.FineRec(r)) {
     ++n;
@@ -155,8 +155,7 @@ void TuttaLaLista(benchmark::State& st) {
   std::string k = db.ApriDatabase(Grande().file);
   for (auto _ : st) {
     dati::GestRecordset rs;
-    std::string r = rs.ApriRecordset(db, k, "", "Select Id, Articolo, Qta, Prezzo, DataDoc, Nota from Grande order by Id",
-                                     false, 4);
+    std::string r = rs.ApriRecordset(db, k, "", "Select Id, Articolo, Qta, Prezzo, DataDoc, Nota from Grande order by Id");
     long righe = 0;
     while (!rs.FineRec(r)) {
       ++righe;
@@ -170,7 +169,7 @@ BENCHMARK(TuttaLaLista)->Iterations(1)->Unit(benchmark::kMillisecond);
 // The same walk on an updatable recordset, with the heap it holds at the end.
 void TuttaLaListaAggiornabile(benchmark::State& st) {
   double tenuti = 0;
-  for (auto _ : st) tenuti = TenutiAllaFine(2);
+  for (auto _ : st) tenuti = TenutiAllaFine(dati::kAggiornabile);
   st.counters["MB_tenuti"] = tenuti;
 }
 BENCHMARK(TuttaLaListaAggiornabile)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -207,7 +206,7 @@ BENCHMARK(RawSQLite)->Unit(benchmark::kMillisecond);
 void CamminoStrato(dati::GestDatabase& db, const std::string& k) {
   {
     dati::GestRecordset rs;
-    std::string r = rs.ApriRecordset(db, k, "", "Select Articolo, Qta, Prezzo, DataDoc, Nota from Righe", false, 4);
+    std::string r = rs.ApriRecordset(db, k, "", "Select Articolo, Qta, Prezzo, DataDoc, Nota from Righe");
     double somma = 0;
     size_t byte = 0;
     while (!rs.FineRec(r)) {
@@ -310,7 +309,7 @@ bool Obiettivi() {
     ok = false;
   }
   long righe = 0;
-  const double sola = TenutiAllaFine(4), agg = TenutiAllaFine(2, &righe);
+  const double sola = TenutiAllaFine(dati::kSoloLettura), agg = TenutiAllaFine(dati::kAggiornabile, &righe);
   std::printf("walked to the end of %ld rows, heap held: read-only %.1f MB, updatable %.1f MB (aim 64 MB)\n", righe,
               sola, agg);
   if (righe != 1000000 || agg > 64) {

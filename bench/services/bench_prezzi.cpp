@@ -210,7 +210,7 @@ double PrezzaRiga(std::mt19937& gen) {
        .psListino = listino, .psListIvato = "N", .psPrzIvato = "N", .psDataRif = "10/12/2026", .psMoneta = "Euro",
        .piNumDecGes = 2, .pdFatCon = 1, .psUM = "PZ", .pdPercIva = 22, .psSconto = scoLis, .psModSconto = modLis});
   std::string cliF, artF, qtaF, tabF, prezzoF =
-      vb::FunzioniComuni::Istanza().MascheraNum(prezzo, 2, {}, false, "#,##0", 0, {}, "0");
+      vb::FunzioniComuni::Istanza().MascheraNum(prezzo, 2, {.schemaIntero = "#,##0", .segnoDecimale = "0"});
   double przQta = 0, przTab = 0, ridTab = -2, ridQta = -2;
   std::string modQta = "N", scoQta, modTab = "N", scoTab;
   std::string scoArt = art % 3 == 0 ? "5" : "", modLisDoc = "M", scoLisDoc = "2";

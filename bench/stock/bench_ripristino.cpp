@@ -110,7 +110,7 @@ void Nudo(dati::GestDatabase& db, const std::string& k, int mov) {
       "Select MovMagLiv.*, MovMagDett.Articolo from MovMagLiv Inner Join MovMagDett On MovMagDett.Anno = MovMagLiv.Anno"
       " And MovMagDett.NumReg = MovMagLiv.NumReg And MovMagDett.RigLiv = MovMagLiv.RigLiv Where MovMagDett.Anno = 2026"
       " And MovMagDett.NumReg = " + std::to_string(mov),
-      false, 2);
+      dati::kAggiornabile);
   while (!rs.FineRec(kr)) {
     utilprg::TransInizio();
     const std::string art = rs.LeggiCampo(kr, "Articolo").ToString();
@@ -119,12 +119,12 @@ void Nudo(dati::GestDatabase& db, const std::string& k, int mov) {
     const std::string kc = rs.ApriRecordset(db, k, "",
                                             "Select * from ArticoliCosti Where Anno = 2026 And Articolo = '" + art +
                                                 "' And Livello1 = '~ç~' And Livello2 = '~ç~'",
-                                            false, 2);
+                                            dati::kAggiornabile);
     const std::string kp = rs.ApriRecordset(db, k, "",
                                             "Select * from ArticoliProg Where Anno = 2026 And Magazzino = 'A' And "
                                             "Articolo = '" + art + "' And Livello1 = '" + l1 +
                                                 "' And Livello2 = '~ç~'",
-                                            false, 2);
+                                            dati::kAggiornabile);
     rs.ModificaRecord(kp);
     for (const char* c : {"QtaScarico", "ValScarico", "ValScaricoLire", "ValScaUC", "ValScaUCLire"})
       rs.ScriviCampo(kp, c, vb::Variant(rs.LeggiCampo(kp, c).ToDouble() - q));
@@ -142,7 +142,7 @@ void Nudo(dati::GestDatabase& db, const std::string& k, int mov) {
   }
   rs.ChiudiRecordset(kr);
   const std::string kd = rs.ApriRecordset(
-      db, k, "", "Select * from MovMagDett Where Anno = 2026 And NumReg = " + std::to_string(mov), false, 2);
+      db, k, "", "Select * from MovMagDett Where Anno = 2026 And NumReg = " + std::to_string(mov), dati::kAggiornabile);
   while (!rs.FineRec(kd)) {
     utilprg::TransInizio();
     rs.CancellaRecord(kd);
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     bench::SegnoRegistro registro;
     auto conta = [&](const std::string& sql) {
       dati::GestRecordset rs;
-      const std::string r = rs.ApriRecordset(db, k, "", sql, false, 4);
+      const std::string r = rs.ApriRecordset(db, k, "", sql);
       const long n = rs.LeggiCampo(r, "N").ToLong();
       rs.ChiudiRecordset(r);
       return n;

@@ -487,14 +487,14 @@ int main(int argc, char** argv) {
     auto db = std::make_shared<dati::GestDatabase>();
     const std::string nome = "ddt_bench_stampa_" + std::to_string(getpid());
     {
-      const std::string k0 = db->ApriDatabase("", 0, false, false, server);
+      const std::string k0 = db->ApriDatabase("", {.connessione = server});
       db->Motore(k0).Esegui("CREATE DATABASE " + nome);
       bench::RegistraIstruzioni(db->Motore(k0), nome);
     }
     const std::string conn = bench::ConnessioneDatabase(server, nome);
     {
       auto dbs = std::make_shared<dati::GestDatabase>();
-      const std::string k = dbs->ApriDatabase("", 0, false, false, conn);
+      const std::string k = dbs->ApriDatabase("", {.connessione = conn});
       dati::CreaSchema(dbs->Motore(k), dati::SchemaDitta());
       Riempi(dbs->Motore(k), 3 * turni);
       if (scala > 0) {
@@ -507,7 +507,7 @@ int main(int argc, char** argv) {
       ok = Misura("PostgreSQL", *dbs, k, turni, scala) && ok;
       G().goDbAzienda.reset();
     }
-    const std::string k0 = db->ApriDatabase("", 0, false, false, server);
+    const std::string k0 = db->ApriDatabase("", {.connessione = server});
     db->Motore(k0).Esegui("DROP DATABASE IF EXISTS " + nome + " WITH (FORCE)");
   }
   std::printf(ok ? "OK\n" : "FAILED\n");

@@ -66,7 +66,7 @@ int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySe
                            "Select * from DocDaElab Where Utente = " + FC().ValoreSql(vb::Variant(utente), vb::vbString) +
                                " AND Programma = " + FC().ValoreSql(vb::Variant(programma), vb::vbString) +
                                " AND Anno = " + FC().ValoreSql(vb::Variant(piAnno), vb::vbInteger),
-                           false, 2);
+                           dati::kAggiornabile);
       if (!rs.NessunRecord(k)) {
         const int r =
             frmMsgCom::msgCom(messaggi::Testo(MsgComuni::StampeNonConcluse), "&Si", vb::Variant("&No"));

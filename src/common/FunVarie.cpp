@@ -42,8 +42,8 @@ int ArrotConfronta(const vb::Variant& pvPrimo, const vb::Variant& pvSecondo,
     return vb::Len(pvPrimo.ToString()) == 0 ? 0 : 1;
   }
   const auto& fc = vb::FunzioniComuni::Istanza();
-  double a = fc.Arrotonda(pvPrimo, "A", 1, pvEsp);
-  double b = fc.Arrotonda(pvSecondo, "A", 1, pvEsp);
+  double a = fc.Arrotonda(pvPrimo, {.esponente = pvEsp});
+  double b = fc.Arrotonda(pvSecondo, {.esponente = pvEsp});
   return a < b ? -1 : a == b ? 0 : 1;
 }
 

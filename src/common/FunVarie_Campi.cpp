@@ -48,7 +48,7 @@ vb::Variant CalcFattVideo(int& piLargh, int& piAlt) {
   const float orizzontale = static_cast<float>(piLargh) / 800.0f;
   const float verticale = static_cast<float>(piAlt) / 600.0f;
   const double minimo = FC().Minimo({vb::Variant(orizzontale), vb::Variant(verticale)}).ToDouble();
-  double fattore = FC().Arrotonda(minimo, "A", 1, -2);
+  double fattore = FC().Arrotonda(minimo, {.esponente = -2});
   if (fattore == 0) fattore = 1;
   return fattore;
 }

@@ -130,7 +130,7 @@ vb::Variant GestMemo(const std::string& psCodice, int16_t piNum, std::string& ps
     if (!g.goDbAzienda) vb::Solleva(vb::ErrOggettoNonImpostato, messaggi::Testo(MsgComuni::OggettoNonImpostato, {"goDbAzienda"}));
     k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnMenu, "",
                          "Select * from Appoggio Where Codice = " + FC().ValoreSql(vb::Variant(psCodice), vb::vbString),
-                         false, 2);
+                         dati::kAggiornabile);
     if (rs.NessunRecord(k)) {
       psMemo.clear();
       psDescr.clear();

@@ -356,7 +356,7 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
 
 bool frmMsgCom::Conferma(const std::string& psLabel, const std::string& psSi, const std::string& psNo,
                          const DidascaliaMsg& pvTitolo, int piComDefault) {
-  return msgCom(psLabel, psSi, psNo, vb::Missing, {.titolo = pvTitolo, .comDefault = piComDefault}) == 1;
+  return msgCom(psLabel, psSi, psNo, {.titolo = pvTitolo, .comDefault = piComDefault}) == 1;
 }
 
 int frmMsgCom::Avviso(const std::string& psLabel) { return msgCom(psLabel); }
@@ -376,7 +376,7 @@ int frmMsgCom::MsgErrfrm(const vb::Variant& pvError, const vb::Variant& pverr, c
                                  ? std::to_string(vb::FunzioniComuni::Istanza().CodiceErrore(corrente.numero))
                                  : vb::TestoOVuoto(pverr);
   const std::string testo = messaggi::Testo(MsgComuni::ErroreNumerato, {psMsgAggPri, numero, descrizione, psMsgAggDop});
-  return msgCom(testo, "&Ok", vb::Missing, vb::Missing, {.titolo = pvTitolo});
+  return msgCom(testo, {.titolo = pvTitolo});
 }
 
 int frmMsgCom::MsgErrfrm(const vb::Errore& e, const std::string& psMsgAggPri, const std::string& psMsgAggDop,

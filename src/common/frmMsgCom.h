@@ -19,7 +19,7 @@
 
 // How a message window is shown beyond its text and buttons. Every member's
 // default is the usual window; a caller names only what it changes:
-// msgCom(testo, "&Ok", "&Annulla", vb::Missing, {.comDefault = 2}).
+// msgCom(testo, "&Ok", "&Annulla", {.comDefault = 2}).
 struct OpzioniMsg {
   // The window's caption (the program's title when missing).
   DidascaliaMsg titolo = vb::Missing;
@@ -75,6 +75,18 @@ class frmMsgCom : public ui::Form {
   static int msgCom(const std::string& psLabel, const std::string& psCom1 = "&Ok",
                     const DidascaliaMsg& pvCom2 = vb::Missing, const DidascaliaMsg& pvCom3 = vb::Missing,
                     const OpzioniMsg& opzioni = {});
+  // The same with the usual single "&Ok", or with two buttons, and the
+  // window's options: a caller names the buttons it has and no more. Options
+  // that name one text alone are written with their type,
+  // msgCom(testo, OpzioniMsg{.titolo = "Guida"}): bare braces could also
+  // make the first button's caption.
+  static int msgCom(const std::string& psLabel, const OpzioniMsg& opzioni) {
+    return msgCom(psLabel, "&Ok", vb::Missing, vb::Missing, opzioni);
+  }
+  static int msgCom(const std::string& psLabel, const std::string& psCom1, const DidascaliaMsg& pvCom2,
+                    const OpzioniMsg& opzioni) {
+    return msgCom(psLabel, psCom1, pvCom2, vb::Missing, opzioni);
+  }
 
   // While a collector is set, a notice of msgCom with a single button is
   // handed to it instead of shown, and answers 1 (its only button): a batch

@@ -21,7 +21,7 @@ constexpr long kLungParola = 254;
 // Tells the user why F1 shows nothing; through the message window, or the
 // plain message box when the message window is itself the one asking.
 void Avvisa(const std::string& testo) {
-  if (frmMsgCom::msgCom(testo, "&Ok", vb::Missing, vb::Missing, {.titolo = "Guida"}) == frmMsgCom::kNessunaRisposta)
+  if (frmMsgCom::msgCom(testo, OpzioniMsg{.titolo = "Guida"}) == frmMsgCom::kNessunaRisposta)
     vb::MsgBox(testo, vb::vbOKOnly | vb::vbInformation, "Guida");
 }
 

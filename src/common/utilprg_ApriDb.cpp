@@ -138,7 +138,7 @@ std::shared_ptr<DatabaseDao> ApriDbDao(const std::string& psNome, const std::str
 dati::GestDatabase& DatabaseDao::Apri() {
   if (gestore && gestore->Aperta(chiave)) return *gestore;
   auto nuovo = std::make_shared<dati::GestDatabase>();
-  chiave = nuovo->ApriDatabase(nome, 0, false, false, connessione);
+  chiave = nuovo->ApriDatabase(nome, {.connessione = connessione});
   gestore = std::move(nuovo);
   return *gestore;
 }
@@ -163,7 +163,7 @@ vb::Variant ApriDbLogin(dati::GestDatabase& pgDb, std::string& psNome, std::stri
   while (true) {
     try {
       const std::string connect = vb::Trim(psConnect).empty() ? std::string() : psConnect;
-      return vb::Variant(pgDb.ApriDatabase(psNome, 0, false, false, connect));
+      return vb::Variant(pgDb.ApriDatabase(psNome, {.connessione = connect}));
     } catch (const vb::Errore& e) {
       const long codice = FC().CodiceErrore(e.Number());
       if (codice == dati::ErrLoginServer && server) {

@@ -32,8 +32,8 @@ dati::GestRecordset& Rs() {
 
 using vb::FC;
 
-std::string Apri(const std::string& sql, int tipo) {
-  return Rs().ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql, false, tipo);
+std::string Apri(const std::string& sql, dati::TipoApertura tipo) {
+  return Rs().ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", sql, tipo);
 }
 
 // Closes what a routine opened, errors ignored: the routine is ending, and
@@ -107,14 +107,14 @@ void ValutaLato(Lato& l, const Gemello& g, bool pbFlagDati) {
     l.recCli = Apri(std::string("Select PianoConti.") + g.campoCliente + " from PianoConti" +
                         " where Gruppo = " + TestoSql(gruppo) + " and Mastro = " + TestoSql(mastro) +
                         " and Conto = " + TestoSql(conto),
-                    4);
+                    dati::kSoloLettura);
     if (Rs().NessunRecord(l.recCli)) return;
     if (!vb::UgualeTesto(vb::TestoOVuoto(Rs().LeggiCampo(l.recCli, g.campoCliente)), "S")) return;
   }
   if (Vuoto(l.pagam)) return;
   l.recPag = Apri(std::string("Select Pagamenti.*,Spese.*") + " from Pagamenti left join Spese" +
                       " on Pagamenti.Spesa = Spese.Spesa" + " where Pagamento = " + TestoSql(l.pagam),
-                  4);
+                  dati::kSoloLettura);
   auto& rs = Rs();
   if (rs.NessunRecord(l.recPag)) return;
   const std::string spesa = vb::TestoOVuoto(rs.LeggiCampo(l.recPag, "Spese.Spesa"));
@@ -185,7 +185,7 @@ void CalcUltRiga(const std::string& psTabSpese, int16_t piAnno, int32_t plNumRif
   auto& rs = Rs();
   const std::string k = Apri("Select top 1 * from " + psTabSpese + " where anno = " + Anno(piAnno) +
                                  " AND NumRif = " + Numero(plNumRif) + " order by Riga DESC",
-                             4);
+                             dati::kSoloLettura);
   try {
     plNumRiga = rs.NessunRecord(k) ? 0 : rs.LeggiCampo(k, "Riga").ToLong();
   } catch (...) {
@@ -200,7 +200,7 @@ void CercaRigaSpesa(std::string& psRecRighe, const std::string& psTabSpese, int1
   const std::string codice = Vuoto(psSpesa) ? vb::TestoOVuoto(Rs().LeggiCampo(psRecSpesa, "Spese.Spesa")) : psSpesa;
   psRecRighe = Apri("Select TOP 1 * from " + psTabSpese + " where anno = " + Anno(piAnno) +
                         " AND NumRif = " + Numero(plNumRif) + " AND Spesa = " + TestoSql(codice),
-                    2);
+                    dati::kAggiornabile);
 }
 
 void AggValoriSpesa(const std::string& psRecRighe, const std::string& psRecSpesa, int16_t piNumScad,
@@ -229,7 +229,7 @@ void InsRigaSpesa(std::string& psRecRighe, const std::string& psTabSpese, int16_
                   const std::string& psRecSpesa, int16_t piNumScad, const std::string& psMoneta,
                   const std::string& psIva) {
   auto& rs = Rs();
-  if (psRecRighe.empty()) psRecRighe = Apri("Select * from " + psTabSpese + " where false", 2);
+  if (psRecRighe.empty()) psRecRighe = Apri("Select * from " + psTabSpese + " where false", dati::kAggiornabile);
   int32_t n = 0;
   CalcUltRiga(psTabSpese, piAnno, plNumRif, n);
   if (n == INT32_MAX) vb::Solleva(vb::ErrOverflow);
@@ -264,7 +264,7 @@ vb::Variant InsSpeseStandard(const std::string& psTabSpese, int16_t piAnno, int3
   std::string recSpese, recRighe;
   try {
     auto& rs = Rs();
-    recSpese = Apri("Select * from Spese" + (Vuoto(psFiltro) ? std::string(" Where Standard = 'S'") : psFiltro), 4);
+    recSpese = Apri("Select * from Spese" + (Vuoto(psFiltro) ? std::string(" Where Standard = 'S'") : psFiltro), dati::kSoloLettura);
     for (; !rs.FineRec(recSpese); rs.ProssimoRec(recSpese)) {
       if (!MonetaAdatta(vb::TestoOVuoto(rs.LeggiCampo(recSpese, "Spese.Moneta")), psMoneta)) continue;
       InsRigaSpesa(recRighe, psTabSpese, piAnno, plNumRif, recSpese, 1, psMoneta, psIva);
@@ -295,7 +295,7 @@ vb::Variant SostSpesaDoc(const std::string& psTabSpese, int16_t piAnno, int32_t 
     }
     bool nuova = false;
     if (!Vuoto(psSpesa) && SegnoValido(psSegno)) {
-      recSpesa = Apri("Select Spese.* from Spese where Spesa = " + TestoSql(psSpesa), 4);
+      recSpesa = Apri("Select Spese.* from Spese where Spesa = " + TestoSql(psSpesa), dati::kSoloLettura);
       nuova = !rs.NessunRecord(recSpesa);
       if (!nuova) ChiudiSilenzioso(recSpesa);
     }

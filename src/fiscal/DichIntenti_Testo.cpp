@@ -121,7 +121,7 @@ std::string CompilaTestoDich(const std::string& psTesto, dati::GestRecordset& po
     t = Sostituisci(t, "§DtDich§", Data(campo("DataDichIntenti")));
     t = Sostituisci(t, "§Importo§",
                     FC().MascheraNum(poRs.LeggiCampo(psKeyRs, "ImportoDichIntenti", vb::vbDouble),
-                                     G().giNumDecEuro, {}, false, "#,##0", 0, "", "0"));
+                                     G().giNumDecEuro, {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
     t = Sostituisci(t, "§DataDa§", Data(campo("DataDAIntenti")));
     t = Sostituisci(t, "§DataA§", Data(campo("DataAIntenti")));
     risultato += t;

@@ -50,7 +50,7 @@ std::string CondizioneCliente(const std::string& T) {
          ".PdcDicIntenti = " + FC().ValoreSql(vb::Variant(miCodDich), vb::vbInteger);
 }
 
-double Arrotonda(vb::Currency v) { return FC().Arrotonda(vb::Variant(v), "A", 1, -G().giNumDecEuro); }
+double Arrotonda(vb::Currency v) { return FC().Arrotonda(vb::Variant(v), {.esponente = -G().giNumDecEuro}); }
 
 }  // namespace
 

@@ -231,7 +231,7 @@ void frmDDtDeLiv::Form_Load() {
   // captions the article's level groups gave their labels, for the messages.
   using barre::gridlib::DefCampo;
   using barre::gridlib::kNumDoppio;
-  const std::string fat = FC().MascheraNum(odFatCon, 3, {}, false, "#,##0");
+  const std::string fat = FC().MascheraNum(odFatCon, 3, {.schemaIntero = "#,##0"});
   const std::vector<DefCampo> campi = {
       {.n = 600, .colonna = "Anno", .chiave = 1, .fisso = 2, .nascosto = -1},
       {.n = 610, .colonna = "NumRif", .chiave = 1, .fisso = 2, .nascosto = -1},
@@ -505,7 +505,7 @@ void frmDDtDeLiv::txt_KeyUp(int Index, int& KeyCode, int Shift) {
           auto& r = G().goZelAiuto->Risultato();
           prezzo = FC().ValDouble(r.RetVal(vb::UgualeTesto(par.osMoneta, g.gsCodLira) ? "PrezzoLire" : "Prezzo"));
           if (vb::UgualeTesto(vb::TestoOVuoto(r.RetVal("Listino.Ivato")), par.osPrzIvato)) {
-            txt(60).SetText(FC().MascheraNum(prezzo, par.oiNumDecMonGes, {}, false, "#,##0", 0, "", "0"));
+            txt(60).SetText(FC().MascheraNum(prezzo, par.oiNumDecMonGes, {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
             CalcPrezzo(1);
             return;
           }
@@ -516,7 +516,7 @@ void frmDDtDeLiv::txt_KeyUp(int Index, int& KeyCode, int Shift) {
           prezzo = AziendaUtil::ScorporaIva(prezzo, odPercIva, par.oiNumDecMonGes);
         else
           prezzo = AziendaUtil::AggiungiIva(prezzo, odPercIva, par.oiNumDecMonGes, "A");
-        txt(60).SetText(FC().MascheraNum(prezzo, par.oiNumDecMonGes, {}, false, "#,##0", 0, "", "0"));
+        txt(60).SetText(FC().MascheraNum(prezzo, par.oiNumDecMonGes, {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
         CalcPrezzo(1);
       }
       break;

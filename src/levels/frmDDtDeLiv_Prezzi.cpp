@@ -27,7 +27,7 @@ using vb::Vuoto;
 vb::Variant Facoltativo(const std::string& s) { return Vuoto(s) ? vb::Missing : vb::Variant(s); }
 
 std::string TestoValuta(double v, int16_t decimali) {
-  return FC().MascheraNum(vb::Variant(v), decimali, {}, false, "#,##0", 0, {}, "0");
+  return FC().MascheraNum(vb::Variant(v), decimali, {.schemaIntero = "#,##0", .segnoDecimale = "0"});
 }
 
 }  // namespace
@@ -211,7 +211,7 @@ void frmDDtDeLiv::CalcScontoTot(bool pbAggPrezzo) {
 void frmDDtDeLiv::MostraScontoTot(bool pbAggPrezzo) {
   bool errore = false;
   const double perc = AziendaUtil::CalcPercSconto({.psSconto = txt(80).Text(), .pbErrore = errore, .piNumDec = 6});
-  lab(80).SetCaption(FC().MascheraNum(vb::Variant(perc), 6, {}, false, "#,##0"));
+  lab(80).SetCaption(FC().MascheraNum(vb::Variant(perc), 6, {.schemaIntero = "#,##0"}));
   if (errore) {
     MsgPannello(messaggi::Testo(MsgDDtDeLiv::ScontoNonValido));
     txt(80).SetBackColor(G().glColoreErrore);
@@ -256,9 +256,9 @@ void frmDDtDeLiv::CalcPrezzo(int piBaseCalc) {
 void frmDDtDeLiv::CalcDaUnitario() {
   const double q = Num(50), a = Num(70), n = UnitScont();
   if (q != 0) {
-    txt(70).SetText(TestoValuta(FC().Arrotonda(q * n, "A", 1, -Par().oiNumDecMon), Par().oiNumDecMon));
+    txt(70).SetText(TestoValuta(FC().Arrotonda(q * n, {.esponente = -Par().oiNumDecMon}), Par().oiNumDecMon));
   } else if (a != 0 && n != 0) {
-    txt(50).SetText(FC().MascheraNum(vb::Variant(a / n), G().giNumDecQta, {}, false, "#,##0"));
+    txt(50).SetText(FC().MascheraNum(vb::Variant(a / n), G().giNumDecQta, {.schemaIntero = "#,##0"}));
   }
 }
 
@@ -268,7 +268,7 @@ void frmDDtDeLiv::CalcDaTotale() {
     txt(60).SetText(TestoValuta(TotScont(a / q), Par().oiNumDecMonGes));
   } else if (Num(60) != 0) {
     const double n = UnitScont();
-    if (n != 0) txt(50).SetText(FC().MascheraNum(vb::Variant(a / n), G().giNumDecQta, {}, false, "#,##0"));
+    if (n != 0) txt(50).SetText(FC().MascheraNum(vb::Variant(a / n), G().giNumDecQta, {.schemaIntero = "#,##0"}));
   }
 }
 
@@ -289,8 +289,8 @@ void frmDDtDeLiv::CalcLiraEuro() {
                              .pdLire = lire, .pdEuro = euro, .pdImpDoc = doc, .pbArrLire = true, .pbArrEuro = true,
                              .pbArrDoc = true, .pbTabLire = false, .pbTabEuro = false, .psTipo = "E", .psLato = "E",
                              .pvDaArrotondato = vb::Missing});
-  lab(290).SetCaption(FC().MascheraNum(vb::Variant(lire), G().giNumDecLire, {}, false, "#,##0", 0, {}, "0"));
-  lab(300).SetCaption(FC().MascheraNum(vb::Variant(euro), G().giNumDecEuro, {}, false, "#,##0", 0, {}, "0"));
+  lab(290).SetCaption(FC().MascheraNum(vb::Variant(lire), G().giNumDecLire, {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
+  lab(300).SetCaption(FC().MascheraNum(vb::Variant(euro), G().giNumDecEuro, {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
 }
 
 // ------------------------------------------------------------ carry-over

@@ -89,8 +89,8 @@ void frmDDtDeLiv::PersColonne() {
 
 void frmDDtDeLiv::MostraTotali(double pdQta, double pdTot, const char* psMascQta) {
   const auto& fc = FC();
-  lab(280).SetCaption(fc.MascheraNum(pdTot, Par().oiNumDecMon, {}, false, "#,##^", 0, "", "0"));
-  lab(270).SetCaption(fc.MascheraNum(pdQta, miNumDecQta, {}, false, psMascQta));
+  lab(280).SetCaption(fc.MascheraNum(pdTot, Par().oiNumDecMon, {.schemaIntero = "#,##^", .segnoDecimale = "0"}));
+  lab(270).SetCaption(fc.MascheraNum(pdQta, miNumDecQta, {.schemaIntero = psMascQta}));
 }
 
 void frmDDtDeLiv::CalcTotDocum() {

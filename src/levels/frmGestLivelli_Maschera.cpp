@@ -146,7 +146,7 @@ void frmGestLivelli::PrepMask() {
   hs.Move(main.Left() + maLiv.Left(), main.Top() + main.Height(), main.Width() - maLiv.Left(), hs.Height());
   auto massimo = [&](long totale, long finestra, long passo) {
     const double q = static_cast<double>(totale - finestra) / static_cast<double>(passo);
-    return static_cast<int>(std::max(0.0, FC().Arrotonda(vb::Variant(q), "S")));
+    return static_cast<int>(std::max(0.0, FC().Arrotonda(vb::Variant(q), {.modo = "S"})));
   };
   vs.SetMin(0);
   hs.SetMin(0);

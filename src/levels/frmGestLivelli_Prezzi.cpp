@@ -15,7 +15,7 @@ using vb::FC;
 
 std::string frmGestLivelli::TestoQta(const vb::Variant& pvValore, const std::string& psMaschera) {
   if (!vb::Trim(psMaschera).empty()) return FC().Formatta(pvValore, psMaschera);
-  return FC().MascheraNum(pvValore, G().giNumDecQta, {}, false, "#,##0");
+  return FC().MascheraNum(pvValore, G().giNumDecQta, {.schemaIntero = "#,##0"});
 }
 
 void frmGestLivelli::CellaEffettiva(int16_t& piC, int16_t& piC2) const {
@@ -99,7 +99,7 @@ vb::Variant frmGestLivelli::CercaListino(int16_t piC, int16_t piC2, bool pbNoPrz
     miEsitoCercaPrezzo = CercaPrezzo(piC, piC2, prezzo, false, pbNoPrz);
     const size_t a = static_cast<size_t>(piC), b = static_cast<size_t>(piC2);
     msPrezzo[a][b] =
-        prezzo != 0 ? FC().MascheraNum(vb::Variant(prezzo), d.oiNumDecMonGes, {}, false, "#,##0", 0, {}, "0") : "";
+        prezzo != 0 ? FC().MascheraNum(vb::Variant(prezzo), d.oiNumDecMonGes, {.schemaIntero = "#,##0", .segnoDecimale = "0"}) : "";
     mlColPrezzo[a][b] = G().glColoreSfondo;
     if (FunVarie::ArrotConfronta(vb::Variant(prezzo), vb::Variant(0), -8) != 0) {
       const int16_t modo = FC().ValInt(vb::Variant(d.osFlagLivLis));
@@ -179,7 +179,7 @@ void frmGestLivelli::MostraScontoTot(bool pbAggPrezzo) {
   const Globali& g = G();
   bool errore = false;
   const double perc = AziendaUtil::CalcPercSconto({.psSconto = txt(80).Text(), .pbErrore = errore, .piNumDec = 6});
-  lab(80).SetCaption(FC().MascheraNum(vb::Variant(perc), 6, {}, false, "#,##0"));
+  lab(80).SetCaption(FC().MascheraNum(vb::Variant(perc), 6, {.schemaIntero = "#,##0"}));
   if (errore) {
     MsgPannello(messaggi::Testo(MsgGestLivelli::ScontoNonValido));
     txt(80).SetBackColor(g.glColoreErrore);
@@ -222,7 +222,7 @@ void frmGestLivelli::CalcDaUnitario(int16_t piC, int16_t piC2) {
   const double q = FC().ValDouble(vb::Variant(box.Text()));
   const double n = UnitScont(piC, piC2);
   if (q != 0) {
-    ImpImportoCella(piC, piC2, FC().MascheraNum(vb::Variant(q * n), d.oiNumDecMon, {}, false, "#,##0", 0, {}, "0"));
+    ImpImportoCella(piC, piC2, FC().MascheraNum(vb::Variant(q * n), d.oiNumDecMon, {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
     return;
   }
   const double a = FC().ValDouble(vb::Variant(ImportoCella(piC, piC2)));
@@ -238,7 +238,7 @@ void frmGestLivelli::CalcDaTotale(int16_t piC, int16_t piC2) {
   const double a = FC().ValDouble(vb::Variant(ImportoCella(piC, piC2)));
   if (q != 0) {
     ImpPrezzoCella(piC, piC2,
-                   FC().MascheraNum(vb::Variant(TotScont(a / q)), d.oiNumDecMonGes, {}, false, "#,##0", 0, {}, "0"));
+                   FC().MascheraNum(vb::Variant(TotScont(a / q)), d.oiNumDecMonGes, {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
     return;
   }
   if (ValPrezzo(PrezzoCella(piC, piC2)) != 0) {

@@ -31,7 +31,7 @@ constexpr long kCap = 1860, kCampo = kCap + 60;
 std::string Importo(double pdValore) {
   const Globali& g = G();
   if (!g.gsMascMonetaVar.empty()) return FC().Formatta(vb::Variant(pdValore), g.gsMascMonetaVar);
-  return FC().MascheraNum(vb::Variant(pdValore), g.giNumDecMoneta, {}, false, "#,##0", 0, {}, "0");
+  return FC().MascheraNum(vb::Variant(pdValore), g.giNumDecMoneta, {.schemaIntero = "#,##0", .segnoDecimale = "0"});
 }
 
 }  // namespace
@@ -238,7 +238,7 @@ void FrmCompetenza::CalcolaImp() {
   if (a < da || !std::isfinite(importo)) return svuota();
   const double periodi = static_cast<double>(da.Diff(unita, a)) + 1;
   auto quota = [&](long parte) {
-    return FC().Arrotonda(vb::Variant(importo / periodi * static_cast<double>(parte)), "A", 1, -g.giNumDecMoneta);
+    return FC().Arrotonda(vb::Variant(importo / periodi * static_cast<double>(parte)), {.esponente = -g.giNumDecMoneta});
   };
   double prec = 0, succ = 0;
   if (da >= inizio) {

@@ -171,13 +171,13 @@ void FrmEleLottiForn::ComDuplica_Click() {
                                  " AND Lotti.NrProgLotto = " + FC().ValoreSql(vb::Variant(nr), vb::vbInteger);
     const Globali& gl = G();
     kDest = rs.ApriRecordset(servizi::DbDitta(), gl.gsConnAzienda, "",
-                             base + " AND Lotti.Articolo = " + SqlT(osArticolo) + delLotto, false, 2);
+                             base + " AND Lotti.Articolo = " + SqlT(osArticolo) + delLotto, dati::kAggiornabile);
     if (!rs.NessunRecord(kDest)) {
       // the article has the lot already: it is only reopened
       rs.ModificaRecord(kDest);
     } else {
       kOrig = rs.ApriRecordset(servizi::DbDitta(), gl.gsConnAzienda, "",
-                               base + " AND Lotti.Articolo = " + SqlT(artOrig) + delLotto, false, 2);
+                               base + " AND Lotti.Articolo = " + SqlT(artOrig) + delLotto, dati::kAggiornabile);
       if (rs.NessunRecord(kOrig)) {
         chiudi();
         frmMsgCom::msgCom(messaggi::Testo(MsgEleLottiForn::LottoCancellato));

@@ -287,7 +287,7 @@ int16_t VerifCancLotto(const std::string& psTipOpe, const std::string& psMagaSca
     GiacenzaLotto q;
     const double g = CalcGiacLotto(mag, pLotto, q, psTipoFileEscl, piAnno, plNumReg, plRigLiv, "").ToDouble();
     scarso = FunVarie::ArrotConfronta(g, 0.0, -8) == -1;
-    qta = FC().Arrotonda(g, "A", 1, -decQta);
+    qta = FC().Arrotonda(g, {.esponente = -decQta});
   };
   std::string etichetta = messaggi::Testo(MsgUtilLotto::DisponibileDopoCancellazione);
   if (Eq(psTipOpe, "C") || Eq(psTipOpe, "S")) {
@@ -303,7 +303,7 @@ int16_t VerifCancLotto(const std::string& psTipOpe, const std::string& psMagaSca
   if (!scarso) return 0;
   psTesto = messaggi::Testo(
       MsgUtilLotto::CaricoInsufficiente,
-      {pLotto.articolo, pLotto.lotto, etichetta, FC().MascheraNum(qta, decQta, {}, false, "#,##0")});
+      {pLotto.articolo, pLotto.lotto, etichetta, FC().MascheraNum(qta, decQta, {.schemaIntero = "#,##0"})});
   return 1;
 }
 

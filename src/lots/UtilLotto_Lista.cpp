@@ -253,7 +253,7 @@ bool CaricaLottiRiga(const std::string& psTipoFile, const std::string& psTabTrac
                                      " AND Valorestringa = " + Tx(lotto) + " AND AppoInte0 = " + In(nr) +
                                          " AND AppoStringa0 = " + Tx(articolo) + " AND AppoStringa1 = " +
                                          Tx(conto)),
-                            false, 2);
+                            dati::kAggiornabile);
       if (rs.NessunRecord(kl)) {
         rs.NuovoRecord(kl);
         rs.ScriviCampo(kl, "Utente", utente);
@@ -306,7 +306,7 @@ void RipartQtaLotti(const std::string& psTipoFile, double pdQta, const std::stri
     // The key goes with the two quantities: the rows are written back.
     k = rs.ApriRecordset(Db(), Conn(), "",
                          SqlLista(psTipoFile, "Select Valorenumero, AppoDouble0, Utente, IdProgramma, IdCampo", ordine),
-                         false, 2);
+                         dati::kAggiornabile);
     while (!rs.FineRec(k)) {
       if (FunVarie::ArrotConfronta(resto, 0.0, -8) != 1) break;
       rs.ModificaRecord(k);
@@ -335,12 +335,12 @@ bool ScriviLottiSel(const std::string& psTipoFile, const std::string& psTabTracc
   dati::GestRecordset rs;
   std::string k, kr;
   try {
-    k = rs.ApriRecordset(Db(), Conn(), "", SqlLista(psTipoFile, "Select *", " AND Valorenumero > 0"), false, 2);
+    k = rs.ApriRecordset(Db(), Conn(), "", SqlLista(psTipoFile, "Select *", " AND Valorenumero > 0"), dati::kAggiornabile);
     if (rs.NessunRecord(k)) {
       bool esito = true;
       if (pbMessaggi &&
           frmMsgCom::msgCom(
-              messaggi::Testo(MsgUtilLotto::UscitaSenzaQuantita), "&Ok", vb::Variant("&Annulla"), vb::Missing,
+              messaggi::Testo(MsgUtilLotto::UscitaSenzaQuantita), "&Ok", vb::Variant("&Annulla"),
               {.titolo = vb::Variant(messaggi::Testo(MsgUtilLotto::TitoloListaLotti)), .comDefault = 2}) == 2)
         esito = false;
       rs.ChiudiRecordset(k);
@@ -352,7 +352,7 @@ bool ScriviLottiSel(const std::string& psTipoFile, const std::string& psTabTracc
     kr = rs.ApriRecordset(Db(), Conn(), "",
                           "Select * from " + psTabTracc + " Where Anno = " + In(piAnno) + " AND NumReg = " +
                               Lo(plNumReg) + " AND RigLiv = " + Lo(plRigLiv),
-                          false, 2);
+                          dati::kAggiornabile);
     while (!rs.NessunRecord(kr)) {
       rs.PrimoRec(kr);
       if (rs.FineRec(kr)) break;

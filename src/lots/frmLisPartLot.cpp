@@ -110,7 +110,7 @@ void frmLisPartLot::ImpostaGriglia() {
                                            " FROM AppoggioTemp" + " Where Utente = " + SqlT(utente) +
                                            " AND IdProgramma = " + SqlT(kIdProgramma) +
                                            " Order by Valorestringa, AppoStringa0",
-                                       false, 2);
+                                       dati::kAggiornabile);
     ui::Griglia& gr = Lista(*this);
     Dati(*this).SetRecordset(&mgRecDat->RecordsetDao(msRecDat));
     gr.ColonneDaCampi();

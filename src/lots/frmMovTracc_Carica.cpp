@@ -251,7 +251,7 @@ void frmMovTracc::Form_Load() {
   txt(42).SetText(osLottoTipOpe);
   txt(20).SetText(osArticolo);
   lab(20).SetCaption(osDescArt);
-  lab(22).SetCaption("Quantità: " + FC().MascheraNum(vb::Variant(odQtaTot), g.giNumDecQta, {}, false, "#,##0"));
+  lab(22).SetCaption("Quantità: " + FC().MascheraNum(vb::Variant(odQtaTot), g.giNumDecQta, {.schemaIntero = "#,##0"}));
   txt(21).SetText(osUm);
   lab(21).SetCaption(osDescUm);
   if (UgualeSenzaSpazi(osNascondiLottoProd, "S")) MostraProd(false);

@@ -189,7 +189,7 @@ bool LottoUsato(frmMovTracc& f, const std::string& psChiave) {
   Globali& g = G();
   dati::GestRecordset rs;
   const std::string k =
-      rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", "Select * from Lotti" + psChiave, false, 2);
+      rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", "Select * from Lotti" + psChiave, dati::kAggiornabile);
   if (rs.NessunRecord(k)) {
     frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::ChiaveDoppiaNonTrovata));
     rs.ChiudiRecordset(k);
@@ -268,7 +268,7 @@ int16_t frmMovTracc::ContrLottoQta(const std::string& psTipoOpe) {
   l.lotto = txt(30).Text();
   l.nrProg = FC().ValInt(vb::Variant(txt(40).Text()));
   const double q = FC().ValDouble(vb::Variant(txt(50).Text()));
-  auto arrot = [&](double v) { return FC().Arrotonda(vb::Variant(v), "A", 1, -g.giNumDecQta); };
+  auto arrot = [&](double v) { return FC().Arrotonda(vb::Variant(v), {.esponente = -g.giNumDecQta}); };
   auto corto = [&](const std::string& tipo, const std::string& mag, double& a) {
     UtilLotto::GiacenzaLotto gq;
     if (mbTransAperta) UtilLotto::BloccaLotto(l);
@@ -301,7 +301,7 @@ int16_t frmMovTracc::ContrLottoQta(const std::string& psTipoOpe) {
     magazzino = osMagaCar;
   }
   if (!manca) return 0;
-  const std::string qta = FC().MascheraNum(vb::Variant(a), g.giNumDecQta, {}, false, "#,##0");
+  const std::string qta = FC().MascheraNum(vb::Variant(a), g.giNumDecQta, {.schemaIntero = "#,##0"});
   const std::string testo = tipo == "C" || tipo == "S" ? messaggi::Testo(avviso, {qta})
                                                        : messaggi::Testo(avviso, {magazzino, qta});
   const int r =

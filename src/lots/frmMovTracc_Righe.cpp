@@ -73,8 +73,8 @@ bool frmMovTracc::QtaDiversa() {
   if (FunVarie::ArrotConfronta(vb::Variant(tot), vb::Variant(odQtaTot), -8) == 0) return false;
   const int dec = G().giNumDecQta;
   const std::string testo = messaggi::Testo(MsgMovTracc::QuantitaTotaleDiversa,
-                                            {FC().MascheraNum(vb::Variant(tot), dec, {}, false, "#,##0"),
-                                             FC().MascheraNum(vb::Variant(odQtaTot), dec, {}, false, "#,##0")});
+                                            {FC().MascheraNum(vb::Variant(tot), dec, {.schemaIntero = "#,##0"}),
+                                             FC().MascheraNum(vb::Variant(odQtaTot), dec, {.schemaIntero = "#,##0"})});
   return frmMsgCom::msgCom(testo, "&Annulla", "&Conferma") != 2;
 }
 
@@ -185,7 +185,7 @@ barre::Risposta frmMovTracc::PersLPaPri(barre::OperazioneRighe piOper, vb::Varia
       if (txt(100).BackColor() == errore) return rifiuta(messaggi::Testo(MsgMovTracc::ConfezioneNonValida));
       if (txt(110).BackColor() == errore) return rifiuta(messaggi::Testo(MsgMovTracc::SpecieNonValida));
       if (UgualeSenzaSpazi(msStatoLotto, "F") &&
-          frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::LottoChiuso), "&Ok", "&Annulla", vb::Missing,
+          frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::LottoChiuso), "&Ok", "&Annulla",
                             {.comDefault = 2}) != 1)
         return rifiuta("");
       int vuoti = 0;
@@ -292,7 +292,7 @@ barre::Risposta frmMovTracc::PersLPaDop(barre::OperazioneRighe piOper, vb::Varia
       if (pag.Stato() != 2) return barre::Risposta::Prosegui();
       const double tot = TotaleLotti();
       if (FunVarie::ArrotConfronta(vb::Variant(tot), vb::Variant(odQtaTot), -8) == -1)
-        txt(50).SetText(FC().MascheraNum(vb::Variant(odQtaTot - tot), g.giNumDecQta, {}, false, "#,##0"));
+        txt(50).SetText(FC().MascheraNum(vb::Variant(odQtaTot - tot), g.giNumDecQta, {.schemaIntero = "#,##0"}));
       return barre::Risposta::Prosegui();
     }
     case Op::Salva:

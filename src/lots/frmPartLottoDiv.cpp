@@ -30,7 +30,7 @@ bool BoxQta(int i) { return i >= 210 && i <= 250; }
 
 // The three single-button messages of the checks.
 void Avviso(const std::string& testo) {
-  frmMsgCom::msgCom(testo, "&Ok", vb::Missing, vb::Missing, {.suona = G().gbSuona, .fontSize = vb::Variant(12)});
+  frmMsgCom::msgCom(testo, {.suona = G().gbSuona, .fontSize = vb::Variant(12)});
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ void frmPartLottoDiv::Form_Load() {
   AziendaUtil::CaricaFormPri(*this, 0, 0, 0, 0, 0, 0, 0, 1, 1, "");
   txt(1).SetText(osArticolo);
   lab(1).SetCaption(osDescArt);
-  lab(2).SetCaption(FC().MascheraNum(vb::Variant(odQta), G().giNumDecQtaMag, {}, false, "#,##0", 0, {}, "0"));
+  lab(2).SetCaption(FC().MascheraNum(vb::Variant(odQta), G().giNumDecQtaMag, {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
   miIndCerca = 0;
   oiRigaVal = 0;
   oiPuntPartita = 10;

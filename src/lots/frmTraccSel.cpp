@@ -198,7 +198,7 @@ void frmTraccSel::ImpostaGriglia() {
       vb::ChiudiComunque([&] { if (mgLista->Esiste(msKeyLista)) mgLista->ChiudiRecordset(msKeyLista); });
       msKeyLista.clear();
     }
-    msKeyLista = mgLista->ApriRecordset(servizi::DbDitta(), g.gsConnAzienda, "", sql, false, 2);
+    msKeyLista = mgLista->ApriRecordset(servizi::DbDitta(), g.gsConnAzienda, "", sql, dati::kAggiornabile);
     ui::Griglia& gr = Griglia(*this);
     Dati(*this).SetRecordset(&mgLista->RecordsetDao(msKeyLista));
     gr.SetAllowUpdate(true);
@@ -333,14 +333,14 @@ void frmTraccSel::BeforeUpdate(ui::Controllo& g, int& Cancel) {
     const double nuovo = FC().ValDouble(gr.ValoreCella(kColQta), true);
     const double disp = FC().ValDouble(gr.ValoreCella(kColDisp), true);
     if (FunVarie::ArrotConfronta(vb::Variant(nuovo), vb::Variant(disp), -8) == 1 &&
-        frmMsgCom::msgCom(messaggi::Testo(MsgTraccSel::PiuDelDisponibile), "&Sì", vb::Variant("&No"), vb::Missing,
+        frmMsgCom::msgCom(messaggi::Testo(MsgTraccSel::PiuDelDisponibile), "&Sì", vb::Variant("&No"),
                           {.comDefault = 2}) != 1) {
       Cancel = 1;
       return;
     }
     const double mancante = mdQtaMancante + mdQtaPrec - nuovo;
     if (FunVarie::ArrotConfronta(vb::Variant(mancante), vb::Variant(0.0), -8) == -1 &&
-        frmMsgCom::msgCom(messaggi::Testo(MsgTraccSel::SuperataQuantita), "&Sì", vb::Variant("&No"), vb::Missing,
+        frmMsgCom::msgCom(messaggi::Testo(MsgTraccSel::SuperataQuantita), "&Sì", vb::Variant("&No"),
                           {.comDefault = 2}) != 1)
       Cancel = 1;
   } catch (...) {

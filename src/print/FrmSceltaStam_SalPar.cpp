@@ -147,9 +147,9 @@ ValoreOpz Valore(int i, const stampa::OpzioniStampa& o, const std::string& carte
       break;
     case 7: v.mostrato = SiNo(o.NumNoForm != 0); v.scritto = Vero(o.NumNoForm); break;
     case 8:
-      v.mostrato = v.scritto = s > 0 ? vb::Variant(FC().Arrotonda(o.Fatt / s, "A", 1, -2)).ToString()
+      v.mostrato = v.scritto = s > 0 ? vb::Variant(FC().Arrotonda(o.Fatt / s, {.esponente = -2})).ToString()
                                      : TestoSingolo(o.Fatt);
-      if (s > 0) v.scritto = TestoSingolo(FC().Arrotonda(o.Fatt / s, "A", 1, -2));
+      if (s > 0) v.scritto = TestoSingolo(FC().Arrotonda(o.Fatt / s, {.esponente = -2}));
       break;
     case 9: v.mostrato = v.scritto = std::to_string(o.MemVid); break;
     case 10: v.mostrato = v.scritto = o.FisFileName; v.cancella = o.FisFileName.empty(); break;

@@ -21,7 +21,7 @@ void MsgErrfrm(const vb::Errore& e, const std::string& psMsgAggPri) { frmMsgCom:
 void MsgErr(const vb::Errore& e) { FunVarie::MsgErr(e); }
 
 void MsgOk(const std::string& psTesto, int piLargForm, int piLatiForm) {
-  frmMsgCom::msgCom(psTesto, "&Ok", vb::Missing, vb::Missing, {.largForm = piLargForm, .latiForm = piLatiForm});
+  frmMsgCom::msgCom(psTesto, OpzioniMsg{.largForm = piLargForm, .latiForm = piLatiForm});
 }
 
 int MsgCom(const std::string& psTesto, const std::string& psCom1, const DidascaliaMsg& pvCom2,

@@ -32,7 +32,7 @@ inline double Dividi(double a, double b) {
 
 // FunzioniComuni.Arrotonda with step 1 and exponent -decimals.
 inline double Arr(double v, std::string_view modo, int decimali) {
-  return vb::FunzioniComuni::Istanza().Arrotonda(vb::Variant(Pulisci(v)), modo, 1, -decimali);
+  return vb::FunzioniComuni::Istanza().Arrotonda(vb::Variant(Pulisci(v)), {.modo = modo, .esponente = -decimali});
 }
 
 }  // namespace calcolo

@@ -228,7 +228,7 @@ double ArrotScaglioni(const vb::Variant& pvImporto, const std::string& psLato,
     return Arr(v, "A", lire ? G().giNumDecLire : G().giNumDecEuro);
   size_t i = 0;
   while (i + 1 < pdFinoA.size() && pdFinoA[i] < v) ++i;
-  return FC().Arrotonda(vb::Variant(v), psTipoArrot[i], pdValArrot[i]);
+  return FC().Arrotonda(vb::Variant(v), {.modo = psTipoArrot[i], .passo = pdValArrot[i]});
 }
 
 void AzzeraArrotTabelle() {

@@ -83,7 +83,7 @@ void CancellaCercata(const Globali::LockTenuto& t) {
                           " AND Anno = " + fc.ValoreSql(t.anno, vb::vbInteger) +
                           " AND NumReg = " + fc.ValoreSql(t.numReg, vb::vbLong) + " AND " + suo;
   dati::GestRecordset altro;
-  const std::string k = altro.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 2);
+  const std::string k = altro.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, dati::kAggiornabile);
   if (!altro.NessunRecord(k)) altro.CancellaRecord(k);
   altro.ChiudiRecordset(k);
 }
@@ -147,7 +147,7 @@ bool RiscriviStato(dati::GestRecordset& rs, std::string& chiave, const std::stri
                           " AND NumReg = " + fc.ValoreSql(plNumReg, vb::vbLong) +
                           " AND Utente = " + fc.ValoreSql(tenuto->utente, vb::vbString);
   vb::ChiudiComunque([&] { if (rs.Esiste(chiave)) rs.ChiudiRecordset(chiave); });
-  const std::string nuova = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, chiave, sql, false, 2);
+  const std::string nuova = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, chiave, sql, dati::kAggiornabile);
   if (nuova != chiave) {
     // The rows held under the key stay with it, under its new name.
     auto righe = std::move(G().gmLockTenuti[chiave]);
@@ -234,7 +234,7 @@ int16_t BloccaDoc(const ParBloccaDoc& a) {
       // The rows this program took under the key stay its own when the key
       // moves on to this document: they are released with the key.
       const std::string chiavePrima = chiave;
-      chiave = rs.ApriRecordset(servizi::DbDitta(), g.gsConnAzienda, chiave, sql, false, 2);
+      chiave = rs.ApriRecordset(servizi::DbDitta(), g.gsConnAzienda, chiave, sql, dati::kAggiornabile);
       if (chiave != chiavePrima && !chiavePrima.empty()) {
         auto it = g.gmLockTenuti.find(chiavePrima);
         if (it != g.gmLockTenuti.end()) {
@@ -344,7 +344,7 @@ bool CancellaNonRilasciato(const Globali::LockTenuto& t) {
                           " AND NumReg = " + fc.ValoreSql(t.numReg, vb::vbLong) +
                           " AND Utente = " + fc.ValoreSql(t.utente, vb::vbString);
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 2);
+  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, dati::kAggiornabile);
   try {
     bool nostro = !rs.NessunRecord(k);
     if (nostro && rs.RecordsetDao(k).Indice("Processo") >= 0) {

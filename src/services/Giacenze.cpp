@@ -37,9 +37,9 @@ vb::Variant CalcGiacenza(const ParCalcGiacenza& a) {
   rs.ChiudiRecordset(k);
 
   const int dec = G().giNumDecQtaMag;
-  const double disp = fc.Arrotonda(((iniziale + carico) - scarico + ordinato) - impegnato, "A", 1, -dec);
-  const double giac = fc.Arrotonda((iniziale + carico) - scarico, "A", 1, -dec);
-  const double ord = fc.Arrotonda(ordinato, "A", 1, -dec);
+  const double disp = fc.Arrotonda(((iniziale + carico) - scarico + ordinato) - impegnato, {.esponente = -dec});
+  const double giac = fc.Arrotonda((iniziale + carico) - scarico, {.esponente = -dec});
+  const double ord = fc.Arrotonda(ordinato, {.esponente = -dec});
   if (a.pvDisp) *a.pvDisp = disp;
   if (a.pvGiac) *a.pvGiac = giac;
   if (a.pvOrdFor) *a.pvOrdFor = ord;

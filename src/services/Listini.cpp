@@ -40,7 +40,7 @@ void AggDateListini(std::string& psArticolo, std::string& psLiv1, std::string& p
           " and Livello1 = " + fc.ValoreSql(psLiv1, vb::vbString) + " and Livello2 = " +
           fc.ValoreSql(psLiv2, vb::vbString) + " and Listino = " + fc.ValoreSql(psListino, vb::vbString) +
           " order by DataInizio",
-      false, 2);
+      dati::kAggiornabile);
   auto scrivi = [&](const vb::Date& fine) {
     rs.ModificaRecord(k);
     rs.ScriviCampo(k, "DataFine", fine);

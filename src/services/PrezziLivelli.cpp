@@ -23,7 +23,7 @@ vb::Variant AggPrezziLivelli(const ParAggPrezziLivelli& a) {
   if (a.pbStatoNullo) sql += " AND StatoRiga is null";
 
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 2);
+  const std::string k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, dati::kAggiornabile);
   const double percSconto = fc.ValDouble(a.pvPercSconto);
   const vb::Currency prezzo = vb::Currency::FromDouble(a.pdValUnitario);
   while (!rs.FineRec(k)) {
@@ -36,7 +36,7 @@ vb::Variant AggPrezziLivelli(const ParAggPrezziLivelli& a) {
     if (qta > 0) {
       const double netto = AziendaUtil::CalcNetto(rs.LeggiCampo(k, "Valunitario"), percSconto, 0, false);
       const vb::Currency totale = vb::Currency::FromText(
-          fc.MascheraNum(vb::Variant(calcolo::Pulisci(qta * netto)), a.piNumDec, {}, false, "#,##0", 0, {}, "0"));
+          fc.MascheraNum(vb::Variant(calcolo::Pulisci(qta * netto)), a.piNumDec, {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
       rs.ScriviCampo(k, "ValTotale", totale);
       double lire = 0, euro = 0, doc = 0;
       AziendaUtil::ConvLireEuro({.pvImporto = totale, .pvCambio = vb::Variant(a.psCambio),

@@ -22,7 +22,7 @@ void DividiPercRit(double pdPerc, double& pdAliquota, double& pdQuota) {
   // The four decimals as digits, whatever the decimal sign: "0,2000" or
   // "1,0000" when they round up to a whole number (then the share is 100).
   const std::string frazione =
-      fc.MascheraNum(Pulisci(pdPerc - intera), 4, {}, false, "0", 0, {}, "0");
+      fc.MascheraNum(Pulisci(pdPerc - intera), 4, {.schemaIntero = "0", .segnoDecimale = "0"});
   const std::string cifre = vb::Mid(vb::Trim(frazione), 3);
   pdQuota = Arr(fc.ValDouble(vb::Variant(cifre), true) / 100, "A", 2);
   if (pdQuota == 0) pdQuota = 100;

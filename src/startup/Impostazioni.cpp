@@ -42,9 +42,9 @@ struct Maschere {
 };
 Maschere Maschera(int decimali) {
   const auto& fc = FC();
-  return {fc.MascheraNum(0, decimali, {}, true),
-          fc.MascheraNum(0, decimali, "#", true),
-          fc.MascheraNum(0, decimali, {}, true, "#,##0", 0, "", "0")};
+  return {fc.MascheraNum(0, decimali, {.soloMaschera = true}),
+          fc.MascheraNum(0, decimali, {.segnaposto = "#", .soloMaschera = true}),
+          fc.MascheraNum(0, decimali, {.soloMaschera = true, .schemaIntero = "#,##0", .segnoDecimale = "0"})};
 }
 
 // A colour parameter: the default for an empty text, else the number (the
@@ -199,8 +199,8 @@ void PrepParamDdt() {
   g.gsTipoDoc = "D";
   g.gsNomeDoc = messaggi::Testo(MsgComuni::NomeDdt);
   g.giNumDecQta = FC().ValInt(Param("Mag.NumDecQta"));
-  g.gsMascQtaVar = FC().MascheraNum(0, g.giNumDecQta, "#", true, "#,##0");
-  g.gsMascQta = FC().MascheraNum(0, g.giNumDecQta, {}, true);
+  g.gsMascQtaVar = FC().MascheraNum(0, g.giNumDecQta, {.segnaposto = "#", .soloMaschera = true, .schemaIntero = "#,##0"});
+  g.gsMascQta = FC().MascheraNum(0, g.giNumDecQta, {.soloMaschera = true});
   g.giKeyRicDdt = FC().ValInt(Param("Mag.KeyRicDDT"));
   g.gsGesArtFor = vb::TestoNullVuoto(Param("Mag.GesArtFor"));
   g.gsGesTaglie = vb::TestoNullVuoto(Param("Mag.GesTaglie"));

@@ -179,7 +179,7 @@ void RestituisciOrdine(const Fonte& o, int16_t piAnno, int32_t plNumRif, bool pb
   dati::GestDatabase& db = servizi::DbDitta();
   const std::string chiaveOrd = " Where Anno = " + In(o.anno) + " And NumRif = " + Lg(o.numRif);
   dati::GestRecordset rs;
-  const std::string kt = rs.ApriRecordset(db, g.gsConnAzienda, "", "Select * from OrdVenTest" + chiaveOrd, false, 2);
+  const std::string kt = rs.ApriRecordset(db, g.gsConnAzienda, "", "Select * from OrdVenTest" + chiaveOrd, dati::kAggiornabile);
   if (rs.NessunRecord(kt) || vb::UgualeTesto(vb::TestoOVuoto(rs.LeggiCampo(kt, "OrdAperto")), "S")) return;
   DatiOrdine ord;
   ord.anno = o.anno;
@@ -198,7 +198,7 @@ void RestituisciOrdine(const Fonte& o, int16_t piAnno, int32_t plNumRif, bool pb
       const int32_t rigaOrd = FC().ValLong(rs.LeggiCampo(kd, "RigaRifProv"));
       const std::string kr = rs.ApriRecordset(db, g.gsConnAzienda, "",
                                               "Select * from OrdVenDett" + chiaveOrd + " And RigLiv = " + Lg(rigaOrd),
-                                              false, 2);
+                                              dati::kAggiornabile);
       if (!rs.NessunRecord(kr)) {
         const bool descrittiva = vb::UgualeTesto(vb::TestoOVuoto(rs.LeggiCampo(kr, "TipoRiga")), "D");
         const DatiRiga riga = LeggiRiga(rs, kr);
@@ -219,7 +219,7 @@ void RestituisciOrdine(const Fonte& o, int16_t piAnno, int32_t plNumRif, bool pb
                                  "Select * from OrdVenLiv" + chiaveOrd + " And RigLiv = " + Lg(rigaOrd) +
                                      " And Livello1 = " + Tx(vb::TestoOVuoto(rs.LeggiCampo(kl, "Livello1"))) +
                                      " And Livello2 = " + Tx(vb::TestoOVuoto(rs.LeggiCampo(kl, "Livello2"))),
-                                 false, 2);
+                                 dati::kAggiornabile);
             if (!rs.NessunRecord(kv)) {
               totale += q;
               Restituisci({.rs = rs, .k = kv, .qta = q, .descrittiva = false, .livello = true, .o = ord,

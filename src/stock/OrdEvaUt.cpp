@@ -43,7 +43,7 @@ void AggImpegni(const ParAggImpegni& a) {
                          "Select * from ArticoliProg" + std::string(" where") + " Anno>=" + In(a.piAnno) +
                              " And Magazzino=" + Tx(a.psMagazzino) + " And Articolo=" + Tx(a.psArticolo) +
                              " And Livello1=" + Tx(l1) + " And Livello2=" + Tx(l2),
-                         2);
+                         dati::kAggiornabile);
   try {
     if (rs.NessunRecord(k)) {
       if (a.pbCreaProg == 0) {
@@ -139,7 +139,7 @@ int16_t EsplodiDiBa(int16_t pbEvasione, const std::string& psSaldo, int16_t pbEv
     k = OpenRs(rs,
                std::string("Select ArtLegami.*, Articoli.* from ArtLegami") + " Left Join Articoli" +
                    " On ArtLegami.ArticoloFiglio = Articoli.Articolo" + " Where ArticoloPadre = " + Tx(psArticolo),
-               4);
+               dati::kSoloLettura);
     double x, y;
     if (pbAnnidata) {
       x = pvQtaEvasaPrec;
@@ -197,7 +197,7 @@ int16_t AggImpegnoComp(int16_t pbEvasione, int16_t piAnno, const std::string& ps
     k = OpenRs(rs,
                "Select * from ArticoliProg" + std::string(" where Anno>=") + In(piAnno) +
                    " And Magazzino=" + Tx(psMagazzino) + " And Articolo=" + Tx(psArticolo),
-               2);
+               dati::kAggiornabile);
     if (rs.NessunRecord(k)) {
       if (pbCreaProg == 0) {
         ChiudiSilenzioso(rs, k);

@@ -195,7 +195,7 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
     if (!vb::Trim(pPar.psPreDoc).empty()) sql += " and DdtTest.PreDoc =" + Tx(pPar.psPreDoc);
     if (pPar.plNumDocDa > 0) sql += " and DdtTest.NumDoc >=" + Lg(pPar.plNumDocDa);
     if (pPar.plNumDocA > 0) sql += " and DdtTest.NumDoc <=" + Lg(pPar.plNumDocA);
-    ks = m.rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, 2);
+    ks = m.rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, dati::kAggiornabile);
 
     if (m.rs.NessunRecord(ks)) {
       frmMsgCom::msgCom(messaggi::Testo(MsgRipriDdt::NessunDdt));

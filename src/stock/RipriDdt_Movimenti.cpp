@@ -76,7 +76,7 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
     if (r > 0) return r;
     psChiaveRighe = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "",
                                      UtilMovim::SqlRigheMovim(piAnno, plNumReg, psRighe, "MovMagDett", "MovMagLiv"),
-                                     false, 2);
+                                     dati::kAggiornabile);
     totale = rs.NumRecord(psChiaveRighe);
     if (!p.form) p.form = std::make_unique<frmInElab>();
     p.avanz.ApriConForm(*p.form, totale, testo, 0, true, true, 16, messaggi::Testo(MsgRipriDdt::TitoloDisaggiornamento));

@@ -35,12 +35,12 @@ ArchiviMovimento::ArchiviMovimento(dati::GestRecordset& pgRecordset, const std::
     kProg_ = OpenRs(rs,
                     "Select * from ArticoliProg Where Anno = " + In(anno) + articoli +
                         (magazzini.empty() ? std::string() : " And Magazzino In (" + magazzini + ")"),
-                    2);
+                    dati::kAggiornabile);
     for (; !rs.NessunRecord(kProg_) && !rs.FineRec(kProg_); rs.ProssimoRec(kProg_))
       prog_.emplace(Piega(T(rs, kProg_, "Magazzino"), T(rs, kProg_, "Articolo"), T(rs, kProg_, "Livello1"),
                           T(rs, kProg_, "Livello2")),
                     rs.PosRecord(kProg_));
-    kCosti_ = OpenRs(rs, "Select * from ArticoliCosti Where Anno = " + In(anno) + articoli, 2);
+    kCosti_ = OpenRs(rs, "Select * from ArticoliCosti Where Anno = " + In(anno) + articoli, dati::kAggiornabile);
     for (; !rs.NessunRecord(kCosti_) && !rs.FineRec(kCosti_); rs.ProssimoRec(kCosti_))
       costi_.emplace(Piega("", T(rs, kCosti_, "Articolo"), T(rs, kCosti_, "Livello1"), T(rs, kCosti_, "Livello2")),
                      rs.PosRecord(kCosti_));

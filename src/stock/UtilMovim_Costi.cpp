@@ -205,7 +205,7 @@ int32_t AggArtFor(dati::GestRecordset& pgRecordset, const std::string& psKeyTes,
                          "Select * from ArticoliFor" + std::string(" Where Articolo = ") + Tx(articolo) + livelli +
                              " And GruppoFor = " + Tx(gruppo) + " And MastroFor = " + Tx(mastro) +
                              " And ContoFor = " + Tx(conto),
-                         2);
+                         dati::kAggiornabile);
   try {
     const vb::Variant dataReg = rs.LeggiCampo(kt, "MovMagTes.DataReg");
     if (rs.NessunRecord(k)) {

@@ -20,7 +20,7 @@ inline std::string In(int16_t v) { return FC().ValoreSql(vb::Variant(v), vb::vbI
 inline std::string Lg(int32_t v) { return FC().ValoreSql(vb::Variant(static_cast<long>(v)), vb::vbLong); }
 inline std::string Lit(const vb::Variant& v, int tipo) { return FC().ValoreSql(v, tipo); }
 
-inline double R(double x, int16_t decimali) { return FC().Arrotonda(vb::Variant(x), "A", 1, -decimali); }
+inline double R(double x, int16_t decimali) { return FC().Arrotonda(vb::Variant(x), {.esponente = -decimali}); }
 inline bool Ug(const std::string& a, const char* b) { return vb::UgualeTesto(vb::Trim(a), b); }
 
 // A column of a recordset as text, number, integer.
@@ -34,8 +34,8 @@ inline int16_t I(dati::GestRecordset& rs, const std::string& k, const std::strin
   return FC().ValInt(rs.LeggiCampo(k, campo));
 }
 
-inline std::string OpenRs(dati::GestRecordset& rs, const std::string& sql, int tipo) {
-  return rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, false, tipo);
+inline std::string OpenRs(dati::GestRecordset& rs, const std::string& sql, dati::TipoApertura tipo) {
+  return rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql, tipo);
 }
 
 inline void ChiudiSilenzioso(dati::GestRecordset& rs, std::string& k) {

@@ -25,7 +25,7 @@ void AggListinoDaCosto(const ParAggListinoDaCosto& par) {
                    " AND ArtListini.Listino = " + Tx(par.psListino) + " AND Livello1 = " + Tx(par.psLivello1) +
                    " AND Livello2 = " + Tx(par.psLivello2) + " AND DataInizio <= " + Lit(par.ptData, vb::vbDate) +
                    " ORDER BY DataInizio Desc",
-               2);
+               dati::kAggiornabile);
     // 2.
     const bool nuova = rs.NessunRecord(k);
     vb::Variant inizio = par.ptData;
@@ -51,7 +51,7 @@ void AggListinoDaCosto(const ParAggListinoDaCosto& par) {
                   std::string("SELECT Monete.NumDecGest, Monete.Moneta, Listini.Ivato") +
                       " FROM Listini INNER JOIN Monete ON Listini.Moneta = Monete.Moneta" +
                       " Where Listini.Listino = " + Tx(par.psListino),
-                  4);
+                  dati::kSoloLettura);
       if (!rs.NessunRecord(kl)) {
         const bool lira = vb::UgualeTesto(T(rs, kl, "Moneta"), g.gsCodLira);
         const bool ivato = Ug(T(rs, kl, "Ivato"), "S");
@@ -64,7 +64,7 @@ void AggListinoDaCosto(const ParAggListinoDaCosto& par) {
                       std::string("SELECT Articoli.Maggior, TabIva.Aliquota") +
                           " FROM Articoli INNER JOIN TabIva ON Articoli.IvaVendite = TabIva.Iva" +
                           " Where Articolo = " + Tx(par.psArticolo),
-                      4);
+                      dati::kSoloLettura);
           if (!rs.NessunRecord(kl)) {
             maggior = D(rs, kl, "Maggior");
             aliquota = D(rs, kl, "Aliquota");
@@ -81,7 +81,7 @@ void AggListinoDaCosto(const ParAggListinoDaCosto& par) {
                         std::string("SELECT PianoConti.PercRicListClie From PianoConti") +
                             " WHERE PianoConti.Gruppo = " + Tx(par.psGruppo) + " AND PianoConti.Mastro = " +
                             Tx(par.psMastro) + " AND PianoConti.Conto = " + Tx(par.psConto),
-                        4);
+                        dati::kSoloLettura);
             m = rs.NessunRecord(kl) ? 0 : D(rs, kl, "PercRicListClie");
             ChiudiSilenzioso(rs, kl);
             if (m == 0) {

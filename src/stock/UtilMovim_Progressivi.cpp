@@ -79,7 +79,7 @@ int32_t AggArticoliProg(const ParAggArticoliProg& a) {
     a.psChiaveProg = OpenRs(rs,
                             "Select * from ArticoliProg" + std::string(" Where Anno = ") + In(anno) +
                                 " And Magazzino = " + Tx(a.psMagazzino) + " And Articolo = " + Tx(articolo) + livelli,
-                            2);
+                            dati::kAggiornabile);
     trovata = !rs.NessunRecord(a.psChiaveProg);
   }
   const std::string& kp = a.pArchivi ? a.pArchivi->ChiaveProg() : a.psChiaveProg;

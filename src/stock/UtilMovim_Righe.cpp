@@ -21,7 +21,7 @@ int32_t ApriTestMovim(int16_t piAnno, int32_t plNumReg, dati::GestRecordset& pgR
                            std::string("Select MovMagTes.*,MagCausali.* from ") + " MovMagTes INNER JOIN MagCausali" +
                                " ON MovMagTes.MagCausale = MagCausali.MagCausale" + " Where MovMagTes.anno = " +
                                In(piAnno) + " And MovMagTes.numreg = " + Lg(plNumReg),
-                           2);
+                           dati::kAggiornabile);
     return 0;
   } catch (const vb::Errore& e) {
     FunVarie::MsgErr(e);
@@ -127,7 +127,7 @@ int32_t AggRigaMovim(const ParAggRigaMovim& a) {
       kCosti = OpenRs(rs,
                       "Select * from ArticoliCosti" + std::string(" Where Anno = ") + In(anno) +
                           " And Articolo = " + Tx(articolo) + livelli,
-                      2);
+                      dati::kAggiornabile);
     }
     const std::string prov = T(rs, kt, "MagCausali.Prov");
     const std::string dest = T(rs, kt, "MagCausali.Dest");

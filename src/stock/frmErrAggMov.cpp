@@ -104,7 +104,7 @@ void MostraErrAggMov(const std::string& pvMsg, const std::string& pvTitolo, dati
   auto testo = [](const vb::Variant& v) { return vb::TestoOVuoto(v); };
   auto numero = [&fc](const vb::Variant& v) { return fc.Formatta(v.IsNull() ? vb::Variant(0.0) : v, "#,###.^^^^^^"); };
   auto qta = [&fc](const vb::Variant& v) {
-    return fc.MascheraNum(v.IsNull() ? vb::Variant(0.0) : v, G().giNumDecQta, {}, false, "#,##0");
+    return fc.MascheraNum(v.IsNull() ? vb::Variant(0.0) : v, G().giNumDecQta, {.schemaIntero = "#,##0"});
   };
   const std::string& kt = psChiaveTesta;
   const std::string r = psTabRighe + ".";

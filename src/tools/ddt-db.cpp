@@ -107,7 +107,7 @@ std::string Database(const std::vector<std::string>& posizionali, size_t attesi)
 // Server when the text says so (connect text, data-source name); a file
 // otherwise, created when `crea` and missing.
 std::string Apri(dati::GestDatabase& db, const std::string& nome, bool crea) {
-  if (dati::NomeServer(nome)) return db.ApriDatabase(nome, 0, false, false, nome);
+  if (dati::NomeServer(nome)) return db.ApriDatabase(nome, {.connessione = nome});
   if (crea) return db.CreaDatabase(nome);
   if (!vb::EsisteFileLocale(nome))
     vb::Solleva(dati::ErrFileDbNonTrovato, messaggi::Testo(MsgDdtDb::DatabaseNonTrovato, {vb::PercorsoLocale(nome)}));

@@ -91,7 +91,7 @@ bool MostraFallimenti(int argc, char** argv, const std::string& testo) {
     fotografo->Load();
   }
   try {
-    frmMsgCom::msgCom(testo, "&Ok", vb::Missing, vb::Missing,
+    frmMsgCom::msgCom(testo,
                       {.titolo = vb::Variant(messaggi::Testo(MsgStampaDdt::TitoloStampaDdt))});
   } catch (const vb::Errore& e) {
     std::cerr << "ddt-stampa: finestra dei messaggi non mostrata: " << e.Description() << "\n";

@@ -87,7 +87,7 @@ TEST_F(DaoServer, APasswordWithSeparatorsLogsInAsTheManagersOwnPathDoes) {
     dati::GestDatabase db;
     db.ScriviVar("DbSqlPubUID", 12, vb::Variant(ruolo));
     db.ScriviVar("DbSqlPubPWD", 12, vb::Variant(password));
-    EXPECT_TRUE(db.Aperta(db.ApriDatabase("ddt_dao", 0, false, false, "")));
+    EXPECT_TRUE(db.Aperta(db.ApriDatabase("ddt_dao")));
     // A wrong password is still refused.
     try {
       utilprg::ApriDbDao("ddt_dao", ruolo, password + "x");

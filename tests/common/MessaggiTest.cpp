@@ -144,7 +144,7 @@ TEST_F(Messaggi, ShortTextTakesTheWidthOfTheButtonRow) {
 TEST_F(Messaggi, TextWiderThanTheButtonsShrinksTheWindowAroundIt) {
   FotoEClic(1);
   const std::string testo(50, 'x');  // 4950 twips
-  EXPECT_EQ(frmMsgCom::msgCom(testo, "&Sì", "&No", vb::Missing, {.titolo = "Domanda"}), 1);
+  EXPECT_EQ(frmMsgCom::msgCom(testo, "&Sì", "&No", OpzioniMsg{.titolo = "Domanda"}), 1);
   EXPECT_EQ(foto_.larghezza, 4950 + 600 + 120);
   EXPECT_EQ(foto_.titolo, "Domanda");
   // Spread evenly: (5550 - 2 x 1515) / 2 = 1260 between, half of it at the edges.
@@ -171,7 +171,7 @@ TEST_F(Messaggi, TextWiderThanTheWindowWrapsAtTheFullInnerWidth) {
 
 TEST_F(Messaggi, WidthInPercentOfTheScreen) {
   FotoEClic(1);
-  EXPECT_EQ(frmMsgCom::msgCom(std::string(200, 'x'), "&Ok", vb::Missing, vb::Missing, {.largForm = 50}), 1);
+  EXPECT_EQ(frmMsgCom::msgCom(std::string(200, 'x'), {.largForm = 50}), 1);
   EXPECT_EQ(foto_.larghezza, 6000);
 }
 
@@ -191,7 +191,7 @@ TEST_F(Messaggi, NeverNarrowerThanItsText) {
                         Caso{"Breve", 0}, Caso{parolona + " " + parolona, 5}}) {
     SCOPED_TRACE(std::to_string(c.larghezza) + " " + c.testo.substr(0, 20));
     FotoEClic(2);
-    EXPECT_EQ(frmMsgCom::msgCom(c.testo, "&Annulla", "&Conferma", vb::Missing, {.largForm = c.larghezza}),
+    EXPECT_EQ(frmMsgCom::msgCom(c.testo, "&Annulla", "&Conferma", {.largForm = c.larghezza}),
               2);
     EXPECT_LE(foto_.larghezza, ui::Screen().Width);
     EXPECT_GE(foto_.larghezza, ui::Screen().Width / 4);
@@ -252,7 +252,7 @@ TEST_F(Messaggi, TextTallerThanTheScreenScrollsAboveThePanel) {
 
 TEST_F(Messaggi, AlwaysScrollingTakesTheWholeUsableHeight) {
   FotoEClic(1);
-  EXPECT_EQ(frmMsgCom::msgCom("Breve", "&Ok", vb::Missing, vb::Missing, {.sempreTxt = true}),
+  EXPECT_EQ(frmMsgCom::msgCom("Breve", {.sempreTxt = true}),
             1);
   EXPECT_EQ(foto_.altezza, 9000);
   EXPECT_TRUE(foto_.txtVisibile);
@@ -262,7 +262,7 @@ TEST_F(Messaggi, AlwaysScrollingTakesTheWholeUsableHeight) {
 
 TEST_F(Messaggi, FontSizeAndButtonWidth) {
   FotoEClic(1);
-  EXPECT_EQ(frmMsgCom::msgCom("Ciao", "&Ok", "&No", vb::Missing, {.fontSize = 12.0, .widthCom = 1000}), 1);
+  EXPECT_EQ(frmMsgCom::msgCom("Ciao", "&Ok", "&No", {.fontSize = 12.0, .widthCom = 1000}), 1);
   // 12 points: 144 twips a character, lines of 288.
   EXPECT_EQ(foto_.labWidth, 4 * 144);
   EXPECT_EQ(foto_.width, (std::vector<long>{1000, 1000}));
@@ -282,7 +282,7 @@ TEST_F(Messaggi, EnterPressesButtonOneAndEscButtonTwo) {
 
 TEST_F(Messaggi, EnterPressesTheButtonHoldingTheFocus) {
   FotoETasto(ui::vbKeyReturn);
-  EXPECT_EQ(frmMsgCom::msgCom("Cancellare?", "&Sì", "&No", vb::Missing, {.comDefault = 2}),
+  EXPECT_EQ(frmMsgCom::msgCom("Cancellare?", "&Sì", "&No", {.comDefault = 2}),
             2);
   EXPECT_EQ(foto_.fuoco, "ComEsegui(1)");
 }
@@ -304,7 +304,7 @@ TEST_F(Messaggi, ThreeButtonsHaveNeitherDefaultNorCancel) {
 TEST_F(Messaggi, DefaultButtonOutOfRangeLeavesTheFocusOnButtonOne) {
   for (int d : {0, -1, 3}) {
     FotoEClic(1);
-    frmMsgCom::msgCom("Ciao", "&Sì", "&No", vb::Missing, {.comDefault = d});
+    frmMsgCom::msgCom("Ciao", "&Sì", "&No", {.comDefault = d});
     EXPECT_EQ(foto_.fuoco, "ComEsegui(0)") << d;
   }
 }
@@ -373,7 +373,7 @@ TEST_F(Messaggi, SignalOnlyWhenAsked) {
   EXPECT_TRUE(suoni_.empty());
   G().gsBeepCome = "800;150";
   FotoEClic(1);
-  frmMsgCom::msgCom("Ciao", "&Ok", vb::Missing, vb::Missing, {.suona = true});
+  frmMsgCom::msgCom("Ciao", {.suona = true});
   ASSERT_EQ(suoni_.size(), 1u);
   EXPECT_EQ(suoni_[0].tipo, vb::suono::Richiesta::Tipo::Beep);
   EXPECT_EQ(suoni_[0].frequenza, 800);
@@ -414,7 +414,7 @@ TEST_F(Messaggi, ErrorGivenByTheCaller) {
 }
 
 TEST_F(Messaggi, AnErrorWhileLayingOutReachesTheCallerAndFreesTheWindow) {
-  EXPECT_THROW(frmMsgCom::msgCom("Ciao", "&Ok", vb::Missing, vb::Missing, {.fontSize = "grande"}),
+  EXPECT_THROW(frmMsgCom::msgCom("Ciao", OpzioniMsg{.fontSize = "grande"}),
                vb::Errore);
   EXPECT_EQ(frmMsgCom::Istanza(), nullptr);
   FotoEClic(1);

@@ -76,7 +76,7 @@ class TransazioneScopo : public ::testing::TestWithParam<MotoreTrans> {
     if (GetParam() == MotoreTrans::Server) {
       if (prova::ConnessioneServer().empty()) GTEST_SKIP() << "DDT_PG_CONNECT non impostata: nessun server di prova";
       server_ = std::make_unique<prova::DatabaseServer>();
-      G().gsConnAzienda = G().goDbAzienda->ApriDatabase("", 0, false, false, server_->Connessione());
+      G().gsConnAzienda = G().goDbAzienda->ApriDatabase("", {.connessione = server_->Connessione()});
     } else {
       G().gsConnAzienda = G().goDbAzienda->CreaDatabase(dir_.Percorso("ditta.db"));
     }
@@ -185,7 +185,7 @@ TEST_P(TransazioneScopo, EachWayOutOfTheScopeKeepsOrUndoesTheWholeWork) {
 TEST_P(TransazioneScopo, AnotherConnectionSeesTheWorkOnlyOnceCommitted) {
   dati::GestDatabase altro;
   const std::string k = GetParam() == MotoreTrans::Server
-                            ? altro.ApriDatabase("", 0, false, false, server_->Connessione())
+                            ? altro.ApriDatabase("", {.connessione = server_->Connessione()})
                             : altro.ApriDatabase(dir_.Percorso("ditta.db"));
   auto contaAltrove = [&] {
     dati::GestRecordset rs;

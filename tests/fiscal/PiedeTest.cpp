@@ -417,7 +417,7 @@ TEST_F(CalcoloPiede, DiscountStepsAgreeWithTheLineArithmetic) {
         double imp = AziendaUtil::CalcImporto(vb::Variant(C(prezzo)), vb::Variant(q), vb::Variant(perc),
                                               std::string(catena) != "0" && arrUnit, 2);
         if (!(std::string(catena) != "0" && arrUnit))
-          imp = vb::FunzioniComuni::Istanza().Arrotonda(vb::Variant(imp), "A", 1, -2);
+          imp = vb::FunzioniComuni::Istanza().Arrotonda(vb::Variant(imp), {.esponente = -2});
         attesi[static_cast<size_t>(i)] += imp;
       }
     }

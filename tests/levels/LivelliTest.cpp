@@ -30,7 +30,7 @@ TEST_F(Livelli, TheLineTakesTheRowsTotalsAndDerivesItsUnitPrice) {
     d.AggQtaPrzLivelli(12, 30, s);
     EXPECT_EQ(Num(d.txt(30).Text()), 12) << c.sconto;
     EXPECT_EQ(Num(d.txt(70).Text()), 30) << c.sconto;
-    const double atteso = vb::FunzioniComuni::Istanza().Arrotonda(c.prezzo, "A", 1, -d.oiNumDecMonGes);
+    const double atteso = vb::FunzioniComuni::Istanza().Arrotonda(c.prezzo, {.esponente = -d.oiNumDecMonGes});
     EXPECT_DOUBLE_EQ(Num(d.txt(60).Text()), atteso) << c.sconto;
     EXPECT_EQ(d.txt(80).Text(), c.sconto);
     // The line was saved with them.

@@ -115,8 +115,8 @@ class MatriceProva : public RigheProva {
                          const auto& fc = vb::FunzioniComuni::Istanza();
                          return vb::TestoOVuoto(rs.LeggiCampo(k, "Livello1")) + "/" +
                                 vb::TestoOVuoto(rs.LeggiCampo(k, "Livello2")) + "=" +
-                                fc.MascheraNum(rs.LeggiCampo(k, "Qta"), 2, {}, false, "#,##0") + "@" +
-                                fc.MascheraNum(rs.LeggiCampo(k, "ValUnitario"), 2, {}, false, "#,##0");
+                                fc.MascheraNum(rs.LeggiCampo(k, "Qta"), 2, {.schemaIntero = "#,##0"}) + "@" +
+                                fc.MascheraNum(rs.LeggiCampo(k, "ValUnitario"), 2, {.schemaIntero = "#,##0"});
                        });
   }
 

@@ -50,7 +50,7 @@ class CompetenzaProva : public ::testing::Test {
     AzzeraGlobali();
     Globali& g = G();
     g.giNumDecMoneta = 2;
-    g.gsMascMonetaVar = vb::FunzioniComuni::Istanza().MascheraNum(0, 2, "#", true);
+    g.gsMascMonetaVar = vb::FunzioniComuni::Istanza().MascheraNum(0, 2, {.segnaposto = "#", .soloMaschera = true});
     ParametriDaMappa(param_);
     msgPrec_ = vb::ImpostaGestoreMsgBox([this](const std::string& testo, int, const std::string&) {
       messaggi_.push_back(testo);

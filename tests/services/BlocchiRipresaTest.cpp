@@ -33,7 +33,7 @@ class BlocchiRipresa : public ::testing::Test {
     dati::CreaSchema(*admin_, tabelle);
     AzzeraGlobali();
     auto db = std::make_shared<dati::GestDatabase>();
-    G().gsConnAzienda = db->ApriDatabase("", 0, false, false, server_->Connessione());
+    G().gsConnAzienda = db->ApriDatabase("", {.connessione = server_->Connessione()});
     G().goDbAzienda = db;
     servizi::ImpostaLatoMenu({[] { return std::string("mario"); }, {}, {}});
   }
@@ -103,7 +103,7 @@ TEST_F(BlocchiRipresa, ALockCutAtAnyMessageLeavesNoRowOfItsOwnInTheWayOfTheNextT
     AzzeraGlobali();
     servizi::ImpostaLatoMenu({[] { return std::string("mario"); }, {}, {}});
     auto db = std::make_shared<dati::GestDatabase>();
-    G().gsConnAzienda = db->ApriDatabase("", 0, false, false, proxy.Connessione(server_->Connessione()));
+    G().gsConnAzienda = db->ApriDatabase("", {.connessione = proxy.Connessione(server_->Connessione())});
     G().goDbAzienda = db;
   };
   auto righe = [&] {

@@ -54,7 +54,7 @@ class RigheDdt : public Banco {
     dati::GestDatabase* db = G().goDbAzienda.get();
     std::string conn = G().gsConnAzienda;
     if (!db) {
-      conn = proprio.ApriDatabase(dir_.Percorso("ditta.db"), 0, false, false, connDitta_);
+      conn = proprio.ApriDatabase(dir_.Percorso("ditta.db"), {.connessione = connDitta_});
       db = &proprio;
     }
     return prova::Elenco(*db, conn, sql, campi);

@@ -150,7 +150,7 @@ class RipristinoDdtServer : public RipristinoDdt {
   // A value read on a session of its own.
   std::string ValoreServer(const std::string& sql) {
     dati::GestDatabase db;
-    const std::string k = db.ApriDatabase("", 0, false, false, dittaServer_->Connessione());
+    const std::string k = db.ApriDatabase("", {.connessione = dittaServer_->Connessione()});
     dati::GestRecordset rs;
     const std::string r = rs.ApriRecordset(db, k, "", sql);
     const std::string v = rs.NessunRecord(r) ? std::string() : rs.LeggiCampo(r, "V").ToString();

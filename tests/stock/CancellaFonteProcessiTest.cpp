@@ -104,7 +104,7 @@ class CancellaFonteTenuta : public prova::TestataProva, public ::testing::WithPa
       new Globali(G());
       AzzeraGlobali();
       auto db = std::make_shared<dati::GestDatabase>();
-      G().gsConnAzienda = server ? db->ApriDatabase("", 0, false, false, conn) : db->ApriDatabase(conn);
+      G().gsConnAzienda = server ? db->ApriDatabase("", {.connessione = conn}) : db->ApriDatabase(conn);
       G().goDbAzienda = db;
       servizi::ImpostaLatoMenu({[] { return std::string("luigi"); }, {}, {}});
       if (presa == Presa::Blocco) {

@@ -273,7 +273,7 @@ TEST_P(RipristinoGuasto, TheSessionEndedByTheServerIsToldAndTheDdtStaysPrinted) 
   EXPECT_EQ(RipriDdt::UltimoEsito().righeStornate, 0) << avviso;
   // Read on a session of its own: the restore's is gone.
   db_ = std::make_shared<dati::GestDatabase>();
-  conn_ = db_->ApriDatabase("", 0, false, false, server_->Connessione());
+  conn_ = db_->ApriDatabase("", {.connessione = server_->Connessione()});
   EXPECT_DOUBLE_EQ(Stampato(), 1);
   EXPECT_DOUBLE_EQ(Righe("MovMagTes"), 1);
 }

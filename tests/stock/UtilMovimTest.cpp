@@ -40,7 +40,7 @@ class RigaMovimento : public prova::DittaMagazzino {
     std::string kt;
     ASSERT_EQ(UtilMovim::ApriTestMovim(2026, num, rs, kt), 0);
     const std::string kr =
-        rs.ApriRecordset(*db_, conn_, "", UtilMovim::SqlRigheMovim(2026, num, "D", "MovMagDett", "MovMagLiv"), false, 2);
+        rs.ApriRecordset(*db_, conn_, "", UtilMovim::SqlRigheMovim(2026, num, "D", "MovMagDett", "MovMagLiv"), dati::kAggiornabile);
     while (!rs.FineRec(kr)) {
       AggRiga(direzione, rs, kt, kr, "D");
       rs.ProssimoRec(kr);
@@ -68,7 +68,7 @@ TEST_P(RigaMovimento, RowsQueriesAsTheEngineReadsThem) {
       "3, 3)");
   dati::GestRecordset rs;
   for (const std::string& sql : {UtilMovim::SqlRigheMovim(2026, 7, "D", "MovMagDett", "MovMagLiv"), liv}) {
-    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql, false, 2);
+    const std::string k = rs.ApriRecordset(*db_, conn_, "", sql, dati::kAggiornabile);
     ASSERT_FALSE(rs.NessunRecord(k)) << sql;
     EXPECT_EQ(vb::TestoOVuoto(rs.LeggiCampo(k, "Articolo")), "ART");
     EXPECT_DOUBLE_EQ(rs.LeggiCampo(k, "QtaAggMag").ToDouble(), 3);
@@ -290,7 +290,7 @@ class MovimentoIntero : public RigaMovimento {
       if (insieme) archivi = std::make_unique<UtilMovim::ArchiviMovimento>(rs, kt);
       for (const char* righe : {"L", "D"}) {
         const std::string kr = rs.ApriRecordset(
-            *db_, conn_, "", UtilMovim::SqlRigheMovim(2026, num, righe, "MovMagDett", "MovMagLiv"), false, 2);
+            *db_, conn_, "", UtilMovim::SqlRigheMovim(2026, num, righe, "MovMagDett", "MovMagLiv"), dati::kAggiornabile);
         for (; !rs.NessunRecord(kr) && !rs.FineRec(kr); rs.ProssimoRec(kr))
           AggRiga(direzione, rs, kt, kr, righe, archivi.get());
         rs.ChiudiRecordset(kr);

@@ -57,7 +57,7 @@ inline void ApriDittaAlProxy(ProxyTaglio& proxy, const ModelloDemo& modello, std
   diretta = server->Apri(false);
   db = std::make_shared<dati::GestDatabase>();
   proxy.Arma(0);
-  conn = db->ApriDatabase("", 0, false, false, proxy.Connessione(server->Connessione()));
+  conn = db->ApriDatabase("", {.connessione = proxy.Connessione(server->Connessione())});
   G().goDbAzienda = db;
   G().gsConnAzienda = conn;
 }

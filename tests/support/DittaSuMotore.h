@@ -48,7 +48,7 @@ inline bool PreparaDitta(Motore m, std::unique_ptr<DatabaseServer>& server, bool
 // A connection of its own in `db` to the company: on `server` when given,
 // otherwise in the SQLite file `file`; the key comes back.
 inline std::string ApriDitta(dati::GestDatabase& db, const DatabaseServer* server, const std::string& file) {
-  return server ? db.ApriDatabase("", 0, false, false, server->Connessione()) : db.ApriDatabase(file);
+  return server ? db.ApriDatabase("", {.connessione = server->Connessione()}) : db.ApriDatabase(file);
 }
 
 // The company made afresh where ApriDitta finds it: its tables (the whole

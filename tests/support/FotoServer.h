@@ -33,7 +33,7 @@ class ModelloDemo {
     if (!nome_.empty()) return;
     proprio_ = std::make_unique<DatabaseServer>();
     dati::GestDatabase db;
-    const std::string k = db.ApriDatabase("", 0, false, false, proprio_->Connessione());
+    const std::string k = db.ApriDatabase("", {.connessione = proprio_->Connessione()});
     dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
     dati::CreaDittaDemo(db, k);
     db.ChiudiDatabase(k);

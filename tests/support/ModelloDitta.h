@@ -285,7 +285,7 @@ inline std::string ModelloServer(bool demo) {
     admin->Esegui("CREATE DATABASE " + nuovo);
     {
       dati::GestDatabase db;
-      const std::string k = db.ApriDatabase("", 0, false, false, ConAttributo(ConnessioneServer(), "DATABASE", nuovo));
+      const std::string k = db.ApriDatabase("", {.connessione = ConAttributo(ConnessioneServer(), "DATABASE", nuovo)});
       dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
       if (demo) dati::CreaDittaDemo(db, k);
     }

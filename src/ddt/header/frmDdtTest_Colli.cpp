@@ -88,5 +88,5 @@ std::string frmDdtTest::TestoPeso() {
   rs.ChiudiRecordset(k);
   // No line that counts: no weight.
   if (valore.IsNull()) valore = vb::Variant(0.0);
-  return FC().MascheraNum(valore, g.giNumDecQtaMag, {}, false, "#,##0");
+  return FC().MascheraNum(valore, g.giNumDecQtaMag, {.schemaIntero = "#,##0"});
 }

@@ -40,7 +40,7 @@ void frmDdtTest::MostraPdcDicIntenti(bool pbModif, bool pbFaiHelp) {
   const Globali& g = G();
   auto scrivi = [this](int n, const std::string& testo) { lab(n).SetCaption(testo); };
   auto mostra = [&](int n, double importo) {
-    scrivi(n, FC().MascheraNum(importo, g.giNumDecEuro, "0"));
+    scrivi(n, FC().MascheraNum(importo, g.giNumDecEuro, {.segnaposto = "0"}));
   };
   auto colori = [&](bool superato) {
     for (int n : {kDicFatture, kDicDdt, kDicOrdini, kDicResiduo}) lab(n).SetForeColor(superato ? kRosso : kBlu);

@@ -163,11 +163,11 @@ ParDettaglio frmDdtTest::PreparaParDettaglio(int16_t piGestDupl) {
   p.osIvaTest = txt(kIva).Text();
   p.osPrzIvato = txt(kPrezziIvati).Text();
   p.oiNumDecMon = miNumDecMon;
-  p.osNumDecMon = fc.MascheraNum(0, miNumDecMon, "0", true, "#,##0");
-  p.osNumDecMonPers = fc.MascheraNum(0, miNumDecMon, "0", true);
+  p.osNumDecMon = fc.MascheraNum(0, miNumDecMon, {.segnaposto = "0", .soloMaschera = true, .schemaIntero = "#,##0"});
+  p.osNumDecMonPers = fc.MascheraNum(0, miNumDecMon, {.segnaposto = "0", .soloMaschera = true});
   p.oiNumDecMonGes = miNumDecMonGes;
-  p.osNumDecMonGes = fc.MascheraNum(0, miNumDecMonGes, "0", true, "#,##0");
-  p.osNumDecMonGesPers = fc.MascheraNum(0, miNumDecMonGes, "0", true);
+  p.osNumDecMonGes = fc.MascheraNum(0, miNumDecMonGes, {.segnaposto = "0", .soloMaschera = true, .schemaIntero = "#,##0"});
+  p.osNumDecMonGesPers = fc.MascheraNum(0, miNumDecMonGes, {.segnaposto = "0", .soloMaschera = true});
   p.osNumDecQta = msMascQtaDett;
   p.osMonOper = msMonOper;
   p.osEstrProv = txt(kTipoProvv).Text();
@@ -366,7 +366,7 @@ void frmDdtTest::StampaDoc() {
     // A DDT without lines would go out as a paper of expenses alone, and a
     // first print numbers and posts it for good: the user decides.
     if (!HaRighe(AnnoDdt(*this), NumRifDdt(*this)) &&
-        frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StampaSenzaRighe), "&Sì", vb::Variant("&No"), vb::Missing,
+        frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StampaSenzaRighe), "&Sì", vb::Variant("&No"),
                           {.comDefault = 2}) != 1)
       return;
     const auto& g = G();

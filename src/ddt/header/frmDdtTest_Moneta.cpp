@@ -106,11 +106,11 @@ void frmDdtTest::MostraMoneta(bool pbModif, bool pbMostraCambio, bool pbDataOggi
   if (moneta.BackColor() != g.glColoreErrore && !vb::Trim(codice).empty()) {
     msMonOper = vb::TestoOVuoto(v[2]);
     miNumDecMon = FC().ValInt(v[0], true, true);
-    msMascImpMonPers = FC().MascheraNum(0, miNumDecMon, {}, true);
-    msMascImpMon = FC().MascheraNum(0, miNumDecMon, "0", true, "#,##0");
+    msMascImpMonPers = FC().MascheraNum(0, miNumDecMon, {.soloMaschera = true});
+    msMascImpMon = FC().MascheraNum(0, miNumDecMon, {.segnaposto = "0", .soloMaschera = true, .schemaIntero = "#,##0"});
     miNumDecMonGes = FC().ValInt(v[1], true, true);
-    msMascPrzMonPers = FC().MascheraNum(0, miNumDecMonGes, {}, true);
-    msMascPrzMon = FC().MascheraNum(0, miNumDecMonGes, "0", true, "#,##0");
+    msMascPrzMonPers = FC().MascheraNum(0, miNumDecMonGes, {.soloMaschera = true});
+    msMascPrzMon = FC().MascheraNum(0, miNumDecMonGes, {.segnaposto = "0", .soloMaschera = true, .schemaIntero = "#,##0"});
     if (pbMostraCambio) MostraCambioMoneta(pbDataOggi);
     AggTotali(false);
     // A currency of the union has no rate to type.

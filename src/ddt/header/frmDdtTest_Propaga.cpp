@@ -81,7 +81,7 @@ bool frmDdtTest::VerAggCambioScoCli(bool& pbRigheCambiate, bool& pbPiede) {
     }
     if (mbAggScoPagRighe) sql += " FlScontoPag = 'S'";
     sql += ")";
-    const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql, false, 2);
+    const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql, dati::kAggiornabile);
     const ui::Controllo* che235 = Trova("che", kScoPagSuDett);
     const bool scoPagSuDett = che235 ? che235->Value() == 1 : vb::UgualeTesto(txt(kScoPagSuDett).Text(), "S");
     const bool taglie = vb::UgualeTesto(g.gsGesTaglie, "S");
@@ -125,7 +125,7 @@ bool frmDdtTest::VerAggCambioScoCli(bool& pbRigheCambiate, bool& pbPiede) {
           const double importo =
               AziendaUtil::CalcImporto(prezzo, qta, perc, g.gbArrUnitIntermedio, miNumDecMonGes);
           const double valTotale =
-              FC().ValDouble(vb::Variant(FC().MascheraNum(importo, miNumDecMon, {}, false, "#,##0", 0, "", "0")), true);
+              FC().ValDouble(vb::Variant(FC().MascheraNum(importo, miNumDecMon, {.schemaIntero = "#,##0", .segnoDecimale = "0"})), true);
           rs.ScriviCampo(k, "ValTotale", vb::Variant(vb::Currency::FromDouble(valTotale)));
         }
       }
@@ -229,7 +229,7 @@ bool frmDdtTest::AggModCambio(bool& pbRigheCambiate) {
     barre::Avanzamento avanz;
     auto rivaluta = [&](const std::string& sql, const std::string& titolo) {
       dati::GestRecordset rs;
-      const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql, false, 2);
+      const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql, dati::kAggiornabile);
       avanz.Form(elab);
       avanz.Apri(rs.NumRecord(k), titolo, 0, true, true, 24, titolo);
       elab.Show();

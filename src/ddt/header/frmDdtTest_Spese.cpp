@@ -223,7 +223,7 @@ void frmDdtTest::GestSpese() {
   s.osMoneta = txt(kMoneta).Text();
   s.osSpesa = msSpesaCli;
   s.oiNumDecMon = miNumDecMon;
-  s.osNumDecMon = fc.MascheraNum(0, miNumDecMon, "0", true, "#,##0");
+  s.osNumDecMon = fc.MascheraNum(0, miNumDecMon, {.segnaposto = "0", .soloMaschera = true, .schemaIntero = "#,##0"});
   s.osSoggRitAcc = fc.ValDouble(vb::Variant(txt(kPercRitAcc).Text()), true, true) > 0 ? "S" : "N";
   oiInDett = 2;
   SetEnabled(false);

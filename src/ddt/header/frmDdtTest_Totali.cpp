@@ -107,7 +107,7 @@ void frmDdtTest::ScriviTotaliRighe() {
   // Each amount stored as its box would store it: with the decimals of the
   // DDT's currency.
   auto importo = [this](const vb::Currency& c) {
-    const std::string testo = FC().MascheraNum(vb::Variant(c).ToDouble(), miNumDecMon, {}, false, "#,##^", 0, "", "0");
+    const std::string testo = FC().MascheraNum(vb::Variant(c).ToDouble(), miNumDecMon, {.schemaIntero = "#,##^", .segnoDecimale = "0"});
     return FC().ValoreSql(vb::Variant(Numero(testo)), vb::vbCurrency);
   };
   std::string sql = "Update " + g.gsTabTest + " Set TotMerce = " + importo(piede.odTotMerce) +
@@ -145,7 +145,7 @@ void frmDdtTest::AggTotali(bool pbSoloImpRitAcc) {
   auto rimaschera = [this](ui::Controllo& c) {
     const std::string prima = c.Text();
     const double valore = Numero(prima);
-    const std::string dopo = FC().MascheraNum(valore, miNumDecMon, {}, false, "#,##^", 0, "", "0");
+    const std::string dopo = FC().MascheraNum(valore, miNumDecMon, {.schemaIntero = "#,##^", .segnoDecimale = "0"});
     if (dopo == prima) return;
     c.SetText(dopo);
     // The amount the bar showed, only written with the currency's decimals,
@@ -180,7 +180,7 @@ void frmDdtTest::MostraTotMon() {
                                                     .pbArrEuro = true, .pbArrDoc = true, .pbTabLire = false,
                                                     .pbTabEuro = false, .psTipo = "E", .psLato = "E",
                                                     .pvDaArrotondato = false});
-      testo = FC().MascheraNum(tot, g.giNumDecMoneta, {}, false, "#,##^", 0, "", "0");
+      testo = FC().MascheraNum(tot, g.giNumDecMoneta, {.schemaIntero = "#,##^", .segnoDecimale = "0"});
     } catch (const vb::Errore& e) {
       motivo = cambio == 0 ? messaggi::Testo(MsgDdtTest::MancaCambio) : e.Description();
     }
@@ -208,12 +208,12 @@ void frmDdtTest::MostraRitAcc() {
   // The routine may replace the base by its share: it works on a copy.
   vb::Currency base = vb::Currency::FromDouble(FC().ValDouble(vb::Variant(txt(kImponRitAcc).Text())));
   const double importo = ComLock::CalcImportoRit(base, perc, miNumDecMon);
-  const double arr = FC().Arrotonda(importo, "A", 1, -miNumDecMon);
+  const double arr = FC().Arrotonda(importo, {.esponente = -miNumDecMon});
   if (FunVarie::ArrotConfronta(arr, 0.0, -8) == 0) {
     lab(kImponRitAcc).SetCaption("");
     return;
   }
   const std::string maschera =
-      msMascImpMon.empty() ? FC().MascheraNum(0, miNumDecMon, "0", true, "#,##0") : msMascImpMon;
+      msMascImpMon.empty() ? FC().MascheraNum(0, miNumDecMon, {.segnaposto = "0", .soloMaschera = true, .schemaIntero = "#,##0"}) : msMascImpMon;
   lab(kImponRitAcc).SetCaption(FC().Formatta(arr, maschera));
 }

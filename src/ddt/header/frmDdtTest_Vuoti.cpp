@@ -139,7 +139,7 @@ void frmDdtTest::CalcVuoti() {
           const double pezzi = FC().ValDouble(rs.LeggiCampo(k, "PezziPerConf"));
           const double qta = FC().ValDouble(rs.LeggiCampo(k, "Qta"));
           // Each line rounded up to whole packages on its own.
-          const double colli = FC().Arrotonda(FunVarie::ArrotConfronta(pezzi, 0.0, -8) != 0 ? qta / pezzi : qta, "S");
+          const double colli = FC().Arrotonda(FunVarie::ArrotConfronta(pezzi, 0.0, -8) != 0 ? qta / pezzi : qta, {.modo = "S"});
           size_t i = 0;
           while (i < imballi.codici.size() && !vb::UgualeTesto(imballi.codici[i], codice)) ++i;
           if (i == imballi.codici.size()) {
@@ -205,7 +205,7 @@ void frmDdtTest::RenumRigheDet(int32_t& plRigDet, int32_t& plRigLiv) {
   const std::string sql = "Select " + t + ".*" + " from " + t + " Where " + t + ".Anno = " + Anno(*this) + " AND " +
                           t + ".NumRif = " + Numero(*this) + " Order by Anno, Numrif, RigDet";
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql, false, 2);
+  const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql, dati::kAggiornabile);
   plRigDet = 0;
   plRigLiv = 0;
   try {
@@ -308,7 +308,7 @@ void frmDdtTest::CreoArtVuoto(const std::string& psArticolo, double pdQta, int32
     }
   }
 
-  const double totale = FC().Arrotonda(pdQta * prezzo, "A", 1, -miNumDecMon);
+  const double totale = FC().Arrotonda(pdQta * prezzo, {.esponente = -miNumDecMon});
   double lire = 0, euro = 0, doc = 0;
   AziendaUtil::ConvLireEuro({.pvImporto = totale, .pvCambio = FC().ValDouble(vb::Variant(txt(kCambio).Text()), true),
                              .pvOper = msMonOper, .pvMoneta = txt(kMoneta).Text(), .pdLire = lire, .pdEuro = euro,

@@ -202,7 +202,7 @@ void frmDDTDett::txt_KeyUp(int Index, int& KeyCode, int Shift) {
 std::string frmDDTDett::TestoPrezzo(double pdValore) const {
   if (!std::isfinite(pdValore)) vb::Solleva(vb::ErrOverflow);
   // Written with all its decimals, as the box shows a stored price.
-  return FC().MascheraNum(vb::Variant(pdValore), oiNumDecMonGes, {}, false, "#,##0", 0, {}, "0");
+  return FC().MascheraNum(vb::Variant(pdValore), oiNumDecMonGes, {.schemaIntero = "#,##0", .segnoDecimale = "0"});
 }
 
 void frmDDTDett::PrezzoDaListini(int piTasto) {

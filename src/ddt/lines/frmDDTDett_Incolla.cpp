@@ -181,8 +181,7 @@ void frmDDTDett::IncollaDett() {
       if (SuRigaRaee())
         ++pos;
       else if (o.NumRecord(k) == o.PosizioneRec(k) + 1 &&
-               frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::IncollaSopraSotto), "Sopra", std::string("Sotto"),
-                                 vb::Missing, {.titolo = messaggi::Testo(MsgDDTDett::TitoloIncolla)}) == 2)
+               frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::IncollaSopraSotto), "Sopra", std::string("Sotto"), {.titolo = messaggi::Testo(MsgDDTDett::TitoloIncolla)}) == 2)
         ++pos;
     }
     if (miCopiaTaglia == 1) {
@@ -265,13 +264,13 @@ vb::Variant frmDDTDett::IncollaDaCopia(const std::string& psCampo, const std::st
   const Globali& g = G();
   dati::GestRecordset rs;
   const std::string nuove =
-      rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", "Select * From " + psFile + " Where Anno = -1", false, 2);
+      rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", "Select * From " + psFile + " Where Anno = -1", dati::kAggiornabile);
   // In display order: the copies take ascending keys as the user sees them.
   const std::string orig = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
                                             "Select * From " + psFile + ChiaveDoc(*this) + " AND CopiaTaglia = " +
                                                 FC().ValoreSql(vb::Variant(miCopiaTaglia), vb::vbInteger) +
                                                 " Order By " + psCampo,
-                                            false, 2);
+                                            dati::kAggiornabile);
   // Source key -> copy key; the eco-fee links of the copies to re-point.
   std::map<int32_t, int32_t> copiaDi;
   std::vector<std::pair<int32_t, int32_t>> raee;
@@ -316,7 +315,7 @@ vb::Variant frmDDTDett::IncollaDaCopia(const std::string& psCampo, const std::st
 
   const std::string& l = g.gsTabLivApp;
   const std::string livNuovi =
-      rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", "Select * From " + l + " Where Anno = -1", false, 2);
+      rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", "Select * From " + l + " Where Anno = -1", dati::kAggiornabile);
   const std::string livOrig = rs.ApriRecordset(
       *g.goDbAzienda, g.gsConnAzienda, "",
       "Select " + l + ".*, " + psFile + ".CopiaTaglia From " + l + ", " + psFile + " Where " + l + ".Anno = " +
@@ -324,7 +323,7 @@ vb::Variant frmDDTDett::IncollaDaCopia(const std::string& psCampo, const std::st
           FC().ValoreSql(vb::Variant(txt(kNumRif).Text()), vb::vbLong) + " AND CopiaTaglia > 100000 AND " + l +
           ".Anno = " + psFile + ".Anno AND " + l + ".NumRif = " + psFile + ".NumRif AND " + l + ".RigLiv = " +
           psFile + ".RigLiv",
-      false, 2);
+      dati::kAggiornabile);
   for (; !rs.NessunRecord(livOrig) && !rs.FineRec(livOrig); rs.ProssimoRec(livOrig)) {
     const long esito = rs.CopiaRecord(livOrig, livNuovi);
     if (esito != 0) vb::Solleva(FC().CodiceErrore(-(esito + 100)), messaggi::Testo(MsgDDTDett::CopiaLivelliNonRiuscita));

@@ -40,14 +40,14 @@ double Valore(const ui::Controllo& c) {
 // An amount or unit price with that many fixed decimals; it must fit the
 // four-decimal amount of the line's columns.
 std::string TestoValuta(double v, int16_t decimali) {
-  const double r = FC().Arrotonda(vb::Variant(Finito(v)), "A", 1, -decimali);
+  const double r = FC().Arrotonda(vb::Variant(Finito(v)), {.esponente = -decimali});
   (void)vb::Currency::FromDouble(r);
-  return FC().MascheraNum(vb::Variant(r), decimali, {}, false, "#,##0", 0, {}, "0");
+  return FC().MascheraNum(vb::Variant(r), decimali, {.schemaIntero = "#,##0", .segnoDecimale = "0"});
 }
 
 // A quantity with at most that many decimals (trailing zeros not shown).
 std::string TestoQta(double v, int16_t decimali) {
-  return FC().MascheraNum(vb::Variant(Finito(v)), decimali, {}, false, "#,##0");
+  return FC().MascheraNum(vb::Variant(Finito(v)), decimali, {.schemaIntero = "#,##0"});
 }
 
 vb::Variant Facoltativo(const std::string& s) { return Vuoto(s) ? vb::Missing : vb::Variant(s); }

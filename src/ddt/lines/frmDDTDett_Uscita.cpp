@@ -62,7 +62,7 @@ std::string frmDDTDett::TestoCampoNum(int piIndice, double pdValore) const {
   std::string maschera;
   const std::string& col = NomeCampo(piIndice);
   if (mpLinPag && !col.empty() && mpLinPag->HaCampo(col)) maschera = mpLinPag->Campi(col).osMaschera;
-  if (maschera.empty()) return FC().MascheraNum(vb::Variant(pdValore), 0, {}, false, "#,##0");
+  if (maschera.empty()) return FC().MascheraNum(vb::Variant(pdValore), 0, {.schemaIntero = "#,##0"});
   return FC().Formatta(vb::Variant(pdValore), maschera);
 }
 
@@ -382,8 +382,7 @@ void frmDDTDett::UscitaNumero(int Index, bool pbCambiato) {
     const double pezzi = FC().ValDouble(vb::Variant(lab(kPezziPerConf).Caption()));
     const double qta = FC().ValDouble(vb::Variant(t.Text()));
     if (pezzi > 0 && qta >= 0 && !mbQtaDaDimen && Vuoto(txt(kColli).Text())) {
-      const double colli = FC().Arrotonda(vb::Variant(qta / pezzi), "S", 1,
-                                          obColliDec ? std::optional<int>(-2) : std::nullopt);
+      const double colli = FC().Arrotonda(vb::Variant(qta / pezzi), {.modo = "S", .esponente = obColliDec ? std::optional<int>(-2) : std::nullopt});
       txt(kColli).SetText(TestoCampoNum(kColli, colli));
     }
     if (Uguale(msSegnSottoScorta, "S") && !articolo.empty() && ArticoloValido()) {

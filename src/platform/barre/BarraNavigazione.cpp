@@ -641,7 +641,7 @@ std::string BarraRecord::CondizioneChiave(const std::map<std::string, vb::Varian
 
 bool BarraRecord::Cerca(const std::string& dove) {
   ultimaSql_ = "Select * from " + tabella_ + " Where " + dove;
-  chiaveDati_ = rs_.ApriRecordset(*db_, conn_, kChiaveDati, ultimaSql_, false, 2);
+  chiaveDati_ = rs_.ApriRecordset(*db_, conn_, kChiaveDati, ultimaSql_, dati::kAggiornabile);
   return !rs_.NessunRecord(chiaveDati_);
 }
 
@@ -969,7 +969,7 @@ vb::Variant BarraRecord::Rileggi() {
 // While a new record is typed the bar's current record is a blank row: the
 // window reads its stored values as empty.
 void BarraRecord::RecordVuoto() {
-  chiaveDati_ = rs_.ApriRecordset(*db_, conn_, kChiaveDati, "Select * from " + tabella_ + " Where 1 = 0", false, 2);
+  chiaveDati_ = rs_.ApriRecordset(*db_, conn_, kChiaveDati, "Select * from " + tabella_ + " Where 1 = 0", dati::kAggiornabile);
   rs_.NuovoRecord(chiaveDati_);
 }
 
@@ -1054,7 +1054,7 @@ vb::Variant BarraRecord::ScriviRiga(bool nuovo, const std::map<std::string, vb::
     if (propria) raccolte.emplace(db_->Motore(conn_), true);
     std::string k;
     if (nuovo) {
-      k = rs_.ApriRecordset(*db_, conn_, kChiaveNuovo, "Select * from " + tabella_ + " Where 1 = 0", false, 2);
+      k = rs_.ApriRecordset(*db_, conn_, kChiaveNuovo, "Select * from " + tabella_ + " Where 1 = 0", dati::kAggiornabile);
       rs_.NuovoRecord(k);
     } else {
       k = chiaveDati_;
@@ -1189,7 +1189,7 @@ vb::Variant BarraRecord::Salva() {
   scritti_.clear();
   if (!nuovo) {
     chiaveDati_ = rs_.ApriRecordset(*db_, conn_, kChiaveDati, "Select * from " + tabella_ + " Where " + CondizioneChiave(letti_),
-                                    false, 2);
+                                    dati::kAggiornabile);
   }
   vb::Variant rit = "";
   vb::Variant stop;
@@ -1557,7 +1557,7 @@ vb::Variant BarraRecord::Muovi(const std::string& verso) {
     ultimaSql_ = "Select Top 1 * from " + tabella_ + (dove.empty() ? "" : " Where " + dove) +
                  (ordine.empty() ? "" : " Order By " + ordine);
     ultimeSql_.push_back(ultimaSql_);
-    k = rs_.ApriRecordset(*db_, conn_, kChiaveDati, ultimaSql_, false, 2);
+    k = rs_.ApriRecordset(*db_, conn_, kChiaveDati, ultimaSql_, dati::kAggiornabile);
     if (!rs_.NessunRecord(k)) {
       trovato = true;
       break;

@@ -168,7 +168,8 @@ void ComandiLista::Apri() {
     vb::ChiudiComunque([&] { rs_.ChiudiRecordset(chiave_); });
     chiave_.clear();
   }
-  chiave_ = rs_.ApriRecordset(*db_, conn_, "", sql_, false, abilScrittura_ == 1 ? 2 : 4);
+  chiave_ = rs_.ApriRecordset(*db_, conn_, "", sql_,
+                              abilScrittura_ == 1 ? dati::kAggiornabile : dati::kSoloLettura);
   if (dati_) dati_->SetRecordset(&rs_.RecordsetDao(chiave_));
   if (griglia_) {
     griglia_->SetAllowUpdate(Scrivibile());

@@ -257,7 +257,7 @@ void PaginaRighe::ApriRighe(const std::string& psSql, const vb::Variant&, int, i
   sql_ = psSql;
   if (dati_) dati_->SetRecordset(nullptr);
   if (!chiave_.empty()) rs_.ChiudiRecordset(chiave_);
-  chiave_ = rs_.ApriRecordset(*db_, conn_, "", sql_, false, 2);
+  chiave_ = rs_.ApriRecordset(*db_, conn_, "", sql_, dati::kAggiornabile);
   if (dati_) dati_->SetRecordset(&rs_.RecordsetDao(chiave_));
   FormatGriglia();
   if (ProtFormLinPag* p = Prot()) p->DatRefresh();

@@ -43,8 +43,8 @@ std::string GestDatabase::Registra(std::unique_ptr<Connessione> c) {
   return chiave;
 }
 
-std::string GestDatabase::ApriDatabase(const std::string& nome, int, bool, bool,
-                                       const std::string& connessione) {
+std::string GestDatabase::ApriDatabase(const std::string& nome, const OpzApriDatabase& opzioni) {
+  const std::string& connessione = opzioni.connessione;
   std::string testo = vb::Trim(connessione).empty() ? nome : connessione;
   if (NomeServer(testo) || !vb::Trim(connessione).empty()) {
     std::string uid = LeggiVar("DbSqlPubUID").IsEmpty() ? "" : LeggiVar("DbSqlPubUID").ToString();

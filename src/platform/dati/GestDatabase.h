@@ -28,6 +28,17 @@ struct DbConnessioneInfo {
   long RecordsAffected = 0;
 };
 
+// What an opening may ask besides the name, by name. The legacy's
+// options, exclusive and read-only flags change nothing here: the engines
+// share the company's file or server.
+struct OpzApriDatabase {
+  int opzioni = 0;
+  bool esclusivo = false;
+  bool solaLettura = false;
+  // The connect text, used in place of the name when given.
+  std::string connessione = {};
+};
+
 class GestDatabase {
  public:
   GestDatabase() = default;
@@ -37,8 +48,7 @@ class GestDatabase {
 
   // Opens `nome` (or the connect text `connessione` when given) as a new
   // connection and gives back its key. Raises the engine's error numbers.
-  std::string ApriDatabase(const std::string& nome, int opzioni = 0, bool esclusivo = false,
-                           bool solaLettura = false, const std::string& connessione = {});
+  std::string ApriDatabase(const std::string& nome, const OpzApriDatabase& opzioni = {});
   // Opens a SQLite file, creating it when missing (the demo and the tests).
   std::string CreaDatabase(const std::string& file);
   void ChiudiDatabase(const std::string& chiave);

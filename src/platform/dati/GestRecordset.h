@@ -16,6 +16,9 @@ namespace dati {
 
 class GestDatabase;
 
+// The open types a recordset is asked for.
+enum TipoApertura : int { kAggiornabile = 2, kSoloLettura = 4 };
+
 class GestRecordset {
  public:
   GestRecordset() = default;
@@ -27,6 +30,12 @@ class GestRecordset {
   // "" lets the manager make a key; a key already open is closed first.
   std::string ApriRecordset(GestDatabase& db, const std::string& conn, const std::string& chiave,
                             const std::string& sql, bool = false, int tipo = 4);
+  // The same with only the open type given, by name: the legacy's flag
+  // before it changes nothing.
+  std::string ApriRecordset(GestDatabase& db, const std::string& conn, const std::string& chiave,
+                            const std::string& sql, TipoApertura tipo) {
+    return ApriRecordset(db, conn, chiave, sql, false, tipo);
+  }
 
   bool NessunRecord(const std::string& k);
   bool FineRec(const std::string& k);

@@ -45,8 +45,8 @@ Variant FunzioniComuni::ValData(const Variant& v, bool) const { return DataDiVal
 
 std::string FunzioniComuni::ValoreSql(const Variant& v, int tipo) const { return dati::LetteraleSql(v, tipo); }
 
-double FunzioniComuni::Arrotonda(const Variant& valore, std::string_view modo, double passo,
-                                 std::optional<int> esponente) const {
+double FunzioniComuni::Arrotonda(const Variant& valore, const OpzArrotonda& opzioni) const {
+  const auto& [modo, passo, esponente] = opzioni;
   double v = NumeroDiValore(valore);
   ModoArrot m = ModoArrot::Vicino;
   if (UgualeTesto(modo, "S")) m = ModoArrot::Su;
@@ -87,10 +87,8 @@ Variant FunzioniComuni::Minimo(const std::vector<Variant>& valori) const {
 }
 
 std::string FunzioniComuni::MascheraNum(const Variant& valore, int decimali,
-                                        std::string_view segnaposto, bool soloMaschera,
-                                        std::string_view schemaIntero, int,
-                                        std::string_view prefisso,
-                                        std::string_view segnoDecimale) const {
+                                        const OpzMaschera& opzioni) const {
+  const auto& [segnaposto, soloMaschera, schemaIntero, prefisso, segnoDecimale] = opzioni;
   if (decimali < 0) decimali = 0;
   char segno = !segnaposto.empty() ? segnaposto[0] : (!segnoDecimale.empty() ? segnoDecimale[0] : '^');
   std::string schema(schemaIntero.empty() ? std::string_view("#,###") : schemaIntero);

@@ -42,6 +42,25 @@ namespace vb {
 
 class CollezioneVettori;
 
+// How Arrotonda rounds, by name, in the legacy's order: the way ("A" to
+// the nearest, "S" up, "I" down, "T" truncating), the step, and the power
+// of ten the step counts in (-2: hundredths).
+struct OpzArrotonda {
+  std::string_view modo = "A";
+  double passo = 1;
+  std::optional<int> esponente = std::nullopt;
+};
+
+// How MascheraNum shows a value besides its decimals, by name, in the
+// legacy's order. The legacy's sixth position, 0 in every call, is not kept.
+struct OpzMaschera {
+  std::string_view segnaposto = {};
+  bool soloMaschera = false;
+  std::string_view schemaIntero = "#,###";
+  std::string_view prefisso = {};
+  std::string_view segnoDecimale = "^";
+};
+
 class FunzioniComuni {
  public:
   // The program-wide instance, created on first use.
@@ -65,8 +84,7 @@ class FunzioniComuni {
   std::string ValoreSql(const Variant& valore, int tipo) const;
 
   // ---- rounding and numbers
-  double Arrotonda(const Variant& valore, std::string_view modo = "A", double passo = 1,
-                   std::optional<int> esponente = std::nullopt) const;
+  double Arrotonda(const Variant& valore, const OpzArrotonda& opzioni = {}) const;
   // Quotient of two amounts; 0 when the divisor is 0.
   double ElabImporto(Currency dividendo, const Currency& divisore) const;
   Variant Massimo(const std::vector<Variant>& valori) const;
@@ -79,8 +97,8 @@ class FunzioniComuni {
   // nothing, the elements being values.
   void SvuotaCollezione(CollezioneVettori& c, bool = false) const;
 
-  // MascheraNum(value, decimals, placeholder, maskOnly, integerPattern, 0,
-  // prefix, decimalSign). The program's masks use "^" for a decimal digit
+  // MascheraNum(value, decimals, {.segnaposto = {placeholder, maskOnly, integerPattern,
+  // prefix, decimalSign}}) (OpzMaschera). The program's masks use "^" for a decimal digit
   // shown only up to the last non-zero one and "0" for a fixed digit; the
   // placeholder, when given, replaces the decimal sign ("#" or "0").
   // With `soloMaschera` the result is the mask: pattern + "." + n signs
@@ -88,11 +106,7 @@ class FunzioniComuni {
   // (halves away from zero), as display text: thousands point, decimal
   // comma. The patterns "#,###" and "#,##^" show nothing for a zero value;
   // "#,##0" shows "0". ValDouble reads every such text back.
-  std::string MascheraNum(const Variant& valore, int decimali,
-                          std::string_view segnaposto = {}, bool soloMaschera = false,
-                          std::string_view schemaIntero = "#,###", int = 0,
-                          std::string_view prefisso = {},
-                          std::string_view segnoDecimale = "^") const;
+  std::string MascheraNum(const Variant& valore, int decimali, const OpzMaschera& opzioni = {}) const;
   // Value through a mask of the program's notation ("#,###.^^",
   // "#,##0.000", "00000", "dd/mm/yyyy") or the kind "conto" (account code
   // in its display form "GG-MM-CCCC").

@@ -219,7 +219,7 @@ void ServerMenu::Avvia(const std::function<void()>& inAscolto) {
     const std::string connect = Ini("Menu", "Connect");
     db_ = std::make_shared<dati::GestDatabase>();
     if (!connect.empty()) {
-      connDb_ = db_->ApriDatabase(nome, 0, false, false, connect);
+      connDb_ = db_->ApriDatabase(nome, {.connessione = connect});
     } else {
       if (nome.empty())
         nome = (std::filesystem::path(vb::PercorsoLocale(fileIni_)).parent_path() / "menu.db").string();

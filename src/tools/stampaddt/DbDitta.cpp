@@ -44,7 +44,7 @@ std::string ApriDbDitta(dati::GestDatabase& db, menu::ClientMenu& client) {
     db.ScriviVar("DbAccPWD", 12, client.LeggiParam("PwdDbAzie"));
   }
   try {
-    return db.ApriDatabase(nome, 0, false, false, connect);
+    return db.ApriDatabase(nome, {.connessione = connect});
   } catch (const vb::Errore& e) {
     if (FC().CodiceErrore(e.Number()) == dati::ErrLoginServer)
       vb::Solleva(e.Number(), messaggi::Testo(MsgStampaDdt::DatabaseLogin, {nome}));

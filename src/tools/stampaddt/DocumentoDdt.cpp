@@ -105,12 +105,12 @@ std::string Ora(const vb::Variant& v) {
 // show the currency's.
 std::string Quantita(const vb::Variant& v, int decimali) {
   if (Vuoto(v)) return "";
-  return FC().MascheraNum(v, decimali, "", false, "#,##0");
+  return FC().MascheraNum(v, decimali, {.schemaIntero = "#,##0"});
 }
 
 std::string Importo(const vb::Variant& v, int decimali) {
   if (Vuoto(v)) return "";
-  return FC().MascheraNum(v, decimali, "", false, "#,##0", 0, "", "0");
+  return FC().MascheraNum(v, decimali, {.schemaIntero = "#,##0", .segnoDecimale = "0"});
 }
 
 double Numero(const vb::Variant& v) { return Vuoto(v) ? 0.0 : FC().ValDouble(v); }

@@ -37,7 +37,7 @@ void ApriDbComune(dati::GestDatabase& db, const std::string& iniSuite) {
   }
   if (vb::Trim(nome).empty()) vb::Solleva(-123, messaggi::Testo(MsgStampaDdt::DatabaseSenzaNome));
   if (vb::Mid(nome, 2, 1) != ":" && vb::Left(nome, 2) != "\\\\" && vb::Left(nome, 1) != "/") nome = drive + nome;
-  const std::string k = db.ApriDatabase(vb::PercorsoLocale(nome), 0, false, false, vb::Trim(connect));
+  const std::string k = db.ApriDatabase(vb::PercorsoLocale(nome), {.connessione = vb::Trim(connect)});
   G().gsNomeDbMenu = nome;
   G().gsConnMenu = k;
 }

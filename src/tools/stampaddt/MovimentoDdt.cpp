@@ -67,7 +67,7 @@ class Nuove {
   Nuove(dati::GestDatabase& db, const std::string& conn, const std::string& tabella, int anno, long numero)
       : k_(rs_.ApriRecordset(db, conn, "",
                              "Select * from " + tabella + " Where Anno = " + In(anno) + " AND NumReg = " + Lg(numero),
-                             false, 2)) {}
+                             dati::kAggiornabile)) {}
   ~Nuove() {
     vb::ChiudiComunque([&] { rs_.ChiudiRecordset(k_); });
   }
@@ -213,7 +213,7 @@ void Applica(dati::GestRecordset& rs, const std::string& kt, UtilMovim::ArchiviM
   std::string kr;
   try {
     kr = rs.ApriRecordset(db, conn, "", UtilMovim::SqlRigheMovim(anno, numero, righe, "MovMagDett", "MovMagLiv"),
-                          false, 2);
+                          dati::kAggiornabile);
     while (!rs.NessunRecord(kr) && !rs.FineRec(kr)) {
       double valScaLire = 0, valSca = 0, baseRipart = -1;
       std::string tipoRipart;
@@ -240,7 +240,7 @@ void ApplicaMovimento(int16_t anno, int32_t numero) {
                                               " ON MovMagTes.MagCausale = MagCausali.MagCausale" +
                                               " Where MovMagTes.anno = " + In(anno) +
                                               " And MovMagTes.numreg = " + Lg(numero),
-                                          false, 2);
+                                          dati::kAggiornabile);
   try {
     UtilMovim::ArchiviMovimento archivi(rs, kt);
     if (Ug(vb::TestoOVuoto(servizi::ParamDitta("Mag.GesTaglie")), "S")) Applica(rs, kt, archivi, anno, numero, "L");

@@ -263,7 +263,7 @@ TEST_P(ConcorrenzaTestata, AnUpdateAnsweredAndADdtPrintedMeanwhile) {
   const bool server = GetParam() == Motore::Server;
   const pid_t p = prova::Figlio([conn, server] {
     dati::GestDatabase db;
-    const std::string k = server ? db.ApriDatabase("", 0, false, false, conn) : db.ApriDatabase(conn);
+    const std::string k = server ? db.ApriDatabase("", {.connessione = conn}) : db.ApriDatabase(conn);
     db.EseguiSql(k, "Update DdtTest Set Stato = 'S', NumDoc = 3, DataDoc = #2026-12-10# Where Anno = 2026 And NumRif = 3");
     return 0;
   });

@@ -304,7 +304,7 @@ class CancellaInUso : public DuplicaCancella, public ::testing::WithParamInterfa
     G().goDbAzienda = db;
     G().gsConnAzienda = k;
     altro_ = std::make_shared<dati::GestDatabase>();
-    chiaveAltro_ = altro_->ApriDatabase("", 0, false, false, server_->Connessione());
+    chiaveAltro_ = altro_->ApriDatabase("", {.connessione = server_->Connessione()});
   }
   void TearDown() override {
     DuplicaCancella::TearDown();
@@ -458,7 +458,7 @@ class DuplicaServer : public DuplicaCancella, public ::testing::WithParamInterfa
                                                    " SET default_transaction_isolation = 'repeatable read'");
     }
     G().goDbAzienda = db;
-    G().gsConnAzienda = db->ApriDatabase("", 0, false, false, server_->Connessione());
+    G().gsConnAzienda = db->ApriDatabase("", {.connessione = server_->Connessione()});
   }
   void TearDown() override {
     dati::ImpostaRegistro({});

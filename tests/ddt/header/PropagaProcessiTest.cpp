@@ -94,7 +94,7 @@ TEST_P(PropagaProcessi, AProgramKilledInsideTheAfterSaveChainLeavesTheRowsWhole)
     AzzeraGlobali();
     AziendaUtil::AzzeraArrotTabelle();
     auto db = std::make_shared<dati::GestDatabase>();
-    G().gsConnAzienda = server ? db->ApriDatabase("", 0, false, false, conn) : db->ApriDatabase(conn);
+    G().gsConnAzienda = server ? db->ApriDatabase("", {.connessione = conn}) : db->ApriDatabase(conn);
     G().goDbAzienda = db;
     G().gtDataLavoro = vb::Date::FromYmd(2026, 12, 10);
     G().gsGesTaglie = "S";

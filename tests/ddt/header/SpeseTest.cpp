@@ -307,7 +307,7 @@ class SpeseFallite : public SpeseProva {
         close(pronto[0]);
         close(fine[1]);
         dati::GestDatabase db;
-        const std::string k = db.ApriDatabase("", 0, false, false, connessione);
+        const std::string k = db.ApriDatabase("", {.connessione = connessione});
         db.Motore(k).IniziaTransazione();
         db.EseguiSql(k, "Update DdtSpese Set Importo = 10 Where Anno = 2026 And NumRif = 3");
         char x = 'p';

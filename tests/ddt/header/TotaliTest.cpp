@@ -20,7 +20,7 @@ void ConDecimali(frmDdtTest& f, const std::string& dove) {
   bool zeroFinale = false;
   for (int n : {130, 140, 150, 160, 170}) {
     const std::string t = f.lab(n).Caption();
-    EXPECT_EQ(t, vb::FunzioniComuni::Istanza().MascheraNum(Num(t), 2, {}, false, "#,##^", 0, "", "0")) << n;
+    EXPECT_EQ(t, vb::FunzioniComuni::Istanza().MascheraNum(Num(t), 2, {.schemaIntero = "#,##^", .segnoDecimale = "0"})) << n;
     zeroFinale = zeroFinale || (t.size() > 1 && t.back() == '0');
   }
   EXPECT_TRUE(zeroFinale);
@@ -157,7 +157,7 @@ TEST_F(Totali, TheStripKeepsTheCurrencyDecimalsThroughTheSaveThatStoresIt) {
   ASSERT_EQ(f.miNumDecMon, 2);
   auto conDecimali = [&](int n) {
     const std::string c = f.lab(n).Caption();
-    return c == vb::FunzioniComuni::Istanza().MascheraNum(Num(c), 2, {}, false, "#,##^", 0, "", "0");
+    return c == vb::FunzioniComuni::Istanza().MascheraNum(Num(c), 2, {.schemaIntero = "#,##^", .segnoDecimale = "0"});
   };
   bool zeroFinale = false;
   for (int n : {130, 140, 150, 160, 170}) {

@@ -300,12 +300,12 @@ TEST_F(Fuoco, F3ChoosesAListPriceAtTheDocumentsRateLessTheZoneWithTheDocumentsVa
                                                               .pvCambio = c.cambio});
       EXPECT_NE(cercato.ToDouble(), 12.5);
       EXPECT_EQ(d.txt(60).Text(),
-                vb::FunzioniComuni::Istanza().MascheraNum(cercato, c.decimali, {}, false, "#,##0", 0, {}, "0"));
+                vb::FunzioniComuni::Istanza().MascheraNum(cercato, c.decimali, {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
       Chiudi(d);
       continue;
     }
     const std::string atteso =
-        c.atteso.empty() ? vb::FunzioniComuni::Istanza().MascheraNum(vb::Variant(vb::FunzioniComuni::Istanza().ValDouble(vb::Variant(lire)) - c.zonaLire), 0, {}, false, "#,##0")
+        c.atteso.empty() ? vb::FunzioniComuni::Istanza().MascheraNum(vb::Variant(vb::FunzioniComuni::Istanza().ValDouble(vb::Variant(lire)) - c.zonaLire), 0, {.schemaIntero = "#,##0"})
                          : c.atteso;
     EXPECT_EQ(d.txt(60).Text(), atteso);
     EXPECT_EQ(Traccia(), "ApriAiuto(ArtListino) CalcPrezzo(1)");

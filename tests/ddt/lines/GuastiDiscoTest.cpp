@@ -205,7 +205,7 @@ class GuastiDisco : public RigheProva {
     ASSERT_EQ(d.ogLinPag().Stato(), 1);
     const auto& fc = vb::FunzioniComuni::Istanza();
     const double prima = fc.ValDouble(vb::Variant(d.txt(70).Text()), true);
-    d.txt(70).SetText(fc.MascheraNum(prima + 100, 2, "0", false, "0.00"));
+    d.txt(70).SetText(fc.MascheraNum(prima + 100, 2, {.segnaposto = "0", .schemaIntero = "0.00"}));
     ASSERT_EQ(d.ButtonComando("Salva").ToString(), "");
     ASSERT_EQ(d.ogLinPag().Cambiato(), 1);
   }

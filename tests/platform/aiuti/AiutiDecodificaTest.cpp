@@ -590,7 +590,7 @@ TEST(AiutiServer, DecodesAndSearchesOnTheServer) {
   prova::DatabaseServer server;
   dati::CreaSchema(*server.Apri(), dati::SchemaDitta());
   auto db = std::make_shared<dati::GestDatabase>();
-  const std::string conn = db->ApriDatabase("", 0, false, false, server.Connessione());
+  const std::string conn = db->ApriDatabase("", {.connessione = server.Connessione()});
   prova::RiempiAnagrafiche(*db, conn);
   ui::HeadlessAttivo().AzzeraScript();
   AiutiDecodifica lib;

@@ -17,7 +17,7 @@ TEST(ListaServer, EveryKindOfCriterionSelectsTheSameRowsOnTheServer) {
   prova::DatabaseServer server;
   server.Apri();  // the company database's run time, as its set-up installs it
   dati::GestDatabase db;
-  const std::string k = db.ApriDatabase("", 0, false, false, server.Connessione());
+  const std::string k = db.ApriDatabase("", {.connessione = server.Connessione()});
   db.EseguiSql(k,
                "CREATE TABLE ListaProva (Anno SMALLINT NOT NULL, NumRif INTEGER NOT NULL, DataRif TIMESTAMP, "
                "Cliente VARCHAR(10), RifCli VARCHAR(30), Stato VARCHAR(1), Importo NUMERIC(19,4), "

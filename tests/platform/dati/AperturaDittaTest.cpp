@@ -66,7 +66,7 @@ int LeggiESalva(const std::string& file, long righeAttese) {
   }
   // Through a recordset inside a transaction, as the program saves.
   db.Motore(k).IniziaTransazione();
-  const std::string w = rs.ApriRecordset(db, k, "", "Select * from Clienti", false, 2);
+  const std::string w = rs.ApriRecordset(db, k, "", "Select * from Clienti", dati::kAggiornabile);
   rs.NuovoRecord(w);
   rs.ScriviCampo(w, "Codice", vb::Variant("Altro"));
   if (NumeroErrore([&] { rs.SalvaRecord(w); }) != dati::ErrNonAggiornabile) return 3;

@@ -214,7 +214,7 @@ class DittaNuova {
   explicit DittaNuova(bool server) {
     if (server) {
       server_ = std::make_unique<prova::DatabaseServer>();
-      k_ = db_.ApriDatabase("", 0, false, false, server_->Connessione());
+      k_ = db_.ApriDatabase("", {.connessione = server_->Connessione()});
     } else {
       k_ = db_.CreaDatabase(dir_.Percorso("demo.db"));
     }

@@ -26,7 +26,8 @@ void Esegui(GestDatabase& db, const std::string& k, bool server) {
     try {
       if (passante) db.EseguiSql(k, r.sql, 64);
       else if (r.tipo == "action") db.EseguiSql(k, r.sql);
-      else rs.ApriRecordset(db, k, "c", r.sql, false, r.tipo == "select-upd" ? 2 : 4);
+      else rs.ApriRecordset(db, k, "c", r.sql,
+                            r.tipo == "select-upd" ? dati::kAggiornabile : dati::kSoloLettura);
     } catch (const vb::Errore& e) {
       ++errori;
       ADD_FAILURE() << r.etichetta << "\n" << r.sql << "\n-> " << e.Number() << " " << e.Description()
@@ -53,7 +54,7 @@ TEST(CorpusMotori, EveryStatementRunsOnTheServer) {
   SALTA_SENZA_SERVER();
   prova::DatabaseServer server;
   GestDatabase db;
-  std::string k = db.ApriDatabase("", 0, false, false, server.Connessione());
+  std::string k = db.ApriDatabase("", {.connessione = server.Connessione()});
   CreaSchema(db.Motore(k), SchemaDitta());
   CreaSchema(db.Motore(k), SchemaMenu());  // the memo table of the menu database
   Esegui(db, k, true);

@@ -45,7 +45,7 @@ class Dialetto : public ::testing::TestWithParam<TipoMotore> {
     if (GetParam() == TipoMotore::Server) {
       SALTA_SENZA_SERVER();
       server_ = std::make_unique<prova::DatabaseServer>();
-      k_ = db_.ApriDatabase("", 0, false, false, server_->Connessione());
+      k_ = db_.ApriDatabase("", {.connessione = server_->Connessione()});
     } else {
       k_ = db_.CreaDatabase(dir_.Percorso("ditta.db"));
     }

@@ -293,7 +293,7 @@ TEST(DittaDemoTest, SulServer) {
   SALTA_SENZA_SERVER();
   prova::DatabaseServer server;
   dati::GestDatabase db;
-  const std::string k = db.ApriDatabase("", 0, false, false, server.Connessione());
+  const std::string k = db.ApriDatabase("", {.connessione = server.Connessione()});
   dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
   dati::CreaDittaDemo(db, k);
   VerificaDitta(db, k);

@@ -105,7 +105,7 @@ TEST_F(DatiSQLite, AggregateOverNoRowsGivesOneNullRow) {
 }
 
 TEST_F(DatiSQLite, UpdatableRecordsetWritesByKey) {
-  std::string k = rs_.ApriRecordset(db_, conn_, "", "Select * from DdtDett where Anno = 2026 and NumRif = 1 order by RigDet", false, 2);
+  std::string k = rs_.ApriRecordset(db_, conn_, "", "Select * from DdtDett where Anno = 2026 and NumRif = 1 order by RigDet", dati::kAggiornabile);
   rs_.NuovoRecord(k);
   rs_.ScriviCampo(k, "Anno", 2026);
   rs_.ScriviCampo(k, "NumRif", 1);
@@ -126,7 +126,7 @@ TEST_F(DatiSQLite, UpdatableRecordsetWritesByKey) {
   EXPECT_EQ(prova::NumeroErrore([&] { rs_.SalvaRecord(k); }), ErrChiaveDuplicata);
   rs_.ChiudiRecordset(k);  // drops the pending row
 
-  k = rs_.ApriRecordset(db_, conn_, "", "Select * from DdtDett where Anno = 2026 and NumRif = 1 order by RigDet", false, 2);
+  k = rs_.ApriRecordset(db_, conn_, "", "Select * from DdtDett where Anno = 2026 and NumRif = 1 order by RigDet", dati::kAggiornabile);
   EXPECT_EQ(rs_.NumRecord(k), 3);
   rs_.ModificaRecord(k);
   rs_.ScriviCampo(k, "Qta", 7);
@@ -147,7 +147,7 @@ TEST_F(DatiSQLite, UpdatableRecordsetWritesByKey) {
 TEST_F(DatiSQLite, RowChangedByAnotherUserIsRefused) {
   GestDatabase altro;
   std::string c2 = altro.ApriDatabase(dir_.Percorso("ditta.db"));
-  std::string k = rs_.ApriRecordset(db_, conn_, "", "Select * from DdtTest where NumRif = 1", false, 2);
+  std::string k = rs_.ApriRecordset(db_, conn_, "", "Select * from DdtTest where NumRif = 1", dati::kAggiornabile);
   altro.EseguiSql(c2, "Update DdtTest set Stato = 'S' where NumRif = 1");
   rs_.ModificaRecord(k);
   rs_.ScriviCampo(k, "Totale", 99);
@@ -161,7 +161,7 @@ TEST_F(DatiSQLite, RowChangedByAnotherUserIsRefused) {
 TEST_F(DatiSQLite, JoinedRecordsetWritesOnlyTablesWithTheirKey) {
   std::string k = rs_.ApriRecordset(db_, conn_, "", "Select DdtDett.*, DdtTest.Stato, Qta * 2 as Doppia from DdtDett "
                                                     "inner join DdtTest on DdtDett.Anno = DdtTest.Anno and DdtDett.NumRif = DdtTest.NumRif "
-                                                    "order by DdtDett.NumRif, RigDet", false, 2);
+                                                    "order by DdtDett.NumRif, RigDet", dati::kAggiornabile);
   rs_.ModificaRecord(k);
   rs_.ScriviCampo(k, "Qta", 3);
   EXPECT_EQ(prova::NumeroErrore([&] { rs_.ScriviCampo(k, "Stato", "E"); }), ErrCampoNonAggiornabile);
@@ -171,7 +171,7 @@ TEST_F(DatiSQLite, JoinedRecordsetWritesOnlyTablesWithTheirKey) {
 }
 
 TEST_F(DatiSQLite, ReopenWithConditionAndSearchInMemory) {
-  std::string k = rs_.ApriRecordset(db_, conn_, "", "Select * from DdtTest order by NumRif", false, 2);
+  std::string k = rs_.ApriRecordset(db_, conn_, "", "Select * from DdtTest order by NumRif", dati::kAggiornabile);
   rs_.CercaPrimo(k, "Stato = 's' and DataDoc >= #2026-12-11#");
   EXPECT_FALSE(rs_.NonTrovato(k));
   EXPECT_EQ(rs_.LeggiCampo(k, "NumRif").ToLong(), 2);

@@ -364,7 +364,7 @@ TEST_F(GuastiServer, ATransactionTheLossUndidFailsUntilItIsRolledBackThenWorkGoe
 // that follows ends every level, and the next unit of work is stored whole.
 TEST_F(GuastiServer, AfterALossTheProgramsRollbackLeavesNoLevelOpen) {
   dati::GestDatabase db;
-  const std::string k = db.ApriDatabase("", 0, false, false, server_->Connessione());
+  const std::string k = db.ApriDatabase("", {.connessione = server_->Connessione()});
   dati::IniziaTransWorkspace();
   db.EseguiSql(k, "Insert into t (a, b) Values (2, 'due')");
   dati::IniziaTransWorkspace();

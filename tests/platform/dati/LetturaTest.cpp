@@ -138,7 +138,7 @@ TEST_P(Lettura, FirstRowsComeWithoutTheRestAndEveryMoveStillWorks) {
   EXPECT_TRUE(rs.NonTrovato(k2));
 
   // Read again with a condition, after a partial reading.
-  const std::string k3 = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo from Righe order by Id", false, 2);
+  const std::string k3 = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo from Righe order by Id", dati::kAggiornabile);
   rs.ProssimoRec(k3);
   rs.Riapri(k3, "Gruppo = 3");
   EXPECT_EQ(rs.LeggiCampo(k3, "Id").ToLong(), 3);
@@ -250,7 +250,7 @@ TEST_P(Lettura, OtherUsersWriteMeanwhileAndThisOneCanStillSave) {
 
 TEST_P(Lettura, EditsDeletionsAndNewRowsDuringAWalkGoThroughTheKey) {
   GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select * from Righe order by Id", false, 2);
+  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select * from Righe order by Id", dati::kAggiornabile);
   long n = 0, ultimo = 0;
   while (!rs.FineRec(k)) {
     const long id = rs.LeggiCampo(k, "Id").ToLong();
@@ -285,7 +285,7 @@ TEST_P(Lettura, EditsDeletionsAndNewRowsDuringAWalkGoThroughTheKey) {
   EXPECT_EQ(Conta("Id = 2500"), 0);
 
   // A row changed by another user after the reading opened is refused.
-  const std::string k2 = rs.ApriRecordset(db_, conn_, "", "Select * from Righe order by Id", false, 2);
+  const std::string k2 = rs.ApriRecordset(db_, conn_, "", "Select * from Righe order by Id", dati::kAggiornabile);
   GestDatabase altro;
   const std::string c2 = Apri(altro);
   altro.EseguiSql(c2, "Update Righe set Nota = 'altro' where Id = 7001");
@@ -301,7 +301,7 @@ TEST_P(Lettura, EditsDeletionsAndNewRowsDuringAWalkGoThroughTheKey) {
 // when the walk reaches them, the new ones after them, in the order added.
 TEST_P(Lettura, ANewRowTakesItsPlaceAfterTheUnreadRowsWithoutReadingThem) {
   GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo, Nota from Righe order by Id", false, 2);
+  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo, Nota from Righe order by Id", dati::kAggiornabile);
   Recordset& r = rs.RecordsetDao(k);
   ASSERT_EQ(rs.LeggiCampo(k, "Id").ToLong(), 1);
   for (long n = 1; n <= 2; ++n) {
@@ -355,13 +355,14 @@ TEST_P(Lettura, ANewRowTakesItsPlaceAfterTheUnreadRowsWithoutReadingThem) {
 // new row held so, the same moves read the same rows.
 TEST_P(Lettura, ARowFarAheadIsReachedWithoutTakingTheRowsOnTheWay) {
   struct Caso {
-    int tipo;
+    dati::TipoApertura tipo;
     bool nuova;  // a row added before the move, held after the unread ones
   };
-  for (const Caso c : {Caso{4, false}, Caso{2, false}, Caso{2, true}}) {
+  for (const Caso c : {Caso{dati::kSoloLettura, false}, Caso{dati::kAggiornabile, false},
+                        Caso{dati::kAggiornabile, true}}) {
     SCOPED_TRACE(std::to_string(c.tipo) + (c.nuova ? " with a new row" : ""));
     GestRecordset rs;
-    const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo, Nota from Righe order by Id", false, c.tipo);
+    const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo, Nota from Righe order by Id", c.tipo);
     Recordset& r = rs.RecordsetDao(k);
     long ultima = kRighe - 1;
     if (c.nuova) {
@@ -430,7 +431,7 @@ TEST_P(Lettura, ARowFarAheadIsReachedWithoutTakingTheRowsOnTheWay) {
 // key, and a move back to the rows passed over reads them.
 TEST_P(Lettura, TheRowsJustBeforeANewRowComeWithoutReadingThoseFarBefore) {
   GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo, Nota from Righe order by Id", false, 2);
+  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo, Nota from Righe order by Id", dati::kAggiornabile);
   Recordset& r = rs.RecordsetDao(k);
   rs.NuovoRecord(k);
   rs.ScriviCampo(k, "Id", kRighe * 100 + 1);
@@ -493,7 +494,7 @@ TEST_P(Lettura, TheScreenBeforeANewRowIsReadFromTheEndOfTheRows) {
     }
     ASSERT_EQ(static_cast<long>(attesi.size()), kRighe);
     GestRecordset rs;
-    const std::string k = rs.ApriRecordset(db_, conn_, "", sql, false, 2);
+    const std::string k = rs.ApriRecordset(db_, conn_, "", sql, dati::kAggiornabile);
     Recordset& r = rs.RecordsetDao(k);
     db_.EseguiSql(conn_, "INSERT INTO Righe (Id, Gruppo, Nota) VALUES (" + std::to_string(kRighe * 100 + 50) +
                              ", 1, 'di un altro')", 64);
@@ -561,7 +562,7 @@ TEST_P(Lettura, ATableOpenedForItsNewRowsAloneCostsNoStatement) {
     SCOPED_TRACE(sql);
     GestRecordset rs;
     const long prima = m.IstruzioniInviate();
-    const std::string k = rs.ApriRecordset(db_, conn_, "", sql, false, 2);
+    const std::string k = rs.ApriRecordset(db_, conn_, "", sql, dati::kAggiornabile);
     EXPECT_EQ(m.IstruzioniInviate(), prima);
     EXPECT_TRUE(rs.NessunRecord(k));
     EXPECT_EQ(rs.NumRecord(k), 0);
@@ -655,7 +656,7 @@ TEST_P(Lettura, ARowReadAgainByItsKeyIsOneStatementAndARowTheQueryDropsIsLeft) {
   Connessione& m = db_.Motore(conn_);
   GestRecordset rs;
   const std::string k = rs.ApriRecordset(
-      db_, conn_, "", "Select Id, Gruppo, Nota, Gruppo * 10 As Dieci from Righe where Gruppo = 3 order by Id", false, 2);
+      db_, conn_, "", "Select Id, Gruppo, Nota, Gruppo * 10 As Dieci from Righe where Gruppo = 3 order by Id", dati::kAggiornabile);
   Recordset& r = rs.RecordsetDao(k);
   rs.VaiARec(k, 1);
   ASSERT_EQ(rs.LeggiCampo(k, "Id").ToLong(), 10);
@@ -748,7 +749,7 @@ TEST_P(Lettura, AReadOnlyRecordsetKeepsAWindowAndReadsAgainWhatItLetGo) {
 TEST_P(Lettura, AnUpdatableRecordsetKeepsAWindowAndItsChangesAcrossReadings) {
   const FinestraDiProva finestra(1000);
   GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo, Nota from Righe order by Id", false, 2);
+  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo, Nota from Righe order by Id", dati::kAggiornabile);
   Recordset& r = rs.RecordsetDao(k);
   long n = 0, massimo = 0;
   while (!rs.FineRec(k)) {
@@ -834,10 +835,10 @@ TEST_P(Lettura, TheCountBeforeTheLastRowIsThatOfTheRowsGiven) {
 // What a list shows before the user reaches the end: the rows read so far,
 // without counting the others, more as it asks, all once the last is read.
 TEST_P(Lettura, TheRowsKnownGrowAsAskedWithoutCountingTheRest) {
-  for (int tipo : {4, 2}) {
+  for (dati::TipoApertura tipo : {dati::kSoloLettura, dati::kAggiornabile}) {
     SCOPED_TRACE(tipo);
     GestRecordset rs;
-    const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo, Nota from Righe order by Id", false, tipo);
+    const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo, Nota from Righe order by Id", tipo);
     Recordset& r = rs.RecordsetDao(k);
     EXPECT_GT(r.RigheNote(), 0);
     EXPECT_LE(r.RigheNote(), 256);

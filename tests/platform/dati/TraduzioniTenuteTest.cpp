@@ -280,7 +280,7 @@ void UnaFormaUnaTraduzione(GestDatabase& db, const std::string& k) {
   const long prima = db.TraduzioniIntere(k);
   GestRecordset rs;
   for (const char* c : {"C1", "C2", "C''3"}) {
-    const std::string r = rs.ApriRecordset(db, k, "", std::string("Select * from Clienti where Codice = '") + c + "'", false, 2);
+    const std::string r = rs.ApriRecordset(db, k, "", std::string("Select * from Clienti where Codice = '") + c + "'", dati::kAggiornabile);
     ASSERT_FALSE(rs.FineRec(r)) << c;
     EXPECT_EQ(rs.LeggiCampo(r, "Descrizione").ToString(), "Cliente " + rs.LeggiCampo(r, "Codice").ToString());
     rs.ModificaRecord(r);
@@ -317,10 +317,10 @@ void UnaFormaUnaTraduzione(GestDatabase& db, const std::string& k) {
 void TabellaNuova(GestDatabase& db, const std::string& k) {
   GestRecordset rs;
   const std::string sql = "Select * from Clienti where Codice = 'C1'";
-  EXPECT_NE(prova::NumeroErrore([&] { rs.ApriRecordset(db, k, "", sql, false, 2); }), 0);
+  EXPECT_NE(prova::NumeroErrore([&] { rs.ApriRecordset(db, k, "", sql, kAggiornabile); }), 0);
   PrimaTabella(db.Motore(k));
   db.EseguiSql(k, "Insert into Clienti (Codice, Descrizione) Values ('C1', 'Rossi')");
-  const std::string r = rs.ApriRecordset(db, k, "", sql, false, 2);
+  const std::string r = rs.ApriRecordset(db, k, "", sql, dati::kAggiornabile);
   rs.ModificaRecord(r);
   rs.ScriviCampo(r, "Descrizione", vb::Variant("Bianchi"));
   rs.SalvaRecord(r);
@@ -338,7 +338,7 @@ void SuSQLite(Prova prova) {
 void SulServer(Prova prova) {
   prova::DatabaseServer server;
   GestDatabase db;
-  prova(db, db.ApriDatabase("", 0, false, false, server.Connessione()));
+  prova(db, db.ApriDatabase("", {.connessione = server.Connessione()}));
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ class Ditta : public ::testing::TestWithParam<dati::TipoMotore> {
       server_ = std::make_unique<prova::DatabaseServer>();
       std::string connessione = server_->Connessione();
       if (connessione.rfind("ODBC;", 0) != 0) connessione = "ODBC;" + connessione;
-      k_ = db_.ApriDatabase(server_->Nome(), 0, false, false, connessione);
+      k_ = db_.ApriDatabase(server_->Nome(), {.connessione = connessione});
     } else {
       k_ = db_.CreaDatabase(dir_.Percorso("ditta.db"));
     }
@@ -114,7 +114,7 @@ TEST_P(Ditta, RecordsetWritesCannotStoreWhatAColumnCannotHold) {
       {"Data", Variant("abc"), dati::ErrConversione},
   };
   GestRecordset rs;
-  const std::string r = rs.ApriRecordset(db_, k_, "", "Select * from NumerDdt", false, 2);
+  const std::string r = rs.ApriRecordset(db_, k_, "", "Select * from NumerDdt", dati::kAggiornabile);
   for (const auto& c : casi) {
     rs.NuovoRecord(r);
     const long n = NumeroErrore([&] {
@@ -126,7 +126,7 @@ TEST_P(Ditta, RecordsetWritesCannotStoreWhatAColumnCannotHold) {
     EXPECT_EQ(n, c.errore) << c.campo;
   }
   EXPECT_EQ(Conta("NumerDdt"), 0);
-  const std::string d = rs.ApriRecordset(db_, k_, "", "Select * from DdtDett", false, 2);
+  const std::string d = rs.ApriRecordset(db_, k_, "", "Select * from DdtDett", dati::kAggiornabile);
   rs.NuovoRecord(d);
   rs.ScriviCampo(d, "Anno", Variant(2026));
   rs.ScriviCampo(d, "NumRif", Variant(1));
@@ -147,7 +147,7 @@ TEST_P(Ditta, RecordsetWritesCannotStoreWhatAColumnCannotHold) {
 TEST_P(Ditta, ATextWithTheNulCharacterIsRefusedOnBothEngines) {
   const std::string conNul("a\0b", 3);
   GestRecordset rs;
-  const std::string r = rs.ApriRecordset(db_, k_, "", "Select * from DdtTest", false, 2);
+  const std::string r = rs.ApriRecordset(db_, k_, "", "Select * from DdtTest", dati::kAggiornabile);
   rs.NuovoRecord(r);
   rs.ScriviCampo(r, "Anno", Variant(2026));
   rs.ScriviCampo(r, "NumRif", Variant(1));
@@ -190,7 +190,7 @@ TEST_P(Ditta, ATextWithTheNulCharacterIsRefusedOnBothEngines) {
 TEST_P(Ditta, ATextThatIsNotUtf8IsRefusedAlikeOnBothEngines) {
   const std::string guasti[] = {std::string("Ordine \xff 12"), std::string("caff\xc3"), std::string("\xe8 qui")};
   GestRecordset rs;
-  const std::string r = rs.ApriRecordset(db_, k_, "", "Select * from DdtTest", false, 2);
+  const std::string r = rs.ApriRecordset(db_, k_, "", "Select * from DdtTest", dati::kAggiornabile);
   for (const std::string& g : guasti) {
     rs.NuovoRecord(r);
     rs.ScriviCampo(r, "Anno", Variant(2026));
@@ -215,7 +215,7 @@ TEST_P(Ditta, ATextThatIsNotUtf8IsRefusedAlikeOnBothEngines) {
 TEST_P(Ditta, FieldNamesAreSpeltAsTheSchemaOrTheStatementSpellsThem) {
   db_.EseguiSql(k_, "Insert into DdtTest (Anno, NumRif, RifCli) Values (2026, 7, 'x')");
   GestRecordset rs;
-  std::string r = rs.ApriRecordset(db_, k_, "", "Select * from DdtTest", false, 2);
+  std::string r = rs.ApriRecordset(db_, k_, "", "Select * from DdtTest", dati::kAggiornabile);
   dati::Recordset& tutti = rs.RecordsetDao(r);
   EXPECT_EQ(tutti.Campo(0).nome, "Anno");
   EXPECT_EQ(tutti.Campo(1).nome, "NumRif");
@@ -300,7 +300,7 @@ TEST(ValoriSalvati, AnOlderCompanyFileGetsTheChecksWithItsSchema) {
   c.AzzeraCatalogo();
   EXPECT_EQ(c.Interroga("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'").righe.at(0).at(0).ToLong(), 0);
   GestRecordset rs;
-  const std::string r = rs.ApriRecordset(db, k, "", "Select * from NumerDdt", false, 2);
+  const std::string r = rs.ApriRecordset(db, k, "", "Select * from NumerDdt", dati::kAggiornabile);
   rs.NuovoRecord(r);
   EXPECT_EQ(NumeroErrore([&] { rs.ScriviCampo(r, "Prefisso", Variant("AB")); }), dati::ErrCampoPiccolo);
   rs.ScriviCampo(r, "Anno", Variant(2026));

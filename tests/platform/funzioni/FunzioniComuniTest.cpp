@@ -98,10 +98,10 @@ TEST(FunzioniComuni, RoundingModes) {
       {7.2, "S", 1, std::nullopt, 8},
   };
   for (const auto& c : casi) {
-    EXPECT_DOUBLE_EQ(F.Arrotonda(c.v, c.modo, c.passo, c.esp), c.atteso)
+    EXPECT_DOUBLE_EQ(F.Arrotonda(c.v, {.modo = c.modo, .passo = c.passo, .esponente = c.esp}), c.atteso)
         << c.v << " " << c.modo << " " << c.passo;
   }
-  EXPECT_DOUBLE_EQ(F.Arrotonda(Variant("1.234,565"), "A", 1, -2), 1234.57);
+  EXPECT_DOUBLE_EQ(F.Arrotonda(Variant("1.234,565"), {.esponente = -2}), 1234.57);
 }
 
 TEST(FunzioniComuni, NumberMasksAndDisplayTexts) {
@@ -114,7 +114,7 @@ TEST(FunzioniComuni, NumberMasksAndDisplayTexts) {
       {0, "", "#,###", "^", "#,###"},
   };
   for (const auto& m : maschere)
-    EXPECT_EQ(F.MascheraNum(0, m.dec, m.segnaposto, true, m.schema, 0, "", m.segno), m.atteso);
+    EXPECT_EQ(F.MascheraNum(0, m.dec, {.segnaposto = m.segnaposto, .soloMaschera = true, .schemaIntero = m.schema, .segnoDecimale = m.segno}), m.atteso);
 
   struct Testo { double v; int dec; const char* schema; const char* segno; const char* atteso; };
   const Testo testi[] = {
@@ -132,10 +132,10 @@ TEST(FunzioniComuni, NumberMasksAndDisplayTexts) {
       {1e15, 0, "#,##0", "0", "1.000.000.000.000.000"},
   };
   for (const auto& t : testi) {
-    std::string s = F.MascheraNum(t.v, t.dec, "", false, t.schema, 0, "", t.segno);
+    std::string s = F.MascheraNum(t.v, t.dec, {.schemaIntero = t.schema, .segnoDecimale = t.segno});
     EXPECT_EQ(s, t.atteso) << t.v;
     // Every display text reads back as the rounded number.
-    EXPECT_DOUBLE_EQ(F.ValDouble(s, true), F.Arrotonda(t.v, "A", 1, -t.dec)) << s;
+    EXPECT_DOUBLE_EQ(F.ValDouble(s, true), F.Arrotonda(t.v, {.esponente = -t.dec})) << s;
   }
 }
 

@@ -277,7 +277,7 @@ TEST_F(UtilitaCampi, GridColumnsTakeTheirDefaultDisplayAndCellsAreWrittenByName)
   db.EseguiSql(conn, "Insert into Spese Values ('T', 'Trasporto', 1234.5, 22, 1, #2026-12-10#)");
   db.EseguiSql(conn, "Insert into Spese Values ('I', Null, 0, 0, 2, Null)");
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db, conn, "", "Select * from Spese order by Riga", false, 2);
+  const std::string k = rs.ApriRecordset(db, conn, "", "Select * from Spese order by Riga", dati::kAggiornabile);
 
   Maschera f;
   auto& dat = f.Crea<DatiControllo>(Tipo::Data, "datRiga");

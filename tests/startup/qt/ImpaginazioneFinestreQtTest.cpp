@@ -134,8 +134,8 @@ class ImpaginazioneFinestre : public NumeriProva {
 TEST_F(ImpaginazioneFinestre, TheLevelRowsOfALine) {
   // The amount masks of a two-decimal currency, as start-up makes them.
   const auto& fc = vb::FunzioniComuni::Istanza();
-  G().gsMascMonetaVar = fc.MascheraNum(0, 2, "#", true);
-  G().gsMascMonetaZero = fc.MascheraNum(0, 2, {}, true, "#,##0", 0, "", "0");
+  G().gsMascMonetaVar = fc.MascheraNum(0, 2, {.segnaposto = "#", .soloMaschera = true});
+  G().gsMascMonetaZero = fc.MascheraNum(0, 2, {.soloMaschera = true, .schemaIntero = "#,##0", .segnoDecimale = "0"});
   frmDDTDett& d = LineaTaglie();
   ASSERT_TRUE(d.GestLivelli(true)) << (messaggi_.empty() ? std::string() : messaggi_.back());
   frmDDtDeLiv& f = *d.mfrmDeLiv;
@@ -401,7 +401,7 @@ TEST_F(ImpaginazioneFinestre, TheNoticeOfAMovementRowNotRestored) {
   std::string kt;
   ASSERT_EQ(UtilMovim::ApriTestMovim(2026, std::stoi(numReg), rs, kt), 0);
   const std::string kr = rs.ApriRecordset(
-      *db_, conn_, "", UtilMovim::SqlRigheMovim(2026, std::stoi(numReg), "D", "MovMagDett", "MovMagLiv"), false, 2);
+      *db_, conn_, "", UtilMovim::SqlRigheMovim(2026, std::stoi(numReg), "D", "MovMagDett", "MovMagLiv"), dati::kAggiornabile);
   Aspetta("frmErrAggMov", "layout-errore-ripristino.png", [](ui::Form& f) { ui::utente::Clicca(f.C("comPresegui")); });
   UtilMovim::MostraErrAggMov("Errore (3260) Dati bloccati da un altro utente", "Errore durante il Disaggiornamento",
                              rs, kt, kr, "MovMagDett");

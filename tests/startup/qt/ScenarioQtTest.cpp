@@ -133,7 +133,7 @@ class Scenario : public ::testing::Test {
   // stored date, the deleted copy is gone, and no DDT is left locked.
   void VerificaDati(const std::string& connessione) {
     dati::GestDatabase db;
-    const std::string k = db.ApriDatabase(dir_.Percorso("velnor/c/Velnor/Ditte/demo.db"), 0, false, false, connessione);
+    const std::string k = db.ApriDatabase(dir_.Percorso("velnor/c/Velnor/Ditte/demo.db"), {.connessione = connessione});
     auto primo = [&](const std::string& sql) {
       dati::GestRecordset rs;
       const std::string r = rs.ApriRecordset(db, k, "", sql);
@@ -156,7 +156,7 @@ class Scenario : public ::testing::Test {
   // The demo company written on a database of the test server.
   static void CreaDemo(prova::DatabaseServer& server) {
     dati::GestDatabase db;
-    const std::string k = db.ApriDatabase("", 0, false, false, server.Connessione());
+    const std::string k = db.ApriDatabase("", {.connessione = server.Connessione()});
     dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
     dati::CreaDittaDemo(db, k);
   }
@@ -280,7 +280,7 @@ class ScenarioFinestre : public Scenario {
     server_ = std::make_unique<prova::DatabaseServer>();
     {
       dati::GestDatabase db;
-      const std::string k = db.ApriDatabase("", 0, false, false, server_->Connessione());
+      const std::string k = db.ApriDatabase("", {.connessione = server_->Connessione()});
       dati::CreaSchema(db.Motore(k), dati::SchemaDitta());
       dati::CreaDittaDemo(db, k);
     }
@@ -290,7 +290,7 @@ class ScenarioFinestre : public Scenario {
   }
   std::string Primo(const std::string& sql) {
     dati::GestDatabase db;
-    const std::string k = db.ApriDatabase(dir_.Percorso("velnor/c/Velnor/Ditte/demo.db"), 0, false, false, connessione_);
+    const std::string k = db.ApriDatabase(dir_.Percorso("velnor/c/Velnor/Ditte/demo.db"), {.connessione = connessione_});
     dati::GestRecordset rs;
     const std::string r = rs.ApriRecordset(db, k, "", sql);
     std::string v = rs.NessunRecord(r) ? std::string("<nessuno>") : rs.LeggiCampo(r, "V").ToString();

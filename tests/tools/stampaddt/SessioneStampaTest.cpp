@@ -43,7 +43,7 @@ class SessioneStampa : public prova::BancoStampa {
   dati::Connessione& Guardia() {
     if (!guardia_) {
       guardia_ = std::make_unique<dati::GestDatabase>();
-      kGuardia_ = guardia_->ApriDatabase("", 0, false, false, dittaServer_->Connessione());
+      kGuardia_ = guardia_->ApriDatabase("", {.connessione = dittaServer_->Connessione()});
     }
     return guardia_->Motore(kGuardia_);
   }

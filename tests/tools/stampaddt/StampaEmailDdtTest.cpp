@@ -53,7 +53,7 @@ class StampaEmailDdt : public ::testing::Test {
     }
     dir_.Scrivi("velnor.ini", "[Menu]\nNomeDB=" + dir_.Percorso("menu.db") + "\n");
     G().goDbAzienda = std::make_shared<dati::GestDatabase>();
-    chiave_ = pg_ ? Db().ApriDatabase("", 0, false, false, pg_->Connessione())
+    chiave_ = pg_ ? Db().ApriDatabase("", {.connessione = pg_->Connessione()})
                       : Db().ApriDatabase(dir_.Percorso("ditta.db"));
     Db().EseguiSql(chiave_, "Insert into PianoConti (Gruppo, Mastro, Conto, RagSoc, Email, Email3) Values "
                             "('06', '01', '0000000001', 'Bianchi Ferramenta S.r.l.', "

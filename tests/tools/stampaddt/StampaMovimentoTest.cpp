@@ -576,7 +576,7 @@ TEST_P(StampaMovimento, PrintProgramsTakingTheSameDdtsAtOncePrintEachOnce) {
       static auto* delPadre = new std::shared_ptr<dati::GestDatabase>(G().goDbAzienda);
       (void)delPadre;
       auto db = std::make_shared<dati::GestDatabase>();
-      const std::string k = GetParam() == Motore::Server ? db->ApriDatabase("", 0, false, false, connessione)
+      const std::string k = GetParam() == Motore::Server ? db->ApriDatabase("", {.connessione = connessione})
                                                           : db->ApriDatabase(connessione);
       G().goDbAzienda = db;
       G().gsConnAzienda = k;
@@ -627,7 +627,7 @@ TEST_P(StampaMovimento, PrintProgramsPrintingTheirQueuesAtOnceAllGoThrough) {
       static auto* delPadre = new std::shared_ptr<dati::GestDatabase>(G().goDbAzienda);
       (void)delPadre;
       auto db = std::make_shared<dati::GestDatabase>();
-      const std::string k = GetParam() == Motore::Server ? db->ApriDatabase("", 0, false, false, connessione)
+      const std::string k = GetParam() == Motore::Server ? db->ApriDatabase("", {.connessione = connessione})
                                                           : db->ApriDatabase(connessione);
       G().goDbAzienda = db;
       G().gsConnAzienda = k;
@@ -678,7 +678,7 @@ TEST_P(StampaMovimento, APrintProgramKilledInsideItsTransactionLeavesNothingBehi
     static auto* delPadre = new std::shared_ptr<dati::GestDatabase>(G().goDbAzienda);
     (void)delPadre;
     auto db = std::make_shared<dati::GestDatabase>();
-    const std::string k = db->ApriDatabase("", 0, false, false, connessione);
+    const std::string k = db->ApriDatabase("", {.connessione = connessione});
     G().goDbAzienda = db;
     G().gsConnAzienda = k;
     if (!prova::Ricevi(tubo[0], 30)) return 20;
@@ -687,7 +687,7 @@ TEST_P(StampaMovimento, APrintProgramKilledInsideItsTransactionLeavesNothingBehi
   });
   // Another session holds the progressive of the first line.
   auto altro = std::make_shared<dati::GestDatabase>();
-  const std::string ka = altro->ApriDatabase("", 0, false, false, connessione);
+  const std::string ka = altro->ApriDatabase("", {.connessione = connessione});
   altro->Motore(ka).IniziaTransazione();
   altro->Motore(ka).Esegui("Update ArticoliProg Set QtaCarico = QtaCarico Where Articolo = 'TAGLIA'");
   prova::Manda(tubo[1]);

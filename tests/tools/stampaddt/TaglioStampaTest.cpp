@@ -120,7 +120,7 @@ class TaglioStampa : public ::testing::Test {
     G().goDbAzienda = std::make_shared<dati::GestDatabase>();
     dati::GestDatabase& db = *G().goDbAzienda;
     try {
-      const std::string conn = db.ApriDatabase("", 0, false, false, proxy_->Connessione(server_->Connessione()));
+      const std::string conn = db.ApriDatabase("", {.connessione = proxy_->Connessione(server_->Connessione())});
       G().gsConnAzienda = conn;
       stampaddt::LeggiImpostazioniMagazzino();
       stampa::OpzioniStampa o;

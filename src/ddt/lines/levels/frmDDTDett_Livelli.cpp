@@ -126,8 +126,8 @@ vb::Variant frmDDTDett::AggQtaPrzLivelli(double pdQta, double pdPrezzo, const Sc
   const Globali& g = G();
   const auto& fc = FC();
   mbAggLivelli = true;
-  txt(kQta).SetText(fc.MascheraNum(vb::Variant(pdQta), g.giNumDecQta, {}, false, "#,##0"));
-  txt(kValTotale).SetText(fc.MascheraNum(vb::Variant(pdPrezzo), oiNumDecMon, {}, false, "#,##0", 0, {}, "0"));
+  txt(kQta).SetText(fc.MascheraNum(vb::Variant(pdQta), g.giNumDecQta, {.schemaIntero = "#,##0"}));
+  txt(kValTotale).SetText(fc.MascheraNum(vb::Variant(pdPrezzo), oiNumDecMon, {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
   txt(kScontoArt).SetText(pfrm.osDetScontoArt);
   txt(kScontoCli).SetText(pfrm.osDetScontoClie);
   txt(kScontoQuant).SetText(pfrm.osDetScontoQta);
@@ -249,7 +249,7 @@ bool frmDDTDett::SalDatiLiv() {
                              fc.ValoreSql(vb::Variant(txt(kNumRif).Text()), vb::vbLong) + " AND " + t + ".RigLiv = " +
                              fc.ValoreSql(vb::Variant(lab(kRigLiv).Caption()), vb::vbLong) + " Order By " + t +
                              ".Livello1, " + t + ".Livello2",
-                         false, 2);
+                         dati::kAggiornabile);
     if (rs.NessunRecord(k)) {
       rs.NuovoRecord(k);
       rs.ScriviCampo(k, "Anno", fc.ValInt(vb::Variant(txt(kAnno).Text())));

@@ -162,7 +162,7 @@ void frmDDTDett::CreaRigArtRAEE() {
     });
     ui::DoEvents();
     masValIngresso[kValUnitario].clear();
-    txt(kValUnitario).SetText(fc.MascheraNum(vb::Variant(prezzo), oiNumDecMonGes, {}, false, "#,##0", 0, "", "0"));
+    txt(kValUnitario).SetText(fc.MascheraNum(vb::Variant(prezzo), oiNumDecMonGes, {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
     txt_LostFocus(kValUnitario);
 
     g.giKeyRicDdt = keyPrima;
@@ -212,7 +212,7 @@ void frmDDTDett::AggRigaRAEE() {
                          "Select * from " + g.gsTabDettApp + ChiaveRaee(*this) +
                              " AND RigLiv = " + fc.ValoreSql(V(txt(kRigLivRAEE).Text()), 3) +
                              " AND Articolo = " + fc.ValoreSql(V(msArtRaee), 8),
-                         false, 2);
+                         dati::kAggiornabile);
     if (rs.NessunRecord(k)) {
       frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::RaeeNonAggiornato));
     } else {
@@ -221,7 +221,7 @@ void frmDDTDett::AggRigaRAEE() {
       rs.ScriviCampo(k, "Qta", vb::Variant(qta));
       const double unitario = fc.ValDouble(rs.LeggiCampo(k, "ValUnitario"), true);
       if (unitario != 0) {
-        const double totale = fc.Arrotonda(vb::Variant(qta * unitario), "A", 1, -oiNumDecMon);
+        const double totale = fc.Arrotonda(vb::Variant(qta * unitario), {.esponente = -oiNumDecMon});
         double lire = 0, euro = 0, doc = 0;
         AziendaUtil::ConvLireEuro({.pvImporto = vb::Variant(totale), .pvCambio = Facoltativo(osCambio),
                                    .pvOper = Facoltativo(osMonOper), .pvMoneta = V(osMoneta), .pdLire = lire,

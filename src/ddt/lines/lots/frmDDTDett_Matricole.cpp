@@ -117,7 +117,7 @@ int32_t frmDDTDett::MatrRigLiv(const std::string& psNewArt, dati::GestRecordset&
   if (plRigLiv != -1) sql += " and RigLiv = " + SqlL(plRigLiv);
   else sql += " and Articolo = " + SqlT(psNewArt);
   sql += " Order by RigDet Desc";
-  psRecArt = pgRecDat.ApriRecordset(servizi::DbDitta(), g.gsConnAzienda, "", sql, false, 2);
+  psRecArt = pgRecDat.ApriRecordset(servizi::DbDitta(), g.gsConnAzienda, "", sql, dati::kAggiornabile);
   if (pgRecDat.NessunRecord(psRecArt)) return -1;
   // The line, from the last up, that still lacks serials; when all have
   // enough, the last one.
@@ -167,8 +167,7 @@ void frmDDTDett::MatrIns(int32_t plRigLiv, const std::string& psMatricola, bool 
     if (unitario != 0) {
       const double importo = FC().Arrotonda(
           vb::Variant(AziendaUtil::CalcImporto(vb::Variant(unitario), vb::Variant(totMat), vb::Variant(sconto),
-                                               g.gbArrUnitIntermedio, oiNumDecMonGes)),
-          "A", 1, -oiNumDecMon);
+                                               g.gbArrUnitIntermedio, oiNumDecMonGes)), {.esponente = -oiNumDecMon});
       std::string lire, euro;
       LireEuroRiga(importo, lire, euro);
       sql += ", ValTotale = " + SqlD(importo) + ", ValLire = " + SqlD(FC().ValDouble(vb::Variant(lire))) +
@@ -177,8 +176,7 @@ void frmDDTDett::MatrIns(int32_t plRigLiv, const std::string& psMatricola, bool 
       const double totale = FC().ValDouble(pgRecDat.LeggiCampo(psRecArt, "ValTotale"));
       const double prezzo = FC().Arrotonda(
           vb::Variant(AziendaUtil::CalcPrzLordo(vb::Variant(totale), vb::Variant(totMat), vb::Variant(sconto), false,
-                                                0)),
-          "A", 1, -oiNumDecMonGes);
+                                                0)), {.esponente = -oiNumDecMonGes});
       sql += ", ValUnitario = " + SqlD(prezzo);
     }
     servizi::DbDitta().EseguiSql(g.gsConnAzienda, sql + chiave);

@@ -116,13 +116,13 @@ vb::Variant frmDDTDett::AddPartLotti(const std::string& psCampo, const std::stri
   const Globali& g = G();
   dati::GestRecordset rs;
   const std::string nuove = rs.ApriRecordset(servizi::DbDitta(), g.gsConnAzienda, "",
-                                             "Select * From " + psFile + " Where Anno = -1", false, 2);
+                                             "Select * From " + psFile + " Where Anno = -1", dati::kAggiornabile);
   const std::string riga = rs.ApriRecordset(
       servizi::DbDitta(), g.gsConnAzienda, "",
       "Select * From " + psFile + " where Anno = " + FC().ValoreSql(vb::Variant(txt(kAnno).Text()), vb::vbInteger) +
           " AND NumRif = " + FC().ValoreSql(vb::Variant(txt(kNumRif).Text()), vb::vbLong) + " AND " + psCampo + " = " +
           FC().ValoreSql(vb::Variant(txt(kRigDet).Text()), vb::vbLong),
-      false, 2);
+      dati::kAggiornabile);
   if (rs.NessunRecord(riga)) throw vb::Errore(dati::ErrNessunRecordCorrente, messaggi::Testo(MsgDDTDett::RigaDaSuddividereNonTrovata));
   const double ordTot = FC().ValDouble(rs.LeggiCampo(riga, "QtaProv"));
   double ordPrec = 0;
@@ -154,12 +154,12 @@ void frmDDTDett::AggRecPartLott(dati::GestRecordset& pgRecDat, const std::string
   const int16_t n = f.oiRigaVal;
   pgRecDat.ScriviCampo(psRecDat, "Qta", vb::Variant(q));
   const double pezzi = FC().ValDouble(vb::Variant(lab(kPezziPerConf).Caption()));
-  if (pezzi > 0 && !mbQtaDaDimen) pgRecDat.ScriviCampo(psRecDat, "Colli", vb::Variant(FC().Arrotonda(vb::Variant(q / pezzi), "S")));
+  if (pezzi > 0 && !mbQtaDaDimen) pgRecDat.ScriviCampo(psRecDat, "Colli", vb::Variant(FC().Arrotonda(vb::Variant(q / pezzi), {.modo = "S"})));
   const double importo = AziendaUtil::CalcImporto(vb::Variant(FC().ValDouble(vb::Variant(txt(kValUnitario).Text()))),
                                                   vb::Variant(q),
                                                   vb::Variant(FC().ValDouble(vb::Variant(lab(kScontoTot).Caption()))),
                                                   g.gbArrUnitIntermedio, oiNumDecMonGes);
-  pgRecDat.ScriviCampo(psRecDat, "ValTotale", vb::Variant(FC().Arrotonda(vb::Variant(importo), "A", 1, -oiNumDecMon)));
+  pgRecDat.ScriviCampo(psRecDat, "ValTotale", vb::Variant(FC().Arrotonda(vb::Variant(importo), {.esponente = -oiNumDecMon})));
   const vb::Variant totale = pgRecDat.LeggiCampoNull(psRecDat, "ValTotale");
   double lire = 0, euro = 0, doc = 0;
   AziendaUtil::ConvLireEuro({.pvImporto = totale.IsNull() ? vb::Variant(0.0) : totale,
@@ -174,7 +174,7 @@ void frmDDTDett::AggRecPartLott(dati::GestRecordset& pgRecDat, const std::string
   pgRecDat.ScriviCampo(psRecDat, "DescPers3", vb::Variant(lotto));
   // The source line's quantity handed out, the remainder on the last row.
   const int d = g.giNumDecQtaMag;
-  auto arr = [&](double v) { return FC().Arrotonda(vb::Variant(v), "A", 1, -d); };
+  auto arr = [&](double v) { return FC().Arrotonda(vb::Variant(v), {.esponente = -d}); };
   const double resto = pdOrdTot - pdOrdPrec;
   const double quota = std::min(q, std::max(0.0, arr(resto)));
   pdOrdPrec = arr(pdOrdPrec + quota);
