@@ -358,7 +358,7 @@ TEST_F(Tracc, ARowTheLotHookTookBackIsNotCountedSaved) {
   EXPECT_EQ(p.Recordset()->RecordCount(), righe);
   EXPECT_EQ(f.txt(30).Text(), kLotto2);
   EXPECT_EQ(f.txt(50).Text(), "100");
-  EXPECT_NE(p.VarDati(-1).ToString(), "");
+  EXPECT_NE(p.VarDati().ToString(), "");
   // Mended, it saves.
   f.txt(50).SetText("1");
   EXPECT_EQ(p.EseguiTasto("Salva"), "") << (messaggi_.empty() ? "" : messaggi_.back());

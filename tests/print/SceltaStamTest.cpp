@@ -250,7 +250,7 @@ TEST_F(SceltaStam, ClosingChecksTheFileNameAndThePageRange) {
   ui::utente::Fuoco(f.C("ComChiudi"));
   EXPECT_EQ(f.txt(10).Text(), "3");
   EXPECT_EQ(f.txt(20).Text(), "2");
-  EXPECT_EQ(opz_->LeggiOpzione("PaginaDa", 12).ToString(), "3");
+  EXPECT_EQ(opz_->LeggiOpzione("PaginaDa").ToString(), "3");
   box_.clear();
   Clicca(f.C("ComChiudi"));
   EXPECT_TRUE(f.Caricata());
@@ -326,7 +326,7 @@ TEST_F(SceltaStam, TrayAndPaperItemsAreReadBackAsTheirNumbers) {
               {&car, 1, "NumTipoCarta", 9}, {&car, 3, "NumTipoCarta", 11}, {&car, 0, "NumTipoCarta", 0}};
   for (const auto& c : casi) {
     ui::utente::Scegli(*c.cbo, c.indice);
-    EXPECT_EQ(opz_->LeggiOpzione(c.chiave, 12).ToString(), std::to_string(c.numero)) << c.cbo->List(c.indice);
+    EXPECT_EQ(opz_->LeggiOpzione(c.chiave).ToString(), std::to_string(c.numero)) << c.cbo->List(c.indice);
   }
 }
 
@@ -337,9 +337,9 @@ TEST_F(SceltaStam, ASavedTrayThePrinterLacksBecomesNone) {
   opz_->ScriviOpzione("NumTipoCarta", 12, vb::Variant(11));
   FrmSceltaStam& f = Apri();
   EXPECT_EQ(f.C("cboCassetti").ListIndex(), 0);
-  EXPECT_EQ(opz_->LeggiOpzione("NumCassetto", 12).ToString(), "0");
+  EXPECT_EQ(opz_->LeggiOpzione("NumCassetto").ToString(), "0");
   EXPECT_EQ(f.C("cboTipoCarta").ListIndex(), 3);
-  EXPECT_EQ(opz_->LeggiOpzione("NumTipoCarta", 12).ToString(), "11");
+  EXPECT_EQ(opz_->LeggiOpzione("NumTipoCarta").ToString(), "11");
 }
 
 TEST_F(SceltaStam, PrintersNamedInStampantiNoCassettiHaveNoTrays) {
@@ -367,7 +367,7 @@ TEST_F(SceltaStam, ChoosingAPrinterResetsTrayAndPaperAndARefusedOneKeepsThePrint
   Clicca(f.GriPri());
   EXPECT_EQ(opz_->osNomeStampante, "Ufficio");
   EXPECT_EQ(opz_->NomePorta, "cups:Ufficio");
-  EXPECT_EQ(opz_->LeggiOpzione("NumCassetto", 12).ToString(), "0");
+  EXPECT_EQ(opz_->LeggiOpzione("NumCassetto").ToString(), "0");
   EXPECT_EQ(chiesti_.back(), "Ufficio");
   EXPECT_NE(f.C("LabStaAttuale").Caption().find("Ufficio"), std::string::npos);
   // A printer the check refuses leaves the print's printer alone.
@@ -450,10 +450,10 @@ TEST_F(SceltaStam, ARealQueueListsItsTraysAndPapersWithTheLegacyCodes) {
   g.SetRow(magazzino);
   Clicca(g);
   EXPECT_EQ(opz_->osNomeStampante, "Magazzino");
-  EXPECT_EQ(opz_->LeggiOpzione("NumCassetto", 12).ToString(), "0");
+  EXPECT_EQ(opz_->LeggiOpzione("NumCassetto").ToString(), "0");
   EXPECT_EQ(f.C("cboCassetti").ListCount(), 6);
   f.C("cboCassetti").SetListIndex(5);
-  EXPECT_EQ(opz_->LeggiOpzione("NumCassetto", 12).ToString(), "261");
+  EXPECT_EQ(opz_->LeggiOpzione("NumCassetto").ToString(), "261");
   // The PDF printer has no trays; its papers are the library's.
   g.SetRow(pdf);
   Clicca(g);
@@ -762,8 +762,8 @@ TEST_F(PannelloPdfEmail, AutomaticPdfBoxOffGivesBackThePrintersAndStopsTheEmail)
     return true;
   };
   Clicca(f.C("ChePdfAutom"));
-  EXPECT_FALSE(opz_->LeggiOpzione("PdfAutomAbil", 12).ToBool());
-  EXPECT_FALSE(opz_->LeggiOpzione("EmailInvia", 12).ToBool());
+  EXPECT_FALSE(opz_->LeggiOpzione("PdfAutomAbil").ToBool());
+  EXPECT_FALSE(opz_->LeggiOpzione("EmailInvia").ToBool());
   EXPECT_FALSE(f.C("CheInviaEmail").Enabled());
   ASSERT_EQ(verifiche.size(), 1u);
   EXPECT_TRUE(verifiche[0]);

@@ -161,7 +161,7 @@ TEST_F(Blocchi, ALockInUseIsRefusedWithTheHolderAndTheRecoveryUtility) {
   EXPECT_EQ(messaggi_[0].substr(messaggi_[0].size() - 11), "\r\nGestione ");
   // Messages off: silence.
   messaggi_.clear();
-  EXPECT_EQ(Blocca(5, -1, 0).ris, kBloccoInUso);
+  EXPECT_EQ(Blocca(5).ris, kBloccoInUso);
   EXPECT_TRUE(messaggi_.empty());
 }
 
@@ -250,13 +250,13 @@ TEST_F(Blocchi, AnOwnLockMayBeAcceptedWhenTheCallerSaysSo) {
 }
 
 TEST_F(Blocchi, TheNextNumberOfTheYear) {
-  EXPECT_EQ(CalcProssNum(2026, "DdtTest", "numrif", 0, -1), 1);
+  EXPECT_EQ(CalcProssNum(2026, "DdtTest", "numrif"), 1);
   for (int n : {1, 2, 7}) Sql("Insert into DdtTest (Anno, NumRif) Values (2026, " + std::to_string(n) + ")");
   Sql("Insert into DdtTest (Anno, NumRif) Values (2025, 40)");
-  EXPECT_EQ(CalcProssNum(2026, "DdtTest", "numrif", 0, -1), 8);
+  EXPECT_EQ(CalcProssNum(2026, "DdtTest", "numrif"), 8);
   EXPECT_EQ(CalcProssNum(2026, "DdtTest", "numrif", 0, 0), 8);
-  EXPECT_EQ(CalcProssNum(2027, "DdtTest", "numrif", 0, -1), 1);
-  EXPECT_EQ(CalcProssNum(2026, "DdtTest", "numrif", 1, -1), 41);
+  EXPECT_EQ(CalcProssNum(2027, "DdtTest", "numrif"), 1);
+  EXPECT_EQ(CalcProssNum(2026, "DdtTest", "numrif", 1), 41);
   EXPECT_THROW(CalcProssNum(2026, "Inesistente", "numrif"), vb::Errore);
 }
 
@@ -401,7 +401,7 @@ TEST_F(Blocchi, AnOwnLockTheUnlockCouldNotDeleteIsTakenOverByTheNextLock) {
   // Taken over, it is held as any other: another program asking is refused,
   // and the unlock removes it.
   utente_ = "anna";
-  EXPECT_EQ(Blocca(71, -1, 0).ris, kBloccoInUso);
+  EXPECT_EQ(Blocca(71).ris, kBloccoInUso);
   utente_ = "mario";
   SbloccaDoc(&di_nuovo.chiave);
   EXPECT_EQ(Righe(), 0);

@@ -110,8 +110,8 @@ TEST_F(Impostazioni, PersonalParametersAndNamedValues) {
   EXPECT_EQ(ComLock::LeggiParMenu("PdfOpzioni").ToString(), "A4;2");
   EXPECT_EQ(server_->ValoreNominato("PdfOpzioni"), "A4;2");
   // Company parameters by dotted name; one that nobody set reads empty.
-  EXPECT_EQ(G().goMenuClient->LeggiParam("Mag.NumDecQta", "").ToString(), "3");
-  EXPECT_EQ(G().goMenuClient->LeggiParam("Fat.NonCe", "").ToString(), "");
+  EXPECT_EQ(G().goMenuClient->LeggiParam("Mag.NumDecQta").ToString(), "3");
+  EXPECT_EQ(G().goMenuClient->LeggiParam("Fat.NonCe").ToString(), "");
   EXPECT_EQ(G().goMenuClient->Utente(), "mario");
   EXPECT_EQ(G().goMenuClient->Terminale(), "CASSA1");
   EXPECT_EQ(AziendaUtil::LeggiOSPlatform().ToString(), "Linux");

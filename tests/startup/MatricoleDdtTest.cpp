@@ -134,7 +134,7 @@ TEST_F(MatricoleDdt, GestioneMatricoleStoresWhatFitsQuestionsWhatDoesNotAndRicer
   EXPECT_TRUE(messaggi_.empty()) << vb::Join(messaggi_, " / ");
   std::vector<std::string> attese{demo::kMatricola3, scelte[0], scelte[1]};
   std::sort(attese.begin(), attese.end());
-  EXPECT_EQ(Serie(), vb::Join(attese, " "));
+  EXPECT_EQ(Serie(), vb::Join(attese));
   EXPECT_TRUE(m.Enabled());
 
   // The serial window closed: the line window is back, the serials stay in
@@ -142,7 +142,7 @@ TEST_F(MatricoleDdt, GestioneMatricoleStoresWhatFitsQuestionsWhatDoesNotAndRicer
   utente::BottoneBarra(m.C("tolComlin"), "Chiudi");
   EXPECT_FALSE(m.Caricata());
   EXPECT_TRUE(d.Enabled());
-  EXPECT_EQ(Serie(), vb::Join(attese, " "));
+  EXPECT_EQ(Serie(), vb::Join(attese));
 
   // Nothing else changed on the lines: closing them still commits the
   // serials, which lived only in the working table.

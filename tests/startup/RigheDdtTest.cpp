@@ -424,7 +424,7 @@ TEST_F(RigheDdt, LinesTypedOneAfterAnotherInTheMiddleKeepTheGridInTheTablesOrder
   utente::BottoneBarra(d.tolLinPag(), "Salva");
   utente::Premi(d, ui::vbKeyEscape);
   const std::string lavoro = Righe("DdtDettApp");
-  ASSERT_EQ(vb::Split(lavoro, " ").size(), 5u) << lavoro;
+  ASSERT_EQ(vb::Split(lavoro).size(), 5u) << lavoro;
   // Both new lines between the first line and the biscuits.
   EXPECT_EQ(lavoro.substr(0, 9), "1:1:OLIO5");
   EXPECT_NE(lavoro.find("4:3:BISCOTTI 5:4:CORSO01"), std::string::npos) << lavoro;
@@ -569,7 +569,7 @@ void RigheDdt::RigaDaListino() {
   utente::Premi(d, ui::vbKeyF3);
   EXPECT_TRUE(backend_.ScriptFinito());
   std::sort(listini.begin(), listini.end());
-  EXPECT_EQ(vb::Join(listini, " "), "01 02 03 04");
+  EXPECT_EQ(vb::Join(listini), "01 02 03 04");
   ASSERT_TRUE(utente::Fuoco(d.txt(70)));
   valori(10, 11, 107.80, "F3");
   EXPECT_EQ(d.txt(100).Text(), kScontoCliente3);
@@ -582,7 +582,7 @@ void RigheDdt::RigaDaListino() {
   utente::Premi(d, ui::vbKeyEscape);
   ASSERT_EQ(d.ogLinPag().Stato(), 1);
   EXPECT_EQ(vista(d), scritta);
-  EXPECT_EQ(d.ogLinPag().VarDati(-1).ToString(), "");
+  EXPECT_EQ(d.ogLinPag().VarDati().ToString(), "");
 
   // Committed with the close box: the stored row holds what was shown.
   EXPECT_TRUE(utente::Chiudi(d));
@@ -613,7 +613,7 @@ void RigheDdt::RigaDaListino() {
   ASSERT_TRUE(utente::Fuoco(ancora.txt(20)));
   ASSERT_TRUE(utente::Fuoco(ancora.txt(30)));
   EXPECT_EQ(vista(ancora), scritta);
-  EXPECT_EQ(ancora.ogLinPag().VarDati(-1).ToString(), "");
+  EXPECT_EQ(ancora.ogLinPag().VarDati().ToString(), "");
   EXPECT_TRUE(utente::Chiudi(ancora));
   EXPECT_TRUE(box_.empty()) << vb::Join(box_, " / ");
   EXPECT_EQ(Lock(), "");

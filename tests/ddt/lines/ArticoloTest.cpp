@@ -235,7 +235,7 @@ TEST_F(Articolo, AStoredLineShownKeepsItsFieldsAndReloadsTheArticle) {
   const auto prima = Campi(d);
   d.MostraArticolo(false, false, false, true);
   EXPECT_EQ(Campi(d), prima);
-  EXPECT_EQ(p.VarDati(-1).ToString(), "");
+  EXPECT_EQ(p.VarDati().ToString(), "");
   // What the other line procedures read comes from the master now.
   EXPECT_EQ(d.msArtUMVen, "CT");
   EXPECT_EQ(d.msFatConVen, "6");

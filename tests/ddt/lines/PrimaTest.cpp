@@ -177,7 +177,7 @@ void Prima::ProvaStampato() {
   EXPECT_FALSE(Detto("La riga è stata modificata"));
   EXPECT_EQ(d.txt(30).Text(), mostrata);
   EXPECT_EQ(p.Stato(), 1);
-  EXPECT_EQ(p.VarDati(-1).ToString(), "");
+  EXPECT_EQ(p.VarDati().ToString(), "");
   EXPECT_EQ(p.LeggiVarPagina("MsgAnn").ToString(), "S");
   EXPECT_FALSE(d.mbVerifStampato);
   EXPECT_EQ(d.C("staMessaggi").Elem("Messaggio").Caption.rfind("DDT già stampato", 0), 0u);
@@ -228,7 +228,7 @@ TEST_F(Prima, LevelCodesRetypedInOtherLettersAreNoChange) {
   d.msLivello2Salvato = "XL";
   d.txt(21).SetText("rosso");
   d.txt(22).SetText("xl");
-  EXPECT_EQ(p.VarDati(-1).ToString(), "");
+  EXPECT_EQ(p.VarDati().ToString(), "");
   d.txt(23).SetText("Maglia girocollo");
   messaggi_.clear();
   EXPECT_EQ(d.ButtonComando("Salva").ToString(), "");
@@ -238,7 +238,7 @@ TEST_F(Prima, LevelCodesRetypedInOtherLettersAreNoChange) {
             "Maglia girocollo");
   // Another code is a change.
   d.txt(22).SetText("XXL");
-  EXPECT_EQ(p.VarDati(-1).ToString(), "Livelli");
+  EXPECT_EQ(p.VarDati().ToString(), "Livelli");
 }
 
 TEST_F(Prima, TheTotalsKeptByDifferenceEqualTheFullCountAfterEverySave) { ProvaTotali(); }
@@ -323,9 +323,9 @@ TEST_F(Prima, ChangedLevelCodesCountAsAChangeAndANewLineForgetsTheLineBefore) {
   frmDDTDett& d = Righe(kDdtModificabile);
   auto& p = d.ogLinPag();
   Vai(d, 1);
-  EXPECT_EQ(p.VarDati(-1).ToString(), "");
+  EXPECT_EQ(p.VarDati().ToString(), "");
   d.txt(21).SetText("M");
-  EXPECT_EQ(p.VarDati(-1).ToString(), "Livelli");
+  EXPECT_EQ(p.VarDati().ToString(), "Livelli");
   d.txt(21).SetText("");
   d.msLivello1Salvato = "M";
   d.osLivGruppo1 = "TAGLIE";

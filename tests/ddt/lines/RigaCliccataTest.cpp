@@ -25,7 +25,7 @@ class RigaCliccata : public RigheProva {
     EXPECT_EQ(p.Stato(), 1) << passo;
     EXPECT_EQ(d.txt(10).Text(), vb::TestoOVuoto(rs->Leggi("DdtDettApp.RigDet"))) << passo;
     EXPECT_EQ(d.txt(20).Text(), vb::TestoOVuoto(rs->Leggi("DdtDettApp.Articolo"))) << passo;
-    EXPECT_EQ(p.VarDati(-1).ToString(), "") << passo;
+    EXPECT_EQ(p.VarDati().ToString(), "") << passo;
   }
   // The user clicks the row at that place of the grid.
   static void Clic(frmDDTDett& d, long riga) {
@@ -140,7 +140,7 @@ TEST_F(RigaCliccata, ANewLineOnlyPassedThroughIsNoChange) {
   ui::utente::Fuoco(d.txt(20));
   ui::utente::Fuoco(d.txt(30));
   EXPECT_EQ(p.Stato(), 2);
-  EXPECT_EQ(p.VarDati(-1).ToString(), "");
+  EXPECT_EQ(p.VarDati().ToString(), "");
   messaggi_.clear();
   Clic(d, 1);
   EXPECT_FALSE(Chiesto());

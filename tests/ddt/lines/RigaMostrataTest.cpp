@@ -44,7 +44,7 @@ TEST_F(RigaMostrata, AStoredLinesArticleLeftUnchangedKeepsTheStoredValues) {
     ASSERT_TRUE(ui::utente::Fuoco(d.txt(20)));
     ui::utente::Fuoco(d.txt(30));
     EXPECT_EQ(Campi(d), prima);
-    EXPECT_EQ(p.VarDati(-1).ToString(), "");
+    EXPECT_EQ(p.VarDati().ToString(), "");
     // A command with the focus on the article: the field's exit runs first.
     ASSERT_TRUE(ui::utente::Fuoco(d.txt(20)));
     d.ButtonComando("Inizio");

@@ -103,7 +103,7 @@ TEST_P(RigheMotori, TheLaterOfTwoSavesOfOneRowIsRefusedAndSavesAfterAggiorna) {
   EXPECT_EQ(Valore("Articolo", "RigDet = 1").ToString(), "PRIMA");
   EXPECT_TRUE(Valore("Nota", "RigDet = 1").IsNull());
   EXPECT_EQ(b.C("txt", 20).Text(), "SECONDA");
-  EXPECT_EQ(b.ogLinPag.VarDati(-1).ToString(), "Articolo,Nota");
+  EXPECT_EQ(b.ogLinPag.VarDati().ToString(), "Articolo,Nota");
   // "Aggiorna" (not saving first) shows the stored row; typed again, it saves
   b.ogLinPag.ScriviVarPagina("AggNoSalva", 12, "S");
   b.ButtonComando("Aggiorna");

@@ -76,7 +76,7 @@ TEST_F(Righe, OpeningShowsTheFirstRowAnEmptyDocumentStartsANewOne) {
   EXPECT_EQ(Tx(20), "ART1");
   EXPECT_EQ(Tx(40), "2,5");
   EXPECT_EQ(f_->C("txtRiga").Text(), "1 / 5");
-  EXPECT_EQ(f_->ogLinPag.VarDati(-1).ToString(), "");
+  EXPECT_EQ(f_->ogLinPag.VarDati().ToString(), "");
 
   Apri(99);
   EXPECT_EQ(f_->log, (Log{"B8", "A8", "A7(2)"}));
@@ -122,7 +122,7 @@ TEST_F(Righe, SaveCallsItsHooksInOrderAndRefusalsStopIt) {
     EXPECT_EQ(Conta("Articolo = '" + art + "'"), c.scritto ? 1 : 0);
     // refused: the values stay pending in the boxes
     EXPECT_EQ(Tx(20), art);
-    EXPECT_EQ(f_->ogLinPag.VarDati(-1).ToString().empty(), c.scritto);
+    EXPECT_EQ(f_->ogLinPag.VarDati().ToString().empty(), c.scritto);
     EXPECT_EQ(f_->ogLinPag.Stato(), c.nuova && !c.scritto ? 2 : 1);
     db_.EseguiSql(conn_, "Update RigheProva Set Articolo = 'ART1' Where NumRif = 7 And RigDet = 1");
     db_.EseguiSql(conn_, "Delete From RigheProva Where RigDet = 6");
@@ -216,15 +216,15 @@ TEST_F(Righe, DeletionRefusedBy17OrStoppedBy19OrNotConfirmed) {
 TEST_F(Righe, Code0AnswersTheChangesOrLeavesColumnsOut) {
   Apri();
   Scrivi(70, "una nota");
-  EXPECT_EQ(f_->ogLinPag.VarDati(-1).ToString(), "Nota");
+  EXPECT_EQ(f_->ogLinPag.VarDati().ToString(), "Nota");
   f_->risposte[barre::OperazioneRighe::Modifiche] = {barre::Risposta::Prosegui(), "N-Descrizione,Nota"};
-  EXPECT_EQ(f_->ogLinPag.VarDati(-1).ToString(), "");
+  EXPECT_EQ(f_->ogLinPag.VarDati().ToString(), "");
   Scrivi(30, "4");
-  EXPECT_EQ(f_->ogLinPag.VarDati(-1).ToString(), "Qta");
+  EXPECT_EQ(f_->ogLinPag.VarDati().ToString(), "Qta");
   f_->risposte[barre::OperazioneRighe::Modifiche] = {barre::Risposta::Ferma("Livelli"), ""};
-  EXPECT_EQ(f_->ogLinPag.VarDati(-1).ToString(), "Livelli");
+  EXPECT_EQ(f_->ogLinPag.VarDati().ToString(), "Livelli");
   f_->risposte[barre::OperazioneRighe::Modifiche] = {barre::Risposta::Ferma(), ""};
-  EXPECT_EQ(f_->ogLinPag.VarDati(-1).ToString(), "");
+  EXPECT_EQ(f_->ogLinPag.VarDati().ToString(), "");
   f_->log.clear();
   f_->ogLinPag.VarDati();
   EXPECT_EQ(f_->log, (Log{"B0"}));
@@ -384,7 +384,7 @@ TEST_F(Righe, VarKeyOpensTheKeyOfAStoredRowForTheNextSave) {
   EXPECT_EQ(f_->ButtonComando("VarKey"), "");
   EXPECT_FALSE(f_->C("txt", 10).Locked());
   Scrivi(10, "9");
-  EXPECT_EQ(f_->ogLinPag.VarDati(-1).ToString(), "RigDet");
+  EXPECT_EQ(f_->ogLinPag.VarDati().ToString(), "RigDet");
   EXPECT_EQ(f_->ButtonComando("Salva"), "");
   EXPECT_EQ(Conta("NumRif = 7 And RigDet = 9 And Articolo = 'ART1'"), 1);
   EXPECT_EQ(Conta("NumRif = 7 And RigDet = 1"), 0);
@@ -402,7 +402,7 @@ TEST_F(Righe, VarKeyOpensTheKeyOfAStoredRowForTheNextSave) {
   EXPECT_EQ(f_->ButtonComando("Salva"), "Riga già esistente: la chiave è duplicata");
   EXPECT_EQ(Conta("NumRif = 7 And RigDet = 2"), 1);
   EXPECT_EQ(Conta("NumRif = 7 And RigDet = 3 And Articolo = 'ART3'"), 1);
-  EXPECT_EQ(f_->ogLinPag.VarDati(-1).ToString(), "RigDet");
+  EXPECT_EQ(f_->ogLinPag.VarDati().ToString(), "RigDet");
 
   // leaving the row locks the key again
   f_->ogLinPag.ScriviVarPagina("MsgAnn", 12, "N");
@@ -599,7 +599,7 @@ TEST_F(Righe, AHookThatReplacesTheRowInsideTheSaveStopsItWithoutWriting) {
     EXPECT_EQ(f_->ogLinPag.Stato(), 1);
     EXPECT_EQ(Tx(10), c.riga);
     EXPECT_EQ(Tx(20), std::string("ART") + c.riga);
-    EXPECT_EQ(f_->ogLinPag.VarDati(-1).ToString(), "");
+    EXPECT_EQ(f_->ogLinPag.VarDati().ToString(), "");
     // the page goes on: a change saves
     f_->azioni.clear();
     Scrivi(70, "dopo");
@@ -849,7 +849,7 @@ TEST_F(Righe, AWriteTheAfterHookTookBackIsNotCountedSaved) {
       EXPECT_EQ(p.Stato(), nuova ? 2 : 1);
       EXPECT_EQ(Tx(20), nuova ? "NUOVO" : "CAMBIATO");
       EXPECT_EQ(Tx(10), nuova ? "6" : "2");
-      EXPECT_NE(p.VarDati(-1).ToString(), "");
+      EXPECT_NE(p.VarDati().ToString(), "");
       if (!nuova) {
         EXPECT_EQ(p.Recordset()->Leggi("Articolo").ToString(), "ART2");
       }
@@ -910,7 +910,7 @@ TEST_F(Righe, ABoxAHookChangesAfterTheFirstCheckIsCheckedAgainAndWrittenAsItStan
       EXPECT_EQ(messaggi_[0], r);
       EXPECT_DOUBLE_EQ(Valore("Qta", dove).ToDouble(), 2);
       EXPECT_TRUE(Valore("Nota", dove).IsNull());
-      EXPECT_NE(f_->ogLinPag.VarDati(-1).ToString(), "");
+      EXPECT_NE(f_->ogLinPag.VarDati().ToString(), "");
     } else {
       EXPECT_EQ(r, "");
       EXPECT_TRUE(messaggi_.empty());

@@ -161,7 +161,7 @@ TEST_P(Lettura, AShortResultIsReadWithoutAHandleOfItsOwnAndKeepsItsRows) {
     EXPECT_EQ(prova::DescrittoriSu(file), prima);
     db_.EseguiSql(conn_, "UPDATE Righe SET Nota = 'cambiata' WHERE Id = 5", 64);
     db_.EseguiSql(conn_, "INSERT INTO Righe (Id, Gruppo, Nota) VALUES (0, 0, 'nuova')", 64);
-    EXPECT_EQ(Cammina(rs, k, 0), 10);
+    EXPECT_EQ(Cammina(rs, k), 10);
     rs.PrimoRec(k);
     for (int i = 0; i < 4; ++i) rs.ProssimoRec(k);
     EXPECT_EQ(rs.LeggiCampo(k, "Nota").ToString(), "nota 5");

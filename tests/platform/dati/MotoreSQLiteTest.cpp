@@ -64,7 +64,7 @@ TEST_F(MotoreSQLite, OpensInWalAndReportsItsKind) {
 TEST_F(MotoreSQLite, MissingFileWithoutCreateIs3024AndNamesTheFile) {
   const std::string manca = dir.Percorso("manca.db");
   std::string desc;
-  EXPECT_EQ(NumeroErrore([&] { dati::ApriSQLite(manca, false); }, &desc), dati::ErrFileDbNonTrovato);
+  EXPECT_EQ(NumeroErrore([&] { dati::ApriSQLite(manca); }, &desc), dati::ErrFileDbNonTrovato);
   EXPECT_NE(desc.find(manca), std::string::npos) << desc;
   EXPECT_FALSE(dir.Esiste("manca.db"));
 }
@@ -72,7 +72,7 @@ TEST_F(MotoreSQLite, MissingFileWithoutCreateIs3024AndNamesTheFile) {
 TEST_F(MotoreSQLite, TextFileIs3343) {
   dir.Scrivi("note.db", std::string(2000, 'x') + "\nnon sono un database\n");
   std::string desc;
-  EXPECT_EQ(NumeroErrore([&] { dati::ApriSQLite(dir.Percorso("note.db"), false); }, &desc), dati::ErrFileDbIllegibile);
+  EXPECT_EQ(NumeroErrore([&] { dati::ApriSQLite(dir.Percorso("note.db")); }, &desc), dati::ErrFileDbIllegibile);
   EXPECT_NE(desc.find("note.db"), std::string::npos) << desc;
 }
 

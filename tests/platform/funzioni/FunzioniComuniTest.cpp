@@ -41,7 +41,7 @@ TEST(FunzioniComuni, NumbersFromDisplayTexts) {
   EXPECT_EQ(F.ValData(-2, true).ToDate().Serial(), -2);  // serials stay comparable
   EXPECT_TRUE(F.ValData("31/02/2026").IsEmpty());
   EXPECT_TRUE(F.ValData("").IsEmpty());
-  EXPECT_FLOAT_EQ(F.ValSingle("10", false), 10.0f);
+  EXPECT_FLOAT_EQ(F.ValSingle("10"), 10.0f);
   EXPECT_LT(F.ValNumero("-1000", true), 0);
 }
 
@@ -187,13 +187,13 @@ TEST(FunzioniComuni, ListsAndTexts) {
             "Select DdtDett.Qta from DdtDett");
   EXPECT_EQ(F.Sostituisci(1, "§Lun§ x §lun§", "§Lun§", "10", 1), "10 x 10");
   EXPECT_EQ(F.Sostituisci(3, "aXaX", "X", "-", 0), "aXa-");
-  EXPECT_TRUE(F.InElenco("term2", "TERM1; term2 ;x", ";", 1));
-  EXPECT_FALSE(F.InElenco("term", "term1;term2", ";", 1));
+  EXPECT_TRUE(F.InElenco("term2", "TERM1; term2 ;x"));
+  EXPECT_FALSE(F.InElenco("term", "term1;term2"));
   EXPECT_FALSE(F.InElenco("TERM1", "term1", ";", 0));
-  EXPECT_EQ(F.CercaTesto(7, "a\\b\\c.d", "\\", 0), 4);
-  EXPECT_EQ(F.Riempi("abc", 5, " ", "S"), "abc  ");
+  EXPECT_EQ(F.CercaTesto(7, "a\\b\\c.d", "\\"), 4);
+  EXPECT_EQ(F.Riempi("abc", 5), "abc  ");
   EXPECT_EQ(F.Riempi("abc", 5, " ", "D"), "  abc");
-  EXPECT_EQ(F.Riempi("abcdef", 4, " ", "S"), "abcd");
+  EXPECT_EQ(F.Riempi("abcdef", 4), "abcd");
   EXPECT_EQ(F.Riempi("città", 6), "città ");
   EXPECT_EQ(std::get<int32_t>(std::variant<int32_t>(F.Massimo({1, 5, 3}).ToLong())), 5);
   EXPECT_EQ(F.Minimo({Variant(2.5), Variant(Null), Variant(-1)}).ToDouble(), -1);

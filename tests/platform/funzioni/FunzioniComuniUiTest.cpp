@@ -135,15 +135,15 @@ TEST_F(UtilitaCampi, CombosReadAndChooseByCodeAndByValue) {
 
   auto& txt = f.C("txt", 10);
   txt.SetText("2");
-  EXPECT_TRUE(fcu::SelezComboCtrl(cob, txt, true, true));
+  EXPECT_TRUE(fcu::SelezComboCtrl(cob, txt));
   EXPECT_EQ(cob.Text(), "I-Add.solo Iva");
   txt.SetText("N");  // no value, but the code of an item
-  EXPECT_TRUE(fcu::SelezComboCtrl(cob, txt, true, true));
+  EXPECT_TRUE(fcu::SelezComboCtrl(cob, txt));
   EXPECT_EQ(cob.ListIndex(), 0);
   txt.SetText("9");
-  EXPECT_FALSE(fcu::SelezComboCtrl(cob, txt, false, true));
+  EXPECT_FALSE(fcu::SelezComboCtrl(cob, txt, false));
   EXPECT_EQ(cob.ListIndex(), 0);
-  EXPECT_FALSE(fcu::SelezComboCtrl(cob, txt, true, true));
+  EXPECT_FALSE(fcu::SelezComboCtrl(cob, txt));
   EXPECT_EQ(cob.ListIndex(), -1);
 
   // The state combo of the list goes back to "Normale" for "N".
@@ -151,7 +151,7 @@ TEST_F(UtilitaCampi, CombosReadAndChooseByCodeAndByValue) {
   for (const char* v : {"Normale", "Stampata", "Evasa", "Tutti"}) stato.AddItem(v);
   stato.SetListIndex(2);
   stato.SetBackColor(255);
-  EXPECT_TRUE(fcu::AzzeraTesto(stato, "N", true, true));
+  EXPECT_TRUE(fcu::AzzeraTesto(stato, "N"));
   EXPECT_EQ(stato.Text(), "Normale");
   EXPECT_EQ(stato.BackColor(), vbWindowBackground);
   EXPECT_TRUE(fcu::AzzeraTesto(txt, "abc"));
@@ -163,9 +163,9 @@ TEST_F(UtilitaCampi, FocusAndContainers) {
   f.Show();
   auto& pagina = f.C("txtPagina");
   f.C("fraPagina").SetEnabled(false);
-  EXPECT_FALSE(fcu::ImpostaFuoco(pagina, true));
+  EXPECT_FALSE(fcu::ImpostaFuoco(pagina));
   EXPECT_THROW(fcu::ImpostaFuoco(pagina, false), vb::Errore);
-  EXPECT_TRUE(fcu::AbilContenitore(pagina, true));
+  EXPECT_TRUE(fcu::AbilContenitore(pagina));
   EXPECT_TRUE(f.C("fraPagina").Enabled());
   EXPECT_EQ(f.ActiveControl(), &pagina);
   EXPECT_TRUE(fcu::ImpostaFuoco(f.C("txt", 20)));
@@ -203,12 +203,12 @@ TEST_F(UtilitaCampi, FormsArePlacedAndShownAndTheirFailureComesAsANumber) {
 TEST_F(UtilitaCampi, ValuesOfControlsAndDateAndTimeChecks) {
   Maschera f;
   auto& t = f.C("txt", 10);
-  EXPECT_TRUE(fcu::ValoreControllo(t, vb::vbString).IsNull());
+  EXPECT_TRUE(fcu::ValoreControllo(t).IsNull());
   t.SetText("311226");
   Variant v;
   EXPECT_EQ(fcu::ValoreControllo(t, vb::vbDate, &v).ToDate().ToDateText(), "31/12/2026");
   EXPECT_EQ(v.ToDate().ToDateText(), "31/12/2026");
-  EXPECT_EQ(fcu::ValoreControllo(t, vb::vbString).ToString(), "311226");
+  EXPECT_EQ(fcu::ValoreControllo(t).ToString(), "311226");
 
   std::string msg;
   EXPECT_EQ(fcu::ControllaData(t, -2, false, &msg), static_cast<long>(vb::Date::FromYmd(2026, 12, 31).Serial()));
@@ -225,14 +225,14 @@ TEST_F(UtilitaCampi, ValuesOfControlsAndDateAndTimeChecks) {
   for (auto [scritto, atteso] : std::vector<std::pair<std::string, std::string>>{
            {"8", "08:00"}, {"830", "08:30"}, {"8.30", "08:30"}, {"8,5", "08:05"}, {"23:59", "23:59"}}) {
     t.SetText(scritto);
-    EXPECT_EQ(fcu::ControllaOra(t, "hh:mm", 0, 2, 0, 0).ToString(), atteso) << scritto;
+    EXPECT_EQ(fcu::ControllaOra(t, "hh:mm", 0, 2).ToString(), atteso) << scritto;
   }
   t.SetText("24:00");
-  EXPECT_EQ(fcu::ControllaOra(t, "hh:mm", 0, 2, 0, 0).ToInt(), -2);
+  EXPECT_EQ(fcu::ControllaOra(t, "hh:mm", 0, 2).ToInt(), -2);
   t.SetText("8h");
-  EXPECT_EQ(fcu::ControllaOra(t, "hh:mm", 0, 2, 0, 0).ToInt(), -2);
+  EXPECT_EQ(fcu::ControllaOra(t, "hh:mm", 0, 2).ToInt(), -2);
   t.SetText("");
-  EXPECT_EQ(fcu::ControllaOra(t, "hh:mm", 0, 2, 0, 0).ToInt(), -1);
+  EXPECT_EQ(fcu::ControllaOra(t, "hh:mm", 0, 2).ToInt(), -1);
   EXPECT_EQ(fcu::ControllaOra(t, "hh:mm", true).ToInt(), -3);
 }
 

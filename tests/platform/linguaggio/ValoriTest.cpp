@@ -123,7 +123,7 @@ TEST(Testo, CharactersNotBytes) {
 TEST(Testo, TextCompareFoldsAccentedCase) {
   EXPECT_EQ(StrComp("È", "è", vbTextCompare), 0);
   EXPECT_NE(StrComp("è", "e", vbTextCompare), 0);
-  EXPECT_NE(StrComp("È", "è", vbBinaryCompare), 0);
+  EXPECT_NE(StrComp("È", "è"), 0);
   EXPECT_EQ(StrComp("abc", "ABD", vbTextCompare), -1);
   // Plain letters first, accented ones after them: the same answers.
   EXPECT_EQ(StrComp("Città", "CITTÀ", vbTextCompare), 0);

@@ -95,7 +95,7 @@ TEST(AttivaSottoMessaggioQt, TheMessageComesAlongAboveTheWindow) {
     }
     ui::utente::Clicca(m->C("ComEsegui", 0));
   });
-  EXPECT_EQ(frmMsgCom::msgCom("Inviate 12 fatture", "&Ok"), 1);
+  EXPECT_EQ(frmMsgCom::msgCom("Inviate 12 fatture"), 1);
   EXPECT_TRUE(visto);
   EXPECT_TRUE(attivaModello);
   EXPECT_TRUE(attivaMessaggio);

@@ -119,8 +119,8 @@ TEST_P(NumeratoreStampa, TwoPrefixesAreTwoSeries) {
   // The PDF of a prefixed number is named by its year, prefix and number.
   stampa::OpzioniStampa o;
   EXPECT_EQ(stampaddt::FilePdf(o, "/s", {2026, 2}, 41, false, 2026, "A"), "/s/DDT_2026_A_41.pdf");
-  EXPECT_EQ(stampaddt::FilePdf(o, "/s", {2026, 4}, 2, false, 2027, ""), "/s/DDT_2027_2.pdf");
-  EXPECT_EQ(stampaddt::FilePdf(o, "/s", {2026, 4}, 0, false, 2027, ""), "/s/DDT_2026_Rif4.pdf");
+  EXPECT_EQ(stampaddt::FilePdf(o, "/s", {2026, 4}, 2, false, 2027), "/s/DDT_2027_2.pdf");
+  EXPECT_EQ(stampaddt::FilePdf(o, "/s", {2026, 4}, 0, false, 2027), "/s/DDT_2026_Rif4.pdf");
 }
 
 // Numbers other DDTs of the series already hold are never given again: a

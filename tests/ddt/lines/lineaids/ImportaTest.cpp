@@ -231,7 +231,7 @@ TEST_F(Importa, TheEcoFeeLineShownAgainIsUnchanged) {
   d.Form_KeyDown(esc, 0);
   ASSERT_EQ(d.ogLinPag().Stato(), 1);
   EXPECT_EQ(d.txt(20).Text(), kArticoloContributoRaee);
-  EXPECT_EQ(vb::TestoOVuoto(d.ogLinPag().VarDati(-1)), "");
+  EXPECT_EQ(vb::TestoOVuoto(d.ogLinPag().VarDati()), "");
   EXPECT_EQ(d.che(75).Value(), 0);
   EXPECT_EQ(Colonna(kArticoloContributoRaee, "FlScontoPag"), "N");
   messaggi_.clear();

@@ -249,7 +249,7 @@ void ProtezioniQt::ProvaRigaCliccata() {
   EXPECT_EQ(d.txt(10).Text(), "1");
   EXPECT_EQ(vb::Trim(d.txt(20).Text()), vb::Trim(Cella(d.dbgRiga(), 0, "Articolo")));
   EXPECT_FALSE(d.label1(26).Visible());
-  EXPECT_EQ(d.ogLinPag().VarDati(-1).ToString(), "");
+  EXPECT_EQ(d.ogLinPag().VarDati().ToString(), "");
 
   // After a save the grid marks the row saved: a click on it, the same
   // cell as marked, from the new line.

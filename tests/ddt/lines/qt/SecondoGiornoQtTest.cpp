@@ -189,7 +189,7 @@ TEST_F(SecondoGiornoQt, AnArrowKeyMovesOneLineFromTheGridAndFromABox) {
       EXPECT_EQ(QApplication::focusWidget(), caso.dove);
     }
     EXPECT_EQ(d.ogLinPag().Stato(), 1);
-    EXPECT_TRUE(vb::TestoOVuoto(d.ogLinPag().VarDati(-1)).empty());
+    EXPECT_TRUE(vb::TestoOVuoto(d.ogLinPag().VarDati()).empty());
   }
   EXPECT_TRUE(qt_.nonPreviste.empty()) << qt_.nonPreviste.front();
 }
