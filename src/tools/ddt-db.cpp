@@ -73,7 +73,7 @@ std::string LeggiDatabase() {
   const bool terminale = isatty(STDIN_FILENO) != 0;
   termios prima{};
   if (terminale) {
-    std::cerr << "Database (file o testo di connessione): " << std::flush;
+    std::cerr << messaggi::Testo(MsgDdtDb::ChiediDatabase) << " " << std::flush;
     tcgetattr(STDIN_FILENO, &prima);
     termios senzaEco = prima;
     senzaEco.c_lflag &= ~static_cast<tcflag_t>(ECHO);
@@ -86,7 +86,7 @@ std::string LeggiDatabase() {
     std::cerr << "\n";
   }
   while (!riga.empty() && (riga.back() == '\r' || riga.back() == '\n')) riga.pop_back();
-  if (!letta || riga.empty()) throw ErroreUso{"nessun database sull'input"};
+  if (!letta || riga.empty()) throw ErroreUso{messaggi::Testo(MsgDdtDb::NessunDatabaseInIngresso)};
   return riga;
 }
 
@@ -99,9 +99,9 @@ std::string Database(const std::vector<std::string>& posizionali, size_t attesi)
   if (posizionali.size() + 1 == attesi) {
     const char* env = std::getenv("DDT_DB");
     if (env && *env) return env;
-    throw ErroreUso{"manca il database (o la variabile DDT_DB)"};
+    throw ErroreUso{messaggi::Testo(MsgDdtDb::MancaDatabase)};
   }
-  throw ErroreUso{posizionali.size() > attesi ? "troppi argomenti" : "mancano argomenti"};
+  throw ErroreUso{messaggi::Testo(posizionali.size() > attesi ? MsgDdtDb::TroppiArgomenti : MsgDdtDb::MancanoArgomenti)};
 }
 
 // Server when the text says so (connect text, data-source name); a file
@@ -273,14 +273,14 @@ std::pair<int, long> ChiaveDdt(const std::string& testo) {
   const long anno = sep == std::string::npos ? -1 : numero(testo.substr(0, sep), 9999);
   const long num = sep == std::string::npos ? -1 : numero(testo.substr(sep + 1), 2147483647L);
   if (anno <= 0 || num <= 0)
-    throw ErroreUso{"DDT da sbloccare non valido: \"" + testo + "\" (anno/numero, per esempio 2026/15)"};
+    throw ErroreUso{messaggi::Testo(MsgDdtDb::DdtNonValido, {testo})};
   return {static_cast<int>(anno), num};
 }
 
 int ElencaInterrotti(dati::GestDatabase& db, const std::string& k) {
   const std::vector<Blocco> blocchi = LeggiBlocchi(db, k);
   if (blocchi.empty()) {
-    std::cout << "Nessun DDT bloccato\n";
+    std::cout << messaggi::Testo(MsgDdtDb::NessunBlocco) << "\n";
     return 0;
   }
   dati::Risultato r;
@@ -308,19 +308,19 @@ int Sblocca(dati::GestDatabase& db, const std::string& k, const std::string& tes
   const std::vector<Blocco> blocchi = LeggiBlocchi(db, k, doc);
   const std::string nome = NomeDdt(anno, numero);
   if (blocchi.empty()) {
-    std::cerr << "Il DDT " << nome << " non e' bloccato\n";
+    std::cerr << messaggi::Testo(MsgDdtDb::NonBloccato, {nome}) << "\n";
     return 1;
   }
   const Blocco& b = blocchi.front();
   const Esame e = Esamina(b, db.Motore(k));
-  const std::string chi = b.utente + (b.macchina.empty() ? std::string() : " sulla macchina " + b.macchina);
+  const std::string chi =
+      b.macchina.empty() ? b.utente : messaggi::Testo(MsgDdtDb::UtenteSullaMacchina, {b.utente, b.macchina});
   if (e.verdetto == Verdetto::InUso) {
-    std::cerr << "Impossibile sbloccare il DDT " << nome << ": e' in uso da " << chi << " e " << e.motivo << "\n";
+    std::cerr << messaggi::Testo(MsgDdtDb::NonSbloccabileInUso, {nome, chi, e.motivo}) << "\n";
     return 1;
   }
   if (e.verdetto == Verdetto::NonVerificabile) {
-    std::cerr << "Impossibile sbloccare il DDT " << nome << " (in uso da " << chi
-              << "): non si puo' verificare che il programma sia terminato, " << e.motivo << "\n";
+    std::cerr << messaggi::Testo(MsgDdtDb::NonSbloccabileNonVerificabile, {nome, chi, e.motivo}) << "\n";
     return 1;
   }
   const std::string sql = "Delete from LockGest Where Tipo = " + fc.ValoreSql(vb::Variant("D"), vb::vbString) + doc +
@@ -328,15 +328,15 @@ int Sblocca(dati::GestDatabase& db, const std::string& k, const std::string& tes
                           " AND Processo = " + fc.ValoreSql(vb::Variant(static_cast<int32_t>(b.processo)), vb::vbLong) +
                           " AND AvvioProcesso = " + fc.ValoreSql(vb::Variant(b.avvio), vb::vbString);
   if (db.EseguiSql(k, sql) != 1) {
-    std::cerr << "Il blocco del DDT " << nome << " e' cambiato nel frattempo: ripetere il comando\n";
+    std::cerr << messaggi::Testo(MsgDdtDb::BloccoCambiato, {nome}) << "\n";
     return 1;
   }
-  std::cout << "DDT " << nome << " sbloccato (era in uso da " << chi << ": " << e.motivo << ")\n";
+  std::cout << messaggi::Testo(MsgDdtDb::Sbloccato, {nome, chi, e.motivo}) << "\n";
   return 0;
 }
 
 int Esegui(const std::vector<std::string>& arg) {
-  if (arg.empty()) throw ErroreUso{"manca il comando"};
+  if (arg.empty()) throw ErroreUso{messaggi::Testo(MsgDdtDb::MancaComando)};
   const std::string& comando = arg[0];
   // Options may stand anywhere after the command; the rest keep their order.
   bool menu = false;
@@ -345,10 +345,10 @@ int Esegui(const std::vector<std::string>& arg) {
   for (size_t i = 1; i < arg.size(); ++i) {
     if (arg[i] == "--menu" && (comando == "schema" || comando == "demo")) menu = true;
     else if (arg[i] == "--sblocca" && comando == "interrotti") {
-      if (i + 1 >= arg.size()) throw ErroreUso{"--sblocca vuole il DDT (anno/numero)"};
+      if (i + 1 >= arg.size()) throw ErroreUso{messaggi::Testo(MsgDdtDb::SbloccaSenzaDdt)};
       sblocca = arg[++i];
     }
-    else if (arg[i].size() > 2 && arg[i].compare(0, 2, "--") == 0) throw ErroreUso{"opzione non prevista: " + arg[i]};
+    else if (arg[i].size() > 2 && arg[i].compare(0, 2, "--") == 0) throw ErroreUso{messaggi::Testo(MsgDdtDb::OpzioneNonPrevista, {arg[i]})};
     else posizionali.push_back(arg[i]);
   }
   dati::GestDatabase db;
@@ -365,10 +365,11 @@ int Esegui(const std::vector<std::string>& arg) {
     // do with them. SQLite keeps its own plans, which the tests look at.
     if (db.Motore(k).Tipo() == dati::TipoMotore::Server) db.Motore(k).Esegui("ANALYZE");
     if (comando == "demo") {
-      std::cout << "Ditta dimostrativa creata: " << dati::demo::kNumeroDdt << " DDT dell'anno "
-                << dati::demo::kAnno << "\n";
+      std::cout << messaggi::Testo(MsgDdtDb::DemoCreata, {std::to_string(dati::demo::kNumeroDdt),
+                                                         std::to_string(dati::demo::kAnno)})
+                << "\n";
     } else {
-      std::cout << "Tabelle della ditta create" << (menu ? " (con la tabella Appoggio)" : "") << "\n";
+      std::cout << messaggi::Testo(menu ? MsgDdtDb::TabelleCreateConAppoggio : MsgDdtDb::TabelleCreate) << "\n";
     }
     return 0;
   }
@@ -399,7 +400,7 @@ int Esegui(const std::vector<std::string>& arg) {
     return sblocca ? Sblocca(db, k, *sblocca) : ElencaInterrotti(db, k);
   }
 
-  throw ErroreUso{"comando sconosciuto: " + comando};
+  throw ErroreUso{messaggi::Testo(MsgDdtDb::ComandoSconosciuto, {comando})};
 }
 
 }  // namespace
@@ -415,9 +416,9 @@ int main(int argc, char** argv) {
   } catch (const ErroreUso& e) {
     std::cerr << "ddt-db: " << e.messaggio << "\n" << kUso;
   } catch (const vb::Errore& e) {
-    std::cerr << "Errore(" << e.Number() << "): " << e.Description() << "\n";
+    std::cerr << messaggi::Testo(MsgDdtDb::Errore, {std::to_string(e.Number()), e.Description()}) << "\n";
   } catch (const std::exception& e) {
-    std::cerr << "Errore: " << e.what() << "\n";
+    std::cerr << messaggi::Testo(MsgDdtDb::ErroreGenerico, {e.what()}) << "\n";
   }
   return 1;
 }
