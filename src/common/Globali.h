@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/Comuni_Messaggi.h"
 #include "platform/linguaggio/Variant.h"
 
 namespace dati {
@@ -226,7 +227,7 @@ struct Globali {
   std::string gsTabRintracciaApp = "DdtRintracciaApp";
   std::string gsTabNumer = "NumerDdt";
   std::string gsTipoDoc = "D";
-  std::string gsNomeDoc = "Il DDT";
+  std::string gsNomeDoc = messaggi::Testo(MsgComuni::NomeDdt);
   int16_t giNumDecQta = 0;
   std::string gsMascQta;
   std::string gsMascQtaVar;

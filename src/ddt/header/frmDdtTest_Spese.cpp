@@ -209,7 +209,7 @@ void frmDdtTest::GestSpese() {
   std::string chiave = "Standard", utente, varie, gestione = vb::Trim(g.gsTipoDoc);
   int16_t nuovo = -1;
   if (ComLock::BloccaDoc({.psStato = "S", .psTipo = g.gsTipoDoc, .piAnno = AnnoDdt(*this), .plNumReg = NumRifDdt(*this),
-                          .piNuovo = nuovo, .piMsg = -1, .psKey = chiave, .psNomeDoc = "Il DDT", .psUtente = utente,
+                          .piNuovo = nuovo, .piMsg = -1, .psKey = chiave, .psNomeDoc = g.gsNomeDoc, .psUtente = utente,
                           .psGestione = gestione, .psVarie = varie}) != ComLock::kBloccoPreso)
     return;
   frmSpeseDoc& s = FrmSpeseDoc();

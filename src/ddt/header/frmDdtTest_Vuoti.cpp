@@ -101,7 +101,7 @@ void frmDdtTest::CalcVuoti() {
   std::string chiave, utente, varie, gestione = vb::Trim(g.gsTipoDoc);
   int16_t nuovo = -1;
   if (ComLock::BloccaDoc({.psStato = "S", .psTipo = g.gsTipoDoc, .piAnno = anno, .plNumReg = numRif, .piNuovo = nuovo,
-                          .piMsg = -1, .psKey = chiave, .psNomeDoc = "Il DDT", .psUtente = utente,
+                          .piMsg = -1, .psKey = chiave, .psNomeDoc = g.gsNomeDoc, .psUtente = utente,
                           .psGestione = gestione, .psVarie = varie}) != ComLock::kBloccoPreso) {
     if (!chiave.empty()) ComLock::SbloccaDoc(&chiave);
     FunVarie::Clessidra(0);

@@ -120,8 +120,10 @@ vb::Errore ConnessioneOdbc::ChiBlocca(const vb::Errore& e) {
     RegistraGuasto(kOrigine, "Chi tiene i dati bloccati non si è potuto sapere", altro.Description());
   }
   if (chi.empty()) return e;
-  std::string elenco;
-  for (size_t i = 0; i < chi.size(); ++i) elenco += (i == 0 ? "" : i + 1 == chi.size() ? " e " : ", ") + chi[i];
+  std::string elenco = chi[0];
+  for (size_t i = 1; i < chi.size(); ++i)
+    elenco = messaggi::Testo(i + 1 == chi.size() ? MsgErroriDati::ElencoUltimo : MsgErroriDati::ElencoAltro,
+                             {elenco, chi[i]});
   return vb::Errore(ErrBloccato, messaggi::Testo(MsgErroriDati::BloccatiDa, {elenco, server}), e.Source());
 }
 
