@@ -251,6 +251,11 @@ double Crudo(const std::string& copia, const std::vector<std::string>& istruzion
   sqlite3* db = nullptr;
   sqlite3_open_v2(copia.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  // The numbering's check of the year reads vb_year: without the engine's
+  // run-time functions that statement would not run, and the bare twin
+  // would be short of it.
+  dati::sqlite::ErroreFunzione errore;
+  dati::sqlite::RegistraRuntime(db, &errore);
   falliti = 0;
   passi = 0;
   const auto t0 = Orologio::now();
