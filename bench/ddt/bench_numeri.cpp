@@ -70,7 +70,8 @@ void ScriviDalProgramma(int32_t numero, int programma, bool raccolte) {
     if (raccolte) raccolta.emplace(G().goDbAzienda->Motore(G().gsConnAzienda), true);
     dati::GestRecordset rs;
     const std::string k =
-        rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", "Select * from DdtTest Where 1 = 0", dati::kAggiornabile);
+        rs.ApriRecordset(*G().goDbAzienda, G().gsConnAzienda, "", "Select * from DdtTest Where 1 = 0",
+            dati::kAggiornabile);
     rs.NuovoRecord(k);
     rs.ScriviCampo(k, "Anno", 2026);
     rs.ScriviCampo(k, "NumRif", numero);

@@ -192,7 +192,8 @@ struct Sessione {
 // A second opening of the company, as a new session of the program.
 std::shared_ptr<dati::GestDatabase> Riapri(bool server, std::string& conn) {
   auto d = std::make_shared<dati::GestDatabase>();
-  conn = server ? d->ApriDatabase("", {.connessione = ConnessioneDatabase(std::getenv("DDT_PG_CONNECT"), DatabaseServer(kNome))})
+  conn = server ? d->ApriDatabase("",
+      {.connessione = ConnessioneDatabase(std::getenv("DDT_PG_CONNECT"), DatabaseServer(kNome))})
                 : d->ApriDatabase(FileSQLite(kNome).string());
   return d;
 }

@@ -221,7 +221,8 @@ bool CasoSalva() {
       const std::string rigLiv = rs.LeggiCampo(k, "RigLiv").ToString();
       if (!fc.Vuoto(rs.LeggiCampo(k, "LivGruppo1"))) {
         const std::string kl = rs.ApriRecordset(
-            *db, conn, "", "Select * from DdtLiv Where Anno = 2026 AND NumRif = " + nudoNum + " AND RigLiv = " + rigLiv, dati::kAggiornabile);
+            *db, conn, "", "Select * from DdtLiv Where Anno = 2026 AND NumRif = " + nudoNum + " AND RigLiv = " + rigLiv,
+                dati::kAggiornabile);
         for (; !rs.FineRec(kl); rs.ProssimoRec(kl)) {
           rs.ModificaRecord(kl);
           const double v = fc.ValDouble(rs.LeggiCampo(kl, "Qta"), true) * 8.5;

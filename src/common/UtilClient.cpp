@@ -234,7 +234,7 @@ vb::Variant ApriForm(ui::Form*& pgForm, const std::string& psNomeForm, int16_t p
     }
     pgForm = daAprire;
     if (piPosiz == -1) {
-      long n = vb::FunzioniComuniUi::PosizForm(*daAprire, piMostra == 0 ? -1 : stato, 0, true);
+      long n = vb::FunzioniComuniUi::PosizForm(*daAprire, {.stato = piMostra == 0 ? -1 : stato, .centra = true});
       long codice = FC().CodiceErrore(n);
       if (codice < 0) {
         MsgErrMenu(vb::Variant(messaggi::Testo(MsgComuni::ProgrammaNonApribile)), vb::Variant(-(codice + 100)));

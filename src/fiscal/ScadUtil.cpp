@@ -127,7 +127,8 @@ void CalcScadenze(const ParCalcScadenze& par) {
 
   auto importo = [&par](double v) { return calcolo::Arr(v, "A", par.piNumDec); };
   auto spesa = [&](double x) {
-    const double arrotondata = FC().Arrotonda(vb::Variant(calcolo::Pulisci(par.pdPercBollo.ToDouble() * x / 100)), {.modo = par.psArrotBollo, .passo = par.pdArrotBollo.ToDouble()});
+    const double arrotondata = FC().Arrotonda(vb::Variant(calcolo::Pulisci(par.pdPercBollo.ToDouble() * x / 100)),
+        {.modo = par.psArrotBollo, .passo = par.pdArrotBollo.ToDouble()});
     return LimitaImporto(par.pdMinBollo, par.pdMaxBollo, arrotondata);
   };
 

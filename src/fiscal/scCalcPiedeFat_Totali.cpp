@@ -182,7 +182,8 @@ void scCalcPiedeFat::CalcolaBolli(const vb::Variant& pvAddBolli) {
       // Bills: a per-mille stamp on each, never below the second bracket.
       vb::Currency bollo =
           vb::Currency::FromDouble(calcolo::Pulisci(netto.ToDouble() / n * mcPercBolli.ToDouble() / 1000));
-      bollo = vb::Currency::FromDouble(FC().Arrotonda(vb::Variant(bollo), {.modo = "S", .passo = mcArrotBolli.ToDouble()}));
+      bollo = vb::Currency::FromDouble(FC().Arrotonda(vb::Variant(bollo),
+          {.modo = "S", .passo = mcArrotBolli.ToDouble()}));
       if (bollo < mcBolloScag[2]) bollo = mcBolloScag[2];
       aggiungiBollo(bollo * n);
     } else if (msTipoEffetto == "1") {

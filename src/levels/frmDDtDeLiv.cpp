@@ -505,7 +505,8 @@ void frmDDtDeLiv::txt_KeyUp(int Index, int& KeyCode, int Shift) {
           auto& r = G().goZelAiuto->Risultato();
           prezzo = FC().ValDouble(r.RetVal(vb::UgualeTesto(par.osMoneta, g.gsCodLira) ? "PrezzoLire" : "Prezzo"));
           if (vb::UgualeTesto(vb::TestoOVuoto(r.RetVal("Listino.Ivato")), par.osPrzIvato)) {
-            txt(60).SetText(FC().MascheraNum(prezzo, par.oiNumDecMonGes, {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
+            txt(60).SetText(FC().MascheraNum(prezzo, par.oiNumDecMonGes,
+                {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
             CalcPrezzo(1);
             return;
           }
@@ -646,7 +647,7 @@ void frmDDtDeLiv::Form_Resize() {
 }
 
 void frmDDtDeLiv::DatRefresh() {
-  ogLinPag().FormatGriglia(-1, "M", 0, "dd/mm/yyyy");
+  ogLinPag().FormatGriglia({.formatoData = "dd/mm/yyyy"});
   PersColonne();
   CalcTotDocum();
 }

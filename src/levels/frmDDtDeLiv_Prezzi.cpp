@@ -289,8 +289,10 @@ void frmDDtDeLiv::CalcLiraEuro() {
                              .pdLire = lire, .pdEuro = euro, .pdImpDoc = doc, .pbArrLire = true, .pbArrEuro = true,
                              .pbArrDoc = true, .pbTabLire = false, .pbTabEuro = false, .psTipo = "E", .psLato = "E",
                              .pvDaArrotondato = vb::Missing});
-  lab(290).SetCaption(FC().MascheraNum(vb::Variant(lire), G().giNumDecLire, {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
-  lab(300).SetCaption(FC().MascheraNum(vb::Variant(euro), G().giNumDecEuro, {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
+  lab(290).SetCaption(FC().MascheraNum(vb::Variant(lire), G().giNumDecLire,
+      {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
+  lab(300).SetCaption(FC().MascheraNum(vb::Variant(euro), G().giNumDecEuro,
+      {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
 }
 
 // ------------------------------------------------------------ carry-over

@@ -284,8 +284,8 @@ void frmDDtDeLiv::CreaRigheLivelli() {
                 : "Select LivComp.* FROM LivComp WHERE LivComp.livgruppo = " + g1;
     k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql);
     const long n = rs.NumRecord(k);
-    av.ApriConForm(ofrmRiga->FormRiga(), n, messaggi::Testo(MsgDDtDeLiv::CreazioneAutomatica), 0, true, true, 24, "", 0,
-                   0);
+    av.ApriConForm(ofrmRiga->FormRiga(), n, messaggi::Testo(MsgDDtDeLiv::CreazioneAutomatica),
+                   {.dimFont = 24, .opz2 = 0, .opz3 = false});
     aperta = true;
     if (!rs.NessunRecord(k)) rs.PrimoRec(k);
     for (; !rs.NessunRecord(k) && !rs.FineRec(k); rs.ProssimoRec(k)) {

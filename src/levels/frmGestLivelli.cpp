@@ -395,7 +395,8 @@ void frmGestLivelli::CalcTotDocum() {
       qta += FC().ValDouble(vb::Variant(txtLiv(IndDaEle(c1, c2)).Text()));
       importo += FC().ValDouble(vb::Variant(msImporto[c1][c2]));
     }
-  lab(280).SetCaption(FC().MascheraNum(vb::Variant(importo), d.oiNumDecMon, {.schemaIntero = "#,##^", .segnoDecimale = "0"}));
+  lab(280).SetCaption(FC().MascheraNum(vb::Variant(importo), d.oiNumDecMon,
+      {.schemaIntero = "#,##^", .segnoDecimale = "0"}));
   const int decQta = FC().ValInt(servizi::ParamDitta("Mag.NumDecQta"));
   lab(270).SetCaption(FC().MascheraNum(vb::Variant(qta), decQta, {.schemaIntero = "#,##0"}));
 }

@@ -42,7 +42,8 @@ void frmGestLivelli::txt_KeyUp(int Index, int& KeyCode, int Shift) {
   const int16_t modo = FC().ValInt(vb::Variant(d.osFlagLivLis));
   const size_t a = static_cast<size_t>(miRigaCor), b = static_cast<size_t>(miColCor);
   auto scriviPrezzo = [&](double p) {
-    txt(60).SetText(FC().MascheraNum(vb::Variant(p), d.oiNumDecMonGes, {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
+    txt(60).SetText(FC().MascheraNum(vb::Variant(p), d.oiNumDecMonGes,
+        {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
     CalcPrezzo(1, -1, -1);
   };
   if (Index == 60 && KeyCode == ui::vbKeyF2) {

@@ -130,7 +130,8 @@ void frmGestLivelli::PrepVetLiv() {
       }
       if (j == 0) continue;
       const size_t c1 = static_cast<size_t>(oriz ? i : j), c2 = static_cast<size_t>(oriz ? j : i);
-      msPrezzo[c1][c2] = FC().MascheraNum(rs.LeggiCampo(k, "ValUnitario"), d.oiNumDecMonGes, {.schemaIntero = "#,##0", .segnoDecimale = "0"});
+      msPrezzo[c1][c2] = FC().MascheraNum(rs.LeggiCampo(k, "ValUnitario"), d.oiNumDecMonGes,
+          {.schemaIntero = "#,##0", .segnoDecimale = "0"});
       if (modo == 0) {
         if (msPrezzoUnico == kNessunPrezzo) {
           msPrezzoUnico = msPrezzo[c1][c2];
@@ -144,7 +145,8 @@ void frmGestLivelli::PrepVetLiv() {
         }
       }
       msImporto[c1][c2] =
-          FC().MascheraNum(rs.LeggiCampo(k, "ValTotale"), d.oiNumDecMon, {.schemaIntero = "#,##0", .segnoDecimale = "0"});
+          FC().MascheraNum(rs.LeggiCampo(k, "ValTotale"), d.oiNumDecMon,
+              {.schemaIntero = "#,##0", .segnoDecimale = "0"});
       msQta[c1][c2] = TestoQta(rs.LeggiCampo(k, "Qta"), d.osNumDecQta);
       mlRigLivOrig[c1][c2] = FC().ValLong(rs.LeggiCampo(k, "RigLivOrig"));
       msFlagStato[c1][c2] = vb::TestoOVuoto(rs.LeggiCampo(k, "FlagStato"));

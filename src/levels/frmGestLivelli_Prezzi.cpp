@@ -99,7 +99,8 @@ vb::Variant frmGestLivelli::CercaListino(int16_t piC, int16_t piC2, bool pbNoPrz
     miEsitoCercaPrezzo = CercaPrezzo(piC, piC2, prezzo, false, pbNoPrz);
     const size_t a = static_cast<size_t>(piC), b = static_cast<size_t>(piC2);
     msPrezzo[a][b] =
-        prezzo != 0 ? FC().MascheraNum(vb::Variant(prezzo), d.oiNumDecMonGes, {.schemaIntero = "#,##0", .segnoDecimale = "0"}) : "";
+        prezzo != 0 ? FC().MascheraNum(vb::Variant(prezzo), d.oiNumDecMonGes,
+            {.schemaIntero = "#,##0", .segnoDecimale = "0"}) : "";
     mlColPrezzo[a][b] = G().glColoreSfondo;
     if (FunVarie::ArrotConfronta(vb::Variant(prezzo), vb::Variant(0), -8) != 0) {
       const int16_t modo = FC().ValInt(vb::Variant(d.osFlagLivLis));
@@ -222,7 +223,8 @@ void frmGestLivelli::CalcDaUnitario(int16_t piC, int16_t piC2) {
   const double q = FC().ValDouble(vb::Variant(box.Text()));
   const double n = UnitScont(piC, piC2);
   if (q != 0) {
-    ImpImportoCella(piC, piC2, FC().MascheraNum(vb::Variant(q * n), d.oiNumDecMon, {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
+    ImpImportoCella(piC, piC2, FC().MascheraNum(vb::Variant(q * n), d.oiNumDecMon,
+        {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
     return;
   }
   const double a = FC().ValDouble(vb::Variant(ImportoCella(piC, piC2)));
@@ -238,7 +240,8 @@ void frmGestLivelli::CalcDaTotale(int16_t piC, int16_t piC2) {
   const double a = FC().ValDouble(vb::Variant(ImportoCella(piC, piC2)));
   if (q != 0) {
     ImpPrezzoCella(piC, piC2,
-                   FC().MascheraNum(vb::Variant(TotScont(a / q)), d.oiNumDecMonGes, {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
+                   FC().MascheraNum(vb::Variant(TotScont(a / q)), d.oiNumDecMonGes,
+                       {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
     return;
   }
   if (ValPrezzo(PrezzoCella(piC, piC2)) != 0) {

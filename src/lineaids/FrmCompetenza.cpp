@@ -238,7 +238,8 @@ void FrmCompetenza::CalcolaImp() {
   if (a < da || !std::isfinite(importo)) return svuota();
   const double periodi = static_cast<double>(da.Diff(unita, a)) + 1;
   auto quota = [&](long parte) {
-    return FC().Arrotonda(vb::Variant(importo / periodi * static_cast<double>(parte)), {.esponente = -g.giNumDecMoneta});
+    return FC().Arrotonda(vb::Variant(importo / periodi * static_cast<double>(parte)),
+        {.esponente = -g.giNumDecMoneta});
   };
   double prec = 0, succ = 0;
   if (da >= inizio) {
@@ -267,7 +268,7 @@ void FrmCompetenza::comOk_Click() {
       }
     }
     int rovescio = 0;
-    vb::FunzioniComuniUi::VerifIntervallo(txt(10), txt(20), vb::vbDate, false, 1, false, true, &rovescio);
+    vb::FunzioniComuniUi::VerifIntervallo(txt(10), txt(20), vb::vbDate, {.risultato = &rovescio});
     if (rovescio == 1) {
       frmMsgCom::msgCom(messaggi::Testo(MsgCompetenza::DataDaOltreA));
       if (txt(20).PuoFuoco()) txt(20).SetFocus();

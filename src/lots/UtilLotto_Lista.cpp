@@ -335,7 +335,8 @@ bool ScriviLottiSel(const std::string& psTipoFile, const std::string& psTabTracc
   dati::GestRecordset rs;
   std::string k, kr;
   try {
-    k = rs.ApriRecordset(Db(), Conn(), "", SqlLista(psTipoFile, "Select *", " AND Valorenumero > 0"), dati::kAggiornabile);
+    k = rs.ApriRecordset(Db(), Conn(), "", SqlLista(psTipoFile, "Select *", " AND Valorenumero > 0"),
+        dati::kAggiornabile);
     if (rs.NessunRecord(k)) {
       bool esito = true;
       if (pbMessaggi &&

@@ -326,7 +326,7 @@ void frmMovTracc::SetovfrmBookmark(const std::string& psBookmark) {
 
 void frmMovTracc::DatRefresh() {
   if (!HaPagina()) return;
-  ogLinPag().FormatGriglia(-1, "M", 0, "dd/mm/yyyy");
+  ogLinPag().FormatGriglia({.formatoData = "dd/mm/yyyy"});
   PersColonne();
 }
 

@@ -78,7 +78,8 @@ void frmPartLottoDiv::Form_Load() {
   AziendaUtil::CaricaFormPri(*this, 0, 0, 0, 0, 0, 0, 0, 1, 1, "");
   txt(1).SetText(osArticolo);
   lab(1).SetCaption(osDescArt);
-  lab(2).SetCaption(FC().MascheraNum(vb::Variant(odQta), G().giNumDecQtaMag, {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
+  lab(2).SetCaption(FC().MascheraNum(vb::Variant(odQta), G().giNumDecQtaMag,
+      {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
   miIndCerca = 0;
   oiRigaVal = 0;
   oiPuntPartita = 10;

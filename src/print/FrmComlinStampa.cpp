@@ -157,7 +157,7 @@ void FrmComlinStampa::comSceStam_Click() {
   // A list is never printed to the fixed-length destination.
   OpzSta()->StampaSuEsclusa(stampa::StaFissa, true);
   f.ogOpzSta = OpzSta();
-  if (f.VisDecodOk()) vb::FunzioniComuniUi::PosizForm(f, -1, 1);
+  if (f.VisDecodOk()) vb::FunzioniComuniUi::PosizForm(f, {.modale = 1});
   VisStaAttuale();
 }
 

@@ -379,9 +379,10 @@ void FrmSceltaStam::ComOpz_Click(int index) {
                                : static_cast<int>(std::floor(o.Fatt * 100));
       par->C("VsbProp").SetValue(inizio);
       par->C("CheMemVid").SetValue(o.MemVid);
-      vb::FunzioniComuniUi::PosizForm(*par, -1, 1);
+      vb::FunzioniComuniUi::PosizForm(*par, {.modale = 1});
       const int v = par->C("VsbProp").Value();
-      o.Fatt = s > 0 ? static_cast<float>(FC().Arrotonda(v / 100.0 * s, {.esponente = -4})) : static_cast<float>(v / 100.0);
+      o.Fatt = s > 0 ? static_cast<float>(FC().Arrotonda(v / 100.0 * s,
+          {.esponente = -4})) : static_cast<float>(v / 100.0);
       o.MemVid = par->C("CheMemVid").Value();
       if (par->Caricata()) par->Unload();
       o.ImpProporzione(true);

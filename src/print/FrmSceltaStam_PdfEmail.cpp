@@ -443,7 +443,7 @@ void FrmSceltaStam::ComCerca_Click(int index) {
 bool FrmSceltaStam::RichDatiEmail() {
   ComParIniPE_Click();
   frmMsgCom::Avviso(messaggi::Testo(MsgStampa::LoginEmailNonValido));
-  vb::FunzioniComuniUi::PosizForm(*this, -1, 1);
+  vb::FunzioniComuniUi::PosizForm(*this, {.modale = 1});
   const bool ok = oiRichDatiEmail != 200;
   oiRichDatiEmail = 0;
   return ok;

@@ -15,7 +15,8 @@ bool Libero(const std::string& campo, bool pbForza) { return pbForza || vb::Trim
 
 // A rule's price as the unit-price box shows it.
 std::string TestoPrezzo(double prezzo, int16_t decimali) {
-  return vb::FunzioniComuni::Istanza().MascheraNum(vb::Variant(prezzo), decimali, {.schemaIntero = "#,##0", .segnoDecimale = "0"});
+  return vb::FunzioniComuni::Istanza().MascheraNum(vb::Variant(prezzo), decimali,
+      {.schemaIntero = "#,##0", .segnoDecimale = "0"});
 }
 
 }  // namespace

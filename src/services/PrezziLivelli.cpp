@@ -36,7 +36,8 @@ vb::Variant AggPrezziLivelli(const ParAggPrezziLivelli& a) {
     if (qta > 0) {
       const double netto = AziendaUtil::CalcNetto(rs.LeggiCampo(k, "Valunitario"), percSconto, 0, false);
       const vb::Currency totale = vb::Currency::FromText(
-          fc.MascheraNum(vb::Variant(calcolo::Pulisci(qta * netto)), a.piNumDec, {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
+          fc.MascheraNum(vb::Variant(calcolo::Pulisci(qta * netto)), a.piNumDec,
+              {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
       rs.ScriviCampo(k, "ValTotale", totale);
       double lire = 0, euro = 0, doc = 0;
       AziendaUtil::ConvLireEuro({.pvImporto = totale, .pvCambio = vb::Variant(a.psCambio),

@@ -198,7 +198,8 @@ void MostraUltCosto(const std::string& psArticolo, int16_t piAnno, const vb::Var
         rs.NessunRecord(k)
             ? messaggi::Testo(MsgServizi::UltimoCostoNonDisponibile)
             : messaggi::Testo(MsgServizi::UltimoCosto,
-                              {fc.MascheraNum(rs.LeggiCampo(k, "CostoUltimo"), G().giNumDecGestMoneta, {.schemaIntero = "#,##0", .segnoDecimale = "0"})});
+                              {fc.MascheraNum(rs.LeggiCampo(k, "CostoUltimo"), G().giNumDecGestMoneta,
+                                  {.schemaIntero = "#,##0", .segnoDecimale = "0"})});
     rs.ChiudiRecordset(k);
     Avvisi::MsgOk(testo);
   } catch (const vb::Errore& e) {

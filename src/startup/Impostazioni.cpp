@@ -199,7 +199,8 @@ void PrepParamDdt() {
   g.gsTipoDoc = "D";
   g.gsNomeDoc = messaggi::Testo(MsgComuni::NomeDdt);
   g.giNumDecQta = FC().ValInt(Param("Mag.NumDecQta"));
-  g.gsMascQtaVar = FC().MascheraNum(0, g.giNumDecQta, {.segnaposto = "#", .soloMaschera = true, .schemaIntero = "#,##0"});
+  g.gsMascQtaVar = FC().MascheraNum(0, g.giNumDecQta,
+      {.segnaposto = "#", .soloMaschera = true, .schemaIntero = "#,##0"});
   g.gsMascQta = FC().MascheraNum(0, g.giNumDecQta, {.soloMaschera = true});
   g.giKeyRicDdt = FC().ValInt(Param("Mag.KeyRicDDT"));
   g.gsGesArtFor = vb::TestoNullVuoto(Param("Mag.GesArtFor"));

@@ -179,7 +179,8 @@ void RestituisciOrdine(const Fonte& o, int16_t piAnno, int32_t plNumRif, bool pb
   dati::GestDatabase& db = servizi::DbDitta();
   const std::string chiaveOrd = " Where Anno = " + In(o.anno) + " And NumRif = " + Lg(o.numRif);
   dati::GestRecordset rs;
-  const std::string kt = rs.ApriRecordset(db, g.gsConnAzienda, "", "Select * from OrdVenTest" + chiaveOrd, dati::kAggiornabile);
+  const std::string kt = rs.ApriRecordset(db, g.gsConnAzienda, "", "Select * from OrdVenTest" + chiaveOrd,
+      dati::kAggiornabile);
   if (rs.NessunRecord(kt) || vb::UgualeTesto(vb::TestoOVuoto(rs.LeggiCampo(kt, "OrdAperto")), "S")) return;
   DatiOrdine ord;
   ord.anno = o.anno;

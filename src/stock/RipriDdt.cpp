@@ -174,7 +174,8 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
   };
   try {
     avanz.Form(elab);
-    avanz.Apri(0, " Ripristino Ddt", 0, true, true, 24, " Ripristino Ddt");
+    avanz.Apri(0, messaggi::Testo(MsgRipriDdt::AvanzamentoRipristino),
+               {.messaggio = messaggi::Testo(MsgRipriDdt::AvanzamentoRipristino)});
     aperto = true;
     elab.Move(elab.Left(), 0);
     elab.Show();

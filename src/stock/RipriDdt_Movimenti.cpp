@@ -79,7 +79,7 @@ int32_t DisAggMovim(int16_t& piAnno, int32_t& plNumReg, dati::GestRecordset& pgR
                                      dati::kAggiornabile);
     totale = rs.NumRecord(psChiaveRighe);
     if (!p.form) p.form = std::make_unique<frmInElab>();
-    p.avanz.ApriConForm(*p.form, totale, testo, 0, true, true, 16, messaggi::Testo(MsgRipriDdt::TitoloDisaggiornamento));
+    p.avanz.ApriConForm(*p.form, totale, testo, {.titolo = messaggi::Testo(MsgRipriDdt::TitoloDisaggiornamento)});
     aperto = true;
   } catch (const vb::Errore& e) {
     FunVarie::MsgErr(e);

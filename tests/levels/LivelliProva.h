@@ -85,7 +85,8 @@ class LivelliProva : public RigheProva {
                        [](dati::GestRecordset& rs, const std::string& k) {
                          return rs.LeggiCampo(k, "Livello1").ToString() + "/" +
                                 rs.LeggiCampo(k, "Livello2").ToString() + ":" +
-                                vb::FunzioniComuni::Istanza().MascheraNum(rs.LeggiCampo(k, "Qta"), 3, {.schemaIntero = "#,##0"});
+                                vb::FunzioniComuni::Istanza().MascheraNum(rs.LeggiCampo(k, "Qta"), 3,
+                                    {.schemaIntero = "#,##0"});
                        });
   }
   int Conta(const std::string& dove) {

@@ -526,7 +526,8 @@ TEST_F(MatriceProva, F3PutsTheChosenListPriceInTheCurrentCell) {
         c.atteso != 0 ? c.atteso
                       : UtilDocFattGest::PrezzoInMonetaDoc(35, kListinoVendita, c.moneta, vb::Variant(std::string(c.cambio)));
     EXPECT_NE(atteso, 0);
-    EXPECT_DOUBLE_EQ(fc.ValDouble(vb::Variant(f.txt(60).Text())), fc.ValDouble(fc.MascheraNum(vb::Variant(atteso), 2, {.schemaIntero = "#,##0", .segnoDecimale = "0"})));
+    EXPECT_DOUBLE_EQ(fc.ValDouble(vb::Variant(f.txt(60).Text())), fc.ValDouble(fc.MascheraNum(vb::Variant(atteso), 2,
+        {.schemaIntero = "#,##0", .segnoDecimale = "0"})));
     // The cell's amount follows; leaving the price gives it to this cell only.
     EXPECT_DOUBLE_EQ(fc.ValDouble(vb::Variant(f.txt(70).Text())), fc.ValDouble(vb::Variant(f.txt(60).Text())) * 2);
     ui::utente::Fuoco(f.txt(80));

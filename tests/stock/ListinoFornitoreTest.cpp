@@ -180,7 +180,8 @@ TEST_P(ListinoFornitore, TheSupplierRecordOfAPurchaseRow) {
     std::string kt;
     ASSERT_EQ(UtilMovim::ApriTestMovim(2026, 1, rs, kt), 0);
     const std::string kr =
-        rs.ApriRecordset(*db_, conn_, "", UtilMovim::SqlRigheMovim(2026, 1, "D", "MovMagDett", "MovMagLiv"), dati::kAggiornabile);
+        rs.ApriRecordset(*db_, conn_, "", UtilMovim::SqlRigheMovim(2026, 1, "D", "MovMagDett", "MovMagLiv"),
+            dati::kAggiornabile);
     EXPECT_EQ(UtilMovim::AggArtFor(rs, kt, kr, "D", "MovMagDett", c.totSpese, ""), 0);
     rs.ChiudiRecordset(kr);
     rs.ChiudiRecordset(kt);
@@ -220,7 +221,8 @@ TEST_P(ListinoFornitore, SuppliersAndLevelsKeepRecordsOfTheirOwn) {
   std::string kt;
   ASSERT_EQ(UtilMovim::ApriTestMovim(2026, 1, rs, kt), 0);
   const std::string kr =
-      rs.ApriRecordset(*db_, conn_, "", UtilMovim::SqlRigheMovim(2026, 1, "L", "MovMagDett", "MovMagLiv"), dati::kAggiornabile);
+      rs.ApriRecordset(*db_, conn_, "", UtilMovim::SqlRigheMovim(2026, 1, "L", "MovMagDett", "MovMagLiv"),
+          dati::kAggiornabile);
   ASSERT_FALSE(rs.NessunRecord(kr));
   EXPECT_EQ(UtilMovim::AggArtFor(rs, kt, kr, "L", "MovMagLiv", 0, ""), 0);
   rs.ChiudiRecordset(kr);

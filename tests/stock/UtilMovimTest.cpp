@@ -40,7 +40,8 @@ class RigaMovimento : public prova::DittaMagazzino {
     std::string kt;
     ASSERT_EQ(UtilMovim::ApriTestMovim(2026, num, rs, kt), 0);
     const std::string kr =
-        rs.ApriRecordset(*db_, conn_, "", UtilMovim::SqlRigheMovim(2026, num, "D", "MovMagDett", "MovMagLiv"), dati::kAggiornabile);
+        rs.ApriRecordset(*db_, conn_, "", UtilMovim::SqlRigheMovim(2026, num, "D", "MovMagDett", "MovMagLiv"),
+            dati::kAggiornabile);
     while (!rs.FineRec(kr)) {
       AggRiga(direzione, rs, kt, kr, "D");
       rs.ProssimoRec(kr);
@@ -290,7 +291,8 @@ class MovimentoIntero : public RigaMovimento {
       if (insieme) archivi = std::make_unique<UtilMovim::ArchiviMovimento>(rs, kt);
       for (const char* righe : {"L", "D"}) {
         const std::string kr = rs.ApriRecordset(
-            *db_, conn_, "", UtilMovim::SqlRigheMovim(2026, num, righe, "MovMagDett", "MovMagLiv"), dati::kAggiornabile);
+            *db_, conn_, "", UtilMovim::SqlRigheMovim(2026, num, righe, "MovMagDett", "MovMagLiv"),
+                dati::kAggiornabile);
         for (; !rs.NessunRecord(kr) && !rs.FineRec(kr); rs.ProssimoRec(kr))
           AggRiga(direzione, rs, kt, kr, righe, archivi.get());
         rs.ChiudiRecordset(kr);

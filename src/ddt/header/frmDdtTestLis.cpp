@@ -360,7 +360,7 @@ void frmDdtTestLis::SetovfrmBookmark(const std::string& psBookmark) {
 }
 
 void frmDdtTestLis::DatRefresh() {
-  ogComlin().FormatGriglia(true, "M", 0, "dd/mm/yyyy");
+  ogComlin().FormatGriglia({.formatoData = "dd/mm/yyyy"});
   PersColonne();
 }
 

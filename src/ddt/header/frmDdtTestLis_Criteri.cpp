@@ -62,7 +62,7 @@ bool frmDdtTestLis::VerSelez() {
   const int intervalli[][3] = {{10, 20, 2}, {30, 40, 3}, {50, 60, 7}, {110, 120, 3}, {130, 140, 7}};
   for (const auto& r : intervalli) {
     int esito = 0;
-    vb::FunzioniComuniUi::VerifIntervallo(txt(r[0]), txt(r[1]), r[2], false, 1, true, true, &esito);
+    vb::FunzioniComuniUi::VerifIntervallo(txt(r[0]), txt(r[1]), r[2], {.msg = true, .risultato = &esito});
     if (esito == 1) return false;
   }
   return true;

@@ -166,7 +166,8 @@ ParDettaglio frmDdtTest::PreparaParDettaglio(int16_t piGestDupl) {
   p.osNumDecMon = fc.MascheraNum(0, miNumDecMon, {.segnaposto = "0", .soloMaschera = true, .schemaIntero = "#,##0"});
   p.osNumDecMonPers = fc.MascheraNum(0, miNumDecMon, {.segnaposto = "0", .soloMaschera = true});
   p.oiNumDecMonGes = miNumDecMonGes;
-  p.osNumDecMonGes = fc.MascheraNum(0, miNumDecMonGes, {.segnaposto = "0", .soloMaschera = true, .schemaIntero = "#,##0"});
+  p.osNumDecMonGes = fc.MascheraNum(0, miNumDecMonGes,
+      {.segnaposto = "0", .soloMaschera = true, .schemaIntero = "#,##0"});
   p.osNumDecMonGesPers = fc.MascheraNum(0, miNumDecMonGes, {.segnaposto = "0", .soloMaschera = true});
   p.osNumDecQta = msMascQtaDett;
   p.osMonOper = msMonOper;

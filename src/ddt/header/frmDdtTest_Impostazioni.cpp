@@ -90,7 +90,8 @@ void frmDdtTest::LeggiImpostazioni() {
   miRidPercAgenti = Pers("Tutti", "RidPercAgenti", vb::Variant(int16_t{-1})).ToInt();
   mbRicPartLotti = FlagS(PersTesto("DDT", "RicPartLotti", ""));
   msCauzAttNoCalc = PersTesto("Articoli", "CauzAttNoCalc", "N");
-  msMascQtaDett = FC().MascheraNum(vb::Variant(0), g.giNumDecQta, {.segnaposto = "0", .soloMaschera = true, .schemaIntero = "#,##0"});
+  msMascQtaDett = FC().MascheraNum(vb::Variant(0), g.giNumDecQta,
+      {.segnaposto = "0", .soloMaschera = true, .schemaIntero = "#,##0"});
   msRicalcColli = PersTesto("Vendite", "RicalcColli", "N");
 
   // ---- serial numbers

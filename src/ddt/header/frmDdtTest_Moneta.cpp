@@ -110,7 +110,8 @@ void frmDdtTest::MostraMoneta(bool pbModif, bool pbMostraCambio, bool pbDataOggi
     msMascImpMon = FC().MascheraNum(0, miNumDecMon, {.segnaposto = "0", .soloMaschera = true, .schemaIntero = "#,##0"});
     miNumDecMonGes = FC().ValInt(v[1], true, true);
     msMascPrzMonPers = FC().MascheraNum(0, miNumDecMonGes, {.soloMaschera = true});
-    msMascPrzMon = FC().MascheraNum(0, miNumDecMonGes, {.segnaposto = "0", .soloMaschera = true, .schemaIntero = "#,##0"});
+    msMascPrzMon = FC().MascheraNum(0, miNumDecMonGes,
+        {.segnaposto = "0", .soloMaschera = true, .schemaIntero = "#,##0"});
     if (pbMostraCambio) MostraCambioMoneta(pbDataOggi);
     AggTotali(false);
     // A currency of the union has no rate to type.

@@ -125,7 +125,8 @@ bool frmDdtTest::VerAggCambioScoCli(bool& pbRigheCambiate, bool& pbPiede) {
           const double importo =
               AziendaUtil::CalcImporto(prezzo, qta, perc, g.gbArrUnitIntermedio, miNumDecMonGes);
           const double valTotale =
-              FC().ValDouble(vb::Variant(FC().MascheraNum(importo, miNumDecMon, {.schemaIntero = "#,##0", .segnoDecimale = "0"})), true);
+              FC().ValDouble(vb::Variant(FC().MascheraNum(importo, miNumDecMon,
+                  {.schemaIntero = "#,##0", .segnoDecimale = "0"})), true);
           rs.ScriviCampo(k, "ValTotale", vb::Variant(vb::Currency::FromDouble(valTotale)));
         }
       }
@@ -231,7 +232,7 @@ bool frmDdtTest::AggModCambio(bool& pbRigheCambiate) {
       dati::GestRecordset rs;
       const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql, dati::kAggiornabile);
       avanz.Form(elab);
-      avanz.Apri(rs.NumRecord(k), titolo, 0, true, true, 24, titolo);
+      avanz.Apri(rs.NumRecord(k), titolo, {.messaggio = titolo});
       elab.Show();
       while (!rs.FineRec(k)) {
         // One round of the window's events a row, inside the step.

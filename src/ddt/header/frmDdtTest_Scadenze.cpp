@@ -69,7 +69,8 @@ void frmDdtTest::MostraScad(bool pbMostraScad) {
         lab(kGgScaduti).SetCaption(std::to_string(giorni));
         lab(kNumScadenze).SetCaption(std::to_string(quanti));
         lab(kScadutoLire).SetCaption(fc.MascheraNum(lire, G().giNumDecLire));
-        lab(kScadutoEuro).SetCaption(fc.MascheraNum(euro, G().giNumDecEuro, {.schemaIntero = "#,##^", .segnoDecimale = "0"}));
+        lab(kScadutoEuro).SetCaption(fc.MascheraNum(euro, G().giNumDecEuro,
+            {.schemaIntero = "#,##^", .segnoDecimale = "0"}));
       }
     }
   } catch (const vb::Errore& e) {

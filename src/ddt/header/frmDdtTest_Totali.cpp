@@ -107,7 +107,8 @@ void frmDdtTest::ScriviTotaliRighe() {
   // Each amount stored as its box would store it: with the decimals of the
   // DDT's currency.
   auto importo = [this](const vb::Currency& c) {
-    const std::string testo = FC().MascheraNum(vb::Variant(c).ToDouble(), miNumDecMon, {.schemaIntero = "#,##^", .segnoDecimale = "0"});
+    const std::string testo = FC().MascheraNum(vb::Variant(c).ToDouble(), miNumDecMon,
+        {.schemaIntero = "#,##^", .segnoDecimale = "0"});
     return FC().ValoreSql(vb::Variant(Numero(testo)), vb::vbCurrency);
   };
   std::string sql = "Update " + g.gsTabTest + " Set TotMerce = " + importo(piede.odTotMerce) +
@@ -214,6 +215,7 @@ void frmDdtTest::MostraRitAcc() {
     return;
   }
   const std::string maschera =
-      msMascImpMon.empty() ? FC().MascheraNum(0, miNumDecMon, {.segnaposto = "0", .soloMaschera = true, .schemaIntero = "#,##0"}) : msMascImpMon;
+      msMascImpMon.empty() ? FC().MascheraNum(0, miNumDecMon,
+          {.segnaposto = "0", .soloMaschera = true, .schemaIntero = "#,##0"}) : msMascImpMon;
   lab(kImponRitAcc).SetCaption(FC().Formatta(arr, maschera));
 }

@@ -139,7 +139,8 @@ void frmDdtTest::CalcVuoti() {
           const double pezzi = FC().ValDouble(rs.LeggiCampo(k, "PezziPerConf"));
           const double qta = FC().ValDouble(rs.LeggiCampo(k, "Qta"));
           // Each line rounded up to whole packages on its own.
-          const double colli = FC().Arrotonda(FunVarie::ArrotConfronta(pezzi, 0.0, -8) != 0 ? qta / pezzi : qta, {.modo = "S"});
+          const double colli = FC().Arrotonda(FunVarie::ArrotConfronta(pezzi, 0.0, -8) != 0 ? qta / pezzi : qta,
+              {.modo = "S"});
           size_t i = 0;
           while (i < imballi.codici.size() && !vb::UgualeTesto(imballi.codici[i], codice)) ++i;
           if (i == imballi.codici.size()) {

@@ -85,7 +85,8 @@ void frmDDTDett::MostraDispGiac() {
       Carattere(l, "MS Sans Serif");
       if (FunVarie::ArrotConfronta(propria, esclusa + totale, -8) != 0) {
         const std::string testo =
-            vb::TestoDouble(propria) + " / " + vb::TestoDouble(FC().Arrotonda(totale, {.esponente = -g.giNumDecQtaMag}));
+            vb::TestoDouble(propria) + " / " + vb::TestoDouble(FC().Arrotonda(totale,
+                {.esponente = -g.giNumDecQtaMag}));
         l.SetCaption(testo);
         if (vb::Len(testo) > 10) Carattere(l, "MS Serif");
       } else {

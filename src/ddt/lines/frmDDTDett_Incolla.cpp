@@ -181,7 +181,8 @@ void frmDDTDett::IncollaDett() {
       if (SuRigaRaee())
         ++pos;
       else if (o.NumRecord(k) == o.PosizioneRec(k) + 1 &&
-               frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::IncollaSopraSotto), "Sopra", std::string("Sotto"), {.titolo = messaggi::Testo(MsgDDTDett::TitoloIncolla)}) == 2)
+               frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::IncollaSopraSotto), "Sopra", std::string("Sotto"),
+                   {.titolo = messaggi::Testo(MsgDDTDett::TitoloIncolla)}) == 2)
         ++pos;
     }
     if (miCopiaTaglia == 1) {
@@ -264,7 +265,8 @@ vb::Variant frmDDTDett::IncollaDaCopia(const std::string& psCampo, const std::st
   const Globali& g = G();
   dati::GestRecordset rs;
   const std::string nuove =
-      rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", "Select * From " + psFile + " Where Anno = -1", dati::kAggiornabile);
+      rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", "Select * From " + psFile + " Where Anno = -1",
+          dati::kAggiornabile);
   // In display order: the copies take ascending keys as the user sees them.
   const std::string orig = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "",
                                             "Select * From " + psFile + ChiaveDoc(*this) + " AND CopiaTaglia = " +
@@ -315,7 +317,8 @@ vb::Variant frmDDTDett::IncollaDaCopia(const std::string& psCampo, const std::st
 
   const std::string& l = g.gsTabLivApp;
   const std::string livNuovi =
-      rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", "Select * From " + l + " Where Anno = -1", dati::kAggiornabile);
+      rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", "Select * From " + l + " Where Anno = -1",
+          dati::kAggiornabile);
   const std::string livOrig = rs.ApriRecordset(
       *g.goDbAzienda, g.gsConnAzienda, "",
       "Select " + l + ".*, " + psFile + ".CopiaTaglia From " + l + ", " + psFile + " Where " + l + ".Anno = " +

@@ -76,7 +76,8 @@ void frmDDTDett::AggTotaliDiff(double pdValDiff, double pdQtaDiff) {
   const auto& fc = FC();
   if (pdValDiff != 0) {
     const double merce = fc.ValDouble(vb::Variant(lab(kTotaleMerce).Caption()), true) + pdValDiff;
-    lab(kTotaleMerce).SetCaption(fc.MascheraNum(vb::Variant(merce), oiNumDecMon, {.schemaIntero = "#,##^", .segnoDecimale = "0"}));
+    lab(kTotaleMerce).SetCaption(fc.MascheraNum(vb::Variant(merce), oiNumDecMon,
+        {.schemaIntero = "#,##^", .segnoDecimale = "0"}));
     // The other currency converts the total as it is shown.
     double lire = 0, euro = 0, doc = 0;
     AziendaUtil::ConvLireEuro({.pvImporto = vb::Variant(fc.ValDouble(vb::Variant(lab(kTotaleMerce).Caption()), true)),
@@ -89,7 +90,8 @@ void frmDDTDett::AggTotaliDiff(double pdValDiff, double pdQtaDiff) {
                         (vb::UgualeTesto(osMoneta, g.gsCodEuro) || !vb::UgualeTesto(g.gsMonetaDitta, g.gsCodEuro));
     lab(kTotaleValuta)
         .SetCaption(inLire ? fc.MascheraNum(vb::Variant(lire), g.giNumDecLire)
-                           : fc.MascheraNum(vb::Variant(euro), g.giNumDecEuro, {.schemaIntero = "#,##^", .segnoDecimale = "0"}));
+                           : fc.MascheraNum(vb::Variant(euro), g.giNumDecEuro,
+                               {.schemaIntero = "#,##^", .segnoDecimale = "0"}));
   }
   if (pdQtaDiff != 0) {
     const double qta = fc.ValDouble(vb::Variant(lab(kTotaleQta).Caption()), true) + pdQtaDiff;
@@ -335,7 +337,8 @@ barre::Risposta frmDDTDett::PrimaScrivi() {
   // stored with an empty amount beside a euro value of 0.
   if (vb::Trim(txt(kValTotale).Text()).empty() && !vb::Trim(lab(kValEuro).Caption()).empty() &&
       fc.ValDouble(vb::Variant(lab(kValEuro).Caption()), true) == 0)
-    txt(kValTotale).SetText(fc.MascheraNum(vb::Variant(0.0), oiNumDecMon, {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
+    txt(kValTotale).SetText(fc.MascheraNum(vb::Variant(0.0), oiNumDecMon,
+        {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
 
   // A stored line that takes another article loses the rows that belonged
   // to the old one: its level rows and its serial numbers.

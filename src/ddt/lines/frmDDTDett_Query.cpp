@@ -100,7 +100,7 @@ void frmDDTDett::SetovfrmBookmark(const std::string& psBookmark) {
 }
 
 void frmDDTDett::DatRefresh() {
-  ogLinPag().FormatGriglia(-1, "M", 0, "dd/mm/yyyy");
+  ogLinPag().FormatGriglia({.formatoData = "dd/mm/yyyy"});
   PersColonne();
   CalcTotDocum();
 }

@@ -34,7 +34,8 @@ void frmDDTDett::CalcTotDocum() {
           " AND Omaggio = 'N' AND (TipoRiga = " + fc.ValoreSql(vb::Variant("A"), vb::vbString) +
           " OR TipoRiga = " + fc.ValoreSql(vb::Variant("M"), vb::vbString) + ")");
   lab(kTotaleMerce)
-      .SetCaption(fc.MascheraNum(rs.LeggiCampo(kSomme, "TotDocum"), oiNumDecMon, {.schemaIntero = "#,##^", .segnoDecimale = "0"}));
+      .SetCaption(fc.MascheraNum(rs.LeggiCampo(kSomme, "TotDocum"), oiNumDecMon,
+          {.schemaIntero = "#,##^", .segnoDecimale = "0"}));
 
   // The other currency is converted from the total as shown, rounded to
   // the document's decimals. A currency without its rate cannot be
@@ -55,7 +56,8 @@ void frmDDTDett::CalcTotDocum() {
   if (inLire)
     lab(kTotaleValuta).SetCaption(fc.MascheraNum(vb::Variant(lire), g.giNumDecLire));
   else
-    lab(kTotaleValuta).SetCaption(fc.MascheraNum(vb::Variant(euro), g.giNumDecEuro, {.schemaIntero = "#,##^", .segnoDecimale = "0"}));
+    lab(kTotaleValuta).SetCaption(fc.MascheraNum(vb::Variant(euro), g.giNumDecEuro,
+        {.schemaIntero = "#,##^", .segnoDecimale = "0"}));
 
   lab(kTotaleQta).SetCaption(
       fc.MascheraNum(rs.LeggiCampo(kSomme, "TotQta"), g.giNumDecQtaMag, {.schemaIntero = "#,##0"}));

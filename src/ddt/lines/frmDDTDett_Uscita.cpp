@@ -382,7 +382,8 @@ void frmDDTDett::UscitaNumero(int Index, bool pbCambiato) {
     const double pezzi = FC().ValDouble(vb::Variant(lab(kPezziPerConf).Caption()));
     const double qta = FC().ValDouble(vb::Variant(t.Text()));
     if (pezzi > 0 && qta >= 0 && !mbQtaDaDimen && Vuoto(txt(kColli).Text())) {
-      const double colli = FC().Arrotonda(vb::Variant(qta / pezzi), {.modo = "S", .esponente = obColliDec ? std::optional<int>(-2) : std::nullopt});
+      const double colli = FC().Arrotonda(vb::Variant(qta / pezzi),
+          {.modo = "S", .esponente = obColliDec ? std::optional<int>(-2) : std::nullopt});
       txt(kColli).SetText(TestoCampoNum(kColli, colli));
     }
     if (Uguale(msSegnSottoScorta, "S") && !articolo.empty() && ArticoloValido()) {

@@ -19,8 +19,9 @@ Avanzamento::~Avanzamento() {
 
 ui::Controllo* Avanzamento::Ctl(const char* nome) const { return form_ ? form_->Trova(nome) : nullptr; }
 
-void Avanzamento::Apri(long plTotale, const std::string& psTesto, int, bool, bool pbContatori, int,
-                       const std::string& psMessaggio, int, bool) {
+void Avanzamento::Apri(long plTotale, const std::string& psTesto, const OpzAvanzamento& opzioni) {
+  const bool pbContatori = opzioni.contatori;
+  const std::string& psMessaggio = opzioni.messaggio;
   if (!form_) return;
   try {
     if (!form_->Caricata()) form_->Load();
@@ -36,11 +37,13 @@ void Avanzamento::Apri(long plTotale, const std::string& psTesto, int, bool, boo
   }
 }
 
-ui::Form& Avanzamento::ApriConForm(ui::Form& f, long plTotale, const std::string& psTesto, int piOpz, bool pbBarra,
-                                   bool pbContatori, int piDimFont, const std::string& psTitolo, int piOpz2,
-                                   bool pbOpz3) {
+ui::Form& Avanzamento::ApriConForm(ui::Form& f, long plTotale, const std::string& psTesto,
+                                   const OpzAvanzamento& opzioni) {
   form_ = &f;
-  Apri(plTotale, psTesto, piOpz, pbBarra, pbContatori, piDimFont, psTesto, piOpz2, pbOpz3);
+  const std::string& psTitolo = opzioni.titolo;
+  OpzAvanzamento riga = opzioni;
+  riga.messaggio = psTesto;
+  Apri(plTotale, psTesto, riga);
   if (!psTitolo.empty()) f.SetCaption(psTitolo);
   try {
     if (!f.Visible()) f.Show();

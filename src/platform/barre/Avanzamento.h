@@ -7,12 +7,31 @@
 // bar "proDaFare"; a control the window lacks is passed over. Nothing the
 // object does is read back by the jobs, and a failure to show never stops
 // the job.
+#include <optional>
 #include <string>
 
 #include "platform/linguaggio/Variant.h"
 #include "platform/ui/Form.h"
 
 namespace barre {
+
+// What an opening of the progress display may ask besides its total and
+// text, by name, in the legacy's order. The counters, the message line and
+// the caption change what is shown; the others are kept for the callers.
+struct OpzAvanzamento {
+  int opz = 0;
+  bool barra = true;
+  bool contatori = true;
+  // The text's size: the legacy's 24 on the program's busy window, 16 on
+  // a window of the caller's.
+  std::optional<int> dimFont = std::nullopt;
+  // Apri: the message line (the text when empty).
+  std::string messaggio = {};
+  // ApriConForm: the window's caption (its own when empty).
+  std::string titolo = {};
+  int opz2 = 2;
+  bool opz3 = true;
+};
 
 class Avanzamento {
  public:
@@ -25,15 +44,11 @@ class Avanzamento {
   void Form(ui::Form& f) { form_ = &f; }
   ui::Form* Form() const { return form_; }
   // Opens the display: the total of steps, the text of the window, then
-  // options kept for the callers (piOpz, pbBarra, pbContatori, piDimFont),
-  // the message line, and two more options.
-  void Apri(long plTotale, const std::string& psTesto, int piOpz = 0, bool pbBarra = true,
-            bool pbContatori = true, int piDimFont = 24, const std::string& psMessaggio = {},
-            int piOpz2 = 2, bool pbOpz3 = true);
+  // the options (OpzAvanzamento).
+  void Apri(long plTotale, const std::string& psTesto, const OpzAvanzamento& opzioni = {});
   // The same on the given window, which it gives back.
-  ui::Form& ApriConForm(ui::Form& f, long plTotale, const std::string& psTesto, int piOpz = 0,
-                        bool pbBarra = true, bool pbContatori = true, int piDimFont = 16,
-                        const std::string& psTitolo = {}, int piOpz2 = 2, bool pbOpz3 = true);
+  ui::Form& ApriConForm(ui::Form& f, long plTotale, const std::string& psTesto,
+                        const OpzAvanzamento& opzioni = {});
   // A new total of the bar (the step goes back to 0).
   void Messaggio(long plTotale, int piOpz = 0);
   // The text line above the counters.

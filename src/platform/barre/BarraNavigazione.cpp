@@ -969,7 +969,8 @@ vb::Variant BarraRecord::Rileggi() {
 // While a new record is typed the bar's current record is a blank row: the
 // window reads its stored values as empty.
 void BarraRecord::RecordVuoto() {
-  chiaveDati_ = rs_.ApriRecordset(*db_, conn_, kChiaveDati, "Select * from " + tabella_ + " Where 1 = 0", dati::kAggiornabile);
+  chiaveDati_ = rs_.ApriRecordset(*db_, conn_, kChiaveDati, "Select * from " + tabella_ + " Where 1 = 0",
+      dati::kAggiornabile);
   rs_.NuovoRecord(chiaveDati_);
 }
 
@@ -1054,7 +1055,8 @@ vb::Variant BarraRecord::ScriviRiga(bool nuovo, const std::map<std::string, vb::
     if (propria) raccolte.emplace(db_->Motore(conn_), true);
     std::string k;
     if (nuovo) {
-      k = rs_.ApriRecordset(*db_, conn_, kChiaveNuovo, "Select * from " + tabella_ + " Where 1 = 0", dati::kAggiornabile);
+      k = rs_.ApriRecordset(*db_, conn_, kChiaveNuovo, "Select * from " + tabella_ + " Where 1 = 0",
+          dati::kAggiornabile);
       rs_.NuovoRecord(k);
     } else {
       k = chiaveDati_;

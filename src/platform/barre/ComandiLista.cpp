@@ -180,7 +180,7 @@ void ComandiLista::Apri() {
 
 void ComandiLista::Riapri(std::string& psCorr, std::string& psTot) {
   if (!Recordset()) Apri();
-  FormatGriglia(true, "M", 0, formatoData_);
+  FormatGriglia({.formatoData = formatoData_});
   if (ProtFormComlin* p = Prot()) p->DatRefresh();
   ContaRighe(psCorr, psTot);
 }
@@ -222,7 +222,9 @@ void ComandiLista::AggiornaContatore() {
 
 // ---------------------------------------------------------------- columns
 
-void ComandiLista::FormatGriglia(bool pbRicrea, const std::string&, int, const std::string& psFormatoData) {
+void ComandiLista::FormatGriglia(const OpzGriglia& opzioni) {
+  const bool pbRicrea = opzioni.ricrea != 0;
+  const std::string& psFormatoData = opzioni.formatoData;
   if (!griglia_) return;
   if (pbRicrea || griglia_->NumColonne() == 0) griglia_->ColonneDaCampi();
   dati::Recordset* rs = Recordset();
@@ -369,7 +371,7 @@ long ComandiLista::EseguiTasto(const std::string& psKey, int piColonna, bool pbD
       rs->Requery();
       if (dati_) dati_->SetRecordset(rs);
       if (pos >= 0) Posiziona(pos);
-      FormatGriglia(true, "M", 0, formatoData_);
+      FormatGriglia({.formatoData = formatoData_});
       if (ProtFormComlin* p = Prot()) p->DatRefresh();
     } else if (Uguale(k, "Trova")) {
       if (form_ && form_->Esiste("FraCerca")) {
@@ -572,7 +574,7 @@ int ComandiLista::OrdinaColonna(int piColonna, std::string& psSql) {
   }
   ordineColonna_ = campo;
   psSql = nuovo;
-  FormatGriglia(true, "M", 0, formatoData_);
+  FormatGriglia({.formatoData = formatoData_});
   p->DatRefresh();
   AggiornaContatore();
   return 0;

@@ -60,6 +60,17 @@ class ContestoProgramma;
 
 namespace barre {
 
+// How a grid's columns are laid out again, by name, in the legacy's order:
+// whether to make them again from the fields (any value but 0; the lines'
+// page always does), two options kept for the callers, and the date format
+// of the date columns.
+struct OpzGriglia {
+  int ricrea = -1;
+  std::string modo = "M";
+  int opz = 0;
+  std::string formatoData = {};
+};
+
 // The answer of every grid window to `ovField`: a property of the field
 // behind grid column `piColIndex`, read from the recordset's own column.
 //   "Type"           the legacy type code (dati::CodiceTipo), 10 by default
@@ -187,7 +198,7 @@ class ComandiLista : public barre::ComandiLista {
   const std::string& ChiaveDati() const { return chiave_; }
 
   // ---- columns
-  void FormatGriglia(bool pbRicrea = true, const std::string& = "M", int = 0, const std::string& psFormatoData = {});
+  void FormatGriglia(const OpzGriglia& opzioni = {});
   void DefinisciColonna(const std::string& psCampo, long plLarg, const std::string& psFormato = {});
   void ColonnaAiuto(const std::string& psCampo);
   void TitoloColonna(int piColonna, const std::string& psTitolo);

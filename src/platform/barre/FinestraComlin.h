@@ -84,7 +84,7 @@ class FinestraComlin : public ui::Form, public ProtFormComlin {
   // The rows read again: the grid formatted anew, then the window's own
   // columns.
   void DatRefresh() override {
-    ogComlin().FormatGriglia(true, "M", 0, "dd/mm/yyyy");
+    ogComlin().FormatGriglia({.formatoData = "dd/mm/yyyy"});
     PersColonne();
   }
 

@@ -292,7 +292,8 @@ void PaginaRighe::LimitaTesti() {
   }
 }
 
-void PaginaRighe::FormatGriglia(int, const std::string&, int, const std::string& psFormatoData) {
+void PaginaRighe::FormatGriglia(const OpzGriglia& opzioni) {
+  const std::string& psFormatoData = opzioni.formatoData;
   if (!griglia_) return;
   griglia_->ColonneDaCampi();
   dati::Recordset* rs = Recordset();

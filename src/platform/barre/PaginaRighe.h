@@ -283,7 +283,7 @@ class PaginaRighe : public barre::PaginaRighe {
   // left to it; the boxes stay where the window put them.
   void Ridimensiona(bool = false, long = 0, long = 0);
   void EventoTimer() {}
-  void FormatGriglia(int = -1, const std::string& = "M", int = 0, const std::string& = {});
+  void FormatGriglia(const OpzGriglia& opzioni = {});
   void LargColonna(const vb::Variant& pvColonna, long plLarg, const vb::Variant& = {});
   void NascondiColonna(const vb::Variant& pvColonna, int = 0, int = 0);
   // The number format of a grid column (named as NascondiColonna names it).

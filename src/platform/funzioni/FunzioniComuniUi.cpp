@@ -111,8 +111,9 @@ bool VerifCampiTesto(const ui::Form& pgForm, long plColore) {
   return VerifCampiTesto(pgForm, plColore, n, i, t);
 }
 
-bool VerifIntervallo(const ui::Controllo& pgDa, const ui::Controllo& pgA, int piTipo, bool pbObbligatori,
-                     int piConfronto, bool pbMsg, bool, int* piRisultato) {
+bool VerifIntervallo(const ui::Controllo& pgDa, const ui::Controllo& pgA, int piTipo, const OpzIntervallo& opzioni) {
+  const auto& [pbObbligatori, piConfronto, pbMsg, riservato, piRisultato] = opzioni;
+  (void)riservato;
   if (piRisultato) *piRisultato = 0;
   const std::string da = Trim(pgDa.Text()), a = Trim(pgA.Text());
   const bool vuoto = FC().Vuoto(da, piTipo == vbDate ? vbDate : vbString) ||
@@ -330,7 +331,8 @@ bool AbilContenitore(ui::Controllo& pgCtl, bool pbFuoco) {
   return ImpostaFuoco(pgCtl, true);
 }
 
-long PosizForm(ui::Form& pgForm, int piStato, int piModale, bool pbCentra) {
+long PosizForm(ui::Form& pgForm, const OpzPosizForm& opzioni) {
+  const auto& [piStato, piModale, pbCentra] = opzioni;
   try {
     pgForm.Load();
     if (piStato >= 0) pgForm.SetWindowState(piStato);

@@ -62,12 +62,18 @@ bool VerifCampiTesto(const ui::Form& pgForm, long plColore);
 // Are two fields a valid range ("from" not after "to")? Kinds 2 and 3
 // compare as integers, 4 to 7 as numbers (7 as dates), 8 and 10 as texts
 // (piConfronto 1 ignores letter case). A side left empty makes a valid
-// range unless pbObbligatori. With pbMsg a reversed range is told in a
-// message box. piRisultato receives 1 for a reversed range, else 0.
-// pbRiservato is kept for the callers.
+// range unless `obbligatori`. With `msg` a reversed range is told in a
+// message box. `risultato` receives 1 for a reversed range, else 0.
+// `riservato` is kept for the callers.
+struct OpzIntervallo {
+  bool obbligatori = false;
+  int confronto = 1;
+  bool msg = false;
+  bool riservato = true;
+  int* risultato = nullptr;
+};
 bool VerifIntervallo(const ui::Controllo& pgDa, const ui::Controllo& pgA, int piTipo,
-                     bool pbObbligatori = false, int piConfronto = 1, bool pbMsg = false,
-                     bool pbRiservato = true, int* piRisultato = nullptr);
+                     const OpzIntervallo& opzioni = {});
 // The value of a control as kind piTipo (8 text, 2/3 integers, 4 to 6
 // numbers, 7 a date, 11 a flag): a text box's or combo's text, a check
 // box's or option's value; Null for an empty text. pvValore receives it too.
@@ -122,11 +128,16 @@ bool ImpostaFuoco(ui::Controllo& pgCtl, bool pbIgnoraErrori = true);
 // The control and every container around it enabled and shown, and with
 // pbFuoco the focus on it. True when it has the focus.
 bool AbilContenitore(ui::Controllo& pgCtl, bool pbFuoco = true);
-// Places and shows a form: window state piStato (-1 leaves it), centred on
-// the screen with pbCentra (when not maximised), modeless (piModale 0) or
+// Places and shows a form: window state `stato` (-1 leaves it), centred on
+// the screen with `centra` (when not maximised), modeless (`modale` 0) or
 // modal (1, returning when it closes). 0 when shown; on a failure
 // -(error number + 100), so that CodiceErrore of it is below 0.
-long PosizForm(ui::Form& pgForm, int piStato = -1, int piModale = 0, bool pbCentra = false);
+struct OpzPosizForm {
+  int stato = -1;
+  int modale = 0;
+  bool centra = false;
+};
+long PosizForm(ui::Form& pgForm, const OpzPosizForm& opzioni = {});
 // Is any form of the collection open, that is loaded and visible? The
 // program's hidden main form and a hidden look-up window never count.
 bool FormAperte(const std::vector<ui::Form*>& pgForms = ui::Forms());

@@ -174,6 +174,13 @@ std::string_view CodiceLingua(Lingua l) {
 }
 
 // A column of kColonneStampate as this DDT prints it.
+// How a text sits in its box besides place, width and font, by name: its
+// alignment (as the column's) and the box's height (a line's when not given).
+struct PosaTesto {
+  int allinea = 0;
+  std::optional<double> altezza = std::nullopt;
+};
+
 struct ColonnaPagina {
   const ColonnaStampata* colonna;
   double larghezza;
@@ -325,18 +332,17 @@ class Componi {
 
   // ---- drawing
 
-  void TestoSenzaSpazi(double x, double y, double w, const std::string& t, int font, int allinea = 0,
-                       double h = kRiga) {
+  void TestoSenzaSpazi(double x, double y, double w, const std::string& t, int font, const PosaTesto& posa = {}) {
     if (t.empty()) return;
     stampa::ElementoPagina e;
     e.tipo = stampa::TipoElemento::Testo;
     e.x = x;
     e.y = y;
     e.w = w;
-    e.h = h;
+    e.h = posa.altezza.value_or(kRiga);
     e.testo = t;
     e.font = font;
-    e.allinea = allinea;
+    e.allinea = posa.allinea;
     d_.pagine.back().elementi.push_back(e);
   }
   void Linea(double x, double y, double w, double h = 0) {
@@ -365,7 +371,7 @@ class Componi {
       for (const auto& s : Spezza(r, fNormale_, w - 8)) testi.push_back(s);
     const double alto = std::max(h, 13 + kRiga * static_cast<double>(testi.size()) + 4);
     Riquadro(x, y, w, alto);
-    TestoSenzaSpazi(x + 4, y + 2, w - 8, didascalia, piccolo_, 0, 9);
+    TestoSenzaSpazi(x + 4, y + 2, w - 8, didascalia, piccolo_, {.altezza = 9});
     double yy = y + 12;
     for (const auto& s : testi) {
       TestoSenzaSpazi(x + 4, yy, w - 8, s, normale_);
@@ -382,7 +388,7 @@ class Componi {
     const double w = Larghezza(), x0 = kMargine, meta = (w - 12) / 2;
     // Sender, left; title and number, right.
     double ys = y_;
-    TestoSenzaSpazi(x0, ys, meta, ditta_.ragSoc, nome_, 0, 14);
+    TestoSenzaSpazi(x0, ys, meta, ditta_.ragSoc, nome_, {.altezza = 14});
     ys += 15;
     for (const std::string& r :
          {ditta_.indirizzo, Localita(ditta_.cap, ditta_.localita, ditta_.pr),
@@ -395,7 +401,7 @@ class Componi {
     }
     const double xd = x0 + meta + 12;
     double yd = y_;
-    TestoSenzaSpazi(xd, yd, meta, T(DidascalieDdt::DocumentoDiTrasporto), titolo_, 0, 16);
+    TestoSenzaSpazi(xd, yd, meta, T(DidascalieDdt::DocumentoDiTrasporto), titolo_, {.altezza = 16});
     yd += 17;
     const long numDoc = FC().ValLong(testa_.Valore("NumDoc"));
     const std::string numero = numDoc > 0 ? NumeroStampato(testa_["PreDoc"], numDoc, ditta_.sepPrefisso) : "";
@@ -414,7 +420,7 @@ class Componi {
     // The document type's own name, when it says more than the title.
     if (lingua_.empty() && !tipo_["Descrizione"].empty() &&
         !vb::UgualeTesto(tipo_["Descrizione"], T(DidascalieDdt::DocumentoDiTrasporto))) {
-      TestoSenzaSpazi(xd, yd, meta, tipo_["Descrizione"], piccolo_, 0, 9);
+      TestoSenzaSpazi(xd, yd, meta, tipo_["Descrizione"], piccolo_, {.altezza = 9});
       yd += 10;
     }
     y_ = std::max(ys, yd) + 8;
@@ -510,7 +516,7 @@ class Componi {
     Linea(kMargine, y_, Larghezza());
     y_ += 2;
     for (const ColonnaPagina& c : colonne_) {
-      TestoSenzaSpazi(x + 2, y_, c.larghezza - 4, T(c.colonna->titolo), grassetto_, c.colonna->allinea);
+      TestoSenzaSpazi(x + 2, y_, c.larghezza - 4, T(c.colonna->titolo), grassetto_, {.allinea = c.colonna->allinea});
       x += c.larghezza;
     }
     y_ += kRiga + 2;
@@ -619,7 +625,8 @@ class Componi {
           TestoSenzaSpazi(x + 2, y_, d_.larghezza - kMargine - x - 4, c.testo, c.font);
         } else {
           const ColonnaPagina& col = *Stampata(*c.colonna);
-          TestoSenzaSpazi(Inizio(*c.colonna) + 2, y_, col.larghezza - 4, c.testo, c.font, col.colonna->allinea);
+          TestoSenzaSpazi(Inizio(*c.colonna) + 2, y_, col.larghezza - 4, c.testo, c.font,
+              {.allinea = col.colonna->allinea});
         }
       }
       y_ += kRiga;
@@ -884,8 +891,9 @@ class Componi {
         const bool fine = std::string(campo) == "TotDocum";
         const std::string valore = Importo(testa_.Valore(campo), decImporti_);
         TestoSenzaSpazi(x0 + w - 280, y_, 160, T(etichetta), fine ? grassetto_ : normale_);
-        TestoSenzaSpazi(x0 + w - 150, y_, 60, testa_["Moneta"], fine ? grassetto_ : normale_, 1);
-        TestoSenzaSpazi(x0 + w - 80, y_, 80, valore.empty() ? "0" : valore, fine ? grassetto_ : normale_, 1);
+        TestoSenzaSpazi(x0 + w - 150, y_, 60, testa_["Moneta"], fine ? grassetto_ : normale_, {.allinea = 1});
+        TestoSenzaSpazi(x0 + w - 80, y_, 80, valore.empty() ? "0" : valore, fine ? grassetto_ : normale_,
+            {.allinea = 1});
         y_ += kRiga;
       }
       y_ += 6;
@@ -900,8 +908,8 @@ class Componi {
     // The signatures: room to sign under each caption.
     const double f = (w - 24) / 2;
     y_ += 6;
-    TestoSenzaSpazi(x0, y_, f, T(DidascalieDdt::FirmaConducente), piccolo_, 0, 9);
-    TestoSenzaSpazi(x0 + f + 24, y_, f, T(DidascalieDdt::FirmaDestinatario), piccolo_, 0, 9);
+    TestoSenzaSpazi(x0, y_, f, T(DidascalieDdt::FirmaConducente), piccolo_, {.altezza = 9});
+    TestoSenzaSpazi(x0 + f + 24, y_, f, T(DidascalieDdt::FirmaDestinatario), piccolo_, {.altezza = 9});
     y_ += 34;
     Linea(x0, y_, f);
     Linea(x0 + f + 24, y_, f);

@@ -71,9 +71,11 @@ TEST_F(Moneta, TheMasksFollowTheDecimalsOnBothIntegerPatterns) {
     EXPECT_EQ(f.miNumDecMon, c.dec);
     EXPECT_EQ(f.miNumDecMonGes, c.decGes);
     EXPECT_EQ(f.msMascImpMonPers, fc.MascheraNum(0, c.dec, {.soloMaschera = true}));
-    EXPECT_EQ(f.msMascImpMon, fc.MascheraNum(0, c.dec, {.segnaposto = "0", .soloMaschera = true, .schemaIntero = "#,##0"}));
+    EXPECT_EQ(f.msMascImpMon, fc.MascheraNum(0, c.dec,
+        {.segnaposto = "0", .soloMaschera = true, .schemaIntero = "#,##0"}));
     EXPECT_EQ(f.msMascPrzMonPers, fc.MascheraNum(0, c.decGes, {.soloMaschera = true}));
-    EXPECT_EQ(f.msMascPrzMon, fc.MascheraNum(0, c.decGes, {.segnaposto = "0", .soloMaschera = true, .schemaIntero = "#,##0"}));
+    EXPECT_EQ(f.msMascPrzMon, fc.MascheraNum(0, c.decGes,
+        {.segnaposto = "0", .soloMaschera = true, .schemaIntero = "#,##0"}));
     EXPECT_EQ(f.msMascImpMon.rfind("#,##0", 0), 0u);
     EXPECT_EQ(f.msMascImpMonPers.rfind("#,###", 0), 0u);
   }

@@ -20,7 +20,8 @@ void ConDecimali(frmDdtTest& f, const std::string& dove) {
   bool zeroFinale = false;
   for (int n : {130, 140, 150, 160, 170}) {
     const std::string t = f.lab(n).Caption();
-    EXPECT_EQ(t, vb::FunzioniComuni::Istanza().MascheraNum(Num(t), 2, {.schemaIntero = "#,##^", .segnoDecimale = "0"})) << n;
+    EXPECT_EQ(t, vb::FunzioniComuni::Istanza().MascheraNum(Num(t), 2,
+        {.schemaIntero = "#,##^", .segnoDecimale = "0"})) << n;
     zeroFinale = zeroFinale || (t.size() > 1 && t.back() == '0');
   }
   EXPECT_TRUE(zeroFinale);

@@ -48,7 +48,8 @@ class Chiudi : public RigheProva {
     ASSERT_EQ(p.Stato(), 1);
     ASSERT_EQ(d.txt(10).Text(), "1");
     const double prima = Numero(d.txt(70).Text());
-    d.txt(70).SetText(vb::FunzioniComuni::Istanza().MascheraNum(prima + 100, 2, {.segnaposto = "0", .schemaIntero = "0.00"}));
+    d.txt(70).SetText(vb::FunzioniComuni::Istanza().MascheraNum(prima + 100, 2,
+        {.segnaposto = "0", .schemaIntero = "0.00"}));
     ASSERT_EQ(d.ButtonComando("Salva").ToString(), "");
     ASSERT_EQ(p.Cambiato(), 1);
   }

@@ -300,7 +300,8 @@ TEST_F(Fuoco, F3ChoosesAListPriceAtTheDocumentsRateLessTheZoneWithTheDocumentsVa
                                                               .pvCambio = c.cambio});
       EXPECT_NE(cercato.ToDouble(), 12.5);
       EXPECT_EQ(d.txt(60).Text(),
-                vb::FunzioniComuni::Istanza().MascheraNum(cercato, c.decimali, {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
+                vb::FunzioniComuni::Istanza().MascheraNum(cercato, c.decimali,
+                    {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
       Chiudi(d);
       continue;
     }

@@ -204,7 +204,8 @@ TEST_F(Prezzi, ALiraDocumentTakesTheZoneAmountInLire) {
   const long lire = std::lround(FC().ValDouble(Valore("Select PrezzoLire from ArtListini Where Articolo = '" +
                                                      std::string(kArticoloViti) + "' And Listino = '01' Order By DataInizio Desc",
                                                  "PrezzoLire")));
-  EXPECT_EQ(d.txt(60).Text(), FC().MascheraNum(vb::Variant(double(lire - 1000)), 0, {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
+  EXPECT_EQ(d.txt(60).Text(), FC().MascheraNum(vb::Variant(double(lire - 1000)), 0,
+      {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
 }
 
 TEST_F(Prezzi, APromotionalPriceMarksTheLine) {

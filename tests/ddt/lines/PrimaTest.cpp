@@ -26,8 +26,10 @@ class Prima : public RigheProva {
   }
   // The strip as a refresh shows it.
   void Semina(frmDDTDett& d, long numRif) {
-    d.lab(280).SetCaption(fc.MascheraNum(vb::Variant(Somma(numRif, "ValTotale")), d.oiNumDecMon, {.schemaIntero = "#,##^", .segnoDecimale = "0"}));
-    d.lab(285).SetCaption(fc.MascheraNum(vb::Variant(Somma(numRif, "Qta")), G().giNumDecQtaMag, {.schemaIntero = "#,##0"}));
+    d.lab(280).SetCaption(fc.MascheraNum(vb::Variant(Somma(numRif, "ValTotale")), d.oiNumDecMon,
+        {.schemaIntero = "#,##^", .segnoDecimale = "0"}));
+    d.lab(285).SetCaption(fc.MascheraNum(vb::Variant(Somma(numRif, "Qta")), G().giNumDecQtaMag,
+        {.schemaIntero = "#,##0"}));
   }
   // The strip equals the full count, and the full count leaves it as it is.
   void AttesoTotali(frmDDTDett& d, long numRif, const std::string& passo) {

@@ -428,7 +428,8 @@ class TaglioServer : public RigheProva {
                   const double prima =
                       vb::FunzioniComuni::Istanza().ValDouble(vb::Variant(righe_->txt(70).Text()), true);
                   righe_->txt(70).SetText(
-                      vb::FunzioniComuni::Istanza().MascheraNum(prima + 100, 2, {.segnaposto = "0", .schemaIntero = "0.00"}));
+                      vb::FunzioniComuni::Istanza().MascheraNum(prima + 100, 2,
+                          {.segnaposto = "0", .schemaIntero = "0.00"}));
                   ASSERT_EQ(righe_->ButtonComando("Salva").ToString(), "");
                 },
             .esegui = [this] { righe_->Unload(); },
@@ -753,7 +754,8 @@ TEST_F(TaglioServer, RowsHeldByAnotherSessionAreToldWithWhoHoldsThem) {
     } else {
       d = &Righe(kDdtModificabile);
       const double prima = vb::FunzioniComuni::Istanza().ValDouble(vb::Variant(d->txt(70).Text()), true);
-      d->txt(70).SetText(vb::FunzioniComuni::Istanza().MascheraNum(prima + 100, 2, {.segnaposto = "0", .schemaIntero = "0.00"}));
+      d->txt(70).SetText(vb::FunzioniComuni::Istanza().MascheraNum(prima + 100, 2,
+          {.segnaposto = "0", .schemaIntero = "0.00"}));
       ASSERT_EQ(d->ButtonComando("Salva").ToString(), "");
     }
     const std::string prima = Foto(false);

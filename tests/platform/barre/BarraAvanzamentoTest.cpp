@@ -26,7 +26,7 @@ TEST(BarraAvanzamento, ShowsTheStepOfTheTotalAndGoesOnChiudi) {
   Occupato f;
   barre::Avanzamento av;
   av.Form(f);
-  av.Apri(5, "Calcolo cambio dettagli", 0, true, true, 24, "Calcolo cambio dettagli");
+  av.Apri(5, "Calcolo cambio dettagli", {.messaggio = "Calcolo cambio dettagli"});
   f.Show();
   EXPECT_TRUE(f.C("PicMsgElab").Visible());
   EXPECT_EQ(f.C("LabMsgElab").Caption(), "Calcolo cambio dettagli");
@@ -64,7 +64,7 @@ TEST(BarraAvanzamento, AWindowWithoutItsControlsOrNoWindowAtAllIsNoFailure) {
   senza.Chiudi();
   ui::Form vuota("frmVuota");
   barre::Avanzamento av;
-  ui::Form& f = av.ApriConForm(vuota, 4, "Disaggiornamento", 0, true, true, 16, " Disaggiornamento Movimenti");
+  ui::Form& f = av.ApriConForm(vuota, 4, "Disaggiornamento", {.titolo = " Disaggiornamento Movimenti"});
   EXPECT_EQ(&f, &vuota);
   EXPECT_EQ(vuota.Caption(), " Disaggiornamento Movimenti");
   EXPECT_TRUE(vuota.Visible());

@@ -126,7 +126,8 @@ TEST_F(DatiSQLite, UpdatableRecordsetWritesByKey) {
   EXPECT_EQ(prova::NumeroErrore([&] { rs_.SalvaRecord(k); }), ErrChiaveDuplicata);
   rs_.ChiudiRecordset(k);  // drops the pending row
 
-  k = rs_.ApriRecordset(db_, conn_, "", "Select * from DdtDett where Anno = 2026 and NumRif = 1 order by RigDet", dati::kAggiornabile);
+  k = rs_.ApriRecordset(db_, conn_, "", "Select * from DdtDett where Anno = 2026 and NumRif = 1 order by RigDet",
+      dati::kAggiornabile);
   EXPECT_EQ(rs_.NumRecord(k), 3);
   rs_.ModificaRecord(k);
   rs_.ScriviCampo(k, "Qta", 7);

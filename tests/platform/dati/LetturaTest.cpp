@@ -138,7 +138,8 @@ TEST_P(Lettura, FirstRowsComeWithoutTheRestAndEveryMoveStillWorks) {
   EXPECT_TRUE(rs.NonTrovato(k2));
 
   // Read again with a condition, after a partial reading.
-  const std::string k3 = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo from Righe order by Id", dati::kAggiornabile);
+  const std::string k3 = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo from Righe order by Id",
+      dati::kAggiornabile);
   rs.ProssimoRec(k3);
   rs.Riapri(k3, "Gruppo = 3");
   EXPECT_EQ(rs.LeggiCampo(k3, "Id").ToLong(), 3);
@@ -301,7 +302,8 @@ TEST_P(Lettura, EditsDeletionsAndNewRowsDuringAWalkGoThroughTheKey) {
 // when the walk reaches them, the new ones after them, in the order added.
 TEST_P(Lettura, ANewRowTakesItsPlaceAfterTheUnreadRowsWithoutReadingThem) {
   GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo, Nota from Righe order by Id", dati::kAggiornabile);
+  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo, Nota from Righe order by Id",
+      dati::kAggiornabile);
   Recordset& r = rs.RecordsetDao(k);
   ASSERT_EQ(rs.LeggiCampo(k, "Id").ToLong(), 1);
   for (long n = 1; n <= 2; ++n) {
@@ -431,7 +433,8 @@ TEST_P(Lettura, ARowFarAheadIsReachedWithoutTakingTheRowsOnTheWay) {
 // key, and a move back to the rows passed over reads them.
 TEST_P(Lettura, TheRowsJustBeforeANewRowComeWithoutReadingThoseFarBefore) {
   GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo, Nota from Righe order by Id", dati::kAggiornabile);
+  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo, Nota from Righe order by Id",
+      dati::kAggiornabile);
   Recordset& r = rs.RecordsetDao(k);
   rs.NuovoRecord(k);
   rs.ScriviCampo(k, "Id", kRighe * 100 + 1);
@@ -656,7 +659,8 @@ TEST_P(Lettura, ARowReadAgainByItsKeyIsOneStatementAndARowTheQueryDropsIsLeft) {
   Connessione& m = db_.Motore(conn_);
   GestRecordset rs;
   const std::string k = rs.ApriRecordset(
-      db_, conn_, "", "Select Id, Gruppo, Nota, Gruppo * 10 As Dieci from Righe where Gruppo = 3 order by Id", dati::kAggiornabile);
+      db_, conn_, "", "Select Id, Gruppo, Nota, Gruppo * 10 As Dieci from Righe where Gruppo = 3 order by Id",
+          dati::kAggiornabile);
   Recordset& r = rs.RecordsetDao(k);
   rs.VaiARec(k, 1);
   ASSERT_EQ(rs.LeggiCampo(k, "Id").ToLong(), 10);
@@ -749,7 +753,8 @@ TEST_P(Lettura, AReadOnlyRecordsetKeepsAWindowAndReadsAgainWhatItLetGo) {
 TEST_P(Lettura, AnUpdatableRecordsetKeepsAWindowAndItsChangesAcrossReadings) {
   const FinestraDiProva finestra(1000);
   GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo, Nota from Righe order by Id", dati::kAggiornabile);
+  const std::string k = rs.ApriRecordset(db_, conn_, "", "Select Id, Gruppo, Nota from Righe order by Id",
+      dati::kAggiornabile);
   Recordset& r = rs.RecordsetDao(k);
   long n = 0, massimo = 0;
   while (!rs.FineRec(k)) {

@@ -280,7 +280,8 @@ void UnaFormaUnaTraduzione(GestDatabase& db, const std::string& k) {
   const long prima = db.TraduzioniIntere(k);
   GestRecordset rs;
   for (const char* c : {"C1", "C2", "C''3"}) {
-    const std::string r = rs.ApriRecordset(db, k, "", std::string("Select * from Clienti where Codice = '") + c + "'", dati::kAggiornabile);
+    const std::string r = rs.ApriRecordset(db, k, "", std::string("Select * from Clienti where Codice = '") + c + "'",
+        dati::kAggiornabile);
     ASSERT_FALSE(rs.FineRec(r)) << c;
     EXPECT_EQ(rs.LeggiCampo(r, "Descrizione").ToString(), "Cliente " + rs.LeggiCampo(r, "Codice").ToString());
     rs.ModificaRecord(r);

@@ -101,11 +101,11 @@ TEST_F(UtilitaCampi, RangesCompareByKindAndTellAReversedOne) {
   int ris = -5;
   da.SetText("20");
   a.SetText("3");
-  EXPECT_FALSE(fcu::VerifIntervallo(da, a, 2, false, 1, true, true, &ris));
+  EXPECT_FALSE(fcu::VerifIntervallo(da, a, 2, {.msg = true, .risultato = &ris}));
   EXPECT_EQ(ris, 1);
   ASSERT_EQ(messaggi_.size(), 1u);
   // As texts "20" comes before "3".
-  EXPECT_TRUE(fcu::VerifIntervallo(da, a, 8, false, 1, false, true, &ris));
+  EXPECT_TRUE(fcu::VerifIntervallo(da, a, 8, {.risultato = &ris}));
   EXPECT_EQ(ris, 0);
   da.SetText("31/12/2026");
   a.SetText("01/01/2027");
@@ -114,7 +114,7 @@ TEST_F(UtilitaCampi, RangesCompareByKindAndTellAReversedOne) {
   EXPECT_EQ(messaggi_.size(), 1u);  // no message unless asked
   a.SetText("");
   EXPECT_TRUE(fcu::VerifIntervallo(da, a, 7));
-  EXPECT_FALSE(fcu::VerifIntervallo(da, a, 7, true));
+  EXPECT_FALSE(fcu::VerifIntervallo(da, a, 7, {.obbligatori = true}));
 }
 
 TEST_F(UtilitaCampi, CombosReadAndChooseByCodeAndByValue) {
@@ -178,7 +178,7 @@ TEST_F(UtilitaCampi, FormsArePlacedAndShownAndTheirFailureComesAsANumber) {
   Maschera f;
   f.Move(0, 0, 6000, 4000);
   EXPECT_FALSE(fcu::FormAperte());
-  EXPECT_EQ(fcu::PosizForm(f, -1, 0, true), 0);
+  EXPECT_EQ(fcu::PosizForm(f, {.centra = true}), 0);
   EXPECT_TRUE(f.Visible());
   EXPECT_EQ(f.Left(), (15360 - 6000) / 2);
   EXPECT_TRUE(fcu::FormAperte());
@@ -194,7 +194,7 @@ TEST_F(UtilitaCampi, FormsArePlacedAndShownAndTheirFailureComesAsANumber) {
     EXPECT_EQ(-(vb::FunzioniComuni::Istanza().CodiceErrore(r) + 100), 401);
     d.Hide();
   });
-  EXPECT_EQ(fcu::PosizForm(dialogo, 2, 1), 0);
+  EXPECT_EQ(fcu::PosizForm(dialogo, {.stato = 2, .modale = 1}), 0);
   EXPECT_EQ(dialogo.WindowState(), vbMaximized);
   EXPECT_TRUE(HeadlessAttivo().ScriptFinito());
   Screen() = Schermo{};

@@ -685,7 +685,8 @@ TEST_F(QtBackend, ABoundGridShowsTheRecordsOfASQLiteTable) {
   db.EseguiSql(conn, "Insert into Clienti Values ('C2', 'Bianchi Spa', 20)");
   db.EseguiSql(conn, "Insert into Clienti Values ('C3', 'Città è Bella', Null)");
   dati::GestRecordset rs;
-  const std::string k = rs.ApriRecordset(db, conn, "", "Select Codice, Descrizione, Fido from Clienti order by Codice", dati::kAggiornabile);
+  const std::string k = rs.ApriRecordset(db, conn, "", "Select Codice, Descrizione, Fido from Clienti order by Codice",
+      dati::kAggiornabile);
 
   Prova f;
   f.Move(0, 0, 7000, 4000);

@@ -96,7 +96,7 @@ TEST_F(BarraQt, ProgressShowsStep3Of5OnTheBusyWindow) {
   frmInElab finestra;
   barre::Avanzamento av;
   av.Form(finestra);
-  av.Apri(5, "Calcolo cambio dettagli", 0, true, true, 24, "Calcolo cambio dettagli");
+  av.Apri(5, "Calcolo cambio dettagli", {.messaggio = "Calcolo cambio dettagli"});
   finestra.Show();
   for (long i = 1; i <= 3; ++i) av.Avanza(i);
   prova::LasciaLavorare();

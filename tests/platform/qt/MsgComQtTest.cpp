@@ -115,7 +115,8 @@ TEST(MsgComQt, ScrollingTextCentredInsideItsBorder) {
     ui::SalvaSchermata(*f, png);
     ui::utente::Clicca(f->C("ComEsegui", 0));
   });
-  const int risposta = frmMsgCom::msgCom("Riga corta\nUna seconda riga, piu' lunga della prima di parecchio", {.sempreTxt = true});
+  const int risposta = frmMsgCom::msgCom("Riga corta\nUna seconda riga, piu' lunga della prima di parecchio",
+      {.sempreTxt = true});
   EXPECT_EQ(risposta, 1);
   EXPECT_TRUE(allineamento & Qt::AlignHCenter);
   EXPECT_GE(margine, 3.0);

@@ -401,7 +401,8 @@ TEST_F(ImpaginazioneFinestre, TheNoticeOfAMovementRowNotRestored) {
   std::string kt;
   ASSERT_EQ(UtilMovim::ApriTestMovim(2026, std::stoi(numReg), rs, kt), 0);
   const std::string kr = rs.ApriRecordset(
-      *db_, conn_, "", UtilMovim::SqlRigheMovim(2026, std::stoi(numReg), "D", "MovMagDett", "MovMagLiv"), dati::kAggiornabile);
+      *db_, conn_, "", UtilMovim::SqlRigheMovim(2026, std::stoi(numReg), "D", "MovMagDett", "MovMagLiv"),
+          dati::kAggiornabile);
   Aspetta("frmErrAggMov", "layout-errore-ripristino.png", [](ui::Form& f) { ui::utente::Clicca(f.C("comPresegui")); });
   UtilMovim::MostraErrAggMov("Errore (3260) Dati bloccati da un altro utente", "Errore durante il Disaggiornamento",
                              rs, kt, kr, "MovMagDett");

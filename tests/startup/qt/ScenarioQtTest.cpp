@@ -290,7 +290,8 @@ class ScenarioFinestre : public Scenario {
   }
   std::string Primo(const std::string& sql) {
     dati::GestDatabase db;
-    const std::string k = db.ApriDatabase(dir_.Percorso("velnor/c/Velnor/Ditte/demo.db"), {.connessione = connessione_});
+    const std::string k = db.ApriDatabase(dir_.Percorso("velnor/c/Velnor/Ditte/demo.db"),
+        {.connessione = connessione_});
     dati::GestRecordset rs;
     const std::string r = rs.ApriRecordset(db, k, "", sql);
     std::string v = rs.NessunRecord(r) ? std::string("<nessuno>") : rs.LeggiCampo(r, "V").ToString();

@@ -50,7 +50,8 @@ TEST_P(ErrAggMovQt, TheNoticeOfAFailedRow) {
   std::string kt;
   ASSERT_EQ(UtilMovim::ApriTestMovim(2026, 1, rs, kt), 0);
   const std::string kr =
-      rs.ApriRecordset(*db_, conn_, "", UtilMovim::SqlRigheMovim(2026, 1, "D", "MovMagDett", "MovMagLiv"), dati::kAggiornabile);
+      rs.ApriRecordset(*db_, conn_, "", UtilMovim::SqlRigheMovim(2026, 1, "D", "MovMagDett", "MovMagLiv"),
+          dati::kAggiornabile);
   UtilMovim::MostraErrAggMov("Errore (3260) Dati bloccati da un altro utente", "Errore durante il Disaggiornamento",
                              rs, kt, kr, "MovMagDett");
   EXPECT_FALSE(qt_.foto.empty());

@@ -127,7 +127,8 @@ vb::Variant frmDDTDett::AggQtaPrzLivelli(double pdQta, double pdPrezzo, const Sc
   const auto& fc = FC();
   mbAggLivelli = true;
   txt(kQta).SetText(fc.MascheraNum(vb::Variant(pdQta), g.giNumDecQta, {.schemaIntero = "#,##0"}));
-  txt(kValTotale).SetText(fc.MascheraNum(vb::Variant(pdPrezzo), oiNumDecMon, {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
+  txt(kValTotale).SetText(fc.MascheraNum(vb::Variant(pdPrezzo), oiNumDecMon,
+      {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
   txt(kScontoArt).SetText(pfrm.osDetScontoArt);
   txt(kScontoCli).SetText(pfrm.osDetScontoClie);
   txt(kScontoQuant).SetText(pfrm.osDetScontoQta);

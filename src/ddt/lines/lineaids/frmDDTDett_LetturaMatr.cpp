@@ -245,7 +245,8 @@ void frmDDTDett::FineLetMatr(bool pbAgg) {
   if (Uguale(msCancFileMatr, "S"))
     cancella = true;
   else if (!Uguale(msCancFileMatr, "N"))
-    cancella = frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::CancellaFileCaricato), "&Sì", vb::Variant("&No"), {.comDefault = 2}) == 1;
+    cancella = frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::CancellaFileCaricato), "&Sì", vb::Variant("&No"),
+        {.comDefault = 2}) == 1;
   try {
     if (cancella) {
       std::error_code ec;

@@ -162,7 +162,8 @@ void frmDDTDett::CreaRigArtRAEE() {
     });
     ui::DoEvents();
     masValIngresso[kValUnitario].clear();
-    txt(kValUnitario).SetText(fc.MascheraNum(vb::Variant(prezzo), oiNumDecMonGes, {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
+    txt(kValUnitario).SetText(fc.MascheraNum(vb::Variant(prezzo), oiNumDecMonGes,
+        {.schemaIntero = "#,##0", .segnoDecimale = "0"}));
     txt_LostFocus(kValUnitario);
 
     g.giKeyRicDdt = keyPrima;

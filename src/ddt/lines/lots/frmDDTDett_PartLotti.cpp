@@ -159,7 +159,8 @@ void frmDDTDett::AggRecPartLott(dati::GestRecordset& pgRecDat, const std::string
                                                   vb::Variant(q),
                                                   vb::Variant(FC().ValDouble(vb::Variant(lab(kScontoTot).Caption()))),
                                                   g.gbArrUnitIntermedio, oiNumDecMonGes);
-  pgRecDat.ScriviCampo(psRecDat, "ValTotale", vb::Variant(FC().Arrotonda(vb::Variant(importo), {.esponente = -oiNumDecMon})));
+  pgRecDat.ScriviCampo(psRecDat, "ValTotale", vb::Variant(FC().Arrotonda(vb::Variant(importo),
+      {.esponente = -oiNumDecMon})));
   const vb::Variant totale = pgRecDat.LeggiCampoNull(psRecDat, "ValTotale");
   double lire = 0, euro = 0, doc = 0;
   AziendaUtil::ConvLireEuro({.pvImporto = totale.IsNull() ? vb::Variant(0.0) : totale,
