@@ -174,8 +174,7 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
   };
   try {
     avanz.Form(elab);
-    avanz.Apri(0, messaggi::Testo(MsgRipriDdt::AvanzamentoRipristino),
-               {.messaggio = messaggi::Testo(MsgRipriDdt::AvanzamentoRipristino)});
+    avanz.Apri(0, messaggi::Testo(MsgRipriDdt::AvanzamentoRipristino));
     aperto = true;
     elab.Move(elab.Left(), 0);
     elab.Show();

@@ -232,7 +232,7 @@ bool frmDdtTest::AggModCambio(bool& pbRigheCambiate) {
       dati::GestRecordset rs;
       const std::string k = rs.ApriRecordset(*g.goDbAzienda, g.gsConnAzienda, "", sql, dati::kAggiornabile);
       avanz.Form(elab);
-      avanz.Apri(rs.NumRecord(k), titolo, {.messaggio = titolo});
+      avanz.Apri(rs.NumRecord(k), titolo);
       elab.Show();
       while (!rs.FineRec(k)) {
         // One round of the window's events a row, inside the step.

@@ -112,8 +112,9 @@ bool VerifCampiTesto(const ui::Form& pgForm, long plColore) {
 }
 
 bool VerifIntervallo(const ui::Controllo& pgDa, const ui::Controllo& pgA, int piTipo, const OpzIntervallo& opzioni) {
-  const auto& [pbObbligatori, piConfronto, pbMsg, riservato, piRisultato] = opzioni;
-  (void)riservato;
+  const bool pbObbligatori = opzioni.obbligatori, pbMsg = opzioni.msg;
+  const int piConfronto = opzioni.confronto;
+  int* const piRisultato = opzioni.risultato;
   if (piRisultato) *piRisultato = 0;
   const std::string da = Trim(pgDa.Text()), a = Trim(pgA.Text());
   const bool vuoto = FC().Vuoto(da, piTipo == vbDate ? vbDate : vbString) ||
