@@ -15,6 +15,11 @@
 #                    enum line and before the texts: each text then gives
 #                    one column per language, in this order, a tab between
 #                    them
+#   didascalie      once, after the messages: the rows after it are the
+#                    window's captions (labels, buttons, titles, tooltips,
+#                    a grid's headings), which its own layout tests show;
+#                    the header's PrimaDidascalia says where they start, so
+#                    that the message layout check leaves them out
 #   Name<TAB>text    a text and its name, in the enum's order; the text as
 #                    the user reads it, %1 .. %9 for its variable parts, and
 #                    \r \n \t \\ \x20 (a blank at its end) as in C++; under
@@ -56,6 +61,8 @@ function(ddt_testi_messaggi sorgente uscita)
   set(_righeTab "")
   set(_righeLingue "")
   set(_lingue "")
+  set(_didascalie "")
+  set(_righeTesti 0)
   set(_n 0)
   foreach(_r IN LISTS _righe)
     math(EXPR _n "${_n} + 1")
@@ -90,6 +97,11 @@ function(ddt_testi_messaggi sorgente uscita)
       endif()
       string(REGEX REPLACE "^lingue " "" _lingue "${_r}")
       string(REPLACE " " ";" _lingue "${_lingue}")
+    elseif(_r STREQUAL "didascalie")
+      if(_enum STREQUAL "" OR NOT _didascalie STREQUAL "")
+        message(FATAL_ERROR "${_da}:${_n}: \"didascalie\" goes once, after the enum line")
+      endif()
+      set(_didascalie "${_righeTesti}")
     elseif(_r MATCHES "^([A-Za-z_][A-Za-z0-9_]*)\t(.*)$")
       if(_enum STREQUAL "")
         message(FATAL_ERROR "${_da}:${_n}: a text before the enum line")
@@ -130,6 +142,7 @@ function(ddt_testi_messaggi sorgente uscita)
         string(APPEND _righeLingue "    {.nome = ${_enum}::${_nome}, .testi = {${_testi}}},\n")
       endif()
       string(REPLACE "\"" "\\\"" _testo "${_testo}")
+      math(EXPR _righeTesti "${_righeTesti} + 1")
       string(APPEND _nomi "  ${_nome},\n")
       string(APPEND _righeTab "    {.nome = ${_enum}::${_nome}, .testo = \"${_testo}\"},\n")
     else()
@@ -146,6 +159,11 @@ function(ddt_testi_messaggi sorgente uscita)
   string(APPEND _h "constexpr const auto& Tabella(${_enum}) { return k${_enum}; }\n")
   string(APPEND _h "static_assert(messaggi::InOrdine(k${_enum}));\n")
   string(APPEND _h "static_assert(messaggi::SenzaBuchi(k${_enum}), \"a text skips a %N\");\n")
+  if(_didascalie STREQUAL "")
+    set(_didascalie "${_righeTesti}")
+  endif()
+  string(APPEND _h "// The rows from here on are the window's captions, not messages.\n")
+  string(APPEND _h "constexpr std::size_t PrimaDidascalia(${_enum}) { return ${_didascalie}; }\n")
   if(NOT _lingue STREQUAL "")
     list(LENGTH _lingue _servono)
     list(JOIN _lingue "\", \"" _codici)

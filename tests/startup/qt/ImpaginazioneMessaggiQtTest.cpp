@@ -498,11 +498,15 @@ struct TabellaTesti {
   std::vector<std::string> testi;
 };
 
+// Its messages only: the captions after them are shown by the window's own
+// layout tests, in their controls.
 template <typename Nome, size_t N>
 TabellaTesti Leggi(const std::string& file, const messaggi::Voce<Nome> (&t)[N]) {
   TabellaTesti r{file, {}};
-  for (const auto& v : t)
-    r.testi.push_back(messaggi::Riempi(v.testo, {kCampione, kCampione, kCampione, kCampione, kCampione, kCampione,
+  size_t righe = N;
+  if constexpr (requires { PrimaDidascalia(Nome{}); }) righe = PrimaDidascalia(Nome{});
+  for (size_t i = 0; i < righe; ++i)
+    r.testi.push_back(messaggi::Riempi(t[i].testo, {kCampione, kCampione, kCampione, kCampione, kCampione, kCampione,
                                                   kCampione, kCampione, kCampione}));
   return r;
 }
@@ -882,6 +886,56 @@ TEST_F(ImpaginazioneMessaggi, NoTextIsWrittenWhereItIsHandedOn) {
 // Every table of texts under src/ is among those the check reads: every
 // window's file of texts (<Name>.testi, from which the build writes the
 // table), and any table written by hand in a header.
+// The calls that put a text in a window's control, and which of their
+// arguments (counted from 1) is that text; none named: every one. A new
+// helper that takes a caption goes here.
+const std::map<std::string, std::set<size_t>>& ChiamateConDidascalia() {
+  static const std::map<std::string, std::set<size_t>> m = {
+      {"SetCaption", {}},  {"SetToolTipText", {}}, {"SetText", {}},  {"AddItem", {1}},
+      {"TitoloColonna", {2}}, {"Cap", {2}},        {"Casella", {2}}, {"Bottone", {3}},
+      {"Etichetta", {4}},  {"Colloca", {7}},       {"Codice", {2}},  {"Che", {2}},
+      {"didascalia", {2}},
+  };
+  return m;
+}
+
+// A literal a window shows: one with a letter in it. "..", "<", "*" and the
+// like are signs, not words, and stay at their call.
+bool HaLettere(const std::string& letterale) {
+  return std::any_of(letterale.begin(), letterale.end(),
+                     [](unsigned char c) { return std::isalpha(c) || c >= 0x80; });
+}
+
+// Every text a window shows in its controls is a row of its table of texts,
+// after its messages ("didascalie"), where a translator reads it beside
+// them: a caption, a button, a title, a tooltip, a grid's heading written
+// at its call fails, naming the line.
+TEST_F(ImpaginazioneMessaggi, NoCaptionIsWrittenInTheCode) {
+  // Not a text: the marker of a cell left as it was.
+  static const std::set<std::string> segni = {"~ç~"};
+  const std::filesystem::path radice = RadiceSorgenti();
+  int letti = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(radice)) {
+    if (e.path().extension() != ".cpp" && e.path().extension() != ".h") continue;
+    const std::string dove = std::filesystem::relative(e.path(), radice.parent_path()).generic_string();
+    if (dove.rfind("src/platform/qt/", 0) == 0) continue;
+    const std::string s = SenzaCommenti(LeggiFile(e.path()));
+    ++letti;
+    for (const auto& [nome, posti] : ChiamateConDidascalia()) {
+      for (size_t p : Chiamate(s, nome)) {
+        size_t fine = 0;
+        const std::vector<std::string> args = Argomenti(s, p, fine);
+        for (size_t k = 0; k < args.size(); ++k) {
+          if (!posti.empty() && !posti.count(k + 1)) continue;
+          for (const std::string& l : Letterali(args[k]))
+            if (HaLettere(l) && !segni.count(l)) ADD_FAILURE() << dove << ":" << Riga(s, p) << ": " << nome << "(\"" << l << "\")";
+        }
+      }
+    }
+  }
+  EXPECT_GT(letti, 100);
+}
+
 TEST_F(ImpaginazioneMessaggi, EveryTableOfTextsIsRead) {
   std::set<std::string> letti;
   for (const TabellaTesti& t : TabelleDelProgramma()) letti.insert(t.file);
