@@ -906,34 +906,55 @@ bool HaLettere(const std::string& letterale) {
                      [](unsigned char c) { return std::isalpha(c) || c >= 0x80; });
 }
 
+// The captions written at their call in a source's text (comments blanked),
+// each as "line: call(\"text\")".
+std::vector<std::string> DidascalieScritte(const std::string& s) {
+  // Not a text: the marker of a cell left as it was.
+  static const std::set<std::string> segni = {"~ç~"};
+  std::vector<std::string> r;
+  for (const auto& [nome, posti] : ChiamateConDidascalia()) {
+    for (size_t p : Chiamate(s, nome)) {
+      size_t fine = 0;
+      const std::vector<std::string> args = Argomenti(s, p, fine);
+      for (size_t k = 0; k < args.size(); ++k) {
+        if (!posti.empty() && !posti.count(k + 1)) continue;
+        for (const std::string& l : Letterali(args[k]))
+          if (HaLettere(l) && !segni.count(l)) r.push_back(std::to_string(Riga(s, p)) + ": " + nome + "(\"" + l + "\")");
+      }
+    }
+  }
+  return r;
+}
+
 // Every text a window shows in its controls is a row of its table of texts,
 // after its messages ("didascalie"), where a translator reads it beside
 // them: a caption, a button, a title, a tooltip, a grid's heading written
 // at its call fails, naming the line.
 TEST_F(ImpaginazioneMessaggi, NoCaptionIsWrittenInTheCode) {
-  // Not a text: the marker of a cell left as it was.
-  static const std::set<std::string> segni = {"~ç~"};
   const std::filesystem::path radice = RadiceSorgenti();
   int letti = 0;
   for (const auto& e : std::filesystem::recursive_directory_iterator(radice)) {
     if (e.path().extension() != ".cpp" && e.path().extension() != ".h") continue;
     const std::string dove = std::filesystem::relative(e.path(), radice.parent_path()).generic_string();
     if (dove.rfind("src/platform/qt/", 0) == 0) continue;
-    const std::string s = SenzaCommenti(LeggiFile(e.path()));
     ++letti;
-    for (const auto& [nome, posti] : ChiamateConDidascalia()) {
-      for (size_t p : Chiamate(s, nome)) {
-        size_t fine = 0;
-        const std::vector<std::string> args = Argomenti(s, p, fine);
-        for (size_t k = 0; k < args.size(); ++k) {
-          if (!posti.empty() && !posti.count(k + 1)) continue;
-          for (const std::string& l : Letterali(args[k]))
-            if (HaLettere(l) && !segni.count(l)) ADD_FAILURE() << dove << ":" << Riga(s, p) << ": " << nome << "(\"" << l << "\")";
-        }
-      }
-    }
+    for (const std::string& d : DidascalieScritte(SenzaCommenti(LeggiFile(e.path())))) ADD_FAILURE() << dove << ":" << d;
   }
   EXPECT_GT(letti, 100);
+}
+
+// What the check above sees and what it lets by: a word at the caption's
+// place, a glued title, a word in a comment, a sign, a control's name.
+TEST_F(ImpaginazioneMessaggi, TheCaptionCheckSeesAWordAtItsPlaceOnly) {
+  const std::string s = SenzaCommenti(
+      "c.SetCaption(\"Anno Rif.:\");\n"
+      "SetCaption(\"Gestione livelli\" + osDec);\n"
+      "d.Cap(kAnno, \"del\", 60, 0, 870);\n"
+      "// SetCaption(\"in a comment\")\n"
+      "hlp.SetCaption(\"..\"); Bottone(\"tolComPag\", 1, testo, 0, 0, 300);\n"
+      "c.SetCaption(messaggi::Testo(MsgX::EtichAnno));\n");
+  EXPECT_EQ(DidascalieScritte(s),
+            (std::vector<std::string>{"3: Cap(\"del\")", "1: SetCaption(\"Anno Rif.:\")", "2: SetCaption(\"Gestione livelli\")"}));
 }
 
 TEST_F(ImpaginazioneMessaggi, EveryTableOfTextsIsRead) {
