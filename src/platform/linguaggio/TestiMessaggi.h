@@ -33,6 +33,11 @@
 // Tabella, found through the enumeration, leads Testo to the table; InOrdine
 // holds each row at the place of its name, so that Testo reads by index.
 //
+// A window's captions (its title, labels, buttons, tooltips, a grid's
+// headings) are rows of the same file, after a line "didascalie"; the header
+// says where they start (PrimaDidascalia), so that the message layout check
+// shows only the messages as messages.
+//
 // A file whose texts are written in several languages (the printed page's
 // headings) names them on a line of its own, "lingue it en de", and gives
 // each text one column per language; its header adds the rows of every
