@@ -39,7 +39,7 @@ using Disegno = DisegnoForm;
 }  // namespace
 
 frmDDtDeLiv::frmDDtDeLiv() : ui::Form("frmDDtDeLiv") {
-  SetCaption("Dettagli Livelli del DDT");
+  SetCaption(messaggi::Testo(MsgDDtDeLiv::Titolo));
   Move(0, 0, kLargh, 8400);
   CreaControlli();
 }
@@ -61,27 +61,29 @@ void frmDDtDeLiv::CreaControlli() {
   auto& fisso = TestataFissa::Crea(d, kLargh - 240, TestataFissa::kRighe + 1);
   d.cont = &fisso;
   const int r = TestataFissa::kRighe;
-  d.Cap(20, "Articolo:", 0, r, 840);
+  d.Cap(20, messaggi::Testo(MsgDDtDeLiv::EtichArticolo), 0, r, 840);
   d.Txt(20, 900, r, 1500);
   d.Lab(20, 2460, r, 3000);
-  d.Cap(21, "UM", 5520, r, 360);
+  d.Cap(21, messaggi::Testo(MsgDDtDeLiv::EtichUm), 5520, r, 360);
   d.Txt(21, 5940, r, 480);
   d.Lab(21, 6480, r, 1200);
-  d.Cap(22, "Cod.Iva:", 7740, r, 720);
+  d.Cap(22, messaggi::Testo(MsgDDtDeLiv::EtichCodIva), 7740, r, 720);
   d.Lab(22, 8460, r, 480);
   d.cont = nullptr;
 
   // Totals.
   const long yTot = 480 + 4 * kPasso + 90;
-  d.Metti(ui::Tipo::Label, "label1", 270, 120, yTot + 30, 1500, 255).SetCaption("Quantità totale:");
+  d.Metti(ui::Tipo::Label, "label1", 270, 120, yTot + 30, 1500, 255)
+      .SetCaption(messaggi::Testo(MsgDDtDeLiv::EtichQtaTotale));
   d.Metti(ui::Tipo::Label, "lab", 270, 1680, yTot, 1500, 285).SetAlignment(1);
   auto& totPrz = d.Contenitore("picTotPrz", -1, 3360, yTot - 15, 3600, kAltTesto + 30);
   d.cont = &totPrz;
-  d.Metti(ui::Tipo::Label, "label1", 280, 0, 30, 1500, 255).SetCaption("Totale Articolo:");
+  d.Metti(ui::Tipo::Label, "label1", 280, 0, 30, 1500, 255)
+      .SetCaption(messaggi::Testo(MsgDDtDeLiv::EtichTotArticolo));
   d.Metti(ui::Tipo::Label, "lab", 280, 1560, 0, 1800, 285).SetAlignment(1);
   d.cont = nullptr;
   auto& nonMod = d.Metti(ui::Tipo::Label, "label1", 28, 7200, yTot + 30, 2400, 255);
-  nonMod.SetCaption("Non Modificabile");
+  nonMod.SetCaption(messaggi::Testo(MsgDDtDeLiv::EtichNonModificabile));
   nonMod.SetForeColor(ui::vbRed);
   { ui::Carattere f = nonMod.Font(); f.Bold = true; nonMod.SetFont(f); }
   nonMod.SetVisible(false);
@@ -98,11 +100,11 @@ void frmDDtDeLiv::CreaControlli() {
   const long yLiv = yGriglia + 2730 + kPasso + 30;
   auto& test = d.Contenitore("picTest", 0, 60, yLiv, kLargh - 240, 2 * kPasso + 30);
   d.cont = &test;
-  d.Cap(30, "Gruppo Liv.1", 0, 0, 1380);
+  d.Cap(30, messaggi::Testo(MsgDDtDeLiv::EtichGruppoLiv1), 0, 0, 1380);
   d.Txt(30, 1440, 0, 1200);
   d.Hlp(30, 2700, 0);
   d.Lab(30, 3060, 0, 4200);
-  d.Cap(40, "Gruppo Liv.2", 0, 1, 1380);
+  d.Cap(40, messaggi::Testo(MsgDDtDeLiv::EtichGruppoLiv2), 0, 1, 1380);
   d.Txt(40, 1440, 1, 1200);
   d.Hlp(40, 2700, 1);
   d.Lab(40, 3060, 1, 4200);
@@ -112,34 +114,34 @@ void frmDDtDeLiv::CreaControlli() {
   const long yDett = yLiv + 2 * kPasso + 60;
   auto& dett = d.Contenitore("picDett", 0, 60, yDett, kLargh - 240, 4 * kPasso + 30);
   d.cont = &dett;
-  d.Cap(50, "Quantità:", 0, 0, 1380);
+  d.Cap(50, messaggi::Testo(MsgDDtDeLiv::EtichQuantita), 0, 0, 1380);
   d.Txt(50, 1440, 0, 1300);
-  d.Cap(60, "Prezzo:", 3000, 0, 1000);
+  d.Cap(60, messaggi::Testo(MsgDDtDeLiv::EtichPrezzo), 3000, 0, 1000);
   d.Txt(60, 4080, 0, 1400);
   d.Hlp(60, 5520, 0);
-  d.Cap(70, "Importo:", 6120, 0, 960);
+  d.Cap(70, messaggi::Testo(MsgDDtDeLiv::EtichImporto), 6120, 0, 960);
   d.Txt(70, 7140, 0, 1500);
-  d.Cap(80, "Sconto Totale:", 0, 1, 1380);
+  d.Cap(80, messaggi::Testo(MsgDDtDeLiv::EtichScontoTot), 0, 1, 1380);
   d.Txt(80, 1440, 1, 1300);
   d.Hlp(80, 2780, 1);
   d.Lab(80, 3120, 1, 900);
-  d.Cap(120, "Sconto Cliente:", 0, 2, 1380);
+  d.Cap(120, messaggi::Testo(MsgDDtDeLiv::EtichScontoCliente), 0, 2, 1380);
   d.Txt(120, 1440, 2, 1300);
-  d.Cap(90, "Sconto Art.:", 3000, 2, 1000);
+  d.Cap(90, messaggi::Testo(MsgDDtDeLiv::EtichScontoArt), 3000, 2, 1000);
   d.Txt(90, 4080, 2, 1400);
-  d.Cap(110, "Sconto Tab:", 6120, 2, 960);
+  d.Cap(110, messaggi::Testo(MsgDDtDeLiv::EtichScontoTab), 6120, 2, 960);
   d.Txt(110, 7140, 2, 1500);
-  d.Cap(100, "Sconto Qta:", 0, 3, 1380);
+  d.Cap(100, messaggi::Testo(MsgDDtDeLiv::EtichScontoQta), 0, 3, 1380);
   d.Txt(100, 1440, 3, 1300);
-  d.Cap(130, "Disponibilità:", 2880, 3, 1140);
+  d.Cap(130, messaggi::Testo(MsgDDtDeLiv::EtichDisponibilita), 2880, 3, 1140);
   d.Lab(130, 4080, 3, 1000);
-  d.Cap(141, "Giacenza:", 5160, 3, 900);
+  d.Cap(141, messaggi::Testo(MsgDDtDeLiv::EtichGiacenza), 5160, 3, 900);
   d.Lab(140, 6120, 3, 1000);
-  auto& neg = d.Cap(140, "Giacenza negativa", 7200, 3, 1800);
+  auto& neg = d.Cap(140, messaggi::Testo(MsgDDtDeLiv::EtichGiacenzaNegativa), 7200, 3, 1800);
   neg.SetForeColor(ui::vbRed);
   { ui::Carattere f = neg.Font(); f.Bold = true; neg.SetFont(f); }
   neg.SetVisible(false);
-  d.Cap(175, "Promozione:", 8760, 0, 1020);
+  d.Cap(175, messaggi::Testo(MsgDDtDeLiv::EtichPromozione), 8760, 0, 1020);
   d.Metti(ui::Tipo::CheckBox, "che", 175, 9840, d.Riga(0), 420, kAltTesto).SetEnabled(false);
   for (int n : {310, 320}) {
     auto& c = d.Txt(n, 0, 0, 600);
@@ -245,7 +247,7 @@ void frmDDtDeLiv::Form_Load() {
        .nascosto = secondo ? 0 : -1},
       {.n = 50,
        .colonna = "Qta",
-       .titolo = messaggi::Testo(MsgDDtDeLiv::TitoloQuantita),
+       .titolo = messaggi::Testo(MsgDDtDeLiv::ColQuantita),
        .tipo = kNumDoppio,
        .dimensione = dim("10", g.giNumDecQta),
        .obbligatorio = true,
@@ -253,14 +255,14 @@ void frmDDtDeLiv::Form_Load() {
        .formato = g.gsMascQtaVar},
       {.n = 60,
        .colonna = "ValUnitario",
-       .titolo = messaggi::Testo(MsgDDtDeLiv::TitoloValUnitario),
+       .titolo = messaggi::Testo(MsgDDtDeLiv::ColValUnitario),
        .tipo = kNumDoppio,
        .dimensione = dim("-14", par.oiNumDecMonGes),
        .maschera = par.osNumDecMonGesPers,
        .formato = par.osNumDecMonGes},
       {.n = 70,
        .colonna = "ValTotale",
-       .titolo = messaggi::Testo(MsgDDtDeLiv::TitoloValTotale),
+       .titolo = messaggi::Testo(MsgDDtDeLiv::ColValTotale),
        .tipo = kNumDoppio,
        .dimensione = dim("-14", par.oiNumDecMon),
        .maschera = par.osNumDecMonPers,

@@ -61,18 +61,22 @@ void frmDDtDeLiv::PersColonne() {
     }
   };
   const std::string c1 = label1(30).Caption(), c2 = label1(40).Caption();
+  // A column retitled is named by its new heading: the widths and the
+  // hiding below ask for it by that.
+  const std::string d1 = messaggi::Testo(MsgDDtDeLiv::ColDescrLivello, {c1});
+  const std::string d2 = messaggi::Testo(MsgDDtDeLiv::ColDescrLivello, {c2});
   ignora([&] { p.TitoloColonna("Livello1", c1); });
-  ignora([&] { p.TitoloColonna("Descr_1", "Descr_" + c1); });
+  ignora([&] { p.TitoloColonna("Descr_1", d1); });
   ignora([&] { p.TitoloColonna("Livello2", c2); });
-  ignora([&] { p.TitoloColonna("Descr_2", "Descr_" + c2); });
+  ignora([&] { p.TitoloColonna("Descr_2", d2); });
   ignora([&] { p.LargColonna(c1, 900); });
-  ignora([&] { p.LargColonna("Descr_" + c1, 1900); });
+  ignora([&] { p.LargColonna(d1, 1900); });
   if (FC().Vuoto(vb::Variant(ofrmRiga->LivGruppo2()))) {
     ignora([&] { p.NascondiColonna(c2); });
-    ignora([&] { p.NascondiColonna("Descr_" + c2); });
+    ignora([&] { p.NascondiColonna(d2); });
   } else {
     ignora([&] { p.LargColonna(c2, 900); });
-    ignora([&] { p.LargColonna("Descr_" + c2, 1900); });
+    ignora([&] { p.LargColonna(d2, 1900); });
   }
   ignora([&] { p.LargColonna("Qta", 800); });
   for (const char* c : {"ValUnitario", "ValTotale", "ScontoTot", "ValAggMag"})

@@ -28,7 +28,7 @@ frmGestLivelli::frmGestLivelli() : ui::Form("frmGestLivelli") { CreaControlli();
 frmGestLivelli::~frmGestLivelli() = default;
 
 void frmGestLivelli::CreaControlli() {
-  SetCaption("Gestione livelli");
+  SetCaption(messaggi::Testo(MsgGestLivelli::Titolo, {""}));
   Move(0, 0, kLargh, kAlt);
   SetBorderStyle(3);
   SetMaxButton(false);
@@ -54,37 +54,37 @@ void frmGestLivelli::CreaControlli() {
   fisso.SetBorderStyle(1);
   fisso.SetEnabled(false);
   const long r0 = 45, r1 = 390, r2 = 735, r3 = 1080, r4 = 1425;
-  didascalia(610, "Numero Riferimento:", &fisso, 60, r0, 1800);
+  didascalia(610, messaggi::Testo(MsgGestLivelli::EtichNumRif), &fisso, 60, r0, 1800);
   campo(610, &fisso, 1900, r0, 900);
-  didascalia(620, "Del:", &fisso, 2880, r0, 400);
+  didascalia(620, messaggi::Testo(MsgGestLivelli::EtichDel), &fisso, 2880, r0, 400);
   campo(620, &fisso, 3300, r0, 1100);
-  didascalia(630, "Tipo Doc.:", &fisso, 4520, r0, 900);
+  didascalia(630, messaggi::Testo(MsgGestLivelli::EtichTipoDoc), &fisso, 4520, r0, 900);
   campo(630, &fisso, 5440, r0, 600);
   etichetta(630, &fisso, 6100, r0, 4600);
-  didascalia(650, "Docum.:", &fisso, 60, r1, 1800);
+  didascalia(650, messaggi::Testo(MsgGestLivelli::EtichDocum), &fisso, 60, r1, 1800);
   campo(640, &fisso, 1900, r1, 300);
   campo(650, &fisso, 2240, r1, 560);
-  didascalia(660, "Del:", &fisso, 2880, r1, 400);
+  didascalia(660, messaggi::Testo(MsgGestLivelli::EtichDel), &fisso, 2880, r1, 400);
   campo(660, &fisso, 3300, r1, 1100);
-  didascalia(690, "Riferim. Cliente:", &fisso, 4520, r1, 1500);
+  didascalia(690, messaggi::Testo(MsgGestLivelli::EtichRiferimCliente), &fisso, 4520, r1, 1500);
   campo(690, &fisso, 6100, r1, 4600);
-  didascalia(670, "Cliente/Fornit.:", &fisso, 60, r2, 1800);
+  didascalia(670, messaggi::Testo(MsgGestLivelli::EtichClienteFornit), &fisso, 60, r2, 1800);
   campo(670, &fisso, 1900, r2, 1000);
   etichetta(670, &fisso, 2980, r2, 3600);
   etichetta(680, &fisso, 6660, r2, 4040);
-  didascalia(700, "Listino:", &fisso, 60, r3, 1800);
+  didascalia(700, messaggi::Testo(MsgGestLivelli::EtichListino), &fisso, 60, r3, 1800);
   campo(700, &fisso, 1900, r3, 600);
-  didascalia(710, "Moneta:", &fisso, 2880, r3, 700);
+  didascalia(710, messaggi::Testo(MsgGestLivelli::EtichMoneta), &fisso, 2880, r3, 700);
   campo(710, &fisso, 3600, r3, 800);
-  didascalia(720, "Cambio:", &fisso, 4520, r3, 900);
+  didascalia(720, messaggi::Testo(MsgGestLivelli::EtichCambio), &fisso, 4520, r3, 900);
   campo(720, &fisso, 5440, r3, 1200);
-  didascalia(20, "Articolo:", &fisso, 60, r4, 1800);
+  didascalia(20, messaggi::Testo(MsgGestLivelli::EtichArticolo), &fisso, 60, r4, 1800);
   campo(20, &fisso, 1900, r4, 1600);
   etichetta(20, &fisso, 3580, r4, 3500);
-  didascalia(21, "UM", &fisso, 7160, r4, 300);
+  didascalia(21, messaggi::Testo(MsgGestLivelli::EtichUm), &fisso, 7160, r4, 300);
   campo(21, &fisso, 7500, r4, 500);
   etichetta(21, &fisso, 8040, r4, 1200);
-  didascalia(22, "Cod.Iva:", &fisso, 9300, r4, 700);
+  didascalia(22, messaggi::Testo(MsgGestLivelli::EtichCodIva), &fisso, 9300, r4, 700);
   etichetta(22, &fisso, 10020, r4, 600);
   for (int n : {610, 620, 630, 640, 650, 660, 670, 690, 700, 710, 720, 20, 21}) txt(n).SetLocked(true);
   // Hidden keys of the line.
@@ -96,9 +96,10 @@ void frmGestLivelli::CreaControlli() {
   main.SetBorderStyle(1);
   main.SetTabStop(false);
   ui::Controllo& l1 = metti(ui::Tipo::Label, "labLiv1", -1, &main, 0, 0, 1275, 255);
-  l1.SetCaption("Gruppo Liv.1");
+  l1.SetCaption(messaggi::Testo(MsgGestLivelli::EtichGruppoLiv1));
   l1.SetAlignment(1);
-  metti(ui::Tipo::Label, "labLiv2", -1, &main, 0, 255, 1275, 255).SetCaption("Gruppo Liv.2");
+  metti(ui::Tipo::Label, "labLiv2", -1, &main, 0, 255, 1275, 255)
+      .SetCaption(messaggi::Testo(MsgGestLivelli::EtichGruppoLiv2));
   for (const char* n : {"PicMaOriz", "PicMaVert", "PicMaLiv"})
     metti(ui::Tipo::PictureBox, n, -1, &main, 0, 0, 100, 100).SetTabStop(false);
   metti(ui::Tipo::PictureBox, "PicOriz", -1, &C("PicMaOriz"), 0, 0, 100, 100).SetTabStop(false);
@@ -125,10 +126,10 @@ void frmGestLivelli::CreaControlli() {
   }
 
   // ---- totals
-  didascalia(270, "Quantità totale:", nullptr, 3300, 5265, 1400).SetAlignment(1);
+  didascalia(270, messaggi::Testo(MsgGestLivelli::EtichQtaTotale), nullptr, 3300, 5265, 1400).SetAlignment(1);
   etichetta(270, nullptr, 4760, 5265, 1500).SetAlignment(1);
   C("lab", 270).SetTop(5265);
-  didascalia(280, "Totale Articolo:", nullptr, 6600, 5265, 1400).SetAlignment(1);
+  didascalia(280, messaggi::Testo(MsgGestLivelli::EtichTotArticolo), nullptr, 6600, 5265, 1400).SetAlignment(1);
   etichetta(280, nullptr, 8060, 5265, 1800).SetAlignment(1);
 
   // ---- detail panel of the current cell
@@ -136,47 +137,47 @@ void frmGestLivelli::CreaControlli() {
   dett.SetBorderStyle(1);
   dett.SetTabStop(false);
   const long d0 = 60, d1 = 420, d2 = 780, d3 = 1140, d4 = 1500;
-  didascalia(30, "Livello 1:", &dett, 60, d0, 1200);
+  didascalia(30, messaggi::Testo(MsgGestLivelli::EtichLivello1), &dett, 60, d0, 1200);
   campo(30, &dett, 1300, d0, 900);
   etichetta(30, &dett, 2260, d0, 2000);
-  didascalia(40, "Livello 2:", &dett, 60, d1, 1200);
+  didascalia(40, messaggi::Testo(MsgGestLivelli::EtichLivello2), &dett, 60, d1, 1200);
   campo(40, &dett, 1300, d1, 900);
   etichetta(40, &dett, 2260, d1, 2000);
   for (int n : {30, 40}) {
     txt(n).SetEnabled(false);
     txt(n).SetLocked(true);
   }
-  didascalia(50, "Quantità:", &dett, 60, d2, 1200);
+  didascalia(50, messaggi::Testo(MsgGestLivelli::EtichQuantita), &dett, 60, d2, 1200);
   etichetta(50, &dett, 1300, d2, 1300).SetAlignment(1);
-  didascalia(60, "Prezzo:", &dett, 4400, d0, 1200);
+  didascalia(60, messaggi::Testo(MsgGestLivelli::EtichPrezzo), &dett, 4400, d0, 1200);
   campo(60, &dett, 5640, d0, 1300).SetAlignment(1);
   metti(ui::Tipo::CommandButton, "ComHlp", 60, &dett, 6960, d0, 300, kAltTesto).SetCaption("..");
-  didascalia(70, "Importo:", &dett, 4400, d1, 1200);
+  didascalia(70, messaggi::Testo(MsgGestLivelli::EtichImporto), &dett, 4400, d1, 1200);
   campo(70, &dett, 5640, d1, 1300).SetAlignment(1);
-  didascalia(80, "Sconto Totale:", &dett, 4400, d2, 1200);
+  didascalia(80, messaggi::Testo(MsgGestLivelli::EtichScontoTot), &dett, 4400, d2, 1200);
   campo(80, &dett, 5640, d2, 1300);
   metti(ui::Tipo::CommandButton, "ComHlp", 80, &dett, 6960, d2, 300, kAltTesto).SetCaption("..");
   etichetta(80, &dett, 7320, d2, 900).SetAlignment(1);
-  didascalia(90, "Sconto Art.:", &dett, 60, d3, 1200);
+  didascalia(90, messaggi::Testo(MsgGestLivelli::EtichScontoArt), &dett, 60, d3, 1200);
   campo(90, &dett, 1300, d3, 1200);
-  didascalia(100, "Sconto Qta:", &dett, 2600, d3, 1000);
+  didascalia(100, messaggi::Testo(MsgGestLivelli::EtichScontoQta), &dett, 2600, d3, 1000);
   campo(100, &dett, 3620, d3, 1200);
-  didascalia(110, "Sconto Tab:", &dett, 4900, d3, 1000);
+  didascalia(110, messaggi::Testo(MsgGestLivelli::EtichScontoTab), &dett, 4900, d3, 1000);
   campo(110, &dett, 5920, d3, 1200);
-  didascalia(120, "Sconto Cliente:", &dett, 7200, d3, 1300);
+  didascalia(120, messaggi::Testo(MsgGestLivelli::EtichScontoCliente), &dett, 7200, d3, 1300);
   campo(120, &dett, 8520, d3, 1200);
-  didascalia(220, "Qta Evasa:", &dett, 60, d4, 1200);
+  didascalia(220, messaggi::Testo(MsgGestLivelli::EtichQtaEvasa), &dett, 60, d4, 1200);
   etichetta(220, &dett, 1300, d4, 1300);
-  didascalia(240, "Stato:", &dett, 2600, d4, 1000);
+  didascalia(240, messaggi::Testo(MsgGestLivelli::EtichStato), &dett, 2600, d4, 1000);
   etichetta(240, &dett, 3620, d4, 1200);
   ui::Controllo& pr = metti(ui::Tipo::CheckBox, "che", 175, &dett, 4900, d4, 1600, kAltTesto);
-  pr.SetCaption("Promozione:");
+  pr.SetCaption(messaggi::Testo(MsgGestLivelli::ChePromozione));
   pr.SetEnabled(false);
-  didascalia(130, "Disponibilità:", &dett, 8300, d0, 1200);
+  didascalia(130, messaggi::Testo(MsgGestLivelli::EtichDisponibilita), &dett, 8300, d0, 1200);
   etichetta(130, &dett, 9520, d0, 1000).SetAlignment(1);
-  didascalia(142, "Giacenza:", &dett, 8300, d1, 1200);
+  didascalia(142, messaggi::Testo(MsgGestLivelli::EtichGiacenza), &dett, 8300, d1, 1200);
   etichetta(140, &dett, 9520, d1, 1000).SetAlignment(1);
-  ui::Controllo& neg = didascalia(140, "Giacenza negativa", &dett, 8300, d2, 2200);
+  ui::Controllo& neg = didascalia(140, messaggi::Testo(MsgGestLivelli::EtichGiacenzaNegativa), &dett, 8300, d2, 2200);
   neg.SetForeColor(ui::vbRed);
   ui::Carattere grassetto;
   grassetto.Bold = true;
@@ -184,13 +185,16 @@ void frmGestLivelli::CreaControlli() {
   neg.SetVisible(false);
 
   // ---- buttons
-  ui::Controllo& nm = didascalia(28, "Non Modificabile", nullptr, 60, 7605, 2400);
+  ui::Controllo& nm = didascalia(28, messaggi::Testo(MsgGestLivelli::EtichNonModificabile), nullptr, 60, 7605, 2400);
   nm.SetForeColor(ui::vbRed);
   nm.SetFont(grassetto);
   nm.SetVisible(false);
-  metti(ui::Tipo::CommandButton, "comSalva", -1, nullptr, 4200, 7545, 1800, 375).SetCaption("&Salva");
-  metti(ui::Tipo::CommandButton, "comOk", -1, nullptr, 6120, 7545, 2100, 375).SetCaption("Salva ed &Esci");
-  metti(ui::Tipo::CommandButton, "ComAnnulla", -1, nullptr, 8340, 7545, 2400, 375).SetCaption("Esci sen&za salvare");
+  metti(ui::Tipo::CommandButton, "comSalva", -1, nullptr, 4200, 7545, 1800, 375)
+      .SetCaption(messaggi::Testo(MsgGestLivelli::ComSalva));
+  metti(ui::Tipo::CommandButton, "comOk", -1, nullptr, 6120, 7545, 2100, 375)
+      .SetCaption(messaggi::Testo(MsgGestLivelli::ComSalvaEdEsci));
+  metti(ui::Tipo::CommandButton, "ComAnnulla", -1, nullptr, 8340, 7545, 2400, 375)
+      .SetCaption(messaggi::Testo(MsgGestLivelli::ComEsciSenzaSalvare));
 
   ui::Controllo& stato = metti(ui::Tipo::StatusBar, "staMessaggi", -1, nullptr, 0, kAlt - 405 - 330, kLargh - 120, 330);
   stato.AggiungiElemento("TipOpe").Width = 1500;
@@ -233,7 +237,7 @@ void frmGestLivelli::AbilRw(int16_t piValore) {
 void frmGestLivelli::Form_Load() {
   const Globali& g = G();
   SetHelpContextID(21625);
-  SetCaption("Gestione livelli" + osDecTitolo);
+  SetCaption(messaggi::Testo(MsgGestLivelli::Titolo, {osDecTitolo}));
   // The framework's first step, as every window of the program takes it:
   // the company in the caption and its colour, before the matrix's cells
   // exist (they keep the colours the matrix gives them).
@@ -243,7 +247,7 @@ void frmGestLivelli::Form_Load() {
   if (miAbilRw == 0) {
     C("comSalva").SetVisible(false);
     C("comOk").SetVisible(false);
-    C("ComAnnulla").SetCaption("&Esci");
+    C("ComAnnulla").SetCaption(messaggi::Testo(MsgGestLivelli::ComEsci));
   }
   miEsitoCercaPrezzo = 0;
   if (obDisabTermVisPrz)
@@ -291,22 +295,23 @@ void frmGestLivelli::Form_Load() {
   // Captions of the level groups: the caption beside each axis names the
   // group on it.
   const bool oriz = vb::UgualeTesto(osLiv1VertOriz, "O");
+  ui::Controllo& gruppo1 = oriz ? C("labLiv1") : C("labLiv2");
+  ui::Controllo& gruppo2 = oriz ? C("labLiv2") : C("labLiv1");
   std::string articolo = osArticolo;
   miNumGruppi = 0;
   try {
-    AziendaUtil::LeggiGruppiLiv(articolo, oriz ? C("labLiv1") : C("labLiv2"), oriz ? C("labLiv2") : C("labLiv1"),
-                                miNumGruppi);
+    AziendaUtil::LeggiGruppiLiv(articolo, gruppo1, gruppo2, miNumGruppi);
   } catch (...) {
     frmMsgCom::MsgErrfrm();
   }
   if (miNumGruppi < 2) {
-    (oriz ? C("labLiv2") : C("labLiv1")).SetVisible(false);
+    gruppo2.SetVisible(false);
     label1(40).SetVisible(false);
     txt(40).SetVisible(false);
     lab(40).SetVisible(false);
   }
-  label1(30).SetCaption((oriz ? C("labLiv1") : C("labLiv2")).Caption());
-  label1(40).SetCaption((oriz ? C("labLiv2") : C("labLiv1")).Caption());
+  label1(30).SetCaption(gruppo1.Caption());
+  label1(40).SetCaption(gruppo2.Caption());
   if (!lay.evasoStato) {
     for (int n : {220, 240}) {
       label1(n).SetVisible(false);
@@ -318,7 +323,7 @@ void frmGestLivelli::Form_Load() {
   txt(100).SetText(osDetScontoQta);
   txt(110).SetText(osDetScontoTab);
   txt(80).SetText(osDetScontoTot);
-  if (lay.scontoForn) label1(120).SetCaption("Sconto Fornitore");
+  if (lay.scontoForn) label1(120).SetCaption(messaggi::Testo(MsgGestLivelli::EtichScontoFornitore));
   MostraScontoTot(false);
   PrepVetLiv();
   (void)g;

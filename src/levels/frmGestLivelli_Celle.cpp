@@ -6,6 +6,7 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "levels/frmGestLivelli.h"
+#include "levels/frmGestLivelli_Messaggi.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/funzioni/FunzioniComuniUi.h"
 #include "platform/linguaggio/Testo.h"
@@ -112,7 +113,10 @@ void frmGestLivelli::txtLiv_GotFocus(int Index) {
   }
   if (oiTipoGest != 2 && oiTipoGest != 3 && oiTipoGest != 6) {
     const std::string& s = msStatoRiga[a][b];
-    lab(240).SetCaption(vb::UgualeTesto(s, "E") ? "Evaso" : vb::UgualeTesto(s, "P") ? "Parz.Evaso" : "");
+    const bool evaso = vb::UgualeTesto(s, "E"), parziale = vb::UgualeTesto(s, "P");
+    lab(240).SetCaption(evaso      ? messaggi::Testo(MsgGestLivelli::EtichEvaso)
+                        : parziale ? messaggi::Testo(MsgGestLivelli::EtichParzEvaso)
+                                   : std::string());
     lab(220).SetCaption(msQtaEvasa[a][b]);
   }
   MostraDispGiac();
