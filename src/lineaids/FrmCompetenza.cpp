@@ -39,7 +39,7 @@ std::string Importo(double pdValore) {
 FrmCompetenza::FrmCompetenza() : FinestraDialogo("FrmCompetenza") { CreaControlli(); }
 
 void FrmCompetenza::CreaControlli() {
-  SetCaption("Quadro Competenza");
+  SetCaption(messaggi::Testo(MsgCompetenza::Titolo));
   Move(0, 0, kLargh, kAlt);
   SetBorderStyle(3);
   SetMinButton(false);
@@ -66,42 +66,45 @@ void FrmCompetenza::CreaControlli() {
     c.SetTabStop(false);
     return c;
   };
-  didascalia(120, "Numero Riferimento:", &pic, 60, riga(0), kCap);
+  didascalia(120, messaggi::Testo(MsgCompetenza::EtichNumRif), &pic, 60, riga(0), kCap);
   fisso(120, kCampo, 0, 1080);
-  didascalia(130, "Del:", &pic, kCampo + 1200, riga(0), 420);
+  didascalia(130, messaggi::Testo(MsgCompetenza::EtichDel), &pic, kCampo + 1200, riga(0), 420);
   fisso(130, kCampo + 1680, 0, 1200);
-  didascalia(150, "Cliente:", &pic, 60, riga(1), kCap);
+  didascalia(150, messaggi::Testo(MsgCompetenza::EtichCliente), &pic, 60, riga(1), kCap);
   fisso(150, kCampo, 1, 1080);
   etichetta(150, &pic, kCampo + 1200, riga(1), kLargh - 240 - kCampo - 1320);
   etichetta(155, &pic, kCampo + 1200, riga(2), kLargh - 240 - kCampo - 1320);
-  didascalia(140, "Articolo", &pic, 60, riga(3), kCap);
+  didascalia(140, messaggi::Testo(MsgCompetenza::EtichArticolo), &pic, 60, riga(3), kCap);
   fisso(140, kCampo, 3, 1800);
   etichetta(140, &pic, 60, riga(4), kLargh - 420);
-  didascalia(160, "Imponibile:", &pic, 60, riga(5), kCap);
+  didascalia(160, messaggi::Testo(MsgCompetenza::EtichImponibile), &pic, 60, riga(5), kCap);
   fisso(160, kCampo, 5, 1500);
 
   // The accrual kind.
   const long y0 = pic.Top() + pic.Height() + 120;
   ui::Controllo& fra = metti(ui::Tipo::Frame, "fraTipo", -1, nullptr, 60, y0, 2220, 1500);
-  fra.SetCaption("Tipo competenza");
-  const char* opzioni[] = {"Nessuna", "Giornaliera", "Mensile"};
-  for (int i = 0; i < 3; ++i) metti(ui::Tipo::OptionButton, "Opt", i, &fra, 180, 300 + i * 360, 1860, kAltTesto).SetCaption(opzioni[i]);
+  fra.SetCaption(messaggi::Testo(MsgCompetenza::CorniceTipo));
+  const MsgCompetenza opzioni[] = {MsgCompetenza::OptNessuna, MsgCompetenza::OptGiornaliera, MsgCompetenza::OptMensile};
+  for (int i = 0; i < 3; ++i)
+    metti(ui::Tipo::OptionButton, "Opt", i, &fra, 180, 300 + i * 360, 1860, kAltTesto)
+        .SetCaption(messaggi::Testo(opzioni[i]));
 
   // The period and the shares.
   const long x1 = 2460;
   ui::Controllo& tit = metti(ui::Tipo::Label, "labCompetenza", -1, nullptr, x1, y0, 1500, kAltLab);
-  tit.SetCaption("Competenza");
+  tit.SetCaption(messaggi::Testo(MsgCompetenza::EtichCompetenza));
   ui::Carattere grassetto = tit.Font();
   grassetto.Bold = true;
   tit.SetFont(grassetto);
-  didascalia(10, "dal:", nullptr, x1, y0 + kPasso, 420);
+  didascalia(10, messaggi::Testo(MsgCompetenza::EtichDal), nullptr, x1, y0 + kPasso, 420);
   metti(ui::Tipo::TextBox, "txt", 10, nullptr, x1 + 480, y0 + kPasso, 1200, kAltTesto);
-  didascalia(20, "al:", nullptr, x1 + 1860, y0 + kPasso, 360);
+  didascalia(20, messaggi::Testo(MsgCompetenza::EtichAl), nullptr, x1 + 1860, y0 + kPasso, 360);
   metti(ui::Tipo::TextBox, "txt", 20, nullptr, x1 + 2280, y0 + kPasso, 1200, kAltTesto);
-  const char* quote[] = {"Quote:  Anno prec.:", "Anno corrente:", "Anni successivi:"};
+  const MsgCompetenza quote[] = {MsgCompetenza::EtichQuoteAnnoPrec, MsgCompetenza::EtichAnnoCorrente,
+                                MsgCompetenza::EtichAnniSuccessivi};
   for (int i = 0; i < 3; ++i) {
     const long y = y0 + (i + 2) * kPasso + 60;
-    didascalia(30 + i * 10, quote[i], nullptr, x1, y, kCap).SetAlignment(1);
+    didascalia(30 + i * 10, messaggi::Testo(quote[i]), nullptr, x1, y, kCap).SetAlignment(1);
     ui::Controllo& l = etichetta(30 + i * 10, nullptr, x1 + kCap + 60, y, 1800);
     l.SetAlignment(1);
     l.SetBorderStyle(1);
@@ -109,9 +112,9 @@ void FrmCompetenza::CreaControlli() {
 
   const long yb = kAlt - 405 - 120 - 375;
   ui::Controllo& ok = metti(ui::Tipo::CommandButton, "comOk", -1, nullptr, kLargh - 120 - 2 * 1215 - 120 - 120, yb, 1215, 375);
-  ok.SetCaption("&Ok");
+  ok.SetCaption(messaggi::Testo(MsgCompetenza::ComOk));
   ui::Controllo& annulla = metti(ui::Tipo::CommandButton, "ComAnnulla", -1, nullptr, kLargh - 120 - 1215 - 120, yb, 1215, 375);
-  annulla.SetCaption("&Annulla");
+  annulla.SetCaption(messaggi::Testo(MsgCompetenza::ComAnnulla));
 }
 
 // ---- load, keys, unload
@@ -141,7 +144,7 @@ void FrmCompetenza::mostra() {
   lab(150).SetCaption(osIntRagSoc);
   lab(155).SetCaption(osIntRagSoc2);
   txt(160).SetText(osImporto);
-  label1(150).SetCaption(obClieForn ? "Cliente:" : "Fornitore:");
+  label1(150).SetCaption(messaggi::Testo(obClieForn ? MsgCompetenza::EtichCliente : MsgCompetenza::EtichFornitore));
   txt(10).SetText(osDataCompDa);
   txt(20).SetText(osDataCompA);
   // Exactly, case included: any other kind is no accrual.

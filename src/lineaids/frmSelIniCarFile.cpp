@@ -5,6 +5,7 @@
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
+#include "lineaids/frmSelIniCarFile_Messaggi.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/sistema/IniFile.h"
 
@@ -13,7 +14,7 @@ bool Nome(const std::string& a, const char* b) { return vb::UgualeTesto(a, b); }
 }  // namespace
 
 frmSelIniCarFile::frmSelIniCarFile() : FinestraDialogo("frmSelIniCarFile") {
-  SetCaption("Selezione parametri per caricamento da file");
+  SetCaption(messaggi::Testo(MsgSelIniCarFile::Titolo));
   // The list as designed, with its bottom margin inside the frame.
   Move(0, 0, 6060, 5580);
   SetBorderStyle(3);
@@ -24,11 +25,11 @@ frmSelIniCarFile::frmSelIniCarFile() : FinestraDialogo("frmSelIniCarFile") {
   lista.SetTabIndex(0);
   ui::Controllo& ok = Crea(ui::Tipo::CommandButton, "comOk");
   ok.Move(4800, 1320, 975, 855);
-  ok.SetCaption("&Ok");
+  ok.SetCaption(messaggi::Testo(MsgSelIniCarFile::ComOk));
   ok.SetTabIndex(1);
   ui::Controllo& annulla = Crea(ui::Tipo::CommandButton, "ComAnnulla");
   annulla.Move(4800, 3000, 975, 795);
-  annulla.SetCaption("&Annulla");
+  annulla.SetCaption(messaggi::Testo(MsgSelIniCarFile::ComAnnulla));
   annulla.SetCancel(true);
   annulla.SetTabIndex(2);
 }

@@ -78,6 +78,7 @@
 // The footer engine's, the reader files' and the serial numbers' tables.
 #include "fiscal/Piede_Messaggi.h"
 #include "lineaids/LetturaFile_Messaggi.h"
+#include "lineaids/frmSelIniCarFile_Messaggi.h"
 #include "lots/MatrRegole_Messaggi.h"
 
 namespace prova {
@@ -561,6 +562,7 @@ std::vector<TabellaTesti> TabelleDelProgramma() {
       // the footer engine, the reader files, the serial numbers' movements
       Leggi("fiscal/Piede.testi", kMsgPiede),
       Leggi("lineaids/LetturaFile.testi", kMsgLetturaFile),
+      Leggi("lineaids/frmSelIniCarFile.testi", kMsgSelIniCarFile),
       Leggi("lots/MatrRegole.testi", kMsgMatrRegole),
   };
 }
