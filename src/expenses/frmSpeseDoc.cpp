@@ -12,6 +12,7 @@
 #include "common/UtilClient.h"
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
+#include "expenses/frmSpeseDoc_Messaggi.h"
 #include "platform/barre/ComandiLista_Messaggi.h"
 #include "platform/barre/frmImgComPag.h"
 #include "platform/dati/GestDatabase.h"
@@ -46,15 +47,18 @@ frmSpeseDoc& FrmSpeseDoc() {
 }
 
 const std::vector<barre::Comando>& frmSpeseDoc::Bottoni() {
+  // The commands keep pointers to their texts: the texts live as long.
+  static const std::string caption = messaggi::Testo(MsgSpeseDoc::ComSpeseCliente);
+  static const std::string sugg = messaggi::Testo(MsgSpeseDoc::SuggSpeseCliente);
   static const std::vector<barre::Comando> v =
-      BarraDocumentoCon({{.key = "SpeseClie", .caption = "Spese Cliente", .tasti = {"E"}, .testo = "spEse Cliente"}});
+      BarraDocumentoCon({{.key = "SpeseClie", .caption = caption.c_str(), .tasti = {"E"}, .testo = sugg.c_str()}});
   return v;
 }
 
 // ---------------------------------------------------------------- controls
 
 void frmSpeseDoc::CreaControlli() {
-  SetCaption("Spese");
+  SetCaption(messaggi::Testo(MsgSpeseDoc::Titolo));
   Move(0, 0, 11520, 5400);
   SetHelpContextID(31330);
 
@@ -85,7 +89,7 @@ void frmSpeseDoc::TabellaStd(const std::string& psNomeLin, const std::string&, i
 void frmSpeseDoc::Form_Load() {
   const Globali& g = G();
   SetHelpContextID(31330);
-  SetCaption("Spese" + osCaption);
+  SetCaption(messaggi::Testo(MsgSpeseDoc::TitoloCon, {osCaption}));
   msCaptionForm = Caption();
   miStatoLoad = -1;
   try {

@@ -49,19 +49,19 @@ FrmEleLottiForn::~FrmEleLottiForn() {
 }
 
 void FrmEleLottiForn::CreaControlli() {
-  SetCaption("Duplicazione lotto fornitore");
+  SetCaption(messaggi::Testo(MsgEleLottiForn::Titolo));
   Move(0, 0, kLargh, kAlt);
   SetMinButton(false);
   SetMaxButton(false);
   SetHelpContextID(kHelp);
   auto& titolo = Crea(ui::Tipo::Label, "Label1", 0);
-  titolo.SetCaption("Duplicazione Lotto fornitore");
+  titolo.SetCaption(messaggi::Testo(MsgEleLottiForn::EtichTitolo));
   titolo.Move(120, 90, 4000, 255);
   ui::Carattere f = titolo.Font();
   f.Bold = true;
   titolo.SetFont(f);
   int tab = 0;
-  auto campo = [&](int n, const char* etichetta, long y, long w) {
+  auto campo = [&](int n, const std::string& etichetta, long y, long w) {
     auto& l = Crea(ui::Tipo::Label, "Label1", n);
     l.SetCaption(etichetta);
     l.Move(120, y + 40, 900, 255);
@@ -73,8 +73,8 @@ void FrmEleLottiForn::CreaControlli() {
     d.Move(1080 + w + 90, y + 40, kLargh - 1080 - w - 90 - 300, 255);
     d.SetForeColor(ui::vbBlue);
   };
-  campo(10, "Fornitore:", 420, 1300);
-  campo(20, "Articolo:", 780, 1800);
+  campo(10, messaggi::Testo(MsgEleLottiForn::EtichFornitore), 420, 1300);
+  campo(20, messaggi::Testo(MsgEleLottiForn::EtichArticolo), 780, 1800);
   auto& dati = Crea<ui::DatiControllo>(ui::Tipo::Data, "datRiga");
   dati.SetVisible(false);
   auto& g = Crea<ui::Griglia>(ui::Tipo::DataGrid, "dbgRiga");
@@ -83,10 +83,10 @@ void FrmEleLottiForn::CreaControlli() {
   g.SetDataSource(&dati);
   g.SetTabIndex(tab++);
   auto& dup = Crea(ui::Tipo::CommandButton, "ComDuplica");
-  dup.SetCaption("&Duplica");
+  dup.SetCaption(messaggi::Testo(MsgEleLottiForn::ComDuplica));
   dup.SetTabIndex(tab++);
   auto& ann = Crea(ui::Tipo::CommandButton, "ComAnnulla");
-  ann.SetCaption("&Annulla");
+  ann.SetCaption(messaggi::Testo(MsgEleLottiForn::ComAnnulla));
   ann.SetCancel(true);
   ann.SetTabIndex(tab++);
   Form_Resize();

@@ -41,7 +41,7 @@ frmCercaMatr& FrmCercaMatr() {
 ui::Griglia& frmCercaMatr::dbgMatr() const { return static_cast<ui::Griglia&>(C("dbgMatr")); }
 
 void frmCercaMatr::CreaControlli() {
-  SetCaption("Cerca matricole per articolo");
+  SetCaption(messaggi::Testo(MsgCercaMatr::Titolo));
   Move(0, 0, kLargh, kAlt);
   auto& su = Crea(ui::Tipo::PictureBox, "PicAlto");
   su.Move(0, 0, kLargh - 120, kAltoSu);
@@ -54,17 +54,17 @@ void frmCercaMatr::CreaControlli() {
     return c;
   };
   ui::Controllo& titolo = in(su, ui::Tipo::Label, "Label1", 0, 120, 60, kLargh - 360, 330);
-  titolo.SetCaption("Ricerca matricole con movimenti compatibili");
+  titolo.SetCaption(messaggi::Testo(MsgCercaMatr::EtichTitolo));
   ui::Carattere f = titolo.Font();
   f.Bold = true;
   f.Size = 12;
   titolo.SetFont(f);
   titolo.SetAlignment(2);
-  in(su, ui::Tipo::Label, "Label1", 10, 120, 480, 900, 255).SetCaption("Articolo:");
+  in(su, ui::Tipo::Label, "Label1", 10, 120, 480, 900, 255).SetCaption(messaggi::Testo(MsgCercaMatr::EtichArticolo));
   ui::Controllo& art = in(su, ui::Tipo::TextBox, "txt", 10, 1080, 450, 1600, 300);
   art.SetEnabled(false);
   in(su, ui::Tipo::Label, "Lab", 10, 2760, 480, kLargh - 3000, 255).SetForeColor(ui::vbBlue);
-  in(su, ui::Tipo::Label, "Label1", 1, 120, 800, 900, 255).SetCaption("Stato:");
+  in(su, ui::Tipo::Label, "Label1", 1, 120, 800, 900, 255).SetCaption(messaggi::Testo(MsgCercaMatr::EtichStato));
   in(su, ui::Tipo::Label, "Lab", 20, 1080, 800, kLargh - 1320, 255).SetForeColor(ui::vbBlue);
 
   auto& dati = Crea<ui::DatiControllo>(ui::Tipo::Data, "DatRiga");
@@ -75,7 +75,7 @@ void frmCercaMatr::CreaControlli() {
   g.SetDataSource(&dati);
   ui::Controllo& nessuna = Crea(ui::Tipo::Label, "LabNessuna");
   nessuna.Move(120, kAltoSu + 1200, kLargh - 360, 400);
-  nessuna.SetCaption("Nessuna matricola compatibile");
+  nessuna.SetCaption(messaggi::Testo(MsgCercaMatr::EtichNessuna));
   ui::Carattere fn = nessuna.Font();
   fn.Bold = true;
   fn.Size = 13.5;
@@ -88,9 +88,9 @@ void frmCercaMatr::CreaControlli() {
   giu.SetBorderStyle(0);
   giu.SetTabStop(false);
   ui::Controllo& ok = in(giu, ui::Tipo::CommandButton, "comOk", -1, kLargh - 2 * 1215 - 480, 300, 1215, 375);
-  ok.SetCaption("&Ok");
+  ok.SetCaption(messaggi::Testo(MsgCercaMatr::ComOk));
   ui::Controllo& annulla = in(giu, ui::Tipo::CommandButton, "ComAnnulla", -1, kLargh - 1215 - 360, 300, 1215, 375);
-  annulla.SetCaption("&Annulla");
+  annulla.SetCaption(messaggi::Testo(MsgCercaMatr::ComAnnulla));
   annulla.SetCancel(true);
 }
 

@@ -46,16 +46,21 @@ frmDdtMatr& FrmDdtMatr() {
 }
 
 const std::vector<barre::Comando>& frmDdtMatr::Bottoni() {
+  // The commands keep pointers to their texts: the texts live as long.
+  static const std::string stato = messaggi::Testo(MsgDdtMatr::ComStato);
+  static const std::string suggStato = messaggi::Testo(MsgDdtMatr::SuggStato);
+  static const std::string ricerca = messaggi::Testo(MsgDdtMatr::ComRicerca);
+  static const std::string suggRicerca = messaggi::Testo(MsgDdtMatr::SuggRicerca);
   static const std::vector<barre::Comando> v = BarraDocumentoCon(
-      {{.key = "MostraStato", .caption = "Stato", .tasti = {"O"}, .testo = "Mostra stato Succ. e Prec"},
-       {.key = "CercaMatr", .caption = "Ricerca", .tasti = {"R"}, .testo = "Ricerca Matricole"}});
+      {{.key = "MostraStato", .caption = stato.c_str(), .tasti = {"O"}, .testo = suggStato.c_str()},
+       {.key = "CercaMatr", .caption = ricerca.c_str(), .tasti = {"R"}, .testo = suggRicerca.c_str()}});
   return v;
 }
 
 // ---------------------------------------------------------------- controls
 
 void frmDdtMatr::CreaControlli() {
-  SetCaption("Matricole per articolo");
+  SetCaption(messaggi::Testo(MsgDdtMatr::Titolo));
   constexpr long kLargh = 11400;
   Move(0, 0, kLargh, 6600);
   SetHelpContextID(21620);
@@ -87,31 +92,31 @@ void frmDdtMatr::CreaControlli() {
     c.Move(x, y + 30, w, 255);
     c.SetForeColor(ui::vbBlue);
   };
-  didascalia("Numero Riferimento:", 60, 60, 1800);
+  didascalia(messaggi::Testo(MsgDdtMatr::EtichNumRif), 60, 60, 1800);
   testo(120, 1880, 60, 900);
-  didascalia("Del:", 2860, 60, 400);
+  didascalia(messaggi::Testo(MsgDdtMatr::EtichDel), 2860, 60, 400);
   testo(130, 3280, 60, 1100);
-  didascalia("Tipo Doc.:", 4460, 60, 900);
+  didascalia(messaggi::Testo(MsgDdtMatr::EtichTipoDoc), 4460, 60, 900);
   testo(140, 5380, 60, 600);
   valore(140, 6040, 60, 3360);
-  didascalia("Docum.:", 60, 400, 1800);
+  didascalia(messaggi::Testo(MsgDdtMatr::EtichDocum), 60, 400, 1800);
   testo(150, 1880, 400, 500);
   testo(160, 2400, 400, 800);
-  didascalia("Del:", 3280, 400, 400);
+  didascalia(messaggi::Testo(MsgDdtMatr::EtichDel), 3280, 400, 400);
   testo(170, 3700, 400, 1100);
-  didascalia("Riferim. Cliente:", 4880, 400, 1500);
+  didascalia(messaggi::Testo(MsgDdtMatr::EtichRifCliente), 4880, 400, 1500);
   testo(220, 6400, 400, 3000);
-  didascalia("Cliente/Fornit.:", 60, 740, 1800);
+  didascalia(messaggi::Testo(MsgDdtMatr::EtichCliFor), 60, 740, 1800);
   testo(180, 1880, 740, 1300);
   valore(180, 3240, 740, 3000);
   valore(185, 6300, 740, 3100);
-  didascalia("Listino:", 60, 1080, 700);
+  didascalia(messaggi::Testo(MsgDdtMatr::EtichListino), 60, 1080, 700);
   testo(190, 800, 1080, 500);
-  didascalia("Moneta:", 1400, 1080, 700);
+  didascalia(messaggi::Testo(MsgDdtMatr::EtichMoneta), 1400, 1080, 700);
   testo(200, 2120, 1080, 600);
-  didascalia("Cambio:", 2820, 1080, 700);
+  didascalia(messaggi::Testo(MsgDdtMatr::EtichCambio), 2820, 1080, 700);
   testo(210, 3540, 1080, 900);
-  didascalia("Cod.Iva", 4540, 1080, 700);
+  didascalia(messaggi::Testo(MsgDdtMatr::EtichCodIva), 4540, 1080, 700);
   valore(22, 5260, 1080, 700);
 
   auto& art = Crea(ui::Tipo::PictureBox, "picArt");
@@ -125,23 +130,23 @@ void frmDdtMatr::CreaControlli() {
     if (!cap.empty()) c.SetCaption(cap);
     if (t == ui::Tipo::Label && std::string(nome) == "lab") c.SetForeColor(ui::vbBlue);
   };
-  inArt(ui::Tipo::Label, "label1", 10, 60, 800, "Articolo:");
+  inArt(ui::Tipo::Label, "label1", 10, 60, 800, messaggi::Testo(MsgDdtMatr::EtichArticolo));
   inArt(ui::Tipo::TextBox, "txt", 20, 880, 1600);
   inArt(ui::Tipo::Label, "lab", 20, 2540, 3900);
-  inArt(ui::Tipo::Label, "label1", 11, 6500, 400, "UM");
+  inArt(ui::Tipo::Label, "label1", 11, 6500, 400, messaggi::Testo(MsgDdtMatr::EtichUm));
   inArt(ui::Tipo::TextBox, "txt", 21, 6920, 500);
   inArt(ui::Tipo::Label, "lab", 21, 7480, 1900);
 
   // Hidden: the year and the line key written into new rows.
-  auto nascosto = [&](int n, int nLabel, const char* cap) {
+  auto nascosto = [&](int n, int nLabel, const std::string& cap) {
     ui::Controllo& t = Crea(ui::Tipo::TextBox, "txt", n);
     t.SetVisible(false);
     ui::Controllo& l = Crea(ui::Tipo::Label, "label1", nLabel);
     l.SetCaption(cap);
     l.SetVisible(false);
   };
-  nascosto(240, 20, "Anno:");
-  nascosto(10, 0, "RigLiv");
+  nascosto(240, 20, messaggi::Testo(MsgDdtMatr::EtichAnno));
+  nascosto(10, 0, messaggi::Testo(MsgDdtMatr::EtichRigLiv));
 
   CreaControlliComlin(2300, kLargh - 120, 3400, 5760);
 }
@@ -182,7 +187,7 @@ void frmDdtMatr::TabellaStd(const std::string&, const std::string&, int16_t, boo
 void frmDdtMatr::Form_Load() {
   const Globali& g = G();
   SetHelpContextID(21620);
-  SetCaption("Matricole per articolo" + osCaption);
+  SetCaption(messaggi::Testo(MsgDdtMatr::TitoloConRiga, {osCaption}));
   msCaptionLoad = Caption();
   miStatoLoad = -1;
   mbErrNonSegnal = false;

@@ -35,12 +35,12 @@ ui::DatiControllo& Dati(const ui::Form& f) { return static_cast<ui::DatiControll
 frmLisPartLot::frmLisPartLot() : FinestraDialogo("frmLisPartLot") { CreaControlli(); }
 
 void frmLisPartLot::CreaControlli() {
-  SetCaption("Lista partite / lotto");
+  SetCaption(messaggi::Testo(MsgLisPartLot::Titolo));
   Move(0, 0, kLargh, kAlt);
   SetMinButton(false);
   SetMaxButton(false);
   ui::Disposizione metti(*this);
-  metti(ui::Tipo::Label, "label1", 10, 120, 150, 780, 255).SetCaption("Articolo:");
+  metti(ui::Tipo::Label, "label1", 10, 120, 150, 780, 255).SetCaption(messaggi::Testo(MsgLisPartLot::EtichArticolo));
   ui::Controllo& art = metti(ui::Tipo::TextBox, "txt", 10, 900, 120, 1500, 300);
   art.SetEnabled(false);
   ui::Controllo& descr = metti(ui::Tipo::Label, "lab", 10, 2460, 150, kLargh - 2460 - 240, 255);
@@ -54,10 +54,10 @@ void frmLisPartLot::CreaControlli() {
   g.SetAllowUpdate(false);
   g.SetDataSource(&dati);
   ui::Controllo& ok = metti(ui::Tipo::CommandButton, "comOk", -1, kLargh - 2 * 1215 - 360, yb, 1215, 375);
-  ok.SetCaption("&Ok");
+  ok.SetCaption(messaggi::Testo(MsgLisPartLot::ComOk));
   ok.SetDefault(true);
   ui::Controllo& annulla = metti(ui::Tipo::CommandButton, "ComAnnulla", -1, kLargh - 1215 - 240, yb, 1215, 375);
-  annulla.SetCaption("&Annulla");
+  annulla.SetCaption(messaggi::Testo(MsgLisPartLot::ComAnnulla));
   annulla.SetCancel(true);
 }
 
@@ -114,10 +114,10 @@ void frmLisPartLot::ImpostaGriglia() {
     ui::Griglia& gr = Lista(*this);
     Dati(*this).SetRecordset(&mgRecDat->RecordsetDao(msRecDat));
     gr.ColonneDaCampi();
-    const char* titoli[] = {"Partita", "Lotto"};
+    const MsgLisPartLot titoli[] = {MsgLisPartLot::ColPartita, MsgLisPartLot::ColLotto};
     for (int i = 0; i < 2 && i < gr.NumColonne(); ++i) {
       ui::ColonnaGriglia& c = gr.Colonna(i);
-      c.Caption = titoli[i];
+      c.Caption = messaggi::Testo(titoli[i]);
       c.Width = 1800;
       c.Locked = true;
       if (odRisVidVal != 1 && odRisVidVal > 0) c.Width = static_cast<long>(c.Width * odRisVidVal);

@@ -8,6 +8,7 @@
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/MembriForm.h"
+#include "lots/frmMatrArt_Messaggi.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Disposizione.h"
@@ -24,7 +25,7 @@ constexpr long kLargh = 7800, kAlt = 3780;
 frmMatrArt::frmMatrArt() : FinestraDialogo("frmMatrArt") { CreaControlli(); }
 
 void frmMatrArt::CreaControlli() {
-  SetCaption("Richiesta codice articolo abbinato alla matricola");
+  SetCaption(messaggi::Testo(MsgMatrArt::Titolo));
   Move(0, 0, kLargh, kAlt);
   SetBorderStyle(3);
   SetControlBox(false);
@@ -42,38 +43,38 @@ void frmMatrArt::CreaControlli() {
     c.SetForeColor(ui::vbBlue);
     return c;
   };
-  ui::Controllo& titolo = didascalia(0, "Richiesta codice articolo della matricola in lettura", nullptr, 120, 90,
-                                     kLargh - 360);
+  ui::Controllo& titolo = didascalia(0, messaggi::Testo(MsgMatrArt::EtichTitolo), nullptr, 120, 90, kLargh - 360);
   ui::Carattere grassetto = titolo.Font();
   grassetto.Bold = true;
   titolo.SetFont(grassetto);
   titolo.SetAlignment(2);
-  didascalia(1, "Matricola:", nullptr, 120, 480, 1800);
+  didascalia(1, messaggi::Testo(MsgMatrArt::EtichMatricola), nullptr, 120, 480, 1800);
   valore(10, nullptr, 1980, 480, kLargh - 2220);
   ui::Controllo& msg = valore(20, nullptr, 120, 840, kLargh - 360);
   msg.SetFont(grassetto);
   msg.SetAlignment(2);
   msg.SetForeColor(ui::vbRed);
-  didascalia(40, "Stato precedente:", nullptr, 120, 1200, 1800).SetVisible(false);
+  didascalia(40, messaggi::Testo(MsgMatrArt::EtichStatoPrec), nullptr, 120, 1200, 1800).SetVisible(false);
   valore(40, nullptr, 1980, 1200, kLargh - 2220).SetVisible(false);
   ui::Controllo& pic = metti(ui::Tipo::PictureBox, "picNonUlt", -1, nullptr, 60, 1530, kLargh - 240, 330);
   pic.SetBorderStyle(0);
   pic.SetTabStop(false);
   pic.SetVisible(false);
-  didascalia(3, "Con movimento successivo in data:", &pic, 60, 0, 3120);
+  didascalia(3, messaggi::Testo(MsgMatrArt::EtichMovSucc), &pic, 60, 0, 3120);
   valore(50, &pic, 3240, 0, 1140);
-  didascalia(2, "con stato:", &pic, 4440, 0, 840);
+  didascalia(2, messaggi::Testo(MsgMatrArt::EtichConStato), &pic, 4440, 0, 840);
   valore(60, &pic, 5340, 0, kLargh - 240 - 5400);
-  didascalia(19, "Articolo:", nullptr, 120, 1980, 1800);
+  didascalia(19, messaggi::Testo(MsgMatrArt::EtichArticolo), nullptr, 120, 1980, 1800);
   metti(ui::Tipo::TextBox, "txt", 30, nullptr, 1980, 1980, 2100, 300);
   ui::Controllo& hlp = metti(ui::Tipo::CommandButton, "ComHlp", 30, nullptr, 4110, 1980, 300, 300);
   hlp.SetCaption("..");
   hlp.SetTabStop(false);
   valore(30, nullptr, 1980, 2310, kLargh - 2220);
   const long yb = kAlt - 405 - 120 - 375;
-  metti(ui::Tipo::CommandButton, "comOk", -1, nullptr, kLargh - 2 * 1215 - 360, yb, 1215, 375).SetCaption("&Ok");
+  metti(ui::Tipo::CommandButton, "comOk", -1, nullptr, kLargh - 2 * 1215 - 360, yb, 1215, 375)
+      .SetCaption(messaggi::Testo(MsgMatrArt::ComOk));
   ui::Controllo& annulla = metti(ui::Tipo::CommandButton, "ComAnnulla", -1, nullptr, kLargh - 1215 - 240, yb, 1215, 375);
-  annulla.SetCaption("&Annulla");
+  annulla.SetCaption(messaggi::Testo(MsgMatrArt::ComAnnulla));
   annulla.SetCancel(true);
 }
 

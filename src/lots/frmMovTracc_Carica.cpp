@@ -45,15 +45,17 @@ barre::gridlib::PaginaRighe& frmMovTracc::ogLinPag() {
 }
 
 void frmMovTracc::Controlli() {
-  SetCaption("Dati tracciabilità");
+  SetCaption(messaggi::Testo(MsgMovTracc::Titolo));
   Move(0, 0, 11400, 8700);
   auto& tb = Crea(ui::Tipo::Toolbar, "tolLinPag");
   tb.Move(0, 0, 11280, 420);
   using namespace barre::comandi;
-  static const barre::Comando bottoni[] = {
+  const std::string selLotti = messaggi::Testo(MsgMovTracc::ComSelLotti);
+  const std::string suggSelLotti = messaggi::Testo(MsgMovTracc::SuggSelLotti);
+  const barre::Comando bottoni[] = {
       kNuovo, kSalva, kCancella, kAnnulla, kDuplica, kVarKey, kPunta,  kVaiA,
       kInizio, kPosiz, kFine,    kAggiorna, kTrova,  kChiudi, kMenu,
-      {.key = "SelLotti", .caption = "(E) Seleziona lotti", .tasti = {"E"}, .testo = "Seleziona lotti"},
+      {.key = "SelLotti", .caption = selLotti.c_str(), .tasti = {"E"}, .testo = suggSelLotti.c_str()},
   };
   barre::MettiBottoni(tb, bottoni);
   // This bar has always shown each button's key as its caption, "Posiz"
@@ -69,9 +71,9 @@ void frmMovTracc::Controlli() {
   // own coordinates.
   auto& fisso = Crea(ui::Tipo::PictureBox, "picFisso");
   fisso.Move(0, 450, 11280, 1400);
-  auto campo = [&](int n, const char* etichetta, long x, long y, long w, ui::Controllo* cont = nullptr,
+  auto campo = [&](int n, const std::string& etichetta, long x, long y, long w, ui::Controllo* cont = nullptr,
                    long wEt = 1300, long wLab = 0) {
-    if (etichetta) {
+    if (!etichetta.empty()) {
       auto& l = Crea(ui::Tipo::Label, "label1", n);
       if (cont) l.SetContainer(cont);
       l.SetCaption(etichetta);
@@ -79,7 +81,7 @@ void frmMovTracc::Controlli() {
     }
     auto& t = Crea(ui::Tipo::TextBox, "txt", n);
     if (cont) t.SetContainer(cont);
-    const long xt = x + (etichetta ? wEt + 50 : 0);
+    const long xt = x + (etichetta.empty() ? 0 : wEt + 50);
     t.Move(xt, y, w, 315);
     if (wLab > 0) {
       auto& d = Crea(ui::Tipo::Label, "lab", n);
@@ -88,54 +90,55 @@ void frmMovTracc::Controlli() {
     }
     return &t;
   };
-  campo(120, "Movimento Numero:", 60, 30, 900, &fisso, 1700);
-  campo(130, "Del:", 2900, 30, 1100, &fisso, 500);
-  campo(140, "Tipo Doc.:", 5000, 30, 500, &fisso, 1300, 3000);
-  campo(150, "Docum.:", 60, 370, 500, &fisso);
-  campo(160, nullptr, 1960, 370, 800, &fisso);
-  campo(170, "Del:", 2900, 370, 1100, &fisso, 500);
-  campo(180, "Causale:", 5000, 370, 500, &fisso, 1300, 3000);
-  campo(190, "Listino:", 60, 710, 500, &fisso);
-  campo(200, "Moneta:", 2900, 710, 600, &fisso, 800);
-  campo(210, "Cambio:", 5000, 710, 900, &fisso);
+  campo(120, messaggi::Testo(MsgMovTracc::EtichMovimento), 60, 30, 900, &fisso, 1700);
+  campo(130, messaggi::Testo(MsgMovTracc::EtichDel), 2900, 30, 1100, &fisso, 500);
+  campo(140, messaggi::Testo(MsgMovTracc::EtichTipoDoc), 5000, 30, 500, &fisso, 1300, 3000);
+  campo(150, messaggi::Testo(MsgMovTracc::EtichDocum), 60, 370, 500, &fisso);
+  campo(160, "", 1960, 370, 800, &fisso);
+  campo(170, messaggi::Testo(MsgMovTracc::EtichDel), 2900, 370, 1100, &fisso, 500);
+  campo(180, messaggi::Testo(MsgMovTracc::EtichCausale), 5000, 370, 500, &fisso, 1300, 3000);
+  campo(190, messaggi::Testo(MsgMovTracc::EtichListino), 60, 710, 500, &fisso);
+  campo(200, messaggi::Testo(MsgMovTracc::EtichMoneta), 2900, 710, 600, &fisso, 800);
+  campo(210, messaggi::Testo(MsgMovTracc::EtichCambio), 5000, 710, 900, &fisso);
   // The units are warehouses or accounts: a customer's code (04010012)
   // shows whole.
   constexpr long kLargUnita = 1100;
-  campo(220, "Unità da: ", 60, 1050, kLargUnita, &fisso, 1300, 2300);
-  campo(230, "Unità a: ", 5000, 1050, kLargUnita, &fisso, 1300, 3000);
+  campo(220, messaggi::Testo(MsgMovTracc::EtichUnitaDa), 60, 1050, kLargUnita, &fisso, 1300, 2300);
+  campo(230, messaggi::Testo(MsgMovTracc::EtichUnitaA), 5000, 1050, kLargUnita, &fisso, 1300, 3000);
   for (int n : {120, 130, 140, 150, 160, 170, 180, 190, 200, 210, 220, 230}) txt(n).SetLocked(true);
-  campo(20, "Articolo:", 60, 1900, 1500, nullptr, 1300, 3800);
-  campo(21, "UM", 6900, 1900, 500, nullptr, 1300, 900);
+  campo(20, messaggi::Testo(MsgMovTracc::EtichArticolo), 60, 1900, 1500, nullptr, 1300, 3800);
+  campo(21, messaggi::Testo(MsgMovTracc::EtichUm), 6900, 1900, 500, nullptr, 1300, 900);
   Crea(ui::Tipo::Label, "lab", 22).Move(9800, 1940, 1450, 300);
   txt(20).SetLocked(true);
   txt(21).SetLocked(true);
-  for (int n : {10, 240, 44, 42}) campo(n, nullptr, 0, 0, 300)->SetVisible(false);
+  for (int n : {10, 240, 44, 42}) campo(n, "", 0, 0, 300)->SetVisible(false);
 
   // the row
-  campo(46, "Fornitore:", 60, 2260, 1200);
+  campo(46, messaggi::Testo(MsgMovTracc::EtichFornitore), 60, 2260, 1200);
   // The look-up buttons show "..", as everywhere in the program.
   Crea(ui::Tipo::CommandButton, "comHlp", 46).Move(2660, 2260, 300, 315);
   C("comHlp", 46).SetCaption("..");
   Crea(ui::Tipo::Label, "lab", 46).Move(3020, 2300, 3300, 300);
-  campo(30, "Lotto:", 60, 2620, 1800);
+  campo(30, messaggi::Testo(MsgMovTracc::EtichLotto), 60, 2620, 1800);
   Crea(ui::Tipo::CommandButton, "comHlp", 30).Move(3260, 2620, 300, 315);
   C("comHlp", 30).SetCaption("..");
-  campo(40, "Progr.:", 3700, 2620, 500);
+  campo(40, messaggi::Testo(MsgMovTracc::EtichProgr), 3700, 2620, 500);
   auto& dupl = Crea(ui::Tipo::CommandButton, "comHlp", 45);
-  dupl.SetCaption("Dupl.");
+  dupl.SetCaption(messaggi::Testo(MsgMovTracc::ComDupl));
   dupl.Move(5650, 2620, 700, 315);
   auto& gen = Crea(ui::Tipo::CommandButton, "ComGenera");
-  gen.SetCaption("Genera");
+  gen.SetCaption(messaggi::Testo(MsgMovTracc::ComGenera));
   gen.Move(6450, 2620, 900, 315);
-  campo(50, "Quantità:", 7500, 2620, 1300);
+  campo(50, messaggi::Testo(MsgMovTracc::EtichQuantita), 7500, 2620, 1300);
   // the lot master panel
-  campo(60, "Descrizione:", 60, 2980, 5200);
-  campo(70, "Data scadenza:", 7000, 2980, 1300, nullptr, 1500);
-  const char* tab[] = {"Categoria:", "Trattamento:", "Confezione:", "Specie:"};
+  campo(60, messaggi::Testo(MsgMovTracc::EtichDescrizione), 60, 2980, 5200);
+  campo(70, messaggi::Testo(MsgMovTracc::EtichDataScadenza), 7000, 2980, 1300, nullptr, 1500);
+  const MsgMovTracc tab[] = {MsgMovTracc::EtichCategoria, MsgMovTracc::EtichTrattamento, MsgMovTracc::EtichConfezione,
+                             MsgMovTracc::EtichSpecie};
   for (int i = 0; i < 4; ++i) {
     const int n = 80 + 10 * i;
     const long x = 60 + (i % 2) * 5600, y = 3340 + (i / 2) * 360;
-    campo(n, tab[i], x, y, 700);
+    campo(n, messaggi::Testo(tab[i]), x, y, 700);
     Crea(ui::Tipo::CommandButton, "comHlp", n).Move(x + 2060, y, 300, 315);
     C("comHlp", n).SetCaption("..");
     Crea(ui::Tipo::Label, "lab", n).Move(x + 2420, y + 40, 2600, 300);
@@ -145,13 +148,13 @@ void frmMovTracc::Controlli() {
   ori.Move(0, 4080, 11280, 380);
   auto& lo = Crea(ui::Tipo::Label, "label1", 299);
   lo.SetContainer(&ori);
-  lo.SetCaption("Origine:");
+  lo.SetCaption(messaggi::Testo(MsgMovTracc::EtichOrigine));
   lo.Move(60, 70, 800, 300);
-  campo(300, "Movimento Numero:", 900, 30, 800, &ori, 1700);
-  campo(310, "Del:", 3550, 30, 1100, &ori, 500);
-  campo(320, "Docum.:", 5350, 30, 500, &ori, 800);
-  campo(330, nullptr, 6750, 30, 800, &ori);
-  campo(340, "Del:", 7650, 30, 1100, &ori, 500);
+  campo(300, messaggi::Testo(MsgMovTracc::EtichMovimento), 900, 30, 800, &ori, 1700);
+  campo(310, messaggi::Testo(MsgMovTracc::EtichDel), 3550, 30, 1100, &ori, 500);
+  campo(320, messaggi::Testo(MsgMovTracc::EtichDocum), 5350, 30, 500, &ori, 800);
+  campo(330, "", 6750, 30, 800, &ori);
+  campo(340, messaggi::Testo(MsgMovTracc::EtichDel), 7650, 30, 1100, &ori, 500);
   auto& mul = Crea(ui::Tipo::Label, "LabMultiplo");
   mul.SetContainer(&ori);
   mul.SetCaption("*");
@@ -160,30 +163,30 @@ void frmMovTracc::Controlli() {
   for (int n : {300, 310, 320, 330, 340}) txt(n).SetLocked(true);
   // the produced lot (production movements only)
   auto& fra = Crea(ui::Tipo::Frame, "FraProd");
-  fra.SetCaption("Lotto prodotto");
+  fra.SetCaption(messaggi::Testo(MsgMovTracc::CorniceLottoProdotto));
   fra.Move(0, 4500, 11280, 500);
   fra.SetVisible(false);
   {
     // one row: article, owner, lot, progressive, then the copy buffer
     struct Prod {
       int n;
-      const char* etichetta;
+      MsgMovTracc etichetta;
       long x, wEt, wTxt, wLab;
-    } prod[] = {{400, "Articolo:", 60, 700, 1300, 1400},
-                {410, "Fornitore:", 3560, 800, 1100, 1300},
-                {420, "Lotto:", 6880, 500, 1300, 0},
-                {430, "Progr.:", 8740, 550, 500, 0}};
+    } prod[] = {{400, MsgMovTracc::EtichArticolo, 60, 700, 1300, 1400},
+                {410, MsgMovTracc::EtichFornitore, 3560, 800, 1100, 1300},
+                {420, MsgMovTracc::EtichLotto, 6880, 500, 1300, 0},
+                {430, MsgMovTracc::EtichProgr, 8740, 550, 500, 0}};
     for (const Prod& p : prod) {
-      campo(p.n, p.etichetta, p.x, 150, p.wTxt, &fra, p.wEt, p.wLab);
+      campo(p.n, messaggi::Testo(p.etichetta), p.x, 150, p.wTxt, &fra, p.wEt, p.wLab);
       if (p.wLab == 0) Crea(ui::Tipo::Label, "lab", p.n).SetVisible(false);
     }
     auto& copia = Crea(ui::Tipo::CommandButton, "ComCopiaProd");
     copia.SetContainer(&fra);
-    copia.SetCaption("Copia");
+    copia.SetCaption(messaggi::Testo(MsgMovTracc::ComCopia));
     copia.Move(9900, 150, 700, 315);
     auto& incolla = Crea(ui::Tipo::CommandButton, "ComIncollaProd");
     incolla.SetContainer(&fra);
-    incolla.SetCaption("Incolla");
+    incolla.SetCaption(messaggi::Testo(MsgMovTracc::ComIncolla));
     incolla.Move(10620, 150, 640, 315);
   }
 
@@ -251,7 +254,9 @@ void frmMovTracc::Form_Load() {
   txt(42).SetText(osLottoTipOpe);
   txt(20).SetText(osArticolo);
   lab(20).SetCaption(osDescArt);
-  lab(22).SetCaption("Quantità: " + FC().MascheraNum(vb::Variant(odQtaTot), g.giNumDecQta, {.schemaIntero = "#,##0"}));
+  lab(22).SetCaption(
+      messaggi::Testo(MsgMovTracc::EtichQuantitaRiga,
+                      {FC().MascheraNum(vb::Variant(odQtaTot), g.giNumDecQta, {.schemaIntero = "#,##0"})}));
   txt(21).SetText(osUm);
   lab(21).SetCaption(osDescUm);
   if (UgualeSenzaSpazi(osNascondiLottoProd, "S")) MostraProd(false);
@@ -338,14 +343,14 @@ std::vector<barre::gridlib::DefCampo> frmMovTracc::TabellaCampi() const {
        .obbligatorio = true},
       {.n = 30,
        .colonna = "Lotto",
-       .titolo = messaggi::Testo(MsgMovTracc::TitoloLotto),
+       .titolo = messaggi::Testo(MsgMovTracc::ColLotto),
        .descrizione = messaggi::Testo(MsgMovTracc::CampoLotto),
        .chiave = 1,
        .dimensione = Currency::FromText("30"),
        .obbligatorio = true},
       {.n = 40,
        .colonna = "NrProgLotto",
-       .titolo = messaggi::Testo(MsgMovTracc::TitoloNr),
+       .titolo = messaggi::Testo(MsgMovTracc::ColNr),
        .colGriglia = "Nr",
        .descrizione = messaggi::Testo(MsgMovTracc::CampoProgressivo),
        .chiave = 1,
@@ -362,7 +367,7 @@ std::vector<barre::gridlib::DefCampo> frmMovTracc::TabellaCampi() const {
        .nascosto = -1},
       {.n = 46,
        .colonna = "|-|GruppoCliFor|MastroCliFor|ContoCliFor",
-       .titolo = messaggi::Testo(MsgMovTracc::TitoloFornitore),
+       .titolo = messaggi::Testo(MsgMovTracc::ColFornitore),
        .colGriglia = "Fornitore",
        .descrizione = messaggi::Testo(MsgMovTracc::CampoFornitore),
        .chiave = 1,
@@ -371,7 +376,7 @@ std::vector<barre::gridlib::DefCampo> frmMovTracc::TabellaCampi() const {
       {.n = 42, .colonna = "TipOpe", .fisso = 2, .predefinito = osLottoTipOpe, .obbligatorio = true, .nascosto = -1},
       {.n = 50,
        .colonna = "Qta",
-       .titolo = messaggi::Testo(MsgMovTracc::TitoloQuantita),
+       .titolo = messaggi::Testo(MsgMovTracc::ColQuantita),
        .descrizione = messaggi::Testo(MsgMovTracc::CampoQuantita),
        .tipo = kNumDoppio,
        .dimensione = Currency::FromText("-10," + std::to_string(dec)),
@@ -381,14 +386,14 @@ std::vector<barre::gridlib::DefCampo> frmMovTracc::TabellaCampi() const {
       {.n = 400, .colonna = "ArticoloProd", .nascosto = -1},
       {.n = 410,
        .colonna = "|-|GruppoProd|MastroProd|ContoProd",
-       .titolo = messaggi::Testo(MsgMovTracc::TitoloFornitoreProd),
+       .titolo = messaggi::Testo(MsgMovTracc::ColFornitoreProd),
        .colGriglia = "Fornitore_Prod",
        .descrizione = messaggi::Testo(MsgMovTracc::CampoFornitoreProduzione),
        .nascosto = -1},
       {.n = 420, .colonna = "LottoProd", .nascosto = -1},
       {.n = 430,
        .colonna = "NrProgLottoProd",
-       .titolo = messaggi::Testo(MsgMovTracc::TitoloNrProd),
+       .titolo = messaggi::Testo(MsgMovTracc::ColNrProd),
        .colGriglia = "NrProd",
        .tipo = kNumIntero,
        .nascosto = -1},

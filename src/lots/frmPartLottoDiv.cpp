@@ -38,25 +38,25 @@ void Avviso(const std::string& testo) {
 frmPartLottoDiv::frmPartLottoDiv() : FinestraDialogo("frmPartLottoDiv") { CreaControlli(); }
 
 void frmPartLottoDiv::CreaControlli() {
-  SetCaption("Suddivisione riga per partite/lotti");
+  SetCaption(messaggi::Testo(MsgPartLottoDiv::Titolo));
   Move(0, 0, kLargh, kAlt);
   SetBorderStyle(3);
   SetMinButton(false);
   SetMaxButton(false);
   ui::Disposizione metti(*this);
-  metti(ui::Tipo::Label, "label1", 1, 120, 150, 1020, 255).SetCaption("Articolo:");
+  metti(ui::Tipo::Label, "label1", 1, 120, 150, 1020, 255).SetCaption(messaggi::Testo(MsgPartLottoDiv::EtichArticolo));
   ui::Controllo& art = metti(ui::Tipo::TextBox, "txt", 1, 1200, 120, 1800, 300);
   art.SetLocked(true);
   art.SetTabStop(false);
   ui::Controllo& descr = metti(ui::Tipo::Label, "lab", 1, 3060, 150, kLargh - 3060 - 240, 255);
   descr.SetForeColor(ui::vbBlue);
-  metti(ui::Tipo::Label, "label1", 2, 120, 525, 1020, 255).SetCaption("Quantità:");
+  metti(ui::Tipo::Label, "label1", 2, 120, 525, 1020, 255).SetCaption(messaggi::Testo(MsgPartLottoDiv::EtichQuantita));
   ui::Controllo& qta = metti(ui::Tipo::Label, "lab", 2, 1200, 525, 1800, 255);
   qta.SetForeColor(ui::vbBlue);
   const long y0 = 960;
-  metti(ui::Tipo::Label, "label1", 10, 600, y0, 2400, 255).SetCaption("Partita");
-  metti(ui::Tipo::Label, "label1", 110, 3420, y0, 2100, 255).SetCaption("Lotto");
-  metti(ui::Tipo::Label, "label1", 210, 5640, y0, 1620, 255).SetCaption("Quantità");
+  metti(ui::Tipo::Label, "label1", 10, 600, y0, 2400, 255).SetCaption(messaggi::Testo(MsgPartLottoDiv::EtichPartita));
+  metti(ui::Tipo::Label, "label1", 110, 3420, y0, 2100, 255).SetCaption(messaggi::Testo(MsgPartLottoDiv::EtichLotto));
+  metti(ui::Tipo::Label, "label1", 210, 5640, y0, 1620, 255).SetCaption(messaggi::Testo(MsgPartLottoDiv::EtichQuantitaRighe));
   for (int i = 0; i < 5; ++i) {
     const long y = y0 + 300 + i * kPasso;
     metti(ui::Tipo::Label, "label1", 300 + i, 120, y + 30, 420, 255).SetCaption(std::to_string(i + 1) + ")");
@@ -68,9 +68,10 @@ void frmPartLottoDiv::CreaControlli() {
     metti(ui::Tipo::TextBox, "txt", 210 + 10 * i, 5640, y, 1620, 300).SetAlignment(1);
   }
   const long yb = kAlt - 405 - 120 - 375;
-  metti(ui::Tipo::CommandButton, "comOk", -1, kLargh - 2 * 1215 - 360, yb, 1215, 375).SetCaption("&Ok");
+  metti(ui::Tipo::CommandButton, "comOk", -1, kLargh - 2 * 1215 - 360, yb, 1215, 375)
+      .SetCaption(messaggi::Testo(MsgPartLottoDiv::ComOk));
   ui::Controllo& annulla = metti(ui::Tipo::CommandButton, "ComAnnulla", -1, kLargh - 1215 - 240, yb, 1215, 375);
-  annulla.SetCaption("&Annulla");
+  annulla.SetCaption(messaggi::Testo(MsgPartLottoDiv::ComAnnulla));
   annulla.SetCancel(true);
 }
 

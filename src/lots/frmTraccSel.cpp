@@ -55,7 +55,7 @@ frmTraccSel::~frmTraccSel() {
 }
 
 void frmTraccSel::CreaControlli() {
-  SetCaption("Selezione quantità lotti");
+  SetCaption(messaggi::Testo(MsgTraccSel::Titolo));
   Move(0, 0, kLargh, kAlt);
   SetMinButton(false);
   SetMaxButton(false);
@@ -64,8 +64,8 @@ void frmTraccSel::CreaControlli() {
   // of the tab order (the panel itself stays enabled, so it stays readable).
   auto& fisso = Crea(ui::Tipo::PictureBox, "picFisso");
   fisso.Move(0, 0, kLargh - 120, kTopGriglia - 60);
-  auto campo = [&](int n, const char* etichetta, long xl, long wlab, long x, long y, long w) -> ui::Controllo& {
-    if (etichetta) {
+  auto campo = [&](int n, const std::string& etichetta, long xl, long wlab, long x, long y, long w) -> ui::Controllo& {
+    if (!etichetta.empty()) {
       auto& l = Crea(ui::Tipo::Label, "Label1", n);
       l.SetCaption(etichetta);
       l.Move(xl, y + 40, wlab, 255);
@@ -85,35 +85,35 @@ void frmTraccSel::CreaControlli() {
     return l;
   };
   constexpr long xa = 120, xf = 1860, xb = 5200, xg = 6650, wa = 1700, wb = 1400;
-  campo(120, "Movimento Numero:", xa, wa, xf, 120, 1100);
-  campo(130, "Del:", 3000, 400, 3450, 120, 1100);
-  campo(140, "Tipo Doc.:", xb, wb, xg, 120, 600);
+  campo(120, messaggi::Testo(MsgTraccSel::EtichMovimento), xa, wa, xf, 120, 1100);
+  campo(130, messaggi::Testo(MsgTraccSel::EtichDel), 3000, 400, 3450, 120, 1100);
+  campo(140, messaggi::Testo(MsgTraccSel::EtichTipoDoc), xb, wb, xg, 120, 600);
   valore(140, 7310, 120, 4200);
-  campo(150, "Docum.:", xa, wa, xf, 480, 500);
-  campo(160, nullptr, 0, 0, 2400, 480, 560);
-  campo(170, "Del:", 3000, 400, 3450, 480, 1100);
-  campo(180, "Causale:", xb, wb, xg, 480, 600);
+  campo(150, messaggi::Testo(MsgTraccSel::EtichDocum), xa, wa, xf, 480, 500);
+  campo(160, "", 0, 0, 2400, 480, 560);
+  campo(170, messaggi::Testo(MsgTraccSel::EtichDel), 3000, 400, 3450, 480, 1100);
+  campo(180, messaggi::Testo(MsgTraccSel::EtichCausale), xb, wb, xg, 480, 600);
   valore(180, 7310, 480, 4200);
-  campo(190, "Listino:", xa, wa, xf, 840, 600);
-  campo(200, "Moneta:", 2700, 700, 3450, 840, 600);
-  campo(210, "Cambio:", xb, wb, xg, 840, 1200);
+  campo(190, messaggi::Testo(MsgTraccSel::EtichListino), xa, wa, xf, 840, 600);
+  campo(200, messaggi::Testo(MsgTraccSel::EtichMoneta), 2700, 700, 3450, 840, 600);
+  campo(210, messaggi::Testo(MsgTraccSel::EtichCambio), xb, wb, xg, 840, 1200);
   // The units are warehouses or accounts: a customer's code (04010012)
   // shows whole, its name after it.
   constexpr long wu = 1100;
-  campo(220, "Unità da: ", xa, wa, xf, 1200, wu);
+  campo(220, messaggi::Testo(MsgTraccSel::EtichUnitaDa), xa, wa, xf, 1200, wu);
   valore(220, xf + wu + 60, 1200, xb - 80 - (xf + wu + 60));
-  campo(230, "Unità a: ", xb, wb, xg, 1200, wu);
+  campo(230, messaggi::Testo(MsgTraccSel::EtichUnitaA), xb, wb, xg, 1200, wu);
   valore(230, xg + wu + 60, 1200, 11510 - (xg + wu + 60));
-  campo(20, "Articolo:", xa, wa, xf, 1560, 1500);
+  campo(20, messaggi::Testo(MsgTraccSel::EtichArticolo), xa, wa, xf, 1560, 1500);
   valore(20, 3420, 1560, 5000);
-  campo(21, "UM", 8500, 350, 8880, 1560, 500);
+  campo(21, messaggi::Testo(MsgTraccSel::EtichUm), 8500, 350, 8880, 1560, 500);
   valore(21, 9440, 1560, 2000);
   auto& lq = Crea(ui::Tipo::Label, "Label1", 22);
-  lq.SetCaption("Quantità:");
+  lq.SetCaption(messaggi::Testo(MsgTraccSel::EtichQuantita));
   lq.Move(xa, 1960, wa, 255);
   valore(22, xf, 1920, 1500);
   auto& lm = Crea(ui::Tipo::Label, "Label1", 25);
-  lm.SetCaption("Qta mancante:");
+  lm.SetCaption(messaggi::Testo(MsgTraccSel::EtichQtaMancante));
   lm.Move(xb, 1960, wb, 255);
   valore(25, xg, 1920, 1500);
 
@@ -131,18 +131,18 @@ void frmTraccSel::CreaControlli() {
   g.SetAllowAddNew(false);
   g.SetDataSource(&dati);
   int tab = 1;
-  auto bottone = [&](const char* nome, const char* caption, long x, long w) -> ui::Controllo& {
+  auto bottone = [&](const char* nome, const std::string& caption, long x, long w) -> ui::Controllo& {
     auto& b = Crea(ui::Tipo::CommandButton, nome);
     b.SetCaption(caption);
     b.Move(x, yb, w, 400);
     b.SetTabIndex(tab++);
     return b;
   };
-  bottone("ComRielabTutti", "Rielabora qta &Totale", 120, 2200);
-  bottone("ComRielabPrec", "Rielabora qta &Precedente", 2400, 2500);
-  bottone("ComOrdina", "Ordina per &quantità", 5000, 2100);
-  bottone("comOk", "&Ok", kLargh - 2 * 1215 - 360, 1215);
-  bottone("ComAnnulla", "&Annulla", kLargh - 1215 - 240, 1215);
+  bottone("ComRielabTutti", messaggi::Testo(MsgTraccSel::ComRielabTutti), 120, 2200);
+  bottone("ComRielabPrec", messaggi::Testo(MsgTraccSel::ComRielabPrec), 2400, 2500);
+  bottone("ComOrdina", messaggi::Testo(MsgTraccSel::ComOrdinaQuantitaIniziale), 5000, 2100);
+  bottone("comOk", messaggi::Testo(MsgTraccSel::ComOk), kLargh - 2 * 1215 - 360, 1215);
+  bottone("ComAnnulla", messaggi::Testo(MsgTraccSel::ComAnnulla), kLargh - 1215 - 240, 1215);
   auto& sta = Crea(ui::Tipo::StatusBar, "staMessaggi");
   sta.Move(0, ysta, kLargh - 120, 330);
   for (const char* k : {"TipOpe", "Messaggio", "Time", "Date"}) sta.AggiungiElemento(k);
@@ -187,10 +187,10 @@ void frmTraccSel::ImpostaGriglia() {
     // the orders of the spreading; the button offers the other one
     if (perQta) {
       sql += " Order by AppoDouble0, Valoredata, AppoData0";
-      C("ComOrdina").SetCaption("Ordina per &Data");
+      C("ComOrdina").SetCaption(messaggi::Testo(MsgTraccSel::ComOrdinaData));
     } else {
       sql += " Order by Valoredata, AppoData0, AppoDouble0";
-      C("ComOrdina").SetCaption("Ordina per &Quantità");
+      C("ComOrdina").SetCaption(messaggi::Testo(MsgTraccSel::ComOrdinaQuantita));
     }
     if (!mgLista) mgLista = std::make_unique<dati::GestRecordset>();
     if (!msKeyLista.empty()) {
@@ -203,15 +203,15 @@ void frmTraccSel::ImpostaGriglia() {
     Dati(*this).SetRecordset(&mgLista->RecordsetDao(msKeyLista));
     gr.SetAllowUpdate(true);
     gr.ColonneDaCampi();
+    using enum MsgTraccSel;
     struct Col {
-      const char* titolo;
+      MsgTraccSel titolo;
       long larghezza;
-    } colonne[] = {{"Fornitore", 1100},   {"Rag. soc. fornitore", 1700}, {"Lotto", 1300}, {"Num", 550},
-                   {"Desc. Lotto", 1700}, {"Qta_Disp.", 950},           {"Qta_Mov", 900}, {"Dt. Scad", 1100},
-                   {"Dt. Mov", 1100},     {"C_M", 480}};
+    } colonne[] = {{ColFornitore, 1100}, {ColRagSoc, 1700}, {ColLotto, 1300}, {ColNum, 550}, {ColDescLotto, 1700},
+                   {ColQtaDisp, 950},    {ColQtaMov, 900},  {ColDtScad, 1100}, {ColDtMov, 1100}, {ColCM, 480}};
     for (int i = 0; i < 10 && i < gr.NumColonne(); ++i) {
       ui::ColonnaGriglia& c = gr.Colonna(i);
-      c.Caption = colonne[i].titolo;
+      c.Caption = messaggi::Testo(colonne[i].titolo);
       c.Width = colonne[i].larghezza;
       c.Locked = i != kColQta;
       if (i == kColDisp || i == kColQta) {

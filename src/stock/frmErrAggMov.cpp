@@ -7,6 +7,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
+#include "stock/frmErrAggMov_Messaggi.h"
 #include "stock/UtilMovim.h"
 
 using ui::Controllo;
@@ -26,24 +27,31 @@ constexpr long kBlu = 0xFF0000;  // &H00FF0000& (BGR)
 // Value labels: index, caption beside it, left, top, width.
 struct Posto {
   int indice;
-  const char* didascalia;
+  MsgErrAggMov didascalia;
   long left, top, width;
 };
 constexpr Posto kPosti[] = {
-    {10, "Movimento Numero:", 1980, 180, 855}, {20, "Del:", 5820, 180, 1095},
-    {30, "Causale:", 1980, 540, 555},          {40, "Unità da: ", 1980, 900, 1155},
-    {50, "Unità a: ", 5820, 900, 1155},        {60, "Listino:", 1980, 1320, 675},
-    {70, "Moneta:", 5820, 1380, 675},          {80, "Cambio:", 7680, 1320, 1095},
-    {90, "Articolo", 1980, 1800, 2355},        {100, "Quantità", 1980, 2220, 2355},
-    {110, "Prezzo", 5760, 2280, 2355},         {120, "Importo", 5760, 2640, 2355},
-    {130, "Qta agg magaz.", 1980, 3180, 2355}, {140, "Prezzo In Lire", 5760, 3240, 2355},
-    {150, "Prezzo in Euro", 5760, 3600, 2355},
+    {10, MsgErrAggMov::EtichMovimento, 1980, 180, 855},
+    {20, MsgErrAggMov::EtichDel, 5820, 180, 1095},
+    {30, MsgErrAggMov::EtichCausale, 1980, 540, 555},
+    {40, MsgErrAggMov::EtichUnitaDa, 1980, 900, 1155},
+    {50, MsgErrAggMov::EtichUnitaA, 5820, 900, 1155},
+    {60, MsgErrAggMov::EtichListino, 1980, 1320, 675},
+    {70, MsgErrAggMov::EtichMoneta, 5820, 1380, 675},
+    {80, MsgErrAggMov::EtichCambio, 7680, 1320, 1095},
+    {90, MsgErrAggMov::EtichArticolo, 1980, 1800, 2355},
+    {100, MsgErrAggMov::EtichQuantita, 1980, 2220, 2355},
+    {110, MsgErrAggMov::EtichPrezzo, 5760, 2280, 2355},
+    {120, MsgErrAggMov::EtichImporto, 5760, 2640, 2355},
+    {130, MsgErrAggMov::EtichQtaAggMag, 1980, 3180, 2355},
+    {140, MsgErrAggMov::EtichPrezzoLire, 5760, 3240, 2355},
+    {150, MsgErrAggMov::EtichPrezzoEuro, 5760, 3600, 2355},
 };
 
 }  // namespace
 
 frmErrAggMov::frmErrAggMov() : Form("frmErrAggMov") {
-  SetCaption("Errore");
+  SetCaption(messaggi::Testo(MsgErrAggMov::Titolo));
   // The client area of the design (the button ends at 6375) under a title.
   Move(0, 0, 9225, 6495 + 405);
   SetBorderStyle(3);
@@ -59,13 +67,13 @@ frmErrAggMov::frmErrAggMov() : Form("frmErrAggMov") {
     const long larga = p.left <= 1980 ? 1800 : p.left < 7000 ? 1320 : 1000;
     d.Move(p.left - 60 - larga, p.top, larga, 285);
     d.SetAlignment(1);
-    d.SetCaption(p.didascalia);
+    d.SetCaption(messaggi::Testo(p.didascalia));
   }
   Controllo& tit = Crea(Tipo::Label, "labErrore");
   tit.Move(1980, 4260, 5955, 375);
   tit.SetAlignment(2);
   tit.SetFont(Car(13.5));
-  tit.SetCaption("Errore durante il disaggiornamento");
+  tit.SetCaption(messaggi::Testo(MsgErrAggMov::EtichErrore));
   Controllo& msg = Crea(Tipo::Label, "LabMsgErr");
   msg.Move(120, 4740, 8955, 945);
   msg.SetBorderStyle(1);
@@ -76,7 +84,7 @@ frmErrAggMov::frmErrAggMov() : Form("frmErrAggMov") {
   Controllo& b = Crea(Tipo::CommandButton, "comPresegui");
   b.Move(3840, 5880, 1455, 495);
   b.SetFont(Car(13.5));
-  b.SetCaption("Prosegui");
+  b.SetCaption(messaggi::Testo(MsgErrAggMov::ComProsegui));
 }
 
 void frmErrAggMov::Form_Load() {

@@ -53,6 +53,7 @@
 #include "lots/frmCercaMatr_Messaggi.h"
 #include "lots/frmDdtMatr_Messaggi.h"
 #include "lots/frmLisPartLot_Messaggi.h"
+#include "lots/frmMatrArt_Messaggi.h"
 #include "lots/frmPartLottoDiv_Messaggi.h"
 #include "lots/frmTraccSel_Messaggi.h"
 #include "platform/barre/BarraNavigazione_Messaggi.h"
@@ -61,6 +62,7 @@
 #include "stock/OrdEvaUt_Messaggi.h"
 #include "stock/RipriDdt_Messaggi.h"
 #include "stock/UtilMovim_Messaggi.h"
+#include "stock/frmErrAggMov_Messaggi.h"
 // The platform's errors, its help windows and menu channel, ddt-db.
 #include "platform/aiuti/Aiuti_Messaggi.h"
 #include "platform/dati/ErroriDati_Messaggi.h"
@@ -532,6 +534,7 @@ std::vector<TabellaTesti> TabelleDelProgramma() {
       Leggi("lots/frmCercaMatr.testi", kMsgCercaMatr),
       Leggi("lots/frmDdtMatr.testi", kMsgDdtMatr),
       Leggi("lots/frmLisPartLot.testi", kMsgLisPartLot),
+      Leggi("lots/frmMatrArt.testi", kMsgMatrArt),
       Leggi("lots/frmPartLottoDiv.testi", kMsgPartLottoDiv),
       Leggi("lots/frmTraccSel.testi", kMsgTraccSel),
       Leggi("platform/barre/BarraNavigazione.testi", kMsgBarraNavigazione),
@@ -543,6 +546,7 @@ std::vector<TabellaTesti> TabelleDelProgramma() {
       Leggi("stock/OrdEvaUt.testi", kMsgOrdEvaUt),
       Leggi("stock/RipriDdt.testi", kMsgRipriDdt),
       Leggi("stock/UtilMovim.testi", kMsgUtilMovim),
+      Leggi("stock/frmErrAggMov.testi", kMsgErrAggMov),
       // print, the print program, start-up, services, common
       Leggi("print/Stampa.testi", kMsgStampa),
       Leggi("tools/stampaddt/StampaDdt.testi", kMsgStampaDdt),
@@ -897,6 +901,8 @@ const std::map<std::string, std::set<size_t>>& ChiamateConDidascalia() {
       {"TitoloColonna", {2}}, {"Cap", {2}},        {"Casella", {2}}, {"Bottone", {3}},
       {"Etichetta", {4}},  {"Colloca", {7}},       {"Codice", {2}},  {"Che", {2}},
       {"didascalia", {2}},
+      // the lots windows' own
+      {"campo", {2}},      {"bottone", {2}},       {"nascosto", {3}}, {"inArt", {6}},
   };
   return m;
 }
