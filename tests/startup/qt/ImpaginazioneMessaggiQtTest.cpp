@@ -914,6 +914,27 @@ bool HaLettere(const std::string& letterale) {
                      [](unsigned char c) { return std::isalpha(c) || c >= 0x80; });
 }
 
+// The literals of an argument at its own level: not those inside a call
+// it makes, which are that call's (a field's name read, a format).
+std::vector<std::string> LetteraliPropri(const std::string& argomento) {
+  std::string proprio;
+  int livello = 0;
+  for (size_t i = 0; i < argomento.size(); ++i) {
+    const char c = argomento[i];
+    if (c == '"' || c == '\'') {
+      const size_t inizio = i;
+      for (++i; i < argomento.size() && argomento[i] != c; ++i)
+        if (argomento[i] == '\\') ++i;
+      if (livello == 0) proprio += argomento.substr(inizio, i - inizio + 1);
+    } else if (c == '(' || c == '[' || c == '{') {
+      ++livello;
+    } else if (c == ')' || c == ']' || c == '}') {
+      --livello;
+    }
+  }
+  return Letterali(proprio);
+}
+
 // The captions written at their call in a source's text (comments blanked),
 // each as "line: call(\"text\")".
 std::vector<std::string> DidascalieScritte(const std::string& s) {
@@ -926,7 +947,7 @@ std::vector<std::string> DidascalieScritte(const std::string& s) {
       const std::vector<std::string> args = Argomenti(s, p, fine);
       for (size_t k = 0; k < args.size(); ++k) {
         if (!posti.empty() && !posti.count(k + 1)) continue;
-        for (const std::string& l : Letterali(args[k]))
+        for (const std::string& l : LetteraliPropri(args[k]))
           if (HaLettere(l) && !segni.count(l)) r.push_back(std::to_string(Riga(s, p)) + ": " + nome + "(\"" + l + "\")");
       }
     }
@@ -952,7 +973,8 @@ TEST_F(ImpaginazioneMessaggi, NoCaptionIsWrittenInTheCode) {
 }
 
 // What the check above sees and what it lets by: a word at the caption's
-// place, a glued title, a word in a comment, a sign, a control's name.
+// place, a glued title, a chosen one; a word in a comment, a sign, a
+// control's name, a field's name read inside the value.
 TEST_F(ImpaginazioneMessaggi, TheCaptionCheckSeesAWordAtItsPlaceOnly) {
   const std::string s = SenzaCommenti(
       "c.SetCaption(\"Anno Rif.:\");\n"
@@ -960,9 +982,12 @@ TEST_F(ImpaginazioneMessaggi, TheCaptionCheckSeesAWordAtItsPlaceOnly) {
       "d.Cap(kAnno, \"del\", 60, 0, 870);\n"
       "// SetCaption(\"in a comment\")\n"
       "hlp.SetCaption(\"..\"); Bottone(\"tolComPag\", 1, testo, 0, 0, 300);\n"
-      "c.SetCaption(messaggi::Testo(MsgX::EtichAnno));\n");
+      "c.SetCaption(messaggi::Testo(MsgX::EtichAnno));\n"
+      "t.SetText(T(rs.LeggiCampo(k, \"NumReg\")));\n"
+      "t.SetText(nuovo ? \"Nuovo\" : x);\n");
   EXPECT_EQ(DidascalieScritte(s),
-            (std::vector<std::string>{"3: Cap(\"del\")", "1: SetCaption(\"Anno Rif.:\")", "2: SetCaption(\"Gestione livelli\")"}));
+            (std::vector<std::string>{"3: Cap(\"del\")", "1: SetCaption(\"Anno Rif.:\")", "2: SetCaption(\"Gestione livelli\")",
+                                      "8: SetText(\"Nuovo\")"}));
 }
 
 TEST_F(ImpaginazioneMessaggi, EveryTableOfTextsIsRead) {
