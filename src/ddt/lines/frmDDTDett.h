@@ -97,7 +97,6 @@ class FileRighe;
 
 class frmDDTDett : public ui::Form, public ParDettaglio, public barre::ProtFormLinPag {
  public:
-  static constexpr const char* kTitolo = "Dettagli DDT";
   // The field numbers by name (kArticolo, kQta, kContratto...) and the
   // captions that are markers (kMarcaLivelli...).
   using enum CampiDett::Campo;

@@ -31,25 +31,18 @@ void frmDDTDett::CaricaCodici() {
   mavComandiRiga = {vb::Variant("TD"), vb::Variant("PA"), vb::Variant("SR"), vb::Variant("NS"), vb::Variant("TT"),
                     vb::Variant("PT"), vb::Variant("TZ"), vb::Variant("PZ"), vb::Variant("AZ")};
   // The items the combos show, in the order of the codes.
-  const char* stampa[] = {"No Stampa", "Solo su doc. Attuale", "Anche sul doc. di Evasione",
-                          "Solo sul doc. di Evasione"};
+  using M = MsgDDTDett;
+  const M stampa[] = {M::VoceStampaNo, M::VoceStampaAttuale, M::VoceStampaAncheEvasione, M::VoceStampaSoloEvasione};
   for (int n : {kNotaSopraStamp, kNotaSottoStamp, kDoveStampaDescr}) {
     ui::Controllo& c = cob(n);
     c.Clear();
-    for (const char* s : stampa) c.AddItem(s);
+    for (M s : stampa) c.AddItem(messaggi::Testo(s));
   }
-  const char* comandi[] = {"TD Stampa Testata Dettaglio",
-                           "PA Salta Pagina",
-                           "SR Salta n Righe",
-                           "NS Non Stampa il Totale Finale",
-                           "TT Stampa il Totale Parziale",
-                           "PT Stampa il Totale Parziale e Salta Pagina",
-                           "TZ Stampa / Azzera il Totale Parziale",
-                           "PZ Stampa / Azzera il Totale Parziale e Salta Pagina",
-                           "AZ Azzera il Totale Parziale"};
+  const M comandi[] = {M::VoceComandoTD, M::VoceComandoPA, M::VoceComandoSR, M::VoceComandoNS, M::VoceComandoTT,
+                       M::VoceComandoPT, M::VoceComandoTZ, M::VoceComandoPZ, M::VoceComandoAZ};
   ui::Controllo& c = cob(kComando);
   c.Clear();
-  for (const char* s : comandi) c.AddItem(s);
+  for (M s : comandi) c.AddItem(messaggi::Testo(s));
 }
 
 std::vector<barre::gridlib::DefCampo> frmDDTDett::TabellaCampi() const {
@@ -70,7 +63,7 @@ std::vector<barre::gridlib::DefCampo> frmDDTDett::TabellaCampi() const {
       {.n = kComando, .colonna = "Comando", .nascosto = -1},
       {.n = kQta,
        .colonna = "Qta",
-       .titolo = messaggi::Testo(MsgDDTDett::TitoloQuantita),
+       .titolo = messaggi::Testo(MsgDDTDett::ColQuantita),
        .tipo = kNumDoppio,
        .predefinito = g.gsQtaDef,
        .dimensione = Dim("-10", g.giNumDecQta),
@@ -88,14 +81,14 @@ std::vector<barre::gridlib::DefCampo> frmDDTDett::TabellaCampi() const {
       {.n = kColli, .colonna = "Colli", .tipo = kNumIntero, .dimensione = Dim("6"), .quando = !obColliDec},
       {.n = kValUnitario,
        .colonna = "ValUnitario",
-       .titolo = messaggi::Testo(MsgDDTDett::TitoloValUnitario),
+       .titolo = messaggi::Testo(MsgDDTDett::ColValUnitario),
        .tipo = kNumDoppio,
        .dimensione = Dim("-14", oiNumDecMonGes),
        .maschera = osNumDecMonGes,
        .formato = osNumDecMonGes},
       {.n = kValTotale,
        .colonna = "ValTotale",
-       .titolo = messaggi::Testo(MsgDDTDett::TitoloValTotale),
+       .titolo = messaggi::Testo(MsgDDTDett::ColValTotale),
        .tipo = kNumDoppio,
        .dimensione = Dim("-14", oiNumDecMon),
        .maschera = osNumDecMon,
@@ -134,7 +127,7 @@ std::vector<barre::gridlib::DefCampo> frmDDTDett::TabellaCampi() const {
        .nascosto = -1},
       {.n = kContoRicavo,
        .colonna = "|-|GruppoVen|MastroVen|ContoVen",
-       .titolo = messaggi::Testo(MsgDDTDett::TitoloContoRicavo),
+       .titolo = messaggi::Testo(MsgDDTDett::ColContoRicavo),
        .colGriglia = "ContoRicavo",
        .descrizione = messaggi::Testo(MsgDDTDett::CampoContoRicavo),
        .predefinito = contoRicavo},

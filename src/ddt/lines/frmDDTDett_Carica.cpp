@@ -12,6 +12,7 @@
 #include "common/mainDdt.h"
 #include "common/utilprg.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Testo.h"
@@ -34,7 +35,7 @@ void frmDDTDett::Form_Load() {
   mbCaricamentoFinito = false;
   // The window outlives its openings and the load adds the company to the
   // caption: it starts again from the designed one.
-  SetCaption(kTitolo);
+  SetCaption(messaggi::Testo(MsgDDTDett::Titolo));
   AziendaUtil::CaricaFormPri(*this, 0, 0, 1, 0, 0, 0, 1, 0, 1, "");
   SetHelpContextID(31010);
   C("PicDati", 1).SetHelpContextID(31012);
@@ -110,14 +111,14 @@ void frmDDTDett::Form_Load() {
   msLabLung = Pers("Articoli", "LabLung");
   // An empty setting leaves the design caption (also after an opening
   // that had one).
-  auto didascalia = [&](const std::string& testo, const char* disegno, int a, int b) {
-    const std::string& c = FC().Vuoto(vb::Variant(testo)) ? std::string(disegno) : testo;
+  auto didascalia = [&](const std::string& testo, MsgDDTDett disegno, int a, int b) {
+    const std::string c = FC().Vuoto(vb::Variant(testo)) ? messaggi::Testo(disegno) : testo;
     label1(a).SetCaption(c);
     label1(b).SetCaption(c);
   };
-  didascalia(msLabLarg, "Larghezza:", kLarghezzaAltro, kLarghezza);
-  didascalia(msLabAlt, "Altezza:", kAltezzaAltro, kAltezza);
-  didascalia(msLabLung, "Lunghezza:", kLunghezzaAltro, kLunghezza);
+  didascalia(msLabLarg, MsgDDTDett::EtichLarghezza, kLarghezzaAltro, kLarghezza);
+  didascalia(msLabAlt, MsgDDTDett::EtichAltezza, kAltezzaAltro, kAltezza);
+  didascalia(msLabLung, MsgDDTDett::EtichLunghezza, kLunghezzaAltro, kLunghezza);
   msDoveStampoSopra = Pers("DDT", "DoveStampoSopra");
   msDoveStampoSotto = Pers("DDT", "DoveStampoSotto");
   mbQtaDaDimen = Uguale(Pers("Vendite", "QtaDaDimen"), "S");
@@ -147,7 +148,7 @@ void frmDDTDett::Form_Load() {
     label1(n).SetVisible(mbQtaDaDimen);
     txt(n).SetVisible(mbQtaDaDimen);
   }
-  label1(kColli).SetCaption(mbQtaDaDimen ? "Nr.Pezzi" : "Colli:");
+  label1(kColli).SetCaption(messaggi::Testo(mbQtaDaDimen ? MsgDDTDett::EtichNrPezzi : MsgDDTDett::EtichColli));
   msSegnSottoScorta = Pers("MagaVen", "SegnSottoScorta", "N");
   osSegnalGiac.clear();
   mbMostraCostoUltimo = Uguale(Pers("DDT", "MostraCostoUltimo"), "S");
@@ -196,7 +197,7 @@ void frmDDTDett::Form_Load() {
 
   const bool lire = !Uguale(osMoneta, g.gsCodLira) &&
                     (Uguale(osMoneta, g.gsCodEuro) || !Uguale(g.gsCodEuro, g.gsMonetaDitta));
-  label1(kTotaleValuta).SetCaption(lire ? "Totale in Lire:" : "Totale in Euro:");
+  label1(kTotaleValuta).SetCaption(messaggi::Testo(lire ? MsgDDTDett::EtichTotaleLire : MsgDDTDett::EtichTotaleEuro));
 
   // ---- the line page over the working line table
   datRiga().SetRecordset(nullptr);

@@ -221,7 +221,9 @@ void frmDDTDett::PersColonne() {
   }
 
   if (!NomeCampo(kCompGiornMens).empty())
-    Passo([&] { p.TitoloColonna(vb::Variant(NomeCampo(kCompGiornMens)), "TipoCompetenza"); });
+    Passo([&] {
+      p.TitoloColonna(vb::Variant(NomeCampo(kCompGiornMens)), messaggi::Testo(MsgDDTDett::ColTipoCompetenza));
+    });
   for (const char* col : {"GruppoVen", "MastroVen", "ContoVen", "CopiaTaglia", "TipoProv"})
     Passo([&] { p.NascondiColonna(vb::Variant(std::string(col))); });
 }

@@ -15,6 +15,7 @@
 #include "common/DisegnoForm.h"
 #include "common/TestataFissa.h"
 #include "ddt/lines/frmDDTDett.h"
+#include "ddt/lines/frmDDTDett_Messaggi.h"
 #include "platform/barre/Comandi.h"
 #include "platform/ui/Griglia.h"
 
@@ -24,6 +25,14 @@ namespace {
 // the window.
 using enum CampiDett::Campo;
 using enum CampiDett::Didascalia;
+
+// The captions, from the window's table of texts.
+using M = MsgDDTDett;
+using messaggi::Testo;
+
+// A tooltip of the bar's own buttons: the rows are made once and keep
+// their text where the table holds it.
+constexpr const char* Sugg(M n) { return kMsgDDTDett[static_cast<size_t>(n)].testo.data(); }
 
 constexpr long kLargh = 12000;
 constexpr long kAlt = 9000;
@@ -51,13 +60,13 @@ void Barra(Disegno& d) {
 void Totali(Disegno& d) {
   auto& p = d.Contenitore("picTotPrz", -1, 60, 1575, kUtile, kPasso);
   d.cont = &p;
-  d.Cap(8, "Totale Quantità:", 0, 0, 1380);
+  d.Cap(8, Testo(M::EtichTotaleQta), 0, 0, 1380);
   d.Lab(kTotaleQta, 1440, 0, 1800).SetAlignment(1);
-  d.Cap(kTotaleMerce, "Totale Merce:", 3420, 0, 1200);
+  d.Cap(kTotaleMerce, Testo(M::EtichTotaleMerce), 3420, 0, 1200);
   d.Lab(kTotaleMerce, 4680, 0, 1800).SetAlignment(1);
-  d.Cap(kTotaleValuta, "Totale in Lire:", 6660, 0, 1260);
+  d.Cap(kTotaleValuta, Testo(M::EtichTotaleLire), 6660, 0, 1260);
   d.Lab(kTotaleValuta, 7980, 0, 1800).SetAlignment(1);
-  auto& ivati = d.Cap(kMarcaPrezziIvati, "Prezzi Ivati", 9960, 0, 1200);
+  auto& ivati = d.Cap(kMarcaPrezziIvati, Testo(M::EtichPrezziIvati), 9960, 0, 1200);
   ivati.SetForeColor(ui::vbRed);
   ivati.SetVisible(false);
   d.cont = nullptr;
@@ -72,7 +81,7 @@ void Griglia(Disegno& d) {
   g.SetAllowAddNew(false);
   // Under the grid: the read-only marker and the row counter.
   auto& sola = d.Metti(ui::Tipo::Label, "label1", kMarcaSolaLettura, 60, kTopSotto + kScostaLab, 3600, kAltLab);
-  sola.SetCaption("Solo Visualizzazione");
+  sola.SetCaption(Testo(M::EtichSolaLettura));
   sola.SetForeColor(ui::vbRed);
   sola.SetVisible(false);
   auto& conta = d.Metti(ui::Tipo::TextBox, "txtRiga", -1, 60 + kUtile - 1620, kTopSotto, 1620, kAltTesto);
@@ -85,14 +94,14 @@ void Griglia(Disegno& d) {
 void StrisciaArticolo(Disegno& d) {
   auto& p = d.Contenitore("PicDati", 0, 0, 0, kUtile - 90, kPasso);
   d.cont = &p;
-  d.Cap(kDidascaliaArticolo, "Articolo", 0, 0, 900);
+  d.Cap(kDidascaliaArticolo, Testo(M::EtichArticolo), 0, 0, 900);
   d.Txt(kArticolo, 960, 0, 1800);
   d.Hlp(kArticolo, 2760, 0);
   // The search button room for its longer caption, "Ricerca per Codice a
   // Barre (F9)", taken from the description.
   d.Txt(kDescrMostrata, 3120, 0, 3620);
-  d.Bottone("ComTipoRic", -1, "Codice", 6800, 0, 2800);
-  d.Bottone("ComTipoRiga", 0, "Riga Descrittiva (F8)", 9660, 0, kUtile - 9660 - 180);
+  d.Bottone("ComTipoRic", -1, Testo(M::ComTipoRic), 6800, 0, 2800);
+  d.Bottone("ComTipoRiga", 0, Testo(M::ComRigaDescrittivaF8), 9660, 0, kUtile - 9660 - 180);
   d.cont = nullptr;
 }
 
@@ -100,90 +109,90 @@ void Marcatori(Disegno& d, ui::Controllo& pannello) {
   d.cont = &pannello;
   auto& m = d.Contenitore("PicDati", 6, 0, kPasso, kUtile - 90, kPasso);
   d.cont = &m;
-  auto marca = [&](int n, const char* t, long x, long w) {
-    auto& c = d.Cap(n, t, x, 0, w);
+  auto marca = [&](int n, M t, long x, long w) {
+    auto& c = d.Cap(n, Testo(t), x, 0, w);
     c.SetForeColor(ui::vbRed);
     c.SetVisible(false);
   };
   // "Descr.Modificata" takes the place of "Articolo Manuale" at load.
-  marca(kMarcaArtManuale, "Articolo Manuale", 960, 1500);
-  marca(kMarcaDescrModificata, "Descr.Modificata", 2520, 1500);
-  marca(kMarcaRaee, "RAEE", 4080, 600);
+  marca(kMarcaArtManuale, M::EtichArtManuale, 960, 1500);
+  marca(kMarcaDescrModificata, M::EtichDescrModificata, 2520, 1500);
+  marca(kMarcaRaee, M::EtichRaee, 4080, 600);
   // The level marker is label1(kMarcaLivelli), beside the article it speaks of.
-  marca(kMarcaLivelli, "Livelli", 4740, 720);
-  auto& pl = d.Bottone("ComPartLotti", -1, "Partite/Lotto (F12)", 7500, 0, 2100);
+  marca(kMarcaLivelli, M::EtichLivelli, 4740, 720);
+  auto& pl = d.Bottone("ComPartLotti", -1, Testo(M::ComPartLotti), 7500, 0, 2100);
   pl.SetVisible(false);
-  d.Bottone("ComTipoRiga", 2, "Riga Comando (F5)", 9660, 0, kUtile - 9660 - 180);
+  d.Bottone("ComTipoRiga", 2, Testo(M::ComRigaComandoF5), 9660, 0, kUtile - 9660 - 180);
   d.cont = nullptr;
 }
 
 void PaginaPrincipale(Disegno& d) {
   constexpr long kCampo = 1140, kCap = 1080;
-  d.Cap(kQta, "Quantità:", 0, 0, kCap);
+  d.Cap(kQta, Testo(M::EtichQuantita), 0, 0, kCap);
   d.Txt(kQta, kCampo, 0, 1200);
-  d.Cap(kColli, "Colli:", 2460, 0, 840);
+  d.Cap(kColli, Testo(M::EtichColli), 2460, 0, 840);
   d.Txt(kColli, 3360, 0, 780);
-  d.Cap(kPezziPerConf, "Pezzi x Conf.:", 4260, 0, 1320);
+  d.Cap(kPezziPerConf, Testo(M::EtichPezziPerConf), 4260, 0, 1320);
   d.Lab(kPezziPerConf, 5640, 0, 600);
-  d.Cap(kUM, "U.M.:", 6360, 0, 480);
+  d.Cap(kUM, Testo(M::EtichUM), 6360, 0, 480);
   d.Txt(kUM, 6900, 0, 540);
   d.Hlp(kUM, 7440, 0);
   d.Lab(kUM, 7800, 0, 1140);
-  d.Cap(kFatCon, "Fatt. di Conv.:", 9000, 0, 1140);
+  d.Cap(kFatCon, Testo(M::EtichFatCon), 9000, 0, 1140);
   d.Txt(kFatCon, 10200, 0, 1200);
 
-  d.Cap(kValUnitario, "Prezzo:", 0, 1, kCap);
+  d.Cap(kValUnitario, Testo(M::EtichPrezzo), 0, 1, kCap);
   d.Txt(kValUnitario, kCampo, 1, 1200);
   d.Hlp(kValUnitario, 2340, 1);
-  d.Cap(kValTotale, "Importo:", 2760, 1, 720);
+  d.Cap(kValTotale, Testo(M::EtichImporto), 2760, 1, 720);
   d.Txt(kValTotale, 3540, 1, 1440);
-  d.Casella(kFlScontoPag, "Sogg. Sconto Pagamento", 5100, 1, 2580);
-  d.Cap(kIva, "Iva:", 7740, 1, 360);
+  d.Casella(kFlScontoPag, Testo(M::CheScontoPag), 5100, 1, 2580);
+  d.Cap(kIva, Testo(M::EtichIva), 7740, 1, 360);
   d.Txt(kIva, 8160, 1, 540);
   d.Hlp(kIva, 8700, 1);
   d.Lab(kIva, 9060, 1, 2340);
 
-  d.Cap(kScontoTot, "Sconto Tot.:", 0, 2, kCap);
+  d.Cap(kScontoTot, Testo(M::EtichScontoTot), 0, 2, kCap);
   d.Txt(kScontoTot, kCampo, 2, 1200);
   d.Hlp(kScontoTot, 2340, 2);
   d.Lab(kScontoTot, 2700, 2, 900);
-  d.Cap(kScontoTab, "Tab.:", 3720, 2, 420);
+  d.Cap(kScontoTab, Testo(M::EtichScontoTab), 3720, 2, 420);
   d.Txt(kScontoTab, 4200, 2, 960);
-  d.Cap(kScontoCli, "Cli.:", 5280, 2, 360);
+  d.Cap(kScontoCli, Testo(M::EtichScontoCli), 5280, 2, 360);
   d.Txt(kScontoCli, 5700, 2, 960);
-  d.Cap(kScontoArt, "Art.:", 6780, 2, 420);
+  d.Cap(kScontoArt, Testo(M::EtichScontoArt), 6780, 2, 420);
   d.Txt(kScontoArt, 7260, 2, 960);
-  d.Cap(kScontoQuant, "Qta:", 8340, 2, 360);
+  d.Cap(kScontoQuant, Testo(M::EtichScontoQuant), 8340, 2, 360);
   d.Txt(kScontoQuant, 8760, 2, 960);
 
-  d.Cap(kContoRicavo, "C/merce:", 0, 3, kCap);
+  d.Cap(kContoRicavo, Testo(M::EtichContoRicavo), 0, 3, kCap);
   d.Txt(kContoRicavo, kCampo, 3, 1200);
   d.Hlp(kContoRicavo, 2340, 3);
   d.Lab(kContoRicavo, 2700, 3, 2580);
-  d.Cap(kCentroDiCosto, "C.di Costo:", 5400, 3, 960);
+  d.Cap(kCentroDiCosto, Testo(M::EtichCentroDiCosto), 5400, 3, 960);
   d.Txt(kCentroDiCosto, 6420, 3, 900);
   d.Hlp(kCentroDiCosto, 7320, 3);
   d.Lab(kCentroDiCosto, 7680, 3, 3720);
 
-  d.Cap(kOmaggio, "Omaggio:", 0, 4, kCap);
+  d.Cap(kOmaggio, Testo(M::EtichOmaggio), 0, 4, kCap);
   auto& om = d.Combo(kOmaggio, kCampo, 4, 1560);
-  for (const char* v : {"N-No", "S-Omaggio", "I-Add.solo Iva"}) om.AddItem(v);
-  d.Casella(kPromozione, "Promozione", 2820, 4, 1320).SetEnabled(false);
-  d.Cap(kPercProvv1, "% provv Ag.1:", 4260, 4, 1200);
+  for (M v : {M::VoceOmaggioNo, M::VoceOmaggioSi, M::VoceOmaggioIva}) om.AddItem(Testo(v));
+  d.Casella(kPromozione, Testo(M::ChePromozione), 2820, 4, 1320).SetEnabled(false);
+  d.Cap(kPercProvv1, Testo(M::EtichProvv1), 4260, 4, 1200);
   d.Txt(kPercProvv1, 5520, 4, 780);
-  d.Cap(kPercProvv2, "% provv Ag.2:", 6420, 4, 1200);
+  d.Cap(kPercProvv2, Testo(M::EtichProvv2), 6420, 4, 1200);
   d.Txt(kPercProvv2, 7680, 4, 780);
-  d.Casella(kSoggRitAcc, "Sogg. Ritenuta d'acconto", 8580, 4, 2820);
+  d.Casella(kSoggRitAcc, Testo(M::CheRitenuta), 8580, 4, 2820);
 
   // Stock and availability of the article, and its warning.
-  d.Cap(kDisponibilita, "Disponib.:", 0, 5, kCap);
+  d.Cap(kDisponibilita, Testo(M::EtichDisponibilita), 0, 5, kCap);
   d.Lab(kDisponibilita, kCampo, 5, 1800);
-  d.Cap(212, "Giacenza:", 3060, 5, 900);
+  d.Cap(212, Testo(M::EtichGiacenza), 3060, 5, 900);
   d.Lab(kGiacenza, 4020, 5, 1800);
-  auto& neg = d.Cap(kMarcaGiacNegativa, "Giacenza negativa", 5940, 5, 1800);
+  auto& neg = d.Cap(kMarcaGiacNegativa, Testo(M::EtichGiacNegativa), 5940, 5, 1800);
   neg.SetForeColor(ui::vbRed);
   neg.SetVisible(false);
-  d.Bottone("com", kDataCompDa, "Date competenza", 9660, 5, 1740).SetVisible(false);
+  d.Bottone("com", kDataCompDa, Testo(M::ComDateCompetenza), 9660, 5, 1740).SetVisible(false);
 
   // Personal descriptions, shown when the terminal names them.
   const int pers[] = {kDescPers1, kDescPers2, kDescPers3, kDescPers4};
@@ -194,18 +203,18 @@ void PaginaPrincipale(Disegno& d) {
   }
   d.Hlp(kDescPers1, kCampo + 1440, 6).SetVisible(false);
   // Quantity from dimensions: the load shows these when it is on.
-  d.Cap(kLunghezza, "Lunghezza:", 0, 7, kCap).SetVisible(false);
+  d.Cap(kLunghezza, Testo(M::EtichLunghezza), 0, 7, kCap).SetVisible(false);
   d.Txt(kLunghezza, kCampo, 7, 1000).SetVisible(false);
-  d.Cap(kLarghezza, "Larghezza:", 2280, 7, kCap).SetVisible(false);
+  d.Cap(kLarghezza, Testo(M::EtichLarghezza), 2280, 7, kCap).SetVisible(false);
   d.Txt(kLarghezza, 3420, 7, 1000).SetVisible(false);
-  d.Cap(kAltezza, "Altezza:", 4560, 7, kCap).SetVisible(false);
+  d.Cap(kAltezza, Testo(M::EtichAltezza), 4560, 7, kCap).SetVisible(false);
   d.Txt(kAltezza, 5700, 7, 1000).SetVisible(false);
 
   auto& bu = d.Contenitore("PicBeneUsato", -1, 6840, d.Riga(7), 4560, kPasso);
   bu.SetVisible(false);
   ui::Controllo* prima = d.cont;
   d.cont = &bu;
-  d.Cap(kBeneUsato, "Bene usato:", 0, 0, kCap);
+  d.Cap(kBeneUsato, Testo(M::EtichBeneUsato), 0, 0, kCap);
   d.Txt(kBeneUsato, kCampo, 0, 720);
   d.Hlp(kBeneUsato, 1860, 0);
   d.Lab(kBeneUsato, 2220, 0, 2280);
@@ -218,19 +227,17 @@ void PaginaPrincipale(Disegno& d) {
 }
 
 void PaginaDescrizione(Disegno& d) {
-  d.Cap(kDoveStampoDesLung, "Dove Stampo Descrizione Lunga:", 0, 0, 2820);
+  d.Cap(kDoveStampoDesLung, Testo(M::EtichDoveStampoDesLung), 0, 0, 2820);
   auto& dl = d.Combo(kDoveStampoDesLung, 2880, 0, 1500);
-  dl.AddItem("No");
-  dl.AddItem("Sopra");
-  dl.AddItem("Sotto");
+  for (M v : {M::VoceDesLungNo, M::VoceDesLungSopra, M::VoceDesLungSotto}) dl.AddItem(Testo(v));
   for (int i = 0; i < 3; ++i) dl.SetItemData(i, i);
   d.Nascosto(kDoveStampoDesLung);
-  d.Cap(kNotaSopra, "Nota Sopra:", 0, 1, 1080);
+  d.Cap(kNotaSopra, Testo(M::EtichNotaSopra), 0, 1, 1080);
   d.Combo(kNotaSopraStamp, 1140, 1, 2700);
   d.Nascosto(kNotaSopraStamp);
   auto& ns = d.Metti(ui::Tipo::TextBox, "txt", kNotaSopra, 0, d.Riga(2), 11400, 2 * kPasso + kAltTesto);
   ns.SetMultiLine(true);
-  d.Cap(kNotaSotto, "Nota Sotto:", 0, 5, 1080);
+  d.Cap(kNotaSotto, Testo(M::EtichNotaSotto), 0, 5, 1080);
   d.Combo(kNotaSottoStamp, 1140, 5, 2700);
   d.Nascosto(kNotaSottoStamp);
   auto& nt = d.Metti(ui::Tipo::TextBox, "txt", kNotaSotto, 0, d.Riga(6), 11400, kPasso + kAltTesto);
@@ -238,29 +245,29 @@ void PaginaDescrizione(Disegno& d) {
 }
 
 void PaginaProvenienza(Disegno& d) {
-  d.Cap(kFattDocumentoProv, "Tipo Doc.:", 0, 0, 1080);
+  d.Cap(kFattDocumentoProv, Testo(M::EtichTipoDoc), 0, 0, 1080);
   d.Lab(kFattDocumentoProv, 1140, 0, 900);
   // The source document type's description.
   auto& tipoDoc = d.Metti(ui::Tipo::Label, "labdec", kFattDocumentoProv, 2100, d.Riga(0) + 15, 4500, kAltTesto - 30);
   tipoDoc.SetForeColor(ui::vbBlue);
-  d.Cap(kAnnoRifProv, "Anno:", 0, 1, 1080);
+  d.Cap(kAnnoRifProv, Testo(M::EtichAnno), 0, 1, 1080);
   d.Lab(kAnnoRifProv, 1140, 1, 900);
-  d.Cap(kNumRifProv, "Numero:", 0, 2, 1080);
+  d.Cap(kNumRifProv, Testo(M::EtichNumero), 0, 2, 1080);
   d.Lab(kNumRifProv, 1140, 2, 900);
-  d.Cap(kRigaRifProv, "Riga:", 0, 3, 1080).SetVisible(false);
+  d.Cap(kRigaRifProv, Testo(M::EtichRiga), 0, 3, 1080).SetVisible(false);
   d.Lab(kRigaRifProv, 1140, 3, 900).SetVisible(false);
-  d.Cap(kQtaProv, "Quantità:", 0, 3, 1080);
+  d.Cap(kQtaProv, Testo(M::EtichQuantita), 0, 3, 1080);
   d.Lab(kQtaProv, 1140, 3, 1500);
 }
 
 void PaginaAltro(Disegno& d) {
-  d.Cap(kLunghezzaAltro, "Lunghezza:", 0, 0, 1080);
+  d.Cap(kLunghezzaAltro, Testo(M::EtichLunghezza), 0, 0, 1080);
   d.Txt(kLunghezzaAltro, 1140, 0, 1200);
-  d.Cap(kLarghezzaAltro, "Larghezza:", 0, 1, 1080);
+  d.Cap(kLarghezzaAltro, Testo(M::EtichLarghezza), 0, 1, 1080);
   d.Txt(kLarghezzaAltro, 1140, 1, 1200);
-  d.Cap(kAltezzaAltro, "Altezza:", 0, 2, 1080);
+  d.Cap(kAltezzaAltro, Testo(M::EtichAltezza), 0, 2, 1080);
   d.Txt(kAltezzaAltro, 1140, 2, 1200);
-  d.Cap(kContratto, "Contratto:", 0, 3, 1080);
+  d.Cap(kContratto, Testo(M::EtichContratto), 0, 3, 1080);
   d.Txt(kContratto, 1140, 3, 1200);
   d.Hlp(kContratto, 2340, 3);
   d.Lab(kContratto, 2700, 3, 4200);
@@ -294,25 +301,25 @@ std::span<const barre::Comando> frmDDTDett::Bottoni() {
       Separatore("-2"),
       kChiudi,
       kMenu,
-      {.key = "EsciNoSalva", .tasti = {"E"}, .testo = "Esci Annullando"},
+      {.key = "EsciNoSalva", .tasti = {"E"}, .testo = Sugg(M::SuggEsciNoSalva)},
       Separatore("-3"),
-      {.key = "Taglia", .tasti = {"X"}, .testo = "Taglia"},
-      {.key = "Copia", .tasti = {"O"}, .testo = "Copia"},
-      {.key = "Incolla", .tasti = {"W"}, .testo = "Incolla"},
-      {.key = "Inserisci", .tasti = {"F10"}, .testo = "Inserisci riga"},
+      {.key = "Taglia", .tasti = {"X"}, .testo = Sugg(M::SuggTaglia)},
+      {.key = "Copia", .tasti = {"O"}, .testo = Sugg(M::SuggCopia)},
+      {.key = "Incolla", .tasti = {"W"}, .testo = Sugg(M::SuggIncolla)},
+      {.key = "Inserisci", .tasti = {"F10"}, .testo = Sugg(M::SuggInserisci)},
       Separatore("-4"),
-      {.key = "Livelli", .tasti = {"L"}, .testo = "Gestione livelli"},
-      {.key = "LivelliCrea", .tasti = {"K"}, .testo = "Gest. livelli con Creazione"},
-      {.key = "LetturaDaFile", .tasti = {"B"}, .testo = "Lettura da File Ascii"},
-      {.key = "MatrGest", .tasti = {"J"}, .testo = "Gestione matricole"},
-      {.key = "LettMatr", .tasti = {"Q"}, .testo = "Lettura matricole da file"},
-      {.key = "Tracc", .tasti = {"Z"}, .testo = "Gestione lotti"},
+      {.key = "Livelli", .tasti = {"L"}, .testo = Sugg(M::SuggLivelli)},
+      {.key = "LivelliCrea", .tasti = {"K"}, .testo = Sugg(M::SuggLivelliCrea)},
+      {.key = "LetturaDaFile", .tasti = {"B"}, .testo = Sugg(M::SuggLetturaDaFile)},
+      {.key = "MatrGest", .tasti = {"J"}, .testo = Sugg(M::SuggMatrGest)},
+      {.key = "LettMatr", .tasti = {"Q"}, .testo = Sugg(M::SuggLettMatr)},
+      {.key = "Tracc", .tasti = {"Z"}, .testo = Sugg(M::SuggTracc)},
   };
   return bottoni;
 }
 
 void frmDDTDett::CreaControlli() {
-  SetCaption(kTitolo);
+  SetCaption(Testo(M::Titolo));
   Move(0, 0, kLargh, kAlt);
   Disegno d(*this);
   Barra(d);
@@ -334,17 +341,17 @@ void frmDDTDett::CreaControlli() {
   d.cont = &art;
   auto& schede = d.Metti(ui::Tipo::TabStrip, "TasPagine", -1, 0, kTopSchede, kUtile - 90, kAltPannelli - kTopSchede - 30);
   struct Scheda {
-    const char* caption;
+    M caption;
     const char* key;
-    const char* tip;
+    M tip;
   };
   const Scheda tabs[] = {
-      {"(&1) Principale", "Principale", "(1) - Dati Principali dell'articolo"},
-      {"(&2) Descrizione", "Descrizione", "(2) - Descrizione lunga"},
-      {"(&3) Riferimento provenienza", "Riferimenti", "(3) - Dati del documento di provenienza"},
-      {"(&4) Altro", "Altro", "(4) Altri dati"},
+      {M::VocePaginaPrincipale, "Principale", M::SuggPaginaPrincipale},
+      {M::VocePaginaDescrizione, "Descrizione", M::SuggPaginaDescrizione},
+      {M::VocePaginaProvenienza, "Riferimenti", M::SuggPaginaProvenienza},
+      {M::VocePaginaAltro, "Altro", M::SuggPaginaAltro},
   };
-  for (const auto& t : tabs) schede.AggiungiElemento(t.key, t.caption).ToolTipText = t.tip;
+  for (const auto& t : tabs) schede.AggiungiElemento(t.key, Testo(t.caption)).ToolTipText = Testo(t.tip);
   schede.ElementoCambiato();
   Marcatori(d, art);
   auto pagina = [&](int i) {
@@ -369,12 +376,12 @@ void frmDDTDett::CreaControlli() {
   d.cont = &descr;
   auto& pd = d.Contenitore("PicDati", 5, 0, 0, kUtile - 90, kAltPannelli - 30);
   d.cont = &pd;
-  d.Cap(kRigaDescrittiva, "Riga Descrittiva:", 60, 0, 1500);
-  d.Bottone("ComTipoRiga", 1, "Riga di Articolo (F8)", 7440, 0, 2160);
-  d.Bottone("ComTipoRiga", 5, "Riga Comando (F5)", 9660, 0, kUtile - 9660 - 180);
+  d.Cap(kRigaDescrittiva, Testo(M::EtichRigaDescrittiva), 60, 0, 1500);
+  d.Bottone("ComTipoRiga", 1, Testo(M::ComRigaArticoloF8), 7440, 0, 2160);
+  d.Bottone("ComTipoRiga", 5, Testo(M::ComRigaComandoF5), 9660, 0, kUtile - 9660 - 180);
   auto& dt = d.Metti(ui::Tipo::TextBox, "txt", kRigaDescrittiva, 60, d.Riga(1), kUtile - 240, 7 * kPasso + kAltTesto);
   dt.SetMultiLine(true);
-  d.Cap(kDoveStampaDescr, "Dove viene stampata:", 60, 9, 2040);
+  d.Cap(kDoveStampaDescr, Testo(M::EtichDoveStampata), 60, 9, 2040);
   d.Combo(kDoveStampaDescr, 2160, 9, 2700);
 
   d.cont = nullptr;
@@ -383,27 +390,27 @@ void frmDDTDett::CreaControlli() {
   d.cont = &com;
   auto& pc = d.Contenitore("PicDati", 7, 0, 0, kUtile - 90, kAltPannelli - 30);
   d.cont = &pc;
-  d.Cap(902, "Riga di Comando:", 60, 0, 1500);
-  d.Bottone("ComTipoRiga", 3, "Riga Descrittiva (F5)", 7440, 0, 2160);
-  d.Bottone("ComTipoRiga", 4, "Riga di Articolo (F8)", 9660, 0, kUtile - 9660 - 180);
-  d.Cap(901, "Comando:", 60, 1, 1380);
+  d.Cap(902, Testo(M::EtichRigaComando), 60, 0, 1500);
+  d.Bottone("ComTipoRiga", 3, Testo(M::ComRigaDescrittivaF5), 7440, 0, 2160);
+  d.Bottone("ComTipoRiga", 4, Testo(M::ComRigaArticoloF8), 9660, 0, kUtile - 9660 - 180);
+  d.Cap(901, Testo(M::EtichComando), 60, 1, 1380);
   d.Combo(kComando, 1500, 1, 5400);
-  d.Cap(kParametro, "Parametro:", 60, 2, 1380);
+  d.Cap(kParametro, Testo(M::EtichParametro), 60, 2, 1380);
   d.Txt(kParametro, 1500, 2, 1200);
-  d.Cap(kSottosezione, "Tipo Sottosezine:", 60, 2, 1380).SetVisible(false);
+  d.Cap(kSottosezione, Testo(M::EtichSottosezione), 60, 2, 1380).SetVisible(false);
   auto& sotto = d.Combo(kSottosezione, 1500, 2, 3000);
   sotto.SetVisible(false);
   {
-    const std::vector<std::pair<const char*, long>> voci = {
-        {"Tutti", 0},   {"Data Consegna", 30},         {"Modalità di pagamento", 31},
-        {"Data Consegna", 32}, {"Durata validità offerta", 33}, {"Resa", 34},
-        {"Consegna a mezzo", 35}, {"Dicitura prezzi ivati", 36}};
+    const std::pair<M, long> voci[] = {
+        {M::VoceSezTutti, 0},      {M::VoceSezDataConsegna, 30}, {M::VoceSezPagamento, 31},
+        {M::VoceSezDataConsegna, 32}, {M::VoceSezValidita, 33},  {M::VoceSezResa, 34},
+        {M::VoceSezMezzo, 35},     {M::VoceSezPrezziIvati, 36}};
     for (const auto& [t, v] : voci) {
-      sotto.AddItem(t);
+      sotto.AddItem(Testo(t));
       sotto.SetItemData(sotto.ListCount() - 1, v);
     }
     for (int i = 1; i <= 10; ++i) {
-      sotto.AddItem("Libero " + std::to_string(i));
+      sotto.AddItem(Testo(M::VoceSezLibero, {std::to_string(i)}));
       sotto.SetItemData(sotto.ListCount() - 1, 39 + i);
     }
   }
@@ -417,11 +424,11 @@ void frmDDTDett::CreaControlli() {
   mlPicLivLeftDis = liv.Left();
   mlPicLivWidthDis = liv.Width();
   d.cont = &liv;
-  d.Cap(kGruppoLiv1, "Gruppo Liv.1", 60, 0, 1020);
+  d.Cap(kGruppoLiv1, Testo(M::EtichGruppoLiv1), 60, 0, 1020);
   d.Txt(kGruppoLiv1, 1140, 0, 900);
   d.Hlp(kGruppoLiv1, 2040, 0);
   d.Lab(kGruppoLiv1, 2400, 0, 3540);
-  d.Cap(kGruppoLiv2, "Gruppo Liv.2", 60, 1, 1020);
+  d.Cap(kGruppoLiv2, Testo(M::EtichGruppoLiv2), 60, 1, 1020);
   d.Txt(kGruppoLiv2, 1140, 1, 900);
   d.Hlp(kGruppoLiv2, 2040, 1);
   d.Lab(kGruppoLiv2, 2400, 1, 3540);

@@ -98,7 +98,7 @@ void frmDDTDett::MostraDispGiac() {
 
     const bool segnala = Uguale(osSegnalGiac, "B") || Uguale(osSegnalGiac, "S");
     if (giacPropria - qta < 0 && segnala && Vuoto(osStato)) {
-      avviso.SetCaption("Giacenza negativa");
+      avviso.SetCaption(messaggi::Testo(MsgDDTDett::EtichGiacNegativa));
       avviso.SetVisible(true);
       if (Uguale(msSegnSottoScorta, "S")) FunVarie::Suona();
     } else {
@@ -111,7 +111,7 @@ void frmDDTDett::MostraDispGiac() {
       osLivGruppo2.empty()) {
     const double minima = FC().ValDouble(AziendaUtil::LeggiScortaMin(articolo, vb::Variant(osMagazzino)));
     if (giacPropria - qta < minima) {
-      avviso.SetCaption("Sottoscorta(" + vb::TestoDouble(minima) + ")");
+      avviso.SetCaption(messaggi::Testo(MsgDDTDett::EtichSottoscorta, {vb::TestoDouble(minima)}));
       avviso.SetVisible(true);
       FunVarie::Suona();
     }

@@ -41,7 +41,7 @@ void frmDDTDett::SetoiAbilRW(int16_t piValore) {
   SenzaErrori([&] {
     ui::Controllo& sola = label1(kMarcaSolaLettura);
     if (stampato || oiAbilRW == 0) {
-      sola.SetCaption(stampato ? "Modif.solo righe descr." : "Solo Visualizzazione");
+      sola.SetCaption(messaggi::Testo(stampato ? MsgDDTDett::EtichSoloDescrittive : MsgDDTDett::EtichSolaLettura));
       sola.SetVisible(true);
     } else {
       sola.SetVisible(false);

@@ -38,17 +38,17 @@ int ColonnaDi(ui::Griglia& g, const char* campo) {
 }  // namespace
 
 frmNotaLingua::frmNotaLingua() : FinestraDialogo("frmNotaLingua") {
-  SetCaption("Descrizione da inserire in nota");
+  SetCaption(messaggi::Testo(MsgDDTDett::TitoloNotaLingua));
   Move(0, 0, kLargh, kAlt);
   SetMinButton(false);
   ui::Disposizione metti(*this);
   ui::Controllo& titolo = metti(ui::Tipo::Label, "labTitolo", -1, 120, 60, 6000, 285);
-  titolo.SetCaption("Descrizione da inserire in nota");
+  titolo.SetCaption(messaggi::Testo(MsgDDTDett::TitoloNotaLingua));
   ui::Carattere grassetto = titolo.Font();
   grassetto.Bold = true;
   grassetto.Size = 9.75;
   titolo.SetFont(grassetto);
-  metti(ui::Tipo::Label, "label1", 140, 120, 450, 840, 255).SetCaption("Articolo");
+  metti(ui::Tipo::Label, "label1", 140, 120, 450, 840, 255).SetCaption(messaggi::Testo(MsgDDTDett::EtichNotaArticolo));
   ui::Controllo& art = metti(ui::Tipo::TextBox, "txt", 140, 1020, 420, 1800, 300);
   art.SetLocked(true);
   art.SetTabStop(false);
@@ -64,10 +64,10 @@ frmNotaLingua::frmNotaLingua() : FinestraDialogo("frmNotaLingua") {
   g.SetDataSource(&dati);
   ui::Controllo& ok = metti(ui::Tipo::CommandButton, "comOk", -1, kLargh - 120 - 2 * kLargBottone - 240, yb,
                             kLargBottone, kAltBottone);
-  ok.SetCaption("&Ok");
+  ok.SetCaption(messaggi::Testo(MsgDDTDett::ComNotaOk));
   ui::Controllo& annulla = metti(ui::Tipo::CommandButton, "ComAnnulla", -1, kLargh - 120 - kLargBottone - 120, yb,
                                  kLargBottone, kAltBottone);
-  annulla.SetCaption("&Annulla");
+  annulla.SetCaption(messaggi::Testo(MsgDDTDett::ComNotaAnnulla));
 }
 
 ui::Griglia& frmNotaLingua::GriNote() const { return static_cast<ui::Griglia&>(C("GriNote")); }
@@ -94,7 +94,7 @@ void frmNotaLingua::ImpGriglia(dati::GestRecordset& pgRecDat, const std::string&
   // A heading the user reads, not the field's name.
   if (des >= 0) {
     g.Colonna(des).Width = static_cast<long>(6500 * odRisVidVal);
-    g.Colonna(des).Caption = messaggi::Testo(MsgDDTDett::TitoloDescrizioneNota);
+    g.Colonna(des).Caption = messaggi::Testo(MsgDDTDett::ColDescrizioneNota);
   }
   g.ColonnaCambiata();
 }
