@@ -908,8 +908,10 @@ const std::map<std::string, std::set<size_t>>& ChiamateConDidascalia() {
 }
 
 // A literal a window shows: one with a letter in it. "..", "<", "*" and the
-// like are signs, not words, and stay at their call.
+// like are signs, not words, and stay at their call; so does a code of one
+// letter written into a hidden box bound to its field ("S", "N", "A").
 bool HaLettere(const std::string& letterale) {
+  if (letterale.size() == 1) return false;
   return std::any_of(letterale.begin(), letterale.end(),
                      [](unsigned char c) { return std::isalpha(c) || c >= 0x80; });
 }
@@ -974,7 +976,8 @@ TEST_F(ImpaginazioneMessaggi, NoCaptionIsWrittenInTheCode) {
 
 // What the check above sees and what it lets by: a word at the caption's
 // place, a glued title, a chosen one; a word in a comment, a sign, a
-// control's name, a field's name read inside the value.
+// control's name, a field's name read inside the value, a code of one
+// letter.
 TEST_F(ImpaginazioneMessaggi, TheCaptionCheckSeesAWordAtItsPlaceOnly) {
   const std::string s = SenzaCommenti(
       "c.SetCaption(\"Anno Rif.:\");\n"
@@ -984,7 +987,8 @@ TEST_F(ImpaginazioneMessaggi, TheCaptionCheckSeesAWordAtItsPlaceOnly) {
       "hlp.SetCaption(\"..\"); Bottone(\"tolComPag\", 1, testo, 0, 0, 300);\n"
       "c.SetCaption(messaggi::Testo(MsgX::EtichAnno));\n"
       "t.SetText(T(rs.LeggiCampo(k, \"NumReg\")));\n"
-      "t.SetText(nuovo ? \"Nuovo\" : x);\n");
+      "t.SetText(nuovo ? \"Nuovo\" : x);\n"
+      "h.SetText(omaggio ? \"S\" : \"N\");\n");
   EXPECT_EQ(DidascalieScritte(s),
             (std::vector<std::string>{"3: Cap(\"del\")", "1: SetCaption(\"Anno Rif.:\")", "2: SetCaption(\"Gestione livelli\")",
                                       "8: SetText(\"Nuovo\")"}));
