@@ -241,8 +241,9 @@ TEST_P(DocumentoDdt, TheLinesColumnsStandWhereTheirTableSays) {
     std::vector<const stampa::ElementoPagina*> titoli;
     for (const stampaddt::ColonnaStampata& c : stampaddt::kColonneStampate) {
       const double larghezza = prezzi ? c.conPrezzi : c.senzaPrezzi;
-      const auto t = scritti(c.titolo);
-      ASSERT_EQ(t.size(), larghezza > 0 ? 1u : 0u) << c.titolo;
+      const std::string titolo = stampaddt::Didascalia(c.titolo, "");
+      const auto t = scritti(titolo);
+      ASSERT_EQ(t.size(), larghezza > 0 ? 1u : 0u) << titolo;
       titoli.push_back(t.empty() ? nullptr : t[0]);
     }
     ASSERT_NE(titoli[0], nullptr);
@@ -250,26 +251,27 @@ TEST_P(DocumentoDdt, TheLinesColumnsStandWhereTheirTableSays) {
     double x = sinistra;
     for (size_t i = 0; i < std::size(stampaddt::kColonneStampate); ++i) {
       const stampaddt::ColonnaStampata& c = stampaddt::kColonneStampate[i];
+      const std::string titolo = stampaddt::Didascalia(c.titolo, "");
       if (!titoli[i]) continue;
       const double larghezza = prezzi ? c.conPrezzi : c.senzaPrezzi;
-      EXPECT_DOUBLE_EQ(titoli[i]->x, x + 2) << c.titolo;
-      EXPECT_DOUBLE_EQ(titoli[i]->w, larghezza - 4) << c.titolo;
-      EXPECT_DOUBLE_EQ(titoli[i]->y, titoli[0]->y) << c.titolo;
-      EXPECT_EQ(titoli[i]->allinea, c.allinea) << c.titolo;
+      EXPECT_DOUBLE_EQ(titoli[i]->x, x + 2) << titolo;
+      EXPECT_DOUBLE_EQ(titoli[i]->w, larghezza - 4) << titolo;
+      EXPECT_DOUBLE_EQ(titoli[i]->y, titoli[0]->y) << titolo;
+      EXPECT_EQ(titoli[i]->allinea, c.allinea) << titolo;
       // The line's cell under the heading: a text as the line stores it
       // (a discount with its sign after; a narrow column wraps it, its
       // first row the text's beginning), a number in some form.
       const stampa::ElementoPagina* cella = nullptr;
       for (const auto& e : pagina)
         if (e.tipo == stampa::TipoElemento::Testo && e.y == yRiga && e.x == titoli[i]->x) cella = &e;
-      ASSERT_NE(cella, nullptr) << c.titolo;
-      EXPECT_DOUBLE_EQ(cella->w, titoli[i]->w) << c.titolo;
-      EXPECT_EQ(cella->allinea, c.allinea) << c.titolo;
+      ASSERT_NE(cella, nullptr) << titolo;
+      EXPECT_DOUBLE_EQ(cella->w, titoli[i]->w) << titolo;
+      EXPECT_EQ(cella->allinea, c.allinea) << titolo;
       if (!testi[i].empty())
         EXPECT_TRUE(cella->testo.rfind(testi[i], 0) == 0 || testi[i].rfind(cella->testo, 0) == 0)
-            << c.titolo << ": " << cella->testo;
+            << titolo << ": " << cella->testo;
       else
-        EXPECT_FALSE(vb::Trim(cella->testo).empty()) << c.titolo;
+        EXPECT_FALSE(vb::Trim(cella->testo).empty()) << titolo;
       x += larghezza;
     }
     // The same margin on the right.
