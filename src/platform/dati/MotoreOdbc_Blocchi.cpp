@@ -117,7 +117,7 @@ vb::Errore ConnessioneOdbc::ChiBlocca(const vb::Errore& e) {
     }
   } catch (const vb::Errore& altro) {
     // Who holds them cannot be learnt: the wait is told as it stands.
-    RegistraGuasto(kOrigine, "Chi tiene i dati bloccati non si è potuto sapere", altro.Description());
+    RegistraGuasto(kOrigine, messaggi::Testo(MsgErroriDati::BloccantiIgnoti), altro.Description());
   }
   if (chi.empty()) return e;
   std::string elenco = chi[0];
