@@ -46,21 +46,8 @@
 
 namespace {
 
-const char* const kUso =
-    "Uso:\n"
-    "  ddt-db schema [--menu] <database>   crea le tabelle della ditta\n"
-    "                                      (con --menu anche la tabella Appoggio)\n"
-    "  ddt-db demo   [--menu] <database>   crea le tabelle se mancano e la ditta dimostrativa\n"
-    "  ddt-db sql    <database> \"<istruzione SQL>\"\n"
-    "                                      esegue un'istruzione e ne stampa il risultato\n"
-    "  ddt-db interrotti <database> [--sblocca <anno>/<numero>]\n"
-    "                                      elenca i DDT rimasti bloccati (chi, quando,\n"
-    "                                      macchina, processo); --sblocca toglie il blocco\n"
-    "                                      se il programma che lo teneva non c'e' piu'\n"
-    "<database> e' il percorso di un file o un testo di connessione \"ODBC;...\";\n"
-    "\"-\" lo legge dalla prima riga dell'input; si puo' omettere se la variabile\n"
-    "d'ambiente DDT_DB lo contiene (una password scritta sulla riga di comando e'\n"
-    "visibile a tutti gli utenti della macchina).\n";
+// The usage, on its own lines.
+std::string Uso() { return messaggi::Testo(MsgDdtDb::Uso) + "\n"; }
 
 // A mistake in the command line: usage on stderr, exit code 1.
 struct ErroreUso {
@@ -174,7 +161,8 @@ void Stampa(const dati::Risultato& r) {
   }
   std::cout << sotto << '\n';
   for (const auto& c : celle) scrivi(c);
-  std::cout << "(" << r.righe.size() << (r.righe.size() == 1 ? " riga)" : " righe)") << '\n';
+  std::cout << messaggi::Testo(r.righe.size() == 1 ? MsgDdtDb::Riga : MsgDdtDb::Righe, {std::to_string(r.righe.size())})
+            << '\n';
 }
 
 // ---- interrupted DDTs
@@ -284,8 +272,10 @@ int ElencaInterrotti(dati::GestDatabase& db, const std::string& k) {
     return 0;
   }
   dati::Risultato r;
-  for (const char* nome : {"DDT", "Utente", "Ora", "Stato", "Macchina", "Processo", "Sessione", "Esito"})
-    r.colonne.push_back({nome, dati::TipoCampo::Testo});
+  for (const MsgDdtDb nome : {MsgDdtDb::ColonnaDdt, MsgDdtDb::ColonnaUtente, MsgDdtDb::ColonnaOra, MsgDdtDb::ColonnaStato,
+                              MsgDdtDb::ColonnaMacchina, MsgDdtDb::ColonnaProcesso, MsgDdtDb::ColonnaSessione,
+                              MsgDdtDb::ColonnaEsito})
+    r.colonne.push_back({messaggi::Testo(nome), dati::TipoCampo::Testo});
   for (const Blocco& b : blocchi) {
     const Esame e = Esamina(b, db.Motore(k));
     r.righe.push_back({vb::Variant(NomeDdt(b.anno, b.numero)), vb::Variant(b.utente), vb::Variant(b.ora),
@@ -388,7 +378,8 @@ int Esegui(const std::vector<std::string>& arg) {
       Stampa(r);
     } else {
       const long n = db.EseguiSql(k, istruzione);
-      std::cout << "(" << n << (n == 1 ? " riga interessata)" : " righe interessate)") << '\n';
+      std::cout << messaggi::Testo(n == 1 ? MsgDdtDb::RigaInteressata : MsgDdtDb::RigheInteressate, {std::to_string(n)})
+                << '\n';
     }
     return 0;
   }
@@ -409,12 +400,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> arg(argv + 1, argv + argc);
   try {
     if (!arg.empty() && (arg[0] == "--help" || arg[0] == "-h")) {
-      std::cout << kUso;
+      std::cout << Uso();
       return 0;
     }
     return Esegui(arg);
   } catch (const ErroreUso& e) {
-    std::cerr << "ddt-db: " << e.messaggio << "\n" << kUso;
+    std::cerr << messaggi::Testo(MsgDdtDb::ErroreUso, {e.messaggio}) << "\n" << Uso();
   } catch (const vb::Errore& e) {
     std::cerr << messaggi::Testo(MsgDdtDb::Errore, {std::to_string(e.Number()), e.Description()}) << "\n";
   } catch (const std::exception& e) {

@@ -18,25 +18,11 @@
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/qt/BackendQt.h"
 #include "platform/ui/Form.h"
+#include "platform/linguaggio/TestiMessaggi.h"
+#include "tools/DdtMsg_Messaggi.h"
 #include "tools/FotoMessaggio.h"
 
 namespace {
-
-const char* const kUso =
-    "Uso: ddt-msg [opzioni] \"<testo>\" [bottone1 [bottone2 [bottone3]]]\n"
-    "Mostra la finestra dei messaggi e stampa il numero del bottone premuto\n"
-    "(0 se la finestra e' stata chiusa senza bottone).\n"
-    "  --titolo <testo>      titolo della finestra\n"
-    "  --larghezza <n>       larghezza massima in percentuale dello schermo (80)\n"
-    "  --margine <twips>     spazio ai lati del testo (600)\n"
-    "  --predefinito <n>     bottone che ha il fuoco (1)\n"
-    "  --carattere <punti>   dimensione del carattere del testo\n"
-    "  --largbottoni <twips> larghezza di ogni bottone\n"
-    "  --scorri              testo sempre nella casella scorrevole\n"
-    "  --suona <BeepCome>    suona il segnale, come la chiave \"BeepCome\" (\"\" il segnale\n"
-    "                        del desktop, \"800;150\", \"-1000;100\", un file .wav)\n"
-    "  --errore <numero>     mostra il testo come errore: \"Errore(numero): testo\"\n"
-    "  --schermata <file>    salva l'immagine della finestra in un PNG e la chiude (0)\n";
 
 // "\n" typed on the command line as two characters becomes the line break
 // the program's messages use.
@@ -63,7 +49,7 @@ int Intero(const std::string& opzione, const std::string& valore) {
     fine = 0;
   }
   if (valore.empty() || fine != valore.size() || n < -32768 || n > 32767)
-    throw std::invalid_argument(opzione + " vuole un numero intero, non \"" + valore + "\"");
+    throw std::invalid_argument(messaggi::Testo(MsgDdtMsg::InteroNonValido, {opzione, valore}));
   return static_cast<int>(n);
 }
 
@@ -89,11 +75,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
       const std::string a = argv[i];
       auto valore = [&]() -> std::string {
-        if (i + 1 >= argc) throw std::invalid_argument("manca il valore di " + a);
+        if (i + 1 >= argc) throw std::invalid_argument(messaggi::Testo(MsgDdtMsg::MancaValore, {a}));
         return argv[++i];
       };
       if (a == "--help" || a == "-h") {
-        std::cout << kUso;
+        std::cout << messaggi::Testo(MsgDdtMsg::Uso) << "\n";
         return 0;
       } else if (a == "--titolo") {
         opzioni.titolo = valore();
@@ -108,7 +94,7 @@ int main(int argc, char** argv) {
         char* fine = nullptr;
         const double punti = std::strtod(v.c_str(), &fine);
         if (v.empty() || *fine != '\0' || !(punti > 0 && punti < 1000))
-          throw std::invalid_argument(a + " vuole una dimensione in punti, non \"" + v + "\"");
+          throw std::invalid_argument(messaggi::Testo(MsgDdtMsg::DimensioneNonValida, {a, v}));
         opzioni.fontSize = punti;
       } else if (a == "--largbottoni") {
         opzioni.widthCom = Intero(a, valore());
@@ -122,30 +108,28 @@ int main(int argc, char** argv) {
       } else if (a == "--schermata") {
         schermata = valore();
       } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
-        throw std::invalid_argument("opzione sconosciuta " + a);
+        throw std::invalid_argument(messaggi::Testo(MsgDdtMsg::OpzioneSconosciuta, {a}));
       } else {
         liberi.push_back(a);
       }
     }
-    if (liberi.empty() || liberi.size() > 4) throw std::invalid_argument("servono il testo e al piu' tre bottoni");
+    if (liberi.empty() || liberi.size() > 4) throw std::invalid_argument(messaggi::Testo(MsgDdtMsg::TestoEBottoni));
   } catch (const std::exception& e) {
-    std::cerr << "ddt-msg: " << e.what() << "\n" << kUso;
+    std::cerr << messaggi::Testo(MsgDdtMsg::ErroreUso, {e.what()}) << "\n" << messaggi::Testo(MsgDdtMsg::Uso) << "\n";
     return 2;
   }
 
   if (!DesktopPresente() && schermata.empty()) {
-    std::cerr << "ddt-msg: serve un desktop (DISPLAY o WAYLAND_DISPLAY non impostati).\n"
-                 "         Senza schermo: xvfb-run -a ddt-msg ..., oppure QT_QPA_PLATFORM=offscreen\n"
-                 "         con --schermata <file.png>.\n";
+    std::cerr << messaggi::Testo(MsgDdtMsg::SenzaDesktop) << "\n";
     return 1;
   }
   // A picture needs no screen: without one the window is drawn off screen.
   if (!DesktopPresente()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (ui::AvviaQt(argc, argv) != 0) {
-    std::cerr << "ddt-msg: impossibile aprire le finestre\n";
+    std::cerr << messaggi::Testo(MsgDdtMsg::FinestreNonAperte) << "\n";
     return 1;
   }
-  vb::ImpostaTitoloApplicazione("Ddt");
+  vb::ImpostaTitoloApplicazione(messaggi::Testo(MsgDdtMsg::TitoloApplicazione));
   // Design size: the message window as the program shows it unscaled.
   G().gdRisVidGenerale = -1;
   G().gdRisVidMsgCom = -1;
@@ -162,20 +146,20 @@ int main(int argc, char** argv) {
     if (!errore.IsMissing()) {
       risposta = frmMsgCom::MsgErrfrm(testo, errore, "", "", opzioni.titolo);
     } else {
-      const std::string com1 = liberi.size() > 1 ? liberi[1] : "&Ok";
+      const std::string com1 = liberi.size() > 1 ? liberi[1] : messaggi::Testo(MsgDdtMsg::BottoneOk);
       const vb::Variant com2 = liberi.size() > 2 ? vb::Variant(liberi[2]) : vb::Variant(vb::Missing);
       const vb::Variant com3 = liberi.size() > 3 ? vb::Variant(liberi[3]) : vb::Variant(vb::Missing);
       risposta = frmMsgCom::msgCom(testo, com1, com2, com3, opzioni);
     }
   } catch (const vb::Errore& e) {
-    std::cerr << "ddt-msg: Errore(" << e.Number() << "): " << e.Description() << "\n";
+    std::cerr << messaggi::Testo(MsgDdtMsg::Errore, {std::to_string(e.Number()), e.Description()}) << "\n";
     return 1;
   }
   if (fotografo) {
     const bool ok = fotografo->riuscita;
     fotografo->Unload();
     if (!ok) {
-      std::cerr << "ddt-msg: immagine non salvata in " << schermata << "\n";
+      std::cerr << messaggi::Testo(MsgDdtMsg::ImmagineNonSalvata, {schermata}) << "\n";
       return 1;
     }
   }

@@ -51,6 +51,8 @@
 #include "tools/stampaddt/EmailDdt.h"
 #include "tools/stampaddt/MovimentoDdt.h"
 #include "tools/stampaddt/StampaDdt.h"
+#include "tools/DdtStampa_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 #include "tools/stampaddt/StampaDdt_Messaggi.h"
 
 #ifdef DDT_QT
@@ -84,7 +86,7 @@ bool MostraFallimenti(int argc, char** argv, const std::string& testo) {
   if (schermata.empty() && (!desktop || Env("QT_QPA_PLATFORM") == "offscreen")) return false;
   if (!schermata.empty()) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (ui::AvviaQt(argc, argv) != 0) return false;
-  vb::ImpostaTitoloApplicazione("Stampa DDT");
+  vb::ImpostaTitoloApplicazione(messaggi::Testo(MsgStampaDdt::TitoloStampaDdt));
   std::unique_ptr<strumenti::FotoMessaggio> fotografo;
   if (!schermata.empty()) {
     fotografo = std::make_unique<strumenti::FotoMessaggio>(schermata);
@@ -94,11 +96,11 @@ bool MostraFallimenti(int argc, char** argv, const std::string& testo) {
     frmMsgCom::msgCom(testo,
                       {.titolo = vb::Variant(messaggi::Testo(MsgStampaDdt::TitoloStampaDdt))});
   } catch (const vb::Errore& e) {
-    std::cerr << "ddt-stampa: finestra dei messaggi non mostrata: " << e.Description() << "\n";
+    std::cerr << messaggi::Testo(MsgDdtStampa::FinestraNonMostrata, {e.Description()}) << "\n";
     return false;
   }
   if (fotografo) {
-    if (!fotografo->riuscita) std::cerr << "ddt-stampa: immagine non salvata in " << schermata << "\n";
+    if (!fotografo->riuscita) std::cerr << messaggi::Testo(MsgDdtStampa::ImmagineNonSalvata, {schermata}) << "\n";
     fotografo->Unload();
   }
   return true;
@@ -136,7 +138,7 @@ int main(int argc, char** argv) {
   const std::string chiave = Env("VELNOR_CHIAVE", "StaDDT");
   const std::string fileValori = argc > 1 ? argv[1] : Env("VELNOR_VALORI");
   if (idMenu.empty() || fileValori.empty()) {
-    std::cerr << "ddt-stampa: va avviato dal menu (mancano VELNOR_MENU o il file dei valori di lancio)\n";
+    std::cerr << messaggi::Testo(MsgDdtStampa::SenzaMenu) << "\n";
     return 2;
   }
   std::string programma, fatAnno, fatNumRif;
@@ -144,7 +146,7 @@ int main(int argc, char** argv) {
   {
     std::ifstream f(fileValori);
     if (!f) {
-      std::cerr << "ddt-stampa: file dei valori di lancio non leggibile: " << fileValori << "\n";
+      std::cerr << messaggi::Testo(MsgDdtStampa::ValoriNonLeggibili, {fileValori}) << "\n";
       return 2;
     }
     std::string riga;
@@ -163,22 +165,21 @@ int main(int argc, char** argv) {
   if (vb::UgualeTesto(chiave, "Fatture")) {
     // "Apri Fattura" of an evaded DDT: invoices are another program of the
     // suite, not this one. The user is told so, not left waiting.
-    const std::string fattura = fatAnno.empty() ? std::string() : " " + fatAnno + "/" + fatNumRif;
-    const std::string testo = "La fattura" + fattura +
-                              " che ha evaso il DDT non si apre da qui: le fatture si aprono e si stampano con il "
-                              "programma Fatture della suite, dal menu.";
-    std::cerr << "ddt-stampa: " << testo << "\n";
+    const std::string testo = fatAnno.empty()
+                                  ? messaggi::Testo(MsgStampaDdt::FatturaAltroProgrammaSenzaNumero)
+                                  : messaggi::Testo(MsgStampaDdt::FatturaAltroProgramma, {fatAnno, fatNumRif});
+    std::cerr << messaggi::Testo(MsgDdtStampa::Comunicato, {testo}) << "\n";
     try {
       client->Connetti(idMenu, chiave, "S" + std::to_string(::getpid()));
     } catch (const vb::Errore& e) {
-      std::cerr << "ddt-stampa: menu non raggiungibile: " << e.Description() << "\n";
+      std::cerr << messaggi::Testo(MsgDdtStampa::MenuNonRaggiungibile, {e.Description()}) << "\n";
     }
     Comunica(argc, argv, *client, testo);
     Congeda(*client);
     return 0;
   }
   if (programma.empty()) {
-    std::cerr << "ddt-stampa: manca il valore StaDdtProgramma\n";
+    std::cerr << messaggi::Testo(MsgDdtStampa::SenzaProgramma) << "\n";
     return 2;
   }
   int errori = 0;
@@ -226,7 +227,7 @@ int main(int argc, char** argv) {
       try {
         client->ScriviParam("LeggiIniComuni", "", vb::Variant(1));
       } catch (const vb::Errore& e) {
-        std::cerr << "ddt-stampa: parametri email dei file ini non letti: " << e.Description() << "\n";
+        std::cerr << messaggi::Testo(MsgDdtStampa::ParametriEmailNonLetti, {e.Description()}) << "\n";
       }
     }
     std::string cartella = Env("DDT_STAMPE");
@@ -244,15 +245,18 @@ int main(int argc, char** argv) {
                                                                                               pdf, anno, numRif, errore,
                                                                                               &causa);
                                                             });
+      const std::string anno = std::to_string(r.anno), numRif = std::to_string(r.numRif);
       if (!e.errore.empty()) {
         ++errori;
-        std::cerr << "ddt-stampa: DDT " << r.anno << "/" << r.numRif << ": " << e.errore << "\n";
+        std::cerr << messaggi::Testo(MsgDdtStampa::NonStampato, {anno, numRif, e.errore}) << "\n";
         fallite.push_back(stampaddt::MessaggioStampaFallita(r, e));
       } else if (e.altrove) {
-        std::cout << "DDT " << r.anno << "/" << r.numRif << ": già stampato da un altro programma di stampa\n";
+        std::cout << messaggi::Testo(MsgDdtStampa::StampatoAltrove, {anno, numRif}) << "\n";
       } else {
-        std::cout << "DDT " << r.anno << "/" << r.numRif << (e.numero > 0 ? " numero " + std::to_string(e.numero) : "")
-                  << ": " << e.filePdf << "\n";
+        std::cout << (e.numero > 0
+                          ? messaggi::Testo(MsgDdtStampa::StampatoNumero, {anno, numRif, std::to_string(e.numero), e.filePdf})
+                          : messaggi::Testo(MsgDdtStampa::Stampato, {anno, numRif, e.filePdf}))
+                  << "\n";
         // Done, but not yet on paper: the user is told with the failures.
         if (!e.avviso.empty())
           fallite.push_back(messaggi::Testo(MsgStampaDdt::AvvisoDdt,
@@ -262,7 +266,7 @@ int main(int argc, char** argv) {
     if (!G().gsConnMenu.empty()) db.ChiudiDatabase(G().gsConnMenu);
     db.ChiudiDatabase(conn);
   } catch (const vb::Errore& e) {
-    std::cerr << "ddt-stampa: errore " << e.Number() << ": " << e.Description() << "\n";
+    std::cerr << messaggi::Testo(MsgDdtStampa::Errore, {std::to_string(e.Number()), e.Description()}) << "\n";
     errori = -1;
     fallite.push_back(messaggi::Testo(MsgStampaDdt::StampeFallite, {e.Description(), stampaddt::RestaInCoda(0)}));
   }

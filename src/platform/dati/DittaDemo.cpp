@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,9 +37,10 @@ struct Posizione {
   long riga = 0;
 };
 
-[[noreturn]] void Errore(const Posizione& p, const std::string& messaggio) {
+// What is wrong, named in the data layer's table, with its parts.
+[[noreturn]] void Errore(const Posizione& p, MsgErroriDati cosa, std::initializer_list<std::string_view> parti = {}) {
   vb::Solleva(vb::ErrChiamataNonValida,
-              messaggi::Testo(MsgErroriDati::DemoRiga, {p.file, std::to_string(p.riga), messaggio}));
+              messaggi::Testo(MsgErroriDati::DemoRiga, {p.file, std::to_string(p.riga), messaggi::Testo(cosa, parti)}));
 }
 
 // ---------------------------------------------------------------- values
@@ -49,14 +51,14 @@ struct Posizione {
 long Intero(const Posizione& p, std::string_view t) {
   long n = 0;
   const auto [fine, errore] = std::from_chars(t.data(), t.data() + t.size(), n);
-  if (errore != std::errc() || fine != t.data() + t.size()) Errore(p, "numero intero non valido: " + std::string(t));
+  if (errore != std::errc() || fine != t.data() + t.size()) Errore(p, MsgErroriDati::DemoIntero, {t});
   return n;
 }
 
 double Numero(const Posizione& p, std::string_view t) {
   double d = 0;
   const auto [fine, errore] = std::from_chars(t.data(), t.data() + t.size(), d);
-  if (errore != std::errc() || fine != t.data() + t.size()) Errore(p, "numero non valido: " + std::string(t));
+  if (errore != std::errc() || fine != t.data() + t.size()) Errore(p, MsgErroriDati::DemoNumero, {t});
   return d;
 }
 
@@ -67,14 +69,14 @@ vb::Date Data(const Posizione& p, std::string_view t) {
   auto ora = [&](size_t da, int a, int m, int g) {
     const size_t n = t.size() - da;
     if ((n != 5 && n != 8) || t[da + 2] != ':' || (n == 8 && t[da + 5] != ':'))
-      Errore(p, "ora non valida: " + std::string(t));
+      Errore(p, MsgErroriDati::DemoOra, {t});
     return vb::Date::FromYmdHms(a, m, g, parte(da, 2), parte(da + 3, 2), n == 8 ? parte(da + 6, 2) : 0);
   };
   if (t.size() >= 5 && t[2] == ':') return ora(0, 1899, 12, 30);
-  if (t.size() < 10 || t[4] != '-' || t[7] != '-') Errore(p, "data non valida (aaaa-mm-gg): " + std::string(t));
+  if (t.size() < 10 || t[4] != '-' || t[7] != '-') Errore(p, MsgErroriDati::DemoData, {t});
   const int a = parte(0, 4), m = parte(5, 2), g = parte(8, 2);
   if (t.size() == 10) return vb::Date::FromYmd(a, m, g);
-  if (t[10] != ' ') Errore(p, "data non valida (aaaa-mm-gg): " + std::string(t));
+  if (t[10] != ' ') Errore(p, MsgErroriDati::DemoData, {t});
   return ora(11, a, m, g);
 }
 
@@ -89,13 +91,13 @@ std::string Letterale(const Posizione& p, const ColonnaCat& c, const std::string
       return LetteraleSql(vb::Variant(Numero(p, t)), vb::vbDouble);
     case TipoCampo::Importo: {
       vb::Currency importo;
-      if (!vb::Currency::TryFromText(t, importo, true)) Errore(p, "importo non valido: " + t);
+      if (!vb::Currency::TryFromText(t, importo, true)) Errore(p, MsgErroriDati::DemoImporto, {t});
       return LetteraleSql(vb::Variant(importo), vb::vbCurrency);
     }
     case TipoCampo::Data:
       return LetteraleSql(vb::Variant(Data(p, t)), vb::vbDate);
     case TipoCampo::SiNo:
-      if (t != "S" && t != "N") Errore(p, "valore S/N non valido: " + t);
+      if (t != "S" && t != "N") Errore(p, MsgErroriDati::DemoSiNo, {t});
       return LetteraleSql(vb::Variant(t == "S"), vb::vbBoolean);
     case TipoCampo::Testo:
     case TipoCampo::Memo:
@@ -158,7 +160,7 @@ class LetturaFile {
         chiudiBlocco();
         continue;
       }
-      if (tabella.empty()) Errore(pos_, "riga fuori da una sezione [Tabella]");
+      if (tabella.empty()) Errore(pos_, MsgErroriDati::DemoFuoriSezione);
       if (vuota) {
         vuota = false;
         griglia = l.find('=') == std::string::npos;
@@ -170,8 +172,8 @@ class LetturaFile {
       if (griglia) {
         const std::vector<std::string> valori = Celle(l);
         if (valori.size() != intestazione.size())
-          Errore(pos_, std::to_string(valori.size()) + " valori per " + std::to_string(intestazione.size()) +
-                           " colonne");
+          Errore(pos_, MsgErroriDati::DemoValoriColonne,
+                 {std::to_string(valori.size()), std::to_string(intestazione.size())});
         std::vector<Cella> celle;
         for (size_t i = 0; i < valori.size(); ++i)
           if (!valori[i].empty()) celle.push_back({intestazione[i], Valore(valori[i]), pos_});
@@ -179,7 +181,7 @@ class LetturaFile {
         continue;
       }
       const size_t uguale = l.find('=');
-      if (uguale == std::string::npos) Errore(pos_, "attesa una riga 'Colonna = valore'");
+      if (uguale == std::string::npos) Errore(pos_, MsgErroriDati::DemoAttesaColonnaValore);
       if (blocco.empty()) inizioBlocco = pos_;
       const std::string valore = vb::Trim(l.substr(uguale + 1));
       if (!valore.empty()) blocco.push_back({vb::Trim(l.substr(0, uguale)), Valore(valore), pos_});
@@ -209,7 +211,7 @@ class LetturaFile {
       size_t j = i;
       if (i < l.size() && l[i] == '\'') {
         for (j = i + 1;; ++j) {
-          if (j >= l.size()) Errore(pos_, "apice non chiuso");
+          if (j >= l.size()) Errore(pos_, MsgErroriDati::DemoApiceNonChiuso);
           if (l[j] != '\'') continue;
           if (j + 1 < l.size() && l[j + 1] == '\'') {
             ++j;
@@ -220,7 +222,7 @@ class LetturaFile {
         v.push_back(l.substr(i, j + 1 - i));
         for (j = j + 1; j < l.size() && l[j] == ' '; ++j) {
         }
-        if (j < l.size() && l[j] != '|') Errore(pos_, "testo dopo l'apice di chiusura");
+        if (j < l.size() && l[j] != '|') Errore(pos_, MsgErroriDati::DemoTestoDopoApice);
       } else {
         j = std::min(l.find('|', i), l.size());
         v.push_back(vb::Trim(l.substr(i, j - i)));
@@ -237,7 +239,7 @@ class LetturaFile {
     for (size_t i = 1; i + 1 < v.size(); ++i) {
       out += v[i];
       if (v[i] == '\'') {
-        if (v[i + 1] != '\'') Errore(pos_, "apice non raddoppiato in " + v);
+        if (v[i + 1] != '\'') Errore(pos_, MsgErroriDati::DemoApiceNonRaddoppiato, {v});
         ++i;
       }
     }
@@ -252,7 +254,7 @@ class LetturaFile {
 const TabellaCat& TabellaSchema(const Posizione& p, const std::string& nome) {
   for (const auto& t : SchemaDitta())
     if (vb::UgualeTesto(t.nome, nome)) return t;
-  Errore(p, "tabella sconosciuta: " + nome);
+  Errore(p, MsgErroriDati::DemoTabellaSconosciuta, {nome});
 }
 
 // ---------------------------------------------------------------- lire
@@ -267,20 +269,20 @@ inline constexpr int64_t kCambioLiraCentesimi = 193627;  // 1936.27 lire to the 
 std::string Lire(const Posizione& p, const TabellaCat& t, const std::string& colonna,
                  const std::vector<Cella>& celle) {
   const size_t dove = colonna.find("Lire");
-  if (dove == std::string::npos) Errore(p, "\"lire\" in una colonna che non è in lire: " + colonna);
+  if (dove == std::string::npos) Errore(p, MsgErroriDati::DemoLireFuoriLire, {colonna});
   std::string euro = colonna;
   euro.replace(dove, 4, "Euro");
   if (t.Colonna(euro) < 0) euro = colonna.substr(0, dove) + colonna.substr(dove + 4);
   for (const Cella& c : celle) {
     if (!vb::UgualeTesto(c.colonna, euro)) continue;
     vb::Currency importo;
-    if (!vb::Currency::TryFromText(c.valore, importo, true)) Errore(c.pos, "importo non valido: " + c.valore);
+    if (!vb::Currency::TryFromText(c.valore, importo, true)) Errore(c.pos, MsgErroriDati::DemoImporto, {c.valore});
     // Ten-thousandths of a euro times hundredths of a lira: 10^6 to the lira.
     const __int128 x = static_cast<__int128>(importo.Raw()) * kCambioLiraCentesimi;
     const __int128 lire = x >= 0 ? (x + 500000) / 1000000 : -((-x + 500000) / 1000000);
     return std::to_string(static_cast<int64_t>(lire));
   }
-  Errore(p, colonna + " in lire senza la colonna in euro " + euro + " nella stessa riga");
+  Errore(p, MsgErroriDati::DemoLireSenzaEuro, {colonna, euro});
 }
 
 }  // namespace
@@ -292,14 +294,14 @@ void ScriviFileDemo(GestDatabase& db, const std::string& chiave, const FileDemo&
     std::string colonne, valori;
     for (const Cella& c : celle) {
       const int i = t.Colonna(c.colonna);
-      if (i < 0) Errore(c.pos, "colonna sconosciuta: " + tabella + "." + c.colonna);
+      if (i < 0) Errore(c.pos, MsgErroriDati::DemoColonnaSconosciuta, {tabella, c.colonna});
       const ColonnaCat& colonna = t.colonne[static_cast<size_t>(i)];
       const bool lire = c.valore == kLire && colonna.tipo == TipoCampo::Importo;
       colonne += (colonne.empty() ? "" : ", ") + colonna.nome;
       valori += (valori.empty() ? "" : ", ") +
                 Letterale(c.pos, colonna, lire ? Lire(c.pos, t, colonna.nome, celle) : c.valore);
     }
-    if (celle.empty()) Errore(p, "riga senza valori");
+    if (celle.empty()) Errore(p, MsgErroriDati::DemoRigaVuota);
     db.EseguiSql(chiave, "INSERT INTO [" + t.nome + "] (" + colonne + ") VALUES (" + valori + ")");
   });
 }

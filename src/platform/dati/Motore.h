@@ -336,7 +336,7 @@ inline void AnnullaDopoErrore(Connessione& c, int livello) noexcept {
       // one the user reads: the transaction goes with its connection, and
       // the log keeps why.
       try {
-        RegistraGuasto("Transazione", "Annullamento della transazione non riuscito", motore);
+        RegistraAnnullamentoNonRiuscito("Transazione", motore);
       } catch (...) {
         // No room even for the log line: the first error still goes back.
       }

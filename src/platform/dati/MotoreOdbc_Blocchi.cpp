@@ -81,7 +81,9 @@ std::vector<std::string> Tabelle(const std::string& sql) {
 
 vb::Errore ConnessioneOdbc::ChiBlocca(const vb::Errore& e) {
   const std::string& descrizione = e.Description();
-  const size_t p = descrizione.find(" (messaggio del server: ");
+  // The server's words, as MessaggioDelServer put them after the text.
+  const std::string forma = messaggi::Testo(MsgErroriDati::MessaggioDelServer, {"\x01"});
+  const size_t p = descrizione.find(forma.substr(0, forma.find('\x01')));
   const std::string server = p == std::string::npos ? std::string() : descrizione.substr(p);
   const std::string tabella = Relazione(descrizione);
   std::vector<std::string> chi;
@@ -117,7 +119,7 @@ vb::Errore ConnessioneOdbc::ChiBlocca(const vb::Errore& e) {
     }
   } catch (const vb::Errore& altro) {
     // Who holds them cannot be learnt: the wait is told as it stands.
-    RegistraGuasto(kOrigine, "Chi tiene i dati bloccati non si è potuto sapere", altro.Description());
+    RegistraGuasto(kOrigine, messaggi::Testo(MsgErroriDati::BloccantiIgnoti), altro.Description());
   }
   if (chi.empty()) return e;
   std::string elenco = chi[0];

@@ -166,7 +166,7 @@ void ConnessioneOdbc::ChiudiCursore(CursoreOdbc* c, const std::string& nome) {
   } catch (const vb::Errore& e) {
     // A connection that broke meanwhile holds no cursor any more; any
     // other failure leaves it open on the server until the session ends.
-    Tralasciato("Chiusura del cursore non riuscita", e);
+    Tralasciato(MsgErroriDati::ChiusuraCursoreNonRiuscita, e);
   }
 }
 

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dati/ErroriDati_Messaggi.h"
 #include "platform/dati/Motore.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Variant.h"
@@ -312,7 +313,7 @@ class ConnessioneOdbc final : public Connessione {
   // A failure passed over on another error's way out (a rollback, a
   // cursor's close): the first error is the one raised, this one goes to
   // the log, unless it is the lost connection, which tells itself there.
-  void Tralasciato(const char* causa, const vb::Errore& e) const;
+  void Tralasciato(MsgErroriDati causa, const vb::Errore& e) const;
   // A wait for a lock that ran out: the error told again naming the
   // sessions that hold it (MotoreOdbc_Blocchi.cpp).
   vb::Errore ChiBlocca(const vb::Errore& e);
@@ -486,7 +487,7 @@ auto ConnessioneOdbc::Protetta(F&& f) -> decltype(f()) {
     } catch (const vb::Errore& e) {
       // On an error's way out: that error is the one reported; a transaction that cannot be rolled
       // back either is dropped with its connection.
-      Tralasciato("Annullamento dell'istruzione non riuscito", e);
+      Tralasciato(MsgErroriDati::AnnullamentoIstruzioneNonRiuscito, e);
     } catch (...) {
       // No engine error (no memory left): the first error is still the one reported.
     }

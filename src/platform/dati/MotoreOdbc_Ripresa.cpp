@@ -43,9 +43,9 @@ bool ConnessioneOdbc::PerditaDi(const vb::Errore& e) const {
   return e.Number() == ErrConnessioneServer || vigilanza_.Scaduta() || (e.Number() == ErrOdbc && Persa());
 }
 
-void ConnessioneOdbc::Tralasciato(const char* causa, const vb::Errore& e) const {
+void ConnessioneOdbc::Tralasciato(MsgErroriDati causa, const vb::Errore& e) const {
   if (PerditaDi(e)) return;
-  RegistraGuasto(kOrigine, causa, e.Description());
+  RegistraGuasto(kOrigine, messaggi::Testo(causa), e.Description());
 }
 
 void ConnessioneOdbc::Perdita(Momento m) {
@@ -54,7 +54,7 @@ void ConnessioneOdbc::Perdita(Momento m) {
   if (silenzio) {
     const int secondi = (LimiteSilenzioMs() + 999) / 1000;
     accaduto = messaggi::Testo(MsgErroriDati::SilenzioChiusa, {std::to_string(secondi)});
-    RegistraGuasto(kOrigine, "Nessuna risposta dal server per " + std::to_string(secondi) + " secondi", "");
+    RegistraGuasto(kOrigine, messaggi::Testo(MsgErroriDati::NessunaRisposta, {std::to_string(secondi)}), "");
   } else {
     accaduto = messaggi::Testo(MsgErroriDati::ConnessionePersa);
   }
@@ -115,12 +115,12 @@ void ConnessioneOdbc::Riprendi() {
   }
   // Reading sessions may be opened again: the server that refused them is back.
   senzaLettori_ = false;
-  RegistraGuasto(kOrigine, "Connessione al server del database ripresa", "");
+  RegistraGuasto(kOrigine, messaggi::Testo(MsgErroriDati::ConnessioneRipresa), "");
   for (auto& [chiave, lavoro] : allaRipresa_) {
     try {
       if (lavoro) lavoro(*this);
     } catch (const vb::Errore& e) {
-      RegistraGuasto(kOrigine, "Dopo la ripresa della connessione non riuscito: " + chiave, e.Description());
+      RegistraGuasto(kOrigine, messaggi::Testo(MsgErroriDati::DopoRipresaNonRiuscito, {chiave}), e.Description());
     }
   }
 }

@@ -14,8 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dati/ErroriDati_Messaggi.h"
 #include "platform/dati/MotoreOdbc_Interno.h"
 #include "platform/dati/Registro.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 
 namespace dati::odbc {
 
@@ -130,7 +132,7 @@ std::string ConnessioneOdbc::TestoScrittura(const std::string& forma, const std:
   } catch (const vb::Errore& e) {
     if (PerditaDi(e)) throw;
     // Not tried again in this session; the write itself goes on.
-    RegistraGuasto(kOrigine, "Preparazione di una scrittura non riuscita", e.Description());
+    RegistraGuasto(kOrigine, messaggi::Testo(MsgErroriDati::PreparazioneNonRiuscita), e.Description());
     f.rifiutata = true;
     return forma;
   }

@@ -79,7 +79,7 @@ void ConnessioneOdbc::ConfermaDentro() {
         FineTransazione(SQL_ROLLBACK);
       } catch (const vb::Errore& e) {
         // On an error's way out: that error is the one reported.
-        Tralasciato("Annullamento della transazione non riuscito", e);
+        Tralasciato(MsgErroriDati::AnnullamentoNonRiuscito, e);
       } catch (...) {
         // No engine error (no memory left): the first error is still the one reported.
       }

@@ -7,6 +7,9 @@
 #include <ctime>
 #include <mutex>
 
+#include "platform/dati/ErroriDati_Messaggi.h"
+#include "platform/linguaggio/TestiMessaggi.h"
+
 namespace dati {
 
 namespace {
@@ -46,6 +49,10 @@ void RegistraGuasto(const std::string& origine, const std::string& causa, const 
     return;
   }
   std::fprintf(stderr, "%s\n", riga.c_str());
+}
+
+void RegistraAnnullamentoNonRiuscito(const std::string& origine, const std::string& motore) {
+  RegistraGuasto(origine, messaggi::Testo(MsgErroriDati::AnnullamentoNonRiuscito), motore);
 }
 
 Registratore ImpostaRegistro(Registratore r) {

@@ -22,6 +22,10 @@ void RegistraGuasto(const std::string& origine, const std::string& causa, const 
 using Registratore = std::function<void(const std::string& riga)>;
 Registratore ImpostaRegistro(Registratore r);
 
+// Writes the line of a rollback that did not go, from `origine`, with the
+// engine's own words.
+void RegistraAnnullamentoNonRiuscito(const std::string& origine, const std::string& motore);
+
 // Rolls back on an error's way out. The error being handled is the one the
 // user reads, so a rollback that fails as well is not raised over it (the
 // transaction goes with its connection); but it is a fault of its own, and
@@ -31,7 +35,7 @@ void AnnullaRegistrando(const std::string& origine, Annulla&& annulla) {
   try {
     std::forward<Annulla>(annulla)();
   } catch (const vb::Errore& e) {
-    RegistraGuasto(origine, "Annullamento della transazione non riuscito", e.Description());
+    RegistraAnnullamentoNonRiuscito(origine, e.Description());
   }
 }
 

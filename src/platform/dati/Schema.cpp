@@ -14,9 +14,11 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/dati/ErroriDati_Messaggi.h"
 #include "platform/dati/Registro.h"
 #include "platform/dati/RuntimeServer.h"
 #include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 #include "platform/linguaggio/Testo.h"
 
 namespace dati {
@@ -56,7 +58,7 @@ Campi Conto3(const std::string& suffisso = "") {
 ColonnaCat Colonna(const std::string& descr) {
   ColonnaCat c;
   size_t p1 = descr.find(':');
-  if (p1 == std::string::npos) throw std::logic_error("colonna senza tipo: " + descr);
+  if (p1 == std::string::npos) throw std::logic_error(messaggi::Testo(MsgErroriDati::ColonnaSenzaTipo, {descr}));
   c.nome = descr.substr(0, p1);
   size_t p2 = descr.find(':', p1 + 1);
   std::string tipo = descr.substr(p1 + 1, p2 == std::string::npos ? std::string::npos : p2 - p1 - 1);
@@ -89,7 +91,7 @@ ColonnaCat Colonna(const std::string& descr) {
   } else if (tipo == "sn") {
     c.tipo = TipoCampo::SiNo;
   } else {
-    throw std::logic_error("tipo di colonna sconosciuto: " + descr);
+    throw std::logic_error(messaggi::Testo(MsgErroriDati::TipoColonnaSconosciuto, {descr}));
   }
   return c;
 }
@@ -570,7 +572,7 @@ std::string TipoDichiarato(const ColonnaCat& c, TipoMotore m) {
     case TipoCampo::Ignoto:
       break;
   }
-  throw std::logic_error("colonna " + c.nome + " senza tipo dichiarabile");
+  throw std::logic_error(messaggi::Testo(MsgErroriDati::ColonnaNonDichiarabile, {c.nome}));
 }
 
 std::string ListaColonne(const std::vector<std::string>& colonne, TipoMotore m) {
@@ -979,7 +981,7 @@ void CreaSchema(Connessione& c, const std::vector<TabellaCat>& tabelle) {
     // checks it has, which refuse the same values: what else the schema
     // lacks is made without them, or refused for its own cause.
     if (!riscritti) throw;
-    RegistraGuasto("SQLite", "I controlli dei valori della ditta restano nella forma precedente", e.Description());
+    RegistraGuasto("SQLite", messaggi::Testo(MsgErroriDati::ControlliPrecedenti), e.Description());
     riscrivi = false;
     crea();
   }

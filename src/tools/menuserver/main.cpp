@@ -24,14 +24,12 @@
 #include "platform/menu/ServerMenu.h"
 #include "platform/menu/ServerMenu_Messaggi.h"
 #include "platform/linguaggio/TestiMessaggi.h"
+#include "tools/menuserver/DdtMenu_Messaggi.h"
 
 namespace {
 
-const char* const kUso =
-    "Uso:\n"
-    "  ddt-menu avvia --ini <file> [--ditta <codice>] [--utente <nome>] [--resta] [--senza-programma]\n"
-    "  ddt-menu elenco [--menu <id>]\n"
-    "  ddt-menu comando [--menu <id>] <programma> <comando> [parametro]\n";
+// The usage, on its own lines.
+std::string Uso() { return messaggi::Testo(MsgDdtMenu::Uso) + "\n"; }
 
 // Seconds a command waits for the program's answer.
 constexpr long kAttesaComando = 600;
@@ -75,12 +73,12 @@ int Avvia(const std::vector<std::string>& a) {
     else if (a[i] == "--resta") resta = true;
     else if (a[i] == "--senza-programma") programma = false;
     else {
-      std::cerr << kUso;
+      std::cerr << Uso();
       return 2;
     }
   }
   if (ini.empty()) {
-    std::cerr << kUso;
+    std::cerr << Uso();
     return 2;
   }
   menu::ServerMenu server(ini, ditta, utente);
@@ -105,7 +103,7 @@ int Elenco(const std::vector<std::string>& a) {
   for (size_t i = 0; i < a.size(); ++i)
     if (a[i] == "--menu" && i + 1 < a.size()) id = a[++i];
   menu::ValoreMenu r = menu::RichiestaAlServer(IdMenu(id), "Elenco", {});
-  if (r.Elementi().empty()) std::cout << "Nessun programma in esecuzione\n";
+  if (r.Elementi().empty()) std::cout << messaggi::Testo(MsgDdtMenu::NessunProgramma) << "\n";
   for (const auto& riga : r.Elementi()) std::cout << TestoTrueFalse(riga) << "\n";
   return 0;
 }
@@ -118,7 +116,7 @@ int Comando(const std::vector<std::string>& a) {
     else pos.push_back(a[i]);
   }
   if (pos.size() < 2 || pos.size() > 3) {
-    std::cerr << kUso;
+    std::cerr << Uso();
     return 2;
   }
   menu::ValoreMenu param;
@@ -145,13 +143,13 @@ int Comando(const std::vector<std::string>& a) {
 int main(int argc, char** argv) {
   std::vector<std::string> a(argv + 1, argv + argc);
   if (a.empty()) {
-    std::cerr << kUso;
+    std::cerr << Uso();
     return 2;
   }
   const std::string cmd = a.front();
   a.erase(a.begin());
   if (cmd == "--help" || cmd == "-h") {
-    std::cout << kUso;
+    std::cout << Uso();
     return 0;
   }
   try {
@@ -159,12 +157,12 @@ int main(int argc, char** argv) {
     if (cmd == "elenco") return Elenco(a);
     if (cmd == "comando") return Comando(a);
   } catch (const vb::Errore& e) {
-    std::cerr << "ddt-menu: " << e.Description() << " (errore " << e.Number() << ")\n";
+    std::cerr << messaggi::Testo(MsgDdtMenu::Errore, {e.Description(), std::to_string(e.Number())}) << "\n";
     return 1;
   } catch (const std::exception& e) {
-    std::cerr << "ddt-menu: " << e.what() << "\n";
+    std::cerr << messaggi::Testo(MsgDdtMenu::ErroreGenerico, {e.what()}) << "\n";
     return 1;
   }
-  std::cerr << kUso;
+  std::cerr << Uso();
   return 2;
 }

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "platform/dati/GestDatabase.h"
@@ -19,6 +21,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Date.h"
 #include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 #include "platform/linguaggio/Testo.h"
 #include "services/Impostazioni.h"
 #include "tools/stampaddt/StampaDdt.h"
@@ -214,8 +217,10 @@ class Componi {
   static constexpr double kMargine = 36;
   static constexpr double kRiga = 11;
 
-  std::string T(const std::string& italiano) const { return Didascalia(italiano, lingua_); }
-  std::string T(DidascalieDdt nome) const { return Didascalia(nome, lingua_); }
+  // A heading in the customer's language, its values filled in.
+  std::string T(DidascalieDdt nome, std::initializer_list<std::string_view> parti = {}) const {
+    return messaggi::TestoIn(nome, CodiceLingua(LinguaDa(lingua_)), parti);
+  }
   double Larghezza() const { return d_.larghezza - 2 * kMargine; }
   double Fondo() const { return d_.altezza - kMargine - 18; }
 
@@ -392,9 +397,7 @@ class Componi {
     ys += 15;
     for (const std::string& r :
          {ditta_.indirizzo, Localita(ditta_.cap, ditta_.localita, ditta_.pr),
-          Unisci({ditta_.partIva.empty() ? "" : T(DidascalieDdt::PartitaIva) + " " + ditta_.partIva,
-                  ditta_.codFisc.empty() ? "" : T(DidascalieDdt::CodiceFiscale) + " " + ditta_.codFisc},
-                 " - ")}) {
+          NumeriFiscali(ditta_.partIva, ditta_.codFisc)}) {
       if (r.empty()) continue;
       TestoSenzaSpazi(x0, ys, meta, r, normale_);
       ys += kRiga;
@@ -406,15 +409,12 @@ class Componi {
     const long numDoc = FC().ValLong(testa_.Valore("NumDoc"));
     const std::string numero = numDoc > 0 ? NumeroStampato(testa_["PreDoc"], numDoc, ditta_.sepPrefisso) : "";
     if (!numero.empty()) {
-      TestoSenzaSpazi(
-          xd, yd, meta,
-          T(DidascalieDdt::Numero) + " " + numero + " " + T(DidascalieDdt::Del) + " " + Data(testa_.Valore("DataDoc")),
-          grassetto_);
+      TestoSenzaSpazi(xd, yd, meta, T(DidascalieDdt::NumeroDel, {numero, Data(testa_.Valore("DataDoc"))}), grassetto_);
       yd += kRiga + 1;
     }
     TestoSenzaSpazi(xd, yd, meta,
-                    T(DidascalieDdt::Rif) + " " + std::to_string(anno_) + "/" + std::to_string(numRif_) + " " +
-                        T(DidascalieDdt::Del) + " " + Data(testa_.Valore("DataRif")),
+                    T(DidascalieDdt::RifDel,
+                      {std::to_string(anno_), std::to_string(numRif_), Data(testa_.Valore("DataRif"))}),
                     normale_);
     yd += kRiga;
     // The document type's own name, when it says more than the title.
@@ -431,10 +431,7 @@ class Componi {
                                              Localita(cliente_["CAP"], cliente_["Localita"], cliente_["Pr"])};
     if (!cliente_["Stato"].empty() && !vb::UgualeTesto(cliente_["Stato"], "IT"))
       destinatario.back() = Unisci({destinatario.back(), cliente_["Stato"]}, " - ");
-    destinatario.push_back(
-        Unisci({cliente_["PartIva"].empty() ? "" : T(DidascalieDdt::PartitaIva) + " " + cliente_["PartIva"],
-                cliente_["CodFisc"].empty() ? "" : T(DidascalieDdt::CodiceFiscale) + " " + cliente_["CodFisc"]},
-               " - "));
+    destinatario.push_back(NumeriFiscali(cliente_["PartIva"], cliente_["CodFisc"]));
     const std::vector<std::string> destinazione = Destinazione();
     const double h = std::max(Altezza(destinatario, meta), destinazione.empty() ? 0 : Altezza(destinazione, meta));
     Casella(x0, y_, meta, T(DidascalieDdt::Destinatario), destinatario, h);
@@ -443,6 +440,14 @@ class Componi {
     Trasporto();
     Intestazione();
     corpo_ = y_;
+  }
+
+  // "P.IVA 01234567890 - C.F. RSSMRA80A01L781X": the numbers it has, each
+  // under its heading.
+  std::string NumeriFiscali(const std::string& partIva, const std::string& codFisc) const {
+    return Unisci({partIva.empty() ? "" : T(DidascalieDdt::PartitaIva, {partIva}),
+                   codFisc.empty() ? "" : T(DidascalieDdt::CodiceFiscale, {codFisc})},
+                  " - ");
   }
 
   static std::string Nome(const std::string& ragSoc, const std::string& descrizione) {
@@ -496,15 +501,15 @@ class Componi {
   // so that each sheet travels with its transport data.
   void Trasporto() {
     std::string inizio = Data(testa_.Valore("DataInizioTrasp"));
-    if (!inizio.empty() && !Ora(testa_.Valore("OraInizioTrasp")).empty())
-      inizio += " " + T(DidascalieDdt::Ore) + " " + Ora(testa_.Valore("OraInizioTrasp"));
+    if (const std::string ora = Ora(testa_.Valore("OraInizioTrasp")); !inizio.empty() && !ora.empty())
+      inizio = T(DidascalieDdt::DataOra, {inizio, ora});
     y_ += Caselle({{T(DidascalieDdt::CausaleTrasporto), causale_},
                    {T(DidascalieDdt::TrasportoACura), trasporto_},
                    {T(DidascalieDdt::InizioTrasporto), inizio},
                    {T(DidascalieDdt::VsRiferimento), testa_["RifCli"]}});
     if (!vettore_[0].empty()) {
       const std::string v = Unisci({vettore_[0], vettore_[1], Localita(vettore_[2], vettore_[3], vettore_[4]),
-                                    vettore_[5].empty() ? "" : T(DidascalieDdt::Targa) + " " + vettore_[5]},
+                                    vettore_[5].empty() ? "" : T(DidascalieDdt::Targa, {vettore_[5]})},
                                    " - ");
       y_ += Casella(kMargine, y_, Larghezza(), T(DidascalieDdt::Vettore), {v});
     }
@@ -720,11 +725,7 @@ class Componi {
       }
       Incolonna(b, prima);
       if (partite && (!r["DescPers1"].empty() || !r["DescPers3"].empty()))
-        Incolonna(b, {{ColonnaStampa::Descrizione,
-                       "  " + Unisci({r["DescPers1"].empty() ? "" : T(DidascalieDdt::Partita) + " " + r["DescPers1"],
-                                      r["DescPers3"].empty() ? "" : T(DidascalieDdt::Lotto) + " " + r["DescPers3"]},
-                                     " "),
-                       piccolo_}});
+        Incolonna(b, {{ColonnaStampa::Descrizione, "  " + PartitaLotto(r["DescPers1"], r["DescPers3"]), piccolo_}});
       Livelli(b, rigLiv);
       Lotti(b, rigLiv);
       Matricole(b, rigLiv);
@@ -734,6 +735,13 @@ class Componi {
     // The last line goes on the page of the foot: never a foot alone.
     if (sospeso_) Stampa(*sospeso_, RiservaPiede());
     sospeso_.reset();
+  }
+
+  // The batch and the lot typed on a line, those it has.
+  std::string PartitaLotto(const std::string& partita, const std::string& lotto) const {
+    if (partita.empty()) return T(DidascalieDdt::Lotto, {lotto});
+    if (lotto.empty()) return T(DidascalieDdt::Partita, {partita});
+    return T(DidascalieDdt::PartitaLotto, {partita, lotto});
   }
 
   // A line's block is printed when the next one comes (or a command): the
@@ -767,8 +775,8 @@ class Componi {
       if (prezzi_) {
         Blocco b;
         b.push_back({{kAttraverso,
-                      T(DidascalieDdt::TotaleParziale) + " " + testa_["Moneta"] + " " +
-                          Importo(vb::Variant(vb::Currency::FromDouble(parziale_)), decImporti_),
+                      T(DidascalieDdt::TotaleParziale,
+                        {testa_["Moneta"], Importo(vb::Variant(vb::Currency::FromDouble(parziale_)), decImporti_)}),
                       grassetto_}});
         Stampa(b);
       }
@@ -781,7 +789,7 @@ class Componi {
 
   // The rest on a new page.
   void Salto() {
-    TestoSenzaSpazi(kMargine, Fondo() + 2, Larghezza() / 2, T(DidascalieDdt::Segue) + " ...", corsivo_);
+    TestoSenzaSpazi(kMargine, Fondo() + 2, Larghezza() / 2, T(DidascalieDdt::Segue), corsivo_);
     NuovaPagina();
   }
 
@@ -846,8 +854,8 @@ class Componi {
   void Lotti(Blocco& b, long rigLiv) {
     for (const Riga& l : DellaRiga(lottiRiga_, rigLiv)) {
       const std::string scadenza = Data(l.Valore("DataScadenza"));
-      const std::string lotto = "  " + T(DidascalieDdt::Lotto) + " " + l["Lotto"] +
-                                (scadenza.empty() ? "" : " " + T(DidascalieDdt::Scadenza) + " " + scadenza);
+      const std::string lotto = "  " + (scadenza.empty() ? T(DidascalieDdt::Lotto, {l["Lotto"]})
+                                                         : T(DidascalieDdt::LottoScadenza, {l["Lotto"], scadenza}));
       Incolonna(b, {{ColonnaStampa::Descrizione, lotto, piccolo_},
                     {ColonnaStampa::Quantita, Quantita(l.Valore("Qta"), decQta_), piccolo_}});
     }
@@ -857,7 +865,7 @@ class Componi {
     const std::vector<std::string>& v = DellaRiga(matricoleRiga_, rigLiv);
     if (v.empty()) return;
     const double w = d_.larghezza - kMargine - Inizio(ColonnaStampa::Descrizione) - 4;
-    for (const auto& s : Spezza("  " + T(DidascalieDdt::Matricole) + ": " + Unisci(v, ", "), fPiccolo_, w))
+    for (const auto& s : Spezza("  " + T(DidascalieDdt::Matricole, {Unisci(v, ", ")}), fPiccolo_, w))
       b.push_back({{kAttraverso, s, piccolo_}});
   }
 
@@ -921,12 +929,9 @@ class Componi {
   }
   std::string Dichiarazione() const {
     if (!dichiarazione_.Trovata()) return "";
-    std::string d = T(DidascalieDdt::DichiarazioneIntento) + " " + T(DidascalieDdt::NumeroBreve) + " " +
-                    dichiarazione_["NrDichIntenti"] + " " + T(DidascalieDdt::Del) + " " +
-                    Data(dichiarazione_.Valore("DataDichIntenti"));
-    if (!dichiarazione_["ProtRicezione"].empty())
-      d += ", " + T(DidascalieDdt::Protocollo) + " " + dichiarazione_["ProtRicezione"];
-    return d;
+    const std::string numero = dichiarazione_["NrDichIntenti"], data = Data(dichiarazione_.Valore("DataDichIntenti"));
+    if (dichiarazione_["ProtRicezione"].empty()) return T(DidascalieDdt::DichiarazioneIntento, {numero, data});
+    return T(DidascalieDdt::DichiarazioneIntentoProtocollo, {numero, data, dichiarazione_["ProtRicezione"]});
   }
   // The room the foot takes (the goods boxes counted at their usual three
   // rows of text).
@@ -1003,8 +1008,7 @@ class Componi {
       e.y = d_.altezza - kMargine - 10;
       e.w = Larghezza();
       e.h = 10;
-      e.testo =
-          T(DidascalieDdt::Pagina) + " " + std::to_string(i + 1) + " " + T(DidascalieDdt::Di) + " " + std::to_string(n);
+      e.testo = T(DidascalieDdt::Pagina, {std::to_string(i + 1), std::to_string(n)});
       e.font = piccolo_;
       e.allinea = 1;
       d_.pagine[static_cast<size_t>(i)].elementi.push_back(e);
@@ -1065,18 +1069,14 @@ std::string NumeroStampato(const std::string& prefisso, long numero, const std::
 
 std::string TitoloDocumento(const std::string& prefisso, long numDoc, const std::string& dataDoc, int anno,
                             long numRif, const std::string& dataRif, const std::string& separatore) {
-  const bool numerato = numDoc > 0;
-  std::string t = numerato ? "DDT " + NumeroStampato(prefisso, numDoc, separatore)
-                           : "DDT rif. " + std::to_string(anno) + "/" + std::to_string(numRif);
-  const std::string& quando = numerato ? dataDoc : dataRif;
-  if (!quando.empty()) t += " del " + quando;
-  return t;
-}
-
-std::string Didascalia(const std::string& italiano, const std::string& lingua) {
-  for (const auto& t : kDidascalieDdt)
-    if (italiano == t.testo) return Didascalia(t.nome, lingua);
-  return italiano;
+  if (numDoc > 0) {
+    const std::string numero = NumeroStampato(prefisso, numDoc, separatore);
+    return dataDoc.empty() ? messaggi::Testo(MsgStampaDdt::TitoloNumero, {numero})
+                           : messaggi::Testo(MsgStampaDdt::TitoloNumeroData, {numero, dataDoc});
+  }
+  const std::string a = std::to_string(anno), n = std::to_string(numRif);
+  return dataRif.empty() ? messaggi::Testo(MsgStampaDdt::TitoloRif, {a, n})
+                         : messaggi::Testo(MsgStampaDdt::TitoloRifData, {a, n, dataRif});
 }
 
 std::string Didascalia(DidascalieDdt nome, const std::string& lingua) {

@@ -46,11 +46,9 @@ std::string NumeroStampato(const std::string& prefisso, long numero, const std::
 std::string TitoloDocumento(const std::string& prefisso, long numDoc, const std::string& dataDoc, int anno,
                             long numRif, const std::string& dataRif, const std::string& separatore);
 
-// A caption of the document in a language ("EN", "DE"... the codes of
-// table Lingue, also by their Italian names); the Italian text itself when
-// the language is Italian or has no translation.
-std::string Didascalia(const std::string& italiano, const std::string& lingua);
-// The caption named `nome` in a language, as above.
+// The caption named `nome` in a language ("EN", "DE"... the codes of table
+// Lingue, also by their Italian names); the Italian text when the language
+// is Italian or one the captions are not written in.
 std::string Didascalia(DidascalieDdt nome, const std::string& lingua);
 
 // `testo` broken into lines no wider than `larghezza` points in `font`,
@@ -66,9 +64,9 @@ inline constexpr const char* kColonneRighe[] = {
 
 // The columns of the printed lines, left to right. A column is added here,
 // with its row in kColonneStampate at the same place, its field in
-// kColonneRighe when the print did not read it yet, its heading among the
-// captions DocumentoDdt.cpp translates and its cell where Righe() there
-// fills a line.
+// kColonneRighe when the print did not read it yet, its heading a row of
+// DocumentoDdt.testi and its cell where Righe() in DocumentoDdt.cpp fills a
+// line.
 enum class ColonnaStampa {
   Codice,
   Descrizione,
@@ -86,32 +84,29 @@ enum class ColonnaStampa {
 // columns that only a priced DDT prints give the others their room.
 struct ColonnaStampata {
   ColonnaStampa nome;
-  const char* titolo;          // the heading, in Italian (Didascalia translates it)
+  DidascalieDdt titolo;        // the heading, in the customer's language as Didascalia gives it
   const char* campo;           // the column of the lines (DdtDett) its cells show
   double conPrezzi = 0;        // width in points on a DDT that prints its prices
   double senzaPrezzi = 0;      // width in points without prices; 0: not printed then
   int allinea = 0;             // 0 left, 1 right, 2 centre, as the page's texts
 };
 
-// A caption's Italian text, the key the other languages are found by.
-constexpr const char* Italiano(DidascalieDdt n) { return kDidascalieDdt[static_cast<std::size_t>(n)].testo.data(); }
-
 inline constexpr ColonnaStampata kColonneStampate[] = {
-    {.nome = ColonnaStampa::Codice, .titolo = Italiano(DidascalieDdt::Codice), .campo = "Articolo", .conPrezzi = 66,
+    {.nome = ColonnaStampa::Codice, .titolo = DidascalieDdt::Codice, .campo = "Articolo", .conPrezzi = 66,
      .senzaPrezzi = 90},
-    {.nome = ColonnaStampa::Descrizione, .titolo = Italiano(DidascalieDdt::Descrizione), .campo = "Descrizione",
+    {.nome = ColonnaStampa::Descrizione, .titolo = DidascalieDdt::Descrizione, .campo = "Descrizione",
      .conPrezzi = 176, .senzaPrezzi = 327},
-    {.nome = ColonnaStampa::UM, .titolo = Italiano(DidascalieDdt::UM), .campo = "UM", .conPrezzi = 26,
+    {.nome = ColonnaStampa::UM, .titolo = DidascalieDdt::UM, .campo = "UM", .conPrezzi = 26,
      .senzaPrezzi = 36},
-    {.nome = ColonnaStampa::Quantita, .titolo = Italiano(DidascalieDdt::Quantita), .campo = "Qta", .conPrezzi = 52,
+    {.nome = ColonnaStampa::Quantita, .titolo = DidascalieDdt::Quantita, .campo = "Qta", .conPrezzi = 52,
      .senzaPrezzi = 70, .allinea = 1},
-    {.nome = ColonnaStampa::Prezzo, .titolo = Italiano(DidascalieDdt::Prezzo), .campo = "ValUnitario", .conPrezzi = 54,
+    {.nome = ColonnaStampa::Prezzo, .titolo = DidascalieDdt::Prezzo, .campo = "ValUnitario", .conPrezzi = 54,
      .allinea = 1},
-    {.nome = ColonnaStampa::Sconti, .titolo = Italiano(DidascalieDdt::Sconti), .campo = "ScontoTot", .conPrezzi = 60,
+    {.nome = ColonnaStampa::Sconti, .titolo = DidascalieDdt::Sconti, .campo = "ScontoTot", .conPrezzi = 60,
      .allinea = 1},
-    {.nome = ColonnaStampa::Importo, .titolo = Italiano(DidascalieDdt::Importo), .campo = "ValTotale",
+    {.nome = ColonnaStampa::Importo, .titolo = DidascalieDdt::Importo, .campo = "ValTotale",
      .conPrezzi = 61, .allinea = 1},
-    {.nome = ColonnaStampa::Iva, .titolo = Italiano(DidascalieDdt::Iva), .campo = "Iva", .conPrezzi = 28,
+    {.nome = ColonnaStampa::Iva, .titolo = DidascalieDdt::Iva, .campo = "Iva", .conPrezzi = 28,
      .allinea = 2}};
 
 // The table keeps the enumeration's order, one row a column: a column

@@ -423,8 +423,7 @@ std::optional<bool> NumeroRegistrato(dati::GestDatabase& db, const std::string& 
     return Stampato(s) && s.numDoc == numero;
   } catch (const vb::Errore& err) {
     dati::RegistraGuasto("Stampa DDT",
-                         "DDT " + std::to_string(r.anno) + "/" + std::to_string(r.numRif) +
-                             " non riletto dopo la perdita della connessione",
+                         messaggi::Testo(MsgStampaDdt::NonRiletto, {std::to_string(r.anno), std::to_string(r.numRif)}),
                          err.Description());
     return std::nullopt;
   }
@@ -626,8 +625,8 @@ void Riaccoda(dati::GestDatabase& db, const std::string& conn, const std::string
   } catch (const vb::Errore& err) {
     e.inCoda = false;
     dati::RegistraGuasto("Stampa DDT",
-                         "Richiesta del DDT " + std::to_string(r.anno) + "/" + std::to_string(r.numRif) +
-                             " non rimessa in coda",
+                         messaggi::Testo(MsgStampaDdt::NonRimessaInCoda,
+                                         {std::to_string(r.anno), std::to_string(r.numRif)}),
                          err.Description());
   }
 }
@@ -692,9 +691,9 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
         e.numero = 0;
         if (inUso || prova >= Tentativi(err)) throw;
         dati::RegistraGuasto("Stampa DDT",
-                             "Conflitto con un'altra stampa, DDT " + std::to_string(r.anno) + "/" +
-                                 std::to_string(r.numRif) + ": ripetuta (tentativo " + std::to_string(prova + 1) +
-                                 ")",
+                             messaggi::Testo(MsgStampaDdt::ConflittoRipetuta,
+                                             {std::to_string(r.anno), std::to_string(r.numRif),
+                                              std::to_string(prova + 1)}),
                              err.Description());
       }
       Pausa(prova);
@@ -741,8 +740,8 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
         // left the queue is in doubt, and the DDT program asks about a
         // request left there at its next print.
         dati::RegistraGuasto("Stampa DDT",
-                             "Richiesta del DDT " + std::to_string(r.anno) + "/" + std::to_string(r.numRif) +
-                                 " forse rimasta in coda",
+                             messaggi::Testo(MsgStampaDdt::ForseRimastaInCoda,
+                                             {std::to_string(r.anno), std::to_string(r.numRif)}),
                              err.Description());
         const std::string inDubbio =
             e.numero > 0 ? messaggi::Testo(MsgStampaDdt::ForseInCodaNumero, {std::to_string(e.numero)})

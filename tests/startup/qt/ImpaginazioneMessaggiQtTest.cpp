@@ -70,6 +70,9 @@
 #include "platform/menu/Menu_Messaggi.h"
 #include "platform/ui/ErroriUi_Messaggi.h"
 #include "tools/DdtDb_Messaggi.h"
+#include "tools/DdtMsg_Messaggi.h"
+#include "tools/DdtStampa_Messaggi.h"
+#include "tools/menuserver/DdtMenu_Messaggi.h"
 
 #include "common/Comuni_Messaggi.h"
 #include "print/Stampa_Messaggi.h"
@@ -563,6 +566,11 @@ std::vector<TabellaTesti> TabelleDelProgramma() {
       Leggi("platform/aiuti/Aiuti.testi", kMsgAiuti),
       Leggi("platform/menu/Menu.testi", kMsgMenu),
       Leggi("tools/DdtDb.testi", kMsgDdtDb),
+      // the other command-line programs: the print program, the message
+      // tool, the stand-in menu
+      Leggi("tools/DdtStampa.testi", kMsgDdtStampa),
+      Leggi("tools/DdtMsg.testi", kMsgDdtMsg),
+      Leggi("tools/menuserver/DdtMenu.testi", kMsgDdtMenu),
       // the footer engine, the reader files, the serial numbers' movements
       Leggi("fiscal/Piede.testi", kMsgPiede),
       Leggi("lineaids/LetturaFile.testi", kMsgLetturaFile),

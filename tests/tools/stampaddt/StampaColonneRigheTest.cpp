@@ -37,8 +37,8 @@ TEST(StampaColonneRighe, EachPrintedColumnShowsAColumnTheLinesHaveAndThePrintRea
   std::set<std::string> lette;
   for (const char* c : stampaddt::kColonneRighe) lette.insert(vb::UCase(c));
   for (const stampaddt::ColonnaStampata& c : stampaddt::kColonneStampate) {
-    EXPECT_GE(righe->Colonna(c.campo), 0) << c.titolo << ": " << c.campo;
-    EXPECT_TRUE(lette.count(vb::UCase(c.campo))) << c.titolo << ": " << c.campo;
+    EXPECT_GE(righe->Colonna(c.campo), 0) << c.campo;
+    EXPECT_TRUE(lette.count(vb::UCase(c.campo))) << c.campo;
   }
 }
 
@@ -49,13 +49,14 @@ TEST(StampaColonneRighe, EachColumnHasItsOwnTranslatedHeadingAndTheRowKeepsItsWi
   std::set<std::string> titoli;
   double conPrezzi = 0, senzaPrezzi = 0;
   for (const stampaddt::ColonnaStampata& c : stampaddt::kColonneStampate) {
-    EXPECT_TRUE(titoli.insert(c.titolo).second) << c.titolo;
+    const std::string titolo = stampaddt::Didascalia(c.titolo, "IT");
+    EXPECT_TRUE(titoli.insert(titolo).second) << titolo;
     for (const char* lingua : {"EN", "DE"})
-      EXPECT_NE(stampaddt::Didascalia(c.titolo, lingua), c.titolo) << c.titolo << " " << lingua;
-    EXPECT_GT(c.conPrezzi, 0) << c.titolo;
-    EXPECT_GE(c.senzaPrezzi, 0) << c.titolo;
-    EXPECT_GE(c.allinea, 0) << c.titolo;
-    EXPECT_LE(c.allinea, 2) << c.titolo;
+      EXPECT_NE(stampaddt::Didascalia(c.titolo, lingua), titolo) << titolo << " " << lingua;
+    EXPECT_GT(c.conPrezzi, 0) << titolo;
+    EXPECT_GE(c.senzaPrezzi, 0) << titolo;
+    EXPECT_GE(c.allinea, 0) << titolo;
+    EXPECT_LE(c.allinea, 2) << titolo;
     conPrezzi += c.conPrezzi;
     senzaPrezzi += c.senzaPrezzi;
   }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Date.h"
 #include "platform/linguaggio/Errore.h"
+#include "platform/linguaggio/TestiMessaggi.h"
 #include "platform/linguaggio/Testo.h"
 #include "support/DittaSuMotore.h"
 #include "tools/stampaddt/DocumentoDdt.h"
@@ -241,8 +243,9 @@ TEST_P(DocumentoDdt, TheLinesColumnsStandWhereTheirTableSays) {
     std::vector<const stampa::ElementoPagina*> titoli;
     for (const stampaddt::ColonnaStampata& c : stampaddt::kColonneStampate) {
       const double larghezza = prezzi ? c.conPrezzi : c.senzaPrezzi;
-      const auto t = scritti(c.titolo);
-      ASSERT_EQ(t.size(), larghezza > 0 ? 1u : 0u) << c.titolo;
+      const std::string titolo = stampaddt::Didascalia(c.titolo, "");
+      const auto t = scritti(titolo);
+      ASSERT_EQ(t.size(), larghezza > 0 ? 1u : 0u) << titolo;
       titoli.push_back(t.empty() ? nullptr : t[0]);
     }
     ASSERT_NE(titoli[0], nullptr);
@@ -250,26 +253,27 @@ TEST_P(DocumentoDdt, TheLinesColumnsStandWhereTheirTableSays) {
     double x = sinistra;
     for (size_t i = 0; i < std::size(stampaddt::kColonneStampate); ++i) {
       const stampaddt::ColonnaStampata& c = stampaddt::kColonneStampate[i];
+      const std::string titolo = stampaddt::Didascalia(c.titolo, "");
       if (!titoli[i]) continue;
       const double larghezza = prezzi ? c.conPrezzi : c.senzaPrezzi;
-      EXPECT_DOUBLE_EQ(titoli[i]->x, x + 2) << c.titolo;
-      EXPECT_DOUBLE_EQ(titoli[i]->w, larghezza - 4) << c.titolo;
-      EXPECT_DOUBLE_EQ(titoli[i]->y, titoli[0]->y) << c.titolo;
-      EXPECT_EQ(titoli[i]->allinea, c.allinea) << c.titolo;
+      EXPECT_DOUBLE_EQ(titoli[i]->x, x + 2) << titolo;
+      EXPECT_DOUBLE_EQ(titoli[i]->w, larghezza - 4) << titolo;
+      EXPECT_DOUBLE_EQ(titoli[i]->y, titoli[0]->y) << titolo;
+      EXPECT_EQ(titoli[i]->allinea, c.allinea) << titolo;
       // The line's cell under the heading: a text as the line stores it
       // (a discount with its sign after; a narrow column wraps it, its
       // first row the text's beginning), a number in some form.
       const stampa::ElementoPagina* cella = nullptr;
       for (const auto& e : pagina)
         if (e.tipo == stampa::TipoElemento::Testo && e.y == yRiga && e.x == titoli[i]->x) cella = &e;
-      ASSERT_NE(cella, nullptr) << c.titolo;
-      EXPECT_DOUBLE_EQ(cella->w, titoli[i]->w) << c.titolo;
-      EXPECT_EQ(cella->allinea, c.allinea) << c.titolo;
+      ASSERT_NE(cella, nullptr) << titolo;
+      EXPECT_DOUBLE_EQ(cella->w, titoli[i]->w) << titolo;
+      EXPECT_EQ(cella->allinea, c.allinea) << titolo;
       if (!testi[i].empty())
         EXPECT_TRUE(cella->testo.rfind(testi[i], 0) == 0 || testi[i].rfind(cella->testo, 0) == 0)
-            << c.titolo << ": " << cella->testo;
+            << titolo << ": " << cella->testo;
       else
-        EXPECT_FALSE(vb::Trim(cella->testo).empty()) << c.titolo;
+        EXPECT_FALSE(vb::Trim(cella->testo).empty()) << titolo;
       x += larghezza;
     }
     // The same margin on the right.
@@ -576,6 +580,51 @@ TEST(TitoloDocumento, NumberedOrByItsReference) {
   EXPECT_EQ(stampaddt::TitoloDocumento("", 3, "10/12/2026", 2026, 7, "", "/"), "DDT 3 del 10/12/2026");
   EXPECT_EQ(stampaddt::TitoloDocumento("B", 12, "", 2026, 7, "09/12/2026", "-"), "DDT B-12");
   EXPECT_EQ(stampaddt::TitoloDocumento("A", 0, "", 2026, 7, "09/12/2026", "/"), "DDT rif. 2026/7 del 09/12/2026");
+  EXPECT_EQ(stampaddt::TitoloDocumento("A", 0, "", 2026, 7, "", "/"), "DDT rif. 2026/7");
+}
+
+// A heading and the values it introduces read as one sentence in each of
+// the customer's languages, the values where that language puts them.
+TEST(Didascalie, AHeadingWithItsValuesReadsWholeInEachLanguage) {
+  struct Caso {
+    DidascalieDdt nome;
+    std::vector<std::string> parti;
+    const char *it, *en, *de;
+  };
+  const Caso casi[] = {
+      {DidascalieDdt::NumeroDel, {"A/3", "10/12/2026"}, "Numero A/3 del 10/12/2026", "Number A/3 of 10/12/2026",
+       "Nummer A/3 vom 10/12/2026"},
+      {DidascalieDdt::RifDel, {"2026", "7", ""}, "Rif. 2026/7 del ", "Ref. 2026/7 of ", "Ref. 2026/7 vom "},
+      {DidascalieDdt::DataOra, {"10/12/2026", "08:30"}, "10/12/2026 ore 08:30", "10/12/2026 at 08:30",
+       "10/12/2026 um 08:30"},
+      {DidascalieDdt::LottoScadenza, {"L1", "31/12/2027"}, "Lotto L1 scad. 31/12/2027", "Lot L1 exp. 31/12/2027",
+       "Charge L1 MHD 31/12/2027"},
+      {DidascalieDdt::PartitaLotto, {"P1", "L1"}, "Partita P1 Lotto L1", "Batch P1 Lot L1", "Partie P1 Charge L1"},
+      {DidascalieDdt::DichiarazioneIntentoProtocollo, {"5", "02/01/2026", "123"},
+       "Dichiarazione d'intento n. 5 del 02/01/2026, protocollo 123",
+       "Declaration of intent no. 5 of 02/01/2026, receipt 123", "Absichtserklärung Nr. 5 vom 02/01/2026, Protokoll 123"},
+      {DidascalieDdt::Pagina, {"1", "2"}, "Pagina 1 di 2", "Page 1 of 2", "Seite 1 von 2"},
+      {DidascalieDdt::TotaleParziale, {"EUR", "1.234,50"}, "Totale parziale EUR 1.234,50", "Subtotal EUR 1.234,50",
+       "Zwischensumme EUR 1.234,50"},
+      {DidascalieDdt::Segue, {}, "Segue ...", "Continued ...", "Fortsetzung ..."},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.it);
+    std::vector<std::string_view> v(c.parti.begin(), c.parti.end());
+    auto in = [&](const char* lingua) {
+      switch (v.size()) {
+        case 0: return messaggi::TestoIn(c.nome, lingua);
+        case 2: return messaggi::TestoIn(c.nome, lingua, {v[0], v[1]});
+        default: return messaggi::TestoIn(c.nome, lingua, {v[0], v[1], v[2]});
+      }
+    };
+    EXPECT_EQ(in("it"), c.it);
+    EXPECT_EQ(in("en"), c.en);
+    EXPECT_EQ(in("de"), c.de);
+  }
+  // A language the document speaks by its code in table Lingue.
+  EXPECT_EQ(stampaddt::Didascalia(DidascalieDdt::Segue, "TEDESCO"), "Fortsetzung ...");
+  EXPECT_EQ(stampaddt::Didascalia(DidascalieDdt::Segue, "FR"), "Segue ...");
 }
 
 TEST(Spezza, LongTextsBreakAtBlanksAndLongWordsAreCut) {
