@@ -57,6 +57,7 @@
 #include "lots/frmTraccSel_Messaggi.h"
 #include "platform/barre/BarraNavigazione_Messaggi.h"
 #include "platform/barre/ComandiLista_Messaggi.h"
+#include "platform/barre/Comandi_Messaggi.h"
 #include "stock/DisAggProvFat_Messaggi.h"
 #include "stock/OrdEvaUt_Messaggi.h"
 #include "stock/RipriDdt_Messaggi.h"
@@ -535,6 +536,7 @@ std::vector<TabellaTesti> TabelleDelProgramma() {
       Leggi("lots/frmTraccSel.testi", kMsgTraccSel),
       Leggi("platform/barre/BarraNavigazione.testi", kMsgBarraNavigazione),
       Leggi("platform/barre/ComandiLista.testi", kMsgComandiLista),
+      Leggi("platform/barre/Comandi.testi", kMsgComandi),
       Leggi("platform/stampa/OggettoStampa.testi", kMsgOggettoStampa),
       Leggi("platform/sistema/LibreriaCondivisa.testi", kMsgLibreriaCondivisa),
       Leggi("platform/menu/ServerMenu.testi", kMsgServerMenu),
@@ -895,6 +897,10 @@ const std::map<std::string, std::set<size_t>>& ChiamateConDidascalia() {
       {"TitoloColonna", {2}}, {"Cap", {2}},        {"Casella", {2}}, {"Bottone", {3}},
       {"Etichetta", {4}},  {"Colloca", {7}},       {"Codice", {2}},  {"Che", {2}},
       {"didascalia", {2}},
+      // the print options window's: ui::Disposizione's call, a label, a
+      // check box and a field of its pdf's and email's panel
+      {"metti", {9}},      {"Metti", {9}},         {"etichetta", {5}}, {"spunta", {2}},
+      {"campo", {3}},
   };
   return m;
 }
