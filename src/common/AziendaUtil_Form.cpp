@@ -1,6 +1,7 @@
 // The two load steps every working form runs in its Form_Load, and the
 // unload step.
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/Globali.h"
 #include "common/MembriForm.h"
 #include "common/RisVid.h"
@@ -39,8 +40,8 @@ void MostraSplash(const std::string& captionProgetto) {
   ui::Form* splash = G().gfPrepFrmConn();
   if (!splash) return;
   splash->Show();
-  splash->SetCaption("Caricamento maschera");
-  splash->C("txtNomeDb").SetText("Caricamento maschera " + captionProgetto);
+  splash->SetCaption(messaggi::Testo(MsgComuni::TitoloCaricamento));
+  splash->C("txtNomeDb").SetText(messaggi::Testo(MsgComuni::EtichCaricamento, {captionProgetto}));
   ui::DoEvents();
 }
 

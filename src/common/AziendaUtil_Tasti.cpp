@@ -249,8 +249,10 @@ int GestTastiBarra(const ParGestTastiBarra& a) {
         Comando(a.pgForm, "Ricerca");
       } else {
         const int operazione = barra.oiFlagOpe();
-        if (Attivabile(Bottone(a.pgForm, "tolComPag", "Salva"))) {
-          Comando(a.pgForm, "Salva");
+        // The save button's key in the record bar.
+        const std::string salva = "Salva";
+        if (Attivabile(Bottone(a.pgForm, "tolComPag", salva))) {
+          Comando(a.pgForm, salva);
           ui::DoEvents();
         }
         // A good save leaves an edit idle and an insert ready for the next.

@@ -3,6 +3,7 @@
 #include "common/ParametriMenu.h"
 
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/Globali.h"
 #include "common/frmConn.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -27,9 +28,11 @@ void PrepFrmConn(int16_t pbCarica, int16_t pbVisAccess) {
   f.Load();
   auto testo = [](const vb::Variant& v) { return v.IsNull() || v.IsEmpty() ? std::string() : v.ToString(); };
   f.C("labTitolo").SetVisible(true);
-  f.C("labVersione").SetCaption("Versione " + testo(ClientDelMenu().LeggiParam("Versione")));
+  const std::string versione = testo(ClientDelMenu().LeggiParam("Versione"));
+  const std::string data = testo(ClientDelMenu().LeggiParam("DataVersione"));
+  f.C("labVersione").SetCaption(messaggi::Testo(MsgComuni::EtichVersione, {versione}));
   f.C("labVersione").SetVisible(true);
-  f.C("LabDataVer").SetCaption("del " + testo(ClientDelMenu().LeggiParam("DataVersione")));
+  f.C("LabDataVer").SetCaption(messaggi::Testo(MsgComuni::EtichDataVersione, {data}));
   f.C("LabDataVer").SetVisible(true);
   f.C("imgLogo").SetVisible(true);
   f.C("imgAccess").SetVisible(pbVisAccess != 0);

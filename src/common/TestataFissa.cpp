@@ -1,6 +1,8 @@
 // The document panel of the windows a DDT's lines open.
 #include "common/TestataFissa.h"
 
+#include "common/Comuni_Messaggi.h"
+
 namespace TestataFissa {
 
 ui::Controllo& Crea(DisegnoForm& d, long larghezza, int righe) {
@@ -9,33 +11,33 @@ ui::Controllo& Crea(DisegnoForm& d, long larghezza, int righe) {
   d.cont = &p;
   // The descriptions run to the panel's right edge.
   auto finoAlBordo = [&](long x) { return larghezza - 60 - x; };
-  d.Cap(600, "Anno:", 0, 0, 0).SetVisible(false);
+  d.Cap(600, messaggi::Testo(MsgComuni::EtichAnno), 0, 0, 0).SetVisible(false);
   d.Txt(600, 0, 0, 0).SetVisible(false);
-  d.Cap(610, "Numero Riferimento:", 0, 0, 1800);
+  d.Cap(610, messaggi::Testo(MsgComuni::EtichNumRif), 0, 0, 1800);
   d.Txt(610, 1860, 0, 900);
-  d.Cap(620, "Del:", 2880, 0, 420);
+  d.Cap(620, messaggi::Testo(MsgComuni::EtichDel), 2880, 0, 420);
   d.Txt(620, 3300, 0, 1200);
-  d.Cap(630, "Tipo Doc.:", 4620, 0, 960);
+  d.Cap(630, messaggi::Testo(MsgComuni::EtichTipoDoc), 4620, 0, 960);
   d.Txt(630, 5640, 0, 720);
   d.Lab(630, 6420, 0, finoAlBordo(6420));
-  d.Cap(640, "Docum.:", 0, 1, 1800);
+  d.Cap(640, messaggi::Testo(MsgComuni::EtichDocum), 0, 1, 1800);
   d.Txt(640, 1860, 1, 420);
   d.Txt(650, 2340, 1, 900);
-  d.Cap(660, "Del:", 3360, 1, 420);
+  d.Cap(660, messaggi::Testo(MsgComuni::EtichDel), 3360, 1, 420);
   d.Txt(660, 3780, 1, 1200);
-  d.Cap(670, "Cliente/Fornit.:", 5100, 1, 1380);
+  d.Cap(670, messaggi::Testo(MsgComuni::EtichClienteFornit), 5100, 1, 1380);
   d.Txt(670, 6480, 1, 1200);
   d.Lab(670, 7740, 1, finoAlBordo(7740));
   d.Lab(680, 7740, 2, finoAlBordo(7740));
   // The captions of price list, currency and rate are not numbered after
   // their boxes: the windows' own captions 700.. say other things.
-  d.Cap(690, "Riferim. Cliente:", 0, 2, 1800);
+  d.Cap(690, messaggi::Testo(MsgComuni::EtichRiferimCliente), 0, 2, 1800);
   d.Txt(690, 1860, 2, 1200);
-  d.Cap(701, "Listino:", 3180, 2, 660);
+  d.Cap(701, messaggi::Testo(MsgComuni::EtichListino), 3180, 2, 660);
   d.Txt(700, 3900, 2, 480);
-  d.Cap(711, "Moneta:", 4500, 2, 720);
+  d.Cap(711, messaggi::Testo(MsgComuni::EtichMoneta), 4500, 2, 720);
   d.Txt(710, 5280, 2, 600);
-  d.Cap(721, "Cambio:", 6000, 2, 720);
+  d.Cap(721, messaggi::Testo(MsgComuni::EtichCambio), 6000, 2, 720);
   d.Txt(720, 6780, 2, 900);
   d.cont = nullptr;
   return p;

@@ -87,7 +87,7 @@ vb::Variant ApriDbMenu() {
     frmConn& f = FrmConn();
     f.Load();
     f.Show();
-    f.SetCaption("Connessione database Comune");
+    f.SetCaption(messaggi::Testo(MsgComuni::TitoloConnComune));
     ui::DoEvents();
   });
   std::string chiave;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "common/Comuni_Messaggi.h"
+
 frmConn::frmConn() : ui::Form("frmConn") {
   Crea(ui::Tipo::Label, "labTitolo");
   Crea(ui::Tipo::Label, "labVersione");
@@ -16,10 +18,10 @@ frmConn::frmConn() : ui::Form("frmConn") {
 }
 
 void frmConn::Progetta() {
-  SetCaption("Connessione al database");
+  SetCaption(messaggi::Testo(MsgComuni::TitoloConn));
   SetBackColor(0x00C0C0C0);
   Move(0, 0, 6300, 3390);
-  auto testo = [&](const char* nome, const char* caption, double size, bool bold, long top, long h) {
+  auto testo = [&](const char* nome, const std::string& caption, double size, bool bold, long top, long h) {
     ui::Controllo& c = C(nome);
     c.Move(1800, top, 4200, h);
     c.SetCaption(caption);
@@ -32,9 +34,9 @@ void frmConn::Progetta() {
     c.SetBackColor(0x00C0C0C0);
     c.SetVisible(false);
   };
-  testo("labTitolo", "Tarvel", 20.25, true, 240, 555);
-  testo("labVersione", "Versione 9.99", 14.25, true, 960, 420);
-  testo("LabDataVer", "del 06/11/1998", 14.25, false, 1440, 420);
+  testo("labTitolo", messaggi::Testo(MsgComuni::EtichTitoloConn), 20.25, true, 240, 555);
+  testo("labVersione", messaggi::Testo(MsgComuni::EtichVersione, {"9.99"}), 14.25, true, 960, 420);
+  testo("LabDataVer", messaggi::Testo(MsgComuni::EtichDataVersione, {"06/11/1998"}), 14.25, false, 1440, 420);
   C("imgLogo").Move(240, 480, 1335, 1335);
   C("imgLogo").SetVisible(false);
   C("imgAccess").Move(60, 60, 480, 480);

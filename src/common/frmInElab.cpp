@@ -6,6 +6,7 @@
 #include <climits>
 #include <memory>
 
+#include "common/Comuni_Messaggi.h"
 #include "common/MembriForm.h"
 #include "common/RisVid.h"
 #include "common/Windll.h"
@@ -44,7 +45,7 @@ Controllo& Etichetta(ui::Form& f, Controllo& pic, const std::string& nome, const
 }  // namespace
 
 frmInElab::frmInElab() : Form("frmInElab") {
-  SetCaption("In Elaborazione");
+  SetCaption(messaggi::Testo(MsgComuni::TitoloInElab));
   // The inside holds the panel whole: the window is the panel and the
   // frame (title bar and borders) round it.
   Move(0, 0, 8715, 2895 + 405);
@@ -58,9 +59,9 @@ frmInElab::frmInElab() : Form("frmInElab") {
   // would fall under the window's frame.
   pic.Move(0, 0, ScaleWidth(), ScaleHeight());
   pic.SetVisible(false);
-  Etichetta(*this, pic, "LabMsgElab", "in Elaborazione", 360, 180, 7980, 1035, FontEtichetta(18));
+  Etichetta(*this, pic, "LabMsgElab", messaggi::Testo(MsgComuni::EtichInElab), 360, 180, 7980, 1035, FontEtichetta(18));
   Etichetta(*this, pic, "LabFatti", "1", 2400, 1500, 1320, 375, FontEtichetta(12, true));
-  Etichetta(*this, pic, "LabDi", "di", 4200, 1560, 495, 255, FontEtichetta(9.75));
+  Etichetta(*this, pic, "LabDi", messaggi::Testo(MsgComuni::EtichDi), 4200, 1560, 495, 255, FontEtichetta(9.75));
   Etichetta(*this, pic, "labDaFare", "999999", 4800, 1500, 1320, 375, FontEtichetta(12, true));
   for (const char* nome : {"LabMsgElab", "LabFatti", "labDaFare"}) C(nome).SetBorderStyle(1);
   Controllo& pro = Crea(Tipo::ProgressBar, "proDaFare");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "common/Comuni_Messaggi.h"
 #include "common/Globali.h"
 #include "common/RisVid.h"
 #include "common/Windll.h"
@@ -31,11 +32,11 @@ frmInputBox::frmInputBox() : Form("frmInputBox") {
   lab.Move(kMargine, kMargine, largTesto, 1035);
   lab.SetWordWrap(true);
   auto& ok = Crea(Tipo::CommandButton, "ComOk");
-  ok.SetCaption("&Ok");
+  ok.SetCaption(messaggi::Testo(MsgComuni::ComInputOk));
   ok.Move(kLargForm - kMargine - kLargBottone, kMargine, kLargBottone, kAltBottone);
   ok.SetDefault(true);
   auto& no = Crea(Tipo::CommandButton, "ComAnnulla");
-  no.SetCaption("&Annulla");
+  no.SetCaption(messaggi::Testo(MsgComuni::ComInputAnnulla));
   no.Move(ok.Left(), ok.Top() + kAltBottone + kMargine, kLargBottone, kAltBottone);
   no.SetCancel(true);
   auto& txt = Crea(Tipo::TextBox, "txtValore");

@@ -97,7 +97,7 @@ ErroreCorrente LeggiErroreCorrente() {
 }  // namespace
 
 frmMsgCom::frmMsgCom() : Form("frmMsgCom") {
-  SetCaption("Richiesta Comando");
+  SetCaption(messaggi::Testo(MsgComuni::TitoloMsgCom));
   Move(0, 0, kLargForm, kAltForm);
   // Fixed, without title buttons: its layout is computed for its text and
   // the answer comes from its buttons.
@@ -113,7 +113,7 @@ frmMsgCom::frmMsgCom() : Form("frmMsgCom") {
   lab.SetAutoSize(true);
 
   auto& bottone = Crea(Tipo::CommandButton, "ComEsegui", 0);
-  bottone.SetCaption("OK");
+  bottone.SetCaption(messaggi::Testo(MsgComuni::ComMsgComOk));
   bottone.Move(1965, 720, kLargBottone, kAltBottone);
   bottone.SetTabIndex(0);
 
@@ -399,14 +399,19 @@ struct PulsantiBox {
 };
 
 PulsantiBox Pulsanti(int tipo) {
+  const std::string ok = messaggi::Testo(MsgComuni::ComBoxOk), annulla = messaggi::Testo(MsgComuni::ComBoxAnnulla);
+  const std::string riprova = messaggi::Testo(MsgComuni::ComBoxRiprova);
+  const std::string si = messaggi::Testo(MsgComuni::ComBoxSi), no = messaggi::Testo(MsgComuni::ComBoxNo);
   switch (tipo) {
-    case vb::vbOKCancel: return {{"&Ok", "&Annulla"}, {vb::vbOK, vb::vbCancel}, vb::vbCancel};
+    case vb::vbOKCancel: return {{ok, annulla}, {vb::vbOK, vb::vbCancel}, vb::vbCancel};
     case vb::vbAbortRetryIgnore:
-      return {{"&Interrompi", "&Riprova", "&Ignora"}, {vb::vbAbort, vb::vbRetry, vb::vbIgnore}, vb::vbAbort};
-    case vb::vbYesNoCancel: return {{"&Sì", "&No", "&Annulla"}, {vb::vbYes, vb::vbNo, vb::vbCancel}, vb::vbCancel};
-    case vb::vbYesNo: return {{"&Sì", "&No"}, {vb::vbYes, vb::vbNo}, vb::vbNo};
-    case vb::vbRetryCancel: return {{"&Riprova", "&Annulla"}, {vb::vbRetry, vb::vbCancel}, vb::vbCancel};
-    default: return {{"&Ok"}, {vb::vbOK}, vb::vbOK};
+      return {{messaggi::Testo(MsgComuni::ComBoxInterrompi), riprova, messaggi::Testo(MsgComuni::ComBoxIgnora)},
+              {vb::vbAbort, vb::vbRetry, vb::vbIgnore},
+              vb::vbAbort};
+    case vb::vbYesNoCancel: return {{si, no, annulla}, {vb::vbYes, vb::vbNo, vb::vbCancel}, vb::vbCancel};
+    case vb::vbYesNo: return {{si, no}, {vb::vbYes, vb::vbNo}, vb::vbNo};
+    case vb::vbRetryCancel: return {{riprova, annulla}, {vb::vbRetry, vb::vbCancel}, vb::vbCancel};
+    default: return {{ok}, {vb::vbOK}, vb::vbOK};
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/UtilClient.h"
@@ -12,14 +13,14 @@
 #include "platform/linguaggio/Errore.h"
 
 frmPrincipale::frmPrincipale() : ui::Form("frmPrincipale") {
-  SetCaption("Form Principale del programma");
+  SetCaption(messaggi::Testo(MsgComuni::TitoloPrincipale));
   // No frame: the notice is the whole window (a title bar would leave it
   // a strip of 14 pixels).
   SetBorderStyle(0);
   Move(4575, 3885, 4095, 615);
   auto& lbl = Crea(ui::Tipo::Label, "lblChiusura");
   lbl.Move(0, 0, 4095, 615);
-  lbl.SetCaption("Chiusura in corso");
+  lbl.SetCaption(messaggi::Testo(MsgComuni::EtichChiusura));
   lbl.SetBorderStyle(1);
   ui::Carattere f;
   f.Name = "MS Sans Serif";

@@ -11,6 +11,7 @@
 #include "common/UtilClient.h"
 #include "common/frmPrincipale.h"
 #include "common/mainDdt.h"
+#include "platform/aiuti/Aiuti_Messaggi.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Testo.h"
 #include "platform/ui/Form.h"
@@ -25,7 +26,7 @@ bool AltreFormAperte() {
   const frmPrincipale* p = &FrmPrincipale();
   for (const ui::Form* f : ui::Forms()) {
     if (f == p || !f->Caricata()) continue;
-    if (!f->Visible() && vb::UgualeTesto(f->Caption(), "Aiuto")) continue;
+    if (!f->Visible() && vb::UgualeTesto(f->Caption(), messaggi::Testo(MsgAiuti::TitoloAiuto))) continue;
     return true;
   }
   return false;
@@ -79,7 +80,7 @@ vb::Variant ScaricaForms(const vb::Variant& pvCaptionEsclusa) {
         ++saltate;
         continue;
       }
-      if (vb::UgualeTesto(f->Caption(), "Aiuto")) {
+      if (vb::UgualeTesto(f->Caption(), messaggi::Testo(MsgAiuti::TitoloAiuto))) {
         aiuto = true;
         ++saltate;
         continue;
@@ -99,7 +100,7 @@ vb::Variant ScaricaForms(const vb::Variant& pvCaptionEsclusa) {
     if (aiuto) {
       std::vector<ui::Form*> copia = ui::Forms();
       for (ui::Form* f : copia) {
-        if (!vb::UgualeTesto(f->Caption(), "Aiuto")) continue;
+        if (!vb::UgualeTesto(f->Caption(), messaggi::Testo(MsgAiuti::TitoloAiuto))) continue;
         const size_t prima = ui::Forms().size();
         try {
           std::vector<vb::Variant> nessuno;

@@ -21,8 +21,9 @@ constexpr long kLungParola = 254;
 // Tells the user why F1 shows nothing; through the message window, or the
 // plain message box when the message window is itself the one asking.
 void Avvisa(const std::string& testo) {
-  if (frmMsgCom::msgCom(testo, OpzioniMsg{.titolo = "Guida"}) == frmMsgCom::kNessunaRisposta)
-    vb::MsgBox(testo, vb::vbOKOnly | vb::vbInformation, "Guida");
+  const std::string titolo = messaggi::Testo(MsgComuni::TitoloGuida);
+  if (frmMsgCom::msgCom(testo, OpzioniMsg{.titolo = titolo}) == frmMsgCom::kNessunaRisposta)
+    vb::MsgBox(testo, vb::vbOKOnly | vb::vbInformation, titolo);
 }
 
 }  // namespace

@@ -387,19 +387,19 @@ int NumEmailPredef(const std::string& psValore) {
 std::string AiutoEmailCliente(ui::Form& pgForm, int piIndice, int piTasto, int, const std::string& psFiltro,
                               bool pbNoScrivi, int& piColEmail) {
   piColEmail = 0;
-  auto par = [](const char* sezione, const char* nome, const char* def) {
+  auto par = [](const char* sezione, const char* nome, const std::string& def) {
     try {
-      const vb::Variant v = servizi::ParPers(sezione, nome, vb::Variant(std::string(def)));
+      const vb::Variant v = servizi::ParPers(sezione, nome, vb::Variant(def));
       const std::string t = v.IsEmpty() || v.IsNull() ? std::string() : v.ToString();
-      return t.empty() ? std::string(def) : t;
+      return t.empty() ? def : t;
     } catch (...) {
-      return std::string(def);
+      return def;
     }
   };
-  const std::string titoli[4] = {par("Clienti", "DescEmailPri", "Principale"),
-                                 par("Clienti", "DescEmailAmm", "Amministrativo"),
-                                 par("Clienti", "DescEmailComm", "Commerciale"),
-                                 par("Clienti", "DescEmailSped", "Spedizioni")};
+  const std::string titoli[4] = {par("Clienti", "DescEmailPri", messaggi::Testo(MsgStampa::ColEmailPrincipale)),
+                                 par("Clienti", "DescEmailAmm", messaggi::Testo(MsgStampa::ColEmailAmministrativo)),
+                                 par("Clienti", "DescEmailComm", messaggi::Testo(MsgStampa::ColEmailCommerciale)),
+                                 par("Clienti", "DescEmailSped", messaggi::Testo(MsgStampa::ColEmailSpedizioni))};
   if (!G().goZelAiuto) vb::Solleva(vb::ErrOggettoNonImpostato, messaggi::Testo(MsgComuni::AiutiNonInizializzati));
   aiuti::AiutiDecodifica& lib = *G().goZelAiuto;
   for (int c = 1; c <= 4; ++c) {

@@ -32,27 +32,41 @@ ui::Carattere Arial10() {
 }  // namespace
 
 FrmComlinStampa::FrmComlinStampa() : ui::Form("FrmComlinStampa") {
-  SetCaption("Stampa dati della lista");
+  SetCaption(messaggi::Testo(MsgStampa::TitoloLista));
   Move(0, 0, 6420, 4050);
   SetBorderStyle(3);
   SetMinButton(false);
   SetMaxButton(false);
   ui::Disposizione metti(*this);
-  ui::Controllo& fo = metti(ui::Tipo::Frame, "fraOrientamento", -1, nullptr, 120, 120, 2940, 1095, "Orientamento");
-  metti(ui::Tipo::OptionButton, "OptOrientamento", 1, &fo, 180, 300, 2600, 330, "Verticale").SetValue(-1);
-  metti(ui::Tipo::OptionButton, "OptOrientamento", 0, &fo, 180, 660, 2600, 330, "Orizzontale");
-  ui::Controllo& ft = metti(ui::Tipo::Frame, "FraTipSta", -1, nullptr, 3240, 120, 3000, 1095, "Stampa ");
-  metti(ui::Tipo::OptionButton, "OptTipsta", 1, &ft, 180, 300, 2700, 330, "Tutte le colonne ").SetValue(-1);
-  metti(ui::Tipo::OptionButton, "OptTipsta", 0, &ft, 180, 660, 2700, 330, "Solo le colonne visibili");
-  metti(ui::Tipo::CommandButton, "CmdSceFont", -1, nullptr, 120, 1335, 1935, 420, "Scegli Font");
-  metti(ui::Tipo::CommandButton, "comSceStam", -1, nullptr, 2175, 1335, 1935, 420, "Seleziona Stampante");
-  metti(ui::Tipo::CommandButton, "ComUsaDef", -1, nullptr, 4230, 1335, 2010, 420, "Stampante predefinita");
-  ui::Controllo& lab = metti(ui::Tipo::Label, "labStaAttuale", -1, nullptr, 120, 1875, 6120, 795, "Stampante attuale:");
+  ui::Controllo& fo = metti(ui::Tipo::Frame, "fraOrientamento", -1, nullptr, 120, 120, 2940, 1095,
+                            messaggi::Testo(MsgStampa::CorniceOrientamento));
+  metti(ui::Tipo::OptionButton, "OptOrientamento", 1, &fo, 180, 300, 2600, 330,
+        messaggi::Testo(MsgStampa::OptVerticale))
+      .SetValue(-1);
+  metti(ui::Tipo::OptionButton, "OptOrientamento", 0, &fo, 180, 660, 2600, 330,
+        messaggi::Testo(MsgStampa::OptOrizzontale));
+  ui::Controllo& ft = metti(ui::Tipo::Frame, "FraTipSta", -1, nullptr, 3240, 120, 3000, 1095,
+                            messaggi::Testo(MsgStampa::CorniceTipoStampa));
+  metti(ui::Tipo::OptionButton, "OptTipsta", 1, &ft, 180, 300, 2700, 330, messaggi::Testo(MsgStampa::OptTutteColonne))
+      .SetValue(-1);
+  metti(ui::Tipo::OptionButton, "OptTipsta", 0, &ft, 180, 660, 2700, 330,
+        messaggi::Testo(MsgStampa::OptColonneVisibili));
+  metti(ui::Tipo::CommandButton, "CmdSceFont", -1, nullptr, 120, 1335, 1935, 420,
+        messaggi::Testo(MsgStampa::ComScegliFont));
+  metti(ui::Tipo::CommandButton, "comSceStam", -1, nullptr, 2175, 1335, 1935, 420,
+        messaggi::Testo(MsgStampa::ComSelezionaStampante));
+  metti(ui::Tipo::CommandButton, "ComUsaDef", -1, nullptr, 4230, 1335, 2010, 420,
+        messaggi::Testo(MsgStampa::ComPredefinitaLista));
+  ui::Controllo& lab = metti(ui::Tipo::Label, "labStaAttuale", -1, nullptr, 120, 1875, 6120, 795,
+                             messaggi::Testo(MsgStampa::EtichStampanteAttuale));
   lab.SetBorderStyle(1);
   lab.SetAlignment(2);
   lab.SetWordWrap(true);
-  metti(ui::Tipo::CommandButton, "CmdStampa", -1, nullptr, 120, 2835, 2940, 555, "&STAMPA");
-  metti(ui::Tipo::CommandButton, "CmdEsci", -1, nullptr, 3240, 2835, 3000, 555, "&ESCI").SetCancel(true);
+  metti(ui::Tipo::CommandButton, "CmdStampa", -1, nullptr, 120, 2835, 2940, 555,
+        messaggi::Testo(MsgStampa::ComStampaLista));
+  metti(ui::Tipo::CommandButton, "CmdEsci", -1, nullptr, 3240, 2835, 3000, 555,
+        messaggi::Testo(MsgStampa::ComEsciLista))
+      .SetCancel(true);
   mgFont = Arial10();
 }
 

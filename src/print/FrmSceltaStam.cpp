@@ -36,6 +36,14 @@ std::string Cancelletto(const vb::Variant& v) {
   return n == 0 ? std::string() : std::to_string(n);
 }
 
+// The range of pages kept in the options, in its two boxes.
+void MostraPagine(ui::Controllo& da, ui::Controllo& a, const stampa::OpzioniStampa& o) {
+  const std::string primo = Cancelletto(o.LeggiOpzione("PaginaDa"));
+  const std::string ultimo = Cancelletto(o.LeggiOpzione("PaginaA"));
+  da.SetText(primo);
+  a.SetText(ultimo);
+}
+
 constexpr const char* kSeparatori[4] = {"\t", ";", ",", " "};
 constexpr const char* kQualificatori[3] = {"\"", "'", ""};
 
@@ -54,7 +62,7 @@ stampa::OpzioniStampa& FrmSceltaStam::Opz() const {
 // ------------------------------------------------------------------ layout
 
 void FrmSceltaStam::Crea() {
-  SetCaption("Scelta della modalità di stampa");
+  SetCaption(messaggi::Testo(MsgStampa::TitoloScelta));
   Move(0, 0, 13800, 7500);
   SetBorderStyle(3);
   SetMinButton(false);
@@ -71,92 +79,108 @@ void FrmSceltaStam::Crea() {
   sta.SetAlignment(2);
 
   // The left column.
-  etichetta(nullptr, 120, 720, 1800, "Stampanti disponibili");
+  etichetta(nullptr, 120, 720, 1800, messaggi::Testo(MsgStampa::EtichStampantiDisponibili));
   ui::Controllo& tot = metti(ui::Tipo::Label, "labTotStamp", -1, nullptr, 1980, 720, 600, 255);
   tot.SetBorderStyle(1);
   tot.SetAlignment(1);
-  metti(ui::Tipo::CheckBox, "CheNumPag", -1, nullptr, 120, 1065, 2640, 300, "Mess.Numero pagine");
-  ui::Controllo& fra = metti(ui::Tipo::Frame, "Fra", 0, nullptr, 120, 1440, 2640, 1755, "Stampa su: ");
-  const char* dest[4] = {"&Stampante", "&Video", "&File", "File/stam. a &lung. fissa"};
-  for (int i = 0; i < 4; ++i) metti(ui::Tipo::OptionButton, "OptStampaSu", i, &fra, 120, 270 + i * 360, 2400, 300, dest[i]);
-  metti(ui::Tipo::CommandButton, "ComChiudi", -1, nullptr, 120, 3360, 2640, 420, "&Chiudi");
-  metti(ui::Tipo::CommandButton, "ComSalOpz", -1, nullptr, 120, 3900, 2640, 420, "Salva op&zioni stampa");
-  metti(ui::Tipo::CommandButton, "ComCancOpz", -1, nullptr, 120, 4440, 2640, 420, "Canc. op&zioni stampa");
-  metti(ui::Tipo::CommandButton, "ComUsaDef", -1, nullptr, 120, 4980, 2640, 420, "Stampante predefinita");
-  metti(ui::Tipo::CommandButton, "ComParIniPE", -1, nullptr, 120, 5520, 2640, 420, "Par ini Pdf/Email");
+  metti(ui::Tipo::CheckBox, "CheNumPag", -1, nullptr, 120, 1065, 2640, 300, messaggi::Testo(MsgStampa::CheNumPag));
+  ui::Controllo& fra =
+      metti(ui::Tipo::Frame, "Fra", 0, nullptr, 120, 1440, 2640, 1755, messaggi::Testo(MsgStampa::CorniceStampaSu));
+  const MsgStampa dest[4] = {MsgStampa::OptStampaSuStampante, MsgStampa::OptStampaSuVideo, MsgStampa::OptStampaSuFile,
+                             MsgStampa::OptStampaSuFissa};
+  for (int i = 0; i < 4; ++i)
+    metti(ui::Tipo::OptionButton, "OptStampaSu", i, &fra, 120, 270 + i * 360, 2400, 300, messaggi::Testo(dest[i]));
+  metti(ui::Tipo::CommandButton, "ComChiudi", -1, nullptr, 120, 3360, 2640, 420, messaggi::Testo(MsgStampa::ComChiudi));
+  metti(ui::Tipo::CommandButton, "ComSalOpz", -1, nullptr, 120, 3900, 2640, 420,
+        messaggi::Testo(MsgStampa::ComSalvaOpzioni));
+  metti(ui::Tipo::CommandButton, "ComCancOpz", -1, nullptr, 120, 4440, 2640, 420,
+        messaggi::Testo(MsgStampa::ComCancOpzioni));
+  metti(ui::Tipo::CommandButton, "ComUsaDef", -1, nullptr, 120, 4980, 2640, 420,
+        messaggi::Testo(MsgStampa::ComStampantePredefinita));
+  metti(ui::Tipo::CommandButton, "ComParIniPE", -1, nullptr, 120, 5520, 2640, 420,
+        messaggi::Testo(MsgStampa::ComParIniPdfEmail));
 
   // The four panes, one over the other on the right.
-  const char* titoli[4] = {"Scelta della stampante:", "Opzioni di Visualizzazione:", "Opzioni del file:",
-                           "Opzioni per la stampa / file a lunghezza fissa:"};
+  const MsgStampa titoli[4] = {MsgStampa::CorniceSceltaStampante, MsgStampa::CorniceOpzVideo, MsgStampa::CorniceOpzFile,
+                               MsgStampa::CorniceOpzFissa};
   ui::Controllo* pane[4];
-  for (int i = 0; i < 4; ++i) pane[i] = &metti(ui::Tipo::Frame, "FraOpz", i, nullptr, 2940, 720, 10620, 6255, titoli[i]);
+  for (int i = 0; i < 4; ++i)
+    pane[i] = &metti(ui::Tipo::Frame, "FraOpz", i, nullptr, 2940, 720, 10620, 6255, messaggi::Testo(titoli[i]));
 
   // Printer pane.
   ui::Controllo* p = pane[0];
   metti(ui::Tipo::FlexGrid, "GriPri", -1, p, 120, 300, 10380, 2820);
-  etichetta(p, 120, 3270, 1000, "Cassetto:");
+  etichetta(p, 120, 3270, 1000, messaggi::Testo(MsgStampa::EtichCassetto));
   metti(ui::Tipo::ComboBox, "cboCassetti", -1, p, 1200, 3225, 6900, 315).SetStyle(2);
-  etichetta(p, 120, 3690, 1000, "Tipo carta:");
+  etichetta(p, 120, 3690, 1000, messaggi::Testo(MsgStampa::EtichTipoCarta));
   metti(ui::Tipo::ComboBox, "cboTipoCarta", -1, p, 1200, 3645, 6900, 315).SetStyle(2);
-  ui::Controllo& fv = metti(ui::Tipo::CheckBox, "CheForzaVert", -1, p, 120, 4110, 7980, 495,
-                            "Forza la stampa in verticale (Da utilizzarsi solo in caso di foglio più grande  dell' A4)");
+  ui::Controllo& fv =
+      metti(ui::Tipo::CheckBox, "CheForzaVert", -1, p, 120, 4110, 7980, 495, messaggi::Testo(MsgStampa::CheForzaVert));
   fv.SetWordWrap(true);
-  etichetta(p, 120, 4755, 1860, "Stampa Pagine da:");
+  etichetta(p, 120, 4755, 1860, messaggi::Testo(MsgStampa::EtichPagineDa));
   metti(ui::Tipo::TextBox, "txt", 10, p, 2040, 4710, 735, 315);
-  etichetta(p, 2895, 4755, 300, "a:");
+  etichetta(p, 2895, 4755, 300, messaggi::Testo(MsgStampa::EtichPagineA));
   metti(ui::Tipo::TextBox, "txt", 20, p, 3240, 4710, 735, 315);
-  metti(ui::Tipo::CommandButton, "ComOpz", 0, p, 6900, 4680, 1200, 375, "Opzioni").SetVisible(false);
-  metti(ui::Tipo::CheckBox, "ChePdfAutom", -1, p, 120, 5220, 2640, 300, "Nome file Pdf autom.");
-  metti(ui::Tipo::CheckBox, "CheInviaEmail", -1, p, 2880, 5220, 2400, 300, "Invia per Email");
+  metti(ui::Tipo::CommandButton, "ComOpz", 0, p, 6900, 4680, 1200, 375, messaggi::Testo(MsgStampa::ComOpzioni))
+      .SetVisible(false);
+  metti(ui::Tipo::CheckBox, "ChePdfAutom", -1, p, 120, 5220, 2640, 300, messaggi::Testo(MsgStampa::ChePdfAutom));
+  metti(ui::Tipo::CheckBox, "CheInviaEmail", -1, p, 2880, 5220, 2400, 300, messaggi::Testo(MsgStampa::CheInviaEmail));
 
   // Preview pane.
   p = pane[1];
-  etichetta(p, 120, 420, 2400, "Fattore di visualizzazione:");
+  etichetta(p, 120, 420, 2400, messaggi::Testo(MsgStampa::EtichFattore));
   metti(ui::Tipo::Label, "labFatt", -1, p, 2640, 420, 900, 255).SetBorderStyle(1);
-  etichetta(p, 120, 840, 2400, "Memorizza pagine:");
+  etichetta(p, 120, 840, 2400, messaggi::Testo(MsgStampa::EtichMemorizza));
   metti(ui::Tipo::Label, "LabMemVid", -1, p, 2640, 840, 900, 255).SetBorderStyle(1);
-  metti(ui::Tipo::CommandButton, "ComOpz", 1, p, 3780, 600, 1200, 375, "Cambia");
-  etichetta(p, 120, 1335, 1860, "Stampa Pagine da:");
+  metti(ui::Tipo::CommandButton, "ComOpz", 1, p, 3780, 600, 1200, 375, messaggi::Testo(MsgStampa::ComCambia));
+  etichetta(p, 120, 1335, 1860, messaggi::Testo(MsgStampa::EtichPagineDa));
   metti(ui::Tipo::TextBox, "txt", 30, p, 2040, 1290, 735, 315);
-  etichetta(p, 2895, 1335, 300, "a:");
+  etichetta(p, 2895, 1335, 300, messaggi::Testo(MsgStampa::EtichPagineA));
   metti(ui::Tipo::TextBox, "txt", 40, p, 3240, 1290, 735, 315);
 
   // File pane.
   p = pane[2];
-  etichetta(p, 120, 420, 1300, "File di stampa:");
+  etichetta(p, 120, 420, 1300, messaggi::Testo(MsgStampa::EtichFileStampa));
   ui::Controllo& fn = metti(ui::Tipo::Label, "LabFileName", -1, p, 1440, 375, 5340, 495);
   fn.SetBorderStyle(1);
   fn.SetWordWrap(true);
-  etichetta(p, 120, 1020, 1300, "Formato:");
+  etichetta(p, 120, 1020, 1300, messaggi::Testo(MsgStampa::EtichFormato));
   metti(ui::Tipo::Label, "LabFileForm", -1, p, 1440, 975, 5340, 300).SetBorderStyle(1);
-  metti(ui::Tipo::CommandButton, "ComOpz", 2, p, 6900, 375, 1200, 375, "Cambia");
-  ui::Controllo& fs = metti(ui::Tipo::Frame, "Fra", 1, p, 120, 1440, 3840, 1755, "Separatore campi :");
-  const char* sep[4] = {"Ta&bulatore", "&Punto e virgola", "&Virgola", "&Spazio"};
-  for (int i = 0; i < 4; ++i) metti(ui::Tipo::OptionButton, "OptSepCampi", i, &fs, 120, 270 + i * 360, 3500, 300, sep[i]);
-  ui::Controllo& fq = metti(ui::Tipo::Frame, "Fra", 2, p, 4140, 1440, 3960, 1395, "Qualificatore testo:");
-  const char* del[3] = {"\" &Doppio apice", "' S&ingolo apice", "&Nessuno"};
-  for (int i = 0; i < 3; ++i) metti(ui::Tipo::OptionButton, "OptDelimStr", i, &fq, 120, 270 + i * 360, 3600, 300, del[i]);
-  metti(ui::Tipo::CheckBox, "CheNumNoForm", -1, p, 120, 3360, 4500, 300, "Tolgo il formato nei campi numerici");
+  metti(ui::Tipo::CommandButton, "ComOpz", 2, p, 6900, 375, 1200, 375, messaggi::Testo(MsgStampa::ComCambia));
+  ui::Controllo& fs =
+      metti(ui::Tipo::Frame, "Fra", 1, p, 120, 1440, 3840, 1755, messaggi::Testo(MsgStampa::CorniceSeparatore));
+  const MsgStampa sep[4] = {MsgStampa::OptSepTabulatore, MsgStampa::OptSepPuntoVirgola, MsgStampa::OptSepVirgola,
+                            MsgStampa::OptSepSpazio};
+  for (int i = 0; i < 4; ++i)
+    metti(ui::Tipo::OptionButton, "OptSepCampi", i, &fs, 120, 270 + i * 360, 3500, 300, messaggi::Testo(sep[i]));
+  ui::Controllo& fq =
+      metti(ui::Tipo::Frame, "Fra", 2, p, 4140, 1440, 3960, 1395, messaggi::Testo(MsgStampa::CorniceQualificatore));
+  const MsgStampa del[3] = {MsgStampa::OptQualDoppio, MsgStampa::OptQualSingolo, MsgStampa::OptQualNessuno};
+  for (int i = 0; i < 3; ++i)
+    metti(ui::Tipo::OptionButton, "OptDelimStr", i, &fq, 120, 270 + i * 360, 3600, 300, messaggi::Testo(del[i]));
+  metti(ui::Tipo::CheckBox, "CheNumNoForm", -1, p, 120, 3360, 4500, 300, messaggi::Testo(MsgStampa::CheNumNoForm));
 
   // Fixed-length pane.
   p = pane[3];
   metti(ui::Tipo::FlexGrid, "GriPorte", -1, p, 120, 300, 10380, 2220);
-  etichetta(p, 120, 2670, 1300, "File di stampa:");
+  etichetta(p, 120, 2670, 1300, messaggi::Testo(MsgStampa::EtichFileStampa));
   ui::Controllo& ff = metti(ui::Tipo::Label, "LabFileStampaFis", -1, p, 1440, 2625, 5340, 300);
   ff.SetBorderStyle(1);
-  metti(ui::Tipo::CommandButton, "ComOpz", 3, p, 6900, 2595, 1200, 375, "&Nome File");
-  const char* numeri[4][2] = {{"TxtFisMrAlt", "Righe vuote in alto:"}, {"TxtFisMrBas", "Righe vuote in basso:"},
-                              {"TxtFisColonne", "Colonne:"}, {"TxtFisRighe", "Righe per pagina:"}};
+  metti(ui::Tipo::CommandButton, "ComOpz", 3, p, 6900, 2595, 1200, 375, messaggi::Testo(MsgStampa::ComNomeFile));
+  const std::pair<const char*, MsgStampa> numeri[4] = {{"TxtFisMrAlt", MsgStampa::EtichRigheAlto},
+                                                       {"TxtFisMrBas", MsgStampa::EtichRigheBasso},
+                                                       {"TxtFisColonne", MsgStampa::EtichColonne},
+                                                       {"TxtFisRighe", MsgStampa::EtichRighePagina}};
   for (int i = 0; i < 4; ++i) {
     const long x = 120 + (i % 2) * 4020, y = 3150 + (i / 2) * 420;
-    etichetta(p, x, y + 45, 2100, numeri[i][1]);
-    metti(ui::Tipo::TextBox, numeri[i][0], -1, p, x + 2220, y, 900, 315);
+    etichetta(p, x, y + 45, 2100, messaggi::Testo(numeri[i].second));
+    metti(ui::Tipo::TextBox, numeri[i].first, -1, p, x + 2220, y, 900, 315);
   }
-  etichetta(p, 120, 4035, 2100, "Inizio compresso:");
+  etichetta(p, 120, 4035, 2100, messaggi::Testo(MsgStampa::EtichInizioCompresso));
   metti(ui::Tipo::TextBox, "TxtFisCodIniComp", -1, p, 2340, 3990, 1700, 315);
-  etichetta(p, 4140, 4035, 2100, "Fine compresso:");
+  etichetta(p, 4140, 4035, 2100, messaggi::Testo(MsgStampa::EtichFineCompresso));
   metti(ui::Tipo::TextBox, "TxtFisCodFinComp", -1, p, 6360, 3990, 1700, 315);
-  metti(ui::Tipo::CheckBox, "CheFisUtilComp", -1, p, 120, 4455, 3000, 300, "Stampo in compresso");
+  metti(ui::Tipo::CheckBox, "CheFisUtilComp", -1, p, 120, 4455, 3000, 300, messaggi::Testo(MsgStampa::CheFisUtilComp));
 
   CreaSalPar();
   CreaPdfEmail();
@@ -271,8 +295,7 @@ bool FrmSceltaStam::VisDecodOk() {
     OptStampaSu_Click(dest);
   }
   C("CheForzaVert").SetValue(o.ForzaVert != 0 ? 1 : 0);
-  txt(10).SetText(Cancelletto(o.LeggiOpzione("PaginaDa")));
-  txt(20).SetText(Cancelletto(o.LeggiOpzione("PaginaA")));
+  MostraPagine(txt(10), txt(20), o);
   VisOpzVideo();
   VisOpzFile();
   VisOpzFissa();
@@ -347,9 +370,9 @@ void FrmSceltaStam::VisOpzFissa() {
 void FrmSceltaStam::VisOpzVideo() {
   const stampa::OpzioniStampa& o = Opz();
   C("labFatt").SetCaption(vb::Variant(FC().Arrotonda(static_cast<double>(o.Fatt) * 100)).ToString());
-  C("LabMemVid").SetCaption(o.MemVid == 1 ? "Si" : "No");
-  txt(30).SetText(Cancelletto(o.LeggiOpzione("PaginaDa")));
-  txt(40).SetText(Cancelletto(o.LeggiOpzione("PaginaA")));
+  C("LabMemVid")
+      .SetCaption(o.MemVid == 1 ? messaggi::Testo(MsgStampa::VoceMemVidSi) : messaggi::Testo(MsgStampa::VoceNo));
+  MostraPagine(txt(30), txt(40), o);
 }
 
 int FrmSceltaStam::LeggiVersExcel() {

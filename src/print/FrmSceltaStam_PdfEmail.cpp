@@ -72,12 +72,13 @@ void FrmSceltaStam::ImpostaPdfAutom() {
 namespace {
 
 // Per-configuration text fields: base index and caption.
-constexpr std::pair<int, const char*> kCampiConf[] = {
-    {8, "Indirizzo email di chi invia"}, {9, "Descriz. email di invio(centro)"}, {10, "Tipo server (Solo per CDO)"},
-    {11, "Server SMTP"}, {12, "Indirizzo di replay"}, {14, "Login Email"}, {15, "Pwd Email"},
-    {17, "Numero testo da usare"}, {18, "Descriz. per l'oggetto email"}, {19, "Numero porta SMTP"},
-    {21, "Directory stunnel"}};
-constexpr const char* kTipiInvio[5] = {"Sendmail", "CDO", "Outlook", "See", "Non usato"};
+constexpr std::pair<int, MsgStampa> kCampiConf[] = {
+    {8, MsgStampa::EtichEmailInd},    {9, MsgStampa::EtichEmailCentro},  {10, MsgStampa::EtichTipoServer},
+    {11, MsgStampa::EtichServerSmtp}, {12, MsgStampa::EtichEmailReplay}, {14, MsgStampa::EtichLoginEmail},
+    {15, MsgStampa::EtichPwdEmail},   {17, MsgStampa::EtichNumTesto},    {18, MsgStampa::EtichOggetto},
+    {19, MsgStampa::EtichPorta},      {21, MsgStampa::EtichStunnel}};
+constexpr MsgStampa kTipiInvio[5] = {MsgStampa::OptInvioSendmail, MsgStampa::OptInvioCdo, MsgStampa::OptInvioOutlook,
+                                     MsgStampa::OptInvioSee, MsgStampa::OptInvioNonUsato};
 
 vb::Variant Menu(const std::string& n) {
   try {
@@ -103,51 +104,55 @@ void FrmSceltaStam::CreaPdfEmail() {
   auto etichetta = [&](ui::Controllo* cont, long x, long y, long w, const std::string& t) {
     metti(ui::Tipo::Label, "lab", lab++, cont, x, y + 30, w, 255, t);
   };
-  metti(ui::Tipo::Label, "lab", lab++, &pic, 120, 60, 13440, 285, "Parametri per stampe pdf ed email").SetAlignment(2);
-  metti(ui::Tipo::Label, "lab", lab++, &pic, 60, 360, 700, 255, "Salvare");
+  metti(ui::Tipo::Label, "lab", lab++, &pic, 120, 60, 13440, 285, messaggi::Testo(MsgStampa::EtichParPdfEmail))
+      .SetAlignment(2);
+  metti(ui::Tipo::Label, "lab", lab++, &pic, 60, 360, 700, 255, messaggi::Testo(MsgStampa::EtichSalvare));
   // Left column: the parameters that exist once.
   const long xs = 60, xl = 480;
   long y = 660;
   auto salva = [&](int n, ui::Controllo* cont, long x, long yy) { metti(ui::Tipo::CheckBox, "ChePdfEmailSalva", n, cont, x, yy, 375, 255); };
-  auto spunta = [&](int n, const char* t) {
+  auto spunta = [&](int n, MsgStampa t) {
     salva(n, &pic, xs, y);
-    metti(ui::Tipo::CheckBox, "ChePdfEmailVal", n, &pic, xl, y, 4600, 285, t);
+    metti(ui::Tipo::CheckBox, "ChePdfEmailVal", n, &pic, xl, y, 4600, 285, messaggi::Testo(t));
     y += 345;
   };
-  auto campo = [&](int n, int indice, const char* t, bool cerca) {
+  auto campo = [&](int n, int indice, MsgStampa t, bool cerca) {
     salva(n, &pic, xs, y);
-    etichetta(&pic, xl, y, 2000, t);
+    etichetta(&pic, xl, y, 2000, messaggi::Testo(t));
     metti(ui::Tipo::TextBox, "txt", indice, &pic, 2520, y, cerca ? 1800 : 2580, 300);
-    if (cerca) metti(ui::Tipo::CommandButton, "ComCerca", indice, &pic, 4380, y, 720, 300, "Cerca");
+    if (cerca)
+      metti(ui::Tipo::CommandButton, "ComCerca", indice, &pic, 4380, y, 720, 300, messaggi::Testo(MsgStampa::ComCerca));
     y += 345;
   };
-  spunta(1, "Usa PdfCreator");
-  spunta(2, "Usa Pdf995");
-  campo(3, 1003, "Percorso file per pdf", true);
-  spunta(4, "Apertura automatica file pdf dopo la stampa");
+  spunta(1, MsgStampa::CheUsaPdfCreator);
+  spunta(2, MsgStampa::CheUsaPdf995);
+  campo(3, 1003, MsgStampa::EtichPercorsoPdf, true);
+  spunta(4, MsgStampa::CheAperturaPdf);
   salva(5, &pic, xs, y);
-  etichetta(&pic, xl, y, 2000, "Indir. Email a cui si invia");
+  etichetta(&pic, xl, y, 2000, messaggi::Testo(MsgStampa::EtichEmailA));
   for (int i : {1005, 1505, 1515}) metti(ui::Tipo::TextBox, "txt", i, &pic, 2520, y, 1980, 300);
   ui::Controllo& to = metti(ui::Tipo::ComboBox, "CboEmailToNum", -1, &pic, 4560, y, 540, 315);
   to.SetStyle(2);
   for (const char* v : {"1", "2", "3"}) to.AddItem(v);
   y += 345;
-  etichetta(&pic, xl, y, 2000, "Indir. temporaneo");
+  etichetta(&pic, xl, y, 2000, messaggi::Testo(MsgStampa::EtichEmailTemp));
   metti(ui::Tipo::TextBox, "txt", 1520, &pic, 2520, y, 1980, 300);
   metti(ui::Tipo::CommandButton, "ComHlp", 1520, &pic, 4560, y, 540, 300, "...");
   y += 345;
-  campo(7, 1007, "File di log email", true);
-  spunta(13, "Richiedere notifica email ricevuta ");
-  spunta(16, "Abilitare opzione richiesta invio email");
+  campo(7, 1007, MsgStampa::EtichFileLog, true);
+  spunta(13, MsgStampa::CheNotifica);
+  spunta(16, MsgStampa::CheRichiestaInvio);
   salva(22, &pic, xs, y);
-  etichetta(&pic, xl, y, 3180, "Configurazione di invio email Attiva");
+  etichetta(&pic, xl, y, 3180, messaggi::Testo(MsgStampa::EtichConfAttiva));
   ui::Controllo& tn = metti(ui::Tipo::ComboBox, "CboEmailTipoNum", -1, &pic, 3720, y, 1380, 315);
   tn.SetStyle(2);
-  for (const char* v : {"Scelta 1", "Scelta 2", "Scelta 3"}) tn.AddItem(v);
+  for (const char* n : {"1", "2", "3"}) tn.AddItem(messaggi::Testo(MsgStampa::VoceScelta, {n}));
   y += 420;
-  ui::Controllo& dove = metti(ui::Tipo::Frame, "FraPEDove", -1, &pic, 120, y, 4980, 975, "Dove salvare");
-  metti(ui::Tipo::OptionButton, "OptPEDove", 0, &dove, 120, 255, 4700, 285, "Parametri di questo terminale").SetValue(-1);
-  metti(ui::Tipo::OptionButton, "OptPEDove", 1, &dove, 120, 585, 4700, 285, "Parametri comuni a tutti i terminali");
+  ui::Controllo& dove =
+      metti(ui::Tipo::Frame, "FraPEDove", -1, &pic, 120, y, 4980, 975, messaggi::Testo(MsgStampa::CorniceDoveSalvare));
+  metti(ui::Tipo::OptionButton, "OptPEDove", 0, &dove, 120, 255, 4700, 285, messaggi::Testo(MsgStampa::OptIniPers))
+      .SetValue(-1);
+  metti(ui::Tipo::OptionButton, "OptPEDove", 1, &dove, 120, 585, 4700, 285, messaggi::Testo(MsgStampa::OptIniStd));
 
   // Right: the three configurations, stacked.
   for (int k = 1; k <= 3; ++k) {
@@ -156,32 +161,39 @@ void FrmSceltaStam::CreaPdfEmail() {
     box.SetBorderStyle(1);
     const int d = 100 * (k - 1);
     metti(ui::Tipo::CheckBox, "ChePdfEmailSalva", 6 + d, &box, 60, 150, 375, 255);
-    ui::Controllo& fr = metti(ui::Tipo::Frame, "FraTipoInvio", k - 1, &box, 480, 30, 7080, 540, "Tipo Invio");
+    ui::Controllo& fr = metti(ui::Tipo::Frame, "FraTipoInvio", k - 1, &box, 480, 30, 7080, 540,
+                              messaggi::Testo(MsgStampa::CorniceTipoInvio));
     for (int j = 0; j < (k == 1 ? 4 : 5); ++j)
-      metti(ui::Tipo::OptionButton, "OptPETipoInvio", 5 * (k - 1) + j, &fr, 120 + j * 1380, 225, 1320, 270, kTipiInvio[j]);
+      metti(ui::Tipo::OptionButton, "OptPETipoInvio", 5 * (k - 1) + j, &fr, 120 + j * 1380, 225, 1320, 270,
+            messaggi::Testo(kTipiInvio[j]));
     long yy = 630;
     for (const auto& [b, t] : kCampiConf) {
       metti(ui::Tipo::CheckBox, "ChePdfEmailSalva", b + d, &box, 60, yy, 375, 255);
-      etichetta(&box, 480, yy, 3000, t);
+      etichetta(&box, 480, yy, 3000, messaggi::Testo(t));
       const bool cerca = b == 21;
       ui::Controllo& c = metti(ui::Tipo::TextBox, "txt", 1000 + b + d, &box, 3540, yy, cerca ? 3180 : 3960, 300);
       if (b == 15) c.SetPasswordChar("*");
-      if (cerca) metti(ui::Tipo::CommandButton, "ComCerca", 1000 + b + d, &box, 6780, yy, 720, 300, "Cerca");
+      if (cerca)
+        metti(ui::Tipo::CommandButton, "ComCerca", 1000 + b + d, &box, 6780, yy, 720, 300,
+              messaggi::Testo(MsgStampa::ComCerca));
       yy += 330;
       if (b == 19) {
         metti(ui::Tipo::CheckBox, "ChePdfEmailSalva", 20 + d, &box, 60, yy, 375, 255);
-        metti(ui::Tipo::CheckBox, "ChePdfEmailVal", 20 + d, &box, 480, yy, 5000, 285, "Usa SSL per l'invio dell'email");
+        metti(ui::Tipo::CheckBox, "ChePdfEmailVal", 20 + d, &box, 480, yy, 5000, 285,
+              messaggi::Testo(MsgStampa::CheUsaSsl));
         yy += 330;
       }
     }
   }
   // The commands.
-  const char* com[8][2] = {{"ComPEOk", "&Ok"}, {"ComPEAnnulla", "&Annulla"}, {"ComPESalva", "&Salva su file Ini"},
-                           {"ComPECanc", "&Cancella su file Ini"}, {"ComPERileggi", "&Rileggi da file Ini"},
-                           {"ComPeDatiCor", "Ri&leggi dati correnti"}, {"ComPESel", "S&eleziona tutto"},
-                           {"ComPEDesel", "&Deseleziona tutto"}};
+  const std::pair<const char*, MsgStampa> com[8] = {
+      {"ComPEOk", MsgStampa::ComPEOk},           {"ComPEAnnulla", MsgStampa::ComPEAnnulla},
+      {"ComPESalva", MsgStampa::ComPESalva},     {"ComPECanc", MsgStampa::ComPECanc},
+      {"ComPERileggi", MsgStampa::ComPERileggi}, {"ComPeDatiCor", MsgStampa::ComPEDatiCor},
+      {"ComPESel", MsgStampa::ComPESel},         {"ComPEDesel", MsgStampa::ComPEDesel}};
   for (int i = 0; i < 8; ++i)
-    metti(ui::Tipo::CommandButton, com[i][0], -1, &pic, 5880 + (i % 4) * 1935, 5520 + (i / 4) * 480, 1875, 420, com[i][1]);
+    metti(ui::Tipo::CommandButton, com[i].first, -1, &pic, 5880 + (i % 4) * 1935, 5520 + (i / 4) * 480, 1875, 420,
+          messaggi::Testo(com[i].second));
 }
 
 bool FrmSceltaStam::IndInVet(int n) const {
@@ -233,10 +245,12 @@ void FrmSceltaStam::MostraIniPE() {
   C("ChePdfEmailVal", 1).SetValue(si("UsaPdfCreator"));
   C("ChePdfEmailVal", 2).SetValue(si("UsaPdf995"));
   C("ChePdfEmailVal", 4).SetValue(si("CreatorAutosaveStart"));
-  txt(1003).SetText(par("PdfNomeFile"));
-  txt(1005).SetText(par("EmailTo1"));
-  txt(1505).SetText(par("EmailTo2"));
-  txt(1515).SetText(par("EmailTo3"));
+  // Box `indice` shows the parameter `nome`.
+  auto mostra = [&](int indice, const std::string& nome) { txt(indice).SetText(par(nome)); };
+  mostra(1003, "PdfNomeFile");
+  mostra(1005, "EmailTo1");
+  mostra(1505, "EmailTo2");
+  mostra(1515, "EmailTo3");
   miEmailToCor = std::max(1, static_cast<int>(fc.ValInt(par("EmailToNum"))));
   if (miEmailToCor > 3) miEmailToCor = 1;
   MostraEmailToCor(true);
@@ -261,20 +275,27 @@ void FrmSceltaStam::MostraIniPE() {
     else if (tipo == "E") j = 3;
     else if (tipo.empty() && k > 1) j = 4;
     C("OptPETipoInvio", 5 * (k - 1) + j).SetValue(-1);
-    txt(1008 + d).SetText(vb::TestoNullVuoto(Menu("EmailInd" + suf)));
-    txt(1012 + d).SetText(vb::TestoNullVuoto(Menu("EmailReplay" + suf)));
-    txt(1009 + d).SetText(par("EmailCentro" + suf));
-    txt(1010 + d).SetText(par("EmailSMTPtipo" + suf));
-    txt(1011 + d).SetText(par("EmailServerSMTP" + suf));
-    txt(1014 + d).SetText(par("EmailLogin" + suf));
-    txt(1015 + d).SetText(par("EmailPwd" + suf));
-    txt(1018 + d).SetText(par("EmailPersOggetto" + suf));
-    txt(1021 + d).SetText(par("EmailDirStunnel" + suf));
-    txt(1017 + d).SetText(Cancelletto(vb::Variant(par("EmailNumTesto" + suf))));
-    txt(1019 + d).SetText(Cancelletto(vb::Variant(par("EmailNumPorta" + suf))));
+    // The addresses as the menu keeps them, the numbers as the mask "#" shows them.
+    const auto indirizzo = [&](int indice, const std::string& nome) {
+      txt(indice + d).SetText(vb::TestoNullVuoto(Menu(nome + suf)));
+    };
+    const auto numero = [&](int indice, const std::string& nome) {
+      txt(indice + d).SetText(Cancelletto(vb::Variant(par(nome + suf))));
+    };
+    indirizzo(1008, "EmailInd");
+    indirizzo(1012, "EmailReplay");
+    mostra(1009 + d, "EmailCentro" + suf);
+    mostra(1010 + d, "EmailSMTPtipo" + suf);
+    mostra(1011 + d, "EmailServerSMTP" + suf);
+    mostra(1014 + d, "EmailLogin" + suf);
+    mostra(1015 + d, "EmailPwd" + suf);
+    mostra(1018 + d, "EmailPersOggetto" + suf);
+    mostra(1021 + d, "EmailDirStunnel" + suf);
+    numero(1017, "EmailNumTesto");
+    numero(1019, "EmailNumPorta");
     C("ChePdfEmailVal", 20 + d).SetValue(si("EmailUsaSSL" + suf));
   }
-  txt(1007).SetText(par("EmailFileLog"));
+  mostra(1007, "EmailFileLog");
   const vb::Variant notifica = Serv().LeggiParEmail("EmailFlagNotifica");
   C("ChePdfEmailVal", 13)
       .SetValue(!notifica.IsEmpty() && !notifica.IsNull() && vb::TestoNullVuoto(notifica) != "" &&
@@ -284,7 +305,8 @@ void FrmSceltaStam::MostraIniPE() {
                     : 0);
   C("ChePdfEmailVal", 16).SetValue(si("StampeEmail"));
   txt(1017).SetBackColor(G().glColoreSfondo);
-  txt(1520).SetText(ogOpzSta ? vb::TestoNullVuoto(ogOpzSta->LeggiOpzione("EmailToTemp")) : std::string());
+  const std::string temporaneo = ogOpzSta ? vb::TestoNullVuoto(ogOpzSta->LeggiOpzione("EmailToTemp")) : std::string();
+  txt(1520).SetText(temporaneo);
   mbInCarica = false;
 }
 

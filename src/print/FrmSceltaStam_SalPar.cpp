@@ -19,32 +19,32 @@ namespace {
 using vb::FC;
 
 // Labels of the boxes 0 to 24, and the order in which they are written.
-constexpr const char* kEtichette[25] = {
-    "Dove stampare:",
-    "Forza verticale:",
-    "File di stampa per stampe su file:",
-    "Formato di stampa per stampe su file:",
-    "Path di default:",
-    "Separatore campi per stampe su file:",
-    "Qualificatore testo per stampe su file:",
-    "Tolgo il formato nei campi numerici  per stampe su file:",
-    "Fattore di visualizzazione:",
-    "Memorizza pagine per stampa a video:",
-    "Nome file per stampa fissa:",
-    "Stampa fissa su:",
-    "Righe vuote in alto per stampa fissa:",
-    "Righe vuote in basso per stampa fissa:",
-    "Numero di colonne per stampa fissa:",
-    "Righe per pagina per stampa fissa:",
-    "Sequenza inizio compresso:",
-    "Sequenza fine compresso:",
-    "Stampa in compresso per stampa fissa:",
-    "Nome stampante:",
-    "Porta stampante:",
-    "Cassetto:",
-    "Nome file Pdf autom.",
-    "Invia per Email",
-    "Tipo carta:",
+constexpr MsgStampa kEtichette[25] = {
+    MsgStampa::EtichSalvaDove,
+    MsgStampa::EtichSalvaForzaVert,
+    MsgStampa::EtichSalvaFile,
+    MsgStampa::EtichSalvaFormato,
+    MsgStampa::EtichSalvaPath,
+    MsgStampa::EtichSalvaSeparatore,
+    MsgStampa::EtichSalvaQualificatore,
+    MsgStampa::EtichSalvaNumNoForm,
+    MsgStampa::EtichFattore,
+    MsgStampa::EtichSalvaMemVid,
+    MsgStampa::EtichSalvaFisFile,
+    MsgStampa::EtichSalvaFisSu,
+    MsgStampa::EtichSalvaFisAlto,
+    MsgStampa::EtichSalvaFisBasso,
+    MsgStampa::EtichSalvaFisColonne,
+    MsgStampa::EtichSalvaFisRighe,
+    MsgStampa::EtichSalvaIniComp,
+    MsgStampa::EtichSalvaFinComp,
+    MsgStampa::EtichSalvaFisComp,
+    MsgStampa::EtichSalvaStampante,
+    MsgStampa::EtichSalvaPorta,
+    MsgStampa::EtichCassetto,
+    MsgStampa::ChePdfAutom,
+    MsgStampa::CheInviaEmail,
+    MsgStampa::EtichTipoCarta,
 };
 constexpr int kOrdine[25] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 24, 22, 23};
 constexpr const char* kChiavi[25] = {
@@ -54,7 +54,7 @@ constexpr const char* kChiavi[25] = {
     "TipoCarta"};
 
 std::string Vero(int v) { return v == -1 ? "-1" : "0"; }
-std::string SiNo(bool v) { return v ? "Sì" : "No"; }
+std::string SiNo(bool v) { return v ? messaggi::Testo(MsgStampa::VoceSi) : messaggi::Testo(MsgStampa::VoceNo); }
 
 // A single-precision number as text, without trailing zeros.
 std::string TestoSingolo(double v) {
@@ -78,21 +78,28 @@ void FrmSceltaStam::CreaSalPar() {
     const int i = kOrdine[r];
     const long y = 120 + r * 270;
     metti(ui::Tipo::CheckBox, "Che", i, &pic, 120, y, 375, 255);
-    metti(ui::Tipo::Label, "LabDaSalvare", i, &pic, 540, y + 15, 4740, 255, kEtichette[i]);
+    metti(ui::Tipo::Label, "LabDaSalvare", i, &pic, 540, y + 15, 4740, 255, messaggi::Testo(kEtichette[i]));
     const int v = EtichettaValore(i);
     if (v >= 0) metti(ui::Tipo::Label, "LabValParam", v, &pic, 5340, y + 15, 4260, 255).SetBorderStyle(1);
   }
-  ui::Controllo& fq = metti(ui::Tipo::Frame, "FraQualeIni", -1, &pic, 9720, 120, 3840, 1035, "Dove salvare");
-  metti(ui::Tipo::OptionButton, "OptIniPers", -1, &fq, 120, 270, 3600, 300, "Parametri di questo terminale").SetValue(-1);
-  metti(ui::Tipo::OptionButton, "OptIniStd", -1, &fq, 120, 630, 3600, 300, "Parametri comuni a tutti i terminali");
+  ui::Controllo& fq = metti(ui::Tipo::Frame, "FraQualeIni", -1, &pic, 9720, 120, 3840, 1035,
+                            messaggi::Testo(MsgStampa::CorniceDoveSalvare));
+  metti(ui::Tipo::OptionButton, "OptIniPers", -1, &fq, 120, 270, 3600, 300, messaggi::Testo(MsgStampa::OptIniPers))
+      .SetValue(-1);
+  metti(ui::Tipo::OptionButton, "OptIniStd", -1, &fq, 120, 630, 3600, 300, messaggi::Testo(MsgStampa::OptIniStd));
   ui::Controllo& fd = metti(ui::Tipo::Frame, "FraDoveSalva", -1, &pic, 9720, 1275, 3840, 1035,
-                            "In quale zona parametri");
-  metti(ui::Tipo::OptionButton, "OptSalInStamp", -1, &fd, 120, 270, 3600, 300, "Solo per questa stampa").SetValue(-1);
-  metti(ui::Tipo::OptionButton, "OptSalInDef", -1, &fd, 120, 630, 3600, 300, "Nei valori di default");
-  metti(ui::Tipo::CommandButton, "ComSelTutto", -1, &pic, 9720, 2520, 3840, 420, "Seleziona &tutto");
-  metti(ui::Tipo::CommandButton, "ComDeSelTutto", -1, &pic, 9720, 3060, 3840, 420, "Deseleziona t&utto");
-  metti(ui::Tipo::CommandButton, "ComOk", -1, &pic, 9720, 5640, 3840, 420, "&Salvare");
-  metti(ui::Tipo::CommandButton, "ComAnnulla", -1, &pic, 9720, 6180, 3840, 420, "Annu&lla");
+                            messaggi::Testo(MsgStampa::CorniceZonaParametri));
+  metti(ui::Tipo::OptionButton, "OptSalInStamp", -1, &fd, 120, 270, 3600, 300,
+        messaggi::Testo(MsgStampa::OptSalInStamp))
+      .SetValue(-1);
+  metti(ui::Tipo::OptionButton, "OptSalInDef", -1, &fd, 120, 630, 3600, 300, messaggi::Testo(MsgStampa::OptSalInDef));
+  metti(ui::Tipo::CommandButton, "ComSelTutto", -1, &pic, 9720, 2520, 3840, 420,
+        messaggi::Testo(MsgStampa::ComSelTutto));
+  metti(ui::Tipo::CommandButton, "ComDeSelTutto", -1, &pic, 9720, 3060, 3840, 420,
+        messaggi::Testo(MsgStampa::ComDeselTutto));
+  metti(ui::Tipo::CommandButton, "ComOk", -1, &pic, 9720, 5640, 3840, 420, messaggi::Testo(MsgStampa::ComSalvare));
+  metti(ui::Tipo::CommandButton, "ComAnnulla", -1, &pic, 9720, 6180, 3840, 420,
+        messaggi::Testo(MsgStampa::ComAnnullaSalva));
 }
 
 void FrmSceltaStam::ComSalOpz_Click(bool pbCanc) {
@@ -102,8 +109,10 @@ void FrmSceltaStam::ComSalOpz_Click(bool pbCanc) {
   pic.SetVisible(true);
   pic.ZOrder();
   mbCancOpz = pbCanc;
-  C("FraQualeIni").SetCaption(pbCanc ? "Dove cancellare" : "Dove salvare");
-  C("ComOk").SetCaption(pbCanc ? "&Cancellare" : "&Salvare");
+  C("FraQualeIni")
+      .SetCaption(pbCanc ? messaggi::Testo(MsgStampa::CorniceDoveCancellare)
+                         : messaggi::Testo(MsgStampa::CorniceDoveSalvare));
+  C("ComOk").SetCaption(pbCanc ? messaggi::Testo(MsgStampa::ComCancellare) : messaggi::Testo(MsgStampa::ComSalvare));
 }
 
 void FrmSceltaStam::SelDeselSalOpz(bool pbSelez) {
@@ -124,8 +133,9 @@ ValoreOpz Valore(int i, const stampa::OpzioniStampa& o, const std::string& carte
   const double s = G().gdRisVidStaVid;
   switch (i) {
     case 0: {
-      const char* parole[4] = {"Stampante", "Video", "File", "Fissa"};
-      v.mostrato = o.oiStaVid >= 0 && o.oiStaVid <= 3 ? parole[o.oiStaVid] : "";
+      const MsgStampa parole[4] = {MsgStampa::VoceStampante, MsgStampa::VoceVideo, MsgStampa::VoceFile,
+                                   MsgStampa::VoceFissa};
+      v.mostrato = o.oiStaVid >= 0 && o.oiStaVid <= 3 ? messaggi::Testo(parole[o.oiStaVid]) : "";
       v.scritto = std::to_string(o.oiStaVid);
       break;
     }
@@ -137,7 +147,8 @@ ValoreOpz Valore(int i, const stampa::OpzioniStampa& o, const std::string& carte
       v.cancella = v.scritto.empty();
       break;
     case 5:
-      v.mostrato = o.SepCampi == "\t" ? "Tab" : (o.SepCampi == " " ? "Spazio" : o.SepCampi);
+      v.mostrato = o.SepCampi == "\t" ? messaggi::Testo(MsgStampa::VoceTab)
+                                      : (o.SepCampi == " " ? messaggi::Testo(MsgStampa::VoceSpazio) : o.SepCampi);
       if (o.SepCampi.empty()) v.cancella = true;
       else v.scritto = std::to_string(static_cast<unsigned char>(o.SepCampi[0]));
       break;
@@ -153,7 +164,10 @@ ValoreOpz Valore(int i, const stampa::OpzioniStampa& o, const std::string& carte
       break;
     case 9: v.mostrato = v.scritto = std::to_string(o.MemVid); break;
     case 10: v.mostrato = v.scritto = o.FisFileName; v.cancella = o.FisFileName.empty(); break;
-    case 11: v.mostrato = o.FisStampante != 0 ? "Vero" : "Falso"; v.scritto = Vero(o.FisStampante); break;
+    case 11:
+      v.mostrato = o.FisStampante != 0 ? messaggi::Testo(MsgStampa::VoceVero) : messaggi::Testo(MsgStampa::VoceFalso);
+      v.scritto = Vero(o.FisStampante);
+      break;
     case 12: v.mostrato = v.scritto = std::to_string(o.FisMrAlt); break;
     case 13: v.mostrato = v.scritto = std::to_string(o.FisMrBas); break;
     case 14: v.mostrato = v.scritto = std::to_string(o.FisColonne); break;
@@ -170,7 +184,7 @@ ValoreOpz Valore(int i, const stampa::OpzioniStampa& o, const std::string& carte
     case 21:
     case 24: {
       const long n = FC().ValLong(o.LeggiOpzione(i == 21 ? "NumCassetto" : "NumTipoCarta"));
-      v.mostrato = n > 0 ? std::to_string(n) : "Default";
+      v.mostrato = n > 0 ? std::to_string(n) : messaggi::Testo(MsgStampa::VoceDefault);
       v.scritto = std::to_string(n);
       v.cancella = n == 0;
       break;

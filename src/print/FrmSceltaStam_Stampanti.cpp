@@ -45,9 +45,9 @@ void LarghezzeGriglia(ui::FlexGrid& g, int nome, int porta) {
   g.SetFixedCols(0);
   g.SetCols(3);
   g.SetRows(1);
-  g.SetTextMatrix(0, 0, "N.");
-  g.SetTextMatrix(0, 1, "Nome");
-  g.SetTextMatrix(0, 2, "Porta");
+  g.SetTextMatrix(0, 0, messaggi::Testo(MsgStampa::ColNumero));
+  g.SetTextMatrix(0, 1, messaggi::Testo(MsgStampa::ColNome));
+  g.SetTextMatrix(0, 2, messaggi::Testo(MsgStampa::ColPorta));
   g.SetColWidth(0, b.MisuraTesto(g.Font(), "9999", 0).larghezza + 120);
   g.SetColWidth(1, b.MisuraTesto(g.Font(), std::string(nome, 'M'), 0).larghezza);
   g.SetColWidth(2, b.MisuraTesto(g.Font(), std::string(porta, 'M'), 0).larghezza);

@@ -14,6 +14,7 @@
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/stampa/OggettoStampa_Messaggi.h"
 #include "platform/ui/Immagini.h"
 #include "print/Stampa_Messaggi.h"
 
@@ -65,7 +66,7 @@ void CancellaPagine(const std::string& prefisso) {
 }  // namespace
 
 FrmVStampa::FrmVStampa() : ui::Form("FrmVStampa") {
-  SetCaption("Visualizzazione Stampa");
+  SetCaption(messaggi::Testo(MsgStampa::TitoloAnteprima));
   Move(0, 0, 12000, 9000);
   SetBackColor(0xC0C0C0);
   ui::Controllo& tasti = Crea(ui::Tipo::PictureBox, "PicTasti");
@@ -74,7 +75,7 @@ FrmVStampa::FrmVStampa() : ui::Form("FrmVStampa") {
   ui::Controllo& esci = Crea(ui::Tipo::CommandButton, "ComEsci");
   esci.SetContainer(&tasti);
   esci.Move(120, 90, 1095, 420);
-  esci.SetCaption("&Esci");
+  esci.SetCaption(messaggi::Testo(MsgStampa::ComEsciAnteprima));
   esci.SetEnabled(false);
   // Esc leaves as "&Esci" does, once the print library has enabled it.
   esci.SetCancel(true);
@@ -95,7 +96,7 @@ FrmVStampa::FrmVStampa() : ui::Form("FrmVStampa") {
   fp.Size = 17.25;
   fp.Bold = true;
   pag.SetFont(fp);
-  pag.SetCaption("Pag.000");
+  pag.SetCaption(messaggi::Testo(MsgStampa::EtichPagina, {Tre(0)}));
   ui::Controllo& msg = Crea(ui::Tipo::Label, "LabMsg");
   msg.SetContainer(&tasti);
   msg.Move(4920, 90, 6840, 420);
@@ -144,7 +145,7 @@ void FrmVStampa::SetogStampa(stampa::OggettoStampa* s) {
 
 std::string FrmVStampa::FileDiPagina(int n) const { return msFilePagine + "." + Tre(n); }
 
-void FrmVStampa::LabPagina(int n) { C("labPage").SetCaption("Pag." + Tre(n)); }
+void FrmVStampa::LabPagina(int n) { C("labPage").SetCaption(messaggi::Testo(MsgStampa::EtichPagina, {Tre(n)})); }
 
 void FrmVStampa::SistImgFrecce() {
   for (int i = 1; i <= 4; ++i) {
@@ -226,7 +227,7 @@ void FrmVStampa::imaMuovi_Click(int Index) {
         s->SetPagina(s->Pagina() + 1);
         if (s->Pagina() <= s->NumPagine() && s->MemPagine()) {
           MostraPag(s->Pagina());
-        } else if (!vb::UgualeTesto(C("LabMsg").Caption(), "Stampa Terminata")) {
+        } else if (!vb::UgualeTesto(C("LabMsg").Caption(), messaggi::Testo(MsgOggettoStampa::Terminata))) {
           LabPagina(s->Pagina());
           s->SetMostraPagina(s->Pagina());
           C("PicSec").SetPicture("");
@@ -402,7 +403,7 @@ FrmVStampa& FrmVStampaGlob() {
 // ---------------------------------------------------------------- frmVStaPar
 
 frmVStaPar::frmVStaPar() : ui::Form("frmVStaPar") {
-  SetCaption("Grandezza visualizzazione stampe");
+  SetCaption(messaggi::Testo(MsgStampa::TitoloGrandezza));
   Move(0, 0, 6615, 3360);
   SetBorderStyle(3);
   ui::Carattere f;
@@ -433,10 +434,10 @@ frmVStaPar::frmVStaPar() : ui::Form("frmVStaPar") {
   ui::Carattere fm = f;
   fm.Size = 9.75;
   m.SetFont(fm);
-  m.SetCaption("Memorizza pagine");
+  m.SetCaption(messaggi::Testo(MsgStampa::CheMemVid));
   ui::Controllo& ok = Crea(ui::Tipo::CommandButton, "CmdOk");
   ok.Move(5160, 2400, 1215, 420);
-  ok.SetCaption("OK");
+  ok.SetCaption(messaggi::Testo(MsgStampa::ComOkGrandezza));
 }
 
 void frmVStaPar::Campione() {

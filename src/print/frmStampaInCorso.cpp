@@ -9,9 +9,10 @@
 #include "common/mainDdt.h"
 #include "platform/linguaggio/Testo.h"
 #include "print/AziendaUtilStampe.h"
+#include "print/Stampa_Messaggi.h"
 
 frmStampaInCorso::frmStampaInCorso() : ui::Form("frmStampaInCorso") {
-  SetCaption("Stampa ordini in corso");
+  SetCaption(messaggi::Testo(MsgStampa::TitoloInCorso));
   Move(0, 0, 4335, 2520);
   SetBorderStyle(3);
   SetMinButton(false);
@@ -28,11 +29,11 @@ frmStampaInCorso::frmStampaInCorso() : ui::Form("frmStampaInCorso") {
   lbl.Move(840, 180, 3240, 285);
   lbl.SetAlignment(2);
   lbl.SetFont(grassetto);
-  lbl.SetCaption("Stampa ordine in corso.");
+  lbl.SetCaption(messaggi::Testo(MsgStampa::EtichInCorso));
   ui::Controllo& pre = Crea(ui::Tipo::Label, "LblPrePag");
   pre.Move(840, 600, 2100, 285);
   pre.SetFont(grassetto);
-  pre.SetCaption("In stampa la pagina:");
+  pre.SetCaption(messaggi::Testo(MsgStampa::EtichPaginaInCorso));
   pre.SetVisible(false);
   ui::Controllo& pag = Crea(ui::Tipo::Label, "LblPag");
   pag.Move(3000, 600, 840, 285);
@@ -43,8 +44,8 @@ frmStampaInCorso::frmStampaInCorso() : ui::Form("frmStampaInCorso") {
   ui::Controllo& b = Crea(ui::Tipo::CommandButton, "ComSTampa");
   b.Move(840, 1080, 2640, 735);
   b.SetFont(grassetto);
-  b.SetCaption("Interrompi la stampa");
-  b.SetToolTipText("Interrompi la stampa");
+  b.SetCaption(messaggi::Testo(MsgStampa::ComInterrompi));
+  b.SetToolTipText(messaggi::Testo(MsgStampa::SuggInterrompi));
 }
 
 void frmStampaInCorso::MostraAvanzamento(int pagina) {

@@ -147,7 +147,10 @@ vb::Variant DecodCodice(const std::string& psTipo, ui::Controllo& pgCodice, ui::
       g.giDecodInCorso = 0;
       return false;
     }
-    if (vb::UgualeTesto(psTipo, "Conto") && seme) pgCodice.SetText(fc.Formatta(pgCodice.Text(), "conto"));
+    if (vb::UgualeTesto(psTipo, "Conto") && seme) {
+      const std::string formattato = fc.Formatta(pgCodice.Text(), "conto");
+      pgCodice.SetText(formattato);
+    }
     if (o.ripristinaRiga && g.giDecodInCorso == 2) {
       // A row change of the grid happened meanwhile: back to the row the
       // look-up was opened from.
@@ -184,7 +187,8 @@ vb::Variant Conto(ui::Controllo& pgCodice, ui::Controllo* pgDescr, int16_t piTip
                   int16_t piOpz2, std::vector<vb::Variant>* pvCampi, int16_t pbFaiHelp) {
   // The look-up shows the account as typed; the box gets the display form.
   const std::string comeScritto = pgCodice.Text();
-  pgCodice.SetText(vb::FunzioniComuni::Istanza().Formatta(pgCodice.Text(), "conto"));
+  const std::string formattato = vb::FunzioniComuni::Istanza().Formatta(pgCodice.Text(), "conto");
+  pgCodice.SetText(formattato);
   (void)piOpz2;  // an option of the legacy call the decoder never read
   return DecodCodice("Conto", pgCodice, pgDescr,
                      {.chiave = aiuti::ChiaveAgg(vb::Variant(piTipoConto)),

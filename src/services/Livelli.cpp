@@ -8,6 +8,7 @@
 #include "platform/ui/Controllo.h"
 #include "services/DbDitta.h"
 #include "services/Impostazioni.h"
+#include "services/Servizi_Messaggi.h"
 
 namespace AziendaUtil {
 
@@ -37,8 +38,8 @@ std::string PrepSqlLivelli(const ParPrepSqlLivelli& a) {
 
 void LeggiGruppiLiv(std::string& psArticolo, ui::Controllo& pgLab1, ui::Controllo& pgLab2, int16_t& piNumGruppi) {
   const auto& fc = vb::FunzioniComuni::Istanza();
-  pgLab1.SetCaption("Livello 1:");
-  pgLab2.SetCaption("Livello 2:");
+  pgLab1.SetCaption(messaggi::Testo(MsgServizi::EtichLivello1));
+  pgLab2.SetCaption(messaggi::Testo(MsgServizi::EtichLivello2));
   if (!LivelliGestiti()) return;
   psArticolo = vb::RTrim(psArticolo);
   if (psArticolo.empty()) return;

@@ -149,7 +149,7 @@ int16_t ApriDbAzienda(const std::string& psFileIni, std::shared_ptr<dati::GestDa
     try {
       frmConn& f = FrmConn();
       f.Show();
-      f.SetCaption("Connessione primaria al database");
+      f.SetCaption(messaggi::Testo(MsgAvvio::TitoloConnPrimaria));
       ui::DoEvents();
       if (!pgDb) vb::Solleva(vb::ErrOggettoNonImpostato, messaggi::Testo(MsgComuni::OggettoNonImpostato, {"goDbAzienda"}));
       psConnAzienda =

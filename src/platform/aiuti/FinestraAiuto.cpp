@@ -50,11 +50,11 @@ std::string Schema(const std::string& s) {
 }  // namespace
 
 FinestraAiuto::FinestraAiuto(AiutiDecodifica& libreria) : ui::Form("frmAiuto"), lib_(libreria) {
-  SetCaption("Aiuto");
+  SetCaption(messaggi::Testo(MsgAiuti::TitoloAiuto));
   SetKeyPreview(true);
   Move(0, 0, kLarghezza, kAltezza);
   auto& lab = Crea(ui::Tipo::Label, "labCerca");
-  lab.SetCaption("Cerca per codice:");
+  lab.SetCaption(messaggi::Testo(MsgAiuti::EtichCerca));
   lab.SetTabIndex(0);
   auto& txt = Crea(ui::Tipo::TextBox, "txtCerca");
   txt.SetTabIndex(1);
@@ -66,19 +66,19 @@ FinestraAiuto::FinestraAiuto(AiutiDecodifica& libreria) : ui::Form("frmAiuto"), 
   g.SetAllowUpdate(false);
   g.SetDataSource(&dat);
   auto& ok = Crea(ui::Tipo::CommandButton, "cmdOk");
-  ok.SetCaption("&Ok");
+  ok.SetCaption(messaggi::Testo(MsgAiuti::ComOk));
   ok.SetTabIndex(3);
   auto& annulla = Crea(ui::Tipo::CommandButton, "cmdAnnulla");
-  annulla.SetCaption("&Annulla");
+  annulla.SetCaption(messaggi::Testo(MsgAiuti::ComAnnulla));
   annulla.SetTabIndex(4);
   auto& menu = Crea(ui::Tipo::CommandButton, "cmdMenu");
-  menu.SetCaption("&Menu");
+  menu.SetCaption(messaggi::Testo(MsgAiuti::ComMenu));
   menu.SetTabIndex(5);
-  menu.SetToolTipText("Torna al menu principale");
+  menu.SetToolTipText(messaggi::Testo(MsgAiuti::SuggMenu));
   auto& gestione = Crea(ui::Tipo::CommandButton, "cmdGestione");
-  gestione.SetCaption("&Gestione");
+  gestione.SetCaption(messaggi::Testo(MsgAiuti::ComGestione));
   gestione.SetTabIndex(6);
-  gestione.SetToolTipText("Apre la gestione dell'archivio sul codice scelto");
+  gestione.SetToolTipText(messaggi::Testo(MsgAiuti::SuggGestione));
   auto& stato = Crea(ui::Tipo::Label, "labStato");
   stato.SetTabIndex(7);
   auto& img = Crea(ui::Tipo::Image, "imgArticolo");
@@ -170,7 +170,8 @@ int FinestraAiuto::Apri(const DatiRicerca& dati, bool ritornaSeVuota) {
   campoScelto_.clear();
   testoScelto_.clear();
   rigaScelta_.clear();
-  SetCaption(dati_.titolo.empty() ? "Aiuto" : "Aiuto - " + dati_.titolo);
+  SetCaption(dati_.titolo.empty() ? messaggi::Testo(MsgAiuti::TitoloAiuto)
+                                  : messaggi::Testo(MsgAiuti::TitoloAiutoTabella, {dati_.titolo}));
   Scala();
   Colonne();
   colonnaRicerca_ = std::clamp(dati_.colonnaRicerca, 0, static_cast<int>(campi_.size()) - 1);
@@ -208,7 +209,7 @@ void FinestraAiuto::Colonne() {
     return t == dati::TipoCampo::Testo || t == dati::TipoCampo::Memo || t == dati::TipoCampo::Ignoto;
   };
   campi_ = {dati_.campoCodice, r.Indice(dati_.campoDescrizione) >= 0 ? dati_.campoDescrizione : std::string()};
-  titoli_ = {"Codice", "Descrizione"};
+  titoli_ = {messaggi::Testo(MsgAiuti::ColCodice), messaggi::Testo(MsgAiuti::ColDescrizione)};
   testo_ = {testuale(dati_.campoCodice), true};
   for (size_t i = 0; i < dati_.extra.size(); ++i) {
     if (r.Indice(dati_.extra[i]) < 0) continue;
@@ -364,7 +365,7 @@ void FinestraAiuto::Esci() {
 // the program's end knows a look-up window from one still at work.
 void FinestraAiuto::Nascondi() {
   Hide();
-  SetCaption("Aiuto");
+  SetCaption(messaggi::Testo(MsgAiuti::TitoloAiuto));
 }
 
 void FinestraAiuto::Form_KeyDown(int& KeyCode, int Shift) {

@@ -7,12 +7,15 @@
 // never disagree. The key a user presses is found from the keys the button
 // was given, never read back out of the tooltip's text.
 //
-// Adding a command: one row here when several bars share it, else a row in
-// the window's own list; the button's tooltip and key follow from it.
+// Adding a command: one row here when several bars share it, its caption
+// and its tooltip's text in Comandi.testi, else a row in the window's own
+// list; the button's tooltip and key follow from it.
 #include <array>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "platform/barre/Comandi_Messaggi.h"
 
 namespace ui {
 class Controllo;
@@ -70,42 +73,43 @@ constexpr Comando Separatore(const char* key) { return {.key = key, .separatore 
 
 // The commands several bars share, as most of them show them.
 namespace comandi {
+// A shared command: its key, its caption's row in Comandi.testi, the key
+// that runs it with Alt and its tooltip's row.
+constexpr Comando Comune(const char* key, MsgComandi caption, const char* tasto, MsgComandi testo) {
+  return {.key = key, .caption = messaggi::Fisso(caption), .tasti = {tasto}, .testo = messaggi::Fisso(testo)};
+}
 // Rows and their editing.
-inline constexpr Comando kNuovo{.key = "Nuovo", .caption = "Nuovo", .tasti = {"N"}, .testo = "Nuovo"};
-inline constexpr Comando kSalva{.key = "Salva", .caption = "Salva", .tasti = {"S"}, .testo = "Salva"};
-inline constexpr Comando kCancella{.key = "Cancella", .caption = "Cancella", .tasti = {"C"}, .testo = "Cancella"};
-inline constexpr Comando kAnnulla{.key = "Annulla", .caption = "Annulla", .tasti = {"A"}, .testo = "Annulla"};
-inline constexpr Comando kDuplica{.key = "Duplica", .caption = "Duplica", .tasti = {"D"}, .testo = "Duplica"};
-inline constexpr Comando kVarKey{
-    .key = "VarKey", .caption = "Varia chiave", .tasti = {"R"}, .testo = "Varia campi chiave"};
-inline constexpr Comando kRicerca{.key = "Ricerca", .caption = "Ricerca", .tasti = {"R"}, .testo = "Ricerca"};
+inline constexpr Comando kNuovo = Comune("Nuovo", MsgComandi::ComNuovo, "N", MsgComandi::SuggNuovo);
+inline constexpr Comando kSalva = Comune("Salva", MsgComandi::ComSalva, "S", MsgComandi::SuggSalva);
+inline constexpr Comando kCancella = Comune("Cancella", MsgComandi::ComCancella, "C", MsgComandi::SuggCancella);
+inline constexpr Comando kAnnulla = Comune("Annulla", MsgComandi::ComAnnulla, "A", MsgComandi::SuggAnnulla);
+inline constexpr Comando kDuplica = Comune("Duplica", MsgComandi::ComDuplica, "D", MsgComandi::SuggDuplica);
+inline constexpr Comando kVarKey = Comune("VarKey", MsgComandi::ComVarKey, "R", MsgComandi::SuggVarKey);
+inline constexpr Comando kRicerca = Comune("Ricerca", MsgComandi::ComRicerca, "R", MsgComandi::SuggRicerca);
 // Moves through the rows.
-inline constexpr Comando kPunta{.key = "Punta", .caption = "Punta", .tasti = {"P"}, .testo = "Puntatore"};
-inline constexpr Comando kVaiA{.key = "VaiA", .caption = "Vai a", .tasti = {"V"}, .testo = "Vai a"};
-inline constexpr Comando kInizio{.key = "Inizio", .caption = "Inizio", .tasti = {"I"}, .testo = "Inizio Archivio"};
+inline constexpr Comando kPunta = Comune("Punta", MsgComandi::ComPunta, "P", MsgComandi::SuggPunta);
+inline constexpr Comando kVaiA = Comune("VaiA", MsgComandi::ComVaiA, "V", MsgComandi::SuggVaiA);
+inline constexpr Comando kInizio = Comune("Inizio", MsgComandi::ComInizio, "I", MsgComandi::SuggInizio);
 // A place kept in the bar, with no command behind it.
 inline constexpr Comando kPosiz{.key = "Posiz", .visibile = false};
-inline constexpr Comando kFine{.key = "Fine", .caption = "Fine", .tasti = {"F"}, .testo = "Fine Archivio"};
-inline constexpr Comando kPrecedente{
-    .key = "Precedente", .caption = "Precedente", .tasti = {"P"}, .testo = "Precedente"};
-inline constexpr Comando kSuccessivo{
-    .key = "Successivo", .caption = "Successivo", .tasti = {"U"}, .testo = "Successivo"};
-inline constexpr Comando kAggiorna{.key = "Aggiorna", .caption = "Aggiorna", .tasti = {"G"}, .testo = "Aggiorna"};
-inline constexpr Comando kTrova{.key = "Trova", .caption = "Trova", .tasti = {"T"}, .testo = "Trova"};
-inline constexpr Comando kStampa{.key = "Stampa", .caption = "Stampa", .tasti = {"Q"}, .testo = "Stampa"};
+inline constexpr Comando kFine = Comune("Fine", MsgComandi::ComFine, "F", MsgComandi::SuggFine);
+inline constexpr Comando kPrecedente = Comune("Precedente", MsgComandi::ComPrecedente, "P", MsgComandi::SuggPrecedente);
+inline constexpr Comando kSuccessivo = Comune("Successivo", MsgComandi::ComSuccessivo, "U", MsgComandi::SuggSuccessivo);
+inline constexpr Comando kAggiorna = Comune("Aggiorna", MsgComandi::ComAggiorna, "G", MsgComandi::SuggAggiorna);
+inline constexpr Comando kTrova = Comune("Trova", MsgComandi::ComTrova, "T", MsgComandi::SuggTrova);
+inline constexpr Comando kStampa = Comune("Stampa", MsgComandi::ComStampa, "Q", MsgComandi::SuggStampa);
 // The list a record bar is bound to.
-inline constexpr Comando kLista{.key = "Lista", .caption = "Lista", .tasti = {"L"}, .testo = "Lista"};
-inline constexpr Comando kListaInd{
-    .key = "ListaInd", .caption = "Precedente", .tasti = {"-"}, .testo = "Precedente nella lista"};
-inline constexpr Comando kListaAvanti{
-    .key = "ListaAvanti", .caption = "Successivo", .tasti = {"+"}, .testo = "Successivo nella lista"};
+inline constexpr Comando kLista = Comune("Lista", MsgComandi::ComLista, "L", MsgComandi::SuggLista);
+inline constexpr Comando kListaInd = Comune("ListaInd", MsgComandi::ComPrecedente, "-", MsgComandi::SuggListaInd);
+inline constexpr Comando kListaAvanti =
+    Comune("ListaAvanti", MsgComandi::ComSuccessivo, "+", MsgComandi::SuggListaAvanti);
 // A list page's choice.
-inline constexpr Comando kAzzSel{.key = "AzzSel", .caption = "Azzera", .tasti = {"Z"}, .testo = "Azzera selezione"};
-inline constexpr Comando kSeleziona{.key = "Seleziona", .caption = "Seleziona", .tasti = {"S"}, .testo = "Seleziona"};
-inline constexpr Comando kTorna{.key = "Torna", .caption = "Torna", .tasti = {"E"}, .testo = "Torna senza scegliere"};
+inline constexpr Comando kAzzSel = Comune("AzzSel", MsgComandi::ComAzzSel, "Z", MsgComandi::SuggAzzSel);
+inline constexpr Comando kSeleziona = Comune("Seleziona", MsgComandi::ComSeleziona, "S", MsgComandi::SuggSeleziona);
+inline constexpr Comando kTorna = Comune("Torna", MsgComandi::ComTorna, "E", MsgComandi::SuggTorna);
 // The window.
-inline constexpr Comando kChiudi{.key = "Chiudi", .caption = "Chiudi", .tasti = {"H"}, .testo = "Chiudi"};
-inline constexpr Comando kMenu{.key = "Menu", .caption = "Menu", .tasti = {"M"}, .testo = "Menu"};
+inline constexpr Comando kChiudi = Comune("Chiudi", MsgComandi::ComChiudi, "H", MsgComandi::SuggChiudi);
+inline constexpr Comando kMenu = Comune("Menu", MsgComandi::ComMenu, "M", MsgComandi::SuggMenu);
 }  // namespace comandi
 
 // The bar of a grid whose rows are edited in the grid itself (the list

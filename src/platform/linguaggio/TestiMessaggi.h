@@ -143,6 +143,18 @@ std::string Testo(Nome n, std::initializer_list<std::string_view> parti = {}) {
   return Riempi(testo, parti);
 }
 
+// The text named `n` as its table keeps it, for the constant tables of a
+// window's controls (a toolbar's rows, built before any window): a caption
+// with no variable part, its characters those of the table's own literal,
+// which lasts as long as the program. One with a %N stops the build where
+// the constant is made, and fails the test that meets it elsewhere.
+template <typename Nome>
+constexpr const char* Fisso(Nome n) {
+  const std::string_view testo = Tabella(n)[static_cast<std::size_t>(n)].testo;
+  if (const std::size_t chieste = Segnaposti(testo); chieste != 0) PartiDifformi(testo, chieste, 0);
+  return testo.data();
+}
+
 // The text named `n` in the language of code `lingua` (one of the file's
 // "lingue"), its variable parts filled in; in the first language when the
 // file has no such language.

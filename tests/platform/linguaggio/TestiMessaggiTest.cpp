@@ -88,6 +88,24 @@ TEST(TestiMessaggi, ATextIsReadByItsNameWithItsPartsFilledIn) {
   EXPECT_EQ(difformi, (std::vector<std::size_t>{21}));
 }
 
+// A caption kept in a constant table (a toolbar's row) is the table's own
+// text, made at compile time; one with a variable part is told, as a part
+// left out is.
+inline constexpr const char* kDidascaliaFissa = messaggi::Fisso(MsgProva::Semplice);
+static_assert(std::string_view(kDidascaliaFissa) == "Codice non valido");
+
+TEST(TestiMessaggi, AFixedCaptionIsTheTablesTextAndHasNoParts) {
+  EXPECT_STREQ(kDidascaliaFissa, "Codice non valido");
+  EXPECT_EQ(kDidascaliaFissa, kMsgProva[0].testo.data());
+  static std::vector<std::size_t> difformi;
+  difformi.clear();
+  const messaggi::ControlloParti prima = messaggi::ImpostaControlloParti(
+      [](std::string_view, std::size_t chieste, std::size_t date) { difformi.push_back(chieste * 10 + date); });
+  EXPECT_STREQ(messaggi::Fisso(MsgProva::ConParti), "Impossibile salvare %1 con stato %2");
+  messaggi::ImpostaControlloParti(prima);
+  EXPECT_EQ(difformi, (std::vector<std::size_t>{20}));
+}
+
 TEST(TestiMessaggi, ATextIsReadInALanguageByItsCode) {
   EXPECT_EQ(messaggi::TestoIn(DidProva::Pagina, "en", {"3"}), "Page 3");
   EXPECT_EQ(messaggi::TestoIn(DidProva::Di, "de"), "von");

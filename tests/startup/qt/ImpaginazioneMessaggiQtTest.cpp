@@ -58,6 +58,7 @@
 #include "lots/frmTraccSel_Messaggi.h"
 #include "platform/barre/BarraNavigazione_Messaggi.h"
 #include "platform/barre/ComandiLista_Messaggi.h"
+#include "platform/barre/Comandi_Messaggi.h"
 #include "stock/DisAggProvFat_Messaggi.h"
 #include "stock/OrdEvaUt_Messaggi.h"
 #include "stock/RipriDdt_Messaggi.h"
@@ -542,6 +543,7 @@ std::vector<TabellaTesti> TabelleDelProgramma() {
       Leggi("lots/frmTraccSel.testi", kMsgTraccSel),
       Leggi("platform/barre/BarraNavigazione.testi", kMsgBarraNavigazione),
       Leggi("platform/barre/ComandiLista.testi", kMsgComandiLista),
+      Leggi("platform/barre/Comandi.testi", kMsgComandi),
       Leggi("platform/stampa/OggettoStampa.testi", kMsgOggettoStampa),
       Leggi("platform/sistema/LibreriaCondivisa.testi", kMsgLibreriaCondivisa),
       Leggi("platform/menu/ServerMenu.testi", kMsgServerMenu),
@@ -910,7 +912,12 @@ const std::map<std::string, std::set<size_t>>& ChiamateConDidascalia() {
       {"Etichetta", {4}},  {"Colloca", {7}},       {"Codice", {2}},  {"Che", {2}},
       {"didascalia", {2}},
       // the lots windows' own
-      {"campo", {2}},      {"bottone", {2}},       {"nascosto", {3}}, {"inArt", {6}},
+      {"bottone", {2}},    {"nascosto", {3}},      {"inArt", {6}},
+      // the print options window's: ui::Disposizione's call, a label, a
+      // check box; a field of the lots' windows (2) and of the pdf's and
+      // email's panel (3)
+      {"metti", {9}},      {"Metti", {9}},         {"etichetta", {5}}, {"spunta", {2}},
+      {"campo", {2, 3}},
   };
   return m;
 }
