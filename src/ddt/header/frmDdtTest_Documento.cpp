@@ -447,7 +447,7 @@ void frmDdtTest::RipEvasione() {
   lab(kAnnoMovimRientro).SetCaption("0");
   lab(kNumMovimRientro).SetCaption("");
   txt(kStato).SetText("S");
-  lab(kStato).SetCaption("Stampato");
+  lab(kStato).SetCaption(messaggi::Testo(MsgDdtTest::StatoStampato));
   mbInRipEvasione = true;
   try {
     ButtonComando("Salva");
