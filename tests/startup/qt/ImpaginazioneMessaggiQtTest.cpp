@@ -894,7 +894,7 @@ const std::map<std::string, std::set<size_t>>& ChiamateConDidascalia() {
       {"SetCaption", {}},  {"SetToolTipText", {}}, {"SetText", {}},  {"AddItem", {1}},
       {"TitoloColonna", {2}}, {"Cap", {2}},        {"Casella", {2}}, {"Bottone", {3}},
       {"Etichetta", {4}},  {"Colloca", {7}},       {"Codice", {2}},  {"Che", {2}},
-      {"didascalia", {2}},
+      {"didascalia", {2}}, {"Cob", {2, 6}},         {"label", {1}},   {"combo", {5}},
   };
   return m;
 }
