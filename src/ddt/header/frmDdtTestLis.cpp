@@ -14,6 +14,7 @@
 #include "common/MembriForm.h"
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
+#include "ddt/header/frmDdtTestLis_Messaggi.h"
 #include "platform/barre/ComandiLista_Messaggi.h"
 #include "platform/barre/frmImgComPag.h"
 #include "platform/dati/GestDatabase.h"
@@ -32,6 +33,12 @@
 namespace {
 
 using vb::Uguale;
+// The captions, by their name in the window's table of texts.
+using ML = MsgDdtTestLis;
+
+// A tooltip of the table as the static rows of the toolbar keep it: the
+// table's texts live as long as the program.
+constexpr const char* Suggerimento(ML n) { return kMsgDdtTestLis[static_cast<size_t>(n)].testo.data(); }
 
 }  // namespace
 
@@ -48,10 +55,10 @@ const std::vector<barre::Comando>& frmDdtTestLis::Bottoni() {
   // The list page binds the Alt keys of these buttons; "Posiz" has no work
   // of the window's own and "Stampa" is shown by the load.
   static const std::vector<barre::Comando> v = {
-      kRicerca.ConTesto("Ricerca Dati"),
-      kAzzSel.ConTesto("Azzera Selezioni"),
-      kTorna.ConTasti("O").ConTesto("Torna alla maschera chiamante"),
-      kSeleziona.ConTasti("E").ConTesto("Seleziona il dato cercato"),
+      kRicerca.ConTesto(Suggerimento(ML::SuggRicerca)),
+      kAzzSel.ConTesto(Suggerimento(ML::SuggAzzSel)),
+      kTorna.ConTasti("O").ConTesto(Suggerimento(ML::SuggTorna)),
+      kSeleziona.ConTasti("E").ConTesto(Suggerimento(ML::SuggSeleziona)),
       barre::Separatore("-1"),
       kPunta,
       kVaiA,
@@ -93,7 +100,7 @@ frmDdtTestLis& FrmDdtTestLis() {
 // ---------------------------------------------------------------- controls
 
 void frmDdtTestLis::CreaControlli() {
-  SetCaption("Lista Testate DDT");
+  SetCaption(messaggi::Testo(ML::Titolo));
   Move(0, 0, 11520, 8280);
 
   auto& tol = Crea(ui::Tipo::Toolbar, "tolComlin");
@@ -101,9 +108,9 @@ void frmDdtTestLis::CreaControlli() {
   barre::MettiBottoni(tol, Bottoni());
 
   int etichetta = 0;
-  auto label = [&](const std::string& testo, long x, long y, long w) {
+  auto label = [&](ML testo, long x, long y, long w) {
     auto& l = Crea(ui::Tipo::Label, "label1", ++etichetta);
-    l.SetCaption(testo);
+    l.SetCaption(messaggi::Testo(testo));
     l.Move(x, y + 45, w, 285);
   };
   int ordine = 0;
@@ -125,13 +132,13 @@ void frmDdtTestLis::CreaControlli() {
     l.SetBorderStyle(1);
     l.SetForeColor(ui::vbBlue);
   };
-  auto combo = [&](int n, long x, long y, long w, const std::vector<std::string>& voci) {
+  auto combo = [&](int n, long x, long y, long w, const std::vector<ML>& voci) {
     auto& c = Crea(ui::Tipo::ComboBox, "cob", n);
     c.SetStyle(2);
     c.Move(x, y, w, 330);
     c.SetTabIndex(++ordine);
     for (size_t i = 0; i < voci.size(); ++i) {
-      c.AddItem(voci[i]);
+      c.AddItem(messaggi::Testo(voci[i]));
       c.SetItemData(static_cast<int>(i), static_cast<long>(i) + 1);
     }
     // The hidden box that carries the criterion.
@@ -143,52 +150,52 @@ void frmDdtTestLis::CreaControlli() {
 
   long y = 510;
   const long passo = 405;
-  label("Anno da:", 120, y, 1150);
+  label(ML::EtichAnnoDa, 120, y, 1150);
   testo(10, 1300, y, 700);
-  label("a:", 2080, y, 250);
+  label(ML::EtichA, 2080, y, 250);
   testo(20, 2350, y, 700);
-  label("Numero Riferimento da:", 3300, y, 2200);
+  label(ML::EtichNumRifDa, 3300, y, 2200);
   testo(30, 5550, y, 1000);
-  label("a:", 6630, y, 250);
+  label(ML::EtichA, 6630, y, 250);
   testo(40, 6900, y, 1000);
 
   y += passo;
-  label("Data Inserimento da:", 120, y, 2000);
+  label(ML::EtichDataInsDa, 120, y, 2000);
   testo(50, 2150, y, 1150);
-  label("a:", 3380, y, 250);
+  label(ML::EtichA, 3380, y, 250);
   testo(60, 3650, y, 1150);
-  label("Tipo Doc.:", 4950, y, 900);
+  label(ML::EtichTipoDoc, 4950, y, 900);
   testo(70, 5900, y, 900);
   aiuto(70, 6820, y);
   descrizione(70, 7170, y, 4100);
 
   y += passo;
-  label("Destinatario:", 120, y, 1150);
-  combo(80, 1300, y, 1350, {"Cliente", "Fornitore"});
+  label(ML::EtichDestinatario, 120, y, 1150);
+  combo(80, 1300, y, 1350, {ML::VoceCliente, ML::VoceFornitore});
   testo(90, 2750, y, 1300);
   aiuto(90, 4070, y);
   descrizione(90, 4420, y, 6800);
 
   y += passo;
-  label("Documento:", 120, y, 1150);
+  label(ML::EtichDocumento, 120, y, 1150);
   testo(100, 1300, y, 450);
-  label("da:", 1800, y, 300);
+  label(ML::EtichDa, 1800, y, 300);
   testo(110, 2150, y, 950);
-  label("a:", 3180, y, 250);
+  label(ML::EtichA, 3180, y, 250);
   testo(120, 3450, y, 950);
-  label("Del da:", 4700, y, 700);
+  label(ML::EtichDelDa, 4700, y, 700);
   testo(130, 5450, y, 1150);
-  label("a:", 6680, y, 250);
+  label(ML::EtichA, 6680, y, 250);
   testo(140, 6950, y, 1150);
 
   y += passo;
-  label("Stato:", 120, y, 1150);
-  combo(150, 1300, y, 1350, {"Normale", "Stampata", "Evasa", "Tutti"});
-  label("In Rifer. Cliente:", 2800, y, 1500);
+  label(ML::EtichStato, 120, y, 1150);
+  combo(150, 1300, y, 1350, {ML::VoceStatoNormale, ML::VoceStatoStampata, ML::VoceStatoEvasa, ML::VoceStatoTutti});
+  label(ML::EtichRifCliente, 2800, y, 1500);
   testo(160, 4350, y, 3750);
 
   y += passo;
-  label("Articolo:", 120, y, 1150);
+  label(ML::EtichArticolo, 120, y, 1150);
   testo(170, 1300, y, 2000);
   aiuto(170, 3320, y);
   descrizione(170, 3670, y, 7550);
@@ -216,7 +223,7 @@ void frmDdtTestLis::CreaControlli() {
   cerca.Move(60, 45, 1800, 330);
   auto& comCerca = Crea(ui::Tipo::CommandButton, "ComCerca");
   comCerca.SetContainer(&fra);
-  comCerca.SetCaption("Cerca in:");
+  comCerca.SetCaption(messaggi::Testo(ML::ComCercaIn));
   comCerca.Move(1920, 45, 1000, 330);
   auto& cobCerca = Crea(ui::Tipo::ComboBox, "CobCerca");
   cobCerca.SetContainer(&fra);
@@ -224,15 +231,15 @@ void frmDdtTestLis::CreaControlli() {
   cobCerca.Move(2980, 45, 1600, 330);
   auto& labCerca = Crea(ui::Tipo::Label, "LabCerca");
   labCerca.SetContainer(&fra);
-  labCerca.SetCaption("Direzione ricerca:");
+  labCerca.SetCaption(messaggi::Testo(ML::EtichDirezione));
   labCerca.Move(4660, 90, 1450, 285);
-  const char* direzioni[] = {"Primo", "Successivo", "Precedente", "Ultimo"};
+  const ML direzioni[] = {ML::OptPrimo, ML::OptSuccessivo, ML::OptPrecedente, ML::OptUltimo};
   const long largDir[] = {750, 1050, 1050, 800};
   long xDir = 6140;
   for (int i = 0; i < 4; ++i) {
     auto& o = Crea(ui::Tipo::OptionButton, "optDirez", i);
     o.SetContainer(&fra);
-    o.SetCaption(direzioni[i]);
+    o.SetCaption(messaggi::Testo(direzioni[i]));
     o.Move(xDir, 60, largDir[i], 300);
     xDir += largDir[i] + 60;
     if (i == 0) o.SetValue(-1);
@@ -266,7 +273,7 @@ void frmDdtTestLis::Form_Load() {
   // framework follows with the company's name (once, however many times
   // the window is opened).
   C("txtRiga").SetText("");
-  SetCaption("Lista Testate DDT");
+  SetCaption(messaggi::Testo(ML::Titolo));
   AziendaUtil::CaricaFormPri(*this, 0, 0, 0, 0, -1, 0, 0, 0, -1, "");
   miTastoPremuto = 0;
   miAzioneTimer = 0;

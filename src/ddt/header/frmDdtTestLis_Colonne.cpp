@@ -23,29 +23,30 @@ namespace {
 constexpr int kColonneBase = 12;
 
 struct ColonnaBase {
-  const char* titolo;
+  MsgDdtTestLis titolo;
   long larghezza;     // twips; 0 = hidden
   const char* campione;  // the widest value the column shows ("" free text)
 };
 
-// The base columns in query order (position 1 to 12). The widths were
-// drawn for an 8-point font; `LarghezzaMinima` widens them to what the
-// screen's font needs.
-const std::array<ColonnaBase, kColonneBase + 1> kBase = {{
-    {"", 0, ""},
-    {"Anno", 0, ""},
-    {"Numero", 800, "999999"},
-    {"Data_Ins.", 950, "00/00/0000"},
-    {"Tipo_Doc.", 300, ""},
-    {"Documento", 1000, ""},
-    {"DataDocumento", 1300, "00/00/0000"},
-    {"Cliente", 1200, "00-00-0000"},
-    {"Descrizione", 3500, ""},
-    {"Stato", 800, "Stampato"},
-    {"Rif.Cliente", 1500, ""},
-    {"Note", 5000, ""},
-    {"StatoSel", 0, ""},
+// The base columns in query order. The widths were drawn for an 8-point
+// font; `LarghezzaMinima` widens them to what the screen's font needs.
+const std::array<ColonnaBase, kColonneBase> kBase = {{
+    {MsgDdtTestLis::ColAnno, 0, ""},
+    {MsgDdtTestLis::ColNumero, 800, "999999"},
+    {MsgDdtTestLis::ColDataIns, 950, "00/00/0000"},
+    {MsgDdtTestLis::ColTipoDoc, 300, ""},
+    {MsgDdtTestLis::ColDocumento, 1000, ""},
+    {MsgDdtTestLis::ColDataDocumento, 1300, "00/00/0000"},
+    {MsgDdtTestLis::ColCliente, 1200, "00-00-0000"},
+    {MsgDdtTestLis::ColDescrizione, 3500, ""},
+    {MsgDdtTestLis::ColStato, 800, "Stampato"},
+    {MsgDdtTestLis::ColRifCliente, 1500, ""},
+    {MsgDdtTestLis::ColNote, 5000, ""},
+    {MsgDdtTestLis::ColStatoSel, 0, ""},
 }};
+
+// The base column at position `j`, 1 to 12.
+const ColonnaBase& Base(int j) { return kBase[static_cast<size_t>(j - 1)]; }
 
 // Room a cell and a heading take besides their text (margins, the sort
 // arrow), in twips.
@@ -56,7 +57,7 @@ constexpr long kMargineColonna = 300;
 long LarghezzaMinima(const ui::Griglia& g, const ColonnaBase& c) {
   long w = c.larghezza;
   ui::Backend& b = ui::BackendAttivo();
-  w = std::max(w, b.MisuraTesto(g.HeadFont(), c.titolo, 0).larghezza + kMargineColonna);
+  w = std::max(w, b.MisuraTesto(g.HeadFont(), messaggi::Testo(c.titolo), 0).larghezza + kMargineColonna);
   if (*c.campione) w = std::max(w, b.MisuraTesto(g.Font(), c.campione, 0).larghezza + kMargineColonna);
   return w;
 }
@@ -310,13 +311,13 @@ void frmDdtTestLis::PersColonne() {
       ++k;
       agg = true;
     }
-    if (!agg && p - k <= kColonneBase) cl.TitoloColonna(p - 1, kBase[static_cast<size_t>(p - k)].titolo);
+    if (!agg && p - k >= 1 && p - k <= kColonneBase) cl.TitoloColonna(p - 1, messaggi::Testo(Base(p - k).titolo));
   }
   // 2. Widths of the base columns, each in its place (by place rather than
   // heading: an additional column may carry a heading of the base ones).
   for (int j = 1; j <= kColonneBase; ++j)
-    if (kBase[static_cast<size_t>(j)].larghezza > 0 && posto[static_cast<size_t>(j)] > 0)
-      cl.LargColonna(posto[static_cast<size_t>(j)] - 1, LarghezzaMinima(dbgRiga(), kBase[static_cast<size_t>(j)]));
+    if (Base(j).larghezza > 0 && posto[static_cast<size_t>(j)] > 0)
+      cl.LargColonna(posto[static_cast<size_t>(j)] - 1, LarghezzaMinima(dbgRiga(), Base(j)));
   // 3. Widths of the additional columns.
   for (int p = 1; p <= totale; ++p) {
     int d = 0;

@@ -29,7 +29,8 @@ namespace {
 
 using vb::FC;
 
-int Messaggio(const std::string& testo, const std::string& com1 = "&Ok", const vb::Variant& com2 = vb::Missing) {
+int Messaggio(const std::string& testo, const std::string& com1 = messaggi::Testo(MsgDdtTest::ComOk),
+              const vb::Variant& com2 = vb::Missing) {
   return frmMsgCom::msgCom(testo, com1, com2);
 }
 
@@ -93,12 +94,14 @@ barre::Risposta frmDdtTest::Cancella() {
     std::string testo;
     const int16_t esito =
         UtilLotto::VerifCancLotti(msLottoTipOpe, "DdtRintraccia", anno, numero, magScar, magCar, "d", testo, -1);
-    if (esito > 0 && Messaggio(testo, "&Ok", vb::Variant(messaggi::Testo(MsgDdtTest::ProseguireCancellazione))) != 2) {
+    if (esito > 0 && Messaggio(testo, messaggi::Testo(MsgDdtTest::ComOk),
+                               vb::Variant(messaggi::Testo(MsgDdtTest::ProseguireCancellazione))) != 2) {
       return barre::Risposta::Ferma();
     }
   }
 
-  if (Messaggio(messaggi::Testo(MsgDdtTest::ConfermaCancellazione), "&Ok", vb::Variant("Annulla")) != 1) {
+  if (Messaggio(messaggi::Testo(MsgDdtTest::ConfermaCancellazione), messaggi::Testo(MsgDdtTest::ComOk),
+                vb::Variant(messaggi::Testo(MsgDdtTest::ComAnnullaCancellazione))) != 1) {
     return barre::Risposta::Ferma();
   }
   FunVarie::Clessidra(-1);

@@ -10,6 +10,7 @@
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
 #include "ddt/header/frmDdtTest.h"
+#include "ddt/header/frmDdtTest_Messaggi.h"
 #include "ddt/lines/frmDDTDett.h"
 #include "expenses/frmSpeseDoc.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -91,7 +92,8 @@ void frmDdtTest::Form_Load() {
     // The caption of the totals strip (the layout may still lack it).
     if (!Esiste("label1", kTotaleMonRif)) Crea(ui::Tipo::Label, "label1", kTotaleMonRif).SetContainer(&C("picTotPrz"));
     label1(kTotaleMonRif)
-        .SetCaption(vb::UgualeTesto(g.gsMonetaDitta, g.gsCodLira) ? "Totale in Lire:" : "Totale in Euro:");
+        .SetCaption(messaggi::Testo(vb::UgualeTesto(g.gsMonetaDitta, g.gsCodLira) ? MsgDdtTest::EtichTotaleLire
+                                                                                 : MsgDdtTest::EtichTotaleEuro));
 
     miProvCaricata = 0;
     mbScaricato = false;

@@ -454,7 +454,7 @@ void frmDdtTest::FineCaricamento() {
     ui::Controllo& visibile = txt(n);
     if (visibile.Visible()) visibile.SetMaxLength(txt(legato).MaxLength());
   }
-  txt(kPreDoc).SetToolTipText("Prefissi: " + AziendaUtil::LeggiPrefDdt());
+  txt(kPreDoc).SetToolTipText(messaggi::Testo(MsgDdtTest::SuggPrefissi, {AziendaUtil::LeggiPrefDdt()}));
 
   barre::BarraRecord& barra = ogComPag();
   barra.OpzioneAvvioD(0);

@@ -367,7 +367,8 @@ void frmDdtTest::StampaDoc() {
     // A DDT without lines would go out as a paper of expenses alone, and a
     // first print numbers and posts it for good: the user decides.
     if (!HaRighe(AnnoDdt(*this), NumRifDdt(*this)) &&
-        frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StampaSenzaRighe), "&Sì", vb::Variant("&No"),
+        frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::StampaSenzaRighe), messaggi::Testo(MsgDdtTest::ComSiStampa),
+                          vb::Variant(messaggi::Testo(MsgDdtTest::ComNo)),
                           {.comDefault = 2}) != 1)
       return;
     const auto& g = G();
@@ -396,7 +397,8 @@ void frmDdtTest::Ripristino() {
     frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::SalvareRipristinoStampato));
     return;
   }
-  if (frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::ConfermaRipristinoStampato), "&Ok", vb::Variant("&Annulla")) != 1)
+  if (frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::ConfermaRipristinoStampato), messaggi::Testo(MsgDdtTest::ComOk),
+                        vb::Variant(messaggi::Testo(MsgDdtTest::ComAnnulla))) != 1)
     return;
   FunVarie::Clessidra(-1);
   RipriDdt::ParRipristinoDdt par;
@@ -428,8 +430,8 @@ void frmDdtTest::RipEvasione() {
     frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::SalvareRipristinoEvasione));
     return;
   }
-  if (frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::ConfermaRipristinoEvasione), "&Ok",
-                        vb::Variant("&Annulla")) != 1)
+  if (frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::ConfermaRipristinoEvasione), messaggi::Testo(MsgDdtTest::ComOk),
+                        vb::Variant(messaggi::Testo(MsgDdtTest::ComAnnulla))) != 1)
     return;
   // The invoice is looked for now, not taken from a page that may not have
   // been shown: an invoiced DDT never goes back.
@@ -447,7 +449,7 @@ void frmDdtTest::RipEvasione() {
   lab(kAnnoMovimRientro).SetCaption("0");
   lab(kNumMovimRientro).SetCaption("");
   txt(kStato).SetText("S");
-  lab(kStato).SetCaption("Stampato");
+  lab(kStato).SetCaption(messaggi::Testo(MsgDdtTest::StatoStampato));
   mbInRipEvasione = true;
   try {
     ButtonComando("Salva");

@@ -31,7 +31,8 @@ namespace {
 
 using vb::FC;
 
-int Messaggio(const std::string& testo, const std::string& com1 = "&Ok", const vb::Variant& com2 = vb::Missing) {
+int Messaggio(const std::string& testo, const std::string& com1 = messaggi::Testo(MsgDdtTest::ComOk),
+              const vb::Variant& com2 = vb::Missing) {
   return frmMsgCom::msgCom(testo, com1, com2);
 }
 
@@ -53,7 +54,9 @@ void SvuotaCopie(int16_t anno, int32_t numero) {
 
 bool frmDdtTest::ConfermaDupl() {
   // Only "&Si" goes on: a message window already open answers 0, no yes.
-  if (Messaggio(messaggi::Testo(MsgDdtTest::ConfermaDuplicazione), "&Si", vb::Variant("&Annulla")) != 1) return false;
+  if (Messaggio(messaggi::Testo(MsgDdtTest::ConfermaDuplicazione), messaggi::Testo(MsgDdtTest::ComSi),
+                vb::Variant(messaggi::Testo(MsgDdtTest::ComAnnulla))) != 1)
+    return false;
   miAnnoDuplOrig = FC().ValInt(txt(kAnno).Text());
   mlNumRifDuplOrig = FC().ValLong(txt(kNumRif).Text());
   return true;

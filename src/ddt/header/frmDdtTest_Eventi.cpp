@@ -391,7 +391,9 @@ void frmDdtTest::AggNonText() {
   } ripristina{miEventiSospesi, sospendo};
 
   const std::string stato = txt(kStato).Text();
-  lab(kStato).SetCaption(vb::UgualeTesto(stato, "E") ? "Evaso" : vb::UgualeTesto(stato, "S") ? "Stampato" : "");
+  lab(kStato).SetCaption(vb::UgualeTesto(stato, "E")   ? messaggi::Testo(MsgDdtTest::StatoEvaso)
+                         : vb::UgualeTesto(stato, "S") ? messaggi::Testo(MsgDdtTest::StatoStampato)
+                                                       : std::string());
   for (int n : {kPrezziIvati, kRagRB, kIvaSosp, kDaFatturare, kScoPagSuDett})
     if (ui::Controllo* c = Trova("che", n)) c->SetValue(ValoreFlag(txt(n).Text()));
   if (ui::Controllo* c = Trova("cob", kPrezzoDDT))

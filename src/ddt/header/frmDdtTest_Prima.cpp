@@ -26,7 +26,8 @@ using barre::Risposta;
 
 // A question of the save: what changed, then what it would do.
 bool Domanda(MsgDdtTest domanda) {
-  return frmMsgCom::msgCom(messaggi::Testo(domanda), "&Si", vb::Variant("&No")) == 1;
+  return frmMsgCom::msgCom(messaggi::Testo(domanda), messaggi::Testo(MsgDdtTest::ComSi),
+                           vb::Variant(messaggi::Testo(MsgDdtTest::ComNo))) == 1;
 }
 
 using vb::Uguale;
@@ -213,7 +214,8 @@ void frmDdtTest::ChiediCambi() {
   if (NeANeN(tipo1) || NeANeN(tipo2)) {
     auto chiedi = [] {
       return static_cast<int16_t>(
-          frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::ModificataProvvigione), "&Tutte", vb::Variant("&Uguali")));
+          frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::ModificataProvvigione), messaggi::Testo(MsgDdtTest::ComTutte),
+                            vb::Variant(messaggi::Testo(MsgDdtTest::ComUguali))));
     };
     if (NeANeN(tipo1) && FC().ValDouble(txt(kPercProvv1).Text(), true) != FC().ValDouble(msPercProvv1Prec, true))
       miAggProvv1Righe = chiedi();

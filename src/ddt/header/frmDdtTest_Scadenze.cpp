@@ -8,6 +8,7 @@
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "ddt/header/frmDdtTest.h"
+#include "ddt/header/frmDdtTest_Messaggi.h"
 #include "platform/dati/GestRecordset.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Chiusura.h"
@@ -83,8 +84,8 @@ void frmDdtTest::MostraScad(bool pbMostraScad) {
 
 void frmDdtTest::ScadenzeVis(bool pbVis) {
   if (pbVis) {
-    lab(kScaduti).SetCaption("Pagamenti scaduti da +" + (mlGgScadCli ? std::to_string(mlGgScadCli) : std::string()) +
-                       " giorni");
+    lab(kScaduti).SetCaption(messaggi::Testo(MsgDdtTest::EtichScadutiGiorni,
+                                             {mlGgScadCli ? std::to_string(mlGgScadCli) : std::string()}));
     lab(kScaduti).SetVisible(true);
   } else {
     lab(kScaduti).SetVisible(false);

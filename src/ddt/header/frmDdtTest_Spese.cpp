@@ -214,7 +214,7 @@ void frmDdtTest::GestSpese() {
     return;
   frmSpeseDoc& s = FrmSpeseDoc();
   s.ofrmTest = this;
-  s.osCaption = " DDT";
+  s.osCaption = messaggi::Testo(MsgDdtTest::TitoloSpese);
   s.osKeyAttivazione = vb::Trim(fc.LeggiSwitch(g.gsRigaComando, "F"));
   s.osParam = osParam;
   s.osAnnoRif = txt(kAnno).Text();

@@ -3,6 +3,7 @@
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTest.h"
+#include "ddt/header/frmDdtTest_Messaggi.h"
 #include "lots/UtilLotto.h"
 #include "platform/funzioni/Confronti.h"
 #include "platform/funzioni/FunzioniComuni.h"
@@ -133,6 +134,8 @@ void frmDdtTest::MostraFattDoc(bool pbModif, bool pbFaiHelp) {
 // The account field says what it expects after the type's kind of account.
 void frmDdtTest::ImpTilToopIntest() {
   const std::string tipo = vb::Trim(txt(kTipo).Text());
-  const char* chi = tipo == "3" ? "Cliente" : tipo == "2" ? "Fornitore" : "Destinatario";
-  txt(kIntestatario).SetToolTipText(std::string("Inserire il ") + chi);
+  const MsgDdtTest chi = tipo == "3"   ? MsgDdtTest::SuggInserireCliente
+                         : tipo == "2" ? MsgDdtTest::SuggInserireFornitore
+                                       : MsgDdtTest::SuggInserireDestinatario;
+  txt(kIntestatario).SetToolTipText(messaggi::Testo(chi));
 }

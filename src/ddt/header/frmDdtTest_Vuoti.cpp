@@ -85,7 +85,8 @@ void frmDdtTest::CalcVuoti() {
   // consent: the lines and the header stay, and the status bar says so,
   // the message window being the one thing that cannot.
   const int risposta =
-      frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::ConfermaRicalcoloCauzione), "&Ok", vb::Variant("&Annulla"));
+      frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::ConfermaRicalcoloCauzione), messaggi::Testo(MsgDdtTest::ComOk),
+                        vb::Variant(messaggi::Testo(MsgDdtTest::ComAnnulla)));
   if (risposta != 1) {
     if (risposta == frmMsgCom::kNessunaRisposta) MessaggioStato(messaggi::Testo(MsgDdtTest::CauzioneNonRicalcolata));
     return;

@@ -911,6 +911,8 @@ const std::map<std::string, std::set<size_t>>& ChiamateConDidascalia() {
       {"TitoloColonna", {2}}, {"Cap", {2}},        {"Casella", {2}}, {"Bottone", {3}},
       {"Etichetta", {4}},  {"Colloca", {7}},       {"Codice", {2}},  {"Che", {2}},
       {"didascalia", {2}},
+      // the header's and the list's own
+      {"Cob", {2, 6}},     {"label", {1}},         {"combo", {5}},
       // the lots windows' own
       {"bottone", {2}},    {"nascosto", {3}},      {"inArt", {6}},
       // the print options window's: ui::Disposizione's call, a label, a
