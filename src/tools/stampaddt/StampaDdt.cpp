@@ -714,7 +714,7 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
       stampa::LavoroStampa l;
       l.coda = o.osNomeStampante;
       l.file = e.filePdf;
-      l.titolo = "DDT " + std::to_string(r.anno) + "/" + std::to_string(r.numRif);
+      l.titolo = messaggi::Testo(MsgStampaDdt::TitoloLavoro, {std::to_string(r.anno), std::to_string(r.numRif)});
       l.cassetto = FC().ValInt(o.LeggiOpzione("NumCassetto"));
       l.carta = FC().ValInt(o.LeggiOpzione("NumTipoCarta"));
       if (!stampa::InviaLavoro(l, errore, &e.avviso)) {
