@@ -105,7 +105,8 @@ void CercaSostituisci(int piKeyCode, int piShift, ui::Controllo& c) {
   long scarto = 0;
   Verso verso = Verso::Successivo;
   if (trova || sostituisci) {
-    const std::string risposta = vb::InputBox(messaggi::Testo(MsgComuni::StringaDaCercare), {}, s.cerca);
+    const std::string risposta =
+        vb::InputBox(messaggi::Testo(MsgComuni::StringaDaCercare), vb::OpzInputBox{.predefinito = s.cerca});
     if (risposta.empty()) return;
     s.cerca = risposta;
     testo = c.Text();
@@ -113,7 +114,8 @@ void CercaSostituisci(int piKeyCode, int piShift, ui::Controllo& c) {
   }
   if (s.cerca.empty()) return;
   if (sostituisci) {
-    const std::string risposta = vb::InputBox(messaggi::Testo(MsgComuni::SostituireCon), {}, s.sostituisci);
+    const std::string risposta =
+        vb::InputBox(messaggi::Testo(MsgComuni::SostituireCon), vb::OpzInputBox{.predefinito = s.sostituisci});
     if (risposta.empty()) return;
     s.sostituisci = risposta;
   }

@@ -299,10 +299,10 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
   const long nonClient = Height() - ScaleHeight();
   const long necessaria = nonClient + lab.Top() + lab.Height() + kSopraBottoni + bottoni[0]->Height() + kSottoBottoni;
   // A window can be no taller than the screen.
-  Move(Left(), Top(), -1, std::min(necessaria, schermo.Height));
+  Move(Left(), Top(), {.height = std::min(necessaria, schermo.Height)});
 
   if (Height() < necessaria || opzioni.sempreTxt) {
-    Move(Left(), Top(), -1, Windll::AltezzaUtileSchermo());
+    Move(Left(), Top(), {.height = Windll::AltezzaUtileSchermo()});
     lab.SetVisible(false);
     txt.SetVisible(true);
     for (Controllo* b : bottoni) {
@@ -318,7 +318,7 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
       b->SetTop(lab.Top() + lab.Height() + kSopraBottoni);
       b->SetVisible(true);
     }
-    Move(Left(), Top(), -1, nonClient + bottoni[0]->Top() + bottoni[0]->Height() + kSottoBottoni);
+    Move(Left(), Top(), {.height = nonClient + bottoni[0]->Top() + bottoni[0]->Height() + kSottoBottoni});
     // Centred in the room right of the icon.
     lab.SetLeft(spazioIcona + (ScaleWidth() - spazioIcona - lab.Width()) / 2);
     if (spazioIcona > 0) {
@@ -326,7 +326,7 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
       lab.SetTop(kTopLabel + std::max(0L, (kLatoIcona - lab.Height()) / 2));
       const long sotto = std::max(lab.Top() + lab.Height(), kTopLabel + kLatoIcona) + kSopraBottoni;
       for (Controllo* b : bottoni) b->SetTop(sotto);
-      Move(Left(), Top(), -1, nonClient + sotto + bottoni[0]->Height() + kSottoBottoni);
+      Move(Left(), Top(), {.height = nonClient + sotto + bottoni[0]->Height() + kSottoBottoni});
     }
   }
 

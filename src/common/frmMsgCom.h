@@ -39,6 +39,25 @@ struct OpzioniMsg {
   bool sempreTxt = false;
 };
 
+// Conferma's buttons, title and default button by name, in its order: a
+// yes/no question whose "no" holds the focus names that alone,
+// Conferma(testo, {.comDefault = 2}).
+struct OpzConferma {
+  std::string si = "&Sì";
+  std::string no = "&No";
+  DidascaliaMsg titolo = vb::Missing;
+  int comDefault = 1;
+};
+
+// MsgErrfrm's texts before and after the error line and its title by name,
+// in its order: MsgErrfrm(e, OpzMsgErr{.aggDop = testo}) (a text alone with
+// the type: bare braces could also make the text before).
+struct OpzMsgErr {
+  std::string aggPri = {};
+  std::string aggDop = {};
+  DidascaliaMsg titolo = vb::Missing;
+};
+
 class frmMsgCom : public ui::Form {
  public:
   // The answer of msgCom when nothing was shown because the window was
@@ -60,7 +79,9 @@ class frmMsgCom : public ui::Form {
   // pass for a yes. Conferma does this for yes/no questions.
   //
   // The rest of the window (title, sizes, default button...) as
-  // `opzioni` asks (OpzioniMsg).
+  // `opzioni` asks (OpzioniMsg). A question names all its buttons, the
+  // first one too; a notice with the usual single "&Ok" names none (the
+  // overload below).
   //
   // With one or two buttons Enter presses button 1 (or the button holding the
   // focus) and with two Esc presses button 2; with three neither key has a
@@ -72,7 +93,7 @@ class frmMsgCom : public ui::Form {
   // a width out of 1 to 100 counts as the usual 80, one below a quarter of
   // the screen as a quarter, and the window widens until the longest word
   // of the text fits on a line (when the screen can hold it).
-  static int msgCom(const std::string& psLabel, const std::string& psCom1 = "&Ok",
+  static int msgCom(const std::string& psLabel, const std::string& psCom1,
                     const DidascaliaMsg& pvCom2 = vb::Missing, const DidascaliaMsg& pvCom3 = vb::Missing,
                     const OpzioniMsg& opzioni = {});
   // The same with the usual single "&Ok", or with two buttons, and the
@@ -80,7 +101,7 @@ class frmMsgCom : public ui::Form {
   // that name one text alone are written with their type,
   // msgCom(testo, OpzioniMsg{.titolo = "Guida"}): bare braces could also
   // make the first button's caption.
-  static int msgCom(const std::string& psLabel, const OpzioniMsg& opzioni) {
+  static int msgCom(const std::string& psLabel, const OpzioniMsg& opzioni = {}) {
     return msgCom(psLabel, "&Ok", vb::Missing, vb::Missing, opzioni);
   }
   static int msgCom(const std::string& psLabel, const std::string& psCom1, const DidascaliaMsg& pvCom2,
@@ -101,6 +122,9 @@ class frmMsgCom : public ui::Form {
   static bool Conferma(const std::string& psLabel, const std::string& psSi = "&Sì",
                        const std::string& psNo = "&No", const DidascaliaMsg& pvTitolo = vb::Missing,
                        int piComDefault = 1);
+  static bool Conferma(const std::string& psLabel, const OpzConferma& o) {
+    return Conferma(psLabel, o.si, o.no, o.titolo, o.comDefault);
+  }
 
   // A notice with the single button "&Ok", in the window's usual size and
   // margins: the one every form shows. Answers as msgCom (1, or
@@ -127,6 +151,11 @@ class frmMsgCom : public ui::Form {
   // The same for an error at hand.
   static int MsgErrfrm(const vb::Errore& e, const std::string& psMsgAggPri = {},
                        const std::string& psMsgAggDop = {}, const DidascaliaMsg& pvTitolo = vb::Missing);
+  // Both with the texts and title by name (OpzMsgErr).
+  static int MsgErrfrm(const vb::Variant& pvError, const vb::Variant& pverr, const OpzMsgErr& o) {
+    return MsgErrfrm(pvError, pverr, o.aggPri, o.aggDop, o.titolo);
+  }
+  static int MsgErrfrm(const vb::Errore& e, const OpzMsgErr& o) { return MsgErrfrm(e, o.aggPri, o.aggDop, o.titolo); }
 
   // The run time's plain message box (vb::MsgBox) shown in this window: the
   // buttons, default button, icon and title the vb flags ask for, in an

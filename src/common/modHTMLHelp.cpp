@@ -64,7 +64,8 @@ bool MostraContesto(const std::string& psFile, long plContesto, const std::strin
 }
 
 bool MostraIndice(const std::string& psFile, const std::string& psParola) {
-  return vb::aiuto::HtmlHelp(psFile, vb::aiuto::HH_DISPLAY_INDEX, 0, vb::Left(psParola, kLungParola));
+  return vb::aiuto::HtmlHelp(
+      {.file = psFile, .comando = vb::aiuto::HH_DISPLAY_INDEX, .parola = vb::Left(psParola, kLungParola)});
 }
 
 bool GestTastoF1(int& piKeyCode, int piShift, ui::Form& pgForm, long plContextId) {

@@ -37,6 +37,15 @@ long ContestoContenitori(const ui::Controllo& c);
 // The help commands, as the viewer gets them. False when there is no viewer.
 bool MostraContenuto(const std::string& psFile, const std::string& psFinestra = {},
                      const std::string& psArgomento = {});
+// The window and the topic by name, in that order (with the type when one
+// text alone: bare braces could also make the window).
+struct OpzContenuto {
+  std::string finestra = {};
+  std::string argomento = {};
+};
+inline bool MostraContenuto(const std::string& psFile, const OpzContenuto& o) {
+  return MostraContenuto(psFile, o.finestra, o.argomento);
+}
 bool MostraContesto(const std::string& psFile, long plContesto, const std::string& psFinestra = {});
 bool MostraIndice(const std::string& psFile, const std::string& psParola = {});
 

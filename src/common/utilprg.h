@@ -35,6 +35,18 @@ void TransConferma(const vb::Variant& pvWorkspace = 0, int piOpzione = -1,
 void TransAnnulla(const vb::Variant& pvWorkspace = 0, int piOpzione = -1,
                   dati::GestDatabase* pgDb = nullptr, int piUsaAzienda = -1,
                   const std::string& psChiave = "");
+// The same by name, in that order: a transaction on another manager's
+// connection is TransInizio({.db = &db, .usaAzienda = 0, .chiave = k}).
+struct OpzTrans {
+  vb::Variant workspace = 0;
+  int opzione = -1;
+  dati::GestDatabase* db = nullptr;
+  int usaAzienda = -1;
+  std::string chiave = "";
+};
+inline void TransInizio(const OpzTrans& o) { TransInizio(o.workspace, o.opzione, o.db, o.usaAzienda, o.chiave); }
+inline void TransConferma(const OpzTrans& o) { TransConferma(o.workspace, o.opzione, o.db, o.usaAzienda, o.chiave); }
+inline void TransAnnulla(const OpzTrans& o) { TransAnnulla(o.workspace, o.opzione, o.db, o.usaAzienda, o.chiave); }
 
 // One transaction held by a scope: the constructor begins it (TransInizio,
 // on the company connection), Conferma commits it (TransConferma), and the

@@ -370,7 +370,7 @@ void frmSpeseDoc::BeforeColUpdate(ui::Controllo&, int ColIndex, vb::Variant& Old
 
 void frmSpeseDoc::dbgRiga_BeforeDelete(int& Cancel) {
   if (!msTastoCorr.empty()) return;
-  if (ogComlin().EseguiTasto("Cancella", -1, true) == -1) Cancel = 1;
+  if (ogComlin().EseguiTasto("Cancella", {.daGriglia = true}) == -1) Cancel = 1;
 }
 
 void frmSpeseDoc::BeforeUpdate(ui::Controllo&, int& Cancel) {
@@ -456,7 +456,7 @@ void frmSpeseDoc::Timer(ui::Controllo& c) {
       // The toolbar stands on top across the whole form, as aligned.
       ui::Controllo& tol = C("tolComlin");
       tol.Move(0, 0, ScaleWidth(), tol.Height());
-      comlin_->Ridimensiona(false, 0, tol.Top() + tol.Height());
+      comlin_->Ridimensiona({.areaUtile = tol.Top() + tol.Height()});
     }
   }
 }

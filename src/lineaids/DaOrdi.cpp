@@ -19,7 +19,7 @@ std::string RigaDaOrdi(const std::string& psArticolo, const std::string& psDescr
                        const std::string& psNote) {
   const auto& fc = vb::FunzioniComuni::Istanza();
   std::string r = fc.Riempi(psArticolo, 20) + " - " + fc.Riempi(psDescr, 30) + " - ";
-  if (pdQta) r += fc.Riempi(fc.Formatta(vb::Variant(*pdQta), "#,###.^^"), 10, " ", "D") + " - " + psNote;
+  if (pdQta) r += fc.Riempi(fc.Formatta(vb::Variant(*pdQta), "#,###.^^"), 10, {.lato = "D"}) + " - " + psNote;
   return r;
 }
 

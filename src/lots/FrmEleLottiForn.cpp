@@ -183,7 +183,7 @@ void FrmEleLottiForn::ComDuplica_Click() {
         frmMsgCom::msgCom(messaggi::Testo(MsgEleLottiForn::LottoCancellato));
         return;
       }
-      if (rs.CopiaRecord(kOrig, kDest, true, 0, true) != 0) {
+      if (rs.CopiaRecord(kOrig, kDest, {.terzo = true}) != 0) {
         chiudi();
         return;
       }

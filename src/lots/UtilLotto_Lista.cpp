@@ -104,7 +104,7 @@ void CaricaLottiMod(LottiMod& pcLotti, int16_t piAnno, int32_t plNumReg, const s
           trovato = true;
           break;
         }
-        chiave = FC().ValLong(vb::Variant(m.osKey), false, true) + 1L;
+        chiave = FC().ValLong(vb::Variant(m.osKey), {.secondo = true}) + 1L;
       }
       if (!trovato)
         AggiungiLottoMod(riga.osArticolo, riga.osGruppo, riga.osMastro, riga.osConto, riga.osLotto,

@@ -532,7 +532,7 @@ void frmDdtMatr::BeforeUpdate(ui::Controllo&, int& Cancel) {
 
 void frmDdtMatr::dbgRiga_BeforeDelete(int& Cancel) {
   if (!msComando.empty()) return;
-  if (ogComlin().EseguiTasto("Cancella", -1, true) == -1) Cancel = 1;
+  if (ogComlin().EseguiTasto("Cancella", {.daGriglia = true}) == -1) Cancel = 1;
 }
 
 void frmDdtMatr::dbgRiga_AfterDelete() {
@@ -583,7 +583,7 @@ void frmDdtMatr::Timer(ui::Controllo& c) {
       long alto = tol.Top() + tol.Height();
       for (const char* p : {"picFisso", "picArt"})
         if (C(p).Visible()) alto = std::max(alto, C(p).Top() + C(p).Height());
-      comlin_->Ridimensiona(false, 0, alto);
+      comlin_->Ridimensiona({.areaUtile = alto});
     }
   }
 }

@@ -43,7 +43,7 @@ bool PrimaRiga(const std::string& sql, Fn leggi) {
 }
 
 bool Domanda(const std::string& testo) {
-  return frmMsgCom::Conferma(testo, "&Sì", "&No", vb::Missing, 2);
+  return frmMsgCom::Conferma(testo, {.comDefault = 2});
 }
 
 // The movement of the serial for the article nearest to the date: the

@@ -55,7 +55,7 @@ FrmSceltaStam::FrmSceltaStam() : ui::Form("FrmSceltaStam") {
 }
 
 stampa::OpzioniStampa& FrmSceltaStam::Opz() const {
-  if (!ogOpzSta) vb::Solleva(vb::ErrOggettoNonImpostato, {}, "FrmSceltaStam");
+  if (!ogOpzSta) vb::Solleva(vb::ErrOggettoNonImpostato, vb::OpzSolleva{.origine = "FrmSceltaStam"});
   return *ogOpzSta;
 }
 

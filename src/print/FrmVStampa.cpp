@@ -290,8 +290,8 @@ void FrmVStampa::SistDimensioni() {
   h.SetMax(static_cast<int>(std::max(0L, sec.Width() - princ.Width() + 100)));
   long maxV = sec.Height() - princ.Height() + 100;
   if (maxV > 32767) {
-    vb::MsgBox(messaggi::Testo(MsgStampa::FoglioTroppoLungo), vb::vbOKOnly,
-               messaggi::Testo(MsgStampa::TitoloStampaVideo));
+    vb::MsgBox(messaggi::Testo(MsgStampa::FoglioTroppoLungo),
+               {.titolo = messaggi::Testo(MsgStampa::TitoloStampaVideo)});
     maxV = 32767;
   }
   v.SetMax(static_cast<int>(maxV));

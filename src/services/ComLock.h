@@ -61,6 +61,13 @@ int16_t BloccaDoc(const ParBloccaDoc& a);
 // recordset is closed and the key emptied. Errors are ignored: a row that
 // could not be deleted is remembered as this program's (see BloccaDoc).
 void SbloccaDoc(std::string* psKey = nullptr, int16_t piChiudi = -1);
+// The key and the closing by name, in that order: the standard key kept
+// open is SbloccaDoc({.chiudi = 0}).
+struct OpzSblocca {
+  std::string* key = nullptr;
+  int16_t chiudi = -1;
+};
+inline void SbloccaDoc(const OpzSblocca& o) { SbloccaDoc(o.key, o.chiudi); }
 // A release stays silent; a lock row it could not delete (the disk full,
 // the server away) keeps the document in use for everyone else until the
 // program's next release deletes it. The action that released it calls

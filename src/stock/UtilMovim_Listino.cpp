@@ -125,7 +125,7 @@ void AggListinoDaCosto(const ParAggListinoDaCosto& par) {
   } catch (const vb::Errore& e) {
     ChiudiSilenzioso(rs, kl);
     ChiudiSilenzioso(rs, k);
-    frmMsgCom::MsgErrfrm(e, "", messaggi::Testo(MsgUtilMovim::ListinoNonAggiornato));
+    frmMsgCom::MsgErrfrm(e, OpzMsgErr{.aggDop = messaggi::Testo(MsgUtilMovim::ListinoNonAggiornato)});
   }
 }
 

@@ -372,7 +372,7 @@ int Esegui(const std::vector<std::string>& arg) {
     if (t->tipo == dati::Traduzione::Select) {
       std::vector<dati::TipoCampo> tipi;
       for (const auto& c : t->colonne) tipi.push_back(c.tipo);
-      dati::Risultato r = db.Motore(k).Interroga(t->sql, {}, &tipi);
+      dati::Risultato r = db.Motore(k).Interroga(t->sql, &tipi);
       // The names the program reads them by, not the engine's.
       for (size_t i = 0; i < r.colonne.size() && i < t->colonne.size(); ++i) r.colonne[i].nome = t->colonne[i].nome;
       Stampa(r);

@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
   try {
     const std::string testo = ACapo(liberi[0]);
     if (!errore.IsMissing()) {
-      risposta = frmMsgCom::MsgErrfrm(testo, errore, "", "", opzioni.titolo);
+      risposta = frmMsgCom::MsgErrfrm(testo, errore, {.titolo = opzioni.titolo});
     } else {
       const std::string com1 = liberi.size() > 1 ? liberi[1] : messaggi::Testo(MsgDdtMsg::BottoneOk);
       const vb::Variant com2 = liberi.size() > 2 ? vb::Variant(liberi[2]) : vb::Variant(vb::Missing);

@@ -186,7 +186,7 @@ TEST_F(Aiuto, OtherKeysAreNotHelp) {
 
 TEST_F(Aiuto, CommandTexts) {
   modHTMLHelp::MostraContenuto("a.chm", "main", "x.htm");
-  modHTMLHelp::MostraContenuto("a.chm", "", "x.htm");
+  modHTMLHelp::MostraContenuto("a.chm", modHTMLHelp::OpzContenuto{.argomento = "x.htm"});
   modHTMLHelp::MostraContesto("a.chm", 7, "main");
   modHTMLHelp::MostraIndice("a.chm", std::string(300, 'k'));
   ASSERT_EQ(richieste_.size(), 4u);

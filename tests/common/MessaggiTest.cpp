@@ -384,7 +384,7 @@ TEST_F(Messaggi, ErrorOfTheHandlerWithItsNumberDescriptionAndSource) {
   FotoEClic(1);
   int r = -1;
   try {
-    vb::Solleva(53, "", "Magazzino");
+    vb::Solleva(53, vb::OpzSolleva{.origine = "Magazzino"});
   } catch (const vb::Errore&) {
     r = frmMsgCom::MsgErrfrm();
   }

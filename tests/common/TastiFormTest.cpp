@@ -148,14 +148,14 @@ TEST_F(TastiForm, TheKeypadDecimalKeyTypesACommaWhenAsked) {
   FormLavoro f;
   Apri(f);
   auto& t = f.C("txt", 10);
-  f.PremiTasto('1', 0, '1');
-  f.PremiTasto(110, 0, '.');  // keypad decimal key
-  f.PremiTasto('5', 0, '5');
-  f.PremiTasto(190, 0, '.');  // the point of the main keyboard
-  f.PremiTasto('2', 0, '2');
+  f.PremiTasto('1', {.carattere = '1'});
+  f.PremiTasto(110, {.carattere = '.'});  // keypad decimal key
+  f.PremiTasto('5', {.carattere = '5'});
+  f.PremiTasto(190, {.carattere = '.'});  // the point of the main keyboard
+  f.PremiTasto('2', {.carattere = '2'});
   EXPECT_EQ(t.Text(), "1,5.2");
   G().gsTastierinoVirgola = "";
-  f.PremiTasto(110, 0, '.');
+  f.PremiTasto(110, {.carattere = '.'});
   EXPECT_EQ(t.Text(), "1,5.2.");
 }
 
@@ -171,7 +171,7 @@ TEST_F(TastiForm, EscNeverReachesAControlAndEnterIsSwallowed) {
   } g;
   g.arrivati = &arrivati;
   Apri(g);
-  g.PremiTasto(vbKeyEscape, 0, 27);
+  g.PremiTasto(vbKeyEscape, {.carattere = 27});
   EXPECT_TRUE(arrivati.empty());
 }
 

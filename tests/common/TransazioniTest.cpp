@@ -53,9 +53,9 @@ TEST_F(Transazioni, CommitKeepsRollbackUndoesOnTheCompanyDatabase) {
 TEST_F(Transazioni, AnotherManagerAndConnectionKey) {
   dati::GestDatabase altro;
   std::string k = altro.ApriDatabase(dir_.Percorso("ditta.db"));
-  utilprg::TransInizio(0, -1, &altro, 0, k);
+  utilprg::TransInizio({.db = &altro, .usaAzienda = 0, .chiave = k});
   altro.EseguiSql(k, "Insert into T (K) Values (5)");
-  utilprg::TransAnnulla(0, -1, &altro, 0, k);
+  utilprg::TransAnnulla({.db = &altro, .usaAzienda = 0, .chiave = k});
   EXPECT_EQ(Righe(), 0);
 }
 

@@ -136,6 +136,11 @@ class Utilizzato : public PiedeProva {
   void Usati(double& f, double& d, double& o, bool forza = true, int16_t codice = 1) {
     DichIntenti::CalcUtilizzatoDich(codice, "01", "02", "0003", f, d, o, forza);
   }
+  struct OpzUsati {
+    bool forza = true;
+    int16_t codice = 1;
+  };
+  void Usati(double& f, double& d, double& o, const OpzUsati& u) { Usati(f, d, o, u.forza, u.codice); }
 };
 
 TEST_F(Utilizzato, DocumentTotalsAndTheirKinds) {
@@ -172,9 +177,9 @@ TEST_F(Utilizzato, GoodsNetOfThePaymentDiscount) {
   Documento("F", 2, "122", "100", "22", "100", {{"FattDocumento", "RES"}});
   // With one: recomputed, then signed and filtered like the others.
   Documento("F", 3, "0", "0", "0", "0", {{"ScontoPag", "2"}});
-  Riga(3, 1, "22", "500", {}, "FatDett");
+  RigaIn("FatDett", 3, 1, "22", "500");
   Documento("F", 4, "0", "0", "0", "0", {{"ScontoPag", "2"}, {"FattDocumento", "RES"}});
-  Riga(4, 1, "22", "100", {}, "FatDett");
+  RigaIn("FatDett", 4, 1, "22", "100");
   Documento("D", 5, "0", "0", "0", "0", {{"ScontoPag", "2"}, {"Stato", "E"}});  // evaded: not counted
   Riga(5, 1, "22", "700");
   Documento("D", 6, "0", "0", "0", "0", {{"ScontoPag", "2"}, {"Stato", "S"}});
@@ -198,7 +203,7 @@ TEST_F(Utilizzato, RememberedAmounts) {
   Usati(f, d, o);
   EXPECT_NEAR(f, 200, 1e-9);
   f = d = o = -5;
-  Usati(f, d, o, true, 0);  // code 0: amounts cleared, outputs left alone
+  Usati(f, d, o, {.codice = 0});  // code 0: amounts cleared, outputs left alone
   EXPECT_EQ(f, -5);
   Usati(f, d, o, false, 0);
   EXPECT_EQ(f, 0);

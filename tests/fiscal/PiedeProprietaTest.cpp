@@ -66,7 +66,7 @@ TEST_F(PiedeProprieta, SummaryAndTotalsAgree) {
     for (int s = 1; s <= nSpese; ++s)
       Spesa(n, s, Uno(spese), {{"Importo", C(Importo(5000).c_str())}, {"Percentuale", 1.0 + Caso(5)},
                                {"SoggRitAcc", Caso(2) ? "S" : "N"}});
-    auto p = Piede(n, false, vb::Variant(Caso(2) ? "S" : "N"));
+    auto p = Piede(n, {.addBolli = vb::Variant(Caso(2) ? "S" : "N")});
     ASSERT_EQ(p->oiNumErrori, 0) << p->osErrori;
     ASSERT_FALSE(p->ogIve.obEsiste(kIvaDaRipartire));
 

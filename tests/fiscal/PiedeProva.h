@@ -40,6 +40,13 @@ inline vb::Currency C(const char* testo) { return vb::Currency::FromText(testo, 
 
 // The services' company fixture, with the footer's own master data and the
 // declarations-of-intent memory cleared around each test.
+// How a footer is asked besides its DDT, by name.
+struct OpzPiede {
+  bool errNoDett = false;
+  vb::Variant addBolli = vb::Missing;
+  double percRitAcc = -1;
+};
+
 class PiedeProva : public DittaProva {
  protected:
   static constexpr int16_t kAnno = 2024;
@@ -175,8 +182,12 @@ class PiedeProva : public DittaProva {
   }
 
   // A line of kind "A" of amount `importo` (quantity 1) under VAT `iva`.
-  void Riga(long numRif, int rigDet, const std::string& iva, const char* importo, const Campi& sopra = {},
-            const std::string& tabella = "DdtDett") {
+  void Riga(long numRif, int rigDet, const std::string& iva, const char* importo, const Campi& sopra = {}) {
+    RigaIn("DdtDett", numRif, rigDet, iva, importo, sopra);
+  }
+  // The same in another table.
+  void RigaIn(const std::string& tabella, long numRif, int rigDet, const std::string& iva, const char* importo,
+              const Campi& sopra = {}) {
     Inserisci(tabella,
               {{"Anno", kAnno}, {"NumRif", numRif}, {"RigDet", rigDet}, {"RigLiv", rigDet}, {"TipoRiga", "A"},
                {"Articolo", "ART" + std::to_string(rigDet)}, {"Qta", 1.0}, {"ValUnitario", C(importo)},
@@ -195,8 +206,8 @@ class PiedeProva : public DittaProva {
   }
 
   // The footer of a DDT over the committed tables.
-  std::unique_ptr<scCalcPiedeFat> Piede(long numRif, bool errNoDett = false,
-                                        const vb::Variant& addBolli = vb::Missing, double percRitAcc = -1) {
+  std::unique_ptr<scCalcPiedeFat> Piede(long numRif, const OpzPiede& o = {}) {
+    const auto& [errNoDett, addBolli, percRitAcc] = o;
     auto p = std::make_unique<scCalcPiedeFat>();
     p->osTabTesta = "DdtTest";
     p->osTabDett = "DdtDett";

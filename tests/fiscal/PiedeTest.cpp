@@ -61,7 +61,7 @@ TEST_F(CalcoloPiede, ExemptInvoiceStampWhenSwitchedOn) {
     Testata(n);
     Riga(n, 1, "22", "1000");
     Riga(n, 2, "E10", c.esente);
-    auto p = Piede(n, false, vb::Variant("S"));
+    auto p = Piede(n, {.addBolli = vb::Variant("S")});
     ASSERT_EQ(p->oiNumErrori, 0) << p->osErrori;
     EXPECT_EQ(p->odTotBolli, C(c.bolli));
     EXPECT_EQ(p->odTotFattura, C(c.fattura));
@@ -78,16 +78,16 @@ TEST_F(CalcoloPiede, ExemptInvoiceStampWhenSwitchedOn) {
     }
   }
   // "N" adds nothing, whatever the amounts.
-  auto p = Piede(1, false, vb::Variant("N"));
+  auto p = Piede(1, {.addBolli = vb::Variant("N")});
   EXPECT_EQ(p->odTotBolli, C("0"));
   // A document type with sign "-" takes the stamp away.
   Testata(9, {{"FattDocumento", "RES"}});
   Riga(9, 1, "E10", "300");
-  p = Piede(9, false, vb::Variant("S"));
+  p = Piede(9, {.addBolli = vb::Variant("S")});
   EXPECT_EQ(p->odTotBolli, C("-2"));
   // "Fat.Onlus": never the exempt-invoice stamp.
   Param("Fat.Onlus", "S");
-  p = Piede(1, false, vb::Variant("S"));
+  p = Piede(1, {.addBolli = vb::Variant("S")});
   EXPECT_EQ(p->odTotBolli, C("0"));
 }
 
@@ -136,7 +136,7 @@ TEST_F(CalcoloPiede, WithholdingPercentages) {
   Riga(1, 2, "22", "500");  // not subject to withholding
   for (const auto& c : casi) {
     SCOPED_TRACE(c.perc);
-    auto p = Piede(1, false, vb::Missing, c.perc);
+    auto p = Piede(1, {.percRitAcc = c.perc});
     ASSERT_EQ(p->oiNumErrori, 0) << p->osErrori;
     EXPECT_EQ(p->odTotImpRitAcc, C(c.base));
     EXPECT_EQ(p->odTotImpRitAccEff, C(c.baseEff));
@@ -595,7 +595,7 @@ TEST_F(CalcoloPiede, ExpenseRowsWithoutLines) {
   EXPECT_EQ(p->odTotFattura, C("12.2"));
   EXPECT_EQ(p->odTotPagare, C("12.2"));
   // Asked to refuse a document without lines, it says so and stops.
-  p = Piede(1, true);
+  p = Piede(1, {.errNoDett = true});
   EXPECT_EQ(p->oiNumErrori, 1);
   EXPECT_EQ(p->osErrori,
             "Errore n°0 : Documento senza dettagli: 1 2024 in  CalcPiedeFat (Lettura Dettagli Normali) \r\n");
@@ -889,7 +889,7 @@ TEST_F(CalcoloPiede, BankReceiptStamps) {
     ++n;
     Testata(n, {{"Pagamento", c.pagamento}});
     Riga(n, 1, "ENB", c.importo);
-    auto p = Piede(n, false, vb::Variant("S"));
+    auto p = Piede(n, {.addBolli = vb::Variant("S")});
     ASSERT_EQ(p->oiNumErrori, 0) << p->osErrori;
     EXPECT_EQ(p->odTotBolli, C(c.bolli));
     EXPECT_EQ(p->odTotFattura, C(c.importo) + C(c.bolli));
@@ -912,7 +912,7 @@ TEST_F(CalcoloPiede, BillStamps) {
     ++n;
     Testata(n, {{"Pagamento", c.pagamento}});
     Riga(n, 1, "ENB", c.importo);
-    auto p = Piede(n, false, vb::Variant("S"));
+    auto p = Piede(n, {.addBolli = vb::Variant("S")});
     ASSERT_EQ(p->oiNumErrori, 0) << p->osErrori;
     EXPECT_EQ(p->odTotBolli, C(c.bolli));
   }
@@ -927,7 +927,7 @@ TEST_F(CalcoloPiede, PerInstalmentStampExpense) {
   Testata(1, {{"Pagamento", "TRM3"}});
   Riga(1, 1, "ENB", "300");
   Spesa(1, 1, "BOL", {{"Iva", "FC"}, {"Percentuale", 1.0}});
-  auto p = Piede(1, false, vb::Variant("S"));
+  auto p = Piede(1, {.addBolli = vb::Variant("S")});
   ASSERT_EQ(p->oiNumErrori, 0) << p->osErrori;
   EXPECT_EQ(p->oiSpeseScadNum(), 3);
   EXPECT_DOUBLE_EQ(p->odSpeseScad(1), 1);
@@ -947,7 +947,7 @@ TEST_F(CalcoloPiede, PerInstalmentStampExpense) {
   Testata(2, {{"Pagamento", "RB1"}});
   Riga(2, 1, "ENB", "50");
   Spesa(2, 1, "BOL", {{"Iva", "FC"}, {"Percentuale", 1.0}});
-  p = Piede(2, false, vb::Variant("S"));
+  p = Piede(2, {.addBolli = vb::Variant("S")});
   EXPECT_EQ(p->odTotBolli, C("0"));
 }
 
@@ -970,7 +970,7 @@ TEST_F(CalcoloPiede, PerInstalmentStampRoundingModes) {
     Testata(n, {{"Pagamento", "TRM1"}});
     Riga(n, 1, "ENB", "100.04");
     Spesa(n, 1, codice, {{"Iva", "E15"}, {"Percentuale", 1.0}});
-    auto p = Piede(n, false, vb::Variant("S"));
+    auto p = Piede(n, {.addBolli = vb::Variant("S")});
     ASSERT_EQ(p->oiNumErrori, 0) << p->osErrori;
     EXPECT_EQ(p->odTotBolli, C(c.bollo));
     EXPECT_EQ(p->oiSpeseScadNum(), C(c.bollo) == C("0") ? 0 : 1);
@@ -983,7 +983,7 @@ TEST_F(CalcoloPiede, ScheduleErrorsReachTheLog) {
   Testata(1, {{"Pagamento", "TRM3"}, {"ContoCli", "9999"}});  // a customer with no account row
   Riga(1, 1, "ENB", "300");
   Spesa(1, 1, "BOL", {{"Iva", "FC"}, {"Percentuale", 1.0}});
-  auto p = Piede(1, false, vb::Variant("S"));
+  auto p = Piede(1, {.addBolli = vb::Variant("S")});
   EXPECT_EQ(p->oiNumErrori, 2) << p->osErrori;
   EXPECT_NE(p->osErrori.find("Manca il cliente con codice :01-02-9999 in Calcolo scadenze"), std::string::npos);
   EXPECT_NE(p->osErrori.find("Bolli sulle scadenze non calcolati"), std::string::npos);
@@ -993,14 +993,14 @@ TEST_F(CalcoloPiede, ScheduleErrorsReachTheLog) {
 TEST_F(CalcoloPiede, ThirdCurrencyHasNoStampTable) {
   Testata(1, {{"Moneta", "USD"}, {"Pagamento", "RB1"}});
   Riga(1, 1, "E10", "300");
-  auto p = Piede(1, false, vb::Variant("S"));
+  auto p = Piede(1, {.addBolli = vb::Variant("S")});
   ASSERT_EQ(p->oiNumErrori, 0) << p->osErrori;
   EXPECT_EQ(p->odTotBolli, C("0"));
   EXPECT_TRUE(p->obBolliEsenti);
   // Lire read the lire columns: threshold 150,000, stamp 4,000.
   Testata(2, {{"Moneta", "L."}});
   Riga(2, 1, "E10", "150001");
-  p = Piede(2, false, vb::Variant("S"));
+  p = Piede(2, {.addBolli = vb::Variant("S")});
   EXPECT_EQ(p->odTotBolli, C("4000"));
 }
 
@@ -1009,7 +1009,7 @@ TEST_F(CalcoloPiede, ThirdCurrencyHasNoStampTable) {
 TEST_F(CalcoloPiede, WorkingCopiesAndInvoices) {
   Testata(1);
   Riga(1, 1, "22", "100");
-  Riga(1, 1, "22", "250", {}, "DdtDettApp");
+  RigaIn("DdtDettApp", 1, 1, "22", "250");
   scCalcPiedeFat p;
   p.osTabTesta = "DdtTest";
   p.osTabDett = "DdtDettApp";
@@ -1020,7 +1020,7 @@ TEST_F(CalcoloPiede, WorkingCopiesAndInvoices) {
   EXPECT_EQ(p.odTotMerce, C("250"));
   // An invoice reads its rounding allowance and its stamp switch.
   Testata(5, {{"Abbuono", C("0.20")}, {"Bolli", "S"}}, "FatTest");
-  Riga(5, 1, "E10", "100", {}, "FatDett");
+  RigaIn("FatDett", 5, 1, "E10", "100");
   scCalcPiedeFat f;
   f.osTabTesta = "FatTest";
   f.osTabDett = "FatDett";
@@ -1035,7 +1035,7 @@ TEST_F(CalcoloPiede, WorkingCopiesAndInvoices) {
   Inserisci("OrdAcqTes", {{"Anno", kAnno}, {"NumRif", 8}, {"DataRif", vb::Date::FromYmd(kAnno, 5, 2)},
                           {"FattDocumento", "DDT"}, {"GruppoFor", "01"}, {"MastroFor", "02"}, {"ContoFor", "0003"},
                           {"Moneta", "Euro"}, {"Pagamento", "RD"}, {"PrezziIvati", "N"}, {"Acconto", C("5")}});
-  Riga(8, 1, "10", "100", {}, "OrdVenDett");
+  RigaIn("OrdVenDett", 8, 1, "10", "100");
   scCalcPiedeFat a;
   a.osTabTesta = "OrdAcqTes";
   a.osTabDett = "OrdVenDett";

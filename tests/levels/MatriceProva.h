@@ -34,6 +34,14 @@ class ApriFinto : public ApriLivelli {
   void DopoGestLivelli() override { ++chiamateDopo; }
 };
 
+// How the matrix is opened, by name: where level 1 goes, the writing
+// permission and what the opener adds to the caption.
+struct OpzMatrice {
+  std::string vertOriz = "O";
+  int16_t abilRw = 1;
+  std::string decTitolo = "";
+};
+
 class MatriceProva : public RigheProva {
  public:
   static constexpr long kNumRif = 90;
@@ -122,7 +130,8 @@ class MatriceProva : public RigheProva {
 
   // The matrix opened on the line as an opener opens it (`decTitolo` is
   // what the opener adds to the caption).
-  frmGestLivelli& Apri(const std::string& vertOriz = "O", int16_t abilRw = 1, const std::string& decTitolo = "") {
+  frmGestLivelli& Apri(const OpzMatrice& o = {}) {
+    const auto& [vertOriz, abilRw, decTitolo] = o;
     m_ = std::make_unique<frmGestLivelli>();
     frmGestLivelli& f = *m_;
     f.ofrmMain = &apri_;

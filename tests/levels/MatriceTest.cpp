@@ -63,7 +63,7 @@ TEST_F(MatriceProva, TheCaptionNamesTheCompanyAndTheWindowTakesItsColour) {
   const Caso casi[] = {{"", "Gestione livelli - "}, {" riga 7", "Gestione livelli riga 7 - "}};
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.decTitolo);
-    frmGestLivelli& f = Apri("O", 1, c.decTitolo);
+    frmGestLivelli& f = Apri({.decTitolo = c.decTitolo});
     EXPECT_EQ(f.Caption(), std::string(c.atteso) + G().gsDescAzie);
     EXPECT_EQ(f.BackColor(), kColoreDitta);
     EXPECT_EQ(f.label1(28).BackColor(), kColoreDitta);
@@ -126,7 +126,7 @@ TEST_F(MatriceProva, StoredRowsFillTheirCellsWhateverTheCaseOnTheServer) {
 
 TEST_F(MatriceProva, OneLevelGroupStoresTheMarkerAsLevelTwo) {
   apri_.dati.osLivGruppo2 = "";
-  frmGestLivelli& f = Apri("");  // level 1 down the side: one column
+  frmGestLivelli& f = Apri({.vertOriz = ""});  // level 1 down the side: one column
   EXPECT_EQ(f.K1(), 1);
   EXPECT_EQ(f.K2(), 4);
   EXPECT_FALSE(f.C("PicMaOriz").Visible());
@@ -139,7 +139,7 @@ TEST_F(MatriceProva, TwentyRowsScrollByWholeRowsAndStopAtTheLastOne) {
   Gruppo("VENTI", Numerati("R", 20));
   apri_.dati.osLivGruppo1 = "VENTI";
   apri_.dati.osLivGruppo2 = "";
-  frmGestLivelli& f = Apri("");
+  frmGestLivelli& f = Apri({.vertOriz = ""});
   ASSERT_EQ(f.K2(), 20);
   // A cell window of 2,685 twips: the frame ends where the totals begin.
   const long sopra = f.C("labLiv2").Top() + f.C("labLiv2").Height() + 60;
@@ -262,7 +262,7 @@ TEST_F(MatriceProva, ClosingWithoutSavingCanBeCancelled) {
 
 TEST_F(MatriceProva, AReadOnlyMatrixClosesAtOnceAndCallsBackOnlyTheEnd) {
   Riga("S", "BLU", 2, 18.5);
-  frmGestLivelli& f = Apri("O", 0);
+  frmGestLivelli& f = Apri({.abilRw = 0});
   EXPECT_TRUE(f.label1(28).Visible());
   EXPECT_FALSE(f.C("comSalva").Visible());
   EXPECT_EQ(f.C("ComAnnulla").Caption(), "&Esci");

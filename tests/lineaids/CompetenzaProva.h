@@ -44,6 +44,14 @@ class ApriCompetenza : public ui::Form {
   }
 };
 
+// The line's amount, the year and whether the account is a customer, by
+// name.
+struct OpzCompetenza {
+  std::string importo = "1.200,00";
+  int16_t anno = 2006;
+  bool cliente = true;
+};
+
 class CompetenzaProva : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -76,7 +84,8 @@ class CompetenzaProva : public ::testing::Test {
 
   // The dialog opened as the line window opens it.
   FrmCompetenza& Apri(const std::string& tipo, const std::string& da, const std::string& a,
-                      const std::string& importo = "1.200,00", int16_t anno = 2006, bool cliente = true) {
+                      const OpzCompetenza& o = {}) {
+    const auto& [importo, anno, cliente] = o;
     f_ = std::make_unique<FrmCompetenza>();
     FrmCompetenza& f = *f_;
     opener_.dialogo = &f;

@@ -25,7 +25,7 @@ class QuoteAnni : public CompetenzaProva, public ::testing::WithParamInterface<C
 // another year. The company's amount mask leaves a zero share blank.
 TEST_P(QuoteAnni, SplitTheAmountOverTheYears) {
   const CasoQuote& c = GetParam();
-  FrmCompetenza& f = Apri(c.tipo, c.da, c.a, c.importo, c.anno);
+  FrmCompetenza& f = Apri(c.tipo, c.da, c.a, {.importo = c.importo, .anno = c.anno});
   EXPECT_EQ(Quote(f), c.attese) << c.nome;
 }
 
@@ -53,7 +53,7 @@ TEST_F(CompetenzaProva, AccountingYearStartingInJulyMovesToTheDdtYear) {
   Param("CoGe.DataFineCont", "30/06/2006");
   // DDT of 2006: the year runs 01/07/2006 - 30/06/2006, its end before its
   // start; the shares follow the same rules.
-  FrmCompetenza& f = Apri("M", "01/05/2006", "31/08/2006", "400");
+  FrmCompetenza& f = Apri("M", "01/05/2006", "31/08/2006", {.importo = "400"});
   // 4 months: 2 before 01/07/2006, 2 after 30/06/2006.
   EXPECT_EQ(Quote(f), "200 |  | 200");
 }
@@ -69,7 +69,7 @@ TEST_F(CompetenzaProva, WithoutTheAccountingYearNoShareIsShown) {
 }
 
 TEST_F(CompetenzaProva, AnAmountBeyondAnyNumberShowsNoShare) {
-  FrmCompetenza& f = Apri("M", "01/12/2005", "30/11/2006", "1e400");
+  FrmCompetenza& f = Apri("M", "01/12/2005", "30/11/2006", {.importo = "1e400"});
   // Read as no number: a zero share, which the company's mask leaves
   // blank; never an infinity.
   EXPECT_EQ(Quote(f), " |  | ");
@@ -90,7 +90,7 @@ TEST_F(CompetenzaProva, ThePanelShowsTheLineAndTheAccountSide) {
   EXPECT_NE(f.Opt(1).Value(), 0);
   EXPECT_TRUE(f.txt(10).Enabled());
   f.Unload();
-  FrmCompetenza& g = Apri("G", "01/12/2006", "31/01/2007", "1200", 2006, false);
+  FrmCompetenza& g = Apri("G", "01/12/2006", "31/01/2007", {.importo = "1200", .cliente = false});
   EXPECT_EQ(g.label1(150).Caption(), "Fornitore:");
 }
 

@@ -24,6 +24,12 @@ using UtilLotto::ChiaveLotto;
 
 const std::string W = demo::kMagCentrale;
 
+// A new lot's state and expiry date, by name.
+struct OpzLotto {
+  const char* chiuso = "A";
+  const char* scadenza = nullptr;
+};
+
 class LottiMotori : public prova::DittaDemoMotori {
  protected:
 
@@ -35,7 +41,8 @@ class LottiMotori : public prova::DittaDemoMotori {
     for (char c : s) out += c == '\'' ? std::string("''") : std::string(1, c);
     return out + "'";
   }
-  void NuovoLotto(const std::string& codice, const char* chiuso = "A", const char* scadenza = nullptr) {
+  void NuovoLotto(const std::string& codice, const OpzLotto& o = {}) {
+    const auto& [chiuso, scadenza] = o;
     Sql("Insert Into Lotti (Lotto, NrProgLotto, Articolo, GruppoCliFor, MastroCliFor, ContoCliFor, DataScadenza,"
         " Descrizione, Chiuso) Values (" + Q(codice) + ", 1, " + Q(demo::kArticoloLotti) + ", " +
         Q(demo::kGruppoFornitori) + ", " + Q(demo::kMastroFornitori) + ", " + Q(demo::kFornitore2) + ", " +
@@ -198,11 +205,11 @@ TEST_P(LottiMotori, RipartQtaLotti) {
 // The build lists the open, unexpired lots with stock, the line's own rows
 // left out; the preload adds the line's lots with its quantities.
 TEST_P(LottiMotori, CreaListaECaricaLottiRiga) {
-  NuovoLotto("LA", "A", "2026-12-31");
-  NuovoLotto("LB", "A", "2026-01-01");  // expired at the reference date
-  NuovoLotto("LC", "C");
+  NuovoLotto("LA", {.scadenza = "2026-12-31"});
+  NuovoLotto("LB", {.scadenza = "2026-01-01"});  // expired at the reference date
+  NuovoLotto("LC", {.chiuso = "C"});
   NuovoLotto("LD");  // no stock
-  NuovoLotto("LE", "F");  // closed by hand, held by the line
+  NuovoLotto("LE", {.chiuso = "F"});  // closed by hand, held by the line
   for (const char* l : {"LA", "LB", "LC", "LE"}) Carico(50 + (l[1] - 'A'), l, 10);
   Ddt(80);
   RigaLotto("DdtRintracciaApp", 80, 1, "LA", "S", 2);

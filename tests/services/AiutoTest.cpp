@@ -11,10 +11,17 @@ using namespace AziendaUtil;
 
 namespace {
 
+// What a look-up is opened with besides its kind and key, by name.
+struct OpzApri {
+  aiuti::ChiaveAgg agg = {};
+  std::string colonne = "";
+  int16_t* scelto = nullptr;
+};
+
 class Aiuto : public prova::DittaAiuti {
  protected:
-  vb::Variant Apri(const std::string& tipo, int16_t tasto, const aiuti::ChiaveAgg& agg = {},
-                   const std::string& colonne = "", int16_t* scelto = nullptr) {
+  vb::Variant Apri(const std::string& tipo, int16_t tasto, const OpzApri& o = {}) {
+    const auto& [agg, colonne, scelto] = o;
     int16_t s = 0;
     vb::Variant r = ApriAiuto({.psTipo = tipo, .pgCodice = Txt(10), .pgDescr = &Lab(10), .piTasto = tasto,
                                .pvParAgg = agg, .piScelto = s, .psColonneAgg = colonne});
@@ -72,7 +79,7 @@ TEST_F(Aiuto, OnlyTheFunctionKeysAndNegativeKeysOpenTheWindow) {
   EXPECT_EQ(backend_.ModaliMostrate(), modali + 4);
   int16_t scelto = 0;
   Finestra(Invio);
-  Apri("Iva", 113, {}, "", &scelto);
+  Apri("Iva", 113, {.scelto = &scelto});
   EXPECT_EQ(scelto, -1);
   EXPECT_EQ(Txt(10).Text(), "10");
 }
@@ -80,7 +87,7 @@ TEST_F(Aiuto, OnlyTheFunctionKeysAndNegativeKeysOpenTheWindow) {
 TEST_F(Aiuto, ColumnsComeFromThePersonalSettingsAfterTheCallersOwn) {
   ParPers("Help", "IvaCampi", ",No,Descrizione");
   Finestra(Esc);
-  Apri("Iva", 113, {}, "Aliquota");
+  Apri("Iva", 113, {.colonne = "Aliquota"});
   EXPECT_EQ(lib_->UltimaRichiesta().colonne, "Aliquota");
   ParPers("Help", "IvaCampi", ",DescrizioneBreve");
   Finestra([](aiuti::FinestraAiuto& w) {
@@ -89,21 +96,21 @@ TEST_F(Aiuto, ColumnsComeFromThePersonalSettingsAfterTheCallersOwn) {
     EXPECT_EQ(w.TitoloColonna(3), "DescrizioneBreve");
     Esc(w);
   });
-  Apri("Iva", 113, {}, "Aliquota");
+  Apri("Iva", 113, {.colonne = "Aliquota"});
   EXPECT_EQ(lib_->UltimaRichiesta().colonne, "Aliquota,DescrizioneBreve");
 
   // Accounts: the class's own list, else the general one.
   ParPers("Help", "ContoCampi", ",Localita");
   Finestra(Esc);
-  Apri("Conto", 113, aiuti::ChiaveAgg("3"));
+  Apri("Conto", 113, {.agg = aiuti::ChiaveAgg("3")});
   EXPECT_EQ(lib_->UltimaRichiesta().colonne, ",Localita");
   ParPers("Help", "ContoCampi3", ",Email");
   Finestra(Esc);
-  Apri("Conto", 113, aiuti::ChiaveAgg("3"));
+  Apri("Conto", 113, {.agg = aiuti::ChiaveAgg("3")});
   EXPECT_EQ(lib_->UltimaRichiesta().colonne, ",Email");
   // Class "0" is no class.
   Finestra(Esc);
-  Apri("Conto", 113, aiuti::ChiaveAgg("0"));
+  Apri("Conto", 113, {.agg = aiuti::ChiaveAgg("0")});
   EXPECT_EQ(lib_->UltimaRichiesta().colonne, ",Localita");
 }
 
@@ -120,7 +127,7 @@ TEST_F(Aiuto, AccountLookUpsHandOnTheSearchSettingsAndPassThrough) {
   });
   Txt(10).SetText("c04");  // the class letter in front of the code
   int16_t scelto = 0;
-  Apri("Conto", 113, aiuti::ChiaveAgg("-3"), "", &scelto);
+  Apri("Conto", 113, {.agg = aiuti::ChiaveAgg("-3"), .scelto = &scelto});
   EXPECT_EQ(scelto, -1);
   EXPECT_EQ(Txt(10).Text(), "04-01-0012");
   EXPECT_EQ(Txt(10).BackColor(), 0xABCDEF);
@@ -145,7 +152,7 @@ TEST_F(Aiuto, ASettingTheMenuCannotGiveLeavesTheOthersInPlace) {
     return leggi(sezione, nome, d);
   };
   Finestra(Esc);
-  Apri("Conto", 113, aiuti::ChiaveAgg("3"));
+  Apri("Conto", 113, {.agg = aiuti::ChiaveAgg("3")});
   EXPECT_EQ(lib_->UltimaRichiesta().colonne, ",Email");
   EXPECT_EQ(lib_->Parametri().ovLeggiPar("CFHelpRic12").ToString(), "N");
   // A menu that does not answer (5) is not asked again in the same look-up:
@@ -154,14 +161,14 @@ TEST_F(Aiuto, ASettingTheMenuCannotGiveLeavesTheOthersInPlace) {
   letture = 0;
   lib_->Parametri().ovLeggiPar("CFHelpRic12", "");
   Finestra(Esc);
-  Apri("Conto", 113, aiuti::ChiaveAgg("3"));
+  Apri("Conto", 113, {.agg = aiuti::ChiaveAgg("3")});
   EXPECT_EQ(letture, 1);
   EXPECT_EQ(lib_->UltimaRichiesta().colonne, "");
   EXPECT_EQ(lib_->Parametri().ovLeggiPar("CFHelpRic12").ToString(), "");
   // The next look-up asks again.
   errore = vb::ErrTipoNonCorrisp;
   Finestra(Esc);
-  Apri("Conto", 113, aiuti::ChiaveAgg("3"));
+  Apri("Conto", 113, {.agg = aiuti::ChiaveAgg("3")});
   EXPECT_EQ(lib_->UltimaRichiesta().colonne, ",Email");
   G().gfLeggiParPers = leggi;
 }

@@ -22,6 +22,21 @@ using namespace ComLock;
 
 namespace {
 
+// What a lock asks besides its number, by name, in BloccaDoc's order.
+struct Chiesta {
+  int16_t nuovo = -1;
+  int16_t msg = 0;
+  std::string chiave = "";
+  int16_t soloVerifica = 0;
+  std::string gestione = "D";
+  std::string stato = "M";
+};
+// Another user's lock: who and from which program.
+struct Altrui {
+  std::string utente = "anna";
+  std::string gestione = "D";
+};
+
 class Blocchi : public prova::DittaProva {
  protected:
   struct Esito {
@@ -30,14 +45,13 @@ class Blocchi : public prova::DittaProva {
     std::string chiave, utente, gestione, varie, stato;
   };
   // BloccaDoc on DDT (2026, numero).
-  Esito Blocca(int32_t numero, int16_t nuovo = -1, int16_t msg = 0, std::string chiave = "",
-               int16_t soloVerifica = 0, const std::string& gestione = "D", const std::string& stato = "M") {
+  Esito Blocca(int32_t numero, const Chiesta& c = {}) {
     Esito e;
-    e.nuovo = nuovo;
-    e.chiave = std::move(chiave);
-    e.gestione = gestione;
-    e.ris = prova::Blocca(stato, numero, e.nuovo, msg, e.chiave, e.utente, e.gestione, e.varie,
-                             {.soloVerifica = soloVerifica, .statoTrovato = &e.stato});
+    e.nuovo = c.nuovo;
+    e.chiave = c.chiave;
+    e.gestione = c.gestione;
+    e.ris = prova::Blocca(c.stato, numero, e.nuovo, c.msg, e.chiave, e.utente, e.gestione, e.varie,
+                             {.soloVerifica = c.soloVerifica, .statoTrovato = &e.stato});
     return e;
   }
   long Righe(const std::string& dove = "") {
@@ -53,9 +67,9 @@ class Blocchi : public prova::DittaProva {
   // no other program finds the document held.
   void RigaLasciataCancellataAlRilascioSeguente(const std::vector<std::string>& nega,
                                                const std::vector<std::string>& riammette) {
-    Esito e = Blocca(71, -1, -1);
+    Esito e = Blocca(71, {.msg = -1});
     ASSERT_EQ(e.ris, kBloccoPreso);
-    Esito altro = Blocca(75, -1, -1);
+    Esito altro = Blocca(75, {.msg = -1});
     ASSERT_EQ(altro.ris, kBloccoPreso);
     for (const auto& sql : nega) db_->Motore(conn_).Esegui(sql);
     SbloccaDoc(&e.chiave);
@@ -90,7 +104,8 @@ class Blocchi : public prova::DittaProva {
     utente_ = "mario";
   }
   // Another user's lock, written by another program of the suite.
-  void LockAltrui(int32_t numero, const std::string& utente = "anna", const std::string& gestione = "D") {
+  void LockAltrui(int32_t numero, const Altrui& a = {}) {
+    const std::string &utente = a.utente, &gestione = a.gestione;
     Sql("Insert into LockGest (Tipo, Anno, NumReg, Utente, Stato, Gestione, Varie) Values ('D', 2026, " +
         std::to_string(numero) + ", '" + utente + "', 'X', '" + gestione + "', 'nota')");
   }
@@ -99,7 +114,7 @@ class Blocchi : public prova::DittaProva {
 }  // namespace
 
 TEST_F(Blocchi, ALockIsARowNamingItsHolder) {
-  const Esito e = Blocca(7, -1, -1);
+  const Esito e = Blocca(7, {.msg = -1});
   EXPECT_EQ(e.ris, kBloccoPreso);
   EXPECT_FALSE(e.chiave.empty());
   EXPECT_TRUE(messaggi_.empty());
@@ -112,7 +127,7 @@ TEST_F(Blocchi, ALockIsARowNamingItsHolder) {
   EXPECT_FALSE(rs.LeggiCampoNull(k, "Ora").IsNull());
   rs.ChiudiRecordset(k);
   // The state of a held lock is rewritten under its key.
-  Esito s = Blocca(7, 0, -1, e.chiave, 0, "D", "S");
+  Esito s = Blocca(7, {.nuovo = 0, .msg = -1, .chiave = e.chiave, .stato = "S"});
   EXPECT_EQ(s.ris, kBloccoPreso);
   EXPECT_EQ(Righe(" Where Stato = 'S'"), 1);
   std::string chiave = e.chiave;
@@ -122,12 +137,12 @@ TEST_F(Blocchi, ALockIsARowNamingItsHolder) {
 }
 
 TEST_F(Blocchi, CheckOnlyWritesNothing) {
-  Esito e = Blocca(1, 0, -1, "", -1);
+  Esito e = Blocca(1, {.nuovo = 0, .msg = -1, .soloVerifica = -1});
   EXPECT_EQ(e.ris, kBloccoAssente);
   EXPECT_EQ(e.nuovo, -1);
   EXPECT_EQ(Righe(), 0);
-  LockAltrui(1, "anna", "E");
-  e = Blocca(1, 0, -1, "", -1);
+  LockAltrui(1, {.gestione = "E"});
+  e = Blocca(1, {.nuovo = 0, .msg = -1, .soloVerifica = -1});
   EXPECT_EQ(e.ris, kBloccoPreso);
   EXPECT_EQ(e.utente, "anna");
   EXPECT_EQ(e.gestione, "E");
@@ -138,7 +153,7 @@ TEST_F(Blocchi, CheckOnlyWritesNothing) {
 
 TEST_F(Blocchi, ALockInUseIsRefusedWithTheHolderAndTheRecoveryUtility) {
   LockAltrui(3);
-  Esito e = Blocca(3, -1, -1);
+  Esito e = Blocca(3, {.msg = -1});
   EXPECT_EQ(e.ris, kBloccoInUso);
   EXPECT_EQ(e.utente, "anna");
   ASSERT_EQ(messaggi_.size(), 1u);
@@ -149,14 +164,14 @@ TEST_F(Blocchi, ALockInUseIsRefusedWithTheHolderAndTheRecoveryUtility) {
   messaggi_.clear();
   const Esito mio = Blocca(4);
   ASSERT_EQ(mio.ris, kBloccoPreso);
-  e = Blocca(4, -1, -1);
+  e = Blocca(4, {.msg = -1});
   EXPECT_EQ(e.ris, kBloccoInUso);
   ASSERT_EQ(messaggi_.size(), 1u);
   EXPECT_NE(messaggi_[0].find("in uso da:\r\nmario\r\n"), std::string::npos);
   // An unknown recovery code: the line ends with "Gestione ".
   messaggi_.clear();
-  LockAltrui(5, "anna", "x");
-  Blocca(5, -1, -1);
+  LockAltrui(5, {.gestione = "x"});
+  Blocca(5, {.msg = -1});
   ASSERT_EQ(messaggi_.size(), 1u);
   EXPECT_EQ(messaggi_[0].substr(messaggi_[0].size() - 11), "\r\nGestione ");
   // Messages off: silence.
@@ -191,7 +206,7 @@ TEST_F(Blocchi, UnlockingAfterARefusalOrACheckLeavesTheHoldersRowAlone) {
   SbloccaDoc(&e.chiave);
   EXPECT_EQ(Righe(" Where NumReg = 8"), 1);
   // Checked only: the same.
-  e = Blocca(8, 0, 0, "", -1);
+  e = Blocca(8, {.nuovo = 0, .soloVerifica = -1});
   ASSERT_EQ(e.ris, kBloccoPreso);
   SbloccaDoc(&e.chiave, 0);
   EXPECT_EQ(Righe(" Where NumReg = 8"), 1);
@@ -216,7 +231,7 @@ TEST_F(Blocchi, UnlockWithoutCloseKeepsTheKeyForTheNextLock) {
   EXPECT_EQ(Righe(), 0);
   EXPECT_TRUE(G().goRecLock->Esiste(chiave));
   // The next lock under the same key, then the default key.
-  Esito f = Blocca(11, -1, 0, e.chiave);
+  Esito f = Blocca(11, {.chiave = e.chiave});
   EXPECT_EQ(f.ris, kBloccoPreso);
   EXPECT_EQ(f.chiave, chiave);
   std::string standard = "Standard";
@@ -232,10 +247,10 @@ TEST_F(Blocchi, UnlockWithoutCloseKeepsTheKeyForTheNextLock) {
 
 TEST_F(Blocchi, ErrorsComeBackAsThree) {
   // An update without a held lock under the key: an error, shown when asked.
-  Esito e = Blocca(20, 0, 0, "nessuna");
+  Esito e = Blocca(20, {.nuovo = 0, .chiave = "nessuna"});
   EXPECT_EQ(e.ris, kBloccoErrore);
   EXPECT_TRUE(messaggi_.empty());
-  e = Blocca(20, 0, -1, "nessuna");
+  e = Blocca(20, {.nuovo = 0, .msg = -1, .chiave = "nessuna"});
   EXPECT_EQ(e.ris, kBloccoErrore);
   EXPECT_EQ(messaggi_.size(), 1u);
 }
@@ -281,7 +296,7 @@ TEST_F(Blocchi, AskingAgainForAnOwnLockDoesNotKeepItAfterTheUnlock) {
       return prova::Blocca("M", numero, nuovo, -1, chiave, u, g, v, {.soloVerifica = soloVerifica});
     };
     auto sblocca = [&] {
-      if (c.standard) SbloccaDoc(nullptr, c.chiudi);
+      if (c.standard) SbloccaDoc({.chiudi = c.chiudi});
       else SbloccaDoc(&chiave, c.chiudi);
     };
     ASSERT_EQ(blocca(0), kBloccoPreso);
@@ -311,15 +326,15 @@ TEST_F(Blocchi, AKeyMovedToAnotherDocumentStillReleasesWhatItTook) {
   // Taken 50, then refused on anna's 51 under the same key: 50 goes, 51 stays.
   Esito e = Blocca(50);
   ASSERT_EQ(e.ris, kBloccoPreso);
-  Esito f = Blocca(51, -1, 0, e.chiave);
+  Esito f = Blocca(51, {.chiave = e.chiave});
   ASSERT_EQ(f.ris, kBloccoInUso);
   SbloccaDoc(&f.chiave, 0);
   EXPECT_EQ(Righe(" Where NumReg = 50"), 0);
   EXPECT_EQ(Righe(" Where NumReg = 51 And Utente = 'anna'"), 1);
   // Taken 52, then 53 under the same key: both go with the key.
-  e = Blocca(52, -1, 0, f.chiave);
+  e = Blocca(52, {.chiave = f.chiave});
   ASSERT_EQ(e.ris, kBloccoPreso);
-  f = Blocca(53, -1, 0, e.chiave);
+  f = Blocca(53, {.chiave = e.chiave});
   ASSERT_EQ(f.ris, kBloccoPreso);
   SbloccaDoc(&f.chiave);
   EXPECT_EQ(Righe(" Where NumReg In (52, 53)"), 0);
@@ -343,7 +358,7 @@ TEST_F(Blocchi, ALockClearedAndTakenByAnotherUserMeanwhileIsNotReleased) {
   ASSERT_EQ(e.ris, kBloccoPreso);
   Sql("Delete from LockGest Where NumReg = 61");
   LockAltrui(61);
-  EXPECT_EQ(Blocca(61, -1, 0, e.chiave).ris, kBloccoInUso);
+  EXPECT_EQ(Blocca(61, {.chiave = e.chiave}).ris, kBloccoInUso);
   SbloccaDoc(&e.chiave);
   EXPECT_EQ(Righe(" Where NumReg = 61 And Utente = 'anna'"), 1);
 }
@@ -385,7 +400,7 @@ TEST_F(Blocchi, AFailingDatabaseIsToldAsItselfNotAsALockInUse) {
 // over (no "in uso da: mario"), a check finds the document free, and the
 // unlock after that removes it.
 TEST_F(Blocchi, AnOwnLockTheUnlockCouldNotDeleteIsTakenOverByTheNextLock) {
-  Esito e = Blocca(71, -1, -1);
+  Esito e = Blocca(71, {.msg = -1});
   ASSERT_EQ(e.ris, kBloccoPreso);
   dati::ImpostaAttesaBloccoMs(db_->Motore(conn_), 200);
   {
@@ -393,8 +408,8 @@ TEST_F(Blocchi, AnOwnLockTheUnlockCouldNotDeleteIsTakenOverByTheNextLock) {
     SbloccaDoc(&e.chiave);
   }
   ASSERT_EQ(Righe(" Where NumReg = 71"), 1);
-  EXPECT_EQ(Blocca(71, 0, -1, "", -1).ris, kBloccoAssente);
-  Esito di_nuovo = Blocca(71, -1, -1, "", 0, "D", "7");
+  EXPECT_EQ(Blocca(71, {.nuovo = 0, .msg = -1, .soloVerifica = -1}).ris, kBloccoAssente);
+  Esito di_nuovo = Blocca(71, {.msg = -1, .stato = "7"});
   EXPECT_EQ(di_nuovo.ris, kBloccoPreso);
   EXPECT_TRUE(messaggi_.empty()) << messaggi_[0];
   EXPECT_EQ(Righe(" Where NumReg = 71 And Stato = '7'"), 1);
@@ -416,7 +431,7 @@ TEST_F(Blocchi, ALockRowTheUnlockCouldNotDeleteGoesAtTheNextRelease) {
 // Another user's lock on the same document is never taken over, whatever
 // this program released before.
 TEST_F(Blocchi, AnotherUsersLockIsNeverTakenOverForALeftOverOfOurs) {
-  Esito e = Blocca(72, -1, -1);
+  Esito e = Blocca(72, {.msg = -1});
   ASSERT_EQ(e.ris, kBloccoPreso);
   dati::ImpostaAttesaBloccoMs(db_->Motore(conn_), 200);
   {
@@ -425,7 +440,7 @@ TEST_F(Blocchi, AnotherUsersLockIsNeverTakenOverForALeftOverOfOurs) {
   }
   Sql("Delete from LockGest");
   LockAltrui(72);
-  EXPECT_EQ(Blocca(72, -1, -1).ris, kBloccoInUso);
+  EXPECT_EQ(Blocca(72, {.msg = -1}).ris, kBloccoInUso);
   EXPECT_TRUE(Contiene(messaggi_, "anna"));
 }
 
@@ -453,7 +468,7 @@ class BlocchiServer : public Blocchi {
 TEST_F(BlocchiServer, ALostConnectionIsToldAsItselfNotAsALockInUse) {
   SALTA_SENZA_SERVER();
   // Held first, so the module's lock recordset lives on the session too.
-  Esito e = Blocca(73, -1, -1);
+  Esito e = Blocca(73, {.msg = -1});
   ASSERT_EQ(e.ris, kBloccoPreso);
   server_->Apri(false)->Esegui(
       "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND pid <> "
@@ -496,14 +511,14 @@ TEST_F(BlocchiServer, ALockRowTheUnlockCouldNotDeleteGoesAtTheNextRelease) {
 // the state of the lock is written on its row read again, and the unlock
 // still removes it. A key holding no lock still fails.
 TEST_F(Blocchi, AHeldLocksStateIsWrittenAfterItsRecordsetWasLost) {
-  Esito e = Blocca(80, -1, -1);
+  Esito e = Blocca(80, {.msg = -1});
   ASSERT_EQ(e.ris, kBloccoPreso);
   G().goRecLock->ChiudiRecordset(e.chiave);
-  Esito s = Blocca(80, 0, -1, e.chiave, 0, "D", "B");
+  Esito s = Blocca(80, {.nuovo = 0, .msg = -1, .chiave = e.chiave, .stato = "B"});
   EXPECT_EQ(s.ris, kBloccoPreso);
   EXPECT_TRUE(messaggi_.empty()) << messaggi_[0];
   EXPECT_EQ(Righe(" Where NumReg = 80 And Stato = 'B'"), 1);
   SbloccaDoc(&s.chiave);
   EXPECT_EQ(Righe(), 0);
-  EXPECT_EQ(Blocca(80, 0, 0, "nessuna").ris, kBloccoErrore);
+  EXPECT_EQ(Blocca(80, {.nuovo = 0, .chiave = "nessuna"}).ris, kBloccoErrore);
 }

@@ -181,7 +181,7 @@ TEST_P(ConcorrenzaBlocchi, AProgramAskingAgainForItsOwnLockIsNotLockedOutByIt) {
   // Refused by anna's lock under the key that held 5: 5 goes, hers stays.
   ASSERT_EQ(blocca(5), ComLock::kBloccoPreso);
   EXPECT_EQ(blocca(9999), ComLock::kBloccoInUso);
-  ComLock::SbloccaDoc(nullptr, 0);
+  ComLock::SbloccaDoc({.chiudi = 0});
   EXPECT_EQ(Conta("Select Count(*) As N from LockGest" + dove), 0);
   EXPECT_EQ(Conta("Select Count(*) As N from LockGest Where NumReg = 9999 And Utente = 'anna'"), 1);
   servizi::ImpostaLatoMenu({});

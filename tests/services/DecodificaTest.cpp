@@ -13,15 +13,22 @@ using namespace AziendaUtil;
 
 namespace {
 
+// What a decoding is asked besides its kind and code, by name.
+struct OpzDec {
+  int16_t aiuto = -1;
+  std::string filtro = "";
+  int16_t* aperto = nullptr;
+  vb::Variant filtroAiuto = vb::Missing;
+};
+
 class Decodifica : public prova::DittaAiuti {
  protected:
   void SetUp() override {
     DittaAiuti::SetUp();
     G().gsDecodHelpAbil = "C";
   }
-  vb::Variant Dec(const std::string& tipo, const std::string& codice, int16_t aiuto = -1,
-                  const std::string& filtro = "", int16_t* aperto = nullptr,
-                  const vb::Variant& filtroAiuto = vb::Missing) {
+  vb::Variant Dec(const std::string& tipo, const std::string& codice, const OpzDec& o = {}) {
+    const auto& [aiuto, filtro, aperto, filtroAiuto] = o;
     Txt(10).SetText(codice);
     return DecodCodice(tipo, Txt(10), &Lab(10),
                        {.filtro = filtro,
@@ -61,7 +68,7 @@ TEST(DividiContoTest, AccountCodesSplitIntoTheirThreeParts) {
 TEST_F(Decodifica, AnExistingCodeDecodesAtOnceWithoutLookUp) {
   int16_t aperto = 5;
   const int modali = backend_.ModaliMostrate();
-  const vb::Variant r = Dec("Iva", "22", -1, "", &aperto);
+  const vb::Variant r = Dec("Iva", "22", {.aperto = &aperto});
   EXPECT_EQ(r.ToInt(), -1);
   EXPECT_EQ(Lab(10).Text(), "Aliquota 22%");
   EXPECT_EQ(aperto, 0);
@@ -80,7 +87,7 @@ TEST_F(Decodifica, AMissingCodeOpensTheLookUpAndDecodesTheChoice) {
     EXPECT_EQ(w.CodiceMostrato(0), "22");
     Invio(w);
   });
-  const vb::Variant r = Dec("Iva", "2", -1, "", &aperto);
+  const vb::Variant r = Dec("Iva", "2", {.aperto = &aperto});
   EXPECT_EQ(r.ToInt(), -1);
   EXPECT_EQ(Txt(10).Text(), "22");
   EXPECT_EQ(Lab(10).Text(), "Aliquota 22%");
@@ -169,7 +176,7 @@ TEST_F(Decodifica, NoLookUpWhenSwitchedOffOrNotAllowed) {
   G().gsDecodHelpAbil = "N";
   EXPECT_EQ(Dec("Iva", "2").ToInt(), 0);
   G().gsDecodHelpAbil = "C";
-  EXPECT_EQ(Dec("Iva", "2", 0).ToInt(), 0);
+  EXPECT_EQ(Dec("Iva", "2", {.aiuto = 0}).ToInt(), 0);
   EXPECT_EQ(backend_.ModaliMostrate(), modali);
   EXPECT_EQ(Lab(10).Text(), "** INESISTENTE **");
 }
@@ -177,9 +184,9 @@ TEST_F(Decodifica, NoLookUpWhenSwitchedOffOrNotAllowed) {
 TEST_F(Decodifica, InactiveArticlesAreLeftOutWhenTheUserAsks) {
   // Read once, the first time an article is decoded.
   ParPers("Articoli", "NoDecInattivi", "S");
-  EXPECT_EQ(Dec("Articolo", "VECCHIO", 0).ToInt(), 0);
-  EXPECT_EQ(Dec("ArticoloCod", "VECCHIO", 0).ToInt(), 0);
-  EXPECT_EQ(Dec("Articolo", "VITE0410", 0, "Descrizione Like 'Viti*'").ToInt(), -1);
+  EXPECT_EQ(Dec("Articolo", "VECCHIO", {.aiuto = 0}).ToInt(), 0);
+  EXPECT_EQ(Dec("ArticoloCod", "VECCHIO", {.aiuto = 0}).ToInt(), 0);
+  EXPECT_EQ(Dec("Articolo", "VITE0410", {.aiuto = 0, .filtro = "Descrizione Like 'Viti*'"}).ToInt(), -1);
   vb::Variant v;
   EXPECT_EQ(LeggiCampoDecod({.psTipo = "Articolo", .pvCodice = "VECCHIO", .pvValore = v, .psCampo = "Descrizione"})
                 .ToInt(),
@@ -187,9 +194,9 @@ TEST_F(Decodifica, InactiveArticlesAreLeftOutWhenTheUserAsks) {
   Txt(20).SetText("VECCHIO");
   EXPECT_EQ(DecodTabella("Articoli", "Articolo", Txt(20), &Lab(20), 0, 0, vb::Missing, "Descrizione").ToInt(), 0);
   ParPers("Articoli", "NoDecInattivi", "N");
-  EXPECT_EQ(Dec("Articolo", "VECCHIO", 0).ToInt(), 0);
+  EXPECT_EQ(Dec("Articolo", "VECCHIO", {.aiuto = 0}).ToInt(), 0);
   // The kind "Iva" has no such rule.
-  EXPECT_EQ(Dec("Iva", "22", 0).ToInt(), -1);
+  EXPECT_EQ(Dec("Iva", "22", {.aiuto = 0}).ToInt(), -1);
 }
 
 TEST_F(Decodifica, TheLookUpOfAnArticleCodeIsTheArticleOneAndShowsInactiveOnes) {

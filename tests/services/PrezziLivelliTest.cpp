@@ -18,6 +18,13 @@ struct RigaLiv {
   std::string sconto;
 };
 
+// The rest of a levels' price update, by name.
+struct OpzAggiorna {
+  bool statoNullo = false;
+  std::string moneta = "Euro";
+  std::string cambio = "1";
+};
+
 class PrezziLivelli : public prova::DittaProva {
  protected:
   void SetUp() override {
@@ -46,8 +53,8 @@ class PrezziLivelli : public prova::DittaProva {
     }
     return r;
   }
-  void Aggiorna(const std::string& flag, bool tutte, bool statoNullo = false, const std::string& moneta = "Euro",
-                const std::string& cambio = "1") {
+  void Aggiorna(const std::string& flag, bool tutte, const OpzAggiorna& o = {}) {
+    const auto& [statoNullo, moneta, cambio] = o;
     EXPECT_TRUE(AggPrezziLivelli({.psTabella = "DdtLivApp", .piAnno = 2026, .plNumRif = 7, .plRigLiv = 1,
                                   .psFlagLivLis = flag, .pbTutteLiv = tutte, .psLivello1 = "M", .pdValUnitario = 10,
                                   .psScontoTot = "10", .pvPercSconto = Variant("10"), .piNumDec = 2, .psCambio = cambio,
@@ -101,7 +108,7 @@ TEST_F(PrezziLivelli, PricesByBothLevels) {
 }
 
 TEST_F(PrezziLivelli, OnlyRowsWithoutStateWhenAsked) {
-  Aggiorna("0", false, true);
+  Aggiorna("0", false, {.statoNullo = true});
   auto r = Righe();
   EXPECT_EQ(r["L/ROSSO"].sconto, "vecchio");
   EXPECT_EQ(r["L/ROSSO"].prezzo, C("5"));
@@ -109,13 +116,13 @@ TEST_F(PrezziLivelli, OnlyRowsWithoutStateWhenAsked) {
 }
 
 TEST_F(PrezziLivelli, ForeignDocument) {
-  Aggiorna("0", false, false, "USD", "1,5");  // "*": euro = dollars x 1.5
+  Aggiorna("0", false, {.moneta = "USD", .cambio = "1,5"});  // "*": euro = dollars x 1.5
   auto r = Righe();
   EXPECT_EQ(r["M/BLU"].totale, C("27"));
   EXPECT_EQ(r["M/BLU"].euro, C("40,5"));
   EXPECT_EQ(r["M/BLU"].lire, C("78418,94"));
   // Without the rate nothing can be converted: the error reaches the caller.
-  EXPECT_THROW(Aggiorna("0", false, false, "USD", ""), vb::Errore);
+  EXPECT_THROW(Aggiorna("0", false, {.moneta = "USD", .cambio = ""}), vb::Errore);
 }
 
 }  // namespace

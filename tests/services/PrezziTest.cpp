@@ -9,6 +9,26 @@ using vb::Variant;
 
 namespace {
 
+// The rest of a price list row, of a promotion and of a price search, by
+// name.
+struct OpzRigaListino {
+  std::string prezzoLire = "0";
+  std::string modo = "M";
+  std::string sconto = "";
+  std::string liv1 = "~ç~";
+  std::string liv2 = "~ç~";
+};
+struct OpzPromozione {
+  std::string scontoClie = "N";
+  std::string mess = "N";
+  std::string listino = "L1";
+};
+struct OpzVendita {
+  std::string listino = "L1";
+  std::string moneta = "Euro";
+  Variant cambio = Missing;
+};
+
 class Prezzi : public prova::DittaProva {
  protected:
   void SetUp() override {
@@ -21,14 +41,15 @@ class Prezzi : public prova::DittaProva {
         "Values ('USD', 'Dollaro', 2, 4, '/', 'N')");
   }
   void RigaListino(const std::string& art, const std::string& listino, const std::string& dal, const std::string& prezzo,
-                   const std::string& prezzoLire = "0", const std::string& modo = "M", const std::string& sconto = "",
-                   const std::string& liv1 = "~ç~", const std::string& liv2 = "~ç~") {
+                   const OpzRigaListino& o = {}) {
+    const auto& [prezzoLire, modo, sconto, liv1, liv2] = o;
     Sql("Insert into ArtListini (Articolo, Listino, Livello1, Livello2, DataInizio, Prezzo, PrezzoLire, ScoSomSost, "
         "Sconto) Values ('" + art + "', '" + listino + "', '" + liv1 + "', '" + liv2 + "', #" + dal + "#, " + prezzo +
         ", " + prezzoLire + ", '" + modo + "', '" + sconto + "')");
   }
   void Promozione(const std::string& art, const std::string& dal, const std::string& al, const std::string& prezzo,
-                  const std::string& scontoClie = "N", const std::string& mess = "N", const std::string& listino = "L1") {
+                  const OpzPromozione& o = {}) {
+    const auto& [scontoClie, mess, listino] = o;
     Sql("Insert into ArtLisPromozioni (Articolo, Listino, Livello1, Livello2, DataInizioProm, DataFineProm, PrezzoProm, "
         "PrezzoLireProm, ScontoClie, MessProm, Descrizione) Values ('" + art + "', '" + listino + "', '~ç~', '~ç~', #" + dal +
         "#, #" + al + "#, " + prezzo + ", 999, '" + scontoClie + "', '" + mess + "', 'Festa')");
@@ -59,8 +80,8 @@ class Prezzi : public prova::DittaProva {
                       .pvCambio = r.cambio, .pvOperCambio = r.operCambio});
   }
   // The selling price of a net euro document of 10/12/2026.
-  Variant Vendita(const std::string& art, const std::string& listino = "L1", const std::string& moneta = "Euro",
-                  const Variant& cambio = Missing) {
+  Variant Vendita(const std::string& art, const OpzVendita& o = {}) {
+    const auto& [listino, moneta, cambio] = o;
     return Prezzo({.conto = "01020003", .articolo = art, .listino = listino, .moneta = moneta, .cambio = cambio});
   }
   std::string sconto_ = "prec", modo_ = "prec";
@@ -69,7 +90,7 @@ class Prezzi : public prova::DittaProva {
 TEST_F(Prezzi, EmptyPriceListGivesNoPriceAndNoQuery) {
   Sql("Drop table ArtListini");
   db_->Motore(conn_).AzzeraCatalogo();
-  EXPECT_EQ(Vendita("A1", "  "), Variant(0.0));
+  EXPECT_EQ(Vendita("A1", {.listino = "  "}), Variant(0.0));
   EXPECT_EQ(modo_, "M");
   EXPECT_EQ(sconto_, "");
   EXPECT_TRUE(messaggi_.empty());
@@ -82,16 +103,16 @@ TEST_F(Prezzi, ThePriceValidOnTheDocumentDate) {
   RigaListino("A1", "L2", "2026-07-01", "55");  // another list
   EXPECT_DOUBLE_EQ(Vendita("A1").ToDouble(), 11);
   EXPECT_EQ(modo_, "M");
-  EXPECT_DOUBLE_EQ(Vendita("a1", "l1").ToDouble(), 11);  // codes ignore letter case
+  EXPECT_DOUBLE_EQ(Vendita("a1", {.listino = "l1"}).ToDouble(), 11);  // codes ignore letter case
   EXPECT_DOUBLE_EQ(Vendita("A2").ToDouble(), 0);          // no row: 0, mode "M", no discount
   EXPECT_EQ(modo_, "M");
   EXPECT_EQ(sconto_, "");
 }
 
 TEST_F(Prezzi, ListModeAndDiscountFromTheRowOrTheList) {
-  RigaListino("A1", "L1", "2026-01-01", "10", "0", "L");   // the list's mode and discount
-  RigaListino("A2", "L1", "2026-01-01", "10", "0", "M", "0");  // its own "0"
-  RigaListino("A3", "L1", "2026-01-01", "10", "0", "N", "5+2");
+  RigaListino("A1", "L1", "2026-01-01", "10", {.modo = "L"});   // the list's mode and discount
+  RigaListino("A2", "L1", "2026-01-01", "10", {.sconto = "0"});  // its own "0"
+  RigaListino("A3", "L1", "2026-01-01", "10", {.modo = "N", .sconto = "5+2"});
   Vendita("A1");
   EXPECT_EQ(modo_, "S");
   EXPECT_EQ(sconto_, "3");
@@ -106,29 +127,29 @@ TEST_F(Prezzi, ListModeAndDiscountFromTheRowOrTheList) {
 TEST_F(Prezzi, APromotionWinsOverTheList) {
   RigaListino("A1", "L1", "2026-12-01", "10");
   Promozione("A1", "2026-11-01", "2026-12-31", "8");
-  Promozione("A1", "2026-11-15", "2026-12-10", "7", "s");  // started later, covers the date
+  Promozione("A1", "2026-11-15", "2026-12-10", "7", {.scontoClie = "s"});  // started later, covers the date
   Promozione("A1", "2026-12-05", "2026-12-09", "6");       // already over
   EXPECT_DOUBLE_EQ(Vendita("A1").ToDouble(), 7);
   EXPECT_EQ(modo_, "Q");
   EXPECT_EQ(sconto_, "");
-  Promozione("A2", "2026-11-01", "2026-12-31", "5", "X");
+  Promozione("A2", "2026-11-01", "2026-12-31", "5", {.scontoClie = "X"});
   EXPECT_DOUBLE_EQ(Vendita("A2").ToDouble(), 5);
   EXPECT_EQ(modo_, "P");
   EXPECT_TRUE(messaggi_.empty());
 }
 
 TEST_F(Prezzi, ThePromotionNoticeWhenTheRowAsksForIt) {
-  Promozione("A1", "2026-11-01", "2026-12-31", "8", "N", "s");
+  Promozione("A1", "2026-11-01", "2026-12-31", "8", {.mess = "s"});
   EXPECT_DOUBLE_EQ(Vendita("A1").ToDouble(), 8);
   ASSERT_EQ(messaggi_.size(), 1u);
   EXPECT_EQ(messaggi_[0], "Articolo con prezzo in promozione: \r\nFesta");
 }
 
 TEST_F(Prezzi, LiraColumnsForALiraDocument) {
-  RigaListino("A1", "L1", "2026-01-01", "10", "19363");
+  RigaListino("A1", "L1", "2026-01-01", "10", {.prezzoLire = "19363"});
   Promozione("A2", "2026-01-01", "2026-12-31", "8");
-  EXPECT_DOUBLE_EQ(Vendita("A1", "L1", "L.").ToDouble(), 19363);
-  EXPECT_DOUBLE_EQ(Vendita("A2", "L1", "L.").ToDouble(), 999);
+  EXPECT_DOUBLE_EQ(Vendita("A1", {.moneta = "L."}).ToDouble(), 19363);
+  EXPECT_DOUBLE_EQ(Vendita("A2", {.moneta = "L."}).ToDouble(), 999);
 }
 
 TEST_F(Prezzi, PricesCarryTheUnitPriceDecimals) {
@@ -204,8 +225,8 @@ TEST_F(Prezzi, SupplierDataForTheLastCostOfASupplierDocument) {
 
 TEST_F(Prezzi, LevelRows) {
   RigaListino("A1", "L1", "2026-01-01", "10");
-  RigaListino("A1", "L1", "2026-01-01", "12", "0", "M", "", "M");
-  RigaListino("A1", "L1", "2026-01-01", "13", "0", "M", "", "M", "BLU");
+  RigaListino("A1", "L1", "2026-01-01", "12", {.liv1 = "M"});
+  RigaListino("A1", "L1", "2026-01-01", "13", {.liv1 = "M", .liv2 = "BLU"});
   // Level count omitted or -1: the rows without levels.
   EXPECT_DOUBLE_EQ(Vendita("A1").ToDouble(), 10);
   auto conLivelli = [&](int n) {
@@ -225,11 +246,11 @@ TEST_F(Prezzi, ForeignDocumentConvertsEuroPricesAtItsRate) {
   Promozione("A2", "2026-01-01", "2026-12-31", "8");
   RigaListino("A3", "LUSD", "2026-01-01", "10");
   // USD at 1.5 per euro ("/" in Monete: euro = dollars / 1.5).
-  EXPECT_DOUBLE_EQ(Vendita("A1", "L1", "USD", "1,5").ToDouble(), 15);
-  EXPECT_DOUBLE_EQ(Vendita("A2", "L1", "USD", 1.5).ToDouble(), 12);
+  EXPECT_DOUBLE_EQ(Vendita("A1", {.moneta = "USD", .cambio = "1,5"}).ToDouble(), 15);
+  EXPECT_DOUBLE_EQ(Vendita("A2", {.moneta = "USD", .cambio = 1.5}).ToDouble(), 12);
   EXPECT_EQ(modo_, "P");
   // A list kept in dollars is taken as it is.
-  EXPECT_DOUBLE_EQ(Vendita("A3", "LUSD", "USD", 1.5).ToDouble(), 10);
+  EXPECT_DOUBLE_EQ(Vendita("A3", {.listino = "LUSD", .moneta = "USD", .cambio = 1.5}).ToDouble(), 10);
   // An operator given by the caller wins over Monete's.
   Variant p = Prezzo({.moneta = "USD", .cambio = 1.5, .operCambio = "*"});
   EXPECT_DOUBLE_EQ(p.ToDouble(), 6.67);
@@ -237,10 +258,10 @@ TEST_F(Prezzi, ForeignDocumentConvertsEuroPricesAtItsRate) {
 }
 
 TEST_F(Prezzi, ForeignDocumentWithoutARateStopsWithAMessage) {
-  RigaListino("A1", "L1", "2026-01-01", "10", "0", "S", "4");
+  RigaListino("A1", "L1", "2026-01-01", "10", {.modo = "S", .sconto = "4"});
   sconto_ = "prima";
   modo_ = "prima";
-  Variant p = Vendita("A1", "L1", "USD");
+  Variant p = Vendita("A1", {.moneta = "USD"});
   EXPECT_TRUE(p.IsString());
   EXPECT_EQ(p.ToString(), "");
   EXPECT_EQ(sconto_, "prima");  // the outputs keep their values
@@ -250,7 +271,7 @@ TEST_F(Prezzi, ForeignDocumentWithoutARateStopsWithAMessage) {
   // A list in yet another currency cannot be priced in dollars.
   Sql("Insert into Listini (Listino, Moneta, Ivato, ScoSomSost) Values ('LGBP', 'GBP', 'N', 'M')");
   RigaListino("A1", "LGBP", "2026-01-01", "10");
-  EXPECT_EQ(Vendita("A1", "LGBP", "USD", 1.5).ToString(), "");
+  EXPECT_EQ(Vendita("A1", {.listino = "LGBP", .moneta = "USD", .cambio = 1.5}).ToString(), "");
   EXPECT_EQ(messaggi_.size(), 2u);
 }
 

@@ -15,11 +15,18 @@ namespace {
 // GR and subgroup SG.
 const char* kConto = "01020003";
 
+// A rule's starting quantity and price, by name.
+struct OpzRegola {
+  double daQta = 0;
+  std::string prezzo = "0";
+};
+
 class RegoleSconto : public prova::DittaProva {
  protected:
   // One rule of table `tab` for a combination; "" keys are open.
   void Regola(const std::string& tab, const std::string& nome, bool art, bool conto, bool cat, bool gru,
-              bool sotto, double daQta = 0, const std::string& prezzo = "0") {
+              bool sotto, const OpzRegola& o = {}) {
+    const auto& [daQta, prezzo] = o;
     const std::string aperto = "'~ç~'";
     std::string cols = "Articolo, Gruppo, Mastro, Conto, ArtGruppo, ArtsottoGru, Categoria, Sconto, Prezzo, PrezzoLire";
     std::string vals = std::string(art ? "'ART'" : aperto) + ", " + (conto ? "'01', '02', '0003'" : "'~ç', '~ç', '~ç~'") +
@@ -140,9 +147,9 @@ TEST_F(RegoleSconto, RankedOrderOfTheCombinations) {
 }
 
 TEST_F(RegoleSconto, QuantityRulesOfOneRankTakeTheLargestThreshold) {
-  Regola("ScoQua", "da10", true, true, false, false, false, 10);
-  Regola("ScoQua", "da50", true, true, false, false, false, 50);
-  Regola("ScoQua", "gruppo", false, false, false, true, false, 100);
+  Regola("ScoQua", "da10", true, true, false, false, false, {.daQta = 10});
+  Regola("ScoQua", "da50", true, true, false, false, false, {.daQta = 50});
+  Regola("ScoQua", "gruppo", false, false, false, true, false, {.daQta = 100});
   double prezzo = -1, rid = -1;
   std::string modo, sconto;
   const Esito e{prezzo, modo, sconto, rid};
@@ -183,7 +190,7 @@ TEST_F(RegoleSconto, TableDiscountByTheSetting) {
 }
 
 TEST_F(RegoleSconto, TableDiscountPricesAndMissingRules) {
-  Regola("Sconti", "5+2", true, true, false, false, false, 0, "9.5");
+  Regola("Sconti", "5+2", true, true, false, false, false, {.prezzo = "9.5"});
   double prezzo = -1, rid = -1;
   std::string modo = "x", sconto = "x";
   const Esito e{prezzo, modo, sconto, rid};

@@ -124,6 +124,14 @@ inline std::vector<long> PuntiTaglio(long n, const std::vector<long>& commit, lo
     for (long i = std::max(1L, c - 1); i <= std::min(n, c + dopoCommit); ++i) s.insert(i);
   return {s.begin(), s.end()};
 }
+// The spread and the first points by name: PuntiTaglio(n, c, 1, {.primi = 6}).
+struct OpzPunti {
+  int tratti = 8;
+  long primi = 0;
+};
+inline std::vector<long> PuntiTaglio(long n, const std::vector<long>& commit, long dopoCommit, const OpzPunti& o) {
+  return PuntiTaglio(n, commit, dopoCommit, o.tratti, o.primi);
+}
 
 // The points of a sweep on a silent server, each of which waits for the
 // engine's limit: as PuntiTaglio when DDT_TAGLIO_PUNTI or DDT_TAGLIO_TUTTI

@@ -149,6 +149,12 @@ class ProxyTaglio {
     perMs_ = perMs;
     finoAllaResa_ = finoAllaResa;
   }
+  // The same by name: ArmaSilenzio(n, {.perMs = 30000}).
+  struct OpzSilenzio {
+    bool finoAllaResa = false;
+    int perMs = 60000;
+  };
+  void ArmaSilenzio(long n, const OpzSilenzio& o) { ArmaSilenzio(n, o.finoAllaResa, o.perMs); }
   // As ArmaSilenzio, the network going silent right after the `poi`th
   // message following the first one whose first bytes hold `testo` (that
   // one itself when 0), as ArmaDopo names its cut.

@@ -457,7 +457,7 @@ void frmDdtTestLis::Form_Resize() {
 void frmDdtTestLis::timResize_Timer() {
   C("timResize").SetEnabled(false);
   if (!comlin_ || !lisPag_) return;
-  comlin_->Ridimensiona(false, 0, lisPag_->AreaUtile());
+  comlin_->Ridimensiona({.areaUtile = lisPag_->AreaUtile()});
 }
 
 // ---------------------------------------------------------------- grid

@@ -131,7 +131,7 @@ vb::Variant frmDdtTestLis::PersListaVarie(int piTipoPers, barre::navlib::CampoLi
 
 void frmDdtTestLis::SettaRecordset(const std::string& psSql, bool pvFaiSql) {
   msSql = psSql;
-  ogComlin().ImpSql(psSql, vb::Variant(), false, pvFaiSql);
+  ogComlin().ImpSql(psSql, {.faiSql = pvFaiSql});
   std::string a, b;
   ogComlin().Riapri(a, b);
   C("txtRiga").SetText(a + " / " + b);

@@ -29,10 +29,11 @@ namespace {
 
 using vb::FC;
 
-int Messaggio(const std::string& testo, const std::string& com1 = messaggi::Testo(MsgDdtTest::ComOk),
-              const vb::Variant& com2 = vb::Missing) {
+// A question names both its buttons; a notice has the single "&Ok".
+int Messaggio(const std::string& testo, const std::string& com1, const vb::Variant& com2) {
   return frmMsgCom::msgCom(testo, com1, com2);
 }
+int Messaggio(const std::string& testo) { return frmMsgCom::msgCom(testo); }
 
 // The noun the lock notices give the document deleted.
 std::string NomeDdt() { return messaggi::Testo(MsgComuni::NomeDdt); }

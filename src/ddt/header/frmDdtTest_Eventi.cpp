@@ -108,7 +108,7 @@ void frmDdtTest::txt_GotFocus(int Index) {
     // A box the bar does not bind (the visible copies of page 4).
     if (!preparato) {
       try {
-        vb::FunzioniComuniUi::EntraCampo(t, 10, {}, vb::Missing, ui::vbWindowBackground);
+        vb::FunzioniComuniUi::EntraCampo(t, 10, {.colore = ui::vbWindowBackground});
       } catch (...) {
         // Focus only: a box that cannot take it now (hidden, disabled, the window closing) leaves
         // it where it is.

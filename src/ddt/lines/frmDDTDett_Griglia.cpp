@@ -294,7 +294,7 @@ void frmDDTDett::PosDoppioClick() {
 void frmDDTDett::AggVisRighe(int32_t& plRipoRiga) {
   const int32_t riga = plRipoRiga == -1 ? vb::FunzioniComuni::Istanza().ValInt(txt(kRigDet).Text()) : plRipoRiga;
   const long indice = dbgRiga().Row();
-  ogLinPag().Riposiziona(false, true, 0, true, true);
+  ogLinPag().Riposiziona(false, {.secondo = true, .posizione = true, .riga = true});
   if (dati::Recordset* rs = datRiga().Recordset(); rs && riga >= 1 && rs->LeggiFinoA(riga) >= riga) {
     rs->SetAbsolutePosition(riga - 1);
     datRiga().Riposizionato();

@@ -175,7 +175,7 @@ void frmDDTDett::IncollaDett() {
       // On a new line the block goes after the last line.
       pos = UltimaRigDet() + 1;
     } else {
-      pos = FC().ValInt(vb::Variant(txt(kRigDet).Text()), false, true);
+      pos = FC().ValInt(vb::Variant(txt(kRigDet).Text()), {.secondo = true});
       // Never between an article and its eco-fee line: on the eco-fee line
       // the block goes below it.
       if (SuRigaRaee())

@@ -249,7 +249,7 @@ barre::Risposta frmDDTDett::PrimaSalva() {
     }
   }
 
-  if (fc.ValInt(vb::Variant(txt(kRigDet).Text()), false, true) == 0) {
+  if (fc.ValInt(vb::Variant(txt(kRigDet).Text()), {.secondo = true}) == 0) {
     const std::string r = vb::TestoOVuoto(RicUltNum());
     if (!r.empty()) return barre::Risposta::Ferma(r);
   }
@@ -329,7 +329,7 @@ barre::Risposta frmDDTDett::PrimaScrivi() {
   const auto& fc = FC();
   auto& p = ogLinPag();
   const bool memorizzata = p.Stato() == 1;
-  const int16_t anno = fc.ValInt(vb::Variant(txt(kAnno).Text()), false, true);
+  const int16_t anno = fc.ValInt(vb::Variant(txt(kAnno).Text()), {.secondo = true});
   const int32_t numRif = fc.ValLong(vb::Variant(txt(kNumRif).Text()), true, true);
 
   // An amount never computed (no price, the quantity typed after it) is an
@@ -417,7 +417,7 @@ barre::Risposta frmDDTDett::PrimaCancSel() {
   const auto& fc = FC();
   auto& p = ogLinPag();
   if (p.SelBookmarks().size() > 1) miRigaCanc = 0;
-  else miRigaCanc = fc.ValInt(CampoRigaPag("RigDet"), false, true);
+  else miRigaCanc = fc.ValInt(CampoRigaPag("RigDet"), {.secondo = true});
 
   std::string testo;
   const int16_t codice = DettNonCanc(testo);
@@ -448,7 +448,7 @@ barre::Risposta frmDDTDett::PrimaCancRiga() {
   if (RigaContata(tipoRiga, CampoRigaPag("Omaggio")))
     AggTotaliDiff(-fc.ValDouble(CampoRigaPag("ValTotale"), true), -fc.ValDouble(CampoRigaPag("Qta"), true));
 
-  const int16_t anno = fc.ValInt(CampoRigaPag("Anno"), false, true);
+  const int16_t anno = fc.ValInt(CampoRigaPag("Anno"), {.secondo = true});
   const int32_t numRif = fc.ValLong(CampoRigaPag("NumRif"), true, true);
   int32_t rigLiv = fc.ValLong(CampoRigaPag("RigLiv"), true, true);
 

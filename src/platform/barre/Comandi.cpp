@@ -81,7 +81,7 @@ void MettiBottoni(ui::Controllo& barra, std::span<const Comando> righe, Didascal
     // A bar may leave its separators without keys: each is a separator of its own.
     if (!key.empty() && barra.HaElem(key)) continue;
     if (c.separatore) {
-      barra.AggiungiElemento(key, {}, ui::tbrSeparator);
+      barra.AggiungiElemento(key, {.stile = ui::tbrSeparator});
       continue;
     }
     ui::Elemento& e = barra.AggiungiElemento(key, didascalie == Didascalie::kSi ? c.caption : "");

@@ -187,6 +187,14 @@ class ComandiLista : public barre::ComandiLista {
   // ---- query
   // Sets the query; with `pbFaiSql` it is read at once.
   void ImpSql(const std::string& psSql, const vb::Variant& = {}, bool = false, bool pbFaiSql = true);
+  // The same with the rest by name, in its order: ImpSql(sql, {.faiSql = false}).
+  // The second and third the list keeps for its callers and does not read.
+  struct OpzImpSql {
+    vb::Variant secondo = {};
+    bool terzo = false;
+    bool faiSql = true;
+  };
+  void ImpSql(const std::string& psSql, const OpzImpSql& o) { ImpSql(psSql, o.secondo, o.terzo, o.faiSql); }
   const std::string& Sql() const { return sql_; }
   // Reads the query when it is not open (first row current), lays the grid
   // out, and answers the current row and the row count.
@@ -215,6 +223,13 @@ class ComandiLista : public barre::ComandiLista {
   // Runs `psKey`; answers 0 when done, 1 when not this object's or not
   // done, -1 to cancel a deletion the grid itself started.
   long EseguiTasto(const std::string& psKey, int piColonna = -1, bool pbDaGriglia = false);
+  // The column and the grid's own start by name, in that order: a deletion
+  // the grid started is EseguiTasto("Cancella", {.daGriglia = true}).
+  struct OpzTasto {
+    int colonna = -1;
+    bool daGriglia = false;
+  };
+  long EseguiTasto(const std::string& psKey, const OpzTasto& o) { return EseguiTasto(psKey, o.colonna, o.daGriglia); }
   long EseguiTasto(const std::string& psKey, int piColonna, bool pbDaGriglia, vb::Variant& pvRis) {
     const long r = EseguiTasto(psKey, piColonna, pbDaGriglia);
     pvRis = static_cast<int32_t>(r);
@@ -228,6 +243,14 @@ class ComandiLista : public barre::ComandiLista {
   void RigaColCambiata(const vb::Variant& pvUltRiga, int piUltCol, int, std::string& psCorr, std::string& psTot);
   void ErroreDati(int piErrore, int& piRisposta, dati::Recordset* prs = nullptr);
   void Ridimensiona(bool = false, long piAltezza = 0, long plAreaUtile = 0);
+  // The same by name, in its order: a grid laid out below the toolbar is
+  // Ridimensiona({.areaUtile = top}). The flag the list does not read.
+  struct OpzRidimensiona {
+    bool flag = false;
+    long altezza = 0;
+    long areaUtile = 0;
+  };
+  void Ridimensiona(const OpzRidimensiona& o) { Ridimensiona(o.flag, o.altezza, o.areaUtile); }
   // The deferred work after the grid deleted a row itself: the counter and
   // the buttons follow the row it left current.
   void EventoTimer();

@@ -431,7 +431,7 @@ void PaginaRighe::CambiaStato(int piNuovo) {
   stato_ = piNuovo;
   chiaviAperte_ = false;
   BloccaChiavi();
-  if (prima != piNuovo) Dopo(OperazioneRighe::StatoCambiato, "", {vb::Variant(piNuovo)});
+  if (prima != piNuovo) Dopo(OperazioneRighe::StatoCambiato, {.array = {vb::Variant(piNuovo)}});
 }
 
 vb::Variant PaginaRighe::VarDati(int) {
@@ -779,7 +779,7 @@ std::string PaginaRighe::Nuovo() {
   // user's changes: leaving an untouched new row asks nothing.
   for (auto& c : campi_) c->testoMostrato = c->ctrl->Text();
   selezione_.clear();
-  if (prima != 2) Dopo(OperazioneRighe::StatoCambiato, "", {vb::Variant(2)});
+  if (prima != 2) Dopo(OperazioneRighe::StatoCambiato, {.array = {vb::Variant(2)}});
   MettiInVista();
   if (ui::Controllo* c = CtrlIniziale(); c && c->PuoFuoco()) c->SetFocus();
   return {};

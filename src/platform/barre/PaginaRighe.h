@@ -221,6 +221,16 @@ class PaginaRighe : public barre::PaginaRighe {
   void Rileggi();
   void Riposiziona();
   void Riposiziona(bool, long = -1, int = 0, long = -1, long = -1) { Riposiziona(); }
+  // The legacy's positions after the focus by name, in its order (the kept
+  // insert position and row last): Riposiziona(true, {.secondo = 1,
+  // .posizione = p, .riga = r}). Like the above, it reads none of them.
+  struct OpzRiposiziona {
+    long secondo = -1;
+    int terzo = 0;
+    long posizione = -1;
+    long riga = -1;
+  };
+  void Riposiziona(bool fuoco, const OpzRiposiziona& o) { Riposiziona(fuoco, o.secondo, o.terzo, o.posizione, o.riga); }
   // A window whose new rows, unless inserted at a position, come last in
   // its query's order (numbered after every other) says so: a new row
   // saved is then read again alone, not with all the rows before it.
@@ -307,6 +317,13 @@ class PaginaRighe : public barre::PaginaRighe {
   bool Prima(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant>& pvArray, std::string& psMotivo);
   // Calls an after-hook: its answer, Ferma when it raised an error.
   Risposta Dopo(OperazioneRighe piOper, vb::Variant& pvRit, std::vector<vb::Variant> pvArray = {});
+  // The return value and the array by name, in that order: an operation
+  // that hands only its array is Dopo(op, {.array = {v}}).
+  struct OpzDopo {
+    vb::Variant rit = "";
+    std::vector<vb::Variant> array = {};
+  };
+  Risposta Dopo(OperazioneRighe piOper, const OpzDopo& o) { return Dopo(piOper, o.rit, o.array); }
   Risposta Dopo(OperazioneRighe piOper, const vb::Variant& pvRit = "", std::vector<vb::Variant> pvArray = {}) {
     vb::Variant r = pvRit;
     return Dopo(piOper, r, std::move(pvArray));

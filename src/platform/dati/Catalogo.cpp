@@ -74,7 +74,7 @@ class CursoreIntero final : public Cursore {
 }  // namespace
 
 std::unique_ptr<Cursore> Connessione::ApriCursore(const std::string& sql, const std::vector<TipoCampo>* tipi) {
-  return std::make_unique<CursoreIntero>(Interroga(sql, {}, tipi));
+  return std::make_unique<CursoreIntero>(Interroga(sql, tipi));
 }
 
 std::unique_ptr<Cursore> Connessione::CursoreDi(Risultato r) { return std::make_unique<CursoreIntero>(std::move(r)); }

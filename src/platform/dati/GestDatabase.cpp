@@ -153,7 +153,7 @@ vb::Variant GestDatabase::LeggiValore(const std::string& chiave, const std::stri
   // the engine expands: its natural values).
   const bool stella = std::any_of(t.colonne.begin(), t.colonne.end(), [](const ColonnaUscita& u) { return u.nome == "*"; });
   const std::vector<TipoCampo> tipi{t.colonne.front().tipo};
-  const Risultato r = c.motore->Interroga(propria.empty() ? t.sql : propria, {}, stella ? nullptr : &tipi);
+  const Risultato r = c.motore->Interroga(propria.empty() ? t.sql : propria, stella ? nullptr : &tipi);
   if (r.righe.empty() || r.righe.front().empty()) return vb::Variant(vb::Null);
   return r.righe.front().front();
 }

@@ -22,8 +22,8 @@ Recordset& GestRecordset::Rs(const std::string& k) {
 }
 
 std::string GestRecordset::ApriRecordset(GestDatabase& db, const std::string& conn,
-                                         const std::string& chiave, const std::string& sql, bool,
-                                         int tipo) {
+                                         const std::string& chiave, const std::string& sql,
+                                         TipoApertura tipo) {
   std::string k = chiave.empty() ? "Rs" + std::to_string(++prossima_) : chiave;
   ultimo_ = nullptr;
   aperti_.erase(k);

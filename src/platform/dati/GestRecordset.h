@@ -29,13 +29,13 @@ class GestRecordset {
   // its first row; open type 2 = updatable, 4 = read-only snapshot. `chiave`
   // "" lets the manager make a key; a key already open is closed first.
   std::string ApriRecordset(GestDatabase& db, const std::string& conn, const std::string& chiave,
-                            const std::string& sql, bool = false, int tipo = 4);
+                            const std::string& sql, bool = false, int tipo = 4) {
+    return ApriRecordset(db, conn, chiave, sql, static_cast<TipoApertura>(tipo));
+  }
   // The same with only the open type given, by name: the legacy's flag
   // before it changes nothing.
   std::string ApriRecordset(GestDatabase& db, const std::string& conn, const std::string& chiave,
-                            const std::string& sql, TipoApertura tipo) {
-    return ApriRecordset(db, conn, chiave, sql, false, tipo);
-  }
+                            const std::string& sql, TipoApertura tipo);
 
   bool NessunRecord(const std::string& k);
   bool FineRec(const std::string& k);
@@ -78,6 +78,16 @@ class GestRecordset {
   // 0 when done, else a failure code n (the caller reports -(n + 100)).
   long CopiaRecord(const std::string& origine, const std::string& destinazione, bool = true,
                    bool = false, bool = false);
+  // The three flags by name, as the legacy's calls give them: CopiaRecord(o,
+  // d, {.terzo = true}). The copy reads none of them.
+  struct OpzCopiaRecord {
+    bool primo = true;
+    bool secondo = false;
+    bool terzo = false;
+  };
+  long CopiaRecord(const std::string& origine, const std::string& destinazione, const OpzCopiaRecord& o) {
+    return CopiaRecord(origine, destinazione, o.primo, o.secondo, o.terzo);
+  }
 
   void CercaPrimo(const std::string& k, const std::string& criterio);
   void CercaProssimo(const std::string& k, const std::string& criterio);

@@ -201,8 +201,13 @@ class Connessione {
   // (by position): the engine converts stored values to those kinds (dates
   // from their stored form, amounts rounded to four decimals, flags to
   // Boolean); missing or Ignoto kinds give the engine's natural value.
-  virtual Risultato Interroga(const std::string& sql, const std::vector<vb::Variant>& parametri = {},
-                              const std::vector<TipoCampo>* tipi = nullptr) = 0;
+  virtual Risultato Interroga(const std::string& sql, const std::vector<vb::Variant>& parametri,
+                              const std::vector<TipoCampo>* tipi) = 0;
+  Risultato Interroga(const std::string& sql, const std::vector<vb::Variant>& parametri = {}) {
+    return Interroga(sql, parametri, nullptr);
+  }
+  // The query with its columns' kinds and no markers to bind.
+  Risultato Interroga(const std::string& sql, const std::vector<TipoCampo>* tipi) { return Interroga(sql, {}, tipi); }
   // The same query read as the caller moves (see Cursore). The rows are
   // those of the moment it opens: writes made afterwards, on this
   // connection or by others, do not show in it. The cursor must not

@@ -821,7 +821,7 @@ bool Recordset::RileggiCorrente(const std::string& condizione) {
   // One plain read: a row by its key is one row, with nothing to read on
   // from later (no cursor, no reading session).
   std::vector<std::vector<vb::Variant>> lette =
-      motore.Interroga(t.sql, {}, disp_->conStella ? nullptr : &disp_->tipi).righe;
+      motore.Interroga(t.sql, disp_->conStella ? nullptr : &disp_->tipi).righe;
   if (lette.size() != 1 || lette.front().size() != colonne_.size()) return false;
   Riga(pos_) = lette.front();
   if (finestra_ || modificate_.count(pos_)) modificate_[pos_] = std::move(lette.front());

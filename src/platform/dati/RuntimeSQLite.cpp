@@ -364,7 +364,7 @@ void FRTrim(sqlite3_context* c, int n, Arg* v) {
 
 void FReplace(sqlite3_context* c, int n, Arg* v) {
   if (AlcunNullo(c, n, v)) return;
-  Ris(c, vb::Replace(Testo(v[0]), Testo(v[1]), Testo(v[2]), 1, -1, vb::vbTextCompare));
+  Ris(c, vb::Replace(Testo(v[0]), Testo(v[1]), Testo(v[2]), {.confronto = vb::vbTextCompare}));
 }
 
 // A number passes through: the legacy would first turn it into Italian text

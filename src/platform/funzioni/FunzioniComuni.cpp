@@ -131,7 +131,7 @@ long FunzioniComuni::Dividi(std::string_view testo, std::string_view sep,
 
 std::string FunzioniComuni::Sostituisci(std::string_view testo, std::string_view cerca,
                                         std::string_view con) const {
-  return Replace(testo, cerca, con, 1, -1, vbTextCompare);
+  return Replace(testo, cerca, con, {.confronto = vbTextCompare});
 }
 
 std::string FunzioniComuni::Sostituisci(long inizio, std::string_view testo,
@@ -140,8 +140,8 @@ std::string FunzioniComuni::Sostituisci(long inizio, std::string_view testo,
   if (inizio < 1) inizio = 1;
   // Unlike the bare Replace, the text before the start stays in the result.
   std::string prima = Left(testo, inizio - 1);
-  return prima + Replace(Mid(testo, inizio), cerca, con, 1, -1,
-                         confronto ? vbTextCompare : vbBinaryCompare);
+  return prima + Replace(Mid(testo, inizio), cerca, con,
+                         {.confronto = confronto ? vbTextCompare : vbBinaryCompare});
 }
 
 bool FunzioniComuni::InElenco(std::string_view voce, std::string_view elenco,
@@ -157,7 +157,7 @@ long FunzioniComuni::CercaTesto(long lunghezza, std::string_view testo, std::str
                                 int confronto) const {
   std::string t = Left(testo, std::max(0L, lunghezza));
   if (cerca.empty() || t.empty()) return 0;
-  return InStrRev(t, cerca, -1, confronto ? vbTextCompare : vbBinaryCompare);
+  return InStrRev(t, cerca, {.confronto = confronto ? vbTextCompare : vbBinaryCompare});
 }
 
 std::string FunzioniComuni::Riempi(std::string_view testo, long larghezza,

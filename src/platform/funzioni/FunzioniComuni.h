@@ -70,6 +70,15 @@ class FunzioniComuni {
   bool Vuoto(const Variant& valore, int tipo = vbString, int = 1, bool = false) const;
   int16_t ValInt(const Variant& valore, bool = false, bool = false) const;
   int32_t ValLong(const Variant& valore, bool = false, bool = false) const;
+  // The two flags by name, as the legacy's calls give them: ValInt(v,
+  // {.secondo = true}). The conversion reads neither (an empty or
+  // non-numeric text gives 0 either way).
+  struct OpzVal {
+    bool primo = false;
+    bool secondo = false;
+  };
+  int16_t ValInt(const Variant& valore, const OpzVal& o) const { return ValInt(valore, o.primo, o.secondo); }
+  int32_t ValLong(const Variant& valore, const OpzVal& o) const { return ValLong(valore, o.primo, o.secondo); }
   double ValDouble(const Variant& valore, bool = false, bool = false) const;
   float ValSingle(const Variant& valore, bool = false) const;
   double ValNumero(const Variant& valore, bool = false) const;
@@ -143,6 +152,14 @@ class FunzioniComuni {
   // the right. A longer text is cut to the width, fixed-width files rely on it.
   std::string Riempi(std::string_view testo, long larghezza, std::string_view riempi = " ",
                      std::string_view lato = "S") const;
+  // The filler and the side by name, in that order: Riempi(t, 10, {.lato = "D"}).
+  struct OpzRiempi {
+    std::string_view riempi = " ";
+    std::string_view lato = "S";
+  };
+  std::string Riempi(std::string_view testo, long larghezza, const OpzRiempi& o) const {
+    return Riempi(testo, larghezza, o.riempi, o.lato);
+  }
 
   // Switches of a command line or parameter text. A switch is "/NAME" or
   // "-NAME" at the start of a word, or "NAME=" at the start of a word; the

@@ -45,6 +45,16 @@ constexpr long ColoreNormale = ui::vbWindowBackground;
 // the model's longs: a system colour does not fit a 32-bit Variant.)
 void EntraCampo(ui::Controllo& pgCtl, int piTipo, const std::string& psMaschera = {},
                 const Variant& pvOpz = Missing, std::optional<long> pvColore = std::nullopt);
+// The mask, the kept option and the colour by name, in that order:
+// EntraCampo(t, 10, {.colore = c}).
+struct OpzEntraCampo {
+  std::string maschera = {};
+  Variant opz = Missing;
+  std::optional<long> colore = std::nullopt;
+};
+inline void EntraCampo(ui::Controllo& pgCtl, int piTipo, const OpzEntraCampo& o) {
+  EntraCampo(pgCtl, piTipo, o.maschera, o.opz, o.colore);
+}
 // Checks and reformats a text box when it loses the focus: a number field
 // must hold a number (an integer within range for kinds 2 and 3) and is
 // rewritten through psMaschera (plain when there is none); an empty field is

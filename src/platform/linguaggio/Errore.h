@@ -4,6 +4,7 @@
 // fields, as the legacy "On Error" handlers read Err.Number and friends.
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace vb {
 
@@ -45,5 +46,16 @@ std::string DescrizioneErrore(long numero);
 // Raises error `numero`; an empty description takes the standard text.
 [[noreturn]] void Solleva(long numero, std::string descrizione = {},
                           std::string origine = {});
+// The description and source by name, in the legacy's order: an error
+// with the standard text and a source names the source alone,
+// Solleva(n, OpzSolleva{.origine = "LoadPicture"}) (with its type: bare
+// braces could also make the description).
+struct OpzSolleva {
+  std::string descrizione = {};
+  std::string origine = {};
+};
+[[noreturn]] inline void Solleva(long numero, OpzSolleva o) {
+  Solleva(numero, std::move(o.descrizione), std::move(o.origine));
+}
 
 }  // namespace vb

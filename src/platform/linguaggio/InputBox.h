@@ -14,6 +14,17 @@ using GestoreInputBox = std::function<std::string(const std::string& prompt, con
 // The text typed, "" when cancelled; an empty title takes the program's.
 std::string InputBox(const std::string& prompt, const std::string& titolo = {},
                      const std::string& predefinito = {});
+// The title and the answer offered by name, in the legacy's order: a box
+// with the program's title names its answer alone,
+// InputBox(prompt, OpzInputBox{.predefinito = testo}) (with its type: bare
+// braces could also make the title).
+struct OpzInputBox {
+  std::string titolo = {};
+  std::string predefinito = {};
+};
+inline std::string InputBox(const std::string& prompt, const OpzInputBox& o) {
+  return InputBox(prompt, o.titolo, o.predefinito);
+}
 // Installs the window backend (or a test's scripted answers); returns the
 // previous one. An empty handler restores the default.
 GestoreInputBox ImpostaGestoreInputBox(GestoreInputBox gestore);

@@ -19,6 +19,13 @@ using GestoreMsgBox = std::function<int(const std::string& testo, int pulsanti, 
 
 // Shows `testo`; an empty title takes the program's title.
 int MsgBox(const std::string& testo, int pulsanti = vbOKOnly, const std::string& titolo = {});
+// The buttons and title by name, in the legacy's order: a notice with the
+// usual single button names its title alone, MsgBox(testo, {.titolo = t}).
+struct OpzMsgBox {
+  int pulsanti = vbOKOnly;
+  std::string titolo = {};
+};
+inline int MsgBox(const std::string& testo, const OpzMsgBox& o) { return MsgBox(testo, o.pulsanti, o.titolo); }
 // Installs the window backend (or a test's scripted answers); returns the
 // previous one. An empty handler restores the default.
 GestoreMsgBox ImpostaGestoreMsgBox(GestoreMsgBox gestore);

@@ -39,11 +39,31 @@ inline long InStr(std::string_view s, std::string_view cerca, Confronto c = vbBi
 }
 long InStrRev(std::string_view s, std::string_view cerca, long inizio = -1,
               Confronto c = vbBinaryCompare);
+// InStrRev's start and compare by name, in its order: a call that only
+// compares as text names the comparison and no more.
+struct OpzInStrRev {
+  long inizio = -1;
+  Confronto confronto = vbBinaryCompare;
+};
+inline long InStrRev(std::string_view s, std::string_view cerca, const OpzInStrRev& o) {
+  return InStrRev(s, cerca, o.inizio, o.confronto);
+}
 
 // Replace(s, find, with, start, count, compare); count -1 = all. As in the
 // legacy, the result begins at `inizio`.
 std::string Replace(std::string_view s, std::string_view cerca, std::string_view con,
                     long inizio = 1, long quanti = -1, Confronto c = vbBinaryCompare);
+// Replace's start, count and compare by name, in its order:
+// Replace(s, cerca, con, {.confronto = vbTextCompare}).
+struct OpzReplace {
+  long inizio = 1;
+  long quanti = -1;
+  Confronto confronto = vbBinaryCompare;
+};
+inline std::string Replace(std::string_view s, std::string_view cerca, std::string_view con,
+                           const OpzReplace& o) {
+  return Replace(s, cerca, con, o.inizio, o.quanti, o.confronto);
+}
 // Split: an empty text gives no items; an empty separator gives the whole text.
 std::vector<std::string> Split(std::string_view s, std::string_view sep = " ",
                                long limite = -1, Confronto c = vbBinaryCompare);

@@ -33,6 +33,9 @@ Visualizzatore ImpostaVisualizzatore(Visualizzatore v);
 
 // One help command. False when there is no viewer to show it.
 bool HtmlHelp(const std::string& file, int comando, long dati = 0, const std::string& parola = {});
+// The same with the request's parts by name: HtmlHelp({.file = f,
+// .comando = HH_DISPLAY_INDEX, .parola = p}).
+inline bool HtmlHelp(const Richiesta& r) { return HtmlHelp(r.file, r.comando, r.dati, r.parola); }
 
 // The file part of a command text ("a.chm>main::/x.htm" -> "a.chm").
 std::string FileDelComando(const std::string& file);

@@ -36,6 +36,15 @@ enum class CausaEmail {
 };
 bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore,
                 const std::function<bool()>& chiedi = {}, CausaEmail* causa = nullptr);
+// The question and the cause by name, in that order:
+// InviaEmail(o, pdf, errore, {.causa = &c}).
+struct OpzInviaEmail {
+  std::function<bool()> chiedi = {};
+  CausaEmail* causa = nullptr;
+};
+inline bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, const OpzInviaEmail& opz) {
+  return InviaEmail(o, pdf, errore, opz.chiedi, opz.causa);
+}
 // The words the account of a refused or lost mail opens with.
 std::string InvioNonRiuscito();
 

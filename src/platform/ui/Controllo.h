@@ -198,6 +198,15 @@ class Controllo {
   // `stile` of a toolbar button: tbrDefault or tbrSeparator (a style set
   // later through the reference reaches the window at the next change).
   Elemento& AggiungiElemento(const std::string& key, const std::string& caption = {}, int stile = 0);
+  // The caption and the style by name, in that order: a separator is
+  // AggiungiElemento(key, {.stile = tbrSeparator}).
+  struct OpzElemento {
+    std::string caption = {};
+    int stile = 0;
+  };
+  Elemento& AggiungiElemento(const std::string& key, const OpzElemento& o) {
+    return AggiungiElemento(key, o.caption, o.stile);
+  }
   Elemento& Elem(const std::string& key);
   Elemento& Elem(int posizione);
   bool HaElem(const std::string& key) const;

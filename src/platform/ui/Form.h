@@ -75,6 +75,13 @@ class Form {
   long ScaleWidth() const { return width_ - 120; }
   long ScaleHeight() const { return height_ - 405; }
   void Move(long left, long top = -1, long width = -1, long height = -1);
+  // The size by name (-1 keeps it), in Move's order: a window that only
+  // changes its height names it alone, Move(l, t, {.height = h}).
+  struct Misure {
+    long width = -1;
+    long height = -1;
+  };
+  void Move(long left, long top, const Misure& m) { Move(left, top, m.width, m.height); }
   long BackColor() const { return back_; }
   void SetBackColor(long v);
   bool Enabled() const { return enabled_; }
@@ -149,6 +156,13 @@ class Form {
   // A disabled form (one whose child window is up) takes no key: false,
   // and nothing runs.
   bool PremiTasto(int codice, int shift = 0, int carattere = 0);
+  // The shift state and the character by name, in that order: a key typed
+  // without shift names its character alone, PremiTasto(c, {.carattere = ch}).
+  struct OpzTasto {
+    int shift = 0;
+    int carattere = 0;
+  };
+  bool PremiTasto(int codice, const OpzTasto& o) { return PremiTasto(codice, o.shift, o.carattere); }
   // A toolbar command as the user gives it, by a click on the button or by
   // the Alt key its tooltip names ("(S) Salva": Alt+S): ButtonClick, unless
   // the program-wide command filter takes it (see ImpostaFiltroComandi).

@@ -101,7 +101,7 @@ void Digita(Controllo& c, const std::string& testo) {
   if (c.Parent().ActiveControl() != &c && !Fuoco(c)) return;
   for (char32_t ch : vb::InCodici(testo)) {
     int codice = ch < 128 ? static_cast<int>(std::toupper(static_cast<int>(ch))) : 0;
-    c.Parent().PremiTasto(codice ? codice : 0xE5, 0, static_cast<int>(ch));
+    c.Parent().PremiTasto(codice ? codice : 0xE5, {.carattere = static_cast<int>(ch)});
   }
 }
 

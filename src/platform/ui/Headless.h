@@ -85,6 +85,16 @@ void DoppioClic(Controllo& c);
 void PremiMouse(Controllo& c, int pulsante, int shift = 0);
 // The button released over the control at x, y (twips from its corner).
 void RilasciaMouse(Controllo& c, int pulsante, int shift = 0, float x = 0, float y = 0);
+// The shift state and the place by name, in that order: a release without
+// shift at x, y is RilasciaMouse(c, 1, {.x = x, .y = y}).
+struct OpzMouse {
+  int shift = 0;
+  float x = 0;
+  float y = 0;
+};
+inline void RilasciaMouse(Controllo& c, int pulsante, const OpzMouse& o) {
+  RilasciaMouse(c, pulsante, o.shift, o.x, o.y);
+}
 // The pointer moved over a control to x, y (twips from its corner), with
 // the buttons `pulsanti` held.
 void MuoviMouse(Controllo& c, float x, float y, int pulsanti = 0, int shift = 0);

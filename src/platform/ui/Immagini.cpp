@@ -13,16 +13,17 @@ namespace ui {
 std::string LoadPicture(const std::string& file) {
   if (file.empty()) return {};
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) vb::Solleva(vb::ErrFileNonTrovato, {}, "LoadPicture");
+  if (!std::filesystem::is_regular_file(file, ec))
+    vb::Solleva(vb::ErrFileNonTrovato, vb::OpzSolleva{.origine = "LoadPicture"});
   return std::filesystem::absolute(file, ec).string();
 }
 
 void SavePicture(const std::string& picture, const std::string& file) {
-  if (picture.empty()) vb::Solleva(380, {}, "SavePicture");
+  if (picture.empty()) vb::Solleva(380, vb::OpzSolleva{.origine = "SavePicture"});
   std::error_code ec;
   if (std::filesystem::equivalent(picture, file, ec)) return;
   std::filesystem::copy_file(picture, file, std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) vb::Solleva(75, {}, "SavePicture");
+  if (ec) vb::Solleva(75, vb::OpzSolleva{.origine = "SavePicture"});
 }
 
 }  // namespace ui

@@ -145,7 +145,7 @@ bool InviaEmailDdt(dati::GestDatabase& db, const std::string& conn, const std::s
     errore = messaggi::Testo(MsgStampaDdt::EmailNonRiuscito, {e.Description()});
     return false;
   }
-  if (stampa::InviaEmail(o, pdf, errore, {}, &tipo)) return true;
+  if (stampa::InviaEmail(o, pdf, errore, {.causa = &tipo})) return true;
   // The sender's own account of a failed exchange names the server and
   // where the PDF stays: said once, under this program's words.
   const std::string suo = stampa::InvioNonRiuscito();

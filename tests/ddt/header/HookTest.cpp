@@ -95,7 +95,8 @@ TEST_F(Ganci, AFailedInsertIsRetriedWithTheNextNumberTenNumbersInAll) {
     f.txt(10).SetText(c.numero);
     messaggi_.clear();
     Variant rit;
-    auto arr = Arr({}, {}, c.errore);
+    auto arr = Arr();
+    arr[2] = c.errore;
     EXPECT_EQ(f.PersPagDop(barre::OperazioneBarra::Scrittura, rit, arr).Come(), c.risposta);
     EXPECT_TRUE(rit.IsEmpty());
     EXPECT_EQ(f.txt(10).Text(), c.inserendo ? c.numeroDopo : std::string(c.numero));

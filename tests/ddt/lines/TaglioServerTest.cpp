@@ -205,7 +205,7 @@ class TaglioServer : public RigheProva {
       return InUnaRiga(out);
     };
 
-    for (long punto : pochi ? PuntiSilenzio(n, commit) : PuntiTaglio(n, commit, a.dopoCommit, 8, 6)) {
+    for (long punto : pochi ? PuntiSilenzio(n, commit) : PuntiTaglio(n, commit, a.dopoCommit, {.primi = 6})) {
       SCOPED_TRACE(std::string(a.nome) + (silenzioPrima_ > 0 ? ", silenzio" : ", taglio") + " al messaggio " +
                    std::to_string(punto) + " di " + std::to_string(n));
       Fresca();
@@ -294,6 +294,12 @@ class TaglioServer : public RigheProva {
   // stored is told. Once the network is back the user does it again, and
   // that try leaves the clean run's tables, telling nothing the clean run
   // does not.
+  // The same with the start and the count by name: PercorriDa(a, r, {.quanti = 2}).
+  struct OpzPercorso {
+    long da = 0;
+    long quanti = 0;
+  };
+  void PercorriDa(const Azione& a, Rete rete, const OpzPercorso& o) { PercorriDa(a, rete, o.da, o.quanti); }
   void PercorriDa(const Azione& a, Rete rete, long da = 0, long quanti = 0) {
     const bool silenzio = rete == Rete::Muta;
     const auto [prima, dopo, dopoSenzaLock, n, commit] = Pulita(a);
@@ -310,7 +316,7 @@ class TaglioServer : public RigheProva {
       a.prepara();
       messaggi_.clear();
       if (silenzio)
-        proxy_->ArmaSilenzio(punto, false, 30000);
+        proxy_->ArmaSilenzio(punto, {.perMs = 30000});
       else
         proxy_->Arma(punto, rete == Rete::Giu);
       a.esegui();
@@ -532,7 +538,7 @@ TEST_F(TaglioServer, TheHeadersSaveWithTheNetworkStillDown) { PercorriDa(Salvata
 
 TEST_F(TaglioServer, TheHeadersSaveWithTheServerStillSilent) {
   Silenzioso();
-  PercorriDa(SalvataggioTestata(), Rete::Muta, 0, 2);
+  PercorriDa(SalvataggioTestata(), Rete::Muta, {.quanti = 2});
 }
 
 // ---------------------------------------------------------------- a new DDT
@@ -609,7 +615,9 @@ TEST_F(TaglioServer, TheLinesCommitOnASilentServer) {
 
 // The answer to the commit lost and the network not back: that it cannot
 // be known is all the user reads, never that nothing was saved.
-TEST_F(TaglioServer, TheLinesCommitWithTheNetworkStillDown) { PercorriDa(RegistrazioneRighe(), Rete::Giu, 0, 1); }
+TEST_F(TaglioServer, TheLinesCommitWithTheNetworkStillDown) {
+  PercorriDa(RegistrazioneRighe(), Rete::Giu, {.quanti = 1});
+}
 
 // ---------------------------------------------------------------- "Duplica"
 

@@ -37,7 +37,7 @@ TEST_F(MatriceQt, TwentyRowsWithTheirScrollBar) {
   apri_.dati.osLivGruppo1 = "VENTI";
   apri_.dati.osLivGruppo2 = "";
   Riga("R003", "~ç~", 4, 12.5);
-  frmGestLivelli& f = Apri("");
+  frmGestLivelli& f = Apri({.vertOriz = ""});
   ASSERT_TRUE(AttendiIncorniciata(f));
   EXPECT_TRUE(MostratoQt(f.C("VScr")));
   EXPECT_TRUE(MostratoQt(f.txtLiv(1)));

@@ -13,7 +13,7 @@ namespace {
 class CompetenzaQt : public SuQt<CompetenzaProva> {};
 
 TEST_F(CompetenzaQt, AMonthlyPeriodAcrossTwoYears) {
-  FrmCompetenza& f = Apri("M", "01/12/2005", "31/01/2007", "12.345.678,90");
+  FrmCompetenza& f = Apri("M", "01/12/2005", "31/01/2007", {.importo = "12.345.678,90"});
   ASSERT_TRUE(AttendiIncorniciata(f));
   EXPECT_TRUE(MostratoQt(f.txt(10)));
   EXPECT_TRUE(MostratoQt(f.Opt(2)));
@@ -24,7 +24,7 @@ TEST_F(CompetenzaQt, AMonthlyPeriodAcrossTwoYears) {
 }
 
 TEST_F(CompetenzaQt, ASupplierWithNoAccrual) {
-  FrmCompetenza& f = Apri("", "", "", "1.200,00", 2006, false);
+  FrmCompetenza& f = Apri("", "", "", {.cliente = false});
   ASSERT_TRUE(AttendiIncorniciata(f));
   EXPECT_EQ(f.label1(150).Caption(), "Fornitore:");
   EXPECT_FALSE(f.txt(10).Enabled());

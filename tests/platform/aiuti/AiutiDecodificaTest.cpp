@@ -26,6 +26,13 @@ namespace {
 constexpr long kSfondo = 0xFFFFFF;
 constexpr long kErrore = 255;
 
+// What a look-up is opened with besides its kind and key, by name.
+struct OpzCerca {
+  ChiaveAgg agg = {};
+  std::string colonne = {};
+  std::string filtro = {};
+};
+
 // A form with the coded fields of the tests: code box txt(i), description lab(i).
 class Campi : public ui::Form {
  public:
@@ -74,7 +81,8 @@ class Aiuti : public ::testing::Test {
 
   // Opens the look-up of the kind on txt(10) with the steps the script gives.
   int16_t Cerca(const std::string& tipo, int16_t tasto, const std::function<void(FinestraAiuto&)>& passo,
-                const ChiaveAgg& agg = {}, const std::string& colonne = {}, const std::string& filtro = {}) {
+                const OpzCerca& o = {}) {
+    const auto& [agg, colonne, filtro] = o;
     ui::HeadlessAttivo().Rispondi([passo](ui::Form& f) { passo(static_cast<FinestraAiuto&>(f)); });
     int16_t scelto = 0;
     lib_.ApriRicerca(tipo, Txt(10), &Lab(10), tasto, &f_, agg, scelto, 0, colonne, filtro);
@@ -450,7 +458,7 @@ TEST_F(Aiuti, TheCallersConditionAndExtraColumnsAreShown) {
         EXPECT_EQ(w.CodiceMostrato(0), "04-01-0012");
         ui::utente::Clicca(w.C("cmdOk"));
       },
-      {}, "§pri§,Localita,Email,§dop§", "Tipo = '3'");
+      {.colonne = "§pri§,Localita,Email,§dop§", .filtro = "Tipo = '3'"});
   EXPECT_EQ(Txt(10).Text(), "04-01-0012");
   EXPECT_EQ(Txt(10).BackColor(), lib_.Parametri().olColBackOk);
   EXPECT_EQ(lib_.Risultato().RetVal("Email2").ToString(), "ordini@rossi.it");
@@ -566,7 +574,7 @@ TEST_F(Aiuti, NumericCodesAndColumnsAreSearchedAsText) {
         EXPECT_EQ(w.RigheMostrate(), 1);
         ui::utente::Premi(w, ui::vbKeyReturn);
       },
-      ChiaveAgg(conto));
+      {.agg = ChiaveAgg(conto)});
   EXPECT_EQ(Txt(10).Text(), "12");
   // A number column searched by F4.
   Txt(10).SetText("");
@@ -580,7 +588,7 @@ TEST_F(Aiuti, NumericCodesAndColumnsAreSearchedAsText) {
         EXPECT_EQ(w.CodiceMostrato(0), "22");
         ui::utente::Premi(w, ui::vbKeyEscape);
       },
-      {}, "Aliquota");
+      {.colonne = "Aliquota"});
 }
 
 // The same SQL on the database server: joins, the level subquery, the

@@ -153,7 +153,7 @@ class FormListaProva : public ui::Form, public barre::ProtFormLisPag, public bar
   void SettaRecordset(const std::string& sql, bool faiSql) override {
     log.push_back("SettaRecordset");
     osSql = sql;
-    ogComlin.ImpSql(sql, {}, false, faiSql);
+    ogComlin.ImpSql(sql, {.faiSql = faiSql});
     std::string a, b;
     ogComlin.Riapri(a, b);
     C("txtRiga").SetText(a + " / " + b);

@@ -191,7 +191,7 @@ TEST(MotoreOdbc, EveryKindOfFieldRoundTrips) {
 
   // Amounts stay exact to the fourth decimal through arithmetic.
   const std::vector<TipoCampo> imp = {TipoCampo::Importo};
-  r = c->Interroga("SELECT importo * 3 FROM prova WHERE id = 1", {}, &imp);
+  r = c->Interroga("SELECT importo * 3 FROM prova WHERE id = 1", &imp);
   EXPECT_EQ(r.righe[0][0], vb::Variant(vb::Currency::FromText("-3703703,6703")));
   // Dates found by a parameter, with and without time.
   EXPECT_EQ(c->Interroga("SELECT id FROM prova WHERE data = ?", {quando}).righe.size(), 1u);

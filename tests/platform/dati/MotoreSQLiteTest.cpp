@@ -107,7 +107,7 @@ TEST_F(MotoreSQLite, EveryKindRoundTrips) {
   };
   for (const auto& r : righe)
     EXPECT_EQ(db->Esegui("INSERT INTO v VALUES (?,?,?,?,?,?,?,?,?,?)", r), 1);
-  dati::Risultato ris = db->Interroga("SELECT * FROM v ORDER BY id", {}, &tipi);
+  dati::Risultato ris = db->Interroga("SELECT * FROM v ORDER BY id", &tipi);
   ASSERT_EQ(ris.righe.size(), righe.size());
   ASSERT_EQ(ris.colonne.size(), tipi.size());
   EXPECT_EQ(ris.colonne[1].nome, "te");
@@ -148,7 +148,7 @@ TEST_F(MotoreSQLite, NaturalValuesWithoutKinds) {
 TEST_F(MotoreSQLite, KindsConvertComputedValues) {
   const std::vector<TipoCampo> tipi = {TipoCampo::Data, TipoCampo::Importo, TipoCampo::SiNo,
                                        TipoCampo::Testo, TipoCampo::Intero};
-  dati::Risultato r = db->Interroga("SELECT 45356, 0.12345, 2, 12, 2.5", {}, &tipi);
+  dati::Risultato r = db->Interroga("SELECT 45356, 0.12345, 2, 12, 2.5", &tipi);
   const auto& v = r.righe.at(0);
   EXPECT_EQ(v[0], Variant(vb::Date::FromYmd(2024, 3, 5)));
   EXPECT_EQ(v[1], Variant(vb::Currency::FromRaw(1234)));  // half to even

@@ -18,7 +18,9 @@ using prova::NumeroErrore;
 
 namespace {
 
-vb::Variant D(int a, int m, int g, int h = 0, int n = 0, int s = 0) { return vb::Date::FromYmdHms(a, m, g, h, n, s); }
+// A time with seconds gives all its parts.
+vb::Variant D(int a, int m, int g, int h, int n, int s) { return vb::Date::FromYmdHms(a, m, g, h, n, s); }
+vb::Variant D(int a, int m, int g, int h = 0, int n = 0) { return D(a, m, g, h, n, 0); }
 vb::Variant C(const char* t) { return vb::Currency::FromText(t); }
 
 std::string Descrivi(const vb::Variant& v) {

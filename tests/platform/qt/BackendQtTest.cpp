@@ -118,11 +118,17 @@ void Tasto(QWidget* w, int key, Qt::KeyboardModifiers m = Qt::NoModifier, const 
   QKeyEvent su(QEvent::KeyRelease, key, m, testo);
   QCoreApplication::sendEvent(w, &su);
 }
+// The modifiers and the text by name: Tasto(w, key, {.testo = "\r"}).
+struct Premuto {
+  Qt::KeyboardModifiers m = Qt::NoModifier;
+  QString testo = {};
+};
+void Tasto(QWidget* w, int key, const Premuto& p) { Tasto(w, key, p.m, p.testo); }
 
 void Scrivi(QWidget* w, const QString& testo) {
   for (QChar ch : testo) {
     const int key = ch.isLetter() ? Qt::Key_A + (ch.toUpper().unicode() - 'A') : ch.unicode();
-    Tasto(w, key, Qt::NoModifier, QString(ch));
+    Tasto(w, key, {.testo = QString(ch)});
   }
 }
 
@@ -395,7 +401,7 @@ TEST_F(QtBackend, KeysTypedGoThroughTheModelWhichEditsTheText) {
   Scrivi(e, "0");
   EXPECT_EQ(t.Text(), "1,05");
   EXPECT_EQ(e->cursorPosition(), 3);
-  Tasto(e, Qt::Key_Backspace, Qt::NoModifier, "\b");
+  Tasto(e, Qt::Key_Backspace, {.testo = "\b"});
   EXPECT_EQ(e->text(), "1,5");
   Tasto(e, Qt::Key_Home);
   Tasto(e, Qt::Key_Delete);
@@ -415,7 +421,7 @@ TEST_F(QtBackend, KeysTypedGoThroughTheModelWhichEditsTheText) {
 
   // Tab moves the focus in the model's tab order, and Qt's focus follows.
   f.eventi.clear();
-  Tasto(e, Qt::Key_Tab, Qt::NoModifier, "\t");
+  Tasto(e, Qt::Key_Tab, {.testo = "\t"});
   EXPECT_EQ(f.ActiveControl(), &f.C("txt", 2));
   EXPECT_TRUE(f.Ha("LostFocus txt(1)"));
   EXPECT_TRUE(f.Ha("GotFocus txt(2)"));
@@ -426,7 +432,7 @@ TEST_F(QtBackend, KeysTypedGoThroughTheModelWhichEditsTheText) {
   // Ctrl+Alt with the right Windows key: the find's case switch.
   Tasto(BackendQt::Widget(f.C("txt", 2)), Qt::Key_Super_R, Qt::ControlModifier | Qt::AltModifier);
   EXPECT_TRUE(f.Ha("KeyDown txt(2) 92/6"));
-  Tasto(BackendQt::Widget(f.C("txt", 2)), Qt::Key_Return, Qt::NoModifier, "\r");
+  Tasto(BackendQt::Widget(f.C("txt", 2)), Qt::Key_Return, {.testo = "\r"});
   EXPECT_TRUE(f.Ha("KeyPress txt(2) 13"));
   EXPECT_EQ(f.C("txt", 2).Text(), "");
 
@@ -439,7 +445,7 @@ TEST_F(QtBackend, KeysTypedGoThroughTheModelWhichEditsTheText) {
   auto* pe = W<QPlainTextEdit>(n);
   ASSERT_NE(pe, nullptr);
   Scrivi(pe, "ab");
-  Tasto(pe, Qt::Key_Return, Qt::NoModifier, "\r");
+  Tasto(pe, Qt::Key_Return, {.testo = "\r"});
   Scrivi(pe, "c");
   EXPECT_EQ(n.Text(), "ab\r\nc");
   EXPECT_EQ(pe->toPlainText(), "ab\nc");
@@ -622,7 +628,7 @@ TEST_F(QtBackend, ToolbarButtonsByKey) {
   // A separator between groups: drawn as one, never clicked, and the
   // buttons after it still answer by their own key.
   f.eventi.clear();
-  barra.AggiungiElemento("Sep1", "", tbrSeparator);
+  barra.AggiungiElemento("Sep1", {.stile = tbrSeparator});
   ASSERT_EQ(tb->actions().size(), 4);
   EXPECT_TRUE(tb->actions()[3]->isSeparator());  // drawn as one already as the last button
   barra.AggiungiElemento("Esci", "Esci");
@@ -639,7 +645,7 @@ TEST_F(QtBackend, ARightClickOnAToolbarButtonIsAMouseUpOfTheBarWithinThatButton)
   Prova f;
   auto& barra = f.Crea(Tipo::Toolbar, "tbrComandi");
   barra.AggiungiElemento("Nuovo", "Nuovo");
-  barra.AggiungiElemento("Sep1", "", tbrSeparator);
+  barra.AggiungiElemento("Sep1", {.stile = tbrSeparator});
   barra.AggiungiElemento("Leggi", "Leggi");
   f.Show();
   // the buttons where the window system drew them

@@ -58,6 +58,12 @@ void Tasto(QWidget* w, int key, Qt::KeyboardModifiers m = Qt::NoModifier, const 
   QKeyEvent su(QEvent::KeyRelease, key, m, testo);
   QCoreApplication::sendEvent(w, &su);
 }
+// The modifiers and the text by name: Tasto(w, key, {.testo = "\r"}).
+struct Premuto {
+  Qt::KeyboardModifiers m = Qt::NoModifier;
+  QString testo = {};
+};
+void Tasto(QWidget* w, int key, const Premuto& p) { Tasto(w, key, p.m, p.testo); }
 
 void Clic(QWidget* w) {
   const QPointF p = QRectF(w->rect()).center();
@@ -100,9 +106,9 @@ TEST_F(FinestraDisabilitataQt, KeysSentToItRunNothing) {
   for (QWidget* w : {casella, fin}) {
     Tasto(w, Qt::Key_C, Qt::AltModifier);
     Tasto(w, Qt::Key_F10);
-    Tasto(w, Qt::Key_Return, Qt::NoModifier, "\r");
-    Tasto(w, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
-    Tasto(w, Qt::Key_A, Qt::NoModifier, "a");
+    Tasto(w, Qt::Key_Return, {.testo = "\r"});
+    Tasto(w, Qt::Key_Escape, {.testo = QString(QChar(27))});
+    Tasto(w, Qt::Key_A, {.testo = "a"});
   }
   prova::LasciaLavorare();
   EXPECT_TRUE(madre.eventi.empty()) << madre.eventi.front();

@@ -284,7 +284,7 @@ TEST_F(Modello, WhatAWindowLetsGoInsideItsOwnEventGoesWhenTheEventReturns) {
   {
     // the key as the window system delivers it
     Evento tasto;
-    f.PremiTasto('H', 0, 'h');
+    f.PremiTasto('H', {.carattere = 'h'});
     EXPECT_EQ(registro, (std::vector<std::string>{"consegnato", "fine evento"}));
   }
   EXPECT_EQ(registro, (std::vector<std::string>{"consegnato", "fine evento", "rilasciato"}));

@@ -104,14 +104,13 @@ void ScriviRiga(const std::string& articolo, const std::string& quantita) {
 
 // Down the lines until the current one is of that article.
 Passo VaiAllArticolo(const std::string& articolo) {
-  return {"la riga di " + articolo, [] {},
-          [articolo] {
-            if (R().txt(20).Text() == articolo) return true;
-            Tasto(Qt::Key_Down);
-            return false;
-          },
-          {},
-          5000};
+  Passo p{"la riga di " + articolo, [] {}, [articolo] {
+              if (R().txt(20).Text() == articolo) return true;
+              Tasto(Qt::Key_Down);
+              return false;
+            }};
+  p.attesaMs = 5000;
+  return p;
 }
 
 std::vector<Passo> NuovoDdt(const std::string& conto) {

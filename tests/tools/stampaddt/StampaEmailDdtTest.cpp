@@ -34,6 +34,12 @@
 
 namespace {
 
+// The menu's other parameters and the mail password, by name.
+struct OpzMenu {
+  std::string altro = "";
+  std::string pwd = "ddt-posta";
+};
+
 class StampaEmailDdt : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -79,8 +85,8 @@ class StampaEmailDdt : public ::testing::Test {
 
   // The menu server holding the suite's e-mail parameters, the SMTP server
   // at `porta`.
-  void AvviaMenu(const std::string& host, const std::string& porta, const std::string& altro = "",
-                 const std::string& pwd = "ddt-posta") {
+  void AvviaMenu(const std::string& host, const std::string& porta, const OpzMenu& o = {}) {
+    const auto& [altro, pwd] = o;
     menu::ClientMenu::ImpostaAttesaMassima(10);
     const std::string id = "e" + std::to_string(::getpid());
     dir_.Scrivi("menu.ini",
@@ -230,7 +236,7 @@ TEST_F(StampaEmailDdt, ARefusedPasswordSaysTheDdtIsPrintedAndTheServersReply) {
   const char* d = std::getenv("DDT_SMTP_DIR");
   if (!h || !d) GTEST_SKIP() << "server SMTP di prova assente (scripts/smtp.sh start)";
   posta_.Apri(d);
-  AvviaMenu(h, std::getenv("DDT_SMTP_PORT"), "", "sbagliata-321");
+  AvviaMenu(h, std::getenv("DDT_SMTP_PORT"), {.pwd = "sbagliata-321"});
   const auto e = Stampa();
   ASSERT_GT(e.numero, 0);
   EXPECT_EQ(e.errore.rfind("il DDT è stampato con il numero " + std::to_string(e.numero) +
@@ -279,7 +285,7 @@ TEST_F(StampaEmailDdt, AnAddressTheServerRefusesIsNamedWithTheServersReason) {
 void StampaEmailDdt::PreferitoDaiParametriPersonali() {
   const char* d = std::getenv("DDT_SMTP_DIR");
   if (d) posta_.Apri(d);
-  AvviaMenu("127.0.0.1", "1", "[Personali]\nStAltro.EmailPredef=3\n");
+  AvviaMenu("127.0.0.1", "1", {.altro = "[Personali]\nStAltro.EmailPredef=3\n"});
   ASSERT_FALSE(G().gfLeggiParPers);
   const struct {
     const char* valore;  // nullptr: the one of the menu's ini
@@ -313,7 +319,7 @@ void StampaEmailDdt::IndirizzoPreferitoENomiAccentati() {
                        " Where Codice = 'PdfEmail'");
     m.ChiudiDatabase(k);
   }
-  AvviaMenu(h, std::getenv("DDT_SMTP_PORT"), "[Personali]\nStAltro.EmailPredef=3\n");
+  AvviaMenu(h, std::getenv("DDT_SMTP_PORT"), {.altro = "[Personali]\nStAltro.EmailPredef=3\n"});
   const std::string centro = "Società Velnor – Spedizioni e logistica di Verona, sede di Sommacampagna";
   menu_.client->ScriviParam("EmailCentro", "", vb::Variant(centro));
   const auto e = Stampa();
@@ -390,8 +396,8 @@ void StampaEmailDdt::NominaIlDdt() {
   // The log named by a Windows path, as the suite's parameters name it.
   ::setenv("VELNOR_ROOT", dir_.Percorso("radice").c_str(), 1);
   AvviaMenu(h, std::getenv("DDT_SMTP_PORT"),
-            "EmailPersOggetto=Spedizione:\nDitta.RagSoc=Velnor Demo Srl\nFat.SepPrefDdt=/\n"
-            "EmailFileLog=C:\\Velnor\\Log\\email.log\n");
+            {.altro = "EmailPersOggetto=Spedizione:\nDitta.RagSoc=Velnor Demo Srl\nFat.SepPrefDdt=/\n"
+                      "EmailFileLog=C:\\Velnor\\Log\\email.log\n"});
   const auto e = Stampa();
   ASSERT_EQ(e.errore, "");
   const auto arrivati = posta_.Arrivati();

@@ -139,11 +139,14 @@ class StampaMovimento : public prova::DittaMagazzino {
         std::to_string(num) + ", 'S')");
   }
 
-  stampaddt::Esito Stampa(long num, stampa::OpzioniStampa o = {},
-                          const stampaddt::InvioEmail& email = {},
-                          const vb::Date* data = nullptr) {
-    return stampaddt::StampaRichiesta(*db_, conn_, "mario", "DDTW1", 1, data ? *data : oggi_, o, dir_.Percorso(""),
-                                      {2026, num}, false, email);
+  stampaddt::Esito Stampa(long num, stampa::OpzioniStampa o = {}, const stampaddt::InvioEmail& email = {}) {
+    return StampaIl(oggi_, num, o, email);
+  }
+  // The same printed on another day.
+  stampaddt::Esito StampaIl(const vb::Date& data, long num, stampa::OpzioniStampa o = {},
+                            const stampaddt::InvioEmail& email = {}) {
+    return stampaddt::StampaRichiesta(*db_, conn_, "mario", "DDTW1", 1, data, o, dir_.Percorso(""), {2026, num}, false,
+                                      email);
   }
 
   void Ripristina(long num) {
@@ -245,7 +248,7 @@ TEST_P(StampaMovimento, APrintPostsTheMovementAndTheRestoreTakesItAllBack) {
   // movement once more.
   Accoda(1);
   const vb::Date poi = vb::Date::FromYmd(2026, 12, 14);
-  const auto ancora = Stampa(1, {}, {}, &poi);
+  const auto ancora = StampaIl(poi, 1);
   ASSERT_EQ(ancora.errore, "");
   EXPECT_EQ(ancora.numero, 1);
   EXPECT_EQ(Valore("Select DataDoc as V from DdtTest Where NumRif = 1").ToDate().Serial(), oggi_.Serial());

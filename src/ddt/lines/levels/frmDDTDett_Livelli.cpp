@@ -168,7 +168,7 @@ void frmDDTDett::DopoGestLivelli() {
   DisabSeLivelli(true, true);
   auto& p = ogLinPag();
   if (mlInsPosizSalv > 0) {
-    p.Riposiziona(true, 1, 0, mlInsPosizSalv, miInsRigaSalv);
+    p.Riposiziona(true, {.secondo = 1, .posizione = mlInsPosizSalv, .riga = miInsRigaSalv});
     mlInsPosizSalv = 0;
     miInsRigaSalv = 0;
     p.ImpInsModo(1);

@@ -236,8 +236,10 @@ void frmDDTDett::AggRigaRAEE() {
       rs.SalvaRecord(k);
     }
   } catch (...) {
-    Ignora(
-        [] { frmMsgCom::MsgErrfrm(vb::Missing, vb::Missing, {}, messaggi::Testo(MsgDDTDett::RigaRaeeNonAggiornata)); });
+    Ignora([] {
+      frmMsgCom::MsgErrfrm(vb::Missing, vb::Missing,
+                           OpzMsgErr{.aggDop = messaggi::Testo(MsgDDTDett::RigaRaeeNonAggiornata)});
+    });
   }
   Ignora([&] {
     if (!k.empty()) rs.ChiudiRecordset(k);

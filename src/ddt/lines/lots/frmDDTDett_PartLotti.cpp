@@ -72,7 +72,7 @@ void frmDDTDett::DopoPartLotti() {
   miNoEventiGriglia = 1;
   mfrmPartLottoDiv = dlg;  // read by the rows while they are written
   const int32_t maxRigLiv = mlMaxRigLiv;
-  const int16_t a = FC().ValInt(vb::Variant(txt(kRigDet).Text()), false, true);
+  const int16_t a = FC().ValInt(vb::Variant(txt(kRigDet).Text()), {.secondo = true});
   int r = 0;
   SenzaErrori([&] { r = dbgRiga().Row(); });
   bool fatto = false;

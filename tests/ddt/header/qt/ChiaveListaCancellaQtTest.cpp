@@ -53,6 +53,12 @@ class ChiaveListaCancellaQt : public prova::TestataQt {
     QKeyEvent su(QEvent::KeyRelease, key, m, testo);
     if (vivo) QCoreApplication::sendEvent(w, &su);
   }
+  // The modifiers and the text by name: Tasto(w, key, {.testo = "1"}).
+  struct Premuto {
+    Qt::KeyboardModifiers m = Qt::NoModifier;
+    QString testo = {};
+  };
+  static void Tasto(QWidget* w, int key, const Premuto& p) { Tasto(w, key, p.m, p.testo); }
   static void Clic(QWidget* w) {
     QPointer<QWidget> vivo = w;
     const QPointF p(w->rect().center()), globale(w->mapToGlobal(w->rect().center()));
@@ -89,7 +95,7 @@ class ChiaveListaCancellaQt : public prova::TestataQt {
     }
     box->selectAll();
     Tasto(box, Qt::Key_Backspace);
-    for (char c : cifre) Tasto(box, Qt::Key_0 + (c - '0'), Qt::NoModifier, QString(QChar(c)));
+    for (char c : cifre) Tasto(box, Qt::Key_0 + (c - '0'), {.testo = QString(QChar(c))});
   }
 
   bool Detto(const std::string& parte) const {

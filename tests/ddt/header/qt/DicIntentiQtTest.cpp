@@ -25,6 +25,12 @@ class DicIntentiQt : public prova::TestataQt {
  protected:
   // A key pressed and let go where the window system puts the keyboard:
   // the focused widget of the active window, else that window.
+  // The modifiers and the text by name: Tasto(key, {.testo = "a"}).
+  struct Premuto {
+    Qt::KeyboardModifiers m = Qt::NoModifier;
+    QString testo = {};
+  };
+  static void Tasto(int key, const Premuto& p) { Tasto(key, p.m, p.testo); }
   static void Tasto(int key, Qt::KeyboardModifiers m = Qt::NoModifier, const QString& t = {}) {
     QPointer<QWidget> w = QApplication::focusWidget();
     if (!w) w = QApplication::activeWindow();
@@ -120,7 +126,7 @@ TEST_F(DicIntentiQt, AltThreeWorksAfterTheLookUpOfferedWithTheCustomerCloses) {
       Tasto(Qt::Key_A, Qt::ControlModifier);
       for (char k : testo) {
         const QChar q = QChar::fromLatin1(k);
-        Tasto(q.isLetter() ? q.toUpper().unicode() : q.unicode(), Qt::NoModifier, QString(q));
+        Tasto(q.isLetter() ? q.toUpper().unicode() : q.unicode(), {.testo = QString(q)});
       }
       prova::LasciaLavorare();
     };

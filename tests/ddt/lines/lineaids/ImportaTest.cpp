@@ -787,15 +787,16 @@ TEST_F(Importa, ARightClickOnAnImportCommandOpensTheChooserOfItsFamily) {
   d.Show();
   ui::Controllo& barra = d.tolLinPag();
   auto aperta = [&] { return d.mfrmSelIniCarFile && d.mfrmSelIniCarFile->Caricata(); };
+  auto rilascia = [&](int pulsante, float x, float y) { ui::utente::RilasciaMouse(barra, pulsante, {.x = x, .y = y}); };
   for (const char* comando : {"LetturaDaFile", "LettMatr"}) {
     ui::Rettangolo r;
     ASSERT_TRUE(ui::BackendAttivo().RettangoloBottone(barra, comando, r)) << comando;
     // A left click, or a right click just past the button, opens nothing.
-    ui::utente::RilasciaMouse(barra, 1, 0, r.left, r.top);
-    ui::utente::RilasciaMouse(barra, 2, 0, r.left + r.width + 1, r.top);
+    rilascia(1, r.left, r.top);
+    rilascia(2, r.left + r.width + 1, r.top);
     EXPECT_FALSE(aperta()) << comando;
     // The far corner still belongs to the button.
-    ui::utente::RilasciaMouse(barra, 2, 0, r.left + r.width, r.top + r.height);
+    rilascia(2, r.left + r.width, r.top + r.height);
     ASSERT_TRUE(aperta()) << comando;
     EXPECT_EQ(d.mfrmSelIniCarFile->osDaChi(), std::string(comando) == "LettMatr" ? "Matr" : "Bar");
     EXPECT_EQ(d.mfrmSelIniCarFile->LisParamIni().List(0),

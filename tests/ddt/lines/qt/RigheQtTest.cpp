@@ -384,7 +384,8 @@ TEST_F(RigheQt, AValidPriceTypedOverARefusedOneClearsTheMarkHoweverTheBoxIsLeft)
   // What the box holds cleared with the keys, then `testo` typed.
   const auto Riscrivi = [](QWidget* fin, const ui::Controllo& c, const std::string& testo) {
     Tasto(fin, Qt::Key_End);
-    for (size_t i = 0, n = QString::fromStdString(c.Text()).size(); i < n; ++i) Tasto(fin, Qt::Key_Backspace, {}, {}, false);
+    for (size_t i = 0, n = QString::fromStdString(c.Text()).size(); i < n; ++i)
+      Tasto(fin, Qt::Key_Backspace, {.poi = false});
     Digita(fin, testo);
   };
   const long rosso = G().glColoreErrore;
@@ -396,7 +397,7 @@ TEST_F(RigheQt, AValidPriceTypedOverARefusedOneClearsTheMarkHoweverTheBoxIsLeft)
   const std::vector<Modo> modi = {
       {"Tab", [](frmDDTDett&, QWidget* fin) { Tasto(fin, Qt::Key_Tab); }},
       {"click", [&](frmDDTDett& d, QWidget*) { ClicConFuoco(d.txt(30)); }},
-      {"Enter", [](frmDDTDett&, QWidget* fin) { Tasto(fin, Qt::Key_Return, Qt::NoModifier, "\r"); }},
+      {"Enter", [](frmDDTDett&, QWidget* fin) { Tasto(fin, Qt::Key_Return, {.testo = "\r"}); }},
       {"Alt+S", [](frmDDTDett&, QWidget* fin) { Tasto(fin, Qt::Key_S, Qt::AltModifier, "s"); }},
   };
   for (const Modo& m : modi) {

@@ -51,11 +51,18 @@ inline void Tasto(QWidget* finestra, int key, Qt::KeyboardModifiers tasti = Qt::
   QApplication::sendEvent(w, &su);
   if (poi) LasciaLavorare();
 }
+// The rest by name, in that order: Tasto(fin, key, {.testo = "\r"}).
+struct Premuto {
+  Qt::KeyboardModifiers tasti = Qt::NoModifier;
+  QString testo = {};
+  bool poi = true;
+};
+inline void Tasto(QWidget* finestra, int key, const Premuto& p) { Tasto(finestra, key, p.tasti, p.testo, p.poi); }
 inline void Digita(QWidget* finestra, const std::string& testo) {
   for (char c : testo) {
     const QChar q = QChar::fromLatin1(c);
     const int key = q.isLetter() ? q.toUpper().unicode() : (c == '-' ? int(Qt::Key_Minus) : int(q.unicode()));
-    Tasto(finestra, key, Qt::NoModifier, QString(q), false);
+    Tasto(finestra, key, {.testo = QString(q), .poi = false});
   }
   LasciaLavorare();
 }
