@@ -172,7 +172,7 @@ class FinestraComlin : public ui::Form, public ProtFormComlin {
   // columns kept still, and the counter shown.
   void RiapriComlin(int16_t piColFisse) {
     auto& cl = ogComlin();
-    cl.ImpSql(msSql, vb::Variant(), false, true);
+    cl.ImpSql(msSql);
     for (int i = 0; i < miNumKey; ++i) cl.LeggiImpostazioneA(i);
     if (piColFisse > 0) cl.ColonneFisse(piColFisse);
     std::string a, b;
