@@ -385,7 +385,7 @@ TEST_F(RigheQt, AValidPriceTypedOverARefusedOneClearsTheMarkHoweverTheBoxIsLeft)
   const auto Riscrivi = [](QWidget* fin, const ui::Controllo& c, const std::string& testo) {
     Tasto(fin, Qt::Key_End);
     for (size_t i = 0, n = QString::fromStdString(c.Text()).size(); i < n; ++i)
-      Tasto(fin, Qt::Key_Backspace, {.poi = false});
+      Tasto(fin, Qt::Key_Backspace, Premuto{.poi = false});
     Digita(fin, testo);
   };
   const long rosso = G().glColoreErrore;
