@@ -69,7 +69,8 @@ int16_t LanciaStampaDoc(const std::string& psKeyPrim, const std::string& psKeySe
                            dati::kAggiornabile);
       if (!rs.NessunRecord(k)) {
         const int r =
-            frmMsgCom::msgCom(messaggi::Testo(MsgComuni::StampeNonConcluse), "&Si", vb::Variant("&No"));
+            frmMsgCom::msgCom(messaggi::Testo(MsgComuni::StampeNonConcluse),
+                              messaggi::Testo(MsgComuni::ComBoxSiStampe), messaggi::Testo(MsgComuni::ComBoxNo));
         if (r != 1) {
           // The earlier requests stay as they are and nothing is launched:
           // the user learns that, and how to print the document chosen.

@@ -21,6 +21,7 @@
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/Testo.h"
+#include "platform/ui/Backend.h"
 #include "platform/ui/Immagini.h"
 
 using ui::Controllo;
@@ -37,6 +38,9 @@ constexpr long kLargBottone = 1515, kAltBottone = 435;
 constexpr long kSopraBottoni = 290, kSottoBottoni = 150, kAccantoBottone = 400;
 // The message box's icon: a 32-pixel sign and the room left of it.
 constexpr long kLatoIcona = 480, kMargineIcona = 240;
+// Room a button keeps beside its caption, in pixels: the frame and the
+// focus mark.
+constexpr long kAccantoDidascalia = 24;
 // The share of the screen width the window may take: the usual one, and the
 // least a caller gets whatever it asks.
 constexpr int kQuotaUsuale = 80, kQuotaMinima = 25;
@@ -64,6 +68,18 @@ long ParolaPiuLarga(Controllo& lab, const std::string& testo) {
   misura();
   lab.SetCaption("");
   return r;
+}
+
+// The width a button needs for its caption as drawn: the access key's "&"
+// takes no room, "&&" draws one.
+long LarghezzaDidascalia(const Controllo& b, const std::string& caption) {
+  std::string disegnata;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size()) ++i;
+    disegnata += caption[i];
+  }
+  return ui::BackendAttivo().MisuraTesto(b.Font(), disegnata, 0).larghezza +
+         kAccantoDidascalia * ui::Screen().TwipsPerPixelX;
 }
 
 struct ErroreCorrente {
@@ -216,7 +232,18 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
   std::vector<Controllo*> bottoni{&C("ComEsegui", 0)};
 
   SetCaption(opzioni.titolo.IsMissing() ? vb::TitoloApplicazione() : vb::TestoOVuoto(opzioni.titolo));
-  if (!opzioni.widthCom.IsMissing()) bottoni[0]->SetWidth(opzioni.widthCom.ToLong());
+  if (!opzioni.widthCom.IsMissing()) {
+    bottoni[0]->SetWidth(opzioni.widthCom.ToLong());
+  } else {
+    // A caption longer than the designed button widens every button to it,
+    // all alike: an answer such as "Proseguire con la cancellazione" is
+    // never cut.
+    long serve = bottoni[0]->Width();
+    const vb::Variant terzo = pvCom2.IsMissing() ? vb::Variant(vb::Missing) : pvCom3;
+    for (const vb::Variant& c : {vb::Variant(psCom1), pvCom2, terzo})
+      if (!c.IsMissing()) serve = std::max(serve, LarghezzaDidascalia(*bottoni[0], vb::TestoOVuoto(c)));
+    bottoni[0]->SetWidth(serve);
+  }
   const long largBottone = bottoni[0]->Width();
 
   // The widest the window may get: a share of the screen no caller can
@@ -234,6 +261,7 @@ int frmMsgCom::Esegui(const std::string& psLabel, const std::string& psCom1, con
     for (const auto& x : Controlli()) ultimo = std::max(ultimo, x->TabIndex());
     b.SetTabIndex(ultimo + 1);
     b.SetCaption(vb::TestoOVuoto(caption));
+    b.SetWidth(largBottone);
     bottoni.push_back(&b);
     spazioBottoni += largBottone + kAccantoBottone;
   };

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "common/Comuni_Messaggi.h"
 #include "common/DidascaliaMsg.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/TestiMessaggi.h"
@@ -19,7 +20,7 @@
 
 // How a message window is shown beyond its text and buttons. Every member's
 // default is the usual window; a caller names only what it changes:
-// msgCom(testo, "&Ok", "&Annulla", {.comDefault = 2}).
+// msgCom(testo, ok, annulla, {.comDefault = 2}).
 struct OpzioniMsg {
   // The window's caption (the program's title when missing).
   DidascaliaMsg titolo = vb::Missing;
@@ -43,8 +44,8 @@ struct OpzioniMsg {
 // yes/no question whose "no" holds the focus names that alone,
 // Conferma(testo, {.comDefault = 2}).
 struct OpzConferma {
-  std::string si = "&Sì";
-  std::string no = "&No";
+  std::string si = messaggi::Testo(MsgComuni::ComBoxSi);
+  std::string no = messaggi::Testo(MsgComuni::ComBoxNo);
   DidascaliaMsg titolo = vb::Missing;
   int comDefault = 1;
 };
@@ -102,7 +103,7 @@ class frmMsgCom : public ui::Form {
   // msgCom(testo, OpzioniMsg{.titolo = "Guida"}): bare braces could also
   // make the first button's caption.
   static int msgCom(const std::string& psLabel, const OpzioniMsg& opzioni = {}) {
-    return msgCom(psLabel, "&Ok", vb::Missing, vb::Missing, opzioni);
+    return msgCom(psLabel, messaggi::Testo(MsgComuni::ComBoxOk), vb::Missing, vb::Missing, opzioni);
   }
   static int msgCom(const std::string& psLabel, const std::string& psCom1, const DidascaliaMsg& pvCom2,
                     const OpzioniMsg& opzioni) {
@@ -119,9 +120,9 @@ class frmMsgCom : public ui::Form {
   // A question whose first button means yes: true only when button 1 was
   // pressed; the other button, a window already open (0) or a window closed
   // without a button all count as no.
-  static bool Conferma(const std::string& psLabel, const std::string& psSi = "&Sì",
-                       const std::string& psNo = "&No", const DidascaliaMsg& pvTitolo = vb::Missing,
-                       int piComDefault = 1);
+  static bool Conferma(const std::string& psLabel, const std::string& psSi = messaggi::Testo(MsgComuni::ComBoxSi),
+                       const std::string& psNo = messaggi::Testo(MsgComuni::ComBoxNo),
+                       const DidascaliaMsg& pvTitolo = vb::Missing, int piComDefault = 1);
   static bool Conferma(const std::string& psLabel, const OpzConferma& o) {
     return Conferma(psLabel, o.si, o.no, o.titolo, o.comDefault);
   }

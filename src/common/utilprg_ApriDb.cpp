@@ -167,7 +167,9 @@ vb::Variant ApriDbLogin(dati::GestDatabase& pgDb, std::string& psNome, std::stri
     } catch (const vb::Errore& e) {
       const long codice = FC().CodiceErrore(e.Number());
       if (codice == dati::ErrLoginServer && server) {
-        if (frmMsgCom::msgCom(messaggi::Testo(MsgComuni::UtenteNonValido), "&Riprovare", "&Annulla") != 1)
+        if (frmMsgCom::msgCom(messaggi::Testo(MsgComuni::UtenteNonValido),
+                              messaggi::Testo(MsgComuni::ComBoxRiprovare),
+                              messaggi::Testo(MsgComuni::ComBoxAnnulla)) != 1)
           return vb::Variant(risultato);
         ParamMenu("ChiediPwdSql");
         ScriviLogin(pgDb);

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
@@ -558,7 +559,8 @@ void frmGestLivelli::Form_Unload(int& Cancel) {
       return;
     }
     if (!mbSalvaEdEsci) {
-      if (frmMsgCom::msgCom(messaggi::Testo(MsgGestLivelli::UscitaSenzaSalvare), "&Ok", vb::Variant("&Annulla")) != 1) {
+      if (frmMsgCom::msgCom(messaggi::Testo(MsgGestLivelli::UscitaSenzaSalvare), messaggi::Testo(MsgComuni::ComBoxOk),
+                            messaggi::Testo(MsgComuni::ComBoxAnnulla)) != 1) {
         Cancel = 1;
         return;
       }

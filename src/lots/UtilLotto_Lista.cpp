@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
@@ -341,7 +342,8 @@ bool ScriviLottiSel(const std::string& psTipoFile, const std::string& psTabTracc
       bool esito = true;
       if (pbMessaggi &&
           frmMsgCom::msgCom(
-              messaggi::Testo(MsgUtilLotto::UscitaSenzaQuantita), "&Ok", vb::Variant("&Annulla"),
+              messaggi::Testo(MsgUtilLotto::UscitaSenzaQuantita), messaggi::Testo(MsgComuni::ComBoxOk),
+              messaggi::Testo(MsgComuni::ComBoxAnnulla),
               {.titolo = vb::Variant(messaggi::Testo(MsgUtilLotto::TitoloListaLotti)), .comDefault = 2}) == 2)
         esito = false;
       rs.ChiudiRecordset(k);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/Globali.h"
 #include "common/RisVid.h"
 #include "common/frmMsgCom.h"
@@ -544,7 +545,8 @@ void frmMovTracc::Form_Unload(int& Cancel) {
       const bool conRighe = pag.Recordset() && pag.OggDati().NumRecord(pag.ChiaveDati()) != 0;
       if (conRighe && QtaDiversa()) return annulla();
       if (!conRighe && UgualeSenzaSpazi(osFlagGestRintraccia, "O") &&
-          frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::UscireSenzaLotti), "&Annulla", "&Conferma") != 2)
+          frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::UscireSenzaLotti), messaggi::Testo(MsgComuni::ComBoxAnnulla),
+                            messaggi::Testo(MsgComuni::ComBoxConferma)) != 2)
         return annulla();
     }
   } catch (...) {

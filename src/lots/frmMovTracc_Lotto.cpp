@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
@@ -305,7 +306,8 @@ int16_t frmMovTracc::ContrLottoQta(const std::string& psTipoOpe) {
   const std::string testo = tipo == "C" || tipo == "S" ? messaggi::Testo(avviso, {qta})
                                                        : messaggi::Testo(avviso, {magazzino, qta});
   const int r =
-      frmMsgCom::msgCom(testo, "&Ok", "&Annulla", messaggi::Testo(MsgMovTracc::ImpostaQuantita), {.comDefault = 2});
+      frmMsgCom::msgCom(testo, messaggi::Testo(MsgComuni::ComBoxOk), messaggi::Testo(MsgComuni::ComBoxAnnulla),
+                        messaggi::Testo(MsgMovTracc::ImpostaQuantita), {.comDefault = 2});
   if (r == 1) return 0;
   if (r == 3) txt(50).SetText(qta);
   return 1;

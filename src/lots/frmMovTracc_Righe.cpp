@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
@@ -75,7 +76,8 @@ bool frmMovTracc::QtaDiversa() {
   const std::string testo = messaggi::Testo(MsgMovTracc::QuantitaTotaleDiversa,
                                             {FC().MascheraNum(vb::Variant(tot), dec, {.schemaIntero = "#,##0"}),
                                              FC().MascheraNum(vb::Variant(odQtaTot), dec, {.schemaIntero = "#,##0"})});
-  return frmMsgCom::msgCom(testo, "&Annulla", "&Conferma") != 2;
+  return frmMsgCom::msgCom(testo, messaggi::Testo(MsgComuni::ComBoxAnnulla),
+                           messaggi::Testo(MsgComuni::ComBoxConferma)) != 2;
 }
 
 void frmMovTracc::AnnullaIns() {
@@ -185,8 +187,8 @@ barre::Risposta frmMovTracc::PersLPaPri(barre::OperazioneRighe piOper, vb::Varia
       if (txt(100).BackColor() == errore) return rifiuta(messaggi::Testo(MsgMovTracc::ConfezioneNonValida));
       if (txt(110).BackColor() == errore) return rifiuta(messaggi::Testo(MsgMovTracc::SpecieNonValida));
       if (UgualeSenzaSpazi(msStatoLotto, "F") &&
-          frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::LottoChiuso), "&Ok", "&Annulla",
-                            {.comDefault = 2}) != 1)
+          frmMsgCom::msgCom(messaggi::Testo(MsgMovTracc::LottoChiuso), messaggi::Testo(MsgComuni::ComBoxOk),
+                            messaggi::Testo(MsgComuni::ComBoxAnnulla), {.comDefault = 2}) != 1)
         return rifiuta("");
       int vuoti = 0;
       for (int n : {400, 410, 420}) vuoti += FC().Vuoto(vb::Variant(txt(n).Text())) ? 1 : 0;

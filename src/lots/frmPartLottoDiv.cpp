@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/MembriForm.h"
@@ -143,7 +144,8 @@ void frmPartLottoDiv::comOk_Click() {
     }
   }
   if (FunVarie::ArrotConfronta(vb::Variant(totale), vb::Variant(odQta), -8) != 0 &&
-      frmMsgCom::msgCom(messaggi::Testo(MsgPartLottoDiv::TotaleDiverso), "&Sì", std::string("&No")) != 1)
+      frmMsgCom::msgCom(messaggi::Testo(MsgPartLottoDiv::TotaleDiverso), messaggi::Testo(MsgComuni::ComBoxSi),
+                        messaggi::Testo(MsgComuni::ComBoxNo)) != 1)
     return;
   obOk = true;
   Unload();

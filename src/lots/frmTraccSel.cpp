@@ -3,6 +3,7 @@
 #include "lots/frmTraccSel.h"
 
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/MembriForm.h"
@@ -333,15 +334,15 @@ void frmTraccSel::BeforeUpdate(ui::Controllo& g, int& Cancel) {
     const double nuovo = FC().ValDouble(gr.ValoreCella(kColQta), true);
     const double disp = FC().ValDouble(gr.ValoreCella(kColDisp), true);
     if (FunVarie::ArrotConfronta(vb::Variant(nuovo), vb::Variant(disp), -8) == 1 &&
-        frmMsgCom::msgCom(messaggi::Testo(MsgTraccSel::PiuDelDisponibile), "&Sì", vb::Variant("&No"),
-                          {.comDefault = 2}) != 1) {
+        frmMsgCom::msgCom(messaggi::Testo(MsgTraccSel::PiuDelDisponibile), messaggi::Testo(MsgComuni::ComBoxSi),
+                          messaggi::Testo(MsgComuni::ComBoxNo), {.comDefault = 2}) != 1) {
       Cancel = 1;
       return;
     }
     const double mancante = mdQtaMancante + mdQtaPrec - nuovo;
     if (FunVarie::ArrotConfronta(vb::Variant(mancante), vb::Variant(0.0), -8) == -1 &&
-        frmMsgCom::msgCom(messaggi::Testo(MsgTraccSel::SuperataQuantita), "&Sì", vb::Variant("&No"),
-                          {.comDefault = 2}) != 1)
+        frmMsgCom::msgCom(messaggi::Testo(MsgTraccSel::SuperataQuantita), messaggi::Testo(MsgComuni::ComBoxSi),
+                          messaggi::Testo(MsgComuni::ComBoxNo), {.comDefault = 2}) != 1)
       Cancel = 1;
   } catch (...) {
     // The cells read as numbers whatever they hold (ValDouble), so what
@@ -394,7 +395,8 @@ void frmTraccSel::Form_Unload(int& Cancel) {
   if (!mbOk) {
     int risposta = 1;
     try {
-      risposta = frmMsgCom::msgCom(messaggi::Testo(MsgTraccSel::UscitaAnnullando), "&Ok", vb::Variant("&Annulla"));
+      risposta = frmMsgCom::msgCom(messaggi::Testo(MsgTraccSel::UscitaAnnullando),
+                                   messaggi::Testo(MsgComuni::ComBoxOk), messaggi::Testo(MsgComuni::ComBoxAnnulla));
     } catch (...) {
       // No question could be shown: the exit goes on as confirmed.
     }

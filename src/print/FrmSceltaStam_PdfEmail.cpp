@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
@@ -412,11 +413,13 @@ void FrmSceltaStam::ComPEOk_Click() {
 
 void FrmSceltaStam::ComPEAnnulla_Click() {
   if (oiRichDatiEmail == 1000) {
-    if (frmMsgCom::msgCom(messaggi::Testo(MsgStampa::ConfermaAnnullaEmail), "&Sì", vb::Variant("&No")) == 1) {
+    if (frmMsgCom::msgCom(messaggi::Testo(MsgStampa::ConfermaAnnullaEmail), messaggi::Testo(MsgComuni::ComBoxSi),
+                          messaggi::Testo(MsgComuni::ComBoxNo)) == 1) {
       oiRichDatiEmail = 200;
       Hide();
     }
-  } else if (frmMsgCom::msgCom(messaggi::Testo(MsgStampa::ConfermaUscita), "&Sì", vb::Variant("&No")) == 1) {
+  } else if (frmMsgCom::msgCom(messaggi::Testo(MsgStampa::ConfermaUscita), messaggi::Testo(MsgComuni::ComBoxSi),
+                               messaggi::Testo(MsgComuni::ComBoxNo)) == 1) {
     C("PicPdfEmail").SetVisible(false);
   }
 }

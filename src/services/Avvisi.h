@@ -5,6 +5,7 @@
 // reach them through here.
 #include <string>
 
+#include "common/Comuni_Messaggi.h"
 #include "common/DidascaliaMsg.h"
 #include "platform/linguaggio/Errore.h"
 #include "platform/linguaggio/Variant.h"
@@ -21,7 +22,7 @@ void MsgErr(const vb::Errore& e);
 void MsgOk(const std::string& psTesto, int piLargForm = 80, int piLatiForm = 600);
 // The message window with up to three buttons: the number of the button
 // pressed, 0 when the window was already open (no answer, never a yes).
-int MsgCom(const std::string& psTesto, const std::string& psCom1 = "&Ok",
+int MsgCom(const std::string& psTesto, const std::string& psCom1 = messaggi::Testo(MsgComuni::ComBoxOk),
            const DidascaliaMsg& pvCom2 = vb::Missing, const DidascaliaMsg& pvCom3 = vb::Missing);
 // Is the common message window open just now?
 bool MsgComAperta();

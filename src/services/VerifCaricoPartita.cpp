@@ -1,4 +1,5 @@
 // The check that the batch and lot of a line were loaded into stock.
+#include "common/Comuni_Messaggi.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
@@ -29,12 +30,12 @@ vb::Variant VerifCaricoPartita(int16_t& piAnno, std::string& psArticolo, std::st
         " OR MagCausali.CarScar = " + fc.ValoreSql("N", vb::vbString) + ")" + " AND MagCausali.Segno = '+'";
     k = rs.ApriRecordset(servizi::DbDitta(), G().gsConnAzienda, "", sql);
     if (rs.NessunRecord(k)) {
-      // Only "&No" drops the data. A message window already open answers
+      // Only "No" drops the data. A message window already open answers
       // 0 without asking: the batch and lot the user typed then stay, as
       // they do when the check itself cannot run.
       const int risposta =
           frmMsgCom::msgCom(messaggi::Testo(MsgServizi::CaricamentoPartitaMancante, {psPartita, psLotto}),
-                                             "&Sì", "&No");
+                            messaggi::Testo(MsgComuni::ComBoxSi), messaggi::Testo(MsgComuni::ComBoxNo));
       ris = risposta != 2;
     }
     rs.ChiudiRecordset(k);

@@ -98,7 +98,8 @@ void GestComandoMenu(const std::string& psIdMenu, const std::string& psKeySec, c
       }
       if (ui::Form* f = Caricata(sotto)) membri::Ignora([&] { f->Show(); });
       const int r =
-          frmMsgCom::msgCom(messaggi::Testo(MsgAvvio::RichiestaChiusura), "Conferma", vb::Variant("Annulla"));
+          frmMsgCom::msgCom(messaggi::Testo(MsgAvvio::RichiestaChiusura), messaggi::Testo(MsgComuni::ComConferma),
+                            messaggi::Testo(MsgComuni::ComAnnulla));
       if (r != 1) {
         pvRitComando = g.gsMotivoNoChiudi.empty() ? std::string("No Chiudi") : g.gsMotivoNoChiudi;
         return;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/Comuni_Messaggi.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "common/utilprg.h"
@@ -66,8 +67,10 @@ std::vector<Fonte> LeggiFonti(const std::string& psTestata, const std::string& p
 }
 
 bool Continua(const std::string& psAvviso) {
-  return frmMsgCom::Conferma(messaggi::Testo(MsgDisAggProvFat::ContinuoCancellazione, {psAvviso}), "SI", "NO",
-                             "Attenzione!");
+  return frmMsgCom::Conferma(messaggi::Testo(MsgDisAggProvFat::ContinuoCancellazione, {psAvviso}),
+                             messaggi::Testo(MsgDisAggProvFat::ComSiMaiuscolo),
+                             messaggi::Testo(MsgDisAggProvFat::ComNoMaiuscolo),
+                             messaggi::Testo(MsgDisAggProvFat::TitoloAttenzione));
 }
 
 vb::Currency Qta(const vb::Variant& v) {
@@ -302,7 +305,7 @@ int16_t DisAggOrdVen(const std::vector<Fonte>& fonti, const std::string& psTipoD
       }
       const int r = frmMsgCom::msgCom(
           messaggi::Testo(MsgDisAggProvFat::OrdineInUso, {std::to_string(o.anno), std::to_string(o.numRif), utente}),
-          "Riprova", vb::Variant("Esci"));
+          messaggi::Testo(MsgComuni::ComRiprova), messaggi::Testo(MsgComuni::ComEsci));
       if (r != 1) {
         sblocca();
         return kNonProseguire;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/frmInElab.h"
@@ -52,7 +53,9 @@ bool Blocca(const std::string& psTipo, int16_t piAnno, int32_t plNum, const std:
     // which trying again would only repeat.
     const bool conteso = esito == ComLock::kBloccoConteso && errore != dati::ErrOdbc;
     if (esito == ComLock::kBloccoInUso || conteso) {
-      if (frmMsgCom::msgCom(messaggi::Testo(pInUso, {utente}), "Riprova", vb::Variant("Esci")) == 1) continue;
+      if (frmMsgCom::msgCom(messaggi::Testo(pInUso, {utente}), messaggi::Testo(MsgComuni::ComRiprova),
+                            messaggi::Testo(MsgComuni::ComEsci)) == 1)
+        continue;
       return false;
     }
     AggErrore(errore, descrizione);

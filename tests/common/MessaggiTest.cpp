@@ -270,6 +270,21 @@ TEST_F(Messaggi, FontSizeAndButtonWidth) {
   EXPECT_EQ(foto_.left, (std::vector<long>{200, 1600}));
 }
 
+// A caption longer than the designed button widens every button alike, and
+// the window with them: the answer that lets a deletion go on is never cut.
+// An access key's "&" takes no room; a short caption keeps the design.
+TEST_F(Messaggi, ALongCaptionWidensEveryButton) {
+  FotoEClic(2);
+  EXPECT_EQ(frmMsgCom::msgCom("Lotto scoperto", "&Ok", "Proseguire con la &cancellazione"), 2);
+  const long serve = 31 * 99 + 24 * ui::Screen().TwipsPerPixelX;
+  EXPECT_EQ(foto_.width, (std::vector<long>{serve, serve}));
+  EXPECT_EQ(foto_.left, (std::vector<long>{200, 200 + serve + 400}));
+  EXPECT_EQ(foto_.larghezzaInterna, 2 * (serve + 400));
+  FotoEClic(1);
+  EXPECT_EQ(frmMsgCom::msgCom("Ciao", "&Sì", "&No"), 1);
+  EXPECT_EQ(foto_.width, (std::vector<long>{1515, 1515}));
+}
+
 TEST_F(Messaggi, EnterPressesButtonOneAndEscButtonTwo) {
   FotoETasto(ui::vbKeyReturn);
   EXPECT_EQ(frmMsgCom::msgCom("Salvare?", "&Sì", "&No"), 1);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/DatiTestataForm.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
@@ -491,8 +492,8 @@ bool frmDdtTest::CancMovimRientro(int16_t& piAnnoMovimRientro, int32_t& plNumMov
                                                 .plErrore = &numErrore, .psDescErrore = &descErrore});
       if (esito == ComLock::kBloccoPreso) break;
       if (esito == ComLock::kBloccoInUso || esito == ComLock::kBloccoConteso) {
-        if (frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::MovimentoInUso, {utente}), "Riprova", vb::Variant("Esci")) ==
-            1)
+        if (frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::MovimentoInUso, {utente}), messaggi::Testo(MsgComuni::ComRiprova),
+                              messaggi::Testo(MsgComuni::ComEsci)) == 1)
           continue;
       } else {
         frmMsgCom::msgCom(

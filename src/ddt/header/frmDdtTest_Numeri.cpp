@@ -4,6 +4,7 @@
 // hand, checked against the numerator and the other DDTs.
 #include <string>
 
+#include "common/Comuni_Messaggi.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "ddt/header/frmDdtTest.h"
@@ -85,7 +86,8 @@ bool frmDdtTest::NonValeNumDoc() {
     const long uguali = rs.NessunRecord(k) ? 0 : rs.LeggiCampo(k, "DocUguale").ToLong();
     rs.ChiudiRecordset(k);
     if (uguali > 0) {
-      if (frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::DocumentoUguale), "Conferma", vb::Variant("Annulla")) == 1)
+      if (frmMsgCom::msgCom(messaggi::Testo(MsgDdtTest::DocumentoUguale), messaggi::Testo(MsgComuni::ComConferma),
+                            messaggi::Testo(MsgComuni::ComAnnulla)) == 1)
         risposta = false;
     } else {
       risposta = false;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "common/Comuni_Messaggi.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
@@ -35,7 +36,8 @@ using vb::Uguale;
 // An import from a reader file under way: true when the user confirms
 // stopping it.
 bool ConfermaFineImport(MsgDDTDett pCaricamento) {
-  return frmMsgCom::msgCom(messaggi::Testo(pCaricamento), "&Sì", vb::Variant("&No")) == 1;
+  return frmMsgCom::msgCom(messaggi::Testo(pCaricamento), messaggi::Testo(MsgComuni::ComBoxSi),
+                           messaggi::Testo(MsgComuni::ComBoxNo)) == 1;
 }
 
 }  // namespace

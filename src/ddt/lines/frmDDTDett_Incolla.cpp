@@ -181,7 +181,8 @@ void frmDDTDett::IncollaDett() {
       if (SuRigaRaee())
         ++pos;
       else if (o.NumRecord(k) == o.PosizioneRec(k) + 1 &&
-               frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::IncollaSopraSotto), "Sopra", std::string("Sotto"),
+               frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::IncollaSopraSotto), messaggi::Testo(MsgDDTDett::ComSopra),
+                                 messaggi::Testo(MsgDDTDett::ComSotto),
                    {.titolo = messaggi::Testo(MsgDDTDett::TitoloIncolla)}) == 2)
         ++pos;
     }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "common/mainDdt.h"
@@ -424,7 +425,8 @@ barre::Risposta frmDDTDett::PrimaCancSel() {
   if (codice != 0) {
     bool avanti = false;
     if (!testo.empty()) {
-      avanti = frmMsgCom::msgCom(testo, "&Ok", vb::Variant(messaggi::Testo(MsgDDTDett::ProseguireCancellazione))) == 2;
+      avanti = frmMsgCom::msgCom(testo, messaggi::Testo(MsgComuni::ComBoxOk),
+                                 vb::Variant(messaggi::Testo(MsgDDTDett::ProseguireCancellazione))) == 2;
     } else if (codice == 1) {
       frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::CancellaStampato));
     } else if (codice == 2) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/AziendaUtil.h"
+#include "common/Comuni_Messaggi.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
 #include "ddt/lines/frmDDTDett.h"
@@ -157,7 +158,8 @@ void frmDDTDett::VerificaPromozione() {
   const bool trovata = !rs.NessunRecord(k);
   rs.ChiudiRecordset(k);
   if (!trovata) return;
-  if (frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::LivelliInPromozione), "Si", vb::Variant("No")) != 1)
+  if (frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::LivelliInPromozione), messaggi::Testo(MsgComuni::ComSi),
+                        messaggi::Testo(MsgComuni::ComNo)) != 1)
     return;
   // A promotional line takes no customer discount.
   txt(kPromozione).SetText("S");

@@ -256,6 +256,9 @@ struct Messaggio {
   std::string dove;  // source file and line
   bool box = false;  // vb::MsgBox rather than msgCom
   std::string testo;
+  // Its text is a table's row asked for by name (or a value handed in):
+  // nothing of it is written at the call.
+  bool daTabella = false;
   std::string com1 = "&Ok";
   vb::Variant com2 = vb::Missing, com3 = vb::Missing;
   int largForm = 80, latiForm = 600;
@@ -287,17 +290,47 @@ std::optional<int> Intero(const std::string& e) {
   return std::stoi(t);
 }
 
+// Every table's rows by their names, "MsgComuni::ComBoxSi", each variable
+// part filled in with the sample value.
+const std::map<std::string, std::string>& TestiPerNome();
+
+// A text asked for by name, messaggi::Testo(MsgX::Nome) with or without
+// its parts (a Variant or a caption holding it too): the table's row.
+std::optional<std::string> DaTabella(const std::string& e) {
+  static const std::regex nome(
+      R"(^(?:(?:vb::)?Variant\(|std::string\(|DidascaliaMsg\()?\s*messaggi::Testo\(\s*([A-Za-z_]\w*::[A-Za-z_]\w*)\s*[,)])");
+  std::smatch m;
+  const std::string t = Pulito(e);
+  if (!std::regex_search(t, m, nome)) return std::nullopt;
+  // The whole expression is that one call (and its wrapper).
+  size_t fine = 0;
+  const size_t aperta = t.find("messaggi::Testo(") + std::string("messaggi::Testo(").size();
+  Argomenti(t, aperta, fine);
+  const std::string resto = Pulito(t.substr(fine));
+  if (!resto.empty() && resto != ")") return std::nullopt;
+  auto it = TestiPerNome().find(m[1].str());
+  if (it == TestiPerNome().end()) return std::nullopt;
+  return it->second;
+}
+
 // The message of a call of msgCom, Conferma or MsgBox, its arguments read
 // in `ambiente`.
 Messaggio DaChiamata(const std::string& nome, const std::vector<std::string>& a,
                      const std::map<std::string, std::string>& ambiente) {
   Messaggio m;
   m.testo = Valuta(a[0], ambiente);
+  if (auto t = DaTabella(a[0])) {
+    m.testo = *t;
+    m.daTabella = true;
+  } else if (!ContieneLetterale(a[0])) {
+    m.daTabella = true;
+  }
   const auto arg = [&](size_t i) { return i < a.size() ? Pulito(a[i]) : std::string(); };
   const auto bottone = [&](size_t i, const char* altrimenti) -> vb::Variant {
     const std::string e = arg(i);
     if (e.empty() || e.find("Missing") != std::string::npos) return vb::Missing;
     if (auto l = Letterale(e)) return vb::Variant(*l);
+    if (auto t = DaTabella(e)) return vb::Variant(*t);
     auto it = ambiente.find(e);
     return vb::Variant(it != ambiente.end() ? it->second : std::string(altrimenti));
   };
@@ -307,10 +340,15 @@ Messaggio DaChiamata(const std::string& nome, const std::vector<std::string>& a,
     return m;
   }
   if (nome == "Conferma") {
-    m.com1 = "&Sì";
-    m.com2 = vb::Variant("&No");
-    if (auto l = Letterale(arg(1))) m.com1 = *l;
-    if (auto l = Letterale(arg(2))) m.com2 = vb::Variant(*l);
+    m.com1 = messaggi::Testo(MsgComuni::ComBoxSi);
+    m.com2 = vb::Variant(messaggi::Testo(MsgComuni::ComBoxNo));
+    for (size_t i : {1, 2}) {
+      std::optional<std::string> b = Letterale(arg(i));
+      if (!b) b = DaTabella(arg(i));
+      if (!b) continue;
+      if (i == 1) m.com1 = *b;
+      else m.com2 = vb::Variant(*b);
+    }
     return m;
   }
   const vb::Variant b1 = bottone(1, "&Ok");
@@ -456,7 +494,8 @@ std::vector<Messaggio> MessaggiDeiSorgenti(const std::filesystem::path& radice) 
       }
     }
   }
-  // The calls with a literal in their text.
+  // The calls with a literal in their text, and the message window's own
+  // calls whatever their text: their buttons are read by name.
   std::vector<Messaggio> r;
   std::set<std::string> chiamabili = kDirette;
   for (const auto& [n, a] : aiutanti) chiamabili.insert(n);
@@ -465,7 +504,7 @@ std::vector<Messaggio> MessaggiDeiSorgenti(const std::filesystem::path& radice) 
       for (size_t p : Chiamate(f.testo, nome)) {
         size_t dopo = 0;
         const std::vector<std::string> a = Argomenti(f.testo, p, dopo);
-        if (a.empty() || !ContieneLetterale(a[0])) continue;
+        if (a.empty() || (!ContieneLetterale(a[0]) && !kDirette.count(nome))) continue;
         // A declaration's default values are no message.
         if (a[0].find("std::string&") != std::string::npos) continue;
         std::map<std::string, std::string> ambiente;
@@ -503,18 +542,36 @@ std::filesystem::path RadiceSorgenti() {
 struct TabellaTesti {
   std::string file;
   std::vector<std::string> testi;
+  // Every row, messages and captions, by its name: "MsgComuni::ComBoxSi".
+  std::map<std::string, std::string> perNome;
 };
 
 // Its messages only: the captions after them are shown by the window's own
 // layout tests, in their controls.
 template <typename Nome, size_t N>
 TabellaTesti Leggi(const std::string& file, const messaggi::Voce<Nome> (&t)[N]) {
-  TabellaTesti r{file, {}};
+  TabellaTesti r{file, {}, {}};
   size_t righe = N;
   if constexpr (requires { PrimaDidascalia(Nome{}); }) righe = PrimaDidascalia(Nome{});
-  for (size_t i = 0; i < righe; ++i)
-    r.testi.push_back(messaggi::Riempi(t[i].testo, {kCampione, kCampione, kCampione, kCampione, kCampione, kCampione,
-                                                  kCampione, kCampione, kCampione}));
+  const auto riempito = [&](size_t i) {
+    return messaggi::Riempi(t[i].testo, {kCampione, kCampione, kCampione, kCampione, kCampione, kCampione, kCampione,
+                                         kCampione, kCampione});
+  };
+  for (size_t i = 0; i < righe; ++i) r.testi.push_back(riempito(i));
+  // The names, in the table's order, from its file: "enum MsgX" and each
+  // row's name before its tab. A test's own table has no file.
+  const std::filesystem::path percorso = RadiceSorgenti() / file;
+  if (!std::filesystem::exists(percorso)) return r;
+  std::istringstream righeFile(LeggiFile(percorso));
+  static const std::regex enumerato("^enum ([A-Za-z_][A-Za-z_0-9]*)\\s*$"), riga("^([A-Za-z_][A-Za-z_0-9]*)\t");
+  std::string nomeEnum;
+  size_t i = 0;
+  for (std::string l; std::getline(righeFile, l);) {
+    std::smatch m;
+    if (std::regex_search(l, m, enumerato)) nomeEnum = m[1].str();
+    else if (std::regex_search(l, m, riga) && i < N) r.perNome[nomeEnum + "::" + m[1].str()] = riempito(i++);
+  }
+  EXPECT_EQ(i, N) << file << ": the rows read by name are not the table's";
   return r;
 }
 
@@ -598,6 +655,15 @@ std::vector<Messaggio> MessaggiDelleTabelle(const std::vector<TabellaTesti>& tab
     }
   }
   return r;
+}
+
+const std::map<std::string, std::string>& TestiPerNome() {
+  static const std::map<std::string, std::string> tutti = [] {
+    std::map<std::string, std::string> r;
+    for (const TabellaTesti& t : TabelleDelProgramma()) r.insert(t.perNome.begin(), t.perNome.end());
+    return r;
+  }();
+  return tutti;
 }
 
 // All the messages of the program: the tables' and those still written at
@@ -702,6 +768,12 @@ TEST_F(ImpaginazioneMessaggi, TheSourcesAreRead) {
   EXPECT_TRUE(trovato("Il menu principale non è in esecuzione\r\nQuesto programma non può essere eseguito autonomamente"));
   EXPECT_TRUE(trovato("Manca caricamento per partita '" + kCampione + "' e lotto '" + kCampione + "'\r\nConfermi i dati inseriti"));
   EXPECT_TRUE(trovato("La lista è in sola lettura: la riga non può essere cancellata"));
+  // A message asked for by name is read with the buttons its call names
+  // by theirs: the reader file's record that cannot be loaded.
+  EXPECT_TRUE(std::any_of(tutti.begin(), tutti.end(), [](const Messaggio& m) {
+    return m.testo.find("Saltare il record") != std::string::npos && m.com1 == "&Salta" && m.com2.ToString() == "Salta &tutti" &&
+           m.com3.ToString() == "&Correggi";
+  })) << "the three buttons of RecordNonCaricato";
 }
 
 TEST_F(ImpaginazioneMessaggi, EveryMessageOfTheProgramShowsWhole) {
@@ -748,6 +820,7 @@ TEST_F(ImpaginazioneMessaggi, TheTextsSentThroughALambdaAreRead) {
 // engine, a text a caller built from its table) has no words of its own.
 TEST_F(ImpaginazioneMessaggi, NoMessageIsWrittenAtItsCall) {
   for (const Messaggio& m : MessaggiDeiSorgenti(RadiceSorgenti())) {
+    if (m.daTabella) continue;
     std::string proprio = m.testo;
     for (size_t p; (p = proprio.find(kCampione)) != std::string::npos;) proprio.erase(p, kCampione.size());
     if (std::none_of(proprio.begin(), proprio.end(), [](unsigned char c) { return std::isalpha(c); })) continue;
@@ -920,6 +993,8 @@ const std::map<std::string, std::set<size_t>>& ChiamateConDidascalia() {
       // email's panel (3)
       {"metti", {9}},      {"Metti", {9}},         {"etichetta", {5}}, {"spunta", {2}},
       {"campo", {2, 3}},
+      // the message window's buttons, and the services' way to it
+      {"msgCom", {2, 3, 4}}, {"MsgCom", {2, 3, 4}}, {"Conferma", {2, 3, 4}},
   };
   return m;
 }
@@ -934,10 +1009,13 @@ bool HaLettere(const std::string& letterale) {
 }
 
 // The literals of an argument at its own level: not those inside a call
-// it makes, which are that call's (a field's name read, a format).
+// it makes, which are that call's (a field's name read, a format). A text
+// only wrapped, vb::Variant("&No") or std::string("&No"), is the
+// argument's own.
 std::vector<std::string> LetteraliPropri(const std::string& argomento) {
   std::string proprio;
   int livello = 0;
+  std::vector<bool> involucri;  // each bracket open: a wrapper's?
   for (size_t i = 0; i < argomento.size(); ++i) {
     const char c = argomento[i];
     if (c == '"' || c == '\'') {
@@ -946,9 +1024,15 @@ std::vector<std::string> LetteraliPropri(const std::string& argomento) {
         if (argomento[i] == '\\') ++i;
       if (livello == 0) proprio += argomento.substr(inizio, i - inizio + 1);
     } else if (c == '(' || c == '[' || c == '{') {
-      ++livello;
+      const std::string prima = argomento.substr(0, i);
+      const bool involucro = c == '(' && (prima.ends_with("Variant") || prima.ends_with("std::string") ||
+                                          prima.ends_with("DidascaliaMsg"));
+      involucri.push_back(involucro);
+      if (!involucro) ++livello;
     } else if (c == ')' || c == ']' || c == '}') {
-      --livello;
+      const bool involucro = !involucri.empty() && involucri.back();
+      if (!involucri.empty()) involucri.pop_back();
+      if (!involucro) --livello;
     }
   }
   return Letterali(proprio);
@@ -1005,10 +1089,12 @@ TEST_F(ImpaginazioneMessaggi, TheCaptionCheckSeesAWordAtItsPlaceOnly) {
       "c.SetCaption(messaggi::Testo(MsgX::EtichAnno));\n"
       "t.SetText(T(rs.LeggiCampo(k, \"NumReg\")));\n"
       "t.SetText(nuovo ? \"Nuovo\" : x);\n"
-      "h.SetText(omaggio ? \"S\" : \"N\");\n");
+      "h.SetText(omaggio ? \"S\" : \"N\");\n"
+      "frmMsgCom::msgCom(testo, \"&Sì\", vb::Variant(\"&No\"));\n"
+      "frmMsgCom::msgCom(messaggi::Testo(MsgX::Domanda), messaggi::Testo(MsgComuni::ComBoxSi), vb::Variant(x));\n");
   EXPECT_EQ(DidascalieScritte(s),
             (std::vector<std::string>{"3: Cap(\"del\")", "1: SetCaption(\"Anno Rif.:\")", "2: SetCaption(\"Gestione livelli\")",
-                                      "8: SetText(\"Nuovo\")"}));
+                                      "8: SetText(\"Nuovo\")", "10: msgCom(\"&Sì\")", "10: msgCom(\"&No\")"}));
 }
 
 TEST_F(ImpaginazioneMessaggi, EveryTableOfTextsIsRead) {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
@@ -187,8 +188,8 @@ std::shared_ptr<lettura::FileRighe> frmDDTDett::ApriFileLettura(const lettura::T
       // The shell's "Open": the desktop's opener for the program or
       // document; nothing waits for it but the user's answer.
       vb::processi::Avvia({"xdg-open", vb::PercorsoLocale(t.ExePrima)});
-      if (frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::AttendiScaricamento), "&Ok",
-                            vb::Variant("&Annulla")) == 2)
+      if (frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::AttendiScaricamento), messaggi::Testo(MsgComuni::ComBoxOk),
+                            messaggi::Testo(MsgComuni::ComBoxAnnulla)) == 2)
         return nullptr;
     }
     if (!pfPrima()) return nullptr;
@@ -319,7 +320,8 @@ void frmDDTDett::LeggiDaFileBarCode() {
   int scelta = 1;
   if (!file->saltaScarti)
     scelta = frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::RecordNonCaricato, {dove, testi.empty() ? rifiuto : testi}),
-                               "&Salta", vb::Variant("Salta &tutti"), vb::Variant("&Correggi"));
+                               messaggi::Testo(MsgDDTDett::ComSalta), messaggi::Testo(MsgDDTDett::ComSaltaTutti),
+                               messaggi::Testo(MsgDDTDett::ComCorreggi));
   if (scelta != 1 && scelta != 2) return;  // the import waits on the line, for the user to mend it
   if (scelta == 2) file->saltaScarti = true;
   file->scartati.emplace_back(file->NumRiga(), motivo);
@@ -481,7 +483,8 @@ void frmDDTDett::FineLetCodBar() {
   if (Uguale(msCancFile, "S"))
     cancella = true;
   else if (!Uguale(msCancFile, "N"))
-    cancella = frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::CancellaFileCaricato), "&Sì", vb::Variant("&No")) == 1;
+    cancella = frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::CancellaFileCaricato),
+                                 messaggi::Testo(MsgComuni::ComBoxSi), messaggi::Testo(MsgComuni::ComBoxNo)) == 1;
   if (!cancella) return;
   std::error_code ec;
   if (!std::filesystem::remove(vb::PercorsoLocale(file), ec) || ec) {

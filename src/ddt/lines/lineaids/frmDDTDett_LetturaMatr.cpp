@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "common/Comuni_Messaggi.h"
 #include "common/FunVarie.h"
 #include "common/Globali.h"
 #include "common/frmMsgCom.h"
@@ -245,8 +246,9 @@ void frmDDTDett::FineLetMatr(bool pbAgg) {
   if (Uguale(msCancFileMatr, "S"))
     cancella = true;
   else if (!Uguale(msCancFileMatr, "N"))
-    cancella = frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::CancellaFileCaricato), "&Sì", vb::Variant("&No"),
-        {.comDefault = 2}) == 1;
+    cancella = frmMsgCom::msgCom(messaggi::Testo(MsgDDTDett::CancellaFileCaricato),
+                                 messaggi::Testo(MsgComuni::ComBoxSi), messaggi::Testo(MsgComuni::ComBoxNo),
+                                 {.comDefault = 2}) == 1;
   try {
     if (cancella) {
       std::error_code ec;
