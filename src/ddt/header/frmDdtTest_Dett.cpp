@@ -53,6 +53,23 @@ ui::ColonnaGriglia* Colonna(ui::Griglia& g, const std::string& nome) {
   return nullptr;
 }
 
+// The catalogue's columns and their headings. The query's names stay the
+// columns' own: widths, masks, hidden prices and the personal settings find
+// the columns by them; only what the heading shows is a text of the table.
+struct Intestazione {
+  const char* campo;
+  MsgDdtTest titolo;
+};
+constexpr Intestazione kIntestazioni[] = {
+    {"Articolo", MsgDdtTest::ColArticolo},       {"_Descrizione", MsgDdtTest::ColDescrizione},
+    {"UM", MsgDdtTest::ColUM},                   {"Quantità", MsgDdtTest::ColQuantita},
+    {"Prz_Unitario", MsgDdtTest::ColPrzUnitario}, {"Prz_Totale", MsgDdtTest::ColPrzTotale},
+    {"Iva", MsgDdtTest::ColIva},                 {"Sconto", MsgDdtTest::ColSconto},
+    {"ContoRicavo", MsgDdtTest::ColContoRicavo}, {"Liv1", MsgDdtTest::ColLiv1},
+    {"Liv2", MsgDdtTest::ColLiv2},               {"Omaggio", MsgDdtTest::ColOmaggio},
+    {"NotaSopra", MsgDdtTest::ColNotaSopra},     {"NotaSotto", MsgDdtTest::ColNotaSotto},
+};
+
 // Room a cell and a heading take besides their text, in twips.
 constexpr long kMargineColonna = 300;
 
@@ -258,6 +275,9 @@ void frmDdtTest::MostraDett() {
   DatiDett().SetRecordset(&mgRsDett.RecordsetDao(msKeyRsDett));
   ui::Griglia& g = GrigliaDett();
   g.ColonneDaCampi();
+  for (int i = 0; i < g.NumColonne(); ++i)
+    for (const Intestazione& x : kIntestazioni)
+      if (vb::UgualeTesto(g.Colonna(i).DataField, x.campo)) g.Colonna(i).Caption = messaggi::Testo(x.titolo);
   vb::FunzioniComuniUi::FormatColonneDati(*this, g, mgRsDett, msKeyRsDett);
   FormatColDett();
 }
