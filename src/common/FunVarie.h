@@ -107,6 +107,15 @@ int MsgErr(const vb::Variant& pvError = vb::Missing, const vb::Variant& pverr = 
            const std::string& psMsgAggPri = "", const std::string& psMsgAggDop = "");
 int MsgErr(const vb::Errore& pErr, const std::string& psMsgAggPri = "",
            const std::string& psMsgAggDop = "");
+// The first one's arguments by name, in its order: the error being handled
+// with a text before it is MsgErr({.aggPri = testo}).
+struct OpzMsgErrBox {
+  vb::Variant errore = vb::Missing;
+  vb::Variant numero = vb::Missing;
+  std::string aggPri = "";
+  std::string aggDop = "";
+};
+inline int MsgErr(const OpzMsgErrBox& o) { return MsgErr(o.errore, o.numero, o.aggPri, o.aggDop); }
 // Is a form of that name loaded (letter case ignored)?
 vb::Variant FormAperta(const std::string& psNomeForm);
 // Place in the loaded forms of the first form of that name whose caption

@@ -35,8 +35,24 @@ void TornaAlMenu();
 // arguments take the error being handled (call it inside a catch block).
 void MsgErrMenu(const vb::Variant& pvError = vb::Missing, const vb::Variant& pverr = vb::Missing,
                 const std::string& psMsgAggPri = {}, const std::string& psMsgAggDop = {});
+// Its arguments by name, in its order: the error being handled with a
+// text before it is MsgErrMenu({.aggPri = testo}).
+struct OpzMsgErrMenu {
+  vb::Variant errore = vb::Missing;
+  vb::Variant numero = vb::Missing;
+  std::string aggPri = {};
+  std::string aggDop = {};
+};
+inline void MsgErrMenu(const OpzMsgErrMenu& o) { MsgErrMenu(o.errore, o.numero, o.aggPri, o.aggDop); }
 // A plain message box, then with `piChiudi` -1 the end of the program.
 void MsgEChiudi(const std::string& psMsg, const vb::Variant& pvBottoni = vb::Missing, int16_t piChiudi = 0);
+// The buttons and the closing by name, in that order: the usual box, then
+// the end, is MsgEChiudi(testo, {.chiudi = -1}).
+struct OpzMsgEChiudi {
+  vb::Variant bottoni = vb::Missing;
+  int16_t chiudi = 0;
+};
+inline void MsgEChiudi(const std::string& psMsg, const OpzMsgEChiudi& o) { MsgEChiudi(psMsg, o.bottoni, o.chiudi); }
 
 // The end check: -1 one attempt now, any other value the deferred check of
 // the main form's timer.

@@ -201,7 +201,7 @@ frmMsgCom::Raccoglitore frmMsgCom::ImpostaRaccoglitore(Raccoglitore r) {
   return prima;
 }
 
-int frmMsgCom::msgCom(const std::string& psLabel, const std::string& psCom1, const DidascaliaMsg& pvCom2,
+int frmMsgCom::Mostra(const std::string& psLabel, const std::string& psCom1, const DidascaliaMsg& pvCom2,
                       const DidascaliaMsg& pvCom3, const OpzioniMsg& opzioni) {
   if (pvCom2.IsMissing() && Raccolta()) {
     Raccolta()(psLabel);

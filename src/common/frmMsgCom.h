@@ -96,18 +96,20 @@ class frmMsgCom : public ui::Form {
   // of the text fits on a line (when the screen can hold it).
   static int msgCom(const std::string& psLabel, const std::string& psCom1,
                     const DidascaliaMsg& pvCom2 = vb::Missing, const DidascaliaMsg& pvCom3 = vb::Missing,
-                    const OpzioniMsg& opzioni = {});
+                    const OpzioniMsg& opzioni = {}) {
+    return Mostra(psLabel, psCom1, pvCom2, pvCom3, opzioni);
+  }
   // The same with the usual single "&Ok", or with two buttons, and the
   // window's options: a caller names the buttons it has and no more. Options
   // that name one text alone are written with their type,
   // msgCom(testo, OpzioniMsg{.titolo = "Guida"}): bare braces could also
   // make the first button's caption.
   static int msgCom(const std::string& psLabel, const OpzioniMsg& opzioni = {}) {
-    return msgCom(psLabel, messaggi::Testo(MsgComuni::ComBoxOk), vb::Missing, vb::Missing, opzioni);
+    return Mostra(psLabel, messaggi::Testo(MsgComuni::ComBoxOk), vb::Missing, vb::Missing, opzioni);
   }
   static int msgCom(const std::string& psLabel, const std::string& psCom1, const DidascaliaMsg& pvCom2,
                     const OpzioniMsg& opzioni) {
-    return msgCom(psLabel, psCom1, pvCom2, vb::Missing, opzioni);
+    return Mostra(psLabel, psCom1, pvCom2, vb::Missing, opzioni);
   }
 
   // While a collector is set, a notice of msgCom with a single button is
@@ -157,6 +159,9 @@ class frmMsgCom : public ui::Form {
     return MsgErrfrm(pvError, pverr, o.aggPri, o.aggDop, o.titolo);
   }
   static int MsgErrfrm(const vb::Errore& e, const OpzMsgErr& o) { return MsgErrfrm(e, o.aggPri, o.aggDop, o.titolo); }
+  // The error being handled with the texts and title by name:
+  // MsgErrfrm(OpzMsgErr{.aggPri = testo}).
+  static int MsgErrfrm(const OpzMsgErr& o) { return MsgErrfrm(vb::Missing, vb::Missing, o); }
 
   // The run time's plain message box (vb::MsgBox) shown in this window: the
   // buttons, default button, icon and title the vb flags ask for, in an
@@ -188,6 +193,10 @@ class frmMsgCom : public ui::Form {
   std::string msIcona;
   int miBottoneAnnulla = 0;
 
+  // msgCom with every button's place given: a vb::Missing caption leaves
+  // its button out.
+  static int Mostra(const std::string& psLabel, const std::string& psCom1, const DidascaliaMsg& pvCom2,
+                    const DidascaliaMsg& pvCom3, const OpzioniMsg& opzioni);
   int Esegui(const std::string& psLabel, const std::string& psCom1, const vb::Variant& pvCom2,
              const vb::Variant& pvCom3, const OpzioniMsg& opzioni);
   // Puts a control first in the tab order, the others keeping theirs behind

@@ -87,6 +87,17 @@ vb::Variant DaiFocus(ui::Controllo& pgCtl);
 vb::Variant PrepDecod(const std::string& psKeyBase, const std::string& psCampo, vb::Variant& pvValore,
                       vb::Variant& pvSoloDecod, const vb::Variant& pvOpz1 = vb::Missing,
                       const vb::Variant& pvOpz2 = vb::Missing, const vb::Variant& pvOpz3 = vb::Missing);
+// Its options by name, in that order: PrepDecod(base, campo, valore, solo,
+// {.opz1 = tasto, .opz3 = false}).
+struct OpzPrepDecod {
+  vb::Variant opz1 = vb::Missing;
+  vb::Variant opz2 = vb::Missing;
+  vb::Variant opz3 = vb::Missing;
+};
+inline vb::Variant PrepDecod(const std::string& psKeyBase, const std::string& psCampo, vb::Variant& pvValore,
+                             vb::Variant& pvSoloDecod, const OpzPrepDecod& o) {
+  return PrepDecod(psKeyBase, psCampo, pvValore, pvSoloDecod, o.opz1, o.opz2, o.opz3);
+}
 
 // Has the article been loaded under the batch and lot in that year (a
 // warehouse movement whose causal loads with "+")? When not, the user is

@@ -55,7 +55,7 @@ void scZelUtilPrg::mgZelAiuto_ClsPrepDecod(const std::string&, const std::string
                                            const std::string& psCampo, vb::Variant& pvValore,
                                            vb::Variant& pvSoloDecod, vb::Variant& pvSqlNoFiltro,
                                            vb::Variant& pvRitorno) {
-  pvRitorno = mainDdt::PrepDecod(psKeyBase, psCampo, pvValore, pvSoloDecod, pvSqlNoFiltro, vb::Missing, false);
+  pvRitorno = mainDdt::PrepDecod(psKeyBase, psCampo, pvValore, pvSoloDecod, {.opz1 = pvSqlNoFiltro, .opz3 = false});
 }
 
 void scZelUtilPrg::mgZelAiuto_LanciaKeyPrim(const std::string& psLanciaKeyPrim) {

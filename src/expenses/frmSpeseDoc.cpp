@@ -126,7 +126,7 @@ void frmSpeseDoc::Form_Load() {
     AziendaUtil::CaricaFormDop(*this, 0, -1, 0, 0, 0, 0, 0, -1);
     miStatoLoad = 1;
   } catch (...) {
-    UtilClient::MsgErrMenu(vb::Missing, vb::Missing, msCaptionForm + "\n");
+    UtilClient::MsgErrMenu({.aggPri = msCaptionForm + "\n"});
     G().gbNoRitornoMenu = true;
     miStatoLoad = -1;
   }

@@ -23,10 +23,12 @@ void frmGestLivelli::txt_GotFocus(int Index) {
   const DatiAperturaLivelli d = ofrmMain ? ofrmMain->DatiLivelli() : DatiAperturaLivelli{};
   ui::Controllo& t = txt(Index);
   if (Index == 60) {
-    vb::FunzioniComuniUi::EntraCampo(t, 7, d.osNumDecMonGesPers, vb::Missing, ui::vbWindowBackground);
+    vb::FunzioniComuniUi::EntraCampo(
+        t, 7, vb::FunzioniComuniUi::OpzEntraCampo{.maschera = d.osNumDecMonGesPers, .colore = ui::vbWindowBackground});
     MsgPannello(messaggi::Testo(MsgGestLivelli::TastiPrezzo));
   } else if (Index == 70) {
-    vb::FunzioniComuniUi::EntraCampo(t, 7, d.osNumDecMonGes, vb::Missing, ui::vbWindowBackground);
+    vb::FunzioniComuniUi::EntraCampo(
+        t, 7, vb::FunzioniComuniUi::OpzEntraCampo{.maschera = d.osNumDecMonGes, .colore = ui::vbWindowBackground});
   }
   msTestoPrecDett[static_cast<size_t>(Index)] = t.BackColor() == g.glColoreErrore ? std::string(kErrato) : t.Text();
   FunVarie::SelezTesto();

@@ -244,7 +244,7 @@ void frmDdtMatr::Form_Load() {
     AziendaUtil::CaricaFormDop(*this, 0, -1, 0, 0, 0, 0, 0, -1);
     miStatoLoad = 1;
   } catch (...) {
-    frmMsgCom::MsgErrfrm(vb::Missing, vb::Missing, msCaptionLoad + "\r\n");
+    frmMsgCom::MsgErrfrm(OpzMsgErr{.aggPri = msCaptionLoad + "\r\n"});
     miStatoLoad = -1;
   }
 }

@@ -360,7 +360,7 @@ void frmTraccSel::BeforeUpdate(ui::Controllo& g, int& Cancel) {
       // The window is closing: the box below still tells it.
     }
     try {
-      FunVarie::MsgErr(vb::Missing, vb::Missing, perche + "\r\n");
+      FunVarie::MsgErr({.aggPri = perche + "\r\n"});
     } catch (...) {
       // Nothing left to show it with; the quantity is refused all the same.
     }

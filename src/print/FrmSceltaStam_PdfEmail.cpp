@@ -461,7 +461,7 @@ void FrmSceltaStam::ComCerca_Click(int index) {
     // user is told the chooser did not work.
     if (e.Number() != ui::cdlCancel) frmMsgCom::MsgErrfrm(e, messaggi::Testo(MsgStampa::CartellaStunnel));
   } catch (...) {
-    frmMsgCom::MsgErrfrm(vb::Missing, vb::Missing, messaggi::Testo(MsgStampa::CartellaStunnel));
+    frmMsgCom::MsgErrfrm(OpzMsgErr{.aggPri = messaggi::Testo(MsgStampa::CartellaStunnel)});
   }
 }
 

@@ -234,7 +234,7 @@ void FrmSceltaStam::ComUsaDef_Click() {
       // What failed is told: the print keeps what it had got so far, and
       // the user picks the printer by hand knowing the default one was not
       // taken.
-      frmMsgCom::MsgErrfrm(vb::Missing, vb::Missing, messaggi::Testo(MsgStampa::StampantePredefinita));
+      frmMsgCom::MsgErrfrm(OpzMsgErr{.aggPri = messaggi::Testo(MsgStampa::StampantePredefinita)});
     }
   } else if (C("OptStampaSu", 3).Value() != 0) {
     std::string nome, mancante, porta;

@@ -333,6 +333,18 @@ vb::Variant CancRigheTab(const std::string& psTabella, int16_t piAnno, int32_t p
 vb::Variant CancDoc(const std::string& psTipo, int16_t piAnno, int32_t plNumRif, std::string& psChiaveLock,
                     const vb::Variant& pvGestione = vb::Missing, bool pbNuovoBlocco = true, bool pbMsg = true,
                     bool pbStornaMov = false);
+// The optional arguments by name, in that order: the state of a lock
+// already held is CancDoc(tipo, anno, numero, chiave, {.nuovoBlocco = false}).
+struct OpzCancDoc {
+  vb::Variant gestione = vb::Missing;
+  bool nuovoBlocco = true;
+  bool msg = true;
+  bool stornaMov = false;
+};
+inline vb::Variant CancDoc(const std::string& psTipo, int16_t piAnno, int32_t plNumRif, std::string& psChiaveLock,
+                           const OpzCancDoc& o) {
+  return CancDoc(psTipo, piAnno, plNumRif, psChiaveLock, o.gestione, o.nuovoBlocco, o.msg, o.stornaMov);
+}
 // Copies every row of a document from one table into another, each row
 // then given the override pairs. The number column is NumRif (pbNumRif) or
 // NumReg. The document's rows already in the target, under the key the

@@ -130,7 +130,7 @@ vb::Variant ApriFormRichiesta(const std::string& psNomeForm, int16_t piMostra, c
     UtilClient::ApriForm(form, nomeForm, piMostra, psKeySec, psChiLancia, psKeySecLancia, psParamLancia, -1);
   } else {
     G().giCodiceUscita = 1;
-    UtilClient::MsgEChiudi(messaggi::Testo(MsgAvvio::FormInesistente), vb::Missing, -1);
+    UtilClient::MsgEChiudi(messaggi::Testo(MsgAvvio::FormInesistente), {.chiudi = -1});
   }
   return vb::Variant();
 }

@@ -413,7 +413,7 @@ TEST_F(Messaggi, ErrorWithoutSourceAndWithTextsAround) {
   try {
     vb::Solleva(11);
   } catch (...) {
-    frmMsgCom::MsgErrfrm(vb::Missing, vb::Missing, "Calcolo totali" "\r\n", "\r\nRiprovare.", "Errore");
+    frmMsgCom::MsgErrfrm({.aggPri = "Calcolo totali" "\r\n", .aggDop = "\r\nRiprovare.", .titolo = "Errore"});
   }
   EXPECT_EQ(foto_.labTesto, "Calcolo totali\r\nErrore(11): Divisione per zero\r\nRiprovare.");
   EXPECT_EQ(foto_.titolo, "Errore");

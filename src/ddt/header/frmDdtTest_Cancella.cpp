@@ -145,8 +145,7 @@ barre::Risposta frmDdtTest::Cancella() {
       annulla();
       return barre::Risposta::Ferma();
     }
-    if (UtilDocFattGest::CancDoc(g.gsTipoDoc, anno, numero, g.gsKeyRecLock, vb::Missing, false)
-            .ToLong() != 0) {
+    if (UtilDocFattGest::CancDoc(g.gsTipoDoc, anno, numero, g.gsKeyRecLock, {.nuovoBlocco = false}).ToLong() != 0) {
       annulla();
       return barre::Risposta::Ferma();
     }

@@ -104,7 +104,7 @@ void frmDdtTest::Form_Load() {
   } catch (...) {
     // The menu shows it, since this window will never be seen; the program
     // then closes without going back to the menu.
-    UtilClient::MsgErrMenu(vb::Missing, vb::Missing, msTitoloForm + "\r\n");
+    UtilClient::MsgErrMenu({.aggPri = msTitoloForm + "\r\n"});
     G().gbNoRitornoMenu = true;
     miLoadOk = -1;
   }

@@ -46,7 +46,9 @@ constexpr long ColoreNormale = ui::vbWindowBackground;
 void EntraCampo(ui::Controllo& pgCtl, int piTipo, const std::string& psMaschera = {},
                 const Variant& pvOpz = Missing, std::optional<long> pvColore = std::nullopt);
 // The mask, the kept option and the colour by name, in that order:
-// EntraCampo(t, 10, {.colore = c}).
+// EntraCampo(t, 10, {.colore = c}). A mask named with another member is
+// written with the type, EntraCampo(t, 7, OpzEntraCampo{.maschera = m,
+// .colore = c}): bare braces could also make the mask's text.
 struct OpzEntraCampo {
   std::string maschera = {};
   Variant opz = Missing;
