@@ -21,6 +21,7 @@
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Headless.h"
+#include "startup/Avvio_Messaggi.h"
 #include "startup/RegistroForm.h"
 
 namespace {
@@ -48,10 +49,7 @@ int ProgrammaDdt(int argc, char** argv) {
 
 #ifdef DDT_QT
   if (!DesktopPresente()) {
-    std::fputs(
-        "ddt: serve un desktop (DISPLAY o WAYLAND_DISPLAY non impostati).\n"
-        "     Senza schermo: xvfb-run -a <comando>, oppure QT_QPA_PLATFORM=offscreen.\n",
-        stderr);
+    std::fprintf(stderr, "%s\n", messaggi::Testo(MsgAvvio::SenzaDesktop).c_str());
     return 1;
   }
   ui::AvviaQt(argc, argv);
@@ -65,7 +63,7 @@ int ProgrammaDdt(int argc, char** argv) {
   ui::CicloQt();
 #else
   (void)DesktopPresente;
-  std::fputs("ddt: costruito senza interfaccia grafica (Qt 6 non trovato).\n", stderr);
+  std::fprintf(stderr, "%s\n", messaggi::Testo(MsgAvvio::SenzaInterfaccia).c_str());
   // Nobody can answer here: a question is refused, never taken as a yes.
   vb::ImpostaGestoreMsgBox([](const std::string& testo, int pulsanti, const std::string& titolo) {
     std::fprintf(stderr, "[%s] %s\n", titolo.c_str(), testo.c_str());

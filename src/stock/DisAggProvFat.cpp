@@ -359,7 +359,7 @@ int16_t DisAggDocProv(const ParDisAggDocProv& a) {
     int16_t nuovo = -1;
     std::string utente, gestione = vb::Trim(a.psTipoDoc), varie;
     if (ComLock::BloccaDoc({.psStato = "D", .psTipo = a.psTipoLock, .piAnno = a.piAnno, .plNumReg = a.plNumRif,
-                            .piNuovo = nuovo, .piMsg = -1, .psKey = a.psKeyLock, .psNomeDoc = "Il movimento",
+                            .piNuovo = nuovo, .piMsg = -1, .psKey = a.psKeyLock, .psNomeDoc = messaggi::Testo(MsgDisAggProvFat::NomeMovimento),
                             .psUtente = utente, .psGestione = gestione, .psVarie = varie}) > 0) {
       // No lock of this call is left, and the key stands on nobody's row.
       ComLock::SbloccaDoc(&a.psKeyLock);

@@ -72,7 +72,7 @@ void StatoBlocco(const std::string& psStato, std::string& psChiave) {
   std::string utente, gestione = "1", varie, descrizione;
   long errore = 0;
   if (ComLock::BloccaDoc({.psStato = psStato, .psTipo = "D", .piAnno = 0, .plNumReg = 0, .piNuovo = nuovo, .piMsg = 0,
-                          .psKey = psChiave, .psNomeDoc = "Il Ddt", .psUtente = utente, .psGestione = gestione,
+                          .psKey = psChiave, .psNomeDoc = messaggi::Testo(MsgRipriDdt::NomeDdt), .psUtente = utente, .psGestione = gestione,
                           .psVarie = varie, .plErrore = &errore,
                           .psDescErrore = &descrizione}) != ComLock::kBloccoPreso)
     dati::RegistraGuasto("DDT", "Stato del blocco del ripristino non aggiornato",
@@ -215,7 +215,8 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
         int32_t numRif = FC().ValLong(m.rs.LeggiCampo(ks, "DdtTest.NumRif"));
         int16_t anno = FC().ValInt(m.rs.LeggiCampo(ks, "DdtTest.Anno"));
 
-        if (!Blocca("D", anno, numRif, "Il Ddt", MsgRipriDdt::DdtInUso, "", 0, 0, chiaveDdt)) break;
+        if (!Blocca("D", anno, numRif, messaggi::Testo(MsgRipriDdt::NomeDdt), MsgRipriDdt::DdtInUso, "", 0, 0, chiaveDdt))
+          break;
         // The state and references as they stand once the DDT is ours: the
         // selection may be older than another user's restore.
         dati::GestRecordset letto;
@@ -249,7 +250,8 @@ void RipristinoDdt(ParRipristinoDdt& pPar) {
           for (const Mov& mv : {movim, diBa, prod}) {
             if (mv.num <= 0) continue;
             std::string k;
-            if (!Blocca("M", mv.anno, mv.num, "Il Mov. Magazzino", MsgRipriDdt::MovimentoInUso, "D", anno, numRif, k)) {
+            if (!Blocca("M", mv.anno, mv.num, messaggi::Testo(MsgRipriDdt::NomeMovMagazzino), MsgRipriDdt::MovimentoInUso,
+                        "D", anno, numRif, k)) {
               stop = true;
               break;
             }

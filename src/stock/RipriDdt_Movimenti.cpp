@@ -242,7 +242,7 @@ void CancMovim(int16_t& piAnno, int32_t& plNumReg, std::string& psChiaveLock, bo
     std::string utente, gestione = "M", varie, descrizione;
     long errore = 0;
     if (ComLock::BloccaDoc({.psStato = "6", .psTipo = "M", .piAnno = piAnno, .plNumReg = plNumReg, .piNuovo = nuovo,
-                            .piMsg = -1, .psKey = psChiaveLock, .psNomeDoc = "Il movimento", .psUtente = utente,
+                            .piMsg = -1, .psKey = psChiaveLock, .psNomeDoc = messaggi::Testo(MsgRipriDdt::NomeMovimento), .psUtente = utente,
                             .psGestione = gestione, .psVarie = varie, .plErrore = &errore,
                             .psDescErrore = &descrizione}) > 0) {
       AggErrore(errore, descrizione);

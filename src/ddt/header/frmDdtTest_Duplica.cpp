@@ -312,7 +312,7 @@ bool frmDdtTest::DuplRigheDett() {
     long errore = 0;
     std::string descrizione;
     if (ComLock::BloccaDoc({.psStato = "P", .psTipo = "", .piAnno = 0, .plNumReg = 0, .piNuovo = nuovo, .piMsg = 0,
-                            .psKey = chiave, .psNomeDoc = "Il movimento", .psUtente = utente, .psGestione = gestione,
+                            .psKey = chiave, .psNomeDoc = messaggi::Testo(MsgDdtTest::NomeMovimento), .psUtente = utente, .psGestione = gestione,
                             .psVarie = varie, .plErrore = &errore, .psDescErrore = &descrizione}) == 0)
       ris = true;
     else

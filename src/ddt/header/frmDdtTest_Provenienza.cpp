@@ -6,6 +6,7 @@
 #include "common/AziendaUtil.h"
 #include "common/Globali.h"
 #include "ddt/header/frmDdtTest.h"
+#include "ddt/header/frmDdtTest_Messaggi.h"
 #include "platform/funzioni/FunzioniComuni.h"
 #include "platform/linguaggio/Chiusura.h"
 #include "platform/linguaggio/Testo.h"
@@ -24,12 +25,12 @@ void LarghezzeProvenienza(ui::Griglia& g) {
   struct Campione {
     const char* nome;
     const char* valore;
-    const char* titolo;
+    std::string titolo;
   };
-  const Campione campioni[] = {{"AnnoRiferim", "9999", "Anno"},
-                               {"NumRiferim", "9999999", "Numero"},
-                               {"NumDoc", "9999999", "Num. Doc."},
-                               {"DataDoc", "00/00/0000", "Data Doc."}};
+  const Campione campioni[] = {{"AnnoRiferim", "9999", messaggi::Testo(MsgDdtTest::ColProvAnno)},
+                               {"NumRiferim", "9999999", messaggi::Testo(MsgDdtTest::ColProvNumero)},
+                               {"NumDoc", "9999999", messaggi::Testo(MsgDdtTest::ColProvNumDoc)},
+                               {"DataDoc", "00/00/0000", messaggi::Testo(MsgDdtTest::ColProvDataDoc)}};
   ui::Backend& b = ui::BackendAttivo();
   for (int i = 0; i < g.NumColonne(); ++i) {
     ui::ColonnaGriglia& c = g.Colonna(i);

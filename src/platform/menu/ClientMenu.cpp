@@ -123,7 +123,7 @@ ValoreMenu ClientMenu::Chiama(const std::string& operazione, std::vector<ValoreM
     }
     const auto trascorso = std::chrono::duration_cast<std::chrono::milliseconds>(Orologio::now() - ultimo);
     const long resta = AttesaMassima() * 1000L - trascorso.count();
-    if (resta <= 0) MenuAssente("Il menu principale non risponde");
+    if (resta <= 0) MenuAssente(messaggi::Testo(MsgMenu::MenuNonRisponde));
     pollfd p{canale_.Fd(), POLLIN, 0};
     ::poll(&p, 1, static_cast<int>(std::min(resta, 250L)));
     chiuso = !canale_.Leggi();

@@ -51,6 +51,7 @@
 #include "platform/linguaggio/Testo.h"
 #include "platform/qt/Interno.h"
 #include "platform/ui/DialogoComune.h"
+#include "platform/ui/ErroriUi_Messaggi.h"
 #include "platform/ui/Griglia.h"
 
 namespace ui {
@@ -511,9 +512,10 @@ bool PrendiFuoco(Controllo& c) {
 void ErroreNonGestito(const std::exception* e) {
   std::string testo;
   if (auto* v = dynamic_cast<const vb::Errore*>(e))
-    testo = "Errore di run-time '" + std::to_string(v->Number()) + "':\n\n" + v->Description();
+    testo = messaggi::Testo(MsgErroriUi::ErroreNonGestito, {std::to_string(v->Number()), v->Description()});
   else
-    testo = "Errore di run-time:\n\n" + std::string(e ? e->what() : "errore sconosciuto");
+    testo = messaggi::Testo(MsgErroriUi::ErroreNonGestitoSenzaNumero,
+                            {e ? std::string(e->what()) : messaggi::Testo(MsgErroriUi::ErroreSconosciuto)});
   std::fprintf(stderr, "%s\n", testo.c_str());
   static bool inCorso = false;
   if (inCorso) return;
@@ -1308,9 +1310,9 @@ std::vector<Messaggio>* trattenuti = nullptr;
 void FataleAllAvvio(QtMsgType tipo, const QMessageLogContext&, const QString& testo) {
   if (tipo == QtFatalMsg) {
     const char* display = std::getenv("DISPLAY");
-    std::fprintf(stderr, "Impossibile aprire le finestre: il desktop%s%s%s non risponde.\n",
-                 display && *display ? " (DISPLAY=" : "", display && *display ? display : "",
-                 display && *display ? ")" : "");
+    const std::string nominato =
+        display && *display ? messaggi::Testo(MsgErroriUi::DesktopNominato, {std::string(display)}) : std::string();
+    std::fprintf(stderr, "%s\n", messaggi::Testo(MsgErroriUi::DesktopNonRisponde, {nominato}).c_str());
     std::fflush(stderr);
     std::_Exit(1);
   }

@@ -155,7 +155,9 @@ TEST(MsgComQt, LongCaptionEndsInDotsKeepingItsAccessKey) {
     ui::SalvaSchermata(*f, png);
     ui::utente::Clicca(f->C("ComEsegui", 1));
   });
-  const int risposta = frmMsgCom::msgCom("Cancellare?", ui::qt::S(lunga), vb::Variant("&No"));
+  // A caller's width holds the caption to the designed button: the window
+  // would otherwise widen the buttons to it.
+  const int risposta = frmMsgCom::msgCom("Cancellare?", ui::qt::S(lunga), vb::Variant("&No"), {.widthCom = 1515});
   EXPECT_EQ(risposta, 2);
   EXPECT_EQ(testo, lunga);  // the access key stays the button's
   EXPECT_TRUE(disegnata.startsWith(QStringLiteral("&Cancel"))) << disegnata.toStdString();
