@@ -212,34 +212,34 @@ void Testa(std::string_view riga, Frame& f, std::string motivo) {
 }
 
 const char* Leggibile(std::string_view riga, Frame& f) {
-  if (riga.size() > kRigaMassima) return "riga troppo lunga";
+  if (riga.size() > kRigaMassima) return messaggi::Fisso(MsgMenu::RigaTroppoLunga);
   std::vector<std::string> campi;
-  if (!Campi(riga, campi)) return "troppi campi";
-  if (campi.size() < 2 || campi[0].size() != 1) return "intestazione non valida";
+  if (!Campi(riga, campi)) return messaggi::Fisso(MsgMenu::TroppiCampi);
+  if (campi.size() < 2 || campi[0].size() != 1) return messaggi::Fisso(MsgMenu::IntestazioneNonValida);
   f.tipo = campi[0][0];
-  if (!Intero(campi[1], f.numero) || f.numero < 0) return "numero non valido";
+  if (!Intero(campi[1], f.numero) || f.numero < 0) return messaggi::Fisso(MsgMenu::NumeroNonValido);
   switch (f.tipo) {
     case 'Q':
-      if (campi.size() < 3) return "richiesta senza operazione";
+      if (campi.size() < 3) return messaggi::Fisso(MsgMenu::RichiestaSenzaOperazione);
       f.operazione = campi[2];
-      return LeggiValori(campi, 3, f.valori) ? nullptr : "valori non validi";
+      return LeggiValori(campi, 3, f.valori) ? nullptr : messaggi::Fisso(MsgMenu::ValoriNonValidi);
     case 'C':
-      if (!LeggiValori(campi, 2, f.valori)) return "valori non validi";
-      return f.valori.size() >= 4 ? nullptr : "comando incompleto";
+      if (!LeggiValori(campi, 2, f.valori)) return messaggi::Fisso(MsgMenu::ValoriNonValidi);
+      return f.valori.size() >= 4 ? nullptr : messaggi::Fisso(MsgMenu::ComandoIncompleto);
     case 'R':
-      if (campi.size() < 3) return "risposta incompleta";
+      if (campi.size() < 3) return messaggi::Fisso(MsgMenu::RispostaIncompleta);
       f.operazione = campi[2];
       if (f.operazione == "ERR") {
-        if (campi.size() < 5 || !Intero(campi[3], f.errore)) return "errore incompleto";
+        if (campi.size() < 5 || !Intero(campi[3], f.errore)) return messaggi::Fisso(MsgMenu::ErroreIncompleto);
         f.descrizione = campi[4];
         return nullptr;
       }
-      if (f.operazione != "OK") return "risposta non valida";
-      return LeggiValori(campi, 3, f.valori) ? nullptr : "valori non validi";
+      if (f.operazione != "OK") return messaggi::Fisso(MsgMenu::RispostaSconosciuta);
+      return LeggiValori(campi, 3, f.valori) ? nullptr : messaggi::Fisso(MsgMenu::ValoriNonValidi);
     case 'K':
-      return campi.size() == 2 ? nullptr : "annullamento non valido";
+      return campi.size() == 2 ? nullptr : messaggi::Fisso(MsgMenu::AnnullamentoNonValido);
     default:
-      return "tipo sconosciuto";
+      return messaggi::Fisso(MsgMenu::TipoSconosciuto);
   }
 }
 
@@ -254,7 +254,7 @@ bool Decodifica(std::string_view riga, Frame& f) {
     // What is taken must go out again the same way (an answer echoes it).
     if (!motivo) (void)Codifica(f);
   } catch (const std::exception&) {
-    motivo = "valori non rappresentabili";
+    motivo = messaggi::Fisso(MsgMenu::ValoriNonRappresentabili);
   }
   if (!motivo) return true;
   Testa(riga, f, motivo);
@@ -397,7 +397,7 @@ std::optional<Frame> Canale::Prossimo() {
   const std::string_view riga(entrata_.data() + letto_, fine - letto_);
   Frame f;
   if (!riga.empty() && riga.front() == kSegnoTroppoLunga)
-    Testa(riga.substr(1), f, "riga troppo lunga (oltre " + std::to_string(kRigaMassima) + " byte)");
+    Testa(riga.substr(1), f, messaggi::Testo(MsgMenu::RigaOltreMassimo, {std::to_string(kRigaMassima)}));
   else
     Decodifica(riga, f);
   letto_ = fine + 1;

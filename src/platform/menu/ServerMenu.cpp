@@ -865,10 +865,8 @@ void ServerMenu::TestiPdfEmail() {
   db_->EseguiSql(connDb_,
                  "Insert into Appoggio (Codice, Descr1, Memo1) Values (" +
                      fc.ValoreSql(std::string("PdfEmail"), vb::vbString) + ", " +
-                     fc.ValoreSql(std::string("§PersOgg§ §Titolo§ - §DescAzie§"), vb::vbString) + ", " +
-                     fc.ValoreSql(std::string("Buongiorno,\r\nin allegato il documento §Titolo§.\r\n"
-                                              "Cordiali saluti\r\n§DescAzie§"),
-                                  vb::vbString) +
+                     fc.ValoreSql(messaggi::Testo(MsgServerMenu::OggettoPdfEmail), vb::vbString) + ", " +
+                     fc.ValoreSql(messaggi::Testo(MsgServerMenu::TestoPdfEmail), vb::vbString) +
                      ")");
 }
 
