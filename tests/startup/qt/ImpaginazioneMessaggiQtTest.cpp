@@ -941,14 +941,11 @@ TEST_F(ImpaginazioneMessaggi, NoTextIsWrittenWhereItIsHandedOn) {
       "MsgOk",  "MsgCom", "Ferma",    "InputBox", "Titolo",    "ApriConForm",    "MostraErrAggMov",
       // an error's description, which its handler shows
       "Solleva", "vb::Errore"};
-  // Not the user's: the menu channel's diagnostics of a frame, for the log.
-  const std::set<std::string> altrui = {"src/platform/menu/Protocollo.cpp"};
   const std::filesystem::path radice = RadiceSorgenti();
   int letti = 0;
   for (const auto& e : std::filesystem::recursive_directory_iterator(radice)) {
     if (e.path().extension() != ".cpp" && e.path().extension() != ".h") continue;
     const std::string dove = std::filesystem::relative(e.path(), radice.parent_path()).generic_string();
-    if (altrui.count(dove)) continue;
     const std::string s = SenzaCommenti(LeggiFile(e.path()));
     ++letti;
     for (auto it = std::sregex_iterator(s.begin(), s.end(), assegnato); it != std::sregex_iterator(); ++it) {
