@@ -52,6 +52,7 @@
 #include "platform/qt/ProvaQt.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Griglia.h"
+#include "startup/qt/TabelleTesti.h"
 
 namespace prova {
 
@@ -65,6 +66,8 @@ struct Impaginazione {
   // Headings of columns the design makes narrower than one of their
   // words: cut at their end, whole in their tooltip.
   std::set<std::string> titoliStretti;
+  // Whether every caption shown must be a row of a table of texts.
+  bool didascalie = false;
   std::vector<std::string> errori;
 
   static bool Mostrato(const ui::Controllo& c) {
@@ -256,6 +259,133 @@ struct Impaginazione {
     }
   }
 
+  // A text that is a caption to look for: one holding a letter, more than
+  // a single sign.
+  static bool DaCercare(const QString& t) {
+    const QString s = Senza(t).trimmed();
+    return s.size() > 1 && std::any_of(s.begin(), s.end(), [](QChar c) { return c.isLetter(); });
+  }
+
+  void Didascalia(const ui::Form& f, const std::string& controllo, const std::string& cosa, const QString& t) {
+    if (!DaCercare(t) || RigheDelProgramma().Contiene(t.toStdString())) return;
+    errori.push_back(f.Name() + "." + controllo + ": the " + cosa + " \"" + t.toStdString() +
+                     "\" is no row of a table of texts");
+  }
+
+  // Controls whose text is the company's own words, not the program's: its
+  // settings (the header's free fields named in its parameters), its level
+  // groups and their values, a decoded description, a record's values in
+  // the windows that show them in labels. A control array by its name, a
+  // control by its name and index.
+  static bool DellaDitta(const ui::Form& f, const ui::Controllo& c) {
+    static const std::map<std::string, std::set<std::string>> dati = {
+        {"frmDdtTest", {"label1(1660)", "label1(1670)"}},
+        {"frmDDTDett", {"label1(21)", "label1(22)", "labdec(540)"}},
+        {"frmGestLivelli", {"labLiv1", "labLiv2", "label1(30)", "label1(40)", "labLivOriz", "labLivVert"}},
+        {"frmDDtDeLiv", {"label1(30)", "label1(40)"}},
+        {"frmErrAggMov", {"Lab"}},
+        {"frmCercaMatr", {"Lab"}},
+        {"FrmEleLottiForn", {"Lab"}},
+    };
+    auto it = dati.find(f.Name());
+    return it != dati.end() && (it->second.count(c.Name()) || it->second.count(Nome(c)));
+  }
+
+  // The labels of the common windows that show the text their caller
+  // hands them (a message, a question's prompt, the busy window's note):
+  // the caller's texts, read where they are written by the message checks.
+  static bool DelChiamante(const ui::Form& f, const ui::Controllo& c) {
+    static const std::set<std::string> consegnati = {"frmMsgCom.LabMessaggio", "frmMsgCom.txtMessaggio",
+                                                     "frmInputBox.LabPrompt", "frmInElab.LabMsgElab"};
+    return consegnati.count(f.Name() + "." + c.Name()) > 0;
+  }
+
+  // A toolbar button's tooltip begins with the keys that run it, "(S) ",
+  // the program's own signs: the words after them are the caption.
+  static QString SenzaTasti(ui::Controllo& barra, const QAction* a) {
+    const ui::Elemento* e = barra.CercaElem(a->data().toString().toStdString());
+    QString t = a->toolTip();
+    if (!e || e->Tasti.empty()) return t;
+    std::string chiavi;
+    for (const std::string& k : e->Tasti) chiavi += (chiavi.empty() ? "" : " - ") + k;
+    const QString prima = QString::fromStdString("(" + chiavi + ") ");
+    return t.startsWith(prima) ? t.mid(prima.size()) : t;
+  }
+
+  // Every caption the window shows is a row of a table of texts: its
+  // title, its buttons, boxes, frames, tabs, the labels not showing data,
+  // the tooltips and the grids' headings. A value of the company's
+  // (a name, a code, a description) is shown in a box, a grid's cell, a
+  // data label or one of the controls above, none of them read here.
+  void Didascalie(const ui::Form& f) {
+    if (QWidget* fin = ui::BackendQt::Finestra(f)) Didascalia(f, "", "title", fin->windowTitle());
+    for (const auto& c : f.Controlli()) {
+      if (!Mostrato(*c) || DellaDitta(f, *c) || DelChiamante(f, *c)) continue;
+      QWidget* w = ui::BackendQt::Widget(*c);
+      const std::string nome = Nome(*c);
+      Didascalia(f, nome, "tooltip", w->toolTip());
+      switch (c->tipo()) {
+        case ui::Tipo::CommandButton:
+        case ui::Tipo::CheckBox:
+        case ui::Tipo::OptionButton:
+          if (auto* b = qobject_cast<QAbstractButton*>(w)) Didascalia(f, nome, "caption", b->text());
+          break;
+        case ui::Tipo::Frame:
+          if (auto* g = qobject_cast<QGroupBox*>(w)) Didascalia(f, nome, "caption", g->title());
+          break;
+        case ui::Tipo::Label:
+          if (auto* l = qobject_cast<QLabel*>(w); l && !etichetteDati.count(c->Name()))
+            Didascalia(f, nome, "caption", l->text());
+          break;
+        case ui::Tipo::TabStrip:
+          if (auto* t = w->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
+            for (int i = 0; i < t->count(); ++i) {
+              if (!t->isTabVisible(i)) continue;
+              Didascalia(f, nome + " tab " + std::to_string(i + 1), "caption", t->tabText(i));
+              Didascalia(f, nome + " tab " + std::to_string(i + 1), "tooltip", t->tabToolTip(i));
+            }
+          break;
+        case ui::Tipo::Toolbar:
+          if (auto* b = qobject_cast<QToolBar*>(w))
+            for (QAction* a : b->actions())
+              // (a bar that shows its buttons' keys shows, for a command
+              // without a tooltip, its key: the name the code finds it by)
+              if (!a->isSeparator() && a->isVisible() && a->toolTip() != a->data().toString())
+                Didascalia(f, nome + " " + a->data().toString().toStdString(), "tooltip", SenzaTasti(*c, a));
+          break;
+        default:
+          if (auto* v = qobject_cast<QTableView*>(w); v && v->model() && v->horizontalHeader()->isVisible())
+            Titoli(f, *c, v);
+          break;
+      }
+    }
+  }
+
+  // A grid's headings as the window gives them. A column bound to a field
+  // that the window gives no heading of its own shows the field's name
+  // (the query's, or the alias a user gives his own columns): a name of
+  // the data, no caption. Nor is a heading that repeats the company's words
+  // a label of the window shows (a level group's name).
+  void Titoli(const ui::Form& f, const ui::Controllo& c, QTableView* v) {
+    auto* g = dynamic_cast<ui::Griglia*>(const_cast<ui::Controllo*>(&c));
+    std::set<std::string> ditta;
+    for (const auto& altro : f.Controlli())
+      if (DellaDitta(f, *altro)) ditta.insert(altro->Caption());
+    for (int col = 0; col < v->model()->columnCount(); ++col) {
+      if (v->isColumnHidden(col) || v->columnWidth(col) <= 0) continue;
+      const std::string dove = Nome(c) + " column " + std::to_string(col);
+      if (g && col < g->NumColonne()) {
+        const ui::ColonnaGriglia& k = g->Colonna(col);
+        if (k.Caption.empty() || k.Caption == k.DataField || ditta.count(k.Caption)) continue;
+        Didascalia(f, dove, "heading", QString::fromStdString(k.Caption));
+        continue;
+      }
+      const QString titolo = v->model()->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+      const QString intero = v->model()->headerData(col, Qt::Horizontal, Qt::ToolTipRole).toString();
+      Didascalia(f, dove, "heading", intero.isEmpty() ? titolo : intero);
+    }
+  }
+
   // Rectangles of the form's layout, in the same pixels as the widgets.
   static QRect Disegnato(const ui::Controllo& c) {
     const ui::Schermo& s = ui::Screen();
@@ -428,6 +558,7 @@ struct Impaginazione {
     Bordi(f);
     Schermo(f);
     Caratteri(f);
+    if (didascalie) Didascalie(f);
     for (const std::string& e : errori) ADD_FAILURE() << e;
     return errori;
   }
@@ -500,6 +631,7 @@ inline void Impagina(ui::Form& f, const std::string& foto, const std::set<std::s
   i.caratterePrevisto = CarattereDelProgramma();
   i.testiLiberi = liberi;
   i.titoliStretti = stretti;
+  i.didascalie = true;
   i.Verifica(f);
   EXPECT_TRUE(ui::SalvaSchermata(f, FileSchermata(foto))) << foto;
 }

@@ -30,77 +30,16 @@
 #include <gtest/gtest-spi.h>
 
 #include "common/frmMsgCom.h"
-#include "ddt/header/frmDdtTest_Messaggi.h"
-#include "ddt/lines/frmDDTDett_Messaggi.h"
-#include "expenses/frmSpeseDoc_Messaggi.h"
-#include "lineaids/FrmCompetenza_Messaggi.h"
-#include "lots/frmMovTracc_Messaggi.h"
-#include "platform/funzioni/ControllaData_Messaggi.h"
-#include "platform/funzioni/FunzioniComuniUi_Messaggi.h"
-#include "platform/menu/ServerMenu_Messaggi.h"
-#include "platform/sistema/LibreriaCondivisa_Messaggi.h"
-#include "platform/stampa/OggettoStampa_Messaggi.h"
 #include "platform/linguaggio/MsgBox.h"
 #include "platform/linguaggio/TestiMessaggi.h"
 #include "platform/ui/Headless.h"
 #include "startup/qt/Impaginazione.h"
-// The list, levels, lots and stock windows' tables.
-#include "ddt/header/frmDdtTestLis_Messaggi.h"
-#include "levels/frmDDtDeLiv_Messaggi.h"
-#include "levels/frmGestLivelli_Messaggi.h"
-#include "lots/FrmEleLottiForn_Messaggi.h"
-#include "lots/UtilLotto_Messaggi.h"
-#include "lots/frmCercaMatr_Messaggi.h"
-#include "lots/frmDdtMatr_Messaggi.h"
-#include "lots/frmLisPartLot_Messaggi.h"
-#include "lots/frmMatrArt_Messaggi.h"
-#include "lots/frmPartLottoDiv_Messaggi.h"
-#include "lots/frmTraccSel_Messaggi.h"
-#include "platform/barre/BarraNavigazione_Messaggi.h"
-#include "platform/barre/ComandiLista_Messaggi.h"
-#include "platform/barre/Comandi_Messaggi.h"
-#include "stock/DisAggProvFat_Messaggi.h"
-#include "stock/OrdEvaUt_Messaggi.h"
-#include "stock/RipriDdt_Messaggi.h"
-#include "stock/UtilMovim_Messaggi.h"
-#include "stock/frmErrAggMov_Messaggi.h"
-// The platform's errors, its help windows and menu channel, ddt-db.
-#include "platform/aiuti/Aiuti_Messaggi.h"
-#include "platform/dati/ErroriDati_Messaggi.h"
-#include "platform/linguaggio/Errore_Messaggi.h"
-#include "platform/menu/Menu_Messaggi.h"
-#include "platform/ui/ErroriUi_Messaggi.h"
-#include "tools/DdtDb_Messaggi.h"
-#include "tools/DdtMsg_Messaggi.h"
-#include "tools/DdtStampa_Messaggi.h"
-#include "tools/menuserver/DdtMenu_Messaggi.h"
-
-#include "common/Comuni_Messaggi.h"
-#include "print/Stampa_Messaggi.h"
-#include "services/Servizi_Messaggi.h"
-#include "startup/Avvio_Messaggi.h"
-#include "tools/stampaddt/DocumentoDdt_Messaggi.h"
-#include "tools/stampaddt/StampaDdt_Messaggi.h"
-// The footer engine's, the reader files' and the serial numbers' tables.
-#include "fiscal/Piede_Messaggi.h"
-#include "lineaids/LetturaFile_Messaggi.h"
-#include "lineaids/frmSelIniCarFile_Messaggi.h"
-#include "lots/MatrRegole_Messaggi.h"
+#include "startup/qt/TabelleTesti.h"
 
 namespace prova {
 namespace {
 
 // ------------------------------------------------------------ reading the sources
-
-// A variable part of a message, as long as a code or a short description.
-const std::string kCampione = "ABC123XYZ";
-
-std::string LeggiFile(const std::filesystem::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
 
 // Comments blanked out (kept as blanks, so that positions and lines stay).
 std::string SenzaCommenti(const std::string& s) {
@@ -530,113 +469,7 @@ std::vector<Messaggio> MessaggiDeiSorgenti(const std::filesystem::path& radice) 
   return r;
 }
 
-std::filesystem::path RadiceSorgenti() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "src";
-}
-
 // ------------------------------------------------------------ reading the tables
-
-// A window's table of texts: where it is (under src/: its file of texts)
-// and its texts, each
-// variable part filled in with the sample value.
-struct TabellaTesti {
-  std::string file;
-  std::vector<std::string> testi;
-  // Every row, messages and captions, by its name: "MsgComuni::ComBoxSi".
-  std::map<std::string, std::string> perNome;
-};
-
-// Its messages only: the captions after them are shown by the window's own
-// layout tests, in their controls.
-template <typename Nome, size_t N>
-TabellaTesti Leggi(const std::string& file, const messaggi::Voce<Nome> (&t)[N]) {
-  TabellaTesti r{file, {}, {}};
-  size_t righe = N;
-  if constexpr (requires { PrimaDidascalia(Nome{}); }) righe = PrimaDidascalia(Nome{});
-  const auto riempito = [&](size_t i) {
-    return messaggi::Riempi(t[i].testo, {kCampione, kCampione, kCampione, kCampione, kCampione, kCampione, kCampione,
-                                         kCampione, kCampione});
-  };
-  for (size_t i = 0; i < righe; ++i) r.testi.push_back(riempito(i));
-  // The names, in the table's order, from its file: "enum MsgX" and each
-  // row's name before its tab. A test's own table has no file.
-  const std::filesystem::path percorso = RadiceSorgenti() / file;
-  if (!std::filesystem::exists(percorso)) return r;
-  std::istringstream righeFile(LeggiFile(percorso));
-  static const std::regex enumerato("^enum ([A-Za-z_][A-Za-z_0-9]*)\\s*$"), riga("^([A-Za-z_][A-Za-z_0-9]*)\t");
-  std::string nomeEnum;
-  size_t i = 0;
-  for (std::string l; std::getline(righeFile, l);) {
-    std::smatch m;
-    if (std::regex_search(l, m, enumerato)) nomeEnum = m[1].str();
-    else if (std::regex_search(l, m, riga) && i < N) r.perNome[nomeEnum + "::" + m[1].str()] = riempito(i++);
-  }
-  EXPECT_EQ(i, N) << file << ": the rows read by name are not the table's";
-  return r;
-}
-
-// Every window's table; one left out of this list fails
-// EveryTableOfTextsIsRead.
-std::vector<TabellaTesti> TabelleDelProgramma() {
-  return {
-      Leggi("ddt/header/frmDdtTest.testi", kMsgDdtTest),
-      Leggi("ddt/lines/frmDDTDett.testi", kMsgDDTDett),
-      Leggi("expenses/frmSpeseDoc.testi", kMsgSpeseDoc),
-      Leggi("lineaids/FrmCompetenza.testi", kMsgCompetenza),
-      Leggi("lots/frmMovTracc.testi", kMsgMovTracc),
-      Leggi("platform/funzioni/ControllaData.testi", kMsgControllaData),
-      Leggi("platform/funzioni/FunzioniComuniUi.testi", kMsgFunzioniComuniUi),
-      // the list, levels, lots and stock windows
-      Leggi("ddt/header/frmDdtTestLis.testi", kMsgDdtTestLis),
-      Leggi("levels/frmDDtDeLiv.testi", kMsgDDtDeLiv),
-      Leggi("levels/frmGestLivelli.testi", kMsgGestLivelli),
-      Leggi("lots/FrmEleLottiForn.testi", kMsgEleLottiForn),
-      Leggi("lots/UtilLotto.testi", kMsgUtilLotto),
-      Leggi("lots/frmCercaMatr.testi", kMsgCercaMatr),
-      Leggi("lots/frmDdtMatr.testi", kMsgDdtMatr),
-      Leggi("lots/frmLisPartLot.testi", kMsgLisPartLot),
-      Leggi("lots/frmMatrArt.testi", kMsgMatrArt),
-      Leggi("lots/frmPartLottoDiv.testi", kMsgPartLottoDiv),
-      Leggi("lots/frmTraccSel.testi", kMsgTraccSel),
-      Leggi("platform/barre/BarraNavigazione.testi", kMsgBarraNavigazione),
-      Leggi("platform/barre/ComandiLista.testi", kMsgComandiLista),
-      Leggi("platform/barre/Comandi.testi", kMsgComandi),
-      Leggi("platform/stampa/OggettoStampa.testi", kMsgOggettoStampa),
-      Leggi("platform/sistema/LibreriaCondivisa.testi", kMsgLibreriaCondivisa),
-      Leggi("platform/menu/ServerMenu.testi", kMsgServerMenu),
-      Leggi("stock/DisAggProvFat.testi", kMsgDisAggProvFat),
-      Leggi("stock/OrdEvaUt.testi", kMsgOrdEvaUt),
-      Leggi("stock/RipriDdt.testi", kMsgRipriDdt),
-      Leggi("stock/UtilMovim.testi", kMsgUtilMovim),
-      Leggi("stock/frmErrAggMov.testi", kMsgErrAggMov),
-      // print, the print program, start-up, services, common
-      Leggi("print/Stampa.testi", kMsgStampa),
-      Leggi("tools/stampaddt/StampaDdt.testi", kMsgStampaDdt),
-      // the printed DDT's headings, in their first language
-      Leggi("tools/stampaddt/DocumentoDdt.testi", kDidascalieDdt),
-      Leggi("startup/Avvio.testi", kMsgAvvio),
-      Leggi("services/Servizi.testi", kMsgServizi),
-      Leggi("common/Comuni.testi", kMsgComuni),
-      // the errors' descriptions (the run time's standard ones, the data
-      // layer's, the controls'), the help windows, the menu channel, ddt-db
-      Leggi("platform/linguaggio/Errore.testi", kMsgErrore),
-      Leggi("platform/dati/ErroriDati.testi", kMsgErroriDati),
-      Leggi("platform/ui/ErroriUi.testi", kMsgErroriUi),
-      Leggi("platform/aiuti/Aiuti.testi", kMsgAiuti),
-      Leggi("platform/menu/Menu.testi", kMsgMenu),
-      Leggi("tools/DdtDb.testi", kMsgDdtDb),
-      // the other command-line programs: the print program, the message
-      // tool, the stand-in menu
-      Leggi("tools/DdtStampa.testi", kMsgDdtStampa),
-      Leggi("tools/DdtMsg.testi", kMsgDdtMsg),
-      Leggi("tools/menuserver/DdtMenu.testi", kMsgDdtMenu),
-      // the footer engine, the reader files, the serial numbers' movements
-      Leggi("fiscal/Piede.testi", kMsgPiede),
-      Leggi("lineaids/LetturaFile.testi", kMsgLetturaFile),
-      Leggi("lineaids/frmSelIniCarFile.testi", kMsgSelIniCarFile),
-      Leggi("lots/MatrRegole.testi", kMsgMatrRegole),
-  };
-}
 
 // A table's texts as the program shows them: a notice with "&Ok", or a
 // question with "&Sì" and "&No" (a text in a table may be either).
