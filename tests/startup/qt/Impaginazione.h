@@ -347,11 +347,15 @@ struct Impaginazione {
           break;
         case ui::Tipo::Toolbar:
           if (auto* b = qobject_cast<QToolBar*>(w))
-            for (QAction* a : b->actions())
-              // (a bar that shows its buttons' keys shows, for a command
-              // without a tooltip, its key: the name the code finds it by)
-              if (!a->isSeparator() && a->isVisible() && a->toolTip() != a->data().toString())
-                Didascalia(f, nome + " " + a->data().toString().toStdString(), "tooltip", SenzaTasti(*c, a));
+            for (QAction* a : b->actions()) {
+              if (a->isSeparator() || !a->isVisible()) continue;
+              // (a bar that shows its buttons' keys as their captions
+              // shows, for a command without a tooltip, the key there too:
+              // the name the code finds the button by)
+              const QString key = a->data().toString();
+              if (a->text() != key) Didascalia(f, nome + " " + key.toStdString(), "caption", a->text());
+              if (a->toolTip() != key) Didascalia(f, nome + " " + key.toStdString(), "tooltip", SenzaTasti(*c, a));
+            }
           break;
         default:
           if (auto* v = qobject_cast<QTableView*>(w); v && v->model() && v->horizontalHeader()->isVisible())
@@ -709,6 +713,20 @@ class BackendImpaginazione : public BackendQtProva {
     p(f);
     return true;
   }
+};
+
+// The fixture of a test that shows windows of its own on the layout's
+// screen, the ones that wait for their user handed to the steps of `qt_`.
+class ProvaImpaginazione : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    SchermoVero();
+    AvviaQtProva();
+  }
+  void SetUp() override { ui::ImpostaBackend(&qt_); }
+  void TearDown() override { ui::ImpostaBackend(nullptr); }
+
+  BackendImpaginazione qt_;
 };
 
 }  // namespace prova

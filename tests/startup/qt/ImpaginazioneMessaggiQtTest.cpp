@@ -509,15 +509,8 @@ std::vector<Messaggio> MessaggiDelProgramma() {
 
 // ------------------------------------------------------------ showing them
 
-class ImpaginazioneMessaggi : public ::testing::Test {
+class ImpaginazioneMessaggi : public ProvaImpaginazione {
  protected:
-  static void SetUpTestSuite() {
-    SchermoVero();
-    AvviaQtProva();
-  }
-  void SetUp() override { ui::ImpostaBackend(&qt_); }
-  void TearDown() override { ui::ImpostaBackend(nullptr); }
-
   // Shows the message, walks its window while it waits and answers it with
   // its first button; the failures found.
   std::vector<std::string> Mostra(const Messaggio& m, const std::string& foto = {}) {
@@ -586,8 +579,6 @@ class ImpaginazioneMessaggi : public ::testing::Test {
     }
     if (!errori.empty()) ADD_FAILURE() << errori.back();
   }
-
-  BackendImpaginazione qt_;
 };
 
 TEST_F(ImpaginazioneMessaggi, TheSourcesAreRead) {
