@@ -268,8 +268,8 @@ struct Impaginazione {
 
   void Didascalia(const ui::Form& f, const std::string& controllo, const std::string& cosa, const QString& t) {
     if (!DaCercare(t) || RigheDelProgramma().Contiene(t.toStdString())) return;
-    errori.push_back(f.Name() + "." + controllo + ": the " + cosa + " \"" + t.toStdString() +
-                     "\" is no row of a table of texts");
+    const std::string dove = controllo.empty() ? f.Name() : f.Name() + "." + controllo;
+    errori.push_back(dove + ": the " + cosa + " \"" + t.toStdString() + "\" is no row of a table of texts");
   }
 
   // Controls whose text is the company's own words, not the program's: its

@@ -50,7 +50,7 @@ using ImpaginazioneDidascalie = ProvaImpaginazione;
 
 TEST_F(ImpaginazioneDidascalie, AWordWrittenInTheCodeIsNamedWithItsWindowAndControl) {
   ui::Form f("frmDidascalieProva");
-  f.SetCaption(messaggi::Testo(MsgComandi::ComSalva));
+  f.SetCaption("Finestra di prova");
   f.Move(0, 0, 6000, 3000);
   auto& tb = f.Crea(ui::Tipo::Toolbar, "tolComPag");
   tb.Move(0, 0, 6000, 420);
@@ -78,6 +78,7 @@ TEST_F(ImpaginazioneDidascalie, AWordWrittenInTheCodeIsNamedWithItsWindowAndCont
   Impaginazione i;
   i.Didascalie(f);
   EXPECT_EQ(i.errori, (std::vector<std::string>{
+                          "frmDidascalieProva: the title \"Finestra di prova\" is no row of a table of texts",
                           "frmDidascalieProva.tolComPag Propria: the tooltip \"Comando della finestra\" is no row "
                           "of a table of texts",
                           "frmDidascalieProva.ComScritto: the caption \"Scritto qui\" is no row of a table of texts",
