@@ -1020,6 +1020,18 @@ TEST_F(ImpaginazioneMessaggi, TheTwoLineQuestionsAndNotices) {
   partita.com1 = "&Sì";
   partita.com2 = vb::Variant("&No");
   EXPECT_TRUE(Mostra(partita, "messaggio-partita.png").empty());
+  // An answer longer than the designed button, and the reader file's three
+  // answers: every button as wide as the widest, none cut.
+  Messaggio lotto;
+  lotto.testo = "Lotto L-0045-B: quantità disponibile insufficiente";
+  lotto.com2 = vb::Variant(std::string("Proseguire con la cancellazione"));
+  EXPECT_TRUE(Mostra(lotto, "messaggio-risposta-lunga.png").empty());
+  Messaggio lettura;
+  lettura.testo = TestiPerNome().at("MsgDDTDett::RecordNonCaricato");
+  lettura.com1 = TestiPerNome().at("MsgDDTDett::ComSalta");
+  lettura.com2 = vb::Variant(TestiPerNome().at("MsgDDTDett::ComSaltaTutti"));
+  lettura.com3 = vb::Variant(TestiPerNome().at("MsgDDTDett::ComCorreggi"));
+  EXPECT_TRUE(Mostra(lettura, "messaggio-tre-risposte.png").empty());
 }
 
 // A text longer than the window wraps at words and grows downwards; one
