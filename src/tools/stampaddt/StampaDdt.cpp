@@ -29,6 +29,7 @@
 #include "platform/sistema/Percorsi.h"
 #include "platform/stampa/Stampanti.h"
 #include "services/ComLock.h"
+#include "tools/stampaddt/DocumentoDdt.h"
 #include "tools/stampaddt/MovimentoDdt.h"
 #include "tools/stampaddt/StampaDdt_Messaggi.h"
 
@@ -161,24 +162,57 @@ long MassimoSerie(dati::GestDatabase& db, const std::string& conn, const Serie& 
   return LeggiLong(db, conn, "Select Max(NumDoc) as M from DdtTest" + DoveSerie(s), "M");
 }
 
+std::optional<vb::Date> LeggiData(dati::GestDatabase& db, const std::string& conn, const std::string& sql,
+                                  const char* campo) {
+  dati::GestRecordset rs;
+  const std::string k = rs.ApriRecordset(db, conn, "", sql);
+  std::optional<vb::Date> d;
+  if (!rs.NessunRecord(k)) {
+    const vb::Variant v = rs.LeggiCampo(k, campo);
+    if (!FC().Vuoto(v, vb::vbDate)) d = v.ToDate().DateOnly();
+  }
+  rs.ChiudiRecordset(k);
+  return d;
+}
+
+// The date of the DDT that holds a number of the series (none: no DDT
+// holds it, or it holds it without a date).
+std::optional<vb::Date> DataDelNumero(dati::GestDatabase& db, const std::string& conn, const Serie& s, long numero) {
+  return LeggiData(db, conn,
+                   "Select DataDoc from DdtTest" + DoveSerie(s) + " AND NumDoc = " +
+                       Sql(vb::Variant(static_cast<int32_t>(numero)), vb::vbLong) +
+                       " AND DataDoc Is Not Null Order By DataDoc Desc",
+                   "DataDoc");
+}
+
+// The last number given in a series and its date (none when not known).
+struct Ultimo {
+  long numero = 0;
+  std::optional<vb::Date> data;
+};
+
 // The series' numerator row, held by this transaction until it ends (a
 // print program numbering in the same series waits for it, and then reads
-// the number this one gave): the last number given. A series without its
-// row gets it now, from the highest number its DDTs hold (none: 0, the
-// first print of the year gives 1); two print programs creating it at once
-// are parted by its key, the second then waiting on the first's row.
-long BloccaNumeratore(dati::GestDatabase& db, const std::string& conn, const Serie& s, const vb::Date& data) {
+// the number this one gave): the last number given and its date. A series
+// without its row gets it now, from the highest number its DDTs hold and
+// that DDT's date (none: 0 and `data`, the first print of the year gives
+// 1); two print programs creating it at once are parted by its key, the
+// second then waiting on the first's row.
+Ultimo BloccaNumeratore(dati::GestDatabase& db, const std::string& conn, const Serie& s, const vb::Date& data) {
   const std::string dove = DoveNumeratore(s);
   for (int prova = 0; prova < 2; ++prova) {
     if (db.EseguiSql(conn, "Update NumerDdt Set Numero = Numero" + dove) > 0)
-      return LeggiLong(db, conn, "Select Numero from NumerDdt" + dove, "Numero");
+      return {LeggiLong(db, conn, "Select Numero from NumerDdt" + dove, "Numero"),
+              LeggiData(db, conn, "Select Data from NumerDdt" + dove, "Data")};
     if (prova > 0) break;
     try {
+      const long massimo = MassimoSerie(db, conn, s);
+      const std::optional<vb::Date> suaData = massimo > 0 ? DataDelNumero(db, conn, s, massimo) : std::nullopt;
       db.EseguiSql(conn, "Insert INTO NumerDdt (Anno, Prefisso, Numero, Data) Values (" +
                              Sql(vb::Variant(static_cast<int16_t>(s.anno)), vb::vbInteger) + ", " +
                              Sql(vb::Variant(s.prefisso), vb::vbString) + ", " +
-                             Sql(vb::Variant(static_cast<int32_t>(MassimoSerie(db, conn, s))), vb::vbLong) + ", " +
-                             Sql(vb::Variant(data), vb::vbDate) + ")");
+                             Sql(vb::Variant(static_cast<int32_t>(massimo)), vb::vbLong) + ", " +
+                             Sql(vb::Variant(suaData.value_or(data)), vb::vbDate) + ")");
     } catch (const vb::Errore& e) {
       const long n = FC().CodiceErrore(e.Number());
       if (n != dati::ErrChiaveDuplicata && n != dati::ErrOdbc) throw;
@@ -186,7 +220,7 @@ long BloccaNumeratore(dati::GestDatabase& db, const std::string& conn, const Ser
   }
   vb::Solleva(dati::ErrNessunRecordCorrente,
               messaggi::Testo(MsgStampaDdt::NumeroStampaEsaurito, {std::to_string(s.anno)}));
-  return 0;
+  return {};
 }
 
 void ScriviNumeratore(dati::GestDatabase& db, const std::string& conn, const Serie& s, long numero,
@@ -205,12 +239,13 @@ struct StatoDdt {
   bool conData = false;  // DataDoc filled
   std::string preDoc;    // trimmed, "" without one
   vb::Date dataDoc;      // when conData
+  std::optional<vb::Date> dataRif;  // the DDT's own date (DataRif), when it has one
 };
 
 StatoDdt LeggiStato(dati::GestDatabase& db, const std::string& conn, int anno, long numRif) {
   dati::GestRecordset rs;
   const std::string k =
-      rs.ApriRecordset(db, conn, "", "Select Stato, NumDoc, DataDoc, PreDoc from DdtTest" + ChiaveDdt(anno, numRif));
+      rs.ApriRecordset(db, conn, "", "Select Stato, NumDoc, DataDoc, PreDoc, DataRif from DdtTest" + ChiaveDdt(anno, numRif));
   if (rs.NessunRecord(k)) {
     rs.ChiudiRecordset(k);
     vb::Solleva(dati::ErrNessunRecordCorrente,
@@ -218,8 +253,10 @@ StatoDdt LeggiStato(dati::GestDatabase& db, const std::string& conn, int anno, l
   }
   StatoDdt s{vb::UCase(vb::Trim(vb::TestoNullVuoto(rs.LeggiCampo(k, "Stato")))),
              FC().ValLong(rs.LeggiCampo(k, "NumDoc")), !FC().Vuoto(rs.LeggiCampo(k, "DataDoc"), vb::vbDate),
-             vb::Trim(vb::TestoNullVuoto(rs.LeggiCampo(k, "PreDoc"))), vb::Date()};
+             vb::Trim(vb::TestoNullVuoto(rs.LeggiCampo(k, "PreDoc"))), vb::Date(), std::nullopt};
   if (s.conData) s.dataDoc = rs.LeggiCampo(k, "DataDoc").ToDate();
+  if (const vb::Variant rif = rs.LeggiCampo(k, "DataRif"); !FC().Vuoto(rif, vb::vbDate))
+    s.dataRif = rif.ToDate().DateOnly();
   rs.ChiudiRecordset(k);
   return s;
 }
@@ -276,6 +313,13 @@ void SbloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long 
                          Sql(vb::Variant(Firma()), vb::vbString));
 }
 
+// A print date refused: nothing of the print is stored, and the request
+// waits for the date to be put right.
+[[noreturn]] void FuoriData(const std::string& testo, bool* dataRifiutata) {
+  if (dataRifiutata) *dataRifiutata = true;
+  vb::Solleva(vb::ErrChiamataNonValida, testo);
+}
+
 // Inside the transaction, under the DDT's lock: the number written where
 // the DDT is still as it was read before (`prima`), unprinted. 0 when
 // another print program printed it since (it then prints nothing here).
@@ -286,9 +330,10 @@ void SbloccaDdt(dati::GestDatabase& db, const std::string& conn, int anno, long 
 // and moves in it, so that a print that fails gives its number back. A DDT
 // restored to the editable state keeps the number it was printed with, and
 // its date; the numerator, behind it, is brought up to it. `serie` is
-// where the number belongs.
+// where the number belongs. A date the series or the DDT is already past
+// is refused (FuoriData, `dataRifiutata` set).
 long Numera(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const vb::Date& dataLavoro,
-            const StatoDdt& prima, Serie* serie = nullptr) {
+            const StatoDdt& prima, Serie* serie = nullptr, bool* dataRifiutata = nullptr) {
   const StatoDdt s = LeggiStato(db, conn, anno, numRif);
   if (s.stato != prima.stato || s.numDoc != prima.numDoc) return 0;
   // Unprinted, as a rule; a DDT marked printed without a number (written
@@ -306,14 +351,22 @@ long Numera(dati::GestDatabase& db, const std::string& conn, int anno, long numR
   const vb::Date data = s.numDoc > 0 && s.conData ? s.dataDoc : dataLavoro;
   const Serie sua{data.Year(), s.preDoc};
   if (serie) *serie = sua;
+  // A DDT dated by its print is not dated before its own date.
+  auto nonPrimaDelDdt = [&] {
+    if (s.dataRif && dataLavoro.DateOnly() < *s.dataRif)
+      FuoriData(messaggi::Testo(MsgStampaDdt::DataPrimaDelDdt, {dataLavoro.ToDateText(), s.dataRif->ToDateText()}),
+                dataRifiutata);
+  };
   if (s.numDoc > 0) {
+    if (!s.conData) nonPrimaDelDdt();
     if (!scrivi(s.numDoc, !s.conData)) return 0;
     const std::string n = Sql(vb::Variant(static_cast<int32_t>(s.numDoc)), vb::vbLong);
     if (LeggiLong(db, conn, "Select Count(*) as N from NumerDdt" + DoveNumeratore(sua) + " AND Numero < " + n, "N") > 0)
       ScriviNumeratore(db, conn, sua, s.numDoc, data, " AND Numero < " + n);
     return s.numDoc;
   }
-  long candidato = BloccaNumeratore(db, conn, sua, dataLavoro);
+  Ultimo ultimo = BloccaNumeratore(db, conn, sua, dataLavoro);
+  long candidato = ultimo.numero;
   for (int prova = 0; prova < 1000; ++prova) {
     ++candidato;
     // A number an earlier print program claimed is passed over; one another
@@ -321,9 +374,24 @@ long Numera(dati::GestDatabase& db, const std::string& conn, int anno, long numR
     // program without the numerator) takes the series past its highest.
     if (!NonRivendicato(db, conn, sua.anno, candidato)) continue;
     if (Usato(db, conn, sua, candidato, anno, numRif)) {
-      candidato = std::max(candidato, MassimoSerie(db, conn, sua));
+      const long massimo = MassimoSerie(db, conn, sua);
+      if (massimo >= candidato) {
+        const std::optional<vb::Date> suaData = DataDelNumero(db, conn, sua, massimo);
+        if (suaData && (!ultimo.data || *suaData >= *ultimo.data)) ultimo = {massimo, suaData};
+      }
+      candidato = std::max(candidato, massimo);
       continue;
     }
+    // Numbers follow the dates: a working date behind the last DDT printed
+    // in the series (a computer's clock set back) would number this one
+    // after it with an earlier date.
+    if (ultimo.numero > 0 && ultimo.data && dataLavoro.DateOnly() < *ultimo.data)
+      FuoriData(messaggi::Testo(MsgStampaDdt::DataPrimaDellUltimo,
+                                {dataLavoro.ToDateText(),
+                                 NumeroStampato(sua.prefisso, ultimo.numero, LeggiDatiDitta().sepPrefisso),
+                                 ultimo.data->ToDateText()}),
+                dataRifiutata);
+    nonPrimaDelDdt();
     if (!scrivi(candidato, true)) return 0;
     ScriviNumeratore(db, conn, sua, candidato, dataLavoro);
     return candidato;
@@ -354,13 +422,15 @@ struct ParPrimaStampa {
   Esito& e;
   bool& inUso;
   bool& commitIncerto;
+  bool& dataRifiutata;
 };
 
 // The first print of a DDT read as `prima`, unprinted: the number, the
 // warehouse movement and the document are one piece (the number shows on
 // the page, and a page that cannot be written leaves the DDT as it was).
 // `inUso` is set when the DDT's own lock was refused: another user has it
-// open, which no second try mends. The request's queue row goes in the
+// open, which no second try mends; `dataRifiutata`, when the working date
+// is behind the series or the DDT (Numera). The request's queue row goes in the
 // same transaction: a print stored never stays queued (a printer job or
 // mail that then fails queues it again). `commitIncerto` when the
 // connection was lost at the commit itself (`e.numero` and the PDF then
@@ -371,7 +441,7 @@ Prima PrimaStampa(const ParPrimaStampa& a) {
   utilprg::Transazione t;
   BloccaDdt(a.db, a.conn, a.r.anno, a.r.numRif, a.utente, &a.inUso);
   Serie serie;
-  a.e.numero = Numera(a.db, a.conn, a.r.anno, a.r.numRif, a.dataLavoro, a.prima, &serie);
+  a.e.numero = Numera(a.db, a.conn, a.r.anno, a.r.numRif, a.dataLavoro, a.prima, &serie, &a.dataRifiutata);
   if (a.e.numero == 0) {
     a.e.altrove = true;
     SbloccaDdt(a.db, a.conn, a.r.anno, a.r.numRif);
@@ -644,6 +714,8 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
   // As queued, to queue it again should the first print leave the queue
   // with its commit and what follows it then fail.
   Accodata accodata;
+  // A print date refused: told in its own words, with what to do.
+  bool dataRifiutata = false;
   try {
     accodata = LeggiRichiesta(db, conn, utente, programma, r);
     StatoDdt prima = LeggiStato(db, conn, r.anno, r.numRif);
@@ -655,7 +727,8 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
       try {
         switch (PrimaStampa({.db = db, .conn = conn, .r = r, .dataLavoro = dataLavoro, .prima = prima,
                              .utente = utente, .programma = programma, .o = o, .cartella = cartella,
-                             .diversi = diversi, .e = e, .inUso = inUso, .commitIncerto = commitIncerto})) {
+                             .diversi = diversi, .e = e, .inUso = inUso, .commitIncerto = commitIncerto,
+                             .dataRifiutata = dataRifiutata})) {
           case Prima::Fatta:
             numerato = true;
             break;
@@ -689,7 +762,7 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
         }
         // Rolled back: the number taken inside went with it.
         e.numero = 0;
-        if (inUso || prova >= Tentativi(err)) throw;
+        if (inUso || dataRifiutata || prova >= Tentativi(err)) throw;
         dati::RegistraGuasto("Stampa DDT",
                              messaggi::Testo(MsgStampaDdt::ConflittoRipetuta,
                                              {std::to_string(r.anno), std::to_string(r.numRif),
@@ -750,9 +823,10 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
       }
     }
   } catch (const vb::Errore& err) {
-    // A DDT in use is refused with the lock's own words.
-    e.motivo = err.Number() == dati::ErrBloccato ? Motivo::InUso : Motivo::Altro;
-    e.errore = err.Number() == dati::ErrBloccato
+    // A DDT in use is refused with the lock's own words, a date behind the
+    // series with the print's.
+    e.motivo = dataRifiutata ? Motivo::Data : err.Number() == dati::ErrBloccato ? Motivo::InUso : Motivo::Altro;
+    e.errore = dataRifiutata || err.Number() == dati::ErrBloccato
                    ? err.Description()
                    : messaggi::Testo(MsgStampaDdt::Errore, {std::to_string(err.Number()), err.Description()});
     if (numerato) {
@@ -786,6 +860,7 @@ std::string MessaggioStampaFallita(const Richiesta& r, const Esito& e) {
   switch (e.motivo) {
     case Motivo::InUso: cosaFare = MsgStampaDdt::FareInUso; break;
     case Motivo::Pdf: cosaFare = MsgStampaDdt::FarePdf; break;
+    case Motivo::Data: cosaFare = MsgStampaDdt::FareData; break;
     case Motivo::Stampante: cosaFare = MsgStampaDdt::FareStampante; break;
     case Motivo::Email: cosaFare = FareEmail(e.causaEmail); break;
     default: break;

@@ -36,8 +36,12 @@ namespace stampaddt {
 // fails leaves no gap. The DDT becomes printed: `Stato` "S", `NumDoc`,
 // `DataDoc` = `dataLavoro`, with its warehouse movement posted. The number
 // is written only where the DDT is still unprinted: 0 when another print
-// program printed it meanwhile. A DDT another user holds locked raises
-// 3260 with the lock's message; one that is not there raises 3021.
+// program printed it meanwhile. Numbers follow the dates: a `dataLavoro`
+// before the date of the series' last number (a computer's clock set
+// back), or before the DDT's own date (DataRif), raises 5 with the words
+// naming that number and date, nothing written. A DDT another user holds
+// locked raises 3260 with the lock's message; one that is not there raises
+// 3021.
 long NumeraDdt(dati::GestDatabase& db, const std::string& conn, int anno, long numRif, const vb::Date& dataLavoro,
                const std::string& utente = "ddt-stampa");
 
@@ -64,7 +68,7 @@ void CancellaRichiesta(dati::GestDatabase& db, const std::string& conn, const st
                        const std::string& programma, const Richiesta& r);
 
 // Why a request was not done.
-enum class Motivo { Nessuno, InUso, Pdf, Stampante, Email, Altro };
+enum class Motivo { Nessuno, InUso, Pdf, Stampante, Email, Data, Altro };
 
 // Where a DDT goes.
 struct Esito {
@@ -102,7 +106,9 @@ using InvioEmail = std::function<bool(stampa::OpzioniStampa&, const std::string&
 // print: in the transaction that stores it); a job or mail that fails after
 // the DDT was numbered says so in `errore`, and the request, queued again as
 // it was, prints again with the same number (`inCoda` false when it could
-// not be queued again). Errors name the file the user chose.
+// not be queued again). A first print on a date its series or its DDT is
+// already past (NumeraDdt) stores nothing and keeps the request, with
+// Motivo::Data. Errors name the file the user chose.
 Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std::string& utente,
                       const std::string& programma, int tipoStampa, const vb::Date& dataLavoro,
                       stampa::OpzioniStampa& o, const std::string& cartella, const Richiesta& r, bool diversi,

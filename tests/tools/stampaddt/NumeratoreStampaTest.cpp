@@ -176,6 +176,114 @@ TEST_P(NumeratoreStampa, AFailedPrintGivesItsNumberBack) {
   EXPECT_EQ(f.filePdf, dir_.Percorso("") + "/DDT_2027_5.pdf");
 }
 
+// A computer's clock set back: a first print dated before the series'
+// last number, or before the DDT's own date, is refused in words naming
+// that number or date; nothing is stored (DDT, numerator, movement, locks,
+// PDF) and the request stays queued, to print once the date is right. The
+// last number's own date, and the DDT's, print; a new year starts its own
+// series, and a series without its numerator's row goes by its DDTs.
+TEST_P(NumeratoreStampa, APrintDatedBeforeItsSeriesOrItsDdtIsRefusedAndStoresNothing) {
+  Sql("Insert into NumerDdt (Anno, Prefisso, Numero, Data) Values (2026, '', 2, '2026-11-20')");
+  Sql("Insert into NumerDdt (Anno, Prefisso, Numero, Data) Values (2026, 'A', 40, '2026-12-10')");
+  const struct {
+    long numRif;
+    const char* dataRif;
+    const char* prefisso;
+  } ddt[] = {{2, "2026-11-20", ""},   {3, "2026-12-05", ""}, {4, "2026-11-20", ""}, {5, "2026-12-20", ""},
+             {6, "2026-12-28", ""},   {7, "2026-12-01", "A"}, {8, "2026-12-01", "B"}, {9, "2026-12-01", "B"}};
+  for (const auto& d : ddt) {
+    Ddt(2026, d.numRif, d.prefisso);
+    Sql("Update DdtTest Set DataRif = '" + std::string(d.dataRif) + "' Where Anno = 2026 And NumRif = " +
+        std::to_string(d.numRif));
+    Sql("Insert Into DocDaElab (Utente, Programma, Anno, NumReg, Comando) Values ('mario', 'DDTW1', 2026, " +
+        std::to_string(d.numRif) + ", 'S')");
+  }
+  // Number 2 printed on 20/11; B/9 typed by hand on 15/12, its series
+  // without a numerator's row.
+  Sql("Update DdtTest Set Stato = 'S', NumDoc = 2, DataDoc = '2026-11-20' Where Anno = 2026 And NumRif = 2");
+  Sql("Update DdtTest Set Stato = 'S', NumDoc = 9, DataDoc = '2026-12-15' Where Anno = 2026 And NumRif = 8");
+  ::mkdir(dir_.Percorso("pdf").c_str(), 0777);
+
+  const char* kSerie = "La data di stampa %1 è precedente a quella dell'ultimo DDT stampato, il numero %2 del %3";
+  const char* kDdt = "La data di stampa %1 è precedente alla data di riferimento del DDT, %2.";
+  auto testo = [](std::string t, std::vector<std::string> parti) {
+    for (size_t i = 0; i < parti.size(); ++i) {
+      const std::string segno = "%" + std::to_string(i + 1);
+      t.replace(t.find(segno), segno.size(), parti[i]);
+    }
+    return t;
+  };
+  const struct {
+    long numRif;
+    vb::Date data;
+    std::string rifiuto;  // "" when printed
+    long numero;
+  } casi[] = {
+      // The clock: behind both number 2 and the DDT's own date.
+      {3, vb::Date::FromYmd(2026, 11, 1), testo(kSerie, {"01/11/2026", "2", "20/11/2026"}), 0},
+      {3, vb::Date::FromYmd(2026, 11, 25), testo(kDdt, {"25/11/2026", "05/12/2026"}), 0},
+      {3, vb::Date::FromYmd(2026, 12, 4), testo(kDdt, {"04/12/2026", "05/12/2026"}), 0},
+      {3, vb::Date::FromYmd(2026, 12, 5), "", 3},
+      {4, vb::Date::FromYmd(2026, 12, 4), testo(kSerie, {"04/12/2026", "3", "05/12/2026"}), 0},
+      {4, vb::Date::FromYmd(2026, 12, 5), "", 4},
+      {7, vb::Date::FromYmd(2026, 12, 6), testo(kSerie, {"06/12/2026", "A/40", "10/12/2026"}), 0},
+      {9, vb::Date::FromYmd(2026, 12, 10), testo(kSerie, {"10/12/2026", "B/9", "15/12/2026"}), 0},
+      // The year's first print, whatever last year's dates; last year's
+      // series goes on by its own.
+      {5, capodanno_, "", 1},
+      {6, fineAnno_, "", 5},
+      {9, vb::Date::FromYmd(2026, 12, 15), "", 10},
+  };
+  stampa::OpzioniStampa o;
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::to_string(c.numRif) + " il " + c.data.ToDateText());
+    auto fotografia = [&] {
+      return Numeratore(2026) + " | " + Numeratore(2026, "A") + " | " + Numeratore(2026, "B") + " | " +
+             Numeratore(2027) + " | " + Stampato(2026, c.numRif) + " | " +
+             Valore("Select Stato as V from DdtTest Where Anno = 2026 And NumRif = " + std::to_string(c.numRif)) +
+             " | " + Valore("Select Count(*) as V from MovMagTes") + " | " + Valore("Select Count(*) as V from LockGest");
+    };
+    const std::string prima = fotografia();
+    const std::string coda =
+        "Select Count(*) as V from DocDaElab Where Utente = 'mario' And NumReg = " + std::to_string(c.numRif);
+    const auto e = stampaddt::StampaRichiesta(db_, chiave_, "mario", "DDTW1", 1, c.data, o, dir_.Percorso("pdf"),
+                                              {2026, c.numRif}, false);
+    if (c.rifiuto.empty()) {
+      EXPECT_EQ(e.errore, "");
+      EXPECT_EQ(e.numero, c.numero);
+      EXPECT_EQ(Stampato(2026, c.numRif), std::to_string(c.numero) + " " +
+                                              vb::Variant(c.data).ToString());
+      EXPECT_EQ(Valore(coda), "0");
+      continue;
+    }
+    EXPECT_EQ(e.motivo, stampaddt::Motivo::Data);
+    EXPECT_EQ(e.numero, 0);
+    EXPECT_EQ(e.errore.rfind(c.rifiuto, 0), 0u) << e.errore;
+    EXPECT_NE(e.errore.find("Il DDT non è stato numerato e nulla è stato salvato."), std::string::npos) << e.errore;
+    const std::string m = stampaddt::MessaggioStampaFallita({2026, c.numRif}, e);
+    EXPECT_NE(m.find("Controllare la data di lavoro del menu"), std::string::npos) << m;
+    EXPECT_NE(m.find("La richiesta resta in coda."), std::string::npos) << m;
+    EXPECT_EQ(fotografia(), prima);
+    EXPECT_EQ(Valore(coda), "1");
+    EXPECT_TRUE(e.filePdf.empty() || ::access(e.filePdf.c_str(), F_OK) != 0) << e.filePdf;
+  }
+  EXPECT_EQ(Numeratore(2026), "5 " + Giorno(2026, 12, 31));
+  EXPECT_EQ(Numeratore(2026, "B"), "10 " + Giorno(2026, 12, 15));
+  EXPECT_EQ(Numeratore(2027), "1 " + Giorno(2027, 1, 1));
+  // Numbered by itself, the same refusal: error 5 with the same words.
+  try {
+    Stampa(2026, 7, vb::Date::FromYmd(2026, 12, 9));
+    ADD_FAILURE() << "numerato il 09/12/2026 dopo A/40 del 10/12/2026";
+  } catch (const vb::Errore& err) {
+    EXPECT_EQ(err.Number(), 5);
+    EXPECT_EQ(err.Description().rfind(testo(kSerie, {"09/12/2026", "A/40", "10/12/2026"}), 0), 0u)
+        << err.Description();
+  }
+  EXPECT_EQ(Numeratore(2026, "A"), "40 " + Giorno(2026, 12, 10));
+  EXPECT_EQ(Stampato(2026, 7), "0 ");
+  EXPECT_EQ(Valore("Select Count(*) as V from LockGest"), "0");
+}
+
 // Eight print programs at once, each printing its own user's queue: DDTs
 // of two reference years and two prefixes, all printed on the first day
 // of a new year whose numerator has no rows yet. One program cannot write
