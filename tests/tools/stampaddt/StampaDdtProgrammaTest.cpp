@@ -451,3 +451,94 @@ TEST_F(StampaNuovoAnno, OnTheFirstDayOfAYearItsDdtsAndLastYearsArePrintedAsThatY
   EXPECT_EQ(f.txt(70).Text(), "01/01/2027");
   EXPECT_EQ(Testo(Comanda("fine")), "");
 }
+
+namespace {
+
+// The menu's working date set back to 01/11/2026, as the menu gives a
+// machine whose clock says so (it takes the computer's date when its ini
+// sets none): before demo DDT 2, printed on 20/11/2026, and before demo
+// DDT 3's own date, 05/12/2026.
+template <class Base>
+class OrologioIndietro : public Base {
+ protected:
+  void ScriviIni() override {
+    Base::ScriviIni();
+    DataLavoro("01/11/2026");
+  }
+  void DataLavoro(const std::string& data) {
+    std::string ini = this->dir_.Leggi("menu.ini");
+    const size_t da = ini.find("DataLavoro=");
+    ini.replace(da, ini.find('\n', da) - da, "DataLavoro=" + data);
+    this->dir_.Scrivi("menu.ini", ini);
+  }
+
+  // Demo DDT 3 printed through the menu on a date set back: refused with
+  // the last number and date, nothing stored, the request kept; with the
+  // date put right, the same "Stampa" (the unfinished print dropped, "Si")
+  // prints it.
+  void RifiutaEPoiStampa() {
+    namespace demo = dati::demo;
+    frmDdtTest& f = FrmDdtTest();
+    ASSERT_TRUE(f.Caricata());
+    auto valore = [this](const std::string& sql) { return this->Valore(sql, "V"); };
+    auto fotografia = [&] {
+      return valore("Select Numero as V from NumerDdt Where Anno = 2026") + " " +
+             valore("Select Data as V from NumerDdt Where Anno = 2026") + " | " +
+             valore("Select Count(*) as V from NumerDdt") + " | " +
+             valore("Select Stato as V from DdtTest Where Anno = 2026 And NumRif = 3") + " " +
+             valore("Select NumDoc as V from DdtTest Where Anno = 2026 And NumRif = 3") + " " +
+             valore("Select DataDoc as V from DdtTest Where Anno = 2026 And NumRif = 3") + " " +
+             valore("Select NumMovim as V from DdtTest Where Anno = 2026 And NumRif = 3") + " | " +
+             valore("Select Count(*) as V from MovMagTes") + " " + valore("Select Count(*) as V from MovMagDett") +
+             " | " + valore("Select Count(*) as V from LockGest");
+    };
+    const std::string prima = fotografia();
+    this->Cerca(f);
+    ASSERT_EQ(f.ogComPag().oiFlagOpe(), 1) << vb::Join(this->messaggi_, " / ");
+    f.ButtonComando("Stampa");
+    EXPECT_TRUE(this->messaggi_.empty()) << vb::Join(this->messaggi_, " / ");
+    this->AttendiStampa();
+    EXPECT_TRUE(this->EventoDa("MsgBox Stampa del DDT 2026/3 non riuscita:\r\nLa data di stampa 01/11/2026 è "
+                               "precedente a quella dell'ultimo DDT stampato, il numero " +
+                               std::to_string(demo::kUltimoNumDoc) + " del 20/11/2026"))
+        << this->Eventi();
+    EXPECT_NE(this->Eventi().find("Il DDT non è stato numerato e nulla è stato salvato."), std::string::npos);
+    EXPECT_NE(this->Eventi().find("Controllare la data di lavoro del menu"), std::string::npos);
+    EXPECT_EQ(fotografia(), prima);
+    EXPECT_EQ(valore("Select Count(*) as V from DocDaElab Where Anno = 2026 And NumReg = 3"), "1");
+    struct stat st {};
+    EXPECT_NE(::stat(this->dir_.Percorso("stampe/DDT_2026_3.pdf").c_str(), &st), 0);
+
+    // The date put right: the next "Stampa" asks about the print left
+    // queued, and "Si" prints the DDT, after number 2 and on its date.
+    DataLavoro("10/12/2026");
+    this->messaggi_.clear();
+    this->risposteMsg_ = {1};
+    f.ButtonComando("Stampa");
+    ASSERT_FALSE(this->messaggi_.empty());
+    EXPECT_NE(this->messaggi_.front().find("Risultano delle stampe non ancora concluse"), std::string::npos);
+    this->AttendiStampa();
+    EXPECT_EQ(valore("Select Count(*) as V from DocDaElab"), "0") << this->dir_.Leggi("stampa.err") << this->Eventi();
+    EXPECT_EQ(valore("Select NumDoc as V from DdtTest Where Anno = 2026 And NumRif = 3"),
+              std::to_string(demo::kUltimoNumDoc + 1));
+    EXPECT_EQ(valore("Select DataDoc as V from DdtTest Where Anno = 2026 And NumRif = 3"),
+              vb::Variant(vb::Date::FromYmd(2026, 12, 10)).ToString());
+    EXPECT_EQ(valore("Select Numero as V from NumerDdt Where Anno = 2026"), std::to_string(demo::kUltimoNumDoc + 1));
+    EXPECT_EQ(valore("Select Count(*) as V from LockGest"), "0");
+    EXPECT_EQ(this->Testo(this->Comanda("fine")), "");
+  }
+};
+
+using StampaOrologioIndietro = OrologioIndietro<StampaDdtProgramma>;
+using StampaOrologioIndietroServer = OrologioIndietro<StampaDdtProgrammaServer>;
+
+}  // namespace
+
+TEST_F(StampaOrologioIndietro, APrintOnADateBehindTheLastPrintedDdtIsRefusedAndPrintsOnceTheDateIsRight) {
+  RifiutaEPoiStampa();
+}
+
+TEST_F(StampaOrologioIndietroServer, APrintOnADateBehindTheLastPrintedDdtIsRefusedAndPrintsOnceTheDateIsRight) {
+  ASSERT_EQ(G().goDbAzienda->Motore(G().gsConnAzienda).Tipo(), dati::TipoMotore::Server);
+  RifiutaEPoiStampa();
+}
