@@ -542,3 +542,33 @@ TEST_F(StampaOrologioIndietroServer, APrintOnADateBehindTheLastPrintedDdtIsRefus
   ASSERT_EQ(G().goDbAzienda->Motore(G().gsConnAzienda).Tipo(), dati::TipoMotore::Server);
   RifiutaEPoiStampa();
 }
+
+// With a desktop there, the refusal is the print program's own message
+// window (drawn off screen into a picture here), not the menu's.
+TEST_F(StampaOrologioIndietro, TheRefusalIsShownInThePrintProgramsOwnMessageWindow) {
+  frmDdtTest& f = FrmDdtTest();
+  ASSERT_TRUE(f.Caricata());
+  const char* tmp = std::getenv("DDT_TEST_TMP");
+  const std::string cartella = (tmp && *tmp ? std::string(tmp) : dir_.Percorso("")) + "/stampa-ddt";
+  ::mkdir(cartella.c_str(), 0777);
+  const std::string png = cartella + "/stampa-data-indietro.png";
+  std::remove(png.c_str());
+  ::setenv("DDT_STAMPA_SCHERMATA", png.c_str(), 1);
+  Cerca(f);
+  f.ButtonComando("Stampa");
+  const auto fine = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  struct stat st {};
+  while (!(::stat(png.c_str(), &st) == 0 && st.st_size > 0 &&
+           dir_.Leggi("stampa.err").find("DDT 2026/3") != std::string::npos) &&
+         std::chrono::steady_clock::now() < fine)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ::unsetenv("DDT_STAMPA_SCHERMATA");
+  ASSERT_EQ(::stat(png.c_str(), &st), 0) << dir_.Leggi("stampa.err") << Eventi();
+  EXPECT_GT(st.st_size, 1000);
+  EXPECT_NE(dir_.Leggi("stampa.err").find("La data di stampa 01/11/2026"), std::string::npos)
+      << dir_.Leggi("stampa.err");
+  EXPECT_EQ(dir_.Leggi("stampa.err").find("immagine non salvata"), std::string::npos) << dir_.Leggi("stampa.err");
+  EXPECT_FALSE(EventoDa("MsgBox Stampa del DDT")) << Eventi();
+  EXPECT_EQ(Valore("Select Count(*) as N from DocDaElab Where Anno = 2026 And NumReg = 3", "N"), "1");
+  EXPECT_EQ(Testo(Comanda("fine")), "");
+}
