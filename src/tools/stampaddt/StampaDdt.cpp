@@ -245,7 +245,8 @@ struct StatoDdt {
 StatoDdt LeggiStato(dati::GestDatabase& db, const std::string& conn, int anno, long numRif) {
   dati::GestRecordset rs;
   const std::string k =
-      rs.ApriRecordset(db, conn, "", "Select Stato, NumDoc, DataDoc, PreDoc, DataRif from DdtTest" + ChiaveDdt(anno, numRif));
+      rs.ApriRecordset(db, conn, "",
+                       "Select Stato, NumDoc, DataDoc, PreDoc, DataRif from DdtTest" + ChiaveDdt(anno, numRif));
   if (rs.NessunRecord(k)) {
     rs.ChiudiRecordset(k);
     vb::Solleva(dati::ErrNessunRecordCorrente,
@@ -430,8 +431,8 @@ struct ParPrimaStampa {
 // the page, and a page that cannot be written leaves the DDT as it was).
 // `inUso` is set when the DDT's own lock was refused: another user has it
 // open, which no second try mends; `dataRifiutata`, when the working date
-// is behind the series or the DDT (Numera). The request's queue row goes in the
-// same transaction: a print stored never stays queued (a printer job or
+// is behind the series or the DDT (Numera). The request's queue row goes in
+// the same transaction: a print stored never stays queued (a printer job or
 // mail that then fails queues it again). `commitIncerto` when the
 // connection was lost at the commit itself (`e.numero` and the PDF then
 // kept, for the caller to read the DDT again).

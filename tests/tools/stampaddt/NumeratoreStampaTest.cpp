@@ -241,7 +241,8 @@ TEST_P(NumeratoreStampa, APrintDatedBeforeItsSeriesOrItsDdtIsRefusedAndStoresNot
       return Numeratore(2026) + " | " + Numeratore(2026, "A") + " | " + Numeratore(2026, "B") + " | " +
              Numeratore(2027) + " | " + Stampato(2026, c.numRif) + " | " +
              Valore("Select Stato as V from DdtTest Where Anno = 2026 And NumRif = " + std::to_string(c.numRif)) +
-             " | " + Valore("Select Count(*) as V from MovMagTes") + " | " + Valore("Select Count(*) as V from LockGest");
+             " | " + Valore("Select Count(*) as V from MovMagTes") + " | " +
+             Valore("Select Count(*) as V from LockGest");
     };
     const std::string prima = fotografia();
     const std::string coda =
@@ -251,8 +252,7 @@ TEST_P(NumeratoreStampa, APrintDatedBeforeItsSeriesOrItsDdtIsRefusedAndStoresNot
     if (c.rifiuto.empty()) {
       EXPECT_EQ(e.errore, "");
       EXPECT_EQ(e.numero, c.numero);
-      EXPECT_EQ(Stampato(2026, c.numRif), std::to_string(c.numero) + " " +
-                                              vb::Variant(c.data).ToString());
+      EXPECT_EQ(Stampato(2026, c.numRif), std::to_string(c.numero) + " " + vb::Variant(c.data).ToString());
       EXPECT_EQ(Valore(coda), "0");
       continue;
     }
