@@ -213,7 +213,8 @@ TEST(StampaFallita, TheMessageNamesTheDdtAndWhatToDo) {
   } casi[] = {{stampaddt::Motivo::InUso, "chiuderlo"},
               {stampaddt::Motivo::Pdf, "cartella del file PDF"},
               {stampaddt::Motivo::Stampante, "stampante"},
-              {stampaddt::Motivo::Email, "indirizzo email del cliente"}};
+              {stampaddt::Motivo::Email, "indirizzo email del cliente"},
+              {stampaddt::Motivo::Data, "data di lavoro del menu"}};
   for (const auto& c : casi) {
     stampaddt::Esito e;
     e.errore = "qualcosa non va";
