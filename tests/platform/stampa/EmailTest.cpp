@@ -126,7 +126,7 @@ TEST_F(Email, ARefusedPasswordIsAskedAgainThenSent) {
   EXPECT_FALSE(o_.StampaDocumento(errore));
   // The server's own reply after, for the technician.
   EXPECT_EQ(errore.rfind("Login o password non valida per spedizione email (server 127.0.0.1): il server ha "
-                         "risposto \"535 ",
+                         "risposto «535 ",
                          0),
             0u)
       << errore;
@@ -161,7 +161,7 @@ TEST_F(Email, ARefusedRecipientIsToldWithItsAddressAndTheServersWords) {
   std::string errore;
   EXPECT_FALSE(o_.StampaDocumento(errore));
   EXPECT_EQ(errore.rfind("Invio dell'email non riuscito (127.0.0.1): il server ha rifiutato il destinatario "
-                         "sconosciuto@prova.test: \"550 ",
+                         "sconosciuto@prova.test: «550 ",
                          0),
             0u)
       << errore;
@@ -175,6 +175,50 @@ TEST_F(Email, ARefusedRecipientIsToldWithItsAddressAndTheServersWords) {
   const std::string log = prova::LeggiFile(dir_.Percorso("email.log"));
   EXPECT_NE(log.find("User unknown in local recipient table"), std::string::npos) << log;
   EXPECT_EQ(log.find("ddt-posta"), std::string::npos) << log;
+}
+
+// A server that falls silent (scripts/smtp/server.py): before the message
+// the mail is not sent, and the advice is about the server; after the
+// whole message, its end never answered, the server holds the message
+// and may deliver it, so whether it was sent cannot be known. Either is
+// told within the one wait the test sets.
+TEST_F(Email, ASilenceAfterTheWholeMessageCannotTellWhetherItWasSent) {
+  std::ofstream(dir_.Percorso("ddt.pdf")) << "%PDF-1.4\n";
+  ::setenv("DDT_ATTESA_EMAIL_MS", "3000", 1);
+  struct Caso {
+    std::string destinatario;
+    stampa::CausaEmail causa;
+    std::string inizio;
+    bool arrivato;  // the server holds the message
+  };
+  const std::vector<Caso> casi = {
+      {"silenzio-rcpt@prova.test", stampa::CausaEmail::Server,
+       "Invio dell'email non riuscito (127.0.0.1): il server di posta non ha risposto in tempo («", false},
+      {"silenzio-fine@prova.test", stampa::CausaEmail::Incerta,
+       "Non è possibile sapere se l'email è stata inviata (127.0.0.1): il server di posta ha ricevuto tutto il "
+       "messaggio ma non ha confermato in tempo di averlo accettato, e potrebbe consegnarlo («",
+       true},
+  };
+  for (const Caso& c : casi) {
+    Opz("EmailTo", c.destinatario);
+    posta_.Segna();
+    std::string errore;
+    stampa::CausaEmail causa = stampa::CausaEmail::Nessuna;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(stampa::InviaEmail(*opz_, dir_.Percorso("ddt.pdf"), errore, {}, &causa));
+    // One wait, not a second one for the QUIT the silent server would not
+    // answer either.
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(5000)) << c.destinatario;
+    EXPECT_EQ(static_cast<int>(causa), static_cast<int>(c.causa)) << errore;
+    EXPECT_EQ(errore.rfind(c.inizio, 0), 0u) << errore;
+    EXPECT_NE(errore.find("Il file PDF resta in " + dir_.Percorso("ddt.pdf")), std::string::npos) << errore;
+    EXPECT_EQ(errore.find("ddt-posta"), std::string::npos) << errore;
+    EXPECT_EQ(posta_.Arrivati().size(), c.arrivato ? 1u : 0u) << c.destinatario;
+  }
+  ::unsetenv("DDT_ATTESA_EMAIL_MS");
+  const std::string log = prova::LeggiFile(dir_.Percorso("email.log"));
+  EXPECT_NE(log.find("email non confermata dal server per silenzio-fine@prova.test"), std::string::npos) << log;
+  EXPECT_NE(log.find("email non inviata a silenzio-rcpt@prova.test"), std::string::npos) << log;
 }
 
 // The headers as a mail reader shows them: encoded words decoded, folded

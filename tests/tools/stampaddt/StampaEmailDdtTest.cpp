@@ -245,7 +245,7 @@ TEST_F(StampaEmailDdt, ARefusedPasswordSaysTheDdtIsPrintedAndTheServersReply) {
                            0),
             0u)
       << e.errore;
-  EXPECT_NE(e.errore.find("\"535 "), std::string::npos) << e.errore;
+  EXPECT_NE(e.errore.find("«535 "), std::string::npos) << e.errore;
   EXPECT_EQ(e.errore.find("sbagliata-321"), std::string::npos) << e.errore;
   const std::string detto = stampaddt::MessaggioStampaFallita({2026, 3}, e);
   EXPECT_NE(detto.find("Controllare login e password"), std::string::npos) << detto;
