@@ -725,7 +725,11 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
       }
     }
     if (email && EmailRichiesta(o.LeggiOpzione("EmailInvia")) && !email(o, e.filePdf, r.anno, r.numRif, errore, e.causaEmail)) {
-      e.errore = Stampato(e, numerato, MsgStampaDdt::StampatoMaNonInviato) + errore;
+      // A mail the server took whole but never confirmed may yet arrive.
+      e.errore = Stampato(e, numerato,
+                          e.causaEmail == stampa::CausaEmail::Incerta ? MsgStampaDdt::StampatoMaForseInviato
+                                                                       : MsgStampaDdt::StampatoMaNonInviato) +
+                 errore;
       e.motivo = Motivo::Email;
       if (numerato) Riaccoda(db, conn, utente, programma, r, accodata, e);
       return e;
@@ -775,6 +779,7 @@ MsgStampaDdt FareEmail(stampa::CausaEmail causa) {
     case stampa::CausaEmail::Login: return MsgStampaDdt::FareEmailLogin;
     case stampa::CausaEmail::Cifratura: return MsgStampaDdt::FareEmailCifratura;
     case stampa::CausaEmail::Rifiuto: return MsgStampaDdt::FareEmailRifiuto;
+    case stampa::CausaEmail::Incerta: return MsgStampaDdt::FareEmailIncerto;
     default: return MsgStampaDdt::FareEmailParametri;
   }
 }
@@ -793,9 +798,13 @@ std::string MessaggioStampaFallita(const Richiesta& r, const Esito& e) {
   const std::string anno = std::to_string(r.anno), numRif = std::to_string(r.numRif), errore = vb::Trim(e.errore);
   if (e.incerto)
     return messaggi::Testo(MsgStampaDdt::StampaIncerta, {anno, numRif, errore, std::to_string(e.numero), e.filePdf});
-  return messaggi::Testo(MsgStampaDdt::StampaFallita,
-                         {anno, numRif, errore, messaggi::Testo(cosaFare),
-                          e.inCoda ? RestaInCoda(r.anno) : messaggi::Testo(MsgStampaDdt::NonPiuInCoda)});
+  const std::string fare = messaggi::Testo(cosaFare);
+  const std::string coda = e.inCoda ? RestaInCoda(r.anno) : messaggi::Testo(MsgStampaDdt::NonPiuInCoda);
+  // A DDT that holds its number is the one the paper, the PDF and the
+  // customer know by it: named so, its reference after.
+  if (e.numero > 0)
+    return messaggi::Testo(MsgStampaDdt::StampaNonConclusa, {std::to_string(e.numero), anno, numRif, errore, fare, coda});
+  return messaggi::Testo(MsgStampaDdt::StampaFallita, {anno, numRif, errore, fare, coda});
 }
 
 std::string RestaInCoda(int anno) {
