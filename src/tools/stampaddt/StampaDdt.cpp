@@ -717,7 +717,7 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
       l.titolo = messaggi::Testo(MsgStampaDdt::TitoloLavoro, {std::to_string(r.anno), std::to_string(r.numRif)});
       l.cassetto = FC().ValInt(o.LeggiOpzione("NumCassetto"));
       l.carta = FC().ValInt(o.LeggiOpzione("NumTipoCarta"));
-      if (!stampa::InviaLavoro(l, errore, &e.avviso)) {
+      if (!stampa::InviaLavoro(l, errore, {.avviso = &e.avviso, .causa = &e.causaStampa})) {
         e.errore = Stampato(e, numerato, MsgStampaDdt::StampatoMaNonAllaStampante) + errore;
         e.motivo = Motivo::Stampante;
         if (numerato) Riaccoda(db, conn, utente, programma, r, accodata, e);
@@ -784,6 +784,18 @@ MsgStampaDdt FareEmail(stampa::CausaEmail causa) {
   }
 }
 
+// The advice that fits what stopped the printer job: where the message
+// already says what to do (choose another printer, start the print
+// service), only to print again once it is done.
+MsgStampaDdt FareStampante(stampa::CausaStampa causa) {
+  switch (causa) {
+    case stampa::CausaStampa::NonInstallata: return MsgStampaDdt::FareStampanteScelta;
+    case stampa::CausaStampa::Servizio: return MsgStampaDdt::FareAltro;
+    case stampa::CausaStampa::Chiusa: return MsgStampaDdt::FareStampanteChiusa;
+    default: return MsgStampaDdt::FareStampante;
+  }
+}
+
 }  // namespace
 
 std::string MessaggioStampaFallita(const Richiesta& r, const Esito& e) {
@@ -791,7 +803,7 @@ std::string MessaggioStampaFallita(const Richiesta& r, const Esito& e) {
   switch (e.motivo) {
     case Motivo::InUso: cosaFare = MsgStampaDdt::FareInUso; break;
     case Motivo::Pdf: cosaFare = MsgStampaDdt::FarePdf; break;
-    case Motivo::Stampante: cosaFare = MsgStampaDdt::FareStampante; break;
+    case Motivo::Stampante: cosaFare = FareStampante(e.causaStampa); break;
     case Motivo::Email: cosaFare = FareEmail(e.causaEmail); break;
     default: break;
   }
