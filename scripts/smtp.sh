@@ -8,7 +8,9 @@
 # recipient whose name starts with "sconosciuto" is refused (550 with the
 # server's reason), as a mailbox the server does not have. One starting
 # with "silenzio-rcpt" is never answered; a message for one starting with
-# "silenzio-fine" is kept but its end never answered (scripts/smtp/server.py).
+# "silenzio-fine" is kept but its end never answered, and for one starting
+# with "interrotto-fine" kept and the connection dropped before that answer
+# (scripts/smtp/server.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SORGENTI=$(pwd -P)

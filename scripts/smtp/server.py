@@ -11,7 +11,9 @@ Two recipients make a server that falls silent, for the tests of a mail
 whose reply never comes: one whose name starts with "silenzio-rcpt" is
 never answered (the mail stops before its message), and a message for one
 whose name starts with "silenzio-fine" is taken whole and kept, as a
-server that will deliver it, but its end is never answered.
+server that will deliver it, but its end is never answered. A message
+for one whose name starts with "interrotto-fine" is kept too, and the
+connection then dropped without an answer to its end.
 """
 import asyncio
 import os
@@ -43,6 +45,9 @@ class Casella:
             f.write(envelope.original_content)
         os.rename(nome + ".tmp", nome + ".eml")
         if any(a.lower().startswith("silenzio-fine") for a in envelope.rcpt_tos):
+            await asyncio.sleep(3600)
+        if any(a.lower().startswith("interrotto-fine") for a in envelope.rcpt_tos):
+            server.transport.abort()
             await asyncio.sleep(3600)
         return "250 OK"
 

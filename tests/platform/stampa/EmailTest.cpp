@@ -205,6 +205,11 @@ TEST_F(Email, ASilenceAfterTheWholeMessageCannotTellWhetherItWasSent) {
        "Invio dell'email non riuscito (127.0.0.1): il server di posta non ha risposto in tempo («", false},
       {"silenzio-fine@prova.test", false, stampa::CausaEmail::Incerta, incerto, true},
       {"silenzio-fine@prova.test", true, stampa::CausaEmail::Incerta, incerto, true},
+      // The connection dropped instead of the answer: the same doubt.
+      {"interrotto-fine@prova.test", false, stampa::CausaEmail::Incerta,
+       "Non è possibile sapere se l'email è stata inviata (127.0.0.1): il server di posta ha ricevuto tutto il "
+       "messaggio ma la connessione si è interrotta prima della sua conferma, e potrebbe consegnarlo («",
+       true},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.destinatario + (c.tls ? " STARTTLS" : ""));
