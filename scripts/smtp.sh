@@ -6,7 +6,11 @@
 # self-signed certificate (its file is DDT_EMAIL_CA for the tests); login
 # "ddt", password "ddt-posta"; the messages received go to DDT_SMTP_DIR. A
 # recipient whose name starts with "sconosciuto" is refused (550 with the
-# server's reason), as a mailbox the server does not have.
+# server's reason), as a mailbox the server does not have. One starting
+# with "silenzio-rcpt" is never answered; a message for one starting with
+# "silenzio-fine" is kept but its end never answered, and for one starting
+# with "interrotto-fine" kept and the connection dropped before that answer
+# (scripts/smtp/server.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 SORGENTI=$(pwd -P)

@@ -6,7 +6,16 @@ certificate made by smtp.sh). Both ask for a login: user "ddt", password
 to the folder given, one .eml file each. A recipient whose name starts
 with "sconosciuto" is refused as a mail server refuses a mailbox it does
 not have (550 with its reason), so that the tests see the server's words.
+
+Two recipients make a server that falls silent, for the tests of a mail
+whose reply never comes: one whose name starts with "silenzio-rcpt" is
+never answered (the mail stops before its message), and a message for one
+whose name starts with "silenzio-fine" is taken whole and kept, as a
+server that will deliver it, but its end is never answered. A message
+for one whose name starts with "interrotto-fine" is kept too, and the
+connection then dropped without an answer to its end.
 """
+import asyncio
 import os
 import ssl
 import sys
@@ -21,6 +30,8 @@ cartella, porta, cert, chiave = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.
 
 class Casella:
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address.lower().startswith("silenzio-rcpt"):
+            await asyncio.sleep(3600)
         if address.lower().startswith("sconosciuto"):
             return "550 5.1.1 <%s>: Recipient address rejected: User unknown in local recipient table" % address
         envelope.rcpt_tos.append(address)
@@ -33,6 +44,11 @@ class Casella:
             f.write(b"X-Destinatari: " + ",".join(envelope.rcpt_tos).encode() + b"\r\n")
             f.write(envelope.original_content)
         os.rename(nome + ".tmp", nome + ".eml")
+        if any(a.lower().startswith("silenzio-fine") for a in envelope.rcpt_tos):
+            await asyncio.sleep(3600)
+        if any(a.lower().startswith("interrotto-fine") for a in envelope.rcpt_tos):
+            server.transport.abort()
+            await asyncio.sleep(3600)
         return "250 OK"
 
 

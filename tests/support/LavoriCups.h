@@ -73,12 +73,21 @@ class CodaDiProva {
   const std::string& Nome() const { return nome_; }
   bool Creata() const { return creata_; }
   // Paused (cupsdisable) or started again (cupsenable); true when done.
-  bool Pausa(bool pausa) { return Esegui(std::string(pausa ? "cupsdisable " : "cupsenable ") + nome_); }
+  // `motivo`: the reason the administrator gives (-r).
+  bool Pausa(bool pausa, const std::string& motivo = {}) {
+    return Esegui(std::string(pausa ? "cupsdisable " : "cupsenable ") + Motivo(pausa, motivo) + nome_);
+  }
   // Refusing new jobs (cupsreject) or taking them again (cupsaccept).
-  bool Rifiuta(bool rifiuta) { return Esegui(std::string(rifiuta ? "cupsreject " : "cupsaccept ") + nome_); }
+  bool Rifiuta(bool rifiuta, const std::string& motivo = {}) {
+    return Esegui(std::string(rifiuta ? "cupsreject " : "cupsaccept ") + Motivo(rifiuta, motivo) + nome_);
+  }
 
  private:
   static bool Esegui(const std::string& c) { return std::system((c + " > /dev/null 2>&1").c_str()) == 0; }
+  // The reason as the shell reads it, in single quotes (none of its own).
+  static std::string Motivo(bool dato, const std::string& motivo) {
+    return dato && !motivo.empty() ? "-r '" + motivo + "' " : std::string();
+  }
   std::string nome_;
   bool creata_ = false;
 };

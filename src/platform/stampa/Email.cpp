@@ -5,12 +5,14 @@
 
 #include <curl/curl.h>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -321,7 +323,8 @@ namespace {
 // What the server answered during the exchange, read through libcurl's
 // trace: only the server's own lines and the recipient each RCPT named are
 // kept. The commands the program sends are otherwise left alone: the
-// login travels among them.
+// login travels among them. Of the message, only its boundary and its
+// last bytes: whether it went whole.
 struct Dialogo {
   std::string destinatario;  // the address of the last RCPT sent
   bool rcpt = false;         // the reply awaited answers that RCPT
@@ -329,16 +332,65 @@ struct Dialogo {
   bool nuova = true;         // the next line the server sends starts a reply
   std::string rifiuto;       // the first reply of 4xx or 5xx (the QUIT after it is answered too)
   std::string rifiutato;     // the recipient it refused, when it answered a RCPT
+  bool corpo = false;        // the server answered DATA (354): the message is going
+  bool dopoCorpo = false;    // a reply came after that: the one to the message's end
+  std::string testa;         // the message's first bytes, till its boundary is read
+  std::string confine;       // the boundary of its parts
+  std::string coda;          // its last bytes sent
+  curl_socket_t presa = CURL_SOCKET_BAD;  // the connection to the server
 };
 
 // A refusal is a reply of 4xx or 5xx.
 bool Rifiuto(const std::string& risposta) { return risposta.size() >= 3 && (risposta[0] == '4' || risposta[0] == '5'); }
 
+// The message's bytes as they leave: the boundary read from its header,
+// the last bytes kept, so that its end can be recognised.
+void Corpo(Dialogo& d, const char* dati, size_t n) {
+  if (d.confine.empty() && d.testa.size() < 65536) {
+    d.testa.append(dati, n);
+    const size_t b = d.testa.find("boundary=");
+    const size_t fine = b == std::string::npos ? b : d.testa.find_first_of("\r\n;", b);
+    if (fine != std::string::npos) {
+      std::string c = d.testa.substr(b + 9, fine - b - 9);
+      if (c.size() >= 2 && c.front() == '"' && c.back() == '"') c = c.substr(1, c.size() - 2);
+      d.confine = c;
+      d.testa.clear();
+    }
+  }
+  d.coda.append(dati, n);
+  if (d.coda.size() > 512) d.coda.erase(0, d.coda.size() - 512);
+}
+
+// Whether the whole message left: its last bytes are its closing boundary
+// (and the end-of-data "." where the library traces that too). A message
+// cut short, the server no longer reading, ends otherwise.
+bool CorpoIntero(const Dialogo& d) {
+  if (d.confine.empty()) return false;
+  std::string_view c = d.coda;
+  if (c.size() >= 3 && c.substr(c.size() - 3) == ".\r\n") c.remove_suffix(3);
+  const std::string chiusura = "\r\n--" + d.confine + "--\r\n";
+  return c.size() >= chiusura.size() && c.substr(c.size() - chiusura.size()) == chiusura;
+}
+
+int Presa(void* utente, curl_socket_t presa, curlsocktype) {
+  static_cast<Dialogo*>(utente)->presa = presa;
+  return CURL_SOCKOPT_OK;
+}
+
 int Traccia(CURL*, curl_infotype tipo, char* dati, size_t n, void* utente) {
   Dialogo& d = *static_cast<Dialogo*>(utente);
+  if (tipo == CURLINFO_DATA_OUT) {
+    if (d.corpo) Corpo(d, dati, n);
+    return 0;
+  }
   std::string riga(dati, n);
   while (!riga.empty() && (riga.back() == '\n' || riga.back() == '\r')) riga.pop_back();
   if (tipo == CURLINFO_HEADER_OUT) {
+    // The QUIT that closes a message whose end the server never answered
+    // would wait as long again for a reply that does not come either: the
+    // connection is closed under it.
+    if (d.corpo && !d.dopoCorpo && vb::UCase(riga.substr(0, 4)) == "QUIT" && d.presa != CURL_SOCKET_BAD)
+      ::shutdown(d.presa, SHUT_RDWR);
     d.nuova = true;
     d.rcpt = vb::UCase(riga.substr(0, 8)) == "RCPT TO:";
     if (d.rcpt) d.destinatario = IndirizzoNudo(riga.substr(8));
@@ -352,6 +404,10 @@ int Traccia(CURL*, curl_infotype tipo, char* dati, size_t n, void* utente) {
     if (d.nuova && d.rifiuto.empty() && Rifiuto(d.risposta)) {
       d.rifiuto = d.risposta;
       if (d.rcpt) d.rifiutato = d.destinatario;
+    }
+    if (d.nuova) {
+      if (d.corpo) d.dopoCorpo = true;
+      else if (d.risposta.rfind("354", 0) == 0) d.corpo = true;
     }
   }
   return 0;
@@ -399,6 +455,27 @@ std::string CausaCurl(CURLcode rc, const std::string& porta, const std::string& 
 }  // namespace
 
 std::string InvioNonRiuscito() { return messaggi::Testo(MsgOggettoStampa::InvioNonRiuscito); }
+std::string InvioIncerto() { return messaggi::Testo(MsgOggettoStampa::InvioIncerto); }
+
+namespace {
+
+// How long the server may keep silent, in milliseconds: two minutes, as
+// mail servers are given to answer; DDT_ATTESA_EMAIL_MS for the tests.
+long AttesaEmailMs() {
+  if (const char* v = std::getenv("DDT_ATTESA_EMAIL_MS"); v && *v) return std::max(1, std::atoi(v));
+  return 120000;
+}
+
+// A failure after the whole message left, while its end's reply was
+// awaited: the server may have taken it. The reply lost to a wait run out
+// or to a connection cut; a failure in sending (the end itself not sent)
+// is a mail not sent.
+bool FineSenzaRisposta(CURLcode rc, const Dialogo& d) {
+  const bool silenzio = rc == CURLE_OPERATION_TIMEDOUT || rc == CURLE_RECV_ERROR || rc == CURLE_GOT_NOTHING;
+  return silenzio && d.corpo && !d.dopoCorpo && CorpoIntero(d);
+}
+
+}  // namespace
 
 bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, const std::function<bool()>& chiedi,
                 CausaEmail* causaEmail) {
@@ -458,8 +535,11 @@ bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, c
     const std::string url = "smtp://" + server + (porta.empty() || porta == "0" ? "" : ":" + porta);
     api->easy_setopt(c, CURLOPT_URL, url.c_str());
     api->easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
-    api->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 10L);
-    api->easy_setopt(c, CURLOPT_TIMEOUT, 120L);
+    // The whole exchange and each reply awaited within the same wait.
+    const long attesa = AttesaEmailMs();
+    api->easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, std::min(10000L, attesa));
+    api->easy_setopt(c, CURLOPT_TIMEOUT_MS, attesa);
+    api->easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, (attesa + 999) / 1000);
     api->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     // The exchange is traced only into Traccia, which keeps the server's
     // replies: nothing of it is printed, and the login is not kept.
@@ -467,6 +547,11 @@ bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, c
     api->easy_setopt(c, CURLOPT_DEBUGFUNCTION, Traccia);
     api->easy_setopt(c, CURLOPT_DEBUGDATA, &dialogo);
     api->easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    // The connection closed with this handle, its QUIT in the trace, not
+    // later by libcurl's own.
+    api->easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+    api->easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, Presa);
+    api->easy_setopt(c, CURLOPT_SOCKOPTDATA, &dialogo);
     const std::string login = Opz(o, "EmailLogin");
     const std::string pwd = Opz(o, "EmailPwd");
     if (!login.empty()) {
@@ -536,6 +621,17 @@ bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, c
     // that it did. Otherwise libcurl's failure in Italian, its own words
     // after, which name the cause, never the login.
     std::string causa;
+    if (FineSenzaRisposta(rc, dialogo)) {
+      tipo = CausaEmail::Incerta;
+      const std::string loro = errbuf[0] ? errbuf : api->easy_strerror(rc);
+      causa = messaggi::Testo(rc == CURLE_OPERATION_TIMEDOUT ? MsgOggettoStampa::FineNonConfermata
+                                                             : MsgOggettoStampa::FineInterrotta);
+      if (!loro.empty()) causa = messaggi::Testo(MsgOggettoStampa::CausaConParole, {causa, loro});
+      if (!pwd.empty()) causa = vb::Replace(causa, pwd, "***");
+      errore = messaggi::Testo(MsgOggettoStampa::InvioNonRiuscitoServer, {InvioIncerto(), server, causa, pdf});
+      Registra(log, "email non confermata dal server per " + intestazioneA + ": " + causa);
+      return false;
+    }
     if (!dialogo.rifiutato.empty()) {
       tipo = CausaEmail::Indirizzo;
       causa = messaggi::Testo(MsgOggettoStampa::DestinatarioRifiutato, {dialogo.rifiutato, dialogo.rifiuto});

@@ -22,17 +22,29 @@ namespace stampa {
 // server's own words, with the recipient it refused) and, on a line of its
 // own, where the PDF stays.
 //
+// A mail the server took whole (its final "." sent) and then never
+// confirmed, the wait running out or the connection cut before its reply,
+// is no failure that can be told: the server may hold it and deliver it.
+// It is told as InvioIncerto() in the same way, with CausaEmail::Incerta;
+// sending it again may send it twice. Silence before the end of the
+// message is a mail not sent: a server delivers nothing it has not had
+// whole.
+//
 // The cause reads Italian first; libcurl's or the server's own words follow
-// it in quotes, for the technician. `causa`, when given, says what kind of
+// it in «», for the technician. `causa`, when given, says what kind of
 // cause stopped the mail, for the advice the caller gives with it.
+//
+// The wait for the server is two minutes, DDT_ATTESA_EMAIL_MS for the
+// tests.
 enum class CausaEmail {
   Nessuna,    // sent
   Indirizzo,  // an address is not one, or the server refused a recipient
-  Server,     // the server not found, not reached, silent or cut off
+  Server,     // the server not found, not reached, silent or cut off before the message's end
   Login,      // the login or password refused
   Cifratura,  // the secure connection asked for could not be made
   Rifiuto,    // the server refused the message for another reason
   Altro,      // the file to send, the mail library, the parameters missing
+  Incerta,    // the message sent whole, its end never answered: it may be delivered
 };
 bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore,
                 const std::function<bool()>& chiedi = {}, CausaEmail* causa = nullptr);
@@ -45,8 +57,10 @@ struct OpzInviaEmail {
 inline bool InviaEmail(OpzioniStampa& o, const std::string& pdf, std::string& errore, const OpzInviaEmail& opz) {
   return InviaEmail(o, pdf, errore, opz.chiedi, opz.causa);
 }
-// The words the account of a refused or lost mail opens with.
+// The words the account of a refused or lost mail opens with, and those of
+// a mail whose end the server never answered.
 std::string InvioNonRiuscito();
+std::string InvioIncerto();
 
 // The bare address of "Centro" <address>, and the list of a recipient
 // field (separated by ";" or ",").

@@ -138,15 +138,45 @@ std::string NonInstallata(const std::string& coda) {
   return messaggi::Testo(MsgOggettoStampa::StampanteNonSulServizio, {coda});
 }
 
+// The reason a queue's administrator gave for closing it to jobs
+// (cupsreject -r) or pausing it (cupsdisable -r), which the print service
+// keeps as the queue's printer-state-message; "" when none was given, the
+// message then the scheduler's own ("Rejecting Jobs.", "Paused").
+std::string MotivoCoda(http_t* h, const std::string& coda) {
+  ipp_t* req = g_cups.ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  const std::string uri = "ipp://localhost/printers/" + coda;
+  g_cups.ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  g_cups.ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, g_cups.cupsUser());
+  g_cups.ippAddString(req, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                      "printer-state-message");
+  ipp_t* r = g_cups.cupsDoRequest(h, req, "/");  // frees req
+  if (!r) return {};
+  std::string motivo;
+  if (ipp_attribute_t* a = g_cups.ippFindAttribute(r, "printer-state-message", IPP_TAG_TEXT))
+    if (const char* m = g_cups.ippGetString(a, 0, nullptr)) motivo = vb::Trim(m);
+  g_cups.ippDelete(r);
+  std::string proprio = motivo;
+  while (!proprio.empty() && proprio.back() == '.') proprio.pop_back();
+  if (vb::UgualeTesto(proprio, "Rejecting Jobs") || vb::UgualeTesto(proprio, "Paused")) return {};
+  return motivo;
+}
+
 // A job refused: the cause in Italian first, CUPS's own words after, in
-// quotes, for the technician.
-std::string ErroreInvio(const std::string& coda, ipp_status_t stato, const char* testo) {
+// «», for the technician; `motivo` the reason the queue was closed with.
+std::string ErroreInvio(const std::string& coda, ipp_status_t stato, const char* testo, const std::string& motivo,
+                        CausaStampa& causa) {
   const std::string loro = testo && *testo ? messaggi::Testo(MsgOggettoStampa::ParoleServizio, {testo}) : std::string();
+  causa = CausaStampa::Stampante;
   switch (stato) {
-    case IPP_STATUS_ERROR_NOT_FOUND: return NonInstallata(coda);
-    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS: return messaggi::Testo(MsgOggettoStampa::NonAccettaLavori, {coda, loro});
+    case IPP_STATUS_ERROR_NOT_FOUND: causa = CausaStampa::NonInstallata; return NonInstallata(coda);
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+      causa = CausaStampa::Chiusa;
+      return motivo.empty() ? messaggi::Testo(MsgOggettoStampa::NonAccettaLavori, {coda, loro})
+                            : messaggi::Testo(MsgOggettoStampa::NonAccettaLavoriMotivo, {coda, motivo, loro});
     case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
-    case IPP_STATUS_ERROR_INTERNAL: return messaggi::Testo(MsgOggettoStampa::ServizioNonRispondeParole, {loro});
+    case IPP_STATUS_ERROR_INTERNAL:
+      causa = CausaStampa::Servizio;
+      return messaggi::Testo(MsgOggettoStampa::ServizioNonRispondeParole, {loro});
     case IPP_STATUS_ERROR_FORBIDDEN:
     case IPP_STATUS_ERROR_NOT_AUTHORIZED:
     case IPP_STATUS_ERROR_NOT_AUTHENTICATED: return messaggi::Testo(MsgOggettoStampa::NonPermesso, {coda, loro});
@@ -426,7 +456,10 @@ std::vector<Supporto> CarteCoda(const std::string& coda, std::string* attuale) {
   return v;
 }
 
-bool InviaLavoro(const LavoroStampa& l, std::string& errore, std::string* avviso) {
+bool InviaLavoro(const LavoroStampa& l, std::string& errore, std::string* avviso, CausaStampa* causaStampa) {
+  CausaStampa scarto;
+  CausaStampa& causa = causaStampa ? *causaStampa : scarto;
+  causa = CausaStampa::Servizio;
   if (avviso) avviso->clear();
   http_t* h = Connetti(errore);
   if (!h) return false;
@@ -442,6 +475,7 @@ bool InviaLavoro(const LavoroStampa& l, std::string& errore, std::string* avviso
     cups_dest_t* d = g_cups.cupsGetNamedDest(h, nullptr, nullptr);
     if (!d) {
       g_cups.httpClose(h);
+      causa = CausaStampa::NonInstallata;
       errore = messaggi::Testo(MsgOggettoStampa::NessunaPredefinita);
       return false;
     }
@@ -453,6 +487,7 @@ bool InviaLavoro(const LavoroStampa& l, std::string& errore, std::string* avviso
     g_cups.cupsFreeDests(1, d);
   } else {
     g_cups.httpClose(h);
+    causa = CausaStampa::NonInstallata;
     errore = NonInstallata(coda);
     return false;
   }
@@ -477,16 +512,24 @@ bool InviaLavoro(const LavoroStampa& l, std::string& errore, std::string* avviso
   const int job = g_cups.cupsPrintFile2(h, coda.c_str(), l.file.c_str(), l.titolo.c_str(), n, opz);
   g_cups.cupsFreeOptions(n, opz);
   if (job == 0) {
+    const ipp_status_t stato = g_cups.cupsLastError();
+    const std::string testo = g_cups.cupsLastErrorString() ? g_cups.cupsLastErrorString() : "";
+    const std::string motivo = stato == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS ? MotivoCoda(h, coda) : std::string();
     g_cups.httpClose(h);
-    errore = ErroreInvio(coda, g_cups.cupsLastError(), g_cups.cupsLastErrorString());
+    errore = ErroreInvio(coda, stato, testo.c_str(), motivo, causa);
     return false;
   }
   // Taken is not printed: a printer that fails the job afterwards (its
   // backend gives up, someone cancels it) would leave the user believing
   // the paper came out.
   const bool ok = inPausa || SeguiLavoro(h, coda, job, errore, avviso);
+  causa = ok ? CausaStampa::Nessuna : CausaStampa::Stampante;
+  if (inPausa && avviso) {
+    const std::string motivo = MotivoCoda(h, coda);
+    *avviso = motivo.empty() ? messaggi::Testo(MsgOggettoStampa::StampanteInPausa, {coda})
+                             : messaggi::Testo(MsgOggettoStampa::StampanteInPausaMotivo, {coda, motivo});
+  }
   g_cups.httpClose(h);
-  if (inPausa && avviso) *avviso = messaggi::Testo(MsgOggettoStampa::StampanteInPausa, {coda});
   return ok;
 }
 

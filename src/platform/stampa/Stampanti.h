@@ -20,15 +20,38 @@ struct LavoroStampa {
   bool grezzo = false;
 };
 
+// Why a job did not go, for the advice the caller gives with the message:
+// some messages carry their own (choose another printer, start CUPS).
+enum class CausaStampa {
+  Nessuna,       // printed, or waiting in the queue
+  Servizio,      // the print service not reached, or not answering
+  NonInstallata, // no such queue, or no default one
+  Chiusa,        // the queue closed to new jobs (cupsreject)
+  Stampante,     // the printer refused or failed the job
+};
+
 // Sends a job and follows it until the print service says it completed;
 // false with an Italian message (the service's own words after it, in
-// quotes) when the server cannot be reached, the queue is not there or
+// «») when the server cannot be reached, the queue is not there or
 // refuses the job, or the printer took the job and then failed it, all in
 // bounded time (a job is followed for 30 seconds at most,
-// DDT_ATTESA_LAVORO_MS). A job that waits (a paused or stopped queue, a
-// held job, a printer still busy at the limit) is no failure: `avviso`,
-// when given, then tells the user so (empty otherwise).
-bool InviaLavoro(const LavoroStampa& l, std::string& errore, std::string* avviso = nullptr);
+// DDT_ATTESA_LAVORO_MS). A queue closed to new jobs is told as such, with
+// the reason its administrator gave (cupsreject -r). A job that waits (a
+// paused or stopped queue, a held job, a printer still busy at the limit)
+// is no failure: `avviso`, when given, then tells the user so (empty
+// otherwise), a paused queue with the reason given for the pause
+// (cupsdisable -r). `causa`, when given, says what kind of cause stopped
+// the job.
+bool InviaLavoro(const LavoroStampa& l, std::string& errore, std::string* avviso = nullptr,
+                 CausaStampa* causa = nullptr);
+// The notice and the cause by name: InviaLavoro(l, errore, {.avviso = &a}).
+struct OpzInviaLavoro {
+  std::string* avviso = nullptr;
+  CausaStampa* causa = nullptr;
+};
+inline bool InviaLavoro(const LavoroStampa& l, std::string& errore, const OpzInviaLavoro& opz) {
+  return InviaLavoro(l, errore, opz.avviso, opz.causa);
+}
 
 // The names of the CUPS destinations and the default one ("" none).
 std::vector<std::string> NomiStampanti(std::string& predefinita);

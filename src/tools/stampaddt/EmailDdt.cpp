@@ -148,9 +148,13 @@ bool InviaEmailDdt(dati::GestDatabase& db, const std::string& conn, const std::s
   if (stampa::InviaEmail(o, pdf, errore, {.causa = &tipo})) return true;
   // The sender's own account of a failed exchange names the server and
   // where the PDF stays: said once, under this program's words.
-  const std::string suo = stampa::InvioNonRiuscito();
+  const std::string suo = stampa::InvioNonRiuscito(), incerto = stampa::InvioIncerto();
   if (errore.rfind(suo, 0) == 0) {
     errore = messaggi::Testo(MsgStampaDdt::EmailNonRiuscitoServer, {errore.substr(suo.size())});
+    return false;
+  }
+  if (errore.rfind(incerto, 0) == 0) {
+    errore = messaggi::Testo(MsgStampaDdt::EmailNonConfermatoServer, {errore.substr(incerto.size())});
     return false;
   }
   errore = messaggi::Testo(MsgStampaDdt::EmailNonRiuscito, {errore});

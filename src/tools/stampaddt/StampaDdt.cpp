@@ -791,7 +791,7 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
       l.titolo = messaggi::Testo(MsgStampaDdt::TitoloLavoro, {std::to_string(r.anno), std::to_string(r.numRif)});
       l.cassetto = FC().ValInt(o.LeggiOpzione("NumCassetto"));
       l.carta = FC().ValInt(o.LeggiOpzione("NumTipoCarta"));
-      if (!stampa::InviaLavoro(l, errore, &e.avviso)) {
+      if (!stampa::InviaLavoro(l, errore, {.avviso = &e.avviso, .causa = &e.causaStampa})) {
         e.errore = Stampato(e, numerato, MsgStampaDdt::StampatoMaNonAllaStampante) + errore;
         e.motivo = Motivo::Stampante;
         if (numerato) Riaccoda(db, conn, utente, programma, r, accodata, e);
@@ -799,7 +799,11 @@ Esito StampaRichiesta(dati::GestDatabase& db, const std::string& conn, const std
       }
     }
     if (email && EmailRichiesta(o.LeggiOpzione("EmailInvia")) && !email(o, e.filePdf, r.anno, r.numRif, errore, e.causaEmail)) {
-      e.errore = Stampato(e, numerato, MsgStampaDdt::StampatoMaNonInviato) + errore;
+      // A mail the server took whole but never confirmed may yet arrive.
+      e.errore = Stampato(e, numerato,
+                          e.causaEmail == stampa::CausaEmail::Incerta ? MsgStampaDdt::StampatoMaForseInviato
+                                                                       : MsgStampaDdt::StampatoMaNonInviato) +
+                 errore;
       e.motivo = Motivo::Email;
       if (numerato) Riaccoda(db, conn, utente, programma, r, accodata, e);
       return e;
@@ -850,7 +854,20 @@ MsgStampaDdt FareEmail(stampa::CausaEmail causa) {
     case stampa::CausaEmail::Login: return MsgStampaDdt::FareEmailLogin;
     case stampa::CausaEmail::Cifratura: return MsgStampaDdt::FareEmailCifratura;
     case stampa::CausaEmail::Rifiuto: return MsgStampaDdt::FareEmailRifiuto;
+    case stampa::CausaEmail::Incerta: return MsgStampaDdt::FareEmailIncerto;
     default: return MsgStampaDdt::FareEmailParametri;
+  }
+}
+
+// The advice that fits what stopped the printer job: where the message
+// already says what to do (choose another printer, start the print
+// service), only to print again once it is done.
+MsgStampaDdt FareStampante(stampa::CausaStampa causa) {
+  switch (causa) {
+    case stampa::CausaStampa::NonInstallata: return MsgStampaDdt::FareStampanteScelta;
+    case stampa::CausaStampa::Servizio: return MsgStampaDdt::FareAltro;
+    case stampa::CausaStampa::Chiusa: return MsgStampaDdt::FareStampanteChiusa;
+    default: return MsgStampaDdt::FareStampante;
   }
 }
 
@@ -862,16 +879,20 @@ std::string MessaggioStampaFallita(const Richiesta& r, const Esito& e) {
     case Motivo::InUso: cosaFare = MsgStampaDdt::FareInUso; break;
     case Motivo::Pdf: cosaFare = MsgStampaDdt::FarePdf; break;
     case Motivo::Data: cosaFare = MsgStampaDdt::FareData; break;
-    case Motivo::Stampante: cosaFare = MsgStampaDdt::FareStampante; break;
+    case Motivo::Stampante: cosaFare = FareStampante(e.causaStampa); break;
     case Motivo::Email: cosaFare = FareEmail(e.causaEmail); break;
     default: break;
   }
   const std::string anno = std::to_string(r.anno), numRif = std::to_string(r.numRif), errore = vb::Trim(e.errore);
   if (e.incerto)
     return messaggi::Testo(MsgStampaDdt::StampaIncerta, {anno, numRif, errore, std::to_string(e.numero), e.filePdf});
-  return messaggi::Testo(MsgStampaDdt::StampaFallita,
-                         {anno, numRif, errore, messaggi::Testo(cosaFare),
-                          e.inCoda ? RestaInCoda(r.anno) : messaggi::Testo(MsgStampaDdt::NonPiuInCoda)});
+  const std::string fare = messaggi::Testo(cosaFare);
+  const std::string coda = e.inCoda ? RestaInCoda(r.anno) : messaggi::Testo(MsgStampaDdt::NonPiuInCoda);
+  // A DDT that holds its number is the one the paper, the PDF and the
+  // customer know by it: named so, its reference after.
+  if (e.numero > 0)
+    return messaggi::Testo(MsgStampaDdt::StampaNonConclusa, {std::to_string(e.numero), anno, numRif, errore, fare, coda});
+  return messaggi::Testo(MsgStampaDdt::StampaFallita, {anno, numRif, errore, fare, coda});
 }
 
 std::string RestaInCoda(int anno) {

@@ -18,6 +18,7 @@
 #include "platform/stampa/Email.h"
 #include "platform/stampa/OpzioniStampa.h"
 #include "platform/stampa/Pagine.h"
+#include "platform/stampa/Stampanti.h"
 
 namespace dati {
 class GestDatabase;
@@ -82,6 +83,7 @@ struct Esito {
   bool incerto = false;  // the answer to its commit lost and the DDT not readable: whether it was
                          // stored cannot be known (its PDF kept, for the number it may hold)
   stampa::CausaEmail causaEmail = stampa::CausaEmail::Nessuna;  // with Motivo::Email: what stopped the mail
+  stampa::CausaStampa causaStampa = stampa::CausaStampa::Nessuna;  // with Motivo::Stampante: what stopped the job
 };
 
 // The file a DDT's PDF is written to: with a saved file destination its

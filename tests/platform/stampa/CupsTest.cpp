@@ -174,6 +174,19 @@ TEST_F(Cups, APausedQueueIsToldAndItsJobWaits) {
       EXPECT_EQ(AttributoUltimoLavoro(coda, "job-state"), "pending");
     }
   }
+  // Paused with a reason: the notice gives it.
+  ASSERT_TRUE(propria.Pausa(true, "carta inceppata"));
+  stampa::LavoroStampa l;
+  l.coda = coda;
+  l.file = dir_.Percorso("lavoro.txt");
+  l.titolo = "Prova";
+  l.grezzo = true;
+  std::string errore, avviso;
+  ASSERT_TRUE(stampa::InviaLavoro(l, errore, &avviso)) << errore;
+  EXPECT_EQ(avviso, "La stampante " + coda +
+                        " è in pausa con il motivo «carta inceppata»: la stampa resta in coda e uscirà quando la "
+                        "stampante sarà riattivata");
+  ASSERT_TRUE(propria.Pausa(false));
 }
 
 }  // namespace
@@ -189,17 +202,33 @@ TEST_F(Cups, AJobTheQueueRefusesOrThePrinterFailsIsToldInItalian) {
   prova::CodaDiProva rifiuta("Rifiuta");
   ASSERT_TRUE(rifiuta.Creata());
   ASSERT_TRUE(rifiuta.Rifiuta(true));
+  // Closed with a reason, and also paused: closed is what stops the job.
+  prova::CodaDiProva chiusa("Chiusa");
+  ASSERT_TRUE(chiusa.Creata());
+  ASSERT_TRUE(chiusa.Rifiuta(true, "coda chiusa per inventario"));
+  prova::CodaDiProva ferma("Ferma");
+  ASSERT_TRUE(ferma.Creata());
+  ASSERT_TRUE(ferma.Pausa(true));
+  ASSERT_TRUE(ferma.Rifiuta(true, "toner da cambiare"));
   // Raw queues: the file goes to the backend as it is.
   const std::string pdf = dir_.Percorso("lavoro.txt");
   std::ofstream(pdf) << "Lavoro di prova\n";
   struct Caso {
     std::string coda, inizio, loro;
+    stampa::CausaStampa causa;
   };
+  const std::string chiusaAi = " non accetta lavori: sul servizio di stampa è stata chiusa ai nuovi lavori";
   const std::vector<Caso> casi = {
       {guasta.Nome(), "La stampante " + guasta.Nome() + " ha preso il lavoro ma non è riuscita a stamparlo",
-       "«stampante guasta di prova»"},
-      {rifiuta.Nome(), "La stampante " + rifiuta.Nome() + " non accetta lavori: è stata disattivata sul servizio di stampa",
-       "is not accepting jobs"},
+       "«stampante guasta di prova»", stampa::CausaStampa::Stampante},
+      // No reason given: the scheduler's own "Rejecting Jobs." is none.
+      {rifiuta.Nome(), "La stampante " + rifiuta.Nome() + chiusaAi + " («", "is not accepting jobs",
+       stampa::CausaStampa::Chiusa},
+      {chiusa.Nome(), "La stampante " + chiusa.Nome() + chiusaAi + " con il motivo «coda chiusa per inventario» («",
+       "is not accepting jobs", stampa::CausaStampa::Chiusa},
+      {ferma.Nome(), "La stampante " + ferma.Nome() + chiusaAi + " con il motivo «toner da cambiare» («",
+       "is not accepting jobs", stampa::CausaStampa::Chiusa},
+      {"Sparita", "La stampante Sparita non è installata sul servizio di stampa", "", stampa::CausaStampa::NonInstallata},
   };
   for (const Caso& c : casi) {
     stampa::LavoroStampa l;
@@ -207,9 +236,13 @@ TEST_F(Cups, AJobTheQueueRefusesOrThePrinterFailsIsToldInItalian) {
     l.file = pdf;
     l.titolo = "Lavoro di prova";
     std::string errore, avviso;
-    EXPECT_FALSE(stampa::InviaLavoro(l, errore, &avviso)) << c.coda;
+    stampa::CausaStampa causa = stampa::CausaStampa::Nessuna;
+    EXPECT_FALSE(stampa::InviaLavoro(l, errore, {.avviso = &avviso, .causa = &causa})) << c.coda;
     EXPECT_EQ(errore.rfind(c.inizio, 0), 0u) << errore;
     EXPECT_NE(errore.find(c.loro), std::string::npos) << errore;
+    EXPECT_EQ(errore.find("disattivata"), std::string::npos) << errore;
+    EXPECT_EQ(errore.find("Rejecting"), std::string::npos) << errore;
+    EXPECT_EQ(static_cast<int>(causa), static_cast<int>(c.causa)) << errore;
     EXPECT_EQ(avviso, "");
   }
 }

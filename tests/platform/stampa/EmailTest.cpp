@@ -3,10 +3,14 @@
 // login "ddt"/"ddt-posta"): the PDF arrives attached, a refused login is
 // asked again and then sent, a server down is told; the password appears
 // in no message and no log. Without that server the tests are skipped.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <cstdlib>
@@ -15,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/linguaggio/Testo.h"
@@ -126,7 +131,7 @@ TEST_F(Email, ARefusedPasswordIsAskedAgainThenSent) {
   EXPECT_FALSE(o_.StampaDocumento(errore));
   // The server's own reply after, for the technician.
   EXPECT_EQ(errore.rfind("Login o password non valida per spedizione email (server 127.0.0.1): il server ha "
-                         "risposto \"535 ",
+                         "risposto «535 ",
                          0),
             0u)
       << errore;
@@ -161,7 +166,7 @@ TEST_F(Email, ARefusedRecipientIsToldWithItsAddressAndTheServersWords) {
   std::string errore;
   EXPECT_FALSE(o_.StampaDocumento(errore));
   EXPECT_EQ(errore.rfind("Invio dell'email non riuscito (127.0.0.1): il server ha rifiutato il destinatario "
-                         "sconosciuto@prova.test: \"550 ",
+                         "sconosciuto@prova.test: «550 ",
                          0),
             0u)
       << errore;
@@ -175,6 +180,134 @@ TEST_F(Email, ARefusedRecipientIsToldWithItsAddressAndTheServersWords) {
   const std::string log = prova::LeggiFile(dir_.Percorso("email.log"));
   EXPECT_NE(log.find("User unknown in local recipient table"), std::string::npos) << log;
   EXPECT_EQ(log.find("ddt-posta"), std::string::npos) << log;
+}
+
+// A server that falls silent (scripts/smtp/server.py): before the message
+// the mail is not sent, and the advice is about the server; after the
+// whole message, its end never answered, the server holds the message
+// and may deliver it, so whether it was sent cannot be known. Either is
+// told within the one wait the test sets.
+TEST_F(Email, ASilenceAfterTheWholeMessageCannotTellWhetherItWasSent) {
+  std::ofstream(dir_.Percorso("ddt.pdf")) << "%PDF-1.4\n";
+  ::setenv("DDT_ATTESA_EMAIL_MS", "3000", 1);
+  struct Caso {
+    std::string destinatario;
+    bool tls;
+    stampa::CausaEmail causa;
+    std::string inizio;
+    bool arrivato;  // the server holds the message
+  };
+  const std::string incerto =
+      "Non è possibile sapere se l'email è stata inviata (127.0.0.1): il server di posta ha ricevuto tutto il "
+      "messaggio ma non ha confermato in tempo di averlo accettato, e potrebbe consegnarlo («";
+  const std::vector<Caso> casi = {
+      {"silenzio-rcpt@prova.test", false, stampa::CausaEmail::Server,
+       "Invio dell'email non riuscito (127.0.0.1): il server di posta non ha risposto in tempo («", false},
+      {"silenzio-fine@prova.test", false, stampa::CausaEmail::Incerta, incerto, true},
+      {"silenzio-fine@prova.test", true, stampa::CausaEmail::Incerta, incerto, true},
+      // The connection dropped instead of the answer: the same doubt.
+      {"interrotto-fine@prova.test", false, stampa::CausaEmail::Incerta,
+       "Non è possibile sapere se l'email è stata inviata (127.0.0.1): il server di posta ha ricevuto tutto il "
+       "messaggio ma la connessione si è interrotta prima della sua conferma, e potrebbe consegnarlo («",
+       true},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.destinatario + (c.tls ? " STARTTLS" : ""));
+    Opz("EmailUsaSSL", std::string(c.tls ? "S" : "N"));
+    Opz("EmailNumPorta", std::to_string(porta_ + (c.tls ? 1 : 0)));
+    Opz("EmailTo", c.destinatario);
+    posta_.Segna();
+    std::string errore;
+    stampa::CausaEmail causa = stampa::CausaEmail::Nessuna;
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(stampa::InviaEmail(*opz_, dir_.Percorso("ddt.pdf"), errore, {}, &causa));
+    // One wait, not a second one for the QUIT the silent server would not
+    // answer either.
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(5000)) << c.destinatario;
+    EXPECT_EQ(static_cast<int>(causa), static_cast<int>(c.causa)) << errore;
+    EXPECT_EQ(errore.rfind(c.inizio, 0), 0u) << errore;
+    EXPECT_NE(errore.find("Il file PDF resta in " + dir_.Percorso("ddt.pdf")), std::string::npos) << errore;
+    EXPECT_EQ(errore.find("ddt-posta"), std::string::npos) << errore;
+    EXPECT_EQ(posta_.Arrivati().size(), c.arrivato ? 1u : 0u) << c.destinatario;
+  }
+  ::unsetenv("DDT_ATTESA_EMAIL_MS");
+  const std::string log = prova::LeggiFile(dir_.Percorso("email.log"));
+  EXPECT_NE(log.find("email non confermata dal server per silenzio-fine@prova.test"), std::string::npos) << log;
+  EXPECT_NE(log.find("email non inviata a silenzio-rcpt@prova.test"), std::string::npos) << log;
+}
+
+// A server that answers DATA and then stops reading, the message larger
+// than what the connection holds: the wait runs out in the middle of the
+// message, before its end, and a server delivers nothing it has not had
+// whole, so the mail is told as not sent. A server of the test's own, on
+// a port of its own, without login.
+TEST(EmailSilenzio, AMessageCutShortByAServerThatStopsReadingIsNotSent) {
+  const int ascolto = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(ascolto, 0);
+  // A small window: the client's writes stop after a few kilobytes.
+  const int piccolo = 4096;
+  ::setsockopt(ascolto, SOL_SOCKET, SO_RCVBUF, &piccolo, sizeof piccolo);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(ascolto, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(ascolto, 1), 0);
+  socklen_t n = sizeof a;
+  ::getsockname(ascolto, reinterpret_cast<sockaddr*>(&a), &n);
+  const int porta = ntohs(a.sin_port);
+  std::atomic<bool> fine{false};
+  std::thread server([&] {
+    const int c = ::accept(ascolto, nullptr, nullptr);
+    if (c < 0) return;
+    auto scrivi = [c](const std::string& r) { return ::send(c, r.data(), r.size(), MSG_NOSIGNAL); };
+    auto riga = [c]() {
+      std::string r;
+      char ch;
+      while (::recv(c, &ch, 1, 0) == 1) {
+        r += ch;
+        if (r.size() >= 2 && r.compare(r.size() - 2, 2, "\r\n") == 0) break;
+      }
+      return r;
+    };
+    scrivi("220 prova ESMTP\r\n");
+    for (std::string r = riga(); !r.empty(); r = riga()) {
+      if (r.rfind("DATA", 0) == 0) {
+        scrivi("354 avanti\r\n");
+        break;
+      }
+      scrivi("250 OK\r\n");
+    }
+    // Reads no more.
+    while (!fine) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::close(c);
+  });
+  prova::CartellaTemp dir("emailtaglio");
+  {
+    // Sixteen megabytes: more than the connection's buffers hold.
+    std::ofstream f(dir.Percorso("grande.pdf"), std::ios::binary);
+    f << "%PDF-1.4\n" << std::string(16 << 20, 'x');
+  }
+  stampa::OpzioniStampa o;
+  auto opz = [&o](const char* k, const std::string& v) { o.ScriviOpzione(k, 12, vb::Variant(v)); };
+  opz("EmailServerSMTP", "127.0.0.1");
+  opz("EmailNumPorta", std::to_string(porta));
+  opz("EmailInd", "ddt@velnor.test");
+  opz("EmailTo", "cliente@prova.test");
+  opz("EmailOggetto", "DDT");
+  opz("EmailTesto", "In allegato.");
+  ::setenv("DDT_ATTESA_EMAIL_MS", "2000", 1);
+  std::string errore;
+  stampa::CausaEmail causa = stampa::CausaEmail::Nessuna;
+  const bool inviata = stampa::InviaEmail(o, dir.Percorso("grande.pdf"), errore, {}, &causa);
+  ::unsetenv("DDT_ATTESA_EMAIL_MS");
+  fine = true;
+  server.join();
+  ::close(ascolto);
+  EXPECT_FALSE(inviata);
+  EXPECT_EQ(static_cast<int>(causa), static_cast<int>(stampa::CausaEmail::Server)) << errore;
+  EXPECT_EQ(errore.rfind("Invio dell'email non riuscito (127.0.0.1): il server di posta non ha risposto in tempo", 0),
+            0u)
+      << errore;
 }
 
 // The headers as a mail reader shows them: encoded words decoded, folded

@@ -116,7 +116,7 @@ TEST(StampaCodaDdt, APrinterThatFailsTheJobItTookIsToldAndTheDdtPrintsAgainWithI
             0u)
       << e.errore;
   const std::string detto = stampaddt::MessaggioStampaFallita(richieste[0], e);
-  EXPECT_EQ(detto.rfind("Stampa del DDT 2026/4 non riuscita:", 0), 0u) << detto;
+  EXPECT_EQ(detto.rfind("Stampa del DDT numero " + numero + " (rif. 2026/4) non conclusa:", 0), 0u) << detto;
   EXPECT_NE(detto.find("Controllare che la stampante sia accesa e accetti lavori"), std::string::npos) << detto;
   // Queued again: the next print finds it, and the DDT its number.
   richieste = stampaddt::LeggiCoda(db, k, "mario", "DDTW1");
@@ -128,4 +128,56 @@ TEST(StampaCodaDdt, APrinterThatFailsTheJobItTookIsToldAndTheDdtPrintsAgainWithI
   EXPECT_EQ(di_nuovo.numero, e.numero);
   EXPECT_TRUE(stampaddt::LeggiCoda(db, k, "mario", "DDTW1").empty());
   db.ChiudiDatabase(k);
+}
+
+// A queue its administrator closed to new jobs, and a printer never
+// installed: the DDT is numbered, the user reads why the paper did not go,
+// with the administrator's reason where one was given, and one advice that
+// fits it (not to check that a printer never installed is on).
+TEST(StampaCodaDdt, AClosedQueueOrAPrinterNotInstalledIsToldWithAdviceThatFits) {
+  if (const std::string assente = prova::CupsAssente(); !assente.empty()) GTEST_SKIP() << assente;
+  prova::CodaDiProva chiusa("ChiusaDdt");
+  ASSERT_TRUE(chiusa.Creata());
+  ASSERT_TRUE(chiusa.Rifiuta(true, "coda chiusa per inventario"));
+  struct Caso {
+    std::string coda, detto, consiglio, estraneo;
+  };
+  const std::vector<Caso> casi = {
+      {chiusa.Nome(),
+       "La stampante " + chiusa.Nome() +
+           " non accetta lavori: sul servizio di stampa è stata chiusa ai nuovi lavori con il motivo «coda chiusa "
+           "per inventario»",
+       "Chiedere a chi gestisce le stampanti di riaprirla ai lavori", "disattivata"},
+      {"MaiInstallata",
+       "La stampante MaiInstallata non è installata sul servizio di stampa: sceglierne un'altra nelle opzioni di "
+       "stampa",
+       "Dopo averla scelta, stampare di nuovo.", "accesa"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.coda);
+    prova::CartellaTemp dir("codaddt");
+    dati::GestDatabase db;
+    const std::string k = DdtInCoda(db, dir);
+    stampa::OpzioniStampa o;
+    o.CodStampa = "StaDDT";
+    o.oiStaVid = stampa::StaStampante;
+    o.osNomeStampante = c.coda;
+    const auto richieste = stampaddt::LeggiCoda(db, k, "mario", "DDTW1");
+    ASSERT_EQ(richieste.size(), 1u);
+    const auto e = stampaddt::StampaRichiesta(db, k, "mario", "DDTW1", 1, vb::Date::FromYmd(2026, 12, 10), o,
+                                              dir.Percorso(""), richieste[0], false);
+    ASSERT_GT(e.numero, 0);
+    EXPECT_EQ(e.motivo, stampaddt::Motivo::Stampante);
+    const std::string numero = std::to_string(e.numero);
+    EXPECT_EQ(e.errore.rfind("il DDT è stampato con il numero " + numero + " ma non è andato alla stampante: " + c.detto,
+                             0),
+              0u)
+        << e.errore;
+    const std::string detto = stampaddt::MessaggioStampaFallita(richieste[0], e);
+    EXPECT_EQ(detto.rfind("Stampa del DDT numero " + numero + " (rif. 2026/4) non conclusa:", 0), 0u) << detto;
+    EXPECT_NE(detto.find(c.consiglio), std::string::npos) << detto;
+    EXPECT_EQ(detto.find(c.estraneo), std::string::npos) << detto;
+    EXPECT_EQ(stampaddt::LeggiCoda(db, k, "mario", "DDTW1").size(), 1u);
+    db.ChiudiDatabase(k);
+  }
 }

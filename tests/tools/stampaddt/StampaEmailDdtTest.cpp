@@ -34,6 +34,15 @@
 
 namespace {
 
+// A mail server fallen silent, as a test meets it (Muto).
+struct Silenzio {
+  const char* indirizzo;
+  const char* detto;      // after "il DDT è stampato con il numero N ma "
+  const char* consiglio;  // the advice that fits
+  const char* estraneo;   // advice that does not
+  bool arrivato;          // the server holds the message
+};
+
 // The menu's other parameters and the mail password, by name.
 struct OpzMenu {
   std::string altro = "";
@@ -160,6 +169,31 @@ class StampaEmailDdt : public ::testing::Test {
 
   void NominaIlDdt();
 
+  void Muto(const Silenzio& c) {
+    ::setenv("DDT_ATTESA_EMAIL_MS", "3000", 1);
+    const auto e = Stampa();
+    ::unsetenv("DDT_ATTESA_EMAIL_MS");
+    ASSERT_GT(e.numero, 0) << e.errore;
+    ASSERT_NE(e.numero, 4);
+    EXPECT_EQ(e.motivo, stampaddt::Motivo::Email);
+    const std::string numero = std::to_string(e.numero);
+    EXPECT_EQ(e.errore.rfind("il DDT è stampato con il numero " + numero + " ma " + c.detto, 0), 0u) << e.errore;
+    stampaddt::Richiesta r;
+    r.anno = 2026;
+    r.numRif = 4;
+    const std::string m = stampaddt::MessaggioStampaFallita(r, e);
+    EXPECT_EQ(m.rfind("Stampa del DDT numero " + numero + " (rif. 2026/4) non conclusa:\r\n", 0), 0u) << m;
+    EXPECT_NE(m.find(c.consiglio), std::string::npos) << m;
+    EXPECT_EQ(m.find(c.estraneo), std::string::npos) << m;
+    EXPECT_NE(m.find("Il file PDF resta in " + e.filePdf), std::string::npos) << m;
+    EXPECT_EQ(m.find("ddt-posta"), std::string::npos) << m;
+    EXPECT_TRUE(std::filesystem::exists(e.filePdf)) << e.filePdf;
+    EXPECT_EQ(Valore("Select Count(*) as N from DocDaElab", "N"), "1");
+    const auto arrivati = posta_.Arrivati();
+    EXPECT_EQ(arrivati.size(), c.arrivato ? 1u : 0u) << c.indirizzo;
+    for (const auto& a : arrivati) EXPECT_NE(a.find(std::string("X-Destinatari: ") + c.indirizzo), std::string::npos);
+  }
+
   std::unique_ptr<prova::DatabaseServer> pg_;  // the company on the test server, when set
   prova::CartellaTemp dir_{"emailddt"};
   prova::PostaProva posta_;
@@ -245,7 +279,7 @@ TEST_F(StampaEmailDdt, ARefusedPasswordSaysTheDdtIsPrintedAndTheServersReply) {
                            0),
             0u)
       << e.errore;
-  EXPECT_NE(e.errore.find("\"535 "), std::string::npos) << e.errore;
+  EXPECT_NE(e.errore.find("«535 "), std::string::npos) << e.errore;
   EXPECT_EQ(e.errore.find("sbagliata-321"), std::string::npos) << e.errore;
   const std::string detto = stampaddt::MessaggioStampaFallita({2026, 3}, e);
   EXPECT_NE(detto.find("Controllare login e password"), std::string::npos) << detto;
@@ -277,6 +311,38 @@ TEST_F(StampaEmailDdt, AnAddressTheServerRefusesIsNamedWithTheServersReason) {
   EXPECT_TRUE(std::filesystem::exists(e.filePdf)) << e.filePdf;
   EXPECT_EQ(Valore("Select Count(*) as N from DocDaElab", "N"), "1");
   EXPECT_TRUE(posta_.Arrivati().empty());
+}
+
+// A mail server that falls silent (scripts/smtp/server.py), the wait short
+// for the test. Silent before the message: the mail is not sent, and the
+// advice is about the server. Silent after taking the whole message: the
+// server holds it and may deliver it, so the user reads that whether it
+// was sent cannot be known, and is asked to check before printing again
+// (which sends it again). Either way the window's heading names the DDT by
+// its printed number, and the request stays queued with its PDF.
+TEST_F(StampaEmailDdt, AMailWhoseEndIsNeverAnsweredCannotBeToldSentOrNot) {
+  const char* h = std::getenv("DDT_SMTP_HOST");
+  const char* d = std::getenv("DDT_SMTP_DIR");
+  if (!h || !d) GTEST_SKIP() << "server SMTP di prova assente (scripts/smtp.sh start)";
+  posta_.Apri(d);
+  Db().EseguiSql(chiave_, "Update PianoConti Set Email = 'silenzio-fine.bianchi@prova.test'");
+  AvviaMenu(h, std::getenv("DDT_SMTP_PORT"));
+  Muto({"silenzio-fine.bianchi@prova.test",
+        "non è possibile sapere se è stato inviato: Invio email non confermato (127.0.0.1): il server di posta ha "
+        "ricevuto tutto il messaggio ma non ha confermato in tempo di averlo accettato, e potrebbe consegnarlo («",
+        "Prima di stampare di nuovo, chiedere al cliente se l'email è arrivata", "server di posta sia acceso", true});
+}
+
+TEST_F(StampaEmailDdt, AMailServerSilentBeforeTheMessageIsToldNotSent) {
+  const char* h = std::getenv("DDT_SMTP_HOST");
+  const char* d = std::getenv("DDT_SMTP_DIR");
+  if (!h || !d) GTEST_SKIP() << "server SMTP di prova assente (scripts/smtp.sh start)";
+  posta_.Apri(d);
+  Db().EseguiSql(chiave_, "Update PianoConti Set Email = 'silenzio-rcpt.bianchi@prova.test'");
+  AvviaMenu(h, std::getenv("DDT_SMTP_PORT"));
+  Muto({"silenzio-rcpt.bianchi@prova.test",
+        "non è stato inviato: Invio email non riuscito (127.0.0.1): il server di posta non ha risposto in tempo («",
+        "Controllare che il server di posta sia acceso", "chiedere al cliente", false});
 }
 
 // The preferred kind of address is the user's personal parameter, read
@@ -464,6 +530,7 @@ TEST(StampaEmailConsiglio, TheAdviceFitsWhatStoppedTheMail) {
       {stampa::CausaEmail::Cifratura, "Controllare nei parametri di posta la connessione sicura (SSL)"},
       {stampa::CausaEmail::Rifiuto, "Leggere la risposta del server di posta"},
       {stampa::CausaEmail::Altro, "Controllare i parametri di posta, poi stampare di nuovo."},
+      {stampa::CausaEmail::Incerta, "chiedere al cliente se l'email è arrivata"},
   };
   for (const Caso& c : casi) {
     stampaddt::Esito e;
