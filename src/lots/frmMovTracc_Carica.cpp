@@ -33,8 +33,9 @@ std::string Par(const char* nome, const char* def) {
     return def;
   }
 }
-constexpr int kEsc = 27, kF10 = 121, kTastoE = 69;
+constexpr int kEsc = 27, kF10 = 121, kTastoE = 69, kTastoH = 72;
 constexpr int kShift = 1, kAlt = 4;
+constexpr long kHelp = 21630;
 }  // namespace
 
 frmMovTracc::frmMovTracc() : ui::Form("frmMovTracc") { Controlli(); }
@@ -212,7 +213,13 @@ void frmMovTracc::Form_Load() {
     const double fattore = RisVid::ScalaForm(*this, -1, richiesto).ToDouble();
     if (fattore > 0) ogLinPag().SetovLeggiPar("RisVid", fattore);
   }
+  SetHelpContextID(kHelp);
   miCampoSospeso = -1;
+  // The framework's first step: the company's colour and name, and the keys
+  // seen by the window first (its Form_KeyDown and Form_KeyPress). The
+  // caption is set again so that a window loaded anew names the company once.
+  SetCaption(messaggi::Testo(MsgMovTracc::Titolo));
+  AziendaUtil::CaricaFormPri(*this, 0, 0, 1, 0, 0, 0, 1, 1, 0, "");
   mbChiudiDaPagina = mbInChiusura = mbTransAperta = false;
   miAzioneTimer = miNuovoDopoSalva = 0;
   msStatoLotto.clear();
@@ -489,31 +496,42 @@ void frmMovTracc::timLinPag_Timer() {
 void frmMovTracc::Form_KeyDown(int& KeyCode, int Shift) {
   if (!HaPagina()) return;
   const bool inserisce = ogLinPag().Stato() == 2;
-  const bool lottoVuoto = FC().Vuoto(vb::Variant(txt(30).Text()));
   if (KeyCode == kEsc && !(Shift & kShift) && inserisce) {
     AnnullaIns();
     KeyCode = 0;
     return;
   }
+  // Help, the Ctrl shortcuts, Enter to the next field: as in every window.
+  if (AziendaUtil::GestKeyDown({.piKeyCode = KeyCode, .piShift = Shift, .pgForm = *this, .piLinPag = -1,
+                                .pbVerifMultiLine = true}) > 0)
+    return;
   std::string comando;
-  if (KeyCode == kF10 && !(Shift & kShift) && inserisce && lottoVuoto) {
+  if (KeyCode == kF10 && !(Shift & kShift) && inserisce && FC().Vuoto(vb::Variant(txt(30).Text()))) {
+    // F10 on a new row with no lot ends the entry: the window closes.
     AnnullaIns();
+    KeyCode = kTastoH;
     comando = "Chiudi";
-  } else if (KeyCode == kTastoE && (Shift & kAlt)) {
+  } else if (KeyCode == kTastoE && Shift == kAlt) {
     comando = "SelLotti";
-  } else if (KeyCode == kF10 && Shift == 0) {
-    KeyCode = 0;
-    if (ButtonComando("Salva").empty()) {
-      miAzioneTimer = 5;
-      C("timLinPag").SetEnabled(true);
-    }
+  }
+  if (!(KeyCode == kF10 && Shift == 0)) {
+    // The bar's keys: the command chosen above, the Alt keys of its
+    // buttons, and the rows by Up, Down, PgUp and PgDn.
+    std::string tasto;
+    AziendaUtil::GestTastiBarra({.piKeyCode = KeyCode, .piShift = Shift, .pgForm = *this, .piLinPag = -1,
+                                 .psTasto = tasto, .psTastoAlt = comando, .pbRicercaDopoSalva = false});
+    if (!comando.empty()) KeyCode = 0;
     return;
   }
-  if (!comando.empty()) {
-    KeyCode = 0;
-    auto& tb = C("tolLinPag");
-    if (tb.HaElem(comando) && tb.Elem(comando).Visible && tb.Elem(comando).Enabled) ButtonComando(comando);
+  KeyCode = 0;
+  if (ButtonComando("Salva").empty()) {
+    miAzioneTimer = 5;
+    C("timLinPag").SetEnabled(true);
   }
+}
+
+void frmMovTracc::Form_KeyPress(int& KeyAscii) {
+  KeyAscii = AziendaUtil::GestKeyPress({.piKeyAscii = KeyAscii, .pgForm = *this, .piLinPag = -1});
 }
 
 void frmMovTracc::Form_Resize() {
@@ -599,6 +617,9 @@ const ui::Membri& frmMovTracc::MembriPerNome() const {
   static const ui::Membri m =
       ui::MembriDi<frmMovTracc>()
           .Oggetto("ogLinPag", &frmMovTracc::ogLinPag)
+          // The framework's bar keys run the commands through it.
+          .Chiama("ButtonComando",
+                  [](frmMovTracc& f, ui::Argomenti& a) { return f.ButtonComando(ui::Arg(a, 0).ToString()); })
           // A look-up replayed on a field (several lots fit the typed code).
           .Chiama("txt_KeyUp", [](frmMovTracc& f, ui::Argomenti& a) {
             const int indice = ui::Arg(a, 0).ToInt();

@@ -57,7 +57,8 @@ TEST_F(Tracc, TheLineOpensItsRowsAndClosingGivesTheLinesBack) {
   frmDDTDett& d = RigheProva::Righe(kDdtModificabile);
   frmMovTracc& f = Apri(d);
   EXPECT_FALSE(d.Enabled());
-  EXPECT_EQ(f.Caption(), "Dati tracciabilità");
+  // the title, with the company as every window of the program names it
+  EXPECT_EQ(f.Caption(), "Dati tracciabilità - " + G().gsDescAzie);
   EXPECT_EQ(f.osLottoTipOpe, "S");
   Tick(f);
   // the stored row shown, decoded against the lot master
