@@ -107,12 +107,18 @@ void frmMovTracc::Controlli() {
   constexpr long kLargUnita = 1100;
   campo(220, messaggi::Testo(MsgMovTracc::EtichUnitaDa), 60, 1050, kLargUnita, &fisso, 1300, 2300);
   campo(230, messaggi::Testo(MsgMovTracc::EtichUnitaA), 5000, 1050, kLargUnita, &fisso, 1300, 3000);
-  for (int n : {120, 130, 140, 150, 160, 170, 180, 190, 200, 210, 220, 230}) txt(n).SetLocked(true);
+  // Shown, never typed into: Tab and Enter pass them over.
+  for (int n : {120, 130, 140, 150, 160, 170, 180, 190, 200, 210, 220, 230}) {
+    txt(n).SetLocked(true);
+    txt(n).SetTabStop(false);
+  }
   campo(20, messaggi::Testo(MsgMovTracc::EtichArticolo), 60, 1900, 1500, nullptr, 1300, 3800);
   campo(21, messaggi::Testo(MsgMovTracc::EtichUm), 6900, 1900, 500, nullptr, 1300, 900);
   Crea(ui::Tipo::Label, "lab", 22).Move(9800, 1940, 1450, 300);
-  txt(20).SetLocked(true);
-  txt(21).SetLocked(true);
+  for (int n : {20, 21}) {
+    txt(n).SetLocked(true);
+    txt(n).SetTabStop(false);
+  }
   for (int n : {10, 240, 44, 42}) campo(n, "", 0, 0, 300)->SetVisible(false);
 
   // the row
@@ -162,7 +168,10 @@ void frmMovTracc::Controlli() {
   mul.SetCaption("*");
   mul.Move(9400, 70, 200, 300);
   mul.SetVisible(false);
-  for (int n : {300, 310, 320, 330, 340}) txt(n).SetLocked(true);
+  for (int n : {300, 310, 320, 330, 340}) {
+    txt(n).SetLocked(true);
+    txt(n).SetTabStop(false);
+  }
   // the produced lot (production movements only)
   auto& fra = Crea(ui::Tipo::Frame, "FraProd");
   fra.SetCaption(messaggi::Testo(MsgMovTracc::CorniceLottoProdotto));
@@ -202,6 +211,14 @@ void frmMovTracc::Controlli() {
   auto& tim = Crea(ui::Tipo::Timer, "timLinPag");
   tim.SetInterval(1);
   tim.SetEnabled(false);
+  // The look-up buttons answer the mouse; Tab and Enter go from field to
+  // field, as in the program's other windows.
+  for (int n : {30, 46, 80, 90, 100, 110, 400, 410, 420})
+    if (Esiste("comHlp", n)) C("comHlp", n).SetTabStop(false);
+  // Tab and Enter follow the order the controls were laid out in: the
+  // supplier, the lot, its progressive, the quantity, the lot's own data.
+  int ordine = 0;
+  for (const auto& c : ui::Form::Controlli()) c->SetTabIndex(ordine++);
 }
 
 void frmMovTracc::Form_Load() {
