@@ -50,23 +50,24 @@ void frmMovTracc::StatoCampoGiusto(int piCampo) {
 void frmMovTracc::txt_GotFocus(int Index) {
   Globali& g = G();
   ui::Controllo& t = txt(Index);
+  // Read before the field is prepared, which gives it the window's
+  // background: a field entered in the error colour still counts as
+  // changed when it is left.
+  bool inErrore = t.BackColor() == g.glColoreErrore;
   if (Index == 46 || Index == 410) {
     if (!vb::Trim(t.Text()).empty()) t.SetText(FC().FormatTipo(vb::Variant(t.Text()), "conto"));
     t.SetBackColor(g.glColoreSfondo);
+    inErrore = false;
   } else if (Index == 50) {
     if (HaPagina()) ogLinPag().CampoGotFocus("Qta");
+    inErrore = t.BackColor() == g.glColoreErrore;
   } else {
-    // Read before the field is prepared, which gives it the window's
-    // background: a field entered in the error colour still counts as
-    // changed when it is left.
-    msValIni[Index] = t.BackColor() == g.glColoreErrore ? kValIniErrore : t.Text();
     // The progressives are numbers; the lot, its codes and its texts are
     // prepared as texts, so that a code such as "0012" stays as typed.
     const int tipo = Index == 40 || Index == 430 ? vb::vbDouble : vb::vbString;
     vb::FunzioniComuniUi::EntraCampo(t, tipo, {.colore = ui::vbWindowBackground});
   }
-  if (Index == 46 || Index == 410 || Index == 50)
-    msValIni[Index] = t.BackColor() == g.glColoreErrore ? kValIniErrore : t.Text();
+  msValIni[Index] = inErrore ? kValIniErrore : t.Text();
   FunVarie::SelezTesto();
   AziendaUtil::ColoraGotFocus(t, 0);
 }
